@@ -1,0 +1,38 @@
+# One static library per folder group; its sources are every .cpp below the given folders.
+function(quellmoor_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  set(sources)
+  foreach(dir ${ARG_DIRS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    list(APPEND sources ${found})
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/core)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# Static registration records (class registry, console entries, start-up initialisers) live in object
+# files that nothing references by name; linking the libraries whole keeps them.
+function(quellmoor_link_whole target)
+  foreach(lib ${ARGN})
+    target_link_libraries(${target} PRIVATE
+      -Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive ${lib})
+  endforeach()
+endfunction()
+
+# One test executable per library: every *Test.cpp below the given test folders.
+function(quellmoor_tests name)
+  cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
+  set(sources)
+  foreach(dir ${ARG_DIRS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    list(APPEND sources ${found})
+  endforeach()
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE testcommon GTest::gmock GTest::gtest_main)
+  quellmoor_link_whole(${name} ${ARG_LIBS})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+endfunction()

@@ -1,0 +1,23 @@
+#pragma once
+// Process-wide error reporting. Every failure the program notices is reported through ErrorHook with a
+// printf-style message after the reporting site stores its source position; the caller then takes its
+// own failure path (returns 0, false or null). Nothing here throws.
+
+using ErrorHookFn = void (*)(const char* szFormat, ...);
+
+// The routine every report goes to; DefaultErrorReporter unless a test replaces it.
+extern ErrorHookFn ErrorHook;
+// Source position of the report in progress, stored just before ErrorHook is called.
+extern const char* s_szErrorFile;
+extern int s_nErrorLine;
+// Set from the command line ("-enablelog", "-enableerror"); 0 from process entry until then.
+extern int s_bEnableLog;
+extern int s_bEnableErrorBox;
+
+// Appends the report to the debug log and/or asks whether to continue, as the two flags say.
+void DefaultErrorReporter(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
+
+// The reporting call of the whole program; a null format reports without a message.
+#define REPORT_ERROR(...)                                                                  \
+    (s_szErrorFile = __FILE__, s_nErrorLine = __LINE__,                                    \
+     (ErrorHook ? ErrorHook : DefaultErrorReporter)(__VA_ARGS__))
