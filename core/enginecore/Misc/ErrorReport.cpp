@@ -1,7 +1,11 @@
 #include "enginecore/Misc/ErrorReport.h"
 
+#include "enginecore/Misc/DebugLog.h"
+#include "platform/window/MessageBox.h"
+
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 
 ErrorHookFn ErrorHook = DefaultErrorReporter;
 const char* s_szErrorFile = nullptr;
@@ -9,17 +13,42 @@ int s_nErrorLine = 0;
 int s_bEnableLog = 0;
 int s_bEnableErrorBox = 0;
 
+namespace {
+
+constexpr const char* INTERNAL_ERROR = "Internal error !";
+
+// Asks whether to go on; No ends the process at once, without clean-up.
+void AskToContinue(const char* szFormat, va_list args)
+{
+    char szMessage[1024];
+    if (szFormat)
+        std::vsnprintf(szMessage, sizeof(szMessage), szFormat, args);
+    else
+        std::snprintf(szMessage, sizeof(szMessage), "%s", INTERNAL_ERROR);
+    // File and message are cut so that the question itself always fits.
+    char szText[1024];
+    std::snprintf(szText, sizeof(szText), "Critical error at:\n[%.200s][%i]\n%.700s\nContinue with this error ?\n",
+                  s_szErrorFile ? s_szErrorFile : "", s_nErrorLine, szMessage);
+    if (!ShowYesNoBox("Error!", szText))
+        std::_Exit(ERROR_BOX_EXIT_CODE);
+}
+
+} // namespace
+
 void DefaultErrorReporter(const char* szFormat, ...)
 {
-    if (!s_bEnableLog && !s_bEnableErrorBox)
+    if (!s_bEnableErrorBox && !s_bEnableLog)
         return;
-    std::fprintf(stderr, "\n ERROR AT : [%s][%i]: ", s_szErrorFile ? s_szErrorFile : "", s_nErrorLine);
-    if (!szFormat) {
-        std::fputs("Internal error !", stderr);
-        return;
-    }
     va_list args;
     va_start(args, szFormat);
-    std::vfprintf(stderr, szFormat, args);
+    va_list argsForBox;
+    va_copy(argsForBox, args);
+    // Building the path starts a new log on the first report of a run, whichever flag is set.
+    DebugLogPath();
+    if (s_bEnableLog)
+        AppendDebugLogReport(s_szErrorFile, s_nErrorLine, szFormat, args);
+    if (s_bEnableErrorBox)
+        AskToContinue(szFormat, argsForBox);
+    va_end(argsForBox);
     va_end(args);
 }

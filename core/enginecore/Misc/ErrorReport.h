@@ -14,6 +14,9 @@ extern int s_nErrorLine;
 extern int s_bEnableLog;
 extern int s_bEnableErrorBox;
 
+// Exit code of the process when the user answers No in the error box.
+constexpr int ERROR_BOX_EXIT_CODE = 3;
+
 // Appends the report to the debug log and/or asks whether to continue, as the two flags say.
 void DefaultErrorReporter(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
 

@@ -1,9 +1,291 @@
 #include "enginecore/Misc/MemAlloc.h"
 
 #include "enginecore/Misc/ErrorReport.h"
+#include "platform/thread/CriticalSection.h"
+#include "platform/x86/GuestArena.h"
 
-#include <cstdlib>
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <cstring>
+#include <new>
+
+namespace {
+
+constexpr int CLASS_COUNT = 8;
+constexpr uint32_t CLASS_SIZES[CLASS_COUNT] = {32, 64, 96, 128, 256, 512, 768, 1024};
+constexpr uint32_t MAX_POOLED_TOTAL = 1024;
+constexpr uint32_t CHUNK_BYTES = 16384;
+// Blocks freed by other threads come back to their owner in batches of more than this many.
+constexpr int TAKE_BACK_THRESHOLD = 100;
+// Pools of ended threads are looked for on every this-many-th chunk allocation.
+constexpr int SWEEP_PERIOD = 100;
+// Totals are stored in 32 bits.
+constexpr size_t MAX_REQUEST = 0xFFFFFF00u;
+
+struct SThreadPool;
+
+// Directly before every block handed out. Arena addresses fit 32 bits, which keeps it at 8 bytes.
+struct SBlockHeader {
+    uint32_t nTotal; // the request rounded up to 8, plus this header (not the class size)
+    uint32_t nChunk; // address of the owning chunk; 0 for a large block
+};
+static_assert(sizeof(SBlockHeader) == 8);
+
+// 16 KiB of blocks of one class, after this header.
+struct SThreadChunk {
+    SThreadChunk* pNext;
+    SThreadPool* pPool;
+    int nInUse;
+};
+// With the 8-byte block header this puts every block address on a 16-byte boundary.
+static_assert(sizeof(SThreadChunk) == 24);
+
+// One per thread that allocates. While the thread lives only it touches the free lists and counts;
+// m_lock guards the cross-thread list, its length and the retired flag.
+struct SThreadPool {
+    void* arrFree[CLASS_COUNT] = {};       // free blocks by class, linked through their first word
+    void* pCrossThread = nullptr;          // blocks freed by other threads, linked the same way
+    SThreadChunk* pChunks = nullptr;
+    int nLive = 0;                         // blocks handed out, including those on pCrossThread
+    std::atomic<int> nPending = 0;         // length of pCrossThread
+    bool bRetired = false;
+    std::atomic<bool> bThreadEnded = false;
+    CCriticalSection lock;
+    SThreadPool* pNext = nullptr;          // the process-wide pool list
+};
+
+// The class index for every total / 8 (0..128).
+constexpr std::array<uint8_t, MAX_POOLED_TOTAL / 8 + 1> MakeClassTable()
+{
+    std::array<uint8_t, MAX_POOLED_TOTAL / 8 + 1> table = {};
+    uint8_t nClass = 0;
+    for (uint32_t i = 0; i < table.size(); ++i) {
+        while (CLASS_SIZES[nClass] < i * 8)
+            ++nClass;
+        table[i] = nClass;
+    }
+    return table;
+}
+constexpr std::array<uint8_t, MAX_POOLED_TOTAL / 8 + 1> CLASS_OF_TOTAL = MakeClassTable();
+static_assert(CLASS_OF_TOTAL[1016 / 8 + 1] == 7 && CLASS_OF_TOTAL[32 / 8] == 0 && CLASS_OF_TOTAL[40 / 8] == 1);
+
+thread_local SThreadPool* t_pPool = nullptr;
+// Set once the thread's pool has been given up at thread end; later requests of that thread (from
+// other thread-local destructors) are served as large blocks.
+thread_local bool t_bThreadEnding = false;
+
+constinit CCriticalSection s_poolListLock;
+SThreadPool* s_pPools = nullptr;
+std::atomic<int> s_nChunkPace = 0;
+std::atomic<long long> s_nChunkAllocs = 0;
+std::atomic<int> s_nPools = 0;
+std::atomic<int> s_nRetiredPools = 0;
+
+// Marks the pool of its thread as ended when the thread's thread-local objects are destroyed.
+struct SThreadEndWatch {
+    SThreadPool* pPool = nullptr;
+    ~SThreadEndWatch()
+    {
+        t_pPool = nullptr;
+        t_bThreadEnding = true;
+        if (pPool)
+            pPool->bThreadEnded.store(true, std::memory_order_release);
+    }
+};
+thread_local SThreadEndWatch t_threadEndWatch;
+
+// Pool locks are held for a few instructions only, so a short spin nearly always gets them and
+// spares the 1 ms sleep of the ordinary wait.
+void EnterPoolLock(CCriticalSection& lock)
+{
+    for (int i = 0; i < 200; ++i) {
+        if (lock.TryEnter())
+            return;
+        __builtin_ia32_pause();
+    }
+    EnterCriticalSectionSpin(lock);
+}
+
+SBlockHeader* HeaderOf(const void* pBlock) { return (SBlockHeader*)pBlock - 1; }
+SThreadChunk* ChunkOf(const SBlockHeader* pHeader) { return (SThreadChunk*)(uintptr_t)pHeader->nChunk; }
+void*& NextOf(void* pBlock) { return *static_cast<void**>(pBlock); }
+uint32_t TotalFor(size_t nSize) { return uint32_t((nSize + 7) & ~size_t(7)) + uint32_t(sizeof(SBlockHeader)); }
+
+void PushFree(SThreadPool* pPool, void* pBlock)
+{
+    void*& pHead = pPool->arrFree[CLASS_OF_TOTAL[HeaderOf(pBlock)->nTotal / 8]];
+    NextOf(pBlock) = pHead;
+    pHead = pBlock;
+}
+
+// Counts a pooled block as no longer handed out.
+void Release(SThreadPool* pPool, void* pBlock)
+{
+    --ChunkOf(HeaderOf(pBlock))->nInUse;
+    --pPool->nLive;
+}
+
+void* AllocLarge(uint32_t nTotal)
+{
+    auto* pHeader = static_cast<SBlockHeader*>(GuestArenaAlloc(nTotal, 16, sizeof(SBlockHeader)));
+    if (!pHeader)
+        return nullptr;
+    pHeader->nTotal = nTotal;
+    pHeader->nChunk = 0;
+    return pHeader + 1;
+}
+
+void DestroyPool(SThreadPool* pPool)
+{
+    pPool->~SThreadPool();
+    GuestArenaFree(pPool);
+    --s_nPools;
+}
+
+// Detaches the cross-thread list under the pool's lock and returns it.
+void* DetachCrossThread(SThreadPool* pPool)
+{
+    EnterPoolLock(pPool->lock);
+    void* pList = pPool->pCrossThread;
+    pPool->pCrossThread = nullptr;
+    pPool->nPending.store(0, std::memory_order_relaxed);
+    pPool->lock.Leave();
+    return pList;
+}
+
+void TakeBackCrossThreadFrees(SThreadPool* pPool)
+{
+    for (void* pBlock = DetachCrossThread(pPool); pBlock;) {
+        void* pNext = NextOf(pBlock);
+        Release(pPool, pBlock);
+        PushFree(pPool, pBlock);
+        pBlock = pNext;
+    }
+}
+
+// Gives back the empty chunks of a pool whose thread has ended; the pool goes when no block of it
+// is in use, otherwise it is marked retired and its remaining blocks are freed one by one.
+void RetirePool(SThreadPool* pPool)
+{
+    for (;;) {
+        for (void* pBlock = DetachCrossThread(pPool); pBlock;) {
+            void* pNext = NextOf(pBlock);
+            Release(pPool, pBlock);
+            pBlock = pNext;
+        }
+        for (SThreadChunk** ppLink = &pPool->pChunks; *ppLink;) {
+            SThreadChunk* pChunk = *ppLink;
+            if (pChunk->nInUse)
+                ppLink = &pChunk->pNext;
+            else {
+                *ppLink = pChunk->pNext;
+                GuestArenaFree(pChunk);
+            }
+        }
+        EnterPoolLock(pPool->lock);
+        if (!pPool->nLive) {
+            pPool->lock.Leave();
+            DestroyPool(pPool);
+            return;
+        }
+        if (!pPool->pCrossThread) {
+            pPool->bRetired = true;
+            ++s_nRetiredPools;
+            pPool->lock.Leave();
+            return;
+        }
+        pPool->lock.Leave();
+    }
+}
+
+void SweepEndedThreads(const SThreadPool* pCaller)
+{
+    CCriticalSectionLock lock(s_poolListLock);
+    for (SThreadPool** ppLink = &s_pPools; *ppLink;) {
+        SThreadPool* pPool = *ppLink;
+        if (pPool == pCaller || !pPool->bThreadEnded.load(std::memory_order_acquire)) {
+            ppLink = &pPool->pNext;
+            continue;
+        }
+        *ppLink = pPool->pNext;
+        RetirePool(pPool);
+    }
+}
+
+SThreadPool* CreatePool()
+{
+    void* pMemory = GuestArenaAlloc(sizeof(SThreadPool));
+    if (!pMemory)
+        return nullptr;
+    auto* pPool = new (pMemory) SThreadPool();
+    ++s_nPools;
+    t_pPool = pPool;
+    t_threadEndWatch.pPool = pPool;
+    CCriticalSectionLock lock(s_poolListLock);
+    pPool->pNext = s_pPools;
+    s_pPools = pPool;
+    return pPool;
+}
+
+// Allocates a chunk for the class, hands out its first block and puts the others, in address order,
+// on the class's free list (which is empty when this is called).
+void* CarveChunk(SThreadPool* pPool, int nClass)
+{
+    if (s_nChunkPace.fetch_add(1, std::memory_order_relaxed) + 1 >= SWEEP_PERIOD) {
+        s_nChunkPace.store(0, std::memory_order_relaxed);
+        SweepEndedThreads(pPool);
+    }
+    auto* pChunk = static_cast<SThreadChunk*>(GuestArenaAlloc(sizeof(SThreadChunk) + CHUNK_BYTES));
+    if (!pChunk)
+        return nullptr;
+    ++s_nChunkAllocs;
+    pChunk->pNext = pPool->pChunks;
+    pChunk->pPool = pPool;
+    pChunk->nInUse = 0;
+    pPool->pChunks = pChunk;
+
+    const uint32_t nClassSize = CLASS_SIZES[nClass];
+    const uint32_t nCount = CHUNK_BYTES / nClassSize;
+    char* pFirst = reinterpret_cast<char*>(pChunk + 1);
+    void* pNextFree = nullptr;
+    for (uint32_t i = nCount; i-- > 0;) {
+        auto* pHeader = reinterpret_cast<SBlockHeader*>(pFirst + i * nClassSize);
+        pHeader->nChunk = uint32_t(reinterpret_cast<uintptr_t>(pChunk));
+        if (i == 0)
+            break;
+        NextOf(pHeader + 1) = pNextFree;
+        pNextFree = pHeader + 1;
+    }
+    pPool->arrFree[nClass] = pNextFree;
+    return pFirst + sizeof(SBlockHeader);
+}
+
+// A block of another thread's pool: queued for the owner, or, once the owner has ended and its
+// pool is retired, counted off directly.
+void FreeForeign(SThreadPool* pPool, void* pBlock)
+{
+    EnterPoolLock(pPool->lock);
+    if (!pPool->bRetired) {
+        NextOf(pBlock) = pPool->pCrossThread;
+        pPool->pCrossThread = pBlock;
+        pPool->nPending.fetch_add(1, std::memory_order_relaxed);
+        pPool->lock.Leave();
+        return;
+    }
+    SThreadChunk* pChunk = ChunkOf(HeaderOf(pBlock));
+    if (--pChunk->nInUse == 0)
+        GuestArenaFree(pChunk);
+    if (--pPool->nLive == 0) {
+        pPool->lock.Leave();
+        --s_nRetiredPools;
+        DestroyPool(pPool);
+        return;
+    }
+    pPool->lock.Leave();
+}
+
+} // namespace
 
 void* MemAlloc(int nSize, int nLine, const char* szFile)
 {
@@ -11,12 +293,12 @@ void* MemAlloc(int nSize, int nLine, const char* szFile)
         REPORT_ERROR(nullptr);
         return nullptr;
     }
-    void* pBlock = ThreadAlloc(nSize);
+    void* pBlock = ThreadAlloc(size_t(nSize));
     if (!pBlock) {
         REPORT_ERROR("Cannot allocate %i memory [%s:%i]", nSize, szFile, nLine);
         return nullptr;
     }
-    std::memset(pBlock, 0, nSize);
+    std::memset(pBlock, 0, size_t(nSize));
     return pBlock;
 }
 
@@ -26,9 +308,93 @@ void* MemRealloc(void* pBlock, int nSize, int nLine, const char* szFile)
         REPORT_ERROR("NULL realloc ! [%s:%i]", szFile, nLine);
         return nullptr;
     }
-    return ThreadRealloc(pBlock, nSize);
+    return ThreadRealloc(pBlock, size_t(nSize));
 }
 
-void* ThreadAlloc(size_t nSize) { return std::malloc(nSize ? nSize : 1); }
-void ThreadFree(void* pBlock) { std::free(pBlock); }
-void* ThreadRealloc(void* pBlock, size_t nSize) { return std::realloc(pBlock, nSize); }
+void* ThreadAlloc(size_t nSize)
+{
+    if (nSize > MAX_REQUEST)
+        return nullptr;
+    const uint32_t nTotal = TotalFor(nSize);
+    if (nTotal > MAX_POOLED_TOTAL)
+        return AllocLarge(nTotal);
+
+    SThreadPool* pPool = t_pPool;
+    if (!pPool) {
+        if (t_bThreadEnding)
+            return AllocLarge(nTotal);
+        pPool = CreatePool();
+        if (!pPool)
+            return nullptr;
+    } else if (pPool->nPending.load(std::memory_order_relaxed) > TAKE_BACK_THRESHOLD) {
+        TakeBackCrossThreadFrees(pPool);
+    }
+
+    const int nClass = CLASS_OF_TOTAL[nTotal / 8];
+    void* pBlock = pPool->arrFree[nClass];
+    if (pBlock)
+        pPool->arrFree[nClass] = NextOf(pBlock);
+    else if (!(pBlock = CarveChunk(pPool, nClass)))
+        return nullptr;
+
+    SBlockHeader* pHeader = HeaderOf(pBlock);
+    ++ChunkOf(pHeader)->nInUse;
+    ++pPool->nLive;
+    pHeader->nTotal = nTotal;
+    return pBlock;
+}
+
+void ThreadFree(void* pBlock)
+{
+    if (!pBlock)
+        return;
+    SBlockHeader* pHeader = HeaderOf(pBlock);
+    if (!pHeader->nChunk) {
+        GuestArenaFree(pHeader);
+        return;
+    }
+    SThreadPool* pPool = ChunkOf(pHeader)->pPool;
+    if (pPool != t_pPool) {
+        FreeForeign(pPool, pBlock);
+        return;
+    }
+    Release(pPool, pBlock);
+    PushFree(pPool, pBlock);
+}
+
+void* ThreadRealloc(void* pBlock, size_t nSize)
+{
+    if (!pBlock)
+        return ThreadAlloc(nSize);
+    if (nSize > MAX_REQUEST)
+        return nullptr;
+    const uint32_t nTotal = TotalFor(nSize);
+    SBlockHeader* pHeader = HeaderOf(pBlock);
+    if (pHeader->nTotal >= nTotal)
+        return pBlock;
+    if (!pHeader->nChunk) {
+        auto* pGrown = static_cast<SBlockHeader*>(GuestArenaRealloc(pHeader, nTotal, 16, sizeof(SBlockHeader)));
+        if (!pGrown)
+            return nullptr;
+        pGrown->nTotal = nTotal;
+        return pGrown + 1;
+    }
+    void* pMoved = ThreadAlloc(nSize);
+    if (!pMoved)
+        return nullptr;
+    std::memcpy(pMoved, pBlock, pHeader->nTotal - sizeof(SBlockHeader));
+    ThreadFree(pBlock);
+    return pMoved;
+}
+
+bool ThreadIsPooledBlock(const void* pBlock) { return HeaderOf(pBlock)->nChunk != 0; }
+
+SThreadAllocStats GetThreadAllocStats()
+{
+    SThreadAllocStats stats;
+    stats.nPools = s_nPools.load();
+    stats.nRetiredPools = s_nRetiredPools.load();
+    stats.nChunkAllocs = s_nChunkAllocs.load();
+    stats.nPendingFrees = t_pPool ? t_pPool->nPending.load() : 0;
+    return stats;
+}

@@ -15,5 +15,17 @@ void* ThreadAlloc(size_t nSize);
 void ThreadFree(void* pBlock);
 void* ThreadRealloc(void* pBlock, size_t nSize);
 
+// True when the block came from a per-thread pool, false for a large block.
+bool ThreadIsPooledBlock(const void* pBlock);
+
+// Allocator counters, for diagnostics.
+struct SThreadAllocStats {
+    int nPools;             // pool records in existence, live and retired
+    int nRetiredPools;      // pools of ended threads that still have blocks in use
+    long long nChunkAllocs; // chunks allocated since the start of the process
+    int nPendingFrees;      // calling thread's pool: blocks freed by other threads, not yet taken back
+};
+SThreadAllocStats GetThreadAllocStats();
+
 #define MEM_ALLOC(size) MemAlloc((size), __LINE__, __FILE__)
 #define MEM_REALLOC(block, size) MemRealloc((block), (size), __LINE__, __FILE__)

@@ -4,10 +4,192 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace {
+
+int PendingFrees() { return GetThreadAllocStats().nPendingFrees; }
+
+// Frees blocks[nFrom, nTo) on a thread of its own.
+void FreeOnOtherThread(const std::vector<void*>& blocks, size_t nFrom, size_t nTo)
+{
+    std::thread([&] {
+        for (size_t i = nFrom; i < nTo; ++i)
+            ThreadFree(blocks[i]);
+    }).join();
+}
+
+// Takes 100 new chunks, which runs at least one sweep for pools of ended threads.
+void ForceSweep()
+{
+    std::vector<void*> held;
+    const long long nStart = GetThreadAllocStats().nChunkAllocs;
+    while (GetThreadAllocStats().nChunkAllocs < nStart + 100)
+        held.push_back(ThreadAlloc(1016));
+    for (void* pBlock : held)
+        ThreadFree(pBlock);
+}
+
+} // namespace
+
 TEST(MemAlloc, NonPositiveSizeIsReportedAndYieldsNull)
 {
     CErrorCapture errors;
     EXPECT_EQ(MEM_ALLOC(0), nullptr);
     EXPECT_EQ(MEM_ALLOC(-4), nullptr);
     EXPECT_EQ(errors.Count(), 2u);
+}
+
+TEST(MemAlloc, ClearsAReusedBlockThatThreadAllocLeavesAsIs)
+{
+    auto* pDirty = static_cast<unsigned char*>(ThreadAlloc(200));
+    std::memset(pDirty, 0xAB, 200);
+    ThreadFree(pDirty);
+    auto* pBlock = static_cast<unsigned char*>(MEM_ALLOC(200));
+    ASSERT_EQ(pBlock, pDirty);
+    EXPECT_TRUE(std::all_of(pBlock, pBlock + 200, [](unsigned char c) { return c == 0; }));
+    ThreadFree(pBlock);
+}
+
+TEST(MemAlloc, NullReallocIsReportedAndAllocatesNothing)
+{
+    CErrorCapture errors;
+    const long long nChunks = GetThreadAllocStats().nChunkAllocs;
+    EXPECT_EQ(MEM_REALLOC(nullptr, 16), nullptr);
+    ASSERT_EQ(errors.Count(), 1u);
+    EXPECT_NE(errors.Reports()[0].find("NULL realloc ! ["), std::string::npos);
+    EXPECT_EQ(GetThreadAllocStats().nChunkAllocs, nChunks);
+}
+
+// Consecutive blocks of a fresh pool are carved one after the other, so their distance is the class size.
+TEST(ThreadAlloc, RequestsGoToTheSmallestClassThatHoldsThemUpTo1016Bytes)
+{
+    struct Case {
+        size_t nRequest;
+        uintptr_t nClassSize; // 0: a large block
+    };
+    const Case CASES[] = {{0, 32},    {24, 32},    {25, 64},    {56, 64},     {57, 96},  {88, 96},
+                          {120, 128}, {121, 256},  {504, 512},  {505, 768},   {760, 768}, {761, 1024},
+                          {1016, 1024}, {1017, 0}, {100000, 0}};
+    std::thread([&] {
+        // Nothing is freed or allocated in between, so every pair comes fresh from a chunk.
+        void* held[2 * std::size(CASES)];
+        size_t nHeld = 0;
+        for (const Case& c : CASES) {
+            void* pFirst = ThreadAlloc(c.nRequest);
+            void* pSecond = ThreadAlloc(c.nRequest);
+            ASSERT_TRUE(pFirst && pSecond);
+            EXPECT_EQ(ThreadIsPooledBlock(pFirst), c.nClassSize != 0) << c.nRequest;
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(pFirst) % 16, 0u) << c.nRequest;
+            if (c.nClassSize) {
+                EXPECT_EQ(reinterpret_cast<uintptr_t>(pSecond) - reinterpret_cast<uintptr_t>(pFirst), c.nClassSize)
+                    << c.nRequest;
+            }
+            std::memset(pFirst, 0x11, c.nRequest);
+            std::memset(pSecond, 0x22, c.nRequest);
+            held[nHeld++] = pFirst;
+            held[nHeld++] = pSecond;
+        }
+        for (size_t i = 0; i < nHeld; ++i)
+            ThreadFree(held[i]);
+    }).join();
+}
+
+TEST(ThreadAlloc, ReallocNeverShrinksAndKeepsContentsWhenItMoves)
+{
+    char* pBlock = static_cast<char*>(ThreadAlloc(100));
+    std::strcpy(pBlock, "kept across moves");
+    EXPECT_EQ(ThreadRealloc(pBlock, 10), pBlock);
+    EXPECT_EQ(ThreadRealloc(pBlock, 104), pBlock); // same rounded total
+
+    struct Step {
+        size_t nSize;
+        bool bPooled;
+    };
+    const Step STEPS[] = {{500, true}, {1016, true}, {1017, false}, {300000, false}};
+    for (const Step& step : STEPS) {
+        char* pGrown = static_cast<char*>(ThreadRealloc(pBlock, step.nSize));
+        ASSERT_NE(pGrown, nullptr) << step.nSize;
+        EXPECT_EQ(ThreadIsPooledBlock(pGrown), step.bPooled) << step.nSize;
+        EXPECT_STREQ(pGrown, "kept across moves") << step.nSize;
+        pBlock = pGrown;
+    }
+    EXPECT_EQ(ThreadRealloc(pBlock, 2000), pBlock);
+    EXPECT_EQ(ThreadRealloc(pBlock, size_t(1) << 40), nullptr);
+    EXPECT_STREQ(pBlock, "kept across moves");
+    ThreadFree(pBlock);
+
+    void* pFresh = ThreadRealloc(nullptr, 40);
+    EXPECT_TRUE(pFresh && ThreadIsPooledBlock(pFresh));
+    ThreadFree(pFresh);
+    ThreadFree(nullptr);
+}
+
+TEST(ThreadAllocPools, BlocksFreedByOtherThreadsComeBackOnlyWhenMoreThan100Wait)
+{
+    // A fresh owner thread, so that nothing else is pending on its pool.
+    std::thread([] {
+        constexpr size_t SIZE = 100; // the 128-byte class, used by nothing else here
+        std::vector<void*> mine(150);
+        for (void*& pBlock : mine)
+            pBlock = ThreadAlloc(SIZE);
+        const std::set<void*> all(mine.begin(), mine.end());
+
+        // Each helper thread's start record, allocated here, is freed by that thread as well.
+        const size_t nFirst = size_t(100 - PendingFrees() - 1);
+        FreeOnOtherThread(mine, 0, nFirst);
+        ASSERT_EQ(PendingFrees(), 100);
+        std::vector<void*> later;
+        for (int i = 0; i < 60; ++i) {
+            later.push_back(ThreadAlloc(SIZE));
+            EXPECT_EQ(all.count(later.back()), 0u) << i;
+        }
+        EXPECT_EQ(PendingFrees(), 100);
+
+        FreeOnOtherThread(mine, nFirst, nFirst + 1);
+        ASSERT_GT(PendingFrees(), 100);
+        void* pReused = ThreadAlloc(SIZE);
+        EXPECT_EQ(all.count(pReused), 1u);
+        EXPECT_EQ(PendingFrees(), 0);
+
+        ThreadFree(pReused);
+        for (size_t i = nFirst + 1; i < mine.size(); ++i)
+            ThreadFree(mine[i]);
+        for (void* pBlock : later)
+            ThreadFree(pBlock);
+    }).join();
+}
+
+TEST(ThreadAllocPools, PoolOfAnEndedThreadIsRetiredAndGoesWithItsLastBlock)
+{
+    ForceSweep(); // pools of threads ended by earlier tests
+    const SThreadAllocStats before = GetThreadAllocStats();
+
+    std::vector<void*> blocks(40);
+    std::thread([&] {
+        for (void*& pBlock : blocks)
+            pBlock = ThreadAlloc(40);
+        ThreadFree(ThreadAlloc(2000));
+    }).join();
+    std::thread([] { ThreadFree(ThreadAlloc(40)); }).join(); // ends with nothing in use
+    EXPECT_EQ(GetThreadAllocStats().nPools, before.nPools + 2);
+
+    // Freed before the sweep: these wait on the ended thread's cross-thread list.
+    for (size_t i = 0; i < 10; ++i)
+        ThreadFree(blocks[i]);
+    ForceSweep();
+    EXPECT_EQ(GetThreadAllocStats().nPools, before.nPools + 1);
+    EXPECT_EQ(GetThreadAllocStats().nRetiredPools, before.nRetiredPools + 1);
+
+    for (size_t i = 10; i + 1 < blocks.size(); ++i)
+        ThreadFree(blocks[i]);
+    EXPECT_EQ(GetThreadAllocStats().nRetiredPools, before.nRetiredPools + 1);
+    ThreadFree(blocks.back());
+    EXPECT_EQ(GetThreadAllocStats().nPools, before.nPools);
+    EXPECT_EQ(GetThreadAllocStats().nRetiredPools, before.nRetiredPools);
 }

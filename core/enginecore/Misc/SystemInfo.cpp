@@ -1,0 +1,140 @@
+#include "enginecore/Misc/SystemInfo.h"
+
+#include "enginecore/StdLib/StringA.h"
+#include "platform/registry/RegistryStore.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+// The version is compiled in; the build may pass its own numbers.
+#ifndef QM_VERSION_MAJOR
+#define QM_VERSION_MAJOR 1
+#endif
+#ifndef QM_VERSION_MINOR
+#define QM_VERSION_MINOR 0
+#endif
+#ifndef QM_VERSION_BUILD
+#define QM_VERSION_BUILD 0
+#endif
+#ifndef QM_VERSION_REVISION
+#define QM_VERSION_REVISION 0
+#endif
+
+namespace {
+
+constexpr char kInstanceLockName[] = "Quellmoor";
+int s_nInstanceLockFd = -1;
+
+std::string InstanceLockFolder(const char* szFolder)
+{
+    if (szFolder != nullptr && szFolder[0] != 0)
+        return szFolder;
+    const char* szRuntime = std::getenv("XDG_RUNTIME_DIR");
+    if (szRuntime != nullptr && szRuntime[0] != 0)
+        return szRuntime;
+    const char* szTemp = std::getenv("TMPDIR");
+    return (szTemp != nullptr && szTemp[0] != 0) ? szTemp : "/tmp";
+}
+
+}  // namespace
+
+void FormatVersionString(CSStringA& strOut, uint16_t nMajor, uint16_t nMinor, uint16_t nBuild, uint16_t nRevision)
+{
+    char szText[32];
+    if (nBuild == 0 && nRevision == 0)
+        std::snprintf(szText, sizeof(szText), "%u.%u", nMajor, nMinor);
+    else if (nRevision == 0)
+        std::snprintf(szText, sizeof(szText), "%u.%u.%u", nMajor, nMinor, nBuild);
+    else
+        std::snprintf(szText, sizeof(szText), "%u.%u.%u.%u", nMajor, nMinor, nBuild, nRevision);
+    strOut = szText;
+}
+
+int GetExeVersionString(CSStringA& strOut)
+{
+    FormatVersionString(strOut, QM_VERSION_MAJOR, QM_VERSION_MINOR, QM_VERSION_BUILD, QM_VERSION_REVISION);
+    return 1;
+}
+
+int SystemTimeToLocal(SCalendarTime& out, const SCalendarTime& in)
+{
+    if (in.nMonth < 1 || in.nMonth > 12 || in.nDay < 1 || in.nDay > 31 || in.nHour > 23 || in.nMinute > 59 ||
+        in.nSecond > 59 || in.nMilliseconds > 999)
+        return 0;
+    std::tm utc{};
+    utc.tm_year = in.nYear - 1900;
+    utc.tm_mon = in.nMonth - 1;
+    utc.tm_mday = in.nDay;
+    utc.tm_hour = in.nHour;
+    utc.tm_min = in.nMinute;
+    utc.tm_sec = in.nSecond;
+    const time_t nSeconds = timegm(&utc);
+    std::tm local{};
+    if (localtime_r(&nSeconds, &local) == nullptr)
+        return 0;
+    out.nYear = static_cast<uint16_t>(local.tm_year + 1900);
+    out.nMonth = static_cast<uint16_t>(local.tm_mon + 1);
+    out.nDayOfWeek = static_cast<uint16_t>(local.tm_wday);
+    out.nDay = static_cast<uint16_t>(local.tm_mday);
+    out.nHour = static_cast<uint16_t>(local.tm_hour);
+    out.nMinute = static_cast<uint16_t>(local.tm_min);
+    out.nSecond = static_cast<uint16_t>(local.tm_sec);
+    out.nMilliseconds = in.nMilliseconds;
+    return 1;
+}
+
+void KeepSystemAwake()
+{
+}
+
+bool AcquireSingleInstance(const char* szFolder)
+{
+    if (s_nInstanceLockFd >= 0)
+        return false;
+    const std::string strPath = InstanceLockFolder(szFolder) + "/" + kInstanceLockName;
+    const int fd = open(strPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return false;
+    }
+    s_nInstanceLockFd = fd;
+    return true;
+}
+
+void ReleaseSingleInstance()
+{
+    if (s_nInstanceLockFd < 0)
+        return;
+    close(s_nInstanceLockFd);  // closing the descriptor drops the lock
+    s_nInstanceLockFd = -1;
+}
+
+void EnforceSingleInstance()
+{
+    if (!AcquireSingleInstance())
+        std::_Exit(EXIT_FAILURE);
+}
+
+bool IsInstallationPresent(CRegistryStore& store)
+{
+    constexpr const char* kKey = "FileSystem";
+    constexpr const char* kValue = "DataPath";
+    return store.OpenUserKey(kKey, false).ValueExists(kValue) || store.OpenMachineKey(kKey).ValueExists(kValue);
+}
+
+void CheckInstallation()
+{
+    if (IsInstallationPresent(GetRegistryStore()))
+        return;
+    // Until the window layer offers a message box the text goes to the error stream.
+    std::fputs("Error: Game isn't properly installed.\nPlease reinstall program.\n", stderr);
+    std::exit(EXIT_FAILURE);
+}

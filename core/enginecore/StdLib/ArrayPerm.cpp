@@ -1,0 +1,3 @@
+#include "enginecore/StdLib/ArrayPerm.h"
+
+bool s_bArrayArena = false;

@@ -1,0 +1,320 @@
+#include "platform/registry/RegistryHive.h"
+
+#include "platform/registry/RegistryHiveText.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+constexpr char FILE_HEADER[] =
+    "# Quellmoor settings. Under each [key] one value per line: \"name\" type data, where type is\n"
+    "# dword (a number), string (quoted text, \\xNN escapes) or binary (hex pairs).\n";
+
+bool HasControlCharacters(std::string_view text)
+{
+    for (char c : text)
+        if ((unsigned char)c < 0x20)
+            return true;
+    return false;
+}
+
+// Reads a whole file; false with errno set when it cannot be opened or read.
+bool ReadWholeFile(const std::string& strFile, std::string& strText)
+{
+    FILE* pFile = fopen(strFile.c_str(), "rb");
+    if (!pFile)
+        return false;
+    strText.clear();
+    char buffer[16384];
+    size_t nRead;
+    while ((nRead = fread(buffer, 1, sizeof(buffer), pFile)) > 0)
+        strText.append(buffer, nRead);
+    bool bOk = !ferror(pFile);
+    int nError = errno;
+    fclose(pFile);
+    errno = nError;
+    return bOk;
+}
+
+// Writes the text beside the file and renames it over the file, so a crash leaves either the old or
+// the new hive, never half of one.
+bool WriteFileAtomically(const std::string& strFile, const std::string& strText)
+{
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::path(strFile).parent_path();
+    if (!folder.empty())
+        std::filesystem::create_directories(folder, error);
+
+    std::string strTemp = strFile + ".tmp";
+    int nFile = open(strTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (nFile < 0)
+        return false;
+    size_t nDone = 0;
+    while (nDone < strText.size()) {
+        ssize_t nWritten = write(nFile, strText.data() + nDone, strText.size() - nDone);
+        if (nWritten < 0 && errno == EINTR)
+            continue;
+        if (nWritten <= 0)
+            break;
+        nDone += size_t(nWritten);
+    }
+    bool bOk = nDone == strText.size() && fsync(nFile) == 0;
+    bOk = close(nFile) == 0 && bOk;
+    if (bOk && rename(strTemp.c_str(), strFile.c_str()) == 0)
+        return true;
+    int nError = errno;
+    unlink(strTemp.c_str());
+    errno = nError;
+    return false;
+}
+
+} // namespace
+
+std::string CRegistryHive::Fold(std::string_view text)
+{
+    std::string strFolded(text);
+    for (char& c : strFolded)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return strFolded;
+}
+
+std::string CRegistryHive::NormalisePath(std::string_view strPath)
+{
+    std::string strCanonical;
+    size_t nBegin = 0;
+    while (nBegin <= strPath.size()) {
+        size_t nEnd = strPath.find('\\', nBegin);
+        if (nEnd == std::string_view::npos)
+            nEnd = strPath.size();
+        if (nEnd > nBegin) {
+            if (!strCanonical.empty())
+                strCanonical += '\\';
+            strCanonical.append(strPath.substr(nBegin, nEnd - nBegin));
+        }
+        nBegin = nEnd + 1;
+    }
+    return strCanonical;
+}
+
+bool CRegistryHive::Load(const std::string& strFile)
+{
+    std::string strText;
+    bool bRead = ReadWholeFile(strFile, strText);
+    int nError = errno;
+
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_mapKeys.clear();
+    m_strFile = strFile;
+    m_bLoadFailed = !bRead && nError != ENOENT;
+    if (m_bLoadFailed) {
+        ReportRegistryProblem("cannot read %s: %s; its settings are not used and it is left unchanged",
+                              strFile.c_str(), strerror(nError));
+        return false;
+    }
+    if (bRead)
+        LoadTextLocked(strText, strFile);
+    return true;
+}
+
+void CRegistryHive::Clear()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_mapKeys.clear();
+    m_strFile.clear();
+    m_bLoadFailed = false;
+}
+
+void CRegistryHive::LoadText(std::string_view text, const std::string& strSource)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    LoadTextLocked(text, strSource);
+}
+
+void CRegistryHive::LoadTextLocked(std::string_view text, const std::string& strSource)
+{
+    SKey* pKey = nullptr;
+    std::string strText;
+    SRegistryValue value;
+    int nLine = 0;
+    for (size_t nBegin = 0; nBegin < text.size();) {
+        size_t nEnd = text.find('\n', nBegin);
+        if (nEnd == std::string_view::npos)
+            nEnd = text.size();
+        std::string_view line = text.substr(nBegin, nEnd - nBegin);
+        nBegin = nEnd + 1;
+        ++nLine;
+
+        EHiveLine eKind = ParseHiveLine(line, strText, value);
+        if (eKind == EHiveLine::Key) {
+            std::string strPath = NormalisePath(strText);
+            if (strPath.empty() || HasControlCharacters(strPath)) {
+                ReportRegistryProblem("%s:%d: bad key name; its values are skipped", strSource.c_str(), nLine);
+                pKey = nullptr;
+            } else {
+                pKey = &AddKey(strPath);
+            }
+        } else if (eKind == EHiveLine::Value && !pKey) {
+            ReportRegistryProblem("%s:%d: value outside a valid key; skipped", strSource.c_str(), nLine);
+        } else if (eKind == EHiveLine::Value) {
+            StoreValue(*pKey, std::move(value));
+        } else if (eKind == EHiveLine::Malformed) {
+            ReportRegistryProblem("%s:%d: %s; line skipped", strSource.c_str(), nLine, strText.c_str());
+        }
+    }
+}
+
+std::string CRegistryHive::SaveText() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return SaveTextLocked();
+}
+
+std::string CRegistryHive::SaveTextLocked() const
+{
+    std::string strText = FILE_HEADER;
+    for (const auto& [strFolded, key] : m_mapKeys) {
+        // A key without values shows up only when no subkey implies it.
+        if (key.arrValues.empty() && HasSubKeys(strFolded))
+            continue;
+        strText += '\n' + FormatHiveKeyLine(key.strPath) + '\n';
+        for (const SRegistryValue& value : key.arrValues)
+            strText += FormatHiveValueLine(value) + '\n';
+    }
+    return strText;
+}
+
+bool CRegistryHive::SaveLocked() const
+{
+    if (m_strFile.empty())
+        return true;
+    if (m_bLoadFailed) {
+        ReportRegistryProblem("%s was unreadable; the change holds for this run only", m_strFile.c_str());
+        return false;
+    }
+    if (WriteFileAtomically(m_strFile, SaveTextLocked()))
+        return true;
+    ReportRegistryProblem("cannot write %s: %s; the change holds for this run only", m_strFile.c_str(),
+                          strerror(errno));
+    return false;
+}
+
+CRegistryHive::SKey* CRegistryHive::FindKey(const std::string& strPath)
+{
+    auto it = m_mapKeys.find(Fold(NormalisePath(strPath)));
+    return it == m_mapKeys.end() ? nullptr : &it->second;
+}
+
+const CRegistryHive::SKey* CRegistryHive::FindKey(const std::string& strPath) const
+{
+    auto it = m_mapKeys.find(Fold(NormalisePath(strPath)));
+    return it == m_mapKeys.end() ? nullptr : &it->second;
+}
+
+CRegistryHive::SKey& CRegistryHive::AddKey(const std::string& strPath)
+{
+    // Parents first, so that every key on the path can be opened on its own.
+    for (size_t nSeparator = strPath.find('\\'); nSeparator != std::string::npos;
+         nSeparator = strPath.find('\\', nSeparator + 1)) {
+        std::string strParent = strPath.substr(0, nSeparator);
+        m_mapKeys.try_emplace(Fold(strParent), SKey{strParent, {}});
+    }
+    return m_mapKeys.try_emplace(Fold(strPath), SKey{strPath, {}}).first->second;
+}
+
+bool CRegistryHive::HasSubKeys(const std::string& strFoldedPath) const
+{
+    std::string strPrefix = strFoldedPath + '\\';
+    auto it = m_mapKeys.lower_bound(strPrefix);
+    return it != m_mapKeys.end() && it->first.compare(0, strPrefix.size(), strPrefix) == 0;
+}
+
+int CRegistryHive::FindValue(const SKey& key, std::string_view strName)
+{
+    std::string strFolded = Fold(strName);
+    for (size_t i = 0; i < key.arrValues.size(); ++i)
+        if (Fold(key.arrValues[i].strName) == strFolded)
+            return int(i);
+    return -1;
+}
+
+void CRegistryHive::StoreValue(SKey& key, SRegistryValue&& value)
+{
+    // A value keeps its place and first spelling when rewritten.
+    int nIndex = FindValue(key, value.strName);
+    if (nIndex >= 0) {
+        key.arrValues[nIndex].eType = value.eType;
+        key.arrValues[nIndex].arrData = std::move(value.arrData);
+    } else {
+        key.arrValues.push_back(std::move(value));
+    }
+}
+
+bool CRegistryHive::KeyExists(const std::string& strPath) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return FindKey(strPath) != nullptr;
+}
+
+bool CRegistryHive::CreateKey(const std::string& strPath)
+{
+    std::string strCanonical = NormalisePath(strPath);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_bWritable || strCanonical.empty() || HasControlCharacters(strCanonical))
+        return false;
+    if (FindKey(strCanonical))
+        return true;
+    AddKey(strCanonical);
+    return SaveLocked();
+}
+
+bool CRegistryHive::GetValue(const std::string& strPath, std::string_view strName, SRegistryValue& value) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const SKey* pKey = FindKey(strPath);
+    int nIndex = pKey ? FindValue(*pKey, strName) : -1;
+    if (nIndex >= 0)
+        value = pKey->arrValues[nIndex];
+    return nIndex >= 0;
+}
+
+bool CRegistryHive::GetValueAt(const std::string& strPath, uint32_t nIndex, SRegistryValue& value) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const SKey* pKey = FindKey(strPath);
+    if (!pKey || nIndex >= pKey->arrValues.size())
+        return false;
+    value = pKey->arrValues[nIndex];
+    return true;
+}
+
+bool CRegistryHive::SetValue(const std::string& strPath, std::string_view strName, ERegistryType eType,
+                             const void* pData, size_t nSize)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    SKey* pKey = m_bWritable ? FindKey(strPath) : nullptr;
+    if (!pKey || eType == ERegistryType::None)
+        return false;
+    SRegistryValue value;
+    value.strName = strName;
+    value.eType = eType;
+    value.arrData.assign((const uint8_t*)pData, (const uint8_t*)pData + nSize);
+    StoreValue(*pKey, std::move(value));
+    return SaveLocked();
+}
+
+bool CRegistryHive::DeleteValue(const std::string& strPath, std::string_view strName)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    SKey* pKey = m_bWritable ? FindKey(strPath) : nullptr;
+    int nIndex = pKey ? FindValue(*pKey, strName) : -1;
+    if (nIndex < 0)
+        return false;
+    pKey->arrValues.erase(pKey->arrValues.begin() + nIndex);
+    return SaveLocked();
+}

@@ -1,0 +1,78 @@
+#pragma once
+#include "platform/registry/RegistryValue.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One tree of settings keys kept in a text file (RegistryHiveText.h). Key paths are backslash paths
+// ("Software\Ostrel Works\Quellmoor\FileSystem"); key and value names are matched without case
+// (ASCII) and keep the spelling they were first written with. A writable hive rewrites its file after
+// every change, atomically (temporary file, then rename); a read-only hive never writes. Safe to use
+// from several threads.
+class CRegistryHive {
+public:
+    explicit CRegistryHive(bool bWritable) : m_bWritable(bWritable) {}
+    CRegistryHive(const CRegistryHive&) = delete;
+    CRegistryHive& operator=(const CRegistryHive&) = delete;
+
+    // Empties the hive and reads strFile into it; a missing file leaves it empty. Malformed lines are
+    // reported and skipped. False when the file exists but cannot be read: then the hive never
+    // writes, so the unread file is not overwritten.
+    bool Load(const std::string& strFile);
+    // Empties the hive and forgets its file.
+    void Clear();
+    // Reads text in the file form; strSource names it in reports.
+    void LoadText(std::string_view text, const std::string& strSource);
+    // The hive in the file form.
+    std::string SaveText() const;
+
+    bool IsWritable() const { return m_bWritable; }
+    const std::string& GetFile() const { return m_strFile; }
+
+    // Path in canonical form: components joined by one "\", empty ones dropped.
+    static std::string NormalisePath(std::string_view strPath);
+
+    // True when the key (canonical path) exists.
+    bool KeyExists(const std::string& strPath) const;
+    // Creates the key and any missing parents; false on a read-only hive or a name with control
+    // characters, or when the file could not be written (the key then exists for this run).
+    bool CreateKey(const std::string& strPath);
+
+    // Copies the named value of a key; false when the key or value is absent.
+    bool GetValue(const std::string& strPath, std::string_view strName, SRegistryValue& value) const;
+    // The value at nIndex in the key's order; false past the end.
+    bool GetValueAt(const std::string& strPath, uint32_t nIndex, SRegistryValue& value) const;
+    // Sets a value of an existing key; false when read-only or the key is absent, or when the file
+    // could not be written (the value then holds for this run).
+    bool SetValue(const std::string& strPath, std::string_view strName, ERegistryType eType,
+                  const void* pData, size_t nSize);
+    // Removes a value; false when read-only, absent, or the file could not be written.
+    bool DeleteValue(const std::string& strPath, std::string_view strName);
+
+private:
+    struct SKey {
+        std::string strPath;
+        std::vector<SRegistryValue> arrValues;
+    };
+
+    static std::string Fold(std::string_view text);
+    // Index of the named value in the key, -1 when absent.
+    static int FindValue(const SKey& key, std::string_view strName);
+    static void StoreValue(SKey& key, SRegistryValue&& value);
+    SKey* FindKey(const std::string& strPath);
+    const SKey* FindKey(const std::string& strPath) const;
+    SKey& AddKey(const std::string& strPath);
+    bool HasSubKeys(const std::string& strFoldedPath) const;
+    void LoadTextLocked(std::string_view text, const std::string& strSource);
+    std::string SaveTextLocked() const;
+    bool SaveLocked() const;
+
+    mutable std::mutex m_mutex;
+    std::map<std::string, SKey> m_mapKeys;   // by folded canonical path, so parents come first
+    std::string m_strFile;
+    bool m_bWritable;
+    bool m_bLoadFailed = false;
+};

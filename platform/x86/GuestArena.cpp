@@ -1,0 +1,222 @@
+#include "platform/x86/GuestArena.h"
+
+#include <mimalloc.h>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#ifndef QM_GUEST_ARENA_SIZE
+#define QM_GUEST_ARENA_SIZE 0xC0000000
+#endif
+
+namespace {
+
+// Where the arena goes when that range is free: low enough that 3 GiB still end below 4 GiB.
+constexpr uintptr_t PREFERRED_BASE = 0x10000000;
+constexpr uintptr_t ADDRESS_LIMIT = uintptr_t(1) << 32;
+// mimalloc carves its arena into 32 MiB segments that must be aligned to their size; 64 MiB keeps
+// both the start and the size valid whatever the segment size of the build.
+constexpr uintptr_t GRANULE = uintptr_t(64) << 20;
+constexpr size_t WANTED_SIZE = size_t(QM_GUEST_ARENA_SIZE) & ~(GRANULE - 1);
+
+struct SArenaRange {
+    uintptr_t nBase;
+    size_t nSize;
+    mi_arena_id_t nArenaId;
+};
+
+thread_local mi_heap_t* t_pHeap = nullptr;
+
+uintptr_t AlignUp(uintptr_t nValue) { return (nValue + GRANULE - 1) & ~(GRANULE - 1); }
+uintptr_t AlignDown(uintptr_t nValue) { return nValue & ~(GRANULE - 1); }
+
+// Maps [nBase, nBase + nSize). Where the address is taken as a hint only (kernels without
+// MAP_FIXED_NOREPLACE, valgrind), a mapping placed elsewhere is kept when it lies below 4 GiB, trimmed
+// to whole granules; otherwise it is given back.
+bool MapFixed(uintptr_t& nBase, size_t& nSize)
+{
+    void* pMapped = mmap(reinterpret_cast<void*>(nBase), nSize, PROT_READ | PROT_WRITE,
+                         MAP_FIXED_NOREPLACE | MAP_NORESERVE | MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pMapped == MAP_FAILED)
+        return false;
+    const uintptr_t nStart = reinterpret_cast<uintptr_t>(pMapped);
+    if (nStart == nBase)
+        return true;
+    const uintptr_t nEnd = nStart + nSize;
+    const uintptr_t nKeptBase = AlignUp(nStart);
+    const uintptr_t nKeptEnd = AlignDown(nEnd);
+    if (nEnd > ADDRESS_LIMIT || nKeptEnd <= nKeptBase) {
+        munmap(pMapped, nSize);
+        return false;
+    }
+    if (nKeptBase > nStart)
+        munmap(pMapped, nKeptBase - nStart);
+    if (nEnd > nKeptEnd)
+        munmap(reinterpret_cast<void*>(nKeptEnd), nEnd - nKeptEnd);
+    nBase = nKeptBase;
+    nSize = nKeptEnd - nKeptBase;
+    return true;
+}
+
+// Reads a hex number at *ppText and moves past it.
+uintptr_t ParseHex(const char*& pText)
+{
+    uintptr_t nValue = 0;
+    for (;; ++pText) {
+        const char c = *pText;
+        if (c >= '0' && c <= '9')
+            nValue = nValue * 16 + uintptr_t(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            nValue = nValue * 16 + uintptr_t(c - 'a' + 10);
+        else
+            return nValue;
+    }
+}
+
+// Tracks the largest granule-aligned hole below 4 GiB between the mappings seen so far.
+struct SHoleSearch {
+    uintptr_t nPreviousEnd = GRANULE; // keeps the first pages (null pointers) out of the arena
+    uintptr_t nBestBase = 0;
+    size_t nBestSize = 0;
+
+    void Hole(uintptr_t nFrom, uintptr_t nTo)
+    {
+        if (nFrom >= ADDRESS_LIMIT)
+            return;
+        const uintptr_t nBase = AlignUp(nFrom);
+        const uintptr_t nEnd = AlignDown(nTo < ADDRESS_LIMIT ? nTo : ADDRESS_LIMIT);
+        if (nEnd > nBase && nEnd - nBase > nBestSize) {
+            nBestBase = nBase;
+            nBestSize = nEnd - nBase;
+        }
+    }
+    void Mapping(uintptr_t nStart, uintptr_t nEnd)
+    {
+        if (nStart > nPreviousEnd)
+            Hole(nPreviousEnd, nStart);
+        if (nEnd > nPreviousEnd)
+            nPreviousEnd = nEnd;
+    }
+};
+
+// Finds the largest free range below 4 GiB from /proc/self/maps. Plain read() and a fixed buffer:
+// this runs inside the first allocation of the process, where nothing may allocate.
+bool FindLargestHole(uintptr_t& nBase, size_t& nSize)
+{
+    const int nFile = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+    if (nFile < 0)
+        return false;
+    SHoleSearch search;
+    char szLine[512];
+    size_t nLineLength = 0;
+    char buffer[4096];
+    ssize_t nRead;
+    while ((nRead = read(nFile, buffer, sizeof(buffer))) > 0) {
+        for (ssize_t i = 0; i < nRead; ++i) {
+            if (buffer[i] != '\n') {
+                if (nLineLength + 1 < sizeof(szLine))
+                    szLine[nLineLength++] = buffer[i];
+                continue;
+            }
+            szLine[nLineLength] = 0;
+            nLineLength = 0;
+            const char* pText = szLine;
+            const uintptr_t nStart = ParseHex(pText);
+            if (*pText++ != '-')
+                continue;
+            search.Mapping(nStart, ParseHex(pText));
+        }
+    }
+    close(nFile);
+    search.Hole(search.nPreviousEnd, ADDRESS_LIMIT);
+    nBase = search.nBestBase;
+    nSize = search.nBestSize < WANTED_SIZE ? search.nBestSize : WANTED_SIZE;
+    return nSize >= GRANULE;
+}
+
+// Reserves the range: the preferred base when it is free, otherwise the largest hole (under
+// AddressSanitizer its shadow starts at 0x7fff8000; valgrind loads itself at 0x58000000). Another
+// thread may map into the hole between the search and the mapping, so the search is retried.
+bool ReserveRange(uintptr_t& nBase, size_t& nSize)
+{
+    nBase = PREFERRED_BASE;
+    nSize = WANTED_SIZE;
+    if (MapFixed(nBase, nSize))
+        return true;
+    for (int nTry = 0; nTry < 4; ++nTry)
+        if (FindLargestHole(nBase, nSize) && MapFixed(nBase, nSize))
+            return true;
+    return false;
+}
+
+SArenaRange Reserve()
+{
+    SArenaRange range = {0, 0, 0};
+    uintptr_t nBase;
+    size_t nSize;
+    if (!ReserveRange(nBase, nSize))
+        return range;
+    // mmap hands out zeroed pages that the kernel commits on first touch.
+    if (!mi_manage_os_memory_ex(reinterpret_cast<void*>(nBase), nSize, true, false, true, -1, true,
+                                &range.nArenaId)) {
+        munmap(reinterpret_cast<void*>(nBase), nSize);
+        return range;
+    }
+    range.nBase = nBase;
+    range.nSize = nSize;
+    return range;
+}
+
+// The range, reserved on first use. The first use is the process's first allocation, during static
+// initialisation; the guard makes concurrent first uses wait for one reservation.
+const SArenaRange& Range()
+{
+    static const SArenaRange s_range = Reserve();
+    return s_range;
+}
+
+// The calling thread's heap in the arena. mimalloc deletes it with the thread and hands blocks still
+// in use to whichever heap of the arena needs them; any thread may free them meanwhile.
+mi_heap_t* ThreadHeap()
+{
+    if (t_pHeap)
+        return t_pHeap;
+    const SArenaRange& range = Range();
+    if (!range.nSize)
+        return nullptr;
+    t_pHeap = mi_heap_new_in_arena(range.nArenaId);
+    return t_pHeap;
+}
+
+} // namespace
+
+bool GuestArenaReady() { return Range().nSize != 0; }
+uintptr_t GuestArenaBase() { return Range().nBase; }
+size_t GuestArenaSize() { return Range().nSize; }
+
+bool GuestArenaContains(const void* pAddress)
+{
+    const SArenaRange& range = Range();
+    return reinterpret_cast<uintptr_t>(pAddress) - range.nBase < range.nSize;
+}
+
+void* GuestArenaAlloc(size_t nSize, size_t nAlign, size_t nOffset)
+{
+    mi_heap_t* pHeap = ThreadHeap();
+    return pHeap ? mi_heap_malloc_aligned_at(pHeap, nSize, nAlign, nOffset) : nullptr;
+}
+
+void* GuestArenaZeroAlloc(size_t nSize, size_t nAlign, size_t nOffset)
+{
+    mi_heap_t* pHeap = ThreadHeap();
+    return pHeap ? mi_heap_zalloc_aligned_at(pHeap, nSize, nAlign, nOffset) : nullptr;
+}
+
+void* GuestArenaRealloc(void* pBlock, size_t nSize, size_t nAlign, size_t nOffset)
+{
+    mi_heap_t* pHeap = ThreadHeap();
+    return pHeap ? mi_heap_realloc_aligned_at(pHeap, pBlock, nSize, nAlign, nOffset) : nullptr;
+}
+
+void GuestArenaFree(void* pBlock) { mi_free(pBlock); }

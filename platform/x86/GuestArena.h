@@ -1,0 +1,25 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// The guest arena: one range of address space below 4 GiB that holds every block the engine allocates,
+// so that a 32-bit word (a script value) can name any of them. It is reserved on first use, from any
+// thread, and served by an exclusive mimalloc arena with one heap per thread; nothing else allocates in it.
+
+// True once the range is reserved (reserves it on the first call); false when no range could be had.
+bool GuestArenaReady();
+// First address of the arena (0 when it could not be reserved).
+uintptr_t GuestArenaBase();
+// Bytes reserved for the arena (0 when it could not be reserved).
+size_t GuestArenaSize();
+// True when pAddress lies inside the arena.
+bool GuestArenaContains(const void* pAddress);
+
+// A block of nSize bytes whose address plus nOffset is a multiple of nAlign (a power of two), or null.
+void* GuestArenaAlloc(size_t nSize, size_t nAlign = 16, size_t nOffset = 0);
+// As GuestArenaAlloc, the block cleared.
+void* GuestArenaZeroAlloc(size_t nSize, size_t nAlign = 16, size_t nOffset = 0);
+// Resizes a block of this arena keeping its contents and alignment; null (old block untouched) on failure.
+void* GuestArenaRealloc(void* pBlock, size_t nSize, size_t nAlign = 16, size_t nOffset = 0);
+// Releases a block of this arena, from any thread; null is ignored.
+void GuestArenaFree(void* pBlock);

@@ -1,0 +1,126 @@
+#include "enginecore/Misc/ErrorReport.h"
+
+#include "enginecore/Misc/DebugLog.h"
+#include "platform/window/MessageBox.h"
+
+#include "common/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string s_strBoxCaption;
+std::string s_strBoxText;
+int s_nBoxCount = 0;
+bool s_bBoxAnswer = true;
+
+bool RecordingBox(const char* szCaption, const char* szText)
+{
+    s_strBoxCaption = szCaption;
+    s_strBoxText = szText;
+    ++s_nBoxCount;
+    return s_bBoxAnswer;
+}
+
+std::string ReadFile(const std::string& strPath)
+{
+    std::ifstream file(strPath, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::string& strPath, const std::string& strText) { std::ofstream(strPath) << strText; }
+
+// Reports go to the default reporter with the given flags, the logs to a fresh folder, the box to RecordingBox.
+class ErrorReportTest : public testing::Test {
+protected:
+    void Use(int bLog, int bBox)
+    {
+        s_bEnableLog = bLog;
+        s_bEnableErrorBox = bBox;
+    }
+    // The debug log's name in the folder.
+    std::string LogFile() const { return m_dir.File(std::string(LogComputerName()) + ".debug.log"); }
+
+    void SetUp() override
+    {
+        // A trailing backslash, as the engine writes folders, must not double the separator.
+        SetLogFolder((m_dir.Path().string() + "\\").c_str());
+        s_pYesNoBox = RecordingBox;
+        s_nBoxCount = 0;
+        s_bBoxAnswer = true;
+    }
+    void TearDown() override
+    {
+        Use(0, 0);
+        s_pYesNoBox = m_pPreviousBox;
+        SetLogFolder("");
+    }
+
+    CTempDir m_dir;
+    const YesNoBoxFn m_pPreviousBox = s_pYesNoBox;
+    const ErrorHookFn m_pPreviousHook = ErrorHook;
+};
+
+} // namespace
+
+TEST_F(ErrorReportTest, WithoutFlagsNothingIsWrittenOrShown)
+{
+    WriteFile(LogFile(), "previous run");
+    REPORT_ERROR("quiet %d", 1);
+    REPORT_ERROR(nullptr);
+    EXPECT_EQ(ReadFile(LogFile()), "previous run");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir.Path()), {}), 1);
+    EXPECT_EQ(s_nBoxCount, 0);
+}
+
+TEST_F(ErrorReportTest, LogStartsAfreshAndCollectsEveryReport)
+{
+    WriteFile(LogFile(), "previous run");
+    Use(1, 0);
+    const int nFirstLine = __LINE__ + 1;
+    REPORT_ERROR("value %d of %s", 7, "seven");
+    const int nSecondLine = __LINE__ + 1;
+    REPORT_ERROR(nullptr);
+
+    const std::string strPrefix = std::string("\n ERROR AT : [") + LogComputerName() + "][" + __FILE__ + "][";
+    EXPECT_EQ(ReadFile(LogFile()), strPrefix + std::to_string(nFirstLine) + "]: value 7 of seven" + strPrefix +
+                                       std::to_string(nSecondLine) + "]: Internal error !");
+    EXPECT_EQ(s_nBoxCount, 0);
+}
+
+TEST_F(ErrorReportTest, BoxAsksToContinueAndYesReturnsToTheCaller)
+{
+    WriteFile(LogFile(), "previous run");
+    Use(0, 1);
+    const int nLine = __LINE__ + 1;
+    REPORT_ERROR("broken %s", "thing");
+    ASSERT_EQ(s_nBoxCount, 1);
+    EXPECT_EQ(s_strBoxCaption, "Error!");
+    EXPECT_EQ(s_strBoxText, std::string("Critical error at:\n[") + __FILE__ + "][" + std::to_string(nLine) +
+                                "]\nbroken thing\nContinue with this error ?\n");
+    // The log of the previous run is gone even though this run does not log.
+    EXPECT_FALSE(std::filesystem::exists(LogFile()));
+
+    REPORT_ERROR(nullptr);
+    EXPECT_NE(s_strBoxText.find("\nInternal error !\n"), std::string::npos);
+
+    // A message too long for the box is cut, never the question.
+    REPORT_ERROR("%s", std::string(3000, 'x').c_str());
+    EXPECT_LT(s_strBoxText.size(), 1024u);
+    EXPECT_TRUE(s_strBoxText.ends_with("xxx\nContinue with this error ?\n"));
+}
+
+TEST_F(ErrorReportTest, NoInTheBoxEndsTheProcessWithAFailureCode)
+{
+    Use(1, 1);
+    s_bBoxAnswer = false;
+    EXPECT_EXIT(REPORT_ERROR("fatal"), testing::ExitedWithCode(ERROR_BOX_EXIT_CODE), "");
+    EXPECT_NE(ERROR_BOX_EXIT_CODE, 0);
+}

@@ -1,0 +1,157 @@
+#include "platform/registry/RegistryHive.h"
+
+#include "RegistryTestSupport.h"
+#include "common/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+constexpr const char* KEY = "Software\\Ostrel Works\\Quellmoor\\Graphics";
+
+uint32_t DwordOf(const SRegistryValue& value)
+{
+    uint32_t nValue = 0;
+    for (size_t i = 0; i < value.arrData.size(); ++i)
+        nValue |= uint32_t(value.arrData[i]) << (8 * i);
+    return nValue;
+}
+
+} // namespace
+
+TEST(RegistryHive, ChangesPersistAndReloadWithoutCase)
+{
+    CTempDir dir;
+    std::string strFile = dir.File("not/yet/there/settings.hive");
+    {
+        CRegistryHive hive(true);
+        ASSERT_TRUE(hive.Load(strFile));   // missing file: an empty hive
+        ASSERT_TRUE(hive.CreateKey(KEY));
+        uint32_t nWidth = 1024, nHeight = 768;
+        ASSERT_TRUE(hive.SetValue(KEY, "Width", ERegistryType::Dword, &nWidth, 4));
+        ASSERT_TRUE(hive.SetValue(KEY, "Height", ERegistryType::Dword, &nHeight, 4));
+        ASSERT_TRUE(hive.SetValue(KEY, "Name", ERegistryType::String, "x\"y", 3));
+        // Rewriting under another spelling keeps the first spelling and the place.
+        nWidth = 800;
+        ASSERT_TRUE(hive.SetValue(KEY, "WIDTH", ERegistryType::Dword, &nWidth, 4));
+        ASSERT_TRUE(hive.SetValue(KEY, "Name", ERegistryType::Binary, "\x01\x02", 2));
+        ASSERT_TRUE(hive.DeleteValue(KEY, "height"));
+        ASSERT_TRUE(hive.CreateKey("Software\\Ostrel Works\\Quellmoor\\Empty"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(strFile + ".tmp"));
+
+    CRegistryHive reloaded(true);
+    ASSERT_TRUE(reloaded.Load(strFile));
+    std::string strUpper = "SOFTWARE\\ostrel works\\\\QUELLMOOR\\graphics\\";
+    SRegistryValue value;
+    ASSERT_TRUE(reloaded.GetValueAt(strUpper, 0, value));
+    EXPECT_EQ(value.strName, "Width");
+    EXPECT_EQ(DwordOf(value), 800u);
+    ASSERT_TRUE(reloaded.GetValueAt(KEY, 1, value));
+    EXPECT_EQ(value.strName, "Name");
+    EXPECT_EQ(value.eType, ERegistryType::Binary);
+    EXPECT_EQ(value.arrData, (std::vector<uint8_t>{1, 2}));
+    EXPECT_FALSE(reloaded.GetValueAt(KEY, 2, value));
+    EXPECT_FALSE(reloaded.GetValue(KEY, "Height", value));
+
+    // Parents of a stored key exist, and a key without values survives.
+    EXPECT_TRUE(reloaded.KeyExists("software\\ostrel works"));
+    EXPECT_TRUE(reloaded.KeyExists("Software\\Ostrel Works\\Quellmoor\\Empty"));
+    EXPECT_FALSE(reloaded.KeyExists("Software\\Ostrel"));
+    EXPECT_EQ(reloaded.SaveText(), ReadTextFile(strFile));
+}
+
+TEST(RegistryHive, MalformedLinesAreReportedAndSkipped)
+{
+    CTempDir dir;
+    std::string strFile = dir.File("settings.hive");
+    WriteTextFile(strFile,
+              "\"Orphan\" dword 1\n"
+              "[Software\\Game]\n"
+              "\"Good\" dword 7\n"
+              "\"Bad\" dword seven\n"
+              "garbage\n"
+              "[\\\\]\n"
+              "\"Lost\" dword 2\n"
+              "[software\\GAME]\n"
+              "\"Later\" string \"ok\"");   // no final line break
+
+    CRegistryReportCapture capture;
+    CRegistryHive hive(true);
+    ASSERT_TRUE(hive.Load(strFile));
+    const std::vector<std::string>& reports = CRegistryReportCapture::Reports();
+    ASSERT_EQ(reports.size(), 5u);
+    const int arrLines[] = {1, 4, 5, 6, 7};
+    for (size_t i = 0; i < reports.size(); ++i) {
+        std::string strWhere = "settings.hive:" + std::to_string(arrLines[i]) + ":";
+        EXPECT_NE(reports[i].find(strWhere), std::string::npos) << reports[i];
+    }
+
+    SRegistryValue value;
+    EXPECT_TRUE(hive.GetValue("Software\\Game", "good", value));
+    EXPECT_TRUE(hive.GetValue("Software\\Game", "Later", value));
+    EXPECT_FALSE(hive.GetValue("Software\\Game", "Bad", value));
+    EXPECT_FALSE(hive.GetValue("Software\\Game", "Lost", value));
+}
+
+TEST(RegistryHive, ReadOnlyHiveNeitherChangesNorWrites)
+{
+    CTempDir dir;
+    std::string strFile = dir.File("machine.hive");
+    const std::string strText = "[Software\\Game]\n\"A\" dword 1\n";
+    WriteTextFile(strFile, strText);
+
+    CRegistryHive hive(false);
+    ASSERT_TRUE(hive.Load(strFile));
+    uint32_t nValue = 2;
+    EXPECT_FALSE(hive.SetValue("Software\\Game", "A", ERegistryType::Dword, &nValue, 4));
+    EXPECT_FALSE(hive.DeleteValue("Software\\Game", "A"));
+    EXPECT_FALSE(hive.CreateKey("Software\\Other"));
+    SRegistryValue value;
+    ASSERT_TRUE(hive.GetValue("Software\\Game", "A", value));
+    EXPECT_EQ(DwordOf(value), 1u);
+    EXPECT_EQ(ReadTextFile(strFile), strText);
+}
+
+TEST(RegistryHive, WriteFailuresAreReportedAndKeepTheValueForTheRun)
+{
+    CTempDir dir;
+    // A folder where the temporary file should go: nothing can be written.
+    std::filesystem::create_directory(dir.File("settings.hive.tmp"));
+    CRegistryReportCapture capture;
+    CRegistryHive hive(true);
+    ASSERT_TRUE(hive.Load(dir.File("settings.hive")));
+    EXPECT_FALSE(hive.CreateKey("Software\\Game"));
+    EXPECT_TRUE(hive.KeyExists("Software\\Game"));
+    uint32_t nValue = 5;
+    EXPECT_FALSE(hive.SetValue("Software\\Game", "A", ERegistryType::Dword, &nValue, 4));
+    SRegistryValue value;
+    EXPECT_TRUE(hive.GetValue("Software\\Game", "A", value));
+    EXPECT_EQ(CRegistryReportCapture::Reports().size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("settings.hive")));
+}
+
+TEST(RegistryHive, UnreadableFileIsNeverOverwritten)
+{
+    CTempDir dir;
+    std::string strFile = dir.File("settings.hive");
+    std::filesystem::create_directory(strFile);   // exists, but cannot be read as a file
+
+    CRegistryReportCapture capture;
+    CRegistryHive hive(true);
+    EXPECT_FALSE(hive.Load(strFile));
+    EXPECT_EQ(CRegistryReportCapture::Reports().size(), 1u);
+    EXPECT_FALSE(hive.CreateKey("Software\\Game"));
+    EXPECT_TRUE(std::filesystem::is_directory(strFile));
+    EXPECT_FALSE(std::filesystem::exists(strFile + ".tmp"));
+}
+
+TEST(RegistryHive, KeyNamesWithLineBreaksAreRefused)
+{
+    CRegistryHive hive(true);
+    EXPECT_FALSE(hive.CreateKey("Software\\Bad\nName"));
+    EXPECT_FALSE(hive.CreateKey("\\\\"));
+    EXPECT_FALSE(hive.KeyExists("Software"));
+}
