@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libmimalloc-dev libunicorn-dev
+  libsdl2-dev gcc-multilib
 )
 
 missing=()

@@ -1,0 +1,60 @@
+#include "enginecore/ResourceSystem/VfsPath.h"
+
+#include <cstring>
+
+namespace {
+CSStringA ReplaceChar(const char* szPath, char cFrom, char cTo)
+{
+    CSStringA strOut(szPath);
+    const int nLength = strOut.GetLength();
+    char* pChars = strOut.GetBuffer(nLength);
+    if (!pChars)
+        return CSStringA();
+    for (int i = 0; i < nLength; ++i) {
+        if (pChars[i] == cFrom)
+            pChars[i] = cTo;
+    }
+    strOut.SetLength(nLength);
+    return strOut;
+}
+}  // namespace
+
+CSStringA ToHostPath(const char* szPath)
+{
+    return ReplaceChar(szPath, '\\', '/');
+}
+
+CSStringA ToVfsPath(const char* szPath)
+{
+    return ReplaceChar(szPath, '/', '\\');
+}
+
+CSStringA JoinVfsPath(const char* szFolder, const char* szName)
+{
+    CSStringA strOut(szFolder);
+    if (!strOut.IsEmpty() && !IsVfsSeparator(strOut[strOut.GetLength() - 1]))
+        strOut += "\\";
+    strOut += szName ? szName : "";
+    return strOut;
+}
+
+bool IsSafeRelativeName(const char* szName)
+{
+    if (!szName || !*szName || IsVfsSeparator(szName[0]))
+        return false;
+    if (std::strchr(szName, ':'))
+        return false;
+    const char* pElement = szName;
+    for (;;) {
+        const char* pEnd = pElement;
+        while (*pEnd && !IsVfsSeparator(*pEnd))
+            ++pEnd;
+        const size_t nLength = size_t(pEnd - pElement);
+        if (nLength == 0 || (nLength == 1 && pElement[0] == '.') ||
+            (nLength == 2 && pElement[0] == '.' && pElement[1] == '.'))
+            return false;
+        if (!*pEnd)
+            return true;
+        pElement = pEnd + 1;
+    }
+}
