@@ -63,10 +63,19 @@ template <typename TChar> SStringBody* StringBodyAllocHeap(int nCapacity);
 template <typename TChar> SStringBody* StringBodyAllocArena(int nCapacity);
 // Frees, pools or leaves to the arena (by its kind) a body whose last reference has gone.
 template <typename TChar> void StringBodyDispose(SStringBody* pBody);
+// The shared empty bodies serve every thread while counts are not atomic, so their count is never
+// written after start: a thread that only reads it cannot race with another.
+inline bool StringBodyIsSharedEmpty(const SStringBody* pBody) { return pBody->m_nRefCount >= STRING_EMPTY_REFS; }
+// Takes one more reference.
+inline void StringBodyAddRef(SStringBody* pBody)
+{
+    if (!StringBodyIsSharedEmpty(pBody))
+        ++pBody->m_nRefCount;
+}
 // Drops one reference; at zero the body is disposed of.
 template <typename TChar> inline void StringBodyRelease(SStringBody* pBody)
 {
-    if (--pBody->m_nRefCount == 0)
+    if (!StringBodyIsSharedEmpty(pBody) && --pBody->m_nRefCount == 0)
         StringBodyDispose<TChar>(pBody);
 }
 

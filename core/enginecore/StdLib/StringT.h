@@ -18,7 +18,7 @@ public:
     CSStringT(const CSStringT& other) : m_nBody(other.m_nBody ? other.m_nBody : TakeEmpty())
     {
         if (other.m_nBody)
-            ++GetBody()->m_nRefCount;
+            StringBodyAddRef(GetBody());
     }
     CSStringT(const TChar* szText);                // null gives the empty string
     CSStringT(const TChar* pText, int nLength);    // the first nLength characters (negative: none)
@@ -143,7 +143,7 @@ protected:
     static uint32_t TakeEmpty()
     {
         SStringBody* pEmpty = StringEmptyBody<TChar>();
-        ++pEmpty->m_nRefCount;
+        StringBodyAddRef(pEmpty);
         return StringBodyAddress(pEmpty);
     }
     // Takes the body (already holding one reference for this string), releasing the old one.

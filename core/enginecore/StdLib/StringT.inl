@@ -137,7 +137,7 @@ template <typename TChar, typename TString> TString CSStringT<TChar, TString>::S
 {
     TString result;
     if (pBody) {
-        ++pBody->m_nRefCount;
+        StringBodyAddRef(pBody);
         static_cast<CSStringT&>(result).Attach(pBody);
     }
     return result;

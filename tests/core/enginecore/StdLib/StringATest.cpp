@@ -87,10 +87,10 @@ TEST(StringA, AssigningOwnCharactersIsSafe)
     EXPECT_EQ(Text(shared), "xyzxyz");
 }
 
-TEST(StringA, EmptyStringsShareTheEmptyBodyThatIsNeverFreed)
+// Every thread uses the empty body, so its count must never be written: it stays fixed.
+TEST(StringA, EmptyStringsShareTheEmptyBodyThatIsNeverFreedNorCounted)
 {
     SStringBody* pEmpty = StringEmptyBody<char>();
-    const int nRefs = pEmpty->m_nRefCount;
     {
         CSStringA a, b(""), c(nullptr), d("x", 0);
         CSStringA e("text");
@@ -98,10 +98,9 @@ TEST(StringA, EmptyStringsShareTheEmptyBodyThatIsNeverFreed)
         f = ""; // shared body: drops it and takes the empty body
         for (const CSStringA* p : {&a, &b, &c, &d, &f})
             EXPECT_EQ(p->GetBody(), pEmpty);
-        EXPECT_EQ(pEmpty->m_nRefCount, nRefs + 5);
+        EXPECT_EQ(pEmpty->m_nRefCount, STRING_EMPTY_REFS);
     }
-    EXPECT_EQ(pEmpty->m_nRefCount, nRefs);
-    EXPECT_GT(pEmpty->m_nRefCount, STRING_EMPTY_REFS - 1000);
+    EXPECT_EQ(pEmpty->m_nRefCount, STRING_EMPTY_REFS);
     EXPECT_EQ(pEmpty->m_nCapacity, 0);
 }
 
