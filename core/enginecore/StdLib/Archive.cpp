@@ -149,6 +149,7 @@ int CSArchive::WriteClassId(CSArchive& archive, CSObject* pObject)
 CSArchive& CSArchive::ReadObjectRef(CSObject*& pObject, uint32_t nExpectedClassId)
 {
     pObject = nullptr;
+    m_bLastRefCreated = false;
     uint32_t nId = 0;
     if (!IsOk() || !ReadU32(nId) || nId == 0)
         return *this;
@@ -168,8 +169,10 @@ CSArchive& CSArchive::ReadObjectRef(CSObject*& pObject, uint32_t nExpectedClassI
         if (!pFound)
             Fail();
     }
-    if (IsOk())
+    if (IsOk()) {
         pObject = pFound;
+        m_bLastRefCreated = nIndex < 0;
+    }
     return *this;
 }
 

@@ -51,6 +51,9 @@ public:
     // Reads a reference; the result is null for id 0 and on any failure. With nExpectedClassId other
     // than 0 an object whose class id lacks any of its bits is refused (reported, state 2, null).
     virtual CSArchive& ReadObjectRef(CSObject*& pObject, uint32_t nExpectedClassId = 0);
+    // True when the last ReadObjectRef created its object: the caller then holds the object's creation
+    // reference (a counted holder adopts it instead of counting again).
+    bool LastRefCreatedObject() const { return m_bLastRefCreated; }
 
     // Reads the 4-byte version word of the content that follows and keeps it as the archive's version.
     uint32_t ReadVersion();
@@ -90,6 +93,7 @@ private:
     // Sorted by old id: every object read so far.
     CValueSortArray<CConvItem> m_arrConvTable;
     uint32_t m_nNextObjectId = 1;
+    bool m_bLastRefCreated = false;
 };
 
 // An archive attached to a stream at construction (see CSArchive::Attach); test IsOk for the outcome.

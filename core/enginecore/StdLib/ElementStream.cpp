@@ -37,10 +37,11 @@ int64_t ArchiveBytesLeft(CSArchive& archive)
     return std::max<int64_t>(0, static_cast<int64_t>(nLength) - nOffset);
 }
 
-CSObject* ArchiveReadObjectRef(CSArchive& archive)
+CSObject* ArchiveReadObjectRef(CSArchive& archive, bool& bCreated)
 {
     CSObject* pObject = nullptr;
     archive.ReadObjectRef(pObject);
+    bCreated = archive.LastRefCreatedObject();
     return pObject;
 }
 

@@ -27,7 +27,9 @@ bool ArchiveReadInt32(CSArchive& archive, int32_t& nValue);
 bool ArchiveWriteInt32(CSArchive& archive, int32_t nValue);
 // Bytes the archive can still deliver, or -1 when its length is not known (compressed data).
 int64_t ArchiveBytesLeft(CSArchive& archive);
-CSObject* ArchiveReadObjectRef(CSArchive& archive);
+// Reads an object reference; bCreated tells that the read created the object (its creation reference
+// now belongs to the caller).
+CSObject* ArchiveReadObjectRef(CSArchive& archive, bool& bCreated);
 void ArchiveWriteObjectRef(CSArchive& archive, CSObject* pObject);
 
 // Largest element count any stored container may claim, and the most bytes its storage may take.
@@ -83,10 +85,15 @@ template <class T> bool LoadElement(CSArchive& archive, T& element)
 {
     if constexpr (SRefTraits<T>::bIsRef) {
         using THeld = typename SRefTraits<T>::THeld;
-        CSObject* pObject = ArchiveReadObjectRef(archive);
+        bool bCreated = false;
+        CSObject* pObject = ArchiveReadObjectRef(archive, bCreated);
         THeld* pHeld = dynamic_cast<THeld*>(pObject);
-        // Each stored reference is a counted reference of its own.
-        element.Share(pHeld);
+        // The first holder of an object the read created adopts its creation reference; every later
+        // reference to it counts one more.
+        if (bCreated)
+            element.Attach(pHeld);
+        else
+            element.Share(pHeld);
         return ArchiveIsOk(archive) && pHeld == pObject;
     } else if constexpr (CStreamReadable<T>) {
         return element.Read(ArchiveAsStream(archive)) && ArchiveIsOk(archive);

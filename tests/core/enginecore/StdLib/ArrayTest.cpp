@@ -7,6 +7,7 @@
 #include "common/ErrorCapture.h"
 #include "core/enginecore/StdLib/ContainerArchive.h"
 #include "core/enginecore/StdLib/CountedObject.h"
+#include "enginecore/StdLib/ClassRegistry.h"
 #include "enginecore/StdLib/Ref.h"
 #include "enginecore/StdLib/StringA.h"
 #include "enginecore/StdLib/StringW.h"
@@ -225,3 +226,52 @@ TEST(ArrayStoredForm, DataEndingEarlyKeepsTheElementsRead)
 }
 
 } // namespace
+
+namespace {
+
+constexpr uint32_t SHARED_NODE_CLASS_ID = 0x7C000001;
+
+// A storeable, reference-counted object that counts its deletions.
+class CSharedNode : public CSObject {
+public:
+    ~CSharedNode() override { ++s_nDeleted; }
+    unsigned GetClassId() const override { return SHARED_NODE_CLASS_ID; }
+    void AddRef() { ++m_nRefCount; }
+    void Release()
+    {
+        if (--m_nRefCount == 0)
+            delete this;
+    }
+    int GetRefCount() const { return m_nRefCount; }
+
+    static inline int s_nDeleted = 0;
+
+private:
+    int m_nRefCount = 1;
+};
+
+REGISTER_STOREABLE_CLASS(CSharedNode, SHARED_NODE_CLASS_ID);
+
+} // namespace
+
+// The array that reads an object the archive creates adopts its creation reference: one object met
+// twice ends with two references, and is deleted once when the array goes.
+TEST(ArrayStoredForm, ReferencesReadFromAnArchiveOwnTheObjectsTheyCreate)
+{
+    CArray<CRef<CSharedNode>> arrStored;
+    CRef<CSharedNode> node(new CSharedNode);
+    arrStored.Add(node);
+    arrStored.Add(node);
+    const std::vector<uint8_t> bytes = StoreToBytes(arrStored);
+
+    CSharedNode::s_nDeleted = 0;
+    {
+        CArray<CRef<CSharedNode>> arrLoaded;
+        LoadFromBytes(arrLoaded, bytes);
+        ASSERT_EQ(arrLoaded.GetSize(), 2);
+        ASSERT_EQ(arrLoaded[0].Get(), arrLoaded[1].Get());
+        EXPECT_NE(arrLoaded[0].Get(), node.Get());
+        EXPECT_EQ(arrLoaded[0]->GetRefCount(), 2);
+    }
+    EXPECT_EQ(CSharedNode::s_nDeleted, 1);
+}
