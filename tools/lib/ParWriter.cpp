@@ -1,0 +1,196 @@
+#include "tools/lib/ParWriter.h"
+
+#include <cstring>
+
+#include "enginecore/Misc/MemAlloc.h"
+#include "enginecore/StdLib/Archive.h"
+#include "enginecore/StdLib/Buffer.h"
+#include "gamecore/App/ParamFile.h"
+#include "tools/lib/DataFileWriter.h"
+
+namespace {
+
+// Words of the demo game rules and the values the demo sets.
+constexpr int DEMO_RULE_WORDS = 80;
+struct SDemoRule {
+    int nWord;
+    int32_t nValue;
+};
+constexpr SDemoRule DEMO_RULES[] = {
+    {0, 1000},                                     // weight limit of a trade offer
+    {1, 100}, {2, 100}, {3, 100}, {4, 100}, {5, 100}, {6, 100}, // attack level percentages
+    {21, 30},                                      // default duration
+    {23, 384}, {25, 256},                          // default order reach, shove reach
+    {26, 512}, {27, 512}, {28, 512}, {29, 384}, {30, 384}, // trading, loot, container, pick-up, use
+    {31, 512}, {32, 512}, {33, 512},               // teleport reaches
+    {34, 1024}, {36, 256},                         // mounting distance, free-place ring base
+};
+// Class id of the hero.
+constexpr int32_t DEMO_HERO_CLASS_ID = 0x1010212;
+
+} // namespace
+
+CParTemplateBuilder& CParTemplateBuilder::Int(int32_t nValue, uint8_t nCode)
+{
+    return Raw(nCode, static_cast<uint32_t>(nValue));
+}
+
+CParTemplateBuilder& CParTemplateBuilder::Float(float fValue)
+{
+    uint32_t nBits = 0;
+    std::memcpy(&nBits, &fValue, sizeof(nBits));
+    return Raw(1, nBits);
+}
+
+CParTemplateBuilder& CParTemplateBuilder::String(const char* szText)
+{
+    return Raw(PARAM_STRING, CUpdateInfo::NewParamString(szText));
+}
+
+template <class T>
+CParTemplateBuilder& CParTemplateBuilder::Array(const T* pValues, int nCount)
+{
+    CParamsSimpleArray<T>* pArray = CParamsSimpleArray<T>::Create(false);
+    if (pArray && pArray->SetSize(nCount)) {
+        for (int i = 0; i < nCount; ++i)
+            pArray->GetData()[i] = pValues[i];
+    }
+    return Raw(ParamsArrayCode<T>(), pArray ? pArray->GetAddress() : 0);
+}
+
+CParTemplateBuilder& CParTemplateBuilder::IntArray(std::initializer_list<int32_t> values)
+{
+    return Array(values.begin(), static_cast<int>(values.size()));
+}
+
+CParTemplateBuilder& CParTemplateBuilder::FloatArray(std::initializer_list<float> values)
+{
+    return Array(values.begin(), static_cast<int>(values.size()));
+}
+
+CParTemplateBuilder& CParTemplateBuilder::DwordArray(std::initializer_list<uint32_t> values)
+{
+    return Array(values.begin(), static_cast<int>(values.size()));
+}
+
+CParTemplateBuilder& CParTemplateBuilder::StringArray(std::initializer_list<const char*> values)
+{
+    std::vector<CSStringA> arrStrings(values.begin(), values.end());
+    return Array(arrStrings.data(), static_cast<int>(arrStrings.size()));
+}
+
+CParTemplateBuilder& CParTemplateBuilder::EmptyArray(uint8_t nCode)
+{
+    // A null array slot is stored with the presence header (0, 0).
+    return Raw(nCode, 0);
+}
+
+CParTemplateBuilder& CParTemplateBuilder::Raw(uint8_t nCode, uint32_t nSlot)
+{
+    m_pTemplate->AddParam(nCode, nSlot);
+    return *this;
+}
+
+CParTemplateBuilder& CParTemplateBuilder::IntList(std::initializer_list<int32_t> values)
+{
+    m_pTemplate->SetIntList(values.begin(), static_cast<int>(values.size()));
+    return *this;
+}
+
+CParTemplateBuilder& CParTemplateBuilder::ThirdWord(uint16_t nWord)
+{
+    m_pTemplate->SetThirdWord(nWord);
+    return *this;
+}
+
+CParFileWriter::CParFileWriter() { AddGroup(); }
+
+int CParFileWriter::AddGroup(int32_t nWordA, int32_t nWordB)
+{
+    const int nIndex = m_arrGroups.GetSize();
+    m_arrGroups.SetSize(nIndex + 1);
+    m_arrGroups[nIndex].m_nWordA = nWordA;
+    m_arrGroups[nIndex].m_nWordB = nWordB;
+    return nIndex;
+}
+
+CParTemplateBuilder CParFileWriter::AddTemplate(int nGroup, const char* szName)
+{
+    while (m_arrGroups.GetSize() <= nGroup)
+        AddGroup();
+    CArray<CUpdateInfo>& arrTemplates = m_arrGroups[nGroup].m_arrTemplates;
+    arrTemplates.SetSize(arrTemplates.GetSize() + 1);
+    CUpdateInfo& update = arrTemplates[arrTemplates.GetSize() - 1];
+    update.SetName(szName);
+    return CParTemplateBuilder(&update);
+}
+
+CResearchInfo& CParFileWriter::AddResearch(const char* szName, const char* szText, std::initializer_list<int32_t> list)
+{
+    m_arrResearch.SetSize(m_arrResearch.GetSize() + 1);
+    CResearchInfo& research = m_arrResearch[m_arrResearch.GetSize() - 1];
+    research.m_strName = szName;
+    research.m_strText = szText;
+    research.SetList(list.begin(), static_cast<int>(list.size()));
+    return research;
+}
+
+bool CParFileWriter::WriteContent(std::vector<uint8_t>& arrOut)
+{
+    uint8_t* pData = nullptr;
+    int nSize = 0;
+    bool bOk = false;
+    {
+        CSArchiveOnStream archive(new CSBuffer(&pData, &nSize, STREAM_WRITE));
+        bOk = archive.IsOk() && WriteParFile(archive, m_arrGroups, m_arrResearch);
+        bOk = archive.Close() && bOk;
+    }
+    arrOut.assign(pData, pData + nSize);
+    ThreadFree(pData);
+    return bOk;
+}
+
+bool CParFileWriter::WriteFile(const char* szHostPath, const SGuid* pGuid, int nZlibLevel)
+{
+    std::vector<uint8_t> arrContent;
+    if (!WriteContent(arrContent))
+        return false;
+    SDataFileOptions options;
+    options.pGuid = pGuid;
+    options.nZlibLevel = nZlibLevel;
+    return WriteDataFile(szHostPath, arrContent.data(), static_cast<int>(arrContent.size()), options);
+}
+
+void AddDemoTemplates(CParFileWriter& writer)
+{
+    const int nSpecial = writer.AddGroup();
+    const int nRules = writer.AddGroup();
+    const int nUnits = writer.AddGroup();
+
+    writer.AddTemplate(nSpecial, SPECIAL_UPDATES_FIRST).Int(0);
+    for (int n = 1; n <= SPECIAL_UPDATE_GAME_RULES; ++n) {
+        CSStringA strName;
+        strName.Format("__SPECIAL_UPDATE_%02d__", n);
+        const uint32_t nWord = n == SPECIAL_UPDATE_GAME_RULES ? writer.TemplateId(nRules, 0) : 0;
+        writer.AddTemplate(nSpecial, strName).Int(static_cast<int32_t>(nWord));
+    }
+
+    CParTemplateBuilder rules = writer.AddTemplate(nRules, "GameRules");
+    int32_t anWords[DEMO_RULE_WORDS] = {};
+    for (const SDemoRule& rule : DEMO_RULES)
+        anWords[rule.nWord] = rule.nValue;
+    for (int32_t nWord : anWords)
+        rules.Int(nWord);
+
+    writer.AddTemplate(nUnits, "DemoHero").Int(DEMO_HERO_CLASS_ID).String("Demo hero");
+
+    writer.AddResearch("", "");
+    writer.AddResearch("DemoResearch", "Demo research");
+}
+
+bool WriteDemoParFile(const char* szHostPath, const SGuid& guid)
+{
+    CParFileWriter writer;
+    AddDemoTemplates(writer);
+    return writer.WriteFile(szHostPath, &guid);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// Builds parameter files for tests and the demo data. Groups of templates and research entries are
+// assembled from the engine's own records and written by their own store code, so what this writes is
+// exactly what the game reads.
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "enginecore/StdLib/Array.h"
+#include "enginecore/StdLib/Guid.h"
+#include "gamecore/App/ParamsInfo.h"
+
+// Appends parameters to one template; valid until the next template is added to the same writer.
+class CParTemplateBuilder {
+public:
+    explicit CParTemplateBuilder(CUpdateInfo* pTemplate) : m_pTemplate(pTemplate) {}
+
+    CParTemplateBuilder& Int(int32_t nValue, uint8_t nCode = 0);
+    CParTemplateBuilder& Float(float fValue);
+    // A string parameter (code 3); null stores length 0.
+    CParTemplateBuilder& String(const char* szText);
+    CParTemplateBuilder& IntArray(std::initializer_list<int32_t> values);
+    CParTemplateBuilder& FloatArray(std::initializer_list<float> values);
+    CParTemplateBuilder& DwordArray(std::initializer_list<uint32_t> values);
+    CParTemplateBuilder& StringArray(std::initializer_list<const char*> values);
+    // An array parameter of code 4 to 7 stored absent (presence header 0, 0).
+    CParTemplateBuilder& EmptyArray(uint8_t nCode);
+    // Any code with a raw slot (codes carrying no bytes, for instance).
+    CParTemplateBuilder& Raw(uint8_t nCode, uint32_t nSlot);
+    CParTemplateBuilder& IntList(std::initializer_list<int32_t> values);
+    CParTemplateBuilder& ThirdWord(uint16_t nWord);
+
+    CUpdateInfo& Get() const { return *m_pTemplate; }
+
+private:
+    template <class T> CParTemplateBuilder& Array(const T* pValues, int nCount);
+
+    CUpdateInfo* m_pTemplate;
+};
+
+class CParFileWriter {
+public:
+    // Starts with group 0, whose templates never get names.
+    CParFileWriter();
+
+    // Appends a group; returns its index.
+    int AddGroup(int32_t nWordA = 0, int32_t nWordB = 0);
+    // Appends a template to a group (created up to that index when missing).
+    CParTemplateBuilder AddTemplate(int nGroup, const char* szName);
+    // The id the next template of a group will get, or the id of template nIndex.
+    uint32_t TemplateId(int nGroup, int nIndex) const { return (static_cast<uint32_t>(nGroup) << 16) + nIndex; }
+    // Appends a research entry; words 1 to 14 and its list.
+    CResearchInfo& AddResearch(const char* szName, const char* szText, std::initializer_list<int32_t> list = {});
+
+    // The file's contents (no data-file header).
+    bool WriteContent(std::vector<uint8_t>& arrOut);
+    // A loose data file at szHostPath: a data-file header carrying the GUID (null: no header), then the
+    // contents, compressed at nZlibLevel (0: stored).
+    bool WriteFile(const char* szHostPath, const SGuid* pGuid, int nZlibLevel = 0);
+
+    CArray<CItemInfo>& Groups() { return m_arrGroups; }
+    CArray<CResearchInfo>& Research() { return m_arrResearch; }
+
+private:
+    CArray<CItemInfo> m_arrGroups;
+    CArray<CResearchInfo> m_arrResearch;
+};
+
+// The demo set: group 1 holds "__SPECIAL_UPDATES_FIRST__" and special templates 1 to 23 (23 names
+// the game rules), group 2 the game rules, group 3 the demo hero; research entry 1.
+void AddDemoTemplates(CParFileWriter& writer);
+// Writes the demo parameter file with a header carrying the GUID.
+bool WriteDemoParFile(const char* szHostPath, const SGuid& guid);
