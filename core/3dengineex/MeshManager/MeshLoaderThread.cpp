@@ -1,0 +1,110 @@
+#include "3dengineex/MeshManager/MeshLoaderThread.h"
+
+#include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/ResourceSystem/EngineHooks.h"
+
+#include <thread>
+
+namespace {
+
+c_ASYNCTASK_ITEM* AsItem(const SMeshLoaderTask& task)
+{
+    return static_cast<c_ASYNCTASK_ITEM*>(task.m_pObject);
+}
+
+// True when task a goes before task b.
+bool GoesBefore(const SMeshLoaderTask& a, const SMeshLoaderTask& b)
+{
+    if (a.m_nType != MESH_TASK_ASYNC_ITEM || b.m_nType != MESH_TASK_ASYNC_ITEM)
+        return false;
+    const int nUrgentA = AsItem(a)->IsUrgent() ? 1 : 0;
+    const int nUrgentB = AsItem(b)->IsUrgent() ? 1 : 0;
+    if (nUrgentA != nUrgentB)
+        return nUrgentA > nUrgentB;
+    return AsItem(a)->GetPriority() > AsItem(b)->GetPriority();
+}
+
+}  // namespace
+
+bool c_MESH_LOADER_THREAD::Start()
+{
+    {
+        CCriticalSectionLock lock(m_lock);
+        if (m_thread.IsRunning())
+            return false;
+        m_bAccepting = true;
+    }
+    return m_thread.Start([this](CWorkerThread& thread) { MeshLoaderThread(thread); });
+}
+
+void c_MESH_LOADER_THREAD::Stop()
+{
+    {
+        CCriticalSectionLock lock(m_lock);
+        m_bAccepting = false;
+    }
+    m_thread.Stop();
+}
+
+bool c_MESH_LOADER_THREAD::QueueTask(const SMeshLoaderTask& task)
+{
+    if (task.m_nType != MESH_TASK_ASYNC_ITEM || !task.m_pObject) {
+        REPORT_ERROR("Unknown mesh loader task %i", task.m_nType);
+        return false;
+    }
+    bool bWasEmpty = false;
+    {
+        CCriticalSectionLock lock(m_lock);
+        if (!m_bAccepting)
+            return false;
+        bWasEmpty = m_arrQueue.IsEmpty();
+        m_arrQueue.Add(task);
+    }
+    // The worker drains the whole queue once woken, so only the first task needs to wake it.
+    if (bWasEmpty)
+        m_thread.QueueClosure([] {});
+    return true;
+}
+
+int c_MESH_LOADER_THREAD::GetPendingTaskCount()
+{
+    CCriticalSectionLock lock(m_lock);
+    return m_arrQueue.GetSize();
+}
+
+void c_MESH_LOADER_THREAD::MeshLoaderThread(CWorkerThread& thread)
+{
+    for (;;) {
+        SMeshLoaderTask task;
+        if (TakeNextTask(task)) {
+            RunTask(task);
+            std::this_thread::yield();
+            continue;
+        }
+        // Stop comes after the last QueueTask could add anything, so an empty queue here is final.
+        if (thread.IsStopRequested())
+            return;
+        thread.WaitAlertable(-1);
+    }
+}
+
+bool c_MESH_LOADER_THREAD::TakeNextTask(SMeshLoaderTask& taskOut)
+{
+    CCriticalSectionLock lock(m_lock);
+    if (m_arrQueue.IsEmpty())
+        return false;
+    int nBest = 0;
+    for (int i = 1; i < m_arrQueue.GetSize(); ++i) {
+        if (GoesBefore(m_arrQueue[i], m_arrQueue[nBest]))
+            nBest = i;
+    }
+    taskOut = m_arrQueue[nBest];
+    m_arrQueue.RemoveAt(nBest);
+    return true;
+}
+
+void c_MESH_LOADER_THREAD::RunTask(const SMeshLoaderTask& task)
+{
+    // The item may be deleted by its owner as soon as Run returns.
+    AsItem(task)->Run();
+}

@@ -1,0 +1,63 @@
+#include "gamecore/ZarnoC/NativeTable.h"
+
+#include "enginecore/Misc/ErrorReport.h"
+#include "platform/x86/X86Emulator.h"
+
+namespace {
+// Grows by its count / 8 (4..1024); lives until the process ends.
+CSArray<SNativeEntry>& NativeTable()
+{
+    static CSArray<SNativeEntry> s_arrNatives;
+    return s_arrNatives;
+}
+
+int NativeTrap(uint32_t nTrap, const uint32_t* pArgs, uint32_t& nResult)
+{
+    const SNativeEntry* pEntry = GetNative(static_cast<int>(nTrap));
+    if (!pEntry || !pEntry->m_pfnInvoke)
+        return -1;
+    nResult = pEntry->m_pfnInvoke(pArgs);
+    return pEntry->m_nArgCount;
+}
+
+// The emulator learns where native traps go the first time a native address is handed out.
+void InstallNativeTraps()
+{
+    static const bool s_bInstalled = (CX86Emulator::Get().SetTrapHandler(&NativeTrap), true);
+    (void)s_bInstalled;
+}
+}  // namespace
+
+int AppendNative(const SNativeCallback& callback, int nArgCount)
+{
+    CSArray<SNativeEntry>& arrNatives = NativeTable();
+    if (arrNatives.GetSize() >= CX86Emulator::MAX_TRAPS)
+        REPORT_ERROR("Native %d has no trap; scripts cannot call it", arrNatives.GetSize());
+    if (callback.m_nSignatureArgs >= 0 && callback.m_nSignatureArgs != nArgCount)
+        REPORT_ERROR("Native %d is declared with %d arguments but takes %d", arrNatives.GetSize(), nArgCount,
+                     callback.m_nSignatureArgs);
+    return arrNatives.Add({callback.m_pfnInvoke, nArgCount});
+}
+
+int GetNativeCount()
+{
+    return NativeTable().GetSize();
+}
+
+const SNativeEntry* GetNative(int nIndex)
+{
+    const CSArray<SNativeEntry>& arrNatives = NativeTable();
+    return nIndex >= 0 && nIndex < arrNatives.GetSize() ? &arrNatives[nIndex] : nullptr;
+}
+
+uint32_t GetNativeAddress(int nIndex)
+{
+    InstallNativeTraps();
+    return CX86Emulator::Get().GetTrapAddress(nIndex);
+}
+
+uint32_t CallNativeFromHost(int nIndex, const uint32_t* pArgs)
+{
+    const SNativeEntry* pEntry = GetNative(nIndex);
+    return pEntry && pEntry->m_pfnInvoke ? pEntry->m_pfnInvoke(pArgs) : 0;
+}

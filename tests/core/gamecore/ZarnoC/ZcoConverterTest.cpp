@@ -1,0 +1,101 @@
+#include "tools/zco/ZcoConverter.h"
+
+#include "common/ErrorCapture.h"
+#include "enginecore/Misc/MemAlloc.h"
+#include "gamecore/ZarnoC/ZarnoCInstance.h"
+#include "gamecore/ZarnoC/ZarnoCVM.h"
+#include "ZarnoCTestUnits.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+using namespace zctest;
+
+namespace {
+constexpr SGuid GUID_C_UNIT = {0xc0c0c0c0, 7, 8, {1, 1, 2, 3, 5, 8, 13, 21}};
+
+// A unit written in C: command 3 calls two natives, writes an int& out-argument and returns a value;
+// its data block holds a table it indexes (a data relocation).
+std::string CUnitSource(int nAdd, int nStore)
+{
+    return "#define STDCALL __attribute__((stdcall))\n"
+           "int STDCALL Add(int a, int b) __asm__(\"zc_native_" + std::to_string(nAdd) + "\");\n"
+           "void STDCALL Store(int* out, int v) __asm__(\"zc_native_" + std::to_string(nStore) + "\");\n"
+           "struct Data { int state; int flags; int counter; int spare; };\n"
+           "const int zc_instance_size = sizeof(struct Data);\n"
+           "static int s_table[4] = {10, 20, 30, 40};\n"
+           "int STDCALL zc_command_0(struct Data* self) { self->counter = 1; return 0; }\n"
+           "int STDCALL zc_command_3(struct Data* self, int x, int* out) {\n"
+           "    int sum = Add(x, s_table[x & 3]);\n"
+           "    Store(out, sum * 2);\n"
+           "    self->counter += sum;\n"
+           "    return self->counter;\n"
+           "}\n"
+           "int STDCALL zc_state_0(struct Data* self) { self->counter++; return 1; }\n";
+}
+
+class ZcoConverter : public CScriptUnitTest {
+protected:
+    // Compiles C source for IA-32; false when the compiler is missing or fails.
+    bool Compile(const std::string& strSource, const std::string& strObject)
+    {
+        std::ofstream(Host("unit.c")) << strSource;
+        const std::string strCommand = "gcc -m32 -ffreestanding -fno-pic -fno-jump-tables -fno-stack-protector "
+                                       "-fno-asynchronous-unwind-tables -O2 -c -o '" + Host(strObject) + "' '" +
+                                       Host("unit.c") + "' 2>/dev/null";
+        return std::system(strCommand.c_str()) == 0;
+    }
+};
+}  // namespace
+
+TEST_F(ZcoConverter, UnitWrittenInCRunsEndToEnd)
+{
+    ASSERT_TRUE(Compile(CUnitSource(Natives().nAdd, Natives().nStore), "unit.o")) << "gcc -m32 (gcc-multilib)";
+    ASSERT_TRUE(ConvertObjectFileToZco(Host("unit.o").c_str(), Host("data/Scripts/C.zco").c_str(), GUID_C_UNIT, 0));
+    CFileManager::Unmount();
+    Mount(Vfs("data"), "wd;zco");
+
+    SScriptInstance* pInstance = CreateScriptInstanceByName("Scripts\\C.zco", nullptr);
+    ASSERT_NE(pInstance, nullptr);
+    EXPECT_EQ(pInstance->m_nDataSize, 16);
+    auto* pOut = static_cast<int32_t*>(MEM_ALLOC(4));
+    const uint32_t nOut = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pOut));
+    // x = 6: Add(6, s_table[2] = 30) = 36; Store(out, 72); counter 1 + 36.
+    EXPECT_EQ(CallScriptCommand(3, pInstance, {6, nOut}), 37);
+    EXPECT_EQ(*pOut, 72);
+    EXPECT_EQ(CallScriptCommand(3, pInstance, {1, nOut}), 37 + 21);
+    EXPECT_EQ(*pOut, 42);
+    EXPECT_EQ(ScriptInstance::Tick(pInstance), 1);
+    EXPECT_EQ(CallScriptCallback(1, pInstance), 0) << "commands the C unit leaves out are absent";
+    ThreadFree(pOut);
+    ScriptInstance::Destroy(pInstance);
+    ScriptInstance::Free(pInstance);
+}
+
+TEST_F(ZcoConverter, ObjectsAUnitCannotHoldAreRefused)
+{
+    const struct {
+        const char* szWhat;
+        std::string strSource;
+    } cases[] = {
+        {"data holding an address", "const int zc_instance_size = 8; static int v; int* p = &v;\n"},
+        {"a call to something that is no native",
+         "const int zc_instance_size = 8; int ext(int);\n"
+         "int __attribute__((stdcall)) zc_command_0(int* d) { return ext(d[0]); }\n"},
+        {"no instance size", "int __attribute__((stdcall)) zc_command_0(int* d) { return d[0]; }\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        ASSERT_TRUE(Compile(c.strSource, "bad.o"));
+        CErrorCapture errors;
+        EXPECT_FALSE(ConvertObjectFileToZco(Host("bad.o").c_str(), Host("bad.zco").c_str(), GUID_C_UNIT, 0));
+        EXPECT_EQ(errors.Count(), 1u);
+    }
+    CErrorCapture errors;
+    const uint8_t abJunk[64] = {0x7f, 'E', 'L', 'F'};
+    CZCAsmGen image;
+    EXPECT_FALSE(ConvertObjectToUnit(abJunk, sizeof(abJunk), image));
+    EXPECT_EQ(errors.Count(), 1u);
+}
