@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 YesNoBoxFn s_pYesNoBox = HeadlessYesNoBox;
+ErrorBoxFn s_pErrorBox = HeadlessErrorBox;
 
 bool ShowYesNoBox(const char* szCaption, const char* szText)
 {
@@ -28,4 +29,14 @@ bool HeadlessYesNoBox(const char* szCaption, const char* szText)
         if (szAnswer[0] == 'n' || szAnswer[0] == 'N')
             return false;
     }
+}
+
+void ShowErrorBox(const char* szCaption, const char* szText)
+{
+    (s_pErrorBox ? s_pErrorBox : HeadlessErrorBox)(szCaption, szText);
+}
+
+void HeadlessErrorBox(const char* szCaption, const char* szText)
+{
+    std::fprintf(stderr, "%s: %s\n", szCaption ? szCaption : "", szText ? szText : "");
 }

@@ -1,15 +1,22 @@
-#include "enginecore/Misc/MemAlloc.h"
+// The entry of the quellmoor executable: runs the game and prints a short summary of the run.
+#include "enginecore/Misc/Clock.h"
+#include "gamecore/App/CommandLine.h"
+#include "gamecore/App/GameMain.h"
+#include "gamecore/App/MainLoop.h"
+#include "platform/window/VideoSystem.h"
 
 #include <cstdio>
 
-int main()
+int main(int argc, char** argv)
 {
-    void* pProbe = MEM_ALLOC(16);
-    if (!pProbe) {
-        std::fprintf(stderr, "Quellmoor: the engine core could not allocate memory.\n");
-        return 1;
+    const CSStringA strCommandLine = BuildCommandLine(argc - 1, argv + 1);
+    const int nExitCode = GameMain(strCommandLine);
+    if (const CMainLoop* pLoop = GetLastLoop()) {
+        const uint64_t qwElapsed = GetCpuTicksChecked() - pLoop->GetStartTime();
+        std::printf("Quellmoor: %d ticks, %d frames in %.2f s; exit code %d.\n", pLoop->GetTicksRun(),
+                    pLoop->GetRendersRun(), double(qwElapsed) / double(GetRtcPerSecond()), nExitCode);
+    } else {
+        std::printf("Quellmoor: start-up did not finish; exit code %d.\n", nExitCode);
     }
-    ThreadFree(pProbe);
-    std::printf("Quellmoor: engine core initialised; nothing more to run yet.\n");
-    return 0;
+    return nExitCode;
 }

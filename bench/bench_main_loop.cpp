@@ -1,0 +1,67 @@
+// The main loop's own cost: one pass with nothing to draw (no window, null device, the menu scene
+// running), measured against a bare read of the game clock; and the ticks per second a fast-forward
+// reaches, measured against calling the tick directly.
+#include "BenchRatio.h"
+
+#include "enginecore/Misc/Clock.h"
+#include "gamecore/App/MainLoop.h"
+#include "gamecore/App/SessionState.h"
+
+namespace {
+
+constexpr int FAST_FORWARD_TICKS = 1000;
+
+void BM_ClockRead(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GetCpuTicksChecked());
+}
+BENCHMARK(BM_ClockRead);
+
+void BM_MainLoopPass(benchmark::State& state)
+{
+    s_bMenuScene = 1;
+    CMainLoop loop(GetGameLoopSteps());
+    loop.Begin();
+    for (auto _ : state)
+        loop.RunPass();
+    state.counters["ticks"] = loop.GetTicksRun();
+    s_bMenuScene = 0;
+}
+BENCHMARK(BM_MainLoopPass);
+
+void BM_DirectTicks(benchmark::State& state)
+{
+    s_bMenuScene = 1;
+    for (auto _ : state) {
+        for (int i = 0; i < FAST_FORWARD_TICKS; ++i)
+            GameTick(1);
+    }
+    state.SetItemsProcessed(state.iterations() * FAST_FORWARD_TICKS);
+    s_bMenuScene = 0;
+}
+BENCHMARK(BM_DirectTicks);
+
+void BM_FastForwardTicks(benchmark::State& state)
+{
+    s_bMenuScene = 1;
+    CMainLoop loop(GetGameLoopSteps());
+    loop.Begin();
+    for (auto _ : state) {
+        s_nFastForwardTotal = s_nFastForwardLeft = FAST_FORWARD_TICKS;
+        loop.RunPass();
+    }
+    state.SetItemsProcessed(state.iterations() * FAST_FORWARD_TICKS);
+    s_bMenuScene = 0;
+}
+BENCHMARK(BM_FastForwardTicks);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv, "Main loop",
+                                   {{"pass overhead vs one clock read", "BM_ClockRead", "BM_MainLoopPass"},
+                                    {"fast-forward vs direct ticks (1000 ticks)", "BM_DirectTicks",
+                                     "BM_FastForwardTicks"}});
+}

@@ -1,0 +1,91 @@
+#include "gamecore/App/BenchmarkOptions.h"
+
+#include "enginecore/ResourceSystem/FileManager.h"
+#include "enginecore/StdLib/StrUtil.h"
+#include "gamecore/App/CommandLine.h"
+#include "gamecore/App/GameStartup.h"
+#include "gamecore/Graph/GamePresentation.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+CSStringA s_strBenchmarkScript;
+
+namespace {
+
+constexpr char BENCHMARK_FOLDER[] = "Scripts\\Campaigns\\Benchmark";
+
+// The command line's first MAX_BENCHMARK_LINE characters in lower case.
+void CopyLower(const char* szCommandLine, char (&szOut)[MAX_BENCHMARK_LINE + 1])
+{
+    int i = 0;
+    for (; szCommandLine && szCommandLine[i] && i < MAX_BENCHMARK_LINE; ++i)
+        szOut[i] = char(std::tolower(static_cast<unsigned char>(szCommandLine[i])));
+    szOut[i] = 0;
+}
+
+// The text nSkip characters after the option's first character, or null when that lies beyond the end.
+const char* ValueAfter(const char* szLine, const char* szOption, size_t nSkip)
+{
+    const char* pOption = std::strstr(szLine, szOption);
+    if (!pOption || std::strlen(pOption) < nSkip)
+        return nullptr;
+    return pOption + nSkip;
+}
+
+void ApplyVideoMode(const SBenchmarkMode& mode)
+{
+    s_nStartupWidth = mode.m_nWidth;
+    s_nStartupHeight = mode.m_nHeight;
+    s_bStartupFullScreen = mode.m_bFullScreen;
+}
+
+} // namespace
+
+bool ParseBenchmarkMode(const char* szCommandLine, SBenchmarkMode& mode)
+{
+    char szLine[MAX_BENCHMARK_LINE + 1];
+    CopyLower(szCommandLine, szLine);
+    if (!std::strstr(szLine, "-benchmarkmode"))
+        return false;
+    const char* pValues = ValueAfter(szLine, "-benchmarkmode", 15);
+    if (pValues)
+        std::sscanf(pValues, "%d %d %d %d %d", &mode.m_nWidth, &mode.m_nHeight, &mode.m_bFullScreen,
+                    &mode.m_nDetailLevel, &mode.m_nMultisampleType);
+    return true;
+}
+
+bool ParseBenchmarkScript(const char* szCommandLine, CSStringA& strScript)
+{
+    char szLine[MAX_BENCHMARK_LINE + 1];
+    CopyLower(szCommandLine, szLine);
+    const char* pPath = ValueAfter(szLine, "-benchmarkscript", 17);
+    if (!pPath)
+        return false;
+    // The copy is already bounded, so the path cannot be longer than the line.
+    char szPath[MAX_BENCHMARK_LINE + 1] = {};
+    if (std::sscanf(pPath, "%259s", szPath) != 1 || !szPath[0])
+        return false;
+    strScript = szPath;
+    return true;
+}
+
+bool ApplyBenchmarkOptions(const char* szCommandLine)
+{
+    SBenchmarkMode mode;
+    ParseBenchmarkMode(szCommandLine, mode);
+    // The configuration dialog does not exist on this platform: asking for it is a cancel.
+    if (HasOption(szCommandLine, "-benchmarkconfig"))
+        return false;
+    CSStringA strScript;
+    if (!ParseBenchmarkScript(szCommandLine, strScript))
+        return true;
+    if (!MountArchives(szCommandLine) || CFileManager::GetFileTime(strScript) == 0 ||
+        strncasecmp(strScript, BENCHMARK_FOLDER, sizeof(BENCHMARK_FOLDER) - 1) != 0)
+        return false;
+    s_strBenchmarkScript = strScript;
+    ApplyVideoMode(mode);
+    return true;
+}

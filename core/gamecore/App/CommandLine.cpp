@@ -1,0 +1,106 @@
+#include "gamecore/App/CommandLine.h"
+
+#include "enginecore/Misc/Clock.h"
+#include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/StdLib/StrUtil.h"
+#include "gamecore/App/SessionState.h"
+#include "platform/thread/Semaphore.h"
+
+#include <cstring>
+
+int s_bScriptDebugger = 0;
+CSemaphore* s_pDebuggerSemaphore = nullptr;
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+} // namespace
+
+bool HasOption(const char* szCommandLine, const char* szOption)
+{
+    return szCommandLine && StrStrNoCaseA(szCommandLine, szOption) != nullptr;
+}
+
+CSStringA BuildCommandLine(int nArgs, const char* const* ppArgs)
+{
+    CSStringA strLine;
+    for (int i = 0; i < nArgs; ++i) {
+        if (i > 0)
+            strLine += " ";
+        const bool bQuote = std::strpbrk(ppArgs[i], " \t") != nullptr;
+        if (bQuote)
+            strLine += "\"";
+        strLine += ppArgs[i];
+        if (bQuote)
+            strLine += "\"";
+    }
+    return strLine;
+}
+
+CSStringA ExtractSaveName(const char* szCommandLine)
+{
+    CSStringA strName(szCommandLine);
+    strName.TrimLeft();
+    strName.TrimRight();
+    if (strName.GetLength() > 0 && strName[0] == '"')
+        strName = strName.MidToEnd(1);
+    if (strName.GetLength() > 0 && strName[strName.GetLength() - 1] == '"')
+        strName.DropRight(1);
+    return strName;
+}
+
+void ParseCommandLine(const char* szCommandLine)
+{
+    if (HasOption(szCommandLine, "-enablelog"))
+        s_bEnableLog = 1;
+    if (HasOption(szCommandLine, "-enableerror"))
+        s_bEnableErrorBox = 1;
+    if (HasOption(szCommandLine, "-cpu_UseOneProcessor"))
+        UseOneProcessor();
+    if (HasOption(szCommandLine, "-cpu_UsePerformanceCounter"))
+        UsePerformanceCounterClock();
+    if (HasOption(szCommandLine, "-cpu_UseRDTSC"))
+        UseRdtscClock();
+    if (HasOption(szCommandLine, "-cpu_UseTickCount"))
+        UseTickCountClock();
+    if (HasOption(szCommandLine, "-cpu_FixBadRTC_0"))
+        SetFixBadRtc(0);
+    if (HasOption(szCommandLine, "-cpu_FixBadRTC_1"))
+        SetFixBadRtc(1);
+    if (HasOption(szCommandLine, "-network"))
+        s_bNetworkAtStart = 1;
+    if (HasOption(szCommandLine, ".QuellmoorSave"))
+        s_strLoadGameAtStart = ExtractSaveName(szCommandLine);
+    if (HasOption(szCommandLine, "-ZarnoCdbg")) {
+        s_bScriptDebugger = 1;
+        if (!s_pDebuggerSemaphore)
+            s_pDebuggerSemaphore = new CSemaphore(1, 1);
+    }
+    GetRtcPerMs();
+}
+
+CSArray<CSStringA> ParseAddModNames(const char* szCommandLine)
+{
+    constexpr char OPTION[] = "-addmod";
+    CSArray<CSStringA> arrNames;
+    const char* pMatch = szCommandLine ? StrStrNoCaseA(szCommandLine, OPTION) : nullptr;
+    while (pMatch) {
+        const char* pName = pMatch + sizeof(OPTION) - 1;
+        while (IsBlank(*pName))
+            ++pName;
+        const char* pEnd = pName;
+        while (*pEnd && !IsBlank(*pEnd))
+            ++pEnd;
+        const int nLength = int(pEnd - pName);
+        if (nLength > MAX_MOD_NAME)
+            REPORT_ERROR("Mod name too long (%d characters, at most %d): not added", nLength, MAX_MOD_NAME);
+        else if (nLength > 0)
+            arrNames.Add(CSStringA(pName, nLength));
+        pMatch = StrStrNoCaseA(pMatch + 1, OPTION);
+    }
+    return arrNames;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The command line: one text, as the program reads it. Options are found as case-insensitive
+// substrings anywhere in it, so their order does not matter.
+#include "enginecore/StdLib/Array.h"
+#include "enginecore/StdLib/StringA.h"
+
+class CSemaphore;
+
+// Longest mod name "-addmod" takes (characters); a longer one is refused.
+constexpr int MAX_MOD_NAME = 267;
+
+// Set with "-ZarnoCdbg": the script debugger is on, and its snapshot semaphore exists.
+extern int s_bScriptDebugger;
+extern CSemaphore* s_pDebuggerSemaphore;
+
+// The command line text from the process arguments (after the program name): arguments joined by one
+// blank, an argument holding blanks put in double quotes.
+CSStringA BuildCommandLine(int nArgs, const char* const* ppArgs);
+// Reads the log switches, the clock switches, "-network", a save name ending in ".QuellmoorSave" and
+// "-ZarnoCdbg", then calibrates the clock when that is not done yet.
+void ParseCommandLine(const char* szCommandLine);
+// The mod names of every "-addmod" in command-line order: after the option, blanks are skipped and
+// the name runs to the next blank or the end. Empty names are skipped; names longer than MAX_MOD_NAME
+// are reported and skipped.
+CSArray<CSStringA> ParseAddModNames(const char* szCommandLine);
+// The save name of a command line holding ".QuellmoorSave": the whole line trimmed, without one
+// leading and one trailing double quote.
+CSStringA ExtractSaveName(const char* szCommandLine);
+// True when the option is present (case-insensitive substring).
+bool HasOption(const char* szCommandLine, const char* szOption);

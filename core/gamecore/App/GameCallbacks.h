@@ -1,0 +1,20 @@
+#pragma once
+// The game's implementations of the call-back interfaces through which the engine, the interface and
+// the network layer reach the game. Start-up creates one of each.
+#include "gamecore/network/NetworkLayer.h"
+
+class CGameInterface final : public IGameInterface {
+public:
+    void* GetWindow() override;
+    void* GetInstance() override;
+    int OnInputMessage(int nMessage, const void* pRecord, int nButtons) override;
+};
+
+class CGameNetwork final : public IGameNetwork {
+public:
+    int GetTurnCounter() override;
+    void ResetTurnCounter() override;
+    uint32_t GetTicksBehind() override;
+    // The network layer passes step first and band second.
+    void AdjustGameInterval(int nStep, int nBand) override;
+};

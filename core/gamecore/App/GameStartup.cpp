@@ -1,0 +1,430 @@
+#include "gamecore/App/GameStartup.h"
+
+#include "enginecore/Misc/Clock.h"
+#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/DebugLog.h"
+#include "enginecore/Misc/SystemInfo.h"
+#include "enginecore/Misc/TextCodec.h"
+#include "enginecore/Misc/Translator.h"
+#include "enginecore/ResourceSystem/AsyncFileLoader.h"
+#include "enginecore/ResourceSystem/FileManager.h"
+#include "enginecore/ResourceSystem/ResourceFile.h"
+#include "enginecore/ResourceSystem/VfsPath.h"
+#include "gamecore/App/BenchmarkOptions.h"
+#include "gamecore/App/CommandLine.h"
+#include "gamecore/App/GameCallbacks.h"
+#include "gamecore/App/MainWindow.h"
+#include "gamecore/App/MouseKbd.h"
+#include "gamecore/App/SessionState.h"
+#include "gamecore/Graph/GamePresentation.h"
+#include "gamecore/Interface/ConsoleHooks.h"
+#include "gamecore/Interface/GameHud.h"
+#include "gamecore/Interface/InterfaceSet.h"
+#include "gamecore/Interface/MainMenu.h"
+#include "gamecore/Sound/GameSound.h"
+#include "gamecore/network/OnlineClient.h"
+#include "platform/crash/CrashReport.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/shell/LaunchEnvironment.h"
+#include "platform/window/MessageBox.h"
+#include "platform/window/VideoSystem.h"
+
+#include <iterator>
+#include <string>
+
+IGameInterface* s_pGameInterface = nullptr;
+IGameNetwork* s_pGameNetwork = nullptr;
+int s_bArchivesMounted = 0;
+
+namespace {
+
+constexpr const char* INSTALL_CAPTION = "Error";
+constexpr const char* INSTALL_TEXT = "Game isn't properly installed.\nPlease reinstall program.";
+constexpr const char* PARAMETER_FILE = "Parameters\\Quellmoor.par";
+constexpr const char* DATA_EXTENSIONS = "wd;lnd;zco;par;sav;rpl";
+// The machine hive lies beside the data folder: the executable's folder or one of its parents.
+constexpr int MACHINE_HIVE_SEARCH_LEVELS = 3;
+
+const char* const STARTUP_SCRIPTS[] = {
+    "@Parameters\\autoexecCommon.con",
+    "@Parameters\\autoexecCommon2.con",
+    "@Parameters\\autoexecGame.con",
+    "@Parameters\\autoexecGame2.con",
+};
+
+std::string s_strDebugFolder;
+
+// UTF-8 text of a translated key (the window system takes UTF-8).
+std::string TranslateToUtf8(const char* szKey)
+{
+    if (!szKey)
+        return std::string();
+    CSStringW strText;
+    TranslateHook(strText, szKey);
+    char szText[1024];
+    WideToUtf8(szText, sizeof(szText), strText.GetText());
+    return szText;
+}
+
+void SetDebugFolderFromOutput()
+{
+    const CSStringA strOutput = GetOutputFolder();
+    if (strOutput.IsEmpty())
+        return;
+    s_strDebugFolder = ToHostPath(strOutput + "_Debug_\\").GetText();
+    SetLogFolder(s_strDebugFolder.c_str());
+    SetCrashReportFolder(s_strDebugFolder.c_str());
+}
+
+// ---- start-up steps, in table order ----
+
+int StepSettingsAndInstallation(const char*)
+{
+    const std::string strMachine =
+        FindFolderHolding(GetExecutableFolder(), CRegistryStore::MACHINE_HIVE_FILE, MACHINE_HIVE_SEARCH_LEVELS);
+    GetRegistryStore().Open(CRegistryStore::DefaultUserFolder(), strMachine);
+    GetConsole().LoadHistory();
+    CSStringA strDataPath;
+    if (!CFileManager::ReadDataPath(strDataPath)) {
+        ShowErrorBox(INSTALL_CAPTION, INSTALL_TEXT);
+        return 0;
+    }
+    // A second instance ends silently.
+    return AcquireSingleInstance() ? 1 : 0;
+}
+
+int StepProcessor(const char*)
+{
+    return HasSse();
+}
+
+int StepCommandLine(const char* szCommandLine)
+{
+    ParseCommandLine(szCommandLine);
+    return 1;
+}
+
+int StepGameObjects(const char*)
+{
+    s_pGameInterface = new CGameInterface;
+    s_pGameNetwork = new CGameNetwork;
+    return 1;
+}
+
+int StepGraphicsSettings(const char*)
+{
+    return LoadGraphicsSettings();
+}
+
+int StepVideoMode(const char* szCommandLine)
+{
+    return InitVideoMode(szCommandLine);
+}
+
+int StepBenchmarkOptions(const char* szCommandLine)
+{
+    return ApplyBenchmarkOptions(szCommandLine);
+}
+
+int StepMainWindow(const char*)
+{
+    return StartVideo() && CreateMainWindow();
+}
+
+int StepInputDevices(const char*)
+{
+    CMouseKbd::InitInputDevices(s_bWindowFullScreen, s_nWindowWidth, s_nWindowHeight);
+    return 1;
+}
+
+int StepRenderDevice(const char*)
+{
+    return CreateRenderDevice(GetMainWindow(), s_nWindowWidth, s_nWindowHeight, s_bWindowFullScreen, 0);
+}
+
+int StepFileSystem(const char* szCommandLine)
+{
+    return MountArchives(szCommandLine);
+}
+
+int StepSplash(const char*)
+{
+    ShowSplashBitmap("Textures\\Interface\\GameSplashScreen.bmp");
+    return 1;
+}
+
+int StepWindowTitle(const char*)
+{
+    SetMainWindowTitle(TranslateToUtf8("translateMainWndTitle").c_str());
+    return 1;
+}
+
+int StepConsoleHooks(const char*)
+{
+    GetConsole().SetOutputHook(ShowConsoleText);
+    GetConsole().SetUnknownCommandHook(HandleUnknownConsoleCommand);
+    return 1;
+}
+
+int StepStartupScripts(const char*)
+{
+    for (const char* szScript : STARTUP_SCRIPTS)
+        GetConsole().Execute(szScript, false, true);
+    return 1;
+}
+
+int StepEngineSubsystems(const char*)
+{
+    InitEngineSubsystems(0);
+    return 1;
+}
+
+int StepSound(const char*)
+{
+    return InitGameSound();
+}
+
+int StepInterfaceScreenSize(const char*)
+{
+    SetInterfaceScreenSize(GetScreenHeight(), GetScreenWidth(), IsFullScreen());
+    return 1;
+}
+
+int StepMainMenu(const char*)
+{
+    EnterMainMenu(0);
+    return 1;
+}
+
+// The whole start-up, in order.
+const SStartupStep STARTUP_STEPS[] = {
+    {"settings and installation", STARTUP_FAILURE_SILENT, StepSettingsAndInstallation},
+    {"processor", STARTUP_FAILURE_PROCESSOR, StepProcessor},
+    {"command line", STARTUP_FAILURE_IGNORED, StepCommandLine},
+    {"game interface objects", STARTUP_FAILURE_IGNORED, StepGameObjects},
+    {"graphics settings", STARTUP_FAILURE_GRAPHICS, StepGraphicsSettings},
+    {"video mode", STARTUP_FAILURE_GRAPHICS, StepVideoMode},
+    {"benchmark options", STARTUP_FAILURE_SILENT, StepBenchmarkOptions},
+    {"main window", STARTUP_FAILURE_GRAPHICS, StepMainWindow},
+    {"input devices", STARTUP_FAILURE_IGNORED, StepInputDevices},
+    {"render device", STARTUP_FAILURE_GRAPHICS, StepRenderDevice},
+    {"file system and game data", STARTUP_FAILURE_SILENT, StepFileSystem},
+    {"splash picture", STARTUP_FAILURE_IGNORED, StepSplash},
+    {"window title", STARTUP_FAILURE_IGNORED, StepWindowTitle},
+    {"console hooks", STARTUP_FAILURE_IGNORED, StepConsoleHooks},
+    {"start-up scripts", STARTUP_FAILURE_IGNORED, StepStartupScripts},
+    {"engine subsystems", STARTUP_FAILURE_IGNORED, StepEngineSubsystems},
+    {"sound", STARTUP_FAILURE_IGNORED, StepSound},
+    {"interface screen size", STARTUP_FAILURE_IGNORED, StepInterfaceScreenSize},
+    {"main menu", STARTUP_FAILURE_IGNORED, StepMainMenu},
+};
+
+// ---- shutdown steps, in table order ----
+
+int StepCloseMenus()
+{
+    CloseMainMenuDialogs(0);
+    return 1;
+}
+
+int StepCloseOnline()
+{
+    CloseOnlineConnection(0, 0);
+    return 1;
+}
+
+int StepResetInterface()
+{
+    ResetInterfaceAfterGame();
+    return 1;
+}
+
+int StepUnloadInterface()
+{
+    UnloadInterfaceSet();
+    return 1;
+}
+
+int StepDoneInputDevices()
+{
+    CMouseKbd::DoneInputDevices();
+    return 1;
+}
+
+int StepDoneGameData()
+{
+    DoneGameData();
+    return 1;
+}
+
+int StepStopTextureLoading()
+{
+    StopAsyncTextureLoading();
+    return 1;
+}
+
+int StepCancelFileLoads()
+{
+    FileAsyncLoaderCancelAll();
+    return 1;
+}
+
+int StepShutdownSound()
+{
+    ShutdownGameSound();
+    return 1;
+}
+
+int StepReleaseDevice()
+{
+    ReleaseRenderDevice(0);
+    return 1;
+}
+
+int StepDeleteResourceBinding()
+{
+    DeleteResourceBinding();
+    return 1;
+}
+
+int StepDestroyWindow()
+{
+    DestroyMainWindow();
+    StopVideo();
+    return 1;
+}
+
+int StepFreeGameObjects()
+{
+    delete s_pGameInterface;
+    delete s_pGameNetwork;
+    s_pGameInterface = nullptr;
+    s_pGameNetwork = nullptr;
+    return 1;
+}
+
+int StepCloseArchiveHandles()
+{
+    CFileManager::CloseArchiveHandles();
+    return 1;
+}
+
+int StepFreeLanguage()
+{
+    CTranslator::FreeTables();
+    return 1;
+}
+
+int StepReleaseInstance()
+{
+    ReleaseSingleInstance();
+    return 1;
+}
+
+const SShutdownStep SHUTDOWN_STEPS[] = {
+    {"main menu dialogs", StepCloseMenus},
+    {"online connection", StepCloseOnline},
+    {"in-game interface", StepResetInterface},
+    {"interface set", StepUnloadInterface},
+    {"input devices", StepDoneInputDevices},
+    {"game data", StepDoneGameData},
+    {"texture loading", StepStopTextureLoading},
+    {"file loads", StepCancelFileLoads},
+    {"sound", StepShutdownSound},
+    {"render device", StepReleaseDevice},
+    {"resource binding", StepDeleteResourceBinding},
+    {"main window", StepDestroyWindow},
+    {"game interface objects", StepFreeGameObjects},
+    {"archive handles", StepCloseArchiveHandles},
+    {"language tables", StepFreeLanguage},
+    {"single instance", StepReleaseInstance},
+};
+
+} // namespace
+
+const SStartupStep* GetStartupSteps(int& nCount)
+{
+    nCount = int(std::size(STARTUP_STEPS));
+    return STARTUP_STEPS;
+}
+
+const SShutdownStep* GetShutdownSteps(int& nCount)
+{
+    nCount = int(std::size(SHUTDOWN_STEPS));
+    return SHUTDOWN_STEPS;
+}
+
+int RunStartupSteps(const SStartupStep* pSteps, int nCount, const char* szCommandLine)
+{
+    for (int i = 0; i < nCount; ++i) {
+        const SStartupStep& step = pSteps[i];
+        if (step.m_pfnRun(szCommandLine) || step.m_eFailure == STARTUP_FAILURE_IGNORED)
+            continue;
+        if (step.m_eFailure == STARTUP_FAILURE_PROCESSOR)
+            ShowFatalError("translateErrorInitializeProcessorSSE");
+        else if (step.m_eFailure == STARTUP_FAILURE_GRAPHICS)
+            ShowFatalError("translateErrorInitializeD3D2");
+        return 0;
+    }
+    return 1;
+}
+
+int RunShutdownSteps(const SShutdownStep* pSteps, int nCount)
+{
+    int bAllDone = 1;
+    for (int i = 0; i < nCount; ++i) {
+        if (!pSteps[i].m_pfnRun())
+            bAllDone = 0;
+    }
+    return bAllDone;
+}
+
+int GameStartup(const char* szCommandLine)
+{
+    return RunStartupSteps(STARTUP_STEPS, int(std::size(STARTUP_STEPS)), szCommandLine);
+}
+
+int GameShutdown()
+{
+    return RunShutdownSteps(SHUTDOWN_STEPS, int(std::size(SHUTDOWN_STEPS)));
+}
+
+int MountArchives(const char* szCommandLine)
+{
+    if (s_bArchivesMounted)
+        return 1;
+    s_bArchivesMounted = 1;
+    CFileManager::Init(DATA_EXTENSIONS);
+    SetDebugFolderFromOutput();
+    const CSStringA strDataFolder = CFileManager::GetDataFolder();
+    for (const CSStringA& strMod : ParseAddModNames(szCommandLine))
+        CFileManager::RegisterFile(strDataFolder, JoinVfsPath("Mods", strMod), nullptr, true, false);
+    new c_MX_WDFILE_RESBIND;
+    if (!CheckParameterFile()) {
+        ReleaseRenderDevice(0);
+        DestroyMainWindow();
+        ShowErrorBox(INSTALL_CAPTION, INSTALL_TEXT);
+        return 0;
+    }
+    return InitGameData();
+}
+
+int CheckParameterFile()
+{
+    return CFileManager::GetFileTime(PARAMETER_FILE) != 0;
+}
+
+void ShowFatalError(const char* szKey)
+{
+    if (!s_bArchivesMounted) {
+        CFileManager::Init(nullptr);
+        CTranslator::LoadLanguage();
+    }
+    DestroyMainWindow();
+    ShowErrorBox(TranslateToUtf8("translateMainWndTitle").c_str(), TranslateToUtf8(szKey).c_str());
+}
+
+const char* GetDebugFolder()
+{
+    return s_strDebugFolder.c_str();
+}

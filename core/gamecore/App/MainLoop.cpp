@@ -1,0 +1,577 @@
+#include "gamecore/App/MainLoop.h"
+
+#include "enginecore/Misc/Clock.h"
+#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ErrorReport.h"
+#include "gamecore/App/DebugText.h"
+#include "gamecore/App/MainWindow.h"
+#include "gamecore/App/MouseKbd.h"
+#include "gamecore/App/SessionState.h"
+#include "gamecore/Graph/GamePresentation.h"
+#include "gamecore/Interface/DialogState.h"
+#include "gamecore/Interface/GameHud.h"
+#include "gamecore/Interface/InterfaceSet.h"
+#include "gamecore/Interface/MainMenu.h"
+#include "gamecore/Sound/GameSound.h"
+#include "gamecore/network/NetworkLayer.h"
+#include "gamecore/network/OnlineClient.h"
+#include "platform/clock/HostClock.h"
+
+#include <algorithm>
+#include <iterator>
+
+uint64_t s_qwGameInterval = 0;
+uint64_t s_qwGameStartTick = 0;
+uint64_t s_qwGameStepBase = 0;
+int s_nGameStepTicks = 0;
+int s_bResyncGameClock = 0;
+int s_nFastForwardTotal = 0;
+int s_nFastForwardLeft = 0;
+int RenderRate = 1;
+int ShowGameTiming = 0;
+
+namespace {
+
+constexpr int TIMING_COLUMN = 30;
+// A pass longer than this (after more than REANCHOR_MIN_TICKS ticks) drops the backlog.
+constexpr uint64_t LONG_PASS_MS = 300;
+constexpr int REANCHOR_MIN_TICKS = 2;
+constexpr uint32_t RATE_LINE_MS = 3000;
+constexpr uint64_t TICK_COUNT_STRETCH_SECONDS = 10;
+
+const CMainLoop* s_pLastLoop = nullptr;
+int s_nLastWorldStep = -1;
+// Turns finished and the time of the last turn-rate line, for the timing lines of the tick.
+int s_nTurnsFinished = 0;
+uint64_t s_qwTurnLineTime = 0;
+
+bool IsSinglePlayer()
+{
+    return !s_bNetworkGame;
+}
+
+bool IsGameOrMenuRunning()
+{
+    return s_bGameRunning || s_bMenuScene;
+}
+
+bool IsPaused()
+{
+    return s_bNetworkGame ? s_bNetworkPause != 0 : s_nPauseMode != 0;
+}
+
+// Tick-synchronous input mode while something runs and is not paused: input then belongs to the tick.
+bool IsInputInTick()
+{
+    return s_bTickInput && IsGameOrMenuRunning() && !IsPaused();
+}
+
+bool HasRunningWorld()
+{
+    return s_bGameRunning && HasLocalPlayer();
+}
+
+uint64_t NominalInterval()
+{
+    return GetRtcPerSecond() / uint64_t(std::max(GameRate, 1));
+}
+
+uint64_t ElapsedMs(uint64_t qwFrom, uint64_t qwTo)
+{
+    return qwTo > qwFrom ? (qwTo - qwFrom) / GetRtcPerMs() : 0;
+}
+
+class CGameLoopSteps final : public IMainLoopSteps {
+public:
+    int PumpMessages() override { return ::PumpMessages(); }
+    int CheckRenderDevice() override { return ::CheckRenderDevice(); }
+    void UpdateLocalHero() override
+    {
+        if (void* pController = GetLocalHeroController(GetLocalHero()))
+            UpdateLocalHeroController(pController);
+    }
+    void ReadFrameInput() override
+    {
+        if (!s_bInputReleased)
+            CMouseKbd::ReadInput(0);
+        if (HasRunningWorld()) {
+            UpdateConversation();
+            UpdateChatDialogs();
+            UpdateCameraInput();
+        }
+    }
+    void RenderStep() override { ::RenderStep(); }
+    int IsDeviceLost() override { return IsRenderDeviceLost(); }
+    void GameTick(int bFast) override { ::GameTick(bFast); }
+};
+
+// ---- console ----
+
+void QuitCommand()
+{
+    s_nQuitCode = QUIT_CODE;
+}
+
+bool RegisterMainLoopConsoleEntries()
+{
+    CConsoleCmd cmds[5];
+    cmds[0].InitIntVar("Game.RenderRate", &RenderRate).SetIntRange(1, 50);
+    cmds[1].InitIntVar("Game.ShowTiming", &ShowGameTiming);
+    cmds[2].InitIntVar("Log.Enable", &s_bEnableLog);
+    cmds[3].InitIntVar("Log.ErrorBox", &s_bEnableErrorBox);
+    cmds[4].InitProcNoArg("Quit", QuitCommand);
+    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+}
+
+[[maybe_unused]] const bool s_bMainLoopConsoleRegistered = RegisterMainLoopConsoleEntries();
+
+} // namespace
+
+// ---- the loop ----
+
+bool CMainLoop::Begin()
+{
+    m_qwClockPerSecond = GetRtcPerSecond();
+    m_qwStart = GetCpuTicksChecked();
+    m_nFirstTickCount = m_nStretchTickCount = GetHostClock().ReadTickCount();
+    m_qwStretchStart = m_qwStart;
+    return s_nQuitCode != QUIT_CODE;
+}
+
+bool CMainLoop::RunPass()
+{
+    if (!m_steps.PumpMessages())
+        return false;
+    if (!m_steps.CheckRenderDevice())
+        return s_nQuitCode != QUIT_CODE;
+
+    const uint64_t qwNow = GetCpuTicksChecked();
+    m_qwPassMs = ElapsedMs(m_qwPrevPass, qwNow);
+    m_qwPrevPass = qwNow;
+    if (ShowGameTiming)
+        WritePassTiming(qwNow);
+
+    bool bRender = m_bRenderEveryPass;
+    if (!bRender) {
+        const uint64_t qwRenderInterval = m_qwClockPerSecond / uint64_t(std::clamp(RenderRate, 1, 50));
+        bRender = qwNow - m_qwLastRender > qwRenderInterval;
+    }
+    if (bRender && s_bGameRunning && !IsGameFrozen())
+        m_steps.UpdateLocalHero();
+    if (!IsInputInTick())
+        m_steps.ReadFrameInput();
+    if (s_nQuitCode == QUIT_CODE)
+        return false;
+
+    if (bRender) {
+        m_qwLastRender = qwNow;
+        m_steps.RenderStep();
+        ++m_nRendersRun;
+        if (m_steps.IsDeviceLost())
+            return s_nQuitCode != QUIT_CODE;
+    }
+    RunSchedule(GetCpuTicksChecked());
+    if (ShowGameTiming)
+        WriteRateTiming();
+    return s_nQuitCode != QUIT_CODE;
+}
+
+void CMainLoop::Run()
+{
+    s_pLastLoop = this;
+    if (!Begin())
+        return;
+    while (RunPass()) {
+    }
+}
+
+void CMainLoop::ResetSchedule()
+{
+    s_qwGameStartTick = 0;
+    s_qwGameStepBase = 0;
+    m_qwLastLen = m_qwPrevLen = 0;
+    m_nGameStep = 0;
+    m_nTicksSinceAnchor = 0;
+    m_nCatchUpPhase = 0;
+}
+
+void CMainLoop::Resync(uint64_t qwNow)
+{
+    m_nResyncRate = GameRate;
+    s_qwGameStartTick = qwNow;
+    s_qwGameInterval = std::max<uint64_t>(NominalInterval(), 1);
+    s_qwGameStepBase = (qwNow / s_qwGameInterval) * s_qwGameInterval;
+    m_nGameStep = 0;
+    m_nTicksSinceAnchor = 0;
+    m_nCatchUpPhase = 0;
+    s_bResyncGameClock = 0;
+}
+
+void CMainLoop::Rebase(uint64_t qwNow)
+{
+    s_qwGameStepBase = (qwNow / s_qwGameInterval) * s_qwGameInterval;
+    m_nGameStep = 0;
+}
+
+void CMainLoop::ReAnchor(uint64_t qwNow)
+{
+    if (IsSinglePlayer() && s_bPlayback != m_bLastPlayback) {
+        m_bLastPlayback = s_bPlayback;
+        Rebase(qwNow);
+        m_nTicksSinceAnchor = 0;
+    } else if (s_qwGameStepBase == 0) {
+        Rebase(qwNow);
+        m_nTicksSinceAnchor = 0;
+    } else if (IsSinglePlayer() && !s_bPlayback) {
+        if (m_nGameStep > m_nResyncRate) {
+            // A second of ticks since the base: a backlog is dropped, but a schedule on time keeps its
+            // next due tick (rounding the base down to the present would run that tick twice).
+            const uint64_t qwNextDue = NextDueTime();
+            Rebase(qwNow);
+            s_qwGameStepBase = std::max(s_qwGameStepBase, qwNextDue);
+        } else if (m_qwPassMs > LONG_PASS_MS && m_nTicksSinceAnchor > REANCHOR_MIN_TICKS) {
+            Rebase(qwNow);
+            m_nTicksSinceAnchor = 0;
+        }
+    }
+}
+
+void CMainLoop::RunTick(int bFast)
+{
+    m_steps.GameTick(bFast);
+    ++m_nTicksRun;
+}
+
+void CMainLoop::RunFastForward()
+{
+    const int nTotal = s_nFastForwardTotal;
+    bool bStoppedInTick = false;
+    while (s_nFastForwardLeft > 0) {
+        RunTick(1);
+        if (s_nFastForwardLeft == 0) {
+            bStoppedInTick = true;
+            break;
+        }
+        --s_nFastForwardLeft;
+    }
+    if (!bStoppedInTick && GameRate > 0)
+        AddSkippedTime(nTotal / GameRate);
+    s_nFastForwardLeft = 0;
+    s_bResyncGameClock = 1;
+}
+
+uint64_t CMainLoop::NextDueTime() const
+{
+    return s_qwGameStepBase + uint64_t(m_nGameStep) * s_qwGameInterval;
+}
+
+void CMainLoop::RunSchedule(uint64_t qwNow)
+{
+    if (!IsGameOrMenuRunning() || (IsSinglePlayer() && s_nPauseMode && !s_bStepTurn)) {
+        ResetSchedule();
+        s_nGameStepTicks = 0;
+        s_bResyncGameClock = 0;
+        m_bRenderEveryPass = true;
+        return;
+    }
+    if (s_qwGameStartTick == 0)
+        s_qwGameStartTick = qwNow;
+    if (GameRate != m_nResyncRate || s_bResyncGameClock)
+        Resync(qwNow);
+    ReAnchor(qwNow);
+
+    if (s_nFastForwardLeft > 0 && IsSinglePlayer()) {
+        RunFastForward();
+        return;
+    }
+    if (s_bCaptureStepping && IsSinglePlayer()) {
+        RunTick(0);
+        ResetSchedule();
+        m_bRenderEveryPass = true;
+        return;
+    }
+
+    const uint64_t qwLead = std::min(m_qwLastLen, m_qwPrevLen);
+    if (qwNow + qwLead < NextDueTime()) {
+        m_bRenderEveryPass = true;
+        return;
+    }
+    ++m_nGameStep;
+    ++m_nTicksSinceAnchor;
+    RunTick(0);
+    s_qwGameStartTick += s_qwGameInterval;
+
+    if (s_bNetworkGame) {
+        if (m_nCatchUpPhase == -1) {
+            m_nCatchUpPhase = 0;
+        } else if (IsNetworkTurnBacklogged()) {
+            // The tick does not count: the next pass runs another one at once.
+            --m_nGameStep;
+            --m_nTicksSinceAnchor;
+            m_nCatchUpPhase = -1;
+        }
+    }
+
+    const uint64_t qwAfter = GetCpuTicksChecked();
+    if (ShowGameTiming) {
+        const uint64_t qwDelay = qwAfter > s_qwGameStartTick ? (qwAfter - s_qwGameStartTick) / s_qwGameInterval : 0;
+        DebugTextPrintAt(13, TIMING_COLUMN, "s_qwGameStartTick -> %16llu               ",
+                         (unsigned long long)s_qwGameStartTick);
+        DebugTextPrintAt(14, TIMING_COLUMN, "gameDelay         -> %16llu      lastLen=%d  prevLen=%d         ",
+                         (unsigned long long)qwDelay, int(m_qwLastLen), int(m_qwPrevLen));
+    }
+    m_qwPrevLen = m_qwLastLen;
+    m_qwLastLen = qwAfter - qwNow;
+    m_bRenderEveryPass = qwAfter + std::min(m_qwLastLen, m_qwPrevLen) < NextDueTime();
+}
+
+void CMainLoop::WritePassTiming(uint64_t qwNow)
+{
+    const uint64_t qwGraphSync = m_qwClockPerSecond ? (qwNow - m_qwStart) * 30 / m_qwClockPerSecond : 0;
+    const uint32_t nTickCount = GetHostClock().ReadTickCount();
+    const uint32_t nSinceFirst = nTickCount - m_nFirstTickCount;
+    if (qwNow - m_qwStretchStart >= TICK_COUNT_STRETCH_SECONDS * m_qwClockPerSecond) {
+        m_nTickCountPer10Sec = nTickCount - m_nStretchTickCount;
+        m_nStretchTickCount = nTickCount;
+        m_qwStretchStart = qwNow;
+    }
+    static const char* const SOURCES[] = {"PerfCnt", "RDTSC", "TickCnt"};
+    DebugTextPrintAt(10, TIMING_COLUMN, "RTCPerMs     -> %u      s_qwGameInterval=%u         ", GetRtcPerMs(),
+                     uint32_t(s_qwGameInterval));
+    DebugTextPrintAt(11, TIMING_COLUMN,
+                     "graphSync    %llu %llu       GetTickCount = %u  %us    tickCountPer10Sec = %u       ",
+                     (unsigned long long)qwGraphSync, (unsigned long long)(qwGraphSync / 30), nSinceFirst,
+                     nSinceFirst / 1000, m_nTickCountPer10Sec);
+    DebugTextPrintAt(12, TIMING_COLUMN, "RTC          -> %16llu   %s (%s)            ", (unsigned long long)qwNow,
+                     SOURCES[std::clamp(GetClockSource(), 0, 2)], IsClockCorrectionActive() ? "Fix" : "");
+}
+
+void CMainLoop::WriteRateTiming()
+{
+    DebugTextPrintAt(15, TIMING_COLUMN, "gameTickInSec=%02d       nGameStep=%d         ", s_nGameSeconds % 60,
+                     m_nGameStep);
+    const uint64_t qwNow = GetCpuTicksChecked();
+    if (m_qwRateLineTime == 0 || ElapsedMs(m_qwRateLineTime, qwNow) >= RATE_LINE_MS) {
+        DebugTextPrintAt(16, TIMING_COLUMN, "gameTicksPerSec=%02d  gameStepTicksPerSec=%02d    gameRate=%d     ",
+                         (s_nGameTurn - m_nRateTurns) / 3, (m_nTicksRun - m_nRateTicks) / 3, GameRate);
+        m_nRateTurns = s_nGameTurn;
+        m_nRateTicks = m_nTicksRun;
+        m_qwRateLineTime = qwNow;
+    }
+}
+
+void MainLoop()
+{
+    static CMainLoop* s_pLoop = nullptr;
+    delete s_pLoop;
+    s_pLoop = new CMainLoop(GetGameLoopSteps());
+    s_pLoop->Run();
+}
+
+const CMainLoop* GetLastLoop()
+{
+    return s_pLastLoop;
+}
+
+IMainLoopSteps& GetGameLoopSteps()
+{
+    static CGameLoopSteps s_steps;
+    return s_steps;
+}
+
+// ---- tick, render step, frame update ----
+
+int GameTick(int bFast)
+{
+    GetConsole().Tick();
+    if (s_bNetworkGame) {
+        NetworkLayerUpdate();
+        if (s_nGameTurn % 100 == 0)
+            CheckOnlineReconnect();
+        NetworkPacketReplayStep();
+    }
+    if (!bFast)
+        UpdateGameSound();
+
+    bool bWorldTurn = true;
+    if (s_bNetworkGame && IsNetworkTurnUsedUp()) {
+        if (!s_bNetworkPause)
+            WorldWaitStep();
+        FlushQueuedCommands();
+        bWorldTurn = false;
+    } else if (s_bNetworkGame && s_bNetworkPause) {
+        FlushQueuedCommands();
+        bWorldTurn = false;
+    }
+
+    if (bWorldTurn) {
+        if (s_bInputCapture)
+            RecordCursorObjects();
+        if (s_bTickInput && !s_bInputReleased) {
+            CMouseKbd::ReadInput(0);
+            ProcessHudInput();
+        }
+        InputCapture();
+        UpdateInterfaceTick();
+        const bool bWorldStopped = (IsSinglePlayer() && s_bCameraTrackStopsWorld) ||
+                                   (s_bMenuScene && s_bDialogPausesGame);
+        if (!bWorldStopped) {
+            WorldCommandStep();
+            if (s_bNetworkGame)
+                FlushQueuedCommands();
+            WorldUpdate();
+        }
+        TickGameCamera();
+        TickGameRenderer();
+        TickChatDialog();
+        TickConversation();
+        TickHudA();
+        TickHudB();
+        if (s_bTickInput)
+            FrameUpdate();
+        if (s_bInputCapture)
+            RecordEndOfTickCursor();
+        if (s_bInputReplay)
+            ApplyEndOfTickCursor();
+        OnlineTick();
+    }
+
+    if (ShowGameTiming) {
+        if (IsNetworkTurnUsedUp())
+            ++s_nTurnsFinished;
+        const uint64_t qwNow = GetCpuTicksChecked();
+        if (s_qwTurnLineTime == 0 || ElapsedMs(s_qwTurnLineTime, qwNow) >= RATE_LINE_MS) {
+            DebugTextPrintAt(17, TIMING_COLUMN, "turnFinishedPerSec=%.2f       ", s_nTurnsFinished * 0.33333334);
+            s_nTurnsFinished = 0;
+            s_qwTurnLineTime = qwNow;
+        }
+        DebugTextPrintAt(18, TIMING_COLUMN, "TurnLength=%d, IOFrequency=%d, MaxClientsDiff=%d        ", TurnLength,
+                         IOFrequency, MaxClientsDiff);
+    }
+    ++s_nGameStepTicks;
+    return 1;
+}
+
+int RenderStep()
+{
+    s_bWindowForeground = IsMainWindowForeground();
+    if (IsSinglePlayer())
+        NetworkLayerUpdate();
+    if (IsOnlineSocketValid())
+        SendOnlineKeepAlive();
+    if (!IsInputInTick())
+        FrameUpdate();
+    UpdateCameraSmoothing();
+    if (s_bWindowForeground || s_bScreenCaptureRunning)
+        RenderGameFrame();
+    if (!IsGameOrMenuRunning() || (s_bGameRunning && IsSinglePlayer() && s_nPauseMode))
+        UpdateGameSound();
+    return 1;
+}
+
+namespace {
+
+void ApplyVideoModeRequest()
+{
+    const int nOldWidth = s_nWindowWidth;
+    const int nOldHeight = s_nWindowHeight;
+    const int bOldFullScreen = s_bWindowFullScreen;
+    if (ChangeVideoMode(s_nRequestedWidth, s_nRequestedHeight, s_bRequestedFullScreen)) {
+        ApplyGraphicsSettingsAgain();
+        if (s_nRequestedMenuDialog > 0)
+            ShowMainMenuDialog(s_nRequestedMenuDialog, 0);
+        const bool bChanged = nOldWidth != s_nWindowWidth || nOldHeight != s_nWindowHeight ||
+                              bOldFullScreen != s_bWindowFullScreen;
+        if (!s_bRequestIsRevert && bChanged)
+            ShowResolutionConfirmBox(nOldWidth, nOldHeight, bOldFullScreen);
+        else
+            SaveDisplayModeSettings();
+    }
+    s_nRequestedWidth = s_nRequestedHeight = 0;
+    s_bRequestedFullScreen = 0;
+    s_nRequestedMenuDialog = 0;
+    s_bRequestIsRevert = 0;
+}
+
+} // namespace
+
+int FrameUpdate()
+{
+    if (HasRunningWorld() && s_nWorldStepCounter != s_nLastWorldStep) {
+        s_nLastWorldStep = s_nWorldStepCounter;
+        RefreshLocalCommandInfo();
+    }
+    UpdateInterface();
+    PauseHandling();
+    FlushAsyncTextureRequests();
+    CollectLoadedTextures();
+    UpdateMusicRequest();
+    if (s_nRequestedWidth > 0)
+        ApplyVideoModeRequest();
+    return 1;
+}
+
+// ---- session queries and controls ----
+
+int IsGameFrozen()
+{
+    if (!IsGameOrMenuRunning())
+        return 0;
+    if (s_bNetworkGame)
+        return IsNetworkTurnUsedUp() || s_bNetworkPause;
+    return s_nPauseMode != 0 && !s_bStepTurn;
+}
+
+int IsNetworkTurnUsedUp()
+{
+    return uint32_t(s_nTurnStartTick) + uint32_t(TurnLength) <= uint32_t(s_nGameStepTicks);
+}
+
+uint32_t GetTicksBehind()
+{
+    if (s_qwGameStartTick == 0 || s_qwGameInterval == 0)
+        return 0;
+    const uint64_t qwNow = GetCpuTicksChecked();
+    return qwNow > s_qwGameStartTick ? uint32_t((qwNow - s_qwGameStartTick) / s_qwGameInterval) : 0;
+}
+
+void AdjustGameInterval(int nBand, int nStep)
+{
+    // A band of 1000 per mille or more (or a rate of 0) would divide by zero: both are clamped.
+    const int64_t nClampedBand = std::clamp(nBand, 0, 999);
+    const int64_t nRate = std::max(GameRate, 1);
+    const uint64_t qwScaled = uint64_t(GetRtcPerMs()) * 1000000;
+    const uint64_t qwSlowest = qwScaled / uint64_t((1000 - nClampedBand) * nRate);
+    const uint64_t qwFastest = qwScaled / uint64_t((1000 + nClampedBand) * nRate);
+    const int64_t nInterval = int64_t(s_qwGameInterval);
+    const int64_t nAdjusted = nInterval + (int64_t(nStep) * nInterval) / 1000;
+    if (nAdjusted < int64_t(qwFastest))
+        s_qwGameInterval = qwFastest;
+    else if (nAdjusted > int64_t(qwSlowest))
+        s_qwGameInterval = qwSlowest;
+    else
+        s_qwGameInterval = uint64_t(nAdjusted);
+    if (ShowGameTiming)
+        DebugTextPrintAt(10, TIMING_COLUMN, "AdjustGameInterval %d -> %llu   (from GameRate= %llu)           ", nStep,
+                         (unsigned long long)s_qwGameInterval, (unsigned long long)NominalInterval());
+}
+
+void StopFastForward()
+{
+    if (s_nFastForwardLeft <= 0)
+        return;
+    const int nSkipped = s_nFastForwardTotal - s_nFastForwardLeft;
+    if (nSkipped > 0 && s_nAutosaveReminderTime > 0 && GameRate > 0)
+        s_nAutosaveReminderTime = std::min(s_nAutosaveReminderTime + nSkipped / GameRate, s_nGameSeconds);
+    s_nFastForwardLeft = 0;
+}
+
+void IncreaseGameRate()
+{
+    GameRate = std::min(GameRate + GAME_RATE_STEP, GAME_RATE_MAX);
+}
+
+void DecreaseGameRate()
+{
+    GameRate = std::max(GameRate - GAME_RATE_STEP, GAME_RATE_MIN);
+}

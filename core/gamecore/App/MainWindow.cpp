@@ -1,0 +1,233 @@
+#include "gamecore/App/MainWindow.h"
+
+#include "enginecore/Misc/MemAlloc.h"
+#include "enginecore/ResourceSystem/AsyncFileLoader.h"
+#include "enginecore/ResourceSystem/ImageReader.h"
+#include "enginecore/ResourceSystem/WDFile.h"
+#include "gamecore/App/MainLoop.h"
+#include "gamecore/App/MouseKbd.h"
+#include "gamecore/App/SessionState.h"
+#include "gamecore/Graph/GamePresentation.h"
+#include "gamecore/Interface/GameHud.h"
+#include "gamecore/Interface/InterfaceSet.h"
+#include "gamecore/Interface/MainMenu.h"
+#include "platform/window/AppWindow.h"
+
+int s_nWindowWidth = 0;
+int s_nWindowHeight = 0;
+int s_bWindowFullScreen = 0;
+int s_bRestoreWindow = 0;
+
+namespace {
+
+CAppWindow* s_pMainWindow = nullptr;
+
+void ResetRendererCursor()
+{
+    s_ptRendererCursor[0] = s_ptRendererCursor[1] = -1;
+}
+
+// False when the input devices cannot be taken back (input then stays released).
+bool TakeInputBack()
+{
+    if (!CMouseKbd::ActivateInput(true))
+        return false;
+    s_bInputReleased = 0;
+    ResetRendererCursor();
+    s_bRendererInputReleased = 0;
+    if (s_pMainWindow)
+        s_pMainWindow->SetInputGrab(true);
+    return true;
+}
+
+} // namespace
+
+bool CreateMainWindow()
+{
+    if (!s_pMainWindow)
+        s_pMainWindow = new CAppWindow;
+    if (!s_pMainWindow->Create(s_nStartupWidth, s_nStartupHeight, s_bStartupFullScreen)) {
+        DestroyMainWindow();
+        return false;
+    }
+    s_nWindowWidth = s_nStartupWidth;
+    s_nWindowHeight = s_nStartupHeight;
+    s_bWindowFullScreen = s_bStartupFullScreen;
+    return true;
+}
+
+void DestroyMainWindow()
+{
+    delete s_pMainWindow;
+    s_pMainWindow = nullptr;
+}
+
+CAppWindow* GetMainWindow()
+{
+    return s_pMainWindow;
+}
+
+bool IsMainWindowForeground()
+{
+    return s_pMainWindow && s_pMainWindow->IsForeground();
+}
+
+void SetMainWindowTitle(const char* szTitle)
+{
+    if (s_pMainWindow)
+        s_pMainWindow->SetTitle(szTitle);
+}
+
+void SetWindowMode(int nWidth, int nHeight, int bFullScreen)
+{
+    if (nWidth == s_nWindowWidth && nHeight == s_nWindowHeight && bFullScreen == s_bWindowFullScreen)
+        return;
+    const bool bToLargerWindow = bFullScreen != s_bWindowFullScreen && !bFullScreen &&
+                                 (nWidth >= s_nWindowWidth || nHeight >= s_nWindowHeight);
+    if (s_pMainWindow) {
+        s_pMainWindow->SetMode(nWidth, nHeight, bFullScreen);
+        // Leaving full screen for a window at least as large: a minimise-restore cycle makes the
+        // desktop redraw the frame.
+        if (bToLargerWindow) {
+            s_pMainWindow->Minimize();
+            s_pMainWindow->Hide();
+            s_bRestoreWindow = 0;
+            s_pMainWindow->Show();
+            s_pMainWindow->Restore();
+        }
+    }
+    s_nWindowWidth = nWidth;
+    s_nWindowHeight = nHeight;
+    s_bWindowFullScreen = bFullScreen;
+}
+
+void RestoreMainWindow()
+{
+    if (!s_pMainWindow || (!s_bRestoreWindow && s_pMainWindow->IsForeground()))
+        return;
+    s_bRestoreWindow = 0;
+    s_pMainWindow->Show();
+    s_pMainWindow->Restore();
+}
+
+bool SetInputReleased(bool bRelease)
+{
+    if (bRelease && !s_bInputReleased) {
+        if (s_bWindowFullScreen || !CMouseKbd::ActivateInput(false))
+            return false;
+        ResetRendererCursor();
+        s_bRendererInputReleased = 1;
+        s_bInputReleased = 1;
+        if (s_pMainWindow) {
+            s_pMainWindow->SetInputGrab(false);
+            s_pMainWindow->WarpCursor(s_nWindowWidth / 8, s_nWindowHeight / 8);
+        }
+        return true;
+    }
+    if (!bRelease && s_bInputReleased)
+        return TakeInputBack();
+    return true;
+}
+
+void CheckInputReleaseKeys(const SWindowEvent& event)
+{
+    if (event.m_eType != WINDOW_EVENT_KEY_DOWN || event.m_nValue != WINDOW_KEY_TAB)
+        return;
+    if ((event.m_nModifiers & WINDOW_MOD_CTRL) && !s_bInputReleased)
+        SetInputReleased(true);
+    else if ((event.m_nModifiers & WINDOW_MOD_SHIFT) && s_bInputReleased)
+        TakeInputBack();
+}
+
+void HandleMainWindowEvent(const SWindowEvent& event)
+{
+    switch (event.m_eType) {
+    case WINDOW_EVENT_CLOSE:
+        s_nQuitCode = QUIT_CODE;
+        break;
+    case WINDOW_EVENT_ACTIVATE:
+        if (!s_bInputReleased) {
+            CMouseKbd::ActivateInput(event.m_nValue != 0);
+            ResetRendererCursor();
+        }
+        break;
+    case WINDOW_EVENT_KEY_DOWN:
+        CheckInputReleaseKeys(event);
+        break;
+    case WINDOW_EVENT_BUTTON_DOWN:
+        if (s_bInputReleased)
+            SetInputReleased(false);
+        break;
+    default:
+        break;
+    }
+}
+
+int PumpMessages()
+{
+    IWindowEventSource& source = GetWindowEventSource();
+    SWindowEvent event;
+    while (source.Poll(event)) {
+        if (event.m_eType == WINDOW_EVENT_QUIT)
+            return 0;
+        HandleMainWindowEvent(event);
+    }
+    return 1;
+}
+
+int ChangeVideoMode(int nWidth, int nHeight, int bFullScreen)
+{
+    if (FindDisplayModeIndex(bFullScreen, nWidth, nHeight) < 0)
+        return 1;
+
+    ShowResizeSplash();
+    CloseMainMenuDialogs(1);
+    ResetInterfaceAfterGame();
+    UnloadInterfaceSet();
+    SetLevelsVisible(0);
+    StopAsyncTextureLoading();
+    FileAsyncLoaderCancelAll();
+    ReleaseRenderDevice(0);
+
+    SetWindowMode(nWidth, nHeight, bFullScreen);
+    if (!CreateRenderDevice(s_pMainWindow, nWidth, nHeight, bFullScreen, 0)) {
+        s_nQuitCode = QUIT_CODE;
+        return 0;
+    }
+
+    InitEngineSubsystems(1);
+    ApplySkyBoxDayState();
+    ShowResizeSplash();
+    SetLevelsVisible(1);
+    SetInterfaceScreenSize(GetScreenHeight(), GetScreenWidth(), bFullScreen);
+    CMouseKbd::SetInputDisplayMode(bFullScreen, GetScreenWidth(), GetScreenHeight());
+    LoadInterfaceSet(CMouseKbd::IsPadActive() ? "Interface\\GameInterfaceX.dat" : "Interface\\GameInterface.dat");
+    if (s_bGameRunning) {
+        RefreshInterfaceForGame(0);
+        UpdateCameraInput();
+    }
+    if (s_bGameRunning && !s_bNetworkGame)
+        s_bResyncGameClock = 1;
+    if (s_bGameRunning || s_bMenuScene || s_nGameKind == 2)
+        UpdateActiveLevelsAroundHero(0);
+    return 1;
+}
+
+void ShowSplashBitmap(const char* szName)
+{
+    if (!s_pMainWindow)
+        return;
+    CSWDFile file(szName, STREAM_READ);
+    if (!file.IsOk())
+        return;
+    uint32_t* pPixels = nullptr;
+    int nWidth = 0;
+    int nHeight = 0;
+    if (!LoadBmpImage(file, pPixels, nWidth, nHeight) || !pPixels)
+        return;
+    // The first pixel of the top row fills the rest of the window.
+    const uint32_t nFill = pPixels[0] & 0xFFFFFF;
+    s_pMainWindow->PaintPicture(pPixels, nWidth, nHeight, (s_nWindowWidth - nWidth) / 2,
+                                (s_nWindowHeight - nHeight) / 2, nFill);
+    ThreadFree(pPixels);
+}

@@ -1,0 +1,136 @@
+#include "gamecore/App/SessionConsoleVars.h"
+
+#include "enginecore/Misc/Console.h"
+#include "gamecore/App/DebugText.h"
+
+#include <iterator>
+
+int s_nAviWidth = 0;
+int s_nAviHeight = 0;
+int s_nAviFrameRate = 0;
+int s_nAviMaxFileMB = 1000;
+int s_bKeysCaptureAvi = 0;
+int s_bKeysCaptureInput = 0;
+int s_nReplaySoundStartMs = 0;
+int s_nReplaySoundStopMs = 0;
+int s_nMaxTexInLoadItem = 5;
+float s_afCameraValues[12] = {0.2f, 0.0f, 0.0f, 0.0f, 30.0f, 0.01f, 2.5f, -0.25f, 0.07f, 0.2f, 0.35f, 1.0f};
+int s_nCameraValue13 = 35;
+int s_bCameraSecondMode = 1;
+int s_bCameraBlendAngles = 0;
+int s_bEngineMessages = 0;
+int s_bNetworkDebugTrack = 0;
+
+namespace {
+
+// The AVI writer and input capture are not built yet: their commands report that nothing started.
+int CaptureNotAvailable()
+{
+    GetConsole().Print("Capture is not available in this build.\n");
+    return 0;
+}
+
+int CaptureNotAvailableInt(int)
+{
+    return CaptureNotAvailable();
+}
+
+void CaptureCommandNotAvailable()
+{
+    CaptureNotAvailable();
+}
+
+void CaptureCommandNotAvailableInt(int)
+{
+    CaptureNotAvailable();
+}
+
+void CaptureCommandNotAvailableText(const char*)
+{
+    CaptureNotAvailable();
+}
+
+bool RegisterCaptureGroup()
+{
+    CConsoleCmd cmds[20];
+    cmds[0].InitIntVar("Capture.AviWidth", &s_nAviWidth);
+    cmds[1].InitIntVar("Capture.AviHeight", &s_nAviHeight);
+    cmds[2].InitIntVar("Capture.AviFrameRate", &s_nAviFrameRate);
+    cmds[3].InitIntVar("Capture.AviMaxFileMB", &s_nAviMaxFileMB);
+    cmds[4].InitIntFuncNoArg("ChooseAviCompressor", CaptureNotAvailable);
+    cmds[5].InitIntFuncNoArg("StartAviCapture", CaptureNotAvailable);
+    cmds[6].InitIntFuncInt("StartAviCaptureFrames", CaptureNotAvailableInt);
+    cmds[7].InitIntFuncNoArg("StopAviCapture", CaptureNotAvailable);
+    cmds[8].InitIntFuncInt("PauseAviCapture", CaptureNotAvailableInt);
+    cmds[9].InitIntVar("Capture.KeysCaptureAvi", &s_bKeysCaptureAvi);
+    cmds[10].InitProcString("SetCaptureFolder", CaptureCommandNotAvailableText);
+    cmds[11].InitProcNoArg("StartInputCaptureUnlimited", CaptureCommandNotAvailable);
+    cmds[12].InitProcNoArg("StopInputCapture", CaptureCommandNotAvailable);
+    cmds[13].InitProcInt("StartInputCapture", CaptureCommandNotAvailableInt);
+    cmds[14].InitProcString("QueueReplays", CaptureCommandNotAvailableText);
+    cmds[15].InitProcString("QueueReplaysWithSound", CaptureCommandNotAvailableText);
+    cmds[16].InitProcString("QueueReplaysWithAvi", CaptureCommandNotAvailableText);
+    cmds[17].InitIntVar("Capture.KeysCaptureInput", &s_bKeysCaptureInput);
+    cmds[18].InitIntVar("Capture.ReplaySoundStartMs", &s_nReplaySoundStartMs);
+    cmds[19].InitIntVar("Capture.ReplaySoundStopMs", &s_nReplaySoundStopMs);
+    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+}
+
+bool RegisterTextureGroup()
+{
+    CConsoleCmd cmd;
+    cmd.InitIntVar("CAsyncTexLoader.MaxTexInLoadItem", &s_nMaxTexInLoadItem);
+    return GetConsole().RegisterTable(&cmd, 1);
+}
+
+// The camera's commands belong to the game camera and are registered with it.
+bool RegisterCameraGroup()
+{
+    CConsoleCmd cmds[15];
+    int n = 0;
+    for (int i = 0; i < 10; ++i)
+        cmds[n++].InitFloatVar("Camera.Value%d", &s_afCameraValues[i], i + 1);
+    cmds[n++].InitIntVar("Camera.SecondMode", &s_bCameraSecondMode);
+    cmds[n++].InitIntVar("Camera.BlendAngles", &s_bCameraBlendAngles);
+    cmds[n++].InitFloatVar("Camera.Value11", &s_afCameraValues[10]);
+    cmds[n++].InitFloatVar("Camera.Value12", &s_afCameraValues[11]);
+    cmds[n++].InitIntVar("Camera.Value13", &s_nCameraValue13);
+    return GetConsole().RegisterTable(cmds, n);
+}
+
+// Each entry of the debug grid group registers on its own.
+bool RegisterDebugTextGroup()
+{
+    CConsoleCmd cmds[6];
+    cmds[0].InitProcInt("DebugText.Enable", SetDebugTextEnabled);
+    cmds[1].InitProcInt("DebugText.Show", SetDebugTextShown);
+    cmds[2].InitIntVar("Engine.Messages", &s_bEngineMessages).SetIntRange(0, 1);
+    cmds[3].InitProcNoArg("DebugText.Clear", DebugTextClear);
+    cmds[4].InitProcInt("DebugText.PrintEnable", SetDebugTextPrintEnabled);
+    cmds[5].InitProcInt("DebugText.PrintAtEnable", SetDebugTextPrintAtEnabled);
+    bool bAll = true;
+    for (const CConsoleCmd& cmd : cmds)
+        bAll = GetConsole().Register(cmd) && bAll;
+    return bAll;
+}
+
+bool RegisterNetworkGroup()
+{
+    CConsoleCmd cmd;
+    cmd.InitIntVar("Network.DebugTrack", &s_bNetworkDebugTrack);
+    return GetConsole().RegisterTable(&cmd, 1);
+}
+
+[[maybe_unused]] const bool s_bSessionConsoleRegistered = RegisterSessionConsoleEntries();
+
+} // namespace
+
+bool RegisterSessionConsoleEntries()
+{
+    const bool bCapture = RegisterCaptureGroup();
+    const bool bTexture = RegisterTextureGroup();
+    const bool bCamera = RegisterCameraGroup();
+    const bool bDebugText = RegisterDebugTextGroup();
+    const bool bNetwork = RegisterNetworkGroup();
+    return bCapture && bTexture && bCamera && bDebugText && bNetwork;
+}

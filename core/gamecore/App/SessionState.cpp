@@ -1,0 +1,86 @@
+#include "gamecore/App/SessionState.h"
+
+#include "enginecore/Misc/Translator.h"
+
+int s_nQuitCode = 0;
+int GameRate = GAME_RATE_DEFAULT;
+int s_bGameRunning = 0;
+int s_bMenuScene = 0;
+int s_bNetworkGame = 0;
+int s_nGameKind = 0;
+int s_nPauseMode = 0;
+int s_bStepTurn = 0;
+int s_bTickInput = 0;
+int s_bCaptureStepping = 0;
+int s_bPlayback = 0;
+int s_bInputReleased = 0;
+int s_bWindowForeground = 0;
+int s_nGameTurn = 0;
+int s_nGameSeconds = 0;
+int s_nLocalPlayer = -1;
+int s_nWorldStepCounter = 0;
+int s_nAutosaveReminderTime = 0;
+int s_bInputCapture = 0;
+int s_bInputReplay = 0;
+int s_bScreenCaptureRunning = 0;
+CSStringA s_strLoadGameAtStart;
+int s_bNetworkAtStart = 0;
+
+int InitGameData()
+{
+    // The language is the part of the game data that exists so far.
+    CTranslator::LoadLanguage();
+    return 1;
+}
+
+void DoneGameData()
+{
+}
+
+int HasLocalPlayer()
+{
+    return 0;
+}
+
+void WorldCommandStep()
+{
+}
+
+void WorldUpdate()
+{
+    ++s_nGameTurn;
+    ++s_nWorldStepCounter;
+}
+
+void WorldWaitStep()
+{
+    ++s_nWorldStepCounter;
+}
+
+void SetLevelsVisible(int)
+{
+}
+
+void UpdateActiveLevelsAroundHero(int)
+{
+}
+
+void RecordCursorObjects()
+{
+}
+
+void InputCapture()
+{
+}
+
+void RecordEndOfTickCursor()
+{
+}
+
+void ApplyEndOfTickCursor()
+{
+}
+
+void ApplyGraphicsSettingsAgain()
+{
+}

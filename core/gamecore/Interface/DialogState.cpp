@@ -1,0 +1,3 @@
+#include "gamecore/Interface/DialogState.h"
+
+int s_bDialogPausesGame = 0;

@@ -1,0 +1,33 @@
+#include "gamecore/App/BenchmarkOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(BenchmarkOptions, ModeReadsOnlyTheNumbersPresentAndNeverPastTheLine)
+{
+    SBenchmarkMode mode;
+    EXPECT_TRUE(ParseBenchmarkMode("-BenchmarkMode 800 600", mode));
+    EXPECT_EQ(mode.m_nWidth, 800);
+    EXPECT_EQ(mode.m_nHeight, 600);
+    EXPECT_EQ(mode.m_nDetailLevel, SBenchmarkMode().m_nDetailLevel);
+
+    SBenchmarkMode atEnd;
+    EXPECT_TRUE(ParseBenchmarkMode("-benchmarkmode", atEnd));  // nothing after the option
+    EXPECT_EQ(atEnd.m_nWidth, SBenchmarkMode().m_nWidth);
+
+    // Beyond the first 259 characters nothing is read.
+    const std::string strLate = std::string(300, 'x') + " -benchmarkmode 1 2 3 4 5";
+    EXPECT_FALSE(ParseBenchmarkMode(strLate.c_str(), atEnd));
+}
+
+TEST(BenchmarkOptions, ScriptPathIsBounded)
+{
+    CSStringA strScript;
+    EXPECT_TRUE(ParseBenchmarkScript("-benchmarkscript Scripts\\Campaigns\\Benchmark\\a.zco", strScript));
+    EXPECT_STREQ(strScript, "scripts\\campaigns\\benchmark\\a.zco");
+    const std::string strLong = "-benchmarkscript " + std::string(400, 'p');
+    EXPECT_TRUE(ParseBenchmarkScript(strLong.c_str(), strScript));
+    EXPECT_LE(strScript.GetLength(), MAX_BENCHMARK_LINE);
+    EXPECT_FALSE(ParseBenchmarkScript("-benchmarkscript", strScript));
+}

@@ -1,0 +1,276 @@
+#include "gamecore/App/MainLoop.h"
+
+#include "enginecore/Misc/Clock.h"
+#include "gamecore/App/SessionState.h"
+#include "platform/clock/FakeClock.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr uint64_t MS = 1000000;  // nanoseconds
+
+// Steps that take time on the fake clock and record when ticks and renders ran.
+class CFakeSteps final : public IMainLoopSteps {
+public:
+    explicit CFakeSteps(CFakeClock& clock) : m_clock(clock) {}
+
+    int PumpMessages() override
+    {
+        ++m_nPasses;
+        m_clock.Advance(m_nNextPassNs ? m_nNextPassNs : m_nPassNs);
+        m_nNextPassNs = 0;
+        return 1;
+    }
+    int CheckRenderDevice() override { return 1; }
+    void UpdateLocalHero() override {}
+    void ReadFrameInput() override {}
+    void RenderStep() override
+    {
+        m_arrRenders.push_back(m_clock.Now());
+        m_clock.Advance(m_nRenderNs);
+    }
+    int IsDeviceLost() override { return 0; }
+    void GameTick(int bFast) override
+    {
+        (bFast ? m_nFastTicks : m_nTicks)++;
+        m_arrTicks.push_back(m_clock.Now());
+        if (m_fnOnTick)
+            m_fnOnTick();
+        if (!bFast)
+            m_clock.Advance(m_nTickNs);
+    }
+
+    CFakeClock& m_clock;
+    uint64_t m_nPassNs = 1 * MS;
+    uint64_t m_nNextPassNs = 0;
+    uint64_t m_nTickNs = 5 * MS;
+    uint64_t m_nRenderNs = 0;
+    int m_nPasses = 0;
+    int m_nTicks = 0;
+    int m_nFastTicks = 0;
+    std::vector<uint64_t> m_arrTicks;
+    std::vector<uint64_t> m_arrRenders;
+    std::function<void()> m_fnOnTick;
+};
+
+class MainLoopSchedule : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_scope.emplace(m_clock);
+        UsePerformanceCounterClock();  // 10 MHz fake counter: 10000 units per ms
+        m_clock.AdvanceMs(1000);
+        GameRate = 30;
+        RenderRate = 1;
+        s_bMenuScene = 1;
+        m_loop.Begin();
+    }
+    void TearDown() override
+    {
+        s_bMenuScene = s_bGameRunning = s_bNetworkGame = 0;
+        s_nPauseMode = s_bStepTurn = 0;
+        s_nQuitCode = 0;
+        s_nFastForwardLeft = s_nFastForwardTotal = 0;
+        s_nAutosaveReminderTime = s_nGameSeconds = 0;
+        s_bResyncGameClock = 0;
+        s_qwGameStartTick = s_qwGameStepBase = 0;
+        s_nGameStepTicks = 0;
+        GameRate = 30;
+        m_scope.reset();
+        UsePerformanceCounterClock();
+    }
+    // Runs passes until the fake clock has moved nNs on.
+    void RunFor(uint64_t nNs)
+    {
+        const uint64_t nEnd = m_clock.Now() + nNs;
+        while (m_clock.Now() < nEnd)
+            m_loop.RunPass();
+    }
+    int TicksBetween(uint64_t nFrom, uint64_t nTo) const
+    {
+        int n = 0;
+        for (uint64_t t : m_steps.m_arrTicks)
+            n += t >= nFrom && t < nTo;
+        return n;
+    }
+
+    CFakeClock m_clock;
+    std::optional<CScopedHostClock> m_scope;
+    CFakeSteps m_steps{m_clock};
+    CMainLoop m_loop{m_steps};
+};
+
+TEST_F(MainLoopSchedule, TicksComeAtTheGameRateWithoutBurstsAndRenderEveryPass)
+{
+    RunFor(3000 * MS);
+    EXPECT_NEAR(m_steps.m_nTicks, 90, 1);
+    // A tick starts early by the shorter of the last two tick lengths (5 ms here), never more.
+    for (size_t i = 1; i < m_steps.m_arrTicks.size(); ++i)
+        EXPECT_GE(m_steps.m_arrTicks[i] - m_steps.m_arrTicks[i - 1], 33 * MS - 5 * MS - 1 * MS) << i;
+    // Not behind: every pass renders.
+    EXPECT_EQ(int(m_steps.m_arrRenders.size()), m_steps.m_nPasses);
+    EXPECT_EQ(s_qwGameInterval, 10000u * 1000 / 30);
+}
+
+TEST_F(MainLoopSchedule, APassLongerThan300MsAfterThreeTicksDropsTheBacklog)
+{
+    struct Case {
+        uint64_t nLongPassMs;
+        bool bDropped;
+    };
+    for (const Case& c : {Case{301, true}, Case{300, false}}) {
+        TearDown();
+        SetUp();
+        m_steps.m_nTickNs = 0;
+        RunFor(200 * MS);  // six ticks since the schedule was anchored
+        m_steps.m_nNextPassNs = c.nLongPassMs * MS;
+        const uint64_t nBefore = m_clock.Now();
+        m_loop.RunPass();
+        RunFor(20 * MS);
+        const int nCatchUp = TicksBetween(nBefore, m_clock.Now());
+        if (c.bDropped)
+            EXPECT_LE(nCatchUp, 2) << c.nLongPassMs;
+        else
+            EXPECT_GE(nCatchUp, 9) << c.nLongPassMs;
+    }
+}
+
+TEST_F(MainLoopSchedule, ASlowMachineReAnchorsAndRendersAtTheRenderRateWhileBehind)
+{
+    m_steps.m_nTickNs = 50 * MS;  // only 20 ticks per second possible at a rate of 30
+    int nMaxGameStep = 0;
+    const uint64_t nEnd = m_clock.Now() + 10000 * MS;
+    while (m_clock.Now() < nEnd) {
+        m_loop.RunPass();
+        nMaxGameStep = std::max(nMaxGameStep, m_loop.GetGameStep());
+    }
+    EXPECT_LE(nMaxGameStep, 31);
+    EXPECT_NEAR(m_steps.m_nTicks, 200, 3);
+    EXPECT_NEAR(int(m_steps.m_arrRenders.size()), 10, 2);
+    EXPECT_FALSE(m_loop.IsRenderingEveryPass());
+}
+
+TEST_F(MainLoopSchedule, FastForwardRunsInOnePassWithoutRendering)
+{
+    RunFor(100 * MS);
+    const size_t nRenders = m_steps.m_arrRenders.size();
+    s_nFastForwardTotal = s_nFastForwardLeft = 1800;
+    m_loop.RunPass();
+    EXPECT_EQ(m_steps.m_nFastTicks, 1800);
+    EXPECT_EQ(m_steps.m_arrRenders.size(), nRenders + 1);  // the pass's own render, before the burst
+    EXPECT_EQ(s_nFastForwardLeft, 0);
+    EXPECT_EQ(s_bResyncGameClock, 1);
+}
+
+TEST_F(MainLoopSchedule, StoppingAFastForwardMovesTheAutosaveReferenceBySkippedSeconds)
+{
+    s_nAutosaveReminderTime = 100;
+    s_nGameSeconds = 1000;
+    m_steps.m_fnOnTick = [this] {
+        if (m_steps.m_nFastTicks == 601)
+            StopFastForward();
+    };
+    s_nFastForwardTotal = s_nFastForwardLeft = 1800;
+    m_loop.RunPass();
+    EXPECT_EQ(m_steps.m_nFastTicks, 601);
+    EXPECT_EQ(s_nAutosaveReminderTime, 120);  // 600 skipped ticks at 30 per second
+}
+
+TEST_F(MainLoopSchedule, AGameRateChangeRestartsTheScheduleWithTheNewInterval)
+{
+    RunFor(200 * MS);
+    GameRate = 35;
+    m_loop.RunPass();
+    EXPECT_EQ(s_qwGameInterval, 10000u * 1000 / 35);
+    const int nTicks = m_steps.m_nTicks;
+    RunFor(1000 * MS);
+    EXPECT_NEAR(m_steps.m_nTicks - nTicks, 35, 1);
+}
+
+TEST_F(MainLoopSchedule, APauseClearsTheScheduleAndResumesWithoutABurst)
+{
+    RunFor(100 * MS);
+    s_nPauseMode = 1;
+    const int nTicks = m_steps.m_nTicks;
+    RunFor(2000 * MS);
+    EXPECT_EQ(m_steps.m_nTicks, nTicks);
+    EXPECT_EQ(s_qwGameStartTick, 0u);
+    s_nPauseMode = 0;
+    const uint64_t nResume = m_clock.Now();
+    RunFor(50 * MS);
+    ASSERT_EQ(TicksBetween(nResume, m_clock.Now()), 2);
+    EXPECT_LE(m_steps.m_arrTicks[nTicks] - nResume, 1 * MS);
+}
+
+TEST_F(MainLoopSchedule, NothingRunningMeansNoTicks)
+{
+    s_bMenuScene = 0;
+    RunFor(500 * MS);
+    EXPECT_EQ(m_steps.m_nTicks, 0);
+    EXPECT_EQ(GetTicksBehind(), 0u);
+}
+
+TEST_F(MainLoopSchedule, TheLoopDoesNotStartWhenTheQuitCodeIsSet)
+{
+    s_nQuitCode = QUIT_CODE;
+    CMainLoop loop(m_steps);
+    loop.Run();
+    EXPECT_EQ(m_steps.m_nPasses, 0);
+}
+
+TEST_F(MainLoopSchedule, TicksBehindCountsWholeIntervals)
+{
+    RunFor(100 * MS);
+    const uint64_t nDue = s_qwGameStartTick;
+    m_clock.Advance(100 * MS);
+    const uint64_t nNow = GetCpuTicksChecked();
+    EXPECT_EQ(GetTicksBehind(), uint32_t((nNow - nDue) / s_qwGameInterval));
+}
+
+TEST(GameRate, SpeedKeysStepByFiveWithinFiveAndFifty)
+{
+    GameRate = 30;
+    for (int nExpected : {35, 40, 45, 50, 50}) {
+        IncreaseGameRate();
+        EXPECT_EQ(GameRate, nExpected);
+    }
+    for (int nExpected : {45, 40, 35, 30, 25, 20, 15, 10, 5, 5}) {
+        DecreaseGameRate();
+        EXPECT_EQ(GameRate, nExpected);
+    }
+    GameRate = 30;
+}
+
+TEST(GameInterval, AdjustmentStaysWithinTheBandAndSurvivesImpossibleValues)
+{
+    const uint64_t nPerMs = GetRtcPerMs();
+    GameRate = 30;
+    const uint64_t nNominal = nPerMs * 1000 / 30;
+    struct Case {
+        int nBand, nStep, nRate;
+        uint64_t nLow, nHigh;
+    };
+    const Case cases[] = {
+        {100, 50, 30, nNominal + nNominal * 50 / 1000 - 1, nNominal + nNominal * 50 / 1000 + 1},
+        {100, 500, 30, nPerMs * 1000000 / (900 * 30), nPerMs * 1000000 / (900 * 30)},  // slowest
+        {100, -500, 30, nPerMs * 1000000 / (1100 * 30), nPerMs * 1000000 / (1100 * 30)},  // fastest
+        {1000, 10, 30, 1, UINT64_MAX},   // band 1000 would divide by zero
+        {5000, 10, 0, 1, UINT64_MAX},    // band beyond and a rate of 0
+    };
+    for (const Case& c : cases) {
+        s_qwGameInterval = nNominal;
+        GameRate = c.nRate;
+        AdjustGameInterval(c.nBand, c.nStep);
+        EXPECT_GE(s_qwGameInterval, c.nLow) << c.nBand << " " << c.nStep;
+        EXPECT_LE(s_qwGameInterval, c.nHigh) << c.nBand << " " << c.nStep;
+    }
+    GameRate = 30;
+    s_qwGameInterval = 0;
+}
+
+} // namespace

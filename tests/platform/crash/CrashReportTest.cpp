@@ -1,0 +1,111 @@
+#include "platform/crash/CrashReport.h"
+
+#include "common/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string ReadFile(const std::string& strPath)
+{
+    std::ifstream file(strPath, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+size_t CountOf(const std::string& strText, const std::string& strPart)
+{
+    size_t nCount = 0;
+    for (size_t n = strText.find(strPart); n != std::string::npos; n = strText.find(strPart, n + 1))
+        ++nCount;
+    return nCount;
+}
+
+// Runs fnCrash in a child with the handlers installed; returns the signal that ended the child.
+template <class F> int CrashChild(const std::string& strFolder, F fnCrash)
+{
+    const pid_t nPid = fork();
+    if (nPid == 0) {
+        SetCrashReportFolder(strFolder.c_str());
+        InstallCrashHandlers();
+        fnCrash();
+        _exit(0);
+    }
+    int nStatus = 0;
+    waitpid(nPid, &nStatus, 0);
+    return WIFSIGNALED(nStatus) ? WTERMSIG(nStatus) : 0;
+}
+
+void WriteThroughNull()
+{
+    volatile int* pNull = nullptr;
+    *pNull = 1;
+}
+
+} // namespace
+
+TEST(CrashReport, ACrashAppendsAReportAndTheSignalStillEndsTheProcess)
+{
+    CTempDir dir;
+    const std::string strFolder = dir.File("_Debug_");
+    EXPECT_EQ(CrashChild(strFolder, WriteThroughNull), SIGSEGV);
+    EXPECT_EQ(CrashChild(strFolder, [] { abort(); }), SIGABRT);
+
+    SetCrashReportFolder(strFolder.c_str());
+    const std::string strReport = ReadFile(GetCrashReportPath());
+    EXPECT_EQ(CountOf(strReport, "******************************************************************\r\n"), 2u);
+    EXPECT_NE(strReport.find("Unhandled Exception\r\n  Code: c0000005\r\n  Description: EXCEPTION_ACCESS_VIOLATION\r\n"),
+              std::string::npos);
+    // An abort has no exception name.
+    EXPECT_NE(strReport.find("  Code: 6\r\n  Description unavailable\r\n"), std::string::npos);
+    EXPECT_EQ(CountOf(strReport, "\r\nCall stack:\r\n"), 2u);
+    EXPECT_EQ(CountOf(strReport, "------------------------------------------------------------------\r\n"), 6u);
+    EXPECT_NE(strReport.find("Module: "), std::string::npos);
+    EXPECT_NE(strReport.find("test_platform"), std::string::npos);
+}
+
+TEST(CrashReport, SignalsMapToTheProgramsExceptionCodes)
+{
+    struct Case {
+        int nSignal;
+        int nSubCode;
+        const char* szName;
+    };
+    const Case cases[] = {
+        {SIGSEGV, SEGV_MAPERR, "EXCEPTION_ACCESS_VIOLATION"},
+        {SIGFPE, FPE_INTDIV, "EXCEPTION_INT_DIVIDE_BY_ZERO"},
+        {SIGFPE, FPE_FLTINV, "EXCEPTION_FLT_INVALID_OPERATION"},
+        {SIGILL, ILL_ILLOPC, "EXCEPTION_ILLEGAL_INSTRUCTION"},
+        {SIGBUS, BUS_ADRALN, "EXCEPTION_DATATYPE_MISALIGNMENT"},
+        {SIGTRAP, TRAP_BRKPT, "EXCEPTION_BREAKPOINT"},
+        {SIGABRT, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        const char* szName = GetCrashExceptionName(GetCrashExceptionCode(c.nSignal, c.nSubCode));
+        if (c.szName)
+            EXPECT_STREQ(szName, c.szName) << c.nSignal;
+        else
+            EXPECT_EQ(szName, nullptr);
+    }
+}
+
+TEST(CrashReport, AStackAddressOutsideEveryModuleEndsTheWalk)
+{
+    CTempDir dir;
+    SetCrashReportFolder(dir.Path().c_str());
+    void* apStack[] = {reinterpret_cast<void*>(&ReadFile), reinterpret_cast<void*>(0x10), reinterpret_cast<void*>(&ReadFile)};
+    WriteCrashStack(apStack, 3);
+    const std::string strReport = ReadFile(GetCrashReportPath());
+    EXPECT_EQ(CountOf(strReport, "Module: "), 1u);
+    EXPECT_EQ(CountOf(strReport, "\r\n0x"), 1u);
+    SetCrashReportFolder(nullptr);
+}
