@@ -56,7 +56,7 @@ CRegistryKeyPair CRegistryStore::OpenKeyPair(std::string_view strPath)
 std::string CRegistryStore::DefaultUserFolder()
 {
     const char* szConfig = getenv("XDG_CONFIG_HOME");
-    // The base directory specification says a relative path there is to be ignored.
+    // XDG base directories ignore a relative path there.
     if (szConfig && szConfig[0] == '/')
         return std::string(szConfig) + "/quellmoor";
     const char* szHome = getenv("HOME");

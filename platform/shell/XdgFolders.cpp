@@ -5,7 +5,7 @@
 std::string GetXdgFolder(const char* szVariable, const char* szFallback)
 {
     const char* szValue = std::getenv(szVariable);
-    // The base directory specification says a relative path there is to be ignored.
+    // XDG base directories ignore a relative path there.
     if (szValue && szValue[0] == '/')
         return szValue;
     const char* szHome = std::getenv("HOME");

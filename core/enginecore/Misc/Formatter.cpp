@@ -44,25 +44,25 @@ bool IsFloatConversion(char16_t c)
     return c == 'e' || c == 'E' || c == 'f' || c == 'g' || c == 'G' || c == 'a' || c == 'A';
 }
 
-// Whether %s/%S/%c/%C of this spec reads wide text, by the Windows rules: "h" narrow, "l"/"w" wide,
+// Whether %s/%S/%c/%C of this conversion reads wide text, by the Windows rules: "h" narrow, "l"/"w" wide,
 // otherwise the lower-case conversion has the format's width and the upper-case one the other width.
-bool ReadsWideText(const SSpec& spec, bool bWideFormat)
+bool ReadsWideText(const SSpec& conv, bool bWideFormat)
 {
-    if (spec.m_eTextWidth != TEXT_DEFAULT)
-        return spec.m_eTextWidth == TEXT_WIDE;
-    bool bUpper = spec.m_cConversion == 'S' || spec.m_cConversion == 'C';
+    if (conv.m_eTextWidth != TEXT_DEFAULT)
+        return conv.m_eTextWidth == TEXT_WIDE;
+    bool bUpper = conv.m_cConversion == 'S' || conv.m_cConversion == 'C';
     return bUpper != bWideFormat;
 }
 
 // The argument a value conversion reads.
-EFormatArg ArgumentType(const SSpec& spec, bool bWideFormat)
+EFormatArg ArgumentType(const SSpec& conv, bool bWideFormat)
 {
-    char16_t c = spec.m_cConversion;
+    char16_t c = conv.m_cConversion;
     if (IsFloatConversion(c))
         return EFormatArg::Double;
     if (c == 's' || c == 'S')
-        return ReadsWideText(spec, bWideFormat) ? EFormatArg::TextW : EFormatArg::TextA;
-    if (c == 'p' || (IsIntegerConversion(c) && spec.m_eIntSize == INT_64))
+        return ReadsWideText(conv, bWideFormat) ? EFormatArg::TextW : EFormatArg::TextA;
+    if (c == 'p' || (IsIntegerConversion(c) && conv.m_eIntSize == INT_64))
         return EFormatArg::Int64;
     return EFormatArg::Int32;
 }
@@ -251,11 +251,11 @@ public:
                 m_sink.PutUnits(pRun, p - pRun);
                 continue;
             }
-            SSpec spec;
-            p = ParseSpec(p + 1, spec);
-            if (!spec.m_cConversion)
+            SSpec conv;
+            p = ParseSpec(p + 1, conv);
+            if (!conv.m_cConversion)
                 break;
-            Convert(spec);
+            Convert(conv);
         }
         return m_sink.Finish();
     }
@@ -273,57 +273,57 @@ private:
 
     // Reads flags, width, precision and size prefixes behind a '%'; returns the unit after the
     // conversion character (the terminator stays unread, with m_cConversion 0).
-    const T* ParseSpec(const T* p, SSpec& spec)
+    const T* ParseSpec(const T* p, SSpec& conv)
     {
         for (;; ++p) {
-            if (*p == '-') spec.m_bLeft = true;
-            else if (*p == '+') spec.m_bPlus = true;
-            else if (*p == ' ') spec.m_bSpace = true;
-            else if (*p == '#') spec.m_bAlt = true;
-            else if (*p == '0') spec.m_bZero = true;
+            if (*p == '-') conv.m_bLeft = true;
+            else if (*p == '+') conv.m_bPlus = true;
+            else if (*p == ' ') conv.m_bSpace = true;
+            else if (*p == '#') conv.m_bAlt = true;
+            else if (*p == '0') conv.m_bZero = true;
             else break;
         }
         if (*p == '*') {
             ++p;
             int nWidth = 0;
-            spec.m_bBadArgument |= !m_source.TakeStar(nWidth);
+            conv.m_bBadArgument |= !m_source.TakeStar(nWidth);
             if (nWidth < 0) {
-                spec.m_bLeft = true;
+                conv.m_bLeft = true;
                 nWidth = nWidth == INT_MIN ? INT_MAX : -nWidth;
             }
-            spec.m_nWidth = std::min(nWidth, MAX_FIELD);
+            conv.m_nWidth = std::min(nWidth, MAX_FIELD);
         } else {
-            spec.m_nWidth = ReadNumber(p);
+            conv.m_nWidth = ReadNumber(p);
         }
         if (*p == '.') {
             ++p;
             if (*p == '*') {
                 ++p;
                 int nPrecision = 0;
-                spec.m_bBadArgument |= !m_source.TakeStar(nPrecision);
-                spec.m_nPrecision = nPrecision < 0 ? -1 : std::min(nPrecision, MAX_FIELD);
+                conv.m_bBadArgument |= !m_source.TakeStar(nPrecision);
+                conv.m_nPrecision = nPrecision < 0 ? -1 : std::min(nPrecision, MAX_FIELD);
             } else {
-                spec.m_nPrecision = ReadNumber(p);
+                conv.m_nPrecision = ReadNumber(p);
             }
         }
         for (;; ++p) {
-            if (*p == 'h' && p[1] == 'h') { spec.m_eIntSize = INT_CHAR; spec.m_eTextWidth = TEXT_NARROW; ++p; }
-            else if (*p == 'h') { spec.m_eIntSize = INT_SHORT; spec.m_eTextWidth = TEXT_NARROW; }
-            else if (*p == 'l' && p[1] == 'l') { spec.m_eIntSize = INT_64; ++p; }
-            else if (*p == 'l' || *p == 'w') spec.m_eTextWidth = TEXT_WIDE;
-            else if (*p == 'I' && p[1] == '6' && p[2] == '4') { spec.m_eIntSize = INT_64; p += 2; }
-            else if (*p == 'I' && p[1] == '3' && p[2] == '2') { spec.m_eIntSize = INT_DEFAULT; p += 2; }
+            if (*p == 'h' && p[1] == 'h') { conv.m_eIntSize = INT_CHAR; conv.m_eTextWidth = TEXT_NARROW; ++p; }
+            else if (*p == 'h') { conv.m_eIntSize = INT_SHORT; conv.m_eTextWidth = TEXT_NARROW; }
+            else if (*p == 'l' && p[1] == 'l') { conv.m_eIntSize = INT_64; ++p; }
+            else if (*p == 'l' || *p == 'w') conv.m_eTextWidth = TEXT_WIDE;
+            else if (*p == 'I' && p[1] == '6' && p[2] == '4') { conv.m_eIntSize = INT_64; p += 2; }
+            else if (*p == 'I' && p[1] == '3' && p[2] == '2') { conv.m_eIntSize = INT_DEFAULT; p += 2; }
             else if (*p == 'I' || *p == 'z' || *p == 'j' || *p == 't')
-                spec.m_eIntSize = sizeof(size_t) == 8 ? INT_64 : INT_DEFAULT;
+                conv.m_eIntSize = sizeof(size_t) == 8 ? INT_64 : INT_DEFAULT;
             else if (*p != 'L' && *p != 'F' && *p != 'N') break;
         }
-        spec.m_cConversion = char16_t(static_cast<std::make_unsigned_t<T>>(*p));
+        conv.m_cConversion = char16_t(static_cast<std::make_unsigned_t<T>>(*p));
         return *p ? p + 1 : p;
     }
 
-    void Convert(const SSpec& spec)
+    void Convert(const SSpec& conv)
     {
-        char16_t c = spec.m_cConversion;
+        char16_t c = conv.m_cConversion;
         if (c == '%') {
             m_sink.Put('%');
             return;
@@ -341,27 +341,27 @@ private:
             return;
         }
         SFormatArg arg = SFormatArg::Int32(0);
-        if (!m_source.Take(c, ArgumentType(spec, s_bWideFormat), arg) || spec.m_bBadArgument)
+        if (!m_source.Take(c, ArgumentType(conv, s_bWideFormat), arg) || conv.m_bBadArgument)
             return;
         if (IsIntegerConversion(c))
-            EmitInteger(spec, arg);
+            EmitInteger(conv, arg);
         else if (IsFloatConversion(c))
-            EmitFloat(spec, arg.m_fDouble);
+            EmitFloat(conv, arg.m_fDouble);
         else if (c == 'p')
-            EmitPointer(spec, uint64_t(arg.m_nInt64));
+            EmitPointer(conv, uint64_t(arg.m_nInt64));
         else if (c == 'c' || c == 'C')
-            EmitChar(spec, arg.m_nInt32);
+            EmitChar(conv, arg.m_nInt32);
         else if (arg.m_eType == EFormatArg::TextW)
-            EmitText(spec, arg.m_szTextW ? arg.m_szTextW : u"(null)");
+            EmitText(conv, arg.m_szTextW ? arg.m_szTextW : u"(null)");
         else
-            EmitText(spec, arg.m_szTextA ? arg.m_szTextA : "(null)");
+            EmitText(conv, arg.m_szTextA ? arg.m_szTextA : "(null)");
     }
 
-    void EmitInteger(const SSpec& spec, const SFormatArg& arg)
+    void EmitInteger(const SSpec& conv, const SFormatArg& arg)
     {
-        int64_t nValue = spec.m_eIntSize == INT_64 ? arg.m_nInt64 : arg.m_nInt32;
-        bool bSigned = spec.m_cConversion == 'd' || spec.m_cConversion == 'i';
-        switch (spec.m_eIntSize) {
+        int64_t nValue = conv.m_eIntSize == INT_64 ? arg.m_nInt64 : arg.m_nInt32;
+        bool bSigned = conv.m_cConversion == 'd' || conv.m_cConversion == 'i';
+        switch (conv.m_eIntSize) {
         case INT_CHAR: nValue = bSigned ? int64_t(int8_t(nValue)) : int64_t(uint8_t(nValue)); break;
         case INT_SHORT: nValue = bSigned ? int64_t(int16_t(nValue)) : int64_t(uint16_t(nValue)); break;
         case INT_DEFAULT: nValue = bSigned ? nValue : int64_t(uint32_t(nValue)); break;
@@ -373,20 +373,20 @@ private:
         char arrPrefix[2];
         int nPrefix = 0;
         if (bNegative) arrPrefix[nPrefix++] = '-';
-        else if (bSigned && spec.m_bPlus) arrPrefix[nPrefix++] = '+';
-        else if (bSigned && spec.m_bSpace) arrPrefix[nPrefix++] = ' ';
-        char16_t c = spec.m_cConversion;
-        if ((c == 'x' || c == 'X') && spec.m_bAlt && nMagnitude) {
+        else if (bSigned && conv.m_bPlus) arrPrefix[nPrefix++] = '+';
+        else if (bSigned && conv.m_bSpace) arrPrefix[nPrefix++] = ' ';
+        char16_t c = conv.m_cConversion;
+        if ((c == 'x' || c == 'X') && conv.m_bAlt && nMagnitude) {
             arrPrefix[nPrefix++] = '0';
             arrPrefix[nPrefix++] = char(c);
         }
-        EmitDigits(spec, arrPrefix, nPrefix, nMagnitude);
+        EmitDigits(conv, arrPrefix, nPrefix, nMagnitude);
     }
 
     // Prefix, precision zeros, digits and the padding of width around them.
-    void EmitDigits(const SSpec& spec, const char* pPrefix, int nPrefix, uint64_t nMagnitude)
+    void EmitDigits(const SSpec& conv, const char* pPrefix, int nPrefix, uint64_t nMagnitude)
     {
-        char16_t c = spec.m_cConversion;
+        char16_t c = conv.m_cConversion;
         const char* szDigits = c == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
         char arrDigits[24];
         int nDigits = 0;
@@ -399,55 +399,55 @@ private:
             for (uint64_t n = nMagnitude; n; n /= 10)
                 arrDigits[sizeof(arrDigits) - ++nDigits] = char('0' + n % 10);
         }
-        if (!nMagnitude && spec.m_nPrecision != 0)
+        if (!nMagnitude && conv.m_nPrecision != 0)
             arrDigits[sizeof(arrDigits) - ++nDigits] = '0';
 
-        int64_t nZeros = std::max<int64_t>(spec.m_nPrecision - nDigits, 0);
-        if (c == 'o' && spec.m_bAlt && !nZeros && (!nDigits || arrDigits[sizeof(arrDigits) - nDigits] != '0'))
+        int64_t nZeros = std::max<int64_t>(conv.m_nPrecision - nDigits, 0);
+        if (c == 'o' && conv.m_bAlt && !nZeros && (!nDigits || arrDigits[sizeof(arrDigits) - nDigits] != '0'))
             nZeros = 1;
         int64_t nBody = nPrefix + nZeros + nDigits;
-        if (spec.m_bZero && !spec.m_bLeft && spec.m_nPrecision < 0 && spec.m_nWidth > nBody) {
-            nZeros += spec.m_nWidth - nBody;
-            nBody = spec.m_nWidth;
+        if (conv.m_bZero && !conv.m_bLeft && conv.m_nPrecision < 0 && conv.m_nWidth > nBody) {
+            nZeros += conv.m_nWidth - nBody;
+            nBody = conv.m_nWidth;
         }
-        int64_t nPad = std::max<int64_t>(spec.m_nWidth - nBody, 0);
-        if (!spec.m_bLeft)
+        int64_t nPad = std::max<int64_t>(conv.m_nWidth - nBody, 0);
+        if (!conv.m_bLeft)
             m_sink.Fill(' ', nPad);
         m_sink.PutUnits(pPrefix, nPrefix);
         m_sink.Fill('0', nZeros);
         m_sink.PutUnits(arrDigits + sizeof(arrDigits) - nDigits, nDigits);
-        if (spec.m_bLeft)
+        if (conv.m_bLeft)
             m_sink.Fill(' ', nPad);
     }
 
     // As the 32-bit program printed pointers: 8 upper-case hex digits, or 16 for a host address above
     // 4 GiB; flags other than "-" do not apply.
-    void EmitPointer(const SSpec& spec, uint64_t nAddress)
+    void EmitPointer(const SSpec& conv, uint64_t nAddress)
     {
         SSpec hex;
-        hex.m_bLeft = spec.m_bLeft;
-        hex.m_nWidth = spec.m_nWidth;
+        hex.m_bLeft = conv.m_bLeft;
+        hex.m_nWidth = conv.m_nWidth;
         hex.m_nPrecision = nAddress > 0xFFFFFFFFull ? 16 : 8;
         hex.m_cConversion = 'X';
         EmitDigits(hex, nullptr, 0, nAddress);
     }
 
     // The C library's formatter does the digits; only the narrow form exists, so it is widened here.
-    void EmitFloat(const SSpec& spec, double fValue)
+    void EmitFloat(const SSpec& conv, double fValue)
     {
         char szSpec[32];
         int n = 0;
         szSpec[n++] = '%';
-        if (spec.m_bLeft) szSpec[n++] = '-';
-        if (spec.m_bPlus) szSpec[n++] = '+';
-        if (spec.m_bSpace) szSpec[n++] = ' ';
-        if (spec.m_bAlt) szSpec[n++] = '#';
-        if (spec.m_bZero) szSpec[n++] = '0';
-        if (spec.m_nPrecision < 0)
-            snprintf(szSpec + n, sizeof(szSpec) - n, "%d%c", spec.m_nWidth, char(spec.m_cConversion));
+        if (conv.m_bLeft) szSpec[n++] = '-';
+        if (conv.m_bPlus) szSpec[n++] = '+';
+        if (conv.m_bSpace) szSpec[n++] = ' ';
+        if (conv.m_bAlt) szSpec[n++] = '#';
+        if (conv.m_bZero) szSpec[n++] = '0';
+        if (conv.m_nPrecision < 0)
+            snprintf(szSpec + n, sizeof(szSpec) - n, "%d%c", conv.m_nWidth, char(conv.m_cConversion));
         else
-            snprintf(szSpec + n, sizeof(szSpec) - n, "%d.%d%c", spec.m_nWidth, spec.m_nPrecision,
-                     char(spec.m_cConversion));
+            snprintf(szSpec + n, sizeof(szSpec) - n, "%d.%d%c", conv.m_nWidth, conv.m_nPrecision,
+                     char(conv.m_cConversion));
 
         char arrText[512];
         int nLength = snprintf(arrText, sizeof(arrText), szSpec, fValue);
@@ -465,11 +465,11 @@ private:
         ThreadFree(pLarge);
     }
 
-    void EmitChar(const SSpec& spec, int32_t nChar)
+    void EmitChar(const SSpec& conv, int32_t nChar)
     {
-        SSpec text = spec;
+        SSpec text = conv;
         text.m_nPrecision = -1;
-        if (ReadsWideText(spec, s_bWideFormat)) {
+        if (ReadsWideText(conv, s_bWideFormat)) {
             char16_t arrText[2] = {char16_t(nChar), 0};
             EmitText(text, arrText, 1);
         } else {
@@ -479,27 +479,27 @@ private:
     }
 
     template <class U>
-    void EmitText(const SSpec& spec, const U* pText)
+    void EmitText(const SSpec& conv, const U* pText)
     {
-        EmitText(spec, pText, TextLength(pText, spec.m_nPrecision));
+        EmitText(conv, pText, TextLength(pText, conv.m_nPrecision));
     }
 
     template <class U>
-    void EmitText(const SSpec& spec, const U* pText, int64_t nLength)
+    void EmitText(const SSpec& conv, const U* pText, int64_t nLength)
     {
         int64_t nOutput = nLength;
         // Windows-1250 gives one UTF-16 unit per byte, but a surrogate pair gives one byte.
         if constexpr (sizeof(U) == 2 && sizeof(T) == 1)
-            if (spec.m_nWidth > nLength / 2)
+            if (conv.m_nWidth > nLength / 2)
                 nOutput = WideToAnsi(nullptr, 0, pText, int(nLength));
-        int64_t nPad = std::max<int64_t>(spec.m_nWidth - nOutput, 0);
-        if (!spec.m_bLeft)
+        int64_t nPad = std::max<int64_t>(conv.m_nWidth - nOutput, 0);
+        if (!conv.m_bLeft)
             m_sink.Fill(' ', nPad);
         if constexpr (sizeof(U) == sizeof(T))
             m_sink.PutUnits(pText, nLength);
         else
             PutConverted(pText, nLength);
-        if (spec.m_bLeft)
+        if (conv.m_bLeft)
             m_sink.Fill(' ', nPad);
     }
 

@@ -112,7 +112,7 @@ EDecode DecodeTgaHeader(CByteCursor& in, STgaHeader& h)
     const uint8_t nIdLength = in.U8();
     const uint8_t nColourMapType = in.U8();
     const uint8_t nImageType = in.U8();
-    in.Skip(5 + 4);  // colour-map specification, origin
+    in.Skip(5 + 4);  // colour-map description, origin
     h.nWidth = in.U16();
     h.nHeight = in.U16();
     const uint8_t nDepth = in.U8();
