@@ -15,7 +15,7 @@ constexpr uint32_t NESTED_GAP = 64;
 // A call needs at least this much stack above the guard page.
 constexpr uint32_t STACK_RESERVE = 1024;
 constexpr uint8_t OPCODE_INT3 = 0xCC;
-constexpr uint8_t OPCODE_HLT = 0xF4;
+constexpr uint8_t OPCODE_RET = 0xC3;
 
 enum EStopReason : int {
     STOP_NONE = 0,
@@ -86,8 +86,11 @@ bool CX86Emulator::Setup()
         REPORT_ERROR("Script emulator: no guest memory for its traps and stack");
         return false;
     }
-    std::memset(m_pTrapPage, OPCODE_INT3, MAX_TRAPS);
-    std::memset(m_pTrapPage + MAX_TRAPS, OPCODE_HLT, PAGE_BYTES);
+    // Trap bytes (and the return trap after them) are plain `ret`s: the trap hook runs before each one,
+    // does the host call and leaves the return address on top of the stack, so script code never leaves
+    // the emulator for a native. The rest of the page raises an interrupt: reaching it is a fault.
+    std::memset(m_pTrapPage, OPCODE_RET, MAX_TRAPS + 1);
+    std::memset(m_pTrapPage + MAX_TRAPS + 1, OPCODE_INT3, PAGE_BYTES - 1);
     m_nTrapBase = GuestAddress(m_pTrapPage);
     m_nReturnAddress = m_nTrapBase + MAX_TRAPS;
     m_nStackBase = GuestAddress(m_pStack);
@@ -95,8 +98,13 @@ bool CX86Emulator::Setup()
     // A guard page under the stack turns runaway recursion into a fault instead of a wild write.
     uc_mem_protect(m_pEngine, m_nStackBase, PAGE_BYTES, UC_PROT_NONE);
 
-    uc_hook hInterrupt = 0, hBlock = 0;
-    if (uc_hook_add(m_pEngine, &hInterrupt, UC_HOOK_INTR, reinterpret_cast<void*>(&InterruptHook), this, 1, 0) !=
+    // Runs end at the return trap, not at an exit address: unicorn retranslates an exit address after
+    // every run, which would cost each call a fresh translation.
+    uc_hook hInterrupt = 0, hBlock = 0, hTrap = 0;
+    if (uc_ctl_exits_enable(m_pEngine) != UC_ERR_OK ||
+        uc_hook_add(m_pEngine, &hTrap, UC_HOOK_CODE, reinterpret_cast<void*>(&TrapHook), this, m_nTrapBase,
+                    m_nReturnAddress) != UC_ERR_OK ||
+        uc_hook_add(m_pEngine, &hInterrupt, UC_HOOK_INTR, reinterpret_cast<void*>(&InterruptHook), this, 1, 0) !=
             UC_ERR_OK ||
         uc_hook_add(m_pEngine, &hBlock, UC_HOOK_BLOCK, reinterpret_cast<void*>(&BlockHook), this, 1, 0) !=
             UC_ERR_OK) {
@@ -198,7 +206,7 @@ bool CX86Emulator::Run(uint32_t nEntry)
     m_nStopReason = STOP_NONE;
     uint32_t nPc = nEntry;
     for (;;) {
-        const uc_err err = uc_emu_start(m_pEngine, nPc, m_nReturnAddress, 0, 0);
+        const uc_err err = uc_emu_start(m_pEngine, nPc, 0, 0, 0);
         nPc = ReadReg(m_pEngine, UC_X86_REG_EIP);
         if (err != UC_ERR_OK) {
             REPORT_ERROR("Script code fault at %08x (call of %08x): %s", nPc, nEntry, uc_strerror(err));
@@ -238,41 +246,60 @@ void CX86Emulator::BlockHook(uc_struct* /*pEngine*/, uint64_t /*nAddress*/, uint
     static_cast<CX86Emulator*>(pUser)->OnBlock();
 }
 
+void CX86Emulator::TrapHook(uc_struct* /*pEngine*/, uint64_t nAddress, uint32_t /*nSize*/, void* pUser)
+{
+    static_cast<CX86Emulator*>(pUser)->OnTrap(static_cast<uint32_t>(nAddress));
+}
+
 void CX86Emulator::OnBlock()
 {
     if (m_nBlocksLeft > 0 && --m_nBlocksLeft > 0)
         return;
-    m_nStopReason = STOP_RUNAWAY;
+    Stop(STOP_RUNAWAY, 0);
+}
+
+void CX86Emulator::Stop(int nReason, uint32_t nAddress)
+{
+    m_nStopReason = nReason;
+    m_nStopAddress = nAddress;
     uc_emu_stop(m_pEngine);
 }
 
 void CX86Emulator::OnInterrupt(uint32_t nIntNo)
 {
-    // int3 leaves EIP after itself; anything but a trap byte is script code misbehaving.
+    // Traps never raise interrupts: any interrupt is script code misbehaving.
     const uint32_t nEip = ReadReg(m_pEngine, UC_X86_REG_EIP);
-    const int nTrap = nIntNo == 3 ? GetTrapAt(nEip - 1) : -1;
-    m_nStopAddress = nIntNo == 3 ? nEip - 1 : nEip;
-    if (nTrap < 0) {
-        m_nStopReason = STOP_STRAY_INTERRUPT;
+    Stop(STOP_STRAY_INTERRUPT, nIntNo == 3 ? nEip - 1 : nEip);
+}
+
+void CX86Emulator::OnTrap(uint32_t nAddress)
+{
+    // A stop here takes effect before the `ret` under the hook runs.
+    if (nAddress == m_nReturnAddress) {
         uc_emu_stop(m_pEngine);
         return;
     }
     const uint32_t nEsp = ReadReg(m_pEngine, UC_X86_REG_ESP);
     if (nEsp < m_nStackBase || nEsp + 4 > m_nStackTop) {
-        m_nStopReason = STOP_BAD_STACK;
-        uc_emu_stop(m_pEngine);
+        Stop(STOP_BAD_STACK, nAddress);
         return;
     }
-    const auto* pFrame = reinterpret_cast<const uint32_t*>(static_cast<uintptr_t>(nEsp));
+    auto* pFrame = reinterpret_cast<uint32_t*>(static_cast<uintptr_t>(nEsp));
     const uint32_t nReturn = pFrame[0];
     uint32_t nResult = 0;
-    const int nPop = m_pfnTrapHandler ? m_pfnTrapHandler(static_cast<uint32_t>(nTrap), pFrame + 1, nResult) : -1;
+    const int nPop = m_pfnTrapHandler ? m_pfnTrapHandler(nAddress - m_nTrapBase, pFrame + 1, nResult) : -1;
     if (nPop < 0) {
-        m_nStopReason = STOP_UNKNOWN_TRAP;
-        uc_emu_stop(m_pEngine);
+        Stop(STOP_UNKNOWN_TRAP, nAddress);
         return;
     }
+    const uint32_t nRetEsp = nEsp + 4 * static_cast<uint32_t>(nPop);
+    if (static_cast<uint64_t>(nRetEsp) + 4 > m_nStackTop) {
+        Stop(STOP_BAD_STACK, nAddress);
+        return;
+    }
+    // Standard call: the arguments are popped by moving the return address over the last of them; the
+    // `ret` then returns to the caller. Writing EIP here instead would force unicorn out of its loop.
+    pFrame[nPop] = nReturn;
+    WriteReg(m_pEngine, UC_X86_REG_ESP, nRetEsp);
     WriteReg(m_pEngine, UC_X86_REG_EAX, nResult);
-    WriteReg(m_pEngine, UC_X86_REG_ESP, nEsp + 4 + 4 * static_cast<uint32_t>(nPop));
-    WriteReg(m_pEngine, UC_X86_REG_EIP, nReturn);
 }

@@ -64,10 +64,15 @@ private:
     void Shutdown();
     // Runs from nEntry until the return trap; false after a fault (already reported).
     bool Run(uint32_t nEntry);
+    // Ends the running guest code early for nReason (a reason code of the .cpp) at nAddress.
+    void Stop(int nReason, uint32_t nAddress);
     void OnInterrupt(uint32_t nIntNo);
     void OnBlock();
+    // Runs before the `ret` at a trap byte or the return trap.
+    void OnTrap(uint32_t nAddress);
     static void InterruptHook(uc_struct* pEngine, uint32_t nIntNo, void* pUser);
     static void BlockHook(uc_struct* pEngine, uint64_t nAddress, uint32_t nSize, void* pUser);
+    static void TrapHook(uc_struct* pEngine, uint64_t nAddress, uint32_t nSize, void* pUser);
 
     uc_struct* m_pEngine = nullptr;
     uc_context* m_apSaved[MAX_DEPTH] = {};

@@ -16,24 +16,6 @@ namespace {
 // Little-endian 0x0201, 0x06050403, 1.0f, then a 0xFF byte and 0x7F.
 const std::string FIELDS("\x01\x02\x03\x04\x05\x06\x00\x00\x80\x3F\xFF\x7F", 12);
 
-std::string Pattern(int nSize)
-{
-    std::string strBytes(nSize, 0);
-    for (int i = 0; i < nSize; ++i)
-        strBytes[i] = char((i * 13 + i / 97) & 0xFF);
-    return strBytes;
-}
-
-std::string ReadAll(c_MX_FILE& file)
-{
-    std::string strOut;
-    char buffer[3000];
-    int nGot = 0;
-    while ((nGot = file.Read(buffer, int(sizeof(buffer)))) > 0)
-        strOut.append(buffer, nGot);
-    return strOut;
-}
-
 struct SOpenMode {
     bool bStreaming;
     bool bSeekable;
@@ -102,7 +84,7 @@ protected:
         CVfsTest::TearDown();
     }
 
-    const std::string m_strBig = Pattern(150000);
+    const std::string m_strBig = BytePattern(150000);
 };
 
 // Every reader over every source and open mode: fields are little-endian, a 0xFF byte is data

@@ -71,3 +71,23 @@ protected:
 
     CTempDir m_dir;
 };
+
+// nSize bytes of a pattern that repeats only after long runs, so misplaced blocks show.
+inline std::string BytePattern(int nSize)
+{
+    std::string strBytes(nSize, 0);
+    for (int i = 0; i < nSize; ++i)
+        strBytes[i] = char((i * 13 + i / 97) & 0xFF);
+    return strBytes;
+}
+
+// Everything a file still delivers, read in odd-sized pieces (any file class with Read(buffer, count)).
+template <class TFile> std::string ReadAll(TFile& file)
+{
+    std::string strOut;
+    char buffer[3000];
+    int nGot = 0;
+    while ((nGot = file.Read(buffer, int(sizeof(buffer)))) > 0)
+        strOut.append(buffer, nGot);
+    return strOut;
+}

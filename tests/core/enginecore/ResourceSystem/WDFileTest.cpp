@@ -10,24 +10,6 @@
 
 namespace {
 
-std::string Pattern(int nSize)
-{
-    std::string strBytes(nSize, 0);
-    for (int i = 0; i < nSize; ++i)
-        strBytes[i] = char((i * 7 + i / 251) & 0xFF);
-    return strBytes;
-}
-
-std::string ReadAll(CSWDFile& file)
-{
-    std::string strOut;
-    char buffer[4096];
-    int nGot = 0;
-    while ((nGot = file.Read(buffer, int(sizeof(buffer)))) > 0)
-        strOut.append(buffer, nGot);
-    return strOut;
-}
-
 bool IsRegistered(const char* szName)
 {
     CFileManager::CWDEntry entry;
@@ -72,8 +54,8 @@ protected:
         Mount(Vfs("data"));
     }
 
-    const std::string m_strBig = Pattern(200000);
-    const std::string m_strRaw = Pattern(5000);
+    const std::string m_strBig = BytePattern(200000);
+    const std::string m_strRaw = BytePattern(5000);
     std::string m_strStoredBig;
 };
 
