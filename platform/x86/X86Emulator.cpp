@@ -71,15 +71,6 @@ bool CX86Emulator::Setup()
         m_pEngine = nullptr;
         return false;
     }
-    // The arena is mapped once, at its own addresses: a guest word is a host address.
-    const uintptr_t nBase = GuestArenaBase();
-    const size_t nSize = GuestArenaSize() & ~static_cast<size_t>(PAGE_BYTES - 1);
-    uc_err err = uc_mem_map_ptr(m_pEngine, nBase, nSize, UC_PROT_ALL, reinterpret_cast<void*>(nBase));
-    if (err != UC_ERR_OK) {
-        REPORT_ERROR("Script emulator: cannot map the guest arena: %s", uc_strerror(err));
-        return false;
-    }
-
     m_pTrapPage = static_cast<uint8_t*>(GuestArenaAlloc(MAX_TRAPS + PAGE_BYTES, PAGE_BYTES));
     m_pStack = static_cast<uint8_t*>(GuestArenaAlloc(GUEST_STACK_BYTES, PAGE_BYTES));
     if (!m_pTrapPage || !m_pStack) {
@@ -95,8 +86,8 @@ bool CX86Emulator::Setup()
     m_nReturnAddress = m_nTrapBase + MAX_TRAPS;
     m_nStackBase = GuestAddress(m_pStack);
     m_nStackTop = m_nStackBase + GUEST_STACK_BYTES;
-    // A guard page under the stack turns runaway recursion into a fault instead of a wild write.
-    uc_mem_protect(m_pEngine, m_nStackBase, PAGE_BYTES, UC_PROT_NONE);
+    if (!MapArena())
+        return false;
 
     // Runs end at the return trap, not at an exit address: unicorn retranslates an exit address after
     // every run, which would cost each call a fresh translation.
@@ -110,6 +101,35 @@ bool CX86Emulator::Setup()
             UC_ERR_OK) {
         REPORT_ERROR("Script emulator: cannot install its hooks");
         return false;
+    }
+    return true;
+}
+
+bool CX86Emulator::MapArena()
+{
+    // The arena is mapped at its own addresses: a guest word is a host address. A guard page under the
+    // stack turns runaway recursion into a fault instead of a wild write. It is mapped as three pieces
+    // from the start: protecting a page later splits the mapping, which costs a walk over every page.
+    const uint64_t nBase = GuestArenaBase();
+    const uint64_t nEnd = nBase + (GuestArenaSize() & ~static_cast<uint64_t>(PAGE_BYTES - 1));
+    const uint64_t nGuard = m_nStackBase;
+    const struct {
+        uint64_t nFrom, nTo;
+        uint32_t nProt;
+    } pieces[] = {
+        {nBase, nGuard, UC_PROT_ALL},
+        {nGuard, nGuard + PAGE_BYTES, UC_PROT_NONE},
+        {nGuard + PAGE_BYTES, nEnd, UC_PROT_ALL},
+    };
+    for (const auto& piece : pieces) {
+        if (piece.nFrom >= piece.nTo)
+            continue;
+        const uc_err err = uc_mem_map_ptr(m_pEngine, piece.nFrom, piece.nTo - piece.nFrom, piece.nProt,
+                                          reinterpret_cast<void*>(static_cast<uintptr_t>(piece.nFrom)));
+        if (err != UC_ERR_OK) {
+            REPORT_ERROR("Script emulator: cannot map the guest arena: %s", uc_strerror(err));
+            return false;
+        }
     }
     return true;
 }

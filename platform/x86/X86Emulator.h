@@ -61,6 +61,8 @@ private:
     ~CX86Emulator();
 
     bool Setup();
+    // Maps the guest arena into the emulator, with the guard page under the stack left inaccessible.
+    bool MapArena();
     void Shutdown();
     // Runs from nEntry until the return trap; false after a fault (already reported).
     bool Run(uint32_t nEntry);

@@ -50,6 +50,15 @@ CGuestCode* MakeTrapCaller(int nTrap)
     return pCode;
 }
 
+// mov eax, nTarget; jmp eax
+CGuestCode* MakeJump(uint32_t nTarget)
+{
+    std::vector<uint8_t> bytes = {0xb8};
+    PutWord(bytes, nTarget);
+    bytes.insert(bytes.end(), {0xff, 0xe0});
+    return new CGuestCode(bytes);
+}
+
 const std::vector<uint8_t> ADD_TWO = {0x8b, 0x44, 0x24, 0x04, 0x03, 0x44, 0x24, 0x08, 0xc2, 0x08, 0x00};
 
 constexpr int TRAP_SUB = 5;
@@ -57,10 +66,12 @@ constexpr int TRAP_NESTED = 9;
 constexpr int TRAP_NESTED_FAULT = 10;
 uint32_t s_nNestedEntry = 0;
 uint32_t s_nFaultEntry = 0;
+int s_nTrapCalls = 0;
 
 int TestTrapHandler(uint32_t nTrap, const uint32_t* pArgs, uint32_t& nResult)
 {
     CX86Emulator& emu = CX86Emulator::Get();
+    ++s_nTrapCalls;
     switch (nTrap) {
     case TRAP_SUB:
         nResult = pArgs[0] - pArgs[1];
@@ -127,11 +138,14 @@ TEST_F(X86Emulator, HostCallsBackIntoGuestCodeFromATrap)
     ASSERT_TRUE(emu.Call(pOuter->Address(), anArgs, 2, nResult));
     EXPECT_EQ(nResult, 30u + 40u + 3u + 1u);
 
-    // The inner function itself traps out to the host: guest -> host -> guest -> host.
+    // The inner function itself traps out to the host: guest -> host -> guest -> host. Each trap runs
+    // the host exactly once, also the outer one whose guest code was interrupted by the nested run.
     std::unique_ptr<CGuestCode> pMiddle(MakeTrapCaller(TRAP_SUB));
     s_nNestedEntry = pMiddle->Address();
+    s_nTrapCalls = 0;
     ASSERT_TRUE(emu.Call(pOuter->Address(), anArgs, 2, nResult));
     EXPECT_EQ(static_cast<int32_t>(nResult), (30 - 40 + 1) + 3 + 1);
+    EXPECT_EQ(s_nTrapCalls, 2);
     EXPECT_EQ(emu.GetDepth(), 0);
 }
 
@@ -148,11 +162,14 @@ TEST_F(X86Emulator, FaultEndsOnlyThatCallWithAReport)
         {"stray interrupt", {0xcd, 0x21, 0xc3}, "interrupt"},
         {"endless loop", {0xeb, 0xfe}, "runs away"},
         {"unbound trap", {}, "unbound native"},
+        {"jump past the traps", {}, "interrupt"},
     };
     emu.SetBlockBudget(100000);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szWhat);
         std::unique_ptr<CGuestCode> pCode(c.code.empty() ? MakeTrapCaller(77) : new CGuestCode(c.code));
+        if (std::strcmp(c.szWhat, "jump past the traps") == 0)
+            pCode.reset(MakeJump(emu.GetTrapAddress(CX86Emulator::MAX_TRAPS - 1) + 2));
         CErrorCapture errors;
         uint32_t nResult = 99;
         const uint32_t anArgs[2] = {1, 2};
