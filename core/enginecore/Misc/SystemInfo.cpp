@@ -1,7 +1,9 @@
 #include "enginecore/Misc/SystemInfo.h"
 
+#include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/StdLib/StringA.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/window/MessageBox.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -125,16 +127,18 @@ void EnforceSingleInstance()
 
 bool IsInstallationPresent(CRegistryStore& store)
 {
-    constexpr const char* kKey = "FileSystem";
-    constexpr const char* kValue = "DataPath";
-    return store.OpenUserKey(kKey, false).ValueExists(kValue) || store.OpenMachineKey(kKey).ValueExists(kValue);
+    return CFileManager::OpenSettingsKey(store).ValueExists("DataPath");
+}
+
+void ShowInstallationError()
+{
+    ShowErrorBox("Error", "Game isn't properly installed.\nPlease reinstall program.");
 }
 
 void CheckInstallation()
 {
     if (IsInstallationPresent(GetRegistryStore()))
         return;
-    // Until the window layer offers a message box the text goes to the error stream.
-    std::fputs("Error: Game isn't properly installed.\nPlease reinstall program.\n", stderr);
+    ShowInstallationError();
     std::exit(EXIT_FAILURE);
 }

@@ -38,8 +38,10 @@ void ReleaseSingleInstance();
 // Start-up's guard: a second instance ends at once, silently, with a non-zero exit code.
 void EnforceSingleInstance();
 
-// True when the settings (user or machine hive) hold "DataPath" under "FileSystem".
+// True when the file system's settings key (user or machine hive) holds "DataPath".
 bool IsInstallationPresent(CRegistryStore& store);
-// Start-up's check on the process-wide settings store: without an installation shows "Game isn't properly installed." and ends the process
-// with a non-zero exit code.
+// "Game isn't properly installed." in an error box captioned "Error".
+void ShowInstallationError();
+// Start-up's first check, on the process-wide settings store once it is open: without an installation
+// shows "Game isn't properly installed." and ends the process with a non-zero exit code.
 void CheckInstallation();

@@ -39,9 +39,9 @@ SFolders& Folders()
     return *s_pFolders;
 }
 
-CRegistryKeyPair SettingsKey(const char* szSubKey)
+CRegistryKeyPair SettingsKey(const char* szSubKey, CRegistryStore& store = GetRegistryStore())
 {
-    return GetRegistryStore().OpenKeyPair(PRODUCT_KEY).OpenSubKey(szSubKey);
+    return store.OpenKeyPair(PRODUCT_KEY).OpenSubKey(szSubKey);
 }
 
 bool ReadSetting(const CRegistryKeyPair& key, const char* szName, CSStringA& strOut)
@@ -175,7 +175,7 @@ int CFileManager::ReadUserFolders(CSStringA& strDocuments, CSStringA& strAppData
     strDocuments = "";
     strAppData = "";
     nMode = 0;
-    CRegistryKeyPair key = SettingsKey("FileSystem");
+    CRegistryKeyPair key = OpenSettingsKey(GetRegistryStore());
     CSStringA strSubFolder;
     if (!ReadSetting(key, "MyDocumentsFolder", strSubFolder) || strSubFolder.IsEmpty())
         return 0;
@@ -202,16 +202,21 @@ int CFileManager::ReadUserFolders(CSStringA& strDocuments, CSStringA& strAppData
     return 1;
 }
 
+CRegistryKeyPair CFileManager::OpenSettingsKey(CRegistryStore& store)
+{
+    return SettingsKey("FileSystem", store);
+}
+
 int CFileManager::ReadDataPath(CSStringA& strOut)
 {
     CSStringA strDataPath;
-    return ReadSetting(SettingsKey("FileSystem"), "DataPath", strDataPath) ? SetDataFolder(strDataPath, strOut) : 0;
+    return ReadSetting(OpenSettingsKey(GetRegistryStore()), "DataPath", strDataPath) ? SetDataFolder(strDataPath, strOut) : 0;
 }
 
 int CFileManager::ReadOutputDir(CSStringA& strOut)
 {
     CSStringA strBase;
-    if (!ReadSetting(SettingsKey("FileSystem"), "OutputDir", strBase))
+    if (!ReadSetting(OpenSettingsKey(GetRegistryStore()), "OutputDir", strBase))
         return 0;
     CSStringA strDocuments;
     CSStringA strAppData;
@@ -227,7 +232,7 @@ int CFileManager::ReadOutputDir(CSStringA& strOut)
 
 int CFileManager::Init(const char* szExtensions)
 {
-    CRegistryKeyPair key = SettingsKey("FileSystem");
+    CRegistryKeyPair key = OpenSettingsKey(GetRegistryStore());
     CSStringA strDataPath;
     if (!ReadSetting(key, "DataPath", strDataPath) || strDataPath.IsEmpty()) {
         s_bFileSystemInitialized = 1;

@@ -13,6 +13,9 @@
 #include <atomic>
 #include <cstdint>
 
+class CRegistryKeyPair;
+class CRegistryStore;
+
 class CFileManager {
 public:
     // The data-file id of an archive.
@@ -104,6 +107,9 @@ public:
     static void ScanSources(const char* szText);
     // Registers every file below szFolder (recursively) under szPrefix; names are relative to szRoot.
     static void ScanFolder(const char* szRoot, const char* szFolder, const char* szPrefix, bool bSearchSources);
+    // The file system's settings key pair ("FileSystem" under the product key) in store; the user key
+    // is created when absent.
+    static CRegistryKeyPair OpenSettingsKey(CRegistryStore& store);
     // The first "DataPath" element, normalised; 0 when absent.
     static int ReadDataPath(CSStringA& strOut);
     // The debug folder as the settings give it; 0 when "OutputDir" is absent.

@@ -1,5 +1,7 @@
 #include "gamecore/App/GameStartup.h"
 
+#include "3dengineex/D3DInterface/EngineMessages.h"
+#include "3dengineex/MeshManager/MeshManager.h"
 #include "enginecore/Misc/Clock.h"
 #include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/DebugLog.h"
@@ -38,8 +40,6 @@ int s_bArchivesMounted = 0;
 
 namespace {
 
-constexpr const char* INSTALL_CAPTION = "Error";
-constexpr const char* INSTALL_TEXT = "Game isn't properly installed.\nPlease reinstall program.";
 constexpr const char* PARAMETER_FILE = "Parameters\\Quellmoor.par";
 constexpr const char* DATA_EXTENSIONS = "wd;lnd;zco;par;sav;rpl";
 // The machine hive lies beside the data folder: the executable's folder or one of its parents.
@@ -83,12 +83,9 @@ int StepSettingsAndInstallation(const char*)
     const std::string strMachine =
         FindFolderHolding(GetExecutableFolder(), CRegistryStore::MACHINE_HIVE_FILE, MACHINE_HIVE_SEARCH_LEVELS);
     GetRegistryStore().Open(CRegistryStore::DefaultUserFolder(), strMachine);
+    // Ends the process when the file system's data path is not set.
+    CheckInstallation();
     GetConsole().LoadHistory();
-    CSStringA strDataPath;
-    if (!CFileManager::ReadDataPath(strDataPath)) {
-        ShowErrorBox(INSTALL_CAPTION, INSTALL_TEXT);
-        return 0;
-    }
     // A second instance ends silently.
     return AcquireSingleInstance() ? 1 : 0;
 }
@@ -175,6 +172,9 @@ int StepStartupScripts(const char*)
 
 int StepEngineSubsystems(const char*)
 {
+    InstallEngineMessageHooks();
+    c_MESH_MANAGER::Init();
+    CTranslator::SetCurrentConversationLines(&GetCurrentConversationLines());
     InitEngineSubsystems(0);
     return 1;
 }
@@ -278,6 +278,12 @@ int StepShutdownSound()
 int StepReleaseDevice()
 {
     ReleaseRenderDevice(0);
+    // The lines share strings with the language tables, which go later.
+    GetCurrentConversationLines().RemoveAll();
+    CTranslator::SetCurrentConversationLines(nullptr);
+    // Lets the loader thread finish what is queued; the file loads were cancelled before.
+    c_MESH_MANAGER::Destroy();
+    RemoveEngineMessageHooks();
     return 1;
 }
 
@@ -403,7 +409,7 @@ int MountArchives(const char* szCommandLine)
     if (!CheckParameterFile()) {
         ReleaseRenderDevice(0);
         DestroyMainWindow();
-        ShowErrorBox(INSTALL_CAPTION, INSTALL_TEXT);
+        ShowInstallationError();
         return 0;
     }
     return InitGameData();

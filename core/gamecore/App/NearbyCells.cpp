@@ -73,4 +73,14 @@ void BuildNearbyCellTable()
         list.SortByYX();
     }
 }
+
+void FreeNearbyCellTable()
+{
+    s_arrNearbyCells.RemoveAll();
+    for (int& nCount : s_anNearbyCellCounts)
+        nCount = 0;
+    for (CSortArrayCompareSeeingPointsByYX<CSPoint3D>& list : s_arrSeeingPoints)
+        list.RemoveAll();
+}
+
 template class CSortArrayCompareSeeingPointsByYX<CSPoint3D>;

@@ -32,3 +32,5 @@ extern CSortArrayCompareSeeingPointsByYX<CSPoint3D> s_arrSeeingPoints[NEARBY_CEL
 
 // Rebuilds the three tables.
 void BuildNearbyCellTable();
+// Empties the tables and frees their storage (shutdown).
+void FreeNearbyCellTable();

@@ -1,5 +1,6 @@
 #include "gamecore/App/SessionConsoleVars.h"
 
+#include "3dengineex/D3DInterface/EngineMessages.h"
 #include "enginecore/Misc/Console.h"
 #include "gamecore/App/DebugText.h"
 
@@ -18,7 +19,6 @@ float s_afCameraValues[12] = {0.2f, 0.0f, 0.0f, 0.0f, 30.0f, 0.01f, 2.5f, -0.25f
 int s_nCameraValue13 = 35;
 int s_bCameraSecondMode = 1;
 int s_bCameraBlendAngles = 0;
-int s_bEngineMessages = 0;
 int s_bNetworkDebugTrack = 0;
 
 namespace {

@@ -20,8 +20,8 @@ extern float s_afCameraValues[12];
 extern int s_nCameraValue13;
 extern int s_bCameraSecondMode;
 extern int s_bCameraBlendAngles;
-// Group F: engine messages go to the interface's message list (0 or 1).
-extern int s_bEngineMessages;
+// Group F: the debug text grid's switches and the engine's message switch (s_bEngineMessages, owned by
+// the engine's message list).
 // Group G: switch read by the network layer's receive path.
 extern int s_bNetworkDebugTrack;
 

@@ -1,6 +1,10 @@
 #include "gamecore/App/SessionState.h"
 
 #include "enginecore/Misc/Translator.h"
+#include "gamecore/App/KeyBindings.h"
+#include "gamecore/App/NearbyCells.h"
+#include "gamecore/App/ParamFile.h"
+#include "gamecore/App/PlayerProfiles.h"
 
 int s_nQuitCode = 0;
 int GameRate = GAME_RATE_DEFAULT;
@@ -28,13 +32,19 @@ int s_bNetworkAtStart = 0;
 
 int InitGameData()
 {
-    // The language is the part of the game data that exists so far.
+    BuildNearbyCellTable();
     CTranslator::LoadLanguage();
+    // A missing or refused parameter file leaves empty tables; the installation check saw the file.
+    LoadParameters();
+    InitKeyBindings();
     return 1;
 }
 
 void DoneGameData()
 {
+    FreeParameters();
+    FreeNearbyCellTable();
+    ResetProfileSession();
 }
 
 int HasLocalPlayer()

@@ -28,6 +28,7 @@ struct SNullDevice {
 };
 
 SNullDevice s_device;
+CTranslator::CDialogLines s_arrConversationLines;
 
 } // namespace
 
@@ -69,6 +70,11 @@ int IsRenderDeviceLost()
 void InitEngineSubsystems(int)
 {
     DebugTextInit();
+}
+
+CTranslator::CDialogLines& GetCurrentConversationLines()
+{
+    return s_arrConversationLines;
 }
 
 int FindDisplayModeIndex(int, int nWidth, int nHeight)

@@ -4,6 +4,8 @@
 // and chat. Until the renderer is built, the device is a null device: it keeps the mode, draws
 // nothing, is never lost, and says so once when created.
 
+#include "enginecore/Misc/Translator.h"
+
 class CAppWindow;
 
 // The start-up video mode (the benchmark options may overwrite it before the window is created).
@@ -51,6 +53,9 @@ void TickGameCamera();
 void TickGameRenderer();
 void TickChatDialog();
 void TickConversation();
+// The lines of the conversation being played; start-up hands this list to the translator, which fills
+// it when a conversation is selected.
+CTranslator::CDialogLines& GetCurrentConversationLines();
 void UpdateConversation();
 void UpdateChatDialogs();
 void UpdateCameraInput();

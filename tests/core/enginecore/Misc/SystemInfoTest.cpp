@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -120,14 +121,27 @@ TEST(SystemInfoDeathTest, SecondInstanceEndsWithFailure)
     ReleaseSingleInstance();
 }
 
-TEST(SystemInfo, InstallationNeedsTheDataPath)
+// The check must read the key the file manager mounts from, in either hive.
+TEST(SystemInfo, InstallationNeedsTheFileSystemsDataPath)
 {
+    constexpr const char* FILE_SYSTEM_KEY = "Software\\Ostrel Works\\Quellmoor\\FileSystem";
     CTempDir dir;
     CRegistryStore store;
     store.Open(dir.File("user"), dir.File("machine"));
     EXPECT_FALSE(IsInstallationPresent(store));
     store.OpenUserKey("FileSystem", true).WriteString("DataPath", "/games/quellmoor");
+    EXPECT_FALSE(IsInstallationPresent(store));
+    store.OpenUserKey(FILE_SYSTEM_KEY, true).WriteString("DataPath", "/games/quellmoor");
     EXPECT_TRUE(IsInstallationPresent(store));
+
+    CTempDir machine;
+    {
+        std::ofstream file(machine.File(CRegistryStore::MACHINE_HIVE_FILE));
+        file << "[" << FILE_SYSTEM_KEY << "]\n\"DataPath\" string \"/games/quellmoor\"\n";
+    }
+    CRegistryStore machineOnly;
+    machineOnly.Open(dir.File("other-user"), machine.Path().string());
+    EXPECT_TRUE(IsInstallationPresent(machineOnly));
 }
 
 TEST(SystemInfoDeathTest, MissingInstallationEndsWithFailure)
