@@ -1,5 +1,7 @@
 #include "platform/registry/RegistryStore.h"
 
+#include "platform/shell/XdgFolders.h"
+
 #include <cstdlib>
 
 namespace {
@@ -55,12 +57,8 @@ CRegistryKeyPair CRegistryStore::OpenKeyPair(std::string_view strPath)
 
 std::string CRegistryStore::DefaultUserFolder()
 {
-    const char* szConfig = getenv("XDG_CONFIG_HOME");
-    // XDG base directories ignore a relative path there.
-    if (szConfig && szConfig[0] == '/')
-        return std::string(szConfig) + "/quellmoor";
-    const char* szHome = getenv("HOME");
-    return std::string(szHome && *szHome ? szHome : ".") + "/.config/quellmoor";
+    const std::string strConfig = GetXdgFolder("XDG_CONFIG_HOME", "/.config");
+    return (strConfig.empty() ? std::string("./.config") : strConfig) + "/quellmoor";
 }
 
 CRegistryStore& GetRegistryStore()

@@ -5,6 +5,7 @@
 #include "enginecore/ResourceSystem/VfsPath.h"
 #include "enginecore/StdLib/Array.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/shell/XdgFolders.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -80,25 +81,15 @@ CSArray<CSStringA> SplitList(const char* szText)
     return arrPieces;
 }
 
-// An absolute host folder from an environment variable, else $HOME followed by szFallback.
-std::string XdgFolder(const char* szVariable, const char* szFallback)
-{
-    const char* szValue = std::getenv(szVariable);
-    if (szValue && szValue[0] == '/')
-        return szValue;
-    const char* szHome = std::getenv("HOME");
-    return (szHome && szHome[0] == '/') ? std::string(szHome) + szFallback : std::string();
-}
-
 // The shell folders of this host, in the file system's form ("\" separators).
 CSStringA DocumentsFolder()
 {
-    return ToVfsPath(XdgFolder("XDG_DOCUMENTS_DIR", "/Documents").c_str());
+    return ToVfsPath(GetXdgFolder("XDG_DOCUMENTS_DIR", "/Documents").c_str());
 }
 
 CSStringA LocalAppDataFolder()
 {
-    return ToVfsPath(XdgFolder("XDG_DATA_HOME", "/.local/share").c_str());
+    return ToVfsPath(GetXdgFolder("XDG_DATA_HOME", "/.local/share").c_str());
 }
 
 // This host has no saved-games folder; the modes that ask for one fall back as when it is missing.

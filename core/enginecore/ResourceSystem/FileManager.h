@@ -6,6 +6,7 @@
 // Threads: the main thread mounts and registers; the loader thread looks names up and borrows archive
 // handles. The registry sits behind a readers-writer lock, so lookups may run beside a registration;
 // everything handed out (entry copies, names, paths) is a private copy the caller owns.
+#include "enginecore/ResourceSystem/DataFileHeader.h"
 #include "enginecore/StdLib/Guid.h"
 #include "enginecore/StdLib/Ref.h"
 #include "enginecore/StdLib/StringA.h"
@@ -19,7 +20,7 @@ class CRegistryStore;
 class CFileManager {
 public:
     // The data-file id of an archive.
-    static constexpr int32_t ARCHIVE_ID = 0x02004457;
+    static constexpr int32_t ARCHIVE_ID = WD_ARCHIVE_ID;
     // Entry flag: the stored data is one zlib stream.
     static constexpr uint8_t ENTRY_COMPRESSED = 0x01;
     // Disk paths longer than this are not registered.
