@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the language-file reader, as LoadLanguage does after reading a file, then
 // looks up what it may have stored.
-#include "enginecore/Misc/ErrorReport.h"
+#include "FuzzSupport.h"
 #include "enginecore/Misc/Translator.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/Buffer.h"
@@ -10,13 +10,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace {
-void IgnoreReport(const char*, ...) {}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
-    ErrorHook = IgnoreReport;
+    ErrorHook = IgnoreFuzzReport;
     std::vector<uint8_t> arrBytes(pData, pData + nSize);
     uint8_t* pBlock = arrBytes.data();
     int nBlockSize = static_cast<int>(arrBytes.size());

@@ -1,34 +1,15 @@
 // Feeds arbitrary bytes to the text key-file reader and walks them the way loaders do.
-#include "enginecore/Misc/ErrorReport.h"
-#include "enginecore/Misc/Math3D.h"
+#include "ParserFuzzWalk.h"
 #include "enginecore/Parser/ParserReadText.h"
 
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-void IgnoreReport(const char*, ...) {}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
-    ErrorHook = IgnoreReport;
+    ErrorHook = IgnoreFuzzReport;
     c_PARSER* pParser = CreateTextReadParserFromMemory("fuzz.txt", pData, nSize);
-    int32_t nValue = 0;
-    float fValue = 0;
-    char szText[32];
-    c_VECTOR vector;
-    c_MATRIX matrix;
-    for (int nId = -1; nId < 3; ++nId) {
-        pParser->GetInt("A", &nValue, 1);
-        pParser->GetBool("A", &nValue, 1);
-        pParser->GetFloat("A", &fValue, 1);
-        pParser->GetString("A", szText, sizeof(szText), 1);
-        pParser->GetVector("A", &vector, 1);
-        pParser->GetMatrix("A", &matrix, 1);
-        pParser->HasSection(nId);
-        pParser->BeginSection(nId);
-    }
+    WalkParserForFuzzing(pParser);
     delete pParser;
     return 0;
 }

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes, as a file, to the data-file header probe and the .wd directory reader, and
 // reads every entry the directory claims both inflated and as stored.
-#include "enginecore/Misc/ErrorReport.h"
+#include "FuzzSupport.h"
 #include "enginecore/ResourceSystem/DataFileHeader.h"
 #include "enginecore/ResourceSystem/WdArchive.h"
 
@@ -11,8 +11,6 @@
 #include <vector>
 
 namespace {
-void IgnoreReport(const char*, ...) {}
-
 void ReadEntry(const char* szPath, const SWdDirectoryRecord& record, bool bRaw)
 {
     std::vector<char> arrOut(size_t(GetWdEntryReadSize(record, bRaw)) + 1);
@@ -22,7 +20,7 @@ void ReadEntry(const char* szPath, const SWdDirectoryRecord& record, bool bRaw)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
-    ErrorHook = IgnoreReport;
+    ErrorHook = IgnoreFuzzReport;
     char szPath[64];
     std::snprintf(szPath, sizeof(szPath), "/dev/shm/qm-fuzz-%d.wd", int(getpid()));
     FILE* pFile = std::fopen(szPath, "wb");
