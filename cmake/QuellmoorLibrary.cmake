@@ -1,11 +1,16 @@
-# One static library per folder group; its sources are every .cpp below the given folders.
-# EXCLUDE takes regular expressions of sources that belong elsewhere (an executable's entry).
-# A group without sources yet makes no library.
+# One static library per folder group; its sources are every .cpp below the given folders, or the
+# FILES named (paths without extension: the .cpp and .h of each), for a library cut out of a group.
+# EXCLUDE takes regular expressions of sources that belong elsewhere (an executable's entry, a file of a
+# library cut out of the group). A group without sources yet makes no library.
 function(quellmoor_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;FILES;DEPS;EXCLUDE" ${ARGN})
   set(sources)
   foreach(dir ${ARG_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    list(APPEND sources ${found})
+  endforeach()
+  foreach(stem ${ARG_FILES})
+    file(GLOB found CONFIGURE_DEPENDS ${stem}.cpp ${stem}.h)
     list(APPEND sources ${found})
   endforeach()
   foreach(pattern ${ARG_EXCLUDE})
