@@ -9,6 +9,7 @@
 #include <cstring>
 
 int s_bScriptDebugger = 0;
+int s_bDumpScriptApi = 0;
 CSemaphore* s_pDebuggerSemaphore = nullptr;
 
 namespace {
@@ -80,6 +81,8 @@ void ParseCommandLine(const char* szCommandLine)
         if (!s_pDebuggerSemaphore)
             s_pDebuggerSemaphore = new CSemaphore(1, 1);
     }
+    if (HasOption(szCommandLine, "-dumpscriptapi"))
+        s_bDumpScriptApi = 1;
     GetRtcPerMs();
 }
 

@@ -24,6 +24,7 @@
 #include "gamecore/Interface/InterfaceSet.h"
 #include "gamecore/Interface/MainMenu.h"
 #include "gamecore/Sound/GameSound.h"
+#include "gamecore/ZarnoC/ScriptApi.h"
 #include "gamecore/network/OnlineClient.h"
 #include "platform/crash/CrashReport.h"
 #include "platform/registry/RegistryStore.h"
@@ -144,6 +145,15 @@ int StepFileSystem(const char* szCommandLine)
     return MountArchives(szCommandLine);
 }
 
+// Declares every script type and native before any script unit is loaded; the dump, when asked for on
+// the command line, goes to the output folder.
+int StepScriptApi(const char*)
+{
+    if (s_bDumpScriptApi)
+        SetScriptApiDumpFolder(GetOutputFolder().GetText());
+    return RegisterScriptApi();
+}
+
 int StepSplash(const char*)
 {
     ShowSplashBitmap("Textures\\Interface\\GameSplashScreen.bmp");
@@ -209,6 +219,7 @@ const SStartupStep STARTUP_STEPS[] = {
     {"input devices", STARTUP_FAILURE_IGNORED, StepInputDevices},
     {"render device", STARTUP_FAILURE_GRAPHICS, StepRenderDevice},
     {"file system and game data", STARTUP_FAILURE_SILENT, StepFileSystem},
+    {"script API registration", STARTUP_FAILURE_SILENT, StepScriptApi},
     {"splash picture", STARTUP_FAILURE_IGNORED, StepSplash},
     {"window title", STARTUP_FAILURE_IGNORED, StepWindowTitle},
     {"console hooks", STARTUP_FAILURE_IGNORED, StepConsoleHooks},

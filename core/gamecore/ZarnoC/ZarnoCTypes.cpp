@@ -17,6 +17,13 @@ void WriteText(CSStream& file, const CSStringA& strText)
 
 CFuncDef::CFuncDef(const SNativeCallback& callback, const char* szExtra, int bStatic, int bByAddress,
                    const char* szName, CTypeDef* pReturnType, std::initializer_list<CTypeDef*> argTypes)
+    : CFuncDef(callback, szExtra, bStatic, bByAddress, szName, pReturnType,
+               std::span<CTypeDef* const>(argTypes.begin(), argTypes.size()))
+{
+}
+
+CFuncDef::CFuncDef(const SNativeCallback& callback, const char* szExtra, int bStatic, int bByAddress,
+                   const char* szName, CTypeDef* pReturnType, std::span<CTypeDef* const> argTypes)
     : m_bStatic(bStatic), m_bByAddress(bByAddress)
 {
     SetSignature(szName, szExtra, pReturnType, argTypes);
@@ -29,13 +36,13 @@ CFuncDef::CFuncDef(const SNativeCallback& callback, const char* szExtra, int bSt
 {
 }
 
-CFuncDef::CFuncDef(const char* szName, CTypeDef* pReturnType, std::initializer_list<CTypeDef*> argTypes)
+CFuncDef::CFuncDef(const char* szName, CTypeDef* pReturnType, std::span<CTypeDef* const> argTypes)
 {
     SetSignature(szName, nullptr, pReturnType, argTypes);
 }
 
 void CFuncDef::SetSignature(const char* szName, const char* szExtra, CTypeDef* pReturnType,
-                            std::initializer_list<CTypeDef*> argTypes)
+                            std::span<CTypeDef* const> argTypes)
 {
     m_strName = szName;
     m_strExtra = szExtra;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 
 class CSStream;
 class CTypeDef;
@@ -38,6 +39,9 @@ public:
     // The same without the address flag.
     CFuncDef(const SNativeCallback& callback, const char* szExtra, int bStatic, const char* szName,
              CTypeDef* pReturnType, std::initializer_list<CTypeDef*> argTypes);
+    // The first form with argument types of any number, as a table supplies them.
+    CFuncDef(const SNativeCallback& callback, const char* szExtra, int bStatic, int bByAddress, const char* szName,
+             CTypeDef* pReturnType, std::span<CTypeDef* const> argTypes);
 
     // Argument words a native takes: its declared arguments, plus the object of a member native.
     int GetNativeArgCount() const;
@@ -55,16 +59,20 @@ public:
 
 protected:
     // A command or event: no native.
-    CFuncDef(const char* szName, CTypeDef* pReturnType, std::initializer_list<CTypeDef*> argTypes);
+    CFuncDef(const char* szName, CTypeDef* pReturnType, std::span<CTypeDef* const> argTypes);
 
 private:
     void SetSignature(const char* szName, const char* szExtra, CTypeDef* pReturnType,
-                      std::initializer_list<CTypeDef*> argTypes);
+                      std::span<CTypeDef* const> argTypes);
 };
 
 class CCommandDef : public CFuncDef {
 public:
     CCommandDef(const char* szName, CTypeDef* pReturnType, std::initializer_list<CTypeDef*> argTypes)
+        : CFuncDef(szName, pReturnType, std::span<CTypeDef* const>(argTypes.begin(), argTypes.size()))
+    {
+    }
+    CCommandDef(const char* szName, CTypeDef* pReturnType, std::span<CTypeDef* const> argTypes)
         : CFuncDef(szName, pReturnType, argTypes)
     {
     }
@@ -73,6 +81,10 @@ public:
 class CEventDef : public CFuncDef {
 public:
     CEventDef(const char* szName, CTypeDef* pReturnType, std::initializer_list<CTypeDef*> argTypes)
+        : CFuncDef(szName, pReturnType, std::span<CTypeDef* const>(argTypes.begin(), argTypes.size()))
+    {
+    }
+    CEventDef(const char* szName, CTypeDef* pReturnType, std::span<CTypeDef* const> argTypes)
         : CFuncDef(szName, pReturnType, argTypes)
     {
     }

@@ -100,8 +100,8 @@ TEST(StartupOrder, TheTablesKeepTheProgramsOrder)
     const std::vector<std::string> arrExpected = {
         "settings and installation", "processor", "command line", "game interface objects", "graphics settings",
         "video mode", "benchmark options", "main window", "input devices", "render device",
-        "file system and game data", "splash picture", "window title", "console hooks", "start-up scripts",
-        "engine subsystems", "sound", "interface screen size", "main menu"};
+        "file system and game data", "script API registration", "splash picture", "window title", "console hooks",
+        "start-up scripts", "engine subsystems", "sound", "interface screen size", "main menu"};
     EXPECT_EQ(arrNames, arrExpected);
 
     const SShutdownStep* pShutdown = GetShutdownSteps(nCount);

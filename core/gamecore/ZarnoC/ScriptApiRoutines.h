@@ -1,0 +1,15 @@
+#pragma once
+// The host routines bound to the script API: routine names of ScriptApi.txt with their callbacks. To give
+// a native its routine, add one row to the table in ScriptApiRoutines.cpp; the registration checks that
+// the routine takes as many argument words as the native's declaration.
+#include "gamecore/ZarnoC/NativeTable.h"
+
+struct SScriptRoutine {
+    const char* m_szName;
+    SNativeCallback m_callback;
+};
+
+// The bound routines and their count.
+const SScriptRoutine* GetScriptRoutines(int& nCount);
+// The routine of that name; null when it is not bound.
+const SNativeCallback* FindScriptRoutine(const char* szName);
