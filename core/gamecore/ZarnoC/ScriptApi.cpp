@@ -329,7 +329,7 @@ void FillTypeList(bool bDump)
 void WriteDump()
 {
     SRegistration& reg = Registration();
-    const CSStringA strPath = ToHostPath((reg.m_strDumpFolder + DUMP_FILE).c_str());
+    const CSStringA strPath = ToHostPath(JoinVfsPath(reg.m_strDumpFolder.c_str(), DUMP_FILE).GetText());
     CSFile file;
     if (!file.OpenFile(strPath.GetText(), STREAM_WRITE | STREAM_TEXT)) {
         REPORT_ERROR("Cannot write the script API dump %s", strPath.GetText());

@@ -15,7 +15,7 @@ int RegisterScriptApi();
 // Drops every type and declaration still held; bKeepSnapshot 0 also frees the script debugger's snapshot.
 // The native table is untouched. Safe when nothing is held.
 void UnregisterScriptApi(int bKeepSnapshot);
-// With a folder (a file-system path ending in "\"), registration writes the declaration dump
+// With a folder (a file-system or host path), registration writes the declaration dump
 // "functionsEx.txt" there and prints where; empty or null turns the dump off.
 void SetScriptApiDumpFolder(const char* szFolder);
 // The host path of the last dump written; empty when none was.
