@@ -1,6 +1,7 @@
 #include "tools/zco/ZcoConverter.h"
 
 #include "enginecore/Misc/ErrorReport.h"
+#include "gamecore/ZarnoC/ScriptApiTable.h"
 #include "gamecore/ZarnoC/ZCAsmGen.h"
 #include "tools/lib/ZcoUnitWriter.h"
 
@@ -78,6 +79,21 @@ int IndexAfter(const char* szName, const char* szPrefix)
     char* pEnd = nullptr;
     const long n = std::strtol(szName + nPrefix, &pEnd, 10);
     return *pEnd == 0 && n >= 0 && n < 0x10000 ? static_cast<int>(n) : -1;
+}
+
+// The native a symbol calls: "zc_native_<n>", or "zc_api_<Owner>_<name>" by its name in the script API
+// table (the C header of the table declares those); -1 when the symbol names no native.
+int NativeIndexOf(const char* szName)
+{
+    constexpr char API_PREFIX[] = "zc_api_";
+    if (std::strncmp(szName, API_PREFIX, sizeof(API_PREFIX) - 1) != 0)
+        return IndexAfter(szName, "zc_native_");
+    const std::string strQualified = szName + sizeof(API_PREFIX) - 1;
+    const size_t nSeparator = strQualified.find('_');
+    if (nSeparator == std::string::npos)
+        return -1;
+    return GetScriptApiTable().FindNative(strQualified.substr(0, nSeparator).c_str(),
+                                          strQualified.substr(nSeparator + 1).c_str());
 }
 
 uint32_t Align(uint32_t nValue, uint32_t nAlign)
@@ -186,7 +202,7 @@ bool CElfUnitBuilder::ApplyOne(const Elf32_Rel& rel, uint32_t nSite, CZCAsmGen& 
     const SPlacement target = SymbolPlacement(sym);
     const bool bRelative = nType == R_386_PC32 || nType == R_386_PLT32;
     if (target.m_eKind == SPlacement::NONE) {
-        const int nNative = IndexAfter(SymbolName(sym), "zc_native_");
+        const int nNative = NativeIndexOf(SymbolName(sym));
         const uint8_t nOpcode = nSite > 0 ? m_arrCode[nSite - 1] : 0;
         if (nNative < 0 || !bRelative || (nOpcode != 0xe8 && nOpcode != 0xe9)) {
             REPORT_ERROR("Script unit object refers to \"%s\", which is no native call", SymbolName(sym));

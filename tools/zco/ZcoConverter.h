@@ -3,6 +3,8 @@
 // relocatable (gcc -m32 -ffreestanding -fno-pic -fno-jump-tables -fno-asynchronous-unwind-tables -O2 -c)
 // that names what the unit needs by symbol:
 //   zc_native_<n>   an undefined function: native n (declare it stdcall, e.g. with an asm label);
+//   zc_api_<Owner>_<name>   the same, by the native's name in the script API table (ScriptApiHeader.h
+//                   writes a C header that declares every native so);
 //   zc_command_<n>, zc_event_<n>, zc_state_<n>   stdcall functions taking the private data first;
 //   zc_instance_size   an int holding the size of the private data.
 // Code sections become the code, data sections (with .bss as zeros) the shared data block; absolute

@@ -1,9 +1,13 @@
 // zco: converts an IA-32 object file compiled from a C unit into a compiled script unit (.zco).
 //   zco <object.o> <unit.zco> <guid xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx> [script kind]
+//   zco --header <ScriptApi.h>   writes the C header that declares every native of the script API
+#include "tools/zco/ScriptApiHeader.h"
 #include "tools/zco/ZcoConverter.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 namespace {
 bool ParseGuid(const char* szText, SGuid& guid)
@@ -24,9 +28,14 @@ bool ParseGuid(const char* szText, SGuid& guid)
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--header") == 0) {
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(argv[2]).parent_path(), error);
+        return WriteScriptApiHeader(argv[2]) ? 0 : 1;
+    }
     SGuid guid{};
     if (argc < 4 || !ParseGuid(argv[3], guid)) {
-        std::fprintf(stderr, "usage: zco <object.o> <unit.zco> <guid> [script kind]\n");
+        std::fprintf(stderr, "usage: zco <object.o> <unit.zco> <guid> [script kind] | zco --header <ScriptApi.h>\n");
         return 2;
     }
     const int nKind = argc > 4 ? std::atoi(argv[4]) : 0;

@@ -1,5 +1,8 @@
 #include "tools/zco/ZcoConverter.h"
 
+#include "gamecore/ZarnoC/ScriptApiTable.h"
+#include "tools/zco/ScriptApiHeader.h"
+
 #include "common/ErrorCapture.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "gamecore/ZarnoC/ZarnoCInstance.h"
@@ -43,8 +46,8 @@ protected:
     {
         std::ofstream(Host("unit.c")) << strSource;
         const std::string strCommand = "gcc -m32 -ffreestanding -fno-pic -fno-jump-tables -fno-stack-protector "
-                                       "-fno-asynchronous-unwind-tables -O2 -c -o '" + Host(strObject) + "' '" +
-                                       Host("unit.c") + "' 2>/dev/null";
+                                       "-fno-asynchronous-unwind-tables -O2 -Wall -Werror -c -I'" + Host(".") +
+                                       "' -o '" + Host(strObject) + "' '" + Host("unit.c") + "' 2>/dev/null";
         return std::system(strCommand.c_str()) == 0;
     }
 };
@@ -72,6 +75,40 @@ TEST_F(ZcoConverter, UnitWrittenInCRunsEndToEnd)
     ThreadFree(pOut);
     ScriptInstance::Destroy(pInstance);
     ScriptInstance::Free(pInstance);
+}
+
+// A unit written in C against the script API's header calls natives by name: one bound routine, one
+// native whose routine is a stand-in still.
+TEST_F(ZcoConverter, UnitWrittenInCCallsNativesByName)
+{
+    ASSERT_TRUE(WriteScriptApiHeader(Host("ScriptApi.h").c_str()));
+    const std::string strSource = "#include \"ScriptApi.h\"\n"
+                                  "const int zc_instance_size = 8;\n"
+                                  "int ZC_STDCALL zc_command_3(int* self, int x) {\n"
+                                  "    rootobject_SetScriptName(\"Scripts\\\\ByName\", 0);\n"
+                                  "    return rootobject_SquareRoot(x) + 7;\n"
+                                  "}\n";
+    ASSERT_TRUE(Compile(strSource, "named.o")) << "gcc -m32 (gcc-multilib)";
+    ASSERT_TRUE(ConvertObjectFileToZco(Host("named.o").c_str(), Host("data/Scripts/Named.zco").c_str(), GUID_C_UNIT, 0));
+    CFileManager::Unmount();
+    Mount(Vfs("data"), "wd;zco");
+
+    SScriptInstance* pInstance = CreateScriptInstanceByName("Scripts\\Named.zco", nullptr);
+    ASSERT_NE(pInstance, nullptr);
+    CErrorCapture errors;
+    EXPECT_EQ(CallScriptCommand(3, pInstance, {16}), 7) << "the stand-in of SquareRoot answers 0";
+    EXPECT_STREQ(GetCurrentScriptName().GetText(), "Scripts\\ByName");
+    EXPECT_TRUE(errors.Contains("Script native 747 (rootobject SquareRoot"));
+    ScriptInstance::Destroy(pInstance);
+    ScriptInstance::Free(pInstance);
+
+    // A name the table does not hold is no native.
+    ASSERT_TRUE(Compile("#include \"ScriptApi.h\"\nconst int zc_instance_size = 8;\n"
+                        "int ZC_STDCALL Missing(int) __asm__(\"zc_api_rootobject_Missing\");\n"
+                        "int ZC_STDCALL zc_command_3(int* self) { return Missing(self[0]); }\n",
+                        "missing.o"));
+    EXPECT_FALSE(ConvertObjectFileToZco(Host("missing.o").c_str(), Host("missing.zco").c_str(), GUID_C_UNIT, 0));
+    EXPECT_TRUE(errors.Contains("zc_api_rootobject_Missing"));
 }
 
 TEST_F(ZcoConverter, ObjectsAUnitCannotHoldAreRefused)
