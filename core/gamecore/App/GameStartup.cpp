@@ -32,6 +32,7 @@
 #include "platform/window/MessageBox.h"
 #include "platform/window/VideoSystem.h"
 
+#include <cstdio>
 #include <iterator>
 #include <string>
 
@@ -151,7 +152,11 @@ int StepScriptApi(const char*)
 {
     if (s_bDumpScriptApi)
         SetScriptApiDumpFolder(GetOutputFolder().GetText());
-    return RegisterScriptApi();
+    if (RegisterScriptApi())
+        return 1;
+    // Without every native at its index no script can run; the cause went to the error report.
+    std::fprintf(stderr, "Quellmoor: the script API could not be registered.\n");
+    return 0;
 }
 
 int StepSplash(const char*)

@@ -98,7 +98,8 @@ constexpr int VALUE_SLOTS = 6;
 // ---- registration state ----
 
 struct SRegistration {
-    bool m_bDone = false;
+    // -1 before the run, then its result.
+    int m_nResult = -1;
     std::string m_strDumpFolder;
     std::string m_strDumpPath;
     // Every type the run built, by table name, and the six value-type slots.
@@ -151,7 +152,8 @@ template <int... N> constexpr std::array<NativeInvokeFn, sizeof...(N)> MakeStand
     return {&StandIn<N>...};
 }
 
-constexpr std::array<NativeInvokeFn, MAX_STAND_INS> STAND_INS = MakeStandIns(std::make_integer_sequence<int, MAX_STAND_INS>());
+constexpr std::array<NativeInvokeFn, MAX_STAND_INS> STAND_INS =
+    MakeStandIns(std::make_integer_sequence<int, MAX_STAND_INS>());
 
 SNativeCallback CallbackFor(const SScriptApiEntry& entry)
 {
@@ -173,7 +175,9 @@ void BuildTypes()
     SRegistration& reg = Registration();
     for (int i = 0; i < VALUE_SLOTS + 1; ++i) {
         const SValueTypeDef& def = VALUE_TYPES[i];
-        reg.m_types[def.m_szName] = BuildValueType(def.m_bByRef, def.m_nKind, def.m_bByRef ? reg.m_types[VALUE_TYPES[i - 1].m_szName] : nullptr);
+        // A reference type follows the value type it refers to.
+        CTypeDef* pValueType = def.m_bByRef ? FindType(VALUE_TYPES[i - 1].m_szName) : nullptr;
+        reg.m_types[def.m_szName] = BuildValueType(def.m_bByRef, def.m_nKind, pValueType);
         if (i < VALUE_SLOTS)
             reg.m_apValueSlots[i].Share(reg.m_types[def.m_szName]);
     }
@@ -187,25 +191,19 @@ void BuildTypes()
         reg.m_types[def.m_szName] = new CTypeDef(FindType(def.m_szElement));
 }
 
-// A declaration built from its table line, with its list and position.
-struct SBuilt {
-    CFuncDef* m_pDecl;
-    const SScriptApiEntry* m_pEntry;
-};
-
 // Resolves the line's types; false (reported) when one is unknown.
 bool ResolveSignature(const SScriptApiEntry& entry, CTypeDef*& pReturn, std::vector<CTypeDef*>& arrArgs)
 {
     pReturn = FindType(entry.m_strReturn);
-    bool bKnown = pReturn != nullptr;
+    bool bKnown = pReturn && FindType(entry.m_strOwner);
     arrArgs.clear();
     for (const std::string& strArg : entry.m_arrArgs) {
         arrArgs.push_back(FindType(strArg));
         bKnown = bKnown && arrArgs.back();
     }
-    if (!bKnown || !FindType(entry.m_strOwner))
+    if (!bKnown)
         REPORT_ERROR("Script API table line %d names an unknown type", entry.m_nLine);
-    return bKnown && FindType(entry.m_strOwner);
+    return bKnown;
 }
 
 CFuncDef* Construct(const SScriptApiEntry& entry, CTypeDef* pReturn, const std::vector<CTypeDef*>& arrArgs)
@@ -221,7 +219,7 @@ CFuncDef* Construct(const SScriptApiEntry& entry, CTypeDef* pReturn, const std::
     }
     auto* pDecl = new CFuncDef(CallbackFor(entry), nullptr, entry.Has(SCRIPT_API_STATIC),
                                entry.Has(SCRIPT_API_BY_ADDRESS), "", pReturn, args);
-    pDecl->m_bPublic = entry.Has(SCRIPT_API_PUBLIC);
+    pDecl->m_bPublic = entry.Has(SCRIPT_API_PUBLIC) ? 1 : 0;
     return pDecl;
 }
 
@@ -349,8 +347,8 @@ void WriteDump()
 int RegisterScriptApi()
 {
     SRegistration& reg = Registration();
-    if (reg.m_bDone)
-        return 1;
+    if (reg.m_nResult >= 0)
+        return reg.m_nResult;
     const CScriptApiTable& table = GetScriptApiTable();
     if (table.GetNativeCount() == 0 || table.GetNativeCount() > MAX_STAND_INS) {
         REPORT_ERROR("The script API table holds %d natives; scripts cannot be bound", table.GetNativeCount());
@@ -360,7 +358,6 @@ int RegisterScriptApi()
         REPORT_ERROR("The native table already holds %d natives; every script native would shift", GetNativeCount());
         return 0;
     }
-    reg.m_bDone = true;
     BuildTypes();
     std::map<std::string, STypeLists> lists;
     const bool bDeclared = ConstructDeclarations(lists);
@@ -371,10 +368,11 @@ int RegisterScriptApi()
     if (bDump && bDeclared && bAppended)
         WriteDump();
     UnregisterScriptApi(1);
-    return bDeclared && bAppended ? 1 : 0;
+    reg.m_nResult = bDeclared && bAppended ? 1 : 0;
+    return reg.m_nResult;
 }
 
-void UnregisterScriptApi(int /*bKeepSnapshot*/)
+void UnregisterScriptApi(int /*bKeepSnapshot: the script debugger takes no snapshot of the types yet*/)
 {
     SRegistration& reg = Registration();
     // Every type the run built is cleared, also those the list leaves out while dumping, so the cycles

@@ -28,13 +28,17 @@ public:
     void SetUp() override
     {
         m_pDumpFolder = new CTempDir;
+        CErrorCapture errors;
         SetScriptApiDumpFolder(m_pDumpFolder->Path().string().c_str());
         m_bRegistered = RegisterScriptApi();
         SetScriptApiDumpFolder(nullptr);
+        m_arrReports = errors.Reports();
     }
     void TearDown() override { delete m_pDumpFolder; }
 
     static inline int m_bRegistered = 0;
+    // What the registration reported: a routine whose argument words differ from its declaration's.
+    static inline std::vector<std::string> m_arrReports;
 
 private:
     CTempDir* m_pDumpFolder = nullptr;
@@ -79,6 +83,7 @@ int CountPrefixed(const std::vector<std::string>& arrLines, const std::string& s
 TEST(ScriptApi, FillsTheNativeTableInTableOrderOnce)
 {
     ASSERT_EQ(CScriptApiEnvironment::m_bRegistered, 1);
+    EXPECT_EQ(CScriptApiEnvironment::m_arrReports, std::vector<std::string>{});
     const CScriptApiTable& table = GetScriptApiTable();
     ASSERT_GE(GetNativeCount(), table.GetNativeCount());
     for (int i = 0; i < table.GetNativeCount(); ++i)
