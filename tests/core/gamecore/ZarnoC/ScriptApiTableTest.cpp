@@ -269,6 +269,15 @@ TEST(ScriptApiTable, MarksTheNativesWhoseRoutinesNeedCare)
         EXPECT_EQ(Native(i).Has(SCRIPT_API_LOCAL_VALUE), localValues.count(i) == 1) << i;
         EXPECT_EQ(Native(i).Has(SCRIPT_API_WRITES_STRING), writtenStrings.count(i) == 1) << i;
     }
+    // The campaign type's command 23 takes its first argument the same way.
+    for (int i = 0; i < Table().GetCount(); ++i) {
+        const SScriptApiEntry& entry = Table().Get(i);
+        if (entry.m_eKind != SCRIPT_API_NATIVE) {
+            const bool bWritten = entry.m_strOwner == "CampaignScriptObject" && entry.m_nNumber == 23 &&
+                                  entry.m_eKind == SCRIPT_API_COMMAND;
+            EXPECT_EQ(entry.m_nFlags, bWritten ? SCRIPT_API_WRITES_STRING : 0) << "line " << entry.m_nLine;
+        }
+    }
     // Names are unique within an owner, so units written in C can call every native by name.
     for (int i = 0; i < Table().GetNativeCount(); ++i)
         EXPECT_EQ(Table().FindNative(Native(i).m_strOwner.c_str(), Native(i).m_strName.c_str()), i);
