@@ -1,6 +1,5 @@
 #include "tools/zco/ZcoConverter.h"
 
-#include "gamecore/ZarnoC/ScriptApiTable.h"
 #include "tools/zco/ScriptApiHeader.h"
 
 #include "common/ErrorCapture.h"
@@ -13,6 +12,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 using namespace zctest;
 
@@ -89,6 +90,14 @@ TEST_F(ZcoConverter, UnitWrittenInCCallsNativesByName)
                                   "    return rootobject_SquareRoot(x) + 7;\n"
                                   "}\n";
     ASSERT_TRUE(Compile(strSource, "named.o")) << "gcc -m32 (gcc-multilib)";
+    std::ifstream object(Host("named.o"), std::ios::binary);
+    const std::vector<uint8_t> arrObject((std::istreambuf_iterator<char>(object)), std::istreambuf_iterator<char>());
+    CZCAsmGen image;
+    ASSERT_TRUE(ConvertObjectToUnit(arrObject.data(), arrObject.size(), image));
+    std::vector<uint32_t> arrCalled;
+    for (const CZCAsmGen::SFunction& site : image.GetFunctions())
+        arrCalled.push_back(site.m_nNativeIndex);
+    EXPECT_EQ(arrCalled, (std::vector<uint32_t>{756, 747})) << "SetScriptName, then SquareRoot";
     ASSERT_TRUE(ConvertObjectFileToZco(Host("named.o").c_str(), Host("data/Scripts/Named.zco").c_str(), GUID_C_UNIT, 0));
     CFileManager::Unmount();
     Mount(Vfs("data"), "wd;zco");
@@ -98,7 +107,6 @@ TEST_F(ZcoConverter, UnitWrittenInCCallsNativesByName)
     CErrorCapture errors;
     EXPECT_EQ(CallScriptCommand(3, pInstance, {16}), 7) << "the stand-in of SquareRoot answers 0";
     EXPECT_STREQ(GetCurrentScriptName().GetText(), "Scripts\\ByName");
-    EXPECT_TRUE(errors.Contains("Script native 747 (rootobject SquareRoot"));
     ScriptInstance::Destroy(pInstance);
     ScriptInstance::Free(pInstance);
 
