@@ -4,7 +4,6 @@
 #include "gamecore/ZarnoC/ScriptApiTable.h"
 
 #include <fstream>
-#include <set>
 
 namespace {
 const char HEADER_START[] =
@@ -17,11 +16,6 @@ const char HEADER_START[] =
     "/* A script string variable (a `string&` or `stringW&`): one word, the engine's string. */\n"
     "typedef struct { unsigned m_nBody; } zc_string_var;\n"
     "typedef struct { unsigned m_nBody; } zc_stringW_var;\n";
-
-bool IsValueType(const std::string& strType)
-{
-    return strType == "int" || strType == "string" || strType == "stringW" || strType == "void";
-}
 
 // The C spelling of a script type; bByAddress gives the variable that holds such a value.
 std::string CType(std::string strType, bool bByAddress)
@@ -64,20 +58,12 @@ std::string BuildScriptApiHeader()
 {
     const CScriptApiTable& table = GetScriptApiTable();
     std::string strText = HEADER_START;
-    std::set<std::string> objectTypes;
-    for (int i = 0; i < table.GetCount(); ++i) {
-        const SScriptApiEntry& entry = table.Get(i);
-        objectTypes.insert(entry.m_strOwner);
-        for (std::string strArg : entry.m_arrArgs) {
-            if (strArg.back() == '&')
-                strArg.pop_back();
-            objectTypes.insert(strArg);
-        }
-    }
     strText += "/* Objects, records and arrays: opaque pointers. */\n";
-    for (const std::string& strType : objectTypes) {
-        if (!IsValueType(strType))
-            strText += "typedef struct zc_" + strType + "_* " + strType + ";\n";
+    for (int i = 0; i < table.GetTypeCount(); ++i) {
+        const SScriptApiType& type = table.GetType(i);
+        const bool bPointer = type.m_eKind == SCRIPT_TYPE_OBJECT || type.m_eKind == SCRIPT_TYPE_ARRAY;
+        if (bPointer && !type.m_bByRef)
+            strText += "typedef struct zc_" + type.m_strName + "_* " + type.m_strName + ";\n";
     }
     strText += "\n";
     for (int i = 0; i < table.GetNativeCount(); ++i)

@@ -25,74 +25,6 @@ constexpr const char* DUMP_FILE = "functionsEx.txt";
 // Natives that can have a stand-in; the table may not grow past it without raising it.
 constexpr int MAX_STAND_INS = 3072;
 
-// ---- the script types ----
-
-struct SObjectTypeDef {
-    const char* m_szName;
-    const char* m_szBase;
-    int m_nFlagA, m_nFlagB, m_nFlagC;
-    int m_nObjectCode;
-};
-
-// The object types in build order; each is followed at once by its by-reference twin "Name&".
-const SObjectTypeDef OBJECT_TYPES[] = {
-    {"rootobject", nullptr, 0, 1, 1, -1},
-    {"ScriptObject", "rootobject", 1, 0, 1, -1},
-    {"WorldScriptObject", "ScriptObject", 1, 0, 1, 2},
-    {"CampaignScriptObject", "ScriptObject", 1, 0, 1, 3},
-    {"GlobalScriptObject", "ScriptObject", 1, 0, 1, 4},
-    {"Player", "rootobject", 1, 1, 1, 5},
-    {"GameObject", "rootobject", 1, 0, 1, 0},
-    {"Hero", "GameObject", 1, 0, 1, 1},
-    {"EquipmentParams", "rootobject", 0, 1, 1, 6},
-    {"ItemRecord", "rootobject", 0, 1, 1, 7},
-    {"WeaponParams", "EquipmentParams", 0, 1, 1, 8},
-    {"MagicClubParams", "WeaponParams", 0, 1, 1, 9},
-    {"MagicCardParams", "EquipmentParams", 0, 1, 1, 10},
-    {"MagicInfo", "rootobject", 0, 1, 1, 11},
-    {"MagicData", "MagicInfo", 0, 1, 1, 12},
-    {"RulesRecord", "rootobject", 0, 1, 1, 13},
-    {"UnitParams", "rootobject", 0, 1, 1, 14},
-    {"UnitRecord", "rootobject", 0, 1, 1, 15},
-    {"SpecialArtefactInfo", "rootobject", 0, 1, 1, 16},
-    {"SpecialArtefactData", "SpecialArtefactInfo", 0, 1, 1, 17},
-    {"CustomArtefactInfo", "rootobject", 0, 1, 1, 18},
-    {"CustomArtefactData", "CustomArtefactInfo", 0, 1, 1, 19},
-    {"PotionInfo", "rootobject", 0, 1, 1, 20},
-    {"PotionData", "PotionInfo", 0, 1, 1, 21},
-    {"MagicEffectRecord", "rootobject", 0, 1, 1, 22},
-    {"TrapInfo", "rootobject", 0, 1, 1, 23},
-    {"TrapData", "TrapInfo", 0, 1, 1, 24},
-    {"RulesScript", "rootobject", 0, 1, 0, 25},
-};
-
-// The order of the object types in the global type list (the table order with the host types regrouped).
-const char* const TYPE_LIST_HEAD[] = {"rootobject", "ScriptObject", "CampaignScriptObject", "GlobalScriptObject",
-                                      "WorldScriptObject", "Player", "GameObject", "Hero"};
-constexpr int FIRST_STRUCTURE_TYPE = 8;
-
-struct SArrayTypeDef {
-    const char* m_szName;
-    const char* m_szElement;
-};
-const SArrayTypeDef ARRAY_TYPES[] = {
-    {"IntArray", "int"},
-    {"StringArray", "string"},
-    {"StringWArray", "stringW"},
-    {"GameObjectArray", "GameObject"},
-};
-
-struct SValueTypeDef {
-    const char* m_szName;
-    int m_bByRef;
-    int m_nKind;
-};
-// The six slots' types, in slot order, then void.
-const SValueTypeDef VALUE_TYPES[] = {
-    {"int", 0, TYPE_INT},         {"int&", 1, TYPE_INT},         {"string", 0, TYPE_STRING},
-    {"string&", 1, TYPE_STRING},  {"stringW", 0, TYPE_STRINGW},  {"stringW&", 1, TYPE_STRINGW},
-    {"void", 0, TYPE_VOID},
-};
 constexpr int VALUE_SLOTS = 6;
 
 // ---- registration state ----
@@ -170,25 +102,45 @@ CTypeDef* FindType(const std::string& strName)
     return it == Registration().m_types.end() ? nullptr : it->second;
 }
 
+int TypeKindCode(EScriptTypeKind eKind)
+{
+    switch (eKind) {
+    case SCRIPT_TYPE_INT:
+        return TYPE_INT;
+    case SCRIPT_TYPE_STRING:
+        return TYPE_STRING;
+    case SCRIPT_TYPE_STRINGW:
+        return TYPE_STRINGW;
+    case SCRIPT_TYPE_VOID:
+        return TYPE_VOID;
+    case SCRIPT_TYPE_ARRAY:
+        return TYPE_ARRAY;
+    default:
+        return TYPE_OBJECT;
+    }
+}
+
+// Builds the table's types in order; the first six value types (not void) fill the value-type slots.
 void BuildTypes()
 {
     SRegistration& reg = Registration();
-    for (int i = 0; i < VALUE_SLOTS + 1; ++i) {
-        const SValueTypeDef& def = VALUE_TYPES[i];
-        // A reference type follows the value type it refers to.
-        CTypeDef* pValueType = def.m_bByRef ? FindType(VALUE_TYPES[i - 1].m_szName) : nullptr;
-        reg.m_types[def.m_szName] = BuildValueType(def.m_bByRef, def.m_nKind, pValueType);
-        if (i < VALUE_SLOTS)
-            reg.m_apValueSlots[i].Share(reg.m_types[def.m_szName]);
+    const CScriptApiTable& table = GetScriptApiTable();
+    int nSlot = 0;
+    for (int i = 0; i < table.GetTypeCount(); ++i) {
+        const SScriptApiType& def = table.GetType(i);
+        CTypeDef* pOf = def.m_strOf.empty() ? nullptr : FindType(def.m_strOf);
+        CTypeDef* pType = nullptr;
+        if (def.m_eKind == SCRIPT_TYPE_ARRAY)
+            pType = new CTypeDef(pOf);
+        else if (def.m_eKind == SCRIPT_TYPE_OBJECT)
+            pType = BuildObjectType(def.m_anFlags[0], pOf, def.m_bByRef, def.m_anFlags[1], def.m_anFlags[2]);
+        else
+            pType = BuildValueType(def.m_bByRef, TypeKindCode(def.m_eKind), pOf);
+        reg.m_types[def.m_strName] = pType;
+        if (def.m_eKind != SCRIPT_TYPE_OBJECT && def.m_eKind != SCRIPT_TYPE_ARRAY && def.m_eKind != SCRIPT_TYPE_VOID &&
+            nSlot < VALUE_SLOTS)
+            reg.m_apValueSlots[nSlot++].Share(pType);
     }
-    for (const SObjectTypeDef& def : OBJECT_TYPES) {
-        CTypeDef* pType = BuildObjectType(def.m_nFlagA, nullptr, 0, def.m_nFlagB, def.m_nFlagC);
-        reg.m_types[def.m_szName] = pType;
-        reg.m_types[std::string(def.m_szName) + "&"] =
-            BuildObjectType(def.m_nFlagA, pType, 1, def.m_nFlagB, def.m_nFlagC);
-    }
-    for (const SArrayTypeDef& def : ARRAY_TYPES)
-        reg.m_types[def.m_szName] = new CTypeDef(FindType(def.m_szElement));
 }
 
 // Resolves the line's types; false (reported) when one is unknown.
@@ -287,40 +239,35 @@ bool AppendDeclarations(std::map<std::string, STypeLists>& lists)
 
 void SetBasesAndCodes()
 {
-    for (const SObjectTypeDef& def : OBJECT_TYPES) {
-        CTypeDef* pType = FindType(def.m_szName);
-        if (def.m_szBase)
-            pType->m_pBaseType.Share(FindType(def.m_szBase));
-        pType->m_nObjectCode = def.m_nObjectCode;
-        FindType(std::string(def.m_szName) + "&")->m_nObjectCode = def.m_nObjectCode;
+    const CScriptApiTable& table = GetScriptApiTable();
+    for (int i = 0; i < table.GetTypeCount(); ++i) {
+        const SScriptApiType& def = table.GetType(i);
+        CTypeDef* pType = FindType(def.m_strName);
+        if (!def.m_strBase.empty())
+            pType->m_pBaseType.Share(FindType(def.m_strBase));
+        if (def.m_eKind == SCRIPT_TYPE_OBJECT)
+            pType->m_nObjectCode = def.m_nObjectCode;
     }
-    for (const SArrayTypeDef& def : ARRAY_TYPES)
-        FindType(def.m_szName)->m_pBaseType.Share(FindType("rootobject"));
 }
 
-void AddToTypeList(const std::string& strName)
-{
-    CRef<CTypeDef> pRef;
-    pRef.Share(FindType(strName));
-    Registration().m_arrTypeList.Add(pRef);
-}
-
-// The global type list: array types, object types (host types first), then their twins. With the dump on
-// it holds only IntArray and the object types, so the dump shows the array natives once and no twins.
+// The global type list, in the table's list positions. With the dump on it holds only the first array
+// type and the object types, so the dump shows the array natives once and no reference twins.
 void FillTypeList(bool bDump)
 {
-    std::vector<std::string> arrObjects(std::begin(TYPE_LIST_HEAD), std::end(TYPE_LIST_HEAD));
-    for (int i = FIRST_STRUCTURE_TYPE; i < static_cast<int>(std::size(OBJECT_TYPES)); ++i)
-        arrObjects.push_back(OBJECT_TYPES[i].m_szName);
-    for (const SArrayTypeDef& def : ARRAY_TYPES) {
-        if (!bDump || def.m_szName == ARRAY_TYPES[0].m_szName)
-            AddToTypeList(def.m_szName);
+    const CScriptApiTable& table = GetScriptApiTable();
+    std::vector<const SScriptApiType*> arrListed;
+    for (int i = 0; i < table.GetTypeCount(); ++i) {
+        const SScriptApiType& def = table.GetType(i);
+        const bool bDumped = def.m_nListPosition == 0 || (def.m_eKind == SCRIPT_TYPE_OBJECT && !def.m_bByRef);
+        if (def.m_nListPosition >= 0 && (!bDump || bDumped))
+            arrListed.push_back(&def);
     }
-    for (const std::string& strName : arrObjects)
-        AddToTypeList(strName);
-    if (!bDump) {
-        for (const std::string& strName : arrObjects)
-            AddToTypeList(strName + "&");
+    std::sort(arrListed.begin(), arrListed.end(),
+              [](const SScriptApiType* a, const SScriptApiType* b) { return a->m_nListPosition < b->m_nListPosition; });
+    for (const SScriptApiType* pDef : arrListed) {
+        CRef<CTypeDef> pRef;
+        pRef.Share(FindType(pDef->m_strName));
+        Registration().m_arrTypeList.Add(pRef);
     }
 }
 
@@ -350,7 +297,7 @@ int RegisterScriptApi()
     if (reg.m_nResult >= 0)
         return reg.m_nResult;
     const CScriptApiTable& table = GetScriptApiTable();
-    if (table.GetNativeCount() == 0 || table.GetNativeCount() > MAX_STAND_INS) {
+    if (table.GetTypeCount() == 0 || table.GetNativeCount() == 0 || table.GetNativeCount() > MAX_STAND_INS) {
         REPORT_ERROR("The script API table holds %d natives; scripts cannot be bound", table.GetNativeCount());
         return 0;
     }

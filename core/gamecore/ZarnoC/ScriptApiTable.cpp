@@ -2,6 +2,7 @@
 
 #include "enginecore/Misc/ErrorReport.h"
 
+#include <cstdlib>
 #include <sstream>
 
 extern const char g_szScriptApiText[];
@@ -18,6 +19,21 @@ const SKindWord KIND_WORDS[] = {
 };
 
 const char FLAG_LETTERS[] = "SPRLW";
+
+struct STypeKindWord {
+    const char* m_szWord;
+    EScriptTypeKind m_eKind;
+};
+const STypeKindWord TYPE_KIND_WORDS[] = {
+    {"int", SCRIPT_TYPE_INT},       {"string", SCRIPT_TYPE_STRING}, {"stringW", SCRIPT_TYPE_STRINGW},
+    {"void", SCRIPT_TYPE_VOID},     {"object", SCRIPT_TYPE_OBJECT}, {"array", SCRIPT_TYPE_ARRAY},
+};
+
+// "-" is the empty text of an optional column.
+std::string Optional(const std::string& strColumn)
+{
+    return strColumn == "-" ? std::string() : strColumn;
+}
 
 bool ParseFlags(const std::string& strFlags, int& nFlags)
 {
@@ -54,6 +70,7 @@ bool ParseSignature(const std::string& strSignature, std::string& strReturn, std
 
 bool CScriptApiTable::Parse(const char* szText)
 {
+    m_arrTypes.clear();
     m_arrEntries.clear();
     m_arrNatives.clear();
     std::stringstream text(szText ? szText : "");
@@ -64,6 +81,7 @@ bool CScriptApiTable::Parse(const char* szText)
         if (nStart == std::string::npos || strLine[nStart] == '#')
             continue;
         if (!ParseLine(strLine, nLine)) {
+            m_arrTypes.clear();
             m_arrEntries.clear();
             m_arrNatives.clear();
             return false;
@@ -75,10 +93,54 @@ bool CScriptApiTable::Parse(const char* szText)
 bool CScriptApiTable::ParseLine(const std::string& strLine, int nLine)
 {
     std::stringstream line(strLine);
-    std::string strKind, strFlags, strSignature, strExtra;
+    std::string strKind;
+    line >> strKind;
+    return strKind == "type" ? ParseType(line, nLine) : ParseDeclaration(strKind, line, nLine);
+}
+
+bool CScriptApiTable::ParseType(std::stringstream& line, int nLine)
+{
+    SScriptApiType type;
+    type.m_nLine = nLine;
+    int nOrder = -1;
+    std::string strKind, strBase, strFlags, strList, strOf, strExtra;
+    line >> nOrder >> type.m_strName >> strKind >> strBase >> strFlags >> type.m_nObjectCode >> strList >> strOf;
+    if (!line || (line >> strExtra) || nOrder != GetTypeCount() || FindType(type.m_strName)) {
+        REPORT_ERROR("Script API table line %d: expected type %d, new, in eight columns", nLine, GetTypeCount());
+        return false;
+    }
+    bool bKind = false;
+    for (const STypeKindWord& word : TYPE_KIND_WORDS) {
+        if (strKind == word.m_szWord) {
+            type.m_eKind = word.m_eKind;
+            bKind = true;
+        }
+    }
+    const bool bFlags = strFlags.size() == 3 && strFlags.find_first_not_of("01") == std::string::npos;
+    for (int i = 0; bFlags && i < 3; ++i)
+        type.m_anFlags[i] = strFlags[i] - '0';
+    type.m_bByRef = type.m_strName.back() == '&';
+    type.m_strBase = Optional(strBase);
+    type.m_strOf = Optional(strOf);
+    type.m_nListPosition = strList == "-" ? -1 : std::atoi(strList.c_str());
+    // Twins and arrays refer to a type built before them, bases too; only they refer to one.
+    const bool bRefers = type.m_bByRef || type.m_eKind == SCRIPT_TYPE_ARRAY;
+    const bool bLinks = (type.m_strBase.empty() || FindType(type.m_strBase)) && bRefers == !type.m_strOf.empty() &&
+                        (type.m_strOf.empty() || FindType(type.m_strOf));
+    if (!bKind || !bFlags || !bLinks) {
+        REPORT_ERROR("Script API table line %d: bad type kind, flags, base or referred type", nLine);
+        return false;
+    }
+    m_arrTypes.push_back(std::move(type));
+    return true;
+}
+
+bool CScriptApiTable::ParseDeclaration(const std::string& strKind, std::stringstream& line, int nLine)
+{
+    std::string strFlags, strSignature, strExtra;
     SScriptApiEntry entry;
     entry.m_nLine = nLine;
-    line >> strKind >> entry.m_nNumber >> entry.m_strOwner >> entry.m_nPosition >> strFlags >> entry.m_nArgCount >>
+    line >> entry.m_nNumber >> entry.m_strOwner >> entry.m_nPosition >> strFlags >> entry.m_nArgCount >>
         strSignature >> entry.m_strName >> entry.m_strRoutine;
     if (!line || (line >> strExtra)) {
         REPORT_ERROR("Script API table line %d: expected nine columns", nLine);
@@ -94,6 +156,13 @@ bool CScriptApiTable::ParseLine(const std::string& strLine, int nLine)
     if (!bKind || !ParseFlags(strFlags, entry.m_nFlags) ||
         !ParseSignature(strSignature, entry.m_strReturn, entry.m_arrArgs)) {
         REPORT_ERROR("Script API table line %d: bad kind, flags or signature", nLine);
+        return false;
+    }
+    bool bTypesKnown = FindType(entry.m_strOwner) && FindType(entry.m_strReturn);
+    for (const std::string& strArg : entry.m_arrArgs)
+        bTypesKnown = bTypesKnown && FindType(strArg);
+    if (!bTypesKnown) {
+        REPORT_ERROR("Script API table line %d names a type the table does not build", nLine);
         return false;
     }
     const int nDeclared = static_cast<int>(entry.m_arrArgs.size());
@@ -114,6 +183,15 @@ bool CScriptApiTable::ParseLine(const std::string& strLine, int nLine)
     }
     m_arrEntries.push_back(std::move(entry));
     return true;
+}
+
+const SScriptApiType* CScriptApiTable::FindType(const std::string& strName) const
+{
+    for (const SScriptApiType& type : m_arrTypes) {
+        if (type.m_strName == strName)
+            return &type;
+    }
+    return nullptr;
 }
 
 const SScriptApiEntry* CScriptApiTable::GetNative(int nIndex) const

@@ -283,32 +283,126 @@ TEST(ScriptApiTable, MarksTheNativesWhoseRoutinesNeedCare)
         EXPECT_EQ(Table().FindNative(Native(i).m_strOwner.c_str(), Native(i).m_strName.c_str()), i);
 }
 
+TEST(ScriptApiTable, TypesAreBuiltWithTheirFlagsBasesAndCodes)
+{
+    EXPECT_EQ(Table().GetTypeCount(), 67);
+    // The object types: base, construction flags A B C, object code, global type list position.
+    const struct {
+        const char* szName;
+        const char* szBase;
+        int anFlags[3];
+        int nCode;
+        int nList;
+    } objects[] = {
+        {"rootobject", "", {0, 1, 1}, -1, 4},
+        {"ScriptObject", "rootobject", {1, 0, 1}, -1, 5},
+        {"WorldScriptObject", "ScriptObject", {1, 0, 1}, 2, 8},
+        {"CampaignScriptObject", "ScriptObject", {1, 0, 1}, 3, 6},
+        {"GlobalScriptObject", "ScriptObject", {1, 0, 1}, 4, 7},
+        {"Player", "rootobject", {1, 1, 1}, 5, 9},
+        {"GameObject", "rootobject", {1, 0, 1}, 0, 10},
+        {"Hero", "GameObject", {1, 0, 1}, 1, 11},
+        {"EquipmentParams", "rootobject", {0, 1, 1}, 6, 12},
+        {"ItemRecord", "rootobject", {0, 1, 1}, 7, 13},
+        {"WeaponParams", "EquipmentParams", {0, 1, 1}, 8, 14},
+        {"MagicClubParams", "WeaponParams", {0, 1, 1}, 9, 15},
+        {"MagicCardParams", "EquipmentParams", {0, 1, 1}, 10, 16},
+        {"MagicInfo", "rootobject", {0, 1, 1}, 11, 17},
+        {"MagicData", "MagicInfo", {0, 1, 1}, 12, 18},
+        {"RulesRecord", "rootobject", {0, 1, 1}, 13, 19},
+        {"UnitParams", "rootobject", {0, 1, 1}, 14, 20},
+        {"UnitRecord", "rootobject", {0, 1, 1}, 15, 21},
+        {"SpecialArtefactInfo", "rootobject", {0, 1, 1}, 16, 22},
+        {"SpecialArtefactData", "SpecialArtefactInfo", {0, 1, 1}, 17, 23},
+        {"CustomArtefactInfo", "rootobject", {0, 1, 1}, 18, 24},
+        {"CustomArtefactData", "CustomArtefactInfo", {0, 1, 1}, 19, 25},
+        {"PotionInfo", "rootobject", {0, 1, 1}, 20, 26},
+        {"PotionData", "PotionInfo", {0, 1, 1}, 21, 27},
+        {"MagicEffectRecord", "rootobject", {0, 1, 1}, 22, 28},
+        {"TrapInfo", "rootobject", {0, 1, 1}, 23, 29},
+        {"TrapData", "TrapInfo", {0, 1, 1}, 24, 30},
+        {"RulesScript", "rootobject", {0, 1, 0}, 25, 31},
+    };
+    for (int i = 0; i < 28; ++i) {
+        const auto& o = objects[i];
+        // Each object type is built right after the previous one's twin, and its twin right after it.
+        const int nOrder = 7 + 2 * i;
+        ASSERT_LT(nOrder + 1, Table().GetTypeCount());
+        const SScriptApiType& type = Table().GetType(nOrder);
+        const SScriptApiType& twin = Table().GetType(nOrder + 1);
+        EXPECT_EQ(type.m_strName, o.szName);
+        EXPECT_EQ(type.m_eKind, SCRIPT_TYPE_OBJECT);
+        EXPECT_EQ(type.m_strBase, o.szBase) << o.szName;
+        EXPECT_EQ(std::vector<int>(type.m_anFlags, type.m_anFlags + 3), std::vector<int>(o.anFlags, o.anFlags + 3))
+            << o.szName;
+        EXPECT_EQ(type.m_nObjectCode, o.nCode) << o.szName;
+        EXPECT_EQ(type.m_nListPosition, o.nList) << o.szName;
+        EXPECT_EQ(twin.m_strName, std::string(o.szName) + "&");
+        EXPECT_TRUE(twin.m_bByRef);
+        EXPECT_EQ(twin.m_strOf, o.szName);
+        EXPECT_EQ(twin.m_strBase, "") << "twins have no base";
+        EXPECT_EQ(std::vector<int>(twin.m_anFlags, twin.m_anFlags + 3), std::vector<int>(o.anFlags, o.anFlags + 3));
+        EXPECT_EQ(twin.m_nObjectCode, o.nCode);
+        EXPECT_EQ(twin.m_nListPosition, o.nList + 28);
+    }
+    // The value types first (not in the list), the array types last.
+    const char* const values[] = {"int", "int&", "string", "string&", "stringW", "stringW&", "void"};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(Table().GetType(i).m_strName, values[i]);
+        EXPECT_EQ(Table().GetType(i).m_nListPosition, -1);
+        EXPECT_EQ(Table().GetType(i).m_anFlags[0], 1);
+    }
+    const char* const arrays[][2] = {
+        {"IntArray", "int"}, {"StringArray", "string"}, {"StringWArray", "stringW"}, {"GameObjectArray", "GameObject"}};
+    for (int i = 0; i < 4; ++i) {
+        const SScriptApiType& type = Table().GetType(63 + i);
+        EXPECT_EQ(type.m_strName, arrays[i][0]);
+        EXPECT_EQ(type.m_eKind, SCRIPT_TYPE_ARRAY);
+        EXPECT_EQ(type.m_strOf, arrays[i][1]);
+        EXPECT_EQ(type.m_strBase, "rootobject");
+        EXPECT_EQ(type.m_nListPosition, i);
+    }
+}
+
 TEST(ScriptApiTable, DamagedTablesAreRefused)
 {
+    const std::string strTypes = "type 0 void void - 100 -1 - -\n"
+                                 "type 1 int int - 100 -1 - -\n"
+                                 "type 2 rootobject object - 011 -1 0 -\n";
     const struct {
         const char* szWhat;
-        const char* szText;
+        std::string strText;
     } cases[] = {
-        {"a native out of order", "native 1 rootobject 0 S 0 void() A A\n"},
-        {"argument words that do not match", "native 0 rootobject 0 S 1 void() A A\n"},
-        {"the object of a member native left out", "native 0 rootobject 0 P 1 void(int) A A\n"},
-        {"an unknown flag", "native 0 rootobject 0 SX 0 void() A A\n"},
-        {"a missing column", "native 0 rootobject 0 S 0 void() A\n"},
-        {"an extra column", "native 0 rootobject 0 S 0 void() A A B\n"},
-        {"no signature", "native 0 rootobject 0 S 0 void A A\n"},
-        {"an unknown kind", "method 0 rootobject 0 S 0 void() A A\n"},
+        {"a native out of order", strTypes + "native 1 rootobject 0 S 0 void() A A\n"},
+        {"argument words that do not match", strTypes + "native 0 rootobject 0 S 1 void() A A\n"},
+        {"the object of a member native left out", strTypes + "native 0 rootobject 0 P 1 void(int) A A\n"},
+        {"an unknown flag", strTypes + "native 0 rootobject 0 SX 0 void() A A\n"},
+        {"a missing column", strTypes + "native 0 rootobject 0 S 0 void() A\n"},
+        {"an extra column", strTypes + "native 0 rootobject 0 S 0 void() A A B\n"},
+        {"no signature", strTypes + "native 0 rootobject 0 S 0 void A A\n"},
+        {"an unknown kind", strTypes + "method 0 rootobject 0 S 0 void() A A\n"},
+        {"a type the table does not build", strTypes + "native 0 rootobject 0 S 1 void(Hero) A A\n"},
+        {"a type out of order", strTypes + "type 4 Hero object rootobject 101 1 5 -\n"},
+        {"a type built twice", strTypes + "type 3 int int - 100 -1 - -\n"},
+        {"a base not built before", strTypes + "type 3 Hero object GameObject 101 1 5 -\n"},
+        {"a twin that refers to nothing", strTypes + "type 3 rootobject& object - 011 -1 1 -\n"},
+        {"bad construction flags", strTypes + "type 3 Hero object rootobject 12 1 5 -\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szWhat);
         CErrorCapture errors;
         CScriptApiTable table;
-        EXPECT_FALSE(table.Parse(c.szText));
+        EXPECT_FALSE(table.Parse(c.strText.c_str()));
         EXPECT_EQ(table.GetCount(), 0);
+        EXPECT_EQ(table.GetTypeCount(), 0);
         EXPECT_EQ(errors.Count(), 1u);
     }
     CScriptApiTable table;
-    EXPECT_TRUE(table.Parse("# comment\n\nnative 0 rootobject 0 S 1 void(int&) SerializeInt SerializeInt\n"
-                            "command 0 rootobject 0 - 0 int() - -\n"));
+    EXPECT_TRUE(table.Parse((strTypes + "# comment\n\ntype 3 int& int - 100 -1 - int\n"
+                                        "native 0 rootobject 0 S 1 void(int&) SerializeInt SerializeInt\n"
+                                        "command 0 rootobject 0 - 0 int() - -\n")
+                                .c_str()));
+    EXPECT_EQ(table.GetTypeCount(), 4);
     EXPECT_EQ(table.GetNativeCount(), 1);
     EXPECT_EQ(table.FindNative("rootobject", "SerializeInt"), 0);
     EXPECT_EQ(table.FindNative("rootobject", "Missing"), -1);
