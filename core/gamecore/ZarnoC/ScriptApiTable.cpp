@@ -8,11 +8,24 @@
 extern const char g_szScriptApiText[];
 
 namespace {
-struct SKindWord {
+template <class TKind> struct SWord {
     const char* m_szWord;
-    EScriptApiKind m_eKind;
+    TKind m_eKind;
 };
-const SKindWord KIND_WORDS[] = {
+
+// The kind a word of the table names; false when it names none.
+template <class TKind, size_t N> bool ParseWord(const SWord<TKind> (&words)[N], const std::string& strWord, TKind& eKind)
+{
+    for (const SWord<TKind>& word : words) {
+        if (strWord == word.m_szWord) {
+            eKind = word.m_eKind;
+            return true;
+        }
+    }
+    return false;
+}
+
+const SWord<EScriptApiKind> KIND_WORDS[] = {
     {"native", SCRIPT_API_NATIVE},
     {"command", SCRIPT_API_COMMAND},
     {"event", SCRIPT_API_EVENT},
@@ -20,11 +33,7 @@ const SKindWord KIND_WORDS[] = {
 
 const char FLAG_LETTERS[] = "SPRLW";
 
-struct STypeKindWord {
-    const char* m_szWord;
-    EScriptTypeKind m_eKind;
-};
-const STypeKindWord TYPE_KIND_WORDS[] = {
+const SWord<EScriptTypeKind> TYPE_KIND_WORDS[] = {
     {"int", SCRIPT_TYPE_INT},       {"string", SCRIPT_TYPE_STRING}, {"stringW", SCRIPT_TYPE_STRINGW},
     {"void", SCRIPT_TYPE_VOID},     {"object", SCRIPT_TYPE_OBJECT}, {"array", SCRIPT_TYPE_ARRAY},
 };
@@ -109,13 +118,7 @@ bool CScriptApiTable::ParseType(std::stringstream& line, int nLine)
         REPORT_ERROR("Script API table line %d: expected type %d, new, in eight columns", nLine, GetTypeCount());
         return false;
     }
-    bool bKind = false;
-    for (const STypeKindWord& word : TYPE_KIND_WORDS) {
-        if (strKind == word.m_szWord) {
-            type.m_eKind = word.m_eKind;
-            bKind = true;
-        }
-    }
+    const bool bKind = ParseWord(TYPE_KIND_WORDS, strKind, type.m_eKind);
     const bool bFlags = strFlags.size() == 3 && strFlags.find_first_not_of("01") == std::string::npos;
     for (int i = 0; bFlags && i < 3; ++i)
         type.m_anFlags[i] = strFlags[i] - '0';
@@ -146,14 +149,7 @@ bool CScriptApiTable::ParseDeclaration(const std::string& strKind, std::stringst
         REPORT_ERROR("Script API table line %d: expected nine columns", nLine);
         return false;
     }
-    bool bKind = false;
-    for (const SKindWord& word : KIND_WORDS) {
-        if (strKind == word.m_szWord) {
-            entry.m_eKind = word.m_eKind;
-            bKind = true;
-        }
-    }
-    if (!bKind || !ParseFlags(strFlags, entry.m_nFlags) ||
+    if (!ParseWord(KIND_WORDS, strKind, entry.m_eKind) || !ParseFlags(strFlags, entry.m_nFlags) ||
         !ParseSignature(strSignature, entry.m_strReturn, entry.m_arrArgs)) {
         REPORT_ERROR("Script API table line %d: bad kind, flags or signature", nLine);
         return false;
