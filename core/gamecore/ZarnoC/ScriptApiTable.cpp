@@ -2,8 +2,10 @@
 
 #include "enginecore/Misc/ErrorReport.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <sstream>
+#include <string>
 
 extern const char g_szScriptApiText[];
 
@@ -14,7 +16,8 @@ template <class TKind> struct SWord {
 };
 
 // The kind a word of the table names; false when it names none.
-template <class TKind, size_t N> bool ParseWord(const SWord<TKind> (&words)[N], const std::string& strWord, TKind& eKind)
+template <class TKind, size_t N>
+bool ParseWord(const SWord<TKind> (&words)[N], const std::string& strWord, TKind& eKind)
 {
     for (const SWord<TKind>& word : words) {
         if (strWord == word.m_szWord) {
@@ -31,6 +34,7 @@ const SWord<EScriptApiKind> KIND_WORDS[] = {
     {"event", SCRIPT_API_EVENT},
 };
 
+// The flag letters in the order of the EScriptApiFlags bits.
 const char FLAG_LETTERS[] = "SPRLW";
 
 const SWord<EScriptTypeKind> TYPE_KIND_WORDS[] = {
@@ -50,7 +54,7 @@ bool ParseFlags(const std::string& strFlags, int& nFlags)
     if (strFlags == "-")
         return true;
     for (char c : strFlags) {
-        const char* pLetter = c ? std::char_traits<char>::find(FLAG_LETTERS, sizeof(FLAG_LETTERS) - 1, c) : nullptr;
+        const char* pLetter = std::char_traits<char>::find(FLAG_LETTERS, sizeof(FLAG_LETTERS) - 1, c);
         if (!pLetter)
             return false;
         nFlags |= 1 << (pLetter - FLAG_LETTERS);

@@ -208,7 +208,8 @@ TEST(ScriptApiTable, CommandsAndEventsAreNumberedAfterTheirBaseTypes)
             const SScriptApiEntry& entry = Table().Get(i);
             if (entry.m_eKind != list.eKind || entry.m_strOwner != list.szOwner)
                 continue;
-            EXPECT_EQ(entry.m_nNumber, list.nFirstNumber + entry.m_nPosition) << list.szOwner << " line " << entry.m_nLine;
+            EXPECT_EQ(entry.m_nNumber, list.nFirstNumber + entry.m_nPosition)
+                << list.szOwner << " line " << entry.m_nLine;
             EXPECT_EQ(entry.m_strReturn, "int") << "line " << entry.m_nLine;
             EXPECT_EQ(entry.m_nArgCount, static_cast<int>(entry.m_arrArgs.size()));
             positions.insert(entry.m_nPosition);

@@ -98,7 +98,8 @@ TEST_F(ZcoConverter, UnitWrittenInCCallsNativesByName)
     for (const CZCAsmGen::SFunction& site : image.GetFunctions())
         arrCalled.push_back(site.m_nNativeIndex);
     EXPECT_EQ(arrCalled, (std::vector<uint32_t>{756, 747})) << "SetScriptName, then SquareRoot";
-    ASSERT_TRUE(ConvertObjectFileToZco(Host("named.o").c_str(), Host("data/Scripts/Named.zco").c_str(), GUID_C_UNIT, 0));
+    ASSERT_TRUE(
+        ConvertObjectFileToZco(Host("named.o").c_str(), Host("data/Scripts/Named.zco").c_str(), GUID_C_UNIT, 0));
     CFileManager::Unmount();
     Mount(Vfs("data"), "wd;zco");
 
