@@ -298,7 +298,8 @@ int RegisterScriptApi()
         return reg.m_nResult;
     const CScriptApiTable& table = GetScriptApiTable();
     if (table.GetTypeCount() == 0 || table.GetNativeCount() == 0 || table.GetNativeCount() > MAX_STAND_INS) {
-        REPORT_ERROR("The script API table holds %d natives; scripts cannot be bound", table.GetNativeCount());
+        REPORT_ERROR("The script API table is damaged or too large (%d types, %d natives)", table.GetTypeCount(),
+                     table.GetNativeCount());
         return 0;
     }
     if (GetNativeCount() != 0) {

@@ -9,8 +9,9 @@
 // bound yet gets a stand-in that reports once that it is not available and returns the neutral value
 // (0, null, or the empty string), so every index holds from the start. Main thread only.
 
-// Declares the whole API once per process; 1 when the native table holds it (also on a second call),
-// 0 (reported) when the table is damaged or the native table was not empty, as every index would shift.
+// Declares the whole API once per process; 1 when the native table holds it, 0 (reported) when the table
+// is damaged or the native table was not empty, as every index would shift. A second call declares
+// nothing and returns the first one's result.
 int RegisterScriptApi();
 // Drops every type and declaration still held; bKeepSnapshot 0 also frees the script debugger's snapshot.
 // The native table is untouched. Safe when nothing is held.
