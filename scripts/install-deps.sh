@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libmimalloc-dev libunicorn-dev
   libsdl2-dev gcc-multilib
+  libbullet-dev
 )
 
 missing=()

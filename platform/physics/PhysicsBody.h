@@ -1,0 +1,120 @@
+#pragma once
+// One rigid body of a physics scene over Bullet: static (never moves), dynamic (moved by the simulation)
+// or kinematic (moved by its owner). The body keeps its shape alive and carries an owner pointer that
+// contact reports hand back. A body belongs to one scene from AddBody to RemoveBody; it must not be
+// deleted while it is in a scene.
+//
+// Mappings from the SDK the game was written for, made here once:
+// - Materials: the SDK gives each contact the average of the two materials' frictions and restitutions;
+//   the scene installs Bullet's combine callbacks to do the same. Bullet has one friction coefficient:
+//   the dynamic friction is used, the static friction is kept for the getters only.
+// - Sleep thresholds: the SDK's sleep velocities; -1 means the engine's own default, which is Bullet's
+//   (0.8 units/s linear, 1.0 rad/s angular).
+// - Wake counter: the SDK keeps an awake body awake for at least its wake counter. Bullet puts a body to
+//   sleep once it has been slow for gDeactivationTime seconds, so the counter becomes a deactivation
+//   time that starts that many seconds below that limit.
+// - Kinematic bodies: the SDK teleports with a set-pose and moves over the next step with a kinematic
+//   move. Teleport sets the world and interpolation transforms and the motion state together, so Bullet
+//   sees no motion; a kinematic move sets only the motion state, from which Bullet derives the
+//   velocity of the next step. A kinematic move of a body that is not kinematic is refused, as by the SDK.
+// - Collision groups: the SDK's groups 0 to 31 become one filter bit each; every group collides with
+//   every other, as the SDK's group table does at start.
+// - Mass centre: Bullet turns a body about its origin; the mass centre given is kept, not applied.
+#include "platform/physics/PhysicsShape.h"
+
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include <memory>
+
+// Friction and restitution of a surface; shared by the bodies that use it (a scene's default material).
+struct SPhysicsMaterial {
+    float fDynamicFriction = 0.5f;
+    float fStaticFriction = 0.5f;
+    float fRestitution = 0.0f;
+};
+
+// How a new body starts.
+struct SPhysicsBodyDesc {
+    std::shared_ptr<CPhysicsShape> pShape;
+    SPhysicsPose pose;
+    // 0 for a static body; else the mass is the density times the shape's volume (or fMass when set).
+    float fDensity = 0.0f;
+    float fMass = 0.0f;
+    // -1: the engine's defaults.
+    float fSleepLinear = -1.0f;
+    float fSleepAngular = -1.0f;
+    float fLinearDamping = 0.0f;
+    float fAngularDamping = 0.05f;
+    float fWakeCounter = 0.4f;
+    int nGroup = 0;
+    // Null: the scene's default material.
+    const SPhysicsMaterial* pMaterial = nullptr;
+    void* pOwner = nullptr;
+};
+
+class CPhysicsBody {
+public:
+    explicit CPhysicsBody(const SPhysicsBodyDesc& desc);
+    ~CPhysicsBody();
+    CPhysicsBody(const CPhysicsBody&) = delete;
+    CPhysicsBody& operator=(const CPhysicsBody&) = delete;
+
+    bool IsDynamic() const { return m_fDynamicMass > 0; }
+    void* GetOwner() const { return m_pOwner; }
+    const CPhysicsShape& GetShape() const { return *m_pShape; }
+    btRigidBody& GetBulletBody() { return m_body; }
+    // The body's material, or the scene default it follows (null until it is in a scene).
+    const SPhysicsMaterial* GetMaterial() const { return m_pMaterial; }
+    void SetMaterial(const SPhysicsMaterial* pMaterial) { m_pMaterial = pMaterial; }
+
+    SPhysicsPose GetPose() const;
+    // Teleports: no velocity results from the jump.
+    void SetPose(const SPhysicsPose& pose);
+    void SetPosition(float x, float y, float z);
+    void SetRotation(const float r[3][3]);
+    // Kinematic bodies only: the pose the body reaches over the next step; false when refused.
+    bool MoveTo(const SPhysicsPose& pose);
+
+    void GetLinearVelocity(float v[3]) const;
+    void SetLinearVelocity(const float v[3]);
+    void SetAngularVelocity(const float v[3]);
+    // An impulse at the centre of mass; wakes the body.
+    void ApplyImpulse(const float v[3]);
+    // Keeps the inertia's proportions to the shape; a dynamic body's mass must stay above 0.
+    void SetMass(float fMass);
+    float GetMass() const;
+
+    bool IsSleeping() const;
+    // Awake for at least fWakeCounter seconds.
+    void WakeUp(float fWakeCounter);
+    void PutToSleep();
+    // -1 gives the engine's default for that threshold.
+    void SetSleepThresholds(float fLinear, float fAngular);
+    float GetSleepLinear() const { return m_body.getLinearSleepingThreshold(); }
+    float GetSleepAngular() const { return m_body.getAngularSleepingThreshold(); }
+
+    void SetGravityEnabled(bool bEnabled, const btVector3& sceneGravity);
+    void SetKinematic(bool bKinematic);
+    bool IsKinematic() const { return m_body.isKinematicObject(); }
+
+    int GetGroup() const { return m_nGroup; }
+    // Takes effect when the body is next added to a scene.
+    void SetGroup(int nGroup) { m_nGroup = nGroup & 31; }
+
+    static constexpr float DEFAULT_SLEEP_LINEAR = 0.8f;
+    static constexpr float DEFAULT_SLEEP_ANGULAR = 1.0f;
+
+private:
+    static btRigidBody::btRigidBodyConstructionInfo MakeInfo(const SPhysicsBodyDesc& desc, btVector3& inertia);
+
+    std::shared_ptr<CPhysicsShape> m_pShape;
+    // Bullet reads a kinematic body's next pose from its motion state at the start of each step.
+    btDefaultMotionState m_motion;
+    btVector3 m_inertia;
+    // The mass a kinematic body gets back when it turns dynamic again (Bullet wants kinematic ones massless).
+    float m_fDynamicMass = 0.0f;
+    btRigidBody m_body;
+    const SPhysicsMaterial* m_pMaterial;
+    void* m_pOwner;
+    int m_nGroup;
+};

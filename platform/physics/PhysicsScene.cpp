@@ -1,0 +1,170 @@
+#include "platform/physics/PhysicsScene.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+
+namespace {
+
+const SPhysicsMaterial* MaterialOf(const btCollisionObject* pObject)
+{
+    const auto* pBody = static_cast<const CPhysicsBody*>(pObject->getUserPointer());
+    return pBody ? pBody->GetMaterial() : nullptr;
+}
+
+// The SDK's average combine mode for both coefficients.
+btScalar AverageFriction(const btCollisionObject* pA, const btCollisionObject* pB)
+{
+    const SPhysicsMaterial* pMa = MaterialOf(pA);
+    const SPhysicsMaterial* pMb = MaterialOf(pB);
+    const float fA = pMa ? pMa->fDynamicFriction : pA->getFriction();
+    const float fB = pMb ? pMb->fDynamicFriction : pB->getFriction();
+    return 0.5f * (fA + fB);
+}
+
+btScalar AverageRestitution(const btCollisionObject* pA, const btCollisionObject* pB)
+{
+    const SPhysicsMaterial* pMa = MaterialOf(pA);
+    const SPhysicsMaterial* pMb = MaterialOf(pB);
+    const float fA = pMa ? pMa->fRestitution : pA->getRestitution();
+    const float fB = pMb ? pMb->fRestitution : pB->getRestitution();
+    return 0.5f * (fA + fB);
+}
+
+uint32_t PackColour(const btVector3& colour)
+{
+    const auto channel = [](float f) { return uint32_t(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return channel(colour.x()) << 16 | channel(colour.y()) << 8 | channel(colour.z());
+}
+
+// Hands Bullet's debug output to two lists.
+class CDebugCollector : public btIDebugDraw {
+public:
+    CDebugCollector(std::vector<SPhysicsDebugLine>& arrLines, std::vector<SPhysicsDebugPoint>& arrPoints)
+        : m_arrLines(arrLines), m_arrPoints(arrPoints)
+    {
+    }
+    void drawLine(const btVector3& from, const btVector3& to, const btVector3& colour) override
+    {
+        m_arrLines.push_back({{from.x(), from.y(), from.z()}, {to.x(), to.y(), to.z()}, PackColour(colour)});
+    }
+    void drawContactPoint(const btVector3& at, const btVector3&, btScalar, int, const btVector3& colour) override
+    {
+        m_arrPoints.push_back({{at.x(), at.y(), at.z()}, PackColour(colour)});
+    }
+    void reportErrorWarning(const char*) override {}
+    void draw3dText(const btVector3&, const char*) override {}
+    void setDebugMode(int) override {}
+    int getDebugMode() const override { return DBG_DrawWireframe | DBG_DrawContactPoints; }
+
+private:
+    std::vector<SPhysicsDebugLine>& m_arrLines;
+    std::vector<SPhysicsDebugPoint>& m_arrPoints;
+};
+
+} // namespace
+
+CPhysicsScene::CPhysicsScene()
+    : m_pConfiguration(std::make_unique<btDefaultCollisionConfiguration>()),
+      m_pDispatcher(std::make_unique<btCollisionDispatcher>(m_pConfiguration.get())),
+      m_pBroadphase(std::make_unique<btDbvtBroadphase>()),
+      m_pSolver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      m_pWorld(std::make_unique<btDiscreteDynamicsWorld>(m_pDispatcher.get(), m_pBroadphase.get(), m_pSolver.get(),
+                                                         m_pConfiguration.get()))
+{
+    gCalculateCombinedFrictionCallback = AverageFriction;
+    gCalculateCombinedRestitutionCallback = AverageRestitution;
+    m_pWorld->getSolverInfo().m_numIterations = SOLVER_ITERATIONS;
+    m_pWorld->getSolverInfo().m_restitutionVelocityThreshold = BOUNCE_THRESHOLD;
+    m_pWorld->setGravity(btVector3(0, 0, 0));
+}
+
+CPhysicsScene::~CPhysicsScene()
+{
+    for (int i = m_pWorld->getNumCollisionObjects() - 1; i >= 0; --i)
+        m_pWorld->removeCollisionObject(m_pWorld->getCollisionObjectArray()[i]);
+}
+
+void CPhysicsScene::Step(float fSeconds)
+{
+    if (fSeconds > 0)
+        m_pWorld->stepSimulation(fSeconds, 1, fSeconds);
+    ++m_nSteps;
+    CollectContacts();
+}
+
+void CPhysicsScene::SetGravity(float x, float y, float z)
+{
+    m_pWorld->setGravity(btVector3(x, y, z));
+}
+
+btVector3 CPhysicsScene::GetGravity() const
+{
+    return m_pWorld->getGravity();
+}
+
+bool CPhysicsScene::AddBody(CPhysicsBody& body)
+{
+    btRigidBody& rigid = body.GetBulletBody();
+    if (rigid.getBroadphaseHandle())
+        return false;
+    if (!body.GetMaterial())
+        body.SetMaterial(&m_defaultMaterial);
+    m_pWorld->addRigidBody(&rigid, int(1u << body.GetGroup()), -1);
+    return true;
+}
+
+void CPhysicsScene::RemoveBody(CPhysicsBody& body)
+{
+    btRigidBody& rigid = body.GetBulletBody();
+    if (!rigid.getBroadphaseHandle())
+        return;
+    m_pWorld->removeRigidBody(&rigid);
+    if (body.GetMaterial() == &m_defaultMaterial)
+        body.SetMaterial(nullptr);
+}
+
+int CPhysicsScene::GetBodyCount() const
+{
+    return m_pWorld->getNumCollisionObjects();
+}
+
+void CPhysicsScene::CollectContacts()
+{
+    m_arrContacts.clear();
+    const int nManifolds = m_pDispatcher->getNumManifolds();
+    for (int i = 0; i < nManifolds; ++i) {
+        const btPersistentManifold* pManifold = m_pDispatcher->getManifoldByIndexInternal(i);
+        int nTouching = 0;
+        int nDeepest = -1;
+        for (int p = 0; p < pManifold->getNumContacts(); ++p) {
+            const btManifoldPoint& point = pManifold->getContactPoint(p);
+            if (point.getDistance() > 0)
+                continue;
+            if (nDeepest < 0 || point.getDistance() < pManifold->getContactPoint(nDeepest).getDistance())
+                nDeepest = p;
+            ++nTouching;
+        }
+        if (!nTouching)
+            continue;
+        const auto* pA = static_cast<const CPhysicsBody*>(pManifold->getBody0()->getUserPointer());
+        const auto* pB = static_cast<const CPhysicsBody*>(pManifold->getBody1()->getUserPointer());
+        const btManifoldPoint& deepest = pManifold->getContactPoint(nDeepest);
+        const btVector3& at = deepest.getPositionWorldOnB();
+        const btVector3& normal = deepest.m_normalWorldOnB;
+        m_arrContacts.push_back({pA ? pA->GetOwner() : nullptr,
+                                 pB ? pB->GetOwner() : nullptr,
+                                 nTouching,
+                                 {at.x(), at.y(), at.z()},
+                                 {normal.x(), normal.y(), normal.z()}});
+    }
+}
+
+void CPhysicsScene::CollectDebugGeometry(std::vector<SPhysicsDebugLine>& arrLines,
+                                         std::vector<SPhysicsDebugPoint>& arrPoints)
+{
+    CDebugCollector collector(arrLines, arrPoints);
+    m_pWorld->setDebugDrawer(&collector);
+    m_pWorld->debugDrawWorld();
+    m_pWorld->setDebugDrawer(nullptr);
+}

@@ -1,0 +1,87 @@
+#pragma once
+// One simulated scene over Bullet's discrete dynamics world: the bodies in it, its gravity, its default
+// material, its fixed step, the contacts of the last step and its debug geometry. A scene is used by one
+// thread at a time; the physics library's lock sees to that. Nothing here reports errors: operations
+// answer false or null and the caller reports.
+//
+// Mappings from the SDK the game was written for, made here once:
+// - Stepping: the SDK ran one fixed step per call (maximum time step = the step length, fixed timing);
+//   Step does the same with one Bullet sub-step of exactly that length, so results depend on the number
+//   of steps and never on wall time. Bullet's solver runs the SDK's 8 iterations.
+// - Bounce threshold: the SDK parameter (-0.5: relative speeds below 0.5 do not bounce) becomes the
+//   solver's restitution velocity threshold.
+// - Contact reports: after each step the scene walks Bullet's contact manifolds and keeps one record per
+//   touching pair (both bodies' owners, the number of points, the deepest point and its normal).
+// - Debug geometry: Bullet's debug drawer gives wire lines of every shape and contact points; the scene
+//   hands them out as lines and points, the SDK's debug renderable's first two kinds.
+#include "platform/physics/PhysicsBody.h"
+
+#include <memory>
+#include <vector>
+
+class btConstraintSolver;
+class btDiscreteDynamicsWorld;
+
+struct SPhysicsContact {
+    void* pOwnerA;
+    void* pOwnerB;
+    int nPoints;
+    float afPoint[3];
+    // From B towards A.
+    float afNormal[3];
+};
+
+struct SPhysicsDebugLine {
+    float afFrom[3];
+    float afTo[3];
+    uint32_t nColour;  // 0xRRGGBB
+};
+
+struct SPhysicsDebugPoint {
+    float afAt[3];
+    uint32_t nColour;
+};
+
+class CPhysicsScene {
+public:
+    static constexpr int SOLVER_ITERATIONS = 8;
+    static constexpr float BOUNCE_THRESHOLD = 0.5f;
+
+    CPhysicsScene();
+    // Takes every body still in the scene out of it first.
+    ~CPhysicsScene();
+    CPhysicsScene(const CPhysicsScene&) = delete;
+    CPhysicsScene& operator=(const CPhysicsScene&) = delete;
+
+    // Advances the scene by fSeconds in one step and collects the contacts of that step.
+    void Step(float fSeconds);
+    // Steps taken since creation.
+    int GetStepCount() const { return m_nSteps; }
+
+    void SetGravity(float x, float y, float z);
+    btVector3 GetGravity() const;
+    // The material of bodies made without one; changes apply to every such body at once.
+    SPhysicsMaterial& DefaultMaterial() { return m_defaultMaterial; }
+
+    // The scene does not own the body; false when it already is in a scene.
+    bool AddBody(CPhysicsBody& body);
+    void RemoveBody(CPhysicsBody& body);
+    int GetBodyCount() const;
+
+    const std::vector<SPhysicsContact>& GetContacts() const { return m_arrContacts; }
+
+    // Wire lines of every shape and the current contact points.
+    void CollectDebugGeometry(std::vector<SPhysicsDebugLine>& arrLines, std::vector<SPhysicsDebugPoint>& arrPoints);
+
+private:
+    void CollectContacts();
+
+    std::unique_ptr<btDefaultCollisionConfiguration> m_pConfiguration;
+    std::unique_ptr<btCollisionDispatcher> m_pDispatcher;
+    std::unique_ptr<btBroadphaseInterface> m_pBroadphase;
+    std::unique_ptr<btConstraintSolver> m_pSolver;
+    std::unique_ptr<btDiscreteDynamicsWorld> m_pWorld;
+    SPhysicsMaterial m_defaultMaterial;
+    std::vector<SPhysicsContact> m_arrContacts;
+    int m_nSteps = 0;
+};
