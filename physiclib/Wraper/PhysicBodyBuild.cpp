@@ -1,0 +1,44 @@
+#include "physiclib/Wraper/PhysicBodyBuild.h"
+
+#include "enginecore/Misc/ErrorReport.h"
+#include "physiclib/Wraper/PhysicLib.h"
+#include "physiclib/Wraper/PhysicWorldODE.h"
+
+#include <cmath>
+
+std::shared_ptr<CPhysicsShape> PlaceShape(std::shared_ptr<CPhysicsShape> pShape, const c_MATRIX& localPose)
+{
+    if (!pShape || IsIdentityMatrix(localPose))
+        return pShape;
+    return CPhysicsShape::Compound({pShape}, {MatrixToNxMat34(localPose)});
+}
+
+bool IsValidShapeSize(float a, float b, float c)
+{
+    for (float f : {a, b, c})
+        if (!std::isfinite(f) || f <= 0)
+            return false;
+    return true;
+}
+
+std::unique_ptr<CPhysicsBody> CreateSceneBody(c_PHYSIC_WORLD_ODE& world, const char* szName,
+                                              const SPhysicsBodyDesc& desc, const char* szPrefix)
+{
+    if (!desc.pShape)
+        REPORT_ERROR("%sActor description is not valid for PhysXObject [%s]", szPrefix, szName);
+    if (!desc.pShape || !world.GetScene()) {
+        REPORT_ERROR("%sCannot create object [%s]", szPrefix, szName);
+        return nullptr;
+    }
+    auto pBody = std::make_unique<CPhysicsBody>(desc);
+    world.GetScene()->AddBody(*pBody);
+    return pBody;
+}
+
+void ReleaseSceneBody(c_PHYSIC_WORLD_ODE& world, std::unique_ptr<CPhysicsBody>& pBody)
+{
+    CPhysicsLockScope lock(&world);
+    if (pBody && world.GetScene())
+        world.GetScene()->RemoveBody(*pBody);
+    pBody.reset();
+}

@@ -1,0 +1,304 @@
+#include "physiclib/Wraper/PhysicWorldODE.h"
+
+#include "common/ErrorCapture.h"
+#include "physiclib/Wraper/PhysicDebugLines.h"
+#include "physiclib/Wraper/PhysicLib.h"
+#include "physiclib/Wraper/PhysicObjectODE.h"
+#include "physiclib/Wraper/PhysicSettings.h"
+#include "physiclib/Wraper/PhysicsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const c_VECTOR UNIT_BOX = {1, 1, 1, 0};
+const c_VECTOR GROUND = {0, 0, 1, 0};
+
+// A node that only counts its calls, to watch the world's bookkeeping.
+class CProbeNode : public c_PHYSIC_OBJECT_STATIC {
+public:
+    CProbeNode(const char* szName, int* pnDeleted) : c_PHYSIC_OBJECT_STATIC(szName, PHYSIC_STATIC_BOX), m_pnDeleted(pnDeleted) {}
+    ~CProbeNode() override { ++*m_pnDeleted; }
+    void Create() override { ++m_nCreated; }
+    void PostStep() override {}
+    void DebugDraw() override {}
+    void Remove() override {}
+    int m_nCreated = 0;
+
+private:
+    int* m_pnDeleted;
+};
+
+TEST(PhysicWorldODE, ANewWorldHasTheStartValuesAndIsPaused)
+{
+    c_PHYSIC_WORLD_ODE world(nullptr, 0);
+    EXPECT_FLOAT_EQ(world.GetDynamicFriction(), 0.9f);
+    EXPECT_FLOAT_EQ(world.GetStaticFriction(), 0.5f);
+    EXPECT_FLOAT_EQ(world.GetRestitution(), 1.0f);
+    EXPECT_FLOAT_EQ(world.GetStepLength(), 0.01666f);
+    EXPECT_FLOAT_EQ(world.GetGravity().z, -30.0f);
+    EXPECT_EQ(world.m_nPaused.load(), 1);
+    EXPECT_STREQ(world.m_strName.GetText(), "<physic world 2>");
+    EXPECT_EQ(world.IsHardwareScene(), 0);
+    EXPECT_EQ(world.GetUniqueNames(), 1);
+    world.Step();
+    EXPECT_EQ(world.GetScene()->GetStepCount(), 1);
+}
+
+TEST(PhysicWorldODE, UniqueNamesRefuseASecondNodeOfTheSameName)
+{
+    c_PHYSIC_WORLD_ODE world("w", 0);
+    CErrorCapture errors;
+    c_PHYSIC_OBJECT_STATIC* pFirst = world.CreateStaticPlane("floor", GROUND);
+    ASSERT_TRUE(pFirst);
+    EXPECT_EQ(world.CreateStaticPlane("floor", GROUND), nullptr);
+    EXPECT_TRUE(errors.Contains("node with this name [floor] already exist"));
+    EXPECT_EQ(world.CreateBox("floor", UNIT_BOX, At(0, 0, 0)), nullptr);
+    EXPECT_TRUE(errors.Contains("Name [floor] already exist in world"));
+    EXPECT_EQ(world.GetNodeCount(), 1);
+
+    world.SetUniqueNames(0);
+    ASSERT_TRUE(world.CreateStaticPlane("floor", GROUND));
+    EXPECT_EQ(world.GetNodeCount(), 2);
+    EXPECT_EQ(world.FindNode("floor"), pFirst);
+    EXPECT_EQ(world.FindNode("FLOOR"), nullptr);
+    EXPECT_EQ(world.FindNode(nullptr), nullptr);
+}
+
+TEST(PhysicWorldODE, EmptyNamesNeverCollide)
+{
+    c_PHYSIC_WORLD_ODE world("w", 0);
+    c_PHYSIC_OBJECT_STATIC* pA = world.CreateStaticPlane("", GROUND);
+    c_PHYSIC_OBJECT_STATIC* pB = world.CreateStaticPlane(nullptr, GROUND);
+    ASSERT_TRUE(pA && pB);
+    EXPECT_EQ(pA->GetName(), nullptr);
+    EXPECT_EQ(pB->GetName(), nullptr);
+}
+
+TEST(PhysicWorldODE, GetNodeOutsideTheListReportsAndGivesNull)
+{
+    c_PHYSIC_WORLD_ODE world("w", 0);
+    world.CreateStaticPlane("a", GROUND);
+    CErrorCapture errors;
+    EXPECT_EQ(world.GetNode(-1), nullptr);
+    EXPECT_EQ(world.GetNode(1), nullptr);
+    EXPECT_EQ(errors.Count(), 2u);
+}
+
+TEST(PhysicWorldODE, RemovalClosesTheGapAndForeignNodesAreLeftAlone)
+{
+    c_PHYSIC_WORLD_ODE world("w", 0);
+    c_PHYSIC_WORLD_ODE other("o", 0);
+    world.CreateStaticPlane("a", GROUND);
+    c_PHYSIC_OBJECT* pB = world.CreateBox("b", UNIT_BOX, At(0, 0, 5));
+    c_PHYSIC_OBJECT_STATIC* pC = world.CreateStaticBox("c", UNIT_BOX, At(5, 0, 0));
+    c_PHYSIC_OBJECT_STATIC* pForeign = other.CreateStaticPlane("f", GROUND);
+    world.RemoveNode(pForeign);
+    EXPECT_EQ(world.GetNodeCount(), 3);
+    EXPECT_EQ(other.GetNodeCount(), 1);
+    pB->Remove();
+    ASSERT_EQ(world.GetNodeCount(), 2);
+    EXPECT_EQ(world.GetNode(1), pC);
+    EXPECT_EQ(world.GetScene()->GetBodyCount(), 2);
+}
+
+TEST(PhysicWorldODE, AddNodeOfADuplicateFreesItAndGivesNull)
+{
+    c_PHYSIC_WORLD_ODE world("w", 0);
+    int nDeleted = 0;
+    auto* pFirst = new CProbeNode("same", &nDeleted);
+    ASSERT_EQ(world.AddNode(pFirst), pFirst);
+    EXPECT_EQ(pFirst->m_nCreated, 1);
+    CErrorCapture errors;
+    EXPECT_EQ(world.AddNode(new CProbeNode("same", &nDeleted)), nullptr);
+    EXPECT_EQ(nDeleted, 1);
+    EXPECT_EQ(world.GetNodeCount(), 1);
+    EXPECT_EQ(world.AddNode(nullptr), nullptr);
+    EXPECT_TRUE(errors.Contains("PhysX: NULL Node !"));
+}
+
+TEST(PhysicWorldODE, AsleepOnlyWhenEveryDynamicBodySleeps)
+{
+    c_PHYSIC_WORLD_ODE world("w", 0);
+    world.CreateStaticPlane("ground", GROUND);
+    EXPECT_EQ(world.IsAsleep(), 1);
+    c_PHYSIC_OBJECT* pBox = world.CreateBox("box", UNIT_BOX, At(0, 0, 3));
+    EXPECT_EQ(world.IsAsleep(), 0);
+    pBox->SetAwake(0);
+    EXPECT_EQ(world.IsAsleep(), 1);
+    pBox->SetAwake(1);
+    EXPECT_EQ(world.IsAsleep(), 0);
+}
+
+// Bodies dropped onto each kind of ground come to rest on its surface and fall asleep.
+TEST(PhysicWorldODE, BodiesFallRestAndSleepOnEveryKindOfGround)
+{
+    // A 4 x 4 grid spans -45 .. 22.5 on both axes.
+    const float afFlat[16] = {};
+    const c_VECTOR quad[4] = {{-50, -50, 0, 0}, {50, -50, 0, 0}, {50, 50, 0, 0}, {-50, 50, 0, 0}};
+    const uint32_t quadIndices[6] = {0, 1, 2, 0, 2, 3};
+    for (const char* szGround : {"plane", "box", "height field", "triangle mesh"}) {
+        c_PHYSIC_WORLD_ODE world("w", 0);
+        const std::string strGround = szGround;
+        if (strGround == "plane")
+            world.CreateStaticPlane("ground", GROUND);
+        else if (strGround == "box")
+            world.CreateStaticBox("ground", {100, 100, 2, 0}, At(0, 0, -1));
+        else if (strGround == "height field")
+            world.CreateStaticHeightField("ground", IdentityMatrix(), 4, 4, afFlat, 0);
+        else
+            world.CreateStaticTriMeshFromLists("ground", quad, 4, quadIndices, 6, IdentityMatrix());
+        c_PHYSIC_OBJECT* pBox = world.CreateBox("box", UNIT_BOX, At(0, 0, 4));
+        c_PHYSIC_OBJECT* pBall = world.CreateSphere("ball", {3, 3, 4, 0.5f});
+        ASSERT_TRUE(pBox && pBall) << szGround;
+        pBox->SetRestitution(0);
+        pBall->SetRestitution(0);
+        world.SetRestitution(0);
+        int nSteps = 0;
+        while (!world.IsAsleep() && nSteps < 2000) {
+            world.Step();
+            ++nSteps;
+        }
+        EXPECT_EQ(world.IsAsleep(), 1) << szGround;
+        EXPECT_NEAR(PositionOf(pBox).z, 0.5f, 0.1f) << szGround;
+        EXPECT_NEAR(PositionOf(pBall).z, 0.5f, 0.1f) << szGround;
+        EXPECT_NEAR(PositionOf(pBox).x, 0.0f, 0.5f) << szGround;
+    }
+}
+
+TEST(PhysicWorldODE, ContactsOfTheLastStepAreReported)
+{
+    c_PHYSIC_WORLD_ODE world("w", 0);
+    c_PHYSIC_OBJECT_STATIC* pGround = world.CreateStaticPlane("ground", GROUND);
+    c_PHYSIC_OBJECT* pBox = world.CreateBox("box", UNIT_BOX, At(0, 0, 0.5f));
+    c_PHYSIC_OBJECT* pHigh = world.CreateBox("high", UNIT_BOX, At(10, 0, 20));
+    world.Step();
+    const c_PHYSX_CONTACT_RAPORT& report = world.GetContactReport();
+    EXPECT_TRUE(report.AreTouching(pGround, pBox));
+    EXPECT_FALSE(report.AreTouching(pGround, pHigh));
+    ASSERT_GE(report.GetPairCount(), 1);
+    EXPECT_GE(report.GetPair(0).nPoints, 1);
+    pBox->Remove();
+    EXPECT_EQ(report.GetPairCount(), 0);
+}
+
+TEST(PhysicWorldODE, TheSameSceneSteppedTwiceEndsInTheSamePlaces)
+{
+    const auto run = [](std::vector<c_MATRIX>& arrEnd) {
+        c_PHYSIC_WORLD_ODE world("w", 0);
+        world.CreateStaticPlane("ground", GROUND);
+        std::vector<c_PHYSIC_OBJECT*> arrBodies;
+        for (int i = 0; i < 20; ++i) {
+            c_MATRIX pose = RotationAboutAxis(0.3f * float(i), 1, 1, 0);
+            pose.m[3][0] = float(i % 4) * 0.7f;
+            pose.m[3][1] = float(i / 4) * 0.3f;
+            pose.m[3][2] = 2.0f + float(i);
+            arrBodies.push_back(i % 2 ? world.CreateBox(nullptr, UNIT_BOX, pose)
+                                      : world.CreateCylinder(nullptr, 0.3f, 1.0f, pose));
+        }
+        StepWorld(world, 300);
+        for (c_PHYSIC_OBJECT* pBody : arrBodies)
+            arrEnd.push_back(pBody->GetMatrix());
+    };
+    std::vector<c_MATRIX> arrFirst, arrSecond;
+    run(arrFirst);
+    run(arrSecond);
+    ASSERT_EQ(arrFirst.size(), arrSecond.size());
+    EXPECT_EQ(std::memcmp(arrFirst.data(), arrSecond.data(), arrFirst.size() * sizeof(c_MATRIX)), 0);
+}
+
+TEST(PhysicWorldODE, SleepVelocitiesReachEveryDynamicBodyAndMinusOneRestoresTheDefault)
+{
+    c_PHYSIC_WORLD_ODE world("w", 0);
+    auto* pEarly = static_cast<c_PHYSIC_OBJECT_ODE*>(world.CreateBox("early", UNIT_BOX, At(0, 0, 0)));
+    world.SetSleepVelocities(0.25f, 0.5f);
+    EXPECT_FLOAT_EQ(pEarly->GetBody()->GetSleepLinear(), 0.25f);
+    EXPECT_FLOAT_EQ(pEarly->GetBody()->GetSleepAngular(), 0.5f);
+    auto* pMiddle = static_cast<c_PHYSIC_OBJECT_ODE*>(world.CreateBox("middle", UNIT_BOX, At(5, 0, 0)));
+    EXPECT_FLOAT_EQ(pMiddle->GetBody()->GetSleepLinear(), 0.25f);
+    world.SetSleepVelocities(-1, -1);
+    auto* pLate = static_cast<c_PHYSIC_OBJECT_ODE*>(world.CreateBox("late", UNIT_BOX, At(10, 0, 0)));
+    EXPECT_FLOAT_EQ(pLate->GetBody()->GetSleepLinear(), CPhysicsBody::DEFAULT_SLEEP_LINEAR);
+    EXPECT_FLOAT_EQ(pLate->GetBody()->GetSleepAngular(), CPhysicsBody::DEFAULT_SLEEP_ANGULAR);
+}
+
+TEST(PhysicWorldODE, SimulationDebugDrawingTurnsPointsIntoShortLines)
+{
+    PhysicsInit();
+    c_PHYSIC_WORLD* pWorld = CreatePhysicsWorld(0, "debug");
+    ASSERT_TRUE(pWorld);
+    {
+        CPhysicsLockScope lock;
+        pWorld->CreateStaticPlane("ground", GROUND);
+        pWorld->CreateBox("box", UNIT_BOX, At(0, 0, 0.45f));
+        pWorld->Step();
+        SetPhysicsDebugSwitches(0, 1);
+        pWorld->DebugDraw();
+        SetPhysicsDebugSwitches(0, 0);
+    }
+    const int nCount = GetPhysicsDebugVertexCount();
+    EXPECT_GT(nCount, 24);
+    const SPhysicsDebugVertex* pV = GetPhysicsDebugVertices();
+    bool bFoundPointLine = false;
+    for (int i = 0; i + 1 < nCount; i += 2) {
+        EXPECT_EQ(pV[i].nColour & 0xFF000000, 0xFF000000u);
+        if (std::fabs(pV[i + 1].x - pV[i].x - 0.2f) < 1e-4f && std::fabs(pV[i + 1].y - pV[i].y - 0.2f) < 1e-4f &&
+            std::fabs(pV[i + 1].z - pV[i].z - 0.2f) < 1e-4f)
+            bFoundPointLine = true;
+    }
+    EXPECT_TRUE(bFoundPointLine);
+    PhysicsShutdown();
+}
+
+TEST(PhysicWorldODE, NodeOutlinesAreDrawnWhileTheirSwitchIsOn)
+{
+    PhysicsInit();
+    c_PHYSIC_WORLD* pWorld = GetMainPhysicsWorld();
+    {
+        CPhysicsLockScope lock;
+        pWorld->CreateStaticBox("box", UNIT_BOX, At(0, 0, 0));
+        pWorld->DebugDraw();
+        EXPECT_EQ(GetPhysicsDebugVertexCount(), 0);
+        SetPhysicsDebugSwitches(1, 0);
+        pWorld->DebugDraw();
+        SetPhysicsDebugSwitches(0, 0);
+    }
+    EXPECT_EQ(GetPhysicsDebugVertexCount(), 24);
+    PhysicsShutdown();
+}
+
+TEST(PhysicWorldODE, DefaultMaterialSettersWaitForThePhysicsLock)
+{
+    PhysicsInit();
+    c_PHYSIC_WORLD* pWorld = GetMainPhysicsWorld();
+    std::atomic<bool> bHeld{false}, bRelease{false};
+    std::thread holder([&] {
+        PhysicsLock();
+        bHeld = true;
+        while (!bRelease)
+            std::this_thread::yield();
+        PhysicsUnlock();
+    });
+    while (!bHeld)
+        std::this_thread::yield();
+    std::atomic<bool> bSet{false};
+    std::thread setter([&] {
+        pWorld->SetDynamicFriction(0.2f);
+        bSet = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_FALSE(bSet.load());
+    bRelease = true;
+    holder.join();
+    setter.join();
+    EXPECT_FLOAT_EQ(static_cast<c_PHYSIC_WORLD_ODE*>(pWorld)->GetDynamicFriction(), 0.2f);
+    PhysicsShutdown();
+}
+
+} // namespace
