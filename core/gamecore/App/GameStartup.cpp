@@ -26,6 +26,7 @@
 #include "gamecore/Sound/GameSound.h"
 #include "gamecore/ZarnoC/ScriptApi.h"
 #include "gamecore/network/OnlineClient.h"
+#include "physiclib/Wraper/PhysicLib.h"
 #include "platform/crash/CrashReport.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/shell/LaunchEnvironment.h"
@@ -194,6 +195,11 @@ int StepEngineSubsystems(const char*)
     return 1;
 }
 
+int StepPhysics(const char*)
+{
+    return PhysicsInit();
+}
+
 int StepSound(const char*)
 {
     return InitGameSound();
@@ -230,6 +236,7 @@ const SStartupStep STARTUP_STEPS[] = {
     {"console hooks", STARTUP_FAILURE_IGNORED, StepConsoleHooks},
     {"start-up scripts", STARTUP_FAILURE_IGNORED, StepStartupScripts},
     {"engine subsystems", STARTUP_FAILURE_IGNORED, StepEngineSubsystems},
+    {"physics", STARTUP_FAILURE_IGNORED, StepPhysics},
     {"sound", STARTUP_FAILURE_IGNORED, StepSound},
     {"interface screen size", STARTUP_FAILURE_IGNORED, StepInterfaceScreenSize},
     {"main menu", STARTUP_FAILURE_IGNORED, StepMainMenu},
@@ -288,6 +295,12 @@ int StepCancelFileLoads()
 int StepShutdownSound()
 {
     ShutdownGameSound();
+    return 1;
+}
+
+int StepShutdownPhysics()
+{
+    PhysicsShutdown();
     return 1;
 }
 
@@ -353,6 +366,7 @@ const SShutdownStep SHUTDOWN_STEPS[] = {
     {"texture loading", StepStopTextureLoading},
     {"file loads", StepCancelFileLoads},
     {"sound", StepShutdownSound},
+    {"physics", StepShutdownPhysics},
     {"render device", StepReleaseDevice},
     {"resource binding", StepDeleteResourceBinding},
     {"main window", StepDestroyWindow},

@@ -101,7 +101,7 @@ TEST(StartupOrder, TheTablesKeepTheProgramsOrder)
         "settings and installation", "processor", "command line", "game interface objects", "graphics settings",
         "video mode", "benchmark options", "main window", "input devices", "render device",
         "file system and game data", "script API registration", "splash picture", "window title", "console hooks",
-        "start-up scripts", "engine subsystems", "sound", "interface screen size", "main menu"};
+        "start-up scripts", "engine subsystems", "physics", "sound", "interface screen size", "main menu"};
     EXPECT_EQ(arrNames, arrExpected);
 
     const SShutdownStep* pShutdown = GetShutdownSteps(nCount);
@@ -110,7 +110,7 @@ TEST(StartupOrder, TheTablesKeepTheProgramsOrder)
         arrNames.push_back(pShutdown[i].m_szName);
     const std::vector<std::string> arrShutdown = {
         "main menu dialogs", "online connection", "in-game interface", "interface set", "input devices",
-        "game data", "texture loading", "file loads", "sound", "render device", "resource binding",
+        "game data", "texture loading", "file loads", "sound", "physics", "render device", "resource binding",
         "main window", "game interface objects", "archive handles", "language tables", "single instance"};
     EXPECT_EQ(arrNames, arrShutdown);
 }
