@@ -35,6 +35,31 @@ private:
     int* m_pnDeleted;
 };
 
+// A joint that records when it is detached (the joint kinds come with their own classes).
+class CProbeJoint : public c_PHYSIC_JOINT {
+public:
+    CProbeJoint(c_PHYSIC_OBJECT* pBody1, c_PHYSIC_OBJECT* pBody2)
+        : c_PHYSIC_JOINT(nullptr, PHYSIC_JOINT_BALL), m_pBody1(pBody1), m_pBody2(pBody2)
+    {
+    }
+    void Create() override {}
+    void PostStep() override {}
+    void DebugDraw() override {}
+    void Remove() override {}
+    c_PHYSIC_OBJECT* GetBody1() override { return m_pBody1; }
+    c_PHYSIC_OBJECT* GetBody2() override { return m_pBody2; }
+    void Detach() override
+    {
+        m_pBody1 = m_pBody2 = nullptr;
+        ++m_nDetached;
+    }
+    int m_nDetached = 0;
+
+private:
+    c_PHYSIC_OBJECT* m_pBody1;
+    c_PHYSIC_OBJECT* m_pBody2;
+};
+
 TEST(PhysicWorldODE, ANewWorldHasTheStartValuesAndIsPaused)
 {
     c_PHYSIC_WORLD_ODE world(nullptr, 0);
@@ -106,6 +131,26 @@ TEST(PhysicWorldODE, RemovalClosesTheGapAndForeignNodesAreLeftAlone)
     ASSERT_EQ(world.GetNodeCount(), 2);
     EXPECT_EQ(world.GetNode(1), pC);
     EXPECT_EQ(world.GetScene()->GetBodyCount(), 2);
+}
+
+TEST(PhysicWorldODE, RemovingABodyDetachesTheJointsThatUseIt)
+{
+    c_PHYSIC_WORLD_ODE world("w", 0);
+    c_PHYSIC_OBJECT* pArm = world.CreateBox("arm", UNIT_BOX, At(0, 0, 0));
+    c_PHYSIC_OBJECT* pHand = world.CreateBox("hand", UNIT_BOX, At(2, 0, 0));
+    c_PHYSIC_OBJECT* pOther = world.CreateBox("other", UNIT_BOX, At(4, 0, 0));
+    auto* pShoulder = new CProbeJoint(pArm, nullptr);
+    auto* pWrist = new CProbeJoint(pHand, pArm);
+    auto* pElsewhere = new CProbeJoint(pHand, pOther);
+    world.AddNode(pShoulder);
+    world.AddNode(pWrist);
+    world.AddNode(pElsewhere);
+    pArm->Remove();
+    EXPECT_EQ(pShoulder->m_nDetached, 1);
+    EXPECT_EQ(pWrist->m_nDetached, 1);
+    EXPECT_EQ(pElsewhere->m_nDetached, 0);
+    EXPECT_EQ(world.GetNodeCount(), 5);
+    EXPECT_EQ(world.FindNode("arm"), nullptr);
 }
 
 TEST(PhysicWorldODE, AddNodeOfADuplicateFreesItAndGivesNull)
