@@ -146,8 +146,17 @@ c_PHYSIC_WORLD* CreatePhysicsWorld(int bMainWorld, const char* szName)
     if (!s_pState)
         return nullptr;
     CPhysicsLockScope lock;
-    c_PHYSIC_WORLD* pWorld = new c_PHYSIC_WORLD_ODE(szName, bMainWorld);
-    if (bMainWorld)
+    return ListPhysicsWorld(new c_PHYSIC_WORLD_ODE(szName, bMainWorld));
+}
+
+c_PHYSIC_WORLD* ListPhysicsWorld(c_PHYSIC_WORLD* pWorld)
+{
+    if (!s_pState || !pWorld) {
+        delete pWorld;
+        return nullptr;
+    }
+    CPhysicsLockScope lock;
+    if (pWorld->m_bMainWorld)
         for (c_PHYSIC_WORLD* pOther : s_pState->arrWorlds)
             pOther->m_bMainWorld = 0;
     s_pState->arrWorlds.Add(pWorld);

@@ -2,7 +2,8 @@
 // The physics library: the process-wide part of the physics wrapper. It owns the list of physics worlds,
 // runs the physics thread that steps them, provides the physics lock every user of physics objects
 // takes, and collects the physics debug lines. Engine start-up calls PhysicsInit, shutdown
-// PhysicsShutdown; the shell reaches the simulation through the main world's c_PHYSIC_WORLD interface.
+// PhysicsShutdown. Everyone reaches the simulation through the c_PHYSIC_WORLD interface of the main
+// world (GetMainPhysicsWorld); a test swaps it by listing a double of its own (ListPhysicsWorld).
 //
 // The library is started while its state exists: every entry point checks that, and calls that come too
 // early or too late do nothing (or report, as each line says).
@@ -29,6 +30,9 @@ bool IsPhysicsStarted();
 // A new paused world, listed after the others; a main world clears the flag of every other one. Null
 // when the library is not started.
 c_PHYSIC_WORLD* CreatePhysicsWorld(int bMainWorld, const char* szName);
+// Lists a world made elsewhere (a stand-in or a test double) as CreatePhysicsWorld lists its own; the
+// library owns it from then on. Null (and the world deleted) when the library is not started.
+c_PHYSIC_WORLD* ListPhysicsWorld(c_PHYSIC_WORLD* pWorld);
 // Unlists and deletes the world; a world that is not listed is reported and left alone.
 void DestroyPhysicsWorld(c_PHYSIC_WORLD* pWorld);
 // The first listed world with the main-world flag, or null. No lock.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -89,6 +90,27 @@ TEST_F(PhysicLib, ASecondMainWorldTakesTheFlag)
     EXPECT_EQ(pFirst->m_bMainWorld, 0);
     EXPECT_EQ(GetMainPhysicsWorld(), pSecond);
     EXPECT_EQ(pSecond->m_nPaused.load(), 1);
+}
+
+// A world that counts its steps, standing in for the simulation.
+class CCountingWorld : public c_PHYSIC_WORLD_ODE {
+public:
+    CCountingWorld() : c_PHYSIC_WORLD_ODE("double", 1) {}
+    void Step() override { ++m_nSteps; }
+    std::atomic<int> m_nSteps{0};
+};
+
+TEST_F(PhysicLib, AListedDoubleBecomesTheMainWorldAndIsStepped)
+{
+    PhysicsInit();
+    auto* pDouble = new CCountingWorld;
+    ASSERT_EQ(ListPhysicsWorld(pDouble), pDouble);
+    EXPECT_EQ(GetMainPhysicsWorld(), pDouble);
+    pDouble->m_nPaused = 0;
+    ASSERT_TRUE(WaitForCycles(3));
+    EXPECT_GE(pDouble->m_nSteps.load(), 2);
+    PhysicsShutdown();
+    EXPECT_EQ(ListPhysicsWorld(new CCountingWorld), nullptr);
 }
 
 TEST_F(PhysicLib, PausedWorldsAndAClosedGateAreNotStepped)
