@@ -19,9 +19,9 @@ public:
     // Writes the bytes as a binary key file ("SelfID" 2, "NumFrames" size, "FrameData" bytes).
     virtual void Save(const char* szFileName) = 0;
 
+    // References of the bodies that use the cooker, on top of its creator's.
     void AddRef() { ++m_nRefCount; }
-    // Lowers the count; true when it was the last reference besides the creator's.
-    bool ReleaseRef() { return --m_nRefCount <= 1; }
+    void ReleaseRef() { --m_nRefCount; }
     int GetRefCount() const { return m_nRefCount; }
 
 private:

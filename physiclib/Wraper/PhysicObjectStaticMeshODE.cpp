@@ -228,8 +228,11 @@ c_PHYSIC_OBJECT_STATIC_CONVEX_HULL_ODE::c_PHYSIC_OBJECT_STATIC_CONVEX_HULL_ODE(c
 
 c_PHYSIC_OBJECT_STATIC_CONVEX_HULL_ODE::~c_PHYSIC_OBJECT_STATIC_CONVEX_HULL_ODE()
 {
+    if (!m_pCooker)
+        return;
+    m_pCooker->ReleaseRef();
     // The creator deletes the cooker; the last reference must stay with it.
-    if (m_pCooker && m_pCooker->ReleaseRef() && m_pCooker->GetRefCount() < 1)
+    if (m_pCooker->GetRefCount() < 1)
         REPORT_ERROR(nullptr);
 }
 

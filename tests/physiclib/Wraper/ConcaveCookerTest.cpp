@@ -4,6 +4,7 @@
 #include "common/TempDir.h"
 #include "enginecore/Parser/Parser.h"
 #include "physiclib/Wraper/PhysicLib.h"
+#include "platform/physics/CookedShape.h"
 #include "physiclib/Wraper/PhysicObjectStaticODE.h"
 #include "physiclib/Wraper/PhysicsTestSupport.h"
 
@@ -99,6 +100,27 @@ TEST_F(ConcaveCooker, DamagedCookedBytesGiveAReportAndNoShape)
     EXPECT_EQ(pMesh->GetBody(), nullptr);
     EXPECT_TRUE(errors.Contains("NULL Triangle mesh!"));
     EXPECT_TRUE(errors.Contains("Cannot create object [bad]"));
+}
+
+TEST_F(ConcaveCooker, ACookedHullHoldsAReferenceWhileItLives)
+{
+    SCookedShapeData hull;
+    hull.eKind = ECookedKind::ConvexHull;
+    hull.mesh.arrPoints = {-5, -5, 0, 5, -5, 0, 5, 5, 0, -5, 5, 0, 0, 0, -3};
+    const std::vector<uint8_t> arrCooked = CookShape(hull);
+    std::unique_ptr<c_CONCAVE_COOKER> pCooker(CreateConcaveCookerFromData(arrCooked.data(), int(arrCooked.size())));
+    c_PHYSIC_WORLD_ODE world("w", 0);
+    CErrorCapture errors;
+    auto* pHull = static_cast<c_PHYSIC_OBJECT_STATIC_ODE*>(world.CreateStaticConvexHull("rock", pCooker.get(), IdentityMatrix()));
+    ASSERT_TRUE(pHull->GetBody());
+    EXPECT_EQ(pCooker->GetRefCount(), 2);
+    pHull->Remove();
+    EXPECT_EQ(pCooker->GetRefCount(), 1);
+    // A triangle mesh cooker is not a hull.
+    const std::vector<uint8_t> points = VertexRecords({0, 0, 0, 1, 0, 0, 0, 1, 0});
+    std::unique_ptr<c_CONCAVE_COOKER> pMesh(CreateConcaveCooker(points.data(), nullptr, 0, 3));
+    world.CreateStaticConvexHull("wrong", pMesh.get(), IdentityMatrix());
+    EXPECT_TRUE(errors.Contains("another shape kind"));
 }
 
 TEST_F(ConcaveCooker, DeletingAReferencedCookerIsReported)
