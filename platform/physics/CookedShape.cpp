@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -70,6 +71,25 @@ public:
         U32(nBits);
     }
     void Bytes(std::initializer_list<uint8_t> bytes) { m_arrBytes.insert(m_arrBytes.end(), bytes); }
+    void Reserve(size_t nBytes) { m_arrBytes.reserve(nBytes); }
+    // 32-bit values (floats or integers), little-endian, in one copy where the host already is.
+    template <class T>
+    void Words(const std::vector<T>& arrValues)
+    {
+        static_assert(sizeof(T) == 4);
+        if constexpr (std::endian::native == std::endian::little) {
+            const size_t nAt = m_arrBytes.size();
+            m_arrBytes.resize(nAt + arrValues.size() * 4);
+            if (!arrValues.empty())
+                std::memcpy(&m_arrBytes[nAt], arrValues.data(), arrValues.size() * 4);
+        } else {
+            for (const T& value : arrValues) {
+                uint32_t nBits;
+                std::memcpy(&nBits, &value, 4);
+                U32(nBits);
+            }
+        }
+    }
     std::vector<uint8_t>& Data() { return m_arrBytes; }
 
 private:
@@ -138,24 +158,22 @@ bool IsValid(const SCookedShapeData& data, std::string& strError)
 std::vector<uint8_t> WritePayload(const SCookedShapeData& data)
 {
     CByteWriter writer;
+    writer.Reserve(24 + 4 * (data.grid.arrHeights.size() + data.mesh.arrPoints.size() + data.mesh.arrIndices.size()));
     if (data.eKind == ECookedKind::HeightField) {
         const SPhysicsHeightGrid& g = data.grid;
         writer.U32(uint32_t(g.nColumns));
         writer.U32(uint32_t(g.nRows));
         for (float f : {g.fCellX, g.fCellY, g.fOriginX, g.fOriginY})
             writer.F32(f);
-        for (float f : g.arrHeights)
-            writer.F32(f);
+        writer.Words(g.arrHeights);
         return std::move(writer.Data());
     }
     writer.U32(uint32_t(data.mesh.arrPoints.size() / 3));
     if (data.eKind == ECookedKind::TriangleMesh)
         writer.U32(uint32_t(data.mesh.arrIndices.size() / 3));
-    for (float f : data.mesh.arrPoints)
-        writer.F32(f);
+    writer.Words(data.mesh.arrPoints);
     if (data.eKind == ECookedKind::TriangleMesh)
-        for (uint32_t n : data.mesh.arrIndices)
-            writer.U32(n);
+        writer.Words(data.mesh.arrIndices);
     return std::move(writer.Data());
 }
 
