@@ -14,10 +14,29 @@ namespace {
 // built apart still agree on the game data.
 constexpr SGuid DEMO_PAR_GUID = {0x5145444Du, 0x4D4Fu, 0x5041u, {0x52, 0x41, 0x4D, 0x53, 0x00, 0x00, 0x00, 0x01}};
 
+struct SText {
+    const char* m_szKey;
+    const char16_t* m_szText;
+};
+
+// The console's messages carry their own line ends where the console adds none ("%s" is wide text).
+constexpr SText DEMO_TEXTS[] = {
+    {"translateMainWndTitle", u"Quellmoor"},
+    {"translateErrorInitializeD3D2", u"The graphics device could not be started."},
+    {"translateErrorInitializeProcessorSSE", u"This processor lacks the SSE instructions the game needs."},
+    {"translateConsoleUnknownCommand", u"Unknown command"},
+    {"translateConsoleBadFile", u"Cannot read the console script %s\n"},
+    {"translateConsoleReadFile", u"Ran %s\n"},
+    {"translateConsoleNotEnoughArg", u"Not enough arguments"},
+    {"translateConsoleBadArg", u"Bad argument"},
+    {"translateConsoleValNotInRange", u"Value not in range"},
+};
+
 bool WriteLanguageFile(const std::string& strPath)
 {
     CLanguageFileWriter writer;
-    writer.AddText("translateMainWndTitle", u"Quellmoor");
+    for (const SText& text : DEMO_TEXTS)
+        writer.AddText(text.m_szKey, text.m_szText);
     return writer.WriteFile(strPath);
 }
 

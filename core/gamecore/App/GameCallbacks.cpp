@@ -2,6 +2,8 @@
 
 #include "gamecore/App/MainLoop.h"
 #include "gamecore/App/MainWindow.h"
+#include "gamecore/App/SessionState.h"
+#include "gamecore/Interface/UserInterface.h"
 
 void* CGameInterface::GetWindow()
 {
@@ -13,10 +15,12 @@ void* CGameInterface::GetInstance()
     return nullptr;
 }
 
-int CGameInterface::OnInputMessage(int, const void*, int)
+int CGameInterface::OnInputMessage(int nMessage, const void* pRecord, int nButtons)
 {
-    // Key commands and the interface take input messages once they are built.
-    return 0;
+    IUserInterface& ui = GetUserInterface();
+    if (s_bGameRunning)
+        return ui.HandleGameInputMessage(nMessage, pRecord, nButtons);
+    return ui.RouteInputMessage(nMessage, pRecord, nButtons);
 }
 
 int CGameNetwork::GetTurnCounter()
@@ -36,5 +40,5 @@ uint32_t CGameNetwork::GetTicksBehind()
 
 void CGameNetwork::AdjustGameInterval(int nStep, int nBand)
 {
-    ::AdjustGameInterval(nBand, nStep);
+    ::AdjustGameInterval(nStep, nBand);
 }

@@ -15,6 +15,5 @@ public:
     int GetTurnCounter() override;
     void ResetTurnCounter() override;
     uint32_t GetTicksBehind() override;
-    // The network layer passes step first and band second.
     void AdjustGameInterval(int nStep, int nBand) override;
 };

@@ -19,13 +19,10 @@
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Graph/GamePresentation.h"
-#include "gamecore/Interface/ConsoleHooks.h"
-#include "gamecore/Interface/GameHud.h"
-#include "gamecore/Interface/InterfaceSet.h"
-#include "gamecore/Interface/MainMenu.h"
+#include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Sound/GameSound.h"
 #include "gamecore/ZarnoC/ScriptApi.h"
-#include "gamecore/network/OnlineClient.h"
+#include "gamecore/network/NetworkLayer.h"
 #include "physiclib/Wraper/PhysicLib.h"
 #include "platform/crash/CrashReport.h"
 #include "platform/registry/RegistryStore.h"
@@ -174,8 +171,9 @@ int StepWindowTitle(const char*)
 
 int StepConsoleHooks(const char*)
 {
-    GetConsole().SetOutputHook(ShowConsoleText);
-    GetConsole().SetUnknownCommandHook(HandleUnknownConsoleCommand);
+    GetConsole().SetOutputHook([](const char16_t* szText) { GetUserInterface().ShowConsoleText(szText); });
+    GetConsole().SetUnknownCommandHook(
+        [](const char* szLine) { return GetUserInterface().HandleUnknownConsoleCommand(szLine); });
     return 1;
 }
 
@@ -207,13 +205,13 @@ int StepSound(const char*)
 
 int StepInterfaceScreenSize(const char*)
 {
-    SetInterfaceScreenSize(GetScreenHeight(), GetScreenWidth(), IsFullScreen());
+    GetUserInterface().SetScreenSize(GetScreenHeight(), GetScreenWidth(), IsFullScreen());
     return 1;
 }
 
 int StepMainMenu(const char*)
 {
-    EnterMainMenu(0);
+    GetUserInterface().EnterMainMenu(0);
     return 1;
 }
 
@@ -246,25 +244,25 @@ const SStartupStep STARTUP_STEPS[] = {
 
 int StepCloseMenus()
 {
-    CloseMainMenuDialogs(0);
+    GetUserInterface().CloseMainMenuDialogs(0);
     return 1;
 }
 
 int StepCloseOnline()
 {
-    CloseOnlineConnection(0, 0);
+    GetNetworkLayer().CloseOnlineConnection(0, 0);
     return 1;
 }
 
 int StepResetInterface()
 {
-    ResetInterfaceAfterGame();
+    GetUserInterface().ResetAfterGame();
     return 1;
 }
 
 int StepUnloadInterface()
 {
-    UnloadInterfaceSet();
+    GetUserInterface().UnloadInterfaceSet();
     return 1;
 }
 

@@ -8,13 +8,9 @@
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Graph/GamePresentation.h"
-#include "gamecore/Interface/DialogState.h"
-#include "gamecore/Interface/GameHud.h"
-#include "gamecore/Interface/InterfaceSet.h"
-#include "gamecore/Interface/MainMenu.h"
+#include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Sound/GameSound.h"
 #include "gamecore/network/NetworkLayer.h"
-#include "gamecore/network/OnlineClient.h"
 #include "platform/clock/HostClock.h"
 
 #include <algorithm>
@@ -57,7 +53,7 @@ bool IsGameOrMenuRunning()
 
 bool IsPaused()
 {
-    return s_bNetworkGame ? s_bNetworkPause != 0 : s_nPauseMode != 0;
+    return s_bNetworkGame ? GetNetworkLayer().IsPaused() != 0 : s_nPauseMode != 0;
 }
 
 // Tick-synchronous input mode while something runs and is not paused: input then belongs to the tick.
@@ -87,8 +83,9 @@ public:
     int CheckRenderDevice() override { return ::CheckRenderDevice(); }
     void UpdateLocalHero() override
     {
-        if (void* pController = GetLocalHeroController(GetLocalHero()))
-            UpdateLocalHeroController(pController);
+        INetworkLayer& network = GetNetworkLayer();
+        if (void* pController = network.GetLocalHeroController(network.GetLocalHero()))
+            network.UpdateLocalHeroController(pController);
     }
     void ReadFrameInput() override
     {
@@ -255,7 +252,7 @@ void CMainLoop::RunFastForward()
         --s_nFastForwardLeft;
     }
     if (!bStoppedInTick && GameRate > 0)
-        AddSkippedTime(nTotal / GameRate);
+        GetUserInterface().AddSkippedTime(nTotal / GameRate);
     s_nFastForwardLeft = 0;
     s_bResyncGameClock = 1;
 }
@@ -304,7 +301,7 @@ void CMainLoop::RunSchedule(uint64_t qwNow)
     if (s_bNetworkGame) {
         if (m_nCatchUpPhase == -1) {
             m_nCatchUpPhase = 0;
-        } else if (IsNetworkTurnBacklogged()) {
+        } else if (GetNetworkLayer().IsTurnBacklogged()) {
             // The tick does not count: the next pass runs another one at once.
             --m_nGameStep;
             --m_nTicksSinceAnchor;
@@ -383,24 +380,26 @@ IMainLoopSteps& GetGameLoopSteps()
 
 int GameTick(int bFast)
 {
+    INetworkLayer& network = GetNetworkLayer();
+    IUserInterface& ui = GetUserInterface();
     GetConsole().Tick();
     if (s_bNetworkGame) {
-        NetworkLayerUpdate();
+        network.Update();
         if (s_nGameTurn % 100 == 0)
-            CheckOnlineReconnect();
-        NetworkPacketReplayStep();
+            network.CheckOnlineReconnect();
+        network.PacketReplayStep();
     }
     if (!bFast)
         UpdateGameSound();
 
     bool bWorldTurn = true;
     if (s_bNetworkGame && IsNetworkTurnUsedUp()) {
-        if (!s_bNetworkPause)
+        if (!network.IsPaused())
             WorldWaitStep();
-        FlushQueuedCommands();
+        network.FlushQueuedCommands();
         bWorldTurn = false;
-    } else if (s_bNetworkGame && s_bNetworkPause) {
-        FlushQueuedCommands();
+    } else if (s_bNetworkGame && network.IsPaused()) {
+        network.FlushQueuedCommands();
         bWorldTurn = false;
     }
 
@@ -409,31 +408,31 @@ int GameTick(int bFast)
             RecordCursorObjects();
         if (s_bTickInput && !s_bInputReleased) {
             CMouseKbd::ReadInput(0);
-            ProcessHudInput();
+            ui.ProcessHudInput();
         }
         InputCapture();
-        UpdateInterfaceTick();
+        ui.UpdateTick();
         const bool bWorldStopped = (IsSinglePlayer() && s_bCameraTrackStopsWorld) ||
-                                   (s_bMenuScene && s_bDialogPausesGame);
+                                   (s_bMenuScene && ui.DoesDialogPauseGame());
         if (!bWorldStopped) {
             WorldCommandStep();
             if (s_bNetworkGame)
-                FlushQueuedCommands();
+                network.FlushQueuedCommands();
             WorldUpdate();
         }
         TickGameCamera();
         TickGameRenderer();
         TickChatDialog();
         TickConversation();
-        TickHudA();
-        TickHudB();
+        ui.TickHudA();
+        ui.TickHudB();
         if (s_bTickInput)
             FrameUpdate();
         if (s_bInputCapture)
             RecordEndOfTickCursor();
         if (s_bInputReplay)
             ApplyEndOfTickCursor();
-        OnlineTick();
+        network.OnlineTick();
     }
 
     if (ShowGameTiming) {
@@ -445,8 +444,8 @@ int GameTick(int bFast)
             s_nTurnsFinished = 0;
             s_qwTurnLineTime = qwNow;
         }
-        DebugTextPrintAt(18, TIMING_COLUMN, "TurnLength=%d, IOFrequency=%d, MaxClientsDiff=%d        ", TurnLength,
-                         IOFrequency, MaxClientsDiff);
+        DebugTextPrintAt(18, TIMING_COLUMN, "TurnLength=%d, IOFrequency=%d, MaxClientsDiff=%d        ",
+                         network.GetTurnLength(), network.GetIOFrequency(), network.GetMaxClientsDiff());
     }
     ++s_nGameStepTicks;
     return 1;
@@ -455,10 +454,11 @@ int GameTick(int bFast)
 int RenderStep()
 {
     s_bWindowForeground = IsMainWindowForeground();
+    INetworkLayer& network = GetNetworkLayer();
     if (IsSinglePlayer())
-        NetworkLayerUpdate();
-    if (IsOnlineSocketValid())
-        SendOnlineKeepAlive();
+        network.Update();
+    if (network.IsOnlineSocketValid())
+        network.SendOnlineKeepAlive();
     if (!IsInputInTick())
         FrameUpdate();
     UpdateCameraSmoothing();
@@ -471,26 +471,22 @@ int RenderStep()
 
 namespace {
 
-void ApplyVideoModeRequest()
+void ApplyVideoModeRequest(IUserInterface& ui, const SVideoModeRequest& request)
 {
     const int nOldWidth = s_nWindowWidth;
     const int nOldHeight = s_nWindowHeight;
     const int bOldFullScreen = s_bWindowFullScreen;
-    if (ChangeVideoMode(s_nRequestedWidth, s_nRequestedHeight, s_bRequestedFullScreen)) {
+    if (ChangeVideoMode(request.m_nWidth, request.m_nHeight, request.m_bFullScreen)) {
         ApplyGraphicsSettingsAgain();
-        if (s_nRequestedMenuDialog > 0)
-            ShowMainMenuDialog(s_nRequestedMenuDialog, 0);
+        if (request.m_nMenuDialog > 0)
+            ui.ShowMainMenuDialog(request.m_nMenuDialog, 0);
         const bool bChanged = nOldWidth != s_nWindowWidth || nOldHeight != s_nWindowHeight ||
                               bOldFullScreen != s_bWindowFullScreen;
-        if (!s_bRequestIsRevert && bChanged)
-            ShowResolutionConfirmBox(nOldWidth, nOldHeight, bOldFullScreen);
+        if (!request.m_bRevert && bChanged)
+            ui.ShowResolutionConfirmBox(nOldWidth, nOldHeight, bOldFullScreen);
         else
             SaveDisplayModeSettings();
     }
-    s_nRequestedWidth = s_nRequestedHeight = 0;
-    s_bRequestedFullScreen = 0;
-    s_nRequestedMenuDialog = 0;
-    s_bRequestIsRevert = 0;
 }
 
 } // namespace
@@ -499,15 +495,18 @@ int FrameUpdate()
 {
     if (HasRunningWorld() && s_nWorldStepCounter != s_nLastWorldStep) {
         s_nLastWorldStep = s_nWorldStepCounter;
-        RefreshLocalCommandInfo();
+        GetNetworkLayer().RefreshLocalCommandInfo();
     }
-    UpdateInterface();
-    PauseHandling();
+    IUserInterface& ui = GetUserInterface();
+    ui.Update();
+    ui.PauseHandling();
     FlushAsyncTextureRequests();
     CollectLoadedTextures();
     UpdateMusicRequest();
-    if (s_nRequestedWidth > 0)
-        ApplyVideoModeRequest();
+    if (const SVideoModeRequest request = ui.GetVideoModeRequest(); request.m_nWidth > 0) {
+        ApplyVideoModeRequest(ui, request);
+        ui.RequestVideoMode(SVideoModeRequest());
+    }
     return 1;
 }
 
@@ -518,13 +517,14 @@ int IsGameFrozen()
     if (!IsGameOrMenuRunning())
         return 0;
     if (s_bNetworkGame)
-        return IsNetworkTurnUsedUp() || s_bNetworkPause;
+        return IsNetworkTurnUsedUp() || GetNetworkLayer().IsPaused();
     return s_nPauseMode != 0 && !s_bStepTurn;
 }
 
 int IsNetworkTurnUsedUp()
 {
-    return uint32_t(s_nTurnStartTick) + uint32_t(TurnLength) <= uint32_t(s_nGameStepTicks);
+    const INetworkLayer& network = GetNetworkLayer();
+    return uint32_t(network.GetTurnStartTick()) + uint32_t(network.GetTurnLength()) <= uint32_t(s_nGameStepTicks);
 }
 
 uint32_t GetTicksBehind()
@@ -535,7 +535,7 @@ uint32_t GetTicksBehind()
     return qwNow > s_qwGameStartTick ? uint32_t((qwNow - s_qwGameStartTick) / s_qwGameInterval) : 0;
 }
 
-void AdjustGameInterval(int nBand, int nStep)
+void AdjustGameInterval(int nStep, int nBand)
 {
     // A band of 1000 per mille or more (or a rate of 0) would divide by zero: both are clamped.
     const int64_t nClampedBand = std::clamp(nBand, 0, 999);

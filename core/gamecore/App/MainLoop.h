@@ -113,8 +113,9 @@ int IsGameFrozen();
 int IsNetworkTurnUsedUp();
 // Whole intervals the schedule is behind the clock; 0 without a schedule.
 uint32_t GetTicksBehind();
-// Nudges the tick interval by nStep per mille, kept within nBand per mille of the nominal interval.
-void AdjustGameInterval(int nBand, int nStep);
+// Nudges the tick interval by nStep per mille, kept within nBand per mille of the nominal interval
+// (step first, band second, as the network layer's call-back passes them).
+void AdjustGameInterval(int nStep, int nBand);
 // Ends a running fast-forward, moving the autosave reference by the seconds it skipped.
 void StopFastForward();
 // The speed keys: GameRate in steps of 5 within 5..50.

@@ -8,9 +8,7 @@
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Graph/GamePresentation.h"
-#include "gamecore/Interface/GameHud.h"
-#include "gamecore/Interface/InterfaceSet.h"
-#include "gamecore/Interface/MainMenu.h"
+#include "gamecore/Interface/UserInterface.h"
 #include "platform/window/AppWindow.h"
 
 int s_nWindowWidth = 0;
@@ -180,10 +178,11 @@ int ChangeVideoMode(int nWidth, int nHeight, int bFullScreen)
     if (FindDisplayModeIndex(bFullScreen, nWidth, nHeight) < 0)
         return 1;
 
+    IUserInterface& ui = GetUserInterface();
     ShowResizeSplash();
-    CloseMainMenuDialogs(1);
-    ResetInterfaceAfterGame();
-    UnloadInterfaceSet();
+    ui.CloseMainMenuDialogs(1);
+    ui.ResetAfterGame();
+    ui.UnloadInterfaceSet();
     SetLevelsVisible(0);
     StopAsyncTextureLoading();
     FileAsyncLoaderCancelAll();
@@ -199,11 +198,11 @@ int ChangeVideoMode(int nWidth, int nHeight, int bFullScreen)
     ApplySkyBoxDayState();
     ShowResizeSplash();
     SetLevelsVisible(1);
-    SetInterfaceScreenSize(GetScreenHeight(), GetScreenWidth(), bFullScreen);
+    ui.SetScreenSize(GetScreenHeight(), GetScreenWidth(), bFullScreen);
     CMouseKbd::SetInputDisplayMode(bFullScreen, GetScreenWidth(), GetScreenHeight());
-    LoadInterfaceSet(CMouseKbd::IsPadActive() ? "Interface\\GameInterfaceX.dat" : "Interface\\GameInterface.dat");
+    ui.LoadInterfaceSet(CMouseKbd::IsPadActive() ? "Interface\\GameInterfaceX.dat" : "Interface\\GameInterface.dat");
     if (s_bGameRunning) {
-        RefreshInterfaceForGame(0);
+        ui.RefreshForGame(0);
         UpdateCameraInput();
     }
     if (s_bGameRunning && !s_bNetworkGame)

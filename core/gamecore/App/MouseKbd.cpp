@@ -1,9 +1,12 @@
 #include "gamecore/App/MouseKbd.h"
 
 #include "enginecore/Misc/Console.h"
+#include "gamecore/App/GameStartup.h"
 #include "gamecore/App/Settings.h"
+#include "gamecore/network/NetworkLayer.h"
 #include "platform/clock/HostClock.h"
 #include "platform/window/InputKeyCodes.h"
+#include "platform/window/WindowEvent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -137,8 +140,6 @@ int CMouseKbd::s_nHurtRumbleTime = 500;
 int CMouseKbd::s_nHurtRumbleSpeed = 64000;
 int CMouseKbd::s_nHurtRumbleMotor = 0;
 
-InputMessageFn CMouseKbd::s_pfnMessageHandler = nullptr;
-
 // ---- lifetime ----
 
 bool CMouseKbd::InitInputDevices(bool bFullScreen, int nScreenWidth, int nScreenHeight)
@@ -149,6 +150,8 @@ bool CMouseKbd::InitInputDevices(bool bFullScreen, int nScreenWidth, int nScreen
     s_nPadIndex = -1;
     const bool bEnablePad = key.ReadDwordOrDefault("EnablePad", 0) != 0;
     devices.Open(bEnablePad);
+    // The message pump hands every window-system event to the devices before it translates it.
+    SetRawWindowEventHook(InputDevicesRawEventHook);
     s_bPadAvailable = false;
     for (int i = 0; bEnablePad && i < INPUT_PAD_SLOTS; ++i)
         s_bPadAvailable = s_bPadAvailable || devices.IsPadConnected(i);
@@ -201,6 +204,7 @@ bool CMouseKbd::DoneInputDevices()
     }
     if (s_bSystemCursor && !s_bFullScreen)
         devices.ConfineCursor(false);
+    SetRawWindowEventHook(nullptr);
     devices.Close();
     s_nInputFlags &= ~INPUT_FLAG_ACTIVE;
     s_bDevicesOpen = false;
@@ -865,15 +869,10 @@ uint32_t CMouseKbd::GetButtonMask(int nButton)
     return nButton < 3 ? FIRST_THREE[nButton] : INPUT_MASK_BUTTON3 << (nButton - 3);
 }
 
-InputMessageFn CMouseKbd::SetMessageHandler(InputMessageFn pfnHandler)
-{
-    return std::exchange(s_pfnMessageHandler, pfnHandler);
-}
-
 void CMouseKbd::Send(int nCode, const void* pRecord, uint32_t nMask)
 {
-    if (s_pfnMessageHandler)
-        s_pfnMessageHandler(nCode, pRecord, nMask);
+    if (s_pGameInterface)
+        s_pGameInterface->OnInputMessage(nCode, pRecord, int(nMask));
 }
 
 void CMouseKbd::ResetState()

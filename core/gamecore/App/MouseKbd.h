@@ -2,8 +2,9 @@
 // The program's one input state: keyboard, mouse and up to four game pads, read once per pass and
 // turned into input messages for the game (key down and up with repeat, button down and up, clicks
 // and double clicks, the wheel, pad buttons with repeat and stick directions). Many subsystems read
-// the state directly (cursor, buttons, keys, pad). Static state and free-standing operations; main
-// thread only.
+// the state directly (cursor, buttons, keys, pad). Messages go to the game interface's input operation
+// (IGameInterface::OnInputMessage); without a game interface they are dropped. Static state and
+// free-standing operations; main thread only.
 #include "enginecore/StdLib/SortArray.h"
 #include "platform/window/InputDevices.h"
 
@@ -58,9 +59,6 @@ constexpr uint32_t INPUT_FLAG_TRANSLATE_NUMPAD = 0x80000000u;
 // Virtual pad buttons: 0..13 from the buttons word, 14 and 15 the triggers, 16..19 the left stick up,
 // down, left, right, 20..23 the right stick.
 constexpr int PAD_VIRTUAL_BUTTONS = 24;
-
-// Receives every input message: its code, its record and the button mask.
-using InputMessageFn = void (*)(int nCode, const void* pRecord, uint32_t nMask);
 
 class CMouseKbd {
 public:
@@ -120,9 +118,6 @@ public:
     static bool GetPadRightStick(float* pX, float* pY);
     static bool GetPadLeftStickScaled(float* pX, float* pY);
     static bool GetPadRightStickScaled(float* pX, float* pY);
-    // Installs the receiver of input messages (the game interface's input operation); returns the
-    // previous one. Without one, messages are dropped.
-    static InputMessageFn SetMessageHandler(InputMessageFn pfnHandler);
     // Back to the state before InitInputDevices (tests; shutdown leaves the tuning values).
     static void ResetState();
 
@@ -191,6 +186,4 @@ private:
     static bool IsPadIdle(const SPadState& state);
     static bool GetStick(int16_t nX, int16_t nY, float* pX, float* pY, int nDeadZone);
     static int StickDirection(int16_t nX, int16_t nY, int nLockBase);
-
-    static InputMessageFn s_pfnMessageHandler;
 };

@@ -1,42 +1,22 @@
 #include "gamecore/network/NetworkLayer.h"
 
-int s_nTurnStartTick = 0;
-int TurnLength = 4;
-int IOFrequency = 5;
-int MaxClientsDiff = 8;
-int s_bNetworkPause = 0;
+#include "gamecore/network/NetworkLayerStandIn.h"
 
-void NetworkLayerUpdate()
+#include <utility>
+
+namespace {
+
+INetworkLayer* s_pInstalled = nullptr;
+
+} // namespace
+
+INetworkLayer& GetNetworkLayer()
 {
+    static CNetworkLayerStandIn s_standIn;
+    return s_pInstalled ? *s_pInstalled : s_standIn;
 }
 
-void FlushQueuedCommands()
+INetworkLayer* SetNetworkLayer(INetworkLayer* pLayer)
 {
-}
-
-int IsNetworkTurnBacklogged()
-{
-    return 0;
-}
-
-void NetworkPacketReplayStep()
-{
-}
-
-void* GetLocalHero()
-{
-    return nullptr;
-}
-
-void* GetLocalHeroController(void*)
-{
-    return nullptr;
-}
-
-void UpdateLocalHeroController(void*)
-{
-}
-
-void RefreshLocalCommandInfo()
-{
+    return std::exchange(s_pInstalled, pLayer);
 }

@@ -1,30 +1,59 @@
 #pragma once
-// The multiplayer network layer as the session drives it, and the call-back interfaces through which
-// the engine, the interface and the network layer reach the game. Until the network layer is built no
-// network game can run: there is no turn, no backlog and no queued command.
+// The multiplayer network layer and the online service client as the session drives them, reached
+// through one process-wide pointer; and the call-back interfaces through which the engine, the
+// interface and the network layer reach the game. Until the network layer and the client are built,
+// the stand-in (NetworkLayerStandIn.h) answers; tests install doubles. Main thread only.
 #include <cstdint>
 
-// s_nGameStepTicks at the start of the granted turn; a turn is used up when it + TurnLength <= that.
-extern int s_nTurnStartTick;
-extern int TurnLength;
-extern int IOFrequency;
-extern int MaxClientsDiff;
-extern int s_bNetworkPause;
+class INetworkLayer {
+public:
+    virtual ~INetworkLayer() = default;
 
-// Per-frame (single player) or per-tick (network game) network processing.
-void NetworkLayerUpdate();
-// Moves the pending command buffers into the out-stream (once per tick).
-void FlushQueuedCommands();
-// Non-zero when more complete turns wait than the peer should hold.
-int IsNetworkTurnBacklogged();
-void NetworkPacketReplayStep();
-// The local hero (an opaque world object), null when none.
-void* GetLocalHero();
-// The local hero's controller, null when none.
-void* GetLocalHeroController(void* pHero);
-void UpdateLocalHeroController(void* pController);
-// Called when the world step counter changed.
-void RefreshLocalCommandInfo();
+    // ---- network game ----
+
+    // Per-frame (single player) or per-tick (network game) network processing.
+    virtual void Update() = 0;
+    // Moves the pending command buffers into the out-stream (once per tick).
+    virtual void FlushQueuedCommands() = 0;
+    // Non-zero when more complete turns wait than the peer should hold.
+    virtual int IsTurnBacklogged() = 0;
+    virtual void PacketReplayStep() = 0;
+    // s_nGameStepTicks at the start of the granted turn; a turn is used up when it + the turn length
+    // <= that.
+    virtual int GetTurnStartTick() const = 0;
+    // The session's settings: ticks per turn, ticks between sends, turns a peer may lag behind.
+    virtual int GetTurnLength() const = 0;
+    virtual int GetIOFrequency() const = 0;
+    virtual int GetMaxClientsDiff() const = 0;
+    // Non-zero while a player has paused the network game.
+    virtual int IsPaused() const = 0;
+    // The local hero (an opaque world object), null when none.
+    virtual void* GetLocalHero() = 0;
+    // The local hero's controller, null when none.
+    virtual void* GetLocalHeroController(void* pHero) = 0;
+    virtual void UpdateLocalHeroController(void* pController) = 0;
+    // Called when the world step counter changed.
+    virtual void RefreshLocalCommandInfo() = 0;
+
+    // ---- online service ----
+
+    // Ends the network session and the online connection; (0, 0) neither returns to the menu nor
+    // says why.
+    virtual void CloseOnlineConnection(int bReturnToMenu, int nReason) = 0;
+    // Re-establishes a lost connection when it asks for that (every 100 world turns of network games).
+    virtual void CheckOnlineReconnect() = 0;
+    // Per-tick online updates.
+    virtual void OnlineTick() = 0;
+    // True when the client exists and its connection socket is valid.
+    virtual bool IsOnlineSocketValid() = 0;
+    // Sends a keep-alive when the connection has been quiet.
+    virtual void SendOnlineKeepAlive() = 0;
+};
+
+// The installed network layer: the stand-in unless another one is installed.
+INetworkLayer& GetNetworkLayer();
+// Installs pLayer (null: the stand-in again); returns the one installed before.
+INetworkLayer* SetNetworkLayer(INetworkLayer* pLayer);
 
 // The network layer's call-back interface into the game.
 class IGameNetwork {

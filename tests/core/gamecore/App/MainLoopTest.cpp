@@ -265,7 +265,7 @@ TEST(GameInterval, AdjustmentStaysWithinTheBandAndSurvivesImpossibleValues)
     for (const Case& c : cases) {
         s_qwGameInterval = nNominal;
         GameRate = c.nRate;
-        AdjustGameInterval(c.nBand, c.nStep);
+        AdjustGameInterval(c.nStep, c.nBand);
         EXPECT_GE(s_qwGameInterval, c.nLow) << c.nBand << " " << c.nStep;
         EXPECT_LE(s_qwGameInterval, c.nHigh) << c.nBand << " " << c.nStep;
     }

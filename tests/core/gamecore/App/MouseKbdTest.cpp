@@ -1,12 +1,15 @@
 #include "gamecore/App/MouseKbd.h"
 
+#include "gamecore/App/GameStartup.h"
 #include "gamecore/App/Settings.h"
+#include "gamecore/network/NetworkLayer.h"
 #include "platform/clock/FakeClock.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/window/InputKeyCodes.h"
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,6 +31,18 @@ void Record(int nCode, const void* pRecord, uint32_t nMask)
     s_arrMessages.push_back(message);
 }
 
+// Takes the messages in the game interface's place.
+class CRecordingGameInterface final : public IGameInterface {
+public:
+    void* GetWindow() override { return nullptr; }
+    void* GetInstance() override { return nullptr; }
+    int OnInputMessage(int nMessage, const void* pRecord, int nButtons) override
+    {
+        Record(nMessage, pRecord, uint32_t(nButtons));
+        return 0;
+    }
+};
+
 constexpr int KEY_A = 30;
 constexpr int KEY_F1 = 59;
 
@@ -39,11 +54,11 @@ protected:
         CMouseKbd::ResetState();
         m_clock.AdvanceMs(10000);
         s_arrMessages.clear();
-        m_pfnPrevious = CMouseKbd::SetMessageHandler(Record);
+        m_pPrevious = std::exchange(s_pGameInterface, &m_recorder);
     }
     void TearDown() override
     {
-        CMouseKbd::SetMessageHandler(m_pfnPrevious);
+        s_pGameInterface = m_pPrevious;
         CMouseKbd::ResetState();
         GetRegistryStore().Close();
     }
@@ -77,7 +92,8 @@ protected:
 
     CFakeClock m_clock;
     CScopedHostClock m_scopedClock{m_clock};
-    InputMessageFn m_pfnPrevious = nullptr;
+    CRecordingGameInterface m_recorder;
+    IGameInterface* m_pPrevious = nullptr;
 };
 
 TEST_F(MouseKbd, HeldKeyRepeatsAfter400msThenEvery150ms)

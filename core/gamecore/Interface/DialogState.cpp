@@ -1,3 +1,0 @@
-#include "gamecore/Interface/DialogState.h"
-
-int s_bDialogPausesGame = 0;

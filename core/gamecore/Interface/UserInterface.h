@@ -1,0 +1,77 @@
+#pragma once
+// The interface subsystems (item engine, dialogs, front-end menus, in-game HUD, item screens, quests
+// and trade) as the shell calls them: one interface, reached through one process-wide pointer. Until
+// those subsystems are built, the stand-in (UserInterfaceStandIn.h) answers; tests install doubles.
+// Main thread only.
+
+// A video-mode change asked for by the options dialogs; the main loop applies it between frames.
+struct SVideoModeRequest {
+    int m_nWidth = 0;       // a request exists while the width is above 0
+    int m_nHeight = 0;
+    int m_bFullScreen = 0;
+    int m_nMenuDialog = 0;  // main-menu dialog shown after the change; 0 for none
+    int m_bRevert = 0;      // the request takes back a change the player declined
+};
+
+class IUserInterface {
+public:
+    virtual ~IUserInterface() = default;
+
+    // ---- item engine ----
+
+    // Stores the interface's screen size (also the bounds of the cursor position).
+    virtual void SetScreenSize(int nHeight, int nWidth, int bFullScreen) = 0;
+    virtual int GetScreenWidth() const = 0;
+    virtual int GetScreenHeight() const = 0;
+    // Loads or releases the interface set ("Interface\GameInterface.dat" or "...X.dat").
+    virtual void LoadInterfaceSet(const char* szName) = 0;
+    virtual void UnloadInterfaceSet() = 0;
+    // Per-frame update of every dialog from the top.
+    virtual void Update() = 0;
+    // Input outside a running game, to the dialog stack; non-zero when handled.
+    virtual int RouteInputMessage(int nMessage, const void* pRecord, int nButtons) = 0;
+    // Non-zero while an open dialog asks for the game to pause (the menu scene's world update stops).
+    virtual int DoesDialogPauseGame() const = 0;
+
+    // ---- front end ----
+
+    // Enters the main menu after start-up.
+    virtual void EnterMainMenu(int nFlags) = 0;
+    virtual void CloseMainMenuDialogs(int nFlags) = 0;
+    virtual void ShowMainMenuDialog(int nDialogId, int nParameter) = 0;
+    // Asks the player to keep a changed mode; a revert request comes back when declined.
+    virtual void ShowResolutionConfirmBox(int nOldWidth, int nOldHeight, int bOldFullScreen) = 0;
+    // The pending video-mode request (width 0: none); the main loop replaces it by an empty one once
+    // it has applied it.
+    virtual SVideoModeRequest GetVideoModeRequest() const = 0;
+    virtual void RequestVideoMode(const SVideoModeRequest& request) = 0;
+
+    // ---- in-game interface ----
+
+    // The in-game dialogs around a game's end and start.
+    virtual void ResetAfterGame() = 0;
+    virtual void RefreshForGame(int nFlags) = 0;
+    // Per-tick HUD input (tick-synchronous input mode) and the conversion of input into commands.
+    virtual void ProcessHudInput() = 0;
+    virtual void UpdateTick() = 0;
+    virtual void TickHudA() = 0;
+    virtual void TickHudB() = 0;
+    // Per-frame pause handling (pending end-of-game and menu requests, fast-forward, pause texts).
+    virtual void PauseHandling() = 0;
+    // Moves the autosave reminder reference on by the seconds a fast-forward skipped.
+    virtual void AddSkippedTime(int nSeconds) = 0;
+    // Input while a game runs, to the key commands and the HUD; non-zero when handled.
+    virtual int HandleGameInputMessage(int nMessage, const void* pRecord, int nButtons) = 0;
+
+    // ---- console ----
+
+    // Adds a zero-terminated wide text to the console window.
+    virtual void ShowConsoleText(const char16_t* szText) = 0;
+    // Offered a line that names no console command: non-zero when the interface handled it.
+    virtual int HandleUnknownConsoleCommand(const char* szLine) = 0;
+};
+
+// The installed interface: the stand-in unless another one is installed.
+IUserInterface& GetUserInterface();
+// Installs pInterface (null: the stand-in again); returns the one installed before.
+IUserInterface* SetUserInterface(IUserInterface* pInterface);

@@ -1,0 +1,44 @@
+#pragma once
+// The interface until its subsystems are built: it keeps the screen size and the video-mode request,
+// starts the menu scene for the main menu (the background the menu is shown over) and loads the
+// start profile, keeps the autosave reminder on a fast-forward, and writes console text to standard
+// output and the trace log, since no console window exists to show it. Everything else does nothing,
+// and no input message is handled.
+#include "gamecore/Interface/UserInterface.h"
+
+class CUserInterfaceStandIn : public IUserInterface {
+public:
+    void SetScreenSize(int nHeight, int nWidth, int bFullScreen) override;
+    int GetScreenWidth() const override { return m_nScreenWidth; }
+    int GetScreenHeight() const override { return m_nScreenHeight; }
+    void LoadInterfaceSet(const char*) override {}
+    void UnloadInterfaceSet() override {}
+    void Update() override {}
+    int RouteInputMessage(int, const void*, int) override { return 0; }
+    int DoesDialogPauseGame() const override { return 0; }
+
+    void EnterMainMenu(int nFlags) override;
+    void CloseMainMenuDialogs(int) override {}
+    void ShowMainMenuDialog(int, int) override {}
+    void ShowResolutionConfirmBox(int, int, int) override {}
+    SVideoModeRequest GetVideoModeRequest() const override { return m_videoModeRequest; }
+    void RequestVideoMode(const SVideoModeRequest& request) override { m_videoModeRequest = request; }
+
+    void ResetAfterGame() override {}
+    void RefreshForGame(int) override {}
+    void ProcessHudInput() override {}
+    void UpdateTick() override {}
+    void TickHudA() override {}
+    void TickHudB() override {}
+    void PauseHandling() override {}
+    void AddSkippedTime(int nSeconds) override;
+    int HandleGameInputMessage(int, const void*, int) override { return 0; }
+
+    void ShowConsoleText(const char16_t* szText) override;
+    int HandleUnknownConsoleCommand(const char*) override { return 0; }
+
+private:
+    int m_nScreenWidth = 0;
+    int m_nScreenHeight = 0;
+    SVideoModeRequest m_videoModeRequest;
+};

@@ -1,0 +1,112 @@
+#include "gamecore/App/GameCallbacks.h"
+
+#include "enginecore/Misc/Clock.h"
+#include "gamecore/App/GameStartup.h"
+#include "gamecore/App/MainLoop.h"
+#include "gamecore/App/MainWindow.h"
+#include "gamecore/App/MouseKbd.h"
+#include "gamecore/App/SessionState.h"
+#include "gamecore/Interface/UserInterfaceStandIn.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/window/VideoSystem.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+TEST(GameNetworkCallbacks, TheIntervalAdjustmentTakesStepFirstAndBandSecond)
+{
+    const uint64_t nNominal = GetRtcPerMs() * 1000 / 30;
+    GameRate = 30;
+    s_qwGameInterval = nNominal;
+    CGameNetwork network;
+    // A step of -50 per mille within a band of 100: 5 % faster. Swapped, the band of -50 (clamped to 0)
+    // would pin the interval to the nominal one.
+    network.AdjustGameInterval(-50, 100);
+    EXPECT_NEAR(double(s_qwGameInterval), double(nNominal) * 0.95, double(nNominal) * 0.001);
+    s_qwGameInterval = 0;
+}
+
+// The interface as the game reaches it, noting which of its two input routes each message took.
+class CInputRecorder final : public CUserInterfaceStandIn {
+public:
+    struct SSeen {
+        int m_nMessage;
+        int m_nFirstWord;
+        bool m_bInGame;
+    };
+
+    int RouteInputMessage(int nMessage, const void* pRecord, int) override { return Note(nMessage, pRecord, false); }
+    int HandleGameInputMessage(int nMessage, const void* pRecord, int) override
+    {
+        return Note(nMessage, pRecord, true);
+    }
+
+    std::vector<SSeen> m_arrSeen;
+
+private:
+    int Note(int nMessage, const void* pRecord, bool bInGame)
+    {
+        m_arrSeen.push_back({nMessage, *static_cast<const int32_t*>(pRecord), bInGame});
+        return 1;
+    }
+};
+
+void PushSdlKey(SDL_Scancode eScancode, bool bDown)
+{
+    SDL_Event event{};
+    event.type = bDown ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = bDown ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = eScancode;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+TEST(GameInterfaceInput, EventsInTheWindowSystemQueueReachTheInterfaceAsInputMessages)
+{
+    ASSERT_TRUE(StartVideo());
+    GetRegistryStore().Open("", "");
+    CGameInterface game;
+    CInputRecorder recorder;
+    IGameInterface* pPreviousGame = std::exchange(s_pGameInterface, &game);
+    IUserInterface* pPreviousUi = SetUserInterface(&recorder);
+    ASSERT_TRUE(CMouseKbd::InitInputDevices(false, 800, 600));
+
+    // In the menu the dialogs route the input; in a running game the key commands and the HUD take it.
+    PushSdlKey(SDL_SCANCODE_A, true);
+    SDL_Event button{};
+    button.type = SDL_MOUSEBUTTONDOWN;
+    button.button.button = SDL_BUTTON_LEFT;
+    button.button.state = SDL_PRESSED;
+    ASSERT_EQ(SDL_PushEvent(&button), 1);
+    ASSERT_EQ(PumpMessages(), 1);
+    EXPECT_EQ(CMouseKbd::ReadInput(0), 0);
+    s_bGameRunning = 1;
+    PushSdlKey(SDL_SCANCODE_A, false);
+    ASSERT_EQ(PumpMessages(), 1);
+    EXPECT_EQ(CMouseKbd::ReadInput(0), 0);
+    s_bGameRunning = 0;
+
+    constexpr int SCAN_CODE_A = 30;
+    ASSERT_EQ(recorder.m_arrSeen.size(), 3u);
+    EXPECT_EQ(recorder.m_arrSeen[0].m_nMessage, WM_KEYDOWN);
+    EXPECT_EQ(recorder.m_arrSeen[0].m_nFirstWord, SCAN_CODE_A);
+    EXPECT_FALSE(recorder.m_arrSeen[0].m_bInGame);
+    EXPECT_EQ(recorder.m_arrSeen[1].m_nMessage, WM_LBUTTONDOWN);
+    EXPECT_FALSE(recorder.m_arrSeen[1].m_bInGame);
+    EXPECT_EQ(recorder.m_arrSeen[2].m_nMessage, WM_KEYUP);
+    EXPECT_EQ(recorder.m_arrSeen[2].m_nFirstWord, SCAN_CODE_A);
+    EXPECT_TRUE(recorder.m_arrSeen[2].m_bInGame);
+
+    CMouseKbd::DoneInputDevices();
+    CMouseKbd::ResetState();
+    SetUserInterface(pPreviousUi);
+    s_pGameInterface = pPreviousGame;
+    GetRegistryStore().Close();
+    StopVideo();
+}
+
+} // namespace
