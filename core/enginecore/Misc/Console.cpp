@@ -157,6 +157,7 @@ void CConsole::Clear()
         delete pCmd;
     m_arrCommands.RemoveAll();
     m_queue.RemoveAll();
+    m_bQueueFullReported = false;
     m_pfnOutput = nullptr;
     m_arrHistory.RemoveAll();
 }

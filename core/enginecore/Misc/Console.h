@@ -37,8 +37,12 @@ public:
     static constexpr int MAX_LINE = 259;
     // Markers %1 .. %32 of a script line take the script's arguments.
     static constexpr int MAX_SCRIPT_ARGUMENT = 32;
-    // Scripts started from scripts deeper than this are refused (a script that runs itself).
+    // Scripts started from scripts deeper than this are refused (a long chain of distinct scripts; a
+    // script that is already running is refused at once).
     static constexpr int MAX_SCRIPT_DEPTH = 32;
+    // Delayed lines waiting at most; further lines are refused, so a script that queues itself again
+    // cannot grow the queue without end.
+    static constexpr int MAX_QUEUED_LINES = 1024;
 
     // Empty table, queue and history; the history is read from the settings store when it is open.
     // The program's console is made before the store opens, so start-up calls LoadHistory again.
@@ -86,7 +90,8 @@ public:
     // runs for the same tick included); true when any entry left the queue.
     bool Tick();
     // Queues a line: nMode 0 at tick nTick, 1 nTick after the current tick, 2 nTick after the last
-    // due tick. 0 (with "It's too late") when that lies before the current tick.
+    // due tick. 0 (with "It's too late") when that lies before the current tick; 0 when the queue is
+    // full (reported the first time).
     int QueueCommand(int nMode, uint32_t nTick, int32_t nInterval, int32_t nRepeatCount, const char* szLine);
     // Reads "due[,interval[,repeat]]" into the three values (defaults -1, 0, 0); returns where parsing
     // stopped, which is the end of the text for a well-formed time part.
@@ -121,6 +126,9 @@ private:
     int ExecuteDelayedLine(const char* szLine, bool bEcho);
     // szCommandText: everything after '@', as the read-file message shows it.
     int RunScriptFile(const char* szName, const char* szCommandText, bool bEcho);
+    // False (reported once per script) when the script may not start now: it is already running, or
+    // scripts are nested too deep.
+    bool MayStartScript(const CSStringA& strName);
     void RunScriptLine(char* szLine, bool bEcho);
     void SplitScriptArguments(const char* szText);
     // The command whose name starts the line as a whole word, newest first; null when none.
@@ -141,7 +149,11 @@ private:
     ConsoleUnknownCommandFn m_pfnUnknownCommand = nullptr;
     // Arguments of the script line run last; a script started from a script replaces them.
     CSArray<CSStringA> m_arrScriptArguments;
-    int m_nScriptDepth = 0;
+    // Scripts being run, outermost first, in the file system's form ("\" separators).
+    CSArray<CSStringA> m_arrRunningScripts;
+    // Scripts refused for running inside themselves, so each is reported once.
+    CSArray<CSStringA> m_arrRefusedScripts;
+    bool m_bQueueFullReported = false;
 };
 
 // The program's console, made on first use (the first static registration).

@@ -2,6 +2,8 @@
 // current tick, "++" relative to the last due tick); each tick runs what has come due.
 #include "enginecore/Misc/Console.h"
 
+#include "enginecore/Misc/ErrorReport.h"
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -75,6 +77,13 @@ int CConsole::QueueCommand(int nMode, uint32_t nTick, int32_t nInterval, int32_t
         nDueTick += m_nLastDueTick;
     if (nDueTick < m_nCurrentTick) {
         Print("It's too late\n");
+        return 0;
+    }
+    if (m_queue.GetSize() >= MAX_QUEUED_LINES) {
+        if (!m_bQueueFullReported)
+            REPORT_ERROR("Console: %d delayed lines wait already; \"%s\" and further lines are dropped",
+                         MAX_QUEUED_LINES, szLine);
+        m_bQueueFullReported = true;
         return 0;
     }
     m_nLastDueTick = nDueTick;

@@ -3,10 +3,12 @@
 #include "enginecore/Misc/Console.h"
 
 #include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/ResourceSystem/VfsPath.h"
 #include "enginecore/ResourceSystem/WDFile.h"
 
 #include <cctype>
 #include <cstring>
+#include <strings.h>
 
 namespace {
 
@@ -36,6 +38,15 @@ int MarkerAt(const char* p, int& nLength)
     }
     nLength = 2;
     return nFirst;
+}
+
+bool ContainsName(const CSArray<CSStringA>& arrNames, const char* szName)
+{
+    for (const CSStringA& strName : arrNames) {
+        if (strcasecmp(strName, szName) == 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -77,12 +88,28 @@ void CConsole::SplitScriptArguments(const char* szText)
     }
 }
 
+bool CConsole::MayStartScript(const CSStringA& strName)
+{
+    // A script that started itself, directly or through others, would run itself again at every such
+    // line: two such lines alone make 2^depth runs.
+    const bool bRunning = ContainsName(m_arrRunningScripts, strName);
+    if (!bRunning && m_arrRunningScripts.GetSize() < MAX_SCRIPT_DEPTH)
+        return true;
+    if (ContainsName(m_arrRefusedScripts, strName))
+        return false;
+    m_arrRefusedScripts.Add(strName);
+    if (bRunning)
+        REPORT_ERROR("Console script %s is already running; not run again from itself", strName.GetText());
+    else
+        REPORT_ERROR("Console script %s is nested more than %d deep; not run", strName.GetText(), MAX_SCRIPT_DEPTH);
+    return false;
+}
+
 int CConsole::RunScriptFile(const char* szName, const char* szCommandText, bool bEcho)
 {
-    if (m_nScriptDepth >= MAX_SCRIPT_DEPTH) {
-        REPORT_ERROR("Console script %s is nested more than %d deep; not run", szName, MAX_SCRIPT_DEPTH);
+    const CSStringA strName = ToVfsPath(szName);
+    if (!MayStartScript(strName))
         return 0;
-    }
     CSWDFile file(szName, SCRIPT_OPEN_MODE);
     if (!file.IsOk()) {
         if (bEcho)
@@ -92,14 +119,14 @@ int CConsole::RunScriptFile(const char* szName, const char* szCommandText, bool 
 
     // Longer lines arrive in pieces of MAX_LINE characters, each run on its own.
     char szLine[MAX_LINE + 1];
-    ++m_nScriptDepth;
+    m_arrRunningScripts.Add(strName);
     for (;;) {
         file.ReadLine(szLine, MAX_LINE + 1);
         if (!file.IsOk())
             break;
         RunScriptLine(szLine, bEcho);
     }
-    --m_nScriptDepth;
+    m_arrRunningScripts.RemoveAt(m_arrRunningScripts.GetSize() - 1);
 
     if (file.GetState() & STREAM_ERROR)
         return 0;

@@ -1,6 +1,7 @@
 #include "enginecore/Misc/Console.h"
 
 #include "ConsoleTestSupport.h"
+#include "common/ErrorCapture.h"
 
 #include <string>
 #include <vector>
@@ -100,6 +101,30 @@ TEST_F(ConsoleDelayedCommandsTest, LineQueuedByARunForTheSameTickRunsInThatPass)
     TickTo(3);
     EXPECT_EQ(s_arrCalls, (std::vector<std::string>{"outer@3", "inner@3"}));
     EXPECT_EQ(m_console.GetQueuedCount(), 0);
+}
+
+TEST_F(ConsoleDelayedCommandsTest, LinesThatQueueThemselvesAgainStayWithinTheQueueBound)
+{
+    // "Again +N" queues itself twice, N ticks on: "+0" would run again in the same pass for ever, "+1"
+    // would double the queue every tick.
+    CConsoleCmd again;
+    again.InitProcString("Again", [](const char* szSpec) {
+        const std::string strLine = std::string(szSpec) + ":Again " + szSpec;
+        s_pConsole->Execute(strLine.c_str(), false, false);
+        s_pConsole->Execute(strLine.c_str(), false, false);
+    });
+    ASSERT_TRUE(m_console.Register(again));
+    CErrorCapture errors;
+    for (const char* szLine : {"+0:Again +0", "+1:Again +1"}) {
+        SCOPED_TRACE(szLine);
+        EXPECT_EQ(m_console.Execute(szLine, false, false), 1);
+        for (int i = 0; i < 20; ++i) {
+            m_console.Tick();
+            EXPECT_LE(m_console.GetQueuedCount(), CConsole::MAX_QUEUED_LINES);
+        }
+    }
+    // The full queue is reported the first time only.
+    EXPECT_EQ(errors.Count(), 1u);
 }
 
 TEST(ConsoleTimeSpecTest, FieldsAndStopPositions)

@@ -104,11 +104,34 @@ TEST_F(ConsoleScriptTest, OverlongScriptLineRunsAsTwoLines)
     EXPECT_NE(TakeOutput().find("translateConsoleUnknownCommand"), std::string::npos);
 }
 
-TEST_F(ConsoleScriptTest, ScriptThatRunsItselfStops)
+TEST_F(ConsoleScriptTest, AScriptAlreadyRunningIsRefusedAndReportedOnce)
 {
-    MountScripts({{"Scripts/self.con", "Say x\n@Scripts\\self.con\n"}});
+    // Two lines that run the script itself (in another spelling), and a second script that runs the
+    // first: without the refusal, 2^32 runs.
+    MountScripts({{"Scripts/self.con", "Say self\n@scripts/SELF.con\n@Scripts\\self.con\n@Scripts\\other.con\n"},
+                  {"Scripts/other.con", "Say other\n@Scripts\\self.con\n"}});
     CErrorCapture errors;
     EXPECT_EQ(m_console.Execute("@Scripts\\self.con", false, false), 1);
+    EXPECT_EQ(s_arrCalls, (std::vector<std::string>{"self", "other"}));
+    EXPECT_EQ(errors.Count(), 1u);
+    EXPECT_TRUE(errors.Contains("already running"));
+
+    // Once the script has ended it runs again.
+    s_arrCalls.clear();
+    EXPECT_EQ(m_console.Execute("@Scripts\\self.con", false, false), 1);
+    EXPECT_EQ(s_arrCalls, (std::vector<std::string>{"self", "other"}));
+    EXPECT_EQ(errors.Count(), 1u);
+}
+
+TEST_F(ConsoleScriptTest, AChainOfDistinctScriptsStopsAtTheDepthLimit)
+{
+    std::vector<std::pair<std::string, std::string>> arrScripts;
+    for (int i = 0; i < CConsole::MAX_SCRIPT_DEPTH + 5; ++i)
+        arrScripts.emplace_back("Scripts/s" + std::to_string(i) + ".con",
+                                "Say " + std::to_string(i) + "\n@Scripts\\s" + std::to_string(i + 1) + ".con\n");
+    MountScripts(arrScripts);
+    CErrorCapture errors;
+    EXPECT_EQ(m_console.Execute("@Scripts\\s0.con", false, false), 1);
     EXPECT_EQ(s_arrCalls.size(), size_t(CConsole::MAX_SCRIPT_DEPTH));
     EXPECT_EQ(errors.Count(), 1u);
 }
