@@ -2,6 +2,7 @@
 
 #include "enginecore/Misc/Clock.h"
 #include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/ResourceSystem/VfsPath.h"
 #include "enginecore/StdLib/StrUtil.h"
 #include "gamecore/App/SessionState.h"
 #include "platform/thread/Semaphore.h"
@@ -99,10 +100,13 @@ CSArray<CSStringA> ParseAddModNames(const char* szCommandLine)
         while (*pEnd && !IsBlank(*pEnd))
             ++pEnd;
         const int nLength = int(pEnd - pName);
+        const CSStringA strName(pName, nLength);
         if (nLength > MAX_MOD_NAME)
             REPORT_ERROR("Mod name too long (%d characters, at most %d): not added", nLength, MAX_MOD_NAME);
+        else if (nLength > 0 && !IsSafeRelativeName(strName))
+            REPORT_ERROR("Mod name %s leaves the Mods folder: not added", strName.GetText());
         else if (nLength > 0)
-            arrNames.Add(CSStringA(pName, nLength));
+            arrNames.Add(strName);
         pMatch = StrStrNoCaseA(pMatch + 1, OPTION);
     }
     return arrNames;

@@ -23,7 +23,8 @@ CSStringA BuildCommandLine(int nArgs, const char* const* ppArgs);
 void ParseCommandLine(const char* szCommandLine);
 // The mod names of every "-addmod" in command-line order: after the option, blanks are skipped and
 // the name runs to the next blank or the end. Empty names are skipped; names longer than MAX_MOD_NAME
-// are reported and skipped.
+// and names that would leave the Mods folder (absolute, with a drive, "." or "..") are reported and
+// skipped.
 CSArray<CSStringA> ParseAddModNames(const char* szCommandLine);
 // The save name of a command line holding ".QuellmoorSave": the whole line trimmed, without one
 // leading and one trailing double quote.

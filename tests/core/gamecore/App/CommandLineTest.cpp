@@ -46,6 +46,15 @@ TEST(CommandLine, AnOverlongModNameIsReportedAndSkipped)
     EXPECT_EQ(ParseAddModNames(strLongest.c_str()).GetSize(), 1);
 }
 
+TEST(CommandLine, AModNameThatLeavesTheModsFolderIsReportedAndSkipped)
+{
+    CErrorCapture errors;
+    const char* const szLine = "-addmod ../../../../elsewhere/evil.wd -addmod /tmp/evil.wd -addmod Sub\\..\\..\\x.wd "
+                               "-addmod C:\\evil.wd -addmod Sub\\ok.wd";
+    EXPECT_EQ(Join(ParseAddModNames(szLine)), "Sub\\ok.wd|");
+    EXPECT_EQ(errors.Count(), 4u);
+}
+
 TEST(CommandLine, SaveNamesLoseOnePairOfQuotes)
 {
     EXPECT_STREQ(ExtractSaveName("  \"/saves/My Game.QuellmoorSave\"  "), "/saves/My Game.QuellmoorSave");
