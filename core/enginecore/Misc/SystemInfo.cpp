@@ -33,15 +33,18 @@ namespace {
 constexpr char kInstanceLockName[] = "Quellmoor";
 int s_nInstanceLockFd = -1;
 
-std::string InstanceLockFolder(const char* szFolder)
+// The runtime folder belongs to the user; the temporary folder is shared by every user of the machine,
+// so there the lock's name carries the user id (one user's lock never stops another user's game).
+std::string InstanceLockPath(const char* szFolder)
 {
     if (szFolder != nullptr && szFolder[0] != 0)
-        return szFolder;
+        return std::string(szFolder) + "/" + kInstanceLockName;
     const char* szRuntime = std::getenv("XDG_RUNTIME_DIR");
-    if (szRuntime != nullptr && szRuntime[0] != 0)
-        return szRuntime;
+    if (szRuntime != nullptr && szRuntime[0] == '/')
+        return std::string(szRuntime) + "/" + kInstanceLockName;
     const char* szTemp = std::getenv("TMPDIR");
-    return (szTemp != nullptr && szTemp[0] != 0) ? szTemp : "/tmp";
+    const std::string strTemp = (szTemp != nullptr && szTemp[0] == '/') ? szTemp : "/tmp";
+    return strTemp + "/" + kInstanceLockName + "-" + std::to_string(getuid());
 }
 
 }  // namespace
@@ -99,7 +102,7 @@ bool AcquireSingleInstance(const char* szFolder)
 {
     if (s_nInstanceLockFd >= 0)
         return false;
-    const std::string strPath = InstanceLockFolder(szFolder) + "/" + kInstanceLockName;
+    const std::string strPath = InstanceLockPath(szFolder);
     const int fd = open(strPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;

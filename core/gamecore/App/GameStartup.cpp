@@ -86,8 +86,10 @@ int StepSettingsAndInstallation(const char*)
     // Ends the process when the file system's data path is not set.
     CheckInstallation();
     GetConsole().LoadHistory();
-    // A second instance ends silently.
-    return AcquireSingleInstance() ? 1 : 0;
+    if (AcquireSingleInstance())
+        return 1;
+    ShowErrorBox("Quellmoor", "Another copy of the game is running for this user; this one ends.");
+    return 0;
 }
 
 int StepProcessor(const char*)

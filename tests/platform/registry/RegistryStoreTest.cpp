@@ -1,5 +1,6 @@
 #include "platform/registry/RegistryStore.h"
 
+#include "common/ScopedEnv.h"
 #include "common/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -7,35 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-
-namespace {
-
-// Sets an environment variable for a scope (unset when null) and restores it afterwards.
-class CScopedEnv {
-public:
-    CScopedEnv(const char* szName, const char* szValue) : m_strName(szName)
-    {
-        if (const char* szOld = getenv(szName))
-            m_strOld = szOld;
-        if (szValue)
-            setenv(szName, szValue, 1);
-        else
-            unsetenv(szName);
-    }
-    ~CScopedEnv()
-    {
-        if (m_strOld)
-            setenv(m_strName.c_str(), m_strOld->c_str(), 1);
-        else
-            unsetenv(m_strName.c_str());
-    }
-
-private:
-    std::string m_strName;
-    std::optional<std::string> m_strOld;
-};
-
-} // namespace
 
 TEST(RegistryStore, DefaultUserFolderFollowsXdg)
 {

@@ -3,49 +3,21 @@
 #include "enginecore/StdLib/StringA.h"
 #include "platform/registry/RegistryStore.h"
 
+#include "common/ScopedEnv.h"
 #include "common/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <string>
-
-namespace {
-
-// Sets an environment variable for a scope and restores the previous value.
-class CScopedEnv {
-public:
-    CScopedEnv(const char* szName, const char* szValue) : m_strName(szName)
-    {
-        const char* szOld = std::getenv(szName);
-        m_bHadOld = szOld != nullptr;
-        if (m_bHadOld)
-            m_strOld = szOld;
-        setenv(szName, szValue, 1);
-        tzset();
-    }
-    ~CScopedEnv()
-    {
-        if (m_bHadOld)
-            setenv(m_strName.c_str(), m_strOld.c_str(), 1);
-        else
-            unsetenv(m_strName.c_str());
-        tzset();
-    }
-
-private:
-    std::string m_strName;
-    bool m_bHadOld = false;
-    std::string m_strOld;
-};
-
-}  // namespace
 
 TEST(SystemInfo, VersionStringShowsTheLowWordOnlyWhenSet)
 {
@@ -104,6 +76,20 @@ TEST(SystemInfo, SingleInstanceLockExcludesOthers)
     ReleaseSingleInstance();
     EXPECT_EQ(flock(fdOther, LOCK_EX | LOCK_NB), 0);
     close(fdOther);
+}
+
+TEST(SystemInfo, WithoutARuntimeFolderTheLockInTheTemporaryFolderIsTheUsers)
+{
+    CTempDir dir;
+    CScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+    CScopedEnv temp("TMPDIR", dir.Path().c_str());
+    // Another user's lock, which this user could not even open.
+    const std::string strOther = dir.File("Quellmoor");
+    std::ofstream(strOther).put('x');
+    ASSERT_EQ(chmod(strOther.c_str(), 0), 0);
+    ASSERT_TRUE(AcquireSingleInstance());
+    EXPECT_TRUE(std::filesystem::exists(dir.File("Quellmoor-" + std::to_string(getuid()))));
+    ReleaseSingleInstance();
 }
 
 TEST(SystemInfoDeathTest, SecondInstanceEndsWithFailure)
