@@ -7,7 +7,10 @@
 #include "gamecore/App/SessionState.h"
 #include "platform/crash/CrashReport.h"
 #include "platform/shell/LaunchEnvironment.h"
+#include "platform/shell/StopSignals.h"
 #include "platform/window/MessageBox.h"
+
+#include <cstdio>
 
 CSStringA s_strOpenAtExit;
 
@@ -39,6 +42,7 @@ void OpenStoredPathAtExit()
 int GameMain(const char* szCommandLine)
 {
     InstallCrashHandlers();
+    InstallStopSignalHandlers();
     if (QueryParentalAccess() == PARENTAL_ACCESS_DENIED)
         return EXIT_CODE_REFUSED;
     if (IsRemoteSession()) {
@@ -51,9 +55,15 @@ int GameMain(const char* szCommandLine)
 
     if (!GameStartup(szCommandLine)) {
         GameShutdown();
+        if (const int nSignal = GetStopSignal()) {
+            std::fprintf(stderr, "Quellmoor: start-up stopped by signal %d.\n", nSignal);
+            return EXIT_CODE_OK;
+        }
         return EXIT_CODE_STARTUP_FAILED;
     }
     MainLoop();
+    if (const int nSignal = GetStopSignal())
+        std::fprintf(stderr, "Quellmoor: stopped by signal %d.\n", nSignal);
     const int bShutdownDone = GameShutdown();
     OpenStoredPathAtExit();
     return bShutdownDone ? EXIT_CODE_OK : EXIT_CODE_SHUTDOWN_FAILED;

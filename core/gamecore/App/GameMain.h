@@ -12,7 +12,8 @@ constexpr int EXIT_CODE_REFUSED = 255;
 // The address to open at exit; empty at start.
 extern CSStringA s_strOpenAtExit;
 
-// Runs the game with the whole command line; returns the process exit code.
+// Runs the game with the whole command line; returns the process exit code. A stop signal (SIGTERM,
+// SIGINT) ends start-up or the main loop in order, through shutdown, with EXIT_CODE_OK.
 int GameMain(const char* szCommandLine);
 // Stores the address to open at exit (a null one is ignored) and ends the main loop.
 void QuitAndOpen(const char* szPath);

@@ -5,6 +5,7 @@
 #include "enginecore/Misc/Clock.h"
 #include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/DebugLog.h"
+#include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/SystemInfo.h"
 #include "enginecore/Misc/TextCodec.h"
 #include "enginecore/Misc/Translator.h"
@@ -27,10 +28,12 @@
 #include "platform/crash/CrashReport.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/shell/LaunchEnvironment.h"
+#include "platform/shell/StopSignals.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/VideoSystem.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <iterator>
 #include <string>
 
@@ -72,6 +75,12 @@ void SetDebugFolderFromOutput()
     if (strOutput.IsEmpty())
         return;
     s_strDebugFolder = ToHostPath(strOutput + "_Debug_\\").GetText();
+    // Logs and crash reports are skipped where their folder is missing; a log switched on later (its
+    // console variable) finds it too.
+    std::error_code error;
+    std::filesystem::create_directories(s_strDebugFolder, error);
+    if (error)
+        REPORT_ERROR("Cannot create the debug folder %s: %s", s_strDebugFolder.c_str(), error.message().c_str());
     SetLogFolder(s_strDebugFolder.c_str());
     SetCrashReportFolder(s_strDebugFolder.c_str());
 }
@@ -394,7 +403,11 @@ int RunStartupSteps(const SStartupStep* pSteps, int nCount, const char* szComman
 {
     for (int i = 0; i < nCount; ++i) {
         const SStartupStep& step = pSteps[i];
-        if (step.m_pfnRun(szCommandLine) || step.m_eFailure == STARTUP_FAILURE_IGNORED)
+        const int bDone = step.m_pfnRun(szCommandLine);
+        // Asked to end: the steps taken so far are taken down by shutdown as after a failure.
+        if (GetStopSignal())
+            return 0;
+        if (bDone || step.m_eFailure == STARTUP_FAILURE_IGNORED)
             continue;
         if (step.m_eFailure == STARTUP_FAILURE_PROCESSOR)
             ShowFatalError("translateErrorInitializeProcessorSSE");

@@ -37,7 +37,8 @@ extern int s_bArchivesMounted;
 int GameStartup(const char* szCommandLine);
 // Runs the shutdown table; 1 when every step succeeded. Safe after a failed start-up.
 int GameShutdown();
-// Runs the given steps in order, taking each failure as the step says; 1 when all passed.
+// Runs the given steps in order, taking each failure as the step says; 1 when all passed, 0 as well
+// (without a message) when a stop signal came during a step.
 int RunStartupSteps(const SStartupStep* pSteps, int nCount, const char* szCommandLine);
 // Runs every shutdown step; 1 when every step succeeded.
 int RunShutdownSteps(const SShutdownStep* pSteps, int nCount);

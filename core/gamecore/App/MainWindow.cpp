@@ -9,6 +9,7 @@
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Interface/UserInterface.h"
+#include "platform/shell/StopSignals.h"
 #include "platform/window/AppWindow.h"
 
 int s_nWindowWidth = 0;
@@ -163,6 +164,9 @@ void HandleMainWindowEvent(const SWindowEvent& event)
 
 int PumpMessages()
 {
+    // A stop signal ends the loop as the quit message does.
+    if (GetStopSignal())
+        return 0;
     IWindowEventSource& source = GetWindowEventSource();
     SWindowEvent event;
     while (source.Poll(event)) {

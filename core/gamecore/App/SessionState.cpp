@@ -1,10 +1,13 @@
 #include "gamecore/App/SessionState.h"
 
+#include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/App/KeyBindings.h"
 #include "gamecore/App/NearbyCells.h"
 #include "gamecore/App/ParamFile.h"
 #include "gamecore/App/PlayerProfiles.h"
+
+#include <cstdio>
 
 int s_nQuitCode = 0;
 int GameRate = GAME_RATE_DEFAULT;
@@ -30,12 +33,26 @@ int s_bScreenCaptureRunning = 0;
 CSStringA s_strLoadGameAtStart;
 int s_bNetworkAtStart = 0;
 
+namespace {
+
+// The game cannot run without its texts and its parameter data. The reports' switches may keep the
+// error log off, so the reason always goes to standard error as well.
+int GameDataUnusable(const char* szReason)
+{
+    REPORT_ERROR("The game data cannot be used: %s", szReason);
+    std::fprintf(stderr, "Quellmoor: the game data cannot be used: %s.\n", szReason);
+    return 0;
+}
+
+} // namespace
+
 int InitGameData()
 {
     BuildNearbyCellTable();
-    CTranslator::LoadLanguage();
-    // A missing or refused parameter file leaves empty tables; the installation check saw the file.
-    LoadParameters();
+    if (!CTranslator::LoadLanguage())
+        return GameDataUnusable("no language file (Language\\*.lan) could be read");
+    if (!LoadParameters())
+        return GameDataUnusable("the parameter file Parameters\\Quellmoor.par is missing or damaged");
     InitKeyBindings();
     return 1;
 }

@@ -51,8 +51,9 @@ extern CSStringA s_strLoadGameAtStart;
 // The main menu opens with the network game choice.
 extern int s_bNetworkAtStart;
 
-// Game data of the session (parameter file, world map data, script API, key bindings, tables, day
-// cycle): 1 when ready. Until the game data is built it holds nothing and succeeds.
+// Game data of the session (language, parameter file, world map data, script API, key bindings,
+// tables, day cycle): 1 when ready; 0 when the language or the parameter file cannot be read, after
+// saying why on standard error.
 int InitGameData();
 void DoneGameData();
 // Non-zero when the local player slot is valid and filled.

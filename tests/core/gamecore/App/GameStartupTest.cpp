@@ -1,9 +1,11 @@
 #include "gamecore/App/GameStartup.h"
 
+#include "platform/shell/StopSignals.h"
 #include "platform/window/MessageBox.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,24 @@ TEST_F(StartupSteps, AFailureEndsStartUpWithTheMessageItsStepNames)
             EXPECT_TRUE(s_arrBoxes.empty());
     }
     s_bArchivesMounted = 0;
+}
+
+TEST_F(StartupSteps, AStopSignalDuringAStepEndsStartUpAfterItWithoutAMessage)
+{
+    InstallStopSignalHandlers();
+    const SStartupStep steps[] = {{"first", STARTUP_FAILURE_SILENT, Pass},
+                                  {"stopped in", STARTUP_FAILURE_IGNORED,
+                                   [](const char*) {
+                                       s_arrRan.push_back("stopped in");
+                                       std::raise(SIGTERM);
+                                       return 1;
+                                   }},
+                                  {"last", STARTUP_FAILURE_SILENT, Pass}};
+    EXPECT_EQ(RunStartupSteps(steps, 3, ""), 0);
+    EXPECT_EQ(GetStopSignal(), SIGTERM);
+    ClearStopRequest();
+    EXPECT_EQ(s_arrRan, (std::vector<std::string>{"pass", "stopped in"}));
+    EXPECT_TRUE(s_arrBoxes.empty());
 }
 
 TEST_F(StartupSteps, ShutdownRunsEveryStepAndReportsAFailure)

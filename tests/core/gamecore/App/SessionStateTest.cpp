@@ -27,11 +27,17 @@ protected:
     {
         std::filesystem::create_directories(m_dir.Path() / "data" / "Parameters");
         ASSERT_TRUE(WriteDemoParFile(Host("data/Parameters/Quellmoor.par").c_str(), SGuid{1, 2, 3, {4}}));
+        WriteLanguage("data");
+        Mount(Vfs("data"));
+    }
+
+    // A language file with the window title in a data folder below the test folder.
+    void WriteLanguage(const std::string& strFolder)
+    {
         CLanguageFileWriter language;
         language.AddText("translateMainWndTitle", u"Quellmoor");
-        std::filesystem::create_directories(m_dir.Path() / "data" / "Language");
-        ASSERT_TRUE(language.WriteFile(Host("data/Language/English.lan")));
-        Mount(Vfs("data"));
+        std::filesystem::create_directories(m_dir.Path() / strFolder / "Language");
+        ASSERT_TRUE(language.WriteFile(Host(strFolder + "/Language/English.lan")));
     }
 };
 
@@ -56,14 +62,40 @@ TEST_F(GameData, StartUpLoadsTheDataAndShutdownFreesIt)
         EXPECT_EQ(list.GetSize(), 0);
 }
 
-TEST_F(GameData, AMissingParameterFileLeavesEmptyTablesWithoutAReport)
+TEST_F(GameData, DataTheGameCannotRunWithoutEndsStartUpWithTheReason)
 {
-    Mount(Vfs("empty"));
-    CErrorCapture errors;
-    EXPECT_EQ(InitGameData(), 1);
-    EXPECT_EQ(errors.Count(), 0u);
-    EXPECT_EQ(GetItemGroups().GetSize(), 0);
-    EXPECT_GT(s_arrNearbyCells.GetSize(), 0);
+    struct Case {
+        const char* szName;
+        bool bLanguage;
+        std::string strParameters;  // empty: no parameter file
+        const char* szReason;
+    };
+    std::string strDamaged = "PAR";
+    strDamaged += std::string(40, '\x7F');
+    const Case cases[] = {
+        {"no language file", false, "", "language file"},
+        {"no parameter file", true, "", "Quellmoor.par"},
+        {"a damaged parameter file", true, strDamaged, "Quellmoor.par"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szName);
+        const std::string strFolder = std::string("data-") + c.szName;
+        std::filesystem::create_directories(m_dir.Path() / strFolder / "Parameters");
+        if (c.bLanguage)
+            WriteLanguage(strFolder);
+        if (!c.strParameters.empty())
+            WriteHostFile(strFolder + "/Parameters/Quellmoor.par", c.strParameters);
+        Mount(Vfs(strFolder));
+        CErrorCapture errors;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(InitGameData(), 0);
+        const std::string strStderr = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(strStderr.find(c.szReason), std::string::npos) << strStderr;
+        EXPECT_TRUE(errors.Contains(c.szReason));
+        DoneGameData();
+        CTranslator::FreeTables();
+        CFileManager::Unmount();
+    }
 }
 
 } // namespace
