@@ -1,0 +1,142 @@
+// Runs the game executable as a player would, headless on the demo data, each run with its own
+// settings, output and lock folders.
+#include "common/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+struct SRun {
+    int m_nExitCode = -1;
+    std::string m_strOut;
+    std::string m_strErr;
+};
+
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// The file system's form of a host path, escaped for a quoted string of a settings hive.
+std::string HivePath(const std::filesystem::path& path)
+{
+    std::string strPath;
+    for (char c : path.string())
+        strPath += c == '/' ? std::string("\\\\") : std::string(1, c);
+    return strPath;
+}
+
+class GameExecutable : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(m_dir.Path() / "config" / "quellmoor");
+        std::filesystem::create_directories(m_dir.Path() / "runtime");
+        WriteUserSettings(QM_DEMO_DATA);
+    }
+
+    // The user's settings: the data folder given, the output below the test's folder.
+    void WriteUserSettings(const std::filesystem::path& dataFolder)
+    {
+        std::ofstream(m_dir.Path() / "config" / "quellmoor" / "settings.hive")
+            << "[Software\\Ostrel Works\\Quellmoor\\FileSystem]\n"
+            << "\"DataPath\" string \"" << HivePath(dataFolder) << "\"\n"
+            << "\"OutputDir\" string \"" << HivePath(m_dir.Path() / "output") << "\"\n";
+    }
+
+    // A copy of the demo data whose files a case may then damage.
+    std::filesystem::path CopyDemoData()
+    {
+        const std::filesystem::path copy = m_dir.Path() / "data";
+        std::filesystem::create_directories(copy);
+        for (const char* szFolder : {"Language", "Parameters"})
+            std::filesystem::copy(std::filesystem::path(QM_DEMO_DATA) / szFolder, copy / szFolder,
+                                  std::filesystem::copy_options::recursive);
+        WriteUserSettings(copy);
+        return copy;
+    }
+
+    SRun Run(const std::string& strArguments = "")
+    {
+        const std::filesystem::path out = m_dir.Path() / "stdout.txt";
+        const std::filesystem::path err = m_dir.Path() / "stderr.txt";
+        const std::string strCommand = "env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" +
+                                       (m_dir.Path() / "config").string() + "' XDG_RUNTIME_DIR='" +
+                                       (m_dir.Path() / "runtime").string() + "' XDG_STATE_HOME='" +
+                                       (m_dir.Path() / "state").string() + "' '" QM_GAME_EXECUTABLE "' " +
+                                       strArguments + " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
+        const int nStatus = std::system(strCommand.c_str());
+        SRun run;
+        run.m_nExitCode = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
+        run.m_strOut = ReadText(out);
+        run.m_strErr = ReadText(err);
+        return run;
+    }
+
+    CTempDir m_dir;
+};
+
+TEST_F(GameExecutable, TheDemoRunsItsScriptsAndTicksUntilItsQuitThenSumsUp)
+{
+    const SRun run = Run("-enablelog -enableerror");
+    EXPECT_EQ(run.m_nExitCode, 0) << run.m_strErr;
+    // The start-up scripts answer on the console, which writes to standard output.
+    EXPECT_NE(run.m_strOut.find("Ran Parameters\\autoexecGame2.con"), std::string::npos) << run.m_strOut;
+    EXPECT_NE(run.m_strOut.find("Quellmoor: 150 ticks, "), std::string::npos) << run.m_strOut;
+    EXPECT_NE(run.m_strOut.find("; exit code 0."), std::string::npos) << run.m_strOut;
+    EXPECT_TRUE(std::filesystem::is_directory(m_dir.Path() / "output" / "_Debug_"));
+}
+
+TEST_F(GameExecutable, DataTheGameCannotUseEndsStartUpWithTheReasonAndExitCodeOne)
+{
+    struct Case {
+        const char* szName;
+        const char* szReason;
+        void (*pfnDamage)(const std::filesystem::path& data);
+    };
+    const Case cases[] = {
+        {"truncated parameter file", "Quellmoor.par",
+         [](const std::filesystem::path& data) {
+             const std::filesystem::path par = data / "Parameters" / "Quellmoor.par";
+             std::filesystem::resize_file(par, std::filesystem::file_size(par) / 2);
+         }},
+        {"missing language file", "language file",
+         [](const std::filesystem::path& data) { std::filesystem::remove_all(data / "Language"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szName);
+        std::filesystem::remove_all(m_dir.Path() / "data");
+        c.pfnDamage(CopyDemoData());
+        const SRun run = Run();
+        EXPECT_EQ(run.m_nExitCode, 1);
+        EXPECT_NE(run.m_strErr.find(c.szReason), std::string::npos) << run.m_strErr;
+        EXPECT_NE(run.m_strOut.find("start-up did not finish"), std::string::npos) << run.m_strOut;
+    }
+}
+
+TEST_F(GameExecutable, ASecondCopyForTheSameUserSaysWhyItEnds)
+{
+    // The first copy's lock, held here.
+    const std::string strLock = (m_dir.Path() / "runtime" / "Quellmoor").string();
+    const int fd = open(strLock.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    const SRun run = Run();
+    close(fd);
+    EXPECT_EQ(run.m_nExitCode, 1);
+    EXPECT_NE(run.m_strErr.find("Another copy of the game is running"), std::string::npos) << run.m_strErr;
+}
+
+} // namespace
