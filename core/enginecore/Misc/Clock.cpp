@@ -1,11 +1,13 @@
 #include "enginecore/Misc/Clock.h"
 
+#include "enginecore/Misc/Console.h"
 #include "platform/clock/CpuProbe.h"
 #include "platform/clock/HostClock.h"
 #include "platform/clock/ThreadAffinity.h"
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <sched.h>
 
 namespace {
@@ -326,3 +328,21 @@ const char* GetCpuVendor()
 {
     return s_cpu.szVendor;
 }
+
+namespace {
+
+// The console's forms of the command-line clock switches.
+bool RegisterClockConsoleCommands()
+{
+    CConsoleCmd cmds[5];
+    cmds[0].InitProcNoArg("Clock.UseOneProcessor", UseOneProcessor);
+    cmds[1].InitProcNoArg("Clock.UsePerformanceCounter", UsePerformanceCounterClock);
+    cmds[2].InitProcNoArg("Clock.UseRDTSC", UseRdtscClock);
+    cmds[3].InitProcNoArg("Clock.UseTickCount", UseTickCountClock);
+    cmds[4].InitProcInt("Clock.FixBadRTC", SetFixBadRtc).SetIntRange(0, 1);
+    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+}
+
+[[maybe_unused]] const bool s_bClockConsoleCommandsRegistered = RegisterClockConsoleCommands();
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "enginecore/Misc/SystemInfo.h"
 
+#include "enginecore/Misc/Console.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/StdLib/StringA.h"
 #include "platform/registry/RegistryStore.h"
@@ -28,7 +29,18 @@
 #define QM_VERSION_REVISION 0
 #endif
 
+int s_bEntryReached = 0;
+
 namespace {
+
+bool RegisterSystemConsoleVariables()
+{
+    CConsoleCmd cmd;
+    cmd.InitIntVar("System.EntryReached", &s_bEntryReached);
+    return GetConsole().Register(cmd) != 0;
+}
+
+[[maybe_unused]] const bool s_bSystemConsoleVariablesRegistered = RegisterSystemConsoleVariables();
 
 constexpr char kInstanceLockName[] = "Quellmoor";
 int s_nInstanceLockFd = -1;

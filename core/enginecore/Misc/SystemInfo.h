@@ -26,6 +26,10 @@ void FormatVersionString(CSStringA& strOut, uint16_t nMajor, uint16_t nMinor, ui
 int GetExeVersionString(CSStringA& strOut);
 // Converts a UTC time to local time; 0 (out untouched) when the input is not a valid date.
 int SystemTimeToLocal(SCalendarTime& out, const SCalendarTime& in);
+// 0 until the game's process entry sets it to 1: tools and tests that link the engine run with 0.
+// The console variable "System.EntryReached".
+extern int s_bEntryReached;
+
 // Asks the platform to keep the system and display awake; a hook that does nothing until the window
 // layer offers it.
 void KeepSystemAwake();

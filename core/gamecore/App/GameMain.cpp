@@ -43,6 +43,7 @@ int GameMain(const char* szCommandLine)
 {
     InstallCrashHandlers();
     InstallStopSignalHandlers();
+    s_bEntryReached = 1;
     if (QueryParentalAccess() == PARENTAL_ACCESS_DENIED)
         return EXIT_CODE_REFUSED;
     if (IsRemoteSession()) {

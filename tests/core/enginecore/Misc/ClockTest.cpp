@@ -1,5 +1,7 @@
 #include "enginecore/Misc/Clock.h"
 
+#include "enginecore/Misc/Console.h"
+
 #include "platform/clock/FakeClock.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +73,22 @@ TEST_F(ClockTest, SourcesAreReadAsSelected)
     EXPECT_EQ(GetCpuTicks(), 5000u);
     m_clock.AdvanceMs(3);
     EXPECT_EQ(GetCpuTicksChecked(), 5003u);
+}
+
+TEST_F(ClockTest, TheConsoleSwitchesTheSourceAsTheCommandLineDoes)
+{
+    CConsole& console = GetConsole();
+    EXPECT_EQ(console.Execute("Clock.UseTickCount", false, false), 1);
+    EXPECT_EQ(GetClockSource(), CLOCK_SOURCE_TICK_COUNT);
+    EXPECT_EQ(console.Execute("Clock.UsePerformanceCounter", false, false), 1);
+    EXPECT_EQ(GetClockSource(), CLOCK_SOURCE_PERFORMANCE_COUNTER);
+
+    // With the correction off a backward reading is returned as it is.
+    EXPECT_EQ(console.Execute("Clock.FixBadRTC 0", false, false), 1);
+    const uint64_t nBefore = GetCpuTicksChecked();
+    m_clock.JumpCounter(-1000);
+    EXPECT_LT(GetCpuTicksChecked(), nBefore);
+    EXPECT_EQ(console.Execute("Clock.FixBadRTC 2", false, false), 0);
 }
 
 TEST_F(ClockTest, BackwardStepSwitchesToTickCountExtrapolation)

@@ -1,7 +1,9 @@
 #include "enginecore/Misc/Console.h"
 
+#include "ConsoleNames.h"
 #include "ConsoleTestSupport.h"
 #include "common/ErrorCapture.h"
+#include "enginecore/Misc/SystemInfo.h"
 #include "enginecore/StdLib/Buffer.h"
 #include "enginecore/StdLib/Stream.h"
 
@@ -44,6 +46,7 @@ TEST_F(ConsoleTest, RegistrationRefusesNamesPresentInAnyCase)
 // Static registration records must survive linking the libraries into an executable.
 TEST(ConsoleRegistrationTest, StaticTablesAreRegisteredInThisBinary)
 {
+    ExpectConsoleHoldsExactly({&CORE_CONSOLE_NAMES});
     struct Case {
         const char* szName;
         int* pnTarget;
@@ -51,6 +54,7 @@ TEST(ConsoleRegistrationTest, StaticTablesAreRegisteredInThisBinary)
         {"Console.HistorySize", &CConsole::s_nHistorySize},
         {"Stream.DefaultBufferSize", &s_nDefaultStreamBufferSize},
         {"Stream.BufferGrowStep", &s_nDefaultBufferGrowStep},
+        {"System.EntryReached", &s_bEntryReached},
     };
     for (const Case& c : cases) {
         const int nIndex = GetConsole().FindCommand(c.szName);

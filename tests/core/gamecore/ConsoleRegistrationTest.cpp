@@ -1,0 +1,43 @@
+// Every console variable and command of the game is registered once in a binary linked as the game
+// executable is.
+#include "core/enginecore/Misc/ConsoleNames.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The shell's, the script runtime's and the 3D engine's entries.
+const std::vector<const char*> GAME_CONSOLE_NAMES = {
+    // main loop
+    "Game.RenderRate", "Game.ShowTiming", "Log.Enable", "Log.ErrorBox", "Quit",
+    // input
+    "Input.LeftDeadZone", "Input.RightDeadZone", "Input.TriggerThreshold", "Input.ButtonFirstRepeat",
+    "Input.ButtonRepeat", "Input.StickFirstRepeat", "Input.StickRepeat", "Input.StickThreshold",
+    "Input.StrikeRumbleTime", "Input.StrikeRumbleSpeed", "Input.StrikeRumbleMotor", "Input.HurtRumbleTime",
+    "Input.HurtRumbleSpeed", "Input.HurtRumbleMotor", "Input.SwapButtons", "Input.MouseWheel", "Input.EnablePad",
+    // screen and input capture
+    "Capture.AviWidth", "Capture.AviHeight", "Capture.AviFrameRate", "Capture.AviMaxFileMB", "ChooseAviCompressor",
+    "StartAviCapture", "StartAviCaptureFrames", "StopAviCapture", "PauseAviCapture", "Capture.KeysCaptureAvi",
+    "SetCaptureFolder", "StartInputCaptureUnlimited", "StopInputCapture", "StartInputCapture", "QueueReplays",
+    "QueueReplaysWithSound", "QueueReplaysWithAvi", "Capture.KeysCaptureInput", "Capture.ReplaySoundStartMs",
+    "Capture.ReplaySoundStopMs",
+    // session variables
+    "CAsyncTexLoader.MaxTexInLoadItem", "Camera.Value1", "Camera.Value2", "Camera.Value3", "Camera.Value4",
+    "Camera.Value5", "Camera.Value6", "Camera.Value7", "Camera.Value8", "Camera.Value9", "Camera.Value10",
+    "Camera.SecondMode", "Camera.BlendAngles", "Camera.Value11", "Camera.Value12", "Camera.Value13",
+    "DebugText.Enable", "DebugText.Show", "Engine.Messages", "DebugText.Clear", "DebugText.PrintEnable",
+    "DebugText.PrintAtEnable", "Network.DebugTrack",
+    // settings
+    "Settings.Set", "Settings.TraceKeyBindings",
+    // scripts
+    "Script.TextToCallback", "Script.TextToDebugger",
+    // 3D engine
+    "Engine.IOStatistics",
+};
+
+TEST(GameConsoleRegistration, EveryNameOfTheGameIsRegisteredOnce)
+{
+    ExpectConsoleHoldsExactly({&CORE_CONSOLE_NAMES, &GAME_CONSOLE_NAMES});
+}
+
+} // namespace
