@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the game on the demo data (headless where there is no display).
+# Sets up, builds and runs the game on the demo data (headless where there is no display). Only the
+# game, its tools and the demo data are built; the test command builds the tests and benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+bash scripts/build.sh game
 exec "${QM_BUILD_DIR:-build}/core/gamecore/quellmoor" "$@"
