@@ -4,7 +4,7 @@
 // keep alive. The session's settings keep their defaults.
 #include "gamecore/network/NetworkLayer.h"
 
-class CNetworkLayerStandIn final : public INetworkLayer {
+class CNetworkLayerStandIn : public INetworkLayer {
 public:
     void Update() override {}
     void FlushQueuedCommands() override {}

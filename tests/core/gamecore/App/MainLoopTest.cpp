@@ -2,6 +2,7 @@
 
 #include "enginecore/Misc/Clock.h"
 #include "gamecore/App/SessionState.h"
+#include "gamecore/network/NetworkLayerStandIn.h"
 #include "platform/clock/FakeClock.h"
 
 #include <gtest/gtest.h>
@@ -244,6 +245,48 @@ TEST(GameRate, SpeedKeysStepByFiveWithinFiveAndFifty)
         EXPECT_EQ(GameRate, nExpected);
     }
     GameRate = 30;
+}
+
+// A network layer in which a player paused or whose turn is granted up to a given tick.
+class CNetworkTurnDouble final : public CNetworkLayerStandIn {
+public:
+    int GetTurnLength() const override { return 2; }
+    int IsPaused() const override { return m_bPaused; }
+    void FlushQueuedCommands() override { ++m_nFlushes; }
+
+    int m_bPaused = 0;
+    int m_nFlushes = 0;
+};
+
+TEST(GameTickNetwork, TheWorldAdvancesOnlyWithinAGrantedTurnAndWithoutPause)
+{
+    CNetworkTurnDouble network;
+    INetworkLayer* pPrevious = SetNetworkLayer(&network);
+    s_bNetworkGame = 1;
+    struct Case {
+        const char* szName;
+        int nStepTicks;  // the turn (length 2 from tick 0) is used up from tick 2 on
+        int bPaused;
+        int nTurns;      // world turns the tick runs
+    } const cases[] = {
+        {"granted turn", 1, 0, 1},
+        {"used-up turn", 2, 0, 0},
+        {"paused", 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szName);
+        s_nGameStepTicks = c.nStepTicks;
+        network.m_bPaused = c.bPaused;
+        network.m_nFlushes = 0;
+        const int nTurnBefore = s_nGameTurn;
+        GameTick(1);
+        EXPECT_EQ(s_nGameTurn - nTurnBefore, c.nTurns);
+        // The local commands go out in every network tick, whether the world moved or not.
+        EXPECT_GE(network.m_nFlushes, 1);
+    }
+    s_bNetworkGame = 0;
+    s_nGameStepTicks = 0;
+    SetNetworkLayer(pPrevious);
 }
 
 TEST(GameInterval, AdjustmentStaysWithinTheBandAndSurvivesImpossibleValues)
