@@ -68,15 +68,19 @@ protected:
         return copy;
     }
 
-    SRun Run(const std::string& strArguments = "")
+    // Runs the game; with nStopAfterMs, sends it SIGTERM that long after its start.
+    SRun Run(const std::string& strArguments = "", int nStopAfterMs = 0)
     {
         const std::filesystem::path out = m_dir.Path() / "stdout.txt";
         const std::filesystem::path err = m_dir.Path() / "stderr.txt";
-        const std::string strCommand = "env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" +
+        std::string strCommand = "env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" +
                                        (m_dir.Path() / "config").string() + "' XDG_RUNTIME_DIR='" +
                                        (m_dir.Path() / "runtime").string() + "' XDG_STATE_HOME='" +
                                        (m_dir.Path() / "state").string() + "' '" QM_GAME_EXECUTABLE "' " +
                                        strArguments + " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
+        if (nStopAfterMs > 0)
+            strCommand += " & game=$!; sleep " + std::to_string(nStopAfterMs / 1000.0) +
+                          "; kill -TERM $game; wait $game";
         const int nStatus = std::system(strCommand.c_str());
         SRun run;
         run.m_nExitCode = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
@@ -97,6 +101,16 @@ TEST_F(GameExecutable, TheDemoRunsItsScriptsAndTicksUntilItsQuitThenSumsUp)
     EXPECT_NE(run.m_strOut.find("Quellmoor: 150 ticks, "), std::string::npos) << run.m_strOut;
     EXPECT_NE(run.m_strOut.find("; exit code 0."), std::string::npos) << run.m_strOut;
     EXPECT_TRUE(std::filesystem::is_directory(m_dir.Path() / "output" / "_Debug_"));
+}
+
+TEST_F(GameExecutable, SigtermEndsTheRunThroughShutdown)
+{
+    const SRun run = Run("", 1000);
+    EXPECT_EQ(run.m_nExitCode, 0) << run.m_strErr;
+    EXPECT_NE(run.m_strErr.find("stopped by signal 15"), std::string::npos) << run.m_strErr;
+    // The summary comes after shutdown, long before the demo's own quit at tick 150.
+    EXPECT_NE(run.m_strOut.find("; exit code 0."), std::string::npos) << run.m_strOut;
+    EXPECT_EQ(run.m_strOut.find("150 ticks"), std::string::npos) << run.m_strOut;
 }
 
 TEST_F(GameExecutable, DataTheGameCannotUseEndsStartUpWithTheReasonAndExitCodeOne)
