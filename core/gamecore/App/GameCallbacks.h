@@ -7,6 +7,8 @@ class CGameInterface final : public IGameInterface {
 public:
     void* GetWindow() override;
     void* GetInstance() override;
+    // The input devices' messages: to the key commands and the HUD while a game runs, else to the
+    // dialogs; the interface's answer is returned.
     int OnInputMessage(int nMessage, const void* pRecord, int nButtons) override;
 };
 
