@@ -158,6 +158,7 @@ void CConsole::Clear()
     m_arrCommands.RemoveAll();
     m_queue.RemoveAll();
     m_bQueueFullReported = false;
+    m_arrRefusedScripts.RemoveAll();
     m_pfnOutput = nullptr;
     m_arrHistory.RemoveAll();
 }

@@ -151,7 +151,7 @@ private:
     CSArray<CSStringA> m_arrScriptArguments;
     // Scripts being run, outermost first, in the file system's form ("\" separators).
     CSArray<CSStringA> m_arrRunningScripts;
-    // Scripts refused for running inside themselves, so each is reported once.
+    // Scripts refused so far, so each is reported once.
     CSArray<CSStringA> m_arrRefusedScripts;
     bool m_bQueueFullReported = false;
 };
