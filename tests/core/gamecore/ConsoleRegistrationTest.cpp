@@ -6,7 +6,8 @@
 
 namespace {
 
-// The shell's, the script runtime's and the 3D engine's entries.
+// The shell's, the script runtime's, the 3D engine's and the physics library's entries. A subsystem that
+// registers entries adds them here.
 const std::vector<const char*> GAME_CONSOLE_NAMES = {
     // main loop
     "Game.RenderRate", "Game.ShowTiming", "Log.Enable", "Log.ErrorBox", "Quit",
@@ -33,6 +34,8 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Script.TextToCallback", "Script.TextToDebugger",
     // 3D engine
     "Engine.IOStatistics",
+    // physics
+    "Physics.DrawOutlines", "Physics.DrawSimulationGeometry", "Physics.GridSize",
 };
 
 TEST(GameConsoleRegistration, EveryNameOfTheGameIsRegisteredOnce)
