@@ -19,14 +19,21 @@ constexpr uintptr_t ADDRESS_LIMIT = uintptr_t(1) << 32;
 // both the start and the size valid whatever the segment size of the build.
 constexpr uintptr_t GRANULE = uintptr_t(64) << 20;
 constexpr size_t WANTED_SIZE = size_t(QM_GUEST_ARENA_SIZE) & ~(GRANULE - 1);
+// The emulator's pages take the first granule, script code the second; the heap gets the rest.
+constexpr size_t EMULATOR_PART = GRANULE;
+constexpr size_t CODE_PART = GRANULE;
+constexpr size_t HEAP_OFFSET = EMULATOR_PART + CODE_PART;
+constexpr size_t CODE_PAGE = 4096;
 
 struct SArenaRange {
     uintptr_t nBase;
     size_t nSize;
     mi_arena_id_t nArenaId;
+    mi_arena_id_t nCodeArenaId;
 };
 
 thread_local mi_heap_t* t_pHeap = nullptr;
+thread_local mi_heap_t* t_pCodeHeap = nullptr;
 
 uintptr_t AlignUp(uintptr_t nValue) { return (nValue + GRANULE - 1) & ~(GRANULE - 1); }
 uintptr_t AlignDown(uintptr_t nValue) { return nValue & ~(GRANULE - 1); }
@@ -132,7 +139,7 @@ bool FindLargestHole(uintptr_t& nBase, size_t& nSize)
     search.Hole(search.nPreviousEnd, ADDRESS_LIMIT);
     nBase = search.nBestBase;
     nSize = search.nBestSize < WANTED_SIZE ? search.nBestSize : WANTED_SIZE;
-    return nSize >= GRANULE;
+    return nSize > HEAP_OFFSET;
 }
 
 // Reserves the range: the preferred base when it is free, otherwise the largest hole (under
@@ -150,16 +157,22 @@ bool ReserveRange(uintptr_t& nBase, size_t& nSize)
     return false;
 }
 
+// Hands [nBase, nBase + nSize) to mimalloc as an exclusive arena. mmap hands out zeroed pages that the
+// kernel commits on first touch.
+bool ManageArena(uintptr_t nBase, size_t nSize, mi_arena_id_t& nArenaId)
+{
+    return mi_manage_os_memory_ex(reinterpret_cast<void*>(nBase), nSize, true, false, true, -1, true, &nArenaId);
+}
+
 SArenaRange Reserve()
 {
-    SArenaRange range = {0, 0, 0};
+    SArenaRange range = {0, 0, 0, 0};
     uintptr_t nBase;
     size_t nSize;
     if (!ReserveRange(nBase, nSize))
         return range;
-    // mmap hands out zeroed pages that the kernel commits on first touch.
-    if (!mi_manage_os_memory_ex(reinterpret_cast<void*>(nBase), nSize, true, false, true, -1, true,
-                                &range.nArenaId)) {
+    if (nSize <= HEAP_OFFSET || !ManageArena(nBase + HEAP_OFFSET, nSize - HEAP_OFFSET, range.nArenaId) ||
+        !ManageArena(nBase + EMULATOR_PART, CODE_PART, range.nCodeArenaId)) {
         munmap(reinterpret_cast<void*>(nBase), nSize);
         return range;
     }
@@ -178,16 +191,18 @@ const SArenaRange& Range()
 
 // The calling thread's heap in the arena. mimalloc deletes it with the thread and hands blocks still
 // in use to whichever heap of the arena needs them; any thread may free them meanwhile.
-mi_heap_t* ThreadHeap()
+mi_heap_t* ThreadHeap(mi_heap_t*& pHeap, mi_arena_id_t SArenaRange::*pArenaId)
 {
-    if (t_pHeap)
-        return t_pHeap;
+    if (pHeap)
+        return pHeap;
     const SArenaRange& range = Range();
     if (!range.nSize)
         return nullptr;
-    t_pHeap = mi_heap_new_in_arena(range.nArenaId);
-    return t_pHeap;
+    pHeap = mi_heap_new_in_arena(range.*pArenaId);
+    return pHeap;
 }
+
+mi_heap_t* ThreadHeap() { return ThreadHeap(t_pHeap, &SArenaRange::nArenaId); }
 
 } // namespace
 
@@ -199,6 +214,43 @@ bool GuestArenaContains(const void* pAddress)
 {
     const SArenaRange& range = Range();
     return reinterpret_cast<uintptr_t>(pAddress) - range.nBase < range.nSize;
+}
+
+uintptr_t GuestArenaPartBase(EGuestArenaPart ePart)
+{
+    const SArenaRange& range = Range();
+    if (!range.nSize)
+        return 0;
+    switch (ePart) {
+    case EGuestArenaPart::Emulator:
+        return range.nBase;
+    case EGuestArenaPart::Code:
+        return range.nBase + EMULATOR_PART;
+    default:
+        return range.nBase + HEAP_OFFSET;
+    }
+}
+
+size_t GuestArenaPartSize(EGuestArenaPart ePart)
+{
+    const SArenaRange& range = Range();
+    if (!range.nSize)
+        return 0;
+    switch (ePart) {
+    case EGuestArenaPart::Emulator:
+        return EMULATOR_PART;
+    case EGuestArenaPart::Code:
+        return CODE_PART;
+    default:
+        return range.nSize - HEAP_OFFSET;
+    }
+}
+
+void* GuestArenaCodeAlloc(size_t nSize)
+{
+    mi_heap_t* pHeap = ThreadHeap(t_pCodeHeap, &SArenaRange::nCodeArenaId);
+    const size_t nPages = (nSize + CODE_PAGE - 1) & ~(CODE_PAGE - 1);
+    return pHeap && nPages ? mi_heap_zalloc_aligned(pHeap, nPages, CODE_PAGE) : nullptr;
 }
 
 void* GuestArenaAlloc(size_t nSize, size_t nAlign, size_t nOffset)

@@ -1,26 +1,45 @@
 #include "platform/x86/X86Emulator.h"
 
-#include "enginecore/Misc/ErrorReport.h"
 #include "platform/x86/GuestArena.h"
+#include "platform/x86/X86Report.h"
 
 #include <unicorn/unicorn.h>
 
+#include <chrono>
 #include <cstring>
 
 namespace {
-constexpr uint32_t GUEST_STACK_BYTES = 1u << 20;
 constexpr uint32_t PAGE_BYTES = 4096;
+// Where the emulator's own pages lie in its part of the arena. The stack comes first: nothing of the
+// arena lies below it, and a gap of unmapped pages separates it from the rest.
+constexpr uint32_t DESCRIPTOR_OFFSET = 2u << 20;
+constexpr uint32_t TRAP_OFFSET = DESCRIPTOR_OFFSET + (64u << 10);
+constexpr uint32_t TRAP_BYTES = (CX86Emulator::MAX_TRAPS + PAGE_BYTES + PAGE_BYTES - 1) & ~(PAGE_BYTES - 1);
 // Bytes left free below the frame of a call that runs a nested call.
 constexpr uint32_t NESTED_GAP = 64;
-// A call needs at least this much stack above the guard page.
+// A call needs at least this much stack.
 constexpr uint32_t STACK_RESERVE = 1024;
+// The guest time is looked at once per this many blocks (a power of two).
+constexpr uint64_t CLOCK_CHECK_BLOCKS = 1024;
 constexpr uint8_t OPCODE_INT3 = 0xCC;
 constexpr uint8_t OPCODE_RET = 0xC3;
+constexpr uint8_t OPCODE_IRETD = 0xCF;
+
+// Flat 4 GiB segments: null, user code (execute/read), user data (read/write), and the data segment the
+// switch to user privilege starts from (unicorn's own stack segment is 16-bit). The accessed bits are
+// set so that loading a segment never writes to the read-only table.
+constexpr uint64_t DESCRIPTORS[] = {0, 0x00CFFB000000FFFFull, 0x00CFF3000000FFFFull, 0x00CF93000000FFFFull};
+constexpr uint16_t USER_CODE_SELECTOR = 0x08 | 3;
+constexpr uint16_t USER_DATA_SELECTOR = 0x10 | 3;
+constexpr uint16_t SYSTEM_DATA_SELECTOR = 0x18;
+constexpr uint32_t EFLAGS_RESERVED = 0x2;
 
 enum EStopReason : int {
     STOP_NONE = 0,
     STOP_RUNAWAY,
+    STOP_TIMEOUT,
     STOP_STRAY_INTERRUPT,
+    STOP_SYSTEM_INSTRUCTION,
     STOP_UNKNOWN_TRAP,
     STOP_BAD_STACK,
 };
@@ -28,6 +47,23 @@ enum EStopReason : int {
 uint32_t GuestAddress(const void* p)
 {
     return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p));
+}
+
+void* HostPointer(uint64_t nAddress)
+{
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(nAddress));
+}
+
+uint32_t WholePages(uint32_t nSize)
+{
+    return (nSize + PAGE_BYTES - 1) & ~(PAGE_BYTES - 1);
+}
+
+uint64_t NowNs()
+{
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
 }
 
 uint32_t ReadReg(uc_engine* pEngine, int nReg)
@@ -63,75 +99,111 @@ CX86Emulator::~CX86Emulator()
 bool CX86Emulator::Setup()
 {
     if (!GuestArenaReady()) {
-        REPORT_ERROR("Script emulator: no guest arena");
+        ReportX86Problem("Script emulator: no guest arena");
         return false;
     }
     if (uc_open(UC_ARCH_X86, UC_MODE_32, &m_pEngine) != UC_ERR_OK) {
-        REPORT_ERROR("Script emulator: cannot create the IA-32 emulator");
+        ReportX86Problem("Script emulator: cannot create the IA-32 emulator");
         m_pEngine = nullptr;
         return false;
     }
-    m_pTrapPage = static_cast<uint8_t*>(GuestArenaAlloc(MAX_TRAPS + PAGE_BYTES, PAGE_BYTES));
-    m_pStack = static_cast<uint8_t*>(GuestArenaAlloc(GUEST_STACK_BYTES, PAGE_BYTES));
-    if (!m_pTrapPage || !m_pStack) {
-        REPORT_ERROR("Script emulator: no guest memory for its traps and stack");
-        return false;
-    }
+    const uintptr_t nOwnPages = GuestArenaPartBase(EGuestArenaPart::Emulator);
+    m_pTrapPage = static_cast<uint8_t*>(HostPointer(nOwnPages + TRAP_OFFSET));
     // Trap bytes (and the return trap after them) are plain `ret`s: the trap hook runs before each one,
     // does the host call and leaves the return address on top of the stack, so script code never leaves
     // the emulator for a native. The rest of the page raises an interrupt: reaching it is a fault.
     std::memset(m_pTrapPage, OPCODE_RET, MAX_TRAPS + 1);
-    std::memset(m_pTrapPage + MAX_TRAPS + 1, OPCODE_INT3, PAGE_BYTES - 1);
+    std::memset(m_pTrapPage + MAX_TRAPS + 1, OPCODE_INT3, TRAP_BYTES - MAX_TRAPS - 1);
+    std::memcpy(HostPointer(nOwnPages + DESCRIPTOR_OFFSET), DESCRIPTORS, sizeof(DESCRIPTORS));
     m_nTrapBase = GuestAddress(m_pTrapPage);
     m_nReturnAddress = m_nTrapBase + MAX_TRAPS;
-    m_nStackBase = GuestAddress(m_pStack);
-    m_nStackTop = m_nStackBase + GUEST_STACK_BYTES;
+    m_nStackBase = static_cast<uint32_t>(nOwnPages);
+    m_nStackTop = m_nStackBase + STACK_BYTES;
     if (!MapArena())
         return false;
 
     // Runs end at the return trap, not at an exit address: unicorn retranslates an exit address after
-    // every run, which would cost each call a fresh translation.
-    uc_hook hInterrupt = 0, hBlock = 0, hTrap = 0;
+    // every run, which would cost each call a fresh translation. Port access and system calls raise no
+    // interrupt in unicorn, whatever the privilege: without their hooks it would step over them.
+    uc_hook hInterrupt = 0, hBlock = 0, hTrap = 0, hSyscall = 0, hSysenter = 0, hIn = 0, hOut = 0;
     if (uc_ctl_exits_enable(m_pEngine) != UC_ERR_OK ||
         uc_hook_add(m_pEngine, &hTrap, UC_HOOK_CODE, reinterpret_cast<void*>(&TrapHook), this, m_nTrapBase,
                     m_nReturnAddress) != UC_ERR_OK ||
         uc_hook_add(m_pEngine, &hInterrupt, UC_HOOK_INTR, reinterpret_cast<void*>(&InterruptHook), this, 1, 0) !=
             UC_ERR_OK ||
         uc_hook_add(m_pEngine, &hBlock, UC_HOOK_BLOCK, reinterpret_cast<void*>(&BlockHook), this, 1, 0) !=
-            UC_ERR_OK) {
-        REPORT_ERROR("Script emulator: cannot install its hooks");
+            UC_ERR_OK ||
+        uc_hook_add(m_pEngine, &hSyscall, UC_HOOK_INSN, reinterpret_cast<void*>(&SystemCallHook), this, 1, 0,
+                    UC_X86_INS_SYSCALL) != UC_ERR_OK ||
+        uc_hook_add(m_pEngine, &hSysenter, UC_HOOK_INSN, reinterpret_cast<void*>(&SystemCallHook), this, 1, 0,
+                    UC_X86_INS_SYSENTER) != UC_ERR_OK ||
+        uc_hook_add(m_pEngine, &hIn, UC_HOOK_INSN, reinterpret_cast<void*>(&PortInHook), this, 1, 0,
+                    UC_X86_INS_IN) != UC_ERR_OK ||
+        uc_hook_add(m_pEngine, &hOut, UC_HOOK_INSN, reinterpret_cast<void*>(&PortOutHook), this, 1, 0,
+                    UC_X86_INS_OUT) != UC_ERR_OK) {
+        ReportX86Problem("Script emulator: cannot install its hooks");
         return false;
     }
-    return true;
+    return EnterUserMode();
 }
 
 bool CX86Emulator::MapArena()
 {
-    // The arena is mapped at its own addresses: a guest word is a host address. A guard page under the
-    // stack turns runaway recursion into a fault instead of a wild write. It is mapped as three pieces
-    // from the start: protecting a page later splits the mapping, which costs a walk over every page.
-    const uint64_t nBase = GuestArenaBase();
-    const uint64_t nEnd = nBase + (GuestArenaSize() & ~static_cast<uint64_t>(PAGE_BYTES - 1));
-    const uint64_t nGuard = m_nStackBase;
+    // The arena is mapped at its own addresses: a guest word is a host address. Each piece is a
+    // mapping of its own, so that its rights never need a split (which walks every page of a mapping).
+    // The code part is mapped block by block as blocks are sealed.
+    const uintptr_t nOwnPages = GuestArenaPartBase(EGuestArenaPart::Emulator);
+    const uint64_t nHeap = GuestArenaPartBase(EGuestArenaPart::Heap);
     const struct {
-        uint64_t nFrom, nTo;
+        uint64_t nFrom;
+        uint64_t nSize;
         uint32_t nProt;
     } pieces[] = {
-        {nBase, nGuard, UC_PROT_ALL},
-        {nGuard, nGuard + PAGE_BYTES, UC_PROT_NONE},
-        {nGuard + PAGE_BYTES, nEnd, UC_PROT_ALL},
+        {m_nStackBase, STACK_BYTES, UC_PROT_READ | UC_PROT_WRITE},
+        {nOwnPages + DESCRIPTOR_OFFSET, PAGE_BYTES, UC_PROT_READ},
+        {m_nTrapBase, TRAP_BYTES, UC_PROT_READ | UC_PROT_EXEC},
+        {nHeap, GuestArenaPartSize(EGuestArenaPart::Heap) & ~static_cast<uint64_t>(PAGE_BYTES - 1),
+         UC_PROT_READ | UC_PROT_WRITE},
     };
     for (const auto& piece : pieces) {
-        if (piece.nFrom >= piece.nTo)
-            continue;
-        const uc_err err = uc_mem_map_ptr(m_pEngine, piece.nFrom, piece.nTo - piece.nFrom, piece.nProt,
-                                          reinterpret_cast<void*>(static_cast<uintptr_t>(piece.nFrom)));
+        const uc_err err = uc_mem_map_ptr(m_pEngine, piece.nFrom, piece.nSize, piece.nProt, HostPointer(piece.nFrom));
         if (err != UC_ERR_OK) {
-            REPORT_ERROR("Script emulator: cannot map the guest arena: %s", uc_strerror(err));
+            ReportX86Problem("Script emulator: cannot map the guest arena: %s", uc_strerror(err));
             return false;
         }
     }
     return true;
+}
+
+bool CX86Emulator::EnterUserMode()
+{
+    // The emulator starts at full privilege, where hlt, port access or a write to a control register
+    // would run. An iret with a user frame leaves it for good: the return trap stops the run there.
+    const uint32_t nDescriptors = static_cast<uint32_t>(GuestArenaPartBase(EGuestArenaPart::Emulator)) + DESCRIPTOR_OFFSET;
+    const uc_x86_mmr gdtr = {0, nDescriptors, sizeof(DESCRIPTORS) - 1, 0};
+    const uint32_t nIret = m_nTrapBase + TRAP_BYTES - 1;
+    const uint32_t anFrame[5] = {m_nReturnAddress, USER_CODE_SELECTOR, EFLAGS_RESERVED, m_nStackTop,
+                                 USER_DATA_SELECTOR};
+    const uint32_t nFrame = m_nStackTop - sizeof(anFrame);
+    std::memcpy(HostPointer(nFrame), anFrame, sizeof(anFrame));
+    m_pTrapPage[TRAP_BYTES - 1] = OPCODE_IRETD;
+    bool bOk = uc_reg_write(m_pEngine, UC_X86_REG_GDTR, &gdtr) == UC_ERR_OK;
+    bOk = bOk && uc_reg_write(m_pEngine, UC_X86_REG_SS, &SYSTEM_DATA_SELECTOR) == UC_ERR_OK;
+    for (int nSegment : {UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_FS, UC_X86_REG_GS})
+        bOk = bOk && uc_reg_write(m_pEngine, nSegment, &USER_DATA_SELECTOR) == UC_ERR_OK;
+    WriteReg(m_pEngine, UC_X86_REG_ESP, nFrame);
+    m_nBlocksLeft = m_nBlockBudget;
+    m_nResumedAt = NowNs();
+    bOk = bOk && uc_emu_start(m_pEngine, nIret, 0, 0, 0) == UC_ERR_OK &&
+          ReadReg(m_pEngine, UC_X86_REG_EIP) == m_nReturnAddress &&
+          (ReadReg(m_pEngine, UC_X86_REG_CS) & 3) == 3;
+    m_pTrapPage[TRAP_BYTES - 1] = OPCODE_INT3;
+    uc_ctl_remove_cache(m_pEngine, nIret, nIret + 1);
+    bOk = bOk && uc_context_alloc(m_pEngine, &m_pCleanState) == UC_ERR_OK &&
+          uc_context_save(m_pEngine, m_pCleanState) == UC_ERR_OK;
+    if (!bOk)
+        ReportX86Problem("Script emulator: cannot switch to user privilege");
+    return bOk;
 }
 
 void CX86Emulator::Shutdown()
@@ -141,12 +213,13 @@ void CX86Emulator::Shutdown()
             uc_context_free(pContext);
         pContext = nullptr;
     }
+    if (m_pCleanState)
+        uc_context_free(m_pCleanState);
+    m_pCleanState = nullptr;
     if (m_pEngine)
         uc_close(m_pEngine);
     m_pEngine = nullptr;
-    GuestArenaFree(m_pTrapPage);
-    GuestArenaFree(m_pStack);
-    m_pTrapPage = m_pStack = nullptr;
+    m_pTrapPage = nullptr;
 }
 
 uint32_t CX86Emulator::GetTrapAddress(int nTrap) const
@@ -163,38 +236,74 @@ int CX86Emulator::GetTrapAt(uint32_t nAddress) const
     return static_cast<int>(nAddress - m_nTrapBase);
 }
 
-void CX86Emulator::InvalidateCode(uint32_t nAddress, uint32_t nSize)
+bool CX86Emulator::SealCode(uint32_t nAddress, uint32_t nSize)
 {
-    if (m_pEngine && nSize > 0)
-        uc_ctl_remove_cache(m_pEngine, static_cast<uint64_t>(nAddress), static_cast<uint64_t>(nAddress) + nSize);
+    if (!m_pEngine)
+        return false;
+    const uint64_t nCode = GuestArenaPartBase(EGuestArenaPart::Code);
+    const uint64_t nEnd = static_cast<uint64_t>(nAddress) + WholePages(nSize);
+    if (nSize == 0 || (nAddress & (PAGE_BYTES - 1)) != 0 || nAddress < nCode ||
+        nEnd > nCode + GuestArenaPartSize(EGuestArenaPart::Code)) {
+        ReportX86Problem("Script emulator: %u bytes at %08x are no code block", nSize, nAddress);
+        return false;
+    }
+    const uc_err err = uc_mem_map_ptr(m_pEngine, nAddress, WholePages(nSize), UC_PROT_READ | UC_PROT_EXEC,
+                                      HostPointer(nAddress));
+    if (err != UC_ERR_OK) {
+        ReportX86Problem("Script emulator: cannot seal the code at %08x: %s", nAddress, uc_strerror(err));
+        return false;
+    }
+    return true;
+}
+
+void CX86Emulator::UnsealCode(uint32_t nAddress, uint32_t nSize)
+{
+    if (!m_pEngine || nSize == 0)
+        return;
+    const uint64_t nEnd = static_cast<uint64_t>(nAddress) + WholePages(nSize);
+    uc_ctl_remove_cache(m_pEngine, nAddress, nEnd);
+    uc_mem_unmap(m_pEngine, nAddress, WholePages(nSize));
+}
+
+void CX86Emulator::SetTimeLimit(uint32_t nMilliseconds)
+{
+    m_nTimeLimitNs = static_cast<uint64_t>(nMilliseconds ? nMilliseconds : DEFAULT_TIME_LIMIT_MS) * 1000000;
+}
+
+uint64_t CX86Emulator::GuestTimeUsed() const
+{
+    return m_nGuestNs + (NowNs() - m_nResumedAt);
 }
 
 bool CX86Emulator::Call(uint32_t nEntry, const uint32_t* pArgs, int nArgs, uint32_t& nResult)
 {
     nResult = 0;
     if (!m_pEngine) {
-        REPORT_ERROR("Script emulator is not available; call of %08x skipped", nEntry);
+        ReportX86Problem("Script emulator is not available; call of %08x skipped", nEntry);
         return false;
     }
     if (m_nDepth >= MAX_DEPTH || nArgs < 0) {
-        REPORT_ERROR("Script calls nested %d deep; call of %08x refused", m_nDepth, nEntry);
+        ReportX86Problem("Script calls nested %d deep; call of %08x refused", m_nDepth, nEntry);
         return false;
     }
 
-    // A nested call starts below the frame of the code that trapped out to the host.
+    // An outermost call starts from the clean state, whatever the last call left in the segment
+    // registers or flags; a nested call starts below the frame of the code that trapped out to the host.
     uint32_t nEsp = m_nStackTop;
     if (m_nDepth > 0) {
         if (!m_apSaved[m_nDepth] && uc_context_alloc(m_pEngine, &m_apSaved[m_nDepth]) != UC_ERR_OK) {
             m_apSaved[m_nDepth] = nullptr;
-            REPORT_ERROR("Script emulator: cannot save its state for a nested call");
+            ReportX86Problem("Script emulator: cannot save its state for a nested call");
             return false;
         }
         uc_context_save(m_pEngine, m_apSaved[m_nDepth]);
         nEsp = (ReadReg(m_pEngine, UC_X86_REG_ESP) - NESTED_GAP) & ~15u;
+    } else {
+        uc_context_restore(m_pEngine, m_pCleanState);
     }
     const uint64_t nNeeded = 4ull * (static_cast<uint64_t>(nArgs) + 1) + STACK_RESERVE;
-    if (nEsp < m_nStackBase + PAGE_BYTES + nNeeded || nEsp > m_nStackTop) {
-        REPORT_ERROR("Script stack exhausted; call of %08x refused", nEntry);
+    if (nEsp < m_nStackBase + nNeeded || nEsp > m_nStackTop) {
+        ReportX86Problem("Script stack exhausted; call of %08x refused", nEntry);
         if (m_nDepth > 0)
             uc_context_restore(m_pEngine, m_apSaved[m_nDepth]);
         return false;
@@ -202,17 +311,22 @@ bool CX86Emulator::Call(uint32_t nEntry, const uint32_t* pArgs, int nArgs, uint3
 
     nEsp -= 4 * static_cast<uint32_t>(nArgs);
     if (nArgs > 0)
-        std::memcpy(reinterpret_cast<void*>(static_cast<uintptr_t>(nEsp)), pArgs, 4 * static_cast<size_t>(nArgs));
+        std::memcpy(HostPointer(nEsp), pArgs, 4 * static_cast<size_t>(nArgs));
     nEsp -= 4;
-    std::memcpy(reinterpret_cast<void*>(static_cast<uintptr_t>(nEsp)), &m_nReturnAddress, 4);
+    std::memcpy(HostPointer(nEsp), &m_nReturnAddress, 4);
     WriteReg(m_pEngine, UC_X86_REG_ESP, nEsp);
 
     const uint64_t nOuterBlocksLeft = m_nBlocksLeft;
     const int nOuterStopReason = m_nStopReason;
     m_nBlocksLeft = m_nBlockBudget;
+    if (m_nDepth == 0)
+        m_nGuestNs = 0;
+    // A nested call runs from inside a native, where the guest clock stands still.
+    m_nResumedAt = NowNs();
     ++m_nDepth;
     const bool bOk = Run(nEntry);
     --m_nDepth;
+    m_nGuestNs += NowNs() - m_nResumedAt;
     nResult = bOk ? ReadReg(m_pEngine, UC_X86_REG_EAX) : 0;
     m_nBlocksLeft = nOuterBlocksLeft;
     m_nStopReason = nOuterStopReason;
@@ -229,25 +343,34 @@ bool CX86Emulator::Run(uint32_t nEntry)
         const uc_err err = uc_emu_start(m_pEngine, nPc, 0, 0, 0);
         nPc = ReadReg(m_pEngine, UC_X86_REG_EIP);
         if (err != UC_ERR_OK) {
-            REPORT_ERROR("Script code fault at %08x (call of %08x): %s", nPc, nEntry, uc_strerror(err));
+            ReportX86Problem("Script code fault at %08x (call of %08x): %s", nPc, nEntry, uc_strerror(err));
             return false;
         }
         switch (m_nStopReason) {
         case STOP_NONE:
             break;
         case STOP_RUNAWAY:
-            REPORT_ERROR("Script code at %08x runs away (call of %08x); call abandoned", nPc, nEntry);
+            ReportX86Problem("Script code at %08x runs away (call of %08x); call abandoned", nPc, nEntry);
+            return false;
+        case STOP_TIMEOUT:
+            ReportX86Problem("Script code at %08x ran out of its %u ms (call of %08x); call abandoned", nPc,
+                             GetTimeLimit(), nEntry);
             return false;
         case STOP_STRAY_INTERRUPT:
-            REPORT_ERROR("Script code raised an interrupt at %08x (call of %08x)", m_nStopAddress, nEntry);
+            ReportX86Problem("Script code raised an interrupt (%u) at %08x (call of %08x)", m_nStopCode,
+                             m_nStopAddress, nEntry);
+            return false;
+        case STOP_SYSTEM_INSTRUCTION:
+            ReportX86Problem("Script code ran a system call or port access at %08x (call of %08x)", m_nStopAddress,
+                             nEntry);
             return false;
         case STOP_UNKNOWN_TRAP:
-            REPORT_ERROR("Script code called the unbound native %d (call of %08x)",
-                         GetTrapAt(m_nStopAddress), nEntry);
+            ReportX86Problem("Script code called the unbound native %d (call of %08x)", GetTrapAt(m_nStopAddress),
+                             nEntry);
             return false;
         default:
-            REPORT_ERROR("Script code trapped with a bad stack pointer at %08x (call of %08x)", m_nStopAddress,
-                         nEntry);
+            ReportX86Problem("Script code trapped with a bad stack pointer at %08x (call of %08x)", m_nStopAddress,
+                             nEntry);
             return false;
         }
         if (nPc == m_nReturnAddress)
@@ -271,10 +394,31 @@ void CX86Emulator::TrapHook(uc_struct* /*pEngine*/, uint64_t nAddress, uint32_t 
     static_cast<CX86Emulator*>(pUser)->OnTrap(static_cast<uint32_t>(nAddress));
 }
 
+void CX86Emulator::SystemCallHook(uc_struct* pEngine, void* pUser)
+{
+    static_cast<CX86Emulator*>(pUser)->Stop(STOP_SYSTEM_INSTRUCTION, ReadReg(pEngine, UC_X86_REG_EIP));
+}
+
+uint32_t CX86Emulator::PortInHook(uc_struct* pEngine, uint32_t /*nPort*/, int /*nSize*/, void* pUser)
+{
+    SystemCallHook(pEngine, pUser);
+    return 0;
+}
+
+void CX86Emulator::PortOutHook(uc_struct* pEngine, uint32_t /*nPort*/, int /*nSize*/, uint32_t /*nValue*/,
+                               void* pUser)
+{
+    SystemCallHook(pEngine, pUser);
+}
+
 void CX86Emulator::OnBlock()
 {
-    if (m_nBlocksLeft > 0 && --m_nBlocksLeft > 0)
+    if (m_nBlocksLeft > 0 && --m_nBlocksLeft > 0) {
+        if ((m_nBlocksLeft & (CLOCK_CHECK_BLOCKS - 1)) != 0 || GuestTimeUsed() <= m_nTimeLimitNs)
+            return;
+        Stop(STOP_TIMEOUT, 0);
         return;
+    }
     Stop(STOP_RUNAWAY, 0);
 }
 
@@ -287,8 +431,10 @@ void CX86Emulator::Stop(int nReason, uint32_t nAddress)
 
 void CX86Emulator::OnInterrupt(uint32_t nIntNo)
 {
-    // Traps never raise interrupts: any interrupt is script code misbehaving.
+    // Traps never raise interrupts: any interrupt or exception (a privileged instruction raises one at
+    // user privilege) is script code misbehaving.
     const uint32_t nEip = ReadReg(m_pEngine, UC_X86_REG_EIP);
+    m_nStopCode = nIntNo;
     Stop(STOP_STRAY_INTERRUPT, nIntNo == 3 ? nEip - 1 : nEip);
 }
 
@@ -304,10 +450,13 @@ void CX86Emulator::OnTrap(uint32_t nAddress)
         Stop(STOP_BAD_STACK, nAddress);
         return;
     }
-    auto* pFrame = reinterpret_cast<uint32_t*>(static_cast<uintptr_t>(nEsp));
+    auto* pFrame = static_cast<uint32_t*>(HostPointer(nEsp));
     const uint32_t nReturn = pFrame[0];
     uint32_t nResult = 0;
+    // Time spent in the native is not the script's: a native may load a level.
+    m_nGuestNs += NowNs() - m_nResumedAt;
     const int nPop = m_pfnTrapHandler ? m_pfnTrapHandler(nAddress - m_nTrapBase, pFrame + 1, nResult) : -1;
+    m_nResumedAt = NowNs();
     if (nPop < 0) {
         Stop(STOP_UNKNOWN_TRAP, nAddress);
         return;

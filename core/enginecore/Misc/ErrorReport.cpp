@@ -2,6 +2,7 @@
 
 #include "enginecore/Misc/DebugLog.h"
 #include "platform/window/MessageBox.h"
+#include "platform/x86/X86Report.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -32,6 +33,13 @@ void AskToContinue(const char* szFormat, va_list args)
     if (!ShowYesNoBox("Error!", szText))
         std::_Exit(ERROR_BOX_EXIT_CODE);
 }
+
+// The script emulator lies below the engine core: its reports (script faults) join all others here.
+void ForwardX86Report(const char* szMessage)
+{
+    REPORT_ERROR("%s", szMessage);
+}
+[[maybe_unused]] const bool s_bX86ReportsForwarded = (SetX86ReportHook(&ForwardX86Report), true);
 
 } // namespace
 

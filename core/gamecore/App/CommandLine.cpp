@@ -5,11 +5,11 @@
 #include "enginecore/ResourceSystem/VfsPath.h"
 #include "enginecore/StdLib/StrUtil.h"
 #include "gamecore/App/SessionState.h"
+#include "gamecore/ZarnoC/ZarnoCVM.h"
 #include "platform/thread/Semaphore.h"
 
 #include <cstring>
 
-int s_bScriptDebugger = 0;
 int s_bDumpScriptApi = 0;
 CSemaphore* s_pDebuggerSemaphore = nullptr;
 

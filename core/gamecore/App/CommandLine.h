@@ -9,8 +9,7 @@ class CSemaphore;
 // Longest mod name "-addmod" takes (characters); a longer one is refused.
 constexpr int MAX_MOD_NAME = 267;
 
-// Set with "-ZarnoCdbg": the script debugger is on, and its snapshot semaphore exists.
-extern int s_bScriptDebugger;
+// Created with "-ZarnoCdbg", which also turns on the script debugger switch (ZarnoCVM.h).
 extern CSemaphore* s_pDebuggerSemaphore;
 // Set with "-dumpscriptapi": the script API registration writes its declaration dump.
 extern int s_bDumpScriptApi;

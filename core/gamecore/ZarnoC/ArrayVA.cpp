@@ -1,7 +1,8 @@
 #include "gamecore/ZarnoC/ArrayVA.h"
 
 #include "enginecore/Misc/ErrorReport.h"
-#include "enginecore/Misc/MemAlloc.h"
+#include "platform/x86/GuestArena.h"
+#include "platform/x86/X86Emulator.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,6 +16,7 @@ bool CSArrayVA::SetSize(int nNewSize, int nGrowBy)
         REPORT_ERROR("Negative code buffer size %d", nNewSize);
         return false;
     }
+    Unseal();
     if (nNewSize == 0) {
         Release();
         return true;
@@ -35,16 +37,14 @@ bool CSArrayVA::SetSize(int nNewSize, int nGrowBy)
         REPORT_ERROR("Code buffer of %lld bytes is too large", static_cast<long long>(nNewCapacity));
         return false;
     }
-    // MEM_ALLOC clears the block and reports its own failure; every block it gives lies in the arena.
-    auto* pNew = static_cast<uint8_t*>(MEM_ALLOC(static_cast<int>(nNewCapacity)));
+    auto* pNew = static_cast<uint8_t*>(GuestArenaCodeAlloc(static_cast<size_t>(nNewCapacity)));
     if (!pNew) {
         REPORT_ERROR("No guest memory for %d bytes of script code", nNewSize);
         return false;
     }
     if (m_nCount > 0)
         std::memcpy(pNew, m_pData, static_cast<size_t>(m_nCount));
-    if (m_pData)
-        ThreadFree(m_pData);
+    GuestArenaFree(m_pData);
     m_pData = pNew;
     m_nCount = nNewSize;
     m_nCapacity = static_cast<int>(nNewCapacity);
@@ -53,8 +53,8 @@ bool CSArrayVA::SetSize(int nNewSize, int nGrowBy)
 
 void CSArrayVA::Release()
 {
-    if (m_pData)
-        ThreadFree(m_pData);
+    Unseal();
+    GuestArenaFree(m_pData);
     m_pData = nullptr;
     m_nCount = m_nCapacity = 0;
 }
@@ -71,4 +71,20 @@ bool CSArrayVA::Append(const void* pBytes, int nCount)
         return nCount == 0;
     std::memcpy(m_pData + nOld, pBytes, static_cast<size_t>(nCount));
     return true;
+}
+
+bool CSArrayVA::Seal()
+{
+    Unseal();
+    if (m_nCapacity == 0)
+        return true;
+    m_bSealed = CX86Emulator::Get().SealCode(GetAddress(), static_cast<uint32_t>(m_nCapacity));
+    return m_bSealed;
+}
+
+void CSArrayVA::Unseal()
+{
+    if (m_bSealed)
+        CX86Emulator::Get().UnsealCode(GetAddress(), static_cast<uint32_t>(m_nCapacity));
+    m_bSealed = false;
 }

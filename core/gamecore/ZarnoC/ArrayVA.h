@@ -1,8 +1,9 @@
 #pragma once
-// The byte buffer that holds a script unit's machine code. Its storage comes from the guest arena, so
-// every code byte has a 32-bit address that the script emulator maps at the same address; the pages
-// stay writable because binding and replacement patch the code in place. A buffer that cannot get
-// its storage keeps what it had and says so: code never runs from anywhere else.
+// The byte buffer that holds a script unit's machine code. Its storage is whole pages of the guest
+// arena's code part, so every code byte has a 32-bit address that the script emulator maps at the same
+// address. Script code runs a buffer only once it is sealed, and never writes it; the host writes it
+// (reading, binding, replacement) only while it is unsealed, and every change unseals it. A buffer that
+// cannot get its storage keeps what it had and says so: code never runs from anywhere else.
 #include "enginecore/StdLib/Object.h"
 
 #include <cstdint>
@@ -22,6 +23,9 @@ public:
     void Release();
     // Appends nCount bytes; false (reported, buffer unchanged) when it cannot grow.
     bool Append(const void* pBytes, int nCount);
+    // Lets script code run the bytes and no longer write them; false (reported) when the emulator refuses.
+    bool Seal();
+    bool IsSealed() const { return m_bSealed; }
 
     uint8_t* GetData() { return m_pData; }
     const uint8_t* GetData() const { return m_pData; }
@@ -34,8 +38,12 @@ public:
     void SetGrowBy(int nGrowBy) { m_nGrowBy = nGrowBy; }
 
 private:
+    // Takes the bytes away from script code before the host changes or frees them.
+    void Unseal();
+
     uint8_t* m_pData = nullptr;
     int m_nCount = 0;
     int m_nCapacity = 0;
     int m_nGrowBy = 0;
+    bool m_bSealed = false;
 };

@@ -27,6 +27,9 @@ ScriptTextCallbackFn s_pfnTextCallback = nullptr;
 SExecutingOrder s_executingOrder;
 int s_bTextToCallback = 0;
 int s_bTextToDebugger = 1;
+// Milliseconds the script code of one call from the engine may run (natives not counted); 0 or less
+// means the emulator's default.
+int s_nScriptTimeLimit = static_cast<int>(CX86Emulator::DEFAULT_TIME_LIMIT_MS);
 
 CSStringA& CurrentScriptName()
 {
@@ -36,9 +39,10 @@ CSStringA& CurrentScriptName()
 
 bool RegisterScriptConsoleVariables()
 {
-    CConsoleCmd cmds[2];
+    CConsoleCmd cmds[3];
     cmds[0].InitIntVar("Script.TextToCallback", &s_bTextToCallback);
     cmds[1].InitIntVar("Script.TextToDebugger", &s_bTextToDebugger);
+    cmds[2].InitIntVar("Script.TimeLimit", &s_nScriptTimeLimit);
     return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
 }
 [[maybe_unused]] const bool s_bConsoleVariablesRegistered = RegisterScriptConsoleVariables();
@@ -71,7 +75,10 @@ public:
         if (nValues > 0)
             std::memcpy(anArgs + 1, pValues, 4 * static_cast<size_t>(nValues));
         uint32_t nResult = 0;
-        CX86Emulator::Get().Call(nEntry, anArgs, nValues + 1, nResult);
+        CX86Emulator& emulator = CX86Emulator::Get();
+        if (emulator.GetDepth() == 0)
+            emulator.SetTimeLimit(static_cast<uint32_t>(s_nScriptTimeLimit > 0 ? s_nScriptTimeLimit : 0));
+        emulator.Call(nEntry, anArgs, nValues + 1, nResult);
         return static_cast<int32_t>(nResult);
     }
 
@@ -366,7 +373,7 @@ void ScriptDebugOutput(const char* szText)
     const char* szShown = szText ? szText : "(null)";
     if (s_bTextToCallback && s_pfnTextCallback)
         s_pfnTextCallback(szShown);
-    if (s_bZarnoCDebugger && s_bTextToDebugger)
+    if (s_bScriptDebugger && s_bTextToDebugger)
         std::fputs(szShown, stderr);
 }
 

@@ -8,11 +8,10 @@
 #include "enginecore/StdLib/StringW.h"
 #include "gamecore/ZarnoC/NativeTable.h"
 #include "gamecore/ZarnoC/ZarnoCUnitFile.h"
-#include "platform/x86/X86Emulator.h"
 
 #include <cstring>
 
-bool s_bZarnoCDebugger = false;
+int s_bScriptDebugger = 0;
 
 REGISTER_STOREABLE_CLASS(CZarnoCVM, CZarnoCVM::CLASS_ID);
 
@@ -147,9 +146,8 @@ int CZarnoCVM::Link()
     }
     for (SState& state : GetStates())
         state.m_nEntry += nCodeAddress;
-    // The emulator may hold translations of whatever code lay at these addresses before.
-    CX86Emulator::Get().InvalidateCode(nCodeAddress, static_cast<uint32_t>(GetCode().GetSize()));
-    return 1;
+    // From here on script code may run the bytes but never change them.
+    return GetCode().Seal() ? 1 : 0;
 }
 
 int CZarnoCVM::BindLoadedImage()

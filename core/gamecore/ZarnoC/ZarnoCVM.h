@@ -11,8 +11,8 @@
 
 class CSStringW;
 
-// The script debugger switch ("-ZarnoCdbg"); off unless the command line turns it on.
-extern bool s_bZarnoCDebugger;
+// The script debugger switch: 1 when the command line holds "-ZarnoCdbg", else 0.
+extern int s_bScriptDebugger;
 
 class CZarnoCVM : public CZCAsmGen {
 public:

@@ -31,7 +31,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     // settings
     "Settings.Set", "Settings.TraceKeyBindings",
     // scripts
-    "Script.TextToCallback", "Script.TextToDebugger",
+    "Script.TextToCallback", "Script.TextToDebugger", "Script.TimeLimit",
     // 3D engine
     "Engine.IOStatistics",
     // physics

@@ -5,29 +5,44 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
-// Guest code bytes in the arena, freed with the fixture.
+// Guest code bytes in a sealed code block, freed with the fixture. pfnFill may patch the bytes once
+// their address is known, before they are sealed.
 class CGuestCode {
 public:
-    explicit CGuestCode(std::vector<uint8_t> bytes) : m_nSize(bytes.size())
+    explicit CGuestCode(const std::vector<uint8_t>& bytes, void (*pfnFill)(std::vector<uint8_t>&, uint32_t) = nullptr)
+        : m_nSize(static_cast<uint32_t>(bytes.size()))
     {
-        m_pBytes = static_cast<uint8_t*>(GuestArenaAlloc(bytes.size() + 16, 16));
-        std::memcpy(m_pBytes, bytes.data(), bytes.size());
-        CX86Emulator::Get().InvalidateCode(Address(), static_cast<uint32_t>(m_nSize));
+        m_pBytes = static_cast<uint8_t*>(GuestArenaCodeAlloc(bytes.size()));
+        std::vector<uint8_t> filled = bytes;
+        if (pfnFill)
+            pfnFill(filled, Address());
+        std::memcpy(m_pBytes, filled.data(), filled.size());
+        EXPECT_TRUE(CX86Emulator::Get().SealCode(Address(), m_nSize));
     }
-    ~CGuestCode() { GuestArenaFree(m_pBytes); }
+    ~CGuestCode()
+    {
+        CX86Emulator::Get().UnsealCode(Address(), m_nSize);
+        GuestArenaFree(m_pBytes);
+    }
+    CGuestCode(const CGuestCode&) = delete;
+    CGuestCode& operator=(const CGuestCode&) = delete;
+
     uint32_t Address(uint32_t nOffset = 0) const
     {
         return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(m_pBytes)) + nOffset;
     }
     uint8_t* Bytes() { return m_pBytes; }
+    uint32_t Size() const { return m_nSize; }
 
 private:
     uint8_t* m_pBytes;
-    size_t m_nSize;
+    uint32_t m_nSize;
 };
 
 void PutWord(std::vector<uint8_t>& bytes, uint32_t nWord)
@@ -36,18 +51,25 @@ void PutWord(std::vector<uint8_t>& bytes, uint32_t nWord)
         bytes.push_back(static_cast<uint8_t>(nWord >> (8 * i)));
 }
 
+void SetWord(std::vector<uint8_t>& bytes, size_t nOffset, uint32_t nWord)
+{
+    for (size_t i = 0; i < 4; ++i)
+        bytes[nOffset + i] = static_cast<uint8_t>(nWord >> (8 * i));
+}
+
+int s_nCallerTrap = 0;
+
 // A function of two arguments that calls trap nTrap with (a, b) and returns its result plus 1:
 // push [esp+8]; push [esp+8]; call trap; inc eax; ret 8
 CGuestCode* MakeTrapCaller(int nTrap)
 {
+    s_nCallerTrap = nTrap;
     std::vector<uint8_t> bytes = {0xff, 0x74, 0x24, 0x08, 0xff, 0x74, 0x24, 0x08, 0xe8};
-    auto* pCode = new CGuestCode(std::vector<uint8_t>(32, 0x90));
-    const uint32_t nAfterCall = pCode->Address(static_cast<uint32_t>(bytes.size()) + 4);
-    PutWord(bytes, CX86Emulator::Get().GetTrapAddress(nTrap) - nAfterCall);
+    PutWord(bytes, 0);
     bytes.insert(bytes.end(), {0x40, 0xc2, 0x08, 0x00});
-    std::memcpy(pCode->Bytes(), bytes.data(), bytes.size());
-    CX86Emulator::Get().InvalidateCode(pCode->Address(), 32);
-    return pCode;
+    return new CGuestCode(bytes, [](std::vector<uint8_t>& code, uint32_t nAddress) {
+        SetWord(code, 9, CX86Emulator::Get().GetTrapAddress(s_nCallerTrap) - (nAddress + 13));
+    });
 }
 
 // mov eax, nTarget; jmp eax
@@ -62,6 +84,7 @@ CGuestCode* MakeJump(uint32_t nTarget)
 const std::vector<uint8_t> ADD_TWO = {0x8b, 0x44, 0x24, 0x04, 0x03, 0x44, 0x24, 0x08, 0xc2, 0x08, 0x00};
 
 constexpr int TRAP_SUB = 5;
+constexpr int TRAP_SLOW = 6;
 constexpr int TRAP_NESTED = 9;
 constexpr int TRAP_NESTED_FAULT = 10;
 uint32_t s_nNestedEntry = 0;
@@ -75,6 +98,10 @@ int TestTrapHandler(uint32_t nTrap, const uint32_t* pArgs, uint32_t& nResult)
     switch (nTrap) {
     case TRAP_SUB:
         nResult = pArgs[0] - pArgs[1];
+        return 2;
+    case TRAP_SLOW:
+        std::this_thread::sleep_for(std::chrono::milliseconds(pArgs[0]));
+        nResult = pArgs[1];
         return 2;
     case TRAP_NESTED: {
         // Calls back into guest code, then mixes the inner result with the outer arguments.
@@ -103,7 +130,26 @@ protected:
         ASSERT_TRUE(emu.IsReady());
         emu.SetTrapHandler(&TestTrapHandler);
     }
-    void TearDown() override { emu.SetBlockBudget(0); }
+    void TearDown() override
+    {
+        emu.SetBlockBudget(0);
+        emu.SetTimeLimit(0);
+    }
+    // Calls nEntry expecting a fault reported with szReport, then checks that a good call still runs.
+    void ExpectFaultThenRecovery(uint32_t nEntry, const char* szReport)
+    {
+        CErrorCapture errors;
+        uint32_t nResult = 99;
+        const uint32_t anArgs[2] = {1, 2};
+        EXPECT_FALSE(emu.Call(nEntry, anArgs, 2, nResult));
+        EXPECT_EQ(nResult, 0u);
+        EXPECT_TRUE(errors.Contains(szReport)) << (errors.Count() ? errors.Reports()[0] : "no report");
+        EXPECT_EQ(emu.GetDepth(), 0);
+
+        CGuestCode good(ADD_TWO);
+        ASSERT_TRUE(emu.Call(good.Address(), anArgs, 2, nResult)) << "the emulator stays usable";
+        EXPECT_EQ(nResult, 3u);
+    }
 
     CX86Emulator& emu = CX86Emulator::Get();
 };
@@ -197,19 +243,20 @@ TEST_F(X86Emulator, FaultInANestedCallLeavesTheOuterCallRunning)
     EXPECT_EQ(errors.Count(), 1u);
 }
 
-TEST_F(X86Emulator, HostWritesToCodeTakeEffectAfterInvalidation)
+TEST_F(X86Emulator, HostWritesToCodeTakeEffectAfterResealing)
 {
     CGuestCode code({0xb8, 0x01, 0x00, 0x00, 0x00, 0xc3});  // mov eax, 1; ret
     uint32_t nResult = 0;
     ASSERT_TRUE(emu.Call(code.Address(), nullptr, 0, nResult));
     EXPECT_EQ(nResult, 1u);
+    emu.UnsealCode(code.Address(), code.Size());
     code.Bytes()[1] = 7;
-    emu.InvalidateCode(code.Address(), 6);
+    ASSERT_TRUE(emu.SealCode(code.Address(), code.Size()));
     ASSERT_TRUE(emu.Call(code.Address(), nullptr, 0, nResult));
     EXPECT_EQ(nResult, 7u);
 }
 
-TEST_F(X86Emulator, RunawayRecursionHitsTheGuardInsteadOfTheHost)
+TEST_F(X86Emulator, RunawayRecursionFaultsBelowTheStack)
 {
     CGuestCode code({0xe8, 0xfb, 0xff, 0xff, 0xff});  // call $ : pushes until the stack ends
     CErrorCapture errors;
@@ -217,4 +264,143 @@ TEST_F(X86Emulator, RunawayRecursionHitsTheGuardInsteadOfTheHost)
     EXPECT_FALSE(emu.Call(code.Address(), nullptr, 0, nResult));
     EXPECT_EQ(nResult, 0u);
     EXPECT_EQ(errors.Count(), 1u);
+}
+
+TEST_F(X86Emulator, PrivilegedAndSystemInstructionsFault)
+{
+    struct Case {
+        const char* szWhat;
+        std::vector<uint8_t> code;
+        const char* szReport;
+    };
+    const Case cases[] = {
+        {"hlt", {0xf4, 0xc3}, "interrupt (13)"},
+        {"in al, dx", {0xec, 0xc3}, "port access"},
+        {"out dx, al", {0xee, 0xc3}, "port access"},
+        {"mov cr0, eax", {0x0f, 0x22, 0xc0, 0xc3}, "interrupt (13)"},
+        {"cli", {0xfa, 0xc3}, "interrupt (13)"},
+        {"lgdt [esp]", {0x0f, 0x01, 0x14, 0x24, 0xc3}, "interrupt (13)"},
+        {"wrmsr", {0x0f, 0x30, 0xc3}, "interrupt (13)"},
+        {"int 0x80", {0xcd, 0x80, 0xc3}, "interrupt (128)"},
+        {"syscall", {0x0f, 0x05, 0xc3}, "system call or port access"},
+        {"sysenter", {0x0f, 0x34, 0xc3}, "system call or port access"},
+        {"load a system data segment", {0x66, 0xb8, 0x18, 0x00, 0x8e, 0xd8, 0xc3}, "interrupt (13)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        CGuestCode code(c.code);
+        ExpectFaultThenRecovery(code.Address(), c.szReport);
+    }
+}
+
+TEST_F(X86Emulator, OnlySealedCodeRunsAndNoneIsWritten)
+{
+    uint32_t* pHostBuffer = static_cast<uint32_t*>(GuestArenaAlloc(64));
+    pHostBuffer[0] = 0x90c3c031u;  // xor eax, eax; ret; nop: would run if the heap were executable
+    const uint32_t nHostBuffer = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pHostBuffer));
+    // call next; pop eax; mov byte [eax], 0xc3; ret: the code patches itself.
+    CGuestCode selfPatch({0xe8, 0x00, 0x00, 0x00, 0x00, 0x58, 0xc6, 0x00, 0xc3, 0xc3});
+    // push 0x90c3c031; jmp esp: runs from the stack.
+    CGuestCode stackRun({0x68, 0x31, 0xc0, 0xc3, 0x90, 0xff, 0xe4});
+    struct Case {
+        const char* szWhat;
+        uint32_t nTarget;
+        const char* szReport;
+    };
+    const Case cases[] = {
+        {"a host buffer", nHostBuffer, "UC_ERR_FETCH_PROT"},
+        {"an address of the emulator's part", 0x12345678, "fault"},
+        {"the descriptor table", emu.GetStackTop() + (1u << 20), "fault"},
+        {"the stack", emu.GetStackTop() - 64, "UC_ERR_FETCH_PROT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        std::unique_ptr<CGuestCode> pJump(MakeJump(c.nTarget));
+        ExpectFaultThenRecovery(pJump->Address(), c.szReport);
+    }
+    {
+        SCOPED_TRACE("code written by itself");
+        ExpectFaultThenRecovery(selfPatch.Address(), "UC_ERR_WRITE_PROT");
+        EXPECT_EQ(selfPatch.Bytes()[5], 0x58) << "the code is unchanged";
+    }
+    {
+        SCOPED_TRACE("code pushed on the stack");
+        ExpectFaultThenRecovery(stackRun.Address(), "UC_ERR_FETCH_PROT");
+    }
+    {
+        SCOPED_TRACE("an unsealed block");
+        CGuestCode unsealed({0x31, 0xc0, 0xc3});
+        emu.UnsealCode(unsealed.Address(), unsealed.Size());
+        ExpectFaultThenRecovery(unsealed.Address(), "fault");
+        ASSERT_TRUE(emu.SealCode(unsealed.Address(), unsealed.Size()));
+    }
+    GuestArenaFree(pHostBuffer);
+    EXPECT_FALSE(emu.SealCode(nHostBuffer & ~4095u, 4096)) << "heap pages never become code";
+}
+
+TEST_F(X86Emulator, StackOverrunFaultsBeforeWritingOutsideTheStack)
+{
+    ASSERT_EQ(emu.GetStackBase(), GuestArenaBase()) << "nothing of the arena lies below the stack";
+    uint8_t* pLowestHeap = reinterpret_cast<uint8_t*>(GuestArenaPartBase(EGuestArenaPart::Heap));
+    const uint8_t nHeapByte = *pLowestHeap;
+    struct Case {
+        const char* szWhat;
+        uint32_t nFrame;
+        bool bRecurse;
+    };
+    const Case cases[] = {
+        {"recursion with 20 KB frames", 20 * 1024, true},
+        {"a 2.4 MB local array", 2400 * 1024, false},
+        {"a 1 GB local array", 1u << 30, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        // sub esp, n; mov [esp], eax; then either call the function again or: add esp, n; ret
+        std::vector<uint8_t> bytes = {0x81, 0xec};
+        PutWord(bytes, c.nFrame);
+        bytes.insert(bytes.end(), {0x89, 0x04, 0x24});
+        if (c.bRecurse) {
+            bytes.push_back(0xe8);
+            PutWord(bytes, static_cast<uint32_t>(-static_cast<int32_t>(bytes.size() + 4)));
+        } else {
+            bytes.insert(bytes.end(), {0x81, 0xc4});
+            PutWord(bytes, c.nFrame);
+            bytes.push_back(0xc3);
+        }
+        CGuestCode code(bytes);
+        ExpectFaultThenRecovery(code.Address(), "UC_ERR_WRITE_UNMAPPED");
+    }
+    EXPECT_EQ(*pLowestHeap, nHeapByte);
+}
+
+TEST_F(X86Emulator, OutermostCallStartsFromCleanSegments)
+{
+    // xor eax, eax; mov ds, ax; mov es, ax; std; ret: leaves null data segments and the direction flag.
+    CGuestCode spoil({0x31, 0xc0, 0x8e, 0xd8, 0x8e, 0xc0, 0xfd, 0xc3});
+    uint32_t* pWord = static_cast<uint32_t*>(GuestArenaAlloc(16));
+    pWord[0] = 0x1234;
+    // mov eax, [word]; ret: reads through the data segment.
+    std::vector<uint8_t> bytes = {0xa1};
+    PutWord(bytes, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pWord)));
+    bytes.push_back(0xc3);
+    CGuestCode read(bytes);
+    uint32_t nResult = 0;
+    ASSERT_TRUE(emu.Call(spoil.Address(), nullptr, 0, nResult));
+    ASSERT_TRUE(emu.Call(read.Address(), nullptr, 0, nResult));
+    EXPECT_EQ(nResult, 0x1234u);
+    GuestArenaFree(pWord);
+}
+
+TEST_F(X86Emulator, RunawayCallEndsAtItsTimeBoundButNativesDoNotCount)
+{
+    emu.SetTimeLimit(50);
+    CGuestCode loop({0xeb, 0xfe});
+    ExpectFaultThenRecovery(loop.Address(), "ran out of its 50 ms");
+
+    // A native that takes longer than the bound does not end the script that called it.
+    std::unique_ptr<CGuestCode> pCaller(MakeTrapCaller(TRAP_SLOW));
+    const uint32_t anArgs[2] = {120, 7};
+    uint32_t nResult = 0;
+    ASSERT_TRUE(emu.Call(pCaller->Address(), anArgs, 2, nResult));
+    EXPECT_EQ(nResult, 8u);
 }

@@ -2,6 +2,7 @@
 
 #include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/App/SessionState.h"
+#include "gamecore/ZarnoC/ZarnoCVM.h"
 
 #include "common/ErrorCapture.h"
 
@@ -71,4 +72,13 @@ TEST(CommandLine, OptionsMatchAsCaseInsensitiveSubstrings)
     EXPECT_EQ(s_bEnableLog, 1);
     s_bEnableLog = bLog;
     EXPECT_FALSE(HasOption("-network", "-networks"));
+}
+
+TEST(CommandLine, ScriptDebuggerOptionTurnsOnTheSwitchTheScriptRuntimeReads)
+{
+    s_bScriptDebugger = 0;
+    ParseCommandLine("-zarnocdbg");
+    EXPECT_EQ(s_bScriptDebugger, 1);
+    EXPECT_NE(s_pDebuggerSemaphore, nullptr);
+    s_bScriptDebugger = 0;
 }
