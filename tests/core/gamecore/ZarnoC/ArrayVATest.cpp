@@ -2,6 +2,7 @@
 
 #include "common/ErrorCapture.h"
 #include "platform/x86/GuestArena.h"
+#include "platform/x86/X86Emulator.h"
 
 #include <gtest/gtest.h>
 
@@ -59,4 +60,26 @@ TEST(ArrayVA, RefusedSizesLeaveTheBufferAsItWas)
     EXPECT_EQ(errors.Count(), 2u);
     ASSERT_EQ(code.GetSize(), 2);
     EXPECT_EQ(code.GetData()[1], 0xc3);
+}
+
+TEST(ArrayVA, EveryChangeTakesSealedBytesAwayFromScripts)
+{
+    CSArrayVA code;
+    ASSERT_TRUE(code.Append("\xb8\x07\x00\x00\x00\xc3", 6));  // mov eax, 7; ret
+    EXPECT_EQ(code.GetAddress() % 4096, 0u) << "code owns whole pages";
+    ASSERT_TRUE(code.Seal());
+    uint32_t nResult = 0;
+    ASSERT_TRUE(CX86Emulator::Get().Call(code.GetAddress(), nullptr, 0, nResult));
+    EXPECT_EQ(nResult, 7u);
+
+    ASSERT_TRUE(code.SetSize(6));
+    EXPECT_FALSE(code.IsSealed());
+    CErrorCapture errors;
+    EXPECT_FALSE(CX86Emulator::Get().Call(code.GetAddress(), nullptr, 0, nResult)) << "unsealed bytes never run";
+    EXPECT_EQ(errors.Count(), 1u);
+
+    code.GetData()[1] = 9;
+    ASSERT_TRUE(code.Seal());
+    ASSERT_TRUE(CX86Emulator::Get().Call(code.GetAddress(), nullptr, 0, nResult));
+    EXPECT_EQ(nResult, 9u) << "resealing drops what the emulator had translated";
 }

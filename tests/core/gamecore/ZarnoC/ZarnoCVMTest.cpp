@@ -108,6 +108,8 @@ TEST_F(ZarnoCVM, BindingPatchesCallsDataReferencesAndEntries)
     EXPECT_EQ(pUnit->GetCommands()[7].m_nEntry, 0u) << "an absent command stays absent";
     EXPECT_EQ(pUnit->GetStates()[1].m_nEntry, nCode + unbound.GetStates()[1].m_nEntry);
     EXPECT_EQ(pUnit->GetEvents()[0].m_nEntry, nCode + unbound.GetEvents()[0].m_nEntry);
+    EXPECT_TRUE(pUnit->GetCode().IsSealed()) << "bound code runs and is never written by scripts";
+    EXPECT_FALSE(unbound.GetCode().IsSealed()) << "the unbound copy never runs";
     pUnit->Release();
 }
 

@@ -3,6 +3,7 @@
 #include "tools/zco/ScriptApiHeader.h"
 
 #include "common/ErrorCapture.h"
+#include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "gamecore/ZarnoC/ZarnoCInstance.h"
 #include "gamecore/ZarnoC/ZarnoCVM.h"
@@ -144,4 +145,68 @@ TEST_F(ZcoConverter, ObjectsAUnitCannotHoldAreRefused)
     CZCAsmGen image;
     EXPECT_FALSE(ConvertObjectToUnit(abJunk, sizeof(abJunk), image));
     EXPECT_EQ(errors.Count(), 1u);
+}
+
+TEST_F(ZcoConverter, FaultyCommandsOfAUnitWrittenInCEndOnlyTheirOwnCalls)
+{
+    const std::string strSource =
+        "#define STDCALL __attribute__((stdcall))\n"
+        "struct Data { int state; int flags; int counter; int spare; };\n"
+        "const int zc_instance_size = sizeof(struct Data);\n"
+        "static int s_shared = 5;\n"
+        "static int __attribute__((noinline)) Deep(int n) { volatile char frame[20480]; frame[0] = (char)n;\n"
+        "    return n < 0 ? 0 : Deep(n + 1) + frame[0]; }\n"
+        "int STDCALL zc_command_0(struct Data* self) { self->counter = 1; return 0; }\n"
+        "int STDCALL zc_command_1(struct Data* self) { return ++self->counter + s_shared; }\n"
+        "int STDCALL zc_command_3(struct Data* self) { ((void (*)(void))0x12345678)(); return 1; }\n"
+        "int STDCALL zc_command_4(struct Data* self) { return Deep(self->counter); }\n"
+        "int STDCALL zc_command_5(struct Data* self) { volatile char big[2400 * 1024]; big[0] = 1;\n"
+        "    return big[0]; }\n"
+        "int STDCALL zc_command_6(struct Data* self) { for (volatile int i = 0;; ++i) {} return 1; }\n"
+        "int STDCALL zc_command_7(struct Data* self) { __asm__ volatile(\"hlt\"); return 1; }\n"
+        "int STDCALL zc_command_8(struct Data* self) { __asm__ volatile(\"outb %al, $0x80\"); return 1; }\n"
+        "int STDCALL zc_command_9(struct Data* self) {\n"
+        "    __asm__ volatile(\"xor %%eax, %%eax\\n mov %%eax, %%ds\\n mov %%eax, %%es\" ::: \"eax\"); return 1; }\n";
+    ASSERT_TRUE(Compile(strSource, "faulty.o")) << "gcc -m32 (gcc-multilib)";
+    ASSERT_TRUE(ConvertObjectFileToZco(Host("faulty.o").c_str(), Host("data/Scripts/F.zco").c_str(), GUID_C_UNIT, 0));
+    CFileManager::Unmount();
+    Mount(Vfs("data"), "wd;zco");
+    GetConsole().Execute("Script.TimeLimit 50", 0, 0);
+
+    SScriptInstance* pInstance = CreateScriptInstanceByName("Scripts\\F.zco", nullptr);
+    ASSERT_NE(pInstance, nullptr);
+    int nCounter = 1;
+    const struct {
+        int nCommand;
+        const char* szReport;
+    } cases[] = {
+        {3, "fault"},                         // a call to an arbitrary address
+        {4, "UC_ERR_WRITE_UNMAPPED"},         // recursion with 20 KB frames
+        {5, "UC_ERR_WRITE_UNMAPPED"},         // a 2.4 MB local array
+        {6, "ran out of its 50 ms"},          // an endless loop
+        {7, "interrupt (13)"},                // hlt
+        {8, "port access"},                   // out
+        {9, nullptr},                         // null data segments: harmless until the next call
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nCommand);
+        const std::vector<uint8_t> before(pInstance->GetData(), pInstance->GetData() + pInstance->m_nDataSize);
+        CErrorCapture errors;
+        const int nResult = CallScriptCommand(c.nCommand, pInstance, {});
+        if (c.szReport) {
+            EXPECT_EQ(nResult, 0) << "the neutral result";
+            EXPECT_TRUE(errors.Contains(c.szReport)) << (errors.Count() ? errors.Reports()[0] : "no report");
+        }
+        EXPECT_EQ(before, std::vector<uint8_t>(pInstance->GetData(), pInstance->GetData() + pInstance->m_nDataSize));
+        EXPECT_EQ(CallScriptCommand(1, pInstance, {}), ++nCounter + 5) << "the same instance runs right";
+
+        SScriptInstance* pFresh = CreateScriptInstanceByName("Scripts\\F.zco", nullptr);
+        ASSERT_NE(pFresh, nullptr);
+        EXPECT_EQ(CallScriptCommand(1, pFresh, {}), 2 + 5) << "and so does a fresh one";
+        ScriptInstance::Destroy(pFresh);
+        ScriptInstance::Free(pFresh);
+    }
+    GetConsole().Execute("Script.TimeLimit 500", 0, 0);
+    ScriptInstance::Destroy(pInstance);
+    ScriptInstance::Free(pInstance);
 }
