@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/report/ReportHook.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,7 +24,7 @@ struct SRegistryValue {
 };
 
 // Receives one finished message per problem.
-using RegistryReportFn = void (*)(const char* szMessage);
+using RegistryReportFn = PlatformReportFn;
 
 // Installs the hook (null: messages go to stderr); returns the previous one.
 RegistryReportFn SetRegistryReportHook(RegistryReportFn pfnHook);

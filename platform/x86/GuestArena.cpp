@@ -216,33 +216,18 @@ bool GuestArenaContains(const void* pAddress)
     return reinterpret_cast<uintptr_t>(pAddress) - range.nBase < range.nSize;
 }
 
-uintptr_t GuestArenaPartBase(EGuestArenaPart ePart)
+SGuestArenaPart GuestArenaPart(EGuestArenaPart ePart)
 {
     const SArenaRange& range = Range();
     if (!range.nSize)
-        return 0;
+        return {0, 0};
     switch (ePart) {
     case EGuestArenaPart::Emulator:
-        return range.nBase;
+        return {range.nBase, EMULATOR_PART};
     case EGuestArenaPart::Code:
-        return range.nBase + EMULATOR_PART;
+        return {range.nBase + EMULATOR_PART, CODE_PART};
     default:
-        return range.nBase + HEAP_OFFSET;
-    }
-}
-
-size_t GuestArenaPartSize(EGuestArenaPart ePart)
-{
-    const SArenaRange& range = Range();
-    if (!range.nSize)
-        return 0;
-    switch (ePart) {
-    case EGuestArenaPart::Emulator:
-        return EMULATOR_PART;
-    case EGuestArenaPart::Code:
-        return CODE_PART;
-    default:
-        return range.nSize - HEAP_OFFSET;
+        return {range.nBase + HEAP_OFFSET, range.nSize - HEAP_OFFSET};
     }
 }
 

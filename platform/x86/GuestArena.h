@@ -19,9 +19,12 @@ size_t GuestArenaSize();
 bool GuestArenaContains(const void* pAddress);
 
 enum class EGuestArenaPart { Emulator, Code, Heap };
-// First address and size of one part of the arena (0 when the arena could not be reserved).
-uintptr_t GuestArenaPartBase(EGuestArenaPart ePart);
-size_t GuestArenaPartSize(EGuestArenaPart ePart);
+struct SGuestArenaPart {
+    uintptr_t nBase;
+    size_t nSize;
+};
+// Where one part of the arena lies ({0, 0} when the arena could not be reserved).
+SGuestArenaPart GuestArenaPart(EGuestArenaPart ePart);
 
 // A block of nSize bytes whose address plus nOffset is a multiple of nAlign (a power of two), or null.
 void* GuestArenaAlloc(size_t nSize, size_t nAlign = 16, size_t nOffset = 0);

@@ -99,15 +99,15 @@ CX86Emulator::~CX86Emulator()
 bool CX86Emulator::Setup()
 {
     if (!GuestArenaReady()) {
-        ReportX86Problem("Script emulator: no guest arena");
+        X86ReportHook().Report("Script emulator: no guest arena");
         return false;
     }
     if (uc_open(UC_ARCH_X86, UC_MODE_32, &m_pEngine) != UC_ERR_OK) {
-        ReportX86Problem("Script emulator: cannot create the IA-32 emulator");
+        X86ReportHook().Report("Script emulator: cannot create the IA-32 emulator");
         m_pEngine = nullptr;
         return false;
     }
-    const uintptr_t nOwnPages = GuestArenaPartBase(EGuestArenaPart::Emulator);
+    const uintptr_t nOwnPages = GuestArenaPart(EGuestArenaPart::Emulator).nBase;
     m_pTrapPage = static_cast<uint8_t*>(HostPointer(nOwnPages + TRAP_OFFSET));
     // Trap bytes (and the return trap after them) are plain `ret`s: the trap hook runs before each one,
     // does the host call and leaves the return address on top of the stack, so script code never leaves
@@ -141,7 +141,7 @@ bool CX86Emulator::Setup()
                     UC_X86_INS_IN) != UC_ERR_OK ||
         uc_hook_add(m_pEngine, &hOut, UC_HOOK_INSN, reinterpret_cast<void*>(&PortOutHook), this, 1, 0,
                     UC_X86_INS_OUT) != UC_ERR_OK) {
-        ReportX86Problem("Script emulator: cannot install its hooks");
+        X86ReportHook().Report("Script emulator: cannot install its hooks");
         return false;
     }
     return EnterUserMode();
@@ -152,8 +152,8 @@ bool CX86Emulator::MapArena()
     // The arena is mapped at its own addresses: a guest word is a host address. Each piece is a
     // mapping of its own, so that its rights never need a split (which walks every page of a mapping).
     // The code part is mapped block by block as blocks are sealed.
-    const uintptr_t nOwnPages = GuestArenaPartBase(EGuestArenaPart::Emulator);
-    const uint64_t nHeap = GuestArenaPartBase(EGuestArenaPart::Heap);
+    const uintptr_t nOwnPages = GuestArenaPart(EGuestArenaPart::Emulator).nBase;
+    const SGuestArenaPart heap = GuestArenaPart(EGuestArenaPart::Heap);
     const struct {
         uint64_t nFrom;
         uint64_t nSize;
@@ -162,13 +162,13 @@ bool CX86Emulator::MapArena()
         {m_nStackBase, STACK_BYTES, UC_PROT_READ | UC_PROT_WRITE},
         {nOwnPages + DESCRIPTOR_OFFSET, PAGE_BYTES, UC_PROT_READ},
         {m_nTrapBase, TRAP_BYTES, UC_PROT_READ | UC_PROT_EXEC},
-        {nHeap, GuestArenaPartSize(EGuestArenaPart::Heap) & ~static_cast<uint64_t>(PAGE_BYTES - 1),
+        {heap.nBase, heap.nSize & ~static_cast<uint64_t>(PAGE_BYTES - 1),
          UC_PROT_READ | UC_PROT_WRITE},
     };
     for (const auto& piece : pieces) {
         const uc_err err = uc_mem_map_ptr(m_pEngine, piece.nFrom, piece.nSize, piece.nProt, HostPointer(piece.nFrom));
         if (err != UC_ERR_OK) {
-            ReportX86Problem("Script emulator: cannot map the guest arena: %s", uc_strerror(err));
+            X86ReportHook().Report("Script emulator: cannot map the guest arena: %s", uc_strerror(err));
             return false;
         }
     }
@@ -179,7 +179,8 @@ bool CX86Emulator::EnterUserMode()
 {
     // The emulator starts at full privilege, where hlt, port access or a write to a control register
     // would run. An iret with a user frame leaves it for good: the return trap stops the run there.
-    const uint32_t nDescriptors = static_cast<uint32_t>(GuestArenaPartBase(EGuestArenaPart::Emulator)) + DESCRIPTOR_OFFSET;
+    const uint32_t nDescriptors =
+        static_cast<uint32_t>(GuestArenaPart(EGuestArenaPart::Emulator).nBase) + DESCRIPTOR_OFFSET;
     const uc_x86_mmr gdtr = {0, nDescriptors, sizeof(DESCRIPTORS) - 1, 0};
     const uint32_t nIret = m_nTrapBase + TRAP_BYTES - 1;
     const uint32_t anFrame[5] = {m_nReturnAddress, USER_CODE_SELECTOR, EFLAGS_RESERVED, m_nStackTop,
@@ -202,7 +203,7 @@ bool CX86Emulator::EnterUserMode()
     bOk = bOk && uc_context_alloc(m_pEngine, &m_pCleanState) == UC_ERR_OK &&
           uc_context_save(m_pEngine, m_pCleanState) == UC_ERR_OK;
     if (!bOk)
-        ReportX86Problem("Script emulator: cannot switch to user privilege");
+        X86ReportHook().Report("Script emulator: cannot switch to user privilege");
     return bOk;
 }
 
@@ -240,17 +241,17 @@ bool CX86Emulator::SealCode(uint32_t nAddress, uint32_t nSize)
 {
     if (!m_pEngine)
         return false;
-    const uint64_t nCode = GuestArenaPartBase(EGuestArenaPart::Code);
+    const SGuestArenaPart code = GuestArenaPart(EGuestArenaPart::Code);
     const uint64_t nEnd = static_cast<uint64_t>(nAddress) + WholePages(nSize);
-    if (nSize == 0 || (nAddress & (PAGE_BYTES - 1)) != 0 || nAddress < nCode ||
-        nEnd > nCode + GuestArenaPartSize(EGuestArenaPart::Code)) {
-        ReportX86Problem("Script emulator: %u bytes at %08x are no code block", nSize, nAddress);
+    if (nSize == 0 || (nAddress & (PAGE_BYTES - 1)) != 0 || nAddress < code.nBase ||
+        nEnd > code.nBase + code.nSize) {
+        X86ReportHook().Report("Script emulator: %u bytes at %08x are no code block", nSize, nAddress);
         return false;
     }
     const uc_err err = uc_mem_map_ptr(m_pEngine, nAddress, WholePages(nSize), UC_PROT_READ | UC_PROT_EXEC,
                                       HostPointer(nAddress));
     if (err != UC_ERR_OK) {
-        ReportX86Problem("Script emulator: cannot seal the code at %08x: %s", nAddress, uc_strerror(err));
+        X86ReportHook().Report("Script emulator: cannot seal the code at %08x: %s", nAddress, uc_strerror(err));
         return false;
     }
     return true;
@@ -279,11 +280,11 @@ bool CX86Emulator::Call(uint32_t nEntry, const uint32_t* pArgs, int nArgs, uint3
 {
     nResult = 0;
     if (!m_pEngine) {
-        ReportX86Problem("Script emulator is not available; call of %08x skipped", nEntry);
+        X86ReportHook().Report("Script emulator is not available; call of %08x skipped", nEntry);
         return false;
     }
     if (m_nDepth >= MAX_DEPTH || nArgs < 0) {
-        ReportX86Problem("Script calls nested %d deep; call of %08x refused", m_nDepth, nEntry);
+        X86ReportHook().Report("Script calls nested %d deep; call of %08x refused", m_nDepth, nEntry);
         return false;
     }
 
@@ -293,7 +294,7 @@ bool CX86Emulator::Call(uint32_t nEntry, const uint32_t* pArgs, int nArgs, uint3
     if (m_nDepth > 0) {
         if (!m_apSaved[m_nDepth] && uc_context_alloc(m_pEngine, &m_apSaved[m_nDepth]) != UC_ERR_OK) {
             m_apSaved[m_nDepth] = nullptr;
-            ReportX86Problem("Script emulator: cannot save its state for a nested call");
+            X86ReportHook().Report("Script emulator: cannot save its state for a nested call");
             return false;
         }
         uc_context_save(m_pEngine, m_apSaved[m_nDepth]);
@@ -303,7 +304,7 @@ bool CX86Emulator::Call(uint32_t nEntry, const uint32_t* pArgs, int nArgs, uint3
     }
     const uint64_t nNeeded = 4ull * (static_cast<uint64_t>(nArgs) + 1) + STACK_RESERVE;
     if (nEsp < m_nStackBase + nNeeded || nEsp > m_nStackTop) {
-        ReportX86Problem("Script stack exhausted; call of %08x refused", nEntry);
+        X86ReportHook().Report("Script stack exhausted; call of %08x refused", nEntry);
         if (m_nDepth > 0)
             uc_context_restore(m_pEngine, m_apSaved[m_nDepth]);
         return false;
@@ -337,40 +338,41 @@ bool CX86Emulator::Call(uint32_t nEntry, const uint32_t* pArgs, int nArgs, uint3
 
 bool CX86Emulator::Run(uint32_t nEntry)
 {
+    const CPlatformReportHook& report = X86ReportHook();
     m_nStopReason = STOP_NONE;
     uint32_t nPc = nEntry;
     for (;;) {
         const uc_err err = uc_emu_start(m_pEngine, nPc, 0, 0, 0);
         nPc = ReadReg(m_pEngine, UC_X86_REG_EIP);
         if (err != UC_ERR_OK) {
-            ReportX86Problem("Script code fault at %08x (call of %08x): %s", nPc, nEntry, uc_strerror(err));
+            report.Report("Script code fault at %08x (call of %08x): %s", nPc, nEntry, uc_strerror(err));
             return false;
         }
         switch (m_nStopReason) {
         case STOP_NONE:
             break;
         case STOP_RUNAWAY:
-            ReportX86Problem("Script code at %08x runs away (call of %08x); call abandoned", nPc, nEntry);
+            report.Report("Script code at %08x runs away (call of %08x); call abandoned", nPc, nEntry);
             return false;
         case STOP_TIMEOUT:
-            ReportX86Problem("Script code at %08x ran out of its %u ms (call of %08x); call abandoned", nPc,
-                             GetTimeLimit(), nEntry);
+            report.Report("Script code at %08x ran out of its %u ms (call of %08x); call abandoned", nPc,
+                          GetTimeLimit(), nEntry);
             return false;
         case STOP_STRAY_INTERRUPT:
-            ReportX86Problem("Script code raised an interrupt (%u) at %08x (call of %08x)", m_nStopCode,
-                             m_nStopAddress, nEntry);
+            report.Report("Script code raised an interrupt (%u) at %08x (call of %08x)", m_nStopCode,
+                          m_nStopAddress, nEntry);
             return false;
         case STOP_SYSTEM_INSTRUCTION:
-            ReportX86Problem("Script code ran a system call or port access at %08x (call of %08x)", m_nStopAddress,
-                             nEntry);
+            report.Report("Script code ran a system call or port access at %08x (call of %08x)", m_nStopAddress,
+                          nEntry);
             return false;
         case STOP_UNKNOWN_TRAP:
-            ReportX86Problem("Script code called the unbound native %d (call of %08x)", GetTrapAt(m_nStopAddress),
-                             nEntry);
+            report.Report("Script code called the unbound native %d (call of %08x)", GetTrapAt(m_nStopAddress),
+                          nEntry);
             return false;
         default:
-            ReportX86Problem("Script code trapped with a bad stack pointer at %08x (call of %08x)", m_nStopAddress,
-                             nEntry);
+            report.Report("Script code trapped with a bad stack pointer at %08x (call of %08x)", m_nStopAddress,
+                          nEntry);
             return false;
         }
         if (nPc == m_nReturnAddress)

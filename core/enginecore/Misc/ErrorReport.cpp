@@ -39,7 +39,7 @@ void ForwardX86Report(const char* szMessage)
 {
     REPORT_ERROR("%s", szMessage);
 }
-[[maybe_unused]] const bool s_bX86ReportsForwarded = (SetX86ReportHook(&ForwardX86Report), true);
+[[maybe_unused]] const bool s_bX86ReportsForwarded = (X86ReportHook().Set(&ForwardX86Report), true);
 
 } // namespace
 
