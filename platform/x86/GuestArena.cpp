@@ -191,18 +191,24 @@ const SArenaRange& Range()
 
 // The calling thread's heap in the arena. mimalloc deletes it with the thread and hands blocks still
 // in use to whichever heap of the arena needs them; any thread may free them meanwhile.
-mi_heap_t* ThreadHeap(mi_heap_t*& pHeap, mi_arena_id_t SArenaRange::*pArenaId)
+mi_heap_t* ThreadHeap()
 {
-    if (pHeap)
-        return pHeap;
+    if (t_pHeap)
+        return t_pHeap;
     const SArenaRange& range = Range();
     if (!range.nSize)
         return nullptr;
-    pHeap = mi_heap_new_in_arena(range.*pArenaId);
-    return pHeap;
+    t_pHeap = mi_heap_new_in_arena(range.nArenaId);
+    return t_pHeap;
 }
 
-mi_heap_t* ThreadHeap() { return ThreadHeap(t_pHeap, &SArenaRange::nArenaId); }
+// The calling thread's heap in the code part.
+mi_heap_t* CodeHeap()
+{
+    if (!t_pCodeHeap && Range().nSize)
+        t_pCodeHeap = mi_heap_new_in_arena(Range().nCodeArenaId);
+    return t_pCodeHeap;
+}
 
 } // namespace
 
@@ -233,7 +239,7 @@ SGuestArenaPart GuestArenaPart(EGuestArenaPart ePart)
 
 void* GuestArenaCodeAlloc(size_t nSize)
 {
-    mi_heap_t* pHeap = ThreadHeap(t_pCodeHeap, &SArenaRange::nCodeArenaId);
+    mi_heap_t* pHeap = CodeHeap();
     const size_t nPages = (nSize + CODE_PAGE - 1) & ~(CODE_PAGE - 1);
     return pHeap && nPages ? mi_heap_zalloc_aligned(pHeap, nPages, CODE_PAGE) : nullptr;
 }

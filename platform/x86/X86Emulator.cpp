@@ -162,8 +162,7 @@ bool CX86Emulator::MapArena()
         {m_nStackBase, STACK_BYTES, UC_PROT_READ | UC_PROT_WRITE},
         {nOwnPages + DESCRIPTOR_OFFSET, PAGE_BYTES, UC_PROT_READ},
         {m_nTrapBase, TRAP_BYTES, UC_PROT_READ | UC_PROT_EXEC},
-        {heap.nBase, heap.nSize & ~static_cast<uint64_t>(PAGE_BYTES - 1),
-         UC_PROT_READ | UC_PROT_WRITE},
+        {heap.nBase, heap.nSize & ~static_cast<uint64_t>(PAGE_BYTES - 1), UC_PROT_READ | UC_PROT_WRITE},
     };
     for (const auto& piece : pieces) {
         const uc_err err = uc_mem_map_ptr(m_pEngine, piece.nFrom, piece.nSize, piece.nProt, HostPointer(piece.nFrom));
