@@ -1,6 +1,7 @@
 #include "enginecore/Misc/ErrorReport.h"
 
 #include "enginecore/Misc/DebugLog.h"
+#include "platform/registry/RegistryValue.h"
 #include "platform/window/MessageBox.h"
 #include "platform/x86/X86Report.h"
 
@@ -34,12 +35,14 @@ void AskToContinue(const char* szFormat, va_list args)
         std::_Exit(ERROR_BOX_EXIT_CODE);
 }
 
-// The script emulator lies below the engine core: its reports (script faults) join all others here.
-void ForwardX86Report(const char* szMessage)
+// Platform layers lie below the engine core: their reports (script faults, damaged settings files)
+// join all others here.
+void ForwardPlatformReport(const char* szMessage)
 {
     REPORT_ERROR("%s", szMessage);
 }
-[[maybe_unused]] const bool s_bX86ReportsForwarded = (X86ReportHook().Set(&ForwardX86Report), true);
+[[maybe_unused]] const bool s_bPlatformReportsForwarded =
+    (X86ReportHook().Set(&ForwardPlatformReport), SetRegistryReportHook(&ForwardPlatformReport), true);
 
 } // namespace
 

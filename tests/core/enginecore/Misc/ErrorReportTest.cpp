@@ -1,8 +1,11 @@
 #include "enginecore/Misc/ErrorReport.h"
 
 #include "enginecore/Misc/DebugLog.h"
+#include "platform/registry/RegistryValue.h"
 #include "platform/window/MessageBox.h"
+#include "platform/x86/X86Report.h"
 
+#include "common/ErrorCapture.h"
 #include "common/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -123,4 +126,14 @@ TEST_F(ErrorReportTest, NoInTheBoxEndsTheProcessWithAFailureCode)
     s_bBoxAnswer = false;
     EXPECT_EXIT(REPORT_ERROR("fatal"), testing::ExitedWithCode(ERROR_BOX_EXIT_CODE), "");
     EXPECT_NE(ERROR_BOX_EXIT_CODE, 0);
+}
+
+TEST(ErrorReport, PlatformLayersReportThroughTheErrorHook)
+{
+    CErrorCapture errors;
+    X86ReportHook().Report("script fault %d", 7);
+    ReportRegistryProblem("bad line %d", 3);
+    ASSERT_EQ(errors.Count(), 2u);
+    EXPECT_EQ(errors.Reports()[0], "script fault 7");
+    EXPECT_EQ(errors.Reports()[1], "bad line 3");
 }
