@@ -87,6 +87,7 @@ constexpr int TRAP_SUB = 5;
 constexpr int TRAP_SLOW = 6;
 constexpr int TRAP_NESTED = 9;
 constexpr int TRAP_NESTED_FAULT = 10;
+constexpr int TRAP_LOAD_CODE = 11;
 uint32_t s_nNestedEntry = 0;
 uint32_t s_nFaultEntry = 0;
 int s_nTrapCalls = 0;
@@ -116,6 +117,15 @@ int TestTrapHandler(uint32_t nTrap, const uint32_t* pArgs, uint32_t& nResult)
         EXPECT_FALSE(emu.Call(s_nFaultEntry, nullptr, 0, nInner));
         EXPECT_EQ(nInner, 0u);
         nResult = pArgs[0] + pArgs[1];
+        return 2;
+    }
+    case TRAP_LOAD_CODE: {
+        // As a native that loads one unit and unloads another while script code runs: seals a new
+        // block, takes the other away, and runs the new one.
+        CGuestCode loaded(ADD_TWO);
+        emu.UnsealCode(pArgs[0], 1);
+        const uint32_t anArgs[2] = {pArgs[1], 100};
+        EXPECT_TRUE(emu.Call(loaded.Address(), anArgs, 2, nResult));
         return 2;
     }
     default:
@@ -367,4 +377,16 @@ TEST_F(X86Emulator, RunawayCallEndsAtItsTimeBoundButNativesDoNotCount)
     uint32_t nResult = 0;
     ASSERT_TRUE(emu.Call(pCaller->Address(), anArgs, 2, nResult));
     EXPECT_EQ(nResult, 8u);
+}
+
+TEST_F(X86Emulator, NativesMaySealAndUnsealCodeWhileScriptsRun)
+{
+    CGuestCode other(ADD_TWO);
+    std::unique_ptr<CGuestCode> pCaller(MakeTrapCaller(TRAP_LOAD_CODE));
+    const uint32_t anArgs[2] = {other.Address(), 5};
+    uint32_t nResult = 0;
+    ASSERT_TRUE(emu.Call(pCaller->Address(), anArgs, 2, nResult));
+    EXPECT_EQ(nResult, 106u);
+    ExpectFaultThenRecovery(other.Address(), "fault");
+    ASSERT_TRUE(emu.SealCode(other.Address(), other.Size()));
 }
