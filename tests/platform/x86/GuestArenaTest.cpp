@@ -86,3 +86,33 @@ TEST(GuestArena, ReallocKeepsContentsAndStaysInTheArena)
     GuestArenaFree(pBlock);
     GuestArenaFree(nullptr);
 }
+
+TEST(GuestArena, CodeBlocksOwnWholePagesOfTheirOwnPart)
+{
+    const SGuestArenaPart own = GuestArenaPart(EGuestArenaPart::Emulator);
+    const SGuestArenaPart code = GuestArenaPart(EGuestArenaPart::Code);
+    const SGuestArenaPart heap = GuestArenaPart(EGuestArenaPart::Heap);
+    EXPECT_EQ(own.nBase, GuestArenaBase()) << "the emulator's part comes first";
+    EXPECT_EQ(code.nBase, own.nBase + own.nSize);
+    EXPECT_EQ(heap.nBase, code.nBase + code.nSize);
+    EXPECT_EQ(heap.nBase + heap.nSize, GuestArenaBase() + GuestArenaSize());
+
+    auto inPart = [](const void* p, const SGuestArenaPart& part) {
+        return reinterpret_cast<uintptr_t>(p) - part.nBase < part.nSize;
+    };
+    std::vector<void*> arrBlocks;
+    for (size_t nSize : {size_t(1), size_t(4096), size_t(5000), size_t(300000)}) {
+        void* pCode = GuestArenaCodeAlloc(nSize);
+        ASSERT_NE(pCode, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(pCode) % 4096, 0u);
+        EXPECT_TRUE(inPart(pCode, code));
+        const size_t nPages = (nSize + 4095) & ~size_t(4095);
+        EXPECT_EQ(static_cast<const uint8_t*>(pCode)[nPages - 1], 0) << "cleared to the end of its pages";
+        arrBlocks.push_back(pCode);
+        void* pData = GuestArenaAlloc(nSize);
+        EXPECT_TRUE(inPart(pData, heap)) << "other blocks never share the code part";
+        arrBlocks.push_back(pData);
+    }
+    for (void* pBlock : arrBlocks)
+        GuestArenaFree(pBlock);
+}
