@@ -1,7 +1,8 @@
 #include "platform/x86/X86Emulator.h"
 
-#include "common/ErrorCapture.h"
+#include "common/PlatformReportCapture.h"
 #include "platform/x86/GuestArena.h"
+#include "platform/x86/X86Report.h"
 
 #include <gtest/gtest.h>
 
@@ -148,7 +149,7 @@ protected:
     // Calls nEntry expecting a fault reported with szReport, then checks that a good call still runs.
     void ExpectFaultThenRecovery(uint32_t nEntry, const char* szReport)
     {
-        CErrorCapture errors;
+        CPlatformReportCapture errors(X86ReportHook());
         uint32_t nResult = 99;
         const uint32_t anArgs[2] = {1, 2};
         EXPECT_FALSE(emu.Call(nEntry, anArgs, 2, nResult));
@@ -236,7 +237,7 @@ TEST_F(X86Emulator, FaultInANestedCallLeavesTheOuterCallRunning)
     CGuestCode fault({0x8b, 0x05, 0x10, 0x00, 0x00, 0x00, 0xc3});
     s_nFaultEntry = fault.Address();
     std::unique_ptr<CGuestCode> pOuter(MakeTrapCaller(TRAP_NESTED_FAULT));
-    CErrorCapture errors;
+    CPlatformReportCapture errors(X86ReportHook());
     const uint32_t anArgs[2] = {20, 1};
     uint32_t nResult = 0;
     ASSERT_TRUE(emu.Call(pOuter->Address(), anArgs, 2, nResult));
@@ -260,7 +261,7 @@ TEST_F(X86Emulator, HostWritesToCodeTakeEffectAfterResealing)
 TEST_F(X86Emulator, RunawayRecursionFaultsBelowTheStack)
 {
     CGuestCode code({0xe8, 0xfb, 0xff, 0xff, 0xff});  // call $ : pushes until the stack ends
-    CErrorCapture errors;
+    CPlatformReportCapture errors(X86ReportHook());
     uint32_t nResult = 5;
     EXPECT_FALSE(emu.Call(code.Address(), nullptr, 0, nResult));
     EXPECT_EQ(nResult, 0u);
