@@ -7,6 +7,7 @@
 #include "enginecore/StdLib/Buffer.h"
 #include "gamecore/App/ParamFile.h"
 #include "tools/lib/DataFileWriter.h"
+#include "tools/lib/WorldParams.h"
 
 namespace {
 
@@ -192,5 +193,6 @@ bool WriteDemoParFile(const char* szHostPath, const SGuid& guid)
 {
     CParFileWriter writer;
     AddDemoTemplates(writer);
+    AddDemoWorldTemplates(writer);
     return writer.WriteFile(szHostPath, &guid);
 }

@@ -1,0 +1,255 @@
+#include "gamecore/Gameplay/World/LevelTables.h"
+
+#include <algorithm>
+
+#include "enginecore/StdLib/Stream.h"
+
+namespace {
+
+// Bytes the stream can still deliver, or -1 when its length is not known (compressed data).
+int64_t StreamBytesLeft(CSStream& stream)
+{
+    const int nLength = stream.GetLength();
+    const int nOffset = stream.Tell();
+    if (stream.IsCompressed() || nLength < 0 || nOffset < 0)
+        return -1;
+    return std::max<int64_t>(0, static_cast<int64_t>(nLength) - nOffset);
+}
+
+bool CheckElementCount(CSStream& stream, int64_t nCount, int nElementSize, int64_t nMaxCount, const char* szWhat)
+{
+    const int64_t nBytesLeft = StreamBytesLeft(stream);
+    if (nCount > nMaxCount || (nBytesLeft >= 0 && nCount * nElementSize > nBytesLeft)) {
+        REPORT_ERROR("Stored %s claims %lld elements, more than the level or its data can hold", szWhat,
+                     static_cast<long long>(nCount));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CheckLevelRecordCount(CSStream& stream, int32_t nCount, int64_t nMinBytes, const char* szWhat)
+{
+    if (nCount < 0) {
+        REPORT_ERROR("Stored %s has a negative count %d", szWhat, nCount);
+        return false;
+    }
+    return CheckElementCount(stream, nCount, static_cast<int>(nMinBytes), 0x1000000, szWhat);
+}
+
+bool ReadLevelBytes(CSStream& stream, void* pData, int64_t nBytes, const char* szWhat)
+{
+    auto* pByte = static_cast<uint8_t*>(pData);
+    while (nBytes > 0) {
+        const int nChunk = static_cast<int>(std::min<int64_t>(nBytes, 0x10000000));
+        if (stream.Read(pByte, nChunk) != nChunk || !stream.IsOk()) {
+            REPORT_ERROR("Level data ends inside the %s", szWhat);
+            return false;
+        }
+        pByte += nChunk;
+        nBytes -= nChunk;
+    }
+    return stream.IsOk();
+}
+
+bool ReadLevelInt(CSStream& stream, int32_t& nValue, const char* szWhat)
+{
+    return ReadLevelBytes(stream, &nValue, 4, szWhat);
+}
+
+bool WriteLevelBlock(CSStream& stream, const void* pData, int64_t nBytes)
+{
+    const auto* pByte = static_cast<const uint8_t*>(pData);
+    while (nBytes > 0) {
+        const int nChunk = static_cast<int>(std::min<int64_t>(nBytes, 0x10000000));
+        stream.Write(pByte, nChunk);
+        pByte += nChunk;
+        nBytes -= nChunk;
+    }
+    return stream.IsOk();
+}
+
+bool WriteLevelInt(CSStream& stream, int32_t nValue)
+{
+    return stream.WriteI32(nValue);
+}
+
+void* AllocLevelTable(int64_t nElements, int nElementSize, const char* szWhat)
+{
+    if (nElements <= 0 || nElements > LEVEL_TABLE_MAX_ELEMENTS) {
+        REPORT_ERROR("A %s of %lld elements is beyond the level limits", szWhat, static_cast<long long>(nElements));
+        return nullptr;
+    }
+    return ThreadAlloc(static_cast<size_t>(nElements * nElementSize));
+}
+
+bool ReadLevelTableSize(CSStream& stream, int32_t& nWidth, int32_t& nHeight, int nElementSize, int64_t nMaxCount)
+{
+    if (!ReadLevelInt(stream, nWidth, "table size") || !ReadLevelInt(stream, nHeight, "table size"))
+        return false;
+    if (nWidth <= 0 || nHeight <= 0)
+        return true;
+    return CheckElementCount(stream, static_cast<int64_t>(nWidth) * nHeight, nElementSize, nMaxCount, "level table");
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+CDynamicArrayRaw1& CDynamicArrayRaw1::operator=(const CDynamicArrayRaw1& other)
+{
+    if (this != &other && SetSize(other.m_nCount) && m_nCount > 0)
+        std::memcpy(m_pData, other.m_pData, static_cast<size_t>(m_nCount) * 2);
+    return *this;
+}
+
+bool CDynamicArrayRaw1::SetSize(int nCount)
+{
+    Free();
+    if (nCount <= 0)
+        return true;
+    m_pData = static_cast<uint16_t*>(AllocLevelTable(nCount, 2, "16-bit table"));
+    if (!m_pData)
+        return false;
+    m_nCount = nCount;
+    return true;
+}
+
+void CDynamicArrayRaw1::Free()
+{
+    ThreadFree(m_pData);
+    m_pData = nullptr;
+    m_nCount = 0;
+}
+
+bool CDynamicArrayRaw1::Read(CSStream& stream)
+{
+    Free();
+    int32_t nCount = 0;
+    if (!ReadLevelInt(stream, nCount, "16-bit table"))
+        return false;
+    if (nCount <= 0)
+        return true;
+    if (!CheckElementCount(stream, nCount, 2, LEVEL_TABLE_MAX_ELEMENTS, "16-bit table") || !SetSize(nCount))
+        return false;
+    if (ReadLevelBytes(stream, m_pData, static_cast<int64_t>(nCount) * 2, "16-bit table"))
+        return true;
+    Free();
+    return false;
+}
+
+bool CDynamicArrayRaw1::Write(CSStream& stream) const
+{
+    return WriteLevelInt(stream, m_nCount) && WriteLevelBlock(stream, m_pData, static_cast<int64_t>(m_nCount) * 2);
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+void c_LAVATINFO::Normalize()
+{
+    if (nFlag)
+        return;
+    for (float* pWeight : {&fWeight1, &fWeight2}) {
+        if (*pWeight >= 1.0f)
+            *pWeight = 1.0f;
+        else if (*pWeight < 0.0f)
+            *pWeight = 0.0f;
+    }
+    if (fWeight1 < 0.0001f)
+        nKind1 = 0;
+    if (fWeight2 < 0.0001f)
+        nKind2 = 0;
+    if (nKind1 == 0)
+        fWeight1 = 0.0f;
+    if (nKind2 == 0)
+        fWeight2 = 0.0f;
+    if (nKind1 == 0) {
+        nKind1 = nKind2;
+        fWeight1 = fWeight2;
+        nKind2 = 0;
+        fWeight2 = 0.0f;
+    }
+    if (nKind1 && nKind2 && fWeight1 < fWeight2) {
+        std::swap(nKind1, nKind2);
+        std::swap(fWeight1, fWeight2);
+    }
+}
+
+// The depth is stored before value 2 although it follows it in the record; 22 unused values (21 floats
+// 0.0 and one 1.0) are written and skipped.
+bool CWaterPool::Read(CSStream& stream)
+{
+    uint32_t nSkipped = 0;
+    bool bOk = stream.ReadU32(m_color) && stream.ReadF32(m_fSurface) && stream.ReadF32(m_fValue1) &&
+               stream.ReadU16(m_nDepth) && stream.ReadI32(m_nValue2) && stream.ReadI32(m_nValue3);
+    for (int i = 0; bOk && i < 21; ++i)
+        bOk = stream.ReadU32(nSkipped);
+    for (int i = 0; bOk && i < 7; ++i)
+        bOk = stream.ReadF32(m_fParams[i]);
+    int32_t nSwitch0 = 0, nSwitch1 = 0;
+    bOk = bOk && stream.ReadI32(m_nParams[0]) && stream.ReadI32(m_nParams[1]) && stream.ReadU32(nSkipped) &&
+          stream.ReadI32(nSwitch0) && stream.ReadI32(nSwitch1) && m_strName1.Read(stream) && m_strName2.Read(stream);
+    for (int i = 0; bOk && i < 4; ++i)
+        bOk = stream.ReadU16(m_nShorts[i]);
+    m_nFlags = static_cast<uint16_t>((nSwitch0 ? 1 : 0) | (nSwitch1 ? 2 : 0));
+    return bOk && stream.IsOk();
+}
+
+bool CWaterPool::Write(CSStream& stream) const
+{
+    stream.WriteU32(m_color);
+    stream.WriteF32(m_fSurface);
+    stream.WriteF32(m_fValue1);
+    stream.WriteU16(m_nDepth);
+    stream.WriteI32(m_nValue2);
+    stream.WriteI32(m_nValue3);
+    for (int i = 0; i < 21; ++i)
+        stream.WriteF32(0.0f);
+    for (float fParam : m_fParams)
+        stream.WriteF32(fParam);
+    stream.WriteI32(m_nParams[0]);
+    stream.WriteI32(m_nParams[1]);
+    stream.WriteF32(1.0f);
+    stream.WriteI32(m_nFlags & 1 ? 1 : 0);
+    stream.WriteI32(m_nFlags & 2 ? 1 : 0);
+    m_strName1.Write(stream);
+    m_strName2.Write(stream);
+    for (uint16_t nShort : m_nShorts)
+        stream.WriteU16(nShort);
+    return stream.IsOk();
+}
+
+bool CTerrainFog::Read(CSStream& stream)
+{
+    return stream.ReadU16(m_nThickness) && stream.ReadU16(m_nBottom) && stream.ReadI32(m_nValue) &&
+           stream.ReadU32(m_value);
+}
+
+bool CTerrainFog::Write(CSStream& stream) const
+{
+    return stream.WriteU16(m_nThickness) && stream.WriteU16(m_nBottom) && stream.WriteI32(m_nValue) &&
+           stream.WriteU32(m_value);
+}
+
+bool CDistantLandMesh::Read(CSStream& stream)
+{
+    return m_strName.Read(stream) && stream.ReadI32(m_nVariant1) && stream.ReadI32(m_nVariant2) &&
+           stream.ReadI32(m_nX) && stream.ReadI32(m_nY) && stream.ReadI32(m_nZ) && stream.ReadU8(m_anDir[0]) &&
+           stream.ReadU8(m_anDir[1]) && stream.ReadU8(m_anDir[2]);
+}
+
+bool CDistantLandMesh::Write(CSStream& stream) const
+{
+    return m_strName.Write(stream) && stream.WriteI32(m_nVariant1) && stream.WriteI32(m_nVariant2) &&
+           stream.WriteI32(m_nX) && stream.WriteI32(m_nY) && stream.WriteI32(m_nZ) && stream.WriteU8(m_anDir[0]) &&
+           stream.WriteU8(m_anDir[1]) && stream.WriteU8(m_anDir[2]);
+}
+
+bool CNeighbourDistantLand::Read(CSStream& stream)
+{
+    return m_strName.Read(stream) && stream.ReadI32(m_nOffsetX) && stream.ReadI32(m_nOffsetY);
+}
+
+bool CNeighbourDistantLand::Write(CSStream& stream) const
+{
+    return m_strName.Write(stream) && stream.WriteI32(m_nOffsetX) && stream.WriteI32(m_nOffsetY);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Loads a parameter file with the demo's world objects into the session's tables for the length of a
+// test, and looks their ids up by name.
+#include <gtest/gtest.h>
+
+#include "core/gamecore/App/ParTestSupport.h"
+#include "gamecore/App/ParamFile.h"
+#include "tools/lib/WorldParams.h"
+
+class CWorldParamsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CParFileWriter writer;
+        AddDemoWorldTemplates(writer);
+        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+    }
+    void TearDown() override { FreeParameters(); }
+
+    static uint32_t Id(const char* szName) { return GetUpdateIdByName(szName); }
+};

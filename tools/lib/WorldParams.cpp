@@ -1,0 +1,49 @@
+#include "tools/lib/WorldParams.h"
+
+#include <algorithm>
+#include <map>
+
+#include "gamecore/Gameplay/ClassIds.h"
+#include "tools/lib/ParWriter.h"
+
+uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szName, uint32_t nClassId,
+                           const char* szModel, std::initializer_list<std::pair<int, int32_t>> words)
+{
+    const int nIndex = writer.Groups().GetSize() > nGroup ? writer.Groups()[nGroup].m_arrTemplates.GetSize() : 0;
+    const uint32_t nId = writer.TemplateId(nGroup, nIndex);
+    std::map<int, int32_t> mapWords(words.begin(), words.end());
+    const int nLast = mapWords.empty() ? 1 : std::max(1, mapWords.rbegin()->first);
+    CParTemplateBuilder block = writer.AddTemplate(nGroup, szName);
+    block.Int(static_cast<int32_t>(nClassId)).String(szModel);
+    for (int nWord = 2; nWord <= nLast; ++nWord)
+        block.Int(mapWords.count(nWord) ? mapWords[nWord] : 0);
+    return nId;
+}
+
+int AddDemoWorldTemplates(CParFileWriter& writer)
+{
+    const int nGroup = writer.AddGroup();
+    // Template ids follow the order of addition, so later templates can name earlier ones.
+    AddObjectTemplate(writer, nGroup, "Knight", CLASS_ID_UNIT, "Knight.vdf",
+                      {{PARAMS_WORD_MAX_HIT_POINTS, 120}, {PARAMS_WORD_UNIT_EQUIPMENT_MASK, 1}});
+    const uint32_t nSwordArtefact =
+        AddObjectTemplate(writer, nGroup, "SwordArtefact", CLASS_ID_EQUIPMENT_ARTEFACT, "SwordLying.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, 10}});
+    AddObjectTemplate(writer, nGroup, "Sword", CLASS_ID_WEAPON, "Sword.vdf",
+                      {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x5}, {PARAMS_WORD_EQUIPMENT_MASK, 1},
+                       {PARAMS_WORD_EQUIPMENT_ARTEFACT, static_cast<int32_t>(nSwordArtefact)}});
+    AddObjectTemplate(writer, nGroup, "Helmet", CLASS_ID_EQUIPMENT, "Helmet.vdf",
+                      {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x2}, {PARAMS_WORD_EQUIPMENT_MASK, 1}});
+    AddObjectTemplate(writer, nGroup, "Chest", CLASS_ID_CONTAINER, "Chest.vdf", {{PARAMS_WORD_MAX_HIT_POINTS, 50}});
+    AddObjectTemplate(writer, nGroup, "Coin", CLASS_ID_SIMPLE_PASSIVE, "Coin.vdf", {{PARAMS_WORD_MAX_HIT_POINTS, 1}});
+    AddObjectTemplate(writer, nGroup, "Tree", CLASS_ID_SIMPLE_PASSIVE, "Tree[1-3].vdf@0.8-1.2",
+                      {{PARAMS_WORD_MAX_HIT_POINTS, INDESTRUCTIBLE_HIT_POINTS}});
+    AddObjectTemplate(writer, nGroup, "Boulder", CLASS_ID_ROLLING_STONE, "Boulder.vdf",
+                      {{PARAMS_WORD_MAX_HIT_POINTS, 300}});
+    const uint32_t nArrow = AddObjectTemplate(writer, nGroup, "Arrow", CLASS_ID_MISSILE, "Arrow.vdf", {});
+    const uint32_t nSpark = AddObjectTemplate(writer, nGroup, "Spark", CLASS_ID_DYNAMIC, "Spark.prt",
+                                              {{PARAMS_WORD_CHAINED_ID, static_cast<int32_t>(nArrow)}});
+    AddObjectTemplate(writer, nGroup, "Crate", CLASS_ID_PASSIVE, "Crate.vdf",
+                      {{PARAMS_WORD_MAX_HIT_POINTS, 30}, {PARAMS_WORD_DEATH_FOLLOWER, static_cast<int32_t>(nSpark)}});
+    return nGroup;
+}

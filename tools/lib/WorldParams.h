@@ -1,0 +1,22 @@
+#pragma once
+// Parameter templates of world objects for tests and the demo data: one group of objects of several
+// classes (units, equipment with its artefacts, passive objects, a rolling stone, a missile chain),
+// each block laid out as the object code reads it (class id in word 0, model name in word 1, ...).
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+
+class CParFileWriter;
+
+// Appends one object template: word 0 the class id, word 1 the model name, then the given words
+// (index, value) with every word between them 0. Returns the template's id.
+uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szName, uint32_t nClassId,
+                           const char* szModel, std::initializer_list<std::pair<int, int32_t>> words);
+
+// Appends a group with the demo's world objects:
+//   "Knight" (unit, 120 hit points, equipment mask 1), "Sword" (weapon for slots 0 and 2, shown in
+//   the world by "SwordArtefact"), "Helmet" (equipment without artefact), "Chest" (container),
+//   "Coin" (simple passive), "Tree" (simple passive, indestructible), "Boulder" (rolling stone),
+//   "Arrow" (missile), "Spark" (dynamic chained to "Arrow"), "Crate" (passive with death follower "Spark").
+// Returns the group index.
+int AddDemoWorldTemplates(CParFileWriter& writer);
