@@ -55,6 +55,10 @@ public:
     // reference (a counted holder adopts it instead of counting again).
     bool LastRefCreatedObject() const { return m_bLastRefCreated; }
 
+    // Marks the archive failed after a format error that an object's Load found and reported: every
+    // later operation does nothing and IsOk answers false.
+    void MarkFailed() { Fail(); }
+
     // Reads the 4-byte version word of the content that follows and keeps it as the archive's version.
     uint32_t ReadVersion();
     // Writes a version word and keeps it as the archive's version.

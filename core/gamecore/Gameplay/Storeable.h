@@ -1,64 +1,169 @@
 #pragma once
-// The root of every world object. For now it carries what the session's containers rely on: the links
-// of the level lists, the object number of network games, the owning level, the object flags and an
-// intrusive reference count.
+// A world object placed in a level: every unit, passive object, missile, follower and footprint part
+// is one. It adds the level, the position and three direction bytes, hit points, the object number of
+// network games, the map sign, the linked object it stands in, named properties, footprint parts and
+// the links through which its level keeps it in the object list of its 1024-unit cell.
+//
+// The position changes only through SetPosition, which moves the object between cell lists as it
+// crosses cell boundaries. Hit points are clamped to 0..GetMaxHitPoints.
 #include <cstdint>
 
-#include "enginecore/StdLib/Object.h"
+#include "enginecore/Misc/Math3D.h"
+#include "enginecore/StdLib/Array.h"
+#include "enginecore/StdLib/Map.h"
+#include "enginecore/StdLib/Ref.h"
+#include "enginecore/StdLib/StringA.h"
+#include "gamecore/Gameplay/Generic.h"
 
-class CWorld;
+struct SUnitCreateParams;
 
-// Object flag bits.
-constexpr uint8_t STOREABLE_FLAG_HIDDEN_FROM_HEROES = 0x02; // heroes are not told about created levels
-constexpr uint8_t STOREABLE_FLAG_ALIVE = 0x10;              // a living unit
+// Edit flag: the object stays out of the object text and, in the editor kind, out of placement tests.
+constexpr uint32_t EDIT_FLAG_NO_TEXT = 0x100;
+// World units of one object cell, as a shift.
+constexpr int OBJECT_CELL_SHIFT = 10;
+// Visit marks per object: nesting levels of once-iterators.
+constexpr int VISIT_MARK_LEVELS = 4;
 
-class CStoreable : public CSObject {
+using CStoreablePropertyMap = CMap<CSStringA, const char*, CSStringA, const char*>;
+
+class CStoreable : public CGeneric {
 public:
-    // Class id bits every world object carries.
-    static constexpr uint32_t CLASS_ID = 0x12;
+    CStoreable();
 
-    CStoreable() = default;
-    CStoreable(const CStoreable&) = delete;
-    CStoreable& operator=(const CStoreable&) = delete;
+    // Stored form after CGeneric's: owner and level references, the parts array, position, direction,
+    // height offset, object number, hit points, map sign, shown countdown, group index, linked object
+    // and the property map. Cell links, visit marks, edit flags and the name are not stored.
+    void Load(CSArchive& archive) override;
+    void Store(CSArchive& archive) override;
+    unsigned GetClassId() const override;
 
-    unsigned GetClassId() const override { return CLASS_ID; }
+    // CGeneric::BindParams, then full hit points and alive.
+    void BindParams(uint32_t nParamsId) override;
+    // Counts the shown countdown down; 1.
+    int UpdateTurn() override;
+    void ReleaseEntity(int nMode) override;
+    void RefreshLook(int a, int b) override;
+    void OnLevelShift(CWorld* pOld, CWorld* pNew, int nDx, int nDy) override;
+    void OnLevelRemoved(CWorld* pLevel) override;
+    void ChangeParams(uint32_t nParamsId) override;
 
-    // Every holder (a list, a registry entry, a CRef) owns one reference; a new object starts without
-    // any, so objects an archive creates are counted once per holder that reads them. The object
-    // deletes itself when the last reference goes.
-    void AddRef() { ++m_nRefCount; }
-    void Release()
-    {
-        if (--m_nRefCount <= 0)
-            delete this;
-    }
-    int GetRefCount() const { return m_nRefCount; }
+    // BindParams with the record's params id.
+    virtual void ApplyObjectId(const SUnitCreateParams& record);
+    // For p below 100: hit points = maximum * p / 100.
+    virtual void SetHitPointsPercent(int nPercent);
+    // Writes the object text line; 0 (nothing written) with EDIT_FLAG_NO_TEXT or without a name.
+    virtual int DumpToText(CSStringA& strOut);
+    // Sets the level (and the loader's flag) and moves the object to the position, linking it into
+    // the level's cell.
+    virtual void PlaceInLevel(CWorld* pLevel, const CSPoint3D& position, const uint8_t (&anDir)[3], int a, int b,
+                              int nFlag);
+    // With bFull: gives up the entity and the alive flag. In every case leaves the cell lists.
+    virtual void RemoveFromLevel(int bFull);
+    virtual void Die(CStoreable* pHitter, CStoreable* pAttacker, int nKind);
+    virtual bool IsVirtualPart() const;
+    virtual void SetHeightOffset(int nOffset);
+    virtual void AddHeightOffset(int nOffset);
+    virtual int GetHeightOffset() const;
+    // The one way the position and direction change; moves the object between cell lists.
+    virtual void SetPosition(const CSPoint3D& position, const uint8_t (&anDir)[3]);
+    virtual void OnMoved(const CSPoint3D& oldPosition, const CSPoint3D& newPosition);
+    virtual void OnDirectionChanged(uint8_t nOldYaw);
+    virtual void UnlinkFromCells();
+    // True: the object goes to the front of its cell's list, false: to the back.
+    virtual bool InsertAtCellFront() const;
+    virtual bool HasFootprint() const;
+    virtual void UnlinkVirtualParts(int bFree);
+    virtual void BuildVirtualParts();
+    virtual void MarkOccupancy(int bOn);
+    virtual void UpdateEntityTransform();
+    virtual void UpdateEntityRotation();
+    virtual bool NeedsObjectNumber() const;
+    virtual bool IsAlive(CStoreable* pOther, int nFlag) const;
+    virtual bool IsDestructible() const;
+    virtual bool IsHittable() const;
+    virtual int GetHitPoints() const;
+    virtual int GetMaxHitPoints() const;
+    virtual void TakeDamage(int nAmount);
+    // Stores n clamped to 0..maximum; returns the maximum (0 for a negative n).
+    virtual int SetHitPoints(int nHitPoints);
+    virtual void Heal(int nAmount);
+    virtual void AddDamage(int nAmount, CStoreable* pAttacker);
+    // 1 when the hit killed the object.
+    virtual int OnHit(CStoreable* pMissile, CStoreable* pAttacker, int nIgnored, int nDamage, int nExtra, int nKind,
+                      int nFlags);
+    virtual int ApplyDamage(int nDamage, CStoreable* pAttacker);
+    // Called by the level on every object once its objects exist.
+    virtual void LinkAfterLoad();
 
-    // The neighbours in the level list that holds the object (null at the ends or outside a list).
+    // TakeDamage of every hit point, then Die.
+    void Kill();
+    // A sixtieth of the maximum (at least 1) per call while alive; death when none are left.
+    void TakePeriodicDamage();
+
+    CWorld* GetLevel() const { return m_pLevel; }
+    void SetLevel(CWorld* pLevel) { m_pLevel = pLevel; }
+    const CSPoint3D& GetPosition() const { return m_ptPosition; }
+    const uint8_t (&GetDirection() const)[3] { return m_anDir; }
+    uint8_t GetYaw() const { return m_anDir[0]; }
+    // The object cell of the position.
+    int GetCellX() const { return m_ptPosition.x >> OBJECT_CELL_SHIFT; }
+    int GetCellY() const { return m_ptPosition.y >> OBJECT_CELL_SHIFT; }
+    // Sets the stored height offset without moving the object (the loader's value).
+    void SetHeightOffsetValue(int16_t nOffset) { m_nHeightOffset = nOffset; }
+    int32_t GetObjectNumber() const { return m_nObjectNumber; }
+    void SetObjectNumber(int32_t nNumber) { m_nObjectNumber = nNumber; }
+    int16_t GetGroupIndex() const { return m_nGroupIndex; }
+    void SetGroupIndex(int16_t nIndex) { m_nGroupIndex = nIndex; }
+    int16_t GetMapSignId() const { return m_nMapSignId; }
+    uint8_t GetShownCountdown() const { return m_nShownCountdown; }
+    void SetShownCountdown(uint8_t nTurns) { m_nShownCountdown = nTurns; }
+    uint32_t GetEditFlags() const { return m_nEditFlags; }
+    void SetEditFlags(uint32_t nFlags) { m_nEditFlags = nFlags; }
+    const CSStringA& GetName() const { return m_strName; }
+    void SetName(const char* szName) { m_strName = szName; }
+    // The object whose footprint part this is (not counted), and the object it stands in (counted).
+    CStoreable* GetOwner() const { return m_pOwner; }
+    void SetOwner(CStoreable* pOwner) { m_pOwner = pOwner; }
+    CStoreable* GetLinkedObject() const { return m_pLinkedObject.Get(); }
+    void SetLinkedObject(CStoreable* pObject) { m_pLinkedObject.Share(pObject); }
+    // The footprint parts (null until the first is made).
+    CArray<CRef<CStoreable>>* GetParts() const { return m_pParts; }
+    CArray<CRef<CStoreable>>& GetOrCreateParts();
+    // The named properties (null until the first is set).
+    CStoreablePropertyMap* GetProperties() const { return m_pProperties; }
+    CStoreablePropertyMap& GetOrCreateProperties();
+
+    // Links of the cell list that holds the object.
     CStoreable* GetNext() const { return m_pNext; }
     CStoreable* GetPrev() const { return m_pPrev; }
     void SetNext(CStoreable* pNext) { m_pNext = pNext; }
     void SetPrev(CStoreable* pPrev) { m_pPrev = pPrev; }
-
-    // Number of the object in a network game; -1 while it has none.
-    int32_t GetObjectNumber() const { return m_nObjectNumber; }
-    void SetObjectNumber(int32_t nNumber) { m_nObjectNumber = nNumber; }
-
-    // The level the object belongs to, or null.
-    CWorld* GetLevel() const { return m_pLevel; }
-    void SetLevel(CWorld* pLevel) { m_pLevel = pLevel; }
-
-    uint8_t GetObjectFlags() const { return m_nObjectFlags; }
-    void SetObjectFlags(uint8_t nFlags) { m_nObjectFlags = nFlags; }
+    uint32_t GetVisitMark(int nLevel) const { return m_anVisitMarks[nLevel]; }
+    void SetVisitMark(int nLevel, uint32_t nPass) { m_anVisitMarks[nLevel] = nPass; }
 
 protected:
-    ~CStoreable() override = default;
+    ~CStoreable() override;
 
 private:
-    int m_nRefCount = 0;
+    // Links the object into its level's cell at its position; false when the level cannot take it.
+    bool LinkIntoCell();
+
     CStoreable* m_pNext = nullptr;
     CStoreable* m_pPrev = nullptr;
-    int32_t m_nObjectNumber = -1;
+    uint32_t m_anVisitMarks[VISIT_MARK_LEVELS] = {};
+    CStoreable* m_pOwner = nullptr;
     CWorld* m_pLevel = nullptr;
-    uint8_t m_nObjectFlags = 0;
+    CArray<CRef<CStoreable>>* m_pParts = nullptr;
+    CSPoint3D m_ptPosition = {0, 0, 0};
+    uint8_t m_anDir[3] = {};
+    int16_t m_nHeightOffset = 0;
+    int32_t m_nObjectNumber = -1;
+    int32_t m_nHitPoints = 0;
+    int16_t m_nMapSignId = -1;
+    uint8_t m_nShownCountdown = 0;
+    CStoreablePropertyMap* m_pProperties = nullptr;
+    int16_t m_nGroupIndex = -1;
+    CRef<CStoreable> m_pLinkedObject;
+    uint32_t m_nEditFlags = 0;
+    CSStringA m_strName;
 };

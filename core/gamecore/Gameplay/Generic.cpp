@@ -1,0 +1,211 @@
+#include "gamecore/Gameplay/Generic.h"
+
+#include <cstdlib>
+
+#include "enginecore/StdLib/Archive.h"
+#include "enginecore/StdLib/StrUtil.h"
+#include "gamecore/App/ParamFile.h"
+#include "gamecore/App/SessionState.h"
+#include "gamecore/Gameplay/ClassIds.h"
+
+REGISTER_STOREABLE_CLASS(CGeneric, CLASS_ID_GENERIC);
+
+CGeneric::CGeneric()
+{
+    m_entity.SetOwner(this);
+}
+
+unsigned CGeneric::GetClassId() const
+{
+    return CLASS_ID_GENERIC;
+}
+
+void CGeneric::Store(CSArchive& archive)
+{
+    archive.WriteI32(m_nRefCount);
+    archive.WriteI32(m_nSoundTurn);
+    archive.WriteU32(m_nSoundStartMask);
+    archive.WriteU32(m_nSoundDoneMask);
+    archive.WriteU32(m_nFlags);
+    WriteUpdateIdAsName(m_nParamsId, archive);
+    if (m_nParamsId != 0) {
+        archive.WriteU16(static_cast<uint16_t>(m_entity.GetScale()));
+        archive.WriteU8(m_entity.GetVariant());
+    }
+    for (int16_t nValue : {m_nAnimFrom, m_nAnimTo, m_nAnimFrame, m_nAnimFrames})
+        archive.WriteU16(static_cast<uint16_t>(nValue));
+}
+
+void CGeneric::Load(CSArchive& archive)
+{
+    // The stored count is the writer's; this object's count belongs to the references that hold it.
+    int32_t nStoredRefCount = 0;
+    archive.ReadI32(nStoredRefCount);
+    archive.ReadI32(m_nSoundTurn);
+    archive.ReadU32(m_nSoundStartMask);
+    archive.ReadU32(m_nSoundDoneMask);
+    archive.ReadU32(m_nFlags);
+    uint32_t nParamsId = 0;
+    ReadUpdateIdByName(archive, nParamsId);
+    m_nParamsId = nParamsId;
+    m_pParams = nParamsId ? GetUpdateInfo(nParamsId) : nullptr;
+    if (m_nParamsId != 0) {
+        uint16_t nScale = 0;
+        uint8_t nVariant = 255;
+        archive.ReadU16(nScale);
+        archive.ReadU8(nVariant);
+        m_entity.SetOwner(this);
+        m_entity.SetScale(static_cast<int16_t>(nScale));
+        m_entity.SetVariant(nVariant);
+        m_entity.Refresh();
+        m_nSoundPackId = GetParamsWord(PARAMS_WORD_SOUND_PACK);
+    }
+    uint16_t anValues[4] = {};
+    for (uint16_t& nValue : anValues)
+        archive.ReadU16(nValue);
+    m_nAnimFrom = static_cast<int16_t>(anValues[0]);
+    m_nAnimTo = static_cast<int16_t>(anValues[1]);
+    m_nAnimFrame = static_cast<int16_t>(anValues[2]);
+    m_nAnimFrames = static_cast<int16_t>(anValues[3]);
+}
+
+uint32_t CGeneric::GetParamsWord(int nWord) const
+{
+    return m_pParams ? m_pParams->GetWord(nWord) : 0;
+}
+
+void CGeneric::BindParams(uint32_t nParamsId)
+{
+    m_nParamsId = nParamsId;
+    m_pParams = GetUpdateInfo(nParamsId);
+    m_entity.Bind(this);
+    ApplyLookFlags();
+    // In the editor kind only passive objects carry sound.
+    const bool bSkipSound = s_nGameKind == 2 && !IsClassIdOf(GetClassId(), CLASS_ID_PASSIVE);
+    const uint32_t nPack = GetParamsWord(PARAMS_WORD_SOUND_PACK);
+    if (nPack && !bSkipSound)
+        m_nSoundPackId = nPack;
+}
+
+void CGeneric::ApplyLookFlags()
+{
+    // The look flags act on the scene entity; without one there is nothing to change yet.
+}
+
+int CGeneric::UpdateTurn()
+{
+    return 1;
+}
+
+int CGeneric::OnCellDeactivated()
+{
+    return 1;
+}
+
+int CGeneric::UpdateVisual()
+{
+    return 1;
+}
+
+void CGeneric::ReleaseEntity(int) {}
+
+void CGeneric::AttachToLevel(int nValue)
+{
+    if (nValue == 0)
+        RefreshLook(0, 0);
+}
+
+void CGeneric::RefreshLook(int, int)
+{
+    ApplyLookFlags();
+    ApplyAnimFrame();
+}
+
+const char* CGeneric::GetModelName() const
+{
+    return m_pParams ? m_pParams->GetString(PARAMS_WORD_MODEL_NAME) : nullptr;
+}
+
+void CGeneric::OnShowHide(int nShow)
+{
+    if (nShow == 0)
+        m_entity.Destroy();
+}
+
+void CGeneric::OnLevelShift(CWorld*, CWorld*, int, int) {}
+void CGeneric::OnLevelLoaded() {}
+void CGeneric::OnLevelRemoved(CWorld*) {}
+void CGeneric::OnPlayerLeft(int) {}
+void CGeneric::OnPlayerSlotCleared(int) {}
+
+void CGeneric::ChangeParams(uint32_t nParamsId)
+{
+    const CUpdateInfo* pNew = GetUpdateInfo(nParamsId);
+    if (!pNew)
+        return;
+    const char* szOldModel = GetModelName();
+    m_nParamsId = nParamsId;
+    m_pParams = pNew;
+    if (StrCmpNoCaseA(szOldModel, GetModelName()) != 0) {
+        m_entity.Bind(this);
+        RefreshLook(1, 0);
+    }
+}
+
+void CGeneric::SetSoundState(uint32_t nStartMask, uint32_t nDoneMask, int32_t nTurn)
+{
+    m_nSoundStartMask = nStartMask;
+    m_nSoundDoneMask = nDoneMask;
+    m_nSoundTurn = nTurn;
+}
+
+void CGeneric::SetAnimState(int nFrom, int nTo, int nSteps)
+{
+    if (nFrom == -1) {
+        if (m_nAnimFrom >= 0 && m_nAnimTo >= 0)
+            nFrom = -(m_nAnimTo >= m_nAnimFrom ? m_nAnimFrom + m_nAnimFrame : m_nAnimFrom - m_nAnimFrame);
+        else
+            nFrom = m_nAnimTo;
+    }
+    m_nAnimFrom = static_cast<int16_t>(nFrom);
+    m_nAnimTo = static_cast<int16_t>(nTo);
+    m_nAnimFrame = 0;
+    m_nAnimFrames = static_cast<int16_t>(nSteps > 0 ? nSteps : std::abs(nTo - nFrom));
+    ApplyAnimFrame();
+}
+
+void CGeneric::SetStaticFrame(int nFrame)
+{
+    m_nAnimFrom = m_nAnimTo = static_cast<int16_t>(nFrame);
+    m_nAnimFrame = 0;
+    m_nAnimFrames = 0;
+    ApplyAnimFrame();
+}
+
+void CGeneric::RestartAnim()
+{
+    if (m_nAnimFrom >= 0 && m_nAnimTo >= 0)
+        SetAnimState(m_nAnimFrom, m_nAnimTo, 0);
+    else
+        SetAnimState(m_nAnimFrom, m_nAnimTo, m_nAnimFrames);
+}
+
+int CGeneric::StepAnimFrame()
+{
+    if (m_nAnimFrame == m_nAnimFrames)
+        return 0;
+    ++m_nAnimFrame;
+    ApplyAnimFrame();
+    return 1;
+}
+
+void CGeneric::SetAnimFrame(int nFrame)
+{
+    m_nAnimFrame = static_cast<int16_t>(nFrame < 0 ? 0 : (nFrame < m_nAnimFrames ? nFrame : m_nAnimFrames));
+    ApplyAnimFrame();
+}
+
+void CGeneric::ApplyAnimFrame()
+{
+    // The frame goes to the scene entity; without one there is nothing to show yet.
+}

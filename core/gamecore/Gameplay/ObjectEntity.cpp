@@ -1,0 +1,228 @@
+#include "gamecore/Gameplay/ObjectEntity.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "enginecore/ResourceSystem/FileManager.h"
+#include "enginecore/StdLib/StrUtil.h"
+#include "gamecore/Gameplay/Generic.h"
+
+namespace {
+
+// Reads a decimal number at p (an optional sign, at least one digit); false when there is none.
+bool ReadNumber(const char*& p, int& nValue)
+{
+    char* pEnd = nullptr;
+    const long n = std::strtol(p, &pEnd, 10);
+    if (pEnd == p || n < -1000000 || n > 1000000)
+        return false;
+    nValue = static_cast<int>(n);
+    p = pEnd;
+    return true;
+}
+
+// One "i.f" pair of a scale part in percent: f below 10 counts tenths, below 100 hundredths.
+bool ReadScalePair(const char*& p, int& nPercent, int& nFields)
+{
+    int nWhole = 0, nFraction = 0;
+    if (!ReadNumber(p, nWhole))
+        return false;
+    ++nFields;
+    if (*p != '.') {
+        nPercent = nWhole * 100;
+        return false;
+    }
+    ++p;
+    if (!ReadNumber(p, nFraction)) {
+        nPercent = nWhole * 100;
+        return false;
+    }
+    ++nFields;
+    nPercent = nWhole * 100 + (nFraction < 10 ? nFraction * 10 : (nFraction < 100 ? nFraction : 0));
+    return true;
+}
+
+// A "[lo-hi]" group at p: its bounds and its end.
+bool ReadVariantGroup(const char* p, int& nLow, int& nHigh, const char*& pEnd)
+{
+    if (*p != '[')
+        return false;
+    ++p;
+    if (!ReadNumber(p, nLow) || *p != '-')
+        return false;
+    ++p;
+    if (!ReadNumber(p, nHigh) || *p != ']')
+        return false;
+    pEnd = p + 1;
+    return true;
+}
+
+int ClampVariant(int nVariant, int nLow, int nHigh)
+{
+    return nVariant < 0 || nVariant < nLow ? nLow : (nVariant < nHigh ? nVariant : nHigh);
+}
+
+bool FileExists(const char* szPath)
+{
+    return CFileManager::GetFileTime(szPath) != 0;
+}
+
+bool StartsWithNoCase(const char* szText, const char* szPrefix)
+{
+    const size_t nLength = std::strlen(szPrefix);
+    return std::strlen(szText) >= nLength && StrCmpNoCaseA(CSStringA(szText, static_cast<int>(nLength)), szPrefix) == 0;
+}
+
+} // namespace
+
+bool HasVariantRange(const char* szName, int& nLow, int& nHigh)
+{
+    for (const char* p = szName ? std::strchr(szName, '[') : nullptr; p; p = std::strchr(p + 1, '[')) {
+        const char* pEnd = nullptr;
+        if (ReadVariantGroup(p, nLow, nHigh, pEnd))
+            return true;
+    }
+    return false;
+}
+
+void GetModelScaleRange(const char* szName, int& nMin, int& nMax)
+{
+    nMin = nMax = 100;
+    const char* p = szName ? std::strchr(szName, '@') : nullptr;
+    if (!p)
+        return;
+    ++p;
+    int nFields = 0, nFirst = 100, nSecond = 100;
+    if (ReadScalePair(p, nFirst, nFields) && *p == '-') {
+        ++p;
+        ReadScalePair(p, nSecond, nFields);
+    }
+    if (nFields == 4) {
+        nMin = nFirst;
+        nMax = nSecond;
+    } else if (nFields == 2) {
+        nMin = nMax = nFirst;
+    }
+}
+
+int ResolveModelScale(const char* szName, int nRequested)
+{
+    int nMin = 100, nMax = 100;
+    GetModelScaleRange(szName, nMin, nMax);
+    return nRequested < nMin ? nMin : (nRequested < nMax ? nRequested : nMax);
+}
+
+bool ResolveEntityMeshName(const char* szName, int& nVariant, SResolvedModelName& result)
+{
+    result = SResolvedModelName();
+    if (!szName)
+        szName = "";
+    const char* pAt = std::strchr(szName, '@');
+    const int nLength = pAt ? static_cast<int>(pAt - szName) : static_cast<int>(std::strlen(szName));
+    if (nLength + 16 >= MODEL_NAME_BUFFER)
+        return false;
+
+    // Variant groups: the first decides the variant, every group is replaced by it within its range.
+    CSStringA strName;
+    bool bFirstGroup = true;
+    for (const char* p = szName; p < szName + nLength;) {
+        int nLow = 0, nHigh = 0;
+        const char* pEnd = nullptr;
+        if (ReadVariantGroup(p, nLow, nHigh, pEnd) && pEnd <= szName + nLength) {
+            if (bFirstGroup)
+                nVariant = ClampVariant(nVariant, nLow, nHigh);
+            bFirstGroup = false;
+            char szNumber[16];
+            std::snprintf(szNumber, sizeof(szNumber), "%d", ClampVariant(nVariant, nLow, nHigh));
+            strName += szNumber;
+            p = pEnd;
+        } else {
+            const char sz[2] = {*p++, 0};
+            strName += sz;
+        }
+    }
+
+    if (StrStrNoCaseA(strName, ".prt")) {
+        result.bParticle = true;
+        result.strPath = CSStringA("Particles\\") + strName;
+        result.strEntityName = result.strPath;
+        result.bExists = FileExists(result.strPath);
+    } else if (StartsWithNoCase(strName, "TREE::") || StartsWithNoCase(strName, "HLGH::")) {
+        result.strEntityName = strName;
+        result.strPath = strName;
+        result.bExists = true;
+        return true;
+    } else {
+        // The entity keeps a ':' suffix but not the animation part; the file check uses the text before
+        // the last ':', followed by a '?' part after it.
+        const char* szText = strName.GetText();
+        const char* pColon = std::strrchr(szText, ':');
+        const char* pQuery = std::strchr(szText, '?');
+        if (pQuery) {
+            const char* pAnimEnd = pColon && pColon > pQuery ? pColon : szText + strName.GetLength();
+            result.strEntityName = CSStringA(szText, static_cast<int>(pQuery - szText)) + pAnimEnd;
+        } else {
+            result.strEntityName = strName;
+        }
+        CSStringA strFile = pColon ? CSStringA(szText, static_cast<int>(pColon - szText)) : strName;
+        if (const char* pAfter = pColon ? std::strchr(pColon, '?') : nullptr)
+            strFile += pAfter;
+        const int nQuery = strFile.FindChar('?');
+        if (nQuery >= 0) {
+            result.strAnimationName = strFile.MidToEnd(nQuery + 1);
+            strFile = strFile.Left(nQuery);
+        }
+        result.strPath = CSStringA("Models\\") + strFile;
+        result.bExists = FileExists(result.strPath);
+    }
+    if (!result.bExists) {
+        result.strEntityName = DEFAULT_MESH_NAME;
+        result.strPath = DEFAULT_MESH_NAME;
+    }
+    return true;
+}
+
+void SObjectEntity::Reset()
+{
+    // Scale, variant and owner are given up only together with an entity: a holder that never made
+    // one keeps what its object was created with.
+    if (m_bHasEntity) {
+        m_pOwner = nullptr;
+        m_nScale = -1;
+        m_nVariant = 255;
+    }
+    Destroy();
+    m_bModelMissing = false;
+}
+
+void SObjectEntity::Bind(CGeneric* pObject)
+{
+    Reset();
+    m_pOwner = pObject;
+    Refresh();
+}
+
+void SObjectEntity::Refresh()
+{
+    if (!m_pOwner)
+        return;
+    const char* szModel = m_pOwner->GetModelName();
+    int nVariant = m_nVariant == 255 ? -1 : m_nVariant;
+    SResolvedModelName resolved;
+    if (!ResolveEntityMeshName(szModel, nVariant, resolved))
+        return;
+    m_nVariant = static_cast<uint8_t>(nVariant);
+    m_bModelMissing = !resolved.bExists;
+    if (m_nScale == -1) {
+        int nMin = 100, nMax = 100;
+        GetModelScaleRange(szModel, nMin, nMax);
+        m_nScale = static_cast<int16_t>(nMin);
+    }
+}
+
+void SObjectEntity::Destroy()
+{
+    m_bHasEntity = false;
+    m_bPending = false;
+}

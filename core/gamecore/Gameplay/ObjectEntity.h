@@ -1,0 +1,69 @@
+#pragma once
+// The render-entity holder of a world object and the syntax of model names. A model name may carry a
+// scale range ("@0.8-1.2"), variant groups ("Tree[1-3].vdf"), an animation file after '?', a ':'
+// suffix, and the prefixes "TREE::" and "HLGH::" that bypass the file checks; ".prt" names are
+// particle effects.
+//
+// The holder creates its scene entity lazily when the object is first drawn. Until the scene entities
+// exist in the engine, no entity is ever created: every holder stays empty and its entity operations do
+// nothing, while names, variants and scales resolve as they will with entities.
+#include <cstdint>
+
+#include "enginecore/StdLib/StringA.h"
+
+class CGeneric;
+
+constexpr const char* DEFAULT_MESH_NAME = "Special\\DefaultMesh.vdf";
+// Names are built in buffers of this many characters with their folder prefix.
+constexpr int MODEL_NAME_BUFFER = 1024;
+
+// What a model name resolves to.
+struct SResolvedModelName {
+    CSStringA strEntityName;    // the particle path, the default mesh, or the model name as resolved
+    CSStringA strPath;          // the file the entity is made from
+    CSStringA strAnimationName; // the animation file after '?', empty when none
+    bool bExists = false;       // false when the file is missing (the default mesh stands in)
+    bool bParticle = false;
+};
+
+// Applies the model-name syntax with the variant (in/out; -1 takes the lowest of the name's range).
+// False only for a name too long for the name buffers.
+bool ResolveEntityMeshName(const char* szName, int& nVariant, SResolvedModelName& result);
+// True when the name holds a "[lo-hi]" group, with its bounds.
+bool HasVariantRange(const char* szName, int& nLow, int& nHigh);
+// The scale range of a name's "@" part in percent (100, 100 without one).
+void GetModelScaleRange(const char* szName, int& nMin, int& nMax);
+// The requested scale clamped to the name's range (the minimum when below it).
+int ResolveModelScale(const char* szName, int nRequested);
+
+class SObjectEntity {
+public:
+    // Empty: no entity, not pending; a holder that had an entity also loses scale, variant and owner.
+    void Reset();
+    // Reset, owner = pObject, then the creation step without permission to create.
+    void Bind(CGeneric* pObject);
+    // Resolves the owner's model name with the holder's variant and stores the clamped variant back;
+    // the scale becomes the name's minimum when it is -1.
+    void Refresh();
+    // Drops the entity and its animation tree; clears the pending flag.
+    void Destroy();
+
+    bool HasEntity() const { return m_bHasEntity; }
+    bool IsPending() const { return m_bPending; }
+    // A holder whose model file was missing shows the default mesh.
+    bool IsModelMissing() const { return m_bModelMissing; }
+    CGeneric* GetOwner() const { return m_pOwner; }
+    void SetOwner(CGeneric* pOwner) { m_pOwner = pOwner; }
+    int16_t GetScale() const { return m_nScale; }
+    void SetScale(int16_t nScale) { m_nScale = nScale; }
+    uint8_t GetVariant() const { return m_nVariant; }
+    void SetVariant(uint8_t nVariant) { m_nVariant = nVariant; }
+
+private:
+    CGeneric* m_pOwner = nullptr;
+    bool m_bHasEntity = false;
+    bool m_bModelMissing = false;
+    int16_t m_nScale = -1;
+    uint8_t m_nVariant = 255;
+    bool m_bPending = false;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// Making world objects: from a params id (the parameter block's word 0 names the class in the class
+// registry), from an object-id record, and from an object text line of a level file.
+#include <cstdint>
+
+#include "enginecore/StdLib/Ref.h"
+
+class CStoreable;
+class CGeneric;
+class CWorld;
+struct SUnitCreateParams;
+
+// A new, unbound object of the class that the params' word 0 names, with its model variant and scale
+// (255 and -1: from the model name); null for an unknown id or class. The caller holds the creation
+// reference.
+CGeneric* CreateObjectFromParams(uint32_t nParamsId, uint8_t nVariant, int16_t nScale);
+// CreateObjectFromParams with variant 255 and scale -1, then BindParams.
+CGeneric* CreateObjectFromParamsBound(uint32_t nParamsId);
+// CreateObjectFromParams with the record's params id, then the object's ApplyObjectId; null when the
+// params do not describe a storeable.
+CStoreable* CreateObjectFromObjectId(int16_t nScale, uint8_t nVariant, const SUnitCreateParams& record, int nUnitLevel);
+// True when the chain of params blocks (word 13) reaches a missile within 10 blocks, or runs past 10
+// or into a missing block; false for 0 and for a chain that ends in 0.
+bool IsMissileParamsId(uint32_t nParamsId);
+// Makes the follower object of the params id at the source's level, position and direction.
+void SpawnFollower(uint32_t nParamsId, const CStoreable& source);
+
+// Reads one object text line, makes the object and places it in the level; null for a line it cannot
+// use (reported when the line is malformed). The counter numbers the level's numbered objects; with
+// bFilter, objects flagged not to come back and removed numbered objects are not made. The object
+// lives on in the level's cell (the creator's reference is dropped).
+CStoreable* ParseStoreableLine(const char* szLine, CWorld& level, bool bFilter, int& nCounter);

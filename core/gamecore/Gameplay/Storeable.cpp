@@ -1,0 +1,458 @@
+#include "gamecore/Gameplay/Storeable.h"
+
+#include "enginecore/StdLib/Archive.h"
+#include "gamecore/App/ParamFile.h"
+#include "gamecore/App/SessionState.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Gameplay/ObjectIdText.h"
+#include "gamecore/Gameplay/World/World.h"
+
+REGISTER_STOREABLE_CLASS(CStoreable, CLASS_ID_STOREABLE);
+
+namespace {
+
+// Reads an object reference into an uncounted pointer. The reference that a read which created the
+// object hands over has no holder here, so it stays with the object (it is not released under it).
+template <class T> T* ReadUncountedRef(CSArchive& archive, uint32_t nClassId)
+{
+    CSObject* pObject = nullptr;
+    archive.ReadObjectRef(pObject, nClassId);
+    return static_cast<T*>(pObject);
+}
+
+bool SamePosition(const CSPoint3D& a, const CSPoint3D& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+} // namespace
+
+CStoreable::CStoreable() = default;
+
+CStoreable::~CStoreable()
+{
+    delete m_pParts;
+    delete m_pProperties;
+}
+
+unsigned CStoreable::GetClassId() const
+{
+    return CLASS_ID_STOREABLE;
+}
+
+void CStoreable::Store(CSArchive& archive)
+{
+    CGeneric::Store(archive);
+    archive.WriteObjectRef(m_pOwner);
+    archive.WriteObjectRef(m_pLevel);
+    archive.WriteI32(m_pParts ? 1 : 0);
+    if (m_pParts)
+        m_pParts->Store(archive);
+    archive.WriteI32(m_ptPosition.x);
+    archive.WriteI32(m_ptPosition.y);
+    archive.WriteI32(m_ptPosition.z);
+    for (uint8_t nDir : m_anDir)
+        archive.WriteU8(nDir);
+    archive.WriteU16(static_cast<uint16_t>(m_nHeightOffset));
+    archive.WriteI32(m_nObjectNumber);
+    archive.WriteI32(m_nHitPoints);
+    archive.WriteU16(static_cast<uint16_t>(m_nMapSignId));
+    archive.WriteU8(m_nShownCountdown);
+    archive.WriteU16(static_cast<uint16_t>(m_nGroupIndex));
+    archive.WriteObjectRef(m_pLinkedObject.Get());
+    archive.WriteI32(m_pProperties ? 1 : 0);
+    if (m_pProperties)
+        m_pProperties->Store(archive);
+}
+
+void CStoreable::Load(CSArchive& archive)
+{
+    CGeneric::Load(archive);
+    m_pOwner = ReadUncountedRef<CStoreable>(archive, CLASS_ID_STOREABLE);
+    m_pLevel = ReadUncountedRef<CWorld>(archive, CLASS_ID_WORLD);
+    int32_t bHasParts = 0;
+    archive.ReadI32(bHasParts);
+    if (bHasParts)
+        GetOrCreateParts().Load(archive);
+    archive.ReadI32(m_ptPosition.x);
+    archive.ReadI32(m_ptPosition.y);
+    archive.ReadI32(m_ptPosition.z);
+    for (uint8_t& nDir : m_anDir)
+        archive.ReadU8(nDir);
+    uint16_t nWord = 0;
+    archive.ReadU16(nWord);
+    m_nHeightOffset = static_cast<int16_t>(nWord);
+    archive.ReadI32(m_nObjectNumber);
+    archive.ReadI32(m_nHitPoints);
+    archive.ReadU16(nWord);
+    m_nMapSignId = static_cast<int16_t>(nWord);
+    archive.ReadU8(m_nShownCountdown);
+    archive.ReadU16(nWord);
+    m_nGroupIndex = static_cast<int16_t>(nWord);
+    m_pLinkedObject.Release();
+    LoadElement(archive, m_pLinkedObject);
+    int32_t bHasProperties = 0;
+    archive.ReadI32(bHasProperties);
+    if (bHasProperties)
+        GetOrCreateProperties().Load(archive);
+}
+
+CArray<CRef<CStoreable>>& CStoreable::GetOrCreateParts()
+{
+    if (!m_pParts)
+        m_pParts = new CArray<CRef<CStoreable>>();
+    return *m_pParts;
+}
+
+CStoreablePropertyMap& CStoreable::GetOrCreateProperties()
+{
+    if (!m_pProperties) {
+        m_pProperties = new CStoreablePropertyMap(4);
+        m_pProperties->InitHashTable(3);
+    }
+    return *m_pProperties;
+}
+
+void CStoreable::BindParams(uint32_t nParamsId)
+{
+    CGeneric::BindParams(nParamsId);
+    SetHitPoints(GetMaxHitPoints());
+    m_nFlags |= OBJECT_FLAG_ALIVE;
+}
+
+int CStoreable::UpdateTurn()
+{
+    if (m_nShownCountdown > 0)
+        --m_nShownCountdown;
+    return 1;
+}
+
+void CStoreable::ReleaseEntity(int)
+{
+    m_pLinkedObject.Release();
+}
+
+void CStoreable::RefreshLook(int a, int b)
+{
+    CGeneric::RefreshLook(a, b);
+    m_nFlags |= OBJECT_FLAG_POSITION_CHANGED | OBJECT_FLAG_DIRECTION_CHANGED;
+    UpdateEntityTransform();
+    UpdateEntityRotation();
+}
+
+void CStoreable::OnLevelShift(CWorld*, CWorld*, int, int)
+{
+    m_nFlags |= OBJECT_FLAG_POSITION_CHANGED | OBJECT_FLAG_DIRECTION_CHANGED;
+    UpdateEntityTransform();
+    UpdateEntityRotation();
+}
+
+void CStoreable::OnLevelRemoved(CWorld* pLevel)
+{
+    if (m_pLinkedObject && m_pLinkedObject->GetLevel() == pLevel)
+        m_pLinkedObject.Release();
+    if (pLevel == m_pLevel) {
+        ReleaseEntity(1);
+        UnlinkVirtualParts(1);
+    }
+}
+
+void CStoreable::ChangeParams(uint32_t nParamsId)
+{
+    // In the editor kind the name is the object-id text: the params name inside it follows the change.
+    if (s_nGameKind == 2 && !m_strName.IsEmpty()) {
+        const CUpdateInfo* pOld = GetParams();
+        const CUpdateInfo* pNew = GetUpdateInfo(nParamsId);
+        if (pOld && pNew)
+            m_strName = m_strName.ReplaceNoCase(pOld->GetName(), pNew->GetName());
+    }
+    CGeneric::ChangeParams(nParamsId);
+}
+
+void CStoreable::ApplyObjectId(const SUnitCreateParams& record)
+{
+    BindParams(record.m_nParamsId);
+}
+
+void CStoreable::SetHitPointsPercent(int nPercent)
+{
+    if (nPercent > 99)
+        return;
+    SetHitPoints(static_cast<int>(static_cast<int64_t>(GetMaxHitPoints()) * nPercent / 100));
+}
+
+int CStoreable::DumpToText(CSStringA& strOut)
+{
+    if ((m_nEditFlags & EDIT_FLAG_NO_TEXT) || m_strName.IsEmpty())
+        return 0;
+    SStoreableLine line;
+    line.m_strName = m_strName;
+    const int nMax = GetMaxHitPoints();
+    line.m_nHitPointsPercent = nMax < 1 || nMax == INDESTRUCTIBLE_HIT_POINTS
+                                   ? 100
+                                   : static_cast<int32_t>(static_cast<int64_t>(m_nHitPoints) * 100 / nMax);
+    line.m_nGroupIndex = m_nGroupIndex;
+    line.m_nX = m_ptPosition.x;
+    line.m_nY = m_ptPosition.y;
+    line.m_nZ = m_ptPosition.z;
+    line.m_nHeightOffset = m_nHeightOffset;
+    line.m_nYaw = m_anDir[0];
+    line.m_nPitch = m_anDir[1];
+    line.m_nRoll = m_anDir[2];
+    line.m_nScale = m_entity.GetScale();
+    line.m_nVariant = m_entity.GetVariant() == 255 ? -1 : m_entity.GetVariant();
+    line.m_nUnitLevel = 0;
+    FormatStoreableLine(line, strOut);
+    return 1;
+}
+
+void CStoreable::PlaceInLevel(CWorld* pLevel, const CSPoint3D& position, const uint8_t (&anDir)[3], int, int, int nFlag)
+{
+    if (nFlag)
+        m_nFlags |= OBJECT_FLAG_PLACED_BY_LOADER;
+    m_pLevel = pLevel;
+    SetPosition(position, anDir);
+}
+
+void CStoreable::RemoveFromLevel(int bFull)
+{
+    if (bFull) {
+        ReleaseEntity(0);
+        m_nFlags &= ~OBJECT_FLAG_ALIVE;
+    }
+    if (m_nFlags & OBJECT_FLAG_LINKED)
+        UnlinkFromCells();
+}
+
+void CStoreable::Die(CStoreable*, CStoreable*, int)
+{
+    m_nFlags &= ~OBJECT_FLAG_ALIVE;
+    if (m_nFlags & OBJECT_FLAG_LINKED) {
+        const uint32_t nFollower = GetParamsWord(PARAMS_WORD_DEATH_FOLLOWER);
+        if (nFollower && (m_nShownCountdown > 0 || IsMissileParamsId(nFollower)))
+            SpawnFollower(nFollower, *this);
+    }
+    RemoveFromLevel(1);
+}
+
+bool CStoreable::IsVirtualPart() const
+{
+    return false;
+}
+
+void CStoreable::SetHeightOffset(int nOffset)
+{
+    m_nHeightOffset = static_cast<int16_t>(nOffset);
+    m_ptPosition.z += nOffset;
+    m_nFlags |= OBJECT_FLAG_POSITION_CHANGED;
+    UpdateEntityTransform();
+}
+
+void CStoreable::AddHeightOffset(int nOffset)
+{
+    m_nHeightOffset = static_cast<int16_t>(m_nHeightOffset + nOffset);
+    m_ptPosition.z += nOffset;
+    m_nFlags |= OBJECT_FLAG_POSITION_CHANGED;
+    UpdateEntityTransform();
+}
+
+int CStoreable::GetHeightOffset() const
+{
+    return m_nHeightOffset;
+}
+
+bool CStoreable::LinkIntoCell()
+{
+    return m_pLevel && m_pLevel->InsertObject(this);
+}
+
+void CStoreable::SetPosition(const CSPoint3D& position, const uint8_t (&anDir)[3])
+{
+    const CSPoint3D oldPosition = m_ptPosition;
+    CRef<CStoreable> hold;
+    hold.Share(this);
+    const bool bWasLinked = (m_nFlags & OBJECT_FLAG_LINKED) != 0;
+    bool bFootprintLifted = false;
+    bool bChanged = false;
+
+    if (bWasLinked) {
+        if ((position.x >> OBJECT_CELL_SHIFT) != GetCellX() || (position.y >> OBJECT_CELL_SHIFT) != GetCellY()) {
+            m_pLevel->RemoveObject(this, GetCellX(), GetCellY());
+            UnlinkVirtualParts(0);
+            m_nFlags &= ~OBJECT_FLAG_LINKED;
+            MarkOccupancy(0);
+        } else if (HasFootprint()) {
+            UnlinkVirtualParts(0);
+            MarkOccupancy(0);
+            bFootprintLifted = true;
+        }
+    }
+    if (!bWasLinked || !SamePosition(m_ptPosition, position)) {
+        m_ptPosition = position;
+        m_nFlags |= OBJECT_FLAG_POSITION_CHANGED;
+        UpdateEntityTransform();
+        bChanged = true;
+    }
+    if (!bWasLinked || m_anDir[0] != anDir[0] || m_anDir[1] != anDir[1] || m_anDir[2] != anDir[2]) {
+        m_anDir[0] = anDir[0];
+        m_anDir[1] = anDir[1];
+        m_anDir[2] = anDir[2];
+        m_nFlags |= OBJECT_FLAG_DIRECTION_CHANGED;
+        UpdateEntityRotation();
+        bChanged = true;
+    }
+    if (!(m_nFlags & OBJECT_FLAG_LINKED)) {
+        if (LinkIntoCell()) {
+            BuildVirtualParts();
+            m_nFlags |= OBJECT_FLAG_LINKED;
+            MarkOccupancy(1);
+        }
+    } else if (bFootprintLifted) {
+        BuildVirtualParts();
+        MarkOccupancy(1);
+    }
+    if (bChanged)
+        OnMoved(bWasLinked ? oldPosition : CSPoint3D{0, 0, 0}, m_ptPosition);
+}
+
+void CStoreable::OnMoved(const CSPoint3D&, const CSPoint3D&) {}
+
+void CStoreable::OnDirectionChanged(uint8_t) {}
+
+void CStoreable::UnlinkFromCells()
+{
+    if (!(m_nFlags & OBJECT_FLAG_LINKED))
+        return;
+    CRef<CStoreable> hold;
+    hold.Share(this);
+    const bool bCellsLoaded = m_pLevel && m_pLevel->AreCellsLoaded();
+    if (bCellsLoaded)
+        m_pLevel->RemoveObject(this, GetCellX(), GetCellY());
+    else if (m_pLevel)
+        m_pLevel->RemoveParkedObject(this);
+    UnlinkVirtualParts(1);
+    m_nFlags &= ~OBJECT_FLAG_LINKED;
+    if (bCellsLoaded)
+        MarkOccupancy(0);
+}
+
+bool CStoreable::InsertAtCellFront() const
+{
+    return true;
+}
+
+bool CStoreable::HasFootprint() const
+{
+    return false;
+}
+
+void CStoreable::UnlinkVirtualParts(int bFree)
+{
+    if (!m_pParts)
+        return;
+    for (CRef<CStoreable>& part : *m_pParts) {
+        if (part)
+            part->UnlinkFromCells();
+    }
+    m_pParts->SetSize(0, -1, bFree != 0);
+}
+
+void CStoreable::BuildVirtualParts() {}
+
+void CStoreable::MarkOccupancy(int) {}
+
+void CStoreable::UpdateEntityTransform() {}
+
+void CStoreable::UpdateEntityRotation() {}
+
+bool CStoreable::NeedsObjectNumber() const
+{
+    return false;
+}
+
+bool CStoreable::IsAlive(CStoreable*, int) const
+{
+    return false;
+}
+
+bool CStoreable::IsDestructible() const
+{
+    return GetMaxHitPoints() != INDESTRUCTIBLE_HIT_POINTS;
+}
+
+bool CStoreable::IsHittable() const
+{
+    return IsDestructible() && IsAlive(nullptr, 0);
+}
+
+int CStoreable::GetHitPoints() const
+{
+    return m_nHitPoints;
+}
+
+int CStoreable::GetMaxHitPoints() const
+{
+    return static_cast<int>(GetParamsWord(PARAMS_WORD_MAX_HIT_POINTS));
+}
+
+void CStoreable::TakeDamage(int nAmount)
+{
+    SetHitPoints(nAmount >= GetHitPoints() ? 0 : GetHitPoints() - nAmount);
+}
+
+int CStoreable::SetHitPoints(int nHitPoints)
+{
+    const int nMax = GetMaxHitPoints();
+    m_nHitPoints = nHitPoints < 0 ? 0 : (nHitPoints > nMax ? nMax : nHitPoints);
+    return nHitPoints < 0 ? 0 : nMax;
+}
+
+void CStoreable::Heal(int nAmount)
+{
+    const int64_t nSum = static_cast<int64_t>(GetHitPoints()) + nAmount;
+    const int nMax = GetMaxHitPoints();
+    m_nHitPoints = static_cast<int>(nSum < 0 ? 0 : (nSum > nMax ? nMax : nSum));
+}
+
+void CStoreable::AddDamage(int, CStoreable*) {}
+
+int CStoreable::OnHit(CStoreable* pMissile, CStoreable* pAttacker, int, int nDamage, int nExtra, int nKind, int)
+{
+    if (!IsDestructible())
+        return 0;
+    TakeDamage(nDamage);
+    if (nExtra > 0)
+        AddDamage(nExtra, pAttacker);
+    if (GetHitPoints() > 0)
+        return 0;
+    Die(pMissile, pAttacker, nKind);
+    return 1;
+}
+
+int CStoreable::ApplyDamage(int nDamage, CStoreable* pAttacker)
+{
+    TakeDamage(nDamage);
+    if (GetHitPoints() > 0)
+        return 0;
+    Die(nullptr, pAttacker, 1);
+    return 1;
+}
+
+void CStoreable::LinkAfterLoad() {}
+
+void CStoreable::Kill()
+{
+    TakeDamage(GetHitPoints());
+    Die(nullptr, nullptr, 0);
+}
+
+void CStoreable::TakePeriodicDamage()
+{
+    if (!(m_nFlags & OBJECT_FLAG_ALIVE))
+        return;
+    const int nStep = GetMaxHitPoints() / 60;
+    TakeDamage(nStep > 1 ? nStep : 1);
+    if (GetHitPoints() == 0 && (m_nFlags & OBJECT_FLAG_ALIVE))
+        Kill();
+}

@@ -1,0 +1,286 @@
+#include "gamecore/Gameplay/World/World.h"
+
+#include <algorithm>
+
+#include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/StdLib/Archive.h"
+#include "enginecore/StdLib/ElementStream.h"
+#include "gamecore/App/SessionState.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
+
+REGISTER_STOREABLE_CLASS(CWorld, CLASS_ID_WORLD);
+
+namespace {
+
+// Largest object-cell grid a stored level may claim (a 4096 x 4096 level has 1024 x 1024 cells).
+constexpr int64_t MAX_OBJECT_CELLS = 1024 * 1024;
+
+} // namespace
+
+bool CObjectCellGrid::SetSize(int nWidth, int nHeight)
+{
+    Free();
+    const int64_t nCount = static_cast<int64_t>(nWidth) * nHeight;
+    if (nWidth <= 0 || nHeight <= 0)
+        return true;
+    if (nCount > MAX_OBJECT_CELLS) {
+        REPORT_ERROR("Object cell grid of %d x %d is beyond the level limits", nWidth, nHeight);
+        return false;
+    }
+    m_pLists = new CObjectsList[static_cast<size_t>(nCount)];
+    m_nWidth = nWidth;
+    m_nHeight = nHeight;
+    return true;
+}
+
+void CObjectCellGrid::Free()
+{
+    delete[] m_pLists;
+    m_pLists = nullptr;
+    m_nWidth = m_nHeight = 0;
+}
+
+CObjectsList* CObjectCellGrid::GetCell(int x, int y) const
+{
+    if (!m_pLists || x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight)
+        return nullptr;
+    return &m_pLists[static_cast<int64_t>(y) * m_nWidth + x];
+}
+
+bool CObjectCellGrid::Load(CSArchive& archive)
+{
+    int32_t nWidth = 0, nHeight = 0;
+    if (!ReadLevelInt(archive, nWidth, "object cells") || !ReadLevelInt(archive, nHeight, "object cells"))
+        return false;
+    if (nWidth > 0 && nHeight > 0 &&
+        !CheckLevelRecordCount(archive, static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(nWidth) * nHeight,
+                                                                               INT32_MAX)),
+                               4, "object cells"))
+        return false;
+    if (!SetSize(nWidth, nHeight))
+        return false;
+    for (int64_t i = 0; i < static_cast<int64_t>(m_nWidth) * m_nHeight; ++i) {
+        m_pLists[i].Load(archive);
+        if (!archive.IsOk()) {
+            REPORT_ERROR("Object cells end in cell %lld", static_cast<long long>(i));
+            Free();
+            return false;
+        }
+    }
+    return true;
+}
+
+void CObjectCellGrid::Store(CSArchive& archive) const
+{
+    archive.WriteI32(m_nWidth);
+    archive.WriteI32(m_nHeight);
+    for (int64_t i = 0; i < static_cast<int64_t>(m_nWidth) * m_nHeight; ++i)
+        m_pLists[i].Store(archive);
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+CWorld::CWorld() = default;
+
+CWorld::~CWorld()
+{
+    // Objects that outlive the level (held elsewhere) must neither point at it nor count as linked.
+    VisitObjectsOnce(
+        [](CStoreable* pObject, void* pLevel) {
+            pObject->ReleaseEntity(0);
+            if (pObject->GetLevel() == pLevel)
+                pObject->SetLevel(nullptr);
+            pObject->SetFlags(pObject->GetFlags() & ~OBJECT_FLAG_LINKED);
+        },
+        this);
+    for (CRef<CStoreable>& parked : m_arrParkedObjects) {
+        if (parked)
+            parked->ReleaseEntity(0);
+    }
+    m_arrParkedObjects.RemoveAll();
+    FreeLoadedData();
+}
+
+unsigned CWorld::GetClassId() const
+{
+    return CLASS_ID_WORLD;
+}
+
+void CWorld::FreeLoadedData()
+{
+    m_arrObjectsLists.Free();
+    m_terrain = SLevelTerrainBlock();
+}
+
+void CWorld::ApplyLevelSize(bool bFromFile, bool bFull)
+{
+    const int W = m_levelHeader.m_nWidth;
+    const int H = m_levelHeader.m_nHeight;
+    if (bFromFile && m_arrSquareBits.IsEmpty()) {
+        // One bit per square: a row needs (W + 7) / 8 bytes when W is not a multiple of 8.
+        m_arrSquareBits.SetSize((W + 7) / 8, H);
+        m_arrSquareBits.Fill(s_nGameKind == 2 ? 0x00 : 0xFF);
+    }
+    if (bFromFile && bFull) {
+        m_arrCellMask.SetSize(W >> 2, H >> 2);
+        m_arrCellMask.Fill(0);
+        m_arrOccupied.Create(8 * W, 8 * H);
+        m_arrFree.Create(8 * W, 8 * H);
+        for (int y = 0; y < 8 * H; ++y)
+            for (int x = 0; x < 8 * W; ++x)
+                m_arrFree.Set(x, y, 1);
+    }
+    m_rcUpdate = {0, 0, W, H};
+    m_nCellsX = W >> 2;
+    m_nCellsY = H >> 2;
+    m_nSquares32X = 8 * W;
+    m_nSquares32Y = 8 * H;
+    m_nSizeX = 256 * W;
+    m_nSizeY = 256 * H;
+}
+
+int CWorld::ReadLevelFile(CSArchive& archive, bool bFull)
+{
+    const bool bFilter = m_bWasFullyLoaded && s_nGameKind != 2;
+    CLevelHeader header;
+    CLevelMarkersArray arrMarkers;
+    if (!ReadLevelHeaderAndMarkers(archive, header, arrMarkers)) {
+        REPORT_ERROR("Level %s: damaged header or markers", m_strFileName.GetText());
+        return 0;
+    }
+    m_levelHeader = header;
+    ApplyLevelSize(true, bFull);
+    // A full load keeps the markers the level has had since it was opened (they may have changed).
+    if (!bFull || s_nGameKind == 2 || m_arrMarkers.IsEmpty())
+        m_arrMarkers = arrMarkers;
+    if (!bFull)
+        return 1;
+
+    CArray<CSStringA> arrLines;
+    if (!ReadLevelTerrainBlock(archive, m_terrain, header.m_nWidth, header.m_nHeight) ||
+        !ReadLevelObjectBlock(archive, arrLines) || !m_arrObjectsLists.SetSize(header.m_nWidth >> 2, header.m_nHeight >> 2)) {
+        REPORT_ERROR("Level %s: damaged terrain or object block", m_strFileName.GetText());
+        FreeLoadedData();
+        m_bFullyLoaded = 0;
+        return 0;
+    }
+    m_bFullyLoaded = 1;
+    m_bWasFullyLoaded = 1;
+    CreateObjectsFromLines(arrLines, bFilter);
+    return 1;
+}
+
+void CWorld::CreateObjectsFromLines(const CArray<CSStringA>& arrLines, bool bFilter)
+{
+    int nCounter = 0;
+    for (const CSStringA& strLine : arrLines)
+        ParseStoreableLine(strLine, *this, bFilter, nCounter);
+    VisitObjectsOnce([](CStoreable* pObject, void*) { pObject->LinkAfterLoad(); }, nullptr);
+}
+
+int CWorld::WriteLevelBody(CSArchive& archive, bool bFull)
+{
+    if (!WriteLevelHeaderAndMarkers(archive, m_levelHeader, m_arrMarkers))
+        return 0;
+    if (bFull)
+        m_arrObjectsLists.Store(archive);
+    return archive.IsOk() ? 1 : 0;
+}
+
+int CWorld::ReadLevelBody(CSArchive& archive, bool bFull)
+{
+    if (!ReadLevelHeaderAndMarkers(archive, m_levelHeader, m_arrMarkers))
+        return 0;
+    ApplyLevelSize(false, bFull);
+    if (!bFull)
+        return 1;
+    m_bFullyLoaded = 1;
+    m_bWasFullyLoaded = 1;
+    if (!m_arrObjectsLists.Load(archive)) {
+        m_bFullyLoaded = 0;
+        return 0;
+    }
+    return 1;
+}
+
+void CWorld::Store(CSArchive& archive)
+{
+    m_strFileName.Write(archive);
+    archive.WriteI32(m_bFullyLoaded);
+    archive.WriteI32(m_bWasFullyLoaded);
+    WriteLevelBody(archive, m_bFullyLoaded != 0);
+    m_arrSkippedObjectNumbers.Store(archive);
+    m_arrSquareBits.Write(archive);
+}
+
+void CWorld::Load(CSArchive& archive)
+{
+    int32_t bFull = 0;
+    if (!m_strFileName.Read(archive) || !archive.ReadI32(bFull) || !archive.ReadI32(m_bWasFullyLoaded))
+        return;
+    // The terrain is read again from the level file named here: only names inside the data folders.
+    if (!m_strFileName.IsEmpty() && !IsAcceptableLevelFileName(m_strFileName)) {
+        REPORT_ERROR("Saved level names the file %.200s outside the data folders", m_strFileName.GetText());
+        m_strFileName = "";
+        archive.MarkFailed();
+        return;
+    }
+    if (!ReadLevelBody(archive, bFull != 0)) {
+        archive.MarkFailed();
+        return;
+    }
+    m_arrSkippedObjectNumbers.Load(archive);
+    m_arrSquareBits.Read(archive);
+}
+
+bool CWorld::InsertObject(CStoreable* pObject)
+{
+    if (!AreCellsLoaded())
+        return false;
+    CObjectsList* pCell = GetCell(pObject->GetCellX(), pObject->GetCellY());
+    if (!pCell)
+        return false;
+    pCell->Insert(pObject, pObject->InsertAtCellFront());
+    return true;
+}
+
+bool CWorld::RemoveObject(CStoreable* pObject, int nCellX, int nCellY)
+{
+    CObjectsList* pCell = GetCell(nCellX, nCellY);
+    return pCell && pCell->Remove(pObject, pObject->InsertAtCellFront());
+}
+
+bool CWorld::RemoveParkedObject(CStoreable* pObject)
+{
+    for (int i = 0; i < m_arrParkedObjects.GetSize(); ++i) {
+        if (m_arrParkedObjects[i].Get() == pObject) {
+            m_arrParkedObjects.RemoveAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CWorld::VisitObjectsOnce(void (*pfnVisit)(CStoreable* pObject, void* pContext), void* pContext)
+{
+    CStoreableOnceListIterator once;
+    for (int y = 0; y < m_arrObjectsLists.GetHeight(); ++y) {
+        for (int x = 0; x < m_arrObjectsLists.GetWidth(); ++x) {
+            CObjectsListIterator iterator(*m_arrObjectsLists.GetCell(x, y), true);
+            while (CStoreable* pObject = iterator.Next()) {
+                if (CStoreable* pVisited = once.Visit(pObject))
+                    pfnVisit(pVisited, pContext);
+            }
+        }
+    }
+}
+
+int CWorld::CountObjects() const
+{
+    int nCount = 0;
+    for (int y = 0; y < m_arrObjectsLists.GetHeight(); ++y)
+        for (int x = 0; x < m_arrObjectsLists.GetWidth(); ++x)
+            nCount += m_arrObjectsLists.GetCell(x, y)->GetCount();
+    return nCount;
+}
