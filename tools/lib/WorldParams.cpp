@@ -45,5 +45,9 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
                                               {{PARAMS_WORD_CHAINED_ID, static_cast<int32_t>(nArrow)}});
     AddObjectTemplate(writer, nGroup, "Crate", CLASS_ID_PASSIVE, "Crate.vdf",
                       {{PARAMS_WORD_MAX_HIT_POINTS, 30}, {PARAMS_WORD_DEATH_FOLLOWER, static_cast<int32_t>(nSpark)}});
+    AddObjectTemplate(writer, nGroup, "Signpost", CLASS_ID_STOREABLE, "Signpost[1-2].vdf@1.1",
+                      {{PARAMS_WORD_MAX_HIT_POINTS, 40}});
+    AddObjectTemplate(writer, nGroup, "Herb", CLASS_ID_STOREABLE, "Herb.vdf",
+                      {{PARAMS_WORD_PLACEMENT_FLAGS, 0x1000}, {PARAMS_WORD_MAX_HIT_POINTS, 5}});
     return nGroup;
 }

@@ -1,0 +1,97 @@
+#include "gamecore/Gameplay/Generic.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "WorldTestParams.h"
+#include "enginecore/Misc/MemAlloc.h"
+#include "enginecore/StdLib/Archive.h"
+#include "enginecore/StdLib/Buffer.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
+#include "tools/lib/LevelWriter.h"
+
+namespace {
+
+std::vector<uint8_t> Stored(CGeneric& object)
+{
+    uint8_t* pData = nullptr;
+    int nSize = 0;
+    {
+        CSArchiveOnStream archive(new CSBuffer(&pData, &nSize, STREAM_WRITE));
+        object.Store(archive);
+        archive.Close();
+    }
+    std::vector<uint8_t> arrBytes(pData, pData + nSize);
+    ThreadFree(pData);
+    return arrBytes;
+}
+
+} // namespace
+
+class GenericTest : public CWorldParamsTest {};
+
+TEST_F(GenericTest, StoredFormRoundTripsAndDiscardsTheStoredCount)
+{
+    CRef<CGeneric> object(CreateObjectFromParams(Id("Signpost"), 2, 105));
+    object->BindParams(Id("Signpost"));
+    object->SetFlags(object->GetFlags() | OBJECT_FLAG_HIDDEN);
+    object->SetSoundState(0x5, 0x1, 77);
+    object->SetAnimState(3, 9, 0);
+    object->AddRef();
+    object->AddRef();
+    const std::vector<uint8_t> arrBytes = Stored(*object);
+    object->Release();
+    object->Release();
+
+    CRef<CGeneric> loaded(new CGeneric);
+    ASSERT_TRUE(ReadFromBytes(
+        arrBytes, [](CSArchive& archive, void* p) { static_cast<CGeneric*>(p)->Load(archive); return archive.IsOk(); },
+        loaded.Get()));
+    EXPECT_EQ(loaded->GetRefCount(), 1);
+    EXPECT_EQ(loaded->GetParamsId(), Id("Signpost"));
+    EXPECT_EQ(loaded->GetFlags(), object->GetFlags());
+    EXPECT_EQ(loaded->GetSoundStartMask(), 0x5u);
+    EXPECT_EQ(loaded->GetSoundTurn(), 77);
+    EXPECT_EQ(loaded->GetEntityHolder().GetScale(), 105);
+    EXPECT_EQ(loaded->GetEntityHolder().GetVariant(), 2);
+    EXPECT_EQ(loaded->GetAnimTo(), 9);
+    EXPECT_EQ(loaded->GetAnimFrames(), 6);
+
+    // Without params neither scale nor variant is stored: 4 + 4 * 4 words, the empty name, 4 values.
+    CRef<CGeneric> bare(new CGeneric);
+    EXPECT_EQ(Stored(*bare).size(), 5u * 4 + 4 + 4 * 2);
+}
+
+TEST_F(GenericTest, AnimationRangesAndBlends)
+{
+    CRef<CGeneric> object(new CGeneric);
+    object->SetAnimState(10, 20, 0);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(object->StepAnimFrame(), 1);
+    object->SetAnimState(-1, 40, 0);
+    EXPECT_EQ(object->GetAnimFrom(), -14);
+    EXPECT_EQ(object->GetAnimFrames(), 54);
+
+    object->SetAnimState(0, 2, 0);
+    EXPECT_EQ(object->StepAnimFrame(), 1);
+    EXPECT_EQ(object->StepAnimFrame(), 1);
+    EXPECT_EQ(object->StepAnimFrame(), 0);
+    EXPECT_EQ(object->GetAnimFrame(), 2);
+    object->SetAnimFrame(-3);
+    EXPECT_EQ(object->GetAnimFrame(), 0);
+    object->SetAnimFrame(99);
+    EXPECT_EQ(object->GetAnimFrame(), 2);
+}
+
+TEST_F(GenericTest, ChangingParamsKeepsTheHolderWhenTheModelNameOnlyChangesCase)
+{
+    CRef<CGeneric> object(CreateObjectFromParamsBound(Id("Signpost")));
+    object->GetEntityHolder().SetVariant(2);
+    object->ChangeParams(0x7FFF0001);
+    EXPECT_EQ(object->GetParamsId(), Id("Signpost"));
+    object->ChangeParams(Id("Herb"));
+    EXPECT_EQ(object->GetParamsId(), Id("Herb"));
+    EXPECT_STREQ(object->GetModelName(), "Herb.vdf");
+}

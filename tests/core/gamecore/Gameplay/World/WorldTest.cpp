@@ -1,0 +1,224 @@
+#include "gamecore/Gameplay/World/World.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../WorldTestParams.h"
+#include "common/ErrorCapture.h"
+#include "enginecore/Misc/MemAlloc.h"
+#include "enginecore/StdLib/Archive.h"
+#include "enginecore/StdLib/Buffer.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
+#include "tools/lib/LevelWriter.h"
+
+namespace {
+
+SStoreableLine Line(const char* szName, int x, int y)
+{
+    SStoreableLine line;
+    line.m_strName = szName;
+    line.m_nX = x;
+    line.m_nY = y;
+    return line;
+}
+
+bool ReadFull(CSArchive& archive, void* p)
+{
+    return static_cast<CWorld*>(p)->ReadLevelFile(archive, true) == 1;
+}
+
+std::vector<uint8_t> StoreLevel(CWorld& level)
+{
+    uint8_t* pData = nullptr;
+    int nSize = 0;
+    {
+        CSArchiveOnStream archive(new CSBuffer(&pData, &nSize, STREAM_WRITE));
+        archive.WriteObjectRef(&level);
+        archive.Close();
+    }
+    std::vector<uint8_t> arrBytes(pData, pData + nSize);
+    ThreadFree(pData);
+    return arrBytes;
+}
+
+CWorld* LoadLevel(const std::vector<uint8_t>& arrBytes)
+{
+    CWorld* pLevel = nullptr;
+    ReadFromBytes(
+        arrBytes,
+        [](CSArchive& archive, void* p) {
+            CSObject* pObject = nullptr;
+            archive.ReadObjectRef(pObject, CLASS_ID_WORLD);
+            *static_cast<CWorld**>(p) = static_cast<CWorld*>(pObject);
+            return archive.IsOk();
+        },
+        &pLevel);
+    return pLevel;
+}
+
+CStoreable* FirstIn(const CWorld& level, int x, int y)
+{
+    return level.GetCell(x, y)->GetFirst();
+}
+
+} // namespace
+
+class WorldTest : public CWorldParamsTest {
+protected:
+    std::vector<uint8_t> LevelBytes(int nWidth = 8, int nHeight = 8)
+    {
+        CLevelFileBuilder builder(nWidth, nHeight);
+        builder.Object(Line("Signpost", 100, 100)).Object(Line("Herb", 1500, 100));
+        builder.ObjectLine("Storeable Signpost 100 -1 10 10").Object(Line("Ghost", 10, 10));
+        builder.Object(Line("Signpost", 100000, 10));
+        SStoreableLine damaged = Line("Signpost", 1100, 1100);
+        damaged.m_nHitPointsPercent = 50;
+        damaged.m_nVariant = 2;
+        builder.Object(damaged);
+        std::vector<uint8_t> arrBytes;
+        builder.WriteContent(arrBytes);
+        return arrBytes;
+    }
+};
+
+TEST_F(WorldTest, ConstructedLevel)
+{
+    CWorld level;
+    EXPECT_EQ(level.GetClassId(), CLASS_ID_WORLD);
+    EXPECT_EQ(level.GetNextMapSignId(), 1);
+    EXPECT_EQ(level.GetHeader().m_nVersion, 20044);
+    EXPECT_EQ(level.GetMarkers().GetSize(), 0);
+    EXPECT_FALSE(level.AreCellsLoaded());
+}
+
+TEST_F(WorldTest, LevelFileMakesItsObjectsAndSkipsLinesItCannotUse)
+{
+    CWorld level;
+    CErrorCapture errors;
+    ASSERT_TRUE(ReadFromBytes(LevelBytes(), &ReadFull, &level));
+    EXPECT_EQ(level.CountObjects(), 3);
+    EXPECT_TRUE(errors.Contains("of its 13 fields"));
+    EXPECT_TRUE(errors.Contains("Invalid objectID"));
+    const CStoreable* pDamaged = FirstIn(level, 1, 1);
+    ASSERT_NE(pDamaged, nullptr);
+    EXPECT_EQ(pDamaged->GetHitPoints(), 20);
+    EXPECT_EQ(pDamaged->GetEntityHolder().GetVariant(), 2);
+    EXPECT_EQ(pDamaged->GetLevel(), &level);
+
+    // A later full load leaves out what must not come back.
+    ASSERT_TRUE(ReadFromBytes(LevelBytes(), &ReadFull, &level));
+    EXPECT_EQ(level.CountObjects(), 2);
+}
+
+TEST_F(WorldTest, DamagedLevelFileFailsTheLoad)
+{
+    std::vector<uint8_t> arrBytes = LevelBytes();
+    arrBytes.resize(arrBytes.size() - 20);
+    CWorld level;
+    CErrorCapture errors;
+    EXPECT_FALSE(ReadFromBytes(arrBytes, &ReadFull, &level));
+    EXPECT_FALSE(level.IsFullyLoaded());
+    EXPECT_FALSE(level.AreCellsLoaded());
+    EXPECT_TRUE(level.GetTerrain().arrAltitudes.IsEmpty());
+    EXPECT_GE(errors.Count(), 1u);
+}
+
+TEST_F(WorldTest, ExploredMaskRowsHoldEveryColumn)
+{
+    CWorld level;
+    ASSERT_TRUE(ReadFromBytes(LevelBytes(12, 8), &ReadFull, &level));
+    EXPECT_EQ(level.GetSquareBits().GetWidth(), 2);
+    EXPECT_EQ(level.GetSquareBits().GetHeight(), 8);
+}
+
+TEST_F(WorldTest, SavedLevelKeepsSharedAndCyclicReferences)
+{
+    CWorld level;
+    ASSERT_TRUE(ReadFromBytes(LevelBytes(), &ReadFull, &level));
+    CStoreable* pFirst = FirstIn(level, 0, 0);
+    CStoreable* pSecond = FirstIn(level, 1, 1);
+    ASSERT_TRUE(pFirst && pSecond);
+    // Both stand in the first (shared); the first stands in the second (a cycle); the second is a
+    // part of the first.
+    pFirst->SetLinkedObject(pSecond);
+    pSecond->SetLinkedObject(pFirst);
+    pSecond->SetOwner(pFirst);
+    pFirst->GetOrCreateParts().Add(CRef<CStoreable>());
+    pFirst->GetOrCreateParts()[0].Share(pSecond);
+    pFirst->GetOrCreateProperties()["Owner"] = "Mayor";
+    // A holder that is not saved: its reference must not come back with the object.
+    CRef<CStoreable> extra;
+    extra.Share(pFirst);
+
+    const std::vector<uint8_t> arrBytes = StoreLevel(level);
+    CWorld* pLoaded = LoadLevel(arrBytes);
+    ASSERT_NE(pLoaded, nullptr);
+    EXPECT_EQ(pLoaded->CountObjects(), level.CountObjects());
+    CStoreable* pFirstLoaded = FirstIn(*pLoaded, 0, 0);
+    CStoreable* pSecondLoaded = FirstIn(*pLoaded, 1, 1);
+    ASSERT_TRUE(pFirstLoaded && pSecondLoaded);
+    EXPECT_EQ(pFirstLoaded->GetLevel(), pLoaded);
+    EXPECT_EQ(pFirstLoaded->GetLinkedObject(), pSecondLoaded);
+    EXPECT_EQ(pSecondLoaded->GetLinkedObject(), pFirstLoaded);
+    EXPECT_EQ(pSecondLoaded->GetOwner(), pFirstLoaded);
+    ASSERT_NE(pFirstLoaded->GetParts(), nullptr);
+    EXPECT_EQ((*pFirstLoaded->GetParts())[0].Get(), pSecondLoaded);
+    EXPECT_STREQ((*pFirstLoaded->GetProperties())["Owner"], "Mayor");
+    EXPECT_EQ(pSecondLoaded->GetHitPoints(), 20);
+    // Counts come from the holders read: the cell and the other's link (and the parts array).
+    EXPECT_EQ(pFirstLoaded->GetRefCount(), 2);
+    EXPECT_EQ(pSecondLoaded->GetRefCount(), 3);
+    EXPECT_EQ(pFirst->GetRefCount(), 3);
+
+    // Written again, the loaded level gives the bytes of the original without the unsaved holder.
+    extra.Release();
+    EXPECT_EQ(StoreLevel(*pLoaded), StoreLevel(level));
+
+    for (CWorld* pWorld : {&level, pLoaded}) {
+        CStoreable* p = FirstIn(*pWorld, 0, 0);
+        CStoreable* q = FirstIn(*pWorld, 1, 1);
+        p->SetLinkedObject(nullptr);
+        q->SetLinkedObject(nullptr);
+        p->UnlinkVirtualParts(1);
+    }
+    delete pLoaded;
+}
+
+TEST_F(WorldTest, SavedLevelNamingAFileOutsideTheDataFoldersIsRefused)
+{
+    CWorld level;
+    level.SetFileName("..\\..\\home\\secret.lnd");
+    const std::vector<uint8_t> arrBytes = StoreLevel(level);
+    CErrorCapture errors;
+    CWorld* pLoaded = LoadLevel(arrBytes);
+    EXPECT_TRUE(errors.Contains("outside the data folders"));
+    if (pLoaded)
+        EXPECT_TRUE(pLoaded->GetFileName().IsEmpty());
+    delete pLoaded;
+}
+
+TEST(ClassRegistryOfTheGame, EveryGameClassIsRegistered)
+{
+    for (uint32_t nClassId : {CLASS_ID_GENERIC, CLASS_ID_STOREABLE, CLASS_ID_WORLD})
+        EXPECT_NE(FindClassRegistration(nClassId), nullptr) << std::hex << nClassId;
+}
+
+TEST(ClassRegistryOfTheGame, ClassMasksTellKindsApart)
+{
+    struct SCase {
+        uint32_t nClassId, nBase;
+        bool bIsA;
+    };
+    const SCase cases[] = {
+        {CLASS_ID_VIRTUAL_TAIL, CLASS_ID_PASSIVE, false}, {CLASS_ID_UNIT, CLASS_ID_PASSIVE, false},
+        {CLASS_ID_ROLLING_STONE, CLASS_ID_PASSIVE, true}, {CLASS_ID_ROLLING_STONE, CLASS_ID_SIMPLE_PASSIVE, true},
+        {CLASS_ID_ROLLING_STONE, CLASS_ID_STOREABLE, true}, {CLASS_ID_ROLLING_STONE, CLASS_ID_GENERIC, true},
+        {CLASS_ID_ROLLING_STONE, CLASS_ID_TRAP, false},   {CLASS_ID_HERO, CLASS_ID_UNIT_BASE, true},
+        {CLASS_ID_MAGIC_CLUB, CLASS_ID_EQUIPMENT, true},  {CLASS_ID_MAGIC_CLUB, CLASS_ID_STOREABLE, false},
+        {CLASS_ID_EQUIPMENT_ARTEFACT, CLASS_ID_ARTEFACT, true}, {CLASS_ID_WORLD, CLASS_ID_GENERIC, false},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(IsClassIdOf(c.nClassId, c.nBase), c.bIsA) << std::hex << c.nClassId << " " << c.nBase;
+}
