@@ -1,7 +1,9 @@
 // quellmoor_demodata: writes the binary files of the demo data set into a data folder: the parameter
-// file "Parameters/Quellmoor.par" and the English language file "Language/English.lan".
+// file "Parameters/Quellmoor.par", the English language file "Language/English.lan" and two adjoining
+// levels "Levels/West.lnd" and "Levels/East.lnd".
 //   quellmoor_demodata datafolder
 #include "tools/lib/LanguageFileWriter.h"
+#include "tools/lib/LevelWriter.h"
 #include "tools/lib/ParWriter.h"
 
 #include <cstdio>
@@ -40,6 +42,40 @@ bool WriteLanguageFile(const std::string& strPath)
     return writer.WriteFile(strPath);
 }
 
+SStoreableLine DemoObject(const char* szName, int x, int y, int nYaw = 0)
+{
+    SStoreableLine line;
+    line.m_strName = szName;
+    line.m_nX = x;
+    line.m_nY = y;
+    line.m_nZ = 4096;
+    line.m_nYaw = nYaw;
+    return line;
+}
+
+// Two 8 x 8 levels side by side (west's east neighbour is east and back), each with a start marker and
+// objects of several classes.
+bool WriteDemoLevels(const std::filesystem::path& folder)
+{
+    CLevelFileBuilder west(8, 8), east(8, 8);
+    west.Header().m_strDisplayName = u"Westmarch";
+    east.Header().m_strDisplayName = u"Eastmarch";
+    west.Neighbour(3, "Levels\\East.lnd").Marker("Start", 0, 1024, 1024, 4096, 64);
+    east.Neighbour(2, "Levels\\West.lnd").Marker("Start", 0, 512, 1024, 4096, 192);
+    west.WaterPool(5, 5, 7, 7, 4000);
+    west.Object(DemoObject("Signpost", 1100, 900, 32)).Object(DemoObject("Herb", 700, 1500));
+    west.Object(DemoObject("Knight(2)#Sword(1,1)", 1600, 1200, 64)).Object(DemoObject("Chest#NULL,Coin(5)", 300, 300));
+    SStoreableLine boulder = DemoObject("Boulder", 1800, 400);
+    boulder.m_nStoneValue1 = 2;
+    boulder.m_nStoneValue2 = 3;
+    east.Object(DemoObject("Tree", 600, 600)).Object(DemoObject("Tree", 900, 1700)).Object(boulder);
+    east.Object(DemoObject("Signpost", 256, 1024, 192)).Object(DemoObject("Crate", 1200, 1200));
+    std::error_code error;
+    std::filesystem::create_directories(folder / "Levels", error);
+    return west.WriteFile((folder / "Levels" / "West.lnd").string().c_str(), 6) &&
+           east.WriteFile((folder / "Levels" / "East.lnd").string().c_str(), 6);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -61,6 +97,10 @@ int main(int argc, char** argv)
     const std::string strLanguage = (folder / "Language" / "English.lan").string();
     if (!WriteLanguageFile(strLanguage)) {
         std::fprintf(stderr, "quellmoor_demodata: cannot write %s\n", strLanguage.c_str());
+        return 1;
+    }
+    if (!WriteDemoLevels(folder)) {
+        std::fprintf(stderr, "quellmoor_demodata: cannot write the demo levels\n");
         return 1;
     }
     return 0;
