@@ -1,9 +1,10 @@
 // quellmoor_demodata: writes the binary files of the demo data set into a data folder: the parameter
-// file "Parameters/Quellmoor.par", the English language file "Language/English.lan" and two adjoining
-// levels "Levels/West.lnd" and "Levels/East.lnd".
+// file "Parameters/Quellmoor.par", the mesh parameters "Parameters/MeshParams.dat", the English
+// language file "Language/English.lan" and two adjoining levels "Levels/West.lnd" and "Levels/East.lnd".
 //   quellmoor_demodata datafolder
 #include "tools/lib/LanguageFileWriter.h"
 #include "tools/lib/LevelWriter.h"
+#include "tools/lib/MeshParamsWriter.h"
 #include "tools/lib/ParWriter.h"
 
 #include <cstdio>
@@ -97,6 +98,11 @@ int main(int argc, char** argv)
     const std::string strLanguage = (folder / "Language" / "English.lan").string();
     if (!WriteLanguageFile(strLanguage)) {
         std::fprintf(stderr, "quellmoor_demodata: cannot write %s\n", strLanguage.c_str());
+        return 1;
+    }
+    const std::string strMeshParams = (folder / "Parameters" / "MeshParams.dat").string();
+    if (!WriteDemoMeshParamsFile(strMeshParams.c_str())) {
+        std::fprintf(stderr, "quellmoor_demodata: cannot write %s\n", strMeshParams.c_str());
         return 1;
     }
     if (!WriteDemoLevels(folder)) {

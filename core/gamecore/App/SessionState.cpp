@@ -6,6 +6,7 @@
 #include "gamecore/App/NearbyCells.h"
 #include "gamecore/App/ParamFile.h"
 #include "gamecore/App/PlayerProfiles.h"
+#include "gamecore/Graph/MeshParamsStore.h"
 
 #include <cstdio>
 
@@ -53,12 +54,15 @@ int InitGameData()
         return GameDataUnusable("no language file (Language\\*.lan) could be read");
     if (!LoadParameters())
         return GameDataUnusable("the parameter file Parameters\\Quellmoor.par is missing or damaged");
+    // A missing or unreadable mesh parameter file leaves the built-in defaults.
+    LoadMeshParams();
     InitKeyBindings();
     return 1;
 }
 
 void DoneGameData()
 {
+    FreeMeshParams();
     FreeParameters();
     FreeNearbyCellTable();
     ResetProfileSession();

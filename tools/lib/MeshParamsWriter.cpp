@@ -1,0 +1,77 @@
+#include "tools/lib/MeshParamsWriter.h"
+
+#include "enginecore/Misc/MemAlloc.h"
+#include "enginecore/StdLib/Archive.h"
+#include "enginecore/StdLib/Buffer.h"
+#include "tools/lib/DataFileWriter.h"
+
+namespace {
+
+// Version word of the files this tool writes ("MP", version 1).
+constexpr uint32_t MESH_PARAMS_VERSION = 0x01005053;
+
+CGameMeshParams::SSlot Slot(int nKind, int16_t x, int16_t y, int16_t z)
+{
+    CGameMeshParams::SSlot slot;
+    slot.locatorKind = static_cast<int8_t>(nKind);
+    slot.locatorIndex = 0;
+    slot.x = x, slot.y = y, slot.z = z;
+    return slot;
+}
+
+} // namespace
+
+CGameMeshParams MakeMeshParams(const char* szName, int16_t nHalfWidth, int16_t nHalfDepth, int16_t nHeight,
+                               std::initializer_list<CGameMeshParams::SSlot> slots)
+{
+    CGameMeshParams params;
+    params.name = szName;
+    const SMeshParamsBox box{static_cast<int16_t>(-nHalfWidth), nHalfWidth, static_cast<int16_t>(-nHalfDepth),
+                             nHalfDepth, 0, nHeight, 0, 1};
+    params.boxes.Add(box);
+    params.mainBox = box;
+    for (const CGameMeshParams::SSlot& slot : slots)
+        InsertMeshParamsSlot(params, slot);
+    FinishMeshParamsBounds(params);
+    return params;
+}
+
+bool WriteMeshParamsContent(const CMeshParamsStore& store, bool bChanges, std::vector<uint8_t>& arrOut)
+{
+    uint8_t* pData = nullptr;
+    int nSize = 0;
+    bool bOk = false;
+    {
+        CSArchiveOnStream archive(new CSBuffer(&pData, &nSize, STREAM_WRITE));
+        bOk = archive.IsOk() && (bChanges ? store.WriteChangesFile(archive, MESH_PARAMS_VERSION)
+                                          : store.WriteFile(archive, MESH_PARAMS_VERSION));
+        bOk = archive.Close() && bOk;
+    }
+    arrOut.assign(pData, pData + nSize);
+    ThreadFree(pData);
+    return bOk;
+}
+
+void AddDemoMeshParams(CMeshParamsStore& store)
+{
+    store.BuildDefaults();
+    store.AddMeshParams(MakeMeshParams("Knight.vdf", 40, 40, 180,
+                                       {Slot(LOCATOR_CENTER, 0, 0, 90), Slot(LOCATOR_HIT, 0, 10, 120),
+                                        Slot(LOCATOR_GROUND, 0, 0, 0)}));
+    store.AddMeshParams(MakeMeshParams("Chest.vdf", 48, 32, 60, {Slot(LOCATOR_CENTER, 0, 0, 30)}));
+    store.AddMeshParams(MakeMeshParams("Signpost1.vdf", 8, 8, 200));
+    store.AddMeshParams(MakeMeshParams("Signpost2.vdf", 8, 8, 220));
+    store.AddMeshParams(MakeMeshParams("Boulder.vdf", 64, 64, 100));
+    store.AddMeshParams(MakeMeshParams("Crate.vdf", 32, 32, 64));
+    store.TreeNames().Set("Tree1.vdf", "TREE::Oak:1:0");
+}
+
+bool WriteDemoMeshParamsFile(const char* szHostPath)
+{
+    CMeshParamsStore store;
+    AddDemoMeshParams(store);
+    std::vector<uint8_t> arrContent;
+    if (!WriteMeshParamsContent(store, false, arrContent))
+        return false;
+    return WriteDataFile(szHostPath, arrContent.data(), static_cast<int>(arrContent.size()), SDataFileOptions());
+}

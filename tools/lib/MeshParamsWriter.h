@@ -1,0 +1,18 @@
+#pragma once
+// Builds mesh parameter files ("Parameters\MeshParams.dat" and its changes file) for tests and the
+// demo data through the store's own write code, so that what this writes is what the game reads.
+#include <cstdint>
+#include <vector>
+
+#include "gamecore/Graph/MeshParamsStore.h"
+
+// A record of a model with one box (x0..x1, y0..y1, 0..nHeight) and slots of the given kinds at the
+// given points, bounds completed.
+CGameMeshParams MakeMeshParams(const char* szName, int16_t nHalfWidth, int16_t nHalfDepth, int16_t nHeight,
+                               std::initializer_list<CGameMeshParams::SSlot> slots = {});
+// The contents of a main file or a changes file of the store.
+bool WriteMeshParamsContent(const CMeshParamsStore& store, bool bChanges, std::vector<uint8_t>& arrOut);
+// Fills a store with the records of the demo's models.
+void AddDemoMeshParams(CMeshParamsStore& store);
+// Writes the demo's "MeshParams.dat" at szHostPath.
+bool WriteDemoMeshParamsFile(const char* szHostPath);
