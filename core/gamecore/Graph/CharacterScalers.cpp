@@ -1,0 +1,350 @@
+#include "gamecore/Graph/CharacterScalers.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/ResourceSystem/WDFile.h"
+#include "enginecore/StdLib/Archive.h"
+#include "enginecore/StdLib/Map.h"
+#include "enginecore/StdLib/StrUtil.h"
+
+namespace {
+
+constexpr int MAX_LINE = 1023;
+constexpr uint32_t SCALER_FILE_MAGIC = 0x0FF666FF;
+constexpr int MAX_BONE_NAME = 519;
+constexpr float RANGE_EPSILON = 0.0001f;
+
+using CScalerCache = CSMap<CSStringA, const char*, CCharacterScalers*, CCharacterScalers*>;
+
+CScalerCache& Cache()
+{
+    static CScalerCache s_cache(32);
+    return s_cache;
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+const char* SkipBlanks(const char* p)
+{
+    while (IsBlank(*p))
+        ++p;
+    return p;
+}
+
+bool HasTextExtension(const char* szName)
+{
+    const char* pDot = szName ? std::strrchr(szName, '.') : nullptr;
+    return pDot && StrCmpNoCaseA(pDot + 1, "txt") == 0;
+}
+
+// A float token ending at a blank, ']' or the end; false for an empty or unreadable token.
+bool ReadFloatToken(const char*& p, float& fValue)
+{
+    p = SkipBlanks(p);
+    char* pEnd = nullptr;
+    errno = 0;
+    const float f = std::strtof(p, &pEnd);
+    if (pEnd == p || errno == ERANGE || (*pEnd && !IsBlank(*pEnd) && *pEnd != ']'))
+        return false;
+    fValue = f;
+    p = pEnd;
+    return true;
+}
+
+// A bone line: name, then 3, 6 or 9 numbers, an optional 'L' after a group of three, nothing more.
+bool ParseBoneLine(const char* p, SBoneScaler& line)
+{
+    const char* pName = p;
+    while (*p && !IsBlank(*p))
+        ++p;
+    line.boneName.Assign(pName, static_cast<int>(p - pName));
+    float* apVectors[3] = {line.scale, line.rotation, line.offset};
+    for (int nGroup = 0; nGroup < 3; ++nGroup) {
+        for (int i = 0; i < 3; ++i) {
+            if (!ReadFloatToken(p, apVectors[nGroup][i]))
+                return false;
+        }
+        p = SkipBlanks(p);
+        if (*p == 'L') {
+            line.flag = 1;
+            return !*SkipBlanks(p + 1);
+        }
+        if (!*p)
+            return true;
+    }
+    return false;
+}
+
+// The range block "[f0 f1 f2 f3 f4 f5]" at p.
+bool ParseRangeBlock(const char* p, float (&afValues)[6])
+{
+    ++p;
+    for (float& fValue : afValues) {
+        if (!ReadFloatToken(p, fValue))
+            return false;
+    }
+    p = SkipBlanks(p);
+    return *p == ']' && !*SkipBlanks(p + 1);
+}
+
+void CloseTemplate(SScalerTemplate* pTemplate, CSArray<SScalerTemplate*>& arrTemplates, const char* szFile, int nLine)
+{
+    if (!pTemplate)
+        return;
+    if (pTemplate->lines.IsEmpty())
+        REPORT_ERROR("Empty template [%s] found ! (Near line %s:%i)", pTemplate->name.GetText(), szFile, nLine);
+    arrTemplates.Add(pTemplate);
+}
+
+float MapScalerPosition(int nKind, const SScalerTemplate& tmpl, float x)
+{
+    const float fMin = nKind == 0 ? tmpl.scaleMin : (nKind == 1 ? tmpl.rotationMin : tmpl.offsetMin);
+    const float fMax = nKind == 0 ? tmpl.scaleMax : (nKind == 1 ? tmpl.rotationMax : tmpl.offsetMax);
+    const float fNeutral = nKind == 0 ? 1.0f : 0.0f;
+    if (std::fabs(fMax - fMin) < RANGE_EPSILON)
+        return 0.0f;
+    const float fValue = (x - GetScalerDefaultPosition(tmpl)) * (fMax - fMin) + fNeutral;
+    return fValue < fMin ? fMin : (fValue > fMax ? fMax : fValue);
+}
+
+SBoneScaler& FindOrAddBone(CSArray<SBoneScaler>& arrOut, const CSStringA& strName)
+{
+    for (SBoneScaler& bone : arrOut) {
+        if (std::strcmp(bone.boneName, strName) == 0)
+            return bone;
+    }
+    SBoneScaler bone;
+    bone.boneName = strName;
+    bone.scale[0] = bone.scale[1] = bone.scale[2] = 1.0f;
+    bone.flag = 1;
+    return arrOut[arrOut.Add(bone)];
+}
+
+} // namespace
+
+int ParseScalerTemplateFile(const char* szName, CSArray<SScalerTemplate*>& arrTemplates)
+{
+    FreeScalerTemplates(arrTemplates);
+    CSWDFile file(szName, STREAM_READ);
+    if (!file.IsOk())
+        return 0;
+    SScalerTemplate* pCurrent = nullptr;
+    int nLine = 0;
+    char szLine[MAX_LINE + 1];
+    for (;;) {
+        file.ReadLine(szLine, MAX_LINE + 1);
+        const bool bMore = file.IsOk();
+        if (!bMore && !szLine[0])
+            break;
+        size_t nLength = std::strlen(szLine);
+        for (int i = 0; i < 2 && nLength > 0 && (szLine[nLength - 1] == '\r' || szLine[nLength - 1] == '\n'); ++i)
+            szLine[--nLength] = 0;
+        const char* p = SkipBlanks(szLine);
+        if ((szLine[0] == '/' && szLine[1] == '/') || !*p) {
+            if (!bMore)
+                break;
+            continue;
+        }
+        ++nLine;
+        if (*p == '[') {
+            CloseTemplate(pCurrent, arrTemplates, szName, nLine);
+            pCurrent = new SScalerTemplate;
+            const char* pClose = std::strchr(p + 1, ']');
+            const char* pNameEnd = pClose ? pClose : p + std::strlen(p);
+            pCurrent->name.Assign(p + 1, static_cast<int>(pNameEnd - p - 1));
+            p = pClose ? SkipBlanks(pClose + 1) : pNameEnd;
+            float afRanges[6] = {};
+            if (!pClose || (*p && (*p != '[' || !ParseRangeBlock(p, afRanges)))) {
+                REPORT_ERROR("Syntax error at line %s:%i", szName, nLine);
+            } else if (*p) {
+                for (int i = 0; i < 6; i += 2) {
+                    if (afRanges[i] > afRanges[i + 1])
+                        REPORT_ERROR(nullptr);
+                }
+                pCurrent->scaleMin = afRanges[0], pCurrent->scaleMax = afRanges[1];
+                pCurrent->rotationMin = afRanges[2], pCurrent->rotationMax = afRanges[3];
+                pCurrent->offsetMin = afRanges[4], pCurrent->offsetMax = afRanges[5];
+            }
+        } else {
+            SBoneScaler line;
+            if (!pCurrent || !ParseBoneLine(p, line))
+                REPORT_ERROR("Syntax error at line %s:%i", szName, nLine);
+            else
+                pCurrent->lines.Add(line);
+        }
+        if (!bMore)
+            break;
+    }
+    CloseTemplate(pCurrent, arrTemplates, szName, nLine);
+    return 1;
+}
+
+void FreeScalerTemplates(CSArray<SScalerTemplate*>& arrTemplates)
+{
+    for (SScalerTemplate* pTemplate : arrTemplates)
+        delete pTemplate;
+    arrTemplates.RemoveAll();
+}
+
+int ReadBoneScalerFile(const char* szName, CCharacterScalers& set)
+{
+    CSArchiveOnStream archive(new CSWDFile(szName, STREAM_READ));
+    uint32_t nMagic = 0;
+    int32_t nCount = 0;
+    if (!archive.IsOk() || !archive.ReadU32(nMagic) || nMagic != SCALER_FILE_MAGIC || !archive.ReadI32(nCount))
+        return 0;
+    if (nCount < 0 || nCount > 0x100000) {
+        REPORT_ERROR("Bone scaler file %s claims %d records", szName, nCount);
+        return 0;
+    }
+    for (int i = 0; i < nCount; ++i) {
+        int32_t nLength = 0;
+        if (!archive.ReadI32(nLength) || nLength < 0 || nLength > MAX_BONE_NAME) {
+            REPORT_ERROR("Bone scaler file %s is damaged at record %d", szName, i);
+            return 0;
+        }
+        SBoneScaler bone;
+        char szBone[MAX_BONE_NAME + 1] = {};
+        bool bOk = archive.Read(szBone, nLength) == nLength;
+        bone.boneName.Assign(szBone, nLength);
+        for (float* pVector : {bone.scale, bone.rotation, bone.offset})
+            for (int a = 0; a < 3; ++a)
+                bOk = bOk && archive.ReadF32(pVector[a]);
+        if (!bOk || !archive.ReadI32(bone.flag))
+            return 0;
+        set.bones.Add(bone);
+    }
+    return 1;
+}
+
+float GetScalerDefaultPosition(const SScalerTemplate& t)
+{
+    float p = 0.0f;
+    if (std::fabs(t.scaleMax - t.scaleMin) > RANGE_EPSILON)
+        p = (1.0f - t.scaleMin) / (t.scaleMax - t.scaleMin);
+    else if (std::fabs(t.rotationMax - t.rotationMin) > RANGE_EPSILON)
+        p = -t.rotationMin / (t.rotationMax - t.rotationMin);
+    else if (std::fabs(t.offsetMax - t.offsetMin) > RANGE_EPSILON)
+        p = -t.offsetMin / (t.offsetMax - t.offsetMin);
+    return p < 0.0f ? 0.0f : (p > 1.0f ? 1.0f : p);
+}
+
+float GetScalerValue(const CSArray<float>* pValues, int nIndex, int nKind, const SScalerTemplate& tmpl)
+{
+    const float x = pValues && nIndex < pValues->GetSize() ? (*pValues)[nIndex] : GetScalerDefaultPosition(tmpl);
+    return MapScalerPosition(nKind, tmpl, x);
+}
+
+void CombineScalerTemplates(CSArray<SBoneScaler>& arrOut, const CSArray<SScalerTemplate*>& arrTemplates,
+                            const CSArray<float>* pValues)
+{
+    arrOut.RemoveAll();
+    for (int i = 0; i < arrTemplates.GetSize(); ++i) {
+        const float r = GetScalerValue(pValues, i, 1, *arrTemplates[i]);
+        for (const SBoneScaler& line : arrTemplates[i]->lines) {
+            SBoneScaler& bone = FindOrAddBone(arrOut, line.boneName);
+            for (int a = 0; a < 3; ++a)
+                bone.rotation[a] += line.flag ? -line.rotation[a] * r : line.rotation[a] * r;
+        }
+    }
+    for (int i = 0; i < arrTemplates.GetSize(); ++i) {
+        const float t = GetScalerValue(pValues, i, 2, *arrTemplates[i]);
+        for (const SBoneScaler& line : arrTemplates[i]->lines) {
+            SBoneScaler& bone = FindOrAddBone(arrOut, line.boneName);
+            for (int a = 0; a < 3; ++a)
+                bone.offset[a] += line.flag ? -line.offset[a] * t : line.offset[a] * t;
+        }
+    }
+    for (int i = 0; i < arrTemplates.GetSize(); ++i) {
+        const float s = GetScalerValue(pValues, i, 0, *arrTemplates[i]);
+        for (const SBoneScaler& line : arrTemplates[i]->lines) {
+            const float fFactor = line.flag ? 1.0f / s : s;
+            SBoneScaler& bone = FindOrAddBone(arrOut, line.boneName);
+            for (int a = 0; a < 3; ++a)
+                bone.scale[a] *= line.scale[a] * fFactor + (1.0f - line.scale[a]);
+        }
+    }
+}
+
+CCharacterScalers::~CCharacterScalers()
+{
+    FreeScalerTemplates(templates);
+}
+
+void CCharacterScalers::Recombine(const CSArray<float>* pValues)
+{
+    if (pValues && !templates.IsEmpty())
+        CombineScalerTemplates(bones, templates, pValues);
+}
+
+CCharacterScalers* GetCharacterScalers(const char* szName, const CSArray<float>* pValues, bool bKeepTemplates)
+{
+    CCharacterScalers* pSet = nullptr;
+    if (Cache().Lookup(szName, pSet)) {
+        ++pSet->useCount;
+        return pSet;
+    }
+    pSet = new CCharacterScalers;
+    pSet->name = szName;
+    if (HasTextExtension(szName)) {
+        if (ParseScalerTemplateFile(szName, pSet->templates)) {
+            CombineScalerTemplates(pSet->bones, pSet->templates, pValues);
+            if (!bKeepTemplates)
+                FreeScalerTemplates(pSet->templates);
+            if (pValues)
+                return pSet;
+        }
+    } else {
+        ReadBoneScalerFile(szName, *pSet);
+    }
+    Cache()[pSet->name] = pSet;
+    return pSet;
+}
+
+int ReadScalerTemplateList(const char* szName, CSArray<float>& arrDefaults, CSArray<CSStringA>& arrNames)
+{
+    arrDefaults.RemoveAll();
+    arrNames.RemoveAll();
+    CSArray<SScalerTemplate*> arrTemplates;
+    if (!szName || !*szName || !HasTextExtension(szName) || !ParseScalerTemplateFile(szName, arrTemplates))
+        return 0;
+    arrDefaults.SetSize(arrTemplates.GetSize());
+    arrNames.SetSize(arrTemplates.GetSize());
+    for (int i = 0; i < arrTemplates.GetSize(); ++i) {
+        arrDefaults[i] = GetScalerDefaultPosition(*arrTemplates[i]);
+        arrNames[i] = arrTemplates[i]->name;
+    }
+    FreeScalerTemplates(arrTemplates);
+    return 1;
+}
+
+CSStringA PickNameVariant(const char* szPattern, int nRandom)
+{
+    const char* pOpen = szPattern ? std::strrchr(szPattern, '[') : nullptr;
+    const char* pClose = pOpen ? std::strchr(pOpen, ']') : nullptr;
+    int nLow = 0, nHigh = 0;
+    if (!pClose || std::sscanf(pOpen, "[%d-%d]", &nLow, &nHigh) != 2)
+        return CSStringA(szPattern);
+    const int nVariant = nHigh >= nLow ? nLow + (nRandom < 0 ? 0 : nRandom) % (nHigh - nLow + 1) : nLow;
+    CSStringA strOut(szPattern, static_cast<int>(pOpen - szPattern));
+    char szNumber[16];
+    std::snprintf(szNumber, sizeof(szNumber), "%d", nVariant);
+    strOut += szNumber;
+    strOut += pClose + 1;
+    return strOut;
+}
+
+void FreeAllCharacterScalers()
+{
+    for (auto& entry : Cache())
+        delete entry.value;
+    Cache().RemoveAll();
+}
