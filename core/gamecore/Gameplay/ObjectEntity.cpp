@@ -7,6 +7,7 @@
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/StdLib/StrUtil.h"
 #include "gamecore/Gameplay/Generic.h"
+#include "gamecore/Graph/MeshParamsStore.h"
 
 namespace {
 
@@ -151,6 +152,7 @@ bool ResolveEntityMeshName(const char* szName, int& nVariant, SResolvedModelName
     } else if (StartsWithNoCase(strName, "TREE::") || StartsWithNoCase(strName, "HLGH::")) {
         result.strEntityName = strName;
         result.strPath = strName;
+        result.strMeshParamsName = strName;
         result.bExists = true;
         return true;
     } else {
@@ -176,6 +178,7 @@ bool ResolveEntityMeshName(const char* szName, int& nVariant, SResolvedModelName
         result.strPath = CSStringA("Models\\") + strFile;
         result.bExists = FileExists(result.strPath);
     }
+    result.strMeshParamsName = result.strEntityName;
     if (!result.bExists) {
         result.strEntityName = DEFAULT_MESH_NAME;
         result.strPath = DEFAULT_MESH_NAME;
@@ -193,6 +196,7 @@ void SObjectEntity::Reset()
         m_nVariant = 255;
     }
     Destroy();
+    m_pMeshParams = nullptr;
     m_bModelMissing = false;
 }
 
@@ -219,6 +223,10 @@ void SObjectEntity::Refresh()
         GetModelScaleRange(szModel, nMin, nMax);
         m_nScale = static_cast<int16_t>(nMin);
     }
+    CMeshParamsStore& store = GetMeshParamsStore();
+    m_pMeshParams = &store.GetMeshParamsByName(resolved.strMeshParamsName);
+    if (m_nScale != 100)
+        m_pMeshParams = store.GetScaledMeshParams(m_pMeshParams, m_nScale);
 }
 
 void SObjectEntity::Destroy()

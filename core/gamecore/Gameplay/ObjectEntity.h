@@ -12,6 +12,7 @@
 #include "enginecore/StdLib/StringA.h"
 
 class CGeneric;
+class CGameMeshParams;
 
 constexpr const char* DEFAULT_MESH_NAME = "Special\\DefaultMesh.vdf";
 // Names are built in buffers of this many characters with their folder prefix.
@@ -22,6 +23,7 @@ struct SResolvedModelName {
     CSStringA strEntityName;    // the particle path, the default mesh, or the model name as resolved
     CSStringA strPath;          // the file the entity is made from
     CSStringA strAnimationName; // the animation file after '?', empty when none
+    CSStringA strMeshParamsName; // the name the mesh parameters are looked up by
     bool bExists = false;       // false when the file is missing (the default mesh stands in)
     bool bParticle = false;
 };
@@ -43,7 +45,8 @@ public:
     // Reset, owner = pObject, then the creation step without permission to create.
     void Bind(CGeneric* pObject);
     // Resolves the owner's model name with the holder's variant and stores the clamped variant back;
-    // the scale becomes the name's minimum when it is -1.
+    // the scale becomes the name's minimum when it is -1; the mesh parameters of the name at that
+    // scale are looked up.
     void Refresh();
     // Drops the entity and its animation tree; clears the pending flag.
     void Destroy();
@@ -57,10 +60,13 @@ public:
     int16_t GetScale() const { return m_nScale; }
     void SetScale(int16_t nScale) { m_nScale = nScale; }
     uint8_t GetVariant() const { return m_nVariant; }
+    // The model's mesh parameters; null until the holder was refreshed.
+    const CGameMeshParams* GetMeshParams() const { return m_pMeshParams; }
     void SetVariant(uint8_t nVariant) { m_nVariant = nVariant; }
 
 private:
     CGeneric* m_pOwner = nullptr;
+    const CGameMeshParams* m_pMeshParams = nullptr;
     bool m_bHasEntity = false;
     bool m_bModelMissing = false;
     int16_t m_nScale = -1;

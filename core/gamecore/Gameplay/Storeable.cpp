@@ -1,5 +1,7 @@
 #include "gamecore/Gameplay/Storeable.h"
 
+#include <algorithm>
+
 #include "enginecore/StdLib/Archive.h"
 #include "gamecore/App/ParamFile.h"
 #include "gamecore/App/SessionState.h"
@@ -7,6 +9,7 @@
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/GameMeshParams.h"
 
 REGISTER_STOREABLE_CLASS(CStoreable, CLASS_ID_STOREABLE);
 
@@ -440,6 +443,31 @@ int CStoreable::ApplyDamage(int nDamage, CStoreable* pAttacker)
 }
 
 void CStoreable::LinkAfterLoad() {}
+
+int CStoreable::GetMeshHeight() const
+{
+    const CGameMeshParams* pParams = m_entity.GetMeshParams();
+    return pParams ? pParams->unionBox.top : 0;
+}
+
+void CStoreable::GetEffectPosition(CSPoint3D& out) const
+{
+    out = m_ptPosition;
+    const int nHeight = GetMeshHeight();
+    const CGameMeshParams* pParams = m_entity.GetMeshParams();
+    int32_t point[3] = {};
+    if (pParams && GetSlotPosition(*pParams, LOCATOR_HIT, m_anDir[0], point)) {
+        out.x += point[0];
+        out.y += point[1];
+        out.z += point[2] > nHeight - 3 ? nHeight / 2 : point[2];
+    } else {
+        out.z += nHeight / 2;
+    }
+    if (m_pLevel) {
+        out.x = std::clamp(out.x, 0, std::max(0, m_pLevel->GetWidth() * 256 - 1));
+        out.y = std::clamp(out.y, 0, std::max(0, m_pLevel->GetHeight() * 256 - 1));
+    }
+}
 
 void CStoreable::Kill()
 {

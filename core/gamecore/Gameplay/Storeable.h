@@ -94,7 +94,12 @@ public:
     virtual int ApplyDamage(int nDamage, CStoreable* pAttacker);
     // Called by the level on every object once its objects exist.
     virtual void LinkAfterLoad();
+    // Where effects on the object start: its mesh's hit point turned by the yaw, else half its height
+    // up; inside the level.
+    virtual void GetEffectPosition(CSPoint3D& out) const;
 
+    // The height of the object's mesh (its union box's top); 0 without mesh parameters.
+    int GetMeshHeight() const;
     // TakeDamage of every hit point, then Die.
     void Kill();
     // A sixtieth of the maximum (at least 1) per call while alive; death when none are left.
