@@ -14,11 +14,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <memory>
 #include <vector>
 
 #include "enginecore/Misc/MemAlloc.h"
+#include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/Buffer.h"
 
@@ -38,6 +43,7 @@ CSPoint3D PositionOf(int i)
 struct SFixture {
     uint32_t nSignpost = 0;
     std::vector<uint8_t> arrLevelBytes;
+    char m_szFolder[32] = "/tmp/qm-bench-objects-XXXXXX";
 
     SFixture()
     {
@@ -48,7 +54,19 @@ struct SFixture {
         ReadFromBytes(arrPar, [](CSArchive& archive, void*) { return ReadParFile(archive) == 1; }, nullptr);
         BuildParameterMaps();
         nSignpost = GetUpdateIdByName("Signpost");
+        // Model files are looked up in the mounted file system, as in the game (an empty one here).
+        if (mkdtemp(m_szFolder)) {
+            std::string strVfs(m_szFolder);
+            std::replace(strVfs.begin(), strVfs.end(), '/', '\\');
+            CFileManager::Mount(strVfs.c_str(), (strVfs + "\\user").c_str(), "lnd");
+        }
         CLevelFileBuilder(LEVEL_SIDE, LEVEL_SIDE).WriteContent(arrLevelBytes);
+    }
+
+    ~SFixture()
+    {
+        CFileManager::Unmount();
+        std::filesystem::remove_all(m_szFolder);
     }
 
     void OpenLevel(CWorld& level) const

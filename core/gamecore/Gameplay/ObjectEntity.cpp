@@ -125,7 +125,8 @@ bool ResolveEntityMeshName(const char* szName, int& nVariant, SResolvedModelName
         return false;
 
     // Variant groups: the first decides the variant, every group is replaced by it within its range.
-    CSStringA strName;
+    char szBuilt[MODEL_NAME_BUFFER];
+    int nBuilt = 0;
     bool bFirstGroup = true;
     for (const char* p = szName; p < szName + nLength;) {
         int nLow = 0, nHigh = 0;
@@ -134,15 +135,16 @@ bool ResolveEntityMeshName(const char* szName, int& nVariant, SResolvedModelName
             if (bFirstGroup)
                 nVariant = ClampVariant(nVariant, nLow, nHigh);
             bFirstGroup = false;
-            char szNumber[16];
-            std::snprintf(szNumber, sizeof(szNumber), "%d", ClampVariant(nVariant, nLow, nHigh));
-            strName += szNumber;
+            nBuilt += std::snprintf(szBuilt + nBuilt, sizeof(szBuilt) - static_cast<size_t>(nBuilt), "%d",
+                                    ClampVariant(nVariant, nLow, nHigh));
             p = pEnd;
         } else {
-            const char sz[2] = {*p++, 0};
-            strName += sz;
+            szBuilt[nBuilt++] = *p++;
         }
+        if (nBuilt + 16 >= MODEL_NAME_BUFFER)
+            return false;
     }
+    const CSStringA strName(szBuilt, nBuilt);
 
     if (StrStrNoCaseA(strName, ".prt")) {
         result.bParticle = true;

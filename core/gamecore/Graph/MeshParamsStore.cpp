@@ -200,37 +200,49 @@ template struct CUnitPositionParams<CAttackMovePos>;
 
 // ---------------------------------------------------------------------------------------------------
 
-CSStringA CMeshKeyMap::MakeKey(uint32_t nAnimParamsId, const char* szName, int16_t nScale) const
+bool CMeshKeyMap::Matches(const SEntry& entry, uint32_t nAnimParamsId, int16_t nScale) const
 {
-    CSStringA strKey;
-    if (m_bAnimation)
-        strKey.Format("%u\x01%s", nAnimParamsId, szName ? szName : "");
-    else
-        strKey.Format("%d\x01%s", nScale, szName ? szName : "");
-    return strKey;
+    return m_bAnimation ? entry.nAnimParamsId == nAnimParamsId : entry.nScale == nScale;
+}
+
+int CMeshKeyMap::FindEntry(uint32_t nAnimParamsId, const char* szName, int16_t nScale) const
+{
+    int nPosition = -1;
+    if (!m_mapFirstByName.Lookup(szName ? szName : "", nPosition))
+        return -1;
+    while (nPosition >= 0 && !Matches(m_arrEntries[nPosition], nAnimParamsId, nScale))
+        nPosition = m_arrEntries[nPosition].nNextSameName;
+    return nPosition;
 }
 
 void CMeshKeyMap::RemoveAll()
 {
     m_arrEntries.RemoveAll();
-    m_mapPositions.RemoveAll();
+    m_mapFirstByName.RemoveAll();
 }
 
 void CMeshKeyMap::Set(uint32_t nAnimParamsId, const char* szName, int16_t nScale, int16_t nIndex)
 {
-    const CSStringA strKey = MakeKey(nAnimParamsId, szName, nScale);
-    int nPosition = 0;
-    if (m_mapPositions.Lookup(strKey, nPosition)) {
-        m_arrEntries[nPosition].nIndex = nIndex;
+    const int nFound = FindEntry(nAnimParamsId, szName, nScale);
+    if (nFound >= 0) {
+        m_arrEntries[nFound].nIndex = nIndex;
         return;
     }
-    m_mapPositions[strKey] = m_arrEntries.Add(SEntry{nAnimParamsId, CSStringA(szName), nScale, nIndex});
+    const int nNew = m_arrEntries.Add(SEntry{nAnimParamsId, CSStringA(szName), nScale, nIndex, -1});
+    int nPosition = -1;
+    if (!m_mapFirstByName.Lookup(szName ? szName : "", nPosition)) {
+        m_mapFirstByName[m_arrEntries[nNew].strName] = nNew;
+        return;
+    }
+    while (m_arrEntries[nPosition].nNextSameName >= 0)
+        nPosition = m_arrEntries[nPosition].nNextSameName;
+    m_arrEntries[nPosition].nNextSameName = nNew;
 }
 
 bool CMeshKeyMap::Lookup(uint32_t nAnimParamsId, const char* szName, int16_t nScale, int16_t& nIndex) const
 {
-    int nPosition = 0;
-    if (!m_mapPositions.Lookup(MakeKey(nAnimParamsId, szName, nScale), nPosition))
+    const int nPosition = FindEntry(nAnimParamsId, szName, nScale);
+    if (nPosition < 0)
         return false;
     nIndex = m_arrEntries[nPosition].nIndex;
     return true;

@@ -88,6 +88,8 @@ public:
         CSStringA strName;
         int16_t nScale;         // mesh map
         int16_t nIndex;
+        // The next entry of the same name (another scale or animation set), -1 at the end.
+        int nNextSameName;
     };
 
     // bAnimation: entries are (params id by name, name, index); else (name, scale, index).
@@ -103,11 +105,14 @@ public:
     const CSArray<SEntry>& GetEntries() const { return m_arrEntries; }
 
 private:
-    CSStringA MakeKey(uint32_t nAnimParamsId, const char* szName, int16_t nScale) const;
+    // The entry of a key, -1 when absent.
+    int FindEntry(uint32_t nAnimParamsId, const char* szName, int16_t nScale) const;
+    bool Matches(const SEntry& entry, uint32_t nAnimParamsId, int16_t nScale) const;
 
     bool m_bAnimation;
     CSArray<SEntry> m_arrEntries;
-    CSMap<CSStringA, const char*, int, int> m_mapPositions;
+    // Name (without case) to its first entry.
+    CSMap<CSStringA, const char*, int, int> m_mapFirstByName;
 };
 
 // Model names and their instanced-tree names, kept in stored order like the key maps.
