@@ -2,9 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "WorldTestParams.h"
+#include "common/TempDir.h"
+#include "enginecore/Misc/DebugLog.h"
+
+namespace {
+
+std::string ReadHostFile(const std::string& strPath)
+{
+    std::ifstream file(strPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+} // namespace
 
 class ObjectIdTextTest : public CWorldParamsTest {};
 
@@ -86,6 +100,9 @@ TEST_F(ObjectIdTextTest, MalformedIdsAreRefusedWithTheirMessage)
 
 TEST_F(ObjectIdTextTest, EditorModeLetsSubObjectNamingErrorsPassButNotBracketErrors)
 {
+    // The editor kind traces its errors: into a folder of the test's own.
+    CTempDir dir;
+    SetLogFolder(dir.Path().string().c_str());
     SetObjectIdTextMode(true, true);
     SUnitCreateParams record;
     EXPECT_EQ(ParseObjectId("Knight#Sword(1,1),Ghost,Sword", record), 1);
@@ -94,6 +111,10 @@ TEST_F(ObjectIdTextTest, EditorModeLetsSubObjectNamingErrorsPassButNotBracketErr
     EXPECT_EQ(ParseObjectId("Knight#Sword(1", record), 0);
     SetObjectIdTextMode(false, false);
     EXPECT_EQ(ParseObjectId("Knight#Sword(1,1),Ghost", record), 0);
+    SetLogFolder("");
+    EXPECT_NE(ReadHostFile((dir.Path() / (std::string(LogComputerName()) + "-Trace.txt")).string())
+                  .find("Knight#Sword(1: missing ')' in subObject Sword\n"),
+              std::string::npos);
 }
 
 TEST(StoreableLineTest, LinesRoundTripAndRefuseWhatTheyCannotHold)
