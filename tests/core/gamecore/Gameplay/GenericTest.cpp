@@ -39,11 +39,12 @@ TEST_F(GenericTest, StoredFormRoundTripsAndDiscardsTheStoredCount)
     object->SetFlags(object->GetFlags() | OBJECT_FLAG_HIDDEN);
     object->SetSoundState(0x5, 0x1, 77);
     object->SetAnimState(3, 9, 0);
-    object->AddRef();
-    object->AddRef();
-    const std::vector<uint8_t> arrBytes = Stored(*object);
-    object->Release();
-    object->Release();
+    std::vector<uint8_t> arrBytes;
+    {
+        // Two more holders while it is stored: the stored count is 3.
+        const CRef<CGeneric> first(object), second(object);
+        arrBytes = Stored(*object);
+    }
 
     CRef<CGeneric> loaded(new CGeneric);
     ASSERT_TRUE(ReadFromBytes(

@@ -194,8 +194,9 @@ TEST_F(WorldTest, SavedLevelNamingAFileOutsideTheDataFoldersIsRefused)
     CErrorCapture errors;
     CWorld* pLoaded = LoadLevel(arrBytes);
     EXPECT_TRUE(errors.Contains("outside the data folders"));
-    if (pLoaded)
+    if (pLoaded) {
         EXPECT_TRUE(pLoaded->GetFileName().IsEmpty());
+    }
     delete pLoaded;
 }
 
