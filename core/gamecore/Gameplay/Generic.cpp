@@ -15,6 +15,12 @@ CGeneric::CGeneric()
     m_entity.SetOwner(this);
 }
 
+void CGeneric::Release()
+{
+    if (--m_nRefCount <= 0)
+        delete this;
+}
+
 unsigned CGeneric::GetClassId() const
 {
     return CLASS_ID_GENERIC;

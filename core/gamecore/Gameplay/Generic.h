@@ -36,11 +36,7 @@ public:
 
     void AddRef() { ++m_nRefCount; }
     // Drops one reference; the object deletes itself at 0.
-    void Release()
-    {
-        if (--m_nRefCount <= 0)
-            delete this;
-    }
+    void Release();
     int GetRefCount() const { return m_nRefCount; }
 
     // Stored form: sound turn and masks, flags, params by name, scale and variant (with params only),
