@@ -1,0 +1,18 @@
+# Fails when the executable EXE lacks one of the symbols SYMBOLS ("," list, demangled names): static
+# registration records that the linker dropped from a library show up here.
+execute_process(COMMAND ${NM} -C ${EXE} OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${EXE}")
+endif()
+string(REPLACE "," ";" symbol_list "${SYMBOLS}")
+set(missing)
+foreach(symbol ${symbol_list})
+  string(FIND "${symbols}" " ${symbol}\n" position)
+  if(position EQUAL -1)
+    list(APPEND missing ${symbol})
+  endif()
+endforeach()
+if(missing)
+  message(FATAL_ERROR "missing from ${EXE}: ${missing}")
+endif()
+message(STATUS "1 passed, 0 failed")
