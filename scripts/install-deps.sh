@@ -9,6 +9,7 @@ packages=(
   zlib1g-dev libmimalloc-dev libunicorn-dev
   libsdl2-dev gcc-multilib
   libbullet-dev
+  libepoxy-dev libstb-dev libgl1-mesa-dri libegl1 libegl-mesa0
 )
 
 missing=()

@@ -10,7 +10,10 @@ bool CAppWindow::Create(int nWidth, int nHeight, bool bFullScreen)
     if (!IsVideoStarted() || nWidth <= 0 || nHeight <= 0)
         return false;
     const uint32_t nFlags = SDL_WINDOW_SHOWN | (bFullScreen ? SDL_WINDOW_BORDERLESS : 0);
-    m_pWindow = SDL_CreateWindow("", 0, 0, nWidth, nHeight, nFlags);
+    // The render device draws with OpenGL; a driver without it (dummy) still gets a plain window.
+    m_pWindow = SDL_CreateWindow("", 0, 0, nWidth, nHeight, nFlags | SDL_WINDOW_OPENGL);
+    if (!m_pWindow)
+        m_pWindow = SDL_CreateWindow("", 0, 0, nWidth, nHeight, nFlags);
     if (!m_pWindow)
         return false;
     m_nWidth = nWidth;

@@ -36,6 +36,8 @@ public:
     int GetWidth() const { return m_nWidth; }
     int GetHeight() const { return m_nHeight; }
     bool IsFullScreen() const { return m_bFullScreen; }
+    // The window system's window, for the render device's context.
+    SDL_Window* GetSdlWindow() const { return m_pWindow; }
 
 private:
     SDL_Window* m_pWindow = nullptr;

@@ -1,10 +1,9 @@
 #include "gamecore/Graph/GamePresentation.h"
 
+#include "3dengineex/D3DInterface/EngineSettings.h"
+#include "enginecore/ResourceSystem/FileManager.h"
 #include "gamecore/App/DebugText.h"
-
-#include <chrono>
-#include <cstdio>
-#include <thread>
+#include "platform/window/AppWindow.h"
 
 int s_nStartupWidth = 1024;
 int s_nStartupHeight = 768;
@@ -15,19 +14,7 @@ int s_bRendererInputReleased = 0;
 
 namespace {
 
-// The null device presents at the display rate, as a device waiting for the vertical blank does.
-constexpr std::chrono::microseconds NULL_FRAME_TIME(16667);
-
-struct SNullDevice {
-    bool bCreated = false;
-    std::chrono::steady_clock::time_point lastPresent;
-    int nWidth = 0;
-    int nHeight = 0;
-    int bFullScreen = 0;
-    int nFrames = 0;
-};
-
-SNullDevice s_device;
+int s_nRenderedFrames = 0;
 CTranslator::CDialogLines s_arrConversationLines;
 
 } // namespace
@@ -42,29 +29,36 @@ bool InitVideoMode(const char*)
     return s_nStartupWidth > 0 && s_nStartupHeight > 0;
 }
 
-bool CreateRenderDevice(CAppWindow*, int nWidth, int nHeight, int bFullScreen, int)
+bool CreateRenderDevice(CAppWindow* pWindow, int nWidth, int nHeight, int bFullScreen, int)
 {
     if (nWidth <= 0 || nHeight <= 0)
         return false;
-    if (!s_device.bCreated)
-        std::printf("Quellmoor: no renderer yet; running with a null render device (%dx%d).\n", nWidth, nHeight);
-    s_device = SNullDevice{true, {}, nWidth, nHeight, bFullScreen, 0};
+    InitEngineSettings();
+    SetEngineDataPaths(CFileManager::GetDataFolder().GetText());
+    if (!c_D3DINTERFACE::Create(pWindow ? pWindow->GetSdlWindow() : nullptr, nWidth, nHeight, bFullScreen)) {
+        c_D3DINTERFACE::Destroy();
+        return false;
+    }
+    c_D3DINTERFACE::InitEngine();
+    s_nRenderedFrames = 0;
     return true;
 }
 
 void ReleaseRenderDevice(int)
 {
-    s_device.bCreated = false;
+    c_D3DINTERFACE::Destroy();
+    FreeEngineSettings();
 }
 
 int CheckRenderDevice()
 {
-    return 1;
+    return GetD3DInterface() ? 1 : 0;
 }
 
 int IsRenderDeviceLost()
 {
-    return 0;
+    const c_D3DINTERFACE* pInterface = GetD3DInterface();
+    return pInterface ? pInterface->m_bDeviceLost : 0;
 }
 
 void InitEngineSubsystems(int)
@@ -106,35 +100,28 @@ void CollectLoadedTextures()
 {
 }
 
-int GetScreenWidth()
-{
-    return s_device.bCreated ? s_device.nWidth : 0;
-}
-
-int GetScreenHeight()
-{
-    return s_device.bCreated ? s_device.nHeight : 0;
-}
-
 int IsFullScreen()
 {
-    return s_device.bCreated ? s_device.bFullScreen : 0;
+    const c_D3DINTERFACE* pInterface = GetD3DInterface();
+    return pInterface ? pInterface->m_bFullScreen : 0;
 }
 
 void RenderGameFrame()
 {
-    if (!s_device.bCreated)
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    if (!pInterface)
         return;
-    ++s_device.nFrames;
-    const auto nextPresent = s_device.lastPresent + NULL_FRAME_TIME;
-    if (std::chrono::steady_clock::now() < nextPresent)
-        std::this_thread::sleep_until(nextPresent);
-    s_device.lastPresent = std::chrono::steady_clock::now();
+    ++s_nRenderedFrames;
+    if (!pInterface->FrameUpdate(-1))
+        return;
+    pInterface->BeginFrame(1);
+    pInterface->EndFrame();
+    pInterface->PresentFrame();
 }
 
 int GetRenderedFrameCount()
 {
-    return s_device.nFrames;
+    return s_nRenderedFrames;
 }
 
 void UpdateCameraSmoothing()

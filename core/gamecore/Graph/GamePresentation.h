@@ -1,9 +1,10 @@
 #pragma once
 // The game presentation as the shell drives it: graphics settings and video mode, the render device,
 // the engine subsystems, the game frame and the per-frame and per-tick steps of camera, conversations
-// and chat. Until the renderer is built, the device is a null device: it keeps the mode, draws
-// nothing, is never lost, and says so once when created.
+// and chat. The device is the engine's interface object (D3DInterface.h): OpenGL on the window, or the
+// null device when no GL context can be made.
 
+#include "3dengineex/D3DInterface/D3DInterface.h"
 #include "enginecore/Misc/Translator.h"
 
 class CAppWindow;
@@ -40,9 +41,7 @@ void SaveDisplayModeSettings();
 void StopAsyncTextureLoading();
 void FlushAsyncTextureRequests();
 void CollectLoadedTextures();
-// Back buffer size and full-screen flag of the device (0 without a device).
-int GetScreenWidth();
-int GetScreenHeight();
+// Full-screen flag of the device (0 without a device); its size is GetScreenWidth, GetScreenHeight.
 int IsFullScreen();
 // One game frame.
 void RenderGameFrame();

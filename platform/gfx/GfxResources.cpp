@@ -1,0 +1,276 @@
+#include "platform/gfx/GfxResources.h"
+
+#include <algorithm>
+#include <cstring>
+
+uint32_t GfxRowBytes(uint32_t nFormat, uint32_t nWidth)
+{
+    switch (nFormat) {
+    case GFXFMT_DXT1:
+        return std::max(1u, (nWidth + 3) / 4) * 8;
+    case GFXFMT_DXT2:
+    case GFXFMT_DXT3:
+    case GFXFMT_DXT4:
+    case GFXFMT_DXT5:
+        return std::max(1u, (nWidth + 3) / 4) * 16;
+    case GFXFMT_A8:
+    case GFXFMT_L8:
+        return nWidth;
+    case GFXFMT_R5G6B5:
+    case GFXFMT_A1R5G5B5:
+    case GFXFMT_A4R4G4B4:
+    case GFXFMT_V8U8:
+    case GFXFMT_D16:
+    case GFXFMT_R16F:
+    case GFXFMT_INDEX16:
+        return nWidth * 2;
+    case GFXFMT_R8G8B8:
+        return nWidth * 3;
+    case GFXFMT_A8R8G8B8:
+    case GFXFMT_X8R8G8B8:
+    case GFXFMT_G16R16:
+    case GFXFMT_A2R10G10B10:
+    case GFXFMT_D24S8:
+    case GFXFMT_D24X8:
+    case GFXFMT_G16R16F:
+    case GFXFMT_R32F:
+    case GFXFMT_INDEX32:
+        return nWidth * 4;
+    case GFXFMT_A16B16G16R16F:
+        return nWidth * 8;
+    default:
+        return 0;
+    }
+}
+
+bool GfxIsCompressed(uint32_t nFormat)
+{
+    return nFormat == GFXFMT_DXT1 || nFormat == GFXFMT_DXT2 || nFormat == GFXFMT_DXT3 || nFormat == GFXFMT_DXT4 ||
+           nFormat == GFXFMT_DXT5;
+}
+
+uint32_t GfxRowCount(uint32_t nFormat, uint32_t nHeight)
+{
+    return GfxIsCompressed(nFormat) ? std::max(1u, (nHeight + 3) / 4) : nHeight;
+}
+
+uint32_t GfxFvfStride(uint32_t nFvf)
+{
+    uint32_t nStride = 0;
+    if (nFvf & GFXFVF_XYZRHW)
+        nStride += 16;
+    else if (nFvf & GFXFVF_XYZ)
+        nStride += 12;
+    if (nFvf & GFXFVF_DIFFUSE)
+        nStride += 4;
+    nStride += ((nFvf & GFXFVF_TEXCOUNT_MASK) >> GFXFVF_TEXCOUNT_SHIFT) * 8;
+    return nStride;
+}
+
+// ---- resource ----
+
+CGfxResource::~CGfxResource() = default;
+
+void CGfxResource::AddRef()
+{
+    m_nRefs.fetch_add(1);
+}
+
+int CGfxResource::Release()
+{
+    const int nLeft = m_nRefs.fetch_sub(1) - 1;
+    if (nLeft == 0) {
+        if (m_pHost)
+            m_pHost->OnResourceDestroyed(*this);
+        delete this;
+    }
+    return nLeft;
+}
+
+// ---- surface ----
+
+CGfxSurface::CGfxSurface(IGfxResourceHost* pHost, const SGfxSurfaceDesc& desc, CGfxResource* pContainer)
+    : CGfxResource(pHost), m_desc(desc), m_pContainer(pContainer)
+{
+    m_nPitch = GfxRowBytes(desc.nFormat, desc.nWidth);
+    if (!m_nPitch)
+        m_nPitch = desc.nWidth * 4;
+    m_arrBits.assign(size_t(m_nPitch) * GfxRowCount(desc.nFormat, desc.nHeight), 0);
+}
+
+void CGfxSurface::AddRef()
+{
+    if (m_pContainer)
+        m_pContainer->AddRef();
+    else
+        CGfxResource::AddRef();
+}
+
+int CGfxSurface::Release()
+{
+    return m_pContainer ? m_pContainer->Release() : CGfxResource::Release();
+}
+
+GfxResult CGfxSurface::LockRect(SGfxLockedRect& locked, const SGfxRect* pRect, uint32_t nFlags)
+{
+    if (m_bLocked)
+        return GFXERR_INVALIDCALL;
+    uint32_t nX = 0, nY = 0;
+    if (pRect) {
+        if (pRect->nLeft < 0 || pRect->nTop < 0 || pRect->nRight > int32_t(m_desc.nWidth) ||
+            pRect->nBottom > int32_t(m_desc.nHeight) || pRect->nLeft >= pRect->nRight || pRect->nTop >= pRect->nBottom)
+            return GFXERR_INVALIDCALL;
+        nX = uint32_t(pRect->nLeft);
+        nY = uint32_t(pRect->nTop);
+    }
+    if (m_pHost)
+        m_pHost->OnSurfaceLock(*this, nFlags);
+    const bool bCompressed = GfxIsCompressed(m_desc.nFormat);
+    const uint32_t nRow = bCompressed ? nY / 4 : nY;
+    const uint32_t nColumnBytes = bCompressed ? (nX / 4) * GfxRowBytes(m_desc.nFormat, 4)
+                                              : GfxRowBytes(m_desc.nFormat, nX);
+    locked.nPitch = int32_t(m_nPitch);
+    locked.pBits = m_arrBits.data() + size_t(nRow) * m_nPitch + nColumnBytes;
+    m_bLocked = true;
+    return GFX_OK;
+}
+
+GfxResult CGfxSurface::UnlockRect()
+{
+    if (!m_bLocked)
+        return GFXERR_INVALIDCALL;
+    m_bLocked = false;
+    if (m_pHost)
+        m_pHost->OnSurfaceUnlock(*this);
+    return GFX_OK;
+}
+
+// ---- textures ----
+
+namespace {
+
+uint32_t FullChainLength(uint32_t nWidth, uint32_t nHeight)
+{
+    uint32_t nLevels = 1;
+    while (nWidth > 1 || nHeight > 1) {
+        nWidth = std::max(1u, nWidth / 2);
+        nHeight = std::max(1u, nHeight / 2);
+        ++nLevels;
+    }
+    return nLevels;
+}
+
+} // namespace
+
+CGfxTexture::CGfxTexture(IGfxResourceHost* pHost, uint32_t nWidth, uint32_t nHeight, uint32_t nLevels,
+                         uint32_t nUsage, uint32_t nFormat, uint32_t nPool)
+    : CGfxResource(pHost), m_nFormat(nFormat), m_nUsage(nUsage), m_nPool(nPool)
+{
+    const uint32_t nChain = FullChainLength(nWidth, nHeight);
+    if (nLevels == 0 || nLevels > nChain)
+        nLevels = nChain;
+    for (uint32_t i = 0; i < nLevels; ++i) {
+        m_arrLevels.push_back(new CGfxSurface(pHost, {nFormat, nUsage, nPool, nWidth, nHeight}, this));
+        nWidth = std::max(1u, nWidth / 2);
+        nHeight = std::max(1u, nHeight / 2);
+    }
+}
+
+CGfxTexture::~CGfxTexture()
+{
+    for (CGfxSurface* pLevel : m_arrLevels)
+        pLevel->CGfxResource::Release();
+}
+
+GfxResult CGfxTexture::GetLevelDesc(uint32_t nLevel, SGfxSurfaceDesc& desc) const
+{
+    if (nLevel >= m_arrLevels.size())
+        return GFXERR_INVALIDCALL;
+    desc = m_arrLevels[nLevel]->GetDesc();
+    return GFX_OK;
+}
+
+CGfxSurface* CGfxTexture::GetSurfaceLevel(uint32_t nLevel)
+{
+    CGfxSurface* pLevel = Level(nLevel);
+    if (pLevel)
+        pLevel->AddRef();
+    return pLevel;
+}
+
+GfxResult CGfxTexture::LockRect(uint32_t nLevel, SGfxLockedRect& locked, const SGfxRect* pRect, uint32_t nFlags)
+{
+    CGfxSurface* pLevel = Level(nLevel);
+    return pLevel ? pLevel->LockRect(locked, pRect, nFlags) : GFXERR_INVALIDCALL;
+}
+
+GfxResult CGfxTexture::UnlockRect(uint32_t nLevel)
+{
+    CGfxSurface* pLevel = Level(nLevel);
+    return pLevel ? pLevel->UnlockRect() : GFXERR_INVALIDCALL;
+}
+
+CGfxCubeTexture::CGfxCubeTexture(IGfxResourceHost* pHost, uint32_t nEdge, uint32_t nLevels, uint32_t nUsage,
+                                 uint32_t nFormat, uint32_t nPool)
+    : CGfxResource(pHost), m_nFormat(nFormat)
+{
+    const uint32_t nChain = FullChainLength(nEdge, nEdge);
+    m_nLevels = (nLevels == 0 || nLevels > nChain) ? nChain : nLevels;
+    for (uint32_t nFace = 0; nFace < 6; ++nFace) {
+        uint32_t nSize = nEdge;
+        for (uint32_t i = 0; i < m_nLevels; ++i) {
+            m_arrFaces.push_back(new CGfxSurface(pHost, {nFormat, nUsage, nPool, nSize, nSize}, this));
+            nSize = std::max(1u, nSize / 2);
+        }
+    }
+}
+
+CGfxCubeTexture::~CGfxCubeTexture()
+{
+    for (CGfxSurface* pFace : m_arrFaces)
+        pFace->CGfxResource::Release();
+}
+
+GfxResult CGfxCubeTexture::GetLevelDesc(uint32_t nLevel, SGfxSurfaceDesc& desc) const
+{
+    if (nLevel >= m_nLevels)
+        return GFXERR_INVALIDCALL;
+    desc = m_arrFaces[nLevel]->GetDesc();
+    return GFX_OK;
+}
+
+CGfxSurface* CGfxCubeTexture::Face(uint32_t nFace, uint32_t nLevel) const
+{
+    return (nFace < 6 && nLevel < m_nLevels) ? m_arrFaces[nFace * m_nLevels + nLevel] : nullptr;
+}
+
+// ---- buffers, declarations, shaders ----
+
+CGfxBuffer::CGfxBuffer(IGfxResourceHost* pHost, uint32_t nSize, uint32_t nUsage, uint32_t nFormat)
+    : CGfxResource(pHost), m_arrData(nSize, 0), m_nUsage(nUsage), m_nFormat(nFormat)
+{
+}
+
+GfxResult CGfxBuffer::Lock(uint32_t nOffset, uint32_t nSize, void** ppData, uint32_t)
+{
+    if (!ppData || nOffset > m_arrData.size() || nSize > m_arrData.size() - nOffset)
+        return GFXERR_INVALIDCALL;
+    *ppData = m_arrData.data() + nOffset;
+    return GFX_OK;
+}
+
+GfxResult CGfxBuffer::Unlock()
+{
+    m_bBackendStale = true;
+    return GFX_OK;
+}
+
+CGfxVertexDeclaration::CGfxVertexDeclaration(IGfxResourceHost* pHost, const SGfxVertexElement* pElements, int nCount)
+    : CGfxResource(pHost), m_arrElements(pElements, pElements + std::max(nCount, 0))
+{
+}
+
+CGfxShader::CGfxShader(IGfxResourceHost* pHost, bool bPixel, std::string strSource)
+    : CGfxResource(pHost), m_bPixel(bPixel), m_strSource(std::move(strSource))
+{
+}

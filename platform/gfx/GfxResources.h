@@ -1,0 +1,178 @@
+#pragma once
+// The resources a graphics device hands out: surfaces, textures, cube textures, vertex and index
+// buffers, vertex declarations, shaders and queries. Every resource keeps its contents in memory, so the
+// null device and the GL device share them; a backend mirrors them into its own objects (named by
+// m_nBackendName) when it needs them, on the thread that owns its context.
+//
+// References are counted (atomically: loader threads create and release resources) and a resource
+// deletes itself at zero. A texture's level surfaces count against the texture.
+#include "platform/gfx/GfxTypes.h"
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+class CGfxResource;
+class CGfxSurface;
+
+// What a resource tells the device that made it.
+class IGfxResourceHost {
+public:
+    virtual ~IGfxResourceHost() = default;
+    // Before a lock: a device that drew into the surface brings the memory copy up to date.
+    virtual void OnSurfaceLock(CGfxSurface& surface, uint32_t nFlags) = 0;
+    virtual void OnSurfaceUnlock(CGfxSurface& surface) = 0;
+    // The resource is being deleted; the backend frees its mirror (later, on its own thread if need be).
+    virtual void OnResourceDestroyed(CGfxResource& resource) = 0;
+};
+
+class CGfxResource {
+public:
+    CGfxResource(const CGfxResource&) = delete;
+    CGfxResource& operator=(const CGfxResource&) = delete;
+
+    virtual void AddRef();
+    // Returns the references left; the resource is deleted when none are.
+    virtual int Release();
+
+    // The backend's object for this resource (0: none yet) and whether memory is newer than it.
+    uint32_t m_nBackendName = 0;
+    bool m_bBackendStale = true;
+
+protected:
+    explicit CGfxResource(IGfxResourceHost* pHost) : m_pHost(pHost) {}
+    virtual ~CGfxResource();
+
+    IGfxResourceHost* m_pHost;
+
+private:
+    std::atomic<int> m_nRefs{1};
+};
+
+// A 2D array of texels in memory: a texture level, a cube face level, a back buffer, a depth buffer or
+// an off-screen surface.
+class CGfxSurface : public CGfxResource {
+public:
+    CGfxSurface(IGfxResourceHost* pHost, const SGfxSurfaceDesc& desc, CGfxResource* pContainer);
+
+    // A level surface counts its references on its container.
+    void AddRef() override;
+    int Release() override;
+
+    const SGfxSurfaceDesc& GetDesc() const { return m_desc; }
+    // Locks the rectangle (whole surface when null): pBits addresses its top-left texel (its block for
+    // compressed formats). GFXERR_INVALIDCALL for a rectangle outside the surface or a second lock.
+    GfxResult LockRect(SGfxLockedRect& locked, const SGfxRect* pRect, uint32_t nFlags);
+    GfxResult UnlockRect();
+    bool IsLocked() const { return m_bLocked; }
+
+    uint32_t GetPitch() const { return m_nPitch; }
+    uint8_t* GetBits() { return m_arrBits.data(); }
+    const uint8_t* GetBits() const { return m_arrBits.data(); }
+    CGfxResource* GetContainer() const { return m_pContainer; }
+
+    // The device drew into this surface: its memory copy is out of date until read back.
+    bool m_bDeviceNewer = false;
+
+private:
+    SGfxSurfaceDesc m_desc;
+    CGfxResource* m_pContainer;
+    uint32_t m_nPitch;
+    std::vector<uint8_t> m_arrBits;
+    bool m_bLocked = false;
+};
+
+// A texture with a chain of levels, each half the size of the one before (at least 1).
+class CGfxTexture : public CGfxResource {
+public:
+    // nLevels 0 makes the full chain.
+    CGfxTexture(IGfxResourceHost* pHost, uint32_t nWidth, uint32_t nHeight, uint32_t nLevels, uint32_t nUsage,
+                uint32_t nFormat, uint32_t nPool);
+
+    uint32_t GetLevelCount() const { return uint32_t(m_arrLevels.size()); }
+    // GFXERR_INVALIDCALL for a level that does not exist.
+    GfxResult GetLevelDesc(uint32_t nLevel, SGfxSurfaceDesc& desc) const;
+    // The level's surface with one more reference, or null.
+    CGfxSurface* GetSurfaceLevel(uint32_t nLevel);
+    GfxResult LockRect(uint32_t nLevel, SGfxLockedRect& locked, const SGfxRect* pRect, uint32_t nFlags);
+    GfxResult UnlockRect(uint32_t nLevel);
+    // The level without a new reference (backends and loaders).
+    CGfxSurface* Level(uint32_t nLevel) const { return nLevel < m_arrLevels.size() ? m_arrLevels[nLevel] : nullptr; }
+    uint32_t GetFormat() const { return m_nFormat; }
+    uint32_t GetUsage() const { return m_nUsage; }
+    uint32_t GetPool() const { return m_nPool; }
+
+protected:
+    ~CGfxTexture() override;
+
+private:
+    std::vector<CGfxSurface*> m_arrLevels;
+    uint32_t m_nFormat, m_nUsage, m_nPool;
+};
+
+// Six faces (+x, -x, +y, -y, +z, -z) of square levels.
+class CGfxCubeTexture : public CGfxResource {
+public:
+    CGfxCubeTexture(IGfxResourceHost* pHost, uint32_t nEdge, uint32_t nLevels, uint32_t nUsage, uint32_t nFormat,
+                    uint32_t nPool);
+
+    uint32_t GetLevelCount() const { return m_nLevels; }
+    GfxResult GetLevelDesc(uint32_t nLevel, SGfxSurfaceDesc& desc) const;
+    // Face 0..5, level; no new reference; null when out of range.
+    CGfxSurface* Face(uint32_t nFace, uint32_t nLevel) const;
+    uint32_t GetFormat() const { return m_nFormat; }
+
+protected:
+    ~CGfxCubeTexture() override;
+
+private:
+    std::vector<CGfxSurface*> m_arrFaces;  // face-major
+    uint32_t m_nLevels, m_nFormat;
+};
+
+// Vertex or index data in memory.
+class CGfxBuffer : public CGfxResource {
+public:
+    CGfxBuffer(IGfxResourceHost* pHost, uint32_t nSize, uint32_t nUsage, uint32_t nFormat);
+
+    // Locks nSize bytes from nOffset (0, 0: everything).
+    GfxResult Lock(uint32_t nOffset, uint32_t nSize, void** ppData, uint32_t nFlags);
+    GfxResult Unlock();
+    uint32_t GetSize() const { return uint32_t(m_arrData.size()); }
+    // GFXFMT_INDEX16 or GFXFMT_INDEX32 for index buffers, else the FVF given at creation.
+    uint32_t GetFormat() const { return m_nFormat; }
+    const uint8_t* GetData() const { return m_arrData.data(); }
+
+private:
+    std::vector<uint8_t> m_arrData;
+    uint32_t m_nUsage, m_nFormat;
+};
+
+class CGfxVertexDeclaration : public CGfxResource {
+public:
+    CGfxVertexDeclaration(IGfxResourceHost* pHost, const SGfxVertexElement* pElements, int nCount);
+    const std::vector<SGfxVertexElement>& GetElements() const { return m_arrElements; }
+
+private:
+    std::vector<SGfxVertexElement> m_arrElements;
+};
+
+// A vertex or pixel shader, kept with the assembly text it was made from.
+class CGfxShader : public CGfxResource {
+public:
+    CGfxShader(IGfxResourceHost* pHost, bool bPixel, std::string strSource);
+    bool IsPixelShader() const { return m_bPixel; }
+    const std::string& GetSource() const { return m_strSource; }
+
+private:
+    bool m_bPixel;
+    std::string m_strSource;
+};
+
+// An occlusion query: the number of samples that passed between Issue(begin) and Issue(end).
+class CGfxQuery : public CGfxResource {
+public:
+    explicit CGfxQuery(IGfxResourceHost* pHost) : CGfxResource(pHost) {}
+    uint32_t m_nResult = 0;
+    bool m_bIssued = false;
+};

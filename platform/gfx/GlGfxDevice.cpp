@@ -1,0 +1,712 @@
+#include "platform/gfx/GlGfxDevice.h"
+
+#include "platform/gfx/DxtDecoder.h"
+#include "platform/gfx/ShaderAsm.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int MAX_TEXCOORDS = 3;
+
+const char* const VERTEX_SHADER = R"(#version 330 core
+layout(location = 0) in vec4 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aTex0;
+layout(location = 3) in vec2 aTex1;
+layout(location = 4) in vec2 aTex2;
+uniform vec3 uTarget;  // width, height, 1 for the back buffer (top row up) or -1 for a texture
+out vec4 vColor;
+out vec4 t0;
+out vec4 t1;
+out vec4 t2;
+void main()
+{
+    float w = aPosition.w != 0.0 ? 1.0 / aPosition.w : 1.0;
+    vec2 ndc = vec2((aPosition.x + 0.5) / uTarget.x * 2.0 - 1.0,
+                    uTarget.z * (1.0 - (aPosition.y + 0.5) / uTarget.y * 2.0));
+    gl_Position = vec4(ndc, aPosition.z * 2.0 - 1.0, 1.0) * w;
+    vColor = aColor;
+    t0 = vec4(aTex0, 0.0, 1.0);
+    t1 = vec4(aTex1, 0.0, 1.0);
+    t2 = vec4(aTex2, 0.0, 1.0);
+}
+)";
+
+// Texture times diffuse, the device's stage without a pixel shader.
+const char* const FIXED_FRAGMENT_SHADER = R"(#version 330 core
+uniform sampler2D s0;
+uniform int uTextured;
+in vec4 vColor;
+in vec4 t0;
+out vec4 oC0;
+void main()
+{
+    oC0 = uTextured != 0 ? texture(s0, t0.xy) * vColor : vColor;
+}
+)";
+
+GLuint CompileShader(GLenum eKind, const char* szSource, std::string& strError)
+{
+    const GLuint nShader = glCreateShader(eKind);
+    glShaderSource(nShader, 1, &szSource, nullptr);
+    glCompileShader(nShader);
+    GLint nOk = 0;
+    glGetShaderiv(nShader, GL_COMPILE_STATUS, &nOk);
+    if (!nOk) {
+        char szLog[1024] = {};
+        glGetShaderInfoLog(nShader, sizeof(szLog), nullptr, szLog);
+        strError = szLog;
+        glDeleteShader(nShader);
+        return 0;
+    }
+    return nShader;
+}
+
+GLuint LinkProgram(GLuint nVertex, GLuint nFragment)
+{
+    const GLuint nProgram = glCreateProgram();
+    glAttachShader(nProgram, nVertex);
+    glAttachShader(nProgram, nFragment);
+    glLinkProgram(nProgram);
+    GLint nOk = 0;
+    glGetProgramiv(nProgram, GL_LINK_STATUS, &nOk);
+    if (!nOk) {
+        glDeleteProgram(nProgram);
+        return 0;
+    }
+    glUseProgram(nProgram);
+    char szName[8];
+    for (int i = 0; i < GFX_SAMPLERS; ++i) {
+        std::snprintf(szName, sizeof(szName), "s%d", i);
+        const GLint nLocation = glGetUniformLocation(nProgram, szName);
+        if (nLocation >= 0)
+            glUniform1i(nLocation, i);
+    }
+    return nProgram;
+}
+
+GLenum CompareFunc(uint32_t nValue)
+{
+    static const GLenum s_arrFuncs[] = {GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL,
+                                        GL_ALWAYS};
+    return (nValue >= 1 && nValue <= 8) ? s_arrFuncs[nValue - 1] : GL_ALWAYS;
+}
+
+GLenum BlendFactor(uint32_t nValue)
+{
+    static const GLenum s_arrFactors[] = {GL_ZERO, GL_ONE, GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR, GL_SRC_ALPHA,
+                                          GL_ONE_MINUS_SRC_ALPHA, GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_DST_COLOR,
+                                          GL_ONE_MINUS_DST_COLOR};
+    return (nValue >= 1 && nValue <= 10) ? s_arrFactors[nValue - 1] : GL_ONE;
+}
+
+GLenum WrapMode(uint32_t nValue)
+{
+    return nValue == GFXTADDRESS_CLAMP ? GL_CLAMP_TO_EDGE : nValue == GFXTADDRESS_MIRROR ? GL_MIRRORED_REPEAT : GL_REPEAT;
+}
+
+GLenum MinFilter(uint32_t nMin, uint32_t nMip, bool bHasMips)
+{
+    const bool bLinear = nMin >= GFXTEXF_LINEAR;
+    if (!bHasMips || nMip == GFXTEXF_NONE)
+        return bLinear ? GL_LINEAR : GL_NEAREST;
+    if (nMip == GFXTEXF_POINT)
+        return bLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    return bLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+}
+
+GLenum PrimitiveMode(uint32_t nType, uint32_t nPrimitives, uint32_t& nVertices)
+{
+    switch (nType) {
+    case GFXPT_POINTLIST: nVertices = nPrimitives; return GL_POINTS;
+    case GFXPT_LINELIST: nVertices = nPrimitives * 2; return GL_LINES;
+    case GFXPT_LINESTRIP: nVertices = nPrimitives + 1; return GL_LINE_STRIP;
+    case GFXPT_TRIANGLESTRIP: nVertices = nPrimitives + 2; return GL_TRIANGLE_STRIP;
+    case GFXPT_TRIANGLEFAN: nVertices = nPrimitives + 2; return GL_TRIANGLE_FAN;
+    default: nVertices = nPrimitives * 3; return GL_TRIANGLES;
+    }
+}
+
+// How a format is uploaded: internal format, pixel format and type, and the swizzle of missing channels.
+struct SGlFormat {
+    GLint nInternal;
+    GLenum eFormat, eType;
+    GLint arrSwizzle[4];
+};
+
+bool GlFormatOf(uint32_t nFormat, SGlFormat& gl)
+{
+    switch (nFormat) {
+    case GFXFMT_A8R8G8B8:
+    case GFXFMT_DXT1: case GFXFMT_DXT2: case GFXFMT_DXT3: case GFXFMT_DXT4: case GFXFMT_DXT5:
+        gl = {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
+        return true;
+    case GFXFMT_X8R8G8B8:
+        gl = {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, {GL_RED, GL_GREEN, GL_BLUE, GL_ONE}};
+        return true;
+    case GFXFMT_R5G6B5:
+        gl = {GL_RGB8, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, {GL_RED, GL_GREEN, GL_BLUE, GL_ONE}};
+        return true;
+    case GFXFMT_A1R5G5B5:
+        gl = {GL_RGBA8, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
+        return true;
+    case GFXFMT_A4R4G4B4:
+        gl = {GL_RGBA8, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
+        return true;
+    case GFXFMT_A8:
+        gl = {GL_R8, GL_RED, GL_UNSIGNED_BYTE, {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED}};
+        return true;
+    case GFXFMT_L8:
+        gl = {GL_R8, GL_RED, GL_UNSIGNED_BYTE, {GL_RED, GL_RED, GL_RED, GL_ONE}};
+        return true;
+    case GFXFMT_R32F:
+        gl = {GL_R32F, GL_RED, GL_FLOAT, {GL_RED, GL_ONE, GL_ONE, GL_ONE}};
+        return true;
+    case GFXFMT_A16B16G16R16F:
+        gl = {GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
+        return true;
+    default:
+        return false;
+    }
+}
+
+class CGlGfxDevice final : public CGfxDevice {
+public:
+    CGlGfxDevice(SDL_Window* pWindow, SDL_GLContext pContext);
+    ~CGlGfxDevice() override;
+    bool Init(const SGfxPresentParams& params, std::string& strReason);
+
+    const char* GetName() const override { return "opengl"; }
+    GfxResult Reset(const SGfxPresentParams& params) override;
+    GfxResult Present() override;
+    GfxResult Clear(uint32_t nFlags, uint32_t nColor, float fZ, uint32_t nStencil) override;
+    GfxResult DrawPrimitive(uint32_t nType, uint32_t nStartVertex, uint32_t nPrimitives) override;
+    GfxResult DrawIndexedPrimitive(uint32_t nType, int32_t nBaseVertex, uint32_t nMinIndex, uint32_t nVertices,
+                                   uint32_t nStartIndex, uint32_t nPrimitives) override;
+    GfxResult DrawPrimitiveUP(uint32_t nType, uint32_t nPrimitives, const void* pVertices, uint32_t nStride) override;
+    GfxResult DrawIndexedPrimitiveUP(uint32_t nType, uint32_t nMinIndex, uint32_t nVertices, uint32_t nPrimitives,
+                                     const void* pIndices, uint32_t nIndexFormat, const void* pVertices,
+                                     uint32_t nStride) override;
+    void SetGammaRamp(const SGfxGammaRamp& ramp) override;
+
+    void OnSurfaceLock(CGfxSurface& surface, uint32_t nFlags) override;
+    void OnResourceDestroyed(CGfxResource& resource) override;
+
+private:
+    bool OnOwnerThread() const { return std::this_thread::get_id() == m_owner; }
+    void CreateBackBuffer();
+    void DeleteBackBuffer();
+    // Binds the framebuffer of the current render target; false when it cannot be drawn into.
+    bool BindTarget();
+    bool IsBackBufferTarget() const { return m_pRenderTarget == m_pBackBuffer; }
+    void ApplyStates();
+    GLuint ProgramForDraw();
+    void UploadTexture(CGfxResource* pResource);
+    void ApplySamplers();
+    void DeleteQueued();
+    GfxResult Draw(uint32_t nType, uint32_t nPrimitives, const uint8_t* pVertices, uint32_t nVertexBytes,
+                   uint32_t nStride, const void* pIndices, uint32_t nIndexFormat, int32_t nBaseVertex);
+    void ReadBack(CGfxSurface& surface);
+
+    SDL_Window* m_pWindow;
+    SDL_GLContext m_pContext;
+    std::thread::id m_owner;
+    GLuint m_nFramebuffer = 0, m_nColorBuffer = 0, m_nDepthBuffer = 0;
+    GLuint m_nTargetFramebuffer = 0;
+    GLuint m_nVertexArray = 0, m_nVertexBuffer = 0, m_nIndexBuffer = 0;
+    GLuint m_nVertexShader = 0, m_nFixedProgram = 0;
+    GLuint m_arrSamplers[GFX_SAMPLERS] = {};
+    std::map<GLuint, GLuint> m_mapPrograms;  // fragment shader -> program
+    std::mutex m_deleteLock;
+    std::vector<GLuint> m_arrDeleteTextures, m_arrDeleteShaders;
+};
+
+CGlGfxDevice::CGlGfxDevice(SDL_Window* pWindow, SDL_GLContext pContext)
+    : m_pWindow(pWindow), m_pContext(pContext), m_owner(std::this_thread::get_id())
+{
+}
+
+bool CGlGfxDevice::Init(const SGfxPresentParams& params, std::string& strReason)
+{
+    if (epoxy_gl_version() < 33) {
+        strReason = "OpenGL 3.3 is not available";
+        return false;
+    }
+    GLint nMaxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &nMaxSize);
+    m_caps.nMaxTextureWidth = m_caps.nMaxTextureHeight = uint32_t(nMaxSize);
+    m_nVertexShader = CompileShader(GL_VERTEX_SHADER, VERTEX_SHADER, strReason);
+    std::string strError;
+    const GLuint nFixed = CompileShader(GL_FRAGMENT_SHADER, FIXED_FRAGMENT_SHADER, strError);
+    if (!m_nVertexShader || !nFixed) {
+        strReason = "cannot compile the device's shaders: " + strReason + strError;
+        return false;
+    }
+    m_nFixedProgram = LinkProgram(m_nVertexShader, nFixed);
+    glDeleteShader(nFixed);
+    glGenVertexArrays(1, &m_nVertexArray);
+    glBindVertexArray(m_nVertexArray);
+    glGenBuffers(1, &m_nVertexBuffer);
+    glGenBuffers(1, &m_nIndexBuffer);
+    glGenSamplers(GFX_SAMPLERS, m_arrSamplers);
+    glGenFramebuffers(1, &m_nTargetFramebuffer);
+    CGfxDevice::Reset(params);
+    CreateBackBuffer();
+    SDL_GL_SetSwapInterval(0);
+    return glGetError() == GL_NO_ERROR && m_nFixedProgram != 0;
+}
+
+CGlGfxDevice::~CGlGfxDevice()
+{
+    SDL_GL_MakeCurrent(m_pWindow, m_pContext);
+    DeleteQueued();
+    for (auto& [nFragment, nProgram] : m_mapPrograms)
+        glDeleteProgram(nProgram);
+    glDeleteProgram(m_nFixedProgram);
+    glDeleteShader(m_nVertexShader);
+    glDeleteSamplers(GFX_SAMPLERS, m_arrSamplers);
+    glDeleteBuffers(1, &m_nVertexBuffer);
+    glDeleteBuffers(1, &m_nIndexBuffer);
+    glDeleteVertexArrays(1, &m_nVertexArray);
+    glDeleteFramebuffers(1, &m_nTargetFramebuffer);
+    DeleteBackBuffer();
+    SDL_GL_DeleteContext(m_pContext);
+}
+
+void CGlGfxDevice::CreateBackBuffer()
+{
+    glGenFramebuffers(1, &m_nFramebuffer);
+    glGenRenderbuffers(1, &m_nColorBuffer);
+    glGenRenderbuffers(1, &m_nDepthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_nColorBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, GLsizei(m_params.nWidth), GLsizei(m_params.nHeight));
+    glBindRenderbuffer(GL_RENDERBUFFER, m_nDepthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(m_params.nWidth), GLsizei(m_params.nHeight));
+    glBindFramebuffer(GL_FRAMEBUFFER, m_nFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_nColorBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_nDepthBuffer);
+}
+
+void CGlGfxDevice::DeleteBackBuffer()
+{
+    glDeleteFramebuffers(1, &m_nFramebuffer);
+    glDeleteRenderbuffers(1, &m_nColorBuffer);
+    glDeleteRenderbuffers(1, &m_nDepthBuffer);
+    m_nFramebuffer = m_nColorBuffer = m_nDepthBuffer = 0;
+}
+
+GfxResult CGlGfxDevice::Reset(const SGfxPresentParams& params)
+{
+    DeleteBackBuffer();
+    CGfxDevice::Reset(params);
+    CreateBackBuffer();
+    return GFX_OK;
+}
+
+void CGlGfxDevice::DeleteQueued()
+{
+    std::lock_guard<std::mutex> lock(m_deleteLock);
+    if (!m_arrDeleteTextures.empty())
+        glDeleteTextures(GLsizei(m_arrDeleteTextures.size()), m_arrDeleteTextures.data());
+    for (GLuint nShader : m_arrDeleteShaders) {
+        auto it = m_mapPrograms.find(nShader);
+        if (it != m_mapPrograms.end()) {
+            glDeleteProgram(it->second);
+            m_mapPrograms.erase(it);
+        }
+        glDeleteShader(nShader);
+    }
+    m_arrDeleteTextures.clear();
+    m_arrDeleteShaders.clear();
+}
+
+void CGlGfxDevice::OnResourceDestroyed(CGfxResource& resource)
+{
+    if (!resource.m_nBackendName)
+        return;
+    std::lock_guard<std::mutex> lock(m_deleteLock);
+    if (dynamic_cast<CGfxShader*>(&resource))
+        m_arrDeleteShaders.push_back(resource.m_nBackendName);
+    else if (dynamic_cast<CGfxTexture*>(&resource))
+        m_arrDeleteTextures.push_back(resource.m_nBackendName);
+}
+
+bool CGlGfxDevice::BindTarget()
+{
+    if (IsBackBufferTarget()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_nFramebuffer);
+        return true;
+    }
+    auto* pTexture = dynamic_cast<CGfxTexture*>(m_pRenderTarget->GetContainer());
+    if (!pTexture)
+        return false;
+    UploadTexture(pTexture);
+    uint32_t nLevel = 0;
+    while (pTexture->Level(nLevel) != m_pRenderTarget)
+        ++nLevel;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_nTargetFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pTexture->m_nBackendName, GLint(nLevel));
+    const bool bDepthFits = m_pDepthStencil == m_pDepthBuffer &&
+                            m_pDepthBuffer->GetDesc().nWidth == m_pRenderTarget->GetDesc().nWidth &&
+                            m_pDepthBuffer->GetDesc().nHeight == m_pRenderTarget->GetDesc().nHeight;
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              bDepthFits ? m_nDepthBuffer : 0);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void CGlGfxDevice::ReadBack(CGfxSurface& surface)
+{
+    if (!surface.m_bDeviceNewer || !OnOwnerThread())
+        return;
+    surface.m_bDeviceNewer = false;
+    const SGfxSurfaceDesc& desc = surface.GetDesc();
+    if (&surface == m_pBackBuffer) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_nFramebuffer);
+        std::vector<uint8_t> arrRows(size_t(desc.nWidth) * desc.nHeight * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, GLsizei(desc.nWidth), GLsizei(desc.nHeight), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                     arrRows.data());
+        // GL rows run bottom up; the surface's top up.
+        for (uint32_t y = 0; y < desc.nHeight; ++y)
+            std::memcpy(surface.GetBits() + size_t(y) * surface.GetPitch(),
+                        arrRows.data() + size_t(desc.nHeight - 1 - y) * desc.nWidth * 4, size_t(desc.nWidth) * 4);
+        return;
+    }
+    auto* pTexture = dynamic_cast<CGfxTexture*>(surface.GetContainer());
+    SGlFormat gl;
+    if (!pTexture || !pTexture->m_nBackendName || !GlFormatOf(desc.nFormat, gl) || GfxIsCompressed(desc.nFormat))
+        return;
+    uint32_t nLevel = 0;
+    while (pTexture->Level(nLevel) != &surface)
+        ++nLevel;
+    glBindTexture(GL_TEXTURE_2D, pTexture->m_nBackendName);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, GLint(nLevel), gl.eFormat, gl.eType, surface.GetBits());
+}
+
+void CGlGfxDevice::OnSurfaceLock(CGfxSurface& surface, uint32_t)
+{
+    ReadBack(surface);
+}
+
+void CGlGfxDevice::UploadTexture(CGfxResource* pResource)
+{
+    auto* pTexture = dynamic_cast<CGfxTexture*>(pResource);
+    if (!pTexture || !pTexture->m_bBackendStale)
+        return;
+    SGlFormat gl;
+    if (!GlFormatOf(pTexture->GetFormat(), gl))
+        return;
+    pTexture->m_bBackendStale = false;
+    if (!pTexture->m_nBackendName)
+        glGenTextures(1, &pTexture->m_nBackendName);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, pTexture->m_nBackendName);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(pTexture->GetLevelCount() - 1));
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, gl.arrSwizzle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    std::vector<uint8_t> arrDecoded;
+    for (uint32_t nLevel = 0; nLevel < pTexture->GetLevelCount(); ++nLevel) {
+        CGfxSurface* pLevel = pTexture->Level(nLevel);
+        const SGfxSurfaceDesc& desc = pLevel->GetDesc();
+        const uint8_t* pBits = pLevel->GetBits();
+        GLint nRowLength = GLint(pLevel->GetPitch() / std::max(1u, GfxRowBytes(desc.nFormat, 1)));
+        if (GfxIsCompressed(desc.nFormat)) {
+            arrDecoded.resize(size_t(desc.nWidth) * desc.nHeight * 4);
+            DecodeDxt(desc.nFormat, pBits, pLevel->GetPitch(), desc.nWidth, desc.nHeight, arrDecoded.data(),
+                      desc.nWidth * 4);
+            pBits = arrDecoded.data();
+            nRowLength = GLint(desc.nWidth);
+        }
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, nRowLength);
+        glTexImage2D(GL_TEXTURE_2D, GLint(nLevel), gl.nInternal, GLsizei(desc.nWidth), GLsizei(desc.nHeight), 0,
+                     gl.eFormat, gl.eType, pLevel->m_bDeviceNewer ? nullptr : pBits);
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
+void CGlGfxDevice::ApplySamplers()
+{
+    for (uint32_t i = 0; i < GFX_SAMPLERS; ++i) {
+        auto* pTexture = dynamic_cast<CGfxTexture*>(m_state.arrTextures[i]);
+        glActiveTexture(GL_TEXTURE0 + i);
+        if (!pTexture) {
+            glBindTexture(GL_TEXTURE_2D, 0);
+            continue;
+        }
+        UploadTexture(pTexture);
+        glActiveTexture(GL_TEXTURE0 + i);
+        glBindTexture(GL_TEXTURE_2D, pTexture->m_nBackendName);
+        const uint32_t* pStates = m_state.arrSamplerStates[i];
+        const GLuint nSampler = m_arrSamplers[i];
+        glSamplerParameteri(nSampler, GL_TEXTURE_MAG_FILTER,
+                            pStates[GFXSAMP_MAGFILTER] >= GFXTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+        glSamplerParameteri(nSampler, GL_TEXTURE_MIN_FILTER,
+                            GLint(MinFilter(pStates[GFXSAMP_MINFILTER], pStates[GFXSAMP_MIPFILTER],
+                                            pTexture->GetLevelCount() > 1)));
+        glSamplerParameteri(nSampler, GL_TEXTURE_WRAP_S, GLint(WrapMode(pStates[GFXSAMP_ADDRESSU])));
+        glSamplerParameteri(nSampler, GL_TEXTURE_WRAP_T, GLint(WrapMode(pStates[GFXSAMP_ADDRESSV])));
+        glBindSampler(i, nSampler);
+    }
+}
+
+void CGlGfxDevice::ApplyStates()
+{
+    const uint32_t* pRs = m_state.arrRenderStates;
+    if (pRs[GFXRS_ZENABLE])
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+    glDepthMask(pRs[GFXRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+    glDepthFunc(CompareFunc(pRs[GFXRS_ZFUNC]));
+    if (pRs[GFXRS_ALPHABLENDENABLE]) {
+        glEnable(GL_BLEND);
+        glBlendFunc(BlendFactor(pRs[GFXRS_SRCBLEND]), BlendFactor(pRs[GFXRS_DESTBLEND]));
+    } else {
+        glDisable(GL_BLEND);
+    }
+    if (pRs[GFXRS_CULLMODE] == GFXCULL_NONE) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        // A texture target is drawn upside down (top row at GL row 0), which turns the winding round.
+        const bool bCullClockwise = pRs[GFXRS_CULLMODE] == GFXCULL_CW;
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace((bCullClockwise == IsBackBufferTarget()) ? GL_CCW : GL_CW);
+    }
+    const uint32_t nMask = pRs[GFXRS_COLORWRITEENABLE];
+    glColorMask(GLboolean(nMask & 4 ? 1 : 0), GLboolean(nMask & 2 ? 1 : 0), GLboolean(nMask & 1 ? 1 : 0),
+                GLboolean(nMask & 8 ? 1 : 0));
+    const SGfxViewport& vp = m_state.viewport;
+    const GLint nTargetHeight = GLint(m_pRenderTarget->GetDesc().nHeight);
+    glViewport(GLint(vp.nX), IsBackBufferTarget() ? nTargetHeight - GLint(vp.nY + vp.nHeight) : GLint(vp.nY),
+               GLsizei(vp.nWidth), GLsizei(vp.nHeight));
+    glDepthRange(vp.fMinZ, vp.fMaxZ);
+}
+
+GLuint CGlGfxDevice::ProgramForDraw()
+{
+    CGfxShader* pShader = m_state.pPixelShader;
+    GLuint nProgram = m_nFixedProgram;
+    if (pShader) {
+        if (!pShader->m_nBackendName) {
+            SShaderTranslation translation;
+            std::string strError;
+            if (TranslateShaderAsm(pShader->GetSource(), translation, strError))
+                pShader->m_nBackendName = CompileShader(GL_FRAGMENT_SHADER, translation.strGlsl.c_str(), strError);
+            if (!pShader->m_nBackendName)
+                return 0;
+        }
+        auto it = m_mapPrograms.find(pShader->m_nBackendName);
+        if (it == m_mapPrograms.end())
+            it = m_mapPrograms.emplace(pShader->m_nBackendName, LinkProgram(m_nVertexShader, pShader->m_nBackendName)).first;
+        nProgram = it->second;
+    }
+    if (!nProgram)
+        return 0;
+    glUseProgram(nProgram);
+    const SGfxSurfaceDesc& target = m_pRenderTarget->GetDesc();
+    glUniform3f(glGetUniformLocation(nProgram, "uTarget"), float(target.nWidth), float(target.nHeight),
+                IsBackBufferTarget() ? 1.0f : -1.0f);
+    if (pShader) {
+        const GLint nConstants = glGetUniformLocation(nProgram, "c");
+        if (nConstants >= 0)
+            glUniform4fv(nConstants, 32, &m_state.arrPsConstants[0][0]);
+    } else {
+        glUniform1i(glGetUniformLocation(nProgram, "uTextured"),
+                    (m_state.arrTextures[0] && (m_state.nFvf & GFXFVF_TEXCOUNT_MASK)) ? 1 : 0);
+    }
+    return nProgram;
+}
+
+GfxResult CGlGfxDevice::Draw(uint32_t nType, uint32_t nPrimitives, const uint8_t* pVertices, uint32_t nVertexBytes,
+                             uint32_t nStride, const void* pIndices, uint32_t nIndexFormat, int32_t nBaseVertex)
+{
+    if (m_state.nSceneDepth <= 0 || !pVertices || nStride == 0)
+        return GFXERR_INVALIDCALL;
+    const uint32_t nFvf = m_state.nFvf;
+    if (!(nFvf & GFXFVF_XYZRHW))
+        return GFXERR_INVALIDCALL;  // only pre-transformed vertices are drawn here
+    DeleteQueued();
+    if (!BindTarget())
+        return GFXERR_INVALIDCALL;
+    ApplySamplers();
+    ApplyStates();
+    if (!ProgramForDraw())
+        return GFXERR_INVALIDCALL;
+
+    glBindVertexArray(m_nVertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, m_nVertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(nVertexBytes), pVertices, GL_STREAM_DRAW);
+    uintptr_t nOffset = 0;
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, GLsizei(nStride), reinterpret_cast<void*>(nOffset));
+    nOffset += 16;
+    if (nFvf & GFXFVF_DIFFUSE) {
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(nStride), reinterpret_cast<void*>(nOffset));
+        nOffset += 4;
+    } else {
+        glDisableVertexAttribArray(1);
+        glVertexAttrib4f(1, 1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    const uint32_t nTexcoords = (nFvf & GFXFVF_TEXCOUNT_MASK) >> GFXFVF_TEXCOUNT_SHIFT;
+    for (uint32_t i = 0; i < MAX_TEXCOORDS; ++i) {
+        if (i < nTexcoords) {
+            glEnableVertexAttribArray(2 + i);
+            glVertexAttribPointer(2 + i, 2, GL_FLOAT, GL_FALSE, GLsizei(nStride), reinterpret_cast<void*>(nOffset));
+            nOffset += 8;
+        } else {
+            glDisableVertexAttribArray(2 + i);
+            glVertexAttrib2f(2 + i, 0.0f, 0.0f);
+        }
+    }
+    uint32_t nVertices = 0;
+    const GLenum eMode = PrimitiveMode(nType, nPrimitives, nVertices);
+    if (pIndices) {
+        const uint32_t nIndexSize = nIndexFormat == GFXFMT_INDEX32 ? 4 : 2;
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_nIndexBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(nVertices) * nIndexSize, pIndices, GL_STREAM_DRAW);
+        glDrawElementsBaseVertex(eMode, GLsizei(nVertices), nIndexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                                 nullptr, nBaseVertex);
+    } else {
+        glDrawArrays(eMode, 0, GLsizei(nVertices));
+    }
+    m_pRenderTarget->m_bDeviceNewer = true;
+    return GFX_OK;
+}
+
+GfxResult CGlGfxDevice::DrawPrimitiveUP(uint32_t nType, uint32_t nPrimitives, const void* pVertices, uint32_t nStride)
+{
+    uint32_t nVertices = 0;
+    PrimitiveMode(nType, nPrimitives, nVertices);
+    const GfxResult nResult = Draw(nType, nPrimitives, static_cast<const uint8_t*>(pVertices), nVertices * nStride,
+                                   nStride, nullptr, 0, 0);
+    CGfxDevice::SetStreamSource(0, nullptr, 0, 0);
+    return nResult;
+}
+
+GfxResult CGlGfxDevice::DrawIndexedPrimitiveUP(uint32_t nType, uint32_t nMinIndex, uint32_t nVertices,
+                                               uint32_t nPrimitives, const void* pIndices, uint32_t nIndexFormat,
+                                               const void* pVertices, uint32_t nStride)
+{
+    const GfxResult nResult = Draw(nType, nPrimitives, static_cast<const uint8_t*>(pVertices),
+                                   (nMinIndex + nVertices) * nStride, nStride, pIndices, nIndexFormat, 0);
+    CGfxDevice::SetStreamSource(0, nullptr, 0, 0);
+    return nResult;
+}
+
+GfxResult CGlGfxDevice::DrawPrimitive(uint32_t nType, uint32_t nStartVertex, uint32_t nPrimitives)
+{
+    CGfxBuffer* pStream = m_state.arrStreams[0];
+    const uint32_t nStride = m_state.arrStreamStrides[0];
+    uint32_t nVertices = 0;
+    PrimitiveMode(nType, nPrimitives, nVertices);
+    const uint64_t nStart = m_state.arrStreamOffsets[0] + uint64_t(nStartVertex) * nStride;
+    if (!pStream || nStart + uint64_t(nVertices) * nStride > pStream->GetSize())
+        return GFXERR_INVALIDCALL;
+    return Draw(nType, nPrimitives, pStream->GetData() + nStart, nVertices * nStride, nStride, nullptr, 0, 0);
+}
+
+GfxResult CGlGfxDevice::DrawIndexedPrimitive(uint32_t nType, int32_t nBaseVertex, uint32_t, uint32_t,
+                                             uint32_t nStartIndex, uint32_t nPrimitives)
+{
+    CGfxBuffer* pStream = m_state.arrStreams[0];
+    CGfxBuffer* pIndices = m_state.pIndices;
+    if (!pStream || !pIndices)
+        return GFXERR_INVALIDCALL;
+    uint32_t nIndices = 0;
+    PrimitiveMode(nType, nPrimitives, nIndices);
+    const uint32_t nIndexSize = pIndices->GetFormat() == GFXFMT_INDEX32 ? 4 : 2;
+    if (uint64_t(nStartIndex + nIndices) * nIndexSize > pIndices->GetSize() ||
+        m_state.arrStreamOffsets[0] > pStream->GetSize())
+        return GFXERR_INVALIDCALL;
+    const uint32_t nOffset = m_state.arrStreamOffsets[0];
+    return Draw(nType, nPrimitives, pStream->GetData() + nOffset, pStream->GetSize() - nOffset,
+                m_state.arrStreamStrides[0], pIndices->GetData() + size_t(nStartIndex) * nIndexSize,
+                pIndices->GetFormat(), nBaseVertex);
+}
+
+GfxResult CGlGfxDevice::Clear(uint32_t nFlags, uint32_t nColor, float fZ, uint32_t nStencil)
+{
+    DeleteQueued();
+    if (!BindTarget())
+        return GFXERR_INVALIDCALL;
+    GLbitfield nMask = 0;
+    if (nFlags & GFXCLEAR_TARGET) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(float((nColor >> 16) & 255) / 255.0f, float((nColor >> 8) & 255) / 255.0f,
+                     float(nColor & 255) / 255.0f, float(nColor >> 24) / 255.0f);
+        nMask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (nFlags & GFXCLEAR_ZBUFFER) {
+        glDepthMask(GL_TRUE);
+        glClearDepth(fZ);
+        nMask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (nFlags & GFXCLEAR_STENCIL) {
+        glStencilMask(0xFF);
+        glClearStencil(GLint(nStencil));
+        nMask |= GL_STENCIL_BUFFER_BIT;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glClear(nMask);
+    m_pRenderTarget->m_bDeviceNewer = true;
+    return GFX_OK;
+}
+
+GfxResult CGlGfxDevice::Present()
+{
+    DeleteQueued();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_nFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    int nWidth = 0, nHeight = 0;
+    SDL_GL_GetDrawableSize(m_pWindow, &nWidth, &nHeight);
+    glBlitFramebuffer(0, 0, GLint(m_params.nWidth), GLint(m_params.nHeight), 0, 0, nWidth, nHeight,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    SDL_GL_SwapWindow(m_pWindow);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_nFramebuffer);
+    return glGetError() == GL_OUT_OF_MEMORY ? GFXERR_DRIVERINTERNALERROR : GFX_OK;
+}
+
+void CGlGfxDevice::SetGammaRamp(const SGfxGammaRamp& ramp)
+{
+    CGfxDevice::SetGammaRamp(ramp);
+    SDL_SetWindowGammaRamp(m_pWindow, ramp.arrRed, ramp.arrGreen, ramp.arrBlue);
+}
+
+} // namespace
+
+CGfxDevice* CreateGlGfxDevice(SDL_Window* pWindow, const SGfxPresentParams& params, std::string& strReason)
+{
+    if (!pWindow) {
+        strReason = "no window";
+        return nullptr;
+    }
+    if (!(SDL_GetWindowFlags(pWindow) & SDL_WINDOW_OPENGL)) {
+        strReason = "the window cannot take an OpenGL context";
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GLContext pContext = SDL_GL_CreateContext(pWindow);
+    if (!pContext) {
+        strReason = SDL_GetError();
+        return nullptr;
+    }
+    auto* pDevice = new CGlGfxDevice(pWindow, pContext);
+    if (!pDevice->Init(params, strReason)) {
+        delete pDevice;
+        return nullptr;
+    }
+    return pDevice;
+}
