@@ -1,0 +1,139 @@
+#include "NullInterfaceFixture.h"
+
+#include "3dengineex/D3DInterface/D3DTexture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> s_arrSteps;
+
+template <int N>
+void Step()
+{
+    static const char* const s_arrNames[] = {"renderer", "fonts", "shaders", "level", "meshes", "water",
+                                             "terrains", "entities", "particles", "effects", "game"};
+    s_arrSteps.push_back(s_arrNames[N]);
+}
+
+class CDeviceLossTest : public CNullInterfaceTest {
+protected:
+    void SetUp() override
+    {
+        CNullInterfaceTest::SetUp();
+        s_arrSteps.clear();
+        const struct {
+            EDeviceModule eModule;
+            void (*pfn)();
+        } arrModules[] = {{MODULE_RENDERER, Step<0>}, {MODULE_FONTS, Step<1>}, {MODULE_SHADER_MANAGER, Step<2>},
+                          {MODULE_LEVEL_MANAGER, Step<3>}, {MODULE_MESH_MANAGER, Step<4>}, {MODULE_WATER, Step<5>},
+                          {MODULE_TERRAINS, Step<6>}, {MODULE_ENTITIES, Step<7>}, {MODULE_PARTICLES, Step<8>},
+                          {MODULE_EFFECTS, Step<9>}};
+        for (const auto& module : arrModules) {
+            SDeviceModuleHooks hooks;
+            hooks.pfnOnLostDevice = hooks.pfnOnResetDevice = module.pfn;
+            SetDeviceModuleHooks(module.eModule, hooks);
+        }
+        m_pInterface->m_pfnOnLostDevice = m_pInterface->m_pfnOnResetDevice = Step<10>;
+    }
+    void TearDown() override
+    {
+        for (int i = 0; i < DEVICE_MODULES; ++i)
+            SetDeviceModuleHooks(EDeviceModule(i), {});
+        CNullInterfaceTest::TearDown();
+    }
+};
+
+TEST_F(CDeviceLossTest, ModulesAreReleasedOnceAndRestoredInOrder)
+{
+    m_pDevice->LoseDevice();
+    EXPECT_EQ(m_pInterface->FrameUpdate(0), 0);
+    EXPECT_EQ(m_pInterface->FrameUpdate(1), 0);
+    const std::vector<std::string> arrLost = {"renderer", "fonts", "shaders", "level", "meshes", "water",
+                                              "terrains", "entities", "particles", "game", "effects"};
+    EXPECT_EQ(s_arrSteps, arrLost);
+    s_arrSteps.clear();
+
+    m_pDevice->ResetPossible();
+    EXPECT_EQ(m_pInterface->FrameUpdate(2), 1);
+    const std::vector<std::string> arrReset = {"renderer", "fonts", "shaders", "level", "meshes", "water",
+                                               "terrains", "entities", "particles", "game", "effects"};
+    EXPECT_EQ(s_arrSteps, arrReset);
+    EXPECT_EQ(m_pInterface->m_bDeviceLost, 0);
+}
+
+TEST_F(CDeviceLossTest, OnlyASuccessfulResetRestoresTheModules)
+{
+    m_pDevice->LoseDevice();
+    m_pInterface->FrameUpdate(0);
+    s_arrSteps.clear();
+    m_pDevice->ResetPossible();
+    m_pDevice->SetResetResult(GFXERR_NOTAVAILABLE);  // neither lost nor success
+    EXPECT_EQ(m_pInterface->FrameUpdate(1), 0);
+    EXPECT_TRUE(s_arrSteps.empty());
+    EXPECT_EQ(m_pInterface->m_bDeviceLost, 1);
+    m_pDevice->SetResetResult(GFX_OK);
+    EXPECT_EQ(m_pInterface->FrameUpdate(2), 1);
+    EXPECT_EQ(s_arrSteps.size(), 11u);
+}
+
+TEST_F(CDeviceLossTest, FramesDoNothingWhileLost)
+{
+    m_pDevice->LoseDevice();
+    m_pInterface->BeginFrame(1);
+    m_pInterface->EndFrame();
+    m_pInterface->PresentFrame();
+    EXPECT_EQ(m_pDevice->CountCalls(EGfxCall::Present), 1);  // the present that notices the loss
+    EXPECT_EQ(m_pInterface->m_bDeviceLost, 1);
+    m_pInterface->PresentFrame();
+    EXPECT_EQ(m_pDevice->CountCalls(EGfxCall::Present), 1);
+}
+
+using CInterfaceTest = CNullInterfaceTest;
+
+TEST_F(CInterfaceTest, EngineClockFromTicksDoesNotOverflow)
+{
+    m_pInterface->FrameUpdate(45);
+    EXPECT_EQ(m_pInterface->m_nTimeMs, 1500);
+    // 30 ticks a second for 21 hours: the product passes 2^31.
+    m_pInterface->FrameUpdate(30 * 3600 * 21);
+    EXPECT_EQ(m_pInterface->m_nTimeMs, 3600 * 21 * 1000);
+}
+
+TEST_F(CInterfaceTest, SecondScratchRequestGetsTheHeap)
+{
+    void* pFirst = m_pInterface->AllocScratchBuffer(1000);
+    void* pSecond = m_pInterface->AllocScratchBuffer(1000);
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pSecond, nullptr);
+    EXPECT_NE(pFirst, pSecond);
+    m_pInterface->FreeScratchBuffer(pSecond);
+    m_pInterface->FreeScratchBuffer(pFirst);
+    EXPECT_EQ(m_pInterface->AllocScratchBuffer(10), pFirst);
+    m_pInterface->FreeScratchBuffer(pFirst);
+    void* pLarge = m_pInterface->AllocScratchBuffer(SCRATCH_BUFFER_SIZE + 1);
+    EXPECT_NE(pLarge, pFirst);
+    m_pInterface->FreeScratchBuffer(pLarge);
+}
+
+TEST_F(CInterfaceTest, EverySixtyFifthPresentSweepsUnusedTextures)
+{
+    c_D3DTEXTURE* pTexture = m_pInterface->CreateRenderTarget(4, 4, GFXFMT_A8R8G8B8, 0, 0);
+    pTexture->m_nRefCount = 0;
+    pTexture->m_nGrace = 64;
+    for (int i = 0; i < 64; ++i)
+        m_pInterface->PresentFrame();
+    EXPECT_EQ(m_pInterface->GetTextureList().size(), 1u);
+    m_pInterface->PresentFrame();
+    EXPECT_TRUE(m_pInterface->GetTextureList().empty());
+}
+
+TEST_F(CInterfaceTest, AnisotropyOtherThanOneIsSetBack)
+{
+    s_nMaxAnisotropy = 4;
+    m_pInterface->FrameUpdate(0);
+    EXPECT_EQ(s_nMaxAnisotropy, 1);
+}
+
+} // namespace
