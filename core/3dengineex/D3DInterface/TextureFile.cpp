@@ -155,8 +155,10 @@ bool DecodeImage(const uint8_t* pData, int nSize, SImage& image)
             AdoptPixels(image, arrBgra.data(), uint32_t(w), uint32_t(h), nChannels == 2 || nChannels == 4);
             return true;
         }
-        if (!LoadTgaImage(nWidth, pData, nSize, pPixels, nHeight, bAlpha))
+        if (!LoadTgaImage(nWidth, pData, nSize, pPixels, nHeight, bAlpha)) {
+            REPORT_ERROR("Texture file of an unknown or damaged format (%i bytes)", nSize);
             return false;
+        }
     }
     if (nWidth <= 0 || nHeight <= 0 || nWidth > int(MAX_TEXTURE_EDGE) || nHeight > int(MAX_TEXTURE_EDGE)) {
         ThreadFree(pPixels);
@@ -282,12 +284,10 @@ void CopyLevel(const SLevel& level, CGfxSurface& surface)
     surface.UnlockRect();
 }
 
-void FillInfo(const SImage& image, uint32_t nFileFormat, uint32_t nFileLevels, uint32_t nWidth, uint32_t nHeight,
-              SImageInfo* pInfo)
+void FillInfo(uint32_t nFileFormat, uint32_t nFileLevels, uint32_t nWidth, uint32_t nHeight, SImageInfo* pInfo)
 {
     if (pInfo)
         *pInfo = {nWidth, nHeight, nFileLevels, nFileFormat};
-    (void)image;
 }
 
 } // namespace
@@ -311,7 +311,7 @@ GfxResult CreateTextureFromFileInMemory(CGfxDevice& device, const void* pData, i
         return nResult;
     for (uint32_t i = 0; i < pTexture->GetLevelCount(); ++i)
         CopyLevel(arrLevels[i], *pTexture->Level(i));
-    FillInfo(image, nFileFormat, nFileLevels, nFileWidth, nFileHeight, pInfo);
+    FillInfo(nFileFormat, nFileLevels, nFileWidth, nFileHeight, pInfo);
     *ppTexture = pTexture;
     return GFX_OK;
 }
@@ -336,7 +336,7 @@ GfxResult CreateCubeTextureFromFileInMemory(CGfxDevice& device, const void* pDat
     for (uint32_t nFace = 0; nFace < 6; ++nFace)
         for (uint32_t i = 0; i < pCube->GetLevelCount(); ++i)
             CopyLevel(image.arrFaces[nFace][i], *pCube->Face(nFace, i));
-    FillInfo(image, nFileFormat, nFileLevels, nEdge, nEdge, pInfo);
+    FillInfo(nFileFormat, nFileLevels, nEdge, nEdge, pInfo);
     *ppTexture = pCube;
     return GFX_OK;
 }
