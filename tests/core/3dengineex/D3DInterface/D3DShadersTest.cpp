@@ -1,0 +1,159 @@
+#include "NullInterfaceFixture.h"
+
+#include "3dengineex/D3DInterface/D3DTexture.h"
+#include "3dengineex/D3DInterface/TextureFile.h"
+#include "common/TempDir.h"
+#include "enginecore/Misc/MemAlloc.h"
+#include "enginecore/ResourceSystem/ImageReader.h"
+#include "platform/gfx/GlGfxDevice.h"
+#include "platform/window/AppWindow.h"
+#include "platform/window/VideoSystem.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+using CBuiltInShaderTest = CNullInterfaceTest;
+
+CGfxShader* BuildShader(c_D3DINTERFACE& owner, std::initializer_list<const char*> lines)
+{
+    owner.BeginShaderText();
+    for (const char* szLine : lines)
+        owner.AddShaderLine(szLine);
+    return owner.EndPixelShaderText();
+}
+
+TEST_F(CBuiltInShaderTest, EqualTextsShareOneShaderAndSurviveAReset)
+{
+    CGfxShader* pFirst = BuildShader(*m_pInterface, {"ps_2_0", "mov r0, c0", "mov oC0, r0"});
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_EQ(BuildShader(*m_pInterface, {"ps_2_0", "mov r0, c0", "mov oC0, r0"}), pFirst);
+    EXPECT_NE(BuildShader(*m_pInterface, {"ps_2_0", "mov oC0, c0", "mov r0, c0"}), pFirst);
+    EXPECT_EQ(m_pDevice->CountCalls(EGfxCall::CreateShader), 2);
+
+    m_pInterface->ShaderCachesOnLostDevice();
+    m_pInterface->ShaderCachesOnResetDevice();
+    CGfxShader* pAgain = BuildShader(*m_pInterface, {"ps_2_0", "mov r0, c0", "mov oC0, r0"});
+    EXPECT_NE(pAgain, nullptr);
+    EXPECT_TRUE(m_errors.Reports().empty());
+}
+
+TEST_F(CBuiltInShaderTest, EmptyOrUntranslatableTextIsReported)
+{
+    m_pInterface->BeginShaderText();
+    EXPECT_EQ(m_pInterface->EndPixelShaderText(), nullptr);
+    EXPECT_TRUE(m_errors.Contains("Empty code !"));
+    EXPECT_EQ(BuildShader(*m_pInterface, {"ps_2_0", "frobnicate r0"}), nullptr);
+    EXPECT_TRUE(m_errors.Contains("Cannot assemble pixel shader from string !"));
+    // The failed text stays cached: asked again it gives null without a second attempt.
+    m_errors.Clear();
+    EXPECT_EQ(BuildShader(*m_pInterface, {"ps_2_0", "frobnicate r0"}), nullptr);
+    EXPECT_TRUE(m_errors.Reports().empty());
+}
+
+TEST_F(CBuiltInShaderTest, QuadsBlendByTextureFormatAndWaitForLoading)
+{
+    struct SCase {
+        uint32_t nFormat;
+        int bForce;
+        uint32_t nBlend;
+    };
+    const SCase arrCases[] = {{GFXFMT_DXT5, 0, 1}, {GFXFMT_DXT1, 0, 0}, {GFXFMT_DXT1, 1, 1}, {GFXFMT_X8R8G8B8, 0, 0}};
+    c_D3DTEXTURE* pTexture = m_pInterface->CreateRenderTarget(4, 4, GFXFMT_A8R8G8B8, 0, 0);
+    m_pInterface->BeginScene();
+    for (const SCase& c : arrCases) {
+        pTexture->m_nFormat = c.nFormat;
+        EXPECT_EQ(m_pInterface->DrawTexturedQuad(pTexture, 0, 0, 8, 8, 0, 0, 1, 1, ~0u, c.bForce, 2, 0, 0), 1);
+        EXPECT_EQ(m_pDevice->GetState().arrRenderStates[GFXRS_ALPHABLENDENABLE], c.nBlend) << c.nFormat;
+    }
+    pTexture->m_bReady = 0;
+    m_pDevice->ClearCalls();
+    EXPECT_EQ(m_pInterface->DrawTexturedQuad(pTexture, 0, 0, 8, 8, 0, 0, 1, 1, ~0u, 0, 2, 0, 0), 0);
+    EXPECT_EQ(m_pDevice->CountCalls(EGfxCall::DrawIndexedPrimitiveUP), 0);
+    pTexture->m_bReady = 1;
+    m_pInterface->EndScene();
+}
+
+// ---- real pixels on OpenGL ----
+
+class CGlQuadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (!StartVideo())
+            GTEST_SKIP() << "no video driver";
+        if (!m_window.Create(64, 32, false))
+            GTEST_SKIP() << "no window";
+        SetGfxDeviceFactory([](void* hWnd, const SGfxPresentParams& params) {
+            std::string strReason;
+            return CreateGlGfxDevice(static_cast<SDL_Window*>(hWnd), params, strReason);
+        });
+        InitEngineSettings();
+        if (!c_D3DINTERFACE::Create(m_window.GetSdlWindow(), 64, 32, 0))
+            GTEST_SKIP() << "no OpenGL 3.3 context on this machine";
+        m_pInterface = GetD3DInterface();
+    }
+    void TearDown() override
+    {
+        c_D3DINTERFACE::Destroy();
+        SetGfxDeviceFactory(nullptr);
+        FreeEngineSettings();
+        m_window.Destroy();
+        StopVideo();
+    }
+
+    CErrorCapture m_errors;
+    CTempDir m_dir;
+    CAppWindow m_window;
+    c_D3DINTERFACE* m_pInterface = nullptr;
+};
+
+TEST_F(CGlQuadTest, ClearedAndTexturedQuadsReachTheScreenshot)
+{
+    c_D3DTEXTURE* pTexture = m_pInterface->CreateRenderTarget(2, 2, GFXFMT_A8R8G8B8, 0, 1);
+    const uint32_t arrTexels[4] = {0xFFFF0000, 0xFF00FF00, 0xFFFFFFFF, 0xFF000000};
+    pTexture->CopyPixels(arrTexels, nullptr);
+
+    ASSERT_EQ(m_pInterface->FrameUpdate(0), 1);
+    m_pInterface->BeginFrame(0);
+    m_pInterface->Clear(GFXCLEAR_TARGET | GFXCLEAR_ZBUFFER, 0xFF0000FF);
+    m_pInterface->DrawTexturedQuad(pTexture, 0, 0, 32, 32, 0, 0, 1, 1, 0xFFFFFFFF, 0, 1, 0, 0);
+    m_pInterface->DrawTexturedQuad(nullptr, 40, 8, 56, 24, 0, 0, 1, 1, 0xFFFFFF00, 0, 1, 0, 0);
+    m_pInterface->EndFrame();
+    m_pInterface->PresentFrame();
+
+    CGfxSurface* pBackBuffer = nullptr;
+    ASSERT_EQ(m_pInterface->GetDevice()->GetBackBuffer(&pBackBuffer), GFX_OK);
+    const std::string strPath = m_dir.File("SCREEN_0000.BMP");
+    ASSERT_TRUE(SaveSurfaceToFile(strPath.c_str(), IMAGE_FILE_BMP, *pBackBuffer));
+    pBackBuffer->Release();
+
+    std::ifstream file(strPath, std::ios::binary);
+    const std::string strData((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    uint32_t* pPixels = nullptr;
+    int nWidth = 0, nHeight = 0;
+    ASSERT_TRUE(LoadBmpImage(strData.data(), int(strData.size()), pPixels, nWidth, nHeight));
+    ASSERT_EQ(nWidth, 64);
+    ASSERT_EQ(nHeight, 32);
+    const struct {
+        int x, y;
+        uint32_t nColor;
+    } arrProbes[] = {{8, 8, 0xFF0000}, {24, 8, 0x00FF00}, {8, 24, 0xFFFFFF}, {24, 24, 0x000000},
+                     {48, 16, 0xFFFF00}, {60, 4, 0x0000FF}, {36, 28, 0x0000FF}};
+    for (const auto& probe : arrProbes) {
+        const uint32_t nPixel = pPixels[probe.y * nWidth + probe.x];
+        for (int nShift : {0, 8, 16}) {
+            const int nGot = int((nPixel >> nShift) & 255), nWant = int((probe.nColor >> nShift) & 255);
+            EXPECT_NEAR(nGot, nWant, 3) << "pixel " << probe.x << "," << probe.y;
+        }
+    }
+    ThreadFree(pPixels);
+    EXPECT_TRUE(m_errors.Reports().empty());
+}
+
+} // namespace
