@@ -1,0 +1,79 @@
+#include "platform/gfx/ShaderAsm.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ShaderAsm, TranslatesTheInstructionsOfTheBuiltInShaders)
+{
+    const struct {
+        const char* szLine;
+        const char* szGlsl;
+    } arrCases[] = {
+        {"texld r0, t0, s0", "r0 = texture(s0, (t0).xy);"},
+        {"mul r0, r0, c0", "r0 = r0 * c[0];"},
+        {"mov r0, c0", "r0 = c[0];"},
+        {"mov oC0, r2", "oC0 = r2;"},
+        {"lrp r2.rgb, r1.a, c0, r0", "r2.xyz = (mix(r0, c[0], (r1).wwww)).xyz;"},
+        {"mov r2.a, r0.a", "r2.w = ((r0).wwww).w;"},
+        {"mul r0.a, r0.a, r1.a", "r0.w = ((r0).wwww * (r1).wwww).w;"},
+        {"mad r1, -r0, c1, c2", "r1 = (-r0) * c[1] + c[2];"},
+        {"dp3 r1, r0, c1", "r1 = vec4(dot((r0).xyz, (c[1]).xyz));"},
+        {"add r3.xy, r0, c0.x", "r3.xy = (r0 + (c[0]).xxxx).xy;"},
+    };
+    for (const auto& c : arrCases) {
+        SShaderTranslation result;
+        std::string strError;
+        ASSERT_TRUE(TranslateShaderAsm(std::string("ps_2_0\ndcl t0.xy\ndcl_2d s0\n") + c.szLine, result, strError))
+            << c.szLine << ": " << strError;
+        EXPECT_NE(result.strGlsl.find(c.szGlsl), std::string::npos) << c.szLine << "\n" << result.strGlsl;
+        EXPECT_TRUE(result.bPixel);
+        EXPECT_EQ(result.nVersion, 0x200);
+    }
+}
+
+TEST(ShaderAsm, DefinedConstantsCommentsAndSamplers)
+{
+    SShaderTranslation result;
+    std::string strError;
+    ASSERT_TRUE(TranslateShaderAsm("ps_2_0 // header\ndef c3, 1, 0.5, 0, 1 ; halves\ndcl_2d s1\n"
+                                   "texld r0, t1, s1\nmul oC0, r0, c3\n",
+                                   result, strError))
+        << strError;
+    EXPECT_NE(result.strGlsl.find("const vec4 d3 = vec4(1.0, 0.5, 0.0, 1.0);"), std::string::npos) << result.strGlsl;
+    EXPECT_NE(result.strGlsl.find("oC0 = r0 * d3;"), std::string::npos);
+    EXPECT_EQ(result.nSamplers, 2u);
+    EXPECT_EQ(result.nTexcoords, 2u);
+}
+
+TEST(ShaderAsm, RefusesWhatItCannotTranslate)
+{
+    const char* const arrBad[] = {
+        "",                                   // no version
+        "mov r0, c0",                         // no version line first
+        "ps_2_0\nfrobnicate r0, r1",          // unknown instruction
+        "ps_2_0\nmov r0",                     // operand count
+        "ps_2_0\nmov c0, r0",                 // constant as destination
+        "ps_2_0\nmov r0, r99",                // register out of range
+        "ps_2_0\nmov r0.q, r1",               // bad mask
+        "ps_2_0\ntexld r0, t0, c0",           // texld without a sampler
+        "ps_2_0\ndef c0, 1, 2, x, 4",         // bad number
+    };
+    for (const char* szText : arrBad) {
+        SShaderTranslation result;
+        std::string strError;
+        EXPECT_FALSE(TranslateShaderAsm(szText, result, strError)) << szText;
+        EXPECT_FALSE(strError.empty()) << szText;
+    }
+}
+
+TEST(ShaderAsm, VertexShadersAreCheckedForTheirVersionOnly)
+{
+    SShaderTranslation result;
+    std::string strError;
+    ASSERT_TRUE(TranslateShaderAsm("vs_2_0\ndcl_position v0\nmov oPos, v0\n", result, strError));
+    EXPECT_FALSE(result.bPixel);
+    EXPECT_TRUE(result.strGlsl.empty());
+}
+
+} // namespace
