@@ -1,0 +1,158 @@
+// The device layer: render-state sets through the interface's cache (repeated values elided) against
+// the same sets sent straight to the null device; and quads drawn through the draw wrappers on the
+// OpenGL device (llvmpipe when headless), one draw call per quad, against the same quads in one draw.
+
+#include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/D3DInterface/EngineSettings.h"
+#include "platform/gfx/GlGfxDevice.h"
+#include "platform/gfx/NullGfxDevice.h"
+#include "platform/window/AppWindow.h"
+#include "platform/window/VideoSystem.h"
+
+#include "BenchRatio.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int QUADS = 10000;
+constexpr int STATE_SETS = 64;
+
+// A draw path's state changes: most repeat what the previous draw set.
+uint32_t StateValue(int nDraw, int nSet)
+{
+    return (nSet % 8 == 0) ? uint32_t(nDraw & 1) : uint32_t(nSet);
+}
+
+class CNullSession {
+public:
+    CNullSession()
+    {
+        SetGfxDeviceFactory([](void*, const SGfxPresentParams& params) -> CGfxDevice* {
+            auto* pDevice = new CNullGfxDevice(params);
+            pDevice->SetRecording(false);
+            return pDevice;
+        });
+        InitEngineSettings();
+        static int s_nWindow;
+        c_D3DINTERFACE::Create(&s_nWindow, 64, 64, 0);
+    }
+    ~CNullSession()
+    {
+        c_D3DINTERFACE::Destroy();
+        SetGfxDeviceFactory(nullptr);
+    }
+};
+
+void BM_DirectStateSets(benchmark::State& state)
+{
+    CNullSession session;
+    CGfxDevice* pDevice = GetD3DInterface()->GetDevice();
+    int nDraw = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < STATE_SETS; ++i)
+            pDevice->SetRenderState(uint32_t(i), StateValue(nDraw, i));
+        ++nDraw;
+    }
+    state.SetItemsProcessed(state.iterations() * STATE_SETS);
+}
+
+void BM_CachedStateSets(benchmark::State& state)
+{
+    CNullSession session;
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    int nDraw = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < STATE_SETS; ++i)
+            pInterface->SetRenderState(uint32_t(i), StateValue(nDraw, i));
+        ++nDraw;
+    }
+    state.SetItemsProcessed(state.iterations() * STATE_SETS);
+}
+
+// The GL device on a small window; null when this machine makes no GL context.
+class CGlSession {
+public:
+    CGlSession()
+    {
+        if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (!StartVideo() || !m_window.Create(256, 256, false))
+            return;
+        SetGfxDeviceFactory([](void* hWnd, const SGfxPresentParams& params) {
+            std::string strReason;
+            return CreateGlGfxDevice(static_cast<SDL_Window*>(hWnd), params, strReason);
+        });
+        InitEngineSettings();
+        m_bReady = c_D3DINTERFACE::Create(m_window.GetSdlWindow(), 256, 256, 0) != 0;
+    }
+    ~CGlSession()
+    {
+        c_D3DINTERFACE::Destroy();
+        SetGfxDeviceFactory(nullptr);
+        m_window.Destroy();
+        StopVideo();
+    }
+    bool IsReady() const { return m_bReady; }
+
+private:
+    CAppWindow m_window;
+    bool m_bReady = false;
+};
+
+// Six vertices (two triangles) of x, y, z, rhw per quad, on a grid.
+std::vector<float> QuadVertices()
+{
+    std::vector<float> arrVertices;
+    for (int i = 0; i < QUADS; ++i) {
+        const float x = float(i % 100) * 2.5f, y = float(i / 100) * 2.5f;
+        const float arrQuad[6][2] = {{x, y}, {x + 2, y}, {x, y + 2}, {x, y + 2}, {x + 2, y}, {x + 2, y + 2}};
+        for (const auto& corner : arrQuad)
+            arrVertices.insert(arrVertices.end(), {corner[0], corner[1], 0.5f, 1.0f});
+    }
+    return arrVertices;
+}
+
+template <bool BATCHED>
+void BM_GlQuads(benchmark::State& state)
+{
+    CGlSession session;
+    if (!session.IsReady()) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    const std::vector<float> arrVertices = QuadVertices();
+    for (auto _ : state) {
+        pInterface->BeginScene();
+        pInterface->SetFVF(GFXFVF_XYZRHW);
+        if (BATCHED) {
+            pInterface->GetDevice()->DrawPrimitiveUP(GFXPT_TRIANGLELIST, 2 * QUADS, arrVertices.data(), 16);
+        } else {
+            for (int i = 0; i < QUADS; ++i)
+                pInterface->DrawPrimitiveUP(GFXPT_TRIANGLELIST, 2, arrVertices.data() + size_t(i) * 24, 16);
+        }
+        pInterface->EndScene();
+        pInterface->Present();
+    }
+    state.SetItemsProcessed(state.iterations() * QUADS);
+}
+
+BENCHMARK(BM_DirectStateSets);
+BENCHMARK(BM_CachedStateSets);
+BENCHMARK(BM_GlQuads<true>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlQuads<false>)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv, "direct or batched vs engine",
+                                   {{"state sets: direct / cached", "BM_DirectStateSets", "BM_CachedStateSets"},
+                                    {"10000 quads: one draw / one wrapped draw each", "BM_GlQuads<true>",
+                                     "BM_GlQuads<false>"}});
+}
