@@ -30,8 +30,10 @@ out vec4 t2;
 void main()
 {
     float w = aPosition.w != 0.0 ? 1.0 / aPosition.w : 1.0;
-    vec2 ndc = vec2((aPosition.x + 0.5) / uTarget.x * 2.0 - 1.0,
-                    uTarget.z * (1.0 - (aPosition.y + 0.5) / uTarget.y * 2.0));
+    // Pixel centres sit on whole coordinates; the slight pull up and left makes a centre that lies on an
+    // edge belong to the left and top edges only, whichever way the target is turned.
+    vec2 p = aPosition.xy + vec2(0.5 - 1.0 / 128.0);
+    vec2 ndc = vec2(p.x / uTarget.x * 2.0 - 1.0, uTarget.z * (1.0 - p.y / uTarget.y * 2.0));
     gl_Position = vec4(ndc, aPosition.z * 2.0 - 1.0, 1.0) * w;
     vColor = aColor;
     t0 = vec4(aTex0, 0.0, 1.0);

@@ -244,8 +244,10 @@ void c_D3DINTERFACE::InitEngine()
         pSelf->m_pDevice->SetTextureStageState(nStage, GFXTSS_TEXCOORDINDEX, nStage);
     }
     for (EDeviceModule eModule : {MODULE_SHADER_MANAGER, MODULE_FONTS, MODULE_USER_INTERFACE, MODULE_RENDERER,
-                                  MODULE_MESH_MANAGER, MODULE_WATER, MODULE_PARTICLES})
+                                  MODULE_MESH_MANAGER, MODULE_WATER})
         RunModule(eModule, &SDeviceModuleHooks::pfnInit);
+    pSelf->CalibrateScreenQuads();
+    RunModule(MODULE_PARTICLES, &SDeviceModuleHooks::pfnInit);
     s_bTexturesNeedReload = 0;
 }
 

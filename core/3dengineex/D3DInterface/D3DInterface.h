@@ -15,7 +15,6 @@
 #include "platform/thread/CriticalSection.h"
 
 #include <atomic>
-#include <initializer_list>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -167,8 +166,20 @@ public:
     void ReleaseShaderCaches();
     int DrawTexturedQuad(c_D3DTEXTURE* pTexture, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
                          float v1, uint32_t nColor, int bForceBlend, int nFilter, int bWrap, int bFar);
+    int DrawDepthQuad(c_D3DTEXTURE* pTexture, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+                      float v1, uint32_t nColor, int bForceBlend, int nFilter, int bWrap, float fZ, float fRhw);
+    // arrUv0, arrUv1: u0, v0, u1, v1 of the base and the overlay.
     int DrawTwoTextureQuad(c_D3DTEXTURE* pBase, c_D3DTEXTURE* pOverlay, float x0, float y0, float x1, float y1,
                            const float arrUv0[4], const float arrUv1[4], uint32_t nColor, int nFilter, int bWrap);
+    int DrawThreeTextureQuad(c_D3DTEXTURE* pBase, c_D3DTEXTURE* pMask1, c_D3DTEXTURE* pMask2, float x0, float y0,
+                             float x1, float y1, const float arrUv[3][4], int nFilter);
+    // Vertices in the order top-left, top-right, bottom-left, bottom-right; the caller's two triangles.
+    int DrawFreeQuad(const float arrUv[4][2], const float arrPoints[4][2], c_D3DTEXTURE* pTexture,
+                     const uint16_t arrIndices[6]);
+    int DrawCalibrationQuad(c_D3DTEXTURE* pTexture, float x0, float y0, float x1, float y1, float u0, float v0,
+                            float u1, float v1, uint32_t nColor, int nFilter);
+    // Finds the quad offsets of g_fQuadCalibration on this device (once, at engine start).
+    void CalibrateScreenQuads();
     void ApplyAnisotropy();
     void ResetAnisotropy();
 
@@ -201,10 +212,27 @@ private:
     GfxResult WrapDraw(bool bPointerDraw, GfxResult (*pfnDraw)(CGfxDevice&, const void*), const void* pArgs,
                        uint32_t nPrimitives);
     CGfxShader* EndShaderText(std::vector<SShaderCacheRecord*>& arrCache, bool bPixel);
-    void SetQuadStates(uint32_t nZFunc, bool bBlend, int nFilter, uint32_t nFilterStages, int bWrap);
-    void SetQuadShader(std::initializer_list<const char*> lines, c_D3DTEXTURE* const* pTextures, int nStages,
+    struct SQuadStates {
+        bool bZTest;
+        uint32_t nZFunc;
+        bool bBlend;
+        int nFilter;             // 1 point, 2 and 3 linear, else left as it is
+        uint32_t nFilterStages;  // bit per stage the filter applies to
+        uint32_t nAddress;       // stage 0
+    };
+    struct SQuadRect {
+        float x0, y0, x1, y1, u0, v0, u1, v1;
+    };
+    void SetQuadStates(const SQuadStates& states);
+    // Binds the textures to stages 0..2 and sets the shader of the lines (after the declarations of the
+    // stages) with the colour in c0.
+    void SetQuadShader(const char* const* pLines, int nLines, c_D3DTEXTURE* const* pTextures, int nStages,
                        uint32_t nColor);
-    void DrawQuadVertices(const float* pVertices, int nTexcoords);
+    void SetTexturedOrColouredShader(c_D3DTEXTURE* pTexture, uint32_t nColor);
+    void DrawOneTextureQuad(const SQuadRect& rect, float z, float rhw);
+    void DrawQuadVertices(const float* pVertices, int nTexcoords, const uint16_t* pIndices);
+    // Draws the calibration image into the current target.
+    void DrawCalibrationImage(c_D3DTEXTURE* pTest, int nWidth, int nHeight);
 
     std::vector<SShaderCacheRecord*> m_arrVertexShaderCache;
     std::vector<SShaderCacheRecord*> m_arrPixelShaderCache;
