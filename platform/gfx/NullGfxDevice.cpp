@@ -15,6 +15,12 @@ int CNullGfxDevice::CountCalls(EGfxCall eCall) const
                              [eCall](const SGfxCall& call) { return call.eCall == eCall; }));
 }
 
+bool CNullGfxDevice::CheckMultisample(uint32_t, uint32_t nType, uint32_t& nQualityLevels) const
+{
+    nQualityLevels = nType <= m_nMaxMultisample ? 3 : 0;
+    return nType <= m_nMaxMultisample;
+}
+
 void CNullGfxDevice::FailNext(EGfxCall eCall, GfxResult nResult)
 {
     m_arrFailNext[size_t(eCall)] = nResult;

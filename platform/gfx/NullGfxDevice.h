@@ -45,6 +45,10 @@ public:
     void SetResetResult(GfxResult nResult) { m_nResetResult = nResult; }
     // The next call of the kind returns nResult (and changes nothing).
     void FailNext(EGfxCall eCall, GfxResult nResult);
+    // Capabilities to report, and the highest multisample type accepted (4 by default).
+    void SetCaps(const SGfxCaps& caps) { m_caps = caps; }
+    void SetMaxMultisample(uint32_t nType) { m_nMaxMultisample = nType; }
+    bool CheckMultisample(uint32_t nFormat, uint32_t nType, uint32_t& nQualityLevels) const override;
     // Presents no faster than one per interval (0: no pacing).
     void SetPresentInterval(std::chrono::microseconds interval) { m_presentInterval = interval; }
 
@@ -99,6 +103,7 @@ private:
     GfxResult m_nResetResult = GFX_OK;
     uint64_t m_nPrimitives = 0;
     bool m_bRecording = true;
+    uint32_t m_nMaxMultisample = 4;
     std::chrono::microseconds m_presentInterval{0};
     std::chrono::steady_clock::time_point m_lastPresent;
 };

@@ -171,6 +171,8 @@ bool c_D3DINTERFACE::CreateDevice(void* hWnd)
             break;
         }
     }
+    // The device was made before the multisample choice; it takes the final parameters now.
+    m_pDevice->Reset(m_presentParams);
     m_caps = m_pDevice->GetCaps();
     return true;
 }

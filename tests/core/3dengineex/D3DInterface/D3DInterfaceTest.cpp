@@ -136,4 +136,92 @@ TEST_F(CInterfaceTest, AnisotropyOtherThanOneIsSetBack)
     EXPECT_EQ(s_nMaxAnisotropy, 1);
 }
 
+SGfxCaps s_caps;
+uint32_t s_nMaxMultisample = 4;
+
+class CInterfaceCreateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        s_caps = CNullGfxDevice(SGfxPresentParams()).GetCaps();
+        s_nMaxMultisample = 4;
+        SetGfxDeviceFactory([](void*, const SGfxPresentParams& params) -> CGfxDevice* {
+            auto* pDevice = new CNullGfxDevice(params);
+            pDevice->SetCaps(s_caps);
+            pDevice->SetMaxMultisample(s_nMaxMultisample);
+            return pDevice;
+        });
+        InitEngineSettings();
+    }
+    void TearDown() override
+    {
+        c_D3DINTERFACE::Destroy();
+        SetGfxDeviceFactory(nullptr);
+        FreeEngineSettings();
+        s_nMultisampleType = 0;
+    }
+    int Create() { return c_D3DINTERFACE::Create(&m_nWindow, 320, 200, 0); }
+
+    CErrorCapture m_errors;
+    int m_nWindow = 0;
+};
+
+TEST_F(CInterfaceCreateTest, DevicesThatLackAFeatureAreRefused)
+{
+    const struct {
+        void (*pfnBreak)(SGfxCaps&);
+        const char* szMessage;
+    } arrCases[] = {
+        {[](SGfxCaps& c) { c.nNumSimultaneousRTs = 0; }, "Rendertargets not supported !"},
+        {[](SGfxCaps& c) { c.nMaxSimultaneousTextures = 4; }, "Need at least 8 texture stages !"},
+        {[](SGfxCaps& c) { c.nMaxTextureWidth = 256; }, "Need at least 512x512 textures support !"},
+        {[](SGfxCaps& c) { c.fMaxPointSize = 1.0f; }, "Point sprites size not supported !"},
+        {[](SGfxCaps& c) { c.nVertexShaderVersion = 0x101; }, "Need vertex shaders 2.0 support !"},
+        {[](SGfxCaps& c) { c.nPixelShaderVersion = 0x104; }, "Need pixel shaders 2.0 support !"},
+    };
+    const SGfxCaps good = s_caps;
+    for (const auto& c : arrCases) {
+        s_caps = good;
+        c.pfnBreak(s_caps);
+        m_errors.Clear();
+        EXPECT_EQ(Create(), 0) << c.szMessage;
+        EXPECT_TRUE(m_errors.Contains(c.szMessage)) << c.szMessage;
+        c_D3DINTERFACE::Destroy();
+    }
+    EXPECT_EQ(c_D3DINTERFACE::Create(nullptr, 320, 200, 0), 0);
+}
+
+TEST_F(CInterfaceCreateTest, MultisampleTypeIsLoweredToWhatTheDeviceTakes)
+{
+    s_nMultisampleType = 8;
+    ASSERT_EQ(Create(), 1);
+    EXPECT_EQ(s_nMultisampleType, 4);
+    const SGfxPresentParams& params = GetD3DInterface()->GetDevice()->GetPresentParams();
+    EXPECT_EQ(params.nMultisampleType, 4u);
+    EXPECT_EQ(params.nMultisampleQuality, 2u);
+    EXPECT_FALSE(params.nFlags & GFXPRESENTFLAG_LOCKABLE_BACKBUFFER);
+
+    s_nMaxMultisample = 0;
+    ASSERT_EQ(Create(), 1);
+    EXPECT_EQ(s_nMultisampleType, 0);
+    EXPECT_TRUE(GetD3DInterface()->GetDevice()->GetPresentParams().nFlags & GFXPRESENTFLAG_LOCKABLE_BACKBUFFER);
+}
+
+TEST_F(CDeviceLossTest, DefaultPoolTexturesAreRebuiltAfterAReset)
+{
+    c_D3DTEXTURE* pTarget = m_pInterface->CreateRenderTarget(16, 8, GFXFMT_A8R8G8B8, 1, 0);
+    c_D3DTEXTURE* pManaged = m_pInterface->CreateRenderTarget(16, 8, GFXFMT_A8R8G8B8, 0, 0);
+    CGfxTexture* pManagedTexture = pManaged->m_pTexture;
+    m_pDevice->LoseDevice();
+    m_pInterface->FrameUpdate(0);
+    EXPECT_EQ(pTarget->m_pTexture, nullptr);
+    EXPECT_EQ(pTarget->m_pSurface, nullptr);
+    EXPECT_EQ(pManaged->m_pTexture, pManagedTexture);
+    m_pDevice->ResetPossible();
+    m_pInterface->FrameUpdate(1);
+    ASSERT_NE(pTarget->m_pTexture, nullptr);
+    EXPECT_NE(pTarget->m_pSurface, nullptr);
+    EXPECT_EQ(pTarget->m_nWidth, 16);
+}
+
 } // namespace
