@@ -402,28 +402,42 @@ const char* GetD3DErrorName(GfxResult nResult)
     }
 }
 
-uint32_t GetTextureAverageColor(const char* szName)
+namespace {
+
+// A texture file's top level as a system-memory A8R8G8B8 texture with nSkip DDS levels dropped; null
+// when the file is missing or does not decode (reported with bReport).
+CGfxTexture* LoadSampleTexture(const char* szName, uint32_t nSkip, bool bReport)
 {
     const CSStringA strPath = GetTexturePathString(szName);
     int nSize = 0;
     void* pData = ReadTextureFile(strPath.GetText(), nSize, true);
     if (!pData) {
         LogMissingTexture(strPath.GetText());
-        return 0;
+        return nullptr;
     }
     CGfxDevice* pDevice = Device();
     CGfxTexture* pTexture = nullptr;
     GfxResult nResult = GFXERR_INVALIDCALL;
     if (pDevice) {
         SInterfaceLock lock;
-        nResult = CreateTextureFromFileInMemory(*pDevice, pData, nSize, 1, 0, GFXFMT_A8R8G8B8, GFXPOOL_SYSTEMMEM, 4,
+        nResult = CreateTextureFromFileInMemory(*pDevice, pData, nSize, 1, 0, GFXFMT_A8R8G8B8, GFXPOOL_SYSTEMMEM, nSkip,
                                                 nullptr, &pTexture);
     }
     FreeFileBuffer(pData, true);
-    if (nResult != GFX_OK) {
+    if (nResult != GFX_OK && bReport)
         REPORT_ERROR("Failed to load texture [%s] with error [%s]!", strPath.GetText(), GetD3DErrorName(nResult));
+    return nResult == GFX_OK ? pTexture : nullptr;
+}
+
+} // namespace
+
+int s_nSampleTextureSkip = 6;
+
+uint32_t GetTextureAverageColor(const char* szName)
+{
+    CGfxTexture* pTexture = LoadSampleTexture(szName, 4, true);
+    if (!pTexture)
         return 0;
-    }
     SGfxLockedRect locked;
     uint32_t nColor = 0;
     if (pTexture->LockRect(0, locked, nullptr, 0) == GFX_OK) {
@@ -442,4 +456,23 @@ uint32_t GetTextureAverageColor(const char* szName)
     }
     pTexture->Release();
     return nColor;
+}
+
+void SampleTexture64(const char* szName, uint32_t* pOutput)
+{
+    CGfxTexture* pTexture = LoadSampleTexture(szName, uint32_t(std::clamp(s_nSampleTextureSkip, 0, 16)), false);
+    if (!pTexture)
+        return;
+    SGfxLockedRect locked;
+    if (pTexture->LockRect(0, locked, nullptr, 0) == GFX_OK) {
+        const SGfxSurfaceDesc desc = pTexture->Level(0)->GetDesc();
+        for (uint32_t y = 0; y < 64; ++y)
+            for (uint32_t x = 0; x < 64; ++x)
+                std::memcpy(pOutput + y * 64 + x,
+                            static_cast<const uint8_t*>(locked.pBits) + size_t(y % desc.nHeight) * locked.nPitch +
+                                (x % desc.nWidth) * 4,
+                            4);
+        pTexture->UnlockRect(0);
+    }
+    pTexture->Release();
 }

@@ -79,6 +79,10 @@ const char* GetD3DFormatName(uint32_t nFormat);
 const char* GetD3DErrorName(GfxResult nResult);
 // Average colour 0x00RRGGBB of a texture file's top level (sums in 64 bits); 0 on failure.
 uint32_t GetTextureAverageColor(const char* szName);
+// The top-left 64 x 64 texels of a texture file (repeated when smaller), s_nSampleTextureSkip DDS levels
+// down; nothing is written on failure.
+void SampleTexture64(const char* szName, uint32_t* pOutput);
+extern int s_nSampleTextureSkip;
 // Reads a whole resource file into a scratch buffer (bSecond: the second one); null when it cannot be
 // opened. The caller frees the block with FreeFileBuffer.
 void* ReadTextureFile(const char* szPath, int& nSize, bool bSecond);

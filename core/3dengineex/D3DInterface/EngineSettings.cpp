@@ -1,5 +1,6 @@
 #include "3dengineex/D3DInterface/EngineSettings.h"
 
+#include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/EngineMessages.h"
 #include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/ConsoleCmd.h"
@@ -155,7 +156,7 @@ void UpdateMargins()
 
 bool RegisterEngineSettingsConsoleEntries()
 {
-    CConsoleCmd cmds[16];
+    CConsoleCmd cmds[17];
     cmds[0].InitIntVar("Engine.MaxAnisotrophy", &s_nMaxAnisotropy);
     cmds[1].InitIntVar("Engine.NoBufferDraws", &s_bNoBufferDraws);
     cmds[2].InitIntVar("Engine.NoPointerDraws", &s_bNoPointerDraws);
@@ -172,6 +173,7 @@ bool RegisterEngineSettingsConsoleEntries()
     cmds[13].InitFloatVar("Engine.DistantLandRange", &s_fDistantLandRange);
     cmds[14].InitFloatVar("Engine.FarDepth", &s_fFarDepth);
     cmds[15].InitFloatVar("Engine.ToneBrightness", &s_arrToneValues[4]);
+    cmds[16].InitIntVar("Engine.SampleTextureSkip", &s_nSampleTextureSkip);
     return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
 }
 

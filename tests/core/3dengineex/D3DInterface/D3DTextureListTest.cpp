@@ -1,6 +1,10 @@
 #include "TextureFixture.h"
 
 #include "3dengineex/D3DInterface/D3DCubemap.h"
+#include "enginecore/ResourceSystem/FileManager.h"
+
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -97,6 +101,42 @@ TEST_F(CTextureListTest, AverageColourOfALargeTexture)
     Write("WHITE.DDS", MakeDds(2048, 0xFFFFFFFF));
     // 2048 x 2048 x 255 passes 32 bits; the quality skip of 4 levels still leaves 128 x 128 texels.
     EXPECT_EQ(GetTextureAverageColor("WHITE.DDS"), 0xFFFFFFu);
+}
+
+TEST_F(CTextureListTest, ScreenshotTakesTheFirstFreeNumber)
+{
+    const std::string strUser = m_dir.File("user");
+    std::filesystem::create_directories(strUser);
+    for (const char* szTaken : {"SCREEN_0000.BMP", "SCREEN_0001.BMP"})
+        std::ofstream(strUser + "/" + szTaken) << "x";
+    CFileManager::Mount(m_dir.Path().string().c_str(), strUser.c_str(), nullptr);
+    m_pInterface->Clear(GFXCLEAR_TARGET, 0xFF204060);
+    m_pInterface->RequestScreenshot();
+    m_pInterface->PresentFrame();
+    CFileManager::Unmount();
+    std::ifstream file(strUser + "/SCREEN_0002.BMP", std::ios::binary);
+    const std::string strData((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(strData.size(), 54u + 64 * 3 * 32);  // the back buffer only, 24-bit rows
+    EXPECT_EQ(uint8_t(strData[54]), 0x60);
+    EXPECT_EQ(uint8_t(strData[55]), 0x40);
+    EXPECT_EQ(uint8_t(strData[56]), 0x20);
+}
+
+TEST_F(CTextureListTest, PixelFilesFollowTheExtension)
+{
+    const uint32_t arrPixels[4] = {0xFF010203, 0xFF040506, 0xFF070809, 0xFF0A0B0C};
+    const struct {
+        const char* szName;
+        std::string strMagic;
+    } arrCases[] = {{"a.TgA", std::string("\0\0\2", 3)}, {"b.bmp", "BM"}, {"noextension", "DDS "}};
+    for (const auto& c : arrCases) {
+        const std::string strPath = m_dir.File(c.szName);
+        m_pInterface->SavePixelsToFile(strPath.c_str(), 2, 2, arrPixels);
+        std::ifstream file(strPath, std::ios::binary);
+        const std::string strData((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        ASSERT_GE(strData.size(), 18u) << c.szName;
+        EXPECT_EQ(strData.compare(0, c.strMagic.size(), c.strMagic), 0) << c.szName;
+    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
 
+#include <cstring>
+
 namespace {
 
 using CTextureTest = CTextureFolderTest;
@@ -66,6 +68,30 @@ TEST_F(CTextureTest, TexelSizesAndPixelCopiesByFormat)
     pTexture->m_nFormat = GFXFMT_DXT1;
     EXPECT_EQ(pTexture->GetTexelSize(), 4);
     EXPECT_TRUE(m_errors.Contains("Unknown texel size !"));
+}
+
+TEST_F(CTextureTest, SixtyFourSampleRepeatsASmallTexture)
+{
+    // 32 x 16: left half red, right half blue, bottom row green; no levels to skip.
+    std::vector<uint8_t> arrFile = MakeDds(32, 0, 1);
+    arrFile[12] = 16;
+    arrFile.resize(128 + 32 * 16 * 4);
+    for (uint32_t y = 0; y < 16; ++y)
+        for (uint32_t x = 0; x < 32; ++x) {
+            const uint32_t nColor = y == 15 ? 0xFF00FF00 : x < 16 ? 0xFFFF0000 : 0xFF0000FF;
+            std::memcpy(&arrFile[128 + (y * 32 + x) * 4], &nColor, 4);
+        }
+    Write("SMALL.DDS", arrFile);
+    std::vector<uint32_t> arrSample(64 * 64, 0);
+    SampleTexture64("SMALL.DDS", arrSample.data());
+    EXPECT_EQ(arrSample[0], 0xFFFF0000u);
+    EXPECT_EQ(arrSample[16], 0xFF0000FFu);
+    EXPECT_EQ(arrSample[32], 0xFFFF0000u);   // repeats across
+    EXPECT_EQ(arrSample[31 * 64], 0xFF00FF00u);  // and down
+    EXPECT_EQ(arrSample[63 * 64 + 48], 0xFF00FF00u);
+    std::vector<uint32_t> arrUntouched(64 * 64, 7);
+    SampleTexture64("NONE.DDS", arrUntouched.data());
+    EXPECT_EQ(arrUntouched[0], 7u);
 }
 
 TEST(D3DFormatNames, NamesForMessages)
