@@ -1,3 +1,4 @@
+#include "GlInterfaceFixture.h"
 #include "NullInterfaceFixture.h"
 
 #include "3dengineex/D3DInterface/D3DTexture.h"
@@ -5,11 +6,7 @@
 #include "common/TempDir.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/ResourceSystem/ImageReader.h"
-#include "platform/gfx/GlGfxDevice.h"
-#include "platform/window/AppWindow.h"
-#include "platform/window/VideoSystem.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -18,6 +15,7 @@
 namespace {
 
 using CBuiltInShaderTest = CNullInterfaceTest;
+using CGlQuadTest = CGlInterfaceTest;
 
 CGfxShader* BuildShader(c_D3DINTERFACE& owner, std::initializer_list<const char*> lines)
 {
@@ -78,42 +76,6 @@ TEST_F(CBuiltInShaderTest, QuadsBlendByTextureFormatAndWaitForLoading)
     m_pInterface->EndScene();
 }
 
-// ---- real pixels on OpenGL ----
-
-class CGlQuadTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (!StartVideo())
-            GTEST_SKIP() << "no video driver";
-        if (!m_window.Create(64, 32, false))
-            GTEST_SKIP() << "no window";
-        SetGfxDeviceFactory([](void* hWnd, const SGfxPresentParams& params) {
-            std::string strReason;
-            return CreateGlGfxDevice(static_cast<SDL_Window*>(hWnd), params, strReason);
-        });
-        InitEngineSettings();
-        if (!c_D3DINTERFACE::Create(m_window.GetSdlWindow(), 64, 32, 0))
-            GTEST_SKIP() << "no OpenGL 3.3 context on this machine";
-        m_pInterface = GetD3DInterface();
-    }
-    void TearDown() override
-    {
-        c_D3DINTERFACE::Destroy();
-        SetGfxDeviceFactory(nullptr);
-        FreeEngineSettings();
-        m_window.Destroy();
-        StopVideo();
-    }
-
-    CErrorCapture m_errors;
-    CTempDir m_dir;
-    CAppWindow m_window;
-    c_D3DINTERFACE* m_pInterface = nullptr;
-};
-
 TEST_F(CGlQuadTest, ClearedAndTexturedQuadsReachTheScreenshot)
 {
     c_D3DTEXTURE* pTexture = m_pInterface->CreateRenderTarget(2, 2, GFXFMT_A8R8G8B8, 0, 1);
@@ -155,14 +117,6 @@ TEST_F(CGlQuadTest, ClearedAndTexturedQuadsReachTheScreenshot)
     }
     ThreadFree(pPixels);
     EXPECT_TRUE(m_errors.Reports().empty());
-}
-
-// Reads the back buffer into 32-bit pixels.
-std::vector<uint32_t> ReadBackBuffer(c_D3DINTERFACE& owner)
-{
-    std::vector<uint32_t> arrPixels(size_t(owner.m_nWidth) * owner.m_nHeight);
-    EXPECT_EQ(owner.CaptureScreen(owner.m_nHeight - 1, owner.m_nWidth - 1, arrPixels.data()), 1);
-    return arrPixels;
 }
 
 TEST_F(CGlQuadTest, CalibratedQuadsCopyTexelsExactly)

@@ -1,9 +1,11 @@
+#include "GlInterfaceFixture.h"
 #include "TextureFixture.h"
 
 #include "3dengineex/D3DInterface/D3DCubemap.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 
 #include <iterator>
+#include <thread>
 #include <string>
 
 namespace {
@@ -137,6 +139,36 @@ TEST_F(CTextureListTest, PixelFilesFollowTheExtension)
         ASSERT_GE(strData.size(), 18u) << c.szName;
         EXPECT_EQ(strData.compare(0, c.strMagic.size(), c.strMagic), 0) << c.szName;
     }
+}
+
+TEST_F(CGlInterfaceTest, TexturesMadeOnALoaderThreadDrawOnTheContextThread)
+{
+    // A 2 x 2 BMP (24-bit, rows bottom first, padded to 4 bytes): top row red and green.
+    const uint8_t arrBmp[] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0,
+                              24, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                              255, 0, 0, 0, 0, 255, 0, 0,     // bottom row: blue, red
+                              0, 0, 255, 0, 255, 0, 0, 0};    // top row: red, green
+    c_D3DTEXTURE* pTexture = nullptr;
+    std::thread loader([&] { pTexture = m_pInterface->LoadTextureFromMemory(arrBmp, int(sizeof(arrBmp))); });
+    loader.join();
+    ASSERT_NE(pTexture, nullptr);
+    ASSERT_NE(pTexture->m_pTexture, nullptr);
+
+    m_pInterface->Clear(GFXCLEAR_TARGET, 0);
+    m_pInterface->BeginScene();
+    m_pInterface->DrawTexturedQuad(pTexture, 0, 0, 32, 32, 0, 0, 1, 1, 0xFFFFFFFF, 0, 1, 0, 0);
+    m_pInterface->EndScene();
+    const std::vector<uint32_t> arrPixels = ReadBackBuffer(*m_pInterface);
+    EXPECT_EQ(arrPixels[8 * 64 + 8] & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(arrPixels[8 * 64 + 24] & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(arrPixels[24 * 64 + 8] & 0xFFFFFF, 0x0000FFu);
+
+    // Released on another thread: its GL texture goes at the context thread's next call.
+    std::thread releaser([&] { m_pInterface->ReleaseTexture(pTexture, 0); });
+    releaser.join();
+    m_pInterface->Clear(GFXCLEAR_TARGET, 0);
+    EXPECT_TRUE(m_pInterface->GetTextureList().empty());
+    EXPECT_TRUE(m_errors.Reports().empty());
 }
 
 } // namespace
