@@ -94,40 +94,80 @@ constexpr int GFX_SAMPLERS = 8;
 constexpr int GFX_STREAMS = 2;
 constexpr int GFX_VS_CONSTANTS = 256;
 
-enum : uint32_t { GFXTEXF_NONE = 0, GFXTEXF_POINT = 1, GFXTEXF_LINEAR = 2, GFXTEXF_ANISOTROPIC = 3 };
-enum : uint32_t { GFXTADDRESS_WRAP = 1, GFXTADDRESS_MIRROR = 2, GFXTADDRESS_CLAMP = 3 };
-enum : uint32_t {
-    GFXCMP_NEVER = 1, GFXCMP_LESS, GFXCMP_EQUAL, GFXCMP_LESSEQUAL, GFXCMP_GREATER, GFXCMP_NOTEQUAL,
-    GFXCMP_GREATEREQUAL, GFXCMP_ALWAYS
-};
-enum : uint32_t {
-    GFXBLEND_ZERO = 1, GFXBLEND_ONE, GFXBLEND_SRCCOLOR, GFXBLEND_INVSRCCOLOR, GFXBLEND_SRCALPHA,
-    GFXBLEND_INVSRCALPHA, GFXBLEND_DESTALPHA, GFXBLEND_INVDESTALPHA, GFXBLEND_DESTCOLOR, GFXBLEND_INVDESTCOLOR
-};
-enum : uint32_t { GFXCULL_NONE = 1, GFXCULL_CW = 2, GFXCULL_CCW = 3 };
-enum : uint32_t { GFXTSS_TEXCOORDINDEX = 11, GFXTSS_TEXTURETRANSFORMFLAGS = 24 };
+// Texture filters of the sampler states.
+constexpr uint32_t GFXTEXF_NONE = 0;
+constexpr uint32_t GFXTEXF_POINT = 1;
+constexpr uint32_t GFXTEXF_LINEAR = 2;
+constexpr uint32_t GFXTEXF_ANISOTROPIC = 3;
+
+// Texture address modes.
+constexpr uint32_t GFXTADDRESS_WRAP = 1;
+constexpr uint32_t GFXTADDRESS_MIRROR = 2;
+constexpr uint32_t GFXTADDRESS_CLAMP = 3;
+
+// Compare functions (depth, alpha).
+constexpr uint32_t GFXCMP_NEVER = 1;
+constexpr uint32_t GFXCMP_LESS = 2;
+constexpr uint32_t GFXCMP_EQUAL = 3;
+constexpr uint32_t GFXCMP_LESSEQUAL = 4;
+constexpr uint32_t GFXCMP_GREATER = 5;
+constexpr uint32_t GFXCMP_NOTEQUAL = 6;
+constexpr uint32_t GFXCMP_GREATEREQUAL = 7;
+constexpr uint32_t GFXCMP_ALWAYS = 8;
+
+// Blend factors.
+constexpr uint32_t GFXBLEND_ZERO = 1;
+constexpr uint32_t GFXBLEND_ONE = 2;
+constexpr uint32_t GFXBLEND_SRCCOLOR = 3;
+constexpr uint32_t GFXBLEND_INVSRCCOLOR = 4;
+constexpr uint32_t GFXBLEND_SRCALPHA = 5;
+constexpr uint32_t GFXBLEND_INVSRCALPHA = 6;
+constexpr uint32_t GFXBLEND_DESTALPHA = 7;
+constexpr uint32_t GFXBLEND_INVDESTALPHA = 8;
+constexpr uint32_t GFXBLEND_DESTCOLOR = 9;
+constexpr uint32_t GFXBLEND_INVDESTCOLOR = 10;
+
+// Cull modes.
+constexpr uint32_t GFXCULL_NONE = 1;
+constexpr uint32_t GFXCULL_CW = 2;
+constexpr uint32_t GFXCULL_CCW = 3;
+
+// Texture stage states.
+constexpr uint32_t GFXTSS_TEXCOORDINDEX = 11;
+constexpr uint32_t GFXTSS_TEXTURETRANSFORMFLAGS = 24;
 
 // Flexible vertex formats: the layouts the device understands without a declaration.
-enum : uint32_t {
-    GFXFVF_XYZ = 0x002,
-    GFXFVF_XYZRHW = 0x004,
-    GFXFVF_DIFFUSE = 0x040,
-    GFXFVF_TEX1 = 0x100,
-    GFXFVF_TEX2 = 0x200,
-    GFXFVF_TEX3 = 0x300,
-    GFXFVF_TEXCOUNT_MASK = 0xF00,
-    GFXFVF_TEXCOUNT_SHIFT = 8,
-};
+constexpr uint32_t GFXFVF_XYZ = 0x002;
+constexpr uint32_t GFXFVF_XYZRHW = 0x004;
+constexpr uint32_t GFXFVF_DIFFUSE = 0x040;
+constexpr uint32_t GFXFVF_TEX1 = 0x100;
+constexpr uint32_t GFXFVF_TEX2 = 0x200;
+constexpr uint32_t GFXFVF_TEX3 = 0x300;
+constexpr uint32_t GFXFVF_TEXCOUNT_MASK = 0xF00;
+constexpr uint32_t GFXFVF_TEXCOUNT_SHIFT = 8;
 
 enum EGfxPrimitive : uint32_t {
     GFXPT_POINTLIST = 1, GFXPT_LINELIST, GFXPT_LINESTRIP, GFXPT_TRIANGLELIST, GFXPT_TRIANGLESTRIP, GFXPT_TRIANGLEFAN
 };
 
-enum : uint32_t { GFXUSAGE_RENDERTARGET = 0x1, GFXUSAGE_DEPTHSTENCIL = 0x2, GFXUSAGE_DYNAMIC = 0x200 };
+// Resource usages.
+constexpr uint32_t GFXUSAGE_RENDERTARGET = 0x1;
+constexpr uint32_t GFXUSAGE_DEPTHSTENCIL = 0x2;
+constexpr uint32_t GFXUSAGE_DYNAMIC = 0x200;
 enum EGfxPool : uint32_t { GFXPOOL_DEFAULT = 0, GFXPOOL_MANAGED = 1, GFXPOOL_SYSTEMMEM = 2, GFXPOOL_SCRATCH = 3 };
-enum : uint32_t { GFXLOCK_READONLY = 0x10, GFXLOCK_DISCARD = 0x2000, GFXLOCK_NO_DIRTY_UPDATE = 0x8000 };
-enum : uint32_t { GFXCLEAR_TARGET = 0x1, GFXCLEAR_ZBUFFER = 0x2, GFXCLEAR_STENCIL = 0x4 };
-enum : uint32_t { GFXCAPS2_FULLSCREENGAMMA = 0x20000 };
+
+// Lock flags.
+constexpr uint32_t GFXLOCK_READONLY = 0x10;
+constexpr uint32_t GFXLOCK_DISCARD = 0x2000;
+constexpr uint32_t GFXLOCK_NO_DIRTY_UPDATE = 0x8000;
+
+// Clear flags.
+constexpr uint32_t GFXCLEAR_TARGET = 0x1;
+constexpr uint32_t GFXCLEAR_ZBUFFER = 0x2;
+constexpr uint32_t GFXCLEAR_STENCIL = 0x4;
+
+// Capability bits.
+constexpr uint32_t GFXCAPS2_FULLSCREENGAMMA = 0x20000;
 
 struct SGfxRect {
     int32_t nLeft, nTop, nRight, nBottom;
@@ -175,7 +215,10 @@ struct SGfxPresentParams {
     uint32_t nDepthStencilFormat = GFXFMT_D24S8;
     uint32_t nFlags = 0;
 };
-enum : uint32_t { GFXPRESENTFLAG_LOCKABLE_BACKBUFFER = 0x1, GFXPRESENTFLAG_DISCARD_DEPTHSTENCIL = 0x2 };
+
+// Present flags.
+constexpr uint32_t GFXPRESENTFLAG_LOCKABLE_BACKBUFFER = 0x1;
+constexpr uint32_t GFXPRESENTFLAG_DISCARD_DEPTHSTENCIL = 0x2;
 
 // One element of a vertex declaration.
 struct SGfxVertexElement {

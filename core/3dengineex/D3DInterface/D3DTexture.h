@@ -7,21 +7,19 @@
 
 #include <atomic>
 
-enum : uint32_t {
-    TEXTURE_QUALITY_SKIP = 0x1,
-    TEXTURE_TERRAIN = 0x2,
-    TEXTURE_FULL_MIPS = 0x4,
-    TEXTURE_DDS_FORMAT = 0x8,
-    TEXTURE_RENDER_TARGET = 0x10,
-    TEXTURE_DYNAMIC = 0x20,
-    TEXTURE_CREATED = 0x40,
-    TEXTURE_DEFAULT_POOL = 0x80,
-    TEXTURE_DEPTH = 0x100,
-    TEXTURE_BUMP = 0x200,
-    TEXTURE_FILM = 0x400,
-    TEXTURE_SEQUENCE = 0x800,
-    TEXTURE_DEPTH_SURFACE = 0x1000,
-};
+constexpr uint32_t TEXTURE_QUALITY_SKIP = 0x1;
+constexpr uint32_t TEXTURE_TERRAIN = 0x2;
+constexpr uint32_t TEXTURE_FULL_MIPS = 0x4;
+constexpr uint32_t TEXTURE_DDS_FORMAT = 0x8;
+constexpr uint32_t TEXTURE_RENDER_TARGET = 0x10;
+constexpr uint32_t TEXTURE_DYNAMIC = 0x20;
+constexpr uint32_t TEXTURE_CREATED = 0x40;
+constexpr uint32_t TEXTURE_DEFAULT_POOL = 0x80;
+constexpr uint32_t TEXTURE_DEPTH = 0x100;
+constexpr uint32_t TEXTURE_BUMP = 0x200;
+constexpr uint32_t TEXTURE_FILM = 0x400;
+constexpr uint32_t TEXTURE_SEQUENCE = 0x800;
+constexpr uint32_t TEXTURE_DEPTH_SURFACE = 0x1000;
 
 class c_D3DTEXTURE {
 public:
