@@ -42,16 +42,19 @@ void main()
 }
 )";
 
-// Texture times diffuse, the device's stage without a pixel shader.
-const char* const FIXED_FRAGMENT_SHADER = R"(#version 330 core
+// Texture times diffuse, the device's stage without a pixel shader (the alpha test follows the header).
+const char* const FIXED_FRAGMENT_HEADER = R"(#version 330 core
 uniform sampler2D s0;
 uniform int uTextured;
 in vec4 vColor;
 in vec4 t0;
 out vec4 oC0;
-void main()
+)";
+const char* const FIXED_FRAGMENT_MAIN = R"(void main()
 {
     oC0 = uTextured != 0 ? texture(s0, t0.xy) * vColor : vColor;
+    if (!AlphaPasses(oC0.a))
+        discard;
 }
 )";
 
@@ -187,6 +190,12 @@ public:
     bool Init(const SGfxPresentParams& params, std::string& strReason);
 
     const char* GetName() const override { return "opengl"; }
+    // The back buffer is drawn without multisampling.
+    bool CheckMultisample(uint32_t, uint32_t nType, uint32_t& nQualityLevels) const override
+    {
+        nQualityLevels = nType == 0 ? 1 : 0;
+        return nType == 0;
+    }
     GfxResult Reset(const SGfxPresentParams& params) override;
     GfxResult Present() override;
     GfxResult Clear(uint32_t nFlags, uint32_t nColor, float fZ, uint32_t nStencil) override;
@@ -247,7 +256,8 @@ bool CGlGfxDevice::Init(const SGfxPresentParams& params, std::string& strReason)
     m_caps.nMaxTextureWidth = m_caps.nMaxTextureHeight = uint32_t(nMaxSize);
     m_nVertexShader = CompileShader(GL_VERTEX_SHADER, VERTEX_SHADER, strReason);
     std::string strError;
-    const GLuint nFixed = CompileShader(GL_FRAGMENT_SHADER, FIXED_FRAGMENT_SHADER, strError);
+    const std::string strFixed = std::string(FIXED_FRAGMENT_HEADER) + ALPHA_TEST_GLSL + FIXED_FRAGMENT_MAIN;
+    const GLuint nFixed = CompileShader(GL_FRAGMENT_SHADER, strFixed.c_str(), strError);
     if (!m_nVertexShader || !nFixed) {
         strReason = "cannot compile the device's shaders: " + strReason + strError;
         return false;
@@ -518,6 +528,9 @@ GLuint CGlGfxDevice::ProgramForDraw()
     const SGfxSurfaceDesc& target = m_pRenderTarget->GetDesc();
     glUniform3f(glGetUniformLocation(nProgram, "uTarget"), float(target.nWidth), float(target.nHeight),
                 IsBackBufferTarget() ? 1.0f : -1.0f);
+    const uint32_t* pRs = m_state.arrRenderStates;
+    glUniform1i(glGetUniformLocation(nProgram, "uAlphaFunc"), pRs[GFXRS_ALPHATESTENABLE] ? GLint(pRs[GFXRS_ALPHAFUNC]) : 0);
+    glUniform1f(glGetUniformLocation(nProgram, "uAlphaRef"), float(pRs[GFXRS_ALPHAREF] & 255) / 255.0f);
     if (pShader) {
         const GLint nConstants = glGetUniformLocation(nProgram, "c");
         if (nConstants >= 0)

@@ -7,6 +7,23 @@
 #include <sstream>
 #include <vector>
 
+const char* const ALPHA_TEST_GLSL = R"(uniform int uAlphaFunc;  // 0: no alpha test, else the compare function 1..8
+uniform float uAlphaRef;
+bool AlphaPasses(float a)
+{
+    switch (uAlphaFunc) {
+    case 1: return false;
+    case 2: return a < uAlphaRef;
+    case 3: return a == uAlphaRef;
+    case 4: return a <= uAlphaRef;
+    case 5: return a > uAlphaRef;
+    case 6: return a != uAlphaRef;
+    case 7: return a >= uAlphaRef;
+    default: return true;
+    }
+}
+)";
+
 namespace {
 
 constexpr int MAX_TEMPS = 32;
@@ -261,6 +278,7 @@ std::string CPixelTranslator::Finish() const
     for (int i = 0; i < MAX_REGISTER_INDEX; ++i)
         glsl << "in vec4 t" << i << ";\n";
     glsl << "out vec4 oC0;\n";
+    glsl << ALPHA_TEST_GLSL;
     glsl << "void main()\n{\n";
     for (const auto& [nIndex, strValue] : m_mapDefined)
         glsl << "    const vec4 d" << nIndex << " = " << strValue << ";\n";
@@ -269,6 +287,7 @@ std::string CPixelTranslator::Finish() const
             glsl << "    vec4 r" << i << " = vec4(0.0);\n";
     glsl << "    oC0 = vec4(0.0);\n";
     glsl << m_body.str();
+    glsl << "    if (!AlphaPasses(oC0.a))\n        discard;\n";
     glsl << "}\n";
     return glsl.str();
 }

@@ -16,5 +16,9 @@ struct SShaderTranslation {
     std::string strGlsl;     // fragment shader (#version 330 core), pixel shaders only
 };
 
+// The alpha test every translated shader ends with (uniforms uAlphaFunc, uAlphaRef; function AlphaPasses),
+// for the device's own fragment shaders too.
+extern const char* const ALPHA_TEST_GLSL;
+
 // Translates the text; false with a reason (line number and what was wrong) in strError.
 bool TranslateShaderAsm(const std::string& strText, SShaderTranslation& result, std::string& strError);

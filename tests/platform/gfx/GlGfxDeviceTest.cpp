@@ -1,0 +1,147 @@
+#include "platform/gfx/GlGfxDevice.h"
+
+#include "platform/window/AppWindow.h"
+#include "platform/window/VideoSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr uint32_t WIDTH = 32;
+constexpr uint32_t HEIGHT = 16;
+
+struct SColoredVertex {
+    float x, y, z, rhw;
+    uint32_t nColor;
+};
+
+struct STexturedVertex {
+    float x, y, z, rhw, u, v;
+};
+
+class CGlDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (!StartVideo() || !m_window.Create(int(WIDTH), int(HEIGHT), false))
+            GTEST_SKIP() << "no video driver or window";
+        SGfxPresentParams params;
+        params.nWidth = WIDTH;
+        params.nHeight = HEIGHT;
+        std::string strReason;
+        m_pDevice.reset(CreateGlGfxDevice(m_window.GetSdlWindow(), params, strReason));
+        if (!m_pDevice)
+            GTEST_SKIP() << "no OpenGL 3.3 context: " << strReason;
+        m_pDevice->SetRenderState(GFXRS_CULLMODE, GFXCULL_NONE);
+        m_pDevice->SetRenderState(GFXRS_ZENABLE, 0);
+    }
+    void TearDown() override
+    {
+        m_pDevice.reset();
+        m_window.Destroy();
+        StopVideo();
+    }
+    // The colour (0xRRGGBB) of a pixel of a surface.
+    static uint32_t Pixel(CGfxSurface& surface, uint32_t x, uint32_t y)
+    {
+        SGfxLockedRect locked;
+        EXPECT_EQ(surface.LockRect(locked, nullptr, GFXLOCK_READONLY), GFX_OK);
+        uint32_t nPixel = 0;
+        std::memcpy(&nPixel, static_cast<const uint8_t*>(locked.pBits) + y * uint32_t(locked.nPitch) + x * 4, 4);
+        surface.UnlockRect();
+        return nPixel & 0xFFFFFF;
+    }
+    uint32_t BackBufferPixel(uint32_t x, uint32_t y)
+    {
+        CGfxSurface* pBackBuffer = nullptr;
+        m_pDevice->GetBackBuffer(&pBackBuffer);
+        const uint32_t nPixel = Pixel(*pBackBuffer, x, y);
+        pBackBuffer->Release();
+        return nPixel;
+    }
+    void DrawColoredRect(float x0, float y0, float x1, float y1, uint32_t nColor)
+    {
+        const SColoredVertex arrQuad[4] = {{x0, y0, 0.5f, 1, nColor}, {x1, y0, 0.5f, 1, nColor},
+                                           {x0, y1, 0.5f, 1, nColor}, {x1, y1, 0.5f, 1, nColor}};
+        m_pDevice->SetFVF(GFXFVF_XYZRHW | GFXFVF_DIFFUSE);
+        EXPECT_EQ(m_pDevice->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, arrQuad, sizeof(SColoredVertex)), GFX_OK);
+    }
+
+    CAppWindow m_window;
+    std::unique_ptr<CGfxDevice> m_pDevice;
+};
+
+TEST_F(CGlDeviceTest, AlphaTestDiscardsAsTheStatesSay)
+{
+    m_pDevice->Clear(GFXCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    m_pDevice->BeginScene();
+    m_pDevice->SetRenderState(GFXRS_ALPHATESTENABLE, 1);
+    m_pDevice->SetRenderState(GFXRS_ALPHAFUNC, GFXCMP_GREATER);
+    m_pDevice->SetRenderState(GFXRS_ALPHAREF, 0x80);
+    DrawColoredRect(0, 0, 16, 16, 0x40FF0000);   // alpha below the reference: discarded
+    DrawColoredRect(16, 0, 32, 16, 0xC000FF00);  // above: drawn
+    m_pDevice->EndScene();
+    EXPECT_EQ(BackBufferPixel(8, 8), 0x000000u);
+    EXPECT_EQ(BackBufferPixel(24, 8), 0x00FF00u);
+}
+
+TEST_F(CGlDeviceTest, TextureTargetsAreSampledTheRightWayUp)
+{
+    CGfxTexture* pTarget = nullptr;
+    ASSERT_EQ(m_pDevice->CreateTexture(16, 16, 1, GFXUSAGE_RENDERTARGET, GFXFMT_A8R8G8B8, GFXPOOL_DEFAULT, &pTarget),
+              GFX_OK);
+    CGfxSurface* pBackBuffer = nullptr;
+    m_pDevice->GetRenderTarget(0, &pBackBuffer);
+    // Into the texture: red on top, blue below.
+    ASSERT_EQ(m_pDevice->SetRenderTarget(0, pTarget->Level(0)), GFX_OK);
+    m_pDevice->BeginScene();
+    m_pDevice->Clear(GFXCLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
+    DrawColoredRect(0, 0, 16, 8, 0xFFFF0000);
+    EXPECT_EQ(Pixel(*pTarget->Level(0), 4, 2), 0xFF0000u);
+    EXPECT_EQ(Pixel(*pTarget->Level(0), 4, 12), 0x0000FFu);
+    // Then onto the back buffer, whole.
+    m_pDevice->SetRenderTarget(0, pBackBuffer);
+    m_pDevice->SetTexture(0, pTarget);
+    const STexturedVertex arrQuad[4] = {{0, 0, 0.5f, 1, 0, 0}, {16, 0, 0.5f, 1, 1, 0}, {0, 16, 0.5f, 1, 0, 1},
+                                        {16, 16, 0.5f, 1, 1, 1}};
+    m_pDevice->SetFVF(GFXFVF_XYZRHW | GFXFVF_TEX1);
+    m_pDevice->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, arrQuad, sizeof(STexturedVertex));
+    m_pDevice->EndScene();
+    EXPECT_EQ(BackBufferPixel(4, 2), 0xFF0000u);
+    EXPECT_EQ(BackBufferPixel(4, 12), 0x0000FFu);
+    m_pDevice->SetTexture(0, nullptr);
+    pBackBuffer->Release();
+    pTarget->Release();
+}
+
+TEST_F(CGlDeviceTest, CompressedTexturesDrawDecoded)
+{
+    CGfxTexture* pTexture = nullptr;
+    ASSERT_EQ(m_pDevice->CreateTexture(4, 4, 1, 0, GFXFMT_DXT1, GFXPOOL_MANAGED, &pTexture), GFX_OK);
+    SGfxLockedRect locked;
+    ASSERT_EQ(pTexture->LockRect(0, locked, nullptr, 0), GFX_OK);
+    const uint8_t arrBlock[8] = {0xE0, 0x07, 0xE0, 0x07, 0, 0, 0, 0};  // all green
+    std::memcpy(locked.pBits, arrBlock, sizeof(arrBlock));
+    pTexture->UnlockRect(0);
+    m_pDevice->Clear(GFXCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    m_pDevice->BeginScene();
+    m_pDevice->SetTexture(0, pTexture);
+    const STexturedVertex arrQuad[4] = {{0, 0, 0.5f, 1, 0, 0}, {8, 0, 0.5f, 1, 1, 0}, {0, 8, 0.5f, 1, 0, 1},
+                                        {8, 8, 0.5f, 1, 1, 1}};
+    m_pDevice->SetFVF(GFXFVF_XYZRHW | GFXFVF_TEX1);
+    m_pDevice->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, arrQuad, sizeof(STexturedVertex));
+    m_pDevice->EndScene();
+    EXPECT_EQ(BackBufferPixel(4, 4), 0x00FF00u);
+    EXPECT_EQ(BackBufferPixel(12, 4), 0x000000u);
+    m_pDevice->SetTexture(0, nullptr);
+    pTexture->Release();
+}
+
+} // namespace
