@@ -18,6 +18,8 @@ public:
 
     // Short name of the backend ("null", "opengl").
     virtual const char* GetName() const = 0;
+    // What draws: the backend and, for GL, the driver's version and renderer.
+    virtual std::string GetDescription() const { return GetName(); }
     const SGfxCaps& GetCaps() const { return m_caps; }
     // True when the format can be used for a texture with that usage (render target, depth stencil).
     virtual bool CheckTextureFormat(uint32_t nUsage, uint32_t nFormat) const;

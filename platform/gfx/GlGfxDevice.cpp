@@ -190,6 +190,12 @@ public:
     bool Init(const SGfxPresentParams& params, std::string& strReason);
 
     const char* GetName() const override { return "opengl"; }
+    std::string GetDescription() const override
+    {
+        const auto* szVersion = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        const auto* szRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        return std::string("OpenGL ") + (szVersion ? szVersion : "?") + " on " + (szRenderer ? szRenderer : "?");
+    }
     // The back buffer is drawn without multisampling.
     bool CheckMultisample(uint32_t, uint32_t nType, uint32_t& nQualityLevels) const override
     {

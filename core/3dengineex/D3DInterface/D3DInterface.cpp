@@ -52,8 +52,10 @@ void SetGfxDeviceFactory(GfxDeviceFactory pfnFactory)
 CGfxDevice* CreateDefaultGfxDevice(void* hWnd, const SGfxPresentParams& params)
 {
     std::string strReason;
-    if (CGfxDevice* pDevice = CreateGlGfxDevice(static_cast<SDL_Window*>(hWnd), params, strReason))
+    if (CGfxDevice* pDevice = CreateGlGfxDevice(static_cast<SDL_Window*>(hWnd), params, strReason)) {
+        std::printf("Quellmoor: drawing with %s.\n", pDevice->GetDescription().c_str());
         return pDevice;
+    }
     std::printf("Quellmoor: no OpenGL context (%s); drawing on the null render device.\n", strReason.c_str());
     auto* pNull = new CNullGfxDevice(params);
     pNull->SetRecording(false);
