@@ -31,21 +31,22 @@ bool ReadShaderFile(const char* szPath, std::string& strText, const char* szKind
     return true;
 }
 
-CGfxShader* CreateShader(CGfxDevice* pDevice, const std::string& strText, bool bPixel, const char* szAssembleError,
-                         const char* szCreateError, const char* szPath)
+// Assembles and creates a shader; szPath names the file it came from, null for a text.
+CGfxShader* CreateShader(CGfxDevice* pDevice, const std::string& strText, bool bPixel, const char* szPath)
 {
+    const char* szKind = bPixel ? "pixel" : "vertex";
     CGfxShader* pShader = nullptr;
-    const GfxResult nResult = bPixel ? pDevice->CreatePixelShader(strText, &pShader)
-                                     : pDevice->CreateVertexShader(strText, &pShader);
-    if (nResult == GFXERR_INVALIDCALL) {
-        REPORT_ERROR(szAssembleError, szPath);
-        return nullptr;
-    }
-    if (nResult != GFX_OK) {
-        REPORT_ERROR(szCreateError, szPath);
-        return nullptr;
-    }
-    return pShader;
+    const GfxResult nResult = !pDevice ? GFXERR_NOTAVAILABLE
+                              : bPixel ? pDevice->CreatePixelShader(strText, &pShader)
+                                       : pDevice->CreateVertexShader(strText, &pShader);
+    if (nResult == GFX_OK)
+        return pShader;
+    const char* szStep = nResult == GFXERR_INVALIDCALL ? "assemble" : "create";
+    if (szPath)
+        REPORT_ERROR("Cannot %s %s shader from file [%s] !", szStep, szKind, szPath);
+    else
+        REPORT_ERROR("Cannot %s %s shader from string !", szStep, szKind);
+    return nullptr;
 }
 
 } // namespace
@@ -58,8 +59,7 @@ CGfxShader* c_D3DINTERFACE::LoadPixelShader(const char* szName)
     std::string strText;
     if (!ReadShaderFile(szPath, strText, "pixel"))
         return nullptr;
-    return CreateShader(m_pDevice, strText, true, "Cannot assemble pixel shader from file [%s] !",
-                        "Cannot create pixel shader from file [%s] !", szPath);
+    return CreateShader(m_pDevice, strText, true, szPath);
 }
 
 CGfxShader* c_D3DINTERFACE::LoadVertexShader(const char* szName)
@@ -70,20 +70,17 @@ CGfxShader* c_D3DINTERFACE::LoadVertexShader(const char* szName)
     std::string strText;
     if (!ReadShaderFile(szPath, strText, "vertex"))
         return nullptr;
-    return CreateShader(m_pDevice, strText, false, "Cannot assemble vertex shader from file [%s] !",
-                        "Cannot create vertex shader from file [%s] !", szPath);
+    return CreateShader(m_pDevice, strText, false, szPath);
 }
 
 CGfxShader* c_D3DINTERFACE::CreatePixelShaderFromText(const char* szText)
 {
-    return CreateShader(m_pDevice, szText ? szText : "", true, "Cannot assemble pixel shader from string !%s",
-                        "Cannot create pixel shader from string !%s", "");
+    return CreateShader(m_pDevice, szText ? szText : "", true, nullptr);
 }
 
 CGfxShader* c_D3DINTERFACE::CreateVertexShaderFromText(const char* szText)
 {
-    return CreateShader(m_pDevice, szText ? szText : "", false, "Cannot assemble vertex shader from string !%s",
-                        "Cannot create vertex shader from string !%s", "");
+    return CreateShader(m_pDevice, szText ? szText : "", false, nullptr);
 }
 
 void c_D3DINTERFACE::BeginShaderText()

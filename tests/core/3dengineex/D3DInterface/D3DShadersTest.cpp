@@ -1,5 +1,6 @@
 #include "GlInterfaceFixture.h"
 #include "NullInterfaceFixture.h"
+#include "TextureFixture.h"
 
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/TextureFile.h"
@@ -51,6 +52,35 @@ TEST_F(CBuiltInShaderTest, EmptyOrUntranslatableTextIsReported)
     m_errors.Clear();
     EXPECT_EQ(BuildShader(*m_pInterface, {"ps_2_0", "frobnicate r0"}), nullptr);
     EXPECT_TRUE(m_errors.Reports().empty());
+}
+
+using CShaderFileTest = CTextureFolderTest;
+
+TEST_F(CShaderFileTest, ShaderFilesFromTheShaderFolders)
+{
+    std::filesystem::create_directories(m_dir.Path() / "efx" / "ps");
+    std::ofstream(m_dir.File("efx/ps/tint.psh")) << "ps_2_0\nmov oC0, c0\n";
+    std::ofstream(m_dir.File("efx/ps/broken.psh")) << "ps_2_0\nnonsense\n";
+    std::ofstream(m_dir.File("efx/ps/empty.psh"));
+    CGfxShader* pShader = m_pInterface->LoadPixelShader("tint.psh");
+    ASSERT_NE(pShader, nullptr);
+    EXPECT_TRUE(pShader->IsPixelShader());
+    pShader->Release();
+    const std::string strFolder = m_dir.File("efx/ps/");
+    const struct {
+        const char* szName;
+        std::string strReport;
+    } arrCases[] = {
+        {"missing.psh", "Cannot assemble pixel shader from file [" + strFolder + "missing.psh] (cannot open file) !"},
+        {"broken.psh", "Cannot assemble pixel shader from file [" + strFolder + "broken.psh] !"},
+        {"empty.psh", ""},
+    };
+    for (const auto& c : arrCases) {
+        m_errors.Clear();
+        EXPECT_EQ(m_pInterface->LoadPixelShader(c.szName), nullptr) << c.szName;
+        ASSERT_EQ(m_errors.Count(), 1u) << c.szName;
+        EXPECT_EQ(m_errors.Reports()[0], c.strReport);
+    }
 }
 
 TEST_F(CBuiltInShaderTest, QuadsBlendByTextureFormatAndWaitForLoading)
