@@ -152,7 +152,7 @@ public:
     const std::vector<c_D3DTEXTURE*>& GetTextureList() const { return m_arrTextures; }
     const std::vector<c_D3DCUBEMAP*>& GetCubeMapList() const { return m_arrCubeMaps; }
 
-    // ---- built-in shaders and screen quads (D3DShaders.cpp, D3DScreenQuads.cpp) ----
+    // ---- built-in shaders and screen quads (D3DShaders.cpp, D3DScreenQuads.cpp, D3DQuadCalibration.cpp) ----
     CGfxShader* LoadPixelShader(const char* szName);
     CGfxShader* LoadVertexShader(const char* szName);
     CGfxShader* CreatePixelShaderFromText(const char* szText);
@@ -198,7 +198,6 @@ public:
     CCriticalSection m_csShaders;
 
 private:
-    friend class CD3DInterfaceAccess;
     c_D3DINTERFACE() = default;
     ~c_D3DINTERFACE() = default;
     bool CreateDevice(void* hWnd);
