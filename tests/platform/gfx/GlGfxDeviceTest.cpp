@@ -3,6 +3,8 @@
 #include "platform/window/AppWindow.h"
 #include "platform/window/VideoSystem.h"
 
+#include "common/GlTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -28,6 +30,8 @@ class CGlDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        if (const char* szReason = GlTestSkipReason())
+            GTEST_SKIP() << szReason;
         if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
         if (!StartVideo() || !m_window.Create(int(WIDTH), int(HEIGHT), false))

@@ -9,6 +9,8 @@
 #include "platform/window/AppWindow.h"
 #include "platform/window/VideoSystem.h"
 
+#include "common/GlTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,6 +21,8 @@ class CGlInterfaceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        if (const char* szReason = GlTestSkipReason())
+            GTEST_SKIP() << szReason;
         if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
         if (!StartVideo())
