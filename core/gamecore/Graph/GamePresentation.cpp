@@ -5,6 +5,8 @@
 #include "gamecore/App/DebugText.h"
 #include "platform/window/AppWindow.h"
 
+#include <string>
+
 int s_nStartupWidth = 1024;
 int s_nStartupHeight = 768;
 int s_bStartupFullScreen = 0;
@@ -15,6 +17,16 @@ int s_bRendererInputReleased = 0;
 namespace {
 
 int s_nRenderedFrames = 0;
+
+// The engine's data folders lie under the file system's first data folder (known once it is mounted);
+// names built on it map back to file-system names.
+void ApplyEngineDataRoot()
+{
+    std::string strRoot = CFileManager::GetDataFolder().GetText();
+    while (!strRoot.empty() && (strRoot.back() == '\\' || strRoot.back() == '/'))
+        strRoot.pop_back();
+    SetEngineDataPaths(strRoot.c_str());
+}
 CTranslator::CDialogLines s_arrConversationLines;
 
 } // namespace
@@ -34,7 +46,7 @@ bool CreateRenderDevice(CAppWindow* pWindow, int nWidth, int nHeight, int bFullS
     if (nWidth <= 0 || nHeight <= 0)
         return false;
     InitEngineSettings();
-    SetEngineDataPaths(CFileManager::GetDataFolder().GetText());
+    ApplyEngineDataRoot();
     if (!c_D3DINTERFACE::Create(pWindow ? pWindow->GetSdlWindow() : nullptr, nWidth, nHeight, bFullScreen)) {
         c_D3DINTERFACE::Destroy();
         return false;
@@ -63,6 +75,7 @@ int IsRenderDeviceLost()
 
 void InitEngineSubsystems(int)
 {
+    ApplyEngineDataRoot();
     DebugTextInit();
 }
 
