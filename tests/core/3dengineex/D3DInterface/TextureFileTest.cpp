@@ -53,10 +53,11 @@ TEST_F(CTextureFileTest, PngThroughTheDecoderWithAGeneratedChain)
 TEST_F(CTextureFileTest, CompressedDdsSkipsLevelsAndConverts)
 {
     // 8 x 8 DXT1 with 4 levels, every block one colour per level: red, green, blue, white.
-    std::vector<uint8_t> arrFile = MakeDds(8, 0, 1);
-    arrFile.resize(128);
-    arrFile[28] = 4;                      // levels
-    std::memcpy(&arrFile[80], "\x04\0\0\0DXT1", 8);  // fourCC pixel format
+    SDdsLayout layout;
+    layout.nWidth = layout.nHeight = 8;
+    layout.nLevels = 4;
+    layout.nFourCC = GFXFMT_DXT1;
+    std::vector<uint8_t> arrFile = BuildDdsHeader(layout);
     const uint16_t arrColors[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
     const int arrBlocks[4] = {4, 1, 1, 1};
     for (int nLevel = 0; nLevel < 4; ++nLevel) {

@@ -5,6 +5,7 @@
 
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "common/TempDir.h"
+#include "tools/lib/DdsWriter.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -12,37 +13,16 @@
 #include <vector>
 
 
-inline void Put32(std::vector<uint8_t>& arrFile, uint32_t v)
+// A 32-bit square DDS of one colour, nTruncate bytes cut from its end.
+inline std::vector<uint8_t> MakeDds(uint32_t nEdge, uint32_t nColor, uint32_t nLevels = 1, bool bCube = false,
+                                    size_t nTruncate = 0)
 {
-    for (int i = 0; i < 4; ++i)
-        arrFile.push_back(uint8_t(v >> (8 * i)));
-}
-
-// An uncompressed 32-bit DDS of one colour; nDeclaredLevels goes into the header as it is, and
-// nTruncate bytes are cut from the end.
-inline std::vector<uint8_t> MakeDds(uint32_t nEdge, uint32_t nColor, uint32_t nDeclaredLevels = 1, bool bCube = false,
-                             size_t nTruncate = 0)
-{
-    std::vector<uint8_t> arrFile = {'D', 'D', 'S', ' '};
-    Put32(arrFile, 124);
-    Put32(arrFile, 0x2100F);
-    Put32(arrFile, nEdge);
-    Put32(arrFile, nEdge);
-    Put32(arrFile, nEdge * 4);
-    Put32(arrFile, 0);
-    Put32(arrFile, nDeclaredLevels);
-    for (int i = 0; i < 11; ++i)
-        Put32(arrFile, 0);
-    for (uint32_t v : {32u, 0x41u, 0u, 32u, 0xFF0000u, 0xFF00u, 0xFFu, 0xFF000000u})
-        Put32(arrFile, v);
-    Put32(arrFile, 0x1000);
-    Put32(arrFile, bCube ? 0xFE00 : 0);
-    for (int i = 0; i < 3; ++i)
-        Put32(arrFile, 0);
-    for (int nFace = 0; nFace < (bCube ? 6 : 1); ++nFace)
-        for (uint32_t nLevel = 0, nSize = nEdge; nLevel < nDeclaredLevels; ++nLevel, nSize = std::max(1u, nSize / 2))
-            for (uint32_t i = 0; i < nSize * nSize; ++i)
-                Put32(arrFile, nColor);
+    SDdsLayout layout;
+    layout.nWidth = layout.nHeight = nEdge;
+    layout.nLevels = std::min(nLevels, 32u);
+    layout.bCube = bCube;
+    std::vector<uint8_t> arrFile = BuildSolidDds(layout, nColor);
+    arrFile[28] = uint8_t(nLevels);  // the level count as declared, even an absurd one
     arrFile.resize(arrFile.size() - nTruncate);
     return arrFile;
 }
