@@ -207,7 +207,7 @@ bool c_D3DINTERFACE::CheckDeviceCaps()
     s_bExtendedPixelProfile = m_caps.nPixelShaderVersion >= 0x201 ? 1 : 0;
     // HDR needs a blendable half-float target; a device with a 10-bit target and no depth textures takes
     // that one instead.
-    std::copy(HDR_TONE_VALUES, HDR_TONE_VALUES + 5, s_arrToneValues);
+    std::copy(s_arrHdrToneValues, s_arrHdrToneValues + 5, s_arrToneValues);
     s_bHdr = 1;
     s_nHdrFormat = GFXFMT_A16B16G16R16F;
     if (!s_bHardwareDepthTexture && m_pDevice->CheckTextureFormat(GFXUSAGE_RENDERTARGET, GFXFMT_A2R10G10B10)) {

@@ -84,8 +84,8 @@ float s_fFarDepth = 0.93f;
 float s_fSunAzimuth = 0.0f;
 float s_fSunElevation = 0.0f;
 
-const float HDR_TONE_VALUES[5] = {1.3f, 1.1f, 0.0f, 0.0f, 0.14f};
-const float STANDARD_TONE_VALUES[5] = {1.3f, 1.0f, 0.0f, 0.0f, 0.15f};
+float s_arrHdrToneValues[5] = {1.3f, 1.1f, 0.0f, 0.0f, 0.14f};
+float s_arrStandardToneValues[5] = {1.3f, 1.0f, 0.0f, 0.0f, 0.15f};
 float s_arrToneValues[5] = {2.0f, 1.1f, 0.0f, 1.0f, 1.0f};
 float s_arrBaseOrientation[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
 
@@ -156,7 +156,7 @@ void UpdateMargins()
 
 bool RegisterEngineSettingsConsoleEntries()
 {
-    CConsoleCmd cmds[17];
+    CConsoleCmd cmds[16];
     cmds[0].InitIntVar("Engine.MaxAnisotrophy", &s_nMaxAnisotropy);
     cmds[1].InitIntVar("Engine.NoBufferDraws", &s_bNoBufferDraws);
     cmds[2].InitIntVar("Engine.NoPointerDraws", &s_bNoPointerDraws);
@@ -172,8 +172,7 @@ bool RegisterEngineSettingsConsoleEntries()
     cmds[12].InitFloatVar("Engine.FarDetailDistance", &s_fFarDetailDistance);
     cmds[13].InitFloatVar("Engine.DistantLandRange", &s_fDistantLandRange);
     cmds[14].InitFloatVar("Engine.FarDepth", &s_fFarDepth);
-    cmds[15].InitFloatVar("Engine.ToneBrightness", &s_arrToneValues[4]);
-    cmds[16].InitIntVar("Engine.SampleTextureSkip", &s_nSampleTextureSkip);
+    cmds[15].InitIntVar("Engine.SampleTextureSkip", &s_nSampleTextureSkip);
     return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
 }
 
@@ -322,7 +321,7 @@ void ApplyQualityPresetLow()
 
 void ApplyStandardRangeSettings()
 {
-    CopyTones(STANDARD_TONE_VALUES);
+    CopyTones(s_arrStandardToneValues);
 }
 
 void SetViewDistance(float fOption)
@@ -362,7 +361,7 @@ void SetQualityLevel(int nLevel)
 
 void UpdateEngineSettings()
 {
-    CopyTones(s_bHdr ? HDR_TONE_VALUES : STANDARD_TONE_VALUES);
+    CopyTones(s_bHdr ? s_arrHdrToneValues : s_arrStandardToneValues);
     s_fViewDistance = std::clamp(s_fViewDistance, 600.0f, 2500.0f);
     const float s = s_fViewDistance * (1.0f / 1200.0f);
     if (std::fabs(s - s_fLastViewScale) > 0.0001f) {

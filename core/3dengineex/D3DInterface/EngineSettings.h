@@ -73,10 +73,11 @@ extern int s_bNoBufferDraws;   // the buffer draws refuse to draw
 extern int s_bNoPointerDraws;  // the user-pointer draws refuse to draw
 extern float s_fFarDepth;      // depth range of the depth quads (0.93)
 
-// Tone values of the post-processing: the active set and the two it is chosen from.
+// Tone values of the post-processing: the active set and the two it is chosen from (the settings code
+// writes the fifth value of both).
 extern float s_arrToneValues[5];
-extern const float HDR_TONE_VALUES[5];
-extern const float STANDARD_TONE_VALUES[5];
+extern float s_arrHdrToneValues[5];
+extern float s_arrStandardToneValues[5];
 
 // Row-major, row vectors: a point (x, y, z) becomes (-x, z, y).
 extern float s_arrBaseOrientation[4][4];

@@ -33,7 +33,11 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     // scripts
     "Script.TextToCallback", "Script.TextToDebugger", "Script.TimeLimit",
     // 3D engine
-    "Engine.IOStatistics",
+    "Engine.IOStatistics", "Engine.MaxAnisotrophy", "Engine.NoBufferDraws", "Engine.NoPointerDraws",
+    "Engine.DynamicShadows", "Engine.DynamicLights", "Engine.ObjectShadows", "Engine.PartialPrecision",
+    "Engine.NoPreshader", "Engine.ShaderPreload", "Engine.ObjectReflections", "Engine.ViewDistance",
+    "Engine.NearDetailDistance", "Engine.FarDetailDistance", "Engine.DistantLandRange", "Engine.FarDepth",
+    "Engine.SampleTextureSkip",
     // physics
     "Physics.DrawOutlines", "Physics.DrawSimulationGeometry", "Physics.GridSize",
 };
