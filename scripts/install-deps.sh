@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev gcc-multilib
   libbullet-dev
   libepoxy-dev libstb-dev libgl1-mesa-dri libegl1 libegl-mesa0
+  libopenal-dev libvorbis-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
 )
 
 missing=()

@@ -1,7 +1,10 @@
 // quellmoor_demodata: writes the binary files of the demo data set into a data folder: the parameter
 // file "Parameters/Quellmoor.par", the mesh parameters "Parameters/MeshParams.dat", the English
-// language file "Language/English.lan" and two adjoining levels "Levels/West.lnd" and "Levels/East.lnd".
+// language file "Language/English.lan", two adjoining levels "Levels/West.lnd" and "Levels/East.lnd",
+// the sound banks in "XACT/Win/" and the film "Videos/Intro.avi" with its subtitles.
 //   quellmoor_demodata datafolder
+#include "tools/lib/DemoSoundBanks.h"
+#include "tools/lib/DemoVideo.h"
 #include "tools/lib/LanguageFileWriter.h"
 #include "tools/lib/LevelWriter.h"
 #include "tools/lib/MeshParamsWriter.h"
@@ -107,6 +110,11 @@ int main(int argc, char** argv)
     }
     if (!WriteDemoLevels(folder)) {
         std::fprintf(stderr, "quellmoor_demodata: cannot write the demo levels\n");
+        return 1;
+    }
+    std::string strError;
+    if (!WriteDemoSoundBanks(folder.string().c_str(), strError) || !WriteDemoVideo(folder.string().c_str(), strError)) {
+        std::fprintf(stderr, "quellmoor_demodata: cannot write %s\n", strError.c_str());
         return 1;
     }
     return 0;

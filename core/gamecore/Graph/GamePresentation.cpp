@@ -3,6 +3,7 @@
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "gamecore/App/DebugText.h"
+#include "gamecore/Sound/GameSound.h"
 #include "platform/window/AppWindow.h"
 
 #include <string>
@@ -121,6 +122,7 @@ int IsFullScreen()
 
 void RenderGameFrame()
 {
+    GetGameSound().UpdateFrame();
     c_D3DINTERFACE* pInterface = GetD3DInterface();
     if (!pInterface)
         return;

@@ -40,6 +40,16 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Engine.SampleTextureSkip",
     // physics
     "Physics.DrawOutlines", "Physics.DrawSimulationGeometry", "Physics.GridSize",
+    // sound engine, game sound, ambience and audio capture
+    "Sound.ChannelRadius", "Sound.CurveDistanceScaler", "Sound.FramesBetween3D", "Sound.FreezeListener",
+    "Sound.DistanceMargin", "Sound.PumpOnThread", "Sound.FrameUpdate", "Sound.PumpSleep", "Sound.ReloadEnvironments",
+    "Sound.ForceEnvironment", "Sound.DistanceLog", "Sound.Verbose", "Sound.ConversationMusicPercent",
+    "Sound.SpeakerLevels", "Sound.ListenerInterpolation", "Sound.Play", "Sound.OutdoorEnvironment",
+    "Sound.InteriorEnvironment", "Sound.AmbienceFadeIn", "Sound.AmbienceFadeOut", "Sound.Ambience2OffsetX",
+    "Sound.Ambience2OffsetY", "Sound.Ambience2OffsetZ", "Sound.Ambience1OffsetX", "Sound.Ambience1OffsetY",
+    "Sound.Ambience1OffsetZ", "Sound.Ambience2HouseScale", "Sound.Ambience1HouseScale", "Capture.Audio",
+    "Capture.AudioPreferVirtualCable", "Capture.AudioRate", "Capture.AudioBits", "Capture.AudioChannels",
+    "Capture.AudioStart", "Capture.AudioStop",
 };
 
 TEST(GameConsoleRegistration, EveryNameOfTheGameIsRegisteredOnce)

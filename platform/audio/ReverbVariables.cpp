@@ -1,0 +1,26 @@
+#include "platform/audio/ReverbVariables.h"
+
+const SReverbVariable REVERB_VARIABLES[REVERB_VARIABLE_COUNT] = {
+    {"MSREVERB_ReflectionsDelay", "EAX_REFLECTIONSDELAY", 20, 0, 300},
+    {"MSREVERB_ReverbDelay", "EAX_REVERBDELAY", 40, 0, 85},
+    {"MSREVERB_PositionLeft", "EAX_POSITIONLEFT", 6, 0, 30},
+    {"MSREVERB_PositionRight", "EAX_POSITIONRIGHT", 6, 0, 30},
+    {"MSREVERB_PositionLeftMatrix", "EAX_POSITIONLEFTMATRIX", 27, 0, 30},
+    {"MSREVERB_PositionRightMatrix", "EAX_POSITIONRIGHTMATRIX", 27, 0, 30},
+    {"MSREVERB_EarlyDiffusion", "EAX_EARLYDIFFUSION", 15, 0, 15},
+    {"MSREVERB_LateDiffusion", "EAX_LATEDIFFUSION", 15, 0, 15},
+    {"MSREVERB_LowEQGain", "EAX_LOWEQGAIN", 8, 0, 12},
+    {"MSREVERB_LowEQCutoff", "EAX_LOWEQCUTOFF", 4, 0, 9},
+    {"MSREVERB_HighEQGain", "EAX_HIGHEQGAIN", 7, 0, 8},
+    {"MSREVERB_HighEQCutoff", "EAX_HIGHEQCUTOFF", 6, 0, 14},
+    {"MSREVERB_RearDelay", "EAX_REARDELAY", 5, 0, 5},
+    {"MSREVERB_RoomFilterFrequency", "EAX_ROOMFILTERFREQUENCY", 5000, 0, 20000},
+    {"MSREVERB_RoomFilterMain", "EAX_ROOMFILTERMAIN", -100, -100, 0},
+    {"MSREVERB_RoomFilterHighFrequency", "EAX_ROOMFILTERHIGHFREQUENCY", 0, -100, 0},
+    {"MSREVERB_ReflectionsGain", "EAX_REFLECTIONSGAIN", -100, -100, 20},
+    {"MSREVERB_ReverbGain", "EAX_REVERBGAIN", -100, -100, 20},
+    {"MSREVERB_DecayTime", "EAX_DECAYTIME", 1, 0.1f, 30},
+    {"MSREVERB_Density", "EAX_DENSITY", 100, 0, 100},
+    {"MSREVERB_RoomSize", "EAX_ROOMSIZE", 100, 1, 100},
+    {"MSREVERB_Wet2DryMix", "EAX_WET2DRYMIX", 100, 0, 100},
+};

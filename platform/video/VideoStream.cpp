@@ -1,0 +1,423 @@
+#include "platform/video/VideoStream.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace {
+constexpr int IO_BUFFER_BYTES = 32768;
+constexpr int MAX_DIMENSION = 8192;
+// Consecutive undecodable packets after which a film is taken as ended.
+constexpr int MAX_BAD_PACKETS = 64;
+// The worker looks at the clock at least this often while it waits for a frame's time.
+constexpr int PACING_POLL_MS = 5;
+
+std::atomic<VideoReportFn> s_pfnReport{nullptr};
+
+void Report(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
+void Report(const char* szFormat, ...)
+{
+    char szMessage[512];
+    va_list args;
+    va_start(args, szFormat);
+    std::vsnprintf(szMessage, sizeof(szMessage), szFormat, args);
+    va_end(args);
+    if (VideoReportFn pfnReport = s_pfnReport.load())
+        pfnReport(szMessage);
+    else
+        std::fprintf(stderr, "video: %s\n", szMessage);
+}
+
+uint32_t HostClockMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return uint32_t(uint64_t(now.tv_sec) * 1000u + uint64_t(now.tv_nsec) / 1000000u);
+}
+
+// The source behind a custom I/O context.
+struct SSourceIo {
+    IVideoDataSource* pSource;
+    int64_t nPosition;
+};
+
+int ReadPacket(void* pOpaque, uint8_t* pBuffer, int nSize)
+{
+    auto* pIo = static_cast<SSourceIo*>(pOpaque);
+    const int nRead = pIo->pSource->ReadAt(pIo->nPosition, pBuffer, nSize);
+    if (nRead < 0)
+        return AVERROR(EIO);
+    if (nRead == 0)
+        return AVERROR_EOF;
+    pIo->nPosition += nRead;
+    return nRead;
+}
+
+int64_t SeekSource(void* pOpaque, int64_t nOffset, int nWhence)
+{
+    auto* pIo = static_cast<SSourceIo*>(pOpaque);
+    const int64_t nSize = pIo->pSource->GetSize();
+    if (nWhence & AVSEEK_SIZE)
+        return nSize;
+    int64_t nTarget = nOffset;
+    switch (nWhence & ~AVSEEK_FORCE) {
+    case SEEK_CUR: nTarget += pIo->nPosition; break;
+    case SEEK_END: nTarget += nSize; break;
+    default: break;
+    }
+    if (nTarget < 0 || nTarget > nSize)
+        return -1;
+    pIo->nPosition = nTarget;
+    return nTarget;
+}
+} // namespace
+
+VideoReportFn SetVideoReportHook(VideoReportFn pfnHook)
+{
+    return s_pfnReport.exchange(pfnHook);
+}
+
+struct CVideoStream::SState {
+    std::unique_ptr<IVideoDataSource> pSource;
+    SSourceIo io{};
+    AVIOContext* pIoContext = nullptr;
+    AVFormatContext* pFormat = nullptr;
+    AVCodecContext* pCodec = nullptr;
+    SwsContext* pScaler = nullptr;
+    AVPacket* pPacket = nullptr;
+    AVFrame* pFrame = nullptr;
+    int nStream = -1;
+    double fTimeBase = 0.0;
+    bool bDraining = false;
+    std::vector<uint8_t> arrStaging;
+
+    ~SState()
+    {
+        av_frame_free(&pFrame);
+        av_packet_free(&pPacket);
+        sws_freeContext(pScaler);
+        avcodec_free_context(&pCodec);
+        avformat_close_input(&pFormat);
+        if (pIoContext) {
+            av_freep(&pIoContext->buffer);
+            avio_context_free(&pIoContext);
+        }
+    }
+};
+
+CVideoStream::CVideoStream() = default;
+
+CVideoStream::~CVideoStream()
+{
+    Close();
+}
+
+bool CVideoStream::Open(const char* szName, std::unique_ptr<IVideoDataSource> pSource, VideoClockFn pfnClock)
+{
+    Close();
+    av_log_set_level(AV_LOG_QUIET);
+    auto pState = std::make_unique<SState>();
+    pState->pFormat = avformat_alloc_context();
+    if (pSource) {
+        pState->pSource = std::move(pSource);
+        pState->io = {pState->pSource.get(), 0};
+        auto* pBuffer = static_cast<uint8_t*>(av_malloc(IO_BUFFER_BYTES));
+        pState->pIoContext = avio_alloc_context(pBuffer, IO_BUFFER_BYTES, 0, &pState->io, ReadPacket, nullptr, SeekSource);
+        if (!pState->pIoContext) {
+            av_free(pBuffer);
+            return false;
+        }
+        pState->pFormat->pb = pState->pIoContext;
+    }
+    if (avformat_open_input(&pState->pFormat, szName, nullptr, nullptr) < 0) {
+        // avformat_open_input frees the context on failure.
+        pState->pFormat = nullptr;
+        Report("%s: not a video file", szName);
+        return false;
+    }
+    if (avformat_find_stream_info(pState->pFormat, nullptr) < 0) {
+        Report("%s: damaged video file", szName);
+        return false;
+    }
+    const AVCodec* pDecoder = nullptr;
+    pState->nStream = av_find_best_stream(pState->pFormat, AVMEDIA_TYPE_VIDEO, -1, -1, &pDecoder, 0);
+    if (pState->nStream < 0 || !pDecoder) {
+        Report("%s: no video stream that decodes", szName);
+        return false;
+    }
+    AVStream* pStream = pState->pFormat->streams[pState->nStream];
+    pState->pCodec = avcodec_alloc_context3(pDecoder);
+    if (!pState->pCodec || avcodec_parameters_to_context(pState->pCodec, pStream->codecpar) < 0 ||
+        avcodec_open2(pState->pCodec, pDecoder, nullptr) < 0) {
+        Report("%s: the video decoder does not open", szName);
+        return false;
+    }
+    const int nWidth = pState->pCodec->width, nHeight = pState->pCodec->height;
+    if (nWidth <= 0 || nHeight <= 0 || nWidth > MAX_DIMENSION || nHeight > MAX_DIMENSION) {
+        Report("%s: bad picture size %dx%d", szName, nWidth, nHeight);
+        return false;
+    }
+    pState->fTimeBase = av_q2d(pStream->time_base);
+    pState->pPacket = av_packet_alloc();
+    pState->pFrame = av_frame_alloc();
+
+    m_nWidth = nWidth;
+    m_nHeight = nHeight;
+    m_nPitch = (nWidth * 3 + 3) & ~3;
+    m_pfnClock = pfnClock ? pfnClock : HostClockMs;
+    pState->arrStaging.assign(size_t(m_nPitch) * size_t(nHeight), 0);
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_frameMutex);
+        m_arrFrame.assign(size_t(m_nPitch) * size_t(nHeight) + 4, 0);
+        m_bNewFrame = true;
+        m_fPosition = 0.0;
+        m_nFrames = 0;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_controlMutex);
+        m_bStop = false;
+        m_bRunning = false;
+        m_bRewind = false;
+        m_bEnded = false;
+        m_bCompletion = false;
+        m_fBaseSeconds = 0.0;
+        m_nBaseClock = m_pfnClock();
+    }
+    m_pState = std::move(pState);
+    m_worker = std::thread(&CVideoStream::WorkerMain, this);
+    return true;
+}
+
+void CVideoStream::Close()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_controlMutex);
+        m_bStop = true;
+    }
+    m_controlChanged.notify_all();
+    if (m_worker.joinable())
+        m_worker.join();
+    std::lock_guard<std::recursive_mutex> lock(m_frameMutex);
+    m_pState.reset();
+    m_arrFrame.clear();
+    m_bNewFrame = false;
+    m_nWidth = m_nHeight = m_nPitch = 0;
+}
+
+double CVideoStream::PlaybackSeconds() const
+{
+    if (!m_bRunning)
+        return m_fBaseSeconds;
+    return m_fBaseSeconds + double(m_pfnClock() - m_nBaseClock) / 1000.0;
+}
+
+bool CVideoStream::Run()
+{
+    if (!IsOpen())
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(m_controlMutex);
+        if (!m_bRunning) {
+            m_nBaseClock = m_pfnClock();
+            m_bRunning = true;
+        }
+    }
+    m_controlChanged.notify_all();
+    return true;
+}
+
+bool CVideoStream::Pause()
+{
+    if (!IsOpen())
+        return false;
+    std::lock_guard<std::mutex> lock(m_controlMutex);
+    m_fBaseSeconds = PlaybackSeconds();
+    m_bRunning = false;
+    return true;
+}
+
+bool CVideoStream::Rewind()
+{
+    if (!IsOpen())
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(m_controlMutex);
+        m_bRewind = true;
+        m_bEnded = false;
+        m_fBaseSeconds = 0.0;
+        m_nBaseClock = m_pfnClock();
+    }
+    m_controlChanged.notify_all();
+    return true;
+}
+
+bool CVideoStream::PopCompletion()
+{
+    std::lock_guard<std::mutex> lock(m_controlMutex);
+    const bool bCompletion = m_bCompletion;
+    m_bCompletion = false;
+    return bCompletion;
+}
+
+double CVideoStream::GetPosition() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_frameMutex);
+    return m_fPosition;
+}
+
+int CVideoStream::GetFrameCount() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_frameMutex);
+    return m_nFrames;
+}
+
+void CVideoStream::LockFrame()
+{
+    m_frameMutex.lock();
+}
+
+void CVideoStream::UnlockFrame()
+{
+    m_frameMutex.unlock();
+}
+
+bool CVideoStream::CopyFrameTo(IVideoFrameTarget& target, bool bOnlyWhenNew)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_frameMutex);
+    if (m_arrFrame.empty() || (bOnlyWhenNew && !m_bNewFrame))
+        return false;
+    SVideoTargetLock locked;
+    if (!target.Lock(locked))
+        return false;
+    if (locked.nWidth < m_nWidth || locked.nHeight < m_nHeight) {
+        target.Unlock();
+        return false;
+    }
+    for (int y = 0; y < m_nHeight; ++y) {
+        const uint8_t* pSource = m_arrFrame.data() + size_t(y) * size_t(m_nPitch);
+        uint8_t* pRow = locked.pPixels + size_t(y) * size_t(locked.nPitch);
+        if (locked.eFormat == EVideoPixelFormat::X8R8G8B8) {
+            for (int x = 0; x < m_nWidth; ++x, pSource += 3) {
+                const uint32_t nWord = 0xFF000000u | uint32_t(pSource[2]) << 16 | uint32_t(pSource[1]) << 8 | pSource[0];
+                std::memcpy(pRow + x * 4, &nWord, 4);
+            }
+        } else if (locked.eFormat == EVideoPixelFormat::R5G6B5) {
+            for (int x = 0; x < m_nWidth; ++x, pSource += 3) {
+                const uint16_t nWord = uint16_t((pSource[2] >> 3) << 11 | (pSource[1] >> 2) << 5 | (pSource[0] >> 3));
+                std::memcpy(pRow + x * 2, &nWord, 2);
+            }
+        }
+    }
+    target.Unlock();
+    m_bNewFrame = false;
+    return locked.eFormat != EVideoPixelFormat::Other;
+}
+
+bool CVideoStream::DecodeNextFrame(double& fPts)
+{
+    SState& state = *m_pState;
+    int nBadPackets = 0;
+    for (;;) {
+        const int nReceived = avcodec_receive_frame(state.pCodec, state.pFrame);
+        if (nReceived == 0) {
+            const int64_t nPts = state.pFrame->best_effort_timestamp;
+            fPts = nPts == AV_NOPTS_VALUE ? 0.0 : double(nPts) * state.fTimeBase;
+            if (!state.pScaler || state.pFrame->format != state.pCodec->pix_fmt) {
+                sws_freeContext(state.pScaler);
+                state.pScaler = sws_getContext(m_nWidth, m_nHeight, AVPixelFormat(state.pFrame->format), m_nWidth, m_nHeight,
+                                               AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr);
+            }
+            if (!state.pScaler || state.pFrame->width != m_nWidth || state.pFrame->height != m_nHeight) {
+                Report("a video frame of another size or format; the film ends");
+                return false;
+            }
+            uint8_t* apDest[4] = {state.arrStaging.data(), nullptr, nullptr, nullptr};
+            const int anPitch[4] = {m_nPitch, 0, 0, 0};
+            sws_scale(state.pScaler, state.pFrame->data, state.pFrame->linesize, 0, m_nHeight, apDest, anPitch);
+            av_frame_unref(state.pFrame);
+            return true;
+        }
+        if (nReceived == AVERROR_EOF || state.bDraining)
+            return false;
+        if (nReceived != AVERROR(EAGAIN) && ++nBadPackets > MAX_BAD_PACKETS) {
+            Report("a video stream is damaged; the film ends");
+            return false;
+        }
+        if (av_read_frame(state.pFormat, state.pPacket) < 0) {
+            state.bDraining = true;
+            avcodec_send_packet(state.pCodec, nullptr);
+            continue;
+        }
+        if (state.pPacket->stream_index == state.nStream && avcodec_send_packet(state.pCodec, state.pPacket) < 0 &&
+            ++nBadPackets > MAX_BAD_PACKETS) {
+            av_packet_unref(state.pPacket);
+            Report("a video stream is damaged; the film ends");
+            return false;
+        }
+        av_packet_unref(state.pPacket);
+    }
+}
+
+bool CVideoStream::WaitForFrameTime(std::unique_lock<std::mutex>& lock, double fPts)
+{
+    for (;;) {
+        if (m_bStop || m_bRewind)
+            return false;
+        // Time stamps are whole clock milliseconds apart at best; a rounding error must not hold a frame.
+        if (m_bRunning && PlaybackSeconds() + 0.0005 >= fPts)
+            return true;
+        m_controlChanged.wait_for(lock, std::chrono::milliseconds(PACING_POLL_MS));
+    }
+}
+
+void CVideoStream::WorkerMain()
+{
+    SState& state = *m_pState;
+    int nDecoded = 0;
+    std::unique_lock<std::mutex> control(m_controlMutex);
+    while (!m_bStop) {
+        if (m_bRewind) {
+            m_bRewind = false;
+            av_seek_frame(state.pFormat, state.nStream, 0, AVSEEK_FLAG_BACKWARD);
+            avcodec_flush_buffers(state.pCodec);
+            state.bDraining = false;
+        }
+        if (m_bEnded) {
+            m_controlChanged.wait(control, [this] { return m_bStop || m_bRewind; });
+            continue;
+        }
+        control.unlock();
+        double fPts = 0.0;
+        const bool bDecoded = DecodeNextFrame(fPts);
+        control.lock();
+        if (!bDecoded) {
+            m_bEnded = true;
+            m_bCompletion = true;
+            continue;
+        }
+        // The first frame shows at once, even while paused (a paused film shows its picture).
+        if (nDecoded++ > 0 && !WaitForFrameTime(control, fPts))
+            continue;
+        // The frame lock is never taken under the control lock: the owner may hold the frame while
+        // it controls the film.
+        control.unlock();
+        {
+            std::lock_guard<std::recursive_mutex> frame(m_frameMutex);
+            std::memcpy(m_arrFrame.data(), state.arrStaging.data(), state.arrStaging.size());
+            m_bNewFrame = true;
+            m_fPosition = fPts;
+            ++m_nFrames;
+        }
+        control.lock();
+    }
+}

@@ -1,0 +1,156 @@
+#pragma once
+// The sound subsystem on the demo banks, over the null output: a temporary data folder with the demo
+// sound banks, a mounted file system, a sound world whose clock, emitters and states the test sets,
+// and the engine started without its pump thread, so that every frame (Frame) runs in the test's
+// order: the pump's round, then the engine's update.
+#include "common/ErrorCapture.h"
+#include "enginecore/Misc/Console.h"
+#include "common/TempDir.h"
+#include "enginecore/ResourceSystem/FileManager.h"
+#include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Sound/SoundEngine.h"
+#include "gamecore/Sound/SoundPlay.h"
+#include "gamecore/Sound/SoundWorld.h"
+#include "platform/registry/RegistryStore.h"
+#include "tools/lib/DemoSoundBanks.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+// A world object that only sounds.
+class CTestEmitter : public CStoreable {
+public:
+    static constexpr uint32_t CLASS_ID = 0x4000012;
+    unsigned GetClassId() const override { return CLASS_ID; }
+};
+
+class CTestSoundWorld : public ISoundWorld {
+public:
+    struct SPlace {
+        int x, y, z;
+        uint32_t nRequested;
+    };
+    bool GetEmitterPosition(CStoreable* pEmitter, int& x, int& y, int& z, uint8_t& nDirection) override
+    {
+        auto it = m_places.find(pEmitter);
+        if (it == m_places.end())
+            return false;
+        x = it->second.x;
+        y = it->second.y;
+        z = it->second.z;
+        nDirection = 0;
+        return true;
+    }
+    bool IsEmitterInReach(CStoreable* pEmitter) override { return m_places.count(pEmitter) != 0; }
+    uint32_t GetRequestedSounds(CStoreable* pEmitter) override
+    {
+        auto it = m_places.find(pEmitter);
+        return it == m_places.end() ? 0 : it->second.nRequested;
+    }
+    uint32_t GetClockMs() override { return m_nNow; }
+    int GetCurrentTurn() override { return m_nTurn; }
+    bool IsConversationPlaying() override { return m_bConversation; }
+    bool IsMenuSceneRunning() override { return false; }
+    bool IsGameInForeground() override { return m_bForeground; }
+    bool IsGameRunning() override { return m_bGameRunning; }
+    void PrintMessage(const char* szText) override { m_arrMessages.emplace_back(szText); }
+    bool GetCameraView(SSoundCameraView& viewOut) override
+    {
+        viewOut = m_view;
+        return m_bCamera;
+    }
+    bool IsWorldAudible() override { return m_bCamera; }
+    int GetEnvironmentAt(int, int, int) override { return m_nEnvironment; }
+    bool IsReverseStereo() override { return m_bReverseStereo; }
+    bool IsLevelInReach(CWorld* pLevel) override { return pLevel && pLevel == m_pReachLevel; }
+    bool ConvertPoint(CWorld* pFrom, CWorld*, int& x, int&, int&) override
+    {
+        x -= 1000;
+        return pFrom == m_pReachLevel;
+    }
+
+    std::map<CStoreable*, SPlace> m_places;
+    uint32_t m_nNow = 1000;
+    int m_nTurn = 0;
+    bool m_bConversation = false;
+    bool m_bForeground = true;
+    bool m_bGameRunning = false;
+    std::vector<std::string> m_arrMessages;
+    bool m_bCamera = false;
+    SSoundCameraView m_view;
+    int m_nEnvironment = -1;
+    bool m_bReverseStereo = false;
+    CWorld* m_pReachLevel = nullptr;
+};
+
+class CSoundTest : public ::testing::Test {
+protected:
+    static constexpr uint32_t FRAME_MS = 20;
+
+    void SetUp() override
+    {
+        GetRegistryStore().Open("", "");
+        std::string strError;
+        ASSERT_TRUE(WriteDemoSoundBanks(m_dir.File("data").c_str(), strError)) << strError;
+        std::filesystem::create_directories(m_dir.Path() / "user");
+        m_pPreviousWorld = SetSoundWorld(&m_world);
+    }
+    void TearDown() override
+    {
+        XACT::Shutdown();
+        SetSoundWorld(m_pPreviousWorld);
+        CFileManager::Unmount();
+        GetRegistryStore().Close();
+    }
+
+    // Mounts the data folder and starts the engine (1 on success).
+    int Start(int bEnable = 1)
+    {
+        CFileManager::Mount(Vfs(m_dir.File("data")).c_str(), Vfs(m_dir.File("user")).c_str(), nullptr);
+        XACT::SetOutputDevice("null");
+        return XACT::Init(bEnable, false);
+    }
+    static std::string Vfs(std::string strPath)
+    {
+        for (char& c : strPath)
+            c = c == '/' ? '\\' : c;
+        return strPath;
+    }
+    std::string SoundFile(const char* szName) const { return m_dir.File(std::string("data/XACT/Win/") + szName); }
+
+    // One frame: the pump's round, then the engine's update; the clock moves by nMs first.
+    void Frame(uint32_t nMs = FRAME_MS)
+    {
+        m_world.m_nNow += nMs;
+        XACT::PumpRound();
+        XACT::Update();
+    }
+    void Run(uint32_t nMs)
+    {
+        for (uint32_t t = 0; t < nMs; t += FRAME_MS)
+            Frame();
+    }
+
+    CStoreable* AddEmitter(int x, int y, int z, uint32_t nRequested = 1)
+    {
+        CStoreable* pEmitter = new CTestEmitter;
+        pEmitter->AddRef();
+        m_arrEmitters.emplace_back(pEmitter);
+        m_world.m_places[pEmitter] = {x, y, z, nRequested};
+        return pEmitter;
+    }
+
+    struct SReleaser {
+        void operator()(CStoreable* pObject) const { pObject->Release(); }
+    };
+
+    CTempDir m_dir;
+    CTestSoundWorld m_world;
+    ISoundWorld* m_pPreviousWorld = nullptr;
+    std::vector<std::unique_ptr<CStoreable, SReleaser>> m_arrEmitters;
+};

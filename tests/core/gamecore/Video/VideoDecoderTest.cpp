@@ -1,0 +1,178 @@
+#include "gamecore/Video/VideoDecoder.h"
+
+#include "common/ErrorCapture.h"
+#include "common/TempDir.h"
+#include "enginecore/ResourceSystem/FileManager.h"
+#include "platform/registry/RegistryStore.h"
+#include "tools/lib/DemoVideo.h"
+#include "tools/lib/WdArchiveWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace {
+
+std::atomic<uint32_t> s_nNow{0};
+uint32_t Now()
+{
+    return s_nNow;
+}
+
+template <class Fn> bool WaitFor(Fn fnCondition)
+{
+    for (int i = 0; i < 2000; ++i) {
+        if (fnCondition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+TEST(VideoSubtitleTest, ParsesTimesAndText)
+{
+    struct SCase {
+        const char* szLine;
+        bool bRead;
+        double fStart;
+        double fEnd;
+        const char* szText;
+    };
+    const SCase aCases[] = {
+        {"00:00:01:50 00:00:04:00 Hello//world", true, 1.5, 4.0, "Hello \nworld"},
+        {"00:00:08:00 00:01:09:09 zero-eight is eight", true, 8.0, 69.09, "zero-eight is eight"},
+        {"01-02-03-04|05-06-07-08|", true, 3723.04, 18367.08, ""},
+        {"00:0x:01:00 00:00:02:00 bad field", false, 0, 0, ""},
+        {"00:00:01:00 00:00:02", false, 0, 0, ""},
+    };
+    for (const SCase& c : aCases) {
+        VideoSubtitle subtitle;
+        ASSERT_EQ(ParseSubtitleLine(c.szLine, subtitle), c.bRead) << c.szLine;
+        if (!c.bRead)
+            continue;
+        EXPECT_NEAR(subtitle.m_fStart, c.fStart, 1e-9) << c.szLine;
+        EXPECT_NEAR(subtitle.m_fEnd, c.fEnd, 1e-9) << c.szLine;
+        EXPECT_STREQ(subtitle.m_strText.GetText(), c.szText);
+    }
+    // No fixed buffer: a long line keeps all its text.
+    const std::string strLong = "00:00:00:00 00:00:01:00 " + std::string(3000, 'w');
+    VideoSubtitle subtitle;
+    ASSERT_TRUE(ParseSubtitleLine(strLong.c_str(), subtitle));
+    EXPECT_EQ(subtitle.m_strText.GetLength(), 3000);
+}
+
+class VideoDecoderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        s_nNow = 1000;
+        SetVideoDecoderClock(Now);
+        GetRegistryStore().Open("", "");
+        std::filesystem::create_directories(m_dir.Path() / "user");
+        std::string strError;
+        ASSERT_TRUE(WriteDemoVideo(m_dir.File("data").c_str(), strError)) << strError;
+        VideoDecoderInit(m_decoder);
+    }
+    void TearDown() override
+    {
+        VideoDecoderRelease(m_decoder);
+        SetVideoDecoderClock(nullptr);
+        CFileManager::Unmount();
+        GetRegistryStore().Close();
+    }
+    void Mount()
+    {
+        std::string strData = m_dir.File("data"), strUser = m_dir.File("user");
+        for (std::string* p : {&strData, &strUser})
+            for (char& c : *p)
+                c = c == '/' ? '\\' : c;
+        CFileManager::Mount(strData.c_str(), strUser.c_str(), "wd");
+    }
+    void PackIntoArchive(const char* szName)
+    {
+        std::ifstream file(m_dir.File("data/Videos/Intro.avi"), std::ios::binary);
+        const std::string strBytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        CWdArchiveWriter writer;
+        ASSERT_TRUE(writer.Open(m_dir.File("data/Films.wd").c_str(), false));
+        SWdEntryOptions options;
+        options.bCompress = false;
+        ASSERT_TRUE(writer.AddEntry(szName, strBytes.data(), int(strBytes.size()), options));
+        ASSERT_TRUE(writer.Close());
+        std::filesystem::remove(m_dir.File("data/Videos/Intro.avi"));
+    }
+    CTempDir m_dir;
+    VideoDecoder m_decoder;
+};
+
+TEST_F(VideoDecoderTest, DemoClipDecodesIntoATextureWithSubtitlesAndCompletes)
+{
+    Mount();
+    CErrorCapture errors;
+    ASSERT_EQ(VideoDecoderOpen(m_decoder, "Videos\\Intro.avi", 0), 1);
+    EXPECT_EQ(GetVideoWidth(m_decoder), 64);
+    EXPECT_EQ(GetVideoHeight(m_decoder), 48);
+    ASSERT_EQ(m_decoder.m_arrSubtitles.size(), 2u);
+    EXPECT_EQ(VideoDecoderIsComplete(m_decoder), 0);
+    ASSERT_EQ(VideoDecoderRun(m_decoder), 1);
+
+    CVideoPixelBuffer texture(64, 48, EVideoPixelFormat::X8R8G8B8);
+    s_nNow += 300;
+    ASSERT_TRUE(WaitFor([&] { return !GetVideoSubtitle(m_decoder).IsEmpty(); }));
+    EXPECT_STREQ(GetVideoSubtitle(m_decoder).GetText(), "Welcome \nhome");
+    CopyVideoFrameToTexture(m_decoder, &texture, 1);
+    EXPECT_GT((texture.GetPixel(1, 1) >> 16) & 0xFF, 0xC0u);
+    s_nNow += 400;
+    ASSERT_TRUE(WaitFor([&] { return std::string(GetVideoSubtitle(m_decoder).GetText()) == "Onward"; }));
+    CopyVideoFrameToTexture(m_decoder, &texture, 1);
+    EXPECT_GT(texture.GetPixel(1, 1) & 0xFF, 0xC0u);
+    s_nNow += 1000;
+    ASSERT_TRUE(WaitFor([&] { return VideoDecoderIsComplete(m_decoder) == 1; }));
+    EXPECT_EQ(VideoDecoderIsComplete(m_decoder), 0);
+    EXPECT_TRUE(GetVideoSubtitle(m_decoder).IsEmpty());
+
+    EXPECT_EQ(VideoDecoderRewind(m_decoder), 1);
+    EXPECT_EQ(VideoDecoderPause(m_decoder), 1);
+    EXPECT_EQ(errors.Count(), 0u);
+}
+
+TEST_F(VideoDecoderTest, ArchiveFilmsPlayThroughTheFileSystemButWindowsMediaDoesNot)
+{
+    PackIntoArchive("Videos\\Intro.avi");
+    Mount();
+    ASSERT_EQ(VideoDecoderOpen(m_decoder, "Videos\\Intro.avi", 0), 1);
+    VideoDecoderRun(m_decoder);
+    s_nNow += 2000;
+    EXPECT_TRUE(WaitFor([&] { return VideoDecoderIsComplete(m_decoder) == 1; }));
+    VideoDecoderClose(m_decoder);
+
+    PackIntoArchive("Videos\\Intro.wmv");
+    CFileManager::Unmount();
+    Mount();
+    EXPECT_EQ(VideoDecoderOpen(m_decoder, "Videos\\Intro.wmv", 0), 0);
+}
+
+TEST_F(VideoDecoderTest, ControlsWithoutAFilmAnswerFailure)
+{
+    Mount();
+    CErrorCapture errors;
+    EXPECT_EQ(VideoDecoderOpen(m_decoder, "Videos\\Missing.avi", 0), 0);
+    EXPECT_EQ(VideoDecoderRun(m_decoder), 0);
+    EXPECT_EQ(VideoDecoderPause(m_decoder), 0);
+    EXPECT_EQ(VideoDecoderRewind(m_decoder), 0);
+    EXPECT_EQ(VideoDecoderIsComplete(m_decoder), 1);
+    EXPECT_EQ(GetVideoWidth(m_decoder), 0);
+    EXPECT_TRUE(GetVideoSubtitle(m_decoder).IsEmpty());
+
+    std::ofstream(m_dir.File("data/Videos/Broken.avi"), std::ios::binary) << std::string(4000, '\x17');
+    CFileManager::Unmount();
+    Mount();
+    EXPECT_EQ(VideoDecoderOpen(m_decoder, "Videos\\Broken.avi", 0), 0);
+    EXPECT_TRUE(errors.Contains("Video:"));
+}
+
+} // namespace

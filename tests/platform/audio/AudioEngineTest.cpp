@@ -1,0 +1,185 @@
+#include "platform/audio/AudioEngine.h"
+
+#include "platform/audio/AudioTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+uint32_t CTestAudioClock::s_nNow = 0;
+
+namespace {
+
+struct SEvent {
+    int nType;
+    CAudioCue* pCue;
+    int nBank;
+};
+
+class AudioEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CTestAudioClock::s_nNow = 1000;
+        SAudioEngineSettings settings;
+        settings.szDevice = "null";
+        settings.pfnClock = CTestAudioClock::Now;
+        ASSERT_TRUE(m_engine.Init(settings));
+        m_engine.SetNotificationHandler(Record, this);
+        CMemoryAudioSource global(MakeTestSettings().Build());
+        ASSERT_TRUE(m_engine.LoadGlobalSettings(global, "settings"));
+        ASSERT_TRUE(m_engine.CreateWaveBank(0, MakeSource(MakeTestWaves()), "waves"));
+        CMemoryAudioSource cues(MakeTestCues().Build());
+        ASSERT_TRUE(m_engine.CreateSoundBank(cues, "cues"));
+    }
+
+    static void Record(void* pContext, int nType, CAudioCue* pCue, int nBank)
+    {
+        static_cast<AudioEngineTest*>(pContext)->m_arrEvents.push_back({nType, pCue, nBank});
+    }
+
+    void Advance(uint32_t nMs)
+    {
+        for (uint32_t i = 0; i < nMs; i += 50) {
+            CTestAudioClock::s_nNow += 50;
+            m_engine.DoWork();
+        }
+    }
+
+    CAudioEngine m_engine;
+    std::vector<SEvent> m_arrEvents;
+};
+
+TEST_F(AudioEngineTest, LooksUpCuesCategoriesAndVariablesByName)
+{
+    EXPECT_EQ(m_engine.GetCueIndex("HUM"), 1);
+    EXPECT_EQ(m_engine.GetCueIndex("NONE"), AUDIO_INDEX_NONE);
+    EXPECT_EQ(m_engine.GetCategory("FX"), 1);
+    const uint16_t nSpeed = m_engine.GetGlobalVariableIndex("SpeedOfSound");
+    ASSERT_NE(nSpeed, AUDIO_INDEX_NONE);
+    EXPECT_FLOAT_EQ(m_engine.GetGlobalVariable(nSpeed), 343.5f);
+    EXPECT_NEAR(m_engine.GetCueLength(0), 0.5f, 0.001f);
+}
+
+TEST_F(AudioEngineTest, WaveBankPreparedIsNotifiedByTheNextWork)
+{
+    EXPECT_TRUE(m_arrEvents.empty());
+    m_engine.DoWork();
+    ASSERT_EQ(m_arrEvents.size(), 1u);
+    EXPECT_EQ(m_arrEvents[0].nType, AUDIO_NOTIFY_WAVE_BANK_PREPARED);
+    EXPECT_EQ(m_arrEvents[0].nBank, 0);
+}
+
+TEST_F(AudioEngineTest, OneShotsOfPcmAndVorbisPlayTheirLengthThenStop)
+{
+    for (const char* szCue : {"SHOT", "OGGSHOT"}) {
+        m_engine.DoWork();
+        m_arrEvents.clear();
+        CAudioCue* pCue = m_engine.PrepareCue(m_engine.GetCueIndex(szCue), 0);
+        ASSERT_NE(pCue, nullptr) << szCue;
+        EXPECT_EQ(pCue->GetState(), AUDIO_CUE_PREPARED);
+        ASSERT_TRUE(pCue->Play());
+        Advance(400);
+        EXPECT_EQ(pCue->GetState(), AUDIO_CUE_PLAYING) << szCue;
+        Advance(300);
+        EXPECT_EQ(pCue->GetState(), AUDIO_CUE_STOPPED) << szCue;
+        ASSERT_EQ(m_arrEvents.size(), 2u);
+        EXPECT_EQ(m_arrEvents[0].nType, AUDIO_NOTIFY_CUE_PLAY);
+        EXPECT_EQ(m_arrEvents[1].nType, AUDIO_NOTIFY_CUE_STOP);
+        EXPECT_EQ(m_arrEvents[1].pCue, pCue);
+        m_engine.DestroyCue(pCue);
+    }
+}
+
+TEST_F(AudioEngineTest, LoopedCueKeepsPlayingAndPauses)
+{
+    CAudioCue* pCue = m_engine.PrepareCue(m_engine.GetCueIndex("HUM"), 0);
+    ASSERT_NE(pCue, nullptr);
+    pCue->Play();
+    Advance(2000);
+    EXPECT_EQ(pCue->GetState(), AUDIO_CUE_PLAYING);
+    EXPECT_TRUE(pCue->Pause(true));
+    Advance(1000);
+    EXPECT_EQ(pCue->GetState(), AUDIO_CUE_PLAYING | AUDIO_CUE_PAUSED);
+    EXPECT_TRUE(pCue->Pause(false));
+    EXPECT_EQ(pCue->GetState(), AUDIO_CUE_PLAYING);
+}
+
+TEST_F(AudioEngineTest, LongStallsAreCaughtUpWithoutHarm)
+{
+    CAudioCue* pLoop = m_engine.PrepareCue(m_engine.GetCueIndex("HUM"), 0);
+    CAudioCue* pShot = m_engine.PrepareCue(m_engine.GetCueIndex("OGGSHOT"), 0);
+    ASSERT_TRUE(pLoop && pShot);
+    pLoop->Play();
+    pShot->Play();
+    for (int i = 0; i < 6; ++i) {
+        CTestAudioClock::s_nNow += 1900 + 700 * i;
+        m_engine.DoWork();
+    }
+    EXPECT_EQ(pLoop->GetState(), AUDIO_CUE_PLAYING);
+    EXPECT_EQ(pShot->GetState(), AUDIO_CUE_STOPPED);
+}
+
+TEST_F(AudioEngineTest, GainFollowsCategoryCueAndVolumeFactor)
+{
+    CAudioCue* pCue = m_engine.PrepareCue(0, 0);
+    ASSERT_NE(pCue, nullptr);
+    m_engine.SetCategoryVolume(1, 0.5f);
+    pCue->SetVariable(CAudioCue::GetVariableIndex("CueVolumeFactor"), 50.0f);
+    EXPECT_FLOAT_EQ(pCue->GetGain(), 0.25f);
+    EXPECT_FALSE(m_engine.SetCategoryVolume(7, 1.0f));
+}
+
+TEST_F(AudioEngineTest, DestroyedCueGetsNoLateNotification)
+{
+    CAudioCue* pCue = m_engine.PrepareCue(0, 0);
+    pCue->Play();
+    m_engine.DestroyCue(pCue);
+    m_arrEvents.clear();
+    m_engine.DoWork();
+    for (const SEvent& event : m_arrEvents)
+        EXPECT_NE(event.pCue, pCue);
+    EXPECT_EQ(m_engine.GetCueInstanceCount(), 0);
+}
+
+TEST_F(AudioEngineTest, CueOfAMissingWaveBankIsRefused)
+{
+    CSoundBankWriter cues;
+    cues.AddCue("Far", 1, false, 3, 0);
+    CMemoryAudioSource source(cues.Build());
+    ASSERT_TRUE(m_engine.CreateSoundBank(source, "cues"));
+    EXPECT_EQ(m_engine.PrepareCue(0, 0), nullptr);
+}
+
+TEST_F(AudioEngineTest, DamagedVorbisWaveIsRefusedWithoutCrash)
+{
+    CSoundBankWriter waves;
+    SSoundBankWave wave;
+    wave.nFormat = SOUND_BANK_WAVE_VORBIS;
+    wave.nChannels = 1;
+    wave.nSampleRate = TEST_RATE;
+    wave.nFrames = 1000;
+    std::vector<uint8_t> arrJunk(4000, 0x4F);
+    waves.AddRawWave(wave, arrJunk);
+    std::vector<uint8_t> arrOgg = EncodeVorbis(SynthesizeTone(300.0f, 300, TEST_RATE), 1, TEST_RATE);
+    for (size_t i = arrOgg.size() / 2; i < arrOgg.size(); i += 7)
+        arrOgg[i] ^= 0x5A;
+    wave.nFrames = TEST_RATE * 3 / 10;
+    waves.AddRawWave(wave, arrOgg);
+    ASSERT_TRUE(m_engine.CreateWaveBank(1, MakeSource(waves), "bad waves"));
+    CSoundBankWriter cues;
+    cues.AddCue("Junk", 1, false, 1, 0);
+    cues.AddCue("Torn", 1, false, 1, 1);
+    CMemoryAudioSource source(cues.Build());
+    ASSERT_TRUE(m_engine.CreateSoundBank(source, "cues"));
+    EXPECT_EQ(m_engine.PrepareCue(0, 0), nullptr);
+    // A stream damaged behind its headers is refused or ends early; it never crashes.
+    if (CAudioCue* pCue = m_engine.PrepareCue(1, 0)) {
+        pCue->Play();
+        Advance(1000);
+        EXPECT_EQ(pCue->GetState(), AUDIO_CUE_STOPPED);
+    }
+    EXPECT_EQ(m_engine.PrepareCue(m_engine.GetCueIndex("TORN") + 5, 0), nullptr);
+}
+
+} // namespace

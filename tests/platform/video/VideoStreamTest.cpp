@@ -1,0 +1,211 @@
+#include "platform/video/VideoStream.h"
+
+#include "common/TempDir.h"
+#include "tools/media/VideoClipWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::atomic<uint32_t> s_nNow{0};
+uint32_t Now()
+{
+    return s_nNow;
+}
+
+std::vector<std::string> s_arrReports;
+void CaptureReport(const char* szMessage)
+{
+    s_arrReports.emplace_back(szMessage);
+}
+
+// Waits (real time, bounded) until the condition holds.
+template <class Fn> bool WaitFor(Fn fnCondition)
+{
+    for (int i = 0; i < 2000; ++i) {
+        if (fnCondition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+bool IsNear(uint32_t nPixel, uint32_t nRgb)
+{
+    for (int nShift : {0, 8, 16}) {
+        if (std::abs(int((nPixel >> nShift) & 0xFF) - int((nRgb >> nShift) & 0xFF)) > 24)
+            return false;
+    }
+    return true;
+}
+
+class MemorySource : public IVideoDataSource {
+public:
+    explicit MemorySource(std::string strBytes) : m_strBytes(std::move(strBytes)) {}
+    int64_t GetSize() const override { return int64_t(m_strBytes.size()); }
+    int ReadAt(int64_t nOffset, void* pBuffer, int nCount) override
+    {
+        if (nOffset < 0 || nOffset > GetSize())
+            return -1;
+        const int nRead = int(std::min<int64_t>(nCount, GetSize() - nOffset));
+        std::memcpy(pBuffer, m_strBytes.data() + nOffset, size_t(nRead));
+        return nRead;
+    }
+
+private:
+    std::string m_strBytes;
+};
+
+class VideoStreamTest : public ::testing::Test {
+protected:
+    static constexpr uint32_t RED = 0xE02010, BLUE = 0x1020E0;
+
+    void SetUp() override
+    {
+        s_nNow = 1000;
+        m_pfnPrevious = SetVideoReportHook(CaptureReport);
+        s_arrReports.clear();
+        // One second at 10 frames a second: red, then blue from frame 5.
+        ASSERT_TRUE(WriteVideoClip(Clip().c_str(), 64, 48, 10, 10, [](int n) { return n < 5 ? RED : BLUE; }));
+    }
+    void TearDown() override { SetVideoReportHook(m_pfnPrevious); }
+    std::string Clip() const { return m_dir.File("clip.avi"); }
+    std::string ClipBytes() const
+    {
+        std::ifstream file(Clip(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+    // Runs the film to its end, checking the colour of the first and the last frame.
+    void PlayThrough(CVideoStream& stream)
+    {
+        CVideoPixelBuffer texture(64, 48, EVideoPixelFormat::X8R8G8B8);
+        ASSERT_TRUE(WaitFor([&] { return stream.GetFrameCount() >= 1; }));
+        EXPECT_TRUE(stream.CopyFrameTo(texture, true));
+        EXPECT_TRUE(IsNear(texture.GetPixel(10, 10), RED)) << std::hex << texture.GetPixel(10, 10);
+        EXPECT_FALSE(stream.CopyFrameTo(texture, true));
+        EXPECT_FALSE(stream.PopCompletion());
+        stream.Run();
+        s_nNow += 700;
+        ASSERT_TRUE(WaitFor([&] { return stream.GetFrameCount() >= 8; }));
+        EXPECT_TRUE(stream.CopyFrameTo(texture, true));
+        EXPECT_TRUE(IsNear(texture.GetPixel(63, 47), BLUE)) << std::hex << texture.GetPixel(63, 47);
+        EXPECT_EQ(texture.GetPixel(0, 0) >> 24, 0xFFu);
+        s_nNow += 1000;
+        ASSERT_TRUE(WaitFor([&] { return stream.PopCompletion(); }));
+        EXPECT_FALSE(stream.PopCompletion());
+        EXPECT_EQ(stream.GetFrameCount(), 10);
+        EXPECT_NEAR(stream.GetPosition(), 0.9, 0.001);
+    }
+
+    CTempDir m_dir;
+    VideoReportFn m_pfnPrevious = nullptr;
+};
+
+TEST_F(VideoStreamTest, HostFileDecodesAtItsPaceAndCompletes)
+{
+    CVideoStream stream;
+    ASSERT_TRUE(stream.Open(Clip().c_str(), nullptr, Now));
+    EXPECT_EQ(stream.GetWidth(), 64);
+    EXPECT_EQ(stream.GetPitch(), 192);
+    EXPECT_EQ(stream.GetFrameBufferSize(), 192u * 48u + 4u);
+    PlayThrough(stream);
+}
+
+TEST_F(VideoStreamTest, SourceFileDecodesTheSameAndRewinds)
+{
+    CVideoStream stream;
+    ASSERT_TRUE(stream.Open("clip.avi", std::make_unique<MemorySource>(ClipBytes()), Now));
+    PlayThrough(stream);
+    stream.Rewind();
+    s_nNow += 2000;
+    ASSERT_TRUE(WaitFor([&] { return stream.PopCompletion(); }));
+    EXPECT_EQ(stream.GetFrameCount(), 20);
+}
+
+TEST_F(VideoStreamTest, PausedFilmHoldsItsFrame)
+{
+    CVideoStream stream;
+    ASSERT_TRUE(stream.Open(Clip().c_str(), nullptr, Now));
+    stream.Run();
+    s_nNow += 250;
+    ASSERT_TRUE(WaitFor([&] { return stream.GetFrameCount() >= 3; }));
+    stream.Pause();
+    const int nFrames = stream.GetFrameCount();
+    s_nNow += 5000;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_LE(stream.GetFrameCount(), nFrames + 1);
+    EXPECT_FALSE(stream.PopCompletion());
+}
+
+TEST_F(VideoStreamTest, HoldingTheFrameWhileControllingDoesNotBlock)
+{
+    CVideoStream stream;
+    ASSERT_TRUE(stream.Open(Clip().c_str(), nullptr, Now));
+    ASSERT_TRUE(WaitFor([&] { return stream.GetFrameCount() >= 1; }));
+    stream.LockFrame();
+    stream.Run();
+    s_nNow += 2000;
+    // The worker decodes on and waits for the frame; every call here still answers.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(stream.GetFrameCount(), 1);
+    EXPECT_DOUBLE_EQ(stream.GetPosition(), 0.0);
+    stream.Pause();
+    stream.Rewind();
+    stream.UnlockFrame();
+    stream.Run();
+    s_nNow += 2000;
+    EXPECT_TRUE(WaitFor([&] { return stream.PopCompletion(); }));
+}
+
+TEST_F(VideoStreamTest, TargetsOfOtherSizesAndFormats)
+{
+    CVideoStream stream;
+    ASSERT_TRUE(stream.Open(Clip().c_str(), nullptr, Now));
+    ASSERT_TRUE(WaitFor([&] { return stream.GetFrameCount() >= 1; }));
+    CVideoPixelBuffer small(32, 48, EVideoPixelFormat::X8R8G8B8);
+    EXPECT_FALSE(stream.CopyFrameTo(small, true));
+    EXPECT_EQ(small.GetPixel(0, 0), 0u);
+    CVideoPixelBuffer wide(80, 60, EVideoPixelFormat::R5G6B5);
+    EXPECT_TRUE(stream.CopyFrameTo(wide, true)); // the frame stayed new
+    const uint32_t nPixel = wide.GetPixel(5, 5);
+    EXPECT_NEAR(int(nPixel >> 11), 0xE0 >> 3, 3);
+    EXPECT_NEAR(int(nPixel & 0x1F), 0x10 >> 3, 3);
+    EXPECT_EQ(wide.GetPixel(70, 55), 0u); // outside the picture: untouched
+    CVideoPixelBuffer other(64, 48, EVideoPixelFormat::Other);
+    EXPECT_FALSE(stream.CopyFrameTo(other, false));
+}
+
+TEST_F(VideoStreamTest, DamagedFilesAreRefusedOrEndWithoutCrash)
+{
+    const std::string strGood = ClipBytes();
+    CVideoStream stream;
+    EXPECT_FALSE(stream.Open("junk.avi", std::make_unique<MemorySource>(std::string(5000, 'x')), Now));
+    EXPECT_FALSE(s_arrReports.empty());
+    EXPECT_FALSE(stream.Open("empty.avi", std::make_unique<MemorySource>(std::string()), Now));
+    EXPECT_FALSE(stream.Open(m_dir.File("missing.avi").c_str(), nullptr, Now));
+
+    std::string strTorn = strGood.substr(0, strGood.size() / 2);
+    std::string strScrambled = strGood;
+    for (size_t i = strScrambled.size() / 3; i < strScrambled.size(); i += 5)
+        strScrambled[i] = char(strScrambled[i] ^ 0x55);
+    for (const std::string& strBytes : {strTorn, strScrambled}) {
+        if (!stream.Open("bad.avi", std::make_unique<MemorySource>(strBytes), Now))
+            continue;
+        stream.Run();
+        s_nNow += 5000;
+        EXPECT_TRUE(WaitFor([&] { return stream.PopCompletion(); }));
+        stream.Close();
+    }
+}
+
+} // namespace
