@@ -11,12 +11,25 @@ CSArray<SNativeEntry>& NativeTable()
     return s_arrNatives;
 }
 
+// The native running now; -1 outside natives. A native may call back into scripts, which may call
+// another native, so each call puts back the one it interrupted.
+int s_nRunningNative = -1;
+
+uint32_t InvokeNative(int nIndex, const SNativeEntry& entry, const uint32_t* pArgs)
+{
+    const int nOuter = s_nRunningNative;
+    s_nRunningNative = nIndex;
+    const uint32_t nResult = entry.m_pfnInvoke(pArgs);
+    s_nRunningNative = nOuter;
+    return nResult;
+}
+
 int NativeTrap(uint32_t nTrap, const uint32_t* pArgs, uint32_t& nResult)
 {
     const SNativeEntry* pEntry = GetNative(static_cast<int>(nTrap));
     if (!pEntry || !pEntry->m_pfnInvoke)
         return -1;
-    nResult = pEntry->m_pfnInvoke(pArgs);
+    nResult = InvokeNative(static_cast<int>(nTrap), *pEntry, pArgs);
     return pEntry->m_nArgCount;
 }
 
@@ -59,5 +72,10 @@ uint32_t GetNativeAddress(int nIndex)
 uint32_t CallNativeFromHost(int nIndex, const uint32_t* pArgs)
 {
     const SNativeEntry* pEntry = GetNative(nIndex);
-    return pEntry && pEntry->m_pfnInvoke ? pEntry->m_pfnInvoke(pArgs) : 0;
+    return pEntry && pEntry->m_pfnInvoke ? InvokeNative(nIndex, *pEntry, pArgs) : 0;
+}
+
+int GetRunningNative()
+{
+    return s_nRunningNative;
 }

@@ -35,6 +35,8 @@ const SNativeEntry* GetNative(int nIndex);
 uint32_t GetNativeAddress(int nIndex);
 // Calls native nIndex from the host with its argument words; 0 when there is no such native.
 uint32_t CallNativeFromHost(int nIndex, const uint32_t* pArgs);
+// Index of the native whose routine is running (the innermost one), for its reports; -1 outside natives.
+int GetRunningNative();
 
 namespace native_detail {
 template <class T> T FromWord(uint32_t nWord)

@@ -1,9 +1,9 @@
 #include "gamecore/ZarnoC/ScriptApi.h"
 
 #include "enginecore/Misc/ErrorReport.h"
-#include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/ResourceSystem/VfsPath.h"
 #include "enginecore/StdLib/File.h"
+#include "gamecore/ZarnoC/NativeGuard.h"
 #include "gamecore/ZarnoC/ScriptApiRoutines.h"
 #include "gamecore/ZarnoC/ScriptApiTable.h"
 #include "gamecore/ZarnoC/ZarnoCTypes.h"
@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstring>
 #include <iterator>
 #include <map>
 #include <span>
@@ -48,17 +47,6 @@ SRegistration& Registration()
 
 // ---- stand-ins ----
 
-// An empty narrow and wide string in the guest arena, for stand-ins whose native returns text.
-uint32_t EmptyScriptText()
-{
-    static const uint32_t s_nEmpty = [] {
-        void* pText = MEM_ALLOC(4);
-        std::memset(pText, 0, 4);
-        return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pText));
-    }();
-    return s_nEmpty;
-}
-
 uint32_t RunStandIn(int nIndex)
 {
     static std::array<bool, MAX_STAND_INS> s_abReported{};
@@ -71,7 +59,7 @@ uint32_t RunStandIn(int nIndex)
                      pEntry->m_strName.c_str(), pEntry->m_strRoutine.c_str());
     }
     const bool bText = pEntry->m_strReturn == "string" || pEntry->m_strReturn == "stringW";
-    return bText ? EmptyScriptText() : 0;
+    return bText ? GetNeutralScriptText() : 0;
 }
 
 template <int N> uint32_t StandIn(const uint32_t* /*pArgs*/)

@@ -1,5 +1,9 @@
 #include "gamecore/ZarnoC/ScriptApiRoutines.h"
 
+#include "enginecore/StdLib/StringA.h"
+#include "enginecore/StdLib/StringW.h"
+#include "gamecore/ZarnoC/ScriptStringNatives.h"
+#include "gamecore/ZarnoC/ScriptStringValues.h"
 #include "gamecore/ZarnoC/ZarnoCInstance.h"
 
 #include <cstring>
@@ -27,8 +31,45 @@ const SScriptRoutine SCRIPT_ROUTINES[] = {
     {"SerializeReferenceValue", NativeCallback<&SerializeReferenceValue>()},
     {"SetScriptName", NativeCallback<&SetCurrentScriptName>()},
     {"Print", NativeCallback<&ScriptDebugOutput>()},
-    {"string.Serialise", NativeCallback<&SerializeString>()},
-    {"stringW.Serialise", NativeCallback<&SerializeStringW>()},
+
+    // ---- script strings: values, methods ----
+    {"string.Construct", NativeCallback<&ScriptString::Construct<CSStringA>>()},
+    {"string.Destroy", NativeCallback<&ScriptString::Destroy<CSStringA>>()},
+    {"string.Serialise", NativeCallback<&ScriptString::Serialise<CSStringA>>()},
+    {"string.Value", NativeCallback<&ScriptString::Value<CSStringA>>()},
+    {"string.Assign", NativeCallback<&ScriptString::Assign<CSStringA>>()},
+    {"string.LockTemporaries", NativeCallback<&ScriptString::LockTemporaries<CSStringA>>()},
+    {"string.UnlockTemporaries", NativeCallback<&ScriptString::UnlockTemporaries<CSStringA>>()},
+    {"stringW.Construct", NativeCallback<&ScriptString::Construct<CSStringW>>()},
+    {"ReleaseScriptStringW", NativeCallback<&ScriptString::Destroy<CSStringW>>()},
+    {"stringW.Serialise", NativeCallback<&ScriptString::Serialise<CSStringW>>()},
+    {"stringW.Value", NativeCallback<&ScriptString::Value<CSStringW>>()},
+    {"stringW.Assign", NativeCallback<&ScriptString::Assign<CSStringW>>()},
+    {"stringW.LockTemporaries", NativeCallback<&ScriptString::LockTemporaries<CSStringW>>()},
+    {"stringW.UnlockTemporaries", NativeCallback<&ScriptString::UnlockTemporaries<CSStringW>>()},
+    {"string.TrimRight", NativeCallback<&ScriptString::TrimRight>()},
+    {"string.TrimLeft", NativeCallback<&ScriptString::TrimLeft>()},
+    {"string.ReplaceNoCase", NativeCallback<&ScriptString::ReplaceNoCase>()},
+    {"string.Replace", NativeCallback<&ScriptString::Replace>()},
+    {"string.Mid", NativeCallback<&ScriptString::Mid>()},
+    {"string.MidToEnd", NativeCallback<&ScriptString::MidToEnd>()},
+    {"string.Left", NativeCallback<&ScriptString::Left>()},
+    {"string.Right", NativeCallback<&ScriptString::Right>()},
+    {"string.FindCharFrom", NativeCallback<&ScriptString::FindCharFrom>()},
+    {"string.FindChar", NativeCallback<&ScriptString::FindChar>()},
+    {"string.ReverseFindFrom", NativeCallback<&ScriptString::ReverseFindFrom>()},
+    {"string.ReverseFind", NativeCallback<&ScriptString::ReverseFind>()},
+    {"string.EqualsNoCase", NativeCallback<&ScriptString::EqualsNoCase>()},
+    {"string.CompareNoCase", NativeCallback<&ScriptString::CompareNoCase>()},
+    {"string.Compare", NativeCallback<&ScriptString::Compare>()},
+    {"string.AppendChar", NativeCallback<&ScriptString::AppendChar>()},
+    {"string.Append", NativeCallback<&ScriptString::Append<CSStringA>>()},
+    {"string.GetAt", NativeCallback<&ScriptString::GetAt>()},
+    {"String.IsEmpty", NativeCallback<&ScriptString::IsEmpty>()},
+    {"string.GetLength", NativeCallback<&ScriptString::GetLength>()},
+    {"stringW.SetTranslation", NativeCallback<&ScriptString::SetTranslation>()},
+    {"stringW.Append", NativeCallback<&ScriptString::Append<CSStringW>>()},
+    {"stringW.SetFromNarrow", NativeCallback<&ScriptString::SetFromNarrow>()},
 };
 }  // namespace
 

@@ -3,10 +3,12 @@
 #include "common/ErrorCapture.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/StdLib/StringA.h"
+#include "enginecore/StdLib/StringW.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <new>
 
 namespace {
@@ -52,4 +54,42 @@ TEST(ScriptStringVariable, OnlyAStringVariablesAddressIsWrittenThrough)
     ThreadFree(pVariable);
     ThreadFree(pEmpty);
     ThreadFree(pLiteral);
+}
+
+TEST(ScriptStringVariable, TextsAndVariablesOfBothWidthsAreCheckedBeforeUse)
+{
+    auto* pWide = new (MEM_ALLOC(sizeof(CSStringW))) CSStringW(u"wide text");
+    auto* pNull = static_cast<CSStringA*>(MEM_ALLOC(sizeof(CSStringA)));
+    auto* pNarrowText = static_cast<char*>(MEM_ALLOC(8));
+    std::strcpy(pNarrowText, "abc");
+    auto* pWideText = static_cast<char16_t*>(MEM_ALLOC(8));
+    pWideText[0] = u'x';
+    CErrorCapture errors;
+    EXPECT_EQ(GetScriptStringVariableW(Word(pWide), 1), pWide);
+    EXPECT_EQ(GetScriptStringLength(Word(pWide), 1), 9) << "either width";
+    EXPECT_EQ(GetScriptStringSlot(Word(pNull), 1), pNull) << "a null variable is a slot";
+    EXPECT_EQ(GetScriptText(Word(pNarrowText), 1), pNarrowText);
+    EXPECT_EQ(GetScriptTextW(Word(pWideText), 1), pWideText);
+    EXPECT_EQ(GetScriptText(0, 1), nullptr) << "a null text is no fault";
+    EXPECT_EQ(errors.Count(), 0u);
+
+    const struct {
+        const char* szWhat;
+        bool bRefused;
+    } refused[] = {
+        {"a null variable where a body is needed", GetScriptStringVariable(Word(pNull), 2) == nullptr},
+        {"a variable word that is not aligned", GetScriptStringSlot(Word(pNull) + 1, 2) == nullptr},
+        {"text outside the arena", GetScriptText(0x1000, 2) == nullptr},
+        {"wide text at an odd address", GetScriptTextW(Word(pWideText) + 1, 2) == nullptr},
+        {"a length of no variable", GetScriptStringLength(Word(pNarrowText), 2) == -1},
+    };
+    for (const auto& c : refused)
+        EXPECT_TRUE(c.bRefused) << c.szWhat;
+    EXPECT_EQ(errors.Count(), std::size(refused));
+    EXPECT_TRUE(errors.Contains("Script native 2 was handed a string that is no text"));
+    pWide->~CSStringW();
+    ThreadFree(pWide);
+    ThreadFree(pNull);
+    ThreadFree(pNarrowText);
+    ThreadFree(pWideText);
 }
