@@ -2,6 +2,7 @@
 
 #include "enginecore/StdLib/StringA.h"
 #include "enginecore/StdLib/StringW.h"
+#include "gamecore/ZarnoC/ScriptFormatNatives.h"
 #include "gamecore/ZarnoC/ScriptStringNatives.h"
 #include "gamecore/ZarnoC/ScriptStringValues.h"
 #include "gamecore/ZarnoC/ZarnoCInstance.h"
@@ -85,5 +86,6 @@ const SNativeCallback* FindScriptRoutine(const char* szName)
         if (std::strcmp(routine.m_szName, szName) == 0)
             return &routine.m_callback;
     }
-    return nullptr;
+    // The 536 format natives are one family each, made from one pattern.
+    return FindFormatRoutine(szName);
 }

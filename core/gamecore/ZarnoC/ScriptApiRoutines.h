@@ -1,7 +1,8 @@
 #pragma once
 // The host routines bound to the script API: routine names of ScriptApi.txt with their callbacks. To give
 // a native its routine, add one row to the table in ScriptApiRoutines.cpp; the registration checks that
-// the routine takes as many argument words as the native's declaration.
+// the routine takes as many argument words as the native's declaration. The format natives' routines are
+// made from one pattern per family (ScriptFormatNatives.h) and found by name there.
 #include "gamecore/ZarnoC/NativeTable.h"
 
 struct SScriptRoutine {
