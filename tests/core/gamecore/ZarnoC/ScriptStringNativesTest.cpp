@@ -1,8 +1,11 @@
 #include "gamecore/ZarnoC/ScriptStringNatives.h"
 
 #include "ScriptStringTestUtil.h"
+#include "ZarnoCTestUnits.h"
 #include "common/ErrorCapture.h"
 #include "enginecore/Misc/Translator.h"
+#include "tools/zco/ScriptApiHeader.h"
+#include "tools/zco/ZcoConverter.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,8 @@
 using namespace sstest;
 
 namespace {
+using CStringUnitTest = zctest::CCUnitTest;
+
 uint32_t U(int32_t n)
 {
     return static_cast<uint32_t>(n);
@@ -203,4 +208,47 @@ TEST(ScriptStringNatives, WordsThatAreNoStringsAreRefusedWithTheNeutralAnswer)
     EXPECT_TRUE(errors.Contains("Script native 108 was handed a string that is no text"));
     EXPECT_EQ(var->Text(), "safe");
     EXPECT_STREQ(At<char>(nLiteral), "not a variable");
+}
+
+// A unit written in C against the script API's header works on the string variables of its instance
+// data through the emulator, as compiled scripts do.
+TEST_F(CStringUnitTest, UnitWrittenInCBuildsSearchesAndFormatsItsStrings)
+{
+    ASSERT_TRUE(WriteScriptApiHeader(Host("ScriptApi.h").c_str()));
+    const std::string strSource =
+        "#include \"ScriptApi.h\"\n"
+        "struct Data { int state; int flags; zc_string_var s; zc_stringW_var w; };\n"
+        "const int zc_instance_size = sizeof(struct Data);\n"
+        "int ZC_STDCALL zc_command_0(struct Data* d) { string_Construct(&d->s, 1); stringW_Construct(&d->w, 0);"
+        " return 0; }\n"
+        "int ZC_STDCALL zc_command_1(struct Data* d) { string_Destroy(&d->s); stringW_Destroy(&d->w); return 0; }\n"
+        "int ZC_STDCALL zc_command_3(struct Data* d, int n) {\n"
+        "    string_Set(&d->s, \"  Hello, hello world \\t\");\n"
+        "    string_TrimRight(&d->s);\n"
+        "    string_TrimLeft(&d->s);\n"
+        "    string_ReplaceNoCase(&d->s, \"HELLO\", \"bye\");\n"
+        "    string_Append(&d->s, \"!\");\n"
+        "    string_Format_SI(&d->s, \"[%s] %d\", string_Value(&d->s, 0), n);\n"
+        "    stringW_SetFromNarrow(&d->w, \"x\");\n"
+        "    stringW_FormatNarrow_SI(&d->w, \"%s=%d\", stringW_Value(&d->w, 0), n);\n"
+        "    return string_FindChar(&d->s, '!') * 100 + string_GetLength(&d->s);\n"
+        "}\n";
+    ASSERT_TRUE(Compile(strSource, "strings.o")) << "gcc -m32 (gcc-multilib)";
+    ASSERT_TRUE(ConvertObjectFileToZco(Host("strings.o").c_str(), Host("data/Scripts/Strings.zco").c_str(),
+                                       {0x57a1a6, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}}, 0));
+    CFileManager::Unmount();
+    Mount(Vfs("data"), "wd;zco");
+
+    SScriptInstance* pInstance = CreateScriptInstanceByName("Scripts\\Strings.zco", nullptr);
+    ASSERT_NE(pInstance, nullptr);
+    CErrorCapture errors;
+    EXPECT_EQ(CallScriptCommand(3, pInstance, {42}), 15 * 100 + 20);
+    const auto* pNarrow = reinterpret_cast<const CSStringA*>(pInstance->GetData() + 8);
+    const auto* pWide = reinterpret_cast<const CSStringW*>(pInstance->GetData() + 12);
+    EXPECT_STREQ(pNarrow->GetText(), "[bye, bye world!] 42");
+    EXPECT_EQ(std::u16string(pWide->GetText()), u"x=42");
+    EXPECT_EQ(errors.Count(), 0u);
+    ScriptInstance::Destroy(pInstance);
+    EXPECT_EQ(pNarrow->GetBodyAddress(), 0u) << "command 1 destroyed the variables";
+    ScriptInstance::Free(pInstance);
 }

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 namespace zctest {
@@ -226,6 +228,20 @@ protected:
         ASSERT_TRUE(WriteZcoUnit(Host("data/Scripts/Test.zco").c_str(), unit, GUID_TEST, 0));
         Mount(Vfs("data"), "wd;zco");
         Log() = SNativeLog();
+    }
+};
+
+// Units written in C, compiled for IA-32 and converted as the demo data's are.
+class CCUnitTest : public CScriptUnitTest {
+protected:
+    // Compiles C source for IA-32; false when the compiler is missing or fails.
+    bool Compile(const std::string& strSource, const std::string& strObject)
+    {
+        std::ofstream(Host("unit.c")) << strSource;
+        const std::string strCommand = "gcc -m32 -ffreestanding -fno-pic -fno-jump-tables -fno-stack-protector "
+                                       "-fno-asynchronous-unwind-tables -O2 -Wall -Werror -c -I'" + Host(".") +
+                                       "' -o '" + Host(strObject) + "' '" + Host("unit.c") + "' 2>/dev/null";
+        return std::system(strCommand.c_str()) == 0;
     }
 };
 }  // namespace zctest

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -41,18 +40,7 @@ std::string CUnitSource(int nAdd, int nStore)
            "int STDCALL zc_state_0(struct Data* self) { self->counter++; return 1; }\n";
 }
 
-class ZcoConverter : public CScriptUnitTest {
-protected:
-    // Compiles C source for IA-32; false when the compiler is missing or fails.
-    bool Compile(const std::string& strSource, const std::string& strObject)
-    {
-        std::ofstream(Host("unit.c")) << strSource;
-        const std::string strCommand = "gcc -m32 -ffreestanding -fno-pic -fno-jump-tables -fno-stack-protector "
-                                       "-fno-asynchronous-unwind-tables -O2 -Wall -Werror -c -I'" + Host(".") +
-                                       "' -o '" + Host(strObject) + "' '" + Host("unit.c") + "' 2>/dev/null";
-        return std::system(strCommand.c_str()) == 0;
-    }
-};
+using ZcoConverter = CCUnitTest;
 }  // namespace
 
 TEST_F(ZcoConverter, UnitWrittenInCRunsEndToEnd)
