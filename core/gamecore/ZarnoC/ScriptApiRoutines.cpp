@@ -71,6 +71,7 @@ const SScriptRoutine SCRIPT_ROUTINES[] = {
     {"stringW.SetTranslation", NativeCallback<&ScriptString::SetTranslation>()},
     {"stringW.Append", NativeCallback<&ScriptString::Append<CSStringW>>()},
     {"stringW.SetFromNarrow", NativeCallback<&ScriptString::SetFromNarrow>()},
+    {"PrintStringW", NativeCallback<&ScriptString::PrintWide>()},
 };
 }  // namespace
 

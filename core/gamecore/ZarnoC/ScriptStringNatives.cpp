@@ -6,6 +6,7 @@
 #include "enginecore/StdLib/StringW.h"
 #include "gamecore/ZarnoC/NativeTable.h"
 #include "gamecore/ZarnoC/ScriptStringVariable.h"
+#include "gamecore/ZarnoC/ZarnoCInstance.h"
 
 #include <cstring>
 
@@ -198,5 +199,10 @@ int32_t SetTranslation(uint32_t nVariable, uint32_t nKey)
     if (!pVariable || !szKey)
         return 0;
     return TranslateHook ? TranslateHook(*pVariable, szKey) : TranslateKeyUnchanged(*pVariable, szKey);
+}
+void PrintWide(uint32_t nText)
+{
+    const char16_t* szText = GetScriptTextW(nText, GetRunningNative());
+    ScriptDebugOutput(szText ? CSStringA::FromWide(szText).GetText() : nullptr);
 }
 }  // namespace ScriptString

@@ -45,4 +45,6 @@ void SetFromNarrow(uint32_t nVariable, uint32_t nText);
 // Sets a `stringW` to the translation of a narrow key; the translator's answer, or 0 for a null key
 // (string unchanged).
 int32_t SetTranslation(uint32_t nVariable, uint32_t nKey);
+// Hands wide text to the script text output as narrow text (ANSI code page); null prints "(null)".
+void PrintWide(uint32_t nText);
 }  // namespace ScriptString

@@ -368,6 +368,11 @@ void SetScriptTextCallback(ScriptTextCallbackFn pfnCallback)
     s_pfnTextCallback = pfnCallback;
 }
 
+ScriptTextCallbackFn GetScriptTextCallback()
+{
+    return s_pfnTextCallback;
+}
+
 void ScriptDebugOutput(const char* szText)
 {
     const char* szShown = szText ? szText : "(null)";

@@ -93,6 +93,7 @@ const CSStringA& GetCurrentScriptName();
 // Where script text goes besides the debugger output; set by the application shell.
 using ScriptTextCallbackFn = void (*)(const char* szText);
 void SetScriptTextCallback(ScriptTextCallbackFn pfnCallback);
+ScriptTextCallbackFn GetScriptTextCallback();
 // Hands script text to the text callback and, with the script debugger on, to the debugger output.
 void ScriptDebugOutput(const char* szText);
 // One line in the trace-error log, cut at 2048 bytes.
