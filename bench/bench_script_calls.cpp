@@ -2,19 +2,16 @@
 // host calls: host -> script -> k natives -> host round trips, one tick of 2,000 instances of which 90 %
 // are waiting, loading and binding a 256 KiB unit, and calls nested three deep (script -> native ->
 // script ...). Targets: one native call from script code under 0.25 us; a 2,000-instance tick under 1 ms.
-#include "enginecore/ResourceSystem/FileManager.h"
 #include "gamecore/ZarnoC/NativeTable.h"
 #include "gamecore/ZarnoC/ZarnoCInstance.h"
 #include "gamecore/ZarnoC/ZarnoCVM.h"
-#include "platform/registry/RegistryStore.h"
 #include "tools/lib/ZcoUnitWriter.h"
 
 #include "BenchRatio.h"
+#include "BenchScriptFolder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -93,31 +90,16 @@ public:
     {
         s_nAdd = AppendNative(NativeCallback<&NativeAdd>(), 2);
         s_nNest = AppendNative(NativeCallback<&NativeNest>(), 2);
-        char szTemplate[] = "/tmp/qm-bench-scripts-XXXXXX";
-        m_strRoot = mkdtemp(szTemplate);
-        std::filesystem::create_directories(m_strRoot + "/data/Scripts");
         CZCAsmGen calls, large;
         BuildCallsUnit(calls);
         BuildLargeUnit(large);
-        WriteZcoUnit((m_strRoot + "/data/Scripts/Calls.zco").c_str(), calls, GUID_CALLS, 0);
-        WriteZcoUnit((m_strRoot + "/data/Scripts/Large.zco").c_str(), large, GUID_LARGE, 0);
-        GetRegistryStore().Open("", "");
-        CFileManager::Mount(ToVfs(m_strRoot + "/data").c_str(), ToVfs(m_strRoot + "/user").c_str(), "zco");
-    }
-    ~CBenchData()
-    {
-        CFileManager::Unmount();
-        std::filesystem::remove_all(m_strRoot);
+        WriteZcoUnit(m_folder.Path("data/Scripts/Calls.zco").c_str(), calls, GUID_CALLS, 0);
+        WriteZcoUnit(m_folder.Path("data/Scripts/Large.zco").c_str(), large, GUID_LARGE, 0);
+        m_folder.Mount();
     }
 
 private:
-    static std::string ToVfs(std::string strPath)
-    {
-        for (char& c : strPath)
-            c = c == '/' ? '\\' : c;
-        return strPath;
-    }
-    std::string m_strRoot;
+    CBenchScriptFolder m_folder{"scripts"};
 };
 
 CBenchData& Data()

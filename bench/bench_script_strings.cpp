@@ -3,20 +3,18 @@
 // formats of a text, a number and a text. The script side is a unit written in C, compiled for IA-32 and
 // converted as the demo data's units are; each script call does the 16 steps, so the ratio shows what a
 // string native costs when scripts call it.
-#include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/StdLib/StringA.h"
 #include "gamecore/ZarnoC/ScriptApi.h"
 #include "gamecore/ZarnoC/ZarnoCInstance.h"
-#include "platform/registry/RegistryStore.h"
+#include "tools/zco/CUnitCompiler.h"
 #include "tools/zco/ScriptApiHeader.h"
 #include "tools/zco/ZcoConverter.h"
 
 #include "BenchRatio.h"
+#include "BenchScriptFolder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -33,11 +31,12 @@ const char* UNIT_SOURCE =
     "    string_Set(&d->t, \"a text of sixty-four characters in which the letter q turns up q\"); return 0; }\n"
     "int ZC_STDCALL zc_command_1(struct Data* d) { string_Destroy(&d->s); string_Destroy(&d->t); return 0; }\n"
     "int ZC_STDCALL zc_command_3(struct Data* d) { string_Set(&d->s, \"\");\n"
-    "    for (int i = 0; i < 16; ++i) string_Append(&d->s, \"segment \"); return string_GetLength(&d->s); }\n"
+    "    for (int i = 0; i < 16; ++i)\n        string_Append(&d->s, \"segment \");\n"
+    "    return string_GetLength(&d->s); }\n"
     "int ZC_STDCALL zc_command_4(struct Data* d) { int n = 0;\n"
-    "    for (int i = 0; i < 16; ++i) n += string_FindCharFrom(&d->t, 'q', i); return n; }\n"
+    "    for (int i = 0; i < 16; ++i)\n        n += string_FindCharFrom(&d->t, 'q', i);\n    return n; }\n"
     "int ZC_STDCALL zc_command_5(struct Data* d) {\n"
-    "    for (int i = 0; i < 16; ++i) string_Format_SIS(&d->s, \"%s: %d of %s\", \"item\", i, \"items\");\n"
+    "    for (int i = 0; i < 16; ++i)\n        string_Format_SIS(&d->s, \"%s: %d of %s\", \"item\", i, \"items\");\n"
     "    return string_GetLength(&d->s); }\n";
 
 // The script API registered, the unit compiled, converted and mounted in a temporary data folder.
@@ -46,35 +45,18 @@ public:
     CBenchData()
     {
         RegisterScriptApi();
-        char szTemplate[] = "/tmp/qm-bench-strings-XXXXXX";
-        m_strRoot = mkdtemp(szTemplate);
-        std::filesystem::create_directories(m_strRoot + "/data/Scripts");
-        WriteScriptApiHeader((m_strRoot + "/ScriptApi.h").c_str());
-        std::ofstream(m_strRoot + "/unit.c") << UNIT_SOURCE;
-        const std::string strCompile = "gcc -m32 -ffreestanding -fno-pic -fno-jump-tables -fno-stack-protector "
-                                       "-fno-asynchronous-unwind-tables -O2 -c -I'" + m_strRoot + "' -o '" +
-                                       m_strRoot + "/unit.o' '" + m_strRoot + "/unit.c'";
-        m_bReady = std::system(strCompile.c_str()) == 0 &&
-                   ConvertObjectFileToZco((m_strRoot + "/unit.o").c_str(),
-                                          (m_strRoot + "/data/Scripts/Strings.zco").c_str(), GUID_STRINGS, 0);
-        GetRegistryStore().Open("", "");
-        CFileManager::Mount(ToVfs(m_strRoot + "/data").c_str(), ToVfs(m_strRoot + "/user").c_str(), "zco");
-    }
-    ~CBenchData()
-    {
-        CFileManager::Unmount();
-        std::filesystem::remove_all(m_strRoot);
+        WriteScriptApiHeader(m_folder.Path("ScriptApi.h").c_str());
+        std::ofstream(m_folder.Path("unit.c")) << UNIT_SOURCE;
+        m_bReady = CompileCUnit(m_folder.Path("unit.c").c_str(), m_folder.Path("unit.o").c_str(),
+                                m_folder.Path("").c_str()) &&
+                   ConvertObjectFileToZco(m_folder.Path("unit.o").c_str(),
+                                          m_folder.Path("data/Scripts/Strings.zco").c_str(), GUID_STRINGS, 0);
+        m_folder.Mount();
     }
     bool IsReady() const { return m_bReady; }
 
 private:
-    static std::string ToVfs(std::string strPath)
-    {
-        for (char& c : strPath)
-            c = c == '/' ? '\\' : c;
-        return strPath;
-    }
-    std::string m_strRoot;
+    CBenchScriptFolder m_folder{"strings"};
     bool m_bReady = false;
 };
 

@@ -5,6 +5,7 @@
 // native looks a word up here before it reads the object (NativeGuard.h). One set for the process, reached
 // through GetLiveObjects(); tests swap it with SetLiveObjects. Main thread only, like every native.
 #include <cstdint>
+#include <unordered_map>
 
 enum class ELiveObjectKind : uint8_t {
     WorldObject,  // a CSObject of the world (CStoreable or derived): natives also test its class id
@@ -23,6 +24,19 @@ public:
     virtual bool Find(uint32_t nWord, ELiveObjectKind& eKind) const = 0;
     // Objects in the set.
     virtual int GetCount() const = 0;
+};
+
+// The set by address (arena addresses, so the 32-bit word is the whole key); the process has one, tests
+// make their own.
+class CLiveObjectSet : public ILiveObjectSet {
+public:
+    void Add(const void* pObject, ELiveObjectKind eKind) override;
+    void Remove(const void* pObject) override;
+    bool Find(uint32_t nWord, ELiveObjectKind& eKind) const override;
+    int GetCount() const override { return static_cast<int>(m_objects.size()); }
+
+private:
+    std::unordered_map<uint32_t, ELiveObjectKind> m_objects;
 };
 
 // The set in use: the process's own unless a test set another.

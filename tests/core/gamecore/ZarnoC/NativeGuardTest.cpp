@@ -5,30 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 
 namespace {
-// A set a test fills by hand, swapped in for the process's own.
-class CTestLiveObjects : public ILiveObjectSet {
+// A set of the test's own, swapped in for the process's.
+class CTestLiveObjects : public CLiveObjectSet {
 public:
     CTestLiveObjects() { SetLiveObjects(this); }
     ~CTestLiveObjects() override { SetLiveObjects(nullptr); }
-    void Add(const void* pObject, ELiveObjectKind eKind) override { m_objects[Key(pObject)] = eKind; }
-    void Remove(const void* pObject) override { m_objects.erase(Key(pObject)); }
-    bool Find(uint32_t nWord, ELiveObjectKind& eKind) const override
-    {
-        const auto it = m_objects.find(nWord);
-        if (it == m_objects.end())
-            return false;
-        eKind = it->second;
-        return true;
-    }
-    int GetCount() const override { return static_cast<int>(m_objects.size()); }
     static uint32_t Key(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
-
-private:
-    std::map<uint32_t, ELiveObjectKind> m_objects;
 };
 
 class CTestObject : public CSObject {

@@ -6,10 +6,10 @@
 #include "gamecore/ZarnoC/ZCAsmGen.h"
 #include "gamecore/ZarnoC/ZarnoCInstance.h"
 #include "tools/lib/ZcoUnitWriter.h"
+#include "tools/zco/CUnitCompiler.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -238,10 +238,7 @@ protected:
     bool Compile(const std::string& strSource, const std::string& strObject)
     {
         std::ofstream(Host("unit.c")) << strSource;
-        const std::string strCommand = "gcc -m32 -ffreestanding -fno-pic -fno-jump-tables -fno-stack-protector "
-                                       "-fno-asynchronous-unwind-tables -O2 -Wall -Werror -c -I'" + Host(".") +
-                                       "' -o '" + Host(strObject) + "' '" + Host("unit.c") + "' 2>/dev/null";
-        return std::system(strCommand.c_str()) == 0;
+        return CompileCUnit(Host("unit.c").c_str(), Host(strObject).c_str(), Host(".").c_str());
     }
 };
 }  // namespace zctest
