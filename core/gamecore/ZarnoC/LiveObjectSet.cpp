@@ -15,9 +15,9 @@ CLiveObjectSet& ProcessSet()
 ILiveObjectSet* s_pLiveObjects = nullptr;
 }  // namespace
 
-void CLiveObjectSet::Add(const void* pObject, ELiveObjectKind eKind)
+void CLiveObjectSet::Add(const void* pObject, ELiveObjectKind eKind, const SLiveObjectCounting* pCounting)
 {
-    m_objects[Key(pObject)] = eKind;
+    m_objects[Key(pObject)] = {eKind, pCounting};
 }
 
 void CLiveObjectSet::Remove(const void* pObject)
@@ -25,12 +25,12 @@ void CLiveObjectSet::Remove(const void* pObject)
     m_objects.erase(Key(pObject));
 }
 
-bool CLiveObjectSet::Find(uint32_t nWord, ELiveObjectKind& eKind) const
+bool CLiveObjectSet::Find(uint32_t nWord, SLiveObject& object) const
 {
     const auto it = m_objects.find(nWord);
     if (it == m_objects.end())
         return false;
-    eKind = it->second;
+    object = it->second;
     return true;
 }
 

@@ -13,15 +13,31 @@ enum class ELiveObjectKind : uint8_t {
     ScriptObject, // a CScriptObject or derived
 };
 
+// How scripts add and drop a reference to a counted object (world objects and script objects count their
+// holders; players do not). The object's class gives these with its entry, so the set knows no classes.
+struct SLiveObjectCounting {
+    void (*m_pfnAddRef)(void* pObject);
+    // May delete the object (which then leaves the set).
+    void (*m_pfnRelease)(void* pObject);
+};
+
+// One object of the set.
+struct SLiveObject {
+    ELiveObjectKind m_eKind;
+    // Null for objects that are not counted.
+    const SLiveObjectCounting* m_pCounting;
+};
+
 class ILiveObjectSet {
 public:
     virtual ~ILiveObjectSet() = default;
-    // Enters the object under its address; an object entered again takes the new kind.
-    virtual void Add(const void* pObject, ELiveObjectKind eKind) = 0;
+    // Enters the object under its address (pCounting null when it is not counted); an object entered
+    // again takes the new entry.
+    virtual void Add(const void* pObject, ELiveObjectKind eKind, const SLiveObjectCounting* pCounting) = 0;
     // Takes the object out; an object that is not in the set is ignored.
     virtual void Remove(const void* pObject) = 0;
-    // True, with its kind, when a live object has the address nWord.
-    virtual bool Find(uint32_t nWord, ELiveObjectKind& eKind) const = 0;
+    // True, with its entry, when a live object has the address nWord.
+    virtual bool Find(uint32_t nWord, SLiveObject& object) const = 0;
     // Objects in the set.
     virtual int GetCount() const = 0;
 };
@@ -30,13 +46,13 @@ public:
 // make their own.
 class CLiveObjectSet : public ILiveObjectSet {
 public:
-    void Add(const void* pObject, ELiveObjectKind eKind) override;
+    void Add(const void* pObject, ELiveObjectKind eKind, const SLiveObjectCounting* pCounting) override;
     void Remove(const void* pObject) override;
-    bool Find(uint32_t nWord, ELiveObjectKind& eKind) const override;
+    bool Find(uint32_t nWord, SLiveObject& object) const override;
     int GetCount() const override { return static_cast<int>(m_objects.size()); }
 
 private:
-    std::unordered_map<uint32_t, ELiveObjectKind> m_objects;
+    std::unordered_map<uint32_t, SLiveObject> m_objects;
 };
 
 // The set in use: the process's own unless a test set another.

@@ -18,18 +18,34 @@ const char* KindName(ELiveObjectKind eKind)
     }
 }
 
+void* AtWord(uint32_t nWord)
+{
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(nWord));
+}
+
 // The live object of kind eKind at nWord; null, reported unless nWord is null, when there is none.
 void* LiveObject(uint32_t nWord, ELiveObjectKind eKind)
 {
     if (nWord == 0)
         return nullptr;
-    ELiveObjectKind eFound = eKind;
-    if (!GetLiveObjects().Find(nWord, eFound) || eFound != eKind) {
+    SLiveObject object{};
+    if (!GetLiveObjects().Find(nWord, object) || object.m_eKind != eKind) {
         REPORT_ERROR("Script native %d was handed 0x%08X, which is no live %s", GetRunningNative(), nWord,
                      KindName(eKind));
         return nullptr;
     }
-    return reinterpret_cast<void*>(static_cast<uintptr_t>(nWord));
+    return AtWord(nWord);
+}
+
+// The entry of the live object of any kind at nWord; false, reported unless nWord is null, when none.
+bool AnyLiveObject(uint32_t nWord, SLiveObject& object)
+{
+    if (nWord == 0)
+        return false;
+    if (GetLiveObjects().Find(nWord, object))
+        return true;
+    REPORT_ERROR("Script native %d was handed 0x%08X, which is no live object", GetRunningNative(), nWord);
+    return false;
 }
 }  // namespace
 
@@ -42,6 +58,26 @@ CSObject* GetScriptWorldObject(uint32_t nWord, uint32_t nClassId)
 void* GetScriptLiveObject(uint32_t nWord, ELiveObjectKind eKind)
 {
     return LiveObject(nWord, eKind);
+}
+
+uint32_t GetScriptObjectSelf(uint32_t nWord)
+{
+    SLiveObject object{};
+    return AnyLiveObject(nWord, object) ? nWord : 0;
+}
+
+void AddScriptObjectReference(uint32_t nWord)
+{
+    SLiveObject object{};
+    if (AnyLiveObject(nWord, object) && object.m_pCounting)
+        object.m_pCounting->m_pfnAddRef(AtWord(nWord));
+}
+
+void ReleaseScriptObjectReference(uint32_t nWord)
+{
+    SLiveObject object{};
+    if (AnyLiveObject(nWord, object) && object.m_pCounting)
+        object.m_pCounting->m_pfnRelease(AtWord(nWord));
 }
 
 uint32_t GetNeutralScriptText()

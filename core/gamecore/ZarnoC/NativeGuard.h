@@ -31,5 +31,12 @@ inline bool IsOfClass(uint32_t nObjectClassId, uint32_t nClassId)
     return (nObjectClassId & nClassId) == nClassId;
 }
 
+// The lifecycle natives of the counted object types, which compiled code calls for its object
+// variables: the object itself when it lives (else null); add a reference; drop one (the last one
+// deletes the object). A null word does nothing; a word that names no live object is reported.
+uint32_t GetScriptObjectSelf(uint32_t nWord);
+void AddScriptObjectReference(uint32_t nWord);
+void ReleaseScriptObjectReference(uint32_t nWord);
+
 // The neutral answer of natives whose result is text: an empty text in the arena, for either width.
 uint32_t GetNeutralScriptText();

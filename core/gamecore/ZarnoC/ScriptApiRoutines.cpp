@@ -2,6 +2,7 @@
 
 #include "enginecore/StdLib/StringA.h"
 #include "enginecore/StdLib/StringW.h"
+#include "gamecore/ZarnoC/NativeGuard.h"
 #include "gamecore/ZarnoC/ScriptFormatNatives.h"
 #include "gamecore/ZarnoC/ScriptStringNatives.h"
 #include "gamecore/ZarnoC/ScriptStringValues.h"
@@ -72,6 +73,11 @@ const SScriptRoutine SCRIPT_ROUTINES[] = {
     {"stringW.Append", NativeCallback<&ScriptString::Append<CSStringW>>()},
     {"stringW.SetFromNarrow", NativeCallback<&ScriptString::SetFromNarrow>()},
     {"PrintStringW", NativeCallback<&ScriptString::PrintWide>()},
+
+    // ---- lifecycle of the counted object types ----
+    {"GetSelf", NativeCallback<&GetScriptObjectSelf>()},
+    {"AddReference", NativeCallback<&AddScriptObjectReference>()},
+    {"ReleaseReference", NativeCallback<&ReleaseScriptObjectReference>()},
 };
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "common/ErrorCapture.h"
 #include "enginecore/StdLib/Object.h"
+#include "gamecore/ZarnoC/NativeTable.h"
 
 #include <gtest/gtest.h>
 
@@ -41,9 +42,9 @@ TEST(NativeGuard, ObjectWordsPassOnlyWhenLiveAndOfTheClassNeeded)
     STestUnit& hero = *pHeroObject;
     CTestObject& passive = *pPassiveObject;
     int& nPlayer = *pPlayer;
-    live.Add(&hero, ELiveObjectKind::WorldObject);
-    live.Add(&passive, ELiveObjectKind::WorldObject);
-    live.Add(&nPlayer, ELiveObjectKind::Player);
+    live.Add(&hero, ELiveObjectKind::WorldObject, nullptr);
+    live.Add(&passive, ELiveObjectKind::WorldObject, nullptr);
+    live.Add(&nPlayer, ELiveObjectKind::Player, nullptr);
     const uint32_t nHero = CTestLiveObjects::Key(&hero), nPassive = CTestLiveObjects::Key(&passive),
                    nPlayerWord = CTestLiveObjects::Key(&nPlayer);
 
@@ -63,6 +64,48 @@ TEST(NativeGuard, ObjectWordsPassOnlyWhenLiveAndOfTheClassNeeded)
     EXPECT_EQ(GetScriptLiveObject(nPassive, ELiveObjectKind::Player), nullptr) << "an object of another kind";
     EXPECT_EQ(errors.Count(), 3u);
     EXPECT_TRUE(errors.Contains("which is no live player"));
+}
+
+namespace {
+// A counted object that enters the set when made and leaves it when the last reference goes.
+struct SCounted : CTestObject {
+    static const SLiveObjectCounting COUNTING;
+    SCounted() : CTestObject(0x12) { GetLiveObjects().Add(this, ELiveObjectKind::WorldObject, &COUNTING); }
+    ~SCounted() override { GetLiveObjects().Remove(this); }
+    int m_nRefs = 1;
+};
+const SLiveObjectCounting SCounted::COUNTING = {
+    [](void* p) { ++static_cast<SCounted*>(p)->m_nRefs; },
+    [](void* p) {
+        auto* pObject = static_cast<SCounted*>(p);
+        if (--pObject->m_nRefs == 0)
+            delete pObject;
+    },
+};
+}  // namespace
+
+// The identity, add-reference and release natives of the counted types, called by index as compiled
+// code calls them for its object variables (1399-1402 are those of the game-object type).
+TEST(NativeGuard, LifecycleNativesCountLiveObjectsAndRefuseStaleOnes)
+{
+    CTestLiveObjects live;
+    auto* pObject = new SCounted;
+    const uint32_t nWord = CTestLiveObjects::Key(pObject);
+    CErrorCapture errors;
+    EXPECT_EQ(CallNativeFromHost(1399, &nWord), nWord) << "identity";
+    CallNativeFromHost(1401, &nWord);
+    EXPECT_EQ(pObject->m_nRefs, 2);
+    CallNativeFromHost(1402, &nWord);
+    CallNativeFromHost(1402, &nWord);
+    EXPECT_EQ(live.GetCount(), 0) << "the last release deleted the object";
+    const uint32_t nNull = 0;
+    CallNativeFromHost(1401, &nNull);
+    EXPECT_EQ(errors.Count(), 0u);
+
+    CallNativeFromHost(1402, &nWord);
+    EXPECT_EQ(CallNativeFromHost(1399, &nWord), 0u);
+    EXPECT_EQ(errors.Count(), 2u) << "a stale word is reported, never released again";
+    EXPECT_TRUE(errors.Contains("Script native 1402 was handed"));
 }
 
 TEST(NativeGuard, NeutralTextIsEmptyForBothWidths)
