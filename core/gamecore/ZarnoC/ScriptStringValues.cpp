@@ -4,6 +4,7 @@
 #include "enginecore/StdLib/Array.h"
 #include "enginecore/StdLib/StringA.h"
 #include "enginecore/StdLib/StringW.h"
+#include "gamecore/ZarnoC/NativeGuard.h"
 #include "gamecore/ZarnoC/NativeTable.h"
 #include "gamecore/ZarnoC/ScriptStringVariable.h"
 #include "gamecore/ZarnoC/ZarnoCInstance.h"
@@ -122,7 +123,7 @@ template <class TString> uint32_t Value(uint32_t nVariable, int32_t bKeep)
 {
     const TString* pVariable = Variable<TString>(nVariable);
     if (!pVariable)
-        return 0;
+        return GetNeutralScriptText();
     return Word(bKeep ? PushTemp(*pVariable) : pVariable->GetText());
 }
 

@@ -31,7 +31,8 @@ template <class TString> void Destroy(uint32_t nVariable);
 // (variable, text): copies the text; null text gives the shared empty string; the variable's own text
 // changes nothing. A unique body with room is reused.
 template <class TString> void Assign(uint32_t nVariable, uint32_t nText);
-// (variable, keep flag): the characters; kept in the temporary array with the flag.
+// (variable, keep flag): the characters; kept in the temporary array with the flag. The neutral empty
+// text when the variable is none.
 template <class TString> uint32_t Value(uint32_t nVariable, int32_t bKeep);
 // (variable): reads or writes the variable through the current script archive.
 template <class TString> void Serialise(uint32_t nVariable);

@@ -203,7 +203,10 @@ TEST(ScriptStringNatives, WordsThatAreNoStringsAreRefusedWithTheNeutralAnswer)
     Call(S_APPEND, {nLiteral, text("x")});
     Call(S_APPEND, {var->Word(), 0x2000});
     Call(W_APPEND, {var->Word() + 2, 0});
-    EXPECT_EQ(errors.Count(), 6u);
+    const uint32_t nNeutral = Call(S_VALUE, {nLiteral, 1});
+    ASSERT_NE(nNeutral, 0u) << "a text result is never null";
+    EXPECT_STREQ(At<char>(nNeutral), "");
+    EXPECT_EQ(errors.Count(), 7u);
     EXPECT_TRUE(errors.Contains("Script native 111 needs a string variable"));
     EXPECT_TRUE(errors.Contains("Script native 108 was handed a string that is no text"));
     EXPECT_EQ(var->Text(), "safe");
