@@ -10,6 +10,7 @@
 #include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/GameMeshParams.h"
+#include "gamecore/ZarnoC/LiveObjectSet.h"
 
 REGISTER_STOREABLE_CLASS(CStoreable, CLASS_ID_STOREABLE);
 
@@ -29,12 +30,23 @@ bool SamePosition(const CSPoint3D& a, const CSPoint3D& b)
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
 
+// How scripts count a world object they hold.
+const SLiveObjectCounting STOREABLE_COUNTING = {
+    [](void* pObject) { static_cast<CStoreable*>(pObject)->AddRef(); },
+    [](void* pObject) { static_cast<CStoreable*>(pObject)->Release(); },
+};
+
 } // namespace
 
-CStoreable::CStoreable() = default;
+// A world object can be named by scripts while it exists.
+CStoreable::CStoreable()
+{
+    GetLiveObjects().Add(this, ELiveObjectKind::WorldObject, &STOREABLE_COUNTING);
+}
 
 CStoreable::~CStoreable()
 {
+    GetLiveObjects().Remove(this);
     delete m_pParts;
     delete m_pProperties;
 }

@@ -1,5 +1,7 @@
 #include "gamecore/ZarnoC/LiveObjectSet.h"
 
+#include "platform/x86/GuestArena.h"
+
 namespace {
 uint32_t Key(const void* pObject)
 {
@@ -17,7 +19,10 @@ ILiveObjectSet* s_pLiveObjects = nullptr;
 
 void CLiveObjectSet::Add(const void* pObject, ELiveObjectKind eKind, const SLiveObjectCounting* pCounting)
 {
-    m_objects[Key(pObject)] = {eKind, pCounting};
+    // Scripts can only name what lies in the arena; a host object's address cut to 32 bits could
+    // otherwise stand for an arena word.
+    if (GuestArenaContains(pObject))
+        m_objects[Key(pObject)] = {eKind, pCounting};
 }
 
 void CLiveObjectSet::Remove(const void* pObject)

@@ -32,7 +32,7 @@ class ILiveObjectSet {
 public:
     virtual ~ILiveObjectSet() = default;
     // Enters the object under its address (pCounting null when it is not counted); an object entered
-    // again takes the new entry.
+    // again takes the new entry. Objects outside the guest arena are not entered: no script can name them.
     virtual void Add(const void* pObject, ELiveObjectKind eKind, const SLiveObjectCounting* pCounting) = 0;
     // Takes the object out; an object that is not in the set is ignored.
     virtual void Remove(const void* pObject) = 0;

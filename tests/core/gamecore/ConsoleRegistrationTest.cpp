@@ -31,7 +31,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     // settings
     "Settings.Set", "Settings.TraceKeyBindings",
     // scripts
-    "Script.TextToCallback", "Script.TextToDebugger", "Script.TimeLimit",
+    "Script.TextToCallback", "Script.TextToDebugger", "Script.TimeLimit", "Script.Run",
     // 3D engine
     "Engine.IOStatistics", "Engine.MaxAnisotrophy", "Engine.NoBufferDraws", "Engine.NoPointerDraws",
     "Engine.DynamicShadows", "Engine.DynamicLights", "Engine.ObjectShadows", "Engine.PartialPrecision",

@@ -11,6 +11,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/ZarnoC/LiveObjectSet.h"
 #include "tools/lib/LevelWriter.h"
 
 namespace {
@@ -186,4 +187,22 @@ TEST_F(StoreableTest, MissileChainsOfParams)
     EXPECT_TRUE(IsMissileParamsId(Id("Spark")));
     EXPECT_FALSE(IsMissileParamsId(Id("Coin")));
     EXPECT_TRUE(IsMissileParamsId(0x7FFF0001)) << "a missing block counts as a missile";
+}
+
+// Scripts may name a world object only while it exists: it enters the live-object set when made and
+// leaves it when its last reference goes, and scripts' references count like any other.
+TEST(StoreableLiveObjects, ScriptsNameAWorldObjectOnlyWhileItExists)
+{
+    auto* pObject = new CStoreable;
+    ASSERT_EQ(pObject->GetRefCount(), 1) << "the creator's reference";
+    const uint32_t nWord = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pObject));
+    SLiveObject entry{};
+    ASSERT_TRUE(GetLiveObjects().Find(nWord, entry));
+    EXPECT_EQ(entry.m_eKind, ELiveObjectKind::WorldObject);
+    ASSERT_NE(entry.m_pCounting, nullptr);
+    entry.m_pCounting->m_pfnAddRef(pObject);
+    EXPECT_EQ(pObject->GetRefCount(), 2);
+    entry.m_pCounting->m_pfnRelease(pObject);
+    pObject->Release();
+    EXPECT_FALSE(GetLiveObjects().Find(nWord, entry)) << "the last release deleted the object";
 }
