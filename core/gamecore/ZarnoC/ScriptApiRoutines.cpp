@@ -6,6 +6,7 @@
 #include "gamecore/ZarnoC/ScriptFormatNatives.h"
 #include "gamecore/ZarnoC/ScriptStringNatives.h"
 #include "gamecore/ZarnoC/ScriptStringValues.h"
+#include "gamecore/ZarnoC/ScriptStringVariable.h"
 #include "gamecore/ZarnoC/ZarnoCInstance.h"
 
 #include <cstring>
@@ -26,13 +27,19 @@ void SerializeReferenceValue(uint32_t nObjectWord)
     SerializeReference(&nWord);
 }
 
+// The name is a text word from the script: checked before the host reads it.
+void SetScriptNameFromScript(uint32_t nName, int32_t nUnused)
+{
+    SetCurrentScriptName(GetScriptText(nName, GetRunningNative()), nUnused);
+}
+
 const SScriptRoutine SCRIPT_ROUTINES[] = {
     {"EmptyNativeCallback", NativeCallback<&EmptyNativeCallback>()},
     {"SerializeInt", NativeCallback<&SerializeInt>()},
     {"SerializeReference", NativeCallback<&SerializeReference>()},
     {"SerializeReferenceValue", NativeCallback<&SerializeReferenceValue>()},
-    {"SetScriptName", NativeCallback<&SetCurrentScriptName>()},
-    {"Print", NativeCallback<&ScriptDebugOutput>()},
+    {"SetScriptName", NativeCallback<&SetScriptNameFromScript>()},
+    {"Print", NativeCallback<&ScriptString::PrintNarrow>()},
 
     // ---- script strings: values, methods ----
     {"string.Construct", NativeCallback<&ScriptString::Construct<CSStringA>>()},

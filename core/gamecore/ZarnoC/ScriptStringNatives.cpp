@@ -200,6 +200,10 @@ int32_t SetTranslation(uint32_t nVariable, uint32_t nKey)
         return 0;
     return TranslateHook ? TranslateHook(*pVariable, szKey) : TranslateKeyUnchanged(*pVariable, szKey);
 }
+void PrintNarrow(uint32_t nText)
+{
+    ScriptDebugOutput(GetScriptText(nText, GetRunningNative()));
+}
 void PrintWide(uint32_t nText)
 {
     const char16_t* szText = GetScriptTextW(nText, GetRunningNative());

@@ -45,6 +45,8 @@ void SetFromNarrow(uint32_t nVariable, uint32_t nText);
 // Sets a `stringW` to the translation of a narrow key; the translator's answer, or 0 for a null key
 // (string unchanged).
 int32_t SetTranslation(uint32_t nVariable, uint32_t nKey);
-// Hands wide text to the script text output as narrow text (ANSI code page); null prints "(null)".
+// Hands checked text to the script text output (wide text as narrow, through the ANSI code page); a
+// null or bad word prints "(null)".
+void PrintNarrow(uint32_t nText);
 void PrintWide(uint32_t nText);
 }  // namespace ScriptString

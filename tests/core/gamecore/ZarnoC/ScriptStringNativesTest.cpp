@@ -3,13 +3,17 @@
 #include "ScriptStringTestUtil.h"
 #include "ZarnoCTestUnits.h"
 #include "common/ErrorCapture.h"
+#include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/Translator.h"
+#include "gamecore/ZarnoC/ZarnoCInstance.h"
 #include "tools/zco/ScriptApiHeader.h"
 #include "tools/zco/ZcoConverter.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace sstest;
 
@@ -211,6 +215,30 @@ TEST(ScriptStringNatives, WordsThatAreNoStringsAreRefusedWithTheNeutralAnswer)
     EXPECT_TRUE(errors.Contains("Script native 108 was handed a string that is no text"));
     EXPECT_EQ(var->Text(), "safe");
     EXPECT_STREQ(At<char>(nLiteral), "not a variable");
+}
+
+TEST(ScriptStringNatives, TextOutputAndScriptNameReadOnlyCheckedText)
+{
+    constexpr int PRINT = 752, SET_SCRIPT_NAME = 756;
+    static std::vector<std::string> s_arrPrinted;
+    s_arrPrinted.clear();
+    const ScriptTextCallbackFn pfnPrevious = GetScriptTextCallback();
+    SetScriptTextCallback([](const char* szText) { s_arrPrinted.push_back(szText); });
+    GetConsole().Execute("Script.TextToCallback 1", false, false);
+    CArenaTexts text;
+    CErrorCapture errors;
+
+    Call(PRINT, {text("hello")});
+    Call(PRINT, {0x2000});
+    Call(SET_SCRIPT_NAME, {text("Campaign"), 0});
+    EXPECT_STREQ(GetCurrentScriptName().GetText(), "Campaign");
+    Call(SET_SCRIPT_NAME, {0x2000, 0});
+
+    GetConsole().Execute("Script.TextToCallback 0", false, false);
+    SetScriptTextCallback(pfnPrevious);
+    EXPECT_EQ(s_arrPrinted, (std::vector<std::string>{"hello", "(null)"}));
+    EXPECT_STREQ(GetCurrentScriptName().GetText(), "");
+    EXPECT_EQ(errors.Count(), 2u);
 }
 
 // A unit written in C against the script API's header works on the string variables of its instance
