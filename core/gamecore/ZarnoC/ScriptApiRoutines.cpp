@@ -3,6 +3,7 @@
 #include "enginecore/StdLib/StringA.h"
 #include "enginecore/StdLib/StringW.h"
 #include "gamecore/ZarnoC/NativeGuard.h"
+#include "gamecore/ZarnoC/ScriptArrays.h"
 #include "gamecore/ZarnoC/ScriptFormatNatives.h"
 #include "gamecore/ZarnoC/ScriptStringNatives.h"
 #include "gamecore/ZarnoC/ScriptStringValues.h"
@@ -11,6 +12,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 namespace {
 // Serialise, add-reference and release entries of types whose values are not counted or stored.
@@ -86,17 +88,37 @@ const SScriptRoutine SCRIPT_ROUTINES[] = {
     {"AddReference", NativeCallback<&AddScriptObjectReference>()},
     {"ReleaseReference", NativeCallback<&ReleaseScriptObjectReference>()},
 };
+
+// The routines of this file, then those that each area of the runtime lists next to its natives.
+using GetRoutinesFn = const SScriptRoutine* (*)(int& nCount);
+const GetRoutinesFn ROUTINE_SOURCES[] = {
+    GetScriptArrayRoutines,
+};
+
+const std::vector<SScriptRoutine>& AllRoutines()
+{
+    static const std::vector<SScriptRoutine> s_arrRoutines = [] {
+        std::vector<SScriptRoutine> arrRoutines(std::begin(SCRIPT_ROUTINES), std::end(SCRIPT_ROUTINES));
+        for (GetRoutinesFn pfnGet : ROUTINE_SOURCES) {
+            int nCount = 0;
+            const SScriptRoutine* pRoutines = pfnGet(nCount);
+            arrRoutines.insert(arrRoutines.end(), pRoutines, pRoutines + nCount);
+        }
+        return arrRoutines;
+    }();
+    return s_arrRoutines;
+}
 }  // namespace
 
 const SScriptRoutine* GetScriptRoutines(int& nCount)
 {
-    nCount = static_cast<int>(std::size(SCRIPT_ROUTINES));
-    return SCRIPT_ROUTINES;
+    nCount = static_cast<int>(AllRoutines().size());
+    return AllRoutines().data();
 }
 
 const SNativeCallback* FindScriptRoutine(const char* szName)
 {
-    for (const SScriptRoutine& routine : SCRIPT_ROUTINES) {
+    for (const SScriptRoutine& routine : AllRoutines()) {
         if (std::strcmp(routine.m_szName, szName) == 0)
             return &routine.m_callback;
     }

@@ -1,5 +1,6 @@
 #include "gamecore/ZarnoC/ZarnoCInstance.h"
 
+#include "common/ArchiveBytes.h"
 #include "common/ErrorCapture.h"
 #include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/MemAlloc.h"
@@ -33,28 +34,6 @@ void DestroyAndFree(SScriptInstance* pInstance)
     ScriptInstance::Destroy(pInstance);
     ScriptInstance::Free(pInstance);
 }
-
-// Bytes of an archive written by fnWrite, read back by fnRead.
-class CArchiveBytes {
-public:
-    ~CArchiveBytes() { ThreadFree(m_pData); }
-    template <class Fn> void Write(Fn fnWrite)
-    {
-        CSArchiveOnStream archive(new CSBuffer(&m_pData, &m_nSize, STREAM_WRITE, -1, 256));
-        fnWrite(archive);
-        archive.Close();
-    }
-    template <class Fn> void Read(Fn fnRead)
-    {
-        CSArchiveOnStream archive(new CSBuffer(&m_pData, &m_nSize, STREAM_READ));
-        fnRead(archive);
-    }
-    int Size() const { return m_nSize; }
-
-private:
-    uint8_t* m_pData = nullptr;
-    int m_nSize = 0;
-};
 
 class ZarnoCInstance : public CScriptUnitTest {};
 }  // namespace
