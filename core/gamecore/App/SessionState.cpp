@@ -6,6 +6,7 @@
 #include "gamecore/App/NearbyCells.h"
 #include "gamecore/App/ParamFile.h"
 #include "gamecore/App/PlayerProfiles.h"
+#include "gamecore/App/ScriptSession.h"
 #include "gamecore/Graph/MeshParamsStore.h"
 
 #include <cstdio>
@@ -79,6 +80,7 @@ void WorldCommandStep()
 
 void WorldUpdate()
 {
+    GetScriptSession().TickScripts();
     ++s_nGameTurn;
     ++s_nWorldStepCounter;
 }

@@ -2,9 +2,11 @@
 
 #include "enginecore/StdLib/StringA.h"
 #include "enginecore/StdLib/StringW.h"
+#include "gamecore/ZarnoC/CampaignScriptObject.h"
 #include "gamecore/ZarnoC/NativeGuard.h"
 #include "gamecore/ZarnoC/ScriptArrays.h"
 #include "gamecore/ZarnoC/ScriptFormatNatives.h"
+#include "gamecore/ZarnoC/ScriptObjectNatives.h"
 #include "gamecore/ZarnoC/ScriptStringNatives.h"
 #include "gamecore/ZarnoC/ScriptStringValues.h"
 #include "gamecore/ZarnoC/ScriptStringVariable.h"
@@ -93,6 +95,8 @@ const SScriptRoutine SCRIPT_ROUTINES[] = {
 using GetRoutinesFn = const SScriptRoutine* (*)(int& nCount);
 const GetRoutinesFn ROUTINE_SOURCES[] = {
     GetScriptArrayRoutines,
+    GetScriptObjectRoutines,
+    GetCampaignScriptRoutines,
 };
 
 const std::vector<SScriptRoutine>& AllRoutines()

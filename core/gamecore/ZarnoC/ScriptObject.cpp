@@ -243,6 +243,12 @@ void CScriptObject::RemoveAttribute(const char* szKey)
         m_pAttributes->RemoveAll();
 }
 
+void CScriptObject::RemoveAllAttributes()
+{
+    delete m_pAttributes;
+    m_pAttributes = nullptr;
+}
+
 bool CScriptObject::GetAttribute(const char* szKey, CSStringA& strOut) const
 {
     return szKey && m_pAttributes && m_pAttributes->Lookup(szKey, strOut);

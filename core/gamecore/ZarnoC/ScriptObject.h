@@ -65,6 +65,8 @@ public:
     void SetAttribute(const char* szKey, const char* szValue);
     void SetNumberedAttribute(int32_t nKey, int32_t nValue);
     void RemoveAttribute(const char* szKey);
+    // Deletes the whole map: the object then stores none.
+    void RemoveAllAttributes();
     bool GetAttribute(const char* szKey, CSStringA& strOut) const;
     // The value as a whole signed decimal number (leading white space allowed); false leaves nOut alone.
     bool GetAttributeInt(const char* szKey, int32_t& nOut) const;

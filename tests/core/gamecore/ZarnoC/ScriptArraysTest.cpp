@@ -5,6 +5,7 @@
 #include "common/ArchiveBytes.h"
 #include "common/ErrorCapture.h"
 #include "gamecore/ZarnoC/ScriptStringValues.h"
+#include "ScriptNativeCall.h"
 #include "gamecore/ZarnoC/ZarnoCInstance.h"
 
 #include <gtest/gtest.h>
@@ -14,31 +15,16 @@
 #include <vector>
 
 namespace {
-uint32_t Word(const void* p)
-{
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p));
-}
-
-uint32_t Call(const char* szRoutine, std::initializer_list<uint32_t> args)
-{
-    const SNativeCallback* pRoutine = FindScriptRoutine(szRoutine);
-    EXPECT_NE(pRoutine, nullptr) << szRoutine;
-    if (!pRoutine)
-        return 0;
-    EXPECT_EQ(pRoutine->m_nSignatureArgs, static_cast<int>(args.size())) << szRoutine;
-    return pRoutine->m_pfnInvoke(args.begin());
-}
-
 // A script variable of an array type, constructed by the family's Construct native.
 class CArrayVariable {
 public:
     explicit CArrayVariable(std::string strFamily) : m_strFamily(std::move(strFamily)), m_pVariable(new uint32_t(0))
     {
-        Call((m_strFamily + ".Construct").c_str(), {Word(m_pVariable), 0});
+        CallRoutine((m_strFamily + ".Construct").c_str(), {ArenaWord(m_pVariable), 0});
     }
     ~CArrayVariable()
     {
-        Call("Array.Destroy", {Word(m_pVariable)});
+        CallRoutine("Array.Destroy", {ArenaWord(m_pVariable)});
         delete m_pVariable;
     }
     uint32_t operator()(const char* szOperation, std::initializer_list<uint32_t> args = {})
@@ -78,7 +64,7 @@ std::vector<std::string> Texts(CArrayVariable& array)
 // Text in the guest arena, kept for the whole test run.
 uint32_t Text(const char* szText)
 {
-    return Word((new CSStringA(szText))->GetText());
+    return ArenaWord((new CSStringA(szText))->GetText());
 }
 
 void AddInts(CArrayVariable& array, std::initializer_list<int32_t> values)
@@ -102,7 +88,7 @@ TEST_F(ScriptArrays, ScratchCellStandsInOutsideTheArrayUntilReset)
     auto* pCell = reinterpret_cast<int32_t*>(static_cast<uintptr_t>(empty("GetRef", {100})));
     *pCell = 7;
     EXPECT_EQ(other("GetAt", {5}), 7u) << "every IntArray shares the cell";
-    EXPECT_EQ(Call("IntArray.GetAt", {0, 3}), 7u) << "a null array too";
+    EXPECT_EQ(CallRoutine("IntArray.GetAt", {0, 3}), 7u) << "a null array too";
     other("SetAtGrow", {3, 9});
     EXPECT_EQ(Ints(other), (std::vector<int32_t>{7, 7, 7, 9})) << "grown IntArray cells take the scratch value";
 
@@ -135,10 +121,10 @@ TEST_F(ScriptArrays, SizesAreClampedAndIndexesChecked)
     EXPECT_EQ(array("GetSize"), 0u);
     EXPECT_GT(ScriptArrayFromWord<CScriptIntArray>(array.Get())->GetCapacity(), 0) << "kept for reuse";
 
-    EXPECT_EQ(Call("IntArray.Add", {0, 4}), 0u) << "null array";
-    EXPECT_EQ(Call("Array.GetSize", {0}), 0u);
+    EXPECT_EQ(CallRoutine("IntArray.Add", {0, 4}), 0u) << "null array";
+    EXPECT_EQ(CallRoutine("Array.GetSize", {0}), 0u);
     auto* pNull = new uint32_t(0);
-    Call("Array.Destroy", {Word(pNull)});
+    CallRoutine("Array.Destroy", {ArenaWord(pNull)});
     delete pNull;
 }
 
@@ -218,14 +204,14 @@ TEST_F(ScriptArrays, SerialiseRoundTripsEveryFamily)
     texts("Add", {Text("")});
     CArrayVariable wide("StringWArray");
     static const char16_t s_szWide[] = u"w\u00e9";
-    wide("Add", {Word((new CSStringW(s_szWide))->GetText())});
+    wide("Add", {ArenaWord((new CSStringW(s_szWide))->GetText())});
 
     CArchiveBytes bytes;
     bytes.Write([&](CSArchive& archive) {
         SetCurrentScriptArchive(&archive);
         for (CArrayVariable* pArray : {&ints, &texts, &wide})
-            Call(pArray == &ints ? "IntArray.Serialise" : pArray == &texts ? "StringArray.Serialise" : "StringWArray.Serialise",
-                 {Word(pArray->Variable())});
+            CallRoutine(pArray == &ints ? "IntArray.Serialise" : pArray == &texts ? "StringArray.Serialise" : "StringWArray.Serialise",
+                 {ArenaWord(pArray->Variable())});
         SetCurrentScriptArchive(nullptr);
     });
     const uint8_t abExpected[] = {2, 0, 0, 0, 5, 0, 0, 0, 0xF9, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, 3, 0, 0, 0, 'o', 'n', 'e', 0, 0, 0, 0,
@@ -241,9 +227,9 @@ TEST_F(ScriptArrays, SerialiseRoundTripsEveryFamily)
     CSStringA strShared = ScriptArrayFromWord<CScriptStringArray>(texts2.Get())->GetAt(0);
     bytes.Read([&](CSArchive& archive) {
         SetCurrentScriptArchive(&archive);
-        Call("IntArray.Serialise", {Word(ints2.Variable())});
-        Call("StringArray.Serialise", {Word(texts2.Variable())});
-        Call("StringWArray.Serialise", {Word(wide2.Variable())});
+        CallRoutine("IntArray.Serialise", {ArenaWord(ints2.Variable())});
+        CallRoutine("StringArray.Serialise", {ArenaWord(texts2.Variable())});
+        CallRoutine("StringWArray.Serialise", {ArenaWord(wide2.Variable())});
         SetCurrentScriptArchive(nullptr);
         EXPECT_TRUE(archive.IsOk());
     });
@@ -265,7 +251,7 @@ TEST_F(ScriptArrays, StoredCountBeyondTheDataIsRefused)
     CErrorCapture errors;
     bytes.Read([&](CSArchive& archive) {
         SetCurrentScriptArchive(&archive);
-        Call("IntArray.Serialise", {Word(array.Variable())});
+        CallRoutine("IntArray.Serialise", {ArenaWord(array.Variable())});
         SetCurrentScriptArchive(nullptr);
     });
     EXPECT_EQ(array("GetSize"), 0u);

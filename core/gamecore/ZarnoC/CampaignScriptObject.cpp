@@ -1,0 +1,366 @@
+#include "gamecore/ZarnoC/CampaignScriptObject.h"
+
+#include "gamecore/App/PartyRelations.h"
+#include "gamecore/App/ScriptSession.h"
+#include "gamecore/ZarnoC/ScriptArrayCopies.h"
+#include "gamecore/ZarnoC/ZarnoCVM.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+constexpr int COPIES_PARTY_RELATIONS = 1;
+// Event of the campaign type that native RaiseEvent33 raises.
+constexpr int CAMPAIGN_EVENT_33 = 33;
+
+uint32_t Word(const void* p)
+{
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p));
+}
+
+SSessionEnvironment& Env()
+{
+    return GetScriptSession().GetEnvironment();
+}
+
+int32_t Percent(int32_t nValue)
+{
+    return std::clamp(nValue, 0, 100);
+}
+
+// ---- weather: rain and snow exclude each other ----
+
+void SetSnow(uint32_t, int32_t nStrength)
+{
+    Env().m_nSnowTarget = Percent(nStrength);
+    Env().m_nRainTarget = Env().m_nRain = 0;
+}
+
+void SetRain(uint32_t, int32_t nStrength)
+{
+    Env().m_nRainTarget = Percent(nStrength);
+    Env().m_nSnowTarget = Env().m_nSnow = 0;
+}
+
+void SetRainSoundVolume(uint32_t, int32_t nVolume)
+{
+    Env().m_nRainSoundVolume = nVolume;
+}
+
+void SetRainSound(uint32_t, const char* szSound, int32_t nVolume)
+{
+    Env().m_strRainSound = szSound ? szSound : "";
+    Env().m_nRainSoundVolume = nVolume;
+}
+
+void SetRainWithSound(uint32_t nObject, int32_t nStrength, const char* szSound, int32_t nVolume)
+{
+    SetRain(nObject, nStrength);
+    SetRainSound(nObject, szSound, nVolume);
+}
+
+void SetWind(uint32_t, int32_t nStrength, int32_t nDirection)
+{
+    if (nDirection >= 0)
+        Env().m_nWindDirectionTarget = static_cast<uint8_t>(nDirection);
+    Env().m_nWindDirection = Env().m_nWindDirectionTarget;
+    Env().m_nWindTarget = Percent(nStrength);
+}
+
+void SetWindSoundVolume(uint32_t, int32_t nVolume)
+{
+    Env().m_nWindSoundVolume = nVolume;
+}
+
+void SetWindSound(uint32_t, const char* szSound, int32_t nVolume)
+{
+    Env().m_strWindSound = szSound ? szSound : "";
+    Env().m_nWindSoundVolume = nVolume;
+}
+
+void SetWindWithSound(uint32_t nObject, int32_t nStrength, int32_t nDirection, const char* szSound, int32_t nVolume)
+{
+    SetWind(nObject, nStrength, nDirection);
+    SetWindSound(nObject, szSound, nVolume);
+}
+
+// ---- the day cycle: a clock in ticks, a day of m_nDayLength ticks, times of day in 256ths ----
+
+void SetDayCycle(uint32_t, int32_t nLength, int32_t nPoint1, int32_t nPoint2)
+{
+    SSessionEnvironment& env = Env();
+    if (nLength > 0) {
+        // Keep the time of day: the clock moves to the same fraction of the same day at the new length.
+        const int64_t nDay = env.m_nDayClock / env.m_nDayLength;
+        const int64_t nInDay = env.m_nDayClock % env.m_nDayLength;
+        env.m_nDayClock = static_cast<int32_t>(nDay * nLength + nInDay * nLength / env.m_nDayLength);
+        env.m_nDayLength = nLength;
+    }
+    env.m_nDayPoint1 = nPoint1;
+    env.m_nDayPoint2 = nPoint2;
+}
+
+int32_t GetTimeOfDay(uint32_t)
+{
+    const SSessionEnvironment& env = Env();
+    return static_cast<int32_t>(static_cast<int64_t>(env.m_nDayClock % env.m_nDayLength) * 256 / env.m_nDayLength);
+}
+
+void SetTimeOfDay(uint32_t nObject, int32_t nTime)
+{
+    SSessionEnvironment& env = Env();
+    if (GetTimeOfDay(nObject) == nTime)
+        return;
+    const int64_t nLength = env.m_nDayLength;
+    env.m_nDayClock = static_cast<int32_t>(nLength * (env.m_nDayClock / nLength) + int64_t{nTime} * nLength / 256);
+}
+
+int32_t GetPlaySeconds(uint32_t)
+{
+    return GetScriptSession().GetPlaySeconds();
+}
+
+int32_t GetGameTick(uint32_t)
+{
+    return GetScriptSession().GetGameTick();
+}
+
+void SetScreenEffect(uint32_t, int32_t bOn)
+{
+    Env().m_bScreenEffect = bOn;
+}
+
+// ---- the world's edges ----
+
+void SetBorderSide(int nSide, int32_t nZone, int32_t nNotice)
+{
+    Env().m_anBorderZones[nSide] = nZone < 0 ? BORDER_ZONE_DEFAULT : nZone;
+    Env().m_anBorderNotices[nSide] = nNotice < 0 ? BORDER_NOTICE_DEFAULT : nNotice;
+}
+
+void SetLevelBorderZones(uint32_t, int32_t nZone, int32_t nNotice)
+{
+    for (int nSide = 0; nSide < 4; ++nSide)
+        SetBorderSide(nSide, nZone, nNotice);
+}
+
+template <int SIDE> void SetLevelBorderZoneSide(uint32_t, int32_t nZone, int32_t nNotice)
+{
+    SetBorderSide(SIDE, nZone, nNotice);
+}
+
+void SetVisibilityMode(uint32_t, int32_t nMode)
+{
+    Env().m_nVisibilityMode = nMode;
+}
+
+// ---- script host objects and levels ----
+
+uint32_t FindWorldScriptObject(uint32_t, int32_t nNumber)
+{
+    const IScriptSession& session = GetScriptSession();
+    for (int nSlot = 0; nSlot < session.GetLevelCount(); ++nSlot) {
+        for (int i = 0; CWorldScriptObject* pObject = session.GetWorldScriptObject(nSlot, i); ++i) {
+            if (pObject->GetObjectNumber() == nNumber)
+                return pObject->ToWord();
+        }
+    }
+    return 0;
+}
+
+uint32_t FindGlobalScriptObject(uint32_t, int32_t nNumber)
+{
+    const IScriptSession& session = GetScriptSession();
+    for (int i = 0; i < session.GetGlobalScriptObjectCount(); ++i) {
+        CGlobalScriptObject* pObject = session.GetGlobalScriptObject(i);
+        if (pObject && pObject->GetObjectNumber() == nNumber)
+            return pObject->ToWord();
+    }
+    return 0;
+}
+
+uint32_t FindScriptObject(uint32_t nObject, int32_t nNumber)
+{
+    CCampaignScriptObject* pCampaign = GetScriptSession().GetCampaignScriptObject();
+    if (pCampaign && pCampaign->GetObjectNumber() == nNumber)
+        return pCampaign->ToWord();
+    if (const uint32_t nWorld = FindWorldScriptObject(nObject, nNumber))
+        return nWorld;
+    return FindGlobalScriptObject(nObject, nNumber);
+}
+
+uint32_t CreateGlobalScriptObject(uint32_t, const char* szPath)
+{
+    CGlobalScriptObject* pObject = GetScriptSession().CreateGlobalScriptObject(szPath);
+    return pObject ? pObject->ToWord() : 0;
+}
+
+uint32_t CreateGlobalScriptObjectAndRun(uint32_t nObject, const char* szPath, int32_t bRun)
+{
+    const uint32_t nCreated = CreateGlobalScriptObject(nObject, szPath);
+    if (CScriptObject* pCreated = CScriptObject::FromWord(nCreated); pCreated && bRun)
+        pCreated->TickNow();
+    return nCreated;
+}
+
+uint32_t GetGlobalScriptObject(uint32_t, int32_t nIndex)
+{
+    CGlobalScriptObject* pObject = GetScriptSession().GetGlobalScriptObject(nIndex);
+    return pObject ? pObject->ToWord() : 0;
+}
+
+int32_t GetGlobalScriptObjectCount(uint32_t)
+{
+    return GetScriptSession().GetGlobalScriptObjectCount();
+}
+
+uint32_t GetLevelScriptObject(uint32_t, int32_t nSlot)
+{
+    CWorldScriptObject* pObject = GetScriptSession().GetLevelScriptObject(nSlot);
+    return pObject ? pObject->ToWord() : 0;
+}
+
+int32_t GetLevelCount(uint32_t)
+{
+    return GetScriptSession().GetLevelCount();
+}
+
+void LoadLevel(uint32_t, const char* szLevel, const char* szScript, int32_t nSlot)
+{
+    if (szLevel)
+        GetScriptSession().LoadLevel(szLevel, szScript, nSlot);
+}
+
+// ---- parties ----
+
+uint32_t GetPartyRelationsNative(uint32_t, int32_t nParty)
+{
+    return ScriptIntArrayCopy(COPIES_PARTY_RELATIONS, nParty, GetPartyRelations(nParty));
+}
+
+int32_t IsPartyRelated(uint32_t, int32_t nParty, int32_t nOther)
+{
+    if (nParty < 0 || nOther < 0)
+        return 0;
+    return nOther == CPartyNumsArray::ANY_PARTY || GetPartyRelations(nParty).IndexOf(nOther) >= 0 ? 1 : 0;
+}
+
+bool IsPartyChange(int32_t nParty, int32_t nOther)
+{
+    return nParty >= 0 && nParty <= PARTY_MAX && nOther <= PARTY_MAX;
+}
+
+void AddPartyRelationNative(uint32_t, int32_t nParty, int32_t nOther)
+{
+    if (IsPartyChange(nParty, nOther))
+        AddPartyRelation(nParty, nOther);
+}
+
+void RemovePartyRelationNative(uint32_t, int32_t nParty, int32_t nOther)
+{
+    if (IsPartyChange(nParty, nOther))
+        RemovePartyRelation(nParty, nOther);
+}
+
+// ---- players, flags and the game ----
+
+uint32_t GetPlayerHero(uint32_t, int32_t nSlot)
+{
+    return GetScriptSession().GetPlayerHero(nSlot);
+}
+
+int32_t IsNetworkClient(uint32_t)
+{
+    return GetScriptSession().IsNetworkClient() ? 1 : 0;
+}
+
+int32_t IsNetworkHost(uint32_t)
+{
+    return GetScriptSession().IsNetworkHost() ? 1 : 0;
+}
+
+int32_t IsMainMenuScene(uint32_t)
+{
+    return GetScriptSession().IsMainMenuScene() ? 1 : 0;
+}
+
+int32_t IsSinglePlayerGame(uint32_t)
+{
+    const IScriptSession& session = GetScriptSession();
+    return session.IsGameRunning() && !session.IsNetworkHost() && !session.IsNetworkClient() ? 1 : 0;
+}
+
+int32_t RaiseEvent33(uint32_t nObject)
+{
+    CScriptObject* pObject = CScriptObject::FromWord(nObject);
+    return pObject ? pObject->RaiseEvent(CAMPAIGN_EVENT_33) : 0;
+}
+
+void EndGame(uint32_t)
+{
+    GetScriptSession().RequestEndGame();
+}
+
+uint32_t GetSelf(uint32_t nObject)
+{
+    return nObject;
+}
+
+const SScriptRoutine CAMPAIGN_ROUTINES[] = {
+    {"SetSnow", NativeCallback<&SetSnow>()},
+    {"SetRain", NativeCallback<&SetRain>()},
+    {"SetRainSoundVolume", NativeCallback<&SetRainSoundVolume>()},
+    {"SetRainSound", NativeCallback<&SetRainSound>()},
+    {"SetRainWithSound", NativeCallback<&SetRainWithSound>()},
+    {"SetWind", NativeCallback<&SetWind>()},
+    {"SetWindSoundVolume", NativeCallback<&SetWindSoundVolume>()},
+    {"SetWindSound", NativeCallback<&SetWindSound>()},
+    {"SetWindWithSound", NativeCallback<&SetWindWithSound>()},
+    {"SetDayCycle", NativeCallback<&SetDayCycle>()},
+    {"SetTimeOfDay", NativeCallback<&SetTimeOfDay>()},
+    {"GetTimeOfDay", NativeCallback<&GetTimeOfDay>()},
+    {"GetPlaySeconds", NativeCallback<&GetPlaySeconds>()},
+    {"GetGameTick", NativeCallback<&GetGameTick>()},
+    {"SetScreenEffect", NativeCallback<&SetScreenEffect>()},
+    {"SetLevelBorderZones", NativeCallback<&SetLevelBorderZones>()},
+    {"SetLevelBorderZoneLowX", NativeCallback<&SetLevelBorderZoneSide<0>>()},
+    {"SetLevelBorderZoneLowY", NativeCallback<&SetLevelBorderZoneSide<1>>()},
+    {"SetLevelBorderZoneHighX", NativeCallback<&SetLevelBorderZoneSide<2>>()},
+    {"SetLevelBorderZoneHighY", NativeCallback<&SetLevelBorderZoneSide<3>>()},
+    {"SetVisibilityMode", NativeCallback<&SetVisibilityMode>()},
+    {"FindScriptObject", NativeCallback<&FindScriptObject>()},
+    {"FindGlobalScriptObject", NativeCallback<&FindGlobalScriptObject>()},
+    {"FindWorldScriptObject", NativeCallback<&FindWorldScriptObject>()},
+    {"CreateGlobalScriptObjectAndRun", NativeCallback<&CreateGlobalScriptObjectAndRun>()},
+    {"CreateGlobalScriptObject", NativeCallback<&CreateGlobalScriptObject>()},
+    {"GetGlobalScriptObject", NativeCallback<&GetGlobalScriptObject>()},
+    {"GetGlobalScriptObjectCount", NativeCallback<&GetGlobalScriptObjectCount>()},
+    {"GetLevelScriptObject", NativeCallback<&GetLevelScriptObject>()},
+    {"GetLevelCount", NativeCallback<&GetLevelCount>()},
+    {"LoadLevel", NativeCallback<&LoadLevel>()},
+    {"GetPartyRelations", NativeCallback<&GetPartyRelationsNative>()},
+    {"IsPartyRelated", NativeCallback<&IsPartyRelated>()},
+    {"AddPartyRelation", NativeCallback<&AddPartyRelationNative>()},
+    {"RemovePartyRelation", NativeCallback<&RemovePartyRelationNative>()},
+    {"GetPlayerHero", NativeCallback<&GetPlayerHero>()},
+    {"IsNetworkClient", NativeCallback<&IsNetworkClient>()},
+    {"IsNetworkHost", NativeCallback<&IsNetworkHost>()},
+    {"IsMainMenuScene", NativeCallback<&IsMainMenuScene>()},
+    {"IsSinglePlayerGame", NativeCallback<&IsSinglePlayerGame>()},
+    {"RaiseEvent33", NativeCallback<&RaiseEvent33>()},
+    {"EndGame", NativeCallback<&EndGame>()},
+    {"GetSelf", NativeCallback<&GetSelf>()},
+};
+}  // namespace
+
+int CCampaignScriptObject::CallCommand22(const char* szName, int32_t nValue)
+{
+    static const CSStringA* s_pEmpty = new CSStringA();
+    return CallCommand(CZarnoCVM::DIFFICULTY_COMMAND, {static_cast<uint32_t>(nValue), Word(szName ? szName : s_pEmpty->GetText())});
+}
+
+const SScriptRoutine* GetCampaignScriptRoutines(int& nCount)
+{
+    nCount = static_cast<int>(std::size(CAMPAIGN_ROUTINES));
+    return CAMPAIGN_ROUTINES;
+}

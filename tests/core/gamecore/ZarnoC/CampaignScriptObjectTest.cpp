@@ -1,0 +1,139 @@
+// The campaign natives on the session stand-in: weather, the day cycle, the global script objects.
+#include "gamecore/ZarnoC/CampaignScriptObject.h"
+
+#include "gamecore/App/ScriptSession.h"
+#include "gamecore/ZarnoC/ScriptArrays.h"
+#include "ScriptHostTestUnits.h"
+#include "ScriptNativeCall.h"
+
+#include <gtest/gtest.h>
+
+using namespace zctest;
+
+namespace {
+uint32_t Text(const char* szText)
+{
+    return ArenaWord((new CSStringA(szText))->GetText());
+}
+
+class CampaignNatives : public CScriptHostTest {
+protected:
+    void SetUp() override
+    {
+        CScriptHostTest::SetUp();
+        m_pCampaign = GetScriptSession().StartCampaign("Scripts\\Campaign.zco", "Demo", 2);
+        ASSERT_NE(m_pCampaign, nullptr);
+        m_nCampaign = m_pCampaign->ToWord();
+        GetScriptSession().GetEnvironment() = SSessionEnvironment();
+    }
+    void TearDown() override
+    {
+        GetScriptSession().EndScripts();
+        CScriptHostTest::TearDown();
+    }
+    uint32_t Call(const char* szRoutine, std::initializer_list<uint32_t> args)
+    {
+        std::vector<uint32_t> arrArgs{m_nCampaign};
+        arrArgs.insert(arrArgs.end(), args);
+        const SNativeCallback* pRoutine = FindScriptRoutine(szRoutine);
+        EXPECT_NE(pRoutine, nullptr) << szRoutine;
+        return pRoutine ? pRoutine->m_pfnInvoke(arrArgs.data()) : 0;
+    }
+    SSessionEnvironment& Env() { return GetScriptSession().GetEnvironment(); }
+
+    CCampaignScriptObject* m_pCampaign = nullptr;
+    uint32_t m_nCampaign = 0;
+};
+}  // namespace
+
+TEST_F(CampaignNatives, RainAndSnowAreClampedAndExcludeEachOther)
+{
+    Call("SetSnow", {40});
+    Env().m_nSnow = 40;
+    Call("SetRain", {150});
+    EXPECT_EQ(Env().m_nRainTarget, 100);
+    EXPECT_EQ(Env().m_nSnowTarget, 0);
+    EXPECT_EQ(Env().m_nSnow, 0) << "the current snow goes at once";
+    Call("SetRain", {static_cast<uint32_t>(-3)});
+    EXPECT_EQ(Env().m_nRainTarget, 0);
+    Call("SetRainWithSound", {20, Text("Rain"), 70});
+    EXPECT_STREQ(Env().m_strRainSound.GetText(), "Rain");
+    EXPECT_EQ(Env().m_nRainSoundVolume, 70);
+}
+
+TEST_F(CampaignNatives, WindDirectionJumpsAndStrengthEases)
+{
+    Env().m_nWindDirectionTarget = 12;
+    Call("SetWind", {50, static_cast<uint32_t>(-1)});
+    EXPECT_EQ(Env().m_nWindDirection, 12);
+    Call("SetWind", {50, 300});
+    EXPECT_EQ(Env().m_nWindDirectionTarget, 44);
+    EXPECT_EQ(Env().m_nWindDirection, 44);
+    EXPECT_EQ(Env().m_nWind, 0);
+    for (int i = 0; i < 30; ++i)
+        GetScriptSession().TickScripts();
+    EXPECT_EQ(Env().m_nWind, 10) << "one step every third tick";
+    EXPECT_EQ(StepDirectionTowards(250, 4), 251) << "the short way round";
+    EXPECT_EQ(StepDirectionTowards(4, 250), 3);
+}
+
+TEST_F(CampaignNatives, TimeOfDayMovesWithinTheCurrentDay)
+{
+    Call("SetDayCycle", {1000, 64, 192});
+    Env().m_nDayClock = 2 * 1000 + 250;
+    EXPECT_EQ(Call("GetTimeOfDay", {}), 64u);
+    Call("SetTimeOfDay", {64});
+    EXPECT_EQ(Env().m_nDayClock, 2250) << "the same time changes nothing";
+    Call("SetTimeOfDay", {128});
+    EXPECT_EQ(Env().m_nDayClock, 2500) << "the middle of the same day";
+    Call("SetDayCycle", {2000, 10, 20});
+    EXPECT_EQ(Call("GetTimeOfDay", {}), 128u) << "a new day length keeps the time of day";
+}
+
+TEST_F(CampaignNatives, GlobalScriptObjectsAreCreatedFoundAndTicked)
+{
+    const uint32_t nGlobal = Call("CreateGlobalScriptObjectAndRun", {Text("Scripts\\Global.zco"), 1});
+    CScriptObject* pGlobal = CScriptObject::FromWord(nGlobal);
+    ASSERT_NE(pGlobal, nullptr);
+    EXPECT_EQ(Ticks(*pGlobal), 1) << "run at once";
+    EXPECT_EQ(Call("GetGlobalScriptObjectCount", {}), 1u);
+    EXPECT_EQ(Call("FindScriptObject", {static_cast<uint32_t>(pGlobal->GetObjectNumber())}), nGlobal);
+    EXPECT_EQ(Call("FindScriptObject", {static_cast<uint32_t>(m_pCampaign->GetObjectNumber())}), m_nCampaign);
+    EXPECT_EQ(Call("FindGlobalScriptObject", {999}), 0u);
+    EXPECT_EQ(Call("CreateGlobalScriptObject", {0}), 0u);
+
+    GetScriptSession().TickScripts();
+    EXPECT_EQ(Ticks(*pGlobal), 2);
+    EXPECT_EQ(Ticks(*m_pCampaign), 1);
+    static_cast<CGlobalScriptObject*>(pGlobal)->RequestRemoval();
+    GetScriptSession().TickScripts();
+    EXPECT_EQ(Call("GetGlobalScriptObjectCount", {}), 0u);
+    EXPECT_EQ(CScriptObject::FromWord(nGlobal), nullptr);
+}
+
+TEST_F(CampaignNatives, EndGameEndsTheScriptsAfterTheTick)
+{
+    EXPECT_EQ(Call("IsSinglePlayerGame", {}), 1u);
+    Call("EndGame", {});
+    GetScriptSession().TickScripts();
+    EXPECT_EQ(GetScriptSession().GetCampaignScriptObject(), nullptr);
+    EXPECT_EQ(TakeCodes().back(), CODE_DESTROY);
+}
+
+TEST_F(CampaignNatives, PartyRelationsGoOutAsCopies)
+{
+    Call("AddPartyRelation", {3, 7});
+    Call("AddPartyRelation", {3, 5});
+    Call("AddPartyRelation", {3, 1024});
+    EXPECT_EQ(Call("IsPartyRelated", {3, 7}), 1u);
+    EXPECT_EQ(Call("IsPartyRelated", {3, 0x1FFFFFFF}), 1u);
+    EXPECT_EQ(Call("IsPartyRelated", {3, static_cast<uint32_t>(-1)}), 0u);
+    auto* pSet = ScriptArrayFromWord<CScriptIntArray>(Call("GetPartyRelations", {3}));
+    ASSERT_NE(pSet, nullptr);
+    ASSERT_EQ(pSet->GetSize(), 2);
+    (*pSet)[0] = 99;
+    pSet = ScriptArrayFromWord<CScriptIntArray>(Call("GetPartyRelations", {3}));
+    EXPECT_EQ((*pSet)[0], 5) << "a script's change never reaches the table";
+    Call("RemovePartyRelation", {3, static_cast<uint32_t>(-1)});
+    EXPECT_EQ(Call("IsPartyRelated", {3, 7}), 0u);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Calls a bound script routine by name with argument words, as compiled code calls its native.
+#include "gamecore/ZarnoC/ScriptApiRoutines.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+
+inline uint32_t CallRoutine(const char* szRoutine, std::initializer_list<uint32_t> args)
+{
+    const SNativeCallback* pRoutine = FindScriptRoutine(szRoutine);
+    EXPECT_NE(pRoutine, nullptr) << szRoutine;
+    if (!pRoutine)
+        return 0;
+    EXPECT_EQ(pRoutine->m_nSignatureArgs, static_cast<int>(args.size())) << szRoutine;
+    return pRoutine->m_pfnInvoke(args.begin());
+}
+
+inline uint32_t ArenaWord(const void* p)
+{
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p));
+}
