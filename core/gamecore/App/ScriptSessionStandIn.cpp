@@ -3,6 +3,7 @@
 #include "enginecore/Misc/Console.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/ZarnoC/CampaignScriptObject.h"
+#include "gamecore/ZarnoC/GlobalScriptNatives.h"
 #include "gamecore/ZarnoC/ScriptArrayCopies.h"
 
 #include <iterator>
@@ -35,6 +36,7 @@ CCampaignScriptObject* CScriptSessionStandIn::StartCampaign(const char* szScript
     EndScripts();
     // Values scripts of an earlier game left behind must not reach this one.
     ResetScriptArrayScratchCells();
+    ClearGlobalScriptArrays();
     m_pCampaign = new CCampaignScriptObject();
     m_pCampaign->LoadScript(szScript);
     m_pCampaign->CallCommand22(szName, nValue);
@@ -96,6 +98,7 @@ void CScriptSessionStandIn::EndScripts()
     m_bEndRequested = false;
     CScriptObject::SetNextObjectNumber(1);
     FreeScriptIntArrayCopies();
+    ClearGlobalScriptArrays();
 }
 
 void CScriptSessionStandIn::EaseWeather()

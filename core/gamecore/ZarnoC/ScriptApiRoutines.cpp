@@ -3,6 +3,7 @@
 #include "enginecore/StdLib/StringA.h"
 #include "enginecore/StdLib/StringW.h"
 #include "gamecore/ZarnoC/CampaignScriptObject.h"
+#include "gamecore/ZarnoC/GlobalScriptNatives.h"
 #include "gamecore/ZarnoC/NativeGuard.h"
 #include "gamecore/ZarnoC/ScriptArrays.h"
 #include "gamecore/ZarnoC/ScriptFormatNatives.h"
@@ -97,6 +98,7 @@ const GetRoutinesFn ROUTINE_SOURCES[] = {
     GetScriptArrayRoutines,
     GetScriptObjectRoutines,
     GetCampaignScriptRoutines,
+    GetGlobalScriptRoutines,
 };
 
 const std::vector<SScriptRoutine>& AllRoutines()

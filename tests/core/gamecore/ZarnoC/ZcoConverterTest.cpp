@@ -95,7 +95,7 @@ TEST_F(ZcoConverter, UnitWrittenInCCallsNativesByName)
     SScriptInstance* pInstance = CreateScriptInstanceByName("Scripts\\Named.zco", nullptr);
     ASSERT_NE(pInstance, nullptr);
     CErrorCapture errors;
-    EXPECT_EQ(CallScriptCommand(3, pInstance, {16}), 7) << "the stand-in of SquareRoot answers 0";
+    EXPECT_EQ(CallScriptCommand(3, pInstance, {16}), 11) << "SquareRoot (16) + 7";
     EXPECT_STREQ(GetCurrentScriptName().GetText(), "Scripts\\ByName");
     ScriptInstance::Destroy(pInstance);
     ScriptInstance::Free(pInstance);
