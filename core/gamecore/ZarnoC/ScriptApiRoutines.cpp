@@ -3,6 +3,7 @@
 #include "enginecore/StdLib/StringA.h"
 #include "enginecore/StdLib/StringW.h"
 #include "gamecore/ZarnoC/CampaignScriptObject.h"
+#include "gamecore/ZarnoC/FieldAccessors.h"
 #include "gamecore/ZarnoC/GlobalScriptNatives.h"
 #include "gamecore/ZarnoC/NativeGuard.h"
 #include "gamecore/ZarnoC/ScriptArrays.h"
@@ -99,6 +100,7 @@ const GetRoutinesFn ROUTINE_SOURCES[] = {
     GetScriptObjectRoutines,
     GetCampaignScriptRoutines,
     GetGlobalScriptRoutines,
+    GetFieldAccessorRoutines,
 };
 
 const std::vector<SScriptRoutine>& AllRoutines()
