@@ -299,7 +299,7 @@ void FindFiles(const char* szPattern, CScriptStringArray* pNames)
         return;
     do
         pNames->Add(strName);
-    while (CFileManager::FindNext(nHandle, strName));
+    while (CFileManager::FindNext(nHandle, strName) == 0);
     CFileManager::FindClose(nHandle);
     pNames->Sort([](const CSStringA& a, const CSStringA& b) { return a.CompareNoCase(b.GetText()) < 0; });
 }

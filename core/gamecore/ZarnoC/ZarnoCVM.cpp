@@ -99,6 +99,29 @@ CZarnoCVM* GetOrLoadScriptUnit(const SGuid& guid)
     return pUnit;
 }
 
+void GetCachedScriptUnits(CSArray<CZarnoCVM*>& arrUnitsOut)
+{
+    arrUnitsOut.RemoveAll();
+    for (const auto& entry : UnitCache())
+        arrUnitsOut.Add(entry.value);
+}
+
+void CZarnoCVM::TakeImageOf(const CZarnoCVM& source, const SGuid& guid)
+{
+    CopyTables(*this, source.m_image);
+    CopyCode(*this, source.m_image);
+    CopyTables(m_image, source.m_image);
+    CopyCode(m_image, source.m_image);
+    Link();
+
+    CZarnoCVM* pCached = nullptr;
+    if (FindScriptUnitByGuid(m_guid, pCached) && pCached == this) {
+        UnitCache().RemoveKey(m_guid);
+        UnitCache()[guid] = this;
+    }
+    m_guid = guid;
+}
+
 int CZarnoCVM::Release()
 {
     const int nCount = --m_nRefCount;

@@ -45,6 +45,11 @@ public:
     // copy cannot get its code buffer, the instance data size is below 8 or binding is refused.
     int BindLoadedImage();
 
+    // Takes over the unbound image of source (a unit read from a recompiled file) in both images, binds
+    // it in place and carries guid from now on, also in the unit cache when the cache held this unit.
+    // The unit keeps its address, its references and its instances.
+    void TakeImageOf(const CZarnoCVM& source, const SGuid& guid);
+
     CZarnoCVM* GetReplacement() const { return m_pReplacement; }
     int GetStateCount() const { return GetStates().GetSize(); }
     const SGuid& GetGuid() const { return m_guid; }
@@ -87,3 +92,5 @@ CZarnoCVM* GetOrLoadScriptUnit(const SGuid& guid);
 int FindScriptUnitByGuid(const SGuid& guid, CZarnoCVM*& pUnitOut);
 // Units in the cache; 0 also means its tables are freed.
 int GetScriptUnitCacheCount();
+// The cached units in walking order (bucket by bucket, each chain from its head), no references added.
+void GetCachedScriptUnits(CSArray<CZarnoCVM*>& arrUnitsOut);
