@@ -147,3 +147,9 @@ void CStatsDisplay::ShowProcessStats()
     PrintUsageLine(18, "Average CPU usage=  ", UsageTenths(nUser, nElapsed), UsageTenths(nKernel, nElapsed));
     PrintUsageLine(19, "Current CPU usage=  ", m_nCurrentUser, m_nCurrentKernel);
 }
+
+int& ProcessStatisticsSwitch()
+{
+    static int s_bShow = 0;
+    return s_bShow;
+}

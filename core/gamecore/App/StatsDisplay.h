@@ -18,6 +18,9 @@ private:
     int m_nRefreshCountdown = 0;
 };
 
+// The process statistics switch: while not 0 the game frame's debug overlay ends with the block above.
+int& ProcessStatisticsSwitch();
+
 // A byte count as the overlay writes it: "%dB" up to 1024, "%dkB" up to 1024000, else thousands of
 // kilobytes with a point ("4.882kB" for 5000000 bytes).
 void FormatMemorySize(char* szOut, int nOutSize, uint64_t nBytes);
