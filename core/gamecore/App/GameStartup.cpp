@@ -23,6 +23,7 @@
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Sound/GameSound.h"
 #include "gamecore/ZarnoC/ScriptApi.h"
+#include "gamecore/ZarnoC/ScriptDebuggerSnapshot.h"
 #include "gamecore/network/NetworkLayer.h"
 #include "physiclib/Wraper/PhysicLib.h"
 #include "platform/crash/CrashReport.h"
@@ -161,8 +162,10 @@ int StepScriptApi(const char*)
 {
     if (s_bDumpScriptApi)
         SetScriptApiDumpFolder(GetOutputFolder().GetText());
-    if (RegisterScriptApi())
+    if (RegisterScriptApi()) {
+        BuildDebuggerSnapshot();
         return 1;
+    }
     // Without every native at its index no script can run; the cause went to the error report.
     std::fprintf(stderr, "Quellmoor: the script API could not be registered.\n");
     return 0;
@@ -285,6 +288,7 @@ int StepDoneInputDevices()
 
 int StepDoneGameData()
 {
+    FreeDebuggerSnapshot();
     DoneGameData();
     return 1;
 }

@@ -72,15 +72,18 @@ int ReplaceScriptUnit(CZarnoCVM* pUnit, const char* szName)
     return SCRIPT_UNIT_REPLACED;
 }
 
+CSStringA ReregisterScriptUnitFile(CZarnoCVM* pUnit)
+{
+    const CSStringA strName = pUnit ? CFileManager::FindNameByGuid(pUnit->GetGuid()) : CSStringA();
+    if (!strName.IsEmpty())
+        CFileManager::RegisterFile(RegistrationFolder(strName), strName, nullptr, true, false);
+    return strName;
+}
+
 int ReloadScriptUnit(CZarnoCVM* pUnit)
 {
-    if (!pUnit)
-        return SCRIPT_UNIT_UNCHANGED;
-    const CSStringA strName = CFileManager::FindNameByGuid(pUnit->GetGuid());
-    if (strName.IsEmpty())
-        return SCRIPT_UNIT_UNCHANGED;
-    CFileManager::RegisterFile(RegistrationFolder(strName), strName, nullptr, true, false);
-    return ReplaceScriptUnit(pUnit, strName);
+    const CSStringA strName = ReregisterScriptUnitFile(pUnit);
+    return strName.IsEmpty() ? SCRIPT_UNIT_UNCHANGED : ReplaceScriptUnit(pUnit, strName);
 }
 
 int ReloadAllChangedScriptUnits()

@@ -20,6 +20,9 @@ int ReplaceScriptUnit(CZarnoCVM* pUnit, const char* szName);
 // Registers the unit's file anew (so its header is read again), then ReplaceScriptUnit with it; 0 when
 // no file carries the unit's GUID.
 int ReloadScriptUnit(CZarnoCVM* pUnit);
+// Registers the unit's file anew with the file system (its header is read again); the name, or empty
+// when no file carries the unit's GUID.
+CSStringA ReregisterScriptUnitFile(CZarnoCVM* pUnit);
 // ReloadScriptUnit over every cached unit; how many were replaced.
 int ReloadAllChangedScriptUnits();
 // For every cached unit whose GUID is listed, ReplaceScriptUnit with the file at the same position;
