@@ -31,7 +31,10 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     // settings
     "Settings.Set", "Settings.TraceKeyBindings",
     // scripts
-    "Script.TextToCallback", "Script.TextToDebugger", "Script.TimeLimit", "Script.Run",
+    "Script.TextToCallback", "Script.TextToDebugger", "Script.TimeLimit", "Script.Run", "Script.ReloadChanged",
+    "Script.DebuggerSnapshot", "Script.DebuggerReload", "Game.StartCampaign",
+    // statistics display, registered at start-up by the script runtime
+    "Stats.ProcessStatistics",
     // 3D engine
     "Engine.IOStatistics", "Engine.MaxAnisotrophy", "Engine.NoBufferDraws", "Engine.NoPointerDraws",
     "Engine.DynamicShadows", "Engine.DynamicLights", "Engine.ObjectShadows", "Engine.PartialPrecision",
