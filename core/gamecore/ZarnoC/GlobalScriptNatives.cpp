@@ -464,6 +464,8 @@ void StoreGlobalScriptArrays(CSArchive& archive)
 
 int RestoreGlobalScriptArrays(CSArchive& archive)
 {
+    // What scripts of the game before left in the scratch cells must not reach the loaded one.
+    ResetScriptArrayScratchCells();
     if (IntArrays().Restore(archive) && StringArrays().Restore(archive) && StringWArrays().Restore(archive))
         return 1;
     REPORT_ERROR("Global script arrays in the saved game are damaged");

@@ -12,8 +12,8 @@ const SScriptRoutine* GetGlobalScriptRoutines(int& nCount);
 // Deletes every global script array and the shared out-of-range arrays (a game starts or ends).
 void ClearGlobalScriptArrays();
 // The three tables: int, string, then wide-string arrays; each a slot count, then per slot a presence
-// word and the array's stored form. Restore replaces the tables; 0 (reported) for data that cannot be
-// right, with the tables left empty.
+// word and the array's stored form. Restore replaces the tables and resets the arrays' scratch cells;
+// 0 (reported) for data that cannot be right, with the tables left empty.
 void StoreGlobalScriptArrays(CSArchive& archive);
 int RestoreGlobalScriptArrays(CSArchive& archive);
 
