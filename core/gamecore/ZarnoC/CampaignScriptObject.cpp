@@ -3,6 +3,7 @@
 #include "gamecore/App/PartyRelations.h"
 #include "gamecore/App/ScriptSession.h"
 #include "gamecore/ZarnoC/ScriptArrayCopies.h"
+#include "gamecore/ZarnoC/ScriptArrays.h"
 #include "gamecore/ZarnoC/ZarnoCVM.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 namespace {
 constexpr int COPIES_PARTY_RELATIONS = 1;
+constexpr int COPIES_COMBINED_RELATIONS = 3;
 // Event of the campaign type that native RaiseEvent33 raises.
 constexpr int CAMPAIGN_EVENT_33 = 33;
 
@@ -238,6 +240,23 @@ uint32_t GetPartyRelationsNative(uint32_t, int32_t nParty)
     return ScriptIntArrayCopy(COPIES_PARTY_RELATIONS, nParty, GetPartyRelations(nParty));
 }
 
+// The union of the relations of the listed parties; a copy kept per list of parties.
+uint32_t GetCombinedPartyRelationsNative(uint32_t, CScriptIntArray* pParties)
+{
+    CPartyNumsArray arrParties;
+    if (pParties)
+        for (const int32_t nParty : *pParties)
+            arrParties.Add(nParty);
+    uint32_t nKey = 2166136261u;
+    for (const int32_t nParty : arrParties)
+        nKey = (nKey ^ static_cast<uint32_t>(nParty)) * 16777619u;
+    if (arrParties.IsEmpty())
+        return ScriptIntArrayCopy(COPIES_COMBINED_RELATIONS, 0, CSArray<int32_t>());
+    if (arrParties.GetSize() == 1)
+        return ScriptIntArrayCopy(COPIES_PARTY_RELATIONS, arrParties[0], GetPartyRelations(arrParties[0]));
+    return ScriptIntArrayCopy(COPIES_COMBINED_RELATIONS, static_cast<int32_t>(nKey), GetCombinedPartyRelations(arrParties));
+}
+
 int32_t IsPartyRelated(uint32_t, int32_t nParty, int32_t nOther)
 {
     if (nParty < 0 || nOther < 0)
@@ -339,6 +358,7 @@ const SScriptRoutine CAMPAIGN_ROUTINES[] = {
     {"GetLevelCount", NativeCallback<&GetLevelCount>()},
     {"LoadLevel", NativeCallback<&LoadLevel>()},
     {"GetPartyRelations", NativeCallback<&GetPartyRelationsNative>()},
+    {"GetCombinedPartyRelations", NativeCallback<&GetCombinedPartyRelationsNative>()},
     {"IsPartyRelated", NativeCallback<&IsPartyRelated>()},
     {"AddPartyRelation", NativeCallback<&AddPartyRelationNative>()},
     {"RemovePartyRelation", NativeCallback<&RemovePartyRelationNative>()},

@@ -226,6 +226,22 @@ int32_t GetPlayerCount(uint32_t)
     return GetScriptSession().GetPlayerSlotCount();
 }
 
+// ---- references held by script variables (the object types' lifecycle natives) ----
+
+// Words that name no live script object are left alone: world objects count their references
+// themselves.
+void AddReference(uint32_t nObject)
+{
+    if (CScriptObject* pObject = Object(nObject))
+        pObject->AddRef();
+}
+
+void ReleaseReference(uint32_t nObject)
+{
+    if (CScriptObject* pObject = Object(nObject))
+        pObject->Release();
+}
+
 const SScriptRoutine SCRIPT_OBJECT_ROUTINES[] = {
     {"CallCommand20", NativeCallback<&CallCommandN<20, U, U, U, U, U, U, U>>()},
     {"CallCommand19", NativeCallback<&CallCommandN<19, U, U, U, U, U, U>>()},
@@ -273,6 +289,8 @@ const SScriptRoutine SCRIPT_OBJECT_ROUTINES[] = {
     {"GetPlayer", NativeCallback<&GetPlayer>()},
     {"PlayerExists", NativeCallback<&PlayerExists>()},
     {"GetPlayerCount", NativeCallback<&GetPlayerCount>()},
+    {"AddReference", NativeCallback<&AddReference>()},
+    {"ReleaseReference", NativeCallback<&ReleaseReference>()},
 };
 }  // namespace
 

@@ -134,6 +134,13 @@ TEST_F(CampaignNatives, PartyRelationsGoOutAsCopies)
     (*pSet)[0] = 99;
     pSet = ScriptArrayFromWord<CScriptIntArray>(Call("GetPartyRelations", {3}));
     EXPECT_EQ((*pSet)[0], 5) << "a script's change never reaches the table";
+    Call("AddPartyRelation", {4, 9});
+    auto* pParties = new CScriptIntArray();
+    pParties->Add(4);
+    pParties->Add(3);
+    EXPECT_EQ(ScriptInts(Call("GetCombinedPartyRelations", {ScriptArrayToWord(pParties)})), (std::vector<int32_t>{5, 7, 9}));
+    EXPECT_TRUE(ScriptInts(Call("GetCombinedPartyRelations", {0})).empty());
+    delete pParties;
     Call("RemovePartyRelation", {3, static_cast<uint32_t>(-1)});
     EXPECT_EQ(Call("IsPartyRelated", {3, 7}), 0u);
 }

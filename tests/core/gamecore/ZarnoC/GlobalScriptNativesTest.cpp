@@ -23,12 +23,6 @@ uint32_t U(int32_t nValue)
     return static_cast<uint32_t>(nValue);
 }
 
-std::vector<int32_t> Ints(uint32_t nArray)
-{
-    const CScriptIntArray* pArray = ScriptArrayFromWord<CScriptIntArray>(nArray);
-    return std::vector<int32_t>(pArray->begin(), pArray->end());
-}
-
 class GlobalScriptNatives : public testing::Test {
 protected:
     void TearDown() override { ClearGlobalScriptArrays(); }
@@ -115,7 +109,7 @@ TEST_F(GlobalScriptNatives, GlobalArraysRoundTripByteExact)
     ClearGlobalScriptArrays();
     first.Read([](CSArchive& archive) { EXPECT_EQ(RestoreGlobalScriptArrays(archive), 1); });
     EXPECT_EQ(CallRoutine("HasGlobalIntArray", {1}), 0u) << "the empty slot stays empty";
-    EXPECT_EQ(Ints(CallRoutine("GetGlobalIntArray", {2})), (std::vector<int32_t>{-7}));
+    EXPECT_EQ(ScriptInts(CallRoutine("GetGlobalIntArray", {2})), (std::vector<int32_t>{-7}));
     CArchiveBytes second;
     second.Write([](CSArchive& archive) { StoreGlobalScriptArrays(archive); });
     ASSERT_EQ(first.Size(), second.Size());
@@ -132,9 +126,9 @@ TEST_F(GlobalScriptNatives, GlobalArraysRoundTripByteExact)
 TEST_F(GlobalScriptNatives, PartySetsAreCopiesAndMergeInOrder)
 {
     const uint32_t nSet = CallRoutine("GetPartySet", {4});
-    EXPECT_EQ(Ints(nSet), (std::vector<int32_t>{4}));
+    EXPECT_EQ(ScriptInts(nSet), (std::vector<int32_t>{4}));
     ScriptArrayFromWord<CScriptIntArray>(nSet)->Add(9);
-    EXPECT_EQ(Ints(CallRoutine("GetPartySet", {4})), (std::vector<int32_t>{4})) << "a script's change does not stick";
+    EXPECT_EQ(ScriptInts(CallRoutine("GetPartySet", {4})), (std::vector<int32_t>{4})) << "a script's change does not stick";
 
     auto* pInto = new CScriptIntArray();
     auto* pFrom = new CScriptIntArray();
@@ -143,7 +137,7 @@ TEST_F(GlobalScriptNatives, PartySetsAreCopiesAndMergeInOrder)
     for (int32_t n : {2, 5, 9})
         pFrom->Add(n);
     CallRoutine("MergePartySets", {ScriptArrayToWord(pInto), ScriptArrayToWord(pFrom)});
-    EXPECT_EQ(Ints(ScriptArrayToWord(pInto)), (std::vector<int32_t>{1, 2, 5, 9}));
+    EXPECT_EQ(ScriptInts(ScriptArrayToWord(pInto)), (std::vector<int32_t>{1, 2, 5, 9}));
     delete pInto;
     delete pFrom;
 }

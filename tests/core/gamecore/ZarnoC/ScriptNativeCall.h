@@ -1,11 +1,13 @@
 #pragma once
 // Calls a bound script routine by name with argument words, as compiled code calls its native.
 #include "gamecore/ZarnoC/ScriptApiRoutines.h"
+#include "gamecore/ZarnoC/ScriptArrays.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 inline uint32_t CallRoutine(const char* szRoutine, std::initializer_list<uint32_t> args)
 {
@@ -20,4 +22,11 @@ inline uint32_t CallRoutine(const char* szRoutine, std::initializer_list<uint32_
 inline uint32_t ArenaWord(const void* p)
 {
     return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p));
+}
+
+// The elements of the IntArray a script word addresses.
+inline std::vector<int32_t> ScriptInts(uint32_t nArray)
+{
+    const CScriptIntArray* pArray = ScriptArrayFromWord<CScriptIntArray>(nArray);
+    return std::vector<int32_t>(pArray->begin(), pArray->end());
 }

@@ -140,3 +140,15 @@ TEST_F(ScriptObjectNatives, WordsThatNameNoLiveObjectGetNeutralAnswers)
     EXPECT_EQ(m_pObject->GetAttributes(), nullptr);
     EXPECT_EQ(m_pObject->GetTimerPeriod(0), 0);
 }
+
+TEST_F(ScriptObjectNatives, ScriptVariablesCountTheirReferences)
+{
+    CallRoutine("AddReference", {m_nObject});
+    EXPECT_EQ(m_pObject->GetRefCount(), 2);
+    CallRoutine("ReleaseReference", {m_nObject});
+    EXPECT_EQ(m_pObject->GetRefCount(), 1);
+    CallRoutine("AddReference", {m_nObject + 4});
+    CallRoutine("ReleaseReference", {0});
+    EXPECT_EQ(m_pObject->GetRefCount(), 1) << "words of no live script object are left alone";
+}
+
