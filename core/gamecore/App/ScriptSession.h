@@ -89,6 +89,10 @@ public:
     virtual bool IsNetworkHost() const = 0;
     virtual bool IsNetworkClient() const = 0;
     virtual bool IsMainMenuScene() const = 0;
+    // The network game configuration: the setting under the key (false when absent or no network
+    // game), and word 66 of the parameter record that the local player's entry names (0 when none).
+    virtual bool GetNetworkGameSetting(const char* szKey, CSStringA& strOut) const = 0;
+    virtual int32_t GetLocalNetworkEntryValue() const = 0;
     // The world tick ends the game after the tick in which this was asked.
     virtual void RequestEndGame() = 0;
     virtual bool IsEndGameRequested() const = 0;

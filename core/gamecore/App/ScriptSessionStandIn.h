@@ -30,6 +30,8 @@ public:
     bool IsNetworkHost() const override { return false; }
     bool IsNetworkClient() const override { return false; }
     bool IsMainMenuScene() const override { return false; }
+    bool GetNetworkGameSetting(const char*, CSStringA&) const override { return false; }
+    int32_t GetLocalNetworkEntryValue() const override { return 0; }
     void RequestEndGame() override { m_bEndRequested = true; }
     bool IsEndGameRequested() const override { return m_bEndRequested; }
     SSessionEnvironment& GetEnvironment() override { return m_environment; }

@@ -4,7 +4,9 @@
 #include "gamecore/App/ScriptSession.h"
 #include "gamecore/ZarnoC/ScriptArrayCopies.h"
 #include "gamecore/ZarnoC/ScriptArrays.h"
+#include "gamecore/ZarnoC/ZarnoCInstance.h"
 #include "gamecore/ZarnoC/ZarnoCVM.h"
+#include "enginecore/ResourceSystem/FileManager.h"
 
 #include <algorithm>
 #include <iterator>
@@ -12,8 +14,18 @@
 namespace {
 constexpr int COPIES_PARTY_RELATIONS = 1;
 constexpr int COPIES_COMBINED_RELATIONS = 3;
-// Event of the campaign type that native RaiseEvent33 raises.
+// Events and commands of the campaign type.
 constexpr int CAMPAIGN_EVENT_33 = 33;
+constexpr int CAMPAIGN_EVENT_SAVE_NAME = 34;
+constexpr int CAMPAIGN_EVENT_SAVE_NAME_FLAGGED = 35;
+constexpr int CAMPAIGN_COMMAND_TOWNS = 23;
+constexpr int CAMPAIGN_COMMAND_NETWORK_SETUP = 26;
+constexpr int CAMPAIGN_COMMAND_NETWORK_LIST = 27;
+constexpr int CAMPAIGN_COMMAND_CONSOLE = 28;
+const char* const TOWNS_SCRIPT = "Scripts\\Network\\Towns.zco";
+
+// Set while the towns script runs: the network-setting natives answer only then.
+bool s_bTownsQuery = false;
 
 uint32_t Word(const void* p)
 {
@@ -59,6 +71,37 @@ void SetRainWithSound(uint32_t nObject, int32_t nStrength, const char* szSound, 
 {
     SetRain(nObject, nStrength);
     SetRainSound(nObject, szSound, nVolume);
+}
+
+// ---- the network towns query ----
+
+int32_t GetLocalNetworkEntryValue(uint32_t)
+{
+    return s_bTownsQuery ? GetScriptSession().GetLocalNetworkEntryValue() : 0;
+}
+
+int32_t GetNetworkSetting(uint32_t, const char* szKey, CSStringA* pOut)
+{
+    return s_bTownsQuery && szKey && pOut && GetScriptSession().GetNetworkGameSetting(szKey, *pOut) ? 1 : 0;
+}
+
+int32_t GetNumberedNetworkSetting(uint32_t nObject, int32_t nKey, CSStringA* pOut)
+{
+    return GetNetworkSetting(nObject, FormatScriptNumber(nKey), pOut);
+}
+
+int32_t GetNetworkSettingInt(uint32_t, const char* szKey, int32_t* pOut)
+{
+    CSStringA strValue;
+    return s_bTownsQuery && szKey && pOut && GetScriptSession().GetNetworkGameSetting(szKey, strValue) &&
+                   ParseScriptNumber(strValue, *pOut)
+               ? 1
+               : 0;
+}
+
+int32_t GetNumberedNetworkSettingInt(uint32_t nObject, int32_t nKey, int32_t* pOut)
+{
+    return GetNetworkSettingInt(nObject, FormatScriptNumber(nKey), pOut);
 }
 
 void SetWind(uint32_t, int32_t nStrength, int32_t nDirection)
@@ -325,7 +368,19 @@ uint32_t GetSelf(uint32_t nObject)
     return nObject;
 }
 
+template <class TArray> uint32_t EmptiedWord(TArray* pArray)
+{
+    if (pArray)
+        pArray->RemoveAll();
+    return ScriptArrayToWord(pArray);
+}
+
 const SScriptRoutine CAMPAIGN_ROUTINES[] = {
+    {"GetLocalNetworkEntryValue", NativeCallback<&GetLocalNetworkEntryValue>()},
+    {"GetNetworkSetting", NativeCallback<&GetNetworkSetting>()},
+    {"GetNumberedNetworkSetting", NativeCallback<&GetNumberedNetworkSetting>()},
+    {"GetNetworkSettingInt", NativeCallback<&GetNetworkSettingInt>()},
+    {"GetNumberedNetworkSettingInt", NativeCallback<&GetNumberedNetworkSettingInt>()},
     {"SetSnow", NativeCallback<&SetSnow>()},
     {"SetRain", NativeCallback<&SetRain>()},
     {"SetRainSoundVolume", NativeCallback<&SetRainSoundVolume>()},
@@ -377,6 +432,65 @@ int CCampaignScriptObject::CallCommand22(const char* szName, int32_t nValue)
 {
     static const CSStringA* s_pEmpty = new CSStringA();
     return CallCommand(CZarnoCVM::DIFFICULTY_COMMAND, {static_cast<uint32_t>(nValue), Word(szName ? szName : s_pEmpty->GetText())});
+}
+
+int CCampaignScriptObject::CallCommand26(CScriptStringArray* apStrings[3], CScriptIntArray* apInts[5])
+{
+    return CallCommand(CAMPAIGN_COMMAND_NETWORK_SETUP,
+                       {EmptiedWord(apStrings[0]), EmptiedWord(apStrings[1]), EmptiedWord(apStrings[2]),
+                        EmptiedWord(apInts[0]), ScriptArrayToWord(apInts[1]), ScriptArrayToWord(apInts[2]),
+                        ScriptArrayToWord(apInts[3]), EmptiedWord(apInts[4])});
+}
+
+int CCampaignScriptObject::CallCommand27(const char* szName, CScriptStringArray* pFirst, CScriptStringArray* pSecond)
+{
+    return CallCommand(CAMPAIGN_COMMAND_NETWORK_LIST, {Word(szName), EmptiedWord(pFirst), EmptiedWord(pSecond)});
+}
+
+int CCampaignScriptObject::CallCommand28(const char* szText)
+{
+    return CallCommand(CAMPAIGN_COMMAND_CONSOLE, {Word(szText)});
+}
+
+int CCampaignScriptObject::CallEvent34(uint32_t nLevelScript, int32_t bSaving, CSStringW& strOut)
+{
+    if (!GetInstance() || !nLevelScript)
+        return 0;
+    // The script writes a string variable: it must lie in the arena.
+    auto* pOut = new CSStringW(strOut);
+    const int nResult = GetScriptEventEntry(CAMPAIGN_EVENT_SAVE_NAME_FLAGGED, GetInstance()->m_pUnit)
+                            ? RaiseEvent(CAMPAIGN_EVENT_SAVE_NAME_FLAGGED, {nLevelScript, static_cast<uint32_t>(bSaving), Word(pOut)})
+                            : RaiseEvent(CAMPAIGN_EVENT_SAVE_NAME, {nLevelScript, Word(pOut)});
+    strOut = *pOut;
+    delete pOut;
+    return nResult;
+}
+
+void LoadNetworkTownsScript(CSStringA& strOut, CScriptStringArray* apStrings[3], CScriptStringWArray* pWide,
+                            CScriptIntArray* apInts[3])
+{
+    strOut = CSStringA();
+    uint32_t anArrays[7] = {EmptiedWord(apStrings[0]), EmptiedWord(apStrings[1]), EmptiedWord(apStrings[2]),
+                            EmptiedWord(pWide), EmptiedWord(apInts[0]), ScriptArrayToWord(apInts[1]),
+                            EmptiedWord(apInts[2])};
+    CFileManager::CWDEntry entry;
+    if (CFileManager::GetFileTime(TOWNS_SCRIPT) == 0 || !CFileManager::GetEntry(TOWNS_SCRIPT, entry) ||
+        entry.m_nId != SCRIPT_KIND_CAMPAIGN)
+        return;
+    SScriptInstance* pInstance = CreateScriptInstanceByName(TOWNS_SCRIPT, nullptr);
+    if (!pInstance)
+        return;
+    auto* pOut = new CSStringA();
+    s_bTownsQuery = true;
+    CallScriptCommand(SCRIPT_COMMAND_START, pInstance);
+    CallScriptCommand(CAMPAIGN_COMMAND_TOWNS, pInstance,
+                      {Word(pOut), anArrays[0], anArrays[1], anArrays[2], anArrays[3], anArrays[4], anArrays[5], anArrays[6]});
+    CallScriptCommand(SCRIPT_COMMAND_STOP, pInstance);
+    s_bTownsQuery = false;
+    strOut = *pOut;
+    delete pOut;
+    ScriptInstance::Destroy(pInstance);
+    ScriptInstance::Free(pInstance);
 }
 
 const SScriptRoutine* GetCampaignScriptRoutines(int& nCount)

@@ -3,6 +3,7 @@
 // session creates it at campaign start, ticks it first in every world tick and raises the level events
 // on it; its natives reach the session, the levels and the weather through their owners' interfaces.
 #include "gamecore/ZarnoC/ScriptApiRoutines.h"
+#include "gamecore/ZarnoC/ScriptArrays.h"
 #include "gamecore/ZarnoC/ScriptObject.h"
 
 class CCampaignScriptObject : public CScriptObject {
@@ -13,7 +14,23 @@ public:
 
     // Command 22 with (value, name): the game being started; a null name is passed as "".
     int CallCommand22(const char* szName, int32_t nValue);
+    // Command 26 (network game dialogs): empties the three string arrays and int arrays 0 and 4, then
+    // passes all eight.
+    int CallCommand26(CScriptStringArray* apStrings[3], CScriptIntArray* apInts[5]);
+    // Command 27 (network game dialogs): empties both arrays, then passes the name and them.
+    int CallCommand27(const char* szName, CScriptStringArray* pFirst, CScriptStringArray* pSecond);
+    // Command 28 with a console text.
+    int CallCommand28(const char* szText);
+    // The campaign's name for a save's location: event 35 (level script, flag, out) when the script has
+    // it, else event 34 (level script, out). 0 without a level script object.
+    int CallEvent34(uint32_t nLevelScript, int32_t bSaving, CSStringW& strOut);
 };
+
+// Runs the network towns script ("Scripts\Network\Towns.zco", campaign kind) once without owner and
+// collects what its command 23 answers. The outputs are emptied first (int array 1 is passed as it came);
+// nothing more happens when the script is missing, of another kind or cannot be created.
+void LoadNetworkTownsScript(CSStringA& strOut, CScriptStringArray* apStrings[3], CScriptStringWArray* pWide,
+                            CScriptIntArray* apInts[3]);
 
 // The campaign natives' routines (SetRain, GetTimeOfDay, CreateGlobalScriptObject, ...).
 const SScriptRoutine* GetCampaignScriptRoutines(int& nCount);

@@ -8,7 +8,6 @@
 #include "gamecore/ZarnoC/ZarnoCVM.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
 #include <unordered_set>
 
@@ -31,13 +30,6 @@ bool IsTimer(int nTimer)
     return nTimer >= 0 && nTimer < SCRIPT_TIMER_COUNT;
 }
 
-CSStringA FormatNumber(int32_t nValue)
-{
-    CSStringA strText;
-    strText.Format("%d", nValue);
-    return strText;
-}
-
 void WriteWords(CSArchive& archive, const int32_t* pnWords, int nCount)
 {
     for (int i = 0; i < nCount; ++i)
@@ -50,6 +42,25 @@ void ReadWords(CSArchive& archive, int32_t* pnWords, int nCount)
         archive.ReadI32(pnWords[i]);
 }
 }  // namespace
+
+CSStringA FormatScriptNumber(int32_t nValue)
+{
+    CSStringA strText;
+    strText.Format("%d", nValue);
+    return strText;
+}
+
+bool ParseScriptNumber(const char* szText, int32_t& nOut)
+{
+    if (!szText)
+        return false;
+    char* pEnd = nullptr;
+    const long nValue = std::strtol(szText, &pEnd, 10);
+    if (pEnd == szText || *pEnd != '\0')
+        return false;
+    nOut = static_cast<int32_t>(nValue);
+    return true;
+}
 
 CScriptObject::CScriptObject()
 {
@@ -231,7 +242,7 @@ void CScriptObject::SetAttribute(const char* szKey, const char* szValue)
 
 void CScriptObject::SetNumberedAttribute(int32_t nKey, int32_t nValue)
 {
-    SetAttribute(FormatNumber(nKey), FormatNumber(nValue));
+    SetAttribute(FormatScriptNumber(nKey), FormatScriptNumber(nValue));
 }
 
 void CScriptObject::RemoveAttribute(const char* szKey)
@@ -257,21 +268,12 @@ bool CScriptObject::GetAttribute(const char* szKey, CSStringA& strOut) const
 bool CScriptObject::GetAttributeInt(const char* szKey, int32_t& nOut) const
 {
     CSStringA strValue;
-    if (!GetAttribute(szKey, strValue))
-        return false;
-    const char* szText = strValue.GetText();
-    char* pEnd = nullptr;
-    errno = 0;
-    const long nValue = std::strtol(szText, &pEnd, 10);
-    if (pEnd == szText || *pEnd != '\0')
-        return false;
-    nOut = static_cast<int32_t>(nValue);
-    return true;
+    return GetAttribute(szKey, strValue) && ParseScriptNumber(strValue, nOut);
 }
 
 bool CScriptObject::GetNumberedAttribute(int32_t nKey, CSStringA& strOut) const
 {
-    return GetAttribute(FormatNumber(nKey), strOut);
+    return GetAttribute(FormatScriptNumber(nKey), strOut);
 }
 
 // ---- stored form ----

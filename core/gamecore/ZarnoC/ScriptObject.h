@@ -29,6 +29,11 @@ constexpr int SCRIPT_TIMER_COUNT = 10;
 constexpr int SCRIPT_COMMAND_START = 3;
 constexpr int SCRIPT_COMMAND_STOP = 4;
 
+// An int as "%d" text: the key or value of the numbered attribute and setting forms.
+CSStringA FormatScriptNumber(int32_t nValue);
+// A whole signed decimal number (leading white space allowed, nothing after it); false leaves nOut.
+bool ParseScriptNumber(const char* szText, int32_t& nOut);
+
 class CScriptObject : public CSObject {
 public:
     CScriptObject();

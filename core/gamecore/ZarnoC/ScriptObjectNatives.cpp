@@ -22,13 +22,6 @@ SScriptInstance* Instance(uint32_t nWord)
     return pObject ? pObject->GetInstance() : nullptr;
 }
 
-CSStringA FormatKey(int32_t nKey)
-{
-    CSStringA strKey;
-    strKey.Format("%d", nKey);
-    return strKey;
-}
-
 // ---- command calls: command N with the declared values, passed as they came ----
 
 template <int N, class... TWords> int32_t CallCommandN(uint32_t nObject, TWords... values)
@@ -86,7 +79,7 @@ int32_t GetAttribute(uint32_t nObject, const char* szKey, CSStringA* pOut)
 
 int32_t GetNumberedAttribute(uint32_t nObject, int32_t nKey, CSStringA* pOut)
 {
-    return GetAttribute(nObject, FormatKey(nKey), pOut);
+    return GetAttribute(nObject, FormatScriptNumber(nKey), pOut);
 }
 
 int32_t GetAttributeInt(uint32_t nObject, const char* szKey, int32_t* pOut)
@@ -97,7 +90,7 @@ int32_t GetAttributeInt(uint32_t nObject, const char* szKey, int32_t* pOut)
 
 int32_t GetNumberedAttributeInt(uint32_t nObject, int32_t nKey, int32_t* pOut)
 {
-    return GetAttributeInt(nObject, FormatKey(nKey), pOut);
+    return GetAttributeInt(nObject, FormatScriptNumber(nKey), pOut);
 }
 
 void RemoveAllAttributes(uint32_t nObject)
@@ -114,7 +107,7 @@ void RemoveAttribute(uint32_t nObject, const char* szKey)
 
 void RemoveNumberedAttribute(uint32_t nObject, int32_t nKey)
 {
-    RemoveAttribute(nObject, FormatKey(nKey));
+    RemoveAttribute(nObject, FormatScriptNumber(nKey));
 }
 
 void SetAttribute(uint32_t nObject, const char* szKey, const char* szValue)
@@ -125,17 +118,17 @@ void SetAttribute(uint32_t nObject, const char* szKey, const char* szValue)
 
 void SetNumberedAttribute(uint32_t nObject, int32_t nKey, const char* szValue)
 {
-    SetAttribute(nObject, FormatKey(nKey), szValue);
+    SetAttribute(nObject, FormatScriptNumber(nKey), szValue);
 }
 
 void SetAttributeInt(uint32_t nObject, const char* szKey, int32_t nValue)
 {
-    SetAttribute(nObject, szKey, FormatKey(nValue));
+    SetAttribute(nObject, szKey, FormatScriptNumber(nValue));
 }
 
 void SetNumberedAttributeInt(uint32_t nObject, int32_t nKey, int32_t nValue)
 {
-    SetAttribute(nObject, FormatKey(nKey), FormatKey(nValue));
+    SetAttribute(nObject, FormatScriptNumber(nKey), FormatScriptNumber(nValue));
 }
 
 // ---- state control ----

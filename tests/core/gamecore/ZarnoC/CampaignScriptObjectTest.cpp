@@ -6,7 +6,11 @@
 #include "ScriptHostTestUnits.h"
 #include "ScriptNativeCall.h"
 
+#include "enginecore/ResourceSystem/FileManager.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace zctest;
 
@@ -144,3 +148,42 @@ TEST_F(CampaignNatives, PartyRelationsGoOutAsCopies)
     Call("RemovePartyRelation", {3, static_cast<uint32_t>(-1)});
     EXPECT_EQ(Call("IsPartyRelated", {3, 7}), 0u);
 }
+
+TEST_F(CampaignNatives, TownsScriptAnswersThroughTheArraysItIsGiven)
+{
+    // Command 23 adds 42 to its first int array through native 11 (IntArray.Add).
+    CZCAsmGen unit;
+    unit.SetInstanceSize(8);
+    unit.GetCommands().SetSize(24);
+    CUnitAsm a(unit);
+    unit.GetStates().Add({a.Pos()});
+    a.Ret(4);
+    a.Command(23);
+    a.Op(ASM_PUSH, I(42));
+    a.PushStack(32);
+    a.CallNative(11);
+    a.Ret(36);
+    std::filesystem::create_directories(m_dir.Path() / "data/Scripts/Network");
+    ASSERT_TRUE(WriteZcoUnit(Host("data/Scripts/Network/Towns.zco").c_str(), unit, {0x7075, 1, 1, {1}}, SCRIPT_KIND_CAMPAIGN));
+    CFileManager::Unmount();
+    Mount(Vfs("data"), "wd;zco");
+
+    CScriptStringArray* apStrings[3] = {new CScriptStringArray(), new CScriptStringArray(), new CScriptStringArray()};
+    apStrings[0]->Add(CSStringA("stale"));
+    auto* pWide = new CScriptStringWArray();
+    CScriptIntArray* apInts[3] = {new CScriptIntArray(), new CScriptIntArray(), new CScriptIntArray()};
+    apInts[0]->Add(1);
+    apInts[1]->Add(5);
+    CSStringA strOut("stale");
+    LoadNetworkTownsScript(strOut, apStrings, pWide, apInts);
+    EXPECT_EQ(ScriptInts(ScriptArrayToWord(apInts[0])), (std::vector<int32_t>{42})) << "emptied, then answered";
+    EXPECT_EQ(ScriptInts(ScriptArrayToWord(apInts[1])), (std::vector<int32_t>{5})) << "passed as it came";
+    EXPECT_EQ(apStrings[0]->GetSize(), 0);
+    EXPECT_TRUE(strOut.IsEmpty());
+    for (CScriptStringArray* pArray : apStrings)
+        delete pArray;
+    for (CScriptIntArray* pArray : apInts)
+        delete pArray;
+    delete pWide;
+}
+
