@@ -18,6 +18,7 @@
 #include "gamecore/App/GameCallbacks.h"
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MouseKbd.h"
+#include "gamecore/App/ScriptSession.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Interface/UserInterface.h"
@@ -288,6 +289,8 @@ int StepDoneInputDevices()
 
 int StepDoneGameData()
 {
+    // Scripts stop while the emulator and the natives' owners still exist.
+    GetScriptSession().EndScripts();
     FreeDebuggerSnapshot();
     DoneGameData();
     return 1;

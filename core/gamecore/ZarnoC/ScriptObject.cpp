@@ -69,9 +69,10 @@ CScriptObject::CScriptObject()
 
 CScriptObject::~CScriptObject()
 {
+    // No longer live for natives: the stop and destroy commands below must not take new references.
+    LiveObjects().erase(this);
     UnloadScript();
     delete m_pAttributes;
-    LiveObjects().erase(this);
 }
 
 void CScriptObject::Release()
