@@ -219,6 +219,26 @@ int32_t GetPlayerCount(uint32_t)
     return GetScriptSession().GetPlayerSlotCount();
 }
 
+// ---- global script objects ----
+
+CGlobalScriptObject* GlobalObject(uint32_t nWord)
+{
+    return dynamic_cast<CGlobalScriptObject*>(Object(nWord));
+}
+
+int32_t IsGlobalScriptFinished(uint32_t nObject)
+{
+    CGlobalScriptObject* pObject = GlobalObject(nObject);
+    return pObject && pObject->IsRemovalRequested() ? 1 : 0;
+}
+
+// The session drops the object instead of ticking it next time.
+void FinishGlobalScript(uint32_t nObject)
+{
+    if (CGlobalScriptObject* pObject = GlobalObject(nObject))
+        pObject->RequestRemoval();
+}
+
 // ---- references held by script variables (the object types' lifecycle natives) ----
 
 // Words that name no live script object are left alone: world objects count their references
@@ -282,6 +302,8 @@ const SScriptRoutine SCRIPT_OBJECT_ROUTINES[] = {
     {"GetPlayer", NativeCallback<&GetPlayer>()},
     {"PlayerExists", NativeCallback<&PlayerExists>()},
     {"GetPlayerCount", NativeCallback<&GetPlayerCount>()},
+    {"IsGlobalScriptFinished", NativeCallback<&IsGlobalScriptFinished>()},
+    {"FinishGlobalScript", NativeCallback<&FinishGlobalScript>()},
     {"AddReference", NativeCallback<&AddReference>()},
     {"ReleaseReference", NativeCallback<&ReleaseReference>()},
 };

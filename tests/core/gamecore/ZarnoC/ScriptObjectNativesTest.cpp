@@ -152,3 +152,11 @@ TEST_F(ScriptObjectNatives, ScriptVariablesCountTheirReferences)
     EXPECT_EQ(m_pObject->GetRefCount(), 1) << "words of no live script object are left alone";
 }
 
+TEST_F(ScriptObjectNatives, GlobalScriptAsksForItsRemoval)
+{
+    EXPECT_EQ(Call("IsGlobalScriptFinished", {}), 0u);
+    Call("FinishGlobalScript", {});
+    EXPECT_EQ(Call("IsGlobalScriptFinished", {}), 1u);
+    EXPECT_TRUE(m_pObject->IsRemovalRequested());
+}
+
