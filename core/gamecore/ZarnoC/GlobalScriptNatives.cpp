@@ -334,6 +334,19 @@ void MergePartySets(CScriptIntArray* pInto, CScriptIntArray* pFrom)
     }
 }
 
+// ---- empty records of the rules script ----
+
+// A record in the arena, cleared at every call: the rules script fills it and hands it back.
+template <int BYTES> uint32_t EmptyRecord()
+{
+    static uint8_t* s_pRecord = new uint8_t[BYTES];
+    std::memset(s_pRecord, 0, BYTES);
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(s_pRecord));
+}
+
+constexpr int RULES_RECORD_BYTES = 64;
+constexpr int MAGIC_EFFECT_RECORD_BYTES = 216;
+
 // ---- console and debug output ----
 
 void ExecuteConsoleCommand(const char* szLine)
@@ -439,6 +452,8 @@ const SScriptRoutine GLOBAL_ROUTINES[] = {
     {"PrintInt", NativeCallback<&PrintInt>()},
     {"PrintStringW", NativeCallback<&PrintStringW>()},
     {"ReportLoopOverrun", NativeCallback<&ReportLoopOverrun>()},
+    {"GetEmptyRulesRecord", NativeCallback<&EmptyRecord<RULES_RECORD_BYTES>>()},
+    {"GetEmptyMagicEffectRecord", NativeCallback<&EmptyRecord<MAGIC_EFFECT_RECORD_BYTES>>()},
 };
 }  // namespace
 

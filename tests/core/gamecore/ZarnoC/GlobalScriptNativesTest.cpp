@@ -166,3 +166,14 @@ TEST_F(GlobalScriptNatives, ScriptsRunOnlyListedConsoleCommands)
         }
     }
 }
+
+TEST_F(GlobalScriptNatives, EmptyRulesRecordsAreClearedAtEveryCall)
+{
+    auto* pRecord = reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(CallRoutine("GetEmptyMagicEffectRecord", {})));
+    ASSERT_NE(pRecord, nullptr);
+    std::memset(pRecord, 0x7F, 216);
+    EXPECT_EQ(CallRoutine("GetEmptyMagicEffectRecord", {}), ArenaWord(pRecord));
+    EXPECT_EQ(pRecord[0], 0);
+    EXPECT_EQ(pRecord[215], 0);
+}
+
