@@ -132,6 +132,42 @@ TEST_F(ScriptObjectTest, SaveAndLoadRoundTripByteExact)
     pCopy->Release();
 }
 
+TEST_F(ScriptObjectTest, GlobalAndWorldObjectsStoreTheirOwnFieldsAfterTheBase)
+{
+    auto* pGlobal = new CGlobalScriptObject();
+    pGlobal->RequestRemoval();
+    pGlobal->SetNumberedAttribute(3, 4);
+    auto* pWorld = new CWorldScriptObject();  // no script: the instance is stored as absent
+    pWorld->SetTimer(9, 2);
+    CArchiveBytes first;
+    first.Write([&](CSArchive& archive) {
+        archive.WriteObjectRef(pGlobal);
+        archive.WriteObjectRef(pWorld);
+    });
+    CSObject* apLoaded[2] = {};
+    first.Read([&](CSArchive& archive) {
+        archive.ReadObjectRef(apLoaded[0]);
+        archive.ReadObjectRef(apLoaded[1]);
+        EXPECT_TRUE(archive.IsOk());
+    });
+    auto* pGlobalCopy = dynamic_cast<CGlobalScriptObject*>(apLoaded[0]);
+    auto* pWorldCopy = dynamic_cast<CWorldScriptObject*>(apLoaded[1]);
+    ASSERT_NE(pGlobalCopy, nullptr);
+    ASSERT_NE(pWorldCopy, nullptr);
+    EXPECT_TRUE(pGlobalCopy->IsRemovalRequested());
+    EXPECT_EQ(pWorldCopy->GetTimerPeriod(9), 2);
+    CArchiveBytes second;
+    second.Write([&](CSArchive& archive) {
+        archive.WriteObjectRef(pGlobalCopy);
+        archive.WriteObjectRef(pWorldCopy);
+    });
+    ASSERT_EQ(first.Size(), second.Size());
+    EXPECT_EQ(std::memcmp(first.Data(), second.Data(), first.Size()), 0);
+    for (CScriptObject* pObject : {static_cast<CScriptObject*>(pGlobal), static_cast<CScriptObject*>(pWorld),
+                                   static_cast<CScriptObject*>(pGlobalCopy), static_cast<CScriptObject*>(pWorldCopy)})
+        pObject->Release();
+}
+
 TEST_F(ScriptObjectTest, ObjectReleasedByItsOwnScriptLivesUntilTheCallReturns)
 {
     auto* pObject = new CGlobalScriptObject();
