@@ -363,11 +363,6 @@ void EndGame(uint32_t)
     GetScriptSession().RequestEndGame();
 }
 
-uint32_t GetSelf(uint32_t nObject)
-{
-    return nObject;
-}
-
 template <class TArray> uint32_t EmptiedWord(TArray* pArray)
 {
     if (pArray)
@@ -424,7 +419,6 @@ const SScriptRoutine CAMPAIGN_ROUTINES[] = {
     {"IsSinglePlayerGame", NativeCallback<&IsSinglePlayerGame>()},
     {"RaiseEvent33", NativeCallback<&RaiseEvent33>()},
     {"EndGame", NativeCallback<&EndGame>()},
-    {"GetSelf", NativeCallback<&GetSelf>()},
 };
 }  // namespace
 

@@ -6,7 +6,6 @@
 #include "enginecore/Misc/MathTables.h"
 #include "enginecore/Misc/MathUtil.h"
 #include "enginecore/Misc/SessionWords.h"
-#include "enginecore/Misc/TextCodec.h"
 #include "enginecore/Misc/Translator.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/ResourceSystem/WDFile.h"
@@ -368,18 +367,6 @@ void PrintInt(int32_t nValue)
     ScriptDebugOutput(strText);
 }
 
-void PrintStringW(const char16_t* szText)
-{
-    if (!szText) {
-        ScriptDebugOutput("(null)");
-        return;
-    }
-    const int nLength = static_cast<int>(std::char_traits<char16_t>::length(szText));
-    std::string strText(static_cast<size_t>(nLength) + 1, '\0');
-    strText.resize(static_cast<size_t>(WideToAnsi(strText.data(), nLength + 1, szText, nLength)));
-    ScriptDebugOutput(strText.c_str());
-}
-
 void ReportLoopOverrun(int32_t nLine)
 {
     // The report names this module and line, not the native's own source position.
@@ -450,7 +437,6 @@ const SScriptRoutine GLOBAL_ROUTINES[] = {
     {"MergePartySets", NativeCallback<&MergePartySets>()},
     {"ExecuteConsoleCommand", NativeCallback<&ExecuteConsoleCommand>()},
     {"PrintInt", NativeCallback<&PrintInt>()},
-    {"PrintStringW", NativeCallback<&PrintStringW>()},
     {"ReportLoopOverrun", NativeCallback<&ReportLoopOverrun>()},
     {"GetEmptyRulesRecord", NativeCallback<&EmptyRecord<RULES_RECORD_BYTES>>()},
     {"GetEmptyMagicEffectRecord", NativeCallback<&EmptyRecord<MAGIC_EFFECT_RECORD_BYTES>>()},

@@ -4,12 +4,12 @@
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "gamecore/ZarnoC/CampaignScriptObject.h"
+#include "gamecore/ZarnoC/LiveObjectSet.h"
 #include "gamecore/ZarnoC/ZarnoCInstance.h"
 #include "gamecore/ZarnoC/ZarnoCVM.h"
 
 #include <cctype>
 #include <cstdlib>
-#include <unordered_set>
 
 REGISTER_STOREABLE_CLASS(CGlobalScriptObject, CGlobalScriptObject::CLASS_ID);
 REGISTER_STOREABLE_CLASS(CWorldScriptObject, CWorldScriptObject::CLASS_ID);
@@ -18,12 +18,11 @@ REGISTER_STOREABLE_CLASS(CCampaignScriptObject, CCampaignScriptObject::CLASS_ID)
 namespace {
 int32_t s_nNextObjectNumber = 1;
 
-// Every script object alive: natives check the words scripts hand them here before use.
-std::unordered_set<const CScriptObject*>& LiveObjects()
-{
-    static std::unordered_set<const CScriptObject*> s_setLive;
-    return s_setLive;
-}
+// Scripts count their references to script objects through the live-object set.
+const SLiveObjectCounting SCRIPT_OBJECT_COUNTING = {
+    [](void* pObject) { static_cast<CScriptObject*>(pObject)->AddRef(); },
+    [](void* pObject) { static_cast<CScriptObject*>(pObject)->Release(); },
+};
 
 bool IsTimer(int nTimer)
 {
@@ -64,13 +63,13 @@ bool ParseScriptNumber(const char* szText, int32_t& nOut)
 
 CScriptObject::CScriptObject()
 {
-    LiveObjects().insert(this);
+    GetLiveObjects().Add(this, ELiveObjectKind::ScriptObject, &SCRIPT_OBJECT_COUNTING);
 }
 
 CScriptObject::~CScriptObject()
 {
     // No longer live for natives: the stop and destroy commands below must not take new references.
-    LiveObjects().erase(this);
+    GetLiveObjects().Remove(this);
     UnloadScript();
     delete m_pAttributes;
 }
@@ -83,8 +82,9 @@ void CScriptObject::Release()
 
 CScriptObject* CScriptObject::FromWord(uint32_t nWord)
 {
-    auto* pObject = reinterpret_cast<CScriptObject*>(static_cast<uintptr_t>(nWord));
-    return nWord != 0 && LiveObjects().count(pObject) ? pObject : nullptr;
+    SLiveObject object{};
+    const bool bLive = nWord != 0 && GetLiveObjects().Find(nWord, object) && object.m_eKind == ELiveObjectKind::ScriptObject;
+    return bLive ? reinterpret_cast<CScriptObject*>(static_cast<uintptr_t>(nWord)) : nullptr;
 }
 
 int32_t CScriptObject::GetNextObjectNumber()

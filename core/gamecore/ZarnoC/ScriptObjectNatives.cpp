@@ -239,22 +239,6 @@ void FinishGlobalScript(uint32_t nObject)
         pObject->RequestRemoval();
 }
 
-// ---- references held by script variables (the object types' lifecycle natives) ----
-
-// Words that name no live script object are left alone: world objects count their references
-// themselves.
-void AddReference(uint32_t nObject)
-{
-    if (CScriptObject* pObject = Object(nObject))
-        pObject->AddRef();
-}
-
-void ReleaseReference(uint32_t nObject)
-{
-    if (CScriptObject* pObject = Object(nObject))
-        pObject->Release();
-}
-
 const SScriptRoutine SCRIPT_OBJECT_ROUTINES[] = {
     {"CallCommand20", NativeCallback<&CallCommandN<20, U, U, U, U, U, U, U>>()},
     {"CallCommand19", NativeCallback<&CallCommandN<19, U, U, U, U, U, U>>()},
@@ -304,8 +288,6 @@ const SScriptRoutine SCRIPT_OBJECT_ROUTINES[] = {
     {"GetPlayerCount", NativeCallback<&GetPlayerCount>()},
     {"IsGlobalScriptFinished", NativeCallback<&IsGlobalScriptFinished>()},
     {"FinishGlobalScript", NativeCallback<&FinishGlobalScript>()},
-    {"AddReference", NativeCallback<&AddReference>()},
-    {"ReleaseReference", NativeCallback<&ReleaseReference>()},
 };
 }  // namespace
 

@@ -2,6 +2,7 @@
 // none.
 #include "gamecore/ZarnoC/ScriptObjectNatives.h"
 
+#include "common/ErrorCapture.h"
 #include "ScriptHostTestUnits.h"
 #include "ScriptNativeCall.h"
 #include "gamecore/ZarnoC/ZarnoCInstance.h"
@@ -147,9 +148,11 @@ TEST_F(ScriptObjectNatives, ScriptVariablesCountTheirReferences)
     EXPECT_EQ(m_pObject->GetRefCount(), 2);
     CallRoutine("ReleaseReference", {m_nObject});
     EXPECT_EQ(m_pObject->GetRefCount(), 1);
+    CErrorCapture errors;
     CallRoutine("AddReference", {m_nObject + 4});
     CallRoutine("ReleaseReference", {0});
     EXPECT_EQ(m_pObject->GetRefCount(), 1) << "words of no live script object are left alone";
+    EXPECT_EQ(errors.Count(), 1u) << "a forged word is reported";
 }
 
 TEST_F(ScriptObjectNatives, GlobalScriptAsksForItsRemoval)
