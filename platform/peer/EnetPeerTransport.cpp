@@ -1,0 +1,322 @@
+#include "platform/peer/EnetPeerTransport.h"
+
+#include <enet/enet.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <random>
+
+namespace {
+
+// First byte of every frame between two links.
+constexpr uint8_t FRAME_PAYLOAD = 0;
+constexpr uint8_t FRAME_HELLO = 1;   // u32 id, u8 host, u16 listen port
+constexpr uint8_t FRAME_MEMBERS = 2; // u8 count, count x (u32 address, u16 port)
+constexpr size_t HELLO_SIZE = 1 + 4 + 1 + 2;
+constexpr size_t MEMBER_SIZE = 4 + 2;
+constexpr uint8_t CHANNEL_RELIABLE = 0;
+constexpr uint8_t CHANNEL_UNSEQUENCED = 1;
+constexpr int SERVICE_WAIT_MS = 1;
+
+bool InitialiseEnet()
+{
+    static const bool s_bReady = [] {
+        if (enet_initialize() != 0)
+            return false;
+        std::atexit(enet_deinitialize);
+        return true;
+    }();
+    return s_bReady;
+}
+
+void PutU32(std::vector<uint8_t>& arr, uint32_t nValue)
+{
+    for (int i = 0; i < 4; ++i)
+        arr.push_back(uint8_t(nValue >> (8 * i)));
+}
+
+void PutU16(std::vector<uint8_t>& arr, uint16_t nValue)
+{
+    arr.push_back(uint8_t(nValue));
+    arr.push_back(uint8_t(nValue >> 8));
+}
+
+uint32_t GetU32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+uint16_t GetU16(const uint8_t* p)
+{
+    return uint16_t(p[0] | p[1] << 8);
+}
+
+_ENetHost* CreateHost(const char* szAddress, uint16_t nPort)
+{
+    if (!InitialiseEnet())
+        return nullptr;
+    ENetAddress address{};
+    if (enet_address_set_host_ip(&address, szAddress) != 0)
+        return nullptr;
+    address.port = nPort;
+    return enet_host_create(&address, PEER_MAX_PLAYERS, 2, 0, 0);
+}
+
+PeerId NewPeerId()
+{
+    std::random_device device;
+    PeerId nId = 0;
+    while (nId == PEER_ALL_PLAYERS)
+        nId = device();
+    return nId;
+}
+
+} // namespace
+
+std::unique_ptr<CEnetPeerTransport> CEnetPeerTransport::Host(const char* szAddress, uint16_t nPort)
+{
+    _ENetHost* pHost = CreateHost(szAddress, nPort);
+    return pHost ? std::unique_ptr<CEnetPeerTransport>(new CEnetPeerTransport(pHost, true)) : nullptr;
+}
+
+std::unique_ptr<CEnetPeerTransport> CEnetPeerTransport::Join(const char* szListenAddress, const char* szHost,
+                                                             uint16_t nHostPort)
+{
+    ENetAddress hostAddress{};
+    if (!InitialiseEnet() || enet_address_set_host_ip(&hostAddress, szHost) != 0)
+        return nullptr;
+    _ENetHost* pHost = CreateHost(szListenAddress, 0);
+    if (!pHost)
+        return nullptr;
+    std::unique_ptr<CEnetPeerTransport> pTransport(new CEnetPeerTransport(pHost, false));
+    pTransport->m_nJoinHost = hostAddress.host;
+    pTransport->m_nJoinPort = nHostPort;
+    return pTransport;
+}
+
+CEnetPeerTransport::CEnetPeerTransport(_ENetHost* pHost, bool bHost) : m_pHost(pHost), m_bHost(bHost)
+{
+    ENetAddress bound{};
+    enet_socket_get_address(pHost->socket, &bound);
+    m_nPort = bound.port;
+    m_nLocalId = NewPeerId();
+}
+
+CEnetPeerTransport::~CEnetPeerTransport()
+{
+    Close();
+}
+
+bool CEnetPeerTransport::Start(IPeerHandler* pHandler)
+{
+    if (!pHandler || m_pHandler || m_bClosed)
+        return false;
+    m_pHandler = pHandler;
+    m_pHandler->OnPlayerCreated(m_nLocalId, true, m_bHost);
+    if (!m_bHost) {
+        ENetAddress address{m_nJoinHost, m_nJoinPort};
+        if (!enet_host_connect(m_pHost, &address, 2, 0))
+            return false;
+    }
+    m_thread = std::thread([this] { ServiceLoop(); });
+    return true;
+}
+
+void CEnetPeerTransport::Close()
+{
+    if (m_bClosed)
+        return;
+    m_bClosed = true;
+    m_bStop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+    for (size_t i = 0; i < m_pHost->peerCount; ++i)
+        if (m_pHost->peers[i].state == ENET_PEER_STATE_CONNECTED)
+            enet_peer_disconnect_now(&m_pHost->peers[i], 0);
+    enet_host_flush(m_pHost);
+    enet_host_destroy(m_pHost);
+    m_pHost = nullptr;
+}
+
+bool CEnetPeerTransport::SendTo(PeerId nTarget, const void* pData, size_t nLength, uint32_t nFlags, uint32_t,
+                                uint64_t nContext)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_bClosed || (nTarget != PEER_ALL_PLAYERS && nTarget != m_nLocalId && !m_mapStats.count(nTarget)))
+        return false;
+    const uint8_t* pBytes = static_cast<const uint8_t*>(pData);
+    m_arrOutbox.push_back({nTarget, std::vector<uint8_t>(pBytes, pBytes + nLength), nFlags, nContext});
+    return true;
+}
+
+bool CEnetPeerTransport::GetStats(PeerId nId, SPeerStats& stats) const
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_mapStats.find(nId);
+    stats = it != m_mapStats.end() ? it->second : SPeerStats();
+    return it != m_mapStats.end();
+}
+
+uint32_t CEnetPeerTransport::NowMs() const
+{
+    using namespace std::chrono;
+    return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void CEnetPeerTransport::ServiceLoop()
+{
+    while (!m_bStop) {
+        SendQueued();
+        ENetEvent event;
+        int nResult = enet_host_service(m_pHost, &event, SERVICE_WAIT_MS);
+        while (nResult > 0) {
+            switch (event.type) {
+            case ENET_EVENT_TYPE_CONNECT: OnConnected(event.peer); break;
+            case ENET_EVENT_TYPE_RECEIVE:
+                OnFrame(event.peer, event.packet->data, event.packet->dataLength);
+                enet_packet_destroy(event.packet);
+                break;
+            case ENET_EVENT_TYPE_DISCONNECT: OnDisconnected(event.peer); break;
+            default: break;
+            }
+            nResult = enet_host_check_events(m_pHost, &event);
+        }
+        RefreshStats();
+    }
+}
+
+void CEnetPeerTransport::SendQueued()
+{
+    std::vector<SOutgoing> arrOutbox;
+    {
+        std::lock_guard lock(m_mutex);
+        arrOutbox.swap(m_arrOutbox);
+    }
+    for (SOutgoing& out : arrOutbox) {
+        const bool bReliable = (out.m_nFlags & PEER_SEND_GUARANTEED) != 0;
+        bool bSent = false;
+        for (auto& [pPeer, member] : m_mapMembers) {
+            if (out.m_nTarget == PEER_ALL_PLAYERS || out.m_nTarget == member.m_nId) {
+                SendFrame(pPeer, FRAME_PAYLOAD, out.m_arrData, bReliable);
+                bSent = true;
+            }
+        }
+        if (out.m_nTarget == PEER_ALL_PLAYERS || out.m_nTarget == m_nLocalId) {
+            m_pHandler->OnReceive(m_nLocalId, std::vector<uint8_t>(out.m_arrData));
+            bSent = true;
+        }
+        if (out.m_nContext && !(out.m_nFlags & PEER_SEND_NOCOMPLETE))
+            m_pHandler->OnSendComplete(out.m_nContext, bSent);
+    }
+}
+
+void CEnetPeerTransport::SendFrame(_ENetPeer* pPeer, uint8_t nKind, const std::vector<uint8_t>& arrData, bool bReliable)
+{
+    ENetPacket* pPacket = enet_packet_create(nullptr, arrData.size() + 1,
+                                             bReliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED);
+    if (!pPacket)
+        return;
+    pPacket->data[0] = nKind;
+    if (!arrData.empty())
+        std::memcpy(pPacket->data + 1, arrData.data(), arrData.size());
+    if (enet_peer_send(pPeer, bReliable ? CHANNEL_RELIABLE : CHANNEL_UNSEQUENCED, pPacket) != 0)
+        enet_packet_destroy(pPacket);
+}
+
+void CEnetPeerTransport::OnConnected(_ENetPeer* pPeer)
+{
+    std::vector<uint8_t> arrHello;
+    PutU32(arrHello, m_nLocalId);
+    arrHello.push_back(m_bHost ? 1 : 0);
+    PutU16(arrHello, m_nPort);
+    SendFrame(pPeer, FRAME_HELLO, arrHello, true);
+}
+
+void CEnetPeerTransport::OnFrame(_ENetPeer* pPeer, const uint8_t* pData, size_t nLength)
+{
+    if (nLength == 0)
+        return;
+    auto it = m_mapMembers.find(pPeer);
+    switch (pData[0]) {
+    case FRAME_PAYLOAD:
+        // A link that has not introduced itself has no id to report as the sender.
+        if (it != m_mapMembers.end())
+            m_pHandler->OnReceive(it->second.m_nId, std::vector<uint8_t>(pData + 1, pData + nLength));
+        break;
+    case FRAME_HELLO: OnHello(pPeer, pData, nLength); break;
+    case FRAME_MEMBERS:
+        // Only the host says who else is in the session.
+        if (it != m_mapMembers.end() && it->second.m_bHost && !m_bHost)
+            OnMembers(pData, nLength);
+        break;
+    default: break;
+    }
+}
+
+void CEnetPeerTransport::OnHello(_ENetPeer* pPeer, const uint8_t* pData, size_t nLength)
+{
+    if (nLength != HELLO_SIZE || m_mapMembers.count(pPeer))
+        return;
+    SMember member{GetU32(pData + 1), pData[5] != 0, GetU16(pData + 6)};
+    bool bTaken = member.m_nId == PEER_ALL_PLAYERS || member.m_nId == m_nLocalId || (member.m_bHost && m_bHost);
+    for (const auto& [pOther, other] : m_mapMembers)
+        bTaken = bTaken || other.m_nId == member.m_nId || (member.m_bHost && other.m_bHost);
+    if (bTaken) {
+        enet_peer_disconnect_now(pPeer, 0);
+        return;
+    }
+    if (m_bHost) {
+        std::vector<uint8_t> arrMembers;
+        arrMembers.push_back(uint8_t(m_mapMembers.size()));
+        for (const auto& [pOther, other] : m_mapMembers) {
+            PutU32(arrMembers, pOther->address.host);
+            PutU16(arrMembers, other.m_nListenPort);
+        }
+        SendFrame(pPeer, FRAME_MEMBERS, arrMembers, true);
+    }
+    m_mapMembers[pPeer] = member;
+    {
+        std::lock_guard lock(m_mutex);
+        m_mapStats[member.m_nId] = SPeerStats();
+    }
+    m_pHandler->OnPlayerCreated(member.m_nId, false, member.m_bHost);
+}
+
+void CEnetPeerTransport::OnMembers(const uint8_t* pData, size_t nLength)
+{
+    if (nLength < 2 || nLength != 2 + size_t(pData[1]) * MEMBER_SIZE)
+        return;
+    for (size_t i = 0; i < pData[1]; ++i) {
+        const uint8_t* pEntry = pData + 2 + i * MEMBER_SIZE;
+        ENetAddress address{GetU32(pEntry), GetU16(pEntry + 4)};
+        enet_host_connect(m_pHost, &address, 2, 0);
+    }
+}
+
+void CEnetPeerTransport::OnDisconnected(_ENetPeer* pPeer)
+{
+    auto it = m_mapMembers.find(pPeer);
+    if (it == m_mapMembers.end())
+        return;
+    const PeerId nId = it->second.m_nId;
+    m_mapMembers.erase(it);
+    {
+        std::lock_guard lock(m_mutex);
+        m_mapStats.erase(nId);
+    }
+    m_pHandler->OnPlayerDestroyed(nId);
+}
+
+void CEnetPeerTransport::RefreshStats()
+{
+    std::lock_guard lock(m_mutex);
+    for (const auto& [pPeer, member] : m_mapMembers) {
+        SPeerStats& stats = m_mapStats[member.m_nId];
+        stats.m_nRoundTripMs = pPeer->roundTripTime;
+        stats.m_arrQueuedMessages[PEER_PRIORITY_NORMAL] =
+            uint32_t(enet_list_size(&pPeer->outgoingCommands) + enet_list_size(&pPeer->sentReliableCommands));
+        stats.m_arrQueuedBytes[PEER_PRIORITY_NORMAL] = pPeer->reliableDataInTransit;
+    }
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The peer transport over ENet (UDP). Every peer listens on its own port and links to every other
+// peer (a full mesh): a joiner links to the host, introduces itself, and the host tells it where the
+// other members listen, so it links to them too. Guaranteed sends travel ENet's reliable channel; the
+// others its unsequenced channel. ENet has no send priorities and reports no completions: a send that
+// asks for completion completes when ENet accepted it. One service thread owns the ENet host; sends
+// from other threads are queued for it, and events are reported on it.
+#include "platform/peer/PeerTransport.h"
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+struct _ENetHost;
+struct _ENetPeer;
+
+class CEnetPeerTransport final : public IPeerTransport {
+public:
+    // Hosts a session listening on szAddress:nPort (port 0: any free port). Null when ENet fails.
+    static std::unique_ptr<CEnetPeerTransport> Host(const char* szAddress, uint16_t nPort);
+    // Joins the session hosted at szHost:nHostPort, listening on a free port of szListenAddress.
+    static std::unique_ptr<CEnetPeerTransport> Join(const char* szListenAddress, const char* szHost,
+                                                    uint16_t nHostPort);
+    ~CEnetPeerTransport() override;
+
+    // The port this peer listens on.
+    uint16_t GetPort() const { return m_nPort; }
+
+    bool Start(IPeerHandler* pHandler) override;
+    void Close() override;
+    PeerId GetLocalId() const override { return m_nLocalId; }
+    bool SendTo(PeerId nTarget, const void* pData, size_t nLength, uint32_t nFlags, uint32_t nTimeoutMs,
+                uint64_t nContext) override;
+    bool GetStats(PeerId nId, SPeerStats& stats) const override;
+    uint32_t NowMs() const override;
+
+private:
+    struct SOutgoing {
+        PeerId m_nTarget;
+        std::vector<uint8_t> m_arrData;
+        uint32_t m_nFlags;
+        uint64_t m_nContext;
+    };
+    struct SMember {
+        PeerId m_nId = 0;
+        bool m_bHost = false;
+        uint16_t m_nListenPort = 0;
+    };
+
+    CEnetPeerTransport(_ENetHost* pHost, bool bHost);
+    void ServiceLoop();
+    void SendQueued();
+    void SendFrame(_ENetPeer* pPeer, uint8_t nKind, const std::vector<uint8_t>& arrData, bool bReliable);
+    void OnConnected(_ENetPeer* pPeer);
+    void OnFrame(_ENetPeer* pPeer, const uint8_t* pData, size_t nLength);
+    void OnHello(_ENetPeer* pPeer, const uint8_t* pData, size_t nLength);
+    void OnMembers(const uint8_t* pData, size_t nLength);
+    void OnDisconnected(_ENetPeer* pPeer);
+    void RefreshStats();
+
+    _ENetHost* m_pHost;
+    const bool m_bHost;
+    PeerId m_nLocalId = 0;
+    uint16_t m_nPort = 0;
+    // The joiner's first link, made by the service thread.
+    uint32_t m_nJoinHost = 0;
+    uint16_t m_nJoinPort = 0;
+    IPeerHandler* m_pHandler = nullptr;
+    std::thread m_thread;
+    std::atomic<bool> m_bStop{false};
+    bool m_bClosed = false;
+
+    mutable std::mutex m_mutex;
+    std::vector<SOutgoing> m_arrOutbox;
+    std::map<PeerId, SPeerStats> m_mapStats;
+    // Service thread only: the members introduced so far, by link.
+    std::map<_ENetPeer*, SMember> m_mapMembers;
+};

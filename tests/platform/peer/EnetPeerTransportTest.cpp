@@ -1,0 +1,83 @@
+// ENet over loopback UDP: three peers form a full mesh through the host, and every payload arrives with
+// the sender ENet saw.
+#include "platform/peer/EnetPeerTransport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace {
+
+struct CCollector final : IPeerHandler {
+    std::mutex m_mutex;
+    std::set<PeerId> m_setPlayers;
+    std::multiset<std::pair<PeerId, std::string>> m_setReceived;
+
+    void OnPlayerCreated(PeerId nId, bool, bool) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_setPlayers.insert(nId);
+    }
+    void OnPlayerDestroyed(PeerId nId) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_setPlayers.erase(nId);
+    }
+    void OnReceive(PeerId nFrom, std::vector<uint8_t>&& arrData) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_setReceived.emplace(nFrom, std::string(arrData.begin(), arrData.end()));
+    }
+    void OnSendComplete(uint64_t, bool) override {}
+    void OnSessionTerminated() override {}
+    size_t Players()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_setPlayers.size();
+    }
+    size_t Received()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_setReceived.size();
+    }
+};
+
+template <class Fn>
+bool WaitFor(Fn fnDone)
+{
+    for (int i = 0; i < 500 && !fnDone(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return fnDone();
+}
+
+TEST(EnetPeerTransport, ThreePeersFormAMeshAndExchangePayloads)
+{
+    auto pHost = CEnetPeerTransport::Host("127.0.0.1", 0);
+    ASSERT_TRUE(pHost);
+    auto pB = CEnetPeerTransport::Join("127.0.0.1", "127.0.0.1", pHost->GetPort());
+    auto pC = CEnetPeerTransport::Join("127.0.0.1", "127.0.0.1", pHost->GetPort());
+    ASSERT_TRUE(pB && pC);
+    CCollector host, b, c;
+    ASSERT_TRUE(pHost->Start(&host));
+    ASSERT_TRUE(pB->Start(&b));
+    ASSERT_TRUE(WaitFor([&] { return b.Players() == 2; }));
+    ASSERT_TRUE(pC->Start(&c));
+    ASSERT_TRUE(WaitFor([&] { return host.Players() == 3 && b.Players() == 3 && c.Players() == 3; }));
+
+    pC->SendTo(PEER_ALL_PLAYERS, "c-all", 5, PEER_SEND_GUARANTEED, 0, 0);
+    pB->SendTo(pC->GetLocalId(), "b-c", 3, 0, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return host.Received() == 1 && b.Received() == 1 && c.Received() == 2; }));
+    EXPECT_EQ(host.m_setReceived.count({pC->GetLocalId(), "c-all"}), 1u);
+    EXPECT_EQ(c.m_setReceived.count({pB->GetLocalId(), "b-c"}), 1u);
+    EXPECT_EQ(c.m_setReceived.count({pC->GetLocalId(), "c-all"}), 1u);
+    SPeerStats stats;
+    EXPECT_TRUE(pB->GetStats(pC->GetLocalId(), stats));
+
+    pC->Close();
+    ASSERT_TRUE(WaitFor([&] { return host.Players() == 2 && b.Players() == 2; }));
+}
+
+} // namespace
