@@ -42,3 +42,32 @@ void CGameNetwork::AdjustGameInterval(int nStep, int nBand)
 {
     ::AdjustGameInterval(nStep, nBand);
 }
+
+uint32_t CGameNetwork::GetGameTick()
+{
+    return uint32_t(s_nGameTurn);
+}
+
+int CGameNetwork::GetGameRate()
+{
+    return GameRate;
+}
+
+void CGameNetwork::OnGamePacket(const uint8_t*, uint32_t, int)
+{
+    ++m_nDroppedPackets;
+}
+
+void CGameNetwork::OnPlayerPause(int, bool) {}
+
+void CGameNetwork::PauseSounds(bool) {}
+
+void CGameNetwork::ShowWaitingText(const char16_t* szText)
+{
+    m_strWaitingText = szText ? szText : u"";
+}
+
+const char16_t* CGameNetwork::GetPlayerName(int)
+{
+    return u"";
+}

@@ -3,6 +3,8 @@
 // the network layer reach the game. Start-up creates one of each.
 #include "gamecore/network/NetworkLayer.h"
 
+#include <string>
+
 class CGameInterface final : public IGameInterface {
 public:
     void* GetWindow() override;
@@ -18,4 +20,21 @@ public:
     void ResetTurnCounter() override;
     uint32_t GetTicksBehind() override;
     void AdjustGameInterval(int nStep, int nBand) override;
+    uint32_t GetGameTick() override;
+    int GetGameRate() override;
+    // Game packets are decoded by the command layer once it exists; until then a delivered command is
+    // counted and dropped.
+    void OnGamePacket(const uint8_t* pData, uint32_t nLength, int nPlayer) override;
+    void OnPlayerPause(int nPlayer, bool bRefused) override;
+    void PauseSounds(bool bPaused) override;
+    // Keeps the line for the HUD and the console (GetWaitingText).
+    void ShowWaitingText(const char16_t* szText) override;
+    const char16_t* GetPlayerName(int nPlayer) override;
+
+    const std::u16string& GetWaitingText() const { return m_strWaitingText; }
+    uint32_t GetDroppedPackets() const { return m_nDroppedPackets; }
+
+private:
+    std::u16string m_strWaitingText;
+    uint32_t m_nDroppedPackets = 0;
 };

@@ -66,6 +66,19 @@ public:
     virtual uint32_t GetTicksBehind() = 0;
     // Nudges the tick interval: step first, band second (both per mille).
     virtual void AdjustGameInterval(int nStep, int nBand) = 0;
+    // The game tick (world turns run) and the game's tick rate per second.
+    virtual uint32_t GetGameTick() = 0;
+    virtual int GetGameRate() = 0;
+    // One command of a delivered turn, from the game's player nPlayer (-1 when unknown).
+    virtual void OnGamePacket(const uint8_t* pData, uint32_t nLength, int nPlayer) = 0;
+    // The host answered a pause request of nPlayer: refused when he used up his pauses.
+    virtual void OnPlayerPause(int nPlayer, bool bRefused) = 0;
+    // The delivered turns paused or resumed the game.
+    virtual void PauseSounds(bool bPaused) = 0;
+    // The line that explains a pause or a wait; empty clears it.
+    virtual void ShowWaitingText(const char16_t* szText) = 0;
+    // The name of the game's player nPlayer; empty when unknown.
+    virtual const char16_t* GetPlayerName(int nPlayer) = 0;
 };
 
 // The engine's and interface's call-back interface into the game.

@@ -1,0 +1,67 @@
+#pragma once
+// The receiving end of the lockstep streams. The turn stream (every peer) takes the host's broadcast,
+// puts the commands back in sequence order (holding those that arrive ahead of a gap and asking the
+// host for the missing ones with growing intervals) and delivers one turn to the game when the turn
+// gate opens. The collector (host only) takes every peer's command stream, drops duplicates (by
+// sequence, and reliable commands by their number, so a resent command runs once), hands pause bytes
+// to the turn clock and forwards the rest into the turn broadcast. A full queue refuses a whole packet,
+// which the repair then brings again. All calls run under the layer's lock.
+#include "gamecore/network/BufferedPacket.h"
+#include "platform/peer/PeerTransport.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <set>
+#include <vector>
+
+class CPeerNetworkLayer;
+
+constexpr size_t IN_QUEUE_CAPACITY = 1024;
+// The widest gap a packet may open; a packet claiming more is refused as damaged.
+constexpr int32_t MAX_SEQUENCE_GAP = 4096;
+
+class CInBufferedStream {
+public:
+    CInBufferedStream(CPeerNetworkLayer& layer, bool bCollector);
+
+    // One packet from nFrom (as the transport reported it) in slot nSlot (0..7).
+    void Receive(PeerId nFrom, int nSlot, const SPacketHeader& header, std::vector<CCommandRef>& arrBuffers);
+    // Requests what is missing, then delivers what is due (a turn, or the collected commands).
+    void DeliverTurns();
+    // Complete turns waiting in the queue.
+    int CountQueuedTurns() const;
+    bool IsCollector() const { return m_bCollector; }
+    int32_t GetLastSequence(int nSlot) const { return m_arrLast[nSlot]; }
+    size_t GetHeldCount(int nSlot) const { return m_arrHeld[nSlot].size(); }
+    size_t GetRequestCount(int nSlot) const { return m_arrRequests[nSlot].size(); }
+
+private:
+    struct SRequest {
+        uint32_t m_nTime;
+        int32_t m_nDelay;
+        uint32_t m_nTries;
+    };
+
+    // Takes one in-order command; false when it was forwarded nowhere because it is a duplicate.
+    void Accept(int nSlot, CCommandRef pBuffer);
+    bool IsDuplicateReliable(int nSlot, const SCommandBuffer& buffer);
+    void DrainHeld(int nSlot);
+    void RequestMissing();
+    void DeliverTurn();
+    void PruneHistory();
+
+    CPeerNetworkLayer& m_layer;
+    const bool m_bCollector;
+    int32_t m_arrLast[8];
+    int32_t m_arrSenderClock[8];
+    std::deque<CCommandRef> m_queue;
+    std::vector<CCommandRef> m_arrPendingTurn;
+    std::deque<CCommandRef> m_arrHistory;
+    int32_t m_nHistoryBase = 0;
+    std::map<int32_t, CCommandRef> m_arrHeld[8];
+    std::map<int32_t, SRequest> m_arrRequests[8];
+    // Collector: reliable numbers already forwarded, per slot (the newest few thousand).
+    std::set<uint32_t> m_arrForwarded[8];
+    uint32_t m_nPruneTick = 0;
+};

@@ -1,0 +1,560 @@
+#include "gamecore/network/PeerNetworkLayer.h"
+
+#include "enginecore/Misc/ErrorReport.h"
+#include "gamecore/network/InBufferedStream.h"
+#include "gamecore/network/NetworkTuning.h"
+#include "gamecore/network/OutBufferedStream.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+uint32_t ReadU32(const std::vector<uint8_t>& arr, size_t nOffset)
+{
+    return uint32_t(arr[nOffset]) | uint32_t(arr[nOffset + 1]) << 8 | uint32_t(arr[nOffset + 2]) << 16 |
+           uint32_t(arr[nOffset + 3]) << 24;
+}
+
+constexpr uint32_t MAX_RESEND_RANGES = 256;
+
+} // namespace
+
+CPeerNetworkLayer::CPeerNetworkLayer() = default;
+
+CPeerNetworkLayer::~CPeerNetworkLayer()
+{
+    Shutdown();
+}
+
+bool CPeerNetworkLayer::Init(IPeerTransport& transport, IGameNetwork& game, bool bSendThread)
+{
+    Shutdown();
+    {
+        CCriticalSectionLock lock(m_lock);
+        m_pTransport = &transport;
+        m_pGame = &game;
+        m_nState = NET_INITIALISED;
+        m_pGame->ResetTurnCounter();
+        m_clock.Reset(GetTickCounter());
+        ResetTurnLengthStatistics();
+        ResetSlots();
+    }
+    if (!transport.Start(this)) {
+        REPORT_ERROR("Network: the peer transport did not start");
+        Shutdown();
+        return false;
+    }
+    if (bSendThread) {
+        m_bStopSendThread = false;
+        m_sendThread = std::thread([this] { SendThreadMain(); });
+    }
+    return true;
+}
+
+void CPeerNetworkLayer::Shutdown()
+{
+    // The send thread ends before anything it uses is freed.
+    if (m_sendThread.joinable()) {
+        m_bStopSendThread = true;
+        m_wake.Set();
+        m_sendThread.join();
+    }
+    IPeerTransport* pTransport = nullptr;
+    bool bSayGoodbye = false;
+    {
+        CCriticalSectionLock lock(m_lock);
+        bSayGoodbye = (m_nState & (NET_CONNECTED | NET_HOST)) != 0;
+        pTransport = m_pTransport;
+        m_arrMainMessages.clear();
+        m_arrSendThreadMessages.clear();
+        m_arrPending.clear();
+        m_nState = 0;
+    }
+    if (pTransport) {
+        if (bSayGoodbye) {
+            const std::vector<uint8_t> arrFarewell = {uint8_t(PAYLOAD_FAREWELL), 0, 0, 0};
+            pTransport->SendTo(PEER_ALL_PLAYERS, arrFarewell.data(), arrFarewell.size(), PEER_SEND_NOCOMPLETE, 0, 0);
+        }
+        // Closing waits for a report in progress, which may need the lock: never close while holding it.
+        pTransport->Close();
+    }
+    CCriticalSectionLock lock(m_lock);
+    m_pCommandStream.reset();
+    m_pTurnBroadcast.reset();
+    m_pTurnStream.reset();
+    m_pCollector.reset();
+    m_pTransport = nullptr;
+    m_mapSlots.clear();
+    m_mapPlayerIndex.clear();
+    ResetSlots();
+    if (m_pGame) {
+        m_clock.Reset(GetTickCounter());
+        ResetTurnLengthStatistics();
+    }
+}
+
+void CPeerNetworkLayer::ResetSlots()
+{
+    for (SSlot& slot : m_arrSlots)
+        slot = SSlot();
+    for (SPeerStats& stats : m_arrStats)
+        stats = SPeerStats();
+}
+
+void CPeerNetworkLayer::StartGameTurns()
+{
+    CCriticalSectionLock lock(m_lock);
+    m_pCommandStream = std::make_unique<COutBufferedStream>(*this, COutBufferedStream::MODE_COMMANDS);
+    m_pTurnStream = std::make_unique<CInBufferedStream>(*this, false);
+    if (IsHost()) {
+        m_pTurnBroadcast = std::make_unique<COutBufferedStream>(*this, COutBufferedStream::MODE_BROADCAST);
+        m_pCollector = std::make_unique<CInBufferedStream>(*this, true);
+    }
+    m_pGame->ResetTurnCounter();
+    m_clock.ResetCounters(GetTickCounter());
+    m_clock.ResetHostClosing(GetTickCounter());
+    for (int nSlot = 0; nSlot < NET_SLOTS; ++nSlot) {
+        m_clock.m_arrHeardAt[nSlot] = -1;
+        m_clock.SetHeard(IsSlotActive(nSlot), nSlot);
+    }
+    m_nState |= NET_GAME_RUNNING;
+    m_nFreeRunningTime = NowMs();
+    ResetTurnLengthStatistics();
+}
+
+// ---- transport events ----
+
+void CPeerNetworkLayer::OnPlayerCreated(PeerId nId, bool bLocal, bool bHost)
+{
+    CCriticalSectionLock lock(m_lock);
+    if (!m_nState || m_mapSlots.count(nId))
+        return;
+    auto itFree = std::find_if(std::begin(m_arrSlots), std::end(m_arrSlots),
+                               [](const SSlot& slot) { return !(slot.m_nFlags & (SLOT_NEW | SLOT_ACTIVE | SLOT_LEFT)); });
+    if (itFree == std::end(m_arrSlots)) {
+        REPORT_ERROR("Network: no free slot for player %08X", nId);
+        return;
+    }
+    const int nSlot = int(itFree - std::begin(m_arrSlots));
+    itFree->m_nId = nId;
+    itFree->m_nFlags = SLOT_NEW | SLOT_CHANGED | (bLocal ? SLOT_LOCAL : 0) | (bHost ? SLOT_HOST : 0);
+    itFree->m_bGoodbye = false;
+    m_clock.SetHeard(true, nSlot);
+    if (bLocal) {
+        m_nLocalId = nId;
+        m_nState |= bHost ? NET_HOST : NET_CONNECTED;
+    }
+    if (bHost)
+        m_nHostId = nId;
+    m_mapSlots[nId] = nSlot;
+    m_bPlayerListChanged = true;
+    if ((m_nState & (NET_HOST | NET_GAME_RUNNING)) == (NET_HOST | NET_GAME_RUNNING))
+        m_nState |= NET_SEND_TURN_SETTINGS;
+    ResetTurnLengthStatistics();
+}
+
+void CPeerNetworkLayer::OnPlayerDestroyed(PeerId nId)
+{
+    CCriticalSectionLock lock(m_lock);
+    const int nSlot = SlotOf(nId);
+    if (nSlot < 0)
+        return;
+    SSlot& slot = m_arrSlots[nSlot];
+    slot.m_nFlags = (slot.m_nFlags & ~SLOT_NEW) | SLOT_LEFT | SLOT_CHANGED;
+    m_bPlayerListChanged = true;
+    m_clock.SetHeard(false, nSlot);
+    if (nId == m_nHostId)
+        m_nHostId = PeerId(-1);
+    if (m_pTurnBroadcast)
+        m_pTurnBroadcast->ClearCoalesced(nSlot);
+    ResetTurnLengthStatistics();
+}
+
+void CPeerNetworkLayer::OnSessionTerminated()
+{
+    CCriticalSectionLock lock(m_lock);
+    if (m_nState)
+        m_nState |= NET_SESSION_TERMINATED;
+}
+
+void CPeerNetworkLayer::OnReceive(PeerId nFrom, std::vector<uint8_t>&& arrData)
+{
+    CCriticalSectionLock lock(m_lock);
+    if (!(m_nState & (NET_CONNECTED | NET_HOST)) || arrData.size() < 4)
+        return;
+    const uint32_t nClass = ReadU32(arrData, 0);
+    SReceived message{nFrom, std::move(arrData)};
+    if (!(m_nState & NET_HOST_CHANGED) && GetNetworkTuning().m_nCollectOnTransportThread && nClass == PAYLOAD_COMMANDS) {
+        ReceiveBufferedPacket(message);
+        if (m_pCollector)
+            m_pCollector->DeliverTurns();
+        if (GetNetworkTuning().m_nWakeAfterCollect)
+            m_wake.Set();
+        return;
+    }
+    if (nClass == PAYLOAD_RESEND_REQUEST) {
+        m_arrSendThreadMessages.push_back(std::move(message));
+        m_wake.Set();
+    } else if (nClass == PAYLOAD_FAREWELL) {
+        const int nSlot = SlotOf(nFrom);
+        if (nSlot >= 0)
+            m_arrSlots[nSlot].m_bGoodbye = true;
+        return;
+    } else {
+        m_arrMainMessages.push_back(std::move(message));
+    }
+    m_nState |= NET_MESSAGES_PENDING;
+}
+
+// ---- send thread and dispatch ----
+
+void CPeerNetworkLayer::SendThreadMain()
+{
+    int nWaitMs = GetNetworkTuning().m_nSendThreadIdleMs;
+    while (!m_bStopSendThread) {
+        m_wake.Wait(std::max(1, nWaitMs));
+        if (m_bStopSendThread)
+            break;
+        CCriticalSectionLock lock(m_lock);
+        nWaitMs = GetNetworkTuning().m_nSendThreadIdleMs;
+        if (!(m_nState & (NET_CONNECTED | NET_HOST)))
+            continue;
+        std::vector<SReceived> arrMessages;
+        arrMessages.swap(m_arrSendThreadMessages);
+        for (const SReceived& message : arrMessages)
+            Dispatch(message);
+        if (m_pTurnBroadcast && m_pTurnBroadcast->GetQueuedCount()) {
+            m_pTurnBroadcast->SendQueued(false);
+            if (m_pTurnBroadcast->GetQueuedCount())
+                nWaitMs = GetNetworkTuning().m_nSendThreadBusyMs;
+        }
+    }
+}
+
+void CPeerNetworkLayer::Dispatch(const SReceived& message)
+{
+    const uint32_t nClass = ReadU32(message.m_arrData, 0) & 0xFFFF;
+    if (nClass == PAYLOAD_COMMANDS || nClass == PAYLOAD_TURNS) {
+        ReceiveBufferedPacket(message);
+    } else if (nClass == PAYLOAD_RESEND_REQUEST) {
+        const std::vector<uint8_t>& arr = message.m_arrData;
+        const uint32_t nRanges = arr.size() >= 8 ? ReadU32(arr, 4) : 0;
+        if (arr.size() < 8 || nRanges > MAX_RESEND_RANGES || arr.size() != 8 + size_t(nRanges) * 8) {
+            REPORT_ERROR("Network: a resend request of %zu bytes is damaged", arr.size());
+            return;
+        }
+        // Only the host's broadcast numbers every command, so only the host serves requests, and only
+        // to players of the session.
+        if (!m_pTurnBroadcast || !IsPresentPlayer(message.m_nFrom))
+            return;
+        std::vector<std::pair<int32_t, int32_t>> arrRanges;
+        for (uint32_t i = 0; i < nRanges; ++i)
+            arrRanges.emplace_back(int32_t(ReadU32(arr, 8 + i * 8)), int32_t(ReadU32(arr, 12 + i * 8)));
+        m_pTurnBroadcast->ResendRange(message.m_nFrom, arrRanges, true);
+    }
+}
+
+void CPeerNetworkLayer::ReceiveBufferedPacket(const SReceived& message)
+{
+    const int nSlot = SlotOf(message.m_nFrom);
+    SPacketHeader header;
+    std::vector<CCommandRef> arrBuffers;
+    if (nSlot < 0 || !ParseBufferedPacket(message.m_arrData, header, arrBuffers))
+        return;
+    CInBufferedStream* pStream = (header.m_nClass & 0xFFFF) == PAYLOAD_COMMANDS ? m_pCollector.get() : m_pTurnStream.get();
+    if (pStream)
+        pStream->Receive(message.m_nFrom, nSlot, header, arrBuffers);
+}
+
+bool CPeerNetworkLayer::SendPayload(PeerId nTarget, const std::vector<uint8_t>& arrPayload, uint32_t nFlags,
+                                    uint32_t nTimeoutMs)
+{
+    return m_pTransport && m_pTransport->SendTo(nTarget, arrPayload.data(), arrPayload.size(), nFlags, nTimeoutMs, 0);
+}
+
+// ---- per-frame update ----
+
+void CPeerNetworkLayer::Update()
+{
+    CCriticalSectionLock lock(m_lock);
+    if (!m_nState)
+        return;
+    if (m_nState & (NET_CONNECTED | NET_HOST))
+        for (int nSlot = 0; nSlot < NET_SLOTS; ++nSlot)
+            RefreshConnectionStatistics(nSlot);
+    UpdateSlots();
+    m_nState &= ~NET_HOST_CHANGED;
+    if (m_nState & NET_SESSION_TERMINATED)
+        m_nState &= ~NET_SESSION_TERMINATED;
+    if (IsHost() && (m_nState & NET_SEND_TURN_SETTINGS)) {
+        m_nState &= ~NET_SEND_TURN_SETTINGS;
+        SendTurnSettings(ClampTurnLength(GetNetworkTuning().m_nInitialTurnLength));
+    }
+    if (m_nState & NET_MESSAGES_PENDING) {
+        m_nState &= ~NET_MESSAGES_PENDING;
+        for (auto* pQueue : {&m_arrSendThreadMessages, &m_arrMainMessages}) {
+            std::vector<SReceived> arrMessages;
+            arrMessages.swap(*pQueue);
+            for (const SReceived& message : arrMessages)
+                Dispatch(message);
+        }
+    }
+    if (m_nState & NET_GAME_RUNNING) {
+        UpdateStreams();
+        UpdateWaitingText();
+    }
+    AdaptTurnLength();
+}
+
+void CPeerNetworkLayer::UpdateSlots()
+{
+    if (!(m_nState & (NET_CONNECTED | NET_HOST)) || !m_bPlayerListChanged)
+        return;
+    for (int nSlot = 0; nSlot < NET_SLOTS; ++nSlot) {
+        SSlot& slot = m_arrSlots[nSlot];
+        if (!(slot.m_nFlags & SLOT_CHANGED))
+            continue;
+        if (slot.m_nFlags & SLOT_NEW) {
+            slot.m_nFlags = (slot.m_nFlags & ~SLOT_NEW) | SLOT_ACTIVE;
+            m_clock.SetHeard(true, nSlot);
+        }
+        if (slot.m_nFlags & SLOT_LEFT)
+            CleanUpSlot(nSlot);
+        slot.m_nFlags &= ~SLOT_CHANGED;
+    }
+    m_bPlayerListChanged = false;
+}
+
+void CPeerNetworkLayer::CleanUpSlot(int nSlot)
+{
+    SSlot& slot = m_arrSlots[nSlot];
+    m_clock.SetHeard(false, nSlot);
+    m_mapPlayerIndex.erase(slot.m_nId);
+    m_mapSlots.erase(slot.m_nId);
+    slot = SSlot();
+}
+
+void CPeerNetworkLayer::UpdateStreams()
+{
+    if (m_nState & NET_HOST_CHANGED)
+        return;
+    if (m_pCollector)
+        m_pCollector->DeliverTurns();
+    if (m_pTurnStream)
+        m_pTurnStream->DeliverTurns();
+    if (m_pTurnBroadcast)
+        m_pTurnBroadcast->Update();
+    if (m_pCommandStream)
+        m_pCommandStream->Update();
+}
+
+void CPeerNetworkLayer::FlushQueuedCommands()
+{
+    CCriticalSectionLock lock(m_lock);
+    if (!(m_nState & NET_GAME_RUNNING) || !m_pCommandStream)
+        return;
+    for (const SPending& pending : m_arrPending)
+        if (!m_pCommandStream->AddCommand(m_nLocalId, pending.m_arrData.data(), uint32_t(pending.m_arrData.size()),
+                                          pending.m_nFlags, 0))
+            REPORT_ERROR("Network: the command stream is full; a command is lost");
+    m_arrPending.clear();
+}
+
+int CPeerNetworkLayer::QueueCommandBuffer(const void* pData, uint32_t nLength, uint8_t nFlags)
+{
+    const uint8_t* pBytes = static_cast<const uint8_t*>(pData);
+    m_arrPending.push_back({pBytes ? std::vector<uint8_t>(pBytes, pBytes + nLength) : std::vector<uint8_t>(), nFlags});
+    return 1;
+}
+
+int CPeerNetworkLayer::SendShortCommand(const void* pData, uint32_t nLength)
+{
+    CCriticalSectionLock lock(m_lock);
+    return m_pCommandStream ? int(m_pCommandStream->AddCommand(m_nLocalId, pData, nLength, CMD_RELIABLE, 0)) : 0;
+}
+
+int CPeerNetworkLayer::IsTurnBacklogged()
+{
+    CCriticalSectionLock lock(m_lock);
+    if ((m_nState & (NET_GAME_RUNNING | NET_HOST_CHANGED)) != NET_GAME_RUNNING || !m_pTurnStream)
+        return 0;
+    const SNetworkTuning& tuning = GetNetworkTuning();
+    const int nQueued = m_pTurnStream->CountQueuedTurns();
+    if (IsHost()) {
+        const int nActive = int(std::count_if(std::begin(m_arrSlots), std::end(m_arrSlots),
+                                              [](const SSlot& slot) { return slot.m_nFlags & SLOT_ACTIVE; }));
+        return tuning.m_nHostCatchUp && nQueued > tuning.m_nHostCatchUpThreshold && nActive >= 2;
+    }
+    return tuning.m_nClientCatchUp && nQueued > tuning.m_nClientCatchUpThreshold;
+}
+
+// ---- turn delivery ----
+
+void CPeerNetworkLayer::OnPauseByte(int nSlot, uint8_t nByte)
+{
+    bool bRefused = false;
+    if (!m_clock.HandlePauseRequest(nSlot, SlotId(nSlot) == m_nLocalId, nByte, &bRefused))
+        return;
+    const PeerId nId = SlotId(nSlot);
+    const uint8_t arrAnswer[PAUSE_ANSWER_SIZE] = {CTRL_PAUSE_ANSWER, uint8_t(nId), uint8_t(nId >> 8), uint8_t(nId >> 16),
+                                                  uint8_t(nId >> 24), uint8_t(bRefused ? 1 : 0)};
+    SendShortCommand(arrAnswer, PAUSE_ANSWER_SIZE);
+}
+
+void CPeerNetworkLayer::DeliverToGame(const SCommandBuffer& buffer)
+{
+    m_pGame->OnGamePacket(buffer.GetData(), buffer.GetLength(), PlayerIndexOf(buffer.m_nSender));
+}
+
+void CPeerNetworkLayer::ApplyTurnEnd(const SCommandBuffer& turnEnd)
+{
+    const uint8_t* p = turnEnd.GetData();
+    auto readI32 = [p](int nOffset) {
+        return int32_t(uint32_t(p[nOffset]) | uint32_t(p[nOffset + 1]) << 8 | uint32_t(p[nOffset + 2]) << 16 |
+                       uint32_t(p[nOffset + 3]) << 24);
+    };
+    if (p[0] == CTRL_TURN_PARAMETERS && turnEnd.GetLength() == TURN_PARAMETERS_SIZE) {
+        m_clock.ApplyTurnValues(readI32(1), readI32(5), readI32(9));
+        return;
+    }
+    if (p[0] == CTRL_PAUSE_ANSWER && turnEnd.GetLength() == PAUSE_ANSWER_SIZE) {
+        const int nPlayer = PlayerIndexOf(PeerId(readI32(1)));
+        if (nPlayer >= 0)
+            m_pGame->OnPlayerPause(nPlayer, p[5] != 0);
+        return;
+    }
+    // The global pause and resume never reach a turn (the host's collector takes them); a turn end
+    // says paused (0xFD, 0xF9) or running (0xFF, 0xFB, 0xFA).
+    const bool bPaused = p[0] == CTRL_PAUSE || p[0] == CTRL_GLOBAL_PAUSE;
+    if (bPaused != m_clock.m_bPaused) {
+        m_clock.m_bPaused = bPaused;
+        m_pGame->PauseSounds(bPaused);
+    }
+}
+
+// ---- queries ----
+
+uint32_t CPeerNetworkLayer::GetTickCounter() const
+{
+    return m_pGame ? uint32_t(m_pGame->GetTurnCounter()) : 0;
+}
+
+uint32_t CPeerNetworkLayer::GetGameTick() const
+{
+    return m_pGame ? m_pGame->GetGameTick() : 0;
+}
+
+uint32_t CPeerNetworkLayer::NowMs() const
+{
+    return m_pTransport ? m_pTransport->NowMs() : 0;
+}
+
+int CPeerNetworkLayer::SlotOf(PeerId nId) const
+{
+    auto it = m_mapSlots.find(nId);
+    return it != m_mapSlots.end() ? it->second : -1;
+}
+
+PeerId CPeerNetworkLayer::SlotId(int nSlot) const
+{
+    return nSlot >= 0 && nSlot < NET_SLOTS ? m_arrSlots[nSlot].m_nId : 0;
+}
+
+bool CPeerNetworkLayer::IsSlotActive(int nSlot) const
+{
+    return nSlot >= 0 && nSlot < NET_SLOTS && (m_arrSlots[nSlot].m_nFlags & SLOT_ACTIVE);
+}
+
+bool CPeerNetworkLayer::IsPresentPlayer(PeerId nId) const
+{
+    const int nSlot = SlotOf(nId);
+    return nSlot >= 0 && m_arrSlots[nSlot].m_nId == nId && (m_arrSlots[nSlot].m_nFlags & (SLOT_NEW | SLOT_ACTIVE)) &&
+           !(m_arrSlots[nSlot].m_nFlags & SLOT_LEFT);
+}
+
+uint32_t CPeerNetworkLayer::ActiveSlotMask() const
+{
+    uint32_t nMask = 0;
+    for (int nSlot = 0; nSlot < NET_SLOTS; ++nSlot)
+        if (IsSlotActive(nSlot))
+            nMask |= 1u << nSlot;
+    return nMask;
+}
+
+int CPeerNetworkLayer::PlayerIndexOf(PeerId nId) const
+{
+    auto it = m_mapPlayerIndex.find(nId);
+    return it != m_mapPlayerIndex.end() ? it->second : -1;
+}
+
+void CPeerNetworkLayer::SetPlayerIndex(PeerId nId, int nPlayer)
+{
+    CCriticalSectionLock lock(m_lock);
+    m_mapPlayerIndex[nId] = nPlayer;
+}
+
+void CPeerNetworkLayer::RefreshConnectionStatistics(int nSlot)
+{
+    if (nSlot < 0 || nSlot >= NET_SLOTS)
+        return;
+    m_arrStats[nSlot] = SPeerStats();
+    const PeerId nId = SlotId(nSlot);
+    if (m_pTransport && IsPresentPlayer(nId) && nId != m_nLocalId)
+        m_pTransport->GetStats(nId, m_arrStats[nSlot]);
+}
+
+const SPeerStats& CPeerNetworkLayer::GetSlotStats(int nSlot) const
+{
+    return m_arrStats[nSlot >= 0 && nSlot < NET_SLOTS ? nSlot : NET_SLOTS];
+}
+
+int CPeerNetworkLayer::GetTurnStartTick() const
+{
+    CCriticalSectionLock lock(m_lock);
+    return int(m_clock.m_nTurnStart);
+}
+
+int CPeerNetworkLayer::GetTurnLength() const
+{
+    CCriticalSectionLock lock(m_lock);
+    return m_clock.m_nTurnLength;
+}
+
+int CPeerNetworkLayer::GetIOFrequency() const
+{
+    CCriticalSectionLock lock(m_lock);
+    return m_clock.m_nIOFrequency;
+}
+
+int CPeerNetworkLayer::GetMaxClientsDiff() const
+{
+    CCriticalSectionLock lock(m_lock);
+    return m_clock.m_nMaxClientsDiff;
+}
+
+int CPeerNetworkLayer::IsPaused() const
+{
+    CCriticalSectionLock lock(m_lock);
+    return m_clock.m_bPaused;
+}
+
+SNetworkStatus CPeerNetworkLayer::GetStatus()
+{
+    CCriticalSectionLock lock(m_lock);
+    SNetworkStatus status;
+    status.m_nState = m_nState;
+    status.m_nTurnNumber = m_clock.m_nTurnNumber;
+    status.m_nTurnLength = m_clock.m_nTurnLength;
+    status.m_nIOFrequency = m_clock.m_nIOFrequency;
+    status.m_nMaxClientsDiff = m_clock.m_nMaxClientsDiff;
+    status.m_bPaused = m_clock.m_bPaused;
+    for (int nSlot = 0; nSlot < NET_SLOTS; ++nSlot) {
+        status.m_nActiveSlots += IsSlotActive(nSlot);
+        status.m_arrRoundTripMs[nSlot] = m_arrStats[nSlot].m_nRoundTripMs;
+        for (uint32_t nBytes : m_arrStats[nSlot].m_arrQueuedBytes)
+            status.m_arrQueuedBytes[nSlot] += nBytes;
+    }
+    status.m_strWaitingText = m_strWaitingText;
+    return status;
+}

@@ -1,0 +1,221 @@
+#pragma once
+// The multiplayer layer: one peer of a lockstep session of up to eight players over an IPeerTransport.
+// Each peer's orders travel in its command stream to the session host; the host's collector merges
+// them into numbered turns that its turn broadcast sends to everybody; every peer's turn stream puts
+// the turn back in order, repairs losses and delivers one turn to the game (IGameNetwork) when the
+// turn gate opens. The layer keeps the player slot table, the turn clock and the statistics, adapts the
+// turn length on the host and explains waits (the waiting text).
+//
+// Threads: the transport reports on its own thread (OnReceive and the other IPeerHandler calls), the
+// send thread pushes the host's broadcast every few milliseconds, and everything else runs on the main
+// thread. One re-entrant lock guards all state; the pending-command list is the main thread's own.
+// Instances are independent, so several peers can run in one process (tests, benchmarks).
+#include "enginecore/StdLib/StringW.h"
+#include "gamecore/network/CommandBuffer.h"
+#include "gamecore/network/NetworkLayer.h"
+#include "gamecore/network/NetworkTuning.h"
+#include "gamecore/network/TurnClock.h"
+#include "platform/peer/PeerTransport.h"
+#include "platform/thread/CriticalSection.h"
+#include "platform/thread/Event.h"
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <thread>
+#include <vector>
+
+class COutBufferedStream;
+class CInBufferedStream;
+
+// State word bits.
+constexpr uint32_t NET_CONNECTED = 0x00000002;
+constexpr uint32_t NET_HOST = 0x00000004;
+constexpr uint32_t NET_HOST_CHANGED = 0x00000020;
+constexpr uint32_t NET_MESSAGES_PENDING = 0x00000200;
+constexpr uint32_t NET_SEND_TURN_SETTINGS = 0x00800000;
+constexpr uint32_t NET_SESSION_TERMINATED = 0x01000000;
+constexpr uint32_t NET_GAME_RUNNING = 0x40000000;
+constexpr uint32_t NET_INITIALISED = 0x80000000;
+
+// Slot flags.
+constexpr uint32_t SLOT_NEW = 0x00000001;
+constexpr uint32_t SLOT_LEFT = 0x00000002;
+constexpr uint32_t SLOT_HOST = 0x00000004;
+constexpr uint32_t SLOT_LOCAL = 0x00000008;
+constexpr uint32_t SLOT_CHANGED = 0x00000040;
+constexpr uint32_t SLOT_ACTIVE = 0x00000080;
+
+// Payload classes (low 16 bits of the first word of every payload).
+constexpr uint32_t PAYLOAD_TEXT = 0;
+constexpr uint32_t PAYLOAD_COMMANDS = 11;
+constexpr uint32_t PAYLOAD_TURNS = 12;
+constexpr uint32_t PAYLOAD_RESEND_REQUEST = 13;
+constexpr uint32_t PAYLOAD_FAREWELL = 18;
+
+constexpr int NET_SLOTS = 8;
+
+// What the console shows of the layer.
+struct SNetworkStatus {
+    uint32_t m_nState = 0;
+    uint32_t m_nTurnNumber = 0;
+    int m_nTurnLength = 0;
+    int m_nIOFrequency = 0;
+    int m_nMaxClientsDiff = 0;
+    bool m_bPaused = false;
+    int m_nActiveSlots = 0;
+    uint32_t m_arrRoundTripMs[NET_SLOTS] = {};
+    uint32_t m_arrQueuedBytes[NET_SLOTS] = {};
+    CSStringW m_strWaitingText;
+};
+
+class CPeerNetworkLayer final : public INetworkLayer, private IPeerHandler {
+public:
+    CPeerNetworkLayer();
+    ~CPeerNetworkLayer() override;
+
+    // Brings the layer up on a transport (started here) for a game; with bSendThread the host's
+    // broadcast is also pushed by a thread of its own. False when the transport refuses to start.
+    bool Init(IPeerTransport& transport, IGameNetwork& game, bool bSendThread);
+    // Brings the layer down from any state: stops and joins the send thread, then frees the streams.
+    void Shutdown();
+    // Starts the game's turns: fresh streams (the host's collector and broadcast too), counters at 0.
+    void StartGameTurns();
+
+    // ---- INetworkLayer ----
+    void Update() override;
+    void FlushQueuedCommands() override;
+    int IsTurnBacklogged() override;
+    void PacketReplayStep() override {}
+    int GetTurnStartTick() const override;
+    int GetTurnLength() const override;
+    int GetIOFrequency() const override;
+    int GetMaxClientsDiff() const override;
+    int IsPaused() const override;
+    void* GetLocalHero() override { return nullptr; }
+    void* GetLocalHeroController(void*) override { return nullptr; }
+    void UpdateLocalHeroController(void*) override {}
+    void RefreshLocalCommandInfo() override {}
+    void CloseOnlineConnection(int, int) override {}
+    void CheckOnlineReconnect() override {}
+    void OnlineTick() override {}
+    bool IsOnlineSocketValid() override { return false; }
+    void SendOnlineKeepAlive() override {}
+
+    // ---- the game's gate into the network ----
+    // Parks one encoded game packet until the tick's flush. Main thread only.
+    int QueueCommandBuffer(const void* pData, uint32_t nLength, uint8_t nFlags);
+    // Adds one of the layer's own commands to the command stream at once; 0 without a command stream.
+    int SendShortCommand(const void* pData, uint32_t nLength);
+    // The game's player index of a transport id (filled by the game side when players are assigned).
+    void SetPlayerIndex(PeerId nId, int nPlayer);
+    SNetworkStatus GetStatus();
+
+    // ---- for the streams (called under the lock) ----
+    STurnClock& GetTurnClock() { return m_clock; }
+    uint32_t GetTickCounter() const;
+    uint32_t GetGameTick() const;
+    uint32_t NowMs() const;
+    PeerId GetLocalId() const { return m_nLocalId; }
+    PeerId GetHostId() const { return m_nHostId; }
+    bool IsHost() const { return (m_nState & NET_HOST) != 0; }
+    // Slot of a transport id, -1 when unknown; the id of a slot, 0 for numbers outside 0..7.
+    int SlotOf(PeerId nId) const;
+    PeerId SlotId(int nSlot) const;
+    bool IsSlotActive(int nSlot) const;
+    bool IsPresentPlayer(PeerId nId) const;
+    uint32_t ActiveSlotMask() const;
+    int PlayerIndexOf(PeerId nId) const;
+    void RefreshConnectionStatistics(int nSlot);
+    const SPeerStats& GetSlotStats(int nSlot) const;
+    bool SendPayload(PeerId nTarget, const std::vector<uint8_t>& arrPayload, uint32_t nFlags, uint32_t nTimeoutMs);
+    COutBufferedStream* GetCommandStream() { return m_pCommandStream.get(); }
+    COutBufferedStream* GetTurnBroadcast() { return m_pTurnBroadcast.get(); }
+    CInBufferedStream* GetTurnStream() { return m_pTurnStream.get(); }
+    // The collector met a pause byte; the host answers a raised pause count to every peer.
+    void OnPauseByte(int nSlot, uint8_t nByte);
+    // The turn stream delivered one command, or closed a turn with a control.
+    void DeliverToGame(const SCommandBuffer& buffer);
+    void ApplyTurnEnd(const SCommandBuffer& turnEnd);
+    // The host adds the one-byte turn end of a closed turn.
+    void WakeSendThread() { m_wake.Set(); }
+
+private:
+    struct SSlot {
+        PeerId m_nId = 0;
+        uint32_t m_nFlags = 0;
+        bool m_bGoodbye = false;
+    };
+    struct SReceived {
+        PeerId m_nFrom;
+        std::vector<uint8_t> m_arrData;
+    };
+    struct SPending {
+        std::vector<uint8_t> m_arrData;
+        uint8_t m_nFlags;
+    };
+
+    // IPeerHandler (transport thread).
+    void OnPlayerCreated(PeerId nId, bool bLocal, bool bHost) override;
+    void OnPlayerDestroyed(PeerId nId) override;
+    void OnReceive(PeerId nFrom, std::vector<uint8_t>&& arrData) override;
+    void OnSendComplete(uint64_t, bool) override {}
+    void OnSessionTerminated() override;
+
+    void SendThreadMain();
+    void Dispatch(const SReceived& message);
+    void ReceiveBufferedPacket(const SReceived& message);
+    void UpdateSlots();
+    void CleanUpSlot(int nSlot);
+    void UpdateStreams();
+    void ResetSlots();
+
+    // Turn-length adaptation and the waiting text (PeerNetworkTurnLength.cpp).
+    void ResetTurnLengthStatistics();
+    void AdaptTurnLength();
+    void SendTurnSettings(int nTurnLength);
+    bool IsWaitingForTurn() const;
+    void UpdateWaitingText();
+    CSStringW BuildPauseText() const;
+
+    mutable CCriticalSection m_lock;
+    IPeerTransport* m_pTransport = nullptr;
+    IGameNetwork* m_pGame = nullptr;
+    uint32_t m_nState = 0;
+    PeerId m_nLocalId = 0;
+    PeerId m_nHostId = 0;
+    bool m_bPlayerListChanged = false;
+    SSlot m_arrSlots[NET_SLOTS];
+    std::map<PeerId, int> m_mapSlots;
+    std::map<PeerId, int> m_mapPlayerIndex;
+    SPeerStats m_arrStats[NET_SLOTS + 1];
+    STurnClock m_clock;
+
+    std::vector<SReceived> m_arrMainMessages;
+    std::vector<SReceived> m_arrSendThreadMessages;
+    std::vector<SPending> m_arrPending;
+
+    std::unique_ptr<COutBufferedStream> m_pCommandStream;
+    std::unique_ptr<COutBufferedStream> m_pTurnBroadcast;
+    std::unique_ptr<CInBufferedStream> m_pTurnStream;
+    std::unique_ptr<CInBufferedStream> m_pCollector;
+
+    std::thread m_sendThread;
+    CEvent m_wake{false, false};
+    std::atomic<bool> m_bStopSendThread{false};
+
+    // Turn-length adaptation.
+    int m_arrWaitHistory[100] = {};
+    int m_nCoolDown = 0;
+    int m_nQuietCounter = 0;
+    int m_nPreviousTurnLength = 0;
+    int m_arrBounce[MAX_TURN_LENGTH + 1] = {};
+    uint32_t m_nBounceTime = 0;
+    int m_nKnownGameRate = 0;
+    // Waiting text.
+    CSStringW m_strWaitingText;
+    bool m_bWaiting = false;
+    uint32_t m_nWaitStart = 0;
+    uint32_t m_nFreeRunningTime = 0;
+    int m_nLastAwaitedPlayer = -1;
+};

@@ -1,0 +1,85 @@
+#pragma once
+// Peers of a lockstep session driven tick by tick as the game's main loop drives its layer: each peer
+// has a fake game that counts ticks, runs its world only while the turn gate is open, issues commands
+// and records every delivered turn.
+#include "gamecore/network/PeerNetworkLayer.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct CFakeGame final : IGameNetwork {
+    int m_nCounter = 0;
+    uint32_t m_nGameTick = 0;
+    // Delivered commands as "player:data", and "|" at every turn start.
+    std::vector<std::string> m_arrDelivered;
+    std::vector<std::pair<int, bool>> m_arrPauseAnswers;
+    std::u16string m_strWaiting;
+
+    int GetTurnCounter() override { return m_nCounter; }
+    void ResetTurnCounter() override { m_nCounter = 0; }
+    uint32_t GetTicksBehind() override { return 0; }
+    void AdjustGameInterval(int, int) override {}
+    uint32_t GetGameTick() override { return m_nGameTick; }
+    int GetGameRate() override { return 30; }
+    void OnGamePacket(const uint8_t* pData, uint32_t nLength, int nPlayer) override
+    {
+        m_arrDelivered.push_back(std::to_string(nPlayer) + ":" + std::string(pData, pData + nLength));
+    }
+    void OnPlayerPause(int nPlayer, bool bRefused) override { m_arrPauseAnswers.emplace_back(nPlayer, bRefused); }
+    void PauseSounds(bool) override {}
+    void ShowWaitingText(const char16_t* szText) override { m_strWaiting = szText; }
+    const char16_t* GetPlayerName(int) override { return u"P"; }
+};
+
+struct SLockstepPeer {
+    std::unique_ptr<IPeerTransport> m_pTransport;
+    CFakeGame m_game;
+    CPeerNetworkLayer m_layer;
+    int m_nLastTurnStart = -1;
+    int m_nIssued = 0;
+    size_t m_nTurns = 0;
+
+    // One tick of the main loop: the layer's update, then the world when the gate is open (issuing a
+    // command every nEvery world ticks when nEvery > 0), then the flush.
+    void Tick(int nIndex, int nEvery)
+    {
+        m_layer.Update();
+        if (m_layer.GetTurnStartTick() != m_nLastTurnStart) {
+            m_nLastTurnStart = m_layer.GetTurnStartTick();
+            m_game.m_arrDelivered.push_back("|");
+            ++m_nTurns;
+        }
+        const bool bOpen = uint32_t(m_game.m_nCounter) - uint32_t(m_layer.GetTurnStartTick()) <
+                           uint32_t(m_layer.GetTurnLength());
+        if (bOpen && !m_layer.IsPaused()) {
+            if (nEvery > 0 && m_game.m_nGameTick % uint32_t(nEvery) == 0) {
+                const std::string strCommand = "c" + std::to_string(nIndex) + "-" + std::to_string(m_nIssued++);
+                m_layer.QueueCommandBuffer(strCommand.data(), uint32_t(strCommand.size()), CMD_RELIABLE);
+            }
+            ++m_game.m_nGameTick;
+        }
+        m_layer.FlushQueuedCommands();
+        ++m_game.m_nCounter;
+    }
+};
+
+// Starts the peers' layers on their transports, lets the players appear (fnSettle runs the medium),
+// numbers the players in creation order, starts the turns and sends every peer's ready mark.
+template <class SettleFn>
+void StartLockstep(std::vector<std::unique_ptr<SLockstepPeer>>& arrPeers, bool bSendThread, SettleFn fnSettle)
+{
+    for (auto& pPeer : arrPeers)
+        pPeer->m_layer.Init(*pPeer->m_pTransport, pPeer->m_game, bSendThread);
+    fnSettle();
+    for (auto& pPeer : arrPeers) {
+        pPeer->m_layer.Update();
+        for (size_t i = 0; i < arrPeers.size(); ++i)
+            pPeer->m_layer.SetPlayerIndex(arrPeers[i]->m_pTransport->GetLocalId(), int(i));
+    }
+    for (auto& pPeer : arrPeers)
+        pPeer->m_layer.StartGameTurns();
+    const uint8_t nReady = CTRL_READY;
+    for (auto& pPeer : arrPeers)
+        pPeer->m_layer.SendShortCommand(&nReady, 1);
+}

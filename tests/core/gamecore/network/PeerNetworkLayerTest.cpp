@@ -1,0 +1,184 @@
+// The lockstep session end to end on the simulated medium: every peer delivers the same turns in the
+// same order, each command once, under loss, reordering and duplication; pause requests pause every
+// peer and are answered; the host adapts the turn length.
+#include "LockstepHarness.h"
+
+#include "gamecore/network/NetworkTuning.h"
+#include "platform/peer/LoopbackPeerNetwork.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+constexpr int TICK_MS = 33;
+
+struct CSession {
+    CLoopbackPeerNetwork m_network;
+    std::vector<std::unique_ptr<SLockstepPeer>> m_arrPeers;
+
+    CSession(int nPeers, const SLoopbackConditions& conditions) : m_network(conditions)
+    {
+        for (int i = 0; i < nPeers; ++i) {
+            m_arrPeers.push_back(std::make_unique<SLockstepPeer>());
+            m_arrPeers.back()->m_pTransport = m_network.CreateEndpoint();
+        }
+        StartLockstep(m_arrPeers, false, [this] { m_network.Pump(); });
+    }
+    void Run(int nTicks, int nEvery)
+    {
+        for (int t = 0; t < nTicks; ++t) {
+            for (size_t i = 0; i < m_arrPeers.size(); ++i)
+                m_arrPeers[i]->Tick(int(i), nEvery);
+            m_network.AdvanceMs(TICK_MS);
+            m_network.Pump();
+        }
+    }
+    // Every peer's delivered stream, cut at the shortest one's turn count.
+    void ExpectIdenticalTurns(size_t nMinTurns)
+    {
+        size_t nTurns = SIZE_MAX;
+        for (auto& pPeer : m_arrPeers)
+            nTurns = std::min(nTurns, pPeer->m_nTurns);
+        ASSERT_GE(nTurns, nMinTurns);
+        auto cut = [nTurns](const std::vector<std::string>& arr) {
+            std::vector<std::string> arrCut;
+            size_t nSeen = 0;
+            for (const std::string& str : arr) {
+                if (str == "|" && ++nSeen > nTurns)
+                    break;
+                arrCut.push_back(str);
+            }
+            return arrCut;
+        };
+        const std::vector<std::string> arrFirst = cut(m_arrPeers[0]->m_game.m_arrDelivered);
+        for (auto& pPeer : m_arrPeers)
+            EXPECT_EQ(cut(pPeer->m_game.m_arrDelivered), arrFirst);
+    }
+};
+
+class LockstepUnderLoss : public ::testing::TestWithParam<int> {};
+
+TEST_P(LockstepUnderLoss, EveryPeerDeliversTheSameTurnsAndEachCommandOnce)
+{
+    SLoopbackConditions conditions;
+    conditions.m_nSeed = uint32_t(GetParam()) * 7 + 1;
+    conditions.m_nMinLatencyMs = 10;
+    conditions.m_nMaxLatencyMs = 40;
+    conditions.m_nLossPercent = 10;
+    conditions.m_nDuplicatePercent = 10;
+    conditions.m_nReorderPercent = 10;
+    CSession session(GetParam(), conditions);
+    session.Run(1500, 3);
+    // Quiet ending: no more commands, so every issued one has time to arrive.
+    session.Run(600, 0);
+    session.ExpectIdenticalTurns(150);
+
+    std::map<std::string, int> mapCount;
+    for (const std::string& str : session.m_arrPeers[0]->m_game.m_arrDelivered)
+        if (str != "|")
+            ++mapCount[str];
+    int nIssued = 0;
+    for (size_t i = 0; i < session.m_arrPeers.size(); ++i) {
+        nIssued += session.m_arrPeers[i]->m_nIssued;
+        for (int k = 0; k < session.m_arrPeers[i]->m_nIssued; ++k)
+            EXPECT_EQ(mapCount[std::to_string(i) + ":c" + std::to_string(i) + "-" + std::to_string(k)], 1)
+                << "peer " << i << " command " << k;
+    }
+    EXPECT_GT(nIssued, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, LockstepUnderLoss, ::testing::Values(2, 3, 5, 8));
+
+TEST(PeerNetworkLayer, APauseRequestPausesEveryPeerAndIsAnswered)
+{
+    CSession session(3, SLoopbackConditions());
+    session.Run(100, 0);
+    EXPECT_FALSE(session.m_arrPeers[1]->m_layer.IsPaused());
+    const uint8_t nPause = CTRL_PAUSE;
+    session.m_arrPeers[1]->m_layer.SendShortCommand(&nPause, 1);
+    session.Run(60, 0);
+    for (auto& pPeer : session.m_arrPeers) {
+        EXPECT_TRUE(pPeer->m_layer.IsPaused());
+        EXPECT_EQ(pPeer->m_game.m_arrPauseAnswers, (std::vector<std::pair<int, bool>>{{1, false}}));
+    }
+    EXPECT_FALSE(session.m_arrPeers[0]->m_game.m_strWaiting.empty());
+    // Another player ends it.
+    session.m_arrPeers[2]->m_layer.SendShortCommand(&nPause, 1);
+    session.Run(60, 0);
+    for (auto& pPeer : session.m_arrPeers)
+        EXPECT_FALSE(pPeer->m_layer.IsPaused());
+    session.ExpectIdenticalTurns(20);
+}
+
+TEST(PeerNetworkLayer, TurnsWaitUntilEveryPlayerIsReady)
+{
+    SLoopbackConditions conditions;
+    CLoopbackPeerNetwork network(conditions);
+    std::vector<std::unique_ptr<SLockstepPeer>> arrPeers;
+    for (int i = 0; i < 2; ++i) {
+        arrPeers.push_back(std::make_unique<SLockstepPeer>());
+        arrPeers.back()->m_pTransport = network.CreateEndpoint();
+    }
+    for (auto& pPeer : arrPeers)
+        pPeer->m_layer.Init(*pPeer->m_pTransport, pPeer->m_game, false);
+    network.Pump();
+    for (auto& pPeer : arrPeers) {
+        pPeer->m_layer.Update();
+        pPeer->m_layer.StartGameTurns();
+    }
+    for (int t = 0; t < 100; ++t) {
+        for (size_t i = 0; i < arrPeers.size(); ++i)
+            arrPeers[i]->Tick(int(i), 0);
+        network.AdvanceMs(TICK_MS);
+        network.Pump();
+    }
+    EXPECT_TRUE(arrPeers[1]->m_layer.IsPaused());
+    EXPECT_GT(arrPeers[1]->m_nTurns, 5u);
+}
+
+TEST(PeerNetworkLayer, AHostAloneShortensItsTurnsToOne)
+{
+    CSession session(1, SLoopbackConditions());
+    EXPECT_EQ(session.m_arrPeers[0]->m_layer.GetTurnLength(), 4);
+    session.Run(400, 0);
+    EXPECT_EQ(session.m_arrPeers[0]->m_layer.GetTurnLength(), 1);
+}
+
+TEST(TurnClock, Crc32AddWordMatchesTheStandardTable)
+{
+    EXPECT_EQ(Crc32AddWord(0, 0), 0u);
+    EXPECT_EQ(Crc32AddWord(0xFFFFFFFFu, 0), 0xDEBB20E3u);
+}
+
+TEST(TurnClock, TheNinthPauseOfAPlayerIsRefused)
+{
+    STurnClock clock;
+    bool bRefused = false;
+    for (int i = 0; i < MAX_PAUSES_PER_PLAYER; ++i) {
+        ASSERT_TRUE(clock.HandlePauseRequest(2, false, CTRL_PAUSE, &bRefused));
+        EXPECT_FALSE(bRefused);
+        EXPECT_FALSE(clock.HandlePauseRequest(2, false, CTRL_PAUSE, &bRefused)); // ends it
+    }
+    ASSERT_TRUE(clock.HandlePauseRequest(2, false, CTRL_PAUSE, &bRefused));
+    EXPECT_TRUE(bRefused);
+    EXPECT_FALSE(clock.IsAnyPause());
+    // Only the host pauses the whole session.
+    clock.HandlePauseRequest(3, false, CTRL_GLOBAL_PAUSE, &bRefused);
+    EXPECT_FALSE(clock.m_bGlobalPause);
+    clock.HandlePauseRequest(0, true, CTRL_GLOBAL_PAUSE, &bRefused);
+    EXPECT_TRUE(clock.m_bGlobalPause);
+}
+
+TEST(TurnClock, TurnValuesFromAPeerAreClamped)
+{
+    STurnClock clock;
+    clock.ApplyTurnValues(0, -5, 1 << 30);
+    EXPECT_EQ(clock.m_nTurnLength, MIN_TURN_LENGTH);
+    EXPECT_EQ(clock.m_nIOFrequency, MIN_IO_FREQUENCY);
+    EXPECT_EQ(clock.m_nMaxClientsDiff, MAX_MAX_CLIENTS_DIFF);
+}
+
+} // namespace
