@@ -47,9 +47,9 @@ struct CSession {
             std::vector<std::string> arrCut;
             size_t nSeen = 0;
             for (const std::string& str : arr) {
-                if (str == "|" && ++nSeen > nTurns)
-                    break;
                 arrCut.push_back(str);
+                if (str == "|" && ++nSeen == nTurns)
+                    break;
             }
             return arrCut;
         };
