@@ -26,6 +26,7 @@
 #include "gamecore/ZarnoC/ScriptApi.h"
 #include "gamecore/ZarnoC/ScriptDebuggerSnapshot.h"
 #include "gamecore/network/NetworkLayer.h"
+#include "gamecore/network/PeerNetworkLayer.h"
 #include "physiclib/Wraper/PhysicLib.h"
 #include "platform/crash/CrashReport.h"
 #include "platform/registry/RegistryStore.h"
@@ -114,10 +115,16 @@ int StepCommandLine(const char* szCommandLine)
     return 1;
 }
 
+// The multiplayer layer that start-up installs.
+CPeerNetworkLayer* s_pPeerNetworkLayer = nullptr;
+
 int StepGameObjects(const char*)
 {
     s_pGameInterface = new CGameInterface;
     s_pGameNetwork = new CGameNetwork;
+    // The multiplayer layer stays idle until a session brings it up on a transport.
+    s_pPeerNetworkLayer = new CPeerNetworkLayer;
+    SetNetworkLayer(s_pPeerNetworkLayer);
     return 1;
 }
 
@@ -347,6 +354,10 @@ int StepDestroyWindow()
 
 int StepFreeGameObjects()
 {
+    if (&GetNetworkLayer() == s_pPeerNetworkLayer)
+        SetNetworkLayer(nullptr);
+    delete s_pPeerNetworkLayer;
+    s_pPeerNetworkLayer = nullptr;
     delete s_pGameInterface;
     delete s_pGameNetwork;
     s_pGameInterface = nullptr;

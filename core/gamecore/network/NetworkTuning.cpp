@@ -8,6 +8,12 @@ SNetworkTuning& GetNetworkTuning()
     return s_tuning;
 }
 
+SNetworkSettings& GetNetworkSettings()
+{
+    static SNetworkSettings s_settings;
+    return s_settings;
+}
+
 int ClampTurnLength(int nValue)
 {
     return std::clamp(nValue, MIN_TURN_LENGTH, MAX_TURN_LENGTH);

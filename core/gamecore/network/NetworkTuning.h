@@ -57,7 +57,18 @@ constexpr int MAX_IO_FREQUENCY = 1000;
 constexpr int MIN_MAX_CLIENTS_DIFF = 1;
 constexpr int MAX_MAX_CLIENTS_DIFF = 1000;
 
+// Session settings that the console sets and the session, the online town and packet replay read.
+struct SNetworkSettings {
+    int m_nHeroUploadIntervalMs = 120000; // the hero's upload to the online service
+    int m_bShowChannelWelcome = 1;        // show the server's welcome text once when entering a channel
+    int m_nChannelWelcomeShowTime = 300;
+    int m_bPreferSimulator = 0;           // host and join on the loopback simulator
+    int m_bOnePlayerTests = 0;            // a hosted game starts with its host alone
+    int m_bReplayPackets = 0;             // replay the recorded game packets
+};
+
 SNetworkTuning& GetNetworkTuning();
+SNetworkSettings& GetNetworkSettings();
 
 int ClampTurnLength(int nValue);
 int ClampIOFrequency(int nValue);

@@ -539,6 +539,12 @@ int CPeerNetworkLayer::IsPaused() const
     return m_clock.m_bPaused;
 }
 
+void CPeerNetworkLayer::SetTurnValues(int nTurnLength, int nIOFrequency, int nMaxClientsDiff)
+{
+    CCriticalSectionLock lock(m_lock);
+    m_clock.ApplyTurnValues(nTurnLength, nIOFrequency, nMaxClientsDiff);
+}
+
 SNetworkStatus CPeerNetworkLayer::GetStatus()
 {
     CCriticalSectionLock lock(m_lock);

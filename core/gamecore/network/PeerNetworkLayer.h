@@ -110,6 +110,8 @@ public:
     // The game's player index of a transport id (filled by the game side when players are assigned).
     void SetPlayerIndex(PeerId nId, int nPlayer);
     SNetworkStatus GetStatus();
+    // Sets the session's turn values on this peer until the host sends its own (console).
+    void SetTurnValues(int nTurnLength, int nIOFrequency, int nMaxClientsDiff);
 
     // ---- for the streams (called under the lock) ----
     STurnClock& GetTurnClock() { return m_clock; }

@@ -55,12 +55,13 @@ bool WaitFor(Fn fnDone)
 
 TEST(EnetPeerTransport, ThreePeersFormAMeshAndExchangePayloads)
 {
+    // Declared first so they outlive the transports that report to them.
+    CCollector host, b, c;
     auto pHost = CEnetPeerTransport::Host("127.0.0.1", 0);
     ASSERT_TRUE(pHost);
     auto pB = CEnetPeerTransport::Join("127.0.0.1", "127.0.0.1", pHost->GetPort());
     auto pC = CEnetPeerTransport::Join("127.0.0.1", "127.0.0.1", pHost->GetPort());
     ASSERT_TRUE(pB && pC);
-    CCollector host, b, c;
     ASSERT_TRUE(pHost->Start(&host));
     ASSERT_TRUE(pB->Start(&b));
     ASSERT_TRUE(WaitFor([&] { return b.Players() == 2; }));
@@ -77,7 +78,7 @@ TEST(EnetPeerTransport, ThreePeersFormAMeshAndExchangePayloads)
     EXPECT_TRUE(pB->GetStats(pC->GetLocalId(), stats));
 
     pC->Close();
-    ASSERT_TRUE(WaitFor([&] { return host.Players() == 2 && b.Players() == 2; }));
+    EXPECT_TRUE(WaitFor([&] { return host.Players() == 2 && b.Players() == 2; }));
 }
 
 } // namespace
