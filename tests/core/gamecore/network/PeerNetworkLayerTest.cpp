@@ -3,7 +3,10 @@
 // peer and are answered; the host adapts the turn length.
 #include "LockstepHarness.h"
 
+#include "common/ErrorCapture.h"
+#include "gamecore/network/BufferedPacket.h"
 #include "gamecore/network/NetworkTuning.h"
+#include "gamecore/network/OutBufferedStream.h"
 #include "platform/peer/LoopbackPeerNetwork.h"
 
 #include <gtest/gtest.h>
@@ -59,18 +62,18 @@ struct CSession {
     }
 };
 
-class LockstepUnderLoss : public ::testing::TestWithParam<int> {};
-
-TEST_P(LockstepUnderLoss, EveryPeerDeliversTheSameTurnsAndEachCommandOnce)
+// Runs nPeers under 10 % loss, duplication and reordering with a command every third world tick, then
+// quietly; every peer must deliver the same turns and every command exactly once.
+void ExpectLockstepUnderLoss(int nPeers, uint32_t nSeed)
 {
     SLoopbackConditions conditions;
-    conditions.m_nSeed = uint32_t(GetParam()) * 7 + 1;
+    conditions.m_nSeed = nSeed;
     conditions.m_nMinLatencyMs = 10;
     conditions.m_nMaxLatencyMs = 40;
     conditions.m_nLossPercent = 10;
     conditions.m_nDuplicatePercent = 10;
     conditions.m_nReorderPercent = 10;
-    CSession session(GetParam(), conditions);
+    CSession session(nPeers, conditions);
     session.Run(1500, 3);
     // Quiet ending: no more commands, so every issued one has time to arrive.
     session.Run(600, 0);
@@ -88,6 +91,26 @@ TEST_P(LockstepUnderLoss, EveryPeerDeliversTheSameTurnsAndEachCommandOnce)
                 << "peer " << i << " command " << k;
     }
     EXPECT_GT(nIssued, 100);
+}
+
+class LockstepUnderLoss : public ::testing::TestWithParam<int> {};
+
+TEST_P(LockstepUnderLoss, EveryPeerDeliversTheSameTurnsAndEachCommandOnce)
+{
+    ExpectLockstepUnderLoss(GetParam(), uint32_t(GetParam()) * 7 + 1);
+}
+
+// With one-tick turns and an age limit of one turn, reliable commands are resent while their first copy
+// is still on its way: the host must pass each on once.
+TEST(PeerNetworkLayer, AResentReliableCommandRunsOnce)
+{
+    SNetworkTuning& tuning = GetNetworkTuning();
+    const SNetworkTuning saved = tuning;
+    tuning.m_nAdaptiveTurnLength = 0;
+    tuning.m_nInitialTurnLength = 1;
+    tuning.m_nMaxClientsDiff = 1;
+    ExpectLockstepUnderLoss(3, 11);
+    tuning = saved;
 }
 
 INSTANTIATE_TEST_SUITE_P(Peers, LockstepUnderLoss, ::testing::Values(2, 3, 5, 8));
@@ -179,6 +202,98 @@ TEST(TurnClock, TurnValuesFromAPeerAreClamped)
     EXPECT_EQ(clock.m_nTurnLength, MIN_TURN_LENGTH);
     EXPECT_EQ(clock.m_nIOFrequency, MIN_IO_FREQUENCY);
     EXPECT_EQ(clock.m_nMaxClientsDiff, MAX_MAX_CLIENTS_DIFF);
+}
+
+} // namespace
+
+namespace {
+
+// A peer that speaks raw packets instead of running a layer.
+struct CRawPeer final : IPeerHandler {
+    void OnPlayerCreated(PeerId, bool, bool) override {}
+    void OnPlayerDestroyed(PeerId) override {}
+    void OnReceive(PeerId, std::vector<uint8_t>&&) override {}
+    void OnSendComplete(uint64_t, bool) override {}
+    void OnSessionTerminated() override {}
+};
+
+std::vector<uint8_t> RawPacket(uint32_t nClass, int32_t nSequence, uint32_t nTurn,
+                               const std::vector<CCommandRef>& arrOldestFirst)
+{
+    std::vector<SCommandBuffer*> arrNewestFirst;
+    for (auto it = arrOldestFirst.rbegin(); it != arrOldestFirst.rend(); ++it)
+        arrNewestFirst.push_back(it->Get());
+    SPacketHeader header;
+    header.m_nClass = nClass;
+    header.m_nSequence = nSequence;
+    header.m_nTurn = nTurn;
+    return BuildBufferedPacket(header, arrNewestFirst);
+}
+
+TEST(PeerNetworkLayer, AHostilePeerCannotNameAnotherPlayerRepeatACommandOrFakeTurns)
+{
+    CLoopbackPeerNetwork network({});
+    std::vector<std::unique_ptr<SLockstepPeer>> arrPeers;
+    for (int i = 0; i < 2; ++i) {
+        arrPeers.push_back(std::make_unique<SLockstepPeer>());
+        arrPeers.back()->m_pTransport = network.CreateEndpoint();
+    }
+    std::unique_ptr<IPeerTransport> pRogue = network.CreateEndpoint();
+    CRawPeer rogue;
+    ASSERT_TRUE(pRogue->Start(&rogue));
+    StartLockstep(arrPeers, false, [&] { network.Pump(); });
+    const PeerId nHost = arrPeers[0]->m_pTransport->GetLocalId();
+    const PeerId nVictim = arrPeers[1]->m_pTransport->GetLocalId();
+    for (auto& pPeer : arrPeers)
+        pPeer->m_layer.SetPlayerIndex(pRogue->GetLocalId(), 2);
+
+    CErrorCapture errors;
+    const uint8_t nKeepAlive = CTRL_KEEP_ALIVE;
+    int32_t nSequence = -1;
+    for (int t = 0; t < 400; ++t) {
+        std::vector<CCommandRef> arrBuffers{CCommandRef(new SCommandBuffer(0, 0, 0, &nKeepAlive, 1, 0))};
+        // The same reliable command twice, under its number 7, claiming to come from the victim.
+        if (t == 20 || t == 30)
+            arrBuffers.emplace_back(new SCommandBuffer(nVictim, CMD_RELIABLE, 0, "forged", 6, 7));
+        nSequence += int32_t(arrBuffers.size());
+        std::vector<uint8_t> arrPacket = RawPacket(PAYLOAD_COMMANDS, nSequence, 0, arrBuffers);
+        pRogue->SendTo(nHost, arrPacket.data(), arrPacket.size(), 0, 0, 0);
+        if (t == 40) {
+            // Turns from a player that is not the host, and a packet whose sizes lie.
+            std::vector<CCommandRef> arrTurn{CCommandRef(new SCommandBuffer(nHost, 0, 0, "fake", 4, 0)),
+                                             CCommandRef(new SCommandBuffer(nHost, 0, 0, "\xFF", 1, 0))};
+            std::vector<uint8_t> arrFake = RawPacket(PAYLOAD_TURNS, 1000, 0, arrTurn);
+            pRogue->SendTo(nVictim, arrFake.data(), arrFake.size(), 0, 0, 0);
+            arrPacket[24] = 200;
+            pRogue->SendTo(nHost, arrPacket.data(), arrPacket.size(), 0, 0, 0);
+            const std::vector<uint8_t> arrTiny = {11, 0, 0, 0, 1};
+            pRogue->SendTo(nHost, arrTiny.data(), arrTiny.size(), 0, 0, 0);
+        }
+        for (size_t i = 0; i < arrPeers.size(); ++i)
+            arrPeers[i]->Tick(int(i), 0);
+        network.AdvanceMs(TICK_MS);
+        network.Pump();
+    }
+    EXPECT_GE(errors.Count(), 2u);
+    for (auto& pPeer : arrPeers) {
+        const std::vector<std::string>& arr = pPeer->m_game.m_arrDelivered;
+        EXPECT_EQ(std::count(arr.begin(), arr.end(), "2:forged"), 1);
+        EXPECT_EQ(std::count(arr.begin(), arr.end(), "1:forged"), 0);
+        EXPECT_EQ(std::count(arr.begin(), arr.end(), "0:fake"), 0);
+    }
+}
+
+TEST(PeerNetworkLayer, AFullCommandRingRefusesTheNextCommand)
+{
+    CSession session(1, SLoopbackConditions());
+    SLockstepPeer& host = *session.m_arrPeers[0];
+    const uint8_t nCommand = 1;
+    // The ready mark of the session's start already waits in the ring.
+    for (int i = 1; i < OUT_RING_CAPACITY; ++i)
+        ASSERT_EQ(host.m_layer.SendShortCommand(&nCommand, 1), 1) << i;
+    EXPECT_EQ(host.m_layer.SendShortCommand(&nCommand, 1), 0);
+    session.Run(20, 0);
+    EXPECT_EQ(host.m_layer.SendShortCommand(&nCommand, 1), 1);
 }
 
 } // namespace
