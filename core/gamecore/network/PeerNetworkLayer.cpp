@@ -234,8 +234,15 @@ void CPeerNetworkLayer::SendThreadMain()
 
 void CPeerNetworkLayer::Dispatch(const SReceived& message)
 {
-    const uint32_t nClass = ReadU32(message.m_arrData, 0) & 0xFFFF;
-    if (nClass == PAYLOAD_COMMANDS || nClass == PAYLOAD_TURNS) {
+    const uint32_t nClassWord = ReadU32(message.m_arrData, 0);
+    const uint32_t nClass = nClassWord & 0xFFFF;
+    if (nClass == PAYLOAD_TEXT) {
+        DispatchText(message);
+    } else if (nClass == PAYLOAD_REGISTERED) {
+        auto it = m_mapHandlers.find(nClassWord);
+        if (it != m_mapHandlers.end())
+            it->second(SlotOf(message.m_nFrom), message.m_arrData.data(), message.m_arrData.size());
+    } else if (nClass == PAYLOAD_COMMANDS || nClass == PAYLOAD_TURNS) {
         ReceiveBufferedPacket(message);
     } else if (nClass == PAYLOAD_RESEND_REQUEST) {
         const std::vector<uint8_t>& arr = message.m_arrData;
@@ -253,6 +260,82 @@ void CPeerNetworkLayer::Dispatch(const SReceived& message)
             arrRanges.emplace_back(int32_t(ReadU32(arr, 8 + i * 8)), int32_t(ReadU32(arr, 12 + i * 8)));
         m_pTurnBroadcast->ResendRange(message.m_nFrom, arrRanges, true);
     }
+}
+
+void CPeerNetworkLayer::DispatchText(const SReceived& message)
+{
+    // UTF-16 after the class word, ending with its terminating 0 within the payload.
+    const std::vector<uint8_t>& arr = message.m_arrData;
+    const size_t nChars = (arr.size() - 4) / 2;
+    std::u16string strText;
+    for (size_t i = 0; i < nChars; ++i) {
+        const char16_t ch = char16_t(arr[4 + 2 * i] | arr[5 + 2 * i] << 8);
+        if (ch == 0) {
+            if (m_fnTextHandler)
+                m_fnTextHandler(SlotOf(message.m_nFrom), strText.c_str());
+            return;
+        }
+        strText.push_back(ch);
+    }
+    REPORT_ERROR("Network: chat text without its end");
+}
+
+void CPeerNetworkLayer::SetTextHandler(TextHandler fnHandler)
+{
+    CCriticalSectionLock lock(m_lock);
+    m_fnTextHandler = std::move(fnHandler);
+}
+
+bool CPeerNetworkLayer::RegisterMessageHandler(uint32_t nId, MessageHandler fnHandler)
+{
+    CCriticalSectionLock lock(m_lock);
+    return m_mapHandlers.emplace(nId, std::move(fnHandler)).second;
+}
+
+bool CPeerNetworkLayer::UnregisterMessageHandler(uint32_t nId)
+{
+    CCriticalSectionLock lock(m_lock);
+    return m_mapHandlers.erase(nId) != 0;
+}
+
+bool CPeerNetworkLayer::SendToPlayer(const void* pData, size_t nLength, PeerId nTarget)
+{
+    CCriticalSectionLock lock(m_lock);
+    return m_pTransport &&
+           m_pTransport->SendTo(nTarget, pData, nLength, PEER_SEND_GUARANTEED | PEER_SEND_PRIORITY_HIGH, 0, 0);
+}
+
+bool CPeerNetworkLayer::SendNetworkTextToSlot(int nSlot, const char16_t* szText)
+{
+    CCriticalSectionLock lock(m_lock);
+    if (!m_pTransport || !szText || !*szText)
+        return false;
+    std::vector<uint8_t> arrPayload(4, 0);
+    for (const char16_t* p = szText;; ++p) {
+        arrPayload.push_back(uint8_t(*p));
+        arrPayload.push_back(uint8_t(*p >> 8));
+        if (!*p)
+            break;
+    }
+    const PeerId nTarget = nSlot >= 0 && nSlot < NET_SLOTS ? SlotId(nSlot) : PEER_ALL_PLAYERS;
+    return m_pTransport->SendTo(nTarget, arrPayload.data(), arrPayload.size(), PEER_SEND_NOCOMPLETE, 0, 0);
+}
+
+bool CPeerNetworkLayer::SendNetworkText(const char16_t* szText, int32_t nPlayerMask)
+{
+    CCriticalSectionLock lock(m_lock);
+    if (nPlayerMask == -1)
+        return SendNetworkTextToSlot(-1, szText);
+    bool bSent = false;
+    for (int nSlot = 0; nSlot < NET_SLOTS; ++nSlot) {
+        if (!IsSlotActive(nSlot))
+            continue;
+        const int nPlayer = PlayerIndexOf(SlotId(nSlot));
+        const uint32_t nBit = uint32_t(nPlayer < 0 ? 255 : nPlayer) % 32;
+        if (uint32_t(nPlayerMask) & (1u << nBit))
+            bSent = SendNetworkTextToSlot(nSlot, szText) || bSent;
+    }
+    return bSent;
 }
 
 void CPeerNetworkLayer::ReceiveBufferedPacket(const SReceived& message)

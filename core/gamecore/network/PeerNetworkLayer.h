@@ -20,6 +20,7 @@
 #include "platform/thread/Event.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <thread>
@@ -51,6 +52,7 @@ constexpr uint32_t PAYLOAD_TEXT = 0;
 constexpr uint32_t PAYLOAD_COMMANDS = 11;
 constexpr uint32_t PAYLOAD_TURNS = 12;
 constexpr uint32_t PAYLOAD_RESEND_REQUEST = 13;
+constexpr uint32_t PAYLOAD_REGISTERED = 16;
 constexpr uint32_t PAYLOAD_FAREWELL = 18;
 
 constexpr int NET_SLOTS = 8;
@@ -107,6 +109,22 @@ public:
     int QueueCommandBuffer(const void* pData, uint32_t nLength, uint8_t nFlags);
     // Adds one of the layer's own commands to the command stream at once; 0 without a command stream.
     int SendShortCommand(const void* pData, uint32_t nLength);
+    // Chat: sends text to every player (mask -1) or to the active slots whose game player index has its
+    // bit in the mask (an index above 31 counts as bit 31); true when something was sent.
+    bool SendNetworkText(const char16_t* szText, int32_t nPlayerMask);
+    // Sends text to one slot (to all players for -1 or a number above 7).
+    bool SendNetworkTextToSlot(int nSlot, const char16_t* szText);
+    // Receives chat text with the sender's slot (-1 when unknown). Main thread.
+    using TextHandler = std::function<void(int nSlot, const char16_t* szText)>;
+    void SetTextHandler(TextHandler fnHandler);
+    // A handler of one registered message id (class 16 and a sub-id); it gets the sender's slot and the
+    // whole payload. False when the id has one already (the first stays), or when unregistering an id
+    // that has none.
+    using MessageHandler = std::function<int(int nSlot, const uint8_t* pPayload, size_t nLength)>;
+    bool RegisterMessageHandler(uint32_t nId, MessageHandler fnHandler);
+    bool UnregisterMessageHandler(uint32_t nId);
+    // Sends a payload guaranteed and at high priority to one player (or to all with PEER_ALL_PLAYERS).
+    bool SendToPlayer(const void* pData, size_t nLength, PeerId nTarget);
     // The game's player index of a transport id (filled by the game side when players are assigned).
     void SetPlayerIndex(PeerId nId, int nPlayer);
     SNetworkStatus GetStatus();
@@ -166,6 +184,7 @@ private:
 
     void SendThreadMain();
     void Dispatch(const SReceived& message);
+    void DispatchText(const SReceived& message);
     void ReceiveBufferedPacket(const SReceived& message);
     void UpdateSlots();
     void CleanUpSlot(int nSlot);
@@ -196,6 +215,8 @@ private:
     std::vector<SReceived> m_arrMainMessages;
     std::vector<SReceived> m_arrSendThreadMessages;
     std::vector<SPending> m_arrPending;
+    TextHandler m_fnTextHandler;
+    std::map<uint32_t, MessageHandler> m_mapHandlers;
 
     std::unique_ptr<COutBufferedStream> m_pCommandStream;
     std::unique_ptr<COutBufferedStream> m_pTurnBroadcast;

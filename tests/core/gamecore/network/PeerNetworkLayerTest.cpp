@@ -297,3 +297,82 @@ TEST(PeerNetworkLayer, AFullCommandRingRefusesTheNextCommand)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PeerNetworkLayer, ChatTextArrivesOnlyWhenItEnds)
+{
+    CSession session(3, SLoopbackConditions());
+    std::vector<std::pair<int, std::u16string>> arrHeard;
+    session.m_arrPeers[2]->m_layer.SetTextHandler(
+        [&](int nSlot, const char16_t* szText) { arrHeard.emplace_back(nSlot, szText); });
+    // Player 2 only (its bit), then everybody.
+    EXPECT_TRUE(session.m_arrPeers[0]->m_layer.SendNetworkText(u"hello", 1 << 2));
+    EXPECT_TRUE(session.m_arrPeers[1]->m_layer.SendNetworkText(u"all", -1));
+    EXPECT_FALSE(session.m_arrPeers[1]->m_layer.SendNetworkText(u"", -1));
+    CErrorCapture errors;
+    const uint8_t arrOpen[] = {0, 0, 0, 0, 'x', 0, 'y', 0};
+    session.m_arrPeers[0]->m_pTransport->SendTo(session.m_arrPeers[2]->m_pTransport->GetLocalId(), arrOpen,
+                                                sizeof(arrOpen), 0, 0, 0);
+    session.Run(10, 0);
+    // Slots are numbered on each peer in the order its players appeared.
+    CPeerNetworkLayer& receiver = session.m_arrPeers[2]->m_layer;
+    const int nHostSlot = receiver.SlotOf(session.m_arrPeers[0]->m_pTransport->GetLocalId());
+    const int nOtherSlot = receiver.SlotOf(session.m_arrPeers[1]->m_pTransport->GetLocalId());
+    EXPECT_EQ(arrHeard, (std::vector<std::pair<int, std::u16string>>{{nHostSlot, u"hello"}, {nOtherSlot, u"all"}}));
+    EXPECT_TRUE(errors.Contains("chat text"));
+}
+
+TEST(PeerNetworkLayer, RegisteredMessagesReachTheirHandler)
+{
+    CSession session(2, SLoopbackConditions());
+    CPeerNetworkLayer& client = session.m_arrPeers[1]->m_layer;
+    std::vector<size_t> arrLengths;
+    const int nHostSlot = client.SlotOf(session.m_arrPeers[0]->m_pTransport->GetLocalId());
+    EXPECT_TRUE(client.RegisterMessageHandler(0x20010, [&](int nSlot, const uint8_t*, size_t nLength) {
+        EXPECT_EQ(nSlot, nHostSlot);
+        arrLengths.push_back(nLength);
+        return 1;
+    }));
+    EXPECT_FALSE(client.RegisterMessageHandler(0x20010, [](int, const uint8_t*, size_t) { return 0; }));
+    const uint8_t arrMessage[] = {0x10, 0, 2, 0, 9, 9};
+    const uint8_t arrOther[] = {0x10, 0, 3, 0};
+    session.m_arrPeers[0]->m_layer.SendToPlayer(arrMessage, sizeof(arrMessage), session.m_arrPeers[1]->m_pTransport->GetLocalId());
+    session.m_arrPeers[0]->m_layer.SendToPlayer(arrOther, sizeof(arrOther), PEER_ALL_PLAYERS);
+    session.Run(10, 0);
+    EXPECT_EQ(arrLengths, std::vector<size_t>{6});
+    EXPECT_TRUE(client.UnregisterMessageHandler(0x20010));
+    EXPECT_FALSE(client.UnregisterMessageHandler(0x20010));
+}
+
+TEST(PeerNetworkLayer, TheWaitingTextExplainsTheWait)
+{
+    CSession session(2, SLoopbackConditions());
+    EXPECT_EQ(session.m_arrPeers[0]->m_game.m_strWaiting, u"");
+    session.Run(100, 0);
+    // The client stops: after a second the host names what it waits for.
+    for (int t = 0; t < 100; ++t) {
+        session.m_arrPeers[0]->Tick(0, 0);
+        session.m_network.AdvanceMs(TICK_MS);
+        session.m_network.Pump();
+    }
+    EXPECT_EQ(session.m_arrPeers[0]->m_game.m_strWaiting, u"translateWaitingForPlayer");
+    EXPECT_FALSE(session.m_arrPeers[0]->m_layer.GetStatus().m_strWaitingText.IsEmpty());
+}
+
+TEST(PeerNetworkLayer, TheHostLengthensTurnsWhenTheLinkMakesItWait)
+{
+    SLoopbackConditions conditions;
+    // Slower than the host may run ahead (IOFrequency turns), so the host itself waits.
+    conditions.m_nMinLatencyMs = 700;
+    conditions.m_nMaxLatencyMs = 900;
+    CSession session(3, conditions);
+    session.Run(3000, 0);
+    EXPECT_GT(session.m_arrPeers[0]->m_layer.GetTurnLength(), 4);
+    // Every peer follows the host's value.
+    for (auto& pPeer : session.m_arrPeers)
+        EXPECT_EQ(pPeer->m_layer.GetTurnLength(), session.m_arrPeers[0]->m_layer.GetTurnLength());
+    session.ExpectIdenticalTurns(100);
+}
+
+} // namespace
