@@ -301,12 +301,16 @@ void CEnetPeerTransport::OnDisconnected(_ENetPeer* pPeer)
     if (it == m_mapMembers.end())
         return;
     const PeerId nId = it->second.m_nId;
+    const bool bHostLeft = it->second.m_bHost;
     m_mapMembers.erase(it);
     {
         std::lock_guard lock(m_mutex);
         m_mapStats.erase(nId);
     }
     m_pHandler->OnPlayerDestroyed(nId);
+    // No other peer takes the host's place: the session ends with it.
+    if (bHostLeft)
+        m_pHandler->OnSessionTerminated();
 }
 
 void CEnetPeerTransport::RefreshStats()

@@ -4,7 +4,8 @@
 // other members listen, so it links to them too. Guaranteed sends travel ENet's reliable channel; the
 // others its unsequenced channel. ENet has no send priorities and reports no completions: a send that
 // asks for completion completes when ENet accepted it. One service thread owns the ENet host; sends
-// from other threads are queued for it, and events are reported on it.
+// from other threads are queued for it, and events are reported on it. When the host leaves, the
+// session ends for the others.
 #include "platform/peer/PeerTransport.h"
 
 #include <atomic>

@@ -98,6 +98,7 @@ int CLoopbackPeerNetwork::Pump()
         case KIND_DESTROY: pHandler->OnPlayerDestroyed(item.m_nSubject); break;
         case KIND_RECEIVE: pHandler->OnReceive(item.m_nSubject, std::move(item.m_arrData)); break;
         case KIND_COMPLETE: pHandler->OnSendComplete(item.m_nContext, item.m_bFlag); break;
+        case KIND_TERMINATE: pHandler->OnSessionTerminated(); break;
         }
     }
 }
@@ -135,9 +136,13 @@ void CLoopbackPeerNetwork::Close(int nIndex)
     if (!bWasLive)
         return;
     std::erase_if(m_arrItems, [nIndex](const SItem& item) { return item.m_nTo == nIndex; });
-    for (int i = 0; i < m_nEndpoints; ++i)
-        if (IsLive(i))
-            Post({0, 0, KIND_DESTROY, i, self.m_nId, false, false, 0, PEER_PRIORITY_NORMAL, {}}, 0);
+    for (int i = 0; i < m_nEndpoints; ++i) {
+        if (!IsLive(i))
+            continue;
+        Post({0, 0, KIND_DESTROY, i, self.m_nId, false, false, 0, PEER_PRIORITY_NORMAL, {}}, 0);
+        if (nIndex == 0)
+            Post({0, 0, KIND_TERMINATE, i, 0, false, false, 0, PEER_PRIORITY_NORMAL, {}}, 0);
+    }
 }
 
 PeerId CLoopbackPeerNetwork::GetId(int nIndex) const

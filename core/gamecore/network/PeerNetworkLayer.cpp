@@ -143,7 +143,7 @@ void CPeerNetworkLayer::OnPlayerCreated(PeerId nId, bool bLocal, bool bHost)
     m_clock.SetHeard(true, nSlot);
     if (bLocal) {
         m_nLocalId = nId;
-        m_nState |= bHost ? NET_HOST : NET_CONNECTED;
+        m_nState |= bHost ? NET_HOST : NET_CONNECTED | NET_CONNECTING;
     }
     if (bHost)
         m_nHostId = nId;
@@ -368,8 +368,7 @@ void CPeerNetworkLayer::Update()
             RefreshConnectionStatistics(nSlot);
     UpdateSlots();
     m_nState &= ~NET_HOST_CHANGED;
-    if (m_nState & NET_SESSION_TERMINATED)
-        m_nState &= ~NET_SESSION_TERMINATED;
+    ReportSessionEvents();
     if (IsHost() && (m_nState & NET_SEND_TURN_SETTINGS)) {
         m_nState &= ~NET_SEND_TURN_SETTINGS;
         SendTurnSettings(ClampTurnLength(GetNetworkTuning().m_nInitialTurnLength));
@@ -394,19 +393,48 @@ void CPeerNetworkLayer::UpdateSlots()
 {
     if (!(m_nState & (NET_CONNECTED | NET_HOST)) || !m_bPlayerListChanged)
         return;
+    if (m_hooks.m_fnPlayerList)
+        m_hooks.m_fnPlayerList(-1);
     for (int nSlot = 0; nSlot < NET_SLOTS; ++nSlot) {
         SSlot& slot = m_arrSlots[nSlot];
-        if (!(slot.m_nFlags & SLOT_CHANGED))
-            continue;
-        if (slot.m_nFlags & SLOT_NEW) {
-            slot.m_nFlags = (slot.m_nFlags & ~SLOT_NEW) | SLOT_ACTIVE;
-            m_clock.SetHeard(true, nSlot);
+        if (slot.m_nFlags & SLOT_CHANGED) {
+            slot.m_nFlags &= ~SLOT_CHANGED;
+            if (slot.m_nFlags & SLOT_NEW) {
+                slot.m_nFlags = (slot.m_nFlags & ~SLOT_NEW) | SLOT_ACTIVE;
+                m_clock.SetHeard(true, nSlot);
+                if (m_hooks.m_fnPlayerJoined)
+                    m_hooks.m_fnPlayerJoined(nSlot);
+            }
+            if (slot.m_nFlags & SLOT_LEFT) {
+                CleanUpSlot(nSlot);
+                if (m_hooks.m_fnPlayerLeft)
+                    m_hooks.m_fnPlayerLeft(nSlot);
+            }
         }
-        if (slot.m_nFlags & SLOT_LEFT)
-            CleanUpSlot(nSlot);
-        slot.m_nFlags &= ~SLOT_CHANGED;
+        if ((slot.m_nFlags & SLOT_ACTIVE) && m_hooks.m_fnPlayerList)
+            m_hooks.m_fnPlayerList(nSlot);
     }
     m_bPlayerListChanged = false;
+}
+
+void CPeerNetworkLayer::ReportSessionEvents()
+{
+    if (m_nState & NET_SESSION_TERMINATED) {
+        m_nState &= ~NET_SESSION_TERMINATED;
+        if (m_hooks.m_fnSessionEnded)
+            m_hooks.m_fnSessionEnded();
+    }
+    if ((m_nState & (NET_CONNECTING | NET_CONNECTED)) == (NET_CONNECTING | NET_CONNECTED)) {
+        m_nState &= ~NET_CONNECTING;
+        if (m_hooks.m_fnStatus)
+            m_hooks.m_fnStatus(0);
+    }
+}
+
+void CPeerNetworkLayer::SetSessionHooks(SNetworkSessionHooks hooks)
+{
+    CCriticalSectionLock lock(m_lock);
+    m_hooks = std::move(hooks);
 }
 
 void CPeerNetworkLayer::CleanUpSlot(int nSlot)

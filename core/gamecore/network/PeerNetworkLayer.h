@@ -30,6 +30,7 @@ class COutBufferedStream;
 class CInBufferedStream;
 
 // State word bits.
+constexpr uint32_t NET_CONNECTING = 0x00000001;
 constexpr uint32_t NET_CONNECTED = 0x00000002;
 constexpr uint32_t NET_HOST = 0x00000004;
 constexpr uint32_t NET_HOST_CHANGED = 0x00000020;
@@ -56,6 +57,19 @@ constexpr uint32_t PAYLOAD_REGISTERED = 16;
 constexpr uint32_t PAYLOAD_FAREWELL = 18;
 
 constexpr int NET_SLOTS = 8;
+
+// The session's hooks into the game side, called by the update on the main thread with the lock held
+// (so a hook may send through the layer). Any may be empty.
+struct SNetworkSessionHooks {
+    // After a change of the players: first with -1, then once per active slot.
+    std::function<void(int nSlot)> m_fnPlayerList;
+    std::function<void(int nSlot)> m_fnPlayerJoined;
+    // After the slot of a player that left was cleaned up.
+    std::function<void(int nSlot)> m_fnPlayerLeft;
+    // Status codes: 0 connected.
+    std::function<void(int nStatus)> m_fnStatus;
+    std::function<void()> m_fnSessionEnded;
+};
 
 // What the console shows of the layer.
 struct SNetworkStatus {
@@ -125,6 +139,7 @@ public:
     bool UnregisterMessageHandler(uint32_t nId);
     // Sends a payload guaranteed and at high priority to one player (or to all with PEER_ALL_PLAYERS).
     bool SendToPlayer(const void* pData, size_t nLength, PeerId nTarget);
+    void SetSessionHooks(SNetworkSessionHooks hooks);
     // The game's player index of a transport id (filled by the game side when players are assigned).
     void SetPlayerIndex(PeerId nId, int nPlayer);
     SNetworkStatus GetStatus();
@@ -187,6 +202,7 @@ private:
     void DispatchText(const SReceived& message);
     void ReceiveBufferedPacket(const SReceived& message);
     void UpdateSlots();
+    void ReportSessionEvents();
     void CleanUpSlot(int nSlot);
     void UpdateStreams();
     void ResetSlots();
@@ -216,6 +232,7 @@ private:
     std::vector<SReceived> m_arrSendThreadMessages;
     std::vector<SPending> m_arrPending;
     TextHandler m_fnTextHandler;
+    SNetworkSessionHooks m_hooks;
     std::map<uint32_t, MessageHandler> m_mapHandlers;
 
     std::unique_ptr<COutBufferedStream> m_pCommandStream;

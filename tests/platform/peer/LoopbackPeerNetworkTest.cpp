@@ -15,6 +15,7 @@ struct CRecorder final : IPeerHandler {
     std::vector<PeerId> m_arrDestroyed;
     std::vector<std::pair<PeerId, std::string>> m_arrReceived;
     std::vector<std::pair<uint64_t, bool>> m_arrCompleted;
+    int m_nTerminated = 0;
 
     void OnPlayerCreated(PeerId nId, bool bLocal, bool) override { m_arrCreated.emplace_back(nId, bLocal); }
     void OnPlayerDestroyed(PeerId nId) override { m_arrDestroyed.push_back(nId); }
@@ -23,7 +24,7 @@ struct CRecorder final : IPeerHandler {
         m_arrReceived.emplace_back(nFrom, std::string(arrData.begin(), arrData.end()));
     }
     void OnSendComplete(uint64_t nContext, bool bDelivered) override { m_arrCompleted.emplace_back(nContext, bDelivered); }
-    void OnSessionTerminated() override {}
+    void OnSessionTerminated() override { ++m_nTerminated; }
 };
 
 TEST(LoopbackPeerNetwork, PlayersAppearOnEveryPeerAndLeave)
@@ -44,6 +45,12 @@ TEST(LoopbackPeerNetwork, PlayersAppearOnEveryPeerAndLeave)
     EXPECT_EQ(a.m_arrDestroyed, std::vector<PeerId>{nB});
     EXPECT_EQ(c.m_arrDestroyed.size(), 1u);
     EXPECT_FALSE(pB->SendTo(PEER_ALL_PLAYERS, "x", 1, 0, 0, 0));
+    EXPECT_EQ(c.m_nTerminated, 0);
+    // The host's leaving ends the session.
+    pA->Close();
+    network.Pump();
+    EXPECT_EQ(c.m_nTerminated, 1);
+    EXPECT_EQ(b.m_nTerminated, 0);
 }
 
 TEST(LoopbackPeerNetwork, DatagramsArriveAfterTheirLatencyFromTheRealSender)

@@ -376,3 +376,29 @@ TEST(PeerNetworkLayer, TheHostLengthensTurnsWhenTheLinkMakesItWait)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PeerNetworkLayer, SessionHooksHearOfPlayersAndTheEnd)
+{
+    CSession session(3, SLoopbackConditions());
+    std::vector<std::string> arrEvents;
+    SNetworkSessionHooks hooks;
+    hooks.m_fnPlayerList = [&](int nSlot) { arrEvents.push_back("list " + std::to_string(nSlot)); };
+    hooks.m_fnPlayerLeft = [&](int nSlot) { arrEvents.push_back("left " + std::to_string(nSlot)); };
+    hooks.m_fnSessionEnded = [&] { arrEvents.push_back("ended"); };
+    CPeerNetworkLayer& client = session.m_arrPeers[2]->m_layer;
+    client.SetSessionHooks(hooks);
+    const int nOtherSlot = client.SlotOf(session.m_arrPeers[1]->m_pTransport->GetLocalId());
+    session.m_arrPeers[1]->m_layer.Shutdown();
+    session.Run(2, 0);
+    ASSERT_EQ(arrEvents.size(), 4u);
+    EXPECT_EQ(arrEvents[0], "list -1");
+    EXPECT_EQ(arrEvents[1 + nOtherSlot], "left " + std::to_string(nOtherSlot));
+    arrEvents.clear();
+    session.m_arrPeers[0]->m_layer.Shutdown();
+    session.Run(2, 0);
+    EXPECT_EQ(std::count(arrEvents.begin(), arrEvents.end(), "ended"), 1);
+}
+
+} // namespace
