@@ -130,6 +130,12 @@ void CPeerNetworkLayer::OnPlayerCreated(PeerId nId, bool bLocal, bool bHost)
     CCriticalSectionLock lock(m_lock);
     if (!m_nState || m_mapSlots.count(nId))
         return;
+    // Joining a running game needs the game's consent and a snapshot, which this layer does not offer:
+    // the player takes no part.
+    if (m_nState & NET_GAME_RUNNING) {
+        REPORT_ERROR("Network: player %08X arrived while the game runs and is left out", nId);
+        return;
+    }
     auto itFree = std::find_if(std::begin(m_arrSlots), std::end(m_arrSlots),
                                [](const SSlot& slot) { return !(slot.m_nFlags & (SLOT_NEW | SLOT_ACTIVE | SLOT_LEFT)); });
     if (itFree == std::end(m_arrSlots)) {
@@ -149,8 +155,6 @@ void CPeerNetworkLayer::OnPlayerCreated(PeerId nId, bool bLocal, bool bHost)
         m_nHostId = nId;
     m_mapSlots[nId] = nSlot;
     m_bPlayerListChanged = true;
-    if ((m_nState & (NET_HOST | NET_GAME_RUNNING)) == (NET_HOST | NET_GAME_RUNNING))
-        m_nState |= NET_SEND_TURN_SETTINGS;
     ResetTurnLengthStatistics();
 }
 
@@ -369,10 +373,6 @@ void CPeerNetworkLayer::Update()
     UpdateSlots();
     m_nState &= ~NET_HOST_CHANGED;
     ReportSessionEvents();
-    if (IsHost() && (m_nState & NET_SEND_TURN_SETTINGS)) {
-        m_nState &= ~NET_SEND_TURN_SETTINGS;
-        SendTurnSettings(ClampTurnLength(GetNetworkTuning().m_nInitialTurnLength));
-    }
     if (m_nState & NET_MESSAGES_PENDING) {
         m_nState &= ~NET_MESSAGES_PENDING;
         for (auto* pQueue : {&m_arrSendThreadMessages, &m_arrMainMessages}) {

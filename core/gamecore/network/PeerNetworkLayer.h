@@ -35,7 +35,6 @@ constexpr uint32_t NET_CONNECTED = 0x00000002;
 constexpr uint32_t NET_HOST = 0x00000004;
 constexpr uint32_t NET_HOST_CHANGED = 0x00000020;
 constexpr uint32_t NET_MESSAGES_PENDING = 0x00000200;
-constexpr uint32_t NET_SEND_TURN_SETTINGS = 0x00800000;
 constexpr uint32_t NET_SESSION_TERMINATED = 0x01000000;
 constexpr uint32_t NET_GAME_RUNNING = 0x40000000;
 constexpr uint32_t NET_INITIALISED = 0x80000000;
