@@ -76,6 +76,15 @@ void COutBufferedStream::ClearCoalesced(int nSlot)
             pParked = CCommandRef();
 }
 
+bool COutBufferedStream::StartThrottleIfSpread()
+{
+    const STurnClock& clock = m_layer.GetTurnClock();
+    if (!IsBroadcast() || clock.m_arrReportedTurn[clock.m_nFastest] == clock.m_arrReportedTurn[clock.m_nSlowest])
+        return false;
+    m_bThrottling = true;
+    return true;
+}
+
 void COutBufferedStream::Update()
 {
     const SNetworkTuning& tuning = GetNetworkTuning();

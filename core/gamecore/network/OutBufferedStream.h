@@ -33,6 +33,9 @@ public:
     // Moves the parked newest-only commands into the ring (broadcast, before a turn end).
     void FlushCoalesced();
     void ClearCoalesced(int nSlot);
+    // Broadcast: throttles when the players report different turns (after a player left); true when it
+    // started throttling.
+    bool StartThrottleIfSpread();
     // The host echoed one of this peer's reliable commands.
     void Acknowledge(const SCommandBuffer& buffer);
     // Sends the inclusive sequence ranges again to nTarget.

@@ -170,8 +170,10 @@ void CPeerNetworkLayer::OnPlayerDestroyed(PeerId nId)
     m_clock.SetHeard(false, nSlot);
     if (nId == m_nHostId)
         m_nHostId = PeerId(-1);
-    if (m_pTurnBroadcast)
+    if (m_pTurnBroadcast) {
         m_pTurnBroadcast->ClearCoalesced(nSlot);
+        m_pTurnBroadcast->StartThrottleIfSpread();
+    }
     ResetTurnLengthStatistics();
 }
 
@@ -648,6 +650,12 @@ int CPeerNetworkLayer::IsPaused() const
 {
     CCriticalSectionLock lock(m_lock);
     return m_clock.m_bPaused;
+}
+
+uint32_t CPeerNetworkLayer::GetPlayerLatency(int nSlot)
+{
+    CCriticalSectionLock lock(m_lock);
+    return IsSlotActive(nSlot) && SlotId(nSlot) != m_nLocalId ? m_arrStats[nSlot].m_nRoundTripMs : 0;
 }
 
 void CPeerNetworkLayer::SetTurnValues(int nTurnLength, int nIOFrequency, int nMaxClientsDiff)

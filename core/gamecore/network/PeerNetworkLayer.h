@@ -142,6 +142,8 @@ public:
     // The game's player index of a transport id (filled by the game side when players are assigned).
     void SetPlayerIndex(PeerId nId, int nPlayer);
     SNetworkStatus GetStatus();
+    // Round trip in milliseconds to an active slot other than this peer's own; else 0.
+    uint32_t GetPlayerLatency(int nSlot);
     // Sets the session's turn values on this peer until the host sends its own (console).
     void SetTurnValues(int nTurnLength, int nIOFrequency, int nMaxClientsDiff);
 

@@ -401,4 +401,18 @@ TEST(PeerNetworkLayer, SessionHooksHearOfPlayersAndTheEnd)
     EXPECT_EQ(std::count(arrEvents.begin(), arrEvents.end(), "ended"), 1);
 }
 
+TEST(PeerNetworkLayer, PlayerLatencyIsTheRoundTripToAnotherActivePlayer)
+{
+    SLoopbackConditions conditions;
+    conditions.m_nMinLatencyMs = conditions.m_nMaxLatencyMs = 20;
+    CSession session(2, conditions);
+    session.Run(2, 0);
+    CPeerNetworkLayer& host = session.m_arrPeers[0]->m_layer;
+    const int nClientSlot = host.SlotOf(session.m_arrPeers[1]->m_pTransport->GetLocalId());
+    EXPECT_EQ(host.GetPlayerLatency(nClientSlot), 40u);
+    EXPECT_EQ(host.GetPlayerLatency(host.SlotOf(host.GetLocalId())), 0u);
+    EXPECT_EQ(host.GetPlayerLatency(9), 0u);
+    EXPECT_EQ(host.GetStatus().m_arrRoundTripMs[nClientSlot], 40u);
+}
+
 } // namespace
