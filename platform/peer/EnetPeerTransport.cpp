@@ -111,8 +111,13 @@ CEnetPeerTransport::~CEnetPeerTransport()
 
 bool CEnetPeerTransport::Start(IPeerHandler* pHandler)
 {
-    if (!pHandler || m_pHandler || m_bClosed)
+    if (!pHandler || m_pHandler)
         return false;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_bClosed)
+            return false;
+    }
     m_pHandler = pHandler;
     m_pHandler->OnPlayerCreated(m_nLocalId, true, m_bHost);
     if (!m_bHost) {
@@ -126,9 +131,12 @@ bool CEnetPeerTransport::Start(IPeerHandler* pHandler)
 
 void CEnetPeerTransport::Close()
 {
-    if (m_bClosed)
-        return;
-    m_bClosed = true;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_bClosed)
+            return;
+        m_bClosed = true;
+    }
     m_bStop = true;
     if (m_thread.joinable())
         m_thread.join();

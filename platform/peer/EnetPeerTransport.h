@@ -73,9 +73,9 @@ private:
     IPeerHandler* m_pHandler = nullptr;
     std::thread m_thread;
     std::atomic<bool> m_bStop{false};
-    bool m_bClosed = false;
 
     mutable std::mutex m_mutex;
+    bool m_bClosed = false;
     std::vector<SOutgoing> m_arrOutbox;
     std::map<PeerId, SPeerStats> m_mapStats;
     // Service thread only: the members introduced so far, by link.
