@@ -124,6 +124,26 @@ CLevelFileBuilder& CLevelFileBuilder::WaterPool(int x0, int y0, int x1, int y1, 
     return *this;
 }
 
+CLevelFileBuilder& CLevelFileBuilder::WaterSurface(int x0, int y0, int x1, int y1, uint16_t nHeight)
+{
+    SLevelTerrainBlock& t = m_level.terrain;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            int32_t& nBlock = t.arrWaterBlocks.At(x, y);
+            if (nBlock < 0) {
+                CDynamicArrayRaw1 grown = t.arrWaterHeights;
+                nBlock = grown.GetCount();
+                t.arrWaterHeights.SetSize(nBlock + 64);
+                for (int i = 0; i < nBlock; ++i)
+                    t.arrWaterHeights[i] = grown[i];
+            }
+            for (int i = 0; i < 64; ++i)
+                t.arrWaterHeights[nBlock + i] = nHeight;
+        }
+    }
+    return *this;
+}
+
 bool CLevelFileBuilder::WriteContent(std::vector<uint8_t>& arrOut) const
 {
     return WriteToBytes(

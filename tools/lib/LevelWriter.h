@@ -27,6 +27,9 @@ public:
     // Adds a water pool at depth nDepth covering the squares of [x0, x1) x [y0, y1).
     CLevelFileBuilder& WaterPool(int x0, int y0, int x1, int y1, uint16_t nDepth);
 
+    // Gives the squares of [x0, x1) x [y0, y1) a water surface at nHeight in every 32-unit sample.
+    CLevelFileBuilder& WaterSurface(int x0, int y0, int x1, int y1, uint16_t nHeight);
+
     // The file's contents after the data-file header.
     bool WriteContent(std::vector<uint8_t>& arrOut) const;
     // A loose level file at szHostPath, compressed at nZlibLevel (0: stored).

@@ -331,6 +331,24 @@ void CStoreable::SetPosition(const CSPoint3D& position, const uint8_t (&anDir)[3
         OnMoved(bWasLinked ? oldPosition : CSPoint3D{0, 0, 0}, m_ptPosition);
 }
 
+uint32_t CStoreable::GetTerrainFitFlags() const
+{
+    return GetParamsWord(PARAMS_WORD_PLACEMENT_FLAGS) & 0xFFF;
+}
+
+void CStoreable::FitToGround(int)
+{
+    if (!m_pLevel)
+        return;
+    int bInWater = 0;
+    const unsigned nGround = (GetTerrainFitFlags() & TERRAIN_FIT_SURFACE)
+                                 ? m_pLevel->GetSurfaceHeight(m_ptPosition.x, m_ptPosition.y, bInWater)
+                                 : m_pLevel->GetAltitude(m_ptPosition.x, m_ptPosition.y);
+    m_ptPosition.z = static_cast<int32_t>(nGround) + GetHeightOffset();
+    m_nFlags |= OBJECT_FLAG_POSITION_CHANGED;
+    UpdateEntityTransform();
+}
+
 void CStoreable::OnMoved(const CSPoint3D&, const CSPoint3D&) {}
 
 void CStoreable::OnDirectionChanged(uint8_t) {}

@@ -21,6 +21,8 @@ struct SUnitCreateParams;
 constexpr uint32_t EDIT_FLAG_NO_TEXT = 0x100;
 // World units of one object cell, as a shift.
 constexpr int OBJECT_CELL_SHIFT = 10;
+// Ground-fit flag: stand on the water surface where there is water.
+constexpr uint32_t TERRAIN_FIT_SURFACE = 0x80;
 // Visit marks per object: nesting levels of once-iterators.
 constexpr int VISIT_MARK_LEVELS = 4;
 
@@ -92,6 +94,11 @@ public:
     virtual int OnHit(CStoreable* pMissile, CStoreable* pAttacker, int nIgnored, int nDamage, int nExtra, int nKind,
                       int nFlags);
     virtual int ApplyDamage(int nDamage, CStoreable* pAttacker);
+    // The ground-fit flags: the low 12 bits of params word 5.
+    virtual uint32_t GetTerrainFitFlags() const;
+    // Sets z from the ground under the object (its level's surface with fit flag 0x80, else the
+    // terrain) plus its height offset, and pushes the position to the entity.
+    virtual void FitToGround(int nMode);
     // Called by the level on every object once its objects exist.
     virtual void LinkAfterLoad();
     // Where effects on the object start: its mesh's hit point turned by the yaw, else half its height

@@ -35,6 +35,8 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Script.DebuggerSnapshot", "Script.DebuggerReload", "Game.StartCampaign",
     // statistics display, registered at start-up by the script runtime
     "Stats.ProcessStatistics",
+    // world
+    "World.LoadLevel", "World.UpdateTurns",
     // 3D engine
     "Engine.IOStatistics", "Engine.MaxAnisotrophy", "Engine.NoBufferDraws", "Engine.NoPointerDraws",
     "Engine.DynamicShadows", "Engine.DynamicLights", "Engine.ObjectShadows", "Engine.PartialPrecision",

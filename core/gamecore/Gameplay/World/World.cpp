@@ -2,9 +2,16 @@
 
 #include <algorithm>
 
+#include "3dengineex/Level/LevelTerrain.h"
 #include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/MemAlloc.h"
+#include "enginecore/ResourceSystem/AsyncFileLoader.h"
+#include "enginecore/ResourceSystem/FileManager.h"
+#include "enginecore/ResourceSystem/WDFile.h"
 #include "enginecore/StdLib/Archive.h"
+#include "enginecore/StdLib/Buffer.h"
 #include "enginecore/StdLib/ElementStream.h"
+#include "gamecore/App/GameLevels.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
@@ -15,6 +22,25 @@ namespace {
 
 // Largest object-cell grid a stored level may claim (a 4096 x 4096 level has 1024 x 1024 cells).
 constexpr int64_t MAX_OBJECT_CELLS = 1024 * 1024;
+// Level files are read with the file system's decompression and a small buffer.
+constexpr int LEVEL_FILE_MODE = STREAM_READ | StreamZlibLevel(6);
+constexpr int LEVEL_FILE_BUFFER = 256;
+
+// The level header cache of the running game (header and markers of many levels by file name).
+CLevelHeaderCacheArray& HeaderCache()
+{
+    static CLevelHeaderCacheArray s_cache;
+    return s_cache;
+}
+
+const CLevelHeaderCache* FindInHeaderCache(const char* szPath)
+{
+    for (const CLevelHeaderCache& record : HeaderCache()) {
+        if (strcasecmp(record.m_strFileName.GetText(), szPath) == 0)
+            return &record;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -77,6 +103,21 @@ void CObjectCellGrid::Store(CSArchive& archive) const
     archive.WriteI32(m_nHeight);
     for (int64_t i = 0; i < static_cast<int64_t>(m_nWidth) * m_nHeight; ++i)
         m_pLists[i].Store(archive);
+}
+
+bool LoadLevelHeaderCache(const char* szPath)
+{
+    HeaderCache().RemoveAll();
+    CSArchiveOnStream archive(new CSWDFile(szPath, STREAM_READ, -1));
+    const bool bOk = archive.IsOk() && ReadLevelHeaderCacheFile(archive, HeaderCache());
+    if (!bOk)
+        HeaderCache().RemoveAll();
+    return bOk;
+}
+
+void ClearLevelHeaderCache()
+{
+    HeaderCache().RemoveAll();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -167,7 +208,11 @@ int CWorld::ReadLevelFile(CSArchive& archive, bool bFull)
     }
     m_bFullyLoaded = 1;
     m_bWasFullyLoaded = 1;
+    RebuildFreeSquares(false);
+    if (s_nGameKind != 2)
+        PruneTerrainTextures(m_terrain.arrTexturesSet, m_terrain.arrTextures, header.m_nWidth, header.m_nHeight);
     CreateObjectsFromLines(arrLines, bFilter);
+    BuildLevelTerrain();
     return 1;
 }
 
@@ -176,7 +221,98 @@ void CWorld::CreateObjectsFromLines(const CArray<CSStringA>& arrLines, bool bFil
     int nCounter = 0;
     for (const CSStringA& strLine : arrLines)
         ParseStoreableLine(strLine, *this, bFilter, nCounter);
+    PlaceParkedObjects();
     VisitObjectsOnce([](CStoreable* pObject, void*) { pObject->LinkAfterLoad(); }, nullptr);
+}
+
+void CWorld::PlaceParkedObjects()
+{
+    CArray<CRef<CStoreable>> arrParked;
+    arrParked = m_arrParkedObjects;
+    m_arrParkedObjects.RemoveAll();
+    for (CRef<CStoreable>& parked : arrParked) {
+        CStoreable* pObject = parked.Get();
+        if (!pObject || !pObject->HasFlag(OBJECT_FLAG_LINKED) || pObject->GetLevel() != this)
+            continue;
+        // A stored height of 0 means the object is fitted to the ground where it lands.
+        const CSPoint3D position = pObject->GetPosition();
+        pObject->OnShowHide(1);
+        pObject->SetFlags(pObject->GetFlags() & ~OBJECT_FLAG_LINKED);
+        pObject->PlaceInLevel(this, position, pObject->GetDirection(), 1, 0, 0);
+        if (position.z == 0)
+            pObject->FitToGround(0);
+    }
+}
+
+bool CWorld::LoadFromHeaderCache(const char* szPath)
+{
+    const CLevelHeaderCache* pRecord = FindInHeaderCache(szPath);
+    if (!pRecord)
+        return false;
+    m_strFileName = szPath;
+    m_bFullyLoaded = 0;
+    m_levelHeader = pRecord->m_header;
+    ApplyLevelSize(true, false);
+    m_arrMarkers = pRecord->m_arrMarkers;
+    return true;
+}
+
+bool CWorld::OpenLevel(int nLevelNumber, const char* szPath)
+{
+    m_nLevelNumber = nLevelNumber;
+    return LoadLevelFile(szPath, false) == 1;
+}
+
+int CWorld::LoadLevelFile(const char* szPath, bool bFull)
+{
+    if (!szPath || CFileManager::GetFileTime(szPath) == 0)
+        return 0;
+    if (!bFull && s_nGameKind != 2 && !m_bWasFullyLoaded && HeaderCache().GetSize() > 0 &&
+        LoadFromHeaderCache(szPath))
+        return 1;
+
+    CSStream* pStream = nullptr;
+    uint8_t* pData = nullptr;
+    int nSize = 0;
+    if (bFull) {
+        int bCompressed = 0;
+        if (!FileAsyncLoaderQueue(szPath, &pData, &nSize, &bCompressed, 1))
+            return 0;
+        m_bFullLoadPending = 0;
+        pStream = new CSBuffer(&pData, &nSize, bCompressed ? LEVEL_FILE_MODE : STREAM_READ);
+    } else {
+        pStream = new CSWDFile(szPath, LEVEL_FILE_MODE, LEVEL_FILE_BUFFER);
+    }
+    int nResult = 0;
+    {
+        CSArchiveOnStream archive(pStream);
+        if (archive.IsOk()) {
+            m_strFileName = szPath;
+            nResult = ReadLevelFile(archive, bFull);
+        } else {
+            REPORT_ERROR("Level file %s cannot be opened", szPath);
+        }
+    }
+    if (pData)
+        ThreadFree(pData);
+    return nResult;
+}
+
+void CWorld::LoadFullLevel(bool bAsync)
+{
+    if (m_bFullyLoaded || m_strFileName.IsEmpty() || CFileManager::GetFileTime(m_strFileName) == 0)
+        return;
+    if (bAsync) {
+        if (!FileAsyncLoaderQueue(m_strFileName, nullptr, nullptr, nullptr, 0)) {
+            m_bFullLoadPending = 1;
+            return;
+        }
+        m_bFullLoadPending = 0;
+    }
+    const bool bFirst = !m_bWasFullyLoaded;
+    if (LoadLevelFile(CSStringA(m_strFileName), true))
+        GameLevelLoaded(this, bFirst);
+    m_bUnloadRequested = 0;
 }
 
 int CWorld::WriteLevelBody(CSArchive& archive, bool bFull)
@@ -201,7 +337,31 @@ int CWorld::ReadLevelBody(CSArchive& archive, bool bFull)
         m_bFullyLoaded = 0;
         return 0;
     }
+    // The terrain is never saved: it comes from the level file again. A level whose file cannot be
+    // read is not loaded (its objects are let go); the rest of the save goes on.
+    if (!ReloadTerrainFromFile()) {
+        REPORT_ERROR("Saved level %s: its level file cannot be read; the level stays unloaded",
+                     m_strFileName.GetText());
+        m_bFullyLoaded = 0;
+        FreeLoadedData();
+    }
     return 1;
+}
+
+bool CWorld::ReloadTerrainFromFile()
+{
+    if (m_strFileName.IsEmpty())
+        return false;
+    CSArchiveOnStream archive(new CSWDFile(m_strFileName, LEVEL_FILE_MODE, -1));
+    CLevelHeader header;
+    CLevelMarkersArray arrMarkers;
+    if (!archive.IsOk() || !ReadLevelHeaderAndMarkers(archive, header, arrMarkers) ||
+        header.m_nWidth != m_levelHeader.m_nWidth || header.m_nHeight != m_levelHeader.m_nHeight ||
+        !ReadLevelTerrainBlock(archive, m_terrain, header.m_nWidth, header.m_nHeight)) {
+        m_terrain = SLevelTerrainBlock();
+        return false;
+    }
+    return true;
 }
 
 void CWorld::Store(CSArchive& archive)

@@ -17,6 +17,45 @@
 #include "gamecore/Gameplay/World/LevelFile.h"
 
 class c_LEVEL_TERRAIN;
+class CWorld;
+
+// The ten neighbour links of a level, in the order of its link table.
+enum ELevelLink {
+    LEVEL_LINK_SAME_FRAME_1,
+    LEVEL_LINK_SAME_FRAME_2,
+    LEVEL_LINK_WEST,
+    LEVEL_LINK_EAST,
+    LEVEL_LINK_NORTH,
+    LEVEL_LINK_SOUTH,
+    LEVEL_LINK_NORTH_WEST,
+    LEVEL_LINK_NORTH_EAST,
+    LEVEL_LINK_SOUTH_WEST,
+    LEVEL_LINK_SOUTH_EAST,
+    LEVEL_LINK_COUNT
+};
+
+// The altitude every height query answers where a level has no terrain data.
+constexpr unsigned LEVEL_NEUTRAL_ALTITUDE = 4096;
+// The distance between positions of two levels that are not neighbours.
+constexpr int LEVEL_DISTANCE_UNREACHABLE = 1000000;
+
+// Margins of the edge bands in world units (left, top, right, bottom).
+struct SEdgeBand {
+    int32_t nLeft = 640, nTop = 640, nRight = 640, nBottom = 640;
+};
+// Process-wide world values: the activity radius in world units (below 1024 every cell of a level is
+// updated every turn) and the two edge bands; the game session sets and saves them.
+int GetActiveRadius();
+void SetActiveRadius(int nRadius);
+SEdgeBand& GetEdgeBand();
+SEdgeBand& GetWideEdgeBand();
+// The level header cache: replaced by the file's records (false, and an empty cache, when the file
+// cannot be read); levels are opened from it while they were never fully loaded.
+bool LoadLevelHeaderCache(const char* szPath);
+// The grass kind that burning leaves (0: burning leaves grass alone); 8 at start.
+int GetScorchedGrassKind();
+void SetScorchedGrassKind(int nKind);
+void ClearLevelHeaderCache();
 
 // The object cells of a level: width x height lists, row-major.
 class CObjectCellGrid {
@@ -68,6 +107,20 @@ public:
     // the objects of the object block. 0 (reported) when any part is damaged: the level then keeps no
     // half-read tables and is not fully loaded.
     int ReadLevelFile(CSArchive& archive, bool bFull);
+    // Opens the level: number, header and markers, from the header cache when it holds the file and
+    // the level was never fully loaded. False when the file does not exist or cannot be read.
+    bool OpenLevel(int nLevelNumber, const char* szPath);
+    // Reads the level file at szPath: header and markers, with bFull the whole level (the file is
+    // taken from the background loader, waiting for it). 1 on success, 0 when the file does not exist,
+    // cannot be opened or is damaged (reported).
+    int LoadLevelFile(const char* szPath, bool bFull);
+    // Loads the whole level unless it is loaded: with bAsync only once the background loader has the
+    // file (IsFullLoadPending until then; call again later).
+    void LoadFullLevel(bool bAsync);
+    bool IsFullLoadPending() const { return m_bFullLoadPending != 0; }
+    // Gives up the terrain and the cells; objects that must survive are parked, objects held elsewhere
+    // leave the level hidden. Asked for during the level's update, it runs when the update ends.
+    void UnloadLevelData();
     // Writes header, markers and, with bFull, the object cells.
     int WriteLevelBody(CSArchive& archive, bool bFull);
     // Reads what WriteLevelBody wrote; 0 (reported) when damaged.
@@ -84,6 +137,97 @@ public:
     CArray<CRef<CStoreable>>& GetParkedObjects() { return m_arrParkedObjects; }
     bool RemoveParkedObject(CStoreable* pObject);
     // Numbered objects of the level file that were removed and must not come back.
+    // The per-turn update: the active cells are recomputed from the players' heroes and every object
+    // in them is updated once (a -1 from an object ends the visit of its cell). Nothing while the level
+    // is not loaded.
+    void UpdateTurn();
+    // Forgets the heroes' cells: the next update recomputes the active area.
+    void ResetActiveCells();
+    bool IsCellActive(int nCellX, int nCellY) const;
+    int32_t GetTurn() const { return m_nTurn; }
+    // Objects given an update in the last UpdateTurn.
+    int GetUpdatedObjectCount() const { return m_nUpdatedObjects; }
+    // Cell links of loaded levels: a negative cell x means the object's own cell; the list holds a
+    // reference. Removal first steps a walk standing on the object back to its predecessor.
+    bool AddToCell(CStoreable* pObject, int nCellX, int nCellY, bool bAtHead);
+    bool RemoveFromCell(CStoreable* pObject, int nCellX, int nCellY, bool bFromHead);
+    // Keeps a unit with a level that is not loaded: at the position with z 0, hidden.
+    void ParkObject(CStoreable* pObject, const CSPoint3D& position, uint8_t nDirection);
+    // Broadcasts to every object of the cells once and then to every parked object.
+    void NotifyShowHide(int nShow);
+    void NotifyLevelShift(CWorld* pOld, CWorld* pNew, int bSuppress);
+    void NotifyLevelLoaded(CWorld* pLevel);
+    void NotifyLevelRemoved(CWorld* pLevel);
+    void NotifyPlayerLeft(int nPlayer);
+    void NotifyPlayerSlotCleared(int nPlayer);
+    // OnShowHide(0) to the objects of the cells (not the parked ones); releases the terrain node.
+    void HideAllObjects();
+
+    // Terrain heights (world units): the altitude interpolated from the 64-unit samples, and the
+    // water surface where the water table has water (bInWater set) or the altitude elsewhere. Outside
+    // the level the nearest edge sample; LEVEL_NEUTRAL_ALTITUDE without terrain data.
+    unsigned GetAltitude(int x, int y) const;
+    uint16_t GetSurfaceHeight(int x, int y, int& bInWater) const;
+    // The terrain tables are loaded and have the sizes the header gives.
+    bool HasTerrainData() const;
+
+    // The terrain node: built from the level's layers, released with the level's data.
+    c_LEVEL_TERRAIN* GetLevelTerrain() const { return m_pLevelTerrain; }
+    void BuildLevelTerrain();
+    void ReleaseLevelTerrain();
+    // Uploads of the level's layers to the node over a rectangle of squares (clipped to the level);
+    // without a node each reports and does nothing.
+    void ApplyWaterToTerrain();
+    void ApplyGrassToTerrain(const SLevelRect& rect);
+    void ApplyTextureWeightsToTerrain(const SLevelRect& rect);
+    void ApplyFogToTerrain(const SLevelRect& rect);
+    // Burnt grass: both grass kinds of the square become the scorched kind (see SetScorchedGrassKind).
+    void ScorchGrass(int nSquareY, int nSquareX);
+    bool HasGrazingGrass(int nSquareX, int nSquareY) const;
+    // Free squares: passable and not disabled (and with bOccupied, not occupied).
+    void RebuildFreeSquares(bool bOccupied);
+    // Points unused terrain texture slots (of the first 16) at the first used one.
+    static void PruneTerrainTextures(CArray<CSStringA>& arrNames, const CDynamicArrayRaw2<uint32_t>& arrSlots, int nWidth,
+                                     int nHeight);
+
+    // Neighbours. Links are made from the neighbour names of the headers of the given levels.
+    void LoadNeighbourLevels(const CArray<CWorld*>& arrLevels);
+    void UnlinkNeighbour(const CWorld* pLevel);
+    CWorld* GetNeighbour(int nLink) const { return m_apNeighbours[nLink]; }
+    void SetNeighbour(int nLink, CWorld* pLevel) { m_apNeighbours[nLink] = pLevel; }
+    // The name names the level: a name with a backslash its whole path, else its file name (no case).
+    static bool MatchesLevelName(const char* szName, const CWorld& level);
+    // This level is pOther or one of pOther's eight neighbours.
+    bool IsSelfOrNeighbourOf(const CWorld* pOther) const;
+    // Into the frame of neighbour nLink (LEVEL_LINK_WEST ...): false without it (the position copied),
+    // or with bCheck when the result lies outside the neighbour.
+    bool ToNeighbourFrame(int nLink, CSPoint3D& out, const CSPoint3D& position, bool bCheck) const;
+    // From pSource's frame into pTarget's: true when pTarget is pSource or one of its eight neighbours.
+    static bool ConvertPosition(CSPoint3D& out, const CSPoint3D& position, const CWorld* pTarget, const CWorld* pSource);
+    // The level that holds a position of this level's frame: this one, or a neighbour beyond the edge
+    // it crosses. False when none does: this level, with the position clamped into it.
+    bool FindLevelAt(CSPoint3D& out, const CSPoint3D& position, CWorld*& pOutLevel, bool bSkipClosed);
+    bool FindLevelAtSquare(int nSquareX, int nSquareY, CWorld*& pOutLevel, int& nOutX, int& nOutY, bool bSkipClosed);
+    // The translation in terrain squares from this level's frame into pTarget's, searching links
+    // nDepth deep.
+    bool FindNeighbourOffset(const CWorld* pTarget, int& nDx, int& nDy, int nDepth) const;
+    // The offset to the current level (world units, squares, cells); moves the terrain node.
+    void UpdateFrameOffset(const CWorld* pCurrent);
+    // The shared stretch of this level's edge with the neighbour there (squares).
+    bool GetEdgeSpan(int nLink, int& nStart, int& nLength) const;
+    // Distances from a position of level A to one of level B; LEVEL_DISTANCE_UNREACHABLE unless B is A
+    // or one of A's neighbours.
+    static int GetDistance(const CWorld* pA, const CSPoint3D& a, const CSPoint3D& b, const CWorld* pB);
+    static int GetDistance3D(const CWorld* pB, const CWorld* pA, const CSPoint3D& a, const CSPoint3D& b);
+    static int GetExactDistance(const CWorld* pA, const CSPoint3D& a, const CSPoint3D& b, const CWorld* pB);
+    // Closed edge bands: near an edge with no open neighbour (bNarrow: the narrow band).
+    bool IsInClosedEdgeBand(const CSPoint3D& position, bool bNarrow) const;
+    bool CanMoveInEdgeBand(const CSPoint3D& from, const CSPoint3D& to) const;
+    // Closed for crossings (a script sets it).
+    bool IsClosed() const { return m_nEdgeFlag != 0; }
+    void SetClosed(bool bClosed) { m_nEdgeFlag = bClosed ? 1 : 0; }
+    int32_t GetLevelNumber() const { return m_nLevelNumber; }
+
     bool IsSkippedObjectNumber(int32_t nNumber) const { return m_arrSkippedObjectNumbers.Find(nNumber) >= 0; }
     void AddSkippedObjectNumber(int32_t nNumber) { m_arrSkippedObjectNumbers.AddUnique(nNumber); }
     // Calls pfnVisit on every object of every cell once (footprint parts through their owner).
@@ -113,6 +257,24 @@ private:
     void FreeLoadedData();
     // Objects of the object block, made and placed one line after the other.
     void CreateObjectsFromLines(const CArray<CSStringA>& arrLines, bool bFilter);
+    // Header and markers from the header cache; false when it does not hold the file.
+    bool LoadFromHeaderCache(const char* szPath);
+    // Rereads the terrain block of the level file (a level from a save game); false (reported) when the
+    // file cannot be opened or is damaged.
+    bool ReloadTerrainFromFile();
+    // Parked objects whose cells are loaded again go back to their places.
+    void PlaceParkedObjects();
+    // Recomputes the active cells from the heroes' cells.
+    void UpdateActiveCells();
+    bool CollectHeroCells(CArray<CSPoint3D>& arrCells) const;
+    // The per-object decision of an unload (park, hide or let go with the cell).
+    void ReleaseOnUnload(CStoreable* pObject);
+    // Visits every object once (owners for parts), then the parked objects.
+    void Broadcast(void (*pfnCall)(CStoreable* pObject, void* pContext), void* pContext);
+    // The terrain square clipped rectangle, row by row.
+    SLevelRect ClipToUpdateRect(const SLevelRect& rect) const;
+    uint16_t GetWaterSample(int nWaterX, int nWaterY) const;
+    unsigned GetAltitudeSample(int sx, int sy) const;
 
     c_LEVEL_TERRAIN* m_pLevelTerrain = nullptr;
     CLevelHeader m_levelHeader;
@@ -152,5 +314,7 @@ private:
     CArray<CNeighbourDistantLand> m_arrNeighbourDistantLands;
     CDynamicBitArray2 m_bitsSquareObjects;
     CDynamicBitArray2 m_bitsActiveCells;
+    CArray<CSPoint3D> m_arrActiveCentres;
+    int m_nUpdatedObjects = 0;
     int32_t m_nEdgeFlag = 0;
 };

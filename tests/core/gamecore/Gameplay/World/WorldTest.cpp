@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "../WorldTestParams.h"
+#include "3dengineex/Level/LevelTerrain.h"
+#include "LevelTestFixture.h"
 #include "common/ErrorCapture.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/Buffer.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
+#include "tools/lib/DataFileWriter.h"
 #include "tools/lib/LevelWriter.h"
 
 namespace {
@@ -133,10 +137,174 @@ TEST_F(WorldTest, ExploredMaskRowsHoldEveryColumn)
     EXPECT_EQ(level.GetSquareBits().GetHeight(), 8);
 }
 
-TEST_F(WorldTest, SavedLevelKeepsSharedAndCyclicReferences)
+TEST_F(WorldTest, SavedLevelNamingAFileOutsideTheDataFoldersIsRefused)
 {
     CWorld level;
-    ASSERT_TRUE(ReadFromBytes(LevelBytes(), &ReadFull, &level));
+    level.SetFileName("..\\..\\home\\secret.lnd");
+    const std::vector<uint8_t> arrBytes = StoreLevel(level);
+    CErrorCapture errors;
+    CWorld* pLoaded = LoadLevel(arrBytes);
+    EXPECT_TRUE(errors.Contains("outside the data folders"));
+    if (pLoaded) {
+        EXPECT_TRUE(pLoaded->GetFileName().IsEmpty());
+    }
+    delete pLoaded;
+}
+
+TEST(ClassRegistryOfTheGame, EveryGameClassIsRegistered)
+{
+    for (uint32_t nClassId : {CLASS_ID_GENERIC, CLASS_ID_STOREABLE, CLASS_ID_WORLD})
+        EXPECT_NE(FindClassRegistration(nClassId), nullptr) << std::hex << nClassId;
+}
+
+TEST(ClassRegistryOfTheGame, ClassMasksTellKindsApart)
+{
+    struct SCase {
+        uint32_t nClassId, nBase;
+        bool bIsA;
+    };
+    const SCase cases[] = {
+        {CLASS_ID_VIRTUAL_TAIL, CLASS_ID_PASSIVE, false}, {CLASS_ID_UNIT, CLASS_ID_PASSIVE, false},
+        {CLASS_ID_ROLLING_STONE, CLASS_ID_PASSIVE, true}, {CLASS_ID_ROLLING_STONE, CLASS_ID_SIMPLE_PASSIVE, true},
+        {CLASS_ID_ROLLING_STONE, CLASS_ID_STOREABLE, true}, {CLASS_ID_ROLLING_STONE, CLASS_ID_GENERIC, true},
+        {CLASS_ID_ROLLING_STONE, CLASS_ID_TRAP, false},   {CLASS_ID_HERO, CLASS_ID_UNIT_BASE, true},
+        {CLASS_ID_MAGIC_CLUB, CLASS_ID_EQUIPMENT, true},  {CLASS_ID_MAGIC_CLUB, CLASS_ID_STOREABLE, false},
+        {CLASS_ID_EQUIPMENT_ARTEFACT, CLASS_ID_ARTEFACT, true}, {CLASS_ID_WORLD, CLASS_ID_GENERIC, false},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(IsClassIdOf(c.nClassId, c.nBase), c.bIsA) << std::hex << c.nClassId << " " << c.nBase;
+}
+
+// ---- levels opened and loaded from files ----
+
+class WorldLevelFiles : public CLevelTest {
+protected:
+    void SetUp() override
+    {
+        CLevelTest::SetUp();
+        m_west.Neighbour(3, "Levels\\East.lnd").Marker("Start", 0, 1024, 1024, 4096);
+        SStoreableLine damaged = Line("Signpost", 1500, 1500);
+        damaged.m_nHitPointsPercent = 50;
+        m_west.Object(Line("Signpost", 100, 100)).Object(damaged).WaterPool(2, 2, 4, 4, 4200);
+        m_west.Terrain().arrAltitudes.At(1, 0) = 5000;
+        m_east.Neighbour(2, "Levels\\West.lnd").Object(Line("Signpost", 300, 300));
+        MountLevels({{"West.lnd", &m_west}, {"East.lnd", &m_east}});
+    }
+
+    CLevelFileBuilder m_west{8, 8, 4000};
+    CLevelFileBuilder m_east{8, 8, 3000};
+};
+
+TEST_F(WorldLevelFiles, LevelsLoadWithAndWithoutTheBackgroundLoaderAndHandTheirLayersToTheTerrain)
+{
+    CWorld* pWest = OpenGameLevel("Levels\\West.lnd");
+    CWorld* pEast = OpenGameLevel("Levels\\East.lnd");
+    ASSERT_TRUE(pWest && pEast);
+    EXPECT_FALSE(pWest->IsFullyLoaded());
+    EXPECT_EQ(pWest->GetMarkers().GetSize(), 1);
+    EXPECT_EQ(pWest->GetNeighbour(LEVEL_LINK_EAST), pEast);
+    EXPECT_EQ(pEast->GetNeighbour(LEVEL_LINK_WEST), pWest);
+
+    pWest->LoadFullLevel(false);
+    ASSERT_TRUE(pWest->IsFullyLoaded());
+    EXPECT_EQ(pWest->CountObjects(), 2);
+    EXPECT_EQ(pWest->GetAltitude(64, 0), 5000u);
+    const c_LEVEL_TERRAIN* pTerrain = pWest->GetLevelTerrain();
+    ASSERT_NE(pTerrain, nullptr);
+    EXPECT_TRUE(pTerrain->HasWater(3, 3));
+    EXPECT_FALSE(pTerrain->HasWater(1, 1));
+    EXPECT_EQ(pTerrain->GetSquare(2, 2).water.nDepth, 4200);
+
+    // Without a loader thread the first request only queues the file.
+    pEast->LoadFullLevel(true);
+    if (pEast->IsFullLoadPending())
+        pEast->LoadFullLevel(true);
+    ASSERT_TRUE(pEast->IsFullyLoaded());
+    EXPECT_FALSE(pEast->IsFullLoadPending());
+    EXPECT_EQ(pEast->CountObjects(), 1);
+
+    // Heights across the border: a point beyond the west level's east edge lies in the east level.
+    CSPoint3D out;
+    CWorld* pHolder = nullptr;
+    EXPECT_TRUE(pWest->FindLevelAt(out, {8 * 256 + 10, 100, 0}, pHolder, false));
+    EXPECT_EQ(pHolder, pEast);
+    EXPECT_EQ(pHolder->GetAltitude(out.x, out.y), 3000u);
+
+    EXPECT_EQ(UpdateGameLevels(), 3);
+    pWest->UnloadLevelData();
+    EXPECT_EQ(pWest->GetLevelTerrain(), nullptr);
+    EXPECT_EQ(UpdateGameLevels(), 1);
+}
+
+TEST_F(WorldLevelFiles, MissingFilesOpenNothing)
+{
+    CErrorCapture errors;
+    CWorld level;
+    EXPECT_FALSE(level.OpenLevel(0, "Levels\\Nowhere.lnd"));
+    EXPECT_EQ(level.LoadLevelFile("Levels\\Nowhere.lnd", true), 0);
+    EXPECT_EQ(OpenGameLevel("Levels\\Nowhere.lnd"), nullptr);
+    EXPECT_EQ(GetGameLevels().GetSize(), 0);
+}
+
+TEST_F(WorldLevelFiles, SavedLevelTakesItsTerrainFromItsFileOrStaysUnloaded)
+{
+    CWorld level;
+    ASSERT_EQ(level.LoadLevelFile("Levels\\West.lnd", true), 1);
+    const std::vector<uint8_t> arrBytes = StoreLevel(level);
+
+    CWorld* pLoaded = LoadLevel(arrBytes);
+    ASSERT_NE(pLoaded, nullptr);
+    EXPECT_TRUE(pLoaded->IsFullyLoaded());
+    EXPECT_EQ(pLoaded->GetAltitude(64, 0), 5000u);
+    EXPECT_EQ(pLoaded->CountObjects(), 2);
+    delete pLoaded;
+
+    // The level file is gone: the level is not loaded and its heights are neutral.
+    CFileManager::Unmount();
+    std::filesystem::remove(Host("data/Levels/West.lnd"));
+    Mount(Vfs("data"));
+    CErrorCapture errors;
+    pLoaded = LoadLevel(arrBytes);
+    ASSERT_NE(pLoaded, nullptr);
+    EXPECT_TRUE(errors.Contains("cannot be read"));
+    EXPECT_FALSE(pLoaded->IsFullyLoaded());
+    EXPECT_FALSE(pLoaded->AreCellsLoaded());
+    EXPECT_EQ(pLoaded->GetAltitude(64, 0), LEVEL_NEUTRAL_ALTITUDE);
+    pLoaded->UpdateTurn();
+    EXPECT_EQ(pLoaded->GetUpdatedObjectCount(), 0);
+    delete pLoaded;
+}
+
+TEST_F(WorldLevelFiles, HeaderCacheOpensLevelsWithoutTheirFiles)
+{
+    SLevelFile cached = m_west.Level();
+    cached.arrMarkers.RemoveAll();
+    cached.arrMarkers.InsertSorted(CLevelMarker("FromCache", 3));
+    std::vector<uint8_t> arrContent;
+    ASSERT_TRUE(WriteLevelHeaderCacheContent({{"Levels\\West.lnd", &cached}}, 1, arrContent));
+    SDataFileOptions options;
+    ASSERT_TRUE(WriteDataFile(Host("data/Levels.hdr").c_str(), arrContent.data(), int(arrContent.size()), options));
+    CFileManager::Unmount();
+    Mount(Vfs("data"));
+    ASSERT_TRUE(LoadLevelHeaderCache("Levels.hdr"));
+
+    CWorld level;
+    ASSERT_TRUE(level.OpenLevel(4, "Levels\\West.lnd"));
+    ASSERT_EQ(level.GetMarkers().GetSize(), 1);
+    EXPECT_STREQ(level.GetMarkers()[0].m_strName, "FromCache");
+    EXPECT_FALSE(level.IsFullyLoaded());
+    EXPECT_EQ(level.GetSquareBits().GetData()[0], 0xFF);
+    // A full load keeps the markers the level was opened with.
+    level.LoadFullLevel(false);
+    EXPECT_TRUE(level.IsFullyLoaded());
+    EXPECT_STREQ(level.GetMarkers()[0].m_strName, "FromCache");
+    ClearLevelHeaderCache();
+}
+
+TEST_F(WorldLevelFiles, SavedLevelKeepsSharedAndCyclicReferences)
+{
+    CWorld level;
+    ASSERT_EQ(level.LoadLevelFile("Levels\\West.lnd", true), 1);
     CStoreable* pFirst = FirstIn(level, 0, 0);
     CStoreable* pSecond = FirstIn(level, 1, 1);
     ASSERT_TRUE(pFirst && pSecond);
@@ -184,42 +352,4 @@ TEST_F(WorldTest, SavedLevelKeepsSharedAndCyclicReferences)
         p->UnlinkVirtualParts(1);
     }
     delete pLoaded;
-}
-
-TEST_F(WorldTest, SavedLevelNamingAFileOutsideTheDataFoldersIsRefused)
-{
-    CWorld level;
-    level.SetFileName("..\\..\\home\\secret.lnd");
-    const std::vector<uint8_t> arrBytes = StoreLevel(level);
-    CErrorCapture errors;
-    CWorld* pLoaded = LoadLevel(arrBytes);
-    EXPECT_TRUE(errors.Contains("outside the data folders"));
-    if (pLoaded) {
-        EXPECT_TRUE(pLoaded->GetFileName().IsEmpty());
-    }
-    delete pLoaded;
-}
-
-TEST(ClassRegistryOfTheGame, EveryGameClassIsRegistered)
-{
-    for (uint32_t nClassId : {CLASS_ID_GENERIC, CLASS_ID_STOREABLE, CLASS_ID_WORLD})
-        EXPECT_NE(FindClassRegistration(nClassId), nullptr) << std::hex << nClassId;
-}
-
-TEST(ClassRegistryOfTheGame, ClassMasksTellKindsApart)
-{
-    struct SCase {
-        uint32_t nClassId, nBase;
-        bool bIsA;
-    };
-    const SCase cases[] = {
-        {CLASS_ID_VIRTUAL_TAIL, CLASS_ID_PASSIVE, false}, {CLASS_ID_UNIT, CLASS_ID_PASSIVE, false},
-        {CLASS_ID_ROLLING_STONE, CLASS_ID_PASSIVE, true}, {CLASS_ID_ROLLING_STONE, CLASS_ID_SIMPLE_PASSIVE, true},
-        {CLASS_ID_ROLLING_STONE, CLASS_ID_STOREABLE, true}, {CLASS_ID_ROLLING_STONE, CLASS_ID_GENERIC, true},
-        {CLASS_ID_ROLLING_STONE, CLASS_ID_TRAP, false},   {CLASS_ID_HERO, CLASS_ID_UNIT_BASE, true},
-        {CLASS_ID_MAGIC_CLUB, CLASS_ID_EQUIPMENT, true},  {CLASS_ID_MAGIC_CLUB, CLASS_ID_STOREABLE, false},
-        {CLASS_ID_EQUIPMENT_ARTEFACT, CLASS_ID_ARTEFACT, true}, {CLASS_ID_WORLD, CLASS_ID_GENERIC, false},
-    };
-    for (const SCase& c : cases)
-        EXPECT_EQ(IsClassIdOf(c.nClassId, c.nBase), c.bIsA) << std::hex << c.nClassId << " " << c.nBase;
 }

@@ -1,0 +1,17 @@
+#pragma once
+// The player slots of the running game as the world sees them: how many slots there are and the hero
+// unit of each. The game session implements it once players exist; until then a stand-in with no
+// players answers. Tests set their own.
+class CStoreable;
+
+class IGamePlayers {
+public:
+    virtual ~IGamePlayers() = default;
+    virtual int GetSlotCount() const = 0;
+    // The hero of a slot; null for an empty slot or one without a hero.
+    virtual CStoreable* GetHero(int nSlot) const = 0;
+};
+
+IGamePlayers& GetGamePlayers();
+// Null puts the stand-in back.
+void SetGamePlayers(IGamePlayers* pPlayers);

@@ -1,0 +1,230 @@
+// The ground layers of a level handed to its terrain node, burnt grass, the free-square bits and the
+// pruning of unused terrain texture slots.
+#include <algorithm>
+
+#include "3dengineex/Level/LevelTerrain.h"
+#include "enginecore/Misc/ErrorReport.h"
+#include "gamecore/Gameplay/World/World.h"
+
+namespace {
+
+// Grass kind that burning leaves on a square; 0: burning leaves grass alone.
+int s_nScorchedGrassKind = 8;
+// Texture slots of the level's texture set: grass textures from 16, liquid textures from 24.
+constexpr int GRASS_SLOT_BASE = 15;
+constexpr int LIQUID_SLOT_BASE = 23;
+constexpr int TERRAIN_TEXTURE_SLOTS = 16;
+
+} // namespace
+
+int GetScorchedGrassKind()
+{
+    return s_nScorchedGrassKind;
+}
+
+void SetScorchedGrassKind(int nKind)
+{
+    s_nScorchedGrassKind = nKind;
+}
+
+void CWorld::BuildLevelTerrain()
+{
+    if (!HasTerrainData())
+        return;
+    ReleaseLevelTerrain();
+    m_pLevelTerrain = new c_LEVEL_TERRAIN(GetWidth(), m_strFileName, GetHeight());
+    ApplyWaterToTerrain();
+    ApplyGrassToTerrain(m_rcUpdate);
+    ApplyTextureWeightsToTerrain(m_rcUpdate);
+    ApplyFogToTerrain(m_rcUpdate);
+    m_pLevelTerrain->SetOrigin(static_cast<float>(m_ptFrameOffsetSquares.x) * 4 * 10.0f,
+                               static_cast<float>(m_ptFrameOffsetSquares.y) * 4 * 10.0f);
+}
+
+void CWorld::ReleaseLevelTerrain()
+{
+    delete m_pLevelTerrain;
+    m_pLevelTerrain = nullptr;
+}
+
+SLevelRect CWorld::ClipToUpdateRect(const SLevelRect& rect) const
+{
+    SLevelRect clipped;
+    clipped.nLeft = std::max(rect.nLeft, m_rcUpdate.nLeft);
+    clipped.nTop = std::max(rect.nTop, m_rcUpdate.nTop);
+    clipped.nRight = std::min(rect.nRight, m_rcUpdate.nRight);
+    clipped.nBottom = std::min(rect.nBottom, m_rcUpdate.nBottom);
+    return clipped;
+}
+
+void CWorld::ApplyWaterToTerrain()
+{
+    if (!m_pLevelTerrain) {
+        REPORT_ERROR("");
+        return;
+    }
+    const SLevelRect rc = ClipToUpdateRect(m_rcUpdate);
+    const bool bLoaded = HasTerrainData() && !m_terrain.arrWater.IsEmpty();
+    for (int y = rc.nTop; y < rc.nBottom; ++y) {
+        for (int x = rc.nLeft; x < rc.nRight; ++x) {
+            const uint16_t nPool = bLoaded ? m_terrain.arrWater.At(x, y) : 0xFFFF;
+            if (nPool == 0xFFFF || nPool >= m_terrain.arrWaterPools.GetSize()) {
+                if (m_pLevelTerrain->HasWater(x, y))
+                    m_pLevelTerrain->ClearWater(x, y);
+                continue;
+            }
+            const CWaterPool& pool = m_terrain.arrWaterPools[nPool];
+            SLevelTerrainWater water;
+            water.nDepth = pool.m_nDepth;
+            water.color = pool.m_color;
+            water.fSurface = pool.m_fSurface;
+            water.strTexture1 = pool.m_strName1;
+            water.strTexture2 = pool.m_strName2;
+            m_pLevelTerrain->SetWater(x, y, water);
+        }
+    }
+}
+
+void CWorld::ApplyGrassToTerrain(const SLevelRect& rect)
+{
+    if (!m_pLevelTerrain) {
+        REPORT_ERROR("");
+        return;
+    }
+    const SLevelRect rc = ClipToUpdateRect(rect);
+    const bool bLoaded = HasTerrainData() && !m_terrain.arrGrasses.IsEmpty();
+    for (int y = rc.nTop; y < rc.nBottom; ++y) {
+        for (int x = rc.nLeft; x < rc.nRight; ++x) {
+            const c_LAVATINFO info = bLoaded ? m_terrain.arrGrasses.At(x, y) : c_LAVATINFO{};
+            SLevelTerrainGrass grass;
+            if (info.nFlag) {
+                grass.nSlot1 = LIQUID_SLOT_BASE + info.nKind1;
+                grass.fValue1 = info.fWeight1;
+                grass.fValue2 = info.fWeight2;
+                grass.fAlpha = info.anBytes[0] / 255.0f;
+                grass.bLiquid = true;
+            } else if (info.nKind1) {
+                grass.nSlot1 = GRASS_SLOT_BASE + info.nKind1;
+                grass.nSlot2 = GRASS_SLOT_BASE + info.nKind2;
+                grass.fValue1 = info.fWeight1;
+                grass.fValue2 = info.fWeight2;
+            }
+            m_pLevelTerrain->SetGrass(x, y, grass);
+        }
+    }
+}
+
+void CWorld::ApplyTextureWeightsToTerrain(const SLevelRect& rect)
+{
+    if (!m_pLevelTerrain) {
+        REPORT_ERROR("");
+        return;
+    }
+    const SLevelRect rc = ClipToUpdateRect(rect);
+    const bool bLoaded = HasTerrainData() && !m_terrain.arrStamps.IsEmpty();
+    for (int y = rc.nTop; y < rc.nBottom; ++y) {
+        for (int x = rc.nLeft; x < rc.nRight; ++x) {
+            for (int j = 0; j < 16; ++j) {
+                const float fWeight = bLoaded ? m_terrain.arrStamps.At(x, y).anWeights[j] / 255.0f : 0.0f;
+                m_pLevelTerrain->SetLayerWeight(x, y, j, fWeight);
+            }
+        }
+    }
+    m_pLevelTerrain->MarkChanged();
+}
+
+void CWorld::ApplyFogToTerrain(const SLevelRect& rect)
+{
+    if (!m_pLevelTerrain) {
+        REPORT_ERROR("");
+        return;
+    }
+    const SLevelRect rc = ClipToUpdateRect(rect);
+    const bool bLoaded = HasTerrainData() && !m_terrain.arrTerrainFog.IsEmpty();
+    for (int y = rc.nTop; y < rc.nBottom; ++y) {
+        for (int x = rc.nLeft; x < rc.nRight; ++x) {
+            const uint16_t nFog = bLoaded ? m_terrain.arrTerrainFog.At(x, y) : 0xFFFF;
+            SLevelTerrainFog fog;
+            if (nFog != 0xFFFF && nFog < m_terrain.arrTerrainFogs.GetSize()) {
+                const CTerrainFog& record = m_terrain.arrTerrainFogs[nFog];
+                fog.nValue = record.m_value;
+                fog.fValue1 = static_cast<float>(record.m_nThickness);
+                fog.nValue2 = record.m_nValue;
+                fog.fValue2 = static_cast<float>(record.m_nBottom);
+            }
+            m_pLevelTerrain->SetFog(x, y, fog);
+        }
+    }
+}
+
+void CWorld::ScorchGrass(int nSquareY, int nSquareX)
+{
+    const int nKind = s_nScorchedGrassKind;
+    if (nKind == 0 || !HasTerrainData() || m_terrain.arrGrasses.IsEmpty() || nSquareX < 0 || nSquareY < 0 ||
+        nSquareX >= m_terrain.arrGrasses.GetWidth() || nSquareY >= m_terrain.arrGrasses.GetHeight())
+        return;
+    c_LAVATINFO& info = m_terrain.arrGrasses.At(nSquareX, nSquareY);
+    if (info.nFlag)
+        return;
+    bool bChanged = false;
+    for (uint8_t* pKind : {&info.nKind1, &info.nKind2}) {
+        if (*pKind != 0 && *pKind != nKind) {
+            *pKind = static_cast<uint8_t>(nKind);
+            bChanged = true;
+        }
+    }
+    if (bChanged && m_pLevelTerrain)
+        ApplyGrassToTerrain({nSquareX - 1, nSquareY - 1, nSquareX + 2, nSquareY + 2});
+}
+
+bool CWorld::HasGrazingGrass(int nSquareX, int nSquareY) const
+{
+    if (!HasTerrainData() || m_terrain.arrGrasses.IsEmpty() || nSquareX < 0 || nSquareY < 0 ||
+        nSquareX >= m_terrain.arrGrasses.GetWidth() || nSquareY >= m_terrain.arrGrasses.GetHeight())
+        return false;
+    const c_LAVATINFO& info = m_terrain.arrGrasses.At(nSquareX, nSquareY);
+    if (info.nFlag)
+        return false;
+    return (info.nKind1 >= 1 && info.nKind1 <= 4) || (info.nKind2 >= 1 && info.nKind2 <= 4);
+}
+
+void CWorld::RebuildFreeSquares(bool bOccupied)
+{
+    const CDynamicBitArray2& passable = m_terrain.arrPassableTerrain;
+    const CDynamicBitArray2& disabled = m_terrain.arrDisabledTerrain;
+    m_arrFree = passable;
+    for (int y = 0; y < m_arrFree.GetRows(); ++y) {
+        for (int x = 0; x < m_arrFree.GetWidth(); ++x) {
+            if (disabled.Get(x, y) || (bOccupied && m_arrOccupied.Get(x, y)))
+                m_arrFree.Set(x, y, 0);
+        }
+    }
+}
+
+void CWorld::PruneTerrainTextures(CArray<CSStringA>& arrNames, const CDynamicArrayRaw2<uint32_t>& arrSlots, int nWidth,
+                                  int nHeight)
+{
+    if (arrNames.GetSize() < TERRAIN_TEXTURE_SLOTS)
+        return;
+    bool abUsed[TERRAIN_TEXTURE_SLOTS] = {};
+    const int nWords = std::min<int64_t>(static_cast<int64_t>(nWidth / 4) * (nHeight / 4), arrSlots.GetCount());
+    for (int i = 0; i < nWords; ++i) {
+        const uint32_t nWord = arrSlots.GetData()[i];
+        for (int nByte = 0; nByte < 3; ++nByte) {
+            const uint32_t nSlot = (nWord >> (8 * nByte)) & 0xFF;
+            if (nSlot < TERRAIN_TEXTURE_SLOTS)
+                abUsed[nSlot] = true;
+        }
+        if (nWord < 0x10000000)
+            abUsed[nWord >> 24] = true;
+    }
+    int nFirstUsed = 0;
+    while (nFirstUsed < TERRAIN_TEXTURE_SLOTS && !abUsed[nFirstUsed])
+        ++nFirstUsed;
+    if (nFirstUsed == TERRAIN_TEXTURE_SLOTS)
+        nFirstUsed = 0;
+    for (int i = 0; i < TERRAIN_TEXTURE_SLOTS; ++i) {
+        if (!abUsed[i])
+            arrNames[i] = arrNames[nFirstUsed];
+    }
+}
