@@ -15,6 +15,7 @@
 #include "enginecore/ResourceSystem/VfsPath.h"
 #include "gamecore/App/BenchmarkOptions.h"
 #include "gamecore/App/CommandLine.h"
+#include "gamecore/App/GameLevels.h"
 #include "gamecore/App/GameCallbacks.h"
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MouseKbd.h"
@@ -294,6 +295,12 @@ int StepDoneInputDevices()
     return 1;
 }
 
+int StepFreeGameLevels()
+{
+    FreeGameLevels();
+    return 1;
+}
+
 int StepDoneGameData()
 {
     // Scripts stop while the emulator and the natives' owners still exist.
@@ -389,6 +396,7 @@ const SShutdownStep SHUTDOWN_STEPS[] = {
     {"in-game interface", StepResetInterface},
     {"interface set", StepUnloadInterface},
     {"input devices", StepDoneInputDevices},
+    {"game levels", StepFreeGameLevels},
     {"game data", StepDoneGameData},
     {"texture loading", StepStopTextureLoading},
     {"file loads", StepCancelFileLoads},

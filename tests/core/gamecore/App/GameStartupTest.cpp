@@ -130,7 +130,7 @@ TEST(StartupOrder, TheTablesKeepTheProgramsOrder)
         arrNames.push_back(pShutdown[i].m_szName);
     const std::vector<std::string> arrShutdown = {
         "main menu dialogs", "online connection", "in-game interface", "interface set", "input devices",
-        "game data", "texture loading", "file loads", "sound", "physics", "render device", "resource binding",
+        "game levels", "game data", "texture loading", "file loads", "sound", "physics", "render device", "resource binding",
         "main window", "game interface objects", "archive handles", "language tables", "single instance"};
     EXPECT_EQ(arrNames, arrShutdown);
 }
