@@ -1,10 +1,12 @@
 // Levels: the per-turn update of 10,000 objects over four levels (reference: the goal of 5 ms, a sixth
-// of a tick at 30 per second, measured as a 5 ms wait), and terrain height queries (reference: the
-// same bilinear blend on a plain vector of samples without the level's edge and data checks).
+// of a tick at 30 per second, measured as a 5 ms wait), terrain height queries (reference: the same
+// bilinear blend on a plain vector of samples without the level's edge and data checks), and writing
+// and clearing one object's footprint (reference: setting and clearing the same squares' bits directly).
 #include "gamecore/App/ParamFile.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/GameMeshParams.h"
 #include "tools/lib/LevelWriter.h"
 #include "tools/lib/ParWriter.h"
 #include "tools/lib/WorldParams.h"
@@ -162,6 +164,63 @@ void BM_LevelSurfaceHeights(benchmark::State& state)
 }
 BENCHMARK(BM_LevelSurfaceHeights);
 
+// An object of 96 x 64 units: covers about a dozen squares at any heading.
+class CFootprintObject : public CStoreable {
+public:
+    CFootprintObject()
+    {
+        SMeshParamsBox box;
+        box.x0 = -48;
+        box.x1 = 48;
+        box.y0 = -32;
+        box.y1 = 32;
+        m_params.boxes.Add(box);
+        FinishMeshParamsBounds(m_params);
+    }
+    bool HasFootprint() const override { return true; }
+    const CGameMeshParams* GetFootprintParams() const override { return &m_params; }
+
+private:
+    CGameMeshParams m_params;
+};
+
+void BM_FootprintSetClear(benchmark::State& state)
+{
+    CWorld& level = *Fixture().apLevels[1];
+    auto* pObject = new CFootprintObject;
+    pObject->SetLevel(&level);
+    int i = 0;
+    for (auto _ : state) {
+        const uint8_t anDir[3] = {static_cast<uint8_t>(i * 13), 0, 0};
+        const CSPoint3D at = PositionOf(i++);
+        pObject->WriteFootprint(true, at, anDir);
+        pObject->WriteFootprint(false, at, anDir);
+    }
+    pObject->Release();
+}
+BENCHMARK(BM_FootprintSetClear);
+
+void BM_PlainSquareBitsSetClear(benchmark::State& state)
+{
+    std::vector<uint32_t> arrBits(LEVEL_SIDE * 8 * LEVEL_SIDE * 8 / 32);
+    const int nWordsPerRow = LEVEL_SIDE * 8 / 32;
+    int i = 0;
+    for (auto _ : state) {
+        const CSPoint3D at = PositionOf(i++);
+        for (int nPass = 0; nPass < 2; ++nPass) {
+            for (int y = (at.y - 48) >> 5; y <= (at.y + 48) >> 5; ++y) {
+                for (int x = (at.x - 48) >> 5; x <= (at.x + 48) >> 5; ++x) {
+                    if (x < 0 || y < 0 || x >= LEVEL_SIDE * 8 || y >= LEVEL_SIDE * 8)
+                        continue;
+                    arrBits[y * nWordsPerRow + (x >> 5)] ^= 1u << (x & 31);
+                }
+            }
+        }
+        benchmark::DoNotOptimize(arrBits.data());
+    }
+}
+BENCHMARK(BM_PlainSquareBitsSetClear);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -170,5 +229,6 @@ int main(int argc, char** argv)
         argc, argv, "Levels",
         {{"5 ms tick goal / update of 10,000 objects", "BM_TickGoalOf5ms", "BM_UpdateTurn10000Objects"},
          {"plain bilinear / level altitude", "BM_PlainBilinearHeights", "BM_LevelAltitudes"},
-         {"plain bilinear / level surface height", "BM_PlainBilinearHeights", "BM_LevelSurfaceHeights"}});
+         {"plain bilinear / level surface height", "BM_PlainBilinearHeights", "BM_LevelSurfaceHeights"},
+         {"plain square bits / footprint set+clear", "BM_PlainSquareBitsSetClear", "BM_FootprintSetClear"}});
 }

@@ -6,8 +6,10 @@
 #include "gamecore/App/ParamFile.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Footprint.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
+#include "gamecore/Gameplay/Virtual.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/GameMeshParams.h"
 #include "gamecore/ZarnoC/LiveObjectSet.h"
@@ -391,9 +393,74 @@ void CStoreable::UnlinkVirtualParts(int bFree)
     m_pParts->SetSize(0, -1, bFree != 0);
 }
 
-void CStoreable::BuildVirtualParts() {}
+void CStoreable::BuildVirtualParts()
+{
+    const CGameMeshParams* pParams = GetFootprintParams();
+    if (!HasFootprint() || !pParams || !m_pLevel || !m_pLevel->AreCellsLoaded())
+        return;
+    const SFootprintRect rect = GetFootprintRect(m_anDir[0], pParams->unionBox, m_ptPosition, *m_pLevel);
+    const int nLeft = rect.nLeft >> OBJECT_CELL_SHIFT, nRight = rect.nRight >> OBJECT_CELL_SHIFT;
+    const int nTop = rect.nTop >> OBJECT_CELL_SHIFT, nBottom = rect.nBottom >> OBJECT_CELL_SHIFT;
+    if (nLeft == nRight && nTop == nBottom)
+        return;
+    const uint8_t anNoTurn[3] = {0, 0, 0};
+    for (int d = nTop; d <= nBottom; ++d) {
+        for (int c = nLeft; c <= nRight; ++c) {
+            if (c == GetCellX() && d == GetCellY())
+                continue;
+            const SFootprintRect cell = {c << OBJECT_CELL_SHIFT, d << OBJECT_CELL_SHIFT,
+                                         (c << OBJECT_CELL_SHIFT) + 1023, (d << OBJECT_CELL_SHIFT) + 1023};
+            bool bMeets = false;
+            for (const SMeshParamsBox& box : pParams->boxes)
+                bMeets = bMeets || BoxIntersectsRect(cell, box, m_ptPosition, m_anDir[0]);
+            if (!bMeets)
+                continue;
+            CStoreable* pPart = InsertAtCellFront() ? static_cast<CStoreable*>(new CVirtual) : new CVirtualTail;
+            pPart->m_pLevel = m_pLevel;
+            pPart->m_pOwner = this;
+            for (int i = 0; i < VISIT_MARK_LEVELS; ++i)
+                pPart->m_anVisitMarks[i] = m_anVisitMarks[i];
+            pPart->SetPosition({c << OBJECT_CELL_SHIFT, d << OBJECT_CELL_SHIFT, m_ptPosition.z}, anNoTurn);
+            CArray<CRef<CStoreable>>& parts = GetOrCreateParts();
+            parts.Add(CRef<CStoreable>());
+            parts[parts.GetSize() - 1].Share(pPart);
+            pPart->Release();
+        }
+    }
+}
 
-void CStoreable::MarkOccupancy(int) {}
+void CStoreable::MarkOccupancy(int bOn)
+{
+    if (HasFootprint())
+        WriteFootprint(bOn != 0, m_ptPosition, m_anDir);
+}
+
+const CGameMeshParams* CStoreable::GetFootprintParams() const
+{
+    return m_entity.GetMeshParams();
+}
+
+int CStoreable::WriteFootprint(bool bSet, const CSPoint3D& position, const uint8_t (&anDir)[3])
+{
+    if (s_nGameKind == 2 && (m_nEditFlags & EDIT_FLAG_NO_TEXT))
+        return 0;
+    const CGameMeshParams* pParams = GetFootprintParams();
+    if (!pParams || !m_pLevel || !m_pLevel->HasOccupancyMap())
+        return 0;
+    const SFootprintRect rect = GetFootprintRect(anDir[0], pParams->unionBox, position, *m_pLevel);
+    for (int d = rect.nTop >> 5; d <= rect.nBottom >> 5; ++d) {
+        for (int c = rect.nLeft >> 5; c <= rect.nRight >> 5; ++c) {
+            const SFootprintRect square = {c * 32, d * 32, c * 32 + 31, d * 32 + 31};
+            for (const SMeshParamsBox& box : pParams->boxes) {
+                if (BoxIntersectsRect(square, box, position, anDir[0])) {
+                    m_pLevel->SetSquareOccupied(c, d, bSet);
+                    break;
+                }
+            }
+        }
+    }
+    return 1;
+}
 
 void CStoreable::UpdateEntityTransform() {}
 

@@ -15,6 +15,7 @@
 #include "enginecore/StdLib/StringA.h"
 #include "gamecore/Gameplay/Generic.h"
 
+class CGameMeshParams;
 struct SUnitCreateParams;
 
 // Edit flag: the object stays out of the object text and, in the editor kind, out of placement tests.
@@ -76,7 +77,12 @@ public:
     virtual bool HasFootprint() const;
     virtual void UnlinkVirtualParts(int bFree);
     virtual void BuildVirtualParts();
+    // Writes (bOn) or clears the footprint at the object's position into its level's occupancy bits.
     virtual void MarkOccupancy(int bOn);
+    // The mesh parameters whose boxes are the object's footprint; null without.
+    virtual const CGameMeshParams* GetFootprintParams() const;
+    // Sets or clears the footprint at that position and heading; 0 when nothing was written.
+    int WriteFootprint(bool bSet, const CSPoint3D& position, const uint8_t (&anDir)[3]);
     virtual void UpdateEntityTransform();
     virtual void UpdateEntityRotation();
     virtual bool NeedsObjectNumber() const;

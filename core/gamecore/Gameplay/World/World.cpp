@@ -167,6 +167,7 @@ void CWorld::ApplyLevelSize(bool bFromFile, bool bFull)
         m_arrCellMask.SetSize(W >> 2, H >> 2);
         m_arrCellMask.Fill(0);
         m_arrOccupied.Create(8 * W, 8 * H);
+        m_mapOccupancyOverlaps.clear();
         m_arrFree.Create(8 * W, 8 * H);
         for (int y = 0; y < 8 * H; ++y)
             for (int x = 0; x < 8 * W; ++x)

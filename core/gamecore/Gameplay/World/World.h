@@ -7,6 +7,7 @@
 // Frames and units: x runs east, y south, from the level's north-west corner; altitude samples lie
 // every 64 units (4 per square side), footprint squares every 32 units (8 per square side).
 #include <cstdint>
+#include <unordered_map>
 
 #include "enginecore/StdLib/Array.h"
 #include "enginecore/StdLib/BitArray2.h"
@@ -171,6 +172,14 @@ public:
     // The terrain tables are loaded and have the sizes the header gives.
     bool HasTerrainData() const;
 
+    // Occupancy of the 32-unit squares by solid footprints. Counted: where footprints overlap, the
+    // square stays occupied until the last of them is cleared. A square is free when it is passable,
+    // not disabled and not occupied. Writes outside the map or before it exists are ignored.
+    bool HasOccupancyMap() const { return m_arrOccupied.GetData() != nullptr; }
+    void SetSquareOccupied(int x, int y, bool bSet);
+    bool IsSquareOccupied(int x, int y) const { return m_arrOccupied.Get(x, y) != 0; }
+    bool IsSquareFree(int x, int y) const { return m_arrFree.Get(x, y) != 0; }
+
     // The terrain node: built from the level's layers, released with the level's data.
     c_LEVEL_TERRAIN* GetLevelTerrain() const { return m_pLevelTerrain; }
     void BuildLevelTerrain();
@@ -307,6 +316,8 @@ private:
     CDynamicArrayRaw2<uint8_t> m_arrSquareBits;
     CDynamicArrayRaw2<uint8_t> m_arrCellMask;
     CDynamicBitArray2 m_arrOccupied;
+    // Footprints beyond the first on an occupied square (square index y * width + x -> count).
+    std::unordered_map<uint32_t, uint32_t> m_mapOccupancyOverlaps;
     CDynamicBitArray2 m_arrFree;
     CDynamicBitArray2 m_arrSavedBits;
     CArray<CMapSign> m_arrMapSigns;

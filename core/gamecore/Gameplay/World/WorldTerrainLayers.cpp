@@ -201,6 +201,27 @@ void CWorld::RebuildFreeSquares(bool bOccupied)
     }
 }
 
+void CWorld::SetSquareOccupied(int x, int y, bool bSet)
+{
+    if (x < 0 || y < 0 || x >= m_arrOccupied.GetWidth() || y >= m_arrOccupied.GetRows())
+        return;
+    const uint32_t nKey = static_cast<uint32_t>(y) * static_cast<uint32_t>(m_arrOccupied.GetWidth()) + x;
+    const bool bOccupied = m_arrOccupied.Get(x, y) != 0;
+    if (bSet && bOccupied) {
+        ++m_mapOccupancyOverlaps[nKey];
+    } else if (bSet) {
+        m_arrOccupied.Set(x, y, 1);
+    } else if (auto it = m_mapOccupancyOverlaps.find(nKey); it != m_mapOccupancyOverlaps.end()) {
+        if (--it->second == 0)
+            m_mapOccupancyOverlaps.erase(it);
+    } else {
+        m_arrOccupied.Set(x, y, 0);
+    }
+    const bool bFree = m_terrain.arrPassableTerrain.Get(x, y) && !m_terrain.arrDisabledTerrain.Get(x, y) &&
+                       !m_arrOccupied.Get(x, y);
+    m_arrFree.Set(x, y, bFree ? 1 : 0);
+}
+
 void CWorld::PruneTerrainTextures(CArray<CSStringA>& arrNames, const CDynamicArrayRaw2<uint32_t>& arrSlots, int nWidth,
                                   int nHeight)
 {

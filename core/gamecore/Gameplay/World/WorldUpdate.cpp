@@ -317,6 +317,7 @@ void CWorld::UnloadLevelData()
     FreeLoadedData();
     m_arrCellMask.Free();
     m_arrOccupied.Free();
+    m_mapOccupancyOverlaps.clear();
     m_arrFree.Free();
     m_arrSavedBits.Free();
     m_bitsSquareObjects.Free();

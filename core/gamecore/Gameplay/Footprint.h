@@ -1,0 +1,29 @@
+#pragma once
+// Footprint geometry: the boxes of an object's mesh parameters turned by its heading, as rectangles
+// and point and rectangle tests in world units. Rectangles are (left, top, right, bottom); a point is
+// inside when left <= x < right and top <= y < bottom. Integer-only, as every peer must agree.
+#include <cstdint>
+
+#include "enginecore/Misc/Math3D.h"
+#include "gamecore/Graph/GameMeshParamsBox.h"
+
+class CWorld;
+
+struct SFootprintRect {
+    int32_t nLeft, nTop, nRight, nBottom;
+};
+
+// The rectangle enclosing the box's four corners turned by the direction (box-local units).
+SFootprintRect GetBoxBounds(const SMeshParamsBox& box, uint8_t nDirection);
+// GetBoxBounds moved to the position and clipped to the level (0 .. size - 1).
+SFootprintRect GetFootprintRect(uint8_t nDirection, const SMeshParamsBox& box, const CSPoint3D& position,
+                                const CWorld& level);
+// The point, less the position and brought into the box's frame, lies in the box.
+bool IsPointInBox(int32_t x, int32_t y, const CSPoint3D& position, const SMeshParamsBox& box, uint8_t nDirection);
+// The turned box at the position meets the rectangle: a corner of either inside the other, or their
+// diagonals cross.
+bool BoxIntersectsRect(const SFootprintRect& rect, const SMeshParamsBox& box, const CSPoint3D& position,
+                       uint8_t nDirection);
+// Segments (a, b) and (c, d) cross: each one's ends lie on different sides of (or on) the other's line;
+// parallel segments never cross.
+bool SegmentsCross(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t cx, int64_t cy, int64_t dx, int64_t dy);

@@ -1,0 +1,175 @@
+#include "gamecore/Gameplay/Footprint.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/ObjectsList.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/GameMeshParams.h"
+#include "tools/lib/LevelWriter.h"
+
+namespace {
+
+bool ReadFull(CSArchive& archive, void* p)
+{
+    return static_cast<CWorld*>(p)->ReadLevelFile(archive, true) == 1;
+}
+
+SMeshParamsBox Box(int x0, int y0, int x1, int y1, uint8_t nYaw = 0)
+{
+    SMeshParamsBox box;
+    box.x0 = static_cast<int16_t>(x0);
+    box.y0 = static_cast<int16_t>(y0);
+    box.x1 = static_cast<int16_t>(x1);
+    box.y1 = static_cast<int16_t>(y1);
+    box.yaw = nYaw;
+    box.top = 100;
+    return box;
+}
+
+// An object whose footprint is the given boxes.
+class CFootprintProbe : public CStoreable {
+public:
+    explicit CFootprintProbe(std::vector<SMeshParamsBox> arrBoxes)
+    {
+        for (const SMeshParamsBox& box : arrBoxes)
+            m_params.boxes.Add(box);
+        FinishMeshParamsBounds(m_params);
+    }
+    bool HasFootprint() const override { return true; }
+    const CGameMeshParams* GetFootprintParams() const override { return &m_params; }
+    int UpdateTurn() override
+    {
+        ++m_nUpdates;
+        return 1;
+    }
+
+    CGameMeshParams m_params;
+    int m_nUpdates = 0;
+};
+
+std::vector<uint32_t> OccupancyOf(const CWorld& level, int nSide)
+{
+    std::vector<uint32_t> arrBits;
+    for (int y = 0; y < nSide; ++y)
+        for (int x = 0; x < nSide; ++x)
+            arrBits.push_back(level.IsSquareOccupied(x, y) | (level.IsSquareFree(x, y) << 1));
+    return arrBits;
+}
+
+} // namespace
+
+TEST(Footprint, BoxesAgainstRectangles)
+{
+    const SMeshParamsBox box = Box(-32, -32, 32, 32);
+    const CSPoint3D at = {1000, 1000, 0};
+    struct SCase {
+        SFootprintRect rect;
+        uint8_t nDirection;
+        bool bMeets;
+    };
+    const SCase cases[] = {
+        {{1020, 1020, 1040, 1040}, 0, true},   // a box corner inside the rectangle
+        {{900, 900, 1100, 1100}, 0, true},     // the box wholly inside
+        {{1033, 900, 1100, 1100}, 0, false},   // beyond the box's right edge
+        {{1031, 1031, 1100, 1100}, 0, true},
+        {{1040, 1040, 1100, 1100}, 32, false}, // turned by an eighth: the corner points away
+        {{1000, 1040, 1010, 1046}, 32, true},  // ... and now reaches a rectangle above its side
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(BoxIntersectsRect(c.rect, box, at, c.nDirection), c.bMeets)
+            << c.rect.nLeft << "," << c.rect.nTop << " dir " << int(c.nDirection);
+    EXPECT_TRUE(SegmentsCross(0, 0, 10, 10, 0, 10, 10, 0));
+    EXPECT_FALSE(SegmentsCross(0, 0, 10, 10, 1, 1, 11, 11)); // collinear: never
+    EXPECT_TRUE(IsPointInBox(968, 968, at, box, 0));
+    EXPECT_FALSE(IsPointInBox(1032, 1000, at, box, 0));
+}
+
+class FootprintLevel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CLevelFileBuilder builder(16, 16);
+        SLevelTerrainBlock& t = builder.Terrain();
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x)
+                t.arrPassableTerrain.Set(x, y, 1);
+        t.arrDisabledTerrain.Set(40, 40, 1);
+        std::vector<uint8_t> arrBytes;
+        ASSERT_TRUE(builder.WriteContent(arrBytes));
+        ASSERT_TRUE(ReadFromBytes(arrBytes, &ReadFull, &m_level));
+    }
+    void TearDown() override { m_level.UnloadLevelData(); }
+
+    CFootprintProbe* Place(std::vector<SMeshParamsBox> arrBoxes, int x, int y, uint8_t nYaw)
+    {
+        auto* pProbe = new CFootprintProbe(std::move(arrBoxes));
+        const uint8_t anDir[3] = {nYaw, 0, 0};
+        pProbe->PlaceInLevel(&m_level, {x, y, 0}, anDir, 0, 0, 0);
+        return pProbe;
+    }
+
+    CWorld m_level;
+};
+
+TEST_F(FootprintLevel, PlacingAndRemovingAnyObjectsLeavesTheMapAsItWas)
+{
+    const std::vector<uint32_t> arrBefore = OccupancyOf(m_level, 128);
+    EXPECT_FALSE(m_level.IsSquareFree(40, 40));
+    std::vector<CFootprintProbe*> arrProbes;
+    for (int i = 0; i < 12; ++i) {
+        // Overlapping footprints of one and two boxes at many headings.
+        std::vector<SMeshParamsBox> arrBoxes = {Box(-40, -24, 40 + i * 4, 24, uint8_t(i * 9))};
+        if (i % 3 == 0)
+            arrBoxes.push_back(Box(30, 30, 90, 50));
+        arrProbes.push_back(Place(arrBoxes, 1250 + (i % 4) * 30, 1250 + (i / 4) * 25, uint8_t(i * 21)));
+    }
+    EXPECT_TRUE(m_level.IsSquareOccupied(1280 >> 5, 1280 >> 5));
+    EXPECT_FALSE(m_level.IsSquareFree(1280 >> 5, 1280 >> 5));
+    // Remove them in another order than they came; each removal keeps what the others still cover.
+    for (int i : {5, 0, 11, 3, 7, 1, 9, 2, 10, 4, 8, 6}) {
+        arrProbes[i]->RemoveFromLevel(1);
+        arrProbes[i]->Release();
+        if (i == 5)
+            EXPECT_TRUE(m_level.IsSquareOccupied(1280 >> 5, 1280 >> 5));
+    }
+    EXPECT_EQ(OccupancyOf(m_level, 128), arrBefore);
+}
+
+TEST_F(FootprintLevel, MovingAFootprintClearsItsOldPlace)
+{
+    CFootprintProbe* pProbe = Place({Box(-16, -16, 16, 16)}, 500, 500, 0);
+    EXPECT_TRUE(m_level.IsSquareOccupied(500 >> 5, 500 >> 5));
+    const uint8_t anDir[3] = {64, 0, 0};
+    pProbe->SetPosition({2000, 2000, 0}, anDir);
+    EXPECT_FALSE(m_level.IsSquareOccupied(500 >> 5, 500 >> 5));
+    EXPECT_TRUE(m_level.IsSquareFree(500 >> 5, 500 >> 5));
+    EXPECT_TRUE(m_level.IsSquareOccupied(2000 >> 5, 2000 >> 5));
+    pProbe->RemoveFromLevel(1);
+    pProbe->Release();
+}
+
+TEST_F(FootprintLevel, AFootprintOverFourCellsHasThreePartsAndIsUpdatedOnce)
+{
+    CFootprintProbe* pSmall = Place({Box(-100, -100, 100, 100)}, 500, 500, 0);
+    EXPECT_EQ(pSmall->GetParts(), nullptr);
+    CFootprintProbe* pLarge = Place({Box(-100, -100, 100, 100)}, 2048, 2048, 0);
+    ASSERT_NE(pLarge->GetParts(), nullptr);
+    ASSERT_EQ(pLarge->GetParts()->GetSize(), 3);
+    for (const CRef<CStoreable>& part : *pLarge->GetParts()) {
+        EXPECT_EQ(part->GetClassId(), CLASS_ID_VIRTUAL);
+        EXPECT_EQ(part->GetOwner(), pLarge);
+        EXPECT_TRUE(m_level.GetCell(part->GetCellX(), part->GetCellY())->Contains(part.Get()));
+    }
+    m_level.UpdateTurn();
+    EXPECT_EQ(pLarge->m_nUpdates, 1);
+    EXPECT_EQ(m_level.GetUpdatedObjectCount(), 2);
+
+    for (CFootprintProbe* pProbe : {pSmall, pLarge}) {
+        pProbe->RemoveFromLevel(1);
+        pProbe->Release();
+    }
+    EXPECT_EQ(m_level.CountObjects(), 0);
+}
