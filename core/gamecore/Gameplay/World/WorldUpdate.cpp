@@ -8,6 +8,7 @@
 #include "gamecore/App/GameLevels.h"
 #include "gamecore/App/GamePlayers.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/World/World.h"
 
 namespace {
@@ -274,10 +275,15 @@ void CWorld::ReleaseOnUnload(CStoreable* pObject)
     const uint32_t nClassId = pObject->GetClassId();
     if (IsClassIdOf(nClassId, CLASS_ID_VIRTUAL))
         return;
-    // Missiles and passing effects that only the cell holds go with it.
-    if (pObject->GetRefCount() == 1 &&
-        (IsClassIdOf(nClassId, CLASS_ID_MISSILE) || IsClassIdOf(nClassId, CLASS_ID_DYNAMIC)))
+    // Missiles and passing effects that only the cell holds go with it; a lasting follower stays.
+    if (pObject->GetRefCount() == 1 && IsClassIdOf(nClassId, CLASS_ID_MISSILE))
         return;
+    if (pObject->GetRefCount() == 1 && IsClassIdOf(nClassId, CLASS_ID_DYNAMIC)) {
+        const auto* pDynamic = dynamic_cast<const CDynamic*>(pObject);
+        const int16_t nLifeTime = pDynamic ? pDynamic->GetLifeTime() : 0;
+        if (nLifeTime >= 0 && nLifeTime != DYNAMIC_LIFETIME_ENDLESS)
+            return;
+    }
     const uint32_t nFlags = pObject->GetFlags();
     const bool bSurvives = (pObject->GetParamsWord(PARAMS_WORD_PLACEMENT_FLAGS) & PARAMS_FLAG_SURVIVES_UNLOAD) ||
                            (nFlags & OBJECT_FLAG_PLACED_BY_LOADER);
