@@ -179,6 +179,9 @@ public:
     void SetSquareOccupied(int x, int y, bool bSet);
     bool IsSquareOccupied(int x, int y) const { return m_arrOccupied.Get(x, y) != 0; }
     bool IsSquareFree(int x, int y) const { return m_arrFree.Get(x, y) != 0; }
+    // Units counted in each object cell (a byte that wraps); ignored outside the mask.
+    void AddToCellMask(int nCellX, int nCellY, int nDelta);
+    int GetCellMask(int nCellX, int nCellY) const;
 
     // The terrain node: built from the level's layers, released with the level's data.
     c_LEVEL_TERRAIN* GetLevelTerrain() const { return m_pLevelTerrain; }

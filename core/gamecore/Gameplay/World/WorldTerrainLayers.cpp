@@ -222,6 +222,23 @@ void CWorld::SetSquareOccupied(int x, int y, bool bSet)
     m_arrFree.Set(x, y, bFree ? 1 : 0);
 }
 
+void CWorld::AddToCellMask(int nCellX, int nCellY, int nDelta)
+{
+    if (nCellX < 0 || nCellY < 0 || nCellX >= m_arrCellMask.GetWidth() || nCellY >= m_arrCellMask.GetHeight() ||
+        m_arrCellMask.IsEmpty())
+        return;
+    uint8_t& nCount = m_arrCellMask.At(nCellX, nCellY);
+    nCount = static_cast<uint8_t>(nCount + nDelta);
+}
+
+int CWorld::GetCellMask(int nCellX, int nCellY) const
+{
+    if (nCellX < 0 || nCellY < 0 || nCellX >= m_arrCellMask.GetWidth() || nCellY >= m_arrCellMask.GetHeight() ||
+        m_arrCellMask.IsEmpty())
+        return 0;
+    return m_arrCellMask.At(nCellX, nCellY);
+}
+
 void CWorld::PruneTerrainTextures(CArray<CSStringA>& arrNames, const CDynamicArrayRaw2<uint32_t>& arrSlots, int nWidth,
                                   int nHeight)
 {

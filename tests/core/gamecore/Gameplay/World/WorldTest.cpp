@@ -154,7 +154,8 @@ TEST_F(WorldTest, SavedLevelNamingAFileOutsideTheDataFoldersIsRefused)
 TEST(ClassRegistryOfTheGame, EveryGameClassIsRegistered)
 {
     for (uint32_t nClassId :
-         {CLASS_ID_GENERIC, CLASS_ID_STOREABLE, CLASS_ID_WORLD, CLASS_ID_VIRTUAL, CLASS_ID_VIRTUAL_TAIL, CLASS_ID_DYNAMIC})
+         {CLASS_ID_GENERIC, CLASS_ID_STOREABLE, CLASS_ID_WORLD, CLASS_ID_VIRTUAL, CLASS_ID_VIRTUAL_TAIL, CLASS_ID_DYNAMIC,
+          CLASS_ID_UNIT_BASE})
         EXPECT_NE(FindClassRegistration(nClassId), nullptr) << std::hex << nClassId;
 }
 

@@ -1,0 +1,482 @@
+#include "gamecore/Gameplay/UnitBase.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/StdLib/Archive.h"
+#include "enginecore/StdLib/ClassRegistry.h"
+#include "enginecore/StdLib/ElementStream.h"
+#include "gamecore/App/ParamFile.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Gameplay/World/LevelTables.h"
+#include "gamecore/Graph/GameMeshParams.h"
+
+REGISTER_STOREABLE_CLASS(CUnitBase, CLASS_ID_UNIT_BASE);
+
+namespace {
+
+// Params word of the unit's movement kind: 0x1 swims, 0x2 flies (both: both).
+constexpr int PARAMS_WORD_UNIT_MOVE_FLAGS = PARAMS_WORD_FLAGS2;
+constexpr uint32_t UNIT_MOVES_SWIMMING = 0x1;
+constexpr uint32_t UNIT_MOVES_FLYING = 0x2;
+// Height of a flyer placed without a place of its own, above the surface.
+constexpr int32_t FLYER_PLACEMENT_HEIGHT = 640;
+constexpr int16_t MIN_UNIT_RADIUS = 16;
+constexpr int32_t LIST_GROW_BY = 4;
+
+template <class T> void ReadRef(CSArchive& archive, CRef<T>& ref)
+{
+    ref.Release();
+    LoadElement(archive, ref);
+}
+
+// Little-endian fields of 1, 2 or 4 bytes by the field's size.
+template <class T> void ReadValue(CSArchive& archive, T& value)
+{
+    if constexpr (sizeof(T) == 1) {
+        uint8_t n = 0;
+        archive.ReadU8(n);
+        value = static_cast<T>(n);
+    } else if constexpr (sizeof(T) == 2) {
+        uint16_t n = 0;
+        archive.ReadU16(n);
+        value = static_cast<T>(n);
+    } else {
+        uint32_t n = 0;
+        archive.ReadU32(n);
+        value = static_cast<T>(n);
+    }
+}
+
+template <class T> void WriteValue(CSArchive& archive, T value)
+{
+    if constexpr (sizeof(T) == 1)
+        archive.WriteU8(static_cast<uint8_t>(value));
+    else if constexpr (sizeof(T) == 2)
+        archive.WriteU16(static_cast<uint16_t>(value));
+    else
+        archive.WriteU32(static_cast<uint32_t>(value));
+}
+
+// The loot lists' items are the hero's; a unit holds none yet, and a stored list with items cannot be
+// read back.
+void StoreEmptyItems(CSArchive& archive)
+{
+    archive.WriteI32(0);
+    archive.WriteI32(LIST_GROW_BY);
+}
+
+bool LoadEmptyItems(CSArchive& archive)
+{
+    int32_t nCount = 0, nGrowBy = 0;
+    archive.ReadI32(nCount);
+    archive.ReadI32(nGrowBy);
+    if (nCount != 0) {
+        REPORT_ERROR("Saved unit holds %d loot items this game cannot read", nCount);
+        archive.MarkFailed();
+        return false;
+    }
+    return archive.IsOk();
+}
+
+bool LivesIn(const CStoreable* pObject, const CWorld* pLevel)
+{
+    return pObject && pObject->GetLevel() == pLevel;
+}
+
+} // namespace
+
+bool CScriptCall::Load(CSArchive& archive)
+{
+    ReadValue(archive, m_nKind);
+    for (int32_t& nParam : m_anParams)
+        archive.ReadI32(nParam);
+    ReadUpdateIdByName(archive, m_nItemId);
+    ReadRef(archive, m_pTarget);
+    return archive.IsOk();
+}
+
+void CScriptCall::Store(CSArchive& archive) const
+{
+    WriteValue(archive, m_nKind);
+    for (int32_t nParam : m_anParams)
+        archive.WriteI32(nParam);
+    WriteUpdateIdAsName(m_nItemId, archive);
+    archive.WriteObjectRef(m_pTarget.Get());
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+CUnitBase::CUnitBase() = default;
+
+CUnitBase::~CUnitBase() = default;
+
+unsigned CUnitBase::GetClassId() const
+{
+    return CLASS_ID_UNIT_BASE;
+}
+
+void CUnitBase::StoreEmptyOrders(CSArchive& archive) const
+{
+    archive.WriteObjectRef(nullptr); // current order
+    archive.WriteI32(0);             // order list
+    archive.WriteI32(LIST_GROW_BY);
+    WriteValue(archive, m_nCommandListPos);
+    archive.WriteObjectRef(nullptr); // executing order
+    archive.WriteI32(0);             // no script instance
+}
+
+bool CUnitBase::LoadEmptyOrders(CSArchive& archive)
+{
+    CSObject* pCommand = nullptr;
+    int32_t nListCount = 0, nGrowBy = 0, bScript = 0;
+    archive.ReadObjectRef(pCommand);
+    archive.ReadI32(nListCount);
+    archive.ReadI32(nGrowBy);
+    ReadValue(archive, m_nCommandListPos);
+    CSObject* pExecuting = nullptr;
+    archive.ReadObjectRef(pExecuting);
+    archive.ReadI32(bScript);
+    if (pCommand || pExecuting || nListCount != 0 || bScript != 0) {
+        REPORT_ERROR("Saved unit holds orders or a script this game cannot read");
+        archive.MarkFailed();
+        return false;
+    }
+    return archive.IsOk();
+}
+
+void CUnitBase::Store(CSArchive& archive)
+{
+    CStoreable::Store(archive);
+    StoreEmptyOrders(archive);
+    WriteValue(archive, m_nScriptEventPeriod);
+    WriteValue(archive, m_nScriptEventCountdown);
+    WriteValue(archive, m_bActionRunning);
+    m_action.Store(archive);
+    archive.WriteI32(static_cast<int32_t>(m_arrActions.size()));
+    archive.WriteI32(LIST_GROW_BY);
+    for (const CScriptCall& action : m_arrActions)
+        action.Store(archive);
+    archive.WriteObjectRef(nullptr); // movement controller
+    WriteValue(archive, m_nMoveMode);
+    WriteValue(archive, m_nRadius);
+    WriteValue(archive, m_nGaitFlags);
+    WriteValue(archive, m_nGaitDelay);
+    WriteValue(archive, m_nSpeed);
+    WriteValue(archive, m_nWantedSpeed);
+    WriteValue(archive, m_nLeanPercent);
+    for (int32_t nGoal : m_anMoveGoal)
+        archive.WriteI32(nGoal);
+    for (int16_t nValue : {m_nAnim, m_nPendingFrom, m_nPendingTo, m_nPendingLength, m_nIdleSoundTimer})
+        WriteValue(archive, nValue);
+    WriteValue(archive, m_nStateAnim);
+    WriteValue(archive, m_nLastHeading);
+    WriteValue(archive, m_nTurnLean);
+    WriteValue(archive, m_nSpareA);
+    WriteValue(archive, m_nDamageReportTimer);
+    archive.WriteI32(m_nDamageTotal);
+    archive.WriteObjectRef(m_pLastAttacker.Get());
+    WriteValue(archive, m_nMapSignKind);
+    WriteValue(archive, m_nCorpseTimer);
+    WriteUpdateIdAsName(m_nRemainsParams, archive);
+    m_arrPartyNums.Store(archive);
+    WriteValue(archive, m_nNextAnimEvent);
+    m_arrAnimEvents.Store(archive);
+    WriteValue(archive, m_nTeleportTimer);
+    archive.WriteI32(m_ptTeleport.x);
+    archive.WriteI32(m_ptTeleport.y);
+    archive.WriteI32(m_ptTeleport.z);
+    WriteValue(archive, m_nTeleportHeading);
+    WriteValue(archive, m_nTeleportLevel);
+    WriteValue(archive, m_nSpareB);
+    archive.WriteObjectRef(m_pMount.Get());
+    archive.WriteObjectRef(m_pRider.Get());
+    WriteValue(archive, m_nTimedEffect);
+    WriteValue(archive, m_nTimedEffectParam);
+    WriteValue(archive, m_nTimedEffectTimer);
+    archive.WriteI32(m_nUnitSoundTurn);
+    WriteValue(archive, m_nSpareC);
+    WriteValue(archive, m_nLeanForward);
+    WriteValue(archive, m_nLeanSide);
+    archive.WriteObjectRef(m_pCompanion.Get());
+    WriteValue(archive, m_nSpareD);
+    WriteValue(archive, m_nSpareE);
+    for (int16_t nValue : m_anSpareF)
+        WriteValue(archive, nValue);
+    WriteValue(archive, m_nSpareG);
+    WriteValue(archive, m_nSpareH);
+    StoreEmptyItems(archive);
+    archive.WriteI32(m_nLootNextId);
+    archive.WriteI32(m_nLootScript);
+    archive.WriteU32(m_nLootTakenMask);
+    StoreEmptyItems(archive);
+    archive.WriteI32(m_nLoot2Script);
+    archive.WriteU32(m_nLoot2TakenMask);
+    archive.WriteObjectRef(m_pLinkedUnit.Get());
+    WriteValue(archive, m_nLevelNumber);
+}
+
+void CUnitBase::Load(CSArchive& archive)
+{
+    CStoreable::Load(archive);
+    if (!LoadEmptyOrders(archive))
+        return;
+    ReadValue(archive, m_nScriptEventPeriod);
+    ReadValue(archive, m_nScriptEventCountdown);
+    ReadValue(archive, m_bActionRunning);
+    m_action.Load(archive);
+    int32_t nActions = 0, nGrowBy = 0;
+    archive.ReadI32(nActions);
+    archive.ReadI32(nGrowBy);
+    m_arrActions.clear();
+    // An action takes at least 37 bytes: a count beyond the data is damage, not a size to allocate.
+    if (nActions < 0 || !CheckLevelRecordCount(archive, nActions, 37, "unit actions")) {
+        archive.MarkFailed();
+        return;
+    }
+    m_arrActions.resize(static_cast<size_t>(nActions));
+    for (CScriptCall& action : m_arrActions) {
+        if (!action.Load(archive))
+            return;
+    }
+    CSObject* pMoveCtrl = nullptr;
+    archive.ReadObjectRef(pMoveCtrl);
+    if (pMoveCtrl) {
+        REPORT_ERROR("Saved unit holds a movement controller this game cannot read");
+        archive.MarkFailed();
+        return;
+    }
+    ReadValue(archive, m_nMoveMode);
+    ReadValue(archive, m_nRadius);
+    ReadValue(archive, m_nGaitFlags);
+    ReadValue(archive, m_nGaitDelay);
+    ReadValue(archive, m_nSpeed);
+    ReadValue(archive, m_nWantedSpeed);
+    ReadValue(archive, m_nLeanPercent);
+    for (int32_t& nGoal : m_anMoveGoal)
+        archive.ReadI32(nGoal);
+    for (int16_t* pValue : {&m_nAnim, &m_nPendingFrom, &m_nPendingTo, &m_nPendingLength, &m_nIdleSoundTimer})
+        ReadValue(archive, *pValue);
+    ReadValue(archive, m_nStateAnim);
+    ReadValue(archive, m_nLastHeading);
+    ReadValue(archive, m_nTurnLean);
+    ReadValue(archive, m_nSpareA);
+    ReadValue(archive, m_nDamageReportTimer);
+    archive.ReadI32(m_nDamageTotal);
+    ReadRef(archive, m_pLastAttacker);
+    ReadValue(archive, m_nMapSignKind);
+    ReadValue(archive, m_nCorpseTimer);
+    ReadUpdateIdByName(archive, m_nRemainsParams);
+    m_arrPartyNums.Load(archive);
+    ReadValue(archive, m_nNextAnimEvent);
+    m_arrAnimEvents.Load(archive);
+    ReadValue(archive, m_nTeleportTimer);
+    archive.ReadI32(m_ptTeleport.x);
+    archive.ReadI32(m_ptTeleport.y);
+    archive.ReadI32(m_ptTeleport.z);
+    ReadValue(archive, m_nTeleportHeading);
+    ReadValue(archive, m_nTeleportLevel);
+    ReadValue(archive, m_nSpareB);
+    ReadRef(archive, m_pMount);
+    ReadRef(archive, m_pRider);
+    ReadValue(archive, m_nTimedEffect);
+    ReadValue(archive, m_nTimedEffectParam);
+    ReadValue(archive, m_nTimedEffectTimer);
+    archive.ReadI32(m_nUnitSoundTurn);
+    ReadValue(archive, m_nSpareC);
+    ReadValue(archive, m_nLeanForward);
+    ReadValue(archive, m_nLeanSide);
+    ReadRef(archive, m_pCompanion);
+    ReadValue(archive, m_nSpareD);
+    ReadValue(archive, m_nSpareE);
+    for (int16_t& nValue : m_anSpareF)
+        ReadValue(archive, nValue);
+    ReadValue(archive, m_nSpareG);
+    ReadValue(archive, m_nSpareH);
+    if (!LoadEmptyItems(archive))
+        return;
+    archive.ReadI32(m_nLootNextId);
+    archive.ReadI32(m_nLootScript);
+    archive.ReadU32(m_nLootTakenMask);
+    if (!LoadEmptyItems(archive))
+        return;
+    archive.ReadI32(m_nLoot2Script);
+    archive.ReadU32(m_nLoot2TakenMask);
+    m_pLinkedUnit.Release();
+    if (IsArchiveVersionAtLeast(archive, UNIT_VERSION_LINKED_UNIT))
+        ReadRef(archive, m_pLinkedUnit);
+    m_nLevelNumber = -1;
+    if (IsArchiveVersionAtLeast(archive, UNIT_VERSION_LEVEL_NUMBER))
+        ReadValue(archive, m_nLevelNumber);
+}
+
+void CUnitBase::BindParams(uint32_t nParamsId)
+{
+    CStoreable::BindParams(nParamsId);
+    SetHitPoints(GetMaxHitPoints());
+    m_nFlags |= OBJECT_FLAG_ALIVE;
+    m_nRadius = MIN_UNIT_RADIUS;
+    if (const CGameMeshParams* pMesh = m_entity.GetMeshParams()) {
+        const SMeshParamsBox& bounds = pMesh->unionBox;
+        for (int nSide : {bounds.x0, bounds.x1, bounds.y0, bounds.y1})
+            m_nRadius = std::max<int16_t>(m_nRadius, static_cast<int16_t>(std::abs(nSide)));
+    }
+}
+
+int32_t CUnitBase::StandingHeight(const CWorld& level, const CSPoint3D& position, uint8_t (&anDir)[3]) const
+{
+    const uint32_t nMoves = GetParamsWord(PARAMS_WORD_UNIT_MOVE_FLAGS);
+    const bool bSwims = (nMoves & UNIT_MOVES_SWIMMING) != 0;
+    const bool bFlies = (nMoves & UNIT_MOVES_FLYING) != 0;
+    int bInWaterTable = 0;
+    const int32_t nSurface = level.GetSurfaceHeight(position.x, position.y, bInWaterTable);
+    const CGameMeshParams* pMesh = GetFootprintParams();
+    const int32_t nDepth = pMesh && pMesh->boxes.GetSize() > 0 ? std::abs(pMesh->boxes[0].bottom) : 0;
+    bool bInWater = false;
+    if (bSwims && bFlies)
+        bInWater = nSurface + 64 >= position.z;
+    else if (bFlies)
+        bInWater = nSurface + nDepth + 64 >= position.z && level.IsFullyLoaded() &&
+                   level.IsSquareFree(position.x >> 5, position.y >> 5);
+    if (!(bSwims && !bFlies) && position.z >= nSurface + nDepth + 32)
+        return position.z;
+    // Without a movement controller of its own a flyer hovers above the surface.
+    if (bFlies && !bSwims && !bInWater)
+        return nSurface + FLYER_PLACEMENT_HEIGHT;
+    const int32_t nGround = (GetTerrainFitFlags() & TERRAIN_FIT_SURFACE)
+                                ? nSurface
+                                : static_cast<int32_t>(level.GetAltitude(position.x, position.y));
+    (void)anDir;
+    return nGround + GetHeightOffset() + (bFlies ? nDepth : 0);
+}
+
+void CUnitBase::PlaceInLevel(CWorld* pLevel, const CSPoint3D& position, const uint8_t (&anDir)[3], int a, int b,
+                             int nFlag)
+{
+    CSPoint3D at = position;
+    uint8_t anPlaced[3] = {anDir[0], anDir[1], anDir[2]};
+    if (pLevel)
+        at.z = StandingHeight(*pLevel, position, anPlaced);
+    if (GetGroupIndex() >= 0 && GetLevel() && GetLevel() != pLevel)
+        SetGroupIndex(-1);
+    CStoreable::PlaceInLevel(pLevel, at, anPlaced, a, b, nFlag);
+    m_nFlags |= UNIT_FLAG_UNIT_EVENTS;
+    m_nIdleSoundTimer = -1;
+}
+
+void CUnitBase::RemoveFromLevel(int bFull)
+{
+    CRef<CStoreable> hold;
+    hold.Share(this);
+    if (bFull) {
+        if (m_pRider)
+            m_pRider->SetMount(nullptr);
+        m_pRider.Release();
+        ReleaseEntity(0);
+        m_nFlags &= ~OBJECT_FLAG_ALIVE;
+    }
+    if (m_nFlags & OBJECT_FLAG_LINKED)
+        UnlinkFromCells();
+    if (bFull)
+        m_nFlags &= ~UNIT_FLAG_UNIT_EVENTS;
+}
+
+void CUnitBase::ReleaseEntity(int nKeepData)
+{
+    CStoreable::ReleaseEntity(nKeepData);
+    SetLinkedObject(nullptr);
+    if (!nKeepData)
+        m_pCompanion.Release();
+    m_pLastAttacker.Release();
+    m_action.m_nKind = 0;
+    m_action.m_pTarget.Release();
+    m_arrActions.clear();
+    m_pLinkedUnit.Release();
+    if (nKeepData)
+        return;
+    m_pMount.Release();
+    m_pRider.Release();
+    m_nFlags &= ~UNIT_FLAG_RIDER_SET;
+    m_nGaitFlags = 0;
+    m_nSpeed = 0;
+    m_nWantedSpeed = 0;
+    m_nLeanPercent = 0;
+    m_nGaitDelay = 0;
+}
+
+void CUnitBase::ClearOrders()
+{
+    m_pLastAttacker.Release();
+    m_nDamageReportTimer = -1;
+    m_nDamageTotal = 0;
+    m_bActionRunning = 0;
+}
+
+void CUnitBase::OnShowHide(int nShow)
+{
+    CStoreable::OnShowHide(nShow);
+    if (m_pCompanion)
+        m_pCompanion->OnShowHide(nShow);
+}
+
+void CUnitBase::OnLevelRemoved(CWorld* pLevel)
+{
+    CStoreable::OnLevelRemoved(pLevel);
+    if (m_pCompanion)
+        m_pCompanion->OnLevelRemoved(pLevel);
+    if (LivesIn(m_pLastAttacker.Get(), pLevel))
+        m_pLastAttacker.Release();
+    if (LivesIn(m_action.m_pTarget.Get(), pLevel)) {
+        m_action.m_nKind = 0;
+        m_action.m_pTarget.Release();
+    }
+    std::erase_if(m_arrActions, [pLevel](const CScriptCall& action) { return LivesIn(action.m_pTarget.Get(), pLevel); });
+    if (LivesIn(m_pLinkedUnit.Get(), pLevel))
+        m_pLinkedUnit.Release();
+}
+
+void CUnitBase::OnPlayerLeft(int nPlayer)
+{
+    if (m_pCompanion)
+        m_pCompanion->OnPlayerLeft(nPlayer);
+    if (nPlayer >= 0 && nPlayer < 32) {
+        m_nLootTakenMask &= ~(1u << nPlayer);
+        m_nLoot2TakenMask &= ~(1u << nPlayer);
+    }
+}
+
+void CUnitBase::OnPlayerSlotCleared(int nPlayer)
+{
+    OnPlayerLeft(nPlayer);
+}
+
+uint32_t CUnitBase::GetTerrainFitFlags() const
+{
+    const uint32_t nMask = GetParamsWord(PARAMS_WORD_PLACEMENT_FLAGS);
+    return HasFlag(OBJECT_FLAG_ALIVE) ? (nMask & 0xFFF) : ((nMask & 0xFF8) | 7);
+}
+
+void CUnitBase::MarkOccupancy(int bOn)
+{
+    if (GetLevel() && GetLevel()->IsFullyLoaded())
+        GetLevel()->AddToCellMask(GetCellX(), GetCellY(), bOn ? 1 : 255);
+}
+
+bool CUnitBase::IsAlive(CStoreable*, int) const
+{
+    return HasFlag(OBJECT_FLAG_ALIVE);
+}
+
+bool CUnitBase::IsOnGround() const
+{
+    // Without movement controllers the mode alone tells: 0 walks, 1 walks unless a controller flies.
+    return m_nMoveMode == 0 || m_nMoveMode == 1;
+}
+
+int CUnitBase::GetHeight() const
+{
+    const int nHeight = GetMeshHeight();
+    return HasFlag(OBJECT_FLAG_ALIVE) ? nHeight : nHeight / 3;
+}
