@@ -7,6 +7,7 @@
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Footprint.h"
+#include "gamecore/Gameplay/GroundFit.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/Virtual.h"
@@ -338,17 +339,25 @@ uint32_t CStoreable::GetTerrainFitFlags() const
     return GetParamsWord(PARAMS_WORD_PLACEMENT_FLAGS) & 0xFFF;
 }
 
-void CStoreable::FitToGround(int)
+void CStoreable::FitToGround(int nMode)
 {
     if (!m_pLevel)
         return;
-    int bInWater = 0;
-    const unsigned nGround = (GetTerrainFitFlags() & TERRAIN_FIT_SURFACE)
-                                 ? m_pLevel->GetSurfaceHeight(m_ptPosition.x, m_ptPosition.y, bInWater)
-                                 : m_pLevel->GetAltitude(m_ptPosition.x, m_ptPosition.y);
-    m_ptPosition.z = static_cast<int32_t>(nGround) + GetHeightOffset();
+    CSPoint3D position = m_ptPosition;
+    uint8_t anDir[3] = {m_anDir[0], m_anDir[1], m_anDir[2]};
+    int32_t anCorners[4];
+    FitFootprintToTerrain(*m_pLevel, GetFootprintParams(), GetTerrainFitFlags(), position, anDir, GetHeightOffset(),
+                          nMode != 0, anCorners);
+    m_ptPosition.z = position.z;
     m_nFlags |= OBJECT_FLAG_POSITION_CHANGED;
     UpdateEntityTransform();
+    const uint8_t nOldYaw = m_anDir[0];
+    for (int i = 0; i < 3; ++i)
+        m_anDir[i] = anDir[i];
+    if (nOldYaw != m_anDir[0])
+        OnDirectionChanged(nOldYaw);
+    m_nFlags |= OBJECT_FLAG_DIRECTION_CHANGED;
+    UpdateEntityRotation();
 }
 
 void CStoreable::OnMoved(const CSPoint3D&, const CSPoint3D&) {}

@@ -22,8 +22,6 @@ struct SUnitCreateParams;
 constexpr uint32_t EDIT_FLAG_NO_TEXT = 0x100;
 // World units of one object cell, as a shift.
 constexpr int OBJECT_CELL_SHIFT = 10;
-// Ground-fit flag: stand on the water surface where there is water.
-constexpr uint32_t TERRAIN_FIT_SURFACE = 0x80;
 // Visit marks per object: nesting levels of once-iterators.
 constexpr int VISIT_MARK_LEVELS = 4;
 
@@ -102,8 +100,8 @@ public:
     virtual int ApplyDamage(int nDamage, CStoreable* pAttacker);
     // The ground-fit flags: the low 12 bits of params word 5.
     virtual uint32_t GetTerrainFitFlags() const;
-    // Sets z from the ground under the object (its level's surface with fit flag 0x80, else the
-    // terrain) plus its height offset, and pushes the position to the entity.
+    // Fits the object to the ground under it (height, and with the fit flags pitch and roll; nMode:
+    // use the mesh's ground point) and pushes position and rotation to the entity.
     virtual void FitToGround(int nMode);
     // Called by the level on every object once its objects exist.
     virtual void LinkAfterLoad();

@@ -9,6 +9,7 @@
 #include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/App/ParamFile.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/GroundFit.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/LevelTables.h"
 #include "gamecore/Graph/GameMeshParams.h"
@@ -325,7 +326,7 @@ void CUnitBase::BindParams(uint32_t nParamsId)
     }
 }
 
-int32_t CUnitBase::StandingHeight(const CWorld& level, const CSPoint3D& position, uint8_t (&anDir)[3]) const
+int32_t CUnitBase::StandingHeight(CWorld& level, const CSPoint3D& position, uint8_t (&anDir)[3]) const
 {
     const uint32_t nMoves = GetParamsWord(PARAMS_WORD_UNIT_MOVE_FLAGS);
     const bool bSwims = (nMoves & UNIT_MOVES_SWIMMING) != 0;
@@ -345,11 +346,11 @@ int32_t CUnitBase::StandingHeight(const CWorld& level, const CSPoint3D& position
     // Without a movement controller of its own a flyer hovers above the surface.
     if (bFlies && !bSwims && !bInWater)
         return nSurface + FLYER_PLACEMENT_HEIGHT;
-    const int32_t nGround = (GetTerrainFitFlags() & TERRAIN_FIT_SURFACE)
-                                ? nSurface
-                                : static_cast<int32_t>(level.GetAltitude(position.x, position.y));
-    (void)anDir;
-    return nGround + GetHeightOffset() + (bFlies ? nDepth : 0);
+    CSPoint3D fitted = position;
+    int32_t anCorners[4];
+    FitFootprintToTerrain(level, pMesh, GetTerrainFitFlags(), fitted, anDir, GetHeightOffset(),
+                          false, anCorners);
+    return fitted.z + (bFlies ? nDepth : 0);
 }
 
 void CUnitBase::PlaceInLevel(CWorld* pLevel, const CSPoint3D& position, const uint8_t (&anDir)[3], int a, int b,

@@ -94,7 +94,7 @@ protected:
 
 private:
     // Height and water of a placement at the position (params flags 0x1 and 0x2: swimmer, flyer).
-    int32_t StandingHeight(const CWorld& level, const CSPoint3D& position, uint8_t (&anDir)[3]) const;
+    int32_t StandingHeight(CWorld& level, const CSPoint3D& position, uint8_t (&anDir)[3]) const;
     // The orders are the unit code's: none are held yet; the stored form keeps their places.
     void StoreEmptyOrders(CSArchive& archive) const;
     bool LoadEmptyOrders(CSArchive& archive);

@@ -169,6 +169,8 @@ public:
     // the level the nearest edge sample; LEVEL_NEUTRAL_ALTITUDE without terrain data.
     unsigned GetAltitude(int x, int y) const;
     uint16_t GetSurfaceHeight(int x, int y, int& bInWater) const;
+    // The level of the water pool of the square at (x, y); false without a pool or terrain data.
+    bool GetWaterPoolLevel(int x, int y, int32_t& nLevel) const;
     // The terrain tables are loaded and have the sizes the header gives.
     bool HasTerrainData() const;
 

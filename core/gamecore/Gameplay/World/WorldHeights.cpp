@@ -135,3 +135,17 @@ uint16_t CWorld::GetSurfaceHeight(int x, int y, int& bInWater) const
     }
     return static_cast<uint16_t>(Blend(w00, w10, w01, w11, fx, fy, 32) / 1024);
 }
+
+bool CWorld::GetWaterPoolLevel(int x, int y, int32_t& nLevel) const
+{
+    nLevel = 0;
+    const CDynamicArrayRaw2<uint16_t>& water = m_terrain.arrWater;
+    if (!HasTerrainData() || water.IsEmpty() || x < 0 || y < 0 || (x >> 8) >= water.GetWidth() ||
+        (y >> 8) >= water.GetHeight())
+        return false;
+    const uint16_t nPool = water.At(x >> 8, y >> 8);
+    if (nPool == 0xFFFF || nPool >= m_terrain.arrWaterPools.GetSize())
+        return false;
+    nLevel = m_terrain.arrWaterPools[nPool].m_nDepth;
+    return true;
+}

@@ -132,8 +132,9 @@ TEST_F(FootprintLevel, PlacingAndRemovingAnyObjectsLeavesTheMapAsItWas)
     for (int i : {5, 0, 11, 3, 7, 1, 9, 2, 10, 4, 8, 6}) {
         arrProbes[i]->RemoveFromLevel(1);
         arrProbes[i]->Release();
-        if (i == 5)
+        if (i == 5) {
             EXPECT_TRUE(m_level.IsSquareOccupied(1280 >> 5, 1280 >> 5));
+        }
     }
     EXPECT_EQ(OccupancyOf(m_level, 128), arrBefore);
 }
