@@ -140,6 +140,7 @@ CWorld::~CWorld()
             parked->ReleaseEntity(0);
     }
     m_arrParkedObjects.RemoveAll();
+    DestroyTrailControls();
     FreeLoadedData();
 }
 

@@ -18,6 +18,7 @@
 #include "gamecore/Gameplay/World/LevelFile.h"
 
 class c_LEVEL_TERRAIN;
+class CTrailControl;
 class CWorld;
 
 // The ten neighbour links of a level, in the order of its link table.
@@ -163,6 +164,14 @@ public:
     void NotifyPlayerSlotCleared(int nPlayer);
     // OnShowHide(0) to the objects of the cells (not the parked ones); releases the terrain node.
     void HideAllObjects();
+
+    // Trail controls the level keeps after their owners went away, each for a lifetime in turns (a
+    // negative one counts down for as long as a trail remains). The level owns them.
+    void AddTrailControl(CTrailControl* pControl, int32_t nLifeTime);
+    int GetTrailControlCount() const { return m_arrTrailControls.GetSize(); }
+    // One turn: a control whose lifetime ran out or whose trails are all empty is deleted.
+    void UpdateTrailControls();
+    void DestroyTrailControls();
 
     // Terrain heights (world units): the altitude interpolated from the 64-unit samples, and the
     // water surface where the water table has water (bInWater set) or the altitude elsewhere. Outside
@@ -331,6 +340,8 @@ private:
     CDynamicBitArray2 m_bitsSquareObjects;
     CDynamicBitArray2 m_bitsActiveCells;
     CArray<CSPoint3D> m_arrActiveCentres;
+    CArray<CTrailControl*> m_arrTrailControls;
+    CArray<int32_t> m_arrTrailLifetimes;
     int m_nUpdatedObjects = 0;
     int32_t m_nEdgeFlag = 0;
 };

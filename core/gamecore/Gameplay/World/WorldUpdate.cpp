@@ -9,6 +9,7 @@
 #include "gamecore/App/GamePlayers.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Dynamic.h"
+#include "gamecore/Gameplay/TrailControl.h"
 #include "gamecore/Gameplay/World/World.h"
 
 namespace {
@@ -57,6 +58,7 @@ void CWorld::UpdateTurn()
                 }
             }
         }
+        UpdateTrailControls();
     }
     m_bInUpdate = 0;
     if (m_bUnloadRequested) {
@@ -147,6 +149,37 @@ void CWorld::UpdateActiveCells()
     }
 }
 
+void CWorld::AddTrailControl(CTrailControl* pControl, int32_t nLifeTime)
+{
+    if (!pControl)
+        return;
+    m_arrTrailControls.Add(pControl);
+    m_arrTrailLifetimes.Add(nLifeTime);
+}
+
+void CWorld::UpdateTrailControls()
+{
+    int i = 0;
+    while (i < m_arrTrailControls.GetSize()) {
+        if (m_arrTrailLifetimes[i] != 0 && !m_arrTrailControls[i]->IsEmpty()) {
+            --m_arrTrailLifetimes[i];
+            ++i;
+            continue;
+        }
+        delete m_arrTrailControls[i];
+        m_arrTrailControls.RemoveAt(i);
+        m_arrTrailLifetimes.RemoveAt(i);
+    }
+}
+
+void CWorld::DestroyTrailControls()
+{
+    for (CTrailControl* pControl : m_arrTrailControls)
+        delete pControl;
+    m_arrTrailControls.RemoveAll();
+    m_arrTrailLifetimes.RemoveAll();
+}
+
 bool CWorld::AddToCell(CStoreable* pObject, int nCellX, int nCellY, bool bAtHead)
 {
     if (!m_bFullyLoaded || !pObject)
@@ -206,8 +239,11 @@ void CWorld::NotifyShowHide(int nShow)
     if (nShow && m_bFullyLoaded && !m_pLevelTerrain)
         BuildLevelTerrain();
     Broadcast([](CStoreable* pObject, void* p) { pObject->OnShowHide(*static_cast<int*>(p)); }, &nShow);
-    if (!nShow && m_bFullyLoaded)
-        ReleaseLevelTerrain();
+    if (!nShow) {
+        if (m_bFullyLoaded)
+            ReleaseLevelTerrain();
+        DestroyTrailControls();
+    }
 }
 
 void CWorld::NotifyLevelShift(CWorld* pOld, CWorld* pNew, int bSuppress)
@@ -267,6 +303,7 @@ void CWorld::HideAllObjects()
     if (!m_pLevelTerrain || !m_bFullyLoaded)
         return;
     ReleaseLevelTerrain();
+    DestroyTrailControls();
     VisitObjectsOnce([](CStoreable* pObject, void*) { pObject->OnShowHide(0); }, nullptr);
 }
 
@@ -312,6 +349,7 @@ void CWorld::UnloadLevelData()
     }
     GameLevelRemoved(this);
     ReleaseLevelTerrain();
+    DestroyTrailControls();
     for (int y = 0; y < m_arrObjectsLists.GetHeight(); ++y) {
         for (int x = 0; x < m_arrObjectsLists.GetWidth(); ++x) {
             CObjectsListIterator iterator(*m_arrObjectsLists.GetCell(x, y), true);

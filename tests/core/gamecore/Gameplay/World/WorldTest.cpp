@@ -155,7 +155,7 @@ TEST(ClassRegistryOfTheGame, EveryGameClassIsRegistered)
 {
     for (uint32_t nClassId :
          {CLASS_ID_GENERIC, CLASS_ID_STOREABLE, CLASS_ID_WORLD, CLASS_ID_VIRTUAL, CLASS_ID_VIRTUAL_TAIL, CLASS_ID_DYNAMIC,
-          CLASS_ID_UNIT_BASE})
+          CLASS_ID_UNIT_BASE, CLASS_ID_TRAIL_CONTROL})
         EXPECT_NE(FindClassRegistration(nClassId), nullptr) << std::hex << nClassId;
 }
 

@@ -5,6 +5,7 @@
 #include "gamecore/App/GameLevels.h"
 #include "gamecore/App/GamePlayers.h"
 #include "gamecore/Gameplay/ObjectsList.h"
+#include "gamecore/Gameplay/TrailControl.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "tools/lib/LevelWriter.h"
 
@@ -194,4 +195,24 @@ TEST_F(WorldUpdate, ObjectsThatSurviveAreParkedAndHearBroadcasts)
     EXPECT_EQ(m_level.GetParkedObjects().GetSize(), 2);
     pUnit->Release();
     m_level.GetParkedObjects().RemoveAll();
+}
+
+TEST_F(WorldUpdate, TrailControlsLiveTheirTurnsWhileTheyHaveTrails)
+{
+    auto* pLasting = new CTrailControl;
+    pLasting->CreateTrail(2);
+    auto* pEmpty = new CTrailControl;
+    m_level.AddTrailControl(pLasting, 3);
+    m_level.AddTrailControl(pEmpty, 100);
+    m_level.UpdateTurn();
+    EXPECT_EQ(m_level.GetTrailControlCount(), 1); // the empty one goes at once
+    m_level.UpdateTurn();
+    m_level.UpdateTurn();
+    EXPECT_EQ(m_level.GetTrailControlCount(), 1);
+    m_level.UpdateTurn();
+    EXPECT_EQ(m_level.GetTrailControlCount(), 0);
+
+    m_level.AddTrailControl(new CTrailControl, -1);
+    m_level.NotifyShowHide(0);
+    EXPECT_EQ(m_level.GetTrailControlCount(), 0);
 }
