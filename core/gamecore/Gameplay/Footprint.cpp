@@ -70,23 +70,45 @@ bool SegmentsCross(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t cx, i
            Side(cx, cy, dx, dy, ax, ay) * Side(cx, cy, dx, dy, bx, by) <= 0;
 }
 
-bool BoxIntersectsRect(const SFootprintRect& rect, const SMeshParamsBox& box, const CSPoint3D& position,
-                       uint8_t nDirection)
+SPlacedBox PlaceBox(const SMeshParamsBox& box, const CSPoint3D& position, uint8_t nDirection)
 {
+    SPlacedBox placed = {&box, position, nDirection, {}, INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
     const int32_t anCorners[4][2] = {{box.x0, box.y0}, {box.x1, box.y0}, {box.x1, box.y1}, {box.x0, box.y1}};
-    int32_t anTurned[4][2];
     for (int i = 0; i < 4; ++i) {
-        TurnedCorner(box, anCorners[i][0], anCorners[i][1], nDirection, anTurned[i][0], anTurned[i][1]);
-        if (InRect(rect, int64_t(anTurned[i][0]) + position.x, int64_t(anTurned[i][1]) + position.y))
+        int32_t x = 0, y = 0;
+        TurnedCorner(box, anCorners[i][0], anCorners[i][1], nDirection, x, y);
+        placed.anCorners[i][0] = int64_t(x) + position.x;
+        placed.anCorners[i][1] = int64_t(y) + position.y;
+        placed.nMinX = std::min(placed.nMinX, placed.anCorners[i][0]);
+        placed.nMinY = std::min(placed.nMinY, placed.anCorners[i][1]);
+        placed.nMaxX = std::max(placed.nMaxX, placed.anCorners[i][0]);
+        placed.nMaxY = std::max(placed.nMaxY, placed.anCorners[i][1]);
+    }
+    return placed;
+}
+
+bool PlacedBoxIntersectsRect(const SFootprintRect& rect, const SPlacedBox& placed)
+{
+    // Every way of meeting below shares a point of both closed shapes: apart bounds never meet.
+    if (rect.nRight < placed.nMinX || rect.nLeft > placed.nMaxX || rect.nBottom < placed.nMinY ||
+        rect.nTop > placed.nMaxY)
+        return false;
+    for (const auto& corner : placed.anCorners) {
+        if (InRect(rect, corner[0], corner[1]))
             return true;
     }
     const int32_t anRectCorners[4][2] = {
         {rect.nLeft, rect.nTop}, {rect.nRight, rect.nTop}, {rect.nRight, rect.nBottom}, {rect.nLeft, rect.nBottom}};
     for (const auto& corner : anRectCorners) {
-        if (IsPointInBox(corner[0], corner[1], position, box, nDirection))
+        if (IsPointInBox(corner[0], corner[1], placed.position, *placed.pBox, placed.nDirection))
             return true;
     }
-    return SegmentsCross(int64_t(anTurned[0][0]) + position.x, int64_t(anTurned[0][1]) + position.y,
-                         int64_t(anTurned[2][0]) + position.x, int64_t(anTurned[2][1]) + position.y, rect.nLeft,
-                         rect.nTop, rect.nRight, rect.nBottom);
+    return SegmentsCross(placed.anCorners[0][0], placed.anCorners[0][1], placed.anCorners[2][0], placed.anCorners[2][1],
+                         rect.nLeft, rect.nTop, rect.nRight, rect.nBottom);
+}
+
+bool BoxIntersectsRect(const SFootprintRect& rect, const SMeshParamsBox& box, const CSPoint3D& position,
+                       uint8_t nDirection)
+{
+    return PlacedBoxIntersectsRect(rect, PlaceBox(box, position, nDirection));
 }

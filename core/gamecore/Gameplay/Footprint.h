@@ -24,6 +24,17 @@ bool IsPointInBox(int32_t x, int32_t y, const CSPoint3D& position, const SMeshPa
 // diagonals cross.
 bool BoxIntersectsRect(const SFootprintRect& rect, const SMeshParamsBox& box, const CSPoint3D& position,
                        uint8_t nDirection);
+// A box turned and placed once for many rectangle tests (a footprint against every square it covers).
+struct SPlacedBox {
+    const SMeshParamsBox* pBox;
+    CSPoint3D position;
+    uint8_t nDirection;
+    int64_t anCorners[4][2]; // (x0, y0), (x1, y0), (x1, y1), (x0, y1) turned and placed
+    int64_t nMinX, nMinY, nMaxX, nMaxY;
+};
+SPlacedBox PlaceBox(const SMeshParamsBox& box, const CSPoint3D& position, uint8_t nDirection);
+// BoxIntersectsRect of a placed box.
+bool PlacedBoxIntersectsRect(const SFootprintRect& rect, const SPlacedBox& placed);
 // Segments (a, b) and (c, d) cross: each one's ends lie on different sides of (or on) the other's line;
 // parallel segments never cross.
 bool SegmentsCross(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t cx, int64_t cy, int64_t dx, int64_t dy);

@@ -1,6 +1,7 @@
 #include "gamecore/Gameplay/Storeable.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "enginecore/StdLib/Archive.h"
 #include "gamecore/App/ParamFile.h"
@@ -457,11 +458,15 @@ int CStoreable::WriteFootprint(bool bSet, const CSPoint3D& position, const uint8
     if (!pParams || !m_pLevel || !m_pLevel->HasOccupancyMap())
         return 0;
     const SFootprintRect rect = GetFootprintRect(anDir[0], pParams->unionBox, position, *m_pLevel);
+    std::vector<SPlacedBox> arrPlaced;
+    arrPlaced.reserve(static_cast<size_t>(pParams->boxes.GetSize()));
+    for (const SMeshParamsBox& box : pParams->boxes)
+        arrPlaced.push_back(PlaceBox(box, position, anDir[0]));
     for (int d = rect.nTop >> 5; d <= rect.nBottom >> 5; ++d) {
         for (int c = rect.nLeft >> 5; c <= rect.nRight >> 5; ++c) {
             const SFootprintRect square = {c * 32, d * 32, c * 32 + 31, d * 32 + 31};
-            for (const SMeshParamsBox& box : pParams->boxes) {
-                if (BoxIntersectsRect(square, box, position, anDir[0])) {
+            for (const SPlacedBox& placed : arrPlaced) {
+                if (PlacedBoxIntersectsRect(square, placed)) {
                     m_pLevel->SetSquareOccupied(c, d, bSet);
                     break;
                 }
