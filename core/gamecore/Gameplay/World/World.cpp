@@ -344,6 +344,9 @@ int CWorld::ReadLevelBody(CSArchive& archive, bool bFull)
     if (!ReloadTerrainFromFile()) {
         REPORT_ERROR("Saved level %s: its level file cannot be read; the level stays unloaded",
                      m_strFileName.GetText());
+        // Objects that other parts of the save hold outlive the cells: they no longer count as linked.
+        VisitObjectsOnce([](CStoreable* pObject, void*) { pObject->SetFlags(pObject->GetFlags() & ~OBJECT_FLAG_LINKED); },
+                         nullptr);
         m_bFullyLoaded = 0;
         FreeLoadedData();
     }
