@@ -43,7 +43,7 @@ int CSArchive::Attach(CSStream* pStream)
     CopyInnerStatus();
     // The archive reads the medium from the start through its own buffer; what the inner stream already
     // consumed (a data-file header) is passed over here.
-    const int nConsumed = pStream->GetBufferPosition();
+    const int nConsumed = pStream->IsCompressed() ? pStream->GetBufferPosition() : pStream->Tell();
     if ((GetMode() & STREAM_READ) && nConsumed > 0)
         Skip(nConsumed);
     return 1;

@@ -107,7 +107,7 @@ bool CSFile::ApplyRange(int64_t nFileSize, int nStart, int nLength)
 // of a compressed file is a zlib stream of its own, so the content continues with the next one.
 void CSFile::ProbeDataHeader()
 {
-    if (!EnsureData() || m_nBufferEnd - m_nPosition < 3 ||
+    if (!EnsureBuffered(sizeof(HEADER_SIGNATURE)) ||
         std::memcmp(m_pBuffer + m_nPosition, HEADER_SIGNATURE, sizeof(HEADER_SIGNATURE)) != 0) {
         // An empty file is still a good file to open.
         ClearEndOfData();
@@ -144,7 +144,7 @@ void CSFile::ProbeByteOrderMark()
     if (!(m_nMode & STREAM_READ) || !(m_nMode & STREAM_TEXT) || !IsOk())
         return;
     m_nTextEncoding = TEXT_ANSI;
-    if (EnsureData() && m_nBufferEnd - m_nPosition >= 2 && m_pBuffer[m_nPosition] == 0xFF &&
+    if (EnsureBuffered(2) && m_pBuffer[m_nPosition] == 0xFF &&
         m_pBuffer[m_nPosition + 1] == 0xFE) {
         m_nTextEncoding = TEXT_UTF16LE;
         m_nPosition += 2;

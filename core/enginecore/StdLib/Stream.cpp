@@ -55,6 +55,7 @@ bool CSStream::Open(int nBufferSize, int nMode, int nStart, int nLength)
 
     m_nMode = nMode;
     m_nBufferSize = nBufferSize > 0 ? nBufferSize : (s_nDefaultStreamBufferSize > 0 ? s_nDefaultStreamBufferSize : 2048);
+    m_nBufferSize = std::max(m_nBufferSize, STREAM_MIN_BUFFER_SIZE);
     m_pBuffer = static_cast<uint8_t*>(MEM_ALLOC(m_nBufferSize));
     m_nBufferEnd = (nMode & STREAM_READ) ? 0 : m_nBufferSize;
     m_nPosition = 0;
@@ -142,6 +143,16 @@ bool CSStream::ResetCompression()
         m_pZlib->avail_out = m_nBufferSize;
         return IsOk();
     }
+    // What is left of the current stream (output nobody read, its checksum) is passed over, so that the
+    // next inflater starts exactly where the next stream begins. The end of the first stream is not the
+    // end of the data.
+    while (!m_bZlibEnded && IsOk())
+        FillBuffer();
+    ClearEndOfData();
+    if (!IsOk())
+        return false;
+    m_nBufferBase += m_nBufferEnd;
+    m_nPosition = m_nBufferEnd = 0;
     // inflateReset keeps next_in/avail_in: the next stream starts with the bytes already fetched.
     if (inflateReset(m_pZlib) != Z_OK) {
         m_nState = STREAM_BADMODE;
@@ -178,35 +189,62 @@ void CSStream::FillBuffer()
     m_nBufferBase += m_nPosition;
     m_nPosition = 0;
     m_nBufferEnd = 0;
+    AppendToBuffer();
+}
 
+bool CSStream::EnsureBuffered(int nCount)
+{
+    if (!PrepareRead())
+        return false;
+    if (m_nBufferEnd - m_nPosition >= nCount)
+        return true;
+    // Move the unread bytes to the front and top the buffer up behind them.
+    const int nUnread = m_nBufferEnd - m_nPosition;
+    std::memmove(m_pBuffer, m_pBuffer + m_nPosition, nUnread);
+    m_nBufferBase += m_nPosition;
+    m_nPosition = 0;
+    m_nBufferEnd = nUnread;
+    while (m_nBufferEnd < nCount && IsOk())
+        AppendToBuffer();
+    // The bytes gathered are still to be read: the end of the data shows again at the next refill.
+    if (m_nState == STREAM_EOF && m_nBufferEnd > 0)
+        ClearEndOfData();
+    return IsOk() && m_nBufferEnd >= nCount;
+}
+
+void CSStream::AppendToBuffer()
+{
+    const int nRoom = m_nBufferSize - m_nBufferEnd;
     if (!IsCompressed()) {
-        int nCount = m_nBufferSize;
+        const int nEnd = m_nBufferBase + m_nBufferEnd;
+        int nCount = nRoom;
         if (m_nLength >= 0)
-            nCount = std::max(0, std::min(nCount, m_nLength - m_nBufferBase));
+            nCount = std::max(0, std::min(nCount, m_nLength - nEnd));
         if (nCount == 0) {
             m_nState = STREAM_EOF;
             return;
         }
         // The first block of the data always names its offset, so that a rewound stream that is not
         // seekable still reads from the start of its range.
-        const int nOffset = ((m_nMode & STREAM_SEEKABLE) || m_nBufferBase == 0) ? m_nStartOffset + m_nBufferBase : -1;
-        m_nState = ReadBlock(m_pBuffer, &nCount, nOffset);
+        const int nOffset = ((m_nMode & STREAM_SEEKABLE) || nEnd == 0) ? m_nStartOffset + nEnd : -1;
+        m_nState = ReadBlock(m_pBuffer + m_nBufferEnd, &nCount, nOffset);
         if (m_nState == STREAM_OK && nCount <= 0)
             m_nState = STREAM_EOF;  // a medium that moves nothing has ended, whatever it says
-        m_nBufferEnd = m_nState == STREAM_OK ? nCount : 0;
+        if (m_nState == STREAM_OK)
+            m_nBufferEnd += nCount;
         return;
     }
 
-    m_pZlib->next_out = m_pBuffer;
-    m_pZlib->avail_out = m_nBufferSize;
+    m_pZlib->next_out = m_pBuffer + m_nBufferEnd;
+    m_pZlib->avail_out = nRoom;
     if (m_pZlib->avail_in == 0 && !InflateInput())
         return;
     const int nResult = inflate(m_pZlib, Z_NO_FLUSH);
-    const int nProduced = m_nBufferSize - static_cast<int>(m_pZlib->avail_out);
+    const int nProduced = nRoom - static_cast<int>(m_pZlib->avail_out);
     if (nResult == Z_STREAM_END)
         m_bZlibEnded = true;
     if (nResult == Z_OK || (nResult == Z_STREAM_END && nProduced > 0)) {
-        m_nBufferEnd = nProduced;
+        m_nBufferEnd += nProduced;
     } else if (nResult == Z_STREAM_END) {
         m_nState = STREAM_EOF;
     } else {
@@ -221,7 +259,9 @@ bool CSStream::InflateInput()
     int nCount = m_nBufferSize;
     if (m_nLength >= 0)
         nCount = std::max(0, std::min(nCount, m_nLength - m_nCompressedFetched));
-    const int nResult = nCount == 0 ? STREAM_EOF : ReadBlock(m_pZlibBuffer, &nCount, -1);
+    // The first block names the start of the range, so that a restarted inflater reads it again.
+    const int nOffset = m_nCompressedFetched == 0 ? m_nStartOffset : -1;
+    const int nResult = nCount == 0 ? STREAM_EOF : ReadBlock(m_pZlibBuffer, &nCount, nOffset);
     if (nResult != STREAM_OK) {
         m_nState = nResult;
         if (nResult == STREAM_EOF)
@@ -441,6 +481,8 @@ bool CSStream::RepositionRead(int nTarget)
         m_nPosition = nTarget - m_nBufferBase;
         return true;
     }
+    if (IsCompressed() && nTarget == 0)
+        return RestartInflater();
     if (IsCompressed()) {
         REPORT_ERROR("Cannot seek outside the buffered data of a compressed stream");
         m_nState = STREAM_BADMODE;
@@ -448,6 +490,21 @@ bool CSStream::RepositionRead(int nTarget)
     }
     m_nPosition = m_nBufferEnd = 0;
     m_nBufferBase = nTarget;
+    return true;
+}
+
+// Back to the first compressed byte of the range with a fresh inflater.
+bool CSStream::RestartInflater()
+{
+    if (inflateReset(m_pZlib) != Z_OK) {
+        m_nState = STREAM_BADMODE;
+        return false;
+    }
+    m_pZlib->next_in = nullptr;
+    m_pZlib->avail_in = 0;
+    m_nCompressedFetched = 0;
+    m_bZlibEnded = false;
+    m_nBufferBase = m_nPosition = m_nBufferEnd = 0;
     return true;
 }
 

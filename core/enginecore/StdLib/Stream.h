@@ -30,6 +30,10 @@ constexpr int STREAM_EOF = 1;      // a read found nothing more; cleared by Seek
 constexpr int STREAM_BADMODE = 2;  // operation not allowed by the mode
 constexpr int STREAM_ERROR = 4;    // open, medium or compression failure
 
+// A buffer holds at least this much, so that the probes for a data-file header word and a byte-order
+// mark (EnsureBuffered) fit in it whatever size a caller asks for.
+constexpr int STREAM_MIN_BUFFER_SIZE = 4;
+
 // Buffer size used when Open is given 0 or less (tunable from the console).
 extern int s_nDefaultStreamBufferSize;
 
@@ -85,7 +89,8 @@ public:
     // nWhence 0 from the start, 1 from the current offset, 2 from the end. A write stream writes out
     // what it has buffered before it moves.
     CSStream& Seek(int nOffset, int nWhence);
-    // Back to offset 0.
+    // Back to offset 0 (a compressed stream whose buffer no longer holds it inflates again from the
+    // start of its range).
     CSStream& Rewind();
     // Data offset of the next byte of a read stream; 0 when compressed; -1 when not reading.
     int Tell() const;
@@ -152,6 +157,9 @@ protected:
     void ClearEndOfData() { m_nState &= ~STREAM_EOF; }
     // Refills until the buffer holds a byte or the stream is no longer good.
     bool EnsureData();
+    // Makes nCount (at most the buffer size) unread bytes sit in the buffer from the position, keeping
+    // those already there; false when the data ends first. For looking at the bytes before reading.
+    bool EnsureBuffered(int nCount);
 
     uint8_t* m_pBuffer = nullptr;
     int m_nBufferSize = 0;
@@ -167,6 +175,9 @@ protected:
 
 private:
     bool InitZlib();
+    // Reads or inflates more bytes behind those in the buffer (one block transfer or one inflate call).
+    void AppendToBuffer();
+    bool RestartInflater();
     void FreeResources();
     bool ReadDirect(void* pDest, int* pnRead, int nCount);
     void ConsumeBypassed(int nCount);

@@ -97,6 +97,47 @@ TEST_F(WDFile, LooseDataFilesDeliverTheirContentAndId)
     }
 }
 
+// Every buffer size, down to one byte, reads a compressed data file (header stream, then content
+// stream) alike, mounted and before mounting (where the caller names the compression).
+TEST_F(WDFile, CompressedDataFileReadsAlikeWithEveryBufferSize)
+{
+    const std::string strContent = BytePattern(3000);
+    SDataFileOptions header;
+    header.nZlibLevel = 9;
+    header.szStoredName = "Levels\\Small.lnd";
+    header.nId = 0x4C56;
+    header.pGuid = &GUID_TEXT;
+    ASSERT_TRUE(WriteDataFile(Host("data/Small.lnd").c_str(), strContent.data(), int(strContent.size()), header));
+    Mount(Vfs("data"));
+
+    std::vector<int> arrSizes;
+    for (int nSize = 1; nSize <= 64; ++nSize)
+        arrSizes.push_back(nSize);
+    for (int nSize : {100, 255, 256, 2048, 65536})
+        arrSizes.push_back(nSize);
+    for (bool bMounted : {true, false}) {
+        if (!bMounted)
+            CFileManager::Unmount();
+        const std::string strName = bMounted ? "Small.lnd" : Vfs("data/Small.lnd");
+        for (int nSize : arrSizes) {
+            CErrorCapture errors;
+            const int nMode = bMounted ? STREAM_READ : STREAM_READ | StreamZlibLevel(6);
+            CSWDFile file(strName.c_str(), nMode, nSize);
+            ASSERT_TRUE(file.IsOk()) << nSize << (bMounted ? " mounted" : " host path");
+            EXPECT_EQ(file.GetDataId(), 0x4C56) << nSize;
+            std::string strBack;
+            char abPiece[7];
+            for (int nGot = 1; nGot > 0;) {
+                nGot = file.Read(abPiece, int(sizeof(abPiece)));
+                strBack.append(abPiece, nGot);
+            }
+            EXPECT_TRUE(strBack == strContent) << nSize << (bMounted ? " mounted" : " host path") << ": "
+                                               << strBack.size() << " bytes";
+            EXPECT_EQ(errors.Count(), 0u) << nSize;
+        }
+    }
+}
+
 TEST_F(WDFile, TextModeOnLooseFilesAndEntries)
 {
     CSWDFile loose("Notes.txt", STREAM_READ | STREAM_TEXT);

@@ -324,22 +324,53 @@ TEST(Stream, WholeReadBypassesTheBuffer)
 
 TEST(Stream, ResetCompressionStartsTheNextZlibStream)
 {
+    const std::string strFirst = SampleData(300);
+    const std::string strSecond = SampleData(5000);
     SBlock out;
     {
         CSBuffer writer(&out.pData, &out.nSize, STREAM_WRITE | StreamZlibLevel(6));
-        writer.Write("HEAD", 4);
+        writer.Write(strFirst.data(), int(strFirst.size()));
         EXPECT_TRUE(writer.ResetCompression());
-        writer.Write("content", 7);
+        writer.Write(strSecond.data(), int(strSecond.size()));
         EXPECT_EQ(writer.Close(), 1);
     }
-    EXPECT_EQ(Inflate(out.Bytes(), 4), "HEAD") << "first stream holds only the head";
+    EXPECT_EQ(Inflate(out.Bytes(), strFirst.size()), strFirst) << "first stream holds only the head";
 
-    CReader reader(out, 0, STREAM_READ | StreamZlibLevel(6));
-    char aBuffer[16] = {};
-    EXPECT_EQ(reader.Read(aBuffer, 4), 4);
-    EXPECT_TRUE(reader.ResetCompression());
-    EXPECT_EQ(reader.Read(aBuffer, 16), 7);
-    EXPECT_EQ(std::string(aBuffer, 7), "content");
+    // Whatever the buffer size and however much of the first stream was read, the second stream comes
+    // out whole after the reset.
+    std::vector<int> arrSizes;
+    for (int nSize = 1; nSize <= 64; ++nSize)
+        arrSizes.push_back(nSize);
+    for (int nSize : {255, 0, 65536})
+        arrSizes.push_back(nSize);
+    for (int nFirstRead : {0, 5, 300}) {
+        for (int nBufferSize : arrSizes) {
+            CErrorCapture errors;
+            CReader reader(out, nBufferSize, STREAM_READ | StreamZlibLevel(6));
+            std::string strBack(strSecond.size() + 10, '\0');
+            EXPECT_EQ(reader.Read(strBack.data(), nFirstRead), nFirstRead);
+            EXPECT_EQ(strBack.substr(0, nFirstRead), strFirst.substr(0, nFirstRead));
+            EXPECT_TRUE(reader.ResetCompression()) << nBufferSize;
+            EXPECT_EQ(reader.Read(strBack.data(), int(strBack.size())), int(strSecond.size())) << nBufferSize;
+            EXPECT_TRUE(strBack.substr(0, strSecond.size()) == strSecond) << nBufferSize << ", first read " << nFirstRead;
+            EXPECT_EQ(reader.GetState(), STREAM_EOF);
+            EXPECT_EQ(errors.Count(), 0u) << nBufferSize;
+        }
+    }
+}
+
+TEST(Stream, CompressedRewindInflatesAgain)
+{
+    const std::string strData = SampleData(3000);
+    SBlock packed(Compress(strData));
+    CReader reader(packed, 16, STREAM_READ | StreamZlibLevel(6));
+    std::string strBack(1000, '\0');
+    EXPECT_EQ(reader.Read(strBack.data(), 1000), 1000);
+    reader.Rewind();
+    EXPECT_TRUE(reader.IsOk());
+    std::string strAll(strData.size(), '\0');
+    EXPECT_EQ(reader.Read(strAll.data(), int(strAll.size())), int(strData.size()));
+    EXPECT_TRUE(strAll == strData);
 }
 
 TEST(Stream, MediumFailureFailsTheClose)
