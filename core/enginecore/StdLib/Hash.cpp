@@ -1,17 +1,20 @@
 #include "enginecore/StdLib/Hash.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
 
-template <class CHAR, class UCHAR>
+// TValue is the type a folded unit is added as: a narrow byte adds as a signed 8-bit value (a byte
+// above 0x7F lowers the sum), a wide unit as an unsigned 16-bit one.
+template <class CHAR, class UCHAR, class TValue>
 unsigned HashNoCase(const CHAR* szText)
 {
     unsigned h = 0;
     if (!szText)
         return 0;
     for (; *szText; ++szText)
-        h = h * 33 + FoldCaseAscii(static_cast<UCHAR>(*szText));
+        h = h * 33 + static_cast<unsigned>(static_cast<TValue>(FoldCaseAscii(static_cast<UCHAR>(*szText))));
     return h;
 }
 
@@ -33,8 +36,8 @@ bool EqualsNoCase(const CHAR* szA, const CHAR* szB)
 
 } // namespace
 
-unsigned HashStringNoCaseA(const char* szText) { return HashNoCase<char, unsigned char>(szText); }
-unsigned HashStringNoCaseW(const char16_t* szText) { return HashNoCase<char16_t, char16_t>(szText); }
+unsigned HashStringNoCaseA(const char* szText) { return HashNoCase<char, unsigned char, int8_t>(szText); }
+unsigned HashStringNoCaseW(const char16_t* szText) { return HashNoCase<char16_t, char16_t, char16_t>(szText); }
 bool EqualsNoCaseA(const char* szA, const char* szB) { return EqualsNoCase<char, unsigned char>(szA, szB); }
 bool EqualsNoCaseW(const char16_t* szA, const char16_t* szB)
 {

@@ -8,7 +8,8 @@
 // Locale-independent, so every machine of a network game builds the same buckets.
 inline unsigned FoldCaseAscii(unsigned c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
 
-// h = h * 33 + folded byte over the text (bytes taken unsigned); 0 for a null text.
+// h = h * 33 + folded byte over the text, each byte added as a signed 8-bit value (32-bit wrap-around);
+// 0 for a null text.
 unsigned HashStringNoCaseA(const char* szText);
 // h = h * 33 + folded code unit over the text; 0 for a null text.
 unsigned HashStringNoCaseW(const char16_t* szText);

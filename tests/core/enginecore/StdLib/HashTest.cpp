@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(Hash, NarrowHashFoldsAsciiOnUnsignedBytes)
+TEST(Hash, NarrowHashFoldsAsciiAndAddsOtherBytesSigned)
 {
     struct Case {
         const char* szText;
@@ -17,10 +17,14 @@ TEST(Hash, NarrowHashFoldsAsciiOnUnsignedBytes)
         {"A", 97},
         {"Ab", 97 * 33 + 98},
         {"aB", 97 * 33 + 98},
-        // Bytes above 127 are taken unsigned and left as they are (no locale folding).
-        {"\xC9", 0xC9},
-        {"\xE9", 0xE9},
-        {"x\xFF", 120 * 33 + 255},
+        // Bytes above 127 are left as they are (no locale folding) and add as signed 8-bit values, so
+        // the buckets of names with accented letters are those of the stored maps.
+        {"\xC9", 0xFFFFFFC9u},
+        {"\xE9", 0xFFFFFFE9u},
+        {"x\xFF", 120u * 33 - 1},
+        {"\xC9" "a", 0xFFFFFFC9u * 33 + 97},
+        // "Żółw" in UTF-8: -59, -69, -61, -77, -59, -126, then 'w'.
+        {"\xC5\xBB\xC3\xB3\xC5\x82w", 0x9CE4F174u},
     };
     for (const Case& c : arrCases)
         EXPECT_EQ(HashStringNoCaseA(c.szText), c.nExpected) << (c.szText ? c.szText : "(null)");
