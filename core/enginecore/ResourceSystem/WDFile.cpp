@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -71,8 +72,12 @@ int CSWDFile::OpenForReading(const char* szName, int nMode, int nBufferSize)
             nOpenMode |= StreamZlibLevel(ENTRY_ZLIB_LEVEL);
         m_nDataSize = entry.m_nSize;
     }
-    if (!OpenEntryMedium(entry, source.m_strPath, nOpenMode, nBufferSize))
+    if (!OpenEntryMedium(entry, source.m_strPath, nOpenMode, nBufferSize)) {
+        // The name is registered, so its file was there: it vanished or cannot be read any more.
+        REPORT_ERROR("Cannot open \"%s\" from \"%s\": %s", szName, static_cast<const char*>(source.m_strPath),
+                     std::strerror(errno));
         return 0;
+    }
 
     SetDataId(entry.m_nId);
     if (m_nDataSize == -1)

@@ -172,8 +172,18 @@ CSArchive& CSArchive::ReadObjectRef(CSObject*& pObject, uint32_t nExpectedClassI
     if (IsOk()) {
         pObject = pFound;
         m_bLastRefCreated = nIndex < 0;
+    } else if (nIndex < 0 && pFound) {
+        DiscardCreated(nId, pFound);
     }
     return *this;
+}
+
+// An object this read created but cannot hand out belongs to nobody: it is forgotten and freed (with
+// whatever its own Load gave it to own).
+void CSArchive::DiscardCreated(uint32_t nId, CSObject* pObject)
+{
+    m_arrConvTable.RemoveSorted(CConvItem(nId, pObject));
+    delete pObject;
 }
 
 CSObject* CSArchive::ReadNewObject(uint32_t nId, uint32_t nExpectedClassId)

@@ -15,7 +15,8 @@
 //
 // Failures (unregistered class on writing, unknown or unexpected class id, failed factory, truncated
 // data) are reported once and leave the archive in state 2 (or 1 at the end of data): every later
-// operation does nothing and every later reference reads as null. Callers test IsOk at the end.
+// operation does nothing and every later reference reads as null. An object that a failing read
+// created is freed, not handed out. Callers test IsOk at the end.
 class CSArchive : public CSStream {
 public:
     // One entry of the reading table: the object an id stands for in this archive.
@@ -88,6 +89,8 @@ private:
 
     // Copies the inner stream's mode and state words into the archive.
     void CopyInnerStatus();
+    // Frees an object created by a read that failed, and drops its id.
+    void DiscardCreated(uint32_t nId, CSObject* pObject);
     // Marks the archive unusable after a format error.
     void Fail() { m_nState = STREAM_BADMODE; }
 

@@ -188,6 +188,18 @@ TEST_F(WDFile, ThreeStreamsOnOneArchive)
     EXPECT_EQ(fourth.GetHandle(), hFirst) << "a closed stream gives its handle back";
 }
 
+TEST_F(WDFile, VanishedFileIsReported)
+{
+    std::filesystem::remove(Host("data/Notes.txt"));
+    CErrorCapture errors;
+    CSWDFile file("Notes.txt", STREAM_READ);
+    EXPECT_FALSE(file.IsOk());
+    EXPECT_TRUE(errors.Contains("Cannot open \"Notes.txt\""));
+    CSWDFile unknown("Nothing.txt", STREAM_READ);
+    EXPECT_FALSE(unknown.IsOk());
+    EXPECT_EQ(errors.Count(), 1u) << "a name that was never there is no error";
+}
+
 TEST_F(WDFile, WrittenFilesRegisterThemselves)
 {
     {

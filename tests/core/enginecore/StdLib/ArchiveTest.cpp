@@ -265,9 +265,13 @@ TEST_F(ArchiveTest, BadInputIsRefusedWithNullAndAReport)
         CErrorCapture errors;
         CReadArchive reader(test.data);
         CSObject* pLast = nullptr;
-        for (int i = 0; i < test.nReads; ++i)
+        size_t nHandedOut = 0;
+        for (int i = 0; i < test.nReads; ++i) {
             pLast = reader.ReadRef(i + 1 == test.nReads ? test.nExpectedClassId : 0);
+            nHandedOut += pLast != nullptr;
+        }
         EXPECT_EQ(pLast, nullptr);
+        EXPECT_EQ(CTracked::s_arrLive.size(), nHandedOut) << "objects of the failed read are freed";
         EXPECT_FALSE(reader->IsOk());
         EXPECT_TRUE(errors.Contains(test.szReport));
 
