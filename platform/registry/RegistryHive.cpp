@@ -84,6 +84,23 @@ std::string CRegistryHive::Fold(std::string_view text)
     return strFolded;
 }
 
+bool CRegistryHive::IsValidKeyPath(std::string_view strPath)
+{
+    if (strPath.empty() || HasControlCharacters(strPath))
+        return false;
+    size_t nDepth = 0;
+    size_t nBegin = 0;
+    while (nBegin <= strPath.size()) {
+        size_t nEnd = strPath.find('\\', nBegin);
+        if (nEnd == std::string_view::npos)
+            nEnd = strPath.size();
+        if (nEnd - nBegin > REGISTRY_MAX_NAME_LENGTH || ++nDepth > REGISTRY_MAX_KEY_DEPTH)
+            return false;
+        nBegin = nEnd + 1;
+    }
+    return true;
+}
+
 std::string CRegistryHive::NormalisePath(std::string_view strPath)
 {
     std::string strCanonical;
@@ -111,6 +128,7 @@ bool CRegistryHive::Load(const std::string& strFile)
     std::lock_guard<std::mutex> lock(m_mutex);
     m_mapKeys.clear();
     m_strFile = strFile;
+    m_bFileDamaged = false;
     m_bLoadFailed = !bRead && nError != ENOENT;
     if (m_bLoadFailed) {
         ReportRegistryProblem("cannot read %s: %s; its settings are not used and it is left unchanged",
@@ -118,7 +136,7 @@ bool CRegistryHive::Load(const std::string& strFile)
         return false;
     }
     if (bRead)
-        LoadTextLocked(strText, strFile);
+        m_bFileDamaged = LoadTextLocked(strText, strFile) > 0;
     return true;
 }
 
@@ -128,6 +146,7 @@ void CRegistryHive::Clear()
     m_mapKeys.clear();
     m_strFile.clear();
     m_bLoadFailed = false;
+    m_bFileDamaged = false;
 }
 
 void CRegistryHive::LoadText(std::string_view text, const std::string& strSource)
@@ -136,12 +155,13 @@ void CRegistryHive::LoadText(std::string_view text, const std::string& strSource
     LoadTextLocked(text, strSource);
 }
 
-void CRegistryHive::LoadTextLocked(std::string_view text, const std::string& strSource)
+int CRegistryHive::LoadTextLocked(std::string_view text, const std::string& strSource)
 {
     SKey* pKey = nullptr;
     std::string strText;
     SRegistryValue value;
     int nLine = 0;
+    int nSkipped = 0;
     for (size_t nBegin = 0; nBegin < text.size();) {
         size_t nEnd = text.find('\n', nBegin);
         if (nEnd == std::string_view::npos)
@@ -153,20 +173,24 @@ void CRegistryHive::LoadTextLocked(std::string_view text, const std::string& str
         EHiveLine eKind = ParseHiveLine(line, strText, value);
         if (eKind == EHiveLine::Key) {
             std::string strPath = NormalisePath(strText);
-            if (strPath.empty() || HasControlCharacters(strPath)) {
+            if (!IsValidKeyPath(strPath)) {
                 ReportRegistryProblem("%s:%d: bad key name; its values are skipped", strSource.c_str(), nLine);
                 pKey = nullptr;
+                ++nSkipped;
             } else {
                 pKey = &AddKey(strPath);
             }
         } else if (eKind == EHiveLine::Value && !pKey) {
             ReportRegistryProblem("%s:%d: value outside a valid key; skipped", strSource.c_str(), nLine);
+            ++nSkipped;
         } else if (eKind == EHiveLine::Value) {
             StoreValue(*pKey, std::move(value));
         } else if (eKind == EHiveLine::Malformed) {
             ReportRegistryProblem("%s:%d: %s; line skipped", strSource.c_str(), nLine, strText.c_str());
+            ++nSkipped;
         }
     }
+    return nSkipped;
 }
 
 std::string CRegistryHive::SaveText() const
@@ -189,7 +213,7 @@ std::string CRegistryHive::SaveTextLocked() const
     return strText;
 }
 
-bool CRegistryHive::SaveLocked() const
+bool CRegistryHive::SaveLocked()
 {
     if (m_strFile.empty())
         return true;
@@ -197,11 +221,32 @@ bool CRegistryHive::SaveLocked() const
         ReportRegistryProblem("%s was unreadable; the change holds for this run only", m_strFile.c_str());
         return false;
     }
+    if (m_bFileDamaged && !KeepDamagedFile())
+        return false;
     if (WriteFileAtomically(m_strFile, SaveTextLocked()))
         return true;
     ReportRegistryProblem("cannot write %s: %s; the change holds for this run only", m_strFile.c_str(),
                           strerror(errno));
     return false;
+}
+
+// The lines the rewrite would drop stay readable in a copy of the damaged file beside it. Without
+// that copy the file is not rewritten: the change holds for this run only.
+bool CRegistryHive::KeepDamagedFile()
+{
+    std::string strKept = m_strFile + ".damaged";
+    std::error_code error;
+    for (int nCopy = 2; std::filesystem::exists(strKept, error) && nCopy < 100; ++nCopy)
+        strKept = m_strFile + ".damaged-" + std::to_string(nCopy);
+    if (!std::filesystem::copy_file(m_strFile, strKept, error)) {
+        ReportRegistryProblem("cannot keep the damaged %s as %s: %s; the change holds for this run only",
+                              m_strFile.c_str(), strKept.c_str(), error.message().c_str());
+        return false;
+    }
+    ReportRegistryProblem("%s had lines that could not be read; the file as it was is kept as %s",
+                          m_strFile.c_str(), strKept.c_str());
+    m_bFileDamaged = false;
+    return true;
 }
 
 CRegistryHive::SKey* CRegistryHive::FindKey(const std::string& strPath)
@@ -222,9 +267,9 @@ CRegistryHive::SKey& CRegistryHive::AddKey(const std::string& strPath)
     for (size_t nSeparator = strPath.find('\\'); nSeparator != std::string::npos;
          nSeparator = strPath.find('\\', nSeparator + 1)) {
         std::string strParent = strPath.substr(0, nSeparator);
-        m_mapKeys.try_emplace(Fold(strParent), SKey{strParent, {}});
+        m_mapKeys.try_emplace(Fold(strParent), SKey{strParent, {}, {}});
     }
-    return m_mapKeys.try_emplace(Fold(strPath), SKey{strPath, {}}).first->second;
+    return m_mapKeys.try_emplace(Fold(strPath), SKey{strPath, {}, {}}).first->second;
 }
 
 bool CRegistryHive::HasSubKeys(const std::string& strFoldedPath) const
@@ -236,23 +281,30 @@ bool CRegistryHive::HasSubKeys(const std::string& strFoldedPath) const
 
 int CRegistryHive::FindValue(const SKey& key, std::string_view strName)
 {
-    std::string strFolded = Fold(strName);
-    for (size_t i = 0; i < key.arrValues.size(); ++i)
-        if (Fold(key.arrValues[i].strName) == strFolded)
-            return int(i);
-    return -1;
+    auto it = key.mapIndex.find(Fold(strName));
+    return it == key.mapIndex.end() ? -1 : int(it->second);
 }
 
 void CRegistryHive::StoreValue(SKey& key, SRegistryValue&& value)
 {
     // A value keeps its place and first spelling when rewritten.
-    int nIndex = FindValue(key, value.strName);
-    if (nIndex >= 0) {
-        key.arrValues[nIndex].eType = value.eType;
-        key.arrValues[nIndex].arrData = std::move(value.arrData);
-    } else {
+    auto [it, bAdded] = key.mapIndex.try_emplace(Fold(value.strName), key.arrValues.size());
+    if (bAdded) {
         key.arrValues.push_back(std::move(value));
+        return;
     }
+    SRegistryValue& stored = key.arrValues[it->second];
+    stored.eType = value.eType;
+    stored.arrData = std::move(value.arrData);
+    stored.strTypeName = std::move(value.strTypeName);
+}
+
+void CRegistryHive::EraseValue(SKey& key, size_t nIndex)
+{
+    key.mapIndex.erase(Fold(key.arrValues[nIndex].strName));
+    key.arrValues.erase(key.arrValues.begin() + nIndex);
+    for (size_t i = nIndex; i < key.arrValues.size(); ++i)
+        key.mapIndex[Fold(key.arrValues[i].strName)] = i;
 }
 
 bool CRegistryHive::KeyExists(const std::string& strPath) const
@@ -265,7 +317,7 @@ bool CRegistryHive::CreateKey(const std::string& strPath)
 {
     std::string strCanonical = NormalisePath(strPath);
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_bWritable || strCanonical.empty() || HasControlCharacters(strCanonical))
+    if (!m_bWritable || !IsValidKeyPath(strCanonical))
         return false;
     if (FindKey(strCanonical))
         return true;
@@ -298,7 +350,8 @@ bool CRegistryHive::SetValue(const std::string& strPath, std::string_view strNam
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     SKey* pKey = m_bWritable ? FindKey(strPath) : nullptr;
-    if (!pKey || eType == ERegistryType::None)
+    if (!pKey || eType == ERegistryType::None || eType == ERegistryType::Other || nSize > REGISTRY_MAX_VALUE_SIZE ||
+        strName.size() > REGISTRY_MAX_NAME_LENGTH)
         return false;
     SRegistryValue value;
     value.strName = strName;
@@ -315,6 +368,6 @@ bool CRegistryHive::DeleteValue(const std::string& strPath, std::string_view str
     int nIndex = pKey ? FindValue(*pKey, strName) : -1;
     if (nIndex < 0)
         return false;
-    pKey->arrValues.erase(pKey->arrValues.begin() + nIndex);
+    EraseValue(*pKey, size_t(nIndex));
     return SaveLocked();
 }

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // One tree of settings keys kept in a text file (RegistryHiveText.h). Key paths are backslash paths
@@ -19,8 +20,9 @@ public:
     CRegistryHive& operator=(const CRegistryHive&) = delete;
 
     // Empties the hive and reads strFile into it; a missing file leaves it empty. Malformed lines are
-    // reported and skipped. False when the file exists but cannot be read: then the hive never
-    // writes, so the unread file is not overwritten.
+    // reported and skipped, and the damaged file is kept beside it (as "<file>.damaged") before the
+    // first rewrite. False when the file exists but cannot be read: then the hive never writes, so
+    // the unread file is not overwritten.
     bool Load(const std::string& strFile);
     // Empties the hive and forgets its file.
     void Clear();
@@ -34,6 +36,9 @@ public:
 
     // Path in canonical form: components joined by one "\", empty ones dropped.
     static std::string NormalisePath(std::string_view strPath);
+    // True for a canonical path a key may have: not empty, no control characters, at most
+    // REGISTRY_MAX_KEY_DEPTH components of at most REGISTRY_MAX_NAME_LENGTH bytes.
+    static bool IsValidKeyPath(std::string_view strPath);
 
     // True when the key (canonical path) exists.
     bool KeyExists(const std::string& strPath) const;
@@ -56,23 +61,30 @@ private:
     struct SKey {
         std::string strPath;
         std::vector<SRegistryValue> arrValues;
+        // Folded value name -> index in arrValues, so that keys with many values load in linear time.
+        std::unordered_map<std::string, size_t> mapIndex;
     };
 
     static std::string Fold(std::string_view text);
     // Index of the named value in the key, -1 when absent.
     static int FindValue(const SKey& key, std::string_view strName);
     static void StoreValue(SKey& key, SRegistryValue&& value);
+    static void EraseValue(SKey& key, size_t nIndex);
     SKey* FindKey(const std::string& strPath);
     const SKey* FindKey(const std::string& strPath) const;
     SKey& AddKey(const std::string& strPath);
     bool HasSubKeys(const std::string& strFoldedPath) const;
-    void LoadTextLocked(std::string_view text, const std::string& strSource);
+    // Returns the number of lines skipped.
+    int LoadTextLocked(std::string_view text, const std::string& strSource);
     std::string SaveTextLocked() const;
-    bool SaveLocked() const;
+    bool SaveLocked();
+    bool KeepDamagedFile();
 
     mutable std::mutex m_mutex;
     std::map<std::string, SKey> m_mapKeys;   // by folded canonical path, so parents come first
     std::string m_strFile;
     bool m_bWritable;
     bool m_bLoadFailed = false;
+    // The file had lines that could not be read: it is kept aside before it is first rewritten.
+    bool m_bFileDamaged = false;
 };

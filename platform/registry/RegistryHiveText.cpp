@@ -1,6 +1,5 @@
 #include "platform/registry/RegistryHiveText.h"
 
-
 namespace {
 
 constexpr char HEX_DIGITS[] = "0123456789abcdef";
@@ -14,6 +13,19 @@ int HexValue(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
+}
+
+bool IsTypeNameCharacter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
+
+bool IsTypeName(std::string_view type)
+{
+    for (char c : type)
+        if (!IsTypeNameCharacter(c))
+            return false;
+    return !type.empty() && type.size() <= REGISTRY_MAX_NAME_LENGTH;
 }
 
 bool IsBlank(char c)
@@ -164,9 +176,22 @@ EHiveLine ParseValueLine(std::string_view line, std::string& strText, SRegistryV
             bParsed = false;
         }
         value.arrData.assign(strValue.begin(), strValue.end());
+    } else if (IsTypeName(type)) {
+        value.eType = ERegistryType::Other;
+        value.strTypeName = type;
+        value.arrData.assign(data.begin(), data.end());
+        bParsed = true;
     } else {
-        strText = "unknown value type '" + std::string(type) + "'";
+        strText = "bad value type '" + std::string(type) + "'";
         return EHiveLine::Malformed;
+    }
+    if (bParsed && value.strName.size() > REGISTRY_MAX_NAME_LENGTH) {
+        strText = "value name longer than " + std::to_string(REGISTRY_MAX_NAME_LENGTH) + " bytes";
+        bParsed = false;
+    }
+    if (bParsed && value.arrData.size() > REGISTRY_MAX_VALUE_SIZE) {
+        strText = "value larger than " + std::to_string(REGISTRY_MAX_VALUE_SIZE) + " bytes";
+        bParsed = false;
     }
     return bParsed ? EHiveLine::Value : EHiveLine::Malformed;
 }
@@ -237,6 +262,11 @@ std::string FormatHiveValueLine(const SRegistryValue& value)
     }
     case ERegistryType::String:
         return strLine + " string " + QuoteHiveString(std::string_view((const char*)arrData.data(), arrData.size()));
+    case ERegistryType::Other:
+        strLine += ' ' + value.strTypeName;
+        if (!arrData.empty())
+            strLine += ' ' + std::string(arrData.begin(), arrData.end());
+        return strLine;
     case ERegistryType::Binary:
     case ERegistryType::None:
         break;

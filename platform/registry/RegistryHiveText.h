@@ -15,7 +15,10 @@
 // A key line opens the key that the value lines below it belong to. Names and strings are quoted;
 // inside quotes \\ \" \n \r \t and \xNN escapes are understood, and the writer escapes every byte
 // outside printable ASCII, so any 8-bit text survives. A DWORD is decimal or 0x-hex (a negative
-// decimal is taken as its 32-bit pattern); binary is hex pairs, spaces allowed between them.
+// decimal is taken as its 32-bit pattern); binary is hex pairs, spaces allowed between them. A value
+// of another type (a word of letters, digits, '_' or '-') is kept with its data text as written, so a
+// file from a newer or older program loses nothing. Value names and key names are at most
+// REGISTRY_MAX_NAME_LENGTH bytes, value data at most REGISTRY_MAX_VALUE_SIZE.
 
 enum class EHiveLine { Blank, Key, Value, Malformed };
 

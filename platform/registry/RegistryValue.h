@@ -14,13 +14,22 @@ enum class ERegistryType : uint8_t {
     Dword,      // 32-bit unsigned, 4 bytes little-endian
     String,     // 8-bit text without a terminator
     Binary,     // raw bytes
+    Other,      // a type this store does not know, kept as written: strTypeName and its data text
 };
+
+// Bounds of what a settings file may hold: deeper keys, longer names and larger values are refused
+// (a file that asks for more is damaged, and could otherwise take unbounded memory and time).
+constexpr size_t REGISTRY_MAX_KEY_DEPTH = 64;
+constexpr size_t REGISTRY_MAX_NAME_LENGTH = 255;
+constexpr size_t REGISTRY_MAX_VALUE_SIZE = 1 << 20;
 
 // One value: its name as first written, its type and its bytes.
 struct SRegistryValue {
     std::string strName;
     ERegistryType eType = ERegistryType::None;
     std::vector<uint8_t> arrData;
+    // Other: the type word as written (arrData holds the data text after it).
+    std::string strTypeName;
 };
 
 // Receives one finished message per problem.

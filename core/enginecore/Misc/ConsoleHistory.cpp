@@ -5,6 +5,8 @@
 #include "platform/registry/RegistryStore.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -58,14 +60,19 @@ void CConsole::LoadHistory()
     std::string strText;
     if (!store.OpenKeyPair(CONSOLE_KEY).ReadString(m_strHistoryValue.GetText(), strText))
         return;
-    // Stored newest first: inserting each piece at the front leaves the oldest first again.
+    // Stored newest first; only the newest s_nHistorySize are kept (as SaveHistory writes them), then
+    // added oldest first.
+    std::vector<std::string_view> arrNewestFirst;
+    const std::string_view text(strText);
     size_t nStart = 0;
-    while (nStart <= strText.size()) {
-        size_t nEnd = strText.find(';', nStart);
-        if (nEnd == std::string::npos)
-            nEnd = strText.size();
+    while (nStart <= text.size() && int(arrNewestFirst.size()) < s_nHistorySize) {
+        size_t nEnd = text.find(';', nStart);
+        if (nEnd == std::string_view::npos)
+            nEnd = text.size();
         if (nEnd > nStart)
-            m_arrHistory.InsertAt(0, CSStringA(strText.data() + nStart, int(nEnd - nStart)));
+            arrNewestFirst.push_back(text.substr(nStart, nEnd - nStart));
         nStart = nEnd + 1;
     }
+    for (auto it = arrNewestFirst.rbegin(); it != arrNewestFirst.rend(); ++it)
+        m_arrHistory.Add(CSStringA(it->data(), int(it->size())));
 }

@@ -96,6 +96,67 @@ TEST(RegistryHive, MalformedLinesAreReportedAndSkipped)
     EXPECT_FALSE(hive.GetValue("Software\\Game", "Lost", value));
 }
 
+// A file with lines that could not be read is kept beside it before the first rewrite drops them;
+// values of types the store does not know stay in the rewritten file.
+TEST(RegistryHive, DamagedFileIsKeptBeforeItIsRewritten)
+{
+    CTempDir dir;
+    std::string strFile = dir.File("settings.hive");
+    const std::string strDamaged = "[Software\\Game]\n\"Good\" dword 7\n\"Bad\" dword seven\n\"Wide\" qword 5\n";
+    WriteTextFile(strFile, strDamaged);
+
+    CRegistryReportCapture capture;
+    CRegistryHive hive(true);
+    ASSERT_TRUE(hive.Load(strFile));
+    EXPECT_EQ(CRegistryReportCapture::Reports().size(), 1u);
+    uint32_t nValue = 8;
+    ASSERT_TRUE(hive.SetValue("Software\\Game", "Good", ERegistryType::Dword, &nValue, 4));
+    EXPECT_EQ(ReadTextFile(strFile + ".damaged"), strDamaged);
+    ASSERT_EQ(CRegistryReportCapture::Reports().size(), 2u);
+    EXPECT_NE(CRegistryReportCapture::Reports()[1].find("settings.hive.damaged"), std::string::npos);
+    const std::string strRewritten = ReadTextFile(strFile);
+    EXPECT_EQ(strRewritten.find("seven"), std::string::npos);
+    EXPECT_NE(strRewritten.find("\"Wide\" qword 5"), std::string::npos);
+
+    // Later rewrites keep no further copies; a second damaged load does not replace the first copy.
+    ASSERT_TRUE(hive.SetValue("Software\\Game", "Good", ERegistryType::Dword, &nValue, 4));
+    EXPECT_FALSE(std::filesystem::exists(strFile + ".damaged-2"));
+    WriteTextFile(strFile, strDamaged + "garbage\n");
+    ASSERT_TRUE(hive.Load(strFile));
+    ASSERT_TRUE(hive.SetValue("Software\\Game", "Good", ERegistryType::Dword, &nValue, 4));
+    EXPECT_EQ(ReadTextFile(strFile + ".damaged"), strDamaged);
+    EXPECT_EQ(ReadTextFile(strFile + ".damaged-2"), strDamaged + "garbage\n");
+}
+
+// Bounds keep a damaged or hostile file from taking unbounded memory: deep keys are refused, and a key
+// with many values still finds each of them after deletions.
+TEST(RegistryHive, KeyDepthIsBoundedAndManyValuesStayIndexed)
+{
+    std::string strDeep = "Software";
+    for (size_t i = 1; i < REGISTRY_MAX_KEY_DEPTH; ++i)
+        strDeep += "\\K";
+    CRegistryHive hive(true);
+    EXPECT_TRUE(hive.CreateKey(strDeep));
+    EXPECT_FALSE(hive.CreateKey(strDeep + "\\TooDeep"));
+    EXPECT_FALSE(hive.CreateKey("Software\\" + std::string(REGISTRY_MAX_NAME_LENGTH + 1, 'k')));
+
+    CRegistryReportCapture capture;
+    std::string strText = "[" + strDeep + "\\TooDeep]\n\"Lost\" dword 1\n[Software\\Many]\n";
+    for (int i = 0; i < 1000; ++i)
+        strText += "\"Value" + std::to_string(i) + "\" dword " + std::to_string(i) + "\n";
+    hive.LoadText(strText, "test");
+    EXPECT_EQ(CRegistryReportCapture::Reports().size(), 2u) << "the deep key and its value";
+    for (int i = 0; i < 1000; i += 2)
+        ASSERT_TRUE(hive.DeleteValue("Software\\Many", "VALUE" + std::to_string(i)));
+    SRegistryValue value;
+    for (int i = 1; i < 1000; i += 2) {
+        ASSERT_TRUE(hive.GetValue("Software\\Many", "value" + std::to_string(i), value)) << i;
+        EXPECT_EQ(DwordOf(value), uint32_t(i));
+    }
+    ASSERT_TRUE(hive.GetValueAt("Software\\Many", 0, value));
+    EXPECT_EQ(value.strName, "Value1");
+}
+
 TEST(RegistryHive, ReadOnlyHiveNeitherChangesNorWrites)
 {
     CTempDir dir;

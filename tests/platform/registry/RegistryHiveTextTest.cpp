@@ -80,10 +80,26 @@ TEST(RegistryHiveText, HandWrittenFormsAreAccepted)
         EXPECT_EQ(ParseHiveLine(szBlank, strText, value), EHiveLine::Blank) << szBlank;
 }
 
+// A type this store does not know is kept with its data text, and written back as it was read.
+TEST(RegistryHiveText, UnknownTypesAreKeptAsWritten)
+{
+    for (const char* szLine : {"\"A\" qword 0x100000000", "\"List\" multi-string \"a\" \"b\"", "\"A\" none"}) {
+        std::string strText;
+        SRegistryValue value;
+        ASSERT_EQ(ParseHiveLine(szLine, strText, value), EHiveLine::Value) << szLine << ": " << strText;
+        EXPECT_EQ(value.eType, ERegistryType::Other) << szLine;
+        EXPECT_EQ(FormatHiveValueLine(value), szLine);
+    }
+}
+
 TEST(RegistryHiveText, MalformedLinesAreRefusedWithAReason)
 {
+    const std::string strLongName = "\"" + std::string(REGISTRY_MAX_NAME_LENGTH + 1, 'n') + "\" dword 1";
+    const std::string strLargeValue = "\"A\" binary " + std::string(2 * REGISTRY_MAX_VALUE_SIZE + 2, 'f');
     const char* lines[] = {
-        "\"A\" qword 1",
+        "\"A\" dw*rd 1",
+        strLongName.c_str(),
+        strLargeValue.c_str(),
         "\"A\" dword 4294967296",
         "\"A\" dword -2147483649",
         "\"A\" dword 12x",
@@ -106,7 +122,7 @@ TEST(RegistryHiveText, MalformedLinesAreRefusedWithAReason)
     for (const char* szLine : lines) {
         std::string strText;
         SRegistryValue value;
-        EXPECT_EQ(ParseHiveLine(szLine, strText, value), EHiveLine::Malformed) << szLine;
-        EXPECT_FALSE(strText.empty()) << szLine;
+        EXPECT_EQ(ParseHiveLine(szLine, strText, value), EHiveLine::Malformed) << std::string(szLine).substr(0, 40);
+        EXPECT_FALSE(strText.empty()) << std::string(szLine).substr(0, 40);
     }
 }

@@ -58,6 +58,11 @@ TEST_F(ConsoleHistoryTest, SavedNewestFirstAndLoadedOldestFirst)
     GetRegistryStore().OpenUserKey(CONSOLE_KEY, true).WriteString("History", "x y;;w;u;v");
     reloaded.LoadHistory();
     EXPECT_EQ(Entries(reloaded), (std::vector<std::string>{"v", "u", "w", "x y"}));
+
+    // A stored history longer than the history size loads only its newest entries.
+    CConsole::s_nHistorySize = 2;
+    reloaded.LoadHistory();
+    EXPECT_EQ(Entries(reloaded), (std::vector<std::string>{"w", "x y"}));
 }
 
 TEST_F(ConsoleHistoryTest, HistorySizeLimitsWhatIsSaved)
