@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libmimalloc-dev libunicorn-dev
-  libsdl2-dev gcc-multilib
+  libsdl2-dev gcc-multilib valgrind
   libbullet-dev
   libepoxy-dev libstb-dev libgl1-mesa-dri libegl1 libegl-mesa0
   libopenal-dev libvorbis-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev

@@ -1,6 +1,11 @@
 #include "platform/x86/GuestArena.h"
 
+#include "platform/x86/ArenaChecks.h"
+
 #include <mimalloc.h>
+
+#include <cstdlib>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -210,6 +215,32 @@ mi_heap_t* CodeHeap()
     return t_pCodeHeap;
 }
 
+// Under valgrind's memcheck the process's malloc family is replaced, and mimalloc's own free and
+// usable-size functions with it (they share their addresses with free and malloc_usable_size): an
+// arena block handed to them would be an invalid free. There the blocks are described to memcheck and
+// never given back to mimalloc (runs under memcheck are short). Callgrind replaces nothing.
+bool ArenaFreeIsIntercepted()
+{
+    static const bool s_bIntercepted = [] {
+        if (!RUNNING_ON_VALGRIND)
+            return false;
+        void* pProbe = std::malloc(16);
+        const bool bMimalloc = mi_is_in_heap_region(pProbe);
+        std::free(pProbe);
+        return !bMimalloc;
+    }();
+    return s_bIntercepted;
+}
+
+void* HandOut(void* pBlock, size_t nSize)
+{
+    if (pBlock) {
+        ArenaCheckHandOut(pBlock, nSize, QM_ARENA_ASAN ? mi_usable_size(pBlock) : nSize);
+        VALGRIND_MALLOCLIKE_BLOCK(pBlock, nSize, 0, 1);
+    }
+    return pBlock;
+}
+
 } // namespace
 
 bool GuestArenaReady() { return Range().nSize != 0; }
@@ -241,25 +272,47 @@ void* GuestArenaCodeAlloc(size_t nSize)
 {
     mi_heap_t* pHeap = CodeHeap();
     const size_t nPages = (nSize + CODE_PAGE - 1) & ~(CODE_PAGE - 1);
-    return pHeap && nPages ? mi_heap_zalloc_aligned(pHeap, nPages, CODE_PAGE) : nullptr;
+    return HandOut(pHeap && nPages ? mi_heap_zalloc_aligned(pHeap, nPages, CODE_PAGE) : nullptr, nPages);
 }
 
 void* GuestArenaAlloc(size_t nSize, size_t nAlign, size_t nOffset)
 {
     mi_heap_t* pHeap = ThreadHeap();
-    return pHeap ? mi_heap_malloc_aligned_at(pHeap, nSize, nAlign, nOffset) : nullptr;
+    return HandOut(pHeap ? mi_heap_malloc_aligned_at(pHeap, nSize, nAlign, nOffset) : nullptr, nSize);
 }
 
 void* GuestArenaZeroAlloc(size_t nSize, size_t nAlign, size_t nOffset)
 {
     mi_heap_t* pHeap = ThreadHeap();
-    return pHeap ? mi_heap_zalloc_aligned_at(pHeap, nSize, nAlign, nOffset) : nullptr;
+    return HandOut(pHeap ? mi_heap_zalloc_aligned_at(pHeap, nSize, nAlign, nOffset) : nullptr, nSize);
 }
 
+// A new block, the contents copied, the old one freed: mimalloc's own realloc takes the old size from
+// mi_usable_size, which valgrind replaces (it answers 0 for a block it does not know, and the contents
+// were lost). The usable size asked here is the described size under memcheck, mimalloc's elsewhere.
 void* GuestArenaRealloc(void* pBlock, size_t nSize, size_t nAlign, size_t nOffset)
 {
-    mi_heap_t* pHeap = ThreadHeap();
-    return pHeap ? mi_heap_realloc_aligned_at(pHeap, pBlock, nSize, nAlign, nOffset) : nullptr;
+    if (!pBlock)
+        return GuestArenaAlloc(nSize, nAlign, nOffset);
+    void* pGrown = GuestArenaAlloc(nSize, nAlign, nOffset);
+    if (!pGrown)
+        return nullptr;
+    const size_t nOldSize = mi_usable_size(pBlock);
+    std::memcpy(pGrown, pBlock, ArenaCheckReadableSize(pBlock, nOldSize < nSize ? nOldSize : nSize));
+    GuestArenaFree(pBlock);
+    return pGrown;
 }
 
-void GuestArenaFree(void* pBlock) { mi_free(pBlock); }
+void GuestArenaFree(void* pBlock)
+{
+    if (!pBlock)
+        return;
+    if (QM_ARENA_ASAN)
+        ArenaCheckNoAccess(pBlock, mi_usable_size(pBlock));
+    VALGRIND_FREELIKE_BLOCK(pBlock, 0);
+    if (ArenaFreeIsIntercepted())
+        return;
+    // mimalloc keeps its free lists inside freed blocks.
+    VALGRIND_MAKE_MEM_DEFINED(pBlock, mi_usable_size(pBlock));
+    mi_free(pBlock);
+}

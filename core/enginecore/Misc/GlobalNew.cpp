@@ -3,6 +3,7 @@
 
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MemAlloc.h"
+#include "enginecore/Misc/MemLeakCheck.h"
 #include "platform/x86/GuestArena.h"
 
 #include <climits>
@@ -27,7 +28,15 @@ void* NewAlignedBlock(std::size_t nSize, std::align_val_t align)
     void* pBlock = GuestArenaZeroAlloc(nSize ? nSize : 1, size_t(align));
     if (!pBlock)
         REPORT_ERROR("Cannot allocate %zu memory [%s:%i]", nSize, __FILE__, __LINE__);
+    else
+        LeakCheckRecord(pBlock, nSize);
     return pBlock;
+}
+
+void FreeAlignedBlock(void* pBlock)
+{
+    LeakCheckForget(pBlock);
+    GuestArenaFree(pBlock);
 }
 
 void* NonNull(void* pBlock)
@@ -62,9 +71,9 @@ void operator delete[](void* pBlock, const std::nothrow_t&) noexcept { ThreadFre
 void operator delete(void* pBlock, std::size_t) noexcept { ThreadFree(pBlock); }
 void operator delete[](void* pBlock, std::size_t) noexcept { ThreadFree(pBlock); }
 
-void operator delete(void* pBlock, std::align_val_t) noexcept { GuestArenaFree(pBlock); }
-void operator delete[](void* pBlock, std::align_val_t) noexcept { GuestArenaFree(pBlock); }
-void operator delete(void* pBlock, std::align_val_t, const std::nothrow_t&) noexcept { GuestArenaFree(pBlock); }
-void operator delete[](void* pBlock, std::align_val_t, const std::nothrow_t&) noexcept { GuestArenaFree(pBlock); }
-void operator delete(void* pBlock, std::size_t, std::align_val_t) noexcept { GuestArenaFree(pBlock); }
-void operator delete[](void* pBlock, std::size_t, std::align_val_t) noexcept { GuestArenaFree(pBlock); }
+void operator delete(void* pBlock, std::align_val_t) noexcept { FreeAlignedBlock(pBlock); }
+void operator delete[](void* pBlock, std::align_val_t) noexcept { FreeAlignedBlock(pBlock); }
+void operator delete(void* pBlock, std::align_val_t, const std::nothrow_t&) noexcept { FreeAlignedBlock(pBlock); }
+void operator delete[](void* pBlock, std::align_val_t, const std::nothrow_t&) noexcept { FreeAlignedBlock(pBlock); }
+void operator delete(void* pBlock, std::size_t, std::align_val_t) noexcept { FreeAlignedBlock(pBlock); }
+void operator delete[](void* pBlock, std::size_t, std::align_val_t) noexcept { FreeAlignedBlock(pBlock); }

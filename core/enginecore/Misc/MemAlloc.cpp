@@ -1,7 +1,9 @@
 #include "enginecore/Misc/MemAlloc.h"
 
 #include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/MemLeakCheck.h"
 #include "platform/thread/CriticalSection.h"
+#include "platform/x86/ArenaChecks.h"
 #include "platform/x86/GuestArena.h"
 
 #include <array>
@@ -107,12 +109,12 @@ void EnterPoolLock(CCriticalSection& lock)
     EnterCriticalSectionSpin(lock);
 }
 
-SBlockHeader* HeaderOf(const void* pBlock) { return (SBlockHeader*)pBlock - 1; }
-SThreadChunk* ChunkOf(const SBlockHeader* pHeader) { return (SThreadChunk*)(uintptr_t)pHeader->nChunk; }
-void*& NextOf(void* pBlock) { return *static_cast<void**>(pBlock); }
+QM_ARENA_INTERNAL SBlockHeader* HeaderOf(const void* pBlock) { return (SBlockHeader*)pBlock - 1; }
+QM_ARENA_INTERNAL SThreadChunk* ChunkOf(const SBlockHeader* pHeader) { return (SThreadChunk*)(uintptr_t)pHeader->nChunk; }
+QM_ARENA_INTERNAL void*& NextOf(void* pBlock) { return *static_cast<void**>(pBlock); }
 uint32_t TotalFor(size_t nSize) { return uint32_t((nSize + 7) & ~size_t(7)) + uint32_t(sizeof(SBlockHeader)); }
 
-void PushFree(SThreadPool* pPool, void* pBlock)
+QM_ARENA_INTERNAL void PushFree(SThreadPool* pPool, void* pBlock)
 {
     void*& pHead = pPool->arrFree[CLASS_OF_TOTAL[HeaderOf(pBlock)->nTotal / 8]];
     NextOf(pBlock) = pHead;
@@ -120,19 +122,29 @@ void PushFree(SThreadPool* pPool, void* pBlock)
 }
 
 // Counts a pooled block as no longer handed out.
-void Release(SThreadPool* pPool, void* pBlock)
+QM_ARENA_INTERNAL void Release(SThreadPool* pPool, void* pBlock)
 {
     --ChunkOf(HeaderOf(pBlock))->nInUse;
     --pPool->nLive;
 }
 
-void* AllocLarge(uint32_t nTotal)
+// Bytes a block can hold without moving.
+QM_ARENA_INTERNAL uint32_t CapacityOf(const SBlockHeader* pHeader)
+{
+    const uint32_t nTotal = pHeader->nChunk ? CLASS_SIZES[CLASS_OF_TOTAL[pHeader->nTotal / 8]] : pHeader->nTotal;
+    return nTotal - uint32_t(sizeof(SBlockHeader));
+}
+
+QM_ARENA_INTERNAL void* AllocLarge(size_t nSize, uint32_t nTotal)
 {
     auto* pHeader = static_cast<SBlockHeader*>(GuestArenaAlloc(nTotal, 16, sizeof(SBlockHeader)));
     if (!pHeader)
         return nullptr;
     pHeader->nTotal = nTotal;
     pHeader->nChunk = 0;
+    ArenaCheckNoAccess(pHeader, sizeof(SBlockHeader));
+    ArenaCheckHandOut(pHeader + 1, nSize, CapacityOf(pHeader));
+    LeakCheckRecord(pHeader + 1, nSize);
     return pHeader + 1;
 }
 
@@ -144,7 +156,7 @@ void DestroyPool(SThreadPool* pPool)
 }
 
 // Detaches the cross-thread list under the pool's lock and returns it.
-void* DetachCrossThread(SThreadPool* pPool)
+QM_ARENA_INTERNAL void* DetachCrossThread(SThreadPool* pPool)
 {
     EnterPoolLock(pPool->lock);
     void* pList = pPool->pCrossThread;
@@ -154,7 +166,7 @@ void* DetachCrossThread(SThreadPool* pPool)
     return pList;
 }
 
-void TakeBackCrossThreadFrees(SThreadPool* pPool)
+QM_ARENA_INTERNAL void TakeBackCrossThreadFrees(SThreadPool* pPool)
 {
     for (void* pBlock = DetachCrossThread(pPool); pBlock;) {
         void* pNext = NextOf(pBlock);
@@ -166,7 +178,7 @@ void TakeBackCrossThreadFrees(SThreadPool* pPool)
 
 // Gives back the empty chunks of a pool whose thread has ended; the pool goes when no block of it
 // is in use, otherwise it is marked retired and its remaining blocks are freed one by one.
-void RetirePool(SThreadPool* pPool)
+QM_ARENA_INTERNAL void RetirePool(SThreadPool* pPool)
 {
     for (;;) {
         for (void* pBlock = DetachCrossThread(pPool); pBlock;) {
@@ -230,7 +242,7 @@ SThreadPool* CreatePool()
 
 // Allocates a chunk for the class, hands out its first block and puts the others, in address order,
 // on the class's free list (which is empty when this is called).
-void* CarveChunk(SThreadPool* pPool, int nClass)
+QM_ARENA_INTERNAL void* CarveChunk(SThreadPool* pPool, int nClass)
 {
     if (s_nChunkPace.fetch_add(1, std::memory_order_relaxed) + 1 >= SWEEP_PERIOD) {
         s_nChunkPace.store(0, std::memory_order_relaxed);
@@ -258,12 +270,13 @@ void* CarveChunk(SThreadPool* pPool, int nClass)
         pNextFree = pHeader + 1;
     }
     pPool->arrFree[nClass] = pNextFree;
+    ArenaCheckNoAccess(pFirst, CHUNK_BYTES);
     return pFirst + sizeof(SBlockHeader);
 }
 
 // A block of another thread's pool: queued for the owner, or, once the owner has ended and its
 // pool is retired, counted off directly.
-void FreeForeign(SThreadPool* pPool, void* pBlock)
+QM_ARENA_INTERNAL void FreeForeign(SThreadPool* pPool, void* pBlock)
 {
     EnterPoolLock(pPool->lock);
     if (!pPool->bRetired) {
@@ -311,18 +324,18 @@ void* MemRealloc(void* pBlock, int nSize, int nLine, const char* szFile)
     return ThreadRealloc(pBlock, size_t(nSize));
 }
 
-void* ThreadAlloc(size_t nSize)
+QM_ARENA_INTERNAL void* ThreadAlloc(size_t nSize)
 {
     if (nSize > MAX_REQUEST)
         return nullptr;
     const uint32_t nTotal = TotalFor(nSize);
     if (nTotal > MAX_POOLED_TOTAL)
-        return AllocLarge(nTotal);
+        return AllocLarge(nSize, nTotal);
 
     SThreadPool* pPool = t_pPool;
     if (!pPool) {
         if (t_bThreadEnding)
-            return AllocLarge(nTotal);
+            return AllocLarge(nSize, nTotal);
         pPool = CreatePool();
         if (!pPool)
             return nullptr;
@@ -341,18 +354,22 @@ void* ThreadAlloc(size_t nSize)
     ++ChunkOf(pHeader)->nInUse;
     ++pPool->nLive;
     pHeader->nTotal = nTotal;
+    ArenaCheckHandOut(pBlock, nSize, CLASS_SIZES[nClass] - sizeof(SBlockHeader));
+    LeakCheckRecord(pBlock, nSize);
     return pBlock;
 }
 
-void ThreadFree(void* pBlock)
+QM_ARENA_INTERNAL void ThreadFree(void* pBlock)
 {
     if (!pBlock)
         return;
+    LeakCheckForget(pBlock);
     SBlockHeader* pHeader = HeaderOf(pBlock);
     if (!pHeader->nChunk) {
         GuestArenaFree(pHeader);
         return;
     }
+    ArenaCheckNoAccess(pBlock, CapacityOf(pHeader));
     SThreadPool* pPool = ChunkOf(pHeader)->pPool;
     if (pPool != t_pPool) {
         FreeForeign(pPool, pBlock);
@@ -362,7 +379,7 @@ void ThreadFree(void* pBlock)
     PushFree(pPool, pBlock);
 }
 
-void* ThreadRealloc(void* pBlock, size_t nSize)
+QM_ARENA_INTERNAL void* ThreadRealloc(void* pBlock, size_t nSize)
 {
     if (!pBlock)
         return ThreadAlloc(nSize);
@@ -370,24 +387,20 @@ void* ThreadRealloc(void* pBlock, size_t nSize)
         return nullptr;
     const uint32_t nTotal = TotalFor(nSize);
     SBlockHeader* pHeader = HeaderOf(pBlock);
-    if (pHeader->nTotal >= nTotal)
+    if (pHeader->nTotal >= nTotal) {
+        ArenaCheckHandOut(pBlock, nSize, CapacityOf(pHeader));
+        LeakCheckRecord(pBlock, nSize);
         return pBlock;
-    if (!pHeader->nChunk) {
-        auto* pGrown = static_cast<SBlockHeader*>(GuestArenaRealloc(pHeader, nTotal, 16, sizeof(SBlockHeader)));
-        if (!pGrown)
-            return nullptr;
-        pGrown->nTotal = nTotal;
-        return pGrown + 1;
     }
     void* pMoved = ThreadAlloc(nSize);
     if (!pMoved)
         return nullptr;
-    std::memcpy(pMoved, pBlock, pHeader->nTotal - sizeof(SBlockHeader));
+    std::memcpy(pMoved, pBlock, ArenaCheckReadableSize(pBlock, pHeader->nTotal - sizeof(SBlockHeader)));
     ThreadFree(pBlock);
     return pMoved;
 }
 
-bool ThreadIsPooledBlock(const void* pBlock) { return HeaderOf(pBlock)->nChunk != 0; }
+QM_ARENA_INTERNAL bool ThreadIsPooledBlock(const void* pBlock) { return HeaderOf(pBlock)->nChunk != 0; }
 
 SThreadAllocStats GetThreadAllocStats()
 {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <thread>
@@ -193,3 +194,100 @@ TEST(ThreadAllocPools, PoolOfAnEndedThreadIsRetiredAndGoesWithItsLastBlock)
     EXPECT_EQ(GetThreadAllocStats().nPools, before.nPools);
     EXPECT_EQ(GetThreadAllocStats().nRetiredPools, before.nRetiredPools);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// Only the sanitizer build sees engine memory this way: the bytes a caller asked for are addressable
+// and nothing else, and a block that nothing points to at exit is a leak.
+namespace {
+
+void TouchByte(void* pBlock, int nOffset) { static_cast<volatile char*>(pBlock)[nOffset] = 1; }
+
+struct SEngineObject {
+    int nValue = 0;
+    SEngineObject* pNext = nullptr;
+};
+SEngineObject* s_pKept = nullptr;
+
+// The children of the leak test end through exit() inside the test framework, which leaves malloc
+// blocks of the framework behind: the sanitizer's own leak check is turned off there, so that the exit
+// code is the engine check's alone.
+bool s_bMallocLeakCheckOff = false;
+
+// Leaks a hundred objects; the pointers are overwritten, so no register or frame keeps them all.
+__attribute__((noinline)) void LeakObjects()
+{
+    for (int i = 0; i < 100; ++i) {
+        SEngineObject* volatile pObject = new SEngineObject;
+        pObject->nValue = i;
+    }
+}
+
+} // namespace
+
+extern "C" int __lsan_is_turned_off() { return s_bMallocLeakCheckOff; }
+
+TEST(MemAllocSanitizerDeathTest, OverflowByOneByteIsReported)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int nSize : {13, 16, 1016, 5000}) {
+        EXPECT_DEATH(TouchByte(MEM_ALLOC(nSize), nSize), "AddressSanitizer") << nSize;
+        EXPECT_DEATH(TouchByte(new char[nSize], nSize), "AddressSanitizer") << nSize;
+        EXPECT_DEATH(TouchByte(MEM_REALLOC(MEM_ALLOC(8), nSize), nSize), "AddressSanitizer") << nSize;
+        EXPECT_DEATH(TouchByte(static_cast<char*>(MEM_ALLOC(nSize)) + 8, -9), "AddressSanitizer") << "header";
+        char* pBlock = static_cast<char*>(MEM_ALLOC(nSize));
+        TouchByte(pBlock, nSize - 1);
+        ThreadFree(pBlock);
+    }
+}
+
+TEST(MemAllocSanitizerDeathTest, UseAfterFreeIsReported)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            auto* pObject = new SEngineObject;
+            delete pObject;
+            pObject->nValue = 1;
+        },
+        "AddressSanitizer");
+    for (int nSize : {40, 5000}) {
+        EXPECT_DEATH(
+            {
+                void* pBlock = MEM_ALLOC(nSize);
+                ThreadFree(pBlock);
+                TouchByte(pBlock, 0);
+            },
+            "AddressSanitizer")
+            << nSize;
+        EXPECT_DEATH(
+            {
+                void* pBlock = MEM_ALLOC(nSize);
+                MEM_REALLOC(pBlock, 3 * nSize);
+                TouchByte(pBlock, 0);
+            },
+            "AddressSanitizer")
+            << "the old place of a moved block " << nSize;
+    }
+}
+
+TEST(MemAllocSanitizerDeathTest, LeakedEngineObjectsAreReportedAtExit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            s_bMallocLeakCheckOff = true;
+            LeakObjects();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(23), "Engine memory leak");
+    // Objects a global still points to, directly or through another object, are no leak.
+    EXPECT_EXIT(
+        {
+            s_bMallocLeakCheckOff = true;
+            s_pKept = new SEngineObject;
+            s_pKept->pNext = new SEngineObject;
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+#endif

@@ -1,0 +1,288 @@
+#include "enginecore/Misc/MemLeakCheck.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+
+#include "platform/x86/GuestArena.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+namespace {
+
+// The shadow memory of AddressSanitizer on x86-64: reserved, not to be read.
+constexpr uintptr_t SHADOW_BEGIN = 0x7fff8000;
+constexpr uintptr_t SHADOW_END = 0x10007fff8000;
+constexpr int LEAK_EXIT_CODE = 23;
+constexpr size_t REPORTED_BLOCKS = 20;
+// Larger mappings are reservations (a code cache, a heap's address space), not data that holds
+// engine pointers; reading them would only fault in zero pages.
+constexpr uintptr_t LARGEST_ROOT = uintptr_t(256) << 20;
+
+// Memory of the check itself comes straight from mmap, so that it is neither engine memory (which
+// would record itself) nor scanned as a root (its copies of block addresses would keep every block).
+template <class T> T* MapArray(size_t nCount)
+{
+    void* pMemory = mmap(nullptr, nCount * sizeof(T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return pMemory == MAP_FAILED ? nullptr : static_cast<T*>(pMemory);
+}
+template <class T> void UnmapArray(T* pArray, size_t nCount)
+{
+    if (pArray)
+        munmap(pArray, nCount * sizeof(T));
+}
+
+struct SEntry {
+    uintptr_t nAddress; // 0: empty; TOMBSTONE: removed
+    size_t nSize;
+};
+constexpr uintptr_t TOMBSTONE = 1;
+
+// Open addressing with linear probing; grows at half load.
+class CBlockTable {
+public:
+    void Insert(uintptr_t nAddress, size_t nSize)
+    {
+        if ((m_nUsed + 1) * 2 > m_nCapacity)
+            Rehash(m_nCount * 4 > m_nCapacity ? m_nCapacity * 2 : m_nCapacity);
+        if (!m_pEntries)
+            return;
+        size_t i = Slot(nAddress);
+        while (m_pEntries[i].nAddress > TOMBSTONE && m_pEntries[i].nAddress != nAddress)
+            i = (i + 1) & (m_nCapacity - 1);
+        if (m_pEntries[i].nAddress == 0)
+            ++m_nUsed;
+        if (m_pEntries[i].nAddress != nAddress)
+            ++m_nCount;
+        m_pEntries[i] = {nAddress, nSize};
+    }
+    void Remove(uintptr_t nAddress)
+    {
+        if (!m_pEntries)
+            return;
+        for (size_t i = Slot(nAddress); m_pEntries[i].nAddress; i = (i + 1) & (m_nCapacity - 1)) {
+            if (m_pEntries[i].nAddress == nAddress) {
+                m_pEntries[i].nAddress = TOMBSTONE;
+                --m_nCount;
+                return;
+            }
+        }
+    }
+    size_t GetCount() const { return m_nCount; }
+    const SEntry* GetEntries() const { return m_pEntries; }
+    size_t GetCapacity() const { return m_nCapacity; }
+
+private:
+    size_t Slot(uintptr_t nAddress) const { return (nAddress >> 4) * 0x9E3779B97F4A7C15ull >> 20 & (m_nCapacity - 1); }
+    void Rehash(size_t nCapacity)
+    {
+        nCapacity = std::max<size_t>(nCapacity, 1 << 16);
+        SEntry* pOld = m_pEntries;
+        const size_t nOldCapacity = m_nCapacity;
+        m_pEntries = MapArray<SEntry>(nCapacity);
+        m_nCapacity = nCapacity;
+        m_nUsed = m_nCount = 0;
+        if (!m_pEntries)
+            std::abort();
+        for (size_t i = 0; i < nOldCapacity; ++i)
+            if (pOld[i].nAddress > TOMBSTONE)
+                Insert(pOld[i].nAddress, pOld[i].nSize);
+        UnmapArray(pOld, nOldCapacity);
+    }
+
+    SEntry* m_pEntries = nullptr;
+    size_t m_nCapacity = 0;
+    size_t m_nUsed = 0;  // slots not empty (live and removed)
+    size_t m_nCount = 0; // live entries
+};
+
+constinit std::mutex s_mutex;
+constinit CBlockTable s_table;
+bool s_bAtExitInstalled = false;
+
+void CheckAtExit()
+{
+    if (LeakCheckUnreachableBlocks())
+        _exit(LEAK_EXIT_CODE);
+}
+
+struct SBlock {
+    uintptr_t nStart;
+    size_t nSize;
+    bool bReached;
+};
+
+// The blocks sorted by address, a work list of blocks still to scan, and their marks.
+class CMarker {
+public:
+    CMarker(SBlock* pBlocks, size_t nCount, size_t* pWork) : m_pBlocks(pBlocks), m_nCount(nCount), m_pWork(pWork) {}
+
+    // Every aligned 32-bit word of [pBegin, pEnd) that lies in a block reaches it. Reads memory the
+    // sanitizer may hold poisoned (redzones, freed blocks): only words are compared.
+    __attribute__((no_sanitize_address)) void Scan(uintptr_t nBegin, uintptr_t nEnd)
+    {
+        nBegin = (nBegin + 3) & ~uintptr_t(3);
+        for (uintptr_t nAddress = nBegin; nAddress + 4 <= nEnd; nAddress += 4)
+            Reach(*reinterpret_cast<const volatile uint32_t*>(nAddress));
+    }
+    void Drain()
+    {
+        while (m_nWork) {
+            const SBlock& block = m_pBlocks[m_pWork[--m_nWork]];
+            Scan(block.nStart, block.nStart + block.nSize);
+        }
+    }
+
+private:
+    void Reach(uintptr_t nValue)
+    {
+        if (nValue < m_pBlocks[0].nStart)
+            return;
+        const SBlock* pAfter = std::upper_bound(m_pBlocks, m_pBlocks + m_nCount, nValue,
+                                                [](uintptr_t n, const SBlock& block) { return n < block.nStart; });
+        SBlock& block = const_cast<SBlock&>(pAfter[-1]);
+        if (block.bReached || nValue >= block.nStart + std::max<size_t>(block.nSize, 1))
+            return;
+        block.bReached = true;
+        m_pWork[m_nWork++] = size_t(&block - m_pBlocks);
+    }
+
+    SBlock* m_pBlocks;
+    size_t m_nCount;
+    size_t* m_pWork;
+    size_t m_nWork = 0;
+};
+
+// Reads /proc/self/maps into a mapped buffer; its length in nLength.
+char* ReadMaps(size_t& nLength, size_t& nCapacity)
+{
+    nCapacity = 1 << 20;
+    char* pText = MapArray<char>(nCapacity);
+    const int nFile = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+    nLength = 0;
+    if (!pText || nFile < 0) {
+        if (nFile >= 0)
+            close(nFile);
+        return pText;
+    }
+    ssize_t nRead;
+    while (nLength + 1 < nCapacity && (nRead = read(nFile, pText + nLength, nCapacity - 1 - nLength)) > 0)
+        nLength += size_t(nRead);
+    close(nFile);
+    pText[nLength] = 0;
+    return pText;
+}
+
+struct SRange {
+    uintptr_t nBegin;
+    uintptr_t nEnd;
+};
+
+// Scans every readable, writable mapping outside the arena, the shadow memory and the check's own;
+// the calling thread's stack only from its current frame up (what lies below are dead frames).
+void ScanRoots(CMarker& marker, const SRange* pSkip, size_t nSkip)
+{
+    const uintptr_t nStackPointer = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    size_t nLength = 0;
+    size_t nCapacity = 0;
+    char* pText = ReadMaps(nLength, nCapacity);
+    if (!pText)
+        return;
+    const uintptr_t nArenaBegin = GuestArenaBase();
+    const uintptr_t nArenaEnd = nArenaBegin + GuestArenaSize();
+    for (char* pLine = pText; pLine < pText + nLength;) {
+        char* pNext = pLine;
+        while (*pNext && *pNext != '\n')
+            ++pNext;
+        uintptr_t nBegin = 0;
+        uintptr_t nEnd = 0;
+        char szPerms[5] = {};
+        if (std::sscanf(pLine, "%lx-%lx %4s", &nBegin, &nEnd, szPerms) == 3 && szPerms[0] == 'r' &&
+            szPerms[1] == 'w') {
+            const auto fnOverlaps = [&](const SRange& range) { return nBegin < range.nEnd && range.nBegin < nEnd; };
+            bool bSkip = nEnd - nBegin > LARGEST_ROOT || fnOverlaps({SHADOW_BEGIN, SHADOW_END}) ||
+                         fnOverlaps({nArenaBegin, nArenaEnd});
+            for (size_t i = 0; i < nSkip; ++i)
+                bSkip = bSkip || fnOverlaps(pSkip[i]);
+            if (!bSkip)
+                marker.Scan(nStackPointer >= nBegin && nStackPointer < nEnd ? nStackPointer : nBegin, nEnd);
+        }
+        pLine = *pNext ? pNext + 1 : pNext;
+    }
+    UnmapArray(pText, nCapacity);
+}
+
+} // namespace
+
+void LeakCheckRecord(const void* pBlock, size_t nSize)
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    if (!s_bAtExitInstalled) {
+        // Installed at the first allocation, so it runs after every later static destructor.
+        s_bAtExitInstalled = true;
+        std::atexit(CheckAtExit);
+    }
+    s_table.Insert(reinterpret_cast<uintptr_t>(pBlock), nSize);
+}
+
+void LeakCheckForget(const void* pBlock)
+{
+    if (!pBlock)
+        return;
+    std::lock_guard<std::mutex> lock(s_mutex);
+    s_table.Remove(reinterpret_cast<uintptr_t>(pBlock));
+}
+
+size_t LeakCheckUnreachableBlocks()
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    const size_t nCount = s_table.GetCount();
+    if (!nCount)
+        return 0;
+    SBlock* pBlocks = MapArray<SBlock>(nCount);
+    size_t* pWork = MapArray<size_t>(nCount);
+    if (!pBlocks || !pWork) {
+        UnmapArray(pBlocks, nCount);
+        UnmapArray(pWork, nCount);
+        return 0;
+    }
+    size_t nBlocks = 0;
+    for (size_t i = 0; i < s_table.GetCapacity(); ++i)
+        if (s_table.GetEntries()[i].nAddress > TOMBSTONE)
+            pBlocks[nBlocks++] = {s_table.GetEntries()[i].nAddress, s_table.GetEntries()[i].nSize, false};
+    std::sort(pBlocks, pBlocks + nBlocks, [](const SBlock& a, const SBlock& b) { return a.nStart < b.nStart; });
+
+    // The table, the block list and the work list are mappings of their own: never roots.
+    CMarker marker(pBlocks, nBlocks, pWork);
+    const auto fnRange = [](const void* pArray, size_t nBytes) {
+        return SRange{reinterpret_cast<uintptr_t>(pArray), reinterpret_cast<uintptr_t>(pArray) + nBytes};
+    };
+    const SRange aSkip[] = {fnRange(s_table.GetEntries(), s_table.GetCapacity() * sizeof(SEntry)),
+                            fnRange(pBlocks, nCount * sizeof(SBlock)), fnRange(pWork, nCount * sizeof(size_t))};
+    ScanRoots(marker, aSkip, sizeof(aSkip) / sizeof(aSkip[0]));
+    marker.Drain();
+
+    size_t nLeaks = 0;
+    size_t nBytes = 0;
+    for (size_t i = 0; i < nBlocks; ++i) {
+        if (pBlocks[i].bReached)
+            continue;
+        if (nLeaks < REPORTED_BLOCKS)
+            std::fprintf(stderr, "Engine memory leak: %zu bytes at %#lx\n", pBlocks[i].nSize, pBlocks[i].nStart);
+        ++nLeaks;
+        nBytes += pBlocks[i].nSize;
+    }
+    if (nLeaks)
+        std::fprintf(stderr, "Engine memory leak summary: %zu bytes in %zu blocks nothing points to\n", nBytes, nLeaks);
+    UnmapArray(pBlocks, nCount);
+    UnmapArray(pWork, nCount);
+    return nLeaks;
+}
+
+#endif
