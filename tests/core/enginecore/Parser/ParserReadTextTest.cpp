@@ -56,11 +56,29 @@ const char SAMPLE[] = R"(// An outermost block that is not the root comes first.
 }
 )";
 
-std::unique_ptr<c_PARSER> FromText(const std::string& strText)
-{
-    return std::unique_ptr<c_PARSER>(CreateTextReadParserFromMemory(
-        "mem.txt", reinterpret_cast<const uint8_t*>(strText.data()), strText.size()));
-}
+// A parser over its own copy of the text: a parser made from memory reads that memory in place, so the
+// text must live as long as the parser.
+class CTextParser {
+public:
+    explicit CTextParser(std::string strText)
+        : m_strText(std::move(strText)),
+          m_pParser(CreateTextReadParserFromMemory("mem.txt", reinterpret_cast<const uint8_t*>(m_strText.data()),
+                                                   m_strText.size()))
+    {
+    }
+    CTextParser(const CTextParser&) = delete;
+    CTextParser& operator=(const CTextParser&) = delete;
+
+    c_PARSER* operator->() const { return m_pParser.get(); }
+    c_PARSER* get() const { return m_pParser.get(); }
+    explicit operator bool() const { return m_pParser != nullptr; }
+
+private:
+    std::string m_strText;
+    std::unique_ptr<c_PARSER> m_pParser;
+};
+
+CTextParser FromText(const std::string& strText) { return CTextParser(strText); }
 
 // A root holding the given lines.
 std::string Root(const std::string& strLines)
@@ -72,7 +90,7 @@ std::string Root(const std::string& strLines)
 
 class ParserReadTextSample : public ::testing::Test {
 protected:
-    std::unique_ptr<c_PARSER> m_pParser = FromText(SAMPLE);
+    CTextParser m_pParser{SAMPLE};
 };
 
 TEST_F(ParserReadTextSample, ValuesOfEveryType)
@@ -198,7 +216,7 @@ TEST(ParserReadText, ByteFFIsDataNotTheEnd)
 {
     CErrorCapture errors;
     const std::string strText = "// caf\xFF\n" + Root("\"Name\" \"STRING\" <\"a\xFF" "b\">");
-    std::unique_ptr<c_PARSER> pParser = FromText(strText);
+    auto pParser = FromText(strText);
     char szText[8] = "";
     EXPECT_EQ(pParser->GetString("Name", szText, sizeof(szText), 1), 1);
     EXPECT_STREQ(szText, "a\xFF" "b");
@@ -244,7 +262,7 @@ TEST(ParserReadText, BrokenKeyLinesAreReported)
     };
     for (const Case& c : arrCases) {
         CErrorCapture errors;
-        std::unique_ptr<c_PARSER> pParser = FromText(Root(c.szLine));
+        auto pParser = FromText(Root(c.szLine));
         int32_t nValue = -7;
         EXPECT_EQ(pParser->GetInt("K", &nValue, 0), c.nResult) << c.szLine;
         EXPECT_EQ(nValue, -7) << c.szLine;
@@ -258,7 +276,7 @@ TEST(ParserReadText, OverlongTextNeverOverrunsTheWorkingBuffers)
     const std::string strLines = "\"" + strLong + "\" \"INT\" <\"1\">\n\"K\" \"" + strLong + "\" <\"1\">\n\"F\" \"FLOAT\" <\"" +
                                  strLong + "\">\n\"V\" \"VECTOR\" <\"" + strLong + " 1 2 3\">";
     CErrorCapture errors;
-    std::unique_ptr<c_PARSER> pParser = FromText(Root(strLines));
+    auto pParser = FromText(Root(strLines));
     int32_t nValue = -7;
     float fValue = -7;
     c_VECTOR vector = {9, 9, 9, 9};
@@ -277,7 +295,7 @@ TEST(ParserReadText, UnbalancedAndTruncatedFilesAreSafe)
     for (size_t nLength = 0; nLength <= strSample.size(); ++nLength) {
         CErrorCapture errors;
         const std::string strPrefix = strSample.substr(0, nLength);
-        std::unique_ptr<c_PARSER> pParser = FromText(strPrefix);
+        auto pParser = FromText(strPrefix);
         int32_t nValue = 0;
         char szText[32];
         c_MATRIX matrix;
@@ -302,7 +320,7 @@ TEST(ParserReadText, NestingStopsAtTheStackLimit)
         strText += "{\n\"__TokenID__\" \"INT\" <\"" + std::to_string(i == 0 ? -1 : 1) + "\">\n";
     strText += std::string(nDepth, '}');
     CErrorCapture errors;
-    std::unique_ptr<c_PARSER> pParser = FromText(strText);
+    auto pParser = FromText(strText);
     int nEntered = 0;
     while (pParser->BeginSection(1))
         ++nEntered;
