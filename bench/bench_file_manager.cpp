@@ -3,6 +3,7 @@
 // against a std::unordered_map of lower-cased std::string keys.
 
 #include "enginecore/ResourceSystem/FileManager.h"
+#include "tools/lib/WdArchiveWriter.h"
 
 #include "BenchRatio.h"
 
@@ -147,7 +148,77 @@ void BM_LookupStdMap(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * LOOKUP_BATCH);
 }
 
+// The same names as entries of one archive.
+const std::string& ArchiveSource()
+{
+    static const std::string s_strSource = [] {
+        const std::filesystem::path folder = DataSet().Root() / "Packed";
+        std::filesystem::create_directories(folder);
+        CWdArchiveWriter writer;
+        writer.Open((folder / "Names.wd").c_str(), false);
+        SWdEntryOptions options;
+        options.bCompress = false;
+        for (int i = 0; i < NAME_COUNT; ++i)
+            writer.AddEntry(("Data\\" + FolderName(i) + "\\" + FileName(i)).c_str(), "x", 1, options);
+        writer.Close();
+        std::string strPath = folder.string();
+        std::replace(strPath.begin(), strPath.end(), '/', '\\');
+        return strPath;
+    }();
+    return s_strSource;
+}
+
+void BM_MountArchive(benchmark::State& state)
+{
+    const std::string& strSource = ArchiveSource();
+    for (auto _ : state) {
+        CFileManager::Unmount();
+        CFileManager::Mount(strSource.c_str(), strSource.c_str(), "wd;lnd");
+    }
+    if (CFileManager::GetNameCount() < NAME_COUNT)
+        state.SkipWithError("names missing after the mount");
+    state.SetItemsProcessed(state.iterations() * NAME_COUNT);
+}
+
+// One wildcard search in one folder of the 50,000 names.
+void BM_SearchFolder(benchmark::State& state)
+{
+    CFileManager::Unmount();
+    const std::string strSource = DataSet().Source();
+    CFileManager::Mount(strSource.c_str(), strSource.c_str(), "wd;lnd");
+    int nFound = 0;
+    for (auto _ : state) {
+        nFound = 0;
+        CSStringA strName;
+        const int nHandle = CFileManager::FindFirst("Data\\Folder7\\Terrain_Block_*.txt", strName);
+        for (int nResult = nHandle; nResult >= 0; nResult = CFileManager::FindNext(nHandle, strName))
+            ++nFound;
+        CFileManager::FindClose(nHandle);
+    }
+    if (nFound != NAME_COUNT / FOLDER_COUNT)
+        state.SkipWithError("the search missed names");
+}
+
+// The same search as a walk of every registered name.
+void BM_SearchWholeRegistry(benchmark::State& state)
+{
+    CFileManager::Unmount();
+    const std::string strSource = DataSet().Source();
+    CFileManager::Mount(strSource.c_str(), strSource.c_str(), "wd;lnd");
+    for (auto _ : state) {
+        int nFound = 0;
+        CSStringA strName;
+        for (int nPosition = CFileManager::StartPosition(); CFileManager::NextEntry(nPosition, strName, nullptr);)
+            nFound += MatchWildcard(strName, "Data\\Folder7\\Terrain_Block_*.txt");
+        if (nFound != NAME_COUNT / FOLDER_COUNT)
+            state.SkipWithError("the walk missed names");
+    }
+}
+
 BENCHMARK(BM_MountRegistry)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MountArchive)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchFolder)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchWholeRegistry)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MountWalkOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookupRegistry);
 BENCHMARK(BM_LookupStdMap);
@@ -159,7 +230,10 @@ int main(int argc, char** argv)
     DataSet();
     const int nResult = RunBenchmarksWithRatios(argc, argv, "plain folder walk and std::unordered_map vs the name registry",
                                                 {{"mount vs walk only", "BM_MountWalkOnly", "BM_MountRegistry"},
-                                                 {"lookup vs std::unordered_map", "BM_LookupStdMap", "BM_LookupRegistry"}});
+                                                 {"lookup vs std::unordered_map", "BM_LookupStdMap", "BM_LookupRegistry"},
+                                                 {"archive mount vs walk only", "BM_MountWalkOnly", "BM_MountArchive"},
+                                                 {"folder search vs walking every name", "BM_SearchWholeRegistry",
+                                                  "BM_SearchFolder"}});
     CFileManager::Unmount();
     return nResult;
 }

@@ -5,6 +5,7 @@
 #include "enginecore/ResourceSystem/DataFileHeader.h"
 #include "enginecore/ResourceSystem/WdArchive.h"
 #include "enginecore/StdLib/Array.h"
+#include "enginecore/StdLib/Hash.h"
 #include "enginecore/StdLib/Map.h"
 #include "platform/thread/CriticalSection.h"
 
@@ -12,8 +13,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <mutex>
 #include <shared_mutex>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 static_assert(CFileManager::ARCHIVE_ID == WD_ARCHIVE_ID);
 static_assert(CFileManager::ENTRY_COMPRESSED == DATA_FLAG_COMPRESSED);
@@ -24,9 +29,41 @@ using CWDOpenHandles = CFileManager::CWDOpenHandles;
 
 namespace {
 
+// Names compared as the registry compares them: without case, "/" and "\\" alike.
+struct SNameHash {
+    size_t operator()(const std::string& strName) const { return HashStringNoCaseA(strName.c_str()); }
+};
+struct SNameEquals {
+    bool operator()(const std::string& a, const std::string& b) const { return EqualsNoCaseA(a.c_str(), b.c_str()); }
+};
+using CNameSet = std::unordered_set<std::string, SNameHash, SNameEquals>;
+
+// The folder part of a name: up to its last separator (not included), separators as "\\"; "" at the top.
+std::string FolderOf(const char* szName)
+{
+    std::string strFolder(szName);
+    std::replace(strFolder.begin(), strFolder.end(), '/', '\\');
+    const size_t nSeparator = strFolder.rfind('\\');
+    strFolder.resize(nSeparator == std::string::npos ? 0 : nSeparator);
+    return strFolder;
+}
+
+// Where the file part of a name begins: after its last separator.
+size_t FileOffset(const char* szName)
+{
+    size_t nOffset = 0;
+    for (size_t i = 0; szName[i]; ++i) {
+        if (IsVfsSeparator(szName[i]))
+            nOffset = i + 1;
+    }
+    return nOffset;
+}
+
 // The name registry, with a walk position that survives as a plain int: the bucket and the depth in
 // its chain of the next name to deliver, plus one (0 ends the walk, -1 starts it). Tens of thousands
-// of names are usual, so the table is large enough to keep chains a few names long.
+// of names are usual, so the table is large enough to keep chains a few names long. Names are also
+// kept by folder, so that a search in one folder looks at that folder's names only; that index is
+// made at the first search (mounting does not pay for it) and kept up to date from then on.
 class CNameMap : public CSMap<CSStringA, const char*, CWDEntry, const CWDEntry&> {
 public:
     static constexpr int BUCKETS = 16381;
@@ -53,12 +90,51 @@ public:
         }
         return nullptr;
     }
+    // Registers or replaces a name.
+    void Put(const char* szName, const CWDEntry& entry)
+    {
+        SetAt(szName, entry);
+        if (m_bFoldersMade)
+            m_mapFolders[FolderOf(szName)].insert(szName);
+    }
+    void Drop(const char* szName)
+    {
+        RemoveKey(szName);
+        const auto it = m_bFoldersMade ? m_mapFolders.find(FolderOf(szName)) : m_mapFolders.end();
+        if (it == m_mapFolders.end())
+            return;
+        it->second.erase(szName);
+        if (it->second.empty())
+            m_mapFolders.erase(it);
+    }
+    void Clear()
+    {
+        RemoveAll();
+        m_mapFolders.clear();
+        m_bFoldersMade = false;
+    }
+    // The names registered directly in a folder (as FolderOf gives it); null when none.
+    const CNameSet* GetFolder(const std::string& strFolder)
+    {
+        if (!m_bFoldersMade) {
+            for (const auto& assoc : *this)
+                m_mapFolders[FolderOf(assoc.key)].insert(assoc.key.GetText());
+            m_bFoldersMade = true;
+        }
+        const auto it = m_mapFolders.find(strFolder);
+        return it == m_mapFolders.end() ? nullptr : &it->second;
+    }
+
     static int Encode(int nBucket, int nDepth) { return ((nBucket << DEPTH_BITS) | nDepth) + 1; }
     static void Decode(int nPosition, int& nBucket, int& nDepth)
     {
         nBucket = (nPosition - 1) >> DEPTH_BITS;
         nDepth = (nPosition - 1) & ((1 << DEPTH_BITS) - 1);
     }
+
+private:
+    std::unordered_map<std::string, CNameSet, SNameHash, SNameEquals> m_mapFolders;
+    bool m_bFoldersMade = false;
 };
 
 using CGuidMap = CSMap<SGuid, const SGuid&, CSStringA, const char*>;
@@ -121,7 +197,7 @@ void RemoveName(SRegistry& reg, const char* szName)
 {
     if (const CWDEntry* pEntry = reg.names.FindValue(szName)) {
         UnmapGuid(reg, *pEntry, szName);
-        reg.names.RemoveKey(szName);
+        reg.names.Drop(szName);
     }
 }
 
@@ -149,7 +225,7 @@ bool InsertEntry(SRegistry& reg, const char* szName, const CWDEntry& entry, bool
 {
     CWDEntry* pOld = reg.names.FindValue(szName);
     if (!pOld) {
-        reg.names.SetAt(szName, entry);
+        reg.names.Put(szName, entry);
         MapGuid(reg, entry, szName);
         return true;
     }
@@ -161,12 +237,12 @@ bool InsertEntry(SRegistry& reg, const char* szName, const CWDEntry& entry, bool
         if (bGuidsDiffer) {
             const CWDEntry old = *pOld;
             const CSStringA strAlternative = AlternativeName(old);
-            reg.names.SetAt(strAlternative, old);
+            reg.names.Put(strAlternative, old);
             MapGuid(reg, old, strAlternative);
         } else {
             UnmapGuid(reg, *pOld, szName);
         }
-        reg.names.SetAt(szName, entry);
+        reg.names.Put(szName, entry);
         MapGuid(reg, entry, szName);
         return true;
     }
@@ -176,7 +252,7 @@ bool InsertEntry(SRegistry& reg, const char* szName, const CWDEntry& entry, bool
     const CWDEntry* pHolder = reg.names.FindValue(strAlternative);
     if (pHolder && RowTime(reg, pHolder->m_nSource) >= nNewTime)
         return false;
-    reg.names.SetAt(strAlternative, entry);
+    reg.names.Put(strAlternative, entry);
     MapGuid(reg, entry, strAlternative);
     return true;
 }
@@ -387,7 +463,7 @@ void CFileManager::ResetRegistry()
 {
     SRegistry& reg = Registry();
     std::unique_lock lock(reg.lock);
-    reg.names.RemoveAll();
+    reg.names.Clear();
     reg.guids.RemoveAll();
     reg.rows.RemoveAll();
     for (CWDOpenHandles* pSet : reg.handleSets) {
@@ -425,6 +501,26 @@ int CFileManager::GetNameCount()
     SRegistry& reg = Registry();
     std::shared_lock lock(reg.lock);
     return reg.names.GetCount();
+}
+
+void CFileManager::FindNamesInFolder(const char* szFolder, const char* szPattern, CSArray<CSStringA>& arrOut)
+{
+    arrOut.RemoveAll();
+    SRegistry& reg = Registry();
+    {
+        // Exclusive: the first search makes the folder index.
+        std::unique_lock lock(reg.lock);
+        const CNameSet* pNames = reg.names.GetFolder(FolderOf((std::string(szFolder) + "\\").c_str()));
+        if (!pNames)
+            return;
+        // The folders are equal: only the file parts are left to compare.
+        const char* szFilePattern = szPattern + FileOffset(szPattern);
+        for (const std::string& strName : *pNames) {
+            if (MatchWildcard(strName.c_str() + FileOffset(strName.c_str()), szFilePattern))
+                arrOut.Add(CSStringA(strName.c_str()));
+        }
+    }
+    std::sort(arrOut.begin(), arrOut.end(), [](const CSStringA& a, const CSStringA& b) { return a.CompareNoCase(b) < 0; });
 }
 
 int CFileManager::NextEntry(int& nPosition, CSStringA& strNameOut, CWDEntry* pEntryOut)

@@ -7,6 +7,7 @@
 // handles. The registry sits behind a readers-writer lock, so lookups may run beside a registration;
 // everything handed out (entry copies, names, paths) is a private copy the caller owns.
 #include "enginecore/ResourceSystem/DataFileHeader.h"
+#include "enginecore/StdLib/Array.h"
 #include "enginecore/StdLib/Guid.h"
 #include "enginecore/StdLib/Ref.h"
 #include "enginecore/StdLib/StringA.h"
@@ -155,6 +156,9 @@ public:
     // First walk position: -1 when any name is registered, else 0.
     static int StartPosition();
     static int GetNameCount();
+    // The names registered directly in szFolder ("" for the top) that match szPattern (MatchWildcard),
+    // in name order, without walking the rest of the registry.
+    static void FindNamesInFolder(const char* szFolder, const char* szPattern, CSArray<CSStringA>& arrOut);
     // Last-write time of the name's source (Windows file time); 0 when unknown.
     static uint64_t GetFileTime(const char* szName);
     // Host path of a loose file; empty for an archive entry or an unknown name.

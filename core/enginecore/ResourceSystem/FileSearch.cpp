@@ -4,6 +4,7 @@
 #include "enginecore/StdLib/Array.h"
 #include "enginecore/StdLib/Hash.h"
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -12,11 +13,35 @@ namespace {
 
 struct CSearchInfo {
     CSStringA strPattern;
-    // Registry walk position; -2 marks a closed slot.
+    // Registry walk position; -2 marks a closed slot, -3 a search of one folder's names.
     int nPosition = -2;
+    // A search of one folder: its matches, found at the start, and the next one to deliver.
+    CSArray<CSStringA> arrMatches;
+    int nNextMatch = 0;
 };
 
 constexpr int SEARCH_CLOSED = -2;
+constexpr int SEARCH_IN_FOLDER = -3;
+
+// The folder a pattern's matches must lie in, when there is just one: "*" and "?" never match a
+// separator, so only a pattern with a wildcard before its last separator, or with ">" (which does),
+// can match in several folders.
+bool GetSearchFolder(const char* szPattern, CSStringA& strFolder)
+{
+    const char* pLastSeparator = nullptr;
+    for (const char* p = szPattern; *p; ++p) {
+        if (*p == '>')
+            return false;
+        if (IsVfsSeparator(*p))
+            pLastSeparator = p;
+    }
+    for (const char* p = szPattern; p < pLastSeparator; ++p) {
+        if (*p == '*' || *p == '?')
+            return false;
+    }
+    strFolder = pLastSeparator ? CSStringA(szPattern, int(pLastSeparator - szPattern)) : CSStringA();
+    return true;
+}
 
 struct SSearches {
     std::mutex lock;
@@ -32,6 +57,12 @@ SSearches& Searches()
 // Continues slot nHandle's walk to the next matching name: 0 found, -1 at the end.
 int AdvanceSearch(CSearchInfo& slot, CSStringA& strNameOut)
 {
+    if (slot.nPosition == SEARCH_IN_FOLDER) {
+        if (slot.nNextMatch >= slot.arrMatches.GetSize())
+            return -1;
+        strNameOut = slot.arrMatches[slot.nNextMatch++];
+        return 0;
+    }
     CSStringA strName;
     while (CFileManager::NextEntry(slot.nPosition, strName, nullptr)) {
         if (MatchWildcard(strName, slot.strPattern)) {
@@ -52,6 +83,7 @@ void CloseSlot(SSearches& searches, int nHandle)
 {
     searches.arrSlots[nHandle].nPosition = SEARCH_CLOSED;
     searches.arrSlots[nHandle].strPattern = "";
+    searches.arrSlots[nHandle].arrMatches.RemoveAll();
     int nSize = searches.arrSlots.GetSize();
     while (nSize > 0 && searches.arrSlots[nSize - 1].nPosition == SEARCH_CLOSED)
         --nSize;
@@ -67,8 +99,18 @@ int MatchWildcard(const char* szName, const char* szPattern)
     // matches[i]: the name from i matches the pattern from the current column on. One column per
     // pattern character, right to left, so any pattern costs name length x pattern length.
     const size_t nName = std::char_traits<char>::length(szName);
-    std::vector<char> arrNext(nName + 1, 0);
-    std::vector<char> arrCurrent(nName + 1, 0);
+    // Names of the file system are short: two columns on the stack, the heap only for longer texts.
+    constexpr size_t STACK_COLUMN = 512;
+    char aColumns[2][STACK_COLUMN];
+    std::vector<char> arrHeapColumns;
+    char* pColumns = aColumns[0];
+    if (nName + 1 > STACK_COLUMN) {
+        arrHeapColumns.resize(2 * (nName + 1));
+        pColumns = arrHeapColumns.data();
+    }
+    char* arrNext = pColumns;
+    char* arrCurrent = pColumns + (nName + 1 > STACK_COLUMN ? nName + 1 : STACK_COLUMN);
+    std::fill(arrNext, arrNext + nName + 1, 0);
     arrNext[nName] = 1;
     for (size_t j = std::char_traits<char>::length(szPattern); j-- > 0;) {
         const unsigned char p = static_cast<unsigned char>(szPattern[j]);
@@ -90,7 +132,7 @@ int MatchWildcard(const char* szName, const char* szPattern)
                 bMatch = FoldCaseAscii(static_cast<unsigned char>(c)) == FoldCaseAscii(p) && arrNext[i + 1];
             arrCurrent[i] = bMatch;
         }
-        arrNext.swap(arrCurrent);
+        std::swap(arrNext, arrCurrent);
     }
     return arrNext[0] ? 1 : 0;
 }
@@ -106,7 +148,14 @@ int CFileManager::FindFirst(const char* szPattern, CSStringA& strNameOut)
         return -1;
     CSearchInfo& slot = searches.arrSlots[nHandle];
     slot.strPattern = szPattern ? szPattern : "";
-    slot.nPosition = StartPosition();
+    CSStringA strFolder;
+    if (GetSearchFolder(slot.strPattern, strFolder)) {
+        FindNamesInFolder(strFolder, slot.strPattern, slot.arrMatches);
+        slot.nPosition = SEARCH_IN_FOLDER;
+        slot.nNextMatch = 0;
+    } else {
+        slot.nPosition = StartPosition();
+    }
     if (AdvanceSearch(slot, strNameOut) < 0) {
         CloseSlot(searches, nHandle);
         return -1;
@@ -153,10 +202,12 @@ CSStringA CFileManager::MakeTempFileName()
     const int nPatternLength = int(std::char_traits<char>::length(szPattern));
     // The eight characters at the "?" places of the largest key in use.
     CSStringA strLargest;
-    int nPosition = StartPosition();
-    CSStringA strName;
-    while (NextEntry(nPosition, strName, nullptr)) {
-        if (!MatchWildcard(strName, szPattern) || strName.GetLength() != nPatternLength)
+    CSStringA strFolder;
+    GetSearchFolder(szPattern, strFolder);
+    CSArray<CSStringA> arrNames;
+    FindNamesInFolder(strFolder, szPattern, arrNames);
+    for (const CSStringA& strName : arrNames) {
+        if (strName.GetLength() != nPatternLength)
             continue;
         CSStringA strKey;
         for (int i = 0; i < nPatternLength; ++i) {

@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <climits>
 #include <cstring>
 
@@ -88,6 +90,9 @@ bool ReadWdDirectoryBlock(CSStream& stream, int64_t nDataStart, int64_t nDataEnd
         REPORT_ERROR("Archive directory counts %i records in %i bytes", nCount, stream.GetLength() - stream.Tell());
         return false;
     }
+    // Room for every record at once: growing record by record would copy and clear the directory
+    // over and over.
+    directory.arrRecords.SetGrowBy(std::max<int>(nCount, 1));
     for (int i = 0; i < nCount; ++i) {
         SWdDirectoryRecord record;
         if (!ReadRecord(stream, record)) {

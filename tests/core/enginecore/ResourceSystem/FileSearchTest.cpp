@@ -65,6 +65,43 @@ TEST_F(FileSearch, StarStaysInItsFolderAndGreaterDescends)
     EXPECT_EQ(CFileManager::GetSearchSlotCount(), 0);
 }
 
+// A search in one folder finds the same names as a walk of the whole registry would, whatever the
+// case and separators of the pattern, follows later registrations and unregistrations, and delivers
+// its names in name order.
+TEST_F(FileSearch, SearchesInOneFolderSeeThatFoldersNamesOnly)
+{
+    for (const char* szFile : {"data/Levels/B.txt", "data/Levels/a.txt", "data/Levels/Sub/C.txt", "data/Top.txt",
+                               "data/Other/D.txt"})
+        WriteHostFile(szFile, "x");
+    Mount(Vfs("data"));
+    struct Case {
+        const char* szPattern;
+        std::set<std::string> setExpected;
+    } const aCases[] = {
+        {"LEVELS/*.txt", {"Levels\\B.txt", "Levels\\a.txt"}},
+        {"levels\\sub\\?.txt", {"Levels\\Sub\\C.txt"}},
+        {"*.txt", {"Top.txt"}},
+        {"Lev*\\*.txt", {"Levels\\B.txt", "Levels\\a.txt"}},
+        {"Nowhere\\*.txt", {}},
+    };
+    for (const Case& c : aCases)
+        EXPECT_EQ(SearchAll(c.szPattern), c.setExpected) << c.szPattern;
+
+    CSStringA strName;
+    const int nHandle = CFileManager::FindFirst("Levels\\*.txt", strName);
+    EXPECT_EQ(strName, "Levels\\a.txt") << "name order, without case";
+    EXPECT_EQ(CFileManager::FindNext(nHandle, strName), 0);
+    EXPECT_EQ(strName, "Levels\\B.txt");
+    CFileManager::FindClose(nHandle);
+
+    CFileManager::UnregisterFile("Levels\\a.txt");
+    WriteHostFile("data/Levels/E.txt", "x");
+    CFileManager::RegisterFile(Vfs("data").c_str(), "Levels\\E.txt", nullptr, false, false);
+    EXPECT_EQ(SearchAll("Levels\\*.txt"), (std::set<std::string>{"Levels\\B.txt", "Levels\\E.txt"}));
+    CFileManager::Unmount();
+    EXPECT_EQ(SearchAll("Levels\\*.txt"), (std::set<std::string>{}));
+}
+
 TEST_F(FileSearch, SlotsAreReusedAndTrimmed)
 {
     WriteHostFile("data/A.txt", "a");
