@@ -43,18 +43,32 @@ struct SThreadChunk {
 // With the 8-byte block header this puts every block address on a 16-byte boundary.
 static_assert(sizeof(SThreadChunk) == 24);
 
+constexpr size_t CACHE_LINE = 64;
+
 // One per thread that allocates. While the thread lives only it touches the free lists and counts;
-// m_lock guards the cross-thread list, its length and the retired flag.
+// m_lock guards the cross-thread list, its length and the retired flag. What other threads write sits
+// on cache lines of its own, away from the owner's free lists and counts.
 struct SThreadPool {
     void* arrFree[CLASS_COUNT] = {};       // free blocks by class, linked through their first word
-    void* pCrossThread = nullptr;          // blocks freed by other threads, linked the same way
     SThreadChunk* pChunks = nullptr;
     int nLive = 0;                         // blocks handed out, including those on pCrossThread
+    alignas(CACHE_LINE) void* pCrossThread = nullptr; // blocks freed by other threads, linked the same way
     std::atomic<int> nPending = 0;         // length of pCrossThread
-    bool bRetired = false;
+    std::atomic<bool> bRetired = false;    // set under the lock; read without it to skip the batch
     std::atomic<bool> bThreadEnded = false;
     CCriticalSection lock;
     SThreadPool* pNext = nullptr;          // the process-wide pool list
+};
+
+// Blocks this thread freed for one other thread's pool, handed over together when there are
+// FOREIGN_BATCH of them, when a block of another pool comes, and when the thread ends: one lock for
+// the batch instead of one per block.
+constexpr int FOREIGN_BATCH = 64;
+struct SForeignBatch {
+    SThreadPool* pPool = nullptr;
+    void* pHead = nullptr;
+    void* pTail = nullptr;
+    int nCount = 0;
 };
 
 // The class index for every total / 8 (0..128).
@@ -73,6 +87,7 @@ constexpr std::array<uint8_t, MAX_POOLED_TOTAL / 8 + 1> CLASS_OF_TOTAL = MakeCla
 static_assert(CLASS_OF_TOTAL[1016 / 8 + 1] == 7 && CLASS_OF_TOTAL[32 / 8] == 0 && CLASS_OF_TOTAL[40 / 8] == 1);
 
 thread_local SThreadPool* t_pPool = nullptr;
+thread_local SForeignBatch t_foreign;
 // Set once the thread's pool has been given up at thread end; later requests of that thread (from
 // other thread-local destructors) are served as large blocks.
 thread_local bool t_bThreadEnding = false;
@@ -84,11 +99,15 @@ std::atomic<long long> s_nChunkAllocs = 0;
 std::atomic<int> s_nPools = 0;
 std::atomic<int> s_nRetiredPools = 0;
 
-// Marks the pool of its thread as ended when the thread's thread-local objects are destroyed.
+QM_ARENA_INTERNAL void FlushForeignBatch();
+
+// Marks the pool of its thread as ended when the thread's thread-local objects are destroyed, after
+// handing over the blocks it freed for others.
 struct SThreadEndWatch {
     SThreadPool* pPool = nullptr;
     ~SThreadEndWatch()
     {
+        FlushForeignBatch();
         t_pPool = nullptr;
         t_bThreadEnding = true;
         if (pPool)
@@ -227,7 +246,7 @@ void SweepEndedThreads(const SThreadPool* pCaller)
 
 SThreadPool* CreatePool()
 {
-    void* pMemory = GuestArenaAlloc(sizeof(SThreadPool));
+    void* pMemory = GuestArenaAlloc(sizeof(SThreadPool), CACHE_LINE);
     if (!pMemory)
         return nullptr;
     auto* pPool = new (pMemory) SThreadPool();
@@ -274,18 +293,10 @@ QM_ARENA_INTERNAL void* CarveChunk(SThreadPool* pPool, int nClass)
     return pFirst + sizeof(SBlockHeader);
 }
 
-// A block of another thread's pool: queued for the owner, or, once the owner has ended and its
-// pool is retired, counted off directly.
-QM_ARENA_INTERNAL void FreeForeign(SThreadPool* pPool, void* pBlock)
+// A block of a retired pool (its thread has ended) is counted off at once; the chunk goes when it
+// empties, the pool with its last block. Called with the pool's lock held; releases it.
+QM_ARENA_INTERNAL void CountOffRetired(SThreadPool* pPool, void* pBlock)
 {
-    EnterPoolLock(pPool->lock);
-    if (!pPool->bRetired) {
-        NextOf(pBlock) = pPool->pCrossThread;
-        pPool->pCrossThread = pBlock;
-        pPool->nPending.fetch_add(1, std::memory_order_relaxed);
-        pPool->lock.Leave();
-        return;
-    }
     SThreadChunk* pChunk = ChunkOf(HeaderOf(pBlock));
     if (--pChunk->nInUse == 0)
         GuestArenaFree(pChunk);
@@ -296,6 +307,70 @@ QM_ARENA_INTERNAL void FreeForeign(SThreadPool* pPool, void* pBlock)
         return;
     }
     pPool->lock.Leave();
+}
+
+// Hands the batch to its owner: onto the cross-thread list, or, once the owner has ended and its pool
+// is retired, counted off block by block.
+QM_ARENA_INTERNAL void FlushForeignBatch()
+{
+    SForeignBatch& batch = t_foreign;
+    SThreadPool* pPool = batch.pPool;
+    if (!pPool)
+        return;
+    void* pBlock = batch.pHead;
+    void* pTail = batch.pTail;
+    const int nCount = batch.nCount;
+    batch = SForeignBatch();
+    EnterPoolLock(pPool->lock);
+    if (!pPool->bRetired) {
+        NextOf(pTail) = pPool->pCrossThread;
+        pPool->pCrossThread = pBlock;
+        pPool->nPending.fetch_add(nCount, std::memory_order_relaxed);
+        pPool->lock.Leave();
+        return;
+    }
+    pPool->lock.Leave();
+    while (pBlock) {
+        void* pNext = NextOf(pBlock);
+        EnterPoolLock(pPool->lock);
+        CountOffRetired(pPool, pBlock);
+        pBlock = pNext;
+    }
+}
+
+// A block of another thread's pool joins this thread's batch for that pool.
+QM_ARENA_INTERNAL void FreeForeign(SThreadPool* pPool, void* pBlock)
+{
+    if (t_bThreadEnding) {
+        // This thread's batch has been handed over for good: the block goes on its own.
+        t_foreign = SForeignBatch{pPool, pBlock, pBlock, 1};
+        NextOf(pBlock) = nullptr;
+        FlushForeignBatch();
+        return;
+    }
+    SForeignBatch& batch = t_foreign;
+    if (pPool->bRetired.load(std::memory_order_acquire)) {
+        // Nobody will take blocks back into a retired pool: they are counted off now, so that it goes
+        // with its last block.
+        if (batch.pPool == pPool)
+            FlushForeignBatch();
+        EnterPoolLock(pPool->lock);
+        CountOffRetired(pPool, pBlock);
+        return;
+    }
+    if (batch.pPool != pPool) {
+        FlushForeignBatch();
+        // A thread that frees before it ever allocates still hands its batch over when it ends.
+        static_cast<void>(&t_threadEndWatch);
+        batch.pPool = pPool;
+        batch.pTail = pBlock;
+        NextOf(pBlock) = nullptr;
+    } else {
+        NextOf(pBlock) = batch.pHead;
+    }
+    batch.pHead = pBlock;
+    if (++batch.nCount >= FOREIGN_BATCH)
+        FlushForeignBatch();
 }
 
 } // namespace
