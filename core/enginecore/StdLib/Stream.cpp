@@ -310,7 +310,15 @@ bool CSStream::ReadDirect(void* pDest, int* pnRead, int nCount)
         return true;
     }
 
-    m_pZlib->next_out = static_cast<uint8_t*>(pDest);
+    *pnRead = InflateInto(static_cast<uint8_t*>(pDest), nCount);
+    if (m_nState == STREAM_OK)
+        m_nState = STREAM_EOF;
+    return true;
+}
+
+int CSStream::InflateInto(uint8_t* pDest, int nCount)
+{
+    m_pZlib->next_out = pDest;
     m_pZlib->avail_out = nCount;
     while (m_pZlib->avail_out > 0 && IsOk()) {
         if (m_pZlib->avail_in == 0 && !InflateInput())
@@ -325,11 +333,9 @@ bool CSStream::ReadDirect(void* pDest, int* pnRead, int nCount)
             m_nState = STREAM_ERROR;
         }
     }
-    *pnRead = nCount - static_cast<int>(m_pZlib->avail_out);
-    ConsumeBypassed(*pnRead);
-    if (m_nState == STREAM_OK)
-        m_nState = STREAM_EOF;
-    return true;
+    const int nDelivered = nCount - static_cast<int>(m_pZlib->avail_out);
+    ConsumeBypassed(nDelivered);
+    return nDelivered;
 }
 
 CSStream& CSStream::Read(void* pDest, int* pnRead, int nCount)
@@ -348,7 +354,16 @@ CSStream& CSStream::Read(void* pDest, int* pnRead, int nCount)
         return *this;
 
     uint8_t* pOut = static_cast<uint8_t*>(pDest);
-    while (nRead < nCount && EnsureData()) {
+    while (nRead < nCount) {
+        // A compressed read of at least a buffer's worth inflates straight into the destination: one
+        // copy less, and zlib works on large blocks.
+        if (IsCompressed() && m_nPosition == m_nBufferEnd && nCount - nRead >= m_nBufferSize && !m_bZlibEnded &&
+            IsOk()) {
+            nRead += InflateInto(pOut + nRead, nCount - nRead);
+            continue;
+        }
+        if (!EnsureData())
+            break;
         const int nChunk = std::min(nCount - nRead, m_nBufferEnd - m_nPosition);
         FastCopy(pOut + nRead, m_pBuffer + m_nPosition, nChunk);
         m_nPosition += nChunk;

@@ -180,6 +180,9 @@ private:
     bool RestartInflater();
     void FreeResources();
     bool ReadDirect(void* pDest, int* pnRead, int nCount);
+    // Inflates into pDest until nCount bytes came out, the zlib stream ended or the stream failed;
+    // returns the bytes delivered. The buffer must be empty.
+    int InflateInto(uint8_t* pDest, int nCount);
     void ConsumeBypassed(int nCount);
     bool InflateInput();
     void ReportIfTruncated();
