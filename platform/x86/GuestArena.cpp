@@ -241,6 +241,15 @@ void* HandOut(void* pBlock, size_t nSize)
     return pBlock;
 }
 
+// Cleared here rather than by mimalloc, whose clearing would write into memory the sanitizer build
+// holds poisoned until HandOut.
+void* ZeroFilled(void* pBlock, size_t nSize)
+{
+    if (pBlock)
+        std::memset(pBlock, 0, nSize);
+    return pBlock;
+}
+
 } // namespace
 
 bool GuestArenaReady() { return Range().nSize != 0; }
@@ -272,7 +281,7 @@ void* GuestArenaCodeAlloc(size_t nSize)
 {
     mi_heap_t* pHeap = CodeHeap();
     const size_t nPages = (nSize + CODE_PAGE - 1) & ~(CODE_PAGE - 1);
-    return HandOut(pHeap && nPages ? mi_heap_zalloc_aligned(pHeap, nPages, CODE_PAGE) : nullptr, nPages);
+    return ZeroFilled(HandOut(pHeap && nPages ? mi_heap_malloc_aligned(pHeap, nPages, CODE_PAGE) : nullptr, nPages), nPages);
 }
 
 void* GuestArenaAlloc(size_t nSize, size_t nAlign, size_t nOffset)
@@ -284,7 +293,7 @@ void* GuestArenaAlloc(size_t nSize, size_t nAlign, size_t nOffset)
 void* GuestArenaZeroAlloc(size_t nSize, size_t nAlign, size_t nOffset)
 {
     mi_heap_t* pHeap = ThreadHeap();
-    return HandOut(pHeap ? mi_heap_zalloc_aligned_at(pHeap, nSize, nAlign, nOffset) : nullptr, nSize);
+    return ZeroFilled(HandOut(pHeap ? mi_heap_malloc_aligned_at(pHeap, nSize, nAlign, nOffset) : nullptr, nSize), nSize);
 }
 
 // A new block, the contents copied, the old one freed: mimalloc's own realloc takes the old size from

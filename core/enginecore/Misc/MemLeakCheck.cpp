@@ -206,6 +206,15 @@ void ScanRoots(CMarker& marker, const SRange* pSkip, size_t nSkip)
         if (std::sscanf(pLine, "%lx-%lx %4s", &nBegin, &nEnd, szPerms) == 3 && szPerms[0] == 'r' &&
             szPerms[1] == 'w') {
             const auto fnOverlaps = [&](const SRange& range) { return nBegin < range.nEnd && range.nBegin < nEnd; };
+            // The arena's heap holds the recorded blocks, scanned when reached; its emulator and code
+            // parts (guest stacks, script code and data) are roots.
+            for (EGuestArenaPart ePart : {EGuestArenaPart::Emulator, EGuestArenaPart::Code}) {
+                const SGuestArenaPart part = GuestArenaPart(ePart);
+                const uintptr_t nFrom = std::max(nBegin, part.nBase);
+                const uintptr_t nTo = std::min(nEnd, part.nBase + part.nSize);
+                if (nFrom < nTo)
+                    marker.Scan(nFrom, nTo);
+            }
             bool bSkip = nEnd - nBegin > LARGEST_ROOT || fnOverlaps({SHADOW_BEGIN, SHADOW_END}) ||
                          fnOverlaps({nArenaBegin, nArenaEnd});
             for (size_t i = 0; i < nSkip; ++i)

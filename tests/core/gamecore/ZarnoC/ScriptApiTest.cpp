@@ -106,9 +106,11 @@ TEST(ScriptApi, BoundRoutinesRunAtTheirIndexes)
     const SScriptApiEntry* pEntry = GetScriptApiTable().GetNative(756);
     ASSERT_NE(pEntry, nullptr);
     EXPECT_EQ(pEntry->m_strRoutine, "SetScriptName");
-    const uint32_t anArgs[2] = {Word(ArenaText("Scripts\\Demo")), 0};
+    const char* szName = ArenaText("Scripts\\Demo");
+    const uint32_t anArgs[2] = {Word(szName), 0};
     CallNativeFromHost(756, anArgs);
     EXPECT_STREQ(GetCurrentScriptName().GetText(), "Scripts\\Demo");
+    ThreadFree(const_cast<char*>(szName));
 
     // Every bound routine is named by some native of the table.
     int nCount = 0;
