@@ -109,6 +109,8 @@ TEST_F(ConcaveCooker, ACookedHullHoldsAReferenceWhileItLives)
     hull.mesh.arrPoints = {-5, -5, 0, 5, -5, 0, 5, 5, 0, -5, 5, 0, 0, 0, -3};
     const std::vector<uint8_t> arrCooked = CookShape(hull);
     std::unique_ptr<c_CONCAVE_COOKER> pCooker(CreateConcaveCookerFromData(arrCooked.data(), int(arrCooked.size())));
+    // Cookers outlive the world, whose objects release them as it goes.
+    std::unique_ptr<c_CONCAVE_COOKER> pMesh;
     c_PHYSIC_WORLD_ODE world("w", 0);
     CErrorCapture errors;
     auto* pHull = static_cast<c_PHYSIC_OBJECT_STATIC_ODE*>(world.CreateStaticConvexHull("rock", pCooker.get(), IdentityMatrix()));
@@ -118,7 +120,7 @@ TEST_F(ConcaveCooker, ACookedHullHoldsAReferenceWhileItLives)
     EXPECT_EQ(pCooker->GetRefCount(), 1);
     // A triangle mesh cooker is not a hull.
     const std::vector<uint8_t> points = VertexRecords({0, 0, 0, 1, 0, 0, 0, 1, 0});
-    std::unique_ptr<c_CONCAVE_COOKER> pMesh(CreateConcaveCooker(points.data(), nullptr, 0, 3));
+    pMesh.reset(CreateConcaveCooker(points.data(), nullptr, 0, 3));
     world.CreateStaticConvexHull("wrong", pMesh.get(), IdentityMatrix());
     EXPECT_TRUE(errors.Contains("another shape kind"));
 }
