@@ -57,7 +57,7 @@ public:
             alDeleteBuffers(VOICE_BUFFERS, m_anBuffers);
     }
 
-    bool Open(IAudioDataSource* pSource, const SSoundBankWave& wave, bool bLoop, int nOffsetMs)
+    bool Open(IDataSource* pSource, const SSoundBankWave& wave, bool bLoop, int nOffsetMs)
     {
         m_bLoop = bLoop;
         if (!m_decoder.Open(pSource, wave))
@@ -330,7 +330,7 @@ void CAudioEngine::SetNotificationHandler(AudioNotifyFn pfnNotify, void* pContex
     m_pNotifyContext = pContext;
 }
 
-bool CAudioEngine::LoadGlobalSettings(IAudioDataSource& source, const char* szWhat)
+bool CAudioEngine::LoadGlobalSettings(IDataSource& source, const char* szWhat)
 {
     SSoundBankTables tables;
     if (!ReadSoundBankTables(source, szWhat, tables))
@@ -345,7 +345,7 @@ bool CAudioEngine::LoadGlobalSettings(IAudioDataSource& source, const char* szWh
     return true;
 }
 
-bool CAudioEngine::CreateWaveBank(int nSlot, std::unique_ptr<IAudioDataSource> pSource, const char* szWhat)
+bool CAudioEngine::CreateWaveBank(int nSlot, std::unique_ptr<IDataSource> pSource, const char* szWhat)
 {
     if (nSlot < 0 || nSlot >= AUDIO_WAVE_BANK_SLOTS || !pSource)
         return false;
@@ -363,7 +363,7 @@ bool CAudioEngine::HasWaveBank(int nSlot) const
     return nSlot >= 0 && nSlot < AUDIO_WAVE_BANK_SLOTS && m_aWaveBanks[nSlot].pSource != nullptr;
 }
 
-bool CAudioEngine::CreateSoundBank(IAudioDataSource& source, const char* szWhat)
+bool CAudioEngine::CreateSoundBank(IDataSource& source, const char* szWhat)
 {
     SSoundBankTables tables;
     if (!ReadSoundBankTables(source, szWhat, tables))

@@ -3,7 +3,7 @@
 // variables), up to four wave banks, one sound bank of cues, cues prepared from it, played, paused
 // and placed in 3D, and notifications of cue play, cue stop and wave-bank preparation. Playback and
 // positioning go through OpenAL Soft; waves are decoded while they play (PCM and Ogg Vorbis), read
-// from their bank file through an IAudioDataSource.
+// from their bank file through an IDataSource.
 //
 // Output: the default device, or the "null" output, an OpenAL loopback device whose mix DoWork
 // renders and drops, paced by the engine's clock, so the same logic runs without an audio device
@@ -12,7 +12,7 @@
 //
 // Threads: not locked; the caller holds its sound lock around every call (the game's pump thread
 // calls DoWork, which delivers the notifications). One engine exists at a time.
-#include "platform/audio/AudioDataSource.h"
+#include "platform/io/DataSource.h"
 #include "platform/audio/SoundBankFile.h"
 
 #include <cstdint>
@@ -113,13 +113,13 @@ public:
     void SetNotificationHandler(AudioNotifyFn pfnNotify, void* pContext);
 
     // Categories and global variables from a global-settings file; false (reported) when damaged.
-    bool LoadGlobalSettings(IAudioDataSource& source, const char* szWhat);
+    bool LoadGlobalSettings(IDataSource& source, const char* szWhat);
     // Takes a wave-bank file into a slot (0..3); its prepared notification comes with the next DoWork.
     // False (reported) when the file is damaged.
-    bool CreateWaveBank(int nSlot, std::unique_ptr<IAudioDataSource> pSource, const char* szWhat);
+    bool CreateWaveBank(int nSlot, std::unique_ptr<IDataSource> pSource, const char* szWhat);
     bool HasWaveBank(int nSlot) const;
     // The cues of a sound-bank file; false (reported) when damaged.
-    bool CreateSoundBank(IAudioDataSource& source, const char* szWhat);
+    bool CreateSoundBank(IDataSource& source, const char* szWhat);
 
     uint16_t GetCueIndex(const char* szName) const;
     int GetCueCount() const { return int(m_tables.arrCues.size()); }
@@ -156,7 +156,7 @@ private:
         int nWaveBank;
     };
     struct SWaveBank {
-        std::unique_ptr<IAudioDataSource> pSource;
+        std::unique_ptr<IDataSource> pSource;
         SSoundBankTables tables;
     };
 

@@ -56,7 +56,7 @@ private:
     bool m_bOk = true;
 };
 
-bool ReadSection(IAudioDataSource& source, uint32_t nOffset, uint32_t nSize, std::vector<uint8_t>& arrOut)
+bool ReadSection(IDataSource& source, uint32_t nOffset, uint32_t nSize, std::vector<uint8_t>& arrOut)
 {
     if (nSize > MAX_SECTION_SIZE || int64_t(nOffset) + nSize > source.GetSize())
         return false;
@@ -160,7 +160,7 @@ bool ParseSection(uint32_t nKind, const std::vector<uint8_t>& arrBytes, int64_t 
 }
 } // namespace
 
-bool ReadSoundBankTables(IAudioDataSource& source, const char* szWhat, SSoundBankTables& tablesOut)
+bool ReadSoundBankTables(IDataSource& source, const char* szWhat, SSoundBankTables& tablesOut)
 {
     tablesOut = {};
     std::vector<uint8_t> arrHeader;

@@ -16,7 +16,7 @@
 // names are stored in upper case and looked up in upper case. A cue plays one of its variations, picked
 // by weight. The parser checks every count, offset and size against the file and refuses the file
 // whole when anything is out of place.
-#include "platform/audio/AudioDataSource.h"
+#include "platform/io/DataSource.h"
 
 #include <cstdint>
 #include <string>
@@ -79,6 +79,6 @@ struct SSoundBankTables {
 };
 
 // Reads the tables of a bank file; false (with a report naming szWhat) when the file is damaged.
-bool ReadSoundBankTables(IAudioDataSource& source, const char* szWhat, SSoundBankTables& tablesOut);
+bool ReadSoundBankTables(IDataSource& source, const char* szWhat, SSoundBankTables& tablesOut);
 // Upper-case copy of a cue name (ASCII letters only), as names are stored and looked up.
 std::string SoundBankUpperName(const char* szName);

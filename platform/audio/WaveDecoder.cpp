@@ -33,7 +33,7 @@ CWaveDecoder::~CWaveDecoder()
     Close();
 }
 
-bool CWaveDecoder::Open(IAudioDataSource* pSource, const SSoundBankWave& wave)
+bool CWaveDecoder::Open(IDataSource* pSource, const SSoundBankWave& wave)
 {
     Close();
     m_pSource = pSource;

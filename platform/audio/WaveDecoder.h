@@ -2,7 +2,7 @@
 // Decodes one wave of a bank into 16-bit samples while it plays, reading its bytes from the bank file
 // as it goes: PCM is read as stored, Ogg Vorbis goes through vorbisfile. A damaged stream ends the
 // wave with a report; it never reads outside the wave's range of the file.
-#include "platform/audio/AudioDataSource.h"
+#include "platform/io/DataSource.h"
 #include "platform/audio/SoundBankFile.h"
 
 #include <cstdint>
@@ -19,7 +19,7 @@ public:
 
     // Opens the wave at its start; false (with a report) when a Vorbis stream does not open or its
     // channels and rate differ from the table's.
-    bool Open(IAudioDataSource* pSource, const SSoundBankWave& wave);
+    bool Open(IDataSource* pSource, const SSoundBankWave& wave);
     void Close();
     // Back to the first sample; false when the stream cannot seek.
     bool Rewind();
@@ -35,7 +35,7 @@ public:
     long TellBytes() const { return long(m_nPosition); }
 
 private:
-    IAudioDataSource* m_pSource = nullptr;
+    IDataSource* m_pSource = nullptr;
     SSoundBankWave m_wave;
     std::unique_ptr<OggVorbis_File> m_pVorbis;
     bool m_bVorbisOpen = false;

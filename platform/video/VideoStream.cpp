@@ -47,7 +47,7 @@ uint32_t HostClockMs()
 
 // The source behind a custom I/O context.
 struct SSourceIo {
-    IVideoDataSource* pSource;
+    IDataSource* pSource;
     int64_t nPosition;
 };
 
@@ -88,7 +88,7 @@ VideoReportFn SetVideoReportHook(VideoReportFn pfnHook)
 }
 
 struct CVideoStream::SState {
-    std::unique_ptr<IVideoDataSource> pSource;
+    std::unique_ptr<IDataSource> pSource;
     SSourceIo io{};
     AVIOContext* pIoContext = nullptr;
     AVFormatContext* pFormat = nullptr;
@@ -122,7 +122,7 @@ CVideoStream::~CVideoStream()
     Close();
 }
 
-bool CVideoStream::Open(const char* szName, std::unique_ptr<IVideoDataSource> pSource, VideoClockFn pfnClock)
+bool CVideoStream::Open(const char* szName, std::unique_ptr<IDataSource> pSource, VideoClockFn pfnClock)
 {
     Close();
     av_log_set_level(AV_LOG_QUIET);

@@ -1,7 +1,7 @@
 #pragma once
 // Decodes one video into a frame buffer on a worker thread of its own, at the pace of its time
 // stamps, through FFmpeg (libavformat, libavcodec, libswscale). The file is a host file or comes
-// through an IVideoDataSource (the game reads archive files through its virtual file system). The
+// through an IDataSource (the game reads archive files through its virtual file system). The
 // frame buffer holds the newest frame as 24-bit BGR, rows top-down, each padded to a pitch of
 // (width * 3 + 3) & ~3, with 4 spare bytes after the last row; the main thread copies it into a
 // frame target when it draws. Only the picture is decoded; a film's sound is not played.
@@ -11,6 +11,7 @@
 // reads the buffer itself (and call the other operations meanwhile: the lock is re-entrant, and the
 // worker never waits for it while holding anything else). A damaged file is refused at Open with a report, or ends early (with the
 // completion event) when the damage comes later; it never crashes.
+#include "platform/io/DataSource.h"
 #include "platform/video/VideoFrameTarget.h"
 
 #include <condition_variable>
@@ -19,15 +20,6 @@
 #include <mutex>
 #include <thread>
 #include <vector>
-
-// Positioned reads over a file of known size.
-class IVideoDataSource {
-public:
-    virtual ~IVideoDataSource() = default;
-    virtual int64_t GetSize() const = 0;
-    // Up to nCount bytes at nOffset; the count read, 0 at the end, -1 on an error.
-    virtual int ReadAt(int64_t nOffset, void* pBuffer, int nCount) = 0;
-};
 
 // Milliseconds of a monotonic clock.
 using VideoClockFn = uint32_t (*)();
@@ -44,7 +36,7 @@ public:
 
     // Opens szName (a host path), or reads it through pSource when one is given (szName then only
     // names it). Paused at the first frame until Run. False (reported) when it does not decode.
-    bool Open(const char* szName, std::unique_ptr<IVideoDataSource> pSource, VideoClockFn pfnClock = nullptr);
+    bool Open(const char* szName, std::unique_ptr<IDataSource> pSource, VideoClockFn pfnClock = nullptr);
     // Stops the worker and frees everything; a frame that arrives late is refused. Not while holding
     // the frame lock.
     void Close();

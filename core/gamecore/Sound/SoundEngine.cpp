@@ -5,6 +5,7 @@
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Parser/ParserReadText.h"
 #include "enginecore/ResourceSystem/FileManager.h"
+#include "enginecore/ResourceSystem/WdFileDataSource.h"
 #include "gamecore/Sound/MusicTrack.h"
 #include "gamecore/Sound/SoundFileSource.h"
 #include "gamecore/Sound/SoundInstance.h"
@@ -195,8 +196,11 @@ void LoadWaveBank(int nSlot, const SWaveBankFile& file)
         s_abBankPrepared[nSlot] = true;
         return;
     }
-    std::unique_ptr<IAudioDataSource> pSource =
-        file.bStreamed ? OpenStreamedSoundFile(strPath.GetText()) : ReadSoundFile(strPath.GetText());
+    std::unique_ptr<IDataSource> pSource;
+    if (file.bStreamed)
+        pSource = CWdFileDataSource::Open(strPath.GetText());
+    else
+        pSource = ReadSoundFile(strPath.GetText());
     if (!pSource) {
         REPORT_ERROR("Cannot open %s sound bank file !", file.szName);
         s_abBankPrepared[nSlot] = true;
@@ -212,7 +216,7 @@ void LoadWaveBank(int nSlot, const SWaveBankFile& file)
 
 bool LoadGlobalSettings()
 {
-    std::unique_ptr<IAudioDataSource> pSettings = ReadSoundFile(SoundPath("sounds.xgs").GetText());
+    std::unique_ptr<IDataSource> pSettings = ReadSoundFile(SoundPath("sounds.xgs").GetText());
     if (!pSettings) {
         REPORT_ERROR("Failed to open global settings ! [%s]", SoundPath("sounds.xgs").GetText());
         return true;
@@ -224,7 +228,7 @@ bool LoadGlobalSettings()
 
 bool LoadSoundBank()
 {
-    std::unique_ptr<IAudioDataSource> pBank = ReadSoundFile(SoundPath("sounds.xsb").GetText());
+    std::unique_ptr<IDataSource> pBank = ReadSoundFile(SoundPath("sounds.xsb").GetText());
     if (!pBank) {
         REPORT_ERROR("Cannot open sounds.xsb sound bank file !");
         return false;
@@ -268,7 +272,7 @@ void SetReverbVariable(int nRow, float fValue)
 // the defaults.
 void LoadEnvironmentFile(const char* szName)
 {
-    std::unique_ptr<CMemoryAudioSource> pFile = ReadSoundFile(szName);
+    std::unique_ptr<CMemoryDataSource> pFile = ReadSoundFile(szName);
     if (!pFile)
         return;
     const std::vector<uint8_t>& arrBytes = pFile->GetBytes();

@@ -3,6 +3,7 @@
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/ResourceSystem/WDFile.h"
+#include "enginecore/ResourceSystem/WdFileDataSource.h"
 #include "enginecore/StdLib/Stream.h"
 #include "platform/video/VideoStream.h"
 
@@ -21,23 +22,6 @@ constexpr int SUBTITLE_TEXT_COLUMN = 24;
 VideoClockFn s_pfnClock = nullptr;
 // Start positions of the eight two-digit time fields.
 constexpr int TIME_FIELDS[8] = {0, 3, 6, 9, 12, 15, 18, 21};
-
-// A film inside an archive, read through the file system.
-class CArchiveVideoSource : public IVideoDataSource {
-public:
-    bool Open(const char* szName) { return m_file.Open(nullptr, szName, STREAM_READ | STREAM_SEEKABLE, 0) && m_file.GetDataSize() >= 0; }
-    int64_t GetSize() const override { return m_file.GetDataSize(); }
-    int ReadAt(int64_t nOffset, void* pBuffer, int nCount) override
-    {
-        if (nOffset < 0 || nOffset > GetSize())
-            return -1;
-        m_file.Seek(int(nOffset), SEEK_SET);
-        return m_file.Read(pBuffer, nCount);
-    }
-
-private:
-    CSWDFile m_file;
-};
 
 void ForwardVideoReport(const char* szMessage)
 {
@@ -99,8 +83,7 @@ int VideoDecoderOpen(VideoDecoder& decoder, const char* szFileName, int nVolume)
         bOpened = state.stream.Open(strLoose.GetText(), nullptr, s_pfnClock);
     } else if (!HasExtension(szFileName, ".wmv") && !HasExtension(szFileName, ".wd1")) {
         // Windows Media films play only from loose files, as they always have.
-        auto pSource = std::make_unique<CArchiveVideoSource>();
-        if (pSource->Open(szFileName))
+        if (std::unique_ptr<CWdFileDataSource> pSource = CWdFileDataSource::Open(szFileName))
             bOpened = state.stream.Open(szFileName, std::move(pSource), s_pfnClock);
     }
     if (!bOpened)

@@ -26,10 +26,10 @@ protected:
         settings.pfnClock = CTestAudioClock::Now;
         ASSERT_TRUE(m_engine.Init(settings));
         m_engine.SetNotificationHandler(Record, this);
-        CMemoryAudioSource global(MakeTestSettings().Build());
+        CMemoryDataSource global(MakeTestSettings().Build());
         ASSERT_TRUE(m_engine.LoadGlobalSettings(global, "settings"));
         ASSERT_TRUE(m_engine.CreateWaveBank(0, MakeSource(MakeTestWaves()), "waves"));
-        CMemoryAudioSource cues(MakeTestCues().Build());
+        CMemoryDataSource cues(MakeTestCues().Build());
         ASSERT_TRUE(m_engine.CreateSoundBank(cues, "cues"));
     }
 
@@ -146,7 +146,7 @@ TEST_F(AudioEngineTest, CueOfAMissingWaveBankIsRefused)
 {
     CSoundBankWriter cues;
     cues.AddCue("Far", 1, false, 3, 0);
-    CMemoryAudioSource source(cues.Build());
+    CMemoryDataSource source(cues.Build());
     ASSERT_TRUE(m_engine.CreateSoundBank(source, "cues"));
     EXPECT_EQ(m_engine.PrepareCue(0, 0), nullptr);
 }
@@ -170,7 +170,7 @@ TEST_F(AudioEngineTest, DamagedVorbisWaveIsRefusedWithoutCrash)
     CSoundBankWriter cues;
     cues.AddCue("Junk", 1, false, 1, 0);
     cues.AddCue("Torn", 1, false, 1, 1);
-    CMemoryAudioSource source(cues.Build());
+    CMemoryDataSource source(cues.Build());
     ASSERT_TRUE(m_engine.CreateSoundBank(source, "cues"));
     EXPECT_EQ(m_engine.PrepareCue(0, 0), nullptr);
     // A stream damaged behind its headers is refused or ends early; it never crashes.

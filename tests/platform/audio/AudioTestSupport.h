@@ -1,6 +1,6 @@
 #pragma once
 // Banks and a fake clock for the audio layer's tests.
-#include "platform/audio/AudioDataSource.h"
+#include "platform/io/DataSource.h"
 #include "tools/media/SoundBankWriter.h"
 
 #include <cstdint>
@@ -14,9 +14,9 @@ struct CTestAudioClock {
     static uint32_t Now() { return s_nNow; }
 };
 
-inline std::unique_ptr<IAudioDataSource> MakeSource(const CSoundBankWriter& writer)
+inline std::unique_ptr<IDataSource> MakeSource(const CSoundBankWriter& writer)
 {
-    return std::make_unique<CMemoryAudioSource>(writer.Build());
+    return std::make_unique<CMemoryDataSource>(writer.Build());
 }
 
 // Categories "Global", "FX" and the variable "SpeedOfSound".

@@ -18,7 +18,7 @@ void CaptureReport(const char* szMessage)
 
 bool Parse(const std::vector<uint8_t>& arrBytes, SSoundBankTables& tables)
 {
-    CMemoryAudioSource source(arrBytes);
+    CMemoryDataSource source(arrBytes);
     return ReadSoundBankTables(source, "test.xwb", tables);
 }
 

@@ -48,22 +48,10 @@ bool IsNear(uint32_t nPixel, uint32_t nRgb)
     return true;
 }
 
-class MemorySource : public IVideoDataSource {
-public:
-    explicit MemorySource(std::string strBytes) : m_strBytes(std::move(strBytes)) {}
-    int64_t GetSize() const override { return int64_t(m_strBytes.size()); }
-    int ReadAt(int64_t nOffset, void* pBuffer, int nCount) override
-    {
-        if (nOffset < 0 || nOffset > GetSize())
-            return -1;
-        const int nRead = int(std::min<int64_t>(nCount, GetSize() - nOffset));
-        std::memcpy(pBuffer, m_strBytes.data() + nOffset, size_t(nRead));
-        return nRead;
-    }
-
-private:
-    std::string m_strBytes;
-};
+std::unique_ptr<IDataSource> MemorySource(const std::string& strBytes)
+{
+    return std::make_unique<CMemoryDataSource>(std::vector<uint8_t>(strBytes.begin(), strBytes.end()));
+}
 
 class VideoStreamTest : public ::testing::Test {
 protected:
@@ -124,7 +112,7 @@ TEST_F(VideoStreamTest, HostFileDecodesAtItsPaceAndCompletes)
 TEST_F(VideoStreamTest, SourceFileDecodesTheSameAndRewinds)
 {
     CVideoStream stream;
-    ASSERT_TRUE(stream.Open("clip.avi", std::make_unique<MemorySource>(ClipBytes()), Now));
+    ASSERT_TRUE(stream.Open("clip.avi", MemorySource(ClipBytes()), Now));
     PlayThrough(stream);
     stream.Rewind();
     s_nNow += 2000;
@@ -189,9 +177,9 @@ TEST_F(VideoStreamTest, DamagedFilesAreRefusedOrEndWithoutCrash)
 {
     const std::string strGood = ClipBytes();
     CVideoStream stream;
-    EXPECT_FALSE(stream.Open("junk.avi", std::make_unique<MemorySource>(std::string(5000, 'x')), Now));
+    EXPECT_FALSE(stream.Open("junk.avi", MemorySource(std::string(5000, 'x')), Now));
     EXPECT_FALSE(s_arrReports.empty());
-    EXPECT_FALSE(stream.Open("empty.avi", std::make_unique<MemorySource>(std::string()), Now));
+    EXPECT_FALSE(stream.Open("empty.avi", MemorySource(std::string()), Now));
     EXPECT_FALSE(stream.Open(m_dir.File("missing.avi").c_str(), nullptr, Now));
 
     std::string strTorn = strGood.substr(0, strGood.size() / 2);
@@ -199,7 +187,7 @@ TEST_F(VideoStreamTest, DamagedFilesAreRefusedOrEndWithoutCrash)
     for (size_t i = strScrambled.size() / 3; i < strScrambled.size(); i += 5)
         strScrambled[i] = char(strScrambled[i] ^ 0x55);
     for (const std::string& strBytes : {strTorn, strScrambled}) {
-        if (!stream.Open("bad.avi", std::make_unique<MemorySource>(strBytes), Now))
+        if (!stream.Open("bad.avi", MemorySource(strBytes), Now))
             continue;
         stream.Run();
         s_nNow += 5000;

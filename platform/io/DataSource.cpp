@@ -1,9 +1,9 @@
-#include "platform/audio/AudioDataSource.h"
+#include "platform/io/DataSource.h"
 
 #include <algorithm>
 #include <cstring>
 
-int CMemoryAudioSource::ReadAt(int64_t nOffset, void* pBuffer, int nCount)
+int CMemoryDataSource::ReadAt(int64_t nOffset, void* pBuffer, int nCount)
 {
     if (nOffset < 0 || nCount < 0)
         return -1;
@@ -15,7 +15,7 @@ int CMemoryAudioSource::ReadAt(int64_t nOffset, void* pBuffer, int nCount)
     return nRead;
 }
 
-bool ReadWholeSource(IAudioDataSource& source, std::vector<uint8_t>& arrOut)
+bool ReadWholeSource(IDataSource& source, std::vector<uint8_t>& arrOut)
 {
     const int64_t nSize = source.GetSize();
     if (nSize < 0 || nSize > (int64_t(1) << 30))
