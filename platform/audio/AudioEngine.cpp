@@ -66,7 +66,7 @@ public:
         alGenSources(1, &m_nSource);
         if (alGetError() != AL_NO_ERROR) {
             m_nSource = 0;
-            ReportAudioProblem("no output voice is left");
+            AudioReportHook().Report("no output voice is left");
             return false;
         }
         alGenBuffers(VOICE_BUFFERS, m_anBuffers);
@@ -293,7 +293,7 @@ bool CAudioEngine::OpenOutput(const char* szDevice)
             alcDestroyContext(pContext);
         if (pDevice)
             alcCloseDevice(pDevice);
-        ReportAudioProblem("no sound output opens, not even the null output");
+        AudioReportHook().Report("no sound output opens, not even the null output");
         return false;
     }
     m_pDevice = pDevice;
@@ -472,7 +472,7 @@ CAudioCue* CAudioEngine::PrepareCue(uint16_t nCueIndex, int nOffsetMs)
     const SSoundBankVariation* pVariation = PickVariation(*pInfo);
     if (!HasWaveBank(pVariation->nWaveBank) ||
         pVariation->nWave >= m_aWaveBanks[pVariation->nWaveBank].tables.arrWaves.size()) {
-        ReportAudioProblem("cue %s: wave %u of bank %u is missing", pInfo->strName.c_str(), pVariation->nWave,
+        AudioReportHook().Report("cue %s: wave %u of bank %u is missing", pInfo->strName.c_str(), pVariation->nWave,
                            pVariation->nWaveBank);
         return nullptr;
     }
@@ -480,7 +480,7 @@ CAudioCue* CAudioEngine::PrepareCue(uint16_t nCueIndex, int nOffsetMs)
     auto pVoice = std::make_unique<CAudioVoice>();
     if (!pVoice->Open(bank.pSource.get(), bank.tables.arrWaves[pVariation->nWave],
                       (pInfo->nFlags & SOUND_BANK_CUE_LOOP) != 0, std::max(nOffsetMs, 0))) {
-        ReportAudioProblem("cue %s does not play", pInfo->strName.c_str());
+        AudioReportHook().Report("cue %s does not play", pInfo->strName.c_str());
         return nullptr;
     }
     CAudioCue* pCue = new CAudioCue(*this, nCueIndex);

@@ -165,7 +165,7 @@ bool ReadSoundBankTables(IDataSource& source, const char* szWhat, SSoundBankTabl
     tablesOut = {};
     std::vector<uint8_t> arrHeader;
     if (!ReadSection(source, 0, 12, arrHeader) || std::memcmp(arrHeader.data(), "QMSB", 4) != 0) {
-        ReportAudioProblem("%s is not a sound bank", szWhat);
+        AudioReportHook().Report("%s is not a sound bank", szWhat);
         return false;
     }
     CSectionReader header(arrHeader);
@@ -174,7 +174,7 @@ bool ReadSoundBankTables(IDataSource& source, const char* szWhat, SSoundBankTabl
     const uint32_t nSections = header.U32();
     std::vector<uint8_t> arrTable;
     if (nVersion != SOUND_BANK_VERSION || nSections > MAX_SECTIONS || !ReadSection(source, 12, nSections * 12, arrTable)) {
-        ReportAudioProblem("%s: unsupported version or damaged section table", szWhat);
+        AudioReportHook().Report("%s: unsupported version or damaged section table", szWhat);
         return false;
     }
     CSectionReader table(arrTable);
@@ -185,7 +185,7 @@ bool ReadSoundBankTables(IDataSource& source, const char* szWhat, SSoundBankTabl
         const uint32_t nSize = table.U32();
         if (!ReadSection(source, nOffset, nSize, arrSection) ||
             !ParseSection(nKind, arrSection, source.GetSize(), tablesOut)) {
-            ReportAudioProblem("%s: damaged section %u (kind %u)", szWhat, i, nKind);
+            AudioReportHook().Report("%s: damaged section %u (kind %u)", szWhat, i, nKind);
             tablesOut = {};
             return false;
         }

@@ -42,14 +42,14 @@ bool CWaveDecoder::Open(IDataSource* pSource, const SSoundBankWave& wave)
         return true;
     m_pVorbis = std::make_unique<OggVorbis_File>();
     if (ov_open_callbacks(this, m_pVorbis.get(), nullptr, 0, VORBIS_CALLBACKS) != 0) {
-        ReportAudioProblem("a Vorbis wave of %u bytes does not open", wave.nDataSize);
+        AudioReportHook().Report("a Vorbis wave of %u bytes does not open", wave.nDataSize);
         m_pVorbis.reset();
         return false;
     }
     m_bVorbisOpen = true;
     const vorbis_info* pInfo = ov_info(m_pVorbis.get(), -1);
     if (!pInfo || pInfo->channels != wave.nChannels || pInfo->rate != long(wave.nSampleRate)) {
-        ReportAudioProblem("a Vorbis wave's format differs from its table entry");
+        AudioReportHook().Report("a Vorbis wave's format differs from its table entry");
         Close();
         return false;
     }
@@ -88,7 +88,7 @@ int CWaveDecoder::Read(int16_t* pSamples, int nFrames)
         const int nRead = int(ReadBytes(pSamples, size_t(nBytes)));
         if (nRead != nBytes) {
             m_bFailed = true;
-            ReportAudioProblem("a PCM wave could not be read");
+            AudioReportHook().Report("a PCM wave could not be read");
             return -1;
         }
         return nRead / nFrameBytes;
@@ -102,7 +102,7 @@ int CWaveDecoder::Read(int16_t* pSamples, int nFrames)
             break;
         if (nGot < 0) {
             m_bFailed = true;
-            ReportAudioProblem("a Vorbis wave is damaged (%ld)", nGot);
+            AudioReportHook().Report("a Vorbis wave is damaged (%ld)", nGot);
             return nDone > 0 ? nDone : -1;
         }
         nDone += int(nGot / nFrameBytes);

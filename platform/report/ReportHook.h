@@ -1,7 +1,8 @@
 #pragma once
 // The hook through which a platform layer reports problems (malformed files, script faults). Platform
 // layers sit below the engine core, so the core installs a hook on each that forwards to its own error
-// reporting; until then messages go to stderr with the layer's name.
+// reporting; until then messages go to stderr with the layer's name. Layers whose problems the engine
+// files under the layer's own name (the sound engine, films) hand the hook "layer: message".
 #include <atomic>
 #include <cstdarg>
 
@@ -10,7 +11,11 @@ using PlatformReportFn = void (*)(const char* szMessage);
 
 class CPlatformReportHook {
 public:
-    explicit constexpr CPlatformReportHook(const char* szLayer) : m_szLayer(szLayer) {}
+    enum ENaming { LAYER_ON_STDERR, LAYER_IN_MESSAGE };
+    explicit constexpr CPlatformReportHook(const char* szLayer, ENaming eNaming = LAYER_ON_STDERR)
+        : m_szLayer(szLayer), m_eNaming(eNaming)
+    {
+    }
 
     // Installs the hook (null: stderr); returns the previous one.
     PlatformReportFn Set(PlatformReportFn pfnHook) { return m_pfnHook.exchange(pfnHook); }
@@ -20,5 +25,6 @@ public:
 
 private:
     const char* m_szLayer;
+    ENaming m_eNaming;
     std::atomic<PlatformReportFn> m_pfnHook{nullptr};
 };

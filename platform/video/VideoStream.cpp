@@ -1,5 +1,7 @@
 #include "platform/video/VideoStream.h"
 
+#include "platform/video/VideoReport.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -8,8 +10,6 @@ extern "C" {
 }
 
 #include <algorithm>
-#include <atomic>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -21,22 +21,6 @@ constexpr int MAX_DIMENSION = 8192;
 constexpr int MAX_BAD_PACKETS = 64;
 // The worker looks at the clock at least this often while it waits for a frame's time.
 constexpr int PACING_POLL_MS = 5;
-
-std::atomic<VideoReportFn> s_pfnReport{nullptr};
-
-void Report(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
-void Report(const char* szFormat, ...)
-{
-    char szMessage[512];
-    va_list args;
-    va_start(args, szFormat);
-    std::vsnprintf(szMessage, sizeof(szMessage), szFormat, args);
-    va_end(args);
-    if (VideoReportFn pfnReport = s_pfnReport.load())
-        pfnReport(szMessage);
-    else
-        std::fprintf(stderr, "video: %s\n", szMessage);
-}
 
 uint32_t HostClockMs()
 {
@@ -81,11 +65,6 @@ int64_t SeekSource(void* pOpaque, int64_t nOffset, int nWhence)
     return nTarget;
 }
 } // namespace
-
-VideoReportFn SetVideoReportHook(VideoReportFn pfnHook)
-{
-    return s_pfnReport.exchange(pfnHook);
-}
 
 struct CVideoStream::SState {
     std::unique_ptr<IDataSource> pSource;
@@ -142,29 +121,29 @@ bool CVideoStream::Open(const char* szName, std::unique_ptr<IDataSource> pSource
     if (avformat_open_input(&pState->pFormat, szName, nullptr, nullptr) < 0) {
         // avformat_open_input frees the context on failure.
         pState->pFormat = nullptr;
-        Report("%s: not a video file", szName);
+        VideoReportHook().Report("%s: not a video file", szName);
         return false;
     }
     if (avformat_find_stream_info(pState->pFormat, nullptr) < 0) {
-        Report("%s: damaged video file", szName);
+        VideoReportHook().Report("%s: damaged video file", szName);
         return false;
     }
     const AVCodec* pDecoder = nullptr;
     pState->nStream = av_find_best_stream(pState->pFormat, AVMEDIA_TYPE_VIDEO, -1, -1, &pDecoder, 0);
     if (pState->nStream < 0 || !pDecoder) {
-        Report("%s: no video stream that decodes", szName);
+        VideoReportHook().Report("%s: no video stream that decodes", szName);
         return false;
     }
     AVStream* pStream = pState->pFormat->streams[pState->nStream];
     pState->pCodec = avcodec_alloc_context3(pDecoder);
     if (!pState->pCodec || avcodec_parameters_to_context(pState->pCodec, pStream->codecpar) < 0 ||
         avcodec_open2(pState->pCodec, pDecoder, nullptr) < 0) {
-        Report("%s: the video decoder does not open", szName);
+        VideoReportHook().Report("%s: the video decoder does not open", szName);
         return false;
     }
     const int nWidth = pState->pCodec->width, nHeight = pState->pCodec->height;
     if (nWidth <= 0 || nHeight <= 0 || nWidth > MAX_DIMENSION || nHeight > MAX_DIMENSION) {
-        Report("%s: bad picture size %dx%d", szName, nWidth, nHeight);
+        VideoReportHook().Report("%s: bad picture size %dx%d", szName, nWidth, nHeight);
         return false;
     }
     pState->fTimeBase = av_q2d(pStream->time_base);
@@ -338,7 +317,7 @@ bool CVideoStream::DecodeNextFrame(double& fPts)
                                                AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr);
             }
             if (!state.pScaler || state.pFrame->width != m_nWidth || state.pFrame->height != m_nHeight) {
-                Report("a video frame of another size or format; the film ends");
+                VideoReportHook().Report("a video frame of another size or format; the film ends");
                 return false;
             }
             uint8_t* apDest[4] = {state.arrStaging.data(), nullptr, nullptr, nullptr};
@@ -350,7 +329,7 @@ bool CVideoStream::DecodeNextFrame(double& fPts)
         if (nReceived == AVERROR_EOF || state.bDraining)
             return false;
         if (nReceived != AVERROR(EAGAIN) && ++nBadPackets > MAX_BAD_PACKETS) {
-            Report("a video stream is damaged; the film ends");
+            VideoReportHook().Report("a video stream is damaged; the film ends");
             return false;
         }
         if (av_read_frame(state.pFormat, state.pPacket) < 0) {
@@ -361,7 +340,7 @@ bool CVideoStream::DecodeNextFrame(double& fPts)
         if (state.pPacket->stream_index == state.nStream && avcodec_send_packet(state.pCodec, state.pPacket) < 0 &&
             ++nBadPackets > MAX_BAD_PACKETS) {
             av_packet_unref(state.pPacket);
-            Report("a video stream is damaged; the film ends");
+            VideoReportHook().Report("a video stream is damaged; the film ends");
             return false;
         }
         av_packet_unref(state.pPacket);

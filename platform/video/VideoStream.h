@@ -23,9 +23,6 @@
 
 // Milliseconds of a monotonic clock.
 using VideoClockFn = uint32_t (*)();
-// Receives the layer's problem reports; null: stderr.
-using VideoReportFn = void (*)(const char* szMessage);
-VideoReportFn SetVideoReportHook(VideoReportFn pfnHook);
 
 class CVideoStream {
 public:

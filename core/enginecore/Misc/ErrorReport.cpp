@@ -1,7 +1,9 @@
 #include "enginecore/Misc/ErrorReport.h"
 
 #include "enginecore/Misc/DebugLog.h"
+#include "platform/audio/AudioReport.h"
 #include "platform/registry/RegistryValue.h"
+#include "platform/video/VideoReport.h"
 #include "platform/window/MessageBox.h"
 #include "platform/x86/X86Report.h"
 
@@ -35,14 +37,15 @@ void AskToContinue(const char* szFormat, va_list args)
         std::_Exit(ERROR_BOX_EXIT_CODE);
 }
 
-// Platform layers lie below the engine core: their reports (script faults, damaged settings files)
-// join all others here.
+// Platform layers lie below the engine core: their reports (script faults, damaged settings files,
+// sound banks and films) join all others here.
 void ForwardPlatformReport(const char* szMessage)
 {
     REPORT_ERROR("%s", szMessage);
 }
 [[maybe_unused]] const bool s_bPlatformReportsForwarded =
-    (X86ReportHook().Set(&ForwardPlatformReport), SetRegistryReportHook(&ForwardPlatformReport), true);
+    (X86ReportHook().Set(&ForwardPlatformReport), SetRegistryReportHook(&ForwardPlatformReport),
+     AudioReportHook().Set(&ForwardPlatformReport), VideoReportHook().Set(&ForwardPlatformReport), true);
 
 } // namespace
 

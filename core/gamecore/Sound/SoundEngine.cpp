@@ -11,7 +11,6 @@
 #include "gamecore/Sound/SoundInstance.h"
 #include "gamecore/Sound/SoundWorld.h"
 #include "platform/audio/AudioEngine.h"
-#include "platform/audio/AudioReport.h"
 #include "platform/audio/ReverbVariables.h"
 #include "platform/thread/CriticalSection.h"
 
@@ -113,11 +112,6 @@ bool RegisterSoundEngineConsoleEntries()
 [[maybe_unused]] const bool s_bConsoleRegistered = RegisterSoundEngineConsoleEntries();
 
 // ---- helpers ----
-
-void ForwardAudioReport(const char* szMessage)
-{
-    REPORT_ERROR("XActSoundEngine: %s", szMessage);
-}
 
 uint32_t SoundClock()
 {
@@ -381,7 +375,6 @@ int Init(int bEnable, bool bPumpThread)
         s_bWaveBankWaitDone = true;
         return 1;
     }
-    SetAudioReportHook(ForwardAudioReport);
     s_pEngine = std::make_unique<CAudioEngine>();
     SAudioEngineSettings settings;
     settings.pfnClock = SoundClock;

@@ -23,11 +23,6 @@ VideoClockFn s_pfnClock = nullptr;
 // Start positions of the eight two-digit time fields.
 constexpr int TIME_FIELDS[8] = {0, 3, 6, 9, 12, 15, 18, 21};
 
-void ForwardVideoReport(const char* szMessage)
-{
-    REPORT_ERROR("Video: %s", szMessage);
-}
-
 bool HasExtension(const char* szName, const char* szExtension)
 {
     const char* szDot = std::strrchr(szName, '.');
@@ -57,7 +52,6 @@ CSStringA SubtitleFileName(const char* szFileName)
 
 void VideoDecoderInit(VideoDecoder& decoder)
 {
-    SetVideoReportHook(ForwardVideoReport);
     decoder.m_arrSubtitles.clear();
     decoder.m_pState = new VideoDecoderState;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioReport.h"
 #include "platform/audio/AudioTestSupport.h"
+#include "common/PlatformReportCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,6 @@
 #include <string>
 
 namespace {
-
-std::vector<std::string> s_arrReports;
-void CaptureReport(const char* szMessage)
-{
-    s_arrReports.emplace_back(szMessage);
-}
 
 bool Parse(const std::vector<uint8_t>& arrBytes, SSoundBankTables& tables)
 {
@@ -72,25 +67,23 @@ TEST(SoundBankFileTest, RefusesDamagedFilesWithAReport)
         {"cut inside the wave data", SIZE_MAX, uint32_t(arrGood.size() - 10)},
         {"empty file", SIZE_MAX, 0},
     };
-    AudioReportFn pfnPrevious = SetAudioReportHook(CaptureReport);
     for (const SCase& c : aCases) {
+        CPlatformReportCapture reports(AudioReportHook());
         std::vector<uint8_t> arrBad = arrGood;
         if (c.nOffset == SIZE_MAX)
             arrBad.resize(c.nValue);
         else
             arrBad[c.nOffset] = uint8_t(c.nValue);
-        s_arrReports.clear();
         SSoundBankTables tables;
         EXPECT_FALSE(Parse(arrBad, tables)) << c.szWhat;
-        EXPECT_FALSE(s_arrReports.empty()) << c.szWhat;
+        EXPECT_NE(reports.Count(), 0u) << c.szWhat;
         EXPECT_TRUE(tables.arrCues.empty()) << c.szWhat;
     }
-    SetAudioReportHook(pfnPrevious);
 }
 
 TEST(SoundBankFileTest, RefusesOutOfRangeEntries)
 {
-    AudioReportFn pfnPrevious = SetAudioReportHook(CaptureReport);
+    CPlatformReportCapture reports(AudioReportHook());
     SSoundBankWave wave;
     wave.nChannels = 6;
     CSoundBankWriter channels;
@@ -109,7 +102,6 @@ TEST(SoundBankFileTest, RefusesOutOfRangeEntries)
     cue.strName = "EMPTY";
     variations.AddCue(cue);
     EXPECT_FALSE(Parse(variations.Build(), tables));
-    SetAudioReportHook(pfnPrevious);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/video/VideoStream.h"
 
+#include "platform/video/VideoReport.h"
+#include "common/PlatformReportCapture.h"
 #include "common/TempDir.h"
 #include "tools/media/VideoClipWriter.h"
 
@@ -22,11 +24,6 @@ uint32_t Now()
     return s_nNow;
 }
 
-std::vector<std::string> s_arrReports;
-void CaptureReport(const char* szMessage)
-{
-    s_arrReports.emplace_back(szMessage);
-}
 
 // Waits (real time, bounded) until the condition holds.
 template <class Fn> bool WaitFor(Fn fnCondition)
@@ -60,12 +57,9 @@ protected:
     void SetUp() override
     {
         s_nNow = 1000;
-        m_pfnPrevious = SetVideoReportHook(CaptureReport);
-        s_arrReports.clear();
         // One second at 10 frames a second: red, then blue from frame 5.
         ASSERT_TRUE(WriteVideoClip(Clip().c_str(), 64, 48, 10, 10, [](int n) { return n < 5 ? RED : BLUE; }));
     }
-    void TearDown() override { SetVideoReportHook(m_pfnPrevious); }
     std::string Clip() const { return m_dir.File("clip.avi"); }
     std::string ClipBytes() const
     {
@@ -96,7 +90,7 @@ protected:
     }
 
     CTempDir m_dir;
-    VideoReportFn m_pfnPrevious = nullptr;
+    CPlatformReportCapture m_reports{VideoReportHook()};
 };
 
 TEST_F(VideoStreamTest, HostFileDecodesAtItsPaceAndCompletes)
@@ -178,7 +172,7 @@ TEST_F(VideoStreamTest, DamagedFilesAreRefusedOrEndWithoutCrash)
     const std::string strGood = ClipBytes();
     CVideoStream stream;
     EXPECT_FALSE(stream.Open("junk.avi", MemorySource(std::string(5000, 'x')), Now));
-    EXPECT_FALSE(s_arrReports.empty());
+    EXPECT_NE(m_reports.Count(), 0u);
     EXPECT_FALSE(stream.Open("empty.avi", MemorySource(std::string()), Now));
     EXPECT_FALSE(stream.Open(m_dir.File("missing.avi").c_str(), nullptr, Now));
 

@@ -1,7 +1,9 @@
 #include "enginecore/Misc/ErrorReport.h"
 
 #include "enginecore/Misc/DebugLog.h"
+#include "platform/audio/AudioReport.h"
 #include "platform/registry/RegistryValue.h"
+#include "platform/video/VideoReport.h"
 #include "platform/window/MessageBox.h"
 #include "platform/x86/X86Report.h"
 
@@ -133,7 +135,11 @@ TEST(ErrorReport, PlatformLayersReportThroughTheErrorHook)
     CErrorCapture errors;
     X86ReportHook().Report("script fault %d", 7);
     ReportRegistryProblem("bad line %d", 3);
-    ASSERT_EQ(errors.Count(), 2u);
+    AudioReportHook().Report("bank %s", "a.xwb");
+    VideoReportHook().Report("film %s", "b.avi");
+    ASSERT_EQ(errors.Count(), 4u);
     EXPECT_EQ(errors.Reports()[0], "script fault 7");
     EXPECT_EQ(errors.Reports()[1], "bad line 3");
+    EXPECT_EQ(errors.Reports()[2], "XActSoundEngine: bank a.xwb");
+    EXPECT_EQ(errors.Reports()[3], "Video: film b.avi");
 }
