@@ -1,10 +1,13 @@
 #include "gamecore/Video/VideoDecoder.h"
 
+#include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/D3DInterface/D3DTexture.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/ResourceSystem/WDFile.h"
 #include "enginecore/ResourceSystem/WdFileDataSource.h"
 #include "enginecore/StdLib/Stream.h"
+#include "platform/gfx/GfxTextureFrameTarget.h"
 #include "platform/video/VideoStream.h"
 
 #include <cctype>
@@ -142,6 +145,15 @@ void CopyVideoFrameToTexture(VideoDecoder& decoder, IVideoFrameTarget* pTexture,
 {
     if (decoder.m_pState && pTexture)
         decoder.m_pState->stream.CopyFrameTo(*pTexture, bOnlyWhenNew != 0);
+}
+
+void CopyVideoFrameToTexture(VideoDecoder& decoder, c_D3DTEXTURE* pTexture, int bOnlyWhenNew)
+{
+    if (!decoder.m_pState || !pTexture || !pTexture->m_pTexture)
+        return;
+    ResetD3DStateCache();
+    CGfxTextureFrameTarget target(*pTexture->m_pTexture);
+    CopyVideoFrameToTexture(decoder, &target, bOnlyWhenNew);
 }
 
 CSStringA GetVideoSubtitle(const VideoDecoder& decoder)

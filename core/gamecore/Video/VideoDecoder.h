@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class c_D3DTEXTURE;
 
 struct VideoSubtitle {
     CSStringA m_strText;
@@ -44,6 +45,9 @@ void LockVideoFrame(VideoDecoder& decoder);
 void UnlockVideoFrame(VideoDecoder& decoder);
 // Copies the newest frame into the texture (top row first); with bOnlyWhenNew only a new frame.
 void CopyVideoFrameToTexture(VideoDecoder& decoder, IVideoFrameTarget* pTexture, int bOnlyWhenNew);
+// The same into level 0 of an engine texture (X8R8G8B8 or R5G6B5; other formats are left alone); the
+// interface's state cache is reset first, as the lock goes round it.
+void CopyVideoFrameToTexture(VideoDecoder& decoder, c_D3DTEXTURE* pTexture, int bOnlyWhenNew);
 // The subtitle for the current position, or the empty string.
 CSStringA GetVideoSubtitle(const VideoDecoder& decoder);
 

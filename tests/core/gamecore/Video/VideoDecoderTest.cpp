@@ -1,8 +1,12 @@
 #include "gamecore/Video/VideoDecoder.h"
 
+#include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/D3DInterface/D3DTexture.h"
+#include "3dengineex/D3DInterface/EngineSettings.h"
 #include "common/ErrorCapture.h"
 #include "common/TempDir.h"
 #include "enginecore/ResourceSystem/FileManager.h"
+#include "platform/gfx/NullGfxDevice.h"
 #include "platform/registry/RegistryStore.h"
 #include "tools/lib/DemoVideo.h"
 #include "tools/lib/WdArchiveWriter.h"
@@ -138,6 +142,55 @@ TEST_F(VideoDecoderTest, DemoClipDecodesIntoATextureWithSubtitlesAndCompletes)
     EXPECT_EQ(VideoDecoderRewind(m_decoder), 1);
     EXPECT_EQ(VideoDecoderPause(m_decoder), 1);
     EXPECT_EQ(errors.Count(), 0u);
+}
+
+// The same decoder drawing into engine textures on the null device.
+class VideoDecoderTextureTest : public VideoDecoderTest {
+protected:
+    void SetUp() override
+    {
+        VideoDecoderTest::SetUp();
+        SetGfxDeviceFactory([](void*, const SGfxPresentParams& params) -> CGfxDevice* { return new CNullGfxDevice(params); });
+        InitEngineSettings();
+        static int s_nWindow;
+        ASSERT_EQ(c_D3DINTERFACE::Create(&s_nWindow, 64, 32, 0), 1);
+    }
+    void TearDown() override
+    {
+        c_D3DINTERFACE::Destroy();
+        SetGfxDeviceFactory(nullptr);
+        FreeEngineSettings();
+        VideoDecoderTest::TearDown();
+    }
+};
+
+// A frame goes into level 0 of the texture, and the interface's cached device state is forgotten, so
+// the next state set after the copy reaches the device again.
+TEST_F(VideoDecoderTextureTest, FramesGoIntoEngineTexturesPastTheStateCache)
+{
+    Mount();
+    ASSERT_EQ(VideoDecoderOpen(m_decoder, "Videos\\Intro.avi", 0), 1);
+    ASSERT_TRUE(WaitFor([&] { return GetVideoWidth(m_decoder) > 0; }));
+    c_D3DTEXTURE* pTexture = c_D3DTEXTURE::CreateTexture(64, 48, GFXFMT_X8R8G8B8, 0, 1);
+    ASSERT_TRUE(pTexture && pTexture->m_pTexture);
+    c_D3DINTERFACE& d3d = *GetD3DInterface();
+    auto& device = static_cast<CNullGfxDevice&>(*d3d.GetDevice());
+    d3d.SetRenderState(GFXRS_ZENABLE, 0);
+
+    device.ClearCalls();
+    d3d.SetRenderState(GFXRS_ZENABLE, 0);
+    EXPECT_EQ(device.CountCalls(EGfxCall::RenderState), 0);
+    ASSERT_TRUE(WaitFor([&] {
+        CopyVideoFrameToTexture(m_decoder, pTexture, 1);
+        SGfxLockedRect locked;
+        pTexture->m_pTexture->LockRect(0, locked, nullptr, 0);
+        const uint32_t nTexel = *static_cast<const uint32_t*>(locked.pBits);
+        pTexture->m_pTexture->UnlockRect(0);
+        return nTexel != 0;
+    }));
+    d3d.SetRenderState(GFXRS_ZENABLE, 0);
+    EXPECT_EQ(device.CountCalls(EGfxCall::RenderState), 1);
+    CopyVideoFrameToTexture(m_decoder, static_cast<c_D3DTEXTURE*>(nullptr), 0);
 }
 
 TEST_F(VideoDecoderTest, ArchiveFilmsPlayThroughTheFileSystemButWindowsMediaDoesNot)
