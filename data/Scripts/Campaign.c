@@ -1,5 +1,5 @@
-/* The demo campaign: a unit written in C, built into Scripts\Campaign.zco by the zco tool. It sets up
-   the day cycle and the wind when the game starts, counts seconds in an attribute with a timer, turns
+/* The demo campaign: a unit written in C, built into Scripts\Campaign.zco by the zco tool. It makes the
+   world of two adjoining levels, sets up the day cycle and the wind when the game starts, counts seconds in an attribute with a timer, turns
    rain and snow in turn, and reports what it sees through the script text output ("-ZarnoCdbg"). */
 #include "ScriptApi.h"
 
@@ -28,14 +28,16 @@ int ZC_STDCALL zc_command_0(struct Data* self)
     return 0;
 }
 
-/* The game starts: a day of 30 seconds at 30 ticks a second, morning, a light wind from the east, and
-   two timers (every second, every three seconds). */
+/* The game starts: the two levels, a day of 30 seconds at 30 ticks a second, morning, a light wind from
+   the east, and two timers (every second, every three seconds). */
 int ZC_STDCALL zc_command_22(struct Data* self, int nValue, const char* szName)
 {
     CampaignScriptObject campaign = rootobject_GetCampaignScriptObject();
     (void)self;
     (void)nValue;
     (void)szName;
+    CampaignScriptObject_LoadLevel(campaign, "Levels\\West.lnd", "", 0);
+    CampaignScriptObject_LoadLevel(campaign, "Levels\\East.lnd", "", 1);
     CampaignScriptObject_SetDayCycle(campaign, 900, 64, 192);
     CampaignScriptObject_SetTimeOfDay(campaign, 64);
     CampaignScriptObject_SetWind(campaign, 30, 64);

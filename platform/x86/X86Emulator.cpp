@@ -286,6 +286,7 @@ bool CX86Emulator::Call(uint32_t nEntry, const uint32_t* pArgs, int nArgs, uint3
         X86ReportHook().Report("Script calls nested %d deep; call of %08x refused", m_nDepth, nEntry);
         return false;
     }
+    ++s_qwCallCount;
 
     // An outermost call starts from the clean state, whatever the last call left in the segment
     // registers or flags; a nested call starts below the frame of the code that trapped out to the host.

@@ -61,6 +61,8 @@ public:
 
     // Guest calls in progress on this emulator (0 outside script code).
     int GetDepth() const { return m_nDepth; }
+    // Guest calls started since the process began (nested ones included), on any emulator.
+    static uint64_t GetCallCount() { return s_qwCallCount; }
     // Budget of translated blocks per call; tests lower it to see runaways end quickly.
     void SetBlockBudget(uint64_t nBlocks) { m_nBlockBudget = nBlocks ? nBlocks : DEFAULT_BLOCK_BUDGET; }
     uint64_t GetBlockBudget() const { return m_nBlockBudget; }
@@ -112,6 +114,7 @@ private:
     uint32_t m_nStackBase = 0;
     uint32_t m_nStackTop = 0;
     int m_nDepth = 0;
+    static inline uint64_t s_qwCallCount = 0;
     uint64_t m_nBlockBudget = DEFAULT_BLOCK_BUDGET;
     uint64_t m_nBlocksLeft = 0;
     uint64_t m_nTimeLimitNs = DEFAULT_TIME_LIMIT_MS * 1000000ull;

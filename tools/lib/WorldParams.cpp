@@ -49,5 +49,8 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
                       {{PARAMS_WORD_MAX_HIT_POINTS, 40}});
     AddObjectTemplate(writer, nGroup, "Herb", CLASS_ID_STOREABLE, "Herb.vdf",
                       {{PARAMS_WORD_PLACEMENT_FLAGS, 0x1000}, {PARAMS_WORD_MAX_HIT_POINTS, 5}});
+    // The player's character of the demo campaign.
+    AddObjectTemplate(writer, nGroup, "Hero", CLASS_ID_HERO, "Hero.vdf",
+                      {{PARAMS_WORD_MAX_HIT_POINTS, 100}, {PARAMS_WORD_UNIT_EQUIPMENT_MASK, 1}});
     return nGroup;
 }

@@ -1,15 +1,23 @@
 #include "gamecore/App/GamePlayers.h"
 
+#include "gamecore/App/Player.h"
+#include "gamecore/App/SessionState.h"
+
 namespace {
 
-class CNoPlayers final : public IGamePlayers {
+// The running game's players by slot.
+class CSessionPlayers final : public IGamePlayers {
 public:
-    int GetSlotCount() const override { return 0; }
-    CStoreable* GetHero(int) const override { return nullptr; }
+    int GetSlotCount() const override { return s_arrPlayers.GetSize(); }
+    CStoreable* GetHero(int nSlot) const override
+    {
+        const CPlayer* pPlayer = nSlot >= 0 && nSlot < s_arrPlayers.GetSize() ? s_arrPlayers[nSlot] : nullptr;
+        return pPlayer ? pPlayer->GetHero() : nullptr;
+    }
 };
 
-CNoPlayers s_noPlayers;
-IGamePlayers* s_pPlayers = &s_noPlayers;
+CSessionPlayers s_sessionPlayers;
+IGamePlayers* s_pPlayers = &s_sessionPlayers;
 
 } // namespace
 
@@ -20,5 +28,5 @@ IGamePlayers& GetGamePlayers()
 
 void SetGamePlayers(IGamePlayers* pPlayers)
 {
-    s_pPlayers = pPlayers ? pPlayers : &s_noPlayers;
+    s_pPlayers = pPlayers ? pPlayers : &s_sessionPlayers;
 }

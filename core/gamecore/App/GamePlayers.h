@@ -1,7 +1,6 @@
 #pragma once
 // The player slots of the running game as the world sees them: how many slots there are and the hero
-// unit of each. The game session implements it once players exist; until then a stand-in with no
-// players answers. Tests set their own.
+// unit of each: the session's players. Tests set their own.
 class CStoreable;
 
 class IGamePlayers {

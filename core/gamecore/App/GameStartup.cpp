@@ -15,7 +15,7 @@
 #include "enginecore/ResourceSystem/VfsPath.h"
 #include "gamecore/App/BenchmarkOptions.h"
 #include "gamecore/App/CommandLine.h"
-#include "gamecore/App/GameLevels.h"
+#include "gamecore/App/GameSession.h"
 #include "gamecore/App/GameCallbacks.h"
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MouseKbd.h"
@@ -295,9 +295,10 @@ int StepDoneInputDevices()
     return 1;
 }
 
+// The running game ends here, its levels with it, while the game data it reads still exist.
 int StepFreeGameLevels()
 {
-    FreeGameLevels();
+    EndCurrentGame(0, 0, 0);
     return 1;
 }
 

@@ -2,6 +2,7 @@
 #include "enginecore/Misc/Clock.h"
 #include "gamecore/App/CommandLine.h"
 #include "gamecore/App/GameMain.h"
+#include "gamecore/App/GameRunSummary.h"
 #include "gamecore/App/MainLoop.h"
 #include "platform/window/VideoSystem.h"
 
@@ -17,6 +18,13 @@ int main(int argc, char** argv)
                     pLoop->GetRendersRun(), double(qwElapsed) / double(GetRtcPerSecond()), nExitCode);
     } else {
         std::printf("Quellmoor: start-up did not finish; exit code %d.\n", nExitCode);
+    }
+    if (const SGameRunSummary* pGame = GetLastGameRunSummary()) {
+        std::printf("Quellmoor: game %s: %d turns, %d of %d levels active, %lld objects updated, %lld script calls, "
+                    "world checksum %08X.\n",
+                    pGame->m_strCampaignFile.GetText(), pGame->m_nTurns, pGame->m_nLevelsActive, pGame->m_nLevels,
+                    static_cast<long long>(pGame->m_nObjectsUpdated), static_cast<long long>(pGame->m_nScriptCalls),
+                    pGame->m_nChecksum);
     }
     return nExitCode;
 }

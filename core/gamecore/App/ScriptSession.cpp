@@ -1,20 +1,20 @@
 #include "gamecore/App/ScriptSession.h"
 
-#include "gamecore/App/ScriptSessionStandIn.h"
+#include "gamecore/App/GameScriptSession.h"
 
 namespace {
 IScriptSession* s_pSession = nullptr;
 
-IScriptSession& StandIn()
+IScriptSession& GameSession()
 {
-    static CScriptSessionStandIn s_standIn;
-    return s_standIn;
+    static CGameScriptSession s_session;
+    return s_session;
 }
 }  // namespace
 
 IScriptSession& GetScriptSession()
 {
-    return s_pSession ? *s_pSession : StandIn();
+    return s_pSession ? *s_pSession : GameSession();
 }
 
 void SetScriptSession(IScriptSession* pSession)

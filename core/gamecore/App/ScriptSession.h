@@ -4,9 +4,8 @@
 // the loaded levels), the game clock and flags, and the weather, day-cycle and horizon values that
 // campaign scripts steer and the world tick eases towards their targets.
 //
-// Reached through GetScriptSession(). Until game start, the levels and the players are built,
-// CScriptSessionStandIn keeps these values itself (no players, no levels); tests swap in their own.
-// Main thread only.
+// Reached through GetScriptSession(): the running game's session (CGameScriptSession); tests swap in
+// their own. Main thread only.
 #include "enginecore/StdLib/StringA.h"
 
 #include <cstdint>
@@ -107,7 +106,7 @@ public:
 };
 
 IScriptSession& GetScriptSession();
-// Installs a session; null goes back to the stand-in.
+// Installs a session; null goes back to the game's.
 void SetScriptSession(IScriptSession* pSession);
 
 // Moves a current strength one step towards its target, and a direction one step the short way round.

@@ -2,7 +2,9 @@
 // The game session's process-wide values that the shell reads and writes (the session has no object),
 // and the session operations the shell calls. Game start, the world turn, saving and input capture
 // fill in the operations below as they are built; until then they keep the session empty.
+#include "enginecore/StdLib/Array.h"
 #include "enginecore/StdLib/StringA.h"
+#include "gamecore/App/NetworkGameConfig.h"
 
 #include <cstdint>
 
@@ -20,6 +22,10 @@ extern int GameRate;
 extern int s_bGameRunning;
 extern int s_bMenuScene;
 extern int s_bNetworkGame;
+// Second multiplayer flag: only a restored game state sets it; every network test accepts it too.
+extern int s_bNetworkGame2;
+// The game came from the online service's game channel.
+extern int s_bChannelGame;
 // Game kind (2: a kind the video-mode change treats as running).
 extern int s_nGameKind;
 // Single-player pause: non-zero while paused; s_bStepTurn asks for one step while paused.
@@ -50,6 +56,31 @@ extern int s_bScreenCaptureRunning;
 extern CSStringA s_strLoadGameAtStart;
 // The main menu opens with the network game choice.
 extern int s_bNetworkAtStart;
+
+class CPlayer;
+class CWorld;
+
+// The players by slot (null for an empty slot); the levels are GameLevels.h's.
+extern CSArray<CPlayer*> s_arrPlayers;
+// The compiled campaign script of the running game.
+extern CSStringA s_strCampaignFile;
+// The running network game's configuration and the session's guilds.
+extern CNetworkGameConfig s_NetworkGameConfig;
+extern CSArray<CNetworkGuildInfo> s_arrSessionGuilds;
+// Debug commands unlocked for the running game, and whether they ever were (kept in saves).
+extern int s_bDebugCommands;
+extern int s_bDebugCommandsUsed;
+
+// A multiplayer game runs (either network flag); an online channel game counts as well where peers
+// could be affected.
+bool IsNetworkSession();
+// Debug commands run only in a running single-player game (or game kind 2) that unlocked them: never
+// in a network or online channel game.
+bool IsDebugCommandGateOpen();
+// Unlocks the debug commands; refused (0) in network and channel games and outside a game.
+int EnableDebugCommands();
+// The local player, or null.
+CPlayer* GetLocalPlayer();
 
 // Game data of the session (language, parameter file, world map data, script API, key bindings,
 // tables, day cycle): 1 when ready; 0 when the language or the parameter file cannot be read, after

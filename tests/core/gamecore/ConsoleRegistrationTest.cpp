@@ -30,9 +30,11 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "DebugText.PrintAtEnable", "Network.DebugTrack",
     // settings
     "Settings.Set", "Settings.TraceKeyBindings",
+    // game session
+    "Game.StartCampaign", "Game.End", "Game.EnableDebugCommands", "Game.RandomSeed",
     // scripts
     "Script.TextToCallback", "Script.TextToDebugger", "Script.TimeLimit", "Script.Run", "Script.ReloadChanged",
-    "Script.DebuggerSnapshot", "Script.DebuggerReload", "Game.StartCampaign",
+    "Script.DebuggerSnapshot", "Script.DebuggerReload",
     // statistics display, registered at start-up by the script runtime
     "Stats.ProcessStatistics",
     // world

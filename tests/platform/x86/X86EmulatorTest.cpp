@@ -200,9 +200,11 @@ TEST_F(X86Emulator, HostCallsBackIntoGuestCodeFromATrap)
     std::unique_ptr<CGuestCode> pMiddle(MakeTrapCaller(TRAP_SUB));
     s_nNestedEntry = pMiddle->Address();
     s_nTrapCalls = 0;
+    const uint64_t nCallsBefore = CX86Emulator::GetCallCount();
     ASSERT_TRUE(emu.Call(pOuter->Address(), anArgs, 2, nResult));
     EXPECT_EQ(static_cast<int32_t>(nResult), (30 - 40 + 1) + 3 + 1);
     EXPECT_EQ(s_nTrapCalls, 2);
+    EXPECT_EQ(CX86Emulator::GetCallCount() - nCallsBefore, 2u) << "the outer call and the nested one";
     EXPECT_EQ(emu.GetDepth(), 0);
 }
 

@@ -103,6 +103,25 @@ TEST_F(GameExecutable, TheDemoRunsItsScriptsAndTicksUntilItsQuitThenSumsUp)
     EXPECT_TRUE(std::filesystem::is_directory(m_dir.Path() / "output" / "_Debug_"));
 }
 
+TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
+{
+    std::string strSummaries[2];
+    for (std::string& strSummary : strSummaries) {
+        const SRun run = Run();
+        EXPECT_EQ(run.m_nExitCode, 0) << run.m_strErr;
+        const size_t nAt = run.m_strOut.find("Quellmoor: game Scripts\\Campaign.zco: 150 turns, ");
+        ASSERT_NE(nAt, std::string::npos) << run.m_strOut;
+        strSummary = run.m_strOut.substr(nAt, run.m_strOut.find('\n', nAt) - nAt);
+        // The campaign's start made both demo levels.
+        EXPECT_NE(strSummary.find(" 2 of 2 levels active, "), std::string::npos) << strSummary;
+        EXPECT_NE(strSummary.find(" objects updated, "), std::string::npos) << strSummary;
+        EXPECT_NE(strSummary.find(" script calls, world checksum "), std::string::npos) << strSummary;
+        // The campaign's start and its step of every turn at least.
+        EXPECT_EQ(strSummary.find(" 0 script calls"), std::string::npos) << strSummary;
+    }
+    EXPECT_EQ(strSummaries[0], strSummaries[1]);
+}
+
 TEST_F(GameExecutable, SigtermEndsTheRunThroughShutdown)
 {
     const SRun run = Run("", 1000);

@@ -1,7 +1,9 @@
 // The campaign natives on the session stand-in: weather, the day cycle, the global script objects.
 #include "gamecore/ZarnoC/CampaignScriptObject.h"
 
+#include "gamecore/App/GameSession.h"
 #include "gamecore/App/ScriptSession.h"
+#include "gamecore/App/SessionState.h"
 #include "gamecore/ZarnoC/ScriptArrays.h"
 #include "ScriptHostTestUnits.h"
 #include "ScriptNativeCall.h"
@@ -25,6 +27,8 @@ protected:
     void SetUp() override
     {
         CScriptHostTest::SetUp();
+        // A single-player game runs.
+        s_bGameRunning = 1;
         m_pCampaign = GetScriptSession().StartCampaign("Scripts\\Campaign.zco", "Demo", 2);
         ASSERT_NE(m_pCampaign, nullptr);
         m_nCampaign = m_pCampaign->ToWord();
@@ -32,7 +36,7 @@ protected:
     }
     void TearDown() override
     {
-        GetScriptSession().EndScripts();
+        EndCurrentGame(0, 0, 0);
         CScriptHostTest::TearDown();
     }
     uint32_t Call(const char* szRoutine, std::initializer_list<uint32_t> args)

@@ -1,0 +1,110 @@
+#include "gamecore/App/GameRunSummary.h"
+
+#include "enginecore/Misc/SessionWords.h"
+#include "gamecore/App/GameLevels.h"
+#include "gamecore/App/Player.h"
+#include "gamecore/App/ScriptSession.h"
+#include "gamecore/App/SessionScripts.h"
+#include "gamecore/App/SessionState.h"
+#include "gamecore/App/WorldClock.h"
+#include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Gameplay/World/World.h"
+
+#include <zlib.h>
+
+namespace {
+
+SGameRunSummary s_running;
+SGameRunSummary s_last;
+bool s_bHaveLast = false;
+int64_t s_nScriptCallsAtStart = 0;
+
+class CChecksum {
+public:
+    void Add(const void* pData, size_t nBytes)
+    {
+        m_nCrc = crc32(m_nCrc, static_cast<const Bytef*>(pData), static_cast<uInt>(nBytes));
+    }
+    void Add(int32_t nValue)
+    {
+        // Little-endian bytes: the same sum on every machine.
+        const uint8_t bytes[4] = {uint8_t(nValue), uint8_t(nValue >> 8), uint8_t(nValue >> 16), uint8_t(nValue >> 24)};
+        Add(bytes, sizeof(bytes));
+    }
+    void Add(const CSStringA& strText) { Add(strText.GetText(), size_t(strText.GetLength())); }
+    uint32_t Get() const { return static_cast<uint32_t>(m_nCrc); }
+
+private:
+    uLong m_nCrc = crc32(0, nullptr, 0);
+};
+
+void AddObject(CStoreable* pObject, void* pContext)
+{
+    auto& sum = *static_cast<CChecksum*>(pContext);
+    sum.Add(int32_t(pObject->GetClassId()));
+    sum.Add(pObject->GetObjectNumber());
+    const CSPoint3D& position = pObject->GetPosition();
+    sum.Add(position.x);
+    sum.Add(position.y);
+    sum.Add(position.z);
+    sum.Add(int32_t(pObject->GetHitPoints()));
+}
+
+} // namespace
+
+uint32_t ComputeWorldChecksum()
+{
+    CChecksum sum;
+    for (int32_t nValue : {s_nGameTurn, s_nGameSeconds, s_nGameKind, s_nLocalPlayer})
+        sum.Add(nValue);
+    const SWorldClock& clock = GetWorldClock();
+    const SSessionEnvironment& env = GetWorldEnvironment();
+    for (int32_t nValue : {env.m_nDayClock, env.m_nDayLength, env.m_nDayPoint1, env.m_nDayPoint2,
+                           int32_t(env.m_nWindDirection), env.m_nWind, env.m_nRain, env.m_nSnow, clock.m_nGustX,
+                           clock.m_nGustY, clock.m_nWindX, clock.m_nWindY})
+        sum.Add(nValue);
+    for (int32_t nState : s_arrSessionWords)
+        sum.Add(nState);
+    for (const CPlayer* pPlayer : s_arrPlayers) {
+        sum.Add(pPlayer ? pPlayer->GetSlot() : -1);
+        if (pPlayer)
+            sum.Add(pPlayer->GetQueue().GetSize());
+    }
+    for (CWorld* pLevel : GetGameLevels()) {
+        sum.Add(pLevel->GetFileName());
+        pLevel->VisitObjectsOnce(AddObject, &sum);
+    }
+    return sum.Get();
+}
+
+void BeginGameRunSummary()
+{
+    s_running = SGameRunSummary();
+    s_nScriptCallsAtStart = GetScriptCallCount();
+}
+
+void CountObjectsUpdated(int nObjects)
+{
+    s_running.m_nObjectsUpdated += nObjects;
+}
+
+void RecordGameRunSummary()
+{
+    if (s_nGameKind == 0)
+        return;
+    s_running.m_strCampaignFile = s_strCampaignFile;
+    s_running.m_nTurns = s_nGameTurn;
+    s_running.m_nLevels = GetGameLevels().GetSize();
+    s_running.m_nLevelsActive = 0;
+    for (const CWorld* pLevel : GetGameLevels())
+        s_running.m_nLevelsActive += pLevel->IsFullyLoaded() ? 1 : 0;
+    s_running.m_nScriptCalls = GetScriptCallCount() - s_nScriptCallsAtStart;
+    s_running.m_nChecksum = ComputeWorldChecksum();
+    s_last = s_running;
+    s_bHaveLast = true;
+}
+
+const SGameRunSummary* GetLastGameRunSummary()
+{
+    return s_bHaveLast ? &s_last : nullptr;
+}

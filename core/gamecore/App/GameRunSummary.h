@@ -1,0 +1,28 @@
+#pragma once
+// What a game did, for the run's summary line and for checks that two runs agree: turns, levels,
+// objects updated, calls made into scripts and a checksum of the world's state. The world turn adds to
+// the counts; the end of a game keeps the last game's figures. Main thread only.
+#include <cstdint>
+
+#include "enginecore/StdLib/StringA.h"
+
+struct SGameRunSummary {
+    CSStringA m_strCampaignFile;
+    int32_t m_nTurns = 0;
+    int32_t m_nLevels = 0;
+    int32_t m_nLevelsActive = 0;
+    int64_t m_nObjectsUpdated = 0;
+    int64_t m_nScriptCalls = 0;
+    uint32_t m_nChecksum = 0;
+};
+
+// CRC-32 over the state every peer must agree on: clock, day cycle, wind, random generators, players
+// and their queues, and every level's objects (class, number, position).
+uint32_t ComputeWorldChecksum();
+// Starts counting for a new game.
+void BeginGameRunSummary();
+void CountObjectsUpdated(int nObjects);
+// Takes the running game's figures (called before the end tears it down); nothing when no game ran.
+void RecordGameRunSummary();
+// The figures of the last game ended in this process, or null.
+const SGameRunSummary* GetLastGameRunSummary();

@@ -1,0 +1,277 @@
+#include "gamecore/App/GameScriptSession.h"
+
+#include "gamecore/App/GameLevels.h"
+#include "gamecore/App/GameSession.h"
+#include "gamecore/App/Player.h"
+#include "gamecore/App/SessionScripts.h"
+#include "gamecore/App/SessionState.h"
+#include "gamecore/App/WorldClock.h"
+#include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/ZarnoC/CampaignScriptObject.h"
+#include "gamecore/ZarnoC/GlobalScriptNatives.h"
+#include "gamecore/ZarnoC/ScriptArrayCopies.h"
+#include "gamecore/ZarnoC/ScriptObject.h"
+#include "platform/x86/X86Emulator.h"
+
+#include <utility>
+
+namespace {
+
+uint32_t Word(const void* pObject)
+{
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pObject));
+}
+
+CPlayer* PlayerAt(int nSlot)
+{
+    return nSlot >= 0 && nSlot < s_arrPlayers.GetSize() ? s_arrPlayers[nSlot] : nullptr;
+}
+
+template <class T> void ReleaseAll(CSArray<T*>& arrObjects)
+{
+    while (!arrObjects.IsEmpty()) {
+        T* pObject = arrObjects[arrObjects.GetSize() - 1];
+        arrObjects.RemoveAt(arrObjects.GetSize() - 1);
+        if (pObject)
+            pObject->Release();
+    }
+}
+
+} // namespace
+
+CGameScriptSession& GetGameScriptSession()
+{
+    return static_cast<CGameScriptSession&>(GetScriptSession());
+}
+
+CGameScriptSession::~CGameScriptSession()
+{
+    EndScripts();
+}
+
+int CGameScriptSession::GetPlayerSlotCount() const
+{
+    return s_arrPlayers.GetSize();
+}
+
+int CGameScriptSession::GetLocalPlayerNumber() const
+{
+    return s_nLocalPlayer;
+}
+
+uint32_t CGameScriptSession::GetPlayerObject(int nSlot) const
+{
+    return Word(PlayerAt(nSlot));
+}
+
+uint32_t CGameScriptSession::GetPlayerHero(int nSlot) const
+{
+    const CPlayer* pPlayer = PlayerAt(nSlot);
+    return pPlayer ? Word(pPlayer->GetHero()) : 0;
+}
+
+CCampaignScriptObject* CGameScriptSession::StartCampaign(const char* szScript, const char* szName, int32_t nValue)
+{
+    if (!szScript)
+        return nullptr;
+    EndScripts();
+    // Values scripts of an earlier game left behind must not reach this one.
+    ResetScriptArrayScratchCells();
+    ClearGlobalScriptArrays();
+    m_pCampaign = new CCampaignScriptObject();
+    m_pCampaign->LoadScript(szScript);
+    m_pCampaign->CallCommand22(szName, nValue);
+    return m_pCampaign;
+}
+
+CGlobalScriptObject* CGameScriptSession::GetGlobalScriptObject(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < m_arrGlobals.GetSize() ? m_arrGlobals[nIndex] : nullptr;
+}
+
+CGlobalScriptObject* CGameScriptSession::CreateGlobalScriptObject(const char* szPath)
+{
+    if (!szPath)
+        return nullptr;
+    auto* pObject = new CGlobalScriptObject();
+    m_arrGlobals.Add(pObject);
+    pObject->LoadScript(szPath);
+    return pObject;
+}
+
+int CGameScriptSession::GetLevelCount() const
+{
+    return GetGameLevels().GetSize();
+}
+
+CWorldScriptObject* CGameScriptSession::GetLevelScriptObject(int nSlot) const
+{
+    return GetWorldScriptObject(nSlot, 0);
+}
+
+CWorldScriptObject* CGameScriptSession::GetWorldScriptObject(int nSlot, int nIndex) const
+{
+    if (nIndex != 0 || nSlot < 0 || nSlot >= m_arrLevelScripts.GetSize())
+        return nullptr;
+    return m_arrLevelScripts[nSlot];
+}
+
+void CGameScriptSession::LoadLevel(const char* szLevel, const char* szScript, int /*nSlot*/)
+{
+    // Levels take the next level number; the campaign names them in that order.
+    CWorld* pLevel = szLevel ? OpenGameLevel(szLevel) : nullptr;
+    if (!pLevel)
+        return;
+    pLevel->LoadFullLevel(false);
+    if (!szScript || !*szScript)
+        return;
+    const int nSlot = pLevel->GetLevelNumber();
+    if (nSlot >= m_arrLevelScripts.GetSize())
+        m_arrLevelScripts.SetSize(nSlot + 1);
+    auto* pObject = new CWorldScriptObject();
+    pObject->SetLevelData(reinterpret_cast<CSObject*>(pLevel));
+    m_arrLevelScripts[nSlot] = pObject;
+    pObject->LoadScript(szScript);
+}
+
+int32_t CGameScriptSession::GetGameTick() const
+{
+    return s_nGameTurn;
+}
+
+int32_t CGameScriptSession::GetPlaySeconds() const
+{
+    return s_nGameSeconds;
+}
+
+bool CGameScriptSession::IsGameRunning() const
+{
+    return s_bGameRunning != 0;
+}
+
+bool CGameScriptSession::IsNetworkHost() const
+{
+    return IsNetworkSession() && s_nLocalPlayer == 0;
+}
+
+bool CGameScriptSession::IsNetworkClient() const
+{
+    return IsNetworkSession() && s_nLocalPlayer != 0;
+}
+
+bool CGameScriptSession::IsMainMenuScene() const
+{
+    return s_bMenuScene != 0;
+}
+
+void CGameScriptSession::RequestEndGame()
+{
+    ::RequestEndGame();
+}
+
+bool CGameScriptSession::IsEndGameRequested() const
+{
+    return ::IsEndGameRequested();
+}
+
+void CGameScriptSession::StepCampaign()
+{
+    if (m_pCampaign)
+        m_pCampaign->Update(true, false);
+}
+
+void CGameScriptSession::RunCampaignTimers()
+{
+    if (m_pCampaign)
+        m_pCampaign->Update(false, true);
+}
+
+void CGameScriptSession::UpdateGlobalScriptObjects(int nStart)
+{
+    // By index: a script may append global objects, or mark itself for removal, while they update.
+    for (int i = 0; i < m_arrGlobals.GetSize();) {
+        CGlobalScriptObject* pObject = m_arrGlobals[i];
+        if (!pObject->IsRemovalRequested())
+            pObject->Update(true, nStart != 0);
+        if (pObject->IsRemovalRequested()) {
+            m_arrGlobals.RemoveAt(i);
+            pObject->Release();
+            continue;
+        }
+        ++i;
+    }
+}
+
+void CGameScriptSession::RaiseOnAllScripts(int nFunction, std::initializer_list<uint32_t> values)
+{
+    if (m_pCampaign)
+        m_pCampaign->RaiseEvent(nFunction, values);
+    for (int i = 0; i < m_arrLevelScripts.GetSize(); ++i) {
+        if (CWorldScriptObject* pObject = m_arrLevelScripts[i])
+            pObject->RaiseEvent(nFunction, values);
+    }
+    for (int i = 0; i < m_arrGlobals.GetSize(); ++i)
+        m_arrGlobals[i]->RaiseEvent(nFunction, values);
+}
+
+void CGameScriptSession::TickScripts()
+{
+    WorldUpdate();
+}
+
+void CGameScriptSession::EndScripts()
+{
+    if (CCampaignScriptObject* pCampaign = std::exchange(m_pCampaign, nullptr))
+        pCampaign->Release();
+    ReleaseAll(m_arrGlobals);
+    ReleaseAll(m_arrLevelScripts);
+    CScriptObject::SetNextObjectNumber(1);
+    FreeScriptIntArrayCopies();
+    ClearGlobalScriptArrays();
+}
+
+// ---- the world turn's calls into the script host objects ----
+
+bool StartCampaignScript(const char* szFile, const char* szArgument, int32_t nValue)
+{
+    const CCampaignScriptObject* pCampaign = GetScriptSession().StartCampaign(szFile, szArgument, nValue);
+    return pCampaign && pCampaign->GetInstance();
+}
+
+void RunCampaignStep()
+{
+    GetGameScriptSession().StepCampaign();
+}
+
+void RunCampaignTimers()
+{
+    GetGameScriptSession().RunCampaignTimers();
+}
+
+void UpdateGlobalScriptObjects(int nStart)
+{
+    GetGameScriptSession().UpdateGlobalScriptObjects(nStart);
+}
+
+void NotifyScriptsPlayerAdded(int nSlot, int32_t nA, int32_t nB, int32_t nC)
+{
+    GetGameScriptSession().RaiseOnAllScripts(
+        SCRIPT_FUNCTION_PLAYER_ADDED,
+        {static_cast<uint32_t>(nSlot), static_cast<uint32_t>(nA), static_cast<uint32_t>(nB), static_cast<uint32_t>(nC)});
+}
+
+void NotifyScriptsPlayerRemoved(int nSlot)
+{
+    GetGameScriptSession().RaiseOnAllScripts(SCRIPT_FUNCTION_PLAYER_REMOVED, {static_cast<uint32_t>(nSlot)});
+}
+
+void EndSessionScripts()
+{
+    GetScriptSession().EndScripts();
+}
+
+int64_t GetScriptCallCount()
+{
+    return static_cast<int64_t>(CX86Emulator::GetCallCount());
+}

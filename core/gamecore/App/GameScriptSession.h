@@ -1,0 +1,68 @@
+#pragma once
+// The running game as its scripts see it: players and levels from the session values, the campaign
+// script object, the global script objects in creation order and one world script object per level
+// slot, the clock, and the weather and day values that campaign natives set and the world turn eases.
+// The script host object calls of the world turn (SessionScripts.h) run through it. Main thread only.
+#include "enginecore/StdLib/Array.h"
+#include "gamecore/App/ScriptSession.h"
+
+class CGameScriptSession : public IScriptSession {
+public:
+    CGameScriptSession() = default;
+    ~CGameScriptSession() override;
+    CGameScriptSession(const CGameScriptSession&) = delete;
+    CGameScriptSession& operator=(const CGameScriptSession&) = delete;
+
+    int GetPlayerSlotCount() const override;
+    int GetLocalPlayerNumber() const override;
+    uint32_t GetPlayerObject(int nSlot) const override;
+    uint32_t GetPlayerHero(int nSlot) const override;
+
+    CCampaignScriptObject* GetCampaignScriptObject() const override { return m_pCampaign; }
+    CCampaignScriptObject* StartCampaign(const char* szScript, const char* szName, int32_t nValue) override;
+    int GetGlobalScriptObjectCount() const override { return m_arrGlobals.GetSize(); }
+    CGlobalScriptObject* GetGlobalScriptObject(int nIndex) const override;
+    CGlobalScriptObject* CreateGlobalScriptObject(const char* szPath) override;
+    int GetLevelCount() const override;
+    CWorldScriptObject* GetLevelScriptObject(int nSlot) const override;
+    CWorldScriptObject* GetWorldScriptObject(int nSlot, int nIndex) const override;
+    void LoadLevel(const char* szLevel, const char* szScript, int nSlot) override;
+
+    int32_t GetGameTick() const override;
+    int32_t GetPlaySeconds() const override;
+    bool IsGameRunning() const override;
+    bool IsNetworkHost() const override;
+    bool IsNetworkClient() const override;
+    bool IsMainMenuScene() const override;
+    bool GetNetworkGameSetting(const char*, CSStringA&) const override { return false; }
+    int32_t GetLocalNetworkEntryValue() const override { return 0; }
+    void RequestEndGame() override;
+    bool IsEndGameRequested() const override;
+    SSessionEnvironment& GetEnvironment() override { return m_environment; }
+
+    // One world turn: the campaign's step and timers, the levels, the global script objects, the
+    // weather, then the end of the game when one was asked for.
+    void TickScripts() override;
+    void EndScripts() override;
+
+    // The world turn's parts: the campaign's state step, its timers, and one update of every global
+    // script object (dropping those marked for removal; nStart 0 for the start updates).
+    void StepCampaign();
+    void RunCampaignTimers();
+    void UpdateGlobalScriptObjects(int nStart);
+    // Function nFunction of the campaign, of every level's world script object and of every global
+    // script object, each only where its script has it.
+    void RaiseOnAllScripts(int nFunction, std::initializer_list<uint32_t> values);
+    // The session's environment back to its start values.
+    void ResetEnvironment() { m_environment = SSessionEnvironment(); }
+
+private:
+    CCampaignScriptObject* m_pCampaign = nullptr;
+    CSArray<CGlobalScriptObject*> m_arrGlobals;
+    // Indexed by level slot; null where the level runs no script.
+    CSArray<CWorldScriptObject*> m_arrLevelScripts;
+    SSessionEnvironment m_environment;
+};
+
+// The game's session (the one GetScriptSession answers unless a test installed another).
+CGameScriptSession& GetGameScriptSession();

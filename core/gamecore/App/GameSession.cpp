@@ -1,0 +1,264 @@
+#include "gamecore/App/GameSession.h"
+
+#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/SessionWords.h"
+#include "enginecore/ResourceSystem/FileManager.h"
+#include "gamecore/App/BenchmarkOptions.h"
+#include "gamecore/App/GameLevels.h"
+#include "gamecore/App/GameRunSummary.h"
+#include "gamecore/App/MainLoop.h"
+#include "gamecore/App/NetworkGameChanges.h"
+#include "gamecore/App/ObjectNumbers.h"
+#include "gamecore/App/PartyRelations.h"
+#include "gamecore/App/Player.h"
+#include "gamecore/App/SessionScripts.h"
+#include "gamecore/App/SessionState.h"
+#include "gamecore/App/WorldClock.h"
+#include "gamecore/App/WorldConfig.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Interface/UserInterface.h"
+
+#include <cstdio>
+#include <iterator>
+
+namespace {
+
+// The main menu's dialog that a game ended by the player returns to.
+constexpr int MAIN_MENU_DIALOG_AFTER_GAME = 103;
+
+int s_bEndGameRequested = 0;
+
+bool CampaignFileExists(const char* szFile)
+{
+    return szFile && *szFile && CFileManager::GetFileTime(szFile) != 0;
+}
+
+CPlayer* NewPlayer(int nSlot)
+{
+    auto* pPlayer = new CPlayer();
+    pPlayer->SetUp(nSlot);
+    SetPlayerSlot(pPlayer, nSlot);
+    return pPlayer;
+}
+
+// The levels exist once the campaign's first step has run: the current level is the local hero's,
+// else the first active one.
+void ChooseCurrentLevel()
+{
+    const CPlayer* pLocal = GetLocalPlayer();
+    if (pLocal && pLocal->GetHero() && pLocal->GetHero()->GetLevel()) {
+        SetCurrentLevel(pLocal->GetHero()->GetLevel());
+        return;
+    }
+    for (CWorld* pLevel : GetGameLevels()) {
+        if (pLevel->IsFullyLoaded()) {
+            SetCurrentLevel(pLevel);
+            return;
+        }
+    }
+}
+
+// Three rounds of start updates of the global script objects.
+void RunStartUpdates()
+{
+    for (int nRound = 0; nRound < 3; ++nRound)
+        UpdateGlobalScriptObjects(0);
+}
+
+void FinishStart()
+{
+    ChooseCurrentLevel();
+    RunStartUpdates();
+    UpdateActiveLevelsAroundHero(1);
+}
+
+} // namespace
+
+int StartCampaign(const char* szFile, int bMenuScene, int32_t nStartValue, const char* szStartArgument)
+{
+    if (!CampaignFileExists(szFile))
+        return 0;
+    EndCurrentGame(0, 0, 0);
+    BeginGameRunSummary();
+    s_strCampaignFile = szFile;
+    StartCampaignScript(szFile, szStartArgument ? szStartArgument : "", nStartValue);
+    s_NetworkGameConfig.ClearWithoutGuilds();
+    s_arrSessionGuilds.RemoveAll();
+
+    s_nGameKind = 1;
+    s_bNetworkGame = 0;
+    s_bNetworkGame2 = 0;
+    s_bChannelGame = 0;
+    s_bGameRunning = bMenuScene ? 0 : 1;
+    s_bMenuScene = bMenuScene ? 1 : 0;
+    NewPlayer(0)->SetLocal(true);
+    s_nLocalPlayer = 0;
+
+    // The campaign creates its levels and objects in its first step.
+    RunCampaignStep();
+    FinishStart();
+    s_nGameStepTicks = 0;
+    return 1;
+}
+
+int StartNetworkGame(const CNetworkGameConfig& config, int bKeepCounters)
+{
+    if (!CampaignFileExists(config.m_strCampaignFile))
+        return 0;
+    const int nGameTurn = s_nGameTurn;
+    const int nWorldSteps = s_nWorldStepCounter;
+    // Copied first: the configuration may be the session's own, which the end empties.
+    CNetworkGameConfig started;
+    started.CopyWithoutGuilds(config);
+    started.m_arrGuilds = config.m_arrGuilds;
+    EndCurrentGame(0, 0, bKeepCounters);
+    if (bKeepCounters) {
+        s_nGameTurn = nGameTurn;
+        s_nWorldStepCounter = nWorldSteps;
+    }
+    BeginGameRunSummary();
+    s_strCampaignFile = started.m_strCampaignFile;
+    StartCampaignScript(started.m_strCampaignFile, started.m_strStartArgument, 0);
+    s_NetworkGameConfig.CopyWithoutGuilds(started);
+    s_arrSessionGuilds = started.m_arrGuilds;
+
+    s_nGameKind = 1;
+    s_bGameRunning = 1;
+    s_bNetworkGame = 1;
+    s_bNetworkGame2 = 0;
+    s_bChannelGame = 0;
+    s_bMenuScene = 0;
+    // Slots beyond the game's eight are not played.
+    const int nSlots = started.m_arrPlayers.GetSize() < MAX_PLAYER_SLOTS ? started.m_arrPlayers.GetSize()
+                                                                          : MAX_PLAYER_SLOTS;
+    for (int i = 0; i < nSlots; ++i) {
+        const CNetworkGameConfig::SPlayerInfo& info = started.m_arrPlayers[i];
+        if (info.m_nState == PLAYER_STATE_EMPTY)
+            continue;
+        CPlayer* pPlayer = NewPlayer(i);
+        pPlayer->SetName(info.m_strName);
+        pPlayer->SetGuild(info.m_hero.m_strGuildName, FindGuild(s_arrSessionGuilds, info.m_hero.m_strGuildName));
+        if (info.m_nState == PLAYER_STATE_LOCAL) {
+            s_nLocalPlayer = i;
+            pPlayer->SetLocal(true);
+        }
+    }
+
+    RunCampaignStep();
+    FinishStart();
+    if (!bKeepCounters)
+        s_nGameStepTicks = 0;
+    return 1;
+}
+
+// The hero's record is saved and the network layer shut down by the hero and network code once they
+// exist; the session itself keeps neither.
+void EndCurrentGame(int bReturnToMenu, int /*bSaveHero*/, int /*bKeepNetwork*/)
+{
+    const bool bNetwork = IsNetworkSession();
+    const bool bWasRunning = s_bGameRunning != 0;
+
+    RecordGameRunSummary();
+    StopFastForward();
+    ClearObjectNumbers();
+    EndSessionScripts();
+    FreeGameLevels();
+    DeleteAllPlayers();
+    // Every game starts without a local player; a network game whose configuration names none keeps -1.
+    s_nLocalPlayer = -1;
+    ClearPartyRelations();
+
+    s_nGameTurn = 0;
+    s_nWorldStepCounter = 0;
+    s_bGameRunning = 0;
+    s_bNetworkGame = 0;
+    s_bNetworkGame2 = 0;
+    s_bChannelGame = 0;
+    s_bMenuScene = 0;
+    s_NetworkGameConfig.ClearWithoutGuilds();
+    s_arrSessionGuilds.RemoveAll();
+
+    s_bCaptureStepping = 0;
+    s_nPauseMode = 0;
+    s_bStepTurn = 0;
+    GameRate = GAME_RATE_DEFAULT;
+    ResetWorldClock();
+    s_nGameKind = 0;
+    s_strCampaignFile = CSStringA();
+    ResetHorizonAndWorldConfig();
+
+    s_bDebugCommands = 0;
+    s_bDebugCommandsUsed = 0;
+    s_bEndGameRequested = 0;
+    ClearPendingNetworkSwitch();
+
+    if (!bWasRunning || !bReturnToMenu)
+        return;
+    if (!s_strBenchmarkScript.IsEmpty())
+        s_nQuitCode = QUIT_CODE;
+    else if (!bNetwork)
+        GetUserInterface().ShowMainMenuDialog(MAIN_MENU_DIALOG_AFTER_GAME, 0);
+}
+
+void RequestEndGame()
+{
+    s_bEndGameRequested = 1;
+}
+
+bool IsEndGameRequested()
+{
+    return s_bEndGameRequested != 0;
+}
+
+bool EndGameWhenRequested()
+{
+    if (!s_bEndGameRequested)
+        return false;
+    s_bEndGameRequested = 0;
+    EndCurrentGame(1, 1, 0);
+    return true;
+}
+
+void SetPlayerSlot(CPlayer* pPlayer, int nSlot)
+{
+    if (nSlot < 0)
+        return;
+    if (nSlot >= s_arrPlayers.GetSize())
+        s_arrPlayers.SetSize(nSlot + 1);
+    s_arrPlayers[nSlot] = pPlayer;
+}
+
+void DeleteAllPlayers()
+{
+    for (int i = 0; i < s_arrPlayers.GetSize(); ++i) {
+        delete s_arrPlayers[i];
+        s_arrPlayers[i] = nullptr;
+    }
+    s_arrPlayers.RemoveAll();
+}
+
+namespace {
+
+void StartCampaignCommand(const char* szFile)
+{
+    if (!StartCampaign(szFile, 0, 0, ""))
+        std::fprintf(stderr, "Quellmoor: no campaign file %s.\n", szFile ? szFile : "");
+}
+
+void SeedGameRandomCommand(int nSeed)
+{
+    SeedSessionWords(static_cast<uint32_t>(nSeed));
+}
+
+bool RegisterGameSessionCommands()
+{
+    CConsoleCmd cmds[4];
+    cmds[0].InitProcString("Game.StartCampaign", StartCampaignCommand);
+    cmds[1].InitProcNoArg("Game.End", RequestEndGame);
+    cmds[2].InitIntFuncNoArg("Game.EnableDebugCommands", EnableDebugCommands);
+    cmds[3].InitProcInt("Game.RandomSeed", SeedGameRandomCommand);
+    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+}
+[[maybe_unused]] const bool s_bCommandsRegistered = RegisterGameSessionCommands();
+
+} // namespace

@@ -1,0 +1,119 @@
+#include "gamecore/App/NetworkGameChanges.h"
+
+#include "gamecore/App/GameSession.h"
+#include "gamecore/App/Player.h"
+#include "gamecore/App/SessionScripts.h"
+#include "gamecore/App/SessionState.h"
+#include "gamecore/Interface/PlayerInterface.h"
+
+namespace {
+
+struct SPendingSwitch {
+    CSStringA m_strCampaignFile;
+    CSStringA m_strStartArgument;
+    CSStringA m_strThird;
+};
+
+SPendingSwitch s_pending;
+
+bool IsText(const char* szText)
+{
+    return szText && *szText;
+}
+
+bool IsPlayableSlot(int nSlot)
+{
+    return nSlot >= 0 && nSlot < MAX_PLAYER_SLOTS;
+}
+
+CPlayer* PlayerAt(int nSlot)
+{
+    return nSlot >= 0 && nSlot < s_arrPlayers.GetSize() ? s_arrPlayers[nSlot] : nullptr;
+}
+
+// The configuration of the running game's players as they are now.
+CNetworkGameConfig BuildSwitchConfig()
+{
+    CNetworkGameConfig config;
+    config.m_strCampaignFile = s_pending.m_strCampaignFile;
+    config.m_strStartArgument = s_pending.m_strStartArgument;
+    config.m_arrGuilds = s_arrSessionGuilds;
+    for (int i = 0; i < s_arrPlayers.GetSize(); ++i) {
+        const CPlayer* pPlayer = s_arrPlayers[i];
+        if (!pPlayer) {
+            config.AddPlayer(PLAYER_STATE_EMPTY, CSStringW());
+            continue;
+        }
+        const int nEntry =
+            config.AddPlayer(pPlayer->IsLocal() ? PLAYER_STATE_LOCAL : PLAYER_STATE_REMOTE, pPlayer->GetName());
+        SHeroCharacterRecord& hero = config.m_arrPlayers[nEntry].m_hero;
+        // The hero's own character data join the record with the hero code; the guild stays with the player.
+        if (nEntry < s_NetworkGameConfig.m_arrPlayers.GetSize())
+            hero = s_NetworkGameConfig.m_arrPlayers[nEntry].m_hero;
+        hero.m_strGuildName = pPlayer->GetGuildName();
+    }
+    return config;
+}
+
+} // namespace
+
+void SetPendingNetworkSwitch(const char* szCampaignFile, const char* szStartArgument, const char* szThird)
+{
+    if (!IsText(szCampaignFile) || !IsText(szStartArgument) || !IsText(szThird) || !IsNetworkSession())
+        return;
+    s_pending.m_strCampaignFile = szCampaignFile;
+    s_pending.m_strStartArgument = szStartArgument;
+    s_pending.m_strThird = szThird;
+}
+
+bool IsNetworkSwitchPending()
+{
+    return !s_pending.m_strCampaignFile.IsEmpty() && !s_pending.m_strStartArgument.IsEmpty();
+}
+
+void ApplyPendingNetworkSwitch()
+{
+    if (!IsNetworkSwitchPending())
+        return;
+    const CNetworkGameConfig config = BuildSwitchConfig();
+    StartNetworkGame(config, 1);
+    ClearPendingNetworkSwitch();
+}
+
+void ClearPendingNetworkSwitch()
+{
+    s_pending = SPendingSwitch();
+}
+
+void AddNetworkPlayer(int nSlot, const CSStringW& strName, const CNetworkGameConfig::SPlayerInfo& info, int32_t nA,
+                      int32_t nB, int32_t nC)
+{
+    if (!IsPlayableSlot(nSlot) || PlayerAt(nSlot))
+        return;
+    auto* pPlayer = new CPlayer();
+    pPlayer->SetUp(nSlot);
+    pPlayer->SetLocal(nSlot == s_nLocalPlayer);
+    pPlayer->SetName(strName);
+    pPlayer->SetGuild(info.m_hero.m_strGuildName, FindGuild(s_arrSessionGuilds, info.m_hero.m_strGuildName));
+    SetPlayerSlot(pPlayer, nSlot);
+    if (nSlot >= s_NetworkGameConfig.m_arrPlayers.GetSize())
+        s_NetworkGameConfig.m_arrPlayers.SetSize(nSlot + 1);
+    s_NetworkGameConfig.m_arrPlayers[nSlot].m_hero = info.m_hero;
+    NotifyScriptsPlayerAdded(nSlot, nA, nB, nC);
+}
+
+void RemoveNetworkPlayer(int nSlot)
+{
+    CPlayer* pPlayer = PlayerAt(nSlot);
+    if (!pPlayer)
+        return;
+    if (CPlayerInterface* pInterface = pPlayer->GetInterface()) {
+        if (pInterface->IsInConversation())
+            pInterface->EndConversation(0);
+        if (pInterface->IsInScriptPause())
+            pInterface->EndScriptPause();
+    }
+    delete pPlayer;
+    s_arrPlayers[nSlot] = nullptr;
+    NotifyScriptsPlayerRemoved(nSlot);
+}

@@ -1,0 +1,69 @@
+// The game's script session: the demo campaign unit (written in C, built as the demo data build builds
+// it) started by a game start and ticked by the world turn.
+#include "gamecore/App/GameScriptSession.h"
+
+#include "gamecore/App/GameSession.h"
+#include "gamecore/App/SessionState.h"
+#include "gamecore/App/WorldClock.h"
+#include "gamecore/Gameplay/World/World.h"
+
+#include "core/gamecore/ZarnoC/ZarnoCTestUnits.h"
+#include "gamecore/ZarnoC/CampaignScriptObject.h"
+#include "tools/zco/CUnitCompiler.h"
+#include "tools/zco/ScriptApiHeader.h"
+#include "tools/zco/ZcoConverter.h"
+
+#include <gtest/gtest.h>
+
+using namespace zctest;
+
+namespace {
+constexpr SGuid GUID_DEMO_CAMPAIGN = {0x5e1f0c3a, 0x6d2b, 0x4c1e, {0x9a, 0x7f, 0x3b, 0x2d, 0x1c, 0x0e, 0x00, 0x01}};
+
+class GameScriptSession : public CScriptUnitTest {
+protected:
+    void TearDown() override
+    {
+        EndCurrentGame(0, 0, 0);
+        CScriptUnitTest::TearDown();
+    }
+};
+}  // namespace
+
+TEST_F(GameScriptSession, TheDemoCampaignDrivesTimersAttributesWeatherAndDayCycleThroughTheWorldTurn)
+{
+    ASSERT_TRUE(WriteScriptApiHeader(Host("ScriptApi.h").c_str()));
+    ASSERT_TRUE(CompileCUnit(QM_DEMO_SOURCE_DIR "/Scripts/Campaign.c", Host("Campaign.o").c_str(), Host(".").c_str()))
+        << "gcc -m32 (gcc-multilib)";
+    ASSERT_TRUE(ConvertObjectFileToZco(Host("Campaign.o").c_str(), Host("data/Scripts/Campaign.zco").c_str(),
+                                       GUID_DEMO_CAMPAIGN, SCRIPT_KIND_CAMPAIGN));
+    CFileManager::Unmount();
+    Mount(Vfs("data"), "wd;zco;lnd");
+
+    ASSERT_EQ(StartCampaign("Scripts\\Campaign.zco", 0, 0, "Demo"), 1);
+    CCampaignScriptObject* pCampaign = GetScriptSession().GetCampaignScriptObject();
+    ASSERT_NE(pCampaign, nullptr);
+    ASSERT_NE(pCampaign->GetInstance(), nullptr);
+    const SSessionEnvironment& env = GetScriptSession().GetEnvironment();
+    EXPECT_EQ(env.m_nDayLength, 900);
+    EXPECT_EQ(pCampaign->GetTimerPeriod(0), 30);
+    EXPECT_EQ(env.m_nWindTarget, 30);
+    const int32_t nClockAtStart = env.m_nDayClock;
+
+    // Three seconds of world turns: the one-second timer has fired three times (rain, snow, rain).
+    for (int i = 0; i < 90; ++i)
+        WorldUpdate();
+    int32_t nSeconds = 0;
+    EXPECT_TRUE(pCampaign->GetAttributeInt("Seconds", nSeconds));
+    EXPECT_EQ(nSeconds, 3);
+    EXPECT_EQ(env.m_nRainTarget, 40);
+    EXPECT_EQ(env.m_nSnowTarget, 0);
+    EXPECT_EQ(env.m_nWind, 30) << "eased one step every third turn";
+    EXPECT_EQ(env.m_nDayClock, nClockAtStart + 90);
+
+    // The end releases the campaign and puts the environment back.
+    EndCurrentGame(0, 0, 0);
+    EXPECT_EQ(GetScriptSession().GetCampaignScriptObject(), nullptr);
+    EXPECT_EQ(env.m_nWindTarget, 0);
+    EXPECT_EQ(env.m_nRainTarget, 0);
+}

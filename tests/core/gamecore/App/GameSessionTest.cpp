@@ -1,0 +1,241 @@
+#include "gamecore/App/GameSession.h"
+#include "gamecore/App/GameLevels.h"
+
+#include "3dengineex/Level/HorizonView.h"
+#include "core/enginecore/ResourceSystem/VfsTestFixture.h"
+#include "gamecore/App/BenchmarkOptions.h"
+#include "gamecore/App/MainLoop.h"
+#include "gamecore/App/NetworkGameChanges.h"
+#include "gamecore/App/ObjectNumbers.h"
+#include "gamecore/App/Player.h"
+#include "gamecore/App/ScriptSession.h"
+#include "gamecore/App/SessionState.h"
+#include "gamecore/App/WorldClock.h"
+#include "gamecore/App/WorldConfig.h"
+#include "gamecore/Gameplay/Storeable.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr const char* CAMPAIGN = "Scripts\\Campaign.zco";
+constexpr const char* OTHER_CAMPAIGN = "Scripts\\Other.zco";
+
+class GameSession : public CVfsTest {
+protected:
+    void SetUp() override
+    {
+        CVfsTest::SetUp();
+        WriteHostFile("data/Scripts/Campaign.zco", "unit");
+        WriteHostFile("data/Scripts/Other.zco", "unit");
+        Mount(Vfs("data"));
+        SetHorizonView(&m_view);
+    }
+    void TearDown() override
+    {
+        EndCurrentGame(0, 0, 0);
+        SetHorizonView(nullptr);
+        CVfsTest::TearDown();
+    }
+
+    static CNetworkGameConfig Config(std::initializer_list<int32_t> states)
+    {
+        CNetworkGameConfig config;
+        config.m_strCampaignFile = CAMPAIGN;
+        config.m_strStartArgument = "start";
+        int nIndex = 0;
+        for (int32_t nState : states)
+            config.AddPlayer(nState, CSStringW::FromAnsi(nIndex++ == 0 ? "Host" : "Guest"));
+        return config;
+    }
+
+    CHorizonViewStandIn m_view;
+};
+
+// Every value a game start or a running game changes, set away from its start value.
+void DirtySession()
+{
+    s_nGameTurn = 77;
+    s_nWorldStepCounter = 78;
+    s_nGameSeconds = 5;
+    s_nPauseMode = 1;
+    s_bStepTurn = 1;
+    s_bCaptureStepping = 1;
+    GameRate = 45;
+    s_bDebugCommands = 1;
+    s_bDebugCommandsUsed = 1;
+    SetDayCycle(5, 10, 20);
+    GetWorldEnvironment().m_nWind = 50;
+    GetWorldClock().m_nGustX = 7;
+    SetViewDistancePercent(40);
+    GetHorizonState().m_strRequested = "Horizon.vdf";
+    GetHorizonState().m_nFadePercent = 30;
+    GetHorizonState().m_bSkyNamesValid = 1;
+    s_bNetworkGame = 1;
+    CRef<CStoreable> pObject(new CStoreable());
+    AssignObjectNumber(pObject.Get());
+    RequestEndGame();
+}
+
+void ExpectSessionAtStart()
+{
+    EXPECT_EQ(s_nGameKind, 0);
+    EXPECT_EQ(s_bGameRunning, 0);
+    EXPECT_EQ(s_bNetworkGame, 0);
+    EXPECT_EQ(s_bNetworkGame2, 0);
+    EXPECT_EQ(s_bChannelGame, 0);
+    EXPECT_EQ(s_bMenuScene, 0);
+    EXPECT_EQ(s_nLocalPlayer, -1);
+    EXPECT_EQ(s_arrPlayers.GetSize(), 0);
+    EXPECT_EQ(GetGameLevels().GetSize(), 0);
+    EXPECT_EQ(GetCurrentLevel(), nullptr);
+    EXPECT_TRUE(s_strCampaignFile.IsEmpty());
+    EXPECT_EQ(s_NetworkGameConfig.m_arrPlayers.GetSize(), 0);
+    EXPECT_EQ(s_arrSessionGuilds.GetSize(), 0);
+    EXPECT_EQ(s_nGameTurn, 0);
+    EXPECT_EQ(s_nWorldStepCounter, 0);
+    EXPECT_EQ(s_nGameSeconds, 0);
+    EXPECT_EQ(s_nPauseMode, 0);
+    EXPECT_EQ(s_bStepTurn, 0);
+    EXPECT_EQ(s_bCaptureStepping, 0);
+    EXPECT_EQ(GameRate, GAME_RATE_DEFAULT);
+    EXPECT_EQ(s_bDebugCommands, 0);
+    EXPECT_EQ(s_bDebugCommandsUsed, 0);
+    EXPECT_FALSE(IsEndGameRequested());
+    EXPECT_FALSE(IsNetworkSwitchPending());
+    EXPECT_EQ(GetNextObjectNumber(), 1);
+    EXPECT_EQ(GetRegisteredObjectCount(), 0);
+    const SWorldClock& clock = GetWorldClock();
+    const SSessionEnvironment& env = GetWorldEnvironment();
+    EXPECT_EQ(env.m_nDayLength, 108000);
+    EXPECT_EQ(GetDawnTick(), 25312);
+    EXPECT_EQ(GetDuskTick(), 86484);
+    EXPECT_EQ(env.m_nDayClock, 0);
+    EXPECT_EQ(env.m_nWind, 0);
+    EXPECT_EQ(clock.m_nGustX, 0);
+    EXPECT_EQ(clock.m_fForcedTimeOfDay, -1.0f);
+    const SHorizonState& horizon = GetHorizonState();
+    EXPECT_TRUE(horizon.m_strRequested.IsEmpty());
+    EXPECT_TRUE(horizon.m_strLoaded.IsEmpty());
+    EXPECT_EQ(horizon.m_nFadePercent, 0);
+    EXPECT_EQ(horizon.m_nViewDistancePercent, VIEW_DISTANCE_NO_OVERRIDE);
+    EXPECT_EQ(horizon.m_bSkyNamesValid, 0);
+    EXPECT_EQ(horizon.m_current.m_arrSkyNames.GetSize(), SKY_NAME_COUNT);
+}
+
+} // namespace
+
+TEST_F(GameSession, ACampaignStartsWithOneLocalPlayerInSlotZero)
+{
+    ASSERT_EQ(StartCampaign(CAMPAIGN, 0, 0, ""), 1);
+    EXPECT_EQ(s_nGameKind, 1);
+    EXPECT_EQ(s_bGameRunning, 1);
+    EXPECT_EQ(s_bMenuScene, 0);
+    EXPECT_EQ(s_nLocalPlayer, 0);
+    ASSERT_EQ(s_arrPlayers.GetSize(), 1);
+    ASSERT_NE(GetLocalPlayer(), nullptr);
+    EXPECT_TRUE(GetLocalPlayer()->IsLocal());
+    EXPECT_EQ(s_strCampaignFile, CSStringA(CAMPAIGN));
+
+    ASSERT_EQ(StartCampaign(CAMPAIGN, 1, 0, ""), 1);
+    EXPECT_EQ(s_bGameRunning, 0);
+    EXPECT_EQ(s_bMenuScene, 1);
+}
+
+TEST_F(GameSession, AMissingCampaignFileChangesNothing)
+{
+    ASSERT_EQ(StartCampaign(CAMPAIGN, 0, 0, ""), 1);
+    s_nGameTurn = 12;
+    EXPECT_EQ(StartCampaign("Scripts\\Missing.zco", 0, 0, ""), 0);
+    CNetworkGameConfig config = Config({PLAYER_STATE_LOCAL});
+    config.m_strCampaignFile = "Scripts\\Missing.zco";
+    EXPECT_EQ(StartNetworkGame(config, 0), 0);
+    EXPECT_EQ(s_nGameTurn, 12);
+    EXPECT_EQ(s_bGameRunning, 1);
+}
+
+TEST_F(GameSession, EndingAGameResetsEverySessionValueAndASecondGameStartsAsTheFirst)
+{
+    ASSERT_EQ(StartCampaign(CAMPAIGN, 0, 0, ""), 1);
+    DirtySession();
+    EndCurrentGame(0, 0, 0);
+    ExpectSessionAtStart();
+
+    ASSERT_EQ(StartCampaign(OTHER_CAMPAIGN, 0, 0, ""), 1);
+    EXPECT_EQ(s_nLocalPlayer, 0);
+    EXPECT_EQ(s_strCampaignFile, CSStringA(OTHER_CAMPAIGN));
+    EXPECT_EQ(s_nGameTurn, 0);
+    EndCurrentGame(0, 0, 0);
+    ExpectSessionAtStart();
+}
+
+TEST_F(GameSession, ANetworkGameMakesOnePlayerPerUsedSlotAndFindsTheirGuilds)
+{
+    CNetworkGameConfig config = Config({PLAYER_STATE_REMOTE, PLAYER_STATE_EMPTY, PLAYER_STATE_LOCAL});
+    config.m_arrGuilds.SetSize(1);
+    config.m_arrGuilds[0].m_strName = CSStringW::FromAnsi("Wolves");
+    config.m_arrPlayers[0].m_hero.m_strGuildName = CSStringW::FromAnsi("Wolves");
+    config.m_arrPlayers[2].m_hero.m_strGuildName = CSStringW::FromAnsi("Bears");
+    ASSERT_EQ(StartNetworkGame(config, 0), 1);
+    EXPECT_EQ(s_bNetworkGame, 1);
+    EXPECT_EQ(s_bGameRunning, 1);
+    ASSERT_EQ(s_arrPlayers.GetSize(), 3);
+    ASSERT_NE(s_arrPlayers[0], nullptr);
+    EXPECT_EQ(s_arrPlayers[1], nullptr);
+    EXPECT_EQ(s_arrPlayers[0]->GetGuildIndex(), 0);
+    EXPECT_FALSE(s_arrPlayers[0]->IsLocal());
+    EXPECT_EQ(s_arrPlayers[2]->GetGuildIndex(), -1);
+    EXPECT_TRUE(s_arrPlayers[2]->IsLocal());
+    EXPECT_EQ(s_nLocalPlayer, 2);
+    EXPECT_EQ(s_arrSessionGuilds.GetSize(), 1);
+}
+
+TEST_F(GameSession, WithoutALocalSlotANetworkGameHasNoLocalPlayer)
+{
+    ASSERT_EQ(StartCampaign(CAMPAIGN, 0, 0, ""), 1);
+    ASSERT_EQ(s_nLocalPlayer, 0);
+    ASSERT_EQ(StartNetworkGame(Config({PLAYER_STATE_REMOTE, PLAYER_STATE_REMOTE}), 0), 1);
+    EXPECT_EQ(s_nLocalPlayer, -1);
+    EXPECT_EQ(GetLocalPlayer(), nullptr);
+}
+
+TEST_F(GameSession, KeepingCountersCarriesTheTurnsIntoTheNewGame)
+{
+    for (int bKeep : {0, 1}) {
+        ASSERT_EQ(StartNetworkGame(Config({PLAYER_STATE_LOCAL}), 0), 1);
+        s_nGameTurn = 40;
+        s_nWorldStepCounter = 41;
+        s_nGameStepTicks = 160;
+        ASSERT_EQ(StartNetworkGame(Config({PLAYER_STATE_LOCAL}), bKeep), 1);
+        EXPECT_EQ(s_nGameTurn, bKeep ? 40 : 0);
+        EXPECT_EQ(s_nWorldStepCounter, bKeep ? 41 : 0);
+        EXPECT_EQ(s_nGameStepTicks, bKeep ? 160 : 0);
+    }
+}
+
+TEST_F(GameSession, EndingABenchmarkGameWithReturnToMenuEndsTheProgram)
+{
+    s_strBenchmarkScript = CAMPAIGN;
+    ASSERT_EQ(StartCampaign(CAMPAIGN, 0, 0, ""), 1);
+    s_nQuitCode = 0;
+    EndCurrentGame(1, 0, 0);
+    EXPECT_EQ(s_nQuitCode, QUIT_CODE);
+    s_nQuitCode = 0;
+    s_strBenchmarkScript = CSStringA();
+}
+
+TEST_F(GameSession, TheDebugGateStaysShutInNetworkAndChannelGames)
+{
+    ASSERT_EQ(StartCampaign(CAMPAIGN, 0, 0, ""), 1);
+    EXPECT_FALSE(IsDebugCommandGateOpen());
+    ASSERT_EQ(EnableDebugCommands(), 1);
+    EXPECT_TRUE(IsDebugCommandGateOpen());
+    s_bChannelGame = 1;
+    EXPECT_FALSE(IsDebugCommandGateOpen());
+    s_bChannelGame = 0;
+
+    ASSERT_EQ(StartNetworkGame(Config({PLAYER_STATE_LOCAL}), 0), 1);
+    EXPECT_EQ(EnableDebugCommands(), 0);
+    s_bDebugCommands = 1;
+    EXPECT_FALSE(IsDebugCommandGateOpen());
+}

@@ -1,0 +1,134 @@
+#include "gamecore/App/NetworkGameChanges.h"
+
+#include "core/enginecore/ResourceSystem/VfsTestFixture.h"
+#include "gamecore/App/GameSession.h"
+#include "gamecore/App/MainLoop.h"
+#include "gamecore/App/Player.h"
+#include "gamecore/App/SessionState.h"
+#include "gamecore/Gameplay/Command.h"
+#include "gamecore/Interface/PlayerInterface.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr const char* CAMPAIGN = "Scripts\\Campaign.zco";
+
+class NetworkGameChanges : public CVfsTest {
+protected:
+    void SetUp() override
+    {
+        CVfsTest::SetUp();
+        WriteHostFile("data/Scripts/Campaign.zco", "unit");
+        WriteHostFile("data/Scripts/Second.zco", "unit");
+        Mount(Vfs("data"));
+    }
+    void TearDown() override
+    {
+        EndCurrentGame(0, 0, 0);
+        CVfsTest::TearDown();
+    }
+
+    // A network game of a local host in slot 0 and a guest in slot 1.
+    static void StartTwoPlayerGame()
+    {
+        CNetworkGameConfig config;
+        config.m_strCampaignFile = CAMPAIGN;
+        config.m_strStartArgument = "start";
+        config.AddPlayer(PLAYER_STATE_LOCAL, CSStringW::FromAnsi("Host"));
+        config.AddPlayer(PLAYER_STATE_REMOTE, CSStringW::FromAnsi("Guest"));
+        ASSERT_EQ(StartNetworkGame(config, 0), 1);
+    }
+
+    // Player nSender queues a leave command naming nSlot, as a received turn does.
+    static void QueueLeave(int nSender, int32_t nSlot)
+    {
+        CRef<CCommand> pLeave(new CCommand(COMMAND_PLAYER_LEAVES));
+        pLeave->SetWord(2, nSlot);
+        s_arrPlayers[nSender]->QueueCommand(pLeave.Get());
+    }
+};
+
+} // namespace
+
+TEST_F(NetworkGameChanges, ASwitchNeedsANetworkGameAndAllThreeTexts)
+{
+    ASSERT_EQ(StartCampaign(CAMPAIGN, 0, 0, ""), 1);
+    SetPendingNetworkSwitch("Scripts\\Second.zco", "go", "announce");
+    EXPECT_FALSE(IsNetworkSwitchPending());
+
+    StartTwoPlayerGame();
+    SetPendingNetworkSwitch("Scripts\\Second.zco", "go", nullptr);
+    SetPendingNetworkSwitch("Scripts\\Second.zco", "", "announce");
+    EXPECT_FALSE(IsNetworkSwitchPending());
+}
+
+TEST_F(NetworkGameChanges, ASwitchKeepsThePlayersAndTheCounters)
+{
+    StartTwoPlayerGame();
+    s_arrPlayers[1]->SetGuild(CSStringW::FromAnsi("Wolves"), -1);
+    for (int i = 0; i < 5; ++i)
+        WorldUpdate();
+    s_nGameStepTicks = 20;
+    SetPendingNetworkSwitch("Scripts\\Second.zco", "go", "announce");
+    ASSERT_TRUE(IsNetworkSwitchPending());
+    WorldUpdate();
+
+    EXPECT_FALSE(IsNetworkSwitchPending());
+    EXPECT_EQ(s_strCampaignFile, CSStringA("Scripts\\Second.zco"));
+    EXPECT_EQ(s_NetworkGameConfig.m_strStartArgument, CSStringA("go"));
+    EXPECT_EQ(s_nGameTurn, 6);
+    EXPECT_EQ(s_nGameStepTicks, 20);
+    ASSERT_EQ(s_arrPlayers.GetSize(), 2);
+    EXPECT_TRUE(s_arrPlayers[0]->IsLocal());
+    EXPECT_FALSE(s_arrPlayers[1]->IsLocal());
+    EXPECT_EQ(s_arrPlayers[1]->GetName(), CSStringW::FromAnsi("Guest"));
+    EXPECT_EQ(s_arrPlayers[1]->GetGuildName(), CSStringW::FromAnsi("Wolves"));
+    EXPECT_EQ(s_nLocalPlayer, 0);
+}
+
+TEST_F(NetworkGameChanges, PlayersJoinOnlyEmptySlotsOfTheGame)
+{
+    StartTwoPlayerGame();
+    CNetworkGameConfig::SPlayerInfo info;
+    info.m_hero.m_nFlags = 5;
+    AddNetworkPlayer(1, CSStringW::FromAnsi("Intruder"), info, 0, 0, 0);
+    EXPECT_EQ(s_arrPlayers[1]->GetName(), CSStringW::FromAnsi("Guest"));
+    for (int nSlot : {-1, MAX_PLAYER_SLOTS, 1000000})
+        AddNetworkPlayer(nSlot, CSStringW::FromAnsi("Far"), info, 0, 0, 0);
+    EXPECT_EQ(s_arrPlayers.GetSize(), 2);
+
+    AddNetworkPlayer(3, CSStringW::FromAnsi("Third"), info, 0, 0, 0);
+    ASSERT_EQ(s_arrPlayers.GetSize(), 4);
+    ASSERT_NE(s_arrPlayers[3], nullptr);
+    EXPECT_FALSE(s_arrPlayers[3]->IsLocal());
+    EXPECT_EQ(s_NetworkGameConfig.m_arrPlayers[3].m_hero.m_nFlags, 5);
+}
+
+TEST_F(NetworkGameChanges, APlayerAddedAtTheLocalSlotIsLocal)
+{
+    StartTwoPlayerGame();
+    RemoveNetworkPlayer(0);
+    ASSERT_EQ(s_arrPlayers[0], nullptr);
+    AddNetworkPlayer(0, CSStringW::FromAnsi("Back"), CNetworkGameConfig::SPlayerInfo(), 0, 0, 0);
+    ASSERT_NE(s_arrPlayers[0], nullptr);
+    EXPECT_TRUE(s_arrPlayers[0]->IsLocal());
+}
+
+TEST_F(NetworkGameChanges, APeerLeavesThroughItsCommandQueueAndOnlyItself)
+{
+    StartTwoPlayerGame();
+    // The guest names the host, then slots outside the game: nothing happens.
+    QueueLeave(1, 0);
+    QueueLeave(1, MAX_PLAYER_SLOTS);
+    QueueLeave(1, -1);
+    WorldUpdate();
+    ASSERT_NE(s_arrPlayers[0], nullptr);
+    ASSERT_NE(s_arrPlayers[1], nullptr);
+
+    s_arrPlayers[1]->GetInterface()->BeginConversation();
+    QueueLeave(1, 1);
+    WorldUpdate();
+    EXPECT_NE(s_arrPlayers[0], nullptr);
+    EXPECT_EQ(s_arrPlayers[1], nullptr);
+}

@@ -1,0 +1,211 @@
+#include "gamecore/App/Player.h"
+
+#include "common/ArchiveBytes.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Gameplay/UnitOrders.h"
+#include "gamecore/Interface/PlayerInterface.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A unit (its class id holds the unit base's bits) that obeys the player of m_nOwner.
+class CTestUnit : public CStoreable {
+public:
+    explicit CTestUnit(int nOwner = -1) : m_nOwner(nOwner) {}
+    unsigned GetClassId() const override { return CLASS_ID_UNIT; }
+    int m_nOwner;
+};
+
+// Records the orders units were given, and answers each test unit's owner.
+class CRecordingOrders : public IUnitOrders {
+public:
+    CRecordingOrders() { SetUnitOrders(this); }
+    ~CRecordingOrders() override { SetUnitOrders(nullptr); }
+    int IssueCommand(CStoreable* pUnit, CCommand* pCommand, int nFlagA, int nFlagB, int nFlagC) override
+    {
+        m_arrIssued.push_back({pUnit, pCommand->GetType(), pCommand->GetTarget(), nFlagA, nFlagB, nFlagC});
+        return 1;
+    }
+    int GetOwnerPlayer(const CStoreable* pUnit) const override
+    {
+        const auto* pTest = dynamic_cast<const CTestUnit*>(pUnit);
+        return pTest ? pTest->m_nOwner : -1;
+    }
+
+    struct SIssued {
+        CStoreable* pUnit;
+        int32_t nType;
+        CStoreable* pTargetLeft;
+        int nFlagA, nFlagB, nFlagC;
+    };
+    std::vector<SIssued> m_arrIssued;
+};
+
+CRef<CCommand> NewCommand(int32_t nType, CStoreable* pTarget = nullptr)
+{
+    CRef<CCommand> pCommand(new CCommand(nType));
+    pCommand->SetTarget(pTarget);
+    return pCommand;
+}
+
+class PlayerQueue : public ::testing::Test {
+protected:
+    PlayerQueue() { m_player.SetUp(2); }
+
+    CRecordingOrders m_orders;
+    CPlayer m_player;
+};
+
+} // namespace
+
+TEST_F(PlayerQueue, CommandsFillFreeEntriesAndATurnFreesThemAll)
+{
+    for (int32_t nType : {14, 15, 16})
+        m_player.QueueCommand(NewCommand(nType).Get());
+    ASSERT_EQ(m_player.GetQueue().GetSize(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(m_player.GetQueue()[i].m_pCommand->GetType(), 14 + i);
+
+    CRef<CTestUnit> pHero(new CTestUnit());
+    m_player.SetHero(pHero.Get());
+    m_player.ExecuteQueuedCommands();
+    ASSERT_EQ(m_orders.m_arrIssued.size(), 3u);
+    for (const auto& issued : m_orders.m_arrIssued) {
+        EXPECT_EQ(issued.pUnit, pHero.Get());
+        EXPECT_EQ(issued.nFlagA, 1);
+    }
+    for (const CNewCommandData& entry : m_player.GetQueue()) {
+        EXPECT_EQ(entry.m_nUsed, 0);
+        EXPECT_EQ(entry.m_pCommand.Get(), nullptr);
+    }
+
+    m_player.QueueCommand(NewCommand(20).Get());
+    EXPECT_EQ(m_player.GetQueue().GetSize(), 3);
+    EXPECT_EQ(m_player.GetQueue()[0].m_pCommand->GetType(), 20);
+}
+
+TEST_F(PlayerQueue, AnOrderWithoutHeroIsDroppedAtTheNextTurn)
+{
+    m_player.QueueCommand(NewCommand(14).Get());
+    m_player.ExecuteQueuedCommands();
+    EXPECT_TRUE(m_orders.m_arrIssued.empty());
+    EXPECT_EQ(m_player.GetQueue()[0].m_nUsed, 0);
+}
+
+TEST_F(PlayerQueue, TargetOrdersReachOnlyUnitsThatObeyTheSender)
+{
+    CRef<CTestUnit> pHero(new CTestUnit());
+    m_player.SetHero(pHero.Get());
+    CRef<CTestUnit> pOwn(new CTestUnit(2));
+    CRef<CTestUnit> pForeign(new CTestUnit(5));
+    CRef<CStoreable> pNotUnit(new CStoreable());
+
+    m_player.QueueCommand(NewCommand(40, pNotUnit.Get()).Get());
+    m_player.QueueCommand(NewCommand(40, pForeign.Get()).Get());
+    m_player.QueueCommand(NewCommand(41, pOwn.Get()).Get());
+    m_player.QueueCommand(NewCommand(43, pHero.Get()).Get());
+    m_player.ExecuteQueuedCommands();
+
+    ASSERT_EQ(m_orders.m_arrIssued.size(), 2u);
+    EXPECT_EQ(m_orders.m_arrIssued[0].pUnit, pOwn.Get());
+    EXPECT_EQ(m_orders.m_arrIssued[0].nType, 41);
+    // The unit receives the order without the order's own reference to it.
+    EXPECT_EQ(m_orders.m_arrIssued[0].pTargetLeft, nullptr);
+    EXPECT_EQ(m_orders.m_arrIssued[1].pUnit, pHero.Get());
+}
+
+TEST_F(PlayerQueue, PlayerCommandsEndTheConversationAndTheScriptPause)
+{
+    CPlayerInterface* pInterface = m_player.GetInterface();
+    ASSERT_NE(pInterface, nullptr);
+    EXPECT_EQ(pInterface->GetSlot(), 2);
+    pInterface->BeginConversation();
+    pInterface->BeginScriptPause();
+    CRef<CCommand> pEnd = NewCommand(COMMAND_END_CONVERSATION);
+    pEnd->SetWord(8, 3);
+    m_player.QueueCommand(pEnd.Get());
+    m_player.QueueCommand(NewCommand(COMMAND_END_SCRIPT_PAUSE).Get());
+    m_player.ExecuteQueuedCommands();
+    EXPECT_FALSE(pInterface->IsInConversation());
+    EXPECT_EQ(pInterface->GetLastAnswer(), 3);
+    EXPECT_FALSE(pInterface->IsInScriptPause());
+}
+
+TEST_F(PlayerQueue, APlayerLeavesOnlyItsOwnSlot)
+{
+    struct Case {
+        int32_t nSlotNamed;
+        bool bCollected;
+    };
+    const Case cases[] = {{2, true}, {0, false}, {9, false}, {-1, false}};
+    for (const Case& c : cases) {
+        CRef<CCommand> pLeave = NewCommand(COMMAND_PLAYER_LEAVES);
+        pLeave->SetWord(2, c.nSlotNamed);
+        m_player.QueueCommand(pLeave.Get());
+        m_player.QueueCommand(NewCommand(14).Get());
+        CSArray<int32_t> arrSlots;
+        m_player.CollectLeaveCommands(arrSlots);
+        EXPECT_EQ(arrSlots.GetSize(), c.bCollected ? 1 : 0) << c.nSlotNamed;
+        // The leave command is taken out either way; the other order stays for the turn.
+        EXPECT_EQ(m_player.GetQueue()[0].m_nUsed, 0);
+        EXPECT_EQ(m_player.GetQueue()[1].m_nUsed, 1);
+        m_player.ExecuteQueuedCommands();
+    }
+}
+
+TEST_F(PlayerQueue, DroppingALevelRemovesOnlyCommandsAimedIntoIt)
+{
+    CWorld* pLevel = reinterpret_cast<CWorld*>(0x1000);
+    CRef<CTestUnit> pInLevel(new CTestUnit());
+    pInLevel->SetLevel(pLevel);
+    CRef<CTestUnit> pElsewhere(new CTestUnit());
+    m_player.QueueCommand(NewCommand(40, pInLevel.Get()).Get());
+    m_player.QueueCommand(NewCommand(41, pElsewhere.Get()).Get());
+    m_player.QueueCommand(NewCommand(42, pInLevel.Get()).Get());
+    m_player.DropCommandsForLevel(pLevel);
+    ASSERT_EQ(m_player.GetQueue().GetSize(), 1);
+    EXPECT_EQ(m_player.GetQueue()[0].m_pCommand->GetType(), 41);
+    pInLevel->SetLevel(nullptr);
+}
+
+TEST_F(PlayerQueue, AStoredPlayerComesBackWithItsQueueInOrder)
+{
+    m_player.SetName(CSStringW::FromAnsi("Mira"));
+    m_player.SetGuild(CSStringW::FromAnsi("Wolves"), 1);
+    m_player.SetLocal(true);
+    m_player.SetValue(7);
+    for (int32_t nType : {14, 15, 16}) {
+        CRef<CCommand> pCommand = NewCommand(nType);
+        pCommand->SetWord(3, nType * 10);
+        m_player.QueueCommand(pCommand.Get());
+    }
+    CArchiveBytes bytes;
+    bytes.Write([&](CSArchive& archive) { archive.WriteObjectRef(&m_player); });
+    CSObject* pObject = nullptr;
+    bytes.Read([&](CSArchive& archive) {
+        archive.ReadObjectRef(pObject, CLASS_ID_PLAYER);
+        EXPECT_TRUE(archive.IsOk());
+    });
+    auto* pLoaded = dynamic_cast<CPlayer*>(pObject);
+    ASSERT_NE(pLoaded, nullptr);
+    EXPECT_EQ(pLoaded->GetSlot(), 2);
+    EXPECT_EQ(pLoaded->GetName(), CSStringW::FromAnsi("Mira"));
+    EXPECT_EQ(pLoaded->GetGuildName(), CSStringW::FromAnsi("Wolves"));
+    EXPECT_EQ(pLoaded->GetGuildIndex(), 1);
+    EXPECT_TRUE(pLoaded->IsLocal());
+    EXPECT_EQ(pLoaded->GetValue(), 7);
+    ASSERT_NE(pLoaded->GetInterface(), nullptr);
+    EXPECT_EQ(pLoaded->GetInterface()->GetSlot(), 2);
+    ASSERT_EQ(pLoaded->GetQueue().GetSize(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(pLoaded->GetQueue()[i].m_nUsed, 1);
+        EXPECT_EQ(pLoaded->GetQueue()[i].m_pCommand->GetType(), 14 + i);
+        EXPECT_EQ(pLoaded->GetQueue()[i].m_pCommand->GetWord(3), (14 + i) * 10);
+    }
+    delete pLoaded;
+}
