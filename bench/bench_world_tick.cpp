@@ -1,15 +1,16 @@
 // A full world turn of a game against the 33 ms tick budget (30 ticks per second): a level of 1,000
-// objects, the players' queues, the clock, the weather, the campaign script's step and 100 further
-// script instances stepped once each.
+// objects, the players' queues, the clock, the weather, the campaign script's step and timers and 100
+// global script objects.
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "gamecore/App/GameLevels.h"
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/ParamFile.h"
+#include "gamecore/App/ScriptSession.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/ZarnoC/ScriptObject.h"
 #include "gamecore/ZarnoC/ScriptApi.h"
-#include "gamecore/ZarnoC/ZarnoCInstance.h"
 #include "tools/lib/LevelWriter.h"
 #include "tools/lib/ParWriter.h"
 #include "tools/lib/WorldParams.h"
@@ -118,25 +119,16 @@ void BM_WorldTurn(benchmark::State& state)
     CWorld* pLevel = OpenGameLevel("Levels\\Bench.lnd");
     if (pLevel)
         pLevel->LoadFullLevel(false);
-    std::vector<SScriptInstance*> arrInstances;
-    for (int i = 0; i < SCRIPT_INSTANCES; ++i) {
-        if (SScriptInstance* pInstance = CreateScriptInstanceByName("Scripts\\Worker.zco", nullptr))
-            arrInstances.push_back(pInstance);
-    }
-    if (!pLevel || arrInstances.size() != SCRIPT_INSTANCES) {
-        state.SkipWithError("the level or the script instances were not made");
+    int nRunning = 0;
+    for (int i = 0; i < SCRIPT_INSTANCES; ++i)
+        nRunning += GetScriptSession().CreateGlobalScriptObject("Scripts\\Worker.zco")->GetInstance() ? 1 : 0;
+    if (!pLevel || nRunning != SCRIPT_INSTANCES) {
+        state.SkipWithError("the level or the global script objects were not made");
         return;
     }
     state.counters["objects"] = pLevel->CountObjects();
-    for (auto _ : state) {
+    for (auto _ : state)
         WorldUpdate();
-        for (SScriptInstance* pInstance : arrInstances)
-            ScriptInstance::Tick(pInstance);
-    }
-    for (SScriptInstance* pInstance : arrInstances) {
-        ScriptInstance::Destroy(pInstance);
-        ScriptInstance::Free(pInstance);
-    }
 }
 BENCHMARK(BM_WorldTurn)->Unit(benchmark::kMillisecond);
 
@@ -145,6 +137,6 @@ BENCHMARK(BM_WorldTurn)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     return RunBenchmarksWithRatios(argc, argv, "The world turn against the 33 ms tick budget",
-                                   {{"world turn (1,000 objects, 101 script instances)", "BM_TickBudget/iterations:1/manual_time",
+                                   {{"world turn (1,000 objects, campaign, 100 global scripts)", "BM_TickBudget/iterations:1/manual_time",
                                      "BM_WorldTurn"}});
 }
