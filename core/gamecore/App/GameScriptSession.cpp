@@ -42,7 +42,8 @@ template <class T> void ReleaseAll(CSArray<T*>& arrObjects)
 
 CGameScriptSession& GetGameScriptSession()
 {
-    return static_cast<CGameScriptSession&>(GetScriptSession());
+    static CGameScriptSession s_session;
+    return s_session;
 }
 
 CGameScriptSession::~CGameScriptSession()

@@ -64,5 +64,6 @@ private:
     SSessionEnvironment m_environment;
 };
 
-// The game's session (the one GetScriptSession answers unless a test installed another).
+// The game's own session: the one GetScriptSession answers unless a test installed another, and the
+// one the world turn drives.
 CGameScriptSession& GetGameScriptSession();

@@ -4,17 +4,11 @@
 
 namespace {
 IScriptSession* s_pSession = nullptr;
-
-IScriptSession& GameSession()
-{
-    static CGameScriptSession s_session;
-    return s_session;
-}
 }  // namespace
 
 IScriptSession& GetScriptSession()
 {
-    return s_pSession ? *s_pSession : GameSession();
+    return s_pSession ? *s_pSession : GetGameScriptSession();
 }
 
 void SetScriptSession(IScriptSession* pSession)
