@@ -127,10 +127,6 @@ void SetLevelsVisible(int)
 {
 }
 
-void UpdateActiveLevelsAroundHero(int)
-{
-}
-
 void RecordCursorObjects()
 {
 }

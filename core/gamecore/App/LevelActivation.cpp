@@ -1,0 +1,144 @@
+#include "gamecore/App/LevelActivation.h"
+
+#include "gamecore/App/GameLevels.h"
+#include "gamecore/App/Player.h"
+#include "gamecore/App/SessionState.h"
+#include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Gameplay/World/World.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int SQUARE_SHIFT = 8;
+
+// The edges a position is near: low x (west), high x (east), low y (north), high y (south).
+struct SEdges {
+    bool bWest = false, bEast = false, bNorth = false, bSouth = false;
+};
+
+SEdges EdgesWithin(const CWorld& level, int x, int y, int nMargin)
+{
+    return {x < nMargin, x >= level.GetWidth() - nMargin, y < nMargin, y >= level.GetHeight() - nMargin};
+}
+
+SEdges EdgesBeyond(const CWorld& level, int x, int y, int nMargin)
+{
+    return {x > nMargin, x <= level.GetWidth() - nMargin, y > nMargin, y <= level.GetHeight() - nMargin};
+}
+
+// Whether neighbour link nLink is wanted (bAll: both edges of a corner) by the edge flags.
+bool LinkMatches(int nLink, const SEdges& edges, bool bAll)
+{
+    auto Pair = [bAll](bool a, bool b) { return bAll ? a && b : a || b; };
+    switch (nLink) {
+    case LEVEL_LINK_WEST: return edges.bWest;
+    case LEVEL_LINK_EAST: return edges.bEast;
+    case LEVEL_LINK_NORTH: return edges.bNorth;
+    case LEVEL_LINK_SOUTH: return edges.bSouth;
+    case LEVEL_LINK_NORTH_WEST: return Pair(edges.bNorth, edges.bWest);
+    case LEVEL_LINK_NORTH_EAST: return Pair(edges.bNorth, edges.bEast);
+    case LEVEL_LINK_SOUTH_WEST: return Pair(edges.bSouth, edges.bWest);
+    case LEVEL_LINK_SOUTH_EAST: return Pair(edges.bSouth, edges.bEast);
+    default: return false;
+    }
+}
+
+struct SLevelMarks {
+    CWorld* pLevel;
+    bool bWanted = false;
+    bool bUnload = false;
+};
+
+SLevelMarks* MarksOf(std::vector<SLevelMarks>& arrMarks, const CWorld* pLevel)
+{
+    for (SLevelMarks& marks : arrMarks) {
+        if (marks.pLevel == pLevel)
+            return &marks;
+    }
+    return nullptr;
+}
+
+// Marks the active levels beyond the limit for unloading, farthest from the position first; wanted
+// levels are never chosen, nor a level at distance 0.
+void LimitActiveLevels(std::vector<SLevelMarks>& arrMarks, CWorld* pLevel, const CSPoint3D& position)
+{
+    int nCount = 0;
+    for (const SLevelMarks& marks : arrMarks)
+        nCount += (marks.pLevel->IsFullyLoaded() && !marks.bUnload) || marks.bWanted ? 1 : 0;
+    while (nCount > MAX_ACTIVE_LEVELS) {
+        SLevelMarks* pFarthest = nullptr;
+        int nFarthest = 0;
+        for (SLevelMarks& marks : arrMarks) {
+            if (!marks.pLevel->IsFullyLoaded() || marks.bUnload || marks.bWanted)
+                continue;
+            const CSPoint3D centre{marks.pLevel->GetWidth() << (SQUARE_SHIFT - 1),
+                                   marks.pLevel->GetHeight() << (SQUARE_SHIFT - 1), 0};
+            const int nDistance = CWorld::GetDistance(pLevel, position, centre, marks.pLevel);
+            if (nDistance > nFarthest) {
+                nFarthest = nDistance;
+                pFarthest = &marks;
+            }
+        }
+        if (!pFarthest)
+            return;
+        pFarthest->bUnload = true;
+        --nCount;
+    }
+}
+
+} // namespace
+
+int UpdateActiveLevels(CWorld* pLevel, const CSPoint3D& position)
+{
+    if (!pLevel)
+        return 0;
+    const int x = position.x >> SQUARE_SHIFT;
+    const int y = position.y >> SQUARE_SHIFT;
+    std::vector<SLevelMarks> arrMarks;
+    for (CWorld* pOther : GetGameLevels())
+        arrMarks.push_back({pOther});
+
+    if (SLevelMarks* pOwn = MarksOf(arrMarks, pLevel))
+        pOwn->bWanted = true;
+    const SEdges near = EdgesWithin(*pLevel, x, y, LEVEL_LOAD_MARGIN);
+    const SEdges far = EdgesBeyond(*pLevel, x, y, LEVEL_UNLOAD_MARGIN);
+    for (int nLink = LEVEL_LINK_WEST; nLink < LEVEL_LINK_COUNT; ++nLink) {
+        SLevelMarks* pMarks = MarksOf(arrMarks, pLevel->GetNeighbour(nLink));
+        if (!pMarks)
+            continue;
+        pMarks->bWanted = pMarks->bWanted || LinkMatches(nLink, near, true);
+        pMarks->bUnload = pMarks->bUnload || (pMarks->pLevel->IsFullyLoaded() && LinkMatches(nLink, far, false));
+    }
+    for (SLevelMarks& marks : arrMarks) {
+        if (marks.pLevel->IsFullyLoaded() && !marks.pLevel->IsSelfOrNeighbourOf(pLevel))
+            marks.bUnload = true;
+    }
+    LimitActiveLevels(arrMarks, pLevel, position);
+
+    int nChanged = 0;
+    for (SLevelMarks& marks : arrMarks) {
+        if (!marks.bUnload || marks.bWanted || !marks.pLevel->IsFullyLoaded())
+            continue;
+        if (marks.pLevel == GetCurrentLevel())
+            SetCurrentLevel(nullptr);
+        marks.pLevel->UnloadLevelData();
+        ++nChanged;
+    }
+    for (SLevelMarks& marks : arrMarks) {
+        if (!marks.bWanted || marks.pLevel->IsFullyLoaded())
+            continue;
+        marks.pLevel->LoadFullLevel(false);
+        ++nChanged;
+    }
+    return nChanged;
+}
+
+void UpdateActiveLevelsAroundHero(int /*nNoBackground*/)
+{
+    const CPlayer* pLocal = GetLocalPlayer();
+    CStoreable* pHero = pLocal ? pLocal->GetHero() : nullptr;
+    CWorld* pCurrent = GetCurrentLevel();
+    if (pHero && pCurrent)
+        UpdateActiveLevels(pCurrent, pHero->GetPosition());
+}

@@ -1,0 +1,83 @@
+#include "gamecore/App/LevelActivation.h"
+
+#include "core/enginecore/ResourceSystem/VfsTestFixture.h"
+#include "gamecore/App/GameLevels.h"
+#include "gamecore/App/GameSession.h"
+#include "gamecore/App/Player.h"
+#include "gamecore/App/SessionState.h"
+#include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "tools/lib/LevelWriter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int SIDE = 128;
+
+// Two levels side by side, west and east, and a local player whose hero stands in the east level.
+class LevelActivation : public CVfsTest {
+protected:
+    void SetUp() override
+    {
+        CVfsTest::SetUp();
+        CLevelFileBuilder west(SIDE, SIDE);
+        CLevelFileBuilder east(SIDE, SIDE);
+        west.Neighbour(LEVEL_LINK_EAST, "Levels\\East.lnd");
+        east.Neighbour(LEVEL_LINK_WEST, "Levels\\West.lnd");
+        std::filesystem::create_directories(m_dir.Path() / "data" / "Levels");
+        ASSERT_TRUE(west.WriteFile(Host("data/Levels/West.lnd").c_str()));
+        ASSERT_TRUE(east.WriteFile(Host("data/Levels/East.lnd").c_str()));
+        Mount(Vfs("data"));
+        m_pWest = OpenGameLevel("Levels\\West.lnd");
+        m_pEast = OpenGameLevel("Levels\\East.lnd");
+        ASSERT_NE(m_pWest, nullptr);
+        ASSERT_NE(m_pEast, nullptr);
+        ASSERT_EQ(m_pEast->GetNeighbour(LEVEL_LINK_WEST), m_pWest);
+        m_pEast->LoadFullLevel(false);
+        SetCurrentLevel(m_pEast);
+
+        auto* pPlayer = new CPlayer();
+        pPlayer->SetUp(0);
+        SetPlayerSlot(pPlayer, 0);
+        s_nLocalPlayer = 0;
+        m_pHero.Attach(new CStoreable());
+        m_pHero->SetLevel(m_pEast);
+        pPlayer->SetHero(m_pHero.Get());
+    }
+    void TearDown() override
+    {
+        m_pHero->SetLevel(nullptr);
+        m_pHero.Release();
+        EndCurrentGame(0, 0, 0);
+        CVfsTest::TearDown();
+    }
+
+    // Puts the hero nSquares squares east of the east level's west edge and updates the levels.
+    void StandAt(int nSquares)
+    {
+        m_pHero->SetPosition({nSquares * 256 + 128, SIDE * 128, 0}, NO_TURN);
+        UpdateActiveLevelsAroundHero(0);
+    }
+
+    static constexpr uint8_t NO_TURN[3] = {0, 0, 0};
+    CWorld* m_pWest = nullptr;
+    CWorld* m_pEast = nullptr;
+    CRef<CStoreable> m_pHero;
+};
+
+} // namespace
+
+TEST_F(LevelActivation, ANeighbourLoadsWithinThirtySquaresAndGoesBeyondSixty)
+{
+    StandAt(30);
+    EXPECT_FALSE(m_pWest->IsFullyLoaded());
+    StandAt(29);
+    EXPECT_TRUE(m_pWest->IsFullyLoaded());
+    // Walking away keeps it up to 60 squares from the edge.
+    StandAt(60);
+    EXPECT_TRUE(m_pWest->IsFullyLoaded());
+    StandAt(61);
+    EXPECT_FALSE(m_pWest->IsFullyLoaded());
+    EXPECT_TRUE(m_pEast->IsFullyLoaded());
+}
