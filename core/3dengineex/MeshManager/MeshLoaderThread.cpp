@@ -75,14 +75,17 @@ int c_MESH_LOADER_THREAD::GetPendingTaskCount()
 void c_MESH_LOADER_THREAD::MeshLoaderThread(CWorkerThread& thread)
 {
     for (;;) {
+        // The stop is read before the queue: Stop refuses new tasks before it asks the thread to end, so
+        // a queue found empty after the stop was seen stays empty. Read the other way round, tasks queued
+        // between the two reads would be dropped.
+        const bool bStopping = thread.IsStopRequested();
         SMeshLoaderTask task;
         if (TakeNextTask(task)) {
             RunTask(task);
             std::this_thread::yield();
             continue;
         }
-        // Stop comes after the last QueueTask could add anything, so an empty queue here is final.
-        if (thread.IsStopRequested())
+        if (bStopping)
             return;
         thread.WaitAlertable(-1);
     }
