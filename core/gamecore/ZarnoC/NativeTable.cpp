@@ -1,6 +1,7 @@
 #include "gamecore/ZarnoC/NativeTable.h"
 
 #include "enginecore/Misc/ErrorReport.h"
+#include "platform/x86/GuestArena.h"
 #include "platform/x86/X86Emulator.h"
 
 namespace {
@@ -79,3 +80,21 @@ int GetRunningNative()
 {
     return s_nRunningNative;
 }
+
+namespace native_detail {
+bool IsArenaWord(uint32_t nWord, uint32_t nBytes, bool bNullAllowed)
+{
+    if (nWord == 0)
+        return bNullAllowed;
+    const uintptr_t nFirst = nWord;
+    const uintptr_t nLast = nFirst + nBytes - 1;
+    return GuestArenaContains(reinterpret_cast<const void*>(nFirst)) &&
+           GuestArenaContains(reinterpret_cast<const void*>(nLast));
+}
+
+void ReportRefusedPointer(int nArgument)
+{
+    REPORT_ERROR("Script native %i was handed argument %i that lies outside script memory; it answers 0",
+                 GetRunningNative(), nArgument + 1);
+}
+}  // namespace native_detail

@@ -5,7 +5,8 @@
 //
 // A host routine takes script values (32-bit words) and returns one. NativeCallback<&Fn>() adapts an
 // ordinary function: ints arrive as ints, pointer parameters as the objects their words address,
-// `int&` parameters as the script variable itself.
+// `int&` parameters as the script variable itself. A pointer or reference word that does not lie in the
+// guest arena (a forged or stale word) never reaches the routine: the call is reported and answers 0.
 #include "enginecore/StdLib/Array.h"
 
 #include <cstdint>
@@ -39,6 +40,26 @@ uint32_t CallNativeFromHost(int nIndex, const uint32_t* pArgs);
 int GetRunningNative();
 
 namespace native_detail {
+// True when a word may be handed to a routine as a pointer (null allowed) or reference to nBytes.
+bool IsArenaWord(uint32_t nWord, uint32_t nBytes, bool bNullAllowed);
+// Reports a routine's refused pointer argument (counted from 0).
+void ReportRefusedPointer(int nArgument);
+
+template <class T> bool IsWordUsableAs(uint32_t nWord)
+{
+    using TBare = std::remove_cvref_t<T>;
+    if constexpr (std::is_lvalue_reference_v<T>)
+        return IsArenaWord(nWord, sizeof(std::remove_reference_t<T>), false);
+    else if constexpr (std::is_pointer_v<TBare>) {
+        using TPointee = std::remove_pointer_t<TBare>;
+        if constexpr (std::is_void_v<TPointee> || std::is_function_v<TPointee>)
+            return IsArenaWord(nWord, 1, true);
+        else
+            return IsArenaWord(nWord, sizeof(TPointee), true);
+    } else
+        return true;
+}
+
 template <class T> T FromWord(uint32_t nWord)
 {
     using TBare = std::remove_cvref_t<T>;
@@ -63,6 +84,12 @@ template <class R, class... A> struct SSignature<R (*)(A...)> {
     static constexpr int COUNT = sizeof...(A);
     template <auto Fn, size_t... I> static uint32_t Invoke(const uint32_t* pArgs, std::index_sequence<I...>)
     {
+        int nRefused = -1;
+        ((nRefused < 0 && !IsWordUsableAs<A>(pArgs[I]) ? (nRefused = int(I)) : 0), ...);
+        if (nRefused >= 0) {
+            ReportRefusedPointer(nRefused);
+            return 0;
+        }
         if constexpr (std::is_void_v<R>) {
             Fn(FromWord<A>(pArgs[I])...);
             return 0;
