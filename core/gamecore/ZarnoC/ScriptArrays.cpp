@@ -316,11 +316,23 @@ template <class T> struct SArrayNatives {
     }
 };
 
-// Shared by all four families: the count sits at the same place in every array, and Destroy reaches
-// the array's own class (a session's global array, a party set) through its virtual destructor.
-int32_t GetArraySize(CScriptIntArray* pArray)
+// The count when the object is a TArray (or derives from one: a session's global array, a party set).
+template <class TArray> bool ReadArraySize(const CSObject* pObject, int32_t& nSize)
 {
-    return pArray ? pArray->GetSize() : 0;
+    const auto* pArray = dynamic_cast<const TArray*>(pObject);
+    if (pArray)
+        nSize = pArray->GetSize();
+    return pArray != nullptr;
+}
+
+// Shared by all four families, so each array is read as its own type; Destroy reaches the array's own
+// class through its virtual destructor.
+int32_t GetArraySize(CSObject* pArray)
+{
+    int32_t nSize = 0;
+    (void)(ReadArraySize<CScriptIntArray>(pArray, nSize) || ReadArraySize<CScriptStringArray>(pArray, nSize) ||
+           ReadArraySize<CScriptStringWArray>(pArray, nSize) || ReadArraySize<CScriptObjectArray>(pArray, nSize));
+    return nSize;
 }
 
 void DestroyArray(uint32_t* pVariable)
