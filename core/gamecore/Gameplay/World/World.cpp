@@ -141,6 +141,7 @@ CWorld::~CWorld()
     }
     m_arrParkedObjects.RemoveAll();
     DestroyTrailControls();
+    ReleaseLevelTerrain();
     FreeLoadedData();
 }
 
