@@ -40,6 +40,16 @@ inline void ArenaCheckNoAccess(void* pBlock, size_t nSize)
 #endif
 }
 
+// Bytes the allocator takes back for its own use (a freed segment's memory): addressable again.
+inline void ArenaCheckGivenBack(void* pBlock, size_t nSize)
+{
+#if QM_ARENA_ASAN
+    ASAN_UNPOISON_MEMORY_REGION(pBlock, nSize);
+#else
+    (void)pBlock, (void)nSize;
+#endif
+}
+
 // How many of the first nSize bytes of a block may be read (all but in the sanitizer build, where a
 // block's addressable bytes end where its request ended).
 inline size_t ArenaCheckReadableSize(const void* pBlock, size_t nSize)

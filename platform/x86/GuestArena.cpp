@@ -29,6 +29,9 @@ constexpr size_t EMULATOR_PART = GRANULE;
 constexpr size_t CODE_PART = GRANULE;
 constexpr size_t HEAP_OFFSET = EMULATOR_PART + CODE_PART;
 constexpr size_t CODE_PAGE = 4096;
+// mimalloc serves blocks larger than half its 32 MiB segment from a segment of their own, which goes
+// back to the arena when the block is freed.
+constexpr size_t LARGEST_SEGMENT_BLOCK = size_t(16) << 20;
 
 struct SArenaRange {
     uintptr_t nBase;
@@ -316,8 +319,15 @@ void GuestArenaFree(void* pBlock)
 {
     if (!pBlock)
         return;
-    if (QM_ARENA_ASAN)
-        ArenaCheckNoAccess(pBlock, mi_usable_size(pBlock));
+    if (QM_ARENA_ASAN) {
+        // A block of its own segment stays poisoned no longer than it lives: mimalloc may place a
+        // new segment's bookkeeping in that memory and clears it with memset, which the sanitizer checks.
+        const size_t nUsable = mi_usable_size(pBlock);
+        if (nUsable > LARGEST_SEGMENT_BLOCK)
+            ArenaCheckGivenBack(pBlock, nUsable);
+        else
+            ArenaCheckNoAccess(pBlock, nUsable);
+    }
     VALGRIND_FREELIKE_BLOCK(pBlock, 0);
     if (ArenaFreeIsIntercepted())
         return;
