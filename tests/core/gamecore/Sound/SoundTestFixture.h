@@ -138,8 +138,8 @@ protected:
 
     CStoreable* AddEmitter(int x, int y, int z, uint32_t nRequested = 1)
     {
+        // The fixture holds the creator's reference and releases it at the end of the test.
         CStoreable* pEmitter = new CTestEmitter;
-        pEmitter->AddRef();
         m_arrEmitters.emplace_back(pEmitter);
         m_world.m_places[pEmitter] = {x, y, z, nRequested};
         return pEmitter;
