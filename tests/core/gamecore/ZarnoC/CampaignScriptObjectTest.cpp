@@ -17,11 +17,6 @@
 using namespace zctest;
 
 namespace {
-uint32_t Text(const char* szText)
-{
-    return ArenaWord((new CSStringA(szText))->GetText());
-}
-
 class CampaignNatives : public CScriptHostTest {
 protected:
     void SetUp() override
@@ -64,7 +59,7 @@ TEST_F(CampaignNatives, RainAndSnowAreClampedAndExcludeEachOther)
     EXPECT_EQ(Env().m_nSnow, 0) << "the current snow goes at once";
     Call("SetRain", {static_cast<uint32_t>(-3)});
     EXPECT_EQ(Env().m_nRainTarget, 0);
-    Call("SetRainWithSound", {20, Text("Rain"), 70});
+    Call("SetRainWithSound", {20, ArenaText("Rain"), 70});
     EXPECT_STREQ(Env().m_strRainSound.GetText(), "Rain");
     EXPECT_EQ(Env().m_nRainSoundVolume, 70);
 }
@@ -100,7 +95,7 @@ TEST_F(CampaignNatives, TimeOfDayMovesWithinTheCurrentDay)
 
 TEST_F(CampaignNatives, GlobalScriptObjectsAreCreatedFoundAndTicked)
 {
-    const uint32_t nGlobal = Call("CreateGlobalScriptObjectAndRun", {Text("Scripts\\Global.zco"), 1});
+    const uint32_t nGlobal = Call("CreateGlobalScriptObjectAndRun", {ArenaText("Scripts\\Global.zco"), 1});
     CScriptObject* pGlobal = CScriptObject::FromWord(nGlobal);
     ASSERT_NE(pGlobal, nullptr);
     EXPECT_EQ(Ticks(*pGlobal), 1) << "run at once";

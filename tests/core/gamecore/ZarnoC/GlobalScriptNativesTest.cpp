@@ -13,11 +13,6 @@
 #include <vector>
 
 namespace {
-uint32_t Text(const char* szText)
-{
-    return ArenaWord((new CSStringA(szText))->GetText());
-}
-
 uint32_t U(int32_t nValue)
 {
     return static_cast<uint32_t>(nValue);
@@ -56,14 +51,14 @@ TEST_F(GlobalScriptNatives, GeometryAndTextHelpers)
         {"GetExactDistance", {U(-2000000000), 0, 2000000000, 0}, 2147483647},
         {"SquareRoot", {17}, 4},
         {"SquareRoot", {U(-1)}, 0},
-        {"GetCharAt", {Text("abc"), 3}, 0},
-        {"GetCharAt", {Text("abc"), 2}, 'c'},
-        {"FindChar", {Text("abc"), 'z'}, -1},
+        {"GetCharAt", {ArenaText("abc"), 3}, 0},
+        {"GetCharAt", {ArenaText("abc"), 2}, 'c'},
+        {"FindChar", {ArenaText("abc"), 'z'}, -1},
         {"FindChar", {0, 'a'}, 0},
-        {"FindLastChar", {Text("abca"), 'a'}, 3},
-        {"Compare", {Text("b"), Text("a")}, 1},
-        {"CompareNoCase", {Text("ABC"), Text("abc")}, 0},
-        {"CompareN", {Text("abx"), Text("aby"), 2}, 0},
+        {"FindLastChar", {ArenaText("abca"), 'a'}, 3},
+        {"Compare", {ArenaText("b"), ArenaText("a")}, 1},
+        {"CompareNoCase", {ArenaText("ABC"), ArenaText("abc")}, 0},
+        {"CompareN", {ArenaText("abx"), ArenaText("aby"), 2}, 0},
         {"GetLength", {0}, 0},
     };
     for (const auto& c : CASES) {

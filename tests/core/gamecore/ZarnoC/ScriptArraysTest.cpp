@@ -61,12 +61,6 @@ std::vector<std::string> Texts(CArrayVariable& array)
     return arrValues;
 }
 
-// Text in the guest arena, kept for the whole test run.
-uint32_t Text(const char* szText)
-{
-    return ArenaWord((new CSStringA(szText))->GetText());
-}
-
 void AddInts(CArrayVariable& array, std::initializer_list<int32_t> values)
 {
     for (int32_t nValue : values)
@@ -132,7 +126,7 @@ TEST_F(ScriptArrays, AppendAndCopyOntoThemselves)
 {
     CArrayVariable array("StringArray");
     for (const char* szText : {"x", "y", "z"})
-        array("Add", {Text(szText)});
+        array("Add", {ArenaText(szText)});
     EXPECT_EQ(array("Append", {array.Get()}), 3u);
     EXPECT_EQ(Texts(array), (std::vector<std::string>{"x", "y", "z", "x", "y", "z"}));
     array("Copy", {array.Get()});
@@ -140,7 +134,7 @@ TEST_F(ScriptArrays, AppendAndCopyOntoThemselves)
 
     CArrayVariable copy("StringArray");
     copy("Copy", {array.Get()});
-    array("SetAt", {0, Text("changed")});
+    array("SetAt", {0, ArenaText("changed")});
     EXPECT_EQ(Texts(copy)[0], "x") << "elements are values, not shared cells";
     EXPECT_EQ(array("Append", {0}), 0u);
 }
@@ -149,12 +143,12 @@ TEST_F(ScriptArrays, SortsAndSearches)
 {
     CArrayVariable texts("StringArray");
     for (const char* szText : {"b", "A", "a"})
-        texts("Add", {Text(szText)});
+        texts("Add", {ArenaText(szText)});
     texts("Sort", {1});
     EXPECT_EQ(Texts(texts), (std::vector<std::string>{"A", "a", "b"}));
-    EXPECT_EQ(texts("FindSorted", {Text("B")}), 2u) << "without case";
-    EXPECT_EQ(texts("InsertSorted", {Text("a")}), 0u) << "before the first equal element";
-    EXPECT_EQ(static_cast<int32_t>(texts("FindSorted", {Text("c")})), -1);
+    EXPECT_EQ(texts("FindSorted", {ArenaText("B")}), 2u) << "without case";
+    EXPECT_EQ(texts("InsertSorted", {ArenaText("a")}), 0u) << "before the first equal element";
+    EXPECT_EQ(static_cast<int32_t>(texts("FindSorted", {ArenaText("c")})), -1);
 
     CArrayVariable ints("IntArray");
     AddInts(ints, {1, 3, 2});
@@ -171,7 +165,7 @@ TEST_F(ScriptArrays, SortsAndSearches)
     AddInts(keys, {3, 1, 2});
     CArrayVariable values("StringArray");
     for (const char* szText : {"x0", "x1", "x2"})
-        values("Add", {Text(szText)});
+        values("Add", {ArenaText(szText)});
     values("SortByKeys", {keys.Get(), 1, 0});
     EXPECT_EQ(Texts(values), (std::vector<std::string>{"x1", "x2", "x0"}));
     EXPECT_EQ(Ints(keys), (std::vector<int32_t>{3, 1, 2}));
@@ -188,9 +182,9 @@ TEST_F(ScriptArrays, GetAtHandsOutAPooledCopyOfTheText)
 {
     CArrayVariable array("StringArray");
     const int nPooled = GetTempStringCount();
-    array("Add", {Text("first")});
+    array("Add", {ArenaText("first")});
     const auto* szBefore = reinterpret_cast<const char*>(static_cast<uintptr_t>(array("GetAt", {0})));
-    array("SetAt", {0, Text("second")});
+    array("SetAt", {0, ArenaText("second")});
     EXPECT_STREQ(szBefore, "first") << "the pooled copy outlives the element's change";
     EXPECT_EQ(GetTempStringCount(), nPooled + 1);
 }
@@ -200,11 +194,11 @@ TEST_F(ScriptArrays, SerialiseRoundTripsEveryFamily)
     CArrayVariable ints("IntArray");
     AddInts(ints, {5, -7});
     CArrayVariable texts("StringArray");
-    texts("Add", {Text("one")});
-    texts("Add", {Text("")});
+    texts("Add", {ArenaText("one")});
+    texts("Add", {ArenaText("")});
     CArrayVariable wide("StringWArray");
     static const char16_t s_szWide[] = u"w\u00e9";
-    wide("Add", {ArenaWord((new CSStringW(s_szWide))->GetText())});
+    wide("Add", {ArenaText(s_szWide)});
 
     CArchiveBytes bytes;
     bytes.Write([&](CSArchive& archive) {
@@ -223,7 +217,7 @@ TEST_F(ScriptArrays, SerialiseRoundTripsEveryFamily)
     CArrayVariable ints2("IntArray");
     CArrayVariable texts2("StringArray");
     CArrayVariable wide2("StringWArray");
-    texts2("Add", {Text("shared")});
+    texts2("Add", {ArenaText("shared")});
     CSStringA strShared = ScriptArrayFromWord<CScriptStringArray>(texts2.Get())->GetAt(0);
     bytes.Read([&](CSArchive& archive) {
         SetCurrentScriptArchive(&archive);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <vector>
 
@@ -22,6 +23,21 @@ inline uint32_t CallRoutine(const char* szRoutine, std::initializer_list<uint32_
 inline uint32_t ArenaWord(const void* p)
 {
     return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p));
+}
+
+// The address of a copy of the text in the guest arena, kept until the test program ends.
+template <class TString, class TChar> uint32_t ArenaText(const TChar* szText)
+{
+    static std::deque<TString> s_texts;
+    return ArenaWord(s_texts.emplace_back(szText).GetText());
+}
+inline uint32_t ArenaText(const char* szText)
+{
+    return ArenaText<CSStringA>(szText);
+}
+inline uint32_t ArenaText(const char16_t* szText)
+{
+    return ArenaText<CSStringW>(szText);
 }
 
 // The elements of the IntArray a script word addresses.

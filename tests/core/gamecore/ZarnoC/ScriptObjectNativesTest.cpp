@@ -12,12 +12,6 @@
 using namespace zctest;
 
 namespace {
-// Text in the guest arena, as scripts pass it.
-uint32_t Text(const char* szText)
-{
-    return ArenaWord((new CSStringA(szText))->GetText());
-}
-
 class ScriptObjectNatives : public CScriptHostTest {
 protected:
     void SetUp() override
@@ -73,22 +67,22 @@ TEST_F(ScriptObjectNatives, AttributesThroughTheirStringAndNumberedForms)
 {
     auto* pOut = new CSStringA();
     auto* pInt = new int32_t(-1);
-    Call("SetAttributeInt", {Text("Gold"), 12});
-    EXPECT_EQ(Call("GetAttributeInt", {Text("gold"), ArenaWord(pInt)}), 1u);
+    Call("SetAttributeInt", {ArenaText("Gold"), 12});
+    EXPECT_EQ(Call("GetAttributeInt", {ArenaText("gold"), ArenaWord(pInt)}), 1u);
     EXPECT_EQ(*pInt, 12);
-    Call("SetNumberedAttribute", {7, Text("x")});
+    Call("SetNumberedAttribute", {7, ArenaText("x")});
     EXPECT_EQ(Call("GetNumberedAttributeInt", {7, ArenaWord(pInt)}), 0u) << "x is no number";
     Call("SetNumberedAttributeInt", {8, 80});
     EXPECT_EQ(Call("GetNumberedAttribute", {8, ArenaWord(pOut)}), 1u);
     EXPECT_STREQ(pOut->GetText(), "80");
     Call("RemoveNumberedAttribute", {8});
     EXPECT_EQ(Call("GetNumberedAttribute", {8, ArenaWord(pOut)}), 0u);
-    EXPECT_EQ(Call("GetAttribute", {Text("Gold"), 0}), 0u) << "no out string";
+    EXPECT_EQ(Call("GetAttribute", {ArenaText("Gold"), 0}), 0u) << "no out string";
 
     Call("RemoveAllAttributes", {});
     EXPECT_EQ(m_pObject->GetAttributes(), nullptr);
-    EXPECT_EQ(Call("GetAttribute", {Text("Gold"), ArenaWord(pOut)}), 0u);
-    Call("SetAttribute", {Text("Gold"), Text("1")});
+    EXPECT_EQ(Call("GetAttribute", {ArenaText("Gold"), ArenaWord(pOut)}), 0u);
+    Call("SetAttribute", {ArenaText("Gold"), ArenaText("1")});
     ASSERT_NE(m_pObject->GetAttributes(), nullptr) << "a new map";
     delete pOut;
     delete pInt;
@@ -119,7 +113,7 @@ TEST_F(ScriptObjectNatives, NumbersPathAndReplacement)
     TakeCodes();
 
     m_pObject->SetTimer(1, 4);
-    Call("ReplaceScript", {Text("Scripts\\World.zco")});
+    Call("ReplaceScript", {ArenaText("Scripts\\World.zco")});
     EXPECT_TRUE(TakeCodes().empty()) << "a unit of another kind is refused";
     EXPECT_EQ(m_pObject->GetTimerPeriod(1), 4);
     EXPECT_STREQ(reinterpret_cast<const char*>(static_cast<uintptr_t>(Call("GetScriptPath", {}))), "Scripts\\Global.zco");
@@ -129,7 +123,7 @@ TEST_F(ScriptObjectNatives, WordsThatNameNoLiveObjectGetNeutralAnswers)
 {
     for (const uint32_t nWord : {0u, m_nObject + 4}) {
         m_nObject = nWord;
-        Call("SetAttribute", {Text("k"), Text("v")});
+        Call("SetAttribute", {ArenaText("k"), ArenaText("v")});
         Call("SetTimer", {0, 1});
         EXPECT_EQ(Call("CallCommand6", {1, 2}), 0u);
         EXPECT_EQ(Call("GetObjectNumber", {}), 0u);
