@@ -414,8 +414,8 @@ void LoadState(CSArchive& archive)
     int32_t nCount = 0;
     if (archive.Read(&nCount, 4) != 4 || nCount < 0)
         return;
-    // Objects this record alone brought are freed once the whole record is read (an id met twice
-    // would otherwise name a freed object).
+    // Objects this record alone brought are freed (their creation reference, which the reader holds,
+    // dropped) once the whole record is read (an id met twice would otherwise name a freed object).
     std::set<CStoreable*> setCreated;
     for (int32_t i = 0; i < nCount && archive.IsOk(); ++i) {
         CSObject* pObject = nullptr;
@@ -423,10 +423,8 @@ void LoadState(CSArchive& archive)
         if (pObject && archive.LastRefCreatedObject())
             setCreated.insert(static_cast<CStoreable*>(pObject));
     }
-    for (CStoreable* pObject : setCreated) {
-        pObject->AddRef();
+    for (CStoreable* pObject : setCreated)
         pObject->Release();
-    }
 }
 
 int GetSoundPoolBlockCount()

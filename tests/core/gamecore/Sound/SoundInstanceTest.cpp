@@ -7,6 +7,8 @@
 #include "gamecore/Sound/CueReference.h"
 #include "platform/audio/AudioEngine.h"
 
+#include <vector>
+
 REGISTER_STOREABLE_CLASS(CTestEmitter, CTestEmitter::CLASS_ID);
 
 namespace {
@@ -100,17 +102,17 @@ TEST_F(SoundInstanceTest, SaveRecordsTheEmittersAndLoadingRestoresNothing)
         archive.Read(&nCount, 4);
         EXPECT_EQ(nCount, 3);
         CSObject* apRefs[3] = {};
-        for (CSObject*& pRef : apRefs)
+        std::vector<CStoreable*> arrCreated; // the reader holds their creation references
+        for (CSObject*& pRef : apRefs) {
             archive.ReadObjectRef(pRef);
+            if (pRef && archive.LastRefCreatedObject())
+                arrCreated.push_back(static_cast<CStoreable*>(pRef));
+        }
         EXPECT_NE(apRefs[0], nullptr);
         EXPECT_EQ(apRefs[1], nullptr);
         EXPECT_NE(apRefs[2], nullptr);
-        for (CSObject* pRef : apRefs) {
-            if (pRef) {
-                static_cast<CStoreable*>(pRef)->AddRef();
-                static_cast<CStoreable*>(pRef)->Release();
-            }
-        }
+        for (CStoreable* pCreated : arrCreated)
+            pCreated->Release();
     }
     {
         CSArchiveOnStream archive(new CSBuffer(&pData, &nSize, STREAM_READ));
