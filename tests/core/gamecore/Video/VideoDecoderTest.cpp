@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -171,7 +172,7 @@ TEST_F(VideoDecoderTextureTest, FramesGoIntoEngineTexturesPastTheStateCache)
     Mount();
     ASSERT_EQ(VideoDecoderOpen(m_decoder, "Videos\\Intro.avi", 0), 1);
     ASSERT_TRUE(WaitFor([&] { return GetVideoWidth(m_decoder) > 0; }));
-    c_D3DTEXTURE* pTexture = c_D3DTEXTURE::CreateTexture(64, 48, GFXFMT_X8R8G8B8, 0, 1);
+    const std::unique_ptr<c_D3DTEXTURE> pTexture(c_D3DTEXTURE::CreateTexture(64, 48, GFXFMT_X8R8G8B8, 0, 1));
     ASSERT_TRUE(pTexture && pTexture->m_pTexture);
     c_D3DINTERFACE& d3d = *GetD3DInterface();
     auto& device = static_cast<CNullGfxDevice&>(*d3d.GetDevice());
@@ -181,7 +182,7 @@ TEST_F(VideoDecoderTextureTest, FramesGoIntoEngineTexturesPastTheStateCache)
     d3d.SetRenderState(GFXRS_ZENABLE, 0);
     EXPECT_EQ(device.CountCalls(EGfxCall::RenderState), 0);
     ASSERT_TRUE(WaitFor([&] {
-        CopyVideoFrameToTexture(m_decoder, pTexture, 1);
+        CopyVideoFrameToTexture(m_decoder, pTexture.get(), 1);
         SGfxLockedRect locked;
         pTexture->m_pTexture->LockRect(0, locked, nullptr, 0);
         const uint32_t nTexel = *static_cast<const uint32_t*>(locked.pBits);
