@@ -1,5 +1,6 @@
 // Runs the game executable as a player would, headless on the demo data, each run with its own
 // settings, output and lock folders.
+#include "common/GlTestSupport.h"
 #include "common/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +74,10 @@ protected:
     {
         const std::filesystem::path out = m_dir.Path() / "stdout.txt";
         const std::filesystem::path err = m_dir.Path() / "stderr.txt";
-        std::string strCommand = "env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" +
+        // Where GL cannot be used without false leak reports, the game runs on SDL's dummy video
+        // driver, which loads no GL driver (the game then draws on its null device).
+        const std::string strVideo = GlTestSkipReason() ? "SDL_VIDEODRIVER=dummy " : "";
+        std::string strCommand = "env -u DISPLAY -u WAYLAND_DISPLAY " + strVideo + "XDG_CONFIG_HOME='" +
                                        (m_dir.Path() / "config").string() + "' XDG_RUNTIME_DIR='" +
                                        (m_dir.Path() / "runtime").string() + "' XDG_STATE_HOME='" +
                                        (m_dir.Path() / "state").string() + "' '" QM_GAME_EXECUTABLE "' " +
