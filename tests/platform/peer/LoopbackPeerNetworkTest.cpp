@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -25,6 +26,19 @@ struct CRecorder final : IPeerHandler {
     }
     void OnSendComplete(uint64_t nContext, bool bDelivered) override { m_arrCompleted.emplace_back(nContext, bDelivered); }
     void OnSessionTerminated() override { ++m_nTerminated; }
+};
+
+// A medium with two started peers, A and B.
+struct STwoPeers {
+    explicit STwoPeers(const SLoopbackConditions& conditions) : network(conditions)
+    {
+        pA->Start(&a);
+        pB->Start(&b);
+    }
+    CLoopbackPeerNetwork network;
+    CRecorder a, b;
+    std::unique_ptr<IPeerTransport> pA = network.CreateEndpoint();
+    std::unique_ptr<IPeerTransport> pB = network.CreateEndpoint();
 };
 
 TEST(LoopbackPeerNetwork, PlayersAppearOnEveryPeerAndLeave)
@@ -57,12 +71,8 @@ TEST(LoopbackPeerNetwork, DatagramsArriveAfterTheirLatencyFromTheRealSender)
 {
     SLoopbackConditions conditions;
     conditions.m_nMinLatencyMs = conditions.m_nMaxLatencyMs = 10;
-    CLoopbackPeerNetwork network(conditions);
-    CRecorder a, b;
-    auto pA = network.CreateEndpoint();
-    auto pB = network.CreateEndpoint();
-    pA->Start(&a);
-    pB->Start(&b);
+    STwoPeers peers(conditions);
+    auto& [network, a, b, pA, pB] = peers;
     network.Pump();
     ASSERT_TRUE(pA->SendTo(pB->GetLocalId(), "hi", 2, 0, 0, 7));
     network.AdvanceMs(9);
@@ -91,12 +101,8 @@ std::vector<std::string> RunLossy(uint32_t nSeed, SLoopbackCounters* pCounters)
     conditions.m_nLossPercent = 10;
     conditions.m_nDuplicatePercent = 10;
     conditions.m_nReorderPercent = 10;
-    CLoopbackPeerNetwork network(conditions);
-    CRecorder a, b;
-    auto pA = network.CreateEndpoint();
-    auto pB = network.CreateEndpoint();
-    pA->Start(&a);
-    pB->Start(&b);
+    STwoPeers peers(conditions);
+    auto& [network, a, b, pA, pB] = peers;
     for (int i = 0; i < 2200; ++i) {
         const std::string strText = (i % 11 == 10 ? "g" : "u") + std::to_string(i);
         pA->SendTo(pB->GetLocalId(), strText.data(), strText.size(), i % 11 == 10 ? PEER_SEND_GUARANTEED : 0, 0, 0);
@@ -138,12 +144,8 @@ TEST(LoopbackPeerNetwork, StatisticsCountWhatIsStillOnTheWay)
 {
     SLoopbackConditions conditions;
     conditions.m_nMinLatencyMs = conditions.m_nMaxLatencyMs = 50;
-    CLoopbackPeerNetwork network(conditions);
-    CRecorder a, b;
-    auto pA = network.CreateEndpoint();
-    auto pB = network.CreateEndpoint();
-    pA->Start(&a);
-    pB->Start(&b);
+    STwoPeers peers(conditions);
+    auto& [network, a, b, pA, pB] = peers;
     network.Pump();
     pA->SendTo(pB->GetLocalId(), "12345", 5, PEER_SEND_PRIORITY_HIGH, 0, 0);
     pA->SendTo(pB->GetLocalId(), "123", 3, 0, 0, 0);
