@@ -49,10 +49,7 @@ struct SFixture {
     {
         CParFileWriter writer;
         AddDemoWorldTemplates(writer);
-        std::vector<uint8_t> arrPar;
-        writer.WriteContent(arrPar);
-        ReadFromBytes(arrPar, [](CSArchive& archive, void*) { return ReadParFile(archive) == 1; }, nullptr);
-        BuildParameterMaps();
+        ReadParBytes(ParContent(writer));
         nSignpost = GetUpdateIdByName("Signpost");
         // Model files are looked up in the mounted file system, as in the game (an empty one here).
         if (mkdtemp(m_szFolder)) {

@@ -52,10 +52,7 @@ struct SFixture {
     {
         CParFileWriter writer;
         AddDemoWorldTemplates(writer);
-        std::vector<uint8_t> arrPar;
-        writer.WriteContent(arrPar);
-        ReadFromBytes(arrPar, [](CSArchive& archive, void*) { return ReadParFile(archive) == 1; }, nullptr);
-        BuildParameterMaps();
+        ReadParBytes(ParContent(writer));
         const uint32_t nSignpost = GetUpdateIdByName("Signpost");
         std::vector<uint8_t> arrLevelBytes;
         HillyLevel().WriteContent(arrLevelBytes);

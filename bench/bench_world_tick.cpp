@@ -65,10 +65,7 @@ struct SGameFixture {
     {
         CParFileWriter writer;
         AddDemoWorldTemplates(writer);
-        std::vector<uint8_t> arrPar;
-        writer.WriteContent(arrPar);
-        ReadFromBytes(arrPar, [](CSArchive& archive, void*) { return ReadParFile(archive) == 1; }, nullptr);
-        BuildParameterMaps();
+        ReadParBytes(ParContent(writer));
         if (!mkdtemp(m_szFolder))
             return;
         const std::filesystem::path folder(m_szFolder);

@@ -196,3 +196,28 @@ bool WriteDemoParFile(const char* szHostPath, const SGuid& guid)
     AddDemoWorldTemplates(writer);
     return writer.WriteFile(szHostPath, &guid);
 }
+
+std::vector<uint8_t> ParContent(CParFileWriter& writer)
+{
+    std::vector<uint8_t> arrBytes;
+    writer.WriteContent(arrBytes);
+    return arrBytes;
+}
+
+int ReadParBytes(const std::vector<uint8_t>& arrBytes)
+{
+    FreeParameters();
+    int nSize = static_cast<int>(arrBytes.size());
+    auto* pData = static_cast<uint8_t*>(MEM_ALLOC(nSize > 0 ? nSize : 1));
+    if (nSize > 0)
+        std::memcpy(pData, arrBytes.data(), arrBytes.size());
+    int nResult = 0;
+    {
+        CSArchiveOnStream archive(new CSBuffer(&pData, &nSize, STREAM_READ));
+        nResult = archive.IsOk() ? ReadParFile(archive) : 0;
+    }
+    ThreadFree(pData);
+    if (nResult)
+        BuildParameterMaps();
+    return nResult;
+}

@@ -71,3 +71,8 @@ private:
 void AddDemoTemplates(CParFileWriter& writer);
 // Writes the demo parameter file with a header carrying the GUID.
 bool WriteDemoParFile(const char* szHostPath, const SGuid& guid);
+
+// The writer's contents in the file's form.
+std::vector<uint8_t> ParContent(CParFileWriter& writer);
+// Replaces the session's parameter tables by file contents and builds the maps; ReadParFile's result.
+int ReadParBytes(const std::vector<uint8_t>& arrBytes);
