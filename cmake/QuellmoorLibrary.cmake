@@ -24,6 +24,20 @@ function(quellmoor_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# A library cut out of the group in the current folder: FILES are paths below it without extension (the
+# .cpp and .h of each). Appends the patterns that keep those files out of the group to cut_out_patterns
+# in the caller's scope, for the group's EXCLUDE.
+function(quellmoor_cut_library name)
+  cmake_parse_arguments(ARG "" "" "FILES;DEPS" ${ARGN})
+  list(TRANSFORM ARG_FILES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE stems)
+  quellmoor_library(${name} FILES ${stems} DEPS ${ARG_DEPS})
+  set(patterns ${cut_out_patterns})
+  foreach(file ${ARG_FILES})
+    list(APPEND patterns "/${file}\\.(cpp|h)$")
+  endforeach()
+  set(cut_out_patterns ${patterns} PARENT_SCOPE)
+endfunction()
+
 # Static registration records (class registry, console entries, start-up initialisers) live in object
 # files that nothing references by name; linking the libraries whole keeps them.
 function(quellmoor_link_whole target)
