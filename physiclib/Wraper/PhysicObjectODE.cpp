@@ -16,6 +16,24 @@ constexpr uint32_t AWAKE_COLOUR = 0xFF00FF00;
 constexpr uint32_t ASLEEP_COLOUR = 0xFFFFFF00;
 constexpr int BOX_GROUP = 3;
 
+// The pose moved to the position, its rotation kept.
+SPhysicsPose PlacedAt(SPhysicsPose pose, const c_VECTOR& position)
+{
+    pose.t[0] = position.x;
+    pose.t[1] = position.y;
+    pose.t[2] = position.z;
+    return pose;
+}
+
+// The orientation's rotation at the place's position.
+SPhysicsPose TurnedTo(const c_MATRIX& orientation, const SPhysicsPose& place)
+{
+    SPhysicsPose pose = MatrixToNxMat33(orientation);
+    for (int i = 0; i < 3; ++i)
+        pose.t[i] = place.t[i];
+    return pose;
+}
+
 } // namespace
 
 c_PHYSIC_OBJECT_ODE::c_PHYSIC_OBJECT_ODE(const char* szName, int nKind, c_PHYSIC_WORLD_ODE* pWorld)
@@ -165,12 +183,18 @@ void c_PHYSIC_OBJECT_ODE::SetMassCenter(const c_VECTOR& centre)
 {
     CPhysicsLockScope lock(m_pWorld);
     m_massCentre = centre;
+    if (!m_pBody || !m_pWorld->GetScene())
+        return;
+    m_pWorld->GetScene()->SetMassFrame(*m_pBody, PlacedAt(m_pBody->GetMassFrame(), centre));
 }
 
 void c_PHYSIC_OBJECT_ODE::SetMassOrientation(const c_MATRIX& orientation)
 {
     CPhysicsLockScope lock(m_pWorld);
     m_massFrame = orientation;
+    if (!m_pBody || !m_pWorld->GetScene())
+        return;
+    m_pWorld->GetScene()->SetMassFrame(*m_pBody, TurnedTo(orientation, m_pBody->GetMassFrame()));
 }
 
 void c_PHYSIC_OBJECT_ODE::ScaleLinearVelocity(float fFactor)
@@ -221,20 +245,12 @@ void c_PHYSIC_OBJECT_ODE::Move(const SPhysicsPose& target)
 
 void c_PHYSIC_OBJECT_ODE::MovePosition(const c_VECTOR& position)
 {
-    SPhysicsPose target = MatrixToNxMat34(m_matrix);
-    target.t[0] = position.x;
-    target.t[1] = position.y;
-    target.t[2] = position.z;
-    Move(target);
+    Move(PlacedAt(MatrixToNxMat34(m_matrix), position));
 }
 
 void c_PHYSIC_OBJECT_ODE::MoveOrientation(const c_MATRIX& orientation)
 {
-    SPhysicsPose target = MatrixToNxMat33(orientation);
-    const SPhysicsPose current = MatrixToNxMat34(m_matrix);
-    for (int i = 0; i < 3; ++i)
-        target.t[i] = current.t[i];
-    Move(target);
+    Move(TurnedTo(orientation, MatrixToNxMat34(m_matrix)));
 }
 
 void c_PHYSIC_OBJECT_ODE::MoveMatrix(const c_MATRIX& matrix)

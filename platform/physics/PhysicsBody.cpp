@@ -35,20 +35,32 @@ CPhysicsBody::CPhysicsBody(const SPhysicsBodyDesc& desc)
     m_body.setUserPointer(this);
     m_body.setMotionState(&m_motion);
     m_fDynamicMass = GetMass();
-    if (m_body.getInvMass() > 0)
+    if (m_body.getInvMass() > 0) {
         WakeUp(desc.fWakeCounter);
+        EnableSweptMotion();
+    }
+}
+
+void CPhysicsBody::EnableSweptMotion()
+{
+    btVector3 aabbMin, aabbMax;
+    m_pShape->GetShape()->getAabb(btTransform::getIdentity(), aabbMin, aabbMax);
+    const btVector3 half = 0.5f * (aabbMax - aabbMin);
+    const float fSmallest = half[half.minAxis()];
+    m_body.setCcdMotionThreshold(fSmallest);
+    m_body.setCcdSweptSphereRadius(0.9f * fSmallest);
 }
 
 CPhysicsBody::~CPhysicsBody() = default;
 
 SPhysicsPose CPhysicsBody::GetPose() const
 {
-    return TransformToPose(m_body.getWorldTransform());
+    return TransformToPose(m_body.getWorldTransform() * m_massOffset.inverse());
 }
 
 void CPhysicsBody::SetPose(const SPhysicsPose& pose)
 {
-    const btTransform transform = PoseToTransform(pose);
+    const btTransform transform = PoseToTransform(pose) * m_massOffset;
     m_body.setWorldTransform(transform);
     m_body.setInterpolationWorldTransform(transform);
     m_motion.setWorldTransform(transform);
@@ -78,7 +90,7 @@ bool CPhysicsBody::MoveTo(const SPhysicsPose& pose)
 {
     if (!IsKinematic())
         return false;
-    m_motion.setWorldTransform(PoseToTransform(pose));
+    m_motion.setWorldTransform(PoseToTransform(pose) * m_massOffset);
     return true;
 }
 
@@ -119,6 +131,25 @@ void CPhysicsBody::SetMass(float fMass)
 float CPhysicsBody::GetMass() const
 {
     return m_body.getInvMass() > 0 ? 1.0f / m_body.getInvMass() : 0.0f;
+}
+
+SPhysicsPose CPhysicsBody::GetMassFrame() const
+{
+    return TransformToPose(m_body.getWorldTransform());
+}
+
+bool CPhysicsBody::SetMassFrame(const SPhysicsPose& frame)
+{
+    if (!IsDynamic())
+        return false;
+    const btTransform massTransform = PoseToTransform(frame);
+    const btTransform shapeTransform = m_body.getWorldTransform() * m_massOffset.inverse();
+    m_massOffset = shapeTransform.inverse() * massTransform;
+    m_pMassShape = CPhysicsShape::Compound({m_pShape}, {TransformToPose(m_massOffset.inverse())});
+    m_body.setCollisionShape(m_pMassShape->GetShape());
+    m_body.setCenterOfMassTransform(massTransform);
+    m_motion.setWorldTransform(massTransform);
+    return true;
 }
 
 bool CPhysicsBody::IsSleeping() const

@@ -8,8 +8,8 @@
 // - Materials: the SDK gives each contact the average of the two materials' frictions and restitutions;
 //   the scene installs Bullet's combine callbacks to do the same. Bullet has one friction coefficient:
 //   the dynamic friction is used, the static friction is kept for the getters only.
-// - Sleep thresholds: the SDK's sleep velocities; -1 means the engine's own default, which is Bullet's
-//   (0.8 units/s linear, 1.0 rad/s angular).
+// - Sleep thresholds: the SDK's sleep velocities; -1 means the SDK's own default, 0.01 for both (its
+//   squared defaults are 0.0001), not Bullet's much higher ones.
 // - Wake counter: the SDK keeps an awake body awake for at least its wake counter. Bullet puts a body to
 //   sleep once it has been slow for gDeactivationTime seconds, so the counter becomes a deactivation
 //   time that starts that many seconds below that limit.
@@ -19,7 +19,13 @@
 //   velocity of the next step. A kinematic move of a body that is not kinematic is refused, as by the SDK.
 // - Collision groups: the SDK's groups 0 to 31 become one filter bit each; every group collides with
 //   every other, as the SDK's group table does at start.
-// - Mass centre: Bullet turns a body about its origin; the mass centre given is kept, not applied.
+// - Mass centre: Bullet's body frame is its centre of mass. A body given a mass frame other than its
+//   own origin moves that frame in Bullet and holds its shape in a compound at the inverse offset; the
+//   pose the body answers and takes stays the shape's. As in the SDK, the inertia stays that of the
+//   shape about its own origin.
+// - Swept motion: a dynamic body moving more than half its smallest extent in one step is swept with a
+//   sphere inside it (Bullet's continuous collision), so small fast bodies do not pass through thin or
+//   solid ground between two steps.
 #include "platform/physics/PhysicsShape.h"
 
 #include <BulletDynamics/Dynamics/btRigidBody.h>
@@ -67,6 +73,7 @@ public:
     const SPhysicsMaterial* GetMaterial() const { return m_pMaterial; }
     void SetMaterial(const SPhysicsMaterial* pMaterial) { m_pMaterial = pMaterial; }
 
+    // The pose of the body's shape.
     SPhysicsPose GetPose() const;
     // Teleports: no velocity results from the jump.
     void SetPose(const SPhysicsPose& pose);
@@ -83,6 +90,11 @@ public:
     // Keeps the inertia's proportions to the shape; a dynamic body's mass must stay above 0.
     void SetMass(float fMass);
     float GetMass() const;
+    // The centre of mass and its axes, in world space.
+    SPhysicsPose GetMassFrame() const;
+    // Moves the centre of mass and its axes (world space) without moving the body; dynamic bodies only.
+    // The scene must forget the body's collision pairs afterwards (CPhysicsScene::SetMassFrame).
+    bool SetMassFrame(const SPhysicsPose& frame);
 
     bool IsSleeping() const;
     // Awake for at least fWakeCounter seconds.
@@ -101,13 +113,18 @@ public:
     // Takes effect when the body is next added to a scene.
     void SetGroup(int nGroup) { m_nGroup = nGroup & 31; }
 
-    static constexpr float DEFAULT_SLEEP_LINEAR = 0.8f;
-    static constexpr float DEFAULT_SLEEP_ANGULAR = 1.0f;
+    static constexpr float DEFAULT_SLEEP_LINEAR = 0.01f;
+    static constexpr float DEFAULT_SLEEP_ANGULAR = 0.01f;
 
 private:
     static btRigidBody::btRigidBodyConstructionInfo MakeInfo(const SPhysicsBodyDesc& desc, btVector3& inertia);
+    void EnableSweptMotion();
 
     std::shared_ptr<CPhysicsShape> m_pShape;
+    // The shape in a compound that puts it back around a moved centre of mass; null while none is moved.
+    std::shared_ptr<CPhysicsShape> m_pMassShape;
+    // The mass frame in the shape's frame: Bullet's body transform is the shape's pose times this.
+    btTransform m_massOffset = btTransform::getIdentity();
     // Bullet reads a kinematic body's next pose from its motion state at the start of each step.
     btDefaultMotionState m_motion;
     btVector3 m_inertia;

@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsScene.h"
 
+#include "platform/physics/PhysicsHeightFieldContacts.h"
+
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -62,6 +64,17 @@ private:
     std::vector<SPhysicsDebugPoint>& m_arrPoints;
 };
 
+// Bullet's world with the height-field contacts corrected between collision detection and solving.
+class CSceneWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void performDiscreteCollisionDetection() override
+    {
+        btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+        PushBodiesOutOfHeightFields(*getDispatcher());
+    }
+};
+
 } // namespace
 
 CPhysicsScene::CPhysicsScene()
@@ -69,8 +82,8 @@ CPhysicsScene::CPhysicsScene()
       m_pDispatcher(std::make_unique<btCollisionDispatcher>(m_pConfiguration.get())),
       m_pBroadphase(std::make_unique<btDbvtBroadphase>()),
       m_pSolver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      m_pWorld(std::make_unique<btDiscreteDynamicsWorld>(m_pDispatcher.get(), m_pBroadphase.get(), m_pSolver.get(),
-                                                         m_pConfiguration.get()))
+      m_pWorld(std::make_unique<CSceneWorld>(m_pDispatcher.get(), m_pBroadphase.get(), m_pSolver.get(),
+                                             m_pConfiguration.get()))
 {
     gCalculateCombinedFrictionCallback = AverageFriction;
     gCalculateCombinedRestitutionCallback = AverageRestitution;
@@ -127,6 +140,15 @@ void CPhysicsScene::RemoveBody(CPhysicsBody& body)
 int CPhysicsScene::GetBodyCount() const
 {
     return m_pWorld->getNumCollisionObjects();
+}
+
+bool CPhysicsScene::SetMassFrame(CPhysicsBody& body, const SPhysicsPose& frame)
+{
+    if (!body.SetMassFrame(frame))
+        return false;
+    if (btBroadphaseProxy* pProxy = body.GetBulletBody().getBroadphaseHandle())
+        m_pBroadphase->getOverlappingPairCache()->cleanProxyFromPairs(pProxy, m_pDispatcher.get());
+    return true;
 }
 
 void CPhysicsScene::CollectContacts()

@@ -67,6 +67,9 @@ public:
     bool AddBody(CPhysicsBody& body);
     void RemoveBody(CPhysicsBody& body);
     int GetBodyCount() const;
+    // Moves a dynamic body's centre of mass and its axes (world space) and drops the collision pairs
+    // Bullet made for its former shape; false for other bodies.
+    bool SetMassFrame(CPhysicsBody& body, const SPhysicsPose& frame);
 
     const std::vector<SPhysicsContact>& GetContacts() const { return m_arrContacts; }
 

@@ -138,10 +138,10 @@ std::shared_ptr<CPhysicsShape> CPhysicsShape::HeightField(SPhysicsHeightGrid gri
     pShape->m_grid = std::move(grid);
     const SPhysicsHeightGrid& g = pShape->m_grid;
     const auto [itMin, itMax] = std::minmax_element(g.arrHeights.begin(), g.arrHeights.end());
-    const float fMin = *itMin;
+    const float fMin = *itMin - HEIGHT_FIELD_DEPTH;
     const float fMax = *itMax;
     auto pField = std::make_unique<btHeightfieldTerrainShape>(g.nColumns, g.nRows, g.arrHeights.data(), fMin, fMax, 2,
-                                                              false);
+                                                              true);
     pField->setLocalScaling(btVector3(g.fCellX, g.fCellY, 1.0f));
     pField->buildAccelerator();
     // Bullet centres the field on its bounds; the compound puts sample (0, 0) back on the grid's origin.

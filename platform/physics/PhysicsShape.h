@@ -12,9 +12,11 @@
 //   capsule and box fold the margin into their size (their surface stays where it was asked), meshes
 //   and hulls take the skin width as their margin.
 // - Height field: the SDK cooked a height field as a triangle mesh over a regular grid, triangles split
-//   along the diagonal from sample (c, r) to (c + 1, r + 1). btHeightfieldTerrainShape splits the same
-//   way; it centres itself on its bounds, so it sits in a compound that moves it back to the grid's
-//   origin.
+//   along the diagonal from sample (c, r) to (c + 1, r + 1); btHeightfieldTerrainShape splits that way
+//   only with its quad edges flipped. It centres itself on its bounds, so it sits in a compound that
+//   moves it back to the grid's origin. The SDK's field is solid below its surface down to a vertical
+//   extent of HEIGHT_FIELD_DEPTH; Bullet's is a thin sheet, so its bounds reach that deep and the scene
+//   turns contacts that would push a body down through the surface (see PhysicsHeightFieldContacts.h).
 #include <btBulletCollisionCommon.h>
 
 #include <cstdint>
@@ -51,6 +53,8 @@ public:
 
     // The skin width every mesh and hull is built with (the SDK parameter the game sets).
     static constexpr float SKIN_WIDTH = 0.033f;
+    // How far below its lowest sample a height field is solid.
+    static constexpr float HEIGHT_FIELD_DEPTH = 1000.0f;
 
     static std::shared_ptr<CPhysicsShape> Sphere(float fRadius);
     static std::shared_ptr<CPhysicsShape> Box(float fHalfX, float fHalfY, float fHalfZ);

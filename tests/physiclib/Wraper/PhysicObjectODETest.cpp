@@ -112,6 +112,24 @@ TEST(PhysicObjectODE, BothMassOperationsGiveTheSameMass)
     EXPECT_FLOAT_EQ(pB->GetBody()->GetMass(), 7.0f);
 }
 
+TEST(PhysicObjectODE, AMassCentreOverTheEdgeTipsTheBoxOverWithoutMovingItsMatrix)
+{
+    struct Case {
+        c_VECTOR centre;
+        bool bTips;
+    } const cases[] = {{{0, 0, 0.5f, 0}, false}, {{1.5f, 0, 0.5f, 0}, true}};
+    for (const Case& test : cases) {
+        c_PHYSIC_WORLD_ODE world("w", 0);
+        world.CreateStaticBox("ground", {10, 10, 1, 0}, At(0, 0, -0.5f));
+        c_PHYSIC_OBJECT* pBox = world.CreateBox("box", UNIT_BOX, At(0, 0, 0.5f));
+        pBox->SetMassCenter(test.centre);
+        EXPECT_FLOAT_EQ(PositionOf(pBox).x, 0.0f);
+        StepWorld(world, 90);
+        // The box's z axis is the matrix's third row; it leans away from upright only when the box tips.
+        EXPECT_EQ(pBox->GetMatrix().m[2][2] < 0.9f, test.bTips) << test.centre.x;
+    }
+}
+
 TEST(PhysicObjectODE, ACylinderWithoutCollisionHasNoBodyAndKeepsItsMatrix)
 {
     c_PHYSIC_WORLD_ODE world("w", 0);
