@@ -91,7 +91,8 @@ void BM_StreamRead(benchmark::State& state)
 }
 
 BENCHMARK(BM_RawInflate)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StreamRead)->Arg(2048)->Arg(64 << 10)->Unit(benchmark::kMillisecond);
+// 0: the default buffer size.
+BENCHMARK(BM_StreamRead)->Arg(0)->Arg(2048)->Arg(64 << 10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -99,6 +100,7 @@ int main(int argc, char** argv)
 {
     Packed();  // build the data outside the timed loops
     return RunBenchmarksWithRatios(argc, argv, "raw inflate vs a compressed stream read (goal: at least 0.83)",
-                                   {{"2 KiB stream buffer", "BM_RawInflate", "BM_StreamRead/2048"},
+                                   {{"default stream buffer", "BM_RawInflate", "BM_StreamRead/0"},
+                                    {"2 KiB stream buffer", "BM_RawInflate", "BM_StreamRead/2048"},
                                     {"64 KiB stream buffer", "BM_RawInflate", "BM_StreamRead/65536"}});
 }

@@ -9,12 +9,15 @@
 #include <algorithm>
 #include <cstring>
 
-int s_nDefaultStreamBufferSize = 2048;
-
 namespace {
 constexpr int ZLIB_WINDOW_BITS = 15;
 constexpr int ZLIB_MEMORY_LEVEL = 8;
+// Large enough that zlib inflates whole blocks per call: with 2 KiB a compressed read spends a fifth of
+// its time around zlib.
+constexpr int STREAM_DEFAULT_BUFFER_SIZE = 32 << 10;
 }  // namespace
+
+int s_nDefaultStreamBufferSize = STREAM_DEFAULT_BUFFER_SIZE;
 
 int IOs::Close()
 {
@@ -54,7 +57,7 @@ bool CSStream::Open(int nBufferSize, int nMode, int nStart, int nLength)
     }
 
     m_nMode = nMode;
-    m_nBufferSize = nBufferSize > 0 ? nBufferSize : (s_nDefaultStreamBufferSize > 0 ? s_nDefaultStreamBufferSize : 2048);
+    m_nBufferSize = nBufferSize > 0 ? nBufferSize : (s_nDefaultStreamBufferSize > 0 ? s_nDefaultStreamBufferSize : STREAM_DEFAULT_BUFFER_SIZE);
     m_nBufferSize = std::max(m_nBufferSize, STREAM_MIN_BUFFER_SIZE);
     m_pBuffer = static_cast<uint8_t*>(MEM_ALLOC(m_nBufferSize));
     m_nBufferEnd = (nMode & STREAM_READ) ? 0 : m_nBufferSize;
