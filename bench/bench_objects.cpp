@@ -94,18 +94,25 @@ std::vector<uint8_t> WriteBytes(void (*pfnWrite)(CSArchive&, void*), void* pCont
     return arrBytes;
 }
 
+void PlaceRecordsInCells()
+{
+    std::vector<std::vector<std::unique_ptr<uint8_t[]>>> arrCells(64 * 64);
+    for (int i = 0; i < PLACED_OBJECTS; ++i) {
+        const CSPoint3D p = PositionOf(i);
+        auto pRecord = std::make_unique<uint8_t[]>(sizeof(CStoreable));
+        std::memcpy(pRecord.get(), &p, sizeof(p));
+        arrCells[static_cast<size_t>((p.y >> 10) * 64 + (p.x >> 10))].push_back(std::move(pRecord));
+    }
+    benchmark::DoNotOptimize(arrCells.data());
+}
+
 void BM_PlainRecordsInCells(benchmark::State& state)
 {
-    for (auto _ : state) {
-        std::vector<std::vector<std::unique_ptr<uint8_t[]>>> arrCells(64 * 64);
-        for (int i = 0; i < PLACED_OBJECTS; ++i) {
-            const CSPoint3D p = PositionOf(i);
-            auto pRecord = std::make_unique<uint8_t[]>(sizeof(CStoreable));
-            std::memcpy(pRecord.get(), &p, sizeof(p));
-            arrCells[static_cast<size_t>((p.y >> 10) * 64 + (p.x >> 10))].push_back(std::move(pRecord));
-        }
-        benchmark::DoNotOptimize(arrCells.data());
-    }
+    // One untimed round first: the first one pays for the heap's fresh pages, which the engine's run,
+    // with its pools already made, does not.
+    PlaceRecordsInCells();
+    for (auto _ : state)
+        PlaceRecordsInCells();
     state.SetItemsProcessed(state.iterations() * PLACED_OBJECTS);
 }
 BENCHMARK(BM_PlainRecordsInCells)->Unit(benchmark::kMillisecond);
@@ -116,7 +123,7 @@ void BM_CreatePlaceDestroyObjects(benchmark::State& state)
     CWorld level;
     fixture.OpenLevel(level);
     std::vector<CStoreable*> arrObjects(PLACED_OBJECTS);
-    for (auto _ : state) {
+    const auto round = [&] {
         for (int i = 0; i < PLACED_OBJECTS; ++i) {
             auto* pObject = static_cast<CStoreable*>(CreateObjectFromParamsBound(fixture.nSignpost));
             pObject->PlaceInLevel(&level, PositionOf(i), NO_TURN, 0, 0, 0);
@@ -125,7 +132,10 @@ void BM_CreatePlaceDestroyObjects(benchmark::State& state)
         }
         for (CStoreable* pObject : arrObjects)
             pObject->RemoveFromLevel(1);
-    }
+    };
+    round(); // untimed, as for the reference
+    for (auto _ : state)
+        round();
     state.SetItemsProcessed(state.iterations() * PLACED_OBJECTS);
 }
 BENCHMARK(BM_CreatePlaceDestroyObjects)->Unit(benchmark::kMillisecond);
