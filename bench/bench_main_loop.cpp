@@ -18,10 +18,29 @@ void BM_ClockRead(benchmark::State& state)
 }
 BENCHMARK(BM_ClockRead);
 
+// The game's steps with a present that paces itself, as on a display: without one the loop would wait
+// for the next frame, and the pass's own cost is what is measured here.
+class CPacedSteps final : public IMainLoopSteps {
+public:
+    int PumpMessages() override { return m_game.PumpMessages(); }
+    int CheckRenderDevice() override { return m_game.CheckRenderDevice(); }
+    void UpdateLocalHero() override { m_game.UpdateLocalHero(); }
+    void ReadFrameInput() override { m_game.ReadFrameInput(); }
+    void RenderStep() override { m_game.RenderStep(); }
+    int IsDeviceLost() override { return m_game.IsDeviceLost(); }
+    void GameTick(int bFast) override { m_game.GameTick(bFast); }
+    int IsPresentPaced() override { return 1; }
+    void Wait(uint64_t qwClockUnits) override { m_game.Wait(qwClockUnits); }
+
+private:
+    IMainLoopSteps& m_game = GetGameLoopSteps();
+};
+
 void BM_MainLoopPass(benchmark::State& state)
 {
     s_bMenuScene = 1;
-    CMainLoop loop(GetGameLoopSteps());
+    CPacedSteps steps;
+    CMainLoop loop(steps);
     loop.Begin();
     for (auto _ : state)
         loop.RunPass();
@@ -45,7 +64,8 @@ BENCHMARK(BM_DirectTicks);
 void BM_FastForwardTicks(benchmark::State& state)
 {
     s_bMenuScene = 1;
-    CMainLoop loop(GetGameLoopSteps());
+    CPacedSteps steps;
+    CMainLoop loop(steps);
     loop.Begin();
     for (auto _ : state) {
         s_nFastForwardTotal = s_nFastForwardLeft = FAST_FORWARD_TICKS;

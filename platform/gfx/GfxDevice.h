@@ -32,6 +32,8 @@ public:
     // Makes the back buffer anew with the parameters.
     virtual GfxResult Reset(const SGfxPresentParams& params);
     virtual GfxResult Present() = 0;
+    // True when Present waits for the display's refresh (vertical sync), so the caller need not pace frames.
+    virtual bool IsPresentPaced() const { return false; }
     virtual GfxResult BeginScene();
     virtual GfxResult EndScene();
     virtual void SetGammaRamp(const SGfxGammaRamp& ramp);

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/DxtDecoder.h"
 #include "platform/gfx/ShaderAsm.h"
+#include "platform/window/VideoSystem.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -204,6 +205,7 @@ public:
     }
     GfxResult Reset(const SGfxPresentParams& params) override;
     GfxResult Present() override;
+    bool IsPresentPaced() const override { return m_bVsync; }
     GfxResult Clear(uint32_t nFlags, uint32_t nColor, float fZ, uint32_t nStencil) override;
     GfxResult DrawPrimitive(uint32_t nType, uint32_t nStartVertex, uint32_t nPrimitives) override;
     GfxResult DrawIndexedPrimitive(uint32_t nType, int32_t nBaseVertex, uint32_t nMinIndex, uint32_t nVertices,
@@ -244,6 +246,7 @@ private:
     std::map<GLuint, GLuint> m_mapPrograms;  // fragment shader -> program
     std::mutex m_deleteLock;
     std::vector<GLuint> m_arrDeleteTextures, m_arrDeleteShaders;
+    bool m_bVsync = false;
 };
 
 CGlGfxDevice::CGlGfxDevice(SDL_Window* pWindow, SDL_GLContext pContext)
@@ -278,7 +281,10 @@ bool CGlGfxDevice::Init(const SGfxPresentParams& params, std::string& strReason)
     glGenFramebuffers(1, &m_nTargetFramebuffer);
     CGfxDevice::Reset(params);
     CreateBackBuffer();
-    SDL_GL_SetSwapInterval(0);
+    // On a display, presents wait for its refresh; headless there is nothing to wait for.
+    m_bVsync = !IsHeadlessVideo() && SDL_GL_SetSwapInterval(1) == 0;
+    if (!m_bVsync)
+        SDL_GL_SetSwapInterval(0);
     return glGetError() == GL_NO_ERROR && m_nFixedProgram != 0;
 }
 

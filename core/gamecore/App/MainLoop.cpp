@@ -14,7 +14,9 @@
 #include "platform/clock/HostClock.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
+#include <thread>
 
 uint64_t s_qwGameInterval = 0;
 uint64_t s_qwGameStartTick = 0;
@@ -100,6 +102,11 @@ public:
     void RenderStep() override { ::RenderStep(); }
     int IsDeviceLost() override { return IsRenderDeviceLost(); }
     void GameTick(int bFast) override { ::GameTick(bFast); }
+    int IsPresentPaced() override { return ::IsPresentPaced(); }
+    void Wait(uint64_t qwClockUnits) override
+    {
+        std::this_thread::sleep_for(std::chrono::microseconds(qwClockUnits * 1000000 / std::max<uint64_t>(GetRtcPerSecond(), 1)));
+    }
 };
 
 // ---- console ----
@@ -148,8 +155,9 @@ bool CMainLoop::RunPass()
     if (ShowGameTiming)
         WritePassTiming(qwNow);
 
-    bool bRender = m_bRenderEveryPass;
-    if (!bRender) {
+    const bool bPaced = m_steps.IsPresentPaced() != 0;
+    bool bRender = m_bRenderEveryPass && (bPaced || qwNow - m_qwLastRender >= NominalInterval());
+    if (!m_bRenderEveryPass) {
         const uint64_t qwRenderInterval = m_qwClockPerSecond / uint64_t(std::clamp(RenderRate, 1, 50));
         bRender = qwNow - m_qwLastRender > qwRenderInterval;
     }
@@ -170,7 +178,20 @@ bool CMainLoop::RunPass()
     RunSchedule(GetCpuTicksChecked());
     if (ShowGameTiming)
         WriteRateTiming();
+    if (!bPaced && m_bRenderEveryPass)
+        WaitForNextFrame();
     return s_nQuitCode != QUIT_CODE;
+}
+
+// Waits for the next frame or the next due tick, whichever comes first.
+void CMainLoop::WaitForNextFrame()
+{
+    uint64_t qwDue = m_qwLastRender + NominalInterval();
+    if (s_qwGameStepBase != 0)
+        qwDue = std::min(qwDue, NextDueTime());
+    const uint64_t qwNow = GetCpuTicksChecked();
+    if (qwDue > qwNow)
+        m_steps.Wait(qwDue - qwNow);
 }
 
 void CMainLoop::Run()

@@ -3,7 +3,9 @@
 // decides whether to render, reads input, renders at most once and runs at most one fixed game tick.
 // Ticks follow a schedule on the game clock at GameRate ticks per second; when the loop falls too far
 // behind, the schedule is re-anchored to the present, so the game slows down instead of running a
-// burst of ticks, and rendering drops to RenderRate frames per second.
+// burst of ticks, and rendering drops to RenderRate frames per second. Where presenting does not wait
+// for a display's refresh (headless), frames are drawn at most GameRate times a second and the loop
+// waits between them instead of drawing as fast as the machine allows.
 #include <cstdint>
 
 // Schedule state of the session, in game-clock units.
@@ -35,6 +37,10 @@ public:
     // Non-zero when the device was lost by the render step.
     virtual int IsDeviceLost() = 0;
     virtual void GameTick(int bFast) = 0;
+    // Non-zero when presenting a frame waits for the display's refresh.
+    virtual int IsPresentPaced() = 0;
+    // Lets this much game-clock time pass without work.
+    virtual void Wait(uint64_t qwClockUnits) = 0;
 };
 
 // The game's steps: the message pump, the render device, RenderStep and GameTick below.
@@ -70,6 +76,7 @@ private:
     uint64_t NextDueTime() const;
     void WritePassTiming(uint64_t qwNow);
     void WriteRateTiming();
+    void WaitForNextFrame();
 
     IMainLoopSteps& m_steps;
     uint64_t m_qwPrevPass = 0;

@@ -4,6 +4,7 @@
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "gamecore/App/DebugText.h"
 #include "gamecore/Sound/GameSound.h"
+#include "platform/gfx/GfxDevice.h"
 #include "platform/window/AppWindow.h"
 
 #include <string>
@@ -72,6 +73,12 @@ int IsRenderDeviceLost()
 {
     const c_D3DINTERFACE* pInterface = GetD3DInterface();
     return pInterface ? pInterface->m_bDeviceLost : 0;
+}
+
+int IsPresentPaced()
+{
+    const c_D3DINTERFACE* pInterface = GetD3DInterface();
+    return pInterface && pInterface->GetDevice() && pInterface->GetDevice()->IsPresentPaced() ? 1 : 0;
 }
 
 void InitEngineSubsystems(int)

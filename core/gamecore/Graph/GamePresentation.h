@@ -31,6 +31,8 @@ void ReleaseRenderDevice(int nFlags);
 int CheckRenderDevice();
 // Non-zero while the device is lost.
 int IsRenderDeviceLost();
+// Non-zero when presenting waits for the display's refresh.
+int IsPresentPaced();
 // Cursors, particles, camera, physics, level manager, textures, water, renderer; then the debug grid.
 void InitEngineSubsystems(int nFlags);
 // Index of a display mode in the mode list; -1 when absent.

@@ -45,6 +45,13 @@ public:
         if (!bFast)
             m_clock.Advance(m_nTickNs);
     }
+    int IsPresentPaced() override { return m_bPaced; }
+    void Wait(uint64_t qwClockUnits) override
+    {
+        // The loop's clock counts 10,000 units a millisecond (the fake counter's 10 MHz).
+        m_clock.Advance(qwClockUnits * 100);
+        ++m_nWaits;
+    }
 
     CFakeClock& m_clock;
     uint64_t m_nPassNs = 1 * MS;
@@ -54,6 +61,8 @@ public:
     int m_nPasses = 0;
     int m_nTicks = 0;
     int m_nFastTicks = 0;
+    int m_bPaced = 1;
+    int m_nWaits = 0;
     std::vector<uint64_t> m_arrTicks;
     std::vector<uint64_t> m_arrRenders;
     std::function<void()> m_fnOnTick;
@@ -116,6 +125,19 @@ TEST_F(MainLoopSchedule, TicksComeAtTheGameRateWithoutBurstsAndRenderEveryPass)
     // Not behind: every pass renders.
     EXPECT_EQ(int(m_steps.m_arrRenders.size()), m_steps.m_nPasses);
     EXPECT_EQ(s_qwGameInterval, 10000u * 1000 / 30);
+}
+
+TEST_F(MainLoopSchedule, WithoutAPacedPresentFramesComeAtTheGameRateAndTheLoopWaitsBetween)
+{
+    m_steps.m_bPaced = 0;
+    RunFor(3000 * MS);
+    EXPECT_NEAR(m_steps.m_nTicks, 90, 1);
+    // One frame per tick interval instead of one per 1 ms pass.
+    EXPECT_NEAR(int(m_steps.m_arrRenders.size()), 90, 2);
+    for (size_t i = 1; i < m_steps.m_arrRenders.size(); ++i)
+        EXPECT_GE(m_steps.m_arrRenders[i] - m_steps.m_arrRenders[i - 1], 33 * MS) << i;
+    EXPECT_GT(m_steps.m_nWaits, 0);
+    EXPECT_LT(m_steps.m_nPasses, 300);
 }
 
 TEST_F(MainLoopSchedule, APassLongerThan300MsAfterThreeTicksDropsTheBacklog)
