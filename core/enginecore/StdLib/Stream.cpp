@@ -12,9 +12,9 @@
 namespace {
 constexpr int ZLIB_WINDOW_BITS = 15;
 constexpr int ZLIB_MEMORY_LEVEL = 8;
-// Large enough that zlib inflates whole blocks per call: with 2 KiB a compressed read spends a fifth of
-// its time around zlib.
-constexpr int STREAM_DEFAULT_BUFFER_SIZE = 32 << 10;
+// The documented default of `Stream.DefaultBufferSize`. Where compressed reads dominate, setting it to 32 KiB
+// lets zlib inflate whole blocks per call (a fifth less time around zlib).
+constexpr int STREAM_DEFAULT_BUFFER_SIZE = 2048;
 }  // namespace
 
 int s_nDefaultStreamBufferSize = STREAM_DEFAULT_BUFFER_SIZE;
