@@ -1,16 +1,18 @@
-// The lockstep layer with eight peers on the simulated medium at 10 % loss, duplication and reordering:
-// how long after the host closes a turn the slowest peer delivers it (goal: within one turn length),
-// how many turns the simulation runs per second, and how many bytes travel per turn against the raw
-// command bytes the players issued.
+// The lockstep layer with eight peers on the simulated medium at 1 % and 10 % loss (with duplication
+// and reordering), each over the same 20 seeds: how many turns pass from a queued command to the turn
+// that delivers it (goals: median at most 1 turn at 1 % loss; no stalled session at 10 %), how long
+// after the host sends a turn end the slowest peer holds that turn, whether any two peers delivered different
+// turns (desync), how many turns the simulation runs per second, and how many bytes travel per turn
+// against the raw command bytes the players issued. Every figure is aggregated over all seeds.
 #include "BenchRatio.h"
 
 #include "gamecore/network/InBufferedStream.h"
-#include "gamecore/network/NetworkTuning.h"
 #include "platform/peer/LoopbackPeerNetwork.h"
 #include "tests/core/gamecore/network/LockstepHarness.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -18,25 +20,70 @@ constexpr int PEERS = 8;
 constexpr int TICK_MS = 33;
 constexpr int TICKS = 900;
 constexpr int COMMAND_EVERY = 3;
+constexpr uint32_t SEEDS = 20;
+// A session whose median command delay passes this many turns has stalled.
+constexpr uint32_t STALL_TURNS = 30;
+const int LOSS_PERCENTS[] = {1, 10};
 
-struct SResult {
-    // From the host's close of a turn to the slowest peer holding it complete, and to the slowest
-    // peer's delivery of it to the game (which also waits for that peer's turn gate).
+struct SSession {
+    // Turns from a command's queueing (the issuing peer's turn) to the turn that delivered it, over
+    // every command every peer delivered.
+    std::vector<uint32_t> arrDelayTurns;
+    // From the host's sending of a turn end to the slowest peer holding that turn complete.
     std::vector<uint32_t> arrReceiveMs;
-    std::vector<uint32_t> arrLatencyMs;
     uint64_t nWireBytes = 0;
     uint64_t nCommandBytes = 0;
     size_t nTurns = 0;
-    int nTurnLength = 0;
+    bool bDesync = false;
 };
 
-SResult RunSession(uint32_t nSeed)
+template <class T>
+T Percentile(std::vector<T> arr, int nPercent)
+{
+    if (arr.empty())
+        return T();
+    std::sort(arr.begin(), arr.end());
+    return arr[std::min(arr.size() - 1, arr.size() * size_t(nPercent) / 100)];
+}
+
+// The turn in which each command was delivered, from a peer's record ("|" opens a turn).
+std::map<std::string, uint32_t> DeliveredTurns(const std::vector<std::string>& arrDelivered)
+{
+    std::map<std::string, uint32_t> mapTurns;
+    uint32_t nTurn = 0;
+    for (const std::string& str : arrDelivered) {
+        if (str == "|")
+            ++nTurn;
+        else
+            mapTurns.emplace(str.substr(str.find(':') + 1), nTurn);
+    }
+    return mapTurns;
+}
+
+// Every peer's record up to the turn the slowest peer reached must be the same.
+bool IsDesynced(const std::vector<std::unique_ptr<SLockstepPeer>>& arrPeers)
+{
+    size_t nTurns = SIZE_MAX;
+    for (auto& pPeer : arrPeers)
+        nTurns = std::min(nTurns, pPeer->m_nTurns);
+    // Up to the slowest peer's last turn mark: what follows it is a turn that peer may not have yet.
+    auto cut = [nTurns](const std::vector<std::string>& arr) {
+        size_t nSeen = 0;
+        auto it = std::find_if(arr.begin(), arr.end(), [&](const std::string& str) { return str == "|" && ++nSeen == nTurns; });
+        return std::vector<std::string>(arr.begin(), it);
+    };
+    const std::vector<std::string> arrFirst = cut(arrPeers[0]->m_game.m_arrDelivered);
+    return std::any_of(arrPeers.begin(), arrPeers.end(),
+                       [&](const auto& pPeer) { return cut(pPeer->m_game.m_arrDelivered) != arrFirst; });
+}
+
+SSession RunSession(uint32_t nSeed, int nLossPercent)
 {
     SLoopbackConditions conditions;
     conditions.m_nSeed = nSeed;
     conditions.m_nMinLatencyMs = 10;
     conditions.m_nMaxLatencyMs = 40;
-    conditions.m_nLossPercent = 10;
+    conditions.m_nLossPercent = nLossPercent;
     conditions.m_nDuplicatePercent = 10;
     conditions.m_nReorderPercent = 10;
     CLoopbackPeerNetwork network(conditions);
@@ -47,107 +94,108 @@ SResult RunSession(uint32_t nSeed)
     }
     StartLockstep(arrPeers, false, [&] { network.Pump(); });
 
-    SResult result;
+    SSession session;
+    std::map<std::string, uint32_t> mapIssuedTurn;
     std::vector<uint32_t> arrClosedAt;
-    std::vector<uint32_t> arrDeliveredAt;
     std::vector<uint32_t> arrReceivedAt;
     const SLoopbackCounters before = network.GetCounters();
     for (int t = 0; t < TICKS; ++t) {
         for (int i = 0; i < PEERS; ++i) {
-            const int nIssued = arrPeers[size_t(i)]->m_nIssued;
-            arrPeers[size_t(i)]->Tick(i, COMMAND_EVERY);
-            // Commands read "c<peer>-<n>".
-            if (arrPeers[size_t(i)]->m_nIssued != nIssued)
-                result.nCommandBytes += 3 + std::to_string(nIssued).size();
+            SLockstepPeer& peer = *arrPeers[size_t(i)];
+            const int nIssued = peer.m_nIssued;
+            peer.Tick(i, COMMAND_EVERY);
+            // Commands read "c<peer>-<n>"; the turn count starts at 1 with the first turn's mark.
+            if (peer.m_nIssued != nIssued) {
+                const std::string strCommand = "c" + std::to_string(i) + "-" + std::to_string(nIssued);
+                mapIssuedTurn[strCommand] = uint32_t(peer.m_nTurns);
+                session.nCommandBytes += strCommand.size();
+            }
         }
         const uint32_t nNow = network.NowMs();
-        while (arrClosedAt.size() < arrPeers[0]->m_layer.GetTurnClock().m_nClosedTurns)
+        while (arrClosedAt.size() < arrPeers[0]->m_layer.GetTurnClock().m_nTurnEndsSent)
             arrClosedAt.push_back(nNow);
-        // The turn start is recorded too ("|" before any turn): turn k is the (k+1)-th mark.
-        size_t nSlowest = SIZE_MAX;
         size_t nSlowestHeld = SIZE_MAX;
-        for (auto& pPeer : arrPeers) {
-            nSlowest = std::min(nSlowest, pPeer->m_nTurns - 1);
+        for (auto& pPeer : arrPeers)
             nSlowestHeld = std::min(nSlowestHeld, pPeer->m_nTurns - 1 +
                                                       size_t(pPeer->m_layer.GetTurnStream()->CountQueuedTurns()));
-        }
         while (arrReceivedAt.size() < nSlowestHeld)
             arrReceivedAt.push_back(nNow);
-        while (arrDeliveredAt.size() < nSlowest)
-            arrDeliveredAt.push_back(nNow);
         network.AdvanceMs(TICK_MS);
         network.Pump();
     }
-    for (size_t k = 0; k < std::min(arrClosedAt.size(), arrDeliveredAt.size()); ++k)
-        result.arrLatencyMs.push_back(arrDeliveredAt[k] - arrClosedAt[k]);
     for (size_t k = 0; k < std::min(arrClosedAt.size(), arrReceivedAt.size()); ++k)
-        result.arrReceiveMs.push_back(arrReceivedAt[k] - arrClosedAt[k]);
-    result.nWireBytes = network.GetCounters().m_nBytes - before.m_nBytes;
-    result.nTurns = arrDeliveredAt.size();
-    result.nTurnLength = arrPeers[0]->m_layer.GetTurnLength();
-    return result;
+        session.arrReceiveMs.push_back(arrReceivedAt[k] - arrClosedAt[k]);
+    session.nTurns = SIZE_MAX;
+    for (auto& pPeer : arrPeers) {
+        session.nTurns = std::min(session.nTurns, pPeer->m_nTurns);
+        for (const auto& [strCommand, nTurn] : DeliveredTurns(pPeer->m_game.m_arrDelivered)) {
+            auto it = mapIssuedTurn.find(strCommand);
+            if (it != mapIssuedTurn.end())
+                session.arrDelayTurns.push_back(nTurn - std::min(nTurn, it->second));
+        }
+    }
+    session.bDesync = IsDesynced(arrPeers);
+    session.nWireBytes = network.GetCounters().m_nBytes - before.m_nBytes;
+    return session;
 }
 
-SResult s_arrLast[2];
+std::map<int, std::vector<SSession>> s_mapSessions;
 
-void BM_Lockstep8PeersAtTenPercentLoss(benchmark::State& state)
+// With the default tuning (the adaptive turn length included).
+void BM_Lockstep8Peers20Seeds(benchmark::State& state)
 {
-    SNetworkTuning& tuning = GetNetworkTuning();
-    const SNetworkTuning saved = tuning;
-    // A fixed turn length, so that every turn end is one the host closed.
-    tuning.m_nAdaptiveTurnLength = 0;
-    if (state.range(0)) {
-        // Second and later resend requests after 300 ms instead of 5 and 3 s.
-        tuning.m_arrRequestMinimumMs[1] = 300;
-        tuning.m_arrRequestMinimumMs[2] = 300;
-    }
-    uint32_t nSeed = 1;
+    const int nLossPercent = int(state.range(0));
     size_t nTurns = 0;
     for (auto _ : state) {
-        s_arrLast[state.range(0)] = RunSession(nSeed++);
-        nTurns += s_arrLast[state.range(0)].nTurns;
+        std::vector<SSession>& arrSessions = s_mapSessions[nLossPercent];
+        arrSessions.clear();
+        for (uint32_t nSeed = 1; nSeed <= SEEDS; ++nSeed) {
+            arrSessions.push_back(RunSession(nSeed, nLossPercent));
+            nTurns += arrSessions.back().nTurns;
+        }
     }
-    tuning = saved;
     state.counters["turns/s"] = benchmark::Counter(double(nTurns), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_Lockstep8PeersAtTenPercentLoss)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lockstep8Peers20Seeds)->Arg(LOSS_PERCENTS[0])->Arg(LOSS_PERCENTS[1])->Iterations(1)->Unit(benchmark::kMillisecond);
 
-double Percentile(std::vector<uint32_t> arr, int nPercent)
+void PrintSessions(int nLossPercent, const std::vector<SSession>& arrSessions)
 {
-    if (arr.empty())
-        return 0;
-    std::sort(arr.begin(), arr.end());
-    return arr[std::min(arr.size() - 1, arr.size() * size_t(nPercent) / 100)];
-}
-
-void PrintResult(const char* szHeading, const SResult& result)
-{
-    if (result.nTurns == 0)
+    if (arrSessions.empty())
         return;
-    const double fTurnMs = double(result.nTurnLength) * TICK_MS;
-    std::printf("\n%s: %zu turns of %.0f ms delivered by all %d peers in %d ticks\n", szHeading, result.nTurns,
-                fTurnMs, PEERS, TICKS);
-    std::printf("  close to held at the slowest peer: median %.0f ms, 95th %.0f ms\n",
-                Percentile(result.arrReceiveMs, 50), Percentile(result.arrReceiveMs, 95));
-    std::printf("  close to delivered at the slowest peer: median %.0f ms, 95th %.0f ms\n",
-                Percentile(result.arrLatencyMs, 50), Percentile(result.arrLatencyMs, 95));
-    std::printf("  %-52s %7.2f\n", "turn length / median close-to-held (goal: above 1)",
-                fTurnMs / std::max(1.0, Percentile(result.arrReceiveMs, 50)));
-    std::printf("  %-52s %7.2f\n", "turn length / 95th close-to-held",
-                fTurnMs / std::max(1.0, Percentile(result.arrReceiveMs, 95)));
+    std::vector<uint32_t> arrDelays, arrReceiveMs, arrSeedMedians;
+    uint64_t nWireBytes = 0, nCommandBytes = 0;
+    size_t nTurns = 0, nStalls = 0, nDesyncs = 0;
+    for (const SSession& session : arrSessions) {
+        arrDelays.insert(arrDelays.end(), session.arrDelayTurns.begin(), session.arrDelayTurns.end());
+        arrReceiveMs.insert(arrReceiveMs.end(), session.arrReceiveMs.begin(), session.arrReceiveMs.end());
+        const uint32_t nMedian = session.arrDelayTurns.empty() ? UINT32_MAX : Percentile(session.arrDelayTurns, 50);
+        arrSeedMedians.push_back(nMedian);
+        nStalls += nMedian > STALL_TURNS;
+        nDesyncs += session.bDesync;
+        nWireBytes += session.nWireBytes;
+        nCommandBytes += session.nCommandBytes;
+        nTurns += session.nTurns;
+    }
+    std::printf("\n%d %% loss, %zu seeds (1..%zu), %d peers, %d ticks each:\n", nLossPercent, arrSessions.size(),
+                arrSessions.size(), PEERS, TICKS);
+    std::printf("  queued command to its delivered turn: median %u turns, 95th %u turns; worst seed's median %u\n",
+                Percentile(arrDelays, 50), Percentile(arrDelays, 95), Percentile(arrSeedMedians, 100));
+    std::printf("  stalled sessions (median above %u turns) %zu, desynced sessions %zu\n", STALL_TURNS, nStalls, nDesyncs);
+    std::printf("  turn end sent to held at the slowest peer: median %u ms, 95th %u ms\n", Percentile(arrReceiveMs, 50),
+                Percentile(arrReceiveMs, 95));
     std::printf("  %-52s %7.2f\n", "raw command bytes / wire bytes",
-                double(result.nCommandBytes) / double(std::max<uint64_t>(1, result.nWireBytes)));
+                double(nCommandBytes) / double(std::max<uint64_t>(1, nWireBytes)));
     std::printf("  wire bytes per turn %.0f (all peers), raw command bytes per turn %.1f\n",
-                double(result.nWireBytes) / double(result.nTurns), double(result.nCommandBytes) / double(result.nTurns));
+                double(nWireBytes) / double(std::max<size_t>(1, nTurns)), double(nCommandBytes) / double(std::max<size_t>(1, nTurns)));
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    RunBenchmarksWithRatios(argc, argv, "lockstep layer, 8 peers, 10 % loss, duplication and reordering", {});
-    PrintResult("default tuning", s_arrLast[0]);
-    PrintResult("repeated resend requests after 300 ms", s_arrLast[1]);
+    RunBenchmarksWithRatios(argc, argv, "lockstep layer, 8 peers, loss, duplication and reordering", {});
+    for (const auto& [nLossPercent, arrSessions] : s_mapSessions)
+        PrintSessions(nLossPercent, arrSessions);
     return 0;
 }

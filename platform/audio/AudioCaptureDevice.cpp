@@ -1,5 +1,7 @@
 #include "platform/audio/AudioCaptureDevice.h"
 
+#include "platform/audio/AudioLibraryLog.h"
+
 #include <AL/al.h>
 #include <AL/alc.h>
 
@@ -31,6 +33,7 @@ CAudioCaptureDevice::~CAudioCaptureDevice()
 std::vector<std::string> CAudioCaptureDevice::ListDevices()
 {
     std::vector<std::string> arrNames;
+    QuietAudioLibraries();
     const char* szList = alcGetString(nullptr, ALC_CAPTURE_DEVICE_SPECIFIER);
     // A list of zero-terminated names ended by an empty one.
     for (const char* p = szList; p && *p; p += std::strlen(p) + 1)
@@ -48,6 +51,7 @@ bool CAudioCaptureDevice::Open(const char* szDevice, const SWaveFormat& format, 
     m_format = format;
     m_nBufferFrames = nBufferFrames;
     m_pfnClock = pfnClock ? pfnClock : CaptureClockMs;
+    QuietAudioLibraries();
     if (!szDevice || std::strcmp(szDevice, "null") != 0)
         m_pDevice = alcCaptureOpenDevice(szDevice && *szDevice ? szDevice : nullptr, format.nSampleRate,
                                          CaptureFormat(format), nBufferFrames);

@@ -1,11 +1,13 @@
 #include "platform/audio/AudioEngine.h"
 
+#include "platform/audio/AudioLibraryLog.h"
 #include "platform/audio/AudioReport.h"
 #include "platform/audio/WaveDecoder.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +59,8 @@ public:
             alDeleteBuffers(VOICE_BUFFERS, m_anBuffers);
     }
 
-    bool Open(IDataSource* pSource, const SSoundBankWave& wave, bool bLoop, int nOffsetMs)
+    // nReverbSlot: the auxiliary slot of the output's reverb, 0 for none.
+    bool Open(IDataSource* pSource, const SSoundBankWave& wave, bool bLoop, int nOffsetMs, ALuint nReverbSlot)
     {
         m_bLoop = bLoop;
         if (!m_decoder.Open(pSource, wave))
@@ -71,6 +74,8 @@ public:
         }
         alGenBuffers(VOICE_BUFFERS, m_anBuffers);
         alSourcef(m_nSource, AL_ROLLOFF_FACTOR, 0.0f);
+        if (nReverbSlot)
+            alSource3i(m_nSource, AL_AUXILIARY_SEND_FILTER, ALint(nReverbSlot), 0, AL_FILTER_NULL);
         m_arrSamples.resize(size_t(VOICE_BUFFER_FRAMES) * wave.nChannels);
         SkipFrames(int64_t(nOffsetMs) * wave.nSampleRate / 1000);
         for (ALuint nBuffer : m_anBuffers) {
@@ -259,46 +264,48 @@ bool CAudioEngine::Init(const SAudioEngineSettings& settings)
     if (!OpenOutput(settings.szDevice))
         return false;
     alDistanceModel(AL_NONE);
+    for (int i = 0; i < REVERB_VARIABLE_COUNT; ++i)
+        m_afReverb[i] = REVERB_VARIABLES[i].fStart;
+    m_reverb.Open(m_pDevice);
+    ApplyReverb();
     m_nLastRenderTime = m_pfnClock();
     return true;
 }
 
 bool CAudioEngine::OpenOutput(const char* szDevice)
 {
+    QuietAudioLibraries();
     const bool bWantNull = szDevice && std::strcmp(szDevice, "null") == 0;
-    const ALCint aAttributes[] = {ALC_MONO_SOURCES, MAX_SOURCES, ALC_STEREO_SOURCES, 64, 0};
-    ALCdevice* pDevice = nullptr;
     if (!bWantNull) {
-        pDevice = alcOpenDevice(szDevice && *szDevice ? szDevice : nullptr);
-        ALCcontext* pContext = pDevice ? alcCreateContext(pDevice, aAttributes) : nullptr;
-        if (pContext && alcMakeContextCurrent(pContext)) {
-            m_pDevice = pDevice;
-            m_pContext = pContext;
-            m_bLoopback = false;
+        const ALCint aAttributes[] = {ALC_MONO_SOURCES, MAX_SOURCES, ALC_STEREO_SOURCES, 64, 0};
+        ALCdevice* pDevice = alcOpenDevice(szDevice && *szDevice ? szDevice : nullptr);
+        if (pDevice && AdoptOutput(pDevice, alcCreateContext(pDevice, aAttributes), false))
             return true;
-        }
-        if (pContext)
-            alcDestroyContext(pContext);
-        if (pDevice)
-            alcCloseDevice(pDevice);
+        m_bNoDevice = true;
     }
     LPALCLOOPBACKOPENDEVICESOFT pfnOpen = LoopbackOpen();
-    pDevice = pfnOpen ? pfnOpen(nullptr) : nullptr;
+    ALCdevice* pDevice = pfnOpen ? pfnOpen(nullptr) : nullptr;
     const ALCint aLoopbackAttributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
                                           ALC_FREQUENCY, NULL_OUTPUT_RATE, ALC_MONO_SOURCES, MAX_SOURCES,
                                           ALC_STEREO_SOURCES, 64, 0};
-    ALCcontext* pContext = pDevice ? alcCreateContext(pDevice, aLoopbackAttributes) : nullptr;
-    if (!pContext || !alcMakeContextCurrent(pContext)) {
+    if (pDevice && AdoptOutput(pDevice, alcCreateContext(pDevice, aLoopbackAttributes), true))
+        return true;
+    AudioReportHook().Report("no sound output opens, not even the null output");
+    return false;
+}
+
+// Makes the context current and keeps both; closes them when that fails.
+bool CAudioEngine::AdoptOutput(void* pDevice, void* pContext, bool bLoopback)
+{
+    if (!pContext || !alcMakeContextCurrent(static_cast<ALCcontext*>(pContext))) {
         if (pContext)
-            alcDestroyContext(pContext);
-        if (pDevice)
-            alcCloseDevice(pDevice);
-        AudioReportHook().Report("no sound output opens, not even the null output");
+            alcDestroyContext(static_cast<ALCcontext*>(pContext));
+        alcCloseDevice(static_cast<ALCdevice*>(pDevice));
         return false;
     }
     m_pDevice = pDevice;
     m_pContext = pContext;
-    m_bLoopback = true;
+    m_bLoopback = bLoopback;
     return true;
 }
 
@@ -313,6 +320,8 @@ void CAudioEngine::Shutdown()
     m_settings = {};
     m_arrCategoryVolumes.clear();
     m_arrVariables.clear();
+    m_arrReverbRows.clear();
+    m_reverb.Close();
     if (m_pContext) {
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(static_cast<ALCcontext*>(m_pContext));
@@ -322,6 +331,7 @@ void CAudioEngine::Shutdown()
     m_pContext = nullptr;
     m_pDevice = nullptr;
     m_bLoopback = false;
+    m_bNoDevice = false;
 }
 
 void CAudioEngine::SetNotificationHandler(AudioNotifyFn pfnNotify, void* pContext)
@@ -340,8 +350,13 @@ bool CAudioEngine::LoadGlobalSettings(IDataSource& source, const char* szWhat)
     for (const SSoundBankCategory& category : m_settings.arrCategories)
         m_arrCategoryVolumes.push_back(category.fVolume);
     m_arrVariables.clear();
-    for (const SSoundBankVariable& variable : m_settings.arrVariables)
+    m_arrReverbRows.clear();
+    for (const SSoundBankVariable& variable : m_settings.arrVariables) {
         m_arrVariables.push_back(variable.fStart);
+        const auto itRow = std::find_if(std::begin(REVERB_VARIABLES), std::end(REVERB_VARIABLES),
+                                        [&](const SReverbVariable& row) { return variable.strName == row.szVariable; });
+        m_arrReverbRows.push_back(itRow == std::end(REVERB_VARIABLES) ? -1 : int(itRow - std::begin(REVERB_VARIABLES)));
+    }
     return true;
 }
 
@@ -439,7 +454,22 @@ bool CAudioEngine::SetGlobalVariable(uint16_t nIndex, float fValue)
     if (nIndex >= m_arrVariables.size() || !std::isfinite(fValue))
         return false;
     m_arrVariables[nIndex] = fValue;
+    if (const int nRow = m_arrReverbRows[nIndex]; nRow >= 0 && m_afReverb[nRow] != fValue) {
+        m_afReverb[nRow] = fValue;
+        m_bReverbChanged = true;
+    }
     return true;
+}
+
+void CAudioEngine::ApplyReverb()
+{
+    m_reverb.Apply(ConvertReverbVariables(m_afReverb));
+    m_bReverbChanged = false;
+}
+
+bool CAudioEngine::GetAppliedReverb(SAudioReverbParameters& parametersOut) const
+{
+    return m_reverb.ReadApplied(parametersOut);
 }
 
 float CAudioEngine::GetGlobalVariable(uint16_t nIndex) const
@@ -479,7 +509,7 @@ CAudioCue* CAudioEngine::PrepareCue(uint16_t nCueIndex, int nOffsetMs)
     SWaveBank& bank = m_aWaveBanks[pVariation->nWaveBank];
     auto pVoice = std::make_unique<CAudioVoice>();
     if (!pVoice->Open(bank.pSource.get(), bank.tables.arrWaves[pVariation->nWave],
-                      (pInfo->nFlags & SOUND_BANK_CUE_LOOP) != 0, std::max(nOffsetMs, 0))) {
+                      (pInfo->nFlags & SOUND_BANK_CUE_LOOP) != 0, std::max(nOffsetMs, 0), m_reverb.GetSlot())) {
         AudioReportHook().Report("cue %s does not play", pInfo->strName.c_str());
         return nullptr;
     }
@@ -515,6 +545,8 @@ void CAudioEngine::DoWork()
 {
     if (!IsInitialized())
         return;
+    if (m_bReverbChanged)
+        ApplyReverb();
     if (m_bLoopback)
         RenderNullOutput();
     else

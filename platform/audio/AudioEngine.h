@@ -8,12 +8,14 @@
 // Output: the default device, or the "null" output, an OpenAL loopback device whose mix DoWork
 // renders and drops, paced by the engine's clock, so the same logic runs without an audio device
 // (CI) and a test with a fake clock sees cues end exactly when their waves do. When no device opens,
-// Init falls back to the null output.
+// Init falls back to the null output (HasNoDevice says so). The global variables named as the reverb
+// variables (ReverbVariables.h) drive the output's reverb, applied by the next DoWork.
 //
 // Threads: not locked; the caller holds its sound lock around every call (the game's pump thread
 // calls DoWork, which delivers the notifications). One engine exists at a time.
-#include "platform/io/DataSource.h"
+#include "platform/audio/AudioReverb.h"
 #include "platform/audio/SoundBankFile.h"
+#include "platform/io/DataSource.h"
 
 #include <cstdint>
 #include <memory>
@@ -108,6 +110,8 @@ public:
     void Shutdown();
     bool IsInitialized() const { return m_pDevice != nullptr; }
     bool IsNullOutput() const { return m_bLoopback; }
+    // The null output plays because no audio device opened (not because it was asked for).
+    bool HasNoDevice() const { return m_bNoDevice; }
     // Channels of the final mix.
     int GetMixChannels() const { return 2; }
     void SetNotificationHandler(AudioNotifyFn pfnNotify, void* pContext);
@@ -141,6 +145,9 @@ public:
     void DestroyCue(CAudioCue* pCue);
     int GetCueInstanceCount() const { return int(m_arrCues.size()); }
 
+    // The reverb OpenAL holds (read back from the output); false when the output has no reverb.
+    bool GetAppliedReverb(SAudioReverbParameters& parametersOut) const;
+
     // Listener at a point (world units) with front and top vectors.
     void SetListener(const float afPosition[3], const float afFront[3], const float afTop[3]);
     // Feeds the playing waves, advances the null output by the time since the last call, notices
@@ -161,6 +168,8 @@ private:
     };
 
     bool OpenOutput(const char* szDevice);
+    bool AdoptOutput(void* pDevice, void* pContext, bool bLoopback);
+    void ApplyReverb();
     void RenderNullOutput();
     void ServiceCues();
     void Notify(int nType, CAudioCue* pCue, int nWaveBank);
@@ -169,6 +178,7 @@ private:
     void* m_pDevice = nullptr;
     void* m_pContext = nullptr;
     bool m_bLoopback = false;
+    bool m_bNoDevice = false;
     AudioClockFn m_pfnClock = nullptr;
     uint32_t m_nLastRenderTime = 0;
     std::vector<int16_t> m_arrRenderScratch;
@@ -179,6 +189,11 @@ private:
     SSoundBankTables m_settings;
     std::vector<float> m_arrCategoryVolumes;
     std::vector<float> m_arrVariables;
+    // Per global variable its reverb row, -1 for other variables; the rows' values; a change to apply.
+    std::vector<int> m_arrReverbRows;
+    float m_afReverb[REVERB_VARIABLE_COUNT] = {};
+    bool m_bReverbChanged = false;
+    CAudioReverb m_reverb;
     SWaveBank m_aWaveBanks[AUDIO_WAVE_BANK_SLOTS];
     SSoundBankTables m_tables;
     std::vector<CAudioCue*> m_arrCues;

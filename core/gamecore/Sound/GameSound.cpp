@@ -12,6 +12,7 @@
 #include "gamecore/Sound/ListenerMatrix.h"
 #include "gamecore/Sound/MusicTrack.h"
 #include "gamecore/Sound/SoundEngine.h"
+#include "gamecore/Sound/SoundPackScan.h"
 #include "gamecore/Sound/SoundPacks.h"
 #include "gamecore/Sound/SoundPlay.h"
 #include "gamecore/Sound/SoundWorld.h"
@@ -38,6 +39,30 @@ struct SDelayedWave {
     int32_t nSlot;
 };
 
+CSoundPackScan& PackScan()
+{
+    static CSoundPackScan s_scan;
+    return s_scan;
+}
+
+// Until a camera exists the listener stands where the hero stands, looking level the way it faces.
+bool GetHeroView(ISoundWorld& world, SSoundCameraView& viewOut)
+{
+    int x = 0, y = 0, z = 0;
+    uint8_t nDirection = 0;
+    if (!world.GetHeroPlace(x, y, z, nDirection))
+        return false;
+    viewOut = SSoundCameraView();
+    viewOut.vLookAt = {float(x) / WORLD_UNITS_PER_SQUARE, float(y) / WORLD_UNITS_PER_SQUARE,
+                       float(z) / WORLD_UNITS_PER_SQUARE, 1.0f};
+    viewOut.vPosition = viewOut.vLookAt;
+    viewOut.afAngles[0] = float(nDirection) * float(2 * M_PI / 256);
+    viewOut.afAngles[1] = float(M_PI / 2);
+    viewOut.nDirection = nDirection;
+    viewOut.bTrack = true;
+    return true;
+}
+
 class CGameSound final : public IGameSound {
 public:
     bool Init() override
@@ -57,6 +82,7 @@ public:
 
     void Shutdown() override
     {
+        PackScan().ResetCountdown();
         ResetAmbience();
         if (XACT::IsInitialized()) {
             XACT::Shutdown();
@@ -76,11 +102,12 @@ public:
         PlayDueWaves();
         ISoundWorld& world = GetSoundWorld();
         SSoundCameraView view;
-        if (world.GetCameraView(view)) {
+        if (world.GetCameraView(view) || GetHeroView(world, view)) {
             int anListener[3];
             UpdateListener(view, anListener);
             if (world.IsWorldAudible()) {
                 SelectEnvironment(anListener[0], anListener[1], anListener[2]);
+                PackScan().Tick(anListener[0], anListener[1]);
                 UpdateAmbience(anListener[0], anListener[1], anListener[2], view.nDirection, world.IsInteriorLevel(),
                                world.IsHeroInHouse());
             }
@@ -124,6 +151,7 @@ public:
 
     void StopAllGameSounds() override
     {
+        PackScan().ResetCountdown();
         if (XACT::IsInitialized() && !XACT::IsNullMode())
             XACT::StopAllWaves();
         m_nScriptEnvironment = -1;
@@ -289,6 +317,8 @@ CStoreable* ResolveSoundEmitter(CStoreable* pObject)
 
 void UpdateLevelSounds(CWorld* pPrevious, CWorld* pCurrent, bool bKeep)
 {
+    PackScan().ResetCountdown();
+    PackScan().ComputeRadius(nullptr);
     if (!XACT::IsInitialized() || XACT::IsNullMode())
         return;
     if (!pCurrent) {
@@ -334,6 +364,7 @@ void StopLevelSounds(CWorld* pLevel)
             ++i;
         }
     }
+    PackScan().ComputeRadius(pLevel);
 }
 
 bool InitGameSound()

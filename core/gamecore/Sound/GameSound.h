@@ -2,7 +2,8 @@
 // The game's sound as the rest of the game reaches it: one interface and one global pointer. The
 // sound subsystem's own implementation (CGameSound) is installed from the start; tests and tools swap
 // in another. It starts and stops sound with the registry settings, runs the per-tick update
-// (listener, delayed waves, the reverb environment), reacts to level changes and offers the play
+// (listener at the camera, or at the hero while there is none; delayed waves; the reverb environment;
+// the sound packs of the objects near the listener), reacts to level changes and offers the play
 // helpers scripts, objects and the console use. Main thread only.
 #include "gamecore/Sound/MusicTrack.h"
 
@@ -47,8 +48,10 @@ IGameSound* SetGameSound(IGameSound* pSound);
 CStoreable* ResolveSoundEmitter(CStoreable* pObject);
 // After the current level changed: sounds whose emitter or point is no longer in reach stop, points
 // move into the new level's frame (nothing changes with bKeep); without a new level all sounds stop.
+// The object-sound scan runs at the next update, over the radius the loaded levels' sounds reach.
 void UpdateLevelSounds(CWorld* pPrevious, CWorld* pCurrent, bool bKeep);
-// Before a level is dropped: sounds of its objects (and of emitters gone) stop; placeless ones stay.
+// Before a level is dropped: sounds of its objects (and of emitters gone) stop; placeless ones stay;
+// the object-sound scan's radius leaves the level out.
 void StopLevelSounds(CWorld* pLevel);
 
 // The shell's calls (the per-frame UpdateMusicRequest is in MusicTrack.h).

@@ -350,6 +350,14 @@ void ApplyForcedEnvironment(uint32_t nNow)
     }
 }
 
+// Said once per process, however often sound starts again.
+void SaySoundRunsSilent()
+{
+    static std::atomic<bool> s_bSaid{false};
+    if (!s_bSaid.exchange(true))
+        std::printf("Quellmoor: no audio device was found; sound runs silent.\n");
+}
+
 void ApplyFocusRule()
 {
     const bool bForeground = GetSoundWorld().IsGameInForeground();
@@ -384,6 +392,8 @@ int Init(int bEnable, bool bPumpThread)
         s_pEngine.reset();
         return 0;
     }
+    if (s_pEngine->HasNoDevice())
+        SaySoundRunsSilent();
     s_pEngine->SetNotificationHandler(OnNotification, nullptr);
     LoadGlobalSettings();
     const float afOrigin[3] = {0, 0, 0};

@@ -6,9 +6,11 @@
 #include "enginecore/Misc/Math3D.h"
 
 #include <cstdint>
+#include <functional>
 
 class CStoreable;
 class CWorld;
+struct SSoundPackState;
 
 // What the listener follows: the game camera.
 struct SSoundCameraView {
@@ -47,6 +49,9 @@ public:
     virtual int GetTopModalDialogId() { return 0; }
     // The camera the listener follows; false while there is none.
     virtual bool GetCameraView(SSoundCameraView& /*viewOut*/) { return false; }
+    // Where the local hero stands (world units, current level's frame) and its direction byte: the
+    // listener's place while there is no camera. False without a hero.
+    virtual bool GetHeroPlace(int& /*x*/, int& /*y*/, int& /*z*/, uint8_t& /*nDirection*/) { return false; }
     // True while the world is shown (a game or the menu scene with a current level, no screen over it).
     virtual bool IsWorldAudible() { return false; }
     // The reverb environment the world gives the point (houses, level maps); -1 for the level's own
@@ -66,6 +71,20 @@ public:
     virtual bool IsLevelInReach(CWorld* /*pLevel*/) { return false; }
     // Converts a point of one level's frame into another's; false when the levels do not adjoin.
     virtual bool ConvertPoint(CWorld* /*pFrom*/, CWorld* /*pTo*/, int& /*x*/, int& /*y*/, int& /*z*/) { return false; }
+    // The objects of one 1024-unit object cell (cell coordinates in the current level's frame); cells of
+    // levels that are not loaded or not in reach hold none.
+    using ObjectVisitor = std::function<void(CStoreable* pObject)>;
+    virtual void VisitCellObjects(int /*nCellX*/, int /*nCellY*/, const ObjectVisitor& /*fnVisit*/) {}
+    // The object an object is attached to at the top (itself when it hangs on none).
+    virtual CStoreable* GetRootOwner(CStoreable* pObject) { return pObject; }
+    virtual void VisitAttached(CStoreable* /*pObject*/, const ObjectVisitor& /*fnVisit*/) {}
+    // The object's sound-pack state; null for an object without one.
+    virtual SSoundPackState* GetSoundPackState(CStoreable* /*pObject*/) { return nullptr; }
+    // The hero and the object are both outside any closed house, or both in the same one.
+    virtual bool SharesHeroEnclosure(CStoreable* /*pObject*/) { return true; }
+    // The largest maximum distance of the sound definitions the objects of the loaded levels use,
+    // leaving out one level (null: none).
+    virtual int GetLargestSoundDistance(CWorld* /*pLeftOut*/) { return 0; }
     // A line for the engine's on-screen messages (verbose sound logs).
     virtual void PrintMessage(const char* szText);
 };

@@ -9,7 +9,7 @@ SCommandBuffer::SCommandBuffer(uint32_t nSender, uint8_t nFlags, int32_t nSequen
 {
     if (pData && nLength)
         m_arrData.assign(static_cast<const uint8_t*>(pData), static_cast<const uint8_t*>(pData) + nLength);
-    if (IsByte(CTRL_GLOBAL_PAUSE) || IsByte(CTRL_GLOBAL_RESUME) || IsByte(CTRL_UNPAUSE) || IsByte(CTRL_PAUSE))
+    if (IsPauseByte())
         m_nFlags &= uint8_t(~CMD_RELIABLE);
 }
 
@@ -41,6 +41,11 @@ bool SCommandBuffer::Write(CSStream& stream) const
     if (!m_arrData.empty())
         stream.Write(m_arrData.data(), int(m_arrData.size()));
     return stream.IsOk();
+}
+
+bool SCommandBuffer::IsPauseByte() const
+{
+    return IsByte(CTRL_GLOBAL_PAUSE) || IsByte(CTRL_GLOBAL_RESUME) || IsByte(CTRL_UNPAUSE) || IsByte(CTRL_PAUSE);
 }
 
 bool SCommandBuffer::IsTurnEnd() const

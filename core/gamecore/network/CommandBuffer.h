@@ -50,6 +50,8 @@ struct SCommandBuffer : CSRefBase {
     const uint8_t* GetData() const { return m_arrData.data(); }
     // True for a one-byte buffer holding nByte.
     bool IsByte(uint8_t nByte) const { return m_arrData.size() == 1 && m_arrData[0] == nByte; }
+    // True for a one-byte pause control (0xF9, 0xFA, 0xFB, 0xFD).
+    bool IsPauseByte() const;
     // True for a control that closes a turn on the turn stream.
     bool IsTurnEnd() const;
 

@@ -12,12 +12,6 @@ namespace {
 constexpr uint32_t KEEP_TICKS = 300;
 constexpr size_t FORWARDED_WINDOW = 4096;
 
-bool IsPauseByte(const SCommandBuffer& buffer)
-{
-    return buffer.IsByte(CTRL_GLOBAL_PAUSE) || buffer.IsByte(CTRL_GLOBAL_RESUME) || buffer.IsByte(CTRL_UNPAUSE) ||
-           buffer.IsByte(CTRL_PAUSE);
-}
-
 } // namespace
 
 CInBufferedStream::CInBufferedStream(CPeerNetworkLayer& layer, bool bCollector) : m_layer(layer), m_bCollector(bCollector)
@@ -30,20 +24,66 @@ void CInBufferedStream::Receive(PeerId nFrom, int nSlot, const SPacketHeader& he
 {
     if (nSlot < 0 || nSlot >= 8 || (!m_bCollector && nFrom != m_layer.GetHostId()))
         return;
+    if (int64_t(header.m_nSequence) - m_arrLast[nSlot] > MAX_SEQUENCE_GAP) {
+        REPORT_ERROR("Network: a packet jumps from sequence %d to %d", m_arrLast[nSlot], header.m_nSequence);
+        return;
+    }
+    if (m_bCollector)
+        CollectCommands(nFrom, nSlot, header, arrBuffers);
+    else
+        ReceiveTurns(nSlot, header, arrBuffers);
+}
+
+void CInBufferedStream::CollectCommands(PeerId nFrom, int nSlot, const SPacketHeader& header,
+                                        std::vector<CCommandRef>& arrBuffers)
+{
+    STurnClock& clock = m_layer.GetTurnClock();
+    // A player delivers only turns the host has sent; one claiming more would hold the host back for good.
+    if (header.m_nTurn > clock.m_nTurnEndsSent) {
+        REPORT_ERROR("Network: player %08X claims turn %u where %u were sent; its packet is refused", nFrom,
+                     header.m_nTurn, clock.m_nTurnEndsSent);
+        return;
+    }
+    clock.SetReportedTurn(nSlot, int32_t(header.m_nTurn));
+    // Packets overtake each other on the way: every sequence not seen yet is taken as it arrives, so an
+    // overtaken packet is not lost. The buffers come newest first.
+    std::vector<CCommandRef> arrNew;
+    for (size_t j = arrBuffers.size(); j-- > 0;) {
+        const int32_t nSeq = header.m_nSequence - int32_t(j);
+        if (IsSeen(nSlot, nSeq))
+            continue;
+        arrBuffers[j]->m_nSequence = nSeq;
+        // Every command carries the player the transport saw, never what the packet claims.
+        arrBuffers[j]->m_nSender = nFrom;
+        arrNew.push_back(arrBuffers[j]);
+    }
+    if (m_queue.size() + arrNew.size() > IN_QUEUE_CAPACITY)
+        return; // refused whole; reliable commands are resent
+    for (CCommandRef& pBuffer : arrNew) {
+        m_arrSeen[nSlot].insert(pBuffer->m_nSequence);
+        Accept(nSlot, std::move(pBuffer));
+    }
+    if (header.m_nSequence > m_arrLast[nSlot]) {
+        m_arrLast[nSlot] = header.m_nSequence;
+        m_arrSenderClock[nSlot] = int32_t(header.m_nClock);
+        clock.MarkHeardFrom(nSlot);
+        std::set<int32_t>& seen = m_arrSeen[nSlot];
+        seen.erase(seen.begin(), seen.upper_bound(m_arrLast[nSlot] - SEEN_WINDOW));
+    }
+}
+
+bool CInBufferedStream::IsSeen(int nSlot, int32_t nSequence) const
+{
+    return nSequence < 0 || int64_t(nSequence) <= int64_t(m_arrLast[nSlot]) - SEEN_WINDOW ||
+           m_arrSeen[nSlot].count(nSequence);
+}
+
+void CInBufferedStream::ReceiveTurns(int nSlot, const SPacketHeader& header, std::vector<CCommandRef>& arrBuffers)
+{
     const int32_t nS = header.m_nSequence;
     const int32_t nN = int32_t(arrBuffers.size());
     int32_t& nL = m_arrLast[nSlot];
-    if (int64_t(nS) - nL > MAX_SEQUENCE_GAP) {
-        REPORT_ERROR("Network: a packet jumps from sequence %d to %d", nL, nS);
-        return;
-    }
-    if (m_bCollector) {
-        // Every command carries the player the transport saw, never what the packet claims.
-        for (CCommandRef& pBuffer : arrBuffers)
-            pBuffer->m_nSender = nFrom;
-        m_layer.GetTurnClock().SetReportedTurn(nSlot, int32_t(header.m_nTurn));
-    }
-    const bool bGap = !m_bCollector && nS - nN > nL;
+    const bool bGap = nS - nN > nL;
     if (nS > nL && !bGap) {
         const int32_t nTake = std::min(nN, nS - nL);
         if (m_queue.size() + size_t(nTake) > IN_QUEUE_CAPACITY)
@@ -54,8 +94,6 @@ void CInBufferedStream::Receive(PeerId nFrom, int nSlot, const SPacketHeader& he
         }
         nL = nS;
         m_arrSenderClock[nSlot] = int32_t(header.m_nClock);
-        if (m_bCollector)
-            m_layer.GetTurnClock().MarkHeardFrom(nSlot);
     } else if (bGap) {
         for (CCommandRef& pBuffer : arrBuffers) {
             const int32_t nSeq = pBuffer->m_nSequence;
@@ -89,8 +127,13 @@ void CInBufferedStream::Accept(int nSlot, CCommandRef pBuffer)
     if (pBuffer->IsByte(CTRL_KEEP_ALIVE))
         return;
     if (m_bCollector) {
-        if (IsPauseByte(*pBuffer)) {
+        if (pBuffer->IsPauseByte()) {
             m_layer.OnPauseByte(nSlot, pBuffer->GetData()[0]);
+            return;
+        }
+        // Closing turns and changing their values is the host's alone.
+        if (pBuffer->IsTurnEnd() && pBuffer->m_nSender != m_layer.GetHostId()) {
+            REPORT_ERROR("Network: player %08X sent a turn control; only the host closes turns", pBuffer->m_nSender);
             return;
         }
         if (IsDuplicateReliable(nSlot, *pBuffer))

@@ -20,6 +20,8 @@ class CPeerNetworkLayer;
 constexpr size_t IN_QUEUE_CAPACITY = 1024;
 // The widest gap a packet may open; a packet claiming more is refused as damaged.
 constexpr int32_t MAX_SEQUENCE_GAP = 4096;
+// Collector: how far below a player's newest sequence a late packet is still taken.
+constexpr int32_t SEEN_WINDOW = 1024;
 
 class CInBufferedStream {
 public:
@@ -32,6 +34,7 @@ public:
     // Complete turns waiting in the queue.
     int CountQueuedTurns() const;
     bool IsCollector() const { return m_bCollector; }
+    // Turn stream: the last sequence taken in order; collector: the newest taken.
     int32_t GetLastSequence(int nSlot) const { return m_arrLast[nSlot]; }
     size_t GetHeldCount(int nSlot) const { return m_arrHeld[nSlot].size(); }
     size_t GetRequestCount(int nSlot) const { return m_arrRequests[nSlot].size(); }
@@ -43,7 +46,11 @@ private:
         uint32_t m_nTries;
     };
 
-    // Takes one in-order command; false when it was forwarded nowhere because it is a duplicate.
+    void CollectCommands(PeerId nFrom, int nSlot, const SPacketHeader& header, std::vector<CCommandRef>& arrBuffers);
+    // Collector: the sequence was taken already, or lies too far back to be taken.
+    bool IsSeen(int nSlot, int32_t nSequence) const;
+    void ReceiveTurns(int nSlot, const SPacketHeader& header, std::vector<CCommandRef>& arrBuffers);
+    // Takes one command in its stream's order: queues it, or consumes it when it is a control or a duplicate.
     void Accept(int nSlot, CCommandRef pBuffer);
     bool IsDuplicateReliable(int nSlot, const SCommandBuffer& buffer);
     void DrainHeld(int nSlot);
@@ -63,5 +70,7 @@ private:
     std::map<int32_t, SRequest> m_arrRequests[8];
     // Collector: reliable numbers already forwarded, per slot (the newest few thousand).
     std::set<uint32_t> m_arrForwarded[8];
+    // Collector: sequences taken within SEEN_WINDOW below the newest, per slot.
+    std::set<int32_t> m_arrSeen[8];
     uint32_t m_nPruneTick = 0;
 };

@@ -52,6 +52,8 @@ bool COutBufferedStream::AddCommand(PeerId nSender, const void* pData, uint32_t 
             return true;
         }
     }
+    if (IsBroadcast() && pBuffer->IsTurnEnd())
+        ++m_layer.GetTurnClock().m_nTurnEndsSent;
     m_ring.push_back(std::move(pBuffer));
     return true;
 }
@@ -301,7 +303,11 @@ void COutBufferedStream::SendPacket(const std::vector<SCommandBuffer*>& arrNewes
     header.m_nSequence = nSequence;
     header.m_nTurn = m_layer.GetTurnClock().m_nTurnNumber;
     header.m_nClock = m_layer.NowMs();
-    const uint32_t nFlags = PEER_SEND_NONSEQUENTIAL | (bForced ? PEER_SEND_PRIORITY_HIGH : 0);
+    // Pause requests are never resent, so the packet that carries one must arrive.
+    const bool bCarriesPause = !IsBroadcast() && std::any_of(arrNewestFirst.begin(), arrNewestFirst.end(),
+                                                             [](const SCommandBuffer* p) { return p->IsPauseByte(); });
+    const uint32_t nFlags = PEER_SEND_NONSEQUENTIAL | (bForced ? PEER_SEND_PRIORITY_HIGH : 0) |
+                            (bCarriesPause ? PEER_SEND_GUARANTEED : 0);
     const int nTimeout = IsBroadcast() ? tuning.m_nBroadcastSendTimeoutMs : tuning.m_nCommandSendTimeoutMs;
     m_layer.SendPayload(m_nTarget, BuildBufferedPacket(header, arrNewestFirst), nFlags, uint32_t(nTimeout));
 }

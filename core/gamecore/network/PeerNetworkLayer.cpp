@@ -54,6 +54,12 @@ bool CPeerNetworkLayer::Init(IPeerTransport& transport, IGameNetwork& game, bool
 
 void CPeerNetworkLayer::Shutdown()
 {
+    // From a hook or handler inside Update the lock is held here, and the send thread may be waiting for
+    // it: joining that thread would wait for ever. Update ends the session once it lets go of the lock.
+    if (m_nUpdatingThread == std::this_thread::get_id()) {
+        m_bShutdownDeferred = true;
+        return;
+    }
     // The send thread ends before anything it uses is freed.
     if (m_sendThread.joinable()) {
         m_bStopSendThread = true;
@@ -366,7 +372,18 @@ bool CPeerNetworkLayer::SendPayload(PeerId nTarget, const std::vector<uint8_t>& 
 
 void CPeerNetworkLayer::Update()
 {
-    CCriticalSectionLock lock(m_lock);
+    {
+        CCriticalSectionLock lock(m_lock);
+        m_nUpdatingThread = std::this_thread::get_id();
+        UpdateLocked();
+        m_nUpdatingThread = std::thread::id();
+    }
+    if (m_bShutdownDeferred.exchange(false))
+        Shutdown();
+}
+
+void CPeerNetworkLayer::UpdateLocked()
+{
     if (!m_nState)
         return;
     if (m_nState & (NET_CONNECTED | NET_HOST))

@@ -58,7 +58,8 @@ constexpr uint32_t PAYLOAD_FAREWELL = 18;
 constexpr int NET_SLOTS = 8;
 
 // The session's hooks into the game side, called by the update on the main thread with the lock held
-// (so a hook may send through the layer). Any may be empty.
+// (so a hook may send through the layer; a Shutdown from a hook takes effect when the update returns).
+// Any may be empty.
 struct SNetworkSessionHooks {
     // After a change of the players: first with -1, then once per active slot.
     std::function<void(int nSlot)> m_fnPlayerList;
@@ -93,6 +94,7 @@ public:
     // broadcast is also pushed by a thread of its own. False when the transport refuses to start.
     bool Init(IPeerTransport& transport, IGameNetwork& game, bool bSendThread);
     // Brings the layer down from any state: stops and joins the send thread, then frees the streams.
+    // Called from a hook or handler during Update, it is done when that Update returns.
     void Shutdown();
     // Starts the game's turns: fresh streams (the host's collector and broadcast too), counters at 0.
     void StartGameTurns();
@@ -199,6 +201,7 @@ private:
     void OnSessionTerminated() override;
 
     void SendThreadMain();
+    void UpdateLocked();
     void Dispatch(const SReceived& message);
     void DispatchText(const SReceived& message);
     void ReceiveBufferedPacket(const SReceived& message);
@@ -244,6 +247,9 @@ private:
     std::thread m_sendThread;
     CEvent m_wake{false, false};
     std::atomic<bool> m_bStopSendThread{false};
+    // The thread running Update's locked part (none outside it), and a Shutdown asked for meanwhile.
+    std::atomic<std::thread::id> m_nUpdatingThread;
+    std::atomic<bool> m_bShutdownDeferred{false};
 
     // Turn-length adaptation.
     int m_arrWaitHistory[100] = {};

@@ -23,6 +23,7 @@ void STurnClock::ResetCounters(uint32_t nTick)
 {
     m_nTurnNumber = 0;
     m_nClosedTurns = 0;
+    m_nTurnEndsSent = 0;
     m_nTurnStart = m_nCloseStart = nTick;
 }
 
@@ -35,6 +36,7 @@ void STurnClock::ResetDeliveredTurns(uint32_t nTick)
 void STurnClock::ResetHostClosing(uint32_t nTick)
 {
     m_nClosedTurns = 0;
+    m_nTurnEndsSent = 0;
     m_nCloseStart = nTick;
     m_nStalest = 0;
     for (int i = 0; i < TURN_SLOTS; ++i) {

@@ -39,6 +39,9 @@ struct STurnClock {
     uint32_t m_nTurnStart = 0;
     uint32_t m_nClosedTurns = 0;
     uint32_t m_nCloseStart = 0;
+    // Host: turn ends put into the broadcast (closed turns and the host's turn controls); no player can
+    // have delivered more.
+    uint32_t m_nTurnEndsSent = 0;
     int32_t m_arrReportedTurn[TURN_SLOTS] = {};
     int32_t m_arrHeardAt[TURN_SLOTS] = {};
     bool m_arrHeard[TURN_SLOTS] = {};

@@ -72,7 +72,8 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Sound.SpeakerLevels", "Sound.ListenerInterpolation", "Sound.Play", "Sound.OutdoorEnvironment",
     "Sound.InteriorEnvironment", "Sound.AmbienceFadeIn", "Sound.AmbienceFadeOut", "Sound.Ambience2OffsetX",
     "Sound.Ambience2OffsetY", "Sound.Ambience2OffsetZ", "Sound.Ambience1OffsetX", "Sound.Ambience1OffsetY",
-    "Sound.Ambience1OffsetZ", "Sound.Ambience2HouseScale", "Sound.Ambience1HouseScale", "Capture.Audio",
+    "Sound.Ambience1OffsetZ", "Sound.Ambience2HouseScale", "Sound.Ambience1HouseScale",
+    "Sound.ObjectVolumeInClosedHouse", "Sound.ObjectVolume", "Capture.Audio",
     "Capture.AudioPreferVirtualCable", "Capture.AudioRate", "Capture.AudioBits", "Capture.AudioChannels",
     "Capture.AudioStart", "Capture.AudioStop",
 };

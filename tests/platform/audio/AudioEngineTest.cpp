@@ -1,9 +1,12 @@
 #include "platform/audio/AudioEngine.h"
 
+#include "platform/audio/AudioCaptureDevice.h"
+#include "platform/audio/AudioLibraryLog.h"
 #include "platform/audio/AudioTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 uint32_t CTestAudioClock::s_nNow = 0;
@@ -180,6 +183,97 @@ TEST_F(AudioEngineTest, DamagedVorbisWaveIsRefusedWithoutCrash)
         EXPECT_EQ(pCue->GetState(), AUDIO_CUE_STOPPED);
     }
     EXPECT_EQ(m_engine.PrepareCue(m_engine.GetCueIndex("TORN") + 5, 0), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Settings that define every reverb variable at its start value, besides the test's own.
+CSoundBankWriter MakeReverbSettings()
+{
+    CSoundBankWriter writer = MakeTestSettings();
+    for (const SReverbVariable& row : REVERB_VARIABLES)
+        writer.AddVariable(row.szVariable, row.fStart, row.fMin, row.fMax);
+    return writer;
+}
+
+TEST_F(AudioEngineTest, ReverbVariablesReachTheOutputWithTheNextWork)
+{
+    CMemoryDataSource global(MakeReverbSettings().Build());
+    ASSERT_TRUE(m_engine.LoadGlobalSettings(global, "settings"));
+    SAudioReverbParameters applied;
+    ASSERT_TRUE(m_engine.GetAppliedReverb(applied));
+    EXPECT_FLOAT_EQ(applied.fDecayTime, 1.0f);
+    EXPECT_FLOAT_EQ(applied.fLateReverbDelay, 0.040f);
+
+    m_engine.SetGlobalVariable(m_engine.GetGlobalVariableIndex("MSREVERB_DecayTime"), 2.5f);
+    m_engine.SetGlobalVariable(m_engine.GetGlobalVariableIndex("MSREVERB_Wet2DryMix"), 50.0f);
+    m_engine.SetGlobalVariable(m_engine.GetGlobalVariableIndex("MSREVERB_ReverbGain"), -6.0f);
+    ASSERT_TRUE(m_engine.GetAppliedReverb(applied));
+    EXPECT_FLOAT_EQ(applied.fDecayTime, 1.0f);
+    m_engine.DoWork();
+    ASSERT_TRUE(m_engine.GetAppliedReverb(applied));
+    EXPECT_FLOAT_EQ(applied.fDecayTime, 2.5f);
+    EXPECT_FLOAT_EQ(applied.fWetGain, 0.5f);
+    EXPECT_NEAR(applied.fLateReverbGain, 0.501f, 0.001f);
+    // A cue still plays through the reverb's send.
+    CAudioCue* pCue = m_engine.PrepareCue(m_engine.GetCueIndex("SHOT"), 0);
+    ASSERT_NE(pCue, nullptr);
+    EXPECT_TRUE(pCue->Play());
+    Advance(600);
+    EXPECT_EQ(pCue->GetState(), AUDIO_CUE_STOPPED);
+}
+
+// Each variable in its unit (dB, ms, steps, percent) becomes the EFX property in its own.
+TEST(AudioReverb, VariablesBecomeTheEffectsProperties)
+{
+    struct SCase {
+        const char* szVariable;
+        float fValue;
+        float SAudioReverbParameters::*pField;
+        float fExpected;
+    };
+    const SCase CASES[] = {
+        {"MSREVERB_Density", 50, &SAudioReverbParameters::fDensity, 0.5f},
+        {"MSREVERB_LateDiffusion", 3, &SAudioReverbParameters::fDiffusion, 0.2f},
+        {"MSREVERB_RoomFilterMain", -20, &SAudioReverbParameters::fGain, 0.1f},
+        {"MSREVERB_RoomFilterHighFrequency", -6, &SAudioReverbParameters::fGainHF, 0.501187f},
+        {"MSREVERB_LowEQGain", 8, &SAudioReverbParameters::fGainLF, 1.0f},
+        {"MSREVERB_LowEQGain", 12, &SAudioReverbParameters::fGainLF, 1.0f}, // EFX cannot boost
+        {"MSREVERB_DecayTime", 30, &SAudioReverbParameters::fDecayTime, 20.0f},
+        {"MSREVERB_HighEQGain", 2, &SAudioReverbParameters::fDecayHFRatio, 0.501187f},
+        {"MSREVERB_ReflectionsGain", 10, &SAudioReverbParameters::fReflectionsGain, 3.16f},
+        {"MSREVERB_ReflectionsDelay", 300, &SAudioReverbParameters::fReflectionsDelay, 0.3f},
+        {"MSREVERB_ReverbGain", 20, &SAudioReverbParameters::fLateReverbGain, 10.0f},
+        {"MSREVERB_ReverbDelay", 85, &SAudioReverbParameters::fLateReverbDelay, 0.085f},
+        {"MSREVERB_RoomFilterFrequency", 500, &SAudioReverbParameters::fHFReference, 1000.0f},
+        {"MSREVERB_LowEQCutoff", 9, &SAudioReverbParameters::fLFReference, 500.0f},
+        {"MSREVERB_Wet2DryMix", 25, &SAudioReverbParameters::fWetGain, 0.25f},
+    };
+    for (const SCase& testCase : CASES) {
+        float afValues[REVERB_VARIABLE_COUNT];
+        for (int i = 0; i < REVERB_VARIABLE_COUNT; ++i)
+            afValues[i] = std::string(REVERB_VARIABLES[i].szVariable) == testCase.szVariable ? testCase.fValue
+                                                                                               : REVERB_VARIABLES[i].fStart;
+        EXPECT_NEAR(ConvertReverbVariables(afValues).*testCase.pField, testCase.fExpected, 0.0001f)
+            << testCase.szVariable << " " << testCase.fValue;
+    }
+}
+
+// Where no card exists, OpenAL and ALSA would print their errors while the default outputs are tried.
+TEST(AudioLibraries, TheDefaultOutputsOpenWithoutTheLibrariesMessages)
+{
+    if (!QuietAudioLibraries())
+        GTEST_SKIP() << "ALSOFT_LOGLEVEL asks for the libraries' messages";
+    testing::internal::CaptureStderr();
+    {
+        CAudioEngine engine;
+        EXPECT_TRUE(engine.Init(SAudioEngineSettings()));
+        CAudioCaptureDevice capture;
+        EXPECT_TRUE(capture.Open(nullptr, SWaveFormat(), 1024, nullptr));
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 } // namespace

@@ -15,6 +15,14 @@ protected:
         CSoundLock lock;
         return XACT::GetEngine()->GetGlobalVariable(XACT::GetReverbVariableIndex(nRow));
     }
+    // The reverb the output holds.
+    SAudioReverbParameters AppliedReverb()
+    {
+        CSoundLock lock;
+        SAudioReverbParameters parameters;
+        EXPECT_TRUE(XACT::GetEngine()->GetAppliedReverb(parameters));
+        return parameters;
+    }
     float CategoryVolume(int nSlot)
     {
         CSoundLock lock;
@@ -161,6 +169,39 @@ TEST_F(SoundEngineTest, EnvironmentCrossFadesOver1500Ms)
     EXPECT_NEAR(Reverb(0), 50.0f, 0.01f);
     Frame(750);
     EXPECT_FLOAT_EQ(Reverb(0), 70.0f);
+}
+
+// The environment's reflections delay (ms) reaches the output's reverb (s) with the pump's next round.
+TEST_F(SoundEngineTest, TheFadingEnvironmentReachesTheOutputsReverb)
+{
+    WriteEnvironmentFile();
+    ASSERT_EQ(Start(), 1);
+    XACT::SetTargetEnvironment(3);
+    Run(2000);
+    EXPECT_FLOAT_EQ(AppliedReverb().fReflectionsDelay, 0.030f);
+    XACT::SetTargetEnvironment(7);
+    Frame(0);
+    Frame(750);
+    Frame(0);
+    EXPECT_NEAR(AppliedReverb().fReflectionsDelay, 0.050f, 0.0001f);
+    Run(1000);
+    EXPECT_FLOAT_EQ(AppliedReverb().fReflectionsDelay, 0.070f);
+}
+
+// Asked for a device that does not exist, sound plays on the null output and the game says so once.
+TEST_F(SoundEngineTest, WithoutAnAudioDeviceTheGameSaysOnceThatSoundRunsSilent)
+{
+    CFileManager::Mount(Vfs(m_dir.File("data")).c_str(), Vfs(m_dir.File("user")).c_str(), nullptr);
+    XACT::SetOutputDevice("Quellmoor test: no such device");
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(XACT::Init(1, false), 1);
+    XACT::Shutdown();
+    ASSERT_EQ(XACT::Init(1, false), 1);
+    const std::string strOut = testing::internal::GetCapturedStdout();
+    const std::string strLine = "Quellmoor: no audio device was found; sound runs silent.\n";
+    EXPECT_EQ(strOut, strLine);
+    CSoundLock lock;
+    EXPECT_TRUE(XACT::GetEngine()->IsNullOutput());
 }
 
 TEST_F(SoundEngineTest, ForcedEnvironmentHoldsEnvironmentZeroThenAppliesWithoutBlocking)

@@ -5,21 +5,6 @@
 
 namespace {
 
-// Ids 5 and 7 are plain entries ("Step" and "Fire_Loop"); 9 is compound (5, 0, 7).
-class CTestDefinitions : public ISoundDefinitions {
-public:
-    bool GetEntry(uint32_t nParamsId, SSoundParamsEntry& entryOut) override
-    {
-        entryOut = {};
-        switch (nParamsId) {
-        case 5: entryOut.m_definition.m_strCue = "Step"; entryOut.m_definition.m_nVolume = 200; return true;
-        case 7: entryOut.m_definition.m_strCue = "Fire_Loop"; return true;
-        case 9: entryOut.m_bCompound = true; entryOut.m_arrSlotIds = {5, 0, 7}; return true;
-        default: return false;
-        }
-    }
-};
-
 class SoundPacksTest : public CSoundTest {
 protected:
     void SetUp() override

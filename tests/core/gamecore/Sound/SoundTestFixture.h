@@ -9,6 +9,7 @@
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Sound/SoundEngine.h"
+#include "gamecore/Sound/SoundPacks.h"
 #include "gamecore/Sound/SoundPlay.h"
 #include "gamecore/Sound/SoundWorld.h"
 #include "platform/registry/RegistryStore.h"
@@ -20,13 +21,30 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 // A world object that only sounds.
 class CTestEmitter : public CStoreable {
 public:
     static constexpr uint32_t CLASS_ID = 0x4000012;
     unsigned GetClassId() const override { return CLASS_ID; }
+};
+
+// Ids 5 and 7 are plain entries ("Step" and "Fire_Loop"); 9 is compound (5, 0, 7).
+class CTestDefinitions : public ISoundDefinitions {
+public:
+    bool GetEntry(uint32_t nParamsId, SSoundParamsEntry& entryOut) override
+    {
+        entryOut = {};
+        switch (nParamsId) {
+        case 5: entryOut.m_definition.m_strCue = "Step"; entryOut.m_definition.m_nVolume = 200; return true;
+        case 7: entryOut.m_definition.m_strCue = "Fire_Loop"; return true;
+        case 9: entryOut.m_bCompound = true; entryOut.m_arrSlotIds = {5, 0, 7}; return true;
+        default: return false;
+        }
+    }
 };
 
 class CTestSoundWorld : public ISoundWorld {
@@ -64,7 +82,42 @@ public:
         viewOut = m_view;
         return m_bCamera;
     }
-    bool IsWorldAudible() override { return m_bCamera; }
+    bool IsWorldAudible() override { return m_bCamera || m_bHero; }
+    bool GetHeroPlace(int& x, int& y, int& z, uint8_t& nDirection) override
+    {
+        x = m_anHero[0];
+        y = m_anHero[1];
+        z = m_anHero[2];
+        nDirection = m_nHeroDirection;
+        return m_bHero;
+    }
+    void VisitCellObjects(int nCellX, int nCellY, const ObjectVisitor& fnVisit) override
+    {
+        ++m_nCellVisits;
+        auto it = m_mapCells.find({nCellX, nCellY});
+        if (it != m_mapCells.end())
+            for (CStoreable* pObject : it->second)
+                fnVisit(pObject);
+    }
+    CStoreable* GetRootOwner(CStoreable* pObject) override
+    {
+        auto it = m_mapOwners.find(pObject);
+        return it == m_mapOwners.end() ? pObject : it->second;
+    }
+    void VisitAttached(CStoreable* pObject, const ObjectVisitor& fnVisit) override
+    {
+        for (const auto& [pAttached, pOwner] : m_mapOwners)
+            if (pOwner == pObject)
+                fnVisit(pAttached);
+    }
+    SSoundPackState* GetSoundPackState(CStoreable* pObject) override
+    {
+        auto it = m_mapPackStates.find(pObject);
+        return it == m_mapPackStates.end() ? nullptr : it->second;
+    }
+    bool SharesHeroEnclosure(CStoreable* pObject) override { return !m_setOtherEnclosure.count(pObject); }
+    bool IsHeroInHouse() override { return m_bHeroInHouse; }
+    int GetLargestSoundDistance(CWorld* pLeftOut) override { return pLeftOut == m_pFarLevel ? 0 : m_nFarDistance; }
     int GetEnvironmentAt(int, int, int) override { return m_nEnvironment; }
     bool IsReverseStereo() override { return m_bReverseStereo; }
     bool IsLevelInReach(CWorld* pLevel) override { return pLevel && pLevel == m_pReachLevel; }
@@ -86,6 +139,19 @@ public:
     int m_nEnvironment = -1;
     bool m_bReverseStereo = false;
     CWorld* m_pReachLevel = nullptr;
+    bool m_bHero = false;
+    int m_anHero[3] = {};
+    uint8_t m_nHeroDirection = 0;
+    std::map<std::pair<int, int>, std::vector<CStoreable*>> m_mapCells;
+    int m_nCellVisits = 0;
+    // Attached object to the object it hangs on.
+    std::map<CStoreable*, CStoreable*> m_mapOwners;
+    std::map<CStoreable*, SSoundPackState*> m_mapPackStates;
+    std::set<CStoreable*> m_setOtherEnclosure;
+    bool m_bHeroInHouse = false;
+    // A level whose objects make sounds that carry m_nFarDistance.
+    CWorld* m_pFarLevel = nullptr;
+    int m_nFarDistance = 0;
 };
 
 class CSoundTest : public ::testing::Test {

@@ -22,13 +22,13 @@ struct CSession {
     CLoopbackPeerNetwork m_network;
     std::vector<std::unique_ptr<SLockstepPeer>> m_arrPeers;
 
-    CSession(int nPeers, const SLoopbackConditions& conditions) : m_network(conditions)
+    CSession(int nPeers, const SLoopbackConditions& conditions, bool bSendThreads = false) : m_network(conditions)
     {
         for (int i = 0; i < nPeers; ++i) {
             m_arrPeers.push_back(std::make_unique<SLockstepPeer>());
             m_arrPeers.back()->m_pTransport = m_network.CreateEndpoint();
         }
-        StartLockstep(m_arrPeers, false, [this] { m_network.Pump(); });
+        StartLockstep(m_arrPeers, bSendThreads, [this] { m_network.Pump(); });
     }
     void Run(int nTicks, int nEvery)
     {
@@ -134,6 +134,27 @@ TEST(PeerNetworkLayer, APauseRequestPausesEveryPeerAndIsAnswered)
     for (auto& pPeer : session.m_arrPeers)
         EXPECT_FALSE(pPeer->m_layer.IsPaused());
     session.ExpectIdenticalTurns(20);
+}
+
+// The packet that carries a pause request is the only copy of it: under heavy loss it must still arrive.
+TEST(PeerNetworkLayer, APauseRequestArrivesUnderLoss)
+{
+    for (uint32_t nSeed = 1; nSeed <= 8; ++nSeed) {
+        SLoopbackConditions conditions;
+        conditions.m_nSeed = nSeed;
+        conditions.m_nLossPercent = 30;
+        conditions.m_nReorderPercent = 20;
+        CSession session(3, conditions);
+        session.Run(60, 0);
+        const uint8_t nPause = CTRL_PAUSE;
+        session.m_arrPeers[1]->m_layer.SendShortCommand(&nPause, 1);
+        // Long enough for the turn stream's later resend requests (seconds apart) under this loss.
+        session.Run(900, 0);
+        for (auto& pPeer : session.m_arrPeers) {
+            EXPECT_TRUE(pPeer->m_layer.IsPaused()) << "seed " << nSeed;
+            EXPECT_EQ(pPeer->m_game.m_arrPauseAnswers, (std::vector<std::pair<int, bool>>{{1, false}})) << "seed " << nSeed;
+        }
+    }
 }
 
 TEST(PeerNetworkLayer, TurnsWaitUntilEveryPlayerIsReady)
@@ -281,6 +302,132 @@ TEST(PeerNetworkLayer, AHostilePeerCannotNameAnotherPlayerRepeatACommandOrFakeTu
         EXPECT_EQ(std::count(arr.begin(), arr.end(), "1:forged"), 0);
         EXPECT_EQ(std::count(arr.begin(), arr.end(), "0:fake"), 0);
     }
+}
+
+// A third player that speaks raw packets to the host of a two-player session.
+struct CRogueSession {
+    CLoopbackPeerNetwork m_network{{}};
+    std::vector<std::unique_ptr<SLockstepPeer>> m_arrPeers;
+    std::unique_ptr<IPeerTransport> m_pRogue;
+    CRawPeer m_rogue;
+    int32_t m_nSequence = -1;
+
+    CRogueSession()
+    {
+        for (int i = 0; i < 2; ++i) {
+            m_arrPeers.push_back(std::make_unique<SLockstepPeer>());
+            m_arrPeers.back()->m_pTransport = m_network.CreateEndpoint();
+        }
+        m_pRogue = m_network.CreateEndpoint();
+        EXPECT_TRUE(m_pRogue->Start(&m_rogue));
+        StartLockstep(m_arrPeers, false, [&] { m_network.Pump(); });
+        for (auto& pPeer : m_arrPeers)
+            pPeer->m_layer.SetPlayerIndex(m_pRogue->GetLocalId(), 2);
+    }
+    CPeerNetworkLayer& Host() { return m_arrPeers[0]->m_layer; }
+    // Packs the commands (oldest first) as the next sequences and returns the packet.
+    std::vector<uint8_t> NextPacket(const std::vector<std::string>& arrCommands, uint32_t nTurn)
+    {
+        std::vector<CCommandRef> arrBuffers;
+        for (const std::string& str : arrCommands)
+            arrBuffers.emplace_back(new SCommandBuffer(0, 0, 0, str.data(), uint32_t(str.size()), 0));
+        m_nSequence += int32_t(arrBuffers.size());
+        return RawPacket(PAYLOAD_COMMANDS, m_nSequence, nTurn, arrBuffers);
+    }
+    void SendToHost(const std::vector<uint8_t>& arrPacket)
+    {
+        m_pRogue->SendTo(m_arrPeers[0]->m_pTransport->GetLocalId(), arrPacket.data(), arrPacket.size(), 0, 0, 0);
+    }
+    void Tick()
+    {
+        for (size_t i = 0; i < m_arrPeers.size(); ++i)
+            m_arrPeers[i]->Tick(int(i), 0);
+        m_network.AdvanceMs(TICK_MS);
+        m_network.Pump();
+    }
+    int Delivered(const std::string& strCommand)
+    {
+        const std::vector<std::string>& arr = m_arrPeers[1]->m_game.m_arrDelivered;
+        return int(std::count(arr.begin(), arr.end(), "2:" + strCommand));
+    }
+};
+
+// A player reports the turn it reached in every packet; it cannot have reached more than the host sent,
+// and it cannot close turns or set their values.
+TEST(PeerNetworkLayer, AHostilePeerCannotStallTheHostOrSetTheTurnValues)
+{
+    CRogueSession session;
+    CErrorCapture errors;
+    // TurnLength 37, IOFrequency 333, MaxClientsDiff 444: values the host never picks.
+    const std::string strTurnValues = {char(CTRL_TURN_PARAMETERS), 37, 0, 0, 0, 77, 1, 0, 0, char(188), 1, 0, 0};
+    uint32_t nTurnsAtForgery = 0;
+    for (int t = 0; t < 600; ++t) {
+        // Honest otherwise: the rogue reports the host's own turn, so only the forgery could hold it back.
+        const uint32_t nTurn = session.Host().GetStatus().m_nTurnNumber;
+        std::vector<std::string> arrCommands = {std::string(1, char(t == 0 ? CTRL_READY : CTRL_KEEP_ALIVE))};
+        if (t == 100)
+            arrCommands.push_back(strTurnValues);
+        session.SendToHost(session.NextPacket(arrCommands, t == 100 ? nTurn + 16 : nTurn));
+        if (t == 100)
+            nTurnsAtForgery = nTurn;
+        session.Tick();
+    }
+    EXPECT_TRUE(errors.Contains("claims turn"));
+    const uint32_t nTurnsAfter = session.Host().GetStatus().m_nTurnNumber;
+    EXPECT_GT(nTurnsAfter, nTurnsAtForgery + 50);
+
+    // The same control in an honest packet is refused on its own.
+    session.SendToHost(session.NextPacket({strTurnValues}, session.Host().GetStatus().m_nTurnNumber));
+    for (int t = 0; t < 20; ++t)
+        session.Tick();
+    EXPECT_TRUE(errors.Contains("only the host closes turns"));
+    for (auto& pPeer : session.m_arrPeers) {
+        EXPECT_NE(pPeer->m_layer.GetTurnLength(), 37);
+        EXPECT_NE(pPeer->m_layer.GetIOFrequency(), 333);
+        EXPECT_NE(pPeer->m_layer.GetMaxClientsDiff(), 444);
+    }
+}
+
+// Unguaranteed packets overtake each other on the way: the host takes every command it has not seen
+// yet, in the order it arrives, and each once.
+TEST(PeerNetworkLayer, TheHostTakesOvertakenCommandPacketsOnce)
+{
+    CRogueSession session;
+    const std::string strReady(1, char(CTRL_READY));
+    const std::vector<uint8_t> arrFirst = session.NextPacket({strReady, "a1"}, 0);
+    const std::vector<uint8_t> arrSecond = session.NextPacket({"b0", "b1"}, 0);
+    session.SendToHost(arrSecond);
+    session.Tick();
+    session.SendToHost(arrFirst);
+    session.SendToHost(arrSecond);
+    session.SendToHost(arrFirst);
+    for (int t = 0; t < 60; ++t)
+        session.Tick();
+    for (const char* szCommand : {"a1", "b0", "b1"})
+        EXPECT_EQ(session.Delivered(szCommand), 1) << szCommand;
+}
+
+// A session hook that ends the session runs with the layer's lock held, while the send thread may wait
+// for that lock: the session ends once the update returns.
+TEST(PeerNetworkLayer, ASessionHookMayShutTheLayerDown)
+{
+    CSession session(3, SLoopbackConditions(), true);
+    session.Run(20, 0);
+    CPeerNetworkLayer& client = session.m_arrPeers[2]->m_layer;
+    bool bHookRan = false;
+    SNetworkSessionHooks hooks;
+    hooks.m_fnPlayerLeft = [&](int) {
+        client.WakeSendThread();
+        client.Shutdown();
+        // Nothing is torn down under the hook's feet.
+        EXPECT_NE(client.GetStatus().m_nState, 0u);
+        bHookRan = true;
+    };
+    client.SetSessionHooks(hooks);
+    session.m_arrPeers[1]->m_layer.Shutdown();
+    session.Run(2, 0);
+    EXPECT_TRUE(bHookRan);
+    EXPECT_EQ(client.GetStatus().m_nState, 0u);
 }
 
 TEST(PeerNetworkLayer, AFullCommandRingRefusesTheNextCommand)

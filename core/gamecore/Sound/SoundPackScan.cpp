@@ -1,0 +1,95 @@
+#include "gamecore/Sound/SoundPackScan.h"
+
+#include "enginecore/Misc/ConsoleCmd.h"
+#include "enginecore/Misc/Console.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Sound/SoundPacks.h"
+#include "gamecore/Sound/SoundWorld.h"
+
+#include <algorithm>
+#include <iterator>
+#include <set>
+
+namespace {
+constexpr int CELL_UNITS = 1024;
+constexpr int MIN_SCAN_RADIUS = 3200;
+constexpr int MAX_RADIUS_STEP = 19;
+// Updates between two scans: the countdown restarts here.
+constexpr int SCAN_COUNTDOWN = 5;
+
+int s_nClosedHouseVolume = 64;
+int s_nOutdoorVolume = 64;
+
+bool RegisterSoundPackScanConsoleEntries()
+{
+    CConsoleCmd cmds[2];
+    cmds[0].InitIntVar("Sound.ObjectVolumeInClosedHouse", &s_nClosedHouseVolume).SetIntRange(0, 256);
+    cmds[1].InitIntVar("Sound.ObjectVolume", &s_nOutdoorVolume).SetIntRange(0, 256);
+    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+}
+[[maybe_unused]] const bool s_bConsoleRegistered = RegisterSoundPackScanConsoleEntries();
+
+void TickObject(ISoundWorld& world, CStoreable* pObject, int nVolume)
+{
+    if (SSoundPackState* pState = world.GetSoundPackState(pObject))
+        TickPackState(*pState, pObject, nVolume);
+}
+
+// An object and what sounds with it: a hero's attachments but its own parts, a unit's attachments.
+void TickWithAttached(ISoundWorld& world, CStoreable* pObject, int nVolume)
+{
+    TickObject(world, pObject, nVolume);
+    const unsigned nClassId = pObject->GetClassId();
+    const bool bHero = IsClassIdOf(nClassId, CLASS_ID_HERO);
+    if (!bHero && !IsClassIdOf(nClassId, CLASS_ID_UNIT))
+        return;
+    world.VisitAttached(pObject, [&](CStoreable* pAttached) {
+        if (bHero && IsClassIdOf(pAttached->GetClassId(), CLASS_ID_EQUIPMENT) && world.IsOwnPart(pObject, pAttached))
+            return;
+        TickObject(world, pAttached, nVolume);
+    });
+}
+} // namespace
+
+void CSoundPackScan::Tick(int nX, int nY)
+{
+    if (TakePackTickRequest())
+        m_nCountdown = 0;
+    if (m_nCountdown-- > 0)
+        return;
+    m_nCountdown = SCAN_COUNTDOWN;
+    Scan(nX, nY);
+}
+
+void CSoundPackScan::ComputeRadius(CWorld* pDropped)
+{
+    m_nRadius = GetSoundWorld().GetLargestSoundDistance(pDropped) + CELL_UNITS;
+}
+
+// The listener's cell, then ring after ring around it, as far as the radius reaches (at most 19 rings).
+void CSoundPackScan::Scan(int nX, int nY)
+{
+    ISoundWorld& world = GetSoundWorld();
+    const int nRadius = std::max(m_nRadius, MIN_SCAN_RADIUS);
+    const int nRings = std::min(nRadius / CELL_UNITS, MAX_RADIUS_STEP);
+    const int nCellX = nX >> 10;
+    const int nCellY = nY >> 10;
+    const bool bHeroInHouse = world.IsHeroInHouse();
+    std::set<CStoreable*> setVisited;
+    auto visit = [&](CStoreable* pObject) {
+        CStoreable* pRoot = world.GetRootOwner(pObject);
+        if (!pRoot || !setVisited.insert(pRoot).second)
+            return;
+        const int nVolume = world.SharesHeroEnclosure(pRoot) ? 256 : bHeroInHouse ? s_nClosedHouseVolume : s_nOutdoorVolume;
+        TickWithAttached(world, pRoot, nVolume);
+    };
+    world.VisitCellObjects(nCellX, nCellY, visit);
+    for (int nRing = 1; nRing <= nRings; ++nRing) {
+        for (int dy = -nRing; dy <= nRing; ++dy) {
+            const int nStep = (dy == -nRing || dy == nRing) ? 1 : 2 * nRing;
+            for (int dx = -nRing; dx <= nRing; dx += nStep)
+                world.VisitCellObjects(nCellX + dx, nCellY + dy, visit);
+        }
+    }
+}
