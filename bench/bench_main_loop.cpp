@@ -38,32 +38,32 @@ private:
 
 void BM_MainLoopPass(benchmark::State& state)
 {
-    s_bMenuScene = 1;
+    GetSession().m_bMenuScene = 1;
     CPacedSteps steps;
     CMainLoop loop(steps);
     loop.Begin();
     for (auto _ : state)
         loop.RunPass();
     state.counters["ticks"] = loop.GetTicksRun();
-    s_bMenuScene = 0;
+    GetSession().m_bMenuScene = 0;
 }
 BENCHMARK(BM_MainLoopPass);
 
 void BM_DirectTicks(benchmark::State& state)
 {
-    s_bMenuScene = 1;
+    GetSession().m_bMenuScene = 1;
     for (auto _ : state) {
         for (int i = 0; i < FAST_FORWARD_TICKS; ++i)
             GameTick(1);
     }
     state.SetItemsProcessed(state.iterations() * FAST_FORWARD_TICKS);
-    s_bMenuScene = 0;
+    GetSession().m_bMenuScene = 0;
 }
 BENCHMARK(BM_DirectTicks);
 
 void BM_FastForwardTicks(benchmark::State& state)
 {
-    s_bMenuScene = 1;
+    GetSession().m_bMenuScene = 1;
     CPacedSteps steps;
     CMainLoop loop(steps);
     loop.Begin();
@@ -72,7 +72,7 @@ void BM_FastForwardTicks(benchmark::State& state)
         loop.RunPass();
     }
     state.SetItemsProcessed(state.iterations() * FAST_FORWARD_TICKS);
-    s_bMenuScene = 0;
+    GetSession().m_bMenuScene = 0;
 }
 BENCHMARK(BM_FastForwardTicks);
 

@@ -5,7 +5,7 @@
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/World.h"
-#include "gamecore/App/ParamFile.h"
+#include "gamecore/Session/ParamFile.h"
 #include "tools/lib/LevelWriter.h"
 #include "tools/lib/ParWriter.h"
 #include "tools/lib/WorldParams.h"

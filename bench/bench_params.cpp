@@ -1,7 +1,7 @@
 // The parameter file: reading one with 20,000 templates and building its name maps, and looking
 // templates up by name and by id. References: copying the file's bytes and filling a
 // std::unordered_map with the same names; std::unordered_map lookups; indexing a std::vector.
-#include "gamecore/App/ParamFile.h"
+#include "gamecore/Session/ParamFile.h"
 #include "tools/lib/ParWriter.h"
 
 #include "BenchRatio.h"

@@ -2,11 +2,11 @@
 // of a tick at 30 per second, measured as a 5 ms wait), terrain height queries (reference: the same
 // bilinear blend on a plain vector of samples without the level's edge and data checks), and writing
 // and clearing one object's footprint (reference: setting and clearing the same squares' bits directly).
-#include "gamecore/App/ParamFile.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/GameMeshParams.h"
+#include "gamecore/Session/ParamFile.h"
 #include "tools/lib/LevelWriter.h"
 #include "tools/lib/ParWriter.h"
 #include "tools/lib/WorldParams.h"

@@ -5,7 +5,7 @@
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/Buffer.h"
-#include "gamecore/App/ParamFile.h"
+#include "gamecore/Session/ParamFile.h"
 #include "tools/lib/DataFileWriter.h"
 #include "tools/lib/WorldParams.h"
 

@@ -8,7 +8,7 @@
 
 #include "enginecore/StdLib/Array.h"
 #include "enginecore/StdLib/Guid.h"
-#include "gamecore/App/ParamsInfo.h"
+#include "gamecore/Session/ParamsInfo.h"
 
 // Appends parameters to one template; valid until the next template is added to the same writer.
 class CParTemplateBuilder {

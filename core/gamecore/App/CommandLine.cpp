@@ -5,13 +5,12 @@
 #include "enginecore/ResourceSystem/VfsPath.h"
 #include "enginecore/StdLib/StrUtil.h"
 #include "gamecore/App/SessionState.h"
+#include "gamecore/ZarnoC/ScriptDebuggerSnapshot.h"
 #include "gamecore/ZarnoC/ZarnoCVM.h"
-#include "platform/thread/Semaphore.h"
 
 #include <cstring>
 
 int s_bDumpScriptApi = 0;
-CSemaphore* s_pDebuggerSemaphore = nullptr;
 
 namespace {
 
@@ -74,13 +73,12 @@ void ParseCommandLine(const char* szCommandLine)
     if (HasOption(szCommandLine, "-cpu_FixBadRTC_1"))
         SetFixBadRtc(1);
     if (HasOption(szCommandLine, "-network"))
-        s_bNetworkAtStart = 1;
+        GetSession().m_bNetworkAtStart = 1;
     if (HasOption(szCommandLine, ".QuellmoorSave"))
-        s_strLoadGameAtStart = ExtractSaveName(szCommandLine);
+        GetSession().m_strLoadGameAtStart = ExtractSaveName(szCommandLine);
     if (HasOption(szCommandLine, "-ZarnoCdbg")) {
         s_bScriptDebugger = 1;
-        if (!s_pDebuggerSemaphore)
-            s_pDebuggerSemaphore = new CSemaphore(1, 1);
+        CreateDebuggerSemaphore();
     }
     if (HasOption(szCommandLine, "-dumpscriptapi"))
         s_bDumpScriptApi = 1;

@@ -4,13 +4,9 @@
 #include "enginecore/StdLib/Array.h"
 #include "enginecore/StdLib/StringA.h"
 
-class CSemaphore;
-
 // Longest mod name "-addmod" takes (characters); a longer one is refused.
 constexpr int MAX_MOD_NAME = 267;
 
-// Created with "-ZarnoCdbg", which also turns on the script debugger switch (ZarnoCVM.h).
-extern CSemaphore* s_pDebuggerSemaphore;
 // Set with "-dumpscriptapi": the script API registration writes its declaration dump.
 extern int s_bDumpScriptApi;
 

@@ -1,8 +1,12 @@
 #include "gamecore/App/GameCallbacks.h"
 
+#include "gamecore/App/BenchmarkOptions.h"
+#include "gamecore/App/GamePackets.h"
 #include "gamecore/App/MainLoop.h"
 #include "gamecore/App/MainWindow.h"
+#include "gamecore/App/PlayerProfiles.h"
 #include "gamecore/App/SessionState.h"
+#include "gamecore/App/Settings.h"
 #include "gamecore/Interface/UserInterface.h"
 
 void* CGameInterface::GetWindow()
@@ -18,9 +22,19 @@ void* CGameInterface::GetInstance()
 int CGameInterface::OnInputMessage(int nMessage, const void* pRecord, int nButtons)
 {
     IUserInterface& ui = GetUserInterface();
-    if (s_bGameRunning)
+    if (GetSession().m_bGameRunning)
         return ui.HandleGameInputMessage(nMessage, pRecord, nButtons);
     return ui.RouteInputMessage(nMessage, pRecord, nButtons);
+}
+
+void CGameInterface::LoadStartProfile()
+{
+    if (!s_strBenchmarkScript.IsEmpty())
+        return;
+    if (!::LoadStartProfile()) {
+        ResetProfileDefaults();
+        ApplySettings(GetCurrentSettings(), false);
+    }
 }
 
 int CGameNetwork::GetTurnCounter()
@@ -45,17 +59,18 @@ void CGameNetwork::AdjustGameInterval(int nStep, int nBand)
 
 uint32_t CGameNetwork::GetGameTick()
 {
-    return uint32_t(s_nGameTurn);
+    return uint32_t(GetSession().m_nGameTurn);
 }
 
 int CGameNetwork::GetGameRate()
 {
-    return GameRate;
+    return GetSession().m_nGameRate;
 }
 
-void CGameNetwork::OnGamePacket(const uint8_t*, uint32_t, int)
+void CGameNetwork::OnGamePacket(const uint8_t* pData, uint32_t nLength, int nPlayer)
 {
-    ++m_nDroppedPackets;
+    if (!DecodeGamePacket(pData, nLength, nPlayer))
+        ++m_nDroppedPackets;
 }
 
 void CGameNetwork::OnPlayerPause(int, bool) {}

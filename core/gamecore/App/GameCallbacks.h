@@ -1,7 +1,8 @@
 #pragma once
 // The game's implementations of the call-back interfaces through which the engine, the interface and
 // the network layer reach the game. Start-up creates one of each.
-#include "gamecore/network/NetworkLayer.h"
+#include "gamecore/Session/GameInterface.h"
+#include "gamecore/Session/GameNetwork.h"
 
 #include <string>
 
@@ -12,6 +13,8 @@ public:
     // The input devices' messages: to the key commands and the HUD while a game runs, else to the
     // dialogs; the interface's answer is returned.
     int OnInputMessage(int nMessage, const void* pRecord, int nButtons) override;
+    // A benchmark run plays its script with the machine's settings, not a player's profile.
+    void LoadStartProfile() override;
 };
 
 class CGameNetwork final : public IGameNetwork {
@@ -22,8 +25,8 @@ public:
     void AdjustGameInterval(int nStep, int nBand) override;
     uint32_t GetGameTick() override;
     int GetGameRate() override;
-    // Game packets are decoded by the command layer once it exists; until then a delivered command is
-    // counted and dropped.
+    // A delivered command goes to its sender's queue (GamePackets.h); a packet that queues nothing is
+    // counted as dropped.
     void OnGamePacket(const uint8_t* pData, uint32_t nLength, int nPlayer) override;
     void OnPlayerPause(int nPlayer, bool bRefused) override;
     void PauseSounds(bool bPaused) override;

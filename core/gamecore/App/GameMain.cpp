@@ -24,7 +24,7 @@ void QuitAndOpen(const char* szPath)
 {
     if (szPath)
         s_strOpenAtExit = szPath;
-    s_nQuitCode = QUIT_CODE;
+    GetSession().m_nQuitCode = QUIT_CODE;
 }
 
 void OpenStoredPathAtExit()

@@ -1,14 +1,14 @@
 #include "gamecore/App/GameRunSummary.h"
 
 #include "enginecore/Misc/SessionWords.h"
-#include "gamecore/App/GameLevels.h"
 #include "gamecore/App/Player.h"
-#include "gamecore/App/ScriptSession.h"
 #include "gamecore/App/SessionScripts.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/WorldClock.h"
 #include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Session/ScriptSession.h"
 
 #include <zlib.h>
 
@@ -55,7 +55,7 @@ void AddObject(CStoreable* pObject, void* pContext)
 uint32_t ComputeWorldChecksum()
 {
     CChecksum sum;
-    for (int32_t nValue : {s_nGameTurn, s_nGameSeconds, s_nGameKind, s_nLocalPlayer})
+    for (int32_t nValue : {GetSession().m_nGameTurn, GetSession().m_nGameSeconds, GetSession().m_nGameKind, GetSession().m_nLocalPlayer})
         sum.Add(nValue);
     const SWorldClock& clock = GetWorldClock();
     const SSessionEnvironment& env = GetWorldEnvironment();
@@ -65,7 +65,7 @@ uint32_t ComputeWorldChecksum()
         sum.Add(nValue);
     for (int32_t nState : s_arrSessionWords)
         sum.Add(nState);
-    for (const CPlayer* pPlayer : s_arrPlayers) {
+    for (const CPlayer* pPlayer : GetSession().m_arrPlayers) {
         sum.Add(pPlayer ? pPlayer->GetSlot() : -1);
         if (pPlayer)
             sum.Add(pPlayer->GetQueue().GetSize());
@@ -90,10 +90,10 @@ void CountObjectsUpdated(int nObjects)
 
 void RecordGameRunSummary()
 {
-    if (s_nGameKind == 0)
+    if (GetSession().m_nGameKind == GAME_KIND_NONE)
         return;
-    s_running.m_strCampaignFile = s_strCampaignFile;
-    s_running.m_nTurns = s_nGameTurn;
+    s_running.m_strCampaignFile = GetSession().m_strCampaignFile;
+    s_running.m_nTurns = GetSession().m_nGameTurn;
     s_running.m_nLevels = GetGameLevels().GetSize();
     s_running.m_nLevelsActive = 0;
     for (const CWorld* pLevel : GetGameLevels())

@@ -1,12 +1,12 @@
 #include "gamecore/App/GameScriptSession.h"
 
-#include "gamecore/App/GameLevels.h"
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionScripts.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/WorldClock.h"
 #include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/ZarnoC/CampaignScriptObject.h"
 #include "gamecore/ZarnoC/GlobalScriptNatives.h"
@@ -25,7 +25,7 @@ uint32_t Word(const void* pObject)
 
 CPlayer* PlayerAt(int nSlot)
 {
-    return nSlot >= 0 && nSlot < s_arrPlayers.GetSize() ? s_arrPlayers[nSlot] : nullptr;
+    return nSlot >= 0 && nSlot < GetSession().m_arrPlayers.GetSize() ? GetSession().m_arrPlayers[nSlot] : nullptr;
 }
 
 template <class T> void ReleaseAll(CSArray<T*>& arrObjects)
@@ -46,6 +46,14 @@ CGameScriptSession& GetGameScriptSession()
     return s_session;
 }
 
+namespace {
+IScriptSession& GameScriptSession()
+{
+    return GetGameScriptSession();
+}
+[[maybe_unused]] const bool s_bGameSessionRegistered = RegisterGameScriptSession(GameScriptSession);
+}  // namespace
+
 CGameScriptSession::~CGameScriptSession()
 {
     EndScripts();
@@ -53,12 +61,12 @@ CGameScriptSession::~CGameScriptSession()
 
 int CGameScriptSession::GetPlayerSlotCount() const
 {
-    return s_arrPlayers.GetSize();
+    return GetSession().m_arrPlayers.GetSize();
 }
 
 int CGameScriptSession::GetLocalPlayerNumber() const
 {
-    return s_nLocalPlayer;
+    return GetSession().m_nLocalPlayer;
 }
 
 uint32_t CGameScriptSession::GetPlayerObject(int nSlot) const
@@ -138,32 +146,32 @@ void CGameScriptSession::LoadLevel(const char* szLevel, const char* szScript, in
 
 int32_t CGameScriptSession::GetGameTick() const
 {
-    return s_nGameTurn;
+    return GetSession().m_nGameTurn;
 }
 
 int32_t CGameScriptSession::GetPlaySeconds() const
 {
-    return s_nGameSeconds;
+    return GetSession().m_nGameSeconds;
 }
 
 bool CGameScriptSession::IsGameRunning() const
 {
-    return s_bGameRunning != 0;
+    return GetSession().m_bGameRunning != 0;
 }
 
 bool CGameScriptSession::IsNetworkHost() const
 {
-    return IsNetworkSession() && s_nLocalPlayer == 0;
+    return IsNetworkSession() && GetSession().m_nLocalPlayer == 0;
 }
 
 bool CGameScriptSession::IsNetworkClient() const
 {
-    return IsNetworkSession() && s_nLocalPlayer != 0;
+    return IsNetworkSession() && GetSession().m_nLocalPlayer != 0;
 }
 
 bool CGameScriptSession::IsMainMenuScene() const
 {
-    return s_bMenuScene != 0;
+    return GetSession().m_bMenuScene != 0;
 }
 
 void CGameScriptSession::RequestEndGame()

@@ -4,7 +4,7 @@
 // slot, the clock, and the weather and day values that campaign natives set and the world turn eases.
 // The script host object calls of the world turn (SessionScripts.h) run through it. Main thread only.
 #include "enginecore/StdLib/Array.h"
-#include "gamecore/App/ScriptSession.h"
+#include "gamecore/Session/ScriptSession.h"
 
 class CGameScriptSession : public IScriptSession {
 public:

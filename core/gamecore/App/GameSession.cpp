@@ -4,19 +4,19 @@
 #include "enginecore/Misc/SessionWords.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "gamecore/App/BenchmarkOptions.h"
-#include "gamecore/App/GameLevels.h"
 #include "gamecore/App/GameRunSummary.h"
 #include "gamecore/App/MainLoop.h"
 #include "gamecore/App/NetworkGameChanges.h"
 #include "gamecore/App/ObjectNumbers.h"
-#include "gamecore/App/PartyRelations.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionScripts.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/WorldClock.h"
 #include "gamecore/App/WorldConfig.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/PartyRelations.h"
 
 #include <cstdio>
 #include <iterator>
@@ -80,19 +80,19 @@ int StartCampaign(const char* szFile, int bMenuScene, int32_t nStartValue, const
         return 0;
     EndCurrentGame(0, 0, 0);
     BeginGameRunSummary();
-    s_strCampaignFile = szFile;
+    GetSession().m_strCampaignFile = szFile;
     StartCampaignScript(szFile, szStartArgument ? szStartArgument : "", nStartValue);
-    s_NetworkGameConfig.ClearWithoutGuilds();
-    s_arrSessionGuilds.RemoveAll();
+    GetSessionNetworkConfig().ClearWithoutGuilds();
+    GetSessionGuilds().RemoveAll();
 
-    s_nGameKind = 1;
-    s_bNetworkGame = 0;
-    s_bNetworkGame2 = 0;
-    s_bChannelGame = 0;
-    s_bGameRunning = bMenuScene ? 0 : 1;
-    s_bMenuScene = bMenuScene ? 1 : 0;
+    GetSession().m_nGameKind = GAME_KIND_STARTED;
+    GetSession().m_bNetworkGame = 0;
+    GetSession().m_bNetworkGame2 = 0;
+    GetSession().m_bChannelGame = 0;
+    GetSession().m_bGameRunning = bMenuScene ? 0 : 1;
+    GetSession().m_bMenuScene = bMenuScene ? 1 : 0;
     NewPlayer(0)->SetLocal(true);
-    s_nLocalPlayer = 0;
+    GetSession().m_nLocalPlayer = 0;
 
     // The campaign creates its levels and objects in its first step.
     RunCampaignStep();
@@ -105,29 +105,29 @@ int StartNetworkGame(const CNetworkGameConfig& config, int bKeepCounters)
 {
     if (!CampaignFileExists(config.m_strCampaignFile))
         return 0;
-    const int nGameTurn = s_nGameTurn;
-    const int nWorldSteps = s_nWorldStepCounter;
+    const int nGameTurn = GetSession().m_nGameTurn;
+    const int nWorldSteps = GetSession().m_nWorldStepCounter;
     // Copied first: the configuration may be the session's own, which the end empties.
     CNetworkGameConfig started;
     started.CopyWithoutGuilds(config);
     started.m_arrGuilds = config.m_arrGuilds;
     EndCurrentGame(0, 0, bKeepCounters);
     if (bKeepCounters) {
-        s_nGameTurn = nGameTurn;
-        s_nWorldStepCounter = nWorldSteps;
+        GetSession().m_nGameTurn = nGameTurn;
+        GetSession().m_nWorldStepCounter = nWorldSteps;
     }
     BeginGameRunSummary();
-    s_strCampaignFile = started.m_strCampaignFile;
+    GetSession().m_strCampaignFile = started.m_strCampaignFile;
     StartCampaignScript(started.m_strCampaignFile, started.m_strStartArgument, 0);
-    s_NetworkGameConfig.CopyWithoutGuilds(started);
-    s_arrSessionGuilds = started.m_arrGuilds;
+    GetSessionNetworkConfig().CopyWithoutGuilds(started);
+    GetSessionGuilds() = started.m_arrGuilds;
 
-    s_nGameKind = 1;
-    s_bGameRunning = 1;
-    s_bNetworkGame = 1;
-    s_bNetworkGame2 = 0;
-    s_bChannelGame = 0;
-    s_bMenuScene = 0;
+    GetSession().m_nGameKind = GAME_KIND_STARTED;
+    GetSession().m_bGameRunning = 1;
+    GetSession().m_bNetworkGame = 1;
+    GetSession().m_bNetworkGame2 = 0;
+    GetSession().m_bChannelGame = 0;
+    GetSession().m_bMenuScene = 0;
     // Slots beyond the game's eight are not played.
     const int nSlots = started.m_arrPlayers.GetSize() < MAX_PLAYER_SLOTS ? started.m_arrPlayers.GetSize()
                                                                           : MAX_PLAYER_SLOTS;
@@ -137,9 +137,9 @@ int StartNetworkGame(const CNetworkGameConfig& config, int bKeepCounters)
             continue;
         CPlayer* pPlayer = NewPlayer(i);
         pPlayer->SetName(info.m_strName);
-        pPlayer->SetGuild(info.m_hero.m_strGuildName, FindGuild(s_arrSessionGuilds, info.m_hero.m_strGuildName));
+        pPlayer->SetGuild(info.m_hero.m_strGuildName, FindGuild(GetSessionGuilds(), info.m_hero.m_strGuildName));
         if (info.m_nState == PLAYER_STATE_LOCAL) {
-            s_nLocalPlayer = i;
+            GetSession().m_nLocalPlayer = i;
             pPlayer->SetLocal(true);
         }
     }
@@ -156,7 +156,7 @@ int StartNetworkGame(const CNetworkGameConfig& config, int bKeepCounters)
 void EndCurrentGame(int bReturnToMenu, int /*bSaveHero*/, int /*bKeepNetwork*/)
 {
     const bool bNetwork = IsNetworkSession();
-    const bool bWasRunning = s_bGameRunning != 0;
+    const bool bWasRunning = GetSession().m_bGameRunning != 0;
 
     RecordGameRunSummary();
     StopFastForward();
@@ -165,37 +165,37 @@ void EndCurrentGame(int bReturnToMenu, int /*bSaveHero*/, int /*bKeepNetwork*/)
     FreeGameLevels();
     DeleteAllPlayers();
     // Every game starts without a local player; a network game whose configuration names none keeps -1.
-    s_nLocalPlayer = -1;
+    GetSession().m_nLocalPlayer = -1;
     ClearPartyRelations();
 
-    s_nGameTurn = 0;
-    s_nWorldStepCounter = 0;
-    s_bGameRunning = 0;
-    s_bNetworkGame = 0;
-    s_bNetworkGame2 = 0;
-    s_bChannelGame = 0;
-    s_bMenuScene = 0;
-    s_NetworkGameConfig.ClearWithoutGuilds();
-    s_arrSessionGuilds.RemoveAll();
+    GetSession().m_nGameTurn = 0;
+    GetSession().m_nWorldStepCounter = 0;
+    GetSession().m_bGameRunning = 0;
+    GetSession().m_bNetworkGame = 0;
+    GetSession().m_bNetworkGame2 = 0;
+    GetSession().m_bChannelGame = 0;
+    GetSession().m_bMenuScene = 0;
+    GetSessionNetworkConfig().ClearWithoutGuilds();
+    GetSessionGuilds().RemoveAll();
 
-    s_bCaptureStepping = 0;
-    s_nPauseMode = 0;
-    s_bStepTurn = 0;
-    GameRate = GAME_RATE_DEFAULT;
+    GetSession().m_bCaptureStepping = 0;
+    GetSession().m_nPauseMode = 0;
+    GetSession().m_bStepTurn = 0;
+    GetSession().m_nGameRate = GAME_RATE_DEFAULT;
     ResetWorldClock();
-    s_nGameKind = 0;
-    s_strCampaignFile = CSStringA();
+    GetSession().m_nGameKind = GAME_KIND_NONE;
+    GetSession().m_strCampaignFile = CSStringA();
     ResetHorizonAndWorldConfig();
 
-    s_bDebugCommands = 0;
-    s_bDebugCommandsUsed = 0;
+    GetSession().m_bDebugCommands = 0;
+    GetSession().m_bDebugCommandsUsed = 0;
     s_bEndGameRequested = 0;
     ClearPendingNetworkSwitch();
 
     if (!bWasRunning || !bReturnToMenu)
         return;
     if (!s_strBenchmarkScript.IsEmpty())
-        s_nQuitCode = QUIT_CODE;
+        GetSession().m_nQuitCode = QUIT_CODE;
     else if (!bNetwork)
         GetUserInterface().ShowMainMenuDialog(MAIN_MENU_DIALOG_AFTER_GAME, 0);
 }
@@ -223,18 +223,18 @@ void SetPlayerSlot(CPlayer* pPlayer, int nSlot)
 {
     if (nSlot < 0)
         return;
-    if (nSlot >= s_arrPlayers.GetSize())
-        s_arrPlayers.SetSize(nSlot + 1);
-    s_arrPlayers[nSlot] = pPlayer;
+    if (nSlot >= GetSession().m_arrPlayers.GetSize())
+        GetSession().m_arrPlayers.SetSize(nSlot + 1);
+    GetSession().m_arrPlayers[nSlot] = pPlayer;
 }
 
 void DeleteAllPlayers()
 {
-    for (int i = 0; i < s_arrPlayers.GetSize(); ++i) {
-        delete s_arrPlayers[i];
-        s_arrPlayers[i] = nullptr;
+    for (int i = 0; i < GetSession().m_arrPlayers.GetSize(); ++i) {
+        delete GetSession().m_arrPlayers[i];
+        GetSession().m_arrPlayers[i] = nullptr;
     }
-    s_arrPlayers.RemoveAll();
+    GetSession().m_arrPlayers.RemoveAll();
 }
 
 namespace {

@@ -15,19 +15,20 @@
 #include "enginecore/ResourceSystem/VfsPath.h"
 #include "gamecore/App/BenchmarkOptions.h"
 #include "gamecore/App/CommandLine.h"
-#include "gamecore/App/GameSession.h"
+#include "gamecore/App/DebugText.h"
 #include "gamecore/App/GameCallbacks.h"
+#include "gamecore/App/GameSession.h"
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MouseKbd.h"
-#include "gamecore/App/ScriptSession.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Interface/UserInterface.h"
+#include "gamecore/network/NetworkLayer.h"
+#include "gamecore/network/PeerNetworkLayer.h"
+#include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Sound/GameSound.h"
 #include "gamecore/ZarnoC/ScriptApi.h"
 #include "gamecore/ZarnoC/ScriptDebuggerSnapshot.h"
-#include "gamecore/network/NetworkLayer.h"
-#include "gamecore/network/PeerNetworkLayer.h"
 #include "physiclib/Wraper/PhysicLib.h"
 #include "platform/crash/CrashReport.h"
 #include "platform/registry/RegistryStore.h"
@@ -41,8 +42,6 @@
 #include <iterator>
 #include <string>
 
-IGameInterface* s_pGameInterface = nullptr;
-IGameNetwork* s_pGameNetwork = nullptr;
 int s_bArchivesMounted = 0;
 
 namespace {
@@ -121,8 +120,8 @@ CPeerNetworkLayer* s_pPeerNetworkLayer = nullptr;
 
 int StepGameObjects(const char*)
 {
-    s_pGameInterface = new CGameInterface;
-    s_pGameNetwork = new CGameNetwork;
+    SetGameInterface(new CGameInterface);
+    SetGameNetwork(new CGameNetwork);
     // The multiplayer layer stays idle until a session brings it up on a transport.
     s_pPeerNetworkLayer = new CPeerNetworkLayer;
     SetNetworkLayer(s_pPeerNetworkLayer);
@@ -213,6 +212,7 @@ int StepEngineSubsystems(const char*)
     c_MESH_MANAGER::Init();
     CTranslator::SetCurrentConversationLines(&GetCurrentConversationLines());
     InitEngineSubsystems(0);
+    DebugTextInit();
     return 1;
 }
 
@@ -366,10 +366,8 @@ int StepFreeGameObjects()
         SetNetworkLayer(nullptr);
     delete s_pPeerNetworkLayer;
     s_pPeerNetworkLayer = nullptr;
-    delete s_pGameInterface;
-    delete s_pGameNetwork;
-    s_pGameInterface = nullptr;
-    s_pGameNetwork = nullptr;
+    delete SetGameInterface(nullptr);
+    delete SetGameNetwork(nullptr);
     return 1;
 }
 

@@ -4,9 +4,6 @@
 // Any failure of start-up is reported once and ends the program in an orderly way: shutdown tolerates
 // everything that was not created.
 
-class IGameInterface;
-class IGameNetwork;
-
 // What a start-up step's failure does.
 enum EStartupFailure {
     STARTUP_FAILURE_IGNORED,        // the result is not checked
@@ -28,9 +25,6 @@ struct SShutdownStep {
     int (*m_pfnRun)();
 };
 
-// The single game-side interface objects, null before start-up and after shutdown.
-extern IGameInterface* s_pGameInterface;
-extern IGameNetwork* s_pGameNetwork;
 extern int s_bArchivesMounted;
 
 // Runs the start-up table; 1 when the main menu is up, 0 when start-up failed (already reported).

@@ -1,9 +1,9 @@
 #include "gamecore/App/LevelActivation.h"
 
-#include "gamecore/App/GameLevels.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 
 #include <vector>

@@ -9,8 +9,8 @@
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Interface/UserInterface.h"
-#include "gamecore/Sound/GameSound.h"
 #include "gamecore/network/NetworkLayer.h"
+#include "gamecore/Sound/GameSound.h"
 #include "platform/clock/HostClock.h"
 
 #include <algorithm>
@@ -45,33 +45,33 @@ uint64_t s_qwTurnLineTime = 0;
 
 bool IsSinglePlayer()
 {
-    return !s_bNetworkGame;
+    return !GetSession().m_bNetworkGame;
 }
 
 bool IsGameOrMenuRunning()
 {
-    return s_bGameRunning || s_bMenuScene;
+    return GetSession().m_bGameRunning || GetSession().m_bMenuScene;
 }
 
 bool IsPaused()
 {
-    return s_bNetworkGame ? GetNetworkLayer().IsPaused() != 0 : s_nPauseMode != 0;
+    return GetSession().m_bNetworkGame ? GetNetworkLayer().IsPaused() != 0 : GetSession().m_nPauseMode != 0;
 }
 
 // Tick-synchronous input mode while something runs and is not paused: input then belongs to the tick.
 bool IsInputInTick()
 {
-    return s_bTickInput && IsGameOrMenuRunning() && !IsPaused();
+    return GetSession().m_bTickInput && IsGameOrMenuRunning() && !IsPaused();
 }
 
 bool HasRunningWorld()
 {
-    return s_bGameRunning && HasLocalPlayer();
+    return GetSession().m_bGameRunning && HasLocalPlayer();
 }
 
 uint64_t NominalInterval()
 {
-    return GetRtcPerSecond() / uint64_t(std::max(GameRate, 1));
+    return GetRtcPerSecond() / uint64_t(std::max(GetSession().m_nGameRate, 1));
 }
 
 uint64_t ElapsedMs(uint64_t qwFrom, uint64_t qwTo)
@@ -91,7 +91,7 @@ public:
     }
     void ReadFrameInput() override
     {
-        if (!s_bInputReleased)
+        if (!GetSession().m_bInputReleased)
             CMouseKbd::ReadInput(0);
         if (HasRunningWorld()) {
             UpdateConversation();
@@ -113,7 +113,7 @@ public:
 
 void QuitCommand()
 {
-    s_nQuitCode = QUIT_CODE;
+    GetSession().m_nQuitCode = QUIT_CODE;
 }
 
 bool RegisterMainLoopConsoleEntries()
@@ -139,7 +139,7 @@ bool CMainLoop::Begin()
     m_qwStart = GetCpuTicksChecked();
     m_nFirstTickCount = m_nStretchTickCount = GetHostClock().ReadTickCount();
     m_qwStretchStart = m_qwStart;
-    return s_nQuitCode != QUIT_CODE;
+    return GetSession().m_nQuitCode != QUIT_CODE;
 }
 
 bool CMainLoop::RunPass()
@@ -147,7 +147,7 @@ bool CMainLoop::RunPass()
     if (!m_steps.PumpMessages())
         return false;
     if (!m_steps.CheckRenderDevice())
-        return s_nQuitCode != QUIT_CODE;
+        return GetSession().m_nQuitCode != QUIT_CODE;
 
     const uint64_t qwNow = GetCpuTicksChecked();
     m_qwPassMs = ElapsedMs(m_qwPrevPass, qwNow);
@@ -161,11 +161,11 @@ bool CMainLoop::RunPass()
         const uint64_t qwRenderInterval = m_qwClockPerSecond / uint64_t(std::clamp(RenderRate, 1, 50));
         bRender = qwNow - m_qwLastRender > qwRenderInterval;
     }
-    if (bRender && s_bGameRunning && !IsGameFrozen())
+    if (bRender && GetSession().m_bGameRunning && !IsGameFrozen())
         m_steps.UpdateLocalHero();
     if (!IsInputInTick())
         m_steps.ReadFrameInput();
-    if (s_nQuitCode == QUIT_CODE)
+    if (GetSession().m_nQuitCode == QUIT_CODE)
         return false;
 
     if (bRender) {
@@ -173,14 +173,14 @@ bool CMainLoop::RunPass()
         m_steps.RenderStep();
         ++m_nRendersRun;
         if (m_steps.IsDeviceLost())
-            return s_nQuitCode != QUIT_CODE;
+            return GetSession().m_nQuitCode != QUIT_CODE;
     }
     RunSchedule(GetCpuTicksChecked());
     if (ShowGameTiming)
         WriteRateTiming();
     if (!bPaced && m_bRenderEveryPass)
         WaitForNextFrame();
-    return s_nQuitCode != QUIT_CODE;
+    return GetSession().m_nQuitCode != QUIT_CODE;
 }
 
 // Waits for the next frame or the next due tick, whichever comes first.
@@ -215,7 +215,7 @@ void CMainLoop::ResetSchedule()
 
 void CMainLoop::Resync(uint64_t qwNow)
 {
-    m_nResyncRate = GameRate;
+    m_nResyncRate = GetSession().m_nGameRate;
     s_qwGameStartTick = qwNow;
     s_qwGameInterval = std::max<uint64_t>(NominalInterval(), 1);
     s_qwGameStepBase = (qwNow / s_qwGameInterval) * s_qwGameInterval;
@@ -233,14 +233,14 @@ void CMainLoop::Rebase(uint64_t qwNow)
 
 void CMainLoop::ReAnchor(uint64_t qwNow)
 {
-    if (IsSinglePlayer() && s_bPlayback != m_bLastPlayback) {
-        m_bLastPlayback = s_bPlayback;
+    if (IsSinglePlayer() && GetSession().m_bPlayback != m_bLastPlayback) {
+        m_bLastPlayback = GetSession().m_bPlayback;
         Rebase(qwNow);
         m_nTicksSinceAnchor = 0;
     } else if (s_qwGameStepBase == 0) {
         Rebase(qwNow);
         m_nTicksSinceAnchor = 0;
-    } else if (IsSinglePlayer() && !s_bPlayback) {
+    } else if (IsSinglePlayer() && !GetSession().m_bPlayback) {
         if (m_nGameStep > m_nResyncRate) {
             // A second of ticks since the base: a backlog is dropped, but a schedule on time keeps its
             // next due tick (rounding the base down to the present would run that tick twice).
@@ -272,8 +272,8 @@ void CMainLoop::RunFastForward()
         }
         --s_nFastForwardLeft;
     }
-    if (!bStoppedInTick && GameRate > 0)
-        GetUserInterface().AddSkippedTime(nTotal / GameRate);
+    if (!bStoppedInTick && GetSession().m_nGameRate > 0)
+        GetUserInterface().AddSkippedTime(nTotal / GetSession().m_nGameRate);
     s_nFastForwardLeft = 0;
     s_bResyncGameClock = 1;
 }
@@ -285,7 +285,7 @@ uint64_t CMainLoop::NextDueTime() const
 
 void CMainLoop::RunSchedule(uint64_t qwNow)
 {
-    if (!IsGameOrMenuRunning() || (IsSinglePlayer() && s_nPauseMode && !s_bStepTurn)) {
+    if (!IsGameOrMenuRunning() || (IsSinglePlayer() && GetSession().m_nPauseMode && !GetSession().m_bStepTurn)) {
         ResetSchedule();
         s_nGameStepTicks = 0;
         s_bResyncGameClock = 0;
@@ -294,7 +294,7 @@ void CMainLoop::RunSchedule(uint64_t qwNow)
     }
     if (s_qwGameStartTick == 0)
         s_qwGameStartTick = qwNow;
-    if (GameRate != m_nResyncRate || s_bResyncGameClock)
+    if (GetSession().m_nGameRate != m_nResyncRate || s_bResyncGameClock)
         Resync(qwNow);
     ReAnchor(qwNow);
 
@@ -302,7 +302,7 @@ void CMainLoop::RunSchedule(uint64_t qwNow)
         RunFastForward();
         return;
     }
-    if (s_bCaptureStepping && IsSinglePlayer()) {
+    if (GetSession().m_bCaptureStepping && IsSinglePlayer()) {
         RunTick(0);
         ResetSchedule();
         m_bRenderEveryPass = true;
@@ -319,7 +319,7 @@ void CMainLoop::RunSchedule(uint64_t qwNow)
     RunTick(0);
     s_qwGameStartTick += s_qwGameInterval;
 
-    if (s_bNetworkGame) {
+    if (GetSession().m_bNetworkGame) {
         if (m_nCatchUpPhase == -1) {
             m_nCatchUpPhase = 0;
         } else if (GetNetworkLayer().IsTurnBacklogged()) {
@@ -366,13 +366,13 @@ void CMainLoop::WritePassTiming(uint64_t qwNow)
 
 void CMainLoop::WriteRateTiming()
 {
-    DebugTextPrintAt(15, TIMING_COLUMN, "gameTickInSec=%02d       nGameStep=%d         ", s_nGameSeconds % 60,
+    DebugTextPrintAt(15, TIMING_COLUMN, "gameTickInSec=%02d       nGameStep=%d         ", GetSession().m_nGameSeconds % 60,
                      m_nGameStep);
     const uint64_t qwNow = GetCpuTicksChecked();
     if (m_qwRateLineTime == 0 || ElapsedMs(m_qwRateLineTime, qwNow) >= RATE_LINE_MS) {
         DebugTextPrintAt(16, TIMING_COLUMN, "gameTicksPerSec=%02d  gameStepTicksPerSec=%02d    gameRate=%d     ",
-                         (s_nGameTurn - m_nRateTurns) / 3, (m_nTicksRun - m_nRateTicks) / 3, GameRate);
-        m_nRateTurns = s_nGameTurn;
+                         (GetSession().m_nGameTurn - m_nRateTurns) / 3, (m_nTicksRun - m_nRateTicks) / 3, GetSession().m_nGameRate);
+        m_nRateTurns = GetSession().m_nGameTurn;
         m_nRateTicks = m_nTicksRun;
         m_qwRateLineTime = qwNow;
     }
@@ -404,9 +404,9 @@ int GameTick(int bFast)
     INetworkLayer& network = GetNetworkLayer();
     IUserInterface& ui = GetUserInterface();
     GetConsole().Tick();
-    if (s_bNetworkGame) {
+    if (GetSession().m_bNetworkGame) {
         network.Update();
-        if (s_nGameTurn % 100 == 0)
+        if (GetSession().m_nGameTurn % 100 == 0)
             network.CheckOnlineReconnect();
         network.PacketReplayStep();
     }
@@ -414,30 +414,30 @@ int GameTick(int bFast)
         UpdateGameSound();
 
     bool bWorldTurn = true;
-    if (s_bNetworkGame && IsNetworkTurnUsedUp()) {
+    if (GetSession().m_bNetworkGame && IsNetworkTurnUsedUp()) {
         if (!network.IsPaused())
             WorldWaitStep();
         network.FlushQueuedCommands();
         bWorldTurn = false;
-    } else if (s_bNetworkGame && network.IsPaused()) {
+    } else if (GetSession().m_bNetworkGame && network.IsPaused()) {
         network.FlushQueuedCommands();
         bWorldTurn = false;
     }
 
     if (bWorldTurn) {
-        if (s_bInputCapture)
+        if (GetSession().m_bInputCapture)
             RecordCursorObjects();
-        if (s_bTickInput && !s_bInputReleased) {
+        if (GetSession().m_bTickInput && !GetSession().m_bInputReleased) {
             CMouseKbd::ReadInput(0);
             ui.ProcessHudInput();
         }
         InputCapture();
         ui.UpdateTick();
         const bool bWorldStopped = (IsSinglePlayer() && s_bCameraTrackStopsWorld) ||
-                                   (s_bMenuScene && ui.DoesDialogPauseGame());
+                                   (GetSession().m_bMenuScene && ui.DoesDialogPauseGame());
         if (!bWorldStopped) {
             WorldCommandStep();
-            if (s_bNetworkGame)
+            if (GetSession().m_bNetworkGame)
                 network.FlushQueuedCommands();
             WorldUpdate();
         }
@@ -447,11 +447,11 @@ int GameTick(int bFast)
         TickConversation();
         ui.TickHudA();
         ui.TickHudB();
-        if (s_bTickInput)
+        if (GetSession().m_bTickInput)
             FrameUpdate();
-        if (s_bInputCapture)
+        if (GetSession().m_bInputCapture)
             RecordEndOfTickCursor();
-        if (s_bInputReplay)
+        if (GetSession().m_bInputReplay)
             ApplyEndOfTickCursor();
         network.OnlineTick();
     }
@@ -474,7 +474,7 @@ int GameTick(int bFast)
 
 int RenderStep()
 {
-    s_bWindowForeground = IsMainWindowForeground();
+    GetSession().m_bWindowForeground = IsMainWindowForeground();
     INetworkLayer& network = GetNetworkLayer();
     if (IsSinglePlayer())
         network.Update();
@@ -483,9 +483,11 @@ int RenderStep()
     if (!IsInputInTick())
         FrameUpdate();
     UpdateCameraSmoothing();
-    if (s_bWindowForeground || s_bScreenCaptureRunning)
+    if (GetSession().m_bWindowForeground || GetSession().m_bScreenCaptureRunning) {
+        GetGameSound().UpdateFrame();
         RenderGameFrame();
-    if (!IsGameOrMenuRunning() || (s_bGameRunning && IsSinglePlayer() && s_nPauseMode))
+    }
+    if (!IsGameOrMenuRunning() || (GetSession().m_bGameRunning && IsSinglePlayer() && GetSession().m_nPauseMode))
         UpdateGameSound();
     return 1;
 }
@@ -514,8 +516,8 @@ void ApplyVideoModeRequest(IUserInterface& ui, const SVideoModeRequest& request)
 
 int FrameUpdate()
 {
-    if (HasRunningWorld() && s_nWorldStepCounter != s_nLastWorldStep) {
-        s_nLastWorldStep = s_nWorldStepCounter;
+    if (HasRunningWorld() && GetSession().m_nWorldStepCounter != s_nLastWorldStep) {
+        s_nLastWorldStep = GetSession().m_nWorldStepCounter;
         GetNetworkLayer().RefreshLocalCommandInfo();
     }
     IUserInterface& ui = GetUserInterface();
@@ -537,9 +539,9 @@ int IsGameFrozen()
 {
     if (!IsGameOrMenuRunning())
         return 0;
-    if (s_bNetworkGame)
+    if (GetSession().m_bNetworkGame)
         return IsNetworkTurnUsedUp() || GetNetworkLayer().IsPaused();
-    return s_nPauseMode != 0 && !s_bStepTurn;
+    return GetSession().m_nPauseMode != 0 && !GetSession().m_bStepTurn;
 }
 
 int IsNetworkTurnUsedUp()
@@ -560,7 +562,7 @@ void AdjustGameInterval(int nStep, int nBand)
 {
     // A band of 1000 per mille or more (or a rate of 0) would divide by zero: both are clamped.
     const int64_t nClampedBand = std::clamp(nBand, 0, 999);
-    const int64_t nRate = std::max(GameRate, 1);
+    const int64_t nRate = std::max(GetSession().m_nGameRate, 1);
     const uint64_t qwScaled = uint64_t(GetRtcPerMs()) * 1000000;
     const uint64_t qwSlowest = qwScaled / uint64_t((1000 - nClampedBand) * nRate);
     const uint64_t qwFastest = qwScaled / uint64_t((1000 + nClampedBand) * nRate);
@@ -582,17 +584,17 @@ void StopFastForward()
     if (s_nFastForwardLeft <= 0)
         return;
     const int nSkipped = s_nFastForwardTotal - s_nFastForwardLeft;
-    if (nSkipped > 0 && s_nAutosaveReminderTime > 0 && GameRate > 0)
-        s_nAutosaveReminderTime = std::min(s_nAutosaveReminderTime + nSkipped / GameRate, s_nGameSeconds);
+    if (nSkipped > 0 && GetSession().m_nAutosaveReminderTime > 0 && GetSession().m_nGameRate > 0)
+        GetSession().m_nAutosaveReminderTime = std::min(GetSession().m_nAutosaveReminderTime + nSkipped / GetSession().m_nGameRate, GetSession().m_nGameSeconds);
     s_nFastForwardLeft = 0;
 }
 
 void IncreaseGameRate()
 {
-    GameRate = std::min(GameRate + GAME_RATE_STEP, GAME_RATE_MAX);
+    GetSession().m_nGameRate = std::min(GetSession().m_nGameRate + GAME_RATE_STEP, GAME_RATE_MAX);
 }
 
 void DecreaseGameRate()
 {
-    GameRate = std::max(GameRate - GAME_RATE_STEP, GAME_RATE_MIN);
+    GetSession().m_nGameRate = std::max(GetSession().m_nGameRate - GAME_RATE_STEP, GAME_RATE_MIN);
 }

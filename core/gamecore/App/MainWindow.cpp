@@ -4,6 +4,7 @@
 #include "enginecore/ResourceSystem/AsyncFileLoader.h"
 #include "enginecore/ResourceSystem/ImageReader.h"
 #include "enginecore/ResourceSystem/WDFile.h"
+#include "gamecore/App/DebugText.h"
 #include "gamecore/App/MainLoop.h"
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/SessionState.h"
@@ -31,7 +32,7 @@ bool TakeInputBack()
 {
     if (!CMouseKbd::ActivateInput(true))
         return false;
-    s_bInputReleased = 0;
+    GetSession().m_bInputReleased = 0;
     ResetRendererCursor();
     s_bRendererInputReleased = 0;
     if (s_pMainWindow)
@@ -111,19 +112,19 @@ void RestoreMainWindow()
 
 bool SetInputReleased(bool bRelease)
 {
-    if (bRelease && !s_bInputReleased) {
+    if (bRelease && !GetSession().m_bInputReleased) {
         if (s_bWindowFullScreen || !CMouseKbd::ActivateInput(false))
             return false;
         ResetRendererCursor();
         s_bRendererInputReleased = 1;
-        s_bInputReleased = 1;
+        GetSession().m_bInputReleased = 1;
         if (s_pMainWindow) {
             s_pMainWindow->SetInputGrab(false);
             s_pMainWindow->WarpCursor(s_nWindowWidth / 8, s_nWindowHeight / 8);
         }
         return true;
     }
-    if (!bRelease && s_bInputReleased)
+    if (!bRelease && GetSession().m_bInputReleased)
         return TakeInputBack();
     return true;
 }
@@ -132,9 +133,9 @@ void CheckInputReleaseKeys(const SWindowEvent& event)
 {
     if (event.m_eType != WINDOW_EVENT_KEY_DOWN || event.m_nValue != WINDOW_KEY_TAB)
         return;
-    if ((event.m_nModifiers & WINDOW_MOD_CTRL) && !s_bInputReleased)
+    if ((event.m_nModifiers & WINDOW_MOD_CTRL) && !GetSession().m_bInputReleased)
         SetInputReleased(true);
-    else if ((event.m_nModifiers & WINDOW_MOD_SHIFT) && s_bInputReleased)
+    else if ((event.m_nModifiers & WINDOW_MOD_SHIFT) && GetSession().m_bInputReleased)
         TakeInputBack();
 }
 
@@ -142,10 +143,10 @@ void HandleMainWindowEvent(const SWindowEvent& event)
 {
     switch (event.m_eType) {
     case WINDOW_EVENT_CLOSE:
-        s_nQuitCode = QUIT_CODE;
+        GetSession().m_nQuitCode = QUIT_CODE;
         break;
     case WINDOW_EVENT_ACTIVATE:
-        if (!s_bInputReleased) {
+        if (!GetSession().m_bInputReleased) {
             CMouseKbd::ActivateInput(event.m_nValue != 0);
             ResetRendererCursor();
         }
@@ -154,7 +155,7 @@ void HandleMainWindowEvent(const SWindowEvent& event)
         CheckInputReleaseKeys(event);
         break;
     case WINDOW_EVENT_BUTTON_DOWN:
-        if (s_bInputReleased)
+        if (GetSession().m_bInputReleased)
             SetInputReleased(false);
         break;
     default:
@@ -194,24 +195,25 @@ int ChangeVideoMode(int nWidth, int nHeight, int bFullScreen)
 
     SetWindowMode(nWidth, nHeight, bFullScreen);
     if (!CreateRenderDevice(s_pMainWindow, nWidth, nHeight, bFullScreen, 0)) {
-        s_nQuitCode = QUIT_CODE;
+        GetSession().m_nQuitCode = QUIT_CODE;
         return 0;
     }
 
     InitEngineSubsystems(1);
+    DebugTextInit();
     ApplySkyBoxDayState();
     ShowResizeSplash();
     SetLevelsVisible(1);
     ui.SetScreenSize(GetScreenHeight(), GetScreenWidth(), bFullScreen);
     CMouseKbd::SetInputDisplayMode(bFullScreen, GetScreenWidth(), GetScreenHeight());
     ui.LoadInterfaceSet(CMouseKbd::IsPadActive() ? "Interface\\GameInterfaceX.dat" : "Interface\\GameInterface.dat");
-    if (s_bGameRunning) {
+    if (GetSession().m_bGameRunning) {
         ui.RefreshForGame(0);
         UpdateCameraInput();
     }
-    if (s_bGameRunning && !s_bNetworkGame)
+    if (GetSession().m_bGameRunning && !GetSession().m_bNetworkGame)
         s_bResyncGameClock = 1;
-    if (s_bGameRunning || s_bMenuScene || s_nGameKind == 2)
+    if (GetSession().m_bGameRunning || GetSession().m_bMenuScene || GetSession().m_nGameKind == GAME_KIND_STILL)
         UpdateActiveLevelsAroundHero(0);
     return 1;
 }

@@ -3,7 +3,7 @@
 #include "enginecore/Misc/Console.h"
 #include "gamecore/App/GameStartup.h"
 #include "gamecore/App/Settings.h"
-#include "gamecore/network/NetworkLayer.h"
+#include "gamecore/Session/GameInterface.h"
 #include "platform/clock/HostClock.h"
 #include "platform/window/InputKeyCodes.h"
 #include "platform/window/WindowEvent.h"
@@ -871,8 +871,8 @@ uint32_t CMouseKbd::GetButtonMask(int nButton)
 
 void CMouseKbd::Send(int nCode, const void* pRecord, uint32_t nMask)
 {
-    if (s_pGameInterface)
-        s_pGameInterface->OnInputMessage(nCode, pRecord, int(nMask));
+    if (IGameInterface* pGame = GetGameInterface())
+        pGame->OnInputMessage(nCode, pRecord, int(nMask));
 }
 
 void CMouseKbd::ResetState()

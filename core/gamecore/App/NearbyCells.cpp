@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "enginecore/Misc/MathUtil.h"
-#include "gamecore/App/PartyNumsArray.h"
+#include "gamecore/Session/PartyNumsArray.h"
 
 CSortArray<CSPoint3D> s_arrNearbyCells([](const CSPoint3D* pElement, const CSPoint3D& value) {
     return pElement->z < value.z;

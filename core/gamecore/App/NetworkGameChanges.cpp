@@ -28,7 +28,7 @@ bool IsPlayableSlot(int nSlot)
 
 CPlayer* PlayerAt(int nSlot)
 {
-    return nSlot >= 0 && nSlot < s_arrPlayers.GetSize() ? s_arrPlayers[nSlot] : nullptr;
+    return nSlot >= 0 && nSlot < GetSession().m_arrPlayers.GetSize() ? GetSession().m_arrPlayers[nSlot] : nullptr;
 }
 
 // The configuration of the running game's players as they are now.
@@ -37,9 +37,9 @@ CNetworkGameConfig BuildSwitchConfig()
     CNetworkGameConfig config;
     config.m_strCampaignFile = s_pending.m_strCampaignFile;
     config.m_strStartArgument = s_pending.m_strStartArgument;
-    config.m_arrGuilds = s_arrSessionGuilds;
-    for (int i = 0; i < s_arrPlayers.GetSize(); ++i) {
-        const CPlayer* pPlayer = s_arrPlayers[i];
+    config.m_arrGuilds = GetSessionGuilds();
+    for (int i = 0; i < GetSession().m_arrPlayers.GetSize(); ++i) {
+        const CPlayer* pPlayer = GetSession().m_arrPlayers[i];
         if (!pPlayer) {
             config.AddPlayer(PLAYER_STATE_EMPTY, CSStringW());
             continue;
@@ -48,8 +48,8 @@ CNetworkGameConfig BuildSwitchConfig()
             config.AddPlayer(pPlayer->IsLocal() ? PLAYER_STATE_LOCAL : PLAYER_STATE_REMOTE, pPlayer->GetName());
         SHeroCharacterRecord& hero = config.m_arrPlayers[nEntry].m_hero;
         // The hero's own character data join the record with the hero code; the guild stays with the player.
-        if (nEntry < s_NetworkGameConfig.m_arrPlayers.GetSize())
-            hero = s_NetworkGameConfig.m_arrPlayers[nEntry].m_hero;
+        if (nEntry < GetSessionNetworkConfig().m_arrPlayers.GetSize())
+            hero = GetSessionNetworkConfig().m_arrPlayers[nEntry].m_hero;
         hero.m_strGuildName = pPlayer->GetGuildName();
     }
     return config;
@@ -92,13 +92,13 @@ void AddNetworkPlayer(int nSlot, const CSStringW& strName, const CNetworkGameCon
         return;
     auto* pPlayer = new CPlayer();
     pPlayer->SetUp(nSlot);
-    pPlayer->SetLocal(nSlot == s_nLocalPlayer);
+    pPlayer->SetLocal(nSlot == GetSession().m_nLocalPlayer);
     pPlayer->SetName(strName);
-    pPlayer->SetGuild(info.m_hero.m_strGuildName, FindGuild(s_arrSessionGuilds, info.m_hero.m_strGuildName));
+    pPlayer->SetGuild(info.m_hero.m_strGuildName, FindGuild(GetSessionGuilds(), info.m_hero.m_strGuildName));
     SetPlayerSlot(pPlayer, nSlot);
-    if (nSlot >= s_NetworkGameConfig.m_arrPlayers.GetSize())
-        s_NetworkGameConfig.m_arrPlayers.SetSize(nSlot + 1);
-    s_NetworkGameConfig.m_arrPlayers[nSlot].m_hero = info.m_hero;
+    if (nSlot >= GetSessionNetworkConfig().m_arrPlayers.GetSize())
+        GetSessionNetworkConfig().m_arrPlayers.SetSize(nSlot + 1);
+    GetSessionNetworkConfig().m_arrPlayers[nSlot].m_hero = info.m_hero;
     NotifyScriptsPlayerAdded(nSlot, nA, nB, nC);
 }
 
@@ -114,6 +114,6 @@ void RemoveNetworkPlayer(int nSlot)
             pInterface->EndScriptPause();
     }
     delete pPlayer;
-    s_arrPlayers[nSlot] = nullptr;
+    GetSession().m_arrPlayers[nSlot] = nullptr;
     NotifyScriptsPlayerRemoved(nSlot);
 }

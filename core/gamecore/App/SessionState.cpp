@@ -7,46 +7,26 @@
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/KeyBindings.h"
 #include "gamecore/App/NearbyCells.h"
-#include "gamecore/App/ParamFile.h"
 #include "gamecore/App/PlayerProfiles.h"
 #include "gamecore/App/WorldClock.h"
 #include "gamecore/Graph/MeshParamsStore.h"
+#include "gamecore/Session/ParamFile.h"
 #include "gamecore/ZarnoC/ZarnoCInstance.h"
 #include "platform/clock/HostClock.h"
 
 #include <cstdio>
 
-int s_nQuitCode = 0;
-int GameRate = GAME_RATE_DEFAULT;
-int s_bGameRunning = 0;
-int s_bMenuScene = 0;
-int s_bNetworkGame = 0;
-int s_bNetworkGame2 = 0;
-int s_bChannelGame = 0;
-int s_nGameKind = 0;
-int s_nPauseMode = 0;
-int s_bStepTurn = 0;
-int s_bTickInput = 0;
-int s_bCaptureStepping = 0;
-int s_bPlayback = 0;
-int s_bInputReleased = 0;
-int s_bWindowForeground = 0;
-int s_nGameTurn = 0;
-int s_nGameSeconds = 0;
-int s_nLocalPlayer = -1;
-int s_nWorldStepCounter = 0;
-int s_nAutosaveReminderTime = 0;
-int s_bInputCapture = 0;
-int s_bInputReplay = 0;
-int s_bScreenCaptureRunning = 0;
-CSStringA s_strLoadGameAtStart;
-int s_bNetworkAtStart = 0;
-CSArray<CPlayer*> s_arrPlayers;
-CSStringA s_strCampaignFile;
-CNetworkGameConfig s_NetworkGameConfig;
-CSArray<CNetworkGuildInfo> s_arrSessionGuilds;
-int s_bDebugCommands = 0;
-int s_bDebugCommandsUsed = 0;
+CNetworkGameConfig& GetSessionNetworkConfig()
+{
+    static CNetworkGameConfig s_config;
+    return s_config;
+}
+
+CSArray<CNetworkGuildInfo>& GetSessionGuilds()
+{
+    static CSArray<CNetworkGuildInfo> s_arrGuilds;
+    return s_arrGuilds;
+}
 
 namespace {
 
@@ -93,28 +73,28 @@ void DoneGameData()
 
 bool IsNetworkSession()
 {
-    return s_bNetworkGame || s_bNetworkGame2;
+    return GetSession().m_bNetworkGame || GetSession().m_bNetworkGame2;
 }
 
 bool IsDebugCommandGateOpen()
 {
     // A channel game has peers as a network game has: one player's debug commands would put it out of
     // step with the others.
-    return !IsNetworkSession() && !s_bChannelGame && s_bDebugCommands && (s_bGameRunning || s_nGameKind == 2);
+    return !IsNetworkSession() && !GetSession().m_bChannelGame && GetSession().m_bDebugCommands && (GetSession().m_bGameRunning || GetSession().m_nGameKind == GAME_KIND_STILL);
 }
 
 int EnableDebugCommands()
 {
-    if (IsNetworkSession() || s_bChannelGame || !(s_bGameRunning || s_nGameKind == 2))
+    if (IsNetworkSession() || GetSession().m_bChannelGame || !(GetSession().m_bGameRunning || GetSession().m_nGameKind == GAME_KIND_STILL))
         return 0;
-    s_bDebugCommands = 1;
-    s_bDebugCommandsUsed = 1;
+    GetSession().m_bDebugCommands = 1;
+    GetSession().m_bDebugCommandsUsed = 1;
     return 1;
 }
 
 CPlayer* GetLocalPlayer()
 {
-    return s_nLocalPlayer >= 0 && s_nLocalPlayer < s_arrPlayers.GetSize() ? s_arrPlayers[s_nLocalPlayer] : nullptr;
+    return GetSession().m_nLocalPlayer >= 0 && GetSession().m_nLocalPlayer < GetSession().m_arrPlayers.GetSize() ? GetSession().m_arrPlayers[GetSession().m_nLocalPlayer] : nullptr;
 }
 
 int HasLocalPlayer()

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr const char* PROGRAM_KEY = "Software\\Ostrel Works\\Quellmoor";
 constexpr const char* GRAPHICS_VALUE = "CommonGraphicsOptions";
 // Detail word and render level word by DetailsLevel.
 constexpr int32_t DETAIL_WORDS[3] = {0, 0, 2};
@@ -407,11 +406,6 @@ void CSettings::Store(CSArchive& archive)
 }
 
 // ---- globals ----
-
-CRegistryKeyPair OpenSettingsKey(const char* szSubKey)
-{
-    return GetRegistryStore().OpenKeyPair(PROGRAM_KEY).OpenSubKey(szSubKey);
-}
 
 CSettingsTarget* SetSettingsTarget(CSettingsTarget* pTarget)
 {

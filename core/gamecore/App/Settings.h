@@ -5,6 +5,7 @@
 #include "enginecore/StdLib/Guid.h"
 #include "enginecore/StdLib/Object.h"
 #include "gamecore/App/KeyBindings.h"
+#include "gamecore/Session/SettingsKey.h"
 #include "platform/registry/RegistryKeyPair.h"
 
 #include <cstdint>
@@ -149,9 +150,6 @@ public:
 // The installed target (null: the default, which does nothing); returns the previous one.
 CSettingsTarget* SetSettingsTarget(CSettingsTarget* pTarget);
 CSettingsTarget& GetSettingsTarget();
-
-// A subkey of the program's key in the settings store ("Interface", "Graphics", ...).
-CRegistryKeyPair OpenSettingsKey(const char* szSubKey);
 
 // The current settings.
 CSettings& GetCurrentSettings();

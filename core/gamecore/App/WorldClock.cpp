@@ -2,11 +2,11 @@
 
 #include "enginecore/Misc/CrtRandom.h"
 #include "enginecore/Misc/SessionWords.h"
-#include "gamecore/App/GameLevels.h"
-#include "gamecore/App/ScriptSession.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/WorldConfig.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Graph/GamePresentation.h"
+#include "gamecore/Session/ScriptSession.h"
 
 #include <cmath>
 
@@ -137,8 +137,8 @@ bool IsNearDawnOrDusk(int32_t nLead)
 
 void AdvanceWorldClock(bool bClockStands)
 {
-    if (++s_clock.m_nTickInSecond >= GameRate) {
-        ++s_nGameSeconds;
+    if (++s_clock.m_nTickInSecond >= GetSession().m_nGameRate) {
+        ++GetSession().m_nGameSeconds;
         s_clock.m_nTickInSecond = 0;
     }
     if (bClockStands)
@@ -148,7 +148,7 @@ void AdvanceWorldClock(bool bClockStands)
 
 void UpdateWeatherDrift()
 {
-    if (static_cast<uint32_t>(s_nGameTurn) % 3 == 0) {
+    if (static_cast<uint32_t>(GetSession().m_nGameTurn) % 3 == 0) {
         SSessionEnvironment& env = GetWorldEnvironment();
         env.m_nWind = StepTowards(env.m_nWind, env.m_nWindTarget);
         env.m_nWindDirection = StepDirectionTowards(env.m_nWindDirection, env.m_nWindDirectionTarget);
@@ -191,5 +191,5 @@ void ResetWorldClock()
     GetWorldEnvironment() = SSessionEnvironment();
     GetWorldEnvironment().m_nDayLength = 0;
     SetDayCycle(DEFAULT_DAY_MINUTES, DEFAULT_DAWN, DEFAULT_DUSK);
-    s_nGameSeconds = 0;
+    GetSession().m_nGameSeconds = 0;
 }

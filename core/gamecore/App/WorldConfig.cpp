@@ -6,9 +6,9 @@
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/ResourceSystem/WDFile.h"
 #include "enginecore/StdLib/Archive.h"
-#include "gamecore/App/GameLevels.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/Settings.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Graph/GamePresentation.h"
 
 #include <cstdio>
@@ -71,7 +71,7 @@ void FitSkyNames(CSArray<CSStringA>& arrNames, const char* szFile)
 
 bool IsHorizonOptionOn()
 {
-    return GetCurrentSettings().m_nHorizonObjects != 0 || s_bMenuScene;
+    return GetCurrentSettings().m_nHorizonObjects != 0 || GetSession().m_bMenuScene;
 }
 
 } // namespace
@@ -126,7 +126,7 @@ void ClearHorizonState(bool bClearNames)
 
 int SetHorizonEnabled(bool bEnabled)
 {
-    if (s_bMenuScene)
+    if (GetSession().m_bMenuScene)
         return 0;
     if (bEnabled) {
         if (!s_horizon.m_strRequested.IsEmpty()) {

@@ -1,7 +1,6 @@
 // The world turn and the two smaller per-tick steps around it. In a network game every peer runs the
 // same turn on the same commands: fixed orders (players by slot, levels by array index, script objects
 // by list index), integers and the game's own random generator only.
-#include "gamecore/App/GameLevels.h"
 #include "gamecore/App/GameRunSummary.h"
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/NetworkGameChanges.h"
@@ -9,14 +8,15 @@
 #include "gamecore/App/SessionScripts.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/WorldClock.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
 
 namespace {
 
 void ExecuteAllPlayersCommands()
 {
     // By index: a command may add or remove players.
-    for (int i = 0; i < s_arrPlayers.GetSize(); ++i) {
-        if (CPlayer* pPlayer = s_arrPlayers[i])
+    for (int i = 0; i < GetSession().m_arrPlayers.GetSize(); ++i) {
+        if (CPlayer* pPlayer = GetSession().m_arrPlayers[i])
             pPlayer->ExecuteQueuedCommands();
     }
 }
@@ -24,8 +24,8 @@ void ExecuteAllPlayersCommands()
 void RemoveLeavingPlayers()
 {
     CSArray<int32_t> arrSlots;
-    for (int i = 0; i < s_arrPlayers.GetSize(); ++i) {
-        if (CPlayer* pPlayer = s_arrPlayers[i])
+    for (int i = 0; i < GetSession().m_arrPlayers.GetSize(); ++i) {
+        if (CPlayer* pPlayer = GetSession().m_arrPlayers[i])
             pPlayer->CollectLeaveCommands(arrSlots);
     }
     for (int32_t nSlot : arrSlots)
@@ -40,18 +40,18 @@ void WorldCommandStep()
 
 void WorldUpdate()
 {
-    if (s_bStepTurn) {
-        ++s_nWorldStepCounter;
-        s_bStepTurn = 0;
+    if (GetSession().m_bStepTurn) {
+        ++GetSession().m_nWorldStepCounter;
+        GetSession().m_bStepTurn = 0;
         ExecuteAllPlayersCommands();
         return;
     }
-    // Game kind 2 keeps the day clock, the levels around the hero and the weather still.
-    const bool bStill = s_nGameKind == 2;
+    // A still game keeps the day clock, the levels around the hero and the weather still.
+    const bool bStill = GetSession().m_nGameKind == GAME_KIND_STILL;
     if (!bStill)
         UpdateActiveLevelsAroundHero(0);
-    ++s_nGameTurn;
-    ++s_nWorldStepCounter;
+    ++GetSession().m_nGameTurn;
+    ++GetSession().m_nWorldStepCounter;
     AdvanceWorldClock(bStill);
     if (IsNetworkSession())
         RemoveLeavingPlayers();
@@ -75,5 +75,5 @@ void WorldUpdate()
 
 void WorldWaitStep()
 {
-    ++s_nWorldStepCounter;
+    ++GetSession().m_nWorldStepCounter;
 }

@@ -8,11 +8,11 @@
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "enginecore/StdLib/ElementStream.h"
-#include "gamecore/App/ParamFile.h"
 #include "gamecore/Gameplay/ClassIds.h"
-#include "gamecore/Gameplay/DirectionGeometry.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/DirectionGeometry.h"
 #include "gamecore/Graph/GameMeshParams.h"
+#include "gamecore/Session/ParamFile.h"
 
 namespace {
 

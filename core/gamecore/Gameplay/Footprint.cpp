@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "gamecore/Gameplay/DirectionGeometry.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/DirectionGeometry.h"
 
 namespace {
 

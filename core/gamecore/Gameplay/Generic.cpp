@@ -4,9 +4,9 @@
 
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/StrUtil.h"
-#include "gamecore/App/ParamFile.h"
-#include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/Session.h"
 
 REGISTER_STOREABLE_CLASS(CGeneric, CLASS_ID_GENERIC);
 
@@ -87,7 +87,7 @@ void CGeneric::BindParams(uint32_t nParamsId)
     m_entity.Bind(this);
     ApplyLookFlags();
     // In the editor kind only passive objects carry sound.
-    const bool bSkipSound = s_nGameKind == 2 && !IsClassIdOf(GetClassId(), CLASS_ID_PASSIVE);
+    const bool bSkipSound = GetSession().m_nGameKind == GAME_KIND_STILL && !IsClassIdOf(GetClassId(), CLASS_ID_PASSIVE);
     const uint32_t nPack = GetParamsWord(PARAMS_WORD_SOUND_PACK);
     if (nPack && !bSkipSound)
         m_nSoundPackId = nPack;

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "enginecore/Misc/MathUtil.h"
-#include "gamecore/Gameplay/DirectionGeometry.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/DirectionGeometry.h"
 #include "gamecore/Graph/GameMeshParams.h"
 
 namespace {

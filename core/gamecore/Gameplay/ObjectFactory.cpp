@@ -2,12 +2,12 @@
 
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/PathUtil.h"
-#include "gamecore/App/ParamFile.h"
-#include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/Session.h"
 
 namespace {
 
@@ -120,7 +120,7 @@ void SpawnFollower(uint32_t nParamsId, const CStoreable& source)
     if (!follower)
         return;
     if (source.GetShownCountdown() > 0)
-        follower->SetShownCountdown(static_cast<uint8_t>(GameRate));
+        follower->SetShownCountdown(static_cast<uint8_t>(GetSession().m_nGameRate));
     follower->PlaceInLevel(source.GetLevel(), source.GetPosition(), source.GetDirection(), 0, 0, 0);
 }
 
@@ -160,13 +160,13 @@ CStoreable* ParseStoreableLine(const char* szLine, CWorld& level, bool bFilter, 
                                                      line.m_nUnitLevel));
     if (!object)
         return nullptr;
-    if (s_nGameKind == 2)
+    if (GetSession().m_nGameKind == GAME_KIND_STILL)
         object->SetName(line.m_strName);
     object->SetHitPointsPercent(line.m_nHitPointsPercent);
     object->SetGroupIndex(static_cast<int16_t>(line.m_nGroupIndex));
     object->SetHeightOffsetValue(static_cast<int16_t>(line.m_nHeightOffset));
     CSPoint3D position{line.m_nX, line.m_nY, line.m_nZ};
-    if (s_nGameKind != 2 && IsLoweredTree(record.m_nParamsId))
+    if (GetSession().m_nGameKind != GAME_KIND_STILL && IsLoweredTree(record.m_nParamsId))
         position.z -= LOWERED_TREE_DEPTH;
     const uint8_t anDir[3] = {static_cast<uint8_t>(line.m_nYaw), static_cast<uint8_t>(line.m_nPitch),
                               static_cast<uint8_t>(line.m_nRoll)};

@@ -7,8 +7,8 @@
 
 #include "enginecore/Misc/DebugLog.h"
 #include "enginecore/StdLib/StrUtil.h"
-#include "gamecore/App/ParamFile.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Session/ParamFile.h"
 
 namespace {
 

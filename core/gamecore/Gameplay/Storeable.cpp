@@ -4,8 +4,6 @@
 #include <vector>
 
 #include "enginecore/StdLib/Archive.h"
-#include "gamecore/App/ParamFile.h"
-#include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Footprint.h"
 #include "gamecore/Gameplay/GroundFit.h"
@@ -14,7 +12,9 @@
 #include "gamecore/Gameplay/Virtual.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/GameMeshParams.h"
-#include "gamecore/ZarnoC/LiveObjectSet.h"
+#include "gamecore/Session/LiveObjectSet.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/Session.h"
 
 REGISTER_STOREABLE_CLASS(CStoreable, CLASS_ID_STOREABLE);
 
@@ -180,7 +180,7 @@ void CStoreable::OnLevelRemoved(CWorld* pLevel)
 void CStoreable::ChangeParams(uint32_t nParamsId)
 {
     // In the editor kind the name is the object-id text: the params name inside it follows the change.
-    if (s_nGameKind == 2 && !m_strName.IsEmpty()) {
+    if (GetSession().m_nGameKind == GAME_KIND_STILL && !m_strName.IsEmpty()) {
         const CUpdateInfo* pOld = GetParams();
         const CUpdateInfo* pNew = GetUpdateInfo(nParamsId);
         if (pOld && pNew)
@@ -452,7 +452,7 @@ const CGameMeshParams* CStoreable::GetFootprintParams() const
 
 int CStoreable::WriteFootprint(bool bSet, const CSPoint3D& position, const uint8_t (&anDir)[3])
 {
-    if (s_nGameKind == 2 && (m_nEditFlags & EDIT_FLAG_NO_TEXT))
+    if (GetSession().m_nGameKind == GAME_KIND_STILL && (m_nEditFlags & EDIT_FLAG_NO_TEXT))
         return 0;
     const CGameMeshParams* pParams = GetFootprintParams();
     if (!pParams || !m_pLevel || !m_pLevel->HasOccupancyMap())

@@ -7,12 +7,12 @@
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "enginecore/StdLib/ElementStream.h"
-#include "gamecore/App/ParamFile.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/GroundFit.h"
-#include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/LevelTables.h"
+#include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/GameMeshParams.h"
+#include "gamecore/Session/ParamFile.h"
 
 REGISTER_STOREABLE_CLASS(CUnitBase, CLASS_ID_UNIT_BASE);
 

@@ -10,8 +10,8 @@
 
 #include "enginecore/StdLib/Array.h"
 #include "enginecore/StdLib/Ref.h"
-#include "gamecore/App/PartyNumsArray.h"
 #include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Session/PartyNumsArray.h"
 
 class CDynamic;
 

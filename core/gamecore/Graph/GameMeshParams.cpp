@@ -4,10 +4,10 @@
 
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MathUtil.h"
-#include "enginecore/StdLib/StrUtil.h"
+#include "enginecore/StdLib/StoredRecords.h"
 #include "enginecore/StdLib/Stream.h"
-#include "gamecore/Gameplay/DirectionGeometry.h"
-#include "gamecore/Gameplay/World/LevelTables.h"
+#include "enginecore/StdLib/StrUtil.h"
+#include "gamecore/Graph/DirectionGeometry.h"
 #include "gamecore/Graph/MeshHelpers.h"
 
 namespace {

@@ -2,8 +2,6 @@
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "enginecore/ResourceSystem/FileManager.h"
-#include "gamecore/App/DebugText.h"
-#include "gamecore/Sound/GameSound.h"
 #include "platform/gfx/GfxDevice.h"
 #include "platform/window/AppWindow.h"
 
@@ -84,7 +82,6 @@ int IsPresentPaced()
 void InitEngineSubsystems(int)
 {
     ApplyEngineDataRoot();
-    DebugTextInit();
 }
 
 CTranslator::CDialogLines& GetCurrentConversationLines()
@@ -129,7 +126,6 @@ int IsFullScreen()
 
 void RenderGameFrame()
 {
-    GetGameSound().UpdateFrame();
     c_D3DINTERFACE* pInterface = GetD3DInterface();
     if (!pInterface)
         return;

@@ -33,7 +33,8 @@ int CheckRenderDevice();
 int IsRenderDeviceLost();
 // Non-zero when presenting waits for the display's refresh.
 int IsPresentPaced();
-// Cursors, particles, camera, physics, level manager, textures, water, renderer; then the debug grid.
+// Cursors, particles, camera, physics, level manager, textures, water, renderer; the shell then sizes the
+// debug text grid.
 void InitEngineSubsystems(int nFlags);
 // Index of a display mode in the mode list; -1 when absent.
 int FindDisplayModeIndex(int bFullScreen, int nWidth, int nHeight);

@@ -6,9 +6,9 @@
 #include "enginecore/Misc/MathUtil.h"
 #include "enginecore/ResourceSystem/WDFile.h"
 #include "enginecore/StdLib/Archive.h"
+#include "enginecore/StdLib/StoredRecords.h"
 #include "enginecore/StdLib/StrUtil.h"
-#include "gamecore/App/ParamFile.h"
-#include "gamecore/Gameplay/World/LevelTables.h"
+#include "gamecore/Session/ParamFile.h"
 
 namespace {
 

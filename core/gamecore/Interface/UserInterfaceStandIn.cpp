@@ -2,10 +2,8 @@
 
 #include "enginecore/Misc/DebugLog.h"
 #include "enginecore/Misc/TextCodec.h"
-#include "gamecore/App/BenchmarkOptions.h"
-#include "gamecore/App/PlayerProfiles.h"
-#include "gamecore/App/SessionState.h"
-#include "gamecore/App/Settings.h"
+#include "gamecore/Session/GameInterface.h"
+#include "gamecore/Session/Session.h"
 
 #include <cstdio>
 
@@ -17,23 +15,18 @@ void CUserInterfaceStandIn::SetScreenSize(int nHeight, int nWidth, int)
 
 void CUserInterfaceStandIn::EnterMainMenu(int)
 {
-    s_bMenuScene = 1;
-    // A benchmark run plays its script with the machine's settings, not a player's profile.
-    if (!s_strBenchmarkScript.IsEmpty())
-        return;
-    if (!LoadStartProfile()) {
-        ResetProfileDefaults();
-        ApplySettings(GetCurrentSettings(), false);
-    }
+    GetSession().m_bMenuScene = 1;
+    if (IGameInterface* pGame = GetGameInterface())
+        pGame->LoadStartProfile();
 }
 
 void CUserInterfaceStandIn::AddSkippedTime(int nSeconds)
 {
-    if (s_nAutosaveReminderTime <= 0 || nSeconds <= 0)
+    if (GetSession().m_nAutosaveReminderTime <= 0 || nSeconds <= 0)
         return;
-    s_nAutosaveReminderTime += nSeconds;
-    if (s_nAutosaveReminderTime > s_nGameSeconds)
-        s_nAutosaveReminderTime = s_nGameSeconds;
+    GetSession().m_nAutosaveReminderTime += nSeconds;
+    if (GetSession().m_nAutosaveReminderTime > GetSession().m_nGameSeconds)
+        GetSession().m_nAutosaveReminderTime = GetSession().m_nGameSeconds;
 }
 
 void CUserInterfaceStandIn::ShowConsoleText(const char16_t* szText)

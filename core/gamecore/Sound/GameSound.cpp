@@ -1,11 +1,11 @@
 #include "gamecore/Sound/GameSound.h"
 
-#include "enginecore/Misc/ConsoleCmd.h"
 #include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleCmd.h"
 #include "enginecore/StdLib/Archive.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Storeable.h"
-#include "gamecore/App/Settings.h"
+#include "gamecore/Session/SettingsKey.h"
 #include "gamecore/Sound/Ambience.h"
 #include "gamecore/Sound/AudioCapture.h"
 #include "gamecore/Sound/CueReference.h"

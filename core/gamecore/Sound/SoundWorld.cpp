@@ -1,6 +1,6 @@
 #include "gamecore/Sound/SoundWorld.h"
 
-#include "gamecore/App/SessionState.h"
+#include "gamecore/Session/Session.h"
 #include "platform/clock/HostClock.h"
 
 #include <atomic>
@@ -38,22 +38,22 @@ uint32_t ISoundWorld::GetClockMs()
 
 int ISoundWorld::GetCurrentTurn()
 {
-    return s_nGameTurn;
+    return GetSession().m_nGameTurn;
 }
 
 bool ISoundWorld::IsMenuSceneRunning()
 {
-    return s_bMenuScene != 0;
+    return GetSession().m_bMenuScene != 0;
 }
 
 bool ISoundWorld::IsGameInForeground()
 {
-    return s_bWindowForeground != 0;
+    return GetSession().m_bWindowForeground != 0;
 }
 
 bool ISoundWorld::IsGameRunning()
 {
-    return s_bGameRunning != 0;
+    return GetSession().m_bGameRunning != 0;
 }
 
 void ISoundWorld::PrintMessage([[maybe_unused]] const char* szText)

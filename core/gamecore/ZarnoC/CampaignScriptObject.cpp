@@ -1,12 +1,12 @@
 #include "gamecore/ZarnoC/CampaignScriptObject.h"
 
-#include "gamecore/App/PartyRelations.h"
-#include "gamecore/App/ScriptSession.h"
+#include "enginecore/ResourceSystem/FileManager.h"
+#include "gamecore/Session/PartyRelations.h"
+#include "gamecore/Session/ScriptSession.h"
 #include "gamecore/ZarnoC/ScriptArrayCopies.h"
 #include "gamecore/ZarnoC/ScriptArrays.h"
 #include "gamecore/ZarnoC/ZarnoCInstance.h"
 #include "gamecore/ZarnoC/ZarnoCVM.h"
-#include "enginecore/ResourceSystem/FileManager.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,8 +1,8 @@
 #include "gamecore/ZarnoC/FieldAccessors.h"
 
 #include "enginecore/Misc/ErrorReport.h"
-#include "gamecore/App/ParamFile.h"
-#include "gamecore/App/ParamsInfo.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/ZarnoC/ScriptApiTable.h"
 
 #include <algorithm>

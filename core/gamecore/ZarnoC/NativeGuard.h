@@ -10,7 +10,7 @@
 //   normal script value again: no report.
 // An object of class C is one whose class id masked with C's id equals C's id. String words are checked
 // by ScriptStringVariable.h.
-#include "gamecore/ZarnoC/LiveObjectSet.h"
+#include "gamecore/Session/LiveObjectSet.h"
 
 #include <cstdint>
 

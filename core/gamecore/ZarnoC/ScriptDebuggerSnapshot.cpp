@@ -2,7 +2,6 @@
 
 #include "enginecore/Misc/Console.h"
 #include "enginecore/ResourceSystem/FileManager.h"
-#include "gamecore/App/CommandLine.h"
 #include "gamecore/ZarnoC/ScriptUnitReload.h"
 #include "gamecore/ZarnoC/ZarnoCUnitFile.h"
 #include "platform/thread/Semaphore.h"
@@ -12,6 +11,8 @@
 #include <iterator>
 
 namespace {
+CSemaphore* s_pDebuggerSemaphore = nullptr;
+
 SScriptDebuggerSnapshot& Snapshot()
 {
     static SScriptDebuggerSnapshot s_snapshot;
@@ -91,6 +92,17 @@ bool RegisterSnapshotCommands()
 }
 [[maybe_unused]] const bool s_bCommandsRegistered = RegisterSnapshotCommands();
 }  // namespace
+
+void CreateDebuggerSemaphore()
+{
+    if (!s_pDebuggerSemaphore)
+        s_pDebuggerSemaphore = new CSemaphore(1, 1);
+}
+
+CSemaphore* GetDebuggerSemaphore()
+{
+    return s_pDebuggerSemaphore;
+}
 
 void BuildDebuggerSnapshot()
 {

@@ -34,6 +34,12 @@ struct SScriptDebuggerSnapshot {
     int32_t m_nTimestamp = 0;
 };
 
+class CSemaphore;
+
+// Makes the semaphore that serialises every access to the snapshot ("-ZarnoCdbg"); once.
+void CreateDebuggerSemaphore();
+// That semaphore; null while the debugger switch was never turned on.
+CSemaphore* GetDebuggerSemaphore();
 // With the switch on: registers the listed files again, rebuilds both lists and the time stamp.
 void BuildDebuggerSnapshot();
 // The snapshot when its unit list is not empty, else null.

@@ -3,8 +3,8 @@
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ClassRegistry.h"
+#include "gamecore/Session/LiveObjectSet.h"
 #include "gamecore/ZarnoC/CampaignScriptObject.h"
-#include "gamecore/ZarnoC/LiveObjectSet.h"
 #include "gamecore/ZarnoC/ZarnoCInstance.h"
 #include "gamecore/ZarnoC/ZarnoCVM.h"
 

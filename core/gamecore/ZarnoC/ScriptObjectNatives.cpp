@@ -1,6 +1,6 @@
 #include "gamecore/ZarnoC/ScriptObjectNatives.h"
 
-#include "gamecore/App/ScriptSession.h"
+#include "gamecore/Session/ScriptSession.h"
 #include "gamecore/ZarnoC/ScriptObject.h"
 #include "gamecore/ZarnoC/ZarnoCInstance.h"
 #include "gamecore/ZarnoC/ZarnoCVM.h"

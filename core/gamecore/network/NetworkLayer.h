@@ -5,6 +5,8 @@
 // the stand-in (NetworkLayerStandIn.h) answers; tests install doubles. Main thread only.
 #include <cstdint>
 
+#include "gamecore/Session/GameNetwork.h"
+
 class INetworkLayer {
 public:
     virtual ~INetworkLayer() = default;
@@ -54,40 +56,3 @@ public:
 INetworkLayer& GetNetworkLayer();
 // Installs pLayer (null: the stand-in again); returns the one installed before.
 INetworkLayer* SetNetworkLayer(INetworkLayer* pLayer);
-
-// The network layer's call-back interface into the game.
-class IGameNetwork {
-public:
-    virtual ~IGameNetwork() = default;
-    // The turn counter (the session's GameTick count) and its reset.
-    virtual int GetTurnCounter() = 0;
-    virtual void ResetTurnCounter() = 0;
-    // Whole tick intervals the schedule is behind.
-    virtual uint32_t GetTicksBehind() = 0;
-    // Nudges the tick interval: step first, band second (both per mille).
-    virtual void AdjustGameInterval(int nStep, int nBand) = 0;
-    // The game tick (world turns run) and the game's tick rate per second.
-    virtual uint32_t GetGameTick() = 0;
-    virtual int GetGameRate() = 0;
-    // One command of a delivered turn, from the game's player nPlayer (-1 when unknown).
-    virtual void OnGamePacket(const uint8_t* pData, uint32_t nLength, int nPlayer) = 0;
-    // The host answered a pause request of nPlayer: refused when he used up his pauses.
-    virtual void OnPlayerPause(int nPlayer, bool bRefused) = 0;
-    // The delivered turns paused or resumed the game.
-    virtual void PauseSounds(bool bPaused) = 0;
-    // The line that explains a pause or a wait; empty clears it.
-    virtual void ShowWaitingText(const char16_t* szText) = 0;
-    // The name of the game's player nPlayer; empty when unknown.
-    virtual const char16_t* GetPlayerName(int nPlayer) = 0;
-};
-
-// The engine's and interface's call-back interface into the game.
-class IGameInterface {
-public:
-    virtual ~IGameInterface() = default;
-    // The main window (opaque), and the program instance (none on this platform).
-    virtual void* GetWindow() = 0;
-    virtual void* GetInstance() = 0;
-    // Routes one input message to the key commands and the interface.
-    virtual int OnInputMessage(int nMessage, const void* pRecord, int nButtons) = 0;
-};

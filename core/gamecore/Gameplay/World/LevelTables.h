@@ -15,6 +15,7 @@
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/StdLib/Array.h"
 #include "enginecore/StdLib/ElementStream.h"
+#include "enginecore/StdLib/StoredRecords.h"
 #include "enginecore/StdLib/Stream.h"
 #include "enginecore/StdLib/StringA.h"
 
@@ -22,13 +23,6 @@
 // tables hold at most 16 M altitude samples).
 constexpr int64_t LEVEL_TABLE_MAX_ELEMENTS = 0x4000000;
 
-// Reads nBytes into pData; false (reported with szWhat) when the stream ended or failed.
-bool ReadLevelBytes(CSStream& stream, void* pData, int64_t nBytes, const char* szWhat);
-// Checks a stored record count: not negative, not beyond the sane maximum, not more records of at least
-// nMinBytes each than the stream still holds. Reported with szWhat.
-bool CheckLevelRecordCount(CSStream& stream, int32_t nCount, int64_t nMinBytes, const char* szWhat);
-// Reads one int32; false (reported with szWhat) when the stream ended or failed.
-bool ReadLevelInt(CSStream& stream, int32_t& nValue, const char* szWhat);
 
 // A width x height table of T in one block, row-major; stored as i32 width, i32 height, then the
 // elements without padding. A product of 0 or less holds no elements (and keeps the stored sizes).
@@ -184,8 +178,6 @@ struct CInterpDayState {
 void* AllocLevelTable(int64_t nElements, int nElementSize, const char* szWhat);
 // Reads an i32 width and height and checks the element count against the limits and the stream.
 bool ReadLevelTableSize(CSStream& stream, int32_t& nWidth, int32_t& nHeight, int nElementSize, int64_t nMaxCount);
-bool WriteLevelBlock(CSStream& stream, const void* pData, int64_t nBytes);
-bool WriteLevelInt(CSStream& stream, int32_t nValue);
 
 template <class T>
 CDynamicArrayRaw2<T>& CDynamicArrayRaw2<T>::operator=(const CDynamicArrayRaw2& other)

@@ -11,10 +11,10 @@
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/Buffer.h"
 #include "enginecore/StdLib/ElementStream.h"
-#include "gamecore/App/GameLevels.h"
-#include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Session/Session.h"
 
 REGISTER_STOREABLE_CLASS(CWorld, CLASS_ID_WORLD);
 
@@ -163,7 +163,7 @@ void CWorld::ApplyLevelSize(bool bFromFile, bool bFull)
     if (bFromFile && m_arrSquareBits.IsEmpty()) {
         // One bit per square: a row needs (W + 7) / 8 bytes when W is not a multiple of 8.
         m_arrSquareBits.SetSize((W + 7) / 8, H);
-        m_arrSquareBits.Fill(s_nGameKind == 2 ? 0x00 : 0xFF);
+        m_arrSquareBits.Fill(GetSession().m_nGameKind == GAME_KIND_STILL ? 0x00 : 0xFF);
     }
     if (bFromFile && bFull) {
         m_arrCellMask.SetSize(W >> 2, H >> 2);
@@ -186,7 +186,7 @@ void CWorld::ApplyLevelSize(bool bFromFile, bool bFull)
 
 int CWorld::ReadLevelFile(CSArchive& archive, bool bFull)
 {
-    const bool bFilter = m_bWasFullyLoaded && s_nGameKind != 2;
+    const bool bFilter = m_bWasFullyLoaded && GetSession().m_nGameKind != GAME_KIND_STILL;
     CLevelHeader header;
     CLevelMarkersArray arrMarkers;
     if (!ReadLevelHeaderAndMarkers(archive, header, arrMarkers)) {
@@ -196,7 +196,7 @@ int CWorld::ReadLevelFile(CSArchive& archive, bool bFull)
     m_levelHeader = header;
     ApplyLevelSize(true, bFull);
     // A full load keeps the markers the level has had since it was opened (they may have changed).
-    if (!bFull || s_nGameKind == 2 || m_arrMarkers.IsEmpty())
+    if (!bFull || GetSession().m_nGameKind == GAME_KIND_STILL || m_arrMarkers.IsEmpty())
         m_arrMarkers = arrMarkers;
     if (!bFull)
         return 1;
@@ -212,7 +212,7 @@ int CWorld::ReadLevelFile(CSArchive& archive, bool bFull)
     m_bFullyLoaded = 1;
     m_bWasFullyLoaded = 1;
     RebuildFreeSquares(false);
-    if (s_nGameKind != 2)
+    if (GetSession().m_nGameKind != GAME_KIND_STILL)
         PruneTerrainTextures(m_terrain.arrTexturesSet, m_terrain.arrTextures, header.m_nWidth, header.m_nHeight);
     CreateObjectsFromLines(arrLines, bFilter);
     BuildLevelTerrain();
@@ -270,7 +270,7 @@ int CWorld::LoadLevelFile(const char* szPath, bool bFull)
 {
     if (!szPath || CFileManager::GetFileTime(szPath) == 0)
         return 0;
-    if (!bFull && s_nGameKind != 2 && !m_bWasFullyLoaded && HeaderCache().GetSize() > 0 &&
+    if (!bFull && GetSession().m_nGameKind != GAME_KIND_STILL && !m_bWasFullyLoaded && HeaderCache().GetSize() > 0 &&
         LoadFromHeaderCache(szPath))
         return 1;
 

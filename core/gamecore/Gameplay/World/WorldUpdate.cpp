@@ -5,12 +5,12 @@
 #include "3dengineex/Level/LevelTerrain.h"
 #include "enginecore/Misc/MathUtil.h"
 #include "enginecore/StdLib/ClassRegistry.h"
-#include "gamecore/App/GameLevels.h"
-#include "gamecore/App/GamePlayers.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/TrailControl.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Session/GamePlayers.h"
 
 namespace {
 

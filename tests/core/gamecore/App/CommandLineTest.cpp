@@ -2,6 +2,7 @@
 
 #include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/App/SessionState.h"
+#include "gamecore/ZarnoC/ScriptDebuggerSnapshot.h"
 #include "gamecore/ZarnoC/ZarnoCVM.h"
 
 #include "common/ErrorCapture.h"
@@ -79,6 +80,6 @@ TEST(CommandLine, ScriptDebuggerOptionTurnsOnTheSwitchTheScriptRuntimeReads)
     s_bScriptDebugger = 0;
     ParseCommandLine("-zarnocdbg");
     EXPECT_EQ(s_bScriptDebugger, 1);
-    EXPECT_NE(s_pDebuggerSemaphore, nullptr);
+    EXPECT_NE(GetDebuggerSemaphore(), nullptr);
     s_bScriptDebugger = 0;
 }

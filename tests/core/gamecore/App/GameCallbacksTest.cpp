@@ -21,7 +21,7 @@ namespace {
 TEST(GameNetworkCallbacks, TheIntervalAdjustmentTakesStepFirstAndBandSecond)
 {
     const uint64_t nNominal = GetRtcPerMs() * 1000 / 30;
-    GameRate = 30;
+    GetSession().m_nGameRate = 30;
     s_qwGameInterval = nNominal;
     CGameNetwork network;
     // A step of -50 per mille within a band of 100: 5 % faster. Swapped, the band of -50 (clamped to 0)
@@ -71,7 +71,7 @@ TEST(GameInterfaceInput, EventsInTheWindowSystemQueueReachTheInterfaceAsInputMes
     GetRegistryStore().Open("", "");
     CGameInterface game;
     CInputRecorder recorder;
-    IGameInterface* pPreviousGame = std::exchange(s_pGameInterface, &game);
+    IGameInterface* pPreviousGame = SetGameInterface(&game);
     IUserInterface* pPreviousUi = SetUserInterface(&recorder);
     ASSERT_TRUE(CMouseKbd::InitInputDevices(false, 800, 600));
 
@@ -84,11 +84,11 @@ TEST(GameInterfaceInput, EventsInTheWindowSystemQueueReachTheInterfaceAsInputMes
     ASSERT_EQ(SDL_PushEvent(&button), 1);
     ASSERT_EQ(PumpMessages(), 1);
     EXPECT_EQ(CMouseKbd::ReadInput(0), 0);
-    s_bGameRunning = 1;
+    GetSession().m_bGameRunning = 1;
     PushSdlKey(SDL_SCANCODE_A, false);
     ASSERT_EQ(PumpMessages(), 1);
     EXPECT_EQ(CMouseKbd::ReadInput(0), 0);
-    s_bGameRunning = 0;
+    GetSession().m_bGameRunning = 0;
 
     constexpr int SCAN_CODE_A = 30;
     ASSERT_EQ(recorder.m_arrSeen.size(), 3u);
@@ -104,7 +104,7 @@ TEST(GameInterfaceInput, EventsInTheWindowSystemQueueReachTheInterfaceAsInputMes
     CMouseKbd::DoneInputDevices();
     CMouseKbd::ResetState();
     SetUserInterface(pPreviousUi);
-    s_pGameInterface = pPreviousGame;
+    SetGameInterface(pPreviousGame);
     GetRegistryStore().Close();
     StopVideo();
 }

@@ -2,10 +2,10 @@
 // A mounted data folder with a campaign file and two small levels of the demo's objects, and the
 // parameter file those objects need, for tests of games that run on levels.
 #include "core/enginecore/ResourceSystem/VfsTestFixture.h"
-#include "core/gamecore/App/ParTestSupport.h"
+#include "core/gamecore/Session/ParTestSupport.h"
 #include "gamecore/App/GameSession.h"
-#include "gamecore/App/ParamFile.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
+#include "gamecore/Session/ParamFile.h"
 #include "tools/lib/LevelWriter.h"
 #include "tools/lib/WorldParams.h"
 

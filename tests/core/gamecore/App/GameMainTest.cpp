@@ -9,7 +9,7 @@
 TEST(GameMain, QuitAndOpenEndsTheLoopAndOnlyWebAddressesAreOpened)
 {
     QuitAndOpen(nullptr);
-    EXPECT_EQ(s_nQuitCode, QUIT_CODE);
+    EXPECT_EQ(GetSession().m_nQuitCode, QUIT_CODE);
     EXPECT_TRUE(s_strOpenAtExit.IsEmpty());
 
     CErrorCapture errors;
@@ -17,5 +17,5 @@ TEST(GameMain, QuitAndOpenEndsTheLoopAndOnlyWebAddressesAreOpened)
     OpenStoredPathAtExit();  // refused: reported, nothing started
     EXPECT_EQ(errors.Count(), 1u);
     s_strOpenAtExit = "";
-    s_nQuitCode = 0;
+    GetSession().m_nQuitCode = 0;
 }

@@ -1,11 +1,11 @@
 #include "gamecore/App/GameRunSummary.h"
 
 #include "core/gamecore/App/GameLevelsTestSupport.h"
-#include "gamecore/App/GameLevels.h"
-#include "gamecore/App/ScriptSession.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/WorldClock.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Session/ScriptSession.h"
 
 #include <gtest/gtest.h>
 

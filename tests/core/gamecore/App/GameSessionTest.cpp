@@ -1,5 +1,5 @@
 #include "gamecore/App/GameSession.h"
-#include "gamecore/App/GameLevels.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
 
 #include "3dengineex/Level/HorizonView.h"
 #include "core/enginecore/ResourceSystem/VfsTestFixture.h"
@@ -8,11 +8,11 @@
 #include "gamecore/App/NetworkGameChanges.h"
 #include "gamecore/App/ObjectNumbers.h"
 #include "gamecore/App/Player.h"
-#include "gamecore/App/ScriptSession.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/WorldClock.h"
 #include "gamecore/App/WorldConfig.h"
 #include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Session/ScriptSession.h"
 
 #include <gtest/gtest.h>
 
@@ -55,15 +55,15 @@ protected:
 // Every value a game start or a running game changes, set away from its start value.
 void DirtySession()
 {
-    s_nGameTurn = 77;
-    s_nWorldStepCounter = 78;
-    s_nGameSeconds = 5;
-    s_nPauseMode = 1;
-    s_bStepTurn = 1;
-    s_bCaptureStepping = 1;
-    GameRate = 45;
-    s_bDebugCommands = 1;
-    s_bDebugCommandsUsed = 1;
+    GetSession().m_nGameTurn = 77;
+    GetSession().m_nWorldStepCounter = 78;
+    GetSession().m_nGameSeconds = 5;
+    GetSession().m_nPauseMode = 1;
+    GetSession().m_bStepTurn = 1;
+    GetSession().m_bCaptureStepping = 1;
+    GetSession().m_nGameRate = 45;
+    GetSession().m_bDebugCommands = 1;
+    GetSession().m_bDebugCommandsUsed = 1;
     SetDayCycle(5, 10, 20);
     GetWorldEnvironment().m_nWind = 50;
     GetWorldClock().m_nGustX = 7;
@@ -71,7 +71,7 @@ void DirtySession()
     GetHorizonState().m_strRequested = "Horizon.vdf";
     GetHorizonState().m_nFadePercent = 30;
     GetHorizonState().m_bSkyNamesValid = 1;
-    s_bNetworkGame = 1;
+    GetSession().m_bNetworkGame = 1;
     CRef<CStoreable> pObject(new CStoreable());
     AssignObjectNumber(pObject.Get());
     RequestEndGame();
@@ -79,28 +79,28 @@ void DirtySession()
 
 void ExpectSessionAtStart()
 {
-    EXPECT_EQ(s_nGameKind, 0);
-    EXPECT_EQ(s_bGameRunning, 0);
-    EXPECT_EQ(s_bNetworkGame, 0);
-    EXPECT_EQ(s_bNetworkGame2, 0);
-    EXPECT_EQ(s_bChannelGame, 0);
-    EXPECT_EQ(s_bMenuScene, 0);
-    EXPECT_EQ(s_nLocalPlayer, -1);
-    EXPECT_EQ(s_arrPlayers.GetSize(), 0);
+    EXPECT_EQ(GetSession().m_nGameKind, GAME_KIND_NONE);
+    EXPECT_EQ(GetSession().m_bGameRunning, 0);
+    EXPECT_EQ(GetSession().m_bNetworkGame, 0);
+    EXPECT_EQ(GetSession().m_bNetworkGame2, 0);
+    EXPECT_EQ(GetSession().m_bChannelGame, 0);
+    EXPECT_EQ(GetSession().m_bMenuScene, 0);
+    EXPECT_EQ(GetSession().m_nLocalPlayer, -1);
+    EXPECT_EQ(GetSession().m_arrPlayers.GetSize(), 0);
     EXPECT_EQ(GetGameLevels().GetSize(), 0);
     EXPECT_EQ(GetCurrentLevel(), nullptr);
-    EXPECT_TRUE(s_strCampaignFile.IsEmpty());
-    EXPECT_EQ(s_NetworkGameConfig.m_arrPlayers.GetSize(), 0);
-    EXPECT_EQ(s_arrSessionGuilds.GetSize(), 0);
-    EXPECT_EQ(s_nGameTurn, 0);
-    EXPECT_EQ(s_nWorldStepCounter, 0);
-    EXPECT_EQ(s_nGameSeconds, 0);
-    EXPECT_EQ(s_nPauseMode, 0);
-    EXPECT_EQ(s_bStepTurn, 0);
-    EXPECT_EQ(s_bCaptureStepping, 0);
-    EXPECT_EQ(GameRate, GAME_RATE_DEFAULT);
-    EXPECT_EQ(s_bDebugCommands, 0);
-    EXPECT_EQ(s_bDebugCommandsUsed, 0);
+    EXPECT_TRUE(GetSession().m_strCampaignFile.IsEmpty());
+    EXPECT_EQ(GetSessionNetworkConfig().m_arrPlayers.GetSize(), 0);
+    EXPECT_EQ(GetSessionGuilds().GetSize(), 0);
+    EXPECT_EQ(GetSession().m_nGameTurn, 0);
+    EXPECT_EQ(GetSession().m_nWorldStepCounter, 0);
+    EXPECT_EQ(GetSession().m_nGameSeconds, 0);
+    EXPECT_EQ(GetSession().m_nPauseMode, 0);
+    EXPECT_EQ(GetSession().m_bStepTurn, 0);
+    EXPECT_EQ(GetSession().m_bCaptureStepping, 0);
+    EXPECT_EQ(GetSession().m_nGameRate, GAME_RATE_DEFAULT);
+    EXPECT_EQ(GetSession().m_bDebugCommands, 0);
+    EXPECT_EQ(GetSession().m_bDebugCommandsUsed, 0);
     EXPECT_FALSE(IsEndGameRequested());
     EXPECT_FALSE(IsNetworkSwitchPending());
     EXPECT_EQ(GetNextObjectNumber(), 1);
@@ -128,30 +128,30 @@ void ExpectSessionAtStart()
 TEST_F(GameSession, ACampaignStartsWithOneLocalPlayerInSlotZero)
 {
     ASSERT_EQ(StartCampaign(CAMPAIGN, 0, 0, ""), 1);
-    EXPECT_EQ(s_nGameKind, 1);
-    EXPECT_EQ(s_bGameRunning, 1);
-    EXPECT_EQ(s_bMenuScene, 0);
-    EXPECT_EQ(s_nLocalPlayer, 0);
-    ASSERT_EQ(s_arrPlayers.GetSize(), 1);
+    EXPECT_EQ(GetSession().m_nGameKind, GAME_KIND_STARTED);
+    EXPECT_EQ(GetSession().m_bGameRunning, 1);
+    EXPECT_EQ(GetSession().m_bMenuScene, 0);
+    EXPECT_EQ(GetSession().m_nLocalPlayer, 0);
+    ASSERT_EQ(GetSession().m_arrPlayers.GetSize(), 1);
     ASSERT_NE(GetLocalPlayer(), nullptr);
     EXPECT_TRUE(GetLocalPlayer()->IsLocal());
-    EXPECT_EQ(s_strCampaignFile, CSStringA(CAMPAIGN));
+    EXPECT_EQ(GetSession().m_strCampaignFile, CSStringA(CAMPAIGN));
 
     ASSERT_EQ(StartCampaign(CAMPAIGN, 1, 0, ""), 1);
-    EXPECT_EQ(s_bGameRunning, 0);
-    EXPECT_EQ(s_bMenuScene, 1);
+    EXPECT_EQ(GetSession().m_bGameRunning, 0);
+    EXPECT_EQ(GetSession().m_bMenuScene, 1);
 }
 
 TEST_F(GameSession, AMissingCampaignFileChangesNothing)
 {
     ASSERT_EQ(StartCampaign(CAMPAIGN, 0, 0, ""), 1);
-    s_nGameTurn = 12;
+    GetSession().m_nGameTurn = 12;
     EXPECT_EQ(StartCampaign("Scripts\\Missing.zco", 0, 0, ""), 0);
     CNetworkGameConfig config = Config({PLAYER_STATE_LOCAL});
     config.m_strCampaignFile = "Scripts\\Missing.zco";
     EXPECT_EQ(StartNetworkGame(config, 0), 0);
-    EXPECT_EQ(s_nGameTurn, 12);
-    EXPECT_EQ(s_bGameRunning, 1);
+    EXPECT_EQ(GetSession().m_nGameTurn, 12);
+    EXPECT_EQ(GetSession().m_bGameRunning, 1);
 }
 
 TEST_F(GameSession, EndingAGameResetsEverySessionValueAndASecondGameStartsAsTheFirst)
@@ -162,9 +162,9 @@ TEST_F(GameSession, EndingAGameResetsEverySessionValueAndASecondGameStartsAsTheF
     ExpectSessionAtStart();
 
     ASSERT_EQ(StartCampaign(OTHER_CAMPAIGN, 0, 0, ""), 1);
-    EXPECT_EQ(s_nLocalPlayer, 0);
-    EXPECT_EQ(s_strCampaignFile, CSStringA(OTHER_CAMPAIGN));
-    EXPECT_EQ(s_nGameTurn, 0);
+    EXPECT_EQ(GetSession().m_nLocalPlayer, 0);
+    EXPECT_EQ(GetSession().m_strCampaignFile, CSStringA(OTHER_CAMPAIGN));
+    EXPECT_EQ(GetSession().m_nGameTurn, 0);
     EndCurrentGame(0, 0, 0);
     ExpectSessionAtStart();
 }
@@ -177,25 +177,25 @@ TEST_F(GameSession, ANetworkGameMakesOnePlayerPerUsedSlotAndFindsTheirGuilds)
     config.m_arrPlayers[0].m_hero.m_strGuildName = CSStringW::FromAnsi("Wolves");
     config.m_arrPlayers[2].m_hero.m_strGuildName = CSStringW::FromAnsi("Bears");
     ASSERT_EQ(StartNetworkGame(config, 0), 1);
-    EXPECT_EQ(s_bNetworkGame, 1);
-    EXPECT_EQ(s_bGameRunning, 1);
-    ASSERT_EQ(s_arrPlayers.GetSize(), 3);
-    ASSERT_NE(s_arrPlayers[0], nullptr);
-    EXPECT_EQ(s_arrPlayers[1], nullptr);
-    EXPECT_EQ(s_arrPlayers[0]->GetGuildIndex(), 0);
-    EXPECT_FALSE(s_arrPlayers[0]->IsLocal());
-    EXPECT_EQ(s_arrPlayers[2]->GetGuildIndex(), -1);
-    EXPECT_TRUE(s_arrPlayers[2]->IsLocal());
-    EXPECT_EQ(s_nLocalPlayer, 2);
-    EXPECT_EQ(s_arrSessionGuilds.GetSize(), 1);
+    EXPECT_EQ(GetSession().m_bNetworkGame, 1);
+    EXPECT_EQ(GetSession().m_bGameRunning, 1);
+    ASSERT_EQ(GetSession().m_arrPlayers.GetSize(), 3);
+    ASSERT_NE(GetSession().m_arrPlayers[0], nullptr);
+    EXPECT_EQ(GetSession().m_arrPlayers[1], nullptr);
+    EXPECT_EQ(GetSession().m_arrPlayers[0]->GetGuildIndex(), 0);
+    EXPECT_FALSE(GetSession().m_arrPlayers[0]->IsLocal());
+    EXPECT_EQ(GetSession().m_arrPlayers[2]->GetGuildIndex(), -1);
+    EXPECT_TRUE(GetSession().m_arrPlayers[2]->IsLocal());
+    EXPECT_EQ(GetSession().m_nLocalPlayer, 2);
+    EXPECT_EQ(GetSessionGuilds().GetSize(), 1);
 }
 
 TEST_F(GameSession, WithoutALocalSlotANetworkGameHasNoLocalPlayer)
 {
     ASSERT_EQ(StartCampaign(CAMPAIGN, 0, 0, ""), 1);
-    ASSERT_EQ(s_nLocalPlayer, 0);
+    ASSERT_EQ(GetSession().m_nLocalPlayer, 0);
     ASSERT_EQ(StartNetworkGame(Config({PLAYER_STATE_REMOTE, PLAYER_STATE_REMOTE}), 0), 1);
-    EXPECT_EQ(s_nLocalPlayer, -1);
+    EXPECT_EQ(GetSession().m_nLocalPlayer, -1);
     EXPECT_EQ(GetLocalPlayer(), nullptr);
 }
 
@@ -203,12 +203,12 @@ TEST_F(GameSession, KeepingCountersCarriesTheTurnsIntoTheNewGame)
 {
     for (int bKeep : {0, 1}) {
         ASSERT_EQ(StartNetworkGame(Config({PLAYER_STATE_LOCAL}), 0), 1);
-        s_nGameTurn = 40;
-        s_nWorldStepCounter = 41;
+        GetSession().m_nGameTurn = 40;
+        GetSession().m_nWorldStepCounter = 41;
         s_nGameStepTicks = 160;
         ASSERT_EQ(StartNetworkGame(Config({PLAYER_STATE_LOCAL}), bKeep), 1);
-        EXPECT_EQ(s_nGameTurn, bKeep ? 40 : 0);
-        EXPECT_EQ(s_nWorldStepCounter, bKeep ? 41 : 0);
+        EXPECT_EQ(GetSession().m_nGameTurn, bKeep ? 40 : 0);
+        EXPECT_EQ(GetSession().m_nWorldStepCounter, bKeep ? 41 : 0);
         EXPECT_EQ(s_nGameStepTicks, bKeep ? 160 : 0);
     }
 }
@@ -217,10 +217,10 @@ TEST_F(GameSession, EndingABenchmarkGameWithReturnToMenuEndsTheProgram)
 {
     s_strBenchmarkScript = CAMPAIGN;
     ASSERT_EQ(StartCampaign(CAMPAIGN, 0, 0, ""), 1);
-    s_nQuitCode = 0;
+    GetSession().m_nQuitCode = 0;
     EndCurrentGame(1, 0, 0);
-    EXPECT_EQ(s_nQuitCode, QUIT_CODE);
-    s_nQuitCode = 0;
+    EXPECT_EQ(GetSession().m_nQuitCode, QUIT_CODE);
+    GetSession().m_nQuitCode = 0;
     s_strBenchmarkScript = CSStringA();
 }
 
@@ -230,12 +230,12 @@ TEST_F(GameSession, TheDebugGateStaysShutInNetworkAndChannelGames)
     EXPECT_FALSE(IsDebugCommandGateOpen());
     ASSERT_EQ(EnableDebugCommands(), 1);
     EXPECT_TRUE(IsDebugCommandGateOpen());
-    s_bChannelGame = 1;
+    GetSession().m_bChannelGame = 1;
     EXPECT_FALSE(IsDebugCommandGateOpen());
-    s_bChannelGame = 0;
+    GetSession().m_bChannelGame = 0;
 
     ASSERT_EQ(StartNetworkGame(Config({PLAYER_STATE_LOCAL}), 0), 1);
     EXPECT_EQ(EnableDebugCommands(), 0);
-    s_bDebugCommands = 1;
+    GetSession().m_bDebugCommands = 1;
     EXPECT_FALSE(IsDebugCommandGateOpen());
 }

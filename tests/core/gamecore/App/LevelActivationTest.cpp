@@ -1,11 +1,11 @@
 #include "gamecore/App/LevelActivation.h"
 
 #include "core/enginecore/ResourceSystem/VfsTestFixture.h"
-#include "gamecore/App/GameLevels.h"
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "tools/lib/LevelWriter.h"
 
@@ -40,7 +40,7 @@ protected:
         auto* pPlayer = new CPlayer();
         pPlayer->SetUp(0);
         SetPlayerSlot(pPlayer, 0);
-        s_nLocalPlayer = 0;
+        GetSession().m_nLocalPlayer = 0;
         m_pHero.Attach(new CStoreable());
         m_pHero->SetLevel(m_pEast);
         pPlayer->SetHero(m_pHero.Get());

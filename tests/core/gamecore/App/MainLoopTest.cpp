@@ -75,22 +75,22 @@ protected:
         m_scope.emplace(m_clock);
         UsePerformanceCounterClock();  // 10 MHz fake counter: 10000 units per ms
         m_clock.AdvanceMs(1000);
-        GameRate = 30;
+        GetSession().m_nGameRate = 30;
         RenderRate = 1;
-        s_bMenuScene = 1;
+        GetSession().m_bMenuScene = 1;
         m_loop.Begin();
     }
     void TearDown() override
     {
-        s_bMenuScene = s_bGameRunning = s_bNetworkGame = 0;
-        s_nPauseMode = s_bStepTurn = 0;
-        s_nQuitCode = 0;
+        GetSession().m_bMenuScene = GetSession().m_bGameRunning = GetSession().m_bNetworkGame = 0;
+        GetSession().m_nPauseMode = GetSession().m_bStepTurn = 0;
+        GetSession().m_nQuitCode = 0;
         s_nFastForwardLeft = s_nFastForwardTotal = 0;
-        s_nAutosaveReminderTime = s_nGameSeconds = 0;
+        GetSession().m_nAutosaveReminderTime = GetSession().m_nGameSeconds = 0;
         s_bResyncGameClock = 0;
         s_qwGameStartTick = s_qwGameStepBase = 0;
         s_nGameStepTicks = 0;
-        GameRate = 30;
+        GetSession().m_nGameRate = 30;
         m_scope.reset();
         UsePerformanceCounterClock();
     }
@@ -192,8 +192,8 @@ TEST_F(MainLoopSchedule, FastForwardRunsInOnePassWithoutRendering)
 
 TEST_F(MainLoopSchedule, StoppingAFastForwardMovesTheAutosaveReferenceBySkippedSeconds)
 {
-    s_nAutosaveReminderTime = 100;
-    s_nGameSeconds = 1000;
+    GetSession().m_nAutosaveReminderTime = 100;
+    GetSession().m_nGameSeconds = 1000;
     m_steps.m_fnOnTick = [this] {
         if (m_steps.m_nFastTicks == 601)
             StopFastForward();
@@ -201,13 +201,13 @@ TEST_F(MainLoopSchedule, StoppingAFastForwardMovesTheAutosaveReferenceBySkippedS
     s_nFastForwardTotal = s_nFastForwardLeft = 1800;
     m_loop.RunPass();
     EXPECT_EQ(m_steps.m_nFastTicks, 601);
-    EXPECT_EQ(s_nAutosaveReminderTime, 120);  // 600 skipped ticks at 30 per second
+    EXPECT_EQ(GetSession().m_nAutosaveReminderTime, 120);  // 600 skipped ticks at 30 per second
 }
 
 TEST_F(MainLoopSchedule, AGameRateChangeRestartsTheScheduleWithTheNewInterval)
 {
     RunFor(200 * MS);
-    GameRate = 35;
+    GetSession().m_nGameRate = 35;
     m_loop.RunPass();
     EXPECT_EQ(s_qwGameInterval, 10000u * 1000 / 35);
     const int nTicks = m_steps.m_nTicks;
@@ -218,12 +218,12 @@ TEST_F(MainLoopSchedule, AGameRateChangeRestartsTheScheduleWithTheNewInterval)
 TEST_F(MainLoopSchedule, APauseClearsTheScheduleAndResumesWithoutABurst)
 {
     RunFor(100 * MS);
-    s_nPauseMode = 1;
+    GetSession().m_nPauseMode = 1;
     const int nTicks = m_steps.m_nTicks;
     RunFor(2000 * MS);
     EXPECT_EQ(m_steps.m_nTicks, nTicks);
     EXPECT_EQ(s_qwGameStartTick, 0u);
-    s_nPauseMode = 0;
+    GetSession().m_nPauseMode = 0;
     const uint64_t nResume = m_clock.Now();
     RunFor(50 * MS);
     ASSERT_EQ(TicksBetween(nResume, m_clock.Now()), 2);
@@ -232,7 +232,7 @@ TEST_F(MainLoopSchedule, APauseClearsTheScheduleAndResumesWithoutABurst)
 
 TEST_F(MainLoopSchedule, NothingRunningMeansNoTicks)
 {
-    s_bMenuScene = 0;
+    GetSession().m_bMenuScene = 0;
     RunFor(500 * MS);
     EXPECT_EQ(m_steps.m_nTicks, 0);
     EXPECT_EQ(GetTicksBehind(), 0u);
@@ -240,7 +240,7 @@ TEST_F(MainLoopSchedule, NothingRunningMeansNoTicks)
 
 TEST_F(MainLoopSchedule, TheLoopDoesNotStartWhenTheQuitCodeIsSet)
 {
-    s_nQuitCode = QUIT_CODE;
+    GetSession().m_nQuitCode = QUIT_CODE;
     CMainLoop loop(m_steps);
     loop.Run();
     EXPECT_EQ(m_steps.m_nPasses, 0);
@@ -257,16 +257,16 @@ TEST_F(MainLoopSchedule, TicksBehindCountsWholeIntervals)
 
 TEST(GameRate, SpeedKeysStepByFiveWithinFiveAndFifty)
 {
-    GameRate = 30;
+    GetSession().m_nGameRate = 30;
     for (int nExpected : {35, 40, 45, 50, 50}) {
         IncreaseGameRate();
-        EXPECT_EQ(GameRate, nExpected);
+        EXPECT_EQ(GetSession().m_nGameRate, nExpected);
     }
     for (int nExpected : {45, 40, 35, 30, 25, 20, 15, 10, 5, 5}) {
         DecreaseGameRate();
-        EXPECT_EQ(GameRate, nExpected);
+        EXPECT_EQ(GetSession().m_nGameRate, nExpected);
     }
-    GameRate = 30;
+    GetSession().m_nGameRate = 30;
 }
 
 // A network layer in which a player paused or whose turn is granted up to a given tick.
@@ -284,7 +284,7 @@ TEST(GameTickNetwork, TheWorldAdvancesOnlyWithinAGrantedTurnAndWithoutPause)
 {
     CNetworkTurnDouble network;
     INetworkLayer* pPrevious = SetNetworkLayer(&network);
-    s_bNetworkGame = 1;
+    GetSession().m_bNetworkGame = 1;
     struct Case {
         const char* szName;
         int nStepTicks;  // the turn (length 2 from tick 0) is used up from tick 2 on
@@ -300,13 +300,13 @@ TEST(GameTickNetwork, TheWorldAdvancesOnlyWithinAGrantedTurnAndWithoutPause)
         s_nGameStepTicks = c.nStepTicks;
         network.m_bPaused = c.bPaused;
         network.m_nFlushes = 0;
-        const int nTurnBefore = s_nGameTurn;
+        const int nTurnBefore = GetSession().m_nGameTurn;
         GameTick(1);
-        EXPECT_EQ(s_nGameTurn - nTurnBefore, c.nTurns);
+        EXPECT_EQ(GetSession().m_nGameTurn - nTurnBefore, c.nTurns);
         // The local commands go out in every network tick, whether the world moved or not.
         EXPECT_GE(network.m_nFlushes, 1);
     }
-    s_bNetworkGame = 0;
+    GetSession().m_bNetworkGame = 0;
     s_nGameStepTicks = 0;
     SetNetworkLayer(pPrevious);
 }
@@ -314,7 +314,7 @@ TEST(GameTickNetwork, TheWorldAdvancesOnlyWithinAGrantedTurnAndWithoutPause)
 TEST(GameInterval, AdjustmentStaysWithinTheBandAndSurvivesImpossibleValues)
 {
     const uint64_t nPerMs = GetRtcPerMs();
-    GameRate = 30;
+    GetSession().m_nGameRate = 30;
     const uint64_t nNominal = nPerMs * 1000 / 30;
     struct Case {
         int nBand, nStep, nRate;
@@ -329,12 +329,12 @@ TEST(GameInterval, AdjustmentStaysWithinTheBandAndSurvivesImpossibleValues)
     };
     for (const Case& c : cases) {
         s_qwGameInterval = nNominal;
-        GameRate = c.nRate;
+        GetSession().m_nGameRate = c.nRate;
         AdjustGameInterval(c.nStep, c.nBand);
         EXPECT_GE(s_qwGameInterval, c.nLow) << c.nBand << " " << c.nStep;
         EXPECT_LE(s_qwGameInterval, c.nHigh) << c.nBand << " " << c.nStep;
     }
-    GameRate = 30;
+    GetSession().m_nGameRate = 30;
     s_qwGameInterval = 0;
 }
 

@@ -2,7 +2,7 @@
 
 #include "gamecore/App/GameStartup.h"
 #include "gamecore/App/Settings.h"
-#include "gamecore/network/NetworkLayer.h"
+#include "gamecore/Session/GameInterface.h"
 #include "platform/clock/FakeClock.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/window/InputKeyCodes.h"
@@ -41,6 +41,7 @@ public:
         Record(nMessage, pRecord, uint32_t(nButtons));
         return 0;
     }
+    void LoadStartProfile() override {}
 };
 
 constexpr int KEY_A = 30;
@@ -54,11 +55,11 @@ protected:
         CMouseKbd::ResetState();
         m_clock.AdvanceMs(10000);
         s_arrMessages.clear();
-        m_pPrevious = std::exchange(s_pGameInterface, &m_recorder);
+        m_pPrevious = SetGameInterface(&m_recorder);
     }
     void TearDown() override
     {
-        s_pGameInterface = m_pPrevious;
+        SetGameInterface(m_pPrevious);
         CMouseKbd::ResetState();
         GetRegistryStore().Close();
     }

@@ -45,7 +45,7 @@ protected:
     {
         CRef<CCommand> pLeave(new CCommand(COMMAND_PLAYER_LEAVES));
         pLeave->SetWord(2, nSlot);
-        s_arrPlayers[nSender]->QueueCommand(pLeave.Get());
+        GetSession().m_arrPlayers[nSender]->QueueCommand(pLeave.Get());
     }
 };
 
@@ -66,7 +66,7 @@ TEST_F(NetworkGameChanges, ASwitchNeedsANetworkGameAndAllThreeTexts)
 TEST_F(NetworkGameChanges, ASwitchKeepsThePlayersAndTheCounters)
 {
     StartTwoPlayerGame();
-    s_arrPlayers[1]->SetGuild(CSStringW::FromAnsi("Wolves"), -1);
+    GetSession().m_arrPlayers[1]->SetGuild(CSStringW::FromAnsi("Wolves"), -1);
     for (int i = 0; i < 5; ++i)
         WorldUpdate();
     s_nGameStepTicks = 20;
@@ -75,16 +75,16 @@ TEST_F(NetworkGameChanges, ASwitchKeepsThePlayersAndTheCounters)
     WorldUpdate();
 
     EXPECT_FALSE(IsNetworkSwitchPending());
-    EXPECT_EQ(s_strCampaignFile, CSStringA("Scripts\\Second.zco"));
-    EXPECT_EQ(s_NetworkGameConfig.m_strStartArgument, CSStringA("go"));
-    EXPECT_EQ(s_nGameTurn, 6);
+    EXPECT_EQ(GetSession().m_strCampaignFile, CSStringA("Scripts\\Second.zco"));
+    EXPECT_EQ(GetSessionNetworkConfig().m_strStartArgument, CSStringA("go"));
+    EXPECT_EQ(GetSession().m_nGameTurn, 6);
     EXPECT_EQ(s_nGameStepTicks, 20);
-    ASSERT_EQ(s_arrPlayers.GetSize(), 2);
-    EXPECT_TRUE(s_arrPlayers[0]->IsLocal());
-    EXPECT_FALSE(s_arrPlayers[1]->IsLocal());
-    EXPECT_EQ(s_arrPlayers[1]->GetName(), CSStringW::FromAnsi("Guest"));
-    EXPECT_EQ(s_arrPlayers[1]->GetGuildName(), CSStringW::FromAnsi("Wolves"));
-    EXPECT_EQ(s_nLocalPlayer, 0);
+    ASSERT_EQ(GetSession().m_arrPlayers.GetSize(), 2);
+    EXPECT_TRUE(GetSession().m_arrPlayers[0]->IsLocal());
+    EXPECT_FALSE(GetSession().m_arrPlayers[1]->IsLocal());
+    EXPECT_EQ(GetSession().m_arrPlayers[1]->GetName(), CSStringW::FromAnsi("Guest"));
+    EXPECT_EQ(GetSession().m_arrPlayers[1]->GetGuildName(), CSStringW::FromAnsi("Wolves"));
+    EXPECT_EQ(GetSession().m_nLocalPlayer, 0);
 }
 
 TEST_F(NetworkGameChanges, PlayersJoinOnlyEmptySlotsOfTheGame)
@@ -93,26 +93,26 @@ TEST_F(NetworkGameChanges, PlayersJoinOnlyEmptySlotsOfTheGame)
     CNetworkGameConfig::SPlayerInfo info;
     info.m_hero.m_nFlags = 5;
     AddNetworkPlayer(1, CSStringW::FromAnsi("Intruder"), info, 0, 0, 0);
-    EXPECT_EQ(s_arrPlayers[1]->GetName(), CSStringW::FromAnsi("Guest"));
+    EXPECT_EQ(GetSession().m_arrPlayers[1]->GetName(), CSStringW::FromAnsi("Guest"));
     for (int nSlot : {-1, MAX_PLAYER_SLOTS, 1000000})
         AddNetworkPlayer(nSlot, CSStringW::FromAnsi("Far"), info, 0, 0, 0);
-    EXPECT_EQ(s_arrPlayers.GetSize(), 2);
+    EXPECT_EQ(GetSession().m_arrPlayers.GetSize(), 2);
 
     AddNetworkPlayer(3, CSStringW::FromAnsi("Third"), info, 0, 0, 0);
-    ASSERT_EQ(s_arrPlayers.GetSize(), 4);
-    ASSERT_NE(s_arrPlayers[3], nullptr);
-    EXPECT_FALSE(s_arrPlayers[3]->IsLocal());
-    EXPECT_EQ(s_NetworkGameConfig.m_arrPlayers[3].m_hero.m_nFlags, 5);
+    ASSERT_EQ(GetSession().m_arrPlayers.GetSize(), 4);
+    ASSERT_NE(GetSession().m_arrPlayers[3], nullptr);
+    EXPECT_FALSE(GetSession().m_arrPlayers[3]->IsLocal());
+    EXPECT_EQ(GetSessionNetworkConfig().m_arrPlayers[3].m_hero.m_nFlags, 5);
 }
 
 TEST_F(NetworkGameChanges, APlayerAddedAtTheLocalSlotIsLocal)
 {
     StartTwoPlayerGame();
     RemoveNetworkPlayer(0);
-    ASSERT_EQ(s_arrPlayers[0], nullptr);
+    ASSERT_EQ(GetSession().m_arrPlayers[0], nullptr);
     AddNetworkPlayer(0, CSStringW::FromAnsi("Back"), CNetworkGameConfig::SPlayerInfo(), 0, 0, 0);
-    ASSERT_NE(s_arrPlayers[0], nullptr);
-    EXPECT_TRUE(s_arrPlayers[0]->IsLocal());
+    ASSERT_NE(GetSession().m_arrPlayers[0], nullptr);
+    EXPECT_TRUE(GetSession().m_arrPlayers[0]->IsLocal());
 }
 
 TEST_F(NetworkGameChanges, APeerLeavesThroughItsCommandQueueAndOnlyItself)
@@ -123,12 +123,12 @@ TEST_F(NetworkGameChanges, APeerLeavesThroughItsCommandQueueAndOnlyItself)
     QueueLeave(1, MAX_PLAYER_SLOTS);
     QueueLeave(1, -1);
     WorldUpdate();
-    ASSERT_NE(s_arrPlayers[0], nullptr);
-    ASSERT_NE(s_arrPlayers[1], nullptr);
+    ASSERT_NE(GetSession().m_arrPlayers[0], nullptr);
+    ASSERT_NE(GetSession().m_arrPlayers[1], nullptr);
 
-    s_arrPlayers[1]->GetInterface()->BeginConversation();
+    GetSession().m_arrPlayers[1]->GetInterface()->BeginConversation();
     QueueLeave(1, 1);
     WorldUpdate();
-    EXPECT_NE(s_arrPlayers[0], nullptr);
-    EXPECT_EQ(s_arrPlayers[1], nullptr);
+    EXPECT_NE(GetSession().m_arrPlayers[0], nullptr);
+    EXPECT_EQ(GetSession().m_arrPlayers[1], nullptr);
 }

@@ -13,7 +13,7 @@ protected:
     void TearDown() override
     {
         ClearObjectNumbers();
-        s_bNetworkGame = 0;
+        GetSession().m_bNetworkGame = 0;
     }
 };
 
@@ -34,7 +34,7 @@ TEST_F(ObjectNumbers, ASinglePlayerGameNumbersObjectsWithoutRegisteringThem)
 
 TEST_F(ObjectNumbers, ANetworkGameRegistersObjectsUntilTheyAreReleased)
 {
-    s_bNetworkGame = 1;
+    GetSession().m_bNetworkGame = 1;
     CRef<CStoreable> pObject(new CStoreable());
     AssignObjectNumber(pObject.Get());
     EXPECT_EQ(FindNumberedObject(1), pObject.Get());

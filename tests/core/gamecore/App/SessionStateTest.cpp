@@ -3,7 +3,7 @@
 #include "core/enginecore/ResourceSystem/VfsTestFixture.h"
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/App/NearbyCells.h"
-#include "gamecore/App/ParamFile.h"
+#include "gamecore/Session/ParamFile.h"
 #include "tools/lib/LanguageFileWriter.h"
 #include "tools/lib/ParWriter.h"
 

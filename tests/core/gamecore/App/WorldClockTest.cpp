@@ -1,11 +1,11 @@
 #include "gamecore/App/WorldClock.h"
 
+#include "enginecore/Misc/SessionWords.h"
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/Player.h"
-#include "gamecore/App/ScriptSession.h"
-#include "enginecore/Misc/SessionWords.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/Command.h"
+#include "gamecore/Session/ScriptSession.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ TEST_F(WorldClock, TheWindTurnsTheShortWayRoundAndGustsStayInTheirBand)
     int nSteps = 0;
     uint8_t nPrevious = env.m_nWindDirection;
     for (int nTurn = 0; nTurn < 600; ++nTurn) {
-        s_nGameTurn = nTurn;
+        GetSession().m_nGameTurn = nTurn;
         UpdateWeatherDrift();
         if (env.m_nWindDirection != nPrevious) {
             EXPECT_EQ(uint8_t(nPrevious + 1), env.m_nWindDirection);
@@ -94,33 +94,33 @@ TEST_F(WorldClock, APausedStepRunsOnlyThePlayersCommands)
     SetPlayerSlot(pPlayer, 0);
     CRef<CCommand> pCommand(new CCommand(14));
     pPlayer->QueueCommand(pCommand.Get());
-    s_bStepTurn = 1;
+    GetSession().m_bStepTurn = 1;
     WorldUpdate();
-    EXPECT_EQ(s_nWorldStepCounter, 1);
-    EXPECT_EQ(s_nGameTurn, 0);
+    EXPECT_EQ(GetSession().m_nWorldStepCounter, 1);
+    EXPECT_EQ(GetSession().m_nGameTurn, 0);
     EXPECT_EQ(GetWorldEnvironment().m_nDayClock, 0);
-    EXPECT_EQ(s_bStepTurn, 0);
+    EXPECT_EQ(GetSession().m_bStepTurn, 0);
     EXPECT_EQ(pPlayer->GetQueue()[0].m_nUsed, 0);
 }
 
 TEST_F(WorldClock, GameKindTwoKeepsTheDayAndTheWeatherStill)
 {
-    s_nGameKind = 2;
+    GetSession().m_nGameKind = GAME_KIND_STILL;
     GetWorldEnvironment().m_nWindTarget = 10;
     for (int i = 0; i < 30; ++i)
         WorldUpdate();
-    EXPECT_EQ(s_nGameTurn, 30);
-    EXPECT_EQ(s_nGameSeconds, 1);
+    EXPECT_EQ(GetSession().m_nGameTurn, 30);
+    EXPECT_EQ(GetSession().m_nGameSeconds, 1);
     EXPECT_EQ(GetWorldEnvironment().m_nDayClock, 0);
     EXPECT_EQ(GetWorldEnvironment().m_nWind, 0);
 }
 
 TEST_F(WorldClock, AnEndAskedForDuringATurnEndsTheGameAtItsEnd)
 {
-    s_nGameKind = 1;
-    s_bGameRunning = 1;
+    GetSession().m_nGameKind = GAME_KIND_STARTED;
+    GetSession().m_bGameRunning = 1;
     RequestEndGame();
     WorldUpdate();
-    EXPECT_EQ(s_nGameKind, 0);
+    EXPECT_EQ(GetSession().m_nGameKind, GAME_KIND_NONE);
     EXPECT_FALSE(IsEndGameRequested());
 }

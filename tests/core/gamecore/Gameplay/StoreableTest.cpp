@@ -4,15 +4,15 @@
 
 #include <vector>
 
-#include "WorldTestParams.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/Buffer.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/World/World.h"
-#include "gamecore/ZarnoC/LiveObjectSet.h"
+#include "gamecore/Session/LiveObjectSet.h"
 #include "tools/lib/LevelWriter.h"
+#include "WorldTestParams.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 
 #include <vector>
 
-#include "core/gamecore/App/ParTestSupport.h"
+#include "core/gamecore/Session/ParTestSupport.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/Buffer.h"
-#include "gamecore/App/ParamFile.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Session/ParamFile.h"
 #include "tools/lib/LevelWriter.h"
 #include "tools/lib/ParWriter.h"
 #include "tools/lib/WorldParams.h"

@@ -3,8 +3,8 @@
 // test, and looks their ids up by name.
 #include <gtest/gtest.h>
 
-#include "core/gamecore/App/ParTestSupport.h"
-#include "gamecore/App/ParamFile.h"
+#include "core/gamecore/Session/ParTestSupport.h"
+#include "gamecore/Session/ParamFile.h"
 #include "tools/lib/WorldParams.h"
 
 class CWorldParamsTest : public ::testing::Test {

@@ -1,10 +1,10 @@
 #include "gamecore/Sound/GameSound.h"
 
 #include "core/gamecore/Sound/SoundTestFixture.h"
+#include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/Buffer.h"
-#include "enginecore/Misc/MemAlloc.h"
-#include "gamecore/App/Settings.h"
+#include "gamecore/Session/SettingsKey.h"
 #include "gamecore/Sound/CueReference.h"
 #include "platform/registry/RegistryKeyPair.h"
 

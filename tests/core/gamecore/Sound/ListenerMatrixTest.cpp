@@ -1,8 +1,8 @@
 #include "gamecore/Sound/ListenerMatrix.h"
 
 #include "core/gamecore/Sound/SoundTestFixture.h"
+#include "gamecore/Session/SettingsKey.h"
 #include "gamecore/Sound/GameSound.h"
-#include "gamecore/App/Settings.h"
 #include "platform/registry/RegistryKeyPair.h"
 
 #include <cmath>

@@ -2,8 +2,8 @@
 #include "gamecore/ZarnoC/CampaignScriptObject.h"
 
 #include "gamecore/App/GameSession.h"
-#include "gamecore/App/ScriptSession.h"
 #include "gamecore/App/SessionState.h"
+#include "gamecore/Session/ScriptSession.h"
 #include "gamecore/ZarnoC/ScriptArrays.h"
 #include "ScriptHostTestUnits.h"
 #include "ScriptNativeCall.h"
@@ -23,7 +23,7 @@ protected:
     {
         CScriptHostTest::SetUp();
         // A single-player game runs.
-        s_bGameRunning = 1;
+        GetSession().m_bGameRunning = 1;
         m_pCampaign = GetScriptSession().StartCampaign("Scripts\\Campaign.zco", "Demo", 2);
         ASSERT_NE(m_pCampaign, nullptr);
         m_nCampaign = m_pCampaign->ToWord();

@@ -8,7 +8,7 @@
 #include "../WorldTestParams.h"
 #include "core/enginecore/ResourceSystem/VfsTestFixture.h"
 #include "enginecore/ResourceSystem/AsyncFileLoader.h"
-#include "gamecore/App/GameLevels.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "tools/lib/LevelWriter.h"
 

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "gamecore/App/GameLevels.h"
-#include "gamecore/App/GamePlayers.h"
 #include "gamecore/Gameplay/ObjectsList.h"
 #include "gamecore/Gameplay/TrailControl.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Session/GamePlayers.h"
 #include "tools/lib/LevelWriter.h"
 
 namespace {

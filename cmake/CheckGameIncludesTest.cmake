@@ -1,0 +1,44 @@
+# Runs the game folder check (CHECK) on small trees made in WORK: a layered tree passes; a game folder
+# that includes the shell and two folders that include each other each fail, naming the fault.
+function(write_tree name)
+  file(REMOVE_RECURSE ${WORK}/${name})
+  foreach(entry ${ARGN})
+    string(REPLACE ":" ";" parts ${entry})
+    list(GET parts 0 file)
+    list(GET parts 1 target)
+    file(WRITE ${WORK}/${name}/${file} "#pragma once\n#include \"gamecore/${target}\"\n")
+  endforeach()
+endfunction()
+
+function(expect_check name expected_result expected_text)
+  execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${WORK}/${name} -P ${CHECK}
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(expected_result EQUAL 0)
+    set(passed FALSE)
+    if(result EQUAL 0)
+      set(passed TRUE)
+    endif()
+  else()
+    set(passed TRUE)
+    if(result EQUAL 0)
+      set(passed FALSE)
+    endif()
+  endif()
+  string(FIND "${output}" "${expected_text}" position)
+  if(NOT passed OR position EQUAL -1)
+    message(FATAL_ERROR "tree '${name}': expected result ${expected_result} and '${expected_text}', got ${result}:\n${output}")
+  endif()
+endfunction()
+
+write_tree(layered Session/Session.h:Session/Session.h Gameplay/World.h:Session/Session.h
+  Gameplay/Unit/Unit.h:Gameplay/World.h App/Main.cpp:Gameplay/World.h App/Shell.h:Session/Session.h)
+expect_check(layered 0 "no shell includes, no cycle")
+
+write_tree(shell_include Session/Session.h:Session/Session.h App/Shell.h:Session/Session.h
+  Gameplay/World/World.cpp:App/Shell.h)
+expect_check(shell_include 1 "Gameplay/World/World.cpp includes the shell")
+
+write_tree(cycle Session/Session.h:Session/Session.h Gameplay/World.h:Graph/Mesh.h Graph/Mesh.h:Sound/Cue.h
+  Sound/Cue.h:Gameplay/World.h ZarnoC/Vm.h:Gameplay/World.h)
+expect_check(cycle 1 "cycle: Gameplay -> Graph, Graph -> Sound, Sound -> Gameplay")
+message(STATUS "3 trees checked")

@@ -1,0 +1,75 @@
+#include "gamecore/App/GamePackets.h"
+
+#include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/StdLib/Ref.h"
+#include "gamecore/App/ObjectNumbers.h"
+#include "gamecore/App/Player.h"
+#include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Session/Session.h"
+
+#include <string>
+
+namespace {
+
+int32_t ReadI32(const uint8_t* pData)
+{
+    return static_cast<int32_t>(uint32_t(pData[0]) | uint32_t(pData[1]) << 8 | uint32_t(pData[2]) << 16 |
+                                uint32_t(pData[3]) << 24);
+}
+
+CPlayer* SenderPlayer(int nPlayer)
+{
+    const CSArray<CPlayer*>& arrPlayers = GetSession().m_arrPlayers;
+    return nPlayer >= 0 && nPlayer < arrPlayers.GetSize() ? arrPlayers[nPlayer] : nullptr;
+}
+
+// The text runs to its zero unit, or to the end of the packet when a sender left the zero out.
+std::u16string ReadCommandText(const uint8_t* pData, uint32_t nLength)
+{
+    std::u16string strText;
+    for (uint32_t nOffset = COMMAND_PACKET_TEXT_OFFSET; nOffset + 1 < nLength; nOffset += 2) {
+        const char16_t chUnit = char16_t(pData[nOffset] | pData[nOffset + 1] << 8);
+        if (chUnit == 0)
+            break;
+        strText.push_back(chUnit);
+    }
+    return strText;
+}
+
+bool DecodeCommandPacket(const uint8_t* pData, uint32_t nLength, int nPlayer)
+{
+    if (nLength < COMMAND_PACKET_TEXT_OFFSET || ReadI32(pData + 1) != static_cast<int32_t>(nLength)) {
+        REPORT_ERROR("Command packet of player %d dropped: %u bytes, its length field says %d", nPlayer, nLength,
+                     nLength >= 5 ? ReadI32(pData + 1) : -1);
+        return false;
+    }
+    CPlayer* pPlayer = SenderPlayer(nPlayer);
+    if (!pPlayer || GetGameLevels().IsEmpty())
+        return false;
+    CStoreable* pTarget = nullptr;
+    if (const int32_t nTarget = ReadI32(pData + COMMAND_PACKET_TARGET_OFFSET)) {
+        pTarget = FindNumberedObject(nTarget);
+        if (!pTarget)
+            return false;
+    }
+
+    CRef<CCommand> pCommand;
+    pCommand.Attach(new CCommand);
+    for (int nWord = 0; nWord < COMMAND_WORD_COUNT; ++nWord)
+        pCommand->SetWord(nWord, ReadI32(pData + COMMAND_PACKET_WORDS_OFFSET + 4 * nWord));
+    pCommand->SetTarget(pTarget);
+    const std::u16string strText = ReadCommandText(pData, nLength);
+    pCommand->SetText(CSStringW(strText.data(), int(strText.size())));
+    pPlayer->QueueCommand(pCommand.Get());
+    return true;
+}
+
+} // namespace
+
+bool DecodeGamePacket(const uint8_t* pData, uint32_t nLength, int nPlayer)
+{
+    if (!pData || nLength == 0)
+        return false;
+    return pData[0] == GAME_PACKET_COMMAND && DecodeCommandPacket(pData, nLength, nPlayer);
+}

@@ -1,0 +1,28 @@
+// The session's players as the world sees them, registered with the game players' door below the shell.
+#include "gamecore/App/Player.h"
+#include "gamecore/App/SessionState.h"
+#include "gamecore/Session/GamePlayers.h"
+
+namespace {
+
+// The running game's players by slot.
+class CSessionPlayers final : public IGamePlayers {
+public:
+    int GetSlotCount() const override { return GetSession().m_arrPlayers.GetSize(); }
+    CStoreable* GetHero(int nSlot) const override
+    {
+        const CSArray<CPlayer*>& arrPlayers = GetSession().m_arrPlayers;
+        const CPlayer* pPlayer = nSlot >= 0 && nSlot < arrPlayers.GetSize() ? arrPlayers[nSlot] : nullptr;
+        return pPlayer ? pPlayer->GetHero() : nullptr;
+    }
+};
+
+IGamePlayers& SessionPlayers()
+{
+    static CSessionPlayers s_players;
+    return s_players;
+}
+
+[[maybe_unused]] const bool s_bRegistered = RegisterSessionPlayers(SessionPlayers);
+
+}  // namespace

@@ -1,0 +1,130 @@
+#include "gamecore/Gameplay/World/GameLevels.h"
+
+#include <cstdlib>
+
+#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ErrorReport.h"
+#include "gamecore/Gameplay/World/World.h"
+
+namespace {
+
+CArray<CWorld*> s_arrLevels;
+CWorld* s_pCurrentLevel = nullptr;
+
+void Broadcast(CWorld* pLevel, void (CWorld::*pfnNotify)(CWorld*))
+{
+    bool bListed = false;
+    for (CWorld* pOther : s_arrLevels) {
+        (pOther->*pfnNotify)(pLevel);
+        bListed = bListed || pOther == pLevel;
+    }
+    if (!bListed && pLevel)
+        (pLevel->*pfnNotify)(pLevel);
+}
+
+// Console: open a level and load it in full.
+void LoadLevelCommand(const char* szPath)
+{
+    CWorld* pLevel = OpenGameLevel(szPath);
+    if (!pLevel) {
+        GetConsole().Print("World: %s cannot be opened.\n", szPath);
+        return;
+    }
+    pLevel->LoadFullLevel(false);
+    if (!s_pCurrentLevel)
+        SetCurrentLevel(pLevel);
+    GetConsole().Print("World: level %d %s %s, %d objects.\n", pLevel->GetLevelNumber(), szPath,
+                       pLevel->IsFullyLoaded() ? "loaded" : "not loaded", pLevel->CountObjects());
+}
+
+// Console: run world turns of every loaded level and tell what was updated.
+void UpdateTurnsCommand(int nTurns)
+{
+    int64_t nUpdated = 0;
+    for (int i = 0; i < nTurns; ++i)
+        nUpdated += UpdateGameLevels();
+    int nLoaded = 0;
+    for (const CWorld* pLevel : s_arrLevels)
+        nLoaded += pLevel->IsFullyLoaded() ? 1 : 0;
+    GetConsole().Print("World: %d turns of %d loaded levels, %lld object updates.\n", nTurns, nLoaded,
+                       static_cast<long long>(nUpdated));
+}
+
+bool RegisterGameLevelsConsole()
+{
+    CConsoleCmd cmds[2];
+    cmds[0].InitProcString("World.LoadLevel", LoadLevelCommand);
+    cmds[1].InitProcInt("World.UpdateTurns", UpdateTurnsCommand).SetIntRange(0, 100000);
+    return GetConsole().RegisterTable(cmds, 2);
+}
+
+[[maybe_unused]] const bool s_bGameLevelsConsoleRegistered = RegisterGameLevelsConsole();
+
+} // namespace
+
+CArray<CWorld*>& GetGameLevels()
+{
+    return s_arrLevels;
+}
+
+CWorld* GetCurrentLevel()
+{
+    return s_pCurrentLevel;
+}
+
+void SetCurrentLevel(CWorld* pLevel)
+{
+    CWorld* pOld = s_pCurrentLevel;
+    s_pCurrentLevel = pLevel;
+    for (CWorld* pOther : s_arrLevels)
+        pOther->NotifyLevelShift(pOld, pLevel, 0);
+}
+
+CWorld* OpenGameLevel(const char* szPath)
+{
+    CWorld* pLevel = new CWorld;
+    if (!pLevel->OpenLevel(s_arrLevels.GetSize(), szPath)) {
+        REPORT_ERROR("Level %s cannot be opened", szPath ? szPath : "");
+        delete pLevel;
+        return nullptr;
+    }
+    s_arrLevels.Add(pLevel);
+    // Diagonal links are read from the neighbours' direct links: two rounds let every level see the
+    // direct links that levels after it made.
+    for (int nRound = 0; nRound < 2; ++nRound)
+        for (CWorld* pOther : s_arrLevels)
+            pOther->LoadNeighbourLevels(s_arrLevels);
+    return pLevel;
+}
+
+void FreeGameLevels()
+{
+    for (CWorld* pLevel : s_arrLevels)
+        pLevel->UnloadLevelData();
+    for (CWorld* pLevel : s_arrLevels)
+        delete pLevel;
+    s_arrLevels.RemoveAll();
+    s_pCurrentLevel = nullptr;
+}
+
+void GameLevelLoaded(CWorld* pLevel, bool)
+{
+    Broadcast(pLevel, &CWorld::NotifyLevelLoaded);
+}
+
+void GameLevelRemoved(CWorld* pLevel)
+{
+    Broadcast(pLevel, &CWorld::NotifyLevelRemoved);
+}
+
+int UpdateGameLevels()
+{
+    int nUpdated = 0;
+    for (CWorld* pLevel : s_arrLevels) {
+        if (pLevel->IsFullyLoaded()) {
+            pLevel->UpdateTurn();
+            nUpdated += pLevel->GetUpdatedObjectCount();
+        }
+    }
+    return nUpdated;
+}

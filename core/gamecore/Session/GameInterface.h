@@ -1,0 +1,18 @@
+#pragma once
+// The engine's and the interface's door into the game. The shell implements it and installs it at
+// start-up; null before start-up and after shutdown. Main thread only.
+class IGameInterface {
+public:
+    virtual ~IGameInterface() = default;
+    // The main window (opaque), and the program instance (none on this platform).
+    virtual void* GetWindow() = 0;
+    virtual void* GetInstance() = 0;
+    // Routes one input message to the key commands and the interface.
+    virtual int OnInputMessage(int nMessage, const void* pRecord, int nButtons) = 0;
+    // The main menu opens: loads the player's start profile, or applies the defaults when none loads.
+    virtual void LoadStartProfile() = 0;
+};
+
+IGameInterface* GetGameInterface();
+// Installs pGame (null: none); returns the one installed before.
+IGameInterface* SetGameInterface(IGameInterface* pGame);

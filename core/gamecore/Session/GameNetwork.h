@@ -1,0 +1,34 @@
+#pragma once
+// The network layer's door into the game: the clock it keeps in step, the commands of delivered turns, the
+// pause and waiting notices. The shell implements it and installs it at start-up; null before start-up
+// and after shutdown. Main thread only, except where a method says otherwise.
+#include <cstdint>
+
+class IGameNetwork {
+public:
+    virtual ~IGameNetwork() = default;
+    // The turn counter (the session's GameTick count) and its reset.
+    virtual int GetTurnCounter() = 0;
+    virtual void ResetTurnCounter() = 0;
+    // Whole tick intervals the schedule is behind.
+    virtual uint32_t GetTicksBehind() = 0;
+    // Nudges the tick interval: step first, band second (both per mille).
+    virtual void AdjustGameInterval(int nStep, int nBand) = 0;
+    // The game tick (world turns run) and the game's tick rate per second.
+    virtual uint32_t GetGameTick() = 0;
+    virtual int GetGameRate() = 0;
+    // One command of a delivered turn, from the game's player nPlayer (-1 when unknown).
+    virtual void OnGamePacket(const uint8_t* pData, uint32_t nLength, int nPlayer) = 0;
+    // The host answered a pause request of nPlayer: refused when he used up his pauses.
+    virtual void OnPlayerPause(int nPlayer, bool bRefused) = 0;
+    // The delivered turns paused or resumed the game.
+    virtual void PauseSounds(bool bPaused) = 0;
+    // The line that explains a pause or a wait; empty clears it.
+    virtual void ShowWaitingText(const char16_t* szText) = 0;
+    // The name of the game's player nPlayer; empty when unknown.
+    virtual const char16_t* GetPlayerName(int nPlayer) = 0;
+};
+
+IGameNetwork* GetGameNetwork();
+// Installs pGame (null: none); returns the one installed before.
+IGameNetwork* SetGameNetwork(IGameNetwork* pGame);

@@ -1,0 +1,19 @@
+#pragma once
+// The player slots of the running game as the world sees them: how many slots there are and the hero
+// unit of each: the session's players, which the shell implements and registers when its code is loaded.
+// Tests set their own.
+class CStoreable;
+
+class IGamePlayers {
+public:
+    virtual ~IGamePlayers() = default;
+    virtual int GetSlotCount() const = 0;
+    // The hero of a slot; null for an empty slot or one without a hero.
+    virtual CStoreable* GetHero(int nSlot) const = 0;
+};
+
+IGamePlayers& GetGamePlayers();
+// Null puts the session's players back.
+void SetGamePlayers(IGamePlayers* pPlayers);
+// The shell names the function that answers the session's players; true.
+bool RegisterSessionPlayers(IGamePlayers& (*pfnSessionPlayers)());

@@ -1,0 +1,116 @@
+#pragma once
+// The game session as the script runtime sees it: the player slots, the script host objects the
+// session keeps (the campaign object, the list of global script objects, the world script objects of
+// the loaded levels), the game clock and flags, and the weather, day-cycle and horizon values that
+// campaign scripts steer and the world tick eases towards their targets.
+//
+// Reached through GetScriptSession(): the running game's session, which the shell implements and
+// registers when its code is loaded; tests swap in their own. Main thread only.
+#include "enginecore/StdLib/StringA.h"
+
+#include <cstdint>
+
+class CCampaignScriptObject;
+class CGlobalScriptObject;
+class CWorldScriptObject;
+
+// Values of the weather, the day cycle, the horizon and the world's edges; saved with the game state.
+struct SSessionEnvironment {
+    // Wind: strength 0..100 and direction (256 steps to a full turn), target and current.
+    int32_t m_nWindTarget = 0;
+    int32_t m_nWind = 0;
+    uint8_t m_nWindDirectionTarget = 0;
+    uint8_t m_nWindDirection = 0;
+    CSStringA m_strWindSound;
+    int32_t m_nWindSoundVolume = 0;
+    // Rain and snow: strength 0..100, target and current; the two exclude each other.
+    int32_t m_nRainTarget = 0;
+    int32_t m_nRain = 0;
+    CSStringA m_strRainSound;
+    int32_t m_nRainSoundVolume = 0;
+    int32_t m_nSnowTarget = 0;
+    int32_t m_nSnow = 0;
+    // The day-cycle clock in ticks, the day length and the two day-state points (0..255 of a day).
+    int32_t m_nDayClock = 0;
+    int32_t m_nDayLength = 30 * 60 * 24;
+    int32_t m_nDayPoint1 = 64;
+    int32_t m_nDayPoint2 = 192;
+    // Horizon objects file, pentagram text and strength in per cent.
+    CSStringA m_strHorizonFile;
+    CSStringA m_strHorizonPentagram;
+    int32_t m_nHorizonPentagramStrength = 0;
+    int32_t m_bScreenEffect = 0;
+    // The player's own view distance while a script overrides it; -100 while none does.
+    int32_t m_nViewDistanceSaved = -100;
+    // Level-border zone widths and end-of-world notice distances: low x, low y, high x, high y.
+    int32_t m_anBorderZones[4] = {640, 640, 640, 640};
+    int32_t m_anBorderNotices[4] = {960, 960, 960, 960};
+    int32_t m_nVisibilityMode = 0;
+};
+
+// Default widths of the level-border zones and notice distances.
+constexpr int32_t BORDER_ZONE_DEFAULT = 640;
+constexpr int32_t BORDER_NOTICE_DEFAULT = 960;
+
+class IScriptSession {
+public:
+    virtual ~IScriptSession() = default;
+
+    // ---- players ----
+    virtual int GetPlayerSlotCount() const = 0;
+    virtual int GetLocalPlayerNumber() const = 0;
+    // The script-side Player object of slot n, or 0 for an empty slot or a number outside the slots.
+    virtual uint32_t GetPlayerObject(int nSlot) const = 0;
+    // The hero of player n, or 0.
+    virtual uint32_t GetPlayerHero(int nSlot) const = 0;
+
+    // ---- script host objects ----
+    virtual CCampaignScriptObject* GetCampaignScriptObject() const = 0;
+    // Makes a new campaign object current (the previous one is released), loads the script and calls
+    // its command 22 with the value and the game's name. Returns the new object, or null.
+    virtual CCampaignScriptObject* StartCampaign(const char* szScript, const char* szName, int32_t nValue) = 0;
+    virtual int GetGlobalScriptObjectCount() const = 0;
+    virtual CGlobalScriptObject* GetGlobalScriptObject(int nIndex) const = 0;
+    // Appends a new global script object that runs the script at the path; null for a null path.
+    virtual CGlobalScriptObject* CreateGlobalScriptObject(const char* szPath) = 0;
+    virtual int GetLevelCount() const = 0;
+    // The first world script object of level slot n, or null.
+    virtual CWorldScriptObject* GetLevelScriptObject(int nSlot) const = 0;
+    // World script object k of level slot n, or null past the end (for searches over every level).
+    virtual CWorldScriptObject* GetWorldScriptObject(int nSlot, int nIndex) const = 0;
+    // Loads a level file into slot n with a world script object running szScript.
+    virtual void LoadLevel(const char* szLevel, const char* szScript, int nSlot) = 0;
+
+    // ---- clock and flags ----
+    virtual int32_t GetGameTick() const = 0;
+    virtual int32_t GetPlaySeconds() const = 0;
+    virtual bool IsGameRunning() const = 0;
+    virtual bool IsNetworkHost() const = 0;
+    virtual bool IsNetworkClient() const = 0;
+    virtual bool IsMainMenuScene() const = 0;
+    // The network game configuration: the setting under the key (false when absent or no network
+    // game), and word 66 of the parameter record that the local player's entry names (0 when none).
+    virtual bool GetNetworkGameSetting(const char* szKey, CSStringA& strOut) const = 0;
+    virtual int32_t GetLocalNetworkEntryValue() const = 0;
+    // The world tick ends the game after the tick in which this was asked.
+    virtual void RequestEndGame() = 0;
+    virtual bool IsEndGameRequested() const = 0;
+    virtual SSessionEnvironment& GetEnvironment() = 0;
+
+    // ---- the world tick's script step ----
+    // Ticks the campaign object, then the global script objects (dropping those that asked for their
+    // removal), and eases the weather towards its targets every third tick.
+    virtual void TickScripts() = 0;
+    // Releases every script host object and forgets the end-game request (a game ends).
+    virtual void EndScripts() = 0;
+};
+
+IScriptSession& GetScriptSession();
+// Installs a session; null goes back to the game's.
+void SetScriptSession(IScriptSession* pSession);
+// The shell names the function that answers the game's own session (made on first use); true.
+bool RegisterGameScriptSession(IScriptSession& (*pfnGameSession)());
+
+// Moves a current strength one step towards its target, and a direction one step the short way round.
+int32_t StepTowards(int32_t nCurrent, int32_t nTarget);
+uint8_t StepDirectionTowards(uint8_t nCurrent, uint8_t nTarget);

@@ -1,0 +1,115 @@
+#include "gamecore/App/GamePackets.h"
+
+#include "common/ErrorCapture.h"
+#include "core/gamecore/App/GameLevelsTestSupport.h"
+#include "gamecore/App/GameCallbacks.h"
+#include "gamecore/App/ObjectNumbers.h"
+#include "gamecore/App/Player.h"
+#include "gamecore/App/SessionState.h"
+#include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Session/ScriptSession.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A command packet as a peer's encoder writes it: little-endian, the text closed by a zero unit.
+std::vector<uint8_t> CommandPacket(const int32_t (&anWords)[COMMAND_WORD_COUNT], int32_t nTarget,
+                                   const std::u16string& strText)
+{
+    std::vector<uint8_t> arrBytes;
+    auto put32 = [&arrBytes](int32_t nValue) {
+        for (int nByte = 0; nByte < 4; ++nByte)
+            arrBytes.push_back(uint8_t(uint32_t(nValue) >> (8 * nByte)));
+    };
+    arrBytes.push_back(GAME_PACKET_COMMAND);
+    put32(int32_t(COMMAND_PACKET_TEXT_OFFSET + 2 * (strText.size() + 1)));
+    arrBytes.push_back(0);
+    for (int32_t nWord : anWords)
+        put32(nWord);
+    put32(nTarget);
+    for (char16_t chUnit : strText + u'\0') {
+        arrBytes.push_back(uint8_t(chUnit));
+        arrBytes.push_back(uint8_t(chUnit >> 8));
+    }
+    return arrBytes;
+}
+
+// A network game on the demo levels: player 0 is the sender, one object carries a number.
+class GamePackets : public CGameLevelsTest {
+protected:
+    void SetUp() override
+    {
+        CGameLevelsTest::SetUp();
+        ASSERT_EQ(StartCampaign(CAMPAIGN, 0, 0, ""), 1);
+        GetScriptSession().LoadLevel("Levels\\West.lnd", "", 0);
+        ClearObjectNumbers();
+        GetSession().m_bNetworkGame = 1;
+        AssignObjectNumber(m_pTarget.Get());
+    }
+    void TearDown() override
+    {
+        ClearObjectNumbers();
+        GetSession().m_bNetworkGame = 0;
+        CGameLevelsTest::TearDown();
+    }
+
+    const CSArray<CNewCommandData>& SenderQueue() const { return GetSession().m_arrPlayers[0]->GetQueue(); }
+
+    static constexpr int32_t WORDS[COMMAND_WORD_COUNT] = {37, 1, -2, 3, 4, 5, 6, 7, 8, 9, 10, 0x7FFFFFFF};
+    CRef<CStoreable> m_pTarget{new CStoreable()};
+};
+
+} // namespace
+
+TEST_F(GamePackets, ACommandPacketReachesItsSendersQueueWithWordsTargetAndText)
+{
+    const std::vector<uint8_t> arrPacket = CommandPacket(WORDS, m_pTarget->GetObjectNumber(), u"Gate \u00e9");
+    CGameNetwork network;
+    network.OnGamePacket(arrPacket.data(), uint32_t(arrPacket.size()), 0);
+
+    ASSERT_EQ(SenderQueue().GetSize(), 1);
+    const CCommand* pCommand = SenderQueue()[0].m_pCommand.Get();
+    ASSERT_NE(pCommand, nullptr);
+    for (int nWord = 0; nWord < COMMAND_WORD_COUNT; ++nWord)
+        EXPECT_EQ(pCommand->GetWord(nWord), WORDS[nWord]) << nWord;
+    EXPECT_EQ(pCommand->GetTarget(), m_pTarget.Get());
+    EXPECT_EQ(std::u16string(pCommand->GetText().GetText()), u"Gate \u00e9");
+    EXPECT_EQ(network.GetDroppedPackets(), 0u);
+}
+
+TEST_F(GamePackets, PacketsThatNameNoPlayerOrObjectOrAreDamagedQueueNothing)
+{
+    const std::vector<uint8_t> arrGood = CommandPacket(WORDS, 0, u"x");
+    std::vector<uint8_t> arrUnknownTarget = CommandPacket(WORDS, m_pTarget->GetObjectNumber() + 100, u"");
+    std::vector<uint8_t> arrWrongLength = arrGood;
+    arrWrongLength[1] = 99;
+    std::vector<uint8_t> arrText = arrGood;
+    arrText[0] = 1;
+    const struct {
+        const char* szCase;
+        std::vector<uint8_t> arrPacket;
+        uint32_t nLength;
+        int nSender;
+        bool bReported;
+    } cases[] = {
+        {"sender outside the slots", arrGood, uint32_t(arrGood.size()), 5, false},
+        {"negative sender", arrGood, uint32_t(arrGood.size()), -1, false},
+        {"unknown target number", arrUnknownTarget, uint32_t(arrUnknownTarget.size()), 0, false},
+        {"length field disagrees", arrWrongLength, uint32_t(arrWrongLength.size()), 0, true},
+        {"cut inside the fixed part", arrGood, COMMAND_PACKET_TARGET_OFFSET, 0, true},
+        {"not a command packet", arrText, uint32_t(arrText.size()), 0, false},
+    };
+    for (const auto& c : cases) {
+        CErrorCapture errors;
+        CGameNetwork network;
+        network.OnGamePacket(c.arrPacket.data(), c.nLength, c.nSender);
+        EXPECT_EQ(SenderQueue().GetSize(), 0) << c.szCase;
+        EXPECT_EQ(network.GetDroppedPackets(), 1u) << c.szCase;
+        EXPECT_EQ(errors.Count() > 0, c.bReported) << c.szCase;
+    }
+}
