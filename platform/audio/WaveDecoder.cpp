@@ -63,12 +63,14 @@ void CWaveDecoder::Close()
     m_bVorbisOpen = false;
     m_pVorbis.reset();
     m_nPosition = 0;
+    m_nVorbisFrames = 0;
     m_bFailed = false;
 }
 
 bool CWaveDecoder::Rewind()
 {
     m_bFailed = false;
+    m_nVorbisFrames = 0;
     if (m_bVorbisOpen)
         return ov_raw_seek(m_pVorbis.get(), 0) == 0;
     m_nPosition = 0;
@@ -98,14 +100,23 @@ int CWaveDecoder::Read(int16_t* pSamples, int nFrames)
         int nSection = 0;
         const long nGot = ov_read(m_pVorbis.get(), reinterpret_cast<char*>(pSamples + nDone * m_wave.nChannels),
                                   (nFrames - nDone) * nFrameBytes, 0, 2, 1, &nSection);
-        if (nGot == 0)
+        if (nGot == 0) {
+            // libogg drops pages that fail their checksum without a word: a damaged stream shows only
+            // as one that ends before the length its table gives.
+            if (m_nVorbisFrames < m_wave.nFrames) {
+                m_bFailed = true;
+                AudioReportHook().Report("a Vorbis wave is damaged: it ends after %u of its %u frames",
+                                         unsigned(m_nVorbisFrames), m_wave.nFrames);
+            }
             break;
+        }
         if (nGot < 0) {
             m_bFailed = true;
             AudioReportHook().Report("a Vorbis wave is damaged (%ld)", nGot);
             return nDone > 0 ? nDone : -1;
         }
         nDone += int(nGot / nFrameBytes);
+        m_nVorbisFrames += uint64_t(nGot / nFrameBytes);
     }
     return nDone;
 }

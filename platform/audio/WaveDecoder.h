@@ -1,7 +1,8 @@
 #pragma once
 // Decodes one wave of a bank into 16-bit samples while it plays, reading its bytes from the bank file
-// as it goes: PCM is read as stored, Ogg Vorbis goes through vorbisfile. A damaged stream ends the
-// wave with a report; it never reads outside the wave's range of the file.
+// as it goes: PCM is read as stored, Ogg Vorbis goes through vorbisfile. A damaged stream (also one
+// that ends before its table's frame count) ends the wave with a report; it never reads outside the
+// wave's range of the file.
 #include "platform/io/DataSource.h"
 #include "platform/audio/SoundBankFile.h"
 
@@ -41,5 +42,7 @@ private:
     bool m_bVorbisOpen = false;
     // Byte position inside the wave's data.
     int64_t m_nPosition = 0;
+    // Frames a Vorbis stream gave since it opened or rewound.
+    uint64_t m_nVorbisFrames = 0;
     bool m_bFailed = false;
 };

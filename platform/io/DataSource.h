@@ -4,6 +4,7 @@
 // archives); CMemoryDataSource holds a whole file in memory. Reads may come from a worker thread while
 // the main thread reads another source; one source is read by one thread at a time.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class IDataSource {
@@ -26,6 +27,25 @@ public:
 
 private:
     std::vector<uint8_t> m_arrBytes;
+};
+
+// A host file read with positioned reads of its own descriptor (so a worker thread may read it while
+// another source is read elsewhere). Only regular files open: a device, a pipe or a folder is refused.
+class CHostFileDataSource : public IDataSource {
+public:
+    // Null when szPath is not a regular file that can be read.
+    static std::unique_ptr<CHostFileDataSource> Open(const char* szPath);
+    ~CHostFileDataSource() override;
+    CHostFileDataSource(const CHostFileDataSource&) = delete;
+    CHostFileDataSource& operator=(const CHostFileDataSource&) = delete;
+    int64_t GetSize() const override { return m_nSize; }
+    int ReadAt(int64_t nOffset, void* pBuffer, int nCount) override;
+
+private:
+    CHostFileDataSource(int nDescriptor, int64_t nSize) : m_nDescriptor(nDescriptor), m_nSize(nSize) {}
+
+    int m_nDescriptor;
+    int64_t m_nSize;
 };
 
 // Reads the whole source into memory; false on a read error.

@@ -1,13 +1,12 @@
 #include "platform/registry/RegistryHive.h"
 
+#include "platform/io/AtomicFile.h"
 #include "platform/registry/RegistryHiveText.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -39,38 +38,6 @@ bool ReadWholeFile(const std::string& strFile, std::string& strText)
     fclose(pFile);
     errno = nError;
     return bOk;
-}
-
-// Writes the text beside the file and renames it over the file, so a crash leaves either the old or
-// the new hive, never half of one.
-bool WriteFileAtomically(const std::string& strFile, const std::string& strText)
-{
-    std::error_code error;
-    std::filesystem::path folder = std::filesystem::path(strFile).parent_path();
-    if (!folder.empty())
-        std::filesystem::create_directories(folder, error);
-
-    std::string strTemp = strFile + ".tmp";
-    int nFile = open(strTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (nFile < 0)
-        return false;
-    size_t nDone = 0;
-    while (nDone < strText.size()) {
-        ssize_t nWritten = write(nFile, strText.data() + nDone, strText.size() - nDone);
-        if (nWritten < 0 && errno == EINTR)
-            continue;
-        if (nWritten <= 0)
-            break;
-        nDone += size_t(nWritten);
-    }
-    bool bOk = nDone == strText.size() && fsync(nFile) == 0;
-    bOk = close(nFile) == 0 && bOk;
-    if (bOk && rename(strTemp.c_str(), strFile.c_str()) == 0)
-        return true;
-    int nError = errno;
-    unlink(strTemp.c_str());
-    errno = nError;
-    return false;
 }
 
 } // namespace

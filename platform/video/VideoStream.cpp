@@ -5,6 +5,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/avstring.h>
 #include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
 }
@@ -64,6 +65,24 @@ int64_t SeekSource(void* pOpaque, int64_t nOffset, int nWhence)
     pIo->nPosition = nTarget;
     return nTarget;
 }
+// The containers and picture codecs of the game's films (AVI, MPEG and Windows Media); whatever else a
+// file claims to be is refused before its demuxer reads a byte, so a playlist or any other kind that
+// opens further files or addresses is never parsed.
+constexpr const char* PLAYED_DEMUXERS = "avi,mpeg,mpegvideo,asf";
+constexpr const char* PLAYED_DECODERS = "mpeg1video,mpeg2video,mpeg4,msmpeg4v1,msmpeg4v2,msmpeg4,wmv1,wmv2,wmv3,vc1,"
+                                        "h264,mjpeg,cinepak,msvideo1,rawvideo";
+
+bool IsListed(const char* szList, const char* szName)
+{
+    return szName && av_match_list(szName, szList, ',') > 0;
+}
+
+// A demuxer that asks to open another file or address is refused: a film is one file, read through
+// its own source.
+int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**)
+{
+    return AVERROR(EPERM);
+}
 } // namespace
 
 struct CVideoStream::SState {
@@ -94,6 +113,49 @@ struct CVideoStream::SState {
     }
 };
 
+bool CVideoStream::OpenContainer(SState& state, const char* szName, std::unique_ptr<IDataSource> pSource)
+{
+    state.pSource = std::move(pSource);
+    state.io = {state.pSource.get(), 0};
+    auto* pBuffer = static_cast<uint8_t*>(av_malloc(IO_BUFFER_BYTES));
+    state.pIoContext = avio_alloc_context(pBuffer, IO_BUFFER_BYTES, 0, &state.io, ReadPacket, nullptr, SeekSource);
+    if (!state.pIoContext) {
+        av_free(pBuffer);
+        return false;
+    }
+    const AVInputFormat* pDemuxer = nullptr;
+    if (av_probe_input_buffer2(state.pIoContext, &pDemuxer, "", nullptr, 0, 0) < 0 || !pDemuxer) {
+        VideoReportHook().Report("%s: not a video file", szName);
+        return false;
+    }
+    if (!IsListed(PLAYED_DEMUXERS, pDemuxer->name)) {
+        VideoReportHook().Report("%s: films of the kind \"%s\" are not played", szName, pDemuxer->name);
+        return false;
+    }
+    state.pFormat = avformat_alloc_context();
+    if (!state.pFormat)
+        return false;
+    state.pFormat->pb = state.pIoContext;
+    state.pFormat->io_open = RefuseNestedOpen;
+    AVDictionary* pOptions = nullptr;
+    av_dict_set(&pOptions, "format_whitelist", PLAYED_DEMUXERS, 0);
+    av_dict_set(&pOptions, "codec_whitelist", PLAYED_DECODERS, 0);
+    av_dict_set(&pOptions, "protocol_whitelist", "none", 0);
+    const int nOpened = avformat_open_input(&state.pFormat, "", pDemuxer, &pOptions);
+    av_dict_free(&pOptions);
+    if (nOpened < 0) {
+        // avformat_open_input frees the context on failure.
+        state.pFormat = nullptr;
+        VideoReportHook().Report("%s: not a video file", szName);
+        return false;
+    }
+    if (avformat_find_stream_info(state.pFormat, nullptr) < 0) {
+        VideoReportHook().Report("%s: damaged video file", szName);
+        return false;
+    }
+    return true;
+}
+
 CVideoStream::CVideoStream() = default;
 
 CVideoStream::~CVideoStream()
@@ -105,39 +167,33 @@ bool CVideoStream::Open(const char* szName, std::unique_ptr<IDataSource> pSource
 {
     Close();
     av_log_set_level(AV_LOG_QUIET);
+    if (!pSource)
+        pSource = CHostFileDataSource::Open(szName);
+    if (!pSource) {
+        VideoReportHook().Report("%s: the film cannot be read", szName);
+        return false;
+    }
     auto pState = std::make_unique<SState>();
-    pState->pFormat = avformat_alloc_context();
-    if (pSource) {
-        pState->pSource = std::move(pSource);
-        pState->io = {pState->pSource.get(), 0};
-        auto* pBuffer = static_cast<uint8_t*>(av_malloc(IO_BUFFER_BYTES));
-        pState->pIoContext = avio_alloc_context(pBuffer, IO_BUFFER_BYTES, 0, &pState->io, ReadPacket, nullptr, SeekSource);
-        if (!pState->pIoContext) {
-            av_free(pBuffer);
-            return false;
-        }
-        pState->pFormat->pb = pState->pIoContext;
-    }
-    if (avformat_open_input(&pState->pFormat, szName, nullptr, nullptr) < 0) {
-        // avformat_open_input frees the context on failure.
-        pState->pFormat = nullptr;
-        VideoReportHook().Report("%s: not a video file", szName);
+    if (!OpenContainer(*pState, szName, std::move(pSource)))
         return false;
-    }
-    if (avformat_find_stream_info(pState->pFormat, nullptr) < 0) {
-        VideoReportHook().Report("%s: damaged video file", szName);
-        return false;
-    }
     const AVCodec* pDecoder = nullptr;
     pState->nStream = av_find_best_stream(pState->pFormat, AVMEDIA_TYPE_VIDEO, -1, -1, &pDecoder, 0);
     if (pState->nStream < 0 || !pDecoder) {
         VideoReportHook().Report("%s: no video stream that decodes", szName);
         return false;
     }
+    if (!IsListed(PLAYED_DECODERS, pDecoder->name)) {
+        VideoReportHook().Report("%s: films coded as \"%s\" are not played", szName, pDecoder->name);
+        return false;
+    }
     AVStream* pStream = pState->pFormat->streams[pState->nStream];
+    AVDictionary* pOptions = nullptr;
+    av_dict_set(&pOptions, "codec_whitelist", PLAYED_DECODERS, 0);
     pState->pCodec = avcodec_alloc_context3(pDecoder);
-    if (!pState->pCodec || avcodec_parameters_to_context(pState->pCodec, pStream->codecpar) < 0 ||
-        avcodec_open2(pState->pCodec, pDecoder, nullptr) < 0) {
+    const bool bOpened = pState->pCodec && avcodec_parameters_to_context(pState->pCodec, pStream->codecpar) >= 0 &&
+                         avcodec_open2(pState->pCodec, pDecoder, &pOptions) >= 0;
+    av_dict_free(&pOptions);
+    if (!bOpened) {
         VideoReportHook().Report("%s: the video decoder does not open", szName);
         return false;
     }

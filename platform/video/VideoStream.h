@@ -1,7 +1,9 @@
 #pragma once
 // Decodes one video into a frame buffer on a worker thread of its own, at the pace of its time
 // stamps, through FFmpeg (libavformat, libavcodec, libswscale). The file is a host file or comes
-// through an IDataSource (the game reads archive files through its virtual file system). The
+// through an IDataSource (the game reads archive files through its virtual file system); either way
+// FFmpeg reads it only through our reader, with no protocol of its own, and only containers and codecs
+// of the game's films (AVI, MPEG, Windows Media) are opened: a playlist or any other kind is refused. The
 // frame buffer holds the newest frame as 24-bit BGR, rows top-down, each padded to a pitch of
 // (width * 3 + 3) & ~3, with 4 spare bytes after the last row; the main thread copies it into a
 // frame target when it draws. Only the picture is decoded; a film's sound is not played.
@@ -66,6 +68,9 @@ public:
 
 private:
     struct SState;
+    // Opens the container of a film read through pSource, with only the demuxers of the game's films
+    // and no protocol: every byte comes through the source. False (reported) for any other file.
+    static bool OpenContainer(SState& state, const char* szName, std::unique_ptr<IDataSource> pSource);
     void WorkerMain();
     // Decodes the next frame into the staging buffer; false at the end or on damage.
     bool DecodeNextFrame(double& fPts);

@@ -22,6 +22,7 @@ constexpr uint32_t WINDOW_MOD_ALT = 4;
 
 // Scan codes the window itself looks at.
 constexpr int WINDOW_KEY_TAB = 43;
+constexpr int WINDOW_KEY_PRINTSCREEN = 70;
 
 struct SWindowEvent {
     EWindowEvent m_eType = WINDOW_EVENT_OTHER;

@@ -45,13 +45,13 @@ struct SClipEncoder {
 } // namespace
 
 bool WriteVideoClip(const char* szPath, int nWidth, int nHeight, int nFrames, int nFramesPerSecond,
-                    const ClipColourFn& fnColour)
+                    const ClipColourFn& fnColour, const SVideoClipKind& kind)
 {
     av_log_set_level(AV_LOG_QUIET);
     SClipEncoder encoder;
-    if (avformat_alloc_output_context2(&encoder.pFormat, nullptr, "avi", szPath) < 0)
+    if (avformat_alloc_output_context2(&encoder.pFormat, nullptr, kind.szContainer, szPath) < 0)
         return false;
-    const AVCodec* pCodec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+    const AVCodec* pCodec = avcodec_find_encoder_by_name(kind.szEncoder);
     if (!pCodec)
         return false;
     encoder.pStream = avformat_new_stream(encoder.pFormat, nullptr);

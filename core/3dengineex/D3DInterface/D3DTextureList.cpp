@@ -6,6 +6,8 @@
 #include "3dengineex/D3DInterface/EngineMessages.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/TextureFile.h"
+#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleCmd.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/PathUtil.h"
 #include "enginecore/ResourceSystem/FileManager.h"
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -261,11 +264,35 @@ void c_D3DINTERFACE::SaveScreenshot()
     }
     // The back buffer holds the window's picture only (never the desktop around it).
     CGfxSurface* pTarget = nullptr;
-    if (m_pDevice->GetBackBuffer(&pTarget) != GFX_OK)
+    if (m_pDevice->GetBackBuffer(&pTarget) != GFX_OK) {
+        REPORT_ERROR("Screenshot not taken: the render device has no back buffer");
         return;
-    SaveSurfaceToFile(strPath.c_str(), IMAGE_FILE_BMP, *pTarget);
+    }
+    if (SaveSurfaceToFile(strPath.c_str(), IMAGE_FILE_BMP, *pTarget))
+        GetConsole().Print("Screenshot saved to %s\n", strPath.c_str());
+    else
+        REPORT_ERROR("Screenshot not saved to \"%s\"", strPath.c_str());
     pTarget->Release();
 }
+
+namespace {
+void ScreenshotCommand()
+{
+    if (c_D3DINTERFACE* pInterface = GetD3DInterface())
+        pInterface->RequestScreenshot();
+    else
+        GetConsole().Print("No render device: no screenshot.\n");
+}
+
+bool RegisterScreenshotConsoleEntries()
+{
+    CConsoleCmd cmds[1];
+    cmds[0].InitProcNoArg("Engine.Screenshot", ScreenshotCommand);
+    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+}
+
+[[maybe_unused]] const bool s_bScreenshotConsoleRegistered = RegisterScreenshotConsoleEntries();
+} // namespace
 
 int c_D3DINTERFACE::CaptureScreen(int nLastRow, int nLastColumn, uint32_t* pDestination)
 {

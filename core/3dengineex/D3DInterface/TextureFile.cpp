@@ -127,46 +127,75 @@ void AdoptPixels(SImage& image, const uint8_t* pPixels, uint32_t nWidth, uint32_
                                  std::vector<uint8_t>(pPixels, pPixels + size_t(nWidth) * nHeight * 4)});
 }
 
-bool DecodeImage(const uint8_t* pData, int nSize, SImage& image)
+bool HasSignature(const uint8_t* pData, int nSize, const char* szSignature, int nLength)
 {
-    if (!pData || nSize <= 0)
+    return nSize >= nLength && std::memcmp(pData, szSignature, size_t(nLength)) == 0;
+}
+
+// PNG and JPEG through stb_image, their size checked before anything is decoded.
+bool DecodeCompressedImage(const uint8_t* pData, int nSize, SImage& image)
+{
+    int w = 0, h = 0, nChannels = 0;
+    if (!stbi_info_from_memory(pData, nSize, &w, &h, &nChannels)) {
+        REPORT_ERROR("Damaged PNG or JPEG texture file (%i bytes)", nSize);
         return false;
-    if (nSize >= 4 && std::memcmp(pData, "DDS ", 4) == 0)
-        return DecodeDds(pData, uint32_t(nSize), image);
+    }
+    if (w <= 0 || h <= 0 || w > int(MAX_TEXTURE_EDGE) || h > int(MAX_TEXTURE_EDGE)) {
+        REPORT_ERROR("Damaged PNG or JPEG texture file: size %i x %i", w, h);
+        return false;
+    }
+    std::unique_ptr<stbi_uc, void (*)(void*)> pDecoded(stbi_load_from_memory(pData, nSize, &w, &h, &nChannels, 4),
+                                                      stbi_image_free);
+    if (!pDecoded) {
+        REPORT_ERROR("Damaged PNG or JPEG texture file (%i bytes): %s", nSize, stbi_failure_reason());
+        return false;
+    }
+    std::vector<uint8_t> arrBgra(size_t(w) * h * 4);
+    for (size_t i = 0; i < arrBgra.size(); i += 4) {
+        arrBgra[i] = pDecoded.get()[i + 2];
+        arrBgra[i + 1] = pDecoded.get()[i + 1];
+        arrBgra[i + 2] = pDecoded.get()[i];
+        arrBgra[i + 3] = pDecoded.get()[i + 3];
+    }
+    AdoptPixels(image, arrBgra.data(), uint32_t(w), uint32_t(h), nChannels == 2 || nChannels == 4);
+    return true;
+}
+
+// BMP and TGA through the engine core's readers, which refuse a file whose pixels it cannot hold
+// (TGA has no signature: whatever else is taken for one).
+bool DecodeUncompressedImage(const uint8_t* pData, int nSize, SImage& image)
+{
+    const bool bBmp = HasSignature(pData, nSize, "BM", 2);
     uint32_t* pPixels = nullptr;
     int nWidth = 0, nHeight = 0, bAlpha = 0;
-    if (nSize >= 2 && pData[0] == 'B' && pData[1] == 'M') {
-        if (!LoadBmpImage(pData, nSize, pPixels, nWidth, nHeight))
-            return false;
-    } else {
-        int w = 0, h = 0, nChannels = 0;
-        if (stbi_info_from_memory(pData, nSize, &w, &h, &nChannels) && (w > int(MAX_TEXTURE_EDGE) || h > int(MAX_TEXTURE_EDGE)))
-            return false;
-        std::unique_ptr<stbi_uc, void (*)(void*)> pDecoded(stbi_load_from_memory(pData, nSize, &w, &h, &nChannels, 4),
-                                                          stbi_image_free);
-        if (pDecoded && w > 0 && h > 0) {
-            std::vector<uint8_t> arrBgra(size_t(w) * h * 4);
-            for (size_t i = 0; i < arrBgra.size(); i += 4) {
-                arrBgra[i] = pDecoded.get()[i + 2];
-                arrBgra[i + 1] = pDecoded.get()[i + 1];
-                arrBgra[i + 2] = pDecoded.get()[i];
-                arrBgra[i + 3] = pDecoded.get()[i + 3];
-            }
-            AdoptPixels(image, arrBgra.data(), uint32_t(w), uint32_t(h), nChannels == 2 || nChannels == 4);
-            return true;
-        }
-        if (!LoadTgaImage(nWidth, pData, nSize, pPixels, nHeight, bAlpha)) {
-            REPORT_ERROR("Texture file of an unknown or damaged format (%i bytes)", nSize);
-            return false;
-        }
+    const int bLoaded = bBmp ? LoadBmpImage(pData, nSize, pPixels, nWidth, nHeight)
+                             : LoadTgaImage(nWidth, pData, nSize, pPixels, nHeight, bAlpha);
+    if (!bLoaded) {
+        REPORT_ERROR("Texture file refused: %s that is damaged or of a layout not read (%i bytes)",
+                     bBmp ? "a BMP" : "not a DDS, PNG or JPEG, nor a TGA", nSize);
+        return false;
     }
-    if (nWidth <= 0 || nHeight <= 0 || nWidth > int(MAX_TEXTURE_EDGE) || nHeight > int(MAX_TEXTURE_EDGE)) {
+    if (nWidth > int(MAX_TEXTURE_EDGE) || nHeight > int(MAX_TEXTURE_EDGE)) {
+        REPORT_ERROR("Texture file refused: size %i x %i", nWidth, nHeight);
         ThreadFree(pPixels);
         return false;
     }
     AdoptPixels(image, reinterpret_cast<const uint8_t*>(pPixels), uint32_t(nWidth), uint32_t(nHeight), bAlpha != 0);
     ThreadFree(pPixels);
     return true;
+}
+
+bool DecodeImage(const uint8_t* pData, int nSize, SImage& image)
+{
+    if (!pData || nSize <= 0) {
+        REPORT_ERROR("Texture file refused: empty");
+        return false;
+    }
+    if (HasSignature(pData, nSize, "DDS ", 4))
+        return DecodeDds(pData, uint32_t(nSize), image);
+    if (HasSignature(pData, nSize, "\x89PNG", 4) || HasSignature(pData, nSize, "\xFF\xD8\xFF", 3))
+        return DecodeCompressedImage(pData, nSize, image);
+    return DecodeUncompressedImage(pData, nSize, image);
 }
 
 // Converts a level to 32-bit texels; false for a format without a conversion.

@@ -3,6 +3,7 @@
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/ResourceSystem/FileSystemUtil.h"
 #include "enginecore/ResourceSystem/VfsPath.h"
+#include "platform/io/AtomicFile.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -44,7 +45,10 @@ int CSWDFile::Open(const char* szFolder, const char* szName, int nMode, int nBuf
         return 0;
     if (!CFileManager::IsInitialized()) {
         const CSStringA strPath = ToHostPath(szFolder && *szFolder ? JoinVfsPath(szFolder, szName) : CSStringA(szName));
-        if (!CSStream::Open(nBufferSize, nMode, 0, -1) || !CSFile::Open(strPath, nMode, 0, -1))
+        if (nMode & STREAM_WRITE)
+            m_strHostPath = strPath.GetText();
+        const std::string strOpened = (nMode & STREAM_WRITE) ? AtomicTempPath(m_strHostPath) : strPath.GetText();
+        if (!CSStream::Open(nBufferSize, nMode, 0, -1) || !CSFile::Open(strOpened.c_str(), nMode, 0, -1))
             return 0;
         m_nDataSize = GetLength();
         return 1;
@@ -129,7 +133,7 @@ int CSWDFile::OpenForWriting(const char* szFolder, const char* szName, int nMode
         REPORT_ERROR("Refused to write \"%s\": the name leaves its folder", szName);
         return 0;
     }
-    // The old copy stops being found even when the write fails.
+    // The old copy stops being found even when the write fails (it stays whole on disk).
     CFileManager::UnregisterFile(szName);
     m_strFolder = (szFolder && *szFolder) ? CSStringA(szFolder) : GetUserFolder();
     m_strName = szName;
@@ -137,20 +141,27 @@ int CSWDFile::OpenForWriting(const char* szFolder, const char* szName, int nMode
         REPORT_ERROR("No user folder to write \"%s\" to", szName);
         return 0;
     }
-    return CSStream::Open(nBufferSize, nMode, 0, -1) &&
-           CSFile::Open(ToHostPath(JoinVfsPath(m_strFolder, m_strName)), nMode, 0, -1);
+    // The bytes go to a temporary file beside the file; Close puts it in place.
+    m_strHostPath = ToHostPath(JoinVfsPath(m_strFolder, m_strName)).GetText();
+    return CSStream::Open(nBufferSize, nMode, 0, -1) && CSFile::Open(AtomicTempPath(m_strHostPath).c_str(), nMode, 0, -1);
 }
 
 int CSWDFile::Close()
 {
-    const bool bRegister = CFileManager::IsInitialized() && (GetMode() & STREAM_WRITE) && IsOk() && !m_strName.IsEmpty();
-    const int nResult = CSFile::Close();
-    if (bRegister) {
-        if (nResult)
+    int nResult = CSFile::Close();
+    if (!m_strHostPath.empty()) {
+        // The final flush synced the temporary file; a failed write leaves the old copy in place.
+        const std::string strTemp = AtomicTempPath(m_strHostPath);
+        if (!nResult)
+            unlink(strTemp.c_str());
+        else if (!CommitAtomicFile(strTemp, m_strHostPath)) {
+            REPORT_ERROR("Cannot replace \"%s\": %s", m_strHostPath.c_str(), std::strerror(errno));
+            nResult = 0;
+        }
+        if (nResult && CFileManager::IsInitialized())
             CFileManager::RegisterFile(m_strFolder, m_strName, nullptr, true, false);
-        else
-            unlink(ToHostPath(JoinVfsPath(m_strFolder, m_strName)));
     }
+    m_strHostPath.clear();
     m_strName = "";
     m_strFolder = "";
     m_nDataSize = -1;

@@ -1,12 +1,15 @@
 #pragma once
 // The stream the whole program opens files with, by their relative name in the file system. A read
 // finds the winning copy of the name (a loose file, a loose data file behind its header, or an archive
-// entry, inflated on the fly); a write creates the file below the user folder and registers it at
-// Close, so it is found by name at once.
+// entry, inflated on the fly); a write goes below the user folder, into a temporary file that Close
+// renames over the file once every byte is on disk (so a crash or a failed write never leaves a
+// truncated file: the old copy stays on disk), and registers it, so it is found by name at once.
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/StdLib/File.h"
 #include "enginecore/StdLib/Guid.h"
 #include "enginecore/StdLib/StringA.h"
+
+#include <string>
 
 class CSWDFile : public CSFile {
 public:
@@ -23,8 +26,8 @@ public:
     // 1 when open. Before mounting, szName is a host path. A write refuses a name that would leave its
     // folder.
     int Open(const char* szFolder, const char* szName, int nMode, int nBufferSize);
-    // A write that is still good registers its name after the final flush; a failed flush deletes the
-    // file. Returns the result of the final close.
+    // A write that is still good after the final flush replaces the file and registers its name; a
+    // failed one removes its temporary file and leaves the old copy. Returns the result of the close.
     int Close() override;
 
     // Size of the data as the reader sees it (the stored size of an entry, or the stream length, less a
@@ -42,6 +45,8 @@ private:
 
     CSStringA m_strName;
     CSStringA m_strFolder;
+    // The host path a write replaces at Close; empty for reads.
+    std::string m_strHostPath;
     int m_nDataSize = -1;
     int m_nEntryEncoding = TEXT_NONE;
 };

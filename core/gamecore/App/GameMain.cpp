@@ -62,6 +62,9 @@ int GameMain(const char* szCommandLine)
         }
         return EXIT_CODE_STARTUP_FAILED;
     }
+    // Said at once (not held in a buffer): whoever runs the game may wait for this line.
+    std::printf("Quellmoor: started.\n");
+    std::fflush(stdout);
     MainLoop();
     if (const int nSignal = GetStopSignal())
         std::fprintf(stderr, "Quellmoor: stopped by signal %d.\n", nSignal);

@@ -4,12 +4,15 @@
 #include "gamecore/App/GameMain.h"
 #include "gamecore/App/GameRunSummary.h"
 #include "gamecore/App/MainLoop.h"
+#include "platform/shell/StopSignals.h"
 #include "platform/window/VideoSystem.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
+    // First of all: a stop request that comes while the game starts must end it in order, not kill it.
+    InstallStopSignalHandlers();
     const CSStringA strCommandLine = BuildCommandLine(argc - 1, argv + 1);
     const int nExitCode = GameMain(strCommandLine);
     if (const CMainLoop* pLoop = GetLastLoop()) {

@@ -1,5 +1,6 @@
 #include "gamecore/App/MainWindow.h"
 
+#include "3dengineex/D3DInterface/D3DInterface.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/ResourceSystem/AsyncFileLoader.h"
 #include "enginecore/ResourceSystem/ImageReader.h"
@@ -153,6 +154,9 @@ void HandleMainWindowEvent(const SWindowEvent& event)
         break;
     case WINDOW_EVENT_KEY_DOWN:
         CheckInputReleaseKeys(event);
+        // The picture is taken when the frame is presented (the back buffer is whole then).
+        if (event.m_nValue == WINDOW_KEY_PRINTSCREEN && GetD3DInterface())
+            GetD3DInterface()->RequestScreenshot();
         break;
     case WINDOW_EVENT_BUTTON_DOWN:
         if (GetSession().m_bInputReleased)

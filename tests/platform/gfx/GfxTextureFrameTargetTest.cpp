@@ -1,6 +1,7 @@
 #include "platform/gfx/GfxTextureFrameTarget.h"
 
 #include "common/TempDir.h"
+#include "common/WaitUntil.h"
 #include "platform/gfx/NullGfxDevice.h"
 #include "platform/video/VideoStream.h"
 #include "tools/media/VideoClipWriter.h"
@@ -40,9 +41,7 @@ TEST(GfxTextureFrameTarget, FilmFrameLandsInDeviceTextures)
     ASSERT_TRUE(WriteVideoClip(strClip.c_str(), 64, 48, 10, 2, [](int) { return 0xE02010u; }));
     CVideoStream stream;
     ASSERT_TRUE(stream.Open(strClip.c_str(), nullptr, StillClock));
-    for (int i = 0; i < 2000 && stream.GetFrameCount() == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_GE(stream.GetFrameCount(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return stream.GetFrameCount() >= 1; }));
 
     struct SCase {
         uint32_t nFormat;

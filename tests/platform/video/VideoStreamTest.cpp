@@ -3,6 +3,7 @@
 #include "platform/video/VideoReport.h"
 #include "common/PlatformReportCapture.h"
 #include "common/TempDir.h"
+#include "common/WaitUntil.h"
 #include "tools/media/VideoClipWriter.h"
 
 #include <gtest/gtest.h>
@@ -25,17 +26,6 @@ uint32_t Now()
 }
 
 
-// Waits (real time, bounded) until the condition holds.
-template <class Fn> bool WaitFor(Fn fnCondition)
-{
-    for (int i = 0; i < 2000; ++i) {
-        if (fnCondition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
-
 bool IsNear(uint32_t nPixel, uint32_t nRgb)
 {
     for (int nShift : {0, 8, 16}) {
@@ -50,6 +40,12 @@ std::unique_ptr<IDataSource> MemorySource(const std::string& strBytes)
     return std::make_unique<CMemoryDataSource>(std::vector<uint8_t>(strBytes.begin(), strBytes.end()));
 }
 
+std::string FileBytes(const std::string& strPath)
+{
+    std::ifstream file(strPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
 class VideoStreamTest : public ::testing::Test {
 protected:
     static constexpr uint32_t RED = 0xE02010, BLUE = 0x1020E0;
@@ -61,29 +57,25 @@ protected:
         ASSERT_TRUE(WriteVideoClip(Clip().c_str(), 64, 48, 10, 10, [](int n) { return n < 5 ? RED : BLUE; }));
     }
     std::string Clip() const { return m_dir.File("clip.avi"); }
-    std::string ClipBytes() const
-    {
-        std::ifstream file(Clip(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
+    std::string ClipBytes() const { return FileBytes(Clip()); }
 
     // Runs the film to its end, checking the colour of the first and the last frame.
     void PlayThrough(CVideoStream& stream)
     {
         CVideoPixelBuffer texture(64, 48, EVideoPixelFormat::X8R8G8B8);
-        ASSERT_TRUE(WaitFor([&] { return stream.GetFrameCount() >= 1; }));
+        ASSERT_TRUE(WaitUntil([&] { return stream.GetFrameCount() >= 1; }));
         EXPECT_TRUE(stream.CopyFrameTo(texture, true));
         EXPECT_TRUE(IsNear(texture.GetPixel(10, 10), RED)) << std::hex << texture.GetPixel(10, 10);
         EXPECT_FALSE(stream.CopyFrameTo(texture, true));
         EXPECT_FALSE(stream.PopCompletion());
         stream.Run();
         s_nNow += 700;
-        ASSERT_TRUE(WaitFor([&] { return stream.GetFrameCount() >= 8; }));
+        ASSERT_TRUE(WaitUntil([&] { return stream.GetFrameCount() >= 8; }));
         EXPECT_TRUE(stream.CopyFrameTo(texture, true));
         EXPECT_TRUE(IsNear(texture.GetPixel(63, 47), BLUE)) << std::hex << texture.GetPixel(63, 47);
         EXPECT_EQ(texture.GetPixel(0, 0) >> 24, 0xFFu);
         s_nNow += 1000;
-        ASSERT_TRUE(WaitFor([&] { return stream.PopCompletion(); }));
+        ASSERT_TRUE(WaitUntil([&] { return stream.PopCompletion(); }));
         EXPECT_FALSE(stream.PopCompletion());
         EXPECT_EQ(stream.GetFrameCount(), 10);
         EXPECT_NEAR(stream.GetPosition(), 0.9, 0.001);
@@ -110,7 +102,7 @@ TEST_F(VideoStreamTest, SourceFileDecodesTheSameAndRewinds)
     PlayThrough(stream);
     stream.Rewind();
     s_nNow += 2000;
-    ASSERT_TRUE(WaitFor([&] { return stream.PopCompletion(); }));
+    ASSERT_TRUE(WaitUntil([&] { return stream.PopCompletion(); }));
     EXPECT_EQ(stream.GetFrameCount(), 20);
 }
 
@@ -120,7 +112,7 @@ TEST_F(VideoStreamTest, PausedFilmHoldsItsFrame)
     ASSERT_TRUE(stream.Open(Clip().c_str(), nullptr, Now));
     stream.Run();
     s_nNow += 250;
-    ASSERT_TRUE(WaitFor([&] { return stream.GetFrameCount() >= 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return stream.GetFrameCount() >= 3; }));
     stream.Pause();
     const int nFrames = stream.GetFrameCount();
     s_nNow += 5000;
@@ -133,7 +125,7 @@ TEST_F(VideoStreamTest, HoldingTheFrameWhileControllingDoesNotBlock)
 {
     CVideoStream stream;
     ASSERT_TRUE(stream.Open(Clip().c_str(), nullptr, Now));
-    ASSERT_TRUE(WaitFor([&] { return stream.GetFrameCount() >= 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return stream.GetFrameCount() >= 1; }));
     stream.LockFrame();
     stream.Run();
     s_nNow += 2000;
@@ -146,14 +138,14 @@ TEST_F(VideoStreamTest, HoldingTheFrameWhileControllingDoesNotBlock)
     stream.UnlockFrame();
     stream.Run();
     s_nNow += 2000;
-    EXPECT_TRUE(WaitFor([&] { return stream.PopCompletion(); }));
+    EXPECT_TRUE(WaitUntil([&] { return stream.PopCompletion(); }));
 }
 
 TEST_F(VideoStreamTest, TargetsOfOtherSizesAndFormats)
 {
     CVideoStream stream;
     ASSERT_TRUE(stream.Open(Clip().c_str(), nullptr, Now));
-    ASSERT_TRUE(WaitFor([&] { return stream.GetFrameCount() >= 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return stream.GetFrameCount() >= 1; }));
     CVideoPixelBuffer small(32, 48, EVideoPixelFormat::X8R8G8B8);
     EXPECT_FALSE(stream.CopyFrameTo(small, true));
     EXPECT_EQ(small.GetPixel(0, 0), 0u);
@@ -165,6 +157,44 @@ TEST_F(VideoStreamTest, TargetsOfOtherSizesAndFormats)
     EXPECT_EQ(wide.GetPixel(70, 55), 0u); // outside the picture: untouched
     CVideoPixelBuffer other(64, 48, EVideoPixelFormat::Other);
     EXPECT_FALSE(stream.CopyFrameTo(other, false));
+}
+
+// A film is only ever one of the game's kinds, read through our own reader: a playlist that names a
+// good film (FFmpeg would open it by path) and good clips of other kinds are refused with a report.
+TEST_F(VideoStreamTest, FilesOfOtherKindsAreRefusedWithAReport)
+{
+    const std::string strPlaylist = m_dir.File("playlist.avi");
+    {
+        std::ofstream file(strPlaylist, std::ios::binary);
+        file << "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1.0,\n" << Clip() << "\n#EXT-X-ENDLIST\n";
+    }
+    const std::string strMatroska = m_dir.File("clip.mkv"), strLossless = m_dir.File("lossless.avi");
+    const std::string strFolder = m_dir.Path().string();
+    const auto fnColour = [](int) { return uint32_t(RED); };
+    ASSERT_TRUE(WriteVideoClip(strMatroska.c_str(), 64, 48, 2, 10, fnColour, {.szContainer = "matroska"}));
+    ASSERT_TRUE(WriteVideoClip(strLossless.c_str(), 64, 48, 2, 10, fnColour, {.szEncoder = "ffv1"}));
+    const struct {
+        std::string strPath;
+        const char* szReport;
+    } arrCases[] = {
+        {strPlaylist, "films of the kind \"hls\" are not played"},
+        {strMatroska, "are not played"},
+        {strLossless, "films coded as \"ffv1\" are not played"},
+        {strFolder, "the film cannot be read"},
+    };
+    for (const auto& c : arrCases) {
+        for (const bool bThroughSource : {false, true}) {
+            if (bThroughSource && c.strPath == strFolder)
+                continue;
+            CPlatformReportCapture reports(VideoReportHook());
+            CVideoStream stream;
+            const bool bOpened = bThroughSource ? stream.Open("film", MemorySource(FileBytes(c.strPath)), Now)
+                                                : stream.Open(c.strPath.c_str(), nullptr, Now);
+            EXPECT_FALSE(bOpened) << c.strPath;
+            EXPECT_FALSE(stream.IsOpen());
+            EXPECT_TRUE(reports.Contains(c.szReport)) << c.strPath << (reports.Count() ? ": " + reports.Reports()[0] : "");
+        }
+    }
 }
 
 TEST_F(VideoStreamTest, DamagedFilesAreRefusedOrEndWithoutCrash)
@@ -185,7 +215,7 @@ TEST_F(VideoStreamTest, DamagedFilesAreRefusedOrEndWithoutCrash)
             continue;
         stream.Run();
         s_nNow += 5000;
-        EXPECT_TRUE(WaitFor([&] { return stream.PopCompletion(); }));
+        EXPECT_TRUE(WaitUntil([&] { return stream.PopCompletion(); }));
         stream.Close();
     }
 }

@@ -6,6 +6,7 @@
 
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -107,6 +108,62 @@ TEST_F(CTextureFileTest, SavedImagesReadBackThroughTheImageReaders)
         ThreadFree(pRead);
     }
     pSurface->Release();
+}
+
+// An 18-byte true-colour TGA header (24 bits, rows bottom first) followed by nPixelBytes bytes.
+std::vector<uint8_t> TgaFile(uint16_t nWidth, uint16_t nHeight, size_t nPixelBytes)
+{
+    std::vector<uint8_t> arrFile(18 + nPixelBytes, 0x40);
+    std::fill_n(arrFile.begin(), 18, uint8_t(0));
+    arrFile[2] = 2;
+    arrFile[12] = uint8_t(nWidth), arrFile[13] = uint8_t(nWidth >> 8);
+    arrFile[14] = uint8_t(nHeight), arrFile[15] = uint8_t(nHeight >> 8);
+    arrFile[16] = 24;
+    return arrFile;
+}
+
+// A 24-bit BMP of 2 x 2 pixels with one header field (at nOffset, 16 bits) changed.
+std::vector<uint8_t> BmpFile(size_t nOffset, uint16_t nValue)
+{
+    std::vector<uint8_t> arrFile(54 + 16, 0x40);
+    const uint8_t arrHeaders[54] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0,
+                                    1, 0, 24, 0};
+    std::copy(std::begin(arrHeaders), std::end(arrHeaders), arrFile.begin());
+    arrFile[nOffset] = uint8_t(nValue), arrFile[nOffset + 1] = uint8_t(nValue >> 8);
+    return arrFile;
+}
+
+// Every texture file that is refused says so, and none is padded out to the size its header claims:
+// a 1 KB file claiming 8192 x 8192 texels must not become a 256 MB texture.
+TEST_F(CTextureFileTest, DamagedOrAbsurdImagesAreRefusedWithAReport)
+{
+    const struct {
+        const char* szCase;
+        std::vector<uint8_t> arrFile;
+    } arrCases[] = {
+        {"truncated TGA", TgaFile(8192, 8192, 1024)},
+        {"absurd TGA", TgaFile(65535, 65535, 64)},
+        {"TGA one byte short", TgaFile(4, 4, 4 * 4 * 3 - 1)},
+        {"BMP of 8 bits", BmpFile(28, 8)},
+        {"BMP of two planes", BmpFile(26, 2)},
+        {"BMP of absurd width", BmpFile(18, 0xFFFF)},
+        {"PNG signature, then noise", [] { std::vector<uint8_t> v(64, 0x33); std::copy_n("\x89PNG\r\n\x1a\n", 8, v.begin()); return v; }()},
+    };
+    for (const auto& c : arrCases) {
+        m_errors.Clear();
+        CGfxTexture* pTexture = nullptr;
+        EXPECT_EQ(CreateTextureFromFileInMemory(m_device, c.arrFile.data(), int(c.arrFile.size()), 1, 0, GFXFMT_UNKNOWN,
+                                                GFXPOOL_MANAGED, 0, nullptr, &pTexture), GFXERR_INVALIDDATA) << c.szCase;
+        EXPECT_EQ(pTexture, nullptr) << c.szCase;
+        EXPECT_FALSE(m_errors.Reports().empty()) << c.szCase;
+    }
+    // The same readers take a whole file.
+    const std::vector<uint8_t> arrWhole = TgaFile(4, 4, 4 * 4 * 3);
+    CGfxTexture* pTexture = nullptr;
+    ASSERT_EQ(CreateTextureFromFileInMemory(m_device, arrWhole.data(), int(arrWhole.size()), 1, 0, GFXFMT_UNKNOWN,
+                                            GFXPOOL_MANAGED, 0, nullptr, &pTexture), GFX_OK);
+    EXPECT_EQ(Texel(*pTexture, 0, 3, 3), 0xFF404040u);
+    pTexture->Release();
 }
 
 TEST_F(CTextureFileTest, CubeMapsNeedSixSquareFaces)

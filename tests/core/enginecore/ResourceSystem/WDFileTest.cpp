@@ -231,6 +231,39 @@ TEST_F(WDFile, WrittenFilesRegisterThemselves)
     EXPECT_EQ(errors.Count(), 3u);
 }
 
+// A user file is replaced whole or not at all: while a write is under way (the game may be killed at
+// any moment) the file on disk is the old copy, and a write that cannot be put in place leaves it too.
+TEST_F(WDFile, WritesReplaceTheFileOnlyWhenComplete)
+{
+    const std::string strHost = Host("user/Players/Hero/UserInfo.usr");
+    {
+        CSWDFile first("Players\\Hero\\UserInfo.usr", STREAM_WRITE);
+        first.Write("old profile", 11);
+    }
+    {
+        CSWDFile second("Players\\Hero\\UserInfo.usr", STREAM_WRITE);
+        ASSERT_TRUE(second.IsOk());
+        second.Write(m_strBig.data(), int(m_strBig.size()));
+        second.Flush();
+        EXPECT_EQ(ReadHostFile(strHost), "old profile") << "the file is never written in place";
+        EXPECT_EQ(second.Close(), 1);
+    }
+    EXPECT_EQ(ReadHostFile(strHost), m_strBig);
+    EXPECT_TRUE(IsRegistered("Players\\Hero\\UserInfo.usr"));
+
+    // A folder where the file should go: the write cannot be put in place, is reported, and leaves
+    // neither the folder changed nor a temporary file behind.
+    std::filesystem::create_directories(Host("user/Players/Hero/Keys.dat/inside"));
+    CErrorCapture errors;
+    CSWDFile blocked("Players\\Hero\\Keys.dat", STREAM_WRITE);
+    blocked.Write("keys", 4);
+    EXPECT_EQ(blocked.Close(), 0);
+    EXPECT_EQ(errors.Count(), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(Host("user/Players/Hero/Keys.dat/inside")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Host("user/Players/Hero")),
+                            std::filesystem::directory_iterator()), 2) << "UserInfo.usr and Keys.dat only";
+}
+
 TEST_F(WDFile, DeletingFilesAndFolders)
 {
     EXPECT_EQ(CFileManager::DeleteFile("Data\\Big.bin"), 1);

@@ -69,8 +69,8 @@ protected:
         return copy;
     }
 
-    // Runs the game; with nStopAfterMs, sends it SIGTERM that long after its start.
-    SRun Run(const std::string& strArguments = "", int nStopAfterMs = 0)
+    // Runs the game; with bStopOnceStarted, sends it SIGTERM as soon as it says it has started.
+    SRun Run(const std::string& strArguments = "", bool bStopOnceStarted = false)
     {
         const std::filesystem::path out = m_dir.Path() / "stdout.txt";
         const std::filesystem::path err = m_dir.Path() / "stderr.txt";
@@ -81,10 +81,18 @@ protected:
                                        (m_dir.Path() / "config").string() + "' XDG_RUNTIME_DIR='" +
                                        (m_dir.Path() / "runtime").string() + "' XDG_STATE_HOME='" +
                                        (m_dir.Path() / "state").string() + "' '" QM_GAME_EXECUTABLE "' " +
-                                       strArguments + " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
-        if (nStopAfterMs > 0)
-            strCommand += " & game=$!; sleep " + std::to_string(nStopAfterMs / 1000.0) +
-                          "; kill -TERM $game; wait $game";
+                                       strArguments;
+        if (bStopOnceStarted) {
+            // The game's standard output comes through a pipe that the shell reads line by line, so
+            // the signal goes out the moment the game says it has started (never before).
+            const std::string strPipe = (m_dir.Path() / "stdout.pipe").string();
+            strCommand = "mkfifo '" + strPipe + "' && { " + strCommand + " >'" + strPipe + "' 2>'" + err.string() +
+                         "' </dev/null & game=$!; while IFS= read -r line; do printf '%s\\n' \"$line\"; "
+                         "[ \"$line\" = 'Quellmoor: started.' ] && kill -TERM $game; done <'" + strPipe + "' >'" +
+                         out.string() + "'; wait $game; }";
+        } else {
+            strCommand += " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
+        }
         const int nStatus = std::system(strCommand.c_str());
         SRun run;
         run.m_nExitCode = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
@@ -128,7 +136,7 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
 
 TEST_F(GameExecutable, SigtermEndsTheRunThroughShutdown)
 {
-    const SRun run = Run("", 1000);
+    const SRun run = Run("", true);
     EXPECT_EQ(run.m_nExitCode, 0) << run.m_strErr;
     EXPECT_NE(run.m_strErr.find("stopped by signal 15"), std::string::npos) << run.m_strErr;
     // The summary comes after shutdown, long before the demo's own quit at tick 150.

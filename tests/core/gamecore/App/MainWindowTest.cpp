@@ -1,9 +1,17 @@
 #include "gamecore/App/MainWindow.h"
 
+#include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/D3DInterface/EngineSettings.h"
+#include "common/TempDir.h"
+#include "enginecore/Misc/Console.h"
+#include "enginecore/ResourceSystem/FileManager.h"
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/SessionState.h"
+#include "platform/gfx/NullGfxDevice.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -62,6 +70,35 @@ TEST_F(MainWindowMessages, InputIsNeverReleasedInFullScreen)
     s_bWindowFullScreen = 1;
     EXPECT_FALSE(SetInputReleased(true));
     EXPECT_EQ(GetSession().m_bInputReleased, 0);
+}
+
+// The user's two ways to a screenshot, Print Screen and the console command, each save the next
+// presented frame into the user folder.
+TEST_F(MainWindowMessages, PrintScreenAndTheConsoleCommandTakeScreenshots)
+{
+    CTempDir dir;
+    const std::filesystem::path user = dir.Path() / "user";
+    std::filesystem::create_directories(user);
+    CFileManager::Mount(dir.Path().string().c_str(), user.string().c_str(), nullptr);
+    SetGfxDeviceFactory([](void*, const SGfxPresentParams& params) -> CGfxDevice* { return new CNullGfxDevice(params); });
+    InitEngineSettings();
+    static int s_nWindow;
+    ASSERT_EQ(c_D3DINTERFACE::Create(&s_nWindow, 64, 32, 0), 1);
+
+    Push(WINDOW_EVENT_KEY_DOWN, WINDOW_KEY_PRINTSCREEN);
+    PumpMessages();
+    GetD3DInterface()->PresentFrame();
+    EXPECT_TRUE(std::filesystem::exists(user / "SCREEN_0000.BMP"));
+    GetConsole().Execute("Engine.Screenshot", false, false);
+    GetD3DInterface()->PresentFrame();
+    EXPECT_TRUE(std::filesystem::exists(user / "SCREEN_0001.BMP"));
+    GetD3DInterface()->PresentFrame();
+    EXPECT_FALSE(std::filesystem::exists(user / "SCREEN_0002.BMP")) << "one picture a request";
+
+    c_D3DINTERFACE::Destroy();
+    SetGfxDeviceFactory(nullptr);
+    FreeEngineSettings();
+    CFileManager::Unmount();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "common/ErrorCapture.h"
 #include "common/TempDir.h"
+#include "common/WaitUntil.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "platform/gfx/NullGfxDevice.h"
 #include "platform/registry/RegistryStore.h"
@@ -27,16 +28,6 @@ std::atomic<uint32_t> s_nNow{0};
 uint32_t Now()
 {
     return s_nNow;
-}
-
-template <class Fn> bool WaitFor(Fn fnCondition)
-{
-    for (int i = 0; i < 2000; ++i) {
-        if (fnCondition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
 }
 
 TEST(VideoSubtitleTest, ParsesTimesAndText)
@@ -127,16 +118,16 @@ TEST_F(VideoDecoderTest, DemoClipDecodesIntoATextureWithSubtitlesAndCompletes)
 
     CVideoPixelBuffer texture(64, 48, EVideoPixelFormat::X8R8G8B8);
     s_nNow += 300;
-    ASSERT_TRUE(WaitFor([&] { return !GetVideoSubtitle(m_decoder).IsEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !GetVideoSubtitle(m_decoder).IsEmpty(); }));
     EXPECT_STREQ(GetVideoSubtitle(m_decoder).GetText(), "Welcome \nhome");
     CopyVideoFrameToTexture(m_decoder, &texture, 1);
     EXPECT_GT((texture.GetPixel(1, 1) >> 16) & 0xFF, 0xC0u);
     s_nNow += 400;
-    ASSERT_TRUE(WaitFor([&] { return std::string(GetVideoSubtitle(m_decoder).GetText()) == "Onward"; }));
+    ASSERT_TRUE(WaitUntil([&] { return std::string(GetVideoSubtitle(m_decoder).GetText()) == "Onward"; }));
     CopyVideoFrameToTexture(m_decoder, &texture, 1);
     EXPECT_GT(texture.GetPixel(1, 1) & 0xFF, 0xC0u);
     s_nNow += 1000;
-    ASSERT_TRUE(WaitFor([&] { return VideoDecoderIsComplete(m_decoder) == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return VideoDecoderIsComplete(m_decoder) == 1; }));
     EXPECT_EQ(VideoDecoderIsComplete(m_decoder), 0);
     EXPECT_TRUE(GetVideoSubtitle(m_decoder).IsEmpty());
 
@@ -171,7 +162,7 @@ TEST_F(VideoDecoderTextureTest, FramesGoIntoEngineTexturesPastTheStateCache)
 {
     Mount();
     ASSERT_EQ(VideoDecoderOpen(m_decoder, "Videos\\Intro.avi", 0), 1);
-    ASSERT_TRUE(WaitFor([&] { return GetVideoWidth(m_decoder) > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return GetVideoWidth(m_decoder) > 0; }));
     const std::unique_ptr<c_D3DTEXTURE> pTexture(c_D3DTEXTURE::CreateTexture(64, 48, GFXFMT_X8R8G8B8, 0, 1));
     ASSERT_TRUE(pTexture && pTexture->m_pTexture);
     c_D3DINTERFACE& d3d = *GetD3DInterface();
@@ -181,7 +172,7 @@ TEST_F(VideoDecoderTextureTest, FramesGoIntoEngineTexturesPastTheStateCache)
     device.ClearCalls();
     d3d.SetRenderState(GFXRS_ZENABLE, 0);
     EXPECT_EQ(device.CountCalls(EGfxCall::RenderState), 0);
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         CopyVideoFrameToTexture(m_decoder, pTexture.get(), 1);
         SGfxLockedRect locked;
         pTexture->m_pTexture->LockRect(0, locked, nullptr, 0);
@@ -201,7 +192,7 @@ TEST_F(VideoDecoderTest, ArchiveFilmsPlayThroughTheFileSystemButWindowsMediaDoes
     ASSERT_EQ(VideoDecoderOpen(m_decoder, "Videos\\Intro.avi", 0), 1);
     VideoDecoderRun(m_decoder);
     s_nNow += 2000;
-    EXPECT_TRUE(WaitFor([&] { return VideoDecoderIsComplete(m_decoder) == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return VideoDecoderIsComplete(m_decoder) == 1; }));
     VideoDecoderClose(m_decoder);
 
     PackIntoArchive("Videos\\Intro.wmv");
