@@ -123,10 +123,6 @@ int HasLocalPlayer()
 }
 
 
-void SetLevelsVisible(int)
-{
-}
-
 void RecordCursorObjects()
 {
 }
