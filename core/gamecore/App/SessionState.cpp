@@ -85,6 +85,7 @@ int InitGameData()
 void DoneGameData()
 {
     EndCurrentGame(0, 0, 0);
+    SetScriptTextCallback(nullptr);
     FreeMeshParams();
     FreeParameters();
     FreeNearbyCellTable();
