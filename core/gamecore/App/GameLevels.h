@@ -1,8 +1,8 @@
 #pragma once
-// The levels of the running game, indexed by level slot (empty slots hold null), and the current level (the one the camera
-// and the local player are in). The session owns the levels: it opens them, loads and unloads their
-// data and runs their per-turn update; the world asks it for the array and tells it of loads and
-// unloads.
+// The levels of the running game, indexed by level slot (empty slots hold null), and the current level
+// (the one the camera and the local player are in). The session owns the levels: it opens them, loads
+// and unloads their data and runs their per-turn update; the world asks it for the array and tells it
+// of loads and unloads.
 #include "enginecore/StdLib/Array.h"
 
 class CWorld;
