@@ -113,7 +113,7 @@ void BM_WorldTurn(benchmark::State& state)
         state.SkipWithError("the campaign did not start");
         return;
     }
-    CWorld* pLevel = OpenGameLevel("Levels\\Bench.lnd");
+    CWorld* pLevel = OpenGameLevel("Levels\\Bench.lnd", 0);
     if (pLevel)
         pLevel->LoadFullLevel(false);
     int nRunning = 0;

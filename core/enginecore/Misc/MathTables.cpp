@@ -7,8 +7,7 @@
 
 namespace {
 
-// Extended precision, as the processor's floating-point unit computes: tan of an eighth turn is then
-// exactly 1, so the 16.16 entry 32 is 65536.
+// Extended precision for the float tables, as the processor's floating-point unit computes.
 constexpr long double kPi = 3.14159265358979323846264338327950288L;
 
 long double StepAngle(int i)
@@ -22,7 +21,12 @@ void FillIntegerTables(SMathTables& t)
         t.arrArcTan[i] = static_cast<int32_t>(std::lround(std::atan(i / 256.0) * 128.0 / static_cast<double>(kPi)));
 
     for (int i = 0; i < 256; ++i) {
-        const long double v = std::trunc(std::tan(StepAngle(i)) * 65536.0L);
+        // The tangent in double precision times 65536, rounded to single precision and truncated, as the
+        // direction sines are made: every eighth turn then gives exactly +-65536 (entries 32, 96, 160,
+        // 224), which neither the double product alone (65535 at 32) nor extended precision (-65535 at
+        // 96) does.
+        const double dAngle = static_cast<double>(i) * 2.0 * static_cast<double>(kPi) / 256.0;
+        const double v = std::trunc(static_cast<double>(static_cast<float>(std::tan(dAngle) * 65536.0)));
         // Beyond 32 bits the conversion yields the processor's "integer indefinite", the most negative value.
         t.arrTanFixed[i] = (v > INT32_MAX || v < INT32_MIN) ? INT32_MIN : static_cast<int32_t>(v);
     }

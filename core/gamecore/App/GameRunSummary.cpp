@@ -71,6 +71,8 @@ uint32_t ComputeWorldChecksum()
             sum.Add(pPlayer->GetQueue().GetSize());
     }
     for (CWorld* pLevel : GetGameLevels()) {
+        if (!pLevel)
+            continue;
         sum.Add(pLevel->GetFileName());
         pLevel->VisitObjectsOnce(AddObject, &sum);
     }
@@ -94,10 +96,12 @@ void RecordGameRunSummary()
         return;
     s_running.m_strCampaignFile = GetSession().m_strCampaignFile;
     s_running.m_nTurns = GetSession().m_nGameTurn;
-    s_running.m_nLevels = GetGameLevels().GetSize();
+    s_running.m_nLevels = 0;
     s_running.m_nLevelsActive = 0;
-    for (const CWorld* pLevel : GetGameLevels())
-        s_running.m_nLevelsActive += pLevel->IsFullyLoaded() ? 1 : 0;
+    for (const CWorld* pLevel : GetGameLevels()) {
+        s_running.m_nLevels += pLevel ? 1 : 0;
+        s_running.m_nLevelsActive += pLevel && pLevel->IsFullyLoaded() ? 1 : 0;
+    }
     s_running.m_nScriptCalls = GetScriptCallCount() - s_nScriptCallsAtStart;
     s_running.m_nChecksum = ComputeWorldChecksum();
     s_last = s_running;

@@ -38,6 +38,11 @@ template <class T> void ReleaseAll(CSArray<T*>& arrObjects)
     }
 }
 
+void TickLevelScripts(CWorld& level)
+{
+    GetGameScriptSession().UpdateLevelScripts(level.GetLevelNumber(), 1);
+}
+
 } // namespace
 
 CGameScriptSession& GetGameScriptSession()
@@ -54,8 +59,14 @@ IScriptSession& GameScriptSession()
 [[maybe_unused]] const bool s_bGameSessionRegistered = RegisterGameScriptSession(GameScriptSession);
 }  // namespace
 
+CGameScriptSession::CGameScriptSession()
+{
+    SetLevelScriptTick(&TickLevelScripts);
+}
+
 CGameScriptSession::~CGameScriptSession()
 {
+    SetLevelScriptTick(nullptr);
     EndScripts();
 }
 
@@ -126,16 +137,15 @@ CWorldScriptObject* CGameScriptSession::GetWorldScriptObject(int nSlot, int nInd
     return m_arrLevelScripts[nSlot];
 }
 
-void CGameScriptSession::LoadLevel(const char* szLevel, const char* szScript, int /*nSlot*/)
+void CGameScriptSession::LoadLevel(const char* szLevel, const char* szScript, int nSlot)
 {
-    // Levels take the next level number; the campaign names them in that order.
-    CWorld* pLevel = szLevel ? OpenGameLevel(szLevel) : nullptr;
+    // The level takes the slot's number; a slot that holds a level already loads nothing.
+    CWorld* pLevel = szLevel ? OpenGameLevel(szLevel, nSlot) : nullptr;
     if (!pLevel)
         return;
     pLevel->LoadFullLevel(false);
     if (!szScript || !*szScript)
         return;
-    const int nSlot = pLevel->GetLevelNumber();
     if (nSlot >= m_arrLevelScripts.GetSize())
         m_arrLevelScripts.SetSize(nSlot + 1);
     auto* pObject = new CWorldScriptObject();
@@ -212,9 +222,23 @@ void CGameScriptSession::UpdateGlobalScriptObjects(int nStart)
     }
 }
 
-void CGameScriptSession::RaiseOnAllScripts(int nFunction, std::initializer_list<uint32_t> values)
+void CGameScriptSession::UpdateLevelScripts(int nSlot, int nStart)
 {
-    if (m_pCampaign)
+    CWorldScriptObject* pObject = GetWorldScriptObject(nSlot, 0);
+    if (!pObject)
+        return;
+    if (!pObject->IsRemovalRequested())
+        pObject->Update(true, nStart != 0);
+    // The update may have replaced or dropped the level's scripts: look again.
+    if (pObject == GetWorldScriptObject(nSlot, 0) && pObject->IsRemovalRequested()) {
+        m_arrLevelScripts[nSlot] = nullptr;
+        pObject->Release();
+    }
+}
+
+void CGameScriptSession::RaiseOnAllScripts(int nFunction, std::initializer_list<uint32_t> values, bool bCampaign)
+{
+    if (m_pCampaign && bCampaign)
         m_pCampaign->RaiseEvent(nFunction, values);
     for (int i = 0; i < m_arrLevelScripts.GetSize(); ++i) {
         if (CWorldScriptObject* pObject = m_arrLevelScripts[i])
@@ -270,9 +294,15 @@ void NotifyScriptsPlayerAdded(int nSlot, int32_t nA, int32_t nB, int32_t nC)
         {static_cast<uint32_t>(nSlot), static_cast<uint32_t>(nA), static_cast<uint32_t>(nB), static_cast<uint32_t>(nC)});
 }
 
+void NotifyCampaignPlayerLeaving(int nSlot)
+{
+    if (CCampaignScriptObject* pCampaign = GetGameScriptSession().GetCampaignScriptObject())
+        pCampaign->RaiseEvent(SCRIPT_FUNCTION_PLAYER_REMOVED, {static_cast<uint32_t>(nSlot)});
+}
+
 void NotifyScriptsPlayerRemoved(int nSlot)
 {
-    GetGameScriptSession().RaiseOnAllScripts(SCRIPT_FUNCTION_PLAYER_REMOVED, {static_cast<uint32_t>(nSlot)});
+    GetGameScriptSession().RaiseOnAllScripts(SCRIPT_FUNCTION_PLAYER_REMOVED, {static_cast<uint32_t>(nSlot)}, false);
 }
 
 void EndSessionScripts()

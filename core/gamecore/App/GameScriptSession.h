@@ -8,7 +8,8 @@
 
 class CGameScriptSession : public IScriptSession {
 public:
-    CGameScriptSession() = default;
+    // The session ticks the levels' world script objects from the levels' own turns while it exists.
+    CGameScriptSession();
     ~CGameScriptSession() override;
     CGameScriptSession(const CGameScriptSession&) = delete;
     CGameScriptSession& operator=(const CGameScriptSession&) = delete;
@@ -50,9 +51,12 @@ public:
     void StepCampaign();
     void RunCampaignTimers();
     void UpdateGlobalScriptObjects(int nStart);
-    // Function nFunction of the campaign, of every level's world script object and of every global
-    // script object, each only where its script has it.
-    void RaiseOnAllScripts(int nFunction, std::initializer_list<uint32_t> values);
+    // One update of the world script object of level slot nSlot (with its timers unless nStart is 0),
+    // dropping it when it is marked for removal.
+    void UpdateLevelScripts(int nSlot, int nStart);
+    // Function nFunction of the campaign (unless bCampaign is false), of every level's world script
+    // object and of every global script object, each only where its script has it.
+    void RaiseOnAllScripts(int nFunction, std::initializer_list<uint32_t> values, bool bCampaign = true);
     // The session's environment back to its start values.
     void ResetEnvironment() { m_environment = SSessionEnvironment(); }
 

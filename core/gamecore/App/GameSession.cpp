@@ -51,7 +51,7 @@ void ChooseCurrentLevel()
         return;
     }
     for (CWorld* pLevel : GetGameLevels()) {
-        if (pLevel->IsFullyLoaded()) {
+        if (pLevel && pLevel->IsFullyLoaded()) {
             SetCurrentLevel(pLevel);
             return;
         }

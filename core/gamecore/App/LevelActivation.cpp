@@ -2,6 +2,7 @@
 
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionState.h"
+#include "gamecore/App/WorldConfig.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
@@ -96,8 +97,10 @@ int UpdateActiveLevels(CWorld* pLevel, const CSPoint3D& position)
     const int x = position.x >> SQUARE_SHIFT;
     const int y = position.y >> SQUARE_SHIFT;
     std::vector<SLevelMarks> arrMarks;
-    for (CWorld* pOther : GetGameLevels())
-        arrMarks.push_back({pOther});
+    for (CWorld* pOther : GetGameLevels()) {
+        if (pOther)
+            arrMarks.push_back({pOther});
+    }
 
     if (SLevelMarks* pOwn = MarksOf(arrMarks, pLevel))
         pOwn->bWanted = true;
@@ -141,4 +144,30 @@ void UpdateActiveLevelsAroundHero(int /*nNoBackground*/)
     CWorld* pCurrent = GetCurrentLevel();
     if (pHero && pCurrent)
         UpdateActiveLevels(pCurrent, pHero->GetPosition());
+}
+
+// Around a change of the video mode. The horizon and the view-distance override are applied again and
+// every level shows or hides its objects' engine objects. Still stand-ins, doing nothing here: the game
+// camera, the world map data, the levels' terrain slots and the cut-scene meshes, none of which is
+// built yet.
+void SetLevelsVisible(int bVisible)
+{
+    const SSession& session = GetSession();
+    const bool bWorldShown = session.m_bGameRunning || session.m_bMenuScene || session.m_nGameKind == GAME_KIND_STILL;
+    if (bVisible && bWorldShown) {
+        // Copies: applying the pentagram text resets the fade it stores.
+        const SHorizonState& horizon = GetHorizonState();
+        const CSStringA strPentagram = horizon.m_strPentagram;
+        const int32_t nFadePercent = horizon.m_nFadePercent;
+        ReloadHorizon();
+        SetHorizonPentagram(strPentagram);
+        SetHorizonFade(nFadePercent);
+        SetViewDistancePercent(horizon.m_nViewDistancePercent);
+    }
+    for (CWorld* pLevel : GetGameLevels()) {
+        if (pLevel)
+            pLevel->NotifyShowHide(bVisible);
+    }
+    if (!bVisible && bWorldShown)
+        ClearHorizonState(false);
 }

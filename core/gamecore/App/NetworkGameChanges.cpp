@@ -1,9 +1,11 @@
 #include "gamecore/App/NetworkGameChanges.h"
 
+#include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionScripts.h"
 #include "gamecore/App/SessionState.h"
+#include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Interface/PlayerInterface.h"
 
 namespace {
@@ -107,6 +109,7 @@ void RemoveNetworkPlayer(int nSlot)
     CPlayer* pPlayer = PlayerAt(nSlot);
     if (!pPlayer)
         return;
+    NotifyCampaignPlayerLeaving(nSlot);
     if (CPlayerInterface* pInterface = pPlayer->GetInterface()) {
         if (pInterface->IsInConversation())
             pInterface->EndConversation(0);
@@ -116,4 +119,9 @@ void RemoveNetworkPlayer(int nSlot)
     delete pPlayer;
     GetSession().m_arrPlayers[nSlot] = nullptr;
     NotifyScriptsPlayerRemoved(nSlot);
+    // The levels' objects forget the player (units its loot marks).
+    for (CWorld* pLevel : GetGameLevels()) {
+        if (pLevel)
+            pLevel->NotifyPlayerLeft(nSlot);
+    }
 }

@@ -18,8 +18,11 @@ void RunCampaignTimers();
 // One update of every global script object, dropping those marked for removal; nStart 0 for the start
 // updates.
 void UpdateGlobalScriptObjects(int nStart);
-// A player joined or left: the campaign's, the world scripts' and the global scripts' functions 27/28.
+// A player joined: the campaign's, the world scripts' and the global scripts' functions 27.
 void NotifyScriptsPlayerAdded(int nSlot, int32_t nA, int32_t nB, int32_t nC);
+// A player leaves: the campaign's function 28 while the player still exists, then, once it is gone, the
+// world scripts' and the global scripts' functions 28.
+void NotifyCampaignPlayerLeaving(int nSlot);
 void NotifyScriptsPlayerRemoved(int nSlot);
 // Releases the campaign script and every global script object.
 void EndSessionScripts();

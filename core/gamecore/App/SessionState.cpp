@@ -65,6 +65,7 @@ int InitGameData()
 void DoneGameData()
 {
     EndCurrentGame(0, 0, 0);
+    SetScriptTextCallback(nullptr);
     FreeMeshParams();
     FreeParameters();
     FreeNearbyCellTable();
@@ -102,10 +103,6 @@ int HasLocalPlayer()
     return GetLocalPlayer() != nullptr;
 }
 
-
-void SetLevelsVisible(int)
-{
-}
 
 void RecordCursorObjects()
 {

@@ -5,10 +5,9 @@
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/WorldConfig.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Graph/DirectionGeometry.h"
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Session/ScriptSession.h"
-
-#include <cmath>
 
 namespace {
 
@@ -20,33 +19,6 @@ constexpr int32_t TICKS_PER_SECOND_OF_DAY = 30;
 constexpr int32_t GUST_PERIOD = 10;
 
 SWorldClock s_clock;
-
-// sin and cos of d * 2pi / 256 in 16.16, truncated toward zero.
-struct SFixedTrig {
-    int32_t anSin[256];
-    int32_t anCos[256];
-    SFixedTrig()
-    {
-        for (int d = 0; d < 256; ++d) {
-            // The angle in single precision, as the tables have always been made: entries near a
-            // whole number (cosine 183: -14358.997) truncate by it.
-            const float fAngle = float(d) * (2.0f * 3.14159265f) / 256.0f;
-            anSin[d] = static_cast<int32_t>(std::sin(double(fAngle)) * 65536.0);
-            anCos[d] = static_cast<int32_t>(std::cos(double(fAngle)) * 65536.0);
-        }
-    }
-};
-
-const SFixedTrig& FixedTrig()
-{
-    static const SFixedTrig s_trig;
-    return s_trig;
-}
-
-int32_t FixedMul(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>((int64_t(a) * int64_t(b)) >> 16);
-}
 
 int32_t ClampGust(int32_t nValue)
 {
@@ -171,10 +143,11 @@ void UpdateWindVector(bool bCalm)
         s_clock.m_nWindX = s_clock.m_nWindY = 0;
         return;
     }
-    const SFixedTrig& trig = FixedTrig();
     const SSessionEnvironment& env = GetWorldEnvironment();
-    s_clock.m_nWindX = FixedMul(env.m_nWind, trig.anSin[env.m_nWindDirection]) + s_clock.m_nGustX;
-    s_clock.m_nWindY = FixedMul(env.m_nWind, trig.anCos[env.m_nWindDirection]) + s_clock.m_nGustY;
+    int32_t x = 0, y = 0;
+    DirectionToVector(env.m_nWindDirection, env.m_nWind, x, y);
+    s_clock.m_nWindX = x + s_clock.m_nGustX;
+    s_clock.m_nWindY = y + s_clock.m_nGustY;
 }
 
 int GameRandom()

@@ -34,6 +34,7 @@ void RemoveLeavingPlayers()
 
 } // namespace
 
+// A stand-in: the step drives the local hero's controllers, which are not built yet, so it does nothing.
 void WorldCommandStep()
 {
 }
@@ -73,7 +74,9 @@ void WorldUpdate()
     EndGameWhenRequested();
 }
 
+// A stand-in: the step feeds the local hero's pointer and pad commands and its controllers, which are not
+// built yet, so it does nothing. It never counts a world step: only turns and paused steps do, and the
+// counter is saved, so peers that wait different numbers of ticks must still agree on it.
 void WorldWaitStep()
 {
-    ++GetSession().m_nWorldStepCounter;
 }

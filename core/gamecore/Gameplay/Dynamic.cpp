@@ -36,12 +36,14 @@ int s_nLiveCount = 0;
 
 REGISTER_STOREABLE_CLASS(CDynamic, CLASS_ID_DYNAMIC);
 
-void* CDynamic::operator new(size_t nSize)
+void* CDynamic::operator new(size_t nSize) noexcept
 {
-    // The pool reports a full pool; like the global new, a failed allocation ends the program.
+    // Being noexcept, a null result makes the new-expression yield null without constructing: every
+    // maker of followers (the class registry, a death, a loaded game) refuses the one follower and
+    // the game goes on. The pool reports that it is full.
     void* p = nSize <= sizeof(CDynamic) ? Pool().Alloc() : nullptr;
     if (!p)
-        std::abort();
+        return nullptr;
     ++s_nLiveCount;
     return p;
 }

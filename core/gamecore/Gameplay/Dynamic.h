@@ -21,7 +21,8 @@ constexpr int16_t DYNAMIC_LIFETIME_ENDLESS = 0x7FFF;
 class CDynamic : public CStoreable {
 public:
     CDynamic();
-    static void* operator new(size_t nSize);
+    // Followers come from one pool; when it is full (reported) new yields null and no follower is made.
+    static void* operator new(size_t nSize) noexcept;
     static void operator delete(void* p);
 
     // Stored form: model name and locator, CStoreable's form, lifetime, host and source, the host's

@@ -292,10 +292,13 @@ void CStoreable::SetPosition(const CSPoint3D& position, const uint8_t (&anDir)[3
     CRef<CStoreable> hold;
     hold.Share(this);
     const bool bWasLinked = (m_nFlags & OBJECT_FLAG_LINKED) != 0;
+    // A parked object (linked, its level's cells not loaded) stays parked and keeps its mark: it is
+    // placed at its new position when the level is loaded in full.
+    const bool bParked = bWasLinked && !(m_pLevel && m_pLevel->AreCellsLoaded());
     bool bFootprintLifted = false;
     bool bChanged = false;
 
-    if (bWasLinked) {
+    if (bWasLinked && !bParked) {
         if ((position.x >> OBJECT_CELL_SHIFT) != GetCellX() || (position.y >> OBJECT_CELL_SHIFT) != GetCellY()) {
             m_pLevel->RemoveObject(this, GetCellX(), GetCellY());
             UnlinkVirtualParts(0);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/ResourceSystem/WDFile.h"
@@ -115,18 +117,43 @@ float MapScalerPosition(int nKind, const SScalerTemplate& tmpl, float x)
     return fValue < fMin ? fMin : (fValue > fMax ? fMax : fValue);
 }
 
-SBoneScaler& FindOrAddBone(CSArray<SBoneScaler>& arrOut, const CSStringA& strName)
+// "[low-high" as "[%d-%d" reads it, with numbers of any size (bounded by the caller).
+bool ReadVariantRange(const char* pOpen, int64_t& nLow, int64_t& nHigh)
 {
-    for (SBoneScaler& bone : arrOut) {
-        if (std::strcmp(bone.boneName, strName) == 0)
-            return bone;
-    }
-    SBoneScaler bone;
-    bone.boneName = strName;
-    bone.scale[0] = bone.scale[1] = bone.scale[2] = 1.0f;
-    bone.flag = 1;
-    return arrOut[arrOut.Add(bone)];
+    char* pEnd = nullptr;
+    nLow = std::strtoll(pOpen + 1, &pEnd, 10);
+    if (pEnd == pOpen + 1 || *pEnd != '-')
+        return false;
+    const char* pSecond = pEnd + 1;
+    nHigh = std::strtoll(pSecond, &pEnd, 10);
+    // A number beyond 64 bits saturates: the caller's bound check refuses it as well.
+    return pEnd != pSecond;
 }
+
+// The output records of a combining, found by bone name (case-sensitive) through an index, so that
+// combining stays linear in the number of lines.
+class CBoneRecords {
+public:
+    explicit CBoneRecords(CSArray<SBoneScaler>& arrOut) : m_arrOut(arrOut) { m_arrOut.RemoveAll(); }
+
+    // The record of the bone, appended neutral (scale 1, flag 1) when it is not there yet.
+    SBoneScaler& FindOrAdd(const CSStringA& strName)
+    {
+        const auto [it, bAdded] = m_mapIndex.try_emplace(std::string(strName.GetText()), m_arrOut.GetSize());
+        if (bAdded) {
+            SBoneScaler bone;
+            bone.boneName = strName;
+            bone.scale[0] = bone.scale[1] = bone.scale[2] = 1.0f;
+            bone.flag = 1;
+            m_arrOut.Add(bone);
+        }
+        return m_arrOut[it->second];
+    }
+
+private:
+    CSArray<SBoneScaler>& m_arrOut;
+    std::unordered_map<std::string, int> m_mapIndex;
+};
 
 } // namespace
 
@@ -246,11 +273,11 @@ float GetScalerValue(const CSArray<float>* pValues, int nIndex, int nKind, const
 void CombineScalerTemplates(CSArray<SBoneScaler>& arrOut, const CSArray<SScalerTemplate*>& arrTemplates,
                             const CSArray<float>* pValues)
 {
-    arrOut.RemoveAll();
+    CBoneRecords records(arrOut);
     for (int i = 0; i < arrTemplates.GetSize(); ++i) {
         const float r = GetScalerValue(pValues, i, 1, *arrTemplates[i]);
         for (const SBoneScaler& line : arrTemplates[i]->lines) {
-            SBoneScaler& bone = FindOrAddBone(arrOut, line.boneName);
+            SBoneScaler& bone = records.FindOrAdd(line.boneName);
             for (int a = 0; a < 3; ++a)
                 bone.rotation[a] += line.flag ? -line.rotation[a] * r : line.rotation[a] * r;
         }
@@ -258,7 +285,7 @@ void CombineScalerTemplates(CSArray<SBoneScaler>& arrOut, const CSArray<SScalerT
     for (int i = 0; i < arrTemplates.GetSize(); ++i) {
         const float t = GetScalerValue(pValues, i, 2, *arrTemplates[i]);
         for (const SBoneScaler& line : arrTemplates[i]->lines) {
-            SBoneScaler& bone = FindOrAddBone(arrOut, line.boneName);
+            SBoneScaler& bone = records.FindOrAdd(line.boneName);
             for (int a = 0; a < 3; ++a)
                 bone.offset[a] += line.flag ? -line.offset[a] * t : line.offset[a] * t;
         }
@@ -267,7 +294,7 @@ void CombineScalerTemplates(CSArray<SBoneScaler>& arrOut, const CSArray<SScalerT
         const float s = GetScalerValue(pValues, i, 0, *arrTemplates[i]);
         for (const SBoneScaler& line : arrTemplates[i]->lines) {
             const float fFactor = line.flag ? 1.0f / s : s;
-            SBoneScaler& bone = FindOrAddBone(arrOut, line.boneName);
+            SBoneScaler& bone = records.FindOrAdd(line.boneName);
             for (int a = 0; a < 3; ++a)
                 bone.scale[a] *= line.scale[a] * fFactor + (1.0f - line.scale[a]);
         }
@@ -330,13 +357,18 @@ CSStringA PickNameVariant(const char* szPattern, int nRandom)
 {
     const char* pOpen = szPattern ? std::strrchr(szPattern, '[') : nullptr;
     const char* pClose = pOpen ? std::strchr(pOpen, ']') : nullptr;
-    int nLow = 0, nHigh = 0;
-    if (!pClose || std::sscanf(pOpen, "[%d-%d]", &nLow, &nHigh) != 2)
+    int64_t nLow = 0, nHigh = 0;
+    if (!pClose || !ReadVariantRange(pOpen, nLow, nHigh))
         return CSStringA(szPattern);
-    const int nVariant = nHigh >= nLow ? nLow + (nRandom < 0 ? 0 : nRandom) % (nHigh - nLow + 1) : nLow;
+    if (nLow < INT32_MIN || nLow > INT32_MAX || nHigh < INT32_MIN || nHigh > INT32_MAX) {
+        REPORT_ERROR("Name variant range of %.200s does not fit 32 bits", szPattern);
+        return CSStringA(szPattern);
+    }
+    // The range spans up to 2^32 numbers: counted in 64 bits.
+    const int64_t nVariant = nHigh >= nLow ? nLow + (nRandom < 0 ? 0 : nRandom) % (nHigh - nLow + 1) : nLow;
     CSStringA strOut(szPattern, static_cast<int>(pOpen - szPattern));
-    char szNumber[16];
-    std::snprintf(szNumber, sizeof(szNumber), "%d", nVariant);
+    char szNumber[24];
+    std::snprintf(szNumber, sizeof(szNumber), "%lld", static_cast<long long>(nVariant));
     strOut += szNumber;
     strOut += pClose + 1;
     return strOut;

@@ -20,7 +20,7 @@ constexpr const char* LOCATOR_NAMES[LOCATOR_KIND_COUNT] = {
     "TRAILBEG_1", "TRAILEND_1", "SIT",   "SLEEP"};
 
 constexpr int64_t SLOT_BYTES = 12;
-constexpr int64_t BOX_BYTES = 17;
+constexpr int64_t BOX_BYTES = CGameMeshParams::STORED_BOX_BYTES;
 
 bool SlotLess(const CGameMeshParams::SSlot& a, const CGameMeshParams::SSlot& b)
 {

@@ -28,6 +28,12 @@ class CGameMeshParams {
 public:
     using SBox = SMeshParamsBox;
 
+    // Bytes of a stored box, and the fewest bytes a stored record takes besides its name's characters
+    // (no slots, no boxes): the name's length, scale, flags, animation length, two empty arrays, the
+    // main and union boxes, and the three radii.
+    static constexpr int64_t STORED_BOX_BYTES = 17;
+    static constexpr int64_t MIN_STORED_BYTES = 4 + 2 + 1 + 2 + 8 + 8 + 2 * STORED_BOX_BYTES + 6;
+
     // One named point of the model.
     struct SSlot {
         int16_t x = 0, y = 0, z = 0;

@@ -374,7 +374,7 @@ bool CMeshParamsStore::ReadContents(CSArchive& archive)
     if (bOk) {
         m_arrRecords.RemoveAll();
         int32_t nCount = 0, nGrowBy = -1;
-        bOk = ReadCount(archive, nCount, 4 + 2 + 1 + 2 + 16 + 3 * 17 + 6, "mesh records") &&
+        bOk = ReadCount(archive, nCount, CGameMeshParams::MIN_STORED_BYTES, "mesh records") &&
               ReadLevelInt(archive, nGrowBy, "mesh records");
         if (bOk) {
             m_arrRecords.SetSize(nCount, CheckStoredGrowBy(nGrowBy));

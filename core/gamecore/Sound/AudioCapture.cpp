@@ -106,26 +106,18 @@ void CaptureThreadMain()
     }
 }
 
-void StartCommand(const char* szFileName)
-{
-    StartAudioCapture(szFileName);
-}
-
-void StopCommand()
-{
-    StopAudioCapture();
-}
-
+// The format variables take any int: a recording's format is made usable where it is used
+// (ConsoleFormat). Start and stop answer 1 or 0 as the calls do.
 bool RegisterCaptureConsoleEntries()
 {
     CConsoleCmd cmds[7];
     cmds[0].InitIntVar("Capture.Audio", &s_bCaptureEnabled);
     cmds[1].InitIntVar("Capture.AudioPreferVirtualCable", &s_bPreferVirtualCable);
-    cmds[2].InitIntVar("Capture.AudioRate", &s_nCaptureRate).SetIntRange(1000, 192000);
-    cmds[3].InitIntVar("Capture.AudioBits", &s_nCaptureBits).SetIntRange(8, 16);
-    cmds[4].InitIntVar("Capture.AudioChannels", &s_nCaptureChannels).SetIntRange(1, 2);
-    cmds[5].InitProcString("Capture.AudioStart", StartCommand);
-    cmds[6].InitProcNoArg("Capture.AudioStop", StopCommand);
+    cmds[2].InitIntVar("Capture.AudioRate", &s_nCaptureRate);
+    cmds[3].InitIntVar("Capture.AudioBits", &s_nCaptureBits);
+    cmds[4].InitIntVar("Capture.AudioChannels", &s_nCaptureChannels);
+    cmds[5].InitIntFuncString("Capture.AudioStart", StartAudioCapture);
+    cmds[6].InitIntFuncNoArg("Capture.AudioStop", StopAudioCapture);
     return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
 }
 [[maybe_unused]] const bool s_bConsoleRegistered = RegisterCaptureConsoleEntries();

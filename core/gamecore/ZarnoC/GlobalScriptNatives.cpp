@@ -38,6 +38,11 @@ template <class T> class CGlobalArrayTable {
 public:
     using TArray = CArray<T>;
 
+    CGlobalArrayTable() = default;
+    ~CGlobalArrayTable() { Clear(); }
+    CGlobalArrayTable(const CGlobalArrayTable&) = delete;
+    CGlobalArrayTable& operator=(const CGlobalArrayTable&) = delete;
+
     TArray* Get(int nIndex)
     {
         if (nIndex < 0 || nIndex >= GLOBAL_ARRAY_SLOTS) {
@@ -101,22 +106,36 @@ private:
     TArray* m_pOutOfRange = nullptr;
 };
 
+// Each table is made by its first use and freed when a game's arrays are cleared: no static destructor,
+// so the game session's end (which clears them, also at exit) never meets a table already destroyed.
+template <class T> CGlobalArrayTable<T>* s_pTable = nullptr;
+
+template <class T> CGlobalArrayTable<T>& Table()
+{
+    if (!s_pTable<T>)
+        s_pTable<T> = new CGlobalArrayTable<T>();
+    return *s_pTable<T>;
+}
+
+template <class T> void FreeTable()
+{
+    delete s_pTable<T>;
+    s_pTable<T> = nullptr;
+}
+
 CGlobalArrayTable<int32_t>& IntArrays()
 {
-    static CGlobalArrayTable<int32_t> s_table;
-    return s_table;
+    return Table<int32_t>();
 }
 
 CGlobalArrayTable<CSStringA>& StringArrays()
 {
-    static CGlobalArrayTable<CSStringA> s_table;
-    return s_table;
+    return Table<CSStringA>();
 }
 
 CGlobalArrayTable<CSStringW>& StringWArrays()
 {
-    static CGlobalArrayTable<CSStringW> s_table;
-    return s_table;
+    return Table<CSStringW>();
 }
 
 template <auto FnTable> uint32_t GetGlobalArray(int32_t nIndex)
@@ -170,9 +189,12 @@ int32_t GetDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 
 int32_t GetExactDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    const int64_t dx = int64_t{x1} - x2;
-    const int64_t dy = int64_t{y1} - y2;
-    const uint64_t nSquare = static_cast<uint64_t>(dx * dx) + static_cast<uint64_t>(dy * dy);
+    const uint64_t ax = static_cast<uint64_t>(std::llabs(int64_t{x1} - x2));
+    const uint64_t ay = static_cast<uint64_t>(std::llabs(int64_t{y1} - y2));
+    // A side beyond 31 bits makes the length saturate; below that the squares sum within 64 bits.
+    if (ax > INT32_MAX || ay > INT32_MAX)
+        return INT32_MAX;
+    const uint64_t nSquare = ax * ax + ay * ay;
     uint64_t nRoot = static_cast<uint64_t>(std::sqrt(static_cast<double>(nSquare)));
     while (nRoot * nRoot > nSquare)
         --nRoot;
@@ -451,9 +473,9 @@ const SScriptRoutine* GetGlobalScriptRoutines(int& nCount)
 
 void ClearGlobalScriptArrays()
 {
-    IntArrays().Clear();
-    StringArrays().Clear();
-    StringWArrays().Clear();
+    FreeTable<int32_t>();
+    FreeTable<CSStringA>();
+    FreeTable<CSStringW>();
 }
 
 void StoreGlobalScriptArrays(CSArchive& archive)

@@ -4,6 +4,7 @@
 #include "enginecore/StdLib/StringW.h"
 #include "gamecore/ZarnoC/CampaignScriptObject.h"
 #include "gamecore/ZarnoC/FieldAccessors.h"
+#include "gamecore/ZarnoC/GameObjectNatives.h"
 #include "gamecore/ZarnoC/GlobalScriptNatives.h"
 #include "gamecore/ZarnoC/NativeGuard.h"
 #include "gamecore/ZarnoC/ScriptArrays.h"
@@ -101,6 +102,7 @@ const GetRoutinesFn ROUTINE_SOURCES[] = {
     GetCampaignScriptRoutines,
     GetGlobalScriptRoutines,
     GetFieldAccessorRoutines,
+    GetGameObjectRoutines,
 };
 
 const std::vector<SScriptRoutine>& AllRoutines()

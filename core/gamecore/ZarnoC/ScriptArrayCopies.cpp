@@ -5,17 +5,18 @@
 #include <utility>
 
 namespace {
-// Owns the copies, so that those still kept at exit go with the map.
-std::map<std::pair<int, int32_t>, std::unique_ptr<CScriptIntArray>>& Copies()
-{
-    static std::map<std::pair<int, int32_t>, std::unique_ptr<CScriptIntArray>> s_mapCopies;
-    return s_mapCopies;
-}
+using CCopies = std::map<std::pair<int, int32_t>, std::unique_ptr<CScriptIntArray>>;
+
+// Made by the first copy and freed with the copies: no static destructor, so the game session's own
+// end (which frees the copies, also at exit) never meets a map already destroyed.
+CCopies* s_pCopies = nullptr;
 }  // namespace
 
 uint32_t ScriptIntArrayCopy(int nFamily, int32_t nKey, const CSArray<int32_t>& source)
 {
-    std::unique_ptr<CScriptIntArray>& pCopy = Copies()[{nFamily, nKey}];
+    if (!s_pCopies)
+        s_pCopies = new CCopies;
+    std::unique_ptr<CScriptIntArray>& pCopy = (*s_pCopies)[{nFamily, nKey}];
     if (!pCopy)
         pCopy = std::make_unique<CScriptIntArray>();
     pCopy->Copy(source);
@@ -24,5 +25,6 @@ uint32_t ScriptIntArrayCopy(int nFamily, int32_t nKey, const CSArray<int32_t>& s
 
 void FreeScriptIntArrayCopies()
 {
-    Copies().clear();
+    delete s_pCopies;
+    s_pCopies = nullptr;
 }

@@ -226,8 +226,11 @@ CGlobalScriptObject* GlobalObject(uint32_t nWord)
     return dynamic_cast<CGlobalScriptObject*>(Object(nWord));
 }
 
+// A null object is a finished one; any other word that names no global script object is neutral (0).
 int32_t IsGlobalScriptFinished(uint32_t nObject)
 {
+    if (nObject == 0)
+        return 1;
     CGlobalScriptObject* pObject = GlobalObject(nObject);
     return pObject && pObject->IsRemovalRequested() ? 1 : 0;
 }

@@ -11,10 +11,15 @@ namespace {
 CArray<CWorld*> s_arrLevels;
 CWorld* s_pCurrentLevel = nullptr;
 
+// Slots the campaign leaves empty hold null.
+constexpr int MAX_LEVEL_SLOTS = 0x8000;
+
 void Broadcast(CWorld* pLevel, void (CWorld::*pfnNotify)(CWorld*))
 {
     bool bListed = false;
     for (CWorld* pOther : s_arrLevels) {
+        if (!pOther)
+            continue;
         (pOther->*pfnNotify)(pLevel);
         bListed = bListed || pOther == pLevel;
     }
@@ -22,10 +27,10 @@ void Broadcast(CWorld* pLevel, void (CWorld::*pfnNotify)(CWorld*))
         (pLevel->*pfnNotify)(pLevel);
 }
 
-// Console: open a level and load it in full.
+// Console: open a level into the slot after the last and load it in full.
 void LoadLevelCommand(const char* szPath)
 {
-    CWorld* pLevel = OpenGameLevel(szPath);
+    CWorld* pLevel = OpenGameLevel(szPath, s_arrLevels.GetSize());
     if (!pLevel) {
         GetConsole().Print("World: %s cannot be opened.\n", szPath);
         return;
@@ -45,7 +50,7 @@ void UpdateTurnsCommand(int nTurns)
         nUpdated += UpdateGameLevels();
     int nLoaded = 0;
     for (const CWorld* pLevel : s_arrLevels)
-        nLoaded += pLevel->IsFullyLoaded() ? 1 : 0;
+        nLoaded += pLevel && pLevel->IsFullyLoaded() ? 1 : 0;
     GetConsole().Print("World: %d turns of %d loaded levels, %lld object updates.\n", nTurns, nLoaded,
                        static_cast<long long>(nUpdated));
 }
@@ -76,31 +81,46 @@ void SetCurrentLevel(CWorld* pLevel)
 {
     CWorld* pOld = s_pCurrentLevel;
     s_pCurrentLevel = pLevel;
-    for (CWorld* pOther : s_arrLevels)
-        pOther->NotifyLevelShift(pOld, pLevel, 0);
+    for (CWorld* pOther : s_arrLevels) {
+        if (pOther)
+            pOther->NotifyLevelShift(pOld, pLevel, 0);
+    }
 }
 
-CWorld* OpenGameLevel(const char* szPath)
+CWorld* OpenGameLevel(const char* szPath, int nSlot)
 {
+    if (nSlot < 0 || nSlot >= MAX_LEVEL_SLOTS) {
+        REPORT_ERROR("Level %s asks for slot %d, outside 0..%d", szPath ? szPath : "", nSlot, MAX_LEVEL_SLOTS - 1);
+        return nullptr;
+    }
+    if (nSlot < s_arrLevels.GetSize() && s_arrLevels[nSlot])
+        return nullptr;
     CWorld* pLevel = new CWorld;
-    if (!pLevel->OpenLevel(s_arrLevels.GetSize(), szPath)) {
+    if (!pLevel->OpenLevel(nSlot, szPath)) {
         REPORT_ERROR("Level %s cannot be opened", szPath ? szPath : "");
         delete pLevel;
         return nullptr;
     }
-    s_arrLevels.Add(pLevel);
+    if (nSlot >= s_arrLevels.GetSize())
+        s_arrLevels.SetSize(nSlot + 1);
+    s_arrLevels[nSlot] = pLevel;
     // Diagonal links are read from the neighbours' direct links: two rounds let every level see the
     // direct links that levels after it made.
-    for (int nRound = 0; nRound < 2; ++nRound)
-        for (CWorld* pOther : s_arrLevels)
-            pOther->LoadNeighbourLevels(s_arrLevels);
+    for (int nRound = 0; nRound < 2; ++nRound) {
+        for (CWorld* pOther : s_arrLevels) {
+            if (pOther)
+                pOther->LoadNeighbourLevels(s_arrLevels);
+        }
+    }
     return pLevel;
 }
 
 void FreeGameLevels()
 {
-    for (CWorld* pLevel : s_arrLevels)
-        pLevel->UnloadLevelData();
+    for (CWorld* pLevel : s_arrLevels) {
+        if (pLevel)
+            pLevel->UnloadLevelData();
+    }
     for (CWorld* pLevel : s_arrLevels)
         delete pLevel;
     s_arrLevels.RemoveAll();
@@ -121,7 +141,7 @@ int UpdateGameLevels()
 {
     int nUpdated = 0;
     for (CWorld* pLevel : s_arrLevels) {
-        if (pLevel->IsFullyLoaded()) {
+        if (pLevel && pLevel->IsFullyLoaded()) {
             pLevel->UpdateTurn();
             nUpdated += pLevel->GetUpdatedObjectCount();
         }

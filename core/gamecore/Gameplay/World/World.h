@@ -51,6 +51,11 @@ int GetActiveRadius();
 void SetActiveRadius(int nRadius);
 SEdgeBand& GetEdgeBand();
 SEdgeBand& GetWideEdgeBand();
+// The level's world script objects belong to the game session, which installs this hook to tick them
+// (with their timers) at the start of each of the level's turns; none is installed while no session
+// runs scripts.
+using LevelScriptTickFn = void (*)(CWorld& level);
+void SetLevelScriptTick(LevelScriptTickFn pfnTick);
 // The level header cache: replaced by the file's records (false, and an empty cache, when the file
 // cannot be read); levels are opened from it while they were never fully loaded.
 bool LoadLevelHeaderCache(const char* szPath);
@@ -139,7 +144,8 @@ public:
     CArray<CRef<CStoreable>>& GetParkedObjects() { return m_arrParkedObjects; }
     bool RemoveParkedObject(CStoreable* pObject);
     // Numbered objects of the level file that were removed and must not come back.
-    // The per-turn update: the active cells are recomputed from the players' heroes and every object
+    // The per-turn update: the level's world script objects tick (a script may unload the level, which
+    // ends the update), then the active cells are recomputed from the players' heroes and every object
     // in them is updated once (a -1 from an object ends the visit of its cell). Nothing while the level
     // is not loaded.
     void UpdateTurn();

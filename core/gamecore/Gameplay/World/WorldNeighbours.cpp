@@ -250,12 +250,24 @@ bool CWorld::GetEdgeSpan(int nLink, int& nStart, int& nLength) const
     return true;
 }
 
+namespace {
+
+// |a - b| without 32-bit overflow: positions come from scripts and may lie 4e9 apart; a distance that
+// large saturates, as every distance beyond 32 bits does.
+int AbsDelta(int32_t a, int32_t b)
+{
+    const int64_t nDelta = std::llabs(static_cast<int64_t>(a) - static_cast<int64_t>(b));
+    return static_cast<int>(std::min<int64_t>(nDelta, INT32_MAX));
+}
+
+} // namespace
+
 int CWorld::GetDistance(const CWorld* pA, const CSPoint3D& a, const CSPoint3D& b, const CWorld* pB)
 {
     CSPoint3D converted;
     if (!ConvertPosition(converted, a, pB, pA))
         return LEVEL_DISTANCE_UNREACHABLE;
-    return ApproxLength2D(std::abs(converted.x - b.x), std::abs(converted.y - b.y));
+    return ApproxLength2D(AbsDelta(converted.x, b.x), AbsDelta(converted.y, b.y));
 }
 
 int CWorld::GetDistance3D(const CWorld* pB, const CWorld* pA, const CSPoint3D& a, const CSPoint3D& b)
@@ -263,7 +275,7 @@ int CWorld::GetDistance3D(const CWorld* pB, const CWorld* pA, const CSPoint3D& a
     CSPoint3D converted;
     if (!ConvertPosition(converted, a, pB, pA))
         return LEVEL_DISTANCE_UNREACHABLE;
-    return ApproxDistance3(std::abs(converted.x - b.x), std::abs(converted.y - b.y), std::abs(converted.z - b.z));
+    return ApproxDistance3(AbsDelta(converted.x, b.x), AbsDelta(converted.y, b.y), AbsDelta(converted.z, b.z));
 }
 
 int CWorld::GetExactDistance(const CWorld* pA, const CSPoint3D& a, const CSPoint3D& b, const CWorld* pB)
@@ -271,7 +283,7 @@ int CWorld::GetExactDistance(const CWorld* pA, const CSPoint3D& a, const CSPoint
     CSPoint3D converted;
     if (!ConvertPosition(converted, a, pB, pA))
         return LEVEL_DISTANCE_UNREACHABLE;
-    return GetLength2D(converted.x - b.x, converted.y - b.y);
+    return GetLength2D(AbsDelta(converted.x, b.x), AbsDelta(converted.y, b.y));
 }
 
 namespace {

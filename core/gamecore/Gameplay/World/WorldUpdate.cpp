@@ -15,6 +15,7 @@
 namespace {
 
 int s_nActiveRadius = 0;
+LevelScriptTickFn s_pfnLevelScriptTick = nullptr;
 
 // Objects that survive an unload of their level: params word 5 bit, or placed by the loader.
 constexpr uint32_t PARAMS_FLAG_SURVIVES_UNLOAD = 0x1000;
@@ -32,12 +33,22 @@ void SetActiveRadius(int nRadius)
     s_nActiveRadius = nRadius;
 }
 
+void SetLevelScriptTick(LevelScriptTickFn pfnTick)
+{
+    s_pfnLevelScriptTick = pfnTick;
+}
+
 void CWorld::UpdateTurn()
 {
     m_nUpdatedObjects = 0;
     if (!m_bFullyLoaded)
         return;
     ++m_nTurn;
+    if (s_pfnLevelScriptTick) {
+        s_pfnLevelScriptTick(*this);
+        if (!m_bFullyLoaded)
+            return;
+    }
     m_bInUpdate = 1;
     UpdateActiveCells();
     {

@@ -13,8 +13,13 @@ TEST(MathTables, IntegerTablesHitTheirExactPoints)
     EXPECT_EQ(t.arrArcTan[128], 19);  // atan(0.5) = 18.9 steps
 
     EXPECT_EQ(t.arrTanFixed[0], 0);
+    // Every eighth turn is exactly +-1 in 16.16, whichever way the rounding of pi leans.
     EXPECT_EQ(t.arrTanFixed[32], 65536);
+    EXPECT_EQ(t.arrTanFixed[96], -65536);
+    EXPECT_EQ(t.arrTanFixed[160], 65536);
+    EXPECT_EQ(t.arrTanFixed[224], -65536);
     EXPECT_EQ(t.arrTanFixed[64], INT_MIN);
+    EXPECT_EQ(t.arrTanFixed[192], INT_MIN);
     for (int i = 1; i < 64; ++i)
         EXPECT_GT(t.arrTanFixed[i], t.arrTanFixed[i - 1]) << i;
     for (int i = 65; i < 128; ++i)

@@ -7,13 +7,21 @@
 #include "gamecore/App/WorldClock.h"
 #include "gamecore/Gameplay/World/World.h"
 
+#include "core/gamecore/ZarnoC/ScriptHostTestUnits.h"
 #include "core/gamecore/ZarnoC/ZarnoCTestUnits.h"
 #include "gamecore/ZarnoC/CampaignScriptObject.h"
+#include "gamecore/ZarnoC/GlobalScriptNatives.h"
+#include "gamecore/ZarnoC/NativeTable.h"
+#include "gamecore/ZarnoC/ScriptApiRoutines.h"
+#include "gamecore/ZarnoC/ScriptArrayCopies.h"
+#include "tools/lib/LevelWriter.h"
 #include "tools/zco/CUnitCompiler.h"
 #include "tools/zco/ScriptApiHeader.h"
 #include "tools/zco/ZcoConverter.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace zctest;
 
@@ -66,4 +74,58 @@ TEST_F(GameScriptSession, TheDemoCampaignDrivesTimersAttributesWeatherAndDayCycl
     EXPECT_EQ(GetScriptSession().GetCampaignScriptObject(), nullptr);
     EXPECT_EQ(env.m_nWindTarget, 0);
     EXPECT_EQ(env.m_nRainTarget, 0);
+}
+
+namespace {
+class GameScriptSessionLevels : public CScriptHostTest {
+protected:
+    void TearDown() override
+    {
+        EndCurrentGame(0, 0, 0);
+        CScriptHostTest::TearDown();
+    }
+};
+}  // namespace
+
+TEST_F(GameScriptSessionLevels, LevelScriptsRunTheirStateAndTimersEveryWorldTurn)
+{
+    std::filesystem::create_directories(m_dir.Path() / "data/Levels");
+    ASSERT_TRUE(CLevelFileBuilder(8, 8, 1000).WriteFile(Host("data/Levels/Plain.lnd").c_str()));
+    CFileManager::Unmount();
+    Mount(Vfs("data"));
+
+    GetScriptSession().LoadLevel("Levels\\Plain.lnd", "Scripts\\World.zco", 2);
+    CWorldScriptObject* pScript = GetScriptSession().GetLevelScriptObject(2);
+    ASSERT_NE(pScript, nullptr);
+    ASSERT_NE(pScript->GetInstance(), nullptr);
+    pScript->SetTimer(3, 2);
+    TakeCodes();
+    for (int nTurn = 0; nTurn < 4; ++nTurn)
+        WorldUpdate();
+    EXPECT_EQ(Ticks(*pScript), 4) << "the state function runs once a turn";
+    EXPECT_EQ(TakeCodes(), (std::vector<int>{3, 3})) << "timer 3 fires every second turn";
+
+    // A script that asks for its removal is dropped by the next turn and runs no more.
+    pScript->RequestRemoval();
+    WorldUpdate();
+    EXPECT_EQ(GetScriptSession().GetLevelScriptObject(2), nullptr);
+    const std::vector<int> arrCodes = TakeCodes();
+    EXPECT_EQ(std::count(arrCodes.begin(), arrCodes.end(), 3), 0);
+}
+
+TEST(GameScriptSessionDeathTest, ArraysScriptsKeptEndWithTheSessionAtExit)
+{
+    // A fresh process: the session is made first, as in a game, and the arrays after it.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            GetGameScriptSession();
+            CSArray<int32_t> arrSet;
+            arrSet.Add(3);
+            ScriptIntArrayCopy(0, 1, arrSet);
+            uint32_t anArgs[1] = {2};
+            FindScriptRoutine("GetGlobalIntArray")->m_pfnInvoke(anArgs);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

@@ -29,8 +29,8 @@ protected:
         ASSERT_TRUE(west.WriteFile(Host("data/Levels/West.lnd").c_str()));
         ASSERT_TRUE(east.WriteFile(Host("data/Levels/East.lnd").c_str()));
         Mount(Vfs("data"));
-        m_pWest = OpenGameLevel("Levels\\West.lnd");
-        m_pEast = OpenGameLevel("Levels\\East.lnd");
+        m_pWest = OpenGameLevel("Levels\\West.lnd", 0);
+        m_pEast = OpenGameLevel("Levels\\East.lnd", 1);
         ASSERT_NE(m_pWest, nullptr);
         ASSERT_NE(m_pEast, nullptr);
         ASSERT_EQ(m_pEast->GetNeighbour(LEVEL_LINK_WEST), m_pWest);
@@ -66,7 +66,32 @@ protected:
     CRef<CStoreable> m_pHero;
 };
 
+// An object that keeps whether it was last shown or hidden.
+class CShowProbe : public CStoreable {
+public:
+    void OnShowHide(int nShow) override { m_nShown = nShow; }
+    int m_nShown = -1;
+};
+
 } // namespace
+
+TEST_F(LevelActivation, LevelsHideAndShowTheirObjectsAroundAVideoModeChange)
+{
+    CRef<CShowProbe> placed, parked;
+    placed.Attach(new CShowProbe);
+    parked.Attach(new CShowProbe);
+    placed->PlaceInLevel(m_pEast, {1000, 1000, 0}, NO_TURN, 0, 0, 0);
+    m_pWest->ParkObject(parked.Get(), {1000, 1000, 0}, 0);
+    GetSession().m_bGameRunning = 1;
+    SetLevelsVisible(0);
+    EXPECT_EQ(placed->m_nShown, 0);
+    EXPECT_EQ(parked->m_nShown, 0);
+    SetLevelsVisible(1);
+    EXPECT_EQ(placed->m_nShown, 1);
+    EXPECT_EQ(parked->m_nShown, 1);
+    placed->RemoveFromLevel(1);
+    m_pWest->GetParkedObjects().RemoveAll();
+}
 
 TEST_F(LevelActivation, ANeighbourLoadsWithinThirtySquaresAndGoesBeyondSixty)
 {

@@ -1,12 +1,15 @@
 #include "gamecore/App/NetworkGameChanges.h"
 
 #include "core/enginecore/ResourceSystem/VfsTestFixture.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/MainLoop.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Interface/PlayerInterface.h"
+#include "tools/lib/LevelWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,13 @@ protected:
         pLeave->SetWord(2, nSlot);
         GetSession().m_arrPlayers[nSender]->QueueCommand(pLeave.Get());
     }
+};
+
+// An object that keeps the players it heard leave.
+class CLeaveProbe : public CStoreable {
+public:
+    void OnPlayerLeft(int nPlayer) override { m_arrLeft.push_back(nPlayer); }
+    std::vector<int> m_arrLeft;
 };
 
 } // namespace
@@ -131,4 +141,23 @@ TEST_F(NetworkGameChanges, APeerLeavesThroughItsCommandQueueAndOnlyItself)
     WorldUpdate();
     EXPECT_NE(GetSession().m_arrPlayers[0], nullptr);
     EXPECT_EQ(GetSession().m_arrPlayers[1], nullptr);
+}
+
+TEST_F(NetworkGameChanges, TheLevelsObjectsHearThatAPlayerLeft)
+{
+    StartTwoPlayerGame();
+    std::filesystem::create_directories(m_dir.Path() / "data/Levels");
+    ASSERT_TRUE(CLevelFileBuilder(8, 8, 1000).WriteFile(Host("data/Levels/Plain.lnd").c_str()));
+    CFileManager::Unmount();
+    Mount(Vfs("data"));
+    CWorld* pLevel = OpenGameLevel("Levels\\Plain.lnd", 1);
+    ASSERT_NE(pLevel, nullptr);
+    CRef<CLeaveProbe> probe;
+    probe.Attach(new CLeaveProbe);
+    pLevel->ParkObject(probe.Get(), {300, 300, 0}, 0);
+
+    QueueLeave(1, 1);
+    WorldUpdate();
+    ASSERT_EQ(GetSession().m_arrPlayers[1], nullptr);
+    EXPECT_EQ(probe->m_arrLeft, std::vector<int>{1});
 }

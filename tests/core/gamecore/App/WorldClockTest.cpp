@@ -78,6 +78,18 @@ TEST_F(WorldClock, TheWindVectorUsesTheFixedPointTables)
     env.m_nWindDirection = 183;
     UpdateWindVector(false);
     EXPECT_EQ(clock.m_nWindY, -14358);
+    // The quarter turns are whole: a wind of 30 at direction 64 blows 30 along +x, not 29.
+    struct SQuarter {
+        uint8_t nDirection;
+        int32_t nX, nY;
+    };
+    for (const SQuarter& quarter : {SQuarter{64, 30, 0}, SQuarter{128, 0, -30}, SQuarter{192, -30, 0}}) {
+        env.m_nWind = 30;
+        env.m_nWindDirection = quarter.nDirection;
+        UpdateWindVector(false);
+        EXPECT_EQ(clock.m_nWindX, quarter.nX) << int(quarter.nDirection);
+        EXPECT_EQ(clock.m_nWindY, quarter.nY) << int(quarter.nDirection);
+    }
     env.m_nWind = 40;
     env.m_nWindDirection = 0;
     UpdateWindVector(false);
@@ -85,6 +97,17 @@ TEST_F(WorldClock, TheWindVectorUsesTheFixedPointTables)
     EXPECT_EQ(clock.m_nWindY, 40);
     UpdateWindVector(true);
     EXPECT_EQ(clock.m_nWindY, 0);
+}
+
+TEST_F(WorldClock, TheWaitStepCountsNoWorldStep)
+{
+    // The step counter is saved: peers that wait for a turn a different number of ticks must agree.
+    WorldUpdate();
+    const int32_t nSteps = GetSession().m_nWorldStepCounter, nTurn = GetSession().m_nGameTurn;
+    for (int i = 0; i < 5; ++i)
+        WorldWaitStep();
+    EXPECT_EQ(GetSession().m_nWorldStepCounter, nSteps);
+    EXPECT_EQ(GetSession().m_nGameTurn, nTurn);
 }
 
 TEST_F(WorldClock, APausedStepRunsOnlyThePlayersCommands)

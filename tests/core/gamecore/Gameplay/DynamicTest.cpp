@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "common/ErrorCapture.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/Buffer.h"
@@ -172,4 +173,26 @@ TEST_F(DynamicTest, StoredFormKeepsTheFollowAndComesFromThePool)
     EXPECT_EQ(pLoaded->GetHost()->GetPosition().x, 1000);
     pLoaded->ReleaseEntity(0);
     pLoaded->Release();
+}
+
+TEST_F(DynamicTest, AFullPoolRefusesFollowersWithAReport)
+{
+    const SClassRegistration* pRegistration = FindClassRegistration(CLASS_ID_DYNAMIC);
+    ASSERT_NE(pRegistration, nullptr);
+    std::vector<CRef<CStoreable>> arrMade;
+    CErrorCapture errors;
+    while (CSObject* pObject = pRegistration->m_pfnCreate()) {
+        arrMade.emplace_back();
+        arrMade.back().Attach(static_cast<CDynamic*>(pObject));
+    }
+    // 256 blocks of 256 followers; the one beyond is refused, reported, and nothing is constructed.
+    EXPECT_EQ(arrMade.size(), 256u * 256u);
+    EXPECT_EQ(CDynamic::GetLiveCount(), 256 * 256);
+    EXPECT_TRUE(errors.Contains("is full"));
+    EXPECT_EQ(new CDynamic, nullptr);
+    arrMade.clear();
+    EXPECT_EQ(CDynamic::GetLiveCount(), 0);
+    CRef<CStoreable> again;
+    again.Attach(new CDynamic);
+    EXPECT_NE(again.Get(), nullptr);
 }

@@ -118,6 +118,39 @@ TEST_F(CharacterScalersTest, TemplatesCombineAtTheirSliderPositions)
     FreeScalerTemplates(arrTemplates);
 }
 
+TEST(CombineScalerTemplatesTest, ManyBonesGetOneRecordEachInTheOrderFirstMet)
+{
+    // Two templates over 20,000 bones each, the second naming every bone of the first again and as
+    // many new ones: each bone name gets one record, in the order the names are first met.
+    constexpr int BONES = 20000;
+    CSArray<SScalerTemplate*> arrTemplates;
+    for (int t = 0; t < 2; ++t) {
+        // Only the offset range is open: a slider at 1 moves each line's offset by 100.
+        auto* pTemplate = new SScalerTemplate;
+        pTemplate->scaleMin = pTemplate->scaleMax = 1.0f;
+        pTemplate->rotationMin = pTemplate->rotationMax = 0.0f;
+        for (int i = 0; i < BONES; ++i) {
+            SBoneScaler line;
+            line.boneName = ("Bone" + std::to_string(t * BONES / 2 + i)).c_str();
+            line.offset[0] = 1.0f;
+            pTemplate->lines.Add(line);
+        }
+        arrTemplates.Add(pTemplate);
+    }
+    CSArray<float> arrValues;
+    arrValues.Add(1.0f);
+    arrValues.Add(1.0f);
+    CSArray<SBoneScaler> arrBones;
+    CombineScalerTemplates(arrBones, arrTemplates, &arrValues);
+    ASSERT_EQ(arrBones.GetSize(), BONES * 3 / 2);
+    for (int i = 0; i < arrBones.GetSize(); ++i) {
+        ASSERT_STREQ(arrBones[i].boneName, ("Bone" + std::to_string(i)).c_str());
+        const bool bShared = i >= BONES / 2 && i < BONES;
+        ASSERT_NEAR(arrBones[i].offset[0], bShared ? 200.0f : 100.0f, 1e-3) << i;
+    }
+    FreeScalerTemplates(arrTemplates);
+}
+
 TEST_F(CharacterScalersTest, SetsAreCachedByNameAndBinaryFilesHoldCombinedLists)
 {
     CCharacterScalers* pBody = GetCharacterScalers("Body.txt", nullptr, true);
@@ -156,4 +189,15 @@ TEST(PickNameVariantTest, FillsTheLastVariantGroup)
     EXPECT_STREQ(PickNameVariant("Hair[1-3].vdf", -4), "Hair1.vdf");
     EXPECT_STREQ(PickNameVariant("Hair.vdf", 7), "Hair.vdf");
     EXPECT_STREQ(PickNameVariant("Hair[x].vdf", 7), "Hair[x].vdf");
+}
+
+TEST(PickNameVariantTest, RangesAtTheEdgesOf32BitsAreCountedWithoutOverflow)
+{
+    // The whole 32-bit range holds 2^32 variants: its width overflows 32 bits.
+    EXPECT_STREQ(PickNameVariant("Hair[-2147483648-2147483647].vdf", 7), "Hair-2147483641.vdf");
+    EXPECT_STREQ(PickNameVariant("Hair[2147483646-2147483647].vdf", 3), "Hair2147483647.vdf");
+    CErrorCapture errors;
+    EXPECT_STREQ(PickNameVariant("Hair[0-4294967296].vdf", 7), "Hair[0-4294967296].vdf");
+    EXPECT_STREQ(PickNameVariant("Hair[-99999999999999999999-1].vdf", 7), "Hair[-99999999999999999999-1].vdf");
+    EXPECT_EQ(errors.Count(), 2u);
 }

@@ -19,8 +19,9 @@ TEST(DirectionGeometryTest, TablesHoldTheTellingRows)
         {SinTable256, 192, -65536}, {SinTable256, 247, -14359}, {CosTable256, 0, 65536},
         {CosTable256, 128, -65536}, {CosTable256, 183, -14358}, {TanTable256, 1, 1608},
         {TanTable256, 2, 3219},     {TanTable256, 32, 65536},   {TanTable256, 39, 93053},
-        {TanTable256, 78, -183160}, {TanTable256, 128, 0},      {TanTable256, 160, 65536},
-        {TanTable256, 64, INT32_MIN}, {TanTable256, 192, INT32_MIN}, {TanTable256, 255, -1608},
+        {TanTable256, 78, -183160}, {TanTable256, 96, -65536},  {TanTable256, 128, 0},
+        {TanTable256, 160, 65536},  {TanTable256, 64, INT32_MIN}, {TanTable256, 192, INT32_MIN},
+        {TanTable256, 255, -1608},
     };
     for (const SRow& row : rows)
         EXPECT_EQ(row.pfnTable(row.d), row.nValue) << "entry " << int(row.d);

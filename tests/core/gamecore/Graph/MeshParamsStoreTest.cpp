@@ -191,6 +191,25 @@ TEST_F(MeshParamsStoreTest, DamagedFilesAreRefusedAndDisorderIsMended)
     EXPECT_EQ(mended.SlotPositions()[1].records[0].key1, 1);
 }
 
+TEST_F(MeshParamsStoreTest, RecordsWithoutSlotsOrBoxesAreReadInFull)
+{
+    // Each record is its smallest valid form: 65 bytes and a one-letter name.
+    CMeshParamsStore store;
+    for (const char* szName : {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}) {
+        CGameMeshParams record;
+        record.name = szName;
+        store.Records().Add(record);
+    }
+    std::vector<uint8_t> arrBytes;
+    ASSERT_TRUE(WriteMeshParamsContent(store, false, arrBytes));
+    CErrorCapture errors;
+    CMeshParamsStore loaded;
+    ASSERT_TRUE(ReadStore(arrBytes, loaded));
+    EXPECT_EQ(errors.Count(), 0u);
+    ASSERT_EQ(loaded.Records().GetSize(), 10);
+    EXPECT_STREQ(loaded.Records()[9].name, "j");
+}
+
 TEST_F(MeshParamsStoreTest, PositionRecordLookups)
 {
     CMeshParamsStore store;

@@ -94,6 +94,30 @@ TEST_F(AudioCaptureTest, NewStartFinishesTheFirstFileAndStopWithoutRecordingAnsw
     EXPECT_EQ(StopAudioCapture(), 0);
 }
 
+TEST_F(AudioCaptureTest, ConsoleEntriesTakeAnyIntAndAnswerOneOrZero)
+{
+    for (const char* szName : {"Capture.AudioRate", "Capture.AudioBits", "Capture.AudioChannels"}) {
+        const int nIndex = GetConsole().FindCommand(szName);
+        ASSERT_GE(nIndex, 0) << szName;
+        const SConsoleRange range = GetConsole().GetCommand(nIndex).GetRange();
+        const SConsoleRange full = CConsoleCmd::GetDefaultRange(CONSOLE_TYPE_INT);
+        EXPECT_EQ(range.m_nMin, full.m_nMin) << szName;
+        EXPECT_EQ(range.m_nMax, full.m_nMax) << szName;
+    }
+    for (const char* szName : {"Capture.AudioStart", "Capture.AudioStop"}) {
+        const int nIndex = GetConsole().FindCommand(szName);
+        ASSERT_GE(nIndex, 0) << szName;
+        EXPECT_EQ(GetConsole().GetCommand(nIndex).GetResultType(), CONSOLE_TYPE_INT) << szName;
+    }
+    // The commands' results are the calls' own: a recording started, then stopped, then nothing to stop.
+    ASSERT_EQ(InitAudioCapture(), 1);
+    const CConsoleCmd& start = GetConsole().GetCommand(GetConsole().FindCommand("Capture.AudioStart"));
+    const CConsoleCmd& stop = GetConsole().GetCommand(GetConsole().FindCommand("Capture.AudioStop"));
+    EXPECT_EQ(reinterpret_cast<CConsoleCmd::IntFuncStringFn>(start.GetHandler())("take.wav"), 1);
+    EXPECT_EQ(reinterpret_cast<CConsoleCmd::IntFuncNoArgFn>(stop.GetHandler())(), 1);
+    EXPECT_EQ(reinterpret_cast<CConsoleCmd::IntFuncNoArgFn>(stop.GetHandler())(), 0);
+}
+
 TEST_F(AudioCaptureTest, DisabledCaptureStartsNothing)
 {
     GetConsole().Execute("Capture.Audio 0", false, false);

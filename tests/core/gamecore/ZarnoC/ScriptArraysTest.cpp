@@ -70,7 +70,16 @@ void AddInts(CArrayVariable& array, std::initializer_list<int32_t> values)
 class ScriptArrays : public testing::Test {
 protected:
     void SetUp() override { ResetScriptArrayScratchCells(); }
-    void TearDown() override { ResetScriptArrayScratchCells(); }
+    void TearDown() override
+    {
+        ResetScriptArrayScratchCells();
+        // Elements handed out here, outside any script, stay in the temporary arrays until an unlock
+        // brings the counter to zero: one lock and unlock pair gives them back.
+        ScriptString::LockTemporaries<CSStringA>();
+        ScriptString::UnlockTemporaries<CSStringA>();
+        ScriptString::LockTemporaries<CSStringW>();
+        ScriptString::UnlockTemporaries<CSStringW>();
+    }
 };
 }  // namespace
 

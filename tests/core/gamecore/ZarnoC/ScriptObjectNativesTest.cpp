@@ -155,5 +155,7 @@ TEST_F(ScriptObjectNatives, GlobalScriptAsksForItsRemoval)
     Call("FinishGlobalScript", {});
     EXPECT_EQ(Call("IsGlobalScriptFinished", {}), 1u);
     EXPECT_TRUE(m_pObject->IsRemovalRequested());
+    m_nObject = 0;
+    EXPECT_EQ(Call("IsGlobalScriptFinished", {}), 1u) << "no object is a finished one";
 }
 

@@ -119,6 +119,11 @@ TEST_F(WorldNeighbours, DistancesAcrossLevels)
     EXPECT_EQ(CWorld::GetDistance(m_pWest.get(), {0, 0, 0}, {0, 0, 0}, m_pEast.get()), LEVEL_DISTANCE_UNREACHABLE);
     EXPECT_EQ(CWorld::GetDistance3D(m_pMiddle.get(), m_pMiddle.get(), {0, 0, 0}, {400, 200, 100}), 525);
     EXPECT_EQ(CWorld::GetExactDistance(m_pMiddle.get(), {0, 0, 0}, {300, 400, 0}, m_pMiddle.get()), 500);
+    // Positions from scripts may lie 4e9 apart: the distances saturate instead of wrapping.
+    const CSPoint3D farWest = {-2000000000, -2000000000, -2000000000}, farEast = {2000000000, 2000000000, 2000000000};
+    EXPECT_EQ(CWorld::GetDistance(m_pMiddle.get(), farWest, farEast, m_pMiddle.get()), INT32_MAX);
+    EXPECT_EQ(CWorld::GetDistance3D(m_pMiddle.get(), m_pMiddle.get(), farWest, farEast), INT32_MAX);
+    EXPECT_EQ(CWorld::GetExactDistance(m_pMiddle.get(), farWest, farEast, m_pMiddle.get()), INT32_MAX);
 }
 
 TEST_F(WorldNeighbours, ClosedEdgeBands)

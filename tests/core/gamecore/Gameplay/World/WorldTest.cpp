@@ -199,8 +199,8 @@ protected:
 
 TEST_F(WorldLevelFiles, LevelsLoadWithAndWithoutTheBackgroundLoaderAndHandTheirLayersToTheTerrain)
 {
-    CWorld* pWest = OpenGameLevel("Levels\\West.lnd");
-    CWorld* pEast = OpenGameLevel("Levels\\East.lnd");
+    CWorld* pWest = OpenGameLevel("Levels\\West.lnd", 0);
+    CWorld* pEast = OpenGameLevel("Levels\\East.lnd", 1);
     ASSERT_TRUE(pWest && pEast);
     EXPECT_FALSE(pWest->IsFullyLoaded());
     EXPECT_EQ(pWest->GetMarkers().GetSize(), 1);
@@ -238,13 +238,70 @@ TEST_F(WorldLevelFiles, LevelsLoadWithAndWithoutTheBackgroundLoaderAndHandTheirL
     EXPECT_EQ(UpdateGameLevels(), 1);
 }
 
+TEST_F(WorldLevelFiles, LevelsTakeTheirSlotAndAHeldSlotLoadsNothing)
+{
+    CWorld* pEast = OpenGameLevel("Levels\\East.lnd", 3);
+    ASSERT_NE(pEast, nullptr);
+    EXPECT_EQ(pEast->GetLevelNumber(), 3);
+    ASSERT_EQ(GetGameLevels().GetSize(), 4);
+    EXPECT_EQ(GetGameLevels()[0], nullptr);
+    EXPECT_EQ(GetGameLevels()[3], pEast);
+    pEast->LoadFullLevel(false);
+    ASSERT_EQ(pEast->CountObjects(), 1);
+
+    // The same slot again, with the same level or another: nothing new, no duplicate objects.
+    EXPECT_EQ(OpenGameLevel("Levels\\East.lnd", 3), nullptr);
+    EXPECT_EQ(OpenGameLevel("Levels\\West.lnd", 3), nullptr);
+    EXPECT_EQ(GetGameLevels()[3], pEast);
+    EXPECT_EQ(pEast->CountObjects(), 1);
+
+    // The empty slots below stay usable, and levels link across them.
+    CWorld* pWest = OpenGameLevel("Levels\\West.lnd", 1);
+    ASSERT_NE(pWest, nullptr);
+    EXPECT_EQ(pWest->GetLevelNumber(), 1);
+    EXPECT_EQ(pWest->GetNeighbour(LEVEL_LINK_EAST), pEast);
+    EXPECT_EQ(UpdateGameLevels(), 1);
+
+    CErrorCapture errors;
+    EXPECT_EQ(OpenGameLevel("Levels\\West.lnd", -1), nullptr);
+    EXPECT_EQ(OpenGameLevel("Levels\\West.lnd", 0x8000), nullptr);
+    EXPECT_EQ(errors.Count(), 2u);
+    EXPECT_EQ(GetGameLevels().GetSize(), 4);
+}
+
+TEST_F(WorldLevelFiles, AnObjectMovedWhileParkedComesBackAtItsNewPlace)
+{
+    CWorld* pWest = OpenGameLevel("Levels\\West.lnd", 0);
+    ASSERT_NE(pWest, nullptr);
+    CRef<CStoreable> unit;
+    unit.Attach(new CStoreable);
+    pWest->ParkObject(unit.Get(), {300, 300, 0}, 0);
+    // Into another object cell while the level is not loaded.
+    const uint8_t anNoTurn[3] = {0, 0, 0};
+    unit->SetPosition({1800, 600, 0}, anNoTurn);
+    EXPECT_TRUE(unit->HasFlag(OBJECT_FLAG_LINKED));
+    EXPECT_EQ(pWest->GetParkedObjects().GetSize(), 1);
+
+    pWest->LoadFullLevel(false);
+    EXPECT_EQ(pWest->GetParkedObjects().GetSize(), 0);
+    EXPECT_EQ(pWest->CountObjects(), 3);
+    EXPECT_EQ(unit->GetPosition().x, 1800);
+    EXPECT_EQ(unit->GetPosition().y, 600);
+    bool bInItsCell = false;
+    CObjectsListIterator iterator(*pWest->GetCell(1, 0), true);
+    while (CStoreable* pObject = iterator.Next())
+        bInItsCell = bInItsCell || pObject == unit.Get();
+    EXPECT_TRUE(bInItsCell);
+    unit->RemoveFromLevel(1);
+}
+
 TEST_F(WorldLevelFiles, MissingFilesOpenNothing)
 {
     CErrorCapture errors;
     CWorld level;
     EXPECT_FALSE(level.OpenLevel(0, "Levels\\Nowhere.lnd"));
     EXPECT_EQ(level.LoadLevelFile("Levels\\Nowhere.lnd", true), 0);
-    EXPECT_EQ(OpenGameLevel("Levels\\Nowhere.lnd"), nullptr);
+    EXPECT_EQ(OpenGameLevel("Levels\\Nowhere.lnd", 0), nullptr);
     EXPECT_EQ(GetGameLevels().GetSize(), 0);
 }
 
