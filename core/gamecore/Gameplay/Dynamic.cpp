@@ -11,6 +11,7 @@
 #include "gamecore/App/ParamFile.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/DirectionGeometry.h"
+#include "gamecore/Gameplay/PointArchive.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/GameMeshParams.h"
 
@@ -100,9 +101,7 @@ void CDynamic::Load(CSArchive& archive)
     m_pSource.Release();
     LoadElement(archive, m_pHost);
     LoadElement(archive, m_pSource);
-    archive.ReadI32(m_ptHostPos.x);
-    archive.ReadI32(m_ptHostPos.y);
-    archive.ReadI32(m_ptHostPos.z);
+    ReadPoint3D(archive, m_ptHostPos);
     archive.ReadU8(m_nHostYaw);
     archive.ReadU8(m_anKept[0]);
     archive.ReadU8(m_anKept[1]);
