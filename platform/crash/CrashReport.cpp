@@ -191,9 +191,22 @@ void WriteReport(int nSignal, const siginfo_t* pInfo, const ucontext_t* pContext
     CrashReportPrint("%s", SEPARATOR);
 }
 
+// Tells the user where the report is; only write() here, as in the rest of the handler's work.
+void SayWhereTheReportIs(int nSignal)
+{
+    char szText[MAX_PATH_TEXT + 128];
+    const int nLength = s_report.hFile >= 0
+        ? std::snprintf(szText, sizeof(szText), "Fatal signal %d: crash report written to %s\n", nSignal, s_report.szPath)
+        : std::snprintf(szText, sizeof(szText), "Fatal signal %d: no crash report could be written to %s\n",
+                        nSignal, s_report.szPath);
+    if (nLength > 0 && write(STDERR_FILENO, szText, std::strlen(szText)) < 0)
+        return;
+}
+
 void CrashSignalHandler(int nSignal, siginfo_t* pInfo, void* pContext)
 {
     WriteReport(nSignal, pInfo, static_cast<const ucontext_t*>(pContext));
+    SayWhereTheReportIs(nSignal);
     // The default action ends the process as the signal would have.
     signal(nSignal, SIG_DFL);
     raise(nSignal);
@@ -301,10 +314,15 @@ void WriteCrashStack(void* const* ppAddresses, int nCount)
         Dl_info info{};
         if (!dladdr(ppAddresses[i], &info) || !info.dli_fname)
             return;
+        const uintptr_t nBase = reinterpret_cast<uintptr_t>(info.dli_fbase);
         if (strcasecmp(info.dli_fname, s_report.szLastModule) != 0) {
             std::snprintf(s_report.szLastModule, sizeof(s_report.szLastModule), "%s", info.dli_fname);
-            CrashReportPrint("Module: %s    Timestamp: %08x\r\n", info.dli_fname, ModuleTimestamp(info.dli_fname));
+            CrashReportPrint("Module: %s    Base: 0x%016llx    Timestamp: %08x\r\n", info.dli_fname,
+                             (unsigned long long)nBase, ModuleTimestamp(info.dli_fname));
         }
-        CrashReportPrint("0x%016llX\r\n", (unsigned long long)(uintptr_t)ppAddresses[i]);
+        // The offset in the module is what "addr2line -e <module> <offset>" takes.
+        const uintptr_t nAddress = reinterpret_cast<uintptr_t>(ppAddresses[i]);
+        CrashReportPrint("0x%016llX    offset 0x%llx\r\n", (unsigned long long)nAddress,
+                         (unsigned long long)(nAddress - nBase));
     }
 }

@@ -3,9 +3,10 @@
 
 // The crash report: when the process is hit by a fatal signal (bad access, bad instruction, arithmetic
 // fault, bus error, trap, abort), a plain-text report is appended to "<computer>.err" in the report
-// folder, and the signal's default action then ends the process. The report names the fault with the
-// program's exception code and name, the address, the registers and the call stack, with a module line
-// at every change of module.
+// folder, standard error says where, and the signal's default action then ends the process. The report
+// names the fault with the program's exception code and name, the address, the registers and the call
+// stack, with a module line (path and load address) at every change of module and, for each address,
+// its offset in its module, which addr2line takes.
 
 // Installs the handlers (on an alternate stack, so a stack overflow is reported too). Called at the
 // start of the process entry; installing twice does nothing more.
@@ -25,6 +26,7 @@ const char* GetCrashExceptionName(uint32_t nCode);
 // Appends formatted text (at most 259 characters; longer text is cut) to the report, opening the file
 // with its header on the first call of the process. Without a file nothing is written.
 void CrashReportPrint(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
-// Writes the module lines of a call stack: for each address, "Module: ..." when its module differs
-// from the last one written, then the address. Stops at the first address outside every module.
+// Writes the module lines of a call stack: for each address, "Module: <path>    Base: <load address>"
+// when its module differs from the last one written, then the address and its offset in the module.
+// Stops at the first address outside every module.
 void WriteCrashStack(void* const* ppAddresses, int nCount);

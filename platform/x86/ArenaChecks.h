@@ -9,9 +9,17 @@
 
 #include <valgrind/memcheck.h>
 
+// The sanitizer build: GCC says so with __SANITIZE_ADDRESS__, clang only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
 #define QM_ARENA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QM_ARENA_ASAN 1
+#endif
+#endif
+
+#if defined(QM_ARENA_ASAN)
+#include <sanitizer/asan_interface.h>
 // Allocator code that walks its own headers and free lists, which the checker sees as poisoned.
 #define QM_ARENA_INTERNAL __attribute__((no_sanitize_address))
 #else

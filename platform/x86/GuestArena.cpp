@@ -1,6 +1,9 @@
 #include "platform/x86/GuestArena.h"
 
 #include "platform/x86/ArenaChecks.h"
+#include "platform/x86/ArenaQuarantine.h"
+#include "platform/x86/CodePageHeap.h"
+#include "platform/x86/X86Report.h"
 
 #include <mimalloc.h>
 
@@ -28,20 +31,21 @@ constexpr size_t WANTED_SIZE = size_t(QM_GUEST_ARENA_SIZE) & ~(GRANULE - 1);
 constexpr size_t EMULATOR_PART = GRANULE;
 constexpr size_t CODE_PART = GRANULE;
 constexpr size_t HEAP_OFFSET = EMULATOR_PART + CODE_PART;
-constexpr size_t CODE_PAGE = 4096;
+static_assert(CODE_PART / CCodePageHeap::PAGE_BYTES <= CCodePageHeap::MAX_PAGES);
 // mimalloc serves blocks larger than half its 32 MiB segment from a segment of their own, which goes
 // back to the arena when the block is freed.
 constexpr size_t LARGEST_SEGMENT_BLOCK = size_t(16) << 20;
+// Freed blocks held back in the sanitizer build before mimalloc may hand their memory out again.
+constexpr size_t QUARANTINE_BYTES = size_t(256) << 20;
 
 struct SArenaRange {
     uintptr_t nBase;
     size_t nSize;
     mi_arena_id_t nArenaId;
-    mi_arena_id_t nCodeArenaId;
 };
 
 thread_local mi_heap_t* t_pHeap = nullptr;
-thread_local mi_heap_t* t_pCodeHeap = nullptr;
+constinit CCodePageHeap s_codePages;
 
 uintptr_t AlignUp(uintptr_t nValue) { return (nValue + GRANULE - 1) & ~(GRANULE - 1); }
 uintptr_t AlignDown(uintptr_t nValue) { return nValue & ~(GRANULE - 1); }
@@ -174,16 +178,16 @@ bool ManageArena(uintptr_t nBase, size_t nSize, mi_arena_id_t& nArenaId)
 
 SArenaRange Reserve()
 {
-    SArenaRange range = {0, 0, 0, 0};
+    SArenaRange range = {0, 0, 0};
     uintptr_t nBase;
     size_t nSize;
     if (!ReserveRange(nBase, nSize))
         return range;
-    if (nSize <= HEAP_OFFSET || !ManageArena(nBase + HEAP_OFFSET, nSize - HEAP_OFFSET, range.nArenaId) ||
-        !ManageArena(nBase + EMULATOR_PART, CODE_PART, range.nCodeArenaId)) {
+    if (nSize <= HEAP_OFFSET || !ManageArena(nBase + HEAP_OFFSET, nSize - HEAP_OFFSET, range.nArenaId)) {
         munmap(reinterpret_cast<void*>(nBase), nSize);
         return range;
     }
+    s_codePages.Reset(nBase + EMULATOR_PART, CODE_PART);
     range.nBase = nBase;
     range.nSize = nSize;
     return range;
@@ -208,14 +212,6 @@ mi_heap_t* ThreadHeap()
         return nullptr;
     t_pHeap = mi_heap_new_in_arena(range.nArenaId);
     return t_pHeap;
-}
-
-// The calling thread's heap in the code part.
-mi_heap_t* CodeHeap()
-{
-    if (!t_pCodeHeap && Range().nSize)
-        t_pCodeHeap = mi_heap_new_in_arena(Range().nCodeArenaId);
-    return t_pCodeHeap;
 }
 
 // Under valgrind's memcheck the process's malloc family is replaced, and mimalloc's own free and
@@ -253,6 +249,39 @@ void* ZeroFilled(void* pBlock, size_t nSize)
     return pBlock;
 }
 
+// Gives a freed block to mimalloc.
+void ReleaseToMimalloc(void* pBlock)
+{
+    if (QM_ARENA_ASAN) {
+        // A block of its own segment stays poisoned no longer than it is held: mimalloc may place a
+        // new segment's bookkeeping in that memory and clears it with memset, which the sanitizer checks.
+        const size_t nUsable = mi_usable_size(pBlock);
+        if (nUsable > LARGEST_SEGMENT_BLOCK)
+            ArenaCheckGivenBack(pBlock, nUsable);
+    }
+    VALGRIND_FREELIKE_BLOCK(pBlock, 0);
+    if (ArenaFreeIsIntercepted())
+        return;
+    // mimalloc keeps its free lists inside freed blocks.
+    VALGRIND_MAKE_MEM_DEFINED(pBlock, mi_usable_size(pBlock));
+    mi_free(pBlock);
+}
+
+constinit CArenaQuarantine s_quarantine(QUARANTINE_BYTES, ReleaseToMimalloc);
+
+// A code block's pages go back to the code heap; a second free of it, or an address inside a block, is
+// reported and changes nothing, so the pages never get two owners.
+void FreeCode(void* pBlock)
+{
+    const size_t nPages = s_codePages.Give(reinterpret_cast<uintptr_t>(pBlock));
+    if (nPages == 0) {
+        X86ReportHook().Report("Guest arena: %p is no code block in use (freed twice?)", pBlock);
+        return;
+    }
+    ArenaCheckNoAccess(pBlock, nPages * CCodePageHeap::PAGE_BYTES);
+    VALGRIND_FREELIKE_BLOCK(pBlock, 0);
+}
+
 } // namespace
 
 bool GuestArenaReady() { return Range().nSize != 0; }
@@ -282,10 +311,14 @@ SGuestArenaPart GuestArenaPart(EGuestArenaPart ePart)
 
 void* GuestArenaCodeAlloc(size_t nSize)
 {
-    mi_heap_t* pHeap = CodeHeap();
-    const size_t nPages = (nSize + CODE_PAGE - 1) & ~(CODE_PAGE - 1);
-    return ZeroFilled(HandOut(pHeap && nPages ? mi_heap_malloc_aligned(pHeap, nPages, CODE_PAGE) : nullptr, nPages), nPages);
+    const size_t nPages = (nSize + CCodePageHeap::PAGE_BYTES - 1) / CCodePageHeap::PAGE_BYTES;
+    if (!Range().nSize || nPages == 0 || nPages > CCodePageHeap::MAX_PAGES)
+        return nullptr;
+    const size_t nBytes = nPages * CCodePageHeap::PAGE_BYTES;
+    return ZeroFilled(HandOut(reinterpret_cast<void*>(s_codePages.Take(nPages)), nBytes), nBytes);
 }
+
+size_t GuestArenaCodeBytesInUse() { return s_codePages.GetPagesInUse() * CCodePageHeap::PAGE_BYTES; }
 
 void* GuestArenaAlloc(size_t nSize, size_t nAlign, size_t nOffset)
 {
@@ -319,19 +352,16 @@ void GuestArenaFree(void* pBlock)
 {
     if (!pBlock)
         return;
-    if (QM_ARENA_ASAN) {
-        // A block of its own segment stays poisoned no longer than it lives: mimalloc may place a
-        // new segment's bookkeeping in that memory and clears it with memset, which the sanitizer checks.
-        const size_t nUsable = mi_usable_size(pBlock);
-        if (nUsable > LARGEST_SEGMENT_BLOCK)
-            ArenaCheckGivenBack(pBlock, nUsable);
-        else
-            ArenaCheckNoAccess(pBlock, nUsable);
-    }
-    VALGRIND_FREELIKE_BLOCK(pBlock, 0);
-    if (ArenaFreeIsIntercepted())
+    const SGuestArenaPart code = GuestArenaPart(EGuestArenaPart::Code);
+    if (reinterpret_cast<uintptr_t>(pBlock) - code.nBase < code.nSize) {
+        FreeCode(pBlock);
         return;
-    // mimalloc keeps its free lists inside freed blocks.
-    VALGRIND_MAKE_MEM_DEFINED(pBlock, mi_usable_size(pBlock));
-    mi_free(pBlock);
+    }
+    if (QM_ARENA_ASAN) {
+        const size_t nUsable = mi_usable_size(pBlock);
+        ArenaCheckNoAccess(pBlock, nUsable);
+        s_quarantine.Hold(pBlock, nUsable);
+        return;
+    }
+    ReleaseToMimalloc(pBlock);
 }

@@ -7,7 +7,8 @@
 // thread, and served by an exclusive mimalloc arena with one heap per thread; nothing else allocates in it.
 // Its lowest part is kept for the script emulator's own pages, so that nothing of the arena lies below
 // a guest stack placed there; the next part holds script machine code only, so that the emulator can
-// give execute rights to code blocks alone; the heap above serves every other block.
+// give execute rights to code blocks alone (one page heap under a lock serves it: code is made rarely,
+// by any thread); the heap above serves every other block.
 
 // True once the range is reserved (reserves it on the first call); false when no range could be had.
 bool GuestArenaReady();
@@ -32,7 +33,10 @@ void* GuestArenaAlloc(size_t nSize, size_t nAlign = 16, size_t nOffset = 0);
 void* GuestArenaZeroAlloc(size_t nSize, size_t nAlign = 16, size_t nOffset = 0);
 // Resizes a block of this arena keeping its contents and alignment; null (old block untouched) on failure.
 void* GuestArenaRealloc(void* pBlock, size_t nSize, size_t nAlign = 16, size_t nOffset = 0);
-// A cleared block of whole pages (nSize rounded up) from the code part, page-aligned, or null.
+// A cleared block of whole pages (nSize rounded up) from the code part, page-aligned, or null. Every
+// thread shares the code part's one heap, and a block costs only its own pages.
 void* GuestArenaCodeAlloc(size_t nSize);
-// Releases a block of this arena, from any thread; null is ignored.
+// Bytes of the code part held by code blocks now.
+size_t GuestArenaCodeBytesInUse();
+// Releases a block of this arena, from any thread; null is ignored. A code block freed twice is reported.
 void GuestArenaFree(void* pBlock);

@@ -3,6 +3,7 @@
 #include "enginecore/Misc/ErrorReport.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -18,6 +19,7 @@ char s_szLogFolder[PATH_CHARS];
 char s_szDebugLogPath[PATH_CHARS];
 char s_szMissingTexturePath[PATH_CHARS];
 char s_szComputerName[16];
+std::atomic<int> s_nReportedErrors = 0;
 FILE* s_pTraceFile = nullptr;
 FILE* s_pTraceErrorFile = nullptr;
 
@@ -34,13 +36,13 @@ const char* ComputerNameLocked()
     return s_szComputerName;
 }
 
-// "<folder>/<computer><separator><suffix>", or without the folder when none is set. A path that
-// does not fit comes out empty, so that no file of a cut-off name is touched.
+// "<folder>/<computer><separator><suffix>". Without a folder, or when the path does not fit, it comes
+// out empty, so that no file lands in whatever the working folder is, nor one of a cut-off name.
 void BuildPathLocked(char* szPath, size_t nChars, const char* szSeparator, const char* szSuffix)
 {
     const int nLength = s_szLogFolder[0]
         ? std::snprintf(szPath, nChars, "%s/%s%s%s", s_szLogFolder, ComputerNameLocked(), szSeparator, szSuffix)
-        : std::snprintf(szPath, nChars, "%s%s%s", ComputerNameLocked(), szSeparator, szSuffix);
+        : -1;
     if (nLength < 0 || size_t(nLength) >= nChars)
         szPath[0] = 0;
 }
@@ -141,6 +143,7 @@ const char* DebugLogPath()
 
 void AppendDebugLogReport(const char* szFile, int nLine, const char* szFormat, va_list args)
 {
+    ++s_nReportedErrors;
     std::lock_guard<std::mutex> lock(s_logLock);
     FILE* pFile = std::fopen(LogPathLocked(s_szDebugLogPath, "debug.log"), "a");
     if (!pFile)
@@ -152,4 +155,22 @@ void AppendDebugLogReport(const char* szFile, int nLine, const char* szFormat, v
         std::fputs("Internal error !", pFile);
     std::fflush(pFile);
     std::fclose(pFile);
+}
+
+int GetReportedErrorCount()
+{
+    return s_nReportedErrors.load();
+}
+
+void PrintErrorSummary(const char* szProgram)
+{
+    const int nCount = GetReportedErrorCount();
+    if (nCount == 0)
+        return;
+    const char* szLog = DebugLogPath();
+    const char* szWere = nCount == 1 ? " was" : "s were";
+    if (szLog[0])
+        std::fprintf(stderr, "%s: %d error%s reported, see %s\n", szProgram, nCount, szWere, szLog);
+    else
+        std::fprintf(stderr, "%s: %d error%s reported (no log folder was set)\n", szProgram, nCount, szWere);
 }

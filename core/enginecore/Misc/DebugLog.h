@@ -2,8 +2,8 @@
 #include <cstdarg>
 
 // The engine's plain-text logs, named after the computer: the debug log (error reports), the
-// missing-texture log and the two trace logs. They are written only where the flags of ErrorReport.h
-// allow; a log that cannot be opened is skipped silently.
+// missing-texture log and the two trace logs. They are written only into the log folder (none before it
+// is set) and where the flags of ErrorReport.h allow; a log that cannot be opened is skipped silently.
 
 // Sets the folder of the logs (one trailing separator dropped); the next report starts a new debug log.
 void SetLogFolder(const char* szFolder);
@@ -18,7 +18,13 @@ void DebugPrintDiscard(const char* szFormat, ...) __attribute__((format(printf, 
 
 // The computer's name, at most 15 characters, read once.
 const char* LogComputerName();
-// Host path of the debug log; built (and any file there deleted) on the first call after SetLogFolder.
+// Host path of the debug log, empty without a log folder; built (and any file there deleted) on the
+// first call after SetLogFolder.
 const char* DebugLogPath();
-// Appends one error report at szFile:nLine (a null format writes "Internal error !") to the debug log.
+// Counts one error report at szFile:nLine and appends it (a null format writes "Internal error !") to
+// the debug log.
 void AppendDebugLogReport(const char* szFile, int nLine, const char* szFormat, va_list args);
+// Reports counted since the process started.
+int GetReportedErrorCount();
+// Says on standard error how many errors were reported and where the debug log is; nothing without one.
+void PrintErrorSummary(const char* szProgram);

@@ -51,16 +51,11 @@ void ForwardPlatformReport(const char* szMessage)
 
 void DefaultErrorReporter(const char* szFormat, ...)
 {
-    if (!s_bEnableErrorBox && !s_bEnableLog)
-        return;
     va_list args;
     va_start(args, szFormat);
     va_list argsForBox;
     va_copy(argsForBox, args);
-    // Building the path starts a new log on the first report of a run, whichever flag is set.
-    DebugLogPath();
-    if (s_bEnableLog)
-        AppendDebugLogReport(s_szErrorFile, s_nErrorLine, szFormat, args);
+    AppendDebugLogReport(s_szErrorFile, s_nErrorLine, szFormat, args);
     if (s_bEnableErrorBox)
         AskToContinue(szFormat, argsForBox);
     va_end(argsForBox);

@@ -4,6 +4,7 @@
 #include "enginecore/Misc/MemLeakCheck.h"
 #include "platform/thread/CriticalSection.h"
 #include "platform/x86/ArenaChecks.h"
+#include "platform/x86/ArenaQuarantine.h"
 #include "platform/x86/GuestArena.h"
 
 #include <array>
@@ -29,10 +30,17 @@ struct SThreadPool;
 
 // Directly before every block handed out. Arena addresses fit 32 bits, which keeps it at 8 bytes.
 struct SBlockHeader {
-    uint32_t nTotal; // the request rounded up to 8, plus this header (not the class size)
+    uint32_t nTotal; // the request rounded up to 8, plus this header (not the class size); FREED_MARK
     uint32_t nChunk; // address of the owning chunk; 0 for a large block
 };
 static_assert(sizeof(SBlockHeader) == 8);
+// Totals are multiples of 8: the lowest bit marks a freed block, so a second free is seen.
+constexpr uint32_t FREED_MARK = 1;
+// A large block's memory starts this many bytes before its header: the arena's allocator keeps its free
+// list in the first word of a freed block, which would otherwise overwrite the freed mark.
+constexpr size_t LARGE_LEAD = 8;
+// Freed pooled blocks held back in the sanitizer build before their memory is reused.
+constexpr size_t QUARANTINE_BYTES = size_t(64) << 20;
 
 // 16 KiB of blocks of one class, after this header.
 struct SThreadChunk {
@@ -156,9 +164,11 @@ QM_ARENA_INTERNAL uint32_t CapacityOf(const SBlockHeader* pHeader)
 
 QM_ARENA_INTERNAL void* AllocLarge(size_t nSize, uint32_t nTotal)
 {
-    auto* pHeader = static_cast<SBlockHeader*>(GuestArenaAlloc(nTotal, 16, sizeof(SBlockHeader)));
-    if (!pHeader)
+    auto* pMemory = static_cast<char*>(GuestArenaAlloc(LARGE_LEAD + nTotal, 16, LARGE_LEAD + sizeof(SBlockHeader)));
+    if (!pMemory)
         return nullptr;
+    ArenaCheckNoAccess(pMemory, LARGE_LEAD);
+    auto* pHeader = reinterpret_cast<SBlockHeader*>(pMemory + LARGE_LEAD);
     pHeader->nTotal = nTotal;
     pHeader->nChunk = 0;
     ArenaCheckNoAccess(pHeader, sizeof(SBlockHeader));
@@ -373,6 +383,32 @@ QM_ARENA_INTERNAL void FreeForeign(SThreadPool* pPool, void* pBlock)
         FlushForeignBatch();
 }
 
+// True for the header of a block handed out and not freed since.
+QM_ARENA_INTERNAL bool IsHandedOut(const SBlockHeader* pHeader)
+{
+    return !(pHeader->nTotal & FREED_MARK) && pHeader->nTotal >= sizeof(SBlockHeader);
+}
+
+// Gives a freed block's memory back: a large block to the arena, a pooled block to its pool.
+QM_ARENA_INTERNAL void ReleaseBlock(void* pBlock)
+{
+    SBlockHeader* pHeader = HeaderOf(pBlock);
+    if (!pHeader->nChunk) {
+        GuestArenaFree(reinterpret_cast<char*>(pHeader) - LARGE_LEAD);
+        return;
+    }
+    SThreadPool* pPool = ChunkOf(pHeader)->pPool;
+    if (pPool != t_pPool) {
+        FreeForeign(pPool, pBlock);
+        return;
+    }
+    Release(pPool, pBlock);
+    PushFree(pPool, pBlock);
+}
+
+constinit CArenaQuarantine s_quarantine(QUARANTINE_BYTES, ReleaseBlock);
+std::atomic<bool> s_bQuarantineOn = QM_ARENA_ASAN != 0;
+
 } // namespace
 
 void* MemAlloc(int nSize, int nLine, const char* szFile)
@@ -438,20 +474,25 @@ QM_ARENA_INTERNAL void ThreadFree(void* pBlock)
 {
     if (!pBlock)
         return;
-    LeakCheckForget(pBlock);
     SBlockHeader* pHeader = HeaderOf(pBlock);
-    if (!pHeader->nChunk) {
-        GuestArenaFree(pHeader);
+    if (!IsHandedOut(pHeader)) {
+        // Freeing it again would put it on a free list twice and hand it to two owners.
+        REPORT_ERROR("Engine block %p freed twice or never allocated", pBlock);
         return;
     }
+    LeakCheckForget(pBlock);
     ArenaCheckNoAccess(pBlock, CapacityOf(pHeader));
-    SThreadPool* pPool = ChunkOf(pHeader)->pPool;
-    if (pPool != t_pPool) {
-        FreeForeign(pPool, pBlock);
-        return;
-    }
-    Release(pPool, pBlock);
-    PushFree(pPool, pBlock);
+    pHeader->nTotal |= FREED_MARK;
+    // Large blocks are held back by the arena itself.
+    if (pHeader->nChunk && s_bQuarantineOn.load(std::memory_order_relaxed))
+        s_quarantine.Hold(pBlock, CapacityOf(pHeader));
+    else
+        ReleaseBlock(pBlock);
+}
+
+bool ThreadAllocHoldFreedBlocks(bool bOn)
+{
+    return QM_ARENA_ASAN && s_bQuarantineOn.exchange(bOn);
 }
 
 QM_ARENA_INTERNAL void* ThreadRealloc(void* pBlock, size_t nSize)

@@ -10,7 +10,7 @@ void* MemAlloc(int nSize, int nLine, const char* szFile);
 // Grows a block keeping its contents (bytes past the old size are not cleared); null block is reported.
 void* MemRealloc(void* pBlock, int nSize, int nLine, const char* szFile);
 
-// The raw layer below: no clearing, no report.
+// The raw layer below: no clearing, no report but that of a block freed twice.
 void* ThreadAlloc(size_t nSize);
 void ThreadFree(void* pBlock);
 void* ThreadRealloc(void* pBlock, size_t nSize);

@@ -1,10 +1,13 @@
 #include "enginecore/Misc/MemLeakCheck.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if QM_ARENA_ASAN
 
 #include "platform/x86/GuestArena.h"
 
+#include <sanitizer/common_interface_defs.h>
+
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -38,16 +41,76 @@ template <class T> void UnmapArray(T* pArray, size_t nCount)
         munmap(pArray, nCount * sizeof(T));
 }
 
+// Return addresses kept of each allocation, innermost first (the allocator's own frames among them).
+constexpr size_t SITE_FRAMES = 10;
+struct SSite {
+    uintptr_t arrFrames[SITE_FRAMES];
+};
+
 struct SEntry {
     uintptr_t nAddress; // 0: empty; TOMBSTONE: removed
     size_t nSize;
+    SSite site;
 };
 constexpr uintptr_t TOMBSTONE = 1;
+
+// The calling thread's stack, found once: a frame pointer outside it ends the walk.
+struct SStackBounds {
+    uintptr_t nLow = 0;
+    uintptr_t nHigh = 0;
+};
+thread_local SStackBounds t_stack;
+
+const SStackBounds& ThreadStack()
+{
+    if (t_stack.nHigh)
+        return t_stack;
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+        void* pLow = nullptr;
+        size_t nSize = 0;
+        if (pthread_attr_getstack(&attr, &pLow, &nSize) == 0)
+            t_stack = {reinterpret_cast<uintptr_t>(pLow), reinterpret_cast<uintptr_t>(pLow) + nSize};
+        pthread_attr_destroy(&attr);
+    }
+    return t_stack;
+}
+
+// Walks the frame pointers (the sanitizer build keeps them) from the caller up; a frame of code built
+// without them ends the walk where its saved pointer leaves the stack or does not climb.
+__attribute__((noinline, no_sanitize_address)) SSite CaptureSite()
+{
+    SSite site = {};
+    const SStackBounds& stack = ThreadStack();
+    auto nFrame = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    for (size_t i = 0; i < SITE_FRAMES; ++i) {
+        if (nFrame < stack.nLow || nFrame + 2 * sizeof(uintptr_t) > stack.nHigh || nFrame % sizeof(uintptr_t))
+            break;
+        const auto* pFrame = reinterpret_cast<const uintptr_t*>(nFrame);
+        site.arrFrames[i] = pFrame[1];
+        if (pFrame[0] <= nFrame)
+            break;
+        nFrame = pFrame[0];
+    }
+    return site;
+}
+
+void PrintSite(const SSite& site)
+{
+    for (uintptr_t nReturn : site.arrFrames) {
+        if (!nReturn)
+            break;
+        char szFrame[512];
+        // One byte back: the call instruction, not the one after it.
+        __sanitizer_symbolize_pc(reinterpret_cast<void*>(nReturn - 1), "%p in %f %L", szFrame, sizeof(szFrame));
+        std::fprintf(stderr, "    %s\n", szFrame);
+    }
+}
 
 // Open addressing with linear probing; grows at half load.
 class CBlockTable {
 public:
-    void Insert(uintptr_t nAddress, size_t nSize)
+    void Insert(uintptr_t nAddress, size_t nSize, const SSite& site)
     {
         if ((m_nUsed + 1) * 2 > m_nCapacity)
             Rehash(m_nCount * 4 > m_nCapacity ? m_nCapacity * 2 : m_nCapacity);
@@ -60,7 +123,7 @@ public:
             ++m_nUsed;
         if (m_pEntries[i].nAddress != nAddress)
             ++m_nCount;
-        m_pEntries[i] = {nAddress, nSize};
+        m_pEntries[i] = {nAddress, nSize, site};
     }
     void Remove(uintptr_t nAddress)
     {
@@ -92,7 +155,7 @@ private:
             std::abort();
         for (size_t i = 0; i < nOldCapacity; ++i)
             if (pOld[i].nAddress > TOMBSTONE)
-                Insert(pOld[i].nAddress, pOld[i].nSize);
+                Insert(pOld[i].nAddress, pOld[i].nSize, pOld[i].site);
         UnmapArray(pOld, nOldCapacity);
     }
 
@@ -116,6 +179,7 @@ struct SBlock {
     uintptr_t nStart;
     size_t nSize;
     bool bReached;
+    const SSite* pSite;
 };
 
 // The blocks sorted by address, a work list of blocks still to scan, and their marks.
@@ -231,13 +295,14 @@ void ScanRoots(CMarker& marker, const SRange* pSkip, size_t nSkip)
 
 void LeakCheckRecord(const void* pBlock, size_t nSize)
 {
+    const SSite site = CaptureSite();
     std::lock_guard<std::mutex> lock(s_mutex);
     if (!s_bAtExitInstalled) {
         // Installed at the first allocation, so it runs after every later static destructor.
         s_bAtExitInstalled = true;
         std::atexit(CheckAtExit);
     }
-    s_table.Insert(reinterpret_cast<uintptr_t>(pBlock), nSize);
+    s_table.Insert(reinterpret_cast<uintptr_t>(pBlock), nSize, site);
 }
 
 void LeakCheckForget(const void* pBlock)
@@ -264,7 +329,8 @@ size_t LeakCheckUnreachableBlocks()
     size_t nBlocks = 0;
     for (size_t i = 0; i < s_table.GetCapacity(); ++i)
         if (s_table.GetEntries()[i].nAddress > TOMBSTONE)
-            pBlocks[nBlocks++] = {s_table.GetEntries()[i].nAddress, s_table.GetEntries()[i].nSize, false};
+            pBlocks[nBlocks++] = {s_table.GetEntries()[i].nAddress, s_table.GetEntries()[i].nSize, false,
+                                  &s_table.GetEntries()[i].site};
     std::sort(pBlocks, pBlocks + nBlocks, [](const SBlock& a, const SBlock& b) { return a.nStart < b.nStart; });
 
     // The table, the block list and the work list are mappings of their own: never roots.
@@ -282,8 +348,11 @@ size_t LeakCheckUnreachableBlocks()
     for (size_t i = 0; i < nBlocks; ++i) {
         if (pBlocks[i].bReached)
             continue;
-        if (nLeaks < REPORTED_BLOCKS)
-            std::fprintf(stderr, "Engine memory leak: %zu bytes at %#lx\n", pBlocks[i].nSize, pBlocks[i].nStart);
+        if (nLeaks < REPORTED_BLOCKS) {
+            std::fprintf(stderr, "Engine memory leak: %zu bytes at %#lx, allocated at\n", pBlocks[i].nSize,
+                         pBlocks[i].nStart);
+            PrintSite(*pBlocks[i].pSite);
+        }
         ++nLeaks;
         nBytes += pBlocks[i].nSize;
     }

@@ -1,5 +1,6 @@
 #include "gamecore/App/GameMain.h"
 
+#include "enginecore/Misc/DebugLog.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/SystemInfo.h"
 #include "gamecore/App/GameStartup.h"
@@ -8,15 +9,39 @@
 #include "platform/crash/CrashReport.h"
 #include "platform/shell/LaunchEnvironment.h"
 #include "platform/shell/StopSignals.h"
+#include "platform/shell/XdgFolders.h"
 #include "platform/window/MessageBox.h"
 
 #include <cstdio>
+#include <filesystem>
 
 CSStringA s_strOpenAtExit;
 
 namespace {
 
 constexpr int PARENTAL_ACCESS_DENIED = -5;
+
+// The error log and the crash report go to the user's own state folder, never into a data or output
+// folder that the settings name (which may not be writable, or shared).
+void UseUserReportFolder()
+{
+    const std::string strFolder = GetStateFolder();
+    if (strFolder.empty())
+        return;
+    std::error_code error;
+    std::filesystem::create_directories(strFolder, error);
+    SetLogFolder(strFolder.c_str());
+    SetCrashReportFolder(strFolder.c_str());
+    if (error)
+        REPORT_ERROR("Cannot create the report folder %s: %s", strFolder.c_str(), error.message().c_str());
+}
+
+// The process's exit code, after saying how many errors this run reported and where they were logged.
+int EndRun(int nExitCode)
+{
+    PrintErrorSummary("Quellmoor");
+    return nExitCode;
+}
 
 } // namespace
 
@@ -42,6 +67,7 @@ void OpenStoredPathAtExit()
 int GameMain(const char* szCommandLine)
 {
     InstallCrashHandlers();
+    UseUserReportFolder();
     InstallStopSignalHandlers();
     s_bEntryReached = 1;
     if (QueryParentalAccess() == PARENTAL_ACCESS_DENIED)
@@ -58,9 +84,9 @@ int GameMain(const char* szCommandLine)
         GameShutdown();
         if (const int nSignal = GetStopSignal()) {
             std::fprintf(stderr, "Quellmoor: start-up stopped by signal %d.\n", nSignal);
-            return EXIT_CODE_OK;
+            return EndRun(EXIT_CODE_OK);
         }
-        return EXIT_CODE_STARTUP_FAILED;
+        return EndRun(EXIT_CODE_STARTUP_FAILED);
     }
     // Said at once (not held in a buffer): whoever runs the game may wait for this line.
     std::printf("Quellmoor: started.\n");
@@ -70,5 +96,5 @@ int GameMain(const char* szCommandLine)
         std::fprintf(stderr, "Quellmoor: stopped by signal %d.\n", nSignal);
     const int bShutdownDone = GameShutdown();
     OpenStoredPathAtExit();
-    return bShutdownDone ? EXIT_CODE_OK : EXIT_CODE_SHUTDOWN_FAILED;
+    return EndRun(bShutdownDone ? EXIT_CODE_OK : EXIT_CODE_SHUTDOWN_FAILED);
 }

@@ -4,7 +4,6 @@
 #include "3dengineex/MeshManager/MeshManager.h"
 #include "enginecore/Misc/Clock.h"
 #include "enginecore/Misc/Console.h"
-#include "enginecore/Misc/DebugLog.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/SystemInfo.h"
 #include "enginecore/Misc/TextCodec.h"
@@ -30,7 +29,6 @@
 #include "gamecore/ZarnoC/ScriptApi.h"
 #include "gamecore/ZarnoC/ScriptDebuggerSnapshot.h"
 #include "physiclib/Wraper/PhysicLib.h"
-#include "platform/crash/CrashReport.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/shell/LaunchEnvironment.h"
 #include "platform/shell/StopSignals.h"
@@ -78,14 +76,10 @@ void SetDebugFolderFromOutput()
     if (strOutput.IsEmpty())
         return;
     s_strDebugFolder = ToHostPath(strOutput + "_Debug_\\").GetText();
-    // Logs and crash reports are skipped where their folder is missing; a log switched on later (its
-    // console variable) finds it too.
     std::error_code error;
     std::filesystem::create_directories(s_strDebugFolder, error);
     if (error)
         REPORT_ERROR("Cannot create the debug folder %s: %s", s_strDebugFolder.c_str(), error.message().c_str());
-    SetLogFolder(s_strDebugFolder.c_str());
-    SetCrashReportFolder(s_strDebugFolder.c_str());
 }
 
 // ---- start-up steps, in table order ----

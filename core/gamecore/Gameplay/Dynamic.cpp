@@ -9,6 +9,7 @@
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/PointArchive.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/DirectionGeometry.h"
 #include "gamecore/Graph/GameMeshParams.h"
@@ -102,9 +103,7 @@ void CDynamic::Load(CSArchive& archive)
     m_pSource.Release();
     LoadElement(archive, m_pHost);
     LoadElement(archive, m_pSource);
-    archive.ReadI32(m_ptHostPos.x);
-    archive.ReadI32(m_ptHostPos.y);
-    archive.ReadI32(m_ptHostPos.z);
+    ReadPoint3D(archive, m_ptHostPos);
     archive.ReadU8(m_nHostYaw);
     archive.ReadU8(m_anKept[0]);
     archive.ReadU8(m_anKept[1]);

@@ -9,6 +9,7 @@
 #include "gamecore/Gameplay/GroundFit.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
+#include "gamecore/Gameplay/PointArchive.h"
 #include "gamecore/Gameplay/Virtual.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/GameMeshParams.h"
@@ -94,9 +95,7 @@ void CStoreable::Load(CSArchive& archive)
     archive.ReadI32(bHasParts);
     if (bHasParts)
         GetOrCreateParts().Load(archive);
-    archive.ReadI32(m_ptPosition.x);
-    archive.ReadI32(m_ptPosition.y);
-    archive.ReadI32(m_ptPosition.z);
+    ReadPoint3D(archive, m_ptPosition);
     for (uint8_t& nDir : m_anDir)
         archive.ReadU8(nDir);
     uint16_t nWord = 0;

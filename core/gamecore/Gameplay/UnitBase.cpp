@@ -9,6 +9,7 @@
 #include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/GroundFit.h"
+#include "gamecore/Gameplay/PointArchive.h"
 #include "gamecore/Gameplay/World/LevelTables.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/GameMeshParams.h"
@@ -274,9 +275,7 @@ void CUnitBase::Load(CSArchive& archive)
     ReadValue(archive, m_nNextAnimEvent);
     m_arrAnimEvents.Load(archive);
     ReadValue(archive, m_nTeleportTimer);
-    archive.ReadI32(m_ptTeleport.x);
-    archive.ReadI32(m_ptTeleport.y);
-    archive.ReadI32(m_ptTeleport.z);
+    ReadPoint3D(archive, m_ptTeleport);
     ReadValue(archive, m_nTeleportHeading);
     ReadValue(archive, m_nTeleportLevel);
     ReadValue(archive, m_nSpareB);

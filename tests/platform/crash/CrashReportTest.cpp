@@ -8,7 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <fcntl.h>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -30,11 +33,14 @@ size_t CountOf(const std::string& strText, const std::string& strPart)
     return nCount;
 }
 
-// Runs fnCrash in a child with the handlers installed; returns the signal that ended the child.
-template <class F> int CrashChild(const std::string& strFolder, F fnCrash)
+// Runs fnCrash in a child with the handlers installed, its standard error into strErrorFile when one is
+// given; returns the signal that ended the child.
+template <class F> int CrashChild(const std::string& strFolder, F fnCrash, const std::string& strErrorFile = "")
 {
     const pid_t nPid = fork();
     if (nPid == 0) {
+        if (!strErrorFile.empty())
+            dup2(open(strErrorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
         SetCrashReportFolder(strFolder.c_str());
         InstallCrashHandlers();
         fnCrash();
@@ -45,10 +51,25 @@ template <class F> int CrashChild(const std::string& strFolder, F fnCrash)
     return WIFSIGNALED(nStatus) ? WTERMSIG(nStatus) : 0;
 }
 
-void WriteThroughNull()
+__attribute__((noinline)) void WriteThroughNull()
 {
     volatile int* pNull = nullptr;
     *pNull = 1;
+}
+
+// What addr2line says of an offset in a module: function names (inlined callers too) and source lines.
+std::string Addr2Line(const std::string& strModule, const std::string& strOffset)
+{
+    const std::string strCommand = "addr2line -f -i -C -e '" + strModule + "' " + strOffset;
+    FILE* pPipe = popen(strCommand.c_str(), "r");
+    if (!pPipe)
+        return "";
+    std::string strText;
+    char szLine[512];
+    while (std::fgets(szLine, sizeof(szLine), pPipe))
+        strText += szLine;
+    pclose(pPipe);
+    return strText;
 }
 
 } // namespace
@@ -107,5 +128,28 @@ TEST(CrashReport, AStackAddressOutsideEveryModuleEndsTheWalk)
     const std::string strReport = ReadFile(GetCrashReportPath());
     EXPECT_EQ(CountOf(strReport, "Module: "), 1u);
     EXPECT_EQ(CountOf(strReport, "\r\n0x"), 1u);
+    SetCrashReportFolder(nullptr);
+}
+
+TEST(CrashReport, StandardErrorSaysWhereAndAddr2LineFindsTheFaultFromTheReport)
+{
+    CTempDir dir;
+    const std::string strFolder = dir.File("state");
+    const std::string strErrors = dir.File("stderr.txt");
+    EXPECT_EQ(CrashChild(strFolder, WriteThroughNull, strErrors), SIGSEGV);
+
+    SetCrashReportFolder(strFolder.c_str());
+    const std::string strPath = GetCrashReportPath();
+    EXPECT_NE(ReadFile(strErrors).find("crash report written to " + strPath + "\n"), std::string::npos)
+        << ReadFile(strErrors);
+
+    // The first frame of the stack is the faulting instruction: its module and its offset there.
+    const std::string strReport = ReadFile(strPath);
+    std::smatch match;
+    const std::regex frame("Call stack:\r\n-+\r\nModule: (.+)    Base: 0x[0-9a-f]+    Timestamp: [0-9a-f]+\r\n"
+                           "0x[0-9A-F]+    offset (0x[0-9a-f]+)\r\n");
+    ASSERT_TRUE(std::regex_search(strReport, match, frame)) << strReport;
+    EXPECT_NE(Addr2Line(match[1], match[2]).find("WriteThroughNull"), std::string::npos)
+        << Addr2Line(match[1], match[2]);
     SetCrashReportFolder(nullptr);
 }

@@ -1,8 +1,14 @@
 #include "platform/x86/GuestArena.h"
 
+#include "common/PlatformReportCapture.h"
+#include "platform/x86/X86Report.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <deque>
 #include <thread>
 #include <vector>
 
@@ -10,7 +16,19 @@ namespace {
 
 constexpr uintptr_t FOUR_GIB = uintptr_t(1) << 32;
 
+constexpr size_t PAGE = 4096;
+
 bool Below4GiB(const void* pAddress) { return reinterpret_cast<uintptr_t>(pAddress) < FOUR_GIB; }
+
+// One-page code blocks until the code part is full, sorted by address.
+std::vector<void*> FillCodePart()
+{
+    std::vector<void*> arrBlocks;
+    while (void* pBlock = GuestArenaCodeAlloc(1))
+        arrBlocks.push_back(pBlock);
+    std::sort(arrBlocks.begin(), arrBlocks.end());
+    return arrBlocks;
+}
 
 } // namespace
 
@@ -115,4 +133,91 @@ TEST(GuestArena, CodeBlocksOwnWholePagesOfTheirOwnPart)
     }
     for (void* pBlock : arrBlocks)
         GuestArenaFree(pBlock);
+}
+
+TEST(GuestArena, CodeBlocksOfEightThreadsAtOnceAllGetStorage)
+{
+    constexpr int THREADS = 8;
+    constexpr int BUFFERS_PER_THREAD = 3000;
+    constexpr size_t KEPT = 40;
+    std::atomic<int> nRefused = 0;
+    std::atomic<int> nOverwritten = 0;
+    auto makeAndFree = [&](int nThread) {
+        std::deque<std::pair<uint8_t*, size_t>> kept;
+        auto release = [&] {
+            const auto [pBlock, nSize] = kept.front();
+            kept.pop_front();
+            if (std::any_of(pBlock, pBlock + nSize, [&](uint8_t n) { return n != uint8_t(nThread + 1); }))
+                ++nOverwritten;
+            GuestArenaFree(pBlock);
+        };
+        for (int i = 0; i < BUFFERS_PER_THREAD; ++i) {
+            const size_t nSize = PAGE * size_t(1 + i % 3) - size_t(i % 7);
+            auto* pBlock = static_cast<uint8_t*>(GuestArenaCodeAlloc(nSize));
+            if (!pBlock) {
+                ++nRefused;
+                continue;
+            }
+            std::memset(pBlock, nThread + 1, nSize);
+            kept.emplace_back(pBlock, nSize);
+            if (kept.size() > KEPT)
+                release();
+        }
+        while (!kept.empty())
+            release();
+    };
+    const size_t nInUseBefore = GuestArenaCodeBytesInUse();
+    std::vector<std::thread> threads;
+    for (int nThread = 0; nThread < THREADS; ++nThread)
+        threads.emplace_back(makeAndFree, nThread);
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(nRefused, 0);
+    EXPECT_EQ(nOverwritten, 0) << "two threads were handed the same pages";
+    EXPECT_EQ(GuestArenaCodeBytesInUse(), nInUseBefore);
+}
+
+TEST(GuestArena, APageOfCodeCostsOnePageAndFreedPagesJoin)
+{
+    const SGuestArenaPart code = GuestArenaPart(EGuestArenaPart::Code);
+    const size_t nInUseBefore = GuestArenaCodeBytesInUse();
+    std::vector<void*> arrBlocks = FillCodePart();
+    EXPECT_EQ(arrBlocks.size() * PAGE + nInUseBefore, code.nSize);
+    EXPECT_EQ(GuestArenaCodeBytesInUse(), code.nSize);
+
+    // Every second block by address freed: no two free pages touch.
+    for (size_t i = 0; i < arrBlocks.size(); i += 2)
+        GuestArenaFree(arrBlocks[i]);
+    EXPECT_EQ(GuestArenaCodeAlloc(PAGE + 1), nullptr);
+    void* pOnePage = GuestArenaCodeAlloc(PAGE);
+    EXPECT_NE(pOnePage, nullptr);
+    GuestArenaFree(pOnePage);
+
+    for (size_t i = 1; i < arrBlocks.size(); i += 2)
+        GuestArenaFree(arrBlocks[i]);
+    EXPECT_EQ(GuestArenaCodeBytesInUse(), nInUseBefore);
+    void* pTwoPages = GuestArenaCodeAlloc(2 * PAGE);
+    EXPECT_NE(pTwoPages, nullptr);
+    GuestArenaFree(pTwoPages);
+}
+
+TEST(GuestArena, ACodeBlockFreedTwiceIsReportedAndNeverGetsTwoOwners)
+{
+    CPlatformReportCapture reports(X86ReportHook());
+    void* pBlock = GuestArenaCodeAlloc(3 * PAGE);
+    ASSERT_NE(pBlock, nullptr);
+    const size_t nInUse = GuestArenaCodeBytesInUse();
+    GuestArenaFree(pBlock);
+    EXPECT_EQ(reports.Count(), 0u);
+    GuestArenaFree(pBlock);
+    GuestArenaFree(static_cast<char*>(pBlock) + PAGE);
+    EXPECT_EQ(reports.Count(), 2u);
+    EXPECT_TRUE(reports.Contains("no code block in use"));
+    EXPECT_EQ(GuestArenaCodeBytesInUse(), nInUse - 3 * PAGE);
+
+    void* pFirst = GuestArenaCodeAlloc(3 * PAGE);
+    void* pSecond = GuestArenaCodeAlloc(3 * PAGE);
+    EXPECT_NE(pFirst, pSecond);
+    GuestArenaFree(pFirst);
+    GuestArenaFree(pSecond);
 }

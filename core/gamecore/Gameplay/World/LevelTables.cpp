@@ -73,34 +73,36 @@ bool CDynamicArrayRaw1::Write(CSStream& stream) const
 
 // ---------------------------------------------------------------------------------------------------
 
+// The weights sit at odd offsets of the packed record: the work is done on aligned copies.
 void c_LAVATINFO::Normalize()
 {
     if (nFlag)
         return;
-    for (float* pWeight : {&fWeight1, &fWeight2}) {
-        if (*pWeight >= 1.0f)
-            *pWeight = 1.0f;
-        else if (*pWeight < 0.0f)
-            *pWeight = 0.0f;
+    uint8_t nFirstKind = nKind1;
+    uint8_t nSecondKind = nKind2;
+    float arrWeights[2] = {std::clamp(fWeight1, 0.0f, 1.0f), std::clamp(fWeight2, 0.0f, 1.0f)};
+    if (arrWeights[0] < 0.0001f)
+        nFirstKind = 0;
+    if (arrWeights[1] < 0.0001f)
+        nSecondKind = 0;
+    if (nFirstKind == 0)
+        arrWeights[0] = 0.0f;
+    if (nSecondKind == 0)
+        arrWeights[1] = 0.0f;
+    if (nFirstKind == 0) {
+        nFirstKind = nSecondKind;
+        arrWeights[0] = arrWeights[1];
+        nSecondKind = 0;
+        arrWeights[1] = 0.0f;
     }
-    if (fWeight1 < 0.0001f)
-        nKind1 = 0;
-    if (fWeight2 < 0.0001f)
-        nKind2 = 0;
-    if (nKind1 == 0)
-        fWeight1 = 0.0f;
-    if (nKind2 == 0)
-        fWeight2 = 0.0f;
-    if (nKind1 == 0) {
-        nKind1 = nKind2;
-        fWeight1 = fWeight2;
-        nKind2 = 0;
-        fWeight2 = 0.0f;
+    if (nFirstKind && nSecondKind && arrWeights[0] < arrWeights[1]) {
+        std::swap(nFirstKind, nSecondKind);
+        std::swap(arrWeights[0], arrWeights[1]);
     }
-    if (nKind1 && nKind2 && fWeight1 < fWeight2) {
-        std::swap(nKind1, nKind2);
-        std::swap(fWeight1, fWeight2);
-    }
+    nKind1 = nFirstKind;
+    nKind2 = nSecondKind;
+    fWeight1 = arrWeights[0];
+    fWeight2 = arrWeights[1];
 }
 
 // The depth is stored before value 2 although it follows it in the record; 22 unused values (21 floats

@@ -75,14 +75,37 @@ protected:
 
 } // namespace
 
-TEST_F(ErrorReportTest, WithoutFlagsNothingIsWrittenOrShown)
+TEST_F(ErrorReportTest, WithoutFlagsEveryReportStillReachesTheLogAndTheExitSummary)
 {
     WriteFile(LogFile(), "previous run");
-    REPORT_ERROR("quiet %d", 1);
+    const int nCountBefore = GetReportedErrorCount();
+    REPORT_ERROR("damaged level %s", "West.lnd");
     REPORT_ERROR(nullptr);
-    EXPECT_EQ(ReadFile(LogFile()), "previous run");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir.Path()), {}), 1);
+    EXPECT_EQ(GetReportedErrorCount(), nCountBefore + 2);
+    const std::string strLog = ReadFile(LogFile());
+    EXPECT_EQ(strLog.find("previous run"), std::string::npos) << strLog;
+    EXPECT_NE(strLog.find("]: damaged level West.lnd"), std::string::npos) << strLog;
+    EXPECT_NE(strLog.find("]: Internal error !"), std::string::npos) << strLog;
     EXPECT_EQ(s_nBoxCount, 0);
+
+    testing::internal::CaptureStderr();
+    PrintErrorSummary("Game");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Game: " + std::to_string(nCountBefore + 2) + " errors were reported, see " + LogFile() + "\n");
+}
+
+TEST_F(ErrorReportTest, WithoutALogFolderNothingIsWrittenAnywhere)
+{
+    SetLogFolder("");
+    const std::filesystem::path workingFolder = std::filesystem::current_path();
+    std::filesystem::current_path(m_dir.Path());
+    REPORT_ERROR("nowhere to go");
+    std::filesystem::current_path(workingFolder);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir.Path()), {}), 0);
+
+    testing::internal::CaptureStderr();
+    PrintErrorSummary("Game");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("reported (no log folder was set)\n"), std::string::npos);
 }
 
 TEST_F(ErrorReportTest, LogStartsAfreshAndCollectsEveryReport)
@@ -110,8 +133,9 @@ TEST_F(ErrorReportTest, BoxAsksToContinueAndYesReturnsToTheCaller)
     EXPECT_EQ(s_strBoxCaption, "Error!");
     EXPECT_EQ(s_strBoxText, std::string("Critical error at:\n[") + __FILE__ + "][" + std::to_string(nLine) +
                                 "]\nbroken thing\nContinue with this error ?\n");
-    // The log of the previous run is gone even though this run does not log.
-    EXPECT_FALSE(std::filesystem::exists(LogFile()));
+    // The log of the previous run is gone: it holds this run's report.
+    EXPECT_EQ(ReadFile(LogFile()).find("previous run"), std::string::npos);
+    EXPECT_NE(ReadFile(LogFile()).find("]: broken thing"), std::string::npos);
 
     REPORT_ERROR(nullptr);
     EXPECT_NE(s_strBoxText.find("\nInternal error !\n"), std::string::npos);

@@ -1,6 +1,7 @@
 #include "enginecore/Misc/MemAlloc.h"
 
 #include "common/ErrorCapture.h"
+#include "enginecore/Misc/MemLeakCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,16 @@
 namespace {
 
 int PendingFrees() { return GetThreadAllocStats().nPendingFrees; }
+
+// For tests of the pools' exact reuse: freed blocks come back at once, in the sanitizer build too.
+class CImmediateReuse {
+public:
+    CImmediateReuse() : m_bWasHolding(ThreadAllocHoldFreedBlocks(false)) {}
+    ~CImmediateReuse() { ThreadAllocHoldFreedBlocks(m_bWasHolding); }
+
+private:
+    bool m_bWasHolding;
+};
 
 // Frees blocks[nFrom, nTo) on a thread of its own.
 void FreeOnOtherThread(const std::vector<void*>& blocks, size_t nFrom, size_t nTo)
@@ -48,6 +59,7 @@ TEST(MemAlloc, NonPositiveSizeIsReportedAndYieldsNull)
 
 TEST(MemAlloc, ClearsAReusedBlockThatThreadAllocLeavesAsIs)
 {
+    CImmediateReuse reuse;
     auto* pDirty = static_cast<unsigned char*>(ThreadAlloc(200));
     std::memset(pDirty, 0xAB, 200);
     ThreadFree(pDirty);
@@ -131,8 +143,31 @@ TEST(ThreadAlloc, ReallocNeverShrinksAndKeepsContentsWhenItMoves)
     ThreadFree(nullptr);
 }
 
+TEST(ThreadAlloc, ABlockFreedTwiceIsReportedAndNeverGetsTwoOwners)
+{
+    CErrorCapture errors;
+    for (size_t nSize : {size_t(40), size_t(5000), size_t(20) << 20}) {
+        void* pBlock = ThreadAlloc(nSize);
+        ASSERT_NE(pBlock, nullptr) << nSize;
+        ThreadFree(pBlock);
+        EXPECT_EQ(errors.Count(), 0u) << nSize;
+        ThreadFree(pBlock);
+        EXPECT_EQ(errors.Count(), 1u) << nSize;
+        EXPECT_TRUE(errors.Contains("freed twice")) << nSize;
+
+        void* pFirst = ThreadAlloc(nSize);
+        void* pSecond = ThreadAlloc(nSize);
+        EXPECT_NE(pFirst, pSecond) << nSize;
+        ThreadFree(pFirst);
+        ThreadFree(pSecond);
+        EXPECT_EQ(errors.Count(), 1u) << nSize;
+        errors.Clear();
+    }
+}
+
 TEST(ThreadAllocPools, BlocksFreedByOtherThreadsComeBackOnlyWhenMoreThan100Wait)
 {
+    CImmediateReuse reuse;
     // A fresh owner thread, so that nothing else is pending on its pool.
     std::thread([] {
         constexpr size_t SIZE = 100; // the 128-byte class, used by nothing else here
@@ -168,6 +203,7 @@ TEST(ThreadAllocPools, BlocksFreedByOtherThreadsComeBackOnlyWhenMoreThan100Wait)
 
 TEST(ThreadAllocPools, PoolOfAnEndedThreadIsRetiredAndGoesWithItsLastBlock)
 {
+    CImmediateReuse reuse;
     ForceSweep(); // pools of threads ended by earlier tests
     const SThreadAllocStats before = GetThreadAllocStats();
 
@@ -195,7 +231,7 @@ TEST(ThreadAllocPools, PoolOfAnEndedThreadIsRetiredAndGoesWithItsLastBlock)
     EXPECT_EQ(GetThreadAllocStats().nRetiredPools, before.nRetiredPools);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if QM_ARENA_ASAN
 // Only the sanitizer build sees engine memory this way: the bytes a caller asked for are addressable
 // and nothing else, and a block that nothing points to at exit is a leak.
 namespace {
@@ -250,7 +286,8 @@ TEST(MemAllocSanitizerDeathTest, UseAfterFreeIsReported)
             pObject->nValue = 1;
         },
         "AddressSanitizer");
-    for (int nSize : {40, 5000}) {
+    // 20 MiB: a block of its own mimalloc segment.
+    for (int nSize : {40, 5000, 20 << 20}) {
         EXPECT_DEATH(
             {
                 void* pBlock = MEM_ALLOC(nSize);
@@ -270,6 +307,24 @@ TEST(MemAllocSanitizerDeathTest, UseAfterFreeIsReported)
     }
 }
 
+TEST(MemAllocSanitizerDeathTest, AFreedBlockIsHeldBackAndItsUseIsReportedAfterLaterAllocations)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (size_t nSize : {size_t(40), size_t(5000), size_t(20) << 20}) {
+        char* pFreed = static_cast<char*>(ThreadAlloc(nSize));
+        ThreadFree(pFreed);
+        std::vector<char*> later;
+        for (int i = 0; i < (nSize > 100000 ? 4 : 200); ++i) {
+            later.push_back(static_cast<char*>(ThreadAlloc(nSize)));
+            EXPECT_FALSE(later.back() < pFreed + nSize && pFreed < later.back() + nSize)
+                << nSize << ": the freed block's memory was handed out again at once";
+        }
+        EXPECT_DEATH(TouchByte(pFreed, 0), "AddressSanitizer") << nSize;
+        for (char* pBlock : later)
+            ThreadFree(pBlock);
+    }
+}
+
 TEST(MemAllocSanitizerDeathTest, LeakedEngineObjectsAreReportedAtExit)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -279,7 +334,7 @@ TEST(MemAllocSanitizerDeathTest, LeakedEngineObjectsAreReportedAtExit)
             LeakObjects();
             std::exit(0);
         },
-        testing::ExitedWithCode(23), "Engine memory leak");
+        testing::ExitedWithCode(23), "Engine memory leak: [0-9]+ bytes at 0x[0-9a-f]+, allocated at.*LeakObjects");
     // Objects a global still points to, directly or through another object, are no leak.
     EXPECT_EXIT(
         {

@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
+#include <regex>
 #include <string>
 
 namespace {
@@ -57,12 +59,12 @@ protected:
             << "\"OutputDir\" string \"" << HivePath(m_dir.Path() / "output") << "\"\n";
     }
 
-    // A copy of the demo data whose files a case may then damage.
-    std::filesystem::path CopyDemoData()
+    // A copy of the demo data's folders whose files a case may then damage.
+    std::filesystem::path CopyDemoData(std::initializer_list<const char*> folders = {"Language", "Parameters"})
     {
         const std::filesystem::path copy = m_dir.Path() / "data";
         std::filesystem::create_directories(copy);
-        for (const char* szFolder : {"Language", "Parameters"})
+        for (const char* szFolder : folders)
             std::filesystem::copy(std::filesystem::path(QM_DEMO_DATA) / szFolder, copy / szFolder,
                                   std::filesystem::copy_options::recursive);
         WriteUserSettings(copy);
@@ -169,6 +171,23 @@ TEST_F(GameExecutable, DataTheGameCannotUseEndsStartUpWithTheReasonAndExitCodeOn
         EXPECT_NE(run.m_strErr.find(c.szReason), std::string::npos) << run.m_strErr;
         EXPECT_NE(run.m_strOut.find("start-up did not finish"), std::string::npos) << run.m_strOut;
     }
+}
+
+TEST_F(GameExecutable, DamagedDataFoundInPlayReachesTheUsersErrorLogAndTheExitSummary)
+{
+    const std::filesystem::path data = CopyDemoData({"Language", "Parameters", "Levels", "Scripts", "XACT", "Videos"});
+    const std::filesystem::path level = data / "Levels" / "East.lnd";
+    std::filesystem::resize_file(level, std::filesystem::file_size(level) / 2);
+    // No -enablelog: reports are logged all the same.
+    const SRun run = Run();
+
+    std::smatch match;
+    const std::regex summary("Quellmoor: [0-9]+ errors? (was|were) reported, see (.*\\.debug\\.log)\n");
+    ASSERT_TRUE(std::regex_search(run.m_strErr, match, summary)) << run.m_strErr;
+    const std::filesystem::path log = match[2].str();
+    EXPECT_EQ(log.parent_path(), m_dir.Path() / "state" / "quellmoor");
+    EXPECT_NE(ReadText(log).find("East.lnd"), std::string::npos) << ReadText(log);
+    EXPECT_FALSE(std::filesystem::exists(m_dir.Path() / "output" / "_Debug_" / log.filename()));
 }
 
 TEST_F(GameExecutable, ASecondCopyForTheSameUserSaysWhyItEnds)
