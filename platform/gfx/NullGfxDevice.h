@@ -13,7 +13,7 @@ enum class EGfxCall : uint8_t {
     Indices, StreamSource, VsConstants, PsConstants, Viewport, RenderTarget, DepthStencil,
     DrawPrimitive, DrawIndexedPrimitive, DrawPrimitiveUP, DrawIndexedPrimitiveUP, Clear,
     BeginScene, EndScene, Present, Reset, TestCooperativeLevel, Gamma, CreateTexture, CreateCubeTexture,
-    CreateShader, UpdateTexture, GetRenderTargetData, GetFrontBufferData, Count
+    CreateShader, CreateProgram, Program, ClipPlane, UpdateTexture, GetRenderTargetData, GetFrontBufferData, Count
 };
 
 struct SGfxCall {
@@ -68,6 +68,10 @@ public:
     GfxResult SetVertexShader(CGfxShader* pShader) override;
     GfxResult SetPixelShader(CGfxShader* pShader) override;
     GfxResult SetIndices(CGfxBuffer* pIndices) override;
+    GfxResult SetProgram(CGfxProgram* pProgram) override;
+    GfxResult SetClipPlane(uint32_t nIndex, const float arrPlane[4]) override;
+    GfxResult CreateProgram(const std::string& strVertex, const std::string& strFragment,
+                            CGfxProgram** ppProgram) override;
     GfxResult SetStreamSource(uint32_t nStream, CGfxBuffer* pBuffer, uint32_t nOffset, uint32_t nStride) override;
     GfxResult SetVertexShaderConstantF(uint32_t nFirst, const float* pData, uint32_t nCount) override;
     GfxResult SetPixelShaderConstantF(uint32_t nFirst, const float* pData, uint32_t nCount) override;

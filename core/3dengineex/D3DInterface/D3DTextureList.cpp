@@ -247,9 +247,14 @@ void c_D3DINTERFACE::SaveScreenshot()
     if (!m_bScreenshotRequested)
         return;
     m_bScreenshotRequested = 0;
-    std::string strFolder = GetUserFolder().GetText();
+    SaveScreenshotTo(GetUserFolder().GetText());
+}
+
+std::string c_D3DINTERFACE::SaveScreenshotTo(const char* szFolder)
+{
+    std::string strFolder = szFolder ? szFolder : "";
     std::replace(strFolder.begin(), strFolder.end(), '\\', '/');
-    if (!strFolder.empty() && strFolder.back() != '/' && strFolder.back() != '\\')
+    if (!strFolder.empty() && strFolder.back() != '/')
         strFolder += '/';
     std::string strPath;
     for (int n = 0; n < 10000; ++n) {
@@ -262,9 +267,10 @@ void c_D3DINTERFACE::SaveScreenshot()
     // The back buffer holds the window's picture only (never the desktop around it).
     CGfxSurface* pTarget = nullptr;
     if (m_pDevice->GetBackBuffer(&pTarget) != GFX_OK)
-        return;
-    SaveSurfaceToFile(strPath.c_str(), IMAGE_FILE_BMP, *pTarget);
+        return std::string();
+    const bool bSaved = SaveSurfaceToFile(strPath.c_str(), IMAGE_FILE_BMP, *pTarget);
     pTarget->Release();
+    return bSaved ? strPath : std::string();
 }
 
 int c_D3DINTERFACE::CaptureScreen(int nLastRow, int nLastColumn, uint32_t* pDestination)
