@@ -276,3 +276,12 @@ GfxResult CNullGfxDevice::CreateProgram(const std::string& strVertex, const std:
 {
     NULL_DEVICE_FORWARD(EGfxCall::CreateProgram, CGfxDevice::CreateProgram(strVertex, strFragment, ppProgram), 0);
 }
+
+GfxResult CNullGfxDevice::GetQueryData(CGfxQuery* pQuery, uint32_t& nSamples)
+{
+    if (m_bQueriesNeverReady)
+        return 1;
+    if (pQuery)
+        pQuery->m_nResult = m_nQueryResult;
+    return CGfxDevice::GetQueryData(pQuery, nSamples);
+}

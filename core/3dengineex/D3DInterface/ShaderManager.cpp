@@ -310,6 +310,8 @@ void DrawShaderQueuesPrePass()
 
 void FlushShaderQueues(int bSolid)
 {
+    if (!Manager())
+        return;
     if (bSolid) {
         DrawShaderQueuesPrePass();
         ForFrameShaders([](c_SHADER& shader) {
