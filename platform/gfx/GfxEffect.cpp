@@ -2,6 +2,7 @@
 
 #include "platform/gfx/GfxDevice.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>

@@ -108,20 +108,13 @@ void c_ENTITY_CAMERA::UpdateView()
 
 void c_ENTITY_CAMERA::UpdateProjection()
 {
-    const float fScale = 1.0f / std::tan(m_fFov * PI / 360.0f);
-    m_mProjection = c_MATRIX{};
-    m_mProjection.m[1][1] = fScale;
-    m_mProjection.m[0][0] = fScale / m_fAspect;
-    m_mProjection.m[2][2] = m_fFar / (m_fNear - m_fFar);
-    m_mProjection.m[2][3] = -1.0f;
-    m_mProjection.m[3][2] = m_fNear * m_fFar / (m_fNear - m_fFar);
+    MatrixPerspectiveFovRH(m_mProjection, m_fFov, m_fAspect, m_fNear, m_fFar);
     UpdateProducts();
 }
 
 void c_ENTITY_CAMERA::Update()
 {
-    const c_VECTOR vTarget = Along(m_vPosition, m_vDirection, 1.0f);
-    MatrixLookAtRH(m_mView, m_vPosition, vTarget, m_vUp);
+    UpdateView();
     UpdateProjection();
 }
 

@@ -415,17 +415,11 @@ int c_RENDERER::IsBoxVisibleFrom(const c_VECTOR& vPoint, const SBoundingBox& box
 {
     const float fExtents = (box.vMax.x - box.vMin.x) + (box.vMax.y - box.vMin.y) + (box.vMax.z - box.vMin.z);
     const float fMargin = EngineVars().VisibilityMargin > 0.33f * fExtents ? 75.0f : s_fVisibilityMargin;
-    SBoundingBox wide = box;
-    wide.vMin.x -= fMargin;
-    wide.vMin.y -= fMargin;
-    wide.vMin.z -= fMargin;
-    wide.vMax.x += fMargin;
-    wide.vMax.y += fMargin;
-    wide.vMax.z += fMargin;
-    if (vPoint.x >= wide.vMin.x && vPoint.x <= wide.vMax.x && vPoint.y >= wide.vMin.y && vPoint.y <= wide.vMax.y &&
-        vPoint.z >= wide.vMin.z && vPoint.z <= wide.vMax.z)
+    const auto within = [fMargin](float p, float fMin, float fMax) { return p >= fMin - fMargin && p <= fMax + fMargin; };
+    if (within(vPoint.x, box.vMin.x, box.vMax.x) && within(vPoint.y, box.vMin.y, box.vMax.y) &&
+        within(vPoint.z, box.vMin.z, box.vMax.z))
         return 1;
-    return ClipTestBox(wide, mViewProjection) ? 1 : 0;
+    return ClipTestBoxExpanded(Identity(), mViewProjection, box, fMargin);
 }
 
 int c_RENDERER::IsBoxVisible(const SBoundingBox& box) const
@@ -469,11 +463,7 @@ c_MATRIX c_RENDERER::GetDistantLandProjection(int bNear) const
         return Identity();
     const float fNear = (bNear || EngineVars().MapRenderMode) ? 10.0f : std::max(10.0f, s_fViewFadeStart - 333.0f);
     const float fFar = std::max(s_fDistantLandRange, EngineVars().DistantLandDistance2);
-    c_MATRIX m{};
-    m.m[1][1] = 1.0f / std::tan(pCamera->m_fFov * 3.14159265358979f / 360.0f);
-    m.m[0][0] = m.m[1][1] / pCamera->m_fAspect;
-    m.m[2][2] = fFar / (fNear - fFar);
-    m.m[2][3] = -1.0f;
-    m.m[3][2] = fNear * fFar / (fNear - fFar);
+    c_MATRIX m;
+    MatrixPerspectiveFovRH(m, pCamera->m_fFov, pCamera->m_fAspect, fNear, fFar);
     return m;
 }
