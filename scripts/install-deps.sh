@@ -12,6 +12,7 @@ packages=(
   libepoxy-dev libstb-dev libgl1-mesa-dri libegl1 libegl-mesa0
   libopenal-dev libvorbis-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libenet-dev
+  libfreetype-dev fonts-dejavu-core
 )
 
 missing=()

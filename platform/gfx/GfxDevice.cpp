@@ -61,6 +61,7 @@ CGfxDevice::~CGfxDevice()
     Bind(m_state.pVertexShader, static_cast<CGfxShader*>(nullptr));
     Bind(m_state.pPixelShader, static_cast<CGfxShader*>(nullptr));
     Bind(m_state.pIndices, static_cast<CGfxBuffer*>(nullptr));
+    Bind(m_state.pProgram, static_cast<CGfxProgram*>(nullptr));
     if (m_pBackBuffer)
         m_pBackBuffer->Release();
     if (m_pDepthBuffer)
@@ -195,6 +196,12 @@ GfxResult CGfxDevice::SetPixelShader(CGfxShader* pShader)
     return GFX_OK;
 }
 
+GfxResult CGfxDevice::SetProgram(CGfxProgram* pProgram)
+{
+    Bind(m_state.pProgram, pProgram);
+    return GFX_OK;
+}
+
 GfxResult CGfxDevice::SetIndices(CGfxBuffer* pIndices)
 {
     Bind(m_state.pIndices, pIndices);
@@ -236,6 +243,14 @@ GfxResult CGfxDevice::SetPixelShaderConstantF(uint32_t nFirst, const float* pDat
 GfxResult CGfxDevice::SetViewport(const SGfxViewport& viewport)
 {
     m_state.viewport = viewport;
+    return GFX_OK;
+}
+
+GfxResult CGfxDevice::SetClipPlane(uint32_t nIndex, const float arrPlane[4])
+{
+    if (nIndex >= GFX_CLIP_PLANES || !arrPlane)
+        return GFXERR_INVALIDCALL;
+    std::copy(arrPlane, arrPlane + 4, m_state.arrClipPlanes[nIndex]);
     return GFX_OK;
 }
 
@@ -409,6 +424,20 @@ GfxResult CGfxDevice::CreatePixelShader(const std::string& strAssembly, CGfxShad
         return GFXERR_INVALIDCALL;
     *ppShader = new CGfxShader(this, true, strAssembly);
     return GFX_OK;
+}
+
+GfxResult CGfxDevice::CreateProgram(const std::string& strVertex, const std::string& strFragment,
+                                    CGfxProgram** ppProgram)
+{
+    if (!ppProgram || strVertex.empty() || strFragment.empty())
+        return GFXERR_INVALIDCALL;
+    *ppProgram = new CGfxProgram(this, strVertex, strFragment);
+    return GFX_OK;
+}
+
+GfxResult CGfxDevice::ValidateProgram(CGfxProgram* pProgram)
+{
+    return pProgram && !pProgram->m_bFailed ? GFX_OK : GFXERR_INVALIDDATA;
 }
 
 GfxResult CGfxDevice::CreateQuery(CGfxQuery** ppQuery)

@@ -49,12 +49,17 @@ public:
     virtual GfxResult SetVertexShader(CGfxShader* pShader);
     virtual GfxResult SetPixelShader(CGfxShader* pShader);
     virtual GfxResult SetIndices(CGfxBuffer* pIndices);
+    // A GLSL program draws in place of the shaders and the fixed stage while it is set (null: none).
+    virtual GfxResult SetProgram(CGfxProgram* pProgram);
     virtual GfxResult SetStreamSource(uint32_t nStream, CGfxBuffer* pBuffer, uint32_t nOffset, uint32_t nStride);
     virtual GfxResult SetStreamSourceFreq(uint32_t nStream, uint32_t nSetting);
     virtual GfxResult SetVertexShaderConstantF(uint32_t nFirst, const float* pData, uint32_t nCount);
     virtual GfxResult SetPixelShaderConstantF(uint32_t nFirst, const float* pData, uint32_t nCount);
     virtual GfxResult SetViewport(const SGfxViewport& viewport);
     GfxResult GetViewport(SGfxViewport& viewport) const;
+    // User clip plane 0..5 (a, b, c, d in clip space: points with a x + b y + c z + d w < 0 are cut
+    // away while its bit of GFXRS_CLIPPLANEENABLE is set).
+    virtual GfxResult SetClipPlane(uint32_t nIndex, const float arrPlane[4]);
 
     // ---- draws ----
     virtual GfxResult DrawPrimitive(uint32_t nType, uint32_t nStartVertex, uint32_t nPrimitives) = 0;
@@ -99,6 +104,12 @@ public:
     // Shaders from assembly text (ShaderAsm.h); GFXERR_INVALIDCALL for text the layer cannot translate.
     virtual GfxResult CreateVertexShader(const std::string& strAssembly, CGfxShader** ppShader);
     virtual GfxResult CreatePixelShader(const std::string& strAssembly, CGfxShader** ppShader);
+    // A GLSL program from its two stages (without #version lines).
+    virtual GfxResult CreateProgram(const std::string& strVertex, const std::string& strFragment,
+                                    CGfxProgram** ppProgram);
+    // Compiles and links the program now where the backend can (GL, on its own thread); GFX_OK when it
+    // is usable, else GFXERR_INVALIDDATA with the reason in the program. The null device accepts any.
+    virtual GfxResult ValidateProgram(CGfxProgram* pProgram);
     virtual GfxResult CreateQuery(CGfxQuery** ppQuery);
     // Begin (bEnd false) or end an occlusion query.
     virtual GfxResult IssueQuery(CGfxQuery* pQuery, bool bEnd);
@@ -122,10 +133,12 @@ public:
         CGfxVertexDeclaration* pDeclaration = nullptr;
         CGfxShader* pVertexShader = nullptr;
         CGfxShader* pPixelShader = nullptr;
+        CGfxProgram* pProgram = nullptr;
         CGfxBuffer* pIndices = nullptr;
         float arrVsConstants[GFX_VS_CONSTANTS][4] = {};
         float arrPsConstants[32][4] = {};
         SGfxViewport viewport;
+        float arrClipPlanes[GFX_CLIP_PLANES][4] = {};
         int nSceneDepth = 0;
     };
     const SState& GetState() const { return m_state; }

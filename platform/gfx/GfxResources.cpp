@@ -274,3 +274,31 @@ CGfxShader::CGfxShader(IGfxResourceHost* pHost, bool bPixel, std::string strSour
     : CGfxResource(pHost), m_bPixel(bPixel), m_strSource(std::move(strSource))
 {
 }
+
+CGfxProgram::CGfxProgram(IGfxResourceHost* pHost, std::string strVertex, std::string strFragment)
+    : CGfxResource(pHost), m_strVertex(std::move(strVertex)), m_strFragment(std::move(strFragment))
+{
+}
+
+CGfxProgram::SUniform& CGfxProgram::Find(const std::string& strName)
+{
+    for (SUniform& uniform : m_arrUniforms) {
+        if (uniform.strName == strName)
+            return uniform;
+    }
+    m_arrUniforms.push_back({strName, {}, -1});
+    return m_arrUniforms.back();
+}
+
+void CGfxProgram::SetUniform(const std::string& strName, const float* pValues, uint32_t nCount)
+{
+    if (!pValues || nCount == 0 || nCount > 16)
+        return;
+    Find(strName).arrValues.assign(pValues, pValues + nCount);
+}
+
+void CGfxProgram::SetSampler(const std::string& strName, uint32_t nStage)
+{
+    if (nStage < GFX_SAMPLERS)
+        Find(strName).nStage = int(nStage);
+}

@@ -38,6 +38,8 @@ public:
     // The backend's object for this resource (0: none yet) and whether memory is newer than it.
     uint32_t m_nBackendName = 0;
     bool m_bBackendStale = true;
+    // The device that made it.
+    IGfxResourceHost* GetHost() const { return m_pHost; }
 
 protected:
     explicit CGfxResource(IGfxResourceHost* pHost) : m_pHost(pHost) {}
@@ -167,6 +169,38 @@ public:
 private:
     bool m_bPixel;
     std::string m_strSource;
+};
+
+// A GLSL program: a vertex and a fragment stage (without their #version line; the device adds its
+// prelude) and the uniform values last set on it, uploaded when it draws. Matrices are 16 floats in the
+// engine's row-major, row-vector layout; GLSL then reads them as column-major, so `M * v` in the shader is
+// the engine's v x M. Samplers are bound by name to a stage.
+class CGfxProgram : public CGfxResource {
+public:
+    CGfxProgram(IGfxResourceHost* pHost, std::string strVertex, std::string strFragment);
+    const std::string& GetVertexSource() const { return m_strVertex; }
+    const std::string& GetFragmentSource() const { return m_strFragment; }
+
+    // Sets 1 to 16 floats (a float, a vector or a matrix) for the uniform of that name.
+    void SetUniform(const std::string& strName, const float* pValues, uint32_t nCount);
+    // The sampler uniform of that name reads stage nStage.
+    void SetSampler(const std::string& strName, uint32_t nStage);
+    struct SUniform {
+        std::string strName;
+        std::vector<float> arrValues;
+        int nStage = -1;  // >= 0 for a sampler
+    };
+    const std::vector<SUniform>& GetUniforms() const { return m_arrUniforms; }
+
+    // The backend found the stages unusable (compile or link error); the text says why.
+    bool m_bFailed = false;
+    std::string m_strError;
+
+private:
+    SUniform& Find(const std::string& strName);
+
+    std::string m_strVertex, m_strFragment;
+    std::vector<SUniform> m_arrUniforms;
 };
 
 // An occlusion query: the number of samples that passed between Issue(begin) and Issue(end).

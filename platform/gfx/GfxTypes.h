@@ -65,6 +65,8 @@ enum EGfxRenderState : uint32_t {
     GFXRS_ALPHABLENDENABLE = 27,
     GFXRS_STENCILENABLE = 52,
     GFXRS_STENCILMASK = 58,
+    GFXRS_FOGENABLE = 28,
+    GFXRS_CLIPPLANEENABLE = 152,
     GFXRS_POINTSIZE = 154,
     GFXRS_MULTISAMPLEANTIALIAS = 161,
     GFXRS_POINTSIZE_MAX = 166,
@@ -93,6 +95,7 @@ constexpr int GFX_SAMPLER_STATES = 13;
 constexpr int GFX_SAMPLERS = 8;
 constexpr int GFX_STREAMS = 2;
 constexpr int GFX_VS_CONSTANTS = 256;
+constexpr int GFX_CLIP_PLANES = 6;
 
 // Texture filters of the sampler states.
 constexpr uint32_t GFXTEXF_NONE = 0;
@@ -219,6 +222,22 @@ struct SGfxPresentParams {
 // Present flags.
 constexpr uint32_t GFXPRESENTFLAG_LOCKABLE_BACKBUFFER = 0x1;
 constexpr uint32_t GFXPRESENTFLAG_DISCARD_DEPTHSTENCIL = 0x2;
+
+// Vertex declaration element types and usages (the numbering of the engine's mesh declarations).
+constexpr uint8_t GFXDECLTYPE_FLOAT1 = 0;
+constexpr uint8_t GFXDECLTYPE_FLOAT2 = 1;
+constexpr uint8_t GFXDECLTYPE_FLOAT3 = 2;
+constexpr uint8_t GFXDECLTYPE_FLOAT4 = 3;
+constexpr uint8_t GFXDECLTYPE_D3DCOLOR = 4;
+constexpr uint8_t GFXDECLTYPE_UBYTE4 = 5;
+constexpr uint8_t GFXDECLTYPE_UBYTE4N = 8;
+constexpr uint8_t GFXDECLUSAGE_POSITION = 0;
+constexpr uint8_t GFXDECLUSAGE_BLENDWEIGHT = 1;
+constexpr uint8_t GFXDECLUSAGE_BLENDINDICES = 2;
+constexpr uint8_t GFXDECLUSAGE_NORMAL = 3;
+constexpr uint8_t GFXDECLUSAGE_TEXCOORD = 5;
+constexpr uint8_t GFXDECLUSAGE_TANGENT = 6;
+constexpr uint8_t GFXDECLUSAGE_COLOR = 10;
 
 // One element of a vertex declaration.
 struct SGfxVertexElement {

@@ -218,6 +218,7 @@ public:
 
     void OnSurfaceLock(CGfxSurface& surface, uint32_t nFlags) override;
     void OnResourceDestroyed(CGfxResource& resource) override;
+    GfxResult ValidateProgram(CGfxProgram* pProgram) override;
 
 private:
     bool OnOwnerThread() const { return std::this_thread::get_id() == m_owner; }
@@ -228,6 +229,11 @@ private:
     bool IsBackBufferTarget() const { return m_pRenderTarget == m_pBackBuffer; }
     void ApplyStates();
     GLuint ProgramForDraw();
+    // Compiles and links an effect program once; false (and the program marked failed) on an error.
+    bool BuildProgram(CGfxProgram& program);
+    GLuint EffectProgramForDraw();
+    // Points the vertex attributes at the data: from the declaration when one is set, else the FVF.
+    bool BindVertexLayout(uint32_t nStride);
     void UploadTexture(CGfxResource* pResource);
     void ApplySamplers();
     void DeleteQueued();
@@ -245,7 +251,7 @@ private:
     GLuint m_arrSamplers[GFX_SAMPLERS] = {};
     std::map<GLuint, GLuint> m_mapPrograms;  // fragment shader -> program
     std::mutex m_deleteLock;
-    std::vector<GLuint> m_arrDeleteTextures, m_arrDeleteShaders;
+    std::vector<GLuint> m_arrDeleteTextures, m_arrDeleteShaders, m_arrDeletePrograms;
     bool m_bVsync = false;
 };
 
@@ -348,8 +354,11 @@ void CGlGfxDevice::DeleteQueued()
         }
         glDeleteShader(nShader);
     }
+    for (GLuint nProgram : m_arrDeletePrograms)
+        glDeleteProgram(nProgram);
     m_arrDeleteTextures.clear();
     m_arrDeleteShaders.clear();
+    m_arrDeletePrograms.clear();
 }
 
 void CGlGfxDevice::OnResourceDestroyed(CGfxResource& resource)
@@ -361,6 +370,8 @@ void CGlGfxDevice::OnResourceDestroyed(CGfxResource& resource)
         m_arrDeleteShaders.push_back(resource.m_nBackendName);
     else if (dynamic_cast<CGfxTexture*>(&resource))
         m_arrDeleteTextures.push_back(resource.m_nBackendName);
+    else if (dynamic_cast<CGfxProgram*>(&resource))
+        m_arrDeletePrograms.push_back(resource.m_nBackendName);
 }
 
 bool CGlGfxDevice::BindTarget()
@@ -560,42 +571,23 @@ GfxResult CGlGfxDevice::Draw(uint32_t nType, uint32_t nPrimitives, const uint8_t
     if (m_state.nSceneDepth <= 0 || !pVertices || nStride == 0)
         return GFXERR_INVALIDCALL;
     const uint32_t nFvf = m_state.nFvf;
-    if (!(nFvf & GFXFVF_XYZRHW))
-        return GFXERR_INVALIDCALL;  // only pre-transformed vertices are drawn here
+    const bool bEffect = m_state.pProgram != nullptr;
+    // Without an effect program only pre-transformed vertices are drawn.
+    if (!bEffect && !(nFvf & GFXFVF_XYZRHW))
+        return GFXERR_INVALIDCALL;
     DeleteQueued();
     if (!BindTarget())
         return GFXERR_INVALIDCALL;
     ApplySamplers();
     ApplyStates();
-    if (!ProgramForDraw())
+    if (!(bEffect ? EffectProgramForDraw() : ProgramForDraw()))
         return GFXERR_INVALIDCALL;
 
     glBindVertexArray(m_nVertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, m_nVertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(nVertexBytes), pVertices, GL_STREAM_DRAW);
-    uintptr_t nOffset = 0;
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, GLsizei(nStride), reinterpret_cast<void*>(nOffset));
-    nOffset += 16;
-    if (nFvf & GFXFVF_DIFFUSE) {
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(nStride), reinterpret_cast<void*>(nOffset));
-        nOffset += 4;
-    } else {
-        glDisableVertexAttribArray(1);
-        glVertexAttrib4f(1, 1.0f, 1.0f, 1.0f, 1.0f);
-    }
-    const uint32_t nTexcoords = (nFvf & GFXFVF_TEXCOUNT_MASK) >> GFXFVF_TEXCOUNT_SHIFT;
-    for (uint32_t i = 0; i < MAX_TEXCOORDS; ++i) {
-        if (i < nTexcoords) {
-            glEnableVertexAttribArray(2 + i);
-            glVertexAttribPointer(2 + i, 2, GL_FLOAT, GL_FALSE, GLsizei(nStride), reinterpret_cast<void*>(nOffset));
-            nOffset += 8;
-        } else {
-            glDisableVertexAttribArray(2 + i);
-            glVertexAttrib2f(2 + i, 0.0f, 0.0f);
-        }
-    }
+    if (!BindVertexLayout(nStride))
+        return GFXERR_INVALIDCALL;
     uint32_t nVertices = 0;
     const GLenum eMode = PrimitiveMode(nType, nPrimitives, nVertices);
     if (pIndices) {
@@ -609,6 +601,129 @@ GfxResult CGlGfxDevice::Draw(uint32_t nType, uint32_t nPrimitives, const uint8_t
     }
     m_pRenderTarget->m_bDeviceNewer = true;
     return GFX_OK;
+}
+
+bool CGlGfxDevice::BindVertexLayout(uint32_t nStride)
+{
+    for (GLuint i = 0; i < 6; ++i)
+        glDisableVertexAttribArray(i);
+    glVertexAttrib4f(0, 0.0f, 0.0f, 0.0f, 1.0f);
+    glVertexAttrib4f(1, 1.0f, 1.0f, 1.0f, 1.0f);
+    for (GLuint i = 2; i < 5; ++i)
+        glVertexAttrib2f(i, 0.0f, 0.0f);
+    glVertexAttrib3f(5, 0.0f, 0.0f, 1.0f);
+    if (m_state.pProgram && m_state.pDeclaration) {
+        for (const SGfxVertexElement& element : m_state.pDeclaration->GetElements()) {
+            if (element.nStream != 0)
+                continue;
+            GLint nLocation = -1;
+            switch (element.nUsage) {
+            case GFXDECLUSAGE_POSITION: nLocation = 0; break;
+            case GFXDECLUSAGE_COLOR: nLocation = 1; break;
+            case GFXDECLUSAGE_TEXCOORD: nLocation = element.nUsageIndex < 3 ? 2 + element.nUsageIndex : -1; break;
+            case GFXDECLUSAGE_NORMAL: nLocation = 5; break;
+            default: break;
+            }
+            if (nLocation < 0)
+                continue;
+            const void* pOffset = reinterpret_cast<void*>(uintptr_t(element.nOffset));
+            glEnableVertexAttribArray(GLuint(nLocation));
+            if (element.nType <= GFXDECLTYPE_FLOAT4)
+                glVertexAttribPointer(GLuint(nLocation), element.nType + 1, GL_FLOAT, GL_FALSE, GLsizei(nStride), pOffset);
+            else if (element.nType == GFXDECLTYPE_D3DCOLOR)
+                glVertexAttribPointer(GLuint(nLocation), GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(nStride), pOffset);
+            else if (element.nType == GFXDECLTYPE_UBYTE4N)
+                glVertexAttribPointer(GLuint(nLocation), 4, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(nStride), pOffset);
+            else
+                glDisableVertexAttribArray(GLuint(nLocation));
+        }
+        return true;
+    }
+    const uint32_t nFvf = m_state.nFvf;
+    uintptr_t nOffset = 0;
+    const bool bTransformed = (nFvf & GFXFVF_XYZRHW) != 0;
+    if (!bTransformed && !(nFvf & GFXFVF_XYZ))
+        return false;
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, bTransformed ? 4 : 3, GL_FLOAT, GL_FALSE, GLsizei(nStride), reinterpret_cast<void*>(nOffset));
+    nOffset += bTransformed ? 16 : 12;
+    if (nFvf & GFXFVF_DIFFUSE) {
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(nStride), reinterpret_cast<void*>(nOffset));
+        nOffset += 4;
+    }
+    const uint32_t nTexcoords = (nFvf & GFXFVF_TEXCOUNT_MASK) >> GFXFVF_TEXCOUNT_SHIFT;
+    for (uint32_t i = 0; i < MAX_TEXCOORDS && i < nTexcoords; ++i) {
+        glEnableVertexAttribArray(2 + i);
+        glVertexAttribPointer(2 + i, 2, GL_FLOAT, GL_FALSE, GLsizei(nStride), reinterpret_cast<void*>(nOffset));
+        nOffset += 8;
+    }
+    return true;
+}
+
+bool CGlGfxDevice::BuildProgram(CGfxProgram& program)
+{
+    if (program.m_nBackendName || program.m_bFailed)
+        return !program.m_bFailed;
+    std::string strError;
+    const GLuint nVertex = CompileShader(GL_VERTEX_SHADER, program.GetVertexSource().c_str(), strError);
+    const GLuint nFragment = nVertex ? CompileShader(GL_FRAGMENT_SHADER, program.GetFragmentSource().c_str(), strError) : 0;
+    GLuint nProgram = 0;
+    if (nVertex && nFragment) {
+        nProgram = LinkProgram(nVertex, nFragment);
+        if (!nProgram)
+            strError = "cannot link the stages";
+    }
+    glDeleteShader(nVertex);
+    glDeleteShader(nFragment);
+    if (!nProgram) {
+        program.m_bFailed = true;
+        program.m_strError = strError;
+        return false;
+    }
+    program.m_nBackendName = nProgram;
+    return true;
+}
+
+GfxResult CGlGfxDevice::ValidateProgram(CGfxProgram* pProgram)
+{
+    if (!pProgram)
+        return GFXERR_INVALIDCALL;
+    // Off the context's thread the program is built at its first draw instead.
+    if (OnOwnerThread() && !BuildProgram(*pProgram))
+        return GFXERR_INVALIDDATA;
+    return pProgram->m_bFailed ? GFXERR_INVALIDDATA : GFX_OK;
+}
+
+GLuint CGlGfxDevice::EffectProgramForDraw()
+{
+    CGfxProgram& program = *m_state.pProgram;
+    if (!BuildProgram(program))
+        return 0;
+    const GLuint nProgram = program.m_nBackendName;
+    glUseProgram(nProgram);
+    const SGfxSurfaceDesc& target = m_pRenderTarget->GetDesc();
+    glUniform3f(glGetUniformLocation(nProgram, "uTarget"), float(target.nWidth), float(target.nHeight),
+                IsBackBufferTarget() ? 1.0f : -1.0f);
+    for (const CGfxProgram::SUniform& uniform : program.GetUniforms()) {
+        const GLint nLocation = glGetUniformLocation(nProgram, uniform.strName.c_str());
+        if (nLocation < 0)
+            continue;
+        if (uniform.nStage >= 0) {
+            glUniform1i(nLocation, uniform.nStage);
+            continue;
+        }
+        const float* pValues = uniform.arrValues.data();
+        switch (uniform.arrValues.size()) {
+        case 1: glUniform1fv(nLocation, 1, pValues); break;
+        case 2: glUniform2fv(nLocation, 1, pValues); break;
+        case 3: glUniform3fv(nLocation, 1, pValues); break;
+        case 4: glUniform4fv(nLocation, 1, pValues); break;
+        case 16: glUniformMatrix4fv(nLocation, 1, GL_FALSE, pValues); break;
+        default: break;
+        }
+    }
+    return nProgram;
 }
 
 GfxResult CGlGfxDevice::DrawPrimitiveUP(uint32_t nType, uint32_t nPrimitives, const void* pVertices, uint32_t nStride)

@@ -260,3 +260,28 @@ GfxResult CNullGfxDevice::CreateVertexShader(const std::string& strAssembly, CGf
 {
     NULL_DEVICE_FORWARD(EGfxCall::CreateShader, CGfxDevice::CreateVertexShader(strAssembly, ppShader), 0);
 }
+
+GfxResult CNullGfxDevice::SetProgram(CGfxProgram* pProgram)
+{
+    NULL_DEVICE_FORWARD(EGfxCall::Program, CGfxDevice::SetProgram(pProgram), 0, 0, 0, pProgram);
+}
+
+GfxResult CNullGfxDevice::SetClipPlane(uint32_t nIndex, const float arrPlane[4])
+{
+    NULL_DEVICE_FORWARD(EGfxCall::ClipPlane, CGfxDevice::SetClipPlane(nIndex, arrPlane), nIndex);
+}
+
+GfxResult CNullGfxDevice::CreateProgram(const std::string& strVertex, const std::string& strFragment,
+                                        CGfxProgram** ppProgram)
+{
+    NULL_DEVICE_FORWARD(EGfxCall::CreateProgram, CGfxDevice::CreateProgram(strVertex, strFragment, ppProgram), 0);
+}
+
+GfxResult CNullGfxDevice::GetQueryData(CGfxQuery* pQuery, uint32_t& nSamples)
+{
+    if (m_bQueriesNeverReady)
+        return 1;
+    if (pQuery)
+        pQuery->m_nResult = m_nQueryResult;
+    return CGfxDevice::GetQueryData(pQuery, nSamples);
+}

@@ -13,7 +13,7 @@ enum class EGfxCall : uint8_t {
     Indices, StreamSource, VsConstants, PsConstants, Viewport, RenderTarget, DepthStencil,
     DrawPrimitive, DrawIndexedPrimitive, DrawPrimitiveUP, DrawIndexedPrimitiveUP, Clear,
     BeginScene, EndScene, Present, Reset, TestCooperativeLevel, Gamma, CreateTexture, CreateCubeTexture,
-    CreateShader, UpdateTexture, GetRenderTargetData, GetFrontBufferData, Count
+    CreateShader, CreateProgram, Program, ClipPlane, UpdateTexture, GetRenderTargetData, GetFrontBufferData, Count
 };
 
 struct SGfxCall {
@@ -49,6 +49,10 @@ public:
     void SetCaps(const SGfxCaps& caps) { m_caps = caps; }
     void SetMaxMultisample(uint32_t nType) { m_nMaxMultisample = nType; }
     bool CheckMultisample(uint32_t nFormat, uint32_t nType, uint32_t& nQualityLevels) const override;
+    // Occlusion queries answer this sample count, or are never ready.
+    void SetQueryResult(uint32_t nSamples) { m_nQueryResult = nSamples; }
+    void SetQueriesNeverReady(bool bNever) { m_bQueriesNeverReady = bNever; }
+    GfxResult GetQueryData(CGfxQuery* pQuery, uint32_t& nSamples) override;
     // Presents no faster than one per interval (0: no pacing).
     void SetPresentInterval(std::chrono::microseconds interval) { m_presentInterval = interval; }
 
@@ -68,6 +72,10 @@ public:
     GfxResult SetVertexShader(CGfxShader* pShader) override;
     GfxResult SetPixelShader(CGfxShader* pShader) override;
     GfxResult SetIndices(CGfxBuffer* pIndices) override;
+    GfxResult SetProgram(CGfxProgram* pProgram) override;
+    GfxResult SetClipPlane(uint32_t nIndex, const float arrPlane[4]) override;
+    GfxResult CreateProgram(const std::string& strVertex, const std::string& strFragment,
+                            CGfxProgram** ppProgram) override;
     GfxResult SetStreamSource(uint32_t nStream, CGfxBuffer* pBuffer, uint32_t nOffset, uint32_t nStride) override;
     GfxResult SetVertexShaderConstantF(uint32_t nFirst, const float* pData, uint32_t nCount) override;
     GfxResult SetPixelShaderConstantF(uint32_t nFirst, const float* pData, uint32_t nCount) override;
@@ -104,6 +112,8 @@ private:
     uint64_t m_nPrimitives = 0;
     bool m_bRecording = true;
     uint32_t m_nMaxMultisample = 4;
+    uint32_t m_nQueryResult = 0;
+    bool m_bQueriesNeverReady = false;
     std::chrono::microseconds m_presentInterval{0};
     std::chrono::steady_clock::time_point m_lastPresent;
 };

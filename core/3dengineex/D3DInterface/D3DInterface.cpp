@@ -4,6 +4,7 @@
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/EngineMessages.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/D3DInterface/UserInterfaceLayer.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "platform/clock/HostClock.h"
@@ -297,6 +298,8 @@ void c_D3DINTERFACE::EndFrame()
 {
     if (m_bDeviceLost)
         return;
+    if (HasUserInterface())
+        DrawUserInterfaceOverlay();
     EndScene();
     m_bInFrame = 0;
     InvalidateStateCache(0);

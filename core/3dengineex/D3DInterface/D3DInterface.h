@@ -93,6 +93,8 @@ public:
     GfxResult SetVertexDeclaration(CGfxVertexDeclaration* pDeclaration);
     GfxResult SetVertexShader(CGfxShader* pShader);
     GfxResult SetPixelShader(CGfxShader* pShader);
+    // An effect pass's GLSL program (null: none), cached like the shaders.
+    GfxResult SetProgram(CGfxProgram* pProgram);
     GfxResult SetIndices(CGfxBuffer* pIndices);
     GfxResult SetStreamSource(uint32_t nStream, CGfxBuffer* pBuffer, uint32_t nOffset, uint32_t nStride);
     void SetMultisampleAntialias(int bOn);
@@ -147,6 +149,9 @@ public:
     void ReleaseCubeMap(c_D3DCUBEMAP* pCube);
     void RequestScreenshot();
     void SaveScreenshot();
+    // Saves the back buffer as the first free "SCREEN_%04i.BMP" of a host folder; its path, or "" when
+    // it could not be saved.
+    std::string SaveScreenshotTo(const char* szFolder);
     int CaptureScreen(int nLastRow, int nLastColumn, uint32_t* pDestination);
     void SavePixelsToFile(const char* szName, int nWidth, int nHeight, const uint32_t* pPixels);
     const std::vector<c_D3DTEXTURE*>& GetTextureList() const { return m_arrTextures; }
@@ -282,6 +287,8 @@ public:
     void Create();
     void Issue(bool bEnd);
     GfxResult GetData(uint32_t* pDestination);
+    // False when the device refused the query.
+    bool IsValid() const { return m_pQuery != nullptr; }
     ~c_D3DQUERY();
 
 private:

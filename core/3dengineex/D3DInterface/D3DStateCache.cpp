@@ -31,6 +31,7 @@ void CD3DStateCache::Invalidate(bool bWithConstants)
     m_nVertexDeclaration.exchange(UNKNOWN);
     m_nVertexShader.exchange(UNKNOWN);
     m_nPixelShader.exchange(UNKNOWN);
+    m_nProgram.exchange(UNKNOWN);
     m_nIndices.exchange(UNKNOWN);
     m_renderStateKnown.reset();
     m_samplerStateKnown.reset();
@@ -179,6 +180,16 @@ GfxResult c_D3DINTERFACE::SetPixelShader(CGfxShader* pShader)
         return GFX_OK;
     const GfxResult nResult = m_pDevice->SetPixelShader(pShader);
     m_cache.m_nPixelShader.exchange(nResult < 0 ? CD3DStateCache::UNKNOWN : Word(pShader));
+    return nResult;
+}
+
+GfxResult c_D3DINTERFACE::SetProgram(CGfxProgram* pProgram)
+{
+    REQUIRE_DEVICE();
+    if (m_cache.m_nProgram.load() == Word(pProgram))
+        return GFX_OK;
+    const GfxResult nResult = m_pDevice->SetProgram(pProgram);
+    m_cache.m_nProgram.exchange(nResult < 0 ? CD3DStateCache::UNKNOWN : Word(pProgram));
     return nResult;
 }
 

@@ -43,6 +43,7 @@ public:
     std::atomic<uintptr_t> m_nVertexDeclaration{UNKNOWN};
     std::atomic<uintptr_t> m_nPixelShader{UNKNOWN};
     std::atomic<uintptr_t> m_nVertexShader{UNKNOWN};
+    std::atomic<uintptr_t> m_nProgram{UNKNOWN};
     std::atomic<int> m_nSceneDepth{0};
 
 private:

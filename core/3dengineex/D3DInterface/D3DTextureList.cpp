@@ -250,9 +250,16 @@ void c_D3DINTERFACE::SaveScreenshot()
     if (!m_bScreenshotRequested)
         return;
     m_bScreenshotRequested = 0;
-    std::string strFolder = GetUserFolder().GetText();
+    const std::string strPath = SaveScreenshotTo(GetUserFolder().GetText());
+    if (!strPath.empty())
+        GetConsole().Print("Screenshot saved to %s\n", strPath.c_str());
+}
+
+std::string c_D3DINTERFACE::SaveScreenshotTo(const char* szFolder)
+{
+    std::string strFolder = szFolder ? szFolder : "";
     std::replace(strFolder.begin(), strFolder.end(), '\\', '/');
-    if (!strFolder.empty() && strFolder.back() != '/' && strFolder.back() != '\\')
+    if (!strFolder.empty() && strFolder.back() != '/')
         strFolder += '/';
     std::string strPath;
     for (int n = 0; n < 10000; ++n) {
@@ -266,13 +273,13 @@ void c_D3DINTERFACE::SaveScreenshot()
     CGfxSurface* pTarget = nullptr;
     if (m_pDevice->GetBackBuffer(&pTarget) != GFX_OK) {
         REPORT_ERROR("Screenshot not taken: the render device has no back buffer");
-        return;
+        return std::string();
     }
-    if (SaveSurfaceToFile(strPath.c_str(), IMAGE_FILE_BMP, *pTarget))
-        GetConsole().Print("Screenshot saved to %s\n", strPath.c_str());
-    else
+    const bool bSaved = SaveSurfaceToFile(strPath.c_str(), IMAGE_FILE_BMP, *pTarget);
+    if (!bSaved)
         REPORT_ERROR("Screenshot not saved to \"%s\"", strPath.c_str());
     pTarget->Release();
+    return bSaved ? strPath : std::string();
 }
 
 namespace {

@@ -1,10 +1,16 @@
 #include "gamecore/Graph/GamePresentation.h"
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/D3DInterface/ShaderManager.h"
+#include "3dengineex/Renderer/Renderer.h"
+#include "3dengineex/Renderer/RendererModules.h"
 #include "enginecore/ResourceSystem/FileManager.h"
+#include "enginecore/ResourceSystem/VfsPath.h"
+#include "gamecore/Graph/RendererDemoScene.h"
 #include "platform/gfx/GfxDevice.h"
 #include "platform/window/AppWindow.h"
 
+#include <cstdio>
 #include <string>
 
 int s_nStartupWidth = 1024;
@@ -51,6 +57,7 @@ bool CreateRenderDevice(CAppWindow* pWindow, int nWidth, int nHeight, int bFullS
         c_D3DINTERFACE::Destroy();
         return false;
     }
+    InstallRendererModules();
     c_D3DINTERFACE::InitEngine();
     s_nRenderedFrames = 0;
     return true;
@@ -58,6 +65,13 @@ bool CreateRenderDevice(CAppWindow* pWindow, int nWidth, int nHeight, int bFullS
 
 void ReleaseRenderDevice(int)
 {
+    // The last frame drawn stays in the back buffer until the device goes.
+    if (c_D3DINTERFACE* pInterface = GetD3DInterface(); pInterface && s_nRenderedFrames > 0) {
+        const std::string strPath = pInterface->SaveScreenshotTo(ToHostPath(GetOutputFolder().GetText()).GetText());
+        if (!strPath.empty())
+            std::printf("Quellmoor: last frame saved to %s\n", strPath.c_str());
+    }
+    DestroyRendererDemoScene();
     c_D3DINTERFACE::Destroy();
     FreeEngineSettings();
 }
@@ -82,6 +96,10 @@ int IsPresentPaced()
 void InitEngineSubsystems(int)
 {
     ApplyEngineDataRoot();
+    if (GetD3DInterface()) {
+        PreloadMaterialShaders();
+        CreateRendererDemoScene();
+    }
 }
 
 CTranslator::CDialogLines& GetCurrentConversationLines()
@@ -133,6 +151,11 @@ void RenderGameFrame()
     if (!pInterface->FrameUpdate(-1))
         return;
     pInterface->BeginFrame(1);
+    if (c_RENDERER* pRenderer = GetRenderer()) {
+        pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
+        PrepareRendererDemoFrame(s_nRenderedFrames);
+        pRenderer->CommitFrame(1);
+    }
     pInterface->EndFrame();
     pInterface->PresentFrame();
 }

@@ -115,6 +115,14 @@ TEST_F(GameExecutable, TheDemoRunsItsScriptsAndTicksUntilItsQuitThenSumsUp)
     EXPECT_NE(run.m_strOut.find("Quellmoor: 150 ticks, "), std::string::npos) << run.m_strOut;
     EXPECT_NE(run.m_strOut.find("; exit code 0."), std::string::npos) << run.m_strOut;
     EXPECT_TRUE(std::filesystem::is_directory(m_dir.Path() / "output" / "_Debug_"));
+    // The last frame drawn is saved into the output folder, and its path printed.
+    const std::string strSaved = "Quellmoor: last frame saved to ";
+    const size_t nAt = run.m_strOut.find(strSaved);
+    ASSERT_NE(nAt, std::string::npos) << run.m_strOut;
+    const size_t nStart = nAt + strSaved.size();
+    const std::filesystem::path shot = run.m_strOut.substr(nStart, run.m_strOut.find('\n', nStart) - nStart);
+    EXPECT_TRUE(std::filesystem::is_regular_file(shot)) << shot;
+    EXPECT_EQ(shot.parent_path(), m_dir.Path() / "output");
 }
 
 TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)

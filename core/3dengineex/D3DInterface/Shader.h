@@ -1,0 +1,75 @@
+#pragma once
+// A material shader: one effect file, its properties ("CF_Solid", "CF_DrawPriority", "CF_SkinSupport",
+// "CF_AlphaMasked", "CF_PointSprite", "CF_Wind" values of the effect) and its per-frame render queue.
+// The shader manager calls the queue steps below at fixed points of the frame; this base keeps the
+// effect and the properties and its steps draw nothing: the material draw paths derive from it and
+// fill them in (SetShaderFactory installs the class the manager makes).
+//
+// Threads: made by mesh loading on any thread (effect loaded under the interface lock); the steps run
+// on the main thread inside the frame commit.
+#include "enginecore/StdLib/StringA.h"
+
+#include <vector>
+
+struct SEffectHolder;
+class c_SHADER;
+
+using ShaderList = std::vector<c_SHADER*>;
+
+class c_SHADER {
+public:
+    explicit c_SHADER(const char* szEffectName);
+    virtual ~c_SHADER() = default;
+    c_SHADER(const c_SHADER&) = delete;
+    c_SHADER& operator=(const c_SHADER&) = delete;
+
+    const CSStringA& GetEffectName() const { return m_strEffectName; }
+    SEffectHolder* GetEffect() const { return m_pEffect; }
+    int GetDrawPriority() const { return m_nDrawPriority; }
+    bool IsSolid() const { return m_bSolid; }
+    bool IsAlphaMasked() const { return m_bAlphaMasked; }
+    bool HasSkinSupport() const { return m_bSkinSupport; }
+    bool IsPointSprite() const { return m_bPointSprite; }
+    bool IsWind() const { return m_bWind; }
+
+    // ---- queue steps (render-queue order of the frame) ----
+    virtual void PrepareFrame() {}
+    virtual void BeginFrame() {}
+    virtual void UpdateInstances(int) {}
+    virtual void SortQueue() {}
+    virtual void DrawShadowMap() {}
+    virtual void DrawLightMap(int, int) {}
+    virtual void DrawDOF() {}
+    virtual void DrawStencilPrep(int) {}
+    virtual void DrawStencilVolumes() {}
+    // Appends the instances marked for the stencil pass to the skinned or static list.
+    virtual void GatherStencilInstances(std::vector<void*>&, std::vector<void*>&) {}
+    virtual void DrawStencilBatch(const std::vector<void*>&) {}
+    virtual void DrawEarlyZ() {}
+    virtual void DrawQueue(int, int) {}
+    virtual void DrawGhosts() {}
+    virtual bool HasMarkedInstances() const { return false; }
+    virtual void GatherForceFields(std::vector<void*>&) {}
+    virtual void ClearQueue() {}
+    virtual void OnLostDevice() {}
+    virtual void OnResetDevice() {}
+    // Loads the effect again (inside an effect reload pass) and rereads the properties.
+    virtual void ReloadEffect();
+
+private:
+    void ReadProperties();
+
+    CSStringA m_strEffectName;
+    SEffectHolder* m_pEffect = nullptr;
+    int m_nDrawPriority = 0;
+    bool m_bSolid = true;
+    bool m_bAlphaMasked = false;
+    bool m_bSkinSupport = false;
+    bool m_bPointSprite = false;
+    bool m_bWind = false;
+};
+
+// Makes the shader of an effect name (the material draw paths install their class; default: c_SHADER).
+using ShaderFactory = c_SHADER* (*)(const char* szEffectName);
+void SetShaderFactory(ShaderFactory pfnFactory);
+c_SHADER* CreateShader(const char* szEffectName);

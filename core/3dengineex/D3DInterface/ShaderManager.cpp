@@ -1,0 +1,343 @@
+#include "3dengineex/D3DInterface/ShaderManager.h"
+
+#include "3dengineex/D3DInterface/D3DEffects.h"
+#include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/D3DInterface/EngineSettings.h"
+#include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/PathUtil.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+const char* const s_arrPreload[] = {
+    "blend.efx", "blend_hs.efx", "blend_add.efx", "chrome.efx", "chrome_hs.efx", "chrome_alpha.efx",
+    "chrome_dest.efx", "chrome_dest_hs.efx", "debug.efx", "debug_hs.efx", "fire.efx", "fire_hs.efx", "fur.efx",
+    "fur_hs.efx", "hair.efx", "hair_hs.efx", "human_skin.efx", "human_skin_hs.efx", "light.efx", "light_hs.efx",
+    "lightmap.efx", "lightmap_hs.efx", "lightmap_alpha.efx", "lightmap_alpha_hs.efx", "metal.efx", "metal_hs.efx",
+    "metal_alpha.efx", "metal_alpha_hs.efx", "metal_blend.efx", "metal_blend_hs.efx", "metal_char.efx",
+    "metal_char_hs.efx", "metal_fade.efx", "metal_wind.efx", "metal_flag.efx", "metal_wind_a.efx", "pointsprite.efx",
+};
+
+struct SShaderManager {
+    ShaderList arrShaders;
+    c_SHADER* pMetal = nullptr;
+    c_SHADER* pMetalHs = nullptr;
+    ShaderList arrFrameShaders;
+    std::recursive_mutex lock;
+};
+
+SShaderManager* s_pManager = nullptr;
+
+struct SBonePool {
+    std::vector<c_MATRIX> arrStorage;
+    int nCapacity = 0;
+    int nUsed = 0;
+    bool bOverflow = false;
+} s_bones;
+
+// Reports a missing manager; true when there is one.
+bool Manager()
+{
+    if (!s_pManager)
+        REPORT_ERROR(nullptr);
+    return s_pManager != nullptr;
+}
+
+// Neighbour swaps until a pass makes none; equal priorities keep their order.
+void SortShaders(ShaderList& arrShaders)
+{
+    const size_t nCount = arrShaders.size();
+    for (size_t nPass = 0; nPass < nCount; ++nPass) {
+        bool bSwapped = false;
+        for (size_t j = 0; j + 1 < nCount; ++j) {
+            if (arrShaders[j]->GetDrawPriority() > arrShaders[j + 1]->GetDrawPriority()) {
+                std::swap(arrShaders[j], arrShaders[j + 1]);
+                bSwapped = true;
+            }
+        }
+        if (!bSwapped)
+            break;
+    }
+}
+
+template <class F>
+void ForFrameShaders(F&& step)
+{
+    if (!Manager())
+        return;
+    for (c_SHADER* pShader : s_pManager->arrFrameShaders)
+        step(*pShader);
+}
+
+void ResetBonePool()
+{
+    s_bones.nCapacity = BONE_POOL_START;
+    s_bones.nUsed = 0;
+    s_bones.bOverflow = false;
+    s_bones.arrStorage.assign(size_t(s_bones.nCapacity), c_MATRIX{});
+}
+
+} // namespace
+
+void InitShaderManager()
+{
+    if (s_pManager)
+        DestroyShaderManager();
+    s_pManager = new SShaderManager();
+    std::lock_guard<std::recursive_mutex> lock(s_pManager->lock);
+    ResetBonePool();
+    // The game makes the device before it knows its data folder; it preloads once that is set.
+    if (*GetEngineDataRoot())
+        PreloadMaterialShaders();
+}
+
+void PreloadMaterialShaders()
+{
+    if (!Manager() || !s_bShaderPreload || s_pManager->pMetal)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(s_pManager->lock);
+    for (const char* szName : s_arrPreload) {
+        c_SHADER* pShader = GetShaderByEffectName(szName);
+        if (std::strcmp(szName, "metal.efx") == 0)
+            s_pManager->pMetal = pShader;
+        else if (std::strcmp(szName, "metal_hs.efx") == 0)
+            s_pManager->pMetalHs = pShader;
+    }
+}
+
+void DestroyShaderManager()
+{
+    if (!s_pManager)
+        return;
+    for (c_SHADER* pShader : s_pManager->arrShaders)
+        delete pShader;
+    delete s_pManager;
+    s_pManager = nullptr;
+    s_bones = SBonePool();
+}
+
+bool HasShaderManager()
+{
+    return s_pManager != nullptr;
+}
+
+void ShaderManagerOnLostDevice()
+{
+    if (!Manager())
+        return;
+    std::lock_guard<std::recursive_mutex> lock(s_pManager->lock);
+    for (c_SHADER* pShader : s_pManager->arrShaders)
+        pShader->OnLostDevice();
+}
+
+void ShaderManagerOnResetDevice()
+{
+    if (!Manager())
+        return;
+    std::lock_guard<std::recursive_mutex> lock(s_pManager->lock);
+    for (c_SHADER* pShader : s_pManager->arrShaders)
+        pShader->OnResetDevice();
+}
+
+c_SHADER* GetShaderByEffectName(const char* szName)
+{
+    if (!Manager() || !szName)
+        return nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> lock(s_pManager->lock);
+        for (c_SHADER* pShader : s_pManager->arrShaders) {
+            if (ComparePaths(pShader->GetEffectName(), szName) == 0)
+                return pShader;
+        }
+    }
+    // The effect loads outside the shader lock (under the interface lock).
+    c_SHADER* pShader = CreateShader(szName);
+    std::lock_guard<std::recursive_mutex> lock(s_pManager->lock);
+    s_pManager->arrShaders.push_back(pShader);
+    SortShaders(s_pManager->arrShaders);
+    return pShader;
+}
+
+CSStringA MaterialEffectName(const char* szName, int bStripHs)
+{
+    if (!szName)
+        return CSStringA();
+    const size_t nLength = std::strlen(szName);
+    if (!bStripHs || !PathEndsWithNoCase(szName, "_hs.efx"))
+        return CSStringA(szName);
+    std::string strName(szName, nLength - 7);
+    strName += szName + nLength - 4;
+    return CSStringA(strName.c_str());
+}
+
+c_MATRIX* AllocBoneMatrixBlock()
+{
+    if (s_bones.nUsed + BONE_BLOCK_MATRICES > s_bones.nCapacity) {
+        s_bones.bOverflow = true;
+        return nullptr;
+    }
+    c_MATRIX* pBlock = &s_bones.arrStorage[size_t(s_bones.nUsed)];
+    s_bones.nUsed += BONE_BLOCK_MATRICES;
+    return pBlock;
+}
+
+int GetBoneMatrixCapacity()
+{
+    return s_bones.nCapacity;
+}
+
+void ReloadShaderEffects()
+{
+    if (!Manager())
+        return;
+    std::lock_guard<std::recursive_mutex> lock(s_pManager->lock);
+    for (c_SHADER* pShader : s_pManager->arrShaders)
+        pShader->ReloadEffect();
+}
+
+const ShaderList& GetShaders()
+{
+    static const ShaderList s_arrNone;
+    return s_pManager ? s_pManager->arrShaders : s_arrNone;
+}
+
+c_SHADER* GetMetalShader()
+{
+    return s_pManager ? s_pManager->pMetal : nullptr;
+}
+
+c_SHADER* GetMetalHsShader()
+{
+    return s_pManager ? s_pManager->pMetalHs : nullptr;
+}
+
+// ---- frame operations ----
+
+void PrepareShaderQueues()
+{
+    if (!Manager())
+        return;
+    {
+        std::lock_guard<std::recursive_mutex> lock(s_pManager->lock);
+        s_pManager->arrFrameShaders = s_pManager->arrShaders;
+    }
+    for (c_SHADER* pShader : s_pManager->arrFrameShaders)
+        pShader->PrepareFrame();
+}
+
+void BeginShaderQueues()
+{
+    ForFrameShaders([](c_SHADER& shader) { shader.BeginFrame(); });
+    if (!s_pManager)
+        return;
+    s_bones.nUsed = 0;
+    if (s_bones.bOverflow) {
+        s_bones.bOverflow = false;
+        s_bones.nCapacity *= 2;
+        s_bones.arrStorage.assign(size_t(s_bones.nCapacity), c_MATRIX{});
+    }
+}
+
+void DrawShaderQueuesVisible(int nArgument)
+{
+    ForFrameShaders([nArgument](c_SHADER& shader) { shader.UpdateInstances(nArgument); });
+}
+
+void DrawShaderQueuesVisible2()
+{
+    ForFrameShaders([](c_SHADER& shader) { shader.SortQueue(); });
+}
+
+void DrawShaderQueuesShadow()
+{
+    ForFrameShaders([](c_SHADER& shader) { shader.DrawShadowMap(); });
+}
+
+void DrawShaderQueuesLightmap(int nFirst, int nSecond)
+{
+    ForFrameShaders([=](c_SHADER& shader) { shader.DrawLightMap(nFirst, nSecond); });
+}
+
+void DrawShaderQueuesDOF()
+{
+    ForFrameShaders([](c_SHADER& shader) { shader.DrawDOF(); });
+}
+
+void DrawShaderQueuesStencilPrep(int nArgument)
+{
+    ForFrameShaders([nArgument](c_SHADER& shader) { shader.DrawStencilPrep(nArgument); });
+}
+
+void DrawShaderQueuesStencil()
+{
+    if (!Manager())
+        return;
+    c_SHADER* pMetal = s_pManager->pMetal;
+    c_SHADER* pMetalHs = s_pManager->pMetalHs;
+    if (!pMetal || !pMetalHs) {
+        ForFrameShaders([](c_SHADER& shader) {
+            if (shader.IsSolid())
+                shader.DrawStencilVolumes();
+        });
+        return;
+    }
+    std::vector<void*> arrStatic, arrSkinned;
+    ForFrameShaders([&](c_SHADER& shader) {
+        if (shader.IsSolid() && !shader.IsAlphaMasked())
+            shader.GatherStencilInstances(arrStatic, arrSkinned);
+    });
+    if (!arrStatic.empty())
+        pMetal->DrawStencilBatch(arrStatic);
+    if (!arrSkinned.empty())
+        pMetalHs->DrawStencilBatch(arrSkinned);
+    ForFrameShaders([](c_SHADER& shader) {
+        if (shader.IsSolid() && shader.IsAlphaMasked())
+            shader.DrawStencilVolumes();
+    });
+}
+
+void DrawShaderQueuesPrePass()
+{
+    ForFrameShaders([](c_SHADER& shader) {
+        if (shader.IsSolid())
+            shader.DrawEarlyZ();
+    });
+}
+
+void FlushShaderQueues(int bSolid)
+{
+    if (!Manager())
+        return;
+    if (bSolid) {
+        DrawShaderQueuesPrePass();
+        ForFrameShaders([](c_SHADER& shader) {
+            if (shader.IsSolid())
+                shader.DrawQueue(1, 0);
+        });
+        return;
+    }
+    ForFrameShaders([](c_SHADER& shader) { shader.DrawGhosts(); });
+    ForFrameShaders([](c_SHADER& shader) {
+        if (!shader.IsSolid())
+            shader.DrawQueue(1, 1);
+        else if (shader.HasMarkedInstances())
+            shader.DrawQueue(0, 1);
+    });
+}
+
+void DrawForceFieldQueues()
+{
+    std::vector<void*> arrFields;
+    ForFrameShaders([&arrFields](c_SHADER& shader) { shader.GatherForceFields(arrFields); });
+}
+
+void ClearShaderQueues()
+{
+    ForFrameShaders([](c_SHADER& shader) { shader.ClearQueue(); });
+    if (s_pManager)
+        s_pManager->arrFrameShaders.clear();
+}

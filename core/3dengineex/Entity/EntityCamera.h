@@ -1,0 +1,71 @@
+#pragma once
+// The engine's camera: position, view direction, up vector, vertical field of view, aspect and near and
+// far distances, from which it keeps its projection, view, view-projection and inverse view-projection
+// up to date. Every camera is listed in one process-wide list (constructor appends, destructor removes),
+// so a change of the field-of-view setting reaches them all. Main thread only.
+//
+// Matrices are row-major for row vectors (p x M); world z is up; view and projection are right-handed.
+#include "enginecore/Misc/Math3D.h"
+
+class c_D3DTEXTURE;
+
+class c_ENTITY_CAMERA {
+public:
+    c_ENTITY_CAMERA();
+    ~c_ENTITY_CAMERA();
+    c_ENTITY_CAMERA(const c_ENTITY_CAMERA&) = delete;
+    c_ENTITY_CAMERA& operator=(const c_ENTITY_CAMERA&) = delete;
+
+    // View (look-at), then view-projection and its inverse.
+    void UpdateView();
+    // Projection from fov, aspect, near and far, then view-projection and its inverse.
+    void UpdateProjection();
+    void Update();
+    // Copies the three vectors, far = the view distance, Update.
+    void SetOrientation(const c_VECTOR& vPosition, const c_VECTOR& vDirection, const c_VECTOR& vUp);
+    // The same with fov = the camera-fov setting and the aspect (16:9 on a wide screen whatever is given).
+    void SetOrientationAndAspect(const c_VECTOR& vPosition, const c_VECTOR& vDirection, const c_VECTOR& vUp,
+                                 float fAspect);
+    // The world ray through a back-buffer pixel: normalised direction, origin at the camera.
+    SRay ScreenToWorldRay(float x, float y) const;
+    // The projection with the far plane at infinity.
+    c_MATRIX GetInfiniteProjection() const;
+    // The camera position, the four near corners and the four far corners of the part of the frustum the
+    // shadow map covers.
+    void GetShadowFrustumCorners(c_VECTOR arrCorners[9]) const;
+    // Box of the position and the frustum between near and far.
+    SBoundingBox GetFrustumBox() const;
+    // The view's inverse (the camera's world matrix).
+    c_MATRIX GetInverseView() const;
+
+    c_VECTOR m_vPosition{0, 0, 0, 0};
+    c_VECTOR m_vDirection{1, 0, 0, 0};
+    c_VECTOR m_vUp{0, 0, 1, 0};
+    float m_fFov;
+    float m_fFar;
+    float m_fAspect;
+    c_MATRIX m_mProjection;
+    c_MATRIX m_mView;
+    c_MATRIX m_mViewProjection;
+    c_MATRIX m_mInverseViewProjection;
+    // Screen effects and overlays (camera post-processing): mode 0 none; a nonzero mode renders the
+    // frame into the video target.
+    int m_nScreenEffectMode = 0;
+    float m_fDepthOfFieldFocus = 0.0f;
+    c_D3DTEXTURE* m_pPostTexture1 = nullptr;
+    c_D3DTEXTURE* m_pPostTexture2 = nullptr;
+    float m_fNear;
+
+private:
+    void UpdateProducts();
+    // The four corner directions of the frustum in world space, normalised.
+    void CornerDirections(c_VECTOR arrDirections[4]) const;
+};
+
+// Number of cameras alive and one of them (registration order).
+int GetCameraCount();
+c_ENTITY_CAMERA* GetCamera(int nIndex);
+// Console command: every camera takes the camera-fov setting and recomputes its projection.
+void ApplyCameraFov();
+// True when the back buffer is 16:9 or wider.
+bool IsWideScreen();

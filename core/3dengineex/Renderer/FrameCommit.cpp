@@ -1,0 +1,559 @@
+// The frame commit: one frame drawn, in a fixed order, from what PrepareFrame and the adds collected.
+//
+// Threads: every pass, queue flush and draw of the commit runs here, on the main thread, which owns the
+// GL context. Only the terrain's node and water update and the deferred material textures run on the
+// render worker (RenderWorker.cpp): they touch memory, never the device.
+#include "3dengineex/Renderer/Renderer.h"
+
+#include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/D3DInterface/D3DTexture.h"
+#include "3dengineex/D3DInterface/DefaultRenderStates.h"
+#include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/D3DInterface/EngineVariables.h"
+#include "3dengineex/D3DInterface/FontManager.h"
+#include "3dengineex/D3DInterface/ShaderManager.h"
+#include "3dengineex/D3DInterface/UserInterfaceLayer.h"
+#include "3dengineex/Entity/EntityCamera.h"
+#include "3dengineex/Renderer/FramePasses.h"
+#include "3dengineex/Renderer/GeometryHelpers.h"
+#include "3dengineex/MeshManager/RawMesh.h"
+#include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/Matrix.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace {
+
+// A blocking occlusion read polls this often before it gives up and keeps the previous result.
+constexpr int OCCLUSION_POLL_LIMIT = 20;
+constexpr int OCCLUSION_POLL_MS = 10;
+
+const char* const OCCLUSION_SHADER_WHITE[] = {"ps_1_1", "def c0, 1.0f, 1.0f, 1.0f, 0.007f", "mov r0, c0"};
+const char* const OCCLUSION_SHADER_BLUE[] = {"ps_1_1", "def c0, 0.0f, 0.0f, 1.0f, 0.5f", "mov r0, c0"};
+const char* const OCCLUSION_SHADER_RED[] = {"ps_1_1", "def c0, 1.0f, 0.0f, 0.0f, 0.5f", "mov r0, c0"};
+
+CGfxShader* ShaderFromLines(c_D3DINTERFACE& owner, const char* const (&arrLines)[3])
+{
+    owner.BeginShaderText();
+    for (const char* szLine : arrLines)
+        owner.AddShaderLine(szLine);
+    return owner.EndPixelShaderText();
+}
+
+// Binds a texture's surface as the render target (or depth surface); false when it cannot be bound.
+bool BindSurface(c_D3DINTERFACE& owner, c_D3DTEXTURE* pTexture, bool bDepth)
+{
+    if (!pTexture || !pTexture->m_pSurface)
+        return false;
+    const GfxResult nResult =
+        bDepth ? owner.SetDepthStencilSurface(pTexture->m_pSurface) : owner.SetRenderTarget(pTexture->m_pSurface);
+    return nResult == GFX_OK;
+}
+
+void ReleaseSurface(CGfxSurface*& pSurface)
+{
+    if (pSurface)
+        pSurface->Release();
+    pSurface = nullptr;
+}
+
+} // namespace
+
+bool c_RENDERER::IsPostProcessingActive() const
+{
+    return EngineVars().PostEffectEnabled || GetFramePasses().DistortionParticlesPresent() ||
+           EngineVars().InterfaceFade > 0.0001f;
+}
+
+void c_RENDERER::LoadFrameRecord()
+{
+    const c_ENTITY_CAMERA& camera = *m_pFrameCamera;
+    m_record.mProjection = camera.m_mProjection;
+    m_record.mView = camera.m_mView;
+    m_record.mInverseView = camera.GetInverseView();
+    m_record.mViewProjection = camera.m_mViewProjection;
+    m_record.mInverseViewProjection = camera.m_mInverseViewProjection;
+    m_record.vPosition = camera.m_vPosition;
+    m_record.fFar = camera.m_fFar;
+    m_mCurrentProjection = camera.GetInfiniteProjection();
+    MatrixMultiply(m_mCurrentViewProjection, m_mCurrentProjection, m_record.mView);
+    m_mCurrentInverseViewProjection = m_mCurrentViewProjection;
+    InvertMatrix4x4(m_mCurrentInverseViewProjection);
+}
+
+void c_RENDERER::ReadViewportBack()
+{
+    if (c_D3DINTERFACE* pInterface = GetD3DInterface())
+        pInterface->GetViewport(m_currentViewport);
+}
+
+void c_RENDERER::SetDepthRange(float fMin, float fMax)
+{
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    SGfxViewport viewport;
+    pInterface->GetViewport(viewport);
+    viewport.fMinZ = fMin;
+    viewport.fMaxZ = fMax;
+    pInterface->SetViewport(viewport);
+}
+
+void c_RENDERER::SetDistantClipPlane(float fDistance)
+{
+    // The plane through camera + distance x forward, facing forward, carried into clip space by the
+    // inverse transpose of the view-projection (row vectors: plane' = VP^-1 x plane as a column).
+    const c_VECTOR vForward = m_pFrameCamera->m_vDirection;
+    const float fLength = VectorLength3(vForward);
+    const c_VECTOR n = fLength > 0.0f ? c_VECTOR{vForward.x / fLength, vForward.y / fLength, vForward.z / fLength, 0}
+                                      : c_VECTOR{1, 0, 0, 0};
+    const c_VECTOR p = GetCameraPosition();
+    const float arrWorld[4] = {n.x, n.y, n.z, -(n.x * (p.x + fDistance * n.x) + n.y * (p.y + fDistance * n.y) +
+                                                n.z * (p.z + fDistance * n.z))};
+    const c_MATRIX& m = m_mCurrentInverseViewProjection;
+    float arrClip[4];
+    for (int i = 0; i < 4; ++i)
+        arrClip[i] = m.m[i][0] * arrWorld[0] + m.m[i][1] * arrWorld[1] + m.m[i][2] * arrWorld[2] + m.m[i][3] * arrWorld[3];
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    pInterface->GetDevice()->SetClipPlane(0, arrClip);
+    pInterface->SetRenderState(GFXRS_CLIPPLANEENABLE, 1);
+}
+
+void c_RENDERER::DisableClipPlane()
+{
+    GetD3DInterface()->SetRenderState(GFXRS_CLIPPLANEENABLE, 0);
+}
+
+void c_RENDERER::CommitFrame(int bAddSpawnedEntities)
+{
+    // A. start
+    PrepareShaderQueues();
+    BeginShaderQueues();
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    if (!m_pFrameCamera || !pInterface) {
+        REPORT_ERROR(nullptr);
+        ClearShaderQueues();
+        return;
+    }
+    IFramePasses& passes = GetFramePasses();
+    m_pFrameCamera->m_fNear = m_nFrameTargetMode == FRAME_TARGET_PREVIEW ? 1.0f : EngineVars().CameraParam;
+    if (EngineVars().CommitSwitch1) {
+        m_bFramePrepared = 0;
+        if (!pInterface->m_bDeviceLost && !m_bModelPreview && m_nFrameTargetMode == FRAME_TARGET_MAIN)
+            pInterface->Clear(GFXCLEAR_TARGET | GFXCLEAR_ZBUFFER, 0);
+        ClearShaderQueues();
+        return;
+    }
+    for (uint32_t nStage = 0; nStage < GFX_SAMPLERS; ++nStage)
+        pInterface->SetTexture(nStage, nullptr);
+    LoadFrameRecord();
+    if (bAddSpawnedEntities)
+        passes.AddSpawnedEntities();
+    m_bFramePrepared = 0;
+    if (pInterface->m_bDeviceLost) {
+        ClearShaderQueues();
+        return;
+    }
+    pInterface->GetViewport(m_savedViewport);
+    pInterface->GetRenderTarget(&m_pSavedTarget);
+    pInterface->GetDepthStencilSurface(&m_pSavedDepth);
+    m_bInsideCommit = 1;
+    ApplyDefaultRenderStates();
+
+    // B. visibility and the render worker
+    UpdateEntities();
+    for (c_LEVEL_TERRAIN* pTerrain : m_arrTerrains)
+        passes.TerrainFrameUpdate(pTerrain);
+    DrawShaderQueuesVisible2();
+    passes.UpdateWeaponTrails();
+    passes.PrepareStencilShadows();
+
+    // C. off-screen passes
+    RunOffscreenPasses();
+
+    // D. frame target
+    if (!BindFrameTarget()) {
+        ReleaseSurface(m_pSavedTarget);
+        ReleaseSurface(m_pSavedDepth);
+        m_bInsideCommit = 0;
+        ClearShaderQueues();
+        return;
+    }
+    ReadViewportBack();
+    const uint32_t nClear = (m_bClearColour ? GFXCLEAR_TARGET : 0) | (m_bClearDepth ? GFXCLEAR_ZBUFFER : 0);
+    if (nClear)
+        pInterface->GetDevice()->Clear(nClear | GFXCLEAR_STENCIL, m_nClearColour, 1.0f, 0);
+    LoadFrameRecord();
+
+    // E, F, G. scene, far-layer test, overlays and effects
+    DrawMainScene(!m_bInterior || m_bInteriorTerrain);
+    RunFarLayerTest();
+    DrawOverlaysAndEffects();
+
+    // H. post-processing and end
+    FinishFrame();
+}
+
+void c_RENDERER::UpdateEntities()
+{
+    const bool bWorker = EngineVars().RenderWorkerEnabled && !m_bInterior && m_bWorkerRunning;
+    if (bWorker) {
+        m_nMainPassDone.store(0);
+        m_nRequest.store(1);
+        WakeWorker();
+    }
+    if (!EngineVars().EntityListsKeep) {
+        m_arrEntities.clear();
+        m_arrEffectEntities.clear();
+    }
+    for (c_ENTITY* pEntity : m_arrEntities)
+        pEntity->Update(0);
+    for (c_ENTITY* pEntity : m_arrEntities)
+        pEntity->UpdateWorldMatrix(0);
+    if (!m_bInterior) {
+        for (c_ENTITY* pEntity : m_arrEntities)
+            pEntity->HandToObjectTree();
+    }
+    m_nMainPassDone.store(1);
+    if (!bWorker)
+        RunWorkerStep();
+    if (m_arrEntities.empty())
+        return;
+    for (c_ENTITY* pEntity : m_arrEntities)
+        pEntity->UpdateVisibility(0);
+    for (c_ENTITY_LIGHT* pLight : m_arrLights)
+        pLight->m_fNearestObjectRatio = 1.0f;
+    DrawShaderQueuesVisible(EngineVars().ObjectLightLists ? 1 : 0);
+}
+
+void c_RENDERER::RunOffscreenPasses()
+{
+    IFramePasses& passes = GetFramePasses();
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    WaitForWorker();
+    passes.GenerateShadowMap();
+    FlushRawMeshRefills();
+    if (!m_bModelPreview) {
+        passes.GenerateLightMap();
+        passes.GenerateFogMap();
+        passes.GenerateBorderMap();
+    }
+    passes.RenderStencilShadows();
+    passes.GenerateReflections();
+    pInterface->SetRenderTarget(m_pSavedTarget);
+    pInterface->SetDepthStencilSurface(m_pSavedDepth);
+    pInterface->SetViewport(m_savedViewport);
+    ReadViewportBack();
+}
+
+bool c_RENDERER::BindFrameTarget()
+{
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    m_bVideo = m_pFrameCamera->m_nScreenEffectMode != 0;
+    if (m_bVideo) {
+        if (m_nFrameTargetMode != FRAME_TARGET_MAIN) {
+            REPORT_ERROR("Video rendertargets conflict !");
+            return false;
+        }
+        m_nFrameTargetMode = FRAME_TARGET_VIDEO;
+    }
+    c_D3DTEXTURE* pTarget = nullptr;
+    c_D3DTEXTURE* pDepth = nullptr;
+    switch (m_nFrameTargetMode) {
+    case FRAME_TARGET_MAIN:
+        if (m_bModelPreview || !IsPostProcessingActive()) {
+            pInterface->SetViewport(m_frameViewport);
+            return true;
+        }
+        pTarget = m_pSceneTarget;
+        pDepth = m_pSceneDepth;
+        break;
+    case FRAME_TARGET_PREVIEW:
+        pTarget = m_pPreviewTarget;
+        pDepth = m_pPreviewDepth;
+        break;
+    case FRAME_TARGET_VIDEO:
+        pTarget = m_pVideoTarget;
+        pDepth = m_pVideoDepth;
+        break;
+    default:
+        REPORT_ERROR(nullptr);
+        return true;
+    }
+    pInterface->GetRenderTarget(&m_pKeptTarget);
+    pInterface->GetDepthStencilSurface(&m_pKeptDepth);
+    if (BindSurface(*pInterface, pTarget, false) && BindSurface(*pInterface, pDepth, true))
+        return true;
+    REPORT_ERROR(nullptr);
+    RestoreSavedTargets();
+    pInterface->SetViewport(m_savedViewport);
+    ReadViewportBack();
+    return false;
+}
+
+void c_RENDERER::RestoreSavedTargets()
+{
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    if (m_pKeptTarget)
+        pInterface->SetRenderTarget(m_pKeptTarget);
+    if (m_pKeptDepth)
+        pInterface->SetDepthStencilSurface(m_pKeptDepth);
+    ReleaseSurface(m_pKeptTarget);
+    ReleaseSurface(m_pKeptDepth);
+}
+
+void c_RENDERER::DrawMainScene(bool bOutdoor)
+{
+    IFramePasses& passes = GetFramePasses();
+    const SEngineVariables& vars = EngineVars();
+    const bool bMap = vars.MapRenderMode != 0;
+    const float fSplit = bMap ? 10.0f : std::max(10.0f, s_fViewFadeStart - 249.75f);
+    const float c1 = bMap ? 0.0f : vars.CommitConst1, c2 = bMap ? 0.0f : vars.CommitConst2,
+                c3 = bMap ? 0.0f : vars.CommitConst3;
+    const float fFarSplit = s_fFarDepth;
+    const bool bOpenSky = !m_bInterior && !m_bDungeon;
+
+    SetDepthRange(0.0f, fFarSplit);
+    if (vars.DebugShaderSwitch) {
+        if (bOutdoor && !bMap)
+            passes.RenderTerrainEarlyZ(m_arrVisibleTerrainNodes);
+        if (!bMap)
+            DrawShaderQueuesPrePass();
+    }
+    if (m_bDrawSky) {
+        if (!passes.HasLevelManager()) {
+            REPORT_ERROR(nullptr);
+        } else {
+            passes.RenderSky(m_record.mView, m_mCurrentProjection);
+            if (passes.HasHorizon())
+                passes.RenderHorizonSkySide();
+        }
+    }
+    if (!m_bModelPreview && !m_bInterior && vars.DistantLandEnabled && m_nFrameTargetMode != FRAME_TARGET_PREVIEW &&
+        !m_bDungeon) {
+        SetDepthRange(fFarSplit, 1.0f);
+        if (passes.HasHorizon())
+            passes.RenderHorizon();
+        SetDepthRange(0.0f, fFarSplit);
+    }
+    if (bOpenSky) {
+        SetDistantClipPlane(fSplit);
+        SetDepthRange(c1, fFarSplit);
+        if (IsFarLayerVisible())
+            passes.RenderDistantLand(m_arrTerrains, 1, 0, 0, 0);
+        DisableClipPlane();
+        SetDepthRange(0.0f, fFarSplit);
+    }
+    if (bOutdoor && !bMap)
+        passes.RenderTerrainMain(m_arrVisibleTerrainNodes);
+    if (bOpenSky) {
+        SetDistantClipPlane(fSplit);
+        SetDepthRange(c2, fFarSplit);
+        passes.RenderDistantLand(m_arrTerrains, 0, 0, 1, IsFarLayerVisible());
+        DisableClipPlane();
+        SetDepthRange(0.0f, fFarSplit);
+    }
+    if (!bMap) {
+        FlushShaderQueues(1);
+        passes.RenderTrees();
+        passes.RenderHLights();
+    }
+    if (!m_bInterior) {
+        if (!m_bDungeon) {
+            SetDistantClipPlane(fSplit);
+            SetDepthRange(c3, fFarSplit);
+            if (IsFarLayerVisible())
+                passes.RenderDistantLand(m_arrTerrains, 0, 1, 0, 0);
+            DisableClipPlane();
+            SetDepthRange(0.0f, fFarSplit);
+        }
+        if (!bMap)
+            passes.RenderWaterScene();
+    }
+}
+
+void c_RENDERER::RunFarLayerTest()
+{
+    IFramePasses& passes = GetFramePasses();
+    const SEngineVariables& vars = EngineVars();
+    c_D3DQUERY* pQuery = m_arrQueries[1];
+    const auto reset = [this] {
+        m_nPixelTotal = 0;
+        m_nVisiblePixels = m_nPreviousResult = 0xFFFF;
+    };
+    if (m_arrTerrains.empty() || !pQuery || !pQuery->IsValid() || vars.MapRenderMode || m_bInterior || m_bDungeon ||
+        !vars.SunTestSwitch) {
+        reset();
+        return;
+    }
+    const bool bAnyNear = passes.AnyDistantLandNear();
+    const c_VECTOR vPosition = m_pFrameCamera->m_vPosition, vDirection = m_pFrameCamera->m_vDirection;
+    const bool bMoved = std::fabs(vPosition.x - m_vTestPosition.x) > 20.0f ||
+                        std::fabs(vPosition.y - m_vTestPosition.y) > 20.0f ||
+                        std::fabs(vPosition.z - m_vTestPosition.z) > 20.0f ||
+                        std::fabs(vDirection.x - m_vTestDirection.x) > 0.15f ||
+                        std::fabs(vDirection.y - m_vTestDirection.y) > 0.15f ||
+                        std::fabs(vDirection.z - m_vTestDirection.z) > 0.15f;
+    m_vTestPosition = vPosition;
+    m_vTestDirection = vDirection;
+    if (bMoved || bAnyNear) {
+        reset();
+        return;
+    }
+    uint32_t nResult = 0;
+    if (!vars.OcclusionQueries) {
+        // Blocking read, but bounded: a query that never answers keeps the previous result.
+        GfxResult nStatus = pQuery->GetData(&nResult);
+        for (int nTry = 1; nStatus != GFX_OK && nTry < OCCLUSION_POLL_LIMIT; ++nTry) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(OCCLUSION_POLL_MS));
+            nStatus = pQuery->GetData(&nResult);
+        }
+        m_nVisiblePixels = nStatus == GFX_OK ? nResult : m_nPreviousResult;
+    } else {
+        m_nVisiblePixels = pQuery->GetData(&nResult) == GFX_OK ? nResult : m_nPreviousResult;
+    }
+    m_nPreviousResult = m_nVisiblePixels;
+
+    float fDepth = s_fViewDistance < 1000.0f ? vars.CommitDepth1 : vars.CommitDepth2;
+    if (passes.AnyDistantLandToDraw())
+        fDepth += 0.00037f;
+    m_nPixelTotal = m_currentViewport.nWidth * m_currentViewport.nHeight;
+    pQuery->Issue(false);
+    DrawFarLayerTestQuad(fDepth);
+    pQuery->Issue(true);
+}
+
+void c_RENDERER::DrawFarLayerTestQuad(float fDepth)
+{
+    c_D3DINTERFACE& owner = *GetD3DInterface();
+    owner.SetVertexShader(nullptr);
+    owner.SetRenderState(GFXRS_CULLMODE, GFXCULL_NONE);
+    owner.SetRenderState(GFXRS_ZENABLE, 1);
+    owner.SetRenderState(GFXRS_ZWRITEENABLE, 0);
+    owner.SetRenderState(GFXRS_SRCBLEND, GFXBLEND_SRCALPHA);
+    owner.SetRenderState(GFXRS_DESTBLEND, GFXBLEND_INVSRCALPHA);
+    owner.SetRenderState(GFXRS_ALPHABLENDENABLE, 1);
+    owner.SetRenderState(GFXRS_ALPHATESTENABLE, 0);
+    const bool bColoured = EngineVars().OcclusionShaderColour != 0;
+    owner.SetPixelShader(ShaderFromLines(owner, bColoured ? OCCLUSION_SHADER_BLUE : OCCLUSION_SHADER_WHITE));
+    owner.SetFVF(GFXFVF_XYZRHW);
+    const SGfxViewport& vp = m_currentViewport;
+    const float x0 = float(vp.nX) - 1.0f, y0 = float(vp.nY) - 1.0f;
+    const float x1 = float(vp.nX + vp.nWidth) + 1.0f, y1 = float(vp.nY + vp.nHeight) + 1.0f;
+    float arrQuad[4][4] = {{x0, y0, fDepth, 1}, {x1, y0, fDepth, 1}, {x0, y1, fDepth, 1}, {x1, y1, fDepth, 1}};
+    owner.SetRenderState(GFXRS_ZFUNC, GFXCMP_GREATER);
+    owner.DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, arrQuad, 16);
+    if (bColoured)
+        owner.SetPixelShader(ShaderFromLines(owner, OCCLUSION_SHADER_RED));
+    for (auto& vertex : arrQuad)
+        vertex[2] = 1.0f;
+    owner.SetRenderState(GFXRS_ZFUNC, GFXCMP_EQUAL);
+    owner.DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, arrQuad, 16);
+    owner.SetFVF(0);
+    owner.SetPixelShader(nullptr);
+    ApplyDefaultRenderStates();
+}
+
+void c_RENDERER::DrawOverlaysAndEffects()
+{
+    IFramePasses& passes = GetFramePasses();
+    const SEngineVariables& vars = EngineVars();
+    const bool bMap = vars.MapRenderMode != 0;
+    for (c_LEVEL_TERRAIN* pTerrain : m_arrTerrains)
+        passes.RenderTerrainOverlay(pTerrain);
+    if (!bMap && !m_bInterior && !m_bDungeon)
+        passes.RenderTerrainGrassAndLava(m_arrTerrainNodes);
+    RenderUserInterface();
+    if (vars.PhysicsDebugDraw || vars.PhysicsDebugDraw2)
+        passes.DrawPhysicsDebugLines();
+
+    ClearFont3DTextQueue();
+    for (c_ENTITY* pEntity : m_arrEffectEntities) {
+        switch (pEntity->GetType()) {
+        case ENTITY_PARTICLES:
+            if (pEntity->HasParticleEmitter() && IsBoxVisible(pEntity->m_box))
+                passes.RenderParticleEmitter(pEntity);
+            break;
+        case ENTITY_TEXT:
+        case ENTITY_TEXT_SCREEN:
+            pEntity->QueueText();
+            break;
+        default:
+            pEntity->NotifyOwner(0);
+            break;
+        }
+    }
+    DrawFontTexts();
+    passes.DrawTerrainMappedParticles();
+    if (!bMap) {
+        passes.DrawParticleTriangleBuffers();
+        FlushShaderQueues(0);
+    }
+    for (c_ENTITY* pModel : m_arrDrawnModels)
+        pModel->NotifyOwner(0);
+    if (!bMap) {
+        passes.DrawParticleTriangleBuffers();
+        DrawForceFieldQueues();
+        bool bBegun = false;
+        for (c_ENTITY_LIGHT* pLight : m_arrLights) {
+            if (pLight->m_bVolume != 1)
+                continue;
+            if (!bBegun)
+                passes.BeginLightVolumes();
+            bBegun = true;
+            passes.AddLightVolume(pLight);
+        }
+        if (bBegun)
+            passes.DrawLightVolumes();
+    }
+    passes.ResetParticleBuffers();
+    if (!bMap)
+        passes.DrawWeaponTrails();
+    if (!m_bInterior) {
+        if (passes.HasLevelManager())
+            passes.RenderRainAndSnow();
+        else
+            REPORT_ERROR(nullptr);
+    }
+    if (m_pfnPostScene)
+        m_pfnPostScene(m_nPostSceneArgument);
+    SGfxViewport viewport;
+    GetD3DInterface()->GetViewport(viewport);
+    viewport.fMaxZ = 1.0f;
+    GetD3DInterface()->SetViewport(viewport);
+}
+
+void c_RENDERER::FinishFrame()
+{
+    IFramePasses& passes = GetFramePasses();
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    const bool bPost = IsPostProcessingActive();
+    if (m_nFrameTargetMode != FRAME_TARGET_MAIN || (!m_bModelPreview && bPost))
+        RestoreSavedTargets();
+    if (m_bModelPreview) {
+        pInterface->SetViewport(m_savedViewport);
+        ReadViewportBack();
+    } else {
+        if (bPost && (m_pFrameCamera->m_fDepthOfFieldFocus > 0.0001f || s_bDepthOfField ||
+                      passes.DistortionParticlesPresent()))
+            passes.RenderDepthOfField();
+        if (m_bVideo) {
+            pInterface->SetViewport(m_frameViewport);
+            passes.RenderCameraScreenEffect(m_frameViewport, m_pFrameCamera, m_pVideoTarget);
+        } else if (bPost) {
+            pInterface->SetViewport(m_frameViewport);
+            passes.RenderHDRChain(m_pFrameCamera, m_pSceneTarget, m_arrHalfScene[0], m_arrHalfScene[1], m_pLuminance,
+                                  m_frameViewport);
+        }
+        ReadViewportBack();
+        passes.RenderCameraOverlays(m_pFrameCamera);
+        pInterface->SetViewport(m_savedViewport);
+        ReadViewportBack();
+    }
+    ReleaseSurface(m_pSavedTarget);
+    ReleaseSurface(m_pSavedDepth);
+    ApplyDefaultRenderStates();
+    m_bInsideCommit = 0;
+    ClearShaderQueues();
+}

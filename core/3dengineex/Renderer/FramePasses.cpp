@@ -1,0 +1,38 @@
+#include "3dengineex/Renderer/FramePasses.h"
+
+#include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/D3DInterface/D3DTexture.h"
+
+namespace {
+
+IFramePasses s_standIn;
+IFramePasses* s_pPasses = &s_standIn;
+
+} // namespace
+
+IFramePasses& GetFramePasses()
+{
+    return *s_pPasses;
+}
+
+void SetFramePasses(IFramePasses* pPasses)
+{
+    s_pPasses = pPasses ? pPasses : &s_standIn;
+}
+
+void IFramePasses::RenderSky(const c_MATRIX&, const c_MATRIX&)
+{
+    if (c_D3DINTERFACE* pInterface = GetD3DInterface())
+        pInterface->Clear(GFXCLEAR_TARGET, STANDIN_SKY_COLOUR);
+}
+
+void IFramePasses::RenderHDRChain(c_ENTITY_CAMERA*, c_D3DTEXTURE* pScene, c_D3DTEXTURE*, c_D3DTEXTURE*,
+                                  c_D3DTEXTURE*, const SGfxViewport& viewport)
+{
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    if (!pInterface || !pScene)
+        return;
+    const float x0 = float(viewport.nX), y0 = float(viewport.nY);
+    pInterface->DrawTexturedQuad(pScene, x0, y0, x0 + float(viewport.nWidth), y0 + float(viewport.nHeight), 0.0f,
+                                 0.0f, 1.0f, 1.0f, 0xFFFFFFFF, 0, 1, 0, 0);
+}

@@ -1,0 +1,99 @@
+#pragma once
+// What the frame commit calls of the modules around it: the terrain and level, the off-screen passes,
+// the sky, water, trees, light sprites, particles, weather, physics debug lines and the camera
+// post-processing. One interface behind one global pointer; each drawing module overrides its steps as
+// it lands. The base class is the stand-in: every step does nothing, except the sky, which clears the
+// target to the sky colour (as the sky-box switch does when off), and the HDR chain, which copies the
+// scene target to the screen, so that a frame still shows while those modules are not built.
+//
+// Steps run on the main thread inside c_RENDERER::CommitFrame, except the terrain's node and worker
+// updates, which the render worker step runs.
+#include "enginecore/Misc/Math3D.h"
+
+#include <cstdint>
+#include <vector>
+
+class c_ENTITY;
+class c_ENTITY_CAMERA;
+class c_ENTITY_LIGHT;
+class c_LEVEL_TERRAIN;
+class c_D3DTEXTURE;
+struct SGfxViewport;
+struct STerrainNode;
+
+// Sky colour the stand-in sky step clears to (0xAARRGGBB).
+constexpr uint32_t STANDIN_SKY_COLOUR = 0xFF7FA7D9;
+
+class IFramePasses {
+public:
+    virtual ~IFramePasses() = default;
+
+    // ---- level manager ----
+    // The level's current camera, or null.
+    virtual c_ENTITY_CAMERA* GetLevelCamera() { return nullptr; }
+    virtual bool HasLevelManager() { return true; }
+    virtual bool HasHorizon() { return false; }
+
+    // ---- terrain (Level) ----
+    virtual void TerrainFrameUpdate(c_LEVEL_TERRAIN*) {}
+    // Worker step: updates the nodes, then hands the frame's nodes and water surfaces to the renderer.
+    virtual void TerrainUpdateNodes(c_LEVEL_TERRAIN*) {}
+    virtual void TerrainWorkerUpdate(c_LEVEL_TERRAIN*, int /*bWater*/) {}
+    virtual bool IsTerrainNodeVisible(const STerrainNode*, const c_MATRIX& /*mViewProjection*/) { return true; }
+    // The node's terrain base height plus the node's height value.
+    virtual float GetTerrainNodeHeight(const STerrainNode*) { return 0.0f; }
+    virtual void RenderTerrainEarlyZ(const std::vector<STerrainNode*>&) {}
+    virtual void RenderTerrainMain(const std::vector<STerrainNode*>&) {}
+    virtual void RenderDistantLand(const std::vector<c_LEVEL_TERRAIN*>&, int, int, int, int) {}
+    virtual void RenderHorizon() {}
+    virtual void RenderHorizonSkySide() {}
+    virtual void RenderTerrainOverlay(c_LEVEL_TERRAIN*) {}
+    virtual void RenderTerrainGrassAndLava(const std::vector<STerrainNode*>&) {}
+    virtual bool AnyDistantLandNear() { return false; }
+    virtual bool AnyDistantLandToDraw() { return false; }
+
+    // ---- off-screen passes ----
+    virtual void PrepareStencilShadows() {}
+    virtual void GenerateShadowMap() {}
+    virtual void GenerateLightMap() {}
+    virtual void GenerateFogMap() {}
+    virtual void GenerateBorderMap() {}
+    virtual void RenderStencilShadows() {}
+    virtual void GenerateReflections() {}
+
+    // ---- scene ----
+    // The sky box of the level (the stand-in clears to STANDIN_SKY_COLOUR).
+    virtual void RenderSky(const c_MATRIX& mView, const c_MATRIX& mProjection);
+    virtual void RenderTrees() {}
+    virtual void RenderHLights() {}
+    virtual void RenderWaterScene() {}
+
+    // ---- entities, particles, weather ----
+    virtual void AddSpawnedEntities() {}
+    virtual void UpdateWeaponTrails() {}
+    virtual void DrawWeaponTrails() {}
+    virtual void RenderParticleEmitter(c_ENTITY*) {}
+    virtual void DrawTerrainMappedParticles() {}
+    virtual void DrawParticleTriangleBuffers() {}
+    virtual void ResetParticleBuffers() {}
+    virtual void BeginLightVolumes() {}
+    virtual void AddLightVolume(c_ENTITY_LIGHT*) {}
+    virtual void DrawLightVolumes() {}
+    virtual void RenderRainAndSnow() {}
+    virtual void DrawPhysicsDebugLines() {}
+    // True when distortion particles were drawn this frame (post-processing then runs).
+    virtual bool DistortionParticlesPresent() { return false; }
+
+    // ---- post-processing ----
+    virtual void RenderDepthOfField() {}
+    virtual void RenderCameraScreenEffect(const SGfxViewport&, c_ENTITY_CAMERA*, c_D3DTEXTURE* /*pVideoTarget*/) {}
+    // Tone-maps the scene target into the current target (the stand-in copies it).
+    virtual void RenderHDRChain(c_ENTITY_CAMERA*, c_D3DTEXTURE* pScene, c_D3DTEXTURE* pHalf1, c_D3DTEXTURE* pHalf2,
+                                c_D3DTEXTURE* pLuminance, const SGfxViewport& viewport);
+    virtual void RenderCameraOverlays(c_ENTITY_CAMERA*) {}
+};
+
+// The installed passes (the stand-in until a module installs its own); never null.
+IFramePasses& GetFramePasses();
+// Installs passes (null: the stand-in again). The caller keeps ownership.
+void SetFramePasses(IFramePasses* pPasses);

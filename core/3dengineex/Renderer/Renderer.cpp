@@ -1,0 +1,469 @@
+#include "3dengineex/Renderer/Renderer.h"
+
+#include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/D3DInterface/D3DTexture.h"
+#include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/D3DInterface/EngineVariables.h"
+#include "3dengineex/Entity/EntityCamera.h"
+#include "3dengineex/Renderer/FramePasses.h"
+#include "3dengineex/Renderer/GeometryHelpers.h"
+#include "enginecore/Misc/CrtRandom.h"
+#include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/Matrix.h"
+#include "enginecore/Misc/MathUtil.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+c_RENDERER* s_pRenderer = nullptr;
+
+const char* const OUTSIDE_COMMIT = "This function is valid only outside 'c_RENDERER::CommitFrame' !";
+
+c_MATRIX Identity()
+{
+    c_MATRIX m{};
+    for (int i = 0; i < 4; ++i)
+        m.m[i][i] = 1.0f;
+    return m;
+}
+
+const SBoundingBox EMPTY_BOX{{1e8f, 1e8f, 1e8f, 1e8f}, {-1e8f, -1e8f, -1e8f, -1e8f}};
+
+c_D3DTEXTURE* MakeTarget(int nWidth, int nHeight, uint32_t nFormat)
+{
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    return pInterface ? pInterface->CreateRenderTarget(nWidth, nHeight, nFormat, 1, 0) : nullptr;
+}
+
+c_D3DTEXTURE* MakeDepth(int nWidth, int nHeight, uint32_t nFormat)
+{
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    return pInterface ? pInterface->CreateDepthStencil(nWidth, nHeight, nFormat, 1) : nullptr;
+}
+
+void ReleaseTexture(c_D3DTEXTURE*& pTexture)
+{
+    if (c_D3DINTERFACE* pInterface = GetD3DInterface(); pInterface && pTexture)
+        pInterface->ReleaseTexture(pTexture, 1);
+    pTexture = nullptr;
+}
+
+float Distance3(const c_VECTOR& a, const c_VECTOR& b)
+{
+    const c_VECTOR d{a.x - b.x, a.y - b.y, a.z - b.z, 0.0f};
+    return VectorLength3(d);
+}
+
+} // namespace
+
+c_RENDERER* GetRenderer()
+{
+    return s_pRenderer;
+}
+
+float c_RENDERER::GetLowestVisibleTerrainHeight()
+{
+    return s_pRenderer ? s_pRenderer->m_fLowestVisibleTerrainHeight : 1e8f;
+}
+
+// ---- life ----
+
+void c_RENDERER::Init()
+{
+    Destroy();
+    auto* pSelf = new c_RENDERER();
+    s_pRenderer = pSelf;
+    pSelf->m_pLightPool = std::make_unique<c_ENTITY_LIGHT[]>(TEMPORARY_LIGHTS);
+    for (int i = 0; i < TEMPORARY_LIGHTS; ++i)
+        pSelf->m_pLightPool[i].m_bOwnsLightData = false;
+    pSelf->ResetFrameMatrices();
+    if (c_D3DINTERFACE* pInterface = GetD3DInterface())
+        pInterface->GetViewport(pSelf->m_defaultViewport);
+    pSelf->m_frameViewport = pSelf->m_currentViewport = pSelf->m_defaultViewport;
+    pSelf->CreateTargets();
+    pSelf->CreateDeviceObjects();
+    pSelf->ResetWaterGroups();
+    pSelf->m_arrEntities.reserve(512);
+    pSelf->m_arrEffectEntities.reserve(512);
+    pSelf->m_arrDrawnModels.reserve(128);
+    pSelf->StartWorker();
+}
+
+void c_RENDERER::Destroy()
+{
+    c_RENDERER* pSelf = s_pRenderer;
+    if (!pSelf)
+        return;
+    pSelf->StopWorker();
+    if (c_D3DINTERFACE* pInterface = GetD3DInterface()) {
+        pInterface->InvalidateStateCache(0);
+        pInterface->SetPixelShader(nullptr);
+        pInterface->SetVertexShader(nullptr);
+    }
+    pSelf->ReleaseDeviceObjects();
+    pSelf->ReleaseTargets();
+    delete pSelf;
+    s_pRenderer = nullptr;
+    if (c_D3DINTERFACE* pInterface = GetD3DInterface())
+        pInterface->ReleaseUnusedTextures(1);
+}
+
+c_RENDERER::~c_RENDERER() = default;
+
+void c_RENDERER::CreateTargets()
+{
+    const int nSceneWidth = std::max(1, GetScreenWidth()), nSceneHeight = std::max(1, GetScreenHeight());
+    const int nMapSize = s_arrMapSizes[1];
+    m_pVideoDepth = MakeDepth(nMapSize, nMapSize, GFXFMT_D24X8);
+    m_pPreviewDepth = MakeDepth(64, 64, GFXFMT_D16);
+    m_pVideoTarget = MakeTarget(nMapSize, nMapSize, GFXFMT_A8R8G8B8);
+    m_pPreviewTarget = MakeTarget(64, 64, GFXFMT_A8R8G8B8);
+    m_pSceneDepth = MakeDepth(nSceneWidth, nSceneHeight, GFXFMT_D24X8);
+    m_pSceneTarget = MakeTarget(nSceneWidth, nSceneHeight, uint32_t(s_nHdrFormat));
+    for (c_D3DTEXTURE*& pHalf : m_arrHalfScene)
+        pHalf = MakeTarget(std::max(1, nSceneWidth / 2), std::max(1, nSceneHeight / 2), GFXFMT_A8R8G8B8);
+    m_pLuminance = MakeTarget(16, 16, GFXFMT_R32F);
+    if (c_D3DINTERFACE* pInterface = GetD3DInterface())
+        m_pGreyNoise = pInterface->CreateRenderTarget(128, 128, GFXFMT_A8R8G8B8, 0, 1);
+    m_bGreyNoiseRefill = 1;
+}
+
+void c_RENDERER::ReleaseTargets()
+{
+    for (c_D3DTEXTURE** ppTexture : {&m_pVideoDepth, &m_pPreviewDepth, &m_pVideoTarget, &m_pPreviewTarget,
+                                     &m_pSceneDepth, &m_pSceneTarget, &m_arrHalfScene[0], &m_arrHalfScene[1],
+                                     &m_pLuminance, &m_pGreyNoise})
+        ReleaseTexture(*ppTexture);
+}
+
+void c_RENDERER::CreateDeviceObjects()
+{
+    for (c_D3DQUERY*& pQuery : m_arrQueries) {
+        pQuery = new c_D3DQUERY();
+        pQuery->Create();
+    }
+    m_nVisiblePixels = m_nPreviousResult = 0;
+    m_nHiddenFrames = 0;
+}
+
+void c_RENDERER::ReleaseDeviceObjects()
+{
+    for (c_D3DQUERY*& pQuery : m_arrQueries) {
+        delete pQuery;
+        pQuery = nullptr;
+    }
+}
+
+void c_RENDERER::OnLostDevice()
+{
+    ReleaseDeviceObjects();
+}
+
+void c_RENDERER::OnResetDevice()
+{
+    CreateDeviceObjects();
+    m_bGreyNoiseRefill = 1;
+}
+
+// ---- frame building ----
+
+void c_RENDERER::ResetFrameMatrices()
+{
+    const c_MATRIX mIdentity = Identity();
+    m_record.mProjection = m_record.mView = m_record.mInverseView = mIdentity;
+    m_record.mViewProjection = m_record.mInverseViewProjection = mIdentity;
+    m_mCurrentProjection = m_mCurrentViewProjection = m_mCurrentInverseViewProjection = mIdentity;
+}
+
+void c_RENDERER::PrepareFrame(const SGfxViewport* pViewport, int nMode, int bClearColour, int bDrawSky, int bDungeon)
+{
+    if (m_bInsideCommit) {
+        REPORT_ERROR("%s", OUTSIDE_COMMIT);
+        return;
+    }
+    m_bDungeon = bDungeon;
+    m_bFramePrepared = 1;
+    m_nFrameTargetMode = nMode;
+    m_bClearColour = bClearColour;
+    m_bClearDepth = 1;
+    m_nClearColour = 0;
+    m_bDrawSky = bDrawSky;
+    m_frameViewport = pViewport ? *pViewport : m_defaultViewport;
+
+    m_arrEntities.clear();
+    m_arrTerrains.clear();
+    m_arrLights.clear();
+    m_arrEffectEntities.clear();
+    m_arrTerrainNodes.clear();
+    m_arrVisibleTerrainNodes.clear();
+    m_fLowestVisibleTerrainHeight = 1e8f;
+    m_nTemporaryLights = 0;
+    m_bReflectionPass = m_bShadowMapPass = 0;
+
+    m_arrMapBox[0] = m_arrMapBox[1] = m_arrMapArea = m_arrBorderMapArea = c_VECTOR{};
+    ResetFrameMatrices();
+    m_pFrameCamera = GetFramePasses().GetLevelCamera();
+    ResetWaterGroups();
+    m_arrDrawnModels.clear();
+    if (!bDungeon)
+        EngineVars().ShadowsThisFrame = m_bInterior;
+}
+
+bool c_RENDERER::CheckFrameBuilding() const
+{
+    if (m_bInsideCommit || !m_bFramePrepared) {
+        REPORT_ERROR("%s", OUTSIDE_COMMIT);
+        return false;
+    }
+    return true;
+}
+
+void c_RENDERER::AddTerrain(c_LEVEL_TERRAIN* pTerrain)
+{
+    if (!CheckFrameBuilding())
+        return;
+    if (!pTerrain) {
+        REPORT_ERROR(nullptr);
+        return;
+    }
+    m_arrTerrains.push_back(pTerrain);
+}
+
+void c_RENDERER::AddEntity(c_ENTITY* pEntity)
+{
+    if (!CheckFrameBuilding())
+        return;
+    if (!pEntity) {
+        REPORT_ERROR(nullptr);
+        return;
+    }
+    m_arrEntities.push_back(pEntity);
+}
+
+void c_RENDERER::SetFrameCamera(c_ENTITY_CAMERA* pCamera)
+{
+    if (CheckFrameBuilding())
+        m_pFrameCamera = pCamera;
+}
+
+void c_RENDERER::AddLight(c_ENTITY_LIGHT* pLight)
+{
+    if (!pLight) {
+        REPORT_ERROR(nullptr);
+        return;
+    }
+    if (pLight->GetType() != ENTITY_LIGHT) {
+        REPORT_ERROR("Wrong entity type !");
+        return;
+    }
+    m_arrLights.push_back(pLight);
+}
+
+void c_RENDERER::AddEffectEntity(c_ENTITY* pEntity)
+{
+    if (!pEntity) {
+        REPORT_ERROR(nullptr);
+        return;
+    }
+    const int nType = pEntity->GetType();
+    if (nType != ENTITY_MODEL && nType != ENTITY_PARTICLES && nType != ENTITY_TEXT && nType != ENTITY_TEXT_SCREEN) {
+        REPORT_ERROR("Wrong entity type !");
+        return;
+    }
+    m_arrEffectEntities.push_back(pEntity);
+}
+
+void c_RENDERER::AddTerrainNode(STerrainNode* pNode)
+{
+    m_arrTerrainNodes.push_back(pNode);
+    IFramePasses& passes = GetFramePasses();
+    if (m_pFrameCamera && !passes.IsTerrainNodeVisible(pNode, m_record.mViewProjection))
+        return;
+    m_arrVisibleTerrainNodes.push_back(pNode);
+    m_fLowestVisibleTerrainHeight = std::min(m_fLowestVisibleTerrainHeight, passes.GetTerrainNodeHeight(pNode));
+}
+
+void c_RENDERER::ResetWaterGroups()
+{
+    for (int i = 0; i < 2; ++i) {
+        SWaterGroup& group = m_arrWaterGroups[i];
+        group.nIndex = i;
+        group.box = EMPTY_BOX;
+        group.fLevel = 0.0f;
+        group.bHasType0 = group.bHasType2 = 0;
+        group.arrSurfaces.clear();
+    }
+    m_arrLava.clear();
+    m_arrDistantWater.clear();
+}
+
+void c_RENDERER::AddWaterSurface(SWaterSurface* pSurface)
+{
+    if (!pSurface || !pSurface->bHasDescription)
+        return;
+    if (pSurface->nType == 1) {
+        m_arrLava.push_back(pSurface);
+        return;
+    }
+    if (pSurface->nType != 0 && pSurface->nType != 2) {
+        REPORT_ERROR("Unknown water type !");
+        return;
+    }
+    SBoundingBox world = pSurface->box;
+    world.vMin.x += pSurface->fNodeX;
+    world.vMax.x += pSurface->fNodeX;
+    world.vMin.y += pSurface->fNodeY;
+    world.vMax.y += pSurface->fNodeY;
+    world.vMin.z = pSurface->fLevel - 1.0f;
+    world.vMax.z = pSurface->fLevel + 1.0f;
+    const c_VECTOR vCentre{(world.vMin.x + world.vMax.x) * 0.5f, (world.vMin.y + world.vMax.y) * 0.5f,
+                           (world.vMin.z + world.vMax.z) * 0.5f, 0.0f};
+    if (pSurface->nType == 0 && Distance3(GetCameraPosition(), vCentre) > s_arrScaledDistances[2]) {
+        m_arrDistantWater.push_back(pSurface);
+        return;
+    }
+    for (SWaterGroup& group : m_arrWaterGroups) {
+        const bool bEmpty = group.arrSurfaces.empty();
+        if (!bEmpty && std::fabs(group.fLevel - pSurface->fLevel) >= 1.0f)
+            continue;
+        if (bEmpty)
+            group.fLevel = pSurface->fLevel;
+        group.arrSurfaces.push_back(pSurface);
+        SBoundingBox grown = pSurface->box;
+        grown.vMin.x += pSurface->fNodeX;
+        grown.vMax.x += pSurface->fNodeX;
+        grown.vMin.y += pSurface->fNodeY;
+        grown.vMax.y += pSurface->fNodeY;
+        MergeBoundingBox(group.box, grown);
+        (pSurface->nType == 2 ? group.bHasType2 : group.bHasType0) = 1;
+        return;
+    }
+    m_arrDistantWater.push_back(pSurface);
+}
+
+c_ENTITY_LIGHT* c_RENDERER::AllocTemporaryLight()
+{
+    if (m_nTemporaryLights >= TEMPORARY_LIGHTS) {
+        REPORT_ERROR("Too many temporary lights !");
+        return nullptr;
+    }
+    return &m_pLightPool[m_nTemporaryLights++];
+}
+
+// ---- queries ----
+
+c_VECTOR c_RENDERER::GetCameraPosition() const
+{
+    if (m_bInsideCommit)
+        return m_record.vPosition;
+    const c_ENTITY_CAMERA* pCamera = GetFramePasses().GetLevelCamera();
+    return pCamera ? pCamera->m_vPosition : c_VECTOR{};
+}
+
+c_MATRIX c_RENDERER::GetViewMatrix() const
+{
+    if (m_bInsideCommit)
+        return m_record.mView;
+    const c_ENTITY_CAMERA* pCamera = GetFramePasses().GetLevelCamera();
+    return pCamera ? pCamera->m_mView : Identity();
+}
+
+c_MATRIX c_RENDERER::GetViewProjectionMatrix() const
+{
+    if (m_bInsideCommit)
+        return m_record.mViewProjection;
+    const c_ENTITY_CAMERA* pCamera = GetFramePasses().GetLevelCamera();
+    return pCamera ? pCamera->m_mViewProjection : Identity();
+}
+
+c_MATRIX c_RENDERER::GetInverseViewMatrix() const
+{
+    if (m_bInsideCommit)
+        return m_record.mInverseView;
+    const c_ENTITY_CAMERA* pCamera = GetFramePasses().GetLevelCamera();
+    return pCamera ? pCamera->GetInverseView() : Identity();
+}
+
+c_MATRIX c_RENDERER::GetProjectionMatrix() const
+{
+    if (m_bInsideCommit)
+        return m_mCurrentProjection;
+    const c_ENTITY_CAMERA* pCamera = GetFramePasses().GetLevelCamera();
+    return pCamera ? pCamera->m_mProjection : Identity();
+}
+
+c_MATRIX c_RENDERER::GetCameraViewProjMatrix() const
+{
+    if (m_bInsideCommit)
+        return m_mCurrentViewProjection;
+    const c_ENTITY_CAMERA* pCamera = GetFramePasses().GetLevelCamera();
+    return pCamera ? pCamera->m_mViewProjection : Identity();
+}
+
+const c_MATRIX* c_RENDERER::GetInverseViewProjectionMatrix() const
+{
+    static const c_MATRIX s_mZero{};
+    if (m_bInsideCommit)
+        return &m_mCurrentInverseViewProjection;
+    const c_ENTITY_CAMERA* pCamera = GetFramePasses().GetLevelCamera();
+    return pCamera ? &pCamera->m_mInverseViewProjection : &s_mZero;
+}
+
+int c_RENDERER::IsBoxVisibleFrom(const c_VECTOR& vPoint, const SBoundingBox& box, const c_MATRIX& mViewProjection)
+{
+    const float fExtents = (box.vMax.x - box.vMin.x) + (box.vMax.y - box.vMin.y) + (box.vMax.z - box.vMin.z);
+    const float fMargin = EngineVars().VisibilityMargin > 0.33f * fExtents ? 75.0f : s_fVisibilityMargin;
+    const auto within = [fMargin](float p, float fMin, float fMax) { return p >= fMin - fMargin && p <= fMax + fMargin; };
+    if (within(vPoint.x, box.vMin.x, box.vMax.x) && within(vPoint.y, box.vMin.y, box.vMax.y) &&
+        within(vPoint.z, box.vMin.z, box.vMax.z))
+        return 1;
+    return ClipTestBoxExpanded(Identity(), mViewProjection, box, fMargin);
+}
+
+int c_RENDERER::IsBoxVisible(const SBoundingBox& box) const
+{
+    if (!m_pFrameCamera) {
+        REPORT_ERROR(nullptr);
+        return 0;
+    }
+    return IsBoxVisibleFrom(m_pFrameCamera->m_vPosition, box, m_pFrameCamera->m_mViewProjection);
+}
+
+int c_RENDERER::SelectLodLevel(const c_MATRIX* pMatrix, const c_ENTITY* pEntity, float fBias, float fSize) const
+{
+    if (m_bReflectionPass || (m_bStencilPass && !EngineVars().ShadowsThisFrame))
+        return 2;
+    const c_VECTOR vViewer = m_pFrameCamera ? m_pFrameCamera->m_vPosition : m_record.vPosition;
+    const c_MATRIX& m = pEntity ? pEntity->m_mWorld : (pMatrix ? *pMatrix : m_record.mView);
+    const c_VECTOR vPoint{m.m[3][0], m.m[3][1], m.m[3][2], 0.0f};
+    const float d = fBias + Distance3(vViewer, vPoint);
+    if (d <= 1.0f)
+        return 0;
+    if (fSize < 0.0001f)
+        return d < s_fNearDetailDistance ? 0 : d < s_fFarDetailDistance ? 1 : 2;
+    const float r = fSize / d;
+    return r > EngineVars().LodRatio1 ? 0 : r > EngineVars().LodRatio2 ? 1 : 2;
+}
+
+int c_RENDERER::IsFarLayerVisible()
+{
+    if (m_nPixelTotal == 0 || m_nVisiblePixels + 10 < m_nPixelTotal) {
+        m_nHiddenFrames = 0;
+        return 1;
+    }
+    return ++m_nHiddenFrames <= 4 ? 1 : 0;
+}
+
+c_MATRIX c_RENDERER::GetDistantLandProjection(int bNear) const
+{
+    const c_ENTITY_CAMERA* pCamera = m_bInsideCommit ? m_pFrameCamera : GetFramePasses().GetLevelCamera();
+    if (!pCamera)
+        return Identity();
+    const float fNear = (bNear || EngineVars().MapRenderMode) ? 10.0f : std::max(10.0f, s_fViewFadeStart - 333.0f);
+    const float fFar = std::max(s_fDistantLandRange, EngineVars().DistantLandDistance2);
+    c_MATRIX m;
+    MatrixPerspectiveFovRH(m, pCamera->m_fFov, pCamera->m_fAspect, fNear, fFar);
+    return m;
+}

@@ -1,0 +1,245 @@
+#pragma once
+// The single frame renderer: the lists of one frame (terrains, entities, lights, effect entities, terrain
+// nodes, drawn models, stencil casters), a copy of the frame camera's matrices, the render targets of the
+// frame passes, a pool of temporary lights, the water groups and the far-layer occlusion test. One
+// instance behind GetRenderer(), null before Init and after Destroy; every operation on a missing
+// renderer reports an error without text and gives its neutral value.
+//
+// Per frame: PrepareFrame -> AddTerrain / AddEntity / SetFrameCamera -> CommitFrame (FrameCommit.cpp).
+// Inside the commit the camera accessors answer the frame record; outside they answer the level camera.
+//
+// Threads: the main thread prepares and commits. The render worker step (RenderWorker.cpp) adds terrain
+// nodes and water surfaces between the commit's dispatch and WaitForWorker; the main thread reads those
+// lists only after the wait, so no lock is taken.
+#include "3dengineex/Entity/Entity.h"
+#include "enginecore/Misc/Math3D.h"
+#include "platform/gfx/GfxTypes.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+class c_D3DTEXTURE;
+class c_D3DQUERY;
+class c_ENTITY_CAMERA;
+class c_LEVEL_TERRAIN;
+class CGfxSurface;
+struct STerrainNode;
+
+constexpr int TEMPORARY_LIGHTS = 512;
+
+// A water surface as the terrain hands it over (the terrain owns it).
+struct SWaterSurface {
+    float fNodeX = 0, fNodeY = 0;  // world origin of the node it lies in
+    SBoundingBox box{};            // in node coordinates
+    float fLevel = 0;
+    bool bHasDescription = true;
+    int nType = 0;                 // 0 water, 1 lava, 2 water that is always grouped
+};
+
+struct SWaterGroup {
+    int nIndex = 0;
+    float fLevel = 0;
+    SBoundingBox box{};
+    int bHasType0 = 0, bHasType2 = 0;
+    std::vector<SWaterSurface*> arrSurfaces;
+};
+
+// The frame camera's matrices as the commit copied them.
+struct SFrameCameraRecord {
+    c_MATRIX mProjection, mView, mInverseView, mViewProjection, mInverseViewProjection;
+    c_VECTOR vPosition;
+    float fFar;
+};
+
+enum EFrameTargetMode { FRAME_TARGET_MAIN = 0, FRAME_TARGET_PREVIEW = 1, FRAME_TARGET_VIDEO = 2 };
+
+class c_RENDERER {
+public:
+    // ---- life ----
+    static void Init();
+    static void Destroy();
+    void OnLostDevice();
+    void OnResetDevice();
+
+    // ---- frame building (outside the commit) ----
+    void PrepareFrame(const SGfxViewport* pViewport, int nMode, int bClearColour, int bDrawSky, int bDungeon);
+    void AddTerrain(c_LEVEL_TERRAIN* pTerrain);
+    void AddEntity(c_ENTITY* pEntity);
+    void SetFrameCamera(c_ENTITY_CAMERA* pCamera);
+    void AddLight(c_ENTITY_LIGHT* pLight);
+    void AddEffectEntity(c_ENTITY* pEntity);
+    // Worker thread, during the commit.
+    void AddTerrainNode(STerrainNode* pNode);
+    void AddWaterSurface(SWaterSurface* pSurface);
+    void ResetWaterGroups();
+    // A pool light for this frame, or null after TEMPORARY_LIGHTS ("Too many temporary lights !").
+    c_ENTITY_LIGHT* AllocTemporaryLight();
+    void AddDrawnModel(c_ENTITY* pModel) { m_arrDrawnModels.push_back(pModel); }
+
+    // ---- the commit (FrameCommit.cpp) ----
+    void CommitFrame(int bAddSpawnedEntities);
+    void StartWorker();
+    void StopWorker();
+    // Returns when no worker step is pending; without a worker the step already ran inline.
+    void WaitForWorker();
+
+    // ---- queries ----
+    c_ENTITY_CAMERA* GetFrameCamera() const { return m_pFrameCamera; }
+    c_VECTOR GetCameraPosition() const;
+    c_MATRIX GetViewMatrix() const;
+    c_MATRIX GetViewProjectionMatrix() const;
+    c_MATRIX GetInverseViewMatrix() const;
+    c_MATRIX GetProjectionMatrix() const;
+    c_MATRIX GetCameraViewProjMatrix() const;
+    const c_MATRIX* GetInverseViewProjectionMatrix() const;
+    const float* GetMapProjectionParams() const { return &m_arrMapArea.x; }
+    void GetViewport(SGfxViewport& viewport) const { viewport = m_currentViewport; }
+    int IsReflectionPass() const { return m_bReflectionPass; }
+    int IsInsideCommit() const { return m_bInsideCommit; }
+    int IsBoxVisible(const SBoundingBox& box) const;
+    static int IsBoxVisibleFrom(const c_VECTOR& vPoint, const SBoundingBox& box, const c_MATRIX& mViewProjection);
+    int SelectLodLevel(const c_MATRIX* pMatrix, const c_ENTITY* pEntity, float fBias, float fSize) const;
+    // 1 while the far layer counts as visible; every call counts.
+    int IsFarLayerVisible();
+    c_MATRIX GetDistantLandProjection(int bNear) const;
+
+    // ---- frame context (set by the game) ----
+    int m_bInterior = 0;
+    int m_bInteriorTerrain = 0;
+    int m_bModelPreview = 0;
+    // Called after the scene with its argument (the game's post-scene drawing).
+    void (*m_pfnPostScene)(int) = nullptr;
+    int m_nPostSceneArgument = 0;
+
+    // ---- what the tests and the passes read ----
+    const std::vector<c_ENTITY*>& GetEntities() const { return m_arrEntities; }
+    const std::vector<c_LEVEL_TERRAIN*>& GetTerrains() const { return m_arrTerrains; }
+    const std::vector<c_ENTITY_LIGHT*>& GetLights() const { return m_arrLights; }
+    const std::vector<c_ENTITY*>& GetEffectEntities() const { return m_arrEffectEntities; }
+    const std::vector<STerrainNode*>& GetTerrainNodes() const { return m_arrTerrainNodes; }
+    const std::vector<STerrainNode*>& GetVisibleTerrainNodes() const { return m_arrVisibleTerrainNodes; }
+    const SWaterGroup& GetWaterGroup(int i) const { return m_arrWaterGroups[i]; }
+    const std::vector<SWaterSurface*>& GetLavaList() const { return m_arrLava; }
+    const std::vector<SWaterSurface*>& GetDistantWaterList() const { return m_arrDistantWater; }
+    float GetLowestTerrainHeight() const { return m_fLowestVisibleTerrainHeight; }
+    int GetFrameTargetMode() const { return m_nFrameTargetMode; }
+    c_D3DTEXTURE* GetSceneTarget() const { return m_pSceneTarget; }
+    const SFrameCameraRecord& GetFrameRecord() const { return m_record; }
+    // The lowest visible terrain height of the frame; 1e8 without a renderer (no report).
+    static float GetLowestVisibleTerrainHeight();
+
+private:
+    c_RENDERER() = default;
+    ~c_RENDERER();
+    void CreateTargets();
+    void ReleaseTargets();
+    void CreateDeviceObjects();
+    void ReleaseDeviceObjects();
+    void ResetFrameMatrices();
+    // Reports and returns false inside the commit or before PrepareFrame.
+    bool CheckFrameBuilding() const;
+
+    // ---- commit steps (FrameCommit.cpp) ----
+    void LoadFrameRecord();
+    bool IsPostProcessingActive() const;
+    void UpdateEntities();
+    void RunOffscreenPasses();
+    bool BindFrameTarget();
+    void DrawMainScene(bool bOutdoor);
+    void RunFarLayerTest();
+    void DrawFarLayerTestQuad(float fDepth);
+    void DrawOverlaysAndEffects();
+    void FinishFrame();
+    void RestoreSavedTargets();
+    void SetDepthRange(float fMin, float fMax);
+    void SetDistantClipPlane(float fDistance);
+    void DisableClipPlane();
+    void ReadViewportBack();
+    // RenderWorker.cpp
+    void RunWorkerStep();
+    void WakeWorker();
+    void WorkerThread();
+
+    // ---- frame lists ----
+    std::vector<c_ENTITY*> m_arrEntities;
+    std::vector<c_LEVEL_TERRAIN*> m_arrTerrains;
+    std::vector<c_ENTITY_LIGHT*> m_arrLights;
+    std::vector<c_ENTITY*> m_arrEffectEntities;
+    std::vector<STerrainNode*> m_arrTerrainNodes;
+    std::vector<STerrainNode*> m_arrVisibleTerrainNodes;
+    std::vector<c_ENTITY*> m_arrDrawnModels;
+    float m_fLowestVisibleTerrainHeight = 1e8f;
+    SWaterGroup m_arrWaterGroups[2];
+    std::vector<SWaterSurface*> m_arrLava;
+    std::vector<SWaterSurface*> m_arrDistantWater;
+    std::unique_ptr<c_ENTITY_LIGHT[]> m_pLightPool;
+    int m_nTemporaryLights = 0;
+
+    // ---- frame set-up ----
+    c_ENTITY_CAMERA* m_pFrameCamera = nullptr;
+    int m_nFrameTargetMode = FRAME_TARGET_MAIN;
+    int m_bClearColour = 1, m_bClearDepth = 1, m_bDrawSky = 1;
+    uint32_t m_nClearColour = 0;
+    int m_bDungeon = 0;
+    c_VECTOR m_arrMapBox[2]{};
+    c_VECTOR m_arrMapArea{};
+    c_VECTOR m_arrBorderMapArea{};
+    SGfxViewport m_defaultViewport, m_frameViewport, m_currentViewport;
+
+    // ---- matrices ----
+    SFrameCameraRecord m_record{};
+    c_MATRIX m_mCurrentProjection{}, m_mCurrentViewProjection{}, m_mCurrentInverseViewProjection{};
+
+    // ---- state flags ----
+    int m_bInsideCommit = 0;
+    int m_bFramePrepared = 0;
+    int m_bReflectionPass = 0;
+    int m_bShadowMapPass = 0;
+    int m_bStencilPass = 0;
+
+    // ---- targets and device objects ----
+    c_D3DTEXTURE* m_pSceneTarget = nullptr;
+    c_D3DTEXTURE* m_pSceneDepth = nullptr;
+    c_D3DTEXTURE* m_pPreviewTarget = nullptr;
+    c_D3DTEXTURE* m_pPreviewDepth = nullptr;
+    c_D3DTEXTURE* m_pVideoTarget = nullptr;
+    c_D3DTEXTURE* m_pVideoDepth = nullptr;
+    c_D3DTEXTURE* m_arrHalfScene[2] = {};
+    c_D3DTEXTURE* m_pLuminance = nullptr;
+    c_D3DTEXTURE* m_pGreyNoise = nullptr;
+    int m_bGreyNoiseRefill = 1;
+    c_D3DQUERY* m_arrQueries[2] = {};
+
+    // ---- far-layer occlusion test ----
+    uint32_t m_nVisiblePixels = 0;
+    uint32_t m_nPixelTotal = 0;
+    uint32_t m_nPreviousResult = 0;
+    c_VECTOR m_vTestPosition{}, m_vTestDirection{};
+    int m_nHiddenFrames = 0;
+
+    // ---- commit state ----
+    SGfxViewport m_savedViewport;
+    CGfxSurface* m_pSavedTarget = nullptr;
+    CGfxSurface* m_pSavedDepth = nullptr;
+    CGfxSurface* m_pKeptTarget = nullptr;
+    CGfxSurface* m_pKeptDepth = nullptr;
+    bool m_bVideo = false;
+
+    // ---- render worker ----
+    std::thread m_worker;
+    std::atomic<int> m_nStop{0};
+    std::atomic<int> m_nRequest{0};
+    std::atomic<int> m_nMainPassDone{0};
+    bool m_bWorkerRunning = false;
+    std::mutex m_workerLock;
+    std::condition_variable m_workerWake;  // the commit's request, or stop
+    std::condition_variable m_workerDone;  // the request word went back to 0
+};
+
+// The one renderer, or null.
+c_RENDERER* GetRenderer();

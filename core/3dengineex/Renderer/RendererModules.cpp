@@ -1,0 +1,60 @@
+#include "3dengineex/Renderer/RendererModules.h"
+
+#include "3dengineex/D3DInterface/D3DEffects.h"
+#include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/D3DInterface/FontManager.h"
+#include "3dengineex/D3DInterface/LinesAndBitmaps.h"
+#include "3dengineex/D3DInterface/ShaderManager.h"
+#include "3dengineex/D3DInterface/UserInterfaceLayer.h"
+#include "3dengineex/MeshManager/RawMesh.h"
+#include "3dengineex/Renderer/Renderer.h"
+
+namespace {
+
+void ReleaseEffects()
+{
+    ReleaseLineEffect();
+    ReleaseRawMeshDeclarations();
+    ReleaseAllEffects();
+}
+
+} // namespace
+
+void InstallRendererModules()
+{
+    SDeviceModuleHooks shaders;
+    shaders.pfnInit = InitShaderManager;
+    shaders.pfnDestroy = DestroyShaderManager;
+    shaders.pfnOnLostDevice = ShaderManagerOnLostDevice;
+    shaders.pfnOnResetDevice = ShaderManagerOnResetDevice;
+    SetDeviceModuleHooks(MODULE_SHADER_MANAGER, shaders);
+
+    SDeviceModuleHooks fonts;
+    fonts.pfnInit = InitFontManager;
+    fonts.pfnDestroy = DestroyFontManager;
+    SetDeviceModuleHooks(MODULE_FONTS, fonts);
+
+    SDeviceModuleHooks layer;
+    layer.pfnInit = InitUserInterface;
+    layer.pfnDestroy = DestroyUserInterface;
+    SetDeviceModuleHooks(MODULE_USER_INTERFACE, layer);
+
+    SDeviceModuleHooks renderer;
+    renderer.pfnInit = c_RENDERER::Init;
+    renderer.pfnDestroy = c_RENDERER::Destroy;
+    renderer.pfnOnLostDevice = [] {
+        if (c_RENDERER* pRenderer = GetRenderer())
+            pRenderer->OnLostDevice();
+    };
+    renderer.pfnOnResetDevice = [] {
+        if (c_RENDERER* pRenderer = GetRenderer())
+            pRenderer->OnResetDevice();
+    };
+    SetDeviceModuleHooks(MODULE_RENDERER, renderer);
+
+    SDeviceModuleHooks effects;
+    effects.pfnDestroy = ReleaseEffects;
+    effects.pfnOnLostDevice = EffectsOnLostDevice;
+    effects.pfnOnResetDevice = EffectsOnResetDevice;
+    SetDeviceModuleHooks(MODULE_EFFECTS, effects);
+}

@@ -1,0 +1,179 @@
+#include "RendererFixture.h"
+
+#include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/D3DInterface/D3DTexture.h"
+
+#include <algorithm>
+
+namespace {
+
+using Steps = std::vector<std::string>;
+
+// The full order of a main outdoor frame with one terrain, no worker step deferred.
+const Steps MAIN_FRAME = {
+    "AddSpawnedEntities",        "TerrainUpdateNodes",   "TerrainWorkerUpdate",  "TerrainFrameUpdate",
+    "UpdateWeaponTrails",        "PrepareStencilShadows", "GenerateShadowMap",   "GenerateLightMap",
+    "GenerateFogMap",            "GenerateBorderMap",    "RenderStencilShadows", "GenerateReflections",
+    "RenderSky",                 "RenderHorizonSkySide", "RenderHorizon",        "RenderDistantLand1000",
+    "RenderTerrainMain",         "RenderDistantLand0011", "RenderTrees",         "RenderHLights",
+    "RenderDistantLand0100",     "RenderWaterScene",     "RenderTerrainOverlay", "RenderTerrainGrassAndLava",
+    "DrawTerrainMappedParticles", "DrawParticleTriangleBuffers", "DrawParticleTriangleBuffers",
+    "ResetParticleBuffers",      "DrawWeaponTrails",     "RenderRainAndSnow",    "RenderCameraOverlays",
+};
+
+Steps Without(Steps arrSteps, std::initializer_list<const char*> arrRemoved)
+{
+    for (const char* szStep : arrRemoved) {
+        auto it = std::find(arrSteps.begin(), arrSteps.end(), szStep);
+        if (it != arrSteps.end())
+            arrSteps.erase(it);
+    }
+    return arrSteps;
+}
+
+class CFrameCommitTest : public CRendererTest {
+protected:
+    void SetUp() override
+    {
+        CRendererTest::SetUp();
+        // The worker step runs inline here, so its place in the order is fixed.
+        EngineVars().RenderWorkerEnabled = 0;
+        m_pTerrain = std::make_unique<c_LEVEL_TERRAIN>(1, "Levels\\Test.lnd", 1);
+        m_arrTerrains = {m_pTerrain.get()};
+    }
+    void TearDown() override
+    {
+        EngineVars() = SEngineVariables();
+        m_pRenderer->m_bInterior = m_pRenderer->m_bModelPreview = 0;
+        CRendererTest::TearDown();
+    }
+
+    std::unique_ptr<c_LEVEL_TERRAIN> m_pTerrain;
+};
+
+TEST_F(CFrameCommitTest, MainFrameRunsEveryStepInOrder)
+{
+    EXPECT_EQ(CommitOneFrame(), MAIN_FRAME);
+    EXPECT_FALSE(m_pRenderer->IsInsideCommit());
+    for (const std::string& strReport : m_errors.Reports())
+        ADD_FAILURE() << "reported: [" << strReport << "]";
+}
+
+TEST_F(CFrameCommitTest, VariantsLeaveOutTheirSteps)
+{
+    struct SCase {
+        const char* szName;
+        int bInterior, bPreview, bMap;
+        Steps arrExpected;
+    };
+    const SCase arrCases[] = {
+        {"preview", 0, 1, 0,
+         Without(MAIN_FRAME, {"GenerateLightMap", "GenerateFogMap", "GenerateBorderMap", "RenderHorizon",
+                              "RenderCameraOverlays"})},
+        // Inside a closed house: no worker step, terrain, distant land, water, grass or weather.
+        {"interior", 1, 0, 0,
+         Without(MAIN_FRAME, {"TerrainUpdateNodes", "TerrainWorkerUpdate", "RenderHorizon", "RenderDistantLand1000",
+                              "RenderTerrainMain", "RenderDistantLand0011", "RenderDistantLand0100",
+                              "RenderWaterScene", "RenderTerrainGrassAndLava", "RenderRainAndSnow"})},
+        {"map", 0, 0, 1,
+         Without(MAIN_FRAME, {"RenderTerrainMain", "RenderTrees", "RenderHLights", "RenderWaterScene",
+                              "RenderTerrainGrassAndLava", "DrawParticleTriangleBuffers",
+                              "DrawParticleTriangleBuffers", "DrawWeaponTrails"})},
+    };
+    for (const SCase& test : arrCases) {
+        m_pRenderer->m_bInterior = test.bInterior;
+        m_pRenderer->m_bModelPreview = test.bPreview;
+        EngineVars().MapRenderMode = test.bMap;
+        EXPECT_EQ(CommitOneFrame(), test.arrExpected) << test.szName;
+    }
+}
+
+TEST_F(CFrameCommitTest, WithoutACameraNothingIsDrawnAndTheQueuesEndEmpty)
+{
+    m_pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
+    m_pDevice->ClearCalls();
+    m_errors.Clear();
+    m_pRenderer->CommitFrame(1);
+    EXPECT_EQ(m_errors.Count(), 1u);
+    EXPECT_EQ(m_pDevice->CountCalls(EGfxCall::Clear), 0);
+    EXPECT_TRUE(m_passes.m_arrSteps.empty());
+}
+
+TEST_F(CFrameCommitTest, CommitSwitchOnlyClearsTheFrame)
+{
+    EngineVars().CommitSwitch1 = 1;
+    m_pDevice->ClearCalls();
+    EXPECT_TRUE(CommitOneFrame().empty());
+    EXPECT_EQ(m_pDevice->CountCalls(EGfxCall::Clear), 1);
+    m_pDevice->ClearCalls();
+    CommitOneFrame(FRAME_TARGET_PREVIEW);
+    EXPECT_EQ(m_pDevice->CountCalls(EGfxCall::Clear), 0);
+}
+
+TEST_F(CFrameCommitTest, AVideoCameraInAPreviewFrameIsAConflict)
+{
+    m_pCamera->m_nScreenEffectMode = 1;
+    const Steps& arrSteps = CommitOneFrame(FRAME_TARGET_PREVIEW);
+    EXPECT_TRUE(m_errors.Contains("Video rendertargets conflict !"));
+    EXPECT_EQ(std::count(arrSteps.begin(), arrSteps.end(), "RenderSky"), 0);
+    EXPECT_FALSE(m_pRenderer->IsInsideCommit());
+}
+
+TEST_F(CFrameCommitTest, PostProcessingDrawsIntoTheSceneTargetAndRestoresTheBackBuffer)
+{
+    EngineVars().PostEffectEnabled = 1;
+    CGfxSurface* pBackBuffer = nullptr;
+    m_pInterface->GetRenderTarget(&pBackBuffer);
+    const Steps& arrSteps = CommitOneFrame();
+    EXPECT_EQ(std::count(arrSteps.begin(), arrSteps.end(), "RenderHDRChain"), 1);
+    CGfxSurface* pAfter = nullptr;
+    m_pInterface->GetRenderTarget(&pAfter);
+    EXPECT_EQ(pAfter, pBackBuffer);
+    bool bSceneTargetBound = false;
+    for (const SGfxCall& call : m_pDevice->GetCalls())
+        bSceneTargetBound |= call.eCall == EGfxCall::RenderTarget && call.p == m_pRenderer->GetSceneTarget()->m_pSurface;
+    EXPECT_TRUE(bSceneTargetBound);
+    pBackBuffer->Release();
+    pAfter->Release();
+}
+
+TEST_F(CFrameCommitTest, TheFarLayerHidesAfterFourHiddenGateEvaluationsAndReturnsWhenTheCameraMoves)
+{
+    // Every pixel of the test quad counts as covered: the far layer is hidden. The first commit only
+    // stores the camera, the second issues the first query, the third reads it; from then on each
+    // commit evaluates the gate three times.
+    m_pDevice->SetQueryResult(uint32_t(m_pInterface->m_nWidth * m_pInterface->m_nHeight));
+    for (int i = 0; i < 5; ++i)
+        CommitOneFrame();
+    const Steps& arrHidden = CommitOneFrame();
+    EXPECT_EQ(std::count(arrHidden.begin(), arrHidden.end(), "RenderDistantLand1000"), 0);
+    EXPECT_EQ(std::count(arrHidden.begin(), arrHidden.end(), "RenderDistantLand0010"), 1);
+    m_pCamera->m_vPosition.x += 25.0f;
+    m_pCamera->Update();
+    CommitOneFrame();
+    const Steps& arrVisible = CommitOneFrame();
+    EXPECT_EQ(std::count(arrVisible.begin(), arrVisible.end(), "RenderDistantLand1000"), 1);
+}
+
+TEST_F(CFrameCommitTest, ABlockingOcclusionReadGivesUpAfterBoundedPolls)
+{
+    EngineVars().OcclusionQueries = 0;
+    m_pDevice->SetQueriesNeverReady(true);
+    for (int i = 0; i < 3; ++i)
+        CommitOneFrame();
+    // The third commit waited for the second's query, which never answers: it still finished.
+    EXPECT_FALSE(m_pRenderer->IsInsideCommit());
+    EXPECT_EQ(CommitOneFrame(), MAIN_FRAME);
+}
+
+TEST_F(CFrameCommitTest, TheWorkerRunsTheTerrainStepBeforeTheShadowMapPass)
+{
+    EngineVars().RenderWorkerEnabled = 1;
+    const Steps& arrSteps = CommitOneFrame();
+    const auto itWorker = std::find(arrSteps.begin(), arrSteps.end(), "TerrainWorkerUpdate");
+    const auto itShadow = std::find(arrSteps.begin(), arrSteps.end(), "GenerateShadowMap");
+    ASSERT_NE(itWorker, arrSteps.end());
+    EXPECT_LT(itWorker, itShadow);
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+#include "RendererFixture.h"
+
+#include "3dengineex/D3DInterface/EngineSettings.h"
+
+namespace {
+
+TEST_F(CRendererTest, AddsOutsideAPreparedFrameAreRefused)
+{
+    c_ENTITY entity(ENTITY_MODEL);
+    m_pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
+    m_pRenderer->AddEntity(&entity);
+    EXPECT_EQ(m_pRenderer->GetEntities().size(), 1u);
+    m_pRenderer->SetFrameCamera(m_pCamera.get());
+    m_pInterface->BeginFrame(0);
+    m_pRenderer->CommitFrame(0);
+    m_pInterface->EndFrame();
+    m_pRenderer->AddEntity(&entity);
+    EXPECT_TRUE(m_errors.Contains("This function is valid only outside 'c_RENDERER::CommitFrame' !"));
+    EXPECT_EQ(m_pRenderer->GetEntities().size(), 1u);
+    // A new frame starts with empty lists and the default viewport.
+    m_pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
+    EXPECT_TRUE(m_pRenderer->GetEntities().empty());
+    c_ENTITY_LIGHT light;
+    m_pRenderer->AddEffectEntity(&light);
+    EXPECT_TRUE(m_errors.Contains("Wrong entity type !"));
+    EXPECT_TRUE(m_pRenderer->GetEffectEntities().empty());
+}
+
+TEST_F(CRendererTest, TheTemporaryLightPoolHoldsFiveHundredTwelvePerFrame)
+{
+    m_pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
+    c_ENTITY_LIGHT* pFirst = m_pRenderer->AllocTemporaryLight();
+    for (int i = 1; i < TEMPORARY_LIGHTS; ++i)
+        ASSERT_NE(m_pRenderer->AllocTemporaryLight(), nullptr);
+    EXPECT_EQ(m_pRenderer->AllocTemporaryLight(), nullptr);
+    EXPECT_TRUE(m_errors.Contains("Too many temporary lights !"));
+    EXPECT_FALSE(pFirst->m_bOwnsLightData);
+    m_pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
+    EXPECT_EQ(m_pRenderer->AllocTemporaryLight(), pFirst);
+}
+
+TEST_F(CRendererTest, WaterSurfacesGoToGroupsByLevelAndDistance)
+{
+    m_passes.m_pLevelCamera = m_pCamera.get();  // the camera stands at (-10, -10, 10)
+    m_pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
+    const SBoundingBox box{{0, 0, 0, 0}, {10, 10, 0, 0}};
+    SWaterSurface near0{0, 0, box, 5.0f, true, 0}, near1{0, 0, box, 5.5f, true, 0};
+    SWaterSurface far0{5000, 0, box, 5.0f, true, 0}, farType2{5000, 0, box, 20.0f, true, 2};
+    SWaterSurface third{0, 0, box, 40.0f, true, 0}, lava{0, 0, box, 1.0f, true, 1}, odd{0, 0, box, 1.0f, true, 7};
+    for (SWaterSurface* pSurface : {&near0, &near1, &far0, &farType2, &third, &lava, &odd})
+        m_pRenderer->AddWaterSurface(pSurface);
+    EXPECT_EQ(m_pRenderer->GetWaterGroup(0).arrSurfaces.size(), 2u);
+    EXPECT_EQ(m_pRenderer->GetWaterGroup(0).bHasType0, 1);
+    // Type 2 always joins a group that can take it, however far away it is.
+    EXPECT_EQ(m_pRenderer->GetWaterGroup(1).arrSurfaces.size(), 1u);
+    EXPECT_EQ(m_pRenderer->GetWaterGroup(1).bHasType2, 1);
+    EXPECT_EQ(m_pRenderer->GetDistantWaterList().size(), 2u);  // far0 and the third level
+    EXPECT_EQ(m_pRenderer->GetLavaList().size(), 1u);
+    EXPECT_TRUE(m_errors.Contains("Unknown water type !"));
+}
+
+TEST_F(CRendererTest, BoxVisibilityAndDetailLevels)
+{
+    m_pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
+    m_pRenderer->SetFrameCamera(m_pCamera.get());
+    // A box around the camera is visible even behind the near plane.
+    const SBoundingBox around{{-11, -11, 9, 0}, {-9, -9, 11, 0}};
+    EXPECT_EQ(m_pRenderer->IsBoxVisible(around), 1);
+    const SBoundingBox behind{{-3000, -3000, 0, 0}, {-2990, -2990, 10, 0}};
+    EXPECT_EQ(m_pRenderer->IsBoxVisible(behind), 0);
+
+    c_MATRIX at{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+    struct SCase {
+        float x, fSize;
+        int nLevel;
+    };
+    const SCase arrCases[] = {{100, 0, 0}, {500, 0, 1}, {1500, 0, 2}, {100, 50, 0}, {500, 50, 1}, {1500, 50, 2}};
+    for (const SCase& test : arrCases) {
+        at.m[3][0] = test.x - 10.0f;
+        at.m[3][1] = -10.0f;
+        at.m[3][2] = 10.0f;
+        EXPECT_EQ(m_pRenderer->SelectLodLevel(&at, nullptr, 0.0f, test.fSize), test.nLevel) << test.x << " " << test.fSize;
+    }
+}
+
+} // namespace
