@@ -44,7 +44,7 @@ protected:
     static void QueueLeave(int nSender, int32_t nSlot)
     {
         CRef<CCommand> pLeave(new CCommand(COMMAND_PLAYER_LEAVES));
-        pLeave->SetWord(2, nSlot);
+        pLeave->SetParam(COMMAND_PARAM_X, nSlot);
         s_arrPlayers[nSender]->QueueCommand(pLeave.Get());
     }
 };
