@@ -86,6 +86,9 @@ struct CScriptCall {
 // The running game's kind: units run no scripts in kind 2, and levels are not computed in kinds 2 and 3.
 int GetRunningGameKind();
 
+// Orders every unit has executed in this process (those that got past the order filters).
+int64_t GetExecutedOrderCount();
+
 // The unit class scripts, chosen from the class id of the unit's params: null for none. nKindOut gets
 // the kind a script file must be recorded with (1 for heroes, else 0).
 const char* GetUnitClassScript(uint32_t nParamsId, int& nKindOut);

@@ -11,6 +11,8 @@
 
 namespace {
 
+int64_t s_nExecutedOrders = 0;
+
 bool IsTradeOrder(int32_t nType)
 {
     return nType >= COMMAND_TRADE_FIRST && nType <= COMMAND_TRADE_LAST;
@@ -32,6 +34,11 @@ bool ScriptHasCommand(const SScriptInstance* pScript, int nCommand)
 }
 
 } // namespace
+
+int64_t GetExecutedOrderCount()
+{
+    return s_nExecutedOrders;
+}
 
 void CScriptCall::Clear()
 {
@@ -207,6 +214,7 @@ int CUnitBase::ExecuteCommand(CCommand* pCommand, int bImmediate, int /*nUnused*
         QueueReplay(pCommand);
         return 1;
     }
+    ++s_nExecutedOrders;
     // Held for the call: the script may replace or finish the order it runs.
     CRef<CCommand> hold;
     hold.Share(pCommand);
