@@ -11,6 +11,7 @@
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/GroundFit.h"
+#include "gamecore/Gameplay/StoredValue.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/LevelTables.h"
 #include "gamecore/Graph/GameMeshParams.h"
@@ -33,34 +34,6 @@ template <class T> void ReadRef(CSArchive& archive, CRef<T>& ref)
 {
     ref.Release();
     LoadElement(archive, ref);
-}
-
-// Little-endian fields of 1, 2 or 4 bytes by the field's size.
-template <class T> void ReadValue(CSArchive& archive, T& value)
-{
-    if constexpr (sizeof(T) == 1) {
-        uint8_t n = 0;
-        archive.ReadU8(n);
-        value = static_cast<T>(n);
-    } else if constexpr (sizeof(T) == 2) {
-        uint16_t n = 0;
-        archive.ReadU16(n);
-        value = static_cast<T>(n);
-    } else {
-        uint32_t n = 0;
-        archive.ReadU32(n);
-        value = static_cast<T>(n);
-    }
-}
-
-template <class T> void WriteValue(CSArchive& archive, T value)
-{
-    if constexpr (sizeof(T) == 1)
-        archive.WriteU8(static_cast<uint8_t>(value));
-    else if constexpr (sizeof(T) == 2)
-        archive.WriteU16(static_cast<uint16_t>(value));
-    else
-        archive.WriteU32(static_cast<uint32_t>(value));
 }
 
 bool LivesIn(const CStoreable* pObject, const CWorld* pLevel)

@@ -10,39 +10,13 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
+#include "gamecore/Gameplay/StoredValue.h"
 
 REGISTER_STOREABLE_CLASS(CUnit, CUnit::CLASS_ID);
 
 namespace {
 
 constexpr int32_t ARRAY_GROW_BY = 4;
-
-template <class T> void Put(CSArchive& archive, T value)
-{
-    if constexpr (sizeof(T) == 1)
-        archive.WriteU8(static_cast<uint8_t>(value));
-    else if constexpr (sizeof(T) == 2)
-        archive.WriteU16(static_cast<uint16_t>(value));
-    else
-        archive.WriteU32(static_cast<uint32_t>(value));
-}
-
-template <class T> void Get(CSArchive& archive, T& value)
-{
-    if constexpr (sizeof(T) == 1) {
-        uint8_t n = 0;
-        archive.ReadU8(n);
-        value = static_cast<T>(n);
-    } else if constexpr (sizeof(T) == 2) {
-        uint16_t n = 0;
-        archive.ReadU16(n);
-        value = static_cast<T>(n);
-    } else {
-        uint32_t n = 0;
-        archive.ReadU32(n);
-        value = static_cast<T>(n);
-    }
-}
 
 template <class T> void GetRef(CSArchive& archive, CRef<T>& ref)
 {
@@ -108,64 +82,64 @@ void CUnit::Load(CSArchive& archive)
 
 void CUnit::StoreRecord(CSArchive& archive)
 {
-    Put(archive, m_nUnitFlags);
+    WriteValue(archive, m_nUnitFlags);
     PutCount(archive, m_arrItems.size());
     for (const CRef<CGeneric>& item : m_arrItems)
         archive.WriteObjectRef(item.Get());
-    Put(archive, m_nParalysisTurns);
-    Put(archive, m_nSleepTurns);
+    WriteValue(archive, m_nParalysisTurns);
+    WriteValue(archive, m_nSleepTurns);
     m_Stats.Store(archive);
     PutCount(archive, m_arrEffects.size());
     for (const CPotionItem& effect : m_arrEffects)
         effect.Store(archive);
-    Put(archive, m_nHitPointRegen);
-    Put(archive, m_nMagicPointRegen);
-    Put(archive, m_nHitPointRegenCarry);
-    Put(archive, m_nMagicPointRegenCarry);
+    WriteValue(archive, m_nHitPointRegen);
+    WriteValue(archive, m_nMagicPointRegen);
+    WriteValue(archive, m_nHitPointRegenCarry);
+    WriteValue(archive, m_nMagicPointRegenCarry);
     archive.WriteObjectRef(m_pRememberedTarget.Get());
-    Put(archive, m_nRememberTurns);
+    WriteValue(archive, m_nRememberTurns);
     archive.WriteObjectRef(m_pCombatTarget.Get());
     for (int8_t nValue : {static_cast<int8_t>(m_nAimDirection), m_nAttackType, m_nLastAttackType, m_nCombatStance})
-        Put(archive, nValue);
-    Put(archive, m_nPendingHandMask);
-    Put(archive, m_nStanceTurns);
-    Put(archive, m_nHoldTurns);
-    Put(archive, m_cAttackAux);
-    Put(archive, m_nHitFreeze);
+        WriteValue(archive, nValue);
+    WriteValue(archive, m_nPendingHandMask);
+    WriteValue(archive, m_nStanceTurns);
+    WriteValue(archive, m_nHoldTurns);
+    WriteValue(archive, m_cAttackAux);
+    WriteValue(archive, m_nHitFreeze);
     PutCount(archive, m_arrMarkerKinds.size());
     for (int8_t nKind : m_arrMarkerKinds)
-        Put(archive, nKind);
-    Put(archive, m_nComboLength);
-    Put(archive, m_nComboIndex);
+        WriteValue(archive, nKind);
+    WriteValue(archive, m_nComboLength);
+    WriteValue(archive, m_nComboIndex);
     archive.WriteObjectRef(m_pHeldMissile.Get());
     PutCount(archive, m_arrHitObjects.size());
     for (const CRef<CStoreable>& hit : m_arrHitObjects)
         archive.WriteObjectRef(hit.Get());
     for (int8_t nValue : {m_nDrawStrength, m_nDrawDelay, m_nDrawInterval, m_nDrawStep})
-        Put(archive, nValue);
+        WriteValue(archive, nValue);
     for (int32_t nValue : m_aBladeSegments)
-        Put(archive, nValue);
-    Put(archive, m_nLockedFacing);
-    Put(archive, m_nMagicCooldown);
+        WriteValue(archive, nValue);
+    WriteValue(archive, m_nLockedFacing);
+    WriteValue(archive, m_nMagicCooldown);
     PutCount(archive, m_arrMagicSlots.size());
     for (const CMagicSlot& slot : m_arrMagicSlots) {
         StoreItems(archive, slot.m_arrCards);
         StoreItems(archive, slot.m_arrBoosters);
     }
-    Put(archive, m_nCastSlot);
+    WriteValue(archive, m_nCastSlot);
     WriteName(archive, m_nCastCard);
     for (int32_t nValue : {m_ptActionPoint.x, m_ptActionPoint.y, m_ptActionPoint.z})
-        Put(archive, nValue);
+        WriteValue(archive, nValue);
     PutCount(archive, m_arrCastPlaces.size());
     for (const CSPoint3D& place : m_arrCastPlaces)
         for (int32_t nValue : {place.x, place.y, place.z})
-            Put(archive, nValue);
+            WriteValue(archive, nValue);
     PutCount(archive, m_arrDelayedHits.size());
     for (const CDelayedMagicHitTarget& hit : m_arrDelayedHits) {
         archive.WriteObjectRef(hit.m_pTarget.Get());
-        Put(archive, hit.m_nSlot);
+        WriteValue(archive, hit.m_nSlot);
         WriteName(archive, hit.m_nCard);
-        Put(archive, hit.m_nCountdown);
+        WriteValue(archive, hit.m_nCountdown);
     }
     PutCount(archive, m_arrSummoned.size());
     for (const CMagicSummonedUnit& summoned : m_arrSummoned) {
@@ -173,73 +147,73 @@ void CUnit::StoreRecord(CSArchive& archive)
         WriteName(archive, summoned.m_nCard);
     }
     WriteName(archive, m_nTrapParams);
-    Put(archive, m_nTrapValue);
-    Put(archive, m_bTalkFlag);
-    Put(archive, m_nTalkScript);
-    Put(archive, m_nTalkEventArg);
+    WriteValue(archive, m_nTrapValue);
+    WriteValue(archive, m_bTalkFlag);
+    WriteValue(archive, m_nTalkScript);
+    WriteValue(archive, m_nTalkEventArg);
     for (int16_t nValue : {m_nTalkDistance, m_nFaceAnimation, m_nFaceFrameStart, m_nFaceFrameEnd, m_nFaceFrame})
-        Put(archive, nValue);
+        WriteValue(archive, nValue);
     archive.WriteObjectRef(m_pMountTarget.Get());
     archive.WriteObjectRef(m_pOwnMount.Get());
-    Put(archive, m_nRootMotionAnimation);
-    Put(archive, m_nRootMotionAux);
+    WriteValue(archive, m_nRootMotionAnimation);
+    WriteValue(archive, m_nRootMotionAux);
     for (int32_t nValue : m_ptRootMotionOffset)
-        Put(archive, nValue);
-    Put(archive, m_nPendingGesture);
-    Put(archive, m_nPendingGestureLoops);
+        WriteValue(archive, nValue);
+    WriteValue(archive, m_nPendingGesture);
+    WriteValue(archive, m_nPendingGestureLoops);
     WriteName(archive, m_nPendingGestureProp);
-    Put(archive, m_nGesture);
-    Put(archive, m_nGestureLoops);
+    WriteValue(archive, m_nGesture);
+    WriteValue(archive, m_nGestureLoops);
     WriteName(archive, m_nGestureProp);
-    Put(archive, m_nGestureLoopCounter);
+    WriteValue(archive, m_nGestureLoopCounter);
     for (int8_t nValue : {m_nFaceVariant, m_nLeanA, m_nLeanB, static_cast<int8_t>(m_nWaitTurns)})
-        Put(archive, nValue);
+        WriteValue(archive, nValue);
     archive.WriteObjectRef(m_pCompanion.Get());
-    Put(archive, m_nLastContactTurn);
+    WriteValue(archive, m_nLastContactTurn);
     for (int16_t nValue : m_anMeshAnimations)
-        Put(archive, nValue);
+        WriteValue(archive, nValue);
 }
 
 bool CUnit::LoadRecord(CSArchive& archive)
 {
     int32_t nCount = 0;
-    Get(archive, m_nUnitFlags);
+    ReadValue(archive, m_nUnitFlags);
     if (!GetCount(archive, nCount, 4, "carried objects"))
         return false;
     m_arrItems.assign(static_cast<size_t>(nCount), {});
     for (CRef<CGeneric>& item : m_arrItems)
         LoadElement(archive, item);
-    Get(archive, m_nParalysisTurns);
-    Get(archive, m_nSleepTurns);
+    ReadValue(archive, m_nParalysisTurns);
+    ReadValue(archive, m_nSleepTurns);
     m_Stats.Load(archive);
     if (!GetCount(archive, nCount, 218, "active effects"))
         return false;
     m_arrEffects.assign(static_cast<size_t>(nCount), {});
     for (CPotionItem& effect : m_arrEffects)
         effect.Load(archive);
-    Get(archive, m_nHitPointRegen);
-    Get(archive, m_nMagicPointRegen);
-    Get(archive, m_nHitPointRegenCarry);
-    Get(archive, m_nMagicPointRegenCarry);
+    ReadValue(archive, m_nHitPointRegen);
+    ReadValue(archive, m_nMagicPointRegen);
+    ReadValue(archive, m_nHitPointRegenCarry);
+    ReadValue(archive, m_nMagicPointRegenCarry);
     GetRef(archive, m_pRememberedTarget);
-    Get(archive, m_nRememberTurns);
+    ReadValue(archive, m_nRememberTurns);
     GetRef(archive, m_pCombatTarget);
-    Get(archive, m_nAimDirection);
-    Get(archive, m_nAttackType);
-    Get(archive, m_nLastAttackType);
-    Get(archive, m_nCombatStance);
-    Get(archive, m_nPendingHandMask);
-    Get(archive, m_nStanceTurns);
-    Get(archive, m_nHoldTurns);
-    Get(archive, m_cAttackAux);
-    Get(archive, m_nHitFreeze);
+    ReadValue(archive, m_nAimDirection);
+    ReadValue(archive, m_nAttackType);
+    ReadValue(archive, m_nLastAttackType);
+    ReadValue(archive, m_nCombatStance);
+    ReadValue(archive, m_nPendingHandMask);
+    ReadValue(archive, m_nStanceTurns);
+    ReadValue(archive, m_nHoldTurns);
+    ReadValue(archive, m_cAttackAux);
+    ReadValue(archive, m_nHitFreeze);
     if (!GetCount(archive, nCount, 1, "marker kinds"))
         return false;
     m_arrMarkerKinds.assign(static_cast<size_t>(nCount), 0);
     for (int8_t& nKind : m_arrMarkerKinds)
-        Get(archive, nKind);
-    Get(archive, m_nComboLength);
-    Get(archive, m_nComboIndex);
+        ReadValue(archive, nKind);
+    ReadValue(archive, m_nComboLength);
+    ReadValue(archive, m_nComboIndex);
     GetRef(archive, m_pHeldMissile);
     if (!GetCount(archive, nCount, 4, "hit objects"))
         return false;
@@ -247,11 +221,11 @@ bool CUnit::LoadRecord(CSArchive& archive)
     for (CRef<CStoreable>& hit : m_arrHitObjects)
         LoadElement(archive, hit);
     for (int8_t* pValue : {&m_nDrawStrength, &m_nDrawDelay, &m_nDrawInterval, &m_nDrawStep})
-        Get(archive, *pValue);
+        ReadValue(archive, *pValue);
     for (int32_t& nValue : m_aBladeSegments)
-        Get(archive, nValue);
-    Get(archive, m_nLockedFacing);
-    Get(archive, m_nMagicCooldown);
+        ReadValue(archive, nValue);
+    ReadValue(archive, m_nLockedFacing);
+    ReadValue(archive, m_nMagicCooldown);
     if (!GetCount(archive, nCount, 16, "magic slots"))
         return false;
     m_arrMagicSlots.assign(static_cast<size_t>(nCount), {});
@@ -259,24 +233,24 @@ bool CUnit::LoadRecord(CSArchive& archive)
         if (!LoadItems(archive, slot.m_arrCards) || !LoadItems(archive, slot.m_arrBoosters))
             return false;
     }
-    Get(archive, m_nCastSlot);
+    ReadValue(archive, m_nCastSlot);
     ReadName(archive, m_nCastCard);
     for (int32_t* pValue : {&m_ptActionPoint.x, &m_ptActionPoint.y, &m_ptActionPoint.z})
-        Get(archive, *pValue);
+        ReadValue(archive, *pValue);
     if (!GetCount(archive, nCount, 12, "cast places"))
         return false;
     m_arrCastPlaces.assign(static_cast<size_t>(nCount), {0, 0, 0});
     for (CSPoint3D& place : m_arrCastPlaces)
         for (int32_t* pValue : {&place.x, &place.y, &place.z})
-            Get(archive, *pValue);
+            ReadValue(archive, *pValue);
     if (!GetCount(archive, nCount, 11, "delayed magic hits"))
         return false;
     m_arrDelayedHits.assign(static_cast<size_t>(nCount), {});
     for (CDelayedMagicHitTarget& hit : m_arrDelayedHits) {
         LoadElement(archive, hit.m_pTarget);
-        Get(archive, hit.m_nSlot);
+        ReadValue(archive, hit.m_nSlot);
         ReadName(archive, hit.m_nCard);
-        Get(archive, hit.m_nCountdown);
+        ReadValue(archive, hit.m_nCountdown);
     }
     if (!GetCount(archive, nCount, 8, "summoned units"))
         return false;
@@ -286,34 +260,34 @@ bool CUnit::LoadRecord(CSArchive& archive)
         ReadName(archive, summoned.m_nCard);
     }
     ReadName(archive, m_nTrapParams);
-    Get(archive, m_nTrapValue);
-    Get(archive, m_bTalkFlag);
-    Get(archive, m_nTalkScript);
-    Get(archive, m_nTalkEventArg);
+    ReadValue(archive, m_nTrapValue);
+    ReadValue(archive, m_bTalkFlag);
+    ReadValue(archive, m_nTalkScript);
+    ReadValue(archive, m_nTalkEventArg);
     for (int16_t* pValue : {&m_nTalkDistance, &m_nFaceAnimation, &m_nFaceFrameStart, &m_nFaceFrameEnd, &m_nFaceFrame})
-        Get(archive, *pValue);
+        ReadValue(archive, *pValue);
     GetRef(archive, m_pMountTarget);
     GetRef(archive, m_pOwnMount);
-    Get(archive, m_nRootMotionAnimation);
-    Get(archive, m_nRootMotionAux);
+    ReadValue(archive, m_nRootMotionAnimation);
+    ReadValue(archive, m_nRootMotionAux);
     for (int32_t& nValue : m_ptRootMotionOffset)
-        Get(archive, nValue);
-    Get(archive, m_nPendingGesture);
-    Get(archive, m_nPendingGestureLoops);
+        ReadValue(archive, nValue);
+    ReadValue(archive, m_nPendingGesture);
+    ReadValue(archive, m_nPendingGestureLoops);
     ReadName(archive, m_nPendingGestureProp);
-    Get(archive, m_nGesture);
-    Get(archive, m_nGestureLoops);
+    ReadValue(archive, m_nGesture);
+    ReadValue(archive, m_nGestureLoops);
     ReadName(archive, m_nGestureProp);
-    Get(archive, m_nGestureLoopCounter);
+    ReadValue(archive, m_nGestureLoopCounter);
     for (int8_t* pValue : {&m_nFaceVariant, &m_nLeanA, &m_nLeanB})
-        Get(archive, *pValue);
-    Get(archive, m_nWaitTurns);
+        ReadValue(archive, *pValue);
+    ReadValue(archive, m_nWaitTurns);
     GetRef(archive, m_pCompanion);
     m_nLastContactTurn = 0;
     if (IsArchiveVersionAtLeast(archive, UNIT_VERSION_CONTACT_TURN))
-        Get(archive, m_nLastContactTurn);
+        ReadValue(archive, m_nLastContactTurn);
     for (int16_t& nValue : m_anMeshAnimations)
-        Get(archive, nValue);
+        ReadValue(archive, nValue);
     return archive.IsOk();
 }
 

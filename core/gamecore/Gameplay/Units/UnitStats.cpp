@@ -6,6 +6,7 @@
 #include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/App/ParamFile.h"
 #include "gamecore/Gameplay/Dynamic.h"
+#include "gamecore/Gameplay/StoredValue.h"
 
 namespace {
 
@@ -15,10 +16,7 @@ template <class T, size_t N> void WriteValues(CSArchive& archive, const T (&aVal
     for (size_t i = 0; i < N; ++i) {
         T value;
         std::memcpy(&value, reinterpret_cast<const uint8_t*>(aValues) + i * sizeof(T), sizeof(T));
-        if constexpr (sizeof(T) == 2)
-            archive.WriteU16(static_cast<uint16_t>(value));
-        else
-            archive.WriteU32(static_cast<uint32_t>(value));
+        WriteValue(archive, value);
     }
 }
 
@@ -26,15 +24,7 @@ template <class T, size_t N> void ReadValues(CSArchive& archive, T (&aValues)[N]
 {
     for (size_t i = 0; i < N; ++i) {
         T value;
-        if constexpr (sizeof(T) == 2) {
-            uint16_t n = 0;
-            archive.ReadU16(n);
-            value = static_cast<T>(n);
-        } else {
-            uint32_t n = 0;
-            archive.ReadU32(n);
-            value = static_cast<T>(n);
-        }
+        ReadValue(archive, value);
         std::memcpy(reinterpret_cast<uint8_t*>(aValues) + i * sizeof(T), &value, sizeof(T));
     }
 }
