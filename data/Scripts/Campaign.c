@@ -1,6 +1,8 @@
 /* The demo campaign: a unit written in C, built into Scripts\Campaign.zco by the zco tool. It makes the
-   world of two adjoining levels, sets up the day cycle and the wind when the game starts, counts seconds in an attribute with a timer, turns
-   rain and snow in turn, and reports what it sees through the script text output ("-ZarnoCdbg"). */
+   world of two adjoining levels, sets up the day cycle and the wind when the game starts, loads the rules
+   script, puts two knights on the west level's patrol markers and orders them to walk between them,
+   counts seconds in an attribute with a timer, turns rain and snow in turn, and reports what it sees
+   through the script text output ("-ZarnoCdbg"). */
 #include "ScriptApi.h"
 
 struct Data {
@@ -36,8 +38,9 @@ int ZC_STDCALL zc_command_22(struct Data* self, int nValue, const char* szName)
     (void)self;
     (void)nValue;
     (void)szName;
-    CampaignScriptObject_LoadLevel(campaign, "Levels\\West.lnd", "", 0);
+    CampaignScriptObject_LoadLevel(campaign, "Levels\\West.lnd", "Scripts\\Levels\\West.zco", 0);
     CampaignScriptObject_LoadLevel(campaign, "Levels\\East.lnd", "", 1);
+    CampaignScriptObject_LoadRulesScript(campaign, "Scripts\\RPGCompute\\RPGCompute.zco");
     CampaignScriptObject_SetDayCycle(campaign, 900, 64, 192);
     CampaignScriptObject_SetTimeOfDay(campaign, 64);
     CampaignScriptObject_SetWind(campaign, 30, 64);
@@ -47,9 +50,31 @@ int ZC_STDCALL zc_command_22(struct Data* self, int nValue, const char* szName)
     return 0;
 }
 
+/* A knight at patrol marker `from`, ordered to walk to the other markers in turn, `legs` times. */
+static void Patrol(WorldScriptObject west, int from, int legs)
+{
+    int x = 0, y = 0, leg;
+    GameObject knight;
+    WorldScriptObject_N940(west, "Patrol", from, &x, &y);
+    knight = WorldScriptObject_N918(west, "Knight", x, y, 0, 0);
+    if (!knight)
+        return;
+    GameObject_Order167(knight);
+    for (leg = 1; leg <= legs; ++leg) {
+        WorldScriptObject_N940(west, "Patrol", (from + leg) % 3, &x, &y);
+        GameObject_Order6(knight, x, y, 0);
+    }
+    Report("Campaign: knight on patrol from marker ", from);
+}
+
+/* The first tick, once the levels stand: two knights on patrol. */
 int ZC_STDCALL zc_state_0(struct Data* self)
 {
-    self->ticks++;
+    if (self->ticks++ == 0) {
+        WorldScriptObject west = CampaignScriptObject_GetLevelScriptObject(rootobject_GetCampaignScriptObject(), 0);
+        Patrol(west, 0, 6);
+        Patrol(west, 1, 6);
+    }
     return 0;
 }
 

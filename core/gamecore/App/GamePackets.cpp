@@ -10,6 +10,8 @@
 
 #include <string>
 
+static_assert(COMMAND_PACKET_WORD_COUNT == 1 + COMMAND_PARAM_COUNT);
+
 namespace {
 
 int32_t ReadI32(const uint8_t* pData)
@@ -54,10 +56,18 @@ bool DecodeCommandPacket(const uint8_t* pData, uint32_t nLength, int nPlayer)
             return false;
     }
 
+    // The first word is the command type, the next ones its parameters.
+    const int32_t nType = ReadI32(pData + COMMAND_PACKET_WORDS_OFFSET);
+    if (!IsValidCommandType(nType)) {
+        REPORT_ERROR("Command packet of player %d dropped: command type %d", nPlayer, nType);
+        return false;
+    }
     CRef<CCommand> pCommand;
-    pCommand.Attach(new CCommand);
-    for (int nWord = 0; nWord < COMMAND_WORD_COUNT; ++nWord)
-        pCommand->SetWord(nWord, ReadI32(pData + COMMAND_PACKET_WORDS_OFFSET + 4 * nWord));
+    pCommand.Attach(new CCommand(nType));
+    if (!pCommand.Get())
+        return false;
+    for (int nParam = 0; nParam < COMMAND_PARAM_COUNT; ++nParam)
+        pCommand->SetParam(nParam, ReadI32(pData + COMMAND_PACKET_WORDS_OFFSET + 4 * (nParam + 1)));
     pCommand->SetTarget(pTarget);
     const std::u16string strText = ReadCommandText(pData, nLength);
     pCommand->SetText(CSStringW(strText.data(), int(strText.size())));

@@ -7,14 +7,16 @@
 #include <cstdint>
 
 constexpr uint8_t GAME_PACKET_COMMAND = 0;
-// A command packet: type (1 byte), total length (i32), sender (1 byte), the twelve command words (i32),
-// the target's object number (i32, 0 for none), then the text in UTF-16 units closed by a zero unit.
-// Little-endian, no padding.
+// A command packet: type (1 byte), total length (i32), sender (1 byte), the twelve command words (i32:
+// the command type, then its parameters), the target's object number (i32, 0 for none), then the text in
+// UTF-16 units closed by a zero unit. Little-endian, no padding.
+constexpr int COMMAND_PACKET_WORD_COUNT = 12;
 constexpr uint32_t COMMAND_PACKET_WORDS_OFFSET = 6;
 constexpr uint32_t COMMAND_PACKET_TARGET_OFFSET = 54;
 constexpr uint32_t COMMAND_PACKET_TEXT_OFFSET = 58;
 
 // Decodes one delivered packet of player nPlayer; true when it queued a command. A command packet is
 // dropped when no level is loaded, the sender is no player, or its target number names no object; one
-// shorter than its fixed part or whose length field disagrees is reported and dropped.
+// shorter than its fixed part, whose length field disagrees or whose command type is unknown is reported
+// and dropped.
 bool DecodeGamePacket(const uint8_t* pData, uint32_t nLength, int nPlayer);

@@ -5,8 +5,10 @@
 #include "gamecore/App/SessionScripts.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/WorldClock.h"
+#include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/ScriptSession.h"
 
@@ -18,6 +20,7 @@ SGameRunSummary s_running;
 SGameRunSummary s_last;
 bool s_bHaveLast = false;
 int64_t s_nScriptCallsAtStart = 0;
+int64_t s_nOrdersAtStart = 0;
 
 class CChecksum {
 public:
@@ -48,6 +51,12 @@ void AddObject(CStoreable* pObject, void* pContext)
     sum.Add(position.y);
     sum.Add(position.z);
     sum.Add(int32_t(pObject->GetHitPoints()));
+}
+
+void CountUnit(CStoreable* pObject, void* pContext)
+{
+    if (IsClassIdOf(pObject->GetClassId(), CLASS_ID_UNIT_BASE))
+        ++*static_cast<int32_t*>(pContext);
 }
 
 } // namespace
@@ -83,6 +92,7 @@ void BeginGameRunSummary()
 {
     s_running = SGameRunSummary();
     s_nScriptCallsAtStart = GetScriptCallCount();
+    s_nOrdersAtStart = GetExecutedOrderCount();
 }
 
 void CountObjectsUpdated(int nObjects)
@@ -103,6 +113,10 @@ void RecordGameRunSummary()
         s_running.m_nLevelsActive += pLevel && pLevel->IsFullyLoaded() ? 1 : 0;
     }
     s_running.m_nScriptCalls = GetScriptCallCount() - s_nScriptCallsAtStart;
+    s_running.m_nOrdersExecuted = GetExecutedOrderCount() - s_nOrdersAtStart;
+    s_running.m_nUnits = 0;
+    for (CWorld* pLevel : GetGameLevels())
+        pLevel->VisitObjectsOnce(CountUnit, &s_running.m_nUnits);
     s_running.m_nChecksum = ComputeWorldChecksum();
     s_last = s_running;
     s_bHaveLast = true;

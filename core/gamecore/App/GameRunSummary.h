@@ -1,6 +1,7 @@
 #pragma once
 // What a game did, for the run's summary line and for checks that two runs agree: turns, levels,
-// objects updated, calls made into scripts and a checksum of the world's state. The world turn adds to
+// objects updated, calls made into scripts, the units at the end and the orders they executed, and a
+// checksum of the world's state. The world turn adds to
 // the counts; the end of a game keeps the last game's figures. Main thread only.
 #include <cstdint>
 
@@ -13,6 +14,8 @@ struct SGameRunSummary {
     int32_t m_nLevelsActive = 0;
     int64_t m_nObjectsUpdated = 0;
     int64_t m_nScriptCalls = 0;
+    int32_t m_nUnits = 0;
+    int64_t m_nOrdersExecuted = 0;
     uint32_t m_nChecksum = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "gamecore/App/WorldClock.h"
 #include "gamecore/App/WorldConfig.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Session/PartyRelations.h"
@@ -162,6 +163,7 @@ void EndCurrentGame(int bReturnToMenu, int /*bSaveHero*/, int /*bKeepNetwork*/)
     StopFastForward();
     ClearObjectNumbers();
     EndSessionScripts();
+    UnloadRulesScript();
     FreeGameLevels();
     DeleteAllPlayers();
     // Every game starts without a local player; a network game whose configuration names none keeps -1.

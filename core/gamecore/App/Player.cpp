@@ -112,7 +112,7 @@ void CPlayer::ExecutePlayerCommand(CCommand* pCommand)
         break;
     case COMMAND_END_CONVERSATION:
         if (m_pInterface)
-            m_pInterface->EndConversation(pCommand->GetWord(8));
+            m_pInterface->EndConversation(pCommand->GetValue());
         break;
     default:
         break;
@@ -124,7 +124,7 @@ void CPlayer::CollectLeaveCommands(CSArray<int32_t>& arrSlots)
     for (CNewCommandData& entry : m_arrQueue) {
         if (entry.m_nUsed != 1 || !entry.m_pCommand.Get() || entry.m_pCommand->GetType() != COMMAND_PLAYER_LEAVES)
             continue;
-        const int32_t nSlot = entry.m_pCommand->GetWord(2);
+        const int32_t nSlot = entry.m_pCommand->GetX();
         if (nSlot == m_nSlot && nSlot >= 0 && nSlot < MAX_PLAYER_SLOTS && arrSlots.IndexOf(nSlot) < 0)
             arrSlots.Add(nSlot);
         entry.m_nUsed = 0;

@@ -10,10 +10,13 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/GroundFit.h"
 #include "gamecore/Gameplay/PointArchive.h"
-#include "gamecore/Gameplay/World/LevelTables.h"
-#include "gamecore/Gameplay/World/World.h"
-#include "gamecore/Graph/GameMeshParams.h"
 #include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/Session.h"
+#include "gamecore/Gameplay/StoredValue.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Gameplay/World/LevelTables.h"
+#include "gamecore/Graph/GameMeshParams.h"
+#include "gamecore/ZarnoC/ZarnoCInstance.h"
 
 REGISTER_STOREABLE_CLASS(CUnitBase, CLASS_ID_UNIT_BASE);
 
@@ -32,55 +35,6 @@ template <class T> void ReadRef(CSArchive& archive, CRef<T>& ref)
 {
     ref.Release();
     LoadElement(archive, ref);
-}
-
-// Little-endian fields of 1, 2 or 4 bytes by the field's size.
-template <class T> void ReadValue(CSArchive& archive, T& value)
-{
-    if constexpr (sizeof(T) == 1) {
-        uint8_t n = 0;
-        archive.ReadU8(n);
-        value = static_cast<T>(n);
-    } else if constexpr (sizeof(T) == 2) {
-        uint16_t n = 0;
-        archive.ReadU16(n);
-        value = static_cast<T>(n);
-    } else {
-        uint32_t n = 0;
-        archive.ReadU32(n);
-        value = static_cast<T>(n);
-    }
-}
-
-template <class T> void WriteValue(CSArchive& archive, T value)
-{
-    if constexpr (sizeof(T) == 1)
-        archive.WriteU8(static_cast<uint8_t>(value));
-    else if constexpr (sizeof(T) == 2)
-        archive.WriteU16(static_cast<uint16_t>(value));
-    else
-        archive.WriteU32(static_cast<uint32_t>(value));
-}
-
-// The loot lists' items are the hero's; a unit holds none yet, and a stored list with items cannot be
-// read back.
-void StoreEmptyItems(CSArchive& archive)
-{
-    archive.WriteI32(0);
-    archive.WriteI32(LIST_GROW_BY);
-}
-
-bool LoadEmptyItems(CSArchive& archive)
-{
-    int32_t nCount = 0, nGrowBy = 0;
-    archive.ReadI32(nCount);
-    archive.ReadI32(nGrowBy);
-    if (nCount != 0) {
-        REPORT_ERROR("Saved unit holds %d loot items this game cannot read", nCount);
-        archive.MarkFailed();
-        return false;
-    }
-    return archive.IsOk();
 }
 
 bool LivesIn(const CStoreable* pObject, const CWorld* pLevel)
@@ -113,36 +67,51 @@ void CScriptCall::Store(CSArchive& archive) const
 
 CUnitBase::CUnitBase() = default;
 
-CUnitBase::~CUnitBase() = default;
+CUnitBase::~CUnitBase()
+{
+    DropScript();
+}
+
+int GetRunningGameKind()
+{
+    return GetSession().m_nGameKind;
+}
 
 unsigned CUnitBase::GetClassId() const
 {
     return CLASS_ID_UNIT_BASE;
 }
 
-void CUnitBase::StoreEmptyOrders(CSArchive& archive) const
+void CUnitBase::StoreOrders(CSArchive& archive)
 {
-    archive.WriteObjectRef(nullptr); // current order
-    archive.WriteI32(0);             // order list
+    archive.WriteObjectRef(m_pCurrentOrder.Get());
+    archive.WriteI32(static_cast<int32_t>(m_arrOrders.size()));
     archive.WriteI32(LIST_GROW_BY);
-    WriteValue(archive, m_nCommandListPos);
-    archive.WriteObjectRef(nullptr); // executing order
-    archive.WriteI32(0);             // no script instance
+    for (const CRef<CCommand>& order : m_arrOrders)
+        archive.WriteObjectRef(order.Get());
+    WriteValue(archive, m_nOrderIndex);
+    archive.WriteObjectRef(m_pListedOrder.Get());
+    ScriptInstance::Store(m_pScript, archive);
 }
 
-bool CUnitBase::LoadEmptyOrders(CSArchive& archive)
+bool CUnitBase::LoadOrders(CSArchive& archive)
 {
-    CSObject* pCommand = nullptr;
-    int32_t nListCount = 0, nGrowBy = 0, bScript = 0;
-    archive.ReadObjectRef(pCommand);
-    archive.ReadI32(nListCount);
+    ReadRef(archive, m_pCurrentOrder);
+    int32_t nCount = 0, nGrowBy = 0;
+    archive.ReadI32(nCount);
     archive.ReadI32(nGrowBy);
-    ReadValue(archive, m_nCommandListPos);
-    CSObject* pExecuting = nullptr;
-    archive.ReadObjectRef(pExecuting);
-    archive.ReadI32(bScript);
-    if (pCommand || pExecuting || nListCount != 0 || bScript != 0) {
-        REPORT_ERROR("Saved unit holds orders or a script this game cannot read");
+    m_arrOrders.clear();
+    if (!archive.IsOk() || !CheckStoredCount(archive, nCount, 4, static_cast<int>(sizeof(CRef<CCommand>)), "unit orders")) {
+        archive.MarkFailed();
+        return false;
+    }
+    m_arrOrders.resize(static_cast<size_t>(nCount));
+    for (CRef<CCommand>& order : m_arrOrders)
+        LoadElement(archive, order);
+    ReadValue(archive, m_nOrderIndex);
+    ReadRef(archive, m_pListedOrder);
+    DropScript();
+    if (!ScriptInstance::Restore(archive, m_pScript, this)) {
         archive.MarkFailed();
         return false;
     }
@@ -152,16 +121,16 @@ bool CUnitBase::LoadEmptyOrders(CSArchive& archive)
 void CUnitBase::Store(CSArchive& archive)
 {
     CStoreable::Store(archive);
-    StoreEmptyOrders(archive);
+    StoreOrders(archive);
     WriteValue(archive, m_nScriptEventPeriod);
     WriteValue(archive, m_nScriptEventCountdown);
-    WriteValue(archive, m_bActionRunning);
+    WriteValue(archive, m_nActionState);
     m_action.Store(archive);
     archive.WriteI32(static_cast<int32_t>(m_arrActions.size()));
     archive.WriteI32(LIST_GROW_BY);
     for (const CScriptCall& action : m_arrActions)
         action.Store(archive);
-    archive.WriteObjectRef(nullptr); // movement controller
+    archive.WriteObjectRef(m_pMoveCtrl.Get());
     WriteValue(archive, m_nMoveMode);
     WriteValue(archive, m_nRadius);
     WriteValue(archive, m_nGaitFlags);
@@ -209,11 +178,11 @@ void CUnitBase::Store(CSArchive& archive)
         WriteValue(archive, nValue);
     WriteValue(archive, m_nSpareG);
     WriteValue(archive, m_nSpareH);
-    StoreEmptyItems(archive);
+    StoreItems(archive, m_arrLoot);
     archive.WriteI32(m_nLootNextId);
     archive.WriteI32(m_nLootScript);
     archive.WriteU32(m_nLootTakenMask);
-    StoreEmptyItems(archive);
+    StoreItems(archive, m_arrLoot2);
     archive.WriteI32(m_nLoot2Script);
     archive.WriteU32(m_nLoot2TakenMask);
     archive.WriteObjectRef(m_pLinkedUnit.Get());
@@ -223,11 +192,11 @@ void CUnitBase::Store(CSArchive& archive)
 void CUnitBase::Load(CSArchive& archive)
 {
     CStoreable::Load(archive);
-    if (!LoadEmptyOrders(archive))
+    if (!LoadOrders(archive))
         return;
     ReadValue(archive, m_nScriptEventPeriod);
     ReadValue(archive, m_nScriptEventCountdown);
-    ReadValue(archive, m_bActionRunning);
+    ReadValue(archive, m_nActionState);
     m_action.Load(archive);
     int32_t nActions = 0, nGrowBy = 0;
     archive.ReadI32(nActions);
@@ -243,13 +212,7 @@ void CUnitBase::Load(CSArchive& archive)
         if (!action.Load(archive))
             return;
     }
-    CSObject* pMoveCtrl = nullptr;
-    archive.ReadObjectRef(pMoveCtrl);
-    if (pMoveCtrl) {
-        REPORT_ERROR("Saved unit holds a movement controller this game cannot read");
-        archive.MarkFailed();
-        return;
-    }
+    ReadRef(archive, m_pMoveCtrl);
     ReadValue(archive, m_nMoveMode);
     ReadValue(archive, m_nRadius);
     ReadValue(archive, m_nGaitFlags);
@@ -295,12 +258,12 @@ void CUnitBase::Load(CSArchive& archive)
         ReadValue(archive, nValue);
     ReadValue(archive, m_nSpareG);
     ReadValue(archive, m_nSpareH);
-    if (!LoadEmptyItems(archive))
+    if (!LoadItems(archive, m_arrLoot))
         return;
     archive.ReadI32(m_nLootNextId);
     archive.ReadI32(m_nLootScript);
     archive.ReadU32(m_nLootTakenMask);
-    if (!LoadEmptyItems(archive))
+    if (!LoadItems(archive, m_arrLoot2))
         return;
     archive.ReadI32(m_nLoot2Script);
     archive.ReadU32(m_nLoot2TakenMask);
@@ -323,6 +286,9 @@ void CUnitBase::BindParams(uint32_t nParamsId)
         for (int nSide : {bounds.x0, bounds.x1, bounds.y0, bounds.y1})
             m_nRadius = std::max<int16_t>(m_nRadius, static_cast<int16_t>(std::abs(nSide)));
     }
+    int nKind = 0;
+    if (const char* szScript = GetUnitClassScript(nParamsId, nKind))
+        SetScript(szScript, 0);
 }
 
 int32_t CUnitBase::StandingHeight(CWorld& level, const CSPoint3D& position, uint8_t (&anDir)[3]) const
@@ -390,12 +356,15 @@ void CUnitBase::ReleaseEntity(int nKeepData)
     if (!nKeepData)
         m_pCompanion.Release();
     m_pLastAttacker.Release();
-    m_action.m_nKind = 0;
-    m_action.m_pTarget.Release();
+    m_action.Clear();
     m_arrActions.clear();
+    m_pCurrentOrder.Release();
+    m_pListedOrder.Release();
+    ClearOrderList();
     m_pLinkedUnit.Release();
     if (nKeepData)
         return;
+    m_pMoveCtrl.Release();
     m_pMount.Release();
     m_pRider.Release();
     m_nFlags &= ~UNIT_FLAG_RIDER_SET;
@@ -411,7 +380,7 @@ void CUnitBase::ClearOrders()
     m_pLastAttacker.Release();
     m_nDamageReportTimer = -1;
     m_nDamageTotal = 0;
-    m_bActionRunning = 0;
+    m_nActionState = ACTION_STATE_IDLE;
 }
 
 void CUnitBase::OnShowHide(int nShow)
@@ -428,10 +397,11 @@ void CUnitBase::OnLevelRemoved(CWorld* pLevel)
         m_pCompanion->OnLevelRemoved(pLevel);
     if (LivesIn(m_pLastAttacker.Get(), pLevel))
         m_pLastAttacker.Release();
-    if (LivesIn(m_action.m_pTarget.Get(), pLevel)) {
-        m_action.m_nKind = 0;
-        m_action.m_pTarget.Release();
-    }
+    if (LivesIn(m_action.m_pTarget.Get(), pLevel))
+        m_action.Clear();
+    m_pListedOrder.Release();
+    m_pCurrentOrder.Release();
+    std::erase_if(m_arrOrders, [pLevel](const CRef<CCommand>& order) { return order && LivesIn(order->GetTarget(), pLevel); });
     std::erase_if(m_arrActions, [pLevel](const CScriptCall& action) { return LivesIn(action.m_pTarget.Get(), pLevel); });
     if (LivesIn(m_pLinkedUnit.Get(), pLevel))
         m_pLinkedUnit.Release();

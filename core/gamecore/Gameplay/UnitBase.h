@@ -1,19 +1,22 @@
 #pragma once
 // The base of every unit (creatures, characters, mounts, the hero): a storeable with the unit's order
-// state, actions, movement bookkeeping, riding chain, party numbers, animation and damage bookkeeping,
-// a pending teleport and two loot lists, with its stored form, binding, placement and removal.
-//
-// Orders, the movement controller, the unit script and inventory items are the unit code's and the
-// hero's; until they exist a unit holds none of them and stores them empty.
+// machine (orders, order lists, actions; UnitBaseOrders.cpp), its script instance (UnitBaseScript.cpp),
+// its movement controller, movement bookkeeping, riding chain, party numbers, animation and damage
+// bookkeeping, a pending teleport and two loot lists, with its stored form, binding, placement and removal.
+// Main thread only.
 #include <cstdint>
 #include <vector>
 
 #include "enginecore/StdLib/Array.h"
 #include "enginecore/StdLib/Ref.h"
-#include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Session/PartyNumsArray.h"
+#include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Gameplay/Units/InventoryItem.h"
+#include "gamecore/Gameplay/Movement/UnitMove.h"
 
 class CDynamic;
+struct SScriptInstance;
 
 // Archive version tags of the unit's later fields: the linked unit (1.22), the level number (1.33).
 constexpr uint32_t UNIT_VERSION_LINKED_UNIT = (22u << 24) | (1u << 16);
@@ -21,19 +24,74 @@ constexpr uint32_t UNIT_VERSION_LEVEL_NUMBER = (33u << 24) | (1u << 16);
 // Unit flags in m_nFlags.
 constexpr uint32_t UNIT_FLAG_REACTION_ANIM = 0x100;
 constexpr uint32_t UNIT_FLAG_UNIT_EVENTS = 0x200;
+// Also refuses the place orders 6 and 8 while set.
 constexpr uint32_t UNIT_FLAG_RIDER_SET = 0x1000000;
+// Order machine bits of the flag word: the restricted state, and the order list's modes.
+constexpr uint32_t UNIT_FLAG_RESTRICTED = 0x800;
+constexpr uint32_t UNIT_FLAG_LIST_RECORDING = 0x100000;
+constexpr uint32_t UNIT_FLAG_LIST_QUEUEING = 0x200000;
+constexpr uint32_t UNIT_FLAG_LIST_RUNNING = 0x400000;
+constexpr uint32_t UNIT_FLAG_LIST_CONSUMING = 0x800000;
+// Order list index values besides a position: none, and "start at the first entry when the order ends".
+constexpr int16_t ORDER_INDEX_NONE = -1;
+constexpr int16_t ORDER_INDEX_AFTER_CURRENT = -2;
+// Most queued actions one ExecuteQueuedCommands starts.
+constexpr int MAX_ACTIONS_STARTED = 8;
 
-// One action: its number, seven parameters, an item and a target.
+// Action kinds the base unit starts (CUnit adds those above 10) and the action states it steps.
+enum EUnitActionKind : int8_t {
+    ACTION_STOP = 1,
+    ACTION_MOVE_TO = 2,
+    ACTION_TURN_TO = 3,
+    ACTION_JUMP = 4,
+    ACTION_SIDE_STEP = 5,
+    ACTION_STEER = 6,
+    ACTION_LANDING = 7,
+    ACTION_HEIGHT_CHANGE = 8,
+    ACTION_RISE = 9,
+    ACTION_FLY_TO = 10,
+    ACTION_PLACE = 12,
+    ACTION_TARGET_EX = 26,
+    ACTION_TARGET = 35,
+};
+enum EUnitActionState : int8_t {
+    ACTION_STATE_IDLE = 0,
+    ACTION_STATE_MOVE = 1,
+    ACTION_STATE_TURN = 2,
+    ACTION_STATE_JUMP = 3,
+    ACTION_STATE_STOP_ANIMATION = 4,
+    ACTION_STATE_SIDE_STEP = 5,
+    ACTION_STATE_LANDING = 6,
+    ACTION_STATE_FLIGHT = 7,
+};
+
+// One action: its kind and eight words (words 1 to 7 here, word 8 an item template), and a target.
 struct CScriptCall {
-    uint8_t m_nKind = 0;
+    int8_t m_nKind = 0;
     int32_t m_anParams[7] = {};
     uint32_t m_nItemId = 0;
     CRef<CStoreable> m_pTarget;
+
+    // Word n (1..7).
+    int32_t GetWord(int n) const { return m_anParams[n - 1]; }
+    void SetWord(int n, int32_t nValue) { m_anParams[n - 1] = nValue; }
+    // Empties the record: kind 0, the target released (the words stay).
+    void Clear();
 
     // Stored form: kind, the parameters, the item by name, the target reference.
     bool Load(CSArchive& archive);
     void Store(CSArchive& archive) const;
 };
+
+// The running game's kind: units run no scripts in kind 2, and levels are not computed in kinds 2 and 3.
+int GetRunningGameKind();
+
+// Orders every unit has executed in this process (those that got past the order filters).
+int64_t GetExecutedOrderCount();
+
+// The unit class scripts, chosen from the class id of the unit's params: null for none. nKindOut gets
+// the kind a script file must be recorded with (1 for heroes, else 0).
+const char* GetUnitClassScript(uint32_t nParamsId, int& nKindOut);
 
 class CUnitBase : public CStoreable {
 public:
@@ -45,8 +103,12 @@ public:
     void Store(CSArchive& archive) override;
     unsigned GetClassId() const override;
 
-    // Binds the params: full hit points, alive, the radius from the mesh bounds (at least 16).
+    // Binds the params: full hit points, alive, the radius from the mesh bounds (at least 16), and the
+    // class script.
     void BindParams(uint32_t nParamsId) override;
+    // The base update: the timed entity effect, then the listed order due, the script instance, the
+    // periodic script event and the action step. 1.
+    int UpdateTurn() override;
     // Works out the height to stand at (water, flight, ground) and places the unit.
     void PlaceInLevel(CWorld* pLevel, const CSPoint3D& position, const uint8_t (&anDir)[3], int a, int b,
                       int nFlag) override;
@@ -63,11 +125,80 @@ public:
     void MarkOccupancy(int bOn) override;
     bool IsAlive(CStoreable* pOther, int nFlag) const override;
 
+    // ---- the order machine (UnitBaseOrders.cpp) ----
+    // Accepts an order: 1 when taken (executed, listed or used as a list operation), 0 when refused.
+    // nA and nB are passed on by overrides and unused here; bReplaceLast lets a listed place order (6,
+    // 32) at the list's end be replaced. A type outside 0..260 is refused.
+    virtual int IssueCommand(CCommand* pCommand, int nA, int nB, int bReplaceLast);
+    // Executes an order now: 1 when it got past the filters, whatever the script answered.
+    virtual int ExecuteCommand(CCommand* pCommand, int bImmediate, int nUnused);
+    // Marks derived values for recomputation; nothing in the base unit.
+    virtual void InvalidateStats();
+    // The per-turn step of the running action.
+    virtual int UpdateAction();
+    // Starts an action taken from the queue.
+    virtual void StartAction(const CScriptCall& action, int nPreviousState);
+    // Lets the running action react to the next waiting one (null: none).
+    virtual int ContinueAction(const CScriptCall* pNext, int nFlag);
+    // The shot orders 113 and 114 when the script has no command for them (CUnit's); 0 here.
+    virtual int ExecuteShotOrder(CCommand* pCommand);
+    // Ends the order being executed (nothing from within an immediate order's script command).
+    void FinishCurrentOrder(int bKeep);
+    // Executes the listed order due, if any.
+    void StartListedOrder();
+    // Continues the running action and starts up to 8 waiting ones; the number started when actions are
+    // still waiting, else 0.
+    int ExecuteQueuedCommands(int nFlag);
+    // Moves the next action (the first queued, else the pending one) into the record; false when none.
+    bool PopAction(CScriptCall& action);
+    // Appends an action; a kind is queued at most once, and a copy of the last one is not added.
+    void AppendAction(const CScriptCall& action);
+    void QueueActionAndRun(int8_t nKind, int32_t nValue);
+    void QueueActionAt(int32_t nW1, int32_t nW2, int32_t nW3);
+    void SetPendingAction(int8_t nKind, int32_t nW1, int32_t nW2, int32_t nW3);
+    void SetPendingActionEx(int8_t nKind, int32_t nW1, int32_t nW2, int32_t nW3, int32_t nW7);
+    void SetPendingKind(int8_t nKind);
+    void SetPendingTargetAction(CStoreable* pTarget, int32_t nW1, int32_t nW2);
+    void SetPendingTargetActionEx(CStoreable* pTarget, int32_t nW1, int32_t nW2, int32_t nW4, int32_t nW5,
+                                  int32_t nW6);
+    // Sets the action state; state 0 lets a waiting script go on; waiting actions then start.
+    void SetActionState(int8_t nState);
+    bool HasActions() const;
+    bool IsNextAction(int8_t nKind) const;
+    int8_t GetActionState() const { return m_nActionState; }
+    CCommand* GetCurrentOrder() const { return m_pCurrentOrder.Get(); }
+    CCommand* GetListedOrder() const { return m_pListedOrder.Get(); }
+    const std::vector<CRef<CCommand>>& GetOrderList() const { return m_arrOrders; }
+    int16_t GetOrderIndex() const { return m_nOrderIndex; }
+
+    // ---- the unit script (UnitBaseScript.cpp) ----
+    // Gives the unit a new instance of the named script. With bCheckKind the file must exist and be
+    // recorded with the kind of the unit's class script, else nothing changes. No scripts in game kind 2.
+    void SetScript(const char* szName, int bCheckKind);
+    SScriptInstance* GetScript() const { return m_pScript; }
+    // The periodic script event: its period in turns (also restarts the countdown); 0 switches it off.
+    void SetScriptEventPeriod(int16_t nTurns);
+    // Events 1, 2, 4 and 5 of the unit's script; 0 when not raised.
+    int RaiseEvent1(int32_t nValue);
+    int RaiseDamagedEvent(CStoreable* pCause);
+    int RaiseEvent4(CStoreable* pOther);
+    int RaiseEvent5(CStoreable* pOther);
+    virtual void SetTimedEntityEffect(uint8_t nEffect, uint8_t nStrength, int16_t nTurns);
+
+    // The movement controller (null for none) and the one that moves the unit: its riding chain's last
+    // mount's when it rides.
+    CUnitMove* GetMoveCtrl() const { return m_pMoveCtrl.Get(); }
+    void SetMoveCtrl(CUnitMove* pCtrl) { m_pMoveCtrl.Share(pCtrl); }
+    CUnitMove* GetChainMoveCtrl() const;
+    std::vector<CInventoryItem>& GetLoot(int nList) { return nList == 0 ? m_arrLoot : m_arrLoot2; }
+    int32_t TakeLootEntryId() { return m_nLootNextId++; }
+
     bool IsOnGround() const;
     bool IsInAir() const { return !IsOnGround(); }
     bool IsRidingOrDead() const { return m_pMount || !HasFlag(OBJECT_FLAG_ALIVE); }
     // The mesh height alive, a third of it dead.
     int GetHeight() const;
+    // Forgets the attacker and the damage report and idles the action state.
     void ClearOrders();
 
     int16_t GetRadius() const { return m_nRadius; }
@@ -95,16 +226,36 @@ protected:
 private:
     // Height and water of a placement at the position (params flags 0x1 and 0x2: swimmer, flyer).
     int32_t StandingHeight(CWorld& level, const CSPoint3D& position, uint8_t (&anDir)[3]) const;
-    // The orders are the unit code's: none are held yet; the stored form keeps their places.
-    void StoreEmptyOrders(CSArchive& archive) const;
-    bool LoadEmptyOrders(CSArchive& archive);
+    void StoreOrders(CSArchive& archive);
+    bool LoadOrders(CSArchive& archive);
+    // The order machine's filters shared by issuing and executing; false refuses.
+    bool PassesOrderFilters(int32_t nType) const;
+    // Type 9 and 118: the movement replays, handed to the controller.
+    void QueueReplay(CCommand* pCommand);
+    // Makes the list entry at nIndex the listed order due.
+    void MakeDue(int nIndex);
+    void ClearOrderList();
+    // The list operations 164 to 169.
+    void ApplyListOperation(int32_t nType);
+    int ListOrder(CCommand* pCommand, int bReplaceLast);
+    // Action state 0 for the unit and its mount.
+    void StopChainAction();
+    // Ends the action state: 0 (for the mount too), the script may go on, waiting actions start.
+    void EndActionStep();
+    void DropScript();
+    void TickScriptEvent();
 
-    int16_t m_nCommandListPos = -1;
+    CRef<CCommand> m_pCurrentOrder;
+    std::vector<CRef<CCommand>> m_arrOrders;
+    int16_t m_nOrderIndex = ORDER_INDEX_NONE;
+    CRef<CCommand> m_pListedOrder;
+    SScriptInstance* m_pScript = nullptr;
     int16_t m_nScriptEventPeriod = 0;
     int16_t m_nScriptEventCountdown = 0;
-    uint8_t m_bActionRunning = 0;
+    int8_t m_nActionState = ACTION_STATE_IDLE;
     CScriptCall m_action;
     std::vector<CScriptCall> m_arrActions;
+    CRef<CUnitMove> m_pMoveCtrl;
     uint8_t m_nMoveMode = 0;
     int16_t m_nRadius = 0;
     uint8_t m_nGaitFlags = 0;
@@ -149,9 +300,11 @@ private:
     uint8_t m_nSpareD = 0, m_nSpareE = 0;
     int16_t m_anSpareF[3] = {};
     uint8_t m_nSpareG = 0, m_nSpareH = 0;
+    std::vector<CInventoryItem> m_arrLoot;
     int32_t m_nLootNextId = 1;
     int32_t m_nLootScript = -1;
     uint32_t m_nLootTakenMask = 0;
+    std::vector<CInventoryItem> m_arrLoot2;
     int32_t m_nLoot2Script = -1;
     uint32_t m_nLoot2TakenMask = 0;
 };

@@ -1,9 +1,19 @@
 #include "gamecore/Gameplay/UnitOrders.h"
 
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/UnitBase.h"
+
 namespace {
-CUnitOrdersStandIn s_standIn;
-IUnitOrders* s_pOrders = &s_standIn;
+CUnitOrders s_unitOrders;
+IUnitOrders* s_pOrders = &s_unitOrders;
 } // namespace
+
+int CUnitOrders::IssueCommand(CStoreable* pUnit, CCommand* pCommand, int nFlagA, int nFlagB, int nFlagC)
+{
+    if (!pUnit || !IsClassIdOf(pUnit->GetClassId(), CLASS_ID_UNIT_BASE))
+        return 0;
+    return static_cast<CUnitBase*>(pUnit)->IssueCommand(pCommand, nFlagA, nFlagB, nFlagC);
+}
 
 IUnitOrders& GetUnitOrders()
 {
@@ -12,5 +22,5 @@ IUnitOrders& GetUnitOrders()
 
 void SetUnitOrders(IUnitOrders* pOrders)
 {
-    s_pOrders = pOrders ? pOrders : &s_standIn;
+    s_pOrders = pOrders ? pOrders : &s_unitOrders;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The units' side of orders as the session sees it: handing an order to a unit and telling which
-// player a unit obeys. Reached through GetUnitOrders(); until the unit classes are built,
-// CUnitOrdersStandIn refuses every order and names no owner. Tests swap in their own. Main thread only.
+// player a unit obeys. Reached through GetUnitOrders(); the units' own implementation is installed from
+// the start, and tests swap in their own. Main thread only.
 #include <cstdint>
 
 class CCommand;
@@ -16,12 +16,14 @@ public:
     virtual int GetOwnerPlayer(const CStoreable* pUnit) const = 0;
 };
 
-class CUnitOrdersStandIn : public IUnitOrders {
+// Orders go to the unit's order machine; an object that is not a unit refuses them. No unit obeys a
+// player: the players' own units are heroes, which answer for themselves.
+class CUnitOrders : public IUnitOrders {
 public:
-    int IssueCommand(CStoreable*, CCommand*, int, int, int) override { return 0; }
+    int IssueCommand(CStoreable* pUnit, CCommand* pCommand, int nFlagA, int nFlagB, int nFlagC) override;
     int GetOwnerPlayer(const CStoreable*) const override { return -1; }
 };
 
 IUnitOrders& GetUnitOrders();
-// Installs the units' implementation; null goes back to the stand-in.
+// Installs an implementation; null goes back to the units' own.
 void SetUnitOrders(IUnitOrders* pOrders);

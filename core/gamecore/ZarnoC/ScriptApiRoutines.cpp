@@ -105,11 +105,20 @@ const GetRoutinesFn ROUTINE_SOURCES[] = {
     GetGameObjectRoutines,
 };
 
+// The sources of the areas above the runtime, in the order their static sources were made.
+std::vector<GetRoutinesFn>& OuterSources()
+{
+    static std::vector<GetRoutinesFn> s_arrSources;
+    return s_arrSources;
+}
+
 const std::vector<SScriptRoutine>& AllRoutines()
 {
     static const std::vector<SScriptRoutine> s_arrRoutines = [] {
         std::vector<SScriptRoutine> arrRoutines(std::begin(SCRIPT_ROUTINES), std::end(SCRIPT_ROUTINES));
-        for (GetRoutinesFn pfnGet : ROUTINE_SOURCES) {
+        std::vector<GetRoutinesFn> arrSources(std::begin(ROUTINE_SOURCES), std::end(ROUTINE_SOURCES));
+        arrSources.insert(arrSources.end(), OuterSources().begin(), OuterSources().end());
+        for (GetRoutinesFn pfnGet : arrSources) {
             int nCount = 0;
             const SScriptRoutine* pRoutines = pfnGet(nCount);
             arrRoutines.insert(arrRoutines.end(), pRoutines, pRoutines + nCount);
@@ -119,6 +128,11 @@ const std::vector<SScriptRoutine>& AllRoutines()
     return s_arrRoutines;
 }
 }  // namespace
+
+CScriptRoutineSource::CScriptRoutineSource(GetScriptRoutinesFn pfnGet)
+{
+    OuterSources().push_back(pfnGet);
+}
 
 const SScriptRoutine* GetScriptRoutines(int& nCount)
 {

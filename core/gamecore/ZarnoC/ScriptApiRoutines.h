@@ -14,3 +14,12 @@ struct SScriptRoutine {
 const SScriptRoutine* GetScriptRoutines(int& nCount);
 // The routine of that name; null when it is not bound.
 const SNativeCallback* FindScriptRoutine(const char* szName);
+
+// Routines whose hosts live above the script runtime (the units' natives, the rules script's): each such
+// area makes one static source with its table, so the runtime binds them without knowing their area.
+// Sources must exist before the script API is registered at start-up.
+using GetScriptRoutinesFn = const SScriptRoutine* (*)(int& nCount);
+class CScriptRoutineSource {
+public:
+    explicit CScriptRoutineSource(GetScriptRoutinesFn pfnGet);
+};

@@ -18,7 +18,7 @@
 namespace {
 
 // A command packet as a peer's encoder writes it: little-endian, the text closed by a zero unit.
-std::vector<uint8_t> CommandPacket(const int32_t (&anWords)[COMMAND_WORD_COUNT], int32_t nTarget,
+std::vector<uint8_t> CommandPacket(const int32_t (&anWords)[COMMAND_PACKET_WORD_COUNT], int32_t nTarget,
                                    const std::u16string& strText)
 {
     std::vector<uint8_t> arrBytes;
@@ -60,7 +60,7 @@ protected:
 
     const CSArray<CNewCommandData>& SenderQueue() const { return GetSession().m_arrPlayers[0]->GetQueue(); }
 
-    static constexpr int32_t WORDS[COMMAND_WORD_COUNT] = {37, 1, -2, 3, 4, 5, 6, 7, 8, 9, 10, 0x7FFFFFFF};
+    static constexpr int32_t WORDS[COMMAND_PACKET_WORD_COUNT] = {37, 1, -2, 3, 4, 5, 6, 7, 8, 9, 10, 0x7FFFFFFF};
     CRef<CStoreable> m_pTarget{new CStoreable()};
 };
 
@@ -75,8 +75,9 @@ TEST_F(GamePackets, ACommandPacketReachesItsSendersQueueWithWordsTargetAndText)
     ASSERT_EQ(SenderQueue().GetSize(), 1);
     const CCommand* pCommand = SenderQueue()[0].m_pCommand.Get();
     ASSERT_NE(pCommand, nullptr);
-    for (int nWord = 0; nWord < COMMAND_WORD_COUNT; ++nWord)
-        EXPECT_EQ(pCommand->GetWord(nWord), WORDS[nWord]) << nWord;
+    EXPECT_EQ(pCommand->GetType(), WORDS[0]);
+    for (int nParam = 0; nParam < COMMAND_PARAM_COUNT; ++nParam)
+        EXPECT_EQ(pCommand->GetParam(nParam), WORDS[nParam + 1]) << nParam;
     EXPECT_EQ(pCommand->GetTarget(), m_pTarget.Get());
     EXPECT_EQ(std::u16string(pCommand->GetText().GetText()), u"Gate \u00e9");
     EXPECT_EQ(network.GetDroppedPackets(), 0u);
@@ -90,6 +91,8 @@ TEST_F(GamePackets, PacketsThatNameNoPlayerOrObjectOrAreDamagedQueueNothing)
     arrWrongLength[1] = 99;
     std::vector<uint8_t> arrText = arrGood;
     arrText[0] = 1;
+    std::vector<uint8_t> arrBadType = arrGood;
+    arrBadType[COMMAND_PACKET_WORDS_OFFSET + 1] = 0x01; // type 37 + 256
     const struct {
         const char* szCase;
         std::vector<uint8_t> arrPacket;
@@ -103,6 +106,7 @@ TEST_F(GamePackets, PacketsThatNameNoPlayerOrObjectOrAreDamagedQueueNothing)
         {"length field disagrees", arrWrongLength, uint32_t(arrWrongLength.size()), 0, true},
         {"cut inside the fixed part", arrGood, COMMAND_PACKET_TARGET_OFFSET, 0, true},
         {"not a command packet", arrText, uint32_t(arrText.size()), 0, false},
+        {"command type beyond the table", arrBadType, uint32_t(arrBadType.size()), 0, true},
     };
     for (const auto& c : cases) {
         CErrorCapture errors;

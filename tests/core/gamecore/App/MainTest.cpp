@@ -137,7 +137,11 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         // The campaign's start made both demo levels.
         EXPECT_NE(strSummary.find(" 2 of 2 levels active, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" objects updated, "), std::string::npos) << strSummary;
-        EXPECT_NE(strSummary.find(" script calls, world checksum "), std::string::npos) << strSummary;
+        EXPECT_NE(strSummary.find(" script calls, "), std::string::npos) << strSummary;
+        // Two knights of the campaign and the one of the west level; the knights' queued walks.
+        EXPECT_NE(strSummary.find(" 3 units, "), std::string::npos) << strSummary;
+        EXPECT_NE(strSummary.find(" orders executed, world checksum "), std::string::npos) << strSummary;
+        EXPECT_EQ(strSummary.find(" 0 orders executed"), std::string::npos) << strSummary;
         // The campaign's start and its step of every turn at least.
         EXPECT_EQ(strSummary.find(" 0 script calls"), std::string::npos) << strSummary;
     }

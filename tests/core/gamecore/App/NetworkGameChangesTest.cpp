@@ -47,7 +47,7 @@ protected:
     static void QueueLeave(int nSender, int32_t nSlot)
     {
         CRef<CCommand> pLeave(new CCommand(COMMAND_PLAYER_LEAVES));
-        pLeave->SetWord(2, nSlot);
+        pLeave->SetParam(COMMAND_PARAM_X, nSlot);
         GetSession().m_arrPlayers[nSender]->QueueCommand(pLeave.Get());
     }
 };

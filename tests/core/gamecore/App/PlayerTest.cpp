@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr uint32_t SAVE_GAME_VERSION = 0x24015653;
+
 // A unit (its class id holds the unit base's bits) that obeys the player of m_nOwner.
 class CTestUnit : public CStoreable {
 public:
@@ -127,7 +129,7 @@ TEST_F(PlayerQueue, PlayerCommandsEndTheConversationAndTheScriptPause)
     pInterface->BeginConversation();
     pInterface->BeginScriptPause();
     CRef<CCommand> pEnd = NewCommand(COMMAND_END_CONVERSATION);
-    pEnd->SetWord(8, 3);
+    pEnd->SetValue(3);
     m_player.QueueCommand(pEnd.Get());
     m_player.QueueCommand(NewCommand(COMMAND_END_SCRIPT_PAUSE).Get());
     m_player.ExecuteQueuedCommands();
@@ -145,7 +147,7 @@ TEST_F(PlayerQueue, APlayerLeavesOnlyItsOwnSlot)
     const Case cases[] = {{2, true}, {0, false}, {9, false}, {-1, false}};
     for (const Case& c : cases) {
         CRef<CCommand> pLeave = NewCommand(COMMAND_PLAYER_LEAVES);
-        pLeave->SetWord(2, c.nSlotNamed);
+        pLeave->SetParam(COMMAND_PARAM_X, c.nSlotNamed);
         m_player.QueueCommand(pLeave.Get());
         m_player.QueueCommand(NewCommand(14).Get());
         CSArray<int32_t> arrSlots;
@@ -181,13 +183,14 @@ TEST_F(PlayerQueue, AStoredPlayerComesBackWithItsQueueInOrder)
     m_player.SetValue(7);
     for (int32_t nType : {14, 15, 16}) {
         CRef<CCommand> pCommand = NewCommand(nType);
-        pCommand->SetWord(3, nType * 10);
+        pCommand->SetParam(COMMAND_PARAM_Y, nType * 10);
         m_player.QueueCommand(pCommand.Get());
     }
     CArchiveBytes bytes;
     bytes.Write([&](CSArchive& archive) { archive.WriteObjectRef(&m_player); });
     CSObject* pObject = nullptr;
     bytes.Read([&](CSArchive& archive) {
+        archive.SetVersion(SAVE_GAME_VERSION); // commands read their later fields by the save's version
         archive.ReadObjectRef(pObject, CLASS_ID_PLAYER);
         EXPECT_TRUE(archive.IsOk());
     });
@@ -205,7 +208,7 @@ TEST_F(PlayerQueue, AStoredPlayerComesBackWithItsQueueInOrder)
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(pLoaded->GetQueue()[i].m_nUsed, 1);
         EXPECT_EQ(pLoaded->GetQueue()[i].m_pCommand->GetType(), 14 + i);
-        EXPECT_EQ(pLoaded->GetQueue()[i].m_pCommand->GetWord(3), (14 + i) * 10);
+        EXPECT_EQ(pLoaded->GetQueue()[i].m_pCommand->GetY(), (14 + i) * 10);
     }
     delete pLoaded;
 }

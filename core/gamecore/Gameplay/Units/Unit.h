@@ -1,0 +1,226 @@
+#pragma once
+// The world object of every creature that fights, casts, carries equipment and has role-playing
+// statistics (monsters, townspeople, shopkeepers and the heroes): the unit base with the carried objects,
+// the statistics block the rules script computes, the active effects, the regeneration rates and the
+// combat, casting, mounting, gesture and talk state, with its per-turn update and stored form.
+//
+// Combat, casting, the character mesh and the look are the combat, magic and character-model code's;
+// the unit keeps and stores their fields. Main thread only.
+#include <cstdint>
+#include <vector>
+
+#include "enginecore/Misc/Math3D.h"
+#include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/Units/InventoryItem.h"
+#include "gamecore/Gameplay/Units/UnitStats.h"
+
+class CDynamic;
+class CGeneric;
+
+// Unit flags of m_nUnitFlags the unit code reads.
+constexpr uint32_t UNIT_STATS_INVALID = 0x1;
+constexpr uint32_t UNIT_WEAPONS_DRAWN = 0x2;
+constexpr uint32_t UNIT_LEVEL_GAINED = 0x8;
+constexpr uint32_t UNIT_ASLEEP = 0x8000000;
+constexpr uint32_t UNIT_PARALYSED = 0x10000000;
+// Archive version of the last-contact turn (1.1).
+constexpr uint32_t UNIT_VERSION_CONTACT_TURN = (1u << 24) | (1u << 16);
+
+// A magic slot: its spell cards and its booster cards.
+struct CMagicSlot {
+    CInventoryItems m_arrCards;
+    CInventoryItems m_arrBoosters;
+};
+// A magic hit waiting to land.
+struct CDelayedMagicHitTarget {
+    CRef<CStoreable> m_pTarget;
+    uint8_t m_nSlot = 0;
+    uint32_t m_nCard = 0;
+    int16_t m_nCountdown = 0;
+};
+// A unit this unit summoned.
+struct CMagicSummonedUnit {
+    CRef<CStoreable> m_pUnit;
+    uint32_t m_nCard = 0;
+};
+
+class CUnit : public CUnitBase {
+public:
+    static constexpr unsigned CLASS_ID = 0x10212;
+
+    CUnit();
+
+    // Stored form: CUnitBase's, then the unit's fields in record order; the last-contact turn only from
+    // archives of 1.1 on.
+    void Load(CSArchive& archive) override;
+    void Store(CSArchive& archive) override;
+    unsigned GetClassId() const override { return CLASS_ID; }
+
+    // Binds the params and computes the starting statistics (rules command 10), full hit and magic
+    // points and the regeneration rates.
+    void BindParams(uint32_t nParamsId) override;
+    // The turn: effects, regeneration, the base update (orders, script, actions), then the carried
+    // objects from last to first. Without life only the effects, the base update and the companions.
+    int UpdateTurn() override;
+    // Settles every transient state when the unit's area goes dormant: delayed hits, paralysis, sleep,
+    // timed effects.
+    int OnCellDeactivated() override;
+    void ReleaseEntity(int nMode) override;
+
+    // Hit points live in the statistics block.
+    int GetHitPoints() const override;
+    int GetMaxHitPoints() const override;
+    int SetHitPoints(int nHitPoints) override;
+    void Heal(int nAmount) override;
+    void InvalidateStats() override;
+
+    // ---- experience and levels (UnitProgress.cpp) ----
+    // Adds points and hundredths (negative points: nothing); a level may follow.
+    void AddExperience(int32_t nPoints, int32_t nHundredths);
+    // Raises the level to what the rules script's thresholds allow.
+    void CheckLevelUp();
+    void AddAttributePoints(int32_t nCount);
+    void AddSkillPoints(int32_t nCount);
+    virtual void OnLevelValueChanged(int nOldLevel, int nNewLevel);
+
+    // ---- magic points (UnitProgress.cpp) ----
+    // The pool is the unit's own points plus a held magic club's charge; no club is built yet, so the
+    // pool is the unit's own.
+    int32_t GetMagicPoints() const;
+    int32_t GetMaxMagicPoints() const;
+    // 1 when paid, 0 (nothing changed) when the pool holds less.
+    int SpendMagicPoints(int32_t nAmount);
+    void SetMagicPoints(int32_t nValue);
+    void AddMagicPoints(int32_t nDelta);
+    // After every change of the pool, with the total before: slots whose cost was crossed invalidate the
+    // statistics; an empty pool ends the magic-shield effects.
+    void OnMagicPointsChanged(int32_t nPrevious);
+    void RegenerateHitPoints();
+    void RegenerateMagicPoints();
+
+    // ---- active effects and potions (UnitEffects.cpp) ----
+    // Appends a zeroed effect (copying the source's effect data) and returns it.
+    CPotionItem& AddActiveEffect(const CPotionItem* pSource);
+    void RemoveActiveEffect(int nIndex);
+    void TickEffects();
+    int FindEffectByFlags(uint32_t nMask) const;
+    int FindEffectBySource(const char* szName) const;
+    int CountAllPartiesEffects() const;
+    int GetWeaponEffectId() const;
+    void RemoveMagicShieldEffects();
+    // Whether drinking the potion block would change anything (bCheckState: for this unit now).
+    bool IsPotionUseful(const uint8_t* pPotion, bool bCheckState) const;
+    // 1 when drunk, 0 when refused.
+    int UsePotion(const uint8_t* pPotion, bool bCompanion);
+    // Recomputes the regeneration rates (and, with bRules, lets the rules script recompute first).
+    void RefreshEquipmentStats(int nIgnored, int bRules);
+    // Damage passes reflection, the magic shield and absorption before the base takes it.
+    int OnHit(CStoreable* pMissile, CStoreable* pAttacker, int nIgnored, int nDamage, int nExtra, int nKind,
+              int nFlags) override;
+
+    // ---- carried objects (UnitCarried.cpp) ----
+    // Weapons first, then other equipment, then the rest; an object standing in a level is refused.
+    void AddItem(CGeneric* pObject);
+    void RemoveItem(CGeneric* pObject);
+    int GetWeaponCount() const;
+    int GetEquipmentCount() const;
+
+    uint32_t GetUnitFlags() const { return m_nUnitFlags; }
+    void SetUnitFlags(uint32_t nFlags) { m_nUnitFlags = nFlags; }
+    SUnitStats& GetStats() { return m_Stats; }
+    const SUnitStats& GetStats() const { return m_Stats; }
+    std::vector<CPotionItem>& GetEffects() { return m_arrEffects; }
+    const std::vector<CRef<CGeneric>>& GetItems() const { return m_arrItems; }
+    int16_t GetHitPointRegen() const { return m_nHitPointRegen; }
+    int16_t GetMagicPointRegen() const { return m_nMagicPointRegen; }
+    void SetRegeneration(int16_t nHitPoints, int16_t nMagicPoints);
+    uint8_t GetHitPointRegenCarry() const { return m_nHitPointRegenCarry; }
+    int16_t GetMagicCooldown() const { return m_nMagicCooldown; }
+    void SetMagicCooldown(int16_t nTurns) { m_nMagicCooldown = nTurns; }
+    std::vector<CMagicSlot>& GetMagicSlots() { return m_arrMagicSlots; }
+    std::vector<CDelayedMagicHitTarget>& GetDelayedHits() { return m_arrDelayedHits; }
+    void SetParalysis(int16_t nTurns);
+    void SetSleep(int16_t nTurns);
+
+protected:
+    ~CUnit() override;
+
+private:
+    void StoreRecord(CSArchive& archive);
+    bool LoadRecord(CSArchive& archive);
+    // Removes the first effect with a flag of the mask.
+    void RemoveFirstEffectWith(uint32_t nMask);
+    bool HasEffectWith(uint32_t nMask) const;
+
+    uint32_t m_nUnitFlags = 0;
+    std::vector<CRef<CGeneric>> m_arrItems;
+    int16_t m_nParalysisTurns = 0;
+    int16_t m_nSleepTurns = 0;
+    SUnitStats m_Stats{};
+    std::vector<CPotionItem> m_arrEffects;
+    int16_t m_nHitPointRegen = 0;
+    int16_t m_nMagicPointRegen = 0;
+    uint8_t m_nHitPointRegenCarry = 0;
+    uint8_t m_nMagicPointRegenCarry = 0;
+    CRef<CStoreable> m_pRememberedTarget;
+    int16_t m_nRememberTurns = 0;
+    CRef<CStoreable> m_pCombatTarget;
+    int32_t m_nLastContactTurn = 0;
+    uint8_t m_nAimDirection = 0;
+    int8_t m_nAttackType = 0;
+    int8_t m_nLastAttackType = 0;
+    int8_t m_nCombatStance = -1;
+    uint32_t m_nPendingHandMask = 0;
+    int16_t m_nStanceTurns = 0;
+    int16_t m_nHoldTurns = 0;
+    int8_t m_cAttackAux = 0;
+    int8_t m_nHitFreeze = 0;
+    std::vector<int8_t> m_arrMarkerKinds;
+    int8_t m_nComboLength = 0;
+    int8_t m_nComboIndex = 0;
+    CRef<CStoreable> m_pHeldMissile;
+    std::vector<CRef<CStoreable>> m_arrHitObjects;
+    int8_t m_nDrawStrength = 0;
+    int8_t m_nDrawDelay = 0;
+    int8_t m_nDrawInterval = 0;
+    int8_t m_nDrawStep = 0;
+    int32_t m_aBladeSegments[24] = {};
+    uint8_t m_nLockedFacing = 0;
+    int16_t m_nMagicCooldown = 0;
+    std::vector<CMagicSlot> m_arrMagicSlots;
+    int8_t m_nCastSlot = -1;
+    uint32_t m_nCastCard = 0;
+    CSPoint3D m_ptActionPoint = {0, 0, 0};
+    std::vector<CSPoint3D> m_arrCastPlaces;
+    std::vector<CDelayedMagicHitTarget> m_arrDelayedHits;
+    std::vector<CMagicSummonedUnit> m_arrSummoned;
+    uint32_t m_nTrapParams = 0;
+    uint32_t m_nTrapValue = 0;
+    uint8_t m_bTalkFlag = 0;
+    int32_t m_nTalkScript = -1;
+    int32_t m_nTalkEventArg = -1;
+    int16_t m_nTalkDistance = 0;
+    int16_t m_nFaceAnimation = -1;
+    int16_t m_nFaceFrameStart = 0;
+    int16_t m_nFaceFrameEnd = 0;
+    int16_t m_nFaceFrame = 0;
+    CRef<CUnitBase> m_pMountTarget;
+    CRef<CUnitBase> m_pOwnMount;
+    int16_t m_nRootMotionAnimation = -1;
+    int16_t m_nRootMotionAux = -1;
+    int32_t m_ptRootMotionOffset[3] = {};
+    int16_t m_nPendingGesture = -1;
+    int16_t m_nPendingGestureLoops = -1;
+    uint32_t m_nPendingGestureProp = 0;
+    int16_t m_nGesture = -1;
+    int16_t m_nGestureLoops = -1;
+    uint32_t m_nGestureProp = 0;
+    int16_t m_nGestureLoopCounter = -1;
+    int8_t m_nFaceVariant = -1;
+    int8_t m_nLeanA = 0;
+    int8_t m_nLeanB = 0;
+    uint8_t m_nWaitTurns = 0;
+    CRef<CDynamic> m_pCompanion;
+    // The character mesh's four stored animation fields; the mesh itself is the character-model code's.
+    int16_t m_anMeshAnimations[4] = {-1, -1, -1, -1};
+};

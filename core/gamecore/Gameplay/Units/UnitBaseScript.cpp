@@ -1,0 +1,143 @@
+// A unit's script instance: choosing and replacing it, the events the unit raises in it, the periodic
+// script event and the timed entity effect.
+#include "enginecore/ResourceSystem/FileManager.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/ZarnoC/ZarnoCInstance.h"
+#include "gamecore/ZarnoC/ZarnoCVM.h"
+
+namespace {
+
+// Commands every unit script may have besides the orders: started for a unit, and about to be replaced.
+constexpr int SCRIPT_COMMAND_UNIT_START = 3;
+constexpr int SCRIPT_COMMAND_UNIT_REPLACED = 4;
+constexpr int UNIT_EVENT_ONE = 1;
+constexpr int UNIT_EVENT_DAMAGED = 2;
+constexpr int UNIT_EVENT_FOUR = 4;
+constexpr int UNIT_EVENT_FIVE = 5;
+constexpr int UNIT_EVENT_PERIODIC = 0;
+// The game kind in which units run no scripts.
+constexpr int GAME_KIND_WITHOUT_UNIT_SCRIPTS = 2;
+
+uint32_t ObjectWord(const CStoreable* pObject)
+{
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pObject));
+}
+
+int CommandCount(const SScriptInstance* pScript)
+{
+    return pScript && pScript->m_pUnit ? pScript->m_pUnit->GetCommands().GetSize() : 0;
+}
+
+} // namespace
+
+const char* GetUnitClassScript(uint32_t nParamsId, int& nKindOut)
+{
+    nKindOut = 0;
+    const uint32_t nClass = nParamsId ? GetTemplateClassId(nParamsId) : 0;
+    if (IsClassIdOf(nClass, CLASS_ID_HERO)) {
+        nKindOut = 1;
+        return "Scripts\\Units\\Hero.zco";
+    }
+    if (IsClassIdOf(nClass, CLASS_ID_UNIT))
+        return "Scripts\\Units\\Unit.zco";
+    if (IsClassIdOf(nClass, CLASS_ID_UNIT_BASE))
+        return "Scripts\\Units\\UnitBase.zco";
+    return nullptr;
+}
+
+void CUnitBase::DropScript()
+{
+    if (!m_pScript)
+        return;
+    if (CommandCount(m_pScript) > SCRIPT_COMMAND_UNIT_REPLACED)
+        CallScriptCommand(SCRIPT_COMMAND_UNIT_REPLACED, m_pScript);
+    SScriptInstance* pOld = m_pScript;
+    m_pScript = nullptr;
+    ScriptInstance::Destroy(pOld);
+    ScriptInstance::Free(pOld);
+}
+
+void CUnitBase::SetScript(const char* szName, int bCheckKind)
+{
+    if (GetRunningGameKind() == GAME_KIND_WITHOUT_UNIT_SCRIPTS)
+        return;
+    if (bCheckKind) {
+        int nKind = 0;
+        GetUnitClassScript(GetParamsId(), nKind);
+        CFileManager::CWDEntry entry;
+        if (!szName || CFileManager::GetFileTime(szName) == 0 || !CFileManager::GetEntry(szName, entry) ||
+            entry.m_nId != nKind)
+            return;
+    }
+    DropScript();
+    m_nScriptEventPeriod = 0;
+    m_nScriptEventCountdown = 0;
+    m_pScript = CreateScriptInstanceByName(szName, this);
+    if (CommandCount(m_pScript) > SCRIPT_COMMAND_UNIT_START)
+        CallScriptCommand(SCRIPT_COMMAND_UNIT_START, m_pScript);
+    InvalidateStats();
+}
+
+void CUnitBase::SetScriptEventPeriod(int16_t nTurns)
+{
+    m_nScriptEventPeriod = nTurns;
+    m_nScriptEventCountdown = nTurns;
+}
+
+void CUnitBase::TickScriptEvent()
+{
+    if (m_nScriptEventPeriod <= 0 || !m_pScript || --m_nScriptEventCountdown > 0)
+        return;
+    m_nScriptEventCountdown = m_nScriptEventPeriod;
+    CallScriptEvent(UNIT_EVENT_PERIODIC, m_pScript);
+}
+
+int CUnitBase::RaiseEvent1(int32_t nValue)
+{
+    return m_pScript ? CallScriptEvent(UNIT_EVENT_ONE, m_pScript, {static_cast<uint32_t>(nValue)}) : 0;
+}
+
+int CUnitBase::RaiseDamagedEvent(CStoreable* pCause)
+{
+    if (!m_pScript || !GetLevel() || (pCause && pCause->GetLevel() != GetLevel()))
+        return 0;
+    return CallScriptEvent(UNIT_EVENT_DAMAGED, m_pScript, {ObjectWord(pCause)});
+}
+
+int CUnitBase::RaiseEvent4(CStoreable* pOther)
+{
+    if (!m_pScript || !GetLevel() || (pOther && pOther->GetLevel() != GetLevel()))
+        return 0;
+    return CallScriptEvent(UNIT_EVENT_FOUR, m_pScript, {ObjectWord(pOther)});
+}
+
+int CUnitBase::RaiseEvent5(CStoreable* pOther)
+{
+    if (!m_pScript || !GetLevel() || (pOther && pOther->GetLevel() != GetLevel()))
+        return 0;
+    return CallScriptEvent(UNIT_EVENT_FIVE, m_pScript, {ObjectWord(pOther)});
+}
+
+void CUnitBase::SetTimedEntityEffect(uint8_t nEffect, uint8_t nStrength, int16_t nTurns)
+{
+    m_nTimedEffect = nEffect;
+    m_nTimedEffectParam = nStrength;
+    m_nTimedEffectTimer = nTurns;
+}
+
+int CUnitBase::UpdateTurn()
+{
+    CStoreable::UpdateTurn();
+    if (m_nTimedEffect != 0 && --m_nTimedEffectTimer < 1)
+        SetTimedEntityEffect(0, 0, 0);
+    // Held: an order or the script may take the unit out of its level.
+    CRef<CStoreable> hold;
+    hold.Share(this);
+    StartListedOrder();
+    if (m_pScript)
+        ScriptInstance::Tick(m_pScript);
+    TickScriptEvent();
+    UpdateAction();
+    return 1;
+}

@@ -1,0 +1,65 @@
+// The objects a unit carries: weapons first, then other equipment, then everything else (companions,
+// effect visuals, props), each group in the order of insertion.
+#include <algorithm>
+
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Units/Unit.h"
+
+namespace {
+
+bool IsWeapon(const CGeneric* pObject)
+{
+    return IsClassIdOf(pObject->GetClassId(), CLASS_ID_WEAPON);
+}
+
+bool IsEquipment(const CGeneric* pObject)
+{
+    return IsClassIdOf(pObject->GetClassId(), CLASS_ID_EQUIPMENT);
+}
+
+} // namespace
+
+void CUnit::AddItem(CGeneric* pObject)
+{
+    if (!pObject)
+        return;
+    if (IsClassIdOf(pObject->GetClassId(), CLASS_ID_STOREABLE) && pObject->HasFlag(OBJECT_FLAG_LINKED))
+        return;
+    CRef<CGeneric> item;
+    item.Share(pObject);
+    const auto itGroupEnd = [this](bool (*pfnInGroup)(const CGeneric*)) {
+        return std::find_if(m_arrItems.begin(), m_arrItems.end(),
+                            [pfnInGroup](const CRef<CGeneric>& held) { return !pfnInGroup(held.Get()); });
+    };
+    if (IsWeapon(pObject))
+        m_arrItems.insert(itGroupEnd(&IsWeapon), item);
+    else if (IsEquipment(pObject))
+        m_arrItems.insert(itGroupEnd(&IsEquipment), item);
+    else
+        m_arrItems.push_back(item);
+}
+
+void CUnit::RemoveItem(CGeneric* pObject)
+{
+    const auto it = std::find_if(m_arrItems.begin(), m_arrItems.end(),
+                                 [pObject](const CRef<CGeneric>& held) { return held.Get() == pObject; });
+    if (it != m_arrItems.end())
+        m_arrItems.erase(it);
+}
+
+int CUnit::GetWeaponCount() const
+{
+    int nCount = 0;
+    while (nCount < static_cast<int>(m_arrItems.size()) && IsWeapon(m_arrItems[static_cast<size_t>(nCount)].Get()))
+        ++nCount;
+    return nCount;
+}
+
+int CUnit::GetEquipmentCount() const
+{
+    for (size_t i = m_arrItems.size(); i-- > 0;) {
+        if (IsEquipment(m_arrItems[i].Get()))
+            return static_cast<int>(i) + 1;
+    }
+    return 0;
+}

@@ -1,0 +1,304 @@
+// A unit's active effects: adding, ticking and removing them, drinking potions, the regeneration rates
+// they shorten, and what they do to the hits the unit takes.
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Dynamic.h"
+#include "gamecore/Gameplay/Hero/RulesScript.h"
+#include "gamecore/Gameplay/Units/Unit.h"
+
+namespace {
+
+// Words of a potion block.
+constexpr int POTION_FLAGS = 9;
+constexpr int POTION_DURATION = 10;
+constexpr int POTION_HIT_POINTS = 11;
+constexpr int POTION_MAGIC_POINTS = 12;
+constexpr int POTION_FIRST_MOD = 13;
+constexpr int POTION_LAST_MOD = 67;
+// Flags of a potion that change something beyond the pools.
+constexpr uint32_t POTION_FURTHER_FLAGS = 0xFFE;
+// Params words of the unit's regeneration times, in turns.
+constexpr int PARAMS_WORD_HIT_POINT_REGEN_TIME = 48;
+constexpr int PARAMS_WORD_MAGIC_POINT_REGEN_TIME = 49;
+constexpr int32_t MIN_HIT_POINT_REGEN_TIME = 30;
+
+int32_t PotionWord(const uint8_t* pPotion, int nWord)
+{
+    int32_t nValue;
+    std::memcpy(&nValue, pPotion + 4 * nWord, 4);
+    return nValue;
+}
+
+bool PotionHasFurtherEffects(const uint8_t* pPotion)
+{
+    for (int nWord = POTION_FIRST_MOD; nWord <= POTION_LAST_MOD; ++nWord) {
+        if (PotionWord(pPotion, nWord) != 0)
+            return true;
+    }
+    return false;
+}
+
+int16_t ToShort(int64_t nValue)
+{
+    return static_cast<int16_t>(std::clamp<int64_t>(nValue, std::numeric_limits<int16_t>::min(),
+                                                    std::numeric_limits<int16_t>::max()));
+}
+
+// A rate in hundredths per turn stored in 16 bits: large pools saturate instead of wrapping.
+int16_t RegenRate(int64_t nPoints, int64_t nTurns)
+{
+    return ToShort(nPoints * 100 / nTurns);
+}
+
+} // namespace
+
+CPotionItem& CUnit::AddActiveEffect(const CPotionItem* pSource)
+{
+    CPotionItem& effect = m_arrEffects.emplace_back();
+    if (pSource)
+        std::memcpy(static_cast<void*>(&effect), pSource, POTION_EFFECT_DATA_BYTES);
+    return effect;
+}
+
+void CUnit::RemoveActiveEffect(int nIndex)
+{
+    if (nIndex < 0 || nIndex >= static_cast<int>(m_arrEffects.size()))
+        return;
+    CPotionItem& removed = m_arrEffects[static_cast<size_t>(nIndex)];
+    // Effects of one visual template share one visual: another effect of the template takes it over.
+    if (CDynamic* pVisual = removed.GetVisual()) {
+        for (CPotionItem& other : m_arrEffects) {
+            if (&other != &removed && other.m_nVisualParams == removed.m_nVisualParams && !other.GetVisual()) {
+                other.SetVisual(pVisual);
+                break;
+            }
+        }
+    }
+    m_arrEffects.erase(m_arrEffects.begin() + nIndex);
+    InvalidateStats();
+}
+
+void CUnit::RemoveFirstEffectWith(uint32_t nMask)
+{
+    RemoveActiveEffect(FindEffectByFlags(nMask));
+}
+
+bool CUnit::HasEffectWith(uint32_t nMask) const
+{
+    return FindEffectByFlags(nMask) >= 0;
+}
+
+void CUnit::TickEffects()
+{
+    bool bRemoved = false;
+    for (size_t i = 0; i < m_arrEffects.size();) {
+        CPotionItem& effect = m_arrEffects[i];
+        if (effect.m_nTurnsLeft >= 0 && --effect.m_nTurnsLeft < 0) {
+            RemoveActiveEffect(static_cast<int>(i));
+            bRemoved = true;
+            continue;
+        }
+        const int16_t nPeriod = effect.m_anPulseValues[PULSE_PERIOD];
+        if (nPeriod > 0 && ++effect.m_nPulseCounter >= nPeriod)
+            effect.m_nPulseCounter = 0;
+        ++i;
+    }
+    if (bRemoved)
+        RefreshEquipmentStats(0, 1);
+}
+
+int CUnit::FindEffectByFlags(uint32_t nMask) const
+{
+    for (size_t i = 0; i < m_arrEffects.size(); ++i) {
+        if (m_arrEffects[i].m_nEffectFlags & nMask)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int CUnit::FindEffectBySource(const char* szName) const
+{
+    uint32_t nId = 0;
+    if (!szName || !*szName || !FindUpdateIdByName(szName, nId) || !nId)
+        return -1;
+    for (size_t i = 0; i < m_arrEffects.size(); ++i) {
+        if (m_arrEffects[i].m_nSourceParams == nId)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int CUnit::CountAllPartiesEffects() const
+{
+    return static_cast<int>(std::count_if(m_arrEffects.begin(), m_arrEffects.end(), [](const CPotionItem& effect) {
+        return (effect.m_nEffectFlags & EFFECT_ALL_PARTIES) != 0;
+    }));
+}
+
+int CUnit::GetWeaponEffectId() const
+{
+    for (const CPotionItem& effect : m_arrEffects) {
+        if (effect.m_anPulseValues[PULSE_WEAPON_EFFECT] > 0)
+            return effect.m_anPulseValues[PULSE_WEAPON_EFFECT];
+    }
+    return 0;
+}
+
+void CUnit::RemoveMagicShieldEffects()
+{
+    for (size_t i = m_arrEffects.size(); i-- > 0;) {
+        if (i < m_arrEffects.size() && m_arrEffects[i].m_anProtection[PROTECTION_MAGIC_SHIELD] >= 1)
+            RemoveActiveEffect(static_cast<int>(i));
+    }
+}
+
+bool CUnit::IsPotionUseful(const uint8_t* pPotion, bool bCheckState) const
+{
+    if (!pPotion || (PotionWord(pPotion, POTION_FLAGS) & EFFECT_UNUSABLE_POTION))
+        return false;
+    const int32_t nHitPoints = PotionWord(pPotion, POTION_HIT_POINTS);
+    const int32_t nMagicPoints = PotionWord(pPotion, POTION_MAGIC_POINTS);
+    if (bCheckState && ((nHitPoints < 0 && -static_cast<int64_t>(nHitPoints) >= GetHitPoints()) ||
+                        (nMagicPoints < 0 && -static_cast<int64_t>(nMagicPoints) >= GetMagicPoints())))
+        return false;
+    if (nHitPoints > 0 && (!bCheckState || GetHitPoints() < GetMaxHitPoints()))
+        return true;
+    if (nMagicPoints > 0 && (!bCheckState || (GetMaxMagicPoints() > 0 && GetMagicPoints() < GetMaxMagicPoints())))
+        return true;
+    return (PotionWord(pPotion, POTION_FLAGS) & POTION_FURTHER_FLAGS) || PotionHasFurtherEffects(pPotion);
+}
+
+int CUnit::UsePotion(const uint8_t* pPotion, bool /*bCompanion*/)
+{
+    if (!pPotion)
+        return 0;
+    const uint32_t nFlags = static_cast<uint32_t>(PotionWord(pPotion, POTION_FLAGS));
+    const int32_t nHitPoints = PotionWord(pPotion, POTION_HIT_POINTS);
+    const int32_t nMagicPoints = PotionWord(pPotion, POTION_MAGIC_POINTS);
+    if ((nFlags & EFFECT_UNUSABLE_POTION) || (nHitPoints < 0 && -static_cast<int64_t>(nHitPoints) >= GetHitPoints()) ||
+        (nMagicPoints < 0 && -static_cast<int64_t>(nMagicPoints) >= GetMagicPoints()))
+        return 0;
+    const bool bNoHitPoints = nHitPoints < 1 || GetHitPoints() >= GetMaxHitPoints();
+    const bool bNoMagicPoints = nMagicPoints < 1 || GetMaxMagicPoints() < 1 || GetMagicPoints() >= GetMaxMagicPoints();
+    if (bNoHitPoints && bNoMagicPoints && !(nFlags & POTION_FURTHER_FLAGS) && !PotionHasFurtherEffects(pPotion))
+        return 0;
+    if (nHitPoints != 0)
+        Heal(nHitPoints);
+    if (nMagicPoints != 0)
+        AddMagicPoints(nMagicPoints);
+    const int32_t nDuration = PotionWord(pPotion, POTION_DURATION);
+    if (nDuration < 1) {
+        CallRules(RULES_POTION, {RulesWord(this), RulesWord(pPotion)});
+        return 1;
+    }
+    CPotionItem& effect = AddActiveEffect(nullptr);
+    effect.m_nTurnsLeft = ToShort(nDuration);
+    effect.m_nEffectFlags = nFlags;
+    // Words 13..67 fill the four modifier groups in record order, each clamped to 16 bits.
+    int16_t aMods[POTION_LAST_MOD - POTION_FIRST_MOD + 1];
+    for (int nWord = POTION_FIRST_MOD; nWord <= POTION_LAST_MOD; ++nWord)
+        aMods[nWord - POTION_FIRST_MOD] = ToShort(PotionWord(pPotion, nWord));
+    std::memcpy(reinterpret_cast<uint8_t*>(&effect) + offsetof(CPotionItem, m_anAttributeMods), aMods, sizeof(aMods));
+    RefreshEquipmentStats(0, 1);
+    return 1;
+}
+
+void CUnit::RefreshEquipmentStats(int /*nIgnored*/, int bRules)
+{
+    if (bRules && HasRulesCommand(RULES_REGENERATION))
+        CallRules(RULES_REGENERATION, {RulesWord(this)});
+    CheckLevelUp();
+    int64_t nTime = static_cast<int32_t>(GetParamsWord(PARAMS_WORD_HIT_POINT_REGEN_TIME));
+    if (nTime < 1) {
+        m_nHitPointRegen = 0;
+    } else {
+        for (const CPotionItem& effect : m_arrEffects) {
+            if (const int16_t nCut = effect.m_anProtection[PROTECTION_REGEN_TIME_CUT])
+                nTime = (100 - nCut) * nTime / 100;
+        }
+        const int64_t nPoints = std::min<int64_t>(GetMaxHitPoints(), RulesCommand84(this));
+        m_nHitPointRegen = RegenRate(nPoints, std::max<int64_t>(nTime, MIN_HIT_POINT_REGEN_TIME));
+    }
+    const int64_t nMagicTime = static_cast<int32_t>(GetParamsWord(PARAMS_WORD_MAGIC_POINT_REGEN_TIME));
+    if (nMagicTime < 1) {
+        m_nMagicPointRegen = 0;
+    } else {
+        const int64_t nPoints = std::min<int64_t>(GetMaxMagicPoints(), RulesCommand85(this));
+        m_nMagicPointRegen = RegenRate(nPoints, nMagicTime);
+    }
+    InvalidateStats();
+}
+
+int CUnit::OnHit(CStoreable* pMissile, CStoreable* pAttacker, int nIgnored, int nDamage, int nExtra, int nKind,
+                 int nFlags)
+{
+    // Reflection: the largest reflected share goes back to a living attacker; the spared share of the
+    // same effect is kept off this unit.
+    if (pMissile && pAttacker && pAttacker->IsAlive(nullptr, 0)) {
+        int16_t nShare = 0, nSpared = 0;
+        for (const CPotionItem& effect : m_arrEffects) {
+            if (effect.m_anProtection[PROTECTION_REFLECTED] > nShare) {
+                nShare = effect.m_anProtection[PROTECTION_REFLECTED];
+                nSpared = effect.m_anProtection[PROTECTION_SPARED];
+            }
+        }
+        if (nShare > 0) {
+            CRef<CStoreable> hold;
+            hold.Share(pAttacker);
+            pAttacker->OnHit(nullptr, this, nIgnored, nDamage * nShare / 100, nExtra * nShare / 100, nKind, nFlags);
+            nDamage = std::max(0, (100 - nSpared) * nDamage / 100);
+            nExtra = std::max(0, (100 - nSpared) * nExtra / 100);
+        }
+    }
+    // The magic shield pays damage with magic points at its cost, until the pool runs dry.
+    int16_t nShieldCost = 0;
+    for (const CPotionItem& effect : m_arrEffects) {
+        const int16_t nCost = effect.m_anProtection[PROTECTION_MAGIC_SHIELD];
+        if (nCost > 0 && (nShieldCost == 0 || nCost < nShieldCost))
+            nShieldCost = nCost;
+    }
+    if (nShieldCost > 0) {
+        int32_t nPool = GetMagicPoints();
+        const int32_t nCost = nShieldCost * nDamage / 100;
+        bool bBroken = true;
+        if (nPool > nCost) {
+            SpendMagicPoints(nCost);
+            nPool -= nCost;
+            nDamage = 0;
+            const int32_t nPoisonCost = nShieldCost * nExtra / 100;
+            if (nPool > nPoisonCost) {
+                SpendMagicPoints(nPoisonCost);
+                nExtra = 0;
+                bBroken = false;
+            } else {
+                SpendMagicPoints(nPool);
+                nExtra -= nPool;
+            }
+        } else {
+            SpendMagicPoints(nPool);
+            nDamage -= nPool;
+        }
+        if (bBroken)
+            RemoveMagicShieldEffects();
+    }
+    // Absorption uses up the effects' capacities in list order.
+    for (size_t i = 0; i < m_arrEffects.size() && nDamage > 0;) {
+        int16_t& nCapacity = m_arrEffects[i].m_anProtection[PROTECTION_ABSORPTION];
+        if (nCapacity <= 0) {
+            ++i;
+        } else if (nCapacity <= nDamage) {
+            nDamage -= nCapacity;
+            RemoveActiveEffect(static_cast<int>(i));
+        } else {
+            nCapacity = ToShort(nCapacity - nDamage);
+            nDamage = 0;
+        }
+    }
+    CRef<CStoreable> hold;
+    hold.Share(this);
+    return CUnitBase::OnHit(pMissile, pAttacker, nIgnored, nDamage, nExtra, nKind, nFlags);
+}

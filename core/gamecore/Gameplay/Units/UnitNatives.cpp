@@ -1,0 +1,144 @@
+// The script natives of units and their orders, and the world natives that place units and read markers:
+// each checks its object words first and gives the neutral answer for a word that is no live object of
+// the class it needs.
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/Units/CommandTypeTable.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/ZarnoC/NativeGuard.h"
+#include "gamecore/ZarnoC/ScriptApiRoutines.h"
+#include "gamecore/ZarnoC/ScriptObject.h"
+#include "gamecore/ZarnoC/ZarnoCInstance.h"
+
+namespace {
+
+CUnitBase* Unit(uint32_t nWord)
+{
+    return static_cast<CUnitBase*>(GetScriptWorldObject(nWord, CLASS_ID_UNIT_BASE));
+}
+
+CWorld* LevelOf(uint32_t nWorldScriptObject)
+{
+    auto* pObject = static_cast<CScriptObject*>(GetScriptLiveObject(nWorldScriptObject, ELiveObjectKind::ScriptObject));
+    if (!pObject || pObject->GetClassId() != CWorldScriptObject::CLASS_ID)
+        return nullptr;
+    return dynamic_cast<CWorld*>(static_cast<CWorldScriptObject*>(pObject)->GetLevelData());
+}
+
+uint32_t Word(const CStoreable* pObject)
+{
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pObject));
+}
+
+// The order natives: a command of the type with the place words, issued as scripts issue orders.
+void IssueScriptOrder(uint32_t nUnit, int32_t nType, int32_t nX, int32_t nY, int32_t nZ)
+{
+    CUnitBase* pUnit = Unit(nUnit);
+    if (!pUnit)
+        return;
+    CRef<CCommand> pCommand(new CCommand(nType));
+    if (!pCommand)
+        return;
+    pCommand->SetPlace(nX, nY, nZ);
+    pUnit->IssueCommand(pCommand.Get(), 0, 1, 0);
+}
+
+void OrderMoveTo(uint32_t nUnit, int32_t nX, int32_t nY, int32_t nZ)
+{
+    IssueScriptOrder(nUnit, COMMAND_MOVE_TO, nX, nY, nZ);
+}
+
+template <int32_t Type> void ListOrder(uint32_t nUnit)
+{
+    IssueScriptOrder(nUnit, Type, 0, 0, 0);
+}
+
+void FinishCurrentOrderNative(uint32_t nUnit, int32_t bKeep)
+{
+    if (CUnitBase* pUnit = Unit(nUnit))
+        pUnit->FinishCurrentOrder(bKeep);
+}
+
+void SetScriptWait(uint32_t nUnit, int32_t nWait)
+{
+    CUnitBase* pUnit = Unit(nUnit);
+    if (pUnit && pUnit->GetScript())
+        pUnit->GetScript()->m_nWait = nWait;
+}
+
+// Flying units take off first; no flyer lifts off yet, so the move starts from where the unit is.
+void MoveToNative(uint32_t nUnit, int32_t nX, int32_t nY, int32_t nZ)
+{
+    if (CUnitBase* pUnit = Unit(nUnit))
+        pUnit->SetPendingActionEx(ACTION_MOVE_TO, nX, nY, nZ, -1);
+}
+
+// Creates an object of the named template at the place in the world script object's level; the level
+// holds it. Only the plain template name is understood: arguments and riders after it are not.
+uint32_t CreateObjectAt(uint32_t nLevelScript, const char* szSpec, int32_t nX, int32_t nY, int32_t nZ, int32_t nDir)
+{
+    CWorld* pLevel = LevelOf(nLevelScript);
+    uint32_t nParamsId = 0;
+    if (!pLevel || !szSpec || !FindUpdateIdByName(szSpec, nParamsId) || !nParamsId)
+        return 0;
+    CGeneric* pObject = CreateObjectFromParamsBound(nParamsId);
+    if (!pObject || !IsClassIdOf(pObject->GetClassId(), CLASS_ID_STOREABLE)) {
+        if (pObject)
+            pObject->Release();
+        return 0;
+    }
+    auto* pStoreable = static_cast<CStoreable*>(pObject);
+    const uint8_t anDir[3] = {static_cast<uint8_t>(nDir), 0, 0};
+    pStoreable->PlaceInLevel(pLevel, {nX, nY, nZ}, anDir, 0, 0, 0);
+    const uint32_t nWord = pStoreable->GetLevel() ? Word(pStoreable) : 0;
+    pStoreable->Release();
+    return nWord;
+}
+
+const CLevelMarker* FindMarker(CWorld& level, const char* szName, int32_t nNumber)
+{
+    CLevelMarkersArray& arrMarkers = level.GetMarkers();
+    for (int i = 0; i < arrMarkers.GetSize(); ++i) {
+        if (arrMarkers[i].m_nNumber == nNumber && arrMarkers[i].m_strName.CompareNoCase(szName) == 0)
+            return &arrMarkers[i];
+    }
+    return nullptr;
+}
+
+int32_t GetMarkerPosition(uint32_t nLevelScript, const char* szName, int32_t nNumber, int32_t* pX, int32_t* pY)
+{
+    CWorld* pLevel = LevelOf(nLevelScript);
+    const CLevelMarker* pMarker = pLevel && szName ? FindMarker(*pLevel, szName, nNumber) : nullptr;
+    if (pX)
+        *pX = pMarker ? pMarker->m_nX : 0;
+    if (pY)
+        *pY = pMarker ? pMarker->m_nY : 0;
+    return pMarker ? 1 : 0;
+}
+
+const SScriptRoutine UNIT_ROUTINES[] = {
+    {"N918", NativeCallback<&CreateObjectAt>()},
+    {"N940", NativeCallback<&GetMarkerPosition>()},
+    {"N1321", NativeCallback<&MoveToNative>()},
+    {"N1393", NativeCallback<&FinishCurrentOrderNative>()},
+    {"N1398", NativeCallback<&SetScriptWait>()},
+    {"Order6", NativeCallback<&OrderMoveTo>()},
+    {"Order164", NativeCallback<&ListOrder<COMMAND_LIST_RECORD>>()},
+    {"Order165", NativeCallback<&ListOrder<COMMAND_LIST_STOP>>()},
+    {"Order166", NativeCallback<&ListOrder<COMMAND_LIST_RUN>>()},
+    {"Order167", NativeCallback<&ListOrder<COMMAND_LIST_QUEUE>>()},
+    {"Order168", NativeCallback<&ListOrder<COMMAND_LIST_STOP_B>>()},
+    {"Order169", NativeCallback<&ListOrder<COMMAND_LIST_CONSUME>>()},
+};
+
+const SScriptRoutine* GetUnitRoutines(int& nCount)
+{
+    nCount = static_cast<int>(std::size(UNIT_ROUTINES));
+    return UNIT_ROUTINES;
+}
+
+const CScriptRoutineSource s_unitRoutines(&GetUnitRoutines);
+
+} // namespace

@@ -1,0 +1,15 @@
+/* The west level's script, built into Scripts\Levels\West.zco by the zco tool: it gives the level the
+   script object through which the campaign places its knights and reads the patrol markers. */
+#include "ScriptApi.h"
+
+struct Data {
+    int state;
+    int flags;
+};
+const int zc_instance_size = sizeof(struct Data);
+
+int ZC_STDCALL zc_command_0(struct Data* self)
+{
+    (void)self;
+    return 0;
+}

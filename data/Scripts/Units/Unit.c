@@ -1,0 +1,40 @@
+/* The class script of the demo's units, built into Scripts\Units\Unit.zco by the zco tool. Order 6
+   (walk to a place) starts a move action and waits; when the move ends the engine lets the script go
+   on, and its state function finishes the order, so that a queued list moves on to its next order. */
+#include "ScriptApi.h"
+
+struct Data {
+    int state;
+    int flags;
+};
+const int zc_instance_size = sizeof(struct Data);
+
+/* Long enough that only the end of an action lets the script go on. */
+#define WAIT_FOR_ACTION 1000000
+
+/* The instance record before the data begins with its owner: the unit, as a 32-bit address. */
+static GameObject Self(struct Data* self)
+{
+    return *(GameObject*)((char*)self - 32);
+}
+
+int ZC_STDCALL zc_command_0(struct Data* self)
+{
+    (void)self;
+    return 0;
+}
+
+int ZC_STDCALL zc_command_6(struct Data* self, int x, int y, int z)
+{
+    GameObject unit = Self(self);
+    GameObject_N1398(unit, WAIT_FOR_ACTION);
+    GameObject_N1321(unit, x, y, z);
+    return 1;
+}
+
+/* Runs when nothing is waited for: the order being executed, if any, is done. */
+int ZC_STDCALL zc_state_0(struct Data* self)
+{
+    GameObject_N1393(Self(self), 0);
+    return WAIT_FOR_ACTION;
+}
