@@ -108,15 +108,17 @@ void RecordGameRunSummary()
     s_running.m_nTurns = GetSession().m_nGameTurn;
     s_running.m_nLevels = 0;
     s_running.m_nLevelsActive = 0;
-    for (const CWorld* pLevel : GetGameLevels()) {
-        s_running.m_nLevels += pLevel ? 1 : 0;
-        s_running.m_nLevelsActive += pLevel && pLevel->IsFullyLoaded() ? 1 : 0;
+    s_running.m_nUnits = 0;
+    // Level slots may be empty.
+    for (CWorld* pLevel : GetGameLevels()) {
+        if (!pLevel)
+            continue;
+        ++s_running.m_nLevels;
+        s_running.m_nLevelsActive += pLevel->IsFullyLoaded() ? 1 : 0;
+        pLevel->VisitObjectsOnce(CountUnit, &s_running.m_nUnits);
     }
     s_running.m_nScriptCalls = GetScriptCallCount() - s_nScriptCallsAtStart;
     s_running.m_nOrdersExecuted = GetExecutedOrderCount() - s_nOrdersAtStart;
-    s_running.m_nUnits = 0;
-    for (CWorld* pLevel : GetGameLevels())
-        pLevel->VisitObjectsOnce(CountUnit, &s_running.m_nUnits);
     s_running.m_nChecksum = ComputeWorldChecksum();
     s_last = s_running;
     s_bHaveLast = true;
