@@ -1,5 +1,6 @@
 // Units against the 33 ms tick budget: orders issued to and executed by 1,000 units with scripts, and a
 // turn of 2,000 units (orders, script state, actions, movement) in a level.
+#include "BenchCUnit.h"
 #include "BenchRatio.h"
 
 #include "enginecore/ResourceSystem/FileManager.h"
@@ -7,25 +8,20 @@
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/World.h"
-#include "gamecore/ZarnoC/ScriptApi.h"
 #include "tools/lib/LevelWriter.h"
 #include "tools/lib/ParWriter.h"
 #include "tools/lib/WorldParams.h"
-#include "tools/zco/CUnitCompiler.h"
-#include "tools/zco/ScriptApiHeader.h"
 #include "tools/zco/ZcoConverter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr double TICK_BUDGET_SECONDS = 1.0 / 30.0;
 constexpr int LEVEL_SIDE = 64;
 constexpr SGuid GUID_UNIT = {0xbe05f010, 1, 1, {1}};
 
@@ -38,13 +34,6 @@ const char* UNIT_SOURCE =
     "int ZC_STDCALL zc_command_0(struct Data* d) { d->ticks = 0; d->sum = 0; return 0; }\n"
     "int ZC_STDCALL zc_command_6(struct Data* d, int x, int y, int z) { d->sum += x + y + z; return 1; }\n"
     "int ZC_STDCALL zc_state_0(struct Data* d) { ++d->ticks; return 0; }\n";
-
-void BM_TickBudget(benchmark::State& state)
-{
-    for (auto _ : state)
-        state.SetIterationTime(TICK_BUDGET_SECONDS);
-}
-BENCHMARK(BM_TickBudget)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A mounted folder with the unit script as every unit's class script, the demo's templates and a level.
 struct SUnitsFixture {
@@ -62,10 +51,7 @@ struct SUnitsFixture {
             return;
         const std::filesystem::path folder(m_szFolder);
         std::filesystem::create_directories(folder / "Scripts" / "Units");
-        RegisterScriptApi();
-        WriteScriptApiHeader((folder / "ScriptApi.h").string().c_str());
-        std::ofstream(folder / "unit.c") << UNIT_SOURCE;
-        m_bReady = CompileCUnit((folder / "unit.c").string().c_str(), (folder / "unit.o").string().c_str(), m_szFolder) &&
+        m_bReady = CompileBenchCUnit(folder, UNIT_SOURCE) &&
                    ConvertObjectFileToZco((folder / "unit.o").string().c_str(),
                                           (folder / "Scripts" / "Units" / "Unit.zco").string().c_str(), GUID_UNIT, 0);
         std::string strVfs(m_szFolder);

@@ -9,15 +9,13 @@
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ScriptSession.h"
-#include "gamecore/ZarnoC/ScriptApi.h"
 #include "gamecore/ZarnoC/ScriptObject.h"
 #include "tools/lib/LevelWriter.h"
 #include "tools/lib/ParWriter.h"
 #include "tools/lib/WorldParams.h"
-#include "tools/zco/CUnitCompiler.h"
-#include "tools/zco/ScriptApiHeader.h"
 #include "tools/zco/ZcoConverter.h"
 
+#include "BenchCUnit.h"
 #include "BenchRatio.h"
 
 #include <benchmark/benchmark.h>
@@ -25,13 +23,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr double TICK_BUDGET_SECONDS = 1.0 / 30.0;
 constexpr int LEVEL_OBJECTS = 1000;
 constexpr int LEVEL_SIDE = 64; // squares: 16 x 16 object cells
 constexpr int SCRIPT_INSTANCES = 100;
@@ -47,13 +43,6 @@ const char* UNIT_SOURCE =
     "int ZC_STDCALL zc_command_0(struct Data* d) { d->ticks = 0; d->sum = 0; return 0; }\n"
     "int ZC_STDCALL zc_state_0(struct Data* d) {\n"
     "    ++d->ticks;\n    for (int i = 0; i < 8; ++i)\n        d->sum += d->ticks * i;\n    return 0; }\n";
-
-void BM_TickBudget(benchmark::State& state)
-{
-    for (auto _ : state)
-        state.SetIterationTime(TICK_BUDGET_SECONDS);
-}
-BENCHMARK(BM_TickBudget)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A data folder with a campaign file and one level of LEVEL_OBJECTS objects, mounted, with the demo's
 // object templates loaded.
@@ -71,11 +60,7 @@ struct SGameFixture {
         const std::filesystem::path folder(m_szFolder);
         std::filesystem::create_directories(folder / "Scripts");
         std::filesystem::create_directories(folder / "Levels");
-        RegisterScriptApi();
-        WriteScriptApiHeader((folder / "ScriptApi.h").string().c_str());
-        std::ofstream(folder / "unit.c") << UNIT_SOURCE;
-        m_bUnitsReady = CompileCUnit((folder / "unit.c").string().c_str(), (folder / "unit.o").string().c_str(),
-                                     m_szFolder) &&
+        m_bUnitsReady = CompileBenchCUnit(folder, UNIT_SOURCE) &&
                         ConvertObjectFileToZco((folder / "unit.o").string().c_str(),
                                                (folder / "Scripts" / "Campaign.zco").string().c_str(), GUID_CAMPAIGN,
                                                3) &&
