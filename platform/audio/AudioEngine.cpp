@@ -17,8 +17,10 @@
 namespace {
 constexpr int VOICE_BUFFERS = 4;
 constexpr int VOICE_BUFFER_FRAMES = 4096;
-// The null output mixes at a low rate: nobody listens, only the timing matters.
-constexpr int NULL_OUTPUT_RATE = 22050;
+// Nobody listens to the null output, only its timing matters; yet it mixes at 44.1 kHz: the library's
+// loopback device mixing the reverb at 22.05 kHz on the sound pump thread corrupted memory of other
+// libraries in the process (the GL driver crashed in most runs), at 44.1 kHz it never did.
+constexpr int NULL_OUTPUT_RATE = 44100;
 // The null output renders in slices so that streamed voices are fed between them.
 constexpr int NULL_OUTPUT_SLICE_MS = 50;
 // A long stall (a debugger, a suspended process) is not caught up beyond this.

@@ -73,9 +73,7 @@ public:
         std::string strDevice;
         key.ReadString("Device", strDevice);
         XACT::SetOutputDevice(strDevice.c_str());
-        // The frame update pumps the engine on the main thread: with the pump thread mixing the reverb, the
-        // demo run crashed inside the GL driver in most runs, a cross-thread fault not yet found.
-        if (!XACT::Init(int(bEnable != 0), false))
+        if (!XACT::Init(int(bEnable != 0), true))
             return false;
         if (XACT::IsInitialized())
             InitAudioCapture();
