@@ -2,6 +2,7 @@
 
 #include "enginecore/Misc/FastCopy.h"
 #include "enginecore/Misc/MemAlloc.h"
+#include "platform/io/LittleEndian.h"
 
 #include <cstring>
 
@@ -128,7 +129,7 @@ uint32_t MemoryReadBuffer::ReadDword()
 {
     uint8_t b[4] = {};
     ReadBuffer(b, 4);
-    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    return LoadLE32(b);
 }
 
 float MemoryReadBuffer::ReadFloat()

@@ -1,6 +1,7 @@
 #include "platform/gfx/DxtDecoder.h"
 
 #include "platform/gfx/GfxTypes.h"
+#include "platform/io/LittleEndian.h"
 
 #include <cstring>
 
@@ -19,8 +20,8 @@ void Expand565(uint16_t nColor, uint8_t arrOut[4])
 // fourth colour.
 void DecodeColorBlock(const uint8_t* pBlock, bool bDxt1, uint8_t arrTexels[16][4])
 {
-    const uint16_t c0 = uint16_t(pBlock[0] | pBlock[1] << 8);
-    const uint16_t c1 = uint16_t(pBlock[2] | pBlock[3] << 8);
+    const uint16_t c0 = LoadLE16(pBlock);
+    const uint16_t c1 = LoadLE16(pBlock + 2);
     uint8_t arrPalette[4][4];
     Expand565(c0, arrPalette[0]);
     Expand565(c1, arrPalette[1]);
@@ -35,7 +36,7 @@ void DecodeColorBlock(const uint8_t* pBlock, bool bDxt1, uint8_t arrTexels[16][4
     }
     arrPalette[2][3] = 255;
     arrPalette[3][3] = (c0 > c1 || !bDxt1) ? 255 : 0;
-    const uint32_t nIndices = uint32_t(pBlock[4] | pBlock[5] << 8 | pBlock[6] << 16 | uint32_t(pBlock[7]) << 24);
+    const uint32_t nIndices = LoadLE32(pBlock + 4);
     for (int i = 0; i < 16; ++i)
         std::memcpy(arrTexels[i], arrPalette[(nIndices >> (2 * i)) & 3], 4);
 }

@@ -54,6 +54,17 @@ uint32_t GfxRowCount(uint32_t nFormat, uint32_t nHeight)
     return GfxIsCompressed(nFormat) ? std::max(1u, (nHeight + 3) / 4) : nHeight;
 }
 
+uint32_t GfxMipChainLength(uint32_t nWidth, uint32_t nHeight)
+{
+    uint32_t nLevels = 1;
+    while (nWidth > 1 || nHeight > 1) {
+        nWidth = std::max(1u, nWidth / 2);
+        nHeight = std::max(1u, nHeight / 2);
+        ++nLevels;
+    }
+    return nLevels;
+}
+
 uint32_t GfxFvfStride(uint32_t nFvf)
 {
     uint32_t nStride = 0;
@@ -147,26 +158,11 @@ GfxResult CGfxSurface::UnlockRect()
 
 // ---- textures ----
 
-namespace {
-
-uint32_t FullChainLength(uint32_t nWidth, uint32_t nHeight)
-{
-    uint32_t nLevels = 1;
-    while (nWidth > 1 || nHeight > 1) {
-        nWidth = std::max(1u, nWidth / 2);
-        nHeight = std::max(1u, nHeight / 2);
-        ++nLevels;
-    }
-    return nLevels;
-}
-
-} // namespace
-
 CGfxTexture::CGfxTexture(IGfxResourceHost* pHost, uint32_t nWidth, uint32_t nHeight, uint32_t nLevels,
                          uint32_t nUsage, uint32_t nFormat, uint32_t nPool)
     : CGfxResource(pHost), m_nFormat(nFormat), m_nUsage(nUsage), m_nPool(nPool)
 {
-    const uint32_t nChain = FullChainLength(nWidth, nHeight);
+    const uint32_t nChain = GfxMipChainLength(nWidth, nHeight);
     if (nLevels == 0 || nLevels > nChain)
         nLevels = nChain;
     for (uint32_t i = 0; i < nLevels; ++i) {
@@ -214,7 +210,7 @@ CGfxCubeTexture::CGfxCubeTexture(IGfxResourceHost* pHost, uint32_t nEdge, uint32
                                  uint32_t nFormat, uint32_t nPool)
     : CGfxResource(pHost), m_nFormat(nFormat)
 {
-    const uint32_t nChain = FullChainLength(nEdge, nEdge);
+    const uint32_t nChain = GfxMipChainLength(nEdge, nEdge);
     m_nLevels = (nLevels == 0 || nLevels > nChain) ? nChain : nLevels;
     for (uint32_t nFace = 0; nFace < 6; ++nFace) {
         uint32_t nSize = nEdge;

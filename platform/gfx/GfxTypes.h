@@ -4,6 +4,8 @@
 // sampler states run 1..13, formats print by number), under our own names.
 #include <cstdint>
 
+#include "platform/io/LittleEndian.h"
+
 using GfxResult = int32_t;
 
 constexpr GfxResult GFX_OK = 0;
@@ -259,5 +261,7 @@ uint32_t GfxRowBytes(uint32_t nFormat, uint32_t nWidth);
 uint32_t GfxRowCount(uint32_t nFormat, uint32_t nHeight);
 // True for DXT1..DXT5.
 bool GfxIsCompressed(uint32_t nFormat);
+// Levels of a full mip chain down to 1x1.
+uint32_t GfxMipChainLength(uint32_t nWidth, uint32_t nHeight);
 // Vertex size of an FVF code in bytes (position, diffuse and the texture-coordinate pairs).
 uint32_t GfxFvfStride(uint32_t nFvf);

@@ -1,5 +1,7 @@
 #include "platform/peer/EnetPeerTransport.h"
 
+#include "platform/io/LittleEndian.h"
+
 #include <enet/enet.h>
 
 #include <chrono>
@@ -41,16 +43,6 @@ void PutU16(std::vector<uint8_t>& arr, uint16_t nValue)
 {
     arr.push_back(uint8_t(nValue));
     arr.push_back(uint8_t(nValue >> 8));
-}
-
-uint32_t GetU32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-uint16_t GetU16(const uint8_t* p)
-{
-    return uint16_t(p[0] | p[1] << 8);
 }
 
 _ENetHost* CreateHost(const char* szAddress, uint16_t nPort)
@@ -267,7 +259,7 @@ void CEnetPeerTransport::OnHello(_ENetPeer* pPeer, const uint8_t* pData, size_t 
 {
     if (nLength != HELLO_SIZE || m_mapMembers.count(pPeer))
         return;
-    SMember member{GetU32(pData + 1), pData[5] != 0, GetU16(pData + 6)};
+    SMember member{LoadLE32(pData + 1), pData[5] != 0, LoadLE16(pData + 6)};
     bool bTaken = member.m_nId == PEER_ALL_PLAYERS || member.m_nId == m_nLocalId || (member.m_bHost && m_bHost);
     for (const auto& [pOther, other] : m_mapMembers)
         bTaken = bTaken || other.m_nId == member.m_nId || (member.m_bHost && other.m_bHost);
@@ -298,7 +290,7 @@ void CEnetPeerTransport::OnMembers(const uint8_t* pData, size_t nLength)
         return;
     for (size_t i = 0; i < pData[1]; ++i) {
         const uint8_t* pEntry = pData + 2 + i * MEMBER_SIZE;
-        ENetAddress address{GetU32(pEntry), GetU16(pEntry + 4)};
+        ENetAddress address{LoadLE32(pEntry), LoadLE16(pEntry + 4)};
         enet_host_connect(m_pHost, &address, 2, 0);
     }
 }

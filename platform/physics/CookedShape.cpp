@@ -1,5 +1,7 @@
 #include "platform/physics/CookedShape.h"
 
+#include "platform/io/LittleEndian.h"
+
 #include <zlib.h>
 
 #include <bit>
@@ -30,7 +32,7 @@ public:
         uint8_t b[4];
         if (!Bytes(b, 4))
             return false;
-        nValue = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+        nValue = LoadLE32(b);
         return true;
     }
     bool F32(float& fValue)

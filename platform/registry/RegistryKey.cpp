@@ -1,5 +1,6 @@
 #include "platform/registry/RegistryKey.h"
 
+#include "platform/io/LittleEndian.h"
 #include "platform/registry/RegistryHive.h"
 
 CRegistryKey::CRegistryKey(CRegistryHive* pHive, std::string strPath, bool bWritable)
@@ -34,8 +35,7 @@ bool CRegistryKey::ReadDword(std::string_view strName, uint32_t& nValue) const
     SRegistryValue value;
     if (!Read(strName, ERegistryType::Dword, value) || value.arrData.size() != 4)
         return false;
-    nValue = uint32_t(value.arrData[0]) | uint32_t(value.arrData[1]) << 8 | uint32_t(value.arrData[2]) << 16 |
-             uint32_t(value.arrData[3]) << 24;
+    nValue = LoadLE32(value.arrData.data());
     return true;
 }
 

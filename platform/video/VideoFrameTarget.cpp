@@ -1,3 +1,4 @@
+#include "platform/io/LittleEndian.h"
 #include "platform/video/VideoFrameTarget.h"
 
 #include <cstring>
@@ -29,7 +30,7 @@ uint32_t CVideoPixelBuffer::GetPixel(int x, int y) const
 {
     const uint8_t* p = m_arrPixels.data() + size_t(y) * size_t(m_nPitch) + size_t(x) * size_t(BytesPerPixel(m_eFormat));
     if (m_eFormat == EVideoPixelFormat::R5G6B5)
-        return uint32_t(p[0] | p[1] << 8);
+        return LoadLE16(p);
     uint32_t nWord;
     std::memcpy(&nWord, p, 4);
     return nWord;

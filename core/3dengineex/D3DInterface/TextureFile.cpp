@@ -4,6 +4,7 @@
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/ResourceSystem/ImageReader.h"
 #include "platform/gfx/DxtDecoder.h"
+#include "platform/io/LittleEndian.h"
 
 #include <stb/stb_image.h>
 
@@ -29,26 +30,11 @@ struct SImage {
     std::vector<std::vector<SLevel>> arrFaces;
 };
 
-uint32_t ReadU32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-uint32_t ChainLength(uint32_t nWidth, uint32_t nHeight)
-{
-    uint32_t n = 1;
-    while (nWidth > 1 || nHeight > 1) {
-        nWidth = std::max(1u, nWidth / 2);
-        nHeight = std::max(1u, nHeight / 2);
-        ++n;
-    }
-    return n;
-}
 
 uint32_t DdsFormat(const uint8_t* pFormat)
 {
-    const uint32_t nFlags = ReadU32(pFormat + 4), nFourCC = ReadU32(pFormat + 8), nBits = ReadU32(pFormat + 12);
-    const uint32_t nRed = ReadU32(pFormat + 16), nAlpha = ReadU32(pFormat + 28);
+    const uint32_t nFlags = LoadLE32(pFormat + 4), nFourCC = LoadLE32(pFormat + 8), nBits = LoadLE32(pFormat + 12);
+    const uint32_t nRed = LoadLE32(pFormat + 16), nAlpha = LoadLE32(pFormat + 28);
     if (nFlags & 0x4) {
         switch (nFourCC) {
         case GFXFMT_DXT1: case GFXFMT_DXT2: case GFXFMT_DXT3: case GFXFMT_DXT4: case GFXFMT_DXT5:
@@ -77,19 +63,19 @@ uint32_t DdsFormat(const uint8_t* pFormat)
 
 bool DecodeDds(const uint8_t* pData, uint32_t nSize, SImage& image)
 {
-    if (nSize < DDS_HEADER_SIZE || std::memcmp(pData, "DDS ", 4) != 0 || ReadU32(pData + 4) != 124) {
+    if (nSize < DDS_HEADER_SIZE || std::memcmp(pData, "DDS ", 4) != 0 || LoadLE32(pData + 4) != 124) {
         REPORT_ERROR("Damaged DDS file: no header");
         return false;
     }
-    const uint32_t nHeight = ReadU32(pData + 12), nWidth = ReadU32(pData + 16);
-    uint32_t nLevels = (ReadU32(pData + 8) & 0x20000) ? std::max(1u, ReadU32(pData + 28)) : 1;
+    const uint32_t nHeight = LoadLE32(pData + 12), nWidth = LoadLE32(pData + 16);
+    uint32_t nLevels = (LoadLE32(pData + 8) & 0x20000) ? std::max(1u, LoadLE32(pData + 28)) : 1;
     image.nFormat = DdsFormat(pData + 76);
-    const uint32_t nCaps2 = ReadU32(pData + 112);
+    const uint32_t nCaps2 = LoadLE32(pData + 112);
     if (nWidth == 0 || nHeight == 0 || nWidth > MAX_TEXTURE_EDGE || nHeight > MAX_TEXTURE_EDGE) {
         REPORT_ERROR("Damaged DDS file: size %u x %u", nWidth, nHeight);
         return false;
     }
-    if (nLevels > ChainLength(nWidth, nHeight)) {
+    if (nLevels > GfxMipChainLength(nWidth, nHeight)) {
         REPORT_ERROR("Damaged DDS file: %u mip levels for %u x %u", nLevels, nWidth, nHeight);
         return false;
     }
@@ -289,7 +275,7 @@ bool PrepareImage(SImage& image, uint32_t nFormat, uint32_t nLevels, uint32_t nS
         image.nFormat = nTarget;
     }
     const SLevel& top = image.arrFaces[0][0];
-    const uint32_t nWanted = nLevels == 0 ? ChainLength(top.nWidth, top.nHeight) : nLevels;
+    const uint32_t nWanted = nLevels == 0 ? GfxMipChainLength(top.nWidth, top.nHeight) : nLevels;
     for (auto& arrLevels : image.arrFaces) {
         if (arrLevels.size() > nWanted)
             arrLevels.resize(nWanted);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/io/LittleEndian.h"
+
 constexpr uint32_t PARSER_BINARY_MAGIC = 0xF666999Fu;
 constexpr uint8_t PARSER_MARKER_KEY = 1;
 constexpr uint8_t PARSER_MARKER_SECTION = 2;
@@ -25,33 +27,20 @@ constexpr uint8_t PARSER_CODE_MATRIX = 0x15;
 constexpr uint8_t PARSER_CODE_STRING = 0x16;
 constexpr uint8_t PARSER_CODE_DATA = 0x17;
 
-// Little-endian fields of the format.
-inline void StoreU32LE(uint8_t* pDest, uint32_t nValue)
-{
-    for (int i = 0; i < 4; ++i)
-        pDest[i] = static_cast<uint8_t>(nValue >> (8 * i));
-}
-
-inline uint32_t LoadU32LE(const uint8_t* pSource)
-{
-    return uint32_t(pSource[0]) | uint32_t(pSource[1]) << 8 | uint32_t(pSource[2]) << 16 |
-           uint32_t(pSource[3]) << 24;
-}
-
 // nCount floats into 4 * nCount bytes.
 inline void StoreFloatsLE(uint8_t* pDest, const float* pValues, int nCount)
 {
     for (int i = 0; i < nCount; ++i) {
         uint32_t nBits;
         std::memcpy(&nBits, &pValues[i], 4);
-        StoreU32LE(pDest + 4 * i, nBits);
+        StoreLE32(pDest + 4 * i, nBits);
     }
 }
 
 inline void LoadFloatsLE(float* pValues, const uint8_t* pSource, int nCount)
 {
     for (int i = 0; i < nCount; ++i) {
-        const uint32_t nBits = LoadU32LE(pSource + 4 * i);
+        const uint32_t nBits = LoadLE32(pSource + 4 * i);
         std::memcpy(&pValues[i], &nBits, 4);
     }
 }

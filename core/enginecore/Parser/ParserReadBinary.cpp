@@ -67,7 +67,7 @@ void c_PARSER_READ_BINARY::Start()
         REPORT_ERROR("Cannot read %i bytes (%i) !", 4, static_cast<int>(m_nSize));
         return;
     }
-    const uint32_t nMagic = LoadU32LE(m_pData);
+    const uint32_t nMagic = LoadLE32(m_pData);
     if (nMagic != PARSER_BINARY_MAGIC)
         REPORT_ERROR("Bad UID [0x%X] != [0x%X] in [%s]", PARSER_BINARY_MAGIC, nMagic, GetFileName());
     m_bRootOk = BeginSection(PARSER_ROOT_SECTION) != 0;
@@ -100,15 +100,15 @@ c_PARSER_READ_BINARY::EScan c_PARSER_READ_BINARY::NextRecord(uint64_t& nPos, uin
             return EScan::CORRUPT;
         }
         const uint8_t* pHeader = m_pData + nPos;
-        const uint64_t nRecordSize = LoadU32LE(pHeader);
+        const uint64_t nRecordSize = LoadLE32(pHeader);
         record.nMarker = nMarker;
         if (nMarker == PARSER_MARKER_KEY) {
             record.nCode = pHeader[4];
-            record.nNameLength = LoadU32LE(pHeader + 5);
+            record.nNameLength = LoadLE32(pHeader + 5);
             record.nNameStart = nPos + nHeader;
             record.nValueStart = record.nNameStart + record.nNameLength;
         } else {
-            record.nId = static_cast<int32_t>(LoadU32LE(pHeader + 4));
+            record.nId = static_cast<int32_t>(LoadLE32(pHeader + 4));
             record.nNameLength = 0;
             record.nValueStart = nPos + nHeader;
         }
@@ -187,7 +187,7 @@ int c_PARSER_READ_BINARY::GetBool(const char* szKey, int32_t* pnValue, int bRequ
     const uint8_t* pValue = FindFixedValue(szKey, PARSER_CODE_BOOL, 4, bRequired, "BOOL");
     if (!pValue)
         return 0;
-    *pnValue = LoadU32LE(pValue) != 0 ? 1 : 0;
+    *pnValue = LoadLE32(pValue) != 0 ? 1 : 0;
     return 1;
 }
 
@@ -196,7 +196,7 @@ int c_PARSER_READ_BINARY::GetInt(const char* szKey, int32_t* pnValue, int bRequi
     const uint8_t* pValue = FindFixedValue(szKey, PARSER_CODE_INT, 4, bRequired, "INT");
     if (!pValue)
         return 0;
-    *pnValue = static_cast<int32_t>(LoadU32LE(pValue));
+    *pnValue = static_cast<int32_t>(LoadLE32(pValue));
     return 1;
 }
 
@@ -303,11 +303,11 @@ int c_PARSER_READ_BINARY::BeginSection(int32_t nId)
         // The root record follows the magic and claims the rest of the file.
         constexpr uint64_t nRootHeader = 4 + 1 + PARSER_SECTION_HEADER_SIZE;
         if (m_nSize < nRootHeader || m_pData[4] != PARSER_MARKER_SECTION ||
-            static_cast<int32_t>(LoadU32LE(m_pData + 9)) != nId) {
+            static_cast<int32_t>(LoadLE32(m_pData + 9)) != nId) {
             ReportInside();
             return 0;
         }
-        const uint64_t nRootSize = LoadU32LE(m_pData + 5);
+        const uint64_t nRootSize = LoadLE32(m_pData + 5);
         if (nRootSize < PARSER_SECTION_HEADER_SIZE || nRootSize > m_nSize - 5) {
             ReportInside();
             if (nRootSize < PARSER_SECTION_HEADER_SIZE)

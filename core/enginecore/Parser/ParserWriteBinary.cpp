@@ -19,7 +19,7 @@ c_PARSER_WRITE_BINARY::c_PARSER_WRITE_BINARY(const char* szFileName) : c_PARSER(
         return;
     }
     uint8_t arrMagic[4];
-    StoreU32LE(arrMagic, PARSER_BINARY_MAGIC);
+    StoreLE32(arrMagic, PARSER_BINARY_MAGIC);
     WriteBytes(arrMagic, sizeof(arrMagic));
     BeginSection(PARSER_ROOT_SECTION);
 }
@@ -66,9 +66,9 @@ int c_PARSER_WRITE_BINARY::PutKey(const char* szKey, uint8_t nCode, const void* 
     }
     uint8_t arrHeader[1 + PARSER_KEY_HEADER_SIZE];
     arrHeader[0] = PARSER_MARKER_KEY;
-    StoreU32LE(arrHeader + 1, static_cast<uint32_t>(nSize));
+    StoreLE32(arrHeader + 1, static_cast<uint32_t>(nSize));
     arrHeader[5] = nCode;
-    StoreU32LE(arrHeader + 6, static_cast<uint32_t>(nNameLength));
+    StoreLE32(arrHeader + 6, static_cast<uint32_t>(nNameLength));
     const bool bWritten = WriteBytes(arrHeader, sizeof(arrHeader)) && WriteBytes(szKey, nNameLength) &&
                           WriteBytes(pValue, nValueSize);
     return bWritten ? 1 : 0;
@@ -77,14 +77,14 @@ int c_PARSER_WRITE_BINARY::PutKey(const char* szKey, uint8_t nCode, const void* 
 int c_PARSER_WRITE_BINARY::PutBool(const char* szKey, int32_t nValue)
 {
     uint8_t arrValue[4];
-    StoreU32LE(arrValue, nValue != 0 ? 1 : 0);
+    StoreLE32(arrValue, nValue != 0 ? 1 : 0);
     return PutKey(szKey, PARSER_CODE_BOOL, arrValue, sizeof(arrValue));
 }
 
 int c_PARSER_WRITE_BINARY::PutInt(const char* szKey, int32_t nValue)
 {
     uint8_t arrValue[4];
-    StoreU32LE(arrValue, static_cast<uint32_t>(nValue));
+    StoreLE32(arrValue, static_cast<uint32_t>(nValue));
     return PutKey(szKey, PARSER_CODE_INT, arrValue, sizeof(arrValue));
 }
 
@@ -147,8 +147,8 @@ int c_PARSER_WRITE_BINARY::BeginSection(int32_t nId)
     m_arrSections[m_nDepth] = {nId, static_cast<int64_t>(std::ftell(m_pFile))};
     ++m_nDepth;
     uint8_t arrHeader[PARSER_SECTION_HEADER_SIZE];
-    StoreU32LE(arrHeader, 0xFFFFFFFFu);
-    StoreU32LE(arrHeader + 4, static_cast<uint32_t>(nId));
+    StoreLE32(arrHeader, 0xFFFFFFFFu);
+    StoreLE32(arrHeader + 4, static_cast<uint32_t>(nId));
     WriteBytes(arrHeader, sizeof(arrHeader));
     return 1;
 }
@@ -179,8 +179,8 @@ void c_PARSER_WRITE_BINARY::CloseSection()
         return;
     }
     uint8_t arrHeader[PARSER_SECTION_HEADER_SIZE];
-    StoreU32LE(arrHeader, static_cast<uint32_t>(nSize));
-    StoreU32LE(arrHeader + 4, static_cast<uint32_t>(section.nId));
+    StoreLE32(arrHeader, static_cast<uint32_t>(nSize));
+    StoreLE32(arrHeader + 4, static_cast<uint32_t>(section.nId));
     if (std::fseek(m_pFile, static_cast<long>(section.nSizeFieldPos), SEEK_SET) != 0) {
         REPORT_ERROR(nullptr);
         return;

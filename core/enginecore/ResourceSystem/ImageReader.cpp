@@ -4,6 +4,7 @@
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/StdLib/Hash.h"
 #include "enginecore/StdLib/Stream.h"
+#include "platform/io/LittleEndian.h"
 
 #include <cstring>
 
@@ -37,14 +38,8 @@ public:
         return true;
     }
     uint8_t U8() { return Take(1) ? m_p[-1] : 0; }
-    uint16_t U16() { return Take(2) ? static_cast<uint16_t>(m_p[-2] | m_p[-1] << 8) : 0; }
-    uint32_t U32()
-    {
-        if (!Take(4))
-            return 0;
-        return static_cast<uint32_t>(m_p[-4]) | static_cast<uint32_t>(m_p[-3]) << 8 |
-               static_cast<uint32_t>(m_p[-2]) << 16 | static_cast<uint32_t>(m_p[-1]) << 24;
-    }
+    uint16_t U16() { return Take(2) ? LoadLE16(m_p - 2) : 0; }
+    uint32_t U32() { return Take(4) ? LoadLE32(m_p - 4) : 0; }
 
 private:
     bool Take(int n) { return Skip(n); }

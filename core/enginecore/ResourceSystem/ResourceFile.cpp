@@ -6,6 +6,7 @@
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/ResourceSystem/VfsPath.h"
 #include "enginecore/ResourceSystem/WDFile.h"
+#include "platform/io/LittleEndian.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -102,7 +103,7 @@ int c_MX_FILE::ReadInt(uint32_t& nValue)
 {
     uint8_t ab[4] = {0, 0, 0, 0};
     const bool bRead = Read(ab, 4) == 4;
-    nValue = bRead ? uint32_t(ab[0]) | uint32_t(ab[1]) << 8 | uint32_t(ab[2]) << 16 | uint32_t(ab[3]) << 24 : 0;
+    nValue = bRead ? LoadLE32(ab) : 0;
     return bRead ? 1 : 0;
 }
 

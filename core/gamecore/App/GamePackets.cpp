@@ -7,6 +7,7 @@
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Session/Session.h"
+#include "platform/io/LittleEndian.h"
 
 #include <string>
 
@@ -16,8 +17,7 @@ namespace {
 
 int32_t ReadI32(const uint8_t* pData)
 {
-    return static_cast<int32_t>(uint32_t(pData[0]) | uint32_t(pData[1]) << 8 | uint32_t(pData[2]) << 16 |
-                                uint32_t(pData[3]) << 24);
+    return static_cast<int32_t>(LoadLE32(pData));
 }
 
 CPlayer* SenderPlayer(int nPlayer)

@@ -4,6 +4,7 @@
 #include "enginecore/StdLib/Archive.h"
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/PlayerProfiles.h"
+#include "platform/io/LittleEndian.h"
 #include "platform/registry/RegistryStore.h"
 
 #include <algorithm>
@@ -31,16 +32,12 @@ CSettings* s_pCommandTarget = nullptr;
 
 void PutI32(uint8_t* pBytes, int32_t nValue)
 {
-    const uint32_t n = uint32_t(nValue);
-    pBytes[0] = uint8_t(n);
-    pBytes[1] = uint8_t(n >> 8);
-    pBytes[2] = uint8_t(n >> 16);
-    pBytes[3] = uint8_t(n >> 24);
+    StoreLE32(pBytes, uint32_t(nValue));
 }
 
 int32_t GetI32(const uint8_t* pBytes)
 {
-    return int32_t(uint32_t(pBytes[0]) | uint32_t(pBytes[1]) << 8 | uint32_t(pBytes[2]) << 16 | uint32_t(pBytes[3]) << 24);
+    return int32_t(LoadLE32(pBytes));
 }
 
 void PutF32(uint8_t* pBytes, float fValue)

@@ -4,23 +4,9 @@
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/StdLib/Buffer.h"
 #include "gamecore/network/NetworkTuning.h"
+#include "platform/io/LittleEndian.h"
 
 #include <cstring>
-
-namespace {
-
-void PutU32(uint8_t* p, uint32_t nValue)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = uint8_t(nValue >> (8 * i));
-}
-
-uint32_t GetU32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-} // namespace
 
 std::vector<uint8_t> BuildBufferedPacket(const SPacketHeader& header, const std::vector<SCommandBuffer*>& arrBuffers)
 {
@@ -33,13 +19,13 @@ std::vector<uint8_t> BuildBufferedPacket(const SPacketHeader& header, const std:
         stream.Close();
     }
     std::vector<uint8_t> arrPacket(PACKET_HEADER_SIZE + size_t(nCompressed) + 1);
-    PutU32(&arrPacket[0], header.m_nClass);
-    PutU32(&arrPacket[4], uint32_t(header.m_nSequence));
-    PutU32(&arrPacket[8], header.m_nTurn);
-    PutU32(&arrPacket[12], header.m_nClock);
-    PutU32(&arrPacket[16], 0xFFFFFFFFu);
-    PutU32(&arrPacket[20], uint32_t(nCompressed));
-    PutU32(&arrPacket[24], uint32_t(arrBuffers.size()));
+    StoreLE32(&arrPacket[0], header.m_nClass);
+    StoreLE32(&arrPacket[4], uint32_t(header.m_nSequence));
+    StoreLE32(&arrPacket[8], header.m_nTurn);
+    StoreLE32(&arrPacket[12], header.m_nClock);
+    StoreLE32(&arrPacket[16], 0xFFFFFFFFu);
+    StoreLE32(&arrPacket[20], uint32_t(nCompressed));
+    StoreLE32(&arrPacket[24], uint32_t(arrBuffers.size()));
     if (nCompressed)
         std::memcpy(&arrPacket[PACKET_HEADER_SIZE], pCompressed, size_t(nCompressed));
     ThreadFree(pCompressed);
@@ -54,12 +40,12 @@ bool ParseBufferedPacket(const std::vector<uint8_t>& arrPacket, SPacketHeader& h
         REPORT_ERROR("Network: a buffered packet of %zu bytes is too short", arrPacket.size());
         return false;
     }
-    header.m_nClass = GetU32(&arrPacket[0]);
-    header.m_nSequence = int32_t(GetU32(&arrPacket[4]));
-    header.m_nTurn = GetU32(&arrPacket[8]);
-    header.m_nClock = GetU32(&arrPacket[12]);
-    const uint32_t nCompressed = GetU32(&arrPacket[20]);
-    header.m_nCount = GetU32(&arrPacket[24]);
+    header.m_nClass = LoadLE32(&arrPacket[0]);
+    header.m_nSequence = int32_t(LoadLE32(&arrPacket[4]));
+    header.m_nTurn = LoadLE32(&arrPacket[8]);
+    header.m_nClock = LoadLE32(&arrPacket[12]);
+    const uint32_t nCompressed = LoadLE32(&arrPacket[20]);
+    header.m_nCount = LoadLE32(&arrPacket[24]);
     if (size_t(nCompressed) + PACKET_HEADER_SIZE + 1 != arrPacket.size() || header.m_nCount > MAX_PACKET_BUFFERS ||
         header.m_nSequence < int32_t(header.m_nCount) - 1) {
         REPORT_ERROR("Network: a buffered packet's sizes do not match (%u bytes, %u buffers)", nCompressed,

@@ -4,6 +4,7 @@
 #include "gamecore/network/InBufferedStream.h"
 #include "gamecore/network/NetworkTuning.h"
 #include "gamecore/network/OutBufferedStream.h"
+#include "platform/io/LittleEndian.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,8 +13,7 @@ namespace {
 
 uint32_t ReadU32(const std::vector<uint8_t>& arr, size_t nOffset)
 {
-    return uint32_t(arr[nOffset]) | uint32_t(arr[nOffset + 1]) << 8 | uint32_t(arr[nOffset + 2]) << 16 |
-           uint32_t(arr[nOffset + 3]) << 24;
+    return LoadLE32(arr.data() + nOffset);
 }
 
 constexpr uint32_t MAX_RESEND_RANGES = 256;
@@ -540,10 +540,7 @@ void CPeerNetworkLayer::DeliverToGame(const SCommandBuffer& buffer)
 void CPeerNetworkLayer::ApplyTurnEnd(const SCommandBuffer& turnEnd)
 {
     const uint8_t* p = turnEnd.GetData();
-    auto readI32 = [p](int nOffset) {
-        return int32_t(uint32_t(p[nOffset]) | uint32_t(p[nOffset + 1]) << 8 | uint32_t(p[nOffset + 2]) << 16 |
-                       uint32_t(p[nOffset + 3]) << 24);
-    };
+    auto readI32 = [p](int nOffset) { return int32_t(LoadLE32(p + nOffset)); };
     if (p[0] == CTRL_TURN_PARAMETERS && turnEnd.GetLength() == TURN_PARAMETERS_SIZE) {
         m_clock.ApplyTurnValues(readI32(1), readI32(5), readI32(9));
         return;
