@@ -30,6 +30,15 @@ int ZC_STDCALL zc_command_0(struct Data* self)
     return 0;
 }
 
+/* Saved games: the instance's data, written and read back in one order. */
+int ZC_STDCALL zc_command_2(struct Data* self)
+{
+    rootobject_SerializeInt(&self->state);
+    rootobject_SerializeInt(&self->flags);
+    rootobject_SerializeInt(&self->ticks);
+    return 0;
+}
+
 /* The game starts: the two levels, a day of 30 seconds at 30 ticks a second, morning, a light wind from
    the east, and two timers (every second, every three seconds). */
 int ZC_STDCALL zc_command_22(struct Data* self, int nValue, const char* szName)

@@ -14,6 +14,8 @@
 
 #include <zlib.h>
 
+#include <cstdio>
+
 namespace {
 
 SGameRunSummary s_running;
@@ -98,6 +100,33 @@ void BeginGameRunSummary()
 void CountObjectsUpdated(int nObjects)
 {
     s_running.m_nObjectsUpdated += nObjects;
+}
+
+void CountGameSaved(int32_t nTurn)
+{
+    s_running.m_nSavedAtTurn = nTurn;
+}
+
+void CountGameLoaded(int32_t nTurn)
+{
+    s_running.m_nLoadedAtTurn = nTurn;
+}
+
+CSStringA DescribeSavesAndLoads(const SGameRunSummary& summary)
+{
+    char szText[96];
+    if (summary.m_nSavedAtTurn >= 0 && summary.m_nSavedAtTurn == summary.m_nLoadedAtTurn)
+        std::snprintf(szText, sizeof(szText), ", saved and loaded at turn %d", summary.m_nSavedAtTurn);
+    else if (summary.m_nSavedAtTurn >= 0 && summary.m_nLoadedAtTurn >= 0)
+        std::snprintf(szText, sizeof(szText), ", saved at turn %d, loaded at turn %d", summary.m_nSavedAtTurn,
+                      summary.m_nLoadedAtTurn);
+    else if (summary.m_nSavedAtTurn >= 0)
+        std::snprintf(szText, sizeof(szText), ", saved at turn %d", summary.m_nSavedAtTurn);
+    else if (summary.m_nLoadedAtTurn >= 0)
+        std::snprintf(szText, sizeof(szText), ", loaded at turn %d", summary.m_nLoadedAtTurn);
+    else
+        szText[0] = 0;
+    return CSStringA(szText);
 }
 
 void RecordGameRunSummary()

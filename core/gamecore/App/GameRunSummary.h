@@ -17,6 +17,9 @@ struct SGameRunSummary {
     int32_t m_nUnits = 0;
     int64_t m_nOrdersExecuted = 0;
     uint32_t m_nChecksum = 0;
+    // The turns of the last save written and the last save loaded in this game; -1 for none.
+    int32_t m_nSavedAtTurn = -1;
+    int32_t m_nLoadedAtTurn = -1;
 };
 
 // CRC-32 over the state every peer must agree on: clock, day cycle, wind, random generators, players
@@ -25,6 +28,11 @@ uint32_t ComputeWorldChecksum();
 // Starts counting for a new game.
 void BeginGameRunSummary();
 void CountObjectsUpdated(int nObjects);
+// A save of the running game was written, or loaded (the loaded game goes on with these figures).
+void CountGameSaved(int32_t nTurn);
+void CountGameLoaded(int32_t nTurn);
+// The summary's clause for saves: ", saved and loaded at turn 100", ", saved at turn 100", ... or "".
+CSStringA DescribeSavesAndLoads(const SGameRunSummary& summary);
 // Takes the running game's figures (called before the end tears it down); nothing when no game ran.
 void RecordGameRunSummary();
 // The figures of the last game ended in this process, or null.

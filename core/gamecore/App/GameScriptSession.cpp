@@ -13,6 +13,9 @@
 #include "gamecore/ZarnoC/ScriptArrayCopies.h"
 #include "gamecore/ZarnoC/ScriptObject.h"
 #include "platform/x86/X86Emulator.h"
+#include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/StdLib/Archive.h"
+#include "enginecore/StdLib/ElementStream.h"
 
 #include <utility>
 
@@ -62,11 +65,20 @@ IScriptSession& GameScriptSession()
 CGameScriptSession::CGameScriptSession()
 {
     SetLevelScriptTick(&TickLevelScripts);
+    SLevelScriptStore store;
+    store.pfnStore = [](CWorld& level, CSArchive& archive) {
+        GetGameScriptSession().StoreLevelScripts(level.GetLevelNumber(), archive);
+    };
+    store.pfnLoad = [](CWorld& level, CSArchive& archive) {
+        return GetGameScriptSession().LoadLevelScripts(level.GetLevelNumber(), archive);
+    };
+    SetLevelScriptStore(store);
 }
 
 CGameScriptSession::~CGameScriptSession()
 {
     SetLevelScriptTick(nullptr);
+    SetLevelScriptStore(SLevelScriptStore());
     EndScripts();
 }
 
@@ -313,4 +325,81 @@ void EndSessionScripts()
 int64_t GetScriptCallCount()
 {
     return static_cast<int64_t>(CX86Emulator::GetCallCount());
+}
+
+namespace {
+
+// The array form of script object references: count, growth step 0, then the references.
+template <class T> void StoreScriptObjectArray(CSArchive& archive, const CSArray<T*>& arrObjects)
+{
+    archive.WriteI32(arrObjects.GetSize());
+    archive.WriteI32(0);
+    for (T* pObject : arrObjects)
+        archive.WriteObjectRef(pObject);
+}
+
+// Reads the references into arrObjects (emptied first); null entries are dropped. False for a count
+// the data cannot hold or a reference of another class.
+template <class T> bool LoadScriptObjectArray(CSArchive& archive, CSArray<T*>& arrObjects, const char* szWhat)
+{
+    arrObjects.RemoveAll();
+    int32_t nCount = 0;
+    int32_t nGrowBy = 0;
+    if (!archive.ReadI32(nCount) || !archive.ReadI32(nGrowBy) || !CheckStoredCount(archive, nCount, 4, 4, szWhat))
+        return false;
+    for (int i = 0; i < nCount && archive.IsOk(); ++i) {
+        CSObject* pObject = nullptr;
+        archive.ReadObjectRef(pObject, T::CLASS_ID);
+        if (auto* pScript = dynamic_cast<T*>(pObject))
+            arrObjects.Add(pScript);
+    }
+    return archive.IsOk();
+}
+
+} // namespace
+
+void CGameScriptSession::StoreScriptObjects(CSArchive& archive) const
+{
+    archive.WriteObjectRef(m_pCampaign);
+    StoreScriptObjectArray(archive, m_arrGlobals);
+}
+
+bool CGameScriptSession::LoadScriptObjects(CSArchive& archive)
+{
+    // Only these two are replaced: the level scripts and the script arrays were loaded before them.
+    if (CCampaignScriptObject* pCampaign = std::exchange(m_pCampaign, nullptr))
+        pCampaign->Release();
+    ReleaseAll(m_arrGlobals);
+    CSObject* pObject = nullptr;
+    archive.ReadObjectRef(pObject, CCampaignScriptObject::CLASS_ID);
+    m_pCampaign = dynamic_cast<CCampaignScriptObject*>(pObject);
+    return archive.IsOk() && LoadScriptObjectArray(archive, m_arrGlobals, "global script objects");
+}
+
+void CGameScriptSession::StoreLevelScripts(int nSlot, CSArchive& archive) const
+{
+    CSArray<CWorldScriptObject*> arrScripts;
+    if (CWorldScriptObject* pObject = GetLevelScriptObject(nSlot))
+        arrScripts.Add(pObject);
+    StoreScriptObjectArray(archive, arrScripts);
+}
+
+bool CGameScriptSession::LoadLevelScripts(int nSlot, CSArchive& archive)
+{
+    CSArray<CWorldScriptObject*> arrScripts;
+    if (!LoadScriptObjectArray(archive, arrScripts, "world script objects"))
+        return false;
+    if (arrScripts.GetSize() > 1 || nSlot < 0 || nSlot >= MAX_LEVEL_SLOTS) {
+        REPORT_ERROR("Saved level %d holds %d world script objects; one is kept per level", nSlot,
+                     arrScripts.GetSize());
+        return false;
+    }
+    if (arrScripts.IsEmpty())
+        return true;
+    if (nSlot >= m_arrLevelScripts.GetSize())
+        m_arrLevelScripts.SetSize(nSlot + 1);
+    if (m_arrLevelScripts[nSlot])
+        m_arrLevelScripts[nSlot]->Release();
+    m_arrLevelScripts[nSlot] = arrScripts[0];
+    return true;
 }

@@ -6,6 +6,8 @@
 #include "enginecore/StdLib/Array.h"
 #include "gamecore/Session/ScriptSession.h"
 
+class CSArchive;
+
 class CGameScriptSession : public IScriptSession {
 public:
     // The session ticks the levels' world script objects from the levels' own turns while it exists.
@@ -59,6 +61,15 @@ public:
     void RaiseOnAllScripts(int nFunction, std::initializer_list<uint32_t> values, bool bCampaign = true);
     // The session's environment back to its start values.
     void ResetEnvironment() { m_environment = SSessionEnvironment(); }
+
+    // Save games. The campaign and the global script objects are written as object references (each
+    // object's reference count travels with it); a load hands the session the objects it read, which
+    // replace none (the session is empty after the end of the game). False for data that cannot be right.
+    void StoreScriptObjects(CSArchive& archive) const;
+    bool LoadScriptObjects(CSArchive& archive);
+    // The world script objects of a level slot, stored and loaded with their level.
+    void StoreLevelScripts(int nSlot, CSArchive& archive) const;
+    bool LoadLevelScripts(int nSlot, CSArchive& archive);
 
 private:
     CCampaignScriptObject* m_pCampaign = nullptr;

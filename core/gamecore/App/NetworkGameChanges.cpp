@@ -59,6 +59,13 @@ CNetworkGameConfig BuildSwitchConfig()
 
 } // namespace
 
+void GetPendingNetworkSwitch(CSStringA& strCampaignFile, CSStringA& strStartArgument, CSStringA& strThird)
+{
+    strCampaignFile = s_pending.m_strCampaignFile;
+    strStartArgument = s_pending.m_strStartArgument;
+    strThird = s_pending.m_strThird;
+}
+
 void SetPendingNetworkSwitch(const char* szCampaignFile, const char* szStartArgument, const char* szThird)
 {
     if (!IsText(szCampaignFile) || !IsText(szStartArgument) || !IsText(szThird) || !IsNetworkSession())

@@ -13,6 +13,8 @@ void SetPendingNetworkSwitch(const char* szCampaignFile, const char* szStartArgu
 // Carries out a pending switch (the world turn runs this twice).
 void ApplyPendingNetworkSwitch();
 void ClearPendingNetworkSwitch();
+// The pending switch's three texts (empty when none is pending), as saves keep them.
+void GetPendingNetworkSwitch(CSStringA& strCampaignFile, CSStringA& strStartArgument, CSStringA& strThird);
 bool IsNetworkSwitchPending();
 // A player joins slot nSlot (0..7, empty); the scripts and levels are told with a, b and c.
 void AddNetworkPlayer(int nSlot, const CSStringW& strName, const CNetworkGameConfig::SPlayerInfo& info, int32_t nA,

@@ -59,6 +59,11 @@ int32_t GetNextObjectNumber()
     return s_nNextObjectNumber;
 }
 
+void SetNextObjectNumber(int32_t nNumber)
+{
+    s_nNextObjectNumber = nNumber;
+}
+
 int GetRegisteredObjectCount()
 {
     return static_cast<int>(Registry().size());

@@ -15,4 +15,6 @@ CStoreable* FindNumberedObject(int32_t nNumber);
 // Empties the registry (releasing every reference) and starts numbering at 1 again.
 void ClearObjectNumbers();
 int32_t GetNextObjectNumber();
+// A loaded game goes on numbering where the saved one stopped.
+void SetNextObjectNumber(int32_t nNumber);
 int GetRegisteredObjectCount();

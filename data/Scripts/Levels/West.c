@@ -13,3 +13,11 @@ int ZC_STDCALL zc_command_0(struct Data* self)
     (void)self;
     return 0;
 }
+
+/* Saved games: the instance's data, written and read back in one order. */
+int ZC_STDCALL zc_command_2(struct Data* self)
+{
+    rootobject_SerializeInt(&self->state);
+    rootobject_SerializeInt(&self->flags);
+    return 0;
+}

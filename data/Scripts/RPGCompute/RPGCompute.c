@@ -20,6 +20,15 @@ int ZC_STDCALL zc_command_0(struct Data* self)
     return 0;
 }
 
+/* Saved games: the instance's data, written and read back in one order. */
+int ZC_STDCALL zc_command_2(struct Data* self)
+{
+    rootobject_SerializeInt(&self->state);
+    rootobject_SerializeInt(&self->flags);
+    rootobject_SerializeInt(&self->levelsGained);
+    return 0;
+}
+
 int ZC_STDCALL zc_command_10(struct Data* self, int unit, int record, char* stats, int value)
 {
     (void)self;

@@ -32,6 +32,8 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Settings.Set", "Settings.TraceKeyBindings",
     // game session
     "Game.StartCampaign", "Game.End", "Game.EnableDebugCommands", "Game.RandomSeed",
+    // saved games
+    "Game.Save", "Game.Load", "Game.QuickSave", "Game.AutoSave", "Game.CheckDiskSpace",
     // scripts
     "Script.TextToCallback", "Script.TextToDebugger", "Script.TimeLimit", "Script.Run", "Script.ReloadChanged",
     "Script.DebuggerSnapshot", "Script.DebuggerReload",

@@ -11,9 +11,6 @@ namespace {
 CArray<CWorld*> s_arrLevels;
 CWorld* s_pCurrentLevel = nullptr;
 
-// Slots the campaign leaves empty hold null.
-constexpr int MAX_LEVEL_SLOTS = 0x8000;
-
 void Broadcast(CWorld* pLevel, void (CWorld::*pfnNotify)(CWorld*))
 {
     bool bListed = false;

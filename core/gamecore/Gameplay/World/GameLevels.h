@@ -7,6 +7,9 @@
 
 class CWorld;
 
+// Level slots are numbered 0..MAX_LEVEL_SLOTS - 1.
+constexpr int MAX_LEVEL_SLOTS = 0x8000;
+
 CArray<CWorld*>& GetGameLevels();
 CWorld* GetCurrentLevel();
 void SetCurrentLevel(CWorld* pLevel);

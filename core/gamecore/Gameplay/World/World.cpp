@@ -370,36 +370,6 @@ bool CWorld::ReloadTerrainFromFile()
     return true;
 }
 
-void CWorld::Store(CSArchive& archive)
-{
-    m_strFileName.Write(archive);
-    archive.WriteI32(m_bFullyLoaded);
-    archive.WriteI32(m_bWasFullyLoaded);
-    WriteLevelBody(archive, m_bFullyLoaded != 0);
-    m_arrSkippedObjectNumbers.Store(archive);
-    m_arrSquareBits.Write(archive);
-}
-
-void CWorld::Load(CSArchive& archive)
-{
-    int32_t bFull = 0;
-    if (!m_strFileName.Read(archive) || !archive.ReadI32(bFull) || !archive.ReadI32(m_bWasFullyLoaded))
-        return;
-    // The terrain is read again from the level file named here: only names inside the data folders.
-    if (!m_strFileName.IsEmpty() && !IsAcceptableLevelFileName(m_strFileName)) {
-        REPORT_ERROR("Saved level names the file %.200s outside the data folders", m_strFileName.GetText());
-        m_strFileName = "";
-        archive.MarkFailed();
-        return;
-    }
-    if (!ReadLevelBody(archive, bFull != 0)) {
-        archive.MarkFailed();
-        return;
-    }
-    m_arrSkippedObjectNumbers.Load(archive);
-    m_arrSquareBits.Read(archive);
-}
-
 bool CWorld::InsertObject(CStoreable* pObject)
 {
     if (!AreCellsLoaded())

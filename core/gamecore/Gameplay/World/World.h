@@ -56,6 +56,14 @@ SEdgeBand& GetWideEdgeBand();
 // runs scripts.
 using LevelScriptTickFn = void (*)(CWorld& level);
 void SetLevelScriptTick(LevelScriptTickFn pfnTick);
+// The session also stores and loads them with their level, in the array form of object references;
+// without a hook a level stores none and loads only an empty list. The loader answers false for data
+// that cannot be right.
+struct SLevelScriptStore {
+    void (*pfnStore)(CWorld& level, CSArchive& archive) = nullptr;
+    bool (*pfnLoad)(CWorld& level, CSArchive& archive) = nullptr;
+};
+void SetLevelScriptStore(const SLevelScriptStore& store);
 // The level header cache: replaced by the file's records (false, and an empty cache, when the file
 // cannot be read); levels are opened from it while they were never fully loaded.
 bool LoadLevelHeaderCache(const char* szPath);
@@ -103,9 +111,11 @@ public:
     CWorld(const CWorld&) = delete;
     CWorld& operator=(const CWorld&) = delete;
 
-    // The level in a save game: its file name, the load flags and the level body (header, markers and,
-    // while fully loaded, the object cells). A stored file name that would leave the data folders is
-    // refused and fails the archive's level.
+    // The level in a save game: number, neighbour links, frame offsets, file name, load flags, the level
+    // body (header, markers and, while fully loaded, the object cells), parked objects, skipped numbers,
+    // world script objects, turn, the explored map and the square tables, map signs, distant lands,
+    // active cells and the edge flag. Rows that older saves lack get their defaults. A stored file name
+    // that would leave the data folders is refused and fails the archive's level.
     void Load(CSArchive& archive) override;
     void Store(CSArchive& archive) override;
     unsigned GetClassId() const override;
@@ -279,6 +289,11 @@ public:
     int32_t GetNextMapSignId() const { return m_nNextMapSignId; }
 
 private:
+    // The rows of the save form behind the level body, and the frame offsets and links before it.
+    void StoreLinksAndFrame(CSArchive& archive);
+    bool LoadLinksAndFrame(CSArchive& archive);
+    void StoreLevelState(CSArchive& archive);
+    bool LoadLevelState(CSArchive& archive);
     // Sizes that follow W and H, and the tables a read of the level creates (the explored mask once;
     // with bFull the cell mask and the occupancy and free bits).
     void ApplyLevelSize(bool bFromFile, bool bFull);

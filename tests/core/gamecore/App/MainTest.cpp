@@ -140,12 +140,40 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" script calls, "), std::string::npos) << strSummary;
         // Two knights of the campaign and the one of the west level; the knights' queued walks.
         EXPECT_NE(strSummary.find(" 3 units, "), std::string::npos) << strSummary;
-        EXPECT_NE(strSummary.find(" orders executed, world checksum "), std::string::npos) << strSummary;
+        EXPECT_NE(strSummary.find(" orders executed, "), std::string::npos) << strSummary;
+        EXPECT_NE(strSummary.find(", world checksum "), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" 0 orders executed"), std::string::npos) << strSummary;
         // The campaign's start and its step of every turn at least.
         EXPECT_EQ(strSummary.find(" 0 script calls"), std::string::npos) << strSummary;
     }
     EXPECT_EQ(strSummaries[0], strSummaries[1]);
+}
+
+TEST_F(GameExecutable, TheDemoSavedAndLoadedAfterHundredTurnsEndsAsARunWithoutThem)
+{
+    const auto checksumOf = [](const SRun& run) {
+        const size_t nAt = run.m_strOut.find(", world checksum ");
+        return nAt == std::string::npos ? std::string() : run.m_strOut.substr(nAt, 26);
+    };
+    const SRun withSave = Run();
+    EXPECT_NE(withSave.m_strOut.find("saved and loaded at turn 100, world checksum "), std::string::npos)
+        << withSave.m_strOut;
+
+    // The same demo with the start-up script's save and load taken out.
+    const std::filesystem::path data =
+        CopyDemoData({"Language", "Parameters", "Levels", "Scripts", "Videos", "XACT", "efx"});
+    const std::filesystem::path script = data / "Parameters" / "autoexecGame.con";
+    std::string strScript = ReadText(script);
+    for (const char* szLine : {"+101:Game.Save 1\n", "+101:Game.Load 1\n"}) {
+        const size_t nAt = strScript.find(szLine);
+        ASSERT_NE(nAt, std::string::npos) << strScript;
+        strScript.erase(nAt, std::string(szLine).size());
+    }
+    std::ofstream(script, std::ios::binary | std::ios::trunc) << strScript;
+    const SRun withoutSave = Run();
+    EXPECT_EQ(withoutSave.m_strOut.find(" at turn "), std::string::npos) << withoutSave.m_strOut;
+    ASSERT_FALSE(checksumOf(withSave).empty()) << withSave.m_strOut;
+    EXPECT_EQ(checksumOf(withSave), checksumOf(withoutSave)) << withoutSave.m_strOut;
 }
 
 TEST_F(GameExecutable, SigtermEndsTheRunThroughShutdown)

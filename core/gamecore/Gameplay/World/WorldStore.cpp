@@ -1,0 +1,182 @@
+// A level in a save game. The level body is the level file's own header and markers (with the object
+// cells while loaded); the terrain is never saved but read again from the level file. Rows that older
+// saves lack are guarded by the archive's version.
+#include "gamecore/Gameplay/World/World.h"
+
+#include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/StdLib/Archive.h"
+#include "gamecore/Gameplay/ClassIds.h"
+
+namespace {
+
+SLevelScriptStore s_levelScriptStore;
+
+// Version words (kind 1) from which the later rows are stored.
+constexpr uint32_t LEVEL_SAVE_VERSION_SQUARE_OBJECTS = 0x02010000;
+constexpr uint32_t LEVEL_SAVE_VERSION_ACTIVE_CELLS = 0x12010000;
+constexpr uint32_t LEVEL_SAVE_VERSION_EDGE_FLAG = 0x23010000;
+
+// The containers this program does not hold yet are stored empty: a count (and for arrays a growth
+// step) of 0. Reading one that is not empty is refused.
+void StoreEmptyArray(CSArchive& archive)
+{
+    archive.WriteI32(0);
+    archive.WriteI32(0);
+}
+
+bool LoadEmptyContainer(CSArchive& archive, bool bArray, const char* szWhat)
+{
+    int32_t nCount = 0;
+    int32_t nGrowBy = 0;
+    if (!archive.ReadI32(nCount) || (bArray && !archive.ReadI32(nGrowBy)))
+        return false;
+    if (nCount != 0) {
+        REPORT_ERROR("Saved level holds %d %s, which this program does not keep", nCount, szWhat);
+        return false;
+    }
+    return true;
+}
+
+void StorePoint(CSArchive& archive, const CSPoint3D& point)
+{
+    archive.WriteI32(point.x);
+    archive.WriteI32(point.y);
+}
+
+bool LoadPoint(CSArchive& archive, CSPoint3D& point)
+{
+    point.z = 0;
+    return archive.ReadI32(point.x) && archive.ReadI32(point.y);
+}
+
+} // namespace
+
+void SetLevelScriptStore(const SLevelScriptStore& store)
+{
+    s_levelScriptStore = store;
+}
+
+void CWorld::StoreLinksAndFrame(CSArchive& archive)
+{
+    archive.WriteI32(m_nLevelNumber);
+    for (CWorld* pNeighbour : m_apNeighbours)
+        archive.WriteObjectRef(pNeighbour);
+    StorePoint(archive, m_ptFrameOffset);
+    StorePoint(archive, m_ptFrameOffsetSquares);
+    StorePoint(archive, m_ptFrameOffsetCells);
+    for (int32_t nWord : m_anFrameWords)
+        archive.WriteI32(nWord);
+}
+
+bool CWorld::LoadLinksAndFrame(CSArchive& archive)
+{
+    if (!archive.ReadI32(m_nLevelNumber))
+        return false;
+    for (CWorld*& pNeighbour : m_apNeighbours) {
+        CSObject* pObject = nullptr;
+        archive.ReadObjectRef(pObject, CLASS_ID_WORLD);
+        pNeighbour = dynamic_cast<CWorld*>(pObject);
+    }
+    if (!LoadPoint(archive, m_ptFrameOffset) || !LoadPoint(archive, m_ptFrameOffsetSquares) ||
+        !LoadPoint(archive, m_ptFrameOffsetCells))
+        return false;
+    for (int32_t& nWord : m_anFrameWords)
+        archive.ReadI32(nWord);
+    return archive.IsOk();
+}
+
+void CWorld::StoreLevelState(CSArchive& archive)
+{
+    m_arrParkedObjects.Store(archive);
+    m_arrSkippedObjectNumbers.Store(archive);
+    if (s_levelScriptStore.pfnStore)
+        s_levelScriptStore.pfnStore(*this, archive);
+    else
+        StoreEmptyArray(archive);
+    archive.WriteI32(m_bScriptsStarted);
+    archive.WriteI32(m_nTurn);
+    m_arrSquareBits.Write(archive);
+    m_arrCellMask.Write(archive);
+    m_arrOccupied.Store(archive);
+    m_arrSavedBits.Store(archive);
+    m_arrMapSigns.Store(archive);
+    archive.WriteI32(m_nNextMapSignId);
+    // Object markers (a map) and teleports (an array) are not kept by this program yet.
+    archive.WriteI32(0);
+    StoreEmptyArray(archive);
+    m_arrNeighbourDistantLands.Store(archive);
+    // The square-object map, likewise.
+    archive.WriteI32(0);
+    m_bitsSquareObjects.Store(archive);
+    m_bitsActiveCells.Store(archive);
+    m_arrActiveCentres.Store(archive);
+    archive.WriteI32(m_nEdgeFlag);
+}
+
+bool CWorld::LoadLevelState(CSArchive& archive)
+{
+    m_arrParkedObjects.Load(archive);
+    m_arrSkippedObjectNumbers.Load(archive);
+    const bool bScripts = s_levelScriptStore.pfnLoad ? s_levelScriptStore.pfnLoad(*this, archive)
+                                                     : LoadEmptyContainer(archive, true, "world script objects");
+    if (!bScripts || !archive.ReadI32(m_bScriptsStarted) || !archive.ReadI32(m_nTurn) || !m_arrSquareBits.Read(archive) ||
+        !m_arrCellMask.Read(archive))
+        return false;
+    m_arrOccupied.Load(archive);
+    m_arrSavedBits.Load(archive);
+    if (m_bFullyLoaded && archive.IsOk())
+        RebuildFreeSquares(true);
+    m_arrMapSigns.Load(archive);
+    if (!archive.ReadI32(m_nNextMapSignId) || !LoadEmptyContainer(archive, false, "object markers") ||
+        !LoadEmptyContainer(archive, true, "teleports"))
+        return false;
+    m_arrNeighbourDistantLands.Load(archive);
+    if (IsArchiveVersionAtLeast(archive, LEVEL_SAVE_VERSION_SQUARE_OBJECTS)) {
+        if (!LoadEmptyContainer(archive, false, "square objects"))
+            return false;
+        m_bitsSquareObjects.Load(archive);
+    } else {
+        m_bitsSquareObjects.Free();
+    }
+    if (IsArchiveVersionAtLeast(archive, LEVEL_SAVE_VERSION_ACTIVE_CELLS)) {
+        m_bitsActiveCells.Load(archive);
+        m_arrActiveCentres.Load(archive);
+    } else {
+        // No bits means every cell active, and no centres: the next turn recomputes the active area.
+        m_bitsActiveCells.Free();
+        m_arrActiveCentres.RemoveAll();
+    }
+    m_nEdgeFlag = 0;
+    if (IsArchiveVersionAtLeast(archive, LEVEL_SAVE_VERSION_EDGE_FLAG))
+        archive.ReadI32(m_nEdgeFlag);
+    return archive.IsOk();
+}
+
+void CWorld::Store(CSArchive& archive)
+{
+    StoreLinksAndFrame(archive);
+    m_strFileName.Write(archive);
+    archive.WriteI32(m_bFullyLoaded);
+    archive.WriteI32(m_bWasFullyLoaded);
+    WriteLevelBody(archive, m_bFullyLoaded != 0);
+    StoreLevelState(archive);
+}
+
+void CWorld::Load(CSArchive& archive)
+{
+    int32_t bFull = 0;
+    if (!LoadLinksAndFrame(archive) || !m_strFileName.Read(archive) || !archive.ReadI32(bFull) ||
+        !archive.ReadI32(m_bWasFullyLoaded)) {
+        archive.MarkFailed();
+        return;
+    }
+    // The terrain is read again from the level file named here: only names inside the data folders.
+    if (!m_strFileName.IsEmpty() && !IsAcceptableLevelFileName(m_strFileName)) {
+        REPORT_ERROR("Saved level names the file %.200s outside the data folders", m_strFileName.GetText());
+        m_strFileName = "";
+        archive.MarkFailed();
+        return;
+    }
+    if (!ReadLevelBody(archive, bFull != 0) || !LoadLevelState(archive))
+        archive.MarkFailed();
+}
