@@ -51,6 +51,7 @@ int CSArchive::Attach(CSStream* pStream)
 
 int CSArchive::Close()
 {
+    const bool bWriting = (m_nMode & STREAM_WRITE) != 0;
     int nResult = CSStream::Close();
     if (m_pInner) {
         // The archive compressed or inflated the data itself: closing the inner stream must not finish a
@@ -58,6 +59,11 @@ int CSArchive::Close()
         // through a member pointer formed in this class.
         int IOs::*pMode = &CSArchive::m_nMode;
         m_pInner->*pMode &= ~STREAM_ZLIB_MASK;
+        // The archive moved the blocks itself, so a write that failed left the inner stream's own state
+        // good: it must fail its close too, or a file stream would keep the cut-off file.
+        int IOs::*pState = &CSArchive::m_nState;
+        if (!nResult && bWriting)
+            m_pInner->*pState |= STREAM_ERROR;
         nResult = m_pInner->Close() && nResult;
         CopyInnerStatus();
         delete m_pInner;

@@ -175,6 +175,13 @@ ELoadOutcome ReadGameStateFrom(CSArchive& archive, int nPlayerIndex)
     EndCurrentGame(0, 0, 0);
     if (!ReadGameStateFields(archive, nPlayerIndex) || !archive.IsOk())
         return ELoadOutcome::DAMAGED;
+    // The state must end where its data end: reading past the last field lets the inflater check the
+    // data's checksum, which a changed byte anywhere in the blob fails.
+    uint8_t nExtra = 0;
+    if (archive.Read(&nExtra, 1) != 0 || (archive.GetState() & STREAM_ERROR)) {
+        REPORT_ERROR("Saved game state does not end where its data end");
+        return ELoadOutcome::DAMAGED;
+    }
     return ELoadOutcome::LOADED;
 }
 

@@ -365,5 +365,7 @@ bool ReadGameStateFields(CSArchive& archive, int nPlayerIndex)
     if (nPlayerIndex >= 0)
         GetSession().m_nLocalPlayer = nPlayerIndex;
     SetViewDistancePercent(GetHorizonState().m_nViewDistancePercent);
+    // The wind vector follows from the stored wind and gusts.
+    UpdateWindVector(false);
     return true;
 }
