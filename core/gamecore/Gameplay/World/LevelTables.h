@@ -162,9 +162,20 @@ struct CNeighbourDistantLand {
     bool Write(CSStream& stream) const;
 };
 
-// A sign of the level's map: seven words.
+// A sign of the level's map: seven words (square x, square y, kind, lifetime in turns with negative for
+// permanent, id, object flag, owning player or -1).
+enum EMapSignWord {
+    MAP_SIGN_X,
+    MAP_SIGN_Y,
+    MAP_SIGN_KIND,
+    MAP_SIGN_LIFETIME,
+    MAP_SIGN_ID,
+    MAP_SIGN_OBJECT,
+    MAP_SIGN_OWNER,
+    MAP_SIGN_WORDS
+};
 struct CMapSign {
-    int32_t m_anValues[7] = {};
+    int32_t m_anValues[MAP_SIGN_WORDS] = {};
 };
 
 // One day-state key of the level's day cycle: 42 floats carried unchanged for the sky and light code.

@@ -288,12 +288,37 @@ public:
     const CDynamicArrayRaw2<uint8_t>& GetSquareBits() const { return m_arrSquareBits; }
     int32_t GetNextMapSignId() const { return m_nNextMapSignId; }
 
+    // Map signs, in the order they were added. Ids grow and are never reused within a level.
+    int32_t AddMapSign(int nSquareX, int nSquareY, int32_t nKind, int32_t nLifeTime, int32_t bObject, int32_t nOwner);
+    // Moves the first sign with the id; nothing when none has it.
+    void UpdateMapSign(int32_t nId, int nSquareX, int nSquareY);
+    // Removes the first sign at the square that is not an object's.
+    void RemoveMapSignAt(int nSquareY, int nSquareX);
+    void RemoveMapSign(int32_t nId);
+    // Every sign a player placed (nPlayer -1), or those of one player.
+    void RemovePlayerMapSigns(int nPlayer = -1);
+    // After a turn: a sign with a lifetime loses one turn and goes at 0 or less.
+    void AgeMapSigns();
+    const CArray<CMapSign>& GetMapSigns() const { return m_arrMapSigns; }
+
+    // The explored map: a set bit is a square not seen yet.
+    bool IsSquareExplored(int nSquareX, int nSquareY) const;
+    void RevealExploredMap();
+    void ResetExploredMap();
+    // Uncovers the squares of a disc of the radius around the square, in this level and in the
+    // neighbours the disc reaches (closed neighbours skipped); the number of squares uncovered.
+    int RevealAround(int nSquareX, int nSquareY, int nRadius);
+
 private:
     // The rows of the save form behind the level body, and the frame offsets and links before it.
     void StoreLinksAndFrame(CSArchive& archive);
     bool LoadLinksAndFrame(CSArchive& archive);
     void StoreLevelState(CSArchive& archive);
     bool LoadLevelState(CSArchive& archive);
+    // Removes the signs for which pfnMatch is true, from the end of the list.
+    void RemoveMapSigns(bool (*pfnMatch)(const CMapSign& sign, int32_t nValue), int32_t nValue, bool bFirstOnly);
+    // Uncovers one square of this level; false when it was seen already or lies outside the level.
+    bool RevealSquare(int nSquareX, int nSquareY);
     // Sizes that follow W and H, and the tables a read of the level creates (the explored mask once;
     // with bFull the cell mask and the occupancy and free bits).
     void ApplyLevelSize(bool bFromFile, bool bFull);

@@ -71,6 +71,7 @@ void CWorld::UpdateTurn()
         }
         UpdateTrailControls();
     }
+    AgeMapSigns();
     m_bInUpdate = 0;
     if (m_bUnloadRequested) {
         UnloadLevelData();
@@ -301,6 +302,8 @@ void CWorld::NotifyLevelRemoved(CWorld* pLevel)
 
 void CWorld::NotifyPlayerLeft(int nPlayer)
 {
+    if (nPlayer >= 0)
+        RemovePlayerMapSigns(nPlayer);
     Broadcast([](CStoreable* pObject, void* p) { pObject->OnPlayerLeft(*static_cast<int*>(p)); }, &nPlayer);
 }
 
@@ -378,4 +381,6 @@ void CWorld::UnloadLevelData()
     m_bitsSquareObjects.Free();
     m_bitsActiveCells.Free();
     m_arrActiveCentres.RemoveAll();
+    // The signs of the objects go with them; script and player signs stay.
+    RemoveMapSigns([](const CMapSign& sign, int32_t) { return sign.m_anValues[MAP_SIGN_OBJECT] == 1; }, 0, false);
 }

@@ -3,30 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "core/gamecore/Gameplay/World/OpenedLevel.h"
 #include "gamecore/Gameplay/World/World.h"
-#include "tools/lib/LevelWriter.h"
 
 namespace {
-
-bool ReadOpen(CSArchive& archive, void* p)
-{
-    return static_cast<CWorld*>(p)->ReadLevelFile(archive, false) == 1;
-}
-
-// An opened level of W x H squares named "Levels\<name>" with neighbour names (index, name).
-std::unique_ptr<CWorld> Opened(const char* szName, int W, int H,
-                               std::vector<std::pair<int, const char*>> arrNeighbours = {})
-{
-    CLevelFileBuilder builder(W, H);
-    for (const auto& [nIndex, szNeighbour] : arrNeighbours)
-        builder.Neighbour(nIndex, szNeighbour);
-    std::vector<uint8_t> arrBytes;
-    builder.WriteContent(arrBytes);
-    auto pLevel = std::make_unique<CWorld>();
-    pLevel->SetFileName((std::string("Levels\\") + szName).c_str());
-    EXPECT_TRUE(ReadFromBytes(arrBytes, &ReadOpen, pLevel.get()));
-    return pLevel;
-}
 
 constexpr int WEST = 2, EAST = 3, NORTH = 4;
 

@@ -1,0 +1,146 @@
+// The level's map signs and its explored map (one bit per terrain square, set while not yet seen).
+#include "gamecore/Gameplay/World/World.h"
+
+#include "enginecore/Misc/MathUtil.h"
+
+namespace {
+
+// Square centres in world units.
+constexpr int SQUARE_SHIFT = 8;
+constexpr int SQUARE_CENTRE = 128;
+
+bool HasId(const CMapSign& sign, int32_t nId)
+{
+    return sign.m_anValues[MAP_SIGN_ID] == nId;
+}
+
+} // namespace
+
+int32_t CWorld::AddMapSign(int nSquareX, int nSquareY, int32_t nKind, int32_t nLifeTime, int32_t bObject, int32_t nOwner)
+{
+    CMapSign sign;
+    sign.m_anValues[MAP_SIGN_X] = nSquareX;
+    sign.m_anValues[MAP_SIGN_Y] = nSquareY;
+    sign.m_anValues[MAP_SIGN_KIND] = nKind;
+    sign.m_anValues[MAP_SIGN_LIFETIME] = nLifeTime;
+    sign.m_anValues[MAP_SIGN_ID] = m_nNextMapSignId++;
+    sign.m_anValues[MAP_SIGN_OBJECT] = bObject;
+    sign.m_anValues[MAP_SIGN_OWNER] = nOwner;
+    m_arrMapSigns.Add(sign);
+    return sign.m_anValues[MAP_SIGN_ID];
+}
+
+void CWorld::UpdateMapSign(int32_t nId, int nSquareX, int nSquareY)
+{
+    for (CMapSign& sign : m_arrMapSigns) {
+        if (HasId(sign, nId)) {
+            sign.m_anValues[MAP_SIGN_X] = nSquareX;
+            sign.m_anValues[MAP_SIGN_Y] = nSquareY;
+            return;
+        }
+    }
+}
+
+void CWorld::RemoveMapSigns(bool (*pfnMatch)(const CMapSign& sign, int32_t nValue), int32_t nValue, bool bFirstOnly)
+{
+    if (bFirstOnly) {
+        for (int i = 0; i < m_arrMapSigns.GetSize(); ++i) {
+            if (pfnMatch(m_arrMapSigns[i], nValue)) {
+                m_arrMapSigns.RemoveAt(i);
+                return;
+            }
+        }
+        return;
+    }
+    for (int i = m_arrMapSigns.GetSize() - 1; i >= 0; --i)
+        if (pfnMatch(m_arrMapSigns[i], nValue))
+            m_arrMapSigns.RemoveAt(i);
+}
+
+void CWorld::RemoveMapSignAt(int nSquareY, int nSquareX)
+{
+    // The square is packed into one value: x and y of a level are below 65536.
+    const int32_t nSquare = nSquareY * 65536 + nSquareX;
+    RemoveMapSigns(
+        [](const CMapSign& sign, int32_t nAt) {
+            return sign.m_anValues[MAP_SIGN_OBJECT] == 0 &&
+                   sign.m_anValues[MAP_SIGN_Y] * 65536 + sign.m_anValues[MAP_SIGN_X] == nAt;
+        },
+        nSquare, true);
+}
+
+void CWorld::RemoveMapSign(int32_t nId)
+{
+    RemoveMapSigns(HasId, nId, true);
+}
+
+void CWorld::RemovePlayerMapSigns(int nPlayer)
+{
+    RemoveMapSigns(
+        [](const CMapSign& sign, int32_t nOwner) {
+            return nOwner < 0 ? sign.m_anValues[MAP_SIGN_OWNER] >= 0 : sign.m_anValues[MAP_SIGN_OWNER] == nOwner;
+        },
+        nPlayer, false);
+}
+
+void CWorld::AgeMapSigns()
+{
+    for (int i = 0; i < m_arrMapSigns.GetSize();) {
+        int32_t& nLifeTime = m_arrMapSigns[i].m_anValues[MAP_SIGN_LIFETIME];
+        if (nLifeTime >= 0 && --nLifeTime <= 0)
+            m_arrMapSigns.RemoveAt(i);
+        else
+            ++i;
+    }
+}
+
+bool CWorld::IsSquareExplored(int nSquareX, int nSquareY) const
+{
+    if (nSquareX < 0 || nSquareY < 0 || nSquareX >= GetWidth() || nSquareY >= GetHeight() ||
+        (nSquareX >> 3) >= m_arrSquareBits.GetWidth() || nSquareY >= m_arrSquareBits.GetHeight())
+        return false;
+    return (m_arrSquareBits.At(nSquareX >> 3, nSquareY) & (1u << (nSquareX & 7))) == 0;
+}
+
+bool CWorld::RevealSquare(int nSquareX, int nSquareY)
+{
+    // The mask is sized from the level; a square outside either is never written.
+    if (nSquareX < 0 || nSquareY < 0 || nSquareX >= GetWidth() || nSquareY >= GetHeight() ||
+        (nSquareX >> 3) >= m_arrSquareBits.GetWidth() || nSquareY >= m_arrSquareBits.GetHeight())
+        return false;
+    uint8_t& nByte = m_arrSquareBits.At(nSquareX >> 3, nSquareY);
+    const uint8_t nBit = uint8_t(1u << (nSquareX & 7));
+    if (!(nByte & nBit))
+        return false;
+    nByte &= uint8_t(~nBit);
+    return true;
+}
+
+void CWorld::RevealExploredMap()
+{
+    m_arrSquareBits.Fill(0x00);
+}
+
+void CWorld::ResetExploredMap()
+{
+    m_arrSquareBits.Fill(0xFF);
+}
+
+int CWorld::RevealAround(int nSquareX, int nSquareY, int nRadius)
+{
+    int nRevealed = 0;
+    for (int dy = -nRadius; dy <= nRadius; ++dy) {
+        for (int dx = -nRadius; dx <= nRadius; ++dx) {
+            if (GetLength2D(dx, dy) > nRadius)
+                continue;
+            const CSPoint3D centre = {((nSquareX + dx) << SQUARE_SHIFT) + SQUARE_CENTRE,
+                                      ((nSquareY + dy) << SQUARE_SHIFT) + SQUARE_CENTRE, 0};
+            CSPoint3D inLevel;
+            CWorld* pLevel = nullptr;
+            if (FindLevelAt(inLevel, centre, pLevel, true) && pLevel &&
+                pLevel->RevealSquare(inLevel.x >> SQUARE_SHIFT, inLevel.y >> SQUARE_SHIFT))
+                ++nRevealed;
+        }
+    }
+    return nRevealed;
+}
