@@ -212,8 +212,7 @@ int CWorld::ReadLevelFile(CSArchive& archive, bool bFull)
     m_bFullyLoaded = 1;
     m_bWasFullyLoaded = 1;
     RebuildFreeSquares(false);
-    if (GetSession().m_nGameKind != GAME_KIND_STILL)
-        PruneTerrainTextures(m_terrain.arrTexturesSet, m_terrain.arrTextures, header.m_nWidth, header.m_nHeight);
+    FinishTextureSet();
     CreateObjectsFromLines(arrLines, bFilter);
     BuildLevelTerrain();
     return 1;
@@ -367,6 +366,7 @@ bool CWorld::ReloadTerrainFromFile()
         m_terrain = SLevelTerrainBlock();
         return false;
     }
+    FinishTextureSet();
     return true;
 }
 

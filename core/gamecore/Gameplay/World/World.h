@@ -228,6 +228,9 @@ public:
     // Points unused terrain texture slots (of the first 16) at the first used one.
     static void PruneTerrainTextures(CArray<CSStringA>& arrNames, const CDynamicArrayRaw2<uint32_t>& arrSlots, int nWidth,
                                      int nHeight);
+    // Completes a texture set to its 44 slots (16 terrain, 8 grass, 4 liquid textures, 16 mesh files)
+    // with the default name of each missing slot's kind; slots present stay as they are.
+    static void FillDefaultTextureSet(CArray<CSStringA>& arrNames);
 
     // Neighbours. Links are made from the neighbour names of the headers of the given levels.
     void LoadNeighbourLevels(const CArray<CWorld*>& arrLevels);
@@ -328,6 +331,9 @@ private:
     void CreateObjectsFromLines(const CArray<CSStringA>& arrLines, bool bFilter);
     // Header and markers from the header cache; false when it does not hold the file.
     bool LoadFromHeaderCache(const char* szPath);
+    // The texture set of freshly read terrain: unused terrain slots pruned (outside a still game), then
+    // completed with the default names.
+    void FinishTextureSet();
     // Rereads the terrain block of the level file (a level from a save game); false (reported) when the
     // file cannot be opened or is damaged.
     bool ReloadTerrainFromFile();

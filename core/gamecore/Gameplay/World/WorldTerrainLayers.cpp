@@ -5,6 +5,7 @@
 #include "3dengineex/Level/LevelTerrain.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Session/Session.h"
 
 namespace {
 
@@ -14,6 +15,10 @@ int s_nScorchedGrassKind = 8;
 constexpr int GRASS_SLOT_BASE = 15;
 constexpr int LIQUID_SLOT_BASE = 23;
 constexpr int TERRAIN_TEXTURE_SLOTS = 16;
+// The whole set: terrain textures, grass textures to 24, liquid textures to 28, then mesh files.
+constexpr int LEVEL_TEXTURE_SET_GRASS_END = 24;
+constexpr int LEVEL_TEXTURE_SET_LIQUID_END = 28;
+constexpr int LEVEL_TEXTURE_SET_SLOTS = 44;
 
 } // namespace
 
@@ -265,4 +270,22 @@ void CWorld::PruneTerrainTextures(CArray<CSStringA>& arrNames, const CDynamicArr
         if (!abUsed[i])
             arrNames[i] = arrNames[nFirstUsed];
     }
+}
+
+void CWorld::FillDefaultTextureSet(CArray<CSStringA>& arrNames)
+{
+    for (int i = arrNames.GetSize(); i < LEVEL_TEXTURE_SET_SLOTS; ++i) {
+        const char* szDefault = i < TERRAIN_TEXTURE_SLOTS         ? "terrains/default.dds"
+                                : i < LEVEL_TEXTURE_SET_GRASS_END  ? "grasses/default.dds"
+                                : i < LEVEL_TEXTURE_SET_LIQUID_END ? "liquids/default.dds"
+                                                                   : "SPECIAL/DEFAULTMESH.vdf";
+        arrNames.Add(CSStringA(szDefault));
+    }
+}
+
+void CWorld::FinishTextureSet()
+{
+    if (GetSession().m_nGameKind != GAME_KIND_STILL)
+        PruneTerrainTextures(m_terrain.arrTexturesSet, m_terrain.arrTextures, GetWidth(), GetHeight());
+    FillDefaultTextureSet(m_terrain.arrTexturesSet);
 }
