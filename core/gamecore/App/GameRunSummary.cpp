@@ -6,6 +6,8 @@
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/WorldClock.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Movement/RouteSearch.h"
+#include "gamecore/Gameplay/Movement/UnitLand.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/UnitBase.h"
@@ -21,6 +23,8 @@ SGameRunSummary s_last;
 bool s_bHaveLast = false;
 int64_t s_nScriptCallsAtStart = 0;
 int64_t s_nOrdersAtStart = 0;
+int64_t s_nRoutesAtStart = 0;
+int64_t s_nDistanceAtStart = 0;
 
 class CChecksum {
 public:
@@ -93,6 +97,8 @@ void BeginGameRunSummary()
     s_running = SGameRunSummary();
     s_nScriptCallsAtStart = GetScriptCallCount();
     s_nOrdersAtStart = GetExecutedOrderCount();
+    s_nRoutesAtStart = GetRoutesFoundCount();
+    s_nDistanceAtStart = GetLandDistanceWalked();
 }
 
 void CountObjectsUpdated(int nObjects)
@@ -119,6 +125,8 @@ void RecordGameRunSummary()
     }
     s_running.m_nScriptCalls = GetScriptCallCount() - s_nScriptCallsAtStart;
     s_running.m_nOrdersExecuted = GetExecutedOrderCount() - s_nOrdersAtStart;
+    s_running.m_nRoutesFound = GetRoutesFoundCount() - s_nRoutesAtStart;
+    s_running.m_nDistanceWalked = GetLandDistanceWalked() - s_nDistanceAtStart;
     s_running.m_nChecksum = ComputeWorldChecksum();
     s_last = s_running;
     s_bHaveLast = true;

@@ -16,6 +16,9 @@ struct SGameRunSummary {
     int64_t m_nScriptCalls = 0;
     int32_t m_nUnits = 0;
     int64_t m_nOrdersExecuted = 0;
+    // Routes the walking units found, and the world units they walked.
+    int64_t m_nRoutesFound = 0;
+    int64_t m_nDistanceWalked = 0;
     uint32_t m_nChecksum = 0;
 };
 

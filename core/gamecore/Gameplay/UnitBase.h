@@ -190,6 +190,11 @@ public:
     CUnitMove* GetMoveCtrl() const { return m_pMoveCtrl.Get(); }
     void SetMoveCtrl(CUnitMove* pCtrl) { m_pMoveCtrl.Share(pCtrl); }
     CUnitMove* GetChainMoveCtrl() const;
+    // Ground speed, flying speed, ground turn rate, flying turn rate and the ground speed again, from
+    // the params by the gait (UnitMoveActions.cpp).
+    virtual void GetSpeeds(int32_t (&anSpeeds)[5]) const;
+    // Hands the speeds of the unit's movement mode to its controller.
+    void UpdateMoveSpeed();
     std::vector<CInventoryItem>& GetLoot(int nList) { return nList == 0 ? m_arrLoot : m_arrLoot2; }
     int32_t TakeLootEntryId() { return m_nLootNextId++; }
 
