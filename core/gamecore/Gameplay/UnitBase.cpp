@@ -392,6 +392,8 @@ void CUnitBase::OnShowHide(int nShow)
 void CUnitBase::OnLevelRemoved(CWorld* pLevel)
 {
     CStoreable::OnLevelRemoved(pLevel);
+    if (m_pMoveCtrl)
+        m_pMoveCtrl->OnLevelRemoved(pLevel);
     if (m_pCompanion)
         m_pCompanion->OnLevelRemoved(pLevel);
     if (LivesIn(m_pLastAttacker.Get(), pLevel))

@@ -163,28 +163,16 @@ void MarkUnitBlockers(const CWorld& level, CUnitBase& unit, int nOriginX, int nO
     const CSPoint3D& self = unit.GetPosition();
     int anRange[4];
     CellRangeAround(level, self.x >> ROUTE_SQUARE_SHIFT, self.y >> ROUTE_SQUARE_SHIFT, anRange);
-    CStoreableOnceListIterator once;
-    for (int cy = anRange[2]; cy <= anRange[3]; ++cy) {
-        for (int cx = anRange[0]; cx <= anRange[1]; ++cx) {
-            CObjectsList* pCell = level.GetCell(cx, cy);
-            if (!pCell || level.GetCellMask(cx, cy) == 0)
-                continue;
-            CObjectsListIterator iterator(*pCell, false);
-            while (CStoreable* pObject = iterator.Next()) {
-                CStoreable* pVisited = once.Visit(pObject);
-                if (!pVisited || pVisited == &unit || !IsClassIdOf(pVisited->GetClassId(), CLASS_ID_UNIT_BASE))
-                    continue;
-                auto* pOther = static_cast<CUnitBase*>(pVisited);
-                if (!pOther->HasFlag(OBJECT_FLAG_ALIVE) || pOther->GetMoveMode() != 0)
-                    continue;
-                MarkPoint(pOther->GetPosition().x, pOther->GetPosition().y, nOriginX, nOriginY, nTag, rect);
-                int32_t nStepX = 0, nStepY = 0;
-                auto* pLand = dynamic_cast<CUnitLand*>(pOther->GetMoveCtrl());
-                if (pOther->GetActionState() == ACTION_STATE_MOVE && pLand && pLand->GetNextStepOffSquare(nStepX, nStepY))
-                    MarkPoint(nStepX, nStepY, nOriginX, nOriginY, nTag, rect);
-            }
-        }
-    }
+    VisitWalkingUnits(level, anRange[0], anRange[1], anRange[2], anRange[3], [&](CUnitBase& other) {
+        if (&other == &unit)
+            return false;
+        MarkPoint(other.GetPosition().x, other.GetPosition().y, nOriginX, nOriginY, nTag, rect);
+        int32_t nStepX = 0, nStepY = 0;
+        auto* pLand = dynamic_cast<CUnitLand*>(other.GetMoveCtrl());
+        if (other.GetActionState() == ACTION_STATE_MOVE && pLand && pLand->GetNextStepOffSquare(nStepX, nStepY))
+            MarkPoint(nStepX, nStepY, nOriginX, nOriginY, nTag, rect);
+        return false;
+    });
     MarkSquare(WINDOW_CENTRE, WINDOW_CENTRE, 0, rect);
 }
 
@@ -292,16 +280,6 @@ bool SearchWindow(SUnitRoute& route, const CSPoint3D& start, const CWorld& level
     return true;
 }
 
-bool IsInsideLevel(const CWorld& level, int32_t x, int32_t y)
-{
-    return x >= 0 && y >= 0 && x / 256 < level.GetWidth() && y / 256 < level.GetHeight();
-}
-
-bool IsPointPassable(const CWorld& level, int32_t x, int32_t y)
-{
-    return IsInsideLevel(level, x, y) && level.IsSquareFree(x >> ROUTE_SQUARE_SHIFT, y >> ROUTE_SQUARE_SHIFT);
-}
-
 int SetRoute(SUnitRoute& route, uint8_t nKind, const CSPoint3D& start, int32_t nEndX, int32_t nEndY)
 {
     route.m_nKind = nKind;
@@ -327,6 +305,41 @@ int FailRoute(SUnitRoute& route)
 }
 
 } // namespace
+
+// ---- level queries ----
+
+bool IsPointInLevel(const CWorld& level, int32_t x, int32_t y)
+{
+    return x >= 0 && y >= 0 && x / 256 < level.GetWidth() && y / 256 < level.GetHeight();
+}
+
+bool IsPointPassable(const CWorld& level, int32_t x, int32_t y)
+{
+    return IsPointInLevel(level, x, y) && level.IsSquareFree(x >> ROUTE_SQUARE_SHIFT, y >> ROUTE_SQUARE_SHIFT);
+}
+
+bool VisitWalkingUnits(const CWorld& level, int nMinX, int nMaxX, int nMinY, int nMaxY,
+                       const std::function<bool(CUnitBase& unit)>& fnVisit)
+{
+    CStoreableOnceListIterator once;
+    for (int cy = nMinY; cy <= nMaxY; ++cy) {
+        for (int cx = nMinX; cx <= nMaxX; ++cx) {
+            CObjectsList* pCell = level.GetCell(cx, cy);
+            if (!pCell || level.GetCellMask(cx, cy) == 0)
+                continue;
+            CObjectsListIterator iterator(*pCell, false);
+            while (CStoreable* pObject = iterator.Next()) {
+                CStoreable* pVisited = once.Visit(pObject);
+                if (!pVisited || !IsClassIdOf(pVisited->GetClassId(), CLASS_ID_UNIT_BASE))
+                    continue;
+                auto* pUnit = static_cast<CUnitBase*>(pVisited);
+                if (pUnit->HasFlag(OBJECT_FLAG_ALIVE) && pUnit->GetMoveMode() == 0 && fnVisit(*pUnit))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
 
 // ---- the route record ----
 
@@ -477,7 +490,7 @@ void ClipTargetToWindow(const CSPoint3D& start, CSPoint3D& target)
 int FindLandRoute(SUnitRoute& route, const CSPoint3D& start, const CWorld& level, const CSPoint3D& target)
 {
     CSPoint3D end = target;
-    if (!IsInsideLevel(level, start.x, start.y) || !IsInsideLevel(level, target.x, target.y) ||
+    if (!IsPointInLevel(level, start.x, start.y) || !IsPointInLevel(level, target.x, target.y) ||
         !MoveTargetToPassable(level, start, end))
         return FailRoute(route);
     CSPoint3D lineEnd;
@@ -500,7 +513,7 @@ int FindLandRoute(SUnitRoute& route, const CSPoint3D& start, const CWorld& level
 int FindLandRouteDirect(SUnitRoute& route, const CSPoint3D& start, const CWorld& level, CUnitBase* pUnit,
                         const CSPoint3D& target)
 {
-    if (!IsInsideLevel(level, start.x, start.y) || !IsInsideLevel(level, target.x, target.y))
+    if (!IsPointInLevel(level, start.x, start.y) || !IsPointInLevel(level, target.x, target.y))
         return FailRoute(route);
     if (State().nTurnNodes >= ROUTE_TURN_NODES)
         return ROUTE_RESULT_POSTPONED;

@@ -7,6 +7,7 @@
 // Main thread only: one search runs at a time, on working storage shared by all units for the whole
 // game. Nothing of it survives between two searches except the generation and the per-turn node count.
 #include <cstdint>
+#include <functional>
 
 #include "enginecore/Misc/Math3D.h"
 #include "enginecore/StdLib/Array.h"
@@ -80,6 +81,16 @@ int FindLandRoute(SUnitRoute& route, const CSPoint3D& start, const CWorld& level
 // pUnit; FOUND gives a grid route.
 int FindLandRouteDirect(SUnitRoute& route, const CSPoint3D& start, const CWorld& level, CUnitBase* pUnit,
                         const CSPoint3D& target);
+
+// The point lies in the level (0 <= coordinate, below the size in terrain squares).
+bool IsPointInLevel(const CWorld& level, int32_t x, int32_t y);
+// The point lies in the level on a passable square.
+bool IsPointPassable(const CWorld& level, int32_t x, int32_t y);
+// Calls fnVisit once for every alive unit in ground mode (a footprint part counts as its host) in the
+// object cells [nMinX, nMaxX] x [nMinY, nMaxY] that count units; stops when fnVisit answers true, and
+// answers whether it did.
+bool VisitWalkingUnits(const CWorld& level, int nMinX, int nMaxX, int nMinY, int nMaxY,
+                       const std::function<bool(CUnitBase& unit)>& fnVisit);
 
 // The pieces of the search, for the controllers and for tests.
 // Pulls an impassable target along the line toward start onto the first passable square, then back

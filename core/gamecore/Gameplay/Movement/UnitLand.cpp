@@ -9,7 +9,6 @@
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "gamecore/Gameplay/ClassIds.h"
-#include "gamecore/Gameplay/ObjectsList.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/DirectionGeometry.h"
@@ -53,16 +52,6 @@ void StepToward(int32_t& x, int32_t& y, int32_t tx, int32_t ty, int nStep, int n
 {
     x += static_cast<int32_t>(static_cast<int64_t>(tx - x) * nStep / nDistance);
     y += static_cast<int32_t>(static_cast<int64_t>(ty - y) * nStep / nDistance);
-}
-
-bool IsInsideLevel(const CWorld& level, int32_t x, int32_t y)
-{
-    return x >= 0 && y >= 0 && x / 256 < level.GetWidth() && y / 256 < level.GetHeight();
-}
-
-bool IsPassable(const CWorld& level, int32_t x, int32_t y)
-{
-    return IsInsideLevel(level, x, y) && level.IsSquareFree(x >> ROUTE_SQUARE_SHIFT, y >> ROUTE_SQUARE_SHIFT);
 }
 
 // The next value of the game's shared generator, which every peer draws in the same order.
@@ -541,15 +530,43 @@ CUnitLand::SSegment CUnitLand::GetRouteSegment(const SUnitRoute& route) const
 void CUnitLand::SetupCorner(const SUnitRoute& route)
 {
     m_nArcRadius = 0;
-    m_nCornerKind = 0;
     const int i = route.m_nIndex;
-    if (i < 0 || i >= route.m_arrPoints.GetSize())
+    if (i < 0 || i >= route.m_arrPoints.GetSize()) {
+        m_nCornerKind = 0;
         return;
-    const SSegment segment = GetRouteSegment(route);
-    const uint8_t nIn = DirectionToward(segment.ax, segment.ay, segment.qx, segment.qy);
-    // A slight bend is walked through its point; a sharper one turns at the point.
-    if (std::abs(DirectionDelta(nIn, segment.nNext)) <= 7)
+    }
+    const SSegment seg = GetRouteSegment(route);
+    const uint8_t a = DirectionToward(seg.ax, seg.ay, seg.qx, seg.qy);
+    const uint8_t b = seg.nNext;
+    // A slight bend is walked through its point.
+    if (std::abs(DirectionDelta(a, b)) <= 7) {
         m_nCornerKind = 2;
+        return;
+    }
+    // A sharper one is rounded on an arc from two thirds of the shorter side before the corner to as far
+    // after it; the signed radius comes from the axis on which the two headings differ most.
+    const int l = std::min(ApproxDistance(seg.ax, seg.ay, seg.qx, seg.qy), ApproxDistance(seg.qx, seg.qy, seg.bx, seg.by));
+    const int32_t t = 2 * l / 3;
+    const int64_t nSinSum = static_cast<int64_t>(SinTable256(a)) + SinTable256(b);
+    const int64_t nCosSum = static_cast<int64_t>(CosTable256(a)) + CosTable256(b);
+    const bool bBySine = std::llabs(t * nSinSum) > std::llabs(t * nCosSum);
+    const int64_t nDivisor = bBySine ? static_cast<int64_t>(SinTable256(a + 64)) - SinTable256(b + 64)
+                                     : static_cast<int64_t>(CosTable256(a + 64)) - CosTable256(b + 64);
+    if (nDivisor == 0) {
+        m_nCornerKind = 2;
+        return;
+    }
+    m_nArcRadius = static_cast<int32_t>(t * (bBySine ? nSinSum : nCosSum) / nDivisor);
+    m_anArc[0] = seg.qx - FixedMulTrunc(t, SinTable256(a));
+    m_anArc[1] = seg.qy - FixedMulTrunc(t, CosTable256(a));
+    m_anArc[2] = seg.qx + FixedMulTrunc(t, SinTable256(b));
+    m_anArc[3] = seg.qy + FixedMulTrunc(t, CosTable256(b));
+    const uint8_t a64 = static_cast<uint8_t>(a + 64), b64 = static_cast<uint8_t>(b + 64);
+    m_anArc[4] = (m_anArc[0] + FixedMulTrunc(m_nArcRadius, SinTable256(a64)) + m_anArc[2] +
+                  FixedMulTrunc(m_nArcRadius, SinTable256(b64))) / 2;
+    m_anArc[5] = (m_anArc[1] + FixedMulTrunc(m_nArcRadius, CosTable256(a64)) + m_anArc[3] +
+                  FixedMulTrunc(m_nArcRadius, CosTable256(b64))) / 2;
+    m_anArc[6] = 0;
 }
 
 CUnitRouteCache CUnitLand::RouteFollowStep(SUnitRoute& route, const SStepPoint& previous)
@@ -571,6 +588,38 @@ CUnitRouteCache CUnitLand::RouteFollowStep(SUnitRoute& route, const SStepPoint& 
     for (int nPass = 0; r > 0 && !bEnded && nPass < 4 * LAND_QUEUE_STEPS; ++nPass) {
         const SSegment seg = GetRouteSegment(route);
         const uint8_t nNext = route.m_nIndex < nLast ? seg.nNext : nFacing;
+        if (m_nArcRadius != 0 && !m_bOnArc) {
+            const int nToStart = ApproxDistance(x, y, m_anArc[0], m_anArc[1]);
+            if (nToStart <= r) {
+                r -= nToStart;
+                x = m_anArc[0];
+                y = m_anArc[1];
+                m_anArc[6] = nFacing * m_nArcRadius;
+                m_bOnArc = 1;
+            }
+        }
+        if (m_bOnArc) {
+            const int h = ApproxDistance(x, y, m_anArc[2], m_anArc[3]);
+            if (h > r) {
+                // Along the arc: progress is the radius times the facing, in direction steps.
+                m_anArc[6] += std::min(40 * r, std::abs(m_nArcRadius) * m_nTurnRate);
+                nFacing = static_cast<uint8_t>(m_anArc[6] / m_nArcRadius);
+                const int64_t f = m_anArc[6] % m_nArcRadius;
+                const int64_t nRest = m_nArcRadius - f;
+                const uint8_t d64 = static_cast<uint8_t>(nFacing + 64), d65 = static_cast<uint8_t>(nFacing + 65);
+                x = m_anArc[4] - static_cast<int32_t>((nRest * SinTable256(d64) + f * SinTable256(d65)) / 65536);
+                y = m_anArc[5] - static_cast<int32_t>((nRest * CosTable256(d64) + f * CosTable256(d65)) / 65536);
+                break;
+            }
+            r -= h;
+            x = m_anArc[2];
+            y = m_anArc[3];
+            m_bOnArc = 0;
+            m_nArcRadius = 0;
+            nFacing = nNext;
+            advance();
+            continue;
+        }
         if (m_nCornerKind == 1) {
             // Through a small corner: walk on toward the next point while turning onto its heading.
             const int e = ApproxDistance(x, y, seg.bx, seg.by);
@@ -626,38 +675,22 @@ bool CUnitLand::FindBlockingUnit(int32_t x, int32_t y, bool bClose) const
     const int fx = x & ((1 << CELL_SHIFT) - 1), fy = y & ((1 << CELL_SHIFT) - 1);
     const int nMinX = std::max(0, cx - (fx < CELL_MARGIN)), nMaxX = std::min(pLevel->GetCellCountX() - 1, cx + (fx >= 1024 - CELL_MARGIN));
     const int nMinY = std::max(0, cy - (fy < CELL_MARGIN)), nMaxY = std::min(pLevel->GetCellCountY() - 1, cy + (fy >= 1024 - CELL_MARGIN));
-    CStoreableOnceListIterator once;
-    for (int ny = nMinY; ny <= nMaxY; ++ny) {
-        for (int nx = nMinX; nx <= nMaxX; ++nx) {
-            CObjectsList* pCell = pLevel->GetCell(nx, ny);
-            if (!pCell || pLevel->GetCellMask(nx, ny) == 0)
-                continue;
-            CObjectsListIterator iterator(*pCell, false);
-            while (CStoreable* pObject = iterator.Next()) {
-                CStoreable* pVisited = once.Visit(pObject);
-                if (!pVisited || pVisited == m_pOwner || pVisited == m_pOwner->GetRider() ||
-                    !IsClassIdOf(pVisited->GetClassId(), CLASS_ID_UNIT_BASE))
-                    continue;
-                auto* pUnit = static_cast<CUnitBase*>(pVisited);
-                if (!pUnit->HasFlag(OBJECT_FLAG_ALIVE) || pUnit->GetMoveMode() != 0)
-                    continue;
-                const CSPoint3D& p = pUnit->GetPosition();
-                const int d = ApproxDistance(x, y, p.x, p.y);
-                int nReach = 32;
-                if (!bClose && ApproxDistance(p.x, p.y, m_route.m_nEndX, m_route.m_nEndY) > 64)
-                    nReach = 64;
-                if (d <= nReach)
-                    return true;
-            }
-        }
-    }
-    return false;
+    return VisitWalkingUnits(*pLevel, nMinX, nMaxX, nMinY, nMaxY, [&](CUnitBase& unit) {
+        if (&unit == m_pOwner || &unit == m_pOwner->GetRider())
+            return false;
+        const CSPoint3D& p = unit.GetPosition();
+        // Short of the route's end only a unit right at the point blocks; elsewhere one within 64.
+        int nReach = 32;
+        if (!bClose && ApproxDistance(p.x, p.y, m_route.m_nEndX, m_route.m_nEndY) > 64)
+            nReach = 64;
+        return ApproxDistance(x, y, p.x, p.y) <= nReach;
+    });
 }
 
 bool CUnitLand::IsSquareFreeForStep(int32_t x, int32_t y) const
 {
     const CWorld* pLevel = m_pOwner->GetLevel();
-    return pLevel && IsPassable(*pLevel, x, y) && !FindBlockingUnit(x, y, true);
+    return pLevel && IsPointPassable(*pLevel, x, y) && !FindBlockingUnit(x, y, true);
 }
 
 bool CUnitLand::StartLocalDetour()
@@ -774,7 +807,7 @@ int CUnitLand::FinishStep(CUnitRouteCache& step)
         }
     }
     const CWorld& level = *m_pOwner->GetLevel();
-    const bool bPassable = IsPassable(level, step.x, step.y);
+    const bool bPassable = IsPointPassable(level, step.x, step.y);
     const bool bParityTurn = (static_cast<uint32_t>(GetSession().m_nGameTurn) & 1) == m_nTurnParity;
     if (bParityTurn ? IsSquareFreeForStep(step.x, step.y) : bPassable)
         return 0;

@@ -147,8 +147,9 @@ private:
     uint8_t m_nFinalDir = 0;
     CArray<CUnitNoRoutePos> m_arrNoRoute;
     SUnitRoute m_route;
-    // The corner being taken. Corners are passed through their point (kind 2) or turned in place at it;
-    // the arc fields stay 0 and are kept for the stored form.
+    // The corner being taken: a slight one is walked through its point (kind 2, then kind 1 while turning
+    // onto the next segment), a sharper one rounded on an arc of the signed radius. Arc: start x, y, end
+    // x, y, centre x, y, and the progress (radius times the facing, in direction steps).
     int32_t m_nArcRadius = 0;
     uint8_t m_nCornerKind = 0;
     uint8_t m_bOnArc = 0;

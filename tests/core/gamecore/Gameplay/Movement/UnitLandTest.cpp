@@ -61,8 +61,10 @@ protected:
     std::vector<CSPoint3D> Walk(CUnitBase* pUnit, int nLimit = 600)
     {
         std::vector<CSPoint3D> arrTrace;
+        m_arrFacings.clear();
         for (int i = 0; i < nLimit && Turn(pUnit); ++i) {
             arrTrace.push_back(pUnit->GetPosition());
+            m_arrFacings.push_back(pUnit->GetDirection()[0]);
             EXPECT_TRUE(m_level.IsSquareFree(pUnit->GetPosition().x >> 5, pUnit->GetPosition().y >> 5))
                 << "turn " << i << " at " << pUnit->GetPosition().x << "," << pUnit->GetPosition().y;
         }
@@ -70,6 +72,8 @@ protected:
     }
 
     std::vector<CUnitBase*> m_arrUnits;
+    // The facings of the last Walk, turn by turn.
+    std::vector<uint8_t> m_arrFacings;
 };
 
 TEST_F(UnitLandTest, AWalkerRoutesAroundAWallAndArrivesTheSameWayEveryTime)
@@ -90,11 +94,18 @@ TEST_F(UnitLandTest, AWalkerRoutesAroundAWallAndArrivesTheSameWayEveryTime)
         EXPECT_EQ(Ctrl(pUnit).GetState(), LAND_IDLE);
         EXPECT_EQ(pUnit->GetPosition().x, target.x);
         EXPECT_EQ(pUnit->GetPosition().y, target.y);
-        // No step is longer than the walking speed.
+        // No step is longer than the walking speed, and corners are rounded: the arcs turn the facing
+        // gradually (a turn that passes the end of an arc takes up the next heading at once, so up to a
+        // few turn rates; a wrong arc would swing it around).
         CSPoint3D previous = Centre(10, 10);
         for (const CSPoint3D& at : arrTrace) {
             EXPECT_LE(std::abs(at.x - previous.x) + std::abs(at.y - previous.y), 2 * WALK);
             previous = at;
+        }
+        uint8_t nFacing = 64;
+        for (uint8_t nNext : m_arrFacings) {
+            EXPECT_LE(std::abs(static_cast<int8_t>(static_cast<uint8_t>(nNext - nFacing))), 2 * TURN_RATE);
+            nFacing = nNext;
         }
         pUnit->RemoveFromLevel(1);
     }
