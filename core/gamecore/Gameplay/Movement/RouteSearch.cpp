@@ -318,6 +318,24 @@ bool IsPointPassable(const CWorld& level, int32_t x, int32_t y)
     return IsPointInLevel(level, x, y) && level.IsSquareFree(x >> ROUTE_SQUARE_SHIFT, y >> ROUTE_SQUARE_SHIFT);
 }
 
+int IsPlaceFreeOnGridSimple(const CWorld& level, int32_t x, int32_t y, int nRadius)
+{
+    if (!level.HasPassabilityMap())
+        return 1;
+    const int sx = x >> ROUTE_SQUARE_SHIFT, sy = y >> ROUTE_SQUARE_SHIFT;
+    if (!level.IsSquareFree(sx, sy))
+        return 0;
+    const int r = nRadius / 32 + 1;
+    for (int qy = std::max(0, sy - r); qy <= std::min(sy + r, level.GetSquareCountY() - 1); ++qy) {
+        for (int qx = std::max(0, sx - r); qx <= std::min(sx + r, level.GetSquareCountX() - 1); ++qx) {
+            if (ApproxLength2D(std::abs(qx * 32 + 16 - x), std::abs(qy * 32 + 16 - y)) <= nRadius &&
+                !level.IsSquareFree(qx, qy))
+                return 0;
+        }
+    }
+    return 1;
+}
+
 bool VisitWalkingUnits(const CWorld& level, int nMinX, int nMaxX, int nMinY, int nMaxY,
                        const std::function<bool(CUnitBase& unit)>& fnVisit)
 {

@@ -86,6 +86,9 @@ int FindLandRouteDirect(SUnitRoute& route, const CSPoint3D& start, const CWorld&
 bool IsPointInLevel(const CWorld& level, int32_t x, int32_t y);
 // The point lies in the level on a passable square.
 bool IsPointPassable(const CWorld& level, int32_t x, int32_t y);
+// 1 when a circle of nRadius around the point fits on passable squares (squares beyond the level's
+// edge are not looked at); a level without a walking map has room everywhere.
+int IsPlaceFreeOnGridSimple(const CWorld& level, int32_t x, int32_t y, int nRadius);
 // Calls fnVisit once for every alive unit in ground mode (a footprint part counts as its host) in the
 // object cells [nMinX, nMaxX] x [nMinY, nMaxY] that count units; stops when fnVisit answers true, and
 // answers whether it did.

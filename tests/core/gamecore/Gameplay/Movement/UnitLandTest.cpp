@@ -11,6 +11,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/Units/CommandTypeTable.h"
 #include "gamecore/Session/Session.h"
 
 namespace {
@@ -244,4 +245,72 @@ TEST_F(UnitLandTest, AControllerStoredMidRouteReadsBackTheSame)
         pCtrl->Release();
         pOwner->Release();
     }
+}
+
+// Two levels side by side: the west one (m_level) and its east neighbour.
+class UnitLevelCrossingTest : public UnitLandTest {
+protected:
+    void SetUp() override
+    {
+        UnitLandTest::SetUp();
+        Load(CLevelFileBuilder(8, 8));
+        CLevelFileBuilder east(8, 8);
+        std::vector<uint8_t> arrBytes;
+        ASSERT_TRUE(east.WriteContent(arrBytes));
+        ASSERT_TRUE(ReadFromBytes(
+            arrBytes, [](CSArchive& archive, void* p) { return static_cast<CWorld*>(p)->ReadLevelFile(archive, true) == 1; },
+            &m_east));
+        m_level.SetNeighbour(LEVEL_LINK_EAST, &m_east);
+        m_east.SetNeighbour(LEVEL_LINK_WEST, &m_level);
+    }
+    void TearDown() override
+    {
+        UnitLandTest::TearDown();
+        m_east.UnloadLevelData();
+    }
+
+    // Starts a move action to (x, y) of the west level's frame and steps it until it ends.
+    static void MoveAction(CUnitBase* pUnit, int32_t x, int32_t y)
+    {
+        pUnit->SetPendingActionEx(ACTION_MOVE_TO, x, y, 0, -1);
+        EXPECT_EQ(pUnit->GetActionState(), ACTION_STATE_MOVE);
+        for (int i = 0; i < 400 && pUnit->GetActionState() != ACTION_STATE_IDLE; ++i) {
+            ++GetSession().m_nGameTurn;
+            ResetRouteTurnBudget();
+            pUnit->UpdateAction();
+        }
+        EXPECT_EQ(pUnit->GetActionState(), ACTION_STATE_IDLE);
+    }
+
+    CWorld m_east;
+};
+
+TEST_F(UnitLevelCrossingTest, AUnitThatMayCrossWalksOnIntoTheNeighbourLevel)
+{
+    CUnitBase* pUnit = Place({1500, 1000, 0}, 64);
+    pUnit->SetFlags(pUnit->GetFlags() | UNIT_FLAG_CROSSES_LEVELS);
+    // Two listed move orders of the west level's frame.
+    CRef<CCommand> pRecord(new CCommand(COMMAND_LIST_QUEUE));
+    pUnit->IssueCommand(pRecord.Get(), 0, 0, 0);
+    for (int32_t x : {1200, 1000}) {
+        CRef<CCommand> pOrder(new CCommand(6));
+        pOrder->SetPlace(x, 700, 0);
+        pUnit->IssueCommand(pOrder.Get(), 0, 0, 0);
+    }
+    ASSERT_EQ(pUnit->GetOrderList().size(), 2u);
+    MoveAction(pUnit, 2048 + 500, 1100);
+    EXPECT_EQ(pUnit->GetLevel(), &m_east);
+    EXPECT_EQ(pUnit->GetPosition().x, 500);
+    EXPECT_EQ(pUnit->GetPosition().y, 1100);
+    // Its move orders went along into the east level's frame.
+    EXPECT_EQ(pUnit->GetOrderList()[0]->GetX(), 1200 - 2048);
+    EXPECT_EQ(pUnit->GetOrderList()[1]->GetX(), 1000 - 2048);
+}
+
+TEST_F(UnitLevelCrossingTest, AUnitThatMayNotCrossStopsAtTheEdge)
+{
+    CUnitBase* pUnit = Place({1500, 1000, 0}, 64);
+    MoveAction(pUnit, 2048 + 500, 1000);
+    EXPECT_EQ(pUnit->GetLevel(), &m_level);
+    EXPECT_EQ(pUnit->GetPosition().x, 8 * 256 - 1);
 }
