@@ -78,8 +78,9 @@ int64_t GetLandDistanceWalked()
 }
 
 CUnitLand::CUnitLand(int16_t nRadius, int16_t nSpeed, int16_t nTurnRate)
-    : m_nRadius(nRadius), m_nSpeed(nSpeed), m_nTurnRate(nTurnRate)
+    : m_nRadius(nRadius)
 {
+    SetSpeeds(nSpeed, nTurnRate);
 }
 
 // ---- stored form ----
@@ -124,6 +125,7 @@ void CUnitLand::Load(CSArchive& archive)
         archive.ReadU16(nValue);
         *pValue = static_cast<int16_t>(nValue);
     }
+    SetSpeeds(m_nSpeed, m_nTurnRate);
     archive.ReadU8(m_nFlags);
     archive.ReadU8(m_nState);
     for (int32_t* pValue : {&m_nTargetX, &m_nTargetY, &m_nZero})
@@ -173,8 +175,9 @@ void CUnitLand::SetOwner(CUnitBase* pOwner)
 
 void CUnitLand::SetSpeeds(int32_t nSpeed, int32_t nTurnRate)
 {
-    m_nSpeed = static_cast<int16_t>(nSpeed);
-    m_nTurnRate = static_cast<int16_t>(nTurnRate);
+    // Negative values (damaged params or saves) would walk a unit backward or never let it face its way.
+    m_nSpeed = static_cast<int16_t>(std::clamp(nSpeed, 0, INT16_MAX));
+    m_nTurnRate = static_cast<int16_t>(std::clamp(nTurnRate, 0, INT16_MAX));
 }
 
 void CUnitLand::OnLevelRemoved(CWorld* pLevel)
@@ -598,6 +601,9 @@ CUnitRouteCache CUnitLand::RouteFollowStep(SUnitRoute& route, const SStepPoint& 
                 m_bOnArc = 1;
             }
         }
+        // An arc without a radius comes only from a damaged save; it is left at once.
+        if (m_bOnArc && m_nArcRadius == 0)
+            m_bOnArc = 0;
         if (m_bOnArc) {
             const int h = ApproxDistance(x, y, m_anArc[2], m_anArc[3]);
             if (h > r) {

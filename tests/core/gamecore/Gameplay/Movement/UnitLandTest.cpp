@@ -314,3 +314,18 @@ TEST_F(UnitLevelCrossingTest, AUnitThatMayNotCrossStopsAtTheEdge)
     EXPECT_EQ(pUnit->GetLevel(), &m_level);
     EXPECT_EQ(pUnit->GetPosition().x, 8 * 256 - 1);
 }
+
+TEST_F(UnitLandTest, ANegativeSpeedFromDamagedDataLeavesTheUnitWhereItStands)
+{
+    Load(CLevelFileBuilder(8, 8));
+    CUnitBase* pUnit = Place(Centre(10, 10), 64);
+    Ctrl(pUnit).SetSpeeds(-5, TURN_RATE);
+    Ctrl(pUnit).MoveToPoint(Centre(20, 10).x, Centre(20, 10).y, -1, -1);
+    for (int i = 0; i < 20; ++i)
+        Turn(pUnit);
+    EXPECT_EQ(pUnit->GetPosition().x, Centre(10, 10).x);
+    // Ordered to stop, it stops where it stands.
+    Ctrl(pUnit).MoveToPoint(pUnit->GetPosition().x, pUnit->GetPosition().y, -1, -1);
+    Walk(pUnit);
+    EXPECT_EQ(Ctrl(pUnit).GetState(), LAND_IDLE);
+}
