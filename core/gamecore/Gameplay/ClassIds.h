@@ -74,7 +74,6 @@ constexpr int PARAMS_WORD_UNIT_WALK_SPEED = 15;
 constexpr int PARAMS_WORD_UNIT_RUN_SPEED = 16;
 constexpr int PARAMS_WORD_UNIT_SLOW_SPEED = 17;
 constexpr int PARAMS_WORD_UNIT_TURN_RATE = 18;
-constexpr uint32_t UNIT_PARAMS_FLAG_CAN_FLY = 0x2;
 constexpr uint32_t UNIT_PARAMS_FLAG_NO_MOVE = 0x80;
 constexpr uint32_t UNIT_PARAMS_FLAG_MOUNT = 0x800 | 0x1000;
 

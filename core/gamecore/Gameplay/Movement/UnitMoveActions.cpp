@@ -222,11 +222,9 @@ void CreateLocomotionController(CUnitBase& unit, int nMode)
 {
     // Flying controllers are not built yet: a flying unit walks.
     unit.SetMoveMode(static_cast<uint8_t>(nMode == 1 ? 1 : 0));
-    int32_t anSpeeds[5];
-    unit.GetSpeeds(anSpeeds);
-    CRef<CUnitMove> pCtrl(new CUnitLand(unit.GetRadius(), static_cast<int16_t>(anSpeeds[0]),
-                                        static_cast<int16_t>(anSpeeds[2])));
+    CRef<CUnitMove> pCtrl(new CUnitLand(unit.GetRadius(), 0, 0));
     unit.SetMoveCtrl(pCtrl.Get());
+    unit.UpdateMoveSpeed();
     pCtrl->SetOwner(&unit);
     unit.InvalidateStats();
 }
