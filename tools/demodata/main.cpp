@@ -59,7 +59,7 @@ SStoreableLine DemoObject(const char* szName, int x, int y, int nYaw = 0)
 
 // Two 8 x 8 levels side by side (west's east neighbour is east and back), each with a start marker and
 // objects of several classes; the west level also has three patrol markers that the campaign's units walk
-// between.
+// between, and a wall across the way from the first to the second that they route around.
 bool WriteDemoLevels(const std::filesystem::path& folder)
 {
     CLevelFileBuilder west(8, 8), east(8, 8);
@@ -69,6 +69,7 @@ bool WriteDemoLevels(const std::filesystem::path& folder)
     west.Marker("Patrol", 0, 400, 1600, 0).Marker("Patrol", 1, 1700, 1700, 0).Marker("Patrol", 2, 1500, 500, 0);
     east.Neighbour(2, "Levels\\West.lnd").Marker("Start", 0, 512, 1024, 4096, 192);
     west.WaterPool(5, 5, 7, 7, 4000);
+    west.Wall(32, 40, 34, 61);
     west.Object(DemoObject("Signpost", 1100, 900, 32)).Object(DemoObject("Herb", 700, 1500));
     west.Object(DemoObject("Knight(2)#Sword(1,1)", 1600, 1200, 64)).Object(DemoObject("Chest#NULL,Coin(5)", 300, 300));
     SStoreableLine boulder = DemoObject("Boulder", 1800, 400);

@@ -124,6 +124,14 @@ CLevelFileBuilder& CLevelFileBuilder::WaterPool(int x0, int y0, int x1, int y1, 
     return *this;
 }
 
+CLevelFileBuilder& CLevelFileBuilder::Wall(int x0, int y0, int x1, int y1)
+{
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            m_level.terrain.arrPassableTerrain.Set(x, y, 0);
+    return *this;
+}
+
 CLevelFileBuilder& CLevelFileBuilder::WaterSurface(int x0, int y0, int x1, int y1, uint16_t nHeight)
 {
     SLevelTerrainBlock& t = m_level.terrain;

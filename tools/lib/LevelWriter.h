@@ -27,6 +27,9 @@ public:
     // Adds a water pool at depth nDepth covering the squares of [x0, x1) x [y0, y1).
     CLevelFileBuilder& WaterPool(int x0, int y0, int x1, int y1, uint16_t nDepth);
 
+    // Makes the 32-unit squares of [x0, x1) x [y0, y1) impassable (a wall walkers route around).
+    CLevelFileBuilder& Wall(int x0, int y0, int x1, int y1);
+
     // Gives the squares of [x0, x1) x [y0, y1) a water surface at nHeight in every 32-unit sample.
     CLevelFileBuilder& WaterSurface(int x0, int y0, int x1, int y1, uint16_t nHeight);
 

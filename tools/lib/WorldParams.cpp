@@ -25,7 +25,9 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
     const int nGroup = writer.AddGroup();
     // Template ids follow the order of addition, so later templates can name earlier ones.
     AddObjectTemplate(writer, nGroup, "Knight", CLASS_ID_UNIT, "Knight.vdf",
-                      {{PARAMS_WORD_MAX_HIT_POINTS, 120}, {PARAMS_WORD_UNIT_EQUIPMENT_MASK, 1}});
+                      {{PARAMS_WORD_MAX_HIT_POINTS, 120}, {PARAMS_WORD_UNIT_EQUIPMENT_MASK, 1},
+                       {PARAMS_WORD_UNIT_WALK_SPEED, 32}, {PARAMS_WORD_UNIT_RUN_SPEED, 64},
+                       {PARAMS_WORD_UNIT_SLOW_SPEED, 16}, {PARAMS_WORD_UNIT_TURN_RATE, 16}});
     const uint32_t nSwordArtefact =
         AddObjectTemplate(writer, nGroup, "SwordArtefact", CLASS_ID_EQUIPMENT_ARTEFACT, "SwordLying.vdf",
                           {{PARAMS_WORD_MAX_HIT_POINTS, 10}});
@@ -51,6 +53,8 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
                       {{PARAMS_WORD_PLACEMENT_FLAGS, 0x1000}, {PARAMS_WORD_MAX_HIT_POINTS, 5}});
     // The player's character of the demo campaign.
     AddObjectTemplate(writer, nGroup, "Hero", CLASS_ID_HERO, "Hero.vdf",
-                      {{PARAMS_WORD_MAX_HIT_POINTS, 100}, {PARAMS_WORD_UNIT_EQUIPMENT_MASK, 1}});
+                      {{PARAMS_WORD_MAX_HIT_POINTS, 100}, {PARAMS_WORD_UNIT_EQUIPMENT_MASK, 1},
+                       {PARAMS_WORD_UNIT_WALK_SPEED, 32}, {PARAMS_WORD_UNIT_RUN_SPEED, 64},
+                       {PARAMS_WORD_UNIT_SLOW_SPEED, 16}, {PARAMS_WORD_UNIT_TURN_RATE, 16}});
     return nGroup;
 }

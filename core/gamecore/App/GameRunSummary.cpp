@@ -6,6 +6,8 @@
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/WorldClock.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Movement/RouteSearch.h"
+#include "gamecore/Gameplay/Movement/UnitLand.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/UnitBase.h"
@@ -14,7 +16,9 @@
 
 #include <zlib.h>
 
+#include <cstdarg>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -23,6 +27,8 @@ SGameRunSummary s_last;
 bool s_bHaveLast = false;
 int64_t s_nScriptCallsAtStart = 0;
 int64_t s_nOrdersAtStart = 0;
+int64_t s_nRoutesAtStart = 0;
+int64_t s_nDistanceAtStart = 0;
 
 class CChecksum {
 public:
@@ -95,6 +101,8 @@ void BeginGameRunSummary()
     s_running = SGameRunSummary();
     s_nScriptCallsAtStart = GetScriptCallCount();
     s_nOrdersAtStart = GetExecutedOrderCount();
+    s_nRoutesAtStart = GetRoutesFoundCount();
+    s_nDistanceAtStart = GetLandDistanceWalked();
 }
 
 void CountObjectsUpdated(int nObjects)
@@ -112,7 +120,10 @@ void CountGameLoaded(int32_t nTurn)
     s_running.m_nLoadedAtTurn = nTurn;
 }
 
-CSStringA DescribeSavesAndLoads(const SGameRunSummary& summary)
+namespace {
+
+// ", saved and loaded at turn 100", ", saved at turn 100", ... or nothing.
+void AppendSavesAndLoads(std::string& strLine, const SGameRunSummary& summary)
 {
     char szText[96];
     if (summary.m_nSavedAtTurn >= 0 && summary.m_nSavedAtTurn == summary.m_nLoadedAtTurn)
@@ -126,7 +137,36 @@ CSStringA DescribeSavesAndLoads(const SGameRunSummary& summary)
         std::snprintf(szText, sizeof(szText), ", loaded at turn %d", summary.m_nLoadedAtTurn);
     else
         szText[0] = 0;
-    return CSStringA(szText);
+    strLine += szText;
+}
+
+void AppendFormatted(std::string& strLine, const char* szFormat, ...) __attribute__((format(printf, 2, 3)));
+void AppendFormatted(std::string& strLine, const char* szFormat, ...)
+{
+    char szText[256];
+    va_list args;
+    va_start(args, szFormat);
+    std::vsnprintf(szText, sizeof(szText), szFormat, args);
+    va_end(args);
+    strLine += szText;
+}
+
+} // namespace
+
+CSStringA DescribeGameRun(const SGameRunSummary& summary)
+{
+    std::string strLine;
+    AppendFormatted(strLine, "game %s: %d turns, %d of %d levels active, %lld objects updated, %lld script calls, "
+                             "%d units, %lld orders executed",
+                    summary.m_strCampaignFile.GetText(), summary.m_nTurns, summary.m_nLevelsActive, summary.m_nLevels,
+                    static_cast<long long>(summary.m_nObjectsUpdated), static_cast<long long>(summary.m_nScriptCalls),
+                    summary.m_nUnits, static_cast<long long>(summary.m_nOrdersExecuted));
+    if (summary.m_nRoutesFound > 0)
+        AppendFormatted(strLine, ", %lld routes found over %lld units walked",
+                        static_cast<long long>(summary.m_nRoutesFound), static_cast<long long>(summary.m_nDistanceWalked));
+    AppendSavesAndLoads(strLine, summary);
+    AppendFormatted(strLine, ", world checksum %08X.", summary.m_nChecksum);
+    return CSStringA(strLine.c_str());
 }
 
 void RecordGameRunSummary()
@@ -148,6 +188,8 @@ void RecordGameRunSummary()
     }
     s_running.m_nScriptCalls = GetScriptCallCount() - s_nScriptCallsAtStart;
     s_running.m_nOrdersExecuted = GetExecutedOrderCount() - s_nOrdersAtStart;
+    s_running.m_nRoutesFound = GetRoutesFoundCount() - s_nRoutesAtStart;
+    s_running.m_nDistanceWalked = GetLandDistanceWalked() - s_nDistanceAtStart;
     s_running.m_nChecksum = ComputeWorldChecksum();
     s_last = s_running;
     s_bHaveLast = true;

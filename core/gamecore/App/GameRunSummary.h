@@ -16,6 +16,9 @@ struct SGameRunSummary {
     int64_t m_nScriptCalls = 0;
     int32_t m_nUnits = 0;
     int64_t m_nOrdersExecuted = 0;
+    // Routes the walking units found, and the world units they walked.
+    int64_t m_nRoutesFound = 0;
+    int64_t m_nDistanceWalked = 0;
     uint32_t m_nChecksum = 0;
     // The turns of the last save written and the last save loaded in this game; -1 for none.
     int32_t m_nSavedAtTurn = -1;
@@ -31,8 +34,9 @@ void CountObjectsUpdated(int nObjects);
 // A save of the running game was written, or loaded (the loaded game goes on with these figures).
 void CountGameSaved(int32_t nTurn);
 void CountGameLoaded(int32_t nTurn);
-// The summary's clause for saves: ", saved and loaded at turn 100", ", saved at turn 100", ... or "".
-CSStringA DescribeSavesAndLoads(const SGameRunSummary& summary);
+// The summary line: "game <campaign>: N turns, ..., world checksum XXXXXXXX." Clauses of what did not
+// happen in the game (no routes, no saves) are left out.
+CSStringA DescribeGameRun(const SGameRunSummary& summary);
 // Takes the running game's figures (called before the end tears it down); nothing when no game ran.
 void RecordGameRunSummary();
 // The figures of the last game ended in this process, or null.

@@ -13,6 +13,7 @@
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/WorldClock.h"
 #include "gamecore/App/WorldConfig.h"
+#include "gamecore/Gameplay/Movement/RouteSearch.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/World/World.h"
@@ -172,6 +173,7 @@ void EndCurrentGame(int bReturnToMenu, int /*bSaveHero*/, int /*bKeepNetwork*/)
 
     GetSession().m_nGameTurn = 0;
     GetSession().m_nWorldStepCounter = 0;
+    ResetRouteSearch();
     GetSession().m_bGameRunning = 0;
     GetSession().m_bNetworkGame = 0;
     GetSession().m_bNetworkGame2 = 0;

@@ -23,12 +23,7 @@ int main(int argc, char** argv)
         std::printf("Quellmoor: start-up did not finish; exit code %d.\n", nExitCode);
     }
     if (const SGameRunSummary* pGame = GetLastGameRunSummary()) {
-        std::printf("Quellmoor: game %s: %d turns, %d of %d levels active, %lld objects updated, %lld script calls, "
-                    "%d units, %lld orders executed%s, world checksum %08X.\n",
-                    pGame->m_strCampaignFile.GetText(), pGame->m_nTurns, pGame->m_nLevelsActive, pGame->m_nLevels,
-                    static_cast<long long>(pGame->m_nObjectsUpdated), static_cast<long long>(pGame->m_nScriptCalls),
-                    pGame->m_nUnits, static_cast<long long>(pGame->m_nOrdersExecuted),
-                    DescribeSavesAndLoads(*pGame).GetText(), pGame->m_nChecksum);
+        std::printf("Quellmoor: %s\n", DescribeGameRun(*pGame).GetText());
     }
     return nExitCode;
 }

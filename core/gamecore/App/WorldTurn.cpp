@@ -8,6 +8,7 @@
 #include "gamecore/App/SessionScripts.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/WorldClock.h"
+#include "gamecore/Gameplay/Movement/RouteSearch.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 
 namespace {
@@ -53,6 +54,7 @@ void WorldUpdate()
         UpdateActiveLevelsAroundHero(0);
     ++GetSession().m_nGameTurn;
     ++GetSession().m_nWorldStepCounter;
+    ResetRouteTurnBudget();
     AdvanceWorldClock(bStill);
     if (IsNetworkSession())
         RemoveLeavingPlayers();

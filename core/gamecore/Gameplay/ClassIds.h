@@ -67,6 +67,15 @@ constexpr int PARAMS_WORD_EQUIPMENT_SLOT_MASK = 6;
 constexpr int PARAMS_WORD_EQUIPMENT_MASK = 7;
 // Unit blocks: the equipment mask.
 constexpr int PARAMS_WORD_UNIT_EQUIPMENT_MASK = 30;
+// A unit's movement params: its flag word (UNIT_PARAMS_FLAG_*), walk, run and slow speed (world units
+// per turn) and turn rate (direction steps per turn).
+constexpr int PARAMS_WORD_UNIT_MOVE_FLAGS = PARAMS_WORD_FLAGS2;
+constexpr int PARAMS_WORD_UNIT_WALK_SPEED = 15;
+constexpr int PARAMS_WORD_UNIT_RUN_SPEED = 16;
+constexpr int PARAMS_WORD_UNIT_SLOW_SPEED = 17;
+constexpr int PARAMS_WORD_UNIT_TURN_RATE = 18;
+constexpr uint32_t UNIT_PARAMS_FLAG_NO_MOVE = 0x80;
+constexpr uint32_t UNIT_PARAMS_FLAG_MOUNT = 0x800 | 0x1000;
 
 // Maximum hit points that mark an indestructible object.
 constexpr int32_t INDESTRUCTIBLE_HIT_POINTS = 0x10000000;

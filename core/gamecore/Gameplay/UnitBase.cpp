@@ -22,8 +22,7 @@ REGISTER_STOREABLE_CLASS(CUnitBase, CLASS_ID_UNIT_BASE);
 
 namespace {
 
-// Params word of the unit's movement kind: 0x1 swims, 0x2 flies (both: both).
-constexpr int PARAMS_WORD_UNIT_MOVE_FLAGS = PARAMS_WORD_FLAGS2;
+// Bits of the unit's movement flag word: 0x1 swims, 0x2 flies (both: both).
 constexpr uint32_t UNIT_MOVES_SWIMMING = 0x1;
 constexpr uint32_t UNIT_MOVES_FLYING = 0x2;
 // Height of a flyer placed without a place of its own, above the surface.
@@ -393,6 +392,8 @@ void CUnitBase::OnShowHide(int nShow)
 void CUnitBase::OnLevelRemoved(CWorld* pLevel)
 {
     CStoreable::OnLevelRemoved(pLevel);
+    if (m_pMoveCtrl)
+        m_pMoveCtrl->OnLevelRemoved(pLevel);
     if (m_pCompanion)
         m_pCompanion->OnLevelRemoved(pLevel);
     if (LivesIn(m_pLastAttacker.Get(), pLevel))

@@ -26,6 +26,8 @@ constexpr uint32_t UNIT_FLAG_REACTION_ANIM = 0x100;
 constexpr uint32_t UNIT_FLAG_UNIT_EVENTS = 0x200;
 // Also refuses the place orders 6 and 8 while set.
 constexpr uint32_t UNIT_FLAG_RIDER_SET = 0x1000000;
+// The unit may walk into neighbour levels.
+constexpr uint32_t UNIT_FLAG_CROSSES_LEVELS = 0x400;
 // Order machine bits of the flag word: the restricted state, and the order list's modes.
 constexpr uint32_t UNIT_FLAG_RESTRICTED = 0x800;
 constexpr uint32_t UNIT_FLAG_LIST_RECORDING = 0x100000;
@@ -190,6 +192,16 @@ public:
     CUnitMove* GetMoveCtrl() const { return m_pMoveCtrl.Get(); }
     void SetMoveCtrl(CUnitMove* pCtrl) { m_pMoveCtrl.Share(pCtrl); }
     CUnitMove* GetChainMoveCtrl() const;
+    // Ground speed, flying speed, ground turn rate, flying turn rate and the ground speed again, from
+    // the params by the gait (UnitMoveActions.cpp).
+    virtual void GetSpeeds(int32_t (&anSpeeds)[5]) const;
+    // Hands the speeds of the unit's movement mode to its controller.
+    void UpdateMoveSpeed();
+    // The unit may walk into a neighbour level: its rider's answer, else while it executes a move order
+    // whose third argument is set, else with the unit flag 0x400.
+    virtual int CanCrossLevels() const;
+    // A pending level crossing: the saved target x, y, z and the border point x, y, z; all 0 for none.
+    int32_t (&GetBorderRecord())[6] { return m_anMoveGoal; }
     std::vector<CInventoryItem>& GetLoot(int nList) { return nList == 0 ? m_arrLoot : m_arrLoot2; }
     int32_t TakeLootEntryId() { return m_nLootNextId++; }
 

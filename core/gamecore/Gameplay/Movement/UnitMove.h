@@ -1,17 +1,19 @@
 #pragma once
-// A unit's movement controller: what the order machine asks of it (movement replays, the riding test,
-// stopping) and the movement actions it starts and steps for the unit. Counted; the unit holds one
-// reference and stores it with itself as an archive object.
+// A unit's movement controller: turns requests to go to a point or to turn to a direction into a
+// per-turn change of its owner's position and facing, which it writes back through the owner's own
+// operations. The unit never moves itself; its movement actions (UnitMoveActions.h) call the controller
+// of its riding chain. Counted; the unit holds one reference and stores it with itself as an archive
+// object, and the controller points back at its owner without counting.
 //
-// The ground, hero, horse and flying controllers with their route search are the movement code's and
-// not built yet; until then CUnitMoveStandIn (below) moves a unit straight to its goal.
+// CUnitLand (UnitLand.h) walks on the level's walking map; the flying, hero-replay and mount controllers
+// derive from this interface too once they exist.
 #include <cstdint>
 
 #include "enginecore/StdLib/Object.h"
 
 class CCommand;
 class CUnitBase;
-struct CScriptCall;
+class CWorld;
 
 class CUnitMove : public CSObject {
 public:
@@ -26,51 +28,51 @@ public:
             delete this;
     }
 
-    // Movement replays of the network path (order types 9 and 118).
-    virtual void QueueHeroReplay(CCommand* pCommand) = 0;
-    virtual void QueueMountReplay(CCommand* pCommand) = 0;
-    // Nonzero while the controller carries a rider's movement.
-    virtual int IsRiding() const = 0;
+    virtual void SetOwner(CUnitBase* pOwner) { m_pOwner = pOwner; }
+    CUnitBase* GetOwner() const { return m_pOwner; }
+    // Speed in world units per turn, turn rate in direction steps (1/256 turn) per turn.
+    virtual void SetSpeeds(int32_t nSpeed, int32_t nTurnRate) = 0;
+    virtual int GetSpeed() const = 0;
+    virtual int GetTurnRate() const = 0;
+    // A level goes away.
+    virtual void OnLevelRemoved(CWorld* /*pLevel*/) {}
+    // Moves or turns the owner by one turn; nonzero while it is still moving or turning.
+    virtual int UpdateTurn() = 0;
+    // Goes to (x, y) and then turns to nFinalDir (-1: no final turn).
+    virtual void MoveTo(int32_t x, int32_t y, int nFinalDir, int nOrderNumber, int nOrderValue, int bBackward) = 0;
+    void MoveToPoint(int32_t x, int32_t y, int nFinalDir, int nOrderNumber)
+    {
+        MoveTo(x, y, nFinalDir, nOrderNumber, -1, 0);
+    }
+    virtual void TurnTo(uint8_t nDirection) = 0;
+    // Stops gracefully (a route being followed finishes its step first).
     virtual void Stop() = 0;
-    // The replay flag that holds hit point regeneration and level-up healing back.
-    virtual int GetReplayFlag12() const = 0;
-    // Starts the movement action of the record (kinds 2 to 10) for the unit; the action state it runs
-    // in, or 0 when it ended at once. pMoveOrder: the place order being executed, or null.
-    virtual int8_t StartAction(CUnitBase& unit, const CScriptCall& action, int nPreviousState,
-                               const CCommand* pMoveOrder) = 0;
-    // One turn of the action in nState; false once it ended.
-    virtual bool StepAction(CUnitBase& unit, int8_t nState) = 0;
+    // Stops at once and forgets the route.
+    virtual void Halt() = 0;
+    virtual int IsActive() const = 0;
+    virtual int IsMoving() const = 0;
+    virtual int IsTurning() const = 0;
+    // Where the current movement ends.
+    virtual void GetTarget(int32_t& x, int32_t& y, uint8_t& nDirection) const = 0;
+    // The owner was placed or teleported: a route being followed is searched again from there.
+    virtual void ResetRoute(int /*nValue*/) {}
+    // 1 when the way from the owner's square to the point's is remembered as blocked; with bCheckRoute 0
+    // while a route still leads toward that entry.
+    virtual int IsUnreachableTarget(int32_t x, int32_t y, int32_t z, int bCheckRoute) const = 0;
+    virtual int IsWaitingAtPassage() const { return 0; }
+
+    // The riding state bits of network replays (bit 0: riding; flag 12 holds regeneration back).
+    virtual int IsRiding() const { return 0; }
+    virtual int GetReplayFlag12() const { return 0; }
+    // Movement replays of the network path (order types 9 and 118).
+    virtual void QueueHeroReplay(CCommand* /*pCommand*/) {}
+    virtual void QueueMountReplay(CCommand* /*pCommand*/) {}
 
 protected:
     ~CUnitMove() override = default;
 
+    CUnitBase* m_pOwner = nullptr;
+
 private:
     int m_nRefCount = 1;
-};
-
-// Stand-in of the movement controllers: a move goes straight toward its goal at a fixed speed, turning
-// the unit to face it, and ends on arrival; every other movement action ends at once. Replays are
-// dropped. Stored as its goal and whether it moves.
-class CUnitMoveStandIn : public CUnitMove {
-public:
-    static constexpr unsigned CLASS_ID = 0x101;
-    // World units a unit moves per turn.
-    static constexpr int32_t STEP = 48;
-
-    void Load(CSArchive& archive) override;
-    void Store(CSArchive& archive) override;
-    unsigned GetClassId() const override { return CLASS_ID; }
-
-    void QueueHeroReplay(CCommand*) override {}
-    void QueueMountReplay(CCommand*) override {}
-    int IsRiding() const override { return 0; }
-    void Stop() override { m_bMoving = 0; }
-    int GetReplayFlag12() const override { return 0; }
-    int8_t StartAction(CUnitBase& unit, const CScriptCall& action, int nPreviousState,
-                       const CCommand* pMoveOrder) override;
-    bool StepAction(CUnitBase& unit, int8_t nState) override;
-
-private:
-    int32_t m_anGoal[3] = {};
-    int32_t m_bMoving = 0;
 };

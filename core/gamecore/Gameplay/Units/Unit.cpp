@@ -10,6 +10,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
+#include "gamecore/Gameplay/Movement/UnitMoveActions.h"
 #include "gamecore/Gameplay/StoredValue.h"
 
 REGISTER_STOREABLE_CLASS(CUnit, CUnit::CLASS_ID);
@@ -299,12 +300,8 @@ void CUnit::BindParams(uint32_t nParamsId)
     m_Stats.m_nLevel = 1;
     m_Stats.m_anMaxima[STATS_MAX_HIT_POINTS] = TemplateMaxHitPoints(nParamsId);
     CUnitBase::BindParams(nParamsId);
-    // Choosing the controller by the unit's kind of movement is the movement code's; until then every
-    // unit walks straight.
-    if (!GetMoveCtrl()) {
-        CRef<CUnitMove> pCtrl(new CUnitMoveStandIn());
-        SetMoveCtrl(pCtrl.Get());
-    }
+    if (!GetMoveCtrl())
+        CreateLocomotionController(*this, 0);
     const uint32_t nRecord = 0;
     CallRules(RULES_UNIT_STATS, {RulesWord(this), nRecord, RulesWord(&m_Stats), 0});
     m_Stats.m_nHitPoints = m_Stats.m_anMaxima[STATS_MAX_HIT_POINTS];

@@ -4,6 +4,7 @@
 
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/Movement/UnitMoveActions.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
 #include "gamecore/ZarnoC/UnitOrderDispatch.h"
 #include "gamecore/ZarnoC/ZarnoCInstance.h"
@@ -432,11 +433,9 @@ void CUnitBase::StartAction(const CScriptCall& action, int nPreviousState)
     }
     if (action.m_nKind < ACTION_MOVE_TO || action.m_nKind > ACTION_FLY_TO)
         return;
-    CUnitMove* pCtrl = GetChainMoveCtrl();
-    if (!pCtrl)
+    if (!GetChainMoveCtrl())
         return;
-    const CCommand* pMoveOrder = IsPlaceOrder(m_pCurrentOrder.Get()) ? m_pCurrentOrder.Get() : nullptr;
-    m_nActionState = pCtrl->StartAction(*this, action, nPreviousState, pMoveOrder);
+    m_nActionState = StartMovementAction(*this, action, nPreviousState);
 }
 
 void CUnitBase::EndActionStep()
@@ -454,8 +453,7 @@ int CUnitBase::UpdateAction()
         return 0;
     if (m_nActionState == ACTION_STATE_IDLE)
         return 0;
-    CUnitMove* pCtrl = GetChainMoveCtrl();
-    if (!pCtrl || !pCtrl->StepAction(*this, m_nActionState))
+    if (!StepMovementAction(*this, m_nActionState))
         EndActionStep();
     return 1;
 }

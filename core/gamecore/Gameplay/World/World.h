@@ -206,6 +206,13 @@ public:
     void SetSquareOccupied(int x, int y, bool bSet);
     bool IsSquareOccupied(int x, int y) const { return m_arrOccupied.Get(x, y) != 0; }
     bool IsSquareFree(int x, int y) const { return m_arrFree.Get(x, y) != 0; }
+    // The walking map that routes are searched on is the free-square bits (IsSquareFree; 0 outside the
+    // level); it exists once the terrain is read. Sizes in 32-unit squares and in object cells.
+    bool HasPassabilityMap() const { return m_arrFree.GetData() != nullptr; }
+    int GetSquareCountX() const { return m_nSquares32X; }
+    int GetSquareCountY() const { return m_nSquares32Y; }
+    int GetCellCountX() const { return m_nCellsX; }
+    int GetCellCountY() const { return m_nCellsY; }
     // Units counted in each object cell (a byte that wraps); ignored outside the mask.
     void AddToCellMask(int nCellX, int nCellY, int nDelta);
     int GetCellMask(int nCellX, int nCellY) const;

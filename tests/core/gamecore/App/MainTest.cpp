@@ -143,6 +143,10 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" orders executed, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(", world checksum "), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" 0 orders executed"), std::string::npos) << strSummary;
+        // The knights' walks: routes were found (one around the west level's wall) and walked.
+        EXPECT_NE(strSummary.find(" units walked, "), std::string::npos) << strSummary;
+        EXPECT_EQ(strSummary.find(" 0 routes found"), std::string::npos) << strSummary;
+        EXPECT_EQ(strSummary.find(" over 0 units walked"), std::string::npos) << strSummary;
         // The campaign's start and its step of every turn at least.
         EXPECT_EQ(strSummary.find(" 0 script calls"), std::string::npos) << strSummary;
     }

@@ -10,6 +10,7 @@
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Gameplay/Movement/UnitLand.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
 #include "gamecore/ZarnoC/UnitOrderDispatch.h"
@@ -241,20 +242,22 @@ TEST_F(UnitBaseOrders, ActionQueueKeepsOneOfAKindAndStartsAtMostEight)
 
 TEST_F(UnitBaseOrders, MoveActionRunsThroughTheControllerUntilItArrives)
 {
-    CRef<CUnitMove> pCtrl(new CUnitMoveStandIn());
+    CRef<CUnitMove> pCtrl(new CUnitLand(16, 32, 16));
     m_pUnit->SetMoveCtrl(pCtrl.Get());
+    pCtrl->SetOwner(m_pUnit);
     m_pUnit->SetPendingAction(ACTION_MOVE_TO, 200, 0, 0);
     EXPECT_EQ(m_pUnit->GetActionState(), ACTION_STATE_MOVE);
     EXPECT_FALSE(m_pUnit->HasActions());
-    // Without a level the stand-in cannot move the unit: the action ends on its first step.
+    // Without a level the controller cannot move the unit: the action ends on its first step.
     m_pUnit->UpdateTurn();
     EXPECT_EQ(m_pUnit->GetActionState(), ACTION_STATE_IDLE);
 }
 
 TEST_F(UnitBaseOrders, StoredUnitKeepsOrdersListScriptControllerAndLoot)
 {
-    CRef<CUnitMove> pCtrl(new CUnitMoveStandIn());
+    CRef<CUnitMove> pCtrl(new CUnitLand(16, 32, 16));
     m_pUnit->SetMoveCtrl(pCtrl.Get());
+    pCtrl->SetOwner(m_pUnit);
     Issue(6);
     Issue(COMMAND_LIST_QUEUE);
     Issue(14);
@@ -283,7 +286,7 @@ TEST_F(UnitBaseOrders, StoredUnitKeepsOrdersListScriptControllerAndLoot)
     EXPECT_EQ(pLoaded->GetOrderIndex(), ORDER_INDEX_AFTER_CURRENT);
     ASSERT_NE(pLoaded->GetScript(), nullptr);
     EXPECT_EQ(pLoaded->GetScript()->m_nWait, 9);
-    EXPECT_NE(dynamic_cast<CUnitMoveStandIn*>(pLoaded->GetMoveCtrl()), nullptr);
+    EXPECT_NE(dynamic_cast<CUnitLand*>(pLoaded->GetMoveCtrl()), nullptr);
     ASSERT_EQ(pLoaded->GetLoot(0).size(), 1u);
     EXPECT_TRUE(pLoaded->GetLoot(0)[0].m_strName == CSStringW(u"Lucky"));
 

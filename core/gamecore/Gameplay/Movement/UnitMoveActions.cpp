@@ -1,0 +1,258 @@
+#include "gamecore/Gameplay/Movement/UnitMoveActions.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+
+#include "enginecore/Misc/MathUtil.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Movement/RouteSearch.h"
+#include "gamecore/Gameplay/Movement/UnitLand.h"
+#include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/World/World.h"
+
+namespace {
+
+// The unit was moved by its controller this turn.
+constexpr uint32_t UNIT_FLAG_MOVED = 0x4000;
+// Gait bits that select the run speed, and the slow gait of mounts.
+constexpr uint8_t GAIT_RUN = 0x3;
+constexpr uint8_t GAIT_SLOW = 0x4;
+// The place orders whose targets follow a unit into a neighbour level.
+constexpr int32_t ORDER_MOVE = 6;
+constexpr int32_t ORDER_MOVE_B = 32;
+
+bool ForbidsMovement(const CUnitBase& unit)
+{
+    return (unit.GetParamsWord(PARAMS_WORD_UNIT_MOVE_FLAGS) & UNIT_PARAMS_FLAG_NO_MOVE) != 0;
+}
+
+// The target clamped into the unit's level (world units).
+void ClampIntoLevel(const CWorld& level, int32_t& x, int32_t& y)
+{
+    x = std::clamp(x, 0, level.GetWidth() * 256 - 1);
+    y = std::clamp(y, 0, level.GetHeight() * 256 - 1);
+}
+
+// An order's target point into pNext's frame.
+void ConvertOrderTarget(CCommand& order, const CWorld* pNext, const CWorld* pLevel)
+{
+    CSPoint3D converted;
+    CWorld::ConvertPosition(converted, {order.GetX(), order.GetY(), order.GetZ()}, pNext, pLevel);
+    order.SetPlace(converted.x, converted.y, converted.z);
+}
+
+bool IsPlaceOrder(const CCommand* pOrder)
+{
+    return pOrder && (pOrder->GetType() == ORDER_MOVE || pOrder->GetType() == ORDER_MOVE_B);
+}
+
+// The edge neighbour toward a point outside the level, or -1 when the point lies beyond a corner.
+int EdgeLinkToward(const CWorld& level, int32_t x, int32_t y)
+{
+    const bool bOutX = x < 0 || x >= level.GetWidth() * 256;
+    const bool bOutY = y < 0 || y >= level.GetHeight() * 256;
+    if (bOutX == bOutY)
+        return -1;
+    if (bOutX)
+        return x < 0 ? LEVEL_LINK_WEST : LEVEL_LINK_EAST;
+    return y < 0 ? LEVEL_LINK_NORTH : LEVEL_LINK_SOUTH;
+}
+
+// Where the line from the unit to the target meets the edge toward nLink, moved along the edge in steps
+// of 256 (one side, then the other) until the unit's circle fits there; false when none does.
+bool FindBorderPoint(const CUnitBase& unit, const CWorld& level, int nLink, int32_t x, int32_t y, CSPoint3D& out)
+{
+    int nStart = 0, nLength = 0;
+    if (!level.GetEdgeSpan(nLink, nStart, nLength) || nLength <= 0)
+        return false;
+    const bool bVertical = nLink == LEVEL_LINK_WEST || nLink == LEVEL_LINK_EAST;
+    const CSPoint3D& from = unit.GetPosition();
+    const int32_t nEdge = nLink == LEVEL_LINK_WEST || nLink == LEVEL_LINK_NORTH
+                              ? 0
+                              : (bVertical ? level.GetWidth() : level.GetHeight()) * 256 - 1;
+    // Across: x for a vertical edge; along: the other axis.
+    const int64_t nAcrossFrom = bVertical ? from.x : from.y, nAcrossTo = bVertical ? x : y;
+    const int64_t nAlongFrom = bVertical ? from.y : from.x, nAlongTo = bVertical ? y : x;
+    const int64_t nAcross = nAcrossTo - nAcrossFrom;
+    const int64_t nAlong = nAcross == 0 ? nAlongFrom : nAlongFrom + (nAlongTo - nAlongFrom) * (nEdge - nAcrossFrom) / nAcross;
+    const int32_t nFirst = nStart * 256, nLast = (nStart + nLength) * 256 - 1;
+    const int32_t nCentre = static_cast<int32_t>(std::clamp<int64_t>(nAlong, nFirst, nLast));
+    for (int32_t nOffset = 0; nCentre - nOffset >= nFirst || nCentre + nOffset <= nLast; nOffset += 256) {
+        for (int nSide : {1, -1}) {
+            const int32_t nCandidate = nCentre + nSide * nOffset;
+            if (nCandidate < nFirst || nCandidate > nLast || (nOffset == 0 && nSide < 0))
+                continue;
+            const int32_t cx = bVertical ? nEdge : nCandidate, cy = bVertical ? nCandidate : nEdge;
+            if (IsPlaceFreeOnGridSimple(level, cx, cy, unit.GetRadius())) {
+                out = {cx, cy, 0};
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A target beyond the level's edge with a walkable neighbour there becomes the free point of the shared
+// edge on the way (the real target is kept in the border record); any other target is clamped into the
+// level. True when a border point was chosen.
+bool AdjustTargetAtLevelBorder(CUnitBase& unit, int32_t& x, int32_t& y, int32_t z)
+{
+    int32_t (&anBorder)[6] = unit.GetBorderRecord();
+    std::fill(std::begin(anBorder), std::end(anBorder), 0);
+    CWorld* pLevel = unit.GetLevel();
+    if (!pLevel)
+        return false;
+    CSPoint3D converted, border;
+    CWorld* pTarget = nullptr;
+    const int nLink = EdgeLinkToward(*pLevel, x, y);
+    if (!unit.CanCrossLevels() || IsPointInLevel(*pLevel, x, y) || nLink < 0 ||
+        !pLevel->FindLevelAt(converted, {x, y, z}, pTarget, true) || pTarget == pLevel || !pTarget->HasPassabilityMap() ||
+        pLevel->GetNeighbour(nLink) != pTarget || !FindBorderPoint(unit, *pLevel, nLink, x, y, border)) {
+        ClampIntoLevel(*pLevel, x, y);
+        return false;
+    }
+    const int32_t anRecord[6] = {x, y, z, border.x, border.y, z};
+    std::copy(std::begin(anRecord), std::end(anRecord), anBorder);
+    x = border.x;
+    y = border.y;
+    return true;
+}
+
+int8_t StartMoveTo(CUnitBase& unit, CUnitMove& ctrl, int32_t x, int32_t y, int32_t z, int nFinalDir)
+{
+    if (unit.HasFlag(UNIT_FLAG_RIDER_SET) || ctrl.IsUnreachableTarget(x, y, z, 1))
+        return unit.GetActionState();
+    if (ForbidsMovement(unit))
+        return ACTION_STATE_IDLE;
+    // A unit already at the border point waits for the crossing instead of moving.
+    const CSPoint3D& at = unit.GetPosition();
+    if (AdjustTargetAtLevelBorder(unit, x, y, z) && at.x == x && at.y == y)
+        return ACTION_STATE_MOVE;
+    // The walking controller needs neither the order's number nor its value, nor a backward gait.
+    ctrl.MoveTo(x, y, nFinalDir, -1, 0, 0);
+    return ACTION_STATE_MOVE;
+}
+
+// At its border point the unit moves into the neighbour level (its move orders with it) and walks on to
+// its target there; true when it crossed.
+bool CrossLevelBorder(CUnitBase& unit)
+{
+    int32_t (&anBorder)[6] = unit.GetBorderRecord();
+    const CSPoint3D saved = {anBorder[0], anBorder[1], anBorder[2]};
+    const CSPoint3D& at = unit.GetPosition();
+    CWorld* pLevel = unit.GetLevel();
+    CWorld* pNext = nullptr;
+    CSPoint3D target, position;
+    const bool bPending = std::any_of(std::begin(anBorder), std::end(anBorder), [](int32_t n) { return n != 0; });
+    if (!bPending || !pLevel || ApproxLength2D(std::abs(at.x - anBorder[3]), std::abs(at.y - anBorder[4])) > 32 ||
+        !pLevel->FindLevelAt(target, saved, pNext, true) || pNext == pLevel || !pNext->HasPassabilityMap() ||
+        !CWorld::ConvertPosition(position, at, pNext, pLevel)) {
+        std::fill(std::begin(anBorder), std::end(anBorder), 0);
+        return false;
+    }
+    ClampIntoLevel(*pNext, position.x, position.y);
+    if (IsPlaceOrder(unit.GetCurrentOrder()))
+        ConvertOrderTarget(*unit.GetCurrentOrder(), pNext, pLevel);
+    for (const CRef<CCommand>& order : unit.GetOrderList()) {
+        if (IsPlaceOrder(order.Get()))
+            ConvertOrderTarget(*order.Get(), pNext, pLevel);
+    }
+    CRef<CStoreable> hold;
+    hold.Share(&unit);
+    unit.RemoveFromLevel(0);
+    unit.PlaceInLevel(pNext, position, unit.GetDirection(), 0, 0, 0);
+    CUnitMove* pCtrl = unit.GetChainMoveCtrl();
+    if (!pCtrl)
+        return false;
+    pCtrl->Halt();
+    StartMoveTo(unit, *pCtrl, target.x, target.y, target.z, -1);
+    return true;
+}
+
+int8_t StartTurnTo(CUnitBase& unit, CUnitMove& ctrl, uint8_t nDirection)
+{
+    if (ForbidsMovement(unit))
+        return ACTION_STATE_IDLE;
+    ctrl.TurnTo(nDirection);
+    return ACTION_STATE_TURN;
+}
+
+} // namespace
+
+void CUnitBase::GetSpeeds(int32_t (&anSpeeds)[5]) const
+{
+    const int32_t nWalk = static_cast<int32_t>(GetParamsWord(PARAMS_WORD_UNIT_WALK_SPEED));
+    const int32_t nRun = static_cast<int32_t>(GetParamsWord(PARAMS_WORD_UNIT_RUN_SPEED));
+    int32_t nSpeed = (m_nGaitFlags & GAIT_RUN) ? nRun : nWalk;
+    if (GetParamsWord(PARAMS_WORD_UNIT_MOVE_FLAGS) & UNIT_PARAMS_FLAG_MOUNT) {
+        if (m_nGaitFlags & GAIT_SLOW)
+            nSpeed = static_cast<int32_t>(GetParamsWord(PARAMS_WORD_UNIT_SLOW_SPEED));
+        else if (m_nSpeed >= 0)
+            nSpeed = nWalk + (nRun - nWalk) * m_nSpeed / 100;
+        else
+            nSpeed = std::max(1, std::abs((30 + m_nSpeed) * nWalk / 30));
+    }
+    const int32_t nTurnRate = static_cast<int32_t>(GetParamsWord(PARAMS_WORD_UNIT_TURN_RATE));
+    anSpeeds[0] = anSpeeds[1] = anSpeeds[4] = nSpeed;
+    anSpeeds[2] = anSpeeds[3] = nTurnRate;
+}
+
+int CUnitBase::CanCrossLevels() const
+{
+    if (m_pRider)
+        return m_pRider->CanCrossLevels();
+    const CCommand* pOrder = m_pCurrentOrder.Get();
+    if (pOrder && pOrder->GetType() == ORDER_MOVE && pOrder->GetParam(COMMAND_PARAM_ARG3) != 0)
+        return 1;
+    return HasFlag(UNIT_FLAG_CROSSES_LEVELS) ? 1 : 0;
+}
+
+void CUnitBase::UpdateMoveSpeed()
+{
+    if (!m_pMoveCtrl)
+        return;
+    int32_t anSpeeds[5];
+    GetSpeeds(anSpeeds);
+    const int nMode = m_nMoveMode == 1 ? 1 : 0;
+    m_pMoveCtrl->SetSpeeds(anSpeeds[nMode], anSpeeds[2 + nMode]);
+}
+
+void CreateLocomotionController(CUnitBase& unit, int nMode)
+{
+    // Flying controllers are not built yet: a flying unit walks.
+    unit.SetMoveMode(static_cast<uint8_t>(nMode == 1 ? 1 : 0));
+    CRef<CUnitMove> pCtrl(new CUnitLand(unit.GetRadius(), 0, 0));
+    unit.SetMoveCtrl(pCtrl.Get());
+    unit.UpdateMoveSpeed();
+    pCtrl->SetOwner(&unit);
+    unit.InvalidateStats();
+}
+
+int8_t StartMovementAction(CUnitBase& unit, const CScriptCall& action, int /*nPreviousState*/)
+{
+    CUnitMove* pCtrl = unit.GetChainMoveCtrl();
+    if (!pCtrl)
+        return ACTION_STATE_IDLE;
+    switch (action.m_nKind) {
+    case ACTION_MOVE_TO:
+        return StartMoveTo(unit, *pCtrl, action.GetWord(1), action.GetWord(2), action.GetWord(3), action.GetWord(7));
+    case ACTION_TURN_TO:
+        return StartTurnTo(unit, *pCtrl, static_cast<uint8_t>(action.GetWord(1)));
+    default:
+        // Jumps, side steps and steering need the animation code, the flying actions a flying unit.
+        return ACTION_STATE_IDLE;
+    }
+}
+
+bool StepMovementAction(CUnitBase& unit, int8_t nState)
+{
+    if (nState != ACTION_STATE_MOVE && nState != ACTION_STATE_TURN)
+        return false;
+    CUnitMove* pCtrl = unit.GetChainMoveCtrl();
+    if (!pCtrl)
+        return false;
+    const int nActive = pCtrl->UpdateTurn();
+    unit.SetFlags(unit.GetFlags() | UNIT_FLAG_MOVED);
+    return nActive != 0 || (nState == ACTION_STATE_MOVE && CrossLevelBorder(unit));
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The unit actions that move it: they hand the work to the movement controller of the unit's riding
+// chain, keep the unit's action state in step with it, and choose and build the unit's controller.
+// Main thread only.
+#include <cstdint>
+
+class CUnitBase;
+struct CScriptCall;
+
+// Builds the unit's controller for a movement mode (0 ground, 1 flying), replacing the one it had.
+void CreateLocomotionController(CUnitBase& unit, int nMode);
+
+// Starts the movement action of the record (kinds 2 to 10): the action state the unit runs in next
+// (its current state when the request is ignored, 0 when it is refused).
+int8_t StartMovementAction(CUnitBase& unit, const CScriptCall& action, int nPreviousState);
+// One turn of the movement action running in nState; false once it ended.
+bool StepMovementAction(CUnitBase& unit, int8_t nState);
