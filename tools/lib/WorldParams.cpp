@@ -40,7 +40,9 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
                       {{PARAMS_WORD_MAX_HIT_POINTS, INDESTRUCTIBLE_HIT_POINTS}});
     AddObjectTemplate(writer, nGroup, "Boulder", CLASS_ID_ROLLING_STONE, "Boulder.vdf",
                       {{PARAMS_WORD_MAX_HIT_POINTS, 300}});
-    const uint32_t nArrow = AddObjectTemplate(writer, nGroup, "Arrow", CLASS_ID_MISSILE, "Arrow.vdf", {});
+    // A straight-flying arrow of 40 units a turn (launch mode word 28, speed word 34).
+    const uint32_t nArrow =
+        AddObjectTemplate(writer, nGroup, "Arrow", CLASS_ID_MISSILE, "Arrow.vdf", {{28, 1}, {34, 40}});
     const uint32_t nSpark = AddObjectTemplate(writer, nGroup, "Spark", CLASS_ID_DYNAMIC, "Spark.prt",
                                               {{PARAMS_WORD_CHAINED_ID, static_cast<int32_t>(nArrow)}});
     AddObjectTemplate(writer, nGroup, "Crate", CLASS_ID_PASSIVE, "Crate.vdf",

@@ -6,6 +6,7 @@
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/WorldClock.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/UnitBase.h"
@@ -21,6 +22,8 @@ SGameRunSummary s_last;
 bool s_bHaveLast = false;
 int64_t s_nScriptCallsAtStart = 0;
 int64_t s_nOrdersAtStart = 0;
+int64_t s_nMissilesAtStart = 0;
+int64_t s_nMissileHitsAtStart = 0;
 
 class CChecksum {
 public:
@@ -93,6 +96,8 @@ void BeginGameRunSummary()
     s_running = SGameRunSummary();
     s_nScriptCallsAtStart = GetScriptCallCount();
     s_nOrdersAtStart = GetExecutedOrderCount();
+    s_nMissilesAtStart = CMissile::GetLaunchedCount();
+    s_nMissileHitsAtStart = CMissile::GetHitCount();
 }
 
 void CountObjectsUpdated(int nObjects)
@@ -119,6 +124,8 @@ void RecordGameRunSummary()
     }
     s_running.m_nScriptCalls = GetScriptCallCount() - s_nScriptCallsAtStart;
     s_running.m_nOrdersExecuted = GetExecutedOrderCount() - s_nOrdersAtStart;
+    s_running.m_nMissilesLaunched = CMissile::GetLaunchedCount() - s_nMissilesAtStart;
+    s_running.m_nMissileHits = CMissile::GetHitCount() - s_nMissileHitsAtStart;
     s_running.m_nChecksum = ComputeWorldChecksum();
     s_last = s_running;
     s_bHaveLast = true;

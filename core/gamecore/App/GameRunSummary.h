@@ -16,6 +16,8 @@ struct SGameRunSummary {
     int64_t m_nScriptCalls = 0;
     int32_t m_nUnits = 0;
     int64_t m_nOrdersExecuted = 0;
+    int64_t m_nMissilesLaunched = 0;
+    int64_t m_nMissileHits = 0;
     uint32_t m_nChecksum = 0;
 };
 

@@ -24,10 +24,12 @@ int main(int argc, char** argv)
     }
     if (const SGameRunSummary* pGame = GetLastGameRunSummary()) {
         std::printf("Quellmoor: game %s: %d turns, %d of %d levels active, %lld objects updated, %lld script calls, "
-                    "%d units, %lld orders executed, world checksum %08X.\n",
+                    "%d units, %lld orders executed, %lld missiles launched, %lld hits, world checksum %08X.\n",
                     pGame->m_strCampaignFile.GetText(), pGame->m_nTurns, pGame->m_nLevelsActive, pGame->m_nLevels,
                     static_cast<long long>(pGame->m_nObjectsUpdated), static_cast<long long>(pGame->m_nScriptCalls),
-                    pGame->m_nUnits, static_cast<long long>(pGame->m_nOrdersExecuted), pGame->m_nChecksum);
+                    pGame->m_nUnits, static_cast<long long>(pGame->m_nOrdersExecuted),
+                    static_cast<long long>(pGame->m_nMissilesLaunched), static_cast<long long>(pGame->m_nMissileHits),
+                    pGame->m_nChecksum);
     }
     return nExitCode;
 }

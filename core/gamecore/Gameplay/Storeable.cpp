@@ -492,6 +492,20 @@ bool CStoreable::IsAlive(CStoreable*, int) const
     return false;
 }
 
+bool CStoreable::ContainsPoint(const CSPoint3D& point, bool bCheckHeight) const
+{
+    if (bCheckHeight && (point.z < m_ptPosition.z || point.z > m_ptPosition.z + GetMeshHeight()))
+        return false;
+    const CGameMeshParams* pParams = GetFootprintParams();
+    if (!pParams)
+        return false;
+    for (const SMeshParamsBox& box : pParams->boxes) {
+        if (IsPointInBox(point.x, point.y, m_ptPosition, box, m_anDir[0]))
+            return true;
+    }
+    return false;
+}
+
 bool CStoreable::IsDestructible() const
 {
     return GetMaxHitPoints() != INDESTRUCTIBLE_HIT_POINTS;

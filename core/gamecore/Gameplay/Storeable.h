@@ -85,6 +85,9 @@ public:
     virtual void UpdateEntityRotation();
     virtual bool NeedsObjectNumber() const;
     virtual bool IsAlive(CStoreable* pOther, int nFlag) const;
+    // Whether the point lies in the object: with bCheckHeight between its foot and its mesh's top; a
+    // unit within its radius, another object within a box of its footprint.
+    virtual bool ContainsPoint(const CSPoint3D& point, bool bCheckHeight) const;
     virtual bool IsDestructible() const;
     virtual bool IsHittable() const;
     virtual int GetHitPoints() const;

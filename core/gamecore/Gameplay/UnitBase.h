@@ -124,6 +124,8 @@ public:
     // Counts the unit in (or out of) its object cell's byte of the level's cell mask.
     void MarkOccupancy(int bOn) override;
     bool IsAlive(CStoreable* pOther, int nFlag) const override;
+    // A unit holds the points within its radius (planar max + min / 2).
+    bool ContainsPoint(const CSPoint3D& point, bool bCheckHeight) const override;
 
     // ---- the order machine (UnitBaseOrders.cpp) ----
     // Accepts an order: 1 when taken (executed, listed or used as a list operation), 0 when refused.
