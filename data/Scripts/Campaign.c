@@ -83,7 +83,7 @@ int ZC_STDCALL zc_state_0(struct Data* self)
         Patrol(west, 0, 6);
         Patrol(west, 1, 6);
         WorldScriptObject_N918(west, "Knight", ARCHER_X, RANGE_Y, 0, EAST);
-        WorldScriptObject_N918(west, "Knight", DUMMY_X, RANGE_Y, 0, 192);
+        WorldScriptObject_N918(west, "Dummy", DUMMY_X, RANGE_Y, 0, 192);
     }
     return 0;
 }

@@ -54,5 +54,8 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
     // The player's character of the demo campaign.
     AddObjectTemplate(writer, nGroup, "Hero", CLASS_ID_HERO, "Hero.vdf",
                       {{PARAMS_WORD_MAX_HIT_POINTS, 100}, {PARAMS_WORD_UNIT_EQUIPMENT_MASK, 1}});
+    // The archer's target in the demo: a knight's shape that leaves a spark when it falls.
+    AddObjectTemplate(writer, nGroup, "Dummy", CLASS_ID_UNIT, "Knight.vdf",
+                      {{PARAMS_WORD_MAX_HIT_POINTS, 120}, {PARAMS_WORD_DEATH_FOLLOWER, static_cast<int32_t>(nSpark)}});
     return nGroup;
 }

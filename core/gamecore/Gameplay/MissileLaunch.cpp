@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "enginecore/Misc/CrtRandom.h"
 #include "enginecore/Misc/MathUtil.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "enginecore/StdLib/ClassRegistry.h"
@@ -30,15 +29,6 @@ constexpr uint8_t FROM_ABOVE_TANGENT_STEP = 78;
 constexpr int FROM_ABOVE_HEIGHT = 1280;
 // The arc's radians factor: 2 pi x 256, rounded.
 constexpr int64_t ARC_RADIANS = 1608;
-
-// The next value of the game's shared generator: every peer draws the same numbers in the same order.
-int SharedRandom()
-{
-    uint32_t nState = static_cast<uint32_t>(s_nGameRandomSeed);
-    const int nValue = StepRandomState(nState);
-    s_nGameRandomSeed = static_cast<int32_t>(nState);
-    return nValue;
-}
 
 int Modulo(int nValue, int nDivisor)
 {
@@ -172,8 +162,8 @@ void CMissile::InitStraightFlight(int nRange, bool bJitter)
         MoveTo(position, anDir);
         m_velocity = VelocityAlong(d, nSpeed);
     } else {
-        const int r1 = SharedRandom();
-        const int r2 = SharedRandom();
+        const int r1 = DrawGameRandom();
+        const int r2 = DrawGameRandom();
         const auto nYaw = static_cast<uint8_t>(GetYaw() + r1 % 3 - 1);
         const auto nPitch = static_cast<uint8_t>(GetDirection()[1] + r2 % 3 - 1);
         const int32_t nFine = nSpeed * 256;
@@ -243,25 +233,25 @@ void CMissile::ApplyAimJitter(bool bJitter)
             return;
         }
         if (m_rulesData.m_nForceNearMiss || bJitter) {
-            int nSide = e / 4 + e + Modulo(SharedRandom(), std::max(1, e / 8));
-            if (SharedRandom() & 1)
+            int nSide = e / 4 + e + Modulo(DrawGameRandom(), std::max(1, e / 8));
+            if (DrawGameRandom() & 1)
                 nSide = -nSide;
             m_targetPos.x += FixedMul(nSide, CosTable256(d));
             m_targetPos.y -= FixedMul(nSide, SinTable256(d));
             ClampToLevel(m_targetPos, GetLevel());
-            m_targetPos.z += Modulo(SharedRandom(), h / 2) - h / 4;
+            m_targetPos.z += Modulo(DrawGameRandom(), h / 2) - h / 4;
             return;
         }
-        m_targetPos.x += Modulo(SharedRandom(), e / 2) + e / 4;
-        m_targetPos.y += Modulo(SharedRandom(), e / 2) + e / 4;
+        m_targetPos.x += Modulo(DrawGameRandom(), e / 2) + e / 4;
+        m_targetPos.y += Modulo(DrawGameRandom(), e / 2) + e / 4;
         ClampToLevel(m_targetPos, GetLevel());
-        m_targetPos.z += Modulo(SharedRandom(), h / 4) - h / 8;
+        m_targetPos.z += Modulo(DrawGameRandom(), h / 4) - h / 8;
         return;
     }
     if (!bJitter)
         return;
-    m_targetPos.x += SharedRandom() % 16 + 8;
-    m_targetPos.y += SharedRandom() % 16 + 8;
+    m_targetPos.x += DrawGameRandom() % 16 + 8;
+    m_targetPos.y += DrawGameRandom() % 16 + 8;
     ClampToLevel(m_targetPos, GetLevel());
-    m_targetPos.z += SharedRandom() % 8 - 4;
+    m_targetPos.z += DrawGameRandom() % 8 - 4;
 }

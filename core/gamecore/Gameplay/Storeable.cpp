@@ -246,12 +246,17 @@ void CStoreable::RemoveFromLevel(int bFull)
 void CStoreable::Die(CStoreable*, CStoreable*, int)
 {
     m_nFlags &= ~OBJECT_FLAG_ALIVE;
-    if (m_nFlags & OBJECT_FLAG_LINKED) {
-        const uint32_t nFollower = GetParamsWord(PARAMS_WORD_DEATH_FOLLOWER);
-        if (nFollower && (m_nShownCountdown > 0 || IsMissileParamsId(nFollower)))
-            SpawnFollower(nFollower, *this);
-    }
+    SpawnDeathFollower();
     RemoveFromLevel(1);
+}
+
+void CStoreable::SpawnDeathFollower()
+{
+    if (!(m_nFlags & OBJECT_FLAG_LINKED))
+        return;
+    const uint32_t nFollower = GetParamsWord(PARAMS_WORD_DEATH_FOLLOWER);
+    if (nFollower && (m_nShownCountdown > 0 || IsMissileParamsId(nFollower)))
+        SpawnFollower(nFollower, *this);
 }
 
 bool CStoreable::IsVirtualPart() const

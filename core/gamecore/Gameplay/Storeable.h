@@ -162,6 +162,8 @@ public:
 
 protected:
     ~CStoreable() override;
+    // The follower of the params' death word, at the object's place, when it will be seen.
+    void SpawnDeathFollower();
 
 private:
     // Links the object into its level's cell at its position; false when the level cannot take it.

@@ -31,14 +31,14 @@ int ZC_STDCALL zc_command_10(struct Data* self, int unit, int record, char* stat
     return 0;
 }
 
-/* A missile strikes: every arrow takes 25 hit points, whatever the distance from the blast. */
+/* A missile strikes: every arrow takes 30 hit points, whatever the distance from the blast. */
 int ZC_STDCALL zc_command_40(struct Data* self, char* rules, int object, int percent, int* damage, int* extra)
 {
     (void)self;
     (void)rules;
     (void)object;
     (void)percent;
-    *damage = 25;
+    *damage = 30;
     *extra = 0;
     return 0;
 }

@@ -138,9 +138,9 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" 2 of 2 levels active, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" objects updated, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" script calls, "), std::string::npos) << strSummary;
-        // Two knights on patrol, the archer and its target dummy, and the knight of the west level; the
-        // knights' queued walks.
-        EXPECT_NE(strSummary.find(" 5 units, "), std::string::npos) << strSummary;
+        // Two knights on patrol, the archer and the knight of the west level (the archer's target dummy
+        // falls to its arrows and leaves the level); the knights' queued walks.
+        EXPECT_NE(strSummary.find(" 4 units, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" orders executed, "), std::string::npos) << strSummary;
         // The archer shoots once a second and strikes the dummy.
         EXPECT_NE(strSummary.find(" 5 missiles launched, "), std::string::npos) << strSummary;
