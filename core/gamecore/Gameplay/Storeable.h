@@ -148,6 +148,18 @@ public:
     // The footprint parts (null until the first is made).
     CArray<CRef<CStoreable>>* GetParts() const { return m_pParts; }
     CArray<CRef<CStoreable>>& GetOrCreateParts();
+    // ---- named properties (StoreableProperties.cpp) ----
+    // Sets the text property; names match without regard to case and keep their first spelling.
+    // Nothing for a null name or value.
+    void SetProperty(const char* szName, const char* szValue);
+    // The key and the value written as decimal text.
+    void SetIntProperty(int nKey, int nValue);
+    void RemoveProperty(const char* szName);
+    // The property read as a whole decimal number (blanks and a sign before it); false when absent or
+    // not a number.
+    bool GetPropertyInt(const char* szName, int32_t& nOut) const;
+    // The text of the property keyed by the decimal key; false when absent.
+    bool GetIntKeyProperty(int nKey, CSStringA& strOut) const;
     // The named properties (null until the first is set).
     CStoreablePropertyMap* GetProperties() const { return m_pProperties; }
     CStoreablePropertyMap& GetOrCreateProperties();
