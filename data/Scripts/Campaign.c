@@ -1,6 +1,7 @@
 /* The demo campaign: a unit written in C, built into Scripts\Campaign.zco by the zco tool. It makes the
    world of two adjoining levels, sets up the day cycle and the wind when the game starts, loads the rules
    script, puts two knights on the west level's patrol markers and orders them to walk between them,
+   lets an archer shoot an arrow at a target dummy every second,
    counts seconds in an attribute with a timer, turns rain and snow in turn, and reports what it sees
    through the script text output ("-ZarnoCdbg"). */
 #include "ScriptApi.h"
@@ -76,15 +77,32 @@ static void Patrol(WorldScriptObject west, int from, int legs)
     Report("Campaign: knight on patrol from marker ", from);
 }
 
-/* The first tick, once the levels stand: two knights on patrol. */
+/* The archer's range on the west level: the archer stands west of a target dummy and looks east. */
+#define ARCHER_X 500
+#define DUMMY_X 1000
+#define RANGE_Y 800
+#define GROUND_Z 4096
+#define EAST 64
+
+/* The first tick, once the levels stand: two knights on patrol, an archer and a target dummy. */
 int ZC_STDCALL zc_state_0(struct Data* self)
 {
     if (self->ticks++ == 0) {
         WorldScriptObject west = CampaignScriptObject_GetLevelScriptObject(rootobject_GetCampaignScriptObject(), 0);
         Patrol(west, 0, 6);
         Patrol(west, 1, 6);
+        WorldScriptObject_N918(west, "Knight", ARCHER_X, RANGE_Y, 0, EAST);
+        WorldScriptObject_N918(west, "Dummy", DUMMY_X, RANGE_Y, 0, 192);
     }
     return 0;
+}
+
+/* The archer looses an arrow at the dummy from its bow, a step ahead of it at chest height. */
+static void Shoot(void)
+{
+    WorldScriptObject west = CampaignScriptObject_GetLevelScriptObject(rootobject_GetCampaignScriptObject(), 0);
+    if (WorldScriptObject_N918(west, "Arrow", ARCHER_X + 60, RANGE_Y, GROUND_Z + 100, EAST))
+        rootobject_Print("Campaign: the archer shoots\n");
 }
 
 /* Every second: one more second in the attribute, and rain and snow in turn. */
@@ -99,6 +117,7 @@ int ZC_STDCALL zc_event_0(struct Data* self)
         CampaignScriptObject_SetRain(campaign, 40);
     else
         CampaignScriptObject_SetSnow(campaign, 20);
+    Shoot();
     Report("Campaign: seconds ", nSeconds);
     Report("Campaign: ticks run ", self->ticks);
     return 0;

@@ -42,7 +42,9 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
                       {{PARAMS_WORD_MAX_HIT_POINTS, INDESTRUCTIBLE_HIT_POINTS}});
     AddObjectTemplate(writer, nGroup, "Boulder", CLASS_ID_ROLLING_STONE, "Boulder.vdf",
                       {{PARAMS_WORD_MAX_HIT_POINTS, 300}});
-    const uint32_t nArrow = AddObjectTemplate(writer, nGroup, "Arrow", CLASS_ID_MISSILE, "Arrow.vdf", {});
+    // A straight-flying arrow of 40 units a turn (launch mode word 28, speed word 34).
+    const uint32_t nArrow =
+        AddObjectTemplate(writer, nGroup, "Arrow", CLASS_ID_MISSILE, "Arrow.vdf", {{28, 1}, {34, 40}});
     const uint32_t nSpark = AddObjectTemplate(writer, nGroup, "Spark", CLASS_ID_DYNAMIC, "Spark.prt",
                                               {{PARAMS_WORD_CHAINED_ID, static_cast<int32_t>(nArrow)}});
     AddObjectTemplate(writer, nGroup, "Crate", CLASS_ID_PASSIVE, "Crate.vdf",
@@ -56,5 +58,8 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
                       {{PARAMS_WORD_MAX_HIT_POINTS, 100}, {PARAMS_WORD_UNIT_EQUIPMENT_MASK, 1},
                        {PARAMS_WORD_UNIT_WALK_SPEED, 32}, {PARAMS_WORD_UNIT_RUN_SPEED, 64},
                        {PARAMS_WORD_UNIT_SLOW_SPEED, 16}, {PARAMS_WORD_UNIT_TURN_RATE, 16}});
+    // The archer's target in the demo: a knight's shape that leaves a spark when it falls.
+    AddObjectTemplate(writer, nGroup, "Dummy", CLASS_ID_UNIT, "Knight.vdf",
+                      {{PARAMS_WORD_MAX_HIT_POINTS, 120}, {PARAMS_WORD_DEATH_FOLLOWER, static_cast<int32_t>(nSpark)}});
     return nGroup;
 }

@@ -17,8 +17,10 @@ uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szNam
 //   "Knight" (unit, 120 hit points, equipment mask 1), "Sword" (weapon for slots 0 and 2, shown in
 //   the world by "SwordArtefact"), "Helmet" (equipment without artefact), "Chest" (container),
 //   "Coin" (simple passive), "Tree" (simple passive, indestructible), "Boulder" (rolling stone),
-//   "Arrow" (missile), "Spark" (dynamic chained to "Arrow"), "Crate" (passive with death follower "Spark"),
-//   "Signpost" (plain storeable, 40 hit points, variants 1 to 2, scale 110) and "Herb" (plain storeable
-//   that does not come back after the level's first load).
+//   "Arrow" (missile flying straight at 40 units a turn), "Spark" (dynamic chained to "Arrow"), "Crate"
+//   (passive with death follower "Spark"),
+//   "Signpost" (plain storeable, 40 hit points, variants 1 to 2, scale 110), "Herb" (plain storeable
+//   that does not come back after the level's first load), "Hero" (the demo's hero) and "Dummy" (unit of
+//   120 hit points with death follower "Spark").
 // Returns the group index.
 int AddDemoWorldTemplates(CParFileWriter& writer);

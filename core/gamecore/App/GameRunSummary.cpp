@@ -8,6 +8,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Movement/RouteSearch.h"
 #include "gamecore/Gameplay/Movement/UnitLand.h"
+#include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/UnitBase.h"
@@ -29,6 +30,8 @@ int64_t s_nScriptCallsAtStart = 0;
 int64_t s_nOrdersAtStart = 0;
 int64_t s_nRoutesAtStart = 0;
 int64_t s_nDistanceAtStart = 0;
+int64_t s_nMissilesAtStart = 0;
+int64_t s_nMissileHitsAtStart = 0;
 
 class CChecksum {
 public:
@@ -103,6 +106,8 @@ void BeginGameRunSummary()
     s_nOrdersAtStart = GetExecutedOrderCount();
     s_nRoutesAtStart = GetRoutesFoundCount();
     s_nDistanceAtStart = GetLandDistanceWalked();
+    s_nMissilesAtStart = CMissile::GetLaunchedCount();
+    s_nMissileHitsAtStart = CMissile::GetHitCount();
 }
 
 void CountObjectsUpdated(int nObjects)
@@ -164,6 +169,9 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
     if (summary.m_nRoutesFound > 0)
         AppendFormatted(strLine, ", %lld routes found over %lld units walked",
                         static_cast<long long>(summary.m_nRoutesFound), static_cast<long long>(summary.m_nDistanceWalked));
+    if (summary.m_nMissilesLaunched > 0)
+        AppendFormatted(strLine, ", %lld missiles launched, %lld hits", static_cast<long long>(summary.m_nMissilesLaunched),
+                        static_cast<long long>(summary.m_nMissileHits));
     AppendSavesAndLoads(strLine, summary);
     AppendFormatted(strLine, ", world checksum %08X.", summary.m_nChecksum);
     return CSStringA(strLine.c_str());
@@ -190,6 +198,8 @@ void RecordGameRunSummary()
     s_running.m_nOrdersExecuted = GetExecutedOrderCount() - s_nOrdersAtStart;
     s_running.m_nRoutesFound = GetRoutesFoundCount() - s_nRoutesAtStart;
     s_running.m_nDistanceWalked = GetLandDistanceWalked() - s_nDistanceAtStart;
+    s_running.m_nMissilesLaunched = CMissile::GetLaunchedCount() - s_nMissilesAtStart;
+    s_running.m_nMissileHits = CMissile::GetHitCount() - s_nMissileHitsAtStart;
     s_running.m_nChecksum = ComputeWorldChecksum();
     s_last = s_running;
     s_bHaveLast = true;

@@ -19,6 +19,8 @@ struct SGameRunSummary {
     // Routes the walking units found, and the world units they walked.
     int64_t m_nRoutesFound = 0;
     int64_t m_nDistanceWalked = 0;
+    int64_t m_nMissilesLaunched = 0;
+    int64_t m_nMissileHits = 0;
     uint32_t m_nChecksum = 0;
     // The turns of the last save written and the last save loaded in this game; -1 for none.
     int32_t m_nSavedAtTurn = -1;

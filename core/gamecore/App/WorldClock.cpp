@@ -1,6 +1,5 @@
 #include "gamecore/App/WorldClock.h"
 
-#include "enginecore/Misc/CrtRandom.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/WorldConfig.h"
@@ -152,10 +151,7 @@ void UpdateWindVector(bool bCalm)
 
 int GameRandom()
 {
-    uint32_t nState = static_cast<uint32_t>(s_nGameRandomSeed);
-    const int nValue = StepRandomState(nState);
-    s_nGameRandomSeed = static_cast<int32_t>(nState);
-    return nValue;
+    return DrawGameRandom();
 }
 
 void ResetWorldClock()

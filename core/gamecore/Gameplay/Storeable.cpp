@@ -246,12 +246,17 @@ void CStoreable::RemoveFromLevel(int bFull)
 void CStoreable::Die(CStoreable*, CStoreable*, int)
 {
     m_nFlags &= ~OBJECT_FLAG_ALIVE;
-    if (m_nFlags & OBJECT_FLAG_LINKED) {
-        const uint32_t nFollower = GetParamsWord(PARAMS_WORD_DEATH_FOLLOWER);
-        if (nFollower && (m_nShownCountdown > 0 || IsMissileParamsId(nFollower)))
-            SpawnFollower(nFollower, *this);
-    }
+    SpawnDeathFollower();
     RemoveFromLevel(1);
+}
+
+void CStoreable::SpawnDeathFollower()
+{
+    if (!(m_nFlags & OBJECT_FLAG_LINKED))
+        return;
+    const uint32_t nFollower = GetParamsWord(PARAMS_WORD_DEATH_FOLLOWER);
+    if (nFollower && (m_nShownCountdown > 0 || IsMissileParamsId(nFollower)))
+        SpawnFollower(nFollower, *this);
 }
 
 bool CStoreable::IsVirtualPart() const
@@ -489,6 +494,20 @@ bool CStoreable::NeedsObjectNumber() const
 
 bool CStoreable::IsAlive(CStoreable*, int) const
 {
+    return false;
+}
+
+bool CStoreable::ContainsPoint(const CSPoint3D& point, bool bCheckHeight) const
+{
+    if (bCheckHeight && (point.z < m_ptPosition.z || point.z > m_ptPosition.z + GetMeshHeight()))
+        return false;
+    const CGameMeshParams* pParams = GetFootprintParams();
+    if (!pParams)
+        return false;
+    for (const SMeshParamsBox& box : pParams->boxes) {
+        if (IsPointInBox(point.x, point.y, m_ptPosition, box, m_anDir[0]))
+            return true;
+    }
     return false;
 }
 

@@ -85,6 +85,9 @@ public:
     virtual void UpdateEntityRotation();
     virtual bool NeedsObjectNumber() const;
     virtual bool IsAlive(CStoreable* pOther, int nFlag) const;
+    // Whether the point lies in the object: with bCheckHeight between its foot and its mesh's top; a
+    // unit within its radius, another object within a box of its footprint.
+    virtual bool ContainsPoint(const CSPoint3D& point, bool bCheckHeight) const;
     virtual bool IsDestructible() const;
     virtual bool IsHittable() const;
     virtual int GetHitPoints() const;
@@ -145,6 +148,18 @@ public:
     // The footprint parts (null until the first is made).
     CArray<CRef<CStoreable>>* GetParts() const { return m_pParts; }
     CArray<CRef<CStoreable>>& GetOrCreateParts();
+    // ---- named properties (StoreableProperties.cpp) ----
+    // Sets the text property; names match without regard to case and keep their first spelling.
+    // Nothing for a null name or value.
+    void SetProperty(const char* szName, const char* szValue);
+    // The key and the value written as decimal text.
+    void SetIntProperty(int nKey, int nValue);
+    void RemoveProperty(const char* szName);
+    // The property read as a whole decimal number (blanks and a sign before it); false when absent or
+    // not a number.
+    bool GetPropertyInt(const char* szName, int32_t& nOut) const;
+    // The text of the property keyed by the decimal key; false when absent.
+    bool GetIntKeyProperty(int nKey, CSStringA& strOut) const;
     // The named properties (null until the first is set).
     CStoreablePropertyMap* GetProperties() const { return m_pProperties; }
     CStoreablePropertyMap& GetOrCreateProperties();
@@ -159,6 +174,8 @@ public:
 
 protected:
     ~CStoreable() override;
+    // The follower of the params' death word, at the object's place, when it will be seen.
+    void SpawnDeathFollower();
 
 private:
     // Links the object into its level's cell at its position; false when the level cannot take it.

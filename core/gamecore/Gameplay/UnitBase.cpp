@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/MathUtil.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "enginecore/StdLib/ElementStream.h"
@@ -438,6 +439,14 @@ void CUnitBase::MarkOccupancy(int bOn)
 bool CUnitBase::IsAlive(CStoreable*, int) const
 {
     return HasFlag(OBJECT_FLAG_ALIVE);
+}
+
+bool CUnitBase::ContainsPoint(const CSPoint3D& point, bool bCheckHeight) const
+{
+    const CSPoint3D& position = GetPosition();
+    if (bCheckHeight && (point.z < position.z || point.z > position.z + GetMeshHeight()))
+        return false;
+    return ApproxDistance2D(point, position) <= m_nRadius;
 }
 
 bool CUnitBase::IsOnGround() const

@@ -126,6 +126,30 @@ public:
     // Counts the unit in (or out of) its object cell's byte of the level's cell mask.
     void MarkOccupancy(int bOn) override;
     bool IsAlive(CStoreable* pOther, int nFlag) const override;
+    // A unit holds the points within its radius (planar max + min / 2).
+    bool ContainsPoint(const CSPoint3D& point, bool bCheckHeight) const override;
+
+    // ---- life, death and damage (UnitLife.cpp) ----
+    // Dies: the death animation when one starts, else the unit goes at once unless a corpse is kept;
+    // the death follower appears, the orders end. Nothing for a unit that is dead already.
+    void Die(CStoreable* pHitter, CStoreable* pAttacker, int nKind) override;
+    // Tells the unit script of the hit, takes it, and cries out in pain (drawn) when it survives.
+    int OnHit(CStoreable* pMissile, CStoreable* pAttacker, int nIgnored, int nDamage, int nExtra, int nKind,
+              int nFlags) override;
+    // Damage over time: accumulated and reported through the rules script 30 turns after it starts.
+    void AddDamage(int nAmount, CStoreable* pAttacker) override;
+    void ResetDamage();
+    // Settles what is pending when the unit's area goes dormant; 0 when the unit was removed.
+    int OnCellDeactivated() override;
+    // Brings a dead unit back with full hit points where it lies.
+    void Revive();
+    // Starts one of the death animations 20 to 24 (drawn); 1 when one was started.
+    virtual int StartDeathAnimation();
+    // The corpse kept after death (turns) and the params of the remains it leaves.
+    void SetCorpse(int16_t nTurns, uint32_t nRemainsParams);
+    int16_t GetCorpseTimer() const { return m_nCorpseTimer; }
+    int32_t GetDamageTotal() const { return m_nDamageTotal; }
+    int16_t GetDamageReportTimer() const { return m_nDamageReportTimer; }
 
     // ---- the order machine (UnitBaseOrders.cpp) ----
     // Accepts an order: 1 when taken (executed, listed or used as a list operation), 0 when refused.
@@ -236,6 +260,11 @@ protected:
     ~CUnitBase() override;
 
 private:
+    // The corpse countdown and the damage report of every turn; 0 when the unit stops for this turn.
+    int RunCorpseCountdown();
+    int RunDamageReport();
+    // The turn of a dead unit.
+    int UpdateDeadTurn();
     // Height and water of a placement at the position (params flags 0x1 and 0x2: swimmer, flyer).
     int32_t StandingHeight(CWorld& level, const CSPoint3D& position, uint8_t (&anDir)[3]) const;
     void StoreOrders(CSArchive& archive);

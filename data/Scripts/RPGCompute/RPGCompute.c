@@ -40,6 +40,18 @@ int ZC_STDCALL zc_command_10(struct Data* self, int unit, int record, char* stat
     return 0;
 }
 
+/* A missile strikes: every arrow takes 30 hit points, whatever the distance from the blast. */
+int ZC_STDCALL zc_command_40(struct Data* self, char* rules, int object, int percent, int* damage, int* extra)
+{
+    (void)self;
+    (void)rules;
+    (void)object;
+    (void)percent;
+    *damage = 30;
+    *extra = 0;
+    return 0;
+}
+
 int ZC_STDCALL zc_command_42(struct Data* self, int level)
 {
     (void)self;

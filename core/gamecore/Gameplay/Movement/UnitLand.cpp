@@ -54,15 +54,6 @@ void StepToward(int32_t& x, int32_t& y, int32_t tx, int32_t ty, int nStep, int n
     y += static_cast<int32_t>(static_cast<int64_t>(ty - y) * nStep / nDistance);
 }
 
-// The next value of the game's shared generator, which every peer draws in the same order.
-int DrawGameRandom()
-{
-    uint32_t nState = static_cast<uint32_t>(s_nGameRandomSeed);
-    const int nValue = StepRandomState(nState);
-    s_nGameRandomSeed = static_cast<int32_t>(nState);
-    return nValue;
-}
-
 int64_t s_nDistanceWalked = 0;
 
 int32_t SquareCentre(int16_t nSquare)

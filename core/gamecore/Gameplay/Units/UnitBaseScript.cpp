@@ -128,12 +128,16 @@ void CUnitBase::SetTimedEntityEffect(uint8_t nEffect, uint8_t nStrength, int16_t
 
 int CUnitBase::UpdateTurn()
 {
-    CStoreable::UpdateTurn();
     if (m_nTimedEffect != 0 && --m_nTimedEffectTimer < 1)
         SetTimedEntityEffect(0, 0, 0);
-    // Held: an order or the script may take the unit out of its level.
+    // Held: an order, the script or a death may take the unit out of its level.
     CRef<CStoreable> hold;
     hold.Share(this);
+    if (!HasFlag(OBJECT_FLAG_ALIVE))
+        return UpdateDeadTurn();
+    if (!RunDamageReport() || !RunCorpseCountdown())
+        return 0;
+    CStoreable::UpdateTurn();
     StartListedOrder();
     if (m_pScript)
         ScriptInstance::Tick(m_pScript);

@@ -2,6 +2,7 @@
 // each checks its object words first and gives the neutral answer for a word that is no live object of
 // the class it needs.
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
@@ -91,7 +92,13 @@ uint32_t CreateObjectAt(uint32_t nLevelScript, const char* szSpec, int32_t nX, i
     }
     auto* pStoreable = static_cast<CStoreable*>(pObject);
     const uint8_t anDir[3] = {static_cast<uint8_t>(nDir), 0, 0};
-    pStoreable->PlaceInLevel(pLevel, {nX, nY, nZ}, anDir, 0, 0, 0);
+    const CSPoint3D position = {nX, nY, nZ};
+    // A missile made as an object flies off on its own, along the direction, without shooter or target.
+    if (IsClassIdOf(pStoreable->GetClassId(), CLASS_ID_MISSILE))
+        static_cast<CMissile*>(pStoreable)->LaunchFromObject(nullptr, nParamsId, pLevel, nullptr, 0, nullptr, position,
+                                                             position, anDir);
+    else
+        pStoreable->PlaceInLevel(pLevel, position, anDir, 0, 0, 0);
     const uint32_t nWord = pStoreable->GetLevel() ? Word(pStoreable) : 0;
     pStoreable->Release();
     return nWord;

@@ -10,6 +10,7 @@
 #include "gamecore/Gameplay/TrailControl.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Gameplay/World/WorldSearch.h"
 #include "gamecore/Session/GamePlayers.h"
 
 namespace {
@@ -44,6 +45,7 @@ void CWorld::UpdateTurn()
     if (!m_bFullyLoaded)
         return;
     ++m_nTurn;
+    ClearSearchResults();
     if (s_pfnLevelScriptTick) {
         s_pfnLevelScriptTick(*this);
         if (!m_bFullyLoaded)

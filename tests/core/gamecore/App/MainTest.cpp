@@ -138,9 +138,14 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" 2 of 2 levels active, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" objects updated, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" script calls, "), std::string::npos) << strSummary;
-        // Two knights of the campaign and the one of the west level; the knights' queued walks.
-        EXPECT_NE(strSummary.find(" 3 units, "), std::string::npos) << strSummary;
+        // Two knights on patrol, the archer and the knight of the west level (the archer's target dummy
+        // falls to its arrows and leaves the level); the knights' queued walks.
+        EXPECT_NE(strSummary.find(" 4 units, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" orders executed, "), std::string::npos) << strSummary;
+        // The archer shoots once a second and strikes the dummy.
+        EXPECT_NE(strSummary.find(" 5 missiles launched, "), std::string::npos) << strSummary;
+        EXPECT_NE(strSummary.find(" hits, "), std::string::npos) << strSummary;
+        EXPECT_EQ(strSummary.find(" 0 hits"), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(", world checksum "), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" 0 orders executed"), std::string::npos) << strSummary;
         // The knights' walks: routes were found (one around the west level's wall) and walked.

@@ -1,0 +1,297 @@
+#include "gamecore/Gameplay/Missile.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "3dengineex/Entity/FastContainer.h"
+#include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/StdLib/Archive.h"
+#include "enginecore/StdLib/ClassRegistry.h"
+#include "enginecore/StdLib/ElementStream.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/PointArchive.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/ParamsInfo.h"
+
+namespace {
+
+constexpr int MISSILE_LAUNCH_MODE_4 = 4;
+
+using CMissilePool = CFastContainer<CMissile, 256, 256>;
+
+CMissilePool& Pool()
+{
+    static CMissilePool s_pool;
+    return s_pool;
+}
+
+void StoreHitTargets(CSArchive& archive, const std::vector<CHitTarget>& arrTargets)
+{
+    archive.WriteI32(static_cast<int32_t>(arrTargets.size()));
+    archive.WriteI32(0);
+    for (const CHitTarget& target : arrTargets) {
+        archive.WriteObjectRef(target.m_pObject.Get());
+        archive.WriteI32(target.m_nStamp);
+        archive.WriteI32(target.m_nDelay);
+        archive.WriteI32(target.m_nPercent);
+        archive.WriteI32(target.m_ptBlast.x);
+        archive.WriteI32(target.m_ptBlast.y);
+        archive.WriteI32(target.m_ptBlast.z);
+    }
+}
+
+// A count beyond what the archive can still hold is damage, not a size to allocate.
+bool LoadHitTargets(CSArchive& archive, std::vector<CHitTarget>& arrTargets)
+{
+    int32_t nCount = 0, nStep = 0;
+    if (!archive.ReadI32(nCount) || !archive.ReadI32(nStep) || nCount < 0 || nCount > 0x10000)
+        return false;
+    arrTargets.clear();
+    arrTargets.resize(static_cast<size_t>(nCount));
+    for (CHitTarget& target : arrTargets) {
+        if (!LoadElement(archive, target.m_pObject) || !archive.ReadI32(target.m_nStamp) ||
+            !archive.ReadI32(target.m_nDelay) || !archive.ReadI32(target.m_nPercent) ||
+            !ReadPoint3D(archive, target.m_ptBlast))
+            return false;
+    }
+    return true;
+}
+
+int64_t s_nLaunched = 0;
+int64_t s_nHits = 0;
+
+} // namespace
+
+REGISTER_STOREABLE_CLASS(CMissile, CLASS_ID_MISSILE);
+
+void* CMissile::operator new(size_t nSize) noexcept
+{
+    return nSize <= sizeof(CMissile) ? Pool().Alloc() : nullptr;
+}
+
+void CMissile::operator delete(void* p)
+{
+    if (p)
+        Pool().Free(p);
+}
+
+CMissile::CMissile()
+{
+    m_nFlags |= MISSILE_STATE_FIRST_HIT;
+}
+
+CMissile::~CMissile()
+{
+    m_pTrail.Release();
+    ClearHitLists();
+    m_pTarget.Release();
+    m_pShooter.Release();
+    delete[] m_pParamsOverride;
+}
+
+unsigned CMissile::GetClassId() const
+{
+    return CLASS_ID_MISSILE;
+}
+
+int64_t CMissile::GetLaunchedCount()
+{
+    return s_nLaunched;
+}
+
+int64_t CMissile::GetHitCount()
+{
+    return s_nHits;
+}
+
+void CMissile::CountLaunch()
+{
+    ++s_nLaunched;
+}
+
+void CMissile::CountHit()
+{
+    ++s_nHits;
+}
+
+SMissileParams CMissile::GetMissileParams() const
+{
+    SMissileParams params{};
+    auto* pWords = reinterpret_cast<int32_t*>(&params);
+    if (m_pParamsOverride) {
+        std::memcpy(pWords, m_pParamsOverride, sizeof(params));
+        return params;
+    }
+    for (int i = 0; i < MISSILE_BLOCK_WORDS; ++i)
+        pWords[i] = static_cast<int32_t>(GetParamsWord(MISSILE_BLOCK_FIRST_WORD + i));
+    return params;
+}
+
+int32_t CMissile::GetSpeed() const
+{
+    return std::clamp(GetMissileParams().m_nSpeed, -MISSILE_MAX_SPEED, MISSILE_MAX_SPEED);
+}
+
+uint32_t CMissile::GetMissileParamsAddress() const
+{
+    if (m_pParamsOverride)
+        return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(m_pParamsOverride));
+    // Only a parameter block long enough to hold every word is handed out: the script reads all 32.
+    if (!m_pParams || m_pParams->GetParamCount() < MISSILE_BLOCK_FIRST_WORD + MISSILE_BLOCK_WORDS)
+        return 0;
+    return m_pParams->GetSlotsAddress() + MISSILE_BLOCK_FIRST_WORD * 4;
+}
+
+void CMissile::Store(CSArchive& archive)
+{
+    CStoreable::Store(archive);
+    archive.WriteI32(m_pParamsOverride ? 1 : 0);
+    for (int i = 0; m_pParamsOverride && i < MISSILE_BLOCK_WORDS; ++i)
+        archive.WriteI32(m_pParamsOverride[i]);
+    const auto* pShorts = reinterpret_cast<const int16_t*>(&m_rulesData);
+    for (int i = 0; i < 30; ++i)
+        archive.WriteU16(static_cast<uint16_t>(pShorts[i]));
+    archive.WriteI32(m_rulesData.m_nScriptWord);
+    archive.WriteU8(static_cast<uint8_t>(m_nFlightKind));
+    archive.WriteObjectRef(m_pShooter.Get());
+    archive.WriteU8(m_nLaunchTag);
+    archive.WriteObjectRef(m_pTarget.Get());
+    for (const CSPoint3D* pPoint : {&m_targetPos, &m_finePos, &m_velocity}) {
+        archive.WriteI32(pPoint->x);
+        archive.WriteI32(pPoint->y);
+        archive.WriteI32(pPoint->z);
+    }
+    for (int32_t nValue : {m_nPitch, m_nPitchRate, m_nTravelled, m_nRange})
+        archive.WriteI32(nValue);
+    StoreHitTargets(archive, m_arrHitTargets);
+    StoreHitTargets(archive, m_arrDelayedHits);
+    archive.WriteU8(m_nMagicSlot);
+    WriteUpdateIdAsName(static_cast<uint32_t>(m_nMagicParamsId), archive);
+    archive.WriteI32(static_cast<int32_t>(m_arrPoints.size()));
+    archive.WriteI32(0);
+    for (const CSPoint3D& point : m_arrPoints) {
+        archive.WriteI32(point.x);
+        archive.WriteI32(point.y);
+        archive.WriteI32(point.z);
+    }
+    archive.WriteObjectRef(m_pTrail.Get());
+}
+
+void CMissile::Load(CSArchive& archive)
+{
+    CStoreable::Load(archive);
+    int32_t bOverride = 0;
+    archive.ReadI32(bOverride);
+    if (bOverride) {
+        if (!m_pParamsOverride)
+            m_pParamsOverride = new int32_t[MISSILE_BLOCK_WORDS]();
+        for (int i = 0; i < MISSILE_BLOCK_WORDS; ++i)
+            archive.ReadI32(m_pParamsOverride[i]);
+    }
+    auto* pShorts = reinterpret_cast<int16_t*>(&m_rulesData);
+    for (int i = 0; i < 30; ++i) {
+        uint16_t nValue = 0;
+        archive.ReadU16(nValue);
+        std::memcpy(pShorts + i, &nValue, sizeof(nValue));
+    }
+    int32_t nWord = 0;
+    archive.ReadI32(nWord);
+    m_rulesData.m_nScriptWord = nWord;
+    uint8_t nKind = 0;
+    archive.ReadU8(nKind);
+    m_nFlightKind = static_cast<int8_t>(nKind);
+    LoadElement(archive, m_pShooter);
+    archive.ReadU8(m_nLaunchTag);
+    LoadElement(archive, m_pTarget);
+    for (CSPoint3D* pPoint : {&m_targetPos, &m_finePos, &m_velocity})
+        ReadPoint3D(archive, *pPoint);
+    for (int32_t* pValue : {&m_nPitch, &m_nPitchRate, &m_nTravelled, &m_nRange})
+        archive.ReadI32(*pValue);
+    if (!LoadHitTargets(archive, m_arrHitTargets) || !LoadHitTargets(archive, m_arrDelayedHits)) {
+        ClearHitLists();
+        REPORT_ERROR("Damaged hit list of a missile in the archive");
+        archive.MarkFailed();
+        return;
+    }
+    archive.ReadU8(m_nMagicSlot);
+    uint32_t nMagicParamsId = 0;
+    ReadUpdateIdByName(archive, nMagicParamsId);
+    m_nMagicParamsId = static_cast<int32_t>(nMagicParamsId);
+    int32_t nPoints = 0, nStep = 0;
+    if (!archive.ReadI32(nPoints) || !archive.ReadI32(nStep) || nPoints < 0 || nPoints > 0x10000) {
+        REPORT_ERROR("Damaged point list of a missile in the archive");
+        archive.MarkFailed();
+        return;
+    }
+    m_arrPoints.assign(static_cast<size_t>(nPoints), CSPoint3D{0, 0, 0});
+    for (CSPoint3D& point : m_arrPoints)
+        ReadPoint3D(archive, point);
+    m_pTrail.Release();
+    LoadElement(archive, m_pTrail);
+}
+
+int CMissile::OnCellDeactivated()
+{
+    RemoveFromLevel(1);
+    return 0;
+}
+
+void CMissile::ClearHitLists()
+{
+    m_arrHitTargets.clear();
+    m_arrDelayedHits.clear();
+}
+
+void CMissile::ReleaseEntity(int nMode)
+{
+    SetLinkedObject(nullptr);
+    m_pTrail.Release();
+    m_pShooter.Release();
+    m_pTarget.Release();
+    ClearHitLists();
+    CStoreable::ReleaseEntity(nMode);
+}
+
+void CMissile::RemoveFromLevel(int bFull)
+{
+    m_pTrail.Release();
+    if (bFull) {
+        ReleaseEntity(0);
+        m_nFlags &= ~OBJECT_FLAG_ALIVE;
+    }
+    if (m_nFlags & OBJECT_FLAG_LINKED)
+        UnlinkFromCells();
+}
+
+void CMissile::MarkOccupancy(int bOn)
+{
+    CWorld* pLevel = GetLevel();
+    if (bOn && !(pLevel && pLevel->IsFullyLoaded() && pLevel->IsCellActive(GetCellX(), GetCellY())))
+        m_nFlags |= MISSILE_STATE_LEFT_AREA;
+}
+
+void CMissile::OnLevelRemoved(CWorld* pLevel)
+{
+    CStoreable::OnLevelRemoved(pLevel);
+    if (pLevel == GetLevel())
+        m_pTrail.Release();
+    if (m_pShooter && m_pShooter->GetLevel() == pLevel)
+        m_pShooter.Release();
+    if (m_pTarget && m_pTarget->GetLevel() == pLevel)
+        m_pTarget.Release();
+    for (std::vector<CHitTarget>* pList : {&m_arrHitTargets, &m_arrDelayedHits}) {
+        std::erase_if(*pList, [pLevel](const CHitTarget& target) {
+            return target.m_pObject && target.m_pObject->GetLevel() == pLevel;
+        });
+    }
+}
+
+bool HasMissileLaunchMode1Or4(uint32_t nParamsId)
+{
+    const CUpdateInfo* pInfo = nParamsId ? GetUpdateInfo(nParamsId) : nullptr;
+    if (!pInfo || !IsClassIdOf(pInfo->GetWord(PARAMS_WORD_CLASS_ID), CLASS_ID_MISSILE))
+        return false;
+    const int32_t nMode = static_cast<int32_t>(pInfo->GetWord(MISSILE_BLOCK_FIRST_WORD + offsetof(SMissileParams, m_nLaunchMode) / 4));
+    return nMode == MISSILE_LAUNCH_FLYING || nMode == MISSILE_LAUNCH_MODE_4;
+}

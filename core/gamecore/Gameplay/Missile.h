@@ -1,0 +1,237 @@
+#pragma once
+// Everything that is shot, thrown or cast and then travels on its own: arrows, bolts, spell
+// projectiles. A missile is launched by a weapon, a spell or an object (MissileLaunch.cpp), flies
+// straight or on an arc turn by turn, testing terrain, water and objects on the way (MissileFlight.cpp),
+// and hands every hit to the rules script and the struck object (MissileHits.cpp). Missiles come from
+// one pool of fixed blocks. Main thread only: it runs inside the world's update.
+#include <cstdint>
+#include <vector>
+
+#include "enginecore/Misc/Math3D.h"
+#include "enginecore/StdLib/Ref.h"
+#include "gamecore/Gameplay/Storeable.h"
+
+class CUnitBase;
+
+// Launch modes (word 28 of the missile block).
+enum EMissileLaunchMode {
+    MISSILE_LAUNCH_INSTANT = 0,
+    MISSILE_LAUNCH_FLYING = 1,
+    MISSILE_LAUNCH_INSTANT_2 = 2,
+    MISSILE_LAUNCH_FROM_ABOVE = 5,
+};
+// Flight kinds of the per-turn update that this code flies.
+constexpr int8_t MISSILE_FLIGHT_STRAIGHT = 0;
+constexpr int8_t MISSILE_FLIGHT_ARC = 1;
+
+// Missile flags (word 29).
+constexpr uint32_t MISSILE_FLAG_LIFE_DRAIN = 0x1;
+constexpr uint32_t MISSILE_FLAG_ALWAYS_HIT = 0x10;
+constexpr uint32_t MISSILE_FLAG_HITS_ROLLING_STONES = 0x20;
+constexpr uint32_t MISSILE_FLAG_NO_FRIENDLY_HITS = 0x40;
+constexpr uint32_t MISSILE_FLAG_NO_UNITS = 0x80;
+
+// Object flags of a missile: first hit still pending, the finishing states, and leaving the active area.
+constexpr uint32_t MISSILE_STATE_FIRST_HIT = 0x8000;
+constexpr uint32_t MISSILE_STATE_LINGER = 0x400;
+constexpr uint32_t MISSILE_STATE_DELAYED_HITS = 0x800;
+constexpr uint32_t MISSILE_STATE_FINISHING = 0xF00;
+constexpr uint32_t MISSILE_STATE_LEFT_AREA = 0x20000;
+
+// Highest speed in world units per turn: speed x 256 must fit 32 bits.
+constexpr int32_t MISSILE_MAX_SPEED = 0x7FFFFF;
+// Word of the parameter block where the missile block starts, and its length in words.
+constexpr int MISSILE_BLOCK_FIRST_WORD = 12;
+constexpr int MISSILE_BLOCK_WORDS = 32;
+
+// The 32 words that drive a missile (parameter words 12 to 43, or a missile's own override).
+#pragma pack(push, 1)
+struct SMissileParams {
+    int32_t m_anRulesValues[16];
+    int32_t m_nLaunchMode;
+    int32_t m_nMissileFlags;
+    int32_t m_nAmmoKindBits;
+    int32_t m_nAreaRadius;
+    int32_t m_nAreaAngle;
+    int32_t m_nAreaDepth;
+    int32_t m_nSpeed;
+    int32_t m_nLifetime;
+    int32_t m_nPeriod;
+    int32_t m_nBlastSpeed;
+    int32_t m_anHitEffect[3];
+    int32_t m_nPushStrength;
+    int32_t m_anUnread[2];
+};
+static_assert(sizeof(SMissileParams) == MISSILE_BLOCK_WORDS * 4);
+static_assert(offsetof(SMissileParams, m_nLaunchMode) == 64);
+static_assert(offsetof(SMissileParams, m_nSpeed) == 88);
+
+// The record the rules script fills at launch and reads at every hit (64 bytes).
+struct SMissileRulesData {
+    int16_t m_anScriptA[8];
+    int16_t m_anScriptB[9];
+    int16_t m_nAreaRadiusOverride;
+    int16_t m_nLifetimeOverride;
+    int16_t m_nScriptValue;
+    int16_t m_nForceNearMiss;
+    int16_t m_nDirectTargetAction;
+    int16_t m_nPiercePower;
+    int16_t m_nAimPast;
+    int16_t m_nMagicSlotLink;
+    int16_t m_nChainLimit;
+    int16_t m_anHitEffectOverride[3];
+    int16_t m_nTrailIndex;
+    int32_t m_nScriptWord;
+};
+static_assert(sizeof(SMissileRulesData) == 64);
+static_assert(offsetof(SMissileRulesData, m_nPiercePower) == 44);
+#pragma pack(pop)
+
+// An object a missile struck or will strike: its stamp (turn of the last strike), a delay in turns, a
+// percentage (1..100) and the point of the blast.
+struct CHitTarget {
+    CRef<CStoreable> m_pObject;
+    int32_t m_nStamp = 0;
+    int32_t m_nDelay = 0;
+    int32_t m_nPercent = 0;
+    CSPoint3D m_ptBlast = {0, 0, 0};
+};
+
+class CMissile : public CStoreable {
+public:
+    CMissile();
+    // Missiles come from one pool of blocks of 256; when a block cannot be had new yields null.
+    static void* operator new(size_t nSize) noexcept;
+    static void operator delete(void* p);
+
+    // Stored form: CStoreable's, then the override block, the rules data, the flight state, the hit
+    // lists, the magic slot, the point list and the trail.
+    void Load(CSArchive& archive) override;
+    void Store(CSArchive& archive) override;
+    unsigned GetClassId() const override;
+
+    // The per-turn update: the finishing states run down, else the flight routine; 0 once removed.
+    int UpdateTurn() override;
+    // The missile's cell went dormant: it removes itself.
+    int OnCellDeactivated() override;
+    void ReleaseEntity(int nMode) override;
+    void RemoveFromLevel(int bFull) override;
+    // A missile placed outside the loaded, active cells of its level marks itself as having left.
+    void MarkOccupancy(int bOn) override;
+    void OnLevelRemoved(CWorld* pLevel) override;
+
+    // ---- launch (MissileLaunch.cpp) ----
+    // A unit's weapon shot: binds the params, lets the rules script fill the rules data (command 11),
+    // then flies (weapon range nRange) or strikes at once.
+    void LaunchFromWeapon(uint32_t nParamsId, CUnitBase* pShooter, CGeneric* pWeapon, int nRange,
+                          CStoreable* pTarget, const CSPoint3D& start, const uint8_t (&anDir)[3], bool bStraight,
+                          bool bJitter, uint8_t nLaunchTag);
+    // A missile made by an object (a trap, a script): an optional override block (32 words), the rules
+    // value for command 13, range 3200.
+    void LaunchFromObject(const int32_t* pOverride, uint32_t nParamsId, CWorld* pLevel, CStoreable* pShooter,
+                          int32_t nRulesValue, CStoreable* pTarget, const CSPoint3D& targetPoint,
+                          const CSPoint3D& start, const uint8_t (&anDir)[3]);
+    // Places the missile and sets up its flight kind.
+    void LaunchFlying(const uint8_t (&anDir)[3], CWorld* pLevel, const CSPoint3D& start, const CSPoint3D& targetPoint,
+                      int nRange, bool bStraight, bool bJitter);
+    void InitStraightFlight(int nRange, bool bJitter);
+    void InitArcFlight(int nRange, bool bJitter);
+    // Moves the aim point for a less than perfect aim (draws from the shared generator).
+    void ApplyAimJitter(bool bJitter);
+
+    // ---- flight (MissileFlight.cpp) ----
+    int FlyStraight();
+    int FlyArc();
+    // Whether the missile may strike the object (null: the ground, yes).
+    int MayHit(CStoreable* pObject) const;
+    // 1 when the missile flies on past the object (already struck, or pierced now).
+    int PierceTarget(CRef<CStoreable>& hit, const CSPoint3D& point);
+    // SetPosition; 0 when the missile left the active area and removed itself.
+    int MoveTo(const CSPoint3D& point, const uint8_t (&anDir)[3]);
+
+    // ---- hits (MissileHits.cpp) ----
+    // Ends a flight at the point: the hit on the target and the area, then the missile fades out.
+    void ApplyHit(const CSPoint3D& point, CStoreable* pTarget, bool bDoHit, bool bDoEffects);
+    // The direct hit on the target and the area hit around the point; the area radius used.
+    int HitTargetAndArea(CStoreable* pTarget, const CSPoint3D& point, bool bNoArea);
+    // Strikes the delayed area hits that are due; 1 while some remain.
+    int ProcessDelayedHits();
+    void DeliverHit(CStoreable* pObject, const CSPoint3D& point, int nDamage1, int nDamage2, bool bDirect, bool bFirst);
+
+    // The effective missile block: the override, else the bound params' words (0 where absent).
+    SMissileParams GetMissileParams() const;
+    // The arena address of the effective block as the rules script gets it; 0 without one.
+    uint32_t GetMissileParamsAddress() const;
+    SMissileRulesData& GetRulesData() { return m_rulesData; }
+    int8_t GetFlightKind() const { return m_nFlightKind; }
+    CStoreable* GetShooter() const { return m_pShooter.Get(); }
+    CStoreable* GetTarget() const { return m_pTarget.Get(); }
+    const CSPoint3D& GetTargetPos() const { return m_targetPos; }
+    const CSPoint3D& GetFinePos() const { return m_finePos; }
+    const CSPoint3D& GetVelocity() const { return m_velocity; }
+    int32_t GetPitchRate() const { return m_nPitchRate; }
+    int32_t GetTravelled() const { return m_nTravelled; }
+    int32_t GetRange() const { return m_nRange; }
+    const std::vector<CHitTarget>& GetHitTargets() const { return m_arrHitTargets; }
+    const std::vector<CHitTarget>& GetDelayedHits() const { return m_arrDelayedHits; }
+
+    // Missiles launched in this process, and hits they delivered (the run's summary counts them).
+    static int64_t GetLaunchedCount();
+    static int64_t GetHitCount();
+
+protected:
+    ~CMissile() override;
+    static void CountLaunch();
+    static void CountHit();
+
+private:
+    int32_t ReadMissileFlags() const { return GetMissileParams().m_nMissileFlags; }
+    // The speed of the block clamped so that its 1/256 units fit 32 bits (data may hold anything).
+    int32_t GetSpeed() const;
+    // The rules script's two damage values for the object at the percentage (command 40).
+    void AskRulesForDamage(CStoreable* pObject, int nPercent, int& nDamage1, int& nDamage2);
+    // The flight's end of a turn: bounds, collision, pierce, stop, move, range.
+    int FinishFlightStep(const uint8_t (&anDir)[3]);
+    // One object of the area hit: tested, then struck now or put on the blast front's list.
+    void HitInArea(CStoreable& object, CStoreable* pTarget, const CSPoint3D& point, int nRadius,
+                   const SMissileParams& params);
+    void StrikeInArea(CStoreable& object, const CSPoint3D& point, int nPercent, int32_t nFlags);
+    // The common start of the launchers: params, shooter, target and aim point.
+    void BindLaunch(uint32_t nParamsId, CStoreable* pShooter, CStoreable* pTarget, const CSPoint3D& fallback);
+    // Launch modes 0 and 2: the hit at once, at the position, without a flight.
+    void StrikeAtOnce(CWorld* pLevel, const CSPoint3D& position, const uint8_t (&anDir)[3]);
+    void ClearHitLists();
+
+    int32_t* m_pParamsOverride = nullptr;
+    SMissileRulesData m_rulesData{};
+    int8_t m_nFlightKind = 0;
+    CRef<CStoreable> m_pShooter;
+    uint8_t m_nLaunchTag = 0;
+    CRef<CStoreable> m_pTarget;
+    CSPoint3D m_targetPos = {0, 0, 0};
+    CSPoint3D m_finePos = {0, 0, 0};
+    CSPoint3D m_velocity = {0, 0, 0};
+    int32_t m_nPitch = 0;
+    int32_t m_nPitchRate = 0;
+    int32_t m_nTravelled = 0;
+    int32_t m_nRange = 0;
+    std::vector<CHitTarget> m_arrHitTargets;
+    std::vector<CHitTarget> m_arrDelayedHits;
+    uint8_t m_nMagicSlot = 255;
+    int32_t m_nMagicParamsId = 0;
+    std::vector<CSPoint3D> m_arrPoints;
+    CRef<CStoreable> m_pTrail;
+};
+
+// True when the params id names a missile whose launch mode is 1 or 4.
+bool HasMissileLaunchMode1Or4(uint32_t nParamsId);
+// The height a missile meets at a point: the greatest of the terrain sample, the pool and the water.
+int GetMissileSurfaceHeight(const CWorld& level, int x, int y);
+// The sub-stepped collision test of the segment from the start to the end; may move the end back to
+// where the hit happened. 1 on a hit (object in hit, or ground with bGround set).
+int TraceMissileSegment(CWorld& level, CSPoint3D& end, const CSPoint3D& start, CStoreable* pShooter,
+                        CStoreable* pTarget, CRef<CStoreable>& hit, int& bGround);
+int TestMissileStep(CWorld& level, const CSPoint3D& point, const CSPoint3D& start, CStoreable* pShooter,
+                    CStoreable* pTarget, CRef<CStoreable>& hit, int& bGround);
+// Whether the shooter counts the object as a friend.
+bool IsFriendOf(CStoreable* pUnit, CStoreable* pObject);

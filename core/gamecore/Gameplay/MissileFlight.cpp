@@ -1,0 +1,269 @@
+// The missile's per-turn update and its two flying kinds, the straight shot and the arc, with the
+// collision test against terrain, water and objects that both use.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "enginecore/Misc/MathUtil.h"
+#include "enginecore/StdLib/ClassRegistry.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Missile.h"
+#include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/DirectionGeometry.h"
+#include "gamecore/Graph/GameMeshParams.h"
+#include "gamecore/Graph/MeshHelpers.h"
+
+namespace {
+
+constexpr int SUB_STEP = 12;
+constexpr int SHORT_SEGMENT = 19;
+constexpr int PIERCE_COST = 100;
+
+bool IsOutsideLevel(const CWorld& level, const CSPoint3D& fine)
+{
+    return fine.x < 0 || (fine.x >> 16) >= level.GetWidth() || fine.y < 0 || (fine.y >> 16) >= level.GetHeight();
+}
+
+// Fine positions wrap as 32-bit values do: a step that runs past the range lands outside the level.
+int32_t AddWrapped(int32_t a, int64_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+CSPoint3D ToWorld(const CSPoint3D& fine)
+{
+    return {fine.x >> 8, fine.y >> 8, fine.z >> 8};
+}
+
+int SubStepFor(const CStoreable* pTarget)
+{
+    if (!pTarget || !IsClassIdOf(pTarget->GetClassId(), CLASS_ID_UNIT))
+        return SUB_STEP;
+    const int r = static_cast<const CUnitBase*>(pTarget)->GetRadius() - 6;
+    return r <= 6 ? 6 : (r <= 12 ? r : SUB_STEP);
+}
+
+bool IsInList(const std::vector<CHitTarget>& arrTargets, const CStoreable* pObject)
+{
+    return std::any_of(arrTargets.begin(), arrTargets.end(),
+                       [pObject](const CHitTarget& target) { return target.m_pObject.Get() == pObject; });
+}
+
+} // namespace
+
+int GetMissileSurfaceHeight(const CWorld& level, int x, int y)
+{
+    int nHeight = static_cast<int>(level.GetAltitude(x & ~63, y & ~63) & 0x7FFF);
+    int32_t nPool = 0;
+    if (level.GetWaterPoolLevel(x, y, nPool))
+        nHeight = std::max(nHeight, static_cast<int>(nPool));
+    int bInWater = 0;
+    const int nWater = level.GetSurfaceHeight(x & ~31, y & ~31, bInWater);
+    if (bInWater)
+        nHeight = std::max(nHeight, nWater);
+    return nHeight;
+}
+
+bool IsFriendOf(CStoreable* pUnit, CStoreable* pObject)
+{
+    // Hostility follows the party sets until the party relation rules land: units sharing a party are
+    // friends.
+    if (!pUnit || !pObject || !IsClassIdOf(pUnit->GetClassId(), CLASS_ID_UNIT_BASE) ||
+        !IsClassIdOf(pObject->GetClassId(), CLASS_ID_UNIT_BASE))
+        return false;
+    return CPartyNumsArray::Intersects(static_cast<CUnitBase*>(pUnit)->GetPartyNums(),
+                                       static_cast<CUnitBase*>(pObject)->GetPartyNums());
+}
+
+int TestMissileStep(CWorld& level, const CSPoint3D& point, const CSPoint3D& start, CStoreable* pShooter,
+                    CStoreable* pTarget, CRef<CStoreable>& hit, int& bGround)
+{
+    hit.Release();
+    bGround = 0;
+    CSPoint3D test = point;
+    if (GetMissileSurfaceHeight(level, point.x, point.y) >= point.z) {
+        test = {(start.x + point.x) / 2, (start.y + point.y) / 2, (start.z + point.z) / 2};
+        bGround = 1;
+    }
+    if (pTarget && pTarget->HasFlag(OBJECT_FLAG_LINKED) && pTarget->GetLevel() == &level) {
+        const CGameMeshParams* pMesh = pTarget->GetEntityHolder().GetMeshParams();
+        const int nReach = pMesh ? pMesh->radius : 0;
+        if (nReach >= ApproxDistance2D(point, pTarget->GetPosition()) && pTarget->IsAlive(pTarget, 1) &&
+            pTarget->ContainsPoint(test, true)) {
+            hit.Share(pTarget);
+            return 1;
+        }
+    }
+    CObjectsList* pCell = level.GetCell(point.x >> OBJECT_CELL_SHIFT, point.y >> OBJECT_CELL_SHIFT);
+    if (!pCell)
+        return bGround;
+    CObjectsListIterator iterator(*pCell, false);
+    while (CStoreable* pMet = iterator.Next()) {
+        CStoreable* pObject = pMet->GetOwner() ? pMet->GetOwner() : pMet;
+        if (pObject != pShooter && pObject->IsAlive(pTarget, 1) && pObject->ContainsPoint(test, true)) {
+            hit.Share(pObject);
+            return 1;
+        }
+    }
+    return bGround;
+}
+
+int TraceMissileSegment(CWorld& level, CSPoint3D& end, const CSPoint3D& start, CStoreable* pShooter,
+                        CStoreable* pTarget, CRef<CStoreable>& hit, int& bGround)
+{
+    const int nStep = SubStepFor(pTarget);
+    const int64_t dx = end.x - start.x, dy = end.y - start.y, dz = end.z - start.z;
+    const int nLength = ApproxDistance3(static_cast<int>(std::abs(dx)), static_cast<int>(std::abs(dy)),
+                                        static_cast<int>(std::abs(dz)));
+    if (nLength >= SHORT_SEGMENT) {
+        const int n = nLength / nStep;
+        CSPoint3D previous = start;
+        for (int i = 1; i < n; ++i) {
+            const int64_t t = static_cast<int64_t>(i) * nStep;
+            const CSPoint3D sub = {static_cast<int32_t>(start.x + dx * t / nLength),
+                                   static_cast<int32_t>(start.y + dy * t / nLength),
+                                   static_cast<int32_t>(start.z + dz * t / nLength)};
+            if (TestMissileStep(level, sub, previous, pShooter, pTarget, hit, bGround)) {
+                end = sub;
+                return 1;
+            }
+            previous = sub;
+        }
+    }
+    return TestMissileStep(level, end, start, pShooter, pTarget, hit, bGround);
+}
+
+int CMissile::UpdateTurn()
+{
+    if (m_nFlags & MISSILE_STATE_FINISHING) {
+        // Particle effects and trails are not kept by missiles yet: those two states end at once.
+        m_nFlags &= ~0x300u;
+        if ((m_nFlags & MISSILE_STATE_LINGER) && --m_nTravelled <= 0)
+            m_nFlags &= ~MISSILE_STATE_LINGER;
+        if ((m_nFlags & MISSILE_STATE_DELAYED_HITS) && !ProcessDelayedHits())
+            m_nFlags &= ~MISSILE_STATE_DELAYED_HITS;
+        if (m_nFlags & MISSILE_STATE_FINISHING)
+            return 1;
+        RemoveFromLevel(1);
+        return 0;
+    }
+    ProcessDelayedHits();
+    switch (m_nFlightKind) {
+    case MISSILE_FLIGHT_STRAIGHT:
+        return FlyStraight();
+    case MISSILE_FLIGHT_ARC:
+        return FlyArc();
+    default:
+        return 1;
+    }
+}
+
+int CMissile::FlyStraight()
+{
+    m_finePos.x = AddWrapped(m_finePos.x, m_velocity.x);
+    m_finePos.y = AddWrapped(m_finePos.y, m_velocity.y);
+    m_finePos.z = AddWrapped(m_finePos.z, m_velocity.z);
+    return FinishFlightStep(GetDirection());
+}
+
+int CMissile::FlyArc()
+{
+    const auto q = static_cast<uint8_t>(m_nPitch >> 16);
+    const int32_t nSpeed = GetSpeed() * 256;
+    const int64_t h = FixedMul(nSpeed, CosTable256(q));
+    m_finePos.x = AddWrapped(m_finePos.x, m_velocity.x * h / 65536);
+    m_finePos.y = AddWrapped(m_finePos.y, m_velocity.y * h / 65536);
+    m_finePos.z = AddWrapped(m_finePos.z, FixedMul(nSpeed, SinTable256(q)));
+    m_nPitch = AddWrapped(m_nPitch, m_nPitchRate);
+    // Straight down ends the turn of the pitch.
+    const auto p0 = static_cast<int8_t>(GetDirection()[1]);
+    const auto qs = static_cast<int8_t>(q);
+    if ((p0 > -64 && qs <= -64 && m_nPitchRate < 0) || (p0 < -64 && qs >= -64 && m_nPitchRate > 0))
+        m_nPitchRate = 0;
+    const uint8_t anDir[3] = {GetDirection()[0], q, GetDirection()[2]};
+    return FinishFlightStep(anDir);
+}
+
+int CMissile::FinishFlightStep(const uint8_t (&anDir)[3])
+{
+    CWorld* pLevel = GetLevel();
+    if (!pLevel || IsOutsideLevel(*pLevel, m_finePos)) {
+        ApplyHit(GetPosition(), nullptr, false, false);
+        return 0;
+    }
+    CSPoint3D point = ToWorld(m_finePos);
+    CRef<CStoreable> hit;
+    int bGround = 0;
+    if (TraceMissileSegment(*pLevel, point, GetPosition(), m_pShooter.Get(), m_pTarget.Get(), hit, bGround)) {
+        bool bStops = true;
+        if (!MayHit(hit.Get())) {
+            if (!bGround)
+                bStops = false;
+            else
+                hit.Release();
+        }
+        if (bStops && PierceTarget(hit, point))
+            bStops = false;
+        if (bStops) {
+            if (MoveTo(point, anDir))
+                ApplyHit(point, hit.Get(), true, true);
+            return 0;
+        }
+    }
+    SetPosition(point, anDir);
+    if (m_nFlags & MISSILE_STATE_LEFT_AREA) {
+        RemoveFromLevel(1);
+        return 0;
+    }
+    m_nTravelled = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(m_nTravelled) + GetSpeed(), INT32_MIN,
+                                                            INT32_MAX));
+    if (m_nRange >= m_nTravelled)
+        return 1;
+    ApplyHit(GetPosition(), nullptr, false, false);
+    return 0;
+}
+
+int CMissile::MayHit(CStoreable* pObject) const
+{
+    if (!pObject)
+        return 1;
+    CStoreable* pShooter = m_pShooter.Get();
+    if (pObject == pShooter)
+        return 0;
+    if (pShooter && IsClassIdOf(pShooter->GetClassId(), CLASS_ID_UNIT_BASE) &&
+        static_cast<CUnitBase*>(pShooter)->GetMount() == pObject)
+        return 0;
+    const bool bUnit = IsClassIdOf(pObject->GetClassId(), CLASS_ID_UNIT_BASE);
+    const int32_t nFlags = ReadMissileFlags();
+    if ((nFlags & MISSILE_FLAG_NO_FRIENDLY_HITS) && pObject != m_pTarget.Get() && bUnit && pShooter &&
+        IsFriendOf(pShooter, pObject))
+        return 0;
+    return (nFlags & MISSILE_FLAG_NO_UNITS) && bUnit ? 0 : 1;
+}
+
+int CMissile::PierceTarget(CRef<CStoreable>& hit, const CSPoint3D& point)
+{
+    CStoreable* pObject = hit.Get();
+    if (!pObject)
+        return 0;
+    if (IsInList(m_arrHitTargets, pObject))
+        return 1;
+    if (!IsClassIdOf(pObject->GetClassId(), CLASS_ID_UNIT_BASE) || m_rulesData.m_nPiercePower <= PIERCE_COST)
+        return 0;
+    HitTargetAndArea(pObject, point, true);
+    CHitTarget target;
+    target.m_pObject.Share(pObject);
+    m_arrHitTargets.push_back(std::move(target));
+    m_rulesData.m_nPiercePower = ClampToShort(m_rulesData.m_nPiercePower - PIERCE_COST);
+    return 1;
+}
+
+int CMissile::MoveTo(const CSPoint3D& point, const uint8_t (&anDir)[3])
+{
+    SetPosition(point, anDir);
+    if (!(m_nFlags & MISSILE_STATE_LEFT_AREA))
+        return 1;
+    RemoveFromLevel(1);
+    return 0;
+}

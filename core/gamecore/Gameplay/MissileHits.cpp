@@ -1,0 +1,198 @@
+// What a missile's strike does: the direct hit, the area hit around the point of impact (at once, or
+// carried by a blast front that reaches each object after a delay), the hand-over of every hit to the
+// rules script and to the struck object, and the missile's fading out afterwards.
+#include <algorithm>
+
+#include "enginecore/StdLib/ClassRegistry.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Hero/RulesScript.h"
+#include "gamecore/Gameplay/Missile.h"
+#include "gamecore/Gameplay/ObjectRanges.h"
+#include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Gameplay/World/WorldSearch.h"
+
+namespace {
+
+constexpr int RULES_MISSILE_DAMAGE = 40;
+
+// The rules script writes its two answers into script-visible memory: one pair, made once in the arena.
+int32_t* DamageOutputs()
+{
+    static int32_t* s_pOutputs = new int32_t[2]();
+    return s_pOutputs;
+}
+
+bool IsStrikable(const CStoreable& object, int32_t nFlags)
+{
+    return object.IsDestructible() ||
+           ((nFlags & MISSILE_FLAG_HITS_ROLLING_STONES) && IsClassIdOf(object.GetClassId(), CLASS_ID_ROLLING_STONE));
+}
+
+bool IsMountOf(const CStoreable* pShooter, const CStoreable* pObject)
+{
+    return pShooter && IsClassIdOf(pShooter->GetClassId(), CLASS_ID_UNIT_BASE) &&
+           static_cast<const CUnitBase*>(pShooter)->GetMount() == pObject;
+}
+
+struct SAreaHit {
+    CMissile* pMissile;
+    CStoreable* pTarget;
+    CSPoint3D point;
+    int nRadius;
+    SMissileParams params;
+};
+
+} // namespace
+
+void CMissile::AskRulesForDamage(CStoreable* pObject, int nPercent, int& nDamage1, int& nDamage2)
+{
+    nDamage1 = nDamage2 = 0;
+    if (!GetRulesInstance())
+        return;
+    int32_t* pOut = DamageOutputs();
+    pOut[0] = pOut[1] = 0;
+    CallRules(RULES_MISSILE_DAMAGE, {RulesWord(&m_rulesData), RulesWord(pObject), static_cast<uint32_t>(nPercent),
+                                     RulesWord(&pOut[0]), RulesWord(&pOut[1])});
+    nDamage1 = pOut[0];
+    nDamage2 = pOut[1];
+}
+
+void CMissile::ApplyHit(const CSPoint3D& point, CStoreable* pTarget, bool bDoHit, bool)
+{
+    CRef<CStoreable> hold;
+    hold.Share(pTarget);
+    CRef<CMissile> self;
+    self.Share(this);
+    if (bDoHit)
+        HitTargetAndArea(pTarget, point, false);
+    // Impact effects and sounds are not made by missiles yet, so nothing keeps a struck missile but its
+    // pending blast hits.
+    if (!m_arrDelayedHits.empty())
+        m_nFlags |= MISSILE_STATE_DELAYED_HITS;
+    if (!(m_nFlags & MISSILE_STATE_FINISHING))
+        RemoveFromLevel(1);
+}
+
+int CMissile::HitTargetAndArea(CStoreable* pTarget, const CSPoint3D& point, bool bNoArea)
+{
+    const SMissileParams params = GetMissileParams();
+    if (pTarget && pTarget->HasFlag(OBJECT_FLAG_ALIVE) && IsStrikable(*pTarget, params.m_nMissileFlags)) {
+        CRef<CStoreable> hold;
+        hold.Share(pTarget);
+        int d1 = 0, d2 = 0;
+        AskRulesForDamage(pTarget, 0, d1, d2);
+        if (d1 >= 1 || d2 >= 1 || (params.m_nMissileFlags & MISSILE_FLAG_ALWAYS_HIT)) {
+            DeliverHit(pTarget, point, d1, d2, true, (m_nFlags & MISSILE_STATE_FIRST_HIT) != 0);
+            m_nFlags &= ~MISSILE_STATE_FIRST_HIT;
+        }
+    }
+    const int nRadius = m_rulesData.m_nAreaRadiusOverride ? m_rulesData.m_nAreaRadiusOverride : params.m_nAreaRadius;
+    if (nRadius == 0 || bNoArea || !GetLevel())
+        return nRadius;
+    SAreaHit area{this, pTarget, point, nRadius, params};
+    VisitObjectsInCells(*GetLevel(), GetCellRangeAround(*GetLevel(), point.x, point.y, nRadius), false,
+                        [](CStoreable* pObject, void* pContext) {
+                            auto& a = *static_cast<SAreaHit*>(pContext);
+                            a.pMissile->HitInArea(*pObject, a.pTarget, a.point, a.nRadius, a.params);
+                            return true;
+                        },
+                        &area);
+    return nRadius;
+}
+
+void CMissile::HitInArea(CStoreable& object, CStoreable* pTarget, const CSPoint3D& point, int nRadius,
+                         const SMissileParams& params)
+{
+    CStoreable* pShooter = m_pShooter.Get();
+    if (!object.IsAlive(m_pTarget.Get(), 0) || !object.HasFlag(OBJECT_FLAG_ALIVE) ||
+        !IsStrikable(object, params.m_nMissileFlags) || &object == pShooter || &object == pTarget ||
+        IsMountOf(pShooter, &object))
+        return;
+    int nDistance = 0;
+    const bool bCone = params.m_nAreaAngle != 0 && params.m_nAreaAngle != 128;
+    const bool bInside = bCone ? IsPointInCone(object, point, nRadius, GetYaw(), static_cast<uint8_t>(params.m_nAreaAngle),
+                                               nDistance)
+                               : IsPointInRange3D(point, nRadius, nDistance, object);
+    if (!bInside)
+        return;
+    const int nPercent = std::clamp(static_cast<int>(static_cast<int64_t>(nDistance) * 100 / nRadius), 1, 100);
+    if (HasFlag(OBJECT_FLAG_LINKED) && params.m_nBlastSpeed > 0) {
+        const int nDelay = nDistance / params.m_nBlastSpeed;
+        if (nDelay > 0) {
+            CHitTarget delayed;
+            delayed.m_pObject.Share(&object);
+            delayed.m_nDelay = nDelay;
+            delayed.m_nPercent = nPercent;
+            delayed.m_ptBlast = point;
+            m_arrDelayedHits.push_back(std::move(delayed));
+            return;
+        }
+    }
+    StrikeInArea(object, point, nPercent, params.m_nMissileFlags);
+}
+
+void CMissile::StrikeInArea(CStoreable& object, const CSPoint3D& point, int nPercent, int32_t nFlags)
+{
+    CRef<CStoreable> hold;
+    hold.Share(&object);
+    int d1 = 0, d2 = 0;
+    AskRulesForDamage(&object, nPercent, d1, d2);
+    if (d1 >= 1 || d2 >= 1 || (nFlags & MISSILE_FLAG_ALWAYS_HIT)) {
+        DeliverHit(&object, point, d1, d2, false, (m_nFlags & MISSILE_STATE_FIRST_HIT) != 0);
+        m_nFlags &= ~MISSILE_STATE_FIRST_HIT;
+    }
+}
+
+int CMissile::ProcessDelayedHits()
+{
+    const int32_t nFlags = ReadMissileFlags();
+    for (size_t i = m_arrDelayedHits.size(); i-- > 0;) {
+        CHitTarget& delayed = m_arrDelayedHits[i];
+        --delayed.m_nDelay;
+        CStoreable* pObject = delayed.m_pObject.Get();
+        if (delayed.m_nDelay >= 1 && pObject && pObject->HasFlag(OBJECT_FLAG_ALIVE))
+            continue;
+        if (pObject && pObject->HasFlag(OBJECT_FLAG_ALIVE) && pObject->GetLevel() == GetLevel()) {
+            const CSPoint3D point = delayed.m_ptBlast;
+            const int nPercent = delayed.m_nPercent;
+            CRef<CStoreable> hold;
+            hold.Share(pObject);
+            // The strike may change the list (a death that removes objects); the element goes first.
+            m_arrDelayedHits.erase(m_arrDelayedHits.begin() + static_cast<std::ptrdiff_t>(i));
+            StrikeInArea(*pObject, point, nPercent, nFlags);
+        } else {
+            m_arrDelayedHits.erase(m_arrDelayedHits.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        i = std::min(i, m_arrDelayedHits.size());
+    }
+    return m_arrDelayedHits.empty() ? 0 : 1;
+}
+
+void CMissile::DeliverHit(CStoreable* pObject, const CSPoint3D&, int nDamage1, int nDamage2, bool bDirect, bool bFirst)
+{
+    const int32_t nFlags = ReadMissileFlags();
+    CStoreable* pShooter = m_pShooter.Get();
+    const bool bUnit = pObject && IsClassIdOf(pObject->GetClassId(), CLASS_ID_UNIT_BASE);
+    if ((nFlags & MISSILE_FLAG_NO_FRIENDLY_HITS) && pObject != m_pTarget.Get() && bUnit && pShooter &&
+        IsFriendOf(pShooter, pObject))
+        return;
+    if (!pObject || (nDamage1 < 1 && nDamage2 < 1 && !(nFlags & MISSILE_FLAG_ALWAYS_HIT)))
+        return;
+    const int nBefore = pObject->GetHitPoints();
+    CRef<CStoreable> hold;
+    hold.Share(pObject);
+    CountHit();
+    pObject->OnHit(this, pShooter, 0, nDamage1, nDamage2, bDirect ? 1 : 0, bFirst ? MISSILE_STATE_FIRST_HIT : 0);
+    if (bUnit) {
+        const SMissileParams params = GetMissileParams();
+        const bool bOverride = m_rulesData.m_anHitEffectOverride[0] != 0;
+        static_cast<CUnitBase*>(pObject)->SetTimedEntityEffect(
+            static_cast<uint8_t>(bOverride ? m_rulesData.m_anHitEffectOverride[0] : params.m_anHitEffect[0]),
+            static_cast<uint8_t>(bOverride ? m_rulesData.m_anHitEffectOverride[1] : params.m_anHitEffect[1]),
+            static_cast<int16_t>(bOverride ? m_rulesData.m_anHitEffectOverride[2] : params.m_anHitEffect[2]));
+    }
+    if ((nFlags & MISSILE_FLAG_LIFE_DRAIN) && pShooter && pShooter->HasFlag(OBJECT_FLAG_ALIVE) &&
+        pObject->GetHitPoints() < nBefore)
+        pShooter->Heal(nBefore - pObject->GetHitPoints());
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Distances and directions between world objects and points, also across neighbour levels: planar
+// max + min / 2, spatial max + mid / 2 + min / 4, in world units.
+#include <cstdint>
+
+#include "enginecore/Misc/Math3D.h"
+
+class CStoreable;
+
+// Planar distance between the objects across neighbour levels; 1000000 when their levels are neither
+// the same nor neighbours, 0 without a first object.
+int GetObjectLevelDistance(const CStoreable* pFirst, const CStoreable* pSecond);
+int ApproxDistanceToObject(const CSPoint3D& point, const CStoreable& object);
+int ApproxDistanceToObjectXY(int y, int x, const CStoreable& object);
+int ApproxDistance3ToObject(const CSPoint3D& point, const CStoreable& object);
+// The direction byte from the unit to the object (0 along +y, 64 along +x); 0 without a unit or when
+// their levels are neither the same nor neighbours.
+uint8_t GetDirectionToObject(const CStoreable& object, const CStoreable* pUnit);

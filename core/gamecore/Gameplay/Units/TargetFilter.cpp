@@ -1,0 +1,53 @@
+#include "gamecore/Gameplay/Units/TargetFilter.h"
+
+#include "enginecore/StdLib/ClassRegistry.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Units/Unit.h"
+
+bool MatchesPartyList(CStoreable* pUnit, const CPartyNumsArray& arrParties)
+{
+    if (arrParties.FindSorted(CPartyNumsArray::ANY_PARTY) >= 0)
+        return true;
+    if (!pUnit || !IsClassIdOf(pUnit->GetClassId(), CLASS_ID_UNIT_BASE))
+        return false;
+    const CPartyNumsArray& arrOwn = static_cast<CUnitBase*>(pUnit)->GetPartyNums();
+    for (int i = 0; i < arrParties.GetSize(); ++i) {
+        if (arrOwn.FindSorted(arrParties[i]) >= 0)
+            return true;
+    }
+    return false;
+}
+
+bool CheckTargetFilter(CStoreable* pCandidate, CStoreable*, const CPartyNumsArray& arrParties,
+                       uint32_t nFlags, uint32_t nParamsId)
+{
+    if (!pCandidate || !IsClassIdOf(pCandidate->GetClassId(), CLASS_ID_UNIT_BASE))
+        return false;
+    auto* pUnit = static_cast<CUnitBase*>(pCandidate);
+    const bool bFullUnit = IsClassIdOf(pUnit->GetClassId(), CLASS_ID_UNIT);
+    // Flag 0x4000 would also take units owned by the searcher's linked unit; units keep no owner link
+    // yet, so outside the parties nothing is accepted.
+    if (!MatchesPartyList(pUnit, arrParties))
+        return false;
+    if (!(nFlags & (pUnit->HasFlag(OBJECT_FLAG_ALIVE) ? TARGET_FILTER_ALIVE : TARGET_FILTER_DEAD)))
+        return false;
+    if (nParamsId) {
+        if (pUnit->GetParamsId() != nParamsId)
+            return false;
+    } else {
+        if (!(nFlags & (bFullUnit ? TARGET_FILTER_FULL_UNITS : TARGET_FILTER_OTHER_UNITS)))
+            return false;
+        if (!(nFlags & (pUnit->IsOnGround() ? TARGET_FILTER_ON_GROUND : TARGET_FILTER_IN_AIR)))
+            return false;
+        if ((nFlags & TARGET_FILTER_VISIBLE) && pUnit->HasFlag(OBJECT_FLAG_HIDDEN))
+            return false;
+    }
+    if (nFlags & (TARGET_FILTER_WEAPON_DRAWN | TARGET_FILTER_WEAPON_SHEATHED)) {
+        if (!bFullUnit)
+            return false;
+        const bool bDrawn = (static_cast<CUnit*>(pUnit)->GetUnitFlags() & UNIT_WEAPONS_DRAWN) != 0;
+        if (bDrawn != ((nFlags & TARGET_FILTER_WEAPON_DRAWN) != 0))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,182 @@
+// A unit's life: dying (death animation, corpse, remains), being hit, damage over time and its report,
+// the turn of a dead unit, settling when its area goes dormant, and revival.
+#include "enginecore/Misc/SessionWords.h"
+#include "gamecore/Gameplay/Dynamic.h"
+#include "gamecore/Gameplay/Hero/RulesScript.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Session/Session.h"
+
+namespace {
+
+constexpr int RULES_DAMAGE_REPORT = 41;
+constexpr int16_t DAMAGE_REPORT_TURNS = 30;
+// Turns left of a corpse when its remains appear; a corpse with remains lasts at most one more.
+constexpr int16_t REMAINS_TURN = 15;
+constexpr uint32_t UNIT_FLAG_DYING = UNIT_FLAG_REACTION_ANIM;
+constexpr int DEATH_ANIMATION_FIRST = 20;
+constexpr int DEATH_ANIMATIONS = 5;
+
+// The rules script's two words of the damage report, in script-visible memory.
+int32_t* ReportWords()
+{
+    static int32_t* s_pWords = new int32_t[2]();
+    return s_pWords;
+}
+
+} // namespace
+
+void CUnitBase::SetCorpse(int16_t nTurns, uint32_t nRemainsParams)
+{
+    m_nCorpseTimer = nTurns;
+    m_nRemainsParams = nRemainsParams;
+}
+
+int CUnitBase::StartDeathAnimation()
+{
+    // The draw is made whatever follows, so that every peer stays on the same sequence. Units carry
+    // no animation tables yet: none of the death animations exists and the unit falls without one.
+    const int nAnimation = DEATH_ANIMATION_FIRST + DrawGameRandom() % DEATH_ANIMATIONS;
+    (void)nAnimation;
+    return 0;
+}
+
+void CUnitBase::Die(CStoreable*, CStoreable*, int)
+{
+    if (!HasFlag(OBJECT_FLAG_ALIVE))
+        return;
+    CRef<CStoreable> hold;
+    hold.Share(this);
+    const bool bAnimated = StartDeathAnimation() != 0;
+    if (!bAnimated && (m_nCorpseTimer <= 0 || !m_nRemainsParams)) {
+        m_nCorpseTimer = 0;
+        m_nFlags &= ~OBJECT_FLAG_ALIVE;
+        SpawnDeathFollower();
+        RemoveFromLevel(1);
+        return;
+    }
+    if (m_nRemainsParams)
+        m_nCorpseTimer = std::min<int16_t>(m_nCorpseTimer, REMAINS_TURN + 1);
+    else if (m_nCorpseTimer > 0)
+        m_nCorpseTimer = 1;
+    m_nFlags &= ~OBJECT_FLAG_ALIVE;
+    SpawnDeathFollower();
+    ClearOrders();
+}
+
+int CUnitBase::OnHit(CStoreable* pMissile, CStoreable* pAttacker, int nIgnored, int nDamage, int nExtra, int nKind,
+                     int nFlags)
+{
+    RaiseDamagedEvent(pAttacker);
+    CRef<CStoreable> hold;
+    hold.Share(this);
+    const int nResult = CStoreable::OnHit(pMissile, pAttacker, nIgnored, nDamage, nExtra, nKind, nFlags);
+    // A survivor cries out in pain 69 times in 100. The cry is one of the unit's sounds, which units
+    // do not play yet; the draw is made all the same so that every peer stays on one sequence.
+    if (nResult == 0)
+        DrawGameRandom();
+    return nResult;
+}
+
+void CUnitBase::AddDamage(int nAmount, CStoreable* pAttacker)
+{
+    m_nDamageTotal = static_cast<int32_t>(
+        std::clamp<int64_t>(static_cast<int64_t>(m_nDamageTotal) + nAmount, INT32_MIN, INT32_MAX));
+    if (pAttacker && pAttacker->IsAlive(nullptr, 0) && pAttacker->GetLevel() == GetLevel())
+        m_pLastAttacker.Share(pAttacker);
+    if (m_nDamageReportTimer < 0)
+        m_nDamageReportTimer = DAMAGE_REPORT_TURNS;
+}
+
+void CUnitBase::ResetDamage()
+{
+    if (m_nDamageTotal > 0) {
+        m_nDamageTotal = 0;
+        m_nDamageReportTimer = -1;
+    }
+}
+
+int CUnitBase::RunDamageReport()
+{
+    if (m_nDamageReportTimer < 0)
+        return 1;
+    if (m_nDamageReportTimer > 0) {
+        --m_nDamageReportTimer;
+        return 1;
+    }
+    int32_t* pWords = ReportWords();
+    pWords[0] = 0;
+    pWords[1] = m_nDamageTotal;
+    CallRules(RULES_DAMAGE_REPORT, {RulesWord(&pWords[0]), RulesWord(&pWords[1])});
+    m_nDamageTotal = pWords[1];
+    if (ApplyDamage(pWords[0], m_pLastAttacker.Get()))
+        return 0;
+    m_nDamageReportTimer = m_nDamageTotal > 0 ? DAMAGE_REPORT_TURNS : -1;
+    return 1;
+}
+
+int CUnitBase::RunCorpseCountdown()
+{
+    if (m_nCorpseTimer <= 0)
+        return 1;
+    const int16_t nOld = m_nCorpseTimer--;
+    if (m_nCorpseTimer > REMAINS_TURN)
+        return 1;
+    if (nOld == REMAINS_TURN + 1 && m_nRemainsParams && GetLevel() &&
+        (GetShownCountdown() > 0 || IsMissileParamsId(m_nRemainsParams))) {
+        CRef<CDynamic> remains(new CDynamic);
+        if (remains) {
+            remains->BindParams(m_nRemainsParams);
+            if (GetShownCountdown() > 0)
+                remains->SetShownCountdown(static_cast<uint8_t>(GetSession().m_nGameRate));
+            const uint8_t anDir[3] = {GetYaw(), 0, 0};
+            remains->PlaceInLevel(GetLevel(), GetPosition(), anDir, 0, 0, 0);
+            remains->SetHost(this, false, true, true);
+        }
+    }
+    if (m_nCorpseTimer == 0)
+        RemoveFromLevel(1);
+    return 0;
+}
+
+int CUnitBase::UpdateDeadTurn()
+{
+    // Without animation tables no death animation plays, so a dead unit only lies as a corpse.
+    return RunCorpseCountdown();
+}
+
+int CUnitBase::OnCellDeactivated()
+{
+    if (m_nTimedEffectTimer > 0) {
+        m_nTimedEffectTimer = 0;
+        SetTimedEntityEffect(0, 0, 0);
+    }
+    if (m_nCorpseTimer > 0) {
+        RemoveFromLevel(1);
+        return 0;
+    }
+    m_nFlags &= ~UNIT_FLAG_DYING;
+    ContinueAction(nullptr, 0);
+    if (!m_arrActions.empty())
+        m_arrActions.clear();
+    else
+        m_action.Clear();
+    return 1;
+}
+
+void CUnitBase::Revive()
+{
+    if (HasFlag(OBJECT_FLAG_ALIVE))
+        return;
+    m_nFlags |= OBJECT_FLAG_ALIVE;
+    m_nFlags &= ~UNIT_FLAG_DYING;
+    m_nCorpseTimer = 0;
+    SetHitPoints(GetMaxHitPoints());
+    ResetDamage();
+    const uint8_t anDir[3] = {GetYaw(), 0, 0};
+    if (GetLevel() && !HasFlag(OBJECT_FLAG_LINKED))
+        PlaceInLevel(GetLevel(), GetPosition(), anDir, 0, 0, 0);
+    else
+        SetPosition(GetPosition(), anDir);
+}

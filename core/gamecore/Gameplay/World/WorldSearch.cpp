@@ -1,0 +1,293 @@
+#include "gamecore/Gameplay/World/WorldSearch.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "enginecore/Misc/MathUtil.h"
+#include "enginecore/StdLib/ClassRegistry.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Gameplay/ObjectIdText.h"
+#include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/Units/TargetFilter.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/ParamsInfo.h"
+
+namespace {
+
+constexpr int CELL_SIZE = 1 << OBJECT_CELL_SHIFT;
+
+CArray<CRef<CStoreable>> s_arrSearchResults;
+
+int PlanarDistance(const CSPoint3D& a, const CSPoint3D& b)
+{
+    return ApproxLength2D(std::abs(a.x - b.x), std::abs(a.y - b.y));
+}
+
+bool IsInside(const CStoreable& object, int x, int y, int nRadius)
+{
+    return PlanarDistance(object.GetPosition(), {x, y, 0}) < nRadius;
+}
+
+// The party list of a search: the viewer's own parties, or every party without a unit viewer.
+const CPartyNumsArray& ViewerParties(CStoreable* pViewer)
+{
+    static CPartyNumsArray s_arrAnyParty;
+    if (s_arrAnyParty.IsEmpty())
+        s_arrAnyParty.Add(CPartyNumsArray::ANY_PARTY);
+    if (pViewer && IsClassIdOf(pViewer->GetClassId(), CLASS_ID_UNIT_BASE))
+        return static_cast<CUnitBase*>(pViewer)->GetPartyNums();
+    return s_arrAnyParty;
+}
+
+void AppendResult(CArray<CRef<CStoreable>>& arrOut, CStoreable* pObject)
+{
+    CRef<CStoreable> ref;
+    ref.Share(pObject);
+    arrOut.Add(std::move(ref));
+}
+
+// The cells of one axis a point search walks: the coordinate's own cell, with the next one when its
+// offset in the cell lies above nHigh, or the previous one when it lies at or below nLow.
+void NeighbourSpan(int nCoord, int nLow, int nHigh, int nLast, int& nFirst, int& nEnd)
+{
+    const int c = nCoord >> OBJECT_CELL_SHIFT;
+    const int o = nCoord & (CELL_SIZE - 1);
+    nFirst = c;
+    nEnd = c;
+    if (o > nHigh)
+        nEnd = std::min(c + 1, nLast);
+    else if (o <= nLow)
+        nFirst = std::max(c - 1, 0);
+}
+
+bool IsOutsideLevel(const CWorld& level, const CSPoint3D& point)
+{
+    return point.x < 0 || point.y < 0 || (point.x >> 8) >= level.GetWidth() || (point.y >> 8) >= level.GetHeight();
+}
+
+} // namespace
+
+SCellRange GetCellRangeAround(const CWorld& level, int x, int y, int nRadius)
+{
+    const int r = (nRadius >> OBJECT_CELL_SHIFT) + ((nRadius & (CELL_SIZE - 1)) ? 1 : 0);
+    const int cx = x >> OBJECT_CELL_SHIFT;
+    const int cy = y >> OBJECT_CELL_SHIFT;
+    SCellRange range;
+    range.nFirstX = std::max(0, cx - r);
+    range.nLastX = std::min(cx + r, GetCellColumns(level) - 1);
+    range.nFirstY = std::max(0, cy - r);
+    range.nLastY = std::min(cy + r, GetCellRows(level) - 1);
+    return range;
+}
+
+int GetCellColumns(const CWorld& level)
+{
+    return level.GetWidth() >> 2;
+}
+
+int GetCellRows(const CWorld& level)
+{
+    return level.GetHeight() >> 2;
+}
+
+void VisitObjectsInCells(CWorld& level, const SCellRange& range, bool bUnitCellsOnly,
+                         bool (*pfnVisit)(CStoreable* pObject, void* pContext), void* pContext)
+{
+    if (!level.AreCellsLoaded() || range.IsEmpty())
+        return;
+    CStoreableOnceListIterator once;
+    for (int y = range.nFirstY; y <= range.nLastY; ++y) {
+        for (int x = range.nFirstX; x <= range.nLastX; ++x) {
+            CObjectsList* pCell = level.GetCell(x, y);
+            if (!pCell || !pCell->GetFirst() || (bUnitCellsOnly && level.GetCellMask(x, y) == 0))
+                continue;
+            CObjectsListIterator iterator(*pCell, true);
+            while (CStoreable* pObject = iterator.Next()) {
+                CStoreable* pVisited = once.Visit(pObject);
+                if (pVisited && !pfnVisit(pVisited, pContext))
+                    return;
+            }
+        }
+    }
+}
+
+CArray<CRef<CStoreable>>& GetSearchResults()
+{
+    return s_arrSearchResults;
+}
+
+void ClearSearchResults()
+{
+    s_arrSearchResults.RemoveAll();
+}
+
+namespace {
+
+struct SRadiusQuery {
+    int x, y, nRadius;
+    uint32_t nFlags, nParamsId;
+    CStoreable* pViewer;
+    const CPartyNumsArray* pParties;
+    bool bStopAtFirst, bWholeGrid;
+    CArray<CRef<CStoreable>>* pOut;
+    int nCount;
+};
+
+bool AcceptUnit(CStoreable* pObject, void* pContext)
+{
+    auto& query = *static_cast<SRadiusQuery*>(pContext);
+    if (!CheckTargetFilter(pObject, query.pViewer, *query.pParties, query.nFlags, query.nParamsId) ||
+        !IsInside(*pObject, query.x, query.y, query.nRadius))
+        return true;
+    ++query.nCount;
+    if (query.pOut)
+        AppendResult(*query.pOut, pObject);
+    return !query.bStopAtFirst;
+}
+
+bool AcceptOfType(CStoreable* pObject, void* pContext)
+{
+    auto& query = *static_cast<SRadiusQuery*>(pContext);
+    if (pObject->GetParamsId() == query.nParamsId &&
+        (query.bWholeGrid || IsInside(*pObject, query.x, query.y, query.nRadius)))
+        AppendResult(*query.pOut, pObject);
+    return true;
+}
+
+SRadiusQuery MakeQuery(int x, int y, int nRadius, uint32_t nFlags, uint32_t nParamsId, CStoreable* pViewer)
+{
+    return {x, y, nRadius, nFlags, nParamsId, pViewer, &ViewerParties(pViewer), false, false, nullptr, 0};
+}
+
+// Takes the object out of its level and puts a new one of the params id in its place.
+bool ReplaceObject(CWorld& level, CStoreable& old, uint32_t nNewParamsId)
+{
+    const CSPoint3D position = old.GetPosition();
+    const uint8_t anDir[3] = {old.GetDirection()[0], old.GetDirection()[1], old.GetDirection()[2]};
+    const int nLoaderFlag = old.HasFlag(OBJECT_FLAG_PLACED_BY_LOADER) ? 1 : 0;
+    old.RemoveFromLevel(1);
+    CGeneric* pNew = CreateObjectFromParams(nNewParamsId, 255, -1);
+    if (!pNew)
+        return false;
+    if (!IsClassIdOf(pNew->GetClassId(), CLASS_ID_STOREABLE)) {
+        pNew->Release();
+        return false;
+    }
+    auto* pStoreable = static_cast<CStoreable*>(pNew);
+    SUnitCreateParams record;
+    InitUnitCreateParams(record);
+    record.m_nParamsId = nNewParamsId;
+    pStoreable->ApplyObjectId(record);
+    pStoreable->PlaceInLevel(&level, position, anDir, 0, 0, nLoaderFlag);
+    pStoreable->Release();
+    return true;
+}
+
+} // namespace
+
+int FindObjectsInRadius(CWorld& level, int x, int y, int nRadius, uint32_t nFlags, uint32_t nParamsId,
+                        CStoreable* pViewer, bool bStopAtFirst)
+{
+    SRadiusQuery query = MakeQuery(x, y, nRadius, nFlags, nParamsId, pViewer);
+    query.bStopAtFirst = bStopAtFirst;
+    VisitObjectsInCells(level, GetCellRangeAround(level, x, y, nRadius), true, &AcceptUnit, &query);
+    return query.nCount;
+}
+
+int CollectObjectsInRadius(CWorld& level, int x, int y, int nRadius, uint32_t nFlags, CStoreable* pViewer)
+{
+    ClearSearchResults();
+    SRadiusQuery query = MakeQuery(x, y, nRadius, nFlags, 0, pViewer);
+    query.pOut = &s_arrSearchResults;
+    VisitObjectsInCells(level, GetCellRangeAround(level, x, y, nRadius), true, &AcceptUnit, &query);
+    return s_arrSearchResults.GetSize();
+}
+
+int CollectObjectsOfTypeInRadius(CWorld& level, int x, int y, int nRadius, uint32_t nParamsId)
+{
+    ClearSearchResults();
+    if (!nParamsId)
+        return 0;
+    const CUpdateInfo* pInfo = GetUpdateInfo(nParamsId);
+    const uint32_t nClassId = pInfo ? pInfo->GetWord(PARAMS_WORD_CLASS_ID) : 0;
+    const SCellRange range = GetCellRangeAround(level, x, y, nRadius);
+    SRadiusQuery query = MakeQuery(x, y, nRadius, 0, nParamsId, nullptr);
+    query.pOut = &s_arrSearchResults;
+    query.bWholeGrid = range.nFirstX == 0 && range.nFirstY == 0 && range.nLastX == GetCellColumns(level) - 1 &&
+                       range.nLastY == GetCellRows(level) - 1;
+    VisitObjectsInCells(level, range, IsClassIdOf(nClassId, CLASS_ID_UNIT_BASE), &AcceptOfType, &query);
+    return s_arrSearchResults.GetSize();
+}
+
+int ReplaceObjectsInRadius(CWorld& level, int x, int y, int nRadius, uint32_t nOldParamsId, uint32_t nNewParamsId)
+{
+    // The objects are collected before any is replaced: a replacement enters the cell lists during the
+    // walk and, with equal ids, would be met and replaced again without end.
+    if (!level.AreCellsLoaded() || nOldParamsId == nNewParamsId)
+        return 0;
+    CArray<CRef<CStoreable>> arrOld;
+    SRadiusQuery query = MakeQuery(x, y, nRadius, 0, nOldParamsId, nullptr);
+    query.pOut = &arrOld;
+    VisitObjectsInCells(level, GetCellRangeAround(level, x, y, nRadius), false, &AcceptOfType, &query);
+    int nReplaced = 0;
+    for (int i = 0; i < arrOld.GetSize(); ++i) {
+        CStoreable* pOld = arrOld[i].Get();
+        if (pOld->GetLevel() == &level && pOld->HasFlag(OBJECT_FLAG_LINKED) && ReplaceObject(level, *pOld, nNewParamsId))
+            ++nReplaced;
+    }
+    return nReplaced;
+}
+
+CStoreable* FindUnitAtPoint(CWorld& level, const CSPoint3D& point, bool bIncludeDead)
+{
+    if (IsOutsideLevel(level, point) || !level.AreCellsLoaded())
+        return nullptr;
+    SCellRange range;
+    NeighbourSpan(point.x, 361, 661, GetCellColumns(level) - 1, range.nFirstX, range.nLastX);
+    NeighbourSpan(point.y, 361, 661, GetCellRows(level) - 1, range.nFirstY, range.nLastY);
+    struct SQuery {
+        CSPoint3D point;
+        bool bIncludeDead;
+        CStoreable* pFound;
+    } query{point, bIncludeDead, nullptr};
+    VisitObjectsInCells(level, range, true, [](CStoreable* pObject, void* pContext) {
+        auto& q = *static_cast<SQuery*>(pContext);
+        if (!IsClassIdOf(pObject->GetClassId(), CLASS_ID_UNIT_BASE))
+            return true;
+        const auto* pUnit = static_cast<CUnitBase*>(pObject);
+        if ((!pUnit->HasFlag(OBJECT_FLAG_ALIVE) && !q.bIncludeDead) ||
+            pUnit->GetRadius() < PlanarDistance(q.point, pUnit->GetPosition()))
+            return true;
+        q.pFound = pObject;
+        return false;
+    }, &query);
+    return query.pFound;
+}
+
+CStoreable* FindNearestGate(int nRadius, CWorld& level, const CSPoint3D& point)
+{
+    if (IsOutsideLevel(level, point))
+        return nullptr;
+    struct SQuery {
+        CSPoint3D point;
+        int nBest;
+        CStoreable* pFound;
+    } query{point, 0, nullptr};
+    VisitObjectsInCells(level, GetCellRangeAround(level, point.x, point.y, nRadius), false,
+                        [](CStoreable* pObject, void* pContext) {
+                            auto& q = *static_cast<SQuery*>(pContext);
+                            if (!IsClassIdOf(pObject->GetClassId(), CLASS_ID_GATE))
+                                return true;
+                            const int nDistance = PlanarDistance(q.point, pObject->GetPosition());
+                            if (!q.pFound || nDistance < q.nBest) {
+                                q.pFound = pObject;
+                                q.nBest = nDistance;
+                            }
+                            return true;
+                        },
+                        &query);
+    return query.pFound;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Searches of a level's object cells: the radius queries that the world's script natives run (count,
+// collect, collect by type, replace), and the point searches that ask which object of a kind stands at
+// a point. Every walk goes over the 1024-unit cells rows first, columns ascending, objects in list order,
+// with a once-iterator, so an object lying in several cells (or met through a footprint part) is tested
+// once, as its owner. Main thread only; the results are plain pointers valid until the level changes,
+// except the collected results, which hold references.
+#include <cstdint>
+
+#include "enginecore/Misc/Math3D.h"
+#include "enginecore/StdLib/Array.h"
+#include "enginecore/StdLib/Ref.h"
+
+class CStoreable;
+class CWorld;
+
+// The inclusive range of cells a search walks.
+struct SCellRange {
+    int nFirstX = 0, nLastX = -1, nFirstY = 0, nLastY = -1;
+    bool IsEmpty() const { return nFirstX > nLastX || nFirstY > nLastY; }
+};
+// The object cells of a level: a cell is 4 x 4 terrain squares.
+int GetCellColumns(const CWorld& level);
+int GetCellRows(const CWorld& level);
+// The cells that meet the square of the radius (rounded up to whole cells) around the point's cell,
+// clamped to the level's grid.
+SCellRange GetCellRangeAround(const CWorld& level, int x, int y, int nRadius);
+// Calls pfnVisit(object, context) once per object of the cells (owners for footprint parts) until it
+// returns false; with bUnitCellsOnly only cells whose unit count is not 0. Nothing while the level's
+// cells are not loaded.
+void VisitObjectsInCells(CWorld& level, const SCellRange& range, bool bUnitCellsOnly,
+                         bool (*pfnVisit)(CStoreable* pObject, void* pContext), void* pContext);
+
+// The results of the last collecting search, in the order found; they hold a reference each.
+CArray<CRef<CStoreable>>& GetSearchResults();
+void ClearSearchResults();
+
+// Units accepted by the unit filter for the viewer (the flags and params id, 0 = any) strictly inside
+// the radius (planar distance max + min / 2); with bStopAtFirst the answer is 0 or 1.
+int FindObjectsInRadius(CWorld& level, int x, int y, int nRadius, uint32_t nFlags, uint32_t nParamsId,
+                        CStoreable* pViewer, bool bStopAtFirst);
+// The same units, collected into the search results; the count.
+int CollectObjectsInRadius(CWorld& level, int x, int y, int nRadius, uint32_t nFlags, CStoreable* pViewer);
+// Every object of the params id inside the radius (of any class; a range that covers the whole grid
+// takes them all, however far); the count collected.
+int CollectObjectsOfTypeInRadius(CWorld& level, int x, int y, int nRadius, uint32_t nParamsId);
+// Replaces every object of the old params id inside the radius by a new object of the new id at the
+// same place, direction and loader flag; the number replaced. Equal ids replace nothing.
+int ReplaceObjectsInRadius(CWorld& level, int x, int y, int nRadius, uint32_t nOldParamsId, uint32_t nNewParamsId);
+
+// ---- point searches ----
+// The first living unit (or any, with bIncludeDead) near the point whose radius covers it.
+CStoreable* FindUnitAtPoint(CWorld& level, const CSPoint3D& point, bool bIncludeDead);
+// The gate nearest to the point among the cells within the radius; it may lie farther than the radius.
+CStoreable* FindNearestGate(int nRadius, CWorld& level, const CSPoint3D& point);

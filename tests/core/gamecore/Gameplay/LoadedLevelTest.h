@@ -1,0 +1,60 @@
+#pragma once
+// A loaded 16 x 16 level (4 x 4 object cells, flat ground at 4096) with the demo's world objects and
+// their meshes, and helpers that place objects of a template in it.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "WorldTestParams.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/MeshParamsStore.h"
+#include "tools/lib/LevelWriter.h"
+#include "tools/lib/MeshParamsWriter.h"
+
+class CLoadedLevelTest : public CWorldParamsTest {
+protected:
+    static constexpr int GROUND = 4096;
+
+    void SetUp() override
+    {
+        CWorldParamsTest::SetUp();
+        AddDemoMeshParams(GetMeshParamsStore());
+        CLevelFileBuilder builder(16, 16);
+        std::vector<uint8_t> arrBytes;
+        ASSERT_TRUE(builder.WriteContent(arrBytes));
+        ASSERT_TRUE(ReadFromBytes(arrBytes, &ReadFull, &m_level));
+        ASSERT_TRUE(m_level.AreCellsLoaded());
+    }
+    void TearDown() override
+    {
+        m_level.UnloadLevelData();
+        m_arrObjects.clear();
+        FreeMeshParams();
+        CWorldParamsTest::TearDown();
+    }
+
+    // An object of the template placed at (x, y) on the ground (or at z), held by the test as well.
+    template <class T = CStoreable> T* Place(const char* szParams, int x, int y, int z = GROUND, uint8_t nYaw = 0)
+    {
+        CGeneric* pObject = CreateObjectFromParamsBound(Id(szParams));
+        EXPECT_NE(pObject, nullptr) << szParams;
+        auto* pStoreable = static_cast<CStoreable*>(pObject);
+        const uint8_t anDir[3] = {nYaw, 0, 0};
+        pStoreable->PlaceInLevel(&m_level, {x, y, z}, anDir, 0, 0, 0);
+        m_arrObjects.emplace_back();
+        m_arrObjects.back().Share(pStoreable);
+        pStoreable->Release();
+        return static_cast<T*>(pStoreable);
+    }
+
+    CWorld m_level;
+    std::vector<CRef<CStoreable>> m_arrObjects;
+
+private:
+    static bool ReadFull(CSArchive& archive, void* p)
+    {
+        return static_cast<CWorld*>(p)->ReadLevelFile(archive, true) == 1;
+    }
+};

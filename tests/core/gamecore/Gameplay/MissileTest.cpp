@@ -1,0 +1,233 @@
+#include "gamecore/Gameplay/Missile.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "LoadedLevelTest.h"
+#include "enginecore/Misc/MemAlloc.h"
+#include "enginecore/Misc/SessionWords.h"
+#include "enginecore/StdLib/Archive.h"
+#include "enginecore/StdLib/Buffer.h"
+#include "gamecore/Gameplay/UnitBase.h"
+
+namespace {
+
+constexpr uint8_t EAST[3] = {64, 0, 0};
+
+SMissileParams ArrowBlock(int32_t nFlags = MISSILE_FLAG_ALWAYS_HIT, int32_t nSpeed = 40)
+{
+    SMissileParams block{};
+    block.m_nLaunchMode = MISSILE_LAUNCH_FLYING;
+    block.m_nMissileFlags = nFlags;
+    block.m_nSpeed = nSpeed;
+    return block;
+}
+
+} // namespace
+
+class MissileTest : public CLoadedLevelTest {
+protected:
+    void SetUp() override
+    {
+        CLoadedLevelTest::SetUp();
+        SetActiveRadius(0);
+        m_level.UpdateTurn(); // every cell active
+        s_nGameRandomSeed = 1;
+    }
+
+    // A missile made by an object at start, flying with the block toward the target (or along the
+    // direction without one).
+    CRef<CMissile> Launch(const SMissileParams& block, const CSPoint3D& start, CStoreable* pTarget = nullptr,
+                          CStoreable* pShooter = nullptr, const uint8_t (&anDir)[3] = EAST)
+    {
+        CRef<CMissile> missile(new CMissile);
+        missile->LaunchFromObject(reinterpret_cast<const int32_t*>(&block), Id("Arrow"), &m_level, pShooter, 0, pTarget,
+                                  start, start, anDir);
+        return missile;
+    }
+
+    // Turns of the missile's update until it removes itself; -1 when it is still flying after the limit.
+    static int FlyOut(CMissile& missile, int nLimit = 200)
+    {
+        for (int nTurn = 1; nTurn <= nLimit; ++nTurn) {
+            if (missile.UpdateTurn() == 0)
+                return nTurn;
+        }
+        return -1;
+    }
+};
+
+TEST_F(MissileTest, PoolHandsOutSlotsInOrderAndReusesTheLastFreed)
+{
+    CRef<CMissile> a(new CMissile), b(new CMissile), c(new CMissile);
+    EXPECT_EQ(reinterpret_cast<char*>(b.Get()) - reinterpret_cast<char*>(a.Get()), sizeof(CMissile));
+    EXPECT_EQ(reinterpret_cast<char*>(c.Get()) - reinterpret_cast<char*>(b.Get()), sizeof(CMissile));
+    CMissile* pFreed = b.Get();
+    b.Release();
+    CRef<CMissile> d(new CMissile);
+    EXPECT_EQ(d.Get(), pFreed);
+    EXPECT_TRUE(d->HasFlag(MISSILE_STATE_FIRST_HIT));
+}
+
+TEST_F(MissileTest, AStraightShotStrikesItsTargetAndIsRemoved)
+{
+    CStoreable* pTarget = Place("Knight", 1500, 1000);
+    const int64_t nHits = CMissile::GetHitCount();
+    CRef<CMissile> arrow = Launch(ArrowBlock(), {1000, 1000, GROUND + 100}, pTarget);
+    EXPECT_EQ(arrow->GetFlightKind(), MISSILE_FLIGHT_STRAIGHT);
+    // Aimed at the knight's hit point, spread by up to a third of its radius.
+    EXPECT_NEAR(arrow->GetYaw(), 64, 3);
+    EXPECT_GT(arrow->GetVelocity().x, 0);
+    const int nTurns = FlyOut(*arrow);
+    // 460 units to the knight's radius at 40 a turn.
+    EXPECT_GE(nTurns, 11);
+    EXPECT_LE(nTurns, 13);
+    EXPECT_EQ(CMissile::GetHitCount(), nHits + 1);
+    EXPECT_FALSE(arrow->HasFlag(OBJECT_FLAG_LINKED));
+    EXPECT_EQ(arrow->GetTarget(), nullptr) << "a removed missile lets go of its target";
+}
+
+TEST_F(MissileTest, EndsWithoutDamageAtTheLevelEdgeAndAtTheEndOfItsRange)
+{
+    const int64_t nHits = CMissile::GetHitCount();
+    const uint8_t west[3] = {192, 0, 0};
+    CRef<CMissile> arrow = Launch(ArrowBlock(), {100, 1000, GROUND + 100}, nullptr, nullptr, west);
+    EXPECT_EQ(FlyOut(*arrow), 3) << "x < 0 after the third step";
+    EXPECT_FALSE(arrow->HasFlag(OBJECT_FLAG_LINKED));
+
+    // Range 3200 of an object's missile: 4800 flown, at 40 a turn 120 turns, over a level 4096 wide.
+    const uint8_t south[3] = {0, 0, 0};
+    CRef<CMissile> far = Launch(ArrowBlock(), {100, 10, GROUND + 100}, nullptr, nullptr, south);
+    EXPECT_EQ(far->GetRange(), 4800);
+    EXPECT_EQ(FlyOut(*far), 103) << "the level's south edge (y 4096) comes first";
+    EXPECT_EQ(CMissile::GetHitCount(), nHits);
+}
+
+TEST_F(MissileTest, WithoutTheAlwaysHitFlagAndWithoutRulesNoHitIsDelivered)
+{
+    CStoreable* pTarget = Place("Knight", 1500, 1000);
+    const int64_t nHits = CMissile::GetHitCount();
+    CRef<CMissile> arrow = Launch(ArrowBlock(0), {1000, 1000, GROUND + 100}, pTarget);
+    EXPECT_GT(FlyOut(*arrow), 0);
+    EXPECT_EQ(CMissile::GetHitCount(), nHits);
+    EXPECT_TRUE(arrow->HasFlag(MISSILE_STATE_FIRST_HIT)) << "the first hit is still to come";
+}
+
+TEST_F(MissileTest, PiercePowerPassesThroughUnitsWhileItLasts)
+{
+    Place("Knight", 1200, 1000);
+    Place("Knight", 1400, 1000);
+    Place("Knight", 1600, 1000);
+    const int64_t nHits = CMissile::GetHitCount();
+    CRef<CMissile> arrow(new CMissile);
+    arrow->GetRulesData().m_nPiercePower = 250;
+    const SMissileParams block = ArrowBlock();
+    arrow->LaunchFromObject(reinterpret_cast<const int32_t*>(&block), Id("Arrow"), &m_level, nullptr, 0, nullptr,
+                            {1000, 1000, GROUND + 100}, {1000, 1000, GROUND + 100}, EAST);
+    ASSERT_GT(FlyOut(*arrow), 0);
+    EXPECT_EQ(CMissile::GetHitCount(), nHits + 3) << "two pierced, the third stops it";
+    EXPECT_EQ(arrow->GetRulesData().m_nPiercePower, 50);
+    EXPECT_NEAR(arrow->GetPosition().x, 1600 - 40, 12) << "it stops at the third knight's edge, to a sub-step";
+}
+
+TEST_F(MissileTest, MissilesThatMayNotStrikeUnitsFlyThroughThem)
+{
+    Place("Knight", 1300, 1000);
+    const int64_t nHits = CMissile::GetHitCount();
+    CRef<CMissile> arrow = Launch(ArrowBlock(MISSILE_FLAG_ALWAYS_HIT | MISSILE_FLAG_NO_UNITS), {1000, 1000, GROUND + 100});
+    EXPECT_EQ(FlyOut(*arrow, 30), -1);
+    EXPECT_GT(arrow->GetPosition().x, 1400);
+    EXPECT_EQ(CMissile::GetHitCount(), nHits);
+
+    // The shooter itself is never struck, though the shot starts inside it.
+    CStoreable* pShooter = Place("Knight", 2000, 2000);
+    CRef<CMissile> own = Launch(ArrowBlock(), {2000, 2000, GROUND + 100}, nullptr, pShooter);
+    EXPECT_EQ(FlyOut(*own, 5), -1);
+}
+
+TEST_F(MissileTest, AnUnaimedShotDrawsItsSpreadFromTheSharedGenerator)
+{
+    s_nGameRandomSeed = 7;
+    CRef<CMissile> first = Launch(ArrowBlock(), {1000, 1000, GROUND + 100});
+    const int32_t nSeedAfter = s_nGameRandomSeed;
+    s_nGameRandomSeed = 7;
+    CRef<CMissile> second = Launch(ArrowBlock(), {1000, 1000, GROUND + 100});
+    EXPECT_EQ(s_nGameRandomSeed, nSeedAfter);
+    EXPECT_NE(nSeedAfter, 7) << "two draws";
+    EXPECT_EQ(first->GetVelocity().x, second->GetVelocity().x);
+    EXPECT_EQ(first->GetVelocity().y, second->GetVelocity().y);
+    EXPECT_EQ(first->GetVelocity().z, second->GetVelocity().z);
+}
+
+TEST_F(MissileTest, ArcsOnlyWhenTheLaunchPitchLiesWellAboveTheDirectLine)
+{
+    auto* pShooter = Place<CUnitBase>("Knight", 1000, 1000);
+    CStoreable* pTarget = Place("Knight", 2000, 1000);
+    // The aim point is the target's hit point 120 up; from 100 up the direct line is nearly level.
+    struct Case {
+        uint8_t nPitch;
+        int8_t nKind;
+    } const cases[] = {{3, MISSILE_FLIGHT_STRAIGHT}, {8, MISSILE_FLIGHT_ARC}, {250, MISSILE_FLIGHT_STRAIGHT}};
+    for (const Case& c : cases) {
+        const uint8_t anDir[3] = {64, c.nPitch, 0};
+        CRef<CMissile> shot(new CMissile);
+        shot->LaunchFromWeapon(Id("Arrow"), pShooter, nullptr, 1000, pTarget, {1000 + 50, 1000, GROUND + 100}, anDir,
+                               false, false, 0);
+        EXPECT_EQ(shot->GetFlightKind(), c.nKind) << int(c.nPitch);
+        if (c.nKind == MISSILE_FLIGHT_ARC) {
+            EXPECT_LT(shot->GetPitchRate(), 0) << "the arc turns downward";
+            EXPECT_EQ(shot->GetRange(), 2000);
+        }
+        shot->RemoveFromLevel(1);
+    }
+}
+
+TEST_F(MissileTest, ExtremeSpeedsAndRangesStayInRange)
+{
+    CRef<CMissile> arrow = Launch(ArrowBlock(MISSILE_FLAG_ALWAYS_HIT, INT32_MAX), {1000, 1000, GROUND + 100});
+    EXPECT_EQ(FlyOut(*arrow, 3), 1) << "the first step leaves the level";
+    auto* pShooter = Place<CUnitBase>("Knight", 1000, 1000);
+    CRef<CMissile> shot(new CMissile);
+    shot->LaunchFromWeapon(Id("Arrow"), pShooter, nullptr, INT32_MAX, nullptr, {1000, 1000, GROUND + 100}, EAST, true,
+                           false, 0);
+    EXPECT_EQ(shot->GetRange(), INT32_MAX);
+    shot->RemoveFromLevel(1);
+}
+
+TEST_F(MissileTest, StoredAndLoadedWithItsOverrideAndFlightState)
+{
+    CRef<CMissile> arrow = Launch(ArrowBlock(MISSILE_FLAG_ALWAYS_HIT, 33), {1000, 1000, GROUND + 100});
+    arrow->GetRulesData().m_nPiercePower = 321;
+    arrow->UpdateTurn();
+    uint8_t* pData = nullptr;
+    int nSize = 0;
+    {
+        CSArchiveOnStream archive(new CSBuffer(&pData, &nSize, STREAM_WRITE));
+        arrow->Store(archive);
+        archive.Close();
+    }
+    CRef<CMissile> loaded(new CMissile);
+    {
+        CSArchiveOnStream archive(new CSBuffer(&pData, &nSize, STREAM_READ));
+        loaded->Load(archive);
+        EXPECT_TRUE(archive.IsOk());
+    }
+    EXPECT_EQ(loaded->GetMissileParams().m_nSpeed, 33);
+    EXPECT_EQ(loaded->GetMissileParams().m_nLaunchMode, MISSILE_LAUNCH_FLYING);
+    EXPECT_EQ(loaded->GetRulesData().m_nPiercePower, 321);
+    EXPECT_EQ(loaded->GetFinePos().x, arrow->GetFinePos().x);
+    EXPECT_EQ(loaded->GetVelocity().y, arrow->GetVelocity().y);
+    EXPECT_EQ(loaded->GetTravelled(), 33);
+    EXPECT_EQ(loaded->GetRange(), 4800);
+
+    // A truncated stored form is reported, not read past its end.
+    CRef<CMissile> damaged(new CMissile);
+    {
+        int nShort = nSize - 10;
+        CSArchiveOnStream archive(new CSBuffer(&pData, &nShort, STREAM_READ));
+        damaged->Load(archive);
+        EXPECT_FALSE(archive.IsOk());
+    }
+    ThreadFree(pData);
+}

@@ -1,0 +1,126 @@
+#include "gamecore/Gameplay/World/WorldSearch.h"
+
+#include <gtest/gtest.h>
+
+#include "../LoadedLevelTest.h"
+#include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/Units/TargetFilter.h"
+
+class WorldSearchTest : public CLoadedLevelTest {
+protected:
+    void TearDown() override
+    {
+        ClearSearchResults();
+        CLoadedLevelTest::TearDown();
+    }
+    // The default unit filter: every full unit, living, on the ground or in the air.
+    int CountUnits(int x, int y, int nRadius, bool bStopAtFirst = false)
+    {
+        return FindObjectsInRadius(m_level, x, y, nRadius, TARGET_FILTER_DEFAULT, 0, nullptr, bStopAtFirst);
+    }
+};
+
+TEST_F(WorldSearchTest, CellRangeRoundsTheRadiusUpAndClampsToTheGrid)
+{
+    struct Case {
+        int x, y, nRadius;
+        SCellRange expected;
+    } const cases[] = {
+        {1500, 1500, 1, {0, 2, 0, 2}},         // a radius of 1 still takes the 3 x 3 cells around
+        {1500, 1500, 1024, {0, 2, 0, 2}},      // a whole cell widens by one cell, no more
+        {1500, 1500, 1025, {0, 3, 0, 3}},      // one unit more: two cells (clamped at the edge)
+        {3500, 100, 1024, {2, 3, 0, 1}},       // near the corner
+        {-5000, -5000, 1024, {0, -4, 0, -4}},  // wholly outside: nothing
+    };
+    for (const Case& c : cases) {
+        const SCellRange range = GetCellRangeAround(m_level, c.x, c.y, c.nRadius);
+        EXPECT_EQ(range.nFirstX, c.expected.nFirstX) << c.x << "," << c.nRadius;
+        EXPECT_EQ(range.nLastX, c.expected.nLastX) << c.x << "," << c.nRadius;
+        EXPECT_EQ(range.nFirstY, c.expected.nFirstY) << c.y << "," << c.nRadius;
+        EXPECT_EQ(range.nLastY, c.expected.nLastY) << c.y << "," << c.nRadius;
+        EXPECT_EQ(range.IsEmpty(), c.x < 0) << c.x;
+    }
+}
+
+TEST_F(WorldSearchTest, RadiusSearchCountsUnitsStrictlyInsideOnce)
+{
+    Place("Knight", 1000, 1000);
+    Place("Knight", 1300, 1000); // 300 away, in the next cell
+    Place("Signpost", 1010, 1000); // not a unit
+    EXPECT_EQ(CountUnits(1000, 1000, 300), 1) << "a unit exactly at the radius is outside";
+    EXPECT_EQ(CountUnits(1000, 1000, 301), 2);
+    EXPECT_EQ(CountUnits(1000, 1000, 301, true), 1);
+    // Planar distance max + min / 2: (200, 100) is 250 away.
+    EXPECT_EQ(CountUnits(1200, 1100, 251), 2);
+    EXPECT_EQ(CountUnits(1200, 1100, 250), 1);
+
+    EXPECT_EQ(CollectObjectsInRadius(m_level, 1000, 1000, 400, TARGET_FILTER_DEFAULT, nullptr), 2);
+    ASSERT_EQ(GetSearchResults().GetSize(), 2);
+    EXPECT_EQ(GetSearchResults()[0]->GetPosition().x, 1000) << "cells in row-then-column order";
+    EXPECT_EQ(GetSearchResults()[1]->GetPosition().x, 1300);
+}
+
+TEST_F(WorldSearchTest, TheUnitFilterDecides)
+{
+    auto* pDead = Place<CUnitBase>("Knight", 1000, 1000);
+    pDead->SetFlags(pDead->GetFlags() & ~OBJECT_FLAG_ALIVE);
+    auto* pParty = Place<CUnitBase>("Knight", 1100, 1000);
+    pParty->GetPartyNums().AddSorted(7);
+    EXPECT_EQ(CountUnits(1000, 1000, 500), 1);
+    EXPECT_EQ(FindObjectsInRadius(m_level, 1000, 1000, 500, TARGET_FILTER_DEFAULT | TARGET_FILTER_DEAD, 0, nullptr, false), 2);
+    EXPECT_EQ(FindObjectsInRadius(m_level, 1000, 1000, 500, TARGET_FILTER_DEAD, 0, nullptr, false), 0)
+        << "the kind bits are needed without a params id";
+    EXPECT_EQ(FindObjectsInRadius(m_level, 1000, 1000, 500, TARGET_FILTER_DEAD, Id("Knight"), nullptr, false), 1)
+        << "a params id replaces the kind tests";
+
+    // A viewer finds the units of its own parties only.
+    auto* pViewer = Place<CUnitBase>("Knight", 3000, 3000);
+    pViewer->GetPartyNums().AddSorted(7);
+    EXPECT_EQ(FindObjectsInRadius(m_level, 1000, 1000, 500, TARGET_FILTER_DEFAULT, 0, pViewer, false), 1);
+}
+
+TEST_F(WorldSearchTest, TypeSearchTakesAnyClassAndTheWholeGridWhenTheRangeCoversIt)
+{
+    Place("Signpost", 100, 100);
+    Place("Signpost", 3900, 3900);
+    Place("Herb", 150, 100);
+    // No unit stands anywhere: objects of other classes are found in cells without units all the same.
+    EXPECT_EQ(CollectObjectsOfTypeInRadius(m_level, 100, 100, 200, Id("Signpost")), 1);
+    // A range that reaches every cell takes every signpost, however far.
+    EXPECT_EQ(CollectObjectsOfTypeInRadius(m_level, 2000, 2000, 2048, Id("Signpost")), 2);
+    EXPECT_EQ(CollectObjectsOfTypeInRadius(m_level, 2000, 2000, 2048, 0), 0);
+    EXPECT_EQ(GetSearchResults().GetSize(), 0);
+}
+
+TEST_F(WorldSearchTest, ReplacingKeepsPlaceAndDirectionAndEndsForEqualIds)
+{
+    Place("Signpost", 500, 500, GROUND, 32);
+    Place("Signpost", 600, 500);
+    Place("Signpost", 3000, 3000);
+    EXPECT_EQ(ReplaceObjectsInRadius(m_level, 500, 500, 300, Id("Signpost"), Id("Signpost")), 0);
+    EXPECT_EQ(ReplaceObjectsInRadius(m_level, 500, 500, 300, Id("Signpost"), Id("Herb")), 2);
+    EXPECT_EQ(CollectObjectsOfTypeInRadius(m_level, 2000, 2000, 4096, Id("Signpost")), 1);
+    ASSERT_EQ(CollectObjectsOfTypeInRadius(m_level, 2000, 2000, 4096, Id("Herb")), 2);
+    const CStoreable* pFirst = GetSearchResults()[0].Get();
+    EXPECT_EQ(pFirst->GetPosition().x, 500);
+    EXPECT_EQ(pFirst->GetYaw(), 32);
+    EXPECT_FALSE(m_arrObjects[0]->HasFlag(OBJECT_FLAG_LINKED)) << "the old object left the level";
+}
+
+TEST_F(WorldSearchTest, UnitAtPointCoversItsRadiusAcrossCellBorders)
+{
+    // Knights have radius 40; this one stands just east of the border of cells 0 and 1.
+    Place("Knight", 1030, 500);
+    struct Case {
+        int x;
+        bool bFound;
+    } const cases[] = {{1000, true}, {995, true}, {1060, true}, {1071, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(FindUnitAtPoint(m_level, {c.x, 500, GROUND}, false) != nullptr, c.bFound) << c.x;
+
+    auto* pDead = Place<CUnitBase>("Knight", 2500, 2500);
+    pDead->SetFlags(pDead->GetFlags() & ~OBJECT_FLAG_ALIVE);
+    EXPECT_EQ(FindUnitAtPoint(m_level, {2500, 2500, GROUND}, false), nullptr);
+    EXPECT_EQ(FindUnitAtPoint(m_level, {2500, 2500, GROUND}, true), pDead);
+    EXPECT_EQ(FindUnitAtPoint(m_level, {-1, 2500, GROUND}, true), nullptr);
+}
