@@ -125,7 +125,7 @@ TEST(MeshLoaderThread, StopRunsWhatIsQueuedThenRefuses)
     CTestItem late(log, 99);
     EXPECT_FALSE(thread.QueueTask(Task(late)));
     CErrorCapture errors;
-    EXPECT_FALSE(thread.QueueTask({3, &late})) << "task types this engine does not have yet";
+    EXPECT_FALSE(thread.QueueTask({9, &late})) << "an unknown task type";
     EXPECT_EQ(errors.Count(), 1u);
 
     // Started again, it takes work again.
