@@ -7,6 +7,7 @@
 #include "3dengineex/D3DInterface/D3DEffects.h"
 #include "3dengineex/D3DInterface/ShaderManager.h"
 #include "3dengineex/MeshManager/MeshManager.h"
+#include "3dengineex/MeshManager/RawMesh.h"
 #include "common/TempDir.h"
 #include "tools/lib/ObjectFileWriter.h"
 
@@ -86,6 +87,7 @@ protected:
     {
         c_MESH_MANAGER::Destroy();
         DestroyShaderManager();
+        ReleaseRawMeshDeclarations();
         ReleaseAllEffects();
         s_bShaderPreload = m_bSavedPreload;
         CNullInterfaceTest::TearDown();
