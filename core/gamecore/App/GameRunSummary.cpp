@@ -1,5 +1,6 @@
 #include "gamecore/App/GameRunSummary.h"
 
+#include "3dengineex/MeshManager/MeshManager.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionScripts.h"
@@ -148,6 +149,7 @@ void RecordGameRunSummary()
     }
     s_running.m_nScriptCalls = GetScriptCallCount() - s_nScriptCallsAtStart;
     s_running.m_nOrdersExecuted = GetExecutedOrderCount() - s_nOrdersAtStart;
+    s_running.m_nModels = c_MESH_MANAGER::GetObjectCount();
     s_running.m_nChecksum = ComputeWorldChecksum();
     s_last = s_running;
     s_bHaveLast = true;

@@ -16,6 +16,8 @@ struct SGameRunSummary {
     int64_t m_nScriptCalls = 0;
     int32_t m_nUnits = 0;
     int64_t m_nOrdersExecuted = 0;
+    // Models the mesh manager holds at the end (each file and texture exchange once).
+    int32_t m_nModels = 0;
     uint32_t m_nChecksum = 0;
     // The turns of the last save written and the last save loaded in this game; -1 for none.
     int32_t m_nSavedAtTurn = -1;
