@@ -35,6 +35,8 @@ void WriteMesh(c_PARSER& parser, const SObjectMeshDesc& mesh)
     parser.PutString("Name", mesh.strName.c_str());
     if (!mesh.strSubName.empty())
         parser.PutString("SubName", mesh.strSubName.c_str());
+    if (mesh.bNotWalkable)
+        parser.PutBool("NotWalkable", 1);
     parser.PutBool("Skinned", mesh.bSkinned ? 1 : 0);
     if (mesh.bSkinned) {
         parser.PutInt("NumBones", mesh.nNumBones);

@@ -31,6 +31,7 @@ struct SObjectMeshDesc {
     SObjectMaterialDesc material;
     bool bSkinned = false;
     bool bPacked = false;           // vertex bytes are packed (format 0)
+    bool bNotWalkable = false;
     int nNumBones = 0;              // written for skinned meshes
     std::vector<int32_t> arrBoneIds;
     std::vector<float> arrBindMatrices;  // 16 per bone; none: the key is left out
