@@ -4,6 +4,7 @@
 #include "3dengineex/Renderer/GeometryHelpers.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MathUtil.h"
+#include "enginecore/Misc/PathUtil.h"
 #include "enginecore/Parser/Parser.h"
 
 #include <algorithm>
@@ -81,12 +82,6 @@ void WidenPacked(const std::vector<uint8_t>& arrPacked, int nVertices, bool bSki
 }
 
 }  // namespace
-
-uint32_t PackSignedVectorToColor(const c_VECTOR& v)
-{
-    auto pack = [](float f) { return uint32_t(std::lround((std::clamp(f, -1.0f, 1.0f) * 0.5f + 0.5f) * 255.0f)); };
-    return pack(v.x) << 16 | pack(v.y) << 8 | pack(v.z) | pack(v.w) << 24;
-}
 
 c_MESH::~c_MESH()
 {
@@ -270,7 +265,7 @@ void c_MESH_RAW::FillRawMesh(std::vector<uint8_t>& arrVertices, const std::vecto
     }
     if (m_bFloor)
         m_arrFloorIndices.assign(arrIndices.begin(), arrIndices.end());
-    if (!m_bSkinned && m_pMaterial && m_pMaterial->GetShader()->GetEffectName() == "pointsprite.efx") {
+    if (!m_bSkinned && m_pMaterial && ComparePaths(m_pMaterial->GetShader()->GetEffectName(), "pointsprite.efx") == 0) {
         m_bPointSprite = 1;
         for (int i = 0; i < nVertices; ++i) {
             uint8_t& nAlpha = arrVertices[size_t(i) * RAW_STATIC_STRIDE + SPECULAR_STATIC_OFFSET + 3];

@@ -22,9 +22,8 @@ class c_PARSER;
 constexpr int MESH_MAX_BONES = 34;
 constexpr int MESH_LOD_PHYSICS = 3;
 
-// The packed normal and tangent of the mesh vertices: x in bits 16-23, y in 8-15, z in 0-7, each byte
-// (v * 0.5 + 0.5) * 255; unpacked as byte * 2 / 255 - 1.
-uint32_t PackSignedVectorToColor(const c_VECTOR& v);
+// Vertices keep their normal and tangent packed in colour bytes: x in bits 16-23, y in 8-15, z in 0-7,
+// each byte (v * 0.5 + 0.5) * 255.
 
 class c_MESH {
 public:

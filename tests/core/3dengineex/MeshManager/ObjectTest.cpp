@@ -68,7 +68,6 @@ TEST_F(CMeshTest, AnObjectFileLoadsItsMeshesBoxesAndLevels)
     EXPECT_FLOAT_EQ(box3.vMax.z - box3.vMin.z, 3.0f);
     EXPECT_FLOAT_EQ(pCrate->GetLevelSize(), 3.0f);
     EXPECT_TRUE(m_reports.Contains("Not handled by implementation"));
-    // The packed normal of the top face points up in file axes.
     const auto* pMesh = static_cast<c_MESH_RAW*>(pCrate->GetMesh(0));
     EXPECT_TRUE(pMesh->IsSound());
     pObject->Release();
