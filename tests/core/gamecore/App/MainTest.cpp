@@ -141,7 +141,8 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         // Two knights of the campaign and the one of the west level; the knights' queued walks.
         EXPECT_NE(strSummary.find(" 3 units, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" orders executed, "), std::string::npos) << strSummary;
-        EXPECT_NE(strSummary.find(", world checksum "), std::string::npos) << strSummary;
+        // Every model the demo frame places, the metal copy of the crate among them.
+        EXPECT_NE(strSummary.find(" 19 models, world checksum "), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" 0 orders executed"), std::string::npos) << strSummary;
         // The campaign's start and its step of every turn at least.
         EXPECT_EQ(strSummary.find(" 0 script calls"), std::string::npos) << strSummary;
