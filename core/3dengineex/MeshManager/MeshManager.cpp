@@ -4,6 +4,8 @@
 #include "3dengineex/D3DInterface/EngineMessages.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/MeshManager/Object.h"
+#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleCmd.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/PathUtil.h"
 #include "enginecore/ResourceSystem/EngineHooks.h"
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <iterator>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -70,6 +73,27 @@ void ReleaseShareSources()
             pGeometry->ReleaseShareSource();
     }
 }
+
+// Reserved for tracing the loader's item tasks; nothing reads it yet.
+unsigned s_nTraceLoaderItems = 0;
+
+// The console's command takes a count that the release does not need.
+void ReleaseUnusedCommand(int)
+{
+    c_MESH_MANAGER::ReleaseUnused();
+}
+
+bool RegisterMeshManagerConsoleEntries()
+{
+    CConsoleCmd cmds[4];
+    cmds[0].InitProcNoArg("Engine.MeshStatistics", &c_MESH_MANAGER::PrintStatistics);
+    cmds[1].InitProcInt("Engine.ReleaseUnusedMeshes", ReleaseUnusedCommand);
+    cmds[2].InitProcNoArg("Engine.MeshManagerStep", &c_MESH_MANAGER::ReleaseUnused);
+    cmds[3].InitUIntVar("Engine.TraceLoaderItems", &s_nTraceLoaderItems);
+    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+}
+
+[[maybe_unused]] const bool s_bMeshManagerConsoleRegistered = RegisterMeshManagerConsoleEntries();
 
 }  // namespace
 
