@@ -39,7 +39,12 @@ public:
     {
         m_mWorld = mWorld;
     }
-    ~CObjectStamp() override { m_pObject->Release(); }
+    // The object is freed with the device's resources, which a load still running would miss.
+    ~CObjectStamp() override
+    {
+        m_pObject->WaitUntilLoaded();
+        m_pObject->Release();
+    }
     void UpdateVisibility(int) override { m_pObject->RenderStamp(m_mWorld); }
 
 private:
