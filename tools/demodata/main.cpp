@@ -1,8 +1,10 @@
 // quellmoor_demodata: writes the binary files of the demo data set into a data folder: the parameter
 // file "Parameters/Quellmoor.par", the mesh parameters "Parameters/MeshParams.dat", the English
 // language file "Language/English.lan", two adjoining levels "Levels/West.lnd" and "Levels/East.lnd",
-// the sound banks in "XACT/Win/" and the film "Videos/Intro.avi" with its subtitles.
+// the sound banks in "XACT/Win/", the film "Videos/Intro.avi" with its subtitles, and the models in
+// "Models/" with their textures in "textures/".
 //   quellmoor_demodata datafolder
+#include "tools/lib/DemoModels.h"
 #include "tools/lib/DemoSoundBanks.h"
 #include "tools/lib/DemoVideo.h"
 #include "tools/lib/LanguageFileWriter.h"
@@ -116,7 +118,8 @@ int main(int argc, char** argv)
         return 1;
     }
     std::string strError;
-    if (!WriteDemoSoundBanks(folder.string().c_str(), strError) || !WriteDemoVideo(folder.string().c_str(), strError)) {
+    if (!WriteDemoSoundBanks(folder.string().c_str(), strError) || !WriteDemoVideo(folder.string().c_str(), strError) ||
+        !WriteDemoModels(folder.string(), strError)) {
         std::fprintf(stderr, "quellmoor_demodata: cannot write %s\n", strError.c_str());
         return 1;
     }

@@ -1,21 +1,27 @@
 #include "3dengineex/D3DInterface/Shader.h"
 
 #include "3dengineex/D3DInterface/D3DEffects.h"
+#include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/D3DInterface/MaterialShader.h"
+#include "enginecore/Misc/ErrorReport.h"
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
-c_SHADER* CreateBaseShader(const char* szEffectName)
+c_SHADER* CreateMaterialShader(const char* szEffectName)
 {
-    return new c_SHADER(szEffectName);
+    return new c_MATERIAL_SHADER(szEffectName);
 }
 
-ShaderFactory s_pfnFactory = CreateBaseShader;
+ShaderFactory s_pfnFactory = CreateMaterialShader;
 
 } // namespace
 
 void SetShaderFactory(ShaderFactory pfnFactory)
 {
-    s_pfnFactory = pfnFactory ? pfnFactory : CreateBaseShader;
+    s_pfnFactory = pfnFactory ? pfnFactory : CreateMaterialShader;
 }
 
 c_SHADER* CreateShader(const char* szEffectName)
@@ -39,6 +45,115 @@ void c_SHADER::ReadProperties()
     m_bAlphaMasked = pEffect->GetValue("CF_AlphaMasked", 0.0f) != 0.0f;
     m_bPointSprite = pEffect->GetValue("CF_PointSprite", 0.0f) != 0.0f;
     m_bWind = pEffect->GetValue("CF_Wind", 0.0f) != 0.0f;
+    for (int i = 0; i < MATERIAL_TEXTURE_SLOTS; ++i)
+        m_arrTextureRequests[i] = int(pEffect->GetValue("CF_TextureRequest_" + std::to_string(i), 0.0f));
+}
+
+c_SHADER::~c_SHADER()
+{
+    for (c_MATERIAL* pMaterial : m_arrMaterials)
+        delete pMaterial;
+    FreeReleasedMaterials();
+}
+
+namespace {
+
+// Holds the interface's resource lock for a scope (none without an interface).
+class CResourceLock {
+public:
+    CResourceLock() : m_pInterface(GetD3DInterface())
+    {
+        if (m_pInterface)
+            m_pInterface->Lock();
+    }
+    ~CResourceLock()
+    {
+        if (m_pInterface)
+            m_pInterface->Unlock();
+    }
+    CResourceLock(const CResourceLock&) = delete;
+    CResourceLock& operator=(const CResourceLock&) = delete;
+
+private:
+    c_D3DINTERFACE* m_pInterface;
+};
+
+template <class Equal>
+c_MATERIAL* FindEqualMaterial(const std::vector<c_MATERIAL*>& arrMaterials, int nKey, Equal&& equal)
+{
+    CResourceLock lock;
+    for (c_MATERIAL* pMaterial : arrMaterials) {
+        if (pMaterial && pMaterial->GetKey() == nKey && equal(*pMaterial)) {
+            pMaterial->AddRef();
+            return pMaterial;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+c_MATERIAL* c_SHADER::AcquireMaterial(c_PARSER& parser, const TextureExchangeList& arrTable, int nKey,
+                                      uint32_t nColourOverride)
+{
+    SMaterialDescription description;
+    ReadMaterialDescription(parser, arrTable, nColourOverride, description);
+    if (c_MATERIAL* pFound = FindEqualMaterial(m_arrMaterials, nKey, [&](const c_MATERIAL& material) {
+            return material.EqualsDescription(description);
+        }))
+        return pFound;
+    return StoreMaterial(c_MATERIAL::CreateFromSection(parser, this, arrTable, nKey, nColourOverride));
+}
+
+c_MATERIAL* c_SHADER::AcquireMaterialCopy(const c_MATERIAL& source, const TextureExchangeList& arrTable, int nKey,
+                                          uint32_t nColourOverride)
+{
+    if (c_MATERIAL* pFound = FindEqualMaterial(m_arrMaterials, nKey, [&](const c_MATERIAL& material) {
+            return material.EqualsMaterial(nColourOverride, source, arrTable);
+        }))
+        return pFound;
+    return StoreMaterial(c_MATERIAL::CreateCopy(source, this, arrTable, nKey, nColourOverride));
+}
+
+c_MATERIAL* c_SHADER::StoreMaterial(c_MATERIAL* pMaterial)
+{
+    CResourceLock lock;
+    auto itEmpty = std::find(m_arrMaterials.begin(), m_arrMaterials.end(), nullptr);
+    if (itEmpty != m_arrMaterials.end())
+        *itEmpty = pMaterial;
+    else
+        m_arrMaterials.push_back(pMaterial);
+    return pMaterial;
+}
+
+void c_SHADER::FreeMaterial(c_MATERIAL* pMaterial)
+{
+    {
+        CResourceLock lock;
+        auto it = std::find(m_arrMaterials.begin(), m_arrMaterials.end(), pMaterial);
+        if (it == m_arrMaterials.end()) {
+            REPORT_ERROR(nullptr);
+            return;
+        }
+        m_arrMaterials.erase(it);
+        if (pMaterial->IsQueued()) {
+            m_arrReleased.push_back(pMaterial);
+            return;
+        }
+    }
+    delete pMaterial;
+}
+
+void c_SHADER::FreeReleasedMaterials()
+{
+    for (c_MATERIAL* pMaterial : m_arrReleased)
+        delete pMaterial;
+    m_arrReleased.clear();
+}
+
+int c_SHADER::GetMaterialCount() const
+{
+    return int(std::count_if(m_arrMaterials.begin(), m_arrMaterials.end(), [](c_MATERIAL* p) { return p != nullptr; }));
 }
 
 void c_SHADER::ReloadEffect()

@@ -7,19 +7,21 @@
 //
 // Threads: made by mesh loading on any thread (effect loaded under the interface lock); the steps run
 // on the main thread inside the frame commit.
+#include "3dengineex/D3DInterface/Material.h"
 #include "enginecore/StdLib/StringA.h"
 
 #include <vector>
 
 struct SEffectHolder;
 class c_SHADER;
+class c_PARSER;
 
 using ShaderList = std::vector<c_SHADER*>;
 
 class c_SHADER {
 public:
     explicit c_SHADER(const char* szEffectName);
-    virtual ~c_SHADER() = default;
+    virtual ~c_SHADER();
     c_SHADER(const c_SHADER&) = delete;
     c_SHADER& operator=(const c_SHADER&) = delete;
 
@@ -31,6 +33,21 @@ public:
     bool HasSkinSupport() const { return m_bSkinSupport; }
     bool IsPointSprite() const { return m_bPointSprite; }
     bool IsWind() const { return m_bWind; }
+    // Texture request kind of slot i ("CF_TextureRequest_<i>", 0 when missing).
+    int GetTextureRequest(int i) const { return m_arrTextureRequests[i]; }
+
+    // ---- materials ----
+    // A material for the material section below the reader's current section: an equal one of this
+    // shader with the same key gets one more reference, else a new one is made.
+    c_MATERIAL* AcquireMaterial(c_PARSER& parser, const TextureExchangeList& arrTable, int nKey,
+                                uint32_t nColourOverride);
+    // The same for a material equal to an existing one (of any shader).
+    c_MATERIAL* AcquireMaterialCopy(const c_MATERIAL& source, const TextureExchangeList& arrTable, int nKey,
+                                    uint32_t nColourOverride);
+    // Called by c_MATERIAL::Release at zero references: frees the material now, or, while drawings of it
+    // are queued, when the frame's queue is emptied.
+    void FreeMaterial(c_MATERIAL* pMaterial);
+    int GetMaterialCount() const;
 
     // ---- queue steps (render-queue order of the frame) ----
     virtual void PrepareFrame() {}
@@ -56,8 +73,15 @@ public:
     // Loads the effect again (inside an effect reload pass) and rereads the properties.
     virtual void ReloadEffect();
 
+protected:
+    // Frees the materials released while they were queued (end of frame).
+    void FreeReleasedMaterials();
+    // The materials in their slots (a slot may be null).
+    std::vector<c_MATERIAL*> m_arrMaterials;
+
 private:
     void ReadProperties();
+    c_MATERIAL* StoreMaterial(c_MATERIAL* pMaterial);
 
     CSStringA m_strEffectName;
     SEffectHolder* m_pEffect = nullptr;
@@ -67,9 +91,11 @@ private:
     bool m_bSkinSupport = false;
     bool m_bPointSprite = false;
     bool m_bWind = false;
+    int m_arrTextureRequests[MATERIAL_TEXTURE_SLOTS] = {};
+    std::vector<c_MATERIAL*> m_arrReleased;
 };
 
-// Makes the shader of an effect name (the material draw paths install their class; default: c_SHADER).
+// Makes the shader of an effect name (tests install their own class; default: the material draw paths).
 using ShaderFactory = c_SHADER* (*)(const char* szEffectName);
 void SetShaderFactory(ShaderFactory pfnFactory);
 c_SHADER* CreateShader(const char* szEffectName);

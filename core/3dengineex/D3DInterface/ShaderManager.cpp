@@ -5,6 +5,7 @@
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/PathUtil.h"
+#include "enginecore/Parser/Parser.h"
 
 #include <algorithm>
 #include <cstring>
@@ -160,6 +161,20 @@ c_SHADER* GetShaderByEffectName(const char* szName)
     s_pManager->arrShaders.push_back(pShader);
     SortShaders(s_pManager->arrShaders);
     return pShader;
+}
+
+c_MATERIAL* GetShaderForMaterial(c_PARSER& parser, int bStripHs, const TextureExchangeList& arrExchange, int nKey,
+                                 uint32_t nColourOverride)
+{
+    if (!Manager())
+        return nullptr;
+    std::string strShader;
+    if (parser.BeginSection(MATERIAL_SECTION)) {
+        c_PARSER::GetCSString(&parser, "ShaderName", strShader, 1);
+        parser.EndSection();
+    }
+    c_SHADER* pShader = GetShaderByEffectName(MaterialEffectName(strShader.c_str(), bStripHs).GetText());
+    return pShader ? pShader->AcquireMaterial(parser, arrExchange, nKey, nColourOverride) : nullptr;
 }
 
 CSStringA MaterialEffectName(const char* szName, int bStripHs)

@@ -23,6 +23,10 @@ void ShaderManagerOnLostDevice();
 void ShaderManagerOnResetDevice();
 // The shader of an effect name, found or made (null without a manager).
 c_SHADER* GetShaderByEffectName(const char* szName);
+// The material of the material section below the reader's current section: its "ShaderName" finds or
+// makes the shader, which finds an equal material or makes one. Null without a manager.
+c_MATERIAL* GetShaderForMaterial(c_PARSER& parser, int bStripHs, const TextureExchangeList& arrExchange, int nKey,
+                                 uint32_t nColourOverride);
 // The effect name a material asks for, with "_hs.efx" turned into ".efx" when bStripHs is set.
 CSStringA MaterialEffectName(const char* szName, int bStripHs);
 // 34 consecutive matrices of this frame's pool, or null when the pool ran out (it doubles next frame).

@@ -33,6 +33,9 @@ public:
     SBoundingBox m_box{};
     c_MATRIX m_mWorld{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
     uint32_t m_nFlags = 0;
+    // Highlight of a model (0: none) and its colour (A8R8G8B8), read by the material draw paths.
+    int m_nHighlightMode = 0;
+    uint32_t m_nHighlightColour = 0;
 
 private:
     int m_nType;

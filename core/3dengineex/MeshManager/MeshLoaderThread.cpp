@@ -12,16 +12,44 @@ c_ASYNCTASK_ITEM* AsItem(const SMeshLoaderTask& task)
     return static_cast<c_ASYNCTASK_ITEM*>(task.m_pObject);
 }
 
-// True when task a goes before task b.
-bool GoesBefore(const SMeshLoaderTask& a, const SMeshLoaderTask& b)
+// Tasks that run as soon as they reach the front of the walk.
+bool RunsInQueueOrder(const SMeshLoaderTask& task)
 {
-    if (a.m_nType != MESH_TASK_ASYNC_ITEM || b.m_nType != MESH_TASK_ASYNC_ITEM)
+    switch (task.m_nType) {
+    case MESH_TASK_DISTANT_LAND:
+    case MESH_TASK_TERRAIN:
+        return true;
+    case MESH_TASK_OBJECT:
+    case MESH_TASK_PARTICLE_MESH:
+    case MESH_TASK_ASYNC_ITEM:
+        return AsItem(task)->IsUrgent() != 0;
+    default:
         return false;
-    const int nUrgentA = AsItem(a)->IsUrgent() ? 1 : 0;
-    const int nUrgentB = AsItem(b)->IsUrgent() ? 1 : 0;
-    if (nUrgentA != nUrgentB)
-        return nUrgentA > nUrgentB;
-    return AsItem(a)->GetPriority() > AsItem(b)->GetPriority();
+    }
+}
+
+int PickTask(const CSArray<SMeshLoaderTask>& arrQueue)
+{
+    const int nCount = arrQueue.GetSize();
+    for (int i = 0; i < nCount; ++i) {
+        if (arrQueue[i].m_nType == MESH_TASK_SHADOW_MESH)
+            return i;
+    }
+    int nBestItem = -1;
+    for (int i = 0; i < nCount; ++i) {
+        if (RunsInQueueOrder(arrQueue[i]))
+            return i;
+        if (arrQueue[i].m_nType == MESH_TASK_ASYNC_ITEM &&
+            (nBestItem < 0 || AsItem(arrQueue[i])->GetPriority() > AsItem(arrQueue[nBestItem])->GetPriority()))
+            nBestItem = i;
+    }
+    if (nBestItem >= 0)
+        return nBestItem;
+    for (int i = 0; i < nCount; ++i) {
+        if (arrQueue[i].m_nType == MESH_TASK_OBJECT || arrQueue[i].m_nType == MESH_TASK_PARTICLE_MESH)
+            return i;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -48,7 +76,7 @@ void c_MESH_LOADER_THREAD::Stop()
 
 bool c_MESH_LOADER_THREAD::QueueTask(const SMeshLoaderTask& task)
 {
-    if (task.m_nType != MESH_TASK_ASYNC_ITEM || !task.m_pObject) {
+    if (task.m_nType < MESH_TASK_ANIMATION || task.m_nType > MESH_TASK_SHADOW_MESH || !task.m_pObject) {
         REPORT_ERROR("Unknown mesh loader task %i", task.m_nType);
         return false;
     }
@@ -96,11 +124,7 @@ bool c_MESH_LOADER_THREAD::TakeNextTask(SMeshLoaderTask& taskOut)
     CCriticalSectionLock lock(m_lock);
     if (m_arrQueue.IsEmpty())
         return false;
-    int nBest = 0;
-    for (int i = 1; i < m_arrQueue.GetSize(); ++i) {
-        if (GoesBefore(m_arrQueue[i], m_arrQueue[nBest]))
-            nBest = i;
-    }
+    const int nBest = PickTask(m_arrQueue);
     taskOut = m_arrQueue[nBest];
     m_arrQueue.RemoveAt(nBest);
     return true;

@@ -7,8 +7,16 @@
 #include "platform/thread/CriticalSection.h"
 #include "platform/thread/WorkerThread.h"
 
-// Task types of the loader queue.
-constexpr int MESH_TASK_ASYNC_ITEM = 7;  // runs a c_ASYNCTASK_ITEM
+// Task types of the loader queue. Every target is a c_ASYNCTASK_ITEM whose Run does the work; the type
+// decides when it runs (TakeNextTask).
+constexpr int MESH_TASK_ANIMATION = 1;
+constexpr int MESH_TASK_OBJECT = 2;
+constexpr int MESH_TASK_DISTANT_LAND = 3;
+constexpr int MESH_TASK_TERRAIN = 4;
+constexpr int MESH_TASK_DISTANT_MESH = 5;
+constexpr int MESH_TASK_PARTICLE_MESH = 6;
+constexpr int MESH_TASK_ASYNC_ITEM = 7;
+constexpr int MESH_TASK_SHADOW_MESH = 8;
 
 // One queued task: its type and the object it works on.
 struct SMeshLoaderTask {
@@ -39,7 +47,9 @@ public:
 private:
     // The worker's loop.
     void MeshLoaderThread(CWorkerThread& thread);
-    // Takes the next task: items someone waits for first, then the highest priority, then the oldest.
+    // Takes the next task: shadow meshes first; then, in queue order, distant land, terrain and the
+    // objects, particle meshes and items someone waits for; then the item of highest priority (the
+    // oldest of equals); then the oldest object or particle mesh; then the oldest task.
     bool TakeNextTask(SMeshLoaderTask& taskOut);
     static void RunTask(const SMeshLoaderTask& task);
 

@@ -1,8 +1,33 @@
 #include "3dengineex/MeshManager/MeshManager.h"
 
+#include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/D3DInterface/EngineMessages.h"
+#include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/MeshManager/Object.h"
+#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleCmd.h"
+#include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/PathUtil.h"
 #include "enginecore/ResourceSystem/EngineHooks.h"
+#include "enginecore/ResourceSystem/ResourceFile.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <iterator>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
+
+constexpr size_t MAX_OBJECT_NAME = 510;
+
+struct SMeshManager {
+    std::vector<c_OBJECT*> arrObjects;
+};
+
+SMeshManager* s_pManager = nullptr;
 
 // Never destroyed: Destroy stops the thread, and nothing may run during static destruction.
 c_MESH_LOADER_THREAD& LoaderThread()
@@ -16,12 +41,67 @@ bool QueueCoreTask(c_ASYNCTASK_ITEM* pItem)
     return c_MESH_MANAGER::QueueTask({MESH_TASK_ASYNC_ITEM, pItem});
 }
 
+uint64_t ReadAvailableMemory()
+{
+    const long nPages = sysconf(_SC_AVPHYS_PAGES);
+    const long nPageSize = sysconf(_SC_PAGESIZE);
+    return nPages > 0 && nPageSize > 0 ? uint64_t(nPages) * uint64_t(nPageSize) : UINT64_MAX;
+}
+
+AvailableMemoryFn s_pfnAvailableMemory = ReadAvailableMemory;
+
+bool Manager()
+{
+    if (!s_pManager)
+        REPORT_ERROR(nullptr);
+    return s_pManager != nullptr;
+}
+
+// Frees an object the renderer may have bound: the device state cache forgets it first.
+void DeleteObject(c_OBJECT* pObject)
+{
+    if (c_D3DINTERFACE* pInterface = GetD3DInterface())
+        pInterface->InvalidateStateCache(0);
+    delete pObject;
+}
+
+// Share sources are given back once the objects that copied them are published.
+void ReleaseShareSources()
+{
+    for (c_OBJECT* pObject : s_pManager->arrObjects) {
+        if (auto* pGeometry = dynamic_cast<c_OBJECT_GEOMETRY*>(pObject))
+            pGeometry->ReleaseShareSource();
+    }
+}
+
+// Reserved for tracing the loader's item tasks; nothing reads it yet.
+unsigned s_nTraceLoaderItems = 0;
+
+// The console's command takes a count that the release does not need.
+void ReleaseUnusedCommand(int)
+{
+    c_MESH_MANAGER::ReleaseUnused();
+}
+
+bool RegisterMeshManagerConsoleEntries()
+{
+    CConsoleCmd cmds[4];
+    cmds[0].InitProcNoArg("Engine.MeshStatistics", &c_MESH_MANAGER::PrintStatistics);
+    cmds[1].InitProcInt("Engine.ReleaseUnusedMeshes", ReleaseUnusedCommand);
+    cmds[2].InitProcNoArg("Engine.MeshManagerStep", &c_MESH_MANAGER::ReleaseUnused);
+    cmds[3].InitUIntVar("Engine.TraceLoaderItems", &s_nTraceLoaderItems);
+    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+}
+
+[[maybe_unused]] const bool s_bMeshManagerConsoleRegistered = RegisterMeshManagerConsoleEntries();
+
 }  // namespace
 
 bool c_MESH_MANAGER::Init()
 {
-    if (!LoaderThread().Start())
+    if (s_pManager || !LoaderThread().Start())
         return false;
+    s_pManager = new SMeshManager();
     SetAsyncTaskQueue(&QueueCoreTask);
     return true;
 }
@@ -30,6 +110,107 @@ void c_MESH_MANAGER::Destroy()
 {
     SetAsyncTaskQueue(nullptr);
     LoaderThread().Stop();
+    if (!s_pManager)
+        return;
+    ReleaseShareSources();
+    for (c_OBJECT* pObject : s_pManager->arrObjects)
+        DeleteObject(pObject);
+    delete s_pManager;
+    s_pManager = nullptr;
+}
+
+bool c_MESH_MANAGER::IsRunning()
+{
+    return s_pManager != nullptr;
+}
+
+c_OBJECT* c_MESH_MANAGER::GetObject(const char* szName)
+{
+    if (!Manager() || !szName)
+        return nullptr;
+    if (std::strlen(szName) > MAX_OBJECT_NAME) {
+        REPORT_ERROR(nullptr);
+        return nullptr;
+    }
+    const std::string strFile = StripTextureExchange(szName);
+    char szPath[DATA_PATH_MAX] = {};
+    BuildDataPath(nullptr, strFile.c_str(), DATA_MODELS, szPath);
+    if (!ResourceFileExists(szPath))
+        return nullptr;
+    c_OBJECT_GEOMETRY* pShareSource = nullptr;
+    for (c_OBJECT* pObject : s_pManager->arrObjects) {
+        if (ComparePaths(pObject->GetName().c_str(), szName) == 0) {
+            pObject->AddRef();
+            return pObject;
+        }
+        if (!pShareSource && pObject->GetFileName() && ComparePaths(pObject->GetFileName(), strFile.c_str()) == 0 &&
+            pObject->CanShare())
+            pShareSource = dynamic_cast<c_OBJECT_GEOMETRY*>(pObject);
+    }
+    auto* pObject = new c_OBJECT_GEOMETRY(szName, pShareSource);
+    s_pManager->arrObjects.push_back(pObject);
+    return pObject;
+}
+
+void c_MESH_MANAGER::ReleaseUnused()
+{
+    if (!Manager())
+        return;
+    ReleaseShareSources();
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    if (pInterface)
+        pInterface->Lock();
+    auto& arrObjects = s_pManager->arrObjects;
+    arrObjects.erase(std::remove_if(arrObjects.begin(), arrObjects.end(),
+                                    [](c_OBJECT* pObject) {
+                                        if (!pObject->IsLoaded() || pObject->GetRefCount() >= 1)
+                                            return false;
+                                        DeleteObject(pObject);
+                                        return true;
+                                    }),
+                     arrObjects.end());
+    if (pInterface) {
+        pInterface->Unlock();
+        pInterface->ReleaseUnusedTextures(1);
+    }
+}
+
+void c_MESH_MANAGER::PurgeIdle()
+{
+    if (!s_pManager)
+        return;
+    ReleaseShareSources();
+    const bool bLowMemory = (s_pfnAvailableMemory() & ~uint64_t(0xFFFFF)) < LOW_MEMORY_BYTES;
+    int nRemoved = 0;
+    auto& arrObjects = s_pManager->arrObjects;
+    for (size_t i = 0; i < arrObjects.size();) {
+        c_OBJECT* pObject = arrObjects[i];
+        if (pObject->GetRefCount() < 1 && pObject->IsLoaded())
+            pObject->AgeOneFrame();
+        if ((bLowMemory || nRemoved < PURGE_PER_FRAME) && pObject->GetRefCount() < 1 && pObject->IsLoaded() &&
+            pObject->GetIdleFrames() >= OBJECT_IDLE_FRAMES) {
+            DeleteObject(pObject);
+            arrObjects.erase(arrObjects.begin() + std::ptrdiff_t(i));
+            ++nRemoved;
+            continue;
+        }
+        ++i;
+    }
+}
+
+void c_MESH_MANAGER::PrintStatistics()
+{
+    if (!Manager())
+        return;
+    const auto& arrObjects = s_pManager->arrObjects;
+    const int nDead = int(std::count_if(arrObjects.begin(), arrObjects.end(),
+                                        [](const c_OBJECT* pObject) { return pObject->GetRefCount() < 1; }));
+    PrintEngineMessage("Meshes %i Dead %i Anims %i Dead %i", int(arrObjects.size()), nDead, 0, 0);
+}
+
+int c_MESH_MANAGER::GetObjectCount()
+{
+    return s_pManager ? int(s_pManager->arrObjects.size()) : 0;
 }
 
 bool c_MESH_MANAGER::QueueTask(const SMeshLoaderTask& task)
@@ -40,4 +221,14 @@ bool c_MESH_MANAGER::QueueTask(const SMeshLoaderTask& task)
 int c_MESH_MANAGER::GetPendingTaskCount()
 {
     return LoaderThread().GetPendingTaskCount();
+}
+
+void c_MESH_MANAGER::WaitForLoaderProgress()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void c_MESH_MANAGER::SetAvailableMemoryProbe(AvailableMemoryFn pfnProbe)
+{
+    s_pfnAvailableMemory = pfnProbe ? pfnProbe : ReadAvailableMemory;
 }

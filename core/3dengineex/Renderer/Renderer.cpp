@@ -5,6 +5,7 @@
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/Entity/EntityCamera.h"
+#include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/Renderer/FramePasses.h"
 #include "3dengineex/Renderer/GeometryHelpers.h"
 #include "enginecore/Misc/CrtRandom.h"
@@ -183,6 +184,7 @@ void c_RENDERER::PrepareFrame(const SGfxViewport* pViewport, int nMode, int bCle
         REPORT_ERROR("%s", OUTSIDE_COMMIT);
         return;
     }
+    c_MESH_MANAGER::PurgeIdle();
     m_bDungeon = bDungeon;
     m_bFramePrepared = 1;
     m_nFrameTargetMode = nMode;

@@ -1,5 +1,6 @@
 #include "gamecore/App/GameRunSummary.h"
 
+#include "3dengineex/MeshManager/MeshManager.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionScripts.h"
@@ -172,6 +173,8 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
     if (summary.m_nMissilesLaunched > 0)
         AppendFormatted(strLine, ", %lld missiles launched, %lld hits", static_cast<long long>(summary.m_nMissilesLaunched),
                         static_cast<long long>(summary.m_nMissileHits));
+    if (summary.m_nModels > 0)
+        AppendFormatted(strLine, ", %d models", summary.m_nModels);
     AppendSavesAndLoads(strLine, summary);
     AppendFormatted(strLine, ", world checksum %08X.", summary.m_nChecksum);
     return CSStringA(strLine.c_str());
@@ -200,6 +203,7 @@ void RecordGameRunSummary()
     s_running.m_nDistanceWalked = GetLandDistanceWalked() - s_nDistanceAtStart;
     s_running.m_nMissilesLaunched = CMissile::GetLaunchedCount() - s_nMissilesAtStart;
     s_running.m_nMissileHits = CMissile::GetHitCount() - s_nMissileHitsAtStart;
+    s_running.m_nModels = c_MESH_MANAGER::GetObjectCount();
     s_running.m_nChecksum = ComputeWorldChecksum();
     s_last = s_running;
     s_bHaveLast = true;

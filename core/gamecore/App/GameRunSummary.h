@@ -21,6 +21,8 @@ struct SGameRunSummary {
     int64_t m_nDistanceWalked = 0;
     int64_t m_nMissilesLaunched = 0;
     int64_t m_nMissileHits = 0;
+    // Models the mesh manager holds at the end (each file and texture exchange once).
+    int32_t m_nModels = 0;
     uint32_t m_nChecksum = 0;
     // The turns of the last save written and the last save loaded in this game; -1 for none.
     int32_t m_nSavedAtTurn = -1;

@@ -2,6 +2,7 @@
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/ShaderManager.h"
+#include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "3dengineex/Renderer/RendererModules.h"
 #include "enginecore/ResourceSystem/FileManager.h"
@@ -72,6 +73,8 @@ void ReleaseRenderDevice(int)
             std::printf("Quellmoor: last frame saved to %s\n", strPath.c_str());
     }
     DestroyRendererDemoScene();
+    // Objects hold device buffers and materials of the shaders: they go while the device still exists.
+    c_MESH_MANAGER::ReleaseUnused();
     c_D3DINTERFACE::Destroy();
     FreeEngineSettings();
 }

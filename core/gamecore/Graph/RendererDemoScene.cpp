@@ -6,6 +6,8 @@
 #include "3dengineex/D3DInterface/LinesAndBitmaps.h"
 #include "3dengineex/D3DInterface/UserInterfaceLayer.h"
 #include "3dengineex/Entity/EntityCamera.h"
+#include "3dengineex/MeshManager/MeshManager.h"
+#include "3dengineex/MeshManager/Object.h"
 #include "3dengineex/MeshManager/RawMesh.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/Matrix.h"
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -29,8 +32,46 @@ struct SDebugVertex {
 };
 static_assert(sizeof(SDebugVertex) == RAW_STATIC_STRIDE);
 
+// An object placed by a world matrix: each frame it queues its meshes into their materials.
+class CObjectStamp : public c_ENTITY {
+public:
+    CObjectStamp(c_OBJECT* pObject, const c_MATRIX& mWorld) : c_ENTITY(ENTITY_MODEL), m_pObject(pObject)
+    {
+        m_mWorld = mWorld;
+    }
+    // The object is freed with the device's resources, which a load still running would miss.
+    ~CObjectStamp() override
+    {
+        m_pObject->WaitUntilLoaded();
+        m_pObject->Release();
+    }
+    void UpdateVisibility(int) override { m_pObject->RenderStamp(m_mWorld); }
+
+private:
+    c_OBJECT* m_pObject;
+};
+
+// The demo level's models around the origin: name (with a texture exchange for a copy), place, turn.
+struct SDemoPlacement {
+    const char* szModel;
+    float x, y, fTurn;
+};
+constexpr SDemoPlacement DEMO_PLACEMENTS[] = {
+    {"House.vdf", -18, 12, 0.3f},   {"Wall.vdf", -2, 24, 0},       {"Wall.vdf", 18, 24, 0},
+    {"Tree1.vdf", 18, 10, 0},       {"Tree2.vdf", 28, -6, 0.5f},  {"Tree3.vdf", -28, -6, 1.0f},
+    {"Lamp.vdf", -6, -10, 0},       {"Crate.vdf", 6, -16, 0.2f},  {"Crate.vdf", 10, -17, -0.1f},
+    {"Crate.vdf", 8, -13, 0.7f},    {"Chest.vdf", -12, -16, 0.4f}, {"Knight.vdf", 20, -14, 2.4f},
+    {"Hero.vdf", 15, -22, 2.2f},    {"SwordLying.vdf", -19, -20, 1.2f}, {"Shield.vdf", -22, -14, 0.8f},
+    {"Signpost1.vdf", -2, -24, 0.5f}, {"Boulder.vdf", 28, 12, 0.3f}, {"Herb.vdf", -8, -21, 0},
+    {"Signpost2.vdf", 24, 20, 2.0f}, {"Helmet.vdf", -15, -22, 0}, {"Coin.vdf", -11, -21, 0},
+};
+// A copy of the crate with metal in place of wood, asked for once the crate has loaded.
+constexpr const char* DEMO_METAL_CRATE = "Crate.vdf:demo_wood.dds|demo_metal.dds";
+constexpr float DEMO_MODEL_SCALE = 2.5f;
+
 struct SDemoScene {
     c_ENTITY_CAMERA camera;
+    std::vector<std::unique_ptr<CObjectStamp>> arrStamps;
     SLineSet grid;
     SLineSet axes[3];
     SRawMesh arrCubes[2];
@@ -85,6 +126,38 @@ c_MATRIX Translation(float x, float y, float z)
     m.m[3][1] = y;
     m.m[3][2] = z;
     return m;
+}
+
+// Scaled, turned about z by fTurn radians, then moved to (x, y, 0).
+c_MATRIX Placement(float x, float y, float fTurn)
+{
+    c_MATRIX m = Translation(x, y, 0.0f);
+    const float c = std::cos(fTurn) * DEMO_MODEL_SCALE, s = std::sin(fTurn) * DEMO_MODEL_SCALE;
+    m.m[0][0] = c;
+    m.m[0][1] = s;
+    m.m[1][0] = -s;
+    m.m[1][1] = c;
+    m.m[2][2] = DEMO_MODEL_SCALE;
+    return m;
+}
+
+void PlaceDemoModels(SDemoScene& scene)
+{
+    c_OBJECT* pCrate = nullptr;
+    for (const SDemoPlacement& placement : DEMO_PLACEMENTS) {
+        c_OBJECT* pObject = c_MESH_MANAGER::GetObject(placement.szModel);
+        if (!pObject)
+            continue;
+        if (std::strcmp(placement.szModel, "Crate.vdf") == 0)
+            pCrate = pObject;
+        scene.arrStamps.push_back(
+            std::make_unique<CObjectStamp>(pObject, Placement(placement.x, placement.y, placement.fTurn)));
+    }
+    if (!pCrate)
+        return;
+    pCrate->WaitUntilLoaded();
+    if (c_OBJECT* pMetal = c_MESH_MANAGER::GetObject(DEMO_METAL_CRATE))
+        scene.arrStamps.push_back(std::make_unique<CObjectStamp>(pMetal, Placement(2, -20, 0.9f)));
 }
 
 // Drawn by the renderer after the scene: the debug meshes, then the caption.
@@ -152,6 +225,7 @@ void CreateRendererDemoScene()
     scene.arrCubeWorld[0] = Translation(0.0f, 0.0f, 4.0f);
     scene.arrCubeWorld[1] = Translation(12.0f, -6.0f, 2.5f);
     scene.pDebugEffect = LoadEffect("debug.efx");
+    PlaceDemoModels(scene);
     pRenderer->m_pfnPostScene = DrawDemoScene;
 }
 
@@ -176,4 +250,6 @@ void PrepareRendererDemoFrame(int nFrame)
         return;
     s_pScene->nFrame = nFrame;
     pRenderer->SetFrameCamera(&s_pScene->camera);
+    for (const auto& pStamp : s_pScene->arrStamps)
+        pRenderer->AddEntity(pStamp.get());
 }

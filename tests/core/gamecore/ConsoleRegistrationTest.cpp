@@ -47,6 +47,8 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Engine.NoPreshader", "Engine.ShaderPreload", "Engine.ObjectReflections", "Engine.ViewDistance",
     "Engine.NearDetailDistance", "Engine.FarDetailDistance", "Engine.DistantLandRange", "Engine.FarDepth",
     "Engine.SampleTextureSkip", "Engine.Screenshot",
+    // mesh manager
+    "Engine.MeshStatistics", "Engine.ReleaseUnusedMeshes", "Engine.MeshManagerStep", "Engine.TraceLoaderItems",
     // engine variables of the renderer, the passes, the materials and the meshes
     "Engine.SkyBoxEnabled", "Engine.ClothDebugDraw", "Engine.CameraFov", "Engine.ApplyCameraFov",
     "Engine.LowPresetShadingSwitch", "Engine.ViewFadeStart", "Engine.ViewFadeEnd", "Engine.LodDistance1",

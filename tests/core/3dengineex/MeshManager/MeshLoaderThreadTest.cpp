@@ -103,6 +103,29 @@ TEST(MeshLoaderThread, TakesUrgentThenHighestPriorityThenOldest)
     EXPECT_EQ(thread.GetPendingTaskCount(), 0);
 }
 
+// Task kinds: shadow meshes jump the queue; then items by priority; then objects; then the rest in order.
+TEST(MeshLoaderThread, TakesTheKindsInTheirOrder)
+{
+    SRunLog log;
+    c_MESH_LOADER_THREAD thread;
+    ASSERT_TRUE(thread.Start());
+    CTestItem blocker(log, 0, 10, 0, true);
+    CTestItem tree(log, 1), distant(log, 2), object(log, 3), low(log, 4, 5), high(log, 5, 20), shadow(log, 6);
+    CTestItem terrain(log, 7);
+    ASSERT_TRUE(thread.QueueTask(Task(blocker)));
+    log.WaitGatedStarted();
+    const SMeshLoaderTask arrTasks[] = {
+        {MESH_TASK_ANIMATION, &tree},  {MESH_TASK_DISTANT_MESH, &distant}, {MESH_TASK_OBJECT, &object},
+        {MESH_TASK_ASYNC_ITEM, &low},  {MESH_TASK_ASYNC_ITEM, &high},      {MESH_TASK_TERRAIN, &terrain},
+        {MESH_TASK_SHADOW_MESH, &shadow},
+    };
+    for (const SMeshLoaderTask& task : arrTasks)
+        ASSERT_TRUE(thread.QueueTask(task));
+    log.OpenGate();
+    log.Wait(8);
+    EXPECT_EQ(log.arrOrder, (std::vector<int>{0, 6, 7, 5, 4, 3, 1, 2}));
+}
+
 TEST(MeshLoaderThread, StopRunsWhatIsQueuedThenRefuses)
 {
     SRunLog log;
@@ -125,7 +148,7 @@ TEST(MeshLoaderThread, StopRunsWhatIsQueuedThenRefuses)
     CTestItem late(log, 99);
     EXPECT_FALSE(thread.QueueTask(Task(late)));
     CErrorCapture errors;
-    EXPECT_FALSE(thread.QueueTask({3, &late})) << "task types this engine does not have yet";
+    EXPECT_FALSE(thread.QueueTask({9, &late})) << "an unknown task type";
     EXPECT_EQ(errors.Count(), 1u);
 
     // Started again, it takes work again.

@@ -147,6 +147,8 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" hits, "), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" 0 hits"), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(", world checksum "), std::string::npos) << strSummary;
+        // Every model the demo frame places, the metal copy of the crate among them.
+        EXPECT_NE(strSummary.find(" 19 models, "), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" 0 orders executed"), std::string::npos) << strSummary;
         // The knights' walks: routes were found (one around the west level's wall) and walked.
         EXPECT_NE(strSummary.find(" units walked, "), std::string::npos) << strSummary;
@@ -165,7 +167,7 @@ TEST_F(GameExecutable, TheDemoSavedAndLoadedAfterHundredTurnsEndsAsARunWithoutTh
         return nAt == std::string::npos ? std::string() : run.m_strOut.substr(nAt, 26);
     };
     const SRun withSave = Run();
-    EXPECT_NE(withSave.m_strOut.find("saved and loaded at turn 100, world checksum "), std::string::npos)
+    EXPECT_NE(withSave.m_strOut.find("saved and loaded at turn 100, 19 models, world checksum "), std::string::npos)
         << withSave.m_strOut;
 
     // The same demo with the start-up script's save and load taken out.

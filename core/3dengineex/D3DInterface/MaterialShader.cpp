@@ -1,0 +1,585 @@
+#include "3dengineex/D3DInterface/MaterialShader.h"
+
+#include "3dengineex/D3DInterface/D3DEffects.h"
+#include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/D3DInterface/D3DTexture.h"
+#include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/D3DInterface/EngineVariables.h"
+#include "3dengineex/Entity/Entity.h"
+#include "3dengineex/MeshManager/Mesh.h"
+#include "3dengineex/Renderer/Renderer.h"
+#include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/MathUtil.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Stream source frequency settings of the instanced draws.
+constexpr uint32_t STREAM_INDEXED_DATA = 1u << 30;
+constexpr uint32_t STREAM_INSTANCE_DATA = 2u << 30;
+constexpr uint32_t HIGHLIGHT_WHITE = 3;
+// The view-range fade of the instance record, on when the owner fades.
+constexpr uint32_t OWNER_FADES = 0x2;
+
+const char* const s_arrTechniqueNames[] = {
+    "MainTechnique", "MainTechniqueDIST", "MainTechniqueINST", "MainTechniqueINSTDIST", "MainTechniqueRestore",
+    "MainTechniqueNoise", "MainTechniqueNoiseRestore", "MainTechniqueDungeon", "RenderGhostShader",
+    "RenderGhostShaderRestore",
+};
+
+const char* const s_arrParameterNames[] = {
+    "IN_WorldMatrix", "IN_CameraMatrix", "IN_ProjectionMatrix", "IN_CameraProjectionMatrix", "IN_ObserverPosition",
+    "IN_AmbientColor", "IN_DiffuseColor", "IN_LightPosition", "IN_SpecularColor", "IN_DestructionColor",
+    "IN_ColorFactor0", "IN_ColorFactor1", "IN_ColorFactor2", "IN_ColorFactor3", "IN_NoiseColor", "IN_Time",
+    "IN_WorldMatrixINST", "IN_INST_Color0", "IN_TextureSlots_0", "IN_TextureSlots_1", "IN_TextureSlots_2",
+    "IN_TextureSlots_3", "IN_HWSkinMatrixArray",
+};
+
+// The shared instancing resources and the number of shaders that use them.
+struct SInstancing {
+    CGfxBuffer* pBuffer = nullptr;
+    CGfxVertexDeclaration* pStatic = nullptr;
+    int nUsers = 0;
+} s_instancing;
+
+const SGfxVertexElement s_arrStaticInstanced[] = {
+    {0, 0, GFXDECLTYPE_FLOAT3, 0, GFXDECLUSAGE_POSITION, 0},  {0, 12, GFXDECLTYPE_D3DCOLOR, 0, GFXDECLUSAGE_COLOR, 0},
+    {0, 16, GFXDECLTYPE_D3DCOLOR, 0, GFXDECLUSAGE_COLOR, 1},  {0, 20, GFXDECLTYPE_FLOAT2, 0, GFXDECLUSAGE_TEXCOORD, 0},
+    {0, 28, GFXDECLTYPE_FLOAT2, 0, GFXDECLUSAGE_TEXCOORD, 1}, {1, 0, GFXDECLTYPE_FLOAT4, 0, GFXDECLUSAGE_TEXCOORD, 2},
+    {1, 16, GFXDECLTYPE_FLOAT4, 0, GFXDECLUSAGE_TEXCOORD, 3}, {1, 32, GFXDECLTYPE_FLOAT4, 0, GFXDECLUSAGE_TEXCOORD, 4},
+    {1, 48, GFXDECLTYPE_FLOAT4, 0, GFXDECLUSAGE_TEXCOORD, 5},
+};
+
+void CreateInstancingResources()
+{
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    CGfxDevice* pDevice = pInterface ? pInterface->GetDevice() : nullptr;
+    if (!pDevice ||
+        pDevice->CreateVertexBuffer(INSTANCE_RECORDS * INSTANCE_RECORD_SIZE, GFXUSAGE_DYNAMIC, 0, &s_instancing.pBuffer) !=
+            GFX_OK) {
+        REPORT_ERROR("Cannot create instance data buffer !");
+        return;
+    }
+    if (pDevice->CreateVertexDeclaration(s_arrStaticInstanced, int(std::size(s_arrStaticInstanced)),
+                                         &s_instancing.pStatic) != GFX_OK)
+        REPORT_ERROR("Cannot create vertex declaration for instanced object !");
+}
+
+void ReleaseInstancingObjects()
+{
+    if (s_instancing.pBuffer)
+        s_instancing.pBuffer->Release();
+    if (s_instancing.pStatic)
+        s_instancing.pStatic->Release();
+    s_instancing.pBuffer = nullptr;
+    s_instancing.pStatic = nullptr;
+}
+
+void AcquireInstancingResources()
+{
+    if (s_instancing.nUsers++ > 0)
+        return;
+    CreateInstancingResources();
+}
+
+void ReleaseInstancingResources()
+{
+    if (--s_instancing.nUsers > 0)
+        return;
+    s_instancing.nUsers = 0;
+    ReleaseInstancingObjects();
+}
+
+c_VECTOR ColourVector(uint32_t nColour)
+{
+    return {float((nColour >> 16) & 0xFF) / 255.0f, float((nColour >> 8) & 0xFF) / 255.0f, float(nColour & 0xFF) / 255.0f,
+            float(nColour >> 24) / 255.0f};
+}
+
+// The sun as the level lights the scene. The level manager that owns the sun's colours is not part of
+// this engine yet: its direction follows the settings' azimuth and elevation (a morning sun when both
+// are unset), its colours are fixed.
+void GetSunLighting(c_VECTOR& vAmbient, c_VECTOR& vDiffuse, c_VECTOR& vDirection)
+{
+    float fAzimuth = s_fSunAzimuth, fElevation = s_fSunElevation;
+    if (fAzimuth == 0.0f && fElevation == 0.0f) {
+        fAzimuth = 0.6f;
+        fElevation = 0.8f;
+    }
+    vAmbient = {0.38f, 0.38f, 0.42f, 1.0f};
+    vDiffuse = {0.85f, 0.8f, 0.7f, 1.0f};
+    vDirection = {std::cos(fElevation) * std::cos(fAzimuth), std::cos(fElevation) * std::sin(fAzimuth),
+                  std::sin(fElevation), 0.0f};
+}
+
+int HighlightMode(const c_ENTITY* pOwner)
+{
+    if (!pOwner)
+        return 0;
+    return EngineVars().ForceWhiteHighlight ? int(HIGHLIGHT_WHITE) : pOwner->m_nHighlightMode;
+}
+
+}  // namespace
+
+CGfxBuffer* GetInstanceBuffer()
+{
+    return s_instancing.pBuffer;
+}
+
+CGfxVertexDeclaration* GetStaticInstanceDeclaration()
+{
+    return s_instancing.pStatic;
+}
+
+// One instanced draw being collected.
+struct c_MATERIAL_SHADER::SBatch {
+    c_MESH* pMesh = nullptr;
+    bool bStudio = false;
+    int nCount = 0;
+    c_MATRIX arrWorld[INSTANCE_BATCH];
+    uint8_t arrRecords[INSTANCE_BATCH][INSTANCE_RECORD_SIZE];
+    c_VECTOR arrColours[INSTANCE_BATCH];
+    float fAmbientW = 1.0f;
+};
+
+// What one call of a path accepts, and what it defers to the later calls.
+struct c_MATERIAL_SHADER::SWalk {
+    int bOpaque = 0, bTranslucent = 0, bHighlight = 0, bFar = 0, bGhosts = 0;
+    bool bFarDeferral = false;
+    bool bDeferredFar = false, bDeferredHighlight = false;
+};
+
+c_MATERIAL_SHADER::c_MATERIAL_SHADER(const char* szEffectName) : c_SHADER(szEffectName)
+{
+    AcquireInstancingResources();
+    m_bOwnsInstancing = true;
+    FetchHandles();
+}
+
+c_MATERIAL_SHADER::~c_MATERIAL_SHADER()
+{
+    if (m_bOwnsInstancing)
+        ReleaseInstancingResources();
+}
+
+void c_MATERIAL_SHADER::FetchHandles()
+{
+    SEffectHolder* pEffect = GetEffect();
+    const char* szName = GetEffectName().GetText();
+    for (int i = 0; i < TECH_COUNT; ++i)
+        m_arrTechniques[i] = GetEffectTechnique(pEffect, s_arrTechniqueNames[i], i == TECH_MAIN, szName);
+    // A missing far technique draws far entries with the near one.
+    if (!m_arrTechniques[TECH_MAIN_DIST])
+        m_arrTechniques[TECH_MAIN_DIST] = m_arrTechniques[TECH_MAIN];
+    if (!m_arrTechniques[TECH_MAIN_INST_DIST])
+        m_arrTechniques[TECH_MAIN_INST_DIST] = m_arrTechniques[TECH_MAIN_INST];
+    for (int i = 0; i < PARAM_COUNT; ++i)
+        m_arrParameters[i] = GetEffectParameter(pEffect, s_arrParameterNames[i], i == PARAM_HW_SKIN && HasSkinSupport());
+}
+
+void c_MATERIAL_SHADER::ReloadEffect()
+{
+    c_SHADER::ReloadEffect();
+    FetchHandles();
+}
+
+void c_MATERIAL_SHADER::OnLostDevice()
+{
+    ReleaseInstancingObjects();
+}
+
+void c_MATERIAL_SHADER::OnResetDevice()
+{
+    if (!s_instancing.pBuffer)
+        CreateInstancingResources();
+}
+
+// ---- queue upkeep ----
+
+void c_MATERIAL_SHADER::PrepareFrame()
+{
+    m_arrQueue.clear();
+    for (c_MATERIAL* pMaterial : m_arrMaterials) {
+        if (pMaterial)
+            m_arrQueue.push_back(pMaterial);
+    }
+}
+
+void c_MATERIAL_SHADER::BeginFrame()
+{
+    for (c_MATERIAL* pMaterial : m_arrQueue)
+        pMaterial->ResetQueue();
+}
+
+void c_MATERIAL_SHADER::SortQueue()
+{
+    m_bRepeatedMesh = false;
+    for (c_MATERIAL* pMaterial : m_arrQueue) {
+        pMaterial->SortEntries();
+        if (pMaterial->GetFlags() & QUEUE_REPEATED_MESH)
+            m_bRepeatedMesh = true;
+    }
+}
+
+bool c_MATERIAL_SHADER::HasMarkedInstances() const
+{
+    return std::any_of(m_arrQueue.begin(), m_arrQueue.end(),
+                       [](const c_MATERIAL* pMaterial) { return (pMaterial->GetFlags() & QUEUE_TRANSLUCENT) != 0; });
+}
+
+void c_MATERIAL_SHADER::ClearQueue()
+{
+    for (c_MATERIAL* pMaterial : m_arrQueue)
+        pMaterial->ResetQueue();
+    m_arrQueue.clear();
+    FreeReleasedMaterials();
+}
+
+void c_MATERIAL_SHADER::DrawQueue(int bOpaque, int bTranslucent)
+{
+    RenderScene(bOpaque, bTranslucent);
+}
+
+void c_MATERIAL_SHADER::DrawGhosts()
+{
+    RenderGhosts();
+}
+
+// ---- the paths ----
+
+void c_MATERIAL_SHADER::RenderScene(int bOpaque, int bTranslucent)
+{
+    if (bOpaque)
+        m_bGhostSeen = false;
+    const int bInstancing = s_bInstancing;
+    c_RENDERER* pRenderer = GetRenderer();
+    const bool bReflection = pRenderer && pRenderer->IsReflectionPass();
+    // Studio-lit entries are drawn one by one while dynamic shadows are on.
+    if (!bReflection && s_bDynamicShadows == 1 && !IsPointSprite() && !IsWind() &&
+        std::any_of(m_arrQueue.begin(), m_arrQueue.end(),
+                    [](const c_MATERIAL* pMaterial) { return (pMaterial->GetFlags() & QUEUE_STUDIO_LIT) != 0; }))
+        s_bInstancing = 0;
+    RenderMain(bOpaque, bTranslucent, 0, 0);
+    s_bInstancing = bInstancing;
+}
+
+void c_MATERIAL_SHADER::RenderMain(int bOpaque, int bTranslucent, int bHighlightPass, int bFarPass)
+{
+    if (m_arrQueue.empty() || !m_arrTechniques[TECH_MAIN])
+        return;
+    c_RENDERER* pRenderer = GetRenderer();
+    const bool bReflection = pRenderer && pRenderer->IsReflectionPass();
+    if (bHighlightPass && bReflection)
+        return;
+    SWalk walk;
+    walk.bOpaque = bOpaque;
+    walk.bTranslucent = bTranslucent;
+    walk.bHighlight = bHighlightPass;
+    walk.bFar = bFarPass;
+    walk.bFarDeferral = (m_arrTechniques[TECH_MAIN] != m_arrTechniques[TECH_MAIN_DIST] ||
+                         m_arrTechniques[TECH_MAIN_INST] != m_arrTechniques[TECH_MAIN_INST_DIST]) &&
+                        !bReflection && bOpaque && !bTranslucent && !bHighlightPass;
+    const int nBase = m_arrTechniques[bFarPass ? TECH_MAIN_DIST : TECH_MAIN];
+    const int nInstanced = m_arrTechniques[bFarPass ? TECH_MAIN_INST_DIST : TECH_MAIN_INST];
+    int nTechnique = nBase;
+    bool bInstanced = false;
+    if (bHighlightPass) {
+        nTechnique = m_arrTechniques[TECH_NOISE];
+    } else if (s_bInstancing && !HasSkinSupport() && !IsPointSprite() && m_bRepeatedMesh && nInstanced) {
+        nTechnique = nInstanced;
+        bInstanced = true;
+    }
+    if (!nTechnique)
+        return;
+    ApplySceneParameters();
+    const bool bGoOn = Walk(nTechnique, bInstanced, walk);
+    RunRestore(m_arrTechniques[bHighlightPass ? TECH_NOISE_RESTORE : TECH_RESTORE]);
+    if (!bGoOn || bFarPass)
+        return;
+    if (walk.bDeferredFar)
+        RenderMain(1, 0, 0, 1);
+    if (!bHighlightPass && walk.bDeferredHighlight)
+        RenderMain(bOpaque, bTranslucent, 1, 0);
+}
+
+void c_MATERIAL_SHADER::RenderGhosts()
+{
+    if (!m_bGhostSeen || EngineVars().DebugSkipDetails || !m_arrTechniques[TECH_GHOST])
+        return;
+    SWalk walk;
+    walk.bGhosts = 1;
+    ApplySceneParameters();
+    Walk(m_arrTechniques[TECH_GHOST], false, walk);
+    RunRestore(m_arrTechniques[TECH_GHOST_RESTORE]);
+}
+
+bool c_MATERIAL_SHADER::AcceptEntry(const SQueueEntry& entry, SWalk& walk)
+{
+    const c_ENTITY* pOwner = entry.pOwner;
+    const bool bGhost = pOwner && (pOwner->m_nFlags & OWNER_GHOST);
+    if (walk.bGhosts) {
+        if (!bGhost)
+            return false;
+    } else if (bGhost) {
+        m_bGhostSeen = true;
+        return false;
+    }
+    const bool bIndoors = pOwner && (pOwner->m_nFlags & OWNER_INDOORS);
+    const int nHighlight = HighlightMode(pOwner);
+    const bool bTranslucent = (entry.nFlags & ENTRY_TRANSLUCENT) != 0;
+    const bool bFar = (entry.nFlags & ENTRY_FAR) != 0;
+    if (!walk.bGhosts) {
+        if (walk.bFar && !bFar)
+            return false;
+        if (bTranslucent ? (!walk.bTranslucent || walk.bHighlight) : (!walk.bOpaque || (walk.bHighlight && !nHighlight)))
+            return false;
+        if (m_arrTechniques[TECH_NOISE] && !walk.bHighlight && !bTranslucent && nHighlight) {
+            walk.bDeferredHighlight = true;
+            return false;
+        }
+        if (walk.bFarDeferral && !walk.bFar && bFar) {
+            walk.bDeferredFar = true;
+            return false;
+        }
+    }
+    c_RENDERER* pRenderer = GetRenderer();
+    const SBoundingBox box{entry.vBoxMin, entry.vBoxMax};
+    if (pRenderer && !ClipTestBox(box, pRenderer->GetViewProjectionMatrix()))
+        return false;
+    if (!walk.bHighlight && m_arrTechniques[TECH_DUNGEON] && bIndoors && nHighlight == 0)
+        return false;
+    // Without a level-of-detail chooser (no owner) the entry stands for level 0.
+    return entry.pMesh && entry.pMesh->GetLODLevel() == 0;
+}
+
+bool c_MATERIAL_SHADER::Walk(int nTechnique, bool bInstanced, SWalk& walk)
+{
+    SEffectHolder* pEffect = GetEffect();
+    uint32_t nPasses = 0;
+    if (EffectBegin(pEffect, nTechnique, nPasses) != GFX_OK)
+        return true;
+    CGfxEffect& effect = *pEffect->m_pEffect;
+    bool bGoOn = true;
+    for (c_MATERIAL* pMaterial : m_arrQueue) {
+        if (pMaterial->GetEntryCount() == 0)
+            continue;
+        for (uint32_t nPass = 0; nPass < nPasses && bGoOn; ++nPass) {
+            effect.BeginPass(nPass);
+            bool bApplied = false;
+            SBatch batch;
+            batch.fAmbientW = pMaterial->GetAFactor();
+            for (int i = 0; i < pMaterial->GetEntryCount() && bGoOn; ++i) {
+                const SQueueEntry& entry = pMaterial->GetEntry(i);
+                if (!AcceptEntry(entry, walk))
+                    continue;
+                if (!bApplied) {
+                    ApplyMaterial(*pMaterial);
+                    bApplied = true;
+                }
+                if (!bInstanced) {
+                    ApplyEntryColours(entry, *pMaterial);
+                    ApplyLighting((entry.nFlags & ENTRY_STUDIO_LIT) != 0, pMaterial->GetAFactor());
+                    SetMatrix(PARAM_WORLD, entry.mWorld);
+                    DrawEntry(entry);
+                    continue;
+                }
+                const bool bStudio = (entry.nFlags & ENTRY_STUDIO_LIT) != 0;
+                if (batch.nCount > 0 && (batch.pMesh != entry.pMesh || batch.bStudio != bStudio ||
+                                         batch.nCount == INSTANCE_BATCH))
+                    bGoOn = FlushBatch(batch);
+                if (batch.nCount == 0) {
+                    batch.pMesh = entry.pMesh;
+                    batch.bStudio = bStudio;
+                }
+                const int n = batch.nCount++;
+                batch.arrWorld[n] = entry.mWorld;
+                batch.arrColours[n] = ColourVector(entry.arrColours[0]);
+                float arrRecord[INSTANCE_RECORD_SIZE / 4] = {};
+                arrRecord[3] = float(n);
+                arrRecord[4] = s_bDynamicShadows && entry.pOwner && (entry.pOwner->m_nFlags & OWNER_RECEIVES_SHADOW) &&
+                                       !(entry.pOwner->m_nFlags & OWNER_INDOORS)
+                                   ? 0.0f
+                                   : 1.0f;
+                arrRecord[15] = !entry.pOwner || (entry.pOwner->m_nFlags & OWNER_FADES) ? 1.0f : 0.0f;
+                std::memcpy(batch.arrRecords[n], arrRecord, INSTANCE_RECORD_SIZE);
+            }
+            if (bGoOn && batch.nCount > 0)
+                bGoOn = FlushBatch(batch);
+            if (!bGoOn)
+                break;
+            effect.EndPass();
+        }
+        if (!bGoOn)
+            break;
+    }
+    if (bInstanced) {
+        c_D3DINTERFACE* pInterface = GetD3DInterface();
+        pInterface->SetStreamSourceFreq(0, 1);
+        pInterface->SetStreamSourceFreq(1, 1);
+    }
+    if (!bGoOn)
+        effect.EndPass();
+    effect.End();
+    return bGoOn;
+}
+
+void c_MATERIAL_SHADER::DrawEntry(const SQueueEntry& entry)
+{
+    if (m_arrParameters[PARAM_HW_SKIN] && !entry.pBones)
+        REPORT_ERROR(nullptr);
+    GetEffect()->m_pEffect->CommitChanges();
+    entry.pMesh->Draw(IsPointSprite());
+    ++m_nObjectsDrawn;
+    ++m_nDrawCalls;
+}
+
+bool c_MATERIAL_SHADER::FlushBatch(SBatch& batch)
+{
+    const int nCount = batch.nCount;
+    batch.nCount = 0;
+    SRawMesh* pRaw = batch.pMesh ? batch.pMesh->GetRawMesh() : nullptr;
+    CGfxBuffer* pInstances = s_instancing.pBuffer;
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    if (!pRaw || !pRaw->pShared || !pRaw->pIndices || !pInstances || !pInterface)
+        return true;
+    pInterface->InvalidateStateCache(0);
+    void* pData = nullptr;
+    if (pInstances->Lock(0, 0, &pData, GFXLOCK_DISCARD) != GFX_OK || !pData) {
+        REPORT_ERROR(nullptr);
+        return true;
+    }
+    std::memcpy(pData, batch.arrRecords, size_t(nCount) * INSTANCE_RECORD_SIZE);
+    pInstances->Unlock();
+    SetVector(PARAM_WORLD_INST, &batch.arrWorld[0].m[0][0], uint32_t(nCount) * 16);
+    SetVector(PARAM_INST_COLOR0, &batch.arrColours[0].x, uint32_t(nCount) * 4);
+    ApplyLighting(batch.bStudio, batch.fAmbientW);
+    GetEffect()->m_pEffect->CommitChanges();
+    pInterface->SetStreamSourceFreq(0, STREAM_INDEXED_DATA | uint32_t(nCount));
+    pInterface->SetStreamSource(0, pRaw->pShared->pBuffer, uint32_t(pRaw->pShared->nFirstVertex * pRaw->nStride),
+                                uint32_t(pRaw->nStride));
+    pInterface->SetStreamSourceFreq(1, STREAM_INSTANCE_DATA | 1);
+    pInterface->SetStreamSource(1, pInstances, 0, INSTANCE_RECORD_SIZE);
+    pInterface->SetVertexDeclaration(s_instancing.pStatic);
+    pInterface->SetIndices(pRaw->pIndices);
+    SGfxCaps caps;
+    pInterface->GetDeviceCaps(caps);
+    const uint32_t nPrimitives = uint32_t(pRaw->nIndices) / 3;
+    if (caps.nMaxPrimitiveCount && nPrimitives > caps.nMaxPrimitiveCount) {
+        REPORT_ERROR("Cannot draw mode than [%i] primitives at once !", int(caps.nMaxPrimitiveCount));
+        return false;
+    }
+    pInterface->DrawIndexedPrimitive(0, uint32_t(pRaw->nVertices), nPrimitives);
+    m_nObjectsDrawn += nCount;
+    ++m_nDrawCalls;
+    return true;
+}
+
+// ---- shared steps ----
+
+void c_MATERIAL_SHADER::ApplySceneParameters()
+{
+    c_RENDERER* pRenderer = GetRenderer();
+    if (!pRenderer)
+        return;
+    const c_VECTOR vCamera = pRenderer->GetCameraPosition();
+    SetVector(PARAM_OBSERVER, &vCamera.x, 4);
+    SetMatrix(PARAM_CAMERA, pRenderer->GetViewMatrix());
+    SetMatrix(PARAM_PROJECTION, pRenderer->GetProjectionMatrix());
+    SetMatrix(PARAM_CAMERA_PROJECTION, pRenderer->GetCameraViewProjMatrix());
+    const float arrTime[4] = {float(GetEngineTimeMs() % 108000) * 0.001f, 0, 0, 0};
+    SetVector(PARAM_TIME, arrTime, 4);
+}
+
+void c_MATERIAL_SHADER::ApplyMaterial(c_MATERIAL& material)
+{
+    material.UpdateFrameFlags();
+    material.LoadTextures();
+    SEffectHolder* pEffect = GetEffect();
+    for (int i = 0; i < MATERIAL_TEXTURE_SLOTS; ++i) {
+        const int nHandle = m_arrParameters[PARAM_TEXTURE0 + i];
+        if (!nHandle)
+            continue;
+        switch (GetTextureRequest(i)) {
+        case 0:
+            EffectSetTexture(pEffect, nHandle, nullptr);
+            break;
+        case 1:
+            EffectSetTexture(pEffect, nHandle, material.GetTexture(i));
+            break;
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+            // Cube maps, the noise volume, the sky's cube map and the light noise are not kept by this
+            // engine yet: nothing is bound.
+            EffectSetTexture(pEffect, nHandle, nullptr);
+            break;
+        default:
+            REPORT_ERROR(nullptr);
+            break;
+        }
+    }
+    SetVector(PARAM_SPECULAR, &material.GetSpecColor().x, 4);
+}
+
+void c_MATERIAL_SHADER::ApplyEntryColours(const SQueueEntry& entry, const c_MATERIAL& material)
+{
+    for (int i = 0; i < 4; ++i) {
+        const c_VECTOR vColour = ColourVector(entry.arrColours[i]);
+        SetVector(PARAM_COLOR0 + i, &vColour.x, 4);
+    }
+    const bool bTranslucent = (entry.nFlags & ENTRY_TRANSLUCENT) != 0;
+    c_VECTOR vNoise{};
+    if (!bTranslucent && entry.pOwner)
+        vNoise = EngineVars().ForceWhiteHighlight ? c_VECTOR{1, 1, 1, 1} : ColourVector(entry.pOwner->m_nHighlightColour);
+    SetVector(PARAM_NOISE_COLOR, &vNoise.x, 4);
+    c_VECTOR vDestruction = material.GetDestColor();
+    vDestruction.w = 0.0f;
+    SetVector(PARAM_DESTRUCTION, &vDestruction.x, 4);
+}
+
+void c_MATERIAL_SHADER::ApplyLighting(bool bStudio, float fAmbientW)
+{
+    c_VECTOR vAmbient, vDiffuse, vLight;
+    GetSunLighting(vAmbient, vDiffuse, vLight);
+    if (bStudio) {
+        const float* c = EngineVars().MaterialConst;
+        vAmbient = {c[0], c[1], c[2], 1.0f};
+        vDiffuse = {c[3], c[4], c[5], vDiffuse.w};
+        const float fLength = std::sqrt(c[6] * c[6] + c[7] * c[7] + c[8] * c[8]);
+        vLight = fLength > 0 ? c_VECTOR{c[6] / fLength, c[7] / fLength, c[8] / fLength, 0} : c_VECTOR{0, 0, 1, 0};
+    }
+    vAmbient.w = fAmbientW;
+    SetVector(PARAM_AMBIENT, &vAmbient.x, 4);
+    SetVector(PARAM_DIFFUSE, &vDiffuse.x, 4);
+    SetVector(PARAM_LIGHT_POSITION, &vLight.x, 4);
+}
+
+void c_MATERIAL_SHADER::RunRestore(int nTechnique)
+{
+    uint32_t nPasses = 0;
+    if (!nTechnique || EffectBegin(GetEffect(), nTechnique, nPasses) != GFX_OK)
+        return;
+    CGfxEffect& effect = *GetEffect()->m_pEffect;
+    for (uint32_t nPass = 0; nPass < nPasses; ++nPass) {
+        effect.BeginPass(nPass);
+        effect.CommitChanges();
+        effect.EndPass();
+    }
+    effect.End();
+}
+
+void c_MATERIAL_SHADER::SetVector(int nParameter, const float* pValues, uint32_t nCount)
+{
+    if (m_arrParameters[nParameter])
+        EffectSetVector(GetEffect(), m_arrParameters[nParameter], pValues, nCount);
+}
+
+void c_MATERIAL_SHADER::SetMatrix(int nParameter, const c_MATRIX& matrix)
+{
+    if (m_arrParameters[nParameter])
+        EffectSetMatrix(GetEffect(), m_arrParameters[nParameter], matrix);
+}

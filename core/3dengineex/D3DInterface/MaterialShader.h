@@ -1,0 +1,100 @@
+#pragma once
+// The material shader's draw paths: the shader manager calls them at fixed points of the frame, and each
+// walks the shader's queued materials and their entries, chooses a technique of the effect, sets the
+// effect's parameters and draws each accepted entry through its mesh, or several copies of one mesh at
+// once with hardware instancing (batches of up to INSTANCE_BATCH entries). The main path draws near
+// opaque entries first, then far entries with the effect's far technique, then highlighted entries with
+// its highlight technique; translucent entries are drawn by the translucent flush, ghosts by their own
+// pass.
+//
+// Threads: main thread only, inside the frame commit; the batch scratch and the shared instancing
+// resources are module-wide, so the paths run one at a time.
+#include "3dengineex/D3DInterface/Shader.h"
+
+#include <cstdint>
+
+class CGfxBuffer;
+class CGfxVertexDeclaration;
+
+// Entries one instanced draw of the main path takes at most.
+constexpr int INSTANCE_BATCH = 10;
+// Instance records of the shared instance buffer, and their size.
+constexpr int INSTANCE_RECORDS = 64;
+constexpr int INSTANCE_RECORD_SIZE = 64;
+
+// Owner flags read by the draw paths.
+constexpr uint32_t OWNER_INDOORS = 0x4;
+constexpr uint32_t OWNER_RECEIVES_SHADOW = 0x40000;
+constexpr uint32_t OWNER_GHOST = 0x200000;
+
+class c_MATERIAL_SHADER : public c_SHADER {
+public:
+    explicit c_MATERIAL_SHADER(const char* szEffectName);
+    ~c_MATERIAL_SHADER() override;
+
+    // ---- queue steps ----
+    void PrepareFrame() override;
+    void BeginFrame() override;
+    void SortQueue() override;
+    void DrawQueue(int bOpaque, int bTranslucent) override;
+    void DrawGhosts() override;
+    bool HasMarkedInstances() const override;
+    void ClearQueue() override;
+    void OnLostDevice() override;
+    void OnResetDevice() override;
+    void ReloadEffect() override;
+
+    // ---- draw paths ----
+    void RenderScene(int bOpaque, int bTranslucent);
+    void RenderMain(int bOpaque, int bTranslucent, int bHighlightPass, int bFarPass);
+    void RenderGhosts();
+
+    // Statistics of the scene paths since the last reset.
+    int GetObjectsDrawn() const { return m_nObjectsDrawn; }
+    int GetDrawCalls() const { return m_nDrawCalls; }
+    void ResetCounters() { m_nObjectsDrawn = m_nDrawCalls = 0; }
+    bool HasRepeatedMesh() const { return m_bRepeatedMesh; }
+    int GetQueueSize() const { return int(m_arrQueue.size()); }
+
+private:
+    // What one walk of the queue does with its accepted entries.
+    struct SWalk;
+    struct SBatch;
+    enum ETechnique {
+        TECH_MAIN, TECH_MAIN_DIST, TECH_MAIN_INST, TECH_MAIN_INST_DIST, TECH_RESTORE, TECH_NOISE,
+        TECH_NOISE_RESTORE, TECH_DUNGEON, TECH_GHOST, TECH_GHOST_RESTORE, TECH_COUNT
+    };
+    enum EParameter {
+        PARAM_WORLD, PARAM_CAMERA, PARAM_PROJECTION, PARAM_CAMERA_PROJECTION, PARAM_OBSERVER, PARAM_AMBIENT,
+        PARAM_DIFFUSE, PARAM_LIGHT_POSITION, PARAM_SPECULAR, PARAM_DESTRUCTION, PARAM_COLOR0, PARAM_COLOR1,
+        PARAM_COLOR2, PARAM_COLOR3, PARAM_NOISE_COLOR, PARAM_TIME, PARAM_WORLD_INST, PARAM_INST_COLOR0,
+        PARAM_TEXTURE0, PARAM_TEXTURE1, PARAM_TEXTURE2, PARAM_TEXTURE3, PARAM_HW_SKIN, PARAM_COUNT
+    };
+
+    void FetchHandles();
+    // Runs one technique over the queue; false when a draw path must end (primitive limit).
+    bool Walk(int nTechnique, bool bInstanced, SWalk& walk);
+    bool AcceptEntry(const SQueueEntry& entry, SWalk& walk);
+    void DrawEntry(const SQueueEntry& entry);
+    bool FlushBatch(SBatch& batch);
+    void ApplyMaterial(c_MATERIAL& material);
+    void ApplyEntryColours(const SQueueEntry& entry, const c_MATERIAL& material);
+    void ApplySceneParameters();
+    void ApplyLighting(bool bStudio, float fAmbientW);
+    void RunRestore(int nTechnique);
+    void SetVector(int nParameter, const float* pValues, uint32_t nCount);
+    void SetMatrix(int nParameter, const c_MATRIX& matrix);
+
+    int m_arrTechniques[TECH_COUNT] = {};
+    int m_arrParameters[PARAM_COUNT] = {};
+    std::vector<c_MATERIAL*> m_arrQueue;
+    bool m_bRepeatedMesh = false;
+    bool m_bGhostSeen = false;
+    bool m_bOwnsInstancing = false;
+    int m_nObjectsDrawn = 0;
+    int m_nDrawCalls = 0;
+};
+
+// The shared instancing resources (tests).
+CGfxBuffer* GetInstanceBuffer();
+CGfxVertexDeclaration* GetStaticInstanceDeclaration();

@@ -1,0 +1,333 @@
+#include "3dengineex/MeshManager/Mesh.h"
+
+#include "3dengineex/D3DInterface/ShaderManager.h"
+#include "3dengineex/Renderer/GeometryHelpers.h"
+#include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/MathUtil.h"
+#include "enginecore/Misc/PathUtil.h"
+#include "enginecore/Parser/Parser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int PACKED_STATIC_SIZE = 32;
+constexpr int PACKED_SKINNED_SIZE = 48;
+constexpr int BONE_NAME_BLOCK = 512;
+// Indices are 16 bits wide, so a mesh addresses at most this many vertices.
+constexpr int MAX_VERTICES = 65536;
+// Offsets of the memory layout.
+constexpr int SKIN_INDEX_OFFSET = 24;
+constexpr int TEXCOORD_STATIC_OFFSET = 20;
+constexpr int TEXCOORD_SKINNED_OFFSET = 36;
+constexpr int SPECULAR_STATIC_OFFSET = 16;
+
+const c_MATRIX s_mIdentity{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+
+bool IsFinite(const c_MATRIX& m)
+{
+    for (const auto& row : m.m) {
+        for (float f : row) {
+            if (!std::isfinite(f))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool IsZero(const c_MATRIX& m)
+{
+    for (const auto& row : m.m) {
+        for (float f : row) {
+            if (f != 0.0f)
+                return false;
+        }
+    }
+    return true;
+}
+
+std::string ReadString(c_PARSER& parser, const char* szKey)
+{
+    std::string strValue;
+    c_PARSER::GetCSString(&parser, szKey, strValue, 0);
+    return strValue;
+}
+
+int ReadBool(c_PARSER& parser, const char* szKey, int bRequired)
+{
+    int32_t nValue = 0;
+    parser.GetBool(szKey, &nValue, bRequired);
+    return nValue != 0 ? 1 : 0;
+}
+
+int ReadInt(c_PARSER& parser, const char* szKey, int bRequired)
+{
+    int32_t nValue = 0;
+    parser.GetInt(szKey, &nValue, bRequired);
+    return nValue;
+}
+
+// Widens packed vertices (no second texture pair) into the memory layout.
+void WidenPacked(const std::vector<uint8_t>& arrPacked, int nVertices, bool bSkinned, std::vector<uint8_t>& arrOut)
+{
+    const int nPacked = bSkinned ? PACKED_SKINNED_SIZE : PACKED_STATIC_SIZE;
+    const int nStride = bSkinned ? RAW_SKINNED_STRIDE : RAW_STATIC_STRIDE;
+    // Everything up to the first texture pair keeps its place; the second pair starts at zero.
+    const int nKept = nStride - 8;
+    arrOut.assign(size_t(nVertices) * size_t(nStride), 0);
+    for (int i = 0; i < nVertices; ++i)
+        std::memcpy(&arrOut[size_t(i) * size_t(nStride)], &arrPacked[size_t(i) * size_t(nPacked)], size_t(nKept));
+}
+
+}  // namespace
+
+c_MESH::~c_MESH()
+{
+    c_MATERIAL::Release(m_pMaterial);
+}
+
+void c_MESH::GetWorldBox(SBoundingBox& box, const c_MATRIX& mWorld) const
+{
+    GetLocalBox(box);
+    TransformAABB(box, mWorld);
+}
+
+c_MESH* c_MESH::Clone(const TextureExchangeList&, int)
+{
+    REPORT_ERROR("Not cloneable !");
+    return nullptr;
+}
+
+c_MESH_RAW::c_MESH_RAW(c_PARSER& parser, int nSection, const TextureExchangeList& arrExchange, int nHeaderLevel,
+                       int nColour)
+    : m_mSelf(s_mIdentity), m_nSection(nSection), m_strFilePath(parser.GetFileName())
+{
+    m_localBox = {{1e8f, 1e8f, 1e8f, 1e8f}, {-1e8f, -1e8f, -1e8f, -1e8f}};
+    if (!parser.BeginSection(nSection)) {
+        REPORT_ERROR(nullptr);
+        Refuse("no node section");
+        return;
+    }
+    ReadNode(parser, arrExchange, nHeaderLevel, nColour);
+    parser.EndSection();
+}
+
+c_MESH_RAW::~c_MESH_RAW()
+{
+    DestroyRawMesh(m_rawMesh);
+}
+
+void c_MESH_RAW::Refuse(const char* szReason)
+{
+    if (!m_bDamaged)
+        REPORT_ERROR("Damaged mesh node %i [%s] in [%s]: %s !", m_nSection, m_strName.c_str(), m_strFilePath.c_str(),
+                     szReason);
+    m_bDamaged = 1;
+}
+
+void c_MESH_RAW::ReadNode(c_PARSER& parser, const TextureExchangeList& arrExchange, int nHeaderLevel, int nColour)
+{
+    m_nLODLevel = ReadInt(parser, "LODLevel", 0);
+    m_pMaterial = GetShaderForMaterial(parser, 0, arrExchange, 0, uint32_t(nColour));
+    m_strName = ReadString(parser, "Name");
+    m_strSubName = ReadString(parser, "SubName");
+    m_bNotWalkable = ReadBool(parser, "NotWalkable", 0);
+    m_bInterior = m_strSubName == "INTERIOR" ? 1 : 0;
+    m_bSkinned = ReadBool(parser, "Skinned", 1);
+    m_bBonesByName = ReadInt(parser, "BonesByName", 0);
+    m_nSelfID = ReadInt(parser, "SelfID", 0);
+    m_bFloor = ReadBool(parser, "Floor", 0);
+    parser.GetMatrix("SelfMatrix", &m_mSelf, 0);
+    m_bPAffected = ReadBool(parser, "PAffected", 0);
+    if (m_bSkinned && !ReadBones(parser))
+        return;
+    CheckShaderType();
+    std::vector<uint8_t> arrVertices;
+    std::vector<uint16_t> arrIndices;
+    if (!ReadGeometry(parser, arrVertices, arrIndices))
+        return;
+    FillRawMesh(arrVertices, arrIndices, nHeaderLevel);
+}
+
+bool c_MESH_RAW::ReadBones(c_PARSER& parser)
+{
+    const int nBones = ReadInt(parser, "NumBones", 0);
+    // The bone lists hold MESH_MAX_BONES entries: a larger count is refused before anything is read.
+    if (nBones > MESH_MAX_BONES) {
+        REPORT_ERROR("Too many bones per model (%i > %i) !", nBones, MESH_MAX_BONES);
+        Refuse("too many bones");
+        return false;
+    }
+    if (nBones <= 0) {
+        REPORT_ERROR(nullptr);
+        Refuse("a skinned mesh without bones");
+        return false;
+    }
+    m_nNumBones = nBones;
+    m_arrBind.assign(size_t(nBones), c_MATRIX{});
+    parser.GetData("BindMatrix", m_arrBind.data(), nBones * int(sizeof(c_MATRIX)), 0);
+    BuildBindInverses();
+    if (m_bBonesByName) {
+        std::vector<char> arrNames(size_t(nBones) * BONE_NAME_BLOCK, 0);
+        parser.GetData("BoneIDS", arrNames.data(), int(arrNames.size()), 1);
+        for (int i = 0; i < nBones; ++i) {
+            const char* pBlock = &arrNames[size_t(i) * BONE_NAME_BLOCK];
+            m_arrBoneNames[i].assign(pBlock, strnlen(pBlock, BONE_NAME_BLOCK));
+        }
+    } else {
+        parser.GetData("BoneIDS", m_arrBoneIds, nBones * 4, 1);
+    }
+    return true;
+}
+
+void c_MESH_RAW::BuildBindInverses()
+{
+    m_arrInverseBind = m_arrBind;
+    for (size_t i = 0; i < m_arrBind.size(); ++i) {
+        // A node without bind matrices (all zero) or with a singular one would give a non-finite inverse,
+        // and every vertex skinned by it would vanish: such a bone binds with the identity.
+        if (IsZero(m_arrBind[i]))
+            m_arrBind[i] = s_mIdentity;
+        m_arrInverseBind[i] = m_arrBind[i];
+        InvertMatrix4x4(m_arrInverseBind[i]);
+        if (!IsFinite(m_arrInverseBind[i]))
+            m_arrInverseBind[i] = s_mIdentity;
+    }
+}
+
+void c_MESH_RAW::CheckShaderType() const
+{
+    if (m_pMaterial && int(m_pMaterial->GetShader()->HasSkinSupport()) != m_bSkinned)
+        REPORT_ERROR("Incorrect shader type !");
+}
+
+bool c_MESH_RAW::ReadGeometry(c_PARSER& parser, std::vector<uint8_t>& arrVertices, std::vector<uint16_t>& arrIndices)
+{
+    const int nFaces = ReadInt(parser, "NumFaces", 1);
+    const int nVertices = ReadInt(parser, "NumVertexes", 1);
+    if (nFaces <= 0 || nVertices <= 0 || nVertices > MAX_VERTICES) {
+        Refuse("bad face or vertex count");
+        return false;
+    }
+    const bool bPacked = ReadInt(parser, "VertexFormat", 0) == 0;
+    const int nInFile = bPacked ? (m_bSkinned ? PACKED_SKINNED_SIZE : PACKED_STATIC_SIZE) : Stride();
+    std::vector<uint8_t> arrRead(size_t(nVertices) * size_t(nInFile), 0);
+    arrIndices.assign(size_t(nFaces), 0);
+    if (!parser.GetData("Vertexes", arrRead.data(), int(arrRead.size()), 1) ||
+        !parser.GetData("Faces", arrIndices.data(), nFaces * 2, 1)) {
+        Refuse("no vertices or faces");
+        return false;
+    }
+    if (bPacked)
+        WidenPacked(arrRead, nVertices, m_bSkinned != 0, arrVertices);
+    else
+        arrVertices.swap(arrRead);
+    for (uint16_t nIndex : arrIndices) {
+        if (nIndex >= nVertices) {
+            REPORT_ERROR("Face index %i beyond %i vertices !", int(nIndex), nVertices);
+            Refuse("face index out of range");
+            return false;
+        }
+    }
+    for (int i = 0; m_bSkinned && i < nVertices; ++i) {
+        const uint8_t* pBones = &arrVertices[size_t(i) * RAW_SKINNED_STRIDE + SKIN_INDEX_OFFSET];
+        for (int k = 0; k < 4; ++k) {
+            if (pBones[k] >= m_nNumBones) {
+                REPORT_ERROR("Skin bone %i beyond %i bones !", int(pBones[k]), m_nNumBones);
+                Refuse("skin bone out of range");
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void c_MESH_RAW::FillRawMesh(std::vector<uint8_t>& arrVertices, const std::vector<uint16_t>& arrIndices,
+                             int nHeaderLevel)
+{
+    const int nStride = Stride();
+    const int nVertices = int(arrVertices.size()) / nStride;
+    const int nTexcoords = m_bSkinned ? TEXCOORD_SKINNED_OFFSET : TEXCOORD_STATIC_OFFSET;
+    for (int i = 0; i < nVertices; ++i) {
+        uint8_t* pVertex = &arrVertices[size_t(i) * size_t(nStride)];
+        c_VECTOR vPoint{0, 0, 0, 0};
+        std::memcpy(&vPoint, pVertex, 12);
+        MergeBoundingBox(m_localBox, SBoundingBox{vPoint, vPoint});
+        if (m_bFloor)
+            m_arrFloorPoints.push_back(vPoint);
+        float arrUv[4];
+        std::memcpy(arrUv, pVertex + nTexcoords, sizeof(arrUv));
+        arrUv[1] = 1.0f - arrUv[1];
+        arrUv[3] = 1.0f - arrUv[3];
+        std::memcpy(pVertex + nTexcoords, arrUv, sizeof(arrUv));
+    }
+    if (m_bFloor)
+        m_arrFloorIndices.assign(arrIndices.begin(), arrIndices.end());
+    if (!m_bSkinned && m_pMaterial && ComparePaths(m_pMaterial->GetShader()->GetEffectName(), "pointsprite.efx") == 0) {
+        m_bPointSprite = 1;
+        for (int i = 0; i < nVertices; ++i) {
+            uint8_t& nAlpha = arrVertices[size_t(i) * RAW_STATIC_STRIDE + SPECULAR_STATIC_OFFSET + 3];
+            nAlpha = 0;
+            if (m_nLODLevel == 0 || m_nLODLevel == 1)
+                nAlpha |= 0x80;
+            if (m_nLODLevel == 2 || nHeaderLevel == -1)
+                nAlpha = 0xFF;
+        }
+    }
+    CreateRawMesh(int(arrIndices.size()), nVertices, m_rawMesh, m_bSkinned ? RAW_FVF_SKINNED : RAW_FVF_STATIC, 0);
+    if (void* pIndices = LockRawMeshIndices(m_rawMesh)) {
+        std::memcpy(pIndices, arrIndices.data(), arrIndices.size() * 2);
+        UnlockRawMeshIndices(m_rawMesh);
+    }
+    if (void* pVertices = LockRawMesh(m_rawMesh)) {
+        std::memcpy(pVertices, arrVertices.data(), arrVertices.size());
+        UnlockRawMesh(m_rawMesh);
+    }
+}
+
+c_MESH_RAW::c_MESH_RAW(const c_MESH_RAW& source, const TextureExchangeList& arrExchange, int nColour)
+    : m_arrFloorPoints(source.m_arrFloorPoints), m_arrFloorIndices(source.m_arrFloorIndices),
+      m_bBonesByName(source.m_bBonesByName), m_bPointSprite(source.m_bPointSprite),
+      m_bNotWalkable(source.m_bNotWalkable), m_bInterior(source.m_bInterior), m_nNumBones(source.m_nNumBones),
+      m_localBox(source.m_localBox), m_strSubName(source.m_strSubName), m_mSelf(source.m_mSelf),
+      m_arrBind(source.m_arrBind), m_nSection(source.m_nSection), m_strFilePath(source.m_strFilePath)
+{
+    m_bSkinned = source.m_bSkinned;
+    m_strName = source.m_strName;
+    m_nSelfID = source.m_nSelfID;
+    m_bFloor = source.m_bFloor;
+    m_nLODLevel = source.m_nLODLevel;
+    m_bPAffected = source.m_bPAffected;
+    std::memcpy(m_arrBoneIds, source.m_arrBoneIds, sizeof(m_arrBoneIds));
+    for (int i = 0; i < MESH_MAX_BONES; ++i)
+        m_arrBoneNames[i] = source.m_arrBoneNames[i];
+    BuildBindInverses();
+    if (source.m_pMaterial)
+        m_pMaterial = source.m_pMaterial->GetShader()->AcquireMaterialCopy(*source.m_pMaterial, arrExchange,
+                                                                           source.m_pMaterial->GetKey(),
+                                                                           uint32_t(nColour));
+    CheckShaderType();
+    CopyRawMesh(source.m_rawMesh, m_rawMesh);
+}
+
+c_MESH* c_MESH_RAW::Clone(const TextureExchangeList& arrExchange, int nColour)
+{
+    return new c_MESH_RAW(*this, arrExchange, nColour);
+}
+
+void c_MESH_RAW::Draw(int bPointSprite)
+{
+    DrawRawMesh(bPointSprite, m_rawMesh);
+}
+
+const c_MATRIX& c_MESH_RAW::GetBindMatrix(int i) const
+{
+    return i >= 0 && i < m_nNumBones ? m_arrBind[size_t(i)] : s_mIdentity;
+}
+
+const c_MATRIX& c_MESH_RAW::GetInverseBindMatrix(int i) const
+{
+    return i >= 0 && i < m_nNumBones ? m_arrInverseBind[size_t(i)] : s_mIdentity;
+}

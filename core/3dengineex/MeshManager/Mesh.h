@@ -1,0 +1,122 @@
+#pragma once
+// A mesh: one drawable piece of an object, an indexed triangle list with one material, rigid (carried by
+// one node of the object's animation tree) or skinned to at most MESH_MAX_BONES nodes. c_MESH is the
+// interface through which objects and the material draw paths use every kind of mesh; c_MESH_RAW is the
+// mesh read from a mesh node of an object file, its vertices and indices in a raw mesh.
+//
+// A mesh node that does not hold together (more bones than the lists take, face indices beyond the
+// vertices, skin bone bytes beyond the bone count, vertex or face data shorter than the counts) is
+// reported and marked damaged; the object that reads it refuses the whole file.
+//
+// Threads: made on the mesh loader thread while its object is not yet published, used afterwards by the
+// threads that draw; the object's ready flag is the only synchronisation.
+#include "3dengineex/D3DInterface/Material.h"
+#include "3dengineex/MeshManager/RawMesh.h"
+#include "enginecore/Misc/Math3D.h"
+
+#include <string>
+#include <vector>
+
+class c_PARSER;
+
+constexpr int MESH_MAX_BONES = 34;
+constexpr int MESH_LOD_PHYSICS = 3;
+
+// Vertices keep their normal and tangent packed in colour bytes: x in bits 16-23, y in 8-15, z in 0-7,
+// each byte (v * 0.5 + 0.5) * 255.
+
+class c_MESH {
+public:
+    virtual ~c_MESH();
+
+    // Binds and draws the mesh with whatever effect is set (point sprites when bPointSprite is set).
+    virtual void Draw(int bPointSprite) = 0;
+    virtual SRawMesh* GetRawMesh() = 0;
+    // Box of the vertex positions in the mesh's own frame.
+    virtual void GetLocalBox(SBoundingBox& box) const = 0;
+    // The local box carried by the matrix.
+    void GetWorldBox(SBoundingBox& box, const c_MATRIX& mWorld) const;
+    // A copy for another texture exchange and colour, sharing the vertex and index buffers; null with
+    // "Not cloneable !" for a kind that cannot be copied.
+    virtual c_MESH* Clone(const TextureExchangeList& arrExchange, int nColour);
+    virtual int IsReady() const { return 0; }
+    virtual int IsPointSprite() const { return 0; }
+    virtual int IsInterior() const { return 0; }
+    virtual int GetNumBones() const { return 0; }
+    virtual const std::string& GetSubName() const = 0;
+
+    int IsSkinned() const { return m_bSkinned; }
+    int GetLODLevel() const { return m_nLODLevel; }
+    int GetSelfID() const { return m_nSelfID; }
+    const std::string& GetName() const { return m_strName; }
+    c_MATERIAL* GetMaterial() const { return m_pMaterial; }
+
+protected:
+    int m_bSkinned = 0;
+    std::string m_strName;
+    int m_nSelfID = 0;
+    int m_bFloor = 0;
+    int m_nLODLevel = 0;
+    int m_bPAffected = 0;
+    c_MATERIAL* m_pMaterial = nullptr;  // one reference
+};
+
+class c_MESH_RAW : public c_MESH {
+public:
+    // Reads the mesh node of section nSection; the reader is at the object file's root and is left there.
+    // nHeaderLevel is the object's impostor level (-1 without a header); nColour the exchange colour.
+    c_MESH_RAW(c_PARSER& parser, int nSection, const TextureExchangeList& arrExchange, int nHeaderLevel, int nColour);
+    ~c_MESH_RAW() override;
+
+    void Draw(int bPointSprite) override;
+    SRawMesh* GetRawMesh() override { return &m_rawMesh; }
+    void GetLocalBox(SBoundingBox& box) const override { box = m_localBox; }
+    c_MESH* Clone(const TextureExchangeList& arrExchange, int nColour) override;
+    int IsReady() const override { return 1; }
+    int IsPointSprite() const override { return m_bPointSprite; }
+    int IsInterior() const override { return m_bInterior; }
+    int GetNumBones() const override { return m_nNumBones; }
+    const std::string& GetSubName() const override { return m_strSubName; }
+
+    // False when the node was refused (the reason was reported); such a mesh holds no geometry.
+    bool IsSound() const { return !m_bDamaged; }
+    const c_MATRIX& GetBindMatrix(int i) const;
+    const c_MATRIX& GetInverseBindMatrix(int i) const;
+    int GetBoneID(int i) const { return i >= 0 && i < m_nNumBones ? m_arrBoneIds[i] : 0; }
+    int GetFloorPointCount() const { return int(m_arrFloorPoints.size()); }
+    int GetFloorIndexCount() const { return int(m_arrFloorIndices.size()); }
+    const c_VECTOR& GetFloorPoint(int i) const { return m_arrFloorPoints[size_t(i)]; }
+    int GetFloorIndex(int i) const { return m_arrFloorIndices[size_t(i)]; }
+    const c_MATRIX& GetSelfMatrix() const { return m_mSelf; }
+
+private:
+    c_MESH_RAW(const c_MESH_RAW& source, const TextureExchangeList& arrExchange, int nColour);
+    void ReadNode(c_PARSER& parser, const TextureExchangeList& arrExchange, int nHeaderLevel, int nColour);
+    bool ReadBones(c_PARSER& parser);
+    // Reads the vertices and indices into memory layout; false (reported) when they do not hold together.
+    bool ReadGeometry(c_PARSER& parser, std::vector<uint8_t>& arrVertices, std::vector<uint16_t>& arrIndices);
+    void Refuse(const char* szReason);
+    void BuildBindInverses();
+    void CheckShaderType() const;
+    void FillRawMesh(std::vector<uint8_t>& arrVertices, const std::vector<uint16_t>& arrIndices, int nHeaderLevel);
+    int Stride() const { return m_bSkinned ? RAW_SKINNED_STRIDE : RAW_STATIC_STRIDE; }
+
+    std::vector<c_VECTOR> m_arrFloorPoints;
+    std::vector<int32_t> m_arrFloorIndices;
+    int m_bBonesByName = 0;
+    int m_bPointSprite = 0;
+    int m_bNotWalkable = 0;
+    int m_bInterior = 0;
+    int m_nNumBones = 0;
+    int m_bDamaged = 0;
+    int32_t m_arrBoneIds[MESH_MAX_BONES] = {};
+    std::string m_arrBoneNames[MESH_MAX_BONES];
+    SBoundingBox m_localBox{};
+    SRawMesh m_rawMesh;
+    std::string m_strSubName;
+    c_MATRIX m_mSelf{};
+    std::vector<c_MATRIX> m_arrBind;         // NumBones bind matrices
+    std::vector<c_MATRIX> m_arrInverseBind;  // and their inverses
+    int m_nSection = 0;
+    std::string m_strFilePath;
+};

@@ -1,0 +1,476 @@
+#include "3dengineex/MeshManager/Object.h"
+
+#include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/D3DInterface/Shader.h"
+#include "3dengineex/MeshManager/Mesh.h"
+#include "3dengineex/MeshManager/MeshManager.h"
+#include "3dengineex/Renderer/GeometryHelpers.h"
+#include "3dengineex/Renderer/Renderer.h"
+#include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/MathUtil.h"
+#include "enginecore/Misc/Matrix.h"
+#include "enginecore/Parser/Parser.h"
+#include "enginecore/ResourceSystem/ResourceFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+constexpr int MAX_NAME_PART = 510;
+constexpr int NODE_TYPE_MISSING = -1;
+
+const char* const s_arrPlugNames[] = {
+    "BPLUG1", "BPLUG2", "BPLUG3", "BPLUG4", "BPLUG5", "BPLUG6", "BPLUG7", "BPLUG8", "BPLUG9", "BRIDLE_0", "BRIDLE_1",
+    "BRIDLE_2", "CAMERA", "CENTER", "DOOR", "GROUND", "HANDLE", "PLACE1", "PLACE2", "PLACE3", "PLACE4", "PLACE5",
+    "PLACE6", "PLACE7", "PLACE8", "PLACE9", "QUIVER", "SIT", "SLEEP", "TRAILBEG_0", "TRAILBEG_1", "TRAILBEG_2",
+    "TRAILBEG_3", "TRAILEND_0", "TRAILEND_1", "TRAILEND_2", "TRAILEND_3", "WEAPON1", "WEAPON2", "WEAPON3", "WEAPON4",
+    "SADDLE", "Head", "RightTool", "LeftTool", "Hips", "SELECT", "HIT", "FXEFFECT", "TRACK1", "TRACK2", "TRACK3",
+    "TRACK4", "LeftFoot", "RightFoot", "RightFinger", "LeftFinger", "RightFoot_End", "LeftFoot_End", "RightHand1",
+    "LeftHand1",
+};
+
+// The separator of the exchange part: the first ':' that is not the second character (drive letters).
+size_t ExchangeSeparator(const char* szName)
+{
+    for (size_t i = 0; szName[i]; ++i) {
+        if (szName[i] == ':' && i != 1)
+            return i;
+    }
+    return std::string::npos;
+}
+
+bool EndsWithNoCase(const std::string& strText, const char* szEnd)
+{
+    const size_t nEnd = std::strlen(szEnd);
+    return strText.size() >= nEnd && strcasecmp(strText.c_str() + strText.size() - nEnd, szEnd) == 0;
+}
+
+void ReportXchError(const char* szName)
+{
+    REPORT_ERROR("Error while parsing xch texname [%s] !", szName);
+}
+
+// The base orientation turns model-file axes into world axes.
+const c_MATRIX& BaseOrientation()
+{
+    return *reinterpret_cast<const c_MATRIX*>(s_arrBaseOrientation);
+}
+
+int ReadInt(c_PARSER& parser, const char* szKey, int nDefault, int bRequired)
+{
+    int32_t nValue = nDefault;
+    parser.GetInt(szKey, &nValue, bRequired);
+    return nValue;
+}
+
+std::string ReadString(c_PARSER& parser, const char* szKey)
+{
+    std::string strValue;
+    c_PARSER::GetCSString(&parser, szKey, strValue, 0);
+    return strValue;
+}
+
+}  // namespace
+
+// ---- names ----
+
+void ParseXchTextureNames(const char* szName, std::string& strFile, TextureExchangeList& arrExchange, int& nColour)
+{
+    arrExchange.clear();
+    nColour = -1;
+    const size_t nSeparator = ExchangeSeparator(szName);
+    strFile.assign(szName, nSeparator == std::string::npos ? std::strlen(szName) : nSeparator);
+    if (nSeparator == std::string::npos)
+        return;
+    std::string strRest = szName + nSeparator + 1;
+    if (!strRest.empty() && strRest[0] == '*') {
+        char* pEnd = nullptr;
+        const std::string strDigits = strRest.substr(1, 6);
+        const long nValue = std::strtol(strDigits.c_str(), &pEnd, 16);
+        if (strRest.size() < 8 || strRest[7] != '*' || strDigits.size() != 6 || *pEnd != '\0') {
+            ReportXchError(szName);
+            return;
+        }
+        nColour = int(nValue);
+        strRest.erase(0, 8);
+    }
+    size_t nStart = 0;
+    while (nStart < strRest.size()) {
+        const size_t nBang = strRest.find('!', nStart);
+        const std::string strPair = strRest.substr(nStart, nBang == std::string::npos ? std::string::npos : nBang - nStart);
+        const size_t nBar = strPair.find('|');
+        if (nBar == std::string::npos || strPair.find('|', nBar + 1) != std::string::npos) {
+            ReportXchError(szName);
+            return;
+        }
+        STextureExchange exchange{strPair.substr(0, nBar), strPair.substr(nBar + 1)};
+        if (exchange.strOld.size() > MAX_NAME_PART || exchange.strNew.size() > MAX_NAME_PART) {
+            REPORT_ERROR(nullptr);
+            return;
+        }
+        arrExchange.push_back(std::move(exchange));
+        if (nBang == std::string::npos)
+            break;
+        nStart = nBang + 1;
+    }
+}
+
+std::string StripTextureExchange(const char* szName)
+{
+    const size_t nSeparator = ExchangeSeparator(szName);
+    return nSeparator == std::string::npos ? std::string(szName) : std::string(szName, nSeparator);
+}
+
+int IsPlugNodeName(const char* szName)
+{
+    if (!szName)
+        return 0;
+    for (const char* szPlug : s_arrPlugNames) {
+        if (std::strcmp(szPlug, szName) == 0)
+            return 1;
+    }
+    return 0;
+}
+
+// ---- box nodes ----
+
+bool SObjectBoxTransform::Read(c_PARSER& parser)
+{
+    if (!parser.BeginSection(BOX_TRANSFORM_SECTION)) {
+        REPORT_ERROR(nullptr);
+        return false;
+    }
+    nKind = ReadInt(parser, "SelfID", 255, 1);
+    if (nKind == 1 || nKind == 2) {
+        parser.GetMatrix("SelfMatrix", &mMatrix, 1);
+        parser.GetVector("TMin", &vMin, 1);
+        parser.GetVector("TMax", &vMax, 1);
+    } else if (!(nKind >= 3 && nKind <= 7) && nKind != 255) {
+        REPORT_ERROR(nullptr);
+    }
+    parser.EndSection();
+    return true;
+}
+
+bool SObjectBoxNode::Read(c_PARSER& parser, int nSection)
+{
+    if (!parser.BeginSection(nSection)) {
+        REPORT_ERROR(nullptr);
+        return false;
+    }
+    strName = ReadString(parser, "Name");
+    nSelfID = ReadInt(parser, "SelfID", 0, 1);
+    parser.GetVector("TMin", &vMin, 1);
+    parser.GetVector("TMax", &vMax, 1);
+    nFlags = ReadInt(parser, "BarrelBase", 0, 0);
+    if (parser.HasSection(BOX_TRANSFORM_SECTION)) {
+        pTransform = std::make_unique<SObjectBoxTransform>();
+        pTransform->Read(parser);
+    }
+    parser.EndSection();
+    return true;
+}
+
+// ---- c_OBJECT ----
+
+void c_OBJECT::Release()
+{
+    if (--m_nRefCount < 0)
+        REPORT_ERROR(nullptr);
+}
+
+// ---- c_OBJECT_GEOMETRY ----
+
+c_OBJECT_GEOMETRY::c_OBJECT_GEOMETRY(const char* szName, c_OBJECT_GEOMETRY* pShareSource) : c_OBJECT(szName)
+{
+    if (pShareSource) {
+        m_pShareSource = pShareSource;
+        pShareSource->AddRef();
+    }
+    ParseXchTextureNames(szName, m_strFileName, m_arrExchange, m_nColour);
+    m_bCharacter = EndsWithNoCase(m_strFileName, ".chv") ? 1 : 0;
+    char szPath[DATA_PATH_MAX] = {};
+    BuildDataPath(nullptr, m_strFileName.c_str(), DATA_MODELS, szPath);
+    m_strPath = szPath;
+    QueueLoad();
+}
+
+c_OBJECT_GEOMETRY::~c_OBJECT_GEOMETRY()
+{
+    WaitUntilLoaded();
+    ReleaseShareSource();
+    DropContent();
+}
+
+void c_OBJECT_GEOMETRY::ReleaseShareSource()
+{
+    if (!m_pShareSource || !IsLoaded())
+        return;
+    m_pShareSource->Release();
+    m_pShareSource = nullptr;
+}
+
+void c_OBJECT_GEOMETRY::DropContent()
+{
+    for (c_MESH* pMesh : m_arrMeshes)
+        delete pMesh;
+    m_arrMeshes.clear();
+    m_arrBoxNodes.clear();
+    m_arrSubNames.clear();
+}
+
+void c_OBJECT_GEOMETRY::QueueLoad()
+{
+    if (!c_MESH_MANAGER::QueueTask({MESH_TASK_OBJECT, static_cast<c_ASYNCTASK_ITEM*>(this)}))
+        Run();
+}
+
+void c_OBJECT_GEOMETRY::Run()
+{
+    ReadNodes();
+    Finish();
+}
+
+void c_OBJECT_GEOMETRY::WaitUntilLoaded()
+{
+    m_nWanted.store(1, std::memory_order_release);
+    while (!IsLoaded())
+        c_MESH_MANAGER::WaitForLoaderProgress();
+}
+
+int c_OBJECT_GEOMETRY::CanShare() const
+{
+    if (!IsLoaded() || m_bRefused)
+        return 0;
+    return std::all_of(m_arrMeshes.begin(), m_arrMeshes.end(), [](c_MESH* pMesh) { return pMesh->IsReady(); });
+}
+
+void c_OBJECT_GEOMETRY::ReadNodes()
+{
+    // The source's reference is given back on the main thread (ReleaseShareSource): reference counts
+    // belong to it, and the reference keeps the source alive while it is copied here.
+    if (m_pShareSource && m_pShareSource->IsLoaded() && m_pShareSource->CanShare()) {
+        CopyShared(*m_pShareSource);
+        return;
+    }
+    if (ReadFile(m_strPath))
+        return;
+    REPORT_ERROR("Object file [%s] refused, the default object stands in !", m_strFileName.c_str());
+    DropContent();
+    m_bRefused = true;
+    char szDefault[DATA_PATH_MAX] = {};
+    BuildDataPath(nullptr, DEFAULT_OBJECT_NAME, DATA_MODELS, szDefault);
+    if (ResourceFileExists(szDefault) && !ReadFile(szDefault))
+        DropContent();
+}
+
+bool c_OBJECT_GEOMETRY::ReadFile(const std::string& strPath)
+{
+    std::unique_ptr<c_PARSER> pParser(CreateBinaryReadParser(strPath.c_str(), nullptr));
+    if (!pParser)
+        return false;
+    c_PARSER& parser = *pParser;
+    ReadAnimationName(parser);
+    ReadHeader(parser);
+    for (int n = 0; parser.HasSection(n); ++n) {
+        if (!parser.BeginSection(n)) {
+            REPORT_ERROR(nullptr);
+            continue;
+        }
+        const int nLevel = ReadInt(parser, "LODLevel", 0, 0);
+        const int nType = ReadInt(parser, "Type", NODE_TYPE_MISSING, 1);
+        const std::string strName = ReadString(parser, "Name");
+        parser.EndSection();
+        switch (nType) {
+        case NODE_MESH:
+            if (!ReadMeshNode(parser, n, nLevel))
+                return false;
+            break;
+        case NODE_BOX: {
+            auto pBox = std::make_unique<SObjectBoxNode>();
+            if (pBox->Read(parser, n)) {
+                if (pBox->nFlags & BOX_NO_COLLISION)
+                    m_bNonCollisionBox = 1;
+                m_arrBoxNodes.push_back(std::move(pBox));
+            }
+            break;
+        }
+        case NODE_LIGHT:
+        case NODE_LOCATOR:
+        case NODE_CLOTH:
+            // Scene lights, locators and cloth are kept by subsystems this engine does not have yet.
+            break;
+        default:
+            REPORT_ERROR("File [%s] Chunk (%i) %i [%s] --> Not handled by implementation !", strPath.c_str(), n, nType,
+                         strName.c_str());
+            break;
+        }
+    }
+    return true;
+}
+
+void c_OBJECT_GEOMETRY::ReadAnimationName(c_PARSER& parser)
+{
+    const std::string strAnimation = ReadString(parser, "AniFileName");
+    if (m_bCharacter || strAnimation == "<none>")
+        return;
+    // Animation trees are not loaded by this engine yet: every named tree is one that cannot be had.
+    const size_t nSlash = m_strFileName.find_last_of("\\/");
+    const std::string strFolder = nSlash == std::string::npos ? std::string() : m_strFileName.substr(0, nSlash + 1);
+    REPORT_ERROR("Cannot open file [%s] [%s]", (strFolder + strAnimation).c_str(), m_strFileName.c_str());
+}
+
+void c_OBJECT_GEOMETRY::ReadHeader(c_PARSER& parser)
+{
+    if (!parser.HasSection(OBJECT_HEADER_SECTION))
+        return;
+    if (!parser.BeginSection(OBJECT_HEADER_SECTION)) {
+        REPORT_ERROR(nullptr);
+        return;
+    }
+    const int nLevel = ReadInt(parser, "LODLevel", 0, 1);
+    if (nLevel == 1 || nLevel == 2) {
+        ReadString(parser, "Name");
+        parser.GetVector("DestParams", &m_vImpostorParams, 1);
+        m_nImpostorLevel = nLevel;
+        m_bHasImpostor = 1;
+        m_arrLevelPresent[nLevel] = 1;
+        m_bPlainDistance = 1;
+    } else {
+        REPORT_ERROR(nullptr);
+    }
+    parser.EndSection();
+}
+
+bool c_OBJECT_GEOMETRY::ReadMeshNode(c_PARSER& parser, int nSection, int nLevel)
+{
+    if (nLevel == MESH_LOD_PHYSICS) {
+        m_bPhysicsLevel = 1;
+        return true;
+    }
+    auto* pMesh = new c_MESH_RAW(parser, nSection, m_arrExchange, m_bHasImpostor ? m_nImpostorLevel : -1, m_nColour);
+    m_arrMeshes.push_back(pMesh);
+    if (!pMesh->IsSound())
+        return false;
+    const std::string& strSub = pMesh->GetSubName();
+    if (!strSub.empty() && std::find(m_arrSubNames.begin(), m_arrSubNames.end(), strSub) == m_arrSubNames.end())
+        m_arrSubNames.push_back(strSub);
+    if (pMesh->GetMaterial() && pMesh->GetMaterial()->GetShader()->IsPointSprite())
+        m_bPlainDistance = 1;
+    const int nMeshLevel = pMesh->GetLODLevel();
+    if (nMeshLevel < 0 || nMeshLevel > 2) {
+        REPORT_ERROR("Invalid LOD in mesh [%s] !", c_OBJECT::GetName().c_str());
+        return true;
+    }
+    m_arrLevelPresent[nMeshLevel] = 1;
+    m_arrMeshPresent[nMeshLevel] = 1;
+    return true;
+}
+
+void c_OBJECT_GEOMETRY::CopyShared(const c_OBJECT_GEOMETRY& source)
+{
+    m_nImpostorLevel = source.m_nImpostorLevel;
+    m_bHasImpostor = source.m_bHasImpostor;
+    m_vImpostorParams = source.m_vImpostorParams;
+    m_bPlainDistance = source.m_bPlainDistance;
+    m_bPhysicsLevel = source.m_bPhysicsLevel;
+    std::copy(std::begin(source.m_arrLevelPresent), std::end(source.m_arrLevelPresent), m_arrLevelPresent);
+    std::copy(std::begin(source.m_arrMeshPresent), std::end(source.m_arrMeshPresent), m_arrMeshPresent);
+    m_bNonCollisionBox = source.m_bNonCollisionBox;
+    for (c_MESH* pMesh : source.m_arrMeshes) {
+        if (c_MESH* pCopy = pMesh->Clone(m_arrExchange, m_nColour))
+            m_arrMeshes.push_back(pCopy);
+    }
+    for (const auto& pBox : source.m_arrBoxNodes) {
+        auto pCopy = std::make_unique<SObjectBoxNode>();
+        pCopy->strName = pBox->strName;
+        pCopy->nSelfID = pBox->nSelfID;
+        pCopy->nFlags = pBox->nFlags;
+        pCopy->vMin = pBox->vMin;
+        pCopy->vMax = pBox->vMax;
+        if (pBox->pTransform)
+            pCopy->pTransform = std::make_unique<SObjectBoxTransform>(*pBox->pTransform);
+        m_arrBoxNodes.push_back(std::move(pCopy));
+    }
+    m_bCopied = true;
+}
+
+void c_OBJECT_GEOMETRY::Finish()
+{
+    ComputeBox();
+    m_fLevelSize = m_box.vMax.z - m_box.vMin.z;
+    for (const auto& pBox : m_arrBoxNodes) {
+        if (pBox->nFlags & BOX_LOD_SIZE) {
+            SBoundingBox box{pBox->vMin, pBox->vMax};
+            TransformAABB(box, BaseOrientation());
+            m_fLevelSize = box.vMax.z - box.vMin.z;
+            break;
+        }
+    }
+    if (m_bPlainDistance)
+        m_fLevelSize = 0.0f;
+    const float fEdge = std::max({m_box.vMax.x - m_box.vMin.x, m_box.vMax.y - m_box.vMin.y, m_box.vMax.z - m_box.vMin.z});
+    m_fHalfExtent = 0.5f * fEdge;
+    m_nReady.store(1, std::memory_order_release);
+}
+
+void c_OBJECT_GEOMETRY::ComputeBox()
+{
+    if (m_arrMeshes.empty()) {
+        m_box = SBoundingBox{};
+        return;
+    }
+    m_box = {{1e8f, 1e8f, 1e8f, 1e8f}, {-1e8f, -1e8f, -1e8f, -1e8f}};
+    for (c_MESH* pMesh : m_arrMeshes) {
+        SBoundingBox box;
+        pMesh->GetLocalBox(box);
+        MergeBoundingBox(m_box, box);
+    }
+    if (!m_bCharacter) {
+        for (const auto& pBox : m_arrBoxNodes)
+            MergeBoundingBox(m_box, SBoundingBox{pBox->vMin, pBox->vMax});
+    }
+    TransformAABB(m_box, BaseOrientation());
+}
+
+void c_OBJECT_GEOMETRY::GetBox(SBoundingBox& box)
+{
+    WaitUntilLoaded();
+    box = m_box;
+}
+
+void c_OBJECT_GEOMETRY::RenderStamp(const c_MATRIX& mWorld)
+{
+    WaitUntilLoaded();
+    c_RENDERER* pRenderer = GetRenderer();
+    if (!pRenderer)
+        return;
+    c_MATRIX mPose;
+    MatrixMultiply(mPose, mWorld, BaseOrientation());
+    SBoundingBox box = m_box;
+    TransformAABB(box, mWorld);
+    if (!pRenderer->IsBoxVisible(box))
+        return;
+    const c_VECTOR vCamera = pRenderer->GetCameraPosition();
+    const c_VECTOR vCentre{(box.vMin.x + box.vMax.x) * 0.5f, (box.vMin.y + box.vMax.y) * 0.5f,
+                           (box.vMin.z + box.vMax.z) * 0.5f, 0.0f};
+    const c_VECTOR vOffset{vCentre.x - vCamera.x, vCentre.y - vCamera.y, vCentre.z - vCamera.z, 0.0f};
+    const uint32_t nFar = VectorLength3(vOffset) > s_fNearDetailDistance ? ENTRY_FAR : 0;
+    for (c_MESH* pMesh : m_arrMeshes) {
+        c_MATERIAL* pMaterial = pMesh->GetMaterial();
+        if (!pMaterial)
+            continue;
+        SQueueEntry entry;
+        entry.mWorld = mPose;
+        entry.pMesh = pMesh;
+        entry.nFlags = nFar;
+        SBoundingBox meshBox;
+        pMesh->GetWorldBox(meshBox, mPose);
+        entry.vBoxMin = meshBox.vMin;
+        entry.vBoxMax = meshBox.vMax;
+        pMaterial->AppendEntry(entry);
+    }
+}

@@ -1,0 +1,172 @@
+#pragma once
+// Objects: the shared, drawable form of one model. c_OBJECT is the interface the renderer, the terrain
+// and the mesh manager use; c_OBJECT_GEOMETRY is the object read from an object file (a binary typed key
+// file: an optional impostor header section, then node sections 0, 1, 2, ... of meshes and boxes).
+//
+// An object name is a file part, optionally followed by ':' and a texture exchange part
+// ("*RRGGBB*" colour, then "old|new" texture pairs separated by '!'); objects of one file with other
+// exchanges copy the meshes of a loaded one instead of reading the file again.
+//
+// A file whose mesh nodes do not hold together is refused as a whole with a report, and the default
+// object ("Special\DefaultMesh.vdf") is read in its place, so the object still draws something sound.
+//
+// Threads: constructed and released on the main thread; read on the mesh loader thread, then published
+// by the atomic ready flag. Everything but the ready and wanted flags is written only before the flag is
+// set and read only after it. Reference and idle counts belong to the main thread.
+#include "3dengineex/D3DInterface/Material.h"
+#include "enginecore/Misc/Math3D.h"
+#include "enginecore/ResourceSystem/EngineHooks.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+class c_MESH;
+class c_PARSER;
+
+constexpr int32_t OBJECT_HEADER_SECTION = int32_t(0xFFFF0001);
+constexpr int32_t BOX_TRANSFORM_SECTION = int32_t(0xFFFFFF04);
+constexpr const char* DEFAULT_OBJECT_NAME = "Special\\DefaultMesh.vdf";
+
+// Node types of object files.
+enum EObjectNodeType { NODE_MESH = 1, NODE_BOX = 2, NODE_LIGHT = 4, NODE_LOCATOR = 5, NODE_CLOTH = 666 };
+
+// Box node flags.
+constexpr int32_t BOX_NO_COLLISION = 0x10000;
+constexpr int32_t BOX_LOD_SIZE = 0x40000;
+
+struct SObjectBoxTransform {
+    int32_t nKind = 255;
+    c_MATRIX mMatrix{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+    c_VECTOR vMin{}, vMax{};
+    // Reads the transform section (the reader inside the box node); false when it could not be entered.
+    bool Read(c_PARSER& parser);
+};
+
+struct SObjectBoxNode {
+    std::unique_ptr<SObjectBoxTransform> pTransform;
+    std::string strName;
+    int32_t nSelfID = 0;
+    int32_t nFlags = 0;
+    c_VECTOR vMin{}, vMax{};
+    // Reads box node nSection (the reader at the file's root); false when it could not be entered.
+    bool Read(c_PARSER& parser, int nSection);
+};
+
+// Splits an object name into its file part, exchange list and colour (-1 when none); parse errors are
+// reported and keep the pairs read so far.
+void ParseXchTextureNames(const char* szName, std::string& strFile, TextureExchangeList& arrExchange, int& nColour);
+// The file part of an object name.
+std::string StripTextureExchange(const char* szName);
+// 1 for the names of attachment points that objects keep.
+int IsPlugNodeName(const char* szName);
+
+class c_OBJECT {
+public:
+    explicit c_OBJECT(const char* szName) : m_strName(szName) {}
+    virtual ~c_OBJECT() = default;
+    c_OBJECT(const c_OBJECT&) = delete;
+    c_OBJECT& operator=(const c_OBJECT&) = delete;
+
+    // Queues one entry per visible level-0 mesh into the meshes' materials, for an object placed by a
+    // world matrix without an entity. Waits until loaded.
+    virtual void RenderStamp(const c_MATRIX& mWorld) = 0;
+    // The object box in the base orientation frame; waits until loaded.
+    virtual void GetBox(SBoundingBox& box) = 0;
+    virtual void WaitUntilLoaded() {}
+    virtual int IsLoaded() const { return 1; }
+    virtual const char* GetFileName() const { return nullptr; }
+    virtual int CanShare() const { return 0; }
+
+    const std::string& GetName() const { return m_strName; }
+    void AddRef() { ++m_nRefCount; m_nIdleFrames = 0; }
+    // Gives a reference back; nothing is freed here (the mesh manager frees unreferenced objects).
+    void Release();
+    int GetRefCount() const { return m_nRefCount; }
+    int GetIdleFrames() const { return m_nIdleFrames; }
+    void AgeOneFrame() { ++m_nIdleFrames; }
+
+private:
+    std::string m_strName;
+    int32_t m_nRefCount = 1;
+    int32_t m_nIdleFrames = 0;
+};
+
+class c_OBJECT_GEOMETRY final : public c_OBJECT, private c_ASYNCTASK_ITEM {
+public:
+    // Queues the object's load on the mesh loader thread (loads at once when there is none). With a share
+    // source, the source's meshes are copied if it is loaded by then.
+    explicit c_OBJECT_GEOMETRY(const char* szName, c_OBJECT_GEOMETRY* pShareSource = nullptr);
+    // Waits for the load to end first.
+    ~c_OBJECT_GEOMETRY() override;
+
+    void RenderStamp(const c_MATRIX& mWorld) override;
+    void GetBox(SBoundingBox& box) override;
+    void WaitUntilLoaded() override;
+    int IsLoaded() const override { return m_nReady.load(std::memory_order_acquire); }
+    const char* GetFileName() const override { return m_strFileName.c_str(); }
+    int CanShare() const override;
+
+    // Gives the share source's reference back once loaded (main thread).
+    void ReleaseShareSource();
+    // The two steps of the loader task, on the loader thread.
+    void ReadNodes();
+    void Finish();
+
+    // Valid once loaded.
+    int GetMeshCount() const { return int(m_arrMeshes.size()); }
+    c_MESH* GetMesh(int i) const { return m_arrMeshes[size_t(i)]; }
+    int GetBoxNodeCount() const { return int(m_arrBoxNodes.size()); }
+    const SObjectBoxNode& GetBoxNode(int i) const { return *m_arrBoxNodes[size_t(i)]; }
+    int IsLevelPresent(int nLevel) const { return m_arrLevelPresent[nLevel]; }
+    int IsCharacter() const { return m_bCharacter; }
+    // True when the file was refused and the default object was read in its place.
+    bool WasRefused() const { return m_bRefused; }
+    bool WasCopied() const { return m_bCopied; }
+    int GetExchangeColour() const { return m_nColour; }
+    float GetHalfExtent() const { return m_fHalfExtent; }
+    float GetLevelSize() const { return m_fLevelSize; }
+
+private:
+    // c_ASYNCTASK_ITEM
+    void Run() override;
+    const char* GetName() const override { return c_OBJECT::GetName().c_str(); }
+    int IsUrgent() const override { return m_nWanted.load(std::memory_order_acquire); }
+    int GetPriority() const override { return 0; }
+
+    void QueueLoad();
+    // Reads the file's nodes; false when a mesh node was damaged (the meshes read are dropped then).
+    bool ReadFile(const std::string& strPath);
+    void ReadAnimationName(c_PARSER& parser);
+    void ReadHeader(c_PARSER& parser);
+    bool ReadMeshNode(c_PARSER& parser, int nSection, int nLevel);
+    void CopyShared(const c_OBJECT_GEOMETRY& source);
+    void ComputeBox();
+    void DropContent();
+
+    std::string m_strFileName;
+    c_OBJECT_GEOMETRY* m_pShareSource = nullptr;
+    std::atomic<int> m_nReady{0};
+    std::atomic<int> m_nWanted{0};
+    int m_bPlainDistance = 0;
+    TextureExchangeList m_arrExchange;
+    int m_nColour = -1;
+    std::string m_strPath;
+    c_VECTOR m_vImpostorParams{};
+    int m_nImpostorLevel = -1;
+    int m_bHasImpostor = 0;
+    SBoundingBox m_box{};
+    int m_arrLevelPresent[3] = {};
+    int m_arrMeshPresent[3] = {};
+    int m_bPhysicsLevel = 0;
+    float m_fLevelSize = 0.0f;
+    float m_fHalfExtent = 0.0f;
+    int m_bCharacter = 0;
+    int m_bNonCollisionBox = 0;
+    bool m_bRefused = false;
+    bool m_bCopied = false;
+    std::vector<c_MESH*> m_arrMeshes;
+    std::vector<std::unique_ptr<SObjectBoxNode>> m_arrBoxNodes;
+    std::vector<std::string> m_arrSubNames;
+};

@@ -1,0 +1,250 @@
+#include "3dengineex/MeshManager/Object.h"
+
+#include "3dengineex/MeshManager/Mesh.h"
+#include "MeshFixture.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+c_OBJECT_GEOMETRY* Geometry(c_OBJECT* pObject)
+{
+    auto* pGeometry = dynamic_cast<c_OBJECT_GEOMETRY*>(pObject);
+    if (pGeometry)
+        pGeometry->WaitUntilLoaded();
+    return pGeometry;
+}
+
+// A skinned mesh of one triangle whose vertices use the given bone bytes.
+SObjectMeshDesc SkinnedMesh(int nBones, uint8_t nBoneByte, bool bBindMatrices)
+{
+    SObjectMeshDesc mesh;
+    mesh.strName = "Skin";
+    mesh.material.strShader = "metal_hs.efx";
+    mesh.bSkinned = true;
+    mesh.nNumBones = nBones;
+    mesh.arrBoneIds.assign(size_t(std::max(nBones, 0)), 7);
+    if (bBindMatrices) {
+        for (int i = 0; i < nBones; ++i) {
+            const float arrScale[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1};
+            mesh.arrBindMatrices.insert(mesh.arrBindMatrices.end(), arrScale, arrScale + 16);
+        }
+    }
+    for (int v = 0; v < 3; ++v) {
+        uint8_t arrVertex[52] = {};
+        const float arrPosition[3] = {float(v), float(v % 2), 0};
+        std::memcpy(arrVertex, arrPosition, 12);
+        const float fWeight = 1.0f;
+        std::memcpy(arrVertex + 12, &fWeight, 4);
+        std::memset(arrVertex + 24, nBoneByte, 4);
+        mesh.arrVertexBytes.insert(mesh.arrVertexBytes.end(), arrVertex, arrVertex + 52);
+    }
+    mesh.nVertices = 3;
+    mesh.arrIndices = {0, 1, 2};
+    return mesh;
+}
+
+}  // namespace
+
+TEST_F(CMeshTest, AnObjectFileLoadsItsMeshesBoxesAndLevels)
+{
+    SObjectMeshDesc lod1 = BoxMesh("Far");
+    lod1.nLODLevel = 1;
+    SObjectBoxDesc box{"Hit", 3, {-2, 0, -2, 0}, {2, 3, 2, 0}, BOX_LOD_SIZE};
+    WriteObject("Crate.vdf", CObjectFileWriter().Mesh(BoxMesh("Near")).Mesh(lod1).Box(box).OtherNode(3, "Odd"));
+
+    c_OBJECT* pObject = c_MESH_MANAGER::GetObject("Crate.vdf");
+    c_OBJECT_GEOMETRY* pCrate = Geometry(pObject);
+    ASSERT_NE(pCrate, nullptr);
+    EXPECT_EQ(pCrate->GetMeshCount(), 2);
+    EXPECT_EQ(pCrate->GetBoxNodeCount(), 1);
+    EXPECT_EQ(pCrate->GetBoxNode(0).nSelfID, 3);
+    EXPECT_TRUE(pCrate->IsLevelPresent(0) && pCrate->IsLevelPresent(1) && !pCrate->IsLevelPresent(2));
+    EXPECT_FALSE(pCrate->WasRefused());
+    // The box in world axes: file y (up) becomes z; the box node sizes the level choice.
+    SBoundingBox box3;
+    pCrate->GetBox(box3);
+    EXPECT_FLOAT_EQ(box3.vMax.z - box3.vMin.z, 3.0f);
+    EXPECT_FLOAT_EQ(pCrate->GetLevelSize(), 3.0f);
+    EXPECT_TRUE(m_reports.Contains("Not handled by implementation"));
+    const auto* pMesh = static_cast<c_MESH_RAW*>(pCrate->GetMesh(0));
+    EXPECT_TRUE(pMesh->IsSound());
+    pObject->Release();
+}
+
+// Damaged mesh nodes are refused before anything is read out of range, and the default object is read
+// in their place.
+TEST_F(CMeshTest, ADamagedObjectFileIsRefusedAndTheDefaultObjectStandsIn)
+{
+    WriteObject("Special/DefaultMesh.vdf", CObjectFileWriter().Mesh(BoxMesh("Default")).Mesh(BoxMesh("Default2")));
+    SObjectMeshDesc badFace = BoxMesh("BadFace");
+    badFace.arrIndices.back() = uint16_t(badFace.nVertices);
+    struct SCase {
+        const char* szFile;
+        SObjectMeshDesc mesh;
+        const char* szReport;
+    } arrCases[] = {
+        {"Bones.vdf", SkinnedMesh(40, 0, true), "Too many bones per model (40 > 34) !"},
+        {"NoBones.vdf", SkinnedMesh(0, 0, true), "a skinned mesh without bones"},
+        {"Face.vdf", badFace, "Face index 24 beyond 24 vertices !"},
+        {"SkinByte.vdf", SkinnedMesh(2, 34, true), "Skin bone 34 beyond 2 bones !"},
+    };
+    for (const SCase& test : arrCases) {
+        SCOPED_TRACE(test.szFile);
+        m_reports.Clear();
+        WriteObject(test.szFile, CObjectFileWriter().Mesh(BoxMesh("Good")).Mesh(test.mesh));
+        c_OBJECT_GEOMETRY* pObject = Geometry(c_MESH_MANAGER::GetObject(test.szFile));
+        ASSERT_NE(pObject, nullptr);
+        EXPECT_TRUE(pObject->WasRefused());
+        EXPECT_TRUE(m_reports.Contains(test.szReport));
+        EXPECT_TRUE(m_reports.Contains("refused, the default object stands in"));
+        ASSERT_EQ(pObject->GetMeshCount(), 2);
+        EXPECT_EQ(pObject->GetMesh(0)->GetName(), "Default");
+        pObject->Release();
+    }
+}
+
+TEST_F(CMeshTest, SkinnedMeshesInvertTheirBindMatricesAndBindWithIdentityWithoutThem)
+{
+    WriteObject("Skin.vdf", CObjectFileWriter().Mesh(SkinnedMesh(2, 1, true)));
+    WriteObject("Bare.vdf", CObjectFileWriter().Mesh(SkinnedMesh(2, 1, false)));
+    const auto* pSkin = static_cast<c_MESH_RAW*>(Geometry(c_MESH_MANAGER::GetObject("Skin.vdf"))->GetMesh(0));
+    EXPECT_FLOAT_EQ(pSkin->GetInverseBindMatrix(1).m[0][0], 0.5f);
+    EXPECT_EQ(pSkin->GetBoneID(1), 7);
+    const auto* pBare = static_cast<c_MESH_RAW*>(Geometry(c_MESH_MANAGER::GetObject("Bare.vdf"))->GetMesh(0));
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(pBare->GetInverseBindMatrix(0).m[r][c], r == c ? 1.0f : 0.0f, 1e-6f);
+    }
+    EXPECT_FALSE(m_reports.Contains("Incorrect shader type"));
+}
+
+TEST_F(CMeshTest, VerticesAreFlippedAndPackedOnesGainASecondTexturePair)
+{
+    SObjectMeshDesc packed;
+    packed.strName = "Packed";
+    packed.bPacked = true;
+    for (int v = 0; v < 3; ++v) {
+        uint8_t arrVertex[32] = {};
+        const float arrUv[2] = {0.25f, 0.25f};
+        std::memcpy(arrVertex + 20, arrUv, 8);
+        packed.arrVertexBytes.insert(packed.arrVertexBytes.end(), arrVertex, arrVertex + 32);
+    }
+    packed.nVertices = 3;
+    packed.arrIndices = {0, 1, 2};
+    WriteObject("Packed.vdf", CObjectFileWriter().Mesh(packed));
+    c_MESH* pMesh = Geometry(c_MESH_MANAGER::GetObject("Packed.vdf"))->GetMesh(0);
+    const auto* pVertex = static_cast<const SObjectVertex*>(pMesh->GetRawMesh()->pShared->pBuffer->GetData()
+                                                                ? static_cast<const void*>(
+                                                                      pMesh->GetRawMesh()->pShared->pBuffer->GetData())
+                                                                : nullptr);
+    ASSERT_NE(pVertex, nullptr);
+    EXPECT_FLOAT_EQ(pVertex->u0, 0.25f);
+    EXPECT_FLOAT_EQ(pVertex->v0, 0.75f);
+    EXPECT_FLOAT_EQ(pVertex->u1, 0.0f);
+    EXPECT_FLOAT_EQ(pVertex->v1, 1.0f);
+}
+
+TEST_F(CMeshTest, ObjectsAreSharedByNameAndCopiedForAnotherTextureExchange)
+{
+    SObjectMeshDesc mesh = BoxMesh("Body");
+    mesh.material.arrTextures[0] = "wood.dds";
+    WriteObject("Crate.vdf", CObjectFileWriter().Mesh(mesh));
+    EXPECT_EQ(c_MESH_MANAGER::GetObject("Missing.vdf"), nullptr);
+    EXPECT_EQ(c_MESH_MANAGER::GetObjectCount(), 0);
+
+    c_OBJECT* pFirst = c_MESH_MANAGER::GetObject("Crate.vdf");
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_EQ(c_MESH_MANAGER::GetObject("Crate.vdf"), pFirst);
+    EXPECT_EQ(pFirst->GetRefCount(), 2);
+    Geometry(pFirst);
+
+    c_OBJECT_GEOMETRY* pRed = Geometry(c_MESH_MANAGER::GetObject("Crate.vdf:*FF0000*wood.dds|iron.dds"));
+    ASSERT_NE(pRed, nullptr);
+    EXPECT_NE(pRed, pFirst);
+    EXPECT_TRUE(pRed->WasCopied());
+    EXPECT_EQ(pRed->GetExchangeColour(), 0xFF0000);
+    c_MATERIAL* pRedMaterial = pRed->GetMesh(0)->GetMaterial();
+    EXPECT_EQ(pRedMaterial->GetTextureName(0), "IRON.DDS");
+    EXPECT_FLOAT_EQ(pRedMaterial->GetSpecColor().x, 1.0f);
+    EXPECT_NE(pRedMaterial, Geometry(pFirst)->GetMesh(0)->GetMaterial());
+    // The copies share the source's buffers.
+    EXPECT_EQ(pRed->GetMesh(0)->GetRawMesh()->pIndices, Geometry(pFirst)->GetMesh(0)->GetRawMesh()->pIndices);
+}
+
+TEST_F(CMeshTest, EqualMaterialSectionsShareOneMaterial)
+{
+    SObjectMeshDesc nearlyEqual = BoxMesh("B", 0.55f);
+    WriteObject("Two.vdf", CObjectFileWriter().Mesh(BoxMesh("A", 0.5f)).Mesh(nearlyEqual).Mesh(BoxMesh("C", 0.9f)));
+    c_OBJECT_GEOMETRY* pObject = Geometry(c_MESH_MANAGER::GetObject("Two.vdf"));
+    c_MATERIAL* pShared = pObject->GetMesh(0)->GetMaterial();
+    EXPECT_EQ(pObject->GetMesh(1)->GetMaterial(), pShared);
+    EXPECT_EQ(pShared->GetRefCount(), 2);
+    EXPECT_NE(pObject->GetMesh(2)->GetMaterial(), pShared);
+    EXPECT_EQ(pShared->GetShader()->GetMaterialCount(), 2);
+}
+
+TEST_F(CMeshTest, UnreferencedObjectsAreFreedByReleaseOrAfterIdling)
+{
+    WriteObject("Crate.vdf", CObjectFileWriter().Mesh(BoxMesh("Body")));
+    const char* const arrNames[] = {"Crate.vdf", "Crate.vdf:a|b", "Crate.vdf:c|d", "Crate.vdf:e|f"};
+    for (const char* szName : arrNames) {
+        c_OBJECT* pObject = c_MESH_MANAGER::GetObject(szName);
+        Geometry(pObject);
+        pObject->Release();
+    }
+    c_OBJECT* pKept = c_MESH_MANAGER::GetObject("Crate.vdf");
+    ASSERT_EQ(c_MESH_MANAGER::GetObjectCount(), 4);
+
+    static uint64_t s_nAvailable = 500ull << 20;
+    c_MESH_MANAGER::SetAvailableMemoryProbe([] { return s_nAvailable; });
+    for (int i = 0; i < OBJECT_IDLE_FRAMES - 1; ++i)
+        c_MESH_MANAGER::PurgeIdle();
+    EXPECT_EQ(c_MESH_MANAGER::GetObjectCount(), 4);
+    c_MESH_MANAGER::PurgeIdle();
+    EXPECT_EQ(c_MESH_MANAGER::GetObjectCount(), 2);  // two per frame
+    s_nAvailable = 16ull << 20;
+    c_MESH_MANAGER::PurgeIdle();
+    EXPECT_EQ(c_MESH_MANAGER::GetObjectCount(), 1);  // all that were due
+    c_MESH_MANAGER::SetAvailableMemoryProbe(nullptr);
+
+    pKept->Release();
+    c_MESH_MANAGER::ReleaseUnused();
+    EXPECT_EQ(c_MESH_MANAGER::GetObjectCount(), 0);
+}
+
+TEST(ObjectNames, ExchangePartsGiveAColourAndPairs)
+{
+    CErrorCapture errors;
+    struct SCase {
+        const char* szName;
+        const char* szFile;
+        int nColour;
+        size_t nPairs;
+        bool bError;
+    } arrCases[] = {
+        {"Models\\Crate.vdf", "Models\\Crate.vdf", -1, 0, false},
+        {"C:\\Crate.vdf", "C:\\Crate.vdf", -1, 0, false},
+        {"Crate.vdf:*00FF00*old.dds|new.dds", "Crate.vdf", 0x00FF00, 1, false},
+        {"Crate.vdf:a|b!c|d", "Crate.vdf", -1, 2, false},
+        {"Crate.vdf:old.dds", "Crate.vdf", -1, 0, true},
+        {"Crate.vdf:a|b!c", "Crate.vdf", -1, 1, true},
+        {"Crate.vdf:*00FF0*a|b", "Crate.vdf", -1, 0, true},
+    };
+    for (const SCase& test : arrCases) {
+        SCOPED_TRACE(test.szName);
+        errors.Clear();
+        std::string strFile;
+        TextureExchangeList arrPairs;
+        int nColour = 0;
+        ParseXchTextureNames(test.szName, strFile, arrPairs, nColour);
+        EXPECT_EQ(strFile, test.szFile);
+        EXPECT_EQ(nColour, test.nColour);
+        EXPECT_EQ(arrPairs.size(), test.nPairs);
+        EXPECT_EQ(errors.Contains("Error while parsing xch texname"), test.bError);
+        EXPECT_EQ(StripTextureExchange(test.szName), test.szFile);
+    }
+    EXPECT_EQ(IsPlugNodeName("HIT"), 1);
+    EXPECT_EQ(IsPlugNodeName("hit"), 0);
+}

@@ -1,0 +1,212 @@
+#include "tools/lib/DemoModels.h"
+
+#include "tools/lib/DdsWriter.h"
+#include "tools/lib/ObjectFileWriter.h"
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+constexpr uint32_t TEXTURE_EDGE = 64;
+
+enum class EShape { Box, Pyramid };
+
+// One piece of a model: a box from min to max, or a pyramid on the base from min to max (y of min) with
+// its apex at max's y.
+struct SPart {
+    EShape eShape;
+    float arrMin[3], arrMax[3];
+    const char* szTexture;
+};
+
+struct SModel {
+    const char* szName;
+    std::vector<SPart> arrParts;
+};
+
+// A texel hash for the patterns' grain.
+uint32_t Hash(uint32_t x, uint32_t y, uint32_t nSeed)
+{
+    uint32_t h = x * 374761393u + y * 668265263u + nSeed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return h ^ (h >> 16);
+}
+
+uint32_t Shade(uint32_t nColour, int nDelta)
+{
+    auto channel = [&](int nShift) {
+        const int n = int((nColour >> nShift) & 0xFF) + nDelta;
+        return uint32_t(n < 0 ? 0 : n > 255 ? 255 : n) << nShift;
+    };
+    return 0xFF000000u | channel(16) | channel(8) | channel(0);
+}
+
+using Pattern = std::function<uint32_t(uint32_t x, uint32_t y)>;
+
+struct STexture {
+    const char* szName;
+    Pattern pattern;
+};
+
+const std::vector<STexture>& Textures()
+{
+    static const std::vector<STexture> s_arrTextures = {
+        {"demo_wood.dds",
+         [](uint32_t x, uint32_t y) {
+             const int nGrain = int(Hash(x / 8, y, 1) % 24) - 12;
+             return Shade(0xFF8A5A2B, (y % 16 == 0 ? -60 : 0) + nGrain);
+         }},
+        {"demo_stone.dds",
+         [](uint32_t x, uint32_t y) {
+             const uint32_t nRow = y / 16;
+             const bool bMortar = y % 16 == 0 || (x + (nRow % 2) * 16) % 32 == 0;
+             return Shade(0xFF8C8C84, bMortar ? -70 : int(Hash(x / 4, y / 4, 2) % 30) - 15);
+         }},
+        {"demo_leaves.dds", [](uint32_t x, uint32_t y) { return Shade(0xFF2E7D32, int(Hash(x / 2, y / 2, 3) % 60) - 30); }},
+        {"demo_metal.dds", [](uint32_t x, uint32_t y) { return Shade(0xFFB0B8C0, int((x + y) % 32) - 16); }},
+        {"demo_roof.dds",
+         [](uint32_t x, uint32_t y) { return Shade(0xFFA8382A, (y % 8 == 0 || (x + (y / 8) * 4) % 8 == 0) ? -50 : 0); }},
+        {"demo_cloth.dds",
+         [](uint32_t x, uint32_t y) { return Shade(0xFF2B4C9A, ((x / 4 + y / 4) % 2) ? 12 : -12); }},
+        {"demo_gold.dds", [](uint32_t x, uint32_t y) { return Shade(0xFFE0B030, int(Hash(x, y, 7) % 40) - 20); }},
+    };
+    return s_arrTextures;
+}
+
+SPart Box(float x0, float y0, float z0, float x1, float y1, float z1, const char* szTexture)
+{
+    return {EShape::Box, {x0, y0, z0}, {x1, y1, z1}, szTexture};
+}
+
+SPart Roof(float x0, float y0, float z0, float x1, float fApex, float z1, const char* szTexture)
+{
+    return {EShape::Pyramid, {x0, y0, z0}, {x1, fApex, z1}, szTexture};
+}
+
+std::vector<SPart> Tree(float fHeight)
+{
+    return {Box(-0.3f, 0, -0.3f, 0.3f, fHeight * 0.45f, 0.3f, "demo_wood.dds"),
+            Roof(-2.2f, fHeight * 0.35f, -2.2f, 2.2f, fHeight * 0.8f, 2.2f, "demo_leaves.dds"),
+            Roof(-1.6f, fHeight * 0.6f, -1.6f, 1.6f, fHeight, 1.6f, "demo_leaves.dds")};
+}
+
+std::vector<SPart> Figure(const char* szBody)
+{
+    return {Box(-0.5f, 0, -0.3f, 0.5f, 1.2f, 0.3f, "demo_cloth.dds"), Box(-0.6f, 1.2f, -0.35f, 0.6f, 2.2f, 0.35f, szBody),
+            Box(-0.3f, 2.2f, -0.3f, 0.3f, 2.8f, 0.3f, "demo_metal.dds")};
+}
+
+std::vector<SPart> Sword()
+{
+    return {Box(-0.08f, 0.35f, -0.02f, 0.08f, 1.6f, 0.02f, "demo_metal.dds"),
+            Box(-0.35f, 0.3f, -0.06f, 0.35f, 0.38f, 0.06f, "demo_gold.dds"),
+            Box(-0.05f, 0, -0.05f, 0.05f, 0.3f, 0.05f, "demo_wood.dds")};
+}
+
+const std::vector<SModel>& Models()
+{
+    static const std::vector<SModel> s_arrModels = {
+        {"Special/DefaultMesh.vdf", {Box(-0.5f, 0, -0.5f, 0.5f, 1, 0.5f, "demo_metal.dds")}},
+        {"Crate.vdf", {Box(-0.8f, 0, -0.8f, 0.8f, 1.6f, 0.8f, "demo_wood.dds")}},
+        {"Chest.vdf", {Box(-0.9f, 0, -0.6f, 0.9f, 0.9f, 0.6f, "demo_wood.dds"),
+                       Box(-0.95f, 0.8f, -0.65f, 0.95f, 1.0f, 0.65f, "demo_gold.dds")}},
+        {"Wall.vdf", {Box(-4, 0, -0.4f, 4, 2.5f, 0.4f, "demo_stone.dds")}},
+        {"House.vdf", {Box(-3, 0, -2.5f, 3, 3, 2.5f, "demo_stone.dds"), Box(-0.6f, 0, 2.45f, 0.6f, 1.9f, 2.6f, "demo_wood.dds"),
+                       Roof(-3.4f, 3, -2.9f, 3.4f, 5.2f, 2.9f, "demo_roof.dds")}},
+        {"Tree1.vdf", Tree(6)},
+        {"Tree2.vdf", Tree(7.5f)},
+        {"Tree3.vdf", Tree(5)},
+        {"Sword.vdf", Sword()},
+        {"SwordLying.vdf", Sword()},
+        {"Shield.vdf", {Box(-0.7f, 0, -0.08f, 0.7f, 1.6f, 0.08f, "demo_cloth.dds"),
+                        Box(-0.2f, 0.6f, 0.08f, 0.2f, 1.0f, 0.16f, "demo_gold.dds")}},
+        {"Lamp.vdf", {Box(-0.1f, 0, -0.1f, 0.1f, 2.6f, 0.1f, "demo_metal.dds"),
+                      Box(-0.3f, 2.6f, -0.3f, 0.3f, 3.1f, 0.3f, "demo_gold.dds"),
+                      Roof(-0.4f, 3.1f, -0.4f, 0.4f, 3.5f, 0.4f, "demo_metal.dds")}},
+        {"Knight.vdf", Figure("demo_metal.dds")},
+        {"Hero.vdf", Figure("demo_gold.dds")},
+        {"Helmet.vdf", {Box(-0.3f, 0, -0.3f, 0.3f, 0.5f, 0.3f, "demo_metal.dds")}},
+        {"Coin.vdf", {Box(-0.15f, 0, -0.15f, 0.15f, 0.05f, 0.15f, "demo_gold.dds")}},
+        {"Boulder.vdf", {Roof(-1.2f, 0, -1.2f, 1.2f, 1.8f, 1.2f, "demo_stone.dds")}},
+        {"Arrow.vdf", {Box(-0.02f, 0, -0.02f, 0.02f, 1.0f, 0.02f, "demo_wood.dds")}},
+        {"Signpost1.vdf", {Box(-0.1f, 0, -0.1f, 0.1f, 2.2f, 0.1f, "demo_wood.dds"),
+                           Box(-0.8f, 1.6f, -0.05f, 0.8f, 2.0f, 0.05f, "demo_wood.dds")}},
+        {"Signpost2.vdf", {Box(-0.1f, 0, -0.1f, 0.1f, 2.6f, 0.1f, "demo_wood.dds"),
+                           Box(-0.9f, 2.0f, -0.05f, 0.7f, 2.4f, 0.05f, "demo_wood.dds")}},
+        {"Herb.vdf", {Roof(-0.3f, 0, -0.3f, 0.3f, 0.6f, 0.3f, "demo_leaves.dds")}},
+    };
+    return s_arrModels;
+}
+
+bool WriteTexture(const std::filesystem::path& path, const Pattern& pattern)
+{
+    SDdsLayout layout;
+    layout.nWidth = layout.nHeight = TEXTURE_EDGE;
+    std::vector<uint8_t> arrFile = BuildDdsHeader(layout);
+    for (uint32_t y = 0; y < TEXTURE_EDGE; ++y) {
+        for (uint32_t x = 0; x < TEXTURE_EDGE; ++x) {
+            const uint32_t nTexel = pattern(x, y);
+            const uint8_t arrBytes[4] = {uint8_t(nTexel), uint8_t(nTexel >> 8), uint8_t(nTexel >> 16), uint8_t(nTexel >> 24)};
+            arrFile.insert(arrFile.end(), arrBytes, arrBytes + 4);
+        }
+    }
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(arrFile.data()), std::streamsize(arrFile.size()));
+    return bool(file);
+}
+
+SObjectMeshDesc PartMesh(const SPart& part, int nIndex)
+{
+    SObjectMeshDesc mesh;
+    mesh.strName = "Part" + std::to_string(nIndex);
+    mesh.material.strName = part.szTexture;
+    mesh.material.arrTextures[0] = part.szTexture;
+    if (part.eShape == EShape::Box)
+        AppendBoxGeometry(mesh, part.arrMin, part.arrMax);
+    else
+        AppendPyramidGeometry(mesh, part.arrMin, part.arrMax, part.arrMax[1]);
+    return mesh;
+}
+
+}  // namespace
+
+const std::vector<std::string>& DemoModelNames()
+{
+    static const std::vector<std::string> s_arrNames = [] {
+        std::vector<std::string> arrNames;
+        for (const SModel& model : Models())
+            arrNames.emplace_back(model.szName);
+        return arrNames;
+    }();
+    return s_arrNames;
+}
+
+bool WriteDemoModels(const std::string& strDataFolder, std::string& strError)
+{
+    const std::filesystem::path folder(strDataFolder);
+    std::error_code error;
+    std::filesystem::create_directories(folder / "Models" / "Special", error);
+    std::filesystem::create_directories(folder / "textures", error);
+    for (const STexture& texture : Textures()) {
+        const std::filesystem::path path = folder / "textures" / texture.szName;
+        if (!WriteTexture(path, texture.pattern)) {
+            strError = path.string();
+            return false;
+        }
+    }
+    for (const SModel& model : Models()) {
+        CObjectFileWriter writer;
+        for (size_t i = 0; i < model.arrParts.size(); ++i)
+            writer.Mesh(PartMesh(model.arrParts[i], int(i)));
+        const std::filesystem::path path = folder / "Models" / model.szName;
+        if (!writer.WriteFile(path.string())) {
+            strError = path.string();
+            return false;
+        }
+    }
+    return true;
+}

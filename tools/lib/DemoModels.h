@@ -1,0 +1,12 @@
+#pragma once
+// The demo's models: procedural object files in "Models/" (one per model name of the demo's world
+// objects, a house, a wall, a shield, a lamp and the default object "Special/DefaultMesh.vdf") and
+// their 32-bit DDS textures in "textures/" (wood, stone, leaves, metal, roof tiles, cloth, gold).
+// Models are built with y up, the axes of model files.
+#include <string>
+#include <vector>
+
+// The model file names written (relative to "Models/").
+const std::vector<std::string>& DemoModelNames();
+// Writes every model and texture below the data folder; false with the failing path in strError.
+bool WriteDemoModels(const std::string& strDataFolder, std::string& strError);

@@ -1,0 +1,84 @@
+#pragma once
+// Writer of object files (binary typed key files) for fixtures and the demo models: the animation name,
+// an optional impostor header, then node sections 0, 1, 2, ... of meshes (with their material section)
+// and boxes. Vertices are given in the engine's memory layout (36-byte static, 52-byte skinned) and
+// written with "VertexFormat" 1, or packed (32 / 48 bytes, no second texture pair) with format 0.
+// Nothing is checked: fixtures of damaged files are written through the same calls.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SObjectMaterialDesc {
+    std::string strShader = "metal.efx";
+    std::string strName = "Material";
+    float arrSpecColor[4] = {0, 0, 0, 0};
+    std::string arrTextures[4];
+};
+
+// A static vertex of the memory layout.
+struct SObjectVertex {
+    float x, y, z;
+    uint32_t nNormal;   // packed
+    uint32_t nTangent;  // packed
+    float u0, v0, u1, v1;
+};
+static_assert(sizeof(SObjectVertex) == 36);
+
+struct SObjectMeshDesc {
+    std::string strName;
+    std::string strSubName;
+    int nLODLevel = 0;
+    SObjectMaterialDesc material;
+    bool bSkinned = false;
+    bool bPacked = false;           // vertex bytes are packed (format 0)
+    bool bNotWalkable = false;
+    int nNumBones = 0;              // written for skinned meshes
+    std::vector<int32_t> arrBoneIds;
+    std::vector<float> arrBindMatrices;  // 16 per bone; none: the key is left out
+    std::vector<uint8_t> arrVertexBytes;
+    int nVertices = 0;
+    std::vector<uint16_t> arrIndices;
+};
+
+struct SObjectBoxDesc {
+    std::string strName;
+    int32_t nSelfID = 0;
+    float arrMin[4] = {}, arrMax[4] = {};
+    int32_t nFlags = 0;
+};
+
+class CObjectFileWriter {
+public:
+    // "AniFileName"; "<none>" for objects without an animation tree.
+    CObjectFileWriter& Animation(const std::string& strName);
+    CObjectFileWriter& Header(int nLODLevel, const std::string& strTexture, float fWidth, float fHeight);
+    CObjectFileWriter& Mesh(const SObjectMeshDesc& mesh);
+    CObjectFileWriter& Box(const SObjectBoxDesc& box);
+    // A node section with only "Type" (and a name), for node kinds the engine does not read.
+    CObjectFileWriter& OtherNode(int nType, const std::string& strName);
+    // Writes the file; false when it cannot be created.
+    bool WriteFile(const std::string& strPath) const;
+
+private:
+    struct SNode {
+        int nKind;  // 0 mesh, 1 box, 2 other
+        size_t nIndex;
+        int nType;
+        std::string strName;
+    };
+    std::string m_strAnimation = "<none>";
+    bool m_bHeader = false;
+    int m_nHeaderLevel = 0;
+    std::string m_strHeaderTexture;
+    float m_arrHeaderSize[2] = {};
+    std::vector<SObjectMeshDesc> m_arrMeshes;
+    std::vector<SObjectBoxDesc> m_arrBoxes;
+    std::vector<SNode> m_arrNodes;
+};
+
+// Packs a unit vector as the meshes store normals.
+uint32_t PackObjectNormal(float x, float y, float z);
+// Appends a box (six faces, outward normals, texture coordinates 0..1 per face) to a static mesh.
+void AppendBoxGeometry(SObjectMeshDesc& mesh, const float arrMin[3], const float arrMax[3]);
+// Appends a four-sided pyramid (square base, apex above its centre) to a static mesh.
+void AppendPyramidGeometry(SObjectMeshDesc& mesh, const float arrBaseMin[3], const float arrBaseMax[3], float fApexY);
