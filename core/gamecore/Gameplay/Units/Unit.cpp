@@ -63,7 +63,12 @@ void ReadName(CSArchive& archive, uint32_t& nId)
 
 CUnit::CUnit() = default;
 
-CUnit::~CUnit() = default;
+CUnit::~CUnit()
+{
+    // Items that outlive the unit (held elsewhere) must not point back at it.
+    for (const CRef<CGeneric>& item : m_arrItems)
+        ForgetOwnership(item.Get());
+}
 
 // ---- stored form ----
 

@@ -15,7 +15,9 @@
 #include "gamecore/Gameplay/Units/UnitStats.h"
 
 class CDynamic;
+class CEquipment;
 class CGeneric;
+class CWeapon;
 
 // Unit flags of m_nUnitFlags the unit code reads.
 constexpr uint32_t UNIT_STATS_INVALID = 0x1;
@@ -121,7 +123,12 @@ public:
     // ---- carried objects (UnitCarried.cpp) ----
     // Weapons first, then other equipment, then the rest; an object standing in a level is refused.
     void AddItem(CGeneric* pObject);
+    // Equipment that leaves the unit forgets its owner.
     void RemoveItem(CGeneric* pObject);
+    // The carried equipment in body slot nKey (0 and 1 the hands, 3 armour, 7 ammunition); null for none.
+    CEquipment* GetEquipmentByKey(int nKey) const;
+    // The same for a weapon.
+    CWeapon* GetWeaponByKey(int nKey) const;
     int GetWeaponCount() const;
     int GetEquipmentCount() const;
 
@@ -146,6 +153,8 @@ protected:
     ~CUnit() override;
 
 private:
+    // An item of this unit's that leaves it: equipment forgets its owner.
+    void ForgetOwnership(CGeneric* pObject);
     void StoreRecord(CSArchive& archive);
     bool LoadRecord(CSArchive& archive);
     // Removes the first effect with a flag of the mask.

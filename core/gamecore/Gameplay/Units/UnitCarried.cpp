@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 
 namespace {
@@ -43,8 +44,33 @@ void CUnit::RemoveItem(CGeneric* pObject)
 {
     const auto it = std::find_if(m_arrItems.begin(), m_arrItems.end(),
                                  [pObject](const CRef<CGeneric>& held) { return held.Get() == pObject; });
-    if (it != m_arrItems.end())
-        m_arrItems.erase(it);
+    if (it == m_arrItems.end())
+        return;
+    CRef<CGeneric> item = *it;
+    m_arrItems.erase(it);
+    ForgetOwnership(item.Get());
+}
+
+void CUnit::ForgetOwnership(CGeneric* pObject)
+{
+    auto* pEquipment = dynamic_cast<CEquipment*>(pObject);
+    if (pEquipment && pEquipment->GetOwnerUnit() == this)
+        pEquipment->ClearOwner();
+}
+
+CEquipment* CUnit::GetEquipmentByKey(int nKey) const
+{
+    for (const CRef<CGeneric>& item : m_arrItems) {
+        auto* pEquipment = dynamic_cast<CEquipment*>(item.Get());
+        if (pEquipment && pEquipment->GetSlot() == nKey)
+            return pEquipment;
+    }
+    return nullptr;
+}
+
+CWeapon* CUnit::GetWeaponByKey(int nKey) const
+{
+    return dynamic_cast<CWeapon*>(GetEquipmentByKey(nKey));
 }
 
 int CUnit::GetWeaponCount() const
