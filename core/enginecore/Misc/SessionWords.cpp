@@ -31,3 +31,11 @@ int WriteSessionWords(CSStream& stream)
             return 0;
     return 1;
 }
+
+int DrawGameRandom()
+{
+    uint32_t nState = static_cast<uint32_t>(s_nGameRandomSeed);
+    const int nValue = StepRandomState(nState);
+    s_nGameRandomSeed = static_cast<int32_t>(nState);
+    return nValue;
+}

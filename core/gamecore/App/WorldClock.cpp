@@ -152,10 +152,7 @@ void UpdateWindVector(bool bCalm)
 
 int GameRandom()
 {
-    uint32_t nState = static_cast<uint32_t>(s_nGameRandomSeed);
-    const int nValue = StepRandomState(nState);
-    s_nGameRandomSeed = static_cast<int32_t>(nState);
-    return nValue;
+    return DrawGameRandom();
 }
 
 void ResetWorldClock()

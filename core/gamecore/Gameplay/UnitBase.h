@@ -225,6 +225,8 @@ public:
 
 protected:
     ~CUnitBase() override;
+    // Sets the action state without letting waiting actions start (the caller runs them when due).
+    void SetActionStateOnly(int8_t nState) { m_nActionState = nState; }
 
 private:
     // Height and water of a placement at the position (params flags 0x1 and 0x2: swimmer, flyer).

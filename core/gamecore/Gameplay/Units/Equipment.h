@@ -41,6 +41,8 @@ constexpr int PARAMS_WORD_WEAPON_AMMO_BITS = 54;
 constexpr int PARAMS_WORD_CLUB_MAX_MAGIC = 55;
 constexpr int PARAMS_WORD_CLUB_REGEN_TIME = 56;
 constexpr int PARAMS_WORD_WEAPON_REACH = 58;
+// The hit points a landed blow takes, until blows are handed over through the missiles' hit carriers.
+constexpr int PARAMS_WORD_WEAPON_DAMAGE = 60;
 // Missile blocks: the ammunition kind bits.
 constexpr int PARAMS_WORD_MISSILE_AMMO_KIND = 30;
 // Weapon flags: a glow is shown; the launch point is looked up with slot selector 0.
@@ -131,6 +133,11 @@ public:
     int32_t GetReach() const;
     // 0 out of reach (or no target), 4 in reach but not facing, 5 in reach and facing.
     int CheckReach(const CStoreable* pTarget) const;
+    // The weapon's missile strikes at once (launch mode 0): a melee weapon.
+    bool HasDirectStrike() const;
+    // A landed blow on the target (UnitBlows.cpp): its damage, the attacker told of it, the struck unit's
+    // reaction; 1 when it killed.
+    int ApplyBlow(CStoreable* pTarget);
 
 protected:
     ~CWeapon() override = default;

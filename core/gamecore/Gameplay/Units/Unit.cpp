@@ -334,6 +334,7 @@ int CUnit::UpdateTurn()
     TickEffects();
     RegenerateHitPoints();
     RegenerateMagicPoints();
+    UpdateCombatMemory();
     const int nResult = CUnitBase::UpdateTurn();
     if (!nResult)
         return 0;

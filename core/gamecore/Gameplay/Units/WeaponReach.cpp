@@ -38,6 +38,12 @@ int32_t ParamsInt(uint32_t nParamsId, int nWord)
     return pInfo ? pInfo->GetInt(nWord) : 0;
 }
 
+bool HasLaunchMode1Or4(uint32_t nMissile)
+{
+    const int32_t nMode = ParamsInt(nMissile, PARAMS_WORD_MISSILE_LAUNCH_MODE);
+    return nMode == 1 || nMode == 4;
+}
+
 int SignedByte(int nValue)
 {
     return static_cast<int8_t>(static_cast<uint8_t>(nValue));
@@ -89,6 +95,12 @@ uint32_t CWeapon::GetShotParamsId() const
     return nKinds & GetParamsWord(PARAMS_WORD_WEAPON_AMMO_BITS) ? nMissile : 0;
 }
 
+bool CWeapon::HasDirectStrike() const
+{
+    const uint32_t nMissile = GetShotParamsId();
+    return nMissile && ParamsInt(nMissile, PARAMS_WORD_MISSILE_LAUNCH_MODE) == 0;
+}
+
 int32_t CWeapon::GetReach() const
 {
     const int32_t nReach = static_cast<int32_t>(GetParamsWord(PARAMS_WORD_WEAPON_REACH));
@@ -102,8 +114,7 @@ int CWeapon::CheckReach(const CStoreable* pTarget) const
     const CUnit* pOwner = GetOwnerUnit();
     if (!nMissile || !pOwner || !pTarget || pOwner->GetLevel() != pTarget->GetLevel())
         return REACH_NONE;
-    const int32_t nMode = ParamsInt(nMissile, PARAMS_WORD_MISSILE_LAUNCH_MODE);
-    if (nMode == 0)
+    if (HasDirectStrike())
         return IsAttackInReach(pTarget, pOwner, GetReach(), false, 0, 0, nullptr);
     CSPoint3D start = pOwner->GetPosition();
     start.z += pOwner->GetMeshHeight() / 2;
@@ -113,7 +124,7 @@ int CWeapon::CheckReach(const CStoreable* pTarget) const
     int16_t nAnim = ANIM_SHOT_LEVEL;
     const int nShot = ClassifyShot(nDistance, static_cast<int32_t>(GetParamsWord(PARAMS_WORD_WEAPON_MIN_SHOT)),
                                    static_cast<int32_t>(GetParamsWord(PARAMS_WORD_WEAPON_MAX_SHOT)),
-                                   GetAngleOfVector(nDistance, aim.z - start.z), nMode == 1 || nMode == 4, nAnim);
+                                   GetAngleOfVector(nDistance, aim.z - start.z), HasLaunchMode1Or4(nMissile), nAnim);
     if (nShot != REACH_IN_FRONT)
         return nShot;
     const CSPoint3D& from = pOwner->GetPosition();

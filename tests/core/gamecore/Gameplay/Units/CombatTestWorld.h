@@ -19,6 +19,8 @@
 class CCombatTestWorld : public ::testing::Test {
 protected:
     static constexpr int32_t BLADE_REACH = 101;
+    static constexpr int32_t BLADE_DAMAGE = 30;
+    static constexpr int32_t DUELIST_HIT_POINTS = 100;
 
     void SetUp() override
     {
@@ -27,7 +29,11 @@ protected:
         const uint32_t nStrike = AddObjectTemplate(writer, nGroup, "Strike", CLASS_ID_MISSILE, "Strike.vdf", {});
         AddObjectTemplate(writer, nGroup, "Blade", CLASS_ID_WEAPON, "Blade.vdf",
                           {{PARAMS_WORD_WEAPON_MISSILE, static_cast<int32_t>(nStrike)},
-                           {PARAMS_WORD_WEAPON_REACH, BLADE_REACH}});
+                           {PARAMS_WORD_WEAPON_REACH, BLADE_REACH}, {PARAMS_WORD_WEAPON_DAMAGE, BLADE_DAMAGE}});
+        // Turn rate 16 (word 18), strides 64, 80, 100, 60, 80, 60, 60 (words 56 to 62).
+        AddObjectTemplate(writer, nGroup, "Duelist", CLASS_ID_UNIT, "Duelist.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, DUELIST_HIT_POINTS}, {18, 16}, {56, 64}, {57, 80}, {58, 100},
+                           {59, 60}, {60, 80}, {61, 60}, {62, 60}});
         AddObjectTemplate(writer, nGroup, "Club", CLASS_ID_MAGIC_CLUB, "Club.vdf",
                           {{PARAMS_WORD_CLUB_MAX_MAGIC, 50}, {PARAMS_WORD_CLUB_REGEN_TIME, 100}});
         AddObjectTemplate(writer, nGroup, "Card", CLASS_ID_MAGIC_CARD, "Card.vdf", {});
