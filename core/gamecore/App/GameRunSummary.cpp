@@ -9,6 +9,7 @@
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/Units/CombatRules.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/ScriptSession.h"
 
@@ -95,6 +96,7 @@ void BeginGameRunSummary()
     s_running = SGameRunSummary();
     s_nScriptCallsAtStart = GetScriptCallCount();
     s_nOrdersAtStart = GetExecutedOrderCount();
+    GetCombatCounts() = SCombatCounts();
 }
 
 void CountObjectsUpdated(int nObjects)
@@ -148,6 +150,7 @@ void RecordGameRunSummary()
     }
     s_running.m_nScriptCalls = GetScriptCallCount() - s_nScriptCallsAtStart;
     s_running.m_nOrdersExecuted = GetExecutedOrderCount() - s_nOrdersAtStart;
+    s_running.m_combat = GetCombatCounts();
     s_running.m_nChecksum = ComputeWorldChecksum();
     s_last = s_running;
     s_bHaveLast = true;

@@ -314,6 +314,7 @@ void CUnit::BindParams(uint32_t nParamsId)
     CallRules(RULES_UNIT_STATS, {RulesWord(this), nRecord, RulesWord(&m_Stats), 0});
     m_Stats.m_nHitPoints = m_Stats.m_anMaxima[STATS_MAX_HIT_POINTS];
     m_Stats.m_nMagicPoints = m_Stats.m_anMaxima[STATS_MAX_MAGIC_POINTS];
+    EquipBuiltInWeapon();
     RefreshEquipmentStats(0, 0);
 }
 

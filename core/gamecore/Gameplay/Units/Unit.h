@@ -155,6 +155,8 @@ public:
     CEquipment* GetEquipmentByKey(int nKey) const;
     // The same for a weapon.
     CWeapon* GetWeaponByKey(int nKey) const;
+    // A unit whose params name its own weapon holds it in hand 0 (once; never knocked away).
+    void EquipBuiltInWeapon();
     int GetWeaponCount() const;
     int GetEquipmentCount() const;
 

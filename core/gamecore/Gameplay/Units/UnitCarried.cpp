@@ -3,10 +3,14 @@
 #include <algorithm>
 
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 
 namespace {
+
+// Unit params: the template of the unit's own weapon.
+constexpr int PARAMS_WORD_BUILT_IN_WEAPON = 29;
 
 bool IsWeapon(const CGeneric* pObject)
 {
@@ -88,4 +92,17 @@ int CUnit::GetEquipmentCount() const
             return static_cast<int>(i) + 1;
     }
     return 0;
+}
+
+void CUnit::EquipBuiltInWeapon()
+{
+    const uint32_t nWeapon = GetParamsWord(PARAMS_WORD_BUILT_IN_WEAPON);
+    if (!nWeapon || GetEquipmentByKey(0))
+        return;
+    CRef<CGeneric> object(CreateObjectFromParams(nWeapon, 255, -1));
+    auto* pWeapon = dynamic_cast<CWeapon*>(object.Get());
+    if (!pWeapon)
+        return;
+    pWeapon->InitFromItem(nWeapon, SEquipmentBlock(), this, 0);
+    AddItem(pWeapon);
 }

@@ -138,11 +138,15 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" 2 of 2 levels active, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" objects updated, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" script calls, "), std::string::npos) << strSummary;
-        // Two knights of the campaign and the one of the west level; the knights' queued walks.
-        EXPECT_NE(strSummary.find(" 3 units, "), std::string::npos) << strSummary;
+        // Two knights of the campaign and the one of the west level, and the duel's winner; the knights'
+        // queued walks.
+        EXPECT_NE(strSummary.find(" 4 units, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" orders executed, "), std::string::npos) << strSummary;
-        EXPECT_NE(strSummary.find(", world checksum "), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" 0 orders executed"), std::string::npos) << strSummary;
+        // The duel: blows land and one of the duellists dies.
+        EXPECT_NE(strSummary.find(" blows landed, "), std::string::npos) << strSummary;
+        EXPECT_EQ(strSummary.find(" 0 blows landed"), std::string::npos) << strSummary;
+        EXPECT_NE(strSummary.find(" missed, 1 deaths, world checksum "), std::string::npos) << strSummary;
         // The campaign's start and its step of every turn at least.
         EXPECT_EQ(strSummary.find(" 0 script calls"), std::string::npos) << strSummary;
     }
