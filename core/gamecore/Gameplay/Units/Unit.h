@@ -35,6 +35,10 @@ constexpr uint32_t UNIT_STANCE_VARIANT = 0x800;
 constexpr uint32_t UNIT_FACING_LOCKED = 0x2000;
 constexpr uint32_t UNIT_ASLEEP = 0x8000000;
 constexpr uint32_t UNIT_PARALYSED = 0x10000000;
+// Unit params: the flag word (0x80 animations never move the unit, 0x1000 a mount).
+constexpr int PARAMS_WORD_UNIT_FLAGS = 14;
+constexpr uint32_t UNIT_PARAMS_NO_ANIMATION_MOVEMENT = 0x80;
+constexpr uint32_t UNIT_PARAMS_MOUNT = 0x1000;
 // Combat action kinds and states of CUnit.
 enum EUnitCombatAction : int8_t {
     ACTION_DRAW_OR_SHEATHE = 11,
@@ -71,6 +75,10 @@ struct CMagicSummonedUnit {
     CRef<CStoreable> m_pUnit;
     uint32_t m_nCard = 0;
 };
+
+class CUnit;
+// The object is a CUnit (null: no).
+bool IsUnitObject(const CStoreable* pObject);
 
 class CUnit : public CUnitBase {
 public:
@@ -263,6 +271,9 @@ private:
     void PlayCombatAnimation(int nAnim, const struct SCombatMarkers& markers);
     // The animation's own movement, in the direction (or the table's: backwards for a negative row).
     void StartAnimationMovement(int nAnim, int nDirection);
+    // A step of the engagement: the animation without markers, moving nDistance toward nDirection (not
+    // at all when the params forbid animation movement).
+    void StartCombatStep(int nAnim, uint8_t nDirection, int32_t nDistance);
     // One turn of it: false when the unit could not move.
     bool StepAnimationMovement();
     void ClearMarkers();

@@ -25,14 +25,6 @@ constexpr int OBJECT_CELL_SIZE = 1 << OBJECT_CELL_SHIFT;
 constexpr int32_t SCAN_MARGIN = 352;
 // Hit kind of a weapon's blow.
 constexpr int HIT_KIND_BLOW = 1;
-// Unit params: a mount (flag 0x1000 of word 14) is struck through its rider.
-constexpr int PARAMS_WORD_UNIT_FLAGS = 14;
-constexpr uint32_t UNIT_PARAMS_MOUNT = 0x1000;
-
-bool IsUnit(const CStoreable* pObject)
-{
-    return pObject && IsClassIdOf(pObject->GetClassId(), CLASS_ID_UNIT);
-}
 
 // The rules code that decides whether a special attack type lands (-1: it is not asked).
 int GetAttackRulesCode(int nType)
@@ -55,6 +47,7 @@ int GetAttackRulesCode(int nType)
     }
 }
 
+// A mount with a rider is struck through its rider.
 bool IsRiddenMount(const CStoreable* pObject)
 {
     return IsClassIdOf(pObject->GetClassId(), CLASS_ID_UNIT_BASE) &&
@@ -70,7 +63,7 @@ void CUnit::StrikeAtMarker(int8_t nKind)
 {
     CRef<CStoreable> target = m_pCombatTarget;
     CStoreable* pTarget = target.Get();
-    if (IsUnit(pTarget))
+    if (IsUnitObject(pTarget))
         NoteCombatContact(pTarget);
     CWeapon* pWeapon = GetStrikingWeapon(nKind < 0);
     if (!pWeapon || !pWeapon->HasDirectStrike() || m_nAttackType == ATTACK_CHARGE)
@@ -135,7 +128,7 @@ bool CUnit::ResolveBlow(CWeapon* pWeapon, CStoreable* pTarget, const CSPoint3D& 
     CRef<CStoreable> held;
     held.Share(pTarget);
     NoteCombatContact(pTarget);
-    CUnit* pStruckUnit = IsUnit(pTarget) ? static_cast<CUnit*>(pTarget) : nullptr;
+    CUnit* pStruckUnit = IsUnitObject(pTarget) ? static_cast<CUnit*>(pTarget) : nullptr;
     if (pStruckUnit)
         pStruckUnit->m_nUnitFlags &= ~UNIT_STRUCK;
     const int nType = m_nAttackType;
@@ -173,7 +166,7 @@ int CWeapon::ApplyBlow(CStoreable* pTarget)
         return 1;
     }
     // The damage path lets a struck unit react.
-    if (IsUnit(pTarget) && pTarget->IsAlive(nullptr, 0))
+    if (IsUnitObject(pTarget) && pTarget->IsAlive(nullptr, 0))
         static_cast<CUnit*>(pTarget)->StartHitReaction(pOwner, HIT_KIND_BLOW);
     return 0;
 }

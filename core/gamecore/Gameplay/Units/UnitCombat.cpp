@@ -31,12 +31,17 @@ int16_t Saturate16(int32_t nValue)
     return static_cast<int16_t>(std::clamp(nValue, -32768, 32767));
 }
 
-bool IsUnit(const CStoreable* pObject)
+bool ForbidsAnimationMovement(const CUnit& unit)
 {
-    return pObject && IsClassIdOf(pObject->GetClassId(), CLASS_ID_UNIT);
+    return (unit.GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_NO_ANIMATION_MOVEMENT) != 0;
 }
 
 } // namespace
+
+bool IsUnitObject(const CStoreable* pObject)
+{
+    return pObject && IsClassIdOf(pObject->GetClassId(), CLASS_ID_UNIT);
+}
 
 // ---- dispatch ----
 
@@ -127,7 +132,7 @@ void CUnit::UpdateCombatMemory()
     }
     if (m_nRememberTurns <= 0)
         return;
-    if (--m_nRememberTurns == 0 && IsUnit(m_pRememberedTarget.Get()) && m_pRememberedTarget->IsAlive(nullptr, 0) &&
+    if (--m_nRememberTurns == 0 && IsUnitObject(m_pRememberedTarget.Get()) && m_pRememberedTarget->IsAlive(nullptr, 0) &&
         static_cast<CUnit*>(m_pRememberedTarget.Get())->GetCombatTarget() == this)
         m_nRememberTurns = REMEMBER_TURNS;
     if (m_nRememberTurns > 0 && m_pRememberedTarget && m_pRememberedTarget->IsAlive(nullptr, 0) &&
@@ -148,7 +153,7 @@ bool CUnit::IsFriend(const CStoreable* pOther) const
 
 void CUnit::NoteCombatContact(const CStoreable* pTarget)
 {
-    if (!IsUnit(pTarget))
+    if (!IsUnitObject(pTarget))
         return;
     if (IsFriend(pTarget) || static_cast<const CUnit*>(pTarget)->IsFriend(this))
         m_nLastContactTurn = GetSession().m_nGameTurn;
@@ -323,7 +328,18 @@ void CUnit::StartAnimationMovement(int nAnim, int nDirection)
     if (!GetAnimationMovement(*this, nAnim, nDistance, bLunge) || nDistance == 0)
         return;
     m_nMoveDirection = static_cast<uint8_t>(nDirection >= 0 ? nDirection : GetYaw() + (nDistance < 0 ? 128 : 0));
-    m_nMoveDistance = Saturate16(std::abs(nDistance));
+    m_nMoveDistance = ForbidsAnimationMovement(*this) ? 0 : Saturate16(std::abs(nDistance));
+    m_nMoveTurns = std::max<int16_t>(1, GetAnimFrames());
+}
+
+void CUnit::StartCombatStep(int nAnim, uint8_t nDirection, int32_t nDistance)
+{
+    SCombatMarkers markers;
+    BuildAnimationMarkers(*this, nAnim, markers);
+    PlayCombatAnimation(nAnim, markers);
+    ClearMarkers();
+    m_nMoveDirection = nDirection;
+    m_nMoveDistance = ForbidsAnimationMovement(*this) ? 0 : Saturate16(nDistance);
     m_nMoveTurns = std::max<int16_t>(1, GetAnimFrames());
 }
 

@@ -15,9 +15,6 @@
 
 namespace {
 
-// Unit params: flag word 14 (bit 0x80: animations never move the unit).
-constexpr int PARAMS_WORD_UNIT_FLAGS = 14;
-constexpr uint32_t UNIT_PARAMS_NO_ANIMATION_MOVEMENT = 0x80;
 // Attack types the swing code tells apart.
 constexpr int ATTACK_PLAIN = 1;
 constexpr int ATTACK_CHARGE = 7;
@@ -42,11 +39,6 @@ constexpr int KEEP_DISTANCE_PERCENT = 80;
 // Facing is good enough to strike within this many steps (twice that while riding).
 constexpr int STRIKE_FACING = 16;
 
-bool IsUnit(const CStoreable* pObject)
-{
-    return pObject && IsClassIdOf(pObject->GetClassId(), CLASS_ID_UNIT);
-}
-
 bool IsAliveOn(const CStoreable* pObject, const CWorld* pLevel)
 {
     return pObject && pObject->IsAlive(nullptr, 0) && pObject->GetLevel() == pLevel;
@@ -67,11 +59,6 @@ int32_t Radii(const CUnit& unit, const CStoreable& target)
     const int32_t nOther =
         IsClassIdOf(target.GetClassId(), CLASS_ID_UNIT_BASE) ? static_cast<const CUnitBase&>(target).GetRadius() : 0;
     return unit.GetRadius() + nOther;
-}
-
-bool ForbidsAnimationMovement(const CUnit& unit)
-{
-    return (unit.GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_NO_ANIMATION_MOVEMENT) != 0;
 }
 
 bool HasCombinations(int nType)
@@ -125,7 +112,7 @@ void CUnit::UpdateMeleeEngagement()
         LeaveFight();
         return;
     }
-    const bool bMayFight = IsUnit(pTarget) ? GetCombatRules().MayFight(*this, pTarget) != 0 : true;
+    const bool bMayFight = IsUnitObject(pTarget) ? GetCombatRules().MayFight(*this, pTarget) != 0 : true;
     int nAngle = 0;
     int nReach = pTarget ? IsInWeaponReach(pWeapon, pTarget, true, false, &nAngle) : REACH_IN_FRONT;
 
@@ -144,7 +131,7 @@ void CUnit::UpdateMeleeEngagement()
 
     int nType = GetCombatRules().ChooseAttack(*this, pTarget, nReach == REACH_IN_FRONT);
     if (nType == 0) {
-        const bool bGone = bFree ? !IsUnit(pTarget) || PlanarDistance(*this, *pTarget) >
+        const bool bGone = bFree ? !IsUnitObject(pTarget) || PlanarDistance(*this, *pTarget) >
                                                            GetLungeDistance(*this) + GetStrideLength(*this, 0) * 256 / 100 +
                                                                pWeapon->GetReach() + Radii(*this, *pTarget)
                                  : nReach == REACH_NONE;
@@ -166,7 +153,7 @@ void CUnit::UpdateMeleeEngagement()
     int nAnim = 0;
     if (nType != 0 && !SelectAttackAnimation(*this, pTarget, nType, true, true, nAnim))
         nType = 0;
-    if (nType != 0 && IsUnit(pTarget) && nReach == REACH_IN_FRONT) {
+    if (nType != 0 && IsUnitObject(pTarget) && nReach == REACH_IN_FRONT) {
         const int8_t nSaved = m_nAttackType;
         m_nAttackType = static_cast<int8_t>(nType);
         int nReaction = 0;
@@ -204,13 +191,7 @@ void CUnit::StepInEngagement(int nReach, CStoreable* pTarget)
         return;
     }
     FaceToward(pTarget);
-    SCombatMarkers markers;
-    BuildAnimationMarkers(*this, nAnim, markers);
-    PlayCombatAnimation(nAnim, markers);
-    ClearMarkers();
-    m_nMoveDirection = nDirection;
-    m_nMoveDistance = static_cast<int16_t>(ForbidsAnimationMovement(*this) ? 0 : nMove);
-    m_nMoveTurns = std::max<int16_t>(1, GetAnimFrames());
+    StartCombatStep(nAnim, nDirection, nMove);
     m_nUnitFlags &= ~UNIT_LUNGE_SHORTENED;
 }
 
@@ -284,8 +265,6 @@ void CUnit::StartSwing(int nType, int nAnim, int nSwing, CStoreable* pFace)
     PlayCombatAnimation(nAnim, markers);
     m_arrHitObjects.clear();
     StartAnimationMovement(nAnim, nDirection);
-    if (ForbidsAnimationMovement(*this))
-        m_nMoveDistance = 0;
     m_nHoldTurns = 0;
     m_cAttackAux = 0;
     m_nHitFreeze = 0;
@@ -336,7 +315,7 @@ bool CUnit::ContinueCombination()
         GetCombatRules().ContinueCombination(*this, pTarget, m_nAttackType, m_nComboIndex, m_nComboLength) != 0 &&
         (!pTarget || bFree || IsInWeaponReach(pWeapon, pTarget, true, false, nullptr) == REACH_IN_FRONT)) {
         int nType = m_nAttackType == ATTACK_EVADED ? ATTACK_PLAIN : m_nAttackType;
-        if (IsUnit(pTarget)) {
+        if (IsUnitObject(pTarget)) {
             int nReaction = 0;
             m_nAttackType = static_cast<int8_t>(nType);
             const bool bDefended = static_cast<CUnit*>(pTarget)->TryDefend(*this, nType, nReaction);
@@ -375,18 +354,13 @@ void CUnit::EndAttack()
     m_cAttackAux = 0;
     m_nMoveDistance = 0;
     const CWeapon* pWeapon = GetHandWeapon();
-    if (bKeepDistance && IsUnit(pTarget) && pWeapon && !GetMount() &&
+    if (bKeepDistance && IsUnitObject(pTarget) && pWeapon && !GetMount() &&
         PlanarDistance(*this, *pTarget) < pWeapon->GetReach() * KEEP_DISTANCE_PERCENT / 100 +
                                              GetLungeDistance(*this) + Radii(*this, *pTarget) &&
         HasCombatAnimation(*this, ANIM_STEP_BACK)) {
         FaceToward(pTarget);
-        SCombatMarkers markers;
-        BuildAnimationMarkers(*this, ANIM_STEP_BACK, markers);
-        PlayCombatAnimation(ANIM_STEP_BACK, markers);
-        ClearMarkers();
-        m_nMoveDirection = static_cast<uint8_t>(GetYaw() + 128);
-        m_nMoveDistance = static_cast<int16_t>(ForbidsAnimationMovement(*this) ? 0 : GetStrideLength(*this, 0) * 128 / 100);
-        m_nMoveTurns = std::max<int16_t>(1, GetAnimFrames());
+        StartCombatStep(ANIM_STEP_BACK, static_cast<uint8_t>(GetYaw() + 128),
+                        GetStrideLength(*this, 0) * STEP_STRIDE_PERCENT / 100);
     }
     SetActionState(ACTION_STATE_MELEE);
 }
