@@ -47,11 +47,16 @@ bool IsUnitObject(const CStoreable* pObject)
 
 int CUnit::UpdateAction()
 {
-    if (m_nParalysisTurns > 0 && --m_nParalysisTurns == 0)
+    const bool bParalysed = m_nParalysisTurns > 0;
+    if (bParalysed && --m_nParalysisTurns == 0)
         SetParalysis(0);
     if (m_nSleepTurns > 0 && --m_nSleepTurns == 0)
         SetSleep(0);
-    switch (GetActionState()) {
+    // A paralysed unit only goes on with a swing or a reaction.
+    const int8_t nState = GetActionState();
+    if (bParalysed && nState != ACTION_STATE_SWING && !IsInHitReaction())
+        return 1;
+    switch (nState) {
     case ACTION_STATE_DRAWING: UpdateDrawing(); return 1;
     case ACTION_STATE_SHEATHING: UpdateSheathing(); return 1;
     case ACTION_STATE_MELEE: UpdateMeleeEngagement(); return 1;

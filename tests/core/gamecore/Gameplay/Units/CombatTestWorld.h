@@ -26,7 +26,7 @@ protected:
     {
         CParFileWriter writer;
         const int nGroup = AddDemoWorldTemplates(writer);
-        const uint32_t nStrike = AddObjectTemplate(writer, nGroup, "Strike", CLASS_ID_MISSILE, "Strike.vdf", {});
+        const uint32_t nStrike = AddObjectTemplate(writer, nGroup, "BladeStrike", CLASS_ID_MISSILE, "Strike.vdf", {});
         AddObjectTemplate(writer, nGroup, "Blade", CLASS_ID_WEAPON, "Blade.vdf",
                           {{PARAMS_WORD_WEAPON_MISSILE, static_cast<int32_t>(nStrike)},
                            {PARAMS_WORD_WEAPON_REACH, BLADE_REACH}, {PARAMS_WORD_WEAPON_DAMAGE, BLADE_DAMAGE}});

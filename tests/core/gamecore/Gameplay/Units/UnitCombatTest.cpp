@@ -277,3 +277,66 @@ TEST_F(UnitCombatTest, DuelReplayedFromTheSameSeedEndsTheSame)
     EXPECT_EQ(fnDuel(12345), strFirst);
     EXPECT_NE(fnDuel(999), strFirst) << "the reactions' variants come from the shared generator";
 }
+
+TEST_F(UnitCombatTest, RefusedCombinationBlendsBackAndTheEngagementGoesOn)
+{
+    m_rules.m_bContinue = 0;
+    m_rules.m_nReaction = 0;
+    CUnit* pAttacker = Duelist(2000, 64);
+    CUnit* pDefender = Duelist(2150, 192);
+    ASSERT_TRUE(RunUntil({pAttacker, pDefender}, [&] { return pAttacker->GetActionState() == ACTION_STATE_IDLE; }));
+    Act(*pAttacker, ACTION_ATTACK_TARGET, pDefender, 0);
+    ASSERT_TRUE(RunUntil({pAttacker}, [&] { return pAttacker->GetComboLength() == 3; }));
+    ASSERT_TRUE(RunUntil({pAttacker}, [&] { return !m_rules.m_arrComboAsked.empty(); }));
+    EXPECT_EQ(pAttacker->GetComboLength(), 0) << "the rest of the combination is dropped";
+    EXPECT_EQ(pAttacker->GetActionState(), ACTION_STATE_SWING) << "while it blends back";
+    EXPECT_LT(pAttacker->GetAnimFrom(), 0) << "a blend";
+    ASSERT_TRUE(RunUntil({pAttacker}, [&] { return pAttacker->GetActionState() != ACTION_STATE_SWING; }));
+    EXPECT_EQ(pAttacker->GetActionState(), ACTION_STATE_MELEE);
+    EXPECT_EQ(pAttacker->GetLastAttackType(), 1);
+    EXPECT_EQ(m_rules.m_arrEnded, std::vector<int>{11}) << "the attack is reported once, with its landed blow";
+    EXPECT_EQ(GetCombatCounts().m_nBlowsLanded, 1);
+}
+
+TEST_F(UnitCombatTest, ParalysisHoldsTheEngagementAndAHitWakesTheUnit)
+{
+    m_rules.m_nAttack = 0;
+    CUnit* pUnit = Duelist(2000, 64);
+    CUnit* pFoe = Duelist(2150, 192);
+    ASSERT_TRUE(RunUntil({pUnit, pFoe}, [&] { return pUnit->GetActionState() == ACTION_STATE_IDLE; }));
+    Act(*pUnit, ACTION_ATTACK_TARGET, pFoe, 0);
+    pUnit->SetParalysis(10);
+    const uint8_t nYaw = pUnit->GetYaw();
+    const uint8_t anAway[3] = {static_cast<uint8_t>(nYaw + 128), 0, 0};
+    pUnit->SetPosition(pUnit->GetPosition(), anAway);
+    pUnit->UpdateTurn();
+    EXPECT_EQ(pUnit->GetYaw(), anAway[0]) << "a paralysed unit does not turn toward its target";
+    EXPECT_EQ(pUnit->GetActionState(), ACTION_STATE_MELEE);
+
+    EXPECT_TRUE(pUnit->StartHitReaction(pFoe, 1));
+    EXPECT_EQ(pUnit->GetUnitFlags() & UNIT_PARALYSED, 0u) << "the hit woke it";
+    EXPECT_EQ(pUnit->GetActionState(), ACTION_STATE_MELEE_REACTION);
+    EXPECT_TRUE(pUnit->IsInHitReaction());
+    // A unit that is not a hero finishes its reaction before a new action.
+    Act(*pUnit, ACTION_DRAW_OR_SHEATHE, nullptr, 0);
+    EXPECT_EQ(pUnit->GetActionState(), ACTION_STATE_MELEE_REACTION);
+    ASSERT_TRUE(RunUntil({pUnit}, [&] { return !pUnit->IsInHitReaction(); }));
+    EXPECT_EQ(pUnit->GetAttackType(), 0);
+}
+
+TEST_F(UnitCombatTest, DrawingTwiceChangesNothingAndSheathingEndsTheStance)
+{
+    CUnit* pUnit = Duelist(2000, 64);
+    ASSERT_TRUE(RunUntil({pUnit}, [&] { return pUnit->GetActionState() == ACTION_STATE_IDLE; }));
+    Act(*pUnit, ACTION_DRAW_OR_SHEATHE, nullptr, 1);
+    EXPECT_EQ(pUnit->GetActionState(), ACTION_STATE_IDLE) << "already drawn";
+    Act(*pUnit, ACTION_DRAW_OR_SHEATHE, nullptr, 0);
+    EXPECT_EQ(pUnit->GetActionState(), ACTION_STATE_SHEATHING);
+    EXPECT_NE(pUnit->GetUnitFlags() & UNIT_WEAPONS_DRAWN, 0u) << "armed until the sheathing ends";
+    ASSERT_TRUE(RunUntil({pUnit}, [&] { return pUnit->GetActionState() == ACTION_STATE_IDLE; }));
+    EXPECT_EQ(pUnit->GetUnitFlags() & UNIT_WEAPONS_DRAWN, 0u);
+    EXPECT_EQ(pUnit->GetCombatStance(), -1);
+    CUnit* pUnarmed = Place("Duelist", 3000, 2000, 0);
+    Act(*pUnarmed, ACTION_DRAW_OR_SHEATHE, nullptr, 1);
+    EXPECT_EQ(pUnarmed->GetUnitFlags() & UNIT_WEAPONS_DRAWN, 0u) << "nothing to draw";
+}
