@@ -226,6 +226,13 @@ public:
     CStoreable* FindTargetInReach(const CWeapon* pWeapon) const;
     // The rules script's reaction to a hit from the attacker: true when a reaction started.
     bool StartHitReaction(CStoreable* pAttacker, int nKind);
+    // A unit dies into its death animation; without one it leaves its level at once.
+    void Die(CStoreable* pHitter, CStoreable* pAttacker, int nKind) override;
+    // Ends every action and starts a death animation; false when the unit has none.
+    bool StartDying(CStoreable* pAttacker);
+    // One turn of the death animation; at its end the body stays, or leaves the level when the params
+    // ask for it (answer false).
+    bool UpdateDying();
 
     uint32_t GetUnitFlags() const { return m_nUnitFlags; }
     void SetUnitFlags(uint32_t nFlags) { m_nUnitFlags = nFlags; }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "enginecore/Misc/MathUtil.h"
+#include "enginecore/Misc/SessionWords.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/ObjectsList.h"
 #include "gamecore/Gameplay/Units/CombatAnimations.h"
@@ -16,6 +17,16 @@
 namespace {
 
 constexpr int ATTACK_CHARGE = 7;
+// Death animations: any of the first range; 25 after dying in an attack of type 24, 28 when struck by an
+// attacker playing animation 170.
+constexpr int ANIM_DEATH_FIRST = 20;
+constexpr int ANIM_DEATH_LAST = 24;
+constexpr int ANIM_DEATH_IN_LUNGE = 25;
+constexpr int ANIM_DEATH_BY_SWEEP = 28;
+constexpr int ATTACK_LUNGE = 24;
+constexpr int ANIM_SWEEP = 170;
+// Unit params flag: the body is removed once the death animation ends.
+constexpr uint32_t UNIT_PARAMS_REMOVE_BODY = 0x100;
 constexpr int ATTACK_EVADED = 9;
 constexpr int ATTACK_DAMAGE_LAST = 8;
 constexpr int ATTACK_SPECIAL_LAST = 16;
@@ -236,4 +247,67 @@ void CUnit::UpdateHitReaction(int8_t nReturnState)
     m_nMoveDistance = 0;
     m_nAttackType = 0;
     SetActionState(nReturnState);
+}
+
+// ---- death ----
+
+void CUnit::Die(CStoreable* pHitter, CStoreable* pAttacker, int nKind)
+{
+    m_nFlags &= ~OBJECT_FLAG_ALIVE;
+    if (!GetLevel() || !StartDying(pAttacker))
+        CUnitBase::Die(pHitter, pAttacker, nKind);
+}
+
+bool CUnit::StartDying(CStoreable* pAttacker)
+{
+    if (GetActionState() != ACTION_STATE_IDLE)
+        ContinueAction(nullptr, 0);
+    ClearAttack();
+    m_pHeldMissile.Release();
+    m_nCombatStance = -1;
+    int nPreferred = -1;
+    if (m_nLastAttackType == ATTACK_LUNGE || m_nAttackType == ATTACK_LUNGE)
+        nPreferred = ANIM_DEATH_IN_LUNGE;
+    else if (IsUnitObject(pAttacker) && static_cast<CUnit*>(pAttacker)->GetAnimIndex() == ANIM_SWEEP)
+        nPreferred = ANIM_DEATH_BY_SWEEP;
+    int nAnim = nPreferred;
+    if (nAnim < 0 || !HasCombatAnimation(*this, nAnim)) {
+        std::vector<int> arrCandidates;
+        for (int n = ANIM_DEATH_FIRST; n <= ANIM_DEATH_LAST; ++n) {
+            if (HasCombatAnimation(*this, n))
+                arrCandidates.push_back(n);
+        }
+        if (arrCandidates.empty())
+            return false;
+        nAnim = arrCandidates.size() == 1 ? arrCandidates[0]
+                                          : arrCandidates[static_cast<size_t>(DrawGameRandom()) % arrCandidates.size()];
+    }
+    if (pAttacker && !GetMount())
+        FaceToward(pAttacker);
+    m_nParalysisTurns = 0;
+    m_nSleepTurns = 0;
+    m_ptActionPoint = GetPosition();
+    m_nAimDirection = GetYaw();
+    SCombatMarkers markers;
+    BuildAnimationMarkers(*this, nAnim, markers);
+    PlayCombatAnimation(nAnim, markers);
+    StartAnimationMovement(nAnim, -1);
+    m_nFlags |= UNIT_FLAG_REACTION_ANIM;
+    return true;
+}
+
+bool CUnit::UpdateDying()
+{
+    if (StepAnimFrame()) {
+        StepAnimationMovement();
+        return true;
+    }
+    m_nFlags &= ~UNIT_FLAG_REACTION_ANIM;
+    ClearMarkers();
+    m_nMoveDistance = 0;
+    if (GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_REMOVE_BODY) {
+        RemoveFromLevel(1);
+        return false;
+    }
+    return true;
 }

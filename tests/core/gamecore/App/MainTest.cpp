@@ -138,9 +138,9 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" 2 of 2 levels active, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" objects updated, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" script calls, "), std::string::npos) << strSummary;
-        // Two knights of the campaign and the one of the west level, and the duel's winner; the knights'
-        // queued walks.
-        EXPECT_NE(strSummary.find(" 4 units, "), std::string::npos) << strSummary;
+        // Two knights of the campaign and the one of the west level, and the two duellists (the loser's
+        // body stays); the knights' queued walks.
+        EXPECT_NE(strSummary.find(" 5 units, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" orders executed, "), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" 0 orders executed"), std::string::npos) << strSummary;
         // The duel: blows land and one of the duellists dies.

@@ -122,6 +122,7 @@ TEST_F(UnitCombatTest, DuelEndsInADeathAndTheWinnerLeavesTheFight)
     ASSERT_TRUE(RunUntil({pAttacker, pDefender}, [&] { return pAttacker->GetComboLength() == 3; }));
     EXPECT_EQ(pAttacker->GetAttackType(), 1);
     ASSERT_TRUE(RunUntil({pAttacker, pDefender}, [&] { return !pDefender->IsAlive(nullptr, 0); }));
+    EXPECT_EQ(pDefender->GetHitPoints(), 0);
 
     const SCombatCounts& counts = GetCombatCounts();
     EXPECT_EQ(counts.m_nBlowsLanded, (DUELIST_HIT_POINTS + BLADE_DAMAGE - 1) / BLADE_DAMAGE);
@@ -339,4 +340,25 @@ TEST_F(UnitCombatTest, DrawingTwiceChangesNothingAndSheathingEndsTheStance)
     CUnit* pUnarmed = Place("Duelist", 3000, 2000, 0);
     Act(*pUnarmed, ACTION_DRAW_OR_SHEATHE, nullptr, 1);
     EXPECT_EQ(pUnarmed->GetUnitFlags() & UNIT_WEAPONS_DRAWN, 0u) << "nothing to draw";
+}
+
+TEST_F(UnitCombatTest, DeadUnitsPlayADeathAnimationAndTheirBodiesStayOrGo)
+{
+    for (const char* szName : {"Duelist", "Ghost"}) {
+        CUnit* pKiller = Duelist(1000, 64);
+        CUnit* pVictim = Place(szName, 1100, 2000, 192);
+        pVictim->SetCombatTarget(pKiller);
+        EXPECT_EQ(pVictim->OnHit(nullptr, pKiller, 0, DUELIST_HIT_POINTS, 0, 1, 0), 1);
+        EXPECT_FALSE(pVictim->IsAlive(nullptr, 0));
+        EXPECT_TRUE(pVictim->HasFlag(OBJECT_FLAG_LINKED)) << szName << " plays its death first";
+        EXPECT_TRUE(pVictim->HasFlag(UNIT_FLAG_REACTION_ANIM));
+        EXPECT_GE(pVictim->GetAnimIndex(), 20);
+        EXPECT_LE(pVictim->GetAnimIndex(), 24);
+        EXPECT_EQ(pVictim->GetCombatTarget(), nullptr) << "death ends the fight";
+        ASSERT_TRUE(RunUntil({pVictim}, [&] { return !pVictim->HasFlag(UNIT_FLAG_REACTION_ANIM); }));
+        const bool bRemoves = std::string(szName) == "Ghost";
+        EXPECT_EQ(!pVictim->HasFlag(OBJECT_FLAG_LINKED), bRemoves) << szName;
+        pKiller->RemoveFromLevel(1);
+        pVictim->RemoveFromLevel(1);
+    }
 }
