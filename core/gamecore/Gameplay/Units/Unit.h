@@ -79,6 +79,9 @@ struct CMagicSummonedUnit {
 class CUnit;
 // The object is a CUnit (null: no).
 bool IsUnitObject(const CStoreable* pObject);
+// The rules action code of a command-bar type (types up to 65: type - 26; 66 and 67: 25 and 28 with
+// the flag set; -1 above).
+int GetCommandActionCode(int nType, int& bFlag);
 
 class CUnit : public CUnitBase {
 public:
@@ -210,6 +213,12 @@ public:
     int8_t GetComboIndex() const { return m_nComboIndex; }
     int8_t GetComboLength() const { return m_nComboLength; }
     int8_t GetCombatStance() const { return m_nCombatStance; }
+
+    // ---- the command bar (UnitCommandBar.cpp) ----
+    // How far an order of the type reaches against the target (world units); 0 when it does not apply.
+    int32_t GetOrderValue(int nType, int32_t nValue, const CStoreable* pTarget) const;
+    // Whether the command is offered (1) and, when it is, disabled, refused, active and its value.
+    int CheckOrderTarget(int nType, int& bDisabled, int& bRefused, int& bActive, int32_t& nValue) const;
 
     // ---- melee (UnitMelee.cpp) ----
     // The defence of this unit against the attacker's attack type: true when it reacts; the reaction

@@ -362,3 +362,37 @@ TEST_F(UnitCombatTest, DeadUnitsPlayADeathAnimationAndTheirBodiesStayOrGo)
         pVictim->RemoveFromLevel(1);
     }
 }
+
+TEST_F(UnitCombatTest, CommandBarAttackReachAndOffers)
+{
+    const struct {
+        int nType;
+        int nCode, bFlag;
+    } codes[] = {{50, 24, 0}, {48, 22, 0}, {65, 39, 0}, {66, 25, 1}, {67, 28, 1}, {68, -1, 0}};
+    for (const auto& c : codes) {
+        int bFlag = -1;
+        EXPECT_EQ(GetCommandActionCode(c.nType, bFlag), c.nCode) << c.nType;
+        EXPECT_EQ(bFlag, c.bFlag) << c.nType;
+    }
+
+    CUnit* pUnit = Duelist(2000, 64);
+    CUnit* pFoe = Duelist(2500, 192);
+    EXPECT_EQ(pUnit->GetOrderValue(27, 0, pFoe), BLADE_REACH);
+    EXPECT_EQ(pUnit->GetOrderValue(31, 0, pFoe), 0) << "not an attack order";
+    pFoe->GetPartyNums().AddSorted(5);
+    pUnit->GetPartyNums().AddSorted(5);
+    EXPECT_EQ(pUnit->GetOrderValue(28, 0, pFoe), 0) << "a friend";
+    pUnit->GetPartyNums().RemoveSorted(5);
+    pUnit->SetWeaponsDrawnFlag(false);
+    EXPECT_EQ(pUnit->GetOrderValue(29, 0, pFoe), 0) << "sheathed";
+
+    int bDisabled = 0, bRefused = 0, bActive = 0;
+    int32_t nValue = 0;
+    EXPECT_EQ(pUnit->CheckOrderTarget(33, bDisabled, bRefused, bActive, nValue), 1);
+    EXPECT_EQ(bDisabled, 0);
+    CUnit* pUnarmed = Place("Duelist", 3000, 2000, 0);
+    EXPECT_EQ(pUnarmed->CheckOrderTarget(33, bDisabled, bRefused, bActive, nValue), 1);
+    EXPECT_EQ(bDisabled, 1) << "no weapon in either hand";
+    EXPECT_EQ(pUnarmed->CheckOrderTarget(35, bDisabled, bRefused, bActive, nValue), 0) << "riding only";
+    EXPECT_EQ(pUnarmed->CheckOrderTarget(36, bDisabled, bRefused, bActive, nValue), 1);
+}
