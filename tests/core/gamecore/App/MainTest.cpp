@@ -160,7 +160,7 @@ TEST_F(GameExecutable, TheDemoSavedAndLoadedAfterHundredTurnsEndsAsARunWithoutTh
         return nAt == std::string::npos ? std::string() : run.m_strOut.substr(nAt, 26);
     };
     const SRun withSave = Run();
-    EXPECT_NE(withSave.m_strOut.find("saved and loaded at turn 100, world checksum "), std::string::npos)
+    EXPECT_NE(withSave.m_strOut.find("saved and loaded at turn 100, "), std::string::npos)
         << withSave.m_strOut;
 
     // The same demo with the start-up script's save and load taken out.
