@@ -2,6 +2,7 @@
    world of two adjoining levels, sets up the day cycle and the wind when the game starts, loads the rules
    script, puts two knights on the west level's patrol markers and orders them to walk between them,
    lets an archer shoot an arrow at a target dummy every second,
+   stages a duel of a swordsman and an axeman,
    counts seconds in an attribute with a timer, turns rain and snow in turn, and reports what it sees
    through the script text output ("-ZarnoCdbg"). */
 #include "ScriptApi.h"
@@ -84,7 +85,21 @@ static void Patrol(WorldScriptObject west, int from, int legs)
 #define GROUND_Z 4096
 #define EAST 64
 
-/* The first tick, once the levels stand: two knights on patrol, an archer and a target dummy. */
+/* A swordsman and an axeman face each other, draw their weapons and attack each other. */
+static void Duel(WorldScriptObject west)
+{
+    GameObject swordsman = WorldScriptObject_N918(west, "Swordsman", 700, 700, 0, 64);
+    GameObject axeman = WorldScriptObject_N918(west, "Axeman", 850, 700, 0, 192);
+    if (!swordsman || !axeman)
+        return;
+    GameObject_N1169(swordsman, 1);
+    GameObject_N1169(axeman, 1);
+    GameObject_N1196(swordsman, axeman, 0);
+    GameObject_N1196(axeman, swordsman, 0);
+    rootobject_Print("Campaign: duel staged\n");
+}
+
+/* The first tick, once the levels stand: two knights on patrol, an archer and a target dummy, and a duel. */
 int ZC_STDCALL zc_state_0(struct Data* self)
 {
     if (self->ticks++ == 0) {
@@ -93,6 +108,7 @@ int ZC_STDCALL zc_state_0(struct Data* self)
         Patrol(west, 1, 6);
         WorldScriptObject_N918(west, "Knight", ARCHER_X, RANGE_Y, 0, EAST);
         WorldScriptObject_N918(west, "Dummy", DUMMY_X, RANGE_Y, 0, 192);
+        Duel(west);
     }
     return 0;
 }

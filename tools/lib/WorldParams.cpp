@@ -4,6 +4,7 @@
 #include <map>
 
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Units/Equipment.h"
 #include "tools/lib/ParWriter.h"
 
 uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szName, uint32_t nClassId,
@@ -61,5 +62,56 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
     // The archer's target in the demo: a knight's shape that leaves a spark when it falls.
     AddObjectTemplate(writer, nGroup, "Dummy", CLASS_ID_UNIT, "Knight.vdf",
                       {{PARAMS_WORD_MAX_HIT_POINTS, 120}, {PARAMS_WORD_DEATH_FOLLOWER, static_cast<int32_t>(nSpark)}});
+    AddDemoCombatTemplates(writer, nGroup);
     return nGroup;
+}
+
+namespace {
+
+// Missile words: the launch mode (0 strikes at once, 1 flies) and the ammunition kind bits.
+constexpr int MISSILE_WORD_LAUNCH_MODE = 29;
+// Unit words: the turn rate, the seven stride lengths from word 56, the built-in weapon.
+constexpr int UNIT_WORD_TURN_RATE = 18;
+constexpr int UNIT_WORD_STRIDE_FIRST = 56;
+constexpr int UNIT_WORD_BUILT_IN_WEAPON = 29;
+
+void AddDuellist(CParFileWriter& writer, int nGroup, const char* szName, uint32_t nWeapon)
+{
+    const int32_t anStrides[] = {64, 80, 100, 60, 80, 60, 60};
+    AddObjectTemplate(writer, nGroup, szName, CLASS_ID_UNIT, "Knight.vdf",
+                      {{PARAMS_WORD_MAX_HIT_POINTS, 60}, {UNIT_WORD_TURN_RATE, 16},
+                       {UNIT_WORD_BUILT_IN_WEAPON, static_cast<int32_t>(nWeapon)}, {PARAMS_WORD_UNIT_EQUIPMENT_MASK, 1},
+                       {UNIT_WORD_STRIDE_FIRST, anStrides[0]}, {UNIT_WORD_STRIDE_FIRST + 1, anStrides[1]},
+                       {UNIT_WORD_STRIDE_FIRST + 2, anStrides[2]}, {UNIT_WORD_STRIDE_FIRST + 3, anStrides[3]},
+                       {UNIT_WORD_STRIDE_FIRST + 4, anStrides[4]}, {UNIT_WORD_STRIDE_FIRST + 5, anStrides[5]},
+                       {UNIT_WORD_STRIDE_FIRST + 6, anStrides[6]}});
+}
+
+} // namespace
+
+void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup)
+{
+    const auto nStrike = static_cast<int32_t>(AddObjectTemplate(writer, nGroup, "Strike", CLASS_ID_MISSILE, "Strike.vdf", {}));
+    const auto nShot = static_cast<int32_t>(AddObjectTemplate(writer, nGroup, "ArrowShot", CLASS_ID_MISSILE, "Arrow.vdf",
+                                                              {{MISSILE_WORD_LAUNCH_MODE, 1},
+                                                               {PARAMS_WORD_MISSILE_AMMO_KIND, 1}}));
+    const uint32_t nLongsword =
+        AddObjectTemplate(writer, nGroup, "Longsword", CLASS_ID_WEAPON, "Longsword.vdf",
+                          {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x1}, {PARAMS_WORD_EQUIPMENT_MASK, 1},
+                           {PARAMS_WORD_WEAPON_MISSILE, nStrike}, {PARAMS_WORD_WEAPON_REACH, 110},
+                           {PARAMS_WORD_WEAPON_DAMAGE, 18}});
+    const uint32_t nAxe = AddObjectTemplate(writer, nGroup, "Axe", CLASS_ID_WEAPON, "Axe.vdf",
+                                            {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x1}, {PARAMS_WORD_EQUIPMENT_MASK, 1},
+                                             {PARAMS_WORD_WEAPON_MISSILE, nStrike}, {PARAMS_WORD_WEAPON_REACH, 90},
+                                             {PARAMS_WORD_WEAPON_DAMAGE, 31}});
+    AddObjectTemplate(writer, nGroup, "Shield", CLASS_ID_EQUIPMENT, "Shield.vdf",
+                      {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x2}, {PARAMS_WORD_EQUIPMENT_MASK, 1}});
+    AddObjectTemplate(writer, nGroup, "Bow", CLASS_ID_WEAPON, "Bow.vdf",
+                      {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x1}, {PARAMS_WORD_EQUIPMENT_MASK, 1},
+                       {PARAMS_WORD_WEAPON_AMMO_BITS, 1}, {PARAMS_WORD_WEAPON_MIN_SHOT, 200},
+                       {PARAMS_WORD_WEAPON_MAX_SHOT, 3000}, {PARAMS_WORD_WEAPON_DAMAGE, 12}});
+    AddObjectTemplate(writer, nGroup, "Arrows", CLASS_ID_EQUIPMENT, "Quiver.vdf",
+                      {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x80}, {PARAMS_WORD_WEAPON_MISSILE, nShot}});
+    AddDuellist(writer, nGroup, "Swordsman", nLongsword);
+    AddDuellist(writer, nGroup, "Axeman", nAxe);
 }

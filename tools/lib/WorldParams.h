@@ -24,3 +24,10 @@ uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szNam
 //   120 hit points with death follower "Spark").
 // Returns the group index.
 int AddDemoWorldTemplates(CParFileWriter& writer);
+// Appends the demo's combat templates to the group (AddDemoWorldTemplates ends with them): "Strike" (a
+// missile that strikes at once, the melee weapons' blow), "ArrowShot" (a flying missile of ammunition
+// kind 1), the weapons "Longsword" (reach 110, damage 18) and "Axe" (reach 90, damage 31), "Shield" (hand
+// 1), "Bow" (shoots ammunition of kind 1 from 200 to 3000 units), "Arrows" (ammunition firing
+// "ArrowShot"), and the duellists "Swordsman" and "Axeman" (60 hit points, turn rate 16, strides 64 to
+// 100, each with its weapon built in).
+void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup);

@@ -13,6 +13,7 @@
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/Units/CombatRules.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/ScriptSession.h"
 
@@ -109,6 +110,7 @@ void BeginGameRunSummary()
     s_nDistanceAtStart = GetLandDistanceWalked();
     s_nMissilesAtStart = CMissile::GetLaunchedCount();
     s_nMissileHitsAtStart = CMissile::GetHitCount();
+    GetCombatCounts() = SCombatCounts();
 }
 
 void CountObjectsUpdated(int nObjects)
@@ -173,6 +175,11 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
     if (summary.m_nMissilesLaunched > 0)
         AppendFormatted(strLine, ", %lld missiles launched, %lld hits", static_cast<long long>(summary.m_nMissilesLaunched),
                         static_cast<long long>(summary.m_nMissileHits));
+    const SCombatCounts& combat = summary.m_combat;
+    if (combat.m_nSwings > 0)
+        AppendFormatted(strLine, ", %lld blows landed, %lld blocked, %lld missed, %lld deaths",
+                        static_cast<long long>(combat.m_nBlowsLanded), static_cast<long long>(combat.m_nBlowsBlocked),
+                        static_cast<long long>(combat.m_nBlowsMissed), static_cast<long long>(combat.m_nDeaths));
     if (summary.m_nModels > 0)
         AppendFormatted(strLine, ", %d models", summary.m_nModels);
     AppendSavesAndLoads(strLine, summary);
@@ -204,6 +211,7 @@ void RecordGameRunSummary()
     s_running.m_nMissilesLaunched = CMissile::GetLaunchedCount() - s_nMissilesAtStart;
     s_running.m_nMissileHits = CMissile::GetHitCount() - s_nMissileHitsAtStart;
     s_running.m_nModels = c_MESH_MANAGER::GetObjectCount();
+    s_running.m_combat = GetCombatCounts();
     s_running.m_nChecksum = ComputeWorldChecksum();
     s_last = s_running;
     s_bHaveLast = true;

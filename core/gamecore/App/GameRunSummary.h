@@ -1,11 +1,13 @@
 #pragma once
 // What a game did, for the run's summary line and for checks that two runs agree: turns, levels,
-// objects updated, calls made into scripts, the units at the end and the orders they executed, and a
+// objects updated, calls made into scripts, the units at the end and the orders they executed, the
+// fights' blows and deaths, and a
 // checksum of the world's state. The world turn adds to
 // the counts; the end of a game keeps the last game's figures. Main thread only.
 #include <cstdint>
 
 #include "enginecore/StdLib/StringA.h"
+#include "gamecore/Gameplay/Units/CombatRules.h"
 
 struct SGameRunSummary {
     CSStringA m_strCampaignFile;
@@ -23,6 +25,8 @@ struct SGameRunSummary {
     int64_t m_nMissileHits = 0;
     // Models the mesh manager holds at the end (each file and texture exchange once).
     int32_t m_nModels = 0;
+    // The fights: blows landed, blocked and missed, deaths.
+    SCombatCounts m_combat;
     uint32_t m_nChecksum = 0;
     // The turns of the last save written and the last save loaded in this game; -1 for none.
     int32_t m_nSavedAtTurn = -1;

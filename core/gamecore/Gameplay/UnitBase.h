@@ -254,10 +254,15 @@ public:
     uint32_t GetLootTakenMask(int nList) const { return nList == 0 ? m_nLootTakenMask : m_nLoot2TakenMask; }
     void SetLootTakenMask(int nList, uint32_t nMask) { (nList == 0 ? m_nLootTakenMask : m_nLoot2TakenMask) = nMask; }
     uint8_t GetMoveMode() const { return m_nMoveMode; }
+    // The animation playing now (an index of the unit's animation table; -1 for none).
+    int16_t GetAnimIndex() const { return m_nAnim; }
+    void SetAnimIndex(int16_t nAnim) { m_nAnim = nAnim; }
     void SetMoveMode(uint8_t nMode) { m_nMoveMode = nMode; }
 
 protected:
     ~CUnitBase() override;
+    // Sets the action state without letting waiting actions start (the caller runs them when due).
+    void SetActionStateOnly(int8_t nState) { m_nActionState = nState; }
 
 private:
     // The corpse countdown and the damage report of every turn; 0 when the unit stops for this turn.

@@ -1,18 +1,27 @@
 /* The demo's rules script, built into Scripts\RPGCompute\RPGCompute.zco by the zco tool: the numbers the
    game asks of its rules by command number. Units start at level 1 with 20 magic points, level k needs
-   50 * k * (k - 1) experience, and regeneration is not limited. */
+   50 * k * (k - 1) experience, and regeneration is not limited. In a fight a unit in reach swings (one
+   heavy blow in four), goes on with a combination seven times in ten, parries one attack in four,
+   staggers when struck, and every special blow lands; the draws come from the game's shared generator. */
 #include "ScriptApi.h"
 
 struct Data {
     int state;
     int flags;
     int levelsGained;
+    int damageDealt;
 };
 const int zc_instance_size = sizeof(struct Data);
 
 /* Positions in the unit statistics block the engine passes. */
 #define STATS_LEVEL 0
 #define STATS_MAX_MAGIC_POINTS 56
+
+/* Attack types: a plain swing, a heavy one, a parry; the stagger of a struck unit. */
+#define ATTACK_SWING 1
+#define ATTACK_HEAVY 2
+#define REACTION_PARRY 18
+#define REACTION_STAGGER 23
 
 int ZC_STDCALL zc_command_0(struct Data* self)
 {
@@ -80,4 +89,105 @@ int ZC_STDCALL zc_command_85(struct Data* self, int unit)
     (void)self;
     (void)unit;
     return 0x7FFFFFFF;
+}
+
+/* May the unit fight the target: always. */
+int ZC_STDCALL zc_command_30(struct Data* self, int unit, int target)
+{
+    (void)self;
+    (void)unit;
+    (void)target;
+    return 1;
+}
+
+/* The next attack: a swing when the target is in reach, one in four of them heavy. */
+int ZC_STDCALL zc_command_31(struct Data* self, int unit, int target, int inReach, int* attack)
+{
+    (void)self;
+    (void)unit;
+    (void)target;
+    *attack = inReach ? (rootobject_Random(4) == 0 ? ATTACK_HEAVY : ATTACK_SWING) : 0;
+    return 0;
+}
+
+/* Which swing variant. */
+int ZC_STDCALL zc_command_32(struct Data* self, int count, int unit, int target)
+{
+    (void)self;
+    (void)unit;
+    (void)target;
+    return rootobject_Random(count);
+}
+
+/* A combination goes on seven times in ten. */
+int ZC_STDCALL zc_command_33(struct Data* self, int unit, int target, int type, int index, int length)
+{
+    (void)self;
+    (void)unit;
+    (void)target;
+    (void)type;
+    (void)index;
+    (void)length;
+    return rootobject_Random(10) < 7;
+}
+
+/* A defender parries one attack in four, with its parry animation. */
+int ZC_STDCALL zc_command_34(struct Data* self, int defender, int attacker, int type, int* reaction, int* animate)
+{
+    (void)self;
+    (void)defender;
+    (void)attacker;
+    (void)type;
+    *reaction = rootobject_Random(4) == 0 ? REACTION_PARRY : 0;
+    *animate = 1;
+    return 0;
+}
+
+/* An attack ended: the unit does not back off. */
+int ZC_STDCALL zc_command_35(struct Data* self, int unit, int target, int type, int landed)
+{
+    (void)self;
+    (void)unit;
+    (void)target;
+    (void)type;
+    (void)landed;
+    return 0;
+}
+
+/* Hit points a unit took from another. */
+int ZC_STDCALL zc_command_36(struct Data* self, int attacker, int victim, int kind, int lost, int a, int b)
+{
+    (void)attacker;
+    (void)victim;
+    (void)kind;
+    (void)a;
+    (void)b;
+    self->damageDealt += lost;
+    rootobject_Print("Rules: damage dealt ");
+    rootobject_PrintInt(self->damageDealt);
+    rootobject_Print("\n");
+    return 0;
+}
+
+/* A struck unit staggers. */
+int ZC_STDCALL zc_command_37(struct Data* self, int unit, int attacker, int kind, int* reaction, int* hold)
+{
+    (void)self;
+    (void)unit;
+    (void)attacker;
+    (void)kind;
+    *reaction = REACTION_STAGGER;
+    *hold = 0;
+    return 0;
+}
+
+/* Special blows land. */
+int ZC_STDCALL zc_command_50(struct Data* self, int attacker, int code, int type, int target)
+{
+    (void)self;
+    (void)attacker;
+    (void)code;
+    (void)type;
+    (void)target;
+    return 1;
 }

@@ -64,7 +64,12 @@ void ReadName(CSArchive& archive, uint32_t& nId)
 
 CUnit::CUnit() = default;
 
-CUnit::~CUnit() = default;
+CUnit::~CUnit()
+{
+    // Items that outlive the unit (held elsewhere) must not point back at it.
+    for (const CRef<CGeneric>& item : m_arrItems)
+        ForgetOwnership(item.Get());
+}
 
 // ---- stored form ----
 
@@ -306,6 +311,7 @@ void CUnit::BindParams(uint32_t nParamsId)
     CallRules(RULES_UNIT_STATS, {RulesWord(this), nRecord, RulesWord(&m_Stats), 0});
     m_Stats.m_nHitPoints = m_Stats.m_anMaxima[STATS_MAX_HIT_POINTS];
     m_Stats.m_nMagicPoints = m_Stats.m_anMaxima[STATS_MAX_MAGIC_POINTS];
+    EquipBuiltInWeapon();
     RefreshEquipmentStats(0, 0);
 }
 
@@ -315,6 +321,8 @@ int CUnit::UpdateTurn()
         m_pCompanion->UpdateTurn();
     if (!HasFlag(OBJECT_FLAG_ALIVE)) {
         TickEffects();
+        if (HasFlag(UNIT_FLAG_REACTION_ANIM) && !UpdateDying())
+            return 0;
         if (!CUnitBase::UpdateTurn())
             return 0;
         for (size_t i = m_arrItems.size(); i-- > 0;) {
@@ -326,6 +334,7 @@ int CUnit::UpdateTurn()
     TickEffects();
     RegenerateHitPoints();
     RegenerateMagicPoints();
+    UpdateCombatMemory();
     const int nResult = CUnitBase::UpdateTurn();
     if (!nResult)
         return 0;

@@ -15,14 +15,46 @@
 #include "gamecore/Gameplay/Units/UnitStats.h"
 
 class CDynamic;
+class CEquipment;
 class CGeneric;
+class CWeapon;
 
 // Unit flags of m_nUnitFlags the unit code reads.
 constexpr uint32_t UNIT_STATS_INVALID = 0x1;
 constexpr uint32_t UNIT_WEAPONS_DRAWN = 0x2;
 constexpr uint32_t UNIT_LEVEL_GAINED = 0x8;
+// Combat bits: struck this turn, free attack, attack on the move, a blow of this attack landed, the
+// lunge already shortened, the attack uses the key-8 weapon, stance variant, facing locked.
+constexpr uint32_t UNIT_STRUCK = 0x10;
+constexpr uint32_t UNIT_FREE_ATTACK = 0x20;
+constexpr uint32_t UNIT_ATTACK_ON_MOVE = 0x40;
+constexpr uint32_t UNIT_BLOW_LANDED = 0x80;
+constexpr uint32_t UNIT_LUNGE_SHORTENED = 0x200;
+constexpr uint32_t UNIT_KEY8_ATTACK = 0x400;
+constexpr uint32_t UNIT_STANCE_VARIANT = 0x800;
+constexpr uint32_t UNIT_FACING_LOCKED = 0x2000;
 constexpr uint32_t UNIT_ASLEEP = 0x8000000;
 constexpr uint32_t UNIT_PARALYSED = 0x10000000;
+// Unit params: the flag word (0x80 animations never move the unit, 0x1000 a mount).
+constexpr int PARAMS_WORD_UNIT_FLAGS = 14;
+constexpr uint32_t UNIT_PARAMS_NO_ANIMATION_MOVEMENT = 0x80;
+constexpr uint32_t UNIT_PARAMS_MOUNT = 0x1000;
+// Combat action kinds and states of CUnit.
+enum EUnitCombatAction : int8_t {
+    ACTION_DRAW_OR_SHEATHE = 11,
+    ACTION_ATTACK_TARGET = 16,
+    ACTION_FREE_ATTACK = 17,
+};
+enum EUnitCombatState : int8_t {
+    ACTION_STATE_DRAWING = 9,
+    ACTION_STATE_SHEATHING = 10,
+    ACTION_STATE_MELEE = 12,
+    ACTION_STATE_MELEE_REACTION = 13,
+    ACTION_STATE_SWING = 14,
+    ACTION_STATE_REACTION = 20,
+};
+// Turns a drawn weapon keeps the last opponent remembered.
+constexpr int16_t REMEMBER_TURNS = 150;
 // Archive version of the last-contact turn (1.1).
 constexpr uint32_t UNIT_VERSION_CONTACT_TURN = (1u << 24) | (1u << 16);
 
@@ -43,6 +75,13 @@ struct CMagicSummonedUnit {
     CRef<CStoreable> m_pUnit;
     uint32_t m_nCard = 0;
 };
+
+class CUnit;
+// The object is a CUnit (null: no).
+bool IsUnitObject(const CStoreable* pObject);
+// The rules action code of a command-bar type (types up to 65: type - 26; 66 and 67: 25 and 28 with
+// the flag set; -1 above).
+int GetCommandActionCode(int nType, int& bFlag);
 
 class CUnit : public CUnitBase {
 public:
@@ -121,9 +160,88 @@ public:
     // ---- carried objects (UnitCarried.cpp) ----
     // Weapons first, then other equipment, then the rest; an object standing in a level is refused.
     void AddItem(CGeneric* pObject);
+    // Equipment that leaves the unit forgets its owner.
     void RemoveItem(CGeneric* pObject);
+    // The carried equipment in body slot nKey (0 and 1 the hands, 3 armour, 7 ammunition); null for none.
+    CEquipment* GetEquipmentByKey(int nKey) const;
+    // The same for a weapon.
+    CWeapon* GetWeaponByKey(int nKey) const;
+    // A unit whose params name its own weapon holds it in hand 0 (once; never knocked away).
+    void EquipBuiltInWeapon();
     int GetWeaponCount() const;
     int GetEquipmentCount() const;
+
+    // ---- combat: actions and targets (UnitCombat.cpp) ----
+    // The per-turn step of the running action: the combat states here, the others the base's.
+    int UpdateAction() override;
+    // Starts the combat action kinds (draw or sheathe 11, attack a target 16); others go to the base.
+    void StartAction(const CScriptCall& action, int nPreviousState) override;
+    // A waiting action meets a running combat state: taken over, kept waiting, or ending the state.
+    int ContinueAction(const CScriptCall* pNext, int nFlag) override;
+    // Sets the object fought (null drops it; a drawn weapon keeps the last opponent remembered).
+    void SetCombatTarget(CStoreable* pTarget);
+    // Leaves a fight: the target dropped, the free-attack bit cleared, the opponent remembered or not.
+    void DropCombatTarget();
+    // Weapons drawn and a hand weapon that can hit.
+    bool HasUsableDrawnWeapon() const;
+    // Once a turn: the combat statistics decay and the remembered opponent is kept or forgotten.
+    void UpdateCombatMemory();
+    // Stores the game turn when this unit and a friendly unit exchange an attack.
+    void NoteCombatContact(const CStoreable* pTarget);
+    // Every object that is not a unit; units other than the own mount and other parties.
+    bool CanAttack(const CStoreable* pObject) const;
+    // The other is a unit of a party of this one's.
+    bool IsFriend(const CStoreable* pOther) const;
+    // Sets or clears the weapons-drawn bit; clearing ends the combat stance.
+    void SetWeaponsDrawnFlag(bool bDrawn);
+    // The hand weapon (hand 0, else hand 1); the striking weapon of a blow (the second hand's with
+    // bSecondHand when both hands hold one).
+    CWeapon* GetHandWeapon() const;
+    CWeapon* GetStrikingWeapon(bool bSecondHand) const;
+    // IsAttackInReach with the weapon's reach, the lunge added on foot when asked: 0, 4 or 5.
+    int IsInWeaponReach(const CWeapon* pWeapon, const CStoreable* pTarget, bool bLunge, bool bSwing,
+                        int* pAngle) const;
+    // Turns toward the direction by at most the turn rate; true when facing it within the tolerance.
+    bool TurnToward(uint8_t nDirection, int nTolerance);
+    bool IsInHitReaction() const;
+    CStoreable* GetCombatTarget() const { return m_pCombatTarget.Get(); }
+    CStoreable* GetRememberedTarget() const { return m_pRememberedTarget.Get(); }
+    int16_t GetRememberTurns() const { return m_nRememberTurns; }
+    int32_t GetLastContactTurn() const { return m_nLastContactTurn; }
+    int8_t GetAttackType() const { return m_nAttackType; }
+    int8_t GetLastAttackType() const { return m_nLastAttackType; }
+    int8_t GetComboIndex() const { return m_nComboIndex; }
+    int8_t GetComboLength() const { return m_nComboLength; }
+    int8_t GetCombatStance() const { return m_nCombatStance; }
+
+    // ---- the command bar (UnitCommandBar.cpp) ----
+    // How far an order of the type reaches against the target (world units); 0 when it does not apply.
+    int32_t GetOrderValue(int nType, int32_t nValue, const CStoreable* pTarget) const;
+    // Whether the command is offered (1) and, when it is, disabled, refused, active and its value.
+    int CheckOrderTarget(int nType, int& bDisabled, int& bRefused, int& bActive, int32_t& nValue) const;
+
+    // ---- melee (UnitMelee.cpp) ----
+    // The defence of this unit against the attacker's attack type: true when it reacts; the reaction
+    // type goes to nReaction.
+    bool TryDefend(CUnit& attacker, int nType, int& nReaction);
+    // Starts swing nSwing of attack nType with animation nAnim (facing pFace when given); state 14.
+    void StartSwing(int nType, int nAnim, int nSwing, CStoreable* pFace);
+
+    // ---- blows and reactions (UnitBlows.cpp) ----
+    // A blow of the weapon on the target: whether it lands, its damage and its effects. False when the
+    // weapon cannot strike the target.
+    bool ResolveBlow(CWeapon* pWeapon, CStoreable* pTarget, const CSPoint3D& hit);
+    // The nearest object in front that the weapon reaches; null for none.
+    CStoreable* FindTargetInReach(const CWeapon* pWeapon) const;
+    // The rules script's reaction to a hit from the attacker: true when a reaction started.
+    bool StartHitReaction(CStoreable* pAttacker, int nKind);
+    // A unit dies into its death animation; without one it leaves its level at once.
+    void Die(CStoreable* pHitter, CStoreable* pAttacker, int nKind) override;
+    // Ends every action and starts a death animation; false when the unit has none.
+    bool StartDying(CStoreable* pAttacker);
+    // One turn of the death animation; at its end the body stays, or leaves the level when the params
+    // ask for it (answer false).
+    bool UpdateDying();
 
     uint32_t GetUnitFlags() const { return m_nUnitFlags; }
     void SetUnitFlags(uint32_t nFlags) { m_nUnitFlags = nFlags; }
@@ -146,6 +264,42 @@ protected:
     ~CUnit() override;
 
 private:
+    // ---- combat steps ----
+    void StartDrawOrSheathe(bool bDraw);
+    void UpdateDrawing();
+    void UpdateSheathing();
+    void FinishSheathing();
+    void StartAttackTarget(CStoreable* pTarget, bool bKey8);
+    void UpdateMeleeEngagement();
+    void StepInEngagement(int nReach, CStoreable* pTarget);
+    void LeaveFight();
+    void UpdateSwing();
+    bool ContinueCombination();
+    void EndAttack();
+    // The attack is reported to the rules script as ended, then cleared.
+    void AbortAttack();
+    // Markers, hit list, attack bits and types cleared, the target dropped, state 0.
+    void ClearAttack();
+    void StrikeAtMarker(int8_t nKind);
+    void UpdateHitReaction(int8_t nReturnState);
+    int ContinueCombatState(const CScriptCall* pNext);
+    // Plays animation frames nFirst..nLast of nAnim with the markers.
+    void PlayCombatAnimation(int nAnim, const struct SCombatMarkers& markers);
+    // The animation's own movement, in the direction (or the table's: backwards for a negative row).
+    void StartAnimationMovement(int nAnim, int nDirection);
+    // A step of the engagement: the animation without markers, moving nDistance toward nDirection (not
+    // at all when the params forbid animation movement).
+    void StartCombatStep(int nAnim, uint8_t nDirection, int32_t nDistance);
+    // One turn of it: false when the unit could not move.
+    bool StepAnimationMovement();
+    void ClearMarkers();
+    // The frame of the current marker has come.
+    bool AtMarker() const;
+    bool IsParalysedOrAsleep() const { return m_nParalysisTurns > 0 || m_nSleepTurns > 0; }
+    void FaceToward(const CStoreable* pObject);
+
+    // An item of this unit's that leaves it: equipment forgets its owner.
+    void ForgetOwnership(CGeneric* pObject);
     void StoreRecord(CSArchive& archive);
     bool LoadRecord(CSArchive& archive);
     // Removes the first effect with a flag of the mask.
@@ -176,6 +330,13 @@ private:
     int8_t m_cAttackAux = 0;
     int8_t m_nHitFreeze = 0;
     std::vector<int8_t> m_arrMarkerKinds;
+    // Marker frames of the current animation (offsets from its first frame) and the next one's index.
+    std::vector<int16_t> m_arrMarkerFrames;
+    int8_t m_nMarkerIndex = -1;
+    // The animation's movement: direction, distance left, turns left.
+    uint8_t m_nMoveDirection = 0;
+    int16_t m_nMoveDistance = 0;
+    int16_t m_nMoveTurns = 0;
     int8_t m_nComboLength = 0;
     int8_t m_nComboIndex = 0;
     CRef<CStoreable> m_pHeldMissile;

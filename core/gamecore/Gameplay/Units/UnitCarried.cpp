@@ -3,9 +3,14 @@
 #include <algorithm>
 
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 
 namespace {
+
+// Unit params: the template of the unit's own weapon.
+constexpr int PARAMS_WORD_BUILT_IN_WEAPON = 29;
 
 bool IsWeapon(const CGeneric* pObject)
 {
@@ -43,8 +48,33 @@ void CUnit::RemoveItem(CGeneric* pObject)
 {
     const auto it = std::find_if(m_arrItems.begin(), m_arrItems.end(),
                                  [pObject](const CRef<CGeneric>& held) { return held.Get() == pObject; });
-    if (it != m_arrItems.end())
-        m_arrItems.erase(it);
+    if (it == m_arrItems.end())
+        return;
+    CRef<CGeneric> item = *it;
+    m_arrItems.erase(it);
+    ForgetOwnership(item.Get());
+}
+
+void CUnit::ForgetOwnership(CGeneric* pObject)
+{
+    auto* pEquipment = dynamic_cast<CEquipment*>(pObject);
+    if (pEquipment && pEquipment->GetOwnerUnit() == this)
+        pEquipment->ClearOwner();
+}
+
+CEquipment* CUnit::GetEquipmentByKey(int nKey) const
+{
+    for (const CRef<CGeneric>& item : m_arrItems) {
+        auto* pEquipment = dynamic_cast<CEquipment*>(item.Get());
+        if (pEquipment && pEquipment->GetSlot() == nKey)
+            return pEquipment;
+    }
+    return nullptr;
+}
+
+CWeapon* CUnit::GetWeaponByKey(int nKey) const
+{
+    return dynamic_cast<CWeapon*>(GetEquipmentByKey(nKey));
 }
 
 int CUnit::GetWeaponCount() const
@@ -62,4 +92,17 @@ int CUnit::GetEquipmentCount() const
             return static_cast<int>(i) + 1;
     }
     return 0;
+}
+
+void CUnit::EquipBuiltInWeapon()
+{
+    const uint32_t nWeapon = GetParamsWord(PARAMS_WORD_BUILT_IN_WEAPON);
+    if (!nWeapon || GetEquipmentByKey(0))
+        return;
+    CRef<CGeneric> object(CreateObjectFromParams(nWeapon, 255, -1));
+    auto* pWeapon = dynamic_cast<CWeapon*>(object.Get());
+    if (!pWeapon)
+        return;
+    pWeapon->InitFromItem(nWeapon, SEquipmentBlock(), this, 0);
+    AddItem(pWeapon);
 }

@@ -5,6 +5,7 @@
 #include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/ParamFile.h"
@@ -18,6 +19,11 @@ namespace {
 CUnitBase* Unit(uint32_t nWord)
 {
     return static_cast<CUnitBase*>(GetScriptWorldObject(nWord, CLASS_ID_UNIT_BASE));
+}
+
+CUnit* FightingUnit(uint32_t nWord)
+{
+    return static_cast<CUnit*>(GetScriptWorldObject(nWord, CLASS_ID_UNIT));
 }
 
 CWorld* LevelOf(uint32_t nWorldScriptObject)
@@ -76,6 +82,32 @@ void MoveToNative(uint32_t nUnit, int32_t nX, int32_t nY, int32_t nZ)
         pUnit->SetPendingActionEx(ACTION_MOVE_TO, nX, nY, nZ, -1);
 }
 
+// Combat: attack a target (pending kind 16, word 7 the key-8 flag), draw (1) or sheathe (0) the weapons
+// (queued kind 11), and whether the unit is in a fight (action states 12 to 19).
+void AttackTargetNative(uint32_t nUnit, uint32_t nTarget, int32_t nValue)
+{
+    CUnit* pUnit = FightingUnit(nUnit);
+    if (!pUnit)
+        return;
+    CScriptCall& action = pUnit->GetAction();
+    action.m_nKind = ACTION_ATTACK_TARGET;
+    action.m_pTarget.Share(static_cast<CStoreable*>(GetScriptWorldObject(nTarget, CLASS_ID_UNIT)));
+    action.SetWord(7, nValue);
+    pUnit->ExecuteQueuedCommands(1);
+}
+
+void DrawWeaponsNative(uint32_t nUnit, int32_t nValue)
+{
+    if (CUnit* pUnit = FightingUnit(nUnit))
+        pUnit->QueueActionAndRun(ACTION_DRAW_OR_SHEATHE, nValue);
+}
+
+int32_t IsFightingNative(uint32_t nUnit)
+{
+    const CUnit* pUnit = FightingUnit(nUnit);
+    return pUnit && pUnit->GetActionState() >= ACTION_STATE_MELEE && pUnit->GetActionState() <= 19 ? 1 : 0;
+}
+
 // Creates an object of the named template at the place in the world script object's level; the level
 // holds it. Only the plain template name is understood: arguments and riders after it are not.
 uint32_t CreateObjectAt(uint32_t nLevelScript, const char* szSpec, int32_t nX, int32_t nY, int32_t nZ, int32_t nDir)
@@ -128,6 +160,9 @@ int32_t GetMarkerPosition(uint32_t nLevelScript, const char* szName, int32_t nNu
 const SScriptRoutine UNIT_ROUTINES[] = {
     {"N918", NativeCallback<&CreateObjectAt>()},
     {"N940", NativeCallback<&GetMarkerPosition>()},
+    {"N1169", NativeCallback<&DrawWeaponsNative>()},
+    {"N1192", NativeCallback<&IsFightingNative>()},
+    {"N1196", NativeCallback<&AttackTargetNative>()},
     {"N1321", NativeCallback<&MoveToNative>()},
     {"N1393", NativeCallback<&FinishCurrentOrderNative>()},
     {"N1398", NativeCallback<&SetScriptWait>()},

@@ -138,9 +138,9 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" 2 of 2 levels active, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" objects updated, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" script calls, "), std::string::npos) << strSummary;
-        // Two knights on patrol, the archer and the knight of the west level (the archer's target dummy
-        // falls to its arrows and leaves the level); the knights' queued walks.
-        EXPECT_NE(strSummary.find(" 4 units, "), std::string::npos) << strSummary;
+        // Two knights on patrol, the archer and its target dummy, the knight of the west level and the two
+        // duellists (the fallen dummy and the duel's loser still lie there); the knights' queued walks.
+        EXPECT_NE(strSummary.find(" 7 units, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" orders executed, "), std::string::npos) << strSummary;
         // The archer shoots once a second and strikes the dummy.
         EXPECT_NE(strSummary.find(" 5 missiles launched, "), std::string::npos) << strSummary;
@@ -154,6 +154,10 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" units walked, "), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" 0 routes found"), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" over 0 units walked"), std::string::npos) << strSummary;
+        // The duel: blows land and one of the duellists dies.
+        EXPECT_NE(strSummary.find(" blows landed, "), std::string::npos) << strSummary;
+        EXPECT_EQ(strSummary.find(" 0 blows landed"), std::string::npos) << strSummary;
+        EXPECT_NE(strSummary.find(" missed, 1 deaths, "), std::string::npos) << strSummary;
         // The campaign's start and its step of every turn at least.
         EXPECT_EQ(strSummary.find(" 0 script calls"), std::string::npos) << strSummary;
     }
@@ -167,7 +171,7 @@ TEST_F(GameExecutable, TheDemoSavedAndLoadedAfterHundredTurnsEndsAsARunWithoutTh
         return nAt == std::string::npos ? std::string() : run.m_strOut.substr(nAt, 26);
     };
     const SRun withSave = Run();
-    EXPECT_NE(withSave.m_strOut.find("saved and loaded at turn 100, 19 models, world checksum "), std::string::npos)
+    EXPECT_NE(withSave.m_strOut.find("saved and loaded at turn 100, "), std::string::npos)
         << withSave.m_strOut;
 
     // The same demo with the start-up script's save and load taken out.

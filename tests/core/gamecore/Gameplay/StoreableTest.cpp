@@ -90,8 +90,8 @@ TEST_F(StoreableTest, ObjectsMadeByClassIdAndByParamsId)
     EXPECT_EQ(pSign->GetEntityHolder().GetVariant(), 1);
     EXPECT_EQ(pSign->GetEntityHolder().GetScale(), 110);
 
-    // Classes without a registered record (weapons, until they exist) and unknown ids make nothing.
-    EXPECT_EQ(CreateObjectFromParams(Id("Sword"), 255, -1), nullptr);
+    // Classes without a registered record (containers, until they exist) and unknown ids make nothing.
+    EXPECT_EQ(CreateObjectFromParams(Id("Chest"), 255, -1), nullptr);
     EXPECT_EQ(CreateObjectFromParams(0x7FFF0001, 255, -1), nullptr);
 }
 

@@ -1,0 +1,222 @@
+#include "gamecore/Gameplay/Units/CombatAnimations.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <map>
+
+#include "enginecore/Misc/MathUtil.h"
+#include "enginecore/Misc/SessionWords.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Units/CombatRules.h"
+#include "gamecore/Gameplay/Units/Unit.h"
+
+namespace {
+
+// Unit params: the first of the seven stride lengths.
+constexpr int PARAMS_WORD_STRIDE_FIRST = 56;
+constexpr int STRIDE_COUNT = 7;
+constexpr int LUNGE_PERCENT = 96;
+constexpr int LUNGE_STRIDE = 2;
+// Values before an entry's events: the transition length, the first and the last frame.
+constexpr int ENTRY_LEADING_VALUES = 3;
+// A multi-swing animation needs at least this many events.
+constexpr int COMBO_MIN_EVENTS = 3;
+
+// The combat table every unit plays until unit params name their own.
+const std::map<int, std::vector<int32_t>>& StandInTable()
+{
+    static const std::map<int, std::vector<int32_t>> s_table = {
+        {0, {-2, 0, 30}},
+        {ANIM_STEP_FORWARD, {-3, 200, 210}},
+        {ANIM_STEP_BACK, {-3, 210, 220}},
+        {20, {-2, 800, 830}},
+        {21, {-2, 840, 866}},
+        {ANIM_DRAW, {-3, 300, 312, 306}},
+        {ANIM_SHEATHE, {-3, 320, 332, -326}},
+        // Three swings in a row: each strike lies between two pauses.
+        {118, {-4, 400, 466, 404, -410, 420, -428, 440, -450, 466}},
+        {119, {-4, 470, 490, 480}},
+        {120, {-4, 500, 520, 508}},
+        {121, {-4, 530, 552, 541}},
+        {122, {-4, 560, 590, 578}},
+        {128, {-2, 600, 612}},
+        {129, {-2, 615, 627}},
+        {130, {-2, 630, 642}},
+        {141, {-2, 700, 712}},
+        {142, {-2, 715, 727}},
+        {143, {-2, 730, 742}},
+        {144, {-2, 760, 774, 766}},
+    };
+    return s_table;
+}
+
+struct SAttackAnimations {
+    int nFirst;
+    int nVariants;
+};
+
+// The on-foot animation of each attack type (0 for none), from type 0 on.
+constexpr SAttackAnimations ATTACK_ANIMATIONS[] = {
+    {0, 0},   {118, 4}, {122, 1}, {123, 1}, {124, 1}, {125, 1}, {168, 1}, {171, 1}, {170, 1}, {0, 0},
+    {166, 1}, {167, 1}, {162, 1}, {163, 1}, {164, 1}, {165, 1}, {169, 1}, {140, 4}, {144, 1}, {18, 1},
+    {19, 1},  {16, 1},  {17, 1},  {128, 3}, {131, 1}, {132, 1}, {133, 1}, {0, 0},   {136, 1}, {137, 1},
+    {138, 1}, {139, 1}, {147, 1}, {148, 1}, {147, 1}, {147, 1}, {147, 1}, {147, 1},
+};
+constexpr int ATTACK_TYPE_MOUNTED_ONLY_FOOT_DASH = 27;
+constexpr int ATTACK_TYPE_AGAINST_RIDER = 11;
+
+struct SMovementRow {
+    int16_t nAnim;
+    int16_t nPercent;
+    int8_t nStride;
+    bool bLunge;
+};
+
+// How far each combat animation carries the unit; a lookup takes the first row of an animation.
+constexpr SMovementRow MOVEMENT_ROWS[] = {
+    {118, 96, 2, true},   {119, 96, 2, true},   {120, 96, 2, true},   {121, 96, 2, true},   {122, 96, 2, true},
+    {123, 96, 2, true},   {124, 96, 2, true},   {125, 96, 2, true},   {125, 96, 2, true},   {171, 96, 2, true},
+    {129, -96, 3, false}, {130, -96, 3, false}, {131, -96, 3, false}, {132, -96, 3, false}, {133, -96, 3, false},
+    {136, -192, 3, false}, {139, -96, 3, false}, {141, -128, 4, false}, {142, -128, 4, false},
+    {143, -128, 4, false}, {144, -96, 6, false}, {18, 128, 1, false},  {19, 128, 1, false},  {16, 128, 0, false},
+    {17, 128, 0, false},  {162, 96, 6, true},   {163, 96, 6, true},   {164, 96, 6, true},   {165, 96, 6, true},
+    {169, 96, 6, true},   {170, 96, 2, true},   {20, -96, 5, false},  {21, -96, 5, false},  {22, -96, 5, false},
+    {23, -96, 5, false},  {24, -96, 5, false},  {25, -96, 5, false},  {28, -96, 5, false},  {29, -96, 5, false},
+    {30, -96, 5, false},
+};
+
+// The events of an entry (after the leading values); empty for a missing entry.
+std::vector<int32_t> EntryEvents(const CUnit& unit, int nAnim, int32_t& nFirst, int32_t& nLast)
+{
+    int nCount = 0;
+    const int32_t* pEntry = CombatAnimationEntry(unit, nAnim, nCount);
+    if (!pEntry || nCount < ENTRY_LEADING_VALUES) {
+        nFirst = nLast = 0;
+        return {};
+    }
+    nFirst = pEntry[1];
+    nLast = pEntry[2];
+    return std::vector<int32_t>(pEntry + ENTRY_LEADING_VALUES, pEntry + nCount);
+}
+
+void AddMarker(SCombatMarkers& markers, int32_t nEvent, int32_t nStart)
+{
+    markers.arrFrames.push_back(static_cast<int16_t>(std::abs(nEvent) - nStart));
+    markers.arrKinds.push_back(nEvent < 0 ? -1 : 1);
+}
+
+} // namespace
+
+const int32_t* CombatAnimationEntry(const CUnit&, int nAnim, int& nCount)
+{
+    const auto& table = StandInTable();
+    const auto it = table.find(nAnim);
+    nCount = it == table.end() ? 0 : static_cast<int>(it->second.size());
+    return it == table.end() ? nullptr : it->second.data();
+}
+
+bool HasCombatAnimation(const CUnit& unit, int nAnim)
+{
+    int nCount = 0;
+    return CombatAnimationEntry(unit, nAnim, nCount) && nCount > 1;
+}
+
+bool BuildAnimationMarkers(const CUnit& unit, int nAnim, SCombatMarkers& markers)
+{
+    markers = SCombatMarkers();
+    int32_t nFirst = 0, nLast = 0;
+    const std::vector<int32_t> arrEvents = EntryEvents(unit, nAnim, nFirst, nLast);
+    if (!HasCombatAnimation(unit, nAnim))
+        return false;
+    markers.nFirst = nFirst;
+    markers.nLast = nLast;
+    for (int32_t nEvent : arrEvents)
+        AddMarker(markers, nEvent, nFirst);
+    return true;
+}
+
+int CountAnimationSegments(const CUnit& unit, int nAnim)
+{
+    int32_t nFirst = 0, nLast = 0;
+    const std::vector<int32_t> arrEvents = EntryEvents(unit, nAnim, nFirst, nLast);
+    if (static_cast<int>(arrEvents.size()) < COMBO_MIN_EVENTS)
+        return 0;
+    return static_cast<int>(std::count_if(arrEvents.begin(), arrEvents.end(), [](int32_t n) { return n < 0; }));
+}
+
+bool BuildComboMarkers(const CUnit& unit, int nAnim, int nSwing, SCombatMarkers& markers)
+{
+    markers = SCombatMarkers();
+    int32_t nFirst = 0, nLast = 0;
+    const std::vector<int32_t> arrEvents = EntryEvents(unit, nAnim, nFirst, nLast);
+    int nStrike = -1;
+    for (size_t i = 0; i < arrEvents.size(); ++i) {
+        if (arrEvents[i] >= 0 || ++nStrike != nSwing)
+            continue;
+        // The swing runs from the pause before its strike (the start for the first) to the pause after it.
+        markers.nFirst = nSwing == 0 || i == 0 ? nFirst : arrEvents[i - 1];
+        markers.nLast = i + 1 < arrEvents.size() ? std::abs(arrEvents[i + 1]) : nLast;
+        AddMarker(markers, arrEvents[i], markers.nFirst);
+        return true;
+    }
+    return false;
+}
+
+bool SelectAttackAnimation(CUnit& unit, const CStoreable* pTarget, int nType, bool /*bCheckFreeEnd*/,
+                           bool bAllowVariants, int& nAnimOut)
+{
+    // Riding attacks are the mounts' code's; animations of the stand-in table have no position shift, so
+    // every end is free.
+    if (nType <= 0 || nType >= static_cast<int>(std::size(ATTACK_ANIMATIONS)) || unit.GetMount())
+        return false;
+    const bool bTargetRides =
+        pTarget && IsClassIdOf(pTarget->GetClassId(), CLASS_ID_UNIT) && static_cast<const CUnit*>(pTarget)->GetMount();
+    if (nType == ATTACK_TYPE_MOUNTED_ONLY_FOOT_DASH || (nType == ATTACK_TYPE_AGAINST_RIDER && !bTargetRides))
+        return false;
+    const SAttackAnimations& row = ATTACK_ANIMATIONS[nType];
+    std::vector<int> arrCandidates;
+    for (int i = 0; i < row.nVariants; ++i) {
+        if (HasCombatAnimation(unit, row.nFirst + i))
+            arrCandidates.push_back(row.nFirst + i);
+    }
+    if (arrCandidates.empty())
+        return false;
+    const int nCount = static_cast<int>(arrCandidates.size());
+    int nPick = 0;
+    if (bAllowVariants && nCount > 1) {
+        if (row.nFirst == ANIM_SWING_FIRST) {
+            const int nAnswer = GetCombatRules().ChooseSwingVariant(nCount, unit, pTarget);
+            nPick = nAnswer < 0 ? 0 : std::min(nAnswer, nCount - 1);
+        } else {
+            nPick = DrawGameRandom() % nCount;
+        }
+    }
+    nAnimOut = arrCandidates[static_cast<size_t>(nPick)];
+    return true;
+}
+
+int32_t GetStrideLength(const CUnit& unit, int nStride)
+{
+    return static_cast<int32_t>(unit.GetParamsWord(PARAMS_WORD_STRIDE_FIRST + std::clamp(nStride, 0, STRIDE_COUNT - 1)));
+}
+
+int32_t GetLungeDistance(const CUnit& unit)
+{
+    return GetStrideLength(unit, LUNGE_STRIDE) * LUNGE_PERCENT / 100;
+}
+
+bool GetAnimationMovement(const CUnit& unit, int nAnim, int32_t& nDistance, bool& bLunge)
+{
+    nDistance = 0;
+    bLunge = false;
+    if (unit.GetMount())
+        return false;
+    const auto* pRow = std::find_if(std::begin(MOVEMENT_ROWS), std::end(MOVEMENT_ROWS),
+                                    [nAnim](const SMovementRow& row) { return row.nAnim == nAnim; });
+    if (pRow == std::end(MOVEMENT_ROWS))
+        return false;
+    nDistance = GetStrideLength(unit, pRow->nStride) * pRow->nPercent / 100;
+    bLunge = pRow->bLunge;
+    return true;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The animations of combat: which animation an attack type plays (and its variants), how far a
+// combat animation carries the unit, and the marker frames (blows, weapon switches) of an animation or
+// of one swing of a multi-swing animation.
+//
+// Until unit params name their animation tables, every unit plays the one combat table below
+// (CombatAnimationEntry): value lists in the table's range form, a transition length, first and last
+// frame, then the event frames (negative: a strike, or the second hand's blow).
+#include <cstdint>
+#include <vector>
+
+class CUnit;
+class CStoreable;
+
+// Animations the combat code names.
+constexpr int ANIM_STEP_FORWARD = 16;
+constexpr int ANIM_STEP_BACK = 17;
+constexpr int ANIM_DRAW = 73;
+constexpr int ANIM_SHEATHE = 76;
+constexpr int ANIM_SWING_FIRST = 118;
+
+// Markers of an animation or swing: frame offsets from the start, with their kinds (-1 for a negative
+// entry, else 1), and the frame range played.
+struct SCombatMarkers {
+    std::vector<int16_t> arrFrames;
+    std::vector<int8_t> arrKinds;
+    int nFirst = 0;
+    int nLast = 0;
+};
+
+// The value list of animation nAnim for the unit (null when it has none), with its length.
+const int32_t* CombatAnimationEntry(const CUnit& unit, int nAnim, int& nCount);
+// The animation exists: its list holds more than one value.
+bool HasCombatAnimation(const CUnit& unit, int nAnim);
+// The frame range and markers of the whole animation; false when it does not exist.
+bool BuildAnimationMarkers(const CUnit& unit, int nAnim, SCombatMarkers& markers);
+// The number of swings of a multi-swing animation (0 for a single swing).
+int CountAnimationSegments(const CUnit& unit, int nAnim);
+// Swing nSwing of a multi-swing animation: its range and its strike markers.
+bool BuildComboMarkers(const CUnit& unit, int nAnim, int nSwing, SCombatMarkers& markers);
+
+// The animation of attack type nType for the unit against pTarget; variants are picked by the shared
+// generator (the rules script chooses those of the first swing animation). False when the type has no
+// animation for the unit.
+bool SelectAttackAnimation(CUnit& unit, const CStoreable* pTarget, int nType, bool bCheckFreeEnd,
+                           bool bAllowVariants, int& nAnimOut);
+// Distance and lunge of a combat animation's movement (world units; negative moves backwards); false
+// when the animation does not move the unit.
+bool GetAnimationMovement(const CUnit& unit, int nAnim, int32_t& nDistance, bool& bLunge);
+// Stride length n of the unit (params words 56 to 62, n clamped to 0..6).
+int32_t GetStrideLength(const CUnit& unit, int nStride);
+// The distance of a lunge: stride 2 x 96 / 100.
+int32_t GetLungeDistance(const CUnit& unit);

@@ -1,0 +1,100 @@
+#include "gamecore/Gameplay/Units/CombatRules.h"
+
+#include <memory>
+
+#include "gamecore/Gameplay/Hero/RulesScript.h"
+
+namespace {
+
+uint32_t Word(int nValue)
+{
+    return static_cast<uint32_t>(nValue);
+}
+
+// Out-values of rules commands live in engine memory, which the script can address.
+struct SRulesOut {
+    int32_t anValues[2] = {};
+};
+
+class CScriptCombatRules : public ICombatRules {
+public:
+    int MayFight(CUnit& unit, CStoreable* pTarget) override
+    {
+        return CallRules(RULES_MAY_FIGHT, {RulesWord(&unit), RulesWord(pTarget)});
+    }
+    int ChooseAttack(CUnit& unit, CStoreable* pTarget, bool bInReach) override
+    {
+        const auto pOut = std::make_unique<SRulesOut>();
+        CallRules(RULES_CHOOSE_ATTACK, {RulesWord(&unit), RulesWord(pTarget), Word(bInReach), RulesWord(pOut->anValues)});
+        return pOut->anValues[0];
+    }
+    int ChooseSwingVariant(int nCount, CUnit& unit, const CStoreable* pTarget) override
+    {
+        if (!HasRulesCommand(RULES_SWING_VARIANT))
+            return -1;
+        return CallRules(RULES_SWING_VARIANT, {Word(nCount), RulesWord(&unit), RulesWord(pTarget)});
+    }
+    int ContinueCombination(CUnit& unit, CStoreable* pTarget, int nType, int nIndex, int nLength) override
+    {
+        return CallRules(RULES_CONTINUE_COMBINATION,
+                         {RulesWord(&unit), RulesWord(pTarget), Word(nType), Word(nIndex), Word(nLength)});
+    }
+    int Defend(CUnit& defender, CUnit& attacker, int nType, int& bAnimate) override
+    {
+        const auto pOut = std::make_unique<SRulesOut>();
+        CallRules(RULES_DEFEND, {RulesWord(&defender), RulesWord(&attacker), Word(nType), RulesWord(pOut->anValues),
+                                 RulesWord(pOut->anValues + 1)});
+        bAnimate = pOut->anValues[1];
+        return pOut->anValues[0];
+    }
+    int AttackEnded(CUnit& unit, CStoreable* pTarget, int nType, bool bLanded) override
+    {
+        return CallRules(RULES_ATTACK_ENDED, {RulesWord(&unit), RulesWord(pTarget), Word(nType), Word(bLanded)});
+    }
+    void HitDealt(CUnit& attacker, CStoreable& victim, int nKind, int nLost) override
+    {
+        CallRules(RULES_HIT_DEALT, {RulesWord(&attacker), RulesWord(&victim), Word(nKind), Word(nLost), 0, 0});
+    }
+    int HitReaction(CUnit& unit, CStoreable* pAttacker, int nKind, int& nHold) override
+    {
+        const auto pOut = std::make_unique<SRulesOut>();
+        CallRules(RULES_HIT_REACTION, {RulesWord(&unit), RulesWord(pAttacker), Word(nKind), RulesWord(pOut->anValues),
+                                       RulesWord(pOut->anValues + 1)});
+        nHold = pOut->anValues[1];
+        return pOut->anValues[0];
+    }
+    int SpecialBlow(CUnit& attacker, int nCode, int nType, CStoreable* pTarget) override
+    {
+        return CallRules(RULES_SPECIAL_BLOW, {RulesWord(&attacker), Word(nCode), Word(nType), RulesWord(pTarget)});
+    }
+};
+
+struct SCombatRulesState {
+    CScriptCombatRules scriptRules;
+    ICombatRules* pRules = nullptr;
+    SCombatCounts counts;
+};
+
+SCombatRulesState& State()
+{
+    static SCombatRulesState s_state;
+    return s_state;
+}
+
+} // namespace
+
+ICombatRules& GetCombatRules()
+{
+    SCombatRulesState& state = State();
+    return state.pRules ? *state.pRules : state.scriptRules;
+}
+
+void SetCombatRules(ICombatRules* pRules)
+{
+    State().pRules = pRules;
+}
+
+SCombatCounts& GetCombatCounts()
+{
+    return State().counts;
+}

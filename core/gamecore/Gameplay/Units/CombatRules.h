@@ -1,0 +1,60 @@
+#pragma once
+// The questions combat asks the rules script (which attack next, whether a blow lands, how a unit
+// reacts, how it defends) behind one interface and one global pointer, so tests can answer them
+// directly. The default answers through the loaded rules script; without one every answer is 0.
+// Also the run's combat counts. Main thread only.
+#include <cstdint>
+
+class CStoreable;
+class CUnit;
+
+// Rules commands of combat.
+enum ECombatRulesCommand {
+    RULES_MAY_FIGHT = 30,
+    RULES_CHOOSE_ATTACK = 31,
+    RULES_SWING_VARIANT = 32,
+    RULES_CONTINUE_COMBINATION = 33,
+    RULES_DEFEND = 34,
+    RULES_ATTACK_ENDED = 35,
+    RULES_HIT_DEALT = 36,
+    RULES_HIT_REACTION = 37,
+    RULES_SPECIAL_BLOW = 50,
+};
+
+class ICombatRules {
+public:
+    virtual ~ICombatRules() = default;
+    // Command 30: the unit may fight the target.
+    virtual int MayFight(CUnit& unit, CStoreable* pTarget) = 0;
+    // Command 31: the next attack type (0 for none).
+    virtual int ChooseAttack(CUnit& unit, CStoreable* pTarget, bool bInReach) = 0;
+    // Command 32: which of nCount swing variants (negative: the first).
+    virtual int ChooseSwingVariant(int nCount, CUnit& unit, const CStoreable* pTarget) = 0;
+    // Command 33: a combination goes on after swing nIndex of nLength.
+    virtual int ContinueCombination(CUnit& unit, CStoreable* pTarget, int nType, int nIndex, int nLength) = 0;
+    // Command 34: the defender's reaction type (0 none) and whether it is animated.
+    virtual int Defend(CUnit& defender, CUnit& attacker, int nType, int& bAnimate) = 0;
+    // Command 35: the attack ended; answers whether the unit keeps its distance.
+    virtual int AttackEnded(CUnit& unit, CStoreable* pTarget, int nType, bool bLanded) = 0;
+    // Command 36: the attacker took nLost hit points from the victim.
+    virtual void HitDealt(CUnit& attacker, CStoreable& victim, int nKind, int nLost) = 0;
+    // Command 37: the reaction type (0 none) of a struck unit and its hold count.
+    virtual int HitReaction(CUnit& unit, CStoreable* pAttacker, int nKind, int& nHold) = 0;
+    // Command 50: a special blow (rules code nCode) lands.
+    virtual int SpecialBlow(CUnit& attacker, int nCode, int nType, CStoreable* pTarget) = 0;
+};
+
+// The combat rules in use (the rules script's unless a test set others); null restores the default.
+ICombatRules& GetCombatRules();
+void SetCombatRules(ICombatRules* pRules);
+
+// What the game's fights came to.
+struct SCombatCounts {
+    int64_t m_nSwings = 0;
+    int64_t m_nBlowsLanded = 0;
+    int64_t m_nBlowsBlocked = 0;
+    int64_t m_nBlowsMissed = 0;
+    int64_t m_nReactions = 0;
+    int64_t m_nDeaths = 0;
+};
+SCombatCounts& GetCombatCounts();

@@ -1,0 +1,186 @@
+#pragma once
+// Items a unit wears or wields, as objects: equipment, weapons, magic clubs (weapons that store magic
+// points) and magic cards. They are not world objects: each belongs to an owner unit and a body slot,
+// carries the 154-byte parameter block of its inventory item, picks its model by the owner's variant,
+// and, for weapons, counts down to breaking and shows a glow.
+//
+// The owner pointer is not counted: the owner holds its equipment (CUnit's carried objects), and a unit
+// that lets go of an item clears the item's owner (ClearOwner), so an item never points at a dead unit.
+// Main thread only.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "gamecore/Gameplay/Generic.h"
+
+class CStoreable;
+class CUnit;
+
+// Size of the equipment parameter block (the same bytes as an equipment inventory item's).
+constexpr int EQUIPMENT_BLOCK_SIZE = 154;
+// Byte offsets of the block values the equipment code reads.
+constexpr int EQUIPMENT_BLOCK_TEXTURE_VARIANT = 12;
+constexpr int EQUIPMENT_BLOCK_ENCHANTMENT = 140;
+constexpr int EQUIPMENT_BLOCK_IDLE_GLOW = 142;
+constexpr int EQUIPMENT_BLOCK_HIT_GLOW = 146;
+constexpr int EQUIPMENT_BLOCK_CHARGE = 150;
+// Body slot of none, and the slots the combat code names.
+constexpr uint8_t EQUIPMENT_SLOT_NONE = 255;
+// Model flags of the params' look word (low byte).
+constexpr uint32_t EQUIPMENT_LOOK_NUMBERED = 0x10;
+constexpr uint32_t EQUIPMENT_LOOK_OWNER_VARIANT = 0x20;
+constexpr uint32_t EQUIPMENT_LOOK_TEXTURE_FALLBACK = 0x80;
+constexpr uint32_t EQUIPMENT_LOOK_KEEP_FOURTH_COLOUR = 0x200;
+
+// Words of weapon and club parameter blocks.
+constexpr int PARAMS_WORD_WEAPON_FLAGS = 50;
+constexpr int PARAMS_WORD_WEAPON_MIN_SHOT = 51;
+constexpr int PARAMS_WORD_WEAPON_MAX_SHOT = 52;
+constexpr int PARAMS_WORD_WEAPON_MISSILE = 53;
+constexpr int PARAMS_WORD_WEAPON_AMMO_BITS = 54;
+constexpr int PARAMS_WORD_CLUB_MAX_MAGIC = 55;
+constexpr int PARAMS_WORD_CLUB_REGEN_TIME = 56;
+constexpr int PARAMS_WORD_WEAPON_REACH = 58;
+// The hit points a landed blow takes, until blows are handed over through the missiles' hit carriers.
+constexpr int PARAMS_WORD_WEAPON_DAMAGE = 60;
+// Missile blocks: the ammunition kind bits.
+constexpr int PARAMS_WORD_MISSILE_AMMO_KIND = 30;
+// Weapon flags: a glow is shown; the launch point is looked up with slot selector 0.
+constexpr uint32_t WEAPON_FLAG_GLOW = 0x100;
+constexpr uint32_t WEAPON_FLAG_LAUNCH_SLOT0 = 0x40000000;
+// Object flag of a weapon whose glow is shown.
+constexpr uint32_t WEAPON_OBJECT_FLAG_GLOW_SHOWN = 0x4;
+
+// The block, read and written by value at the offsets of its layout.
+struct SEquipmentBlock {
+    std::array<uint8_t, EQUIPMENT_BLOCK_SIZE> m_abBytes{};
+
+    int16_t GetShort(int nOffset) const;
+    int32_t GetInt(int nOffset) const;
+    void SetShort(int nOffset, int16_t nValue);
+    void SetInt(int nOffset, int32_t nValue);
+    // Field by field in layout order (int32 at offsets 4, 142, 146 and 150, int16 elsewhere).
+    void Store(CSArchive& archive) const;
+    bool Load(CSArchive& archive);
+};
+
+class CEquipment : public CGeneric {
+public:
+    static constexpr unsigned CLASS_ID = 0x22;
+
+    CEquipment();
+
+    // Stored form: owner reference, the block, CGeneric's form, the body slot.
+    void Load(CSArchive& archive) override;
+    void Store(CSArchive& archive) override;
+    unsigned GetClassId() const override { return CLASS_ID; }
+
+    // CGeneric's binding, then sound entry 0 counts as started and finished.
+    void BindParams(uint32_t nParamsId) override;
+    int UpdateTurn() override { return 1; }
+    const char* GetModelName() const override;
+
+    // Takes the params, the block of an inventory item, the owner and the slot; binds.
+    void InitFromItem(uint32_t nParamsId, const SEquipmentBlock& block, CUnit* pOwner, uint8_t nSlot);
+    // A new item: the rules script fills the block from the three values; binds.
+    void InitNew(uint32_t nParamsId, int32_t nA, int32_t nB, int32_t nC, CUnit* pOwner, uint8_t nSlot);
+    void ClearOwner();
+    // Has the rules script fill the block (the command depends on the class).
+    virtual void GenerateBlock(int32_t nA, int32_t nB, int32_t nC);
+
+    // The model name of an item of params nParamsId with the block's texture variant for an owner of
+    // variant index nVariant; bTextureOnly asks only for the texture's number.
+    static std::string GetTextureName(uint32_t nParamsId, const SEquipmentBlock& block, int nVariant,
+                                      bool bTextureOnly);
+
+    CUnit* GetOwnerUnit() const { return m_pOwner; }
+    uint8_t GetSlot() const { return m_nSlot; }
+    SEquipmentBlock& GetBlock() { return m_block; }
+    const SEquipmentBlock& GetBlock() const { return m_block; }
+
+protected:
+    ~CEquipment() override;
+    // The rules command that fills a block of this class.
+    virtual int GetGenerateCommand() const { return 4; }
+
+private:
+    // The model name as GetModelName answers it; kept so the answer outlives the call.
+    mutable std::string m_strModelName;
+    CUnit* m_pOwner = nullptr;
+    uint8_t m_nSlot = EQUIPMENT_SLOT_NONE;
+    SEquipmentBlock m_block;
+};
+
+class CWeapon : public CEquipment {
+public:
+    static constexpr unsigned CLASS_ID = 0x122;
+
+    // Stored form: CEquipment's, the break timer, the broken params by name.
+    void Load(CSArchive& archive) override;
+    void Store(CSArchive& archive) override;
+    unsigned GetClassId() const override { return CLASS_ID; }
+    // Counts the break timer down; at 0 the owner loses the weapon (answer 0).
+    int UpdateTurn() override;
+
+    void SetBreakTimer(int16_t nTurns) { m_nBreakTimer = nTurns; }
+    int16_t GetBreakTimer() const { return m_nBreakTimer; }
+    void SetBrokenParams(uint32_t nParamsId) { m_nBrokenParams = nParamsId; }
+
+    // ---- combat values (WeaponReach.cpp) ----
+    // The missile the weapon fires: its own, else the owner's ammunition when its kind is accepted; 0.
+    uint32_t GetShotParamsId() const;
+    // The melee reach, half again while the owner rides.
+    int32_t GetReach() const;
+    // 0 out of reach (or no target), 4 in reach but not facing, 5 in reach and facing.
+    int CheckReach(const CStoreable* pTarget) const;
+    // The weapon's missile strikes at once (launch mode 0): a melee weapon.
+    bool HasDirectStrike() const;
+    // A landed blow on the target (UnitBlows.cpp): its damage, the attacker told of it, the struck unit's
+    // reaction; 1 when it killed.
+    int ApplyBlow(CStoreable* pTarget);
+
+protected:
+    ~CWeapon() override = default;
+    int GetGenerateCommand() const override { return 5; }
+
+private:
+    int16_t m_nBreakTimer = -1;
+    uint32_t m_nBrokenParams = 0;
+};
+
+class CMagicClub : public CWeapon {
+public:
+    static constexpr unsigned CLASS_ID = 0x10122;
+
+    void Load(CSArchive& archive) override;
+    void Store(CSArchive& archive) override;
+    unsigned GetClassId() const override { return CLASS_ID; }
+    // The weapon's binding, then the regeneration rate in hundredths per turn.
+    void BindParams(uint32_t nParamsId) override;
+    // The weapon's turn, then the stored points regenerate toward the maximum.
+    int UpdateTurn() override;
+
+    int16_t GetRegenPerTurn() const { return m_nRegenPerTurn; }
+    int32_t GetStoredPoints() const { return GetBlock().GetInt(EQUIPMENT_BLOCK_CHARGE); }
+
+protected:
+    ~CMagicClub() override = default;
+    int GetGenerateCommand() const override { return 7; }
+
+private:
+    int16_t m_nRegenPerTurn = 0;
+    uint8_t m_nRegenFraction = 0;
+};
+
+class CMagicCard : public CEquipment {
+public:
+    static constexpr unsigned CLASS_ID = 0x422;
+
+    unsigned GetClassId() const override { return CLASS_ID; }
+    // 1 and the charge lowered when it holds at least nAmount, else 0.
+    int ConsumeCharge(int32_t nAmount);
+
+protected:
+    ~CMagicCard() override = default;
+    int GetGenerateCommand() const override { return 9; }
+};

@@ -1,0 +1,367 @@
+// The unit's combat actions: the action dispatch of the combat states, combat targets and memory,
+// hostility, drawing and sheathing weapons, and the animation playback and movement the fights share.
+#include <algorithm>
+#include <cstdlib>
+
+#include "enginecore/Misc/MathUtil.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/DirectionGeometry.h"
+#include "gamecore/Gameplay/Units/CombatAnimations.h"
+#include "gamecore/Gameplay/Units/Equipment.h"
+#include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Gameplay/Units/WeaponReach.h"
+#include "gamecore/Session/Session.h"
+
+namespace {
+
+// Unit params: direction steps the unit turns per turn.
+constexpr int PARAMS_WORD_TURN_RATE = 18;
+// World units in a terrain square.
+constexpr int32_t LEVEL_SQUARE_SIZE = 256;
+// Statistics entries the memory step counts down (16-bit, saturating).
+constexpr int STATS_F_COUNTDOWN = 1;
+constexpr int STATS_F_DECAYING = 3;
+constexpr int STATS_F_DECAY_STEP = 4;
+constexpr int STATS_F_DECAY_PERIOD = 5;
+constexpr int STATS_F_DECAY_TIMER = 6;
+
+int16_t Saturate16(int32_t nValue)
+{
+    return static_cast<int16_t>(std::clamp(nValue, -32768, 32767));
+}
+
+bool ForbidsAnimationMovement(const CUnit& unit)
+{
+    return (unit.GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_NO_ANIMATION_MOVEMENT) != 0;
+}
+
+} // namespace
+
+bool IsUnitObject(const CStoreable* pObject)
+{
+    return pObject && IsClassIdOf(pObject->GetClassId(), CLASS_ID_UNIT);
+}
+
+// ---- dispatch ----
+
+int CUnit::UpdateAction()
+{
+    const bool bParalysed = m_nParalysisTurns > 0;
+    if (bParalysed && --m_nParalysisTurns == 0)
+        SetParalysis(0);
+    if (m_nSleepTurns > 0 && --m_nSleepTurns == 0)
+        SetSleep(0);
+    // A paralysed unit only goes on with a swing or a reaction.
+    const int8_t nState = GetActionState();
+    if (bParalysed && nState != ACTION_STATE_SWING && !IsInHitReaction())
+        return 1;
+    switch (nState) {
+    case ACTION_STATE_DRAWING: UpdateDrawing(); return 1;
+    case ACTION_STATE_SHEATHING: UpdateSheathing(); return 1;
+    case ACTION_STATE_MELEE: UpdateMeleeEngagement(); return 1;
+    case ACTION_STATE_MELEE_REACTION: UpdateHitReaction(ACTION_STATE_MELEE); return 1;
+    case ACTION_STATE_REACTION: UpdateHitReaction(ACTION_STATE_IDLE); return 1;
+    case ACTION_STATE_SWING: UpdateSwing(); return 1;
+    default: return CUnitBase::UpdateAction();
+    }
+}
+
+void CUnit::StartAction(const CScriptCall& action, int nPreviousState)
+{
+    switch (action.m_nKind) {
+    case ACTION_DRAW_OR_SHEATHE: StartDrawOrSheathe(action.GetWord(7) == 1); break;
+    case ACTION_ATTACK_TARGET: StartAttackTarget(action.m_pTarget.Get(), action.GetWord(7) != 0); break;
+    default: CUnitBase::StartAction(action, nPreviousState); break;
+    }
+}
+
+int CUnit::ContinueAction(const CScriptCall* pNext, int nFlag)
+{
+    switch (GetActionState()) {
+    case ACTION_STATE_DRAWING:
+        ClearMarkers();
+        SetActionStateOnly(ACTION_STATE_IDLE);
+        return 0;
+    case ACTION_STATE_SHEATHING:
+        FinishSheathing();
+        return 0;
+    case ACTION_STATE_MELEE:
+    case ACTION_STATE_SWING:
+    case ACTION_STATE_MELEE_REACTION:
+    case ACTION_STATE_REACTION: return ContinueCombatState(pNext);
+    default: return CUnitBase::ContinueAction(pNext, nFlag);
+    }
+}
+
+// ---- targets, memory and hostility ----
+
+void CUnit::SetCombatTarget(CStoreable* pTarget)
+{
+    m_pCombatTarget.Share(pTarget);
+    if (!pTarget)
+        m_nUnitFlags &= ~UNIT_FREE_ATTACK;
+    if (!pTarget && m_pRememberedTarget && m_pRememberedTarget->IsAlive(nullptr, 0) && HasUsableDrawnWeapon()) {
+        m_nRememberTurns = REMEMBER_TURNS;
+    } else {
+        m_nRememberTurns = 0;
+        m_pRememberedTarget.Share(pTarget);
+    }
+    InvalidateStats();
+}
+
+void CUnit::DropCombatTarget()
+{
+    SetCombatTarget(nullptr);
+}
+
+bool CUnit::HasUsableDrawnWeapon() const
+{
+    const CWeapon* pWeapon = GetHandWeapon();
+    return (m_nUnitFlags & UNIT_WEAPONS_DRAWN) && pWeapon && pWeapon->GetShotParamsId() != 0;
+}
+
+void CUnit::UpdateCombatMemory()
+{
+    int16_t* pStats = m_Stats.m_anStatsF;
+    if (pStats[STATS_F_COUNTDOWN] > 0)
+        --pStats[STATS_F_COUNTDOWN];
+    const bool bArmed = (m_nUnitFlags & UNIT_WEAPONS_DRAWN) && (GetWeaponByKey(0) || GetWeaponByKey(1));
+    if (!bArmed && pStats[STATS_F_DECAYING] > 0) {
+        if (pStats[STATS_F_DECAY_TIMER] >= 1) {
+            --pStats[STATS_F_DECAY_TIMER];
+        } else {
+            pStats[STATS_F_DECAY_TIMER] = pStats[STATS_F_DECAY_PERIOD];
+            pStats[STATS_F_DECAYING] = Saturate16(std::max(0, pStats[STATS_F_DECAYING] - pStats[STATS_F_DECAY_STEP]));
+        }
+    }
+    if (m_nRememberTurns <= 0)
+        return;
+    if (--m_nRememberTurns == 0 && IsUnitObject(m_pRememberedTarget.Get()) && m_pRememberedTarget->IsAlive(nullptr, 0) &&
+        static_cast<CUnit*>(m_pRememberedTarget.Get())->GetCombatTarget() == this)
+        m_nRememberTurns = REMEMBER_TURNS;
+    if (m_nRememberTurns > 0 && m_pRememberedTarget && m_pRememberedTarget->IsAlive(nullptr, 0) &&
+        HasUsableDrawnWeapon())
+        return;
+    m_nRememberTurns = 0;
+    m_pRememberedTarget.Release();
+}
+
+bool CUnit::IsFriend(const CStoreable* pOther) const
+{
+    if (!pOther || !IsClassIdOf(pOther->GetClassId(), CLASS_ID_UNIT_BASE))
+        return false;
+    auto& own = const_cast<CUnit*>(this)->GetPartyNums();
+    auto& other = const_cast<CUnitBase*>(static_cast<const CUnitBase*>(pOther))->GetPartyNums();
+    return CPartyNumsArray::Intersects(own, other);
+}
+
+void CUnit::NoteCombatContact(const CStoreable* pTarget)
+{
+    if (!IsUnitObject(pTarget))
+        return;
+    if (IsFriend(pTarget) || static_cast<const CUnit*>(pTarget)->IsFriend(this))
+        m_nLastContactTurn = GetSession().m_nGameTurn;
+}
+
+bool CUnit::CanAttack(const CStoreable* pObject) const
+{
+    if (!pObject || !IsClassIdOf(pObject->GetClassId(), CLASS_ID_UNIT_BASE))
+        return true;
+    if (pObject == GetMount() || pObject == m_pOwnMount.Get())
+        return false;
+    const auto* pUnit = static_cast<const CUnitBase*>(pObject);
+    if (pUnit->GetLinkedUnit() == this && !IsFriend(pObject))
+        return false;
+    return !IsFriend(pObject);
+}
+
+// ---- weapons ----
+
+void CUnit::SetWeaponsDrawnFlag(bool bDrawn)
+{
+    if (bDrawn) {
+        m_nUnitFlags |= UNIT_WEAPONS_DRAWN;
+    } else {
+        m_nUnitFlags &= ~UNIT_WEAPONS_DRAWN;
+        if (m_nCombatStance >= 0) {
+            m_nUnitFlags &= ~UNIT_STANCE_VARIANT;
+            m_nCombatStance = -1;
+        }
+    }
+    InvalidateStats();
+}
+
+CWeapon* CUnit::GetHandWeapon() const
+{
+    CWeapon* pWeapon = GetWeaponByKey(0);
+    return pWeapon ? pWeapon : GetWeaponByKey(1);
+}
+
+CWeapon* CUnit::GetStrikingWeapon(bool bSecondHand) const
+{
+    CWeapon* pSecond = GetWeaponByKey(1);
+    return bSecondHand && pSecond && GetWeaponByKey(0) ? pSecond : GetHandWeapon();
+}
+
+int CUnit::IsInWeaponReach(const CWeapon* pWeapon, const CStoreable* pTarget, bool bLunge, bool bSwing,
+                           int* pAngle) const
+{
+    if (!pWeapon)
+        return REACH_NONE;
+    const int32_t nLunge = bLunge && !GetMount() ? GetLungeDistance(*this) : 0;
+    return IsAttackInReach(pTarget, this, pWeapon->GetReach() + nLunge, bSwing, 0, 0, pAngle);
+}
+
+bool CUnit::TurnToward(uint8_t nDirection, int nTolerance)
+{
+    const int nRate = static_cast<int>(GetParamsWord(PARAMS_WORD_TURN_RATE));
+    const int nDiff = static_cast<int8_t>(static_cast<uint8_t>(nDirection - GetYaw()));
+    uint8_t anDir[3] = {GetDirection()[0], GetDirection()[1], GetDirection()[2]};
+    if (std::abs(nDiff) > nRate + nTolerance) {
+        anDir[0] = static_cast<uint8_t>(GetYaw() + (nDiff > 0 ? nRate : -nRate));
+        SetPosition(GetPosition(), anDir);
+        return false;
+    }
+    if (nTolerance == 0 && nDiff != 0) {
+        anDir[0] = nDirection;
+        SetPosition(GetPosition(), anDir);
+    }
+    return true;
+}
+
+void CUnit::FaceToward(const CStoreable* pObject)
+{
+    if (!pObject || pObject == this)
+        return;
+    const CSPoint3D& to = pObject->GetPosition();
+    const uint8_t anDir[3] = {GetAngleFromTo(to.x, to.y, GetPosition().x, GetPosition().y), GetDirection()[1],
+                              GetDirection()[2]};
+    SetPosition(GetPosition(), anDir);
+}
+
+// ---- drawing and sheathing ----
+
+void CUnit::StartDrawOrSheathe(bool bDraw)
+{
+    if (bDraw == ((m_nUnitFlags & UNIT_WEAPONS_DRAWN) != 0))
+        return;
+    if (!GetHandWeapon()) {
+        if (!bDraw)
+            SetWeaponsDrawnFlag(false);
+        return;
+    }
+    SCombatMarkers markers;
+    if (!bDraw) {
+        if (!BuildAnimationMarkers(*this, ANIM_SHEATHE, markers)) {
+            SetWeaponsDrawnFlag(false);
+            return;
+        }
+        PlayCombatAnimation(ANIM_SHEATHE, markers);
+        SetActionStateOnly(ACTION_STATE_SHEATHING);
+        return;
+    }
+    // Armed for the whole of the drawing animation.
+    SetWeaponsDrawnFlag(true);
+    if (BuildAnimationMarkers(*this, ANIM_DRAW, markers)) {
+        PlayCombatAnimation(ANIM_DRAW, markers);
+        SetActionStateOnly(ACTION_STATE_DRAWING);
+    }
+}
+
+void CUnit::UpdateDrawing()
+{
+    while (AtMarker()) {
+        if (++m_nMarkerIndex >= static_cast<int>(m_arrMarkerFrames.size()))
+            ClearMarkers();
+    }
+    if (StepAnimFrame())
+        return;
+    ClearMarkers();
+    SetActionState(ACTION_STATE_IDLE);
+}
+
+void CUnit::UpdateSheathing()
+{
+    while (AtMarker()) {
+        if (++m_nMarkerIndex >= static_cast<int>(m_arrMarkerFrames.size()))
+            ClearMarkers();
+    }
+    if (StepAnimFrame())
+        return;
+    FinishSheathing();
+    SetActionState(ACTION_STATE_IDLE);
+}
+
+void CUnit::FinishSheathing()
+{
+    SetWeaponsDrawnFlag(false);
+    ClearMarkers();
+    SetActionStateOnly(ACTION_STATE_IDLE);
+}
+
+// ---- animation playback and movement ----
+
+void CUnit::PlayCombatAnimation(int nAnim, const SCombatMarkers& markers)
+{
+    SetAnimIndex(static_cast<int16_t>(nAnim));
+    SetAnimState(markers.nFirst, markers.nLast, 0);
+    m_arrMarkerFrames = markers.arrFrames;
+    m_arrMarkerKinds = markers.arrKinds;
+    m_nMarkerIndex = m_arrMarkerFrames.empty() ? -1 : 0;
+}
+
+void CUnit::ClearMarkers()
+{
+    m_arrMarkerFrames.clear();
+    m_arrMarkerKinds.clear();
+    m_nMarkerIndex = -1;
+}
+
+bool CUnit::AtMarker() const
+{
+    return m_nMarkerIndex >= 0 && m_nMarkerIndex < static_cast<int>(m_arrMarkerFrames.size()) &&
+           GetAnimFrame() == m_arrMarkerFrames[static_cast<size_t>(m_nMarkerIndex)];
+}
+
+void CUnit::StartAnimationMovement(int nAnim, int nDirection)
+{
+    int32_t nDistance = 0;
+    bool bLunge = false;
+    m_nMoveDistance = 0;
+    m_nMoveTurns = 0;
+    if (!GetAnimationMovement(*this, nAnim, nDistance, bLunge) || nDistance == 0)
+        return;
+    m_nMoveDirection = static_cast<uint8_t>(nDirection >= 0 ? nDirection : GetYaw() + (nDistance < 0 ? 128 : 0));
+    m_nMoveDistance = ForbidsAnimationMovement(*this) ? 0 : Saturate16(std::abs(nDistance));
+    m_nMoveTurns = std::max<int16_t>(1, GetAnimFrames());
+}
+
+void CUnit::StartCombatStep(int nAnim, uint8_t nDirection, int32_t nDistance)
+{
+    SCombatMarkers markers;
+    BuildAnimationMarkers(*this, nAnim, markers);
+    PlayCombatAnimation(nAnim, markers);
+    ClearMarkers();
+    m_nMoveDirection = nDirection;
+    m_nMoveDistance = ForbidsAnimationMovement(*this) ? 0 : Saturate16(nDistance);
+    m_nMoveTurns = std::max<int16_t>(1, GetAnimFrames());
+}
+
+bool CUnit::StepAnimationMovement()
+{
+    if (m_nMoveDistance <= 0 || m_nMoveTurns <= 0 || IsParalysedOrAsleep() || !GetLevel())
+        return true;
+    const int32_t nStep = m_nMoveDistance / m_nMoveTurns;
+    m_nMoveDistance = static_cast<int16_t>(m_nMoveDistance - nStep);
+    --m_nMoveTurns;
+    int32_t dx = 0, dy = 0;
+    DirectionToVector(m_nMoveDirection, nStep, dx, dy);
+    const CWorld* pLevel = GetLevel();
+    CSPoint3D to = GetPosition();
+    to.x = std::clamp(to.x + dx, 0, pLevel->GetWidth() * LEVEL_SQUARE_SIZE - 1);
+    to.y = std::clamp(to.y + dy, 0, pLevel->GetHeight() * LEVEL_SQUARE_SIZE - 1);
+    const bool bMoved = to.x != GetPosition().x || to.y != GetPosition().y;
+    SetPosition(to, GetDirection());
+    return bMoved || nStep == 0;
+}

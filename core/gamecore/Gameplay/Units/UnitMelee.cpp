@@ -1,0 +1,412 @@
+// Melee: starting an attack on a target, the engagement step (keeping the distance, turning, asking
+// the rules script for the next attack, letting the defender react), swings and their combinations,
+// and what a waiting action does to a running fight.
+#include <algorithm>
+#include <cstdlib>
+
+#include "enginecore/Misc/MathUtil.h"
+#include "enginecore/Misc/SessionWords.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Units/CombatAnimations.h"
+#include "gamecore/Gameplay/Units/CombatRules.h"
+#include "gamecore/Gameplay/Units/Equipment.h"
+#include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Gameplay/Units/WeaponReach.h"
+
+namespace {
+
+// Attack types the swing code tells apart.
+constexpr int ATTACK_PLAIN = 1;
+constexpr int ATTACK_CHARGE = 7;
+constexpr int ATTACK_EVADED = 9;
+constexpr int ATTACK_SPECIAL_LAST = 16;
+constexpr int REACTION_DODGE = 17;
+constexpr int REACTION_PARRY = 18;
+// Dodge animations: backwards, to the left, to the right.
+constexpr int ANIM_DODGE_BACK = 141;
+constexpr int ANIM_DODGE_LEFT = 142;
+constexpr int ANIM_DODGE_RIGHT = 143;
+// Sound slot 18 of a unit sounds at the start of a swing 59 times in 100.
+constexpr int SWING_SHOUT_THRESHOLD = 41;
+// Turns a combination that stops halfway blends back to the stance.
+constexpr int COMBO_BLEND_TURNS = 6;
+// The engagement's distance band, in percent of the reach; a step forward is 128 % of stride 0.
+constexpr int NEAR_REACH_PERCENT = 10;
+constexpr int FAR_REACH_PERCENT = 90;
+constexpr int STEP_STRIDE_PERCENT = 128;
+constexpr int32_t MAX_STEP_BACK = 64;
+constexpr int KEEP_DISTANCE_PERCENT = 80;
+// Facing is good enough to strike within this many steps (twice that while riding).
+constexpr int STRIKE_FACING = 16;
+
+bool IsAliveOn(const CStoreable* pObject, const CWorld* pLevel)
+{
+    return pObject && pObject->IsAlive(nullptr, 0) && pObject->GetLevel() == pLevel;
+}
+
+uint8_t DirectionTo(const CStoreable& from, const CStoreable& to)
+{
+    return GetAngleFromTo(to.GetPosition().x, to.GetPosition().y, from.GetPosition().x, from.GetPosition().y);
+}
+
+int32_t PlanarDistance(const CStoreable& a, const CStoreable& b)
+{
+    return GetLength2D(b.GetPosition().x - a.GetPosition().x, b.GetPosition().y - a.GetPosition().y);
+}
+
+int32_t Radii(const CUnit& unit, const CStoreable& target)
+{
+    const int32_t nOther =
+        IsClassIdOf(target.GetClassId(), CLASS_ID_UNIT_BASE) ? static_cast<const CUnitBase&>(target).GetRadius() : 0;
+    return unit.GetRadius() + nOther;
+}
+
+bool HasCombinations(int nType)
+{
+    return (nType >= ATTACK_PLAIN && nType <= 10) || nType == ATTACK_SPECIAL_LAST;
+}
+
+} // namespace
+
+// ---- starting an attack ----
+
+void CUnit::StartAttackTarget(CStoreable* pTarget, bool bKey8)
+{
+    if (!IsAliveOn(pTarget, GetLevel()) || pTarget == this || !GetLevel())
+        return;
+    // Attacks with the key-8 weapon are the special actions' code's.
+    const CWeapon* pWeapon = GetHandWeapon();
+    if (bKey8 || !pWeapon || !pWeapon->GetShotParamsId() || !(m_nUnitFlags & UNIT_WEAPONS_DRAWN))
+        return;
+    // Ranged engagement is the shooting code's; a weapon that does not strike at once cannot engage here.
+    if (!pWeapon->HasDirectStrike())
+        return;
+    NoteCombatContact(pTarget);
+    SetCombatTarget(pTarget);
+    m_nUnitFlags &= ~(UNIT_FREE_ATTACK | UNIT_BLOW_LANDED | UNIT_KEY8_ATTACK);
+    m_nAttackType = 0;
+    m_nLastAttackType = 0;
+    m_nMoveDistance = 0;
+    SetActionStateOnly(ACTION_STATE_MELEE);
+}
+
+void CUnit::LeaveFight()
+{
+    DropCombatTarget();
+    m_nUnitFlags &= ~(UNIT_BLOW_LANDED | UNIT_KEY8_ATTACK);
+    m_nAttackType = 0;
+    m_nLastAttackType = 0;
+    m_nMoveDistance = 0;
+    SetActionState(ACTION_STATE_IDLE);
+}
+
+// ---- the engagement ----
+
+void CUnit::UpdateMeleeEngagement()
+{
+    CRef<CStoreable> target = m_pCombatTarget;
+    CStoreable* pTarget = target.Get();
+    const bool bFree = (m_nUnitFlags & UNIT_FREE_ATTACK) != 0;
+    CWeapon* pWeapon = GetHandWeapon();
+    if ((!pTarget && !bFree) || (pTarget && !IsAliveOn(pTarget, GetLevel())) || !pWeapon) {
+        LeaveFight();
+        return;
+    }
+    const bool bMayFight = IsUnitObject(pTarget) ? GetCombatRules().MayFight(*this, pTarget) != 0 : true;
+    int nAngle = 0;
+    int nReach = pTarget ? IsInWeaponReach(pWeapon, pTarget, true, false, &nAngle) : REACH_IN_FRONT;
+
+    if (nReach == REACH_NONE && bMayFight && !bFree && !GetMount() && m_nMoveDistance == 0 &&
+        HasCombatAnimation(*this, ANIM_STEP_BACK))
+        StepInEngagement(pWeapon->GetReach(), pTarget);
+    if (m_nMoveDistance != 0) {
+        const bool bPlaying = StepAnimFrame() != 0;
+        const bool bMoved = StepAnimationMovement();
+        if (bPlaying && bMoved && !(bMayFight && nReach != REACH_NONE)) {
+            TurnToward(DirectionTo(*this, *pTarget), 0);
+            return;
+        }
+        m_nMoveDistance = 0;
+    }
+
+    int nType = GetCombatRules().ChooseAttack(*this, pTarget, nReach == REACH_IN_FRONT);
+    if (nType == 0) {
+        const bool bGone = bFree ? !IsUnitObject(pTarget) || PlanarDistance(*this, *pTarget) >
+                                                           GetLungeDistance(*this) + GetStrideLength(*this, 0) * 256 / 100 +
+                                                               pWeapon->GetReach() + Radii(*this, *pTarget)
+                                 : nReach == REACH_NONE;
+        if (bGone) {
+            LeaveFight();
+            return;
+        }
+    }
+
+    const int nTolerance = GetMount() ? 2 * STRIKE_FACING : STRIKE_FACING;
+    bool bFacing = !pTarget || bFree || (nReach == REACH_IN_FRONT && nAngle < nTolerance);
+    if (!bFacing)
+        bFacing = TurnToward(DirectionTo(*this, *pTarget), 0);
+    if (bFacing && nReach == REACH_NOT_FACING)
+        nReach = REACH_IN_FRONT;
+    if (!bFacing && nType == 0)
+        return;
+
+    int nAnim = 0;
+    if (nType != 0 && !SelectAttackAnimation(*this, pTarget, nType, true, true, nAnim))
+        nType = 0;
+    if (nType != 0 && IsUnitObject(pTarget) && nReach == REACH_IN_FRONT) {
+        const int8_t nSaved = m_nAttackType;
+        m_nAttackType = static_cast<int8_t>(nType);
+        int nReaction = 0;
+        const bool bDefended = static_cast<CUnit*>(pTarget)->TryDefend(*this, nType, nReaction);
+        m_nAttackType = nSaved;
+        if (nType == ATTACK_PLAIN && bDefended && (nReaction == REACTION_DODGE || nReaction == REACTION_PARRY))
+            nType = ATTACK_EVADED;
+    }
+    if (nType == 0)
+        return;
+    if (!GetMount())
+        FaceToward(pTarget);
+    NoteCombatContact(pTarget);
+    StartSwing(nType, nAnim, 0, nullptr);
+}
+
+void CUnit::StepInEngagement(int nReach, CStoreable* pTarget)
+{
+    const int32_t nDistance = PlanarDistance(*this, *pTarget);
+    const int32_t nRadii = Radii(*this, *pTarget);
+    const int32_t nNear = nRadii + nReach * NEAR_REACH_PERCENT / 100;
+    const int32_t nFar = GetLungeDistance(*this) + nReach * FAR_REACH_PERCENT / 100 + nRadii;
+    const int32_t nStep = GetStrideLength(*this, 0) * STEP_STRIDE_PERCENT / 100;
+    int nAnim = 0;
+    int32_t nMove = 0;
+    uint8_t nDirection = DirectionTo(*this, *pTarget);
+    if (nDistance < nNear) {
+        nAnim = ANIM_STEP_BACK;
+        nMove = std::min(MAX_STEP_BACK, nReach + nRadii - nDistance);
+        nDirection = static_cast<uint8_t>(nDirection + 128);
+    } else if (nDistance >= nFar && nDistance <= nFar + nStep && HasCombatAnimation(*this, ANIM_STEP_FORWARD)) {
+        nAnim = ANIM_STEP_FORWARD;
+        nMove = nStep;
+    } else {
+        return;
+    }
+    FaceToward(pTarget);
+    StartCombatStep(nAnim, nDirection, nMove);
+    m_nUnitFlags &= ~UNIT_LUNGE_SHORTENED;
+}
+
+// ---- defence ----
+
+bool CUnit::TryDefend(CUnit& attacker, int nType, int& nReaction)
+{
+    nReaction = 0;
+    const int8_t nState = GetActionState();
+    const CWeapon* pWeapon = GetHandWeapon();
+    const bool bOtherFoe = (m_pCombatTarget && m_pCombatTarget.Get() != &attacker) ||
+                           (m_pRememberedTarget && m_pRememberedTarget.Get() != &attacker);
+    if (IsParalysedOrAsleep() || !pWeapon || !pWeapon->HasDirectStrike() || bOtherFoe ||
+        (nState != ACTION_STATE_IDLE && nState != ACTION_STATE_MELEE && nState != ACTION_STATE_SWING))
+        return false;
+    int bAnimate = 0;
+    nReaction = GetCombatRules().Defend(*this, attacker, nType, bAnimate);
+    if (nReaction == 0)
+        return false;
+    int nAnim = 0;
+    if (bAnimate && !SelectAttackAnimation(*this, m_pCombatTarget.Get(), nReaction, true, true, nAnim))
+        return false;
+    const bool bNewlyEngaged = !m_pCombatTarget || nState < ACTION_STATE_MELEE || nState > 19;
+    SetCombatTarget(&attacker);
+    if (bAnimate) {
+        FaceToward(&attacker);
+        StartSwing(nReaction, nAnim, 0, &attacker);
+    }
+    if (bNewlyEngaged)
+        RaiseEvent5(&attacker);
+    return !bAnimate || GetActionState() == ACTION_STATE_SWING;
+}
+
+// ---- swings ----
+
+void CUnit::StartSwing(int nType, int nAnim, int nSwing, CStoreable* pFace)
+{
+    m_nUnitFlags &= ~UNIT_BLOW_LANDED;
+    m_nAttackType = static_cast<int8_t>(nType);
+    int nDirection = -1;
+    if (nSwing == 0 && nAnim >= ANIM_DODGE_BACK && nAnim <= ANIM_DODGE_RIGHT) {
+        // A dodge goes to one of the sides its animations allow (backwards, left, right of the facing).
+        FaceToward(pFace);
+        const int anDodges[] = {ANIM_DODGE_RIGHT, ANIM_DODGE_BACK, ANIM_DODGE_LEFT};
+        int anSides[3] = {};
+        int nSides = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (HasCombatAnimation(*this, anDodges[i]))
+                anSides[nSides++] = i;
+        }
+        const int nSide = nSides ? anSides[DrawGameRandom() % nSides] : 1;
+        nAnim = anDodges[nSide];
+        nDirection = static_cast<uint8_t>(GetYaw() + 64 + 64 * nSide);
+    } else if (pFace) {
+        FaceToward(pFace);
+    }
+
+    SCombatMarkers markers;
+    const int nSegments = HasCombinations(nType) ? CountAnimationSegments(*this, nAnim) : 0;
+    if (nSegments > 0) {
+        m_nComboLength = static_cast<int8_t>(nSegments);
+        m_nComboIndex = static_cast<int8_t>(std::min(nSwing, nSegments - 1));
+        BuildComboMarkers(*this, nAnim, m_nComboIndex, markers);
+    } else {
+        m_nComboLength = 0;
+        m_nComboIndex = 0;
+        BuildAnimationMarkers(*this, nAnim, markers);
+        if (nType < ATTACK_PLAIN || nType > 8)
+            std::fill(markers.arrKinds.begin(), markers.arrKinds.end(), int8_t{1});
+    }
+    PlayCombatAnimation(nAnim, markers);
+    m_arrHitObjects.clear();
+    StartAnimationMovement(nAnim, nDirection);
+    m_nHoldTurns = 0;
+    m_cAttackAux = 0;
+    m_nHitFreeze = 0;
+    std::fill(std::begin(m_aBladeSegments), std::end(m_aBladeSegments), 0);
+    ++GetCombatCounts().m_nSwings;
+    // The shout of a first swing; unit sound sets are the sound code's, the draw keeps the game's order.
+    if (nType >= ATTACK_PLAIN && nType <= ATTACK_SPECIAL_LAST && nSwing == 0)
+        (void)(DrawGameRandom() % 100 >= SWING_SHOUT_THRESHOLD);
+    SetActionState(ACTION_STATE_SWING);
+}
+
+void CUnit::UpdateSwing()
+{
+    while (m_nHoldTurns < 1 && AtMarker()) {
+        StrikeAtMarker(m_arrMarkerKinds[static_cast<size_t>(m_nMarkerIndex)]);
+        if (GetActionState() != ACTION_STATE_SWING)
+            return;
+        if (++m_nMarkerIndex >= static_cast<int>(m_arrMarkerFrames.size()))
+            ClearMarkers();
+    }
+    bool bPlaying = true;
+    if (m_nHitFreeze > 0)
+        --m_nHitFreeze;
+    else if (m_nHoldTurns < 1)
+        bPlaying = StepAnimFrame() != 0;
+    // A lunge stops half a reach short of the target.
+    const CWeapon* pWeapon = GetHandWeapon();
+    if (m_pCombatTarget && pWeapon &&
+        PlanarDistance(*this, *m_pCombatTarget) <= Radii(*this, *m_pCombatTarget) + pWeapon->GetReach() / 2)
+        m_nMoveDistance = 0;
+    StepAnimationMovement();
+    if (bPlaying)
+        return;
+    m_nHitFreeze = 0;
+    if (!ContinueCombination())
+        EndAttack();
+}
+
+bool CUnit::ContinueCombination()
+{
+    if (m_nComboIndex >= m_nComboLength - 1)
+        return false;
+    CRef<CStoreable> target = m_pCombatTarget;
+    CStoreable* pTarget = target.Get();
+    const bool bFree = (m_nUnitFlags & UNIT_FREE_ATTACK) != 0;
+    CWeapon* pWeapon = GetHandWeapon();
+    if ((IsAliveOn(pTarget, GetLevel()) || bFree) && pWeapon &&
+        GetCombatRules().ContinueCombination(*this, pTarget, m_nAttackType, m_nComboIndex, m_nComboLength) != 0 &&
+        (!pTarget || bFree || IsInWeaponReach(pWeapon, pTarget, true, false, nullptr) == REACH_IN_FRONT)) {
+        int nType = m_nAttackType == ATTACK_EVADED ? ATTACK_PLAIN : m_nAttackType;
+        if (IsUnitObject(pTarget)) {
+            int nReaction = 0;
+            m_nAttackType = static_cast<int8_t>(nType);
+            const bool bDefended = static_cast<CUnit*>(pTarget)->TryDefend(*this, nType, nReaction);
+            if (nType == ATTACK_PLAIN && bDefended && (nReaction == REACTION_DODGE || nReaction == REACTION_PARRY))
+                nType = ATTACK_EVADED;
+        }
+        if (!GetMount())
+            FaceToward(pTarget);
+        StartSwing(nType, GetAnimIndex(), m_nComboIndex + 1, nullptr);
+        return true;
+    }
+    // The rest of the combination is not played: a short blend back to the stance.
+    if (m_nAttackType == ATTACK_CHARGE)
+        m_nAttackType = ATTACK_PLAIN;
+    const int nShown = GetAnimFrom() + GetAnimFrame();
+    SetAnimState(-nShown, -GetAnimTo(), COMBO_BLEND_TURNS);
+    m_nMoveDistance = 0;
+    ClearMarkers();
+    m_nComboLength = 0;
+    m_nComboIndex = 0;
+    m_nHoldTurns = 0;
+    return true;
+}
+
+void CUnit::EndAttack()
+{
+    CRef<CStoreable> target = m_pCombatTarget;
+    CStoreable* pTarget = target.Get();
+    const bool bKeepDistance =
+        GetCombatRules().AttackEnded(*this, pTarget, m_nAttackType, (m_nUnitFlags & UNIT_BLOW_LANDED) != 0) != 0;
+    m_arrHitObjects.clear();
+    m_nUnitFlags &= ~UNIT_BLOW_LANDED;
+    m_nLastAttackType = m_nAttackType;
+    m_nAttackType = 0;
+    m_nPendingHandMask = 0;
+    m_cAttackAux = 0;
+    m_nMoveDistance = 0;
+    const CWeapon* pWeapon = GetHandWeapon();
+    if (bKeepDistance && IsUnitObject(pTarget) && pWeapon && !GetMount() &&
+        PlanarDistance(*this, *pTarget) < pWeapon->GetReach() * KEEP_DISTANCE_PERCENT / 100 +
+                                             GetLungeDistance(*this) + Radii(*this, *pTarget) &&
+        HasCombatAnimation(*this, ANIM_STEP_BACK)) {
+        FaceToward(pTarget);
+        StartCombatStep(ANIM_STEP_BACK, static_cast<uint8_t>(GetYaw() + 128),
+                        GetStrideLength(*this, 0) * STEP_STRIDE_PERCENT / 100);
+    }
+    SetActionState(ACTION_STATE_MELEE);
+}
+
+void CUnit::AbortAttack()
+{
+    GetCombatRules().AttackEnded(*this, m_pCombatTarget.Get(), m_nAttackType, (m_nUnitFlags & UNIT_BLOW_LANDED) != 0);
+    ClearAttack();
+}
+
+void CUnit::ClearAttack()
+{
+    ClearMarkers();
+    m_arrHitObjects.clear();
+    m_nUnitFlags &= ~(UNIT_BLOW_LANDED | UNIT_KEY8_ATTACK);
+    m_nAttackType = 0;
+    m_nLastAttackType = 0;
+    m_nPendingHandMask = 0;
+    m_nComboLength = 0;
+    m_nComboIndex = 0;
+    m_nMoveDistance = 0;
+    DropCombatTarget();
+    SetActionStateOnly(ACTION_STATE_IDLE);
+}
+
+// ---- waiting actions ----
+
+int CUnit::ContinueCombatState(const CScriptCall* pNext)
+{
+    const int8_t nState = GetActionState();
+    const bool bReaction = nState == ACTION_STATE_MELEE_REACTION || nState == ACTION_STATE_REACTION;
+    // A unit that is not a hero finishes its reaction before it takes a new action.
+    if (bReaction && pNext && !IsClassIdOf(GetClassId(), CLASS_ID_HERO))
+        return 0;
+    // Another attack on the same target while swinging is taken over by the running attack.
+    if (nState == ACTION_STATE_SWING && pNext && pNext->m_nKind == ACTION_ATTACK_TARGET &&
+        pNext->m_pTarget.Get() == m_pCombatTarget.Get() && m_nAttackType >= ATTACK_PLAIN &&
+        m_nAttackType <= ATTACK_SPECIAL_LAST) {
+        NoteCombatContact(m_pCombatTarget.Get());
+        CScriptCall taken;
+        PopAction(taken);
+        return 0;
+    }
+    if (bReaction)
+        ClearAttack();
+    else
+        AbortAttack();
+    return 0;
+}

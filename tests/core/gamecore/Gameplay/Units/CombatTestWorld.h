@@ -1,0 +1,92 @@
+#pragma once
+// A flat 16 x 16 level with the demo's world objects and a few weapons for the combat tests: units
+// made from params, placed by position and facing, and armed with weapons in their hands.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/gamecore/Session/ParTestSupport.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Gameplay/Units/Equipment.h"
+#include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Session/ParamFile.h"
+#include "tools/lib/LevelWriter.h"
+#include "tools/lib/ParWriter.h"
+#include "tools/lib/WorldParams.h"
+
+class CCombatTestWorld : public ::testing::Test {
+protected:
+    static constexpr int32_t BLADE_REACH = 101;
+    static constexpr int32_t BLADE_DAMAGE = 30;
+    static constexpr int32_t DUELIST_HIT_POINTS = 100;
+
+    void SetUp() override
+    {
+        CParFileWriter writer;
+        const int nGroup = AddDemoWorldTemplates(writer);
+        const uint32_t nStrike = AddObjectTemplate(writer, nGroup, "BladeStrike", CLASS_ID_MISSILE, "Strike.vdf", {});
+        AddObjectTemplate(writer, nGroup, "Blade", CLASS_ID_WEAPON, "Blade.vdf",
+                          {{PARAMS_WORD_WEAPON_MISSILE, static_cast<int32_t>(nStrike)},
+                           {PARAMS_WORD_WEAPON_REACH, BLADE_REACH}, {PARAMS_WORD_WEAPON_DAMAGE, BLADE_DAMAGE}});
+        // Turn rate 16 (word 18), strides 64, 80, 100, 60, 80, 60, 60 (words 56 to 62).
+        AddObjectTemplate(writer, nGroup, "Duelist", CLASS_ID_UNIT, "Duelist.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, DUELIST_HIT_POINTS}, {18, 16}, {56, 64}, {57, 80}, {58, 100},
+                           {59, 60}, {60, 80}, {61, 60}, {62, 60}});
+        // The same, whose body leaves the level once its death animation ends (flag 0x100 of word 14).
+        AddObjectTemplate(writer, nGroup, "Ghost", CLASS_ID_UNIT, "Duelist.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, DUELIST_HIT_POINTS}, {14, 0x100}, {18, 16}});
+        AddObjectTemplate(writer, nGroup, "Club", CLASS_ID_MAGIC_CLUB, "Club.vdf",
+                          {{PARAMS_WORD_CLUB_MAX_MAGIC, 50}, {PARAMS_WORD_CLUB_REGEN_TIME, 100}});
+        AddObjectTemplate(writer, nGroup, "Card", CLASS_ID_MAGIC_CARD, "Card.vdf", {});
+        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+        CLevelFileBuilder builder(16, 16, 2000);
+        std::vector<uint8_t> arrBytes;
+        ASSERT_TRUE(builder.WriteContent(arrBytes));
+        ASSERT_TRUE(ReadFromBytes(arrBytes, &ReadLevel, &m_level));
+    }
+    void TearDown() override
+    {
+        for (CGeneric* pObject : m_arrMade) {
+            pObject->ReleaseEntity(0);
+            pObject->Release();
+        }
+        m_level.UnloadLevelData();
+        FreeParameters();
+    }
+
+    // An object of the named params; the fixture holds it to the end of the test.
+    template <class T = CGeneric> T* Make(const char* szName)
+    {
+        CGeneric* pObject = CreateObjectFromParamsBound(GetUpdateIdByName(szName));
+        EXPECT_NE(pObject, nullptr) << szName;
+        if (pObject)
+            m_arrMade.push_back(pObject);
+        return dynamic_cast<T*>(pObject);
+    }
+    // A unit in the level at (x, y) facing nYaw.
+    CUnit* Place(const char* szName, int32_t x, int32_t y, uint8_t nYaw)
+    {
+        CUnit* pUnit = Make<CUnit>(szName);
+        const uint8_t anDir[3] = {nYaw, 0, 0};
+        pUnit->PlaceInLevel(&m_level, {x, y, 0}, anDir, 0, 0, 0);
+        return pUnit;
+    }
+    // A weapon of the named params in the unit's hand nSlot.
+    CWeapon* Arm(CUnit* pUnit, const char* szWeapon, uint8_t nSlot = 0)
+    {
+        auto* pWeapon = Make<CWeapon>(szWeapon);
+        pWeapon->InitFromItem(pWeapon->GetParamsId(), SEquipmentBlock(), pUnit, nSlot);
+        pUnit->AddItem(pWeapon);
+        return pWeapon;
+    }
+
+    static bool ReadLevel(CSArchive& archive, void* p)
+    {
+        return static_cast<CWorld*>(p)->ReadLevelFile(archive, true) == 1;
+    }
+
+    CWorld m_level;
+    std::vector<CGeneric*> m_arrMade;
+};

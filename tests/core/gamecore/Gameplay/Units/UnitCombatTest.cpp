@@ -1,0 +1,398 @@
+// Fights between units under rules answered by the test: drawing, the engagement's steps, swings and
+// combinations, blows that land, are evaded or miss, reactions, deaths, what a unit that leaves its
+// level mid-fight leaves behind, the combat memory, and replays from one seed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/gamecore/Gameplay/Units/CombatTestWorld.h"
+#include "enginecore/Misc/SessionWords.h"
+#include "gamecore/Gameplay/Units/CombatAnimations.h"
+#include "gamecore/Gameplay/Units/CombatRules.h"
+#include "gamecore/Session/Session.h"
+
+namespace {
+
+constexpr int TURN_LIMIT = 2000;
+
+// Rules that attack whenever the target is in reach, go on with every combination and react to every
+// hit with a stagger (type 23, three variants picked by the shared generator).
+class CTestRules : public ICombatRules {
+public:
+    int MayFight(CUnit&, CStoreable*) override { return 1; }
+    int ChooseAttack(CUnit&, CStoreable*, bool bInReach) override { return bInReach ? m_nAttack : 0; }
+    int ChooseSwingVariant(int, CUnit&, const CStoreable*) override { return m_nVariant; }
+    int ContinueCombination(CUnit&, CStoreable*, int, int nIndex, int) override
+    {
+        m_arrComboAsked.push_back(nIndex);
+        return m_bContinue;
+    }
+    int Defend(CUnit&, CUnit&, int, int& bAnimate) override
+    {
+        bAnimate = 1;
+        return m_nDefence;
+    }
+    int AttackEnded(CUnit&, CStoreable*, int nType, bool bLanded) override
+    {
+        m_arrEnded.push_back(nType * 10 + bLanded);
+        return 0;
+    }
+    void HitDealt(CUnit&, CStoreable&, int, int nLost) override { m_nDealt += nLost; }
+    int HitReaction(CUnit&, CStoreable*, int, int& nHold) override
+    {
+        nHold = 0;
+        return m_nReaction;
+    }
+    int SpecialBlow(CUnit&, int, int, CStoreable*) override { return 1; }
+
+    int m_nAttack = 1;
+    int m_nVariant = 0;
+    int m_bContinue = 1;
+    int m_nDefence = 0;
+    int m_nReaction = 23;
+    int m_nDealt = 0;
+    std::vector<int> m_arrComboAsked;
+    std::vector<int> m_arrEnded;
+};
+
+// Gives the unit the pending action of the kind with the target and word 7, and runs the queue.
+void Act(CUnit& unit, int8_t nKind, CStoreable* pTarget, int32_t nWord7)
+{
+    CScriptCall& action = unit.GetAction();
+    action.m_nKind = nKind;
+    action.m_pTarget.Share(pTarget);
+    action.SetWord(7, nWord7);
+    unit.ExecuteQueuedCommands(1);
+}
+
+} // namespace
+
+class UnitCombatTest : public CCombatTestWorld {
+protected:
+    void SetUp() override
+    {
+        CCombatTestWorld::SetUp();
+        SetCombatRules(&m_rules);
+        GetCombatCounts() = SCombatCounts();
+        GetSession().m_nGameTurn = 0;
+    }
+    void TearDown() override
+    {
+        SetCombatRules(nullptr);
+        CCombatTestWorld::TearDown();
+    }
+    // A duelist at (x, 2000) facing the direction, with a drawn blade.
+    CUnit* Duelist(int32_t x, uint8_t nYaw)
+    {
+        CUnit* pUnit = Place("Duelist", x, 2000, nYaw);
+        Arm(pUnit, "Blade");
+        Act(*pUnit, ACTION_DRAW_OR_SHEATHE, nullptr, 1);
+        return pUnit;
+    }
+    // World turns for the units in the level until the condition holds; false at the limit.
+    template <class Fn> bool RunUntil(std::initializer_list<CUnit*> units, Fn fnDone)
+    {
+        for (int i = 0; i < TURN_LIMIT; ++i) {
+            if (fnDone())
+                return true;
+            ++GetSession().m_nGameTurn;
+            for (CUnit* pUnit : units) {
+                if (pUnit->GetLevel())
+                    pUnit->UpdateTurn();
+            }
+        }
+        return fnDone();
+    }
+
+    CTestRules m_rules;
+};
+
+TEST_F(UnitCombatTest, DuelEndsInADeathAndTheWinnerLeavesTheFight)
+{
+    CUnit* pAttacker = Duelist(2000, 64);
+    CUnit* pDefender = Duelist(2150, 192);
+    EXPECT_EQ(pAttacker->GetActionState(), ACTION_STATE_DRAWING);
+    EXPECT_NE(pAttacker->GetUnitFlags() & UNIT_WEAPONS_DRAWN, 0u) << "armed from the start of the draw";
+    ASSERT_TRUE(RunUntil({pAttacker, pDefender}, [&] { return pAttacker->GetActionState() == ACTION_STATE_IDLE; }));
+
+    Act(*pAttacker, ACTION_ATTACK_TARGET, pDefender, 0);
+    EXPECT_EQ(pAttacker->GetActionState(), ACTION_STATE_MELEE);
+    EXPECT_EQ(pAttacker->GetCombatTarget(), pDefender);
+    ASSERT_TRUE(RunUntil({pAttacker, pDefender}, [&] { return pAttacker->GetComboLength() == 3; }));
+    EXPECT_EQ(pAttacker->GetAttackType(), 1);
+    ASSERT_TRUE(RunUntil({pAttacker, pDefender}, [&] { return !pDefender->IsAlive(nullptr, 0); }));
+    EXPECT_EQ(pDefender->GetHitPoints(), 0);
+
+    const SCombatCounts& counts = GetCombatCounts();
+    EXPECT_EQ(counts.m_nBlowsLanded, (DUELIST_HIT_POINTS + BLADE_DAMAGE - 1) / BLADE_DAMAGE);
+    EXPECT_EQ(counts.m_nDeaths, 1);
+    EXPECT_EQ(m_rules.m_nDealt, DUELIST_HIT_POINTS);
+    EXPECT_GE(counts.m_nReactions, 1) << "every blow but the last staggers the defender";
+    EXPECT_EQ(m_rules.m_arrComboAsked.front(), 0) << "the combination is asked after its first swing";
+
+    ASSERT_TRUE(RunUntil({pAttacker}, [&] { return pAttacker->GetActionState() == ACTION_STATE_IDLE; }));
+    EXPECT_EQ(pAttacker->GetCombatTarget(), nullptr);
+    EXPECT_EQ(pAttacker->GetAttackType(), 0);
+}
+
+TEST_F(UnitCombatTest, ParriedBlowsAreEvadedAndTakeNothing)
+{
+    m_rules.m_nDefence = 18;
+    CUnit* pAttacker = Duelist(2000, 64);
+    CUnit* pDefender = Duelist(2150, 192);
+    ASSERT_TRUE(RunUntil({pAttacker, pDefender}, [&] { return pAttacker->GetActionState() == ACTION_STATE_IDLE; }));
+    Act(*pAttacker, ACTION_ATTACK_TARGET, pDefender, 0);
+    ASSERT_TRUE(RunUntil({pAttacker, pDefender}, [&] { return GetCombatCounts().m_nBlowsBlocked >= 2; }));
+    EXPECT_EQ(GetCombatCounts().m_nBlowsLanded, 0);
+    EXPECT_EQ(pDefender->GetHitPoints(), DUELIST_HIT_POINTS);
+    EXPECT_EQ(pDefender->GetCombatTarget(), pAttacker) << "the defender takes its attacker as its target";
+}
+
+TEST_F(UnitCombatTest, UnitLeavingItsLevelMidCombinationLeavesNoReferenceBehind)
+{
+    for (bool bRemoveAttacker : {false, true}) {
+        CUnit* pAttacker = Duelist(2000, 64);
+        CUnit* pDefender = Duelist(2150, 192);
+        m_rules.m_nReaction = 0;
+        ASSERT_TRUE(RunUntil({pAttacker, pDefender}, [&] { return pAttacker->GetActionState() == ACTION_STATE_IDLE; }));
+        Act(*pAttacker, ACTION_ATTACK_TARGET, pDefender, 0);
+        Act(*pDefender, ACTION_ATTACK_TARGET, pAttacker, 0);
+        ASSERT_TRUE(RunUntil({pAttacker, pDefender}, [&] { return pAttacker->GetComboIndex() == 1; }));
+        CUnit* pGone = bRemoveAttacker ? pAttacker : pDefender;
+        CUnit* pStays = bRemoveAttacker ? pDefender : pAttacker;
+        pGone->RemoveFromLevel(1);
+        ASSERT_TRUE(RunUntil({pStays}, [&] { return pStays->GetActionState() == ACTION_STATE_IDLE; }))
+            << (bRemoveAttacker ? "attacker" : "defender") << " removed";
+        EXPECT_EQ(pStays->GetCombatTarget(), nullptr);
+        EXPECT_EQ(pStays->GetComboLength(), 0);
+        pStays->RemoveFromLevel(1);
+    }
+}
+
+TEST_F(UnitCombatTest, EngagementStepsIntoReachOrLetsAFarTargetGo)
+{
+    m_rules.m_nAttack = 0;
+    // Out of reach (reach 101 + lunge 96 + radii 32 = 229): from far (96 + 90 + 32 = 218) to far + a step
+    // (81) the unit steps forward, at most a step and no farther than into reach; beyond that, with no
+    // attack chosen, it leaves the fight.
+    struct SCase {
+        int32_t nStart, nEndMin, nEndMax;
+        int8_t nState;
+    };
+    const SCase cases[] = {{240, 240 - 81, 229, ACTION_STATE_MELEE}, {400, 400, 400, ACTION_STATE_IDLE}};
+    for (const SCase& c : cases) {
+        CUnit* pMover = Duelist(2000, 64);
+        CUnit* pStill = Place("Duelist", 2000 + c.nStart, 2000, 192);
+        ASSERT_TRUE(RunUntil({pMover}, [&] { return pMover->GetActionState() == ACTION_STATE_IDLE; }));
+        Act(*pMover, ACTION_ATTACK_TARGET, pStill, 0);
+        for (int i = 0; i < 30; ++i)
+            pMover->UpdateTurn();
+        const int32_t nDistance = pStill->GetPosition().x - pMover->GetPosition().x;
+        EXPECT_GE(nDistance, c.nEndMin) << c.nStart;
+        EXPECT_LE(nDistance, c.nEndMax) << c.nStart;
+        EXPECT_EQ(pMover->GetActionState(), c.nState) << c.nStart;
+        pMover->RemoveFromLevel(1);
+        pStill->RemoveFromLevel(1);
+    }
+}
+
+TEST_F(UnitCombatTest, DrawnWeaponKeepsTheLastOpponentRemembered)
+{
+    CUnit* pUnit = Duelist(2000, 64);
+    CUnit* pFoe = Duelist(2500, 192);
+    pUnit->SetCombatTarget(pFoe);
+    pUnit->DropCombatTarget();
+    EXPECT_EQ(pUnit->GetRememberedTarget(), pFoe);
+    EXPECT_EQ(pUnit->GetRememberTurns(), REMEMBER_TURNS);
+    for (int i = 0; i < REMEMBER_TURNS - 1; ++i)
+        pUnit->UpdateCombatMemory();
+    EXPECT_EQ(pUnit->GetRememberedTarget(), pFoe);
+    pUnit->UpdateCombatMemory();
+    EXPECT_EQ(pUnit->GetRememberedTarget(), nullptr) << "forgotten after 150 turns";
+
+    // An opponent that keeps targeting the unit is never forgotten.
+    pUnit->SetCombatTarget(pFoe);
+    pUnit->DropCombatTarget();
+    pFoe->SetCombatTarget(pUnit);
+    for (int i = 0; i < 3 * REMEMBER_TURNS; ++i)
+        pUnit->UpdateCombatMemory();
+    EXPECT_EQ(pUnit->GetRememberedTarget(), pFoe);
+
+    // Sheathed, the opponent is forgotten at once.
+    pUnit->SetWeaponsDrawnFlag(false);
+    pUnit->SetCombatTarget(pFoe);
+    pUnit->DropCombatTarget();
+    EXPECT_EQ(pUnit->GetRememberedTarget(), nullptr);
+    EXPECT_EQ(pUnit->GetRememberTurns(), 0);
+    pFoe->DropCombatTarget();
+}
+
+TEST_F(UnitCombatTest, PartiesDecideWhoMayBeAttacked)
+{
+    CUnit* pUnit = Duelist(2000, 64);
+    CUnit* pOther = Duelist(2500, 192);
+    auto* pSignpost = Make<CStoreable>("Signpost");
+    pUnit->GetPartyNums().AddSorted(3);
+    pOther->GetPartyNums().AddSorted(4);
+    EXPECT_TRUE(pUnit->CanAttack(pOther));
+    EXPECT_TRUE(pUnit->CanAttack(pSignpost));
+    pOther->GetPartyNums().AddSorted(3);
+    EXPECT_FALSE(pUnit->CanAttack(pOther)) << "a shared party";
+    GetSession().m_nGameTurn = 77;
+    pUnit->NoteCombatContact(pOther);
+    EXPECT_EQ(pUnit->GetLastContactTurn(), 77) << "contact between friends is noted";
+    pOther->GetPartyNums().RemoveSorted(3);
+    pUnit->SetMount(pOther);
+    EXPECT_FALSE(pUnit->CanAttack(pOther)) << "never the own mount";
+    pUnit->SetMount(nullptr);
+}
+
+TEST_F(UnitCombatTest, DuelReplayedFromTheSameSeedEndsTheSame)
+{
+    const auto fnDuel = [this](uint32_t nSeed) {
+        s_nGameRandomSeed = static_cast<int32_t>(nSeed);
+        GetCombatCounts() = SCombatCounts();
+        m_rules.m_nVariant = -1;
+        CUnit* pAttacker = Duelist(2000, 64);
+        CUnit* pDefender = Duelist(2150, 192);
+        RunUntil({pAttacker, pDefender}, [&] { return pAttacker->GetActionState() == ACTION_STATE_IDLE; });
+        Act(*pAttacker, ACTION_ATTACK_TARGET, pDefender, 0);
+        Act(*pDefender, ACTION_ATTACK_TARGET, pAttacker, 0);
+        std::string strLog;
+        RunUntil({pAttacker, pDefender}, [&] {
+            strLog += std::to_string(pAttacker->GetHitPoints()) + "/" + std::to_string(pDefender->GetHitPoints()) + " " +
+                      std::to_string(pAttacker->GetAnimIndex()) + "/" + std::to_string(pDefender->GetAnimIndex()) + ";";
+            return !pAttacker->IsAlive(nullptr, 0) || !pDefender->IsAlive(nullptr, 0);
+        });
+        strLog += " seed " + std::to_string(s_nGameRandomSeed);
+        for (CUnit* pUnit : {pAttacker, pDefender}) {
+            if (pUnit->GetLevel())
+                pUnit->RemoveFromLevel(1);
+        }
+        return strLog;
+    };
+    const std::string strFirst = fnDuel(12345);
+    EXPECT_TRUE(strFirst.find("/0 ") != std::string::npos || strFirst.find(";0/") != std::string::npos)
+        << "someone won";
+    EXPECT_EQ(fnDuel(12345), strFirst);
+    EXPECT_NE(fnDuel(999), strFirst) << "the reactions' variants come from the shared generator";
+}
+
+TEST_F(UnitCombatTest, RefusedCombinationBlendsBackAndTheEngagementGoesOn)
+{
+    m_rules.m_bContinue = 0;
+    m_rules.m_nReaction = 0;
+    CUnit* pAttacker = Duelist(2000, 64);
+    CUnit* pDefender = Duelist(2150, 192);
+    ASSERT_TRUE(RunUntil({pAttacker, pDefender}, [&] { return pAttacker->GetActionState() == ACTION_STATE_IDLE; }));
+    Act(*pAttacker, ACTION_ATTACK_TARGET, pDefender, 0);
+    ASSERT_TRUE(RunUntil({pAttacker}, [&] { return pAttacker->GetComboLength() == 3; }));
+    ASSERT_TRUE(RunUntil({pAttacker}, [&] { return !m_rules.m_arrComboAsked.empty(); }));
+    EXPECT_EQ(pAttacker->GetComboLength(), 0) << "the rest of the combination is dropped";
+    EXPECT_EQ(pAttacker->GetActionState(), ACTION_STATE_SWING) << "while it blends back";
+    EXPECT_LT(pAttacker->GetAnimFrom(), 0) << "a blend";
+    ASSERT_TRUE(RunUntil({pAttacker}, [&] { return pAttacker->GetActionState() != ACTION_STATE_SWING; }));
+    EXPECT_EQ(pAttacker->GetActionState(), ACTION_STATE_MELEE);
+    EXPECT_EQ(pAttacker->GetLastAttackType(), 1);
+    EXPECT_EQ(m_rules.m_arrEnded, std::vector<int>{11}) << "the attack is reported once, with its landed blow";
+    EXPECT_EQ(GetCombatCounts().m_nBlowsLanded, 1);
+}
+
+TEST_F(UnitCombatTest, ParalysisHoldsTheEngagementAndAHitWakesTheUnit)
+{
+    m_rules.m_nAttack = 0;
+    CUnit* pUnit = Duelist(2000, 64);
+    CUnit* pFoe = Duelist(2150, 192);
+    ASSERT_TRUE(RunUntil({pUnit, pFoe}, [&] { return pUnit->GetActionState() == ACTION_STATE_IDLE; }));
+    Act(*pUnit, ACTION_ATTACK_TARGET, pFoe, 0);
+    pUnit->SetParalysis(10);
+    const uint8_t nYaw = pUnit->GetYaw();
+    const uint8_t anAway[3] = {static_cast<uint8_t>(nYaw + 128), 0, 0};
+    pUnit->SetPosition(pUnit->GetPosition(), anAway);
+    pUnit->UpdateTurn();
+    EXPECT_EQ(pUnit->GetYaw(), anAway[0]) << "a paralysed unit does not turn toward its target";
+    EXPECT_EQ(pUnit->GetActionState(), ACTION_STATE_MELEE);
+
+    EXPECT_TRUE(pUnit->StartHitReaction(pFoe, 1));
+    EXPECT_EQ(pUnit->GetUnitFlags() & UNIT_PARALYSED, 0u) << "the hit woke it";
+    EXPECT_EQ(pUnit->GetActionState(), ACTION_STATE_MELEE_REACTION);
+    EXPECT_TRUE(pUnit->IsInHitReaction());
+    // A unit that is not a hero finishes its reaction before a new action.
+    Act(*pUnit, ACTION_DRAW_OR_SHEATHE, nullptr, 0);
+    EXPECT_EQ(pUnit->GetActionState(), ACTION_STATE_MELEE_REACTION);
+    ASSERT_TRUE(RunUntil({pUnit}, [&] { return !pUnit->IsInHitReaction(); }));
+    EXPECT_EQ(pUnit->GetAttackType(), 0);
+}
+
+TEST_F(UnitCombatTest, DrawingTwiceChangesNothingAndSheathingEndsTheStance)
+{
+    CUnit* pUnit = Duelist(2000, 64);
+    ASSERT_TRUE(RunUntil({pUnit}, [&] { return pUnit->GetActionState() == ACTION_STATE_IDLE; }));
+    Act(*pUnit, ACTION_DRAW_OR_SHEATHE, nullptr, 1);
+    EXPECT_EQ(pUnit->GetActionState(), ACTION_STATE_IDLE) << "already drawn";
+    Act(*pUnit, ACTION_DRAW_OR_SHEATHE, nullptr, 0);
+    EXPECT_EQ(pUnit->GetActionState(), ACTION_STATE_SHEATHING);
+    EXPECT_NE(pUnit->GetUnitFlags() & UNIT_WEAPONS_DRAWN, 0u) << "armed until the sheathing ends";
+    ASSERT_TRUE(RunUntil({pUnit}, [&] { return pUnit->GetActionState() == ACTION_STATE_IDLE; }));
+    EXPECT_EQ(pUnit->GetUnitFlags() & UNIT_WEAPONS_DRAWN, 0u);
+    EXPECT_EQ(pUnit->GetCombatStance(), -1);
+    CUnit* pUnarmed = Place("Duelist", 3000, 2000, 0);
+    Act(*pUnarmed, ACTION_DRAW_OR_SHEATHE, nullptr, 1);
+    EXPECT_EQ(pUnarmed->GetUnitFlags() & UNIT_WEAPONS_DRAWN, 0u) << "nothing to draw";
+}
+
+TEST_F(UnitCombatTest, DeadUnitsPlayADeathAnimationAndTheirBodiesStayOrGo)
+{
+    for (const char* szName : {"Duelist", "Ghost"}) {
+        CUnit* pKiller = Duelist(1000, 64);
+        CUnit* pVictim = Place(szName, 1100, 2000, 192);
+        pVictim->SetCombatTarget(pKiller);
+        EXPECT_EQ(pVictim->OnHit(nullptr, pKiller, 0, DUELIST_HIT_POINTS, 0, 1, 0), 1);
+        EXPECT_FALSE(pVictim->IsAlive(nullptr, 0));
+        EXPECT_TRUE(pVictim->HasFlag(OBJECT_FLAG_LINKED)) << szName << " plays its death first";
+        EXPECT_TRUE(pVictim->HasFlag(UNIT_FLAG_REACTION_ANIM));
+        EXPECT_GE(pVictim->GetAnimIndex(), 20);
+        EXPECT_LE(pVictim->GetAnimIndex(), 24);
+        EXPECT_EQ(pVictim->GetCombatTarget(), nullptr) << "death ends the fight";
+        ASSERT_TRUE(RunUntil({pVictim}, [&] { return !pVictim->HasFlag(UNIT_FLAG_REACTION_ANIM); }));
+        const bool bRemoves = std::string(szName) == "Ghost";
+        EXPECT_EQ(!pVictim->HasFlag(OBJECT_FLAG_LINKED), bRemoves) << szName;
+        pKiller->RemoveFromLevel(1);
+        pVictim->RemoveFromLevel(1);
+    }
+}
+
+TEST_F(UnitCombatTest, CommandBarAttackReachAndOffers)
+{
+    const struct {
+        int nType;
+        int nCode, bFlag;
+    } codes[] = {{50, 24, 0}, {48, 22, 0}, {65, 39, 0}, {66, 25, 1}, {67, 28, 1}, {68, -1, 0}};
+    for (const auto& c : codes) {
+        int bFlag = -1;
+        EXPECT_EQ(GetCommandActionCode(c.nType, bFlag), c.nCode) << c.nType;
+        EXPECT_EQ(bFlag, c.bFlag) << c.nType;
+    }
+
+    CUnit* pUnit = Duelist(2000, 64);
+    CUnit* pFoe = Duelist(2500, 192);
+    EXPECT_EQ(pUnit->GetOrderValue(27, 0, pFoe), BLADE_REACH);
+    EXPECT_EQ(pUnit->GetOrderValue(31, 0, pFoe), 0) << "not an attack order";
+    pFoe->GetPartyNums().AddSorted(5);
+    pUnit->GetPartyNums().AddSorted(5);
+    EXPECT_EQ(pUnit->GetOrderValue(28, 0, pFoe), 0) << "a friend";
+    pUnit->GetPartyNums().RemoveSorted(5);
+    pUnit->SetWeaponsDrawnFlag(false);
+    EXPECT_EQ(pUnit->GetOrderValue(29, 0, pFoe), 0) << "sheathed";
+
+    int bDisabled = 0, bRefused = 0, bActive = 0;
+    int32_t nValue = 0;
+    EXPECT_EQ(pUnit->CheckOrderTarget(33, bDisabled, bRefused, bActive, nValue), 1);
+    EXPECT_EQ(bDisabled, 0);
+    CUnit* pUnarmed = Place("Duelist", 3000, 2000, 0);
+    EXPECT_EQ(pUnarmed->CheckOrderTarget(33, bDisabled, bRefused, bActive, nValue), 1);
+    EXPECT_EQ(bDisabled, 1) << "no weapon in either hand";
+    EXPECT_EQ(pUnarmed->CheckOrderTarget(35, bDisabled, bRefused, bActive, nValue), 0) << "riding only";
+    EXPECT_EQ(pUnarmed->CheckOrderTarget(36, bDisabled, bRefused, bActive, nValue), 1);
+}
