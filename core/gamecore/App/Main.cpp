@@ -4,6 +4,7 @@
 #include "gamecore/App/GameMain.h"
 #include "gamecore/App/GameRunSummary.h"
 #include "gamecore/App/MainLoop.h"
+#include "gamecore/Graph/GamePresentation.h"
 #include "platform/shell/StopSignals.h"
 #include "platform/window/VideoSystem.h"
 
@@ -23,12 +24,15 @@ int main(int argc, char** argv)
         std::printf("Quellmoor: start-up did not finish; exit code %d.\n", nExitCode);
     }
     if (const SGameRunSummary* pGame = GetLastGameRunSummary()) {
+        const SPresentationStats shown = GetGamePresentation().GetStats();
         std::printf("Quellmoor: game %s: %d turns, %d of %d levels active, %lld objects updated, %lld script calls, "
-                    "%d units, %lld orders executed%s, world checksum %08X.\n",
+                    "%d units, %lld orders executed%s, %d camera track played (%d ticks, %d subtitles, day time "
+                    "%.0f), world checksum %08X.\n",
                     pGame->m_strCampaignFile.GetText(), pGame->m_nTurns, pGame->m_nLevelsActive, pGame->m_nLevels,
                     static_cast<long long>(pGame->m_nObjectsUpdated), static_cast<long long>(pGame->m_nScriptCalls),
                     pGame->m_nUnits, static_cast<long long>(pGame->m_nOrdersExecuted),
-                    DescribeSavesAndLoads(*pGame).GetText(), pGame->m_nChecksum);
+                    DescribeSavesAndLoads(*pGame).GetText(), shown.m_nTracksPlayed, shown.m_nTrackTicks,
+                    shown.m_nSubtitlesShown, double(shown.m_fLastCutsceneDayTime), pGame->m_nChecksum);
     }
     return nExitCode;
 }

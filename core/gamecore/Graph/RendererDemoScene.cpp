@@ -5,7 +5,6 @@
 #include "3dengineex/D3DInterface/FontManager.h"
 #include "3dengineex/D3DInterface/LinesAndBitmaps.h"
 #include "3dengineex/D3DInterface/UserInterfaceLayer.h"
-#include "3dengineex/Entity/EntityCamera.h"
 #include "3dengineex/MeshManager/RawMesh.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/Matrix.h"
@@ -30,13 +29,13 @@ struct SDebugVertex {
 static_assert(sizeof(SDebugVertex) == RAW_STATIC_STRIDE);
 
 struct SDemoScene {
-    c_ENTITY_CAMERA camera;
     SLineSet grid;
     SLineSet axes[3];
     SRawMesh arrCubes[2];
     c_MATRIX arrCubeWorld[2];
     SEffectHolder* pDebugEffect = nullptr;
     int nFrame = 0;
+    c_VECTOR vCentre{0, 0, 0, 0};
 };
 
 std::unique_ptr<SDemoScene> s_pScene;
@@ -87,6 +86,33 @@ c_MATRIX Translation(float x, float y, float z)
     return m;
 }
 
+// The grid and the axes around the centre.
+void PlaceLines(SDemoScene& scene)
+{
+    const c_VECTOR& c = scene.vCentre;
+    const float fExtent = float(GRID_HALF) * GRID_STEP;
+    scene.grid.arrPoints.clear();
+    for (int i = -GRID_HALF; i <= GRID_HALF; ++i) {
+        const float f = float(i) * GRID_STEP;
+        const float arrLines[12] = {c.x + f,       c.y - fExtent, c.z, c.x + f,       c.y + fExtent, c.z,
+                                    c.x - fExtent, c.y + f,       c.z, c.x + fExtent, c.y + f,       c.z};
+        scene.grid.arrPoints.insert(scene.grid.arrPoints.end(), arrLines, arrLines + 12);
+    }
+    for (int nAxis = 0; nAxis < 3; ++nAxis) {
+        SLineSet& axis = scene.axes[nAxis];
+        axis.arrPoints = {c.x, c.y, c.z + 0.05f, c.x, c.y, c.z + 0.05f};
+        axis.arrPoints[3 + nAxis] += 20.0f;
+    }
+}
+
+// The larger cube stands on the centre, the smaller one beside it.
+void PlaceCubes(SDemoScene& scene)
+{
+    const c_VECTOR& c = scene.vCentre;
+    scene.arrCubeWorld[0] = Translation(c.x, c.y, c.z + 4.0f);
+    scene.arrCubeWorld[1] = Translation(c.x + 12.0f, c.y - 6.0f, c.z + 2.5f);
+}
+
 // Drawn by the renderer after the scene: the debug meshes, then the caption.
 void DrawDemoScene(int)
 {
@@ -126,31 +152,19 @@ void CreateRendererDemoScene()
         return;
     s_pScene = std::make_unique<SDemoScene>();
     SDemoScene& scene = *s_pScene;
-    const c_VECTOR vPosition{-36.0f, -44.0f, 30.0f, 0.0f};
-    const c_VECTOR vDirection{36.0f, 44.0f, -30.0f, 0.0f};
-    scene.camera.SetOrientationAndAspect(vPosition, vDirection, c_VECTOR{0, 0, 1, 0},
-                                         float(GetScreenWidth()) / float(std::max(1, GetScreenHeight())));
-    const float fExtent = float(GRID_HALF) * GRID_STEP;
-    for (int i = -GRID_HALF; i <= GRID_HALF; ++i) {
-        const float f = float(i) * GRID_STEP;
-        const float arrLines[12] = {f, -fExtent, 0, f, fExtent, 0, -fExtent, f, 0, fExtent, f, 0};
-        scene.grid.arrPoints.insert(scene.grid.arrPoints.end(), arrLines, arrLines + 12);
-    }
     const float arrGrey[4] = {0.3f, 0.35f, 0.3f, 1.0f};
     std::memcpy(scene.grid.arrColour, arrGrey, sizeof(arrGrey));
-    AddUserInterfaceLines(&scene.grid);
     for (int nAxis = 0; nAxis < 3; ++nAxis) {
-        SLineSet& axis = scene.axes[nAxis];
-        axis.arrPoints = {0, 0, 0.05f, 0, 0, 0.05f};
-        axis.arrPoints[3 + nAxis] += 20.0f;
         for (int c = 0; c < 3; ++c)
-            axis.arrColour[c] = c == nAxis ? 1.0f : 0.0f;
-        AddUserInterfaceLines(&axis);
+            scene.axes[nAxis].arrColour[c] = c == nAxis ? 1.0f : 0.0f;
     }
+    PlaceLines(scene);
+    AddUserInterfaceLines(&scene.grid);
+    for (const SLineSet& axis : scene.axes)
+        AddUserInterfaceLines(&axis);
     BuildCube(scene.arrCubes[0], 4.0f, 0xFFD04020);
     BuildCube(scene.arrCubes[1], 2.5f, 0xFF2080D0);
-    scene.arrCubeWorld[0] = Translation(0.0f, 0.0f, 4.0f);
-    scene.arrCubeWorld[1] = Translation(12.0f, -6.0f, 2.5f);
+    PlaceCubes(scene);
     scene.pDebugEffect = LoadEffect("debug.efx");
     pRenderer->m_pfnPostScene = DrawDemoScene;
 }
@@ -169,11 +183,15 @@ void DestroyRendererDemoScene()
     s_pScene.reset();
 }
 
-void PrepareRendererDemoFrame(int nFrame)
+void PrepareRendererDemoFrame(int nFrame, const c_VECTOR& vCentre)
 {
-    c_RENDERER* pRenderer = GetRenderer();
-    if (!s_pScene || !pRenderer)
+    if (!s_pScene)
         return;
-    s_pScene->nFrame = nFrame;
-    pRenderer->SetFrameCamera(&s_pScene->camera);
+    SDemoScene& scene = *s_pScene;
+    scene.nFrame = nFrame;
+    if (vCentre.x == scene.vCentre.x && vCentre.y == scene.vCentre.y && vCentre.z == scene.vCentre.z)
+        return;
+    scene.vCentre = vCentre;
+    PlaceLines(scene);
+    PlaceCubes(scene);
 }

@@ -143,6 +143,10 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" orders executed, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(", world checksum "), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" 0 orders executed"), std::string::npos) << strSummary;
+        // The start-up script's camera flight: all its ticks, both subtitles, and its last time of day.
+        EXPECT_NE(strSummary.find(", 1 camera track played (120 ticks, 2 subtitles, day time 128), world checksum "),
+                  std::string::npos)
+            << strSummary;
         // The campaign's start and its step of every turn at least.
         EXPECT_EQ(strSummary.find(" 0 script calls"), std::string::npos) << strSummary;
     }
