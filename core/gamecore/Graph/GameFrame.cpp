@@ -189,6 +189,19 @@ void TickPresentation()
         fFade = std::max(0.0f, fFade - fStep);
 }
 
+void OnLevelEntered(bool bHasLevel, int nWidth, int nHeight, bool bHasPrevious, bool bPreviousNearby, int bForce)
+{
+    if (bHasLevel) {
+        const int arrCentre[3] = {nWidth / 2 * 256, nHeight / 2 * 256, 0};
+        if (GetGameCamera())
+            SetCursorGroundPoint(arrCentre);
+    }
+    s_state.m_bLevelChanged = 1;
+    if (!bForce && bHasPrevious && (!bHasLevel || bPreviousNearby))
+        return;
+    s_state.m_fLevelFade = s_state.m_bLevelFadeOn ? 1.0f : 0.0f;
+}
+
 void PurgeRenderCaches(int, int)
 {
     // The caches it empties (particle meshes, plane-emitter bitmaps, 2D masks, particle lights, unused

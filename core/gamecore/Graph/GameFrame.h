@@ -38,6 +38,10 @@ int RenderFrame();
 void AdvancePresentationSteps();
 // Per game tick, after the camera tick: the level fade.
 void TickPresentation();
+// The current level changed (nWidth x nHeight squares; none when bHasLevel is false): the cursor's ground
+// point goes to its centre, and unless the previous level is the new one or one of its neighbours (or
+// bForce is set) the level fade jumps to where its switch points.
+void OnLevelEntered(bool bHasLevel, int nWidth, int nHeight, bool bHasPrevious, bool bPreviousNearby, int bForce);
 // Empties the render caches (forced: whatever their age).
 void PurgeRenderCaches(int bForced, int bParticleMeshes);
 // The save block: follower count, hovered object, reserved word, level-up countdown.

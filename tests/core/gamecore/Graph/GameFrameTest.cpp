@@ -172,6 +172,34 @@ TEST(PresentationTick, LevelFadeMovesByItsStepAndStopsAtItsEnds)
     EXPECT_EQ(state.m_fLevelFade, 0.0f);
 }
 
+TEST(PresentationLevels, EnteringANeighbourKeepsTheFadeAndAnyOtherLevelSetsIt)
+{
+    ResetPresentationState();
+    CreateGameCamera(64, 32);
+    SPresentationState& state = GetPresentationState();
+    state.m_bLevelFadeOn = 1;
+    state.m_fLevelFade = 0.25f;
+    const struct {
+        bool bLevel, bPrevious, bNearby;
+        int bForce;
+        float fFade;
+    } CASES[] = {
+        {true, true, true, 0, 0.25f}, {false, true, false, 0, 0.25f}, {true, true, false, 0, 1.0f},
+        {true, false, false, 0, 1.0f}, {true, true, true, 1, 1.0f},
+    };
+    for (const auto& c : CASES) {
+        state.m_fLevelFade = 0.25f;
+        OnLevelEntered(c.bLevel, 9, 5, c.bPrevious, c.bNearby, c.bForce);
+        EXPECT_FLOAT_EQ(state.m_fLevelFade, c.fFade) << c.bLevel << c.bPrevious << c.bNearby << c.bForce;
+        EXPECT_EQ(state.m_bLevelChanged, 1);
+    }
+    // The cursor's ground point is the level's centre, halved toward zero in squares.
+    EXPECT_EQ(GetGameCamera()->m_vCursorPoint[0], 4 * 256);
+    EXPECT_EQ(GetGameCamera()->m_nCursorSquareY, 2);
+    DeleteGameCamera();
+    ResetPresentationState();
+}
+
 // The save block read back under archive versions before and after the level-up countdown was added.
 TEST(PresentationSaveBlock, CountdownIsReadOnlyFromVersionsThatHaveIt)
 {
