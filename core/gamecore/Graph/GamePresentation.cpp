@@ -105,7 +105,14 @@ public:
         if (!bRestart)
             FreeEngineSettings();
     }
-    int CheckRenderDevice() override { return GetD3DInterface() ? 1 : 0; }
+    // A lost device is tried again (the interface's frame update resets it when it can).
+    int CheckRenderDevice() override
+    {
+        c_D3DINTERFACE* pInterface = GetD3DInterface();
+        if (!pInterface)
+            return 0;
+        return pInterface->m_bDeviceLost ? pInterface->FrameUpdate(-1) : 1;
+    }
     int IsRenderDeviceLost() override
     {
         const c_D3DINTERFACE* pInterface = GetD3DInterface();
