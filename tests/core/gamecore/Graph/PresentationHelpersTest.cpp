@@ -32,7 +32,7 @@ TEST(PresentationHelpers, SortPairsOrdersARangeAndLeavesTheRest)
     std::mt19937 random(5);
     std::vector<SWordPair> arrPairs(500);
     for (SWordPair& pair : arrPairs)
-        pair = {random() % 50, random() % 50};
+        pair = {uint32_t(random() % 50), uint32_t(random() % 50)};
     std::vector<SWordPair> arrSorted = arrPairs;
     SortPairs(arrSorted.data(), int(arrSorted.size()), CompareFirstWord, 0, -1);
     EXPECT_TRUE(std::is_sorted(arrSorted.begin(), arrSorted.end(), CompareFirstWord));
