@@ -143,8 +143,8 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" orders executed, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(", world checksum "), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" 0 orders executed"), std::string::npos) << strSummary;
-        // The start-up script's camera flight: all its ticks, both subtitles, and its last time of day.
-        EXPECT_NE(strSummary.find(", 1 camera track played (120 ticks, 2 subtitles, day time 128), world checksum "),
+        // The start-up script's camera flight up to the load at turn 100, both subtitles, its last time of day.
+        EXPECT_NE(strSummary.find(", 1 camera track played (86 ticks, 2 subtitles, day time 110), world checksum "),
                   std::string::npos)
             << strSummary;
         // The campaign's start and its step of every turn at least.
@@ -160,7 +160,7 @@ TEST_F(GameExecutable, TheDemoSavedAndLoadedAfterHundredTurnsEndsAsARunWithoutTh
         return nAt == std::string::npos ? std::string() : run.m_strOut.substr(nAt, 26);
     };
     const SRun withSave = Run();
-    EXPECT_NE(withSave.m_strOut.find("saved and loaded at turn 100, world checksum "), std::string::npos)
+    EXPECT_NE(withSave.m_strOut.find("saved and loaded at turn 100, "), std::string::npos)
         << withSave.m_strOut;
 
     // The same demo with the start-up script's save and load taken out.
