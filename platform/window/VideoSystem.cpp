@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -89,4 +90,24 @@ const char* GetVideoDriverName()
 {
     const char* szDriver = s_video.bStarted ? SDL_GetCurrentVideoDriver() : nullptr;
     return szDriver ? szDriver : "";
+}
+
+void GetDisplayModes(std::vector<SVideoDisplayMode>& arrModes, SVideoDisplayMode& desktop)
+{
+    arrModes.clear();
+    SDL_DisplayMode mode{};
+    if (IsVideoStarted() && !IsHeadlessVideo() && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        desktop = {mode.w, mode.h};
+        const int nModes = SDL_GetNumDisplayModes(0);
+        for (int i = 0; i < nModes; ++i) {
+            if (SDL_GetDisplayMode(0, i, &mode) == 0)
+                arrModes.push_back({mode.w, mode.h});
+        }
+    }
+    if (!arrModes.empty())
+        return;
+    static const SVideoDisplayMode s_arrVirtual[] = {{640, 480},   {800, 600},   {1024, 768},  {1280, 720},
+                                                     {1280, 1024}, {1600, 900},  {1920, 1080}};
+    arrModes.assign(std::begin(s_arrVirtual), std::end(s_arrVirtual));
+    desktop = {1920, 1080};
 }

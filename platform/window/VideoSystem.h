@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 
 // The window system behind the program's windows (SDL video). Without a display (no X11 or Wayland
 // display named in the environment) it runs headless on SDL's offscreen driver, or its dummy driver
@@ -13,3 +14,12 @@ bool IsVideoStarted();
 bool IsHeadlessVideo();
 // Name of the driver in use; empty before StartVideo.
 const char* GetVideoDriverName();
+
+struct SVideoDisplayMode {
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+};
+// The first display's modes (largest first, as SDL lists them; a mode per refresh rate) and its desktop
+// size. Headless, or when the display lists nothing, a virtual 1920 x 1080 desktop with the usual modes
+// up to that size.
+void GetDisplayModes(std::vector<SVideoDisplayMode>& arrModes, SVideoDisplayMode& desktop);

@@ -1,9 +1,10 @@
 // quellmoor_demodata: writes the binary files of the demo data set into a data folder: the parameter
 // file "Parameters/Quellmoor.par", the mesh parameters "Parameters/MeshParams.dat", the English
 // language file "Language/English.lan", two adjoining levels "Levels/West.lnd" and "Levels/East.lnd",
-// the sound banks in "XACT/Win/", the film "Videos/Intro.avi" with its subtitles, and the models in
-// "Models/" with their textures in "textures/".
+// the sound banks in "XACT/Win/", the film "Videos/Intro.avi" with its subtitles, the camera track
+// "CameraTracks/Flyover.trk", and the models in "Models/" with their textures in "textures/".
 //   quellmoor_demodata datafolder
+#include "tools/lib/CameraTrackWriter.h"
 #include "tools/lib/DemoModels.h"
 #include "tools/lib/DemoSoundBanks.h"
 #include "tools/lib/DemoVideo.h"
@@ -38,6 +39,8 @@ constexpr SText DEMO_TEXTS[] = {
     {"translateConsoleNotEnoughArg", u"Not enough arguments"},
     {"translateConsoleBadArg", u"Bad argument"},
     {"translateConsoleValNotInRange", u"Value not in range"},
+    {"translateCutsceneWestmarch", u"Westmarch, at the first light."},
+    {"translateCutscenePatrol", u"Two knights keep the patrol."},
 };
 
 bool WriteLanguageFile(const std::string& strPath)
@@ -115,6 +118,12 @@ int main(int argc, char** argv)
     }
     if (!WriteDemoLevels(folder)) {
         std::fprintf(stderr, "quellmoor_demodata: cannot write the demo levels\n");
+        return 1;
+    }
+    std::filesystem::create_directories(folder / "CameraTracks", error);
+    const std::string strTrack = (folder / "CameraTracks" / "Flyover.trk").string();
+    if (!WriteCameraTrackHostFile(strTrack.c_str(), MakeDemoCameraTrack())) {
+        std::fprintf(stderr, "quellmoor_demodata: cannot write %s\n", strTrack.c_str());
         return 1;
     }
     std::string strError;

@@ -7,6 +7,8 @@
 // Matrices are row-major for row vectors (p x M); world z is up; view and projection are right-handed.
 #include "enginecore/Misc/Math3D.h"
 
+#include <cstdint>
+
 class c_D3DTEXTURE;
 
 class c_ENTITY_CAMERA {
@@ -54,6 +56,23 @@ public:
     float m_fDepthOfFieldFocus = 0.0f;
     c_D3DTEXTURE* m_pPostTexture1 = nullptr;
     c_D3DTEXTURE* m_pPostTexture2 = nullptr;
+    // The game's fades and camera tracks: an overlay colour over the picture (amount 0 invisible, 1
+    // covering) and the effect values a track blends.
+    struct SPostProcess {
+        float m_afOverlay[4] = {0, 0, 0, 1};
+        float m_fOverlayAmount = 0.0f;
+        float m_fDistortA = 0.0f, m_fDistortB = 0.0f;
+        float m_fEffectLevel = 0.0f;
+        int m_bEffectOn = 0;
+        uint32_t m_nEffectMode = 0;
+        float m_afEffectA[4] = {};
+        float m_afMode3A[4] = {};
+        float m_fMode3B = 0.0f, m_fMode3Weight = 0.0f, m_fMode3C = 0.0f;
+        float m_afMode3D[4] = {};
+        float m_afEffectTable[10] = {};
+        float m_fEffectGateA = 0.0f, m_fEffectGateB = 0.0f;
+        float m_afEffectB[8] = {};
+    } m_post;
     float m_fNear;
 
 private:

@@ -37,9 +37,7 @@ const char* ValueAfter(const char* szLine, const char* szOption, size_t nSkip)
 
 void ApplyVideoMode(const SBenchmarkMode& mode)
 {
-    s_nStartupWidth = mode.m_nWidth;
-    s_nStartupHeight = mode.m_nHeight;
-    s_bStartupFullScreen = mode.m_bFullScreen;
+    GetGamePresentation().GetStartupMode() = {mode.m_nWidth, mode.m_nHeight, mode.m_bFullScreen};
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "enginecore/Misc/Formatter.h"
 #include "enginecore/Misc/MemAlloc.h"
-#include "gamecore/Graph/GamePresentation.h"
+#include "3dengineex/D3DInterface/D3DInterface.h"
 
 #include <algorithm>
 #include <cstdarg>

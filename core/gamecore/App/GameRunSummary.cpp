@@ -183,6 +183,10 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
     if (summary.m_nModels > 0)
         AppendFormatted(strLine, ", %d models", summary.m_nModels);
     AppendSavesAndLoads(strLine, summary);
+    const SPresentationStats& shown = summary.m_shown;
+    if (shown.m_nTracksPlayed > 0)
+        AppendFormatted(strLine, ", %d camera track played (%d ticks, %d subtitles, day time %.0f)", shown.m_nTracksPlayed,
+                        shown.m_nTrackTicks, shown.m_nSubtitlesShown, double(shown.m_fLastCutsceneDayTime));
     AppendFormatted(strLine, ", world checksum %08X.", summary.m_nChecksum);
     return CSStringA(strLine.c_str());
 }
@@ -212,6 +216,7 @@ void RecordGameRunSummary()
     s_running.m_nMissileHits = CMissile::GetHitCount() - s_nMissileHitsAtStart;
     s_running.m_nModels = c_MESH_MANAGER::GetObjectCount();
     s_running.m_combat = GetCombatCounts();
+    s_running.m_shown = GetGamePresentation().GetStats();
     s_running.m_nChecksum = ComputeWorldChecksum();
     s_last = s_running;
     s_bHaveLast = true;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "enginecore/StdLib/StringA.h"
+#include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
 
 struct SGameRunSummary {
@@ -27,6 +28,8 @@ struct SGameRunSummary {
     int32_t m_nModels = 0;
     // The fights: blows landed, blocked and missed, deaths.
     SCombatCounts m_combat;
+    // What the game's presentation showed: camera tracks, their ticks and subtitles.
+    SPresentationStats m_shown;
     uint32_t m_nChecksum = 0;
     // The turns of the last save written and the last save loaded in this game; -1 for none.
     int32_t m_nSavedAtTurn = -1;

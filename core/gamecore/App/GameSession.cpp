@@ -17,6 +17,7 @@
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Session/PartyRelations.h"
 
@@ -166,6 +167,7 @@ void EndCurrentGame(int bReturnToMenu, int /*bSaveHero*/, int /*bKeepNetwork*/)
     EndSessionScripts();
     UnloadRulesScript();
     FreeGameLevels();
+    GetGamePresentation().ResetPresentationState();
     DeleteAllPlayers();
     // Every game starts without a local player; a network game whose configuration names none keeps -1.
     GetSession().m_nLocalPlayer = -1;

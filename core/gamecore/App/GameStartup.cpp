@@ -20,7 +20,10 @@
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/SessionState.h"
+#include "3dengineex/D3DInterface/D3DInterface.h"
+#include "gamecore/App/GamePresentationHost.h"
 #include "gamecore/Graph/GamePresentation.h"
+#include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/network/NetworkLayer.h"
 #include "gamecore/network/PeerNetworkLayer.h"
@@ -116,6 +119,7 @@ int StepGameObjects(const char*)
 {
     SetGameInterface(new CGameInterface);
     SetGameNetwork(new CGameNetwork);
+    SetPresentationHost(new CGamePresentationHost);
     // The multiplayer layer stays idle until a session brings it up on a transport.
     s_pPeerNetworkLayer = new CPeerNetworkLayer;
     SetNetworkLayer(s_pPeerNetworkLayer);
@@ -124,12 +128,12 @@ int StepGameObjects(const char*)
 
 int StepGraphicsSettings(const char*)
 {
-    return LoadGraphicsSettings();
+    return GetGamePresentation().EnumerateDisplayModes();
 }
 
 int StepVideoMode(const char* szCommandLine)
 {
-    return InitVideoMode(szCommandLine);
+    return GetGamePresentation().InitVideoMode(szCommandLine);
 }
 
 int StepBenchmarkOptions(const char* szCommandLine)
@@ -150,7 +154,7 @@ int StepInputDevices(const char*)
 
 int StepRenderDevice(const char*)
 {
-    return CreateRenderDevice(GetMainWindow(), s_nWindowWidth, s_nWindowHeight, s_bWindowFullScreen, 0);
+    return GetGamePresentation().CreateRenderDevice(GetMainWindow(), s_nWindowWidth, s_nWindowHeight, s_bWindowFullScreen, 0);
 }
 
 int StepFileSystem(const char* szCommandLine)
@@ -204,8 +208,8 @@ int StepEngineSubsystems(const char*)
 {
     InstallEngineMessageHooks();
     c_MESH_MANAGER::Init();
-    CTranslator::SetCurrentConversationLines(&GetCurrentConversationLines());
-    InitEngineSubsystems(0);
+    CTranslator::SetCurrentConversationLines(&GetGamePresentation().GetCurrentConversationLines());
+    GetGamePresentation().InitEngineSubsystems(0);
     DebugTextInit();
     return 1;
 }
@@ -222,7 +226,7 @@ int StepSound(const char*)
 
 int StepInterfaceScreenSize(const char*)
 {
-    GetUserInterface().SetScreenSize(GetScreenHeight(), GetScreenWidth(), IsFullScreen());
+    GetUserInterface().SetScreenSize(GetScreenHeight(), GetScreenWidth(), GetGamePresentation().IsFullScreen());
     return 1;
 }
 
@@ -307,7 +311,7 @@ int StepDoneGameData()
 
 int StepStopTextureLoading()
 {
-    StopAsyncTextureLoading();
+    GetGamePresentation().StopAsyncTextureLoading();
     return 1;
 }
 
@@ -331,9 +335,9 @@ int StepShutdownPhysics()
 
 int StepReleaseDevice()
 {
-    ReleaseRenderDevice(0);
+    GetGamePresentation().ReleaseRenderDevice(0);
     // The lines share strings with the language tables, which go later.
-    GetCurrentConversationLines().RemoveAll();
+    GetGamePresentation().GetCurrentConversationLines().RemoveAll();
     CTranslator::SetCurrentConversationLines(nullptr);
     // Lets the loader thread finish what is queued; the file loads were cancelled before.
     c_MESH_MANAGER::Destroy();
@@ -362,6 +366,7 @@ int StepFreeGameObjects()
     s_pPeerNetworkLayer = nullptr;
     delete SetGameInterface(nullptr);
     delete SetGameNetwork(nullptr);
+    delete SetPresentationHost(nullptr);
     return 1;
 }
 
@@ -469,7 +474,7 @@ int MountArchives(const char* szCommandLine)
         CFileManager::RegisterFile(strDataFolder, JoinVfsPath("Mods", strMod), nullptr, true, false);
     new c_MX_WDFILE_RESBIND;
     if (!CheckParameterFile()) {
-        ReleaseRenderDevice(0);
+        GetGamePresentation().ReleaseRenderDevice(0);
         DestroyMainWindow();
         ShowInstallationError();
         return 0;

@@ -4,6 +4,7 @@
 #include "gamecore/App/GameMain.h"
 #include "gamecore/App/GameRunSummary.h"
 #include "gamecore/App/MainLoop.h"
+#include "gamecore/Graph/GamePresentation.h"
 #include "platform/shell/StopSignals.h"
 #include "platform/window/VideoSystem.h"
 

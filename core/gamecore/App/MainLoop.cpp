@@ -82,7 +82,7 @@ uint64_t ElapsedMs(uint64_t qwFrom, uint64_t qwTo)
 class CGameLoopSteps final : public IMainLoopSteps {
 public:
     int PumpMessages() override { return ::PumpMessages(); }
-    int CheckRenderDevice() override { return ::CheckRenderDevice(); }
+    int CheckRenderDevice() override { return GetGamePresentation().CheckRenderDevice(); }
     void UpdateLocalHero() override
     {
         INetworkLayer& network = GetNetworkLayer();
@@ -94,15 +94,15 @@ public:
         if (!GetSession().m_bInputReleased)
             CMouseKbd::ReadInput(0);
         if (HasRunningWorld()) {
-            UpdateConversation();
-            UpdateChatDialogs();
-            UpdateCameraInput();
+            GetGamePresentation().UpdateConversation();
+            GetGamePresentation().UpdateChatDialogs();
+            GetGamePresentation().UpdateCameraInput();
         }
     }
     void RenderStep() override { ::RenderStep(); }
-    int IsDeviceLost() override { return IsRenderDeviceLost(); }
+    int IsDeviceLost() override { return GetGamePresentation().IsRenderDeviceLost(); }
     void GameTick(int bFast) override { ::GameTick(bFast); }
-    int IsPresentPaced() override { return ::IsPresentPaced(); }
+    int IsPresentPaced() override { return GetGamePresentation().IsPresentPaced(); }
     void Wait(uint64_t qwClockUnits) override
     {
         std::this_thread::sleep_for(std::chrono::microseconds(qwClockUnits * 1000000 / std::max<uint64_t>(GetRtcPerSecond(), 1)));
@@ -433,7 +433,7 @@ int GameTick(int bFast)
         }
         InputCapture();
         ui.UpdateTick();
-        const bool bWorldStopped = (IsSinglePlayer() && s_bCameraTrackStopsWorld) ||
+        const bool bWorldStopped = (IsSinglePlayer() && GetGamePresentation().IsWorldHeldByCameraTrack()) ||
                                    (GetSession().m_bMenuScene && ui.DoesDialogPauseGame());
         if (!bWorldStopped) {
             WorldCommandStep();
@@ -441,10 +441,10 @@ int GameTick(int bFast)
                 network.FlushQueuedCommands();
             WorldUpdate();
         }
-        TickGameCamera();
-        TickGameRenderer();
-        TickChatDialog();
-        TickConversation();
+        GetGamePresentation().TickGameCamera();
+        GetGamePresentation().TickPresentation();
+        GetGamePresentation().TickChatDialog();
+        GetGamePresentation().TickConversation();
         ui.TickHudA();
         ui.TickHudB();
         if (GetSession().m_bTickInput)
@@ -482,10 +482,10 @@ int RenderStep()
         network.SendOnlineKeepAlive();
     if (!IsInputInTick())
         FrameUpdate();
-    UpdateCameraSmoothing();
+    GetGamePresentation().UpdateCameraSmoothing();
     if (GetSession().m_bWindowForeground || GetSession().m_bScreenCaptureRunning) {
         GetGameSound().UpdateFrame();
-        RenderGameFrame();
+        GetGamePresentation().RenderGameFrame();
     }
     if (!IsGameOrMenuRunning() || (GetSession().m_bGameRunning && IsSinglePlayer() && GetSession().m_nPauseMode))
         UpdateGameSound();
@@ -508,7 +508,7 @@ void ApplyVideoModeRequest(IUserInterface& ui, const SVideoModeRequest& request)
         if (!request.m_bRevert && bChanged)
             ui.ShowResolutionConfirmBox(nOldWidth, nOldHeight, bOldFullScreen);
         else
-            SaveDisplayModeSettings();
+            GetGamePresentation().SaveDisplayModeSettings();
     }
 }
 
@@ -523,8 +523,8 @@ int FrameUpdate()
     IUserInterface& ui = GetUserInterface();
     ui.Update();
     ui.PauseHandling();
-    FlushAsyncTextureRequests();
-    CollectLoadedTextures();
+    GetGamePresentation().FlushAsyncTextureRequests();
+    GetGamePresentation().CollectLoadedTextures();
     UpdateMusicRequest();
     if (const SVideoModeRequest request = ui.GetVideoModeRequest(); request.m_nWidth > 0) {
         ApplyVideoModeRequest(ui, request);

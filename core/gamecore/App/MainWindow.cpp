@@ -23,19 +23,12 @@ namespace {
 
 CAppWindow* s_pMainWindow = nullptr;
 
-void ResetRendererCursor()
-{
-    s_ptRendererCursor[0] = s_ptRendererCursor[1] = -1;
-}
-
 // False when the input devices cannot be taken back (input then stays released).
 bool TakeInputBack()
 {
     if (!CMouseKbd::ActivateInput(true))
         return false;
     GetSession().m_bInputReleased = 0;
-    ResetRendererCursor();
-    s_bRendererInputReleased = 0;
     if (s_pMainWindow)
         s_pMainWindow->SetInputGrab(true);
     return true;
@@ -47,13 +40,14 @@ bool CreateMainWindow()
 {
     if (!s_pMainWindow)
         s_pMainWindow = new CAppWindow;
-    if (!s_pMainWindow->Create(s_nStartupWidth, s_nStartupHeight, s_bStartupFullScreen)) {
+    const SVideoMode& mode = GetGamePresentation().GetStartupMode();
+    if (!s_pMainWindow->Create(mode.m_nWidth, mode.m_nHeight, mode.m_bFullScreen)) {
         DestroyMainWindow();
         return false;
     }
-    s_nWindowWidth = s_nStartupWidth;
-    s_nWindowHeight = s_nStartupHeight;
-    s_bWindowFullScreen = s_bStartupFullScreen;
+    s_nWindowWidth = mode.m_nWidth;
+    s_nWindowHeight = mode.m_nHeight;
+    s_bWindowFullScreen = mode.m_bFullScreen;
     return true;
 }
 
@@ -116,8 +110,6 @@ bool SetInputReleased(bool bRelease)
     if (bRelease && !GetSession().m_bInputReleased) {
         if (s_bWindowFullScreen || !CMouseKbd::ActivateInput(false))
             return false;
-        ResetRendererCursor();
-        s_bRendererInputReleased = 1;
         GetSession().m_bInputReleased = 1;
         if (s_pMainWindow) {
             s_pMainWindow->SetInputGrab(false);
@@ -149,7 +141,6 @@ void HandleMainWindowEvent(const SWindowEvent& event)
     case WINDOW_EVENT_ACTIVATE:
         if (!GetSession().m_bInputReleased) {
             CMouseKbd::ActivateInput(event.m_nValue != 0);
-            ResetRendererCursor();
         }
         break;
     case WINDOW_EVENT_KEY_DOWN:
@@ -184,36 +175,36 @@ int PumpMessages()
 
 int ChangeVideoMode(int nWidth, int nHeight, int bFullScreen)
 {
-    if (FindDisplayModeIndex(bFullScreen, nWidth, nHeight) < 0)
+    if (GetGamePresentation().FindDisplayModeIndex(bFullScreen, nWidth, nHeight) < 0)
         return 1;
 
     IUserInterface& ui = GetUserInterface();
-    ShowResizeSplash();
+    GetGamePresentation().ShowResizeSplash();
     ui.CloseMainMenuDialogs(1);
     ui.ResetAfterGame();
     ui.UnloadInterfaceSet();
     SetLevelsVisible(0);
-    StopAsyncTextureLoading();
+    GetGamePresentation().StopAsyncTextureLoading();
     FileAsyncLoaderCancelAll();
-    ReleaseRenderDevice(0);
+    GetGamePresentation().ReleaseRenderDevice(0);
 
     SetWindowMode(nWidth, nHeight, bFullScreen);
-    if (!CreateRenderDevice(s_pMainWindow, nWidth, nHeight, bFullScreen, 0)) {
+    if (!GetGamePresentation().CreateRenderDevice(s_pMainWindow, nWidth, nHeight, bFullScreen, 0)) {
         GetSession().m_nQuitCode = QUIT_CODE;
         return 0;
     }
 
-    InitEngineSubsystems(1);
+    GetGamePresentation().InitEngineSubsystems(1);
     DebugTextInit();
-    ApplySkyBoxDayState();
-    ShowResizeSplash();
+    GetGamePresentation().ApplySkyBoxDayState();
+    GetGamePresentation().ShowResizeSplash();
     SetLevelsVisible(1);
     ui.SetScreenSize(GetScreenHeight(), GetScreenWidth(), bFullScreen);
     CMouseKbd::SetInputDisplayMode(bFullScreen, GetScreenWidth(), GetScreenHeight());
     ui.LoadInterfaceSet(CMouseKbd::IsPadActive() ? "Interface\\GameInterfaceX.dat" : "Interface\\GameInterface.dat");
     if (GetSession().m_bGameRunning) {
         ui.RefreshForGame(0);
-        UpdateCameraInput();
+        GetGamePresentation().UpdateCameraInput();
     }
     if (GetSession().m_bGameRunning && !GetSession().m_bNetworkGame)
         s_bResyncGameClock = 1;

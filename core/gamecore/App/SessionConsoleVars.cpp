@@ -15,10 +15,6 @@ int s_bKeysCaptureInput = 0;
 int s_nReplaySoundStartMs = 0;
 int s_nReplaySoundStopMs = 0;
 int s_nMaxTexInLoadItem = 5;
-float s_afCameraValues[12] = {0.2f, 0.0f, 0.0f, 0.0f, 30.0f, 0.01f, 2.5f, -0.25f, 0.07f, 0.2f, 0.35f, 1.0f};
-int s_nCameraValue13 = 35;
-int s_bCameraSecondMode = 1;
-int s_bCameraBlendAngles = 0;
 int s_bNetworkDebugTrack = 0;
 
 namespace {
@@ -83,21 +79,6 @@ bool RegisterTextureGroup()
     return GetConsole().RegisterTable(&cmd, 1);
 }
 
-// The camera's commands belong to the game camera and are registered with it.
-bool RegisterCameraGroup()
-{
-    CConsoleCmd cmds[15];
-    int n = 0;
-    for (int i = 0; i < 10; ++i)
-        cmds[n++].InitFloatVar("Camera.Value%d", &s_afCameraValues[i], i + 1);
-    cmds[n++].InitIntVar("Camera.SecondMode", &s_bCameraSecondMode);
-    cmds[n++].InitIntVar("Camera.BlendAngles", &s_bCameraBlendAngles);
-    cmds[n++].InitFloatVar("Camera.Value11", &s_afCameraValues[10]);
-    cmds[n++].InitFloatVar("Camera.Value12", &s_afCameraValues[11]);
-    cmds[n++].InitIntVar("Camera.Value13", &s_nCameraValue13);
-    return GetConsole().RegisterTable(cmds, n);
-}
-
 // Each entry of the debug grid group registers on its own.
 bool RegisterDebugTextGroup()
 {
@@ -129,8 +110,7 @@ bool RegisterSessionConsoleEntries()
 {
     const bool bCapture = RegisterCaptureGroup();
     const bool bTexture = RegisterTextureGroup();
-    const bool bCamera = RegisterCameraGroup();
     const bool bDebugText = RegisterDebugTextGroup();
     const bool bNetwork = RegisterNetworkGroup();
-    return bCapture && bTexture && bCamera && bDebugText && bNetwork;
+    return bCapture && bTexture && bDebugText && bNetwork;
 }

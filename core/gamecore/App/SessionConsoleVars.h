@@ -16,10 +16,6 @@ extern int s_nReplaySoundStopMs;
 // Group B: most textures in one batch of the asynchronous texture loader.
 extern int s_nMaxTexInLoadItem;
 // Group C: the camera's tuning values, read by its placement and follow code.
-extern float s_afCameraValues[12];
-extern int s_nCameraValue13;
-extern int s_bCameraSecondMode;
-extern int s_bCameraBlendAngles;
 // Group F: the debug text grid's switches and the engine's message switch (s_bEngineMessages, owned by
 // the engine's message list).
 // Group G: switch read by the network layer's receive path.

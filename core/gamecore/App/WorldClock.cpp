@@ -133,7 +133,7 @@ void UpdateWeatherDrift()
         --s_clock.m_nGustCountdown;
     }
     if (CountDownWorldConfigBlends())
-        ApplySkyBoxDayState();
+        GetGamePresentation().ApplySkyBoxDayState();
 }
 
 void UpdateWindVector(bool bCalm)

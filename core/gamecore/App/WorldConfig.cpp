@@ -215,7 +215,7 @@ void LoadWorldConfig(const char* szFile, bool bKeys, bool bNames, int32_t nTrans
         s_horizon.m_nSkyBlendTotal = s_horizon.m_nSkyBlendRemaining = bBlend ? nTransitionTicks : 0;
         s_horizon.m_current.m_arrSkyNames = read.m_arrSkyNames;
         s_horizon.m_bSkyNamesValid = 1;
-        ApplySkyBoxDayState();
+        GetGamePresentation().ApplySkyBoxDayState();
     }
 }
 

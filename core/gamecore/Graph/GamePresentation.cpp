@@ -1,29 +1,27 @@
 #include "gamecore/Graph/GamePresentation.h"
 
+#include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/ShaderManager.h"
 #include "3dengineex/MeshManager/MeshManager.h"
-#include "3dengineex/Renderer/Renderer.h"
 #include "3dengineex/Renderer/RendererModules.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/ResourceSystem/VfsPath.h"
+#include "gamecore/Graph/CameraTrack.h"
+#include "gamecore/Graph/CutsceneData.h"
+#include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Graph/GameFrame.h"
 #include "gamecore/Graph/RendererDemoScene.h"
+#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/Session.h"
 #include "platform/gfx/GfxDevice.h"
 #include "platform/window/AppWindow.h"
+#include "platform/window/VideoSystem.h"
 
 #include <cstdio>
 #include <string>
 
-int s_nStartupWidth = 1024;
-int s_nStartupHeight = 768;
-int s_bStartupFullScreen = 0;
-int s_bCameraTrackStopsWorld = 0;
-int s_ptRendererCursor[2] = {-1, -1};
-int s_bRendererInputReleased = 0;
-
 namespace {
-
-int s_nRenderedFrames = 0;
 
 // The engine's data folders lie under the file system's first data folder (known once it is mounted);
 // names built on it map back to file-system names.
@@ -34,168 +32,178 @@ void ApplyEngineDataRoot()
         strRoot.pop_back();
     SetEngineDataPaths(strRoot.c_str());
 }
-CTranslator::CDialogLines s_arrConversationLines;
+
+// Squares between the camera's focus and its eye, and the pitch (radians from straight down), while it
+// follows its subject.
+constexpr float SUBJECT_DISTANCE = 1.5f;
+constexpr float SUBJECT_PITCH = 1.0f;
+
+// The GL layer resolves 2 and 4 samples, windowed and full screen.
+bool CheckMultisampleType(int nType, bool)
+{
+    return nType == 2 || nType == 4;
+}
+
+class CGamePresentation final : public IGamePresentation {
+public:
+    bool EnumerateDisplayModes() override
+    {
+        std::vector<SVideoDisplayMode> arrDisplay;
+        SVideoDisplayMode desktop;
+        GetDisplayModes(arrDisplay, desktop);
+        SGraphicsSettings& settings = GetGraphicsSettings();
+        settings.m_nDesktopWidth = desktop.m_nWidth;
+        settings.m_nDesktopHeight = desktop.m_nHeight;
+        std::vector<SDisplayMode> arrModes;
+        for (const SVideoDisplayMode& mode : arrDisplay)
+            arrModes.push_back({mode.m_nWidth, mode.m_nHeight});
+        return ::EnumerateDisplayModes(arrModes, CheckMultisampleType) != 0;
+    }
+    bool InitVideoMode(const char* szCommandLine) override
+    {
+        return ::InitVideoMode(szCommandLine, GetSession().m_nGameKind) != 0;
+    }
+    SVideoMode& GetStartupMode() override { return GetGraphicsSettings().m_mode; }
+
+    bool CreateRenderDevice(CAppWindow* pWindow, int nWidth, int nHeight, int bFullScreen, int bRestart) override
+    {
+        if (nWidth <= 0 || nHeight <= 0)
+            return false;
+        if (!bRestart || !AreEngineSettingsInitialized())
+            InitEngineSettings();
+        ApplyEngineDataRoot();
+        ApplyGraphicsSettings(bFullScreen);
+        if (!c_D3DINTERFACE::Create(pWindow ? pWindow->GetSdlWindow() : nullptr, nWidth, nHeight, bFullScreen)) {
+            c_D3DINTERFACE::Destroy();
+            return false;
+        }
+        InstallRendererModules();
+        c_D3DINTERFACE::InitEngine();
+        return true;
+    }
+    void InitEngineSubsystems(int) override
+    {
+        ApplyEngineDataRoot();
+        CreateGameCamera(GetScreenWidth(), GetScreenHeight());
+        if (GetD3DInterface()) {
+            PreloadMaterialShaders();
+            CreateRendererDemoScene();
+        }
+    }
+    void ReleaseRenderDevice(int bRestart) override
+    {
+        // The last frame drawn stays in the back buffer until the device goes.
+        c_D3DINTERFACE* pInterface = GetD3DInterface();
+        if (pInterface && GetPresentationState().m_nFrames > 0) {
+            const std::string strPath = pInterface->SaveScreenshotTo(ToHostPath(GetOutputFolder().GetText()).GetText());
+            if (!strPath.empty())
+                std::printf("Quellmoor: last frame saved to %s\n", strPath.c_str());
+        }
+        ::ResetPresentationState();
+        DestroyRendererDemoScene();
+        DeleteGameCamera();
+        // Objects hold device buffers and materials of the shaders: they go while the device still exists.
+        c_MESH_MANAGER::ReleaseUnused();
+        c_D3DINTERFACE::Destroy();
+        if (!bRestart)
+            FreeEngineSettings();
+    }
+    // A lost device is tried again (the interface's frame update resets it when it can).
+    int CheckRenderDevice() override
+    {
+        c_D3DINTERFACE* pInterface = GetD3DInterface();
+        if (!pInterface)
+            return 0;
+        return pInterface->m_bDeviceLost ? pInterface->FrameUpdate(-1) : 1;
+    }
+    int IsRenderDeviceLost() override
+    {
+        const c_D3DINTERFACE* pInterface = GetD3DInterface();
+        return pInterface ? pInterface->m_bDeviceLost : 0;
+    }
+    int IsPresentPaced() override
+    {
+        const c_D3DINTERFACE* pInterface = GetD3DInterface();
+        return pInterface && pInterface->GetDevice() && pInterface->GetDevice()->IsPresentPaced() ? 1 : 0;
+    }
+    int FindDisplayModeIndex(int bFullScreen, int nWidth, int nHeight) override
+    {
+        return ::FindDisplayModeIndex(nWidth, nHeight, bFullScreen);
+    }
+    int IsFullScreen() override
+    {
+        const c_D3DINTERFACE* pInterface = GetD3DInterface();
+        return pInterface ? pInterface->m_bFullScreen : 0;
+    }
+    void SaveDisplayModeSettings() override
+    {
+        if (const c_D3DINTERFACE* pInterface = GetD3DInterface())
+            WriteVideoModeSettings(pInterface->m_nWidth, pInterface->m_nHeight, pInterface->m_bFullScreen);
+    }
+    // The sky box and the resize splash picture are not built.
+    void ApplySkyBoxDayState() override {}
+    void ShowResizeSplash() override {}
+    void ResetPresentationState() override { ::ResetPresentationState(); }
+
+    void RenderGameFrame() override { ::RenderGameFrame(); }
+    void UpdateCameraSmoothing() override { ::UpdateCameraSmoothing(); }
+    void TickGameCamera() override { ::TickGameCamera(); }
+    void TickPresentation() override { ::TickPresentation(); }
+    int IsWorldHeldByCameraTrack() override { return GetCameraTrackPauseBit(); }
+    SPresentationStats GetStats() override
+    {
+        SPresentationStats stats;
+        stats.m_nFrames = GetPresentationState().m_nFrames;
+        stats.m_nTracksPlayed = GetCameraTrackStats().m_nPlayed;
+        stats.m_nTrackTicks = GetCameraTrackStats().m_nTicks;
+        stats.m_nSubtitlesShown = GetCutsceneSubtitlesShown();
+        stats.m_fLastCutsceneDayTime = GetLastCutsceneDayTime();
+        return stats;
+    }
+
+    void StopAsyncTextureLoading() override {}
+    void FlushAsyncTextureRequests() override {}
+    void CollectLoadedTextures() override {}
+    void TickChatDialog() override {}
+    void TickConversation() override {}
+    CTranslator::CDialogLines& GetCurrentConversationLines() override { return m_arrConversationLines; }
+    void UpdateConversation() override {}
+    void UpdateChatDialogs() override {}
+    // The hero camera is not built: the map camera looks at what the game gives it to follow, unless a
+    // camera track has the camera.
+    void UpdateCameraInput() override
+    {
+        IPresentationHost* pHost = GetPresentationHost();
+        const CGameCamera* pCamera = GetGameCamera();
+        int arrSubject[3];
+        if (!pHost || !pCamera || pCamera->m_bTrackPlaying || !pHost->GetCameraSubject(arrSubject))
+            return;
+        PlaceGameCamera(float(arrSubject[0]) / 256.0f, float(arrSubject[1]) / 256.0f, SUBJECT_DISTANCE, -1.0f,
+                        SUBJECT_PITCH, 1, 0);
+    }
+
+private:
+    CTranslator::CDialogLines m_arrConversationLines;
+};
+
+CGamePresentation& BuiltPresentation()
+{
+    static CGamePresentation s_presentation;
+    return s_presentation;
+}
+
+IGamePresentation* s_pPresentation = nullptr;
 
 } // namespace
 
-bool LoadGraphicsSettings()
+IGamePresentation& GetGamePresentation()
 {
-    return true;
+    return s_pPresentation ? *s_pPresentation : BuiltPresentation();
 }
 
-bool InitVideoMode(const char*)
+IGamePresentation* SetGamePresentation(IGamePresentation* pPresentation)
 {
-    return s_nStartupWidth > 0 && s_nStartupHeight > 0;
-}
-
-bool CreateRenderDevice(CAppWindow* pWindow, int nWidth, int nHeight, int bFullScreen, int)
-{
-    if (nWidth <= 0 || nHeight <= 0)
-        return false;
-    InitEngineSettings();
-    ApplyEngineDataRoot();
-    if (!c_D3DINTERFACE::Create(pWindow ? pWindow->GetSdlWindow() : nullptr, nWidth, nHeight, bFullScreen)) {
-        c_D3DINTERFACE::Destroy();
-        return false;
-    }
-    InstallRendererModules();
-    c_D3DINTERFACE::InitEngine();
-    s_nRenderedFrames = 0;
-    return true;
-}
-
-void ReleaseRenderDevice(int)
-{
-    // The last frame drawn stays in the back buffer until the device goes.
-    if (c_D3DINTERFACE* pInterface = GetD3DInterface(); pInterface && s_nRenderedFrames > 0) {
-        const std::string strPath = pInterface->SaveScreenshotTo(ToHostPath(GetOutputFolder().GetText()).GetText());
-        if (!strPath.empty())
-            std::printf("Quellmoor: last frame saved to %s\n", strPath.c_str());
-    }
-    DestroyRendererDemoScene();
-    // Objects hold device buffers and materials of the shaders: they go while the device still exists.
-    c_MESH_MANAGER::ReleaseUnused();
-    c_D3DINTERFACE::Destroy();
-    FreeEngineSettings();
-}
-
-int CheckRenderDevice()
-{
-    return GetD3DInterface() ? 1 : 0;
-}
-
-int IsRenderDeviceLost()
-{
-    const c_D3DINTERFACE* pInterface = GetD3DInterface();
-    return pInterface ? pInterface->m_bDeviceLost : 0;
-}
-
-int IsPresentPaced()
-{
-    const c_D3DINTERFACE* pInterface = GetD3DInterface();
-    return pInterface && pInterface->GetDevice() && pInterface->GetDevice()->IsPresentPaced() ? 1 : 0;
-}
-
-void InitEngineSubsystems(int)
-{
-    ApplyEngineDataRoot();
-    if (GetD3DInterface()) {
-        PreloadMaterialShaders();
-        CreateRendererDemoScene();
-    }
-}
-
-CTranslator::CDialogLines& GetCurrentConversationLines()
-{
-    return s_arrConversationLines;
-}
-
-int FindDisplayModeIndex(int, int nWidth, int nHeight)
-{
-    return (nWidth > 0 && nHeight > 0) ? 0 : -1;
-}
-
-void ApplySkyBoxDayState()
-{
-}
-
-void ShowResizeSplash()
-{
-}
-
-void SaveDisplayModeSettings()
-{
-}
-
-void StopAsyncTextureLoading()
-{
-}
-
-void FlushAsyncTextureRequests()
-{
-}
-
-void CollectLoadedTextures()
-{
-}
-
-int IsFullScreen()
-{
-    const c_D3DINTERFACE* pInterface = GetD3DInterface();
-    return pInterface ? pInterface->m_bFullScreen : 0;
-}
-
-void RenderGameFrame()
-{
-    c_D3DINTERFACE* pInterface = GetD3DInterface();
-    if (!pInterface)
-        return;
-    ++s_nRenderedFrames;
-    if (!pInterface->FrameUpdate(-1))
-        return;
-    pInterface->BeginFrame(1);
-    if (c_RENDERER* pRenderer = GetRenderer()) {
-        pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
-        PrepareRendererDemoFrame(s_nRenderedFrames);
-        pRenderer->CommitFrame(1);
-    }
-    pInterface->EndFrame();
-    pInterface->PresentFrame();
-}
-
-int GetRenderedFrameCount()
-{
-    return s_nRenderedFrames;
-}
-
-void UpdateCameraSmoothing()
-{
-}
-
-void TickGameCamera()
-{
-}
-
-void TickGameRenderer()
-{
-}
-
-void TickChatDialog()
-{
-}
-
-void TickConversation()
-{
-}
-
-void UpdateConversation()
-{
-}
-
-void UpdateChatDialogs()
-{
-}
-
-void UpdateCameraInput()
-{
+    IGamePresentation* pOld = s_pPresentation;
+    s_pPresentation = pPresentation;
+    return pOld;
 }

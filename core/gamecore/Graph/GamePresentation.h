@@ -1,63 +1,87 @@
 #pragma once
-// The game presentation as the shell drives it: graphics settings and video mode, the render device,
-// the engine subsystems, the game frame and the per-frame and per-tick steps of camera, conversations
-// and chat. The device is the engine's interface object (D3DInterface.h): OpenGL on the window, or the
-// null device when no GL context can be made.
-
-#include "3dengineex/D3DInterface/D3DInterface.h"
+// The game presentation as the shell drives it: graphics settings and video mode, the render device and
+// the engine subsystems, the game frame, and the per-frame and per-tick steps of camera, camera tracks,
+// conversations and chat. One interface reached through one process-wide pointer; the built subsystem
+// answers unless a test installs a double. The device is the engine's interface object (D3DInterface.h):
+// OpenGL on the window, or the null device when no GL context can be made. Main thread only.
 #include "enginecore/Misc/Translator.h"
+#include "gamecore/Graph/GraphicsSettings.h"
 
 class CAppWindow;
 
-// The start-up video mode (the benchmark options may overwrite it before the window is created).
-extern int s_nStartupWidth;
-extern int s_nStartupHeight;
-extern int s_bStartupFullScreen;
-// Non-zero while a playing camera track stops the world.
-extern int s_bCameraTrackStopsWorld;
-// The game renderer's remembered cursor (-1, -1: unknown) and released-input mark.
-extern int s_ptRendererCursor[2];
-extern int s_bRendererInputReleased;
+// What the presentation showed since start-up (the run summary reads it).
+struct SPresentationStats {
+    int m_nFrames = 0;
+    // Camera tracks started, and the track ticks they played.
+    int m_nTracksPlayed = 0;
+    int m_nTrackTicks = 0;
+    int m_nSubtitlesShown = 0;
+    // The last time of day a cut-scene set (256ths of a day); negative when none did.
+    float m_fLastCutsceneDayTime = -1.0f;
+};
 
-// Reads the Graphics settings into the engine settings; false on failure.
-bool LoadGraphicsSettings();
-// The start-up mode from the settings and the "-safemode" and "-renderer" options; false on failure.
-bool InitVideoMode(const char* szCommandLine);
-// Creates the render device for the window; false on failure.
-bool CreateRenderDevice(CAppWindow* pWindow, int nWidth, int nHeight, int bFullScreen, int nFlags);
-// Releases the engine subsystems and the device.
-void ReleaseRenderDevice(int nFlags);
-// Non-zero when the device is usable (a lost device is restored here when possible).
-int CheckRenderDevice();
-// Non-zero while the device is lost.
-int IsRenderDeviceLost();
-// Non-zero when presenting waits for the display's refresh.
-int IsPresentPaced();
-// Cursors, particles, camera, physics, level manager, textures, water, renderer; the shell then sizes the
-// debug text grid.
-void InitEngineSubsystems(int nFlags);
-// Index of a display mode in the mode list; -1 when absent.
-int FindDisplayModeIndex(int bFullScreen, int nWidth, int nHeight);
-void ApplySkyBoxDayState();
-void ShowResizeSplash();
-void SaveDisplayModeSettings();
-void StopAsyncTextureLoading();
-void FlushAsyncTextureRequests();
-void CollectLoadedTextures();
-// Full-screen flag of the device (0 without a device); its size is GetScreenWidth, GetScreenHeight.
-int IsFullScreen();
-// One game frame.
-void RenderGameFrame();
-// Frames rendered since the device was created.
-int GetRenderedFrameCount();
-void UpdateCameraSmoothing();
-void TickGameCamera();
-void TickGameRenderer();
-void TickChatDialog();
-void TickConversation();
-// The lines of the conversation being played; start-up hands this list to the translator, which fills
-// it when a conversation is selected.
-CTranslator::CDialogLines& GetCurrentConversationLines();
-void UpdateConversation();
-void UpdateChatDialogs();
-void UpdateCameraInput();
+class IGamePresentation {
+public:
+    virtual ~IGamePresentation() = default;
+
+    // ---- settings and device ----
+
+    // The adapter's display modes and multisample types; false when there is no display mode.
+    virtual bool EnumerateDisplayModes() = 0;
+    // Chooses the start-up mode from the settings and the "-safemode" and "-renderer" options.
+    virtual bool InitVideoMode(const char* szCommandLine) = 0;
+    // The start-up mode (the benchmark options may overwrite it before the window is made).
+    virtual SVideoMode& GetStartupMode() = 0;
+    virtual bool CreateRenderDevice(CAppWindow* pWindow, int nWidth, int nHeight, int bFullScreen, int bRestart) = 0;
+    // Creates the game camera and the engine modules after the device.
+    virtual void InitEngineSubsystems(int bRestart) = 0;
+    // Releases the engine subsystems and the device (the last frame is saved first).
+    virtual void ReleaseRenderDevice(int bRestart) = 0;
+    // Non-zero when the device is usable (a lost device is restored here when possible).
+    virtual int CheckRenderDevice() = 0;
+    virtual int IsRenderDeviceLost() = 0;
+    // Non-zero when presenting waits for the display's refresh.
+    virtual int IsPresentPaced() = 0;
+    // Index of a display mode in the mode list; -1 when absent.
+    virtual int FindDisplayModeIndex(int bFullScreen, int nWidth, int nHeight) = 0;
+    // Full-screen flag of the device (0 without a device); its size is GetScreenWidth, GetScreenHeight.
+    virtual int IsFullScreen() = 0;
+    // Writes the device's mode to the settings.
+    virtual void SaveDisplayModeSettings() = 0;
+    virtual void ApplySkyBoxDayState() = 0;
+    virtual void ShowResizeSplash() = 0;
+    // Back to the presentation's start values (game start and end).
+    virtual void ResetPresentationState() = 0;
+
+    // ---- frames and ticks ----
+
+    // One render step: the game frame, presented.
+    virtual void RenderGameFrame() = 0;
+    // Render step, before the frame: camera scrolling and re-placement.
+    virtual void UpdateCameraSmoothing() = 0;
+    // Game tick, after the world update: the camera (its track), then the presentation.
+    virtual void TickGameCamera() = 0;
+    virtual void TickPresentation() = 0;
+    // Non-zero while the playing camera track holds the world update.
+    virtual int IsWorldHeldByCameraTrack() = 0;
+    virtual SPresentationStats GetStats() = 0;
+
+    // ---- parts not built yet (texture streaming, conversations, chat, camera input) ----
+
+    virtual void StopAsyncTextureLoading() = 0;
+    virtual void FlushAsyncTextureRequests() = 0;
+    virtual void CollectLoadedTextures() = 0;
+    virtual void TickChatDialog() = 0;
+    virtual void TickConversation() = 0;
+    // The lines of the conversation being played; start-up hands this list to the translator, which fills
+    // it when a conversation is selected.
+    virtual CTranslator::CDialogLines& GetCurrentConversationLines() = 0;
+    virtual void UpdateConversation() = 0;
+    virtual void UpdateChatDialogs() = 0;
+    virtual void UpdateCameraInput() = 0;
+};
+
+// The installed presentation: the built one unless another one is installed.
+IGamePresentation& GetGamePresentation();
+// Installs pPresentation (null: the built one again); returns the one installed before.
+IGamePresentation* SetGamePresentation(IGamePresentation* pPresentation);

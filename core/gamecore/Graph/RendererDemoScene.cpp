@@ -5,7 +5,6 @@
 #include "3dengineex/D3DInterface/FontManager.h"
 #include "3dengineex/D3DInterface/LinesAndBitmaps.h"
 #include "3dengineex/D3DInterface/UserInterfaceLayer.h"
-#include "3dengineex/Entity/EntityCamera.h"
 #include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/MeshManager/Object.h"
 #include "3dengineex/MeshManager/RawMesh.h"
@@ -35,10 +34,8 @@ static_assert(sizeof(SDebugVertex) == RAW_STATIC_STRIDE);
 // An object placed by a world matrix: each frame it queues its meshes into their materials.
 class CObjectStamp : public c_ENTITY {
 public:
-    CObjectStamp(c_OBJECT* pObject, const c_MATRIX& mWorld) : c_ENTITY(ENTITY_MODEL), m_pObject(pObject)
-    {
-        m_mWorld = mWorld;
-    }
+    explicit CObjectStamp(c_OBJECT* pObject) : c_ENTITY(ENTITY_MODEL), m_pObject(pObject) {}
+    void SetWorld(const c_MATRIX& mWorld) { m_mWorld = mWorld; }
     // The object is freed with the device's resources, which a load still running would miss.
     ~CObjectStamp() override
     {
@@ -51,7 +48,7 @@ private:
     c_OBJECT* m_pObject;
 };
 
-// The demo level's models around the origin: name (with a texture exchange for a copy), place, turn.
+// The demo level's models around the centre: name (with a texture exchange for a copy), place, turn.
 struct SDemoPlacement {
     const char* szModel;
     float x, y, fTurn;
@@ -70,14 +67,16 @@ constexpr const char* DEMO_METAL_CRATE = "Crate.vdf:demo_wood.dds|demo_metal.dds
 constexpr float DEMO_MODEL_SCALE = 2.5f;
 
 struct SDemoScene {
-    c_ENTITY_CAMERA camera;
     std::vector<std::unique_ptr<CObjectStamp>> arrStamps;
+    // Where each stamp stands around the centre.
+    std::vector<SDemoPlacement> arrStampPlaces;
     SLineSet grid;
     SLineSet axes[3];
     SRawMesh arrCubes[2];
     c_MATRIX arrCubeWorld[2];
     SEffectHolder* pDebugEffect = nullptr;
     int nFrame = 0;
+    c_VECTOR vCentre{0, 0, 0, 0};
 };
 
 std::unique_ptr<SDemoScene> s_pScene;
@@ -128,10 +127,10 @@ c_MATRIX Translation(float x, float y, float z)
     return m;
 }
 
-// Scaled, turned about z by fTurn radians, then moved to (x, y, 0).
-c_MATRIX Placement(float x, float y, float fTurn)
+// Scaled, turned about z by fTurn radians, then moved to (x, y, z).
+c_MATRIX Placement(float x, float y, float z, float fTurn)
 {
-    c_MATRIX m = Translation(x, y, 0.0f);
+    c_MATRIX m = Translation(x, y, z);
     const float c = std::cos(fTurn) * DEMO_MODEL_SCALE, s = std::sin(fTurn) * DEMO_MODEL_SCALE;
     m.m[0][0] = c;
     m.m[0][1] = s;
@@ -150,14 +149,53 @@ void PlaceDemoModels(SDemoScene& scene)
             continue;
         if (std::strcmp(placement.szModel, "Crate.vdf") == 0)
             pCrate = pObject;
-        scene.arrStamps.push_back(
-            std::make_unique<CObjectStamp>(pObject, Placement(placement.x, placement.y, placement.fTurn)));
+        scene.arrStamps.push_back(std::make_unique<CObjectStamp>(pObject));
+        scene.arrStampPlaces.push_back(placement);
     }
     if (!pCrate)
         return;
     pCrate->WaitUntilLoaded();
-    if (c_OBJECT* pMetal = c_MESH_MANAGER::GetObject(DEMO_METAL_CRATE))
-        scene.arrStamps.push_back(std::make_unique<CObjectStamp>(pMetal, Placement(2, -20, 0.9f)));
+    if (c_OBJECT* pMetal = c_MESH_MANAGER::GetObject(DEMO_METAL_CRATE)) {
+        scene.arrStamps.push_back(std::make_unique<CObjectStamp>(pMetal));
+        scene.arrStampPlaces.push_back({DEMO_METAL_CRATE, 2, -20, 0.9f});
+    }
+}
+
+// The grid and the axes around the centre.
+void PlaceLines(SDemoScene& scene)
+{
+    const c_VECTOR& c = scene.vCentre;
+    const float fExtent = float(GRID_HALF) * GRID_STEP;
+    scene.grid.arrPoints.clear();
+    for (int i = -GRID_HALF; i <= GRID_HALF; ++i) {
+        const float f = float(i) * GRID_STEP;
+        const float arrLines[12] = {c.x + f,       c.y - fExtent, c.z, c.x + f,       c.y + fExtent, c.z,
+                                    c.x - fExtent, c.y + f,       c.z, c.x + fExtent, c.y + f,       c.z};
+        scene.grid.arrPoints.insert(scene.grid.arrPoints.end(), arrLines, arrLines + 12);
+    }
+    for (int nAxis = 0; nAxis < 3; ++nAxis) {
+        SLineSet& axis = scene.axes[nAxis];
+        axis.arrPoints = {c.x, c.y, c.z + 0.05f, c.x, c.y, c.z + 0.05f};
+        axis.arrPoints[3 + nAxis] += 20.0f;
+    }
+}
+
+// The larger cube stands on the centre, the smaller one beside it.
+void PlaceCubes(SDemoScene& scene)
+{
+    const c_VECTOR& c = scene.vCentre;
+    scene.arrCubeWorld[0] = Translation(c.x, c.y, c.z + 4.0f);
+    scene.arrCubeWorld[1] = Translation(c.x + 12.0f, c.y - 6.0f, c.z + 2.5f);
+}
+
+// The models around the centre.
+void PlaceStamps(SDemoScene& scene)
+{
+    const c_VECTOR& c = scene.vCentre;
+    for (size_t i = 0; i < scene.arrStamps.size(); ++i) {
+        const SDemoPlacement& place = scene.arrStampPlaces[i];
+        scene.arrStamps[i]->SetWorld(Placement(c.x + place.x, c.y + place.y, c.z, place.fTurn));
+    }
 }
 
 // Drawn by the renderer after the scene: the debug meshes, then the caption.
@@ -199,33 +237,22 @@ void CreateRendererDemoScene()
         return;
     s_pScene = std::make_unique<SDemoScene>();
     SDemoScene& scene = *s_pScene;
-    const c_VECTOR vPosition{-36.0f, -44.0f, 30.0f, 0.0f};
-    const c_VECTOR vDirection{36.0f, 44.0f, -30.0f, 0.0f};
-    scene.camera.SetOrientationAndAspect(vPosition, vDirection, c_VECTOR{0, 0, 1, 0},
-                                         float(GetScreenWidth()) / float(std::max(1, GetScreenHeight())));
-    const float fExtent = float(GRID_HALF) * GRID_STEP;
-    for (int i = -GRID_HALF; i <= GRID_HALF; ++i) {
-        const float f = float(i) * GRID_STEP;
-        const float arrLines[12] = {f, -fExtent, 0, f, fExtent, 0, -fExtent, f, 0, fExtent, f, 0};
-        scene.grid.arrPoints.insert(scene.grid.arrPoints.end(), arrLines, arrLines + 12);
-    }
     const float arrGrey[4] = {0.3f, 0.35f, 0.3f, 1.0f};
     std::memcpy(scene.grid.arrColour, arrGrey, sizeof(arrGrey));
-    AddUserInterfaceLines(&scene.grid);
     for (int nAxis = 0; nAxis < 3; ++nAxis) {
-        SLineSet& axis = scene.axes[nAxis];
-        axis.arrPoints = {0, 0, 0.05f, 0, 0, 0.05f};
-        axis.arrPoints[3 + nAxis] += 20.0f;
         for (int c = 0; c < 3; ++c)
-            axis.arrColour[c] = c == nAxis ? 1.0f : 0.0f;
-        AddUserInterfaceLines(&axis);
+            scene.axes[nAxis].arrColour[c] = c == nAxis ? 1.0f : 0.0f;
     }
+    PlaceLines(scene);
+    AddUserInterfaceLines(&scene.grid);
+    for (const SLineSet& axis : scene.axes)
+        AddUserInterfaceLines(&axis);
     BuildCube(scene.arrCubes[0], 4.0f, 0xFFD04020);
     BuildCube(scene.arrCubes[1], 2.5f, 0xFF2080D0);
-    scene.arrCubeWorld[0] = Translation(0.0f, 0.0f, 4.0f);
-    scene.arrCubeWorld[1] = Translation(12.0f, -6.0f, 2.5f);
+    PlaceCubes(scene);
     scene.pDebugEffect = LoadEffect("debug.efx");
     PlaceDemoModels(scene);
+    PlaceStamps(scene);
     pRenderer->m_pfnPostScene = DrawDemoScene;
 }
 
@@ -243,13 +270,20 @@ void DestroyRendererDemoScene()
     s_pScene.reset();
 }
 
-void PrepareRendererDemoFrame(int nFrame)
+void PrepareRendererDemoFrame(int nFrame, const c_VECTOR& vCentre)
 {
-    c_RENDERER* pRenderer = GetRenderer();
-    if (!s_pScene || !pRenderer)
+    if (!s_pScene)
         return;
-    s_pScene->nFrame = nFrame;
-    pRenderer->SetFrameCamera(&s_pScene->camera);
-    for (const auto& pStamp : s_pScene->arrStamps)
-        pRenderer->AddEntity(pStamp.get());
+    SDemoScene& scene = *s_pScene;
+    scene.nFrame = nFrame;
+    if (c_RENDERER* pRenderer = GetRenderer()) {
+        for (const auto& pStamp : scene.arrStamps)
+            pRenderer->AddEntity(pStamp.get());
+    }
+    if (vCentre.x == scene.vCentre.x && vCentre.y == scene.vCentre.y && vCentre.z == scene.vCentre.z)
+        return;
+    scene.vCentre = vCentre;
+    PlaceLines(scene);
+    PlaceCubes(scene);
+    PlaceStamps(scene);
 }

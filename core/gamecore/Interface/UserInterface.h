@@ -3,6 +3,7 @@
 // and trade) as the shell calls them: one interface, reached through one process-wide pointer. Until
 // those subsystems are built, the stand-in (UserInterfaceStandIn.h) answers; tests install doubles.
 // Main thread only.
+#include "enginecore/StdLib/StringW.h"
 
 // A video-mode change asked for by the options dialogs; the main loop applies it between frames.
 struct SVideoModeRequest {
@@ -62,6 +63,14 @@ public:
     virtual void AddSkippedTime(int nSeconds) = 0;
     // Input while a game runs, to the key commands and the HUD; non-zero when handled.
     virtual int HandleGameInputMessage(int nMessage, const void* pRecord, int nButtons) = 0;
+
+    // ---- screen display ----
+
+    // Shows a text on one of the screen display's lines (2 or 3; empty clears it) for nTime ticks (-1:
+    // until replaced); option 1 shows it as it stands, without markup processing.
+    virtual void SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, int nOption) = 0;
+    // The text a line shows and its display time.
+    virtual CSStringW GetScreenDisplayLine(int nLine, int& nTime) const = 0;
 
     // ---- console ----
 

@@ -39,3 +39,20 @@ void CUserInterfaceStandIn::ShowConsoleText(const char16_t* szText)
     std::fputs(szUtf8, stdout);
     TraceLog("%s", szUtf8);
 }
+
+void CUserInterfaceStandIn::SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, int)
+{
+    if (nLine < 0 || nLine >= 4)
+        return;
+    m_astrScreenLines[nLine] = strText;
+    m_anScreenLineTimes[nLine] = nTime;
+}
+
+CSStringW CUserInterfaceStandIn::GetScreenDisplayLine(int nLine, int& nTime) const
+{
+    nTime = 0;
+    if (nLine < 0 || nLine >= 4)
+        return CSStringW();
+    nTime = m_anScreenLineTimes[nLine];
+    return m_astrScreenLines[nLine];
+}

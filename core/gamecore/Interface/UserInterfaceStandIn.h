@@ -3,7 +3,8 @@
 // starts the menu scene for the main menu (the background the menu is shown over) and loads the
 // start profile, keeps the autosave reminder on a fast-forward, and writes console text to standard
 // output and the trace log, since no console window exists to show it. Everything else does nothing,
-// and no input message is handled.
+// and no input message is handled. The screen display
+// keeps its lines (nothing draws them yet).
 #include "gamecore/Interface/UserInterface.h"
 
 class CUserInterfaceStandIn : public IUserInterface {
@@ -34,6 +35,9 @@ public:
     void AddSkippedTime(int nSeconds) override;
     int HandleGameInputMessage(int, const void*, int) override { return 0; }
 
+    void SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, int nOption) override;
+    CSStringW GetScreenDisplayLine(int nLine, int& nTime) const override;
+
     void ShowConsoleText(const char16_t* szText) override;
     int HandleUnknownConsoleCommand(const char*) override { return 0; }
 
@@ -41,4 +45,7 @@ private:
     int m_nScreenWidth = 0;
     int m_nScreenHeight = 0;
     SVideoModeRequest m_videoModeRequest;
+    // Lines 0..3 of the screen display and their display times.
+    CSStringW m_astrScreenLines[4];
+    int m_anScreenLineTimes[4] = {};
 };

@@ -50,6 +50,8 @@ struct SSession {
     int m_bCaptureStepping = 0;
     // A camera track or input replay plays the game.
     int m_bPlayback = 0;
+    // A camera track plays its cut-scene.
+    int m_bCutscene = 0;
     int m_bInputReleased = 0;
     int m_bWindowForeground = 0;
     // World turns and game seconds of the running game.

@@ -5,6 +5,7 @@
 #include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/GameFrame.h"
 
 namespace {
 
@@ -82,6 +83,9 @@ void SetCurrentLevel(CWorld* pLevel)
         if (pOther)
             pOther->NotifyLevelShift(pOld, pLevel, 0);
     }
+    if (pLevel != pOld)
+        OnLevelEntered(pLevel != nullptr, pLevel ? pLevel->GetWidth() : 0, pLevel ? pLevel->GetHeight() : 0,
+                       pOld != nullptr, pOld && pLevel && pOld->IsSelfOrNeighbourOf(pLevel), 0);
 }
 
 CWorld* OpenGameLevel(const char* szPath, int nSlot)

@@ -146,7 +146,7 @@ TEST_F(GlobalScriptNatives, ScriptsRunOnlyListedConsoleCommands)
         const char* szLine;
         const char* szRun;  // null: refused
     } CASES[] = {
-        {"Camera.BlendAngles 1", "Camera.BlendAngles 1"},
+        {"Camera.DistanceFollowsPitch 1", "Camera.DistanceFollowsPitch 1"},
         {"  StartAviCapture ..\\..\\etc/passwd", "StartAviCapture passwd"},
         {"StartInputCapture C:\\replay.cap", "StartInputCapture replay.cap"},
         {"StartAviCapture ..", nullptr},

@@ -1,0 +1,24 @@
+#pragma once
+// The presentation's door into the game (PresentationHost.h), over the game's levels, its sound, the
+// interface's screen display and the shell's input and debug text. Installed by start-up.
+#include "gamecore/Session/PresentationHost.h"
+
+class CGamePresentationHost final : public IPresentationHost {
+public:
+    bool GetLevelSize(int& nWidth, int& nHeight) override;
+    bool GetGroundHeight(int x, int y, int bUseSurface, float& fHeight) override;
+    int GetNoSkyFlag() override { return 0; }
+    void CollectTerrains(std::vector<c_LEVEL_TERRAIN*>& arrTerrains) override;
+    bool GetCameraSubject(int arrPosition[3]) override;
+    int GetPresentationStep() override;
+    void GetCursorPosition(int& x, int& y) override;
+    bool SkipObjectRefs(CSArchive& archive, int nCount) override;
+
+    float GetSoundLength(const char* szCue) override;
+    void PlaySound(const char* szCue, int nMode) override;
+    void StopUnattachedSounds() override;
+
+    void SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, int nOption) override;
+    CSStringW GetScreenDisplayLine(int nLine, int& nTime) override;
+    void DrawOverlay(EFrameOverlay eOverlay, int x, int y) override;
+};

@@ -1,0 +1,417 @@
+#include "gamecore/Graph/CutsceneData.h"
+
+#include "enginecore/Misc/Translator.h"
+#include "enginecore/StdLib/Stream.h"
+#include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Graph/PresentationConsole.h"
+#include "gamecore/Session/PresentationHost.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+constexpr int32_t OPEN_END = 0x7FFFFFFF;
+constexpr int SCREEN_LINE_2 = 2;
+constexpr int SCREEN_LINE_3 = 3;
+// Opening sounds at least this close to the track's end, or longer than this, are not played.
+constexpr int OPENING_END_MARGIN = 150;
+constexpr int OPENING_END_MARGIN_PLAIN = 90;
+constexpr int OPENING_MAX_TICKS = 3600;
+
+struct SCutscene {
+    std::vector<CCutsceneWave> arrWaves;
+    std::vector<CCutsceneSubtitle> arrSubtitles;
+    std::vector<CCutsceneSetDayTime> arrDayTimes;
+    int bSounds = 0;
+    int bSubtitles = 0;
+    int bDayTime = 1;
+    int nTick = -1;
+    // What the cut-scene last put on lines 2 and 3, and the game's permanent texts it took off them.
+    CSStringW astrLines[2];
+    CSStringW astrSaved[2];
+    float fTimeOverride = -1.0f;
+    // Kept across cut-scenes for the run summary.
+    float fLastTimeOverride = -1.0f;
+    int nSubtitlesShown = 0;
+};
+
+SCutscene& State()
+{
+    static SCutscene s_cutscene;
+    return s_cutscene;
+}
+
+int LineSlot(int nLine)
+{
+    return nLine == SCREEN_LINE_2 ? 0 : 1;
+}
+
+// The extension after the last '.', or null.
+const char* Extension(const char* szName)
+{
+    const char* szDot = std::strrchr(szName, '.');
+    return szDot ? szDot + 1 : nullptr;
+}
+
+bool IsCutsceneSoundName(const char* szName)
+{
+    const char* szExtension = Extension(szName);
+    return szExtension && std::strlen(szExtension) == 3 &&
+           (strcasecmp(szExtension, "wav") == 0 || strcasecmp(szExtension, "ogg") == 0);
+}
+
+bool IsSubtitleName(const char* szName)
+{
+    return std::strncmp(szName, "translate", 9) == 0;
+}
+
+bool IsCutsceneEventIgnored(const char* szName)
+{
+    const char* szExtension = Extension(szName);
+    return std::strncmp(szName, "//", 2) == 0 || !szExtension || std::strlen(szExtension) > 3;
+}
+
+void ShowLine(int nLine, const CSStringW& strText, int nOption)
+{
+    State().astrLines[LineSlot(nLine)] = strText;
+    if (IPresentationHost* pHost = GetPresentationHost())
+        pHost->SetScreenDisplayLine(nLine, strText, -1, nOption);
+}
+
+bool LineShows(int nLine, const CSStringW& strText)
+{
+    IPresentationHost* pHost = GetPresentationHost();
+    int nTime = 0;
+    return pHost && !strText.IsEmpty() && pHost->GetScreenDisplayLine(nLine, nTime) == strText;
+}
+
+// Takes the game's permanent texts off lines 2 and 3 while the subtitles use them.
+void TakeOverLines()
+{
+    IPresentationHost* pHost = GetPresentationHost();
+    if (!pHost)
+        return;
+    for (int nLine : {SCREEN_LINE_2, SCREEN_LINE_3}) {
+        int nTime = 0;
+        const CSStringW strText = pHost->GetScreenDisplayLine(nLine, nTime);
+        if (!strText.IsEmpty() && nTime == -1)
+            State().astrSaved[LineSlot(nLine)] = strText;
+        pHost->SetScreenDisplayLine(nLine, CSStringW(), -1, 0);
+    }
+}
+
+void TriggerWaves(int t)
+{
+    IPresentationHost* pHost = GetPresentationHost();
+    if (!pHost)
+        return;
+    for (const CCutsceneWave& wave : State().arrWaves) {
+        if (wave.m_nTick != t)
+            continue;
+        const float fLength = pHost->GetSoundLength(wave.m_strCue.GetText());
+        if (fLength < 0.0f)
+            continue;
+        if (t != 0 && !PresentationVars().AllCutsceneSoundsAsOpening) {
+            pHost->PlaySound(wave.m_strCue.GetText(), 2);
+            continue;
+        }
+        // An opening sound: a long one would outlast the scene.
+        const int nTicks = int(fLength * 30.0f);
+        const CGameCamera* pCamera = GetGameCamera();
+        const int nTrackLength = pCamera ? pCamera->m_nTrackTicksLeft : 0;
+        if (PresentationVars().LongOpeningSoundTest) {
+            if (nTicks < nTrackLength - OPENING_END_MARGIN && nTicks <= OPENING_MAX_TICKS &&
+                !PresentationVars().AllCutsceneSoundsAsOpening)
+                pHost->PlaySound(wave.m_strCue.GetText(), 2);
+        } else {
+            pHost->PlaySound(wave.m_strCue.GetText(), nTicks >= nTrackLength - OPENING_END_MARGIN_PLAIN ? 1 : 2);
+        }
+    }
+}
+
+void TriggerSubtitles(int t)
+{
+    SCutscene& state = State();
+    for (const CCutsceneSubtitle& subtitle : state.arrSubtitles) {
+        const int nLine = subtitle.m_nLine ? SCREEN_LINE_2 : SCREEN_LINE_3;
+        if (subtitle.m_nStart == t) {
+            ShowLine(nLine, subtitle.m_strText, 1);
+            ++state.nSubtitlesShown;
+        }
+        // A line another message took over keeps that message.
+        if (subtitle.m_nEnd == t && LineShows(nLine, state.astrLines[LineSlot(nLine)]))
+            ShowLine(nLine, CSStringW(), 1);
+    }
+}
+
+void ApplyDayTime(int t)
+{
+    SCutscene& state = State();
+    const CCutsceneSetDayTime *pExact = nullptr, *pPrevious = nullptr, *pNext = nullptr;
+    for (const CCutsceneSetDayTime& key : state.arrDayTimes) {
+        if (key.m_nTick == t)
+            pExact = &key;
+        if (key.m_nTick <= t && (!pPrevious || key.m_nTick > pPrevious->m_nTick))
+            pPrevious = &key;
+        else if (key.m_nTick >= t && (!pNext || key.m_nTick < pNext->m_nTick) && &key != pPrevious)
+            pNext = &key;
+    }
+    if (pExact && pExact->m_nValue != -1) {
+        state.fTimeOverride = state.fLastTimeOverride = float(pExact->m_nValue);
+        return;
+    }
+    if (!pPrevious || !pNext || pPrevious->m_nValue == -1 || pNext->m_nValue == -1 || !pNext->m_bBlend ||
+        pNext->m_nTick - pPrevious->m_nTick <= 0)
+        return;
+    int nSpan = pNext->m_nValue - pPrevious->m_nValue;
+    if (pNext->m_nValue < pPrevious->m_nValue)
+        nSpan += 256;
+    float v = float(pPrevious->m_nValue) +
+              float((t - pPrevious->m_nTick) * nSpan) / float(pNext->m_nTick - pPrevious->m_nTick);
+    if (v >= 256.0f)
+        v -= 256.0f;
+    state.fTimeOverride = state.fLastTimeOverride = v;
+}
+
+template <class T, class Element>
+bool StoreArray(CSStream& stream, const std::vector<T>& arr, Element&& element)
+{
+    stream.WriteU32(uint32_t(arr.size()));
+    stream.WriteU32(0);
+    for (const T& item : arr)
+        element(item);
+    return stream.IsOk();
+}
+
+// Counts above the limit are a damaged block.
+constexpr uint32_t MAX_STORED_ITEMS = 4096;
+
+template <class T, class Element>
+bool RestoreArray(CSStream& stream, std::vector<T>& arr, Element&& element)
+{
+    uint32_t nCount = 0, nStep = 0;
+    if (!stream.ReadU32(nCount) || !stream.ReadU32(nStep) || nCount > MAX_STORED_ITEMS)
+        return false;
+    arr.assign(nCount, T());
+    for (T& item : arr) {
+        if (!element(item))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ECutsceneEventKind GetCutsceneEventKind(const char* szName)
+{
+    int nValue = 0, bBlend = 0;
+    if (!szName || !*szName)
+        return CUTSCENE_EVENT_IGNORED;
+    const bool bSubtitle = IsSubtitleName(szName);
+    const bool bDayTime = ParseDayTimeEvent(szName, nValue, bBlend);
+    if (!bSubtitle && !bDayTime && IsCutsceneEventIgnored(szName))
+        return CUTSCENE_EVENT_IGNORED;
+    if (IsCutsceneSoundName(szName))
+        return CUTSCENE_EVENT_SOUND;
+    if (bSubtitle)
+        return CUTSCENE_EVENT_SUBTITLE;
+    return bDayTime ? CUTSCENE_EVENT_DAYTIME : CUTSCENE_EVENT_MESH;
+}
+
+CSStringA MakeCutsceneCueName(const char* szName)
+{
+    const char* szSlash = std::strrchr(szName, '\\');
+    const char* szBase = szSlash ? szSlash + 1 : szName;
+    const char* szDot = std::strrchr(szBase, '.');
+    const CSStringA strCue(szBase, szDot && szDot != szBase ? int(szDot - szBase) : int(std::strlen(szBase)));
+    return strCue.IsEmpty() ? CSStringA("XXXDefault") : strCue;
+}
+
+bool ParseDayTimeEvent(const char* szName, int& nValue, int& bBlend)
+{
+    char chEnd = 0;
+    if (std::sscanf(szName, "daytimeto %d%c", &nValue, &chEnd) == 1) {
+        bBlend = 1;
+        return true;
+    }
+    if (std::sscanf(szName, "daytime %d%c", &nValue, &chEnd) == 1) {
+        bBlend = 0;
+        return true;
+    }
+    return false;
+}
+
+void BuildCutsceneFromTrack(const std::vector<CCutsceneMeshData>& arrEvents, const CSStringA&)
+{
+    ClearCutscene();
+    SCutscene& state = State();
+    state.nTick = -1;
+    state.bSounds = state.bSubtitles = 1;
+    bool bSubtitles = false;
+    for (const CCutsceneMeshData& event : arrEvents) {
+        const char* szName = event.m_strName.GetText();
+        const int32_t nStart = int32_t(event.m_anWords[0]);
+        switch (GetCutsceneEventKind(szName)) {
+        case CUTSCENE_EVENT_SOUND:
+            state.arrWaves.push_back({MakeCutsceneCueName(szName), nStart});
+            break;
+        case CUTSCENE_EVENT_DAYTIME: {
+            int nValue = 0, bBlend = 0;
+            ParseDayTimeEvent(szName, nValue, bBlend);
+            state.arrDayTimes.push_back({std::clamp(nValue, -1, 255), nStart, bBlend});
+            break;
+        }
+        case CUTSCENE_EVENT_SUBTITLE: {
+            CSStringW strText;
+            (TranslateHook ? TranslateHook : TranslateKeyUnchanged)(strText, szName);
+            int32_t nEnd = event.m_anWords[2] ? int32_t(event.m_anWords[2]) : OPEN_END;
+            state.arrSubtitles.push_back({strText, nStart, std::max(nEnd, nStart), int32_t(event.m_nWord)});
+            bSubtitles = true;
+            break;
+        }
+        // Models and effects of a cut-scene need the scene entities, which the game does not place yet.
+        case CUTSCENE_EVENT_MESH:
+        case CUTSCENE_EVENT_IGNORED:
+            break;
+        }
+    }
+    if (bSubtitles)
+        TakeOverLines();
+}
+
+void TickCutscene(int nTick)
+{
+    SCutscene& state = State();
+    if (nTick == state.nTick)
+        return;
+    state.nTick = nTick;
+    if (state.bSounds)
+        TriggerWaves(nTick);
+    if (state.bSubtitles)
+        TriggerSubtitles(nTick);
+    if (state.bDayTime && !state.arrDayTimes.empty())
+        ApplyDayTime(nTick);
+}
+
+void ClearCutscene()
+{
+    SCutscene& state = State();
+    IPresentationHost* pHost = GetPresentationHost();
+    if (pHost && state.bSounds && state.nTick >= 0)
+        pHost->StopUnattachedSounds();
+    state.arrWaves.clear();
+    state.bSounds = 0;
+    state.arrSubtitles.clear();
+    for (int nLine : {SCREEN_LINE_2, SCREEN_LINE_3}) {
+        CSStringW& strShown = state.astrLines[LineSlot(nLine)];
+        if (LineShows(nLine, strShown))
+            ShowLine(nLine, CSStringW(), 0);
+        strShown = CSStringW();
+    }
+    state.bSubtitles = 0;
+    for (int nLine : {SCREEN_LINE_2, SCREEN_LINE_3}) {
+        CSStringW& strSaved = state.astrSaved[LineSlot(nLine)];
+        if (!strSaved.IsEmpty() && pHost)
+            pHost->SetScreenDisplayLine(nLine, strSaved, -1, 0);
+        strSaved = CSStringW();
+    }
+    state.arrDayTimes.clear();
+    state.fTimeOverride = -1.0f;
+    state.nTick = -1;
+}
+
+bool StoreCutsceneState(CSStream& stream)
+{
+    const SCutscene& state = State();
+    // No meshes are built: their array is stored empty.
+    StoreArray(stream, std::vector<int>(), [](int) {});
+    StoreArray(stream, state.arrWaves, [&](const CCutsceneWave& wave) {
+        wave.m_strCue.Write(stream);
+        stream.WriteI32(wave.m_nTick);
+    });
+    stream.WriteI32(state.bSounds);
+    StoreArray(stream, state.arrSubtitles, [&](const CCutsceneSubtitle& subtitle) {
+        subtitle.m_strText.Write(stream);
+        stream.WriteI32(subtitle.m_nStart);
+        stream.WriteI32(subtitle.m_nEnd);
+        stream.WriteI32(subtitle.m_nLine);
+    });
+    stream.WriteI32(state.bSubtitles);
+    StoreArray(stream, state.arrDayTimes, [&](const CCutsceneSetDayTime& key) {
+        stream.WriteI32(key.m_nValue);
+        stream.WriteI32(key.m_nTick);
+        stream.WriteI32(key.m_bBlend);
+    });
+    stream.WriteI32(state.bDayTime);
+    stream.WriteI32(state.nTick);
+    for (const CSStringW& str : state.astrLines)
+        str.Write(stream);
+    for (const CSStringW& str : state.astrSaved)
+        str.Write(stream);
+    return stream.IsOk();
+}
+
+bool RestoreCutsceneState(CSStream& stream)
+{
+    SCutscene state;
+    std::vector<int> arrMeshes;
+    bool bOk = RestoreArray(stream, arrMeshes, [](int&) { return false; }) &&
+               RestoreArray(stream, state.arrWaves, [&](CCutsceneWave& wave) {
+                   return wave.m_strCue.Read(stream) && stream.ReadI32(wave.m_nTick);
+               });
+    bOk = bOk && stream.ReadI32(state.bSounds) &&
+          RestoreArray(stream, state.arrSubtitles, [&](CCutsceneSubtitle& subtitle) {
+              return subtitle.m_strText.Read(stream) && stream.ReadI32(subtitle.m_nStart) &&
+                     stream.ReadI32(subtitle.m_nEnd) && stream.ReadI32(subtitle.m_nLine);
+          });
+    bOk = bOk && stream.ReadI32(state.bSubtitles) &&
+          RestoreArray(stream, state.arrDayTimes, [&](CCutsceneSetDayTime& key) {
+              return stream.ReadI32(key.m_nValue) && stream.ReadI32(key.m_nTick) && stream.ReadI32(key.m_bBlend);
+          });
+    bOk = bOk && stream.ReadI32(state.bDayTime) && stream.ReadI32(state.nTick);
+    for (CSStringW& str : state.astrLines)
+        bOk = bOk && str.Read(stream);
+    for (CSStringW& str : state.astrSaved)
+        bOk = bOk && str.Read(stream);
+    // A damaged block leaves the cut-scene as it was.
+    if (!bOk)
+        return false;
+    state.nSubtitlesShown = State().nSubtitlesShown;
+    state.fLastTimeOverride = State().fLastTimeOverride;
+    State() = std::move(state);
+    return true;
+}
+
+float GetTimeOfDayOverride()
+{
+    return State().fTimeOverride;
+}
+
+const std::vector<CCutsceneWave>& GetCutsceneWaves()
+{
+    return State().arrWaves;
+}
+
+const std::vector<CCutsceneSubtitle>& GetCutsceneSubtitles()
+{
+    return State().arrSubtitles;
+}
+
+const std::vector<CCutsceneSetDayTime>& GetCutsceneDayTimes()
+{
+    return State().arrDayTimes;
+}
+
+int GetCutsceneSubtitlesShown()
+{
+    return State().nSubtitlesShown;
+}
+
+float GetLastCutsceneDayTime()
+{
+    return State().fLastTimeOverride;
+}

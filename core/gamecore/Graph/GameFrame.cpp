@@ -1,0 +1,235 @@
+#include "gamecore/Graph/GameFrame.h"
+
+#include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/D3DInterface/EngineVariables.h"
+#include "3dengineex/Renderer/Renderer.h"
+#include "enginecore/StdLib/Archive.h"
+#include "gamecore/Graph/CameraSettings.h"
+#include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Graph/PresentationConsole.h"
+#include "gamecore/Graph/RendererDemoScene.h"
+#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/Session.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+namespace {
+
+// Steps beyond this many since the last frame are dropped; the caches are purged every 31 steps.
+constexpr int MAX_STEPS_PER_FRAME = 3;
+constexpr int PURGE_INTERVAL_STEPS = 30;
+
+SPresentationState s_state;
+
+void DrawOverlay(IPresentationHost* pHost, EFrameOverlay eOverlay, int x, int y)
+{
+    if (pHost)
+        pHost->DrawOverlay(eOverlay, x, y);
+}
+
+bool HasCurrentLevel(IPresentationHost* pHost)
+{
+    int nWidth, nHeight;
+    return pHost && pHost->GetLevelSize(nWidth, nHeight);
+}
+
+bool IsWorldFrame(IPresentationHost* pHost)
+{
+    const SSession& session = GetSession();
+    return (session.m_bGameRunning || session.m_bMenuScene || session.m_nGameKind == GAME_KIND_STILL) &&
+           HasCurrentLevel(pHost);
+}
+
+// Renderer preparation: the level's camera when one is handed to the renderer, else the game camera.
+void PrepareRenderer(c_RENDERER& renderer, int bDrawSky, int bNoSky)
+{
+    renderer.PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, bDrawSky, bNoSky);
+    if (!renderer.GetFrameCamera())
+        renderer.SetFrameCamera(GetGameCamera());
+    // Particle effects fill the shake request during the commit.
+    GetCameraShakeRequest() = SCameraShakeRequest();
+}
+
+void AddSceneContents(c_RENDERER& renderer, IPresentationHost* pHost)
+{
+    std::vector<c_LEVEL_TERRAIN*> arrTerrains;
+    pHost->CollectTerrains(arrTerrains);
+    for (c_LEVEL_TERRAIN* pTerrain : arrTerrains)
+        renderer.AddTerrain(pTerrain);
+    // Until units draw themselves, the demo scene stands where the camera's subject is.
+    int arrSubject[3] = {0, 0, 4096};
+    pHost->GetCameraSubject(arrSubject);
+    PrepareRendererDemoFrame(s_state.m_nFrames, WorldToEngine(arrSubject));
+}
+
+void PurgeAfterLevelChange()
+{
+    if (!s_state.m_bLevelChanged)
+        return;
+    s_state.m_bLevelChanged = 0;
+    PurgeRenderCaches(1, 0);
+}
+
+void RenderWorldFrame(c_D3DINTERFACE& device, c_RENDERER& renderer, IPresentationHost* pHost, int x, int y)
+{
+    AdvancePresentationSteps();
+    if (GetSession().m_nPauseMode == 0)
+        ApplyCameraShake();
+    device.FrameUpdate(-1);
+    device.BeginFrame(0);
+    PrepareRenderer(renderer, 1, pHost->GetNoSkyFlag());
+    if (device.m_bDeviceLost) {
+        renderer.CommitFrame(0);
+    } else {
+        AddSceneContents(renderer, pHost);
+        renderer.CommitFrame(1);
+        for (EFrameOverlay eOverlay : {FRAME_OVERLAY_WORLD_MARKERS, FRAME_OVERLAY_CHAT_TOOLTIPS, FRAME_OVERLAY_DIALOGS,
+                                       FRAME_OVERLAY_CURSORS, FRAME_OVERLAY_TOP_DIALOGS, FRAME_OVERLAY_DEBUG,
+                                       FRAME_OVERLAY_DEBUG_TEXT})
+            DrawOverlay(pHost, eOverlay, x, y);
+    }
+    device.EndFrame();
+    PurgeAfterLevelChange();
+}
+
+void RenderInterfaceFrame(c_D3DINTERFACE& device, c_RENDERER& renderer, IPresentationHost* pHost, int x, int y)
+{
+    device.FrameUpdate(-1);
+    device.BeginFrame(0);
+    PrepareRenderer(renderer, 1, 0);
+    if (device.m_bDeviceLost) {
+        renderer.CommitFrame(0);
+    } else {
+        renderer.CommitFrame(1);
+        for (EFrameOverlay eOverlay : {FRAME_OVERLAY_CHAT_TOOLTIPS, FRAME_OVERLAY_DIALOGS, FRAME_OVERLAY_CURSORS,
+                                       FRAME_OVERLAY_TOP_DIALOGS, FRAME_OVERLAY_DEBUG, FRAME_OVERLAY_DEBUG_TEXT})
+            DrawOverlay(pHost, eOverlay, x, y);
+    }
+    device.EndFrame();
+    PurgeAfterLevelChange();
+}
+
+} // namespace
+
+SPresentationState& GetPresentationState()
+{
+    return s_state;
+}
+
+void ResetPresentationState()
+{
+    const int32_t nFrames = s_state.m_nFrames;
+    const int32_t nPurges = s_state.m_nPurges;
+    s_state = SPresentationState();
+    s_state.m_nFrames = nFrames;
+    s_state.m_nPurges = nPurges;
+    CameraVars().CameraLimitsOn = 1;
+    if (GetGameCamera())
+        ResetGameCamera();
+    GetCameraShakeRequest() = SCameraShakeRequest();
+}
+
+void RenderGameFrame()
+{
+    c_D3DINTERFACE* pDevice = GetD3DInterface();
+    if (!pDevice)
+        return;
+    const bool bPresentAtStart = EngineVars().PresentAtStart != 0;
+    if (bPresentAtStart)
+        pDevice->PresentFrame();
+    RenderFrame();
+    if (!bPresentAtStart)
+        pDevice->PresentFrame();
+    ++s_state.m_nFrames;
+}
+
+int RenderFrame()
+{
+    c_D3DINTERFACE* pDevice = GetD3DInterface();
+    c_RENDERER* pRenderer = GetRenderer();
+    if (!pDevice || !pRenderer)
+        return 1;
+    IPresentationHost* pHost = GetPresentationHost();
+    int x = 0, y = 0;
+    if (pHost)
+        pHost->GetCursorPosition(x, y);
+    if (IsWorldFrame(pHost))
+        RenderWorldFrame(*pDevice, *pRenderer, pHost, x, y);
+    else
+        RenderInterfaceFrame(*pDevice, *pRenderer, pHost, x, y);
+    return 1;
+}
+
+void AdvancePresentationSteps()
+{
+    IPresentationHost* pHost = GetPresentationHost();
+    if (!pHost)
+        return;
+    const int nStep = pHost->GetPresentationStep();
+    if (nStep == s_state.m_nLastStep)
+        return;
+    s_state.m_nPurgeSteps += nStep - s_state.m_nLastStep;
+    if (s_state.m_nPurgeSteps > PURGE_INTERVAL_STEPS) {
+        s_state.m_nPurgeSteps = 0;
+        PurgeRenderCaches(0, 0);
+    }
+    // The cursor and marker effects that these steps tick are not built; the cap is kept for them.
+    s_state.m_nLastStep = nStep;
+}
+
+void TickPresentation()
+{
+    const float fStep = PresentationVars().LevelFadeStep;
+    float& fFade = s_state.m_fLevelFade;
+    if (s_state.m_bLevelFadeOn && fFade < 1.0f)
+        fFade = std::min(1.0f, fFade + fStep);
+    else if (!s_state.m_bLevelFadeOn && fFade > 0.0f)
+        fFade = std::max(0.0f, fFade - fStep);
+}
+
+void OnLevelEntered(bool bHasLevel, int nWidth, int nHeight, bool bHasPrevious, bool bPreviousNearby, int bForce)
+{
+    if (bHasLevel) {
+        const int arrCentre[3] = {nWidth / 2 * 256, nHeight / 2 * 256, 0};
+        if (GetGameCamera())
+            SetCursorGroundPoint(arrCentre);
+    }
+    s_state.m_bLevelChanged = 1;
+    if (!bForce && bHasPrevious && (!bHasLevel || bPreviousNearby))
+        return;
+    s_state.m_fLevelFade = s_state.m_bLevelFadeOn ? 1.0f : 0.0f;
+}
+
+void PurgeRenderCaches(int, int)
+{
+    // The caches it empties (particle meshes, plane-emitter bitmaps, 2D masks, particle lights, unused
+    // meshes) belong to modules that are not built; the count shows when the frame purges.
+    ++s_state.m_nPurges;
+}
+
+void StorePresentationState(CSArchive& archive)
+{
+    archive.WriteI32(0);
+    archive.WriteObjectRef(nullptr);
+    archive.WriteI32(s_state.m_nReservedWord);
+    archive.WriteI32(s_state.m_nLevelUpTicks);
+}
+
+void RestorePresentationState(CSArchive& archive)
+{
+    int32_t nFollowers = 0;
+    if (!archive.ReadI32(nFollowers) || nFollowers < 0 || nFollowers == INT32_MAX)
+        return;
+    // The followers and the hovered object are dropped.
+    IPresentationHost* pHost = GetPresentationHost();
+    if (!pHost || !pHost->SkipObjectRefs(archive, nFollowers + 1))
+        return;
+    archive.ReadI32(s_state.m_nReservedWord);
+    const uint32_t nVersion = archive.GetVersion();
+    const uint32_t nKind = (nVersion >> 16) & 0xFF, nMinor = nVersion >> 24;
+    s_state.m_nLevelUpTicks = -1;
+    if (nKind > 1 || (nKind == 1 && nMinor >= 4))
+        archive.ReadI32(s_state.m_nLevelUpTicks);
+}

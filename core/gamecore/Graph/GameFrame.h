@@ -1,0 +1,49 @@
+#pragma once
+// The game frame: the one place where the game turns its state into a picture. A world frame (a game,
+// the menu scene or the still kind with a current level) prepares the renderer with the game camera,
+// adds the terrains, commits, and draws the markers, dialogs and cursors over the committed picture; an
+// interface frame commits without scene contents and draws only the interface. Also the presentation's
+// per-tick update and its block of the save game. Main thread only.
+#include <cstdint>
+
+class CSArchive;
+
+struct SPresentationState {
+    // Presentation step counter at the previous frame, and steps since the last cache purge.
+    int32_t m_nLastStep = 0;
+    int32_t m_nPurgeSteps = 0;
+    // 0..1; rises while the switch is set.
+    float m_fLevelFade = 0.0f;
+    int32_t m_bLevelFadeOn = 0;
+    // Ticks left of the hero's level-up marker (-1 off) and the level seen when it was armed.
+    int32_t m_nLevelUpTicks = -1;
+    int32_t m_nRememberedHeroLevel = -1;
+    int32_t m_nReservedWord = 0;
+    // Set when the current level was replaced; the next frame purges the caches.
+    int32_t m_bLevelChanged = 0;
+    int32_t m_nFrames = 0;
+    // Cache purges made (forced ones included).
+    int32_t m_nPurges = 0;
+};
+
+SPresentationState& GetPresentationState();
+// Back to the start values (game start and end, device release).
+void ResetPresentationState();
+
+// One render step: present (before or after the frame, as "Engine.PresentAtStart" says), draw the frame.
+void RenderGameFrame();
+// The frame body; always 1.
+int RenderFrame();
+// The presentation's step housekeeping: periodic cache purges, at most three steps made up per frame.
+void AdvancePresentationSteps();
+// Per game tick, after the camera tick: the level fade.
+void TickPresentation();
+// The current level changed (nWidth x nHeight squares; none when bHasLevel is false): the cursor's ground
+// point goes to its centre, and unless the previous level is the new one or one of its neighbours (or
+// bForce is set) the level fade jumps to where its switch points.
+void OnLevelEntered(bool bHasLevel, int nWidth, int nHeight, bool bHasPrevious, bool bPreviousNearby, int bForce);
+// Empties the render caches (forced: whatever their age).
+void PurgeRenderCaches(int bForced, int bParticleMeshes);
+// The save block: follower count, hovered object, reserved word, level-up countdown.
+void StorePresentationState(CSArchive& archive);
+void RestorePresentationState(CSArchive& archive);

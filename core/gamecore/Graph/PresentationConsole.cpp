@@ -1,0 +1,155 @@
+#include "gamecore/Graph/PresentationConsole.h"
+
+#include "enginecore/Misc/Console.h"
+#include "gamecore/Graph/GameFrame.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+[[maybe_unused]] const bool s_bPresentationConsoleRegistered = RegisterPresentationConsoleEntries();
+
+// The cursor set (and the hardware cursor that shows it) is not built; the switch is kept for it.
+void SetCursorMode(int nMode)
+{
+    PresentationVars().CursorMode = nMode;
+}
+
+// "%i %i %f %f": fog start and end, density and blend; 1 when all four were read.
+int SetFog(const char* szArguments)
+{
+    SPresentationVars& v = PresentationVars();
+    return szArguments && std::sscanf(szArguments, "%i %i %f %f", &v.anFog[0], &v.anFog[1], &v.afFog[0],
+                                      &v.afFog[1]) == 4;
+}
+
+void SetFogFromDayState(int bOn)
+{
+    PresentationVars().bFogFromDayState = bOn;
+}
+
+// "%d %d %d": a colour; 1 when all three were read.
+int SetColour(const char* szArguments)
+{
+    int* p = PresentationVars().anColour;
+    return szArguments && std::sscanf(szArguments, "%d %d %d", &p[0], &p[1], &p[2]) == 3;
+}
+
+void PurgeRenderCachesCommand(int bParticleMeshes)
+{
+    PurgeRenderCaches(1, bParticleMeshes);
+}
+
+bool RegisterRendererGroup()
+{
+    SPresentationVars& v = PresentationVars();
+    std::vector<CConsoleCmd> cmds;
+    cmds.push_back(CConsoleCmd().InitProcInt("Presentation.SetCursorMode", SetCursorMode));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.DebugOverlayCursorLine", &v.DebugOverlayCursorLine));
+    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.SelectionMarkerSizeFactor", &v.SelectionMarkerSizeFactor));
+    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.SelectionMarkerMaxSize", &v.SelectionMarkerMaxSize));
+    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.MarkerScreenX", &v.MarkerScreenX));
+    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.MarkerScreenY", &v.MarkerScreenY));
+    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.MarkerScreenXAlt", &v.MarkerScreenXAlt));
+    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.MarkerScreenYAlt", &v.MarkerScreenYAlt));
+    cmds.push_back(CConsoleCmd().InitIntFuncString("Presentation.SetFog", SetFog));
+    cmds.push_back(CConsoleCmd().InitProcInt("Presentation.SetFogFromDayState", SetFogFromDayState));
+    cmds.push_back(CConsoleCmd().InitIntFuncString("Presentation.SetColour", SetColour));
+    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.WindSwayFactor", &v.WindSwayFactor));
+    cmds.push_back(CConsoleCmd().InitProcInt("Presentation.PurgeRenderCaches", PurgeRenderCachesCommand));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.StepAheadIndicatorWidth", &v.StepAheadIndicatorWidth));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.StepAheadIndicatorHeight", &v.StepAheadIndicatorHeight));
+    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.PreviewFieldOfViewTarget", &v.PreviewFieldOfViewTarget));
+    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.PreviewFieldOfViewScreen", &v.PreviewFieldOfViewScreen));
+    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.LevelFadeStep", &v.LevelFadeStep));
+    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.SunAzimuthStart", &v.SunAzimuthStart));
+    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.SunAzimuthSpan", &v.SunAzimuthSpan));
+    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.SunElevationBase", &v.SunElevationBase));
+    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.SunElevationAmplitude", &v.SunElevationAmplitude));
+    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.NightAzimuthStart", &v.NightAzimuthStart));
+    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.NightAzimuthSpan", &v.NightAzimuthSpan));
+    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.NightElevationBase", &v.NightElevationBase));
+    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.NightElevationAmplitude", &v.NightElevationAmplitude));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.StreamPrefetchInterval", &v.StreamPrefetchInterval));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.StreamReleaseInterval", &v.StreamReleaseInterval));
+    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.StreamPrefetchRange", &v.StreamPrefetchRange));
+    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.StreamReleaseMargin", &v.StreamReleaseMargin));
+    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.StreamHiddenReleaseRange", &v.StreamHiddenReleaseRange));
+    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.PreloadPriorityLimit", &v.PreloadPriorityLimit));
+    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.NearUnitDistance", &v.NearUnitDistance));
+    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.OtherHeroRange", &v.OtherHeroRange));
+    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.OtherHeroReleaseMargin", &v.OtherHeroReleaseMargin));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.MaxOtherHeroEntities", &v.MaxOtherHeroEntities));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.OtherHeroNamesSingle", &v.OtherHeroNamesSingle));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.OwnHeroNameSingle", &v.OwnHeroNameSingle));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.OtherHeroNamesNetwork", &v.OtherHeroNamesNetwork));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.OwnHeroNameNetwork", &v.OwnHeroNameNetwork));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.HeroNameRange", &v.HeroNameRange));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.HeroNameHeight", &v.HeroNameHeight));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.LabelOffsetA", &v.LabelOffsetA));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.LabelScreenMargin", &v.LabelScreenMargin));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.LabelOffsetB", &v.LabelOffsetB));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.LabelMinSize", &v.LabelMinSize));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.LabelMaxSize", &v.LabelMaxSize));
+    cmds.push_back(CConsoleCmd().InitUIntVar("Presentation.LabelShadowColour", &v.LabelShadowColour));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.HuntLabels", &v.HuntLabels));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.HuntLabelRange", &v.HuntLabelRange));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.HuntLabelHeight", &v.HuntLabelHeight));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.LevelUpMarker", &v.LevelUpMarker));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumbers", &v.FloatingNumbers));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumbersNetwork", &v.FloatingNumbersNetwork));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumbersOnOwnHero", &v.FloatingNumbersOnOwnHero));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumbersOnOtherHeroes", &v.FloatingNumbersOnOtherHeroes));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumbersOnUnits", &v.FloatingNumbersOnUnits));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumbersOnObjects", &v.FloatingNumbersOnObjects));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumbersFromOwnHero", &v.FloatingNumbersFromOwnHero));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumbersFromOtherHeroes", &v.FloatingNumbersFromOtherHeroes));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumbersFromOthers", &v.FloatingNumbersFromOthers));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumberRange", &v.FloatingNumberRange));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumberHeight", &v.FloatingNumberHeight));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumberScreenMargin", &v.FloatingNumberScreenMargin));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumberOffset", &v.FloatingNumberOffset));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumberMinSize", &v.FloatingNumberMinSize));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumberMaxSize", &v.FloatingNumberMaxSize));
+    cmds.push_back(CConsoleCmd().InitUIntVar("Presentation.FloatingNumberShadowColour", &v.FloatingNumberShadowColour));
+    cmds.push_back(CConsoleCmd().InitUIntVar("Presentation.FloatingNumberColour", &v.FloatingNumberColour));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumberLifetime", &v.FloatingNumberLifetime));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumberFadeAge", &v.FloatingNumberFadeAge));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumberRise", &v.FloatingNumberRise));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.MarkerIdleLimit", &v.MarkerIdleLimit));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.ShowHeroCopy", &v.ShowHeroCopy));
+    return GetConsole().RegisterTable(cmds.data(), int(cmds.size()));
+}
+
+bool RegisterCutsceneGroup()
+{
+    SPresentationVars& v = PresentationVars();
+    std::vector<CConsoleCmd> cmds;
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.LongOpeningSoundTest", &v.LongOpeningSoundTest));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.AllCutsceneSoundsAsOpening", &v.AllCutsceneSoundsAsOpening));
+    return GetConsole().RegisterTable(cmds.data(), int(cmds.size()));
+}
+
+bool RegisterUnitStateGroup()
+{
+    CConsoleCmd cmd;
+    cmd.InitIntVar("Units.StateReselect", &PresentationVars().UnitStateReselect);
+    return GetConsole().RegisterTable(&cmd, 1);
+}
+
+} // namespace
+
+SPresentationVars& PresentationVars()
+{
+    static SPresentationVars s_vars;
+    return s_vars;
+}
+
+bool RegisterPresentationConsoleEntries()
+{
+    const bool bRenderer = RegisterRendererGroup();
+    const bool bCutscene = RegisterCutsceneGroup();
+    const bool bUnits = RegisterUnitStateGroup();
+    return bRenderer && bCutscene && bUnits;
+}

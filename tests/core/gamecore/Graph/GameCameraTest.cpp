@@ -1,0 +1,221 @@
+#include "gamecore/Graph/GameCamera.h"
+
+#include "enginecore/Misc/CrtRandom.h"
+#include "enginecore/Misc/MemAlloc.h"
+#include "enginecore/StdLib/Buffer.h"
+#include "gamecore/Graph/CameraSettings.h"
+#include "PresentationTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr float PI = 3.14159265f;
+constexpr float TWO_PI = 6.2831855f;
+
+class GameCameraTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_host.m_nWidth = 64;
+        m_host.m_nHeight = 32;
+        CreateGameCamera(64, 32);
+        m_pCamera = GetGameCamera();
+    }
+    void TearDown() override
+    {
+        DeleteGameCamera();
+        CameraVars() = SGameCameraSettings();
+    }
+
+    CTestPresentationHost m_host;
+    CGameCamera* m_pCamera = nullptr;
+};
+
+TEST_F(GameCameraTest, MapPlacementKeepsItsLimitsExceptDuringAHold)
+{
+    PlaceGameCamera(10, 10, 50, 1, 3, 1, 1);
+    EXPECT_FLOAT_EQ(m_pCamera->m_fPitch, 2.5f);
+    EXPECT_FLOAT_EQ(m_pCamera->m_fDistance, 30.0f);
+    HoldCameraAt(10, 10, 50, 1, 3, 5);
+    EXPECT_FLOAT_EQ(m_pCamera->m_fPitch, 3.0f);
+    EXPECT_FLOAT_EQ(m_pCamera->m_fDistance, 50.0f);
+    // The hold ends after its ticks with the pose it saved.
+    for (int i = 0; i < 5; ++i)
+        TickGameCamera();
+    EXPECT_FLOAT_EQ(m_pCamera->m_fPitch, 2.5f);
+    EXPECT_FLOAT_EQ(m_pCamera->m_fDistance, 30.0f);
+    EXPECT_EQ(m_pCamera->m_nHoldTicks, 0);
+
+    CameraVars().CameraLimitsOn = 0;
+    PlaceGameCamera(-1, -1, 50, -1, 3, 1, 0);
+    EXPECT_FLOAT_EQ(m_pCamera->m_fPitch, 3.0f);
+    EXPECT_FLOAT_EQ(m_pCamera->m_fDistance, 50.0f);
+}
+
+TEST_F(GameCameraTest, YawIsWrappedAndANegativeOneKeepsTheCurrent)
+{
+    SetFollowCameraPose(5, 5, 8, 3, -0.1f, 1, 0);
+    EXPECT_NEAR(m_pCamera->m_fYaw, TWO_PI - 0.1f, 1e-5f);
+    EXPECT_EQ(m_pCamera->m_nYawStep, int((TWO_PI - 0.1f) * 40.7437f) & 255);
+    PlaceGameCamera(5, 5, 3, 7, 1, 1, 0);
+    EXPECT_NEAR(m_pCamera->m_fYaw, 7 - TWO_PI, 1e-5f);
+    PlaceGameCamera(5, 5, 3, -0.1f, 1, 1, 0);
+    EXPECT_NEAR(m_pCamera->m_fYaw, 7 - TWO_PI, 1e-5f);
+}
+
+TEST_F(GameCameraTest, FocusIsClampedIntoTheLevel)
+{
+    PlaceGameCamera(64, 40, 3, 0, 1, 1, 0);
+    EXPECT_FLOAT_EQ(m_pCamera->m_vFocus[0], 63.99f);
+    EXPECT_FLOAT_EQ(m_pCamera->m_vFocus[1], 31.99f);
+    m_host.m_bLevel = false;
+    PlaceGameCamera(3, 3, 3, 0, 1, 1, 0);
+    EXPECT_FLOAT_EQ(m_pCamera->m_vFocus[0], -0.005f);
+}
+
+TEST_F(GameCameraTest, DistanceFollowsPitchBetweenTheLimits)
+{
+    CameraVars().CameraDistanceFollowsPitch = 1;
+    PlaceGameCamera(5, 5, 1, 0, CameraVars().CameraMinPitch, 1, 0);
+    EXPECT_FLOAT_EQ(m_pCamera->m_fDistance, 30.0f);
+    PlaceGameCamera(5, 5, 1, 0, CameraVars().CameraMaxPitch, 1, 0);
+    EXPECT_FLOAT_EQ(m_pCamera->m_fDistance, 0.0f);
+}
+
+TEST_F(GameCameraTest, FocusHeightRisesSmoothlyTowardHigherGround)
+{
+    // Ground 16 squares high (the focus offset 0.35 on top); the focus starts 0.31 below it.
+    m_host.m_fGround = 16.0f * 256.0f;
+    PlaceGameCamera(5, 5, 3, 0, 0.5f, 1, 1);
+    m_pCamera->m_vFocus[2] -= 0.31f;
+    const float fStart = m_pCamera->m_vFocus[2];
+    const float arrRises[] = {0.07f, -0.014f, 0.0028f, 0.0f};
+    float fExpected = fStart;
+    for (float fRise : arrRises) {
+        PlaceGameCamera(-1, -1, -1, -1, -1, 1, 0);
+        fExpected += fRise;
+        EXPECT_NEAR(m_pCamera->m_vFocus[2], fExpected, 1e-5f);
+    }
+}
+
+TEST_F(GameCameraTest, GlidesReachTheirTargetInTheirTicksAndZeroTicksPlacesAtOnce)
+{
+    PlaceGameCamera(4, 4, 5, 0.5f, 1, 1, 0);
+    StartCameraGlide(4, 8, 6, 9, 1.5f, 1.2f, 1);
+    TickGameCamera();
+    EXPECT_NEAR(m_pCamera->m_vFocus[0], 5.0f, 1e-4f);
+    EXPECT_NEAR(m_pCamera->m_fPitch, 1.05f, 1e-4f);
+    for (int i = 0; i < 3; ++i)
+        TickGameCamera();
+    EXPECT_EQ(m_pCamera->m_bGliding, 0);
+    EXPECT_NEAR(m_pCamera->m_vFocus[0], 8.0f, 1e-4f);
+    EXPECT_NEAR(m_pCamera->m_vFocus[1], 6.0f, 1e-4f);
+    EXPECT_NEAR(m_pCamera->m_fDistance, 9.0f, 1e-4f);
+    EXPECT_NEAR(m_pCamera->m_fYaw, 1.5f, 1e-4f);
+    EXPECT_NEAR(m_pCamera->m_fViewPitch, 1.2f, 1e-4f);
+
+    // A turn the short way back across 0.
+    StartCameraGlide(2, -1, -1, -1, TWO_PI - 0.5f, -1, 0);
+    TickGameCamera();
+    TickGameCamera();
+    EXPECT_NEAR(m_pCamera->m_fYaw, TWO_PI - 0.5f, 1e-4f);
+
+    StartCameraGlide(0, 2, 3, 4, 0.25f, 1, 1);
+    EXPECT_EQ(m_pCamera->m_bGliding, 0);
+    EXPECT_FLOAT_EQ(m_pCamera->m_vFocus[0], 2.0f);
+    EXPECT_FLOAT_EQ(m_pCamera->m_fDistance, 4.0f);
+    EXPECT_FLOAT_EQ(m_pCamera->m_fYaw, 0.25f);
+}
+
+TEST_F(GameCameraTest, FadesStepTheOverlayPerTick)
+{
+    const struct {
+        bool bOut;
+        float afAmounts[4];
+    } CASES[] = {{true, {0.4375f, 0.625f, 0.8125f, 1.0f}}, {false, {0.8125f, 0.625f, 0.4375f, 0.0f}}};
+    for (const auto& c : CASES) {
+        if (c.bOut)
+            StartScreenFadeOut(4, 255, 0, 0, 0);
+        else
+            StartScreenFadeIn(4, 0, 0, 0);
+        for (float fAmount : c.afAmounts) {
+            TickGameCamera();
+            EXPECT_FLOAT_EQ(m_pCamera->m_post.m_fOverlayAmount, fAmount);
+        }
+        EXPECT_FALSE(m_pCamera->m_FadeOut.m_bActive || m_pCamera->m_FadeIn.m_bActive);
+    }
+    StartScreenFadeOut(0, 0, 0, 0, 0);
+    EXPECT_TRUE(IsScreenFadedOut());
+    StartScreenFadeIn(0, 0, 0, 0);
+    EXPECT_FALSE(IsScreenFadedOut());
+    EXPECT_FLOAT_EQ(m_pCamera->m_post.m_fOverlayAmount, 0.0f);
+}
+
+TEST_F(GameCameraTest, ShakeMovesOnlyTheEngineCameraAndNeverTheGameGenerator)
+{
+    PlaceGameCamera(5, 5, 3, 0, 1, 1, 0);
+    const c_VECTOR vStill = m_pCamera->m_vPosition;
+    GetCameraShakeRequest() = {2.0f, 10, 10, 0.0f};
+    ApplyCameraShake();
+    EXPECT_EQ(m_pCamera->m_vPosition.x, vStill.x);
+
+    CrtSrand(7);
+    const int nExpected = CrtRand();
+    CrtSrand(7);
+    GetCameraShakeRequest() = {2.0f, 10, 0, 0.0f};
+    ApplyCameraShake();
+    EXPECT_NE(m_pCamera->m_vPosition.x, vStill.x);
+    EXPECT_EQ(CrtRand(), nExpected);
+    // The next placement starts from the unshaken pose.
+    PlaceGameCamera(-1, -1, -1, -1, -1, 1, 0);
+    EXPECT_FLOAT_EQ(m_pCamera->m_vPosition.x, vStill.x);
+    GetCameraShakeRequest() = SCameraShakeRequest();
+}
+
+TEST_F(GameCameraTest, PlaceCommandScansAllItsArguments)
+{
+    EXPECT_EQ(CmdCameraPlace("1.5,2.5,10,64,32"), 1);
+    EXPECT_FLOAT_EQ(m_pCamera->m_vFocus[0], 1.5f);
+    EXPECT_FLOAT_EQ(m_pCamera->m_vFocus[1], 2.5f);
+    EXPECT_FLOAT_EQ(m_pCamera->m_fDistance, 10.0f);
+    EXPECT_NEAR(m_pCamera->m_fYaw, PI / 2, 1e-5f);
+    EXPECT_NEAR(m_pCamera->m_fPitch, PI / 4, 1e-5f);
+    EXPECT_EQ(CmdCameraPlace("7,7,3"), 0);
+    EXPECT_FLOAT_EQ(m_pCamera->m_vFocus[0], 1.5f);
+    EXPECT_EQ(CmdCameraHoldGlide("1,1,1,1,1,1,1"), 0);
+    EXPECT_EQ(CmdCameraDetach("1"), 1);
+    EXPECT_EQ(m_pCamera->m_bDetached, 1);
+}
+
+TEST_F(GameCameraTest, SavedCameraComesBackInItsPose)
+{
+    PlaceGameCamera(6, 7, 4, 1.25f, 0.75f, 1, 1);
+    uint8_t* pData = nullptr;
+    int nSize = 0;
+    {
+        CSBuffer stream(&pData, &nSize, STREAM_WRITE);
+        ASSERT_EQ(SaveGameCamera(stream), 1);
+        stream.Close();
+    }
+    ResetGameCamera();
+    PlaceGameCamera(1, 1, 2, 0, 1, 1, 1);
+    {
+        CSBuffer stream(&pData, &nSize, STREAM_READ, nSize);
+        ASSERT_EQ(LoadGameCamera(stream), 1);
+    }
+    EXPECT_FLOAT_EQ(m_pCamera->m_vFocus[0], 6.0f);
+    EXPECT_FLOAT_EQ(m_pCamera->m_fDistance, 4.0f);
+    EXPECT_FLOAT_EQ(m_pCamera->m_fYaw, 1.25f);
+    // A block cut short changes nothing.
+    {
+        CSBuffer stream(&pData, &nSize, STREAM_READ, 12);
+        EXPECT_EQ(LoadGameCamera(stream), 0);
+    }
+    EXPECT_FLOAT_EQ(m_pCamera->m_vFocus[0], 6.0f);
+    ThreadFree(pData);
+}
+
+} // namespace

@@ -1,0 +1,236 @@
+#include "gamecore/Graph/GameFrame.h"
+
+#include "3dengineex/D3DInterface/EngineVariables.h"
+#include "core/3dengineex/Renderer/RendererFixture.h"
+#include "enginecore/Misc/MemAlloc.h"
+#include "enginecore/StdLib/Archive.h"
+#include "enginecore/StdLib/Buffer.h"
+#include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Graph/PresentationConsole.h"
+#include "gamecore/Session/Session.h"
+#include "PresentationTestHost.h"
+
+#include <algorithm>
+
+namespace {
+
+class GameFrameTest : public CRendererTest {
+protected:
+    void SetUp() override
+    {
+        CRendererTest::SetUp();
+        CreateGameCamera(64, 32);
+        m_host.m_pDevice = m_pDevice;
+        GetSession().m_bGameRunning = 1;
+        ResetPresentationState();
+        m_pDevice->ClearCalls();
+    }
+    void TearDown() override
+    {
+        EngineVars().PresentAtStart = 0;
+        GetSession() = SSession();
+        DeleteGameCamera();
+        CRendererTest::TearDown();
+    }
+    // Index of the first recorded call of the kind; -1 when none.
+    int FirstCall(EGfxCall eCall) const
+    {
+        const auto& calls = m_pDevice->GetCalls();
+        const auto it = std::find_if(calls.begin(), calls.end(), [&](const SGfxCall& c) { return c.eCall == eCall; });
+        return it == calls.end() ? -1 : int(it - calls.begin());
+    }
+    int LastCall(EGfxCall eCall) const
+    {
+        const auto& calls = m_pDevice->GetCalls();
+        for (int i = int(calls.size()) - 1; i >= 0; --i) {
+            if (calls[size_t(i)].eCall == eCall)
+                return i;
+        }
+        return -1;
+    }
+    std::vector<std::string> Overlays() const
+    {
+        std::vector<std::string> arr;
+        for (const std::string& str : m_host.m_arrLog) {
+            if (str.rfind("overlay ", 0) == 0)
+                arr.push_back(str.substr(0, str.find(" after")));
+        }
+        return arr;
+    }
+    // The device call count recorded with the first overlay.
+    int CallsBeforeFirstOverlay() const
+    {
+        for (const std::string& str : m_host.m_arrLog) {
+            if (str.rfind("overlay ", 0) == 0)
+                return std::stoi(str.substr(str.find("after ") + 6));
+        }
+        return -1;
+    }
+
+    CTestPresentationHost m_host;
+};
+
+TEST_F(GameFrameTest, PresentGoesAtTheEndOrAtTheStartOfTheRenderStep)
+{
+    const int nFrames = GetPresentationState().m_nFrames;
+    RenderGameFrame();
+    EXPECT_GT(FirstCall(EGfxCall::Present), LastCall(EGfxCall::EndScene));
+
+    m_pDevice->ClearCalls();
+    EngineVars().PresentAtStart = 1;
+    RenderGameFrame();
+    EXPECT_LT(FirstCall(EGfxCall::Present), FirstCall(EGfxCall::BeginScene));
+    EXPECT_EQ(m_pDevice->CountCalls(EGfxCall::Present), 1);
+    EXPECT_EQ(GetPresentationState().m_nFrames, nFrames + 2);
+}
+
+TEST_F(GameFrameTest, WorldFrameAddsTheSceneAndDrawsOverTheCommittedPicture)
+{
+    RenderGameFrame();
+    EXPECT_NE(std::find(m_host.m_arrLog.begin(), m_host.m_arrLog.end(), "terrains"), m_host.m_arrLog.end());
+    const std::vector<std::string> arrExpected = {"overlay 0", "overlay 1", "overlay 2", "overlay 3",
+                                                  "overlay 4", "overlay 5", "overlay 6"};
+    EXPECT_EQ(Overlays(), arrExpected);
+    // Drawn between the commit (its scene) and the end of the frame.
+    EXPECT_GT(CallsBeforeFirstOverlay(), FirstCall(EGfxCall::BeginScene));
+    EXPECT_LT(CallsBeforeFirstOverlay(), LastCall(EGfxCall::EndScene) + 1);
+    EXPECT_EQ(GetRenderer()->GetFrameCamera(), GetGameCamera());
+}
+
+TEST_F(GameFrameTest, InterfaceFrameWithoutALevelOrOutsideAGame)
+{
+    const struct {
+        int bGame, bMenu, nKind, bLevel;
+        bool bWorld;
+    } CASES[] = {
+        {1, 0, GAME_KIND_STARTED, 0, false}, {0, 0, GAME_KIND_NONE, 1, false}, {0, 1, GAME_KIND_NONE, 1, true},
+        {0, 0, GAME_KIND_STILL, 1, true},
+    };
+    for (const auto& c : CASES) {
+        GetSession().m_bGameRunning = c.bGame;
+        GetSession().m_bMenuScene = c.bMenu;
+        GetSession().m_nGameKind = c.nKind;
+        m_host.m_bLevel = c.bLevel != 0;
+        m_host.m_arrLog.clear();
+        RenderGameFrame();
+        const std::vector<std::string> arr = Overlays();
+        ASSERT_FALSE(arr.empty());
+        // Markers are drawn only over the world.
+        EXPECT_EQ(arr.front() == "overlay 0", c.bWorld) << c.bGame << c.bMenu << c.nKind << c.bLevel;
+        EXPECT_EQ(arr.size(), c.bWorld ? 7u : 6u);
+    }
+}
+
+TEST_F(GameFrameTest, ALostDeviceDrawsNothingAndStillEndsTheFrame)
+{
+    const int nFrames = GetPresentationState().m_nFrames;
+    m_pDevice->LoseDevice();
+    RenderGameFrame();
+    EXPECT_EQ(m_pDevice->CountCalls(EGfxCall::BeginScene), 0);
+    EXPECT_EQ(m_pDevice->CountCalls(EGfxCall::DrawPrimitive) + m_pDevice->CountCalls(EGfxCall::DrawIndexedPrimitive) +
+                  m_pDevice->CountCalls(EGfxCall::DrawPrimitiveUP) +
+                  m_pDevice->CountCalls(EGfxCall::DrawIndexedPrimitiveUP),
+              0);
+    EXPECT_TRUE(Overlays().empty());
+    EXPECT_EQ(m_pInterface->m_bInFrame, 0);
+    EXPECT_EQ(GetPresentationState().m_nFrames, nFrames + 1);
+}
+
+TEST_F(GameFrameTest, CachesArePurgedEveryThirtyOneStepsAndAfterALevelChange)
+{
+    const int nPurges = GetPresentationState().m_nPurges;
+    for (int nStep : {10, 30, 31}) {
+        m_host.m_nStep = nStep;
+        RenderGameFrame();
+    }
+    EXPECT_EQ(GetPresentationState().m_nPurges, nPurges + 1);
+    GetPresentationState().m_bLevelChanged = 1;
+    RenderGameFrame();
+    EXPECT_EQ(GetPresentationState().m_nPurges, nPurges + 2);
+    EXPECT_EQ(GetPresentationState().m_bLevelChanged, 0);
+}
+
+TEST(PresentationTick, LevelFadeMovesByItsStepAndStopsAtItsEnds)
+{
+    ResetPresentationState();
+    SPresentationState& state = GetPresentationState();
+    state.m_bLevelFadeOn = 1;
+    for (int i = 0; i < 75; ++i)
+        TickPresentation();
+    EXPECT_NEAR(state.m_fLevelFade, 0.5f, 1e-3f);
+    for (int i = 0; i < 100; ++i)
+        TickPresentation();
+    EXPECT_EQ(state.m_fLevelFade, 1.0f);
+    const float fStep = PresentationVars().LevelFadeStep;
+    PresentationVars().LevelFadeStep = 0.0f;
+    state.m_bLevelFadeOn = 0;
+    TickPresentation();
+    EXPECT_EQ(state.m_fLevelFade, 1.0f);
+    PresentationVars().LevelFadeStep = fStep;
+    for (int i = 0; i < 200; ++i)
+        TickPresentation();
+    EXPECT_EQ(state.m_fLevelFade, 0.0f);
+}
+
+TEST(PresentationLevels, EnteringANeighbourKeepsTheFadeAndAnyOtherLevelSetsIt)
+{
+    ResetPresentationState();
+    CreateGameCamera(64, 32);
+    SPresentationState& state = GetPresentationState();
+    state.m_bLevelFadeOn = 1;
+    state.m_fLevelFade = 0.25f;
+    const struct {
+        bool bLevel, bPrevious, bNearby;
+        int bForce;
+        float fFade;
+    } CASES[] = {
+        {true, true, true, 0, 0.25f}, {false, true, false, 0, 0.25f}, {true, true, false, 0, 1.0f},
+        {true, false, false, 0, 1.0f}, {true, true, true, 1, 1.0f},
+    };
+    for (const auto& c : CASES) {
+        state.m_fLevelFade = 0.25f;
+        OnLevelEntered(c.bLevel, 9, 5, c.bPrevious, c.bNearby, c.bForce);
+        EXPECT_FLOAT_EQ(state.m_fLevelFade, c.fFade) << c.bLevel << c.bPrevious << c.bNearby << c.bForce;
+        EXPECT_EQ(state.m_bLevelChanged, 1);
+    }
+    // The cursor's ground point is the level's centre, halved toward zero in squares.
+    EXPECT_EQ(GetGameCamera()->m_vCursorPoint[0], 4 * 256);
+    EXPECT_EQ(GetGameCamera()->m_nCursorSquareY, 2);
+    DeleteGameCamera();
+    ResetPresentationState();
+}
+
+// The save block read back under archive versions before and after the level-up countdown was added.
+TEST(PresentationSaveBlock, CountdownIsReadOnlyFromVersionsThatHaveIt)
+{
+    CTestPresentationHost host;
+    const struct {
+        uint32_t nVersion;
+        int nExpected;
+    } CASES[] = {{0x03010000u, -1}, {0x04010000u, 77}, {0x00020000u, 77}, {0x09000000u, -1}};
+    for (const auto& c : CASES) {
+        ResetPresentationState();
+        GetPresentationState().m_nLevelUpTicks = 77;
+        GetPresentationState().m_nReservedWord = 5;
+        uint8_t* pData = nullptr;
+        int nSize = 0;
+        {
+            CSArchiveOnStream archive(new CSBuffer(&pData, &nSize, STREAM_WRITE));
+            StorePresentationState(archive);
+            archive.Close();
+        }
+        ResetPresentationState();
+        {
+            CSArchiveOnStream archive(new CSBuffer(&pData, &nSize, STREAM_READ, nSize));
+            archive.SetVersion(c.nVersion);
+            RestorePresentationState(archive);
+        }
+        ThreadFree(pData);
+        EXPECT_EQ(GetPresentationState().m_nLevelUpTicks, c.nExpected) << std::hex << c.nVersion;
+        EXPECT_EQ(GetPresentationState().m_nReservedWord, 5);
+    }
+    // The follower count (0) and the hovered object are read and dropped.
+    EXPECT_EQ(host.m_nSkippedRefs, 4);
+}
+
+} // namespace

@@ -1,0 +1,184 @@
+#include "gamecore/Graph/GraphicsSettings.h"
+
+#include "3dengineex/D3DInterface/EngineSettings.h"
+#include "common/TempDir.h"
+#include "gamecore/Session/Session.h"
+#include "gamecore/Session/SettingsKey.h"
+#include "platform/registry/RegistryStore.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+const std::vector<SDisplayMode> STANDARD_MODES = {{640, 480}, {800, 600}, {800, 600}, {320, 200}, {1024, 768},
+                                                  {1920, 1080}};
+
+bool TwoAndFour(int nType, bool)
+{
+    return nType == 2 || nType == 4 || nType == 8;
+}
+
+class GraphicsSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override { OpenStore(""); }
+    void TearDown() override
+    {
+        GetRegistryStore().Close();
+        GetGraphicsSettings() = SGraphicsSettings();
+    }
+    // A fresh store; szMachine holds lines of the machine hive's "Graphics" key.
+    void OpenStore(const char* szMachine)
+    {
+        GetRegistryStore().Close();
+        std::ofstream(m_dir.Path() / CRegistryStore::MACHINE_HIVE_FILE)
+            << "[Software\\Ostrel Works\\Quellmoor\\Graphics]\n" << szMachine;
+        GetRegistryStore().Open("", m_dir.Path().string());
+        GetGraphicsSettings() = SGraphicsSettings();
+        GetGraphicsSettings().m_nDesktopWidth = 1920;
+        GetGraphicsSettings().m_nDesktopHeight = 1080;
+    }
+    uint32_t UserValue(const char* szName)
+    {
+        uint32_t n = 0xDEAD;
+        OpenSettingsKey("Graphics").User().ReadDword(szName, n);
+        return n;
+    }
+
+    CTempDir m_dir;
+};
+
+TEST_F(GraphicsSettingsTest, ModeListKeepsLargeEnoughModesOnceInAdapterOrder)
+{
+    ASSERT_EQ(EnumerateDisplayModes(STANDARD_MODES, TwoAndFour), 1);
+    const auto& arrModes = GetGraphicsSettings().m_arrModes;
+    ASSERT_EQ(arrModes.size(), 4u);
+    EXPECT_EQ(arrModes[1].m_nWidth, 800);
+    EXPECT_EQ(arrModes[3].m_nWidth, 1920);
+    EXPECT_EQ(GetMultisampleTypes(1), (std::vector<int>{0, 2, 4, 8}));
+    // Windowed multisampling is off unless the settings enable it.
+    EXPECT_EQ(GetMultisampleTypes(0), (std::vector<int>{0}));
+    EXPECT_EQ(FilterDisplayModes(0, 1024, 800), 2);
+    EXPECT_EQ(FilterDisplayModes(1, 0, 0), 4);
+    EXPECT_EQ(EnumerateDisplayModes({{320, 240}}, TwoAndFour), 0);
+}
+
+TEST_F(GraphicsSettingsTest, StartModeRoundTripsThroughTheSettingsStore)
+{
+    EnumerateDisplayModes(STANDARD_MODES, TwoAndFour);
+    // Nothing stored: 1024 x 768 full screen, written back.
+    ASSERT_EQ(InitVideoMode("", GAME_KIND_NONE), 1);
+    EXPECT_EQ(GetGraphicsSettings().m_mode.m_nWidth, 1024);
+    EXPECT_EQ(GetGraphicsSettings().m_mode.m_bFullScreen, 1);
+    EXPECT_EQ(UserValue("Width"), 1024u);
+    EXPECT_EQ(UserValue("FullScreen"), 1u);
+
+    WriteVideoModeSettings(800, 600, 0);
+    GetGraphicsSettings().m_mode = SVideoMode();
+    ASSERT_EQ(InitVideoMode("", GAME_KIND_NONE), 1);
+    EXPECT_EQ(GetGraphicsSettings().m_mode.m_nWidth, 800);
+    EXPECT_EQ(GetGraphicsSettings().m_mode.m_bFullScreen, 0);
+    EXPECT_EQ(UserValue("Width"), 800u);
+
+    // Without 1024 x 768 the adapter's first mode is taken.
+    EnumerateDisplayModes({{1280, 720}, {1920, 1080}}, TwoAndFour);
+    OpenStore("");
+    EnumerateDisplayModes({{1280, 720}, {1920, 1080}}, TwoAndFour);
+    ASSERT_EQ(InitVideoMode(nullptr, GAME_KIND_NONE), 1);
+    EXPECT_EQ(GetGraphicsSettings().m_mode.m_nWidth, 1280);
+}
+
+TEST_F(GraphicsSettingsTest, CommandLineOptionsChooseTheMode)
+{
+    EnumerateDisplayModes(STANDARD_MODES, TwoAndFour);
+    WriteVideoModeSettings(1920, 1080, 1);
+    const struct {
+        const char* szLine;
+        int nRead;
+        SVideoMode mode;
+    } CASES[] = {
+        {"-Renderer 800,600,0", 1, {800, 600, 0}},
+        {"-game x -renderer=640,480,1 -nosound", 1, {640, 480, 1}},
+        // The separator is required; nothing after the option reads nothing (and no stored mode).
+        {"-renderer", 0, {}},
+        {"-renderer 800,600", 0, {}},
+        {"-safemode", 1, {640, 480, 0}},
+    };
+    for (const auto& c : CASES) {
+        GetGraphicsSettings().m_mode = SVideoMode{1, 1, 1};
+        EXPECT_EQ(ReadVideoModeSettings(c.szLine, GAME_KIND_NONE), c.nRead) << c.szLine;
+        if (c.nRead) {
+            EXPECT_EQ(GetGraphicsSettings().m_mode.m_nWidth, c.mode.m_nWidth) << c.szLine;
+            EXPECT_EQ(GetGraphicsSettings().m_mode.m_nHeight, c.mode.m_nHeight) << c.szLine;
+            EXPECT_EQ(GetGraphicsSettings().m_mode.m_bFullScreen, c.mode.m_bFullScreen) << c.szLine;
+        }
+    }
+    EXPECT_EQ(GetGraphicsSettings().m_nMultisampleOverride, 0);
+    EXPECT_EQ(GetGraphicsSettings().m_bSkipMenuScene, 1);
+    // A windowed mode as large as the desktop is refused, and start-up falls back.
+    ASSERT_EQ(InitVideoMode("-renderer 1920,1080,0", GAME_KIND_NONE), 1);
+    EXPECT_EQ(GetGraphicsSettings().m_mode.m_nWidth, 1024);
+    EXPECT_EQ(GetGraphicsSettings().m_mode.m_bFullScreen, 1);
+}
+
+TEST_F(GraphicsSettingsTest, SafeModeWithout640x480TakesTheFirstModeWindowed)
+{
+    EnumerateDisplayModes({{800, 600}, {1024, 768}}, TwoAndFour);
+    ASSERT_EQ(ReadVideoModeSettings("-SAFEMODE", GAME_KIND_STILL), 1);
+    EXPECT_EQ(GetGraphicsSettings().m_mode.m_nWidth, 800);
+    EXPECT_EQ(GetGraphicsSettings().m_mode.m_bFullScreen, 0);
+    EXPECT_EQ(GetGraphicsSettings().m_bSkipMenuScene, 0);
+}
+
+TEST_F(GraphicsSettingsTest, MultisampleSettingTakesTheGreatestSupportedTypeNotAboveIt)
+{
+    const struct {
+        const char* szMachine;
+        int nFull, nWindowed;
+    } CASES[] = {
+        {"\"MultisampleType\" dword 7\n", 4, 0},
+        {"\"MultisampleType\" dword 1\n", 0, 0},
+        {"\"MultisampleType\" dword 9\n\"EnableMultisampleInWindowedMode\" dword 1\n", 8, 8},
+        {"", 2, 0},
+    };
+    for (const auto& c : CASES) {
+        OpenStore(c.szMachine);
+        EnumerateDisplayModes(STANDARD_MODES, TwoAndFour);
+        EXPECT_EQ(ReadMultisampleSetting(1), c.nFull) << c.szMachine;
+        EXPECT_EQ(ReadMultisampleSetting(0), c.nWindowed) << c.szMachine;
+    }
+}
+
+TEST_F(GraphicsSettingsTest, ShadowsFollowTheDetailLevelUnlessStored)
+{
+    InitEngineSettings();
+    const struct {
+        const char* szMachine;
+        int nDetail, bShadows, nProfile;
+    } CASES[] = {
+        {"\"DSettings\" dword 5\n", 5, 1, 2},
+        {"\"DSettings\" dword 0\n", 0, 0, 0},
+        {"\"DSettings\" dword 1\n", 1, 1, 1},
+        // A value that exists only in the machine key counts.
+        {"\"DSettings\" dword 2\n\"Shadows\" dword 0\n", 2, 0, 2},
+    };
+    for (const auto& c : CASES) {
+        OpenStore(c.szMachine);
+        ApplyGraphicsSettings(1);
+        int nMultisample, bHdr, nDetail, bShadows;
+        LoadGraphicsSettings(1, &nMultisample, &bHdr, &nDetail, &bShadows);
+        EXPECT_EQ(nDetail, c.nDetail);
+        EXPECT_EQ(bShadows, c.bShadows) << c.szMachine;
+        EXPECT_EQ(s_bDynamicShadows, c.bShadows) << c.szMachine;
+        EXPECT_EQ(s_nShaderProfile, c.nProfile) << c.szMachine;
+        // A missing "Shadows" is not written.
+        EXPECT_EQ(UserValue("Shadows"), 0xDEADu);
+    }
+    SaveGraphicsSettings(4, 1, 0, 1);
+    EXPECT_EQ(UserValue("MultisampleType"), 4u);
+    EXPECT_EQ(UserValue("Shadows"), 1u);
+    FreeEngineSettings();
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+#pragma once
+// A presentation host for tests: a flat level of a given size whose ground a test sets, a camera
+// subject, screen display lines kept in memory, and a log of the overlays drawn (with the count of device
+// calls made before each, so a test sees where an overlay fell in the frame).
+#include "enginecore/StdLib/Archive.h"
+#include "gamecore/Session/PresentationHost.h"
+#include "platform/gfx/NullGfxDevice.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CTestPresentationHost final : public IPresentationHost {
+public:
+    CTestPresentationHost() { m_pOld = SetPresentationHost(this); }
+    ~CTestPresentationHost() override { SetPresentationHost(m_pOld); }
+
+    bool GetLevelSize(int& nWidth, int& nHeight) override
+    {
+        nWidth = m_nWidth;
+        nHeight = m_nHeight;
+        return m_bLevel;
+    }
+    bool GetGroundHeight(int x, int y, int, float& fHeight) override
+    {
+        fHeight = m_pfnGround ? m_pfnGround(x, y) : m_fGround;
+        return m_bLevel && x >= 0 && y >= 0 && x < m_nWidth * 256 && y < m_nHeight * 256;
+    }
+    int GetNoSkyFlag() override { return 0; }
+    void CollectTerrains(std::vector<c_LEVEL_TERRAIN*>&) override { m_arrLog.push_back("terrains"); }
+    bool GetCameraSubject(int arrPosition[3]) override
+    {
+        for (int i = 0; i < 3; ++i)
+            arrPosition[i] = m_arrSubject[i];
+        return m_bLevel;
+    }
+    int GetPresentationStep() override { return m_nStep; }
+    void GetCursorPosition(int& x, int& y) override { x = y = 0; }
+    bool SkipObjectRefs(CSArchive& archive, int nCount) override
+    {
+        for (int i = 0; i < nCount; ++i) {
+            CSObject* pObject = nullptr;
+            archive.ReadObjectRef(pObject);
+            m_nSkippedRefs += pObject ? 0 : 1;
+        }
+        return archive.IsOk();
+    }
+    float GetSoundLength(const char* szCue) override { return std::string(szCue) == "Missing" ? -1.0f : 2.0f; }
+    void PlaySound(const char* szCue, int nMode) override { m_arrLog.push_back(std::string("sound ") + szCue + " " + std::to_string(nMode)); }
+    void StopUnattachedSounds() override { m_arrLog.push_back("stop sounds"); }
+    void SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, int) override
+    {
+        m_astrLines[nLine] = strText;
+        m_anTimes[nLine] = nTime;
+    }
+    CSStringW GetScreenDisplayLine(int nLine, int& nTime) override
+    {
+        nTime = m_anTimes[nLine];
+        return m_astrLines[nLine];
+    }
+    void DrawOverlay(EFrameOverlay eOverlay, int, int) override
+    {
+        m_arrLog.push_back("overlay " + std::to_string(int(eOverlay)) + " after " +
+                           std::to_string(m_pDevice ? m_pDevice->GetCalls().size() : 0));
+    }
+
+    bool m_bLevel = true;
+    int m_nWidth = 8;
+    int m_nHeight = 8;
+    float m_fGround = 4096.0f;
+    std::function<float(int, int)> m_pfnGround;
+    int m_arrSubject[3] = {1024, 1024, 4096};
+    int m_nStep = 0;
+    int m_nSkippedRefs = 0;
+    CSStringW m_astrLines[4];
+    int m_anTimes[4] = {};
+    std::vector<std::string> m_arrLog;
+    CNullGfxDevice* m_pDevice = nullptr;
+
+private:
+    IPresentationHost* m_pOld = nullptr;
+};
