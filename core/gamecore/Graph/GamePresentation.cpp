@@ -2,6 +2,8 @@
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/ShaderManager.h"
+#include "3dengineex/Level/LevelModules.h"
+#include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "3dengineex/Renderer/RendererModules.h"
 #include "enginecore/ResourceSystem/FileManager.h"
@@ -58,6 +60,7 @@ bool CreateRenderDevice(CAppWindow* pWindow, int nWidth, int nHeight, int bFullS
         return false;
     }
     InstallRendererModules();
+    InstallLevelModules();
     c_D3DINTERFACE::InitEngine();
     s_nRenderedFrames = 0;
     return true;
@@ -72,6 +75,7 @@ void ReleaseRenderDevice(int)
             std::printf("Quellmoor: last frame saved to %s\n", strPath.c_str());
     }
     DestroyRendererDemoScene();
+    UninstallLevelModules();
     c_D3DINTERFACE::Destroy();
     FreeEngineSettings();
 }
@@ -98,6 +102,8 @@ void InitEngineSubsystems(int)
     ApplyEngineDataRoot();
     if (GetD3DInterface()) {
         PreloadMaterialShaders();
+        // Terrains of levels loaded before the data folder was known get their textures and effect now.
+        RestoreLevelTerrainsOnDevice();
         CreateRendererDemoScene();
     }
 }
@@ -154,6 +160,8 @@ void RenderGameFrame()
     if (c_RENDERER* pRenderer = GetRenderer()) {
         pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
         PrepareRendererDemoFrame(s_nRenderedFrames);
+        for (c_LEVEL_TERRAIN* pTerrain : GetLevelTerrainList())
+            pRenderer->AddTerrain(pTerrain);
         pRenderer->CommitFrame(1);
     }
     pInterface->EndFrame();

@@ -126,8 +126,10 @@ void CreateRendererDemoScene()
         return;
     s_pScene = std::make_unique<SDemoScene>();
     SDemoScene& scene = *s_pScene;
-    const c_VECTOR vPosition{-36.0f, -44.0f, 30.0f, 0.0f};
-    const c_VECTOR vDirection{36.0f, 44.0f, -30.0f, 0.0f};
+    // Above the south edge of the two demo levels (640 x 320 units from the origin), looking north-east
+    // over the lava pool of the east level.
+    const c_VECTOR vPosition{250.0f, -150.0f, 170.0f, 0.0f};
+    const c_VECTOR vDirection{220.0f, 360.0f, -200.0f, 0.0f};
     scene.camera.SetOrientationAndAspect(vPosition, vDirection, c_VECTOR{0, 0, 1, 0},
                                          float(GetScreenWidth()) / float(std::max(1, GetScreenHeight())));
     const float fExtent = float(GRID_HALF) * GRID_STEP;
