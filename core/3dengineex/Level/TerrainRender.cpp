@@ -200,6 +200,12 @@ void SetTerrainVector(int nParameter, const c_VECTOR& v)
     EffectSetVector(s_state.pEffect, s_state.arrParameters[nParameter], &v.x, 4);
 }
 
+bool CanLoadTerrainResources()
+{
+    const char* szRoot = GetEngineDataRoot();
+    return GetD3DInterface() && szRoot && *szRoot;
+}
+
 STerrainRenderState& GetTerrainRenderState()
 {
     return s_state;
@@ -207,8 +213,7 @@ STerrainRenderState& GetTerrainRenderState()
 
 void InitTerrainRender()
 {
-    // Without a device the effect is loaded when the terrains get their device (ReloadTerrainRender).
-    if (++s_state.nRefs != 1 || !GetD3DInterface())
+    if (++s_state.nRefs != 1 || !CanLoadTerrainResources())
         return;
     LoadTerrainEffect();
     CreateQuadIndices();

@@ -49,6 +49,9 @@ struct STerrainRenderState {
 };
 
 STerrainRenderState& GetTerrainRenderState();
+// True once there is a device and a data folder to load the effect and textures from; terrains made
+// earlier load them with RestoreLevelTerrainsOnDevice.
+bool CanLoadTerrainResources();
 // One more user; the first loads the effect and creates the buffers.
 void InitTerrainRender();
 // One user less; the last releases the buffers and forgets the effect.

@@ -2,6 +2,7 @@
 // meshes in one list, the last 16 entries being the stamps.
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/Level/LevelTerrain.h"
+#include "3dengineex/Level/TerrainRender.h"
 #include "3dengineex/Level/TerrainSettings.h"
 #include "enginecore/Misc/ErrorReport.h"
 
@@ -25,9 +26,10 @@ void c_LEVEL_TERRAIN::BuildNameLists(const CSStringA* pNames, int nNames)
 void c_LEVEL_TERRAIN::LoadTextures()
 {
     c_D3DINTERFACE* pInterface = GetD3DInterface();
+    const bool bCanLoad = CanLoadTerrainResources();
     for (size_t i = 0; i < m_arrTextures.size(); ++i) {
         const CSStringA& strName = m_arrNames[i];
-        if (pInterface && !strName.IsEmpty())
+        if (bCanLoad && !strName.IsEmpty())
             m_arrTextures[i] = pInterface->LoadTexture(strName.GetText(), 1, 1, 0, 1, 1, 0);
     }
     m_bReady.exchange(1);

@@ -1,5 +1,7 @@
 #include "gamecore/App/GameRunSummary.h"
 
+#include "3dengineex/Level/LevelTerrain.h"
+#include "3dengineex/Level/TerrainSurfaces.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionScripts.h"
@@ -129,6 +131,23 @@ CSStringA DescribeSavesAndLoads(const SGameRunSummary& summary)
     return CSStringA(szText);
 }
 
+namespace {
+
+void CountTerrainCells(const c_LEVEL_TERRAIN* pTerrain)
+{
+    if (!pTerrain)
+        return;
+    for (const c_LEVEL_TERRAIN_NODE_SMALL* pCell : pTerrain->m_arrCellNodes) {
+        ++s_running.m_nTerrainCells;
+        if (pCell && pCell->m_pGrass) {
+            s_running.m_nLavaCells += pCell->m_pGrass->m_key.m_bLava ? 1 : 0;
+            s_running.m_nGrassCells += pCell->m_pGrass->m_key.m_bLava ? 0 : 1;
+        }
+    }
+}
+
+} // namespace
+
 void RecordGameRunSummary()
 {
     if (GetSession().m_nGameKind == GAME_KIND_NONE)
@@ -138,6 +157,7 @@ void RecordGameRunSummary()
     s_running.m_nLevels = 0;
     s_running.m_nLevelsActive = 0;
     s_running.m_nUnits = 0;
+    s_running.m_nTerrainCells = s_running.m_nGrassCells = s_running.m_nLavaCells = 0;
     // Level slots may be empty.
     for (CWorld* pLevel : GetGameLevels()) {
         if (!pLevel)
@@ -145,6 +165,7 @@ void RecordGameRunSummary()
         ++s_running.m_nLevels;
         s_running.m_nLevelsActive += pLevel->IsFullyLoaded() ? 1 : 0;
         pLevel->VisitObjectsOnce(CountUnit, &s_running.m_nUnits);
+        CountTerrainCells(pLevel->GetLevelTerrain());
     }
     s_running.m_nScriptCalls = GetScriptCallCount() - s_nScriptCallsAtStart;
     s_running.m_nOrdersExecuted = GetExecutedOrderCount() - s_nOrdersAtStart;

@@ -24,11 +24,12 @@ int main(int argc, char** argv)
     }
     if (const SGameRunSummary* pGame = GetLastGameRunSummary()) {
         std::printf("Quellmoor: game %s: %d turns, %d of %d levels active, %lld objects updated, %lld script calls, "
-                    "%d units, %lld orders executed%s, world checksum %08X.\n",
+                    "%d units, %lld orders executed%s, %d terrain cells (%d grass, %d lava), world checksum %08X.\n",
                     pGame->m_strCampaignFile.GetText(), pGame->m_nTurns, pGame->m_nLevelsActive, pGame->m_nLevels,
                     static_cast<long long>(pGame->m_nObjectsUpdated), static_cast<long long>(pGame->m_nScriptCalls),
                     pGame->m_nUnits, static_cast<long long>(pGame->m_nOrdersExecuted),
-                    DescribeSavesAndLoads(*pGame).GetText(), pGame->m_nChecksum);
+                    DescribeSavesAndLoads(*pGame).GetText(), pGame->m_nTerrainCells, pGame->m_nGrassCells,
+                    pGame->m_nLavaCells, pGame->m_nChecksum);
     }
     return nExitCode;
 }
