@@ -5,6 +5,8 @@
 
 #include "3dengineex/D3DInterface/D3DEffects.h"
 #include "3dengineex/Level/LevelManager.h"
+#include "3dengineex/Level/TerrainBuffers.h"
+#include "3dengineex/Level/TerrainFrame.h"
 #include "3dengineex/Level/TerrainRender.h"
 #include "3dengineex/Level/TerrainSettings.h"
 #include "3dengineex/Level/TerrainSurfaces.h"
@@ -139,4 +141,32 @@ TEST_F(TerrainPassesTest, AGrassSlotWhoseBufferCannotBeWrittenIsNotTaken)
     EXPECT_EQ(CountDraws(), 0);
     std::copy(arrSaved, arrSaved + GRASS_SLOTS, arrBuffers);
     arrBuffers[0] = pFirst;
+}
+
+TEST_F(TerrainPassesTest, DeviceLossReleasesTheDefaultPoolBuffersAndResetRebuildsThem)
+{
+    const auto pTerrain = m_tables.Make();
+    c_LEVEL_TERRAIN_NODE_LARGE& large = *pTerrain->m_arrLargeNodes[0];
+    DrawTerrainBigNode(large.m_arrBig[0], 0xFFFF, 0, 0);
+    ASSERT_NE(large.m_pLease, nullptr);
+    const CGfxEffect& effect = *GetTerrainRenderState().pEffect->m_pEffect;
+
+    TerrainsOnLostDevice();
+    TerrainsOnLostDevice();
+    EXPECT_EQ(large.m_pLease, nullptr);
+    EXPECT_EQ(GetTerrainVertexSlot(0).pBuffer, nullptr);
+    EXPECT_EQ(GetTerrainRenderState().arrGrassBuffers[0], nullptr);
+    EXPECT_EQ(effect.GetLostCalls(), 1);
+
+    TerrainsOnResetDevice();
+    EXPECT_NE(GetTerrainVertexSlot(0).pBuffer, nullptr);
+    EXPECT_NE(GetTerrainRenderState().arrGrassBuffers[0], nullptr);
+    EXPECT_EQ(effect.GetResetCalls(), 1);
+    EXPECT_EQ(large.m_bBuilt, 0);
+    pTerrain->UpdateNodes();
+    EXPECT_EQ(large.m_bBuilt, 1);
+    DrawTerrainBigNode(large.m_arrBig[0], 0xFFFF, 0, 0);
+    EXPECT_NE(large.m_pLease, nullptr);
+    for (const std::string& strReport : m_errors.Reports())
+        ADD_FAILURE() << "reported: [" << strReport << "]";
 }
