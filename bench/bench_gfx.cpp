@@ -4,16 +4,13 @@
 
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
-#include "platform/gfx/GlGfxDevice.h"
 #include "platform/gfx/NullGfxDevice.h"
-#include "platform/window/AppWindow.h"
-#include "platform/window/VideoSystem.h"
 
+#include "BenchGlSession.h"
 #include "BenchRatio.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -73,36 +70,6 @@ void BM_CachedStateSets(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * STATE_SETS);
 }
-
-// The GL device on a small window; null when this machine makes no GL context.
-class CGlSession {
-public:
-    CGlSession()
-    {
-        if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (!StartVideo() || !m_window.Create(256, 256, false))
-            return;
-        SetGfxDeviceFactory([](void* hWnd, const SGfxPresentParams& params) {
-            std::string strReason;
-            return CreateGlGfxDevice(static_cast<SDL_Window*>(hWnd), params, strReason);
-        });
-        InitEngineSettings();
-        m_bReady = c_D3DINTERFACE::Create(m_window.GetSdlWindow(), 256, 256, 0) != 0;
-    }
-    ~CGlSession()
-    {
-        c_D3DINTERFACE::Destroy();
-        SetGfxDeviceFactory(nullptr);
-        m_window.Destroy();
-        StopVideo();
-    }
-    bool IsReady() const { return m_bReady; }
-
-private:
-    CAppWindow m_window;
-    bool m_bReady = false;
-};
 
 // Six vertices (two triangles) of x, y, z, rhw per quad, on a grid.
 std::vector<float> QuadVertices()

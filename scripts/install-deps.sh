@@ -14,6 +14,7 @@ packages=(
   libenet-dev
   libfreetype-dev fonts-dejavu-core
   libpng-dev
+  libimath-dev
 )
 
 missing=()

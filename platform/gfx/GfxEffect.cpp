@@ -55,6 +55,7 @@ layout(location = 2) in vec2 aTex0;
 layout(location = 3) in vec2 aTex1;
 layout(location = 4) in vec2 aTex2;
 layout(location = 5) in vec3 aNormal;
+layout(location = 6) in vec4 aColor1;
 uniform vec3 uTarget;
 vec4 QmDeviceClip(vec4 p)
 {

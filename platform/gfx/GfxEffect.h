@@ -9,7 +9,7 @@
 //     technique RenderMain
 //     pass
 //     state CullMode 1                   (render-state name and value)
-//     vertex                             (GLSL lines up to "end"; attributes aPosition, aColor,
+//     vertex                             (GLSL lines up to "end"; attributes aPosition, aColor, aColor1,
 //     ...                                 aNormal, aTex0..aTex2; write gl_Position through
 //     end                                 QmDeviceClip(clip position in the engine's 0..w depth))
 //     fragment

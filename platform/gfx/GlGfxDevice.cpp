@@ -605,13 +605,14 @@ GfxResult CGlGfxDevice::Draw(uint32_t nType, uint32_t nPrimitives, const uint8_t
 
 bool CGlGfxDevice::BindVertexLayout(uint32_t nStride)
 {
-    for (GLuint i = 0; i < 6; ++i)
+    for (GLuint i = 0; i < 7; ++i)
         glDisableVertexAttribArray(i);
     glVertexAttrib4f(0, 0.0f, 0.0f, 0.0f, 1.0f);
     glVertexAttrib4f(1, 1.0f, 1.0f, 1.0f, 1.0f);
     for (GLuint i = 2; i < 5; ++i)
         glVertexAttrib2f(i, 0.0f, 0.0f);
     glVertexAttrib3f(5, 0.0f, 0.0f, 1.0f);
+    glVertexAttrib4f(6, 1.0f, 1.0f, 1.0f, 1.0f);
     if (m_state.pProgram && m_state.pDeclaration) {
         for (const SGfxVertexElement& element : m_state.pDeclaration->GetElements()) {
             if (element.nStream != 0)
@@ -619,7 +620,7 @@ bool CGlGfxDevice::BindVertexLayout(uint32_t nStride)
             GLint nLocation = -1;
             switch (element.nUsage) {
             case GFXDECLUSAGE_POSITION: nLocation = 0; break;
-            case GFXDECLUSAGE_COLOR: nLocation = 1; break;
+            case GFXDECLUSAGE_COLOR: nLocation = element.nUsageIndex == 1 ? 6 : 1; break;
             case GFXDECLUSAGE_TEXCOORD: nLocation = element.nUsageIndex < 3 ? 2 + element.nUsageIndex : -1; break;
             case GFXDECLUSAGE_NORMAL: nLocation = 5; break;
             default: break;
@@ -634,6 +635,9 @@ bool CGlGfxDevice::BindVertexLayout(uint32_t nStride)
                 glVertexAttribPointer(GLuint(nLocation), GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(nStride), pOffset);
             else if (element.nType == GFXDECLTYPE_UBYTE4N)
                 glVertexAttribPointer(GLuint(nLocation), 4, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(nStride), pOffset);
+            else if (element.nType == GFXDECLTYPE_FLOAT16_2 || element.nType == GFXDECLTYPE_FLOAT16_4)
+                glVertexAttribPointer(GLuint(nLocation), element.nType == GFXDECLTYPE_FLOAT16_2 ? 2 : 4, GL_HALF_FLOAT,
+                                      GL_FALSE, GLsizei(nStride), pOffset);
             else
                 glDisableVertexAttribArray(GLuint(nLocation));
         }

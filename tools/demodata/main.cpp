@@ -2,11 +2,13 @@
 // file "Parameters/Quellmoor.par", the mesh parameters "Parameters/MeshParams.dat", the English
 // language file "Language/English.lan", two adjoining levels "Levels/West.lnd" and "Levels/East.lnd",
 // the sound banks in "XACT/Win/", the film "Videos/Intro.avi" with its subtitles, the camera track
-// "CameraTracks/Flyover.trk", and the models in "Models/" with their textures in "textures/".
+// "CameraTracks/Flyover.trk", the models in "Models/" with their textures in "textures/", and the
+// terrain textures "textures/Terrain/*.dds".
 //   quellmoor_demodata datafolder
 #include "tools/lib/CameraTrackWriter.h"
 #include "tools/lib/DemoModels.h"
 #include "tools/lib/DemoSoundBanks.h"
+#include "tools/lib/DemoTerrain.h"
 #include "tools/lib/DemoVideo.h"
 #include "tools/lib/LanguageFileWriter.h"
 #include "tools/lib/LevelWriter.h"
@@ -73,6 +75,8 @@ bool WriteDemoLevels(const std::filesystem::path& folder)
     west.Neighbour(3, "Levels\\East.lnd").Marker("Start", 0, 1024, 1024, 4096, 64);
     west.Marker("Patrol", 0, 400, 1600, 0).Marker("Patrol", 1, 1700, 1700, 0).Marker("Patrol", 2, 1500, 500, 0);
     east.Neighbour(2, "Levels\\West.lnd").Marker("Start", 0, 512, 1024, 4096, 192);
+    SculptDemoTerrain(west, 8, 8, 0, 0, false);
+    SculptDemoTerrain(east, 8, 8, 32, 0, true);
     west.WaterPool(5, 5, 7, 7, 4000);
     west.Wall(32, 40, 34, 61);
     west.Object(DemoObject("Signpost", 1100, 900, 32)).Object(DemoObject("Herb", 700, 1500));
@@ -128,7 +132,7 @@ int main(int argc, char** argv)
     }
     std::string strError;
     if (!WriteDemoSoundBanks(folder.string().c_str(), strError) || !WriteDemoVideo(folder.string().c_str(), strError) ||
-        !WriteDemoModels(folder.string(), strError)) {
+        !WriteDemoModels(folder.string(), strError) || !WriteDemoTerrainTextures(folder.string(), strError)) {
         std::fprintf(stderr, "quellmoor_demodata: cannot write %s\n", strError.c_str());
         return 1;
     }

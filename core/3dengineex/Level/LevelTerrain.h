@@ -1,88 +1,158 @@
 #pragma once
-// The terrain node of one level: the engine's own copy of the ground layers a level hands it square by
-// square (water, grass or liquid, the sixteen texture-layer weights, local fog), kept per terrain square
-// until the terrain renderer draws from it. The node is made when a level's terrain slot is built and
-// dropped when the slot is released; it moves with the level's offset to the current level.
+// The drawable ground of one level: a grid of width x height cells (4 x 4 altitude samples each, 10
+// units apart) read from the level's own tables, which the terrain borrows and reads whenever its nodes
+// are (re)built. It owns the cell records, the node hierarchy that turns the tables into vertices
+// (TerrainNodes.h), the texture list and the stamp slots, and a lock shared with the render worker.
 //
-// This holds the layers as records and draws nothing yet: the renderer reads them from here.
-#include <cstdint>
-
+// Heights: a raw 16-bit sample s is ((s & 0x7FFF) - 4096) * 0.15625 engine units. Terrain-local
+// position of sample (c, r) is (10 c, 10 r); world position adds the origin (x and y).
+//
+// Threads: the main thread makes, edits and destroys terrains (cell setters only flag nodes for
+// rebuild); the render worker runs UpdateNodes and WorkerUpdate under the lock; the passes draw inside
+// the frame commit. The level manager walks the process-wide list of live terrains.
+#include "3dengineex/Level/TerrainNodes.h"
 #include "enginecore/StdLib/StringA.h"
+#include "platform/thread/CriticalSection.h"
 
-// The water of one square as the level's pool describes it.
-struct SLevelTerrainWater {
-    uint16_t nDepth = 0;
-    uint32_t color = 0;   // 0x00BBGGRR as the level stores it
-    float fSurface = 0;
-    CSStringA strTexture1;
-    CSStringA strTexture2;
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+class c_D3DTEXTURE;
+
+// The per-cell record.
+struct STerrainCell {
+    uint16_t nWaterLevel = 0;  // raw altitude, at most 0x7FFF; 0 = no water
+    uint32_t nWaterColor = 0;  // 0x00RRGGBB
+    float fWaterValue = 0.0f;
+    uint32_t nFogColor = 0;    // 0xFFRRGGBB, 0 = no fog
+    float fFogBottom = 0.0f;
+    float fFogTop = 0.0f;
 };
 
-// The grass or liquid of one square: two texture slots with their values, or one liquid slot.
-struct SLevelTerrainGrass {
-    int nSlot1 = -1; // -1: none
-    int nSlot2 = -1;
-    float fValue1 = 0;
-    float fValue2 = 0;
-    float fAlpha = 0;
-    bool bLiquid = false;
+// The level tables a terrain borrows. A null colour table reads white, null blend and texture-set
+// tables read 0, null border tables fall back to the grid's last row and column.
+struct STerrainTables {
+    const uint16_t* pAltitudes = nullptr;    // 4W x 4H samples
+    const uint32_t* pColors = nullptr;       // 4W x 4H (or nColorStride a row), low 24 bits RGB
+    int nColorStride = 0;                    // 0: 4W
+    const uint32_t* pBlend = nullptr;        // (4W + 4W/16) x (4H + 4H/16): a 17 x 17 block per big node
+    const uint32_t* pTextureSets = nullptr;  // (W/4) x (H/4): four texture indices, byte 0 first
+    const uint16_t* pBorderRow = nullptr;    // 4W + 1 samples of sample row 4H
+    const uint16_t* pBorderColumn = nullptr; // 4H + 1 samples of sample column 4W
 };
 
-// The local fog of one square: the level's fog record's values in the node's order.
-struct SLevelTerrainFog {
-    uint32_t nValue = 0;
-    float fValue1 = -1.0f;
-    int32_t nValue2 = 0;
-    float fValue2 = 0.0f;
-};
-
-struct SLevelTerrainSquare {
-    bool bWater = false;
-    SLevelTerrainWater water;
-    SLevelTerrainGrass grass;
-    SLevelTerrainFog fog;
-    float afWeights[16] = {};
-};
+// Raw altitude to engine units.
+inline float TerrainHeightOfSample(uint32_t nSample)
+{
+    return (float(int(nSample & 0x7FFF) - 4096)) * 0.15625f;
+}
 
 class c_LEVEL_TERRAIN {
 public:
-    // A grid of nWidth x nHeight terrain squares for the level file szFileName, every square bare.
-    c_LEVEL_TERRAIN(int nWidth, const char* szFileName, int nHeight);
+    // A terrain of nWidth x nHeight cells named szName (may be null) over the level's tables. pNames:
+    // the texture names followed by the 16 stamp mesh names.
+    c_LEVEL_TERRAIN(int nWidth, const char* szName, int nHeight, const CSStringA* pNames, int nNames,
+                    const STerrainTables& tables, int bDistantLand);
     ~c_LEVEL_TERRAIN();
     c_LEVEL_TERRAIN(const c_LEVEL_TERRAIN&) = delete;
     c_LEVEL_TERRAIN& operator=(const c_LEVEL_TERRAIN&) = delete;
 
-    // Square operations; squares outside the grid are ignored (queries answer a bare square).
-    void SetWater(int x, int y, const SLevelTerrainWater& water);
-    void ClearWater(int x, int y);
-    bool HasWater(int x, int y) const;
-    void SetGrass(int x, int y, const SLevelTerrainGrass& grass);
-    void ClearGrass(int x, int y);
-    // Values 0, -1.0, 0, 0.0 clear the fog of the square.
-    void SetFog(int x, int y, const SLevelTerrainFog& fog);
-    void SetLayerWeight(int x, int y, int nLayer, float fWeight);
-    // The nodes must be rebuilt from the squares.
-    void MarkChanged() { ++m_nChanges; }
-    // The node's origin in render units (40 per terrain square).
-    void SetOrigin(float fX, float fY);
+    // Takes another level's tables and names for a terrain of the same size; every cell is cleared.
+    void ReuseForLevel(const STerrainTables& tables, const char* szName, const CSStringA* pNames, int nNames);
+    // World position of sample (0, 0).
+    void SetOrigin(float x, float y);
+    void WaitUntilReady() const;
+    bool IsReady() const { return m_bReady.load() != 0; }
 
-    int GetWidth() const { return m_nWidth; }
-    int GetHeight() const { return m_nHeight; }
-    const CSStringA& GetFileName() const { return m_strFileName; }
-    // The square's layers; a bare square outside the grid.
-    const SLevelTerrainSquare& GetSquare(int x, int y) const;
-    int GetChangeCount() const { return m_nChanges; }
-    float GetOriginX() const { return m_fOriginX; }
-    float GetOriginY() const { return m_fOriginY; }
+    // ---- queries ----
+    uint16_t GetAltitudeSample(int nRow, int nCol) const;
+    // Terrain-local x, y; bilinear height.
+    float GetHeightBilinear(float x, float y) const;
+    // Height of the sample at or below-left of a world point; bInside 0 and 0 outside the grid.
+    float GetHeightAt(const c_VECTOR& vPoint, int& bInside) const;
+    uint32_t GetSampleColor(int nCol, int nRow) const;
+    // The blend word of sample (c, r) of the cell (nCol, nRow), the sample clamped into the grid.
+    uint32_t GetBlendWord(int c, int r, int nCol, int nRow) const;
+    uint32_t GetTextureSetWord(int nBigX, int nBigY) const;
+    c_LEVEL_TERRAIN_NODE_SMALL* GetCellNode(int nCol, int nRow) const;
+    const STerrainCell* GetCell(int nCol, int nRow) const;
+    // {0, 0, 1 / (top - bottom), bottom} of the cell's fog at a world point; false outside the grid.
+    bool GetLocalFogAt(const c_VECTOR& vPoint, c_VECTOR& vOut) const;
+    // Nearest hit of a world ray with the ground, or -1.
+    float IntersectRay(const SRay& ray, float fMaxDistance) const;
+    // Nearest hit of a world ray with a water surface, or -1.
+    float IntersectRayWater(const SRay& ray, float fMaxDistance) const;
+    void InvalidateSampleRect(int x, int w, int y, int h);
+
+    // ---- cell setters (a bad cell is reported and changes nothing) ----
+    // nLevel raw altitude, nColour red in its lowest byte.
+    void SetCellWater(int nCol, int nRow, uint16_t nLevel, uint32_t nColour, float fValue, int bLit,
+                      const STerrainWaterKey& surface, const char* szName1, const char* szName2);
+    void ClearCellWater(int nCol, int nRow);
+    // fThickness and fBottom in raw altitude units, the thickness biased by 2048; -1: no fog.
+    void SetCellFog(int nCol, int nRow, uint32_t nColour, float fThickness, int nValue, float fBottom);
+    void SetCellGrass(int nCol, int nRow, const STerrainGrassKey* pDefinition);
+    // Slot -1 clears the cell's 16 weights.
+    void SetCellStamp(int nSlot, int nCol, int nRow, float fWeight);
+
+    // ---- textures (TerrainTextures.cpp) ----
+    c_D3DTEXTURE* GetTexture(int nIndex) const;
+    c_D3DTEXTURE* GetTextureOrNull(int nIndex) const;
+    // Replaces the names and reloads the textures.
+    void XchTextureSet(const CSStringA* pNames, int nNames);
+    // Loads the textures of the current names again (a device made after the terrain).
+    void ReloadTextures();
+    void SetStampMesh(int nSlot, const char* szName);
+    void ClearStampMesh(int nSlot);
+    // The four layer textures of a big node, their selection mask and map scales.
+    void GetBigNodeTextures(const c_LEVEL_TERRAIN_NODE_BIG& big, c_D3DTEXTURE* arrTextures[4], c_VECTOR& vMask,
+                            c_VECTOR& vMapScales) const;
+    // Writes the blend table as raw words into the debug folder; false when it cannot be written.
+    bool DumpBlendMap(const char* szFolder) const;
+
+    // ---- frame and device (TerrainFrame.cpp) ----
+    // Rebuilds dirty large nodes and lets unused leases expire (render worker, under the lock).
+    void UpdateNodes();
+    // Hands the visible big nodes to the renderer (render worker, under the lock).
+    void WorkerUpdate(int bWithWater);
+    // Drops textures, nodes and shared buffers (level manager shutdown); RestoreResources rebuilds them.
+    void ReleaseResources();
+    void RestoreResources();
+
+    // ---- fields read by the nodes and passes ----
+    CCriticalSection m_csLock;
+    int m_bDistantLand = 0;
+    int m_nVertexMode = 0;
+    std::atomic<int> m_bReady{0};
+    std::vector<c_LEVEL_TERRAIN_NODE_LARGE*> m_arrLargeNodes;
+    std::vector<c_LEVEL_TERRAIN_NODE_SMALL*> m_arrCellNodes;
+    std::vector<CSStringA> m_arrNames;
+    CSStringA m_strName;
+    int m_bStampsChanged = 1;
+    int m_bHasLava = 0;
+    std::vector<c_D3DTEXTURE*> m_arrTextures;
+    STerrainTables m_tables;
+    int m_nSamplesX = 0, m_nSamplesY = 0;
+    int m_nWidth = 0, m_nHeight = 0;
+    STerrainCell* m_pCells = nullptr;
+    int m_bCoarseEdges = 0;
+    c_MATRIX m_mWorld{};
+    CSStringA m_astrStampNames[16];
 
 private:
-    SLevelTerrainSquare* At(int x, int y);
-
-    int m_nWidth = 0;
-    int m_nHeight = 0;
-    CSStringA m_strFileName;
-    SLevelTerrainSquare* m_pSquares = nullptr;
-    int m_nChanges = 0;
-    float m_fOriginX = 0;
-    float m_fOriginY = 0;
+    bool CheckCell(int nCol, int nRow) const;
+    void BuildNameLists(const CSStringA* pNames, int nNames);
+    void LoadTextures();
+    void ReleaseTextures();
+    void CreateNodes();
+    void DeleteNodes();
+    void ClearCells();
+    // The shared buffers are held while the terrain has nodes.
+    void HoldShared();
+    void DropShared();
+    bool m_bHoldsShared = false;
 };
+
+// The live terrains in creation order.
+const std::vector<c_LEVEL_TERRAIN*>& GetLevelTerrainList();

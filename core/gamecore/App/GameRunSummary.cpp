@@ -1,6 +1,8 @@
 #include "gamecore/App/GameRunSummary.h"
 
 #include "3dengineex/MeshManager/MeshManager.h"
+#include "3dengineex/Level/LevelTerrain.h"
+#include "3dengineex/Level/TerrainSurfaces.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionScripts.h"
@@ -180,6 +182,9 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
         AppendFormatted(strLine, ", %lld blows landed, %lld blocked, %lld missed, %lld deaths",
                         static_cast<long long>(combat.m_nBlowsLanded), static_cast<long long>(combat.m_nBlowsBlocked),
                         static_cast<long long>(combat.m_nBlowsMissed), static_cast<long long>(combat.m_nDeaths));
+    if (summary.m_nTerrainCells > 0)
+        AppendFormatted(strLine, ", %d terrain cells (%d grass, %d lava)", summary.m_nTerrainCells,
+                        summary.m_nGrassCells, summary.m_nLavaCells);
     if (summary.m_nModels > 0)
         AppendFormatted(strLine, ", %d models", summary.m_nModels);
     AppendSavesAndLoads(strLine, summary);
@@ -191,6 +196,23 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
     return CSStringA(strLine.c_str());
 }
 
+namespace {
+
+void CountTerrainCells(const c_LEVEL_TERRAIN* pTerrain)
+{
+    if (!pTerrain)
+        return;
+    for (const c_LEVEL_TERRAIN_NODE_SMALL* pCell : pTerrain->m_arrCellNodes) {
+        ++s_running.m_nTerrainCells;
+        if (pCell && pCell->m_pGrass) {
+            s_running.m_nLavaCells += pCell->m_pGrass->m_key.m_bLava ? 1 : 0;
+            s_running.m_nGrassCells += pCell->m_pGrass->m_key.m_bLava ? 0 : 1;
+        }
+    }
+}
+
+} // namespace
+
 void RecordGameRunSummary()
 {
     if (GetSession().m_nGameKind == GAME_KIND_NONE)
@@ -200,6 +222,7 @@ void RecordGameRunSummary()
     s_running.m_nLevels = 0;
     s_running.m_nLevelsActive = 0;
     s_running.m_nUnits = 0;
+    s_running.m_nTerrainCells = s_running.m_nGrassCells = s_running.m_nLavaCells = 0;
     // Level slots may be empty.
     for (CWorld* pLevel : GetGameLevels()) {
         if (!pLevel)
@@ -207,6 +230,7 @@ void RecordGameRunSummary()
         ++s_running.m_nLevels;
         s_running.m_nLevelsActive += pLevel->IsFullyLoaded() ? 1 : 0;
         pLevel->VisitObjectsOnce(CountUnit, &s_running.m_nUnits);
+        CountTerrainCells(pLevel->GetLevelTerrain());
     }
     s_running.m_nScriptCalls = GetScriptCallCount() - s_nScriptCallsAtStart;
     s_running.m_nOrdersExecuted = GetExecutedOrderCount() - s_nOrdersAtStart;

@@ -30,6 +30,10 @@ struct SGameRunSummary {
     SCombatCounts m_combat;
     // What the game's presentation showed: camera tracks, their ticks and subtitles.
     SPresentationStats m_shown;
+    // Cells of the levels' drawn terrains, those that grow grass and those of lava.
+    int32_t m_nTerrainCells = 0;
+    int32_t m_nGrassCells = 0;
+    int32_t m_nLavaCells = 0;
     uint32_t m_nChecksum = 0;
     // The turns of the last save written and the last save loaded in this game; -1 for none.
     int32_t m_nSavedAtTurn = -1;

@@ -3,6 +3,8 @@
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/ShaderManager.h"
+#include "3dengineex/Level/LevelModules.h"
+#include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/Renderer/RendererModules.h"
 #include "enginecore/ResourceSystem/FileManager.h"
@@ -78,6 +80,7 @@ public:
             return false;
         }
         InstallRendererModules();
+        InstallLevelModules();
         c_D3DINTERFACE::InitEngine();
         return true;
     }
@@ -87,6 +90,8 @@ public:
         CreateGameCamera(GetScreenWidth(), GetScreenHeight());
         if (GetD3DInterface()) {
             PreloadMaterialShaders();
+            // Terrains of levels loaded before the data folder was known get their textures and effect now.
+            RestoreLevelTerrainsOnDevice();
             CreateRendererDemoScene();
         }
     }
@@ -104,6 +109,7 @@ public:
         DeleteGameCamera();
         // Objects hold device buffers and materials of the shaders: they go while the device still exists.
         c_MESH_MANAGER::ReleaseUnused();
+        UninstallLevelModules();
         c_D3DINTERFACE::Destroy();
         if (!bRestart)
             FreeEngineSettings();

@@ -367,6 +367,7 @@ bool CWorld::ReloadTerrainFromFile()
         return false;
     }
     FinishTextureSet();
+    BuildLevelTerrain();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "3dengineex/Level/LevelTerrain.h"
+#include "3dengineex/Level/TerrainSurfaces.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/Session.h"
@@ -32,12 +33,44 @@ void SetScorchedGrassKind(int nKind)
     s_nScorchedGrassKind = nKind;
 }
 
+namespace {
+
+template <class T> const T* TableOfSize(const CDynamicArrayRaw2<T>& table, int nWidth, int nHeight)
+{
+    return table.GetWidth() == nWidth && table.GetHeight() == nHeight ? table.GetData() : nullptr;
+}
+
+const uint16_t* BorderOfCount(const CDynamicArrayRaw1& table, int nCount)
+{
+    return table.GetCount() >= nCount ? table.GetData() : nullptr;
+}
+
+// The terrain's view of the level tables; tables of another size than the grid needs are left out
+// (the terrain then reads them as white, unblended or flat border).
+STerrainTables TerrainTablesOf(const SLevelTerrainBlock& t, int W, int H)
+{
+    STerrainTables tables;
+    tables.pAltitudes = TableOfSize(t.arrAltitudes, 4 * W, 4 * H);
+    tables.pColors = TableOfSize(t.arrColors, 4 * W, 4 * H);
+    if (!tables.pColors && (tables.pColors = TableOfSize(t.arrColors, 4 * W + 1, 4 * H + 1)))
+        tables.nColorStride = 4 * W + 1;
+    tables.pBlend = TableOfSize(t.arrTexturesAlpha, 4 * W + 4 * W / 16, 4 * H + 4 * H / 16);
+    tables.pTextureSets = TableOfSize(t.arrTextures, W / 4, H / 4);
+    tables.pBorderRow = BorderOfCount(t.arrAltitudesBottom, 4 * W + 1);
+    tables.pBorderColumn = BorderOfCount(t.arrAltitudesRight, 4 * H + 1);
+    return tables;
+}
+
+} // namespace
+
 void CWorld::BuildLevelTerrain()
 {
     if (!HasTerrainData())
         return;
     ReleaseLevelTerrain();
-    m_pLevelTerrain = new c_LEVEL_TERRAIN(GetWidth(), m_strFileName, GetHeight());
+    m_pLevelTerrain = new c_LEVEL_TERRAIN(GetWidth(), m_strFileName, GetHeight(), m_terrain.arrTexturesSet.GetData(),
+                                          m_terrain.arrTexturesSet.GetSize(),
+                                          TerrainTablesOf(m_terrain, GetWidth(), GetHeight()), 0);
     ApplyWaterToTerrain();
     ApplyGrassToTerrain(m_rcUpdate);
     ApplyTextureWeightsToTerrain(m_rcUpdate);
@@ -74,18 +107,18 @@ void CWorld::ApplyWaterToTerrain()
         for (int x = rc.nLeft; x < rc.nRight; ++x) {
             const uint16_t nPool = bLoaded ? m_terrain.arrWater.At(x, y) : 0xFFFF;
             if (nPool == 0xFFFF || nPool >= m_terrain.arrWaterPools.GetSize()) {
-                if (m_pLevelTerrain->HasWater(x, y))
-                    m_pLevelTerrain->ClearWater(x, y);
+                if (m_pLevelTerrain->GetCellNode(x, y) && m_pLevelTerrain->GetCellNode(x, y)->m_bHasWater)
+                    m_pLevelTerrain->ClearCellWater(x, y);
                 continue;
             }
             const CWaterPool& pool = m_terrain.arrWaterPools[nPool];
-            SLevelTerrainWater water;
-            water.nDepth = pool.m_nDepth;
-            water.color = pool.m_color;
-            water.fSurface = pool.m_fSurface;
-            water.strTexture1 = pool.m_strName1;
-            water.strTexture2 = pool.m_strName2;
-            m_pLevelTerrain->SetWater(x, y, water);
+            STerrainWaterKey surface;
+            surface.m_fParam = pool.m_fValue1;
+            surface.m_nParamA = pool.m_nValue2;
+            surface.m_nParamB = pool.m_nValue3;
+            surface.m_nParamC = pool.m_nFlags;
+            m_pLevelTerrain->SetCellWater(x, y, pool.m_nDepth, pool.m_color, pool.m_fSurface, 1, surface,
+                                          pool.m_strName1.GetText(), pool.m_strName2.GetText());
         }
     }
 }
@@ -101,20 +134,23 @@ void CWorld::ApplyGrassToTerrain(const SLevelRect& rect)
     for (int y = rc.nTop; y < rc.nBottom; ++y) {
         for (int x = rc.nLeft; x < rc.nRight; ++x) {
             const c_LAVATINFO info = bLoaded ? m_terrain.arrGrasses.At(x, y) : c_LAVATINFO{};
-            SLevelTerrainGrass grass;
+            STerrainGrassKey grass;
             if (info.nFlag) {
-                grass.nSlot1 = LIQUID_SLOT_BASE + info.nKind1;
-                grass.fValue1 = info.fWeight1;
-                grass.fValue2 = info.fWeight2;
-                grass.fAlpha = info.anBytes[0] / 255.0f;
-                grass.bLiquid = true;
+                // A liquid square: its kind names a liquid texture; bytes 1..3 and 4..6 its two colours,
+                // byte 7 the flow direction in 1/256 turns, the first weight the flow speed.
+                grass.m_bLava = 1;
+                grass.m_nTextureA = LIQUID_SLOT_BASE + info.nKind1;
+                grass.m_nLavaColorA = info.anBytes[1] | info.anBytes[2] << 8 | uint32_t(info.anBytes[3]) << 16;
+                grass.m_nLavaColorB = info.anBytes[4] | info.anBytes[5] << 8 | uint32_t(info.anBytes[6]) << 16;
+                grass.m_fFlowDirection = float(info.anBytes[7]) / 256.0f;
+                grass.m_fFlowSpeed = info.fWeight1;
             } else if (info.nKind1) {
-                grass.nSlot1 = GRASS_SLOT_BASE + info.nKind1;
-                grass.nSlot2 = GRASS_SLOT_BASE + info.nKind2;
-                grass.fValue1 = info.fWeight1;
-                grass.fValue2 = info.fWeight2;
+                grass.m_nTextureA = GRASS_SLOT_BASE + info.nKind1;
+                grass.m_nTextureB = info.nKind2 ? GRASS_SLOT_BASE + info.nKind2 : 0;
+                grass.m_fDensityA = info.fWeight1;
+                grass.m_fDensityB = info.nKind2 ? info.fWeight2 : 0.0f;
             }
-            m_pLevelTerrain->SetGrass(x, y, grass);
+            m_pLevelTerrain->SetCellGrass(x, y, info.nFlag || info.nKind1 ? &grass : nullptr);
         }
     }
 }
@@ -131,11 +167,10 @@ void CWorld::ApplyTextureWeightsToTerrain(const SLevelRect& rect)
         for (int x = rc.nLeft; x < rc.nRight; ++x) {
             for (int j = 0; j < 16; ++j) {
                 const float fWeight = bLoaded ? m_terrain.arrStamps.At(x, y).anWeights[j] / 255.0f : 0.0f;
-                m_pLevelTerrain->SetLayerWeight(x, y, j, fWeight);
+                m_pLevelTerrain->SetCellStamp(j, x, y, fWeight);
             }
         }
     }
-    m_pLevelTerrain->MarkChanged();
 }
 
 void CWorld::ApplyFogToTerrain(const SLevelRect& rect)
@@ -149,15 +184,13 @@ void CWorld::ApplyFogToTerrain(const SLevelRect& rect)
     for (int y = rc.nTop; y < rc.nBottom; ++y) {
         for (int x = rc.nLeft; x < rc.nRight; ++x) {
             const uint16_t nFog = bLoaded ? m_terrain.arrTerrainFog.At(x, y) : 0xFFFF;
-            SLevelTerrainFog fog;
             if (nFog != 0xFFFF && nFog < m_terrain.arrTerrainFogs.GetSize()) {
                 const CTerrainFog& record = m_terrain.arrTerrainFogs[nFog];
-                fog.nValue = record.m_value;
-                fog.fValue1 = static_cast<float>(record.m_nThickness);
-                fog.nValue2 = record.m_nValue;
-                fog.fValue2 = static_cast<float>(record.m_nBottom);
+                m_pLevelTerrain->SetCellFog(x, y, record.m_value, float(record.m_nThickness), record.m_nValue,
+                                            float(record.m_nBottom));
+            } else {
+                m_pLevelTerrain->SetCellFog(x, y, 0, -1.0f, 0, 0.0f);
             }
-            m_pLevelTerrain->SetFog(x, y, fog);
         }
     }
 }

@@ -35,10 +35,11 @@ class CFrameCommitTest : public CRendererTest {
 protected:
     void SetUp() override
     {
+        // Made before the device, so the terrain loads no effect: the frame passes here only log.
+        m_pTerrain = std::make_unique<c_LEVEL_TERRAIN>(4, "Levels\\Test.lnd", 4, nullptr, 0, STerrainTables(), 0);
         CRendererTest::SetUp();
         // The worker step runs inline here, so its place in the order is fixed.
         EngineVars().RenderWorkerEnabled = 0;
-        m_pTerrain = std::make_unique<c_LEVEL_TERRAIN>(1, "Levels\\Test.lnd", 1);
         m_arrTerrains = {m_pTerrain.get()};
     }
     void TearDown() override

@@ -146,6 +146,7 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" 5 missiles launched, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" hits, "), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" 0 hits"), std::string::npos) << strSummary;
+        EXPECT_NE(strSummary.find(" terrain cells ("), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(", world checksum "), std::string::npos) << strSummary;
         // Every model the demo frame places, the metal copy of the crate among them.
         EXPECT_NE(strSummary.find(" 19 models, "), std::string::npos) << strSummary;

@@ -213,9 +213,9 @@ TEST_F(WorldLevelFiles, LevelsLoadWithAndWithoutTheBackgroundLoaderAndHandTheirL
     EXPECT_EQ(pWest->GetAltitude(64, 0), 5000u);
     const c_LEVEL_TERRAIN* pTerrain = pWest->GetLevelTerrain();
     ASSERT_NE(pTerrain, nullptr);
-    EXPECT_TRUE(pTerrain->HasWater(3, 3));
-    EXPECT_FALSE(pTerrain->HasWater(1, 1));
-    EXPECT_EQ(pTerrain->GetSquare(2, 2).water.nDepth, 4200);
+    EXPECT_TRUE(pTerrain->GetCellNode(3, 3)->m_bHasWater);
+    EXPECT_FALSE(pTerrain->GetCellNode(1, 1)->m_bHasWater);
+    EXPECT_EQ(pTerrain->GetCell(2, 2)->nWaterLevel, 4200);
 
     // Without a loader thread the first request only queues the file.
     pEast->LoadFullLevel(true);

@@ -1,0 +1,101 @@
+// The terrain's side of the frame: node rebuilds, lease expiry and culling on the render worker, and
+// the release and restore of terrain resources around device resets and level manager rebuilds.
+#include "3dengineex/Level/TerrainFrame.h"
+
+#include "3dengineex/D3DInterface/EngineSettings.h"
+
+#include "3dengineex/Level/LevelTerrain.h"
+#include "3dengineex/Level/TerrainBuffers.h"
+#include "3dengineex/Level/TerrainRender.h"
+#include "3dengineex/Level/TerrainSettings.h"
+#include "3dengineex/Renderer/Renderer.h"
+#include "enginecore/Misc/ErrorReport.h"
+
+void c_LEVEL_TERRAIN::UpdateNodes()
+{
+    CCriticalSectionLock lock(m_csLock);
+    const int nVertexMode = TerrainSettings().SimpleVertices;
+    if (nVertexMode != m_nVertexMode) {
+        m_nVertexMode = nVertexMode;
+        for (c_LEVEL_TERRAIN_NODE_LARGE* pLarge : m_arrLargeNodes) {
+            pLarge->m_bBuilt = 0;
+            pLarge->m_bGlobalRebuild = 1;
+        }
+    }
+    for (c_LEVEL_TERRAIN_NODE_LARGE* pLarge : m_arrLargeNodes) {
+        ExpireTerrainLease(*pLarge);
+        pLarge->Build();
+        pLarge->UpdateWaterTop();
+    }
+}
+
+void c_LEVEL_TERRAIN::WorkerUpdate(int)
+{
+    c_RENDERER* pRenderer = GetRenderer();
+    if (!pRenderer) {
+        REPORT_ERROR(nullptr);
+        return;
+    }
+    if (!pRenderer->GetFrameCamera())
+        return;
+    CCriticalSectionLock lock(m_csLock);
+    const c_MATRIX mViewProj = pRenderer->GetCameraViewProjMatrix();
+    bool bAdded = false;
+    for (c_LEVEL_TERRAIN_NODE_LARGE* pLarge : m_arrLargeNodes) {
+        if (!pLarge->IsVisible(mViewProj))
+            continue;
+        for (c_LEVEL_TERRAIN_NODE_BIG& big : pLarge->m_arrBig) {
+            if (big.IsUsed() && big.IsVisibleExpanded(mViewProj, s_fTerrainMargin)) {
+                pRenderer->AddTerrainNode(&big);
+                bAdded = true;
+            }
+        }
+    }
+    if (bAdded && !IsReady())
+        WaitUntilReady();
+}
+
+void c_LEVEL_TERRAIN::ReleaseResources()
+{
+    WaitUntilReady();
+    ReleaseTextures();
+    DeleteNodes();
+}
+
+void c_LEVEL_TERRAIN::RestoreResources()
+{
+    if (!m_arrLargeNodes.empty())
+        return;
+    const std::vector<CSStringA> arrNames = m_arrNames;
+    m_arrNames.clear();
+    BuildNameLists(arrNames.data(), int(arrNames.size()));
+    LoadTextures();
+    CreateNodes();
+    UpdateNodes();
+}
+
+void TerrainsOnLostDevice()
+{
+    for (c_LEVEL_TERRAIN* pTerrain : GetLevelTerrainList())
+        pTerrain->WaitUntilReady();
+    TerrainRenderOnLostDevice();
+    if (!GetLevelTerrainList().empty())
+        ReleaseTerrainVertexBuffers();
+}
+
+void TerrainsOnResetDevice()
+{
+    for (c_LEVEL_TERRAIN* pTerrain : GetLevelTerrainList()) {
+        pTerrain->WaitUntilReady();
+        for (c_LEVEL_TERRAIN_NODE_LARGE* pLarge : pTerrain->m_arrLargeNodes)
+            pLarge->m_bBuilt = 0;
+    }
+    TerrainRenderOnResetDevice();
+    if (!GetLevelTerrainList().empty())
+        CreateTerrainVertexBuffers();
+}
+
+void ReloadTerrainEffects()
+{
+    ReloadTerrainRender();
+}

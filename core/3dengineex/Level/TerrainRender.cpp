@@ -1,0 +1,353 @@
+#include "3dengineex/Level/TerrainRender.h"
+
+#include "3dengineex/D3DInterface/D3DEffects.h"
+#include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/Level/LevelManager.h"
+#include "3dengineex/Level/LevelTerrain.h"
+#include "3dengineex/Level/TerrainBuffers.h"
+#include "3dengineex/Level/TerrainSettings.h"
+#include "3dengineex/Renderer/Renderer.h"
+#include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/MathUtil.h"
+#include "platform/gfx/GfxDevice.h"
+#include "platform/gfx/GfxResources.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr const char* EFFECT_NAME = "terrainrender.efx";
+
+struct STechniqueName {
+    const char* szName;
+    int bRequired;
+};
+const STechniqueName TECHNIQUES[TT_COUNT] = {
+    {"RenderMain", 1},  {"RenderMainRestore", 1}, {"RenderEarlyZ", 1}, {"RenderEarlyZRestore", 1},
+    {"RenderGrass", 1}, {"RenderGrassRestore", 0}, {"RenderLava", 1},  {"RenderLavaRestore", 0},
+};
+
+const char* const PARAMETERS[TP_COUNT] = {
+    "IN_WorldViewProj",   "IN_TerrainOffset",   "IN_TerrainTex0",        "IN_TerrainTex1",
+    "IN_TerrainTex2",     "IN_TerrainTex3",     "IN_GlobalFogParams",    "IN_GlobalFogColor",
+    "IN_SunDirection",    "IN_SunAmbient",      "IN_SunDiffuse",         "IN_TextureSelectionMask",
+    "IN_ObserverPosition", "IN_GrassFumeColor", "IN_GrassFumeFactors",   "IN_TerraOffset",
+    "IN_LavaColorA",      "IN_LavaColorB",      "IN_Time",               "IN_TimeNM",
+    "IN_LavaFlow",        "IN_BoxBegin",        "IN_AlphaFadeFactors",   "IN_ViewportSize",
+    "IN_InversedCameraMatrix", "IN_CameraMatrix", "IN_Wind",             "IN_GrassSizeAndTiles",
+    "IN_AlphaTestVal",    "IN_TStretch",        "IN_TreeLighVector",     "IN_TerrainTexMapScale",
+    "gTexTilesBIG",
+};
+
+STerrainRenderState s_state;
+
+CGfxDevice* Device()
+{
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    return pInterface ? pInterface->GetDevice() : nullptr;
+}
+
+void CreateQuadIndices()
+{
+    CGfxDevice* pDevice = Device();
+    if (!pDevice || s_state.pQuadIndices)
+        return;
+    const GfxResult nResult = pDevice->CreateIndexBuffer(TERRAIN_QUADS * 6 * 2, 0, GFXFMT_INDEX16, &s_state.pQuadIndices);
+    if (nResult != GFX_OK || !s_state.pQuadIndices) {
+        if (nResult == GFX_E_OUTOFMEMORY || nResult == GFXERR_OUTOFVIDEOMEMORY)
+            REPORT_ERROR("Cannot create index buffer (out of memory) !");
+        REPORT_ERROR(nullptr);
+        s_state.pQuadIndices = nullptr;
+        return;
+    }
+    void* pData = nullptr;
+    if (s_state.pQuadIndices->Lock(0, 0, &pData, 0) != GFX_OK || !pData) {
+        REPORT_ERROR("Cannot lock index buffer !");
+        return;
+    }
+    auto* pIndices = static_cast<uint16_t*>(pData);
+    for (uint32_t q = 0; q < TERRAIN_QUADS; ++q) {
+        const uint16_t v = uint16_t(4 * q);
+        const uint16_t arrQuad[6] = {v, uint16_t(v + 1), uint16_t(v + 2), v, uint16_t(v + 2), uint16_t(v + 3)};
+        for (int i = 0; i < 6; ++i)
+            pIndices[6 * q + i] = arrQuad[i];
+    }
+    s_state.pQuadIndices->Unlock();
+}
+
+void CreateGrassBuffers()
+{
+    CGfxDevice* pDevice = Device();
+    if (!pDevice)
+        return;
+    for (CGfxBuffer*& pBuffer : s_state.arrGrassBuffers) {
+        if (pBuffer)
+            continue;
+        const GfxResult nResult = pDevice->CreateVertexBuffer(GRASS_SLOT_VERTICES * 32, GFXUSAGE_DYNAMIC, 0, &pBuffer);
+        if (nResult != GFX_OK || !pBuffer) {
+            if (nResult == GFX_E_OUTOFMEMORY || nResult == GFXERR_OUTOFVIDEOMEMORY)
+                REPORT_ERROR("Cannot create vertex buffer (out of memory) !");
+            REPORT_ERROR(nullptr);
+            pBuffer = nullptr;
+        }
+    }
+    const SGfxVertexElement arrElements[] = {
+        {0, 0, GFXDECLTYPE_FLOAT3, 0, GFXDECLUSAGE_POSITION, 0},
+        {0, 12, GFXDECLTYPE_D3DCOLOR, 0, GFXDECLUSAGE_COLOR, 0},
+        {0, 16, GFXDECLTYPE_D3DCOLOR, 0, GFXDECLUSAGE_COLOR, 1},
+        {0, 20, GFXDECLTYPE_FLOAT16_4, 0, GFXDECLUSAGE_TEXCOORD, 0},
+        {0, 28, GFXDECLTYPE_FLOAT16_2, 0, GFXDECLUSAGE_TEXCOORD, 1},
+    };
+    if (!s_state.pGrassDeclaration && pDevice->CreateVertexDeclaration(arrElements, 5, &s_state.pGrassDeclaration) != GFX_OK)
+        REPORT_ERROR(nullptr);
+}
+
+void ReleaseGrassBuffers()
+{
+    for (CGfxBuffer*& pBuffer : s_state.arrGrassBuffers) {
+        if (pBuffer)
+            pBuffer->Release();
+        pBuffer = nullptr;
+    }
+    if (s_state.pGrassDeclaration)
+        s_state.pGrassDeclaration->Release();
+    s_state.pGrassDeclaration = nullptr;
+}
+
+void LoadTerrainEffect()
+{
+    s_state.pEffect = LoadEffect(EFFECT_NAME);
+    for (int i = 0; i < TT_COUNT; ++i) {
+        const STechniqueName& technique = TECHNIQUES[i];
+        const int nTechnique = GetEffectTechnique(s_state.pEffect, technique.szName, technique.bRequired, EFFECT_NAME);
+        s_state.arrTechniques[i] =
+            technique.bRequired || ValidateEffectTechnique(nTechnique, s_state.pEffect, EFFECT_NAME) ? nTechnique : 0;
+    }
+    for (int i = 0; i < TP_COUNT; ++i)
+        s_state.arrParameters[i] = GetEffectParameter(s_state.pEffect, PARAMETERS[i], 1);
+}
+
+// The node whose world box is tested, as a big node.
+const c_LEVEL_TERRAIN_NODE_BIG& Big(const STerrainNode* pNode)
+{
+    return *static_cast<const c_LEVEL_TERRAIN_NODE_BIG*>(pNode);
+}
+
+// Sets the node's own constants and draws it.
+void DrawNode(const c_LEVEL_TERRAIN_NODE_BIG& big, int bLowDetail, bool bWithTextures)
+{
+    SEffectHolder* pEffect = s_state.pEffect;
+    EffectSetMatrix(pEffect, s_state.arrParameters[TP_TERRAIN_OFFSET], big.m_pTerrain->m_mWorld);
+    if (bWithTextures) {
+        c_D3DTEXTURE* arrTextures[4] = {};
+        c_VECTOR vMask{}, vScales{};
+        big.m_pTerrain->GetBigNodeTextures(big, arrTextures, vMask, vScales);
+        for (int k = 0; k < 4; ++k)
+            EffectSetTexture(pEffect, s_state.arrParameters[TP_TEX0 + k], arrTextures[k]);
+        EffectSetVector(pEffect, s_state.arrParameters[TP_TEXTURE_SELECTION_MASK], &vMask.x, 4);
+        EffectSetVector(pEffect, s_state.arrParameters[TP_MAP_SCALE], &vScales.x, 4);
+    }
+    if (GetRenderer()->IsReflectionPass())
+        GetD3DInterface()->SetRenderState(GFXRS_CULLMODE, 3);
+    pEffect->m_pEffect->CommitChanges();
+    DrawTerrainBigNode(big, 0xFFFF, bLowDetail, 0);
+}
+
+} // namespace
+
+void RunTerrainRestoreTechnique(int nTechnique)
+{
+    uint32_t nPasses = 0;
+    if (!nTechnique || EffectBegin(s_state.pEffect, nTechnique, nPasses) != GFX_OK)
+        return;
+    CGfxEffect& effect = *s_state.pEffect->m_pEffect;
+    for (uint32_t p = 0; p < nPasses; ++p) {
+        effect.BeginPass(p);
+        effect.CommitChanges();
+        effect.EndPass();
+    }
+    effect.End();
+}
+
+namespace {
+
+bool CanRunPass(const std::vector<STerrainNode*>& arrNodes)
+{
+    if (arrNodes.empty())
+        return false;
+    if (!s_state.pEffect || !s_state.pEffect->m_pEffect || !GetRenderer() || !GetD3DInterface()) {
+        REPORT_ERROR(nullptr);
+        return false;
+    }
+    return true;
+}
+
+// Distance bands of a multi-pass main technique: with 2 passes near and far, with 3 near, middle, far.
+bool IsInBand(uint32_t nPasses, uint32_t nPass, float d, float fNear, float fFar)
+{
+    if (nPasses == 2)
+        return nPass == 0 ? d <= fFar : d > fFar;
+    if (nPasses == 3)
+        return nPass == 0 ? d <= fNear : nPass == 1 ? (d > fNear && d <= fFar) : d > fFar;
+    return true;
+}
+
+} // namespace
+
+void SetTerrainVector(int nParameter, const c_VECTOR& v)
+{
+    EffectSetVector(s_state.pEffect, s_state.arrParameters[nParameter], &v.x, 4);
+}
+
+bool CanLoadTerrainResources()
+{
+    const char* szRoot = GetEngineDataRoot();
+    return GetD3DInterface() && szRoot && *szRoot;
+}
+
+STerrainRenderState& GetTerrainRenderState()
+{
+    return s_state;
+}
+
+void InitTerrainRender()
+{
+    if (++s_state.nRefs != 1 || !CanLoadTerrainResources())
+        return;
+    LoadTerrainEffect();
+    CreateQuadIndices();
+    CreateGrassBuffers();
+}
+
+void ReleaseTerrainRender()
+{
+    if (--s_state.nRefs > 0)
+        return;
+    s_state.nRefs = 0;
+    if (s_state.pQuadIndices)
+        s_state.pQuadIndices->Release();
+    s_state.pQuadIndices = nullptr;
+    ReleaseGrassBuffers();
+    s_state.pEffect = nullptr;
+}
+
+void TerrainRenderOnLostDevice()
+{
+    if (s_state.pEffect && s_state.pEffect->m_pEffect && !s_state.pEffect->m_bLost) {
+        s_state.pEffect->m_bLost = 1;
+        s_state.pEffect->m_pEffect->OnLostDevice();
+    }
+    ReleaseGrassBuffers();
+}
+
+void TerrainRenderOnResetDevice()
+{
+    if (s_state.pEffect && s_state.pEffect->m_pEffect && s_state.pEffect->m_bLost) {
+        s_state.pEffect->m_bLost = 0;
+        s_state.pEffect->m_pEffect->OnResetDevice();
+    }
+    if (s_state.nRefs > 0)
+        CreateGrassBuffers();
+}
+
+void ReloadTerrainRender()
+{
+    if (s_state.nRefs <= 0)
+        return;
+    const int nSaved = s_state.nRefs;
+    s_state.nRefs = 1;
+    ReleaseTerrainRender();
+    InitTerrainRender();
+    s_state.nRefs = nSaved;
+}
+
+void RenderTerrainEarlyZ(const std::vector<STerrainNode*>& arrNodes)
+{
+    if (!CanRunPass(arrNodes))
+        return;
+    c_RENDERER& renderer = *GetRenderer();
+    const c_MATRIX mViewProj = renderer.GetCameraViewProjMatrix();
+    EffectSetMatrix(s_state.pEffect, s_state.arrParameters[TP_WORLD_VIEW_PROJ], mViewProj);
+    uint32_t nPasses = 0;
+    if (EffectBegin(s_state.pEffect, s_state.arrTechniques[TT_EARLY_Z], nPasses) != GFX_OK)
+        return;
+    const bool bReflection = renderer.IsReflectionPass() != 0;
+    const c_VECTOR vCamera = renderer.GetCameraPosition();
+    CGfxEffect& effect = *s_state.pEffect->m_pEffect;
+    for (uint32_t p = 0; p < nPasses; ++p) {
+        effect.BeginPass(p);
+        for (const STerrainNode* pNode : arrNodes) {
+            const c_LEVEL_TERRAIN_NODE_BIG& big = Big(pNode);
+            if (!bReflection) {
+                const SBoundingBox box = big.GetWorldBox();
+                const float fHalf = ((box.vMax.x - box.vMin.x) + (box.vMax.y - box.vMin.y) + (box.vMax.z - box.vMin.z)) * 0.5f;
+                const float d = std::sqrt(float(big.GetDistanceSq(vCamera)));
+                if (!ClipTestBox(box, mViewProj) || d + 1.155f * fHalf >= s_fViewFadeStart)
+                    continue;
+            }
+            DrawNode(big, bReflection ? 1 : 0, false);
+        }
+        effect.EndPass();
+    }
+    effect.End();
+    RunTerrainRestoreTechnique(s_state.arrTechniques[TT_EARLY_Z_RESTORE]);
+}
+
+void RenderTerrainMain(const std::vector<STerrainNode*>& arrNodes)
+{
+    if (!CanRunPass(arrNodes))
+        return;
+    c_RENDERER& renderer = *GetRenderer();
+    c_D3DINTERFACE& device = *GetD3DInterface();
+    device.ApplyAnisotropy();
+    s_state.arrDrawnNodes.assign((arrNodes.size() + 31) / 32, 0u);
+
+    const STerrainSettings& settings = TerrainSettings();
+    const c_MATRIX mViewProj = renderer.GetCameraViewProjMatrix();
+    const c_VECTOR vCamera = renderer.GetCameraPosition();
+    const float fBand = settings.DetailBandEnd - settings.DetailBandStart;
+    EffectSetMatrix(s_state.pEffect, s_state.arrParameters[TP_WORLD_VIEW_PROJ], mViewProj);
+    SetTerrainVector(TP_TEX_TILES, {settings.TexTileX * 0.05f, settings.TexTileY * 0.05f, 0.0f, 1.0f});
+    SetTerrainVector(TP_TSTRETCH, {settings.DetailBandStart, settings.DetailBandEnd, settings.DetailBandThird,
+                            fBand != 0.0f ? 1.0f / fBand : 0.0f});
+    SetTerrainVector(TP_FOG_PARAMS, GetLevelFogFactors());
+    SetTerrainVector(TP_FOG_COLOR, *GetLevelFogColor());
+    SetTerrainVector(TP_SUN_DIRECTION, *GetSunDirection());
+    SetTerrainVector(TP_SUN_AMBIENT, *GetSunAmbient());
+    SetTerrainVector(TP_SUN_DIFFUSE, *GetSunDiffuse());
+    SetTerrainVector(TP_OBSERVER, vCamera);
+    SetTerrainVector(TP_ALPHA_FADE, GetViewRangeFadeFactors());
+
+    uint32_t nPasses = 0;
+    if (EffectBegin(s_state.pEffect, s_state.arrTechniques[TT_MAIN], nPasses) == GFX_OK) {
+        const bool bReflection = renderer.IsReflectionPass() != 0;
+        const float fNear = settings.DetailBandStart - 160.0f, fFar = settings.DetailBandEnd + 1.0f;
+        CGfxEffect& effect = *s_state.pEffect->m_pEffect;
+        for (uint32_t p = 0; p < nPasses; ++p) {
+            effect.BeginPass(p);
+            for (size_t i = 0; i < arrNodes.size(); ++i) {
+                uint32_t& nWord = s_state.arrDrawnNodes[i / 32];
+                const uint32_t nBit = 1u << (i % 32);
+                if (nWord & nBit)
+                    continue;
+                const c_LEVEL_TERRAIN_NODE_BIG& big = Big(arrNodes[i]);
+                float d = 0.0f;
+                if (!bReflection) {
+                    if (!ClipTestBox(big.GetWorldBox(), mViewProj))
+                        continue;
+                    const c_VECTOR vWhole{std::trunc(vCamera.x), std::trunc(vCamera.y), std::trunc(vCamera.z), 0.0f};
+                    d = std::sqrt(float(big.GetDistanceSq(vWhole)));
+                }
+                if (!IsInBand(nPasses, p, d, fNear, fFar))
+                    continue;
+                nWord |= nBit;
+                DrawNode(big, bReflection ? 1 : 0, true);
+            }
+            effect.EndPass();
+        }
+        effect.End();
+    }
+    device.ResetAnisotropy();
+    RunTerrainRestoreTechnique(s_state.arrTechniques[TT_MAIN_RESTORE]);
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The shared render state of every level terrain: the effect "terrainrender.efx" with its technique and
+// parameter handles, the quad index buffer and the eight grass vertex buffers with their declaration,
+// counted by the terrains that use it. And the passes that draw big terrain nodes: the early-depth pass,
+// the main pass, and the grass and lava pass.
+//
+// Threads: set-up, release and the device hooks run on the main thread outside a frame commit; the
+// passes run inside the commit on the thread that draws.
+#include "enginecore/Misc/Math3D.h"
+
+#include <cstdint>
+#include <vector>
+
+class c_LEVEL_TERRAIN_NODE_BIG;
+struct STerrainNode;
+struct SEffectHolder;
+class CGfxBuffer;
+class CGfxVertexDeclaration;
+
+constexpr int GRASS_SLOTS = 8;
+constexpr int GRASS_SLOT_VERTICES = 65536;
+// A slot stops taking cells here, leaving room for one cell's blades.
+constexpr int GRASS_SLOT_LIMIT = 65024;
+constexpr int TERRAIN_QUADS = 16384;
+
+enum ETerrainTechnique {
+    TT_MAIN, TT_MAIN_RESTORE, TT_EARLY_Z, TT_EARLY_Z_RESTORE, TT_GRASS, TT_GRASS_RESTORE, TT_LAVA, TT_LAVA_RESTORE,
+    TT_COUNT
+};
+
+enum ETerrainParameter {
+    TP_WORLD_VIEW_PROJ, TP_TERRAIN_OFFSET, TP_TEX0, TP_TEX1, TP_TEX2, TP_TEX3, TP_FOG_PARAMS, TP_FOG_COLOR,
+    TP_SUN_DIRECTION, TP_SUN_AMBIENT, TP_SUN_DIFFUSE, TP_TEXTURE_SELECTION_MASK, TP_OBSERVER, TP_GRASS_FUME_COLOR,
+    TP_GRASS_FUME_FACTORS, TP_TERRA_OFFSET, TP_LAVA_COLOR_A, TP_LAVA_COLOR_B, TP_TIME, TP_TIME_NM, TP_LAVA_FLOW,
+    TP_BOX_BEGIN, TP_ALPHA_FADE, TP_VIEWPORT_SIZE, TP_INVERSE_CAMERA, TP_CAMERA, TP_WIND, TP_GRASS_SIZE_AND_TILES,
+    TP_ALPHA_TEST, TP_TSTRETCH, TP_TREE_LIGHT, TP_MAP_SCALE, TP_TEX_TILES, TP_COUNT
+};
+
+struct STerrainRenderState {
+    int nRefs = 0;
+    SEffectHolder* pEffect = nullptr;
+    int arrTechniques[TT_COUNT] = {};
+    int arrParameters[TP_COUNT] = {};
+    CGfxBuffer* pQuadIndices = nullptr;
+    CGfxBuffer* arrGrassBuffers[GRASS_SLOTS] = {};
+    CGfxVertexDeclaration* pGrassDeclaration = nullptr;
+    // The nodes the main pass has drawn this frame, one bit per entry of its list (sized to the list).
+    std::vector<uint32_t> arrDrawnNodes;
+};
+
+STerrainRenderState& GetTerrainRenderState();
+// True once there is a device and a data folder to load the effect and textures from; terrains made
+// earlier load them with RestoreLevelTerrainsOnDevice.
+bool CanLoadTerrainResources();
+// One more user; the first loads the effect and creates the buffers.
+void InitTerrainRender();
+// One user less; the last releases the buffers and forgets the effect.
+void ReleaseTerrainRender();
+void TerrainRenderOnLostDevice();
+void TerrainRenderOnResetDevice();
+// Runs release and set-up again with the count held at 1, so the effect is really reloaded.
+void ReloadTerrainRender();
+
+// Sets a 4-float parameter of the shared effect.
+void SetTerrainVector(int nParameter, const c_VECTOR& v);
+// Runs a restore technique without geometry to put the device states back (nothing for handle 0).
+void RunTerrainRestoreTechnique(int nTechnique);
+
+// The passes; each takes the renderer's list of big nodes.
+void RenderTerrainEarlyZ(const std::vector<STerrainNode*>& arrNodes);
+void RenderTerrainMain(const std::vector<STerrainNode*>& arrNodes);
+void RenderTerrainGrassAndLava(const std::vector<STerrainNode*>& arrNodes);
+
+// Grass fill results of the last frame (draw statistics and tests).
+struct SGrassFillStats {
+    int nSlotsUsed = 0;
+    int nVertices = 0;
+    int nLavaCells = 0;
+};
+const SGrassFillStats& GetLastGrassFillStats();
+// True when the big node's terrain has lava and one of its cells has a lava definition.
+bool HasLavaSmallNodes(const c_LEVEL_TERRAIN_NODE_BIG& big);

@@ -1,0 +1,30 @@
+#pragma once
+// The terrain's tunable values (engine settings read at the point of use, any thread, no lock).
+struct STerrainSettings {
+    // Vertex modes: positions only, or normals from the four neighbouring samples; 0, 0: full normals
+    // and tangents from the triangles.
+    int SimpleVertices = 0;
+    int CheapNormals = 0;
+    // Map scale of texture layers 12 and above.
+    float TextureMapScale = 4.0f;
+    // Grass: global density, near and far fade distances, brightness variation, slope scale, spread, the
+    // variant threshold and the tile scales of the grass textures.
+    float GrassDensity = 1.0f;
+    float GrassNear = 50.0f;
+    float GrassFar = 700.0f;
+    float GrassBrightnessVariation = 0.2f;
+    float GrassSlopeScale = 0.01f;
+    float GrassSpread = 14.0f;
+    int GrassVariantThreshold = 0;
+    float GrassTileU = 4.0f;
+    float GrassTileV = 4.0f;
+    int TerrainQuality = 0;
+    // Main-pass detail band: start, end, third value.
+    float DetailBandStart = 200.0f;
+    float DetailBandEnd = 250.0f;
+    float DetailBandThird = 0.25f;
+    float TexTileX = 1.0f;
+    float TexTileY = 1.0f;
+};
+
+STerrainSettings& TerrainSettings();

@@ -1,0 +1,172 @@
+#include "../D3DInterface/TextureFixture.h"
+#include "../Renderer/RendererFixture.h"
+#include "TerrainEffectFile.h"
+#include "TerrainTables.h"
+
+#include "3dengineex/D3DInterface/D3DEffects.h"
+#include "3dengineex/Level/LevelManager.h"
+#include "3dengineex/Level/TerrainBuffers.h"
+#include "3dengineex/Level/TerrainFrame.h"
+#include "3dengineex/Level/TerrainRender.h"
+#include "3dengineex/Level/TerrainSettings.h"
+#include "3dengineex/Level/TerrainSurfaces.h"
+
+#include <cstring>
+
+namespace {
+
+// The renderer on the null device with a data folder holding the terrain effect and one grass texture.
+class TerrainPassesTest : public CRendererTest {
+protected:
+    void SetUp() override
+    {
+        CRendererTest::SetUp();
+        for (const char* szFolder : {"efx", "textures/system", "textures/Terrain"})
+            std::filesystem::create_directories(m_dir.Path() / szFolder);
+        WriteTerrainEffect(m_dir.Path().string(), 2);
+        WriteTexture("system/defaulttexture.dds", MakeDds(8, 0xFF00FF00));
+        WriteTexture("Terrain/Grass.dds", MakeDds(16, 0xFF20A020));
+        SetEngineDataPaths(m_dir.Path().string().c_str());
+        CreateLevelManager();
+        m_passes.m_pLevelCamera = m_pCamera.get();
+        // Draws reach the device only inside a scene.
+        m_pInterface->BeginScene();
+        // Ground layers 0..15, grass 16..23, then the 16 stamps.
+        for (int i = 0; i < 40; ++i)
+            m_tables.arrNames.push_back(CSStringA(i >= 16 && i < 24 ? "Terrain\\Grass.dds" : ""));
+        m_tables.arrNames.erase(m_tables.arrNames.begin(), m_tables.arrNames.begin() + 20);
+    }
+    void TearDown() override
+    {
+        m_pInterface->EndScene();
+        TerrainSettings() = STerrainSettings();
+        DestroyLevelManager();
+        ReleaseAllEffects();
+        CRendererTest::TearDown();
+    }
+    void WriteTexture(const std::string& strName, const std::vector<uint8_t>& arrData)
+    {
+        std::ofstream file(m_dir.File("textures/" + strName), std::ios::binary);
+        file.write(reinterpret_cast<const char*>(arrData.data()), std::streamsize(arrData.size()));
+    }
+    int CountDraws() const { return m_pDevice->CountCalls(EGfxCall::DrawIndexedPrimitive); }
+
+    CTempDir m_dir;
+    STestLevelTables m_tables{4, 4, FlatAltitude};
+};
+
+} // namespace
+
+TEST_F(TerrainPassesTest, TheMainPassDrawsEveryListedNodeOnceWhateverTheListsLength)
+{
+    const auto pTerrain = m_tables.Make();
+    STerrainNode* pNode = &pTerrain->m_arrLargeNodes[0]->m_arrBig[0];
+    m_pDevice->ClearCalls();
+    RenderTerrainMain({});
+    EXPECT_EQ(m_pDevice->GetCalls().size(), 0u);
+
+    // More entries than a fixed set of 16384 bits could mark; the technique has two passes.
+    const std::vector<STerrainNode*> arrNodes(16384 + 40, pNode);
+    RenderTerrainMain(arrNodes);
+    EXPECT_EQ(CountDraws(), int(arrNodes.size()));
+    EXPECT_EQ(GetTerrainRenderState().arrDrawnNodes.size(), (arrNodes.size() + 31) / 32);
+    for (const std::string& strReport : m_errors.Reports())
+        ADD_FAILURE() << "reported: [" << strReport << "]";
+}
+
+TEST_F(TerrainPassesTest, GrassIsPackedBySlotAndLavaCellsAreDrawnAlone)
+{
+    const auto pTerrain = m_tables.Make();
+    STerrainGrassKey grass;
+    grass.m_nTextureA = 16;
+    grass.m_fDensityA = 0.8f;
+    grass.m_nTextureB = 16;
+    grass.m_fDensityB = 0.6f;  // scaled to 4/7 and 3/7
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            pTerrain->SetCellGrass(x, y, &grass);
+    STerrainGrassKey lava;
+    lava.m_bLava = 1;
+    lava.m_nTextureA = 16;
+    lava.m_fDensityA = 1.0f;  // never grass
+    pTerrain->SetCellGrass(0, 0, &lava);
+    const std::vector<STerrainNode*> arrNodes = {&pTerrain->m_arrLargeNodes[0]->m_arrBig[0]};
+
+    RenderTerrainGrassAndLava(arrNodes);
+    const SGrassFillStats first = GetLastGrassFillStats();
+    EXPECT_EQ(first.nSlotsUsed, 1);
+    EXPECT_GT(first.nVertices, 0);
+    EXPECT_EQ(first.nVertices % 4, 0);
+    EXPECT_EQ(first.nLavaCells, 1);
+    const std::vector<uint8_t> arrFirst(GetTerrainRenderState().arrGrassBuffers[0]->GetData(),
+                                        GetTerrainRenderState().arrGrassBuffers[0]->GetData() + first.nVertices * 32);
+    // The same blades next frame.
+    RenderTerrainGrassAndLava(arrNodes);
+    EXPECT_EQ(GetLastGrassFillStats().nVertices, first.nVertices);
+    EXPECT_EQ(std::memcmp(arrFirst.data(), GetTerrainRenderState().arrGrassBuffers[0]->GetData(), arrFirst.size()), 0);
+
+    // Without grass density only the lava is drawn.
+    TerrainSettings().GrassDensity = 0.0f;
+    m_pDevice->ClearCalls();
+    RenderTerrainGrassAndLava(arrNodes);
+    EXPECT_EQ(GetLastGrassFillStats().nVertices, 0);
+    EXPECT_EQ(GetLastGrassFillStats().nLavaCells, 1);
+    EXPECT_EQ(CountDraws(), 1);
+    for (const std::string& strReport : m_errors.Reports())
+        ADD_FAILURE() << "reported: [" << strReport << "]";
+}
+
+TEST_F(TerrainPassesTest, AGrassSlotWhoseBufferCannotBeWrittenIsNotTaken)
+{
+    const auto pTerrain = m_tables.Make();
+    STerrainGrassKey grass;
+    grass.m_nTextureA = 16;
+    grass.m_fDensityA = 1.0f;
+    pTerrain->SetCellGrass(1, 1, &grass);
+    const std::vector<STerrainNode*> arrNodes = {&pTerrain->m_arrLargeNodes[0]->m_arrBig[0]};
+    CGfxBuffer** arrBuffers = GetTerrainRenderState().arrGrassBuffers;
+    CGfxBuffer* pFirst = arrBuffers[0];
+    arrBuffers[0] = nullptr;
+    RenderTerrainGrassAndLava(arrNodes);
+    EXPECT_EQ(GetLastGrassFillStats().nSlotsUsed, 1);
+    EXPECT_GT(GetLastGrassFillStats().nVertices, 0);
+    EXPECT_TRUE(m_errors.Count() > 0);
+
+    CGfxBuffer* arrSaved[GRASS_SLOTS];
+    std::copy(arrBuffers, arrBuffers + GRASS_SLOTS, arrSaved);
+    std::fill(arrBuffers, arrBuffers + GRASS_SLOTS, nullptr);
+    m_pDevice->ClearCalls();
+    RenderTerrainGrassAndLava(arrNodes);
+    EXPECT_EQ(GetLastGrassFillStats().nSlotsUsed, 0);
+    EXPECT_EQ(CountDraws(), 0);
+    std::copy(arrSaved, arrSaved + GRASS_SLOTS, arrBuffers);
+    arrBuffers[0] = pFirst;
+}
+
+TEST_F(TerrainPassesTest, DeviceLossReleasesTheDefaultPoolBuffersAndResetRebuildsThem)
+{
+    const auto pTerrain = m_tables.Make();
+    c_LEVEL_TERRAIN_NODE_LARGE& large = *pTerrain->m_arrLargeNodes[0];
+    DrawTerrainBigNode(large.m_arrBig[0], 0xFFFF, 0, 0);
+    ASSERT_NE(large.m_pLease, nullptr);
+    const CGfxEffect& effect = *GetTerrainRenderState().pEffect->m_pEffect;
+
+    TerrainsOnLostDevice();
+    TerrainsOnLostDevice();
+    EXPECT_EQ(large.m_pLease, nullptr);
+    EXPECT_EQ(GetTerrainVertexSlot(0).pBuffer, nullptr);
+    EXPECT_EQ(GetTerrainRenderState().arrGrassBuffers[0], nullptr);
+    EXPECT_EQ(effect.GetLostCalls(), 1);
+
+    TerrainsOnResetDevice();
+    EXPECT_NE(GetTerrainVertexSlot(0).pBuffer, nullptr);
+    EXPECT_NE(GetTerrainRenderState().arrGrassBuffers[0], nullptr);
+    EXPECT_EQ(effect.GetResetCalls(), 1);
+    EXPECT_EQ(large.m_bBuilt, 0);
+    pTerrain->UpdateNodes();
+    EXPECT_EQ(large.m_bBuilt, 1);
+    DrawTerrainBigNode(large.m_arrBig[0], 0xFFFF, 0, 0);
+    EXPECT_NE(large.m_pLease, nullptr);
+    for (const std::string& strReport : m_errors.Reports())
+        ADD_FAILURE() << "reported: [" << strReport << "]";
+}

@@ -1,0 +1,196 @@
+#include "tools/lib/DemoTerrain.h"
+
+#include "tools/lib/DdsWriter.h"
+#include "tools/lib/LevelWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+// Level texture list: 16 ground layers, 8 grass textures, 8 liquid textures, then the 16 stamp meshes.
+constexpr int GROUND_LAYERS = 16;
+constexpr int GRASS_TEXTURES = 8;
+constexpr int LIQUID_TEXTURES = 8;
+constexpr int STAMP_SLOTS = 16;
+const char* const GROUND_NAMES[4] = {"Terrain\\Grass.dds", "Terrain\\Dirt.dds", "Terrain\\Rock.dds", "Terrain\\Sand.dds"};
+
+// A repeatable value noise in 0..1 of integer lattice points.
+float Hash(int x, int y, int nSalt)
+{
+    uint32_t n = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + uint32_t(nSalt) * 2246822519u;
+    n = (n ^ (n >> 13)) * 1274126177u;
+    return float((n ^ (n >> 16)) & 0xFFFF) / 65535.0f;
+}
+
+// Smooth noise; with nWrap > 0 the lattice repeats every nWrap points (tiling textures).
+float SmoothNoise(float x, float y, int nSalt, int nWrap = 0)
+{
+    const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+    const float fx = x - float(x0), fy = y - float(y0);
+    const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+    const auto lattice = [&](int v) { return nWrap > 0 ? ((v % nWrap) + nWrap) % nWrap : v; };
+    const float a = Hash(lattice(x0), lattice(y0), nSalt), b = Hash(lattice(x0 + 1), lattice(y0), nSalt);
+    const float c = Hash(lattice(x0), lattice(y0 + 1), nSalt), d = Hash(lattice(x0 + 1), lattice(y0 + 1), nSalt);
+    return (a + (b - a) * sx) + ((c + (d - c) * sx) - (a + (b - a) * sx)) * sy;
+}
+
+// Raw altitude of a global sample: about 40 engine units of rolling hills around height 0.
+uint16_t Altitude(int gx, int gy)
+{
+    const float h = 110.0f * std::sin(float(gx) * 0.13f) * std::cos(float(gy) * 0.11f) +
+                    70.0f * SmoothNoise(float(gx) * 0.12f, float(gy) * 0.12f, 7) +
+                    25.0f * std::sin(float(gx + gy) * 0.31f);
+    return uint16_t(4096 + int(h));
+}
+
+uint8_t Byte(float f)
+{
+    return uint8_t(std::clamp(f, 0.0f, 1.0f) * 255.0f);
+}
+
+// Weights of dirt, rock and sand (bytes 1..3; grass takes what is left) at a global sample.
+uint32_t BlendWord(int gx, int gy)
+{
+    const float h = (float(Altitude(gx, gy)) - 4096.0f) / 150.0f;
+    const float n = SmoothNoise(float(gx) * 0.2f, float(gy) * 0.2f, 3);
+    const float fDirt = n > 0.6f ? (n - 0.6f) * 2.5f : 0.0f;
+    const float fRock = h > 0.55f ? (h - 0.55f) * 3.0f : 0.0f;
+    const float fSand = h < -0.35f ? (-0.35f - h) * 3.0f : 0.0f;
+    return uint32_t(Byte(fDirt)) << 8 | uint32_t(Byte(fRock)) << 16 | uint32_t(Byte(fSand)) << 24;
+}
+
+void FillNames(SLevelTerrainBlock& t)
+{
+    t.arrTexturesSet.SetSize(0);
+    for (int i = 0; i < GROUND_LAYERS; ++i)
+        t.arrTexturesSet.Add(CSStringA(GROUND_NAMES[i < 4 ? i : 0]));
+    for (int i = 0; i < GRASS_TEXTURES; ++i)
+        t.arrTexturesSet.Add(CSStringA("Terrain\\GrassBlades.dds"));
+    for (int i = 0; i < LIQUID_TEXTURES; ++i)
+        t.arrTexturesSet.Add(CSStringA("Terrain\\Lava.dds"));
+    for (int i = 0; i < STAMP_SLOTS; ++i)
+        t.arrTexturesSet.Add(CSStringA(""));
+}
+
+bool WriteTexture(const std::filesystem::path& path, int nWidth, int nHeight, uint32_t (*pfnTexel)(int, int))
+{
+    SDdsLayout layout;
+    layout.nWidth = uint32_t(nWidth);
+    layout.nHeight = uint32_t(nHeight);
+    std::vector<uint8_t> arrFile = BuildDdsHeader(layout);
+    for (int y = 0; y < nHeight; ++y) {
+        for (int x = 0; x < nWidth; ++x) {
+            const uint32_t n = pfnTexel(x, y);
+            for (int i = 0; i < 4; ++i)
+                arrFile.push_back(uint8_t(n >> (8 * i)));
+        }
+    }
+    FILE* pFile = std::fopen(path.string().c_str(), "wb");
+    if (!pFile)
+        return false;
+    const bool bOk = std::fwrite(arrFile.data(), 1, arrFile.size(), pFile) == arrFile.size();
+    return std::fclose(pFile) == 0 && bOk;
+}
+
+// A tiling ground texture: the base colour varied by two octaves of noise that wrap at 64 texels.
+uint32_t Ground(int x, int y, int nSalt, int r, int g, int b)
+{
+    const float n = 0.65f * SmoothNoise(float(x % 64) / 8.0f, float(y % 64) / 8.0f, nSalt, 8) +
+                    0.35f * Hash(x, y, nSalt + 1);
+    const float k = 0.7f + 0.6f * n;
+    return 0xFF000000u | uint32_t(std::min(255.0f, float(r) * k)) << 16 | uint32_t(std::min(255.0f, float(g) * k)) << 8 |
+           uint32_t(std::min(255.0f, float(b) * k));
+}
+
+// Four grass pictures side by side: blades rising from the bottom edge, transparent between them.
+uint32_t GrassBlade(int x, int y)
+{
+    const int nPicture = x / 32, u = x % 32;
+    const float fTop = 4.0f + 20.0f * Hash(u / 3, nPicture, 11);
+    const bool bBlade = (u % 3) != 2 && float(y) > fTop;
+    const int g = 110 + int(80 * Hash(u, nPicture, 12)) + (32 - y) * 2;
+    return bBlade ? 0xFF000000u | uint32_t(40 + nPicture * 10) << 16 | uint32_t(std::min(g, 255)) << 8 | 30u : 0u;
+}
+
+} // namespace
+
+void SculptDemoTerrain(CLevelFileBuilder& builder, int W, int H, int nOriginX, int nOriginY, bool bLava)
+{
+    SLevelTerrainBlock& t = builder.Terrain();
+    for (int sy = 0; sy < 4 * H; ++sy) {
+        for (int sx = 0; sx < 4 * W; ++sx)
+            t.arrAltitudes.At(sx, sy) = Altitude(nOriginX + sx, nOriginY + sy);
+    }
+    for (int i = 0; i < t.arrAltitudesRight.GetCount(); ++i)
+        t.arrAltitudesRight[i] = Altitude(nOriginX + 4 * W, nOriginY + i);
+    for (int i = 0; i < t.arrAltitudesBottom.GetCount(); ++i)
+        t.arrAltitudesBottom[i] = Altitude(nOriginX + i, nOriginY + 4 * H);
+
+    // One 17 x 17 block of blend words per big node, repeating its right and bottom edge.
+    const int nBlendWidth = 4 * W + 4 * W / 16, nBlendHeight = 4 * H + 4 * H / 16;
+    t.arrTexturesAlpha.SetSize(nBlendWidth, nBlendHeight);
+    t.arrTexturesAlpha.Fill(0u);
+    for (int by = 0; by < H / 4; ++by) {
+        for (int bx = 0; bx < W / 4; ++bx) {
+            for (int r = 0; r <= 16; ++r) {
+                for (int c = 0; c <= 16; ++c) {
+                    const int x = 17 * bx + c, y = 17 * by + r;
+                    if (x < nBlendWidth && y < nBlendHeight)
+                        t.arrTexturesAlpha.At(x, y) = BlendWord(nOriginX + 16 * bx + c, nOriginY + 16 * by + r);
+                }
+            }
+            t.arrTextures.At(bx, by) = 0x03020100u;
+        }
+    }
+    FillNames(t);
+
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            c_LAVATINFO& grass = t.arrGrasses.At(x, y);
+            grass = c_LAVATINFO{};
+            const bool bPool = bLava && x >= W / 2 - 1 && x < W / 2 + 1 && y >= H / 2 - 1 && y < H / 2 + 2;
+            if (bPool) {
+                grass.nFlag = 1;
+                grass.nKind1 = 1;
+                const uint8_t arrBytes[8] = {0, 255, 70, 0, 255, 210, 40, 64};
+                std::copy(arrBytes, arrBytes + 8, grass.anBytes);
+                grass.fWeight1 = 0.05f;
+            } else if (Hash(x, y + nOriginY, nOriginX) < 0.8f) {
+                grass.nKind1 = 1;
+                grass.fWeight1 = 0.6f + 0.4f * Hash(x, y, 5);
+            }
+        }
+    }
+}
+
+bool WriteDemoTerrainTextures(const std::string& strDataFolder, std::string& strError)
+{
+    const std::filesystem::path folder = std::filesystem::path(strDataFolder) / "textures" / "Terrain";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    struct STexture {
+        const char* szName;
+        int nWidth, nHeight;
+        uint32_t (*pfnTexel)(int, int);
+    };
+    const STexture arrTextures[] = {
+        {"Grass.dds", 64, 64, [](int x, int y) { return Ground(x, y, 20, 78, 128, 52); }},
+        {"Dirt.dds", 64, 64, [](int x, int y) { return Ground(x, y, 30, 120, 92, 60); }},
+        {"Rock.dds", 64, 64, [](int x, int y) { return Ground(x, y, 40, 128, 126, 120); }},
+        {"Sand.dds", 64, 64, [](int x, int y) { return Ground(x, y, 50, 196, 178, 128); }},
+        {"GrassBlades.dds", 128, 32, GrassBlade},
+        {"Lava.dds", 64, 64, [](int x, int y) { return Ground(x, y, 60, 230, 90, 20); }},
+    };
+    for (const STexture& texture : arrTextures) {
+        const std::filesystem::path path = folder / texture.szName;
+        if (!WriteTexture(path, texture.nWidth, texture.nHeight, texture.pfnTexel)) {
+            strError = path.string();
+            return false;
+        }
+    }
+    return true;
+}

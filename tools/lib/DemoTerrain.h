@@ -1,0 +1,13 @@
+#pragma once
+// The demo levels' ground: rolling heights that run on across level borders, a blend of four ground
+// textures by height and noise, grass on most cells and, where asked, a lava pool; and the generated
+// textures they name ("textures/Terrain/*.dds" of the data folder).
+#include <string>
+
+class CLevelFileBuilder;
+
+// The level's samples are placed at global sample (nOriginX, nOriginY) of one shared height field.
+// bLava adds a pool of lava cells in the level's middle.
+void SculptDemoTerrain(CLevelFileBuilder& builder, int nWidth, int nHeight, int nOriginX, int nOriginY, bool bLava);
+// Writes the ground, grass-blade and lava textures; false with the failing path in strError.
+bool WriteDemoTerrainTextures(const std::string& strDataFolder, std::string& strError);
