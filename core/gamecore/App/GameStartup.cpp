@@ -17,6 +17,7 @@
 #include "gamecore/App/DebugText.h"
 #include "gamecore/App/GameCallbacks.h"
 #include "gamecore/App/GameSession.h"
+#include "gamecore/App/InputCapture.h"
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/SessionState.h"
@@ -383,7 +384,14 @@ int StepReleaseInstance()
     return 1;
 }
 
+int StepEndInputCapture()
+{
+    EndInputCapture();
+    return 1;
+}
+
 const SShutdownStep SHUTDOWN_STEPS[] = {
+    {"input capture", StepEndInputCapture},
     {"main menu dialogs", StepCloseMenus},
     {"online connection", StepCloseOnline},
     {"in-game interface", StepResetInterface},

@@ -3,6 +3,7 @@
 #include "gamecore/App/CommandLine.h"
 #include "gamecore/App/GameMain.h"
 #include "gamecore/App/GameRunSummary.h"
+#include "gamecore/App/InputCapture.h"
 #include "gamecore/App/MainLoop.h"
 #include "platform/shell/StopSignals.h"
 #include "platform/window/VideoSystem.h"
@@ -24,10 +25,11 @@ int main(int argc, char** argv)
     }
     if (const SGameRunSummary* pGame = GetLastGameRunSummary()) {
         std::printf("Quellmoor: game %s: %d turns, %d of %d levels active, %lld objects updated, %lld script calls, "
-                    "%d units, %lld orders executed, world checksum %08X.\n",
+                    "%d units, %lld orders executed, %d input records captured, %d replayed, world checksum %08X.\n",
                     pGame->m_strCampaignFile.GetText(), pGame->m_nTurns, pGame->m_nLevelsActive, pGame->m_nLevels,
                     static_cast<long long>(pGame->m_nObjectsUpdated), static_cast<long long>(pGame->m_nScriptCalls),
-                    pGame->m_nUnits, static_cast<long long>(pGame->m_nOrdersExecuted), pGame->m_nChecksum);
+                    pGame->m_nUnits, static_cast<long long>(pGame->m_nOrdersExecuted), GetCaptureRecordsWritten(),
+                    GetReplayRecordsApplied(), pGame->m_nChecksum);
     }
     return nExitCode;
 }

@@ -3,6 +3,7 @@
 #include "3dengineex/D3DInterface/EngineMessages.h"
 #include "enginecore/Misc/Console.h"
 #include "gamecore/App/DebugText.h"
+#include "gamecore/App/InputCapture.h"
 
 #include <iterator>
 
@@ -23,7 +24,7 @@ int s_bNetworkDebugTrack = 0;
 
 namespace {
 
-// The AVI writer and input capture are not built yet: their commands report that nothing started.
+// The AVI writer is not built yet: their commands report that nothing started.
 int CaptureNotAvailable()
 {
     GetConsole().Print("Capture is not available in this build.\n");
@@ -33,16 +34,6 @@ int CaptureNotAvailable()
 int CaptureNotAvailableInt(int)
 {
     return CaptureNotAvailable();
-}
-
-void CaptureCommandNotAvailable()
-{
-    CaptureNotAvailable();
-}
-
-void CaptureCommandNotAvailableInt(int)
-{
-    CaptureNotAvailable();
 }
 
 void CaptureCommandNotAvailableText(const char*)
@@ -64,12 +55,12 @@ bool RegisterCaptureGroup()
     cmds[8].InitIntFuncInt("PauseAviCapture", CaptureNotAvailableInt);
     cmds[9].InitIntVar("Capture.KeysCaptureAvi", &s_bKeysCaptureAvi);
     cmds[10].InitProcString("SetCaptureFolder", CaptureCommandNotAvailableText);
-    cmds[11].InitProcNoArg("StartInputCaptureUnlimited", CaptureCommandNotAvailable);
-    cmds[12].InitProcNoArg("StopInputCapture", CaptureCommandNotAvailable);
-    cmds[13].InitProcInt("StartInputCapture", CaptureCommandNotAvailableInt);
-    cmds[14].InitProcString("QueueReplays", CaptureCommandNotAvailableText);
-    cmds[15].InitProcString("QueueReplaysWithSound", CaptureCommandNotAvailableText);
-    cmds[16].InitProcString("QueueReplaysWithAvi", CaptureCommandNotAvailableText);
+    cmds[11].InitProcNoArg("StartInputCaptureUnlimited", StartInputCaptureUnlimited);
+    cmds[12].InitProcNoArg("StopInputCapture", StopInputCapture);
+    cmds[13].InitProcInt("StartInputCapture", StartInputCapture);
+    cmds[14].InitProcString("QueueReplays", QueueReplays);
+    cmds[15].InitProcString("QueueReplaysWithSound", QueueReplaysWithSound);
+    cmds[16].InitProcString("QueueReplaysWithAvi", QueueReplaysWithAvi);
     cmds[17].InitIntVar("Capture.KeysCaptureInput", &s_bKeysCaptureInput);
     cmds[18].InitIntVar("Capture.ReplaySoundStartMs", &s_nReplaySoundStartMs);
     cmds[19].InitIntVar("Capture.ReplaySoundStopMs", &s_nReplaySoundStopMs);

@@ -140,7 +140,9 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" script calls, "), std::string::npos) << strSummary;
         // Two knights of the campaign and the one of the west level; the knights' queued walks.
         EXPECT_NE(strSummary.find(" 3 units, "), std::string::npos) << strSummary;
-        EXPECT_NE(strSummary.find(" orders executed, world checksum "), std::string::npos) << strSummary;
+        EXPECT_NE(strSummary.find(" orders executed, "), std::string::npos) << strSummary;
+        EXPECT_NE(strSummary.find(" 0 input records captured, 0 replayed, world checksum "), std::string::npos)
+            << strSummary;
         EXPECT_EQ(strSummary.find(" 0 orders executed"), std::string::npos) << strSummary;
         // The campaign's start and its step of every turn at least.
         EXPECT_EQ(strSummary.find(" 0 script calls"), std::string::npos) << strSummary;
@@ -213,6 +215,82 @@ TEST_F(GameExecutable, ASecondCopyForTheSameUserSaysWhyItEnds)
     close(fd);
     EXPECT_EQ(run.m_nExitCode, 1);
     EXPECT_NE(run.m_strErr.find("Another copy of the game is running"), std::string::npos) << run.m_strErr;
+}
+
+// The summary's world checksum, or an empty text.
+std::string WorldChecksum(const std::string& strOut)
+{
+    const std::string strMark = "world checksum ";
+    const size_t nAt = strOut.find(strMark);
+    return nAt == std::string::npos ? std::string() : strOut.substr(nAt + strMark.size(), 8);
+}
+
+// The campaign's data with local start-up lines: the game runs them after the demo's own.
+class CapturedRun : public GameExecutable {
+protected:
+    void SetUp() override
+    {
+        GameExecutable::SetUp();
+        m_data = CopyDemoData({"Language", "Parameters", "Levels", "Scripts", "XACT", "Videos"});
+    }
+
+    SRun RunWithLocalLines(const std::string& strLines)
+    {
+        std::ofstream(m_data / "Parameters" / "autoexecGame2.con") << strLines;
+        return Run();
+    }
+
+    std::filesystem::path CaptureFile() const { return m_dir.Path() / "output" / "CaptureInput_000.txt"; }
+
+    std::filesystem::path m_data;
+};
+
+TEST_F(CapturedRun, AReplayOfACaptureEndsWithTheCapturedRunsWorldChecksum)
+{
+    const SRun capture = RunWithLocalLines("StartInputCapture 30\n+100:Quit\n");
+    EXPECT_EQ(capture.m_nExitCode, 0) << capture.m_strErr;
+    EXPECT_NE(capture.m_strOut.find("Capture number 0 finished"), std::string::npos) << capture.m_strOut;
+    ASSERT_TRUE(std::filesystem::is_regular_file(CaptureFile()));
+
+    const SRun replay = RunWithLocalLines("QueueReplays 0\n+100:Quit\n");
+    EXPECT_EQ(replay.m_nExitCode, 0) << replay.m_strErr;
+    EXPECT_NE(replay.m_strOut.find("Replaying capture number 0 finished"), std::string::npos) << replay.m_strOut;
+    ASSERT_FALSE(WorldChecksum(capture.m_strOut).empty()) << capture.m_strOut;
+    EXPECT_EQ(WorldChecksum(replay.m_strOut), WorldChecksum(capture.m_strOut)) << replay.m_strOut;
+    // Every record written, the closing line aside, was applied again.
+    std::smatch captured, replayed;
+    ASSERT_TRUE(std::regex_search(capture.m_strOut, captured, std::regex("([0-9]+) input records captured")));
+    ASSERT_TRUE(std::regex_search(replay.m_strOut, replayed, std::regex("([0-9]+) replayed")));
+    EXPECT_EQ(std::stoi(replayed[1]), std::stoi(captured[1]) - 1);
+    EXPECT_GT(std::stoi(replayed[1]), 30 * 4);
+}
+
+TEST_F(CapturedRun, ADamagedOrCutOffCaptureIsRefusedWithAReport)
+{
+    ASSERT_EQ(RunWithLocalLines("StartInputCapture 10\n+80:Quit\n").m_nExitCode, 0);
+    const std::string strCapture = ReadText(CaptureFile());
+    struct Case {
+        const char* szName;
+        std::string strText;
+        const char* szReport;
+    };
+    const size_t nKeys = strCapture.find(" 0000");
+    const Case cases[] = {
+        {"cut off inside a line", strCapture.substr(0, strCapture.size() / 2), "a line is cut off"},
+        {"cut off after a line", strCapture.substr(0, strCapture.rfind('\n', strCapture.size() - 2) + 1),
+         "the capture has no end"},
+        {"damaged key state", strCapture.substr(0, nKeys) + " 00x0" + strCapture.substr(nKeys + 5), "a record is damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szName);
+        std::ofstream(CaptureFile(), std::ios::binary | std::ios::trunc) << c.strText;
+        const SRun run = RunWithLocalLines("QueueReplays 0\n+2:Quit\n");
+        EXPECT_EQ(run.m_nExitCode, 0) << run.m_strErr;
+        EXPECT_NE(run.m_strOut.find(std::string("Capture number 0 refused: ") + c.szReport), std::string::npos)
+            << run.m_strOut;
+        EXPECT_EQ(run.m_strOut.find("Replaying capture number 0 finished"), std::string::npos) << run.m_strOut;
+        EXPECT_NE(run.m_strOut.find(" 0 replayed, "), std::string::npos) << run.m_strOut;
+    }
 }
 
 } // namespace
