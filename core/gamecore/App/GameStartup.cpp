@@ -227,10 +227,19 @@ int StepInterfaceScreenSize(const char*)
     return 1;
 }
 
+// A benchmark run plays its campaign in place of the main menu; one that cannot start ends the run,
+// since nobody waits at a menu for it.
 int StepMainMenu(const char*)
 {
-    GetUserInterface().EnterMainMenu(0);
-    return 1;
+    if (s_strBenchmarkScript.IsEmpty()) {
+        GetUserInterface().EnterMainMenu(0);
+        return 1;
+    }
+    if (StartBenchmark())
+        return 1;
+    std::fprintf(stderr, "Quellmoor: the benchmark %s cannot start.\n", s_strBenchmarkScript.GetText());
+    GetSession().m_nQuitCode = QUIT_CODE;
+    return 0;
 }
 
 // The whole start-up, in order.

@@ -217,6 +217,22 @@ TEST_F(GameExecutable, ASecondCopyForTheSameUserSaysWhyItEnds)
     EXPECT_NE(run.m_strErr.find("Another copy of the game is running"), std::string::npos) << run.m_strErr;
 }
 
+TEST_F(GameExecutable, ABenchmarkRunPlaysItsCampaignPrintsItsFiguresAndEnds)
+{
+    const SRun run = Run("-benchmarkmode 640 480 0 1 0 -benchmarkscript 'Scripts\\Campaigns\\Benchmark\\Patrol.zco'");
+    EXPECT_EQ(run.m_nExitCode, 0) << run.m_strErr;
+    // The benchmark campaign ends its game after 120 turns, long before the demo script's quit.
+    const std::regex figures("Quellmoor: benchmark scripts\\\\campaigns\\\\benchmark\\\\patrol\\.zco: 119 turns, "
+                             "[0-9]+ frames in [0-9.]+ s: [0-9.]+ turns, [0-9.]+ frames per second\\.\n");
+    EXPECT_TRUE(std::regex_search(run.m_strOut, figures)) << run.m_strOut;
+    EXPECT_NE(run.m_strOut.find("Quellmoor: 119 ticks, "), std::string::npos) << run.m_strOut;
+
+    // A script outside the benchmark folder is refused, even though it exists.
+    const SRun refused = Run("-benchmarkscript 'Scripts\\Campaign.zco'");
+    EXPECT_EQ(refused.m_nExitCode, 1);
+    EXPECT_EQ(refused.m_strOut.find("Quellmoor: benchmark "), std::string::npos) << refused.m_strOut;
+}
+
 // The summary's world checksum, or an empty text.
 std::string WorldChecksum(const std::string& strOut)
 {
