@@ -400,7 +400,7 @@ int StepEndInputCapture()
 }
 
 const SShutdownStep SHUTDOWN_STEPS[] = {
-    {"input capture", StepEndInputCapture},
+    {"captures", StepEndInputCapture},
     {"main menu dialogs", StepCloseMenus},
     {"online connection", StepCloseOnline},
     {"in-game interface", StepResetInterface},

@@ -3,6 +3,7 @@
 #include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/TextCodec.h"
 #include "enginecore/Misc/Translator.h"
+#include "gamecore/App/AviCapture.h"
 #include "gamecore/App/CampaignStartSaves.h"
 #include "gamecore/App/CaptureRecords.h"
 #include "gamecore/App/GameCallbacks.h"
@@ -27,6 +28,7 @@ constexpr int CAPTURE_FREE_MEGABYTES = 10;
 constexpr int MAX_QUEUED_REPLAYS = 1024;
 constexpr int SCAN_F11 = 0x57;
 constexpr int SCAN_F12 = 0x58;
+constexpr int SCAN_PAUSE = 0xC5;
 
 enum EReplayQueue { QUEUE_PLAIN, QUEUE_SOUND, QUEUE_AVI, QUEUE_COUNT };
 
@@ -210,6 +212,8 @@ void FinishReplay()
 {
     SCaptureState& s = State();
     SSession& session = GetSession();
+    if (s.m_bReplayAvi && IsAviCaptureRunning())
+        StopAviCapture();
     session.m_bInputReplay = 0;
     s.m_bReplaySound = false;
     s.m_bReplayAvi = false;
@@ -258,6 +262,16 @@ void StartReplaySound()
         Show("Error starting sound capture (not enabled or bad SampleRate/BitsPerSample/Channels)");
 }
 
+void StartReplayAvi()
+{
+    const SCaptureState& s = State();
+    if (!s.m_bReplayAvi)
+        return;
+    char szName[64];
+    char szPath[1024];
+    StartAviCaptureNamed(-1, UserFolderPath(CaptureFileName(s.m_nNumber, "avi", szName), szPath, sizeof(szPath)));
+}
+
 void ReplayTick()
 {
     SCaptureState& s = State();
@@ -266,6 +280,7 @@ void ReplayTick()
     if (s.m_nCountdown > 0) {
         if (--s.m_nCountdown > 0)
             return;
+        StartReplayAvi();
     } else {
         ++s.m_nTurnsReplayed;
     }
@@ -494,13 +509,19 @@ bool RecordInputMessage(int nMessage, const void* pRecord, int nButtons)
 
 bool HandleCaptureKey(int nMessage, const void* pRecord)
 {
-    if (nMessage != WM_KEYUP || !pRecord || !s_bKeysCaptureInput)
+    if (nMessage != WM_KEYUP || !pRecord)
         return false;
     const int nScanCode = static_cast<const CMouseKbd::CPressedKey*>(pRecord)->m_nScanCode;
-    if (nScanCode == SCAN_F11)
+    if (s_bKeysCaptureInput && nScanCode == SCAN_F11)
         StartInputCaptureUnlimited();
-    else if (nScanCode == SCAN_F12)
+    else if (s_bKeysCaptureInput && nScanCode == SCAN_F12)
         StopInputCapture();
+    else if (s_bKeysCaptureAvi && nScanCode == SCAN_F11)
+        CaptureKeyStart();
+    else if (s_bKeysCaptureAvi && nScanCode == SCAN_F12)
+        CaptureKeyStop();
+    else if (s_bKeysCaptureAvi && nScanCode == SCAN_PAUSE)
+        CaptureKeyPause();
     else
         return false;
     return true;
@@ -531,6 +552,7 @@ void EndInputCapture()
     StopInputCapture();
     if (GetSession().m_bInputReplay)
         FinishReplay();
+    StopAviCapture();
 }
 
 // ---- the tick's hooks ----

@@ -28,7 +28,8 @@ bool StartReplay(int nNumber, bool bWithSound, bool bWithAvi);
 // The input message hook: records the message while a capture runs; true when the live message must
 // be swallowed (a replay runs or a capture counts down).
 bool RecordInputMessage(int nMessage, const void* pRecord, int nButtons);
-// The capture keys on key release (F11 start, F12 stop, Pause): true when one was acted on.
+// The capture keys on key release (F11 start, F12 stop, Pause), for input capture or, with
+// Capture.KeysCaptureAvi instead, screen capture: true when one was acted on.
 bool HandleCaptureKey(int nMessage, const void* pRecord);
 // True while a capture or a replay runs.
 bool IsCaptureActive();
@@ -37,5 +38,5 @@ int GetCaptureNumber();
 // Record lines written by captures and applied by replays since the program started.
 int GetCaptureRecordsWritten();
 int GetReplayRecordsApplied();
-// Stops a capture and ends a replay (at shutdown).
+// Stops a capture, ends a replay and stops a screen capture (at shutdown).
 void EndInputCapture();

@@ -2,6 +2,7 @@
 
 #include "3dengineex/D3DInterface/EngineMessages.h"
 #include "enginecore/Misc/Console.h"
+#include "gamecore/App/AviCapture.h"
 #include "gamecore/App/DebugText.h"
 #include "gamecore/App/InputCapture.h"
 
@@ -24,23 +25,6 @@ int s_bNetworkDebugTrack = 0;
 
 namespace {
 
-// The AVI writer is not built yet: their commands report that nothing started.
-int CaptureNotAvailable()
-{
-    GetConsole().Print("Capture is not available in this build.\n");
-    return 0;
-}
-
-int CaptureNotAvailableInt(int)
-{
-    return CaptureNotAvailable();
-}
-
-void CaptureCommandNotAvailableText(const char*)
-{
-    CaptureNotAvailable();
-}
-
 bool RegisterCaptureGroup()
 {
     CConsoleCmd cmds[20];
@@ -48,13 +32,13 @@ bool RegisterCaptureGroup()
     cmds[1].InitIntVar("Capture.AviHeight", &s_nAviHeight);
     cmds[2].InitIntVar("Capture.AviFrameRate", &s_nAviFrameRate);
     cmds[3].InitIntVar("Capture.AviMaxFileMB", &s_nAviMaxFileMB);
-    cmds[4].InitIntFuncNoArg("ChooseAviCompressor", CaptureNotAvailable);
-    cmds[5].InitIntFuncNoArg("StartAviCapture", CaptureNotAvailable);
-    cmds[6].InitIntFuncInt("StartAviCaptureFrames", CaptureNotAvailableInt);
-    cmds[7].InitIntFuncNoArg("StopAviCapture", CaptureNotAvailable);
-    cmds[8].InitIntFuncInt("PauseAviCapture", CaptureNotAvailableInt);
+    cmds[4].InitIntFuncNoArg("ChooseAviCompressor", ChooseAviCompressor);
+    cmds[5].InitIntFuncNoArg("StartAviCapture", StartAviCapture);
+    cmds[6].InitIntFuncInt("StartAviCaptureFrames", StartAviCaptureFrames);
+    cmds[7].InitIntFuncNoArg("StopAviCapture", StopAviCapture);
+    cmds[8].InitIntFuncInt("PauseAviCapture", PauseAviCapture);
     cmds[9].InitIntVar("Capture.KeysCaptureAvi", &s_bKeysCaptureAvi);
-    cmds[10].InitProcString("SetCaptureFolder", CaptureCommandNotAvailableText);
+    cmds[10].InitProcString("SetCaptureFolder", SetCaptureFolder);
     cmds[11].InitProcNoArg("StartInputCaptureUnlimited", StartInputCaptureUnlimited);
     cmds[12].InitProcNoArg("StopInputCapture", StopInputCapture);
     cmds[13].InitProcInt("StartInputCapture", StartInputCapture);

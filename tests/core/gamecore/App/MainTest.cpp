@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -279,6 +284,58 @@ TEST_F(CapturedRun, AReplayOfACaptureEndsWithTheCapturedRunsWorldChecksum)
     ASSERT_TRUE(std::regex_search(replay.m_strOut, replayed, std::regex("([0-9]+) replayed")));
     EXPECT_EQ(std::stoi(replayed[1]), std::stoi(captured[1]) - 1);
     EXPECT_GT(std::stoi(replayed[1]), 30 * 4);
+}
+
+struct SVideoCount {
+    int m_nFrames = 0;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+};
+
+// Decodes every frame of a video file with FFmpeg.
+SVideoCount CountVideoFrames(const std::filesystem::path& path)
+{
+    SVideoCount count;
+    AVFormatContext* pFormat = nullptr;
+    if (avformat_open_input(&pFormat, path.c_str(), nullptr, nullptr) < 0)
+        return count;
+    const AVCodec* pDecoder = nullptr;
+    const int nStream = avformat_find_stream_info(pFormat, nullptr) >= 0
+                            ? av_find_best_stream(pFormat, AVMEDIA_TYPE_VIDEO, -1, -1, &pDecoder, 0)
+                            : -1;
+    AVCodecContext* pCodec = nStream >= 0 ? avcodec_alloc_context3(pDecoder) : nullptr;
+    if (pCodec && avcodec_parameters_to_context(pCodec, pFormat->streams[nStream]->codecpar) >= 0 &&
+        avcodec_open2(pCodec, pDecoder, nullptr) >= 0) {
+        AVPacket* pPacket = av_packet_alloc();
+        AVFrame* pFrame = av_frame_alloc();
+        while (av_read_frame(pFormat, pPacket) >= 0) {
+            if (pPacket->stream_index == nStream && avcodec_send_packet(pCodec, pPacket) >= 0) {
+                while (avcodec_receive_frame(pCodec, pFrame) >= 0) {
+                    ++count.m_nFrames;
+                    count.m_nWidth = pFrame->width;
+                    count.m_nHeight = pFrame->height;
+                }
+            }
+            av_packet_unref(pPacket);
+        }
+        av_frame_free(&pFrame);
+        av_packet_free(&pPacket);
+    }
+    avcodec_free_context(&pCodec);
+    avformat_close_input(&pFormat);
+    return count;
+}
+
+TEST_F(CapturedRun, AScreenCaptureWritesAVideoOfTheRenderedFrames)
+{
+    // A picture size that is no multiple of 4 gets a frame rounded up to one.
+    const SRun run = RunWithLocalLines("Capture.AviWidth 318\nCapture.AviHeight 238\nStartAviCaptureFrames 12\n+40:Quit\n");
+    EXPECT_EQ(run.m_nExitCode, 0) << run.m_strErr;
+    EXPECT_NE(run.m_strOut.find("Screen capture finished: 12 frames"), std::string::npos) << run.m_strOut;
+    const SVideoCount video = CountVideoFrames(m_dir.Path() / "output" / "Cutscene_000.avi");
+    EXPECT_EQ(video.m_nFrames, 12);
+    EXPECT_EQ(video.m_nWidth, 320);
+    EXPECT_EQ(video.m_nHeight, 240);
 }
 
 TEST_F(CapturedRun, ADamagedOrCutOffCaptureIsRefusedWithAReport)
