@@ -5,6 +5,11 @@
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/WorldClock.h"
 #include "gamecore/App/WorldConfig.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Gameplay/ObjectIdText.h"
+#include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/PartyRelations.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
@@ -12,6 +17,7 @@
 #include "gamecore/ZarnoC/ScriptUnitReload.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -21,12 +27,22 @@ constexpr int MAX_FILE_WORD = 259;
 constexpr int MAX_SOUND_WORD = 255;
 constexpr int MAX_GAME_RATE = 1000;
 constexpr int MAX_TIME_OF_DAY = 255;
+// World units of a terrain square.
+constexpr int SQUARE_UNITS = 256;
 
 const char* const COMMAND_NAMES[] = {
     "Debug.EnableDebugCommands", "Debug.CampaignCommand", "Debug.ReloadScripts", "Debug.SetGameRate",
     "Debug.SetTimeOfDay",        "Debug.SetDayCycle",     "Debug.LoadWorldConfig", "Debug.SetViewDistancePercent",
     "Debug.SetWind",             "Debug.SetWeatherA",     "Debug.SetWeatherB",   "Debug.AddPartyRelation",
-    "Debug.RemovePartyRelation", nullptr,
+    "Debug.RemovePartyRelation", "Debug.CreateObjects",   nullptr,
+};
+
+// A rectangle of squares (inclusive), the direction of the objects made there and whether they stand
+// on the squares' corners rather than their centres.
+struct SSquareRect {
+    int m_nX0 = 0, m_nX1 = 0, m_nY0 = 0, m_nY1 = 0;
+    int m_nDirection = 0;
+    bool m_bCorner = false;
 };
 
 // Campaign commands go to the campaign's script, which runs only in a running single-player game.
@@ -153,6 +169,70 @@ int CmdRemovePartyRelation(const char* szText)
     return ChangePartyRelation("Debug.RemovePartyRelation", szText, RemovePartyRelation);
 }
 
+// The square forms of "Debug.CreateObjects", tried in order: "x0-x1, y0-y1 text", "x, y direction text",
+// "x, y text" and "0 x, y text" (on the square's corner); where the text begins, or null when no form
+// matches. The forms relative to the cursor need the in-game interface's cursor and are not offered.
+const char* ReadSquareRect(const char* szText, SSquareRect& rect)
+{
+    int nAt = 0;
+    rect = SSquareRect();
+    if (std::sscanf(szText, "%d-%d, %d-%d %n", &rect.m_nX0, &rect.m_nX1, &rect.m_nY0, &rect.m_nY1, &nAt) == 4 && nAt)
+        return szText + nAt;
+    rect = SSquareRect();
+    nAt = 0;
+    if (std::sscanf(szText, "%d, %d %d %n", &rect.m_nX0, &rect.m_nY0, &rect.m_nDirection, &nAt) != 3 || !nAt) {
+        rect = SSquareRect();
+        if (std::sscanf(szText, "%d, %d %n", &rect.m_nX0, &rect.m_nY0, &nAt) != 2 || !nAt) {
+            rect.m_bCorner = std::sscanf(szText, "0 %d, %d %n", &rect.m_nX0, &rect.m_nY0, &nAt) == 2 && nAt;
+            if (!rect.m_bCorner)
+                return nullptr;
+        }
+    }
+    rect.m_nX1 = rect.m_nX0;
+    rect.m_nY1 = rect.m_nY0;
+    return szText + nAt;
+}
+
+// A square's point in world units, kept inside the level.
+int SquarePoint(int nSquare, bool bCorner, int nSquares)
+{
+    return std::clamp(nSquare * SQUARE_UNITS + (bCorner ? 0 : SQUARE_UNITS / 2), 0, nSquares * SQUARE_UNITS - 1);
+}
+
+bool CreateObjectAt(CWorld& level, const SUnitCreateParams& record, int x, int y, int nDirection)
+{
+    CRef<CStoreable> object(CreateObjectFromObjectId(-1, 255, record, 0));
+    if (!object)
+        return false;
+    int bInWater = 0;
+    const CSPoint3D position{x, y, int32_t(level.GetSurfaceHeight(x, y, bInWater))};
+    const uint8_t anDir[3] = {uint8_t(nDirection), 0, 0};
+    object->PlaceInLevel(&level, position, anDir, 1, 0, 0);
+    return object->HasFlag(OBJECT_FLAG_LINKED);
+}
+
+// Makes the object an object-id text describes on every square of a rectangle of the current level,
+// row by row; 0 when no form matches, the text is longer than its capacity or names no object, or a
+// creation fails.
+int CmdCreateObjects(const char* szText)
+{
+    SSquareRect rect;
+    const char* szRest = IsDebugCommandGateOpen() && szText ? ReadSquareRect(szText, rect) : nullptr;
+    CWorld* pLevel = GetCurrentLevel();
+    CCommandArguments args("Debug.CreateObjects", szRest);
+    CSStringA strObjectId;
+    SUnitCreateParams record;
+    if (!szRest || !pLevel || !args.Word(strObjectId, MAX_FILE_WORD) || !ParseObjectId(strObjectId, record))
+        return 0;
+    bool bAll = true;
+    for (int nY = std::min(rect.m_nY0, rect.m_nY1); nY <= std::max(rect.m_nY0, rect.m_nY1); ++nY)
+        for (int nX = std::min(rect.m_nX0, rect.m_nX1); nX <= std::max(rect.m_nX0, rect.m_nX1); ++nX)
+            bAll = CreateObjectAt(*pLevel, record, SquarePoint(nX, rect.m_bCorner, pLevel->GetWidth()),
+                                  SquarePoint(nY, rect.m_bCorner, pLevel->GetHeight()), rect.m_nDirection) &&
+                   bAll;
+    return bAll ? 1 : 0;
+}
+
 bool RegisterDebugConsoleCommands()
 {
     CConsoleCmd cmds[std::size(COMMAND_NAMES) - 1];
@@ -170,6 +250,7 @@ bool RegisterDebugConsoleCommands()
     cmds[n++].InitIntFuncInt(COMMAND_NAMES[10], CmdSetWeatherB);
     cmds[n++].InitIntFuncString(COMMAND_NAMES[11], CmdAddPartyRelation);
     cmds[n++].InitIntFuncString(COMMAND_NAMES[12], CmdRemovePartyRelation);
+    cmds[n++].InitIntFuncString(COMMAND_NAMES[13], CmdCreateObjects);
     return GetConsole().RegisterTable(cmds, n);
 }
 

@@ -286,6 +286,25 @@ TEST_F(CapturedRun, AReplayOfACaptureEndsWithTheCapturedRunsWorldChecksum)
     EXPECT_GT(std::stoi(replayed[1]), 30 * 4);
 }
 
+TEST_F(CapturedRun, DebugCommandsMakeObjectsOnSquaresOfTheCurrentLevelOnceUnlocked)
+{
+    const SRun run = RunWithLocalLines("Debug.CreateObjects 2-4, 3-4 Knight\n"
+                                       "Game.EnableDebugCommands\n"
+                                       "Debug.CreateObjects 2-4, 3-4 Knight\n"
+                                       "Debug.CreateObjects 0 5, 5 Herb\n"
+                                       "Debug.CreateObjects 1, 1 NoSuchThing\n"
+                                       "+30:Quit\n");
+    EXPECT_EQ(run.m_nExitCode, 0) << run.m_strErr;
+    // Locked: nothing made; unlocked: six knights in two rows of three, and a herb; an unknown object
+    // is refused.
+    EXPECT_NE(run.m_strOut.find("Debug.CreateObjects(\"2-4, 3-4 Knight\") -> 0\nGame.EnableDebugCommands() -> 1\n"
+                                "Debug.CreateObjects(\"2-4, 3-4 Knight\") -> 1\nDebug.CreateObjects(\"0 5, 5 Herb\") -> 1\n"
+                                "Debug.CreateObjects(\"1, 1 NoSuchThing\") -> 0\n"),
+              std::string::npos)
+        << run.m_strOut;
+    EXPECT_NE(run.m_strOut.find(" 9 units, "), std::string::npos) << run.m_strOut;
+}
+
 struct SVideoCount {
     int m_nFrames = 0;
     int m_nWidth = 0;
