@@ -32,6 +32,11 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Settings.Set", "Settings.TraceKeyBindings",
     // game session
     "Game.StartCampaign", "Game.End", "Game.EnableDebugCommands", "Game.RandomSeed",
+    // debug commands
+    "Debug.EnableDebugCommands", "Debug.CampaignCommand", "Debug.ReloadScripts", "Debug.SetGameRate",
+    "Debug.SetTimeOfDay", "Debug.SetDayCycle", "Debug.LoadWorldConfig", "Debug.SetViewDistancePercent",
+    "Debug.SetWind", "Debug.SetWeatherA", "Debug.SetWeatherB", "Debug.AddPartyRelation",
+    "Debug.RemovePartyRelation", "Debug.CreateObjects",
     // scripts
     "Script.TextToCallback", "Script.TextToDebugger", "Script.TimeLimit", "Script.Run", "Script.ReloadChanged",
     "Script.DebuggerSnapshot", "Script.DebuggerReload",
