@@ -527,16 +527,6 @@ bool HandleCaptureKey(int nMessage, const void* pRecord)
     return true;
 }
 
-bool IsCaptureActive()
-{
-    return GetSession().m_bInputCapture || GetSession().m_bInputReplay;
-}
-
-int GetCaptureNumber()
-{
-    return State().m_nNumber;
-}
-
 int GetCaptureRecordsWritten()
 {
     return State().m_nRecordsWritten;

@@ -31,10 +31,6 @@ bool RecordInputMessage(int nMessage, const void* pRecord, int nButtons);
 // The capture keys on key release (F11 start, F12 stop, Pause), for input capture or, with
 // Capture.KeysCaptureAvi instead, screen capture: true when one was acted on.
 bool HandleCaptureKey(int nMessage, const void* pRecord);
-// True while a capture or a replay runs.
-bool IsCaptureActive();
-// Number of the running capture or replay; 0 when none.
-int GetCaptureNumber();
 // Record lines written by captures and applied by replays since the program started.
 int GetCaptureRecordsWritten();
 int GetReplayRecordsApplied();
