@@ -1,9 +1,13 @@
 #include "gamecore/App/BenchmarkOptions.h"
 
+#include "enginecore/Misc/Clock.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/StdLib/StrUtil.h"
 #include "gamecore/App/CommandLine.h"
+#include "gamecore/App/GameRunSummary.h"
+#include "gamecore/App/GameSession.h"
 #include "gamecore/App/GameStartup.h"
+#include "gamecore/App/Settings.h"
 #include "gamecore/Graph/GamePresentation.h"
 
 #include <cctype>
@@ -14,6 +18,10 @@
 CSStringA s_strBenchmarkScript;
 
 namespace {
+
+SBenchmarkMode s_benchmarkMode;
+uint64_t s_qwBenchmarkStart = 0;
+int s_nBenchmarkStartFrames = 0;
 
 constexpr char BENCHMARK_FOLDER[] = "Scripts\\Campaigns\\Benchmark";
 
@@ -84,6 +92,29 @@ bool ApplyBenchmarkOptions(const char* szCommandLine)
         strncasecmp(strScript, BENCHMARK_FOLDER, sizeof(BENCHMARK_FOLDER) - 1) != 0)
         return false;
     s_strBenchmarkScript = strScript;
+    s_benchmarkMode = mode;
     ApplyVideoMode(mode);
     return true;
+}
+
+bool StartBenchmark()
+{
+    ApplyBenchmarkDetailsLevel(s_benchmarkMode.m_nDetailLevel);
+    s_qwBenchmarkStart = GetCpuTicksChecked();
+    s_nBenchmarkStartFrames = GetGamePresentation().GetStats().m_nFrames;
+    return StartCampaign(s_strBenchmarkScript, 0, 0, "") != 0;
+}
+
+void ReportBenchmarkFigures()
+{
+    const SGameRunSummary* pGame = GetLastGameRunSummary();
+    if (s_strBenchmarkScript.IsEmpty() || !pGame)
+        return;
+    const double dSeconds = double(GetCpuTicksChecked() - s_qwBenchmarkStart) / double(GetRtcPerSecond());
+    const int nFrames = GetGamePresentation().GetStats().m_nFrames - s_nBenchmarkStartFrames;
+    const double dPer = dSeconds > 0 ? 1.0 / dSeconds : 0.0;
+    std::printf("Quellmoor: benchmark %s: %d turns, %d frames in %.2f s: %.1f turns, %.1f frames per second.\n",
+                s_strBenchmarkScript.GetText(), pGame->m_nTurns, nFrames, dSeconds, pGame->m_nTurns * dPer,
+                nFrames * dPer);
+    std::fflush(stdout);
 }

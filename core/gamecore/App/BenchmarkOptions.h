@@ -24,3 +24,8 @@ bool ParseBenchmarkMode(const char* szCommandLine, SBenchmarkMode& mode);
 bool ParseBenchmarkScript(const char* szCommandLine, CSStringA& strScript);
 // Start-up's step: true without benchmark options or when they were accepted; false refuses the start.
 bool ApplyBenchmarkOptions(const char* szCommandLine);
+// In place of the main menu of a benchmark run: applies the graphics choices and starts the benchmark
+// campaign; false when it cannot start.
+bool StartBenchmark();
+// When the benchmark game has ended: prints its turns, frames and time with their rates.
+void ReportBenchmarkFigures();

@@ -2,6 +2,7 @@
 
 #include "gamecore/App/BenchmarkOptions.h"
 #include "gamecore/App/GamePackets.h"
+#include "gamecore/App/InputCapture.h"
 #include "gamecore/App/MainLoop.h"
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/PlayerProfiles.h"
@@ -20,6 +21,13 @@ void* CGameInterface::GetInstance()
 }
 
 int CGameInterface::OnInputMessage(int nMessage, const void* pRecord, int nButtons)
+{
+    if (HandleCaptureKey(nMessage, pRecord) || RecordInputMessage(nMessage, pRecord, nButtons))
+        return 0;
+    return DispatchInputMessage(nMessage, pRecord, nButtons);
+}
+
+int DispatchInputMessage(int nMessage, const void* pRecord, int nButtons)
 {
     IUserInterface& ui = GetUserInterface();
     if (GetSession().m_bGameRunning)

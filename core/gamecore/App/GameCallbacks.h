@@ -10,12 +10,16 @@ class CGameInterface final : public IGameInterface {
 public:
     void* GetWindow() override;
     void* GetInstance() override;
-    // The input devices' messages: to the key commands and the HUD while a game runs, else to the
-    // dialogs; the interface's answer is returned.
+    // The input devices' messages: the capture keys and input capture see them first; a replay
+    // swallows them. The rest go on as DispatchInputMessage sends them.
     int OnInputMessage(int nMessage, const void* pRecord, int nButtons) override;
     // A benchmark run plays its script with the machine's settings, not a player's profile.
     void LoadStartProfile() override;
 };
+
+// An input message to the key commands and the HUD while a game runs, else to the dialogs; the
+// interface's answer is returned.
+int DispatchInputMessage(int nMessage, const void* pRecord, int nButtons);
 
 class CGameNetwork final : public IGameNetwork {
 public:

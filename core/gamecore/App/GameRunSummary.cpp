@@ -4,6 +4,7 @@
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainSurfaces.h"
 #include "enginecore/Misc/SessionWords.h"
+#include "gamecore/App/InputCapture.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionScripts.h"
 #include "gamecore/App/SessionState.h"
@@ -187,6 +188,9 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
                         summary.m_nGrassCells, summary.m_nLavaCells);
     if (summary.m_nModels > 0)
         AppendFormatted(strLine, ", %d models", summary.m_nModels);
+    if (summary.m_nInputRecordsCaptured + summary.m_nInputRecordsReplayed > 0)
+        AppendFormatted(strLine, ", %d input records captured, %d replayed", summary.m_nInputRecordsCaptured,
+                        summary.m_nInputRecordsReplayed);
     AppendSavesAndLoads(strLine, summary);
     const SPresentationStats& shown = summary.m_shown;
     if (shown.m_nTracksPlayed > 0)
@@ -241,6 +245,8 @@ void RecordGameRunSummary()
     s_running.m_nModels = c_MESH_MANAGER::GetObjectCount();
     s_running.m_combat = GetCombatCounts();
     s_running.m_shown = GetGamePresentation().GetStats();
+    s_running.m_nInputRecordsCaptured = GetCaptureRecordsWritten();
+    s_running.m_nInputRecordsReplayed = GetReplayRecordsApplied();
     s_running.m_nChecksum = ComputeWorldChecksum();
     s_last = s_running;
     s_bHaveLast = true;

@@ -28,6 +28,9 @@ struct SGameRunSummary {
     int32_t m_nModels = 0;
     // The fights: blows landed, blocked and missed, deaths.
     SCombatCounts m_combat;
+    // Input records written to a capture and read back from one by replays.
+    int32_t m_nInputRecordsCaptured = 0;
+    int32_t m_nInputRecordsReplayed = 0;
     // What the game's presentation showed: camera tracks, their ticks and subtitles.
     SPresentationStats m_shown;
     // Cells of the levels' drawn terrains, those that grow grass and those of lava.

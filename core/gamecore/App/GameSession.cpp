@@ -200,8 +200,10 @@ void EndCurrentGame(int bReturnToMenu, int /*bSaveHero*/, int /*bKeepNetwork*/)
 
     if (!bWasRunning || !bReturnToMenu)
         return;
-    if (!s_strBenchmarkScript.IsEmpty())
+    if (!s_strBenchmarkScript.IsEmpty()) {
+        ReportBenchmarkFigures();
         GetSession().m_nQuitCode = QUIT_CODE;
+    }
     else if (!bNetwork)
         GetUserInterface().ShowMainMenuDialog(MAIN_MENU_DIALOG_AFTER_GAME, 0);
 }

@@ -17,6 +17,7 @@
 #include "gamecore/App/DebugText.h"
 #include "gamecore/App/GameCallbacks.h"
 #include "gamecore/App/GameSession.h"
+#include "gamecore/App/InputCapture.h"
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/SessionState.h"
@@ -230,10 +231,19 @@ int StepInterfaceScreenSize(const char*)
     return 1;
 }
 
+// A benchmark run plays its campaign in place of the main menu; one that cannot start ends the run,
+// since nobody waits at a menu for it.
 int StepMainMenu(const char*)
 {
-    GetUserInterface().EnterMainMenu(0);
-    return 1;
+    if (s_strBenchmarkScript.IsEmpty()) {
+        GetUserInterface().EnterMainMenu(0);
+        return 1;
+    }
+    if (StartBenchmark())
+        return 1;
+    std::fprintf(stderr, "Quellmoor: the benchmark %s cannot start.\n", s_strBenchmarkScript.GetText());
+    GetSession().m_nQuitCode = QUIT_CODE;
+    return 0;
 }
 
 // The whole start-up, in order.
@@ -388,7 +398,14 @@ int StepReleaseInstance()
     return 1;
 }
 
+int StepEndInputCapture()
+{
+    EndInputCapture();
+    return 1;
+}
+
 const SShutdownStep SHUTDOWN_STEPS[] = {
+    {"captures", StepEndInputCapture},
     {"main menu dialogs", StepCloseMenus},
     {"online connection", StepCloseOnline},
     {"in-game interface", StepResetInterface},

@@ -3,6 +3,7 @@
 #include "enginecore/Misc/Clock.h"
 #include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/ErrorReport.h"
+#include "gamecore/App/AviCapture.h"
 #include "gamecore/App/DebugText.h"
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MouseKbd.h"
@@ -486,6 +487,7 @@ int RenderStep()
     if (GetSession().m_bWindowForeground || GetSession().m_bScreenCaptureRunning) {
         GetGameSound().UpdateFrame();
         GetGamePresentation().RenderGameFrame();
+        CaptureRenderedFrame();
     }
     if (!IsGameOrMenuRunning() || (GetSession().m_bGameRunning && IsSinglePlayer() && GetSession().m_nPauseMode))
         UpdateGameSound();

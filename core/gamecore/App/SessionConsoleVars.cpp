@@ -2,7 +2,9 @@
 
 #include "3dengineex/D3DInterface/EngineMessages.h"
 #include "enginecore/Misc/Console.h"
+#include "gamecore/App/AviCapture.h"
 #include "gamecore/App/DebugText.h"
+#include "gamecore/App/InputCapture.h"
 
 #include <iterator>
 
@@ -19,33 +21,6 @@ int s_bNetworkDebugTrack = 0;
 
 namespace {
 
-// The AVI writer and input capture are not built yet: their commands report that nothing started.
-int CaptureNotAvailable()
-{
-    GetConsole().Print("Capture is not available in this build.\n");
-    return 0;
-}
-
-int CaptureNotAvailableInt(int)
-{
-    return CaptureNotAvailable();
-}
-
-void CaptureCommandNotAvailable()
-{
-    CaptureNotAvailable();
-}
-
-void CaptureCommandNotAvailableInt(int)
-{
-    CaptureNotAvailable();
-}
-
-void CaptureCommandNotAvailableText(const char*)
-{
-    CaptureNotAvailable();
-}
-
 bool RegisterCaptureGroup()
 {
     CConsoleCmd cmds[20];
@@ -53,19 +28,19 @@ bool RegisterCaptureGroup()
     cmds[1].InitIntVar("Capture.AviHeight", &s_nAviHeight);
     cmds[2].InitIntVar("Capture.AviFrameRate", &s_nAviFrameRate);
     cmds[3].InitIntVar("Capture.AviMaxFileMB", &s_nAviMaxFileMB);
-    cmds[4].InitIntFuncNoArg("ChooseAviCompressor", CaptureNotAvailable);
-    cmds[5].InitIntFuncNoArg("StartAviCapture", CaptureNotAvailable);
-    cmds[6].InitIntFuncInt("StartAviCaptureFrames", CaptureNotAvailableInt);
-    cmds[7].InitIntFuncNoArg("StopAviCapture", CaptureNotAvailable);
-    cmds[8].InitIntFuncInt("PauseAviCapture", CaptureNotAvailableInt);
+    cmds[4].InitIntFuncNoArg("ChooseAviCompressor", ChooseAviCompressor);
+    cmds[5].InitIntFuncNoArg("StartAviCapture", StartAviCapture);
+    cmds[6].InitIntFuncInt("StartAviCaptureFrames", StartAviCaptureFrames);
+    cmds[7].InitIntFuncNoArg("StopAviCapture", StopAviCapture);
+    cmds[8].InitIntFuncInt("PauseAviCapture", PauseAviCapture);
     cmds[9].InitIntVar("Capture.KeysCaptureAvi", &s_bKeysCaptureAvi);
-    cmds[10].InitProcString("SetCaptureFolder", CaptureCommandNotAvailableText);
-    cmds[11].InitProcNoArg("StartInputCaptureUnlimited", CaptureCommandNotAvailable);
-    cmds[12].InitProcNoArg("StopInputCapture", CaptureCommandNotAvailable);
-    cmds[13].InitProcInt("StartInputCapture", CaptureCommandNotAvailableInt);
-    cmds[14].InitProcString("QueueReplays", CaptureCommandNotAvailableText);
-    cmds[15].InitProcString("QueueReplaysWithSound", CaptureCommandNotAvailableText);
-    cmds[16].InitProcString("QueueReplaysWithAvi", CaptureCommandNotAvailableText);
+    cmds[10].InitProcString("SetCaptureFolder", SetCaptureFolder);
+    cmds[11].InitProcNoArg("StartInputCaptureUnlimited", StartInputCaptureUnlimited);
+    cmds[12].InitProcNoArg("StopInputCapture", StopInputCapture);
+    cmds[13].InitProcInt("StartInputCapture", StartInputCapture);
+    cmds[14].InitProcString("QueueReplays", QueueReplays);
+    cmds[15].InitProcString("QueueReplaysWithSound", QueueReplaysWithSound);
+    cmds[16].InitProcString("QueueReplaysWithAvi", QueueReplaysWithAvi);
     cmds[17].InitIntVar("Capture.KeysCaptureInput", &s_bKeysCaptureInput);
     cmds[18].InitIntVar("Capture.ReplaySoundStartMs", &s_nReplaySoundStartMs);
     cmds[19].InitIntVar("Capture.ReplaySoundStopMs", &s_nReplaySoundStopMs);

@@ -104,22 +104,6 @@ int HasLocalPlayer()
 }
 
 
-void RecordCursorObjects()
-{
-}
-
-void InputCapture()
-{
-}
-
-void RecordEndOfTickCursor()
-{
-}
-
-void ApplyEndOfTickCursor()
-{
-}
-
 void ApplyGraphicsSettingsAgain()
 {
 }

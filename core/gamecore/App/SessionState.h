@@ -42,7 +42,7 @@ void WorldWaitStep();
 // Levels shown or hidden around a device change, and the active levels around the hero.
 void SetLevelsVisible(int bVisible);
 void UpdateActiveLevelsAroundHero(int nFlags);
-// Input capture and replay steps of the tick.
+// Input capture and replay steps of the tick (InputCapture.cpp).
 void RecordCursorObjects();
 void InputCapture();
 void RecordEndOfTickCursor();

@@ -228,10 +228,11 @@ bool HasMissileLaunchMode1Or4(uint32_t nParamsId);
 // The height a missile meets at a point: the greatest of the terrain sample, the pool and the water.
 int GetMissileSurfaceHeight(const CWorld& level, int x, int y);
 // The sub-stepped collision test of the segment from the start to the end; may move the end back to
-// where the hit happened. 1 on a hit (object in hit, or ground with bGround set).
-int TraceMissileSegment(CWorld& level, CSPoint3D& end, const CSPoint3D& start, CStoreable* pShooter,
-                        CStoreable* pTarget, CRef<CStoreable>& hit, int& bGround);
-int TestMissileStep(CWorld& level, const CSPoint3D& point, const CSPoint3D& start, CStoreable* pShooter,
-                    CStoreable* pTarget, CRef<CStoreable>& hit, int& bGround);
+// where the hit happened. 1 on a hit (object in hit, or ground with bGround set). pSelf, the missile,
+// is never hit.
+int TraceMissileSegment(CWorld& level, CSPoint3D& end, const CSPoint3D& start, CStoreable* pSelf,
+                        CStoreable* pShooter, CStoreable* pTarget, CRef<CStoreable>& hit, int& bGround);
+int TestMissileStep(CWorld& level, const CSPoint3D& point, const CSPoint3D& start, CStoreable* pSelf,
+                    CStoreable* pShooter, CStoreable* pTarget, CRef<CStoreable>& hit, int& bGround);
 // Whether the shooter counts the object as a friend.
 bool IsFriendOf(CStoreable* pUnit, CStoreable* pObject);

@@ -76,8 +76,9 @@ bool IsFriendOf(CStoreable* pUnit, CStoreable* pObject)
                                        static_cast<CUnitBase*>(pObject)->GetPartyNums());
 }
 
-int TestMissileStep(CWorld& level, const CSPoint3D& point, const CSPoint3D& start, CStoreable* pShooter,
-                    CStoreable* pTarget, CRef<CStoreable>& hit, int& bGround)
+// The missile lies in the cells it flies through too.
+int TestMissileStep(CWorld& level, const CSPoint3D& point, const CSPoint3D& start, CStoreable* pSelf,
+                    CStoreable* pShooter, CStoreable* pTarget, CRef<CStoreable>& hit, int& bGround)
 {
     hit.Release();
     bGround = 0;
@@ -101,7 +102,7 @@ int TestMissileStep(CWorld& level, const CSPoint3D& point, const CSPoint3D& star
     CObjectsListIterator iterator(*pCell, false);
     while (CStoreable* pMet = iterator.Next()) {
         CStoreable* pObject = pMet->GetOwner() ? pMet->GetOwner() : pMet;
-        if (pObject != pShooter && pObject->IsAlive(pTarget, 1) && pObject->ContainsPoint(test, true)) {
+        if (pObject != pShooter && pObject != pSelf && pObject->IsAlive(pTarget, 1) && pObject->ContainsPoint(test, true)) {
             hit.Share(pObject);
             return 1;
         }
@@ -109,8 +110,8 @@ int TestMissileStep(CWorld& level, const CSPoint3D& point, const CSPoint3D& star
     return bGround;
 }
 
-int TraceMissileSegment(CWorld& level, CSPoint3D& end, const CSPoint3D& start, CStoreable* pShooter,
-                        CStoreable* pTarget, CRef<CStoreable>& hit, int& bGround)
+int TraceMissileSegment(CWorld& level, CSPoint3D& end, const CSPoint3D& start, CStoreable* pSelf,
+                        CStoreable* pShooter, CStoreable* pTarget, CRef<CStoreable>& hit, int& bGround)
 {
     const int nStep = SubStepFor(pTarget);
     const int64_t dx = end.x - start.x, dy = end.y - start.y, dz = end.z - start.z;
@@ -124,14 +125,14 @@ int TraceMissileSegment(CWorld& level, CSPoint3D& end, const CSPoint3D& start, C
             const CSPoint3D sub = {static_cast<int32_t>(start.x + dx * t / nLength),
                                    static_cast<int32_t>(start.y + dy * t / nLength),
                                    static_cast<int32_t>(start.z + dz * t / nLength)};
-            if (TestMissileStep(level, sub, previous, pShooter, pTarget, hit, bGround)) {
+            if (TestMissileStep(level, sub, previous, pSelf, pShooter, pTarget, hit, bGround)) {
                 end = sub;
                 return 1;
             }
             previous = sub;
         }
     }
-    return TestMissileStep(level, end, start, pShooter, pTarget, hit, bGround);
+    return TestMissileStep(level, end, start, pSelf, pShooter, pTarget, hit, bGround);
 }
 
 int CMissile::UpdateTurn()
@@ -195,7 +196,7 @@ int CMissile::FinishFlightStep(const uint8_t (&anDir)[3])
     CSPoint3D point = ToWorld(m_finePos);
     CRef<CStoreable> hit;
     int bGround = 0;
-    if (TraceMissileSegment(*pLevel, point, GetPosition(), m_pShooter.Get(), m_pTarget.Get(), hit, bGround)) {
+    if (TraceMissileSegment(*pLevel, point, GetPosition(), this, m_pShooter.Get(), m_pTarget.Get(), hit, bGround)) {
         bool bStops = true;
         if (!MayHit(hit.Get())) {
             if (!bGround)

@@ -492,3 +492,22 @@ const SScriptRoutine* GetCampaignScriptRoutines(int& nCount)
     nCount = static_cast<int>(std::size(CAMPAIGN_ROUTINES));
     return CAMPAIGN_ROUTINES;
 }
+
+void CampaignSetWeatherA(int32_t nStrength, const char* szSound, int32_t nVolume)
+{
+    SetRain(0, nStrength);
+    if (szSound)
+        SetRainSound(0, szSound, nVolume);
+}
+
+void CampaignSetWeatherB(int32_t nStrength)
+{
+    SetSnow(0, nStrength);
+}
+
+void CampaignSetWind(int32_t nStrength, int32_t nDirection, const char* szSound, int32_t nVolume)
+{
+    SetWind(0, nStrength, nDirection);
+    if (szSound)
+        SetWindSound(0, szSound, nVolume);
+}

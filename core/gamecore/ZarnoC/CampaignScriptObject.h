@@ -32,5 +32,12 @@ public:
 void LoadNetworkTownsScript(CSStringA& strOut, CScriptStringArray* apStrings[3], CScriptStringWArray* pWide,
                             CScriptIntArray* apInts[3]);
 
+// The weather setters of the campaign natives, shared with the debug console. Strengths are percent
+// (clamped to 0..100). Weather A is rain, B snow; each stops the other at once. A null sound keeps the
+// sound as it is; a negative wind direction keeps the direction.
+void CampaignSetWeatherA(int32_t nStrength, const char* szSound, int32_t nVolume);
+void CampaignSetWeatherB(int32_t nStrength);
+void CampaignSetWind(int32_t nStrength, int32_t nDirection, const char* szSound, int32_t nVolume);
+
 // The campaign natives' routines (SetRain, GetTimeOfDay, CreateGlobalScriptObject, ...).
 const SScriptRoutine* GetCampaignScriptRoutines(int& nCount);

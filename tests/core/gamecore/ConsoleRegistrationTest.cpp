@@ -97,6 +97,11 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Game.StartCampaign", "Game.End", "Game.EnableDebugCommands", "Game.RandomSeed",
     // saved games
     "Game.Save", "Game.Load", "Game.QuickSave", "Game.AutoSave", "Game.CheckDiskSpace",
+    // debug commands
+    "Debug.EnableDebugCommands", "Debug.CampaignCommand", "Debug.ReloadScripts", "Debug.SetGameRate",
+    "Debug.SetTimeOfDay", "Debug.SetDayCycle", "Debug.LoadWorldConfig", "Debug.SetViewDistancePercent",
+    "Debug.SetWind", "Debug.SetWeatherA", "Debug.SetWeatherB", "Debug.AddPartyRelation",
+    "Debug.RemovePartyRelation", "Debug.CreateObjects",
     // scripts
     "Script.TextToCallback", "Script.TextToDebugger", "Script.TimeLimit", "Script.Run", "Script.ReloadChanged",
     "Script.DebuggerSnapshot", "Script.DebuggerReload",

@@ -253,9 +253,16 @@ void CUnit::UpdateHitReaction(int8_t nReturnState)
 
 void CUnit::Die(CStoreable* pHitter, CStoreable* pAttacker, int nKind)
 {
-    m_nFlags &= ~OBJECT_FLAG_ALIVE;
-    if (!GetLevel() || !StartDying(pAttacker))
-        CUnitBase::Die(pHitter, pAttacker, nKind);
+    if (!HasFlag(OBJECT_FLAG_ALIVE))
+        return;
+    if (GetLevel()) {
+        m_nFlags &= ~OBJECT_FLAG_ALIVE;
+        if (StartDying(pAttacker))
+            return;
+        // No death animation: the unit dies as every unit does (corpse, remains or leaving the level).
+        m_nFlags |= OBJECT_FLAG_ALIVE;
+    }
+    CUnitBase::Die(pHitter, pAttacker, nKind);
 }
 
 bool CUnit::StartDying(CStoreable* pAttacker)

@@ -129,7 +129,7 @@ TEST(StartupOrder, TheTablesKeepTheProgramsOrder)
     for (int i = 0; i < nCount; ++i)
         arrNames.push_back(pShutdown[i].m_szName);
     const std::vector<std::string> arrShutdown = {
-        "main menu dialogs", "online connection", "in-game interface", "interface set", "input devices",
+        "captures", "main menu dialogs", "online connection", "in-game interface", "interface set", "input devices",
         "game levels", "game data", "texture loading", "file loads", "sound", "physics", "render device", "resource binding",
         "main window", "game interface objects", "archive handles", "language tables", "single instance"};
     EXPECT_EQ(arrNames, arrShutdown);

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -261,6 +266,170 @@ TEST_F(GameExecutable, ASecondCopyForTheSameUserSaysWhyItEnds)
     close(fd);
     EXPECT_EQ(run.m_nExitCode, 1);
     EXPECT_NE(run.m_strErr.find("Another copy of the game is running"), std::string::npos) << run.m_strErr;
+}
+
+TEST_F(GameExecutable, ABenchmarkRunPlaysItsCampaignPrintsItsFiguresAndEnds)
+{
+    const SRun run = Run("-benchmarkmode 640 480 0 1 0 -benchmarkscript 'Scripts\\Campaigns\\Benchmark\\Patrol.zco'");
+    EXPECT_EQ(run.m_nExitCode, 0) << run.m_strErr;
+    // The benchmark campaign ends its game after 120 turns, long before the demo script's quit.
+    const std::regex figures("Quellmoor: benchmark scripts\\\\campaigns\\\\benchmark\\\\patrol\\.zco: 119 turns, "
+                             "[0-9]+ frames in [0-9.]+ s: [0-9.]+ turns, [0-9.]+ frames per second\\.\n");
+    EXPECT_TRUE(std::regex_search(run.m_strOut, figures)) << run.m_strOut;
+    EXPECT_NE(run.m_strOut.find("Quellmoor: 119 ticks, "), std::string::npos) << run.m_strOut;
+
+    // A script outside the benchmark folder is refused, even though it exists.
+    const SRun refused = Run("-benchmarkscript 'Scripts\\Campaign.zco'");
+    EXPECT_EQ(refused.m_nExitCode, 1);
+    EXPECT_EQ(refused.m_strOut.find("Quellmoor: benchmark "), std::string::npos) << refused.m_strOut;
+}
+
+// The summary's world checksum, or an empty text.
+std::string WorldChecksum(const std::string& strOut)
+{
+    const std::string strMark = "world checksum ";
+    const size_t nAt = strOut.find(strMark);
+    return nAt == std::string::npos ? std::string() : strOut.substr(nAt + strMark.size(), 8);
+}
+
+// The campaign's data with local start-up lines: the game runs them after the demo's own.
+class CapturedRun : public GameExecutable {
+protected:
+    void SetUp() override
+    {
+        GameExecutable::SetUp();
+        m_data = CopyDemoData({"Language", "Parameters", "Levels", "Scripts", "XACT", "Videos"});
+    }
+
+    SRun RunWithLocalLines(const std::string& strLines)
+    {
+        std::ofstream(m_data / "Parameters" / "autoexecGame2.con") << strLines;
+        return Run();
+    }
+
+    std::filesystem::path CaptureFile() const { return m_dir.Path() / "output" / "CaptureInput_000.txt"; }
+
+    std::filesystem::path m_data;
+};
+
+TEST_F(CapturedRun, AReplayOfACaptureEndsWithTheCapturedRunsWorldChecksum)
+{
+    const SRun capture = RunWithLocalLines("StartInputCapture 30\n+100:Quit\n");
+    EXPECT_EQ(capture.m_nExitCode, 0) << capture.m_strErr;
+    EXPECT_NE(capture.m_strOut.find("Capture number 0 finished"), std::string::npos) << capture.m_strOut;
+    ASSERT_TRUE(std::filesystem::is_regular_file(CaptureFile()));
+
+    const SRun replay = RunWithLocalLines("QueueReplays 0\n+100:Quit\n");
+    EXPECT_EQ(replay.m_nExitCode, 0) << replay.m_strErr;
+    EXPECT_NE(replay.m_strOut.find("Replaying capture number 0 finished"), std::string::npos) << replay.m_strOut;
+    ASSERT_FALSE(WorldChecksum(capture.m_strOut).empty()) << capture.m_strOut;
+    EXPECT_EQ(WorldChecksum(replay.m_strOut), WorldChecksum(capture.m_strOut)) << replay.m_strOut;
+    // Every record written, the closing line aside, was applied again.
+    std::smatch captured, replayed;
+    ASSERT_TRUE(std::regex_search(capture.m_strOut, captured, std::regex("([0-9]+) input records captured")));
+    ASSERT_TRUE(std::regex_search(replay.m_strOut, replayed, std::regex("([0-9]+) replayed")));
+    EXPECT_EQ(std::stoi(replayed[1]), std::stoi(captured[1]) - 1);
+    EXPECT_GT(std::stoi(replayed[1]), 30 * 4);
+}
+
+TEST_F(CapturedRun, DebugCommandsMakeObjectsOnSquaresOfTheCurrentLevelOnceUnlocked)
+{
+    const SRun run = RunWithLocalLines("Debug.CreateObjects 2-4, 3-4 Knight\n"
+                                       "Game.EnableDebugCommands\n"
+                                       "Debug.CreateObjects 2-4, 3-4 Knight\n"
+                                       "Debug.CreateObjects 0 5, 5 Herb\n"
+                                       "Debug.CreateObjects 1, 1 NoSuchThing\n"
+                                       "+30:Quit\n");
+    EXPECT_EQ(run.m_nExitCode, 0) << run.m_strErr;
+    // Locked: nothing made; unlocked: six knights in two rows of three (beside the demo's seven units),
+    // and a herb; an unknown object is refused.
+    EXPECT_NE(run.m_strOut.find("Debug.CreateObjects(\"2-4, 3-4 Knight\") -> 0\nGame.EnableDebugCommands() -> 1\n"
+                                "Debug.CreateObjects(\"2-4, 3-4 Knight\") -> 1\nDebug.CreateObjects(\"0 5, 5 Herb\") -> 1\n"
+                                "Debug.CreateObjects(\"1, 1 NoSuchThing\") -> 0\n"),
+              std::string::npos)
+        << run.m_strOut;
+    EXPECT_NE(run.m_strOut.find(" 13 units, "), std::string::npos) << run.m_strOut;
+}
+
+struct SVideoCount {
+    int m_nFrames = 0;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+};
+
+// Decodes every frame of a video file with FFmpeg.
+SVideoCount CountVideoFrames(const std::filesystem::path& path)
+{
+    SVideoCount count;
+    AVFormatContext* pFormat = nullptr;
+    if (avformat_open_input(&pFormat, path.c_str(), nullptr, nullptr) < 0)
+        return count;
+    const AVCodec* pDecoder = nullptr;
+    const int nStream = avformat_find_stream_info(pFormat, nullptr) >= 0
+                            ? av_find_best_stream(pFormat, AVMEDIA_TYPE_VIDEO, -1, -1, &pDecoder, 0)
+                            : -1;
+    AVCodecContext* pCodec = nStream >= 0 ? avcodec_alloc_context3(pDecoder) : nullptr;
+    if (pCodec && avcodec_parameters_to_context(pCodec, pFormat->streams[nStream]->codecpar) >= 0 &&
+        avcodec_open2(pCodec, pDecoder, nullptr) >= 0) {
+        AVPacket* pPacket = av_packet_alloc();
+        AVFrame* pFrame = av_frame_alloc();
+        while (av_read_frame(pFormat, pPacket) >= 0) {
+            if (pPacket->stream_index == nStream && avcodec_send_packet(pCodec, pPacket) >= 0) {
+                while (avcodec_receive_frame(pCodec, pFrame) >= 0) {
+                    ++count.m_nFrames;
+                    count.m_nWidth = pFrame->width;
+                    count.m_nHeight = pFrame->height;
+                }
+            }
+            av_packet_unref(pPacket);
+        }
+        av_frame_free(&pFrame);
+        av_packet_free(&pPacket);
+    }
+    avcodec_free_context(&pCodec);
+    avformat_close_input(&pFormat);
+    return count;
+}
+
+TEST_F(CapturedRun, AScreenCaptureWritesAVideoOfTheRenderedFrames)
+{
+    // A picture size that is no multiple of 4 gets a frame rounded up to one.
+    const SRun run = RunWithLocalLines("Capture.AviWidth 318\nCapture.AviHeight 238\nStartAviCaptureFrames 12\n+40:Quit\n");
+    EXPECT_EQ(run.m_nExitCode, 0) << run.m_strErr;
+    EXPECT_NE(run.m_strOut.find("Screen capture finished: 12 frames"), std::string::npos) << run.m_strOut;
+    const SVideoCount video = CountVideoFrames(m_dir.Path() / "output" / "Cutscene_000.avi");
+    EXPECT_EQ(video.m_nFrames, 12);
+    EXPECT_EQ(video.m_nWidth, 320);
+    EXPECT_EQ(video.m_nHeight, 240);
+}
+
+TEST_F(CapturedRun, ADamagedOrCutOffCaptureIsRefusedWithAReport)
+{
+    ASSERT_EQ(RunWithLocalLines("StartInputCapture 10\n+80:Quit\n").m_nExitCode, 0);
+    const std::string strCapture = ReadText(CaptureFile());
+    struct Case {
+        const char* szName;
+        std::string strText;
+        const char* szReport;
+    };
+    const size_t nKeys = strCapture.find(" 0000");
+    const Case cases[] = {
+        {"cut off inside a line", strCapture.substr(0, strCapture.size() / 2), "a line is cut off"},
+        {"cut off after a line", strCapture.substr(0, strCapture.rfind('\n', strCapture.size() - 2) + 1),
+         "the capture has no end"},
+        {"damaged key state", strCapture.substr(0, nKeys) + " 00x0" + strCapture.substr(nKeys + 5), "a record is damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szName);
+        std::ofstream(CaptureFile(), std::ios::binary | std::ios::trunc) << c.strText;
+        const SRun run = RunWithLocalLines("QueueReplays 0\n+2:Quit\n");
+        EXPECT_EQ(run.m_nExitCode, 0) << run.m_strErr;
+        EXPECT_NE(run.m_strOut.find(std::string("Capture number 0 refused: ") + c.szReport), std::string::npos)
+            << run.m_strOut;
+        EXPECT_EQ(run.m_strOut.find("Replaying capture number 0 finished"), std::string::npos) << run.m_strOut;
+        // Nothing replayed: the summary has no input clause.
+        EXPECT_EQ(run.m_strOut.find(" replayed, "), std::string::npos) << run.m_strOut;
+    }
 }
 
 } // namespace

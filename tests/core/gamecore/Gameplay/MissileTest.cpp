@@ -203,9 +203,13 @@ TEST_F(MissileTest, StoredAndLoadedWithItsOverrideAndFlightState)
     uint8_t* pData = nullptr;
     int nSize = 0;
     {
+        // Stored alone: in a save the level comes in its own block, so the reference to it stays out.
+        CWorld* pLevel = arrow->GetLevel();
+        arrow->SetLevel(nullptr);
         CSArchiveOnStream archive(new CSBuffer(&pData, &nSize, STREAM_WRITE));
         arrow->Store(archive);
         archive.Close();
+        arrow->SetLevel(pLevel);
     }
     CRef<CMissile> loaded(new CMissile);
     {

@@ -23,18 +23,26 @@ protected:
     }
 };
 
+// Units of the demo data play a death animation from their combat table; these tests take the death
+// that follows when none starts.
+void DieWithoutAnimation(CUnitBase* pUnit)
+{
+    pUnit->TakeDamage(pUnit->GetHitPoints());
+    pUnit->CUnitBase::Die(nullptr, nullptr, 0);
+}
+
 TEST_F(UnitLifeTest, AUnitWithoutCorpseLeavesTheLevelWhenItDies)
 {
     auto* pUnit = Place<CUnitBase>("Knight", 1000, 1000);
     const int32_t nSeed = s_nGameRandomSeed;
-    pUnit->Kill();
+    DieWithoutAnimation(pUnit);
     EXPECT_FALSE(pUnit->HasFlag(OBJECT_FLAG_ALIVE));
     EXPECT_FALSE(pUnit->HasFlag(OBJECT_FLAG_LINKED));
     EXPECT_NE(s_nGameRandomSeed, nSeed) << "the death animation is drawn";
     EXPECT_EQ(CountOnLevel("Knight"), 0);
     // A second death changes nothing.
     const int32_t nAfter = s_nGameRandomSeed;
-    pUnit->Die(nullptr, nullptr, 0);
+    pUnit->CUnitBase::Die(nullptr, nullptr, 0);
     EXPECT_EQ(s_nGameRandomSeed, nAfter);
 }
 
@@ -42,7 +50,7 @@ TEST_F(UnitLifeTest, ACorpseLiesSixteenTurnsAndLeavesItsRemains)
 {
     auto* pUnit = Place<CUnitBase>("Knight", 1000, 1000);
     pUnit->SetCorpse(100, Id("Spark"));
-    pUnit->Kill();
+    DieWithoutAnimation(pUnit);
     EXPECT_TRUE(pUnit->HasFlag(OBJECT_FLAG_LINKED));
     EXPECT_EQ(pUnit->GetCorpseTimer(), 16);
     EXPECT_EQ(pUnit->UpdateTurn(), 0);
@@ -57,7 +65,7 @@ TEST_F(UnitLifeTest, ACorpseLiesSixteenTurnsAndLeavesItsRemains)
     // Without remains and without a death animation no corpse is kept.
     auto* pOther = Place<CUnitBase>("Knight", 2000, 1000);
     pOther->SetCorpse(100, 0);
-    pOther->Kill();
+    DieWithoutAnimation(pOther);
     EXPECT_EQ(pOther->GetCorpseTimer(), 0);
     EXPECT_FALSE(pOther->HasFlag(OBJECT_FLAG_LINKED));
 }

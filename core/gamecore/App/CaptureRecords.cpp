@@ -1,0 +1,207 @@
+#include "gamecore/App/CaptureRecords.h"
+
+#include "gamecore/App/MouseKbd.h"
+#include "platform/clock/HostClock.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int KEY_COUNT = 256;
+constexpr float STICK_SCALE = 1.0f / 32767.0f;
+constexpr float TRIGGER_SCALE = 1.0f / 255.0f;
+
+// The press-position groups in record order: left, middle, right button.
+struct SPressGroup {
+    uint32_t m_nMask;
+    int m_nButton;
+};
+constexpr SPressGroup PRESS_GROUPS[3] = {{INPUT_MASK_LBUTTON, 0}, {INPUT_MASK_MBUTTON, 2}, {INPUT_MASK_RBUTTON, 1}};
+
+int Clip(int nWritten, int nSize)
+{
+    return nWritten < 0 ? 0 : (nWritten >= nSize ? nSize - 1 : nWritten);
+}
+
+bool IsFlagText(const char* szText, int nLength)
+{
+    return int(std::strlen(szText)) == nLength && std::strspn(szText, "01") == size_t(nLength);
+}
+
+void ApplyMouse(const SCaptureRecord& record)
+{
+    const int32_t* v = record.m_arrValues;
+    CMouseKbd::s_nCursorX = v[0];
+    CMouseKbd::s_nCursorY = v[1];
+    CMouseKbd::s_nWheel = v[2];
+    CMouseKbd::s_nButtons = uint32_t(v[3]);
+    for (int i = 0; i < 3; ++i) {
+        CMouseKbd::SPressPos& pos = CMouseKbd::s_arrPressPos[PRESS_GROUPS[i].m_nButton];
+        const bool bRecorded = v[4 + 3 * i] == 1;
+        pos.m_nX = bRecorded ? v[5 + 3 * i] : v[0];
+        pos.m_nY = bRecorded ? v[6 + 3 * i] : v[1];
+    }
+    for (int nKey = 0; nKey < KEY_COUNT; ++nKey) {
+        if (record.m_szText[nKey] == '1')
+            CMouseKbd::s_arrKeys[nKey] |= 0x80;
+        else
+            CMouseKbd::s_arrKeys[nKey] &= 0x7F;
+    }
+}
+
+void ApplyPad(const SCaptureRecord& record)
+{
+    if (!CMouseKbd::IsPadActive())
+        return;
+    const float* f = record.m_arrFloats;
+    SPadState& pad = CMouseKbd::s_PadState;
+    pad.m_nThumbLX = int16_t(f[0] * 32767);
+    pad.m_nThumbLY = int16_t(f[1] * 32767);
+    pad.m_nThumbRX = int16_t(f[2] * 32767);
+    pad.m_nThumbRY = int16_t(f[3] * 32767);
+    pad.m_nLeftTrigger = uint8_t(f[4] * 255);
+    pad.m_nRightTrigger = uint8_t(f[5] * 255);
+    const uint32_t nNow = GetHostClock().ReadTickCount();
+    for (int i = 0; i < PAD_VIRTUAL_BUTTONS; ++i) {
+        if (record.m_szText[i] == '1') {
+            if (!CMouseKbd::s_arrPadTime[i])
+                CMouseKbd::s_arrPadRepeatTime[i] = 0;
+            CMouseKbd::s_arrPadTime[i] = nNow;
+        } else {
+            CMouseKbd::s_arrPadTime[i] = 0;
+            CMouseKbd::s_arrPadRepeatTime[i] = 0;
+        }
+    }
+}
+
+} // namespace
+
+int FormatMouseRecord(int nTurn, char* szOut, int nSize)
+{
+    const bool bPad = CMouseKbd::IsPadActive();
+    const int nX = CMouseKbd::s_nCursorX;
+    const int nY = CMouseKbd::s_nCursorY;
+    const uint32_t nButtons = bPad ? 0 : CMouseKbd::s_nButtons;
+    int arrPress[9] = {};
+    for (int i = 0; i < 3; ++i) {
+        const CMouseKbd::SPressPos& pos = CMouseKbd::s_arrPressPos[PRESS_GROUPS[i].m_nButton];
+        if ((nButtons & PRESS_GROUPS[i].m_nMask) && (pos.m_nX != nX || pos.m_nY != nY)) {
+            arrPress[3 * i] = 1;
+            arrPress[3 * i + 1] = pos.m_nX;
+            arrPress[3 * i + 2] = pos.m_nY;
+        }
+    }
+    char szKeys[KEY_COUNT + 1];
+    for (int nKey = 0; nKey < KEY_COUNT; ++nKey)
+        szKeys[nKey] = !bPad && (CMouseKbd::s_arrKeys[nKey] & 0x80) ? '1' : '0';
+    szKeys[KEY_COUNT] = 0;
+    return Clip(std::snprintf(szOut, size_t(nSize), "%d: mouse = %d %d %d %d %d %d %d %d %d %d %d %d %d %s\n", nTurn,
+                              nX, nY, CMouseKbd::s_nWheel, int(nButtons), arrPress[0], arrPress[1], arrPress[2],
+                              arrPress[3], arrPress[4], arrPress[5], arrPress[6], arrPress[7], arrPress[8], szKeys),
+                nSize);
+}
+
+int FormatPadRecord(int nTurn, char* szOut, int nSize)
+{
+    const SPadState& pad = CMouseKbd::s_PadState;
+    char szButtons[PAD_VIRTUAL_BUTTONS + 1];
+    for (int i = 0; i < PAD_VIRTUAL_BUTTONS; ++i)
+        szButtons[i] = CMouseKbd::s_arrPadTime[i] ? '1' : '0';
+    szButtons[PAD_VIRTUAL_BUTTONS] = 0;
+    return Clip(std::snprintf(szOut, size_t(nSize), "%d: xpad = %f %f %f %f %f %f %s\n", nTurn,
+                              double(pad.m_nThumbLX * STICK_SCALE), double(pad.m_nThumbLY * STICK_SCALE),
+                              double(pad.m_nThumbRX * STICK_SCALE), double(pad.m_nThumbRY * STICK_SCALE),
+                              double(pad.m_nLeftTrigger * TRIGGER_SCALE), double(pad.m_nRightTrigger * TRIGGER_SCALE),
+                              szButtons),
+                nSize);
+}
+
+// There is no game camera yet: its placement and target point are recorded as zeros.
+int FormatCameraRecords(int nTurn, char* szOut, int nSize)
+{
+    return Clip(std::snprintf(szOut, size_t(nSize),
+                              "%d: cam = %f %f %f %f %f %f %f %f %d\n%d: wmouse = %d %d\n", nTurn, 0.0, 0.0, 0.0, 0.0,
+                              0.0, 0.0, 0.0, 0.0, 0, nTurn, 0, 0),
+                nSize);
+}
+
+// The in-game interface has no cursor objects yet: both are recorded as none.
+int FormatCursorObjectRecords(int nTurn, char* szOut, int nSize)
+{
+    return Clip(std::snprintf(szOut, size_t(nSize), "%d: atobj = null\n%d: acobj = null\n", nTurn, nTurn), nSize);
+}
+
+int FormatCursorEndRecord(int nTurn, char* szOut, int nSize)
+{
+    return Clip(std::snprintf(szOut, size_t(nSize), "%d: mouse2 = %d %d %d\n", nTurn, CMouseKbd::s_nCursorX,
+                              CMouseKbd::s_nCursorY, CMouseKbd::s_nWheel),
+                nSize);
+}
+
+int FormatMessageRecord(int nTurn, int nMessage, const void* pRecord, int nButtons, char* szOut, int nSize)
+{
+    int32_t arrWords[2] = {};
+    if (pRecord)
+        std::memcpy(arrWords, pRecord, sizeof(arrWords));
+    return Clip(std::snprintf(szOut, size_t(nSize), "%d: msg = %d %d %d %d\n", nTurn, nMessage, arrWords[0],
+                              arrWords[1], nButtons),
+                nSize);
+}
+
+int FormatEndRecord(int nTurn, int nRecords, char* szOut, int nSize)
+{
+    return Clip(std::snprintf(szOut, size_t(nSize), "%d: end = %d\n", nTurn, nRecords), nSize);
+}
+
+SCaptureRecord ParseCaptureRecord(const char* szLine)
+{
+    SCaptureRecord r;
+    int32_t* v = r.m_arrValues;
+    float* f = r.m_arrFloats;
+    int nTurn = 0;
+    // Where the flag texts end: a longer text than the record holds is damaged.
+    int nEnd = 0;
+    if (std::sscanf(szLine, "%d: mouse = %d %d %d %d %d %d %d %d %d %d %d %d %d %256s%n", &nTurn, &v[0], &v[1], &v[2],
+                    &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12], r.m_szText, &nEnd) == 15) {
+        r.m_eKind = IsFlagText(r.m_szText, KEY_COUNT) && !szLine[nEnd] ? CAPTURE_RECORD_MOUSE : CAPTURE_RECORD_NONE;
+    } else if (std::sscanf(szLine, "%d: xpad = %f %f %f %f %f %f %24s%n", &nTurn, &f[0], &f[1], &f[2], &f[3], &f[4],
+                           &f[5], r.m_szText, &nEnd) == 8) {
+        r.m_eKind = IsFlagText(r.m_szText, PAD_VIRTUAL_BUTTONS) && !szLine[nEnd] ? CAPTURE_RECORD_PAD : CAPTURE_RECORD_NONE;
+    } else if (std::sscanf(szLine, "%d: mouse2 = %d %d %d", &nTurn, &v[0], &v[1], &v[2]) == 4) {
+        r.m_eKind = CAPTURE_RECORD_CURSOR_END;
+    } else if (std::sscanf(szLine, "%d: cam = %f %f %f %f %f %f %f %f %d", &nTurn, &f[0], &f[1], &f[2], &f[3], &f[4],
+                           &f[5], &f[6], &f[7], &v[0]) == 10) {
+        r.m_eKind = CAPTURE_RECORD_CAMERA;
+    } else if (std::sscanf(szLine, "%d: wmouse = %d %d", &nTurn, &v[0], &v[1]) == 3) {
+        r.m_eKind = CAPTURE_RECORD_CAMERA_TARGET;
+    } else if (std::sscanf(szLine, "%d: atobj = %256s %d %d %d", &nTurn, r.m_szText, &v[0], &v[1], &v[2]) >= 2) {
+        r.m_eKind = CAPTURE_RECORD_CURSOR_OBJECT;
+    } else if (std::sscanf(szLine, "%d: acobj = %256s %d %d %d", &nTurn, r.m_szText, &v[0], &v[1], &v[2]) >= 2) {
+        r.m_eKind = CAPTURE_RECORD_CURSOR_OBJECT2;
+    } else if (std::sscanf(szLine, "%d: msg = %d %d %d %d", &nTurn, &v[0], &v[1], &v[2], &v[3]) == 5) {
+        r.m_eKind = CAPTURE_RECORD_MESSAGE;
+    } else if (std::sscanf(szLine, "%d: end = %d", &nTurn, &v[0]) == 2) {
+        r.m_eKind = CAPTURE_RECORD_END;
+    }
+    r.m_nTurn = nTurn;
+    return r;
+}
+
+void ApplyCaptureRecord(const SCaptureRecord& record, SPendingCursor& pending)
+{
+    switch (record.m_eKind) {
+    case CAPTURE_RECORD_MOUSE:
+        ApplyMouse(record);
+        break;
+    case CAPTURE_RECORD_PAD:
+        ApplyPad(record);
+        break;
+    case CAPTURE_RECORD_CURSOR_END:
+        pending = {record.m_arrValues[0], record.m_arrValues[1], record.m_arrValues[2]};
+        break;
+    // Without a game camera and the in-game interface's cursor objects these have nothing to move.
+    default:
+        break;
+    }
+}

@@ -1,0 +1,264 @@
+#include "gamecore/App/DebugConsoleCommands.h"
+
+#include "enginecore/Misc/Console.h"
+#include "gamecore/App/CommandArguments.h"
+#include "gamecore/App/SessionState.h"
+#include "gamecore/App/WorldClock.h"
+#include "gamecore/App/WorldConfig.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Gameplay/ObjectIdText.h"
+#include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Session/PartyRelations.h"
+#include "gamecore/Session/ScriptSession.h"
+#include "gamecore/Session/Session.h"
+#include "gamecore/ZarnoC/CampaignScriptObject.h"
+#include "gamecore/ZarnoC/ScriptUnitReload.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
+namespace {
+
+// Capacities of the words the commands read.
+constexpr int MAX_FILE_WORD = 259;
+constexpr int MAX_SOUND_WORD = 255;
+constexpr int MAX_GAME_RATE = 1000;
+constexpr int MAX_TIME_OF_DAY = 255;
+// World units of a terrain square.
+constexpr int SQUARE_UNITS = 256;
+
+const char* const COMMAND_NAMES[] = {
+    "Debug.EnableDebugCommands", "Debug.CampaignCommand", "Debug.ReloadScripts", "Debug.SetGameRate",
+    "Debug.SetTimeOfDay",        "Debug.SetDayCycle",     "Debug.LoadWorldConfig", "Debug.SetViewDistancePercent",
+    "Debug.SetWind",             "Debug.SetWeatherA",     "Debug.SetWeatherB",   "Debug.AddPartyRelation",
+    "Debug.RemovePartyRelation", "Debug.CreateObjects",   nullptr,
+};
+
+// A rectangle of squares (inclusive), the direction of the objects made there and whether they stand
+// on the squares' corners rather than their centres.
+struct SSquareRect {
+    int m_nX0 = 0, m_nX1 = 0, m_nY0 = 0, m_nY1 = 0;
+    int m_nDirection = 0;
+    bool m_bCorner = false;
+};
+
+// Campaign commands go to the campaign's script, which runs only in a running single-player game.
+void CmdCampaignCommand(const char* szText)
+{
+    const SSession& session = GetSession();
+    CCampaignScriptObject* pCampaign = GetScriptSession().GetCampaignScriptObject();
+    if (!session.m_bGameRunning || session.m_nGameKind == GAME_KIND_STILL || IsNetworkSession() ||
+        session.m_bChannelGame || !pCampaign)
+        return;
+    pCampaign->CallCommand28(szText ? szText : "");
+}
+
+int CmdReloadScripts()
+{
+    return IsDebugCommandGateOpen() ? ReloadAllChangedScriptUnits() : 0;
+}
+
+int CmdSetGameRate(int nRate)
+{
+    if (!IsDebugCommandGateOpen())
+        return 0;
+    GetSession().m_nGameRate = std::clamp(nRate, 1, MAX_GAME_RATE);
+    return 1;
+}
+
+int CmdSetTimeOfDay(int nPosition)
+{
+    if (!IsDebugCommandGateOpen())
+        return 0;
+    SetTimeOfDay(std::clamp(nPosition, 0, MAX_TIME_OF_DAY));
+    return 1;
+}
+
+int CmdSetDayCycle(const char* szText)
+{
+    CCommandArguments args("Debug.SetDayCycle", szText);
+    int nSeconds = 0, nDawn = 0, nDusk = 0;
+    if (!IsDebugCommandGateOpen() || !args.Int(nSeconds) || !args.Int(nDawn) || !args.Int(nDusk))
+        return 0;
+    SetDayCycleSeconds(nSeconds, nDawn, nDusk);
+    return 1;
+}
+
+int CmdLoadWorldConfig(const char* szText)
+{
+    CCommandArguments args("Debug.LoadWorldConfig", szText);
+    CSStringA strFile;
+    int bKeys = 0, bNames = 0, nTicks = 0;
+    if (!IsDebugCommandGateOpen() || !args.Word(strFile, MAX_FILE_WORD) || !args.Int(bKeys) || !args.Int(bNames) ||
+        !args.Int(nTicks))
+        return 0;
+    LoadWorldConfig(strFile, bKeys != 0, bNames != 0, nTicks);
+    return 1;
+}
+
+int CmdSetViewDistancePercent(int nPercent)
+{
+    if (!IsDebugCommandGateOpen())
+        return 0;
+    SetViewDistancePercent(nPercent);
+    return 1;
+}
+
+// Strength and direction, then an optional sound word ("null": no sound) and its volume.
+int CmdSetWind(const char* szText)
+{
+    CCommandArguments args("Debug.SetWind", szText);
+    int nStrength = 0, nDirection = 0, nVolume = 0;
+    CSStringA strSound;
+    if (!IsDebugCommandGateOpen() || !args.Int(nStrength) || !args.Int(nDirection))
+        return 0;
+    const bool bSound = args.Word(strSound, MAX_SOUND_WORD);
+    if (args.IsRefused())
+        return 0;
+    args.Int(nVolume);
+    const char* szSound = !bSound ? nullptr : IsNullWord(strSound) ? "" : strSound.GetText();
+    CampaignSetWind(nStrength, nDirection, szSound, nVolume);
+    return 1;
+}
+
+// Strength, then an optional sound word (not "null") and its volume.
+int CmdSetWeatherA(const char* szText)
+{
+    CCommandArguments args("Debug.SetWeatherA", szText);
+    int nStrength = 0, nVolume = 0;
+    CSStringA strSound;
+    if (!IsDebugCommandGateOpen() || !args.Int(nStrength))
+        return 0;
+    const bool bSound = args.Word(strSound, MAX_SOUND_WORD) && !IsNullWord(strSound);
+    if (args.IsRefused())
+        return 0;
+    args.Int(nVolume);
+    CampaignSetWeatherA(nStrength, bSound ? strSound.GetText() : nullptr, nVolume);
+    return 1;
+}
+
+int CmdSetWeatherB(int nStrength)
+{
+    if (!IsDebugCommandGateOpen())
+        return 0;
+    CampaignSetWeatherB(nStrength);
+    return 1;
+}
+
+// Two party numbers; pfnChange adds or removes their relation.
+int ChangePartyRelation(const char* szCommand, const char* szText, void (*pfnChange)(int, int))
+{
+    CCommandArguments args(szCommand, szText);
+    int nParty = 0, nOther = 0;
+    if (!IsDebugCommandGateOpen() || !args.Int(nParty) || !args.Int(nOther))
+        return 0;
+    pfnChange(nParty, nOther);
+    return 1;
+}
+
+int CmdAddPartyRelation(const char* szText)
+{
+    return ChangePartyRelation("Debug.AddPartyRelation", szText, AddPartyRelation);
+}
+
+int CmdRemovePartyRelation(const char* szText)
+{
+    return ChangePartyRelation("Debug.RemovePartyRelation", szText, RemovePartyRelation);
+}
+
+// The square forms of "Debug.CreateObjects", tried in order: "x0-x1, y0-y1 text", "x, y direction text",
+// "x, y text" and "0 x, y text" (on the square's corner); where the text begins, or null when no form
+// matches. The forms relative to the cursor need the in-game interface's cursor and are not offered.
+const char* ReadSquareRect(const char* szText, SSquareRect& rect)
+{
+    int nAt = 0;
+    rect = SSquareRect();
+    if (std::sscanf(szText, "%d-%d, %d-%d %n", &rect.m_nX0, &rect.m_nX1, &rect.m_nY0, &rect.m_nY1, &nAt) == 4 && nAt)
+        return szText + nAt;
+    rect = SSquareRect();
+    nAt = 0;
+    if (std::sscanf(szText, "%d, %d %d %n", &rect.m_nX0, &rect.m_nY0, &rect.m_nDirection, &nAt) != 3 || !nAt) {
+        rect = SSquareRect();
+        if (std::sscanf(szText, "%d, %d %n", &rect.m_nX0, &rect.m_nY0, &nAt) != 2 || !nAt) {
+            rect.m_bCorner = std::sscanf(szText, "0 %d, %d %n", &rect.m_nX0, &rect.m_nY0, &nAt) == 2 && nAt;
+            if (!rect.m_bCorner)
+                return nullptr;
+        }
+    }
+    rect.m_nX1 = rect.m_nX0;
+    rect.m_nY1 = rect.m_nY0;
+    return szText + nAt;
+}
+
+// A square's point in world units, kept inside the level.
+int SquarePoint(int nSquare, bool bCorner, int nSquares)
+{
+    return std::clamp(nSquare * SQUARE_UNITS + (bCorner ? 0 : SQUARE_UNITS / 2), 0, nSquares * SQUARE_UNITS - 1);
+}
+
+bool CreateObjectAt(CWorld& level, const SUnitCreateParams& record, int x, int y, int nDirection)
+{
+    CRef<CStoreable> object(CreateObjectFromObjectId(-1, 255, record, 0));
+    if (!object)
+        return false;
+    int bInWater = 0;
+    const CSPoint3D position{x, y, int32_t(level.GetSurfaceHeight(x, y, bInWater))};
+    const uint8_t anDir[3] = {uint8_t(nDirection), 0, 0};
+    object->PlaceInLevel(&level, position, anDir, 1, 0, 0);
+    return object->HasFlag(OBJECT_FLAG_LINKED);
+}
+
+// Makes the object an object-id text describes on every square of a rectangle of the current level,
+// row by row; 0 when no form matches, the text is longer than its capacity or names no object, or a
+// creation fails.
+int CmdCreateObjects(const char* szText)
+{
+    SSquareRect rect;
+    const char* szRest = IsDebugCommandGateOpen() && szText ? ReadSquareRect(szText, rect) : nullptr;
+    CWorld* pLevel = GetCurrentLevel();
+    CCommandArguments args("Debug.CreateObjects", szRest);
+    CSStringA strObjectId;
+    SUnitCreateParams record;
+    if (!szRest || !pLevel || !args.Word(strObjectId, MAX_FILE_WORD) || !ParseObjectId(strObjectId, record))
+        return 0;
+    bool bAll = true;
+    for (int nY = std::min(rect.m_nY0, rect.m_nY1); nY <= std::max(rect.m_nY0, rect.m_nY1); ++nY)
+        for (int nX = std::min(rect.m_nX0, rect.m_nX1); nX <= std::max(rect.m_nX0, rect.m_nX1); ++nX)
+            bAll = CreateObjectAt(*pLevel, record, SquarePoint(nX, rect.m_bCorner, pLevel->GetWidth()),
+                                  SquarePoint(nY, rect.m_bCorner, pLevel->GetHeight()), rect.m_nDirection) &&
+                   bAll;
+    return bAll ? 1 : 0;
+}
+
+bool RegisterDebugConsoleCommands()
+{
+    CConsoleCmd cmds[std::size(COMMAND_NAMES) - 1];
+    int n = 0;
+    cmds[n++].InitIntFuncNoArg(COMMAND_NAMES[0], EnableDebugCommands);
+    cmds[n++].InitProcString(COMMAND_NAMES[1], CmdCampaignCommand);
+    cmds[n++].InitIntFuncNoArg(COMMAND_NAMES[2], CmdReloadScripts);
+    cmds[n++].InitIntFuncInt(COMMAND_NAMES[3], CmdSetGameRate);
+    cmds[n++].InitIntFuncInt(COMMAND_NAMES[4], CmdSetTimeOfDay);
+    cmds[n++].InitIntFuncString(COMMAND_NAMES[5], CmdSetDayCycle);
+    cmds[n++].InitIntFuncString(COMMAND_NAMES[6], CmdLoadWorldConfig);
+    cmds[n++].InitIntFuncInt(COMMAND_NAMES[7], CmdSetViewDistancePercent);
+    cmds[n++].InitIntFuncString(COMMAND_NAMES[8], CmdSetWind);
+    cmds[n++].InitIntFuncString(COMMAND_NAMES[9], CmdSetWeatherA);
+    cmds[n++].InitIntFuncInt(COMMAND_NAMES[10], CmdSetWeatherB);
+    cmds[n++].InitIntFuncString(COMMAND_NAMES[11], CmdAddPartyRelation);
+    cmds[n++].InitIntFuncString(COMMAND_NAMES[12], CmdRemovePartyRelation);
+    cmds[n++].InitIntFuncString(COMMAND_NAMES[13], CmdCreateObjects);
+    return GetConsole().RegisterTable(cmds, n);
+}
+
+[[maybe_unused]] const bool s_bRegistered = RegisterDebugConsoleCommands();
+
+} // namespace
+
+const char* const* GetDebugConsoleCommandNames()
+{
+    return COMMAND_NAMES;
+}

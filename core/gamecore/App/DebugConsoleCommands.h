@@ -1,0 +1,12 @@
+#pragma once
+// The game's debug console commands ("Debug.*") for testing a running single-player game: the session,
+// the scripts, the day cycle, the weather, the world configuration, party relations and objects made on
+// squares of the current level. Each handler
+// first asks the debug-command gate (IsDebugCommandGateOpen): nothing runs before
+// "Game.EnableDebugCommands" (or "Debug.EnableDebugCommands") in the running game, and never in a
+// network or online channel game. Handlers answer 1 when done, 0 when refused or malformed; words in
+// their arguments have fixed capacities and a longer one is refused with a report
+// (CommandArguments.h). They register themselves at program start; main thread only.
+
+// The names of the commands registered here, for the registration test; null-terminated.
+const char* const* GetDebugConsoleCommandNames();

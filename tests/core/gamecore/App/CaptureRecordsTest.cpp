@@ -1,0 +1,132 @@
+#include "gamecore/App/CaptureRecords.h"
+
+#include "gamecore/App/InputCapture.h"
+#include "gamecore/App/MouseKbd.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+class CaptureRecords : public ::testing::Test {
+protected:
+    void SetUp() override { CMouseKbd::ResetState(); }
+    void TearDown() override { CMouseKbd::ResetState(); }
+};
+
+// A line as the capture writes it, without its line feed.
+std::string Line(const char* szText)
+{
+    std::string strLine = szText;
+    if (!strLine.empty() && strLine.back() == '\n')
+        strLine.pop_back();
+    return strLine;
+}
+
+TEST_F(CaptureRecords, TheMouseRecordBringsBackCursorButtonsPressPositionsAndKeys)
+{
+    CMouseKbd::s_nCursorX = 800;
+    CMouseKbd::s_nCursorY = 480;
+    CMouseKbd::s_nWheel = -120;
+    CMouseKbd::s_nButtons = INPUT_MASK_LBUTTON | INPUT_MASK_RBUTTON;
+    // The left button was pressed elsewhere (a drag); the right one where the cursor is.
+    CMouseKbd::s_arrPressPos[0] = {16, 24, 0};
+    CMouseKbd::s_arrPressPos[1] = {800, 480, 0};
+    CMouseKbd::s_arrKeys[0x1E] = 0x80;
+    CMouseKbd::s_arrKeys[0xFF] = 0x81;
+    char szLine[MAX_CAPTURE_LINE];
+    FormatMouseRecord(7, szLine, sizeof(szLine));
+    EXPECT_NE(std::strstr(szLine, "7: mouse = 800 480 -120 3 1 16 24 0 0 0 0 0 0 "), nullptr) << szLine;
+
+    CMouseKbd::ResetState();
+    CMouseKbd::s_arrKeys[0x10] = 0x80;
+    const SCaptureRecord record = ParseCaptureRecord(Line(szLine).c_str());
+    ASSERT_EQ(record.m_eKind, CAPTURE_RECORD_MOUSE);
+    EXPECT_EQ(record.m_nTurn, 7);
+    SPendingCursor pending;
+    ApplyCaptureRecord(record, pending);
+    EXPECT_EQ(CMouseKbd::s_nCursorX, 800);
+    EXPECT_EQ(CMouseKbd::s_nCursorY, 480);
+    EXPECT_EQ(CMouseKbd::s_nWheel, -120);
+    EXPECT_EQ(CMouseKbd::s_nButtons, INPUT_MASK_LBUTTON | INPUT_MASK_RBUTTON);
+    EXPECT_EQ(CMouseKbd::s_arrPressPos[0].m_nX, 16);
+    EXPECT_EQ(CMouseKbd::s_arrPressPos[0].m_nY, 24);
+    EXPECT_EQ(CMouseKbd::s_arrPressPos[1].m_nX, 800);
+    EXPECT_EQ(CMouseKbd::s_arrKeys[0x1E] & 0x80, 0x80);
+    EXPECT_EQ(CMouseKbd::s_arrKeys[0xFF] & 0x80, 0x80);
+    // A key held before the record but not in it is released.
+    EXPECT_EQ(CMouseKbd::s_arrKeys[0x10] & 0x80, 0);
+    EXPECT_EQ(pending.m_nX, CAPTURE_NO_CURSOR);
+}
+
+TEST_F(CaptureRecords, EachLineIsReadInItsOwnFormatAndDamagedLinesInNone)
+{
+    const std::string strKeys(256, '0');
+    struct Case {
+        std::string strLine;
+        ECaptureRecord eKind;
+    };
+    const Case cases[] = {
+        {"3: mouse = 1 2 3 0 0 0 0 0 0 0 0 0 0 " + strKeys, CAPTURE_RECORD_MOUSE},
+        {"3: xpad = 0.5 -1 0 0 1 0 " + std::string(24, '1'), CAPTURE_RECORD_PAD},
+        {"3: mouse2 = 8 16 0", CAPTURE_RECORD_CURSOR_END},
+        {"3: cam = 0 0 0 0 0 0 0 0 0", CAPTURE_RECORD_CAMERA},
+        {"3: wmouse = 10 20", CAPTURE_RECORD_CAMERA_TARGET},
+        {"3: atobj = null", CAPTURE_RECORD_CURSOR_OBJECT},
+        {"3: acobj = KnightParam 1 2 3", CAPTURE_RECORD_CURSOR_OBJECT2},
+        {"3: msg = 256 30 0 0", CAPTURE_RECORD_MESSAGE},
+        {"3: end = 12", CAPTURE_RECORD_END},
+        // A key text cut short, or with other characters than 0 and 1.
+        {"3: mouse = 1 2 3 0 0 0 0 0 0 0 0 0 0 " + strKeys.substr(0, 200), CAPTURE_RECORD_NONE},
+        {"3: mouse = 1 2 3 0 0 0 0 0 0 0 0 0 0 " + strKeys.substr(0, 255) + "x", CAPTURE_RECORD_NONE},
+        {"3: mouse = 1 2 3 0 0 0 0 0 0 0 0 0 0 " + strKeys + "0", CAPTURE_RECORD_NONE},
+        {"3: xpad = 0 0 0 0 0 0 0101", CAPTURE_RECORD_NONE},
+        {"3: msg = 256 30", CAPTURE_RECORD_NONE},
+        {"3: mouse2 = 8", CAPTURE_RECORD_NONE},
+        {"3: unknown = 1", CAPTURE_RECORD_NONE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.strLine.substr(0, 40));
+        EXPECT_EQ(ParseCaptureRecord(c.strLine.c_str()).m_eKind, c.eKind);
+    }
+}
+
+TEST_F(CaptureRecords, TheEndOfTurnCursorWaitsForTheEndOfTheTurn)
+{
+    CMouseKbd::s_nCursorX = 40;
+    CMouseKbd::s_nCursorY = 56;
+    char szLine[MAX_CAPTURE_LINE];
+    FormatCursorEndRecord(9, szLine, sizeof(szLine));
+    EXPECT_STREQ(szLine, "9: mouse2 = 40 56 0\n");
+    CMouseKbd::ResetState();
+    SPendingCursor pending;
+    ApplyCaptureRecord(ParseCaptureRecord(Line(szLine).c_str()), pending);
+    EXPECT_EQ(CMouseKbd::s_nCursorX, 0);
+    EXPECT_EQ(pending.m_nX, 40);
+    EXPECT_EQ(pending.m_nY, 56);
+}
+
+TEST(CaptureNumbers, AListEndsAtTheFirstTokenThatIsNoNumber)
+{
+    struct Case {
+        const char* szText;
+        std::vector<int> arrNumbers;
+    };
+    const Case cases[] = {
+        {"3, x and 5", {3}},
+        {"  1 2\t7 ", {1, 2, 7}},
+        {"4x 5", {4}},
+        {"", {}},
+        {"x 1", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szText);
+        const CSArray<int> arrRead = ParseCaptureNumbers(c.szText);
+        EXPECT_EQ(std::vector<int>(arrRead.GetData(), arrRead.GetData() + arrRead.GetSize()), c.arrNumbers);
+    }
+}
+
+} // namespace
