@@ -133,24 +133,6 @@ void CountGameLoaded(int32_t nTurn)
 
 namespace {
 
-// ", saved and loaded at turn 100", ", saved at turn 100", ... or nothing.
-void AppendSavesAndLoads(std::string& strLine, const SGameRunSummary& summary)
-{
-    char szText[96];
-    if (summary.m_nSavedAtTurn >= 0 && summary.m_nSavedAtTurn == summary.m_nLoadedAtTurn)
-        std::snprintf(szText, sizeof(szText), ", saved and loaded at turn %d", summary.m_nSavedAtTurn);
-    else if (summary.m_nSavedAtTurn >= 0 && summary.m_nLoadedAtTurn >= 0)
-        std::snprintf(szText, sizeof(szText), ", saved at turn %d, loaded at turn %d", summary.m_nSavedAtTurn,
-                      summary.m_nLoadedAtTurn);
-    else if (summary.m_nSavedAtTurn >= 0)
-        std::snprintf(szText, sizeof(szText), ", saved at turn %d", summary.m_nSavedAtTurn);
-    else if (summary.m_nLoadedAtTurn >= 0)
-        std::snprintf(szText, sizeof(szText), ", loaded at turn %d", summary.m_nLoadedAtTurn);
-    else
-        szText[0] = 0;
-    strLine += szText;
-}
-
 void AppendFormatted(std::string& strLine, const char* szFormat, ...) __attribute__((format(printf, 2, 3)));
 void AppendFormatted(std::string& strLine, const char* szFormat, ...)
 {
@@ -160,6 +142,20 @@ void AppendFormatted(std::string& strLine, const char* szFormat, ...)
     std::vsnprintf(szText, sizeof(szText), szFormat, args);
     va_end(args);
     strLine += szText;
+}
+
+// ", saved and loaded at turn 100", ", saved at turn 100", ... or nothing.
+void AppendSavesAndLoads(std::string& strLine, const SGameRunSummary& summary)
+{
+    const int32_t nSaved = summary.m_nSavedAtTurn, nLoaded = summary.m_nLoadedAtTurn;
+    if (nSaved >= 0 && nSaved == nLoaded)
+        AppendFormatted(strLine, ", saved and loaded at turn %d", nSaved);
+    else if (nSaved >= 0 && nLoaded >= 0)
+        AppendFormatted(strLine, ", saved at turn %d, loaded at turn %d", nSaved, nLoaded);
+    else if (nSaved >= 0)
+        AppendFormatted(strLine, ", saved at turn %d", nSaved);
+    else if (nLoaded >= 0)
+        AppendFormatted(strLine, ", loaded at turn %d", nLoaded);
 }
 
 } // namespace
@@ -174,9 +170,11 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
                     summary.m_nUnits, static_cast<long long>(summary.m_nOrdersExecuted));
     if (summary.m_nRoutesFound > 0)
         AppendFormatted(strLine, ", %lld routes found over %lld units walked",
-                        static_cast<long long>(summary.m_nRoutesFound), static_cast<long long>(summary.m_nDistanceWalked));
+                        static_cast<long long>(summary.m_nRoutesFound),
+                        static_cast<long long>(summary.m_nDistanceWalked));
     if (summary.m_nMissilesLaunched > 0)
-        AppendFormatted(strLine, ", %lld missiles launched, %lld hits", static_cast<long long>(summary.m_nMissilesLaunched),
+        AppendFormatted(strLine, ", %lld missiles launched, %lld hits",
+                        static_cast<long long>(summary.m_nMissilesLaunched),
                         static_cast<long long>(summary.m_nMissileHits));
     const SCombatCounts& combat = summary.m_combat;
     if (combat.m_nSwings > 0)
@@ -194,8 +192,9 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
     AppendSavesAndLoads(strLine, summary);
     const SPresentationStats& shown = summary.m_shown;
     if (shown.m_nTracksPlayed > 0)
-        AppendFormatted(strLine, ", %d camera track played (%d ticks, %d subtitles, day time %.0f)", shown.m_nTracksPlayed,
-                        shown.m_nTrackTicks, shown.m_nSubtitlesShown, double(shown.m_fLastCutsceneDayTime));
+        AppendFormatted(strLine, ", %d camera track played (%d ticks, %d subtitles, day time %.0f)",
+                        shown.m_nTracksPlayed, shown.m_nTrackTicks, shown.m_nSubtitlesShown,
+                        double(shown.m_fLastCutsceneDayTime));
     AppendFormatted(strLine, ", world checksum %08X.", summary.m_nChecksum);
     return CSStringA(strLine.c_str());
 }

@@ -102,7 +102,8 @@ int TestMissileStep(CWorld& level, const CSPoint3D& point, const CSPoint3D& star
     CObjectsListIterator iterator(*pCell, false);
     while (CStoreable* pMet = iterator.Next()) {
         CStoreable* pObject = pMet->GetOwner() ? pMet->GetOwner() : pMet;
-        if (pObject != pShooter && pObject != pSelf && pObject->IsAlive(pTarget, 1) && pObject->ContainsPoint(test, true)) {
+        if (pObject != pShooter && pObject != pSelf && pObject->IsAlive(pTarget, 1) &&
+            pObject->ContainsPoint(test, true)) {
             hit.Share(pObject);
             return 1;
         }

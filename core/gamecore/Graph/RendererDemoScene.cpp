@@ -31,10 +31,19 @@ struct SDebugVertex {
 };
 static_assert(sizeof(SDebugVertex) == RAW_STATIC_STRIDE);
 
+// The demo level's models around the centre: name (with a texture exchange for a copy), place, turn.
+struct SDemoPlacement {
+    const char* szModel;
+    float x, y, fTurn;
+};
 // An object placed by a world matrix: each frame it queues its meshes into their materials.
 class CObjectStamp : public c_ENTITY {
 public:
-    explicit CObjectStamp(c_OBJECT* pObject) : c_ENTITY(ENTITY_MODEL), m_pObject(pObject) {}
+    CObjectStamp(c_OBJECT* pObject, const SDemoPlacement& place)
+        : c_ENTITY(ENTITY_MODEL), m_pObject(pObject), m_place(place)
+    {
+    }
+    const SDemoPlacement& GetPlace() const { return m_place; }
     void SetWorld(const c_MATRIX& mWorld) { m_mWorld = mWorld; }
     // The object is freed with the device's resources, which a load still running would miss.
     ~CObjectStamp() override
@@ -46,13 +55,9 @@ public:
 
 private:
     c_OBJECT* m_pObject;
+    SDemoPlacement m_place;
 };
 
-// The demo level's models around the centre: name (with a texture exchange for a copy), place, turn.
-struct SDemoPlacement {
-    const char* szModel;
-    float x, y, fTurn;
-};
 constexpr SDemoPlacement DEMO_PLACEMENTS[] = {
     {"House.vdf", -18, 12, 0.3f},   {"Wall.vdf", -2, 24, 0},       {"Wall.vdf", 18, 24, 0},
     {"Tree1.vdf", 18, 10, 0},       {"Tree2.vdf", 28, -6, 0.5f},  {"Tree3.vdf", -28, -6, 1.0f},
@@ -68,8 +73,6 @@ constexpr float DEMO_MODEL_SCALE = 2.5f;
 
 struct SDemoScene {
     std::vector<std::unique_ptr<CObjectStamp>> arrStamps;
-    // Where each stamp stands around the centre.
-    std::vector<SDemoPlacement> arrStampPlaces;
     SLineSet grid;
     SLineSet axes[3];
     SRawMesh arrCubes[2];
@@ -149,16 +152,14 @@ void PlaceDemoModels(SDemoScene& scene)
             continue;
         if (std::strcmp(placement.szModel, "Crate.vdf") == 0)
             pCrate = pObject;
-        scene.arrStamps.push_back(std::make_unique<CObjectStamp>(pObject));
-        scene.arrStampPlaces.push_back(placement);
+        scene.arrStamps.push_back(std::make_unique<CObjectStamp>(pObject, placement));
     }
     if (!pCrate)
         return;
     pCrate->WaitUntilLoaded();
-    if (c_OBJECT* pMetal = c_MESH_MANAGER::GetObject(DEMO_METAL_CRATE)) {
-        scene.arrStamps.push_back(std::make_unique<CObjectStamp>(pMetal));
-        scene.arrStampPlaces.push_back({DEMO_METAL_CRATE, 2, -20, 0.9f});
-    }
+    if (c_OBJECT* pMetal = c_MESH_MANAGER::GetObject(DEMO_METAL_CRATE))
+        scene.arrStamps.push_back(
+            std::make_unique<CObjectStamp>(pMetal, SDemoPlacement{DEMO_METAL_CRATE, 2, -20, 0.9f}));
 }
 
 // The grid and the axes around the centre.
@@ -192,9 +193,9 @@ void PlaceCubes(SDemoScene& scene)
 void PlaceStamps(SDemoScene& scene)
 {
     const c_VECTOR& c = scene.vCentre;
-    for (size_t i = 0; i < scene.arrStamps.size(); ++i) {
-        const SDemoPlacement& place = scene.arrStampPlaces[i];
-        scene.arrStamps[i]->SetWorld(Placement(c.x + place.x, c.y + place.y, c.z, place.fTurn));
+    for (const auto& pStamp : scene.arrStamps) {
+        const SDemoPlacement& place = pStamp->GetPlace();
+        pStamp->SetWorld(Placement(c.x + place.x, c.y + place.y, c.z, place.fTurn));
     }
 }
 
