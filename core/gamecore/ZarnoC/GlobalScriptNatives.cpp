@@ -1,7 +1,6 @@
 #include "gamecore/ZarnoC/GlobalScriptNatives.h"
 
 #include "enginecore/Misc/Console.h"
-#include "enginecore/Misc/CrtRandom.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MathTables.h"
 #include "enginecore/Misc/MathUtil.h"
@@ -159,10 +158,7 @@ int32_t Random(int32_t nRange)
 {
     if (nRange <= 0)
         return 0;
-    uint32_t nSeed = static_cast<uint32_t>(s_nGameRandomSeed);
-    const int nValue = StepRandomState(nSeed);
-    s_nGameRandomSeed = static_cast<int32_t>(nSeed);
-    return nValue % nRange;
+    return DrawGameRandom() % nRange;
 }
 
 int32_t SquareRoot(int32_t nValue)
