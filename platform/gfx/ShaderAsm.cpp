@@ -188,6 +188,8 @@ bool CPixelTranslator::Line(const std::string& strOp, const std::string& strRest
         for (int i = 1; i < 5; ++i) {
             char* pEnd = nullptr;
             const double fValue = std::strtod(arrArgs[i].c_str(), &pEnd);
+            if ((*pEnd == 'f' || *pEnd == 'F') && pEnd != arrArgs[i].c_str())
+                ++pEnd;
             if (*pEnd) {
                 strError = "bad def value '" + arrArgs[i] + "'";
                 return false;

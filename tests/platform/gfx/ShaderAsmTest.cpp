@@ -46,6 +46,16 @@ TEST(ShaderAsm, DefinedConstantsCommentsAndSamplers)
     EXPECT_EQ(result.nTexcoords, 2u);
 }
 
+TEST(ShaderAsm, DefinedValuesMayCarryTheFloatSuffix)
+{
+    // The renderer's built-in texts write constants as C float literals.
+    SShaderTranslation result;
+    std::string strError;
+    ASSERT_TRUE(TranslateShaderAsm("ps_1_1 \ndef c0, 1.0f, 1.0f, 1.0f, 0.007f \nmov r0, c0 \n", result, strError))
+        << strError;
+    EXPECT_NE(result.strGlsl.find("vec4(1.0, 1.0, 1.0, 0.007"), std::string::npos) << result.strGlsl;
+}
+
 TEST(ShaderAsm, RefusesWhatItCannotTranslate)
 {
     const char* const arrBad[] = {
@@ -58,6 +68,7 @@ TEST(ShaderAsm, RefusesWhatItCannotTranslate)
         "ps_2_0\nmov r0.q, r1",               // bad mask
         "ps_2_0\ntexld r0, t0, c0",           // texld without a sampler
         "ps_2_0\ndef c0, 1, 2, x, 4",         // bad number
+        "ps_2_0\ndef c0, 1, 2, 3ff, 4",       // a suffix twice
     };
     for (const char* szText : arrBad) {
         SShaderTranslation result;
