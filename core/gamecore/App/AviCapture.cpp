@@ -2,7 +2,7 @@
 
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "enginecore/Misc/Console.h"
-#include "gamecore/App/CampaignStartSaves.h"
+#include "gamecore/App/SaveSlots.h"
 #include "gamecore/App/SessionConsoleVars.h"
 #include "gamecore/Session/Session.h"
 #include "platform/video/VideoFileWriter.h"

@@ -18,6 +18,7 @@
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/SavedGames.h"
 #include "gamecore/Session/Session.h"
 
 #include <cstring>
@@ -91,9 +92,19 @@ int64_t CurrentTime()
 
 SaveTimeFn s_pfnSaveTime = CurrentTime;
 
+// Saves written by an earlier run lie in the user folder, which the file system scans only when it is
+// also a data folder: such a save is registered when it is asked for.
+void FindSaveInUserFolder(const char* szFile)
+{
+    CFileManager::CWDEntry entry;
+    if (!CFileManager::GetEntry(szFile, entry))
+        CFileManager::RegisterFileNoReplace(GetUserFolder(), szFile);
+}
+
 // The whole file, read through the file system; false (reported) when it cannot be read.
 bool ReadWholeFile(const char* szFile, std::vector<uint8_t>& arrOut)
 {
+    FindSaveInUserFolder(szFile);
     CSWDFile file(szFile, STREAM_READ, SAVE_FILE_BUFFER_SIZE);
     if (!file.IsOk()) {
         REPORT_ERROR("Save %s cannot be opened", szFile);
@@ -382,6 +393,8 @@ int HasRichSaveHeader(const char* szFile)
 int ReadSaveFileHeader(const char* szFile, SSaveInfo& info)
 {
     std::vector<uint8_t> arrFile;
+    if (szFile)
+        FindSaveInUserFolder(szFile);
     if (!szFile || CFileManager::GetFileTime(szFile) == 0 || !ReadWholeFile(szFile, arrFile) || arrFile.empty())
         return 1;
     if (arrFile.size() >= 4 && GetU32(arrFile.data()) == RICH_SAVE_MAGIC) {
@@ -421,3 +434,21 @@ void WriteSaveIndex(const char* szFile)
     }
     index.Close();
 }
+
+namespace {
+
+// The save file as the game folders and the shell's tools (input capture) reach it.
+class CSaveGameFiles : public ISavedGames {
+public:
+    int SaveGame(const char* szFile, const char* szDisplayName) override
+    {
+        return ::SaveGame(szFile, CSStringW::FromAnsi(szDisplayName ? szDisplayName : ""));
+    }
+    int LoadGame(const char* szFile) override { return ::LoadGame(szFile, szFile); }
+    int CheckFreeDiskSpace(int nMegabytes) override { return ::CheckFreeDiskSpace(nMegabytes); }
+};
+
+CSaveGameFiles s_saveGameFiles;
+[[maybe_unused]] const bool s_bSaveGameFilesInstalled = (SetSavedGames(&s_saveGameFiles), true);
+
+} // namespace

@@ -258,3 +258,10 @@ bool RegisterSaveCommands()
 [[maybe_unused]] const bool s_bCommandsRegistered = RegisterSaveCommands();
 
 } // namespace
+
+const char* UserFolderPath(const char* szFile, char* szOut, int nSize)
+{
+    const CSStringA strPath = ToHostPath(JoinVfsPath(GetUserFolder().GetText(), szFile).GetText());
+    std::snprintf(szOut, size_t(nSize), "%s", strPath.GetText());
+    return szOut;
+}

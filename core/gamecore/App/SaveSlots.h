@@ -38,6 +38,8 @@ bool BuildSaveLocationName(CSStringW& strName);
 // 1 when the check is off ("Game.CheckDiskSpace" 0) or the user folder's drive has at least that many
 // megabytes free for the user; 0 otherwise and when the drive cannot be asked.
 int CheckFreeDiskSpace(int nMegabytes);
+// Host path of a file name in the user folder.
+const char* UserFolderPath(const char* szFile, char* szOut, int nSize);
 // Deletes a save (and the old-style preview beside it); 1 when a file was deleted.
 int DeleteSaveFile(const char* szFile);
 int DeleteSavePreviewJpg(const char* szFile);

@@ -2,6 +2,7 @@
 
 #include "core/gamecore/App/GameLevelsTestSupport.h"
 #include "enginecore/Misc/SessionWords.h"
+#include "enginecore/ResourceSystem/FileManager.h"
 #include "gamecore/App/GameRunSummary.h"
 #include "gamecore/App/SaveSlots.h"
 #include "gamecore/App/SessionState.h"
@@ -97,6 +98,23 @@ TEST_F(SaveGameFile, SaveLoadAndSaveAgainGivesTheSameBytesAndTheSameWorld)
     for (int i = 0; i < 7; ++i)
         WorldUpdate();
     EXPECT_EQ(ComputeWorldChecksum(), nAfterLoad);
+}
+
+TEST_F(SaveGameFile, ASaveOfAnEarlierRunLoadsFromTheUserFolder)
+{
+    StartGame(20);
+    const uint32_t nChecksum = ComputeWorldChecksum();
+    SaveBytes("earlier.QuellmoorSave");
+    // A new run knows only the files its scan found: the user folder is not among them.
+    ASSERT_EQ(CFileManager::UnregisterFile("earlier.QuellmoorSave"), 1);
+    for (int i = 0; i < 7; ++i)
+        WorldUpdate();
+
+    SSaveInfo info;
+    EXPECT_EQ(ReadSaveFileHeader("earlier.QuellmoorSave", info), 0);
+    ASSERT_EQ(CFileManager::UnregisterFile("earlier.QuellmoorSave"), 1);
+    ASSERT_EQ(LoadGame("earlier.QuellmoorSave", ""), 1);
+    EXPECT_EQ(ComputeWorldChecksum(), nChecksum);
 }
 
 TEST_F(SaveGameFile, TheHeaderCarriesTheNamesAndTheInfoBlockTheWholeName)
