@@ -21,6 +21,8 @@ constexpr uint32_t NESTED_GAP = 64;
 constexpr uint32_t STACK_RESERVE = 1024;
 // The guest time is looked at once per this many blocks (a power of two).
 constexpr uint64_t CLOCK_CHECK_BLOCKS = 1024;
+// Natives between two looks at the clock: a loop through natives may take far longer per block.
+constexpr uint32_t CLOCK_CHECK_TRAPS = 64;
 constexpr uint8_t OPCODE_INT3 = 0xCC;
 constexpr uint8_t OPCODE_RET = 0xC3;
 constexpr uint8_t OPCODE_IRETD = 0xCF;
@@ -193,7 +195,7 @@ bool CX86Emulator::EnterUserMode()
         bOk = bOk && uc_reg_write(m_pEngine, nSegment, &USER_DATA_SELECTOR) == UC_ERR_OK;
     WriteReg(m_pEngine, UC_X86_REG_ESP, nFrame);
     m_nBlocksLeft = m_nBlockBudget;
-    m_nResumedAt = NowNs();
+    m_nCallStartNs = NowNs();
     bOk = bOk && uc_emu_start(m_pEngine, nIret, 0, 0, 0) == UC_ERR_OK &&
           ReadReg(m_pEngine, UC_X86_REG_EIP) == m_nReturnAddress &&
           (ReadReg(m_pEngine, UC_X86_REG_CS) & 3) == 3;
@@ -272,7 +274,25 @@ void CX86Emulator::SetTimeLimit(uint32_t nMilliseconds)
 
 uint64_t CX86Emulator::GuestTimeUsed() const
 {
-    return m_nGuestNs + (NowNs() - m_nResumedAt);
+    return (m_nPauseDepth > 0 ? m_nPausedSince : NowNs()) - m_nCallStartNs - m_nPausedNs;
+}
+
+void CX86Emulator::CheckGuestTime()
+{
+    if (GuestTimeUsed() > m_nTimeLimitNs)
+        Stop(STOP_TIMEOUT, 0);
+}
+
+void CX86Emulator::PauseGuestClock()
+{
+    if (m_nDepth > 0 && m_nPauseDepth++ == 0)
+        m_nPausedSince = NowNs();
+}
+
+void CX86Emulator::ResumeGuestClock()
+{
+    if (m_nDepth > 0 && m_nPauseDepth > 0 && --m_nPauseDepth == 0)
+        m_nPausedNs += NowNs() - m_nPausedSince;
 }
 
 bool CX86Emulator::Call(uint32_t nEntry, const uint32_t* pArgs, int nArgs, uint32_t& nResult)
@@ -320,14 +340,25 @@ bool CX86Emulator::Call(uint32_t nEntry, const uint32_t* pArgs, int nArgs, uint3
     const uint64_t nOuterBlocksLeft = m_nBlocksLeft;
     const int nOuterStopReason = m_nStopReason;
     m_nBlocksLeft = m_nBlockBudget;
-    if (m_nDepth == 0)
-        m_nGuestNs = 0;
-    // A nested call runs from inside a native, where the guest clock stands still.
-    m_nResumedAt = NowNs();
+    if (m_nDepth == 0) {
+        m_nCallStartNs = NowNs();
+        m_nPausedNs = 0;
+        m_nPauseDepth = 0;
+        m_nTrapsUntilClockCheck = CLOCK_CHECK_TRAPS;
+    }
+    // Guest code called back from inside a pause counts: the pause is lifted while it runs.
+    const int nOuterPauseDepth = m_nPauseDepth;
+    if (nOuterPauseDepth > 0) {
+        m_nPauseDepth = 1;
+        ResumeGuestClock();
+    }
     ++m_nDepth;
     const bool bOk = Run(nEntry);
     --m_nDepth;
-    m_nGuestNs += NowNs() - m_nResumedAt;
+    if (nOuterPauseDepth > 0) {
+        PauseGuestClock();
+        m_nPauseDepth = nOuterPauseDepth;
+    }
     nResult = bOk ? ReadReg(m_pEngine, UC_X86_REG_EAX) : 0;
     m_nBlocksLeft = nOuterBlocksLeft;
     m_nStopReason = nOuterStopReason;
@@ -416,9 +447,8 @@ void CX86Emulator::PortOutHook(uc_struct* pEngine, uint32_t /*nPort*/, int /*nSi
 void CX86Emulator::OnBlock()
 {
     if (m_nBlocksLeft > 0 && --m_nBlocksLeft > 0) {
-        if ((m_nBlocksLeft & (CLOCK_CHECK_BLOCKS - 1)) != 0 || GuestTimeUsed() <= m_nTimeLimitNs)
-            return;
-        Stop(STOP_TIMEOUT, 0);
+        if ((m_nBlocksLeft & (CLOCK_CHECK_BLOCKS - 1)) == 0)
+            CheckGuestTime();
         return;
     }
     Stop(STOP_RUNAWAY, 0);
@@ -455,10 +485,7 @@ void CX86Emulator::OnTrap(uint32_t nAddress)
     auto* pFrame = static_cast<uint32_t*>(HostPointer(nEsp));
     const uint32_t nReturn = pFrame[0];
     uint32_t nResult = 0;
-    // Time spent in the native is not the script's: a native may load a level.
-    m_nGuestNs += NowNs() - m_nResumedAt;
     const int nPop = m_pfnTrapHandler ? m_pfnTrapHandler(nAddress - m_nTrapBase, pFrame + 1, nResult) : -1;
-    m_nResumedAt = NowNs();
     if (nPop < 0) {
         Stop(STOP_UNKNOWN_TRAP, nAddress);
         return;
@@ -473,4 +500,8 @@ void CX86Emulator::OnTrap(uint32_t nAddress)
     pFrame[nPop] = nReturn;
     WriteReg(m_pEngine, UC_X86_REG_ESP, nRetEsp);
     WriteReg(m_pEngine, UC_X86_REG_EAX, nResult);
+    if (--m_nTrapsUntilClockCheck == 0) {
+        m_nTrapsUntilClockCheck = CLOCK_CHECK_TRAPS;
+        CheckGuestTime();
+    }
 }

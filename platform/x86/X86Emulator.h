@@ -28,7 +28,7 @@ public:
     static constexpr int MAX_DEPTH = 48;
     // Translated blocks one call may execute before it counts as runaway.
     static constexpr uint64_t DEFAULT_BLOCK_BUDGET = 200000000;
-    // Time the guest code of one outermost call may run, natives not counted.
+    // Time one outermost call may run, natives included, slow host work under a CGuestClockPause not.
     static constexpr uint32_t DEFAULT_TIME_LIMIT_MS = 500;
     // Bytes of the guest stack.
     static constexpr uint32_t STACK_BYTES = 1u << 20;
@@ -69,6 +69,10 @@ public:
     // Time bound of an outermost call in milliseconds (0: the default).
     void SetTimeLimit(uint32_t nMilliseconds);
     uint32_t GetTimeLimit() const { return static_cast<uint32_t>(m_nTimeLimitNs / 1000000); }
+    // Stop and restart the running call's clock around slow host work (a native that loads a level);
+    // pauses nest, and guest code called back from inside a pause counts again. Nothing outside a call.
+    void PauseGuestClock();
+    void ResumeGuestClock();
     // The guest stack: [GetStackBase(), GetStackTop()).
     uint32_t GetStackBase() const { return m_nStackBase; }
     uint32_t GetStackTop() const { return m_nStackTop; }
@@ -92,8 +96,11 @@ private:
     void Stop(int nReason, uint32_t nAddress);
     void OnInterrupt(uint32_t nIntNo);
     void OnBlock();
-    // Nanoseconds of guest code run by the outermost call so far.
+    // Nanoseconds the outermost call has run so far, paused time left out.
     uint64_t GuestTimeUsed() const;
+    // Stops the call when its time is up; asked every few blocks and every few natives, so that a
+    // loop through natives ends as soon as a loop of guest code.
+    void CheckGuestTime();
     // Runs before the `ret` at a trap byte or the return trap.
     void OnTrap(uint32_t nAddress);
     static void InterruptHook(uc_struct* pEngine, uint32_t nIntNo, void* pUser);
@@ -118,10 +125,22 @@ private:
     uint64_t m_nBlockBudget = DEFAULT_BLOCK_BUDGET;
     uint64_t m_nBlocksLeft = 0;
     uint64_t m_nTimeLimitNs = DEFAULT_TIME_LIMIT_MS * 1000000ull;
-    uint64_t m_nGuestNs = 0;       // guest time of the outermost call before m_nResumedAt
-    uint64_t m_nResumedAt = 0;     // when guest code last started or came back from a native
+    uint64_t m_nCallStartNs = 0;   // when the outermost call began
+    uint64_t m_nPausedNs = 0;      // paused time of the outermost call before m_nPausedSince
+    uint64_t m_nPausedSince = 0;   // when the current pause began
+    int m_nPauseDepth = 0;
+    uint32_t m_nTrapsUntilClockCheck = 0;
     // Why the running call stopped early: 0 none, else a reason code of the .cpp.
     int m_nStopReason = 0;
     uint32_t m_nStopAddress = 0;
     uint32_t m_nStopCode = 0;       // the interrupt number of STOP_STRAY_INTERRUPT
+};
+
+// Keeps the main thread's running script call from counting the time of a slow host operation.
+class CGuestClockPause {
+public:
+    CGuestClockPause() { CX86Emulator::Get().PauseGuestClock(); }
+    ~CGuestClockPause() { CX86Emulator::Get().ResumeGuestClock(); }
+    CGuestClockPause(const CGuestClockPause&) = delete;
+    CGuestClockPause& operator=(const CGuestClockPause&) = delete;
 };

@@ -126,6 +126,8 @@ CGlobalScriptObject* CGameScriptSession::CreateGlobalScriptObject(const char* sz
 {
     if (!szPath)
         return nullptr;
+    // Reading a script unit is the host's time, not the calling script's.
+    CGuestClockPause pause;
     auto* pObject = new CGlobalScriptObject();
     m_arrGlobals.Add(pObject);
     pObject->LoadScript(szPath);
@@ -151,6 +153,8 @@ CWorldScriptObject* CGameScriptSession::GetWorldScriptObject(int nSlot, int nInd
 
 void CGameScriptSession::LoadLevel(const char* szLevel, const char* szScript, int nSlot)
 {
+    // Loading a level is the host's time, not the calling script's.
+    CGuestClockPause pause;
     // The level takes the slot's number; a slot that holds a level already loads nothing.
     CWorld* pLevel = szLevel ? OpenGameLevel(szLevel, nSlot) : nullptr;
     if (!pLevel)

@@ -73,6 +73,18 @@ CGuestCode* MakeTrapCaller(int nTrap)
     });
 }
 
+// Calls trap nTrap nCalls times with the arguments (1, 7), then returns 1:
+// mov ecx, nCalls; L: push ecx; push 7; push 1; call trap; pop ecx; dec ecx; jnz L; mov eax, 1; ret
+CGuestCode* MakeTrapLoop(int nTrap, uint8_t nCalls)
+{
+    s_nCallerTrap = nTrap;
+    const std::vector<uint8_t> bytes = {0xb9, nCalls, 0, 0, 0, 0x51, 0x6a, 0x07, 0x6a, 0x01, 0xe8, 0, 0, 0, 0,
+                                        0x59, 0x49, 0x75, 0xf2, 0xb8, 0x01, 0, 0, 0, 0xc3};
+    return new CGuestCode(bytes, [](std::vector<uint8_t>& code, uint32_t nAddress) {
+        SetWord(code, 11, CX86Emulator::Get().GetTrapAddress(s_nCallerTrap) - (nAddress + 15));
+    });
+}
+
 // mov eax, nTarget; jmp eax
 CGuestCode* MakeJump(uint32_t nTarget)
 {
@@ -86,6 +98,7 @@ const std::vector<uint8_t> ADD_TWO = {0x8b, 0x44, 0x24, 0x04, 0x03, 0x44, 0x24, 
 
 constexpr int TRAP_SUB = 5;
 constexpr int TRAP_SLOW = 6;
+constexpr int TRAP_PAUSED_SLOW = 7;
 constexpr int TRAP_NESTED = 9;
 constexpr int TRAP_NESTED_FAULT = 10;
 constexpr int TRAP_LOAD_CODE = 11;
@@ -105,6 +118,12 @@ int TestTrapHandler(uint32_t nTrap, const uint32_t* pArgs, uint32_t& nResult)
         std::this_thread::sleep_for(std::chrono::milliseconds(pArgs[0]));
         nResult = pArgs[1];
         return 2;
+    case TRAP_PAUSED_SLOW: {
+        CGuestClockPause pause;
+        std::this_thread::sleep_for(std::chrono::milliseconds(pArgs[0]));
+        nResult = pArgs[1];
+        return 2;
+    }
     case TRAP_NESTED: {
         // Calls back into guest code, then mixes the inner result with the outer arguments.
         uint32_t nInner = 0;
@@ -368,18 +387,25 @@ TEST_F(X86Emulator, OutermostCallStartsFromCleanSegments)
     GuestArenaFree(pWord);
 }
 
-TEST_F(X86Emulator, RunawayCallEndsAtItsTimeBoundButNativesDoNotCount)
+TEST_F(X86Emulator, RunawayCallEndsAtItsTimeBoundNativesIncludedButNotPausedHostWork)
 {
     emu.SetTimeLimit(50);
     CGuestCode loop({0xeb, 0xfe});
     ExpectFaultThenRecovery(loop.Address(), "ran out of its 50 ms");
 
-    // A native that takes longer than the bound does not end the script that called it.
-    std::unique_ptr<CGuestCode> pCaller(MakeTrapCaller(TRAP_SLOW));
-    const uint32_t anArgs[2] = {120, 7};
+    // 100 natives of a millisecond each: their time counts, so the call ends at its bound...
+    std::unique_ptr<CGuestCode> pSlow(MakeTrapLoop(TRAP_SLOW, 100));
+    s_nTrapCalls = 0;
+    ExpectFaultThenRecovery(pSlow->Address(), "ran out of its 50 ms");
+    EXPECT_LT(s_nTrapCalls, 100);
+
+    // ...unless the natives pause the clock around their slow work.
+    std::unique_ptr<CGuestCode> pPaused(MakeTrapLoop(TRAP_PAUSED_SLOW, 100));
+    s_nTrapCalls = 0;
     uint32_t nResult = 0;
-    ASSERT_TRUE(emu.Call(pCaller->Address(), anArgs, 2, nResult));
-    EXPECT_EQ(nResult, 8u);
+    ASSERT_TRUE(emu.Call(pPaused->Address(), nullptr, 0, nResult));
+    EXPECT_EQ(nResult, 1u);
+    EXPECT_EQ(s_nTrapCalls, 100);
 }
 
 TEST_F(X86Emulator, NativesMaySealAndUnsealCodeWhileScriptsRun)
