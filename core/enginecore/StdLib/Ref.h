@@ -1,8 +1,8 @@
 #pragma once
 
-// Base of shared objects that are not CSObjects (dialogs, sound waves, load items): an intrusive,
-// non-atomic reference count, 1 from construction (the creator's reference); the object deletes
-// itself when the count reaches 0. Such objects belong to one thread.
+// Base of shared objects (dialogs, sound waves, load items, world objects, commands, scripts): an
+// intrusive, non-atomic reference count, 1 from construction (the creator's reference); the object
+// deletes itself when the count reaches 0. Such objects belong to one thread.
 class CSRefBase {
 public:
     CSRefBase() = default;
@@ -20,6 +20,9 @@ public:
 
 protected:
     virtual ~CSRefBase() = default;
+    // For objects whose stored form carries their count: a count read back is at least 1, so that a
+    // damaged one can neither delete the object early nor keep it for ever below 0.
+    void SetRefCount(int nCount) { m_nRefCount = nCount > 0 ? nCount : 1; }
 
 private:
     int m_nRefCount = 1;

@@ -43,12 +43,6 @@ int GetCommandPoolFreeCount(int nBlock)
     return CommandPool().GetFreeCount(nBlock);
 }
 
-void CCommand::Release()
-{
-    if (--m_nRefCount == 0)
-        delete this;
-}
-
 unsigned CCommand::GetClassId() const
 {
     return CLASS_ID_COMMAND;
@@ -69,7 +63,7 @@ void CCommand::SetData(const void* pData, int nSize)
 
 void CCommand::Store(CSArchive& archive)
 {
-    archive.WriteI32(m_nRefCount);
+    archive.WriteI32(GetRefCount());
     archive.WriteI32(m_nType);
     for (int i = COMMAND_PARAM_NUMBER; i <= COMMAND_PARAM_EXTRA; ++i)
         archive.WriteI32(m_anParams[i]);

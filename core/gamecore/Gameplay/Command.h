@@ -43,7 +43,7 @@ inline bool IsValidCommandType(int32_t nType)
     return nType >= 0 && nType < COMMAND_TYPE_COUNT;
 }
 
-class CCommand : public CSObject {
+class CCommand : public CSObject, public CSRefBase {
 public:
     // Storage from the command pool; null when the pool is full (the constructor then does not run).
     static void* operator new(size_t nSize) noexcept;
@@ -53,10 +53,6 @@ public:
     CCommand(const CCommand&) = delete;
     CCommand& operator=(const CCommand&) = delete;
 
-    void AddRef() { ++m_nRefCount; }
-    // Drops one reference; the command goes back to the pool at 0.
-    void Release();
-    int GetRefCount() const { return m_nRefCount; }
 
     // Stored form: count, type, p0..p8, both params ids by name, the target as an object reference,
     // the text, the data block. Loading keeps the count the command has: its holders count themselves
@@ -90,7 +86,6 @@ private:
     bool LoadText(CSArchive& archive);
     bool LoadData(CSArchive& archive);
 
-    int m_nRefCount = 1;
     int32_t m_nType;
     int32_t m_anParams[COMMAND_PARAM_COUNT] = {};
     CRef<CStoreable> m_pTarget;

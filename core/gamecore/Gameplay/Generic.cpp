@@ -15,12 +15,6 @@ CGeneric::CGeneric()
     m_entity.SetOwner(this);
 }
 
-void CGeneric::Release()
-{
-    if (--m_nRefCount <= 0)
-        delete this;
-}
-
 unsigned CGeneric::GetClassId() const
 {
     return CLASS_ID_GENERIC;
@@ -28,7 +22,7 @@ unsigned CGeneric::GetClassId() const
 
 void CGeneric::Store(CSArchive& archive)
 {
-    archive.WriteI32(m_nRefCount);
+    archive.WriteI32(GetRefCount());
     archive.WriteI32(m_nSoundTurn);
     archive.WriteU32(m_nSoundStartMask);
     archive.WriteU32(m_nSoundDoneMask);

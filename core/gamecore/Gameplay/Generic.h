@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "enginecore/StdLib/Object.h"
+#include "enginecore/StdLib/Ref.h"
 #include "gamecore/Gameplay/ObjectEntity.h"
 
 class CUpdateInfo;
@@ -28,16 +29,11 @@ constexpr uint32_t LOOK_FLAG_SET_MODEL_FLAG19 = 0x40;
 constexpr uint32_t LOOK_FLAG_SET_MODEL_FLAG21 = 0x400;
 constexpr uint32_t LOOK_FLAG_HIDE_IN_DARK = 0x800;
 
-class CGeneric : public CSObject {
+class CGeneric : public CSObject, public CSRefBase {
 public:
     CGeneric();
     CGeneric(const CGeneric&) = delete;
     CGeneric& operator=(const CGeneric&) = delete;
-
-    void AddRef() { ++m_nRefCount; }
-    // Drops one reference; the object deletes itself at 0.
-    void Release();
-    int GetRefCount() const { return m_nRefCount; }
 
     // Stored form: sound turn and masks, flags, params by name, scale and variant (with params only),
     // the four animation values. The stored reference count is read and discarded: counts come from
@@ -110,7 +106,6 @@ protected:
     SObjectEntity m_entity;
 
 private:
-    int m_nRefCount = 1;
     // The sound pack named by the params (word 4); packs are looked up once the sound banks exist.
     uint32_t m_nSoundPackId = 0;
     uint32_t m_nSoundStartMask = 0;

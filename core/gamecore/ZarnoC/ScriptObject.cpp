@@ -74,12 +74,6 @@ CScriptObject::~CScriptObject()
     delete m_pAttributes;
 }
 
-void CScriptObject::Release()
-{
-    if (--m_nRefCount <= 0)
-        delete this;
-}
-
 CScriptObject* CScriptObject::FromWord(uint32_t nWord)
 {
     SLiveObject object{};
@@ -281,7 +275,7 @@ bool CScriptObject::GetNumberedAttribute(int32_t nKey, CSStringA& strOut) const
 
 void CScriptObject::Store(CSArchive& archive)
 {
-    archive.WriteI32(m_nRefCount);
+    archive.WriteI32(GetRefCount());
     ScriptInstance::Store(m_pInstance, archive);
     m_strPath.Write(archive);
     WriteWords(archive, m_anPeriods, SCRIPT_TIMER_COUNT);
@@ -296,7 +290,9 @@ void CScriptObject::Store(CSArchive& archive)
 
 void CScriptObject::Load(CSArchive& archive)
 {
-    archive.ReadI32(m_nRefCount);
+    int32_t nRefCount = 0;
+    archive.ReadI32(nRefCount);
+    SetRefCount(nRefCount);
     DropInstance();
     SScriptInstance* pInstance = nullptr;
     if (ScriptInstance::Restore(archive, pInstance, this))

@@ -10,6 +10,7 @@
 // object only drops the object once the outermost call has returned. Main thread only.
 #include "enginecore/StdLib/Map.h"
 #include "enginecore/StdLib/Object.h"
+#include "enginecore/StdLib/Ref.h"
 #include "enginecore/StdLib/StringA.h"
 
 #include <cstdint>
@@ -34,17 +35,12 @@ CSStringA FormatScriptNumber(int32_t nValue);
 // A whole signed decimal number (leading white space allowed, nothing after it); false leaves nOut.
 bool ParseScriptNumber(const char* szText, int32_t& nOut);
 
-class CScriptObject : public CSObject {
+class CScriptObject : public CSObject, public CSRefBase {
 public:
     CScriptObject();
     ~CScriptObject() override;
     CScriptObject(const CScriptObject&) = delete;
     CScriptObject& operator=(const CScriptObject&) = delete;
-
-    void AddRef() { ++m_nRefCount; }
-    // Drops one reference; deletes the object at 0.
-    void Release();
-    int GetRefCount() const { return m_nRefCount; }
 
     // Reads what Store wrote; the reference count takes the stored value.
     void Load(CSArchive& archive) override;
@@ -114,7 +110,6 @@ protected:
 private:
     CScriptAttributeMap& Attributes();
 
-    int32_t m_nRefCount = 1;
     SScriptInstance* m_pInstance = nullptr;
     CSStringA m_strPath;
     int32_t m_anPeriods[SCRIPT_TIMER_COUNT] = {};

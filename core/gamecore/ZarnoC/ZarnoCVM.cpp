@@ -122,17 +122,11 @@ void CZarnoCVM::TakeImageOf(const CZarnoCVM& source, const SGuid& guid)
     m_guid = guid;
 }
 
-int CZarnoCVM::Release()
+CZarnoCVM::~CZarnoCVM()
 {
-    const int nCount = --m_nRefCount;
-    if (nCount > 0)
-        return nCount;
-    // Only this unit's own node goes: another live unit of the same GUID keeps its entry.
     CZarnoCVM* pCached = nullptr;
     if (FindScriptUnitByGuid(m_guid, pCached) && pCached == this)
         UnitCache().RemoveKey(m_guid);
-    delete this;
-    return 0;
 }
 
 // ---- binding ----
@@ -197,7 +191,7 @@ void CZarnoCVM::Disable()
 
 void CZarnoCVM::Store(CSArchive& archive)
 {
-    archive.WriteI32(m_nRefCount);
+    archive.WriteI32(GetRefCount());
     WriteGuid(archive, m_guid);
     m_image.Write(archive);
 }
@@ -210,7 +204,7 @@ void CZarnoCVM::Load(CSArchive& archive)
         Disable();
         return;
     }
-    m_nRefCount = nRefCount > 0 ? nRefCount : 1;
+    SetRefCount(nRefCount);
 
     // The data folders' unit of this GUID is the current one; the saved image is only a fallback.
     CZCAsmGen fileImage;

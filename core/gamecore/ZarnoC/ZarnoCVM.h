@@ -5,6 +5,7 @@
 // from it. Units are shared by reference count; the unit cache maps each GUID to its one live unit and
 // holds no reference itself.
 #include "enginecore/StdLib/Guid.h"
+#include "enginecore/StdLib/Ref.h"
 #include "gamecore/ZarnoC/ZCAsmGen.h"
 
 #include <cstdint>
@@ -14,14 +15,15 @@ class CSStringW;
 // The script debugger switch: 1 when the command line holds "-ZarnoCdbg", else 0.
 extern int s_bScriptDebugger;
 
-class CZarnoCVM : public CZCAsmGen {
+class CZarnoCVM : public CZCAsmGen, public CSRefBase {
 public:
     static constexpr unsigned CLASS_ID = 17;
     // The command whose parameter table lists a campaign's difficulty levels.
     static constexpr int DIFFICULTY_COMMAND = 22;
 
     CZarnoCVM() = default;
-    ~CZarnoCVM() override = default;
+    // A unit leaves the unit cache as it goes (only its own entry: another live unit of its GUID keeps its).
+    ~CZarnoCVM() override;
 
     // Reads a unit stored by Store: count, GUID, image. A unit file with the same GUID in the data
     // folders wins over the saved image; when another live unit already has the GUID, this one names
@@ -30,11 +32,6 @@ public:
     // Writes the reference count, the GUID and the unbound image.
     void Store(CSArchive& archive) override;
     unsigned GetClassId() const override { return CLASS_ID; }
-
-    // Adds one reference; returns the new count.
-    int AddRef() { return ++m_nRefCount; }
-    // Drops one reference; at 0 the unit leaves the cache and is deleted. Returns the new count.
-    int Release();
 
     // Binds the working image: patches native calls, relocates data references, turns entries into
     // addresses. 0 (reported, nothing patched) when a native index lies outside the native table.
@@ -53,7 +50,6 @@ public:
     CZarnoCVM* GetReplacement() const { return m_pReplacement; }
     int GetStateCount() const { return GetStates().GetSize(); }
     const SGuid& GetGuid() const { return m_guid; }
-    int GetRefCount() const { return m_nRefCount; }
     const CZCAsmGen& GetUnboundImage() const { return m_image; }
 
     // Parameter-table queries of the working image. The value of the row the instance data select in
@@ -79,7 +75,6 @@ private:
     // Empties both images: a unit that could not be bound runs nothing.
     void Disable();
 
-    int32_t m_nRefCount = 1;
     SGuid m_guid{};
     CZCAsmGen m_image;
     CZarnoCVM* m_pReplacement = nullptr;

@@ -72,8 +72,10 @@ TEST_F(ZarnoCVM, SameGuidSharesOneUnitUntilTheLastRelease)
     EXPECT_EQ(pFirst->GetRefCount(), 2);
     EXPECT_EQ(GetScriptUnitCacheCount(), 1);
 
-    EXPECT_EQ(pSecond->Release(), 1);
-    EXPECT_EQ(pFirst->Release(), 0);
+    pSecond->Release();
+    EXPECT_EQ(pFirst->GetRefCount(), 1);
+    EXPECT_EQ(GetScriptUnitCacheCount(), 1);
+    pFirst->Release();
     EXPECT_EQ(GetScriptUnitCacheCount(), 0);
     CZarnoCVM* pFound = nullptr;
     EXPECT_EQ(FindScriptUnitByGuid(GUID_TEST, pFound), 0);
@@ -156,7 +158,7 @@ TEST_F(ZarnoCVM, StoredUnitNeverDisplacesTheLiveUnitOfItsGuid)
     ASSERT_EQ(FindScriptUnitByGuid(GUID_TEST, pCached), 1);
     EXPECT_EQ(pCached, pLive);
     // The stored count was 1; its release must not take the live unit's entry with it.
-    EXPECT_EQ(pRead->Release(), 0);
+    pRead->Release();
     ASSERT_EQ(FindScriptUnitByGuid(GUID_TEST, pCached), 1);
     EXPECT_EQ(pCached, pLive);
 
