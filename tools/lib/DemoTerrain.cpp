@@ -194,3 +194,64 @@ bool WriteDemoTerrainTextures(const std::string& strDataFolder, std::string& str
     }
     return true;
 }
+
+namespace {
+
+// Cloud cover of a tiling 128 x 128 texture: grey noise, thin where it is low.
+uint32_t Clouds(int x, int y, int nSalt)
+{
+    float n = 0.0f, fWeight = 0.5f;
+    for (int nOctave = 0, nCells = 4; nOctave < 4; ++nOctave, nCells *= 2, fWeight *= 0.5f)
+        n += fWeight * SmoothNoise(float(x) * float(nCells) / 128.0f, float(y) * float(nCells) / 128.0f, nSalt + nOctave,
+                                   nCells);
+    const uint8_t c = Byte((n - 0.45f) * 2.2f);
+    return 0xFF000000u | uint32_t(c) << 16 | uint32_t(c) << 8 | c;
+}
+
+// A bright disc with a soft rim, of the given colour.
+uint32_t Disc(int x, int y, uint32_t nColour)
+{
+    const float dx = (float(x) - 31.5f) / 32.0f, dy = (float(y) - 31.5f) / 32.0f;
+    const float f = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+    const float a = std::min(1.0f, f * 3.0f) * f;
+    const auto channel = [&](int nShift) { return uint32_t(Byte(a * float((nColour >> nShift) & 0xFF) / 255.0f)) << nShift; };
+    return 0xFF000000u | channel(16) | channel(8) | channel(0);
+}
+
+uint32_t Stars(int x, int y)
+{
+    const float h = Hash(x, y, 91);
+    const uint8_t c = h > 0.985f ? Byte((h - 0.985f) * 66.0f) : 0;
+    return 0xFF000000u | uint32_t(c) << 16 | uint32_t(c) << 8 | c;
+}
+
+} // namespace
+
+bool WriteDemoSkyTextures(const std::string& strDataFolder, std::string& strError)
+{
+    const std::filesystem::path folder = std::filesystem::path(strDataFolder) / "textures";
+    std::error_code error;
+    std::filesystem::create_directories(folder / "Sky", error);
+    std::filesystem::create_directories(folder / "stars", error);
+    struct STexture {
+        const char* szName;
+        int nEdge;
+        uint32_t (*pfnTexel)(int, int);
+    };
+    const STexture arrTextures[] = {
+        {"Sky/Sun.dds", 64, [](int x, int y) { return Disc(x, y, 0xFFF2C0); }},
+        {"Sky/Moon.dds", 64, [](int x, int y) { return Disc(x, y, 0xB0B8C8); }},
+        {"Sky/Clouds1.dds", 128, [](int x, int y) { return Clouds(x, y, 11); }},
+        {"Sky/Clouds2.dds", 128, [](int x, int y) { return Clouds(x, y, 23); }},
+        {"stars/stars.dds", 128, Stars},
+        {"stars/smap.dds", 64, [](int x, int y) { return Clouds(x, y, 37); }},
+    };
+    for (const STexture& texture : arrTextures) {
+        const std::filesystem::path path = folder / texture.szName;
+        if (!WriteTexture(path, texture.nEdge, texture.nEdge, texture.pfnTexel)) {
+            strError = path.string();
+            return false;
+        }
+    }
+    return true;
+}

@@ -101,6 +101,7 @@ public:
     void GetViewport(SGfxViewport& viewport) const { viewport = m_currentViewport; }
     int IsReflectionPass() const { return m_bReflectionPass; }
     int IsInsideCommit() const { return m_bInsideCommit; }
+    int IsDungeon() const { return m_bDungeon; }
     int IsBoxVisible(const SBoundingBox& box) const;
     static int IsBoxVisibleFrom(const c_VECTOR& vPoint, const SBoundingBox& box, const c_MATRIX& mViewProjection);
     int SelectLodLevel(const c_MATRIX* pMatrix, const c_ENTITY* pEntity, float fBias, float fSize) const;
