@@ -1,5 +1,6 @@
 #include "tools/lib/DemoTerrain.h"
 
+#include "tools/lib/BmpWriter.h"
 #include "tools/lib/DdsWriter.h"
 #include "tools/lib/LevelWriter.h"
 
@@ -254,4 +255,40 @@ bool WriteDemoSkyTextures(const std::string& strDataFolder, std::string& strErro
         }
     }
     return true;
+}
+
+bool WriteDemoEdgeMaskSource(const std::string& strDataFolder, std::string& strError)
+{
+    // Eight 32 x 32 edge masks in an 8-bit grey bitmap: each mask darkens towards one of the eight
+    // neighbours (k even: the lower half, k odd: the upper half; column k / 2), with noise on its rim.
+    const std::filesystem::path folder = std::filesystem::path(strDataFolder) / "Liquids";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    std::vector<uint32_t> arrPalette(256);
+    for (uint32_t i = 0; i < 256; ++i)
+        arrPalette[i] = i << 16 | i << 8 | i;
+    std::vector<uint32_t> arrPixels(128 * 64);
+    const int arrDirections[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            const int k = (x / 32) * 2 + (y < 32 ? 1 : 0);
+            const float u = (float(x % 32) - 15.5f) / 16.0f, v = (float(y % 32) - 15.5f) / 16.0f;
+            const float fToward = u * float(arrDirections[k][0]) + v * float(arrDirections[k][1]);
+            const float f = 1.0f - std::clamp((fToward - 0.3f) * 1.6f, 0.0f, 1.0f) + 0.15f * (Hash(x, y, 5) - 0.5f);
+            arrPixels[size_t(y) * 128 + size_t(x)] = Byte(f);
+        }
+    }
+    SBmpLayout layout;
+    layout.nWidth = 128;
+    layout.nHeight = 64;
+    layout.nBits = 8;
+    const std::vector<uint8_t> arrFile = BuildBmp(layout, arrPixels.data(), arrPalette);
+    const std::filesystem::path path = folder / "LavaMaskSource.bmp";
+    FILE* pFile = std::fopen(path.string().c_str(), "wb");
+    const bool bWritten = pFile && std::fwrite(arrFile.data(), 1, arrFile.size(), pFile) == arrFile.size();
+    if (pFile)
+        std::fclose(pFile);
+    if (!bWritten)
+        strError = path.string();
+    return bWritten;
 }

@@ -8,6 +8,7 @@
 #include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/Renderer/FramePasses.h"
 #include "3dengineex/Renderer/GeometryHelpers.h"
+#include "3dengineex/Renderer/GrassMask.h"
 #include "enginecore/Misc/CrtRandom.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/Matrix.h"
@@ -84,6 +85,7 @@ void c_RENDERER::Init()
         pInterface->GetViewport(pSelf->m_defaultViewport);
     pSelf->m_frameViewport = pSelf->m_currentViewport = pSelf->m_defaultViewport;
     pSelf->CreateTargets();
+    BuildEdgeMaskTextures(pSelf->m_arrPassTextures);
     pSelf->CreateDeviceObjects();
     pSelf->ResetWaterGroups();
     pSelf->m_arrEntities.reserve(512);
@@ -105,6 +107,7 @@ void c_RENDERER::Destroy()
     }
     pSelf->ReleaseDeviceObjects();
     pSelf->ReleaseTargets();
+    ReleasePassTextures(pSelf->m_arrPassTextures);
     delete pSelf;
     s_pRenderer = nullptr;
     if (c_D3DINTERFACE* pInterface = GetD3DInterface())

@@ -130,6 +130,11 @@ public:
     float GetLowestTerrainHeight() const { return m_fLowestVisibleTerrainHeight; }
     int GetFrameTargetMode() const { return m_nFrameTargetMode; }
     c_D3DTEXTURE* GetSceneTarget() const { return m_pSceneTarget; }
+    // Edge-mask texture i of the pass texture list (GrassMask.h), or null.
+    c_D3DTEXTURE* GetPassTexture(int i) const
+    {
+        return i >= 0 && i < int(m_arrPassTextures.size()) ? m_arrPassTextures[size_t(i)] : nullptr;
+    }
     const SFrameCameraRecord& GetFrameRecord() const { return m_record; }
     // The lowest visible terrain height of the frame; 1e8 without a renderer (no report).
     static float GetLowestVisibleTerrainHeight();
@@ -215,6 +220,7 @@ private:
     c_D3DTEXTURE* m_pGreyNoise = nullptr;
     int m_bGreyNoiseRefill = 1;
     c_D3DQUERY* m_arrQueries[2] = {};
+    std::vector<c_D3DTEXTURE*> m_arrPassTextures;
 
     // ---- far-layer occlusion test ----
     uint32_t m_nVisiblePixels = 0;
