@@ -8,6 +8,7 @@
 #include "3dengineex/Level/TerrainFrame.h"
 #include "3dengineex/Level/TerrainRender.h"
 #include "3dengineex/Renderer/FramePasses.h"
+#include "3dengineex/Renderer/Renderer.h"
 #include "3dengineex/SkyBox/SkyBox.h"
 
 namespace {
@@ -32,6 +33,11 @@ public:
     void RenderTerrainGrassAndLava(const std::vector<STerrainNode*>& arrNodes) override
     {
         ::RenderTerrainGrassAndLava(arrNodes);
+    }
+    void GenerateShadowMap() override
+    {
+        if (c_RENDERER* pRenderer = GetRenderer())
+            pRenderer->GenerateShadowMap();
     }
     // A level without a sky box keeps the stand-in's sky colour. Under a sky box the target is cleared to
     // the fog colour first: the dome is a hemisphere, and below the horizon, where neither the terrain nor
