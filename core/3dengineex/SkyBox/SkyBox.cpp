@@ -33,6 +33,7 @@ constexpr int GROUND_VERTICES = 6;
 
 SSkyVariables s_skyVars;
 SSkyResources s_resources;
+int s_nCubeMapRenders = 0;
 
 struct STechniqueName {
     const char* szName;
@@ -196,6 +197,11 @@ SSkyVariables& SkyVars()
 SSkyResources& GetSkyResources()
 {
     return s_resources;
+}
+
+int GetSkyCubeMapRenderCount()
+{
+    return s_nCubeMapRenders;
 }
 
 // ---- shared resources ----
@@ -580,6 +586,7 @@ void c_SKYBOX::RenderCubeMap()
     c_D3DINTERFACE* pInterface = GetD3DInterface();
     if (!pInterface || !s_resources.pCubeMap || !Effect() || !Effect()->m_pEffect)
         return;
+    ++s_nCubeMapRenders;
     const bool bOwnScene = pInterface->GetStateCache().m_nSceneDepth.load() == 0;
     if (bOwnScene)
         pInterface->BeginScene();

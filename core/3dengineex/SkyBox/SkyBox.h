@@ -64,6 +64,8 @@ struct SSkyResources {
     int bEffectLost = 0;
 };
 SSkyResources& GetSkyResources();
+// Cube-map renderings since the process started (statistics).
+int GetSkyCubeMapRenderCount();
 
 // The inputs whose change re-renders the cube map.
 struct SSkySnapshot {
