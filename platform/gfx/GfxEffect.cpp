@@ -322,6 +322,13 @@ GfxResult CGfxEffect::SetFloats(int nParameter, const float* pValues, uint32_t n
     return GFX_OK;
 }
 
+const float* CGfxEffect::GetFloats(int nParameter) const
+{
+    if (nParameter < 0 || nParameter >= int(m_arrParameters.size()))
+        return nullptr;
+    return m_arrParameters[size_t(nParameter)].arrValues;
+}
+
 GfxResult CGfxEffect::SetTexture(int nParameter, CGfxResource* pTexture)
 {
     if (nParameter < 0 || size_t(nParameter) >= m_arrParameters.size() ||

@@ -69,6 +69,8 @@ public:
     int FindParameter(const std::string& strName) const;
     GfxResult SetFloats(int nParameter, const float* pValues, uint32_t nCount);
     GfxResult SetTexture(int nParameter, CGfxResource* pTexture);
+    // The values last set on a numeric parameter (null for a bad index).
+    const float* GetFloats(int nParameter) const;
     // A value line's number, or the fallback.
     float GetValue(const std::string& strName, float fFallback) const;
 

@@ -132,7 +132,8 @@ int main(int argc, char** argv)
     }
     std::string strError;
     if (!WriteDemoSoundBanks(folder.string().c_str(), strError) || !WriteDemoVideo(folder.string().c_str(), strError) ||
-        !WriteDemoModels(folder.string(), strError) || !WriteDemoTerrainTextures(folder.string(), strError)) {
+        !WriteDemoModels(folder.string(), strError) || !WriteDemoTerrainTextures(folder.string(), strError) ||
+        !WriteDemoSkyTextures(folder.string(), strError) || !WriteDemoEdgeMaskSource(folder.string(), strError)) {
         std::fprintf(stderr, "quellmoor_demodata: cannot write %s\n", strError.c_str());
         return 1;
     }

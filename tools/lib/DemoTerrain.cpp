@@ -1,5 +1,6 @@
 #include "tools/lib/DemoTerrain.h"
 
+#include "tools/lib/BmpWriter.h"
 #include "tools/lib/DdsWriter.h"
 #include "tools/lib/LevelWriter.h"
 
@@ -193,4 +194,101 @@ bool WriteDemoTerrainTextures(const std::string& strDataFolder, std::string& str
         }
     }
     return true;
+}
+
+namespace {
+
+// Cloud cover of a tiling 128 x 128 texture: grey noise, thin where it is low.
+uint32_t Clouds(int x, int y, int nSalt)
+{
+    float n = 0.0f, fWeight = 0.5f;
+    for (int nOctave = 0, nCells = 4; nOctave < 4; ++nOctave, nCells *= 2, fWeight *= 0.5f)
+        n += fWeight * SmoothNoise(float(x) * float(nCells) / 128.0f, float(y) * float(nCells) / 128.0f, nSalt + nOctave,
+                                   nCells);
+    const uint8_t c = Byte((n - 0.45f) * 2.2f);
+    return 0xFF000000u | uint32_t(c) << 16 | uint32_t(c) << 8 | c;
+}
+
+// A bright disc with a soft rim, of the given colour.
+uint32_t Disc(int x, int y, uint32_t nColour)
+{
+    const float dx = (float(x) - 31.5f) / 32.0f, dy = (float(y) - 31.5f) / 32.0f;
+    const float f = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+    const float a = std::min(1.0f, f * 3.0f) * f;
+    const auto channel = [&](int nShift) { return uint32_t(Byte(a * float((nColour >> nShift) & 0xFF) / 255.0f)) << nShift; };
+    return 0xFF000000u | channel(16) | channel(8) | channel(0);
+}
+
+uint32_t Stars(int x, int y)
+{
+    const float h = Hash(x, y, 91);
+    const uint8_t c = h > 0.985f ? Byte((h - 0.985f) * 66.0f) : 0;
+    return 0xFF000000u | uint32_t(c) << 16 | uint32_t(c) << 8 | c;
+}
+
+} // namespace
+
+bool WriteDemoSkyTextures(const std::string& strDataFolder, std::string& strError)
+{
+    const std::filesystem::path folder = std::filesystem::path(strDataFolder) / "textures";
+    std::error_code error;
+    std::filesystem::create_directories(folder / "Sky", error);
+    std::filesystem::create_directories(folder / "stars", error);
+    struct STexture {
+        const char* szName;
+        int nEdge;
+        uint32_t (*pfnTexel)(int, int);
+    };
+    const STexture arrTextures[] = {
+        {"Sky/Sun.dds", 64, [](int x, int y) { return Disc(x, y, 0xFFF2C0); }},
+        {"Sky/Moon.dds", 64, [](int x, int y) { return Disc(x, y, 0xB0B8C8); }},
+        {"Sky/Clouds1.dds", 128, [](int x, int y) { return Clouds(x, y, 11); }},
+        {"Sky/Clouds2.dds", 128, [](int x, int y) { return Clouds(x, y, 23); }},
+        {"stars/stars.dds", 128, Stars},
+        {"stars/smap.dds", 64, [](int x, int y) { return Clouds(x, y, 37); }},
+    };
+    for (const STexture& texture : arrTextures) {
+        const std::filesystem::path path = folder / texture.szName;
+        if (!WriteTexture(path, texture.nEdge, texture.nEdge, texture.pfnTexel)) {
+            strError = path.string();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WriteDemoEdgeMaskSource(const std::string& strDataFolder, std::string& strError)
+{
+    // Eight 32 x 32 edge masks in an 8-bit grey bitmap: each mask darkens towards one of the eight
+    // neighbours (k even: the lower half, k odd: the upper half; column k / 2), with noise on its rim.
+    const std::filesystem::path folder = std::filesystem::path(strDataFolder) / "Liquids";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    std::vector<uint32_t> arrPalette(256);
+    for (uint32_t i = 0; i < 256; ++i)
+        arrPalette[i] = i << 16 | i << 8 | i;
+    std::vector<uint32_t> arrPixels(128 * 64);
+    const int arrDirections[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            const int k = (x / 32) * 2 + (y < 32 ? 1 : 0);
+            const float u = (float(x % 32) - 15.5f) / 16.0f, v = (float(y % 32) - 15.5f) / 16.0f;
+            const float fToward = u * float(arrDirections[k][0]) + v * float(arrDirections[k][1]);
+            const float f = 1.0f - std::clamp((fToward - 0.3f) * 1.6f, 0.0f, 1.0f) + 0.15f * (Hash(x, y, 5) - 0.5f);
+            arrPixels[size_t(y) * 128 + size_t(x)] = Byte(f);
+        }
+    }
+    SBmpLayout layout;
+    layout.nWidth = 128;
+    layout.nHeight = 64;
+    layout.nBits = 8;
+    const std::vector<uint8_t> arrFile = BuildBmp(layout, arrPixels.data(), arrPalette);
+    const std::filesystem::path path = folder / "LavaMaskSource.bmp";
+    FILE* pFile = std::fopen(path.string().c_str(), "wb");
+    const bool bWritten = pFile && std::fwrite(arrFile.data(), 1, arrFile.size(), pFile) == arrFile.size();
+    if (pFile)
+        std::fclose(pFile);
+    if (!bWritten)
+        strError = path.string();
+    return bWritten;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The demo levels' ground: rolling heights that run on across level borders, a blend of four ground
 // textures by height and noise, grass on most cells and, where asked, a lava pool; and the generated
-// textures they name ("textures/Terrain/*.dds" of the data folder).
+// textures they name ("textures/Terrain/*.dds" of the data folder), with the sky's ("textures/Sky/*.dds",
+// "textures/stars/*.dds").
 #include <string>
 
 class CLevelFileBuilder;
@@ -11,3 +12,7 @@ class CLevelFileBuilder;
 void SculptDemoTerrain(CLevelFileBuilder& builder, int nWidth, int nHeight, int nOriginX, int nOriginY, bool bLava);
 // Writes the ground, grass-blade and lava textures; false with the failing path in strError.
 bool WriteDemoTerrainTextures(const std::string& strDataFolder, std::string& strError);
+// Writes the sun, moon, two cloud layers, stars and stars map; false with the failing path in strError.
+bool WriteDemoSkyTextures(const std::string& strDataFolder, std::string& strError);
+// Writes the grey source of the renderer's edge masks ("Liquids/LavaMaskSource.bmp", 128 x 64, 8 bits).
+bool WriteDemoEdgeMaskSource(const std::string& strDataFolder, std::string& strError);

@@ -3,6 +3,7 @@
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/Level/LevelTerrain.h"
+#include "3dengineex/SkyBox/SkyBox.h"
 #include "enginecore/Misc/ErrorReport.h"
 
 #include <algorithm>
@@ -64,6 +65,7 @@ void DestroyLevelManager()
     s_arrSavedHorizonOffsets[0] = pManager->m_iHorizonOffsetX;
     s_arrSavedHorizonOffsets[1] = pManager->m_iHorizonOffsetY;
     s_arrSavedHorizonOffsets[2] = pManager->m_iHorizonOffsetZ;
+    delete pManager->m_pSkyBox;
     delete pManager;
     s_pLevelManager = nullptr;
 }
@@ -88,6 +90,30 @@ void UpdateLevelManager()
 {
     const c_D3DINTERFACE* pInterface = GetD3DInterface();
     UpdateLevelManagerAt(pInterface ? uint32_t(pInterface->m_nTimeMs) : 0u);
+    if (s_pLevelManager && s_pLevelManager->m_pSkyBox)
+        s_pLevelManager->m_pSkyBox->Update();
+}
+
+c_SKYBOX* GetLevelSkyBox()
+{
+    LEVEL_MANAGER_OR(nullptr);
+    return pManager->m_pSkyBox;
+}
+
+c_SKYBOX* CreateLevelSkyBox()
+{
+    LEVEL_MANAGER_OR(nullptr);
+    delete pManager->m_pSkyBox;
+    pManager->m_pSkyBox = new c_SKYBOX();
+    return pManager->m_pSkyBox;
+}
+
+void MarkLevelSkyBoxDirty()
+{
+    if (!s_pLevelManager || !s_pLevelManager->m_pSkyBox)
+        return;
+    s_pLevelManager->m_pSkyBox->m_bCubeMapDirty = 1;
+    s_pLevelManager->m_pSkyBox->m_bCubeMapUsed = 1;
 }
 
 void UpdateLevelManagerAt(uint32_t nClockMs)

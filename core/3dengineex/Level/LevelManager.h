@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class c_ENTITY_CAMERA;
+class c_SKYBOX;
 
 class c_LEVEL_MANAGER {
 public:
@@ -42,6 +43,7 @@ public:
     int m_iHorizonOffsetX = 0;
     int m_iHorizonOffsetY = 0;
     int m_iHorizonOffsetZ = 0;
+    c_SKYBOX* m_pSkyBox = nullptr;
 };
 
 // The instance, or null.
@@ -58,9 +60,17 @@ void ReleaseLevelManagerTerrains();
 void RebuildLevelTerrains();
 
 // ---- per frame (main thread) ----
-// Advances the wind time by the engine clock (milliseconds, modulo 108000).
+// Advances the wind time by the engine clock (milliseconds, modulo 108000) and updates the sky box.
 void UpdateLevelManager();
 void UpdateLevelManagerAt(uint32_t nClockMs);
+
+// ---- sky ----
+// The level's sky box, or null.
+c_SKYBOX* GetLevelSkyBox();
+// Replaces the sky box by a new one (the old one is deleted); the new one, or null without an instance.
+c_SKYBOX* CreateLevelSkyBox();
+// The sky box's cube map must be rendered again (device reset, effect reload).
+void MarkLevelSkyBoxDirty();
 
 // ---- camera ----
 void SetLevelCamera(c_ENTITY_CAMERA* pCamera);

@@ -8,6 +8,8 @@
 #include "3dengineex/Level/TerrainFrame.h"
 #include "3dengineex/Level/TerrainRender.h"
 #include "3dengineex/Renderer/FramePasses.h"
+#include "3dengineex/Renderer/Renderer.h"
+#include "3dengineex/SkyBox/SkyBox.h"
 
 namespace {
 
@@ -32,7 +34,38 @@ public:
     {
         ::RenderTerrainGrassAndLava(arrNodes);
     }
+    void GenerateShadowMap() override
+    {
+        if (c_RENDERER* pRenderer = GetRenderer())
+            pRenderer->GenerateShadowMap();
+    }
+    // A level without a sky box keeps the stand-in's sky colour. Under a sky box the target is cleared to
+    // the fog colour first: the dome is a hemisphere, and below the horizon, where neither the terrain nor
+    // distant land reaches, the view would otherwise end in the frame's black.
+    void RenderSky(const c_MATRIX& mView, const c_MATRIX& mProjection) override
+    {
+        c_SKYBOX* pSkyBox = GetLevelManager() ? GetLevelSkyBox() : nullptr;
+        if (!pSkyBox) {
+            IFramePasses::RenderSky(mView, mProjection);
+            return;
+        }
+        if (c_D3DINTERFACE* pInterface = GetD3DInterface())
+            pInterface->Clear(GFXCLEAR_TARGET, PackOpaqueColour(*GetLevelFogColor()));
+        ::RenderSky(0, pSkyBox, mView, mProjection);
+    }
 };
+
+void SkyOnLostDevice()
+{
+    if (c_SKYBOX* pSkyBox = GetLevelManager() ? GetLevelSkyBox() : nullptr)
+        pSkyBox->OnLostDevice();
+}
+
+void SkyOnResetDevice()
+{
+    SkyEffectOnResetDevice();
+    MarkLevelSkyBoxDirty();
+}
 
 CLevelFramePasses s_passes;
 
@@ -43,6 +76,8 @@ void InstallLevelModules()
     CreateLevelManager();
     SDeviceModuleHooks manager;
     manager.pfnFrameUpdate = UpdateLevelManager;
+    manager.pfnOnLostDevice = SkyOnLostDevice;
+    manager.pfnOnResetDevice = SkyOnResetDevice;
     SetDeviceModuleHooks(MODULE_LEVEL_MANAGER, manager);
 
     SDeviceModuleHooks terrains;

@@ -1,11 +1,14 @@
 #include "3dengineex/MeshManager/Mesh.h"
 
+#include "3dengineex/D3DInterface/Shader.h"
 #include "3dengineex/D3DInterface/ShaderManager.h"
+#include "3dengineex/MeshManager/ShadowMesh.h"
 #include "3dengineex/Renderer/GeometryHelpers.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MathUtil.h"
 #include "enginecore/Misc/PathUtil.h"
 #include "enginecore/Parser/Parser.h"
+#include "enginecore/ResourceSystem/ResourceFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,7 +119,36 @@ c_MESH_RAW::c_MESH_RAW(c_PARSER& parser, int nSection, const TextureExchangeList
 
 c_MESH_RAW::~c_MESH_RAW()
 {
+    if (m_pShadowMesh && m_pShadowMesh->nRefs.fetch_sub(1) == 1) {
+        ReleaseShadowMesh(*m_pShadowMesh);
+        delete m_pShadowMesh;
+    }
     DestroyRawMesh(m_rawMesh);
+}
+
+void c_MESH_RAW::FindShadowCache()
+{
+    const c_SHADER* pShader = m_pMaterial ? m_pMaterial->GetShader() : nullptr;
+    if (!pShader || !pShader->IsSolid() || pShader->IsPointSprite() || pShader->IsWind())
+        return;
+    const std::string strName = GetShadowCacheFileName(m_strFilePath.c_str(), m_nSection);
+    if (!strName.empty() && ResourceFileExists(strName.c_str()))
+        m_strShadowCache = strName;
+}
+
+void c_MESH_RAW::LoadShadowMesh()
+{
+    if (m_pShadowMesh || m_strShadowCache.empty())
+        return;
+    m_pShadowMesh = new SShadowMesh();
+    CreateShadowMesh(m_strShadowCache.c_str(), *m_pShadowMesh,
+                     m_bSkinned ? SHADOW_MESH_SKINNED_MAGIC : SHADOW_MESH_STATIC_MAGIC);
+}
+
+void c_MESH_RAW::DrawShadowMesh() const
+{
+    if (m_pShadowMesh)
+        ::DrawShadowMesh(*m_pShadowMesh);
 }
 
 void c_MESH_RAW::Refuse(const char* szReason)
@@ -149,6 +181,7 @@ void c_MESH_RAW::ReadNode(c_PARSER& parser, const TextureExchangeList& arrExchan
     if (!ReadGeometry(parser, arrVertices, arrIndices))
         return;
     FillRawMesh(arrVertices, arrIndices, nHeaderLevel);
+    FindShadowCache();
 }
 
 bool c_MESH_RAW::ReadBones(c_PARSER& parser)
@@ -292,8 +325,11 @@ c_MESH_RAW::c_MESH_RAW(const c_MESH_RAW& source, const TextureExchangeList& arrE
       m_bBonesByName(source.m_bBonesByName), m_bPointSprite(source.m_bPointSprite),
       m_bNotWalkable(source.m_bNotWalkable), m_bInterior(source.m_bInterior), m_nNumBones(source.m_nNumBones),
       m_localBox(source.m_localBox), m_strSubName(source.m_strSubName), m_mSelf(source.m_mSelf),
-      m_arrBind(source.m_arrBind), m_nSection(source.m_nSection), m_strFilePath(source.m_strFilePath)
+      m_arrBind(source.m_arrBind), m_nSection(source.m_nSection), m_strFilePath(source.m_strFilePath),
+      m_strShadowCache(source.m_strShadowCache), m_pShadowMesh(source.m_pShadowMesh)
 {
+    if (m_pShadowMesh)
+        m_pShadowMesh->nRefs.fetch_add(1);
     m_bSkinned = source.m_bSkinned;
     m_strName = source.m_strName;
     m_nSelfID = source.m_nSelfID;

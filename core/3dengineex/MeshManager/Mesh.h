@@ -18,6 +18,7 @@
 #include <vector>
 
 class c_PARSER;
+struct SShadowMesh;
 
 constexpr int MESH_MAX_BONES = 34;
 constexpr int MESH_LOD_PHYSICS = 3;
@@ -89,6 +90,15 @@ public:
     int GetFloorIndex(int i) const { return m_arrFloorIndices[size_t(i)]; }
     const c_MATRIX& GetSelfMatrix() const { return m_mSelf; }
 
+    // ---- shadow mesh (ShadowMesh.h) ----
+    // The cache file found when the node was read (empty: the mesh casts no stencil shadow).
+    const std::string& GetShadowCacheName() const { return m_strShadowCache; }
+    // Queues the shadow mesh's load once (the stencil shadows ask when they meet the mesh).
+    void LoadShadowMesh();
+    // Draws the shadow mesh once it is loaded; nothing before or after a failed load.
+    void DrawShadowMesh() const;
+    const SShadowMesh* GetShadowMesh() const { return m_pShadowMesh; }
+
 private:
     c_MESH_RAW(const c_MESH_RAW& source, const TextureExchangeList& arrExchange, int nColour);
     void ReadNode(c_PARSER& parser, const TextureExchangeList& arrExchange, int nHeaderLevel, int nColour);
@@ -98,6 +108,8 @@ private:
     void Refuse(const char* szReason);
     void BuildBindInverses();
     void CheckShaderType() const;
+    // Keeps the shadow cache name when the node's shader casts stencil shadows and its file exists.
+    void FindShadowCache();
     void FillRawMesh(std::vector<uint8_t>& arrVertices, const std::vector<uint16_t>& arrIndices, int nHeaderLevel);
     int Stride() const { return m_bSkinned ? RAW_SKINNED_STRIDE : RAW_STATIC_STRIDE; }
 
@@ -119,4 +131,6 @@ private:
     std::vector<c_MATRIX> m_arrInverseBind;  // and their inverses
     int m_nSection = 0;
     std::string m_strFilePath;
+    std::string m_strShadowCache;
+    SShadowMesh* m_pShadowMesh = nullptr;  // shared with the clones, counted
 };

@@ -49,6 +49,8 @@ public:
     virtual void RenderHorizonSkySide() {}
     virtual void RenderTerrainOverlay(c_LEVEL_TERRAIN*) {}
     virtual void RenderTerrainGrassAndLava(const std::vector<STerrainNode*>&) {}
+    // The visible nodes into the shadow map (terrain shadow technique).
+    virtual void RenderTerrainShadows(const std::vector<STerrainNode*>&) {}
     virtual bool AnyDistantLandNear() { return false; }
     virtual bool AnyDistantLandToDraw() { return false; }
 

@@ -8,6 +8,7 @@
 #include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/Renderer/FramePasses.h"
 #include "3dengineex/Renderer/GeometryHelpers.h"
+#include "3dengineex/Renderer/GrassMask.h"
 #include "enginecore/Misc/CrtRandom.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/Matrix.h"
@@ -80,10 +81,12 @@ void c_RENDERER::Init()
     for (int i = 0; i < TEMPORARY_LIGHTS; ++i)
         pSelf->m_pLightPool[i].m_bOwnsLightData = false;
     pSelf->ResetFrameMatrices();
+    pSelf->ResetShadowMatrices();
     if (c_D3DINTERFACE* pInterface = GetD3DInterface())
         pInterface->GetViewport(pSelf->m_defaultViewport);
     pSelf->m_frameViewport = pSelf->m_currentViewport = pSelf->m_defaultViewport;
     pSelf->CreateTargets();
+    BuildEdgeMaskTextures(pSelf->m_arrPassTextures);
     pSelf->CreateDeviceObjects();
     pSelf->ResetWaterGroups();
     pSelf->m_arrEntities.reserve(512);
@@ -105,6 +108,7 @@ void c_RENDERER::Destroy()
     }
     pSelf->ReleaseDeviceObjects();
     pSelf->ReleaseTargets();
+    ReleasePassTextures(pSelf->m_arrPassTextures);
     delete pSelf;
     s_pRenderer = nullptr;
     if (c_D3DINTERFACE* pInterface = GetD3DInterface())
@@ -129,13 +133,14 @@ void c_RENDERER::CreateTargets()
     if (c_D3DINTERFACE* pInterface = GetD3DInterface())
         m_pGreyNoise = pInterface->CreateRenderTarget(128, 128, GFXFMT_A8R8G8B8, 0, 1);
     m_bGreyNoiseRefill = 1;
+    CreateShadowTargets();
 }
 
 void c_RENDERER::ReleaseTargets()
 {
     for (c_D3DTEXTURE** ppTexture : {&m_pVideoDepth, &m_pPreviewDepth, &m_pVideoTarget, &m_pPreviewTarget,
                                      &m_pSceneDepth, &m_pSceneTarget, &m_arrHalfScene[0], &m_arrHalfScene[1],
-                                     &m_pLuminance, &m_pGreyNoise})
+                                     &m_pLuminance, &m_pGreyNoise, &m_pShadowColour, &m_pShadowDepth})
         ReleaseTexture(*ppTexture);
 }
 
@@ -176,6 +181,12 @@ void c_RENDERER::ResetFrameMatrices()
     m_record.mProjection = m_record.mView = m_record.mInverseView = mIdentity;
     m_record.mViewProjection = m_record.mInverseViewProjection = mIdentity;
     m_mCurrentProjection = m_mCurrentViewProjection = m_mCurrentInverseViewProjection = mIdentity;
+}
+
+void c_RENDERER::ResetShadowMatrices()
+{
+    const c_MATRIX mIdentity = Identity();
+    m_mShadowLightView = m_mShadowLightViewProj = m_mShadowTrapezoid = m_mShadowMatrix = mIdentity;
 }
 
 void c_RENDERER::PrepareFrame(const SGfxViewport* pViewport, int nMode, int bClearColour, int bDrawSky, int bDungeon)

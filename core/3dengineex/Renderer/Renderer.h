@@ -101,12 +101,27 @@ public:
     void GetViewport(SGfxViewport& viewport) const { viewport = m_currentViewport; }
     int IsReflectionPass() const { return m_bReflectionPass; }
     int IsInsideCommit() const { return m_bInsideCommit; }
+    int IsDungeon() const { return m_bDungeon; }
     int IsBoxVisible(const SBoundingBox& box) const;
     static int IsBoxVisibleFrom(const c_VECTOR& vPoint, const SBoundingBox& box, const c_MATRIX& mViewProjection);
     int SelectLodLevel(const c_MATRIX* pMatrix, const c_ENTITY* pEntity, float fBias, float fSize) const;
     // 1 while the far layer counts as visible; every call counts.
     int IsFarLayerVisible();
     c_MATRIX GetDistantLandProjection(int bNear) const;
+
+    // ---- shadow map (ShadowMapPass.cpp) ----
+    // The pass: called by the frame commit only (through the frame passes).
+    void GenerateShadowMap();
+    // Fills the trapezoidal warp from the frame camera's shadow frustum (identity with the warp off).
+    void BuildTrapezoidalShadowMatrix(float fNear, float fFar);
+    const c_MATRIX& GetShadowLightView() const { return m_mShadowLightView; }
+    const c_MATRIX& GetShadowLightViewProj() const { return m_mShadowLightViewProj; }
+    const c_MATRIX& GetShadowTrapezoidMatrix() const { return m_mShadowTrapezoid; }
+    const c_MATRIX& GetShadowMatrix() const { return m_mShadowMatrix; }
+    const c_VECTOR& GetShadowMapParams() const { return m_vShadowMapParams; }
+    // The depth texture with hardware shadow mapping, else the colour target.
+    c_D3DTEXTURE* GetShadowMapTexture() const;
+    int IsShadowMapPass() const { return m_bShadowMapPass; }
 
     // ---- frame context (set by the game) ----
     int m_bInterior = 0;
@@ -129,6 +144,11 @@ public:
     float GetLowestTerrainHeight() const { return m_fLowestVisibleTerrainHeight; }
     int GetFrameTargetMode() const { return m_nFrameTargetMode; }
     c_D3DTEXTURE* GetSceneTarget() const { return m_pSceneTarget; }
+    // Edge-mask texture i of the pass texture list (GrassMask.h), or null.
+    c_D3DTEXTURE* GetPassTexture(int i) const
+    {
+        return i >= 0 && i < int(m_arrPassTextures.size()) ? m_arrPassTextures[size_t(i)] : nullptr;
+    }
     const SFrameCameraRecord& GetFrameRecord() const { return m_record; }
     // The lowest visible terrain height of the frame; 1e8 without a renderer (no report).
     static float GetLowestVisibleTerrainHeight();
@@ -141,6 +161,7 @@ private:
     void CreateDeviceObjects();
     void ReleaseDeviceObjects();
     void ResetFrameMatrices();
+    void ResetShadowMatrices();
     // Reports and returns false inside the commit or before PrepareFrame.
     bool CheckFrameBuilding() const;
 
@@ -160,6 +181,12 @@ private:
     void SetDistantClipPlane(float fDistance);
     void DisableClipPlane();
     void ReadViewportBack();
+    // ShadowMapPass.cpp
+    void CreateShadowTargets();
+    bool BindShadowTargets();
+    void LoadShadowLightRecord(const c_VECTOR& vCamera, const c_MATRIX& mProjection, float fDepthRange);
+    void FinishShadowMap();
+    void DrawShadowMapBorder();
     // RenderWorker.cpp
     void RunWorkerStep();
     void WakeWorker();
@@ -214,6 +241,13 @@ private:
     c_D3DTEXTURE* m_pGreyNoise = nullptr;
     int m_bGreyNoiseRefill = 1;
     c_D3DQUERY* m_arrQueries[2] = {};
+    std::vector<c_D3DTEXTURE*> m_arrPassTextures;
+    c_D3DTEXTURE* m_pShadowColour = nullptr;
+    c_D3DTEXTURE* m_pShadowDepth = nullptr;
+
+    // ---- shadow map matrices ----
+    c_MATRIX m_mShadowLightView{}, m_mShadowLightViewProj{}, m_mShadowTrapezoid{}, m_mShadowMatrix{};
+    c_VECTOR m_vShadowMapParams{};
 
     // ---- far-layer occlusion test ----
     uint32_t m_nVisiblePixels = 0;

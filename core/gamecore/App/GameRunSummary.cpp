@@ -3,6 +3,7 @@
 #include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainSurfaces.h"
+#include "3dengineex/SkyBox/SkyBox.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/App/InputCapture.h"
 #include "gamecore/App/Player.h"
@@ -195,6 +196,8 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
         AppendFormatted(strLine, ", %d camera track played (%d ticks, %d subtitles, day time %.0f)",
                         shown.m_nTracksPlayed, shown.m_nTrackTicks, shown.m_nSubtitlesShown,
                         double(shown.m_fLastCutsceneDayTime));
+    if (summary.m_nSkyCubeMapRenders > 0)
+        AppendFormatted(strLine, ", %d sky cube map renders", summary.m_nSkyCubeMapRenders);
     AppendFormatted(strLine, ", world checksum %08X.", summary.m_nChecksum);
     return CSStringA(strLine.c_str());
 }
@@ -242,6 +245,7 @@ void RecordGameRunSummary()
     s_running.m_nMissilesLaunched = CMissile::GetLaunchedCount() - s_nMissilesAtStart;
     s_running.m_nMissileHits = CMissile::GetHitCount() - s_nMissileHitsAtStart;
     s_running.m_nModels = c_MESH_MANAGER::GetObjectCount();
+    s_running.m_nSkyCubeMapRenders = GetSkyCubeMapRenderCount();
     s_running.m_combat = GetCombatCounts();
     s_running.m_shown = GetGamePresentation().GetStats();
     s_running.m_nInputRecordsCaptured = GetCaptureRecordsWritten();

@@ -10,6 +10,7 @@
 #include "3dengineex/MeshManager/RawMesh.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/Matrix.h"
+#include "gamecore/Graph/DemoSky.h"
 
 #include <cmath>
 #include <cstdio>
@@ -254,6 +255,7 @@ void CreateRendererDemoScene()
     scene.pDebugEffect = LoadEffect("debug.efx");
     PlaceDemoModels(scene);
     PlaceStamps(scene);
+    CreateDemoSky();
     pRenderer->m_pfnPostScene = DrawDemoScene;
 }
 

@@ -149,6 +149,9 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Engine.HpBlend", "Engine.PresentAtStart", "Engine.TrailDivisor", "Engine.TrailParam",
     "Engine.DistortionParticlesSwitch", "Engine.EntityModelDefault", "Engine.RainSwitch", "Engine.ParticleDrawFlags",
     "Engine.ParticleOnlyId", "Engine.ParticleDrawLayers",
+    // the sky's dome and haze
+    "Sky.DomeRadius", "Sky.DomeAzimuthStep", "Sky.DomePolarStep", "Sky.FogHazePower", "Sky.FogHazeFactor",
+    "Sky.CloudsPhasePower", "Sky.FogMorphPower",
     // multiplayer layer
     "Network.HeroUploadIntervalMs", "Network.ShowChannelWelcome", "Network.ChannelWelcomeShowTime",
     "Network.PreferSimulator", "Network.OnePlayerTests", "Network.ReplayPackets", "Network.AdaptiveTurnLength",

@@ -165,9 +165,10 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_EQ(strSummary.find(" 0 blows landed"), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" missed, 1 deaths, "), std::string::npos) << strSummary;
         // The start-up script's camera flight up to the load at turn 100, both subtitles, its last time of day.
-        EXPECT_NE(strSummary.find(", 1 camera track played (86 ticks, 2 subtitles, day time 110), world checksum "),
-                  std::string::npos)
+        EXPECT_NE(strSummary.find(", 1 camera track played (86 ticks, 2 subtitles, day time 110), "), std::string::npos)
             << strSummary;
+        // The level's sky box renders its cube map once: nothing moves the sky's inputs afterwards.
+        EXPECT_NE(strSummary.find(", 1 sky cube map renders, world checksum "), std::string::npos) << strSummary;
         // The campaign's start and its step of every turn at least.
         EXPECT_EQ(strSummary.find(" 0 script calls"), std::string::npos) << strSummary;
     }
