@@ -237,11 +237,11 @@ TEST_F(CAnimationTreeTest, DamagedFilesAreRefusedWithAReportAndGiveAStillRoot)
     for (const Case& c : arrCases) {
         SCOPED_TRACE(c.szFile);
         Write(c.szFile, c.root, c.nFirst, c.nLast);
-        CLoaderErrorCapture errors;
+        m_reports.Clear();
         c_ANIMATION_TREE* pTree = Get(c.szFile);
         ASSERT_NE(pTree, nullptr);
         EXPECT_TRUE(pTree->WasRefused());
-        EXPECT_TRUE(errors.Contains("refused"));
+        EXPECT_TRUE(m_reports.Contains("refused"));
         EXPECT_EQ(pTree->GetNodeCount(), 1);
         EvaluateAnimationBlend(*pTree, 3, 9, 0.5f, nullptr, 1);
         EXPECT_EQ(X(pTree->GetRoot()->GetModel()), 0.0f);
@@ -250,7 +250,7 @@ TEST_F(CAnimationTreeTest, DamagedFilesAreRefusedWithAReportAndGiveAStillRoot)
     Write("Cut.ani", Body());
     const auto nSize = std::filesystem::file_size(m_dir.File("Models/Cut.ani"));
     std::filesystem::resize_file(m_dir.File("Models/Cut.ani"), nSize - 40);
-    CLoaderErrorCapture errors;
+    m_reports.Clear();
     c_ANIMATION_TREE* pCut = Get("Cut.ani");
     ASSERT_NE(pCut, nullptr);
     EXPECT_TRUE(pCut->WasRefused());
@@ -301,7 +301,7 @@ TEST_F(CAnimationTreeTest, AReloadDrainsTheLoaderAndRebindsEveryHolder)
     SAnimationNodeDesc damaged = Body();
     damaged.chunk.nDeclaredFrames = 0;
     Write("Body.ani", damaged);
-    CLoaderErrorCapture errors;
+    m_reports.Clear();
     c_MESH_MANAGER::ReloadAnimations();
     EXPECT_FALSE(pTree->WasRefused());
     EXPECT_EQ(pTree->GetNodeCount(), 5);
