@@ -76,12 +76,19 @@ bool WriteAnimationTreeFile(const std::string& strPath, int32_t nFirstFrame, int
     return true;
 }
 
-SAnimationKeyDesc AnimationKey(int32_t nTime, float x, float y, float z, float fAngle)
+SAnimationKeyDesc AnimationKey(int32_t nTime, float x, float y, float z, float fAngle, int nAxis)
 {
     SAnimationKeyDesc key;
     key.nTime = nTime;
+    // The plane the turn happens in; rows are for row vectors (a turns towards b).
+    const int a = (nAxis + 1) % 3, b = (nAxis + 2) % 3;
     const float c = std::cos(fAngle), s = std::sin(fAngle);
-    const float arrMatrix[16] = {c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, x, y, z, 1};
-    std::memcpy(key.arrMatrix, arrMatrix, sizeof(arrMatrix));
+    key.arrMatrix[a * 4 + a] = c;
+    key.arrMatrix[a * 4 + b] = s;
+    key.arrMatrix[b * 4 + a] = -s;
+    key.arrMatrix[b * 4 + b] = c;
+    key.arrMatrix[12] = x;
+    key.arrMatrix[13] = y;
+    key.arrMatrix[14] = z;
     return key;
 }

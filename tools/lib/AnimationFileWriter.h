@@ -44,5 +44,5 @@ void WriteAnimationChunk(c_PARSER& parser, const SAnimationChunkDesc& chunk);
 // cannot be created.
 bool WriteAnimationTreeFile(const std::string& strPath, int32_t nFirstFrame, int32_t nLastFrame,
                             const SAnimationNodeDesc& root, bool bMotion = false);
-// A key at nTime that moves by (x, y, z) after turning by fAngle radians about the z axis.
-SAnimationKeyDesc AnimationKey(int32_t nTime, float x, float y, float z, float fAngle = 0.0f);
+// A key at nTime that moves by (x, y, z) after turning by fAngle radians about axis nAxis (0 x, 1 y, 2 z).
+SAnimationKeyDesc AnimationKey(int32_t nTime, float x, float y, float z, float fAngle = 0.0f, int nAxis = 2);

@@ -70,13 +70,13 @@ c_DEFORMED_MESH::c_DEFORMED_MESH(const c_MESH_RAW& source, c_ANIMATION_TREE& tre
     for (int i = 0; i < source.GetNumBones(); ++i) {
         SBone bone;
         bone.mInverseBind = source.GetInverseBindMatrix(i);
-        bone.pNode = source.AreBonesByName() ? tree.GetRoot()->FindByName(source.GetBoneName(i))
-                                             : tree.GetRoot()->FindById(source.GetBoneID(i));
-        if (!bone.pNode)
-            REPORT_ERROR("Bone %i of mesh [%s] has no node in [%s] !", i, m_strName.c_str(), tree.GetFileName().c_str());
+        bone.nId = source.GetBoneID(i);
+        if (source.AreBonesByName())
+            bone.strName = source.GetBoneName(i);
         m_arrBones.push_back(bone);
     }
     m_arrSkin.resize(m_arrBones.size());
+    BindTree(tree);
     const int nVertices = int(m_arrSource.size()) / RAW_SKINNED_STRIDE;
     m_arrVertices.assign(size_t(nVertices) * RAW_STATIC_STRIDE, 0);
     const std::vector<uint16_t>& arrIndices = source.GetSkinIndices();
@@ -97,7 +97,19 @@ c_DEFORMED_MESH::c_DEFORMED_MESH(const c_MESH_RAW& source, c_ANIMATION_TREE& tre
 
 c_DEFORMED_MESH::~c_DEFORMED_MESH()
 {
+    CancelRawMeshRefill(&m_refill);
     DestroyRawMesh(m_rawMesh);
+}
+
+void c_DEFORMED_MESH::BindTree(c_ANIMATION_TREE& tree)
+{
+    for (size_t i = 0; i < m_arrBones.size(); ++i) {
+        SBone& bone = m_arrBones[i];
+        bone.pNode = bone.strName.empty() ? tree.GetRoot()->FindById(bone.nId) : tree.GetRoot()->FindByName(bone.strName);
+        if (!bone.pNode)
+            REPORT_ERROR("Bone %i of mesh [%s] has no node in [%s] !", int(i), m_strName.c_str(),
+                         tree.GetFileName().c_str());
+    }
 }
 
 void c_DEFORMED_MESH::Deform(bool bQueue)
@@ -145,6 +157,8 @@ void c_DEFORMED_MESH::Deform(bool bQueue)
     m_refill.pMesh = &m_rawMesh;
     m_refill.pVertices = m_arrVertices.data();
     m_refill.nVertices = nVertices;
+    // Posed twice in one frame: the queued refill already points at the new vertices.
+    CancelRawMeshRefill(&m_refill);
     QueueRawMeshRefill(&m_refill);
 }
 

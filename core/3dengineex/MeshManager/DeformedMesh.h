@@ -24,6 +24,9 @@ public:
     c_DEFORMED_MESH(const c_MESH_RAW& source, c_ANIMATION_TREE& tree);
     ~c_DEFORMED_MESH() override;
 
+    // Binds the bones to another tree of the same skeleton (one animation per tree), reported as at
+    // construction. The tree must be ready.
+    void BindTree(c_ANIMATION_TREE& tree);
     // Skins the vertices with the tree's present model matrices; with bQueue the new vertices are queued
     // for the frame's refill.
     void Deform(bool bQueue = true);
@@ -46,6 +49,8 @@ private:
     struct SBone {
         const c_ANIMATION_NODE* pNode = nullptr;
         c_MATRIX mInverseBind;
+        int32_t nId = 0;
+        std::string strName;  // bound by name when not empty
     };
 
     std::vector<SBone> m_arrBones;
