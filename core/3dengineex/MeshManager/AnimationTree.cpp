@@ -8,11 +8,11 @@
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MathTables.h"
 #include "enginecore/Misc/Matrix.h"
+#include "enginecore/Misc/PathUtil.h"
 #include "enginecore/Parser/Parser.h"
 
 #include <cmath>
 #include <cstring>
-#include <strings.h>
 
 namespace {
 
@@ -293,9 +293,7 @@ void c_ANIMATION_TREE::QueueLoad()
 
 bool c_ANIMATION_TREE::IsMotionFile() const
 {
-    const size_t nExt = std::strlen(MOTION_FILE_EXTENSION);
-    return m_strFileName.size() >= nExt &&
-           strcasecmp(m_strFileName.c_str() + m_strFileName.size() - nExt, MOTION_FILE_EXTENSION) == 0;
+    return PathEndsWithNoCase(m_strFileName.c_str(), MOTION_FILE_EXTENSION) != 0;
 }
 
 void c_ANIMATION_TREE::ReadContent(SContent& content)
