@@ -1,6 +1,7 @@
 #include "tools/lib/DemoHumanoid.h"
 
 #include "tools/lib/AnimationFileWriter.h"
+#include "tools/lib/LipSyncWriter.h"
 #include "tools/lib/ObjectFileWriter.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@ namespace {
 
 // Bones in mesh order; node ids are the bone index + 1. Positions are the joints relative to the parent
 // at bind, in the model file's axes (y up, z forward).
-enum EBone { ROOT, HIPS, SPINE, HEAD, LEFT_ARM, RIGHT_ARM, RIGHT_HAND, LEFT_LEG, RIGHT_LEG, BONE_COUNT };
+enum EBone { ROOT, HIPS, SPINE, HEAD, LEFT_ARM, RIGHT_ARM, RIGHT_HAND, LEFT_LEG, RIGHT_LEG, JAW, BONE_COUNT };
 
 struct SBoneDesc {
     const char* szName;
@@ -24,6 +25,8 @@ constexpr SBoneDesc BONES[BONE_COUNT] = {
     {"Root", -1, {0, 0, 0}},          {"Hips", ROOT, {0, 1.2f, 0}},      {"Spine", HIPS, {0, 0.2f, 0}},
     {"Head", SPINE, {0, 0.85f, 0}},   {"LeftArm", SPINE, {0.7f, 0.75f, 0}}, {"RightArm", SPINE, {-0.7f, 0.75f, 0}},
     {"RightHand", RIGHT_ARM, {0, -0.95f, 0}}, {"LeftLeg", HIPS, {0.25f, 0, 0}}, {"RightLeg", HIPS, {-0.25f, 0, 0}},
+    // The lip-sync controller's jaw bone, named as character faces name it.
+    {"jaw_dawn", HEAD, {0, 0.1f, 0.3f}},
 };
 
 // Joint position in model space at bind.
@@ -192,6 +195,7 @@ constexpr SBodyPart PARTS[] = {
     {{-0.3f, 2.2f, -0.3f}, {0.3f, 2.8f, 0.3f}, HEAD, -1, true},
     {{0.55f, 1.2f, -0.15f}, {0.85f, 2.2f, 0.15f}, LEFT_ARM, -1, true},
     {{-0.85f, 1.2f, -0.15f}, {-0.55f, 2.2f, 0.15f}, RIGHT_ARM, -1, true},
+    {{-0.2f, 2.25f, 0.3f}, {0.2f, 2.4f, 0.42f}, JAW, -1, true},
     {{0.1f, 0, -0.18f}, {0.4f, 1.2f, 0.18f}, LEFT_LEG, -2, false},
     {{-0.4f, 0, -0.18f}, {-0.1f, 1.2f, 0.18f}, RIGHT_LEG, -2, false},
 };
@@ -254,6 +258,17 @@ bool WriteDemoHumanoid(const std::string& strDataFolder, std::string& strError)
              .Mesh(SkinnedMesh("Limbs", "demo_metal.dds", true))
              .WriteFile(model.string())) {
         strError = model.string();
+        return false;
+    }
+    // The figure's speech: a new viseme every 120 ms for three seconds, a pause in the middle.
+    SLipSyncSpeechDesc speech{DEMO_HUMANOID_SPEECH, {}, std::nullopt, std::nullopt};
+    for (uint32_t k = 0; k < 25; ++k) {
+        if (k != 12)
+            speech.arrKeys.push_back({k * 120, k * 120 + 110, uint8_t(1 + (k * 7) % 38)});
+    }
+    const std::filesystem::path lipSync = std::filesystem::path(strDataFolder) / "XACT" / "Win" / "LipSync" / "data.lipsync";
+    if (!WriteLipSyncFile(lipSync.string(), {speech})) {
+        strError = lipSync.string();
         return false;
     }
     for (const SMove& move : Moves()) {

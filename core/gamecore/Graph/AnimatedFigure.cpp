@@ -7,6 +7,7 @@
 #include "3dengineex/MeshManager/Mesh.h"
 #include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/MeshManager/Object.h"
+#include "3dengineex/lipsync/LipSyncObject.h"
 #include "enginecore/Misc/Matrix.h"
 
 #include <algorithm>
@@ -17,6 +18,10 @@ namespace {
 constexpr const char* FIGURE_MODEL = "Humanoid\\Humanoid.vdf";
 constexpr const char* FIGURE_SWORD = "Sword.vdf";
 constexpr const char* FIGURE_HAND = "RightTool";
+constexpr const char* FIGURE_SPEECH = "Greeting";
+// The speech repeats every this many turns; a turn is a 30th of a second.
+constexpr int SPEECH_TURNS = 105;
+constexpr int MS_PER_TURN = 33;
 // The moves in play order, each played for its turns (a cycle or more; death holds its last pose).
 struct SMovePlay {
     const char* szFile;
@@ -100,6 +105,7 @@ CAnimatedFigure::CAnimatedFigure() : c_ENTITY(ENTITY_MODEL)
             m_arrSkins.push_back(std::make_unique<c_DEFORMED_MESH>(*pRaw, *m_arrMoves[0]));
     }
     m_nBoundMove = 0;
+    m_pSpeech = std::make_unique<CLipSyncObject>(FIGURE_SPEECH);
     m_bComplete = !m_arrSkins.empty();
 }
 
@@ -133,7 +139,9 @@ void CAnimatedFigure::Pose(int nTurn, const c_MATRIX& mWorld)
     SNodeAdjustment bigHead;
     bigHead.strNode = "Head";
     bigHead.values.vScale = {1.35f, 1.35f, 1.35f, 0.0f};
-    const std::vector<SNodeAdjustment> arrAdjustments = {bigHead};
+    // The speech goes by turn, not by the clock, so every run shows the same mouth.
+    std::vector<SNodeAdjustment> arrAdjustments = m_pSpeech->UpdateAt(uint32_t(nTurn % SPEECH_TURNS * MS_PER_TURN));
+    arrAdjustments.push_back(bigHead);
     std::vector<int> arrIndices;
     SetAnimationAdjusted(tree, 1);
     MapNodeAdjustments(tree, arrAdjustments, arrIndices);

@@ -1,8 +1,8 @@
 #pragma once
 // The demo's animated figure: the skinned humanoid of "Models/Humanoid", playing its moves one after the
 // other by game turn (idle, walk, run, cast, hit, death, attack, then again), blending into each move over
-// its first turns, with its head enlarged by a node adjustment and a sword held at its "RightTool"
-// locator. Its skin is posed on the processor and drawn through the material shaders like any model.
+// its first turns, with its head enlarged by a node adjustment, its jaw following a lip-sync track and a
+// sword held at its "RightTool" locator. Its skin is posed on the processor and drawn through the material shaders like any model.
 // Main thread only; made with the render device and dropped before it.
 #include "3dengineex/Entity/Entity.h"
 #include "enginecore/Misc/Math3D.h"
@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class CLipSyncObject;
 class c_ANIMATION_TREE;
 class c_DEFORMED_MESH;
 class c_OBJECT;
@@ -40,6 +41,7 @@ private:
     std::vector<c_ANIMATION_TREE*> m_arrMoves;
     std::vector<std::unique_ptr<c_DEFORMED_MESH>> m_arrSkins;
     int m_nBoundMove = -1;
+    std::unique_ptr<CLipSyncObject> m_pSpeech;
     c_MATRIX m_mSword{};
     bool m_bComplete = false;
 };
