@@ -6,6 +6,7 @@
 // terrain textures "textures/Terrain/*.dds".
 //   quellmoor_demodata datafolder
 #include "tools/lib/CameraTrackWriter.h"
+#include "tools/lib/DemoHumanoid.h"
 #include "tools/lib/DemoModels.h"
 #include "tools/lib/DemoSoundBanks.h"
 #include "tools/lib/DemoTerrain.h"
@@ -132,8 +133,9 @@ int main(int argc, char** argv)
     }
     std::string strError;
     if (!WriteDemoSoundBanks(folder.string().c_str(), strError) || !WriteDemoVideo(folder.string().c_str(), strError) ||
-        !WriteDemoModels(folder.string(), strError) || !WriteDemoTerrainTextures(folder.string(), strError) ||
-        !WriteDemoSkyTextures(folder.string(), strError) || !WriteDemoEdgeMaskSource(folder.string(), strError)) {
+        !WriteDemoModels(folder.string(), strError) || !WriteDemoHumanoid(folder.string(), strError) ||
+        !WriteDemoTerrainTextures(folder.string(), strError) || !WriteDemoSkyTextures(folder.string(), strError) ||
+        !WriteDemoEdgeMaskSource(folder.string(), strError)) {
         std::fprintf(stderr, "quellmoor_demodata: cannot write %s\n", strError.c_str());
         return 1;
     }

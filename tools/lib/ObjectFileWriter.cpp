@@ -127,6 +127,30 @@ void AppendBoxGeometry(SObjectMeshDesc& mesh, const float arrMin[3], const float
         AppendQuad(mesh, arrFaces[f], arrNormals[f]);
 }
 
+void AppendSkinnedBoxGeometry(SObjectMeshDesc& mesh, const float arrMin[3], const float arrMax[3],
+                              const SObjectSkin& bottom, const SObjectSkin& top)
+{
+    SObjectMeshDesc box;
+    AppendBoxGeometry(box, arrMin, arrMax);
+    const auto nFirst = uint16_t(mesh.nVertices);
+    for (int v = 0; v < box.nVertices; ++v) {
+        const uint8_t* pStatic = &box.arrVertexBytes[size_t(v) * 36];
+        float fY = 0;
+        std::memcpy(&fY, pStatic + 4, 4);
+        const SObjectSkin& skin = fY > arrMin[1] ? top : bottom;
+        uint8_t arrVertex[52] = {};
+        std::memcpy(arrVertex, pStatic, 12);                 // position
+        std::memcpy(arrVertex + 12, skin.arrWeights, 12);
+        std::memcpy(arrVertex + 24, skin.arrBones, 4);
+        std::memcpy(arrVertex + 28, pStatic + 12, 8);        // normal and tangent
+        std::memcpy(arrVertex + 36, pStatic + 20, 16);       // texture pairs
+        mesh.arrVertexBytes.insert(mesh.arrVertexBytes.end(), arrVertex, arrVertex + 52);
+    }
+    for (uint16_t nIndex : box.arrIndices)
+        mesh.arrIndices.push_back(uint16_t(nFirst + nIndex));
+    mesh.nVertices += box.nVertices;
+}
+
 void AppendPyramidGeometry(SObjectMeshDesc& mesh, const float arrBaseMin[3], const float arrBaseMax[3], float fApexY)
 {
     const float x0 = arrBaseMin[0], z0 = arrBaseMin[2], x1 = arrBaseMax[0], z1 = arrBaseMax[2], y = arrBaseMin[1];

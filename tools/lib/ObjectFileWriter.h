@@ -78,6 +78,17 @@ private:
 
 // Packs a unit vector as the meshes store normals.
 uint32_t PackObjectNormal(float x, float y, float z);
+
+// The bones of a skinned vertex (indices into the mesh's bone list) and the first three weights (the
+// fourth is what they leave of 1).
+struct SObjectSkin {
+    uint8_t arrBones[4] = {};
+    float arrWeights[3] = {1, 0, 0};
+};
+// A box whose vertices on its bottom face (y of min) take the bottom skin and those on its top face the
+// top skin, appended to a skinned mesh in the 52-byte layout.
+void AppendSkinnedBoxGeometry(SObjectMeshDesc& mesh, const float arrMin[3], const float arrMax[3],
+                              const SObjectSkin& bottom, const SObjectSkin& top);
 // Appends a box (six faces, outward normals, texture coordinates 0..1 per face) to a static mesh.
 void AppendBoxGeometry(SObjectMeshDesc& mesh, const float arrMin[3], const float arrMax[3]);
 // Appends a four-sided pyramid (square base, apex above its centre) to a static mesh.

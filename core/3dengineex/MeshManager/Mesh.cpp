@@ -298,6 +298,10 @@ void c_MESH_RAW::FillRawMesh(std::vector<uint8_t>& arrVertices, const std::vecto
     }
     if (m_bFloor)
         m_arrFloorIndices.assign(arrIndices.begin(), arrIndices.end());
+    if (m_bSkinned) {
+        m_arrSkinVertices = arrVertices;
+        m_arrSkinIndices = arrIndices;
+    }
     if (!m_bSkinned && m_pMaterial && ComparePaths(m_pMaterial->GetShader()->GetEffectName(), "pointsprite.efx") == 0) {
         m_bPointSprite = 1;
         for (int i = 0; i < nVertices; ++i) {
@@ -326,7 +330,8 @@ c_MESH_RAW::c_MESH_RAW(const c_MESH_RAW& source, const TextureExchangeList& arrE
       m_bNotWalkable(source.m_bNotWalkable), m_bInterior(source.m_bInterior), m_nNumBones(source.m_nNumBones),
       m_localBox(source.m_localBox), m_strSubName(source.m_strSubName), m_mSelf(source.m_mSelf),
       m_arrBind(source.m_arrBind), m_nSection(source.m_nSection), m_strFilePath(source.m_strFilePath),
-      m_strShadowCache(source.m_strShadowCache), m_pShadowMesh(source.m_pShadowMesh)
+      m_strShadowCache(source.m_strShadowCache), m_pShadowMesh(source.m_pShadowMesh),
+      m_arrSkinVertices(source.m_arrSkinVertices), m_arrSkinIndices(source.m_arrSkinIndices)
 {
     if (m_pShadowMesh)
         m_pShadowMesh->nRefs.fetch_add(1);

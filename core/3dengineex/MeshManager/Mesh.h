@@ -89,6 +89,13 @@ public:
     const c_VECTOR& GetFloorPoint(int i) const { return m_arrFloorPoints[size_t(i)]; }
     int GetFloorIndex(int i) const { return m_arrFloorIndices[size_t(i)]; }
     const c_MATRIX& GetSelfMatrix() const { return m_mSelf; }
+    // Bones named in the file instead of numbered: GetBoneName then holds the node name.
+    int AreBonesByName() const { return m_bBonesByName; }
+    const std::string& GetBoneName(int i) const { return m_arrBoneNames[i]; }
+    // A skinned mesh keeps its vertices (52-byte layout, texture rows flipped as drawn) and indices for
+    // skinning on the processor; empty for static meshes.
+    const std::vector<uint8_t>& GetSkinVertices() const { return m_arrSkinVertices; }
+    const std::vector<uint16_t>& GetSkinIndices() const { return m_arrSkinIndices; }
 
     // ---- shadow mesh (ShadowMesh.h) ----
     // The cache file found when the node was read (empty: the mesh casts no stencil shadow).
@@ -133,4 +140,6 @@ private:
     std::string m_strFilePath;
     std::string m_strShadowCache;
     SShadowMesh* m_pShadowMesh = nullptr;  // shared with the clones, counted
+    std::vector<uint8_t> m_arrSkinVertices;
+    std::vector<uint16_t> m_arrSkinIndices;
 };

@@ -3,6 +3,8 @@
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/ResourceSystem/EngineHooks.h"
 
+#include <atomic>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -19,6 +21,7 @@ bool RunsInQueueOrder(const SMeshLoaderTask& task)
     case MESH_TASK_DISTANT_LAND:
     case MESH_TASK_TERRAIN:
         return true;
+    case MESH_TASK_ANIMATION:
     case MESH_TASK_OBJECT:
     case MESH_TASK_PARTICLE_MESH:
     case MESH_TASK_ASYNC_ITEM:
@@ -92,6 +95,19 @@ bool c_MESH_LOADER_THREAD::QueueTask(const SMeshLoaderTask& task)
     if (bWasEmpty)
         m_thread.QueueClosure([] {});
     return true;
+}
+
+void c_MESH_LOADER_THREAD::Drain()
+{
+    // Closures run only in the worker's alertable wait, which it enters once the queue is empty and no
+    // task is running: the closure's run is the moment the loader is drained.
+    auto pDone = std::make_shared<std::atomic<bool>>(false);
+    if (!m_thread.IsRunning() || !m_thread.QueueClosure([pDone] {
+            pDone->store(true);
+            pDone->notify_all();
+        }))
+        return;
+    pDone->wait(false);
 }
 
 int c_MESH_LOADER_THREAD::GetPendingTaskCount()

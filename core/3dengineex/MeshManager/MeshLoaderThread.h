@@ -40,6 +40,9 @@ public:
     // Appends a task and wakes the worker when the queue was empty. False (nothing queued) for an
     // unknown type or a null object, or when the worker is not running.
     bool QueueTask(const SMeshLoaderTask& task);
+    // Returns once every task queued before the call has run (at once when the worker is not running).
+    // Not to be called on the worker itself.
+    void Drain();
     // Tasks queued and not yet taken by the worker.
     int GetPendingTaskCount();
     bool IsRunning() const { return m_thread.IsRunning(); }

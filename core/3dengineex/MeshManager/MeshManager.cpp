@@ -3,6 +3,7 @@
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/EngineMessages.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/MeshManager/AnimationTree.h"
 #include "3dengineex/MeshManager/Object.h"
 #include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/ConsoleCmd.h"
@@ -25,6 +26,7 @@ constexpr size_t MAX_OBJECT_NAME = 510;
 
 struct SMeshManager {
     std::vector<c_OBJECT*> arrObjects;
+    std::vector<c_ANIMATION_TREE*> arrTrees;
 };
 
 SMeshManager* s_pManager = nullptr;
@@ -83,13 +85,19 @@ void ReleaseUnusedCommand(int)
     c_MESH_MANAGER::ReleaseUnused();
 }
 
+void ReloadAnimationsCommand()
+{
+    c_MESH_MANAGER::ReloadAnimations();
+}
+
 bool RegisterMeshManagerConsoleEntries()
 {
-    CConsoleCmd cmds[4];
+    CConsoleCmd cmds[5];
     cmds[0].InitProcNoArg("Engine.MeshStatistics", &c_MESH_MANAGER::PrintStatistics);
     cmds[1].InitProcInt("Engine.ReleaseUnusedMeshes", ReleaseUnusedCommand);
     cmds[2].InitProcNoArg("Engine.MeshManagerStep", &c_MESH_MANAGER::ReleaseUnused);
     cmds[3].InitUIntVar("Engine.TraceLoaderItems", &s_nTraceLoaderItems);
+    cmds[4].InitProcNoArg("Engine.ReloadAnimations", &ReloadAnimationsCommand);
     return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
 }
 
@@ -115,6 +123,8 @@ void c_MESH_MANAGER::Destroy()
     ReleaseShareSources();
     for (c_OBJECT* pObject : s_pManager->arrObjects)
         DeleteObject(pObject);
+    for (c_ANIMATION_TREE* pTree : s_pManager->arrTrees)
+        delete pTree;
     delete s_pManager;
     s_pManager = nullptr;
 }
@@ -152,6 +162,44 @@ c_OBJECT* c_MESH_MANAGER::GetObject(const char* szName)
     return pObject;
 }
 
+c_ANIMATION_TREE* c_MESH_MANAGER::GetAnimation(const char* szName)
+{
+    if (!Manager() || !szName)
+        return nullptr;
+    for (c_ANIMATION_TREE* pTree : s_pManager->arrTrees) {
+        if (ComparePaths(pTree->GetFileName().c_str(), szName) == 0) {
+            pTree->AddRef();
+            return pTree;
+        }
+    }
+    char szPath[DATA_PATH_MAX] = {};
+    BuildDataPath(nullptr, szName, DATA_MODELS, szPath);
+    if (!ResourceFileExists(szPath)) {
+        REPORT_ERROR("Cannot open file [%s]", szPath);
+        return nullptr;
+    }
+    auto* pTree = new c_ANIMATION_TREE(szName);
+    s_pManager->arrTrees.push_back(pTree);
+    pTree->QueueLoad();
+    return pTree;
+}
+
+int c_MESH_MANAGER::ReloadAnimations()
+{
+    if (!Manager())
+        return 0;
+    LoaderThread().Drain();
+    int nReloaded = 0;
+    for (c_ANIMATION_TREE* pTree : s_pManager->arrTrees)
+        nReloaded += pTree->Reload() ? 1 : 0;
+    return nReloaded;
+}
+
+int c_MESH_MANAGER::GetAnimationCount()
+{
+    return s_pManager ? int(s_pManager->arrTrees.size()) : 0;
+}
+
 void c_MESH_MANAGER::ReleaseUnused()
 {
     if (!Manager())
@@ -169,6 +217,15 @@ void c_MESH_MANAGER::ReleaseUnused()
                                         return true;
                                     }),
                      arrObjects.end());
+    auto& arrTrees = s_pManager->arrTrees;
+    arrTrees.erase(std::remove_if(arrTrees.begin(), arrTrees.end(),
+                                  [](c_ANIMATION_TREE* pTree) {
+                                      if (!pTree->IsReady() || pTree->GetRefCount() >= 1)
+                                          return false;
+                                      delete pTree;
+                                      return true;
+                                  }),
+                   arrTrees.end());
     if (pInterface) {
         pInterface->Unlock();
         pInterface->ReleaseUnusedTextures(1);
@@ -205,7 +262,11 @@ void c_MESH_MANAGER::PrintStatistics()
     const auto& arrObjects = s_pManager->arrObjects;
     const int nDead = int(std::count_if(arrObjects.begin(), arrObjects.end(),
                                         [](const c_OBJECT* pObject) { return pObject->GetRefCount() < 1; }));
-    PrintEngineMessage("Meshes %i Dead %i Anims %i Dead %i", int(arrObjects.size()), nDead, 0, 0);
+    const auto& arrTrees = s_pManager->arrTrees;
+    const int nDeadTrees = int(std::count_if(arrTrees.begin(), arrTrees.end(),
+                                             [](const c_ANIMATION_TREE* pTree) { return pTree->GetRefCount() < 1; }));
+    PrintEngineMessage("Meshes %i Dead %i Anims %i Dead %i", int(arrObjects.size()), nDead, int(arrTrees.size()),
+                       nDeadTrees);
 }
 
 int c_MESH_MANAGER::GetObjectCount()

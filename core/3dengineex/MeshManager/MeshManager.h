@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+class c_ANIMATION_TREE;
 class c_OBJECT;
 
 // Frames an unreferenced object waits before PurgeIdle frees it, and the most it frees per frame unless
@@ -36,7 +37,15 @@ public:
     // The object of a name (with its exchange part), shared and counted; null for a missing file, a name
     // longer than 510 characters, or without a manager (reported).
     static c_OBJECT* GetObject(const char* szName);
-    // Frees every loaded object without references.
+    // The animation tree of a file (under the models folder), shared and counted, read on the loader
+    // thread; null for a missing file or without a manager.
+    static c_ANIMATION_TREE* GetAnimation(const char* szName);
+    // Reads every tree again: the loader is drained first, so nothing it still reads binds to nodes
+    // that go away; each tree swaps in its new nodes and rebinds its locators. Trees whose file is now
+    // refused keep their old nodes. Returns the trees reloaded.
+    static int ReloadAnimations();
+    static int GetAnimationCount();
+    // Frees every loaded object and tree without references.
     static void ReleaseUnused();
     // Once per frame: ages unreferenced loaded objects and frees those idle too long.
     static void PurgeIdle();

@@ -62,6 +62,17 @@ std::string StripTextureExchange(const char* szName);
 // 1 for the names of attachment points that objects keep.
 int IsPlugNodeName(const char* szName);
 
+constexpr float HEIGHT_FIELD_MISS = -1e8f;
+// Most cells one height field may hold; a larger grid is refused rather than allocated.
+constexpr int64_t HEIGHT_FIELD_MAX_CELLS = 1 << 22;
+
+// The grid of a height field (see c_OBJECT::BuildHeightField).
+struct SHeightField {
+    int32_t bValid = 0;
+    int32_t nMinX = 0, nMinY = 0, nMaxX = 0, nMaxY = 0;
+    std::vector<float> arrHeights;
+};
+
 class c_OBJECT {
 public:
     explicit c_OBJECT(const char* szName) : m_strName(szName) {}
@@ -78,6 +89,18 @@ public:
     virtual int IsLoaded() const { return 1; }
     virtual const char* GetFileName() const { return nullptr; }
     virtual int CanShare() const { return 0; }
+
+    // Height field: a grid of heights of the object's walkable surface seen from above, placed by a
+    // matrix (null: the identity), one cell per fCellSize units. 1 when a grid was built.
+    virtual int BuildHeightField(float, float, const c_MATRIX*, int) { return 0; }
+    // The grid's columns minX ... maxX - 1 and rows minY ... maxY - 1 (all 0 without a grid).
+    virtual int GetHeightFieldMinX() const { return 0; }
+    virtual int GetHeightFieldMinY() const { return 0; }
+    virtual int GetHeightFieldMaxX() const { return 0; }
+    virtual int GetHeightFieldMaxY() const { return 0; }
+    // The height of a cell; 0 outside the grid or without one, HEIGHT_FIELD_MISS where nothing was hit.
+    virtual float HeightAt(int, int) const { return 0.0f; }
+    virtual void FreeHeightField() {}
 
     const std::string& GetName() const { return m_strName; }
     void AddRef() { ++m_nRefCount; m_nIdleFrames = 0; }
@@ -107,6 +130,14 @@ public:
     int IsLoaded() const override { return m_nReady.load(std::memory_order_acquire); }
     const char* GetFileName() const override { return m_strFileName.c_str(); }
     int CanShare() const override;
+
+    int BuildHeightField(float fCellSize, float fAnimationTime, const c_MATRIX* pPlacing, int bFourRays) override;
+    int GetHeightFieldMinX() const override { return m_heightField.nMinX; }
+    int GetHeightFieldMinY() const override { return m_heightField.nMinY; }
+    int GetHeightFieldMaxX() const override { return m_heightField.nMaxX; }
+    int GetHeightFieldMaxY() const override { return m_heightField.nMaxY; }
+    float HeightAt(int nColumn, int nRow) const override;
+    void FreeHeightField() override { m_heightField = SHeightField(); }
 
     // Gives the share source's reference back once loaded (main thread).
     void ReleaseShareSource();
@@ -169,4 +200,5 @@ private:
     std::vector<c_MESH*> m_arrMeshes;
     std::vector<std::unique_ptr<SObjectBoxNode>> m_arrBoxNodes;
     std::vector<std::string> m_arrSubNames;
+    SHeightField m_heightField;
 };

@@ -289,6 +289,11 @@ void QueueRawMeshRefill(SRawMeshRefill* pRefill)
         s_arrRefills.push_back(pRefill);
 }
 
+void CancelRawMeshRefill(const SRawMeshRefill* pRefill)
+{
+    s_arrRefills.erase(std::remove(s_arrRefills.begin(), s_arrRefills.end(), pRefill), s_arrRefills.end());
+}
+
 void FlushRawMeshRefills()
 {
     for (SRawMeshRefill* pRefill : s_arrRefills) {

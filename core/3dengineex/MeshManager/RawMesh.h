@@ -72,5 +72,7 @@ struct SRawMeshRefill {
 };
 // Queues a refill for this frame (the caller keeps the record alive until the commit).
 void QueueRawMeshRefill(SRawMeshRefill* pRefill);
+// Takes a refill out of the queue (its owner goes away before the commit).
+void CancelRawMeshRefill(const SRawMeshRefill* pRefill);
 // Copies every queued refill into its mesh in queue order and empties the queue.
 void FlushRawMeshRefills();

@@ -182,6 +182,41 @@ void MatrixRotationEuler(c_MATRIX& out, float p, float q, float r)
     SetRow(out, 3, {0.0f, 0.0f, 0.0f}, 1.0f);
 }
 
+namespace {
+
+// Identity with the 2x2 rotation block on rows and columns a and b.
+void PlaneRotation(c_MATRIX& out, int a, int b, float fAngle)
+{
+    const float c = std::cos(fAngle), s = std::sin(fAngle);
+    MatrixTranslation(out, 0.0f, 0.0f, 0.0f);
+    out.m[a][a] = c;
+    out.m[a][b] = s;
+    out.m[b][a] = -s;
+    out.m[b][b] = c;
+}
+
+}  // namespace
+
+void MatrixRotationX(c_MATRIX& out, float fAngle)
+{
+    PlaneRotation(out, 1, 2, fAngle);
+}
+
+void MatrixRotationY(c_MATRIX& out, float fAngle)
+{
+    PlaneRotation(out, 2, 0, fAngle);
+}
+
+void MatrixRotationZ(c_MATRIX& out, float fAngle)
+{
+    PlaneRotation(out, 0, 1, fAngle);
+}
+
+void MatrixTranslation(c_MATRIX& out, float x, float y, float z)
+{
+    out = c_MATRIX{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {x, y, z, 1}}};
+}
+
 void MatrixInterpolate(c_MATRIX& out, const c_MATRIX& first, const c_MATRIX& last, float t)
 {
     SDecomposed a, b;

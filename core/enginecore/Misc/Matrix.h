@@ -10,6 +10,13 @@ void MatrixMultiply(c_MATRIX& out, const c_MATRIX& a, const c_MATRIX& b);
 void MatrixFromDirUp(c_MATRIX& out, const c_VECTOR& vDir, const c_VECTOR& vUp);
 // Rotation of three angles in radians in the engine's Euler order.
 void MatrixRotationEuler(c_MATRIX& out, float p, float q, float r);
+// Rotations by an angle in radians about the x, y and z axes, for row vectors (x turns y towards z,
+// y turns z towards x, z turns x towards y).
+void MatrixRotationX(c_MATRIX& out, float fAngle);
+void MatrixRotationY(c_MATRIX& out, float fAngle);
+void MatrixRotationZ(c_MATRIX& out, float fAngle);
+// Translation by (x, y, z) in the fourth row.
+void MatrixTranslation(c_MATRIX& out, float x, float y, float z);
 // Blend from first (t = 0) to last (t = 1): scale and translation linearly, rotation by quaternion slerp;
 // element by element when either matrix does not decompose.
 void MatrixInterpolate(c_MATRIX& out, const c_MATRIX& first, const c_MATRIX& last, float t);

@@ -28,6 +28,11 @@ int c_PARSER::GetData3(const char*, void*, int, int)
     return 0;
 }
 
+int64_t c_PARSER::GetDataLength(const char*)
+{
+    return -1;
+}
+
 int c_PARSER::PushStateAndRewind()
 {
     REPORT_ERROR("Unsupported !");

@@ -35,6 +35,9 @@ public:
     // Same as GetData where supported; the base reports "Not supported !".
     virtual int GetData2(const char* szKey, void* pBuffer, int nCount, int bRequired);
     virtual int GetData3(const char* szKey, void* pBuffer, int nCount, int bRequired);
+    // Bytes held by a DATA key of the current section, so a loader can refuse a count that its data
+    // cannot hold; -1 when the key is missing or the parser cannot tell.
+    virtual int64_t GetDataLength(const char* szKey);
 
     // Writers. 1 when the key was written, else 0.
     virtual int PutBool(const char* szKey, int32_t nValue) = 0;

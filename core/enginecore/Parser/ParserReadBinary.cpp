@@ -292,6 +292,14 @@ int c_PARSER_READ_BINARY::GetData3(const char* szKey, void* pBuffer, int nCount,
     return ReadData(szKey, pBuffer, nCount, bRequired);
 }
 
+int64_t c_PARSER_READ_BINARY::GetDataLength(const char* szKey)
+{
+    SRecord record;
+    if (!FindKey(szKey, PARSER_CODE_DATA, record))
+        return -1;
+    return int64_t(record.nValueLength);
+}
+
 int c_PARSER_READ_BINARY::BeginSection(int32_t nId)
 {
     if (m_state.nDepth > PARSER_MAX_LEVELS - 2 || m_state.nDepth < 0) {

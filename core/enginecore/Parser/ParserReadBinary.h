@@ -32,6 +32,7 @@ public:
     int GetData(const char* szKey, void* pBuffer, int nCount, int bRequired) override;
     int GetData2(const char* szKey, void* pBuffer, int nCount, int bRequired) override;
     int GetData3(const char* szKey, void* pBuffer, int nCount, int bRequired) override;
+    int64_t GetDataLength(const char* szKey) override;
 
     int PutBool(const char* szKey, int32_t nValue) override;
     int PutInt(const char* szKey, int32_t nValue) override;

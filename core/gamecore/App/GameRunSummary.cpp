@@ -11,6 +11,7 @@
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/WorldClock.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Graph/AnimatedFigure.h"
 #include "gamecore/Gameplay/Movement/RouteSearch.h"
 #include "gamecore/Gameplay/Movement/UnitLand.h"
 #include "gamecore/Gameplay/Missile.h"
@@ -187,6 +188,8 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
                         summary.m_nGrassCells, summary.m_nLavaCells);
     if (summary.m_nModels > 0)
         AppendFormatted(strLine, ", %d models", summary.m_nModels);
+    if (summary.m_nAnimationsPlayed > 0)
+        AppendFormatted(strLine, ", %d animations played", summary.m_nAnimationsPlayed);
     if (summary.m_nInputRecordsCaptured + summary.m_nInputRecordsReplayed > 0)
         AppendFormatted(strLine, ", %d input records captured, %d replayed", summary.m_nInputRecordsCaptured,
                         summary.m_nInputRecordsReplayed);
@@ -246,6 +249,7 @@ void RecordGameRunSummary()
     s_running.m_nMissileHits = CMissile::GetHitCount() - s_nMissileHitsAtStart;
     s_running.m_nModels = c_MESH_MANAGER::GetObjectCount();
     s_running.m_nSkyCubeMapRenders = GetSkyCubeMapRenderCount();
+    s_running.m_nAnimationsPlayed = CAnimatedFigure::GetMovesStarted();
     s_running.m_combat = GetCombatCounts();
     s_running.m_shown = GetGamePresentation().GetStats();
     s_running.m_nInputRecordsCaptured = GetCaptureRecordsWritten();

@@ -26,6 +26,8 @@ struct SGameRunSummary {
     int64_t m_nMissileHits = 0;
     // Models the mesh manager holds at the end (each file and texture exchange once).
     int32_t m_nModels = 0;
+    // Moves the demo's animated figure started.
+    int32_t m_nAnimationsPlayed = 0;
     // The fights: blows landed, blocked and missed, deaths.
     SCombatCounts m_combat;
     // Input records written to a capture and read back from one by replays.

@@ -11,6 +11,8 @@
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/Matrix.h"
 #include "gamecore/Graph/DemoSky.h"
+#include "gamecore/Graph/AnimatedFigure.h"
+#include "gamecore/Session/Session.h"
 
 #include <cmath>
 #include <cstdio>
@@ -71,6 +73,8 @@ constexpr SDemoPlacement DEMO_PLACEMENTS[] = {
 // A copy of the crate with metal in place of wood, asked for once the crate has loaded.
 constexpr const char* DEMO_METAL_CRATE = "Crate.vdf:demo_wood.dds|demo_metal.dds";
 constexpr float DEMO_MODEL_SCALE = 2.5f;
+// Where the animated figure stands beside the centre (its file is not a placement's model).
+constexpr SDemoPlacement DEMO_FIGURE_PLACE{nullptr, -7, -9, 3.3f};
 
 struct SDemoScene {
     std::vector<std::unique_ptr<CObjectStamp>> arrStamps;
@@ -79,6 +83,7 @@ struct SDemoScene {
     SRawMesh arrCubes[2];
     c_MATRIX arrCubeWorld[2];
     SEffectHolder* pDebugEffect = nullptr;
+    std::unique_ptr<CAnimatedFigure> pFigure;
     int nFrame = 0;
     c_VECTOR vCentre{0, 0, 0, 0};
 };
@@ -256,6 +261,7 @@ void CreateRendererDemoScene()
     PlaceDemoModels(scene);
     PlaceStamps(scene);
     CreateDemoSky();
+    scene.pFigure = std::make_unique<CAnimatedFigure>();
     pRenderer->m_pfnPostScene = DrawDemoScene;
 }
 
@@ -282,6 +288,10 @@ void PrepareRendererDemoFrame(int nFrame, const c_VECTOR& vCentre)
     if (c_RENDERER* pRenderer = GetRenderer()) {
         for (const auto& pStamp : scene.arrStamps)
             pRenderer->AddEntity(pStamp.get());
+        const c_VECTOR& c = vCentre;
+        scene.pFigure->Pose(GetSession().m_nGameTurn,
+                            Placement(c.x + DEMO_FIGURE_PLACE.x, c.y + DEMO_FIGURE_PLACE.y, c.z, DEMO_FIGURE_PLACE.fTurn));
+        pRenderer->AddEntity(scene.pFigure.get());
     }
     if (vCentre.x == scene.vCentre.x && vCentre.y == scene.vCentre.y && vCentre.z == scene.vCentre.z)
         return;

@@ -117,6 +117,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Engine.SampleTextureSkip", "Engine.Screenshot",
     // mesh manager
     "Engine.MeshStatistics", "Engine.ReleaseUnusedMeshes", "Engine.MeshManagerStep", "Engine.TraceLoaderItems",
+    "Engine.ReloadAnimations",
     // engine variables of the renderer, the passes, the materials and the meshes
     "Engine.SkyBoxEnabled", "Engine.ClothDebugDraw", "Engine.CameraFov", "Engine.ApplyCameraFov",
     "Engine.LowPresetShadingSwitch", "Engine.ViewFadeStart", "Engine.ViewFadeEnd", "Engine.LodDistance1",

@@ -153,8 +153,9 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_EQ(strSummary.find(" 0 hits"), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" terrain cells ("), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(", world checksum "), std::string::npos) << strSummary;
-        // Every model the demo frame places, the metal copy of the crate among them.
-        EXPECT_NE(strSummary.find(" 19 models, "), std::string::npos) << strSummary;
+        // Every model the demo frame places, the metal copy of the crate, the animated figure and its sword
+        // among them; the figure started all seven of its moves.
+        EXPECT_NE(strSummary.find(" 21 models, 7 animations played, "), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" 0 orders executed"), std::string::npos) << strSummary;
         // The knights' walks: routes were found (one around the west level's wall) and walked.
         EXPECT_NE(strSummary.find(" units walked, "), std::string::npos) << strSummary;
