@@ -9,6 +9,7 @@
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
+#include "gamecore/Gameplay/Movement/UnitHero.h"
 #include "gamecore/Gameplay/StoredValue.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamFile.h"
@@ -131,6 +132,14 @@ void CHero::SetTalkCtrl(CHeroTalkCtrl* pCtrl)
     if (m_pTalkCtrl != pCtrl)
         delete m_pTalkCtrl;
     m_pTalkCtrl = pCtrl;
+}
+
+void CHero::UseReplayMovement()
+{
+    CRef<CUnitMove> pCtrl(new CUnitHero(GetRadius()));
+    SetMoveCtrl(pCtrl.Get());
+    UpdateMoveSpeed();
+    pCtrl->SetOwner(this);
 }
 
 int32_t CHero::ComputeTotalWeight() const

@@ -122,6 +122,8 @@ public:
     int32_t m_nSelectedFormula = -1;
 
     // ---- controllers, movement and bookkeeping ----
+    // The hero moves by the replay records its player's machine sends (the hero of a peer).
+    void UseReplayMovement();
     CLocalHeroCtrl* GetLocalHeroCtrl() const { return m_pLocalHeroCtrl; }
     CHeroTalkCtrl* GetTalkCtrl() const { return m_pTalkCtrl; }
     // Replaces the owned controller (null deletes it).
