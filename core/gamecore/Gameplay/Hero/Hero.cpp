@@ -10,6 +10,7 @@
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/Movement/UnitHero.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/StoredValue.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamFile.h"
@@ -331,22 +332,61 @@ void CHero::SetUpSecondaryCompanions()
     }
 }
 
-// ---- the turn ----
+// ---- binding and the turn ----
+
+void CHero::BindParams(uint32_t nParamsId)
+{
+    CUnit::BindParams(nParamsId);
+    if (GetSession().m_nGameKind == GAME_KIND_STILL)
+        return;
+    for (int i = 0; i < HERO_COMPANIONS; ++i) {
+        const uint32_t nCompanionId = GetParamsWord(HERO_WORD_COMPANION_EFFECTS + i);
+        CDynamic* pCompanion = nCompanionId ? dynamic_cast<CDynamic*>(CreateObjectFromParamsBound(nCompanionId)) : nullptr;
+        if (!pCompanion)
+            continue;
+        m_apCompanions[i].Release();
+        m_apCompanions[i].Share(pCompanion);
+        pCompanion->Release();
+        pCompanion->SetSource(this, 0, 0);
+        // The first follows the hero in sight; the others wait hidden for the state that shows them.
+        if (i > 0)
+            pCompanion->SetFlags((pCompanion->GetFlags() | COMPANION_FLAG_HIDDEN | COMPANION_FLAG_SECONDARY));
+    }
+}
+
+void CHero::ReleaseEntity(int nKeepCompanions)
+{
+    CUnit::ReleaseEntity(nKeepCompanions);
+    m_aHitSuccess.clear();
+    m_pAttachedObject.Release();
+    if (nKeepCompanions)
+        return;
+    for (CRef<CDynamic>& pCompanion : m_apCompanions) {
+        if (pCompanion)
+            pCompanion->ClearLinks();
+        pCompanion.Release();
+    }
+}
 
 int CHero::UpdateTurn()
 {
-    const int nResult = CUnit::UpdateTurn();
-    if (CUnitMove* pCtrl = GetMoveCtrl())
-        pCtrl->ApplyReplay();
-    if (m_pAttachedObject && !m_pAttachedObject->HasFlag(OBJECT_FLAG_LINKED))
-        m_pAttachedObject.Release();
     StepDirectedWalk();
-    RecordMovementStep();
     if (m_pTalkCtrl)
         m_pTalkCtrl->UpdateTurn();
-    if (m_pLocalHeroCtrl)
-        m_pLocalHeroCtrl->RecordTurn(*this);
-    return nResult;
+    if (CUnitMove* pCtrl = GetChainMoveCtrl())
+        pCtrl->ApplyReplay();
+    const int nResult = CUnit::UpdateTurn();
+    if (nResult != 0) {
+        if (m_pAttachedObject && !m_pAttachedObject->HasFlag(OBJECT_FLAG_LINKED))
+            m_pAttachedObject.Release();
+        RecordMovementStep();
+        if (m_pLocalHeroCtrl)
+            m_pLocalHeroCtrl->RecordTurn(*this);
+    }
+    for (const CRef<CDynamic>& pCompanion : m_apCompanions)
+        if (pCompanion)
+            pCompanion->UpdateTurn();
+    return nResult != 0 ? 1 : 0;
 }
 
 void CHero::RecordMovementStep()

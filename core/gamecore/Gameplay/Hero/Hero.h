@@ -12,22 +12,21 @@
 #include "enginecore/StdLib/Array.h"
 #include "enginecore/StdLib/Map.h"
 #include "enginecore/StdLib/StringA.h"
+#include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Hero/HeroRecords.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 
+class CHeroGameplayData;
 class CHeroTalkCtrl;
 class CLocalHeroCtrl;
+struct SHeroCharacterRecord;
 
 // Archive versions of the hero's later fields (kind 1, version in the top byte).
 constexpr uint32_t HeroArchiveVersion(uint32_t nVersion)
 {
     return (nVersion << 24) | (1u << 16);
 }
-// Hero params words: the remark set (params id of the hero's voice remarks, 0 for none) and the
-// companion effect made with the hero.
-constexpr int HERO_WORD_REMARK_SET = 76;
-constexpr int HERO_WORD_COMPANION = 77;
 // "Not computed" of the height caches.
 constexpr int32_t HERO_HEIGHT_UNKNOWN = 2147483647;
 constexpr int HERO_EQUIPMENT_SLOTS = 13;
@@ -54,6 +53,10 @@ public:
     void Store(CSArchive& archive) override;
     unsigned GetClassId() const override { return CLASS_ID; }
 
+    // The unit's binding, then the six companion effects of the params.
+    void BindParams(uint32_t nParamsId) override;
+    // Companions released too unless nKeepCompanions; the damage records and the used object go.
+    void ReleaseEntity(int nKeepCompanions) override;
     // The turn: the unit's, then the replayed movement of a peer's hero, the attached object's hold,
     // the last position and step, and the remark scheduler.
     int UpdateTurn() override;
@@ -79,6 +82,12 @@ public:
     // This hero's share of a kill: its damage relative to the victim's maximum times the victim's level,
     // in hundredths of points (doubled for its own missile); its dead or absent victims pruned.
     void AwardKillExperience(CStoreable* pVictim, const CGeneric* pHitter);
+
+    // ---- creation and capture (HeroCreation.cpp) ----
+    // Copies the hero's character into a snapshot (the quick slots stay the snapshot's); 1.
+    int CaptureGameplayData(CHeroGameplayData& data) const;
+    // The snapshot with attributes, money, tally and the owning player's name; 1.
+    int CaptureCharacterRecord(SHeroCharacterRecord& record) const;
 
     // ---- orders and steering (HeroOrders.cpp) ----
     // Notes the order's issue number; a restricted hero refuses item and magic orders.
@@ -136,6 +145,7 @@ public:
     void SetCompanionEffect(int nIndex, CDynamic* pCompanion) { m_apCompanions[nIndex].Share(pCompanion); }
     // Sum of the weights of everything the hero carries; the stored cache.
     int32_t GetTotalWeight() const { return m_nTotalWeight; }
+    void SetTotalWeight(int32_t nWeight) { m_nTotalWeight = nWeight; }
     // The five weights: both inventories, the magic slots' cards, the equipped and the alchemy items.
     int32_t ComputeTotalWeight() const;
 
@@ -182,3 +192,10 @@ private:
 bool IsHeroObject(const CStoreable* pObject);
 // The player slot whose hero the object is, or -1.
 int GetPlayerIndexOfHero(const CStoreable* pObject);
+// The hero of the character record, for the player slot (-1: a hero of no local player; the local
+// player's slot: with the local controller and, when its params name a remark set, its remarks). Null
+// when the record names no hero template.
+CHero* CreateHeroFromRecord(const SHeroCharacterRecord& record, int nPlayerIndex);
+// Captures the local player's hero into its entry of the character table and sends the table to the
+// online service when connected: 0 for any other hero or when the table has no entry for it.
+int SaveLocalHeroRecord(CHero* pHero);

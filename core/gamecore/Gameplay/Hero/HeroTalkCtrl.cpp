@@ -122,9 +122,7 @@ void CHeroTalkCtrl::BuildRemarkLists()
         const char* szText = m_pRemarkSet
                                  ? m_pRemarkSet->GetString(REMARK_WORD_FIRST_KIND + REMARK_WORDS_PER_KIND * nKind)
                                  : nullptr;
-        m_arrLists[nKind].clear();
-        if (!szText)
-            break;
+        // A kind without a text stays silent; the kinds after it are still built.
         m_arrLists[nKind] = ExpandSampleText(szText);
     }
 }

@@ -9,7 +9,7 @@
 //
 // The remark set is a params record: word 0 and 1 the quiet turns after a remark (minimum, maximum),
 // then five words per kind: the sample text, the play delay, the interval minimum and maximum and an
-// extra value. A sample text is one cue name or a name with a range "[first-last]" standing for one
+// extra value; a kind without a text has no cue. A sample text is one cue name or a name with a range "[first-last]" standing for one
 // name per number. Main thread only.
 #include <cstdint>
 #include <vector>

@@ -261,6 +261,9 @@ public:
     void SetMagicCooldown(int16_t nTurns) { m_nMagicCooldown = nTurns; }
     std::vector<CMagicSlot>& GetMagicSlots() { return m_arrMagicSlots; }
     std::vector<CDelayedMagicHitTarget>& GetDelayedHits() { return m_arrDelayedHits; }
+    // The unit's own companion object (an effect that follows it); null for none.
+    CDynamic* GetCompanion() const { return m_pCompanion.Get(); }
+    void SetCompanion(CDynamic* pCompanion);
     void SetParalysis(int16_t nTurns);
     int16_t GetParalysisTurns() const { return m_nParalysisTurns; }
     int16_t GetSleepTurns() const { return m_nSleepTurns; }
