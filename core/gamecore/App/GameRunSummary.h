@@ -37,6 +37,11 @@ struct SGameRunSummary {
     int32_t m_nTerrainCells = 0;
     int32_t m_nGrassCells = 0;
     int32_t m_nLavaCells = 0;
+    // The local player's hero at the end: its level (0 for no hero), hit points and place.
+    int32_t m_nHeroLevel = 0;
+    int32_t m_nHeroHitPoints = 0;
+    int32_t m_nHeroX = 0;
+    int32_t m_nHeroY = 0;
     uint32_t m_nChecksum = 0;
     // The turns of the last save written and the last save loaded in this game; -1 for none.
     int32_t m_nSavedAtTurn = -1;

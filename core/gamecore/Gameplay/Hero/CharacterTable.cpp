@@ -148,6 +148,8 @@ int SCharacterTable::AddCharacter(uint32_t nTemplateId)
     CHeroGameplayData data;
     data.m_nTemplateId = nTemplateId;
     data.m_Stats.m_nLevel = 1;
+    if (const CUpdateInfo* pInfo = GetUpdateInfo(nTemplateId))
+        data.m_Stats.m_anMaxima[STATS_MAX_HIT_POINTS] = static_cast<int32_t>(pInfo->GetWord(PARAMS_WORD_MAX_HIT_POINTS));
     data.m_nCharacterId = m_nNextCharacterId++;
     if (m_aCharacters.empty() && m_nMoney == 0)
         if (const CUpdateInfo* pInfo = GetUpdateInfo(nTemplateId))

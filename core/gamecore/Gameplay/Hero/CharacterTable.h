@@ -23,8 +23,9 @@ struct SCharacterTable {
     void Store(CSArchive& archive);
     bool Load(CSArchive& archive);
 
-    // Appends a character of the template with the given look; 0 when the table is full or the
-    // template is no hero. The first character of an account without money brings the template's.
+    // Appends a level-1 character of the template with the template's hit points; 0 when the table is
+    // full or the template is no hero. The first character of an account without money brings the
+    // template's.
     int AddCharacter(uint32_t nTemplateId);
     // 0 when no character has the id.
     int RemoveCharacter(int32_t nCharacterId);
