@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "../LoadedLevelTest.h"
+#include "common/ArchiveBytes.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/Gameplay/Hero/CharacterTable.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
+#include "gamecore/Gameplay/Hero/OnlineHeroSummary.h"
+#include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/OnlineService.h"
 #include "gamecore/Session/Session.h"
@@ -116,7 +119,7 @@ TEST_F(HeroCreationTest, ARecordMakesTheHeroOfItsPlayer)
     EXPECT_EQ(pHero->m_aEquipped[0].m_nEntryId, 9);
     EXPECT_EQ(pHero->m_aEquipped[0].m_nKind, ITEM_KIND_NONE) << "the record keeps only the entry and place";
     EXPECT_EQ(pHero->m_aEquipped[4].m_nEntryId, 0);
-    EXPECT_EQ(pHero->GetItems().size(), 1u) << "the sword is carried";
+    EXPECT_EQ(pHero->GetItems().size(), 2u) << "the sword is carried beside the built-in longsword";
     EXPECT_TRUE(pHero->m_mapAttributes.HasKey("home"));
     EXPECT_NE(pHero->GetLocalHeroCtrl(), nullptr);
     ASSERT_NE(pHero->GetTalkCtrl(), nullptr) << "the demo hero names a remark set";
@@ -270,4 +273,38 @@ TEST_F(HeroCreationTest, RemarksKeepToTheirOwnGeneratorAndTheirIntervals)
     pHero->OnDamageDealt(pVictim, nullptr, 10, 0, 1);
     EXPECT_EQ(s_nGameRandomSeed, 1234) << "the shared generator is untouched";
     GetSession().m_nGameTurn = 0;
+}
+
+// Others see the hero's template, look, level and shown equipment; a conjured weapon is not shown.
+TEST_F(HeroCreationTest, TheOnlineSummaryShowsTheHeroAsOthersSeeIt)
+{
+    for (const bool bConjured : {false, true}) {
+        CHero* pHero = CreateHeroFromRecord(Record("Hero"), 0);
+        ASSERT_NE(pHero, nullptr);
+        pHero->Release();
+        pHero->m_anLookParts[2] = 6;
+        pHero->GetStats().m_nExperience = 1234;
+        CEquipment* pSword = pHero->GetEquipmentByKey(0);
+        ASSERT_NE(pSword, nullptr) << "the demo hero's longsword";
+        pSword->GetBlock().SetShort(12, 3);
+        if (bConjured)
+            pSword->SetFlags(pSword->GetFlags() | 0x2);
+        CArchiveBytes bytes;
+        bytes.Write([&](CSArchive& archive) { WriteOnlineHeroSummary(*pHero, archive); });
+        SHeroCharacterRecord record;
+        bytes.Read([&](CSArchive& archive) { EXPECT_EQ(ReadOnlineHeroSummary(record, archive), 1); });
+        EXPECT_EQ(record.m_Data.m_nTemplateId, Id("Hero"));
+        EXPECT_EQ(record.m_Data.m_anLookParts[2], 6);
+        EXPECT_EQ(record.m_Data.m_Stats.m_nLevel, 3);
+        EXPECT_EQ(record.m_Data.m_Stats.m_nExperience, 1234);
+        EXPECT_EQ(record.m_Data.m_aEquipped[4].m_nKind, ITEM_KIND_NONE);
+        if (bConjured) {
+            EXPECT_EQ(record.m_Data.m_aEquipped[0].m_nKind, ITEM_KIND_NONE);
+        } else {
+            EXPECT_EQ(record.m_Data.m_aEquipped[0].m_nTemplateId, Id("Longsword"));
+            ASSERT_EQ(record.m_Data.m_aEquipped[0].m_arrParams.size(), size_t(ITEM_EQUIPMENT_BLOCK_SIZE));
+            EXPECT_EQ(record.m_Data.m_aEquipped[0].m_arrParams[12], 3) << "the look index";
+        }
+        EXPECT_TRUE(record.m_Data.m_aInventory.empty());
+    }
 }

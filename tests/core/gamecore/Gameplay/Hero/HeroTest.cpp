@@ -233,7 +233,10 @@ TEST_F(HeroTest, OlderArchivesReadThroughEveryVersionGate)
     };
     for (const SCase& c : cases) {
         CRef<CHero> pHero(static_cast<CHero*>(CreateObjectFromParamsBound(Id("Hero"))));
+        // The hand-written form holds no objects of the unit's (they would point back at the hero).
         pHero->SetMoveCtrl(nullptr);
+        while (!pHero->GetItems().empty())
+            pHero->RemoveItem(pHero->GetItems().front().Get());
         CInventoryItem coin;
         coin.SetFromTemplate(Id("Coin"), CSStringW(), -1, nullptr, 4, 0, 0);
         pHero->m_aInventory.push_back(coin);
