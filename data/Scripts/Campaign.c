@@ -2,7 +2,8 @@
    world of two adjoining levels, sets up the day cycle and the wind when the game starts, loads the rules
    script, puts two knights on the west level's patrol markers and orders them to walk between them,
    lets an archer shoot an arrow at a target dummy every second,
-   stages a duel of a swordsman and an axeman,
+   stages a duel of a swordsman and an axeman, walks the player's hero (made by the game from the
+   account's character) toward the duel,
    counts seconds in an attribute with a timer, turns rain and snow in turn, and reports what it sees
    through the script text output ("-ZarnoCdbg"). */
 #include "ScriptApi.h"
@@ -99,6 +100,17 @@ static void Duel(WorldScriptObject west)
     rootobject_Print("Campaign: duel staged\n");
 }
 
+/* The player's hero walks from the start marker past the duel's ground. */
+static void HeroMarch(void)
+{
+    GameObject hero = CampaignScriptObject_GetPlayerHero(rootobject_GetCampaignScriptObject(), 0);
+    if (!hero)
+        return;
+    GameObject_Order6(hero, 1100, 800, 0);
+    GameObject_Order6(hero, 950, 650, 0);
+    rootobject_Print("Campaign: the hero marches\n");
+}
+
 /* The first tick, once the levels stand: two knights on patrol, an archer and a target dummy, and a duel. */
 int ZC_STDCALL zc_state_0(struct Data* self)
 {
@@ -109,6 +121,8 @@ int ZC_STDCALL zc_state_0(struct Data* self)
         WorldScriptObject_N918(west, "Knight", ARCHER_X, RANGE_Y, 0, EAST);
         WorldScriptObject_N918(west, "Dummy", DUMMY_X, RANGE_Y, 0, 192);
         Duel(west);
+    } else if (self->ticks == 3) {
+        HeroMarch();
     }
     return 0;
 }

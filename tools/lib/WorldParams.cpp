@@ -21,6 +21,31 @@ uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szNam
     return nId;
 }
 
+namespace {
+
+// The hero's remark set "HeroRemarks": 20 to 60 quiet turns after a remark; kind 0 (a level gained)
+// "Remarks\\Level.wav", kind 7 (hit) "Remarks\\Hit[1-3].wav" every 45 to 90 turns, kind 9 (an enemy
+// killed) "Remarks\\Kill.wav" after 5 turns, and kind 18 (the laugh) "Remarks\\Laugh.wav"; the kinds
+// between have no cue.
+uint32_t AddHeroRemarkSet(CParFileWriter& writer, int nGroup)
+{
+    const int nIndex = writer.Groups()[nGroup].m_arrTemplates.GetSize();
+    const uint32_t nId = writer.TemplateId(nGroup, nIndex);
+    CParTemplateBuilder block = writer.AddTemplate(nGroup, "HeroRemarks");
+    block.Int(20).Int(60);
+    for (int nKind = 0; nKind <= 18; ++nKind) {
+        const char* szText = nKind == 0 ? "Remarks\\Level.wav"
+                             : nKind == 7 ? "Remarks\\Hit[1-3].wav"
+                             : nKind == 9 ? "Remarks\\Kill.wav"
+                             : nKind == 18 ? "Remarks\\Laugh.wav"
+                                           : "";
+        block.String(szText).Int(nKind == 9 ? 5 : 0).Int(nKind == 7 ? 45 : 0).Int(nKind == 7 ? 90 : 0).Int(nKind == 9 ? 50 : 0);
+    }
+    return nId;
+}
+
+} // namespace
+
 int AddDemoWorldTemplates(CParFileWriter& writer)
 {
     const int nGroup = writer.AddGroup();
@@ -54,11 +79,6 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
                       {{PARAMS_WORD_MAX_HIT_POINTS, 40}});
     AddObjectTemplate(writer, nGroup, "Herb", CLASS_ID_STOREABLE, "Herb.vdf",
                       {{PARAMS_WORD_PLACEMENT_FLAGS, 0x1000}, {PARAMS_WORD_MAX_HIT_POINTS, 5}});
-    // The player's character of the demo campaign.
-    AddObjectTemplate(writer, nGroup, "Hero", CLASS_ID_HERO, "Hero.vdf",
-                      {{PARAMS_WORD_MAX_HIT_POINTS, 100}, {PARAMS_WORD_UNIT_EQUIPMENT_MASK, 1},
-                       {PARAMS_WORD_UNIT_WALK_SPEED, 32}, {PARAMS_WORD_UNIT_RUN_SPEED, 64},
-                       {PARAMS_WORD_UNIT_SLOW_SPEED, 16}, {PARAMS_WORD_UNIT_TURN_RATE, 16}});
     // The archer's target in the demo: a knight's shape that leaves a spark when it falls.
     AddObjectTemplate(writer, nGroup, "Dummy", CLASS_ID_UNIT, "Knight.vdf",
                       {{PARAMS_WORD_MAX_HIT_POINTS, 120}, {PARAMS_WORD_DEATH_FOLLOWER, static_cast<int32_t>(nSpark)}});
@@ -85,6 +105,24 @@ void AddDuellist(CParFileWriter& writer, int nGroup, const char* szName, uint32_
                        {UNIT_WORD_STRIDE_FIRST + 2, anStrides[2]}, {UNIT_WORD_STRIDE_FIRST + 3, anStrides[3]},
                        {UNIT_WORD_STRIDE_FIRST + 4, anStrides[4]}, {UNIT_WORD_STRIDE_FIRST + 5, anStrides[5]},
                        {UNIT_WORD_STRIDE_FIRST + 6, anStrides[6]}});
+}
+
+// The demo's hero: it walks and runs like a knight and fights like a duellist, with its weapon built in,
+// its remark set and its starting money.
+void AddDemoHero(CParFileWriter& writer, int nGroup, uint32_t nWeapon)
+{
+    const uint32_t nRemarks = AddHeroRemarkSet(writer, nGroup);
+    const int32_t anStrides[] = {64, 80, 100, 60, 80, 60, 60};
+    AddObjectTemplate(writer, nGroup, "Hero", CLASS_ID_HERO, "Hero.vdf",
+                      {{PARAMS_WORD_MAX_HIT_POINTS, 100}, {PARAMS_WORD_UNIT_EQUIPMENT_MASK, 1},
+                       {PARAMS_WORD_UNIT_WALK_SPEED, 32}, {PARAMS_WORD_UNIT_RUN_SPEED, 64},
+                       {PARAMS_WORD_UNIT_SLOW_SPEED, 16}, {UNIT_WORD_TURN_RATE, 16},
+                       {UNIT_WORD_BUILT_IN_WEAPON, static_cast<int32_t>(nWeapon)},
+                       {UNIT_WORD_STRIDE_FIRST, anStrides[0]}, {UNIT_WORD_STRIDE_FIRST + 1, anStrides[1]},
+                       {UNIT_WORD_STRIDE_FIRST + 2, anStrides[2]}, {UNIT_WORD_STRIDE_FIRST + 3, anStrides[3]},
+                       {UNIT_WORD_STRIDE_FIRST + 4, anStrides[4]}, {UNIT_WORD_STRIDE_FIRST + 5, anStrides[5]},
+                       {UNIT_WORD_STRIDE_FIRST + 6, anStrides[6]},
+                       {HERO_WORD_REMARK_SET, static_cast<int32_t>(nRemarks)}, {HERO_WORD_MONEY, 50}});
 }
 
 } // namespace
@@ -114,4 +152,5 @@ void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup)
                       {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x80}, {PARAMS_WORD_WEAPON_MISSILE, nShot}});
     AddDuellist(writer, nGroup, "Swordsman", nLongsword);
     AddDuellist(writer, nGroup, "Axeman", nAxe);
+    AddDemoHero(writer, nGroup, nLongsword);
 }

@@ -20,7 +20,7 @@ uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szNam
 //   "Arrow" (missile flying straight at 40 units a turn), "Spark" (dynamic chained to "Arrow"), "Crate"
 //   (passive with death follower "Spark"),
 //   "Signpost" (plain storeable, 40 hit points, variants 1 to 2, scale 110), "Herb" (plain storeable
-//   that does not come back after the level's first load), "Hero" (the demo's hero) and "Dummy" (unit of
+//   that does not come back after the level's first load) and "Dummy" (unit of
 //   120 hit points with death follower "Spark").
 // Returns the group index.
 int AddDemoWorldTemplates(CParFileWriter& writer);
@@ -28,6 +28,7 @@ int AddDemoWorldTemplates(CParFileWriter& writer);
 // missile that strikes at once, the melee weapons' blow), "ArrowShot" (a flying missile of ammunition
 // kind 1), the weapons "Longsword" (reach 110, damage 18) and "Axe" (reach 90, damage 31), "Shield" (hand
 // 1), "Bow" (shoots ammunition of kind 1 from 200 to 3000 units), "Arrows" (ammunition firing
-// "ArrowShot"), and the duellists "Swordsman" and "Axeman" (60 hit points, turn rate 16, strides 64 to
-// 100, each with its weapon built in).
+// "ArrowShot"), the duellists "Swordsman" and "Axeman" (60 hit points, turn rate 16, strides 64 to
+// 100, each with its weapon built in), and the demo's hero "Hero" (100 hit points, the longsword built
+// in, the remark set "HeroRemarks" and 50 pieces of starting money).
 void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup);

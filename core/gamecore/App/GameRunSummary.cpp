@@ -12,6 +12,7 @@
 #include "gamecore/App/WorldClock.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Graph/AnimatedFigure.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Movement/RouteSearch.h"
 #include "gamecore/Gameplay/Movement/UnitLand.h"
 #include "gamecore/Gameplay/Missile.h"
@@ -193,6 +194,9 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
     if (summary.m_nInputRecordsCaptured + summary.m_nInputRecordsReplayed > 0)
         AppendFormatted(strLine, ", %d input records captured, %d replayed", summary.m_nInputRecordsCaptured,
                         summary.m_nInputRecordsReplayed);
+    if (summary.m_nHeroLevel > 0)
+        AppendFormatted(strLine, ", hero level %d, %d hit points at (%d, %d)", summary.m_nHeroLevel,
+                        summary.m_nHeroHitPoints, summary.m_nHeroX, summary.m_nHeroY);
     AppendSavesAndLoads(strLine, summary);
     const SPresentationStats& shown = summary.m_shown;
     if (shown.m_nTracksPlayed > 0)
@@ -218,6 +222,20 @@ void CountTerrainCells(const c_LEVEL_TERRAIN* pTerrain)
             s_running.m_nGrassCells += pCell->m_pGrass->m_key.m_bLava ? 0 : 1;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+void RecordLocalHero(SGameRunSummary& summary)
+{
+    const CPlayer* pLocal = GetLocalPlayer();
+    const auto* pHero = pLocal ? dynamic_cast<const CHero*>(pLocal->GetHero()) : nullptr;
+    summary.m_nHeroLevel = pHero ? pHero->GetStats().m_nLevel : 0;
+    summary.m_nHeroHitPoints = pHero ? pHero->GetHitPoints() : 0;
+    summary.m_nHeroX = pHero ? pHero->GetPosition().x : 0;
+    summary.m_nHeroY = pHero ? pHero->GetPosition().y : 0;
 }
 
 } // namespace
@@ -254,6 +272,7 @@ void RecordGameRunSummary()
     s_running.m_shown = GetGamePresentation().GetStats();
     s_running.m_nInputRecordsCaptured = GetCaptureRecordsWritten();
     s_running.m_nInputRecordsReplayed = GetReplayRecordsApplied();
+    RecordLocalHero(s_running);
     s_running.m_nChecksum = ComputeWorldChecksum();
     s_last = s_running;
     s_bHaveLast = true;

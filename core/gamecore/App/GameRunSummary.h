@@ -41,6 +41,11 @@ struct SGameRunSummary {
     int32_t m_nLavaCells = 0;
     // Renderings of the sky's cube map (only when its inputs moved and something bound it).
     int32_t m_nSkyCubeMapRenders = 0;
+    // The local player's hero at the end: its level (0 for no hero), hit points and place.
+    int32_t m_nHeroLevel = 0;
+    int32_t m_nHeroHitPoints = 0;
+    int32_t m_nHeroX = 0;
+    int32_t m_nHeroY = 0;
     uint32_t m_nChecksum = 0;
     // The turns of the last save written and the last save loaded in this game; -1 for none.
     int32_t m_nSavedAtTurn = -1;

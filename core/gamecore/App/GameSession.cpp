@@ -5,6 +5,7 @@
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "gamecore/App/BenchmarkOptions.h"
 #include "gamecore/App/GameRunSummary.h"
+#include "gamecore/App/LocalHero.h"
 #include "gamecore/App/MainLoop.h"
 #include "gamecore/App/NetworkGameChanges.h"
 #include "gamecore/App/ObjectNumbers.h"
@@ -97,8 +98,9 @@ int StartCampaign(const char* szFile, int bMenuScene, int32_t nStartValue, const
     NewPlayer(0)->SetLocal(true);
     GetSession().m_nLocalPlayer = 0;
 
-    // The campaign creates its levels and objects in its first step.
+    // The campaign creates its levels and objects in its first step; the local hero joins them.
     RunCampaignStep();
+    CreateLocalHero();
     FinishStart();
     s_nGameStepTicks = 0;
     return 1;

@@ -201,7 +201,10 @@ ELoadOutcome ReadGameStateBlob(const uint8_t* pBlob, int nBlobSize, int nPlayerI
     CMemoryArchive archive(pBlob, nBlobSize, STREAM_READ | StreamZlibLevel(SAVE_ZLIB_LEVEL));
     if (!archive.IsOk())
         return ELoadOutcome::REFUSED;
-    return ReadGameStateFrom(archive, nPlayerIndex);
+    GetSession().m_bReadingHostState = nPlayerIndex >= 0;
+    const ELoadOutcome outcome = ReadGameStateFrom(archive, nPlayerIndex);
+    GetSession().m_bReadingHostState = 0;
+    return outcome;
 }
 
 } // namespace

@@ -15,6 +15,15 @@ public:
         const CPlayer* pPlayer = nSlot >= 0 && nSlot < arrPlayers.GetSize() ? arrPlayers[nSlot] : nullptr;
         return pPlayer ? pPlayer->GetHero() : nullptr;
     }
+    bool SetHero(int nSlot, CStoreable* pHero) override
+    {
+        const CSArray<CPlayer*>& arrPlayers = GetSession().m_arrPlayers;
+        CPlayer* pPlayer = nSlot >= 0 && nSlot < arrPlayers.GetSize() ? arrPlayers[nSlot] : nullptr;
+        if (!pPlayer)
+            return false;
+        pPlayer->SetHero(pHero);
+        return true;
+    }
 };
 
 IGamePlayers& SessionPlayers()

@@ -79,3 +79,10 @@ constexpr uint32_t UNIT_PARAMS_FLAG_MOUNT = 0x800 | 0x1000;
 
 // Maximum hit points that mark an indestructible object.
 constexpr int32_t INDESTRUCTIBLE_HIT_POINTS = 0x10000000;
+// Hero params words: the remark set (params id of the hero's voice remarks, 0 for none), the companion
+// made with the hero, the money a character of the template starts with, and the six companion effects
+// (params ids, 0 for none) from HERO_WORD_COMPANION_EFFECTS on.
+constexpr int HERO_WORD_REMARK_SET = 76;
+constexpr int HERO_WORD_COMPANION = 77;
+constexpr int HERO_WORD_MONEY = 78;
+constexpr int HERO_WORD_COMPANION_EFFECTS = 79;

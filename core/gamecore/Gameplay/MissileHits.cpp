@@ -9,6 +9,7 @@
 #include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/ObjectRanges.h"
 #include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldSearch.h"
 
@@ -183,7 +184,10 @@ void CMissile::DeliverHit(CStoreable* pObject, const CSPoint3D&, int nDamage1, i
     CRef<CStoreable> hold;
     hold.Share(pObject);
     CountHit();
-    pObject->OnHit(this, pShooter, 0, nDamage1, nDamage2, bDirect ? 1 : 0, bFirst ? MISSILE_STATE_FIRST_HIT : 0);
+    const int bKilled =
+        pObject->OnHit(this, pShooter, 0, nDamage1, nDamage2, bDirect ? 1 : 0, bFirst ? MISSILE_STATE_FIRST_HIT : 0);
+    if (IsUnitObject(pShooter))
+        static_cast<CUnit*>(pShooter)->OnDamageDealt(pObject, this, nBefore, pObject->GetHitPoints(), bKilled);
     if (bUnit) {
         const SMissileParams params = GetMissileParams();
         const bool bOverride = m_rulesData.m_anHitEffectOverride[0] != 0;

@@ -37,6 +37,9 @@ constexpr uint32_t UNIT_FLAG_LIST_CONSUMING = 0x800000;
 // Order list index values besides a position: none, and "start at the first entry when the order ends".
 constexpr int16_t ORDER_INDEX_NONE = -1;
 constexpr int16_t ORDER_INDEX_AFTER_CURRENT = -2;
+// Gait bits that select the run speed, and the slow gait of mounts.
+constexpr uint8_t GAIT_RUN = 0x3;
+constexpr uint8_t GAIT_SLOW = 0x4;
 // Most queued actions one ExecuteQueuedCommands starts.
 constexpr int MAX_ACTIONS_STARTED = 8;
 
@@ -254,6 +257,8 @@ public:
     uint32_t GetLootTakenMask(int nList) const { return nList == 0 ? m_nLootTakenMask : m_nLoot2TakenMask; }
     void SetLootTakenMask(int nList, uint32_t nMask) { (nList == 0 ? m_nLootTakenMask : m_nLoot2TakenMask) = nMask; }
     uint8_t GetMoveMode() const { return m_nMoveMode; }
+    uint8_t GetGaitFlags() const { return m_nGaitFlags; }
+    void SetGaitFlags(uint8_t nFlags) { m_nGaitFlags = nFlags; }
     // The animation playing now (an index of the unit's animation table; -1 for none).
     int16_t GetAnimIndex() const { return m_nAnim; }
     void SetAnimIndex(int16_t nAnim) { m_nAnim = nAnim; }

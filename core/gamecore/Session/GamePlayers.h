@@ -10,6 +10,9 @@ public:
     virtual int GetSlotCount() const = 0;
     // The hero of a slot; null for an empty slot or one without a hero.
     virtual CStoreable* GetHero(int nSlot) const = 0;
+    // The player of a filled slot takes a counted reference to the hero (releasing the one before);
+    // false for an empty slot.
+    virtual bool SetHero(int /*nSlot*/, CStoreable* /*pHero*/) { return false; }
 };
 
 IGamePlayers& GetGamePlayers();

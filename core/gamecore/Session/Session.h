@@ -78,6 +78,9 @@ struct SSession {
     // Debug commands unlocked for the running game, and whether they ever were (kept in saves).
     int m_bDebugCommands = 0;
     int m_bDebugCommandsUsed = 0;
+    // Set while a game state sent by the host of a network game is read (not a save file): objects
+    // that only the local machine owns are made anew instead of taken from it.
+    int m_bReadingHostState = 0;
 };
 
 SSession& GetSession();

@@ -94,7 +94,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     // settings
     "Settings.Set", "Settings.TraceKeyBindings",
     // game session
-    "Game.StartCampaign", "Game.End", "Game.EnableDebugCommands", "Game.RandomSeed",
+    "Game.StartCampaign", "Game.End", "Game.EnableDebugCommands", "Game.RandomSeed", "Game.NewCharacter",
     // saved games
     "Game.Save", "Game.Load", "Game.QuickSave", "Game.AutoSave", "Game.CheckDiskSpace",
     // debug commands

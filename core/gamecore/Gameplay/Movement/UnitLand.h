@@ -94,6 +94,8 @@ public:
 
     uint8_t GetState() const { return m_nState; }
     uint8_t GetFlags() const { return m_nFlags; }
+    // Flag 0x10 belongs to the controllers derived from this one.
+    void SetFlagBits(uint8_t nBits, bool bOn) { m_nFlags = bOn ? (m_nFlags | nBits) : (m_nFlags & ~nBits); }
     const SUnitRoute& GetRoute() const { return m_route; }
     int GetNoRouteCount() const { return m_arrNoRoute.GetSize(); }
 

@@ -67,6 +67,8 @@ public:
     // Movement replays of the network path (order types 9 and 118).
     virtual void QueueHeroReplay(CCommand* /*pCommand*/) {}
     virtual void QueueMountReplay(CCommand* /*pCommand*/) {}
+    // Once a turn from the hero: applies the queued replays due.
+    virtual void ApplyReplay() {}
 
 protected:
     ~CUnitMove() override = default;

@@ -15,9 +15,6 @@ namespace {
 
 // The unit was moved by its controller this turn.
 constexpr uint32_t UNIT_FLAG_MOVED = 0x4000;
-// Gait bits that select the run speed, and the slow gait of mounts.
-constexpr uint8_t GAIT_RUN = 0x3;
-constexpr uint8_t GAIT_SLOW = 0x4;
 // The place orders whose targets follow a unit into a neighbour level.
 constexpr int32_t ORDER_MOVE = 6;
 constexpr int32_t ORDER_MOVE_B = 32;

@@ -71,6 +71,11 @@ CUnit::~CUnit()
         ForgetOwnership(item.Get());
 }
 
+void CUnit::SetCompanion(CDynamic* pCompanion)
+{
+    m_pCompanion.Share(pCompanion);
+}
+
 // ---- stored form ----
 
 void CUnit::Store(CSArchive& archive)

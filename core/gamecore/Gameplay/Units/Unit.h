@@ -121,6 +121,10 @@ public:
     void AddAttributePoints(int32_t nCount);
     void AddSkillPoints(int32_t nCount);
     virtual void OnLevelValueChanged(int nOldLevel, int nNewLevel);
+    // After this unit's hit (pHitter: its weapon or missile) took the victim from nBefore to nAfter
+    // hit points; bKilled when it died of it. Nothing for a plain unit.
+    virtual void OnDamageDealt(CStoreable* /*pVictim*/, const CGeneric* /*pHitter*/, int /*nBefore*/, int /*nAfter*/,
+                               int /*bKilled*/) {}
 
     // ---- magic points (UnitProgress.cpp) ----
     // The pool is the unit's own points plus a held magic club's charge; no club is built yet, so the
@@ -257,7 +261,12 @@ public:
     void SetMagicCooldown(int16_t nTurns) { m_nMagicCooldown = nTurns; }
     std::vector<CMagicSlot>& GetMagicSlots() { return m_arrMagicSlots; }
     std::vector<CDelayedMagicHitTarget>& GetDelayedHits() { return m_arrDelayedHits; }
+    // The unit's own companion object (an effect that follows it); null for none.
+    CDynamic* GetCompanion() const { return m_pCompanion.Get(); }
+    void SetCompanion(CDynamic* pCompanion);
     void SetParalysis(int16_t nTurns);
+    int16_t GetParalysisTurns() const { return m_nParalysisTurns; }
+    int16_t GetSleepTurns() const { return m_nSleepTurns; }
     void SetSleep(int16_t nTurns);
 
 protected:

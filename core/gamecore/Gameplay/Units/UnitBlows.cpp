@@ -172,6 +172,8 @@ int CWeapon::ApplyBlow(CStoreable* pTarget)
                                        0, HIT_KIND_BLOW, 0);
     if (pOwner && nBefore > pTarget->GetHitPoints())
         GetCombatRules().HitDealt(*pOwner, *pTarget, HIT_KIND_BLOW, nBefore - pTarget->GetHitPoints());
+    if (pOwner)
+        pOwner->OnDamageDealt(pTarget, this, nBefore, pTarget->GetHitPoints(), bKilled);
     if (bKilled) {
         ++GetCombatCounts().m_nDeaths;
         return 1;

@@ -143,9 +143,11 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" 2 of 2 levels active, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" objects updated, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" script calls, "), std::string::npos) << strSummary;
-        // Two knights on patrol, the archer and its target dummy, the knight of the west level and the two
-        // duellists (the fallen dummy and the duel's loser still lie there); the knights' queued walks.
-        EXPECT_NE(strSummary.find(" 7 units, "), std::string::npos) << strSummary;
+        // Two knights on patrol, the archer and its target dummy, the knight of the west level, the two
+        // duellists (the fallen dummy and the duel's loser still lie there) and the player's hero; the
+        // knights' queued walks.
+        EXPECT_NE(strSummary.find(" 8 units, "), std::string::npos) << strSummary;
+        EXPECT_NE(strSummary.find(", hero level 1, 100 hit points at ("), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" orders executed, "), std::string::npos) << strSummary;
         // The archer shoots once a second and strikes the dummy.
         EXPECT_NE(strSummary.find(" 5 missiles launched, "), std::string::npos) << strSummary;
@@ -350,7 +352,7 @@ TEST_F(CapturedRun, DebugCommandsMakeObjectsOnSquaresOfTheCurrentLevelOnceUnlock
                                 "Debug.CreateObjects(\"1, 1 NoSuchThing\") -> 0\n"),
               std::string::npos)
         << run.m_strOut;
-    EXPECT_NE(run.m_strOut.find(" 13 units, "), std::string::npos) << run.m_strOut;
+    EXPECT_NE(run.m_strOut.find(" 14 units, "), std::string::npos) << run.m_strOut;
 }
 
 struct SVideoCount {

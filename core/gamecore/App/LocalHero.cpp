@@ -1,0 +1,67 @@
+#include "gamecore/App/LocalHero.h"
+
+#include <cstdio>
+#include <iterator>
+
+#include "enginecore/Misc/Console.h"
+#include "gamecore/Gameplay/Hero/CharacterTable.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/Session.h"
+
+namespace {
+
+// The first level with a "Start" marker, and that marker.
+CWorld* FindStart(CLevelMarker& start)
+{
+    for (CWorld* pLevel : GetGameLevels()) {
+        if (!pLevel || !pLevel->HasPassabilityMap())
+            continue;
+        CLevelMarkersArray& markers = pLevel->GetMarkers();
+        for (int i = 0; i < markers.GetSize(); ++i) {
+            if (markers[i].m_strName.CompareNoCase("Start") == 0) {
+                start = markers[i];
+                return pLevel;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void NewCharacterCommand(const char* szTemplate)
+{
+    const uint32_t nTemplateId = szTemplate ? GetUpdateIdByName(szTemplate) : 0;
+    if (!GetCharacterTable().AddCharacter(nTemplateId))
+        std::fprintf(stderr, "Quellmoor: no new character of %s: not a hero template, or the table is full.\n",
+                     szTemplate ? szTemplate : "");
+}
+
+bool RegisterLocalHeroCommands()
+{
+    CConsoleCmd cmds[1];
+    cmds[0].InitProcString("Game.NewCharacter", NewCharacterCommand);
+    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+}
+[[maybe_unused]] const bool s_bCommandsRegistered = RegisterLocalHeroCommands();
+
+} // namespace
+
+void CreateLocalHero()
+{
+    SHeroCharacterRecord record;
+    const int nLocal = GetSession().m_nLocalPlayer;
+    if (nLocal < 0 || !GetCharacterTable().GetCurrentRecord(record))
+        return;
+    CLevelMarker start;
+    CWorld* pLevel = FindStart(start);
+    if (!pLevel)
+        return;
+    CHero* pHero = CreateHeroFromRecord(record, nLocal);
+    if (!pHero)
+        return;
+    const uint8_t anDir[3] = {start.m_nDirection, 0, 0};
+    pHero->PlaceInLevel(pLevel, {start.m_nX, start.m_nY, start.m_nZ}, anDir, 0, 0, 0);
+    pHero->Release();
+}

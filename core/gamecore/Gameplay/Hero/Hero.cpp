@@ -1,0 +1,415 @@
+#include "gamecore/Gameplay/Hero/Hero.h"
+
+#include <cstring>
+
+#include "enginecore/StdLib/Archive.h"
+#include "enginecore/StdLib/ClassRegistry.h"
+#include "enginecore/StdLib/ElementStream.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Dynamic.h"
+#include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
+#include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
+#include "gamecore/Gameplay/Movement/UnitHero.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Gameplay/StoredValue.h"
+#include "gamecore/Session/GamePlayers.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/ParamsInfo.h"
+#include "gamecore/Session/Session.h"
+
+REGISTER_STOREABLE_CLASS(CHero, CHero::CLASS_ID);
+
+namespace {
+
+// The versions that added fields: the tags (1.4), the first three companions (1.5), the last order's
+// number (1.6), the last three companions (1.11), the trade state (1.12), the day percent (1.27), the
+// weight cache (1.28) and the step-sound delay (1.29).
+constexpr uint32_t VERSION_TAGS = HeroArchiveVersion(4);
+constexpr uint32_t VERSION_COMPANIONS = HeroArchiveVersion(5);
+constexpr uint32_t VERSION_COMMAND_NUMBER = HeroArchiveVersion(6);
+constexpr uint32_t VERSION_SIX_COMPANIONS = HeroArchiveVersion(11);
+constexpr uint32_t VERSION_TRADE = HeroArchiveVersion(12);
+constexpr uint32_t VERSION_DAY_PERCENT = HeroArchiveVersion(27);
+constexpr uint32_t VERSION_WEIGHT = HeroArchiveVersion(28);
+constexpr uint32_t VERSION_STEP_SOUND = HeroArchiveVersion(29);
+
+// Params words of item templates: the equipment weight, the weight of other kinds.
+constexpr int ITEM_WORD_EQUIPMENT_WEIGHT = 9;
+constexpr int ITEM_WORD_WEIGHT = 31;
+
+bool Gate(const CSArchive& archive, uint32_t nVersion)
+{
+    return IsArchiveVersionAtLeast(archive, nVersion);
+}
+
+void WriteTag(CSArchive& archive, const char* szTag)
+{
+    CSStringA(szTag).Write(archive);
+}
+
+void SkipTag(CSArchive& archive)
+{
+    CSStringA strTag;
+    strTag.Read(archive);
+}
+
+template <size_t N> void WriteInts(CSArchive& archive, const int32_t (&anValues)[N])
+{
+    for (int32_t nValue : anValues)
+        archive.WriteI32(nValue);
+}
+
+template <size_t N> void ReadInts(CSArchive& archive, int32_t (&anValues)[N])
+{
+    for (int32_t& nValue : anValues)
+        archive.ReadI32(nValue);
+}
+
+void WritePoint(CSArchive& archive, const CSPoint3D& point)
+{
+    for (int32_t nValue : {point.x, point.y, point.z})
+        archive.WriteI32(nValue);
+}
+
+void ReadPoint(CSArchive& archive, CSPoint3D& point)
+{
+    int32_t x = 0, y = 0, z = 0;
+    archive.ReadI32(x);
+    archive.ReadI32(y);
+    archive.ReadI32(z);
+    point = {x, y, z};
+}
+
+// The weight of one item record: its own block's first word, else the template's weight word.
+int32_t ItemWeight(const CInventoryItem& item)
+{
+    if (item.m_nKind == ITEM_KIND_NONE || item.m_nTemplateId == 0)
+        return 0;
+    int32_t nOne = 0;
+    if (const uint8_t* pBlock = item.GetSlotObject()) {
+        std::memcpy(&nOne, pBlock, sizeof(nOne));
+    } else if (const CUpdateInfo* pInfo = GetUpdateInfo(item.m_nTemplateId)) {
+        const int nWord = item.m_nKind == ITEM_KIND_EQUIPMENT ? ITEM_WORD_EQUIPMENT_WEIGHT : ITEM_WORD_WEIGHT;
+        nOne = static_cast<int32_t>(pInfo->GetWord(nWord));
+    }
+    return nOne * (item.m_nCount > 0 ? item.m_nCount : 1);
+}
+
+int32_t ItemsWeight(const CInventoryItems& arrItems)
+{
+    int32_t nTotal = 0;
+    for (const CInventoryItem& item : arrItems)
+        nTotal += ItemWeight(item);
+    return nTotal;
+}
+
+} // namespace
+
+CHero::CHero()
+{
+    m_mapAttributes.InitHashTable(17);
+    // A new hero runs.
+    SetGaitFlags(GAIT_RUN);
+}
+
+CHero::~CHero()
+{
+    SetLocalHeroCtrl(nullptr);
+    SetTalkCtrl(nullptr);
+    for (int i = HERO_COMPANIONS - 1; i >= 0; --i)
+        m_apCompanions[i].Release();
+    m_pAttachedObject.Release();
+}
+
+void CHero::SetLocalHeroCtrl(CLocalHeroCtrl* pCtrl)
+{
+    if (m_pLocalHeroCtrl != pCtrl)
+        delete m_pLocalHeroCtrl;
+    m_pLocalHeroCtrl = pCtrl;
+}
+
+void CHero::SetTalkCtrl(CHeroTalkCtrl* pCtrl)
+{
+    if (m_pTalkCtrl != pCtrl)
+        delete m_pTalkCtrl;
+    m_pTalkCtrl = pCtrl;
+}
+
+void CHero::UseReplayMovement()
+{
+    CRef<CUnitMove> pCtrl(new CUnitHero(GetRadius()));
+    SetMoveCtrl(pCtrl.Get());
+    UpdateMoveSpeed();
+    pCtrl->SetOwner(this);
+}
+
+int32_t CHero::ComputeTotalWeight() const
+{
+    int32_t nTotal = ItemsWeight(m_aInventory) + ItemsWeight(m_aSecondInventory);
+    for (const CMagicSlot& slot : const_cast<CHero*>(this)->GetMagicSlots())
+        nTotal += ItemsWeight(slot.m_arrCards);
+    for (const CInventoryItem& item : m_aEquipped)
+        nTotal += ItemWeight(item);
+    for (const CInventoryItem& item : m_aAlchemyPot)
+        nTotal += ItemWeight(item);
+    return nTotal;
+}
+
+// ---- stored form ----
+
+void CHero::Store(CSArchive& archive)
+{
+    WriteTag(archive, "CHero_Store_1");
+    archive.WriteI32(m_nBodyVariant);
+    WriteInts(archive, m_anLookParts);
+    WriteInts(archive, m_anLookValues);
+    m_afLookA.Store(archive);
+    m_afLookB.Store(archive);
+    CUnit::Store(archive);
+    WriteTag(archive, "CHero_Store_2");
+    StoreHeroFields(archive);
+}
+
+void CHero::StoreHeroFields(CSArchive& archive)
+{
+    archive.WriteI32(m_nCharacterId);
+    archive.WriteI32(m_nMoney);
+    StoreItems(archive, m_aInventory);
+    archive.WriteI32(m_nNextEntryId);
+    StoreItems(archive, m_aSecondInventory);
+    for (const CInventoryItem& item : m_aEquipped)
+        item.Store(archive);
+    for (const CInventoryItem& item : m_aAlchemyPot)
+        item.Store(archive);
+    StoreFormulas(archive, m_aFormulas);
+    m_mapAttributes.Store(archive);
+    archive.WriteI32(m_nTally);
+    archive.WriteI32(m_nOnlineUser);
+    StoreHitSuccess(archive, m_aHitSuccess);
+    for (int32_t nValue : {m_nConjuredEntry0, m_nConjuredEntry1, static_cast<int32_t>(m_nChangedEquipMask),
+                           m_nRingWeaponTemplate, m_nFreeHandEntry, m_bFreeHandDrawn, m_bFreeHandSneaking,
+                           m_nMoneyTallyA, m_nMoneyTallyB})
+        archive.WriteI32(nValue);
+    WriteInts(archive, m_anPotValues);
+    m_CurrentFormula.Store(archive);
+    archive.WriteI32(m_nSelectedFormula);
+    archive.WriteObjectRef(m_pLocalHeroCtrl);
+    archive.WriteObjectRef(m_pTalkCtrl);
+    for (int32_t nValue : {m_nPlacementCount, m_nLastCommandNumber, m_nFootOffset, m_nHeadHeight0, m_nHeadHeight31,
+                           m_nHeadAboveFoot84, m_nHeadHeight209, m_nMoveToTurns})
+        archive.WriteI32(nValue);
+    WritePoint(archive, m_ptMoveTo);
+    WritePoint(archive, m_ptLastPos);
+    for (int32_t nValue : {m_nLastStep, m_nTeam, m_nTeamValue})
+        archive.WriteI32(nValue);
+    archive.WriteObjectRef(m_pAttachedObject.Get());
+    WriteInts(archive, m_anReserved);
+    for (const CRef<CDynamic>& pCompanion : m_apCompanions)
+        archive.WriteObjectRef(pCompanion.Get());
+    m_Trade.Store(archive);
+    archive.WriteI32(m_nLastDayPercent);
+    archive.WriteI32(m_nTotalWeight);
+    WriteValue(archive, m_nStepSoundDelay);
+}
+
+void CHero::Load(CSArchive& archive)
+{
+    if (Gate(archive, VERSION_TAGS))
+        SkipTag(archive);
+    archive.ReadI32(m_nBodyVariant);
+    ReadInts(archive, m_anLookParts);
+    ReadInts(archive, m_anLookValues);
+    m_afLookA.Load(archive);
+    m_afLookB.Load(archive);
+    if (!archive.IsOk())
+        return;
+    CUnit::Load(archive);
+    if (!archive.IsOk())
+        return;
+    if (Gate(archive, VERSION_TAGS))
+        SkipTag(archive);
+    LoadHeroFields(archive);
+}
+
+bool CHero::LoadHeroFields(CSArchive& archive)
+{
+    archive.ReadI32(m_nCharacterId);
+    archive.ReadI32(m_nMoney);
+    if (!LoadItems(archive, m_aInventory))
+        return false;
+    archive.ReadI32(m_nNextEntryId);
+    if (!LoadItems(archive, m_aSecondInventory))
+        return false;
+    for (CInventoryItem& item : m_aEquipped)
+        if (!item.Restore(archive))
+            return false;
+    for (CInventoryItem& item : m_aAlchemyPot)
+        if (!item.Restore(archive))
+            return false;
+    if (!LoadFormulas(archive, m_aFormulas))
+        return false;
+    m_mapAttributes.Load(archive);
+    archive.ReadI32(m_nTally);
+    archive.ReadI32(m_nOnlineUser);
+    if (!LoadHitSuccess(archive, m_aHitSuccess))
+        return false;
+    int32_t nChangedMask = 0;
+    for (int32_t* pValue : {&m_nConjuredEntry0, &m_nConjuredEntry1, &nChangedMask, &m_nRingWeaponTemplate,
+                            &m_nFreeHandEntry, &m_bFreeHandDrawn, &m_bFreeHandSneaking, &m_nMoneyTallyA,
+                            &m_nMoneyTallyB})
+        archive.ReadI32(*pValue);
+    m_nChangedEquipMask = static_cast<uint32_t>(nChangedMask);
+    ReadInts(archive, m_anPotValues);
+    if (!m_CurrentFormula.Restore(archive))
+        return false;
+    archive.ReadI32(m_nSelectedFormula);
+    LoadControllers(archive);
+    for (int32_t* pValue : {&m_nPlacementCount, &m_nLastCommandNumber, &m_nFootOffset, &m_nHeadHeight0,
+                            &m_nHeadHeight31, &m_nHeadAboveFoot84, &m_nHeadHeight209, &m_nMoveToTurns})
+        archive.ReadI32(*pValue);
+    if (!Gate(archive, VERSION_COMMAND_NUMBER))
+        m_nLastCommandNumber = 0;
+    ReadPoint(archive, m_ptMoveTo);
+    ReadPoint(archive, m_ptLastPos);
+    for (int32_t* pValue : {&m_nLastStep, &m_nTeam, &m_nTeamValue})
+        archive.ReadI32(*pValue);
+    m_pAttachedObject.Release();
+    LoadElement(archive, m_pAttachedObject);
+    ReadInts(archive, m_anReserved);
+    if (Gate(archive, VERSION_COMPANIONS))
+        LoadCompanions(archive, 0, 3);
+    if (Gate(archive, VERSION_SIX_COMPANIONS))
+        LoadCompanions(archive, 3, HERO_COMPANIONS);
+    else
+        SetUpSecondaryCompanions();
+    if (Gate(archive, VERSION_TRADE) && !m_Trade.Restore(archive))
+        return false;
+    m_nLastDayPercent = 0;
+    if (Gate(archive, VERSION_DAY_PERCENT))
+        archive.ReadI32(m_nLastDayPercent);
+    if (Gate(archive, VERSION_WEIGHT))
+        archive.ReadI32(m_nTotalWeight);
+    else
+        m_nTotalWeight = ComputeTotalWeight();
+    m_nStepSoundDelay = 0;
+    if (Gate(archive, VERSION_STEP_SOUND))
+        ReadValue(archive, m_nStepSoundDelay);
+    return archive.IsOk();
+}
+
+void CHero::LoadControllers(CSArchive& archive)
+{
+    CSObject* pLocal = nullptr;
+    CSObject* pTalk = nullptr;
+    archive.ReadObjectRef(pLocal, CLocalHeroCtrl::CLASS_ID);
+    archive.ReadObjectRef(pTalk, CHeroTalkCtrl::CLASS_ID);
+    SetLocalHeroCtrl(static_cast<CLocalHeroCtrl*>(pLocal));
+    SetTalkCtrl(static_cast<CHeroTalkCtrl*>(pTalk));
+    // A hero without a remark set never keeps a talk controller; a game state restored from memory
+    // (not a save file) gives the controllers to whoever makes them anew.
+    if (GetParamsWord(HERO_WORD_REMARK_SET) == 0 || GetSession().m_bReadingHostState)
+        SetTalkCtrl(nullptr);
+    if (GetSession().m_bReadingHostState)
+        SetLocalHeroCtrl(nullptr);
+}
+
+void CHero::LoadCompanions(CSArchive& archive, int nFirst, int nEnd)
+{
+    for (int i = nFirst; i < nEnd; ++i) {
+        m_apCompanions[i].Release();
+        LoadElement(archive, m_apCompanions[i]);
+    }
+}
+
+void CHero::SetUpSecondaryCompanions()
+{
+    for (int i = 1; i <= 2; ++i) {
+        CDynamic* pCompanion = m_apCompanions[i].Get();
+        if (!pCompanion)
+            continue;
+        uint32_t nFlags = pCompanion->GetFlags() | COMPANION_FLAG_HIDDEN | COMPANION_FLAG_SECONDARY;
+        pCompanion->SetFlags(nFlags & ~COMPANION_FLAGS_CLEARED);
+    }
+}
+
+// ---- binding and the turn ----
+
+void CHero::BindParams(uint32_t nParamsId)
+{
+    CUnit::BindParams(nParamsId);
+    if (GetSession().m_nGameKind == GAME_KIND_STILL)
+        return;
+    for (int i = 0; i < HERO_COMPANIONS; ++i) {
+        const uint32_t nCompanionId = GetParamsWord(HERO_WORD_COMPANION_EFFECTS + i);
+        CDynamic* pCompanion = nCompanionId ? dynamic_cast<CDynamic*>(CreateObjectFromParamsBound(nCompanionId)) : nullptr;
+        if (!pCompanion)
+            continue;
+        m_apCompanions[i].Release();
+        m_apCompanions[i].Share(pCompanion);
+        pCompanion->Release();
+        pCompanion->SetSource(this, 0, 0);
+        // The first follows the hero in sight; the others wait hidden for the state that shows them.
+        if (i > 0)
+            pCompanion->SetFlags((pCompanion->GetFlags() | COMPANION_FLAG_HIDDEN | COMPANION_FLAG_SECONDARY));
+    }
+}
+
+void CHero::ReleaseEntity(int nKeepCompanions)
+{
+    CUnit::ReleaseEntity(nKeepCompanions);
+    m_aHitSuccess.clear();
+    m_pAttachedObject.Release();
+    if (nKeepCompanions)
+        return;
+    for (CRef<CDynamic>& pCompanion : m_apCompanions) {
+        if (pCompanion)
+            pCompanion->ClearLinks();
+        pCompanion.Release();
+    }
+}
+
+int CHero::UpdateTurn()
+{
+    StepDirectedWalk();
+    if (m_pTalkCtrl)
+        m_pTalkCtrl->UpdateTurn();
+    if (CUnitMove* pCtrl = GetChainMoveCtrl())
+        pCtrl->ApplyReplay();
+    const int nResult = CUnit::UpdateTurn();
+    if (nResult != 0) {
+        if (m_pAttachedObject && !m_pAttachedObject->HasFlag(OBJECT_FLAG_LINKED))
+            m_pAttachedObject.Release();
+        RecordMovementStep();
+        if (m_pLocalHeroCtrl)
+            m_pLocalHeroCtrl->RecordTurn(*this);
+    }
+    for (const CRef<CDynamic>& pCompanion : m_apCompanions)
+        if (pCompanion)
+            pCompanion->UpdateTurn();
+    return nResult != 0 ? 1 : 0;
+}
+
+void CHero::RecordMovementStep()
+{
+    const CSPoint3D& position = GetPosition();
+    const int32_t dx = position.x - m_ptLastPos.x;
+    const int32_t dy = position.y - m_ptLastPos.y;
+    const int32_t ax = dx < 0 ? -dx : dx;
+    const int32_t ay = dy < 0 ? -dy : dy;
+    m_nLastStep = ax > ay ? ax + ay / 2 : ay + ax / 2;
+    m_ptLastPos = position;
+}
+
+bool IsHeroObject(const CStoreable* pObject)
+{
+    return pObject && IsClassIdOf(pObject->GetClassId(), CHero::CLASS_ID);
+}
+
+int GetPlayerIndexOfHero(const CStoreable* pObject)
+{
+    const IGamePlayers& players = GetGamePlayers();
+    for (int i = 0; i < players.GetSlotCount(); ++i)
+        if (pObject && players.GetHero(i) == pObject)
+            return i;
+    return -1;
+}

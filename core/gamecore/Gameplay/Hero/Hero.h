@@ -1,0 +1,201 @@
+#pragma once
+// The world object of a player's character: a unit that also carries the character's look, money,
+// inventories, equipment records, alchemy pot and formulas, string attributes, hit statistics, trade state,
+// the controllers only the local player's hero owns, six companion effects and caches of bone heights.
+// One hero exists per player character in a game; the player table holds a counted reference to it.
+//
+// The hero counts every jump of its position (placement, teleport, death, change of mount) so that the
+// movement replays of peers notice it, and it keeps per-victim damage records from which every hero
+// that hurt a killed unit gains its share of experience. Main thread only.
+#include <cstdint>
+
+#include "enginecore/StdLib/Array.h"
+#include "enginecore/StdLib/Map.h"
+#include "enginecore/StdLib/StringA.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Dynamic.h"
+#include "gamecore/Gameplay/Hero/HeroRecords.h"
+#include "gamecore/Gameplay/Units/Unit.h"
+
+class CHeroGameplayData;
+class CHeroTalkCtrl;
+class CLocalHeroCtrl;
+struct SHeroCharacterRecord;
+
+// Archive versions of the hero's later fields (kind 1, version in the top byte).
+constexpr uint32_t HeroArchiveVersion(uint32_t nVersion)
+{
+    return (nVersion << 24) | (1u << 16);
+}
+// "Not computed" of the height caches.
+constexpr int32_t HERO_HEIGHT_UNKNOWN = 2147483647;
+constexpr int HERO_EQUIPMENT_SLOTS = 13;
+constexpr int HERO_POT_SLOTS = 6;
+constexpr int HERO_COMPANIONS = 6;
+// Unit flag a script sets to keep the hero from the item and magic orders.
+constexpr uint32_t UNIT_RESTRICTED_HERO = 0x800000;
+// Storeable flags of a companion effect: hidden, and the set-up of the companions two to six.
+constexpr uint32_t COMPANION_FLAG_HIDDEN = 0x800;
+constexpr uint32_t COMPANION_FLAG_SECONDARY = 0x4000000;
+constexpr uint32_t COMPANION_FLAGS_CLEARED = 0x2000 | 0x2000000;
+
+using CHeroAttributeMap = CMap<CSStringA, const char*, CSStringA, const char*>;
+
+class CHero : public CUnit {
+public:
+    static constexpr unsigned CLASS_ID = 0x1010212;
+
+    CHero();
+
+    // Stored form: tag, look, the unit, tag, the hero's own fields; fields added later are read only
+    // from the archives that have them, older archives get their defaults or computed values.
+    void Load(CSArchive& archive) override;
+    void Store(CSArchive& archive) override;
+    unsigned GetClassId() const override { return CLASS_ID; }
+
+    // The unit's binding, then the six companion effects of the params.
+    void BindParams(uint32_t nParamsId) override;
+    // Companions released too unless nKeepCompanions; the damage records and the used object go.
+    void ReleaseEntity(int nKeepCompanions) override;
+    // The turn: the unit's, then the replayed movement of a peer's hero, the attached object's hold,
+    // the last position and step, and the remark scheduler.
+    int UpdateTurn() override;
+    // The hero may always walk into neighbour levels.
+    int CanCrossLevels() const override { return 1; }
+
+    // ---- placement, hit points and damage (HeroDamage.cpp) ----
+    // Each counts a jump of the hero (death before, the others after the inherited operation).
+    void PlaceInLevel(CWorld* pLevel, const CSPoint3D& position, const uint8_t (&anDir)[3], int a, int b,
+                      int nFlag) override;
+    void Die(CStoreable* pHitter, CStoreable* pAttacker, int nKind) override;
+    // Sets the hero down at the position of the level (its own when null), its actions stopped.
+    void TeleportTo(CWorld* pLevel, const CSPoint3D& position, uint8_t nDirection);
+    // The unit's radius, at least 64.
+    int GetHeroRadius() const;
+    // A hit that changed hit or magic points asks for the hit remark.
+    int OnHit(CStoreable* pMissile, CStoreable* pAttacker, int nIgnored, int nDamage, int nExtra, int nKind,
+              int nFlags) override;
+    // Takes the percentage of the maximum hit points (a script's wound); death at 0.
+    void HurtByPercentOfMax(int nPercent);
+    // Keeps the victim's damage record; a kill shares experience among all heroes.
+    void OnDamageDealt(CStoreable* pVictim, const CGeneric* pHitter, int nBefore, int nAfter, int bKilled) override;
+    // This hero's share of a kill: its damage relative to the victim's maximum times the victim's level,
+    // in hundredths of points (doubled for its own missile); its dead or absent victims pruned.
+    void AwardKillExperience(CStoreable* pVictim, const CGeneric* pHitter);
+
+    // ---- creation and capture (HeroCreation.cpp) ----
+    // Copies the hero's character into a snapshot (the quick slots stay the snapshot's); 1.
+    int CaptureGameplayData(CHeroGameplayData& data) const;
+    // The snapshot with attributes, money, tally and the owning player's name; 1.
+    int CaptureCharacterRecord(SHeroCharacterRecord& record) const;
+
+    // ---- orders and steering (HeroOrders.cpp) ----
+    // Notes the order's issue number; a restricted hero refuses item and magic orders.
+    int IssueCommand(CCommand* pCommand, int nA, int nB, int bReplaceLast) override;
+    int ExecuteCommand(CCommand* pCommand, int bImmediate, int nUnused) override;
+    // 1 when the local controller may steer the hero now; bFromDeadRule tells the dead-hero answer.
+    int CanSteer(int& bFromDeadRule) const;
+    // Sent to a point: walks there and is set down at a free place near it when it has not arrived
+    // within 15 turns.
+    void StartDirectedWalk(int32_t x, int32_t y);
+
+    // ---- look, money and items ----
+    int32_t m_nBodyVariant = 0;
+    int32_t m_anLookParts[8] = {};
+    int32_t m_anLookValues[6] = {};
+    CArray<float, float> m_afLookA;
+    CArray<float, float> m_afLookB;
+    int32_t m_nCharacterId = 0;
+    int32_t m_nMoney = 0;
+    CInventoryItems m_aInventory;
+    int32_t m_nNextEntryId = 1;
+    CInventoryItems m_aSecondInventory;
+    CInventoryItem m_aEquipped[HERO_EQUIPMENT_SLOTS];
+    CInventoryItem m_aAlchemyPot[HERO_POT_SLOTS];
+    CAlchemyFormulas m_aFormulas;
+    CHeroAttributeMap m_mapAttributes;
+    int32_t m_nTally = 0;
+    int32_t m_nOnlineUser = -1;
+    CHitSuccessArray m_aHitSuccess;
+    int32_t m_nConjuredEntry0 = -1;
+    int32_t m_nConjuredEntry1 = -1;
+    uint32_t m_nChangedEquipMask = 0;
+    int32_t m_nRingWeaponTemplate = 0;
+    int32_t m_nFreeHandEntry = 0;
+    int32_t m_bFreeHandDrawn = 0;
+    int32_t m_bFreeHandSneaking = 0;
+    int32_t m_nMoneyTallyA = 0;
+    int32_t m_nMoneyTallyB = 0;
+    int32_t m_anPotValues[HERO_POT_SLOTS] = {};
+    CAlchemyFormula m_CurrentFormula;
+    int32_t m_nSelectedFormula = -1;
+
+    // ---- controllers, movement and bookkeeping ----
+    // The hero moves by the replay records its player's machine sends (the hero of a peer).
+    void UseReplayMovement();
+    CLocalHeroCtrl* GetLocalHeroCtrl() const { return m_pLocalHeroCtrl; }
+    CHeroTalkCtrl* GetTalkCtrl() const { return m_pTalkCtrl; }
+    // Replaces the owned controller (null deletes it).
+    void SetLocalHeroCtrl(CLocalHeroCtrl* pCtrl);
+    void SetTalkCtrl(CHeroTalkCtrl* pCtrl);
+    int32_t GetPlacementCount() const { return m_nPlacementCount; }
+    int32_t GetLastCommandNumber() const { return m_nLastCommandNumber; }
+    int32_t GetLastStep() const { return m_nLastStep; }
+    CDynamic* GetCompanionEffect(int nIndex) const { return m_apCompanions[nIndex].Get(); }
+    void SetCompanionEffect(int nIndex, CDynamic* pCompanion) { m_apCompanions[nIndex].Share(pCompanion); }
+    // Sum of the weights of everything the hero carries; the stored cache.
+    int32_t GetTotalWeight() const { return m_nTotalWeight; }
+    void SetTotalWeight(int32_t nWeight) { m_nTotalWeight = nWeight; }
+    // The five weights: both inventories, the magic slots' cards, the equipped and the alchemy items.
+    int32_t ComputeTotalWeight() const;
+
+    int32_t m_nMoveToTurns = 0;
+    CSPoint3D m_ptMoveTo = {0, 0, 0};
+    STradeState m_Trade;
+    int32_t m_nTeam = -1;
+    int32_t m_nTeamValue = 0;
+    CRef<CStoreable> m_pAttachedObject;
+    int32_t m_anReserved[5] = {};
+    int32_t m_nLastDayPercent = 0;
+    uint8_t m_nStepSoundDelay = 0;
+
+protected:
+    ~CHero() override;
+
+private:
+    void StoreHeroFields(CSArchive& archive);
+    bool LoadHeroFields(CSArchive& archive);
+    void LoadControllers(CSArchive& archive);
+    void LoadCompanions(CSArchive& archive, int nFirst, int nEnd);
+    // Companions two and three of an archive that had three: hidden like the later ones.
+    void SetUpSecondaryCompanions();
+    // The walk a peer or the online client sent the hero on (StartDirectedWalk), one turn of it.
+    void StepDirectedWalk();
+    void RecordMovementStep();
+
+    CLocalHeroCtrl* m_pLocalHeroCtrl = nullptr;
+    CHeroTalkCtrl* m_pTalkCtrl = nullptr;
+    int32_t m_nPlacementCount = 1;
+    int32_t m_nLastCommandNumber = 0;
+    int32_t m_nFootOffset = HERO_HEIGHT_UNKNOWN;
+    int32_t m_nHeadHeight0 = HERO_HEIGHT_UNKNOWN;
+    int32_t m_nHeadHeight31 = HERO_HEIGHT_UNKNOWN;
+    int32_t m_nHeadAboveFoot84 = HERO_HEIGHT_UNKNOWN;
+    int32_t m_nHeadHeight209 = HERO_HEIGHT_UNKNOWN;
+    CSPoint3D m_ptLastPos = {0, 0, 0};
+    int32_t m_nLastStep = 0;
+    CRef<CDynamic> m_apCompanions[HERO_COMPANIONS];
+    int32_t m_nTotalWeight = 0;
+};
+
+// The object is a hero (null: no).
+bool IsHeroObject(const CStoreable* pObject);
+// The player slot whose hero the object is, or -1.
+int GetPlayerIndexOfHero(const CStoreable* pObject);
+// The hero of the character record, for the player slot (-1: a hero of no local player; the local
+// player's slot: with the local controller and, when its params name a remark set, its remarks). Null
+// when the record names no hero template.
+CHero* CreateHeroFromRecord(const SHeroCharacterRecord& record, int nPlayerIndex);
+// Captures the local player's hero into its entry of the character table and sends the table to the
+// online service when connected: 0 for any other hero or when the table has no entry for it.
+int SaveLocalHeroRecord(CHero* pHero);

@@ -1,0 +1,169 @@
+// A hero made from a character record, and a hero captured back into a snapshot, a record or the
+// local character table.
+#include <algorithm>
+
+#include "enginecore/StdLib/ClassRegistry.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Dynamic.h"
+#include "gamecore/Gameplay/Hero/CharacterTable.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroCharacterRecord.h"
+#include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
+#include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Session/GamePlayers.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/Session.h"
+
+namespace {
+
+// Statistics a new hero starts without, whatever the record held (block offsets 264, 268 and 274).
+constexpr int STATS_CLEARED_WORDS[] = {1, 3, 6};
+
+template <class T, size_t N> void CopyArray(T (&aTo)[N], const T (&aFrom)[N])
+{
+    std::copy(std::begin(aFrom), std::end(aFrom), std::begin(aTo));
+}
+
+// The equipment objects of the record's equipped items (kind 1), carried by the hero; the hero's own
+// records keep only their entry ids and places.
+void CreateEquipmentObjects(CHero& hero, const CHeroGameplayData& data)
+{
+    for (int i = 0; i < HERO_EQUIPMENT_SLOTS; ++i) {
+        const CInventoryItem& item = data.m_aEquipped[i];
+        if (item.m_nKind == ITEM_KIND_NONE)
+            continue;
+        hero.m_aEquipped[i].m_nEntryId = item.m_nEntryId;
+        hero.m_aEquipped[i].m_nPosX = item.m_nPosX;
+        hero.m_aEquipped[i].m_nPosY = item.m_nPosY;
+        if (item.m_nKind != ITEM_KIND_EQUIPMENT || item.m_nTemplateId == 0)
+            continue;
+        if (CGeneric* pObject = CreateObjectFromParamsBound(item.m_nTemplateId)) {
+            hero.AddItem(pObject);
+            pObject->Release();
+        }
+    }
+}
+
+// The companion the params name follows the hero, hidden until an effect shows it.
+void CreateCompanion(CHero& hero)
+{
+    const uint32_t nCompanionId = hero.GetParamsWord(HERO_WORD_COMPANION);
+    if (nCompanionId == 0 || GetSession().m_nGameKind == GAME_KIND_STILL)
+        return;
+    auto* pCompanion = dynamic_cast<CDynamic*>(CreateObjectFromParamsBound(nCompanionId));
+    if (!pCompanion)
+        return;
+    pCompanion->SetSource(&hero, 0, 0);
+    pCompanion->SetFlags(pCompanion->GetFlags() | COMPANION_FLAG_HIDDEN);
+    hero.SetCompanion(pCompanion);
+    pCompanion->Release();
+}
+
+// The local player's hero gets its controller and, with a remark set, its voice.
+void GiveLocalControllers(CHero& hero)
+{
+    hero.SetLocalHeroCtrl(new CLocalHeroCtrl);
+    if (const uint32_t nRemarkSet = hero.GetParamsWord(HERO_WORD_REMARK_SET)) {
+        auto* pTalk = new CHeroTalkCtrl;
+        pTalk->Bind(&hero, nRemarkSet);
+        hero.SetTalkCtrl(pTalk);
+    }
+}
+
+} // namespace
+
+CHero* CreateHeroFromRecord(const SHeroCharacterRecord& record, int nPlayerIndex)
+{
+    const CHeroGameplayData& data = record.m_Data;
+    if (data.m_nTemplateId == 0 || !IsClassIdOf(GetTemplateClassId(data.m_nTemplateId), CHero::CLASS_ID))
+        return nullptr;
+    auto* pHero = dynamic_cast<CHero*>(CreateObjectFromParamsBound(data.m_nTemplateId));
+    if (!pHero)
+        return nullptr;
+    CHero& hero = *pHero;
+    hero.m_nCharacterId = data.m_nCharacterId;
+    hero.m_nBodyVariant = data.m_nBodyVariant;
+    CopyArray(hero.m_anLookParts, data.m_anLookParts);
+    CopyArray(hero.m_anLookValues, data.m_anLookValues);
+    hero.m_afLookA.Copy(data.m_afLookA);
+    hero.m_afLookB.Copy(data.m_afLookB);
+
+    SUnitStats& stats = hero.GetStats();
+    stats = data.m_Stats;
+    stats.m_nHitPoints = stats.m_anMaxima[STATS_MAX_HIT_POINTS];
+    stats.m_nMagicPoints = stats.m_anMaxima[STATS_MAX_MAGIC_POINTS];
+    for (int nWord : STATS_CLEARED_WORDS)
+        stats.m_anStatsF[nWord] = 0;
+
+    hero.m_aInventory = data.m_aInventory;
+    hero.m_nNextEntryId = data.m_nNextEntryId;
+    hero.m_aSecondInventory = data.m_aSecondInventory;
+    CopyArray(hero.m_aAlchemyPot, data.m_aAlchemyPot);
+    hero.m_aFormulas = data.m_aFormulas;
+    hero.GetMagicSlots() = data.m_aMagicSlots;
+    hero.m_nMoney = std::max(record.m_nMoney, 0);
+    hero.m_mapAttributes = record.m_mapAttributes;
+    hero.m_nTally = record.m_nTally;
+    CreateEquipmentObjects(hero, data);
+    hero.SetTotalWeight(hero.ComputeTotalWeight());
+    hero.InvalidateStats();
+    CreateCompanion(hero);
+
+    if (nPlayerIndex >= 0) {
+        GetGamePlayers().SetHero(nPlayerIndex, &hero);
+        if (nPlayerIndex == GetSession().m_nLocalPlayer)
+            GiveLocalControllers(hero);
+        else if (GetSession().m_bNetworkGame)
+            hero.UseReplayMovement();
+    }
+    return pHero;
+}
+
+int CHero::CaptureGameplayData(CHeroGameplayData& data) const
+{
+    data.m_nCharacterId = m_nCharacterId;
+    data.m_nTemplateId = GetParamsId();
+    data.m_nBodyVariant = m_nBodyVariant;
+    CopyArray(data.m_anLookParts, m_anLookParts);
+    CopyArray(data.m_anLookValues, m_anLookValues);
+    data.m_afLookA.Copy(m_afLookA);
+    data.m_afLookB.Copy(m_afLookB);
+    data.m_Stats = GetStats();
+    data.m_aInventory = m_aInventory;
+    data.m_nNextEntryId = m_nNextEntryId;
+    data.m_aSecondInventory = m_aSecondInventory;
+    for (int i = 0; i < HERO_EQUIPMENT_SLOTS; ++i)
+        data.m_aEquipped[i] = m_aEquipped[i];
+    CopyArray(data.m_aAlchemyPot, m_aAlchemyPot);
+    data.m_aFormulas = m_aFormulas;
+    data.m_aMagicSlots = const_cast<CHero*>(this)->GetMagicSlots();
+    return 1;
+}
+
+int CHero::CaptureCharacterRecord(SHeroCharacterRecord& record) const
+{
+    CaptureGameplayData(record.m_Data);
+    record.m_nTally = m_nTally;
+    record.m_nMoney = m_nMoney;
+    record.m_mapAttributes = m_mapAttributes;
+    return 1;
+}
+
+int SaveLocalHeroRecord(CHero* pHero)
+{
+    const int nLocal = GetSession().m_nLocalPlayer;
+    if (!pHero || nLocal < 0 || GetGamePlayers().GetHero(nLocal) != pHero)
+        return 0;
+    SCharacterTable& table = GetCharacterTable();
+    CHeroGameplayData* pEntry = table.FindCharacter(pHero->m_nCharacterId);
+    if (!pEntry)
+        return 0;
+    pHero->CaptureGameplayData(*pEntry);
+    table.m_nMoney = pHero->m_nMoney;
+    table.m_mapAttributes = pHero->m_mapAttributes;
+    // The table counts as changed until the service has it: a failed send leaves it pending.
+    table.m_bPending = 1;
+    SendCharacterTable();
+    return 1;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// A hero's whole gameplay state held apart from the hero object: a character not in play (the
+// characters of a network account), a remote player's hero, and the source a hero is created from.
+// It holds the ids and look, the statistics block as bytes, the item arrays, the alchemy pot, formulas,
+// equipped items, magic slots and the command bar's five quick-slot arrays. Main thread only.
+#include <cstdint>
+#include <vector>
+
+#include "enginecore/StdLib/Array.h"
+#include "enginecore/StdLib/Map.h"
+#include "enginecore/StdLib/StringA.h"
+#include "enginecore/StdLib/StringW.h"
+#include "gamecore/Gameplay/Hero/HeroRecords.h"
+#include "gamecore/Gameplay/Units/Unit.h"
+
+class CSArchive;
+
+// One entry of a command-bar quick-slot array: two values of the bar and an item.
+struct CCommandDialogCustomModeItem {
+    int32_t m_nValueA = 0;
+    int32_t m_nValueB = 0;
+    CInventoryItem m_Item;
+};
+using CQuickSlotArray = std::vector<CCommandDialogCustomModeItem>;
+constexpr int QUICK_SLOT_ARRAYS = 5;
+
+class CHeroGameplayData {
+public:
+    // Stored form: ids (the template by name) and look, the statistics field by field, the items, the
+    // pot, formulas, equipment, magic slots, then the quick-slot arrays, which archives older than the
+    // account blocks of version 1 and saves of 1.26 do not have (the arrays then keep what they held).
+    void Store(CSArchive& archive);
+    bool Restore(CSArchive& archive);
+
+    int32_t m_nCharacterId = 0;
+    uint32_t m_nTemplateId = 0;
+    int32_t m_nBodyVariant = 0;
+    int32_t m_anLookParts[8] = {};
+    int32_t m_anLookValues[6] = {};
+    CArray<float, float> m_afLookA;
+    CArray<float, float> m_afLookB;
+    SUnitStats m_Stats{};
+    CInventoryItems m_aInventory;
+    int32_t m_nNextEntryId = 1;
+    CInventoryItems m_aSecondInventory;
+    CInventoryItem m_aAlchemyPot[6];
+    CAlchemyFormulas m_aFormulas;
+    CInventoryItem m_aEquipped[13];
+    std::vector<CMagicSlot> m_aMagicSlots;
+    CQuickSlotArray m_aQuickSlots[QUICK_SLOT_ARRAYS];
+};
+
+// Whether a snapshot in an archive of this version word carries its quick-slot arrays.
+bool GameplayDataHasQuickSlots(uint32_t nVersion);

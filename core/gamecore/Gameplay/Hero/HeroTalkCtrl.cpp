@@ -1,0 +1,187 @@
+#include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "enginecore/Misc/CrtRandom.h"
+#include "enginecore/StdLib/Archive.h"
+#include "enginecore/StdLib/ClassRegistry.h"
+#include "enginecore/StdLib/ElementStream.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Session/GameSound.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/ParamsInfo.h"
+#include "gamecore/Session/Session.h"
+
+REGISTER_STOREABLE_CLASS(CHeroTalkCtrl, CHeroTalkCtrl::CLASS_ID);
+
+namespace {
+
+// Fields of a kind's record in the remark set.
+enum ERemarkField { FIELD_TEXT = 0, FIELD_DELAY = 1, FIELD_MIN = 2, FIELD_MAX = 3, FIELD_EXTRA = 4 };
+// Distances the cues are heard at (near, far).
+constexpr int REMARK_NEAR = 256;
+constexpr int REMARK_FAR = 2560;
+// The sound slot of a hero remark.
+constexpr int REMARK_SOUND_SLOT = 0;
+
+int s_nPlayed = 0;
+
+int32_t CurrentTurn()
+{
+    return GetSession().m_nGameTurn;
+}
+
+} // namespace
+
+std::vector<CSStringA> ExpandSampleText(const char* szText)
+{
+    std::vector<CSStringA> arrNames;
+    if (!szText || !*szText)
+        return arrNames;
+    const char* pOpen = std::strchr(szText, '[');
+    const char* pClose = pOpen ? std::strchr(pOpen, ']') : nullptr;
+    int nFirst = 0, nLast = 0;
+    if (!pClose || std::sscanf(pOpen, "[%d-%d]", &nFirst, &nLast) != 2) {
+        arrNames.emplace_back(szText);
+        return arrNames;
+    }
+    const std::string strPrefix(szText, pOpen);
+    const std::string strSuffix(pClose + 1);
+    for (int n = nFirst; n <= nLast; ++n)
+        arrNames.emplace_back((strPrefix + std::to_string(n) + strSuffix).c_str());
+    return arrNames;
+}
+
+CHeroTalkCtrl::CHeroTalkCtrl() = default;
+
+int CHeroTalkCtrl::GetPlayedCount()
+{
+    return s_nPlayed;
+}
+
+void CHeroTalkCtrl::Store(CSArchive& archive)
+{
+    archive.WriteObjectRef(m_pHero);
+    for (int32_t nValue : {m_bRaining, m_nLastMeetingTurn, m_nSnowTurns})
+        archive.WriteI32(nValue);
+    for (int32_t nValue : m_anNextHeroTurn)
+        archive.WriteI32(nValue);
+    for (int32_t nValue : {m_nPendingKind, m_nPendingCountdown, m_nHeroQuiet})
+        archive.WriteI32(nValue);
+    for (int32_t nValue : m_anNextUnitTurn)
+        archive.WriteI32(nValue);
+    archive.WriteI32(m_nUnitQuiet);
+}
+
+void CHeroTalkCtrl::Load(CSArchive& archive)
+{
+    // The hero holds this controller; the controller only points back.
+    CSObject* pHero = nullptr;
+    archive.ReadObjectRef(pHero, CHero::CLASS_ID);
+    m_pHero = static_cast<CHero*>(pHero);
+    for (int32_t* pValue : {&m_bRaining, &m_nLastMeetingTurn, &m_nSnowTurns})
+        archive.ReadI32(*pValue);
+    for (int32_t& nValue : m_anNextHeroTurn)
+        archive.ReadI32(nValue);
+    for (int32_t* pValue : {&m_nPendingKind, &m_nPendingCountdown, &m_nHeroQuiet})
+        archive.ReadI32(*pValue);
+    for (int32_t& nValue : m_anNextUnitTurn)
+        archive.ReadI32(nValue);
+    archive.ReadI32(m_nUnitQuiet);
+    if (m_nPendingKind >= HERO_REMARK_KINDS || m_nPendingKind < -1)
+        m_nPendingKind = -1;
+    if (m_pHero)
+        Bind(m_pHero, m_pHero->GetParamsWord(HERO_WORD_REMARK_SET));
+}
+
+void CHeroTalkCtrl::Bind(CHero* pHero, uint32_t nRemarkSet)
+{
+    m_pHero = pHero;
+    m_pRemarkSet = nRemarkSet ? GetUpdateInfo(nRemarkSet) : nullptr;
+    // Each machine's own sequence; it never needs to agree with a peer's.
+    m_nRandomState = nRemarkSet ^ 0x5EED;
+    BuildRemarkLists();
+}
+
+int32_t CHeroTalkCtrl::KindWord(int nKind, int nField) const
+{
+    return m_pRemarkSet ? m_pRemarkSet->GetInt(REMARK_WORD_FIRST_KIND + REMARK_WORDS_PER_KIND * nKind + nField) : 0;
+}
+
+int CHeroTalkCtrl::Draw()
+{
+    return StepRandomState(m_nRandomState);
+}
+
+void CHeroTalkCtrl::BuildRemarkLists()
+{
+    for (int nKind = 0; nKind < HERO_REMARK_KINDS; ++nKind) {
+        const char* szText = m_pRemarkSet
+                                 ? m_pRemarkSet->GetString(REMARK_WORD_FIRST_KIND + REMARK_WORDS_PER_KIND * nKind)
+                                 : nullptr;
+        // A kind without a text stays silent; the kinds after it are still built.
+        m_arrLists[nKind] = ExpandSampleText(szText);
+    }
+}
+
+void CHeroTalkCtrl::RequestRemark(int nKind)
+{
+    if (nKind < 0 || nKind >= HERO_REMARK_KINDS || GetSession().m_bCutscene)
+        return;
+    if (CurrentTurn() < m_anNextHeroTurn[nKind] || m_nPendingKind >= 0 || m_nHeroQuiet > 0)
+        return;
+    const int32_t nMin = KindWord(nKind, FIELD_MIN);
+    m_anNextHeroTurn[nKind] = CurrentTurn() + nMin + Draw() % std::max(1, KindWord(nKind, FIELD_MAX) - nMin);
+    const int32_t nDelay = KindWord(nKind, FIELD_DELAY);
+    if (nDelay > 0) {
+        m_nPendingKind = nKind;
+        m_nPendingCountdown = nDelay;
+    } else {
+        PlayRemark(nKind);
+    }
+}
+
+void CHeroTalkCtrl::PlayRemark(int nKind)
+{
+    if (nKind < 0 || nKind >= HERO_REMARK_KINDS || m_arrLists[nKind].empty() || !m_pHero)
+        return;
+    const std::vector<CSStringA>& arrNames = m_arrLists[nKind];
+    const CSStringA& strName = arrNames[static_cast<size_t>(Draw()) % arrNames.size()];
+    GetGameSound().PlayNamedWaveAtObject(strName.GetText(), m_pHero, REMARK_NEAR, REMARK_FAR, REMARK_SOUND_SLOT);
+    ++s_nPlayed;
+    // The sound layer does not tell when a cue ends: the silence starts with the remark.
+    const int32_t nMin = m_pRemarkSet ? m_pRemarkSet->GetInt(REMARK_WORD_QUIET_MIN) : 0;
+    const int32_t nMax = m_pRemarkSet ? m_pRemarkSet->GetInt(REMARK_WORD_QUIET_MAX) : 0;
+    m_nHeroQuiet = nMin + Draw() % std::max(1, nMax - nMin);
+}
+
+void CHeroTalkCtrl::StopRemark()
+{
+    m_nPendingKind = -1;
+    m_nPendingCountdown = 0;
+    m_nHeroQuiet = 0;
+}
+
+void CHeroTalkCtrl::UpdateTurn()
+{
+    if (m_nPendingKind >= 0 && --m_nPendingCountdown <= 0) {
+        const int nKind = m_nPendingKind;
+        m_nPendingKind = -1;
+        m_nPendingCountdown = 0;
+        PlayRemark(nKind);
+        return;
+    }
+    if (m_nHeroQuiet > 0)
+        --m_nHeroQuiet;
+}
+
+void CHeroTalkCtrl::OnKill(CStoreable* pVictim)
+{
+    if (!IsUnitObject(pVictim))
+        return;
+    const bool bPlain = Draw() % 100 < KindWord(HERO_REMARK_KILLED_ENEMY, FIELD_EXTRA);
+    RequestRemark(bPlain ? HERO_REMARK_KILLED_ENEMY : HERO_REMARK_LAUGH);
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The hero's voice remarks: short cues the local player's hero speaks when things happen to it (a hit, a
+// kill, a level gained). Per remark kind it keeps the cue names to choose from, the earliest turn the
+// kind may be heard again, one pending remark with its delay and the silence after a remark.
+//
+// Only the local machine has this controller, so everything it decides (which cue, the intervals, the
+// silences) draws from a generator of its own and never from the game's shared one: peers that run
+// the same turns must draw the same shared numbers whether or not their hero speaks.
+//
+// The remark set is a params record: word 0 and 1 the quiet turns after a remark (minimum, maximum),
+// then five words per kind: the sample text, the play delay, the interval minimum and maximum and an
+// extra value; a kind without a text has no cue. A sample text is one cue name or a name with a range "[first-last]" standing for one
+// name per number. Main thread only.
+#include <cstdint>
+#include <vector>
+
+#include "enginecore/StdLib/Object.h"
+#include "enginecore/StdLib/Ref.h"
+#include "enginecore/StdLib/StringA.h"
+
+class CHero;
+class CStoreable;
+class CUpdateInfo;
+
+constexpr int HERO_REMARK_KINDS = 27;
+// Kinds the hero code asks for.
+enum EHeroRemark {
+    HERO_REMARK_LEVEL_GAINED = 0,
+    HERO_REMARK_HIT = 7,
+    HERO_REMARK_KILLED_ENEMY = 9,
+    HERO_REMARK_LAUGH = 18,
+};
+// Words of a remark set.
+constexpr int REMARK_WORD_QUIET_MIN = 0;
+constexpr int REMARK_WORD_QUIET_MAX = 1;
+constexpr int REMARK_WORD_FIRST_KIND = 2;
+constexpr int REMARK_WORDS_PER_KIND = 5;
+
+// The names a sample text stands for ("Hit[1-3].wav": Hit1.wav, Hit2.wav, Hit3.wav; a reversed range
+// none; a text without a range itself).
+std::vector<CSStringA> ExpandSampleText(const char* szText);
+
+class CHeroTalkCtrl : public CSObject {
+public:
+    static constexpr unsigned CLASS_ID = 0x80001;
+
+    CHeroTalkCtrl();
+
+    // Stored form: the hero, then the schedule (raining, last meeting, snow turns, next turn per kind,
+    // pending kind and countdown, quiet turns, next turn per unit kind, unit quiet).
+    void Load(CSArchive& archive) override;
+    void Store(CSArchive& archive) override;
+    unsigned GetClassId() const override { return CLASS_ID; }
+
+    // Binds the hero and its remark set (params id) and builds the cue lists.
+    void Bind(CHero* pHero, uint32_t nRemarkSet);
+    void BuildRemarkLists();
+    // Asks for a remark of the kind: dropped while one waits, plays or the silence lasts, and before
+    // the kind's next turn.
+    void RequestRemark(int nKind);
+    void PlayRemark(int nKind);
+    void StopRemark();
+    // The pending remark's delay and the silence count down.
+    void UpdateTurn();
+    // The hero's damage killed a unit: the kill remark, or by the kind's chance the laugh.
+    void OnKill(CStoreable* pVictim);
+
+    const std::vector<CSStringA>& GetRemarkList(int nKind) const { return m_arrLists[nKind]; }
+    int32_t GetNextTurn(int nKind) const { return m_anNextHeroTurn[nKind]; }
+    int32_t GetPendingKind() const { return m_nPendingKind; }
+    int32_t GetQuietTurns() const { return m_nHeroQuiet; }
+    // Remarks played by every controller of this process.
+    static int GetPlayedCount();
+
+private:
+    int32_t KindWord(int nKind, int nField) const;
+    // The next value of the controller's own generator, 0..32767.
+    int Draw();
+
+    CHero* m_pHero = nullptr;
+    const CUpdateInfo* m_pRemarkSet = nullptr;
+    int32_t m_bRaining = 0;
+    int32_t m_nLastMeetingTurn = 0;
+    int32_t m_nSnowTurns = 0;
+    int32_t m_anNextHeroTurn[HERO_REMARK_KINDS] = {};
+    int32_t m_nPendingKind = -1;
+    int32_t m_nPendingCountdown = 0;
+    int32_t m_nHeroQuiet = 0;
+    int32_t m_anNextUnitTurn[6] = {};
+    int32_t m_nUnitQuiet = 0;
+    std::vector<CSStringA> m_arrLists[HERO_REMARK_KINDS];
+    uint32_t m_nRandomState = 1;
+};

@@ -1,0 +1,89 @@
+#include "gamecore/Gameplay/Hero/OnlineHeroSummary.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "enginecore/StdLib/Archive.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroCharacterRecord.h"
+#include "gamecore/Gameplay/Units/Equipment.h"
+#include "gamecore/Session/ParamFile.h"
+
+namespace {
+
+// A conjured weapon exists only while its spell lasts and is never shown to others.
+constexpr uint32_t OBJECT_FLAG_CONJURED = 0x2;
+// The look index of an equipment block, and the first creation value.
+constexpr int EQUIPMENT_LOOK_OFFSET = 12;
+constexpr int EQUIPMENT_VALUE_A_OFFSET = 0;
+
+int16_t ClampToShort(int32_t nValue)
+{
+    return static_cast<int16_t>(std::clamp<int32_t>(nValue, -32768, 32767));
+}
+
+} // namespace
+
+void WriteOnlineHeroSummary(CHero& hero, CSArchive& archive)
+{
+    WriteUpdateIdAsName(hero.GetParamsId(), archive);
+    archive.WriteI32(hero.m_nBodyVariant);
+    for (int32_t nValue : hero.m_anLookParts)
+        archive.WriteI32(nValue);
+    for (int32_t nValue : hero.m_anLookValues)
+        archive.WriteI32(nValue);
+    hero.m_afLookA.Store(archive);
+    hero.m_afLookB.Store(archive);
+    const SUnitStats& stats = hero.GetStats();
+    archive.WriteI32(stats.m_nLevel);
+    archive.WriteI32(stats.m_nExperience);
+    archive.WriteI32(stats.m_nExperienceFraction);
+    for (int nSlot = 0; nSlot < HERO_EQUIPMENT_SLOTS; ++nSlot) {
+        const CEquipment* pEquipment = hero.GetEquipmentByKey(nSlot);
+        const bool bConjured = pEquipment && pEquipment->HasFlag(OBJECT_FLAG_CONJURED) &&
+                               dynamic_cast<const CWeapon*>(pEquipment);
+        if (!pEquipment || bConjured) {
+            archive.WriteI32(0);
+            continue;
+        }
+        WriteUpdateIdAsName(pEquipment->GetParamsId(), archive);
+        archive.WriteI32(pEquipment->GetBlock().GetShort(EQUIPMENT_LOOK_OFFSET));
+    }
+}
+
+int ReadOnlineHeroSummary(SHeroCharacterRecord& record, CSArchive& archive)
+{
+    CHeroGameplayData& data = record.m_Data;
+    data = CHeroGameplayData();
+    ReadUpdateIdByName(archive, data.m_nTemplateId);
+    archive.ReadI32(data.m_nBodyVariant);
+    for (int32_t& nValue : data.m_anLookParts)
+        archive.ReadI32(nValue);
+    for (int32_t& nValue : data.m_anLookValues)
+        archive.ReadI32(nValue);
+    data.m_afLookA.Load(archive);
+    data.m_afLookB.Load(archive);
+    int32_t nLevel = 0, nFraction = 0;
+    archive.ReadI32(nLevel);
+    archive.ReadI32(data.m_Stats.m_nExperience);
+    archive.ReadI32(nFraction);
+    data.m_Stats.m_nLevel = ClampToShort(nLevel);
+    data.m_Stats.m_nExperienceFraction = ClampToShort(nFraction);
+    for (CInventoryItem& item : data.m_aEquipped) {
+        uint32_t nTemplateId = 0;
+        ReadUpdateIdByName(archive, nTemplateId);
+        if (!archive.IsOk())
+            return 0;
+        if (nTemplateId == 0)
+            continue;
+        int32_t nLook = 0;
+        archive.ReadI32(nLook);
+        std::vector<uint8_t> arrBlock(ITEM_EQUIPMENT_BLOCK_SIZE, 0);
+        SEquipmentBlock block;
+        block.SetShort(EQUIPMENT_VALUE_A_OFFSET, 1);
+        block.SetShort(EQUIPMENT_LOOK_OFFSET, ClampToShort(nLook));
+        std::copy(block.m_abBytes.begin(), block.m_abBytes.end(), arrBlock.begin());
+        item.SetEquipment(nTemplateId, arrBlock.data(), data.m_nNextEntryId++, 0, 0);
+    }
+    return archive.IsOk() ? 1 : 0;
+}

@@ -1,0 +1,25 @@
+#include "gamecore/Session/OnlineService.h"
+
+namespace {
+
+// No online client is built: never connected, nothing sent.
+class COfflineService final : public IOnlineService {
+public:
+    bool IsConnected() const override { return false; }
+    bool SetPlayerData(const uint8_t*, int, int64_t, int32_t) override { return false; }
+};
+
+COfflineService s_offline;
+IOnlineService* s_pService = &s_offline;
+
+} // namespace
+
+IOnlineService& GetOnlineService()
+{
+    return *s_pService;
+}
+
+void SetOnlineService(IOnlineService* pService)
+{
+    s_pService = pService ? pService : &s_offline;
+}

@@ -1,0 +1,349 @@
+// The hero record: its stored form in the current and the older forms, the jumps it counts, the orders
+// it takes, its damage records and the experience share of a kill.
+#include "gamecore/Gameplay/Hero/Hero.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../LoadedLevelTest.h"
+#include "common/ArchiveBytes.h"
+#include "enginecore/StdLib/ClassRegistry.h"
+#include "enginecore/StdLib/ElementStream.h"
+#include "gamecore/Gameplay/Units/CommandTypeTable.h"
+#include "gamecore/Session/GamePlayers.h"
+#include "gamecore/Session/ParamFile.h"
+
+namespace {
+
+constexpr uint32_t SAVE_VERSION = 0x24015653;
+
+uint32_t ArchiveVersion(int nVersion)
+{
+    return (static_cast<uint32_t>(nVersion) << 24) | (1u << 16) | 0x5653;
+}
+
+// The unit part of a hero that stands in no level and holds no objects, as an archive of the version
+// holds it: the newest form without the linked unit (1.22) and the level number (1.33) at the end of
+// the base part.
+std::vector<uint8_t> OlderUnitPart(CHero& hero, int nVersion)
+{
+    CArchiveBytes base, unit;
+    base.Write([&](CSArchive& archive) { hero.CUnitBase::Store(archive); });
+    unit.Write([&](CSArchive& archive) { hero.CUnit::Store(archive); });
+    const int nBaseEnd = base.Size();
+    const int nLinkedAt = nBaseEnd - 6;
+    std::vector<uint8_t> arrBytes(unit.Data(), unit.Data() + nLinkedAt);
+    if (nVersion >= 22)
+        arrBytes.insert(arrBytes.end(), unit.Data() + nLinkedAt, unit.Data() + nLinkedAt + 4);
+    if (nVersion >= 33)
+        arrBytes.insert(arrBytes.end(), unit.Data() + nLinkedAt + 4, unit.Data() + nBaseEnd);
+    arrBytes.insert(arrBytes.end(), unit.Data() + nBaseEnd, unit.Data() + unit.Size());
+    return arrBytes;
+}
+
+// The hero's stored form as an archive of the given version holds it, written field by field here
+// (not by CHero::Store), so that reading it checks the version gates against an independent writer.
+void WriteOlderHeroForm(CSArchive& archive, CHero& hero, int nVersion)
+{
+    const bool bTags = nVersion >= 4;
+    archive.WriteU32(1000);
+    CSArchive::WriteClassId(archive, &hero);
+    if (bTags)
+        CSStringA("CHero_Store_1").Write(archive);
+    archive.WriteI32(hero.m_nBodyVariant);
+    for (int32_t n : hero.m_anLookParts)
+        archive.WriteI32(n);
+    for (int32_t n : hero.m_anLookValues)
+        archive.WriteI32(n);
+    hero.m_afLookA.Store(archive);
+    hero.m_afLookB.Store(archive);
+    const std::vector<uint8_t> arrUnit = OlderUnitPart(hero, nVersion);
+    ArchiveWrite(archive, arrUnit.data(), static_cast<int>(arrUnit.size()));
+    if (bTags)
+        CSStringA("CHero_Store_2").Write(archive);
+    archive.WriteI32(hero.m_nCharacterId);
+    archive.WriteI32(hero.m_nMoney);
+    StoreItems(archive, hero.m_aInventory);
+    archive.WriteI32(hero.m_nNextEntryId);
+    StoreItems(archive, hero.m_aSecondInventory);
+    for (const CInventoryItem& item : hero.m_aEquipped)
+        item.Store(archive);
+    for (const CInventoryItem& item : hero.m_aAlchemyPot)
+        item.Store(archive);
+    StoreFormulas(archive, hero.m_aFormulas);
+    hero.m_mapAttributes.Store(archive);
+    archive.WriteI32(hero.m_nTally);
+    archive.WriteI32(hero.m_nOnlineUser);
+    StoreHitSuccess(archive, hero.m_aHitSuccess);
+    for (int i = 0; i < 15; ++i)
+        archive.WriteI32(i == 0 ? 77 : 0);
+    hero.m_CurrentFormula.Store(archive);
+    archive.WriteI32(-1);
+    archive.WriteObjectRef(nullptr);
+    archive.WriteObjectRef(nullptr);
+    archive.WriteI32(hero.GetPlacementCount());
+    archive.WriteI32(hero.GetLastCommandNumber());
+    for (int i = 0; i < 5; ++i)
+        archive.WriteI32(HERO_HEIGHT_UNKNOWN);
+    for (int i = 0; i < 4 + 6; ++i)
+        archive.WriteI32(0);
+    archive.WriteObjectRef(nullptr);
+    for (int i = 0; i < 5; ++i)
+        archive.WriteI32(0);
+    if (nVersion >= 5)
+        for (int i = 0; i < 3; ++i)
+            archive.WriteObjectRef(hero.GetCompanionEffect(i));
+    if (nVersion >= 11)
+        for (int i = 3; i < 6; ++i)
+            archive.WriteObjectRef(hero.GetCompanionEffect(i));
+    if (nVersion >= 12)
+        hero.m_Trade.Store(archive);
+    if (nVersion >= 27)
+        archive.WriteI32(hero.m_nLastDayPercent);
+    if (nVersion >= 28)
+        archive.WriteI32(hero.GetTotalWeight());
+    if (nVersion >= 29)
+        archive.WriteU8(hero.m_nStepSoundDelay);
+}
+
+std::vector<uint8_t> Bytes(const CArchiveBytes& bytes)
+{
+    return std::vector<uint8_t>(bytes.Data(), bytes.Data() + bytes.Size());
+}
+
+// Player slots of the test: the heroes given.
+class CTestPlayers final : public IGamePlayers {
+public:
+    int GetSlotCount() const override { return static_cast<int>(m_arrHeroes.size()); }
+    CStoreable* GetHero(int nSlot) const override { return m_arrHeroes[static_cast<size_t>(nSlot)]; }
+    std::vector<CStoreable*> m_arrHeroes;
+};
+
+} // namespace
+
+class HeroTest : public CLoadedLevelTest {
+protected:
+    void SetUp() override
+    {
+        CLoadedLevelTest::SetUp();
+        SetGamePlayers(&m_players);
+    }
+    void TearDown() override
+    {
+        SetGamePlayers(nullptr);
+        CLoadedLevelTest::TearDown();
+    }
+
+    CHero* PlaceHero(int x, int y)
+    {
+        return Place<CHero>("Hero", x, y);
+    }
+
+    CSObject* ReadBack(CArchiveBytes& bytes, uint32_t nVersion)
+    {
+        CSObject* pObject = nullptr;
+        bytes.Read([&](CSArchive& archive) {
+            archive.SetVersion(nVersion);
+            archive.ReadObjectRef(pObject, CHero::CLASS_ID);
+            EXPECT_TRUE(archive.IsOk());
+        });
+        return pObject;
+    }
+
+    CTestPlayers m_players;
+};
+
+TEST_F(HeroTest, HeroTemplatesMakeHeroesThatRunAndCrossLevels)
+{
+    CHero* pHero = PlaceHero(1000, 1000);
+    ASSERT_TRUE(IsHeroObject(pHero));
+    EXPECT_FALSE(IsHeroObject(Place("Knight", 1200, 1000)));
+    EXPECT_EQ(pHero->GetGaitFlags(), GAIT_RUN);
+    EXPECT_EQ(pHero->CanCrossLevels(), 1);
+    EXPECT_EQ(pHero->m_Trade.m_nPartnerMode, 1);
+    EXPECT_EQ(pHero->m_Trade.m_nPartnerPlayer, -1);
+    EXPECT_EQ(pHero->m_nNextEntryId, 1);
+    EXPECT_EQ(pHero->m_nSelectedFormula, -1);
+}
+
+TEST_F(HeroTest, StoredHeroWritesBackTheBytesItWasReadFrom)
+{
+    CRef<CHero> pHolder(static_cast<CHero*>(CreateObjectFromParamsBound(Id("Hero"))));
+    CHero* pHero = pHolder.Get();
+    pHero->m_nBodyVariant = 2;
+    pHero->m_anLookParts[7] = 9;
+    pHero->m_afLookA.Add(0.5f);
+    pHero->m_nMoney = 345;
+    CInventoryItem coin;
+    coin.SetFromTemplate(Id("Coin"), CSStringW(), -1, nullptr, 4, 1, 2);
+    pHero->m_aInventory.push_back(coin);
+    pHero->m_aFormulas.emplace_back();
+    pHero->m_aFormulas.back().m_nId = 5;
+    pHero->m_aFormulas.back().m_aIngredients.push_back(coin);
+    pHero->m_mapAttributes.SetAt("Guild", "Lantern");
+    pHero->m_Trade.m_aOffer.push_back(coin);
+    pHero->m_Trade.m_strPartnerName = CSStringW(u"Ada");
+    pHero->m_nStepSoundDelay = 3;
+    pHero->m_nLastDayPercent = 61;
+    CArchiveBytes first;
+    first.Write([&](CSArchive& archive) {
+        archive.SetVersion(SAVE_VERSION);
+        archive.WriteObjectRef(pHero);
+    });
+
+    auto* pLoaded = dynamic_cast<CHero*>(ReadBack(first, SAVE_VERSION));
+    ASSERT_NE(pLoaded, nullptr);
+    EXPECT_EQ(pLoaded->m_nBodyVariant, 2);
+    EXPECT_EQ(pLoaded->m_nMoney, 345);
+    ASSERT_EQ(pLoaded->m_aFormulas.size(), 1u);
+    EXPECT_EQ(pLoaded->m_aFormulas[0].m_aIngredients.size(), 1u);
+    CSStringA strGuild;
+    EXPECT_TRUE(pLoaded->m_mapAttributes.Lookup("guild", strGuild));
+    EXPECT_STREQ(strGuild.GetText(), "Lantern");
+    EXPECT_EQ(pLoaded->m_Trade.m_aOffer.size(), 1u);
+    EXPECT_EQ(pLoaded->m_nStepSoundDelay, 3);
+    EXPECT_EQ(pLoaded->GetTalkCtrl(), nullptr);
+    CArchiveBytes second;
+    second.Write([&](CSArchive& archive) {
+        archive.SetVersion(SAVE_VERSION);
+        archive.WriteObjectRef(pLoaded);
+    });
+    EXPECT_EQ(Bytes(first), Bytes(second));
+    pLoaded->ReleaseEntity(0);
+    pLoaded->Release();
+    pHero->ReleaseEntity(0);
+}
+
+// Older archives: the fields they lack get their defaults, and the total weight is computed.
+TEST_F(HeroTest, OlderArchivesReadThroughEveryVersionGate)
+{
+    struct SCase {
+        int nVersion;
+        bool bCommandNumberKept;
+        bool bFirstCompanions;
+        bool bLastCompanions;
+        bool bTrade;
+        bool bWeightStored;
+    };
+    const SCase cases[] = {
+        {3, false, false, false, false, false}, {5, false, true, false, false, false},
+        {10, true, true, false, false, false},  {12, true, true, true, true, false},
+        {28, true, true, true, true, true},     {36, true, true, true, true, true},
+    };
+    for (const SCase& c : cases) {
+        CRef<CHero> pHero(static_cast<CHero*>(CreateObjectFromParamsBound(Id("Hero"))));
+        // The hand-written form holds no objects of the unit's (they would point back at the hero).
+        pHero->SetMoveCtrl(nullptr);
+        while (!pHero->GetItems().empty())
+            pHero->RemoveItem(pHero->GetItems().front().Get());
+        CInventoryItem coin;
+        coin.SetFromTemplate(Id("Coin"), CSStringW(), -1, nullptr, 4, 0, 0);
+        pHero->m_aInventory.push_back(coin);
+        for (int i = 0; i < HERO_COMPANIONS; ++i) {
+            CGeneric* pSpark = CreateObjectFromParamsBound(Id("Spark"));
+            pHero->SetCompanionEffect(i, static_cast<CDynamic*>(pSpark));
+            pSpark->Release();
+        }
+        pHero->m_Trade.m_nPartnerPlayer = 3;
+        pHero->m_nStepSoundDelay = 5;
+        CArchiveBytes bytes;
+        bytes.Write([&](CSArchive& archive) {
+            archive.SetVersion(ArchiveVersion(c.nVersion));
+            WriteOlderHeroForm(archive, *pHero.Get(), c.nVersion);
+        });
+        auto* pLoaded = dynamic_cast<CHero*>(ReadBack(bytes, ArchiveVersion(c.nVersion)));
+        ASSERT_NE(pLoaded, nullptr) << c.nVersion;
+        EXPECT_EQ(pLoaded->m_nConjuredEntry0, 77) << c.nVersion;
+        EXPECT_EQ(pLoaded->m_aInventory.size(), 1u) << c.nVersion;
+        EXPECT_EQ(pLoaded->GetCompanionEffect(0) != nullptr, c.bFirstCompanions) << c.nVersion;
+        EXPECT_EQ(pLoaded->GetCompanionEffect(5) != nullptr, c.bLastCompanions) << c.nVersion;
+        if (c.bFirstCompanions && !c.bLastCompanions) {
+            const uint32_t nFlags = pLoaded->GetCompanionEffect(1)->GetFlags();
+            EXPECT_TRUE(nFlags & COMPANION_FLAG_SECONDARY) << c.nVersion;
+            EXPECT_TRUE(nFlags & COMPANION_FLAG_HIDDEN) << c.nVersion;
+            EXPECT_FALSE(pLoaded->GetCompanionEffect(0)->GetFlags() & COMPANION_FLAG_SECONDARY) << c.nVersion;
+        }
+        EXPECT_EQ(pLoaded->m_Trade.m_nPartnerPlayer, c.bTrade ? 3 : -1) << c.nVersion;
+        EXPECT_EQ(pLoaded->m_nStepSoundDelay, c.nVersion >= 29 ? 5 : 0) << c.nVersion;
+        // The weight is computed from the items when the archive has none.
+        EXPECT_EQ(pLoaded->GetTotalWeight(), c.bWeightStored ? pHero->GetTotalWeight() : pLoaded->ComputeTotalWeight())
+            << c.nVersion;
+        pLoaded->ReleaseEntity(0);
+        pLoaded->Release();
+        pHero->ReleaseEntity(0);
+    }
+}
+
+TEST_F(HeroTest, EveryJumpOfTheHeroIsCountedOnce)
+{
+    CHero* pHero = PlaceHero(1000, 1000);
+    const int32_t nStart = pHero->GetPlacementCount();
+    pHero->TeleportTo(nullptr, {1500, 1500, GROUND}, 64);
+    EXPECT_EQ(pHero->GetPlacementCount(), nStart + 1);
+    EXPECT_EQ(pHero->GetPosition().x, 1500);
+    pHero->Die(nullptr, nullptr, 0);
+    EXPECT_EQ(pHero->GetPlacementCount(), nStart + 2);
+}
+
+TEST_F(HeroTest, ARestrictedHeroRefusesItemOrdersAndRemembersNumbers)
+{
+    CHero* pHero = PlaceHero(1000, 1000);
+    pHero->SetUnitFlags(pHero->GetUnitFlags() | UNIT_RESTRICTED_HERO);
+    struct SCase {
+        int32_t nType;
+        int32_t nNumber;
+        bool bRefused;
+        int32_t nLastNumber;
+    };
+    const SCase cases[] = {{50, 7, true, 7}, {116, 0, true, 7}, {COMMAND_HERO_REPLAY, 0, false, 7}};
+    for (const SCase& c : cases) {
+        CRef<CCommand> pOrder(new CCommand(c.nType));
+        pOrder->SetParam(COMMAND_PARAM_NUMBER, c.nNumber);
+        const int nTaken = pHero->IssueCommand(pOrder.Get(), 0, 0, 0);
+        EXPECT_EQ(nTaken == 0, c.bRefused) << c.nType;
+        EXPECT_EQ(pHero->GetLastCommandNumber(), c.nLastNumber) << c.nType;
+    }
+}
+
+TEST_F(HeroTest, SteeringFollowsLifeParalysisAndSleep)
+{
+    CHero* pHero = PlaceHero(1000, 1000);
+    int bDead = 0;
+    EXPECT_EQ(pHero->CanSteer(bDead), 1);
+    pHero->SetSleep(5);
+    EXPECT_EQ(pHero->CanSteer(bDead), 0);
+    pHero->SetSleep(0);
+    pHero->SetParalysis(5);
+    EXPECT_EQ(pHero->CanSteer(bDead), 0) << "paralysed while idle";
+    pHero->SetParalysis(0);
+    pHero->SetFlags(pHero->GetFlags() & ~OBJECT_FLAG_ALIVE);
+    EXPECT_EQ(pHero->CanSteer(bDead), 0);
+    EXPECT_EQ(bDead, 0);
+}
+
+// Damage below the lowest value seen counts; a kill shares experience by the damage and the level.
+TEST_F(HeroTest, DamageRecordsShareTheExperienceOfAKill)
+{
+    CHero* pHero = PlaceHero(1000, 1000);
+    CHero* pOther = PlaceHero(1500, 1000);
+    m_players.m_arrHeroes = {pHero, pOther};
+    auto* pVictim = Place<CUnit>("Knight", 1200, 1000);
+    pVictim->GetStats().m_nLevel = 30;
+    pVictim->GetStats().m_anMaxima[STATS_MAX_HIT_POINTS] = 200;
+    pHero->OnDamageDealt(pVictim, nullptr, 100, 60, 0);
+    pHero->OnDamageDealt(pVictim, nullptr, 90, 50, 0);
+    pHero->OnDamageDealt(pVictim, nullptr, 50, 70, 0);
+    ASSERT_EQ(pHero->m_aHitSuccess.size(), 1u);
+    EXPECT_EQ(pHero->m_aHitSuccess[0].m_nDamage, 50) << "40, then only the 10 below the lowest 60";
+    EXPECT_EQ(pHero->m_aHitSuccess[0].m_nLowestHitPoints, 50);
+
+    const int32_t nExperience = pHero->GetStats().m_nExperience;
+    const int32_t nFraction = pHero->GetStats().m_nExperienceFraction;
+    pHero->OnDamageDealt(pVictim, nullptr, 50, 50, 1);
+    // 50 * 30 * 100 / 200 = 750 hundredths.
+    EXPECT_EQ(pHero->GetStats().m_nExperience * 100 + pHero->GetStats().m_nExperienceFraction,
+              nExperience * 100 + nFraction + 750);
+    EXPECT_TRUE(pHero->m_aHitSuccess.empty());
+    EXPECT_EQ(pOther->GetStats().m_nExperience, 0) << "a hero that never hit gains nothing";
+}

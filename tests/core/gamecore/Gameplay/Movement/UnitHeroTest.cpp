@@ -1,0 +1,152 @@
+// The replay controller of a peer's hero: records sorted, gaps filled within the sender's limit (and
+// never beyond ours), catching up, placement counts, and two players replaying each other's hero.
+#include "gamecore/Gameplay/Movement/UnitHero.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../LoadedLevelTest.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
+#include "gamecore/Gameplay/Units/CommandTypeTable.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
+
+namespace {
+
+// Hands every record of the local hero to the peer's hero as the network would.
+class CLoopbackSink final : public IHeroReplaySink {
+public:
+    void SendHeroReplay(CHero&, CCommand& record) override
+    {
+        CRef<CCommand> pCopy(new CCommand(COMMAND_HERO_REPLAY));
+        for (int i = 0; i < COMMAND_PARAM_COUNT; ++i)
+            pCopy->SetParam(i, record.GetParam(i));
+        m_pPeer->IssueCommand(pCopy.Get(), 0, 0, 0);
+    }
+    CHero* m_pPeer = nullptr;
+};
+
+} // namespace
+
+class UnitHeroTest : public CLoadedLevelTest {
+protected:
+    void SetUp() override
+    {
+        CLoadedLevelTest::SetUp();
+        GetGameLevels().SetAtGrow(m_level.GetLevelNumber(), &m_level);
+        m_pHero = Place<CHero>("Hero", 1000, 1000);
+        m_pHero->UseReplayMovement();
+    }
+    void TearDown() override
+    {
+        SetHeroReplaySink(nullptr);
+        GetGameLevels().SetSize(0);
+        CLoadedLevelTest::TearDown();
+    }
+
+    CUnitHero& Ctrl() { return *static_cast<CUnitHero*>(m_pHero->GetMoveCtrl()); }
+
+    // A record of the hero at (x, 1000) under the stamp.
+    void Send(int32_t nStamp, int32_t x, int32_t nLimit, int32_t nLevel = 0, int32_t nPlacementDelta = 0)
+    {
+        SHeroReplay replay;
+        replay.position = {x, 1000, GROUND};
+        replay.nLevel = nLevel;
+        replay.nLimit = nLimit;
+        replay.nPlacement = m_pHero->GetPlacementCount() + nPlacementDelta;
+        replay.nStamp = nStamp;
+        CRef<CCommand> pRecord(new CCommand(COMMAND_HERO_REPLAY));
+        WriteHeroReplay(*pRecord, replay);
+        m_pHero->IssueCommand(pRecord.Get(), 0, 0, 0);
+    }
+
+    CHero* m_pHero = nullptr;
+};
+
+// The first record is applied; the queue then keeps what the sender's limit allows.
+TEST_F(UnitHeroTest, GapsAreFilledWithinTheSendersLimit)
+{
+    struct SCase {
+        int32_t nLimit;
+        std::vector<int32_t> arrLeft;
+    };
+    const SCase cases[] = {{2, {13, 14}}, {4, {11, 12, 13, 14}}, {0, {}}};
+    for (const SCase& c : cases) {
+        Ctrl().ResetRoute(0);
+        Send(14, 1400, c.nLimit);
+        Send(10, 1000, c.nLimit);
+        Ctrl().ApplyReplay();
+        EXPECT_EQ(Ctrl().GetQueuedStamps(), c.arrLeft) << c.nLimit;
+        EXPECT_EQ(Ctrl().GetLastStamp(), 14);
+    }
+    // The made-up record halfway between lies halfway.
+    const SHeroReplay older{0, {1000, 1000, 0}, {250, 0, 0}, 0, 4, 1, 0x1, 10};
+    const SHeroReplay newer{0, {1400, 1200, 0}, {6, 0, 0}, 0, 4, 1, 0x2, 14};
+    const SHeroReplay made = InterpolateReplay(newer, older, 2, 4);
+    EXPECT_EQ(made.position.x, 1200);
+    EXPECT_EQ(made.position.y, 1100);
+    EXPECT_EQ(made.anDir[0], 0) << "the short way round";
+    EXPECT_EQ(made.nState, 0x1) << "the older bits up to half the gap";
+    EXPECT_EQ(InterpolateReplay(newer, older, 3, 4).nState, 0x2);
+}
+
+TEST_F(UnitHeroTest, RecordsOfOtherLevelsOrPlacementsAreNotInterpolated)
+{
+    Send(10, 1000, 4);
+    Send(14, 1400, 4, 1);
+    Ctrl().ApplyReplay();
+    EXPECT_EQ(Ctrl().GetQueuedStamps(), std::vector<int32_t>{14}) << "nothing made up across levels";
+    Ctrl().ApplyReplay();
+    EXPECT_EQ(m_pHero->GetPosition().x, 1000) << "a level that does not exist moves nothing";
+
+    Send(20, 2000, 4, 0, -1);
+    EXPECT_EQ(Ctrl().GetIncomingCount(), 0) << "an older placement is dropped";
+    EXPECT_EQ(Ctrl().GetLastStamp(), 0);
+}
+
+// A peer's record decides how many records are made up: a limit beyond ours is refused, and so is a
+// flood beyond the waiting list's size.
+TEST_F(UnitHeroTest, AHostileRecordCannotFloodTheQueue)
+{
+    Send(1, 1000, REPLAY_MAX_INTERPOLATION);
+    Ctrl().ApplyReplay();
+    Send(60000, 1500, 0xFFFF);
+    EXPECT_EQ(Ctrl().GetIncomingCount(), 0);
+    Send(60000, 1500, REPLAY_MAX_INTERPOLATION);
+    Ctrl().ApplyReplay();
+    EXPECT_LE(static_cast<int>(Ctrl().GetQueuedStamps().size()), REPLAY_MAX_INTERPOLATION);
+    for (int i = 0; i < 2 * REPLAY_MAX_INCOMING; ++i)
+        Send(60001 + i, 1500, 1);
+    EXPECT_EQ(Ctrl().GetIncomingCount(), REPLAY_MAX_INCOMING);
+}
+
+TEST_F(UnitHeroTest, WithLimitZeroEveryWaitingRecordIsAppliedInOneTurn)
+{
+    for (int32_t nStamp = 1; nStamp <= 5; ++nStamp)
+        Send(nStamp, 1000 + 10 * nStamp, 0);
+    const int nApplied = Ctrl().GetAppliedCount();
+    Ctrl().ApplyReplay();
+    EXPECT_EQ(Ctrl().GetAppliedCount() - nApplied, 5);
+    EXPECT_EQ(m_pHero->GetPosition().x, 1050);
+}
+
+// One player's hero walks; its controller records every turn and the other player's copy follows.
+TEST_F(UnitHeroTest, APeerReplaysTheRecordedMovement)
+{
+    auto* pWalker = Place<CHero>("Hero", 1000, 1000);
+    pWalker->SetLocalHeroCtrl(new CLocalHeroCtrl);
+    CLoopbackSink sink;
+    sink.m_pPeer = m_pHero;
+    SetHeroReplaySink(&sink);
+    for (int nTurn = 1; nTurn <= 20; ++nTurn) {
+        const uint8_t anDir[3] = {static_cast<uint8_t>(nTurn * 3), 0, 0};
+        pWalker->SetPosition({1000 + 20 * nTurn, 1000 + 5 * nTurn, GROUND}, anDir);
+        pWalker->UpdateTurn();
+        m_pHero->UpdateTurn();
+        EXPECT_EQ(m_pHero->GetPosition().x, pWalker->GetPosition().x) << nTurn;
+        EXPECT_EQ(m_pHero->GetPosition().y, pWalker->GetPosition().y) << nTurn;
+        EXPECT_EQ(m_pHero->GetYaw(), pWalker->GetYaw()) << nTurn;
+    }
+    EXPECT_EQ(pWalker->GetLocalHeroCtrl()->GetRecordedCount(), 20);
+}
