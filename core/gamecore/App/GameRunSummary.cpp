@@ -3,7 +3,9 @@
 #include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainSurfaces.h"
+#include "3dengineex/ParticleEx/ParticlesMesh.h"
 #include "enginecore/Misc/SessionWords.h"
+#include "gamecore/App/GamePresentationHost.h"
 #include "gamecore/App/InputCapture.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionScripts.h"
@@ -186,6 +188,9 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
                         summary.m_nGrassCells, summary.m_nLavaCells);
     if (summary.m_nModels > 0)
         AppendFormatted(strLine, ", %d models", summary.m_nModels);
+    if (summary.m_nEntities + summary.m_nParticleDefinitions > 0)
+        AppendFormatted(strLine, ", %d entities, %d particle definitions", summary.m_nEntities,
+                        summary.m_nParticleDefinitions);
     if (summary.m_nInputRecordsCaptured + summary.m_nInputRecordsReplayed > 0)
         AppendFormatted(strLine, ", %d input records captured, %d replayed", summary.m_nInputRecordsCaptured,
                         summary.m_nInputRecordsReplayed);
@@ -242,6 +247,8 @@ void RecordGameRunSummary()
     s_running.m_nMissilesLaunched = CMissile::GetLaunchedCount() - s_nMissilesAtStart;
     s_running.m_nMissileHits = CMissile::GetHitCount() - s_nMissileHitsAtStart;
     s_running.m_nModels = c_MESH_MANAGER::GetObjectCount();
+    s_running.m_nEntities = GetShownObjectEntityCount();
+    s_running.m_nParticleDefinitions = GetParticlesMeshCacheCount();
     s_running.m_combat = GetCombatCounts();
     s_running.m_shown = GetGamePresentation().GetStats();
     s_running.m_nInputRecordsCaptured = GetCaptureRecordsWritten();
