@@ -153,8 +153,11 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_EQ(strSummary.find(" 0 hits"), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" terrain cells ("), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(", world checksum "), std::string::npos) << strSummary;
-        // Every model the demo frame places, the metal copy of the crate among them.
-        EXPECT_NE(strSummary.find(" 19 models, "), std::string::npos) << strSummary;
+        // Every model the demo frame places, the metal copy of the crate among them, and the default
+        // mesh that world objects without a model file of their own show.
+        EXPECT_NE(strSummary.find(" 20 models, "), std::string::npos) << strSummary;
+        // Every world object of the levels is drawn through its scene entity.
+        EXPECT_NE(strSummary.find(" 11 entities, "), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" 0 orders executed"), std::string::npos) << strSummary;
         // The knights' walks: routes were found (one around the west level's wall) and walked.
         EXPECT_NE(strSummary.find(" units walked, "), std::string::npos) << strSummary;
