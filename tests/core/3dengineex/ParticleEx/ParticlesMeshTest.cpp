@@ -133,7 +133,7 @@ TEST(ParticlesMeshTest, UsesAreFoundByNameAndSubEmiterChainsDoNotLoop)
         mesh.m_arrUses.back()->strName = szName;
     }
     EXPECT_EQ(mesh.FindEmiterUse("b"), 1);
-    EXPECT_EQ(mesh.FindEmiterUse("c"), -1);
+    EXPECT_EQ(mesh.FindEmiterUse("d"), -1);
     CParticleEmiterParams& a = *mesh.m_arrUses[0];
     CParticleEmiterParams& b = *mesh.m_arrUses[1];
     a.bStartsSubEmiters = b.bStartsSubEmiters = 1;
