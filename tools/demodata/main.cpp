@@ -3,11 +3,12 @@
 // language file "Language/English.lan", two adjoining levels "Levels/West.lnd" and "Levels/East.lnd",
 // the sound banks in "XACT/Win/", the film "Videos/Intro.avi" with its subtitles, the camera track
 // "CameraTracks/Flyover.trk", the models in "Models/" with their textures in "textures/", and the
-// terrain textures "textures/Terrain/*.dds".
+// terrain textures "textures/Terrain/*.dds", and the particle effects in "Particles/".
 //   quellmoor_demodata datafolder
 #include "tools/lib/CameraTrackWriter.h"
 #include "tools/lib/DemoHumanoid.h"
 #include "tools/lib/DemoModels.h"
+#include "tools/lib/DemoParticles.h"
 #include "tools/lib/DemoSoundBanks.h"
 #include "tools/lib/DemoTerrain.h"
 #include "tools/lib/DemoVideo.h"
@@ -135,7 +136,7 @@ int main(int argc, char** argv)
     if (!WriteDemoSoundBanks(folder.string().c_str(), strError) || !WriteDemoVideo(folder.string().c_str(), strError) ||
         !WriteDemoModels(folder.string(), strError) || !WriteDemoHumanoid(folder.string(), strError) ||
         !WriteDemoTerrainTextures(folder.string(), strError) || !WriteDemoSkyTextures(folder.string(), strError) ||
-        !WriteDemoEdgeMaskSource(folder.string(), strError)) {
+        !WriteDemoEdgeMaskSource(folder.string(), strError) || !WriteDemoParticles(folder.string(), strError)) {
         std::fprintf(stderr, "quellmoor_demodata: cannot write %s\n", strError.c_str());
         return 1;
     }

@@ -1,44 +1,115 @@
 #pragma once
-// The scene entity as the renderer sees it: a type, a world box and the per-frame steps the frame commit
-// runs on it (update, world matrix, visibility, hand-over to the object tree), plus what effect entities
-// do in the commit (queue a text, notify their owner). The entity subsystem derives its models, lights,
-// particles and texts from this; the base steps do nothing. Main thread only.
+// The scene entity: everything the renderer places in the scene on behalf of an object (models, lights,
+// particle effects, texts). An entity carries a world matrix built from scale, rotation and position, may
+// hang on a locator of a model entity (its parent), and is driven once per frame by the renderer's frame
+// commit: Update, UpdateWorldMatrix, SubmitToObject, UpdateVisibility. Every live entity is in one global
+// list, in order of construction. Main thread only; no locks.
 #include "enginecore/Misc/Math3D.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 enum EEntityType {
-    ENTITY_MODEL = 1, ENTITY_LIGHT = 2, ENTITY_PARTICLES = 3, ENTITY_TEXT = 4, ENTITY_TEXT_SCREEN = 5
+    ENTITY_BASE = 0, ENTITY_MODEL = 1, ENTITY_LIGHT = 2, ENTITY_PARTICLES = 3, ENTITY_TEXT = 4, ENTITY_TEXT_SCREEN = 5
+};
+
+// Entity flag bits.
+constexpr uint32_t ENTITY_BLEND_MODE = 0x01;
+constexpr uint32_t ENTITY_OWNER_UNSET = 0x02;
+constexpr uint32_t ENTITY_LOCATORS_STALE = 0x10;
+constexpr uint32_t ENTITY_LOOP = 0x40;
+constexpr uint32_t ENTITY_SPAWNED = 0x80;
+constexpr uint32_t ENTITY_NAMES_PENDING = 0x100;
+constexpr uint32_t ENTITY_TRAILS_ON = 0x100000;
+constexpr uint32_t ENTITY_TREE_REBIND = 0x400000;
+constexpr uint32_t ENTITY_TREE_REBUILD = 0x800000;
+constexpr uint32_t ENTITY_SET_UP = 0x1000000;
+constexpr uint32_t ENTITY_INITIAL_FLAGS = 0x18;
+
+class c_ENTITY_MODEL;
+
+// What world objects implement to learn that their entity was drawn (pass 0 main frame, 1 reflection).
+class c_ENTITYOWNER {
+public:
+    virtual int OnEntityRendered(int nPass) = 0;
+
+protected:
+    ~c_ENTITYOWNER() = default;
 };
 
 class c_ENTITY {
 public:
-    explicit c_ENTITY(int nType) : m_nType(nType) {}
-    virtual ~c_ENTITY() = default;
+    explicit c_ENTITY(int nType = ENTITY_BASE);
+    // Children are unparented first; then the entity leaves the global list.
+    virtual ~c_ENTITY();
     c_ENTITY(const c_ENTITY&) = delete;
     c_ENTITY& operator=(const c_ENTITY&) = delete;
 
     int GetType() const { return m_nType; }
-    virtual void Update(int) {}
-    virtual void UpdateWorldMatrix(int) {}
-    virtual void UpdateVisibility(int) {}
-    virtual void HandToObjectTree() {}
+    // The frame protocol; bExplicit 1 forces an update outside the per-frame order.
+    virtual void Update(int /*bExplicit*/) {}
+    virtual void UpdateWorldMatrix(int /*bExplicit*/) {}
+    virtual void UpdateVisibility(int /*bExplicit*/) {}
+    // The matrix of a locator for entities that hang on this one; the identity for kinds without.
+    virtual c_MATRIX& GetLocatorMatrix(c_MATRIX& out, int nLocator, int nFlag);
+    virtual void OnMoved() {}
+    virtual void AttachByIndex(c_ENTITY* pParent, int nParentLocator, int nOwnLocator);
+    virtual void AttachByName(c_ENTITY* pParent, const char* szParentLocator, const char* szOwnLocator);
+    virtual void SetParentByIndex(c_ENTITY* pParent, int nParentLocator);
+    virtual void SetParentByName(c_ENTITY* pParent, const char* szParentLocator);
+    virtual void OnChildDetached() {}
+    virtual void OnSkeletonRebuilt() {}
+    virtual void OnDeviceLost() {}
+    virtual void OnDeviceReset() {}
     // Text entities queue their text with the font manager.
-    virtual void QueueText() {}
-    // Tells the entity's owner (if any) that it was drawn.
-    virtual void NotifyOwner(int) {}
-    // Particle entities: true when an emitter with a definition is attached.
+    virtual void RenderEffect() {}
+    // Model entities hand themselves to their object's instance batch.
+    virtual void SubmitToObject() {}
+    // Particle entities: true when an effect with a loaded definition is attached.
     virtual bool HasParticleEmitter() const { return false; }
 
-    SBoundingBox m_box{};
+    // Tells the owner (if any) that the entity was drawn.
+    void NotifyOwner(int nPass);
+    // World matrix = rotation, then scale, then the position.
+    void UpdateMatrix();
+    // Takes a whole matrix: position from its translation, unit scale, no rotation.
+    void SetWorldMatrix(const c_MATRIX& m);
+    // The translation of the unparented ancestor (fourth component 0).
+    c_VECTOR GetRootPosition() const;
+    c_ENTITY_MODEL* GetParent() const { return m_pParent; }
+    int GetParentLocator() const { return m_nParentLocator; }
+    int GetOwnLocator() const { return m_nOwnLocator; }
+
+    float m_fNodeTime = 0.0f;
+    float m_fAnimTime = 0.0f;
+    float m_fBlendTime = 0.0f;
+    float m_fBlendWeight = 0.0f;
+    c_ENTITYOWNER* m_pOwner = nullptr;
     c_MATRIX m_mWorld{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
-    uint32_t m_nFlags = 0;
+    uint32_t m_nFlags = ENTITY_INITIAL_FLAGS;
+    c_VECTOR m_vScale{1, 1, 1, 0};
+    c_VECTOR m_vPosition{0, 0, 0, 0};
+    c_VECTOR m_vRotation{0, 0, 0, 0};
+    // World box of particle effects, read by the renderer's effect pass.
+    SBoundingBox m_box{};
     // Highlight of a model (0: none) and its colour (A8R8G8B8), read by the material draw paths.
     int m_nHighlightMode = 0;
     uint32_t m_nHighlightColour = 0;
 
-private:
+protected:
+    // Detaches from the old parent and stores the new one with no locators and no pending names.
+    void ReplaceParent(c_ENTITY* pParent);
+    // Resolves pending names once this model (and the parent) are ready.
+    void ResolvePendingNames();
+
     int m_nType;
+    int m_nParentLocator = -1;
+    int m_nOwnLocator = -1;
+    // Stored unchecked: SetParentByName refuses a non-model parent before it is stored.
+    c_ENTITY_MODEL* m_pParent = nullptr;
+    std::string m_strParentLocator;
+    std::string m_strOwnLocator;
 };
 
 // A light entity. The renderer's pool lights do not own their light data.
@@ -51,3 +122,14 @@ public:
     int m_bVolume = 0;
     bool m_bOwnsLightData = true;
 };
+
+// The global entity list and its passes.
+const std::vector<c_ENTITY*>& GetEntityList();
+// Hands every spawned entity to the renderer's frame list.
+void SubmitSpawnedEntities();
+// Clears the spawned mark everywhere; reports entities of unknown type.
+void ClearEntitySpawnFlags();
+void NotifyEntitiesLostDevice();
+void NotifyEntitiesResetDevice();
+void UnloadModelEntityObjects();
+void ReloadModelEntityObjects();

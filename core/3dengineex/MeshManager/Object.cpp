@@ -7,6 +7,7 @@
 #include "3dengineex/Renderer/GeometryHelpers.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/MathTables.h"
 #include "enginecore/Misc/MathUtil.h"
 #include "enginecore/Misc/Matrix.h"
 #include "enginecore/Parser/Parser.h"
@@ -182,7 +183,39 @@ void c_OBJECT::Release()
         REPORT_ERROR(nullptr);
 }
 
+c_MATRIX c_OBJECT::GetNodeMatrix(int) const
+{
+    return MathTables().mIdentity;
+}
+
 // ---- c_OBJECT_GEOMETRY ----
+
+int c_OBJECT_GEOMETRY::GetNodeCount() const
+{
+    return int(m_arrMeshes.size() + m_arrBoxNodes.size());
+}
+
+const char* c_OBJECT_GEOMETRY::GetNodeName(int nNode) const
+{
+    if (nNode < 0 || nNode >= GetNodeCount())
+        return "";
+    if (nNode < GetMeshCount())
+        return m_arrMeshes[size_t(nNode)]->GetName().c_str();
+    return m_arrBoxNodes[size_t(nNode - GetMeshCount())]->strName.c_str();
+}
+
+c_MATRIX c_OBJECT_GEOMETRY::GetNodeMatrix(int nNode) const
+{
+    if (nNode >= 0 && nNode < GetMeshCount()) {
+        if (const auto* pRaw = dynamic_cast<const c_MESH_RAW*>(m_arrMeshes[size_t(nNode)]))
+            return pRaw->GetSelfMatrix();
+    } else if (nNode >= GetMeshCount() && nNode < GetNodeCount()) {
+        const SObjectBoxNode& node = *m_arrBoxNodes[size_t(nNode - GetMeshCount())];
+        if (node.pTransform)
+            return node.pTransform->mMatrix;
+    }
+    return MathTables().mIdentity;
+}
 
 c_OBJECT_GEOMETRY::c_OBJECT_GEOMETRY(const char* szName, c_OBJECT_GEOMETRY* pShareSource) : c_OBJECT(szName)
 {

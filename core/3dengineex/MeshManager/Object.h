@@ -89,6 +89,13 @@ public:
     virtual int IsLoaded() const { return 1; }
     virtual const char* GetFileName() const { return nullptr; }
     virtual int CanShare() const { return 0; }
+    // The object's nodes, valid once loaded: meshes in file order, then box nodes. A node's matrix is its
+    // rest placement in the object's own frame.
+    virtual int GetNodeCount() const { return 0; }
+    virtual const char* GetNodeName(int /*nNode*/) const { return ""; }
+    virtual c_MATRIX GetNodeMatrix(int nNode) const;
+    // 1 for character meshes, whose locators come from an animation tree's skeleton.
+    virtual int IsCharacter() const { return 0; }
 
     // Height field: a grid of heights of the object's walkable surface seen from above, placed by a
     // matrix (null: the identity), one cell per fCellSize units. 1 when a grid was built.
@@ -151,7 +158,10 @@ public:
     int GetBoxNodeCount() const { return int(m_arrBoxNodes.size()); }
     const SObjectBoxNode& GetBoxNode(int i) const { return *m_arrBoxNodes[size_t(i)]; }
     int IsLevelPresent(int nLevel) const { return m_arrLevelPresent[nLevel]; }
-    int IsCharacter() const { return m_bCharacter; }
+    int IsCharacter() const override { return m_bCharacter; }
+    int GetNodeCount() const override;
+    const char* GetNodeName(int nNode) const override;
+    c_MATRIX GetNodeMatrix(int nNode) const override;
     // True when the file was refused and the default object was read in its place.
     bool WasRefused() const { return m_bRefused; }
     bool WasCopied() const { return m_bCopied; }

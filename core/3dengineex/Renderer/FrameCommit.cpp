@@ -13,6 +13,7 @@
 #include "3dengineex/D3DInterface/FontManager.h"
 #include "3dengineex/D3DInterface/ShaderManager.h"
 #include "3dengineex/D3DInterface/UserInterfaceLayer.h"
+#include "3dengineex/Entity/Entity.h"
 #include "3dengineex/Entity/EntityCamera.h"
 #include "3dengineex/Renderer/FramePasses.h"
 #include "3dengineex/Renderer/GeometryHelpers.h"
@@ -203,6 +204,7 @@ void c_RENDERER::UpdateEntities()
         m_nRequest.store(1);
         WakeWorker();
     }
+    SubmitSpawnedEntities();
     if (!EngineVars().EntityListsKeep) {
         m_arrEntities.clear();
         m_arrEffectEntities.clear();
@@ -213,7 +215,7 @@ void c_RENDERER::UpdateEntities()
         pEntity->UpdateWorldMatrix(0);
     if (!m_bInterior) {
         for (c_ENTITY* pEntity : m_arrEntities)
-            pEntity->HandToObjectTree();
+            pEntity->SubmitToObject();
     }
     m_nMainPassDone.store(1);
     if (!bWorker)
@@ -477,7 +479,7 @@ void c_RENDERER::DrawOverlaysAndEffects()
             break;
         case ENTITY_TEXT:
         case ENTITY_TEXT_SCREEN:
-            pEntity->QueueText();
+            pEntity->RenderEffect();
             break;
         default:
             pEntity->NotifyOwner(0);

@@ -8,6 +8,7 @@
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/Sound/CueReference.h"
@@ -39,7 +40,42 @@ void FindFirstUnit(CStoreable* pObject, void* pContext)
         pFound = pObject;
 }
 
+int s_nShownObjectEntities = 0;
+
+// Makes (and finishes at once) the object's entity, places it at the object and adds it to the frame.
+void AddObjectEntity(CStoreable* pObject, void* pContext)
+{
+    if (!pObject->GetParams())
+        return;
+    SObjectEntity& holder = pObject->GetEntityHolder();
+    holder.AddToScene(false, false);
+    c_ENTITY* pEntity = holder.GetFinishedEntity();
+    if (!pEntity)
+        return;
+    const CSPoint3D& position = pObject->GetPosition();
+    const int arrPosition[3] = {position.x, position.y, position.z};
+    pEntity->m_vPosition = WorldToEngine(arrPosition);
+    pEntity->m_vPosition.w = 0.0f;
+    pEntity->UpdateMatrix();
+    ++*static_cast<int*>(pContext);
+}
+
 } // namespace
+
+int GetShownObjectEntityCount()
+{
+    return s_nShownObjectEntities;
+}
+
+void CGamePresentationHost::AddObjectEntities()
+{
+    int nShown = 0;
+    for (CWorld* pLevel : GetGameLevels()) {
+        if (pLevel && pLevel->IsFullyLoaded())
+            pLevel->VisitObjectsOnce(AddObjectEntity, &nShown);
+    }
+    s_nShownObjectEntities = std::max(s_nShownObjectEntities, nShown);
+}
 
 bool CGamePresentationHost::GetLevelSize(int& nWidth, int& nHeight)
 {

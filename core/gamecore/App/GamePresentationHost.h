@@ -10,6 +10,7 @@ public:
     int GetNoSkyFlag() override { return 0; }
     void CollectTerrains(std::vector<c_LEVEL_TERRAIN*>& arrTerrains) override;
     bool GetCameraSubject(int arrPosition[3]) override;
+    void AddObjectEntities() override;
     int GetPresentationStep() override;
     void GetCursorPosition(int& x, int& y) override;
     bool SkipObjectRefs(CSArchive& archive, int nCount) override;
@@ -22,3 +23,6 @@ public:
     CSStringW GetScreenDisplayLine(int nLine, int& nTime) override;
     void DrawOverlay(EFrameOverlay eOverlay, int x, int y) override;
 };
+
+// The most world-object entities one frame has shown so far.
+int GetShownObjectEntityCount();

@@ -4,7 +4,9 @@
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainSurfaces.h"
 #include "3dengineex/SkyBox/SkyBox.h"
+#include "3dengineex/ParticleEx/ParticlesMesh.h"
 #include "enginecore/Misc/SessionWords.h"
+#include "gamecore/App/GamePresentationHost.h"
 #include "gamecore/App/InputCapture.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionScripts.h"
@@ -191,6 +193,10 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
         AppendFormatted(strLine, ", %d models", summary.m_nModels);
     if (summary.m_nAnimationsPlayed > 0)
         AppendFormatted(strLine, ", %d animations played", summary.m_nAnimationsPlayed);
+    if (summary.m_nEntities > 0)
+        AppendFormatted(strLine, ", %d entities", summary.m_nEntities);
+    if (summary.m_nParticleDefinitions > 0)
+        AppendFormatted(strLine, ", %d particle definitions", summary.m_nParticleDefinitions);
     if (summary.m_nInputRecordsCaptured + summary.m_nInputRecordsReplayed > 0)
         AppendFormatted(strLine, ", %d input records captured, %d replayed", summary.m_nInputRecordsCaptured,
                         summary.m_nInputRecordsReplayed);
@@ -268,6 +274,8 @@ void RecordGameRunSummary()
     s_running.m_nModels = c_MESH_MANAGER::GetObjectCount();
     s_running.m_nSkyCubeMapRenders = GetSkyCubeMapRenderCount();
     s_running.m_nAnimationsPlayed = CAnimatedFigure::GetMovesStarted();
+    s_running.m_nEntities = GetShownObjectEntityCount();
+    s_running.m_nParticleDefinitions = GetParticlesMeshCacheCount();
     s_running.m_combat = GetCombatCounts();
     s_running.m_shown = GetGamePresentation().GetStats();
     s_running.m_nInputRecordsCaptured = GetCaptureRecordsWritten();

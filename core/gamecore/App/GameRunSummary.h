@@ -28,6 +28,9 @@ struct SGameRunSummary {
     int32_t m_nModels = 0;
     // Moves the demo's animated figure started.
     int32_t m_nAnimationsPlayed = 0;
+    // The most world-object scene entities a frame showed, and the particle definitions cached at the end.
+    int32_t m_nEntities = 0;
+    int32_t m_nParticleDefinitions = 0;
     // The fights: blows landed, blocked and missed, deaths.
     SCombatCounts m_combat;
     // Input records written to a capture and read back from one by replays.

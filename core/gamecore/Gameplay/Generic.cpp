@@ -1,5 +1,6 @@
 #include "gamecore/Gameplay/Generic.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "enginecore/StdLib/Archive.h"
@@ -89,7 +90,46 @@ void CGeneric::BindParams(uint32_t nParamsId)
 
 void CGeneric::ApplyLookFlags()
 {
-    // The look flags act on the scene entity; without one there is nothing to change yet.
+    const uint32_t nLook = GetParamsWord(PARAMS_WORD_LOOK_FLAGS);
+    if (nLook & LOOK_FLAG_CLEAR_MODEL_FLAG17)
+        SetModelFlagBit(17, 0);
+    if (nLook & LOOK_FLAG_SET_MODEL_FLAG19)
+        SetModelFlagBit(19, 1);
+    if (nLook & LOOK_FLAG_SET_MODEL_FLAG21)
+        SetModelFlagBit(21, 1);
+    SetEntityFlag1(!(nLook & LOOK_FLAG_KEEP_ENTITY_FLAG1_CLEAR));
+}
+
+void CGeneric::SetModelFlagBit(int nBit, int bOn)
+{
+    c_ENTITY* pEntity = m_entity.GetFinishedEntity();
+    if (pEntity && pEntity->GetType() == ENTITY_MODEL)
+        pEntity->m_nFlags = bOn ? pEntity->m_nFlags | (1u << nBit) : pEntity->m_nFlags & ~(1u << nBit);
+}
+
+void CGeneric::SetEntityFlag1(int bOn)
+{
+    if (c_ENTITY* pEntity = m_entity.GetFinishedEntity())
+        pEntity->m_nFlags = bOn ? pEntity->m_nFlags | ENTITY_OWNER_UNSET : pEntity->m_nFlags & ~ENTITY_OWNER_UNSET;
+}
+
+void CGeneric::SetEntityFrame(int nFrame)
+{
+    c_ENTITY* pEntity = m_entity.GetFinishedEntity();
+    if (pEntity && pEntity->GetType() == ENTITY_MODEL)
+        pEntity->m_fAnimTime = float(nFrame);
+}
+
+void CGeneric::SetEntityFrameBlend(int nFrom, int nTo, int nStep, int nSteps)
+{
+    c_ENTITY* pEntity = m_entity.GetFinishedEntity();
+    if (!pEntity)
+        return;
+    pEntity->m_nFlags |= ENTITY_BLEND_MODE | ENTITY_LOCATORS_STALE;
+    pEntity->m_fAnimTime = float(nFrom);
+    pEntity->m_fBlendTime = float(nTo);
+    pEntity->m_fBlendWeight = float(nStep) / float(std::max(nSteps, 1));
+    pEntity->m_fNodeTime = 0.0f;
 }
 
 int CGeneric::UpdateTurn()
@@ -207,5 +247,8 @@ void CGeneric::SetAnimFrame(int nFrame)
 
 void CGeneric::ApplyAnimFrame()
 {
-    // The frame goes to the scene entity; without one there is nothing to show yet.
+    if (m_nAnimFrom >= 0 && m_nAnimTo >= 0)
+        SetEntityFrame(m_nAnimTo < m_nAnimFrom ? m_nAnimFrom - m_nAnimFrame : m_nAnimFrom + m_nAnimFrame);
+    else
+        SetEntityFrameBlend(std::abs(m_nAnimFrom), std::abs(m_nAnimTo), m_nAnimFrame, m_nAnimFrames);
 }

@@ -7,6 +7,7 @@
 // links) add and release references, and the object deletes itself when the count reaches 0.
 #include <cstdint>
 
+#include "3dengineex/Entity/Entity.h"
 #include "enginecore/StdLib/Object.h"
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/Gameplay/ObjectEntity.h"
@@ -29,8 +30,10 @@ constexpr uint32_t LOOK_FLAG_SET_MODEL_FLAG19 = 0x40;
 constexpr uint32_t LOOK_FLAG_SET_MODEL_FLAG21 = 0x400;
 constexpr uint32_t LOOK_FLAG_HIDE_IN_DARK = 0x800;
 
-class CGeneric : public CSObject, public CSRefBase {
+class CGeneric : public CSObject, public CSRefBase, public c_ENTITYOWNER {
 public:
+    // The engine tells the owner that its entity was drawn; the base takes no notice.
+    int OnEntityRendered(int) override { return 0; }
     CGeneric();
     CGeneric(const CGeneric&) = delete;
     CGeneric& operator=(const CGeneric&) = delete;
@@ -97,8 +100,14 @@ public:
 
 protected:
     ~CGeneric() override = default;
-    // Applies the look flags of params word 2 (entity operations act only on an existing entity).
+    // Applies the look flags of params word 2 (entity operations act only on a finished entity).
     void ApplyLookFlags();
+    // Entity operations; each does nothing without a finished entity.
+    void SetEntityFrame(int nFrame);
+    void SetEntityFrameBlend(int nFrom, int nTo, int nStep, int nSteps);
+    void SetEntityFlag1(int bOn);
+    // Sets or clears model flag bit nBit (17, 19 and 21 are the look flags' bits).
+    void SetModelFlagBit(int nBit, int bOn);
 
     uint32_t m_nFlags = 0;
     uint32_t m_nParamsId = 0;

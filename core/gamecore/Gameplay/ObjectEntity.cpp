@@ -6,6 +6,10 @@
 
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/StdLib/StrUtil.h"
+#include "3dengineex/Renderer/Renderer.h"
+#include "3dengineex/ParticleEx/ParticlesMesh.h"
+#include "gamecore/Gameplay/EntityObject.h"
+#include "gamecore/Gameplay/EntityParticleObject.h"
 #include "gamecore/Gameplay/Generic.h"
 #include "gamecore/Graph/MeshParamsStore.h"
 
@@ -192,7 +196,7 @@ void SObjectEntity::Reset()
 {
     // Scale, variant and owner are given up only together with an entity: a holder that never made
     // one keeps what its object was created with.
-    if (m_bHasEntity) {
+    if (m_pEntity) {
         m_pOwner = nullptr;
         m_nScale = -1;
         m_nVariant = 255;
@@ -233,6 +237,99 @@ void SObjectEntity::Refresh()
 
 void SObjectEntity::Destroy()
 {
-    m_bHasEntity = false;
+    delete m_pEntity;
+    m_pEntity = nullptr;
     m_bPending = false;
+}
+
+void SObjectEntity::SetScale(int16_t nScale)
+{
+    m_nScale = nScale;
+    c_ENTITY* pEntity = GetFinishedEntity();
+    if (!pEntity)
+        return;
+    const float fScale = float(nScale) / 100.0f;
+    pEntity->m_vScale = {fScale, fScale, fScale, 0.0f};
+    pEntity->UpdateMatrix();
+    pEntity->OnMoved();
+}
+
+void SObjectEntity::Create(bool bAllowParticle, bool bAllowModel, bool bDefer)
+{
+    if (!m_pOwner)
+        return;
+    const char* szModel = m_pOwner->GetModelName();
+    int nVariant = m_nVariant == 255 ? -1 : m_nVariant;
+    SResolvedModelName resolved;
+    if (!ResolveEntityMeshName(szModel, nVariant, resolved))
+        return;
+    m_nVariant = static_cast<uint8_t>(nVariant);
+    // A missing particle file falls back to the default mesh, drawn as a model.
+    const bool bParticle = resolved.bParticle && resolved.bExists;
+    if (!m_pEntity && (bParticle ? bAllowParticle : bAllowModel)) {
+        if (bParticle)
+            m_pEntity = new CEntityParticleEx(resolved.strPath, bDefer);
+        else
+            m_pEntity = new CEntityObject(resolved.strEntityName);
+        m_bPending = bDefer && m_pEntity;
+    } else if (m_pEntity && !bDefer) {
+        m_bPending = false;
+    }
+    if (m_pEntity && !m_bPending) {
+        m_pEntity->m_pOwner = m_pOwner;
+        m_pEntity->m_nFlags &= ~ENTITY_OWNER_UNSET;
+    }
+    if (!m_pMeshParams)
+        Refresh();
+    int nMin = 100, nMax = 100;
+    GetModelScaleRange(szModel, nMin, nMax);
+    SetScale(static_cast<int16_t>(m_nScale == -1 ? nMin : m_nScale));
+}
+
+void SObjectEntity::Ensure()
+{
+    if (m_pEntity || m_bPending)
+        return;
+    Create(true, true, true);
+    if (GetFinishedEntity())
+        m_pOwner->RefreshLook(1, 1);
+}
+
+void SObjectEntity::Finish()
+{
+    if (m_pEntity && !m_bPending)
+        return;
+    Create(true, true, false);
+    if (m_pOwner)
+        m_pOwner->RefreshLook(1, 1);
+}
+
+bool SObjectEntity::IsReady()
+{
+    if (!m_pEntity)
+        return false;
+    if (m_pEntity->GetType() == ENTITY_MODEL)
+        return static_cast<CEntityObject*>(m_pEntity)->IsReady();
+    const CParticlesMesh* pDefinition = static_cast<CEntityParticleEx*>(m_pEntity)->GetDefinition();
+    return pDefinition && pDefinition->IsReady();
+}
+
+void SObjectEntity::AddToScene(bool bAsync, bool bForce)
+{
+    if (!m_pEntity || m_bPending) {
+        if (bAsync) {
+            if (!m_pEntity)
+                Ensure();
+            else if (IsReady())
+                Finish();
+        } else {
+            Ensure();
+            if (bForce && m_pEntity && m_pEntity->GetType() == ENTITY_MODEL)
+                static_cast<CEntityObject*>(m_pEntity)->EnsureLoaded(1);
+            Finish();
+        }
+    }
+    if (c_ENTITY* pEntity = GetFinishedEntity())
+        if (c_RENDERER* pRenderer = GetRenderer())
+            pRenderer->AddEntity(pEntity);
 }

@@ -4,15 +4,16 @@
 // suffix, and the prefixes "TREE::" and "HLGH::" that bypass the file checks; ".prt" names are
 // particle effects.
 //
-// The holder creates its scene entity lazily when the object is first drawn. Until the scene entities
-// exist in the engine, no entity is ever created: every holder stays empty and its entity operations do
-// nothing, while names, variants and scales resolve as they will with entities.
+// The holder creates its scene entity lazily when the object is first drawn: a model entity or a
+// particle-effect entity from the game's pools, loaded in the background (pending) and finished once it
+// is ready. A missing particle file falls back to the default mesh, drawn as a model.
 #include <cstdint>
 
 #include "enginecore/StdLib/StringA.h"
 
 class CGeneric;
 class CGameMeshParams;
+class c_ENTITY;
 
 constexpr const char* DEFAULT_MESH_NAME = "Special\\DefaultMesh.vdf";
 // Names are built in buffers of this many characters with their folder prefix.
@@ -40,6 +41,12 @@ int ResolveModelScale(const char* szName, int nRequested);
 
 class SObjectEntity {
 public:
+    SObjectEntity() = default;
+    // The entity dies with its holder: it must never tell a destroyed owner that it was drawn.
+    ~SObjectEntity() { Destroy(); }
+    SObjectEntity(const SObjectEntity&) = delete;
+    SObjectEntity& operator=(const SObjectEntity&) = delete;
+
     // Empty: no entity, not pending; a holder that had an entity also loses scale, variant and owner.
     void Reset();
     // Reset, owner = pObject, then the creation step without permission to create.
@@ -50,15 +57,28 @@ public:
     void Refresh();
     // Drops the entity and its animation tree; clears the pending flag.
     void Destroy();
+    // Makes the owner's entity (when allowed and missing); with bDefer it stays pending until Finish.
+    void Create(bool bAllowParticle, bool bAllowModel, bool bDefer);
+    // Without an entity and nothing pending: a deferred creation.
+    void Ensure();
+    // A missing or pending entity is created and finished now.
+    void Finish();
+    // True when the model's object or the effect's definition has loaded (never waits).
+    bool IsReady();
+    // The scene step: creates or finishes the entity as asked and hands a finished one to the frame.
+    void AddToScene(bool bAsync, bool bForce);
+    // The finished entity, or null (none, or still pending).
+    c_ENTITY* GetFinishedEntity() const { return m_bPending ? nullptr : m_pEntity; }
 
-    bool HasEntity() const { return m_bHasEntity; }
+    bool HasEntity() const { return m_pEntity != nullptr; }
     bool IsPending() const { return m_bPending; }
     // A holder whose model file was missing shows the default mesh.
     bool IsModelMissing() const { return m_bModelMissing; }
     CGeneric* GetOwner() const { return m_pOwner; }
     void SetOwner(CGeneric* pOwner) { m_pOwner = pOwner; }
     int16_t GetScale() const { return m_nScale; }
-    void SetScale(int16_t nScale) { m_nScale = nScale; }
+    // A finished entity is scaled to percent / 100 on all three axes.
+    void SetScale(int16_t nScale);
     uint8_t GetVariant() const { return m_nVariant; }
     // The model's mesh parameters; null until the holder was refreshed.
     const CGameMeshParams* GetMeshParams() const { return m_pMeshParams; }
@@ -67,7 +87,7 @@ public:
 private:
     CGeneric* m_pOwner = nullptr;
     const CGameMeshParams* m_pMeshParams = nullptr;
-    bool m_bHasEntity = false;
+    c_ENTITY* m_pEntity = nullptr;
     bool m_bModelMissing = false;
     int16_t m_nScale = -1;
     uint8_t m_nVariant = 255;

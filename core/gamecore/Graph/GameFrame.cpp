@@ -58,6 +58,7 @@ void AddSceneContents(c_RENDERER& renderer, IPresentationHost* pHost)
     pHost->CollectTerrains(arrTerrains);
     for (c_LEVEL_TERRAIN* pTerrain : arrTerrains)
         renderer.AddTerrain(pTerrain);
+    pHost->AddObjectEntities();
     // Until units draw themselves, the demo scene stands where the camera's subject is.
     int arrSubject[3] = {0, 0, 4096};
     pHost->GetCameraSubject(arrSubject);

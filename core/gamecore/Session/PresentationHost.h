@@ -42,6 +42,8 @@ public:
     // World position (world units, current level's frame) of what the camera follows: the local hero, or
     // the first unit of the current level while there is none. False when there is nothing to follow.
     virtual bool GetCameraSubject(int arrPosition[3]) = 0;
+    // Hands the scene entities of the loaded levels' world objects to the frame (made when missing).
+    virtual void AddObjectEntities() {}
 
     // The presentation's step counter: game ticks in the still kind, else the main loop's real-time steps
     // (30 a second).

@@ -9,6 +9,7 @@
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/Buffer.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/EntityObject.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "tools/lib/LevelWriter.h"
 
@@ -95,4 +96,34 @@ TEST_F(GenericTest, ChangingParamsKeepsTheHolderWhenTheModelNameOnlyChangesCase)
     object->ChangeParams(Id("Herb"));
     EXPECT_EQ(object->GetParamsId(), Id("Herb"));
     EXPECT_STREQ(object->GetModelName(), "Herb.vdf");
+}
+
+TEST_F(GenericTest, TheHolderMakesAModelEntityThatShowsTheAnimationFrames)
+{
+    CRef<CGeneric> object(CreateObjectFromParamsBound(Id("Signpost")));
+    SObjectEntity& holder = object->GetEntityHolder();
+    ASSERT_FALSE(holder.HasEntity());
+    holder.Ensure();
+    EXPECT_TRUE(holder.IsPending());
+    EXPECT_EQ(holder.GetFinishedEntity(), nullptr);
+    // A pending entity takes no frame; the finished one gets the owner and the current frame.
+    object->SetAnimState(3, 9, 0);
+    object->StepAnimFrame();
+    holder.Finish();
+    auto* pEntity = static_cast<CEntityObject*>(holder.GetFinishedEntity());
+    ASSERT_NE(pEntity, nullptr);
+    EXPECT_EQ(pEntity->m_pOwner, static_cast<c_ENTITYOWNER*>(object.Get()));
+    EXPECT_EQ(pEntity->GetObjectName(), "Special\\DefaultMesh.vdf");
+    EXPECT_EQ(pEntity->m_fAnimTime, 4.0f);
+    EXPECT_FLOAT_EQ(pEntity->m_vScale.x, float(holder.GetScale()) / 100.0f);
+    object->SetAnimState(-2, 6, 4);
+    object->StepAnimFrame();
+    EXPECT_EQ(pEntity->m_nFlags & (ENTITY_BLEND_MODE | ENTITY_LOCATORS_STALE), ENTITY_BLEND_MODE | ENTITY_LOCATORS_STALE);
+    EXPECT_EQ(pEntity->m_fAnimTime, 2.0f);
+    EXPECT_EQ(pEntity->m_fBlendTime, 6.0f);
+    EXPECT_EQ(pEntity->m_fBlendWeight, 0.25f);
+    holder.SetScale(150);
+    EXPECT_EQ(pEntity->m_mWorld.m[1][1], 1.5f);
+    object->OnShowHide(0);
+    EXPECT_FALSE(holder.HasEntity());
 }

@@ -1,0 +1,120 @@
+#pragma once
+// The model entity: one object of the mesh manager shown in the scene. Its locators are instance records,
+// one per node of the object, addressed by index or node name; entities hang on them and weapon trails
+// run between them. The set-up is lazy: the records are built by the first operation that finds the
+// object loaded (EnsureLoaded), never on the renderer's worker thread, which only reads the object's
+// atomic ready mark (IsObjectLoaded).
+//
+// Matrices are row-vector 4x4: W the world matrix, R the render matrix kept between frames, G the base
+// orientation (model-file axes to world axes), O the own locator's record matrix, P the parent's
+// locator matrix. A root does all of its per-frame work in Update; an attached model refreshes its
+// records in Update, is placed on its parent's locator in UpdateWorldMatrix and is culled and drawn in
+// UpdateVisibility.
+//
+// Animation trees are not bound here yet: a model's records keep the rest matrices of its object's nodes,
+// and a character mesh (whose locators come from a tree's skeleton) has no locators and is not drawn.
+#include "3dengineex/Entity/Entity.h"
+#include "3dengineex/ParticleEx/ParticleTrail.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class c_OBJECT;
+
+// One locator: the node's name and its record matrix.
+struct SEntityInstance {
+    std::string strName;
+    c_MATRIX mMatrix;
+};
+
+class c_ENTITY_MODEL : public c_ENTITY {
+public:
+    explicit c_ENTITY_MODEL(const char* szObjectName);
+    // A model of an object whose reference the caller hands over (null: a model without an object).
+    c_ENTITY_MODEL(const char* szObjectName, c_OBJECT* pObject);
+    ~c_ENTITY_MODEL() override;
+
+    void Update(int bExplicit) override;
+    void UpdateWorldMatrix(int bExplicit) override;
+    void UpdateVisibility(int bExplicit) override;
+    c_MATRIX& GetLocatorMatrix(c_MATRIX& out, int nLocator, int nFlag) override;
+    void SubmitToObject() override;
+
+    // Makes the model ready (waiting for its object with bWait); 0 while it is not.
+    int EnsureLoaded(int bWait);
+    // 0 without an object or while it is loading; never waits.
+    int IsReady();
+    // Only the object's atomic ready mark: safe on the renderer's worker thread.
+    int IsObjectLoaded() const;
+    c_OBJECT* GetObject() const { return m_pObject; }
+    const std::string& GetObjectName() const { return m_strObjectName; }
+
+    int GetLocatorCount();
+    // The first locator of that node name (case-sensitive), -1 when none; 0 while not ready.
+    int FindLocator(const char* szName);
+    int IsValidLocatorIndex(int nLocator);
+    const char* GetLocatorName(int nLocator);
+
+    // The hidden sub-mesh list: bRemove 0 hides a name, non-zero shows it again.
+    void SetMeshListed(const char* szName, int bRemove);
+    // 0 when the named sub-mesh is hidden; 1 otherwise.
+    int IsMeshListed(const char* szName);
+
+    void UnloadObject();
+    void LoadObject();
+
+    // The parent's UpdateHierarchy, then this model's explicit Update.
+    void UpdateHierarchy();
+    // The locator's record matrix carried by the parent's locator and the own locator; a root's W is
+    // not part of it.
+    c_MATRIX& GetLocatorWorldMatrix(c_MATRIX& out, int nLocator, int bUpdate);
+    c_MATRIX& GetLocatorLocalMatrix(int nLocator, c_MATRIX& out);
+    // World position of a locator and its record's rotation as axis x angle; 0 when not ready.
+    int GetLocatorPositionAndAxis(int nLocator, c_VECTOR& vPosition, c_VECTOR& vAxis);
+
+    int GetTrailCount() const { return int(m_arrTrails.size()); }
+    const c_MATRIX& GetRenderMatrix() const { return m_mRender; }
+
+    int m_nLodMask = 7;
+    int m_nTrailTag = -1;
+    float m_fHighlightParam = 0.0f;
+
+private:
+    struct STrail {
+        int nStart;
+        int nEnd;
+        std::unique_ptr<c_PARTICLE_TRAIL> pTrail;
+    };
+
+    void BuildNodeRecords();
+    void CreateTrails();
+    void FreeTrails() { m_arrTrails.clear(); }
+    void UpdateTrails();
+    // Refreshes the record matrices from the object's nodes.
+    void RefreshRecords();
+    void RootUpdate();
+    void RefreshUpdate();
+    // Draws through the object when its box (carried by mBoxMatrix) is visible.
+    void Draw(const c_MATRIX& mBoxMatrix);
+    // The own locator's inverse record matrix, or null without one.
+    bool GetOwnInverse(c_MATRIX& out) const;
+    // R = W, W x P for a child, then O^-1 x R.
+    void PlaceRender();
+    bool IsHiddenCharacter() const;
+    const c_MATRIX* RecordMatrix(int nLocator) const;
+    void DropObject();
+
+    std::string m_strObjectName;
+    c_OBJECT* m_pObject = nullptr;
+    int m_bObjectReady = 0;
+    std::vector<SEntityInstance> m_arrInstances;
+    c_MATRIX m_mRender{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+    std::vector<std::string> m_arrHiddenMeshes;
+    std::vector<STrail> m_arrTrails;
+};
+
+// The base orientation G that carries model-file axes into world axes.
+const c_MATRIX& GetEntityAxisMatrix();
+// out = first, then second (row vectors): first x second.
+c_MATRIX MatrixThen(const c_MATRIX& first, const c_MATRIX& second);

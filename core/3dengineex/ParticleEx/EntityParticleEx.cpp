@@ -1,0 +1,76 @@
+#include "3dengineex/ParticleEx/EntityParticleEx.h"
+
+#include "3dengineex/Entity/EntityModel.h"
+#include "3dengineex/ParticleEx/ParticlesMesh.h"
+#include "3dengineex/Renderer/Renderer.h"
+#include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/MathUtil.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float BOUNDS_MARGIN = 40.0f;
+
+bool IsEmptyBox(const float* pMin, const float* pMax)
+{
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(pMin[i] - pMax[i]) > 0.0001f)
+            return false;
+    return true;
+}
+
+} // namespace
+
+c_ENTITY_PARTICLEEX::c_ENTITY_PARTICLEEX(const char* szFile, int bAsync) : c_ENTITY(ENTITY_PARTICLES)
+{
+    m_pDefinition = LoadParticlesMesh(szFile, bAsync);
+}
+
+c_ENTITY_PARTICLEEX::~c_ENTITY_PARTICLEEX()
+{
+    if (m_pDefinition)
+        m_pDefinition->Release();
+}
+
+void c_ENTITY_PARTICLEEX::SetParentModel(c_ENTITY* pParent)
+{
+    if (m_pParent)
+        m_pParent->OnChildDetached();
+    if (pParent && pParent->GetType() != ENTITY_MODEL)
+        REPORT_ERROR(nullptr);
+    m_pParent = static_cast<c_ENTITY_MODEL*>(pParent);
+    m_nParentLocator = m_nOwnLocator = -1;
+}
+
+void c_ENTITY_PARTICLEEX::UpdateWorldMatrix(int)
+{
+    m_mEffectWorld = m_mWorld;
+    if (m_pParent && m_pParent->GetType() == ENTITY_MODEL) {
+        c_MATRIX mParent;
+        m_pParent->GetLocatorMatrix(mParent, m_nParentLocator, 0);
+        m_mEffectWorld = MatrixThen(m_mWorld, mParent);
+    }
+    const c_VECTOR p{m_mEffectWorld.m[3][0], m_mEffectWorld.m[3][1], m_mEffectWorld.m[3][2], 0.0f};
+    m_box = SBoundingBox{};
+    if (m_pDefinition && m_pDefinition->IsReady()) {
+        const float* pMin = m_pDefinition->m_afBounds + 8;
+        const float* pMax = m_pDefinition->m_afBounds + 12;
+        if (!m_pParent && IsEmptyBox(pMin, pMax)) {
+            m_box = {{p.x - 1, p.y - 1, p.z - 1, 0}, {p.x + 1, p.y + 1, p.z + 1, 0}};
+        } else {
+            m_box = {{pMin[0], pMin[1], pMin[2], 0}, {pMax[0], pMax[1], pMax[2], 0}};
+            TransformAABB(m_box, m_mEffectWorld);
+        }
+    }
+    m_box.vMin = {m_box.vMin.x - BOUNDS_MARGIN, m_box.vMin.y - BOUNDS_MARGIN, m_box.vMin.z - BOUNDS_MARGIN, 0};
+    m_box.vMax = {m_box.vMax.x + BOUNDS_MARGIN, m_box.vMax.y + BOUNDS_MARGIN, m_box.vMax.z + BOUNDS_MARGIN, 0};
+}
+
+void c_ENTITY_PARTICLEEX::UpdateVisibility(int)
+{
+    c_RENDERER* pRenderer = GetRenderer();
+    if (!pRenderer || !m_pDefinition || !m_pDefinition->IsReady() || !pRenderer->IsBoxVisible(m_box))
+        return;
+    pRenderer->AddEffectEntity(this);
+}

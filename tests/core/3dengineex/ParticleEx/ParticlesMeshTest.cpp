@@ -1,0 +1,209 @@
+#include "3dengineex/ParticleEx/EntityParticleEx.h"
+#include "3dengineex/ParticleEx/ParticleImages.h"
+#include "3dengineex/ParticleEx/ParticlesMesh.h"
+
+#include "common/ErrorCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// An effect with one emitter (a constant and a sampled table, light type 3), one particle and one use.
+std::unique_ptr<CParticlesMesh> SampleEffect()
+{
+    auto pMesh = std::make_unique<CParticlesMesh>("Sample.prt");
+    pMesh->m_strDescription = "sample";
+    auto pEmiter = std::make_unique<CEmiterParams>();
+    pEmiter->strName = "spark";
+    pEmiter->fCycleTime = 2.5f;
+    pEmiter->nLightType = 3;
+    pEmiter->fSpawnDistance = 512.0f;
+    pEmiter->arrLocatorNames = {"HIT", "CENTER"};
+    pEmiter->arrTables[0].arrSamples = {256.0f, 512.0f};
+    pEmiter->arrTables[12].bConstant = 1;
+    pEmiter->arrTables[12].fConstant = 7.0f;
+    pEmiter->arrTables[28].fConstant = 0.5f;
+    pEmiter->abFixed[14] = 0;
+    pEmiter->nEmiterFlags = 0x301;
+    pMesh->m_arrEmiters.push_back(std::move(pEmiter));
+    auto pParticle = std::make_unique<CParticleParams>();
+    pParticle->nKind = 1;
+    pParticle->fWidth = 2.0f;
+    pParticle->arrTextures = {"spark.dds"};
+    pParticle->afVelocity[1] = 256.0f;
+    pMesh->m_arrParticles.push_back(std::move(pParticle));
+    auto pUse = std::make_unique<CParticleEmiterParams>();
+    pUse->strName = "Main";
+    pUse->nEmiter = 0;
+    pUse->nParticle = 0;
+    pMesh->m_arrUses.push_back(std::move(pUse));
+    return pMesh;
+}
+
+std::unique_ptr<CParticlesMesh> ReadBack(const std::vector<uint8_t>& arrBytes, bool* pComplete = nullptr)
+{
+    auto pMesh = std::make_unique<CParticlesMesh>("ReadBack.prt");
+    const bool bComplete = pMesh->Read(arrBytes.data(), arrBytes.size(), true);
+    if (pComplete)
+        *pComplete = bComplete;
+    return pMesh;
+}
+
+TEST(ParticlesMeshTest, RevisionsZeroOneAndTwoReadWithTheirDefaults)
+{
+    const auto pSource = SampleEffect();
+    struct SCase {
+        int nRevision;
+        int nLightType;
+        float fIntensity;
+        int bIntensityFixed;
+    };
+    for (const SCase& c : {SCase{0, 1, 1.0f, 1}, SCase{1, 1, 0.5f, 0}, SCase{2, 3, 0.5f, 0}}) {
+        SCOPED_TRACE(c.nRevision);
+        const std::vector<uint8_t> arrBytes = pSource->Write(c.nRevision);
+        EXPECT_EQ(arrBytes[2] * 256 + arrBytes[3], c.nRevision);
+        bool bComplete = false;
+        const auto pMesh = ReadBack(arrBytes, &bComplete);
+        EXPECT_TRUE(bComplete);
+        EXPECT_TRUE(pMesh->IsReady());
+        ASSERT_EQ(pMesh->m_arrEmiters.size(), 1u);
+        const CEmiterParams& e = *pMesh->m_arrEmiters[0];
+        EXPECT_EQ(e.nLightType, c.nLightType);
+        EXPECT_EQ(e.arrTables[28].bConstant, 1);
+        EXPECT_EQ(e.arrTables[28].fConstant, c.fIntensity);
+        EXPECT_EQ(e.abFixed[14], c.bIntensityFixed);
+        EXPECT_EQ(e.arrTables[12].bConstant, 1);
+        EXPECT_EQ(e.arrTables[12].fConstant, 7.0f);
+        EXPECT_TRUE(e.arrTables[12].arrSamples.empty());
+        EXPECT_EQ(e.arrTables[0].arrSamples, (std::vector<float>{256.0f, 512.0f}));
+        EXPECT_EQ(e.arrTables[0].bConstant, 0);
+        EXPECT_EQ(e.arrLocatorNames, (std::vector<std::string>{"HIT", "CENTER"}));
+        EXPECT_EQ(e.nEmiterFlags, 0x301);
+        EXPECT_EQ(e.fCycleTime, 2.5f);
+        EXPECT_EQ(pMesh->m_arrParticles[0]->arrTextures.front(), "spark.dds");
+        EXPECT_EQ(pMesh->m_arrUses[0]->nLoopCount, 1);
+        EXPECT_EQ(pMesh->m_strDescription, "sample");
+        EXPECT_EQ(pMesh->m_afBounds[8], -10.0f);
+        EXPECT_EQ(pMesh->m_afBounds[14], 20.0f);
+    }
+}
+
+TEST(ParticlesMeshTest, ACutShortFileIsReportedAndStillBecomesReady)
+{
+    CErrorCapture errors;
+    std::vector<uint8_t> arrBytes = SampleEffect()->Write(2);
+    arrBytes.resize(arrBytes.size() / 2);
+    bool bComplete = true;
+    auto pMesh = ReadBack(arrBytes, &bComplete);
+    EXPECT_FALSE(bComplete);
+    EXPECT_TRUE(pMesh->IsReady());
+    EXPECT_TRUE(errors.Contains("cut short"));
+    // A count the bytes left cannot hold is refused before anything is made for it.
+    const std::vector<uint8_t> arrEmpty = CParticlesMesh("Empty.prt").Write(2);
+    std::vector<uint8_t> arrHuge(arrEmpty.begin(), arrEmpty.end() - 16 * 4 - 12);
+    for (uint8_t b : {0xFF, 0xFF, 0xFF, 0x7F})
+        arrHuge.push_back(b);
+    pMesh = ReadBack(arrHuge, &bComplete);
+    EXPECT_FALSE(bComplete);
+    EXPECT_TRUE(pMesh->m_arrEmiters.empty());
+}
+
+TEST(ParticlesMeshTest, InterfaceEffectsAreScaledOnceFromTheFilesValues)
+{
+    auto pSource = SampleEffect();
+    pSource->m_header.anWords[0] = 1;
+    SetInterfaceParticleScale(2.0f, 4.0f);
+    const std::vector<uint8_t> arrBytes = pSource->Write(2);
+    for (int i = 0; i < 2; ++i) {
+        const auto pMesh = ReadBack(arrBytes);
+        const CEmiterParams& e = *pMesh->m_arrEmiters[0];
+        EXPECT_EQ(e.fSpawnDistance, 4.0f);
+        EXPECT_EQ(e.arrTables[0].arrSamples[1], 4.0f);
+        EXPECT_EQ(pMesh->m_arrParticles[0]->fWidth, 4.0f);
+        EXPECT_EQ(pMesh->m_arrParticles[0]->afVelocity[1], 4.0f);
+    }
+    SetInterfaceParticleScale(1.0f, 1.0f);
+}
+
+TEST(ParticlesMeshTest, UsesAreFoundByNameAndSubEmiterChainsDoNotLoop)
+{
+    CParticlesMesh mesh("Chain.prt");
+    for (const char* szName : {"a", "B", "b", "c"}) {
+        mesh.m_arrUses.push_back(std::make_unique<CParticleEmiterParams>());
+        mesh.m_arrUses.back()->strName = szName;
+    }
+    EXPECT_EQ(mesh.FindEmiterUse("b"), 1);
+    EXPECT_EQ(mesh.FindEmiterUse("d"), -1);
+    CParticleEmiterParams& a = *mesh.m_arrUses[0];
+    CParticleEmiterParams& b = *mesh.m_arrUses[1];
+    a.bStartsSubEmiters = b.bStartsSubEmiters = 1;
+    a.arrSubEmiters = {"B"};
+    b.arrSubEmiters = {"a", "B"};
+    EXPECT_TRUE(mesh.IsSubEmiterOf(&b, &a));
+    EXPECT_TRUE(mesh.IsSubEmiterOf(&a, &a));
+    // a and B start each other: the walk ends, and a use on such a loop counts as its own sub-emitter.
+    EXPECT_TRUE(mesh.IsSubEmiterOf(mesh.m_arrUses[3].get(), &a));
+    EXPECT_FALSE(mesh.IsSubEmiterOf(&a, mesh.m_arrUses[3].get()));
+}
+
+TEST(ParticlesMeshTest, TheCacheSharesByNameAndPurgesOnTheTwentiethPass)
+{
+    CErrorCapture errors;
+    // Without a data folder the file cannot be read: the definition is ready as failed, not waited for.
+    CParticlesMesh* pFirst = LoadParticlesMesh("Particles\\Missing.prt", 0);
+    CParticlesMesh* pSecond = LoadParticlesMesh("PARTICLES\\missing.PRT", 0);
+    ASSERT_EQ(pFirst, pSecond);
+    EXPECT_EQ(pFirst->GetRefCount(), 2);
+    EXPECT_TRUE(pFirst->HasFailed());
+    const int nBefore = GetParticlesMeshCacheCount();
+    pFirst->Release();
+    pFirst->Release();
+    // Asked for again while unused: the same definition, not read again.
+    EXPECT_EQ(LoadParticlesMesh("Particles\\Missing.prt", 1), pFirst);
+    EXPECT_EQ(pFirst->Release(), 0);
+    for (int i = 0; i < 19; ++i)
+        PurgeParticlesMeshCache(0, 0);
+    EXPECT_EQ(GetParticlesMeshCacheCount(), nBefore);
+    PurgeParticlesMeshCache(0, 0);
+    EXPECT_EQ(GetParticlesMeshCacheCount(), nBefore - 1);
+}
+
+TEST(ParticlesMeshTest, HitTestsByRectangleAndByMask)
+{
+    CParticlesMesh mesh("Button.prt");
+    mesh.m_header.anWords[1] = 21;
+    mesh.m_header.anWords[2] = 10;
+    for (const auto& [x, bHit] : {std::pair{89, false}, {90, true}, {110, true}, {111, false}})
+        EXPECT_EQ(HitTestInterfaceEffect(x, 50, mesh, 100, 50) != 0, bHit) << x;
+    EXPECT_FALSE(HitTestInterfaceEffect(100, 50, mesh, 100, 45 - 1));
+
+    C2DMask mask;
+    mask.nWidth = 4;
+    mask.nHeight = 2;
+    mask.arrBits = {0x21}; // pixels (0, 0) and (1, 1)
+    EXPECT_EQ(Test2DMask(0, 0, &mask), 1);
+    EXPECT_EQ(Test2DMask(1, 1, &mask), 1);
+    EXPECT_EQ(Test2DMask(1, 0, &mask), 0);
+    EXPECT_EQ(Test2DMask(4, 0, &mask), 0);
+    EXPECT_EQ(Test2DMask(-1, 1, &mask), 0);
+}
+
+TEST(ParticlesMeshTest, AParticleEntityIsBoundedByItsDefinitionWithAMargin)
+{
+    CErrorCapture errors;
+    c_ENTITY_PARTICLEEX effect("Particles\\Bounded.prt", 0);
+    ASSERT_NE(effect.GetDefinition(), nullptr);
+    effect.m_vPosition = {100, 0, 0, 0};
+    effect.UpdateMatrix();
+    effect.UpdateWorldMatrix(0);
+    // The default box in draw units is (-10, -10, 0) to (10, 10, 20).
+    EXPECT_EQ(effect.m_box.vMin.x, 100.0f - 10.0f - 40.0f);
+    EXPECT_EQ(effect.m_box.vMax.z, 20.0f + 40.0f);
+    // Parenting by name to something that is not a model is refused and reported.
+    c_ENTITY other;
+    effect.SetParentByName(&other, "HIT");
+    EXPECT_EQ(effect.GetParent(), nullptr);
+    EXPECT_EQ(errors.Count(), 2u);
+}
+
+} // namespace
