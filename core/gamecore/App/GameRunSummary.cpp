@@ -1,10 +1,10 @@
 #include "gamecore/App/GameRunSummary.h"
 
-#include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainSurfaces.h"
-#include "3dengineex/SkyBox/SkyBox.h"
+#include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/ParticleEx/ParticlesMesh.h"
+#include "3dengineex/SkyBox/SkyBox.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/App/GamePresentationHost.h"
 #include "gamecore/App/InputCapture.h"
