@@ -7,9 +7,8 @@
 // links) add and release references, and the object deletes itself when the count reaches 0.
 #include <cstdint>
 
-#include "enginecore/StdLib/Object.h"
-#include "enginecore/StdLib/Ref.h"
 #include "gamecore/Gameplay/ObjectEntity.h"
+#include "gamecore/Session/GameSoundObject.h"
 
 class CUpdateInfo;
 class CWorld;
@@ -29,7 +28,7 @@ constexpr uint32_t LOOK_FLAG_SET_MODEL_FLAG19 = 0x40;
 constexpr uint32_t LOOK_FLAG_SET_MODEL_FLAG21 = 0x400;
 constexpr uint32_t LOOK_FLAG_HIDE_IN_DARK = 0x800;
 
-class CGeneric : public CSObject, public CSRefBase {
+class CGeneric : public CGameSoundObject {
 public:
     CGeneric();
     CGeneric(const CGeneric&) = delete;
