@@ -39,6 +39,8 @@ struct SGameRunSummary {
     int32_t m_nLavaCells = 0;
     // Renderings of the sky's cube map (only when its inputs moved and something bound it).
     int32_t m_nSkyCubeMapRenders = 0;
+    // Sounds the world's objects played.
+    int64_t m_nObjectSounds = 0;
     uint32_t m_nChecksum = 0;
     // The turns of the last save written and the last save loaded in this game; -1 for none.
     int32_t m_nSavedAtTurn = -1;
