@@ -3,7 +3,7 @@
 // next update) against OpenAL alone (a source per emitter, a ready buffer, a position and a start).
 // Prints the ratio OpenAL alone / game path.
 #include "enginecore/ResourceSystem/FileManager.h"
-#include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Session/GameSoundObject.h"
 #include "gamecore/Sound/CueReference.h"
 #include "gamecore/Sound/SoundEngine.h"
 #include "gamecore/Sound/SoundPlay.h"
@@ -28,12 +28,12 @@ namespace {
 
 constexpr int EMITTERS = 256;
 
-class CBenchEmitter : public CStoreable {};
+class CBenchEmitter : public CGameSoundObject {};
 
 // Emitters on a ring 800 units around the listener.
 class CBenchWorld : public ISoundWorld {
 public:
-    bool GetEmitterPosition(CStoreable* pEmitter, int& x, int& y, int& z, uint8_t& nDirection) override
+    bool GetEmitterPosition(CGameSoundObject* pEmitter, int& x, int& y, int& z, uint8_t& nDirection) override
     {
         auto it = m_places.find(pEmitter);
         if (it == m_places.end())
@@ -44,17 +44,17 @@ public:
         nDirection = 0;
         return true;
     }
-    bool IsEmitterInReach(CStoreable*) override { return true; }
-    uint32_t GetRequestedSounds(CStoreable*) override { return 1; }
+    bool IsEmitterInReach(CGameSoundObject*) override { return true; }
+    uint32_t GetRequestedSounds(CGameSoundObject*) override { return 1; }
     uint32_t GetClockMs() override { return m_nNow; }
-    std::map<CStoreable*, std::pair<int, int>> m_places;
+    std::map<CGameSoundObject*, std::pair<int, int>> m_places;
     uint32_t m_nNow = 0;
 };
 
 struct SFixture {
     std::string strFolder;
     CBenchWorld world;
-    std::vector<CStoreable*> arrEmitters;
+    std::vector<CGameSoundObject*> arrEmitters;
     CWave* pWave = nullptr;
 
     SFixture()
@@ -79,7 +79,7 @@ struct SFixture {
         XACT::WaitForWaveBanks();
         pWave = CreateWave("Step", 0);
         for (int i = 0; i < EMITTERS; ++i) {
-            CStoreable* pEmitter = new CBenchEmitter;
+            CGameSoundObject* pEmitter = new CBenchEmitter;
             pEmitter->AddRef();
             const double fAngle = 2.0 * M_PI * i / EMITTERS;
             world.m_places[pEmitter] = {int(800 * std::cos(fAngle)), int(800 * std::sin(fAngle))};
@@ -91,7 +91,7 @@ struct SFixture {
         if (pWave)
             pWave->Release();
         XACT::Shutdown();
-        for (CStoreable* pEmitter : arrEmitters)
+        for (CGameSoundObject* pEmitter : arrEmitters)
             pEmitter->Release();
         SetSoundWorld(nullptr);
         if (!strFolder.empty())
@@ -114,7 +114,7 @@ void BM_GameCueStarts(benchmark::State& state)
     }
     const SWavePlayParams params = XACT::GetDefaultPlayParams();
     for (auto _ : state) {
-        for (CStoreable* pEmitter : fixture.arrEmitters)
+        for (CGameSoundObject* pEmitter : fixture.arrEmitters)
             XACT::PlayWaveAtObject(fixture.pWave, pEmitter, SOUND_SLOT_FX, params);
         // The update places each new instance in 3D and starts its cue.
         XACT::Update();

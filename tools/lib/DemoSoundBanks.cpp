@@ -77,6 +77,10 @@ bool WriteDemoSoundBanks(const char* szDataFolder, std::string& strError)
     cues.AddCue(Cue("Track_Meadow", MUSIC, false, {{BANK_MUSIC, 2, 1}}));
     cues.AddCue(Cue("Voice_Hello", UNITTALK, false, {{BANK_UNITTALK, 0, 1}}));
     cues.AddCue(Cue("Wind_Loop", ENVIRONMENT, true, {{BANK_FXFAST, 1, 1}}));
+    // What the demo's world objects sound with: impacts, a cry of pain and a battle shout.
+    cues.AddCue(Cue("Impact", FX, false, {{BANK_FX, 4, 1}}));
+    cues.AddCue(Cue("Pain", FX, false, {{BANK_UNITTALK, 0, 1}}));
+    cues.AddCue(Cue("Shout", FX, false, {{BANK_UNITTALK, 0, 1}}));
 
     const std::pair<const char*, const CSoundBankWriter*> aFiles[] = {
         {"sounds.xgs", nullptr}, {"sounds.xsb", &cues}, {"fx.xwb", &fx},

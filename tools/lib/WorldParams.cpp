@@ -5,6 +5,7 @@
 
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
+#include "gamecore/Sound/SoundDefinitions.h"
 #include "tools/lib/ParWriter.h"
 
 uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szName, uint32_t nClassId,
@@ -46,12 +47,44 @@ uint32_t AddHeroRemarkSet(CParFileWriter& writer, int nGroup)
 
 } // namespace
 
+SDemoSoundIds AddDemoSoundTemplates(CParFileWriter& writer, int nGroup)
+{
+    const auto plain = [&](const char* szName, const char* szCue, int32_t nVolume, int32_t nMax) {
+        const uint32_t nId = writer.TemplateId(nGroup, writer.Groups()[nGroup].m_arrTemplates.GetSize());
+        writer.AddTemplate(nGroup, szName)
+            .Int(SOUND_PARAMS_KIND_PLAIN)
+            .String(szCue)
+            .Int(nVolume)
+            .Int(nMax / 4)
+            .Int(nMax)
+            .Int(0)
+            .Int(255);
+        return static_cast<int32_t>(nId);
+    };
+    const auto compound = [&](const char* szName, std::initializer_list<int32_t> slots) {
+        const uint32_t nId = writer.TemplateId(nGroup, writer.Groups()[nGroup].m_arrTemplates.GetSize());
+        writer.AddTemplate(nGroup, szName).Int(SOUND_PARAMS_KIND_COMPOUND).IntList(slots);
+        return nId;
+    };
+    const int32_t nStep = plain("StepSound", "Step", 160, 2048);
+    const int32_t nPain = plain("PainSound", "Pain", 255, 6144);
+    const int32_t nShout = plain("ShoutSound", "Shout", 230, 6144);
+    const int32_t nImpact = plain("ImpactSound", "Impact", 220, 6144);
+    SDemoSoundIds sounds;
+    sounds.nUnit = compound("UnitSounds", {nStep, nStep, nStep, nStep, nStep, nStep, nStep, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                           nPain, nShout});
+    sounds.nMissile = compound("MissileSounds", {0, 0, 0, nImpact, nImpact});
+    return sounds;
+}
+
 int AddDemoWorldTemplates(CParFileWriter& writer)
 {
     const int nGroup = writer.AddGroup();
+    const SDemoSoundIds sounds = AddDemoSoundTemplates(writer, writer.AddGroup());
+    const auto nUnitSounds = static_cast<int32_t>(sounds.nUnit);
     // Template ids follow the order of addition, so later templates can name earlier ones.
     AddObjectTemplate(writer, nGroup, "Knight", CLASS_ID_UNIT, "Knight.vdf",
-                      {{PARAMS_WORD_MAX_HIT_POINTS, 120}, {PARAMS_WORD_UNIT_EQUIPMENT_MASK, 1},
+                      {{PARAMS_WORD_SOUND_PACK, nUnitSounds}, {PARAMS_WORD_MAX_HIT_POINTS, 120}, {PARAMS_WORD_UNIT_EQUIPMENT_MASK, 1},
                        {PARAMS_WORD_UNIT_WALK_SPEED, 32}, {PARAMS_WORD_UNIT_RUN_SPEED, 64},
                        {PARAMS_WORD_UNIT_SLOW_SPEED, 16}, {PARAMS_WORD_UNIT_TURN_RATE, 16}});
     const uint32_t nSwordArtefact =
@@ -70,7 +103,8 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
                       {{PARAMS_WORD_MAX_HIT_POINTS, 300}});
     // A straight-flying arrow of 40 units a turn (launch mode word 28, speed word 34).
     const uint32_t nArrow =
-        AddObjectTemplate(writer, nGroup, "Arrow", CLASS_ID_MISSILE, "Arrow.vdf", {{28, 1}, {34, 40}});
+        AddObjectTemplate(writer, nGroup, "Arrow", CLASS_ID_MISSILE, "Arrow.vdf",
+                          {{PARAMS_WORD_SOUND_PACK, static_cast<int32_t>(sounds.nMissile)}, {28, 1}, {34, 40}});
     const uint32_t nSpark = AddObjectTemplate(writer, nGroup, "Spark", CLASS_ID_DYNAMIC, "Spark.prt",
                                               {{PARAMS_WORD_CHAINED_ID, static_cast<int32_t>(nArrow)}});
     AddObjectTemplate(writer, nGroup, "Crate", CLASS_ID_PASSIVE, "Crate.vdf",
@@ -81,8 +115,8 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
                       {{PARAMS_WORD_PLACEMENT_FLAGS, 0x1000}, {PARAMS_WORD_MAX_HIT_POINTS, 5}});
     // The archer's target in the demo: a knight's shape that leaves a spark when it falls.
     AddObjectTemplate(writer, nGroup, "Dummy", CLASS_ID_UNIT, "Knight.vdf",
-                      {{PARAMS_WORD_MAX_HIT_POINTS, 120}, {PARAMS_WORD_DEATH_FOLLOWER, static_cast<int32_t>(nSpark)}});
-    AddDemoCombatTemplates(writer, nGroup);
+                      {{PARAMS_WORD_SOUND_PACK, nUnitSounds}, {PARAMS_WORD_MAX_HIT_POINTS, 120}, {PARAMS_WORD_DEATH_FOLLOWER, static_cast<int32_t>(nSpark)}});
+    AddDemoCombatTemplates(writer, nGroup, sounds);
     return nGroup;
 }
 
@@ -95,11 +129,11 @@ constexpr int UNIT_WORD_TURN_RATE = 18;
 constexpr int UNIT_WORD_STRIDE_FIRST = 56;
 constexpr int UNIT_WORD_BUILT_IN_WEAPON = 29;
 
-void AddDuellist(CParFileWriter& writer, int nGroup, const char* szName, uint32_t nWeapon)
+void AddDuellist(CParFileWriter& writer, int nGroup, const char* szName, uint32_t nWeapon, uint32_t nSounds)
 {
     const int32_t anStrides[] = {64, 80, 100, 60, 80, 60, 60};
     AddObjectTemplate(writer, nGroup, szName, CLASS_ID_UNIT, "Knight.vdf",
-                      {{PARAMS_WORD_MAX_HIT_POINTS, 60}, {UNIT_WORD_TURN_RATE, 16},
+                      {{PARAMS_WORD_SOUND_PACK, static_cast<int32_t>(nSounds)}, {PARAMS_WORD_MAX_HIT_POINTS, 60}, {UNIT_WORD_TURN_RATE, 16},
                        {UNIT_WORD_BUILT_IN_WEAPON, static_cast<int32_t>(nWeapon)}, {PARAMS_WORD_UNIT_EQUIPMENT_MASK, 1},
                        {UNIT_WORD_STRIDE_FIRST, anStrides[0]}, {UNIT_WORD_STRIDE_FIRST + 1, anStrides[1]},
                        {UNIT_WORD_STRIDE_FIRST + 2, anStrides[2]}, {UNIT_WORD_STRIDE_FIRST + 3, anStrides[3]},
@@ -109,13 +143,13 @@ void AddDuellist(CParFileWriter& writer, int nGroup, const char* szName, uint32_
 
 // The demo's hero: it walks and runs like a knight and fights like a duellist, with its weapon built in,
 // its remark set and its starting money.
-void AddDemoHero(CParFileWriter& writer, int nGroup, uint32_t nWeapon)
+void AddDemoHero(CParFileWriter& writer, int nGroup, uint32_t nWeapon, uint32_t nSounds)
 {
     const uint32_t nRemarks = AddHeroRemarkSet(writer, nGroup);
     const int32_t anStrides[] = {64, 80, 100, 60, 80, 60, 60};
     AddObjectTemplate(writer, nGroup, "Hero", CLASS_ID_HERO, "Hero.vdf",
-                      {{PARAMS_WORD_MAX_HIT_POINTS, 100}, {PARAMS_WORD_UNIT_EQUIPMENT_MASK, 1},
-                       {PARAMS_WORD_UNIT_WALK_SPEED, 32}, {PARAMS_WORD_UNIT_RUN_SPEED, 64},
+                      {{PARAMS_WORD_SOUND_PACK, static_cast<int32_t>(nSounds)}, {PARAMS_WORD_MAX_HIT_POINTS, 100},
+                       {PARAMS_WORD_UNIT_EQUIPMENT_MASK, 1}, {PARAMS_WORD_UNIT_WALK_SPEED, 32}, {PARAMS_WORD_UNIT_RUN_SPEED, 64},
                        {PARAMS_WORD_UNIT_SLOW_SPEED, 16}, {UNIT_WORD_TURN_RATE, 16},
                        {UNIT_WORD_BUILT_IN_WEAPON, static_cast<int32_t>(nWeapon)},
                        {UNIT_WORD_STRIDE_FIRST, anStrides[0]}, {UNIT_WORD_STRIDE_FIRST + 1, anStrides[1]},
@@ -127,11 +161,12 @@ void AddDemoHero(CParFileWriter& writer, int nGroup, uint32_t nWeapon)
 
 } // namespace
 
-void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup)
+void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup, const SDemoSoundIds& sounds)
 {
     const auto nStrike = static_cast<int32_t>(AddObjectTemplate(writer, nGroup, "Strike", CLASS_ID_MISSILE, "Strike.vdf", {}));
     const auto nShot = static_cast<int32_t>(AddObjectTemplate(writer, nGroup, "ArrowShot", CLASS_ID_MISSILE, "Arrow.vdf",
-                                                              {{MISSILE_WORD_LAUNCH_MODE, 1},
+                                                              {{PARAMS_WORD_SOUND_PACK, static_cast<int32_t>(sounds.nMissile)},
+                                                               {MISSILE_WORD_LAUNCH_MODE, 1},
                                                                {PARAMS_WORD_MISSILE_AMMO_KIND, 1}}));
     const uint32_t nLongsword =
         AddObjectTemplate(writer, nGroup, "Longsword", CLASS_ID_WEAPON, "Longsword.vdf",
@@ -150,7 +185,7 @@ void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup)
                        {PARAMS_WORD_WEAPON_MAX_SHOT, 3000}, {PARAMS_WORD_WEAPON_DAMAGE, 12}});
     AddObjectTemplate(writer, nGroup, "Arrows", CLASS_ID_EQUIPMENT, "Quiver.vdf",
                       {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x80}, {PARAMS_WORD_WEAPON_MISSILE, nShot}});
-    AddDuellist(writer, nGroup, "Swordsman", nLongsword);
-    AddDuellist(writer, nGroup, "Axeman", nAxe);
-    AddDemoHero(writer, nGroup, nLongsword);
+    AddDuellist(writer, nGroup, "Swordsman", nLongsword, sounds.nUnit);
+    AddDuellist(writer, nGroup, "Axeman", nAxe, sounds.nUnit);
+    AddDemoHero(writer, nGroup, nLongsword, sounds.nUnit);
 }

@@ -22,13 +22,25 @@ uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szNam
 //   "Signpost" (plain storeable, 40 hit points, variants 1 to 2, scale 110), "Herb" (plain storeable
 //   that does not come back after the level's first load) and "Dummy" (unit of
 //   120 hit points with death follower "Spark").
-// Returns the group index.
+// The units and missiles sound with the templates of AddDemoSoundTemplates, in a group of their own
+// after this one. Returns the group index.
 int AddDemoWorldTemplates(CParFileWriter& writer);
+
+// The sound templates of the demo's objects (the params words of gamecore/Sound/SoundDefinitions.h):
+// plain "StepSound" ("Step"), "PainSound" ("Pain"), "ShoutSound" ("Shout") and "ImpactSound" ("Impact"),
+// and the compound sets "UnitSounds" (slots 0 to 6 the steps of each ground, 17 the cry of pain, 18
+// the battle shout) and "MissileSounds" (slots 3 and 4 the impact on a unit).
+struct SDemoSoundIds {
+    uint32_t nUnit = 0;
+    uint32_t nMissile = 0;
+};
+SDemoSoundIds AddDemoSoundTemplates(CParFileWriter& writer, int nGroup);
 // Appends the demo's combat templates to the group (AddDemoWorldTemplates ends with them): "Strike" (a
 // missile that strikes at once, the melee weapons' blow), "ArrowShot" (a flying missile of ammunition
 // kind 1), the weapons "Longsword" (reach 110, damage 18) and "Axe" (reach 90, damage 31), "Shield" (hand
 // 1), "Bow" (shoots ammunition of kind 1 from 200 to 3000 units), "Arrows" (ammunition firing
 // "ArrowShot"), the duellists "Swordsman" and "Axeman" (60 hit points, turn rate 16, strides 64 to
 // 100, each with its weapon built in), and the demo's hero "Hero" (100 hit points, the longsword built
-// in, the remark set "HeroRemarks" and 50 pieces of starting money).
-void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup);
+// in, the remark set "HeroRemarks" and 50 pieces of starting money); units and missiles sound with the
+// given sets.
+void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup, const SDemoSoundIds& sounds);

@@ -24,6 +24,7 @@
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/AnimatedFigure.h"
 #include "gamecore/Session/ScriptSession.h"
+#include "gamecore/Sound/SoundPacks.h"
 
 #include <zlib.h>
 
@@ -42,6 +43,7 @@ int64_t s_nRoutesAtStart = 0;
 int64_t s_nDistanceAtStart = 0;
 int64_t s_nMissilesAtStart = 0;
 int64_t s_nMissileHitsAtStart = 0;
+int64_t s_nObjectSoundsAtStart = 0;
 
 class CChecksum {
 public:
@@ -118,6 +120,7 @@ void BeginGameRunSummary()
     s_nDistanceAtStart = GetLandDistanceWalked();
     s_nMissilesAtStart = CMissile::GetLaunchedCount();
     s_nMissileHitsAtStart = CMissile::GetHitCount();
+    s_nObjectSoundsAtStart = GetPlayedPackSoundCount();
     GetCombatCounts() = SCombatCounts();
 }
 
@@ -211,6 +214,8 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
                         double(shown.m_fLastCutsceneDayTime));
     if (summary.m_nSkyCubeMapRenders > 0)
         AppendFormatted(strLine, ", %d sky cube map renders", summary.m_nSkyCubeMapRenders);
+    if (summary.m_nObjectSounds > 0)
+        AppendFormatted(strLine, ", %lld object sounds played", static_cast<long long>(summary.m_nObjectSounds));
     AppendFormatted(strLine, ", world checksum %08X.", summary.m_nChecksum);
     return CSStringA(strLine.c_str());
 }
@@ -271,6 +276,7 @@ void RecordGameRunSummary()
     s_running.m_nDistanceWalked = GetLandDistanceWalked() - s_nDistanceAtStart;
     s_running.m_nMissilesLaunched = CMissile::GetLaunchedCount() - s_nMissilesAtStart;
     s_running.m_nMissileHits = CMissile::GetHitCount() - s_nMissileHitsAtStart;
+    s_running.m_nObjectSounds = GetPlayedPackSoundCount() - s_nObjectSoundsAtStart;
     s_running.m_nModels = c_MESH_MANAGER::GetObjectCount();
     s_running.m_nSkyCubeMapRenders = GetSkyCubeMapRenderCount();
     s_running.m_nAnimationsPlayed = CAnimatedFigure::GetMovesStarted();

@@ -49,6 +49,8 @@ struct SGameRunSummary {
     int32_t m_nHeroHitPoints = 0;
     int32_t m_nHeroX = 0;
     int32_t m_nHeroY = 0;
+    // Sounds the world's objects played.
+    int64_t m_nObjectSounds = 0;
     uint32_t m_nChecksum = 0;
     // The turns of the last save written and the last save loaded in this game; -1 for none.
     int32_t m_nSavedAtTurn = -1;

@@ -17,6 +17,7 @@
 #include "gamecore/App/DebugText.h"
 #include "gamecore/App/GameCallbacks.h"
 #include "gamecore/App/GameSession.h"
+#include "gamecore/App/GameSoundWorld.h"
 #include "gamecore/App/InputCapture.h"
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MouseKbd.h"
@@ -222,6 +223,7 @@ int StepPhysics(const char*)
 
 int StepSound(const char*)
 {
+    InstallGameSoundWorld();
     return InitGameSound();
 }
 
@@ -334,6 +336,7 @@ int StepCancelFileLoads()
 int StepShutdownSound()
 {
     ShutdownGameSound();
+    RemoveGameSoundWorld();
     return 1;
 }
 

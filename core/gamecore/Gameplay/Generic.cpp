@@ -6,6 +6,7 @@
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/StrUtil.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Session/GameSound.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/Session.h"
 
@@ -16,6 +17,11 @@ CGeneric::CGeneric()
     m_entity.SetOwner(this);
 }
 
+CGeneric::~CGeneric()
+{
+    HoldSoundPack(0);
+}
+
 unsigned CGeneric::GetClassId() const
 {
     return CLASS_ID_GENERIC;
@@ -24,9 +30,9 @@ unsigned CGeneric::GetClassId() const
 void CGeneric::Store(CSArchive& archive)
 {
     archive.WriteI32(GetRefCount());
-    archive.WriteI32(m_nSoundTurn);
-    archive.WriteU32(m_nSoundStartMask);
-    archive.WriteU32(m_nSoundDoneMask);
+    archive.WriteI32(m_soundPack.m_nRequestTurn);
+    archive.WriteU32(m_soundPack.m_nRequested);
+    archive.WriteU32(m_soundPack.m_nLooping);
     archive.WriteU32(m_nFlags);
     WriteUpdateIdAsName(m_nParamsId, archive);
     if (m_nParamsId != 0) {
@@ -42,9 +48,9 @@ void CGeneric::Load(CSArchive& archive)
     // The stored count is the writer's; this object's count belongs to the references that hold it.
     int32_t nStoredRefCount = 0;
     archive.ReadI32(nStoredRefCount);
-    archive.ReadI32(m_nSoundTurn);
-    archive.ReadU32(m_nSoundStartMask);
-    archive.ReadU32(m_nSoundDoneMask);
+    archive.ReadI32(m_soundPack.m_nRequestTurn);
+    archive.ReadU32(m_soundPack.m_nRequested);
+    archive.ReadU32(m_soundPack.m_nLooping);
     archive.ReadU32(m_nFlags);
     uint32_t nParamsId = 0;
     ReadUpdateIdByName(archive, nParamsId);
@@ -59,7 +65,7 @@ void CGeneric::Load(CSArchive& archive)
         m_entity.SetScale(static_cast<int16_t>(nScale));
         m_entity.SetVariant(nVariant);
         m_entity.Refresh();
-        m_nSoundPackId = GetParamsWord(PARAMS_WORD_SOUND_PACK);
+        HoldSoundPack(GetParamsWord(PARAMS_WORD_SOUND_PACK));
     }
     uint16_t anValues[4] = {};
     for (uint16_t& nValue : anValues)
@@ -85,7 +91,7 @@ void CGeneric::BindParams(uint32_t nParamsId)
     const bool bSkipSound = GetSession().m_nGameKind == GAME_KIND_STILL && !IsClassIdOf(GetClassId(), CLASS_ID_PASSIVE);
     const uint32_t nPack = GetParamsWord(PARAMS_WORD_SOUND_PACK);
     if (nPack && !bSkipSound)
-        m_nSoundPackId = nPack;
+        HoldSoundPack(nPack);
 }
 
 void CGeneric::ApplyLookFlags()
@@ -192,11 +198,23 @@ void CGeneric::ChangeParams(uint32_t nParamsId)
     }
 }
 
-void CGeneric::SetSoundState(uint32_t nStartMask, uint32_t nDoneMask, int32_t nTurn)
+bool CGeneric::HasSoundSlot(int nSlot) const
 {
-    m_nSoundStartMask = nStartMask;
-    m_nSoundDoneMask = nDoneMask;
-    m_nSoundTurn = nTurn;
+    return GetGameSound().HasPackSound(m_soundPack, nSlot);
+}
+
+void CGeneric::RequestSound(int nSlot, bool bLoop)
+{
+    GetGameSound().RequestPackSound(nSlot, m_soundPack, bLoop);
+}
+
+void CGeneric::HoldSoundPack(uint32_t nSoundPackId)
+{
+    IGameSound& sound = GetGameSound();
+    if (m_soundPack.m_pSet)
+        sound.ReleaseSoundPacksSet(m_soundPack.m_pSet);
+    if (nSoundPackId)
+        m_soundPack.m_pSet = sound.AcquireSoundPacksSet(nSoundPackId);
 }
 
 void CGeneric::SetAnimState(int nFrom, int nTo, int nSteps)

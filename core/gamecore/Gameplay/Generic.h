@@ -8,9 +8,8 @@
 #include <cstdint>
 
 #include "3dengineex/Entity/Entity.h"
-#include "enginecore/StdLib/Object.h"
-#include "enginecore/StdLib/Ref.h"
 #include "gamecore/Gameplay/ObjectEntity.h"
+#include "gamecore/Session/GameSoundObject.h"
 
 class CUpdateInfo;
 class CWorld;
@@ -30,7 +29,7 @@ constexpr uint32_t LOOK_FLAG_SET_MODEL_FLAG19 = 0x40;
 constexpr uint32_t LOOK_FLAG_SET_MODEL_FLAG21 = 0x400;
 constexpr uint32_t LOOK_FLAG_HIDE_IN_DARK = 0x800;
 
-class CGeneric : public CSObject, public CSRefBase, public c_ENTITYOWNER {
+class CGeneric : public CGameSoundObject, public c_ENTITYOWNER {
 public:
     // The engine tells the owner that its entity was drawn; the base takes no notice.
     int OnEntityRendered(int) override { return 0; }
@@ -92,16 +91,18 @@ public:
     bool HasFlag(uint32_t nFlag) const { return (m_nFlags & nFlag) != 0; }
     SObjectEntity& GetEntityHolder() { return m_entity; }
     const SObjectEntity& GetEntityHolder() const { return m_entity; }
-    uint32_t GetSoundPackId() const { return m_nSoundPackId; }
-    uint32_t GetSoundStartMask() const { return m_nSoundStartMask; }
-    uint32_t GetSoundDoneMask() const { return m_nSoundDoneMask; }
-    int32_t GetSoundTurn() const { return m_nSoundTurn; }
-    void SetSoundState(uint32_t nStartMask, uint32_t nDoneMask, int32_t nTurn);
+    // The sound slots of the object's sound pack (params word 4): whether slot n has a sound, and a
+    // request to play it (bLoop: on and on while requested); a slot without sound plays nothing.
+    bool HasSoundSlot(int nSlot) const;
+    void RequestSound(int nSlot, bool bLoop = false);
 
 protected:
-    ~CGeneric() override = default;
+    // Releases the sound-pack set.
+    ~CGeneric() override;
     // Applies the look flags of params word 2 (entity operations act only on a finished entity).
     void ApplyLookFlags();
+    // Holds the sound-pack set of a params id in place of the one held (0: none).
+    void HoldSoundPack(uint32_t nSoundPackId);
     // Entity operations; each does nothing without a finished entity.
     void SetEntityFrame(int nFrame);
     void SetEntityFrameBlend(int nFrom, int nTo, int nStep, int nSteps);
@@ -115,11 +116,6 @@ protected:
     SObjectEntity m_entity;
 
 private:
-    // The sound pack named by the params (word 4); packs are looked up once the sound banks exist.
-    uint32_t m_nSoundPackId = 0;
-    uint32_t m_nSoundStartMask = 0;
-    uint32_t m_nSoundDoneMask = 0;
-    int32_t m_nSoundTurn = 0;
     int16_t m_nAnimFrom = 0;
     int16_t m_nAnimTo = 0;
     int16_t m_nAnimFrame = 0;

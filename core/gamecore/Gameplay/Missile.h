@@ -38,6 +38,15 @@ constexpr uint32_t MISSILE_STATE_DELAYED_HITS = 0x800;
 constexpr uint32_t MISSILE_STATE_FINISHING = 0xF00;
 constexpr uint32_t MISSILE_STATE_LEFT_AREA = 0x20000;
 
+// Entries of a missile's sound pack: launch, flight loop, impact on the ground, impact on a target,
+// impact on materials from 4; a missile that sounds an impact lingers this many turns.
+constexpr int MISSILE_SOUND_LAUNCH = 0;
+constexpr int MISSILE_SOUND_FLIGHT = 1;
+constexpr int MISSILE_SOUND_IMPACT_GROUND = 2;
+constexpr int MISSILE_SOUND_IMPACT_TARGET = 3;
+constexpr int MISSILE_SOUND_MATERIAL_FIRST = 4;
+constexpr int32_t MISSILE_SOUND_LINGER_TURNS = 30;
+
 // Highest speed in world units per turn: speed x 256 must fit 32 bits.
 constexpr int32_t MISSILE_MAX_SPEED = 0x7FFFFF;
 // Word of the parameter block where the missile block starts, and its length in words.
@@ -152,6 +161,12 @@ public:
     // ---- hits (MissileHits.cpp) ----
     // Ends a flight at the point: the hit on the target and the area, then the missile fades out.
     void ApplyHit(const CSPoint3D& point, CStoreable* pTarget, bool bDoHit, bool bDoEffects);
+    // The impact sound entry of a target (material entries from 4); -1 for none.
+    int GetHitSoundIndex(const CStoreable* pTarget) const;
+    // Requests the impact on the target (with bDoEffects) or else on the ground; true when one sounds.
+    bool RequestImpactSounds(const CStoreable* pTarget, bool bDoEffects);
+    // The flight loop ends.
+    void EndFlightSound();
     // The direct hit on the target and the area hit around the point; the area radius used.
     int HitTargetAndArea(CStoreable* pTarget, const CSPoint3D& point, bool bNoArea);
     // Strikes the delayed area hits that are due; 1 while some remain.

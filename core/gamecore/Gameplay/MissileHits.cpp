@@ -59,7 +59,7 @@ void CMissile::AskRulesForDamage(CStoreable* pObject, int nPercent, int& nDamage
     nDamage2 = pOut[1];
 }
 
-void CMissile::ApplyHit(const CSPoint3D& point, CStoreable* pTarget, bool bDoHit, bool)
+void CMissile::ApplyHit(const CSPoint3D& point, CStoreable* pTarget, bool bDoHit, bool bDoEffects)
 {
     CRef<CStoreable> hold;
     hold.Share(pTarget);
@@ -67,12 +67,52 @@ void CMissile::ApplyHit(const CSPoint3D& point, CStoreable* pTarget, bool bDoHit
     self.Share(this);
     if (bDoHit)
         HitTargetAndArea(pTarget, point, false);
-    // Impact effects and sounds are not made by missiles yet, so nothing keeps a struck missile but its
-    // pending blast hits.
+    // The struck missile stays a while where it hit, so that its impact sounds there.
+    if (RequestImpactSounds(pTarget, bDoEffects)) {
+        m_nFlags |= MISSILE_STATE_LINGER;
+        m_nTravelled = MISSILE_SOUND_LINGER_TURNS;
+    }
     if (!m_arrDelayedHits.empty())
         m_nFlags |= MISSILE_STATE_DELAYED_HITS;
     if (!(m_nFlags & MISSILE_STATE_FINISHING))
         RemoveFromLevel(1);
+    else
+        EndFlightSound();
+}
+
+int CMissile::GetHitSoundIndex(const CStoreable* pTarget) const
+{
+    if (!pTarget || !GetParamsWord(PARAMS_WORD_SOUND_PACK))
+        return -1;
+    // Units sound by their body, objects by the material their params give; the demo's params carry
+    // no material bits yet, so a unit sounds as flesh and other objects not at all.
+    return IsClassIdOf(pTarget->GetClassId(), CLASS_ID_UNIT_BASE) ? MISSILE_SOUND_MATERIAL_FIRST : -1;
+}
+
+bool CMissile::RequestImpactSounds(const CStoreable* pTarget, bool bDoEffects)
+{
+    if (bDoEffects) {
+        const int nMaterial = GetHitSoundIndex(pTarget);
+        if (nMaterial >= 0 && (HasSoundSlot(nMaterial) || HasSoundSlot(MISSILE_SOUND_IMPACT_TARGET))) {
+            RequestSound(nMaterial);
+            RequestSound(MISSILE_SOUND_IMPACT_TARGET);
+            return true;
+        }
+    }
+    if (!HasSoundSlot(MISSILE_SOUND_IMPACT_GROUND))
+        return false;
+    RequestSound(MISSILE_SOUND_IMPACT_GROUND);
+    return true;
+}
+
+void CMissile::EndFlightSound()
+{
+    SSoundPackState& state = GetSoundPackState();
+    const uint32_t nLoop = 1u << MISSILE_SOUND_FLIGHT;
+    if (HasSoundSlot(MISSILE_SOUND_FLIGHT) && (state.m_nRequested & nLoop)) {
+        state.m_nRequested &= ~nLoop;
+        state.m_nLooping &= ~nLoop;
+    }
 }
 
 int CMissile::HitTargetAndArea(CStoreable* pTarget, const CSPoint3D& point, bool bNoArea)

@@ -142,6 +142,9 @@ void CMissile::LaunchFlying(const uint8_t (&anDir)[3], CWorld* pLevel, const CSP
                           GetMissileSurfaceHeight(*pLevel, start.x, start.y));
         bStraight = true;
     }
+    // The launch sounds once; the flight loop plays on until the missile strikes.
+    RequestSound(MISSILE_SOUND_LAUNCH);
+    RequestSound(MISSILE_SOUND_FLIGHT, true);
     PlaceInLevel(pLevel, from, anDir, 0, 0, 0);
     if (bStraight || !m_pTarget)
         InitStraightFlight(nRange, bJitter);

@@ -22,6 +22,10 @@ struct SScriptInstance;
 constexpr uint32_t UNIT_VERSION_LINKED_UNIT = (22u << 24) | (1u << 16);
 constexpr uint32_t UNIT_VERSION_LEVEL_NUMBER = (33u << 24) | (1u << 16);
 // Unit flags in m_nFlags.
+// Entries of a unit's sound pack (0 to 6 are the steps of each ground): the cry of pain and the
+// battle shout.
+constexpr int UNIT_SOUND_PAIN = 17;
+constexpr int UNIT_SOUND_SHOUT = 18;
 constexpr uint32_t UNIT_FLAG_REACTION_ANIM = 0x100;
 constexpr uint32_t UNIT_FLAG_UNIT_EVENTS = 0x200;
 // Also refuses the place orders 6 and 8 while set.
@@ -239,6 +243,14 @@ public:
     int GetHeight() const;
     // Forgets the attacker and the damage report and idles the action state.
     void ClearOrders();
+
+    // ---- sounds (Units/UnitSounds.cpp); entries 0..6 are the steps of each ground ----
+    // Plays entry n of the unit's sound pack (an empty entry plays nothing and changes nothing) and
+    // stamps the turn on the unit and the riders above it.
+    void TriggerSoundSlot(int nSlot);
+    // Stores the current turn as the last sound turn of the unit, its rider, the rider's rider ...
+    void TouchLinkChain();
+    int32_t GetUnitSoundTurn() const { return m_nUnitSoundTurn; }
 
     int16_t GetRadius() const { return m_nRadius; }
     CUnitBase* GetMount() const { return m_pMount.Get(); }

@@ -8,7 +8,9 @@
 #include <cstdint>
 
 class CSArchive;
-class CStoreable;
+class CGameSoundObject;
+class CSoundPacksSet;
+struct SSoundPackState;
 
 class IGameSound {
 public:
@@ -25,10 +27,19 @@ public:
     // Plays a cue without a place now (delay below 1) or after nDelay turns; 1.
     virtual int PlayNamedWave(int nSlot, const char* szName, int nDelay) = 0;
     // A cue at an object with distances; 1 when played.
-    virtual int PlayNamedWaveAtObject(const char* szName, CStoreable* pObject, int nMin, int nMax, int nSlot) = 0;
+    virtual int PlayNamedWaveAtObject(const char* szName, CGameSoundObject* pObject, int nMin, int nMax, int nSlot) = 0;
     // Script-forced reverb environment (-1 none).
     virtual void SetScriptEnvironment(int nEnvironment) = 0;
     virtual int GetScriptEnvironment() = 0;
+    // Object sounds. The sound-pack set of a params id (counted: one use per object that holds it; none
+    // for id 0) and its release (the pointer is cleared).
+    virtual CSoundPacksSet* AcquireSoundPacksSet(uint32_t nParamsId) = 0;
+    virtual void ReleaseSoundPacksSet(CSoundPacksSet*& pSet) = 0;
+    // Whether the state's set has a sound in the slot, and a request for it (bLoop: it plays on while
+    // requested); a request for a slot without sound does nothing, else the next object-sound scan
+    // runs at once.
+    virtual bool HasPackSound(const SSoundPackState& state, int nSlot) = 0;
+    virtual void RequestPackSound(int nSlot, SSoundPackState& state, bool bLoop) = 0;
     // Game-state records: the delayed waves and the script-forced environment.
     virtual void SaveState(CSArchive& archive) = 0;
     virtual bool LoadState(CSArchive& archive) = 0;

@@ -3,8 +3,6 @@
 #include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/ConsoleCmd.h"
 #include "enginecore/StdLib/Archive.h"
-#include "gamecore/Gameplay/ClassIds.h"
-#include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Session/SettingsKey.h"
 #include "gamecore/Sound/Ambience.h"
 #include "gamecore/Sound/AudioCapture.h"
@@ -173,7 +171,7 @@ public:
         return 1;
     }
 
-    int PlayNamedWaveAtObject(const char* szName, CStoreable* pObject, int nMin, int nMax, int nSlot) override
+    int PlayNamedWaveAtObject(const char* szName, CGameSoundObject* pObject, int nMin, int nMax, int nSlot) override
     {
         if (!pObject || !GetSoundWorld().IsEmitterInReach(pObject))
             return 0;
@@ -186,6 +184,17 @@ public:
         const int nPlayed = XACT::PlayWaveAtObject(pWave, pObject, nSlot, params);
         pWave->Release();
         return nPlayed;
+    }
+
+    CSoundPacksSet* AcquireSoundPacksSet(uint32_t nParamsId) override
+    {
+        return nParamsId ? ::AcquireSoundPacksSet(nParamsId) : nullptr;
+    }
+    void ReleaseSoundPacksSet(CSoundPacksSet*& pSet) override { ::ReleaseSoundPacksSet(pSet); }
+    bool HasPackSound(const SSoundPackState& state, int nSlot) override { return ::HasPackSound(state, nSlot); }
+    void RequestPackSound(int nSlot, SSoundPackState& state, bool bLoop) override
+    {
+        ::RequestPackSound(nSlot, state, bLoop);
     }
 
     void SetScriptEnvironment(int nEnvironment) override { m_nScriptEnvironment = nEnvironment; }
@@ -296,25 +305,6 @@ IGameSound* SetGameSound(IGameSound* pSound)
     return pPrevious;
 }
 
-CStoreable* ResolveSoundEmitter(CStoreable* pObject)
-{
-    if (!pObject)
-        return nullptr;
-    ISoundWorld& world = GetSoundWorld();
-    if (IsClassIdOf(pObject->GetClassId(), CLASS_ID_DYNAMIC)) {
-        if (CStoreable* pRider = world.GetRider(pObject))
-            pObject = pRider;
-    }
-    if (IsClassIdOf(pObject->GetClassId(), CLASS_ID_STOREABLE))
-        return pObject;
-    if (!IsClassIdOf(pObject->GetClassId(), CLASS_ID_EQUIPMENT))
-        return nullptr;
-    CStoreable* pHolder = world.GetHolder(pObject);
-    if (pHolder && IsClassIdOf(pHolder->GetClassId(), CLASS_ID_HERO) && world.IsOwnPart(pHolder, pObject))
-        return nullptr;
-    return pHolder;
-}
-
 void UpdateLevelSounds(CWorld* pPrevious, CWorld* pCurrent, bool bKeep)
 {
     PackScan().ResetCountdown();
@@ -333,8 +323,7 @@ void UpdateLevelSounds(CWorld* pPrevious, CWorld* pCurrent, bool bKeep)
         WAVESound& sound = *arrPlaying[i];
         bool bKeepSound = true;
         if (sound.GetEmitter()) {
-            CStoreable* pEmitter = ResolveSoundEmitter(sound.GetEmitter());
-            bKeepSound = pEmitter && world.IsLevelInReach(pEmitter->GetLevel());
+            bKeepSound = world.IsLevelInReach(world.GetEmitterLevel(sound.GetEmitter()));
         } else if (sound.HasExplicitPosition()) {
             int x, y, z;
             sound.GetPosition(x, y, z);
@@ -353,11 +342,12 @@ void UpdateLevelSounds(CWorld* pPrevious, CWorld* pCurrent, bool bKeep)
 
 void StopLevelSounds(CWorld* pLevel)
 {
+    ISoundWorld& world = GetSoundWorld();
     CSArray<CRef<WAVESound>>& arrPlaying = GetPlayingList();
     for (int i = 0; i < arrPlaying.GetSize();) {
         WAVESound& sound = *arrPlaying[i];
-        CStoreable* pEmitter = sound.GetEmitter() ? ResolveSoundEmitter(sound.GetEmitter()) : nullptr;
-        if (sound.GetEmitter() && (!pEmitter || pEmitter->GetLevel() == pLevel)) {
+        CWorld* pEmitterLevel = sound.GetEmitter() ? world.GetEmitterLevel(sound.GetEmitter()) : nullptr;
+        if (sound.GetEmitter() && (!pEmitterLevel || pEmitterLevel == pLevel)) {
             sound.Stop();
             arrPlaying.RemoveAt(i);
         } else {

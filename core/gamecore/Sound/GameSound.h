@@ -1,15 +1,11 @@
 #pragma once
 // The sound subsystem's side of the game's sound (the interface the game calls is on the game floor): its
-// own implementation (CGameSound), the emitter rule, the level-change reactions and the shell's calls.
+// own implementation (CGameSound), the level-change reactions and the shell's calls.
 #include "gamecore/Session/GameSound.h"
 #include "gamecore/Sound/MusicTrack.h"
 
-class CStoreable;
 class CWorld;
 
-// The object that sounds for an object: a mount's rider, a carried object's holder (none when the
-// holder counts it as its own part), the object itself; none for anything else.
-CStoreable* ResolveSoundEmitter(CStoreable* pObject);
 // After the current level changed: sounds whose emitter or point is no longer in reach stop, points
 // move into the new level's frame (nothing changes with bKeep); without a new level all sounds stop.
 // The object-sound scan runs at the next update, over the radius the loaded levels' sounds reach.

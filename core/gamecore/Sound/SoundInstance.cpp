@@ -3,8 +3,7 @@
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MathUtil.h"
 #include "enginecore/StdLib/Archive.h"
-#include "gamecore/Gameplay/ClassIds.h"
-#include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Session/GameSoundObject.h"
 #include "gamecore/Sound/CueReference.h"
 #include "gamecore/Sound/SoundEngine.h"
 #include "gamecore/Sound/SoundPlay.h"
@@ -111,7 +110,7 @@ WAVESound::~WAVESound()
         m_pEmitter->Release();
 }
 
-int WAVESound::Init(CWave* pWave, CStoreable* pEmitter, bool bExplicitPosition, int x, int y, int z,
+int WAVESound::Init(CWave* pWave, CGameSoundObject* pEmitter, bool bExplicitPosition, int x, int y, int z,
                     const SWavePlayParams& params, int nSlot)
 {
     if (!pWave)
@@ -358,7 +357,7 @@ void WAVESound::SetPosition(int x, int y, int z)
     m_z = z;
 }
 
-WAVESound* CreateSoundInstance(CWave* pWave, CStoreable* pEmitter, int x, int y, int z, const SWavePlayParams& params,
+WAVESound* CreateSoundInstance(CWave* pWave, CGameSoundObject* pEmitter, int x, int y, int z, const SWavePlayParams& params,
                                int nSlot)
 {
     WAVESound* pSound = new WAVESound;
@@ -416,15 +415,20 @@ void LoadState(CSArchive& archive)
         return;
     // Objects this record alone brought are freed (their creation reference, which the reader holds,
     // dropped) once the whole record is read (an id met twice would otherwise name a freed object).
-    std::set<CStoreable*> setCreated;
+    std::set<CSObject*> setCreated;
     for (int32_t i = 0; i < nCount && archive.IsOk(); ++i) {
         CSObject* pObject = nullptr;
-        archive.ReadObjectRef(pObject, CLASS_ID_STOREABLE);
+        archive.ReadObjectRef(pObject);
         if (pObject && archive.LastRefCreatedObject())
-            setCreated.insert(static_cast<CStoreable*>(pObject));
+            setCreated.insert(pObject);
     }
-    for (CStoreable* pObject : setCreated)
-        pObject->Release();
+    for (CSObject* pObject : setCreated) {
+        // Emitters are counted; anything else the record named belongs to nobody but this reader.
+        if (auto* pEmitter = dynamic_cast<CGameSoundObject*>(pObject))
+            pEmitter->Release();
+        else
+            delete pObject;
+    }
 }
 
 int GetSoundPoolBlockCount()

@@ -12,7 +12,7 @@
 
 class CAudioCue;
 class CSArchive;
-class CStoreable;
+class CGameSoundObject;
 class CWave;
 
 // Play flags.
@@ -49,7 +49,7 @@ public:
     ~WAVESound() override;
 
     // 1; 0 when the reference is null.
-    int Init(CWave* pWave, CStoreable* pEmitter, bool bExplicitPosition, int x, int y, int z,
+    int Init(CWave* pWave, CGameSoundObject* pEmitter, bool bExplicitPosition, int x, int y, int z,
              const SWavePlayParams& params, int nSlot);
     // Prepares the cue and joins the playing list; 1 when both happened.
     int Play(bool bLooped);
@@ -69,7 +69,7 @@ public:
     void ReleaseWave();
 
     CWave* GetWave() const { return m_pWave.Get(); }
-    CStoreable* GetEmitter() const { return m_pEmitter; }
+    CGameSoundObject* GetEmitter() const { return m_pEmitter; }
     const SWavePlayParams& GetParams() const { return m_params; }
     int GetCategorySlot() const { return m_nSlot; }
     bool IsPositional() const { return m_bPositional; }
@@ -95,7 +95,7 @@ private:
     int m_x = 0, m_y = 0, m_z = 0;
     uint8_t m_nDirection = 0;
     bool m_bExplicitPosition = false;
-    CStoreable* m_pEmitter = nullptr;
+    CGameSoundObject* m_pEmitter = nullptr;
     SWavePlayParams m_params;
     float m_fCueLength = 0.0f;
     int m_nFrameCounter = 0;
@@ -115,7 +115,7 @@ private:
 };
 
 // An initialised instance (count 1, the caller's), or null.
-WAVESound* CreateSoundInstance(CWave* pWave, CStoreable* pEmitter, int x, int y, int z, const SWavePlayParams& params,
+WAVESound* CreateSoundInstance(CWave* pWave, CGameSoundObject* pEmitter, int x, int y, int z, const SWavePlayParams& params,
                                int nSlot);
 // The playing instances in start order.
 CSArray<CRef<WAVESound>>& GetPlayingList();

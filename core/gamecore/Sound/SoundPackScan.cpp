@@ -2,8 +2,6 @@
 
 #include "enginecore/Misc/ConsoleCmd.h"
 #include "enginecore/Misc/Console.h"
-#include "gamecore/Gameplay/ClassIds.h"
-#include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Sound/SoundPacks.h"
 #include "gamecore/Sound/SoundWorld.h"
 
@@ -30,25 +28,17 @@ bool RegisterSoundPackScanConsoleEntries()
 }
 [[maybe_unused]] const bool s_bConsoleRegistered = RegisterSoundPackScanConsoleEntries();
 
-void TickObject(ISoundWorld& world, CStoreable* pObject, int nVolume)
+void TickObject(ISoundWorld& world, CGameSoundObject* pObject, int nVolume)
 {
     if (SSoundPackState* pState = world.GetSoundPackState(pObject))
         TickPackState(*pState, pObject, nVolume);
 }
 
-// An object and what sounds with it: a hero's attachments but its own parts, a unit's attachments.
-void TickWithAttached(ISoundWorld& world, CStoreable* pObject, int nVolume)
+// An object and what sounds with it.
+void TickWithAttached(ISoundWorld& world, CGameSoundObject* pObject, int nVolume)
 {
     TickObject(world, pObject, nVolume);
-    const unsigned nClassId = pObject->GetClassId();
-    const bool bHero = IsClassIdOf(nClassId, CLASS_ID_HERO);
-    if (!bHero && !IsClassIdOf(nClassId, CLASS_ID_UNIT))
-        return;
-    world.VisitAttached(pObject, [&](CStoreable* pAttached) {
-        if (bHero && IsClassIdOf(pAttached->GetClassId(), CLASS_ID_EQUIPMENT) && world.IsOwnPart(pObject, pAttached))
-            return;
-        TickObject(world, pAttached, nVolume);
-    });
+    world.VisitAttached(pObject, [&](CGameSoundObject* pAttached) { TickObject(world, pAttached, nVolume); });
 }
 } // namespace
 
@@ -76,9 +66,9 @@ void CSoundPackScan::Scan(int nX, int nY)
     const int nCellX = nX >> 10;
     const int nCellY = nY >> 10;
     const bool bHeroInHouse = world.IsHeroInHouse();
-    std::set<CStoreable*> setVisited;
-    auto visit = [&](CStoreable* pObject) {
-        CStoreable* pRoot = world.GetRootOwner(pObject);
+    std::set<CGameSoundObject*> setVisited;
+    auto visit = [&](CGameSoundObject* pObject) {
+        CGameSoundObject* pRoot = world.GetRootOwner(pObject);
         if (!pRoot || !setVisited.insert(pRoot).second)
             return;
         const int nVolume = world.SharesHeroEnclosure(pRoot) ? 256 : bHeroInHouse ? s_nClosedHouseVolume : s_nOutdoorVolume;

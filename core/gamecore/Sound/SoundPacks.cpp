@@ -2,25 +2,29 @@
 
 #include "enginecore/Misc/CrtRandom.h"
 #include "gamecore/Sound/CueReference.h"
+#include "gamecore/Sound/SoundDefinitions.h"
 #include "gamecore/Sound/SoundEngine.h"
 #include "gamecore/Sound/SoundPlay.h"
 #include "gamecore/Sound/SoundWorld.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
 namespace {
-ISoundDefinitions* s_pDefinitions = nullptr;
+CParamsSoundDefinitions s_paramsDefinitions;
+ISoundDefinitions* s_pDefinitions = &s_paramsDefinitions;
 std::map<uint32_t, std::unique_ptr<CSoundPacksSet>> s_mapSets;
 std::map<uint32_t, CRef<CSoundPack>> s_mapPacks;
 int s_nSetPurgeCountdown = 0;
 int s_nPackPurgeCountdown = 0;
 bool s_bPackTickRequested = false;
+int64_t s_nPlayedPackSounds = 0;
 
 void FillSet(uint32_t nParamsId, CSoundPacksSet& set)
 {
     SSoundParamsEntry entry;
-    if (!s_pDefinitions || !s_pDefinitions->GetEntry(nParamsId, entry))
+    if (!s_pDefinitions->GetEntry(nParamsId, entry))
         return;
     if (!entry.m_bCompound) {
         CRef<CSoundPack> pPack;
@@ -46,8 +50,8 @@ CSoundPack* PackOfSlot(const SSoundPackState& state, int nSlot)
 
 ISoundDefinitions* SetSoundDefinitions(ISoundDefinitions* pDefinitions)
 {
-    ISoundDefinitions* pPrevious = s_pDefinitions;
-    s_pDefinitions = pDefinitions;
+    ISoundDefinitions* pPrevious = s_pDefinitions == &s_paramsDefinitions ? nullptr : s_pDefinitions;
+    s_pDefinitions = pDefinitions ? pDefinitions : &s_paramsDefinitions;
     return pPrevious;
 }
 
@@ -79,7 +83,8 @@ CSoundPack* GetSoundPack(uint32_t nParamsId)
     pCached.Attach(new CSoundPack);
     pCached->m_nParamsId = nParamsId;
     SSoundParamsEntry entry;
-    if (nParamsId != 0 && s_pDefinitions && s_pDefinitions->GetEntry(nParamsId, entry)) {
+    // A slot plays a plain definition; a compound entry named as a slot gives a pack without sound.
+    if (nParamsId != 0 && s_pDefinitions->GetEntry(nParamsId, entry) && !entry.m_bCompound) {
         pCached->m_definition = entry.m_definition;
         pCached->m_nLifetime = 60;
         CRef<CWave> pWave(CreateWave(entry.m_definition.m_strCue.GetText(), 1));
@@ -87,6 +92,11 @@ CSoundPack* GetSoundPack(uint32_t nParamsId)
             pCached->m_arrWaves.Add(pWave);
     }
     return pCached.Get();
+}
+
+bool HasPackSound(const SSoundPackState& state, int nSlot)
+{
+    return PackOfSlot(state, nSlot) != nullptr;
 }
 
 void RequestPackSound(int nSlot, SSoundPackState& state, bool bLoop)
@@ -102,19 +112,7 @@ void RequestPackSound(int nSlot, SSoundPackState& state, bool bLoop)
     s_bPackTickRequested = true;
 }
 
-void ClearLoopingPackSounds(SSoundPackState& state)
-{
-    const uint32_t nLoops = state.m_nRequested & state.m_nLooping;
-    state.m_nRequested &= ~nLoops;
-    state.m_nLooping &= ~nLoops;
-}
-
-bool HasLoopingPackSound(const SSoundPackState& state)
-{
-    return (state.m_nRequested & state.m_nLooping) != 0;
-}
-
-void TickPackState(SSoundPackState& state, CStoreable* pObject, int nVolumeScale)
+void TickPackState(SSoundPackState& state, CGameSoundObject* pObject, int nVolumeScale)
 {
     if (!state.m_pSet)
         return;
@@ -134,7 +132,7 @@ void TickPackState(SSoundPackState& state, CStoreable* pObject, int nVolumeScale
     }
 }
 
-void PlayPackSound(CSoundPack* pPack, CStoreable* pObject, bool bLooped, int nVolumeScale)
+void PlayPackSound(CSoundPack* pPack, CGameSoundObject* pObject, bool bLooped, int nVolumeScale)
 {
     CWave* pWave = PickPackWave(pPack);
     if (!pWave)
@@ -147,10 +145,11 @@ void PlayPackSound(CSoundPack* pPack, CStoreable* pObject, bool bLooped, int nVo
     params.m_nMaxDistance = definition.m_nMaxDistance;
     params.m_nFlags = definition.m_nFlags;
     params.m_nVolume = nVolumeScale == 256 ? definition.m_nVolume : definition.m_nVolume * nVolumeScale / 256;
-    if (bLooped)
-        XACT::PlayLoopedWave(pWave, pObject, params);
-    else
-        XACT::PlayWaveAtObject(pWave, pObject, SOUND_SLOT_FX, params);
+    const int nPlayed = bLooped ? XACT::PlayLoopedWave(pWave, pObject, params)
+                                : XACT::PlayWaveAtObject(pWave, pObject, SOUND_SLOT_FX, params);
+    // A silent engine (off, or in null mode) reports plays it never made.
+    if (nPlayed && XACT::GetEngine())
+        ++s_nPlayedPackSounds;
 }
 
 CWave* PickPackWave(CSoundPack* pPack)
@@ -198,10 +197,25 @@ void PurgeSoundPacks()
 
 void FreeAllSoundPacks()
 {
-    s_mapSets.clear();
+    // Sets still held by objects stay, with the packs they hold: the objects release them later.
     s_mapPacks.clear();
     s_nSetPurgeCountdown = 0;
     s_nPackPurgeCountdown = 0;
+}
+
+int GetLargestPackDistance(const SSoundPackState& state)
+{
+    int nLargest = 0;
+    if (state.m_pSet)
+        for (int i = 0; i < state.m_pSet->m_arrPacks.GetSize(); ++i)
+            if (const CSoundPack* pPack = state.m_pSet->m_arrPacks[i].Get())
+                nLargest = std::max(nLargest, pPack->m_definition.m_nMaxDistance);
+    return nLargest;
+}
+
+int64_t GetPlayedPackSoundCount()
+{
+    return s_nPlayedPackSounds;
 }
 
 int GetCachedSoundPackCount()

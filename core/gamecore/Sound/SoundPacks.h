@@ -5,15 +5,15 @@
 // TickPackState turns requested bits into one-shot or looped plays. Packs and sets are shared by all
 // objects of a class, counted, and purged some rounds after their last use. Main thread only.
 //
-// The definitions come from the params table through ISoundDefinitions, which the game data installs.
+// The definitions come from the params table (SoundDefinitions.h) unless a test installs others.
 #include "enginecore/StdLib/Array.h"
 #include "enginecore/StdLib/Ref.h"
 #include "enginecore/StdLib/StringA.h"
+#include "gamecore/Session/GameSoundObject.h"
 
 #include <cstdint>
 #include <vector>
 
-class CStoreable;
 class CWave;
 
 // One sound definition of the params data.
@@ -40,7 +40,8 @@ public:
     // False when the id has no sound entry.
     virtual bool GetEntry(uint32_t nParamsId, SSoundParamsEntry& entryOut) = 0;
 };
-// The installed definitions (null: none, every id is without sound); returns the previous ones.
+// Installs other definitions (null: the params table's again); returns the previous ones (null: the
+// params table's).
 ISoundDefinitions* SetSoundDefinitions(ISoundDefinitions* pDefinitions);
 
 class CSoundPack : public CSRefBase {
@@ -60,14 +61,6 @@ public:
     CSArray<CRef<CSoundPack>> m_arrPacks;
 };
 
-// The sound-pack part of every world object.
-struct SSoundPackState {
-    CSoundPacksSet* m_pSet = nullptr;
-    uint32_t m_nRequested = 0; // bit i: slot i wanted
-    uint32_t m_nLooping = 0;   // bit i: slot i loops while requested
-    int32_t m_nRequestTurn = 0;
-};
-
 // Requests older than this many turns when the tick reaches them are dropped.
 constexpr int SOUND_PACK_REQUEST_TURNS = 30;
 constexpr int SOUND_PACK_PURGE_INTERVAL = 31;
@@ -77,19 +70,24 @@ CSoundPacksSet* AcquireSoundPacksSet(uint32_t nParamsId);
 // Lowers the use count and clears the pointer.
 void ReleaseSoundPacksSet(CSoundPacksSet*& pSet);
 CSoundPack* GetSoundPack(uint32_t nParamsId);
+// True when the state's set has a pack in the slot.
+bool HasPackSound(const SSoundPackState& state, int nSlot);
 // Requests a slot's sound (bLoop: it loops while requested); the next object-pack tick runs at once.
 void RequestPackSound(int nSlot, SSoundPackState& state, bool bLoop = false);
-void ClearLoopingPackSounds(SSoundPackState& state);
-bool HasLoopingPackSound(const SSoundPackState& state);
 // Plays what the state requests, at the object, with a volume scale 0..256.
-void TickPackState(SSoundPackState& state, CStoreable* pObject, int nVolumeScale);
-void PlayPackSound(CSoundPack* pPack, CStoreable* pObject, bool bLooped, int nVolumeScale);
+void TickPackState(SSoundPackState& state, CGameSoundObject* pObject, int nVolumeScale);
+void PlayPackSound(CSoundPack* pPack, CGameSoundObject* pObject, bool bLooped, int nVolumeScale);
 CWave* PickPackWave(CSoundPack* pPack);
 // Once every 31 calls (at once with bAll): sets unused for 20 rounds are freed (all unused ones with bAll).
 void PurgeSoundPacksSets(bool bAll);
 // Once every 31 calls: packs no set holds lose lifetime; those out of it are freed.
 void PurgeSoundPacks();
+// Empties the pack cache at shutdown; sets that objects still hold keep their packs.
 void FreeAllSoundPacks();
+// The largest maximum distance of the definitions of the state's packs (0 without any).
+int GetLargestPackDistance(const SSoundPackState& state);
+// Object sounds the pack ticks handed to a running engine since start-up.
+int64_t GetPlayedPackSoundCount();
 int GetCachedSoundPackCount();
 int GetCachedSoundPacksSetCount();
 // True once after a request asked for the next object-pack tick to run at once.

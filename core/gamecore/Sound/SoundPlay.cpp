@@ -46,7 +46,7 @@ void ApplyDefaultDistances(SWavePlayParams& params)
     }
 }
 
-int EmitterDistance(CStoreable* pEmitter)
+int EmitterDistance(CGameSoundObject* pEmitter)
 {
     int x, y, z;
     uint8_t nDirection;
@@ -66,7 +66,7 @@ bool IsDefaultCue(const CWave* pWave)
 }
 
 // Creates, starts and drops the creator's hold on an instance.
-void StartInstance(CWave* pWave, CStoreable* pEmitter, int x, int y, int z, const SWavePlayParams& params, int nSlot,
+void StartInstance(CWave* pWave, CGameSoundObject* pEmitter, int x, int y, int z, const SWavePlayParams& params, int nSlot,
                    bool bLooped)
 {
     if (WAVESound* pSound = CreateSoundInstance(pWave, pEmitter, x, y, z, params, nSlot)) {
@@ -105,7 +105,7 @@ SWavePlayParams GetDefaultPlayParams()
     return SWavePlayParams();
 }
 
-int PlayNormalWave(CWave* pWave, CStoreable* pEmitter, int x, int y, int z, int nSlot, SWavePlayParams params)
+int PlayNormalWave(CWave* pWave, CGameSoundObject* pEmitter, int x, int y, int z, int nSlot, SWavePlayParams params)
 {
     if (!CanPlay(pWave) || GetEffectiveVolume(nSlot) == 0)
         return 1;
@@ -130,7 +130,7 @@ int PlayNormalWave(CWave* pWave, CStoreable* pEmitter, int x, int y, int z, int 
     return 1;
 }
 
-int PlayWaveAtObject(CWave* pWave, CStoreable* pEmitter, int nSlot, const SWavePlayParams& params)
+int PlayWaveAtObject(CWave* pWave, CGameSoundObject* pEmitter, int nSlot, const SWavePlayParams& params)
 {
     return PlayNormalWave(pWave, pEmitter, 0, 0, 0, nSlot, params);
 }
@@ -140,7 +140,7 @@ int PlayWaveAtPosition(CWave* pWave, int x, int y, int z, int nSlot, const SWave
     return PlayNormalWave(pWave, nullptr, x, y, z, nSlot, params);
 }
 
-int PlayLoopedWave(CWave* pWave, CStoreable* pEmitter, SWavePlayParams params)
+int PlayLoopedWave(CWave* pWave, CGameSoundObject* pEmitter, SWavePlayParams params)
 {
     if (!CanPlay(pWave) || GetEffectiveVolume(SOUND_SLOT_FX) == 0)
         return 1;

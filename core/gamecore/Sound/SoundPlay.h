@@ -5,7 +5,7 @@
 // the 3D placement of every instance live here too. Main thread only.
 #include "gamecore/Sound/SoundInstance.h"
 
-class CStoreable;
+class CGameSoundObject;
 class CWave;
 
 namespace XACT {
@@ -13,11 +13,11 @@ namespace XACT {
 SWavePlayParams GetDefaultPlayParams();
 
 // 0 when the sound is too far, else 1 (also when nothing plays for another reason).
-int PlayNormalWave(CWave* pWave, CStoreable* pEmitter, int x, int y, int z, int nSlot, SWavePlayParams params);
-int PlayWaveAtObject(CWave* pWave, CStoreable* pEmitter, int nSlot, const SWavePlayParams& params);
+int PlayNormalWave(CWave* pWave, CGameSoundObject* pEmitter, int x, int y, int z, int nSlot, SWavePlayParams params);
+int PlayWaveAtObject(CWave* pWave, CGameSoundObject* pEmitter, int nSlot, const SWavePlayParams& params);
 int PlayWaveAtPosition(CWave* pWave, int x, int y, int z, int nSlot, const SWavePlayParams& params);
 // 0 when too far or a copy of the cue already plays at the emitter, else 1; FX slot.
-int PlayLoopedWave(CWave* pWave, CStoreable* pEmitter, SWavePlayParams params);
+int PlayLoopedWave(CWave* pWave, CGameSoundObject* pEmitter, SWavePlayParams params);
 int PlayInterfaceWave(CWave* pWave);
 int PlayLoopedInterfaceWave(CWave* pWave);
 void StopLoopedInterface(CWave* pWave);

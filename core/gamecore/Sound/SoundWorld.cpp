@@ -1,5 +1,6 @@
 #include "gamecore/Sound/SoundWorld.h"
 
+#include "gamecore/Session/GameSoundObject.h"
 #include "gamecore/Session/Session.h"
 #include "platform/clock/HostClock.h"
 
@@ -16,17 +17,17 @@ ISoundWorld s_defaultWorld;
 std::atomic<ISoundWorld*> s_pWorld{nullptr};
 } // namespace
 
-bool ISoundWorld::GetEmitterPosition(CStoreable*, int&, int&, int&, uint8_t&)
+bool ISoundWorld::GetEmitterPosition(CGameSoundObject*, int&, int&, int&, uint8_t&)
 {
     return false;
 }
 
-bool ISoundWorld::IsEmitterInReach(CStoreable*)
+bool ISoundWorld::IsEmitterInReach(CGameSoundObject*)
 {
     return false;
 }
 
-uint32_t ISoundWorld::GetRequestedSounds(CStoreable*)
+uint32_t ISoundWorld::GetRequestedSounds(CGameSoundObject*)
 {
     return 0;
 }
@@ -54,6 +55,11 @@ bool ISoundWorld::IsGameInForeground()
 bool ISoundWorld::IsGameRunning()
 {
     return GetSession().m_bGameRunning != 0;
+}
+
+SSoundPackState* ISoundWorld::GetSoundPackState(CGameSoundObject* pObject)
+{
+    return pObject ? &pObject->GetSoundPackState() : nullptr;
 }
 
 void ISoundWorld::PrintMessage([[maybe_unused]] const char* szText)

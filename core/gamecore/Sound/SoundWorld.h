@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-class CStoreable;
+class CGameSoundObject;
 class CWorld;
 struct SSoundPackState;
 
@@ -26,11 +26,11 @@ public:
     virtual ~ISoundWorld() = default;
     // Position (world units, in the current level's frame) and direction byte of the object that
     // sounds for the emitter; false when it is not in the world or not in reach.
-    virtual bool GetEmitterPosition(CStoreable* pEmitter, int& x, int& y, int& z, uint8_t& nDirection);
+    virtual bool GetEmitterPosition(CGameSoundObject* pEmitter, int& x, int& y, int& z, uint8_t& nDirection);
     // In the world, in a loaded level that is the current one or a neighbour.
-    virtual bool IsEmitterInReach(CStoreable* pEmitter);
+    virtual bool IsEmitterInReach(CGameSoundObject* pEmitter);
     // The emitter's requested-sounds mask (0: it wants no sound any more).
-    virtual uint32_t GetRequestedSounds(CStoreable* pEmitter);
+    virtual uint32_t GetRequestedSounds(CGameSoundObject* pEmitter);
     // Milliseconds of the device clock.
     virtual uint32_t GetClockMs();
     // The current world turn.
@@ -62,26 +62,26 @@ public:
     virtual bool IsEnvironmentEnabled() { return true; }
     // The local hero is inside a house.
     virtual bool IsHeroInHouse() { return false; }
-    // The rider of a mount, the holder of a carried object (null when none), and whether a unit
-    // counts the object as its own part.
-    virtual CStoreable* GetRider(CStoreable* /*pMount*/) { return nullptr; }
-    virtual CStoreable* GetHolder(CStoreable* /*pObject*/) { return nullptr; }
-    virtual bool IsOwnPart(CStoreable* /*pUnit*/, CStoreable* /*pObject*/) { return false; }
+    // The level of the object that sounds for the emitter (a mount's rider, a carried object's holder,
+    // the object itself); null when none does or it is in no level.
+    virtual CWorld* GetEmitterLevel(CGameSoundObject* /*pEmitter*/) { return nullptr; }
     // A loaded level that is the current level or a neighbour of it.
     virtual bool IsLevelInReach(CWorld* /*pLevel*/) { return false; }
     // Converts a point of one level's frame into another's; false when the levels do not adjoin.
     virtual bool ConvertPoint(CWorld* /*pFrom*/, CWorld* /*pTo*/, int& /*x*/, int& /*y*/, int& /*z*/) { return false; }
     // The objects of one 1024-unit object cell (cell coordinates in the current level's frame); cells of
     // levels that are not loaded or not in reach hold none.
-    using ObjectVisitor = std::function<void(CStoreable* pObject)>;
+    using ObjectVisitor = std::function<void(CGameSoundObject* pObject)>;
     virtual void VisitCellObjects(int /*nCellX*/, int /*nCellY*/, const ObjectVisitor& /*fnVisit*/) {}
     // The object an object is attached to at the top (itself when it hangs on none).
-    virtual CStoreable* GetRootOwner(CStoreable* pObject) { return pObject; }
-    virtual void VisitAttached(CStoreable* /*pObject*/, const ObjectVisitor& /*fnVisit*/) {}
-    // The object's sound-pack state; null for an object without one.
-    virtual SSoundPackState* GetSoundPackState(CStoreable* /*pObject*/) { return nullptr; }
+    virtual CGameSoundObject* GetRootOwner(CGameSoundObject* pObject) { return pObject; }
+    // The objects attached to an object that sound with it (what hangs on a unit, but a hero's own
+    // parts); none for objects that are not units.
+    virtual void VisitAttached(CGameSoundObject* /*pObject*/, const ObjectVisitor& /*fnVisit*/) {}
+    // The object's sound-pack state: its own unless a test double says otherwise; null for none.
+    virtual SSoundPackState* GetSoundPackState(CGameSoundObject* pObject);
     // The hero and the object are both outside any closed house, or both in the same one.
-    virtual bool SharesHeroEnclosure(CStoreable* /*pObject*/) { return true; }
+    virtual bool SharesHeroEnclosure(CGameSoundObject* /*pObject*/) { return true; }
     // The largest maximum distance of the sound definitions the objects of the loaded levels use,
     // leaving out one level (null: none).
     virtual int GetLargestSoundDistance(CWorld* /*pLeftOut*/) { return 0; }

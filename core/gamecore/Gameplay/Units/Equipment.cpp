@@ -163,7 +163,9 @@ void CEquipment::Load(CSArchive& archive)
 void CEquipment::BindParams(uint32_t nParamsId)
 {
     CGeneric::BindParams(nParamsId);
-    SetSoundState(GetSoundStartMask() | 1, GetSoundDoneMask() | 1, GetSoundTurn());
+    // Sound 0 of equipment plays on for as long as the equipment is about.
+    m_soundPack.m_nRequested |= 1;
+    m_soundPack.m_nLooping |= 1;
 }
 
 const char* CEquipment::GetModelName() const

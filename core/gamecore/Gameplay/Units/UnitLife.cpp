@@ -17,6 +17,7 @@ constexpr int16_t REMAINS_TURN = 15;
 constexpr uint32_t UNIT_FLAG_DYING = UNIT_FLAG_REACTION_ANIM;
 constexpr int DEATH_ANIMATION_FIRST = 20;
 constexpr int DEATH_ANIMATIONS = 5;
+constexpr int PAIN_CRY_THRESHOLD = 30;
 
 // The rules script's two words of the damage report, in script-visible memory.
 int32_t* ReportWords()
@@ -72,10 +73,9 @@ int CUnitBase::OnHit(CStoreable* pMissile, CStoreable* pAttacker, int nIgnored, 
     CRef<CStoreable> hold;
     hold.Share(this);
     const int nResult = CStoreable::OnHit(pMissile, pAttacker, nIgnored, nDamage, nExtra, nKind, nFlags);
-    // A survivor cries out in pain 69 times in 100. The cry is one of the unit's sounds, which units
-    // do not play yet; the draw is made all the same so that every peer stays on one sequence.
-    if (nResult == 0)
-        DrawGameRandom();
+    // A survivor cries out in pain 69 times in 100; every peer draws, so all stay on one sequence.
+    if (nResult == 0 && DrawGameRandom() % 100 > PAIN_CRY_THRESHOLD)
+        TriggerSoundSlot(UNIT_SOUND_PAIN);
     return nResult;
 }
 

@@ -270,9 +270,10 @@ void CUnit::StartSwing(int nType, int nAnim, int nSwing, CStoreable* pFace)
     m_nHitFreeze = 0;
     std::fill(std::begin(m_aBladeSegments), std::end(m_aBladeSegments), 0);
     ++GetCombatCounts().m_nSwings;
-    // The shout of a first swing; unit sound sets are the sound code's, the draw keeps the game's order.
-    if (nType >= ATTACK_PLAIN && nType <= ATTACK_SPECIAL_LAST && nSwing == 0)
-        (void)(DrawGameRandom() % 100 >= SWING_SHOUT_THRESHOLD);
+    // The shout of a first swing.
+    if (nType >= ATTACK_PLAIN && nType <= ATTACK_SPECIAL_LAST && nSwing == 0 &&
+        DrawGameRandom() % 100 >= SWING_SHOUT_THRESHOLD)
+        TriggerSoundSlot(UNIT_SOUND_SHOUT);
     SetActionState(ACTION_STATE_SWING);
 }
 

@@ -11,6 +11,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/EntityObject.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Sound/SoundPacks.h"
 #include "tools/lib/LevelWriter.h"
 
 namespace {
@@ -38,7 +39,9 @@ TEST_F(GenericTest, StoredFormRoundTripsAndDiscardsTheStoredCount)
     CRef<CGeneric> object(CreateObjectFromParams(Id("Signpost"), 2, 105));
     object->BindParams(Id("Signpost"));
     object->SetFlags(object->GetFlags() | OBJECT_FLAG_HIDDEN);
-    object->SetSoundState(0x5, 0x1, 77);
+    object->GetSoundPackState().m_nRequested = 0x5;
+    object->GetSoundPackState().m_nLooping = 0x1;
+    object->GetSoundPackState().m_nRequestTurn = 77;
     object->SetAnimState(3, 9, 0);
     std::vector<uint8_t> arrBytes;
     {
@@ -54,8 +57,9 @@ TEST_F(GenericTest, StoredFormRoundTripsAndDiscardsTheStoredCount)
     EXPECT_EQ(loaded->GetRefCount(), 1);
     EXPECT_EQ(loaded->GetParamsId(), Id("Signpost"));
     EXPECT_EQ(loaded->GetFlags(), object->GetFlags());
-    EXPECT_EQ(loaded->GetSoundStartMask(), 0x5u);
-    EXPECT_EQ(loaded->GetSoundTurn(), 77);
+    EXPECT_EQ(loaded->GetSoundPackState().m_nRequested, 0x5u);
+    EXPECT_EQ(loaded->GetSoundPackState().m_nLooping, 0x1u);
+    EXPECT_EQ(loaded->GetSoundPackState().m_nRequestTurn, 77);
     EXPECT_EQ(loaded->GetEntityHolder().GetScale(), 105);
     EXPECT_EQ(loaded->GetEntityHolder().GetVariant(), 2);
     EXPECT_EQ(loaded->GetAnimTo(), 9);
@@ -127,3 +131,48 @@ TEST_F(GenericTest, TheHolderMakesAModelEntityThatShowsTheAnimationFrames)
     object->OnShowHide(0);
     EXPECT_FALSE(holder.HasEntity());
 }
+namespace {
+
+class GenericSoundTest : public CWorldParamsTest {
+protected:
+    void TearDown() override
+    {
+        PurgeSoundPacksSets(true);
+        FreeAllSoundPacks();
+        CWorldParamsTest::TearDown();
+    }
+};
+
+// Objects of one class share the sound-pack set their params name, hold it while they live and
+// request only the slots it has; a stored object holds the set again when it is read back.
+TEST_F(GenericSoundTest, ObjectsShareTheirClassesSoundsAndRequestOnlyTheSlotsItHas)
+{
+    CRef<CGeneric> first(CreateObjectFromParamsBound(Id("Knight")));
+    CRef<CGeneric> second(CreateObjectFromParamsBound(Id("Knight")));
+    CSoundPacksSet* pSet = first->GetSoundPackState().m_pSet;
+    ASSERT_NE(pSet, nullptr);
+    EXPECT_EQ(second->GetSoundPackState().m_pSet, pSet);
+    EXPECT_EQ(pSet->m_nUseCount, 2);
+
+    EXPECT_TRUE(first->HasSoundSlot(17));
+    EXPECT_FALSE(first->HasSoundSlot(7));
+    first->RequestSound(7);
+    EXPECT_EQ(first->GetSoundPackState().m_nRequested, 0u);
+    first->RequestSound(17, true);
+    EXPECT_EQ(first->GetSoundPackState().m_nRequested, 1u << 17);
+    EXPECT_TRUE(first->GetSoundPackState().HasLoopingSound());
+
+    CRef<CGeneric> loaded(new CGeneric);
+    const std::vector<uint8_t> arrBytes = Stored(*first);
+    ASSERT_TRUE(ReadFromBytes(
+        arrBytes, [](CSArchive& archive, void* p) { static_cast<CGeneric*>(p)->Load(archive); return archive.IsOk(); },
+        loaded.Get()));
+    EXPECT_EQ(loaded->GetSoundPackState().m_pSet, pSet);
+    EXPECT_EQ(pSet->m_nUseCount, 3);
+    first.Release();
+    second.Release();
+    loaded.Release();
+    EXPECT_EQ(pSet->m_nUseCount, 0);
+}
+
+} // namespace

@@ -84,6 +84,11 @@ TEST_F(MissileTest, AStraightShotStrikesItsTargetAndIsRemoved)
     EXPECT_GE(nTurns, 11);
     EXPECT_LE(nTurns, 13);
     EXPECT_EQ(CMissile::GetHitCount(), nHits + 1);
+    // The arrow stays where it struck while its impact on a unit sounds (entries 4, the unit's body,
+    // and 3, any target), then goes.
+    EXPECT_EQ(arrow->GetSoundPackState().m_nRequested, (1u << MISSILE_SOUND_IMPACT_TARGET) | (1u << 4));
+    EXPECT_TRUE(arrow->HasFlag(OBJECT_FLAG_LINKED));
+    EXPECT_EQ(FlyOut(*arrow), MISSILE_SOUND_LINGER_TURNS);
     EXPECT_FALSE(arrow->HasFlag(OBJECT_FLAG_LINKED));
     EXPECT_EQ(arrow->GetTarget(), nullptr) << "a removed missile lets go of its target";
 }

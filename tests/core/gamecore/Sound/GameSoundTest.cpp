@@ -103,10 +103,10 @@ TEST_F(GameSoundTest, LevelChangesKeepMoveOrStopSounds)
     int anLevels[2];
     CWorld* pLevelA = reinterpret_cast<CWorld*>(&anLevels[0]);
     CWorld* pLevelB = reinterpret_cast<CWorld*>(&anLevels[1]);
-    CStoreable* pInA = AddEmitter(10, 0, 0);
-    CStoreable* pInB = AddEmitter(20, 0, 0);
-    pInA->SetLevel(pLevelA);
-    pInB->SetLevel(pLevelB);
+    CGameSoundObject* pInA = AddEmitter(10, 0, 0);
+    CGameSoundObject* pInB = AddEmitter(20, 0, 0);
+    m_world.m_mapLevels[pInA] = pLevelA;
+    m_world.m_mapLevels[pInB] = pLevelB;
     CWave* pFire = CreateWave("Fire_Loop", 0);
     XACT::PlayLoopedWave(pFire, pInA, XACT::GetDefaultPlayParams());
     XACT::PlayLoopedWave(pFire, pInB, XACT::GetDefaultPlayParams());
@@ -144,7 +144,11 @@ TEST_F(GameSoundTest, TheShellReachesTheInstalledSound)
         void UpdateFrame() override {}
         void StopAllGameSounds() override {}
         int PlayNamedWave(int, const char*, int) override { return 1; }
-        int PlayNamedWaveAtObject(const char*, CStoreable*, int, int, int) override { return 0; }
+        int PlayNamedWaveAtObject(const char*, CGameSoundObject*, int, int, int) override { return 0; }
+        CSoundPacksSet* AcquireSoundPacksSet(uint32_t) override { return nullptr; }
+        void ReleaseSoundPacksSet(CSoundPacksSet*&) override {}
+        bool HasPackSound(const SSoundPackState&, int) override { return false; }
+        void RequestPackSound(int, SSoundPackState&, bool) override {}
         void SetScriptEnvironment(int) override {}
         int GetScriptEnvironment() override { return -1; }
         void SaveState(CSArchive&) override {}

@@ -63,8 +63,8 @@ TEST_F(SoundInstanceTest, SmallVolumeChangesAreNotSent)
 TEST_F(SoundInstanceTest, FarInstanceStopsOnlyBeyondTheMargin)
 {
     // Both start near; then one moves to 1600 + 512 away, the other one unit further.
-    CStoreable* pNear = AddEmitter(100, 0, 0);
-    CStoreable* pFar = AddEmitter(100, 0, 0);
+    CGameSoundObject* pNear = AddEmitter(100, 0, 0);
+    CGameSoundObject* pFar = AddEmitter(100, 0, 0);
     SWavePlayParams params;
     params.m_nMaxDistance = 1600;
     XACT::PlayWaveAtObject(m_pFire, pNear, SOUND_SLOT_FX, params);
@@ -79,8 +79,8 @@ TEST_F(SoundInstanceTest, FarInstanceStopsOnlyBeyondTheMargin)
 
 TEST_F(SoundInstanceTest, SaveRecordsTheEmittersAndLoadingRestoresNothing)
 {
-    CStoreable* pFirst = AddEmitter(10, 0, 0);
-    CStoreable* pSecond = AddEmitter(20, 0, 0);
+    CGameSoundObject* pFirst = AddEmitter(10, 0, 0);
+    CGameSoundObject* pSecond = AddEmitter(20, 0, 0);
     XACT::PlayLoopedWave(m_pFire, pFirst, XACT::GetDefaultPlayParams());
     XACT::PlayWaveAtPosition(m_pFire, 5, 5, 0, SOUND_SLOT_FX, XACT::GetDefaultPlayParams());
     XACT::PlayLoopedWave(m_pFire, pSecond, XACT::GetDefaultPlayParams());
@@ -102,16 +102,16 @@ TEST_F(SoundInstanceTest, SaveRecordsTheEmittersAndLoadingRestoresNothing)
         archive.Read(&nCount, 4);
         EXPECT_EQ(nCount, 3);
         CSObject* apRefs[3] = {};
-        std::vector<CStoreable*> arrCreated; // the reader holds their creation references
+        std::vector<CGameSoundObject*> arrCreated; // the reader holds their creation references
         for (CSObject*& pRef : apRefs) {
             archive.ReadObjectRef(pRef);
             if (pRef && archive.LastRefCreatedObject())
-                arrCreated.push_back(static_cast<CStoreable*>(pRef));
+                arrCreated.push_back(static_cast<CGameSoundObject*>(pRef));
         }
         EXPECT_NE(apRefs[0], nullptr);
         EXPECT_EQ(apRefs[1], nullptr);
         EXPECT_NE(apRefs[2], nullptr);
-        for (CStoreable* pCreated : arrCreated)
+        for (CGameSoundObject* pCreated : arrCreated)
             pCreated->Release();
     }
     {

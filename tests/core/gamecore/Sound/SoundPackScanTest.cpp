@@ -1,18 +1,11 @@
 #include "gamecore/Sound/SoundPackScan.h"
 
 #include "core/gamecore/Sound/SoundTestFixture.h"
-#include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Sound/GameSound.h"
 
 #include <algorithm>
 
 namespace {
-
-// A unit: what hangs on it sounds with it.
-class CTestUnit : public CStoreable {
-public:
-    unsigned GetClassId() const override { return CLASS_ID_UNIT; }
-};
 
 // Objects that ask for the one-shot "Step" (volume 200) in cells around a hero standing in cell
 // (10, 10); there is no camera, so the listener follows the hero.
@@ -50,7 +43,7 @@ protected:
 
     // An object in the cell that many cells east of the hero's, asking for its step (without the
     // request's call for an early scan).
-    CStoreable* AddStepper(int nCellsEast, CStoreable* pObject = nullptr)
+    CGameSoundObject* AddStepper(int nCellsEast, CGameSoundObject* pObject = nullptr)
     {
         if (!pObject)
             pObject = AddEmitter((HERO_CELL + nCellsEast) * 1024, HERO_CELL * 1024, 0);
@@ -61,7 +54,7 @@ protected:
         m_world.m_mapPackStates[pObject] = &state;
         return pObject;
     }
-    bool IsWaiting(CStoreable* pObject) { return m_world.m_mapPackStates[pObject]->m_nRequested != 0; }
+    bool IsWaiting(CGameSoundObject* pObject) { return m_world.m_mapPackStates[pObject]->m_nRequested != 0; }
     std::vector<int> PlayedVolumes()
     {
         std::vector<int> arrVolumes;
@@ -99,13 +92,11 @@ TEST_F(SoundPackScanTest, WithoutACameraTheListenerFollowsTheHero)
 // on a unit sounds with it, once.
 TEST_F(SoundPackScanTest, ObjectsInTheCellsAroundTheListenerSoundWithTheirEnclosuresVolume)
 {
-    CStoreable* pNear = AddStepper(0);
-    CStoreable* pUnit = new CTestUnit;
-    m_arrEmitters.emplace_back(pUnit);
+    CGameSoundObject* pNear = AddStepper(0);
+    CGameSoundObject* pUnit = AddStepper(-3);
     m_world.m_places[pUnit] = {HERO_CELL * 1024, HERO_CELL * 1024, 0, 1};
-    AddStepper(-3, pUnit);
     m_world.m_setOtherEnclosure.insert(pUnit);
-    CStoreable* pCarried = AddEmitter(HERO_CELL * 1024, HERO_CELL * 1024, 0);
+    CGameSoundObject* pCarried = AddEmitter(HERO_CELL * 1024, HERO_CELL * 1024, 0);
     m_world.m_mapOwners[pCarried] = pUnit;
     SSoundPackState& carried = m_arrStates[m_nStates++];
     carried.m_pSet = AcquireSoundPacksSet(5);
@@ -113,7 +104,7 @@ TEST_F(SoundPackScanTest, ObjectsInTheCellsAroundTheListenerSoundWithTheirEnclos
     m_world.m_mapPackStates[pCarried] = &carried;
     // The carried object also lies in a cell of its own: it still sounds once, with its unit.
     m_world.m_mapCells[{HERO_CELL + 1, HERO_CELL - 1}].push_back(pCarried);
-    CStoreable* pFar = AddStepper(4);
+    CGameSoundObject* pFar = AddStepper(4);
 
     UpdateGameSound();
     EXPECT_FALSE(IsWaiting(pNear));
@@ -126,7 +117,7 @@ TEST_F(SoundPackScanTest, ObjectsInTheCellsAroundTheListenerSoundWithTheirEnclos
 
 TEST_F(SoundPackScanTest, TheScanRunsOnEverySixthUpdateOrAtOnceAfterARequest)
 {
-    CStoreable* pNear = AddStepper(0);
+    CGameSoundObject* pNear = AddStepper(0);
     UpdateGameSound();
     EXPECT_FALSE(IsWaiting(pNear));
     m_world.m_mapPackStates[pNear]->m_nRequested = 1;
@@ -148,7 +139,7 @@ TEST_F(SoundPackScanTest, TheRadiusFollowsTheFarthestSoundOfTheLoadedLevels)
     m_world.m_pFarLevel = reinterpret_cast<CWorld*>(&nLevel);
     m_world.m_nFarDistance = 5000;
     UpdateLevelSounds(nullptr, m_world.m_pFarLevel, true);
-    CStoreable* pFar = AddStepper(5);
+    CGameSoundObject* pFar = AddStepper(5);
     UpdateGameSound();
     EXPECT_FALSE(IsWaiting(pFar));
     StopLevelSounds(m_world.m_pFarLevel);

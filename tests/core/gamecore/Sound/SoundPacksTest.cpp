@@ -39,7 +39,7 @@ TEST_F(SoundPacksTest, CompoundEntryFillsSlotsAndEmptySlotsPlayNothing)
 
 TEST_F(SoundPacksTest, OneShotsPlayWithScaledVolumeAndStaleRequestsAreDropped)
 {
-    CStoreable* pObject = AddEmitter(100, 0, 0);
+    CGameSoundObject* pObject = AddEmitter(100, 0, 0);
     SSoundPackState state;
     state.m_pSet = AcquireSoundPacksSet(9);
     m_world.m_nTurn = 100;
@@ -60,16 +60,16 @@ TEST_F(SoundPacksTest, OneShotsPlayWithScaledVolumeAndStaleRequestsAreDropped)
 
 TEST_F(SoundPacksTest, LoopRequestKeepsOneLoopUntilCleared)
 {
-    CStoreable* pObject = AddEmitter(100, 0, 0);
+    CGameSoundObject* pObject = AddEmitter(100, 0, 0);
     SSoundPackState state;
     state.m_pSet = AcquireSoundPacksSet(9);
     RequestPackSound(2, state, true);
-    EXPECT_TRUE(HasLoopingPackSound(state));
+    EXPECT_TRUE(state.HasLoopingSound());
     for (int i = 0; i < 5; ++i)
         TickPackState(state, pObject, 256);
     EXPECT_EQ(GetPlayingList().GetSize(), 1);
-    ClearLoopingPackSounds(state);
-    EXPECT_FALSE(HasLoopingPackSound(state));
+    state.ClearLoopingSounds();
+    EXPECT_FALSE(state.HasLoopingSound());
     ReleaseSoundPacksSet(state.m_pSet);
 }
 

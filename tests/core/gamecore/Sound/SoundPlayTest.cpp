@@ -36,14 +36,14 @@ TEST_F(SoundPlayTest, DistanceRuleWithDefaultDistances)
     };
     // Maximum 0 selects 1600; with the margin of 256 a sound 1856 away is too far.
     for (const SCase& c : {SCase{1856, 0}, SCase{1855, 1}, SCase{0, 1}}) {
-        CStoreable* pEmitter = AddEmitter(c.nDistance, 0, 0);
+        CGameSoundObject* pEmitter = AddEmitter(c.nDistance, 0, 0);
         const int nBefore = PlayingCount();
         EXPECT_EQ(XACT::PlayWaveAtObject(m_pStep, pEmitter, SOUND_SLOT_FX, XACT::GetDefaultPlayParams()), c.nExpected)
             << c.nDistance;
         EXPECT_EQ(PlayingCount() - nBefore, c.nExpected) << c.nDistance;
     }
     // An emitter that is not in the world counts as infinitely far.
-    CStoreable* pGone = AddEmitter(0, 0, 0);
+    CGameSoundObject* pGone = AddEmitter(0, 0, 0);
     m_world.m_places.erase(pGone);
     EXPECT_EQ(XACT::PlayWaveAtObject(m_pStep, pGone, SOUND_SLOT_FX, XACT::GetDefaultPlayParams()), 0);
     // A point at the origin always plays, without a place.
@@ -53,8 +53,8 @@ TEST_F(SoundPlayTest, DistanceRuleWithDefaultDistances)
 
 TEST_F(SoundPlayTest, OneLoopPerEmitterAndCue)
 {
-    CStoreable* pFirst = AddEmitter(100, 0, 0);
-    CStoreable* pSecond = AddEmitter(-100, 0, 0);
+    CGameSoundObject* pFirst = AddEmitter(100, 0, 0);
+    CGameSoundObject* pSecond = AddEmitter(-100, 0, 0);
     EXPECT_EQ(XACT::PlayLoopedWave(m_pFire, pFirst, XACT::GetDefaultPlayParams()), 1);
     EXPECT_EQ(XACT::PlayLoopedWave(m_pFire, pFirst, XACT::GetDefaultPlayParams()), 0);
     CWave* pSameName = CreateWave("Fire_Loop", 0);

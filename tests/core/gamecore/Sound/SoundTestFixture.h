@@ -7,7 +7,7 @@
 #include "enginecore/Misc/Console.h"
 #include "common/TempDir.h"
 #include "enginecore/ResourceSystem/FileManager.h"
-#include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Session/GameSoundObject.h"
 #include "gamecore/Sound/SoundEngine.h"
 #include "gamecore/Sound/SoundPacks.h"
 #include "gamecore/Sound/SoundPlay.h"
@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-// A world object that only sounds.
-class CTestEmitter : public CStoreable {
+// An object that only sounds.
+class CTestEmitter : public CGameSoundObject {
 public:
     static constexpr uint32_t CLASS_ID = 0x4000012;
     unsigned GetClassId() const override { return CLASS_ID; }
@@ -53,7 +53,7 @@ public:
         int x, y, z;
         uint32_t nRequested;
     };
-    bool GetEmitterPosition(CStoreable* pEmitter, int& x, int& y, int& z, uint8_t& nDirection) override
+    bool GetEmitterPosition(CGameSoundObject* pEmitter, int& x, int& y, int& z, uint8_t& nDirection) override
     {
         auto it = m_places.find(pEmitter);
         if (it == m_places.end())
@@ -64,8 +64,8 @@ public:
         nDirection = 0;
         return true;
     }
-    bool IsEmitterInReach(CStoreable* pEmitter) override { return m_places.count(pEmitter) != 0; }
-    uint32_t GetRequestedSounds(CStoreable* pEmitter) override
+    bool IsEmitterInReach(CGameSoundObject* pEmitter) override { return m_places.count(pEmitter) != 0; }
+    uint32_t GetRequestedSounds(CGameSoundObject* pEmitter) override
     {
         auto it = m_places.find(pEmitter);
         return it == m_places.end() ? 0 : it->second.nRequested;
@@ -96,26 +96,31 @@ public:
         ++m_nCellVisits;
         auto it = m_mapCells.find({nCellX, nCellY});
         if (it != m_mapCells.end())
-            for (CStoreable* pObject : it->second)
+            for (CGameSoundObject* pObject : it->second)
                 fnVisit(pObject);
     }
-    CStoreable* GetRootOwner(CStoreable* pObject) override
+    CGameSoundObject* GetRootOwner(CGameSoundObject* pObject) override
     {
         auto it = m_mapOwners.find(pObject);
         return it == m_mapOwners.end() ? pObject : it->second;
     }
-    void VisitAttached(CStoreable* pObject, const ObjectVisitor& fnVisit) override
+    void VisitAttached(CGameSoundObject* pObject, const ObjectVisitor& fnVisit) override
     {
         for (const auto& [pAttached, pOwner] : m_mapOwners)
             if (pOwner == pObject)
                 fnVisit(pAttached);
     }
-    SSoundPackState* GetSoundPackState(CStoreable* pObject) override
+    SSoundPackState* GetSoundPackState(CGameSoundObject* pObject) override
     {
         auto it = m_mapPackStates.find(pObject);
         return it == m_mapPackStates.end() ? nullptr : it->second;
     }
-    bool SharesHeroEnclosure(CStoreable* pObject) override { return !m_setOtherEnclosure.count(pObject); }
+    CWorld* GetEmitterLevel(CGameSoundObject* pEmitter) override
+    {
+        auto it = m_mapLevels.find(pEmitter);
+        return it == m_mapLevels.end() ? nullptr : it->second;
+    }
+    bool SharesHeroEnclosure(CGameSoundObject* pObject) override { return !m_setOtherEnclosure.count(pObject); }
     bool IsHeroInHouse() override { return m_bHeroInHouse; }
     int GetLargestSoundDistance(CWorld* pLeftOut) override { return pLeftOut == m_pFarLevel ? 0 : m_nFarDistance; }
     int GetEnvironmentAt(int, int, int) override { return m_nEnvironment; }
@@ -127,7 +132,7 @@ public:
         return pFrom == m_pReachLevel;
     }
 
-    std::map<CStoreable*, SPlace> m_places;
+    std::map<CGameSoundObject*, SPlace> m_places;
     uint32_t m_nNow = 1000;
     int m_nTurn = 0;
     bool m_bConversation = false;
@@ -142,12 +147,13 @@ public:
     bool m_bHero = false;
     int m_anHero[3] = {};
     uint8_t m_nHeroDirection = 0;
-    std::map<std::pair<int, int>, std::vector<CStoreable*>> m_mapCells;
+    std::map<std::pair<int, int>, std::vector<CGameSoundObject*>> m_mapCells;
     int m_nCellVisits = 0;
     // Attached object to the object it hangs on.
-    std::map<CStoreable*, CStoreable*> m_mapOwners;
-    std::map<CStoreable*, SSoundPackState*> m_mapPackStates;
-    std::set<CStoreable*> m_setOtherEnclosure;
+    std::map<CGameSoundObject*, CGameSoundObject*> m_mapOwners;
+    std::map<CGameSoundObject*, SSoundPackState*> m_mapPackStates;
+    std::map<CGameSoundObject*, CWorld*> m_mapLevels;
+    std::set<CGameSoundObject*> m_setOtherEnclosure;
     bool m_bHeroInHouse = false;
     // A level whose objects make sounds that carry m_nFarDistance.
     CWorld* m_pFarLevel = nullptr;
@@ -202,21 +208,21 @@ protected:
             Frame();
     }
 
-    CStoreable* AddEmitter(int x, int y, int z, uint32_t nRequested = 1)
+    CGameSoundObject* AddEmitter(int x, int y, int z, uint32_t nRequested = 1)
     {
         // The fixture holds the creator's reference and releases it at the end of the test.
-        CStoreable* pEmitter = new CTestEmitter;
+        CGameSoundObject* pEmitter = new CTestEmitter;
         m_arrEmitters.emplace_back(pEmitter);
         m_world.m_places[pEmitter] = {x, y, z, nRequested};
         return pEmitter;
     }
 
     struct SReleaser {
-        void operator()(CStoreable* pObject) const { pObject->Release(); }
+        void operator()(CGameSoundObject* pObject) const { pObject->Release(); }
     };
 
     CTempDir m_dir;
     CTestSoundWorld m_world;
     ISoundWorld* m_pPreviousWorld = nullptr;
-    std::vector<std::unique_ptr<CStoreable, SReleaser>> m_arrEmitters;
+    std::vector<std::unique_ptr<CGameSoundObject, SReleaser>> m_arrEmitters;
 };
