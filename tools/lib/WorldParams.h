@@ -13,6 +13,11 @@ class CParFileWriter;
 uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szName, uint32_t nClassId,
                            const char* szModel, std::initializer_list<std::pair<int, int32_t>> words);
 
+// The same with int list words (index, values) in place of plain words.
+uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szName, uint32_t nClassId,
+                           const char* szModel, std::initializer_list<std::pair<int, int32_t>> words,
+                           std::initializer_list<std::pair<int, std::initializer_list<int32_t>>> lists);
+
 // Appends a group with the demo's world objects:
 //   "Knight" (unit, 120 hit points, equipment mask 1), "Sword" (weapon for slots 0 and 2, shown in
 //   the world by "SwordArtefact"), "Helmet" (equipment without artefact), "Chest" (container),
@@ -22,6 +27,7 @@ uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szNam
 //   "Signpost" (plain storeable, 40 hit points, variants 1 to 2, scale 110), "Herb" (plain storeable
 //   that does not come back after the level's first load), "Hero" (the demo's hero) and "Dummy" (unit of
 //   120 hit points with death follower "Spark").
+// Then the passive objects of AddDemoPassiveTemplates.
 // Returns the group index.
 int AddDemoWorldTemplates(CParFileWriter& writer);
 // Appends the demo's combat templates to the group (AddDemoWorldTemplates ends with them): "Strike" (a
@@ -31,3 +37,8 @@ int AddDemoWorldTemplates(CParFileWriter& writer);
 // "ArrowShot"), and the duellists "Swordsman" and "Axeman" (60 hit points, turn rate 16, strides 64 to
 // 100, each with its weapon built in).
 void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup);
+// Appends the demo's passive objects to the group: "Door" (a gate of state frames 0, 0, 8, passable from
+// frame 4, closing by itself 90 turns after a scripted opening), "SpikeTrap" (a trap touched by units that
+// holds its victim 20 turns), "Gateway" (a fixed teleport that units enter by touch), "Lamp" (a passive
+// lit through the whole night) and "LootChest" (a container that units open by touch).
+void AddDemoPassiveTemplates(CParFileWriter& writer, int nGroup);

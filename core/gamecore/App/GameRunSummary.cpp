@@ -114,6 +114,7 @@ void BeginGameRunSummary()
     s_nMissilesAtStart = CMissile::GetLaunchedCount();
     s_nMissileHitsAtStart = CMissile::GetHitCount();
     GetCombatCounts() = SCombatCounts();
+    GetPassiveActivity() = SPassiveActivity();
 }
 
 void CountObjectsUpdated(int nObjects)
@@ -195,6 +196,10 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
         AppendFormatted(strLine, ", %d camera track played (%d ticks, %d subtitles, day time %.0f)",
                         shown.m_nTracksPlayed, shown.m_nTrackTicks, shown.m_nSubtitlesShown,
                         double(shown.m_fLastCutsceneDayTime));
+    const SPassiveActivity& passive = summary.m_passive;
+    if (passive.nDoorsOpened + passive.nContainersOpened + passive.nTrapsSprung + passive.nTeleports > 0)
+        AppendFormatted(strLine, ", %d doors opened, %d chests opened, %d traps sprung, %d teleports",
+                        passive.nDoorsOpened, passive.nContainersOpened, passive.nTrapsSprung, passive.nTeleports);
     AppendFormatted(strLine, ", world checksum %08X.", summary.m_nChecksum);
     return CSStringA(strLine.c_str());
 }
@@ -243,6 +248,7 @@ void RecordGameRunSummary()
     s_running.m_nMissileHits = CMissile::GetHitCount() - s_nMissileHitsAtStart;
     s_running.m_nModels = c_MESH_MANAGER::GetObjectCount();
     s_running.m_combat = GetCombatCounts();
+    s_running.m_passive = GetPassiveActivity();
     s_running.m_shown = GetGamePresentation().GetStats();
     s_running.m_nInputRecordsCaptured = GetCaptureRecordsWritten();
     s_running.m_nInputRecordsReplayed = GetReplayRecordsApplied();
