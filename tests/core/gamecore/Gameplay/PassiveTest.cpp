@@ -4,11 +4,16 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "LoadedLevelTest.h"
 #include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/MemAlloc.h"
+#include "enginecore/StdLib/Archive.h"
+#include "enginecore/StdLib/Buffer.h"
+#include "gamecore/Gameplay/Artefact.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/Container.h"
@@ -86,7 +91,7 @@ TEST_F(CPassiveTest, EveryLineOfAKnownClassBecomesItsObjectAndAnUnknownClassIsRe
     } const aCases[] = {
         {"Tree", CLASS_ID_SIMPLE_PASSIVE}, {"Crate", CLASS_ID_PASSIVE},  {"Chest", CLASS_ID_CONTAINER},
         {"Boulder", CLASS_ID_ROLLING_STONE}, {"Door", CLASS_ID_GATE},   {"SpikeTrap", CLASS_ID_TRAP},
-        {"Gateway", CLASS_ID_TELEPORT},     {"Lamp", CLASS_ID_PASSIVE},
+        {"Gateway", CLASS_ID_TELEPORT},     {"Lamp", CLASS_ID_PASSIVE},     {"SwordArtefact", CLASS_ID_EQUIPMENT_ARTEFACT},
     };
     int x = 300;
     for (const SCase& c : aCases) {
@@ -278,3 +283,83 @@ TEST_F(CPassiveTest, ANightLampIsLitAtNightAndUnlitByDay)
 }
 
 } // namespace
+
+namespace {
+
+// An object written as an archive's object and read back (null when the archive failed).
+std::vector<uint8_t> StoreObject(CStoreable& object)
+{
+    uint8_t* pData = nullptr;
+    int nSize = 0;
+    {
+        CSArchiveOnStream archive(new CSBuffer(&pData, &nSize, STREAM_WRITE));
+        archive.WriteObjectRef(&object);
+        archive.Close();
+    }
+    std::vector<uint8_t> arrBytes(pData, pData + nSize);
+    ThreadFree(pData);
+    return arrBytes;
+}
+
+CRef<CStoreable> LoadObject(std::vector<uint8_t> arrBytes)
+{
+    uint8_t* pData = static_cast<uint8_t*>(ThreadAlloc(arrBytes.size()));
+    std::memcpy(pData, arrBytes.data(), arrBytes.size());
+    int nSize = static_cast<int>(arrBytes.size());
+    CSObject* pObject = nullptr;
+    bool bOk = false;
+    {
+        CSArchiveOnStream archive(new CSBuffer(&pData, &nSize, STREAM_READ));
+        archive.ReadObjectRef(pObject, CLASS_ID_STOREABLE);
+        bOk = archive.IsOk();
+    }
+    ThreadFree(pData);
+    CRef<CStoreable> loaded;
+    loaded.Attach(dynamic_cast<CStoreable*>(pObject));
+    if (!bOk)
+        loaded.Release();
+    return loaded;
+}
+
+} // namespace
+
+TEST_F(CPassiveTest, ContainersAndArtefactsKeepTheirItemsThroughTheStoredForm)
+{
+    CRef<CContainer> chest;
+    chest.Attach(static_cast<CContainer*>(CreateObjectFromParamsBound(Id("LootChest"))));
+    CInventoryItem item;
+    const uint8_t aEmpty[ITEM_EQUIPMENT_BLOCK_SIZE] = {};
+    item.SetEquipment(Id("Sword"), aEmpty, 0, 0, 0);
+    ASSERT_EQ(AddItemToArray(item, chest->GetItems(), CSStringW(), chest->GetNextEntryId()), 0);
+    CRef<CStoreable> loaded = LoadObject(StoreObject(*chest));
+    ASSERT_TRUE(loaded);
+    auto& copy = static_cast<CContainer&>(*loaded);
+    ASSERT_EQ(copy.GetItems().size(), 1u);
+    EXPECT_EQ(copy.GetItems()[0].m_nTemplateId, Id("Sword"));
+    EXPECT_EQ(copy.GetNextEntryId(), 2);
+
+    CRef<CEquipmentArtefact> sword;
+    sword.Attach(static_cast<CEquipmentArtefact*>(CreateObjectFromParams(Id("SwordArtefact"), 255, -1)));
+    uint8_t aBlock[ITEM_EQUIPMENT_BLOCK_SIZE];
+    for (int i = 0; i < ITEM_EQUIPMENT_BLOCK_SIZE; ++i)
+        aBlock[i] = static_cast<uint8_t>(i * 7);
+    sword->SetFromItem(Id("SwordArtefact"), Id("Sword"), aBlock);
+    loaded = LoadObject(StoreObject(*sword));
+    ASSERT_TRUE(loaded);
+    auto& dropped = static_cast<CEquipmentArtefact&>(*loaded);
+    EXPECT_EQ(dropped.GetEquipmentParamsId(), Id("Sword"));
+    EXPECT_EQ(std::memcmp(dropped.GetEquipmentBlock(), aBlock, sizeof(aBlock)), 0);
+}
+
+TEST_F(CPassiveTest, AStoredItemCountBeyondTheBytesLeftIsRefused)
+{
+    CRef<CContainer> chest;
+    chest.Attach(static_cast<CContainer*>(CreateObjectFromParamsBound(Id("LootChest"))));
+    std::vector<uint8_t> arrBytes = StoreObject(*chest);
+    // The item count stands before the grow step, the next entry id, the guard and the mask.
+    const size_t nCountAt = arrBytes.size() - 20;
+    const int32_t nHuge = 0x10000000;
+    std::memcpy(&arrBytes[nCountAt], &nHuge, sizeof(nHuge));
+    CReportCapture capture;
+    EXPECT_FALSE(LoadObject(arrBytes));
+}
