@@ -144,8 +144,9 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" objects updated, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" script calls, "), std::string::npos) << strSummary;
         // Two knights on patrol, the archer and its target dummy, the knight of the west level and the two
-        // duellists (the fallen dummy and the duel's loser still lie there); the knights' queued walks.
-        EXPECT_NE(strSummary.find(" 7 units, "), std::string::npos) << strSummary;
+        // duellists (the fallen dummy and the duel's loser still lie there), the walker the gateway carried
+        // east; the knights' queued walks.
+        EXPECT_NE(strSummary.find(" 8 units, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" orders executed, "), std::string::npos) << strSummary;
         // The archer shoots once a second and strikes the dummy.
         EXPECT_NE(strSummary.find(" 5 missiles launched, "), std::string::npos) << strSummary;
@@ -164,8 +165,12 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" blows landed, "), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" 0 blows landed"), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" missed, 1 deaths, "), std::string::npos) << strSummary;
-        // The start-up script's camera flight up to the load at turn 100, both subtitles, its last time of day.
-        EXPECT_NE(strSummary.find(", 1 camera track played (86 ticks, 2 subtitles, day time 110), world checksum "),
+        // The start-up script's camera flight up to the load at turn 100, both subtitles, its last time of day;
+        // the passive row's door, chest, trap and gateway.
+        EXPECT_NE(strSummary.find(", 1 doors opened, 1 chests opened, 1 traps sprung, 1 teleports, world checksum "),
+                  std::string::npos)
+            << strSummary;
+        EXPECT_NE(strSummary.find(", 1 camera track played (86 ticks, 2 subtitles, day time 110), "),
                   std::string::npos)
             << strSummary;
         // The campaign's start and its step of every turn at least.
