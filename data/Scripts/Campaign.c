@@ -3,7 +3,7 @@
    script, puts two knights on the west level's patrol markers and orders them to walk between them,
    lets an archer shoot an arrow at a target dummy every second,
    stages a duel of a swordsman and an axeman, walks the player's hero (made by the game from the
-   account's character) toward the duel,
+   account's character) toward the duel, sets a row of passive objects that a walker passes,
    counts seconds in an attribute with a timer, turns rain and snow in turn, and reports what it sees
    through the script text output ("-ZarnoCdbg"). */
 #include "ScriptApi.h"
@@ -51,7 +51,7 @@ int ZC_STDCALL zc_command_22(struct Data* self, int nValue, const char* szName)
     (void)nValue;
     (void)szName;
     CampaignScriptObject_LoadLevel(campaign, "Levels\\West.lnd", "Scripts\\Levels\\West.zco", 0);
-    CampaignScriptObject_LoadLevel(campaign, "Levels\\East.lnd", "", 1);
+    CampaignScriptObject_LoadLevel(campaign, "Levels\\East.lnd", "Scripts\\Levels\\West.zco", 1);
     CampaignScriptObject_LoadRulesScript(campaign, "Scripts\\RPGCompute\\RPGCompute.zco");
     CampaignScriptObject_SetDayCycle(campaign, 900, 64, 192);
     CampaignScriptObject_SetTimeOfDay(campaign, 64);
@@ -111,6 +111,28 @@ static void HeroMarch(void)
     rootobject_Print("Campaign: the hero marches\n");
 }
 
+/* The passive objects' row on the west level: a walker passes a chest (it opens it), an armed trap
+   (it springs), a door the campaign opens and a gateway that carries it to the east level. */
+#define ROW_Y 250
+static void PassiveRow(WorldScriptObject west, WorldScriptObject east)
+{
+    GameObject door = WorldScriptObject_N918(west, "Door", 1650, ROW_Y, 0, 64);
+    GameObject trap = WorldScriptObject_N918(west, "SpikeTrap", 1450, ROW_Y, 0, 0);
+    GameObject gateway = WorldScriptObject_N918(west, "Gateway", 1800, ROW_Y, 0, 0);
+    GameObject walker;
+    WorldScriptObject_N918(west, "LootChest", 1300, ROW_Y, 0, 0);
+    WorldScriptObject_N918(west, "Lamp", 1200, ROW_Y - 100, 0, 0);
+    if (!door || !trap || !gateway)
+        return;
+    GameObject_N1546(door, 1, 1);
+    GameObject_N1551(trap);
+    GameObject_N1484(gateway, east, 300, 1500, 0, 64);
+    walker = WorldScriptObject_N918(west, "Knight", 1150, ROW_Y, 0, EAST);
+    if (walker)
+        GameObject_Order6(walker, 1800, ROW_Y, 0);
+    rootobject_Print("Campaign: passive row set\n");
+}
+
 /* The first tick, once the levels stand: two knights on patrol, an archer and a target dummy, and a duel. */
 int ZC_STDCALL zc_state_0(struct Data* self)
 {
@@ -121,6 +143,7 @@ int ZC_STDCALL zc_state_0(struct Data* self)
         WorldScriptObject_N918(west, "Knight", ARCHER_X, RANGE_Y, 0, EAST);
         WorldScriptObject_N918(west, "Dummy", DUMMY_X, RANGE_Y, 0, 192);
         Duel(west);
+        PassiveRow(west, CampaignScriptObject_GetLevelScriptObject(rootobject_GetCampaignScriptObject(), 1));
     } else if (self->ticks == 3) {
         HeroMarch();
     }

@@ -63,6 +63,10 @@ void AddDemoMeshParams(CMeshParamsStore& store)
     store.AddMeshParams(MakeMeshParams("Signpost2.vdf", 8, 8, 220));
     store.AddMeshParams(MakeMeshParams("Boulder.vdf", 64, 64, 100));
     store.AddMeshParams(MakeMeshParams("Crate.vdf", 32, 32, 64));
+    store.AddMeshParams(MakeMeshParams("Door.vdf", 96, 8, 160));
+    store.AddMeshParams(MakeMeshParams("Trap.vdf", 64, 64, 8));
+    store.AddMeshParams(MakeMeshParams("Teleport.vdf", 48, 48, 8));
+    store.AddMeshParams(MakeMeshParams("Lamp.vdf", 8, 8, 220));
     store.TreeNames().Set("Tree1.vdf", "TREE::Oak:1:0");
 }
 

@@ -4,21 +4,31 @@
 #include <map>
 
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Gate.h"
+#include "gamecore/Gameplay/Trap.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Sound/SoundDefinitions.h"
 #include "tools/lib/ParWriter.h"
 
 uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szName, uint32_t nClassId,
-                           const char* szModel, std::initializer_list<std::pair<int, int32_t>> words)
+                           const char* szModel, std::initializer_list<std::pair<int, int32_t>> words,
+                           std::initializer_list<std::pair<int, std::initializer_list<int32_t>>> lists)
 {
     const int nIndex = writer.Groups().GetSize() > nGroup ? writer.Groups()[nGroup].m_arrTemplates.GetSize() : 0;
     const uint32_t nId = writer.TemplateId(nGroup, nIndex);
     std::map<int, int32_t> mapWords(words.begin(), words.end());
-    const int nLast = mapWords.empty() ? 1 : std::max(1, mapWords.rbegin()->first);
+    std::map<int, std::initializer_list<int32_t>> mapLists(lists.begin(), lists.end());
+    int nLast = mapWords.empty() ? 1 : std::max(1, mapWords.rbegin()->first);
+    if (!mapLists.empty())
+        nLast = std::max(nLast, mapLists.rbegin()->first);
     CParTemplateBuilder block = writer.AddTemplate(nGroup, szName);
     block.Int(static_cast<int32_t>(nClassId)).String(szModel);
-    for (int nWord = 2; nWord <= nLast; ++nWord)
-        block.Int(mapWords.count(nWord) ? mapWords[nWord] : 0);
+    for (int nWord = 2; nWord <= nLast; ++nWord) {
+        if (mapLists.count(nWord))
+            block.IntArray(mapLists[nWord]);
+        else
+            block.Int(mapWords.count(nWord) ? mapWords[nWord] : 0);
+    }
     return nId;
 }
 
@@ -75,6 +85,10 @@ SDemoSoundIds AddDemoSoundTemplates(CParFileWriter& writer, int nGroup)
                                            nPain, nShout});
     sounds.nMissile = compound("MissileSounds", {0, 0, 0, nImpact, nImpact});
     return sounds;
+uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szName, uint32_t nClassId,
+                           const char* szModel, std::initializer_list<std::pair<int, int32_t>> words)
+{
+    return AddObjectTemplate(writer, nGroup, szName, nClassId, szModel, words, {});
 }
 
 int AddDemoWorldTemplates(CParFileWriter& writer)
@@ -117,6 +131,7 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
     AddObjectTemplate(writer, nGroup, "Dummy", CLASS_ID_UNIT, "Knight.vdf",
                       {{PARAMS_WORD_SOUND_PACK, nUnitSounds}, {PARAMS_WORD_MAX_HIT_POINTS, 120}, {PARAMS_WORD_DEATH_FOLLOWER, static_cast<int32_t>(nSpark)}});
     AddDemoCombatTemplates(writer, nGroup, sounds);
+    AddDemoPassiveTemplates(writer, nGroup);
     return nGroup;
 }
 
@@ -188,4 +203,21 @@ void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup, const SDemoSound
     AddDuellist(writer, nGroup, "Swordsman", nLongsword, sounds.nUnit);
     AddDuellist(writer, nGroup, "Axeman", nAxe, sounds.nUnit);
     AddDemoHero(writer, nGroup, nLongsword, sounds.nUnit);
+}
+
+void AddDemoPassiveTemplates(CParFileWriter& writer, int nGroup)
+{
+    AddObjectTemplate(writer, nGroup, "Door", CLASS_ID_GATE, "Door.vdf",
+                      {{PARAMS_WORD_MAX_HIT_POINTS, INDESTRUCTIBLE_HIT_POINTS}, {GATE_WORD_AUTO_CLOSE, 90}},
+                      {{PASSIVE_WORD_STATE_FRAMES, {0, 0, 8, 4}}});
+    AddObjectTemplate(writer, nGroup, "SpikeTrap", CLASS_ID_TRAP, "Trap.vdf",
+                      {{PARAMS_WORD_MAX_HIT_POINTS, 20}, {PASSIVE_WORD_FLAGS, PASSIVE_TOUCHABLE}},
+                      {{TRAP_PARAMS_WORD_BLOCK, {0, 0, 0, 0, 0, 0, 0, 0, 0, 20}}, {TRAP_PARAMS_WORD_FRAMES, {0, 1, 4}}});
+    AddObjectTemplate(writer, nGroup, "Gateway", CLASS_ID_TELEPORT, "Teleport.vdf",
+                      {{PARAMS_WORD_MAX_HIT_POINTS, INDESTRUCTIBLE_HIT_POINTS}, {PASSIVE_WORD_FLAGS, PASSIVE_TOUCHABLE}});
+    AddObjectTemplate(writer, nGroup, "Lamp", CLASS_ID_PASSIVE, "Lamp.vdf",
+                      {{PARAMS_WORD_MAX_HIT_POINTS, 40}, {PASSIVE_WORD_NIGHT_LIGHT, 100}});
+    AddObjectTemplate(writer, nGroup, "LootChest", CLASS_ID_CONTAINER, "Chest.vdf",
+                      {{PARAMS_WORD_MAX_HIT_POINTS, 50}, {PASSIVE_WORD_FLAGS, PASSIVE_TOUCHABLE}},
+                      {{PASSIVE_WORD_STATE_FRAMES, {0, 0, 6}}});
 }

@@ -13,6 +13,11 @@ class CParFileWriter;
 uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szName, uint32_t nClassId,
                            const char* szModel, std::initializer_list<std::pair<int, int32_t>> words);
 
+// The same with int list words (index, values) in place of plain words.
+uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szName, uint32_t nClassId,
+                           const char* szModel, std::initializer_list<std::pair<int, int32_t>> words,
+                           std::initializer_list<std::pair<int, std::initializer_list<int32_t>>> lists);
+
 // Appends a group with the demo's world objects:
 //   "Knight" (unit, 120 hit points, equipment mask 1), "Sword" (weapon for slots 0 and 2, shown in
 //   the world by "SwordArtefact"), "Helmet" (equipment without artefact), "Chest" (container),
@@ -23,7 +28,7 @@ uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szNam
 //   that does not come back after the level's first load) and "Dummy" (unit of
 //   120 hit points with death follower "Spark").
 // The units and missiles sound with the templates of AddDemoSoundTemplates, in a group of their own
-// after this one. Returns the group index.
+// after this one. Then the passive objects of AddDemoPassiveTemplates. Returns the group index.
 int AddDemoWorldTemplates(CParFileWriter& writer);
 
 // The sound templates of the demo's objects (the params words of gamecore/Sound/SoundDefinitions.h):
@@ -44,3 +49,8 @@ SDemoSoundIds AddDemoSoundTemplates(CParFileWriter& writer, int nGroup);
 // in, the remark set "HeroRemarks" and 50 pieces of starting money); units and missiles sound with the
 // given sets.
 void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup, const SDemoSoundIds& sounds);
+// Appends the demo's passive objects to the group: "Door" (a gate of state frames 0, 0, 8, passable from
+// frame 4, closing by itself 90 turns after a scripted opening), "SpikeTrap" (a trap touched by units that
+// holds its victim 20 turns), "Gateway" (a fixed teleport that units enter by touch), "Lamp" (a passive
+// lit through the whole night) and "LootChest" (a container that units open by touch).
+void AddDemoPassiveTemplates(CParFileWriter& writer, int nGroup);

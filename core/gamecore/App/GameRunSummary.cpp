@@ -122,6 +122,7 @@ void BeginGameRunSummary()
     s_nMissileHitsAtStart = CMissile::GetHitCount();
     s_nObjectSoundsAtStart = GetPlayedPackSoundCount();
     GetCombatCounts() = SCombatCounts();
+    GetPassiveActivity() = SPassiveActivity();
 }
 
 void CountObjectsUpdated(int nObjects)
@@ -216,6 +217,10 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
         AppendFormatted(strLine, ", %d sky cube map renders", summary.m_nSkyCubeMapRenders);
     if (summary.m_nObjectSounds > 0)
         AppendFormatted(strLine, ", %lld object sounds played", static_cast<long long>(summary.m_nObjectSounds));
+    const SPassiveActivity& passive = summary.m_passive;
+    if (passive.nDoorsOpened + passive.nContainersOpened + passive.nTrapsSprung + passive.nTeleports > 0)
+        AppendFormatted(strLine, ", %d doors opened, %d chests opened, %d traps sprung, %d teleports",
+                        passive.nDoorsOpened, passive.nContainersOpened, passive.nTrapsSprung, passive.nTeleports);
     AppendFormatted(strLine, ", world checksum %08X.", summary.m_nChecksum);
     return CSStringA(strLine.c_str());
 }
@@ -283,6 +288,7 @@ void RecordGameRunSummary()
     s_running.m_nEntities = GetShownObjectEntityCount();
     s_running.m_nParticleDefinitions = GetParticlesMeshCacheCount();
     s_running.m_combat = GetCombatCounts();
+    s_running.m_passive = GetPassiveActivity();
     s_running.m_shown = GetGamePresentation().GetStats();
     s_running.m_nInputRecordsCaptured = GetCaptureRecordsWritten();
     s_running.m_nInputRecordsReplayed = GetReplayRecordsApplied();

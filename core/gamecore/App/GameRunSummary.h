@@ -8,6 +8,7 @@
 
 #include "enginecore/StdLib/StringA.h"
 #include "gamecore/Graph/GamePresentation.h"
+#include "gamecore/Gameplay/Passive.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
 
 struct SGameRunSummary {
@@ -51,6 +52,8 @@ struct SGameRunSummary {
     int32_t m_nHeroY = 0;
     // Sounds the world's objects played.
     int64_t m_nObjectSounds = 0;
+    // What the world's things did: doors opened, chests opened, traps sprung, teleports.
+    SPassiveActivity m_passive;
     uint32_t m_nChecksum = 0;
     // The turns of the last save written and the last save loaded in this game; -1 for none.
     int32_t m_nSavedAtTurn = -1;

@@ -4,6 +4,7 @@
 #include "enginecore/Misc/PathUtil.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
+#include "gamecore/Gameplay/RollingStone.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/ParamFile.h"
@@ -158,8 +159,12 @@ CStoreable* ParseStoreableLine(const char* szLine, CWorld& level, bool bFilter, 
     const uint8_t nVariant = line.m_nVariant == -1 ? 255 : static_cast<uint8_t>(line.m_nVariant);
     CRef<CStoreable> object(CreateObjectFromObjectId(static_cast<int16_t>(line.m_nScale), nVariant, record,
                                                      line.m_nUnitLevel));
-    if (!object)
+    if (!object) {
+        // A line of a class this game cannot make would vanish from the level unseen.
+        REPORT_ERROR("Object line names %.80s, of class 0x%x, which is not a world object class this game makes",
+                     line.m_strName.GetText(), nClassId);
         return nullptr;
+    }
     if (GetSession().m_nGameKind == GAME_KIND_STILL)
         object->SetName(line.m_strName);
     object->SetHitPointsPercent(line.m_nHitPointsPercent);
@@ -171,6 +176,13 @@ CStoreable* ParseStoreableLine(const char* szLine, CWorld& level, bool bFilter, 
     const uint8_t anDir[3] = {static_cast<uint8_t>(line.m_nYaw), static_cast<uint8_t>(line.m_nPitch),
                               static_cast<uint8_t>(line.m_nRoll)};
     object->PlaceInLevel(&level, position, anDir, 1, 0, 0);
+    // A rolling stone's line may carry its velocity (in whole units per second).
+    if (line.m_nStoneValue1 != -1 && IsClassIdOf(object->GetClassId(), CLASS_ID_ROLLING_STONE)) {
+        auto* pStone = static_cast<CRollingStone*>(object.Get());
+        pStone->PlaceAt(position.y, position.x);
+        if (line.m_nStoneValue1 || line.m_nStoneValue2)
+            pStone->StartRolling(line.m_nStoneValue2 * 100, line.m_nStoneValue1 * 100);
+    }
     // The level's cell now holds the object; the creator's reference goes with this function.
     return object->HasFlag(OBJECT_FLAG_LINKED) ? object.Get() : nullptr;
 }

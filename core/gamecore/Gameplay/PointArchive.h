@@ -13,3 +13,9 @@ inline bool ReadPoint3D(CSStream& stream, CSPoint3D& point)
     point = {x, y, z};
     return true;
 }
+
+// Writes x, y and z.
+inline bool WritePoint3D(CSStream& stream, const CSPoint3D& point)
+{
+    return stream.WriteI32(point.x) && stream.WriteI32(point.y) && stream.WriteI32(point.z);
+}

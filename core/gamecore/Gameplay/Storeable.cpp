@@ -394,6 +394,13 @@ bool CStoreable::InsertAtCellFront() const
     return true;
 }
 
+bool CStoreable::AcceptsHitKind(uint32_t, int, int* pOut) const
+{
+    if (pOut)
+        *pOut = 0;
+    return true;
+}
+
 bool CStoreable::HasFootprint() const
 {
     return false;
@@ -467,6 +474,11 @@ int CStoreable::WriteFootprint(bool bSet, const CSPoint3D& position, const uint8
     const SFootprintRect rect = GetFootprintRect(anDir[0], pParams->unionBox, position, *m_pLevel);
     std::vector<SPlacedBox> arrPlaced;
     arrPlaced.reserve(static_cast<size_t>(pParams->boxes.GetSize()));
+    // The mesh records carry no box kinds: every box is asked about as a box of flags 0. A box that is
+    // not solid in the present state was neither set nor is it cleared.
+    int nPartly = 0;
+    if (!AcceptsHitKind(0, 0, &nPartly))
+        return 1;
     for (const SMeshParamsBox& box : pParams->boxes)
         arrPlaced.push_back(PlaceBox(box, position, anDir[0]));
     for (int d = rect.nTop >> 5; d <= rect.nBottom >> 5; ++d) {

@@ -79,6 +79,9 @@ public:
     virtual void MarkOccupancy(int bOn);
     // The mesh parameters whose boxes are the object's footprint; null without.
     virtual const CGameMeshParams* GetFootprintParams() const;
+    // Whether a footprint box with these flags is solid (flag: the asker could open it); *pOut set
+    // nonzero for a box that is not solid now but covers its squares partly. Every box, by default.
+    virtual bool AcceptsHitKind(uint32_t nBoxFlags, int nFlag, int* pOut) const;
     // Sets or clears the footprint at that position and heading; 0 when nothing was written.
     int WriteFootprint(bool bSet, const CSPoint3D& position, const uint8_t (&anDir)[3]);
     virtual void UpdateEntityTransform();

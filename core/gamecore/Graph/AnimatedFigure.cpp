@@ -160,7 +160,7 @@ void CAnimatedFigure::Pose(int nTurn, const c_MATRIX& mWorld)
     // orientation first, which is its own inverse).
     c_MATRIX mLocator;
     if (c_LOCATOR* pHand = FindPlugLocator(tree, FIGURE_HAND))
-        GetLocatorMatrix(*pHand, mLocator, 0.0f);
+        ::GetLocatorMatrix(*pHand, mLocator, 0.0f);
     else
         MatrixTranslation(mLocator, 0, 0, 0);
     c_MATRIX mStep;

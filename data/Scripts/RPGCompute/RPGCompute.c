@@ -61,6 +61,23 @@ int ZC_STDCALL zc_command_40(struct Data* self, char* rules, int object, int per
     return 0;
 }
 
+/* Opening a container (65) and passing a gate (67): every user may, without a sound. */
+int ZC_STDCALL zc_command_65(struct Data* self, int user, int object, int first, int notYet, int* o1, int* o2, int* o3)
+{
+    (void)self;
+    (void)user;
+    (void)object;
+    (void)first;
+    (void)notYet;
+    *o1 = *o2 = *o3 = 0;
+    return 1;
+}
+
+int ZC_STDCALL zc_command_67(struct Data* self, int user, int object, int first, int notYet, int* o1, int* o2, int* o3)
+{
+    return zc_command_65(self, user, object, first, notYet, o1, o2, o3);
+}
+
 int ZC_STDCALL zc_command_42(struct Data* self, int level)
 {
     (void)self;

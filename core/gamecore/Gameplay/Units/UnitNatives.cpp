@@ -4,6 +4,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Gameplay/ScriptLevel.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
@@ -28,10 +29,7 @@ CUnit* FightingUnit(uint32_t nWord)
 
 CWorld* LevelOf(uint32_t nWorldScriptObject)
 {
-    auto* pObject = static_cast<CScriptObject*>(GetScriptLiveObject(nWorldScriptObject, ELiveObjectKind::ScriptObject));
-    if (!pObject || pObject->GetClassId() != CWorldScriptObject::CLASS_ID)
-        return nullptr;
-    return dynamic_cast<CWorld*>(static_cast<CWorldScriptObject*>(pObject)->GetLevelData());
+    return GetScriptLevel(nWorldScriptObject);
 }
 
 uint32_t Word(const CStoreable* pObject)

@@ -276,6 +276,8 @@ public:
     bool IsClosed() const { return m_nEdgeFlag != 0; }
     void SetClosed(bool bClosed) { m_nEdgeFlag = bClosed ? 1 : 0; }
     int32_t GetLevelNumber() const { return m_nLevelNumber; }
+    // A teleport finished its departure: the update's end completes the journeys.
+    void RequestTeleportArrivals() { m_bRefreshTeleports = 1; }
 
     bool IsSkippedObjectNumber(int32_t nNumber) const { return m_arrSkippedObjectNumbers.Find(nNumber) >= 0; }
     void AddSkippedObjectNumber(int32_t nNumber) { m_arrSkippedObjectNumbers.AddUnique(nNumber); }

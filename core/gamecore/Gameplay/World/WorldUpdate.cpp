@@ -7,6 +7,7 @@
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Dynamic.h"
+#include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/TrailControl.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
@@ -72,6 +73,10 @@ void CWorld::UpdateTurn()
             }
         }
         UpdateTrailControls();
+    }
+    if (m_bRefreshTeleports) {
+        m_bRefreshTeleports = 0;
+        CompleteTeleportArrivals(*this);
     }
     AgeMapSigns();
     m_bInUpdate = 0;

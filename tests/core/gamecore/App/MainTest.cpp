@@ -144,9 +144,9 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" objects updated, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" script calls, "), std::string::npos) << strSummary;
         // Two knights on patrol, the archer and its target dummy, the knight of the west level, the two
-        // duellists (the fallen dummy and the duel's loser still lie there) and the player's hero; the
-        // knights' queued walks.
-        EXPECT_NE(strSummary.find(" 8 units, "), std::string::npos) << strSummary;
+        // duellists (the fallen dummy and the duel's loser still lie there), the player's hero and the walker
+        // the gateway carried east; the knights' queued walks.
+        EXPECT_NE(strSummary.find(" 9 units, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(", hero level 1, 100 hit points at ("), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" orders executed, "), std::string::npos) << strSummary;
         // The archer shoots once a second and strikes the dummy.
@@ -170,8 +170,13 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" blows landed, "), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" 0 blows landed"), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" missed, 1 deaths, "), std::string::npos) << strSummary;
-        // The start-up script's camera flight up to the load at turn 100, both subtitles, its last time of day.
-        EXPECT_NE(strSummary.find(", 1 camera track played (86 ticks, 2 subtitles, day time 110), "), std::string::npos)
+        // The start-up script's camera flight up to the load at turn 100, both subtitles, its last time of day;
+        // the passive row's door, chest, trap and gateway.
+        EXPECT_NE(strSummary.find(", 1 doors opened, 1 chests opened, 1 traps sprung, 1 teleports, "),
+                  std::string::npos)
+            << strSummary;
+        EXPECT_NE(strSummary.find(", 1 camera track played (86 ticks, 2 subtitles, day time 110), "),
+                  std::string::npos)
             << strSummary;
         // The level's sky box renders its cube map once: nothing moves the sky's inputs afterwards.
         EXPECT_NE(strSummary.find(", 1 sky cube map renders, "), std::string::npos) << strSummary;

@@ -90,8 +90,10 @@ TEST_F(StoreableTest, ObjectsMadeByClassIdAndByParamsId)
     EXPECT_EQ(pSign->GetEntityHolder().GetVariant(), 1);
     EXPECT_EQ(pSign->GetEntityHolder().GetScale(), 110);
 
-    // Classes without a registered record (containers, until they exist) and unknown ids make nothing.
-    EXPECT_EQ(CreateObjectFromParams(Id("Chest"), 255, -1), nullptr);
+    // Containers are made as their class; unknown ids make nothing.
+    CRef<CGeneric> chest(CreateObjectFromParams(Id("Chest"), 255, -1));
+    ASSERT_TRUE(chest);
+    EXPECT_EQ(chest->GetClassId(), CLASS_ID_CONTAINER);
     EXPECT_EQ(CreateObjectFromParams(0x7FFF0001, 255, -1), nullptr);
 }
 

@@ -1,0 +1,266 @@
+#include "gamecore/Gameplay/Artefact.h"
+
+#include <cstring>
+
+#include "enginecore/StdLib/Archive.h"
+#include "enginecore/StdLib/ClassRegistry.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Session/ParamFile.h"
+
+namespace {
+
+// Words of the item blocks of potions, special items and custom items.
+constexpr int POTION_BLOCK_WORDS = 71;
+constexpr int SPECIAL_BLOCK_WORDS = 17;
+constexpr int CUSTOM_BLOCK_WORDS = 9;
+constexpr int BLOCK_WORD_USE_EFFECT = 6;
+constexpr int POTION_FIRST_TRAILING_ID = 68;
+constexpr int SPECIAL_WORD_TYPE = 9;
+constexpr int SPECIAL_WORD_AMOUNT = 10;
+// The params word of an item artefact's default block.
+constexpr int ARTEFACT_PARAMS_WORD_BLOCK = 30;
+// The equipment block's fields after its first three: counts of 16-bit values, then three 32-bit ones.
+constexpr int EQUIPMENT_SHORT_FIELDS = 6 + 4 + 6 + 5 + 40 + 6;
+constexpr int EQUIPMENT_LONG_FIELDS = 3;
+
+void WriteShort(CSArchive& archive, const uint8_t*& p)
+{
+    uint16_t n = 0;
+    std::memcpy(&n, p, sizeof(n));
+    archive.WriteU16(n);
+    p += sizeof(n);
+}
+
+void WriteLong(CSArchive& archive, const uint8_t*& p)
+{
+    uint32_t n = 0;
+    std::memcpy(&n, p, sizeof(n));
+    archive.WriteU32(n);
+    p += sizeof(n);
+}
+
+void ReadShort(CSArchive& archive, uint8_t*& p)
+{
+    uint16_t n = 0;
+    archive.ReadU16(n);
+    std::memcpy(p, &n, sizeof(n));
+    p += sizeof(n);
+}
+
+void ReadLong(CSArchive& archive, uint8_t*& p)
+{
+    uint32_t n = 0;
+    archive.ReadU32(n);
+    std::memcpy(p, &n, sizeof(n));
+    p += sizeof(n);
+}
+
+} // namespace
+
+REGISTER_STOREABLE_CLASS(CPotionArtefact, CLASS_ID_POTION_ARTEFACT);
+REGISTER_STOREABLE_CLASS(CSpecialArtefact, CLASS_ID_SPECIAL_ARTEFACT);
+REGISTER_STOREABLE_CLASS(CCustomArtefact, CLASS_ID_CUSTOM_ARTEFACT);
+REGISTER_STOREABLE_CLASS(CAlchemyFormulaArtefact, CLASS_ID_ALCHEMY_FORMULA_ARTEFACT);
+REGISTER_STOREABLE_CLASS(CEquipmentArtefact, CLASS_ID_EQUIPMENT_ARTEFACT);
+
+// ---- CArtefact ----
+
+void CArtefact::Store(CSArchive& archive)
+{
+    CPassive::Store(archive);
+    archive.WriteU16(static_cast<uint16_t>(m_nUseValue));
+    archive.WriteI32(m_nUseEventTarget);
+    archive.WriteU16(static_cast<uint16_t>(m_nTouchRadius));
+}
+
+void CArtefact::Load(CSArchive& archive)
+{
+    CPassive::Load(archive);
+    uint16_t nWord = 0;
+    archive.ReadU16(nWord);
+    m_nUseValue = static_cast<int16_t>(nWord);
+    archive.ReadI32(m_nUseEventTarget);
+    archive.ReadU16(nWord);
+    m_nTouchRadius = static_cast<int16_t>(nWord);
+}
+
+bool CArtefact::IsListedWhenDrawn() const
+{
+    return true;
+}
+
+int CArtefact::GetTouchRadius() const
+{
+    if (m_nTouchRadius > 0)
+        return m_nTouchRadius;
+    return CPassive::GetTouchRadius();
+}
+
+// ---- item artefacts ----
+
+bool CItemArtefact::IsParamsIdWord(int nWord) const
+{
+    return nWord == BLOCK_WORD_USE_EFFECT;
+}
+
+void CItemArtefact::Store(CSArchive& archive)
+{
+    CArtefact::Store(archive);
+    archive.WriteI32(m_arrBlock.empty() ? 0 : 1);
+    for (int i = 0; i < static_cast<int>(m_arrBlock.size()); ++i) {
+        if (IsParamsIdWord(i))
+            WriteUpdateIdAsName(static_cast<uint32_t>(m_arrBlock[static_cast<size_t>(i)]), archive);
+        else
+            archive.WriteI32(m_arrBlock[static_cast<size_t>(i)]);
+    }
+    archive.WriteI32(m_nItemCount);
+    m_strItemName.Write(archive);
+}
+
+void CItemArtefact::Load(CSArchive& archive)
+{
+    CArtefact::Load(archive);
+    int32_t bBlock = 0;
+    archive.ReadI32(bBlock);
+    m_arrBlock.assign(bBlock ? static_cast<size_t>(GetBlockWords()) : 0, 0);
+    for (int i = 0; i < static_cast<int>(m_arrBlock.size()) && archive.IsOk(); ++i) {
+        if (IsParamsIdWord(i)) {
+            uint32_t nId = 0;
+            ReadUpdateIdByName(archive, nId);
+            m_arrBlock[static_cast<size_t>(i)] = static_cast<int32_t>(nId);
+        } else {
+            archive.ReadI32(m_arrBlock[static_cast<size_t>(i)]);
+        }
+    }
+    archive.ReadI32(m_nItemCount);
+    m_strItemName.Read(archive);
+}
+
+void CItemArtefact::SetFromItem(const uint8_t* pBlock, int32_t nCount, const CSStringW& strName)
+{
+    if (pBlock) {
+        m_arrBlock.assign(static_cast<size_t>(GetBlockWords()), 0);
+        std::memcpy(m_arrBlock.data(), pBlock, m_arrBlock.size() * sizeof(int32_t));
+    }
+    m_nItemCount = nCount;
+    m_strItemName = strName;
+}
+
+unsigned CPotionArtefact::GetClassId() const
+{
+    return CLASS_ID_POTION_ARTEFACT;
+}
+
+int CPotionArtefact::GetBlockWords() const
+{
+    return POTION_BLOCK_WORDS;
+}
+
+bool CPotionArtefact::IsParamsIdWord(int nWord) const
+{
+    return CItemArtefact::IsParamsIdWord(nWord) || nWord >= POTION_FIRST_TRAILING_ID;
+}
+
+unsigned CSpecialArtefact::GetClassId() const
+{
+    return CLASS_ID_SPECIAL_ARTEFACT;
+}
+
+int CSpecialArtefact::GetBlockWords() const
+{
+    return SPECIAL_BLOCK_WORDS;
+}
+
+void CSpecialArtefact::Store(CSArchive& archive)
+{
+    CItemArtefact::Store(archive);
+    archive.WriteI32(m_nGoldAmount);
+}
+
+void CSpecialArtefact::Load(CSArchive& archive)
+{
+    CItemArtefact::Load(archive);
+    archive.ReadI32(m_nGoldAmount);
+}
+
+int32_t CSpecialArtefact::GetWord(int nWord) const
+{
+    if (!GetBlock().empty())
+        return GetBlock()[static_cast<size_t>(nWord)];
+    return GetParamsListEntry(ARTEFACT_PARAMS_WORD_BLOCK, nWord);
+}
+
+bool CSpecialArtefact::IsGold() const
+{
+    return GetWord(SPECIAL_WORD_TYPE) == 0;
+}
+
+int32_t CSpecialArtefact::GetGoldAmount() const
+{
+    return m_nGoldAmount >= 0 ? m_nGoldAmount : GetWord(SPECIAL_WORD_AMOUNT);
+}
+
+unsigned CCustomArtefact::GetClassId() const
+{
+    return CLASS_ID_CUSTOM_ARTEFACT;
+}
+
+int CCustomArtefact::GetBlockWords() const
+{
+    return CUSTOM_BLOCK_WORDS;
+}
+
+unsigned CAlchemyFormulaArtefact::GetClassId() const
+{
+    return CLASS_ID_ALCHEMY_FORMULA_ARTEFACT;
+}
+
+// ---- CEquipmentArtefact ----
+
+unsigned CEquipmentArtefact::GetClassId() const
+{
+    return CLASS_ID_EQUIPMENT_ARTEFACT;
+}
+
+void CEquipmentArtefact::Store(CSArchive& archive)
+{
+    CArtefact::Store(archive);
+    WriteUpdateIdAsName(m_nEquipmentParamsId, archive);
+    const uint8_t* p = m_aBlock;
+    WriteShort(archive, p);
+    WriteShort(archive, p);
+    WriteLong(archive, p);
+    for (int i = 0; i < EQUIPMENT_SHORT_FIELDS; ++i)
+        WriteShort(archive, p);
+    for (int i = 0; i < EQUIPMENT_LONG_FIELDS; ++i)
+        WriteLong(archive, p);
+    for (int16_t nValue : m_anMeshAnim)
+        archive.WriteU16(static_cast<uint16_t>(nValue));
+}
+
+void CEquipmentArtefact::Load(CSArchive& archive)
+{
+    CArtefact::Load(archive);
+    ReadUpdateIdByName(archive, m_nEquipmentParamsId);
+    uint8_t* p = m_aBlock;
+    ReadShort(archive, p);
+    ReadShort(archive, p);
+    ReadLong(archive, p);
+    for (int i = 0; i < EQUIPMENT_SHORT_FIELDS; ++i)
+        ReadShort(archive, p);
+    for (int i = 0; i < EQUIPMENT_LONG_FIELDS; ++i)
+        ReadLong(archive, p);
+    for (int16_t& nValue : m_anMeshAnim) {
+        uint16_t nWord = 0;
+        archive.ReadU16(nWord);
+        nValue = static_cast<int16_t>(nWord);
+    }
+}
+
+void CEquipmentArtefact::SetFromItem(uint32_t nArtefactParamsId, uint32_t nEquipmentParamsId, const uint8_t* pBlock)
+{
+    BindParams(nArtefactParamsId);
+    m_nEquipmentParamsId = nEquipmentParamsId;
+    if (pBlock)
+        std::memcpy(m_aBlock, pBlock, sizeof(m_aBlock));
+}

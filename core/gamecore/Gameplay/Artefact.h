@@ -1,0 +1,128 @@
+#pragma once
+// Things lying in the world to be picked up: potions, special items (gold among them), custom items,
+// alchemy formulas and dropped equipment. Each keeps the inventory item it stands for (its block, count
+// and name), so that an item dropped and picked up again comes back unchanged.
+#include <cstdint>
+#include <vector>
+
+#include "enginecore/StdLib/StringW.h"
+#include "gamecore/Gameplay/Passive.h"
+#include "gamecore/Gameplay/Units/InventoryItem.h"
+
+class CArtefact : public CPassive {
+public:
+    // Stored form after CPassive's: use value, use event target, touch radius.
+    void Load(CSArchive& archive) override;
+    void Store(CSArchive& archive) override;
+    bool IsListedWhenDrawn() const override;
+    // The own touch radius when set, else the mesh's, else 16.
+    int GetTouchRadius() const override;
+
+    int16_t GetUseValue() const { return m_nUseValue; }
+    void SetTouchRadius(int16_t nRadius) { m_nTouchRadius = nRadius; }
+
+protected:
+    ~CArtefact() override = default;
+
+private:
+    int16_t m_nUseValue = -1;
+    int32_t m_nUseEventTarget = -1;
+    int16_t m_nTouchRadius = 0;
+};
+
+// Potions, special items and custom items: an optional own block of their item kind, a count and a name.
+class CItemArtefact : public CArtefact {
+public:
+    // Stored form after CArtefact's: block flag and words (params ids by name), count, name.
+    void Load(CSArchive& archive) override;
+    void Store(CSArchive& archive) override;
+
+    // Takes the item's block (null: the template's default block stays in use), count and name.
+    void SetFromItem(const uint8_t* pBlock, int32_t nCount, const CSStringW& strName);
+    const std::vector<int32_t>& GetBlock() const { return m_arrBlock; }
+    int32_t GetItemCount() const { return m_nItemCount; }
+    const CSStringW& GetItemName() const { return m_strItemName; }
+
+protected:
+    ~CItemArtefact() override = default;
+    // Words of the kind's block, and whether word n is stored as a params id name.
+    virtual int GetBlockWords() const = 0;
+    virtual bool IsParamsIdWord(int nWord) const;
+
+private:
+    std::vector<int32_t> m_arrBlock;
+    int32_t m_nItemCount = -1;
+    CSStringW m_strItemName;
+};
+
+class CPotionArtefact : public CItemArtefact {
+public:
+    unsigned GetClassId() const override;
+
+protected:
+    ~CPotionArtefact() override = default;
+    int GetBlockWords() const override;
+    bool IsParamsIdWord(int nWord) const override;
+};
+
+class CSpecialArtefact : public CItemArtefact {
+public:
+    // Stored form after CItemArtefact's: the gold amount.
+    void Load(CSArchive& archive) override;
+    void Store(CSArchive& archive) override;
+    unsigned GetClassId() const override;
+
+    // Block word 9 is 0 for gold.
+    bool IsGold() const;
+    // The own amount when set, else block word 10.
+    int32_t GetGoldAmount() const;
+    void SetGoldAmount(int32_t nAmount) { m_nGoldAmount = nAmount; }
+
+protected:
+    ~CSpecialArtefact() override = default;
+    int GetBlockWords() const override;
+
+private:
+    int32_t GetWord(int nWord) const;
+
+    int32_t m_nGoldAmount = -1;
+};
+
+class CCustomArtefact : public CItemArtefact {
+public:
+    unsigned GetClassId() const override;
+
+protected:
+    ~CCustomArtefact() override = default;
+    int GetBlockWords() const override;
+};
+
+class CAlchemyFormulaArtefact : public CArtefact {
+public:
+    unsigned GetClassId() const override;
+
+protected:
+    ~CAlchemyFormulaArtefact() override = default;
+};
+
+// Dropped equipment: the equipment's params id and its 154-byte block.
+class CEquipmentArtefact : public CArtefact {
+public:
+    // Stored form after CArtefact's: equipment params id by name, the block field by field, four
+    // animation values.
+    void Load(CSArchive& archive) override;
+    void Store(CSArchive& archive) override;
+    unsigned GetClassId() const override;
+
+    void SetFromItem(uint32_t nArtefactParamsId, uint32_t nEquipmentParamsId, const uint8_t* pBlock);
+    uint32_t GetEquipmentParamsId() const { return m_nEquipmentParamsId; }
+    const uint8_t* GetEquipmentBlock() const { return m_aBlock; }
+
+protected:
+    ~CEquipmentArtefact() override = default;
+
+private:
+    uint32_t m_nEquipmentParamsId = 0;
+    uint8_t m_aBlock[ITEM_EQUIPMENT_BLOCK_SIZE] = {1};
+    int16_t m_anMeshAnim[4] = {};
+};

@@ -1,0 +1,665 @@
+#include "gamecore/Gameplay/Passive.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "enginecore/Misc/SessionWords.h"
+#include "enginecore/StdLib/Archive.h"
+#include "enginecore/StdLib/ClassRegistry.h"
+#include "enginecore/StdLib/ElementStream.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Hero/RulesScript.h"
+#include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Gameplay/World/WorldSearch.h"
+#include "gamecore/Graph/GameMeshParams.h"
+#include "gamecore/Session/GamePlayers.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/ParamsInfo.h"
+#include "gamecore/Session/ParamsSimpleArray.h"
+#include "gamecore/Session/ScriptSession.h"
+#include "gamecore/Session/Session.h"
+
+namespace {
+
+constexpr int DEFAULT_TOUCH_RADIUS = 16;
+constexpr int TOUCH_SEARCH_PAUSE = 5;
+constexpr int LIGHT_CHECK_TICKS = 30;
+constexpr int SOUND_TICKS_PER_SECOND = 30;
+constexpr int16_t WAIT_FOR_NIGHT = -1;
+constexpr int16_t WAIT_FOR_DAY = -2;
+constexpr int16_t BROKEN_REMOVAL_TURNS = 51;
+constexpr int CHECK_POINT_SPAN = 32;
+// A stored sub-object: its reference and two bytes.
+constexpr int64_t SUB_OBJECT_MIN_BYTES = 4 + 2;
+constexpr uint32_t NEEDS_UPDATE_SOURCES = PASSIVE_STATE_IDLE_LOOP | PASSIVE_STATE_ANIM_ONCE | PASSIVE_STATE_ANIM_LOOP |
+                                          PASSIVE_STATE_AMBIENT | PASSIVE_STATE_TOUCH | PASSIVE_STATE_DAY_NIGHT |
+                                          PASSIVE_STATE_REMOVAL;
+
+// The object's share of the day noise, so that lamps of one street do not all light at one tick.
+int ObjectNoise(const CStoreable& object)
+{
+    const CSPoint3D& p = object.GetPosition();
+    return static_cast<int>(((p.y >> 8) + (p.x >> 8) + static_cast<int>(object.GetParamsId())) & 0xff);
+}
+
+// Lit in the middle share of a span of the day: s ticks into a span of n ticks, share in percent.
+bool IsInLitShare(int s, int n, int nShare)
+{
+    const int m = (100 - nShare) * n / 200;
+    return m <= s && s <= n - m;
+}
+
+} // namespace
+
+REGISTER_STOREABLE_CLASS(CSimplePassive, CLASS_ID_SIMPLE_PASSIVE);
+REGISTER_STOREABLE_CLASS(CPassive, CLASS_ID_PASSIVE);
+
+SPassiveActivity& GetPassiveActivity()
+{
+    static SPassiveActivity s_activity;
+    return s_activity;
+}
+
+bool IsDaytime()
+{
+    const SSessionEnvironment& env = GetScriptSession().GetEnvironment();
+    const int nLength = env.m_nDayLength > 0 ? env.m_nDayLength : 1;
+    const int t = env.m_nDayClock % nLength;
+    return nLength * env.m_nDayPoint1 / 256 <= t && t <= nLength * env.m_nDayPoint2 / 256;
+}
+
+bool IsDarkLevel(const CWorld* pLevel)
+{
+    return pLevel && pLevel->GetHeader().m_nHeaderValue2 != 0;
+}
+
+// ---- CSimplePassive ----
+
+unsigned CSimplePassive::GetClassId() const
+{
+    return CLASS_ID_SIMPLE_PASSIVE;
+}
+
+int CSimplePassive::UpdateTurn()
+{
+    return -1;
+}
+
+int CSimplePassive::OnCellDeactivated()
+{
+    return -1;
+}
+
+int CSimplePassive::UpdateVisual()
+{
+    return -1;
+}
+
+bool CSimplePassive::InsertAtCellFront() const
+{
+    return false;
+}
+
+bool CSimplePassive::HasFootprint() const
+{
+    return (GetPassiveFlags() & (PASSIVE_NO_FOOTPRINT | PASSIVE_TOUCHABLE)) == 0;
+}
+
+bool CSimplePassive::NeedsObjectNumber() const
+{
+    return IsListedWhenDrawn();
+}
+
+bool CSimplePassive::IsListedWhenDrawn() const
+{
+    const uint32_t nFlags = GetPassiveFlags();
+    return (nFlags & (PASSIVE_NO_FOOTPRINT | PASSIVE_TOUCHABLE)) == 0 || (nFlags & PASSIVE_SWITCHABLE);
+}
+
+bool CSimplePassive::IsAlive(CStoreable* pOther, int nFlag) const
+{
+    const uint32_t nFlags = GetPassiveFlags();
+    if (nFlags & PASSIVE_NEVER_ALIVE)
+        return false;
+    return !((nFlags & PASSIVE_NOT_ALIVE_TO_OTHERS) && nFlag && pOther != this);
+}
+
+// ---- CPassive ----
+
+unsigned CPassive::GetClassId() const
+{
+    return CLASS_ID_PASSIVE;
+}
+
+void CPassive::Store(CSArchive& archive)
+{
+    CStoreable::Store(archive);
+    archive.WriteU8(static_cast<uint8_t>(m_nTouchCountdown));
+    archive.WriteU16(static_cast<uint16_t>(m_nRepeatCounter));
+    archive.WriteU16(static_cast<uint16_t>(m_nSoundSeconds));
+    archive.WriteU16(static_cast<uint16_t>(m_nSoundTicks));
+    archive.WriteObjectRef(m_pDynamic.Get());
+    archive.WriteI32(static_cast<int32_t>(m_arrSubObjects.size()));
+    archive.WriteI32(0);
+    for (const SPassiveSubObject& sub : m_arrSubObjects) {
+        archive.WriteObjectRef(sub.m_pObject.Get());
+        archive.WriteU8(sub.m_nLocator);
+        archive.WriteU8(sub.m_nDirection);
+    }
+    archive.WriteU16(static_cast<uint16_t>(m_nLevelObjectIndex));
+    archive.WriteI32(m_bHasFootprintSquares ? 1 : 0);
+    if (m_bHasFootprintSquares)
+        m_arrFootprintSquares.Store(archive);
+}
+
+void CPassive::Load(CSArchive& archive)
+{
+    CStoreable::Load(archive);
+    uint8_t nByte = 0;
+    uint16_t nWord = 0;
+    archive.ReadU8(nByte);
+    m_nTouchCountdown = static_cast<int8_t>(nByte);
+    archive.ReadU16(nWord);
+    m_nRepeatCounter = static_cast<int16_t>(nWord);
+    archive.ReadU16(nWord);
+    m_nSoundSeconds = static_cast<int16_t>(nWord);
+    archive.ReadU16(nWord);
+    m_nSoundTicks = static_cast<int16_t>(nWord);
+    m_pDynamic.Release();
+    LoadElement(archive, m_pDynamic);
+    int32_t nCount = 0, nGrowBy = 0;
+    archive.ReadI32(nCount);
+    archive.ReadI32(nGrowBy);
+    m_arrSubObjects.clear();
+    if (!archive.IsOk() || nCount < 0 || nCount > ArchiveBytesLeft(archive) / SUB_OBJECT_MIN_BYTES) {
+        ReportStoredTruncated("passive sub-objects", 0, nCount);
+        archive.MarkFailed();
+        return;
+    }
+    m_arrSubObjects.resize(static_cast<size_t>(nCount));
+    for (SPassiveSubObject& sub : m_arrSubObjects) {
+        LoadElement(archive, sub.m_pObject);
+        archive.ReadU8(sub.m_nLocator);
+        archive.ReadU8(sub.m_nDirection);
+    }
+    archive.ReadU16(nWord);
+    m_nLevelObjectIndex = static_cast<int16_t>(nWord);
+    int32_t bSquares = 0;
+    archive.ReadI32(bSquares);
+    m_bHasFootprintSquares = bSquares != 0;
+    m_arrFootprintSquares.RemoveAll();
+    if (m_bHasFootprintSquares)
+        m_arrFootprintSquares.Load(archive);
+    RecomputeNeedsUpdate();
+}
+
+void CPassive::BindParams(uint32_t nParamsId)
+{
+    CStoreable::BindParams(nParamsId);
+    m_nFlags |= OBJECT_FLAG_ALIVE;
+    const uint32_t nFirst = GetParamsWord(PASSIVE_WORD_IDLE_FIRST);
+    const uint32_t nLast = GetParamsWord(PASSIVE_WORD_IDLE_LAST);
+    if (nFirst != nLast) {
+        m_nFlags |= OBJECT_FLAG_ALIVE | PASSIVE_STATE_IDLE_LOOP;
+        SetAnimState(static_cast<int>(nFirst), static_cast<int>(nLast), 0);
+    }
+    if (GetParamsWord(PASSIVE_WORD_DAY_LIGHT) || GetParamsWord(PASSIVE_WORD_NIGHT_LIGHT))
+        m_nFlags |= PASSIVE_STATE_DAY_NIGHT;
+    if (GetParamsWord(PARAMS_WORD_SOUND_PACK) && (static_cast<int32_t>(GetParamsWord(PASSIVE_WORD_DAY_PERIOD_LOW + 1)) > 0 ||
+                                                  static_cast<int32_t>(GetParamsWord(PASSIVE_WORD_NIGHT_PERIOD_LOW + 1)) > 0))
+        m_nFlags |= PASSIVE_STATE_AMBIENT;
+    if (GetPassiveFlags() & PASSIVE_TOUCHABLE)
+        m_nFlags |= PASSIVE_STATE_TOUCH;
+    RecomputeNeedsUpdate();
+}
+
+void CPassive::RecomputeNeedsUpdate()
+{
+    if ((m_nFlags & NEEDS_UPDATE_SOURCES) || m_pDynamic)
+        m_nFlags |= PASSIVE_STATE_NEEDS_UPDATE;
+    else
+        m_nFlags &= ~PASSIVE_STATE_NEEDS_UPDATE;
+}
+
+int CPassive::UpdateTurn()
+{
+    CStoreable::UpdateTurn();
+    return (m_nFlags & PASSIVE_STATE_NEEDS_UPDATE) ? UpdatePassiveState() : 1;
+}
+
+int CPassive::OnCellDeactivated()
+{
+    if (m_nFlags & PASSIVE_STATE_ANIM_ONCE) {
+        SetAnimFrame(GetAnimFrames());
+        m_nFlags &= ~PASSIVE_STATE_ANIM_ONCE;
+        RecomputeNeedsUpdate();
+    }
+    if ((m_nFlags & PASSIVE_STATE_AMBIENT) && StopAmbientSound() == 0)
+        return 0;
+    if (m_nFlags & PASSIVE_STATE_REMOVAL) {
+        RemoveFromLevel(1);
+        return 0;
+    }
+    return 1;
+}
+
+int CPassive::UpdateVisual()
+{
+    if ((m_nFlags & PASSIVE_STATE_DAY_NIGHT) && GetSession().m_nGameTurn % LIGHT_CHECK_TICKS == 0)
+        UpdateDayNightLight();
+    if ((m_nFlags & PASSIVE_STATE_IDLE_LOOP) && StepAnimFrame() == 0)
+        RestartAnim();
+    if (m_nFlags & PASSIVE_STATE_AMBIENT)
+        UpdateAmbientSound();
+    return 1;
+}
+
+int CPassive::UpdatePassiveState()
+{
+    if (m_pDynamic)
+        m_pDynamic->UpdateTurn();
+    if ((m_nFlags & PASSIVE_STATE_DAY_NIGHT) && GetSession().m_nGameTurn % LIGHT_CHECK_TICKS == 0)
+        UpdateDayNightLight();
+    if (m_nFlags & PASSIVE_STATE_ANIM_ONCE) {
+        if (StepAnimFrame() == 0) {
+            m_nFlags &= ~PASSIVE_STATE_ANIM_ONCE;
+            RecomputeNeedsUpdate();
+        }
+    } else if ((m_nFlags & (PASSIVE_STATE_ANIM_LOOP | PASSIVE_STATE_IDLE_LOOP)) && StepAnimFrame() == 0) {
+        RestartAnim();
+    }
+    if ((m_nFlags & PASSIVE_STATE_AMBIENT) && UpdateAmbientSound() == 0)
+        return 0;
+    if ((m_nFlags & PASSIVE_STATE_TOUCH) && CheckTouch() == 0)
+        return 0;
+    if (m_nFlags & PASSIVE_STATE_REMOVAL) {
+        if (m_nRepeatCounter >= -1) {
+            RemoveFromLevel(1);
+            return 0;
+        }
+        ++m_nRepeatCounter;
+    }
+    return 1;
+}
+
+void CPassive::PlaceInLevel(CWorld* pLevel, const CSPoint3D& position, const uint8_t (&anDir)[3], int a, int b, int nFlag)
+{
+    CStoreable::PlaceInLevel(pLevel, position, anDir, a, b, nFlag);
+    if (m_nFlags & PASSIVE_STATE_AMBIENT)
+        InitAmbientSound();
+    if (m_nFlags & PASSIVE_STATE_DAY_NIGHT) {
+        m_nFlags |= PASSIVE_STATE_LIT;
+        UpdateDayNightLight();
+        if (!(m_nFlags & PASSIVE_STATE_AMBIENT) && (m_nFlags & PASSIVE_STATE_LIT))
+            PlaySoundSlot(0, true);
+    } else if (GetPassiveFlags() & PASSIVE_SWITCHABLE) {
+        SetLightSwitch(false);
+    }
+}
+
+void CPassive::RemoveFromLevel(int bFull)
+{
+    m_pDynamic.Release();
+    for (SPassiveSubObject& sub : m_arrSubObjects) {
+        if (sub.m_pObject && sub.m_pObject->HasFlag(OBJECT_FLAG_LINKED))
+            sub.m_pObject->RemoveFromLevel(1);
+    }
+    if (bFull && m_nLevelObjectIndex >= 0 && GetLevel() && (GetParamsWord(PARAMS_WORD_PLACEMENT_FLAGS) & 0x2000))
+        GetLevel()->AddSkippedObjectNumber(m_nLevelObjectIndex);
+    CStoreable::RemoveFromLevel(bFull);
+    if (bFull)
+        m_arrSubObjects.clear();
+}
+
+void CPassive::Die(CStoreable* pHitter, CStoreable* pAttacker, int nKind)
+{
+    const CGameMeshParams* pMesh = m_entity.GetMeshParams();
+    if ((GetPassiveFlags() & PASSIVE_BREAKABLE) && pHitter && pMesh && (pMesh->flags & MESH_PARAMS_PARTICLES)) {
+        m_nFlags &= ~OBJECT_FLAG_ALIVE;
+        SpawnDeathFollower();
+        m_nFlags |= PASSIVE_STATE_REMOVAL | PASSIVE_STATE_NEEDS_UPDATE;
+        m_nRepeatCounter = -BROKEN_REMOVAL_TURNS;
+        return;
+    }
+    CStoreable::Die(pHitter, pAttacker, nKind);
+}
+
+bool CPassive::InsertAtCellFront() const
+{
+    return true;
+}
+
+int CPassive::GetTouchRadius() const
+{
+    const CGameMeshParams* pMesh = m_entity.GetMeshParams();
+    return pMesh && pMesh->radius ? pMesh->radius : DEFAULT_TOUCH_RADIUS;
+}
+
+CUnitBase* CPassive::FindObjectsInRadius()
+{
+    CWorld* pLevel = GetLevel();
+    if (!pLevel || !pLevel->AreCellsLoaded())
+        return nullptr;
+    struct SQuery {
+        CPassive* pSelf;
+        int nRadius;
+        CUnitBase* pFound;
+    } query{this, GetTouchRadius(), nullptr};
+    const CSPoint3D& p = GetPosition();
+    const int nReach = query.nRadius + 64;
+    SCellRange range;
+    range.nFirstX = std::max(0, (p.x - nReach) >> OBJECT_CELL_SHIFT);
+    range.nFirstY = std::max(0, (p.y - nReach) >> OBJECT_CELL_SHIFT);
+    range.nLastX = std::min(GetCellColumns(*pLevel) - 1, (p.x + nReach) >> OBJECT_CELL_SHIFT);
+    range.nLastY = std::min(GetCellRows(*pLevel) - 1, (p.y + nReach) >> OBJECT_CELL_SHIFT);
+    VisitObjectsInCells(*pLevel, range, false, [](CStoreable* pObject, void* pContext) {
+        auto& q = *static_cast<SQuery*>(pContext);
+        if (!IsClassIdOf(pObject->GetClassId(), CLASS_ID_UNIT_BASE))
+            return true;
+        auto* pUnit = static_cast<CUnitBase*>(pObject);
+        if (CWorld::GetDistance(q.pSelf->GetLevel(), q.pSelf->GetPosition(), pUnit->GetPosition(), pUnit->GetLevel()) >=
+            pUnit->GetRadius() / 2 + q.nRadius)
+            return true;
+        q.pFound = pUnit;
+        return false;
+    }, &query);
+    return query.pFound;
+}
+
+int CPassive::OnTouched(CUnitBase*)
+{
+    SpawnDeathFollower();
+    RemoveFromLevel(1);
+    return 0;
+}
+
+int CPassive::CheckTouch()
+{
+    if (m_nTouchCountdown-- > 0)
+        return 1;
+    m_nTouchCountdown = TOUCH_SEARCH_PAUSE;
+    CUnitBase* pUnit = FindObjectsInRadius();
+    return pUnit ? OnTouched(pUnit) : 1;
+}
+
+// ---- lights ----
+
+void CPassive::UpdateDayNightLight()
+{
+    const SSessionEnvironment& env = GetScriptSession().GetEnvironment();
+    const int L = env.m_nDayLength > 0 ? env.m_nDayLength : 1;
+    const int nNoise = (GetPassiveFlags() & PASSIVE_NO_TIME_OFFSET) ? 0 : ObjectNoise(*this);
+    const int t = (env.m_nDayClock % L + nNoise) % L;
+    const bool bCheckPoint = t < CHECK_POINT_SPAN || (t >= L / 2 && t < L / 2 + CHECK_POINT_SPAN);
+    const int nNight = static_cast<int>(GetParamsWord(PASSIVE_WORD_NIGHT_LIGHT));
+    bool bLit = false;
+    if (IsDarkLevel(GetLevel()) || GetLinkedObject()) {
+        bLit = nNight > 0;
+        // A manual override that disagrees ends only at the object's check points.
+        if (!bCheckPoint && (m_nFlags & (bLit ? PASSIVE_STATE_MANUAL_OFF : PASSIVE_STATE_MANUAL_ON)))
+            return;
+    } else {
+        const int D1 = L * env.m_nDayPoint1 / 256;
+        const int D2 = L * env.m_nDayPoint2 / 256;
+        const int nDay = static_cast<int>(GetParamsWord(PASSIVE_WORD_DAY_LIGHT));
+        if (t < D1 || t > D2) {
+            const int s = t < D2 ? t + L - D2 : t - D2;
+            bLit = nNight > 0 && IsInLitShare(s, D1 + L - D2, nNight);
+        } else {
+            bLit = nDay > 0 && IsInLitShare(t - D1, D2 - D1, nDay);
+        }
+    }
+    if (bLit) {
+        m_nFlags &= ~PASSIVE_STATE_MANUAL_ON;
+        if (!(m_nFlags & (PASSIVE_STATE_MANUAL_OFF | PASSIVE_STATE_LIT)))
+            SetLit(true);
+    } else {
+        m_nFlags &= ~PASSIVE_STATE_MANUAL_OFF;
+        if (!(m_nFlags & PASSIVE_STATE_MANUAL_ON) && (m_nFlags & PASSIVE_STATE_LIT))
+            SetLit(false);
+    }
+}
+
+void CPassive::SetLit(bool bLit)
+{
+    if (bLit)
+        m_nFlags |= PASSIVE_STATE_LIT;
+    else
+        m_nFlags &= ~PASSIVE_STATE_LIT;
+    if (m_nFlags & PASSIVE_STATE_AMBIENT)
+        return;
+    if (bLit)
+        PlaySoundSlot(0, true);
+    else if (GetSoundStartMask() & 1)
+        SetSoundState(GetSoundStartMask() & ~1u, GetSoundDoneMask() & ~1u, GetSoundTurn());
+}
+
+void CPassive::SetLightSwitch(bool bOn)
+{
+    m_nFlags &= ~(PASSIVE_STATE_MANUAL_ON | PASSIVE_STATE_MANUAL_OFF | PASSIVE_STATE_LIT);
+    m_nFlags |= bOn ? (PASSIVE_STATE_MANUAL_ON) : PASSIVE_STATE_MANUAL_OFF;
+    PlaySoundSlot(bOn ? 1 : 2, false);
+    if (m_nFlags & PASSIVE_STATE_AMBIENT)
+        return;
+    if (bOn)
+        PlaySoundSlot(0, true);
+    else
+        SetSoundState(GetSoundStartMask() & ~1u, GetSoundDoneMask() & ~1u, GetSoundTurn());
+}
+
+// ---- animations ----
+
+void CPassive::PlayAnimOnce(int nFrom, int nTo)
+{
+    m_nFlags = (m_nFlags | PASSIVE_STATE_ANIM_ONCE) & ~PASSIVE_STATE_ANIM_LOOP;
+    SetAnimState(nFrom < 0 ? GetAnimFrame() : nFrom, nTo, 0);
+    RecomputeNeedsUpdate();
+}
+
+void CPassive::PlayAnimLoop(int nFrom, int nTo)
+{
+    m_nFlags = (m_nFlags | PASSIVE_STATE_ANIM_LOOP) & ~PASSIVE_STATE_ANIM_ONCE;
+    SetAnimState(nFrom < 0 ? GetAnimFrame() : nFrom, nTo, 0);
+    RecomputeNeedsUpdate();
+}
+
+void CPassive::StopAnimLoop()
+{
+    if (!(m_nFlags & PASSIVE_STATE_ANIM_LOOP))
+        return;
+    m_nFlags &= ~PASSIVE_STATE_ANIM_LOOP;
+    RecomputeNeedsUpdate();
+}
+
+void CPassive::StartRemovalCountdown(int nTurns)
+{
+    if (!(GetPassiveFlags() & PASSIVE_BREAKABLE))
+        return;
+    m_nFlags |= PASSIVE_STATE_REMOVAL | PASSIVE_STATE_NEEDS_UPDATE;
+    m_nRepeatCounter = static_cast<int16_t>(-nTurns > -32768 ? -nTurns : -32768);
+}
+
+// ---- state frames and sounds ----
+
+int CPassive::GetParamsListCount(int nWord) const
+{
+    const CUpdateInfo* pInfo = GetParams();
+    const CParamsSimpleArray<int32_t>* pList = pInfo ? pInfo->GetArray<int32_t>(nWord) : nullptr;
+    return pList ? pList->GetCount() : 0;
+}
+
+int32_t CPassive::GetParamsListEntry(int nWord, int nIndex) const
+{
+    if (nIndex < 0 || nIndex >= GetParamsListCount(nWord))
+        return 0;
+    return GetParams()->GetArray<int32_t>(nWord)->GetData()[nIndex];
+}
+
+void CPassive::PlaySoundSlot(int nSlot, bool bContinuous)
+{
+    const uint32_t nBit = 1u << nSlot;
+    const uint32_t nDone = bContinuous ? (GetSoundDoneMask() | nBit) : (GetSoundDoneMask() & ~nBit);
+    SetSoundState(GetSoundStartMask() | nBit, nDone, GetSession().m_nGameTurn);
+}
+
+bool CPassive::IsSlotContinuous(int nSlot) const
+{
+    const uint32_t nBit = 1u << nSlot;
+    return (GetSoundStartMask() & nBit) && (GetSoundDoneMask() & nBit);
+}
+
+void CPassive::StopContinuousSounds()
+{
+    const uint32_t nContinuous = GetSoundStartMask() & GetSoundDoneMask();
+    SetSoundState(GetSoundStartMask() & ~nContinuous, GetSoundDoneMask() & ~nContinuous, GetSoundTurn());
+}
+
+namespace {
+
+struct SAccessOut {
+    int32_t anValues[3] = {};
+};
+
+} // namespace
+
+bool CPassive::AskRulesForAccess(int nCommand, CStoreable* pUser, bool bFirstTime, bool bNotYetAllowed)
+{
+    if (!GetRulesInstance())
+        return false;
+    const auto pOut = std::make_unique<SAccessOut>();
+    const int nAllowed = CallRules(nCommand, {RulesWord(pUser), RulesWord(this), bFirstTime ? 1u : 0u,
+                                              bNotYetAllowed ? 1u : 0u, RulesWord(&pOut->anValues[0]),
+                                              RulesWord(&pOut->anValues[1]), RulesWord(&pOut->anValues[2])});
+    if (pOut->anValues[0])
+        PlaySoundSlot(2, false);
+    if (pOut->anValues[1])
+        PlaySoundSlot(4, false);
+    if (pOut->anValues[2])
+        PlaySoundSlot(3, false);
+    return nAllowed != 0;
+}
+
+int GetPlayerIndexOfHero(const CStoreable* pObject)
+{
+    IGamePlayers& players = GetGamePlayers();
+    for (int i = 0; pObject && i < players.GetSlotCount(); ++i) {
+        if (players.GetHero(i) == pObject)
+            return i;
+    }
+    return -1;
+}
+
+// ---- ambient sound schedule ----
+
+int CPassive::RandomLength(int nLow, int nHigh)
+{
+    return nLow < nHigh ? nLow + DrawGameRandom() % (nHigh - nLow) : nLow;
+}
+
+bool CPassive::IsNightForSound() const
+{
+    return IsDarkLevel(GetLevel()) || GetLinkedObject() || !IsDaytime();
+}
+
+void CPassive::InitAmbientSound()
+{
+    const bool bNight = IsNightForSound();
+    const int nBase = bNight ? PASSIVE_WORD_NIGHT_PERIOD_LOW : PASSIVE_WORD_DAY_PERIOD_LOW;
+    const int nHighPeriod = static_cast<int32_t>(GetParamsWord(nBase + 1));
+    const int nLowPause = static_cast<int32_t>(GetParamsWord(nBase + 2));
+    const int nHighPause = static_cast<int32_t>(GetParamsWord(nBase + 3));
+    if (nHighPause <= 0)
+        m_nSoundSeconds = nHighPeriod > 0 ? static_cast<int16_t>(DrawGameRandom() % 3) : (bNight ? WAIT_FOR_DAY : WAIT_FOR_NIGHT);
+    else if (!bNight)
+        m_nSoundSeconds = static_cast<int16_t>(RandomLength(nLowPause, nHighPause));
+    else
+        m_nSoundSeconds = static_cast<int16_t>(nLowPause < nHighPause ? RandomLength(nLowPause, nHighPause)
+                                                                      : DrawGameRandom() % nHighPause);
+    m_nSoundTicks = static_cast<int16_t>(DrawGameRandom() % SOUND_TICKS_PER_SECOND);
+}
+
+bool CPassive::CountSoundPeriod()
+{
+    if (m_nRepeatCounter > 0 && --m_nRepeatCounter == 0) {
+        RemoveFromLevel(1);
+        return false;
+    }
+    return true;
+}
+
+int CPassive::UpdateAmbientSound()
+{
+    if (m_nSoundTicks > 0) {
+        --m_nSoundTicks;
+        return 1;
+    }
+    m_nSoundTicks = SOUND_TICKS_PER_SECOND;
+    if (m_nSoundSeconds > 0) {
+        --m_nSoundSeconds;
+        return 1;
+    }
+    const bool bNight = IsNightForSound();
+    const int nBase = bNight ? PASSIVE_WORD_NIGHT_PERIOD_LOW : PASSIVE_WORD_DAY_PERIOD_LOW;
+    const int nLowPeriod = static_cast<int32_t>(GetParamsWord(nBase));
+    const int nHighPeriod = static_cast<int32_t>(GetParamsWord(nBase + 1));
+    const int nLowPause = static_cast<int32_t>(GetParamsWord(nBase + 2));
+    const int nHighPause = static_cast<int32_t>(GetParamsWord(nBase + 3));
+    const int16_t nWaiting = bNight ? WAIT_FOR_DAY : WAIT_FOR_NIGHT;
+    if (m_nSoundSeconds < 0) {
+        if (m_nRepeatCounter >= 0) {
+            RemoveFromLevel(1);
+            return 0;
+        }
+        // The awaited half has come when the set of the moment is not the one that is waiting.
+        if (m_nSoundSeconds != nWaiting)
+            m_nSoundSeconds = static_cast<int16_t>(nHighPause > 0 ? RandomLength(nLowPause, nHighPause)
+                                                                  : (nHighPeriod > 0 ? 0 : nWaiting));
+        return 1;
+    }
+    if (m_nRepeatCounter == 0) {
+        RemoveFromLevel(1);
+        return 0;
+    }
+    if (IsSlotContinuous(0)) {
+        // A period ends: it goes on without pauses, or a pause begins.
+        if (nHighPause <= 0 && nHighPeriod > 0) {
+            if (!CountSoundPeriod())
+                return 0;
+            m_nSoundSeconds = static_cast<int16_t>(RandomLength(nLowPeriod, nHighPeriod));
+            return 1;
+        }
+        m_nSoundSeconds = static_cast<int16_t>(nHighPause > 0 ? RandomLength(nLowPause, nHighPause) : nWaiting);
+        StopContinuousSounds();
+        return CountSoundPeriod() ? 1 : 0;
+    }
+    if (nHighPeriod <= 0) {
+        m_nSoundSeconds = nWaiting;
+        return 1;
+    }
+    m_nSoundSeconds = static_cast<int16_t>(RandomLength(nLowPeriod, nHighPeriod));
+    if (m_nSoundSeconds == 1 && nLowPeriod >= nHighPeriod) {
+        if (nHighPause > 0)
+            m_nSoundSeconds = static_cast<int16_t>(RandomLength(nLowPause, nHighPause));
+        PlaySoundSlot(0, false);
+        if (m_nRepeatCounter > 0)
+            --m_nRepeatCounter;
+    } else {
+        PlaySoundSlot(0, true);
+    }
+    return 1;
+}
+
+int CPassive::StopAmbientSound()
+{
+    if (m_nRepeatCounter >= 0) {
+        RemoveFromLevel(1);
+        return 0;
+    }
+    const bool bAlwaysOn = static_cast<int32_t>(GetParamsWord(20)) > 0 && GetParamsWord(22) == 0 &&
+                           static_cast<int32_t>(GetParamsWord(24)) > 0 && GetParamsWord(26) == 0;
+    if (IsSlotContinuous(0) && !bAlwaysOn)
+        StopContinuousSounds();
+    return 1;
+}

@@ -1,0 +1,188 @@
+#pragma once
+// Passive objects: the world's things that do not act by themselves. A CSimplePassive stands in its
+// level with a footprint and does nothing per turn. A CPassive adds what changes: an idle or scripted
+// animation, a day/night light with a manual override, an ambient sound schedule, a touch check that
+// finds units near it and a removal countdown. Containers, gates, traps, rolling stones, artefacts,
+// houses and teleports build on CPassive. Main thread only; chance comes only from the game's shared
+// random generator, so every peer computes the same world.
+#include <cstdint>
+#include <vector>
+
+#include "enginecore/StdLib/Array.h"
+#include "gamecore/Gameplay/Storeable.h"
+
+// Params words of passive objects.
+constexpr int PASSIVE_WORD_FLAGS = 12;
+constexpr int PASSIVE_WORD_IDLE_FIRST = 16;
+constexpr int PASSIVE_WORD_IDLE_LAST = 17;
+constexpr int PASSIVE_WORD_DAY_PERIOD_LOW = 19;
+constexpr int PASSIVE_WORD_NIGHT_PERIOD_LOW = 23;
+constexpr int PASSIVE_WORD_DAY_LIGHT = 27;
+constexpr int PASSIVE_WORD_NIGHT_LIGHT = 28;
+// The state frame list of containers, gates and traps: closed, end of closing, open, and for gates the
+// frames at which an opening gate becomes passable and a closing one blocking.
+constexpr int PASSIVE_WORD_STATE_FRAMES = 30;
+
+// Passive flags (params word 12).
+constexpr uint32_t PASSIVE_NO_FOOTPRINT = 0x1;
+constexpr uint32_t PASSIVE_TOUCHABLE = 0x2;
+constexpr uint32_t PASSIVE_NEVER_ALIVE = 0x20;
+constexpr uint32_t PASSIVE_NOT_ALIVE_TO_OTHERS = 0x40;
+constexpr uint32_t PASSIVE_CONSUMED_BY_TOUCH = 0x200;
+constexpr uint32_t PASSIVE_RAISES_USE_EVENT = 0x400;
+constexpr uint32_t PASSIVE_NO_TIME_OFFSET = 0x800;
+constexpr uint32_t PASSIVE_SWITCHABLE = 0x1000;
+constexpr uint32_t PASSIVE_BREAKABLE = 0x200000;
+constexpr uint32_t PASSIVE_LOCKED = 0x800000;
+
+// Object flag bits of passive objects (m_nFlags).
+constexpr uint32_t PASSIVE_STATE_IDLE_LOOP = 0x100;
+constexpr uint32_t PASSIVE_STATE_ANIM_ONCE = 0x200;
+constexpr uint32_t PASSIVE_STATE_ANIM_LOOP = 0x400;
+constexpr uint32_t PASSIVE_STATE_AMBIENT = 0x800;
+constexpr uint32_t PASSIVE_STATE_NEEDS_UPDATE = 0x1000;
+constexpr uint32_t PASSIVE_STATE_TOUCH = 0x2000;
+constexpr uint32_t PASSIVE_STATE_DAY_NIGHT = 0x4000;
+constexpr uint32_t PASSIVE_STATE_MANUAL_ON = 0x8000;
+constexpr uint32_t PASSIVE_STATE_MANUAL_OFF = 0x10000;
+constexpr uint32_t PASSIVE_STATE_LIT = 0x20000;
+constexpr uint32_t PASSIVE_STATE_REMOVAL = 0x40000;
+
+class CUnitBase;
+
+// An object carried at one of the model's numbered shift entries, with its direction offset.
+struct SPassiveSubObject {
+    CRef<CStoreable> m_pObject;
+    uint8_t m_nLocator = 0;
+    uint8_t m_nDirection = 0;
+};
+
+// A 32-unit square of the occupancy map (column, row).
+struct SFootprintSquare {
+    int32_t nColumn = 0;
+    int32_t nRow = 0;
+};
+
+class CSimplePassive : public CStoreable {
+public:
+    unsigned GetClassId() const override;
+    // Nothing per turn: -1 ends the visit of the cell (simple passives stand at the back of it).
+    int UpdateTurn() override;
+    int OnCellDeactivated() override;
+    int UpdateVisual() override;
+    bool InsertAtCellFront() const override;
+    bool HasFootprint() const override;
+    bool NeedsObjectNumber() const override;
+    bool IsAlive(CStoreable* pOther, int nFlag) const override;
+    // Listed among the drawn objects: with a footprint, or switchable by hand.
+    virtual bool IsListedWhenDrawn() const;
+
+    // The passive flags of params word 12.
+    uint32_t GetPassiveFlags() const { return GetParamsWord(PASSIVE_WORD_FLAGS); }
+
+protected:
+    ~CSimplePassive() override = default;
+};
+
+class CPassive : public CSimplePassive {
+public:
+    // Stored form after CStoreable's: touch countdown, repeat counter, sound seconds and ticks, the
+    // attached dynamic, the sub-objects, the level object number and the recorded footprint squares.
+    void Load(CSArchive& archive) override;
+    void Store(CSArchive& archive) override;
+    unsigned GetClassId() const override;
+
+    // Alive, full hit points, and the state flags the params ask for.
+    void BindParams(uint32_t nParamsId) override;
+    int UpdateTurn() override;
+    int OnCellDeactivated() override;
+    int UpdateVisual() override;
+    void PlaceInLevel(CWorld* pLevel, const CSPoint3D& position, const uint8_t (&anDir)[3], int a, int b,
+                      int nFlag) override;
+    void RemoveFromLevel(int bFull) override;
+    // A breakable object struck by something disappears 50 turns later; others die at once.
+    void Die(CStoreable* pHitter, CStoreable* pAttacker, int nKind) override;
+    bool InsertAtCellFront() const override;
+
+    // The distance at which a unit touches the object: the mesh's radius, else 16.
+    virtual int GetTouchRadius() const;
+    // The first unit within the touch distance, or null.
+    virtual CUnitBase* FindObjectsInRadius();
+    // A unit touched the object: 0 when the object left its level. A plain passive is used up.
+    virtual int OnTouched(CUnitBase* pUnit);
+
+    // The per-turn work of flag PASSIVE_STATE_NEEDS_UPDATE; 0 when the object removed itself.
+    int UpdatePassiveState();
+    // Switches a light by hand.
+    void SetLightSwitch(bool bOn);
+    void PlayAnimOnce(int nFrom, int nTo);
+    void PlayAnimLoop(int nFrom, int nTo);
+    void StopAnimLoop();
+    // Breakable objects only: the object disappears after nTurns turns.
+    void StartRemovalCountdown(int nTurns);
+    // Recomputes PASSIVE_STATE_NEEDS_UPDATE from the state bits.
+    void RecomputeNeedsUpdate();
+
+    int16_t GetRepeatCounter() const { return m_nRepeatCounter; }
+    int16_t GetSoundSeconds() const { return m_nSoundSeconds; }
+
+protected:
+    ~CPassive() override = default;
+    // An int list of the params (entries 0 out of range), and the state frame list (params word 30).
+    int GetParamsListCount(int nWord) const;
+    int32_t GetParamsListEntry(int nWord, int nIndex) const;
+    int GetStateFrameCount() const { return GetParamsListCount(PASSIVE_WORD_STATE_FRAMES); }
+    int GetStateFrame(int nIndex) const { return GetParamsListEntry(PASSIVE_WORD_STATE_FRAMES, nIndex); }
+    // Plays a sound slot once (start bit set, done bit cleared) or continuously (both set).
+    void PlaySoundSlot(int nSlot, bool bContinuous);
+    void StopContinuousSounds();
+    bool IsSlotContinuous(int nSlot) const;
+    // The access decision of containers and gates: the rules command with (user, object, first time,
+    // not yet allowed) and three out values that choose sound slots 2, 4 and 3. Refused without a
+    // rules script.
+    bool AskRulesForAccess(int nCommand, CStoreable* pUser, bool bFirstTime, bool bNotYetAllowed);
+
+    // The timer byte that the touch check counts, and that teleports use as their own timer.
+    int8_t m_nTouchCountdown = 0;
+
+private:
+    void UpdateDayNightLight();
+    void SetLit(bool bLit);
+    void InitAmbientSound();
+    int UpdateAmbientSound();
+    int StopAmbientSound();
+    int CheckTouch();
+    // The sound set of the present moment: day (words 19-22) or night (words 23-26).
+    bool IsNightForSound() const;
+    // Ends with removal when the repeat counter counted down to its last period; false then.
+    bool CountSoundPeriod();
+    // A length from [low, high): random when low < high, else low.
+    static int RandomLength(int nLow, int nHigh);
+
+    int16_t m_nRepeatCounter = -1;
+    int16_t m_nSoundSeconds = 0;
+    int16_t m_nSoundTicks = 0;
+    CRef<CStoreable> m_pDynamic;
+    std::vector<SPassiveSubObject> m_arrSubObjects;
+    int16_t m_nLevelObjectIndex = -1;
+    // The squares a blocking-by-squares object set, kept only when it has recorded any.
+    bool m_bHasFootprintSquares = false;
+    CArray<SFootprintSquare> m_arrFootprintSquares;
+};
+
+// What the world's things did in this run: doors and gates opened, containers opened by units, traps
+// sprung and units carried by teleports.
+struct SPassiveActivity {
+    int nDoorsOpened = 0;
+    int nContainersOpened = 0;
+    int nTrapsSprung = 0;
+    int nTeleports = 0;
+};
+SPassiveActivity& GetPassiveActivity();
+
+// The player slot whose hero the object is; -1 for none.
+int GetPlayerIndexOfHero(const CStoreable* pObject);
+// The time-of-day test of the day cycle: dawn <= clock mod day length <= dusk.
+bool IsDaytime();
+// True for a level whose header marks it as dark all day.
+bool IsDarkLevel(const CWorld* pLevel);

@@ -1,0 +1,75 @@
+// The script natives of passive objects: gates open and close, traps are armed, teleports get their
+// destinations. Each checks its object word first and does nothing for a word that is no live object
+// of the class it needs.
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Gate.h"
+#include "gamecore/Gameplay/ScriptLevel.h"
+#include "gamecore/Gameplay/Teleport.h"
+#include "gamecore/Gameplay/Trap.h"
+#include "gamecore/ZarnoC/NativeGuard.h"
+#include "gamecore/ZarnoC/ScriptApiRoutines.h"
+
+namespace {
+
+template <class T> T* Object(uint32_t nWord, uint32_t nClassId)
+{
+    return static_cast<T*>(GetScriptWorldObject(nWord, nClassId));
+}
+
+void OperateGate(uint32_t nGate, int32_t bOpen)
+{
+    if (CGate* pGate = Object<CGate>(nGate, CLASS_ID_GATE))
+        pGate->Operate(bOpen != 0, false, true, false);
+}
+
+void OperateGateAtOnce(uint32_t nGate, int32_t bOpen, int32_t bImmediate)
+{
+    if (CGate* pGate = Object<CGate>(nGate, CLASS_ID_GATE))
+        pGate->Operate(bOpen != 0, bImmediate != 0, bImmediate == 0, false);
+}
+
+int32_t IsGateOpen(uint32_t nGate)
+{
+    const CGate* pGate = Object<CGate>(nGate, CLASS_ID_GATE);
+    return pGate && pGate->HasFlag(GATE_OPEN) ? 1 : 0;
+}
+
+void ActivateTrap(uint32_t nTrap)
+{
+    if (CTrap* pTrap = Object<CTrap>(nTrap, CLASS_ID_TRAP))
+        pTrap->Activate(nullptr, 0, 0);
+}
+
+void SetTeleportTargetPoint(uint32_t nTeleport, uint32_t nLevelScript, int32_t x, int32_t y, int32_t z, int32_t nDir)
+{
+    CTeleport* pTeleport = Object<CTeleport>(nTeleport, CLASS_ID_TELEPORT);
+    CWorld* pLevel = GetScriptLevel(nLevelScript);
+    if (pTeleport && pLevel)
+        pTeleport->SetTargetPoint({x, y, z}, static_cast<uint8_t>(nDir), pLevel);
+}
+
+void SetTeleportTarget(uint32_t nTeleport, uint32_t nTarget)
+{
+    CTeleport* pTeleport = Object<CTeleport>(nTeleport, CLASS_ID_TELEPORT);
+    if (pTeleport)
+        pTeleport->SetTargetTeleport(Object<CTeleport>(nTarget, CLASS_ID_TELEPORT));
+}
+
+const SScriptRoutine PASSIVE_ROUTINES[] = {
+    {"N1484", NativeCallback<&SetTeleportTargetPoint>()},
+    {"N1485", NativeCallback<&SetTeleportTarget>()},
+    {"N1544", NativeCallback<&IsGateOpen>()},
+    {"N1546", NativeCallback<&OperateGateAtOnce>()},
+    {"N1547", NativeCallback<&OperateGate>()},
+    {"N1551", NativeCallback<&ActivateTrap>()},
+};
+
+const SScriptRoutine* GetPassiveRoutines(int& nCount)
+{
+    nCount = static_cast<int>(std::size(PASSIVE_ROUTINES));
+    return PASSIVE_ROUTINES;
+}
+
+const CScriptRoutineSource s_passiveRoutines(&GetPassiveRoutines);
+
+} // namespace

@@ -1,0 +1,402 @@
+#include "gamecore/Gameplay/Teleport.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/StdLib/Archive.h"
+#include "enginecore/StdLib/ClassRegistry.h"
+#include "enginecore/StdLib/ElementStream.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/PointArchive.h"
+#include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Gameplay/World/WorldSearch.h"
+#include "gamecore/Graph/GameMeshParams.h"
+
+namespace {
+
+constexpr int MESH_POINT_ARRIVAL = 13;
+constexpr int CHECK_PAUSE = 10;
+constexpr int ARRIVAL_PAUSE = 30;
+constexpr int ARRIVAL_LOCK_EXTRA = 2;
+
+CWorld* FindGameLevel(int nNumber)
+{
+    for (CWorld* pLevel : GetGameLevels()) {
+        if (pLevel && pLevel->GetLevelNumber() == nNumber)
+            return pLevel;
+    }
+    return nullptr;
+}
+
+bool IsLiveUnit(const CStoreable* pObject)
+{
+    return pObject && IsClassIdOf(pObject->GetClassId(), CLASS_ID_UNIT_BASE) && pObject->HasFlag(OBJECT_FLAG_ALIVE);
+}
+
+void ClampIntoLevel(CSPoint3D& p, const CWorld& level)
+{
+    p.x = std::clamp(p.x, 0, level.GetWidth() * 256 - 1);
+    p.y = std::clamp(p.y, 0, level.GetHeight() * 256 - 1);
+}
+
+} // namespace
+
+REGISTER_STOREABLE_CLASS(CTeleport, CLASS_ID_TELEPORT);
+
+void MoveUnitToLevel(CUnitBase& unit, CWorld& level, const CSPoint3D& point, uint8_t nDirection)
+{
+    CRef<CStoreable> hold;
+    hold.Share(&unit);
+    if (unit.GetLevel() != &level)
+        unit.RemoveFromLevel(0);
+    const uint8_t anDir[3] = {nDirection, 0, 0};
+    unit.PlaceInLevel(&level, point, anDir, 0, 0, 0);
+}
+
+CTeleport::CTeleport()
+{
+    m_nFlags |= TELEPORT_ON;
+}
+
+unsigned CTeleport::GetClassId() const
+{
+    return CLASS_ID_TELEPORT;
+}
+
+void CTeleport::Store(CSArchive& archive)
+{
+    CPassive::Store(archive);
+    archive.WriteObjectRef(m_pTargetTeleport.Get());
+    WritePoint3D(archive, m_ptTarget);
+    archive.WriteU8(m_nTargetDirection);
+    archive.WriteU16(static_cast<uint16_t>(m_nTargetLevel));
+    archive.WriteU8(m_nState);
+    archive.WriteObjectRef(m_pTraveller.Get());
+    WritePoint3D(archive, m_ptArrival);
+    archive.WriteU8(m_nArrivalDirection);
+    archive.WriteU8(m_nOwnerPlayer);
+    WritePoint3D(archive, m_ptExitOverride);
+}
+
+void CTeleport::Load(CSArchive& archive)
+{
+    CPassive::Load(archive);
+    m_pTargetTeleport.Release();
+    m_pTraveller.Release();
+    LoadElement(archive, m_pTargetTeleport);
+    ReadPoint3D(archive, m_ptTarget);
+    archive.ReadU8(m_nTargetDirection);
+    uint16_t nWord = 0;
+    archive.ReadU16(nWord);
+    m_nTargetLevel = static_cast<int16_t>(nWord);
+    archive.ReadU8(m_nState);
+    LoadElement(archive, m_pTraveller);
+    ReadPoint3D(archive, m_ptArrival);
+    archive.ReadU8(m_nArrivalDirection);
+    archive.ReadU8(m_nOwnerPlayer);
+    ReadPoint3D(archive, m_ptExitOverride);
+    if (m_nState > TELEPORT_STATE_RESTING) {
+        REPORT_ERROR("Stored teleport has state %u, which this game does not know", m_nState);
+        archive.MarkFailed();
+    }
+}
+
+void CTeleport::BindParams(uint32_t nParamsId)
+{
+    CPassive::BindParams(nParamsId);
+    m_nState = IsPortal() ? TELEPORT_STATE_PORTAL_CLOSED : TELEPORT_STATE_NO_TARGET;
+}
+
+bool CTeleport::IsPortal() const
+{
+    return GetParamsWord(TELEPORT_WORD_KIND) != 0;
+}
+
+bool CTeleport::IsListedWhenDrawn() const
+{
+    return true;
+}
+
+void CTeleport::ReleaseEntity(int nMode)
+{
+    CPassive::ReleaseEntity(nMode);
+    if (nMode == 0 || IsPortal())
+        m_pTargetTeleport.Release();
+    m_pTraveller.Release();
+}
+
+void CTeleport::OnPlayerLeft(int nPlayer)
+{
+    CPassive::OnPlayerLeft(nPlayer);
+    if (m_nOwnerPlayer == nPlayer)
+        m_nOwnerPlayer = 255;
+}
+
+CUnitBase* CTeleport::GetTraveller() const
+{
+    return static_cast<CUnitBase*>(m_pTraveller.Get());
+}
+
+bool CTeleport::IsLinked() const
+{
+    return !IsPortal() && (m_pTargetTeleport || m_nTargetLevel >= 0);
+}
+
+void CTeleport::ApplyRestState()
+{
+    if (IsPortal())
+        m_nState = (m_nFlags & TELEPORT_PORTAL_OPEN) ? TELEPORT_STATE_PORTAL_OPEN : TELEPORT_STATE_PORTAL_CLOSED;
+    else
+        m_nState = IsLinked() ? TELEPORT_STATE_READY : TELEPORT_STATE_NO_TARGET;
+}
+
+void CTeleport::SetTargetTeleport(CTeleport* pTarget)
+{
+    if (IsPortal())
+        return;
+    m_pTargetTeleport.Share(pTarget == this ? nullptr : pTarget);
+    m_ptTarget = {0, 0, 0};
+    m_nFlags &= ~TELEPORT_TARGET_PENDING;
+    m_nTargetDirection = 0;
+    m_nTargetLevel = -1;
+    if (m_nState == TELEPORT_STATE_NO_TARGET || m_nState == TELEPORT_STATE_READY)
+        ApplyRestState();
+}
+
+void CTeleport::SetTargetPoint(const CSPoint3D& point, uint8_t nDirection, CWorld* pLevel)
+{
+    if (IsPortal())
+        return;
+    m_pTargetTeleport.Release();
+    const bool bInside = pLevel && point.x >= 0 && point.y >= 0 && (point.x >> 8) < pLevel->GetWidth() &&
+                         (point.y >> 8) < pLevel->GetHeight();
+    if (bInside) {
+        m_ptTarget = point;
+        m_nTargetDirection = nDirection;
+        m_nTargetLevel = static_cast<int16_t>(pLevel->GetLevelNumber());
+        if (pLevel->HasTerrainData()) {
+            m_nFlags &= ~TELEPORT_TARGET_PENDING;
+            int bInWater = 0;
+            if (m_ptTarget.z == 0)
+                m_ptTarget.z = pLevel->GetSurfaceHeight(point.x, point.y, bInWater);
+        } else {
+            m_nFlags |= TELEPORT_TARGET_PENDING;
+        }
+    } else {
+        m_ptTarget = {0, 0, 0};
+        m_nTargetDirection = 0;
+        m_nTargetLevel = -1;
+    }
+    if (m_nState == TELEPORT_STATE_NO_TARGET || m_nState == TELEPORT_STATE_READY)
+        ApplyRestState();
+}
+
+bool CTeleport::CanReceive(const CUnitBase* pTraveller) const
+{
+    if (IsPortal() && !(m_nFlags & TELEPORT_RECEIVING))
+        return false;
+    const uint8_t nExpected = IsPortal() ? TELEPORT_STATE_PORTAL_CLOSED : TELEPORT_STATE_NO_TARGET;
+    return m_nState == nExpected || m_nState == nExpected + 1 ||
+           (m_nState == TELEPORT_STATE_ARRIVAL_LOCK && m_pTraveller.Get() == pTraveller);
+}
+
+bool CTeleport::IsReadyFor(const CUnitBase* pUnit) const
+{
+    if (!(m_nFlags & TELEPORT_ON))
+        return false;
+    if (IsPortal())
+        return (m_nFlags & TELEPORT_PORTAL_OPEN) && m_nState == TELEPORT_STATE_PORTAL_OPEN;
+    return IsLinked() && (!m_pTargetTeleport || m_pTargetTeleport->CanReceive(pUnit)) &&
+           m_nState == TELEPORT_STATE_READY;
+}
+
+bool CTeleport::Enter(CUnitBase* pUnit)
+{
+    if (!IsLiveUnit(pUnit) || !IsReadyFor(pUnit))
+        return false;
+    m_pTraveller.Share(pUnit);
+    m_nTouchCountdown = 0;
+    if (!IsPortal())
+        m_nState = TELEPORT_STATE_ENTERED;
+    return true;
+}
+
+int CTeleport::OnTouched(CUnitBase* pUnit)
+{
+    Enter(pUnit);
+    return 1;
+}
+
+void CTeleport::GetArrivalPoint(CSPoint3D& out, uint8_t& nDirection, bool bUseOverride) const
+{
+    const bool bOverride = bUseOverride && m_ptExitOverride.x && m_ptExitOverride.y;
+    const CGameMeshParams* pMesh = m_entity.GetMeshParams();
+    int32_t anShift[3] = {};
+    nDirection = GetYaw();
+    if (bOverride) {
+        out = m_ptExitOverride;
+    } else if (pMesh && GetSlotPosition(*pMesh, MESH_POINT_ARRIVAL, GetYaw(), anShift)) {
+        out = {GetPosition().x + anShift[0], GetPosition().y + anShift[1], GetPosition().z + anShift[2]};
+    } else {
+        out = GetPosition();
+    }
+    if (GetLevel())
+        ClampIntoLevel(out, *GetLevel());
+}
+
+CWorld* CTeleport::GetTargetWorld() const
+{
+    return m_pTargetTeleport ? m_pTargetTeleport->GetLevel() : FindGameLevel(m_nTargetLevel);
+}
+
+bool CTeleport::ComputeDestination(CSPoint3D& out, uint8_t& nDirection, CWorld*& pLevel)
+{
+    pLevel = GetTargetWorld();
+    if (m_pTargetTeleport) {
+        m_pTargetTeleport->GetArrivalPoint(out, nDirection, true);
+        return pLevel != nullptr;
+    }
+    if (!pLevel) {
+        // The campaign names a level the game does not have: the journey is refused, the unit stays.
+        REPORT_ERROR("Teleport at %d, %d leads to level %d, which this game does not have: the unit stays",
+                     GetPosition().x, GetPosition().y, m_nTargetLevel);
+        return false;
+    }
+    out = m_ptTarget;
+    nDirection = m_nTargetDirection;
+    return true;
+}
+
+void CTeleport::DropTraveller()
+{
+    m_pTraveller.Release();
+}
+
+void CTeleport::ReceiveTraveller(CUnitBase* pTraveller, int nDelay)
+{
+    m_nState = TELEPORT_STATE_ARRIVAL_LOCK;
+    m_nTouchCountdown = static_cast<int8_t>(nDelay + ARRIVAL_LOCK_EXTRA);
+    m_pTraveller.Share(pTraveller);
+}
+
+void CTeleport::UpdateEntered()
+{
+    if (m_nTouchCountdown-- > 0)
+        return;
+    m_nTouchCountdown = CHECK_PAUSE;
+    if (m_pTargetTeleport && !m_pTargetTeleport->HasFlag(OBJECT_FLAG_ALIVE)) {
+        m_pTargetTeleport.Release();
+        m_nState = TELEPORT_STATE_NO_TARGET;
+        return;
+    }
+    CUnitBase* pTraveller = GetTraveller();
+    CWorld* pLevel = nullptr;
+    if (!IsLiveUnit(pTraveller) || (m_pTargetTeleport && !m_pTargetTeleport->CanReceive(pTraveller)) ||
+        !ComputeDestination(m_ptArrival, m_nArrivalDirection, pLevel)) {
+        DropTraveller();
+        m_nState = TELEPORT_STATE_READY;
+        return;
+    }
+    m_nState = TELEPORT_STATE_DEPARTING;
+    const bool bEffect = GetParamsWord(TELEPORT_WORD_DEPARTURE_EFFECT) != 0;
+    m_nTouchCountdown = static_cast<int8_t>(bEffect ? GetParamsWord(TELEPORT_WORD_DEPARTURE_DELAY) : 0);
+    if (m_pTargetTeleport)
+        m_pTargetTeleport->ReceiveTraveller(pTraveller, m_nTouchCountdown);
+    if (m_nTouchCountdown < 1) {
+        m_nTouchCountdown = ARRIVAL_PAUSE;
+        m_nState = TELEPORT_STATE_DEPARTED;
+        GetLevel()->RequestTeleportArrivals();
+    }
+}
+
+int CTeleport::UpdateTurn()
+{
+    CStoreable::UpdateTurn();
+    if ((m_nFlags & PASSIVE_STATE_NEEDS_UPDATE) && UpdatePassiveState() == 0)
+        return 0;
+    switch (m_nState) {
+    case TELEPORT_STATE_ENTERED:
+        UpdateEntered();
+        break;
+    case TELEPORT_STATE_DEPARTING:
+        if (m_nTouchCountdown-- <= 0) {
+            m_nTouchCountdown = ARRIVAL_PAUSE;
+            m_nState = TELEPORT_STATE_DEPARTED;
+            GetLevel()->RequestTeleportArrivals();
+        }
+        break;
+    case TELEPORT_STATE_ARRIVAL_LOCK:
+        if (m_nTouchCountdown-- <= 0) {
+            m_nTouchCountdown = CHECK_PAUSE;
+            DropTraveller();
+            ApplyRestState();
+        }
+        break;
+    case TELEPORT_STATE_RESTING:
+        if (m_nTouchCountdown-- <= 0)
+            ApplyRestState();
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+void CTeleport::DeliverTraveller(CUnitBase* pTraveller, CTeleport& target)
+{
+    CSPoint3D point;
+    uint8_t nDirection = 0;
+    target.GetArrivalPoint(point, nDirection, true);
+    MoveUnitToLevel(*pTraveller, *target.GetLevel(), point, nDirection);
+    target.m_nState = TELEPORT_STATE_RESTING;
+    target.m_nTouchCountdown = ARRIVAL_PAUSE;
+    target.DropTraveller();
+}
+
+void CTeleport::CompleteArrival()
+{
+    CRef<CStoreable> hold;
+    hold.Share(this);
+    CUnitBase* pTraveller = GetTraveller();
+    if (m_pTargetTeleport && !m_pTargetTeleport->HasFlag(OBJECT_FLAG_ALIVE)) {
+        m_pTargetTeleport.Release();
+        DropTraveller();
+        m_nState = TELEPORT_STATE_NO_TARGET;
+        return;
+    }
+    CWorld* pLevel = GetTargetWorld();
+    if (!IsLiveUnit(pTraveller) || !pLevel || (m_pTargetTeleport && !m_pTargetTeleport->CanReceive(pTraveller))) {
+        DropTraveller();
+        ApplyRestState();
+        return;
+    }
+    if (m_pTargetTeleport)
+        DeliverTraveller(pTraveller, *m_pTargetTeleport);
+    else
+        MoveUnitToLevel(*pTraveller, *pLevel, m_ptArrival, m_nArrivalDirection);
+    ++GetPassiveActivity().nTeleports;
+    DropTraveller();
+    m_nState = TELEPORT_STATE_READY;
+}
+
+void CompleteTeleportArrivals(CWorld& level)
+{
+    std::vector<CRef<CStoreable>> arrDeparted;
+    SCellRange range;
+    range.nLastX = GetCellColumns(level) - 1;
+    range.nLastY = GetCellRows(level) - 1;
+    VisitObjectsInCells(level, range, false, [](CStoreable* pObject, void* pContext) {
+        if (IsClassIdOf(pObject->GetClassId(), CLASS_ID_TELEPORT) &&
+            static_cast<CTeleport*>(pObject)->GetState() == TELEPORT_STATE_DEPARTED) {
+            auto& arr = *static_cast<std::vector<CRef<CStoreable>>*>(pContext);
+            arr.emplace_back();
+            arr.back().Share(pObject);
+        }
+        return true;
+    }, &arrDeparted);
+    for (CRef<CStoreable>& teleport : arrDeparted)
+        static_cast<CTeleport*>(teleport.Get())->CompleteArrival();
+}

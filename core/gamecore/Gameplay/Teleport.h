@@ -1,0 +1,109 @@
+#pragma once
+// A teleport: a passive object that carries a unit to another place, on its own level or another one.
+// Fixed teleports (kind 0) lead to one destination, another teleport or a point on a level; portals
+// (kinds 1 and 2) are opened and closed by scripts. Travel is a small state machine: a unit enters,
+// the destination is checked every ten turns, a departure delay runs, and the level's update finishes
+// the journey (CompleteTeleportArrivals) once the level's objects have had their turn. A destination
+// level that the game does not have refuses the journey with a report; the unit stays where it is.
+#include "gamecore/Gameplay/Passive.h"
+
+class CUnitBase;
+
+// Generic flag bits of teleports.
+constexpr uint32_t TELEPORT_ON = 0x80000;
+constexpr uint32_t TELEPORT_TARGET_PENDING = 0x100000;
+constexpr uint32_t TELEPORT_PORTAL_OPEN = 0x200000;
+constexpr uint32_t TELEPORT_RECEIVING = 0x400000;
+// Params words of teleports.
+constexpr int TELEPORT_WORD_KIND = 37;
+constexpr int TELEPORT_WORD_DEPARTURE_EFFECT = 38;
+constexpr int TELEPORT_WORD_ARRIVAL_EFFECT = 39;
+constexpr int TELEPORT_WORD_POINT_ARRIVAL_EFFECT = 40;
+constexpr int TELEPORT_WORD_DEPARTURE_DELAY = 41;
+
+enum ETeleportState : uint8_t {
+    TELEPORT_STATE_NO_TARGET = 0,
+    TELEPORT_STATE_READY = 1,
+    TELEPORT_STATE_ENTERED = 2,
+    TELEPORT_STATE_PORTAL_CLOSED = 3,
+    TELEPORT_STATE_PORTAL_OPEN = 4,
+    TELEPORT_STATE_PORTAL_CHOSEN = 5,
+    TELEPORT_STATE_DEPARTING = 6,
+    TELEPORT_STATE_DEPARTED = 7,
+    TELEPORT_STATE_ARRIVAL_LOCK = 8,
+    TELEPORT_STATE_RESTING = 9,
+};
+
+class CTeleport : public CPassive {
+public:
+    CTeleport();
+
+    // Stored form after CPassive's: target teleport, target point, direction and level, state,
+    // traveller, arrival point and direction, owner player, exit override.
+    void Load(CSArchive& archive) override;
+    void Store(CSArchive& archive) override;
+    unsigned GetClassId() const override;
+
+    // CPassive's binding; a portal starts closed, a fixed teleport without destination.
+    void BindParams(uint32_t nParamsId) override;
+    int UpdateTurn() override;
+    void ReleaseEntity(int nMode) override;
+    void OnPlayerLeft(int nPlayer) override;
+    bool IsListedWhenDrawn() const override;
+    // A touching unit stands in for a hero using the teleport: it enters.
+    int OnTouched(CUnitBase* pUnit) override;
+
+    bool IsPortal() const;
+    // A fixed teleport with a target teleport or a target level.
+    bool IsLinked() const;
+    // Fixed teleports: the destination is the target teleport (none when it is this one)...
+    void SetTargetTeleport(CTeleport* pTarget);
+    // ... or a point of a level (cleared for a point outside it or no level).
+    void SetTargetPoint(const CSPoint3D& point, uint8_t nDirection, CWorld* pLevel);
+    // Switched on and, fixed: linked and able to send the unit on; portal: open with nobody choosing.
+    bool IsReadyFor(const CUnitBase* pUnit) const;
+    // Whether this teleport can take the traveller as a destination now.
+    bool CanReceive(const CUnitBase* pTraveller) const;
+    // A living unit steps in; false when the teleport is not ready for it.
+    bool Enter(CUnitBase* pUnit);
+    // Where a traveller is put: the mesh's arrival point (or the override) turned by the heading.
+    void GetArrivalPoint(CSPoint3D& out, uint8_t& nDirection, bool bUseOverride) const;
+    // Called by the level's update for a teleport whose departure is done.
+    void CompleteArrival();
+
+    uint8_t GetState() const { return m_nState; }
+    CTeleport* GetTargetTeleport() const { return m_pTargetTeleport.Get(); }
+    int16_t GetTargetLevel() const { return m_nTargetLevel; }
+    CUnitBase* GetTraveller() const;
+    int8_t GetTimer() const { return m_nTouchCountdown; }
+
+protected:
+    ~CTeleport() override = default;
+
+private:
+    // The state a teleport rests in: open or closed portal, linked or unlinked fixed teleport.
+    void ApplyRestState();
+    // The arrival point and direction for the traveller; false (reported) when the target level is missing.
+    bool ComputeDestination(CSPoint3D& out, uint8_t& nDirection, CWorld*& pLevel);
+    void ReceiveTraveller(CUnitBase* pTraveller, int nDelay);
+    void DeliverTraveller(CUnitBase* pTraveller, CTeleport& target);
+    void DropTraveller();
+    void UpdateEntered();
+    CWorld* GetTargetWorld() const;
+
+    CRef<CTeleport> m_pTargetTeleport;
+    CSPoint3D m_ptTarget = {0, 0, 0};
+    uint8_t m_nTargetDirection = 0;
+    int16_t m_nTargetLevel = -1;
+    uint8_t m_nState = TELEPORT_STATE_NO_TARGET;
+    CRef<CStoreable> m_pTraveller;
+    CSPoint3D m_ptArrival = {0, 0, 0};
+    uint8_t m_nArrivalDirection = 0;
+    uint8_t m_nOwnerPlayer = 255;
+    CSPoint3D m_ptExitOverride = {0, 0, 0};
+};
+
+// The level's update: every teleport of the level whose departure is done finishes its journey.
+void CompleteTeleportArrivals(CWorld& level);
+// Moves a unit to a point of a level (its own or another), keeping it alive and its orders.
+void MoveUnitToLevel(CUnitBase& unit, CWorld& level, const CSPoint3D& point, uint8_t nDirection);

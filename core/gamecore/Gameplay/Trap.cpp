@@ -1,0 +1,200 @@
+#include "gamecore/Gameplay/Trap.h"
+
+#include "enginecore/StdLib/Archive.h"
+#include "enginecore/StdLib/ClassRegistry.h"
+#include "enginecore/StdLib/ElementStream.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Missile.h"
+#include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Session/ParamFile.h"
+
+namespace {
+
+constexpr int TRAP_MODE_SINGLE_USE = 1;
+constexpr uint32_t TRAP_MODE_MASK = 0xf;
+
+bool IsParamsIdWord(int nWord)
+{
+    return nWord == TRAP_WORD_MISSILE || nWord == TRAP_WORD_PICK_UP_EFFECT;
+}
+
+} // namespace
+
+REGISTER_STOREABLE_CLASS(CTrap, CLASS_ID_TRAP);
+
+unsigned CTrap::GetClassId() const
+{
+    return CLASS_ID_TRAP;
+}
+
+void CTrap::Store(CSArchive& archive)
+{
+    CPassive::Store(archive);
+    archive.WriteI32(m_arrBlock.empty() ? 0 : 1);
+    for (int i = 0; i < static_cast<int>(m_arrBlock.size()); ++i) {
+        if (IsParamsIdWord(i))
+            WriteUpdateIdAsName(static_cast<uint32_t>(m_arrBlock[i]), archive);
+        else
+            archive.WriteI32(m_arrBlock[i]);
+    }
+    archive.WriteI32(m_nItemCount);
+    m_strItemName.Write(archive);
+    archive.WriteObjectRef(m_pOwner.Get());
+    archive.WriteI32(m_nPowerBonus);
+    archive.WriteU16(static_cast<uint16_t>(m_nHoldBonus));
+    archive.WriteObjectRef(m_pVictim.Get());
+    archive.WriteU16(static_cast<uint16_t>(m_nHoldTurns));
+    archive.WriteU16(static_cast<uint16_t>(m_nLifetime));
+}
+
+void CTrap::Load(CSArchive& archive)
+{
+    CPassive::Load(archive);
+    int32_t bBlock = 0;
+    archive.ReadI32(bBlock);
+    m_arrBlock.assign(bBlock ? TRAP_BLOCK_WORDS : 0, 0);
+    for (int i = 0; i < static_cast<int>(m_arrBlock.size()) && archive.IsOk(); ++i) {
+        if (IsParamsIdWord(i)) {
+            uint32_t nId = 0;
+            ReadUpdateIdByName(archive, nId);
+            m_arrBlock[i] = static_cast<int32_t>(nId);
+        } else {
+            archive.ReadI32(m_arrBlock[i]);
+        }
+    }
+    archive.ReadI32(m_nItemCount);
+    m_strItemName.Read(archive);
+    m_pOwner.Release();
+    m_pVictim.Release();
+    LoadElement(archive, m_pOwner);
+    archive.ReadI32(m_nPowerBonus);
+    uint16_t nWord = 0;
+    archive.ReadU16(nWord);
+    m_nHoldBonus = static_cast<int16_t>(nWord);
+    LoadElement(archive, m_pVictim);
+    archive.ReadU16(nWord);
+    m_nHoldTurns = static_cast<int16_t>(nWord);
+    archive.ReadU16(nWord);
+    m_nLifetime = static_cast<int16_t>(nWord);
+}
+
+void CTrap::BindParams(uint32_t nParamsId)
+{
+    CPassive::BindParams(nParamsId);
+    if (GetFrameCount() >= 2)
+        SetStaticFrame(GetFrame(1));
+}
+
+bool CTrap::IsListedWhenDrawn() const
+{
+    return true;
+}
+
+int32_t CTrap::GetBlockWord(int nWord) const
+{
+    if (!m_arrBlock.empty())
+        return nWord >= 0 && nWord < TRAP_BLOCK_WORDS ? m_arrBlock[static_cast<size_t>(nWord)] : 0;
+    return GetParamsListEntry(TRAP_PARAMS_WORD_BLOCK, nWord);
+}
+
+void CTrap::Activate(CStoreable* pOwner, int nPowerBonus, int nHoldBonus)
+{
+    m_pOwner.Share(pOwner);
+    m_nFlags |= TRAP_ARMED;
+    m_nPowerBonus = nPowerBonus;
+    m_nHoldBonus = static_cast<int16_t>(nHoldBonus);
+    if (GetFrameCount() > 1)
+        SetStaticFrame(GetFrame(0));
+    PlaySoundSlot(0, false);
+}
+
+CUnitBase* CTrap::FindObjectsInRadius()
+{
+    return (m_nFlags & TRAP_ARMED) ? CPassive::FindObjectsInRadius() : nullptr;
+}
+
+int CTrap::OnTouched(CUnitBase* pUnit)
+{
+    if (!(m_nFlags & TRAP_ARMED) || !IsClassIdOf(pUnit->GetClassId(), CLASS_ID_UNIT) ||
+        !pUnit->HasFlag(OBJECT_FLAG_ALIVE) || pUnit == m_pOwner.Get() || static_cast<CUnit*>(pUnit)->GetRider())
+        return 1;
+    ++GetPassiveActivity().nTrapsSprung;
+    const uint32_t nMissile = static_cast<uint32_t>(GetBlockWord(TRAP_WORD_MISSILE));
+    if (nMissile) {
+        CRef<CMissile> missile;
+        missile.Attach(new CMissile());
+        if (missile) {
+            const uint8_t anDir[3] = {GetYaw(), 0, 0};
+            missile->LaunchFromObject(nullptr, nMissile, GetLevel(),
+                                      m_pOwner.Get(), GetBlockWord(TRAP_WORD_POWER) + m_nPowerBonus, pUnit,
+                                      pUnit->GetPosition(), GetPosition(), anDir);
+        }
+    }
+    if ((static_cast<uint32_t>(GetBlockWord(TRAP_WORD_MODE)) & TRAP_MODE_MASK) == TRAP_MODE_SINGLE_USE) {
+        RemoveFromLevel(1);
+        return 0;
+    }
+    m_nFlags = (m_nFlags & ~TRAP_ARMED) | TRAP_TRIGGERED;
+    const int nHold = GetBlockWord(TRAP_WORD_HOLD) + m_nHoldBonus;
+    if (pUnit->HasFlag(OBJECT_FLAG_ALIVE)) {
+        m_pVictim.Share(pUnit);
+        m_nHoldTurns = static_cast<int16_t>(nHold & 0xffff);
+    } else {
+        m_pVictim.Release();
+        m_nHoldTurns = 0;
+    }
+    if (GetFrameCount() > 2) {
+        m_nFlags |= TRAP_CLOSING;
+        SetAnimState(GetFrame(0), GetFrame(2), 0);
+    }
+    PlaySoundSlot(1, false);
+    return 1;
+}
+
+void CTrap::UpdateTriggered()
+{
+    if ((m_nFlags & TRAP_CLOSING) && StepAnimFrame() == 0)
+        m_nFlags &= ~TRAP_CLOSING;
+    --m_nHoldTurns;
+    CStoreable* pVictim = m_pVictim.Get();
+    if (pVictim && (!pVictim->HasFlag(OBJECT_FLAG_ALIVE) || !pVictim->HasFlag(OBJECT_FLAG_LINKED) ||
+                    pVictim->GetLevel() != GetLevel())) {
+        m_pVictim.Release();
+        m_nHoldTurns = 0;
+    }
+    if (m_nHoldTurns > 0 || (m_nFlags & TRAP_CLOSING))
+        return;
+    if (!(m_nFlags & TRAP_OPENING)) {
+        if (GetFrameCount() < 3) {
+            m_nFlags &= ~TRAP_TRIGGERED;
+        } else {
+            m_nFlags |= TRAP_OPENING;
+            SetAnimState(GetFrame(2), GetFrame(1), 0);
+        }
+        PlaySoundSlot(2, false);
+    } else if (StepAnimFrame() == 0) {
+        m_nFlags &= ~(TRAP_TRIGGERED | TRAP_OPENING);
+    }
+    if (!(m_nFlags & TRAP_TRIGGERED))
+        m_pVictim.Release();
+}
+
+int CTrap::UpdateTurn()
+{
+    if (m_nFlags & TRAP_TRIGGERED) {
+        UpdateTriggered();
+        if (!(m_nFlags & TRAP_TRIGGERED) && (m_nFlags & TRAP_REMOVE_AFTER_USE)) {
+            SpawnDeathFollower();
+            RemoveFromLevel(1);
+            return 0;
+        }
+    } else if (m_nLifetime > 0 && --m_nLifetime == 0) {
+        SpawnDeathFollower();
+        RemoveFromLevel(1);
+        return 0;
+    }
+    if (m_pOwner && !m_pOwner->HasFlag(OBJECT_FLAG_ALIVE) && !IsClassIdOf(m_pOwner->GetClassId(), CLASS_ID_HERO))
+        m_pOwner.Release();
+    return CPassive::UpdateTurn();
+}

@@ -1,0 +1,365 @@
+// Passive objects in a loaded level: object lines of every kind, gates that block through their
+// footprints, containers, traps, teleports, rolling stones and lights.
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "LoadedLevelTest.h"
+#include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/MemAlloc.h"
+#include "enginecore/StdLib/Archive.h"
+#include "enginecore/StdLib/Buffer.h"
+#include "gamecore/Gameplay/Artefact.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/ObjectIdText.h"
+#include "gamecore/Gameplay/Container.h"
+#include "gamecore/Gameplay/Gate.h"
+#include "gamecore/Gameplay/RollingStone.h"
+#include "gamecore/Gameplay/Teleport.h"
+#include "gamecore/Gameplay/Trap.h"
+#include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Session/ScriptSession.h"
+
+namespace {
+
+// The reports made while it lives.
+class CReportCapture {
+public:
+    CReportCapture() : m_pPrevious(ErrorHook)
+    {
+        s_arrReports.clear();
+        ErrorHook = &Hook;
+    }
+    ~CReportCapture() { ErrorHook = m_pPrevious; }
+    static bool Contains(const char* szText)
+    {
+        for (const std::string& strReport : s_arrReports) {
+            if (strReport.find(szText) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    static void Hook(const char* szFormat, ...)
+    {
+        char szText[512] = {};
+        va_list args;
+        va_start(args, szFormat);
+        std::vsnprintf(szText, sizeof(szText), szFormat ? szFormat : "", args);
+        va_end(args);
+        s_arrReports.emplace_back(szText);
+    }
+    static inline std::vector<std::string> s_arrReports;
+    ErrorHookFn m_pPrevious;
+};
+
+// The square of the occupancy map under a point.
+bool Occupied(const CWorld& level, int x, int y)
+{
+    return level.IsSquareOccupied(x >> 5, y >> 5);
+}
+
+class CPassiveTest : public CLoadedLevelTest {
+protected:
+    CStoreable* Line(const char* szName, int x, int y)
+    {
+        SStoreableLine line;
+        line.m_strName = szName;
+        line.m_nX = x, line.m_nY = y, line.m_nZ = GROUND;
+        CSStringA strLine;
+        FormatStoreableLine(line, strLine);
+        int nCounter = 0;
+        return ParseStoreableLine(strLine.GetText(), m_level, false, nCounter);
+    }
+    void Turns(CStoreable& object, int nTurns)
+    {
+        for (int i = 0; i < nTurns; ++i)
+            object.UpdateTurn();
+    }
+};
+
+TEST_F(CPassiveTest, EveryLineOfAKnownClassBecomesItsObjectAndAnUnknownClassIsReported)
+{
+    struct SCase {
+        const char* szName;
+        uint32_t nClassId;
+    } const aCases[] = {
+        {"Tree", CLASS_ID_SIMPLE_PASSIVE}, {"Crate", CLASS_ID_PASSIVE},  {"Chest", CLASS_ID_CONTAINER},
+        {"Boulder", CLASS_ID_ROLLING_STONE}, {"Door", CLASS_ID_GATE},   {"SpikeTrap", CLASS_ID_TRAP},
+        {"Gateway", CLASS_ID_TELEPORT},     {"Lamp", CLASS_ID_PASSIVE},     {"SwordArtefact", CLASS_ID_EQUIPMENT_ARTEFACT},
+    };
+    int x = 300;
+    for (const SCase& c : aCases) {
+        CStoreable* pObject = Line(c.szName, x, 2000);
+        ASSERT_NE(pObject, nullptr) << c.szName;
+        EXPECT_EQ(pObject->GetClassId(), c.nClassId) << c.szName;
+        x += 400;
+    }
+    CReportCapture capture;
+    EXPECT_EQ(Line("Helmet", 300, 3000), nullptr);
+    EXPECT_TRUE(CReportCapture::Contains("Helmet")) << "a line of a class that is no world object is reported by name";
+}
+
+TEST_F(CPassiveTest, ADoorBlocksItsSquaresOnlyWhileClosed)
+{
+    auto* pDoor = Place<CGate>("Door", 1000, 1000);
+    ASSERT_TRUE(Occupied(m_level, 1000, 1000));
+    pDoor->Operate(true, true, false, false);
+    EXPECT_TRUE(pDoor->HasFlag(GATE_OPEN));
+    EXPECT_FALSE(Occupied(m_level, 1000, 1000));
+    pDoor->Operate(false, true, false, false);
+    EXPECT_FALSE(pDoor->HasFlag(GATE_MOTION_BITS));
+    EXPECT_TRUE(Occupied(m_level, 1000, 1000));
+}
+
+TEST_F(CPassiveTest, AnAnimatedDoorBecomesPassableAtItsPassFrameAndClosesByItself)
+{
+    auto* pDoor = Place<CGate>("Door", 1000, 1000);
+    pDoor->Operate(true, false, true, false);
+    ASSERT_TRUE(pDoor->HasFlag(GATE_OPENING));
+    int nTurns = 0;
+    while (!pDoor->HasFlag(GATE_OPEN) && nTurns < 20)
+        pDoor->UpdateTurn(), ++nTurns;
+    EXPECT_EQ(nTurns, 5) << "four steps to the pass frame, then one turn without a step";
+    EXPECT_EQ(pDoor->GetAnimFrame(), 4);
+    EXPECT_FALSE(Occupied(m_level, 1000, 1000));
+    while (pDoor->HasFlag(GATE_OPENING))
+        pDoor->UpdateTurn();
+    EXPECT_EQ(pDoor->GetAutoClose(), 90);
+    Turns(*pDoor, 90);
+    EXPECT_TRUE(pDoor->HasFlag(GATE_CLOSING)) << "the delay closes the door";
+    while (pDoor->HasFlag(GATE_CLOSING))
+        pDoor->UpdateTurn();
+    EXPECT_TRUE(Occupied(m_level, 1000, 1000));
+}
+
+TEST_F(CPassiveTest, AUnitInTheWayKeepsADoorWaitingAndIsPushedOutWhenItClosesAtOnce)
+{
+    auto* pDoor = Place<CGate>("Door", 1000, 1000);
+    auto* pKnight = Place<CUnitBase>("Knight", 1000, 1000);
+    pDoor->Operate(true, false, true, false);
+    EXPECT_TRUE(pDoor->HasFlag(GATE_WAIT_OPEN));
+    pDoor->UpdateTurn();
+    EXPECT_TRUE(pDoor->HasFlag(GATE_WAIT_OPEN));
+    pDoor->Operate(false, true, false, false);
+    EXPECT_FALSE(pDoor->ContainsPoint(pKnight->GetPosition(), false)) << "the closing door pushed the unit out";
+}
+
+TEST_F(CPassiveTest, ALockedDoorRefusesToOpenUntilUnlocked)
+{
+    auto* pDoor = Place<CGate>("Door", 1000, 1000);
+    pDoor->SetLocked(true);
+    EXPECT_FALSE(pDoor->TryOpen());
+    EXPECT_FALSE(pDoor->HasFlag(GATE_MOTION_BITS));
+    pDoor->SetLocked(false);
+    EXPECT_TRUE(pDoor->TryOpen());
+    EXPECT_TRUE(pDoor->HasFlag(GATE_OPENING));
+}
+
+TEST_F(CPassiveTest, AContainerOpensThroughItsAnimationAndRefusesWithoutRules)
+{
+    auto* pChest = Place<CContainer>("LootChest", 1000, 1000);
+    auto* pKnight = Place<CUnitBase>("Knight", 1500, 1500);
+    bool bOpening = true;
+    EXPECT_EQ(pChest->RequestOpen(pKnight, true, false, bOpening), 0) << "no rules script: refused";
+    EXPECT_FALSE(bOpening);
+    EXPECT_FALSE(pChest->HasFlag(CONTAINER_OPENED_ONCE));
+    EXPECT_EQ(pChest->RequestOpen(pKnight, false, false, bOpening), 0);
+    EXPECT_TRUE(bOpening);
+    EXPECT_EQ(pChest->Open(), 0) << "a second opening does not restart";
+    Turns(*pChest, 7);
+    EXPECT_TRUE(pChest->HasFlag(CONTAINER_OPEN)) << "six steps, and the last";
+    pChest->Close();
+    EXPECT_TRUE(pChest->HasFlag(CONTAINER_CLOSING));
+}
+
+TEST_F(CPassiveTest, AnArmedTrapHoldsTheFirstUnitThatTouchesItButNeverItsOwner)
+{
+    auto* pTrap = Place<CTrap>("SpikeTrap", 1000, 1000);
+    auto* pOwner = Place<CUnitBase>("Knight", 1010, 1000);
+    Turns(*pTrap, 6);
+    EXPECT_FALSE(pTrap->HasFlag(TRAP_TRIGGERED)) << "an unarmed trap stays";
+    pTrap->Activate(pOwner, 0, 5);
+    Turns(*pTrap, 6);
+    EXPECT_FALSE(pTrap->HasFlag(TRAP_TRIGGERED)) << "the owner never springs it";
+    const uint8_t anDir[3] = {};
+    pOwner->SetPosition({3000, 3000, GROUND}, anDir);
+    auto* pVictim = Place<CUnitBase>("Knight", 990, 1000);
+    for (int i = 0; i < 6 && !pTrap->HasFlag(TRAP_TRIGGERED); ++i)
+        pTrap->UpdateTurn();
+    ASSERT_TRUE(pTrap->HasFlag(TRAP_TRIGGERED));
+    EXPECT_EQ(pTrap->GetVictim(), pVictim);
+    EXPECT_EQ(pTrap->GetHoldTurns(), 25) << "hold time and bonus";
+    Turns(*pTrap, 40);
+    EXPECT_FALSE(pTrap->HasFlag(TRAP_TRIGGERED | TRAP_ARMED)) << "after the hold it rests, unarmed";
+    EXPECT_EQ(pTrap->GetVictim(), nullptr);
+}
+
+TEST_F(CPassiveTest, ATeleportCarriesAUnitToItsTargetTeleport)
+{
+    auto* pFrom = Place<CTeleport>("Gateway", 500, 500);
+    auto* pTo = Place<CTeleport>("Gateway", 3000, 3000);
+    pFrom->SetTargetTeleport(pTo);
+    ASSERT_EQ(pFrom->GetState(), TELEPORT_STATE_READY);
+    auto* pKnight = Place<CUnitBase>("Knight", 510, 500);
+    Turns(*pFrom, 6);
+    EXPECT_EQ(pFrom->GetState(), TELEPORT_STATE_DEPARTED);
+    EXPECT_EQ(pTo->GetState(), TELEPORT_STATE_ARRIVAL_LOCK);
+    CompleteTeleportArrivals(m_level);
+    EXPECT_EQ(pKnight->GetPosition().x, 3000);
+    EXPECT_EQ(pKnight->GetPosition().y, 3000);
+    EXPECT_EQ(pFrom->GetState(), TELEPORT_STATE_READY);
+    EXPECT_EQ(pTo->GetState(), TELEPORT_STATE_RESTING);
+}
+
+TEST_F(CPassiveTest, ATeleportToAMissingLevelRefusesWithAReportAndTheUnitStays)
+{
+    auto* pFrom = Place<CTeleport>("Gateway", 500, 500);
+    pFrom->SetTargetPoint({1000, 1000, GROUND}, 0, &m_level);
+    ASSERT_EQ(pFrom->GetState(), TELEPORT_STATE_READY);
+    auto* pKnight = Place<CUnitBase>("Knight", 510, 500);
+    CReportCapture capture;
+    Turns(*pFrom, 6);
+    EXPECT_TRUE(CReportCapture::Contains("which this game does not have"));
+    EXPECT_EQ(pFrom->GetState(), TELEPORT_STATE_READY);
+    EXPECT_EQ(pFrom->GetTraveller(), nullptr);
+    EXPECT_EQ(pKnight->GetPosition().x, 510);
+}
+
+// Two stones launched alike roll alike; a rolling stone slows to a stop on flat ground.
+TEST_F(CPassiveTest, ARollingStoneIsDeterministicAndStopsOnFlatGround)
+{
+    auto run = [this](int y) {
+        auto* pStone = Place<CRollingStone>("Boulder", 1000, y);
+        pStone->Launch(true, 64);
+        EXPECT_TRUE(pStone->IsRolling());
+        int nTurns = 0;
+        while (pStone->IsRolling() && nTurns < 300)
+            pStone->UpdateTurn(), ++nTurns;
+        EXPECT_FALSE(pStone->IsRolling());
+        return std::vector<int>{nTurns, pStone->GetFineX() - 100000, pStone->GetPosition().y - y};
+    };
+    const std::vector<int> first = run(1000);
+    EXPECT_GT(first[1], 0) << "it rolled east";
+    EXPECT_EQ(run(3000), first);
+}
+
+TEST_F(CPassiveTest, AStoneRunningIntoAnotherHandsItsVelocityOn)
+{
+    auto* pHitter = Place<CRollingStone>("Boulder", 1000, 1000);
+    auto* pResting = Place<CRollingStone>("Boulder", 1100, 1000);
+    pHitter->Launch(true, 64);
+    const int nVelX = pHitter->GetVelX(), nVelY = pHitter->GetVelY();
+    ASSERT_GT(nVelX, 3000);
+    pHitter->Collide(*pResting);
+    EXPECT_TRUE(pResting->IsRolling());
+    EXPECT_EQ(pResting->GetVelX(), nVelX);
+    EXPECT_EQ(pResting->GetVelY(), nVelY);
+    EXPECT_LT(pHitter->GetVelX(), nVelX) << "the impulse along the line of centres is taken off";
+}
+
+TEST_F(CPassiveTest, ANightLampIsLitAtNightAndUnlitByDay)
+{
+    SSessionEnvironment& env = GetScriptSession().GetEnvironment();
+    const SSessionEnvironment saved = env;
+    env.m_nDayLength = 2560;
+    env.m_nDayPoint1 = 64;
+    env.m_nDayPoint2 = 192;
+    struct SCase {
+        int nClock;
+        bool bLit;
+    } const aCases[] = {{1280, false}, {2400, true}, {200, true}};
+    for (const SCase& c : aCases) {
+        env.m_nDayClock = c.nClock;
+        auto* pLamp = Place<CPassive>("Lamp", 1000, 1000);
+        EXPECT_EQ(pLamp->HasFlag(PASSIVE_STATE_LIT), c.bLit) << c.nClock;
+    }
+    env = saved;
+}
+
+} // namespace
+
+namespace {
+
+// An object written as an archive's object and read back (null when the archive failed).
+std::vector<uint8_t> StoreObject(CStoreable& object)
+{
+    uint8_t* pData = nullptr;
+    int nSize = 0;
+    {
+        CSArchiveOnStream archive(new CSBuffer(&pData, &nSize, STREAM_WRITE));
+        archive.WriteObjectRef(&object);
+        archive.Close();
+    }
+    std::vector<uint8_t> arrBytes(pData, pData + nSize);
+    ThreadFree(pData);
+    return arrBytes;
+}
+
+CRef<CStoreable> LoadObject(std::vector<uint8_t> arrBytes)
+{
+    uint8_t* pData = static_cast<uint8_t*>(ThreadAlloc(arrBytes.size()));
+    std::memcpy(pData, arrBytes.data(), arrBytes.size());
+    int nSize = static_cast<int>(arrBytes.size());
+    CSObject* pObject = nullptr;
+    bool bOk = false;
+    {
+        CSArchiveOnStream archive(new CSBuffer(&pData, &nSize, STREAM_READ));
+        archive.ReadObjectRef(pObject, CLASS_ID_STOREABLE);
+        bOk = archive.IsOk();
+    }
+    ThreadFree(pData);
+    CRef<CStoreable> loaded;
+    loaded.Attach(dynamic_cast<CStoreable*>(pObject));
+    if (!bOk)
+        loaded.Release();
+    return loaded;
+}
+
+} // namespace
+
+TEST_F(CPassiveTest, ContainersAndArtefactsKeepTheirItemsThroughTheStoredForm)
+{
+    CRef<CContainer> chest;
+    chest.Attach(static_cast<CContainer*>(CreateObjectFromParamsBound(Id("LootChest"))));
+    CInventoryItem item;
+    const uint8_t aEmpty[ITEM_EQUIPMENT_BLOCK_SIZE] = {};
+    item.SetEquipment(Id("Sword"), aEmpty, 0, 0, 0);
+    ASSERT_EQ(AddItemToArray(item, chest->GetItems(), CSStringW(), chest->GetNextEntryId()), 0);
+    CRef<CStoreable> loaded = LoadObject(StoreObject(*chest));
+    ASSERT_TRUE(loaded);
+    auto& copy = static_cast<CContainer&>(*loaded);
+    ASSERT_EQ(copy.GetItems().size(), 1u);
+    EXPECT_EQ(copy.GetItems()[0].m_nTemplateId, Id("Sword"));
+    EXPECT_EQ(copy.GetNextEntryId(), 2);
+
+    CRef<CEquipmentArtefact> sword;
+    sword.Attach(static_cast<CEquipmentArtefact*>(CreateObjectFromParams(Id("SwordArtefact"), 255, -1)));
+    uint8_t aBlock[ITEM_EQUIPMENT_BLOCK_SIZE];
+    for (int i = 0; i < ITEM_EQUIPMENT_BLOCK_SIZE; ++i)
+        aBlock[i] = static_cast<uint8_t>(i * 7);
+    sword->SetFromItem(Id("SwordArtefact"), Id("Sword"), aBlock);
+    loaded = LoadObject(StoreObject(*sword));
+    ASSERT_TRUE(loaded);
+    auto& dropped = static_cast<CEquipmentArtefact&>(*loaded);
+    EXPECT_EQ(dropped.GetEquipmentParamsId(), Id("Sword"));
+    EXPECT_EQ(std::memcmp(dropped.GetEquipmentBlock(), aBlock, sizeof(aBlock)), 0);
+}
+
+TEST_F(CPassiveTest, AStoredItemCountBeyondTheBytesLeftIsRefused)
+{
+    CRef<CContainer> chest;
+    chest.Attach(static_cast<CContainer*>(CreateObjectFromParamsBound(Id("LootChest"))));
+    std::vector<uint8_t> arrBytes = StoreObject(*chest);
+    // The item count stands before the grow step, the next entry id, the guard and the mask.
+    const size_t nCountAt = arrBytes.size() - 20;
+    const int32_t nHuge = 0x10000000;
+    std::memcpy(&arrBytes[nCountAt], &nHuge, sizeof(nHuge));
+    CReportCapture capture;
+    EXPECT_FALSE(LoadObject(arrBytes));
+}
