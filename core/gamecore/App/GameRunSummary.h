@@ -9,6 +9,7 @@
 #include "enginecore/StdLib/StringA.h"
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
+#include "gamecore/Gameplay/Units/MagicRules.h"
 
 struct SGameRunSummary {
     CSStringA m_strCampaignFile;
@@ -28,6 +29,8 @@ struct SGameRunSummary {
     int32_t m_nModels = 0;
     // The fights: blows landed, blocked and missed, deaths.
     SCombatCounts m_combat;
+    // Spells that went off and the units they summoned.
+    SMagicCounts m_magic;
     // Input records written to a capture and read back from one by replays.
     int32_t m_nInputRecordsCaptured = 0;
     int32_t m_nInputRecordsReplayed = 0;

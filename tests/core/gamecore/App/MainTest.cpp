@@ -143,12 +143,15 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" 2 of 2 levels active, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" objects updated, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" script calls, "), std::string::npos) << strSummary;
-        // Two knights on patrol, the archer and its target dummy, the knight of the west level and the two
-        // duellists (the fallen dummy and the duel's loser still lie there); the knights' queued walks.
-        EXPECT_NE(strSummary.find(" 7 units, "), std::string::npos) << strSummary;
+        // Two knights on patrol, the archer and its target dummy, the knight of the west level, the two
+        // duellists (the fallen dummy and the duel's loser still lie there), the mage, its dummy and the
+        // knight it summoned; the knights' queued walks.
+        EXPECT_NE(strSummary.find(" 10 units, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" orders executed, "), std::string::npos) << strSummary;
-        // The archer shoots once a second and strikes the dummy.
-        EXPECT_NE(strSummary.find(" 5 missiles launched, "), std::string::npos) << strSummary;
+        // The archer shoots once a second and strikes the dummy; the mage's bolt is one more missile.
+        EXPECT_NE(strSummary.find(" 6 missiles launched, "), std::string::npos) << strSummary;
+        // The mage throws its bolt and summons a knight.
+        EXPECT_NE(strSummary.find(", 2 spells cast, 1 summons, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" hits, "), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" 0 hits"), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" terrain cells ("), std::string::npos) << strSummary;
