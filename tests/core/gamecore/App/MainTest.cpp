@@ -351,7 +351,7 @@ TEST_F(CapturedRun, DebugCommandsMakeObjectsOnSquaresOfTheCurrentLevelOnceUnlock
                                 "Debug.CreateObjects(\"1, 1 NoSuchThing\") -> 0\n"),
               std::string::npos)
         << run.m_strOut;
-    EXPECT_NE(run.m_strOut.find(" 13 units, "), std::string::npos) << run.m_strOut;
+    EXPECT_NE(run.m_strOut.find(" 15 units, "), std::string::npos) << run.m_strOut;
 }
 
 struct SVideoCount {
