@@ -3,7 +3,8 @@
    script, puts two knights on the west level's patrol markers and orders them to walk between them,
    lets an archer shoot an arrow at a target dummy every second,
    stages a duel of a swordsman and an axeman, walks the player's hero (made by the game from the
-   account's character) toward the duel, sets a row of passive objects that a walker passes,
+   account's character) toward the duel, sets a row of passive objects that a walker passes, lets a
+   mage throw a spell at a second dummy and summon a knight,
    counts seconds in an attribute with a timer, turns rain and snow in turn, and reports what it sees
    through the script text output ("-ZarnoCdbg"). */
 #include "ScriptApi.h"
@@ -133,7 +134,22 @@ static void PassiveRow(WorldScriptObject west, WorldScriptObject east)
     rootobject_Print("Campaign: passive row set\n");
 }
 
-/* The first tick, once the levels stand: two knights on patrol, an archer and a target dummy, and a duel. */
+/* A mage with two spells in its slots throws a bolt at a second dummy east of it, then summons a knight. */
+static void Conjure(WorldScriptObject west)
+{
+    GameObject mage = WorldScriptObject_N918(west, "Mage", 150, 1100, 0, EAST);
+    GameObject target = WorldScriptObject_N918(west, "Dummy", 450, 1100, 0, 192);
+    if (!mage || !target)
+        return;
+    GameObject_N1511(mage, "SparkBolt", 0);
+    GameObject_N1511(mage, "SummonKnight", 1);
+    GameObject_N1154(mage, target, 0, 0, 0, EAST, 0);
+    GameObject_N1155(mage, 1);
+    rootobject_Print("Campaign: the mage casts\n");
+}
+
+/* The first tick, once the levels stand: two knights on patrol, an archer and a target dummy, a duel, and
+   a mage. */
 int ZC_STDCALL zc_state_0(struct Data* self)
 {
     if (self->ticks++ == 0) {
@@ -144,6 +160,7 @@ int ZC_STDCALL zc_state_0(struct Data* self)
         WorldScriptObject_N918(west, "Dummy", DUMMY_X, RANGE_Y, 0, 192);
         Duel(west);
         PassiveRow(west, CampaignScriptObject_GetLevelScriptObject(rootobject_GetCampaignScriptObject(), 1));
+        Conjure(west);
     } else if (self->ticks == 3) {
         HeroMarch();
     }

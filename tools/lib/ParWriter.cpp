@@ -64,6 +64,11 @@ CParTemplateBuilder& CParTemplateBuilder::IntArray(std::initializer_list<int32_t
     return Array(values.begin(), static_cast<int>(values.size()));
 }
 
+CParTemplateBuilder& CParTemplateBuilder::IntArray(const std::vector<int32_t>& values)
+{
+    return Array(values.data(), static_cast<int>(values.size()));
+}
+
 CParTemplateBuilder& CParTemplateBuilder::FloatArray(std::initializer_list<float> values)
 {
     return Array(values.begin(), static_cast<int>(values.size()));

@@ -20,6 +20,7 @@ public:
     // A string parameter (code 3); null stores length 0.
     CParTemplateBuilder& String(const char* szText);
     CParTemplateBuilder& IntArray(std::initializer_list<int32_t> values);
+    CParTemplateBuilder& IntArray(const std::vector<int32_t>& values);
     CParTemplateBuilder& FloatArray(std::initializer_list<float> values);
     CParTemplateBuilder& DwordArray(std::initializer_list<uint32_t> values);
     CParTemplateBuilder& StringArray(std::initializer_list<const char*> values);

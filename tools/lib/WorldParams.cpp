@@ -8,6 +8,7 @@
 #include "gamecore/Gameplay/Trap.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Sound/SoundDefinitions.h"
+#include "gamecore/Gameplay/Units/SpellParams.h"
 #include "tools/lib/ParWriter.h"
 
 uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szName, uint32_t nClassId,
@@ -132,6 +133,7 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
                       {{PARAMS_WORD_SOUND_PACK, nUnitSounds}, {PARAMS_WORD_MAX_HIT_POINTS, 120}, {PARAMS_WORD_DEATH_FOLLOWER, static_cast<int32_t>(nSpark)}});
     AddDemoCombatTemplates(writer, nGroup, sounds);
     AddDemoPassiveTemplates(writer, nGroup);
+    AddDemoMagicTemplates(writer, nGroup);
     return nGroup;
 }
 
@@ -220,4 +222,50 @@ void AddDemoPassiveTemplates(CParFileWriter& writer, int nGroup)
     AddObjectTemplate(writer, nGroup, "LootChest", CLASS_ID_CONTAINER, "Chest.vdf",
                       {{PARAMS_WORD_MAX_HIT_POINTS, 50}, {PASSIVE_WORD_FLAGS, PASSIVE_TOUCHABLE}},
                       {{PASSIVE_WORD_STATE_FRAMES, {0, 0, 6}}});
+}
+
+uint32_t AddSpellCardTemplate(CParFileWriter& writer, int nGroup, const char* szName, const SSpellCardWords& spell)
+{
+    const uint32_t nId =
+        AddObjectTemplate(writer, nGroup, szName, CLASS_ID_MAGIC_CARD, "Card.vdf",
+                          {{PARAMS_WORD_SPELL_KIND, spell.nKind}, {PARAMS_WORD_SPELL_TARGET_MODE, spell.nTargetMode},
+                           {PARAMS_WORD_SPELL_SCHOOL, spell.nSchool}, {PARAMS_WORD_SPELL_HIT_DELAY, spell.nHitDelay},
+                           {PARAMS_WORD_SPELL_CAST_ANIMATION, spell.nCastAnimation}});
+    CParTemplateBuilder block(&writer.Groups()[nGroup].m_arrTemplates[static_cast<int>(nId & 0xFFFF)]);
+    for (const std::vector<int32_t>& list : spell.aLists)
+        block.IntArray(list);
+    block.String(spell.szSummon);
+    return nId;
+}
+
+namespace {
+
+// The id of a template added to the group earlier; 0 for none.
+int32_t EarlierTemplateId(CParFileWriter& writer, int nGroup, const char* szName)
+{
+    const CArray<CUpdateInfo>& arrTemplates = writer.Groups()[nGroup].m_arrTemplates;
+    for (int i = 0; i < arrTemplates.GetSize(); ++i) {
+        if (arrTemplates[i].GetName().CompareNoCase(szName) == 0)
+            return static_cast<int32_t>(writer.TemplateId(nGroup, i));
+    }
+    return 0;
+}
+
+} // namespace
+
+void AddDemoMagicTemplates(CParFileWriter& writer, int nGroup)
+{
+    SSpellCardWords bolt;
+    bolt.nTargetMode = SPELL_TARGETED;
+    bolt.aLists[SPELL_LIST_CAST_VISUALS] = {EarlierTemplateId(writer, nGroup, "Spark")};
+    bolt.aLists[SPELL_LIST_MISSILES] = {EarlierTemplateId(writer, nGroup, "Arrow")};
+    AddSpellCardTemplate(writer, nGroup, "SparkBolt", bolt);
+    // The demo's caster: a knight's shape that may cast again once a cast animation has ended.
+    AddObjectTemplate(writer, nGroup, "Mage", CLASS_ID_UNIT, "Knight.vdf",
+                      {{PARAMS_WORD_MAX_HIT_POINTS, 80}, {PARAMS_WORD_UNIT_TURN_RATE, 16}});
+    SSpellCardWords summon;
+    summon.nKind = SPELL_SUMMON;
+    summon.nCastAnimation = 2;
+    summon.szSummon = "Knight";
+    AddSpellCardTemplate(writer, nGroup, "SummonKnight", summon);
 }

@@ -3,6 +3,7 @@
 // classes (units, equipment with its artefacts, passive objects, a rolling stone, a missile chain),
 // each block laid out as the object code reads it (class id in word 0, model name in word 1, ...).
 #include <cstdint>
+#include <vector>
 #include <initializer_list>
 #include <utility>
 
@@ -54,3 +55,19 @@ void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup, const SDemoSound
 // holds its victim 20 turns), "Gateway" (a fixed teleport that units enter by touch), "Lamp" (a passive
 // lit through the whole night) and "LootChest" (a container that units open by touch).
 void AddDemoPassiveTemplates(CParFileWriter& writer, int nGroup);
+// A magic card's spell: kind, target mode, school, hit delay divisor, cast animation, the five template
+// lists (cast visuals, target visuals, second hits, hit visuals, missiles) and the summoned unit's id.
+struct SSpellCardWords {
+    int32_t nKind = 1;
+    int32_t nTargetMode = 0;
+    int32_t nSchool = -1;
+    int32_t nHitDelay = 0;
+    int32_t nCastAnimation = 1;
+    std::vector<int32_t> aLists[5];
+    const char* szSummon = nullptr;
+};
+uint32_t AddSpellCardTemplate(CParFileWriter& writer, int nGroup, const char* szName, const SSpellCardWords& spell);
+// Appends the demo's magic: "SparkBolt" (a targeted missile spell throwing "Arrow" with a "Spark" at the
+// caster), the caster "Mage" and "SummonKnight" (an
+// untargeted spell that summons a "Knight").
+void AddDemoMagicTemplates(CParFileWriter& writer, int nGroup);

@@ -123,6 +123,7 @@ void BeginGameRunSummary()
     s_nObjectSoundsAtStart = GetPlayedPackSoundCount();
     GetCombatCounts() = SCombatCounts();
     GetPassiveActivity() = SPassiveActivity();
+    GetMagicCounts() = SMagicCounts();
 }
 
 void CountObjectsUpdated(int nObjects)
@@ -190,6 +191,9 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
         AppendFormatted(strLine, ", %lld blows landed, %lld blocked, %lld missed, %lld deaths",
                         static_cast<long long>(combat.m_nBlowsLanded), static_cast<long long>(combat.m_nBlowsBlocked),
                         static_cast<long long>(combat.m_nBlowsMissed), static_cast<long long>(combat.m_nDeaths));
+    if (summary.m_magic.m_nSpellsCast > 0)
+        AppendFormatted(strLine, ", %lld spells cast, %lld summons", static_cast<long long>(summary.m_magic.m_nSpellsCast),
+                        static_cast<long long>(summary.m_magic.m_nSummons));
     if (summary.m_nTerrainCells > 0)
         AppendFormatted(strLine, ", %d terrain cells (%d grass, %d lava)", summary.m_nTerrainCells,
                         summary.m_nGrassCells, summary.m_nLavaCells);
@@ -289,6 +293,7 @@ void RecordGameRunSummary()
     s_running.m_nParticleDefinitions = GetParticlesMeshCacheCount();
     s_running.m_combat = GetCombatCounts();
     s_running.m_passive = GetPassiveActivity();
+    s_running.m_magic = GetMagicCounts();
     s_running.m_shown = GetGamePresentation().GetStats();
     s_running.m_nInputRecordsCaptured = GetCaptureRecordsWritten();
     s_running.m_nInputRecordsReplayed = GetReplayRecordsApplied();
@@ -302,3 +307,4 @@ const SGameRunSummary* GetLastGameRunSummary()
 {
     return s_bHaveLast ? &s_last : nullptr;
 }
+

@@ -10,6 +10,7 @@
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Gameplay/Passive.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
+#include "gamecore/Gameplay/Units/MagicRules.h"
 
 struct SGameRunSummary {
     CSStringA m_strCampaignFile;
@@ -34,6 +35,8 @@ struct SGameRunSummary {
     int32_t m_nParticleDefinitions = 0;
     // The fights: blows landed, blocked and missed, deaths.
     SCombatCounts m_combat;
+    // Spells that went off and the units they summoned.
+    SMagicCounts m_magic;
     // Input records written to a capture and read back from one by replays.
     int32_t m_nInputRecordsCaptured = 0;
     int32_t m_nInputRecordsReplayed = 0;

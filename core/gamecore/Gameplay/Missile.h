@@ -140,6 +140,11 @@ public:
     void LaunchFromObject(const int32_t* pOverride, uint32_t nParamsId, CWorld* pLevel, CStoreable* pShooter,
                           int32_t nRulesValue, CStoreable* pTarget, const CSPoint3D& targetPoint,
                           const CSPoint3D& start, const uint8_t (&anDir)[3]);
+    // A spell from the caster's magic slot nSlot, whose card nSlotCard the missile remembers when the
+    // rules ask it to (so a hit reports to the slot only while it holds that card); flies straight.
+    void LaunchSpell(uint32_t nParamsId, CUnitBase* pCaster, int nSlot, uint32_t nSlotCard, int nRange,
+                     CStoreable* pTarget, const CSPoint3D& targetPoint, const CSPoint3D& start,
+                     const uint8_t (&anDir)[3]);
     // Places the missile and sets up its flight kind.
     void LaunchFlying(const uint8_t (&anDir)[3], CWorld* pLevel, const CSPoint3D& start, const CSPoint3D& targetPoint,
                       int nRange, bool bStraight, bool bJitter);
@@ -215,6 +220,9 @@ private:
     void BindLaunch(uint32_t nParamsId, CStoreable* pShooter, CStoreable* pTarget, const CSPoint3D& fallback);
     // Launch modes 0 and 2: the hit at once, at the position, without a flight.
     void StrikeAtOnce(CWorld* pLevel, const CSPoint3D& position, const uint8_t (&anDir)[3]);
+    // The end of the object and spell launches: a straight flight, or the strike at the target point.
+    void LaunchStraightOrStrike(CWorld* pLevel, int nRange, const CSPoint3D& targetPoint, const CSPoint3D& start,
+                                const uint8_t (&anDir)[3]);
     void ClearHitLists();
 
     int32_t* m_pParamsOverride = nullptr;

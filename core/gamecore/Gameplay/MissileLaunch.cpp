@@ -21,6 +21,7 @@
 namespace {
 
 constexpr int RULES_WEAPON_MISSILE = 11;
+constexpr int RULES_SPELL_MISSILE = 12;
 constexpr int RULES_OBJECT_MISSILE = 13;
 constexpr int OBJECT_MISSILE_RANGE = 3200;
 // Launch mode 5 starts this far back (83886080 / the tangent of direction step 78) and this high.
@@ -108,14 +109,37 @@ void CMissile::LaunchFromObject(const int32_t* pOverride, uint32_t nParamsId, CW
     if (GetRulesInstance() && HasRulesCommand(RULES_OBJECT_MISSILE))
         CallRules(RULES_OBJECT_MISSILE,
                   {RulesWord(pShooter), static_cast<uint32_t>(nRulesValue), RulesWord(&m_rulesData), nBlock});
+    LaunchStraightOrStrike(pLevel, OBJECT_MISSILE_RANGE, targetPoint, start, anDir);
+}
+
+void CMissile::LaunchSpell(uint32_t nParamsId, CUnitBase* pCaster, int nSlot, uint32_t nSlotCard, int nRange,
+                           CStoreable* pTarget, const CSPoint3D& targetPoint, const CSPoint3D& start,
+                           const uint8_t (&anDir)[3])
+{
+    BindLaunch(nParamsId, pCaster, pTarget, targetPoint);
+    const uint32_t nBlock = GetMissileParamsAddress();
+    if (nBlock && GetRulesInstance())
+        CallRules(RULES_SPELL_MISSILE,
+                  {RulesWord(pCaster), static_cast<uint32_t>(nSlot), RulesWord(&m_rulesData), nBlock});
+    if (m_rulesData.m_nMagicSlotLink) {
+        m_nMagicSlot = nSlotCard ? static_cast<uint8_t>(nSlot) : 255;
+        m_nMagicParamsId = static_cast<int32_t>(nSlotCard);
+    }
+    LaunchStraightOrStrike(pCaster ? pCaster->GetLevel() : nullptr, nRange, targetPoint, start, anDir);
+}
+
+void CMissile::LaunchStraightOrStrike(CWorld* pLevel, int nRange, const CSPoint3D& targetPoint, const CSPoint3D& start,
+                                      const uint8_t (&anDir)[3])
+{
     CountLaunch();
     if (!IsInstantMode(GetMissileParams().m_nLaunchMode)) {
-        LaunchFlying(anDir, pLevel, start, targetPoint, OBJECT_MISSILE_RANGE, true, false);
+        LaunchFlying(anDir, pLevel, start, targetPoint, nRange, true, false);
         return;
     }
+    // Striking at once at a target away from the start, the missile turns to the target's own yaw.
     uint8_t anStrike[3] = {anDir[0], anDir[1], anDir[2]};
-    if (pTarget && !(targetPoint.x == start.x && targetPoint.y == start.y && targetPoint.z == start.z))
-        anStrike[0] = pTarget->GetYaw();
+    if (m_pTarget && !(targetPoint.x == start.x && targetPoint.y == start.y && targetPoint.z == start.z))
+        anStrike[0] = m_pTarget->GetYaw();
     StrikeAtOnce(pLevel, targetPoint, anStrike);
 }
 

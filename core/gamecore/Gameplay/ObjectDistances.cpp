@@ -1,5 +1,6 @@
 #include "gamecore/Gameplay/ObjectDistances.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "enginecore/Misc/MathUtil.h"
@@ -39,4 +40,21 @@ uint8_t GetDirectionToObject(const CStoreable& object, const CStoreable* pUnit)
         return 0;
     const CSPoint3D& from = pUnit->GetPosition();
     return GetAngleFromTo(converted.x, converted.y, from.x, from.y);
+}
+
+uint8_t DirectionTo(const CStoreable& object, const CSPoint3D& point)
+{
+    return GetAngleFromTo(point.x, point.y, object.GetPosition().x, object.GetPosition().y);
+}
+
+int PlanarDistance(const CSPoint3D& a, const CSPoint3D& b)
+{
+    const int dx = std::abs(a.x - b.x), dy = std::abs(a.y - b.y);
+    return std::max(dx, dy) + std::min(dx, dy) / 2;
+}
+
+void ClampPointToLevel(CSPoint3D& point, const CWorld& level)
+{
+    point.x = std::clamp(point.x, 0, level.GetWidth() * 256 - 1);
+    point.y = std::clamp(point.y, 0, level.GetHeight() * 256 - 1);
 }

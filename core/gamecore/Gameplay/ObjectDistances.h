@@ -6,6 +6,7 @@
 #include "enginecore/Misc/Math3D.h"
 
 class CStoreable;
+class CWorld;
 
 // Planar distance between the objects across neighbour levels; 1000000 when their levels are neither
 // the same nor neighbours, 0 without a first object.
@@ -16,3 +17,9 @@ int ApproxDistance3ToObject(const CSPoint3D& point, const CStoreable& object);
 // The direction byte from the unit to the object (0 along +y, 64 along +x); 0 without a unit or when
 // their levels are neither the same nor neighbours.
 uint8_t GetDirectionToObject(const CStoreable& object, const CStoreable* pUnit);
+// Planar distance between two points (max + min / 2).
+int PlanarDistance(const CSPoint3D& a, const CSPoint3D& b);
+// Moves the point's x and y inside the level's ground.
+void ClampPointToLevel(CSPoint3D& point, const CWorld& level);
+// The direction byte from the object's position to the point on its level.
+uint8_t DirectionTo(const CStoreable& object, const CSPoint3D& point);

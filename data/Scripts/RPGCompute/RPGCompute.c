@@ -2,7 +2,8 @@
    game asks of its rules by command number. Units start at level 1 with 20 magic points, level k needs
    50 * k * (k - 1) experience, and regeneration is not limited. In a fight a unit in reach swings (one
    heavy blow in four), goes on with a combination seven times in ten, parries one attack in four,
-   staggers when struck, and every special blow lands; the draws come from the game's shared generator. */
+   staggers when struck, and every special blow lands; the draws come from the game's shared generator.
+   Every magic slot may be cast (reach 2000, cost 5) and a summon makes one unit. */
 #include "ScriptApi.h"
 
 struct Data {
@@ -205,6 +206,57 @@ int ZC_STDCALL zc_command_50(struct Data* self, int attacker, int code, int type
     (void)attacker;
     (void)code;
     (void)type;
+    (void)target;
+    return 1;
+}
+
+/* Magic: every slot may be cast, reaches 2000 units, costs 5 magic points, summons one unit and
+   keeps at most one of them; every missile spell's target is valid. */
+int ZC_STDCALL zc_command_15(struct Data* self, int unit, int slot)
+{
+    (void)self;
+    (void)unit;
+    (void)slot;
+    return 2000;
+}
+
+int ZC_STDCALL zc_command_16(struct Data* self, int unit, int slot)
+{
+    (void)self;
+    (void)unit;
+    (void)slot;
+    return 5;
+}
+
+int ZC_STDCALL zc_command_17(struct Data* self, int unit, int slot)
+{
+    (void)self;
+    (void)unit;
+    (void)slot;
+    return 1;
+}
+
+int ZC_STDCALL zc_command_18(struct Data* self, int unit, int slot)
+{
+    (void)self;
+    (void)unit;
+    (void)slot;
+    return 1;
+}
+
+int ZC_STDCALL zc_command_22(struct Data* self, int unit, int slot)
+{
+    (void)self;
+    (void)unit;
+    (void)slot;
+    return 1;
+}
+
+int ZC_STDCALL zc_command_23(struct Data* self, int unit, int slot, int target)
+{
+    (void)self;
+    (void)unit;
+    (void)slot;
     (void)target;
     return 1;
 }

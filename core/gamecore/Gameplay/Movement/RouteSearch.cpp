@@ -339,6 +339,14 @@ int IsPlaceFreeOnGridSimple(const CWorld& level, int32_t x, int32_t y, int nRadi
 bool VisitWalkingUnits(const CWorld& level, int nMinX, int nMaxX, int nMinY, int nMaxY,
                        const std::function<bool(CUnitBase& unit)>& fnVisit)
 {
+    return VisitUnitsInCells(level, nMinX, nMaxX, nMinY, nMaxY, [&fnVisit](CUnitBase& unit) {
+        return unit.HasFlag(OBJECT_FLAG_ALIVE) && unit.GetMoveMode() == 0 && fnVisit(unit);
+    });
+}
+
+bool VisitUnitsInCells(const CWorld& level, int nMinX, int nMaxX, int nMinY, int nMaxY,
+                       const std::function<bool(CUnitBase& unit)>& fnVisit)
+{
     CStoreableOnceListIterator once;
     for (int cy = nMinY; cy <= nMaxY; ++cy) {
         for (int cx = nMinX; cx <= nMaxX; ++cx) {
@@ -350,8 +358,7 @@ bool VisitWalkingUnits(const CWorld& level, int nMinX, int nMaxX, int nMinY, int
                 CStoreable* pVisited = once.Visit(pObject);
                 if (!pVisited || !IsClassIdOf(pVisited->GetClassId(), CLASS_ID_UNIT_BASE))
                     continue;
-                auto* pUnit = static_cast<CUnitBase*>(pVisited);
-                if (pUnit->HasFlag(OBJECT_FLAG_ALIVE) && pUnit->GetMoveMode() == 0 && fnVisit(*pUnit))
+                if (fnVisit(*static_cast<CUnitBase*>(pVisited)))
                     return true;
             }
         }

@@ -94,6 +94,9 @@ int IsPlaceFreeOnGridSimple(const CWorld& level, int32_t x, int32_t y, int nRadi
 // answers whether it did.
 bool VisitWalkingUnits(const CWorld& level, int nMinX, int nMaxX, int nMinY, int nMaxY,
                        const std::function<bool(CUnitBase& unit)>& fnVisit);
+// The same for every unit, alive or not, in any movement mode, in cells that count units.
+bool VisitUnitsInCells(const CWorld& level, int nMinX, int nMaxX, int nMinY, int nMaxY,
+                       const std::function<bool(CUnitBase& unit)>& fnVisit);
 
 // The pieces of the search, for the controllers and for tests.
 // Pulls an impassable target along the line toward start onto the first passable square, then back

@@ -3,7 +3,7 @@
 // combat animation carries the unit, and the marker frames (blows, weapon switches) of an animation or
 // of one swing of a multi-swing animation.
 //
-// Until unit params name their animation tables, every unit plays the one combat table below
+// Until unit params name their animation tables, every unit plays the one table below (combat and casts)
 // (CombatAnimationEntry): value lists in the table's range form, a transition length, first and last
 // frame, then the event frames (negative: a strike, or the second hand's blow).
 #include <cstdint>

@@ -183,6 +183,11 @@ void CUnit::StoreRecord(CSArchive& archive)
     WriteValue(archive, m_nLastContactTurn);
     for (int16_t nValue : m_anMeshAnimations)
         WriteValue(archive, nValue);
+    // The movement a playing animation still owes (a knock-back, a death's fall), so that a loaded game
+    // moves the unit as the saved one would have.
+    WriteValue(archive, m_nMoveDirection);
+    WriteValue(archive, m_nMoveDistance);
+    WriteValue(archive, m_nMoveTurns);
 }
 
 bool CUnit::LoadRecord(CSArchive& archive)
@@ -299,6 +304,14 @@ bool CUnit::LoadRecord(CSArchive& archive)
         ReadValue(archive, m_nLastContactTurn);
     for (int16_t& nValue : m_anMeshAnimations)
         ReadValue(archive, nValue);
+    m_nMoveDirection = 0;
+    m_nMoveDistance = 0;
+    m_nMoveTurns = 0;
+    if (IsArchiveVersionAtLeast(archive, UNIT_VERSION_ANIMATION_MOVEMENT)) {
+        ReadValue(archive, m_nMoveDirection);
+        ReadValue(archive, m_nMoveDistance);
+        ReadValue(archive, m_nMoveTurns);
+    }
     return archive.IsOk();
 }
 
@@ -340,6 +353,8 @@ int CUnit::UpdateTurn()
     RegenerateHitPoints();
     RegenerateMagicPoints();
     UpdateCombatMemory();
+    UpdateDelayedMagicHits();
+    PruneSummonedUnits();
     const int nResult = CUnitBase::UpdateTurn();
     if (!nResult)
         return 0;

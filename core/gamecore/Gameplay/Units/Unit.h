@@ -45,6 +45,28 @@ enum EUnitCombatAction : int8_t {
     ACTION_ATTACK_TARGET = 16,
     ACTION_FREE_ATTACK = 17,
 };
+// Casting: action kinds and states.
+enum EUnitCastAction : int8_t {
+    ACTION_CAST_SELF = 25,
+    ACTION_CAST_TARGET = 26,
+    ACTION_CAST_READY = 38,
+};
+enum EUnitCastState : int8_t {
+    ACTION_STATE_CAST_SELF = 21,
+    ACTION_STATE_CAST_TURN = 22,
+    ACTION_STATE_CAST_TARGET = 23,
+    ACTION_STATE_CAST_READY = 40,
+};
+// Readiness of a targeted cast.
+enum ECastReadiness {
+    CAST_NOT_READY = 0,
+    CAST_READY_NO_TARGET = 1,
+    CAST_PATH_BLOCKED = 2,
+    CAST_NOT_FACING = 4,
+    CAST_READY = 5,
+};
+// Magic slots a unit has once it has any.
+constexpr int MAGIC_SLOT_COUNT = 3;
 enum EUnitCombatState : int8_t {
     ACTION_STATE_DRAWING = 9,
     ACTION_STATE_SHEATHING = 10,
@@ -57,6 +79,8 @@ enum EUnitCombatState : int8_t {
 constexpr int16_t REMEMBER_TURNS = 150;
 // Archive version of the last-contact turn (1.1).
 constexpr uint32_t UNIT_VERSION_CONTACT_TURN = (1u << 24) | (1u << 16);
+// Archive version of the animation movement still owed (1.36, the saves this program writes).
+constexpr uint32_t UNIT_VERSION_ANIMATION_MOVEMENT = (36u << 24) | (1u << 16);
 
 // A magic slot: its spell cards and its booster cards.
 struct CMagicSlot {
@@ -218,6 +242,55 @@ public:
     int8_t GetComboLength() const { return m_nComboLength; }
     int8_t GetCombatStance() const { return m_nCombatStance; }
 
+    // ---- casting (UnitMagic.cpp) ----
+    // Gives a unit without slots its three empty ones.
+    void EnsureMagicSlots();
+    virtual int OnMagicSlotsChanged();
+    // The card template slot nSlot casts; 0 for an empty slot or one outside the slots.
+    uint32_t GetMagicSlotCard(int nSlot) const;
+    int32_t GetMagicSlotCost(int nSlot);
+    int32_t GetMagicSlotRange(int nSlot);
+    // Whether slot nSlot can be cast now, with or without its cost and the cooldown.
+    int CanUseMagicSlot(int nSlot, bool bCheckCost, bool bCheckCooldown);
+    int IsUntargetedMagicSlot(int nSlot) const;
+    int CanCastAtTarget(int nSlot, CStoreable* pTarget);
+    int CheckMagicTarget(CStoreable* pTarget, int nSlot);
+    // One of ECastReadiness.
+    int CheckCastReadiness(int nSlot, CStoreable* pTarget);
+    // The starts of action kinds 25, 26 and 38; nonzero when the cast started.
+    int StartSelfCast(int nSlot);
+    int StartTargetCast(int nSlot, CStoreable* pTarget, int32_t x, int32_t y, uint8_t nDirection, int8_t nExtra);
+    int StartReadyCast(int nSlot);
+    // The spell goes off: pays, starts the cooldown, hands the spell to its outcome. 1 when it went off.
+    int ExecuteCast(int nSlot, CStoreable* pTarget, const CSPoint3D& point);
+    // The world point a cast with animation nAnim leaves from.
+    CSPoint3D GetCastLaunchPoint(int nAnim) const;
+    // Ends a cast in any of its states.
+    void AbortCast();
+    int8_t GetCastSlot() const { return m_nCastSlot; }
+    const std::vector<CSPoint3D>& GetCastPlaces() const { return m_arrCastPlaces; }
+
+    // ---- spell outcomes (UnitSpells.cpp) ----
+    int CastMissileSpell(int nSlot, CStoreable* pTarget, const CSPoint3D& point);
+    int CastSummonSpell(int nSlot);
+    int CastEffectSpell(int nSlot, CStoreable* pTarget, const CSPoint3D& point, bool bHasPoint);
+    // Spells only a hero casts; a plain unit casts none.
+    virtual int CastHeroSpell(int nSlot, CStoreable* pTarget, const CSPoint3D& point);
+    // Chooses (bRecheck false) or re-checks the summon places around the point.
+    int FindSummonPlaces(CStoreable* pTarget, const CSPoint3D& point, int nCount, bool bRecheck);
+    // Units within nRadius of the centre whose parties meet the filter.
+    void FindUnitsInArea(const CSPoint3D& centre, int32_t nRadius, const CPartyNumsArray& filter,
+                         bool bIncludeSelf, std::vector<CRef<CUnit>>& arrOut);
+    int ApplyMagicHit(CUnit& target, int nSlot);
+    // Once a turn: delayed hits that are due land; 1 while some remain.
+    int UpdateDelayedMagicHits();
+    // Once a turn: summoned units that died or left their level leave the list.
+    void PruneSummonedUnits();
+    // Puts a card into slot nSlot (outside 0..2: the first free one); 1 when it went in.
+    int AddMagicCard(uint32_t nCard, int nSlot, int32_t nA, int32_t nB, int32_t nC);
+    int ClearMagicSlot(int nSlot, bool bCards, bool bBoosters);
+    const std::vector<CMagicSummonedUnit>& GetSummonedUnits() const { return m_arrSummoned; }
+
     // ---- the command bar (UnitCommandBar.cpp) ----
     // How far an order of the type reaches against the target (world units); 0 when it does not apply.
     int32_t GetOrderValue(int nType, int32_t nValue, const CStoreable* pTarget) const;
@@ -273,6 +346,23 @@ protected:
     ~CUnit() override;
 
 private:
+    // ---- cast steps ----
+    void UpdateCastTurn();
+    void UpdateRunningCast();
+    void UpdateReadyCast();
+    // Plays the spell's cast animation with its event frames.
+    bool StartCastAnimation(int nAnim);
+    void FireCastEvents();
+    void EndCast();
+    // Clears the cast fields; with bFull also the action state, the script's wait and waiting actions.
+    void ClearCast(bool bFull);
+    // The cast slot still holds the card the cast began with.
+    bool CastSlotHoldsCard() const;
+    int CastAnimationOf(int nSlot) const;
+    // The visuals of a cast: on the caster, and at a place or target.
+    void SpawnCastVisual(int nSlot);
+    void SpawnTargetVisual(int nSlot, CStoreable* pTarget, const CSPoint3D& point);
+
     // ---- combat steps ----
     void StartDrawOrSheathe(bool bDraw);
     void UpdateDrawing();

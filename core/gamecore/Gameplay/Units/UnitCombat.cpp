@@ -63,6 +63,10 @@ int CUnit::UpdateAction()
     case ACTION_STATE_MELEE_REACTION: UpdateHitReaction(ACTION_STATE_MELEE); return 1;
     case ACTION_STATE_REACTION: UpdateHitReaction(ACTION_STATE_IDLE); return 1;
     case ACTION_STATE_SWING: UpdateSwing(); return 1;
+    case ACTION_STATE_CAST_TURN: UpdateCastTurn(); return 1;
+    case ACTION_STATE_CAST_SELF:
+    case ACTION_STATE_CAST_TARGET: UpdateRunningCast(); return 1;
+    case ACTION_STATE_CAST_READY: UpdateReadyCast(); return 1;
     default: return CUnitBase::UpdateAction();
     }
 }
@@ -72,6 +76,12 @@ void CUnit::StartAction(const CScriptCall& action, int nPreviousState)
     switch (action.m_nKind) {
     case ACTION_DRAW_OR_SHEATHE: StartDrawOrSheathe(action.GetWord(7) == 1); break;
     case ACTION_ATTACK_TARGET: StartAttackTarget(action.m_pTarget.Get(), action.GetWord(7) != 0); break;
+    case ACTION_CAST_SELF: StartSelfCast(action.GetWord(7)); break;
+    case ACTION_CAST_TARGET:
+        StartTargetCast(action.GetWord(1), action.m_pTarget.Get(), action.GetWord(2), action.GetWord(3),
+                        static_cast<uint8_t>(action.GetWord(4)), static_cast<int8_t>(action.GetWord(5)));
+        break;
+    case ACTION_CAST_READY: StartReadyCast(action.GetWord(7)); break;
     default: CUnitBase::StartAction(action, nPreviousState); break;
     }
 }

@@ -1,6 +1,7 @@
 // The script natives of units and their orders, and the world natives that place units and read markers:
 // each checks its object words first and gives the neutral answer for a word that is no live object of
 // the class it needs.
+#include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
@@ -106,6 +107,59 @@ int32_t IsFightingNative(uint32_t nUnit)
     return pUnit && pUnit->GetActionState() >= ACTION_STATE_MELEE && pUnit->GetActionState() <= 19 ? 1 : 0;
 }
 
+// Casting: a targeted cast (action 26: slot, point, direction, extra byte) toward a unit or a point, an
+// untargeted one (action 25), whether the unit is casting, and a magic card by name into a slot.
+int32_t CastAtTargetNative(uint32_t nUnit, uint32_t nTarget, int32_t nSlot, int32_t x, int32_t y, int32_t nDirection,
+                           int32_t nExtra)
+{
+    CUnit* pUnit = FightingUnit(nUnit);
+    if (!pUnit)
+        return 0;
+    CScriptCall action;
+    action.m_nKind = ACTION_CAST_TARGET;
+    action.m_pTarget.Share(static_cast<CStoreable*>(GetScriptWorldObject(nTarget, CLASS_ID_STOREABLE)));
+    const int32_t anWords[] = {nSlot, x, y, nDirection, nExtra};
+    for (int i = 0; i < 5; ++i)
+        action.SetWord(i + 1, anWords[i]);
+    pUnit->AppendAction(action);
+    pUnit->ExecuteQueuedCommands(1);
+    return 1;
+}
+
+int32_t CastNative(uint32_t nUnit, int32_t nSlot)
+{
+    CUnit* pUnit = FightingUnit(nUnit);
+    if (!pUnit)
+        return 0;
+    pUnit->QueueActionAndRun(ACTION_CAST_SELF, nSlot);
+    return 1;
+}
+
+int32_t IsCastingNative(uint32_t nUnit)
+{
+    const CUnit* pUnit = FightingUnit(nUnit);
+    if (!pUnit)
+        return 0;
+    const int8_t nState = pUnit->GetActionState();
+    return nState == ACTION_STATE_CAST_SELF || nState == ACTION_STATE_CAST_TURN || nState == ACTION_STATE_CAST_TARGET ||
+                   nState == ACTION_STATE_CAST_READY
+               ? 1
+               : 0;
+}
+
+void AddMagicCardNative(uint32_t nUnit, const char* szCard, int32_t nSlot)
+{
+    CUnit* pUnit = FightingUnit(nUnit);
+    uint32_t nCard = 0;
+    if (!pUnit || !szCard)
+        return;
+    if (!FindUpdateIdByName(szCard, nCard) || !IsClassIdOf(GetTemplateClassId(nCard), CLASS_ID_MAGIC_CARD)) {
+        REPORT_ERROR("No magic card template is named %.80s", szCard);
+        return;
+    }
+    pUnit->AddMagicCard(nCard, nSlot, 0, 0, 0);
+}
+
 // Creates an object of the named template at the place in the world script object's level; the level
 // holds it. Only the plain template name is understood: arguments and riders after it are not.
 uint32_t CreateObjectAt(uint32_t nLevelScript, const char* szSpec, int32_t nX, int32_t nY, int32_t nZ, int32_t nDir)
@@ -158,11 +212,15 @@ int32_t GetMarkerPosition(uint32_t nLevelScript, const char* szName, int32_t nNu
 const SScriptRoutine UNIT_ROUTINES[] = {
     {"N918", NativeCallback<&CreateObjectAt>()},
     {"N940", NativeCallback<&GetMarkerPosition>()},
+    {"N1153", NativeCallback<&IsCastingNative>()},
+    {"N1154", NativeCallback<&CastAtTargetNative>()},
+    {"N1155", NativeCallback<&CastNative>()},
     {"N1169", NativeCallback<&DrawWeaponsNative>()},
     {"N1192", NativeCallback<&IsFightingNative>()},
     {"N1196", NativeCallback<&AttackTargetNative>()},
     {"N1321", NativeCallback<&MoveToNative>()},
     {"N1393", NativeCallback<&FinishCurrentOrderNative>()},
+    {"N1511", NativeCallback<&AddMagicCardNative>()},
     {"N1398", NativeCallback<&SetScriptWait>()},
     {"Order6", NativeCallback<&OrderMoveTo>()},
     {"Order164", NativeCallback<&ListOrder<COMMAND_LIST_RECORD>>()},

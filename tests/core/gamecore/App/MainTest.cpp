@@ -144,13 +144,15 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" objects updated, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" script calls, "), std::string::npos) << strSummary;
         // Two knights on patrol, the archer and its target dummy, the knight of the west level, the two
-        // duellists (the fallen dummy and the duel's loser still lie there), the player's hero and the walker
-        // the gateway carried east; the knights' queued walks.
-        EXPECT_NE(strSummary.find(" 9 units, "), std::string::npos) << strSummary;
+        // duellists (the fallen dummy and the duel's loser still lie there), the player's hero, the walker
+        // the gateway carried east, the mage, its dummy and the knight it summoned; the knights' queued walks.
+        EXPECT_NE(strSummary.find(" 12 units, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(", hero level 1, 100 hit points at ("), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" orders executed, "), std::string::npos) << strSummary;
-        // The archer shoots once a second and strikes the dummy.
-        EXPECT_NE(strSummary.find(" 5 missiles launched, "), std::string::npos) << strSummary;
+        // The archer shoots once a second and strikes the dummy; the mage's bolt is one more missile.
+        EXPECT_NE(strSummary.find(" 6 missiles launched, "), std::string::npos) << strSummary;
+        // The mage throws its bolt and summons a knight.
+        EXPECT_NE(strSummary.find(", 2 spells cast, 1 summons, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" hits, "), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" 0 hits"), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" terrain cells ("), std::string::npos) << strSummary;
@@ -362,7 +364,7 @@ TEST_F(CapturedRun, DebugCommandsMakeObjectsOnSquaresOfTheCurrentLevelOnceUnlock
                                 "Debug.CreateObjects(\"1, 1 NoSuchThing\") -> 0\n"),
               std::string::npos)
         << run.m_strOut;
-    EXPECT_NE(run.m_strOut.find(" 14 units, "), std::string::npos) << run.m_strOut;
+    EXPECT_NE(run.m_strOut.find(" 17 units, "), std::string::npos) << run.m_strOut;
 }
 
 struct SVideoCount {

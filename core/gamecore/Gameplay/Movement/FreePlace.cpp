@@ -1,0 +1,58 @@
+#include "gamecore/Gameplay/Movement/FreePlace.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "enginecore/Misc/MathUtil.h"
+#include "gamecore/Gameplay/Movement/RouteSearch.h"
+#include "gamecore/Gameplay/ObjectDistances.h"
+#include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/DirectionGeometry.h"
+
+namespace {
+
+bool IsClearOfUnits(const CWorld& level, const CSPoint3D& place, int nClearance)
+{
+    const int nMinX = std::max(0, (place.x - nClearance) >> OBJECT_CELL_SHIFT);
+    const int nMaxX = std::min(level.GetCellCountX() - 1, (place.x + nClearance) >> OBJECT_CELL_SHIFT);
+    const int nMinY = std::max(0, (place.y - nClearance) >> OBJECT_CELL_SHIFT);
+    const int nMaxY = std::min(level.GetCellCountY() - 1, (place.y + nClearance) >> OBJECT_CELL_SHIFT);
+    return !VisitUnitsInCells(level, nMinX, nMaxX, nMinY, nMaxY, [&](CUnitBase& unit) {
+        return unit.HasFlag(OBJECT_FLAG_ALIVE) && PlanarDistance(unit.GetPosition(), place) < nClearance;
+    });
+}
+
+bool IsFree(const CWorld& level, const CSPoint3D& place, int nClearance, const std::vector<CSPoint3D>& arrAvoid)
+{
+    if (!IsPointPassable(level, place.x, place.y) || !IsPlaceFreeOnGridSimple(level, place.x, place.y, nClearance))
+        return false;
+    for (const CSPoint3D& other : arrAvoid) {
+        if (PlanarDistance(other, place) < nClearance)
+            return false;
+    }
+    return IsClearOfUnits(level, place, nClearance);
+}
+
+} // namespace
+
+bool FindFreePlaceNear(const CWorld& level, const CSPoint3D& start, int nSearch, int nClearance,
+                       const std::vector<CSPoint3D>& arrAvoid, CSPoint3D& out)
+{
+    const int nStep = std::max(1, nClearance);
+    for (int nRadius = 0; nRadius <= nSearch; nRadius += nStep) {
+        // Points on the ring about nStep apart, at least one (the start itself for radius 0).
+        const int nPoints = std::clamp(nRadius * 6 / nStep, 1, 256);
+        for (int i = 0; i < nPoints; ++i) {
+            CSPoint3D place = start;
+            AddVectorInDirection(place, static_cast<uint8_t>(i * 256 / nPoints), nRadius);
+            if (!IsPointInLevel(level, place.x, place.y) || !IsFree(level, place, nClearance, arrAvoid))
+                continue;
+            int bInWater = 0;
+            place.z = level.GetSurfaceHeight(place.x, place.y, bInWater);
+            out = place;
+            return true;
+        }
+    }
+    return false;
+}

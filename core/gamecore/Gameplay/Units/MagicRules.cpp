@@ -1,0 +1,119 @@
+#include "gamecore/Gameplay/Units/MagicRules.h"
+
+#include <memory>
+
+#include "gamecore/Gameplay/Hero/RulesScript.h"
+#include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Session/ParamFile.h"
+
+namespace {
+
+uint32_t Word(int nValue)
+{
+    return static_cast<uint32_t>(nValue);
+}
+
+// Out-values of rules commands live in engine memory, which the script can address.
+struct SRulesOut {
+    int32_t anValues[5] = {};
+};
+
+class CScriptMagicRules : public IMagicRules {
+public:
+    void FillCardRecord(uint8_t* pRecord, uint32_t nCardTemplate, int32_t nA, int32_t nB, int32_t nC) override
+    {
+        const CUpdateInfo* pInfo = GetUpdateInfo(nCardTemplate);
+        CallRules(RULES_CARD_RECORD, {RulesWord(pRecord), pInfo ? pInfo->GetSlotsAddress() : 0, Word(nA), Word(nB),
+                                      Word(nC)});
+    }
+    int PickListEntry(CUnit& caster, int nSlot, int nCount) override
+    {
+        return CallRules(RULES_LIST_PICK, {RulesWord(&caster), Word(nSlot), Word(nCount)});
+    }
+    int SlotRange(CUnit& caster, int nSlot) override { return Ask(RULES_SLOT_RANGE, caster, nSlot); }
+    int SlotCost(CUnit& caster, int nSlot) override { return Ask(RULES_SLOT_COST, caster, nSlot); }
+    int SummonCount(CUnit& caster, int nSlot) override { return Ask(RULES_SUMMON_COUNT, caster, nSlot); }
+    int SummonLimit(CUnit& caster, int nSlot) override { return Ask(RULES_SUMMON_LIMIT, caster, nSlot); }
+    void SummonEquipment(CUnit& caster, int nSlot, int32_t (&anValues)[5]) override
+    {
+        const auto pOut = std::make_unique<SRulesOut>();
+        std::copy(std::begin(anValues), std::end(anValues), pOut->anValues);
+        CallRules(RULES_SUMMON_EQUIPMENT, {RulesWord(&caster), Word(nSlot), RulesWord(pOut->anValues),
+                                           RulesWord(pOut->anValues + 1), RulesWord(pOut->anValues + 2),
+                                           RulesWord(pOut->anValues + 3), RulesWord(pOut->anValues + 4)});
+        std::copy(std::begin(pOut->anValues), std::end(pOut->anValues), anValues);
+    }
+    void SummonMade(CUnit& caster, int nSlot, CStoreable& summon) override
+    {
+        if (HasRulesCommand(RULES_SUMMON_MADE))
+            CallRules(RULES_SUMMON_MADE, {RulesWord(&caster), Word(nSlot), RulesWord(&summon)});
+    }
+    int SlotUsable(CUnit& caster, int nSlot) override { return Ask(RULES_SLOT_USABLE, caster, nSlot); }
+    int MissileTargetValid(CUnit& caster, int nSlot, CStoreable* pTarget) override
+    {
+        return CallRules(RULES_MISSILE_TARGET, {RulesWord(&caster), Word(nSlot), RulesWord(pTarget)});
+    }
+    int EffectTargetValid(CUnit& caster, int nSlot, CStoreable* pTarget) override
+    {
+        return CallRules(RULES_EFFECT_TARGET, {RulesWord(&caster), Word(nSlot), RulesWord(pTarget)});
+    }
+    SSpellArea SpellArea(CUnit& caster, int nSlot) override
+    {
+        const auto pOut = std::make_unique<SRulesOut>();
+        CallRules(RULES_SPELL_AREA, {RulesWord(&caster), Word(nSlot), RulesWord(pOut->anValues),
+                                     RulesWord(pOut->anValues + 1), RulesWord(pOut->anValues + 2)});
+        return {pOut->anValues[0], pOut->anValues[1], pOut->anValues[2]};
+    }
+    void ApplySpell(CUnit& caster, int nSlot, CStoreable& target) override
+    {
+        CallRules(RULES_APPLY_SPELL, {RulesWord(&caster), Word(nSlot), RulesWord(&target)});
+    }
+    void SpellCast(CUnit& caster, int nSlot, CStoreable* pTarget) override
+    {
+        CallRules(RULES_SPELL_CAST, {RulesWord(&caster), Word(nSlot), RulesWord(pTarget)});
+    }
+    int RidingPermission(CUnit& caster) override
+    {
+        const auto pOut = std::make_unique<SRulesOut>();
+        CallRules(RULES_RIDING_PERMISSION,
+                  {RulesWord(&caster), RulesWord(pOut->anValues), RulesWord(pOut->anValues + 1),
+                   RulesWord(pOut->anValues + 2), RulesWord(pOut->anValues + 3), RulesWord(pOut->anValues + 4)});
+        return pOut->anValues[0];
+    }
+
+private:
+    static int Ask(int nCommand, CUnit& caster, int nSlot)
+    {
+        return CallRules(nCommand, {RulesWord(&caster), Word(nSlot)});
+    }
+};
+
+struct SMagicRulesState {
+    CScriptMagicRules scriptRules;
+    IMagicRules* pRules = nullptr;
+    SMagicCounts counts;
+};
+
+SMagicRulesState& State()
+{
+    static SMagicRulesState s_state;
+    return s_state;
+}
+
+} // namespace
+
+IMagicRules& GetMagicRules()
+{
+    SMagicRulesState& state = State();
+    return state.pRules ? *state.pRules : state.scriptRules;
+}
+
+void SetMagicRules(IMagicRules* pRules)
+{
+    State().pRules = pRules;
+}
+
+SMagicCounts& GetMagicCounts()
+{
+    return State().counts;
+}

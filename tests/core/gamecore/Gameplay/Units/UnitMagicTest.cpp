@@ -1,0 +1,301 @@
+// Casting and spell outcomes: the slot checks, a missile spell along its cast animation, summons at
+// free places under the rules' limit, effect spells in an area with hits delayed by distance, magic
+// cards in slots by school, and spell data that names nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "CombatTestWorld.h"
+#include "common/ErrorCapture.h"
+#include "gamecore/Gameplay/Missile.h"
+#include "gamecore/Gameplay/Units/MagicRules.h"
+#include "gamecore/Gameplay/Units/SpellParams.h"
+
+namespace {
+
+// Rules that allow every slot and answer the numbers the test sets.
+class CTestMagicRules : public IMagicRules {
+public:
+    void FillCardRecord(uint8_t*, uint32_t, int32_t, int32_t, int32_t) override {}
+    int PickListEntry(CUnit&, int, int) override { return nPick; }
+    int SlotRange(CUnit&, int) override { return 3000; }
+    int SlotCost(CUnit&, int) override { return nCost; }
+    int SummonCount(CUnit&, int) override { return nSummons; }
+    int SummonLimit(CUnit&, int) override { return nSummons; }
+    void SummonEquipment(CUnit&, int, int32_t (&)[5]) override {}
+    void SummonMade(CUnit&, int, CStoreable&) override {}
+    int SlotUsable(CUnit&, int) override { return bUsable; }
+    int MissileTargetValid(CUnit&, int, CStoreable*) override { return 1; }
+    int EffectTargetValid(CUnit&, int, CStoreable*) override { return 1; }
+    SSpellArea SpellArea(CUnit&, int) override { return area; }
+    void ApplySpell(CUnit&, int, CStoreable& target) override { arrHit.push_back(&target); }
+    void SpellCast(CUnit&, int, CStoreable*) override { ++nCasts; }
+    int RidingPermission(CUnit&) override { return 0; }
+
+    int nPick = 0;
+    int nCost = 5;
+    int nSummons = 2;
+    int bUsable = 1;
+    SSpellArea area;
+    std::vector<CStoreable*> arrHit;
+    int nCasts = 0;
+};
+
+} // namespace
+
+class UnitMagicTest : public CCombatTestWorld {
+protected:
+    void SetUp() override
+    {
+        CParFileWriter writer;
+        const int nGroup = AddDemoWorldTemplates(writer);
+        AddObjectTemplate(writer, nGroup, "Duelist", CLASS_ID_UNIT, "Duelist.vdf", {{PARAMS_WORD_MAX_HIT_POINTS, 100}, {18, 16}});
+        AddObjectTemplate(writer, nGroup, "Mage", CLASS_ID_UNIT, "Mage.vdf", {{PARAMS_WORD_MAX_HIT_POINTS, 50}, {18, 16}});
+        const auto nArrow = static_cast<int32_t>(GetUpdateIdByNameIn(writer, nGroup, "Arrow"));
+        const auto nSpark = static_cast<int32_t>(GetUpdateIdByNameIn(writer, nGroup, "Spark"));
+        SSpellCardWords bolt;
+        bolt.nTargetMode = SPELL_TARGETED;
+        bolt.nSchool = 1;
+        bolt.aLists[SPELL_LIST_MISSILES] = {nArrow};
+        bolt.aLists[SPELL_LIST_CAST_VISUALS] = {nSpark, nSpark};
+        AddSpellCardTemplate(writer, nGroup, "Bolt", bolt);
+        SSpellCardWords summon;
+        summon.nKind = SPELL_SUMMON;
+        summon.nCastAnimation = 2;
+        summon.szSummon = "Mage";
+        AddSpellCardTemplate(writer, nGroup, "Summon", summon);
+        summon.szSummon = "Nobody";
+        AddSpellCardTemplate(writer, nGroup, "SummonNobody", summon);
+        SSpellCardWords wave;
+        wave.nKind = SPELL_EFFECT;
+        wave.nHitDelay = 100;
+        wave.nCastAnimation = 3;
+        AddSpellCardTemplate(writer, nGroup, "Wave", wave);
+        SSpellCardWords booster;
+        booster.nKind = SPELL_BOOSTER;
+        booster.nSchool = 2;
+        AddSpellCardTemplate(writer, nGroup, "Booster", booster);
+        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+        CLevelFileBuilder builder(16, 16, 2000);
+        std::vector<uint8_t> arrBytes;
+        ASSERT_TRUE(builder.WriteContent(arrBytes));
+        ASSERT_TRUE(ReadFromBytes(arrBytes, &ReadLevel, &m_level));
+        SetMagicRules(&m_rules);
+        m_counts = GetMagicCounts();
+    }
+    void TearDown() override
+    {
+        SetMagicRules(nullptr);
+        CCombatTestWorld::TearDown();
+    }
+
+    static uint32_t GetUpdateIdByNameIn(CParFileWriter& writer, int nGroup, const char* szName)
+    {
+        const auto& arrTemplates = writer.Groups()[nGroup].m_arrTemplates;
+        for (int i = 0; i < arrTemplates.GetSize(); ++i) {
+            if (arrTemplates[i].GetName().CompareNoCase(szName) == 0)
+                return writer.TemplateId(nGroup, i);
+        }
+        return 0;
+    }
+    // A caster with 50 magic points and the card in slot 0.
+    CUnit* Caster(const char* szCard, int32_t x = 2000, int32_t y = 2000)
+    {
+        CUnit* pUnit = Place("Mage", x, y, 64);
+        pUnit->GetStats().m_anMaxima[STATS_MAX_MAGIC_POINTS] = 50;
+        pUnit->SetMagicPoints(50);
+        EXPECT_EQ(pUnit->AddMagicCard(GetUpdateIdByName(szCard), 0, 0, 0, 0), 1) << szCard;
+        return pUnit;
+    }
+    // Steps the unit's actions until it idles (at most nTurns).
+    static void RunUntilIdle(CUnit* pUnit, int nTurns = 100)
+    {
+        while (pUnit->GetActionState() != ACTION_STATE_IDLE && nTurns-- > 0)
+            pUnit->UpdateAction();
+    }
+
+    CTestMagicRules m_rules;
+    SMagicCounts m_counts;
+};
+
+TEST_F(UnitMagicTest, SlotChecksRefuseBadSlotsCostCooldownAndTheRules)
+{
+    CUnit* pMage = Caster("Bolt");
+    EXPECT_EQ(pMage->CanUseMagicSlot(0, true, true), 1);
+    const struct {
+        const char* szCase;
+        int nSlot;
+        int nCost;
+        int16_t nCooldown;
+        int bUsable;
+    } cases[] = {
+        {"slot 3", 3, 5, 0, 1},         {"slot -1", -1, 5, 0, 1},     {"empty slot 1", 1, 5, 0, 1},
+        {"costs more than held", 0, 51, 0, 1}, {"cooling down", 0, 5, 1, 1}, {"rules refuse", 0, 5, 0, 0},
+    };
+    for (const auto& c : cases) {
+        m_rules.nCost = c.nCost;
+        m_rules.bUsable = c.bUsable;
+        pMage->SetMagicCooldown(c.nCooldown);
+        EXPECT_EQ(pMage->CanUseMagicSlot(c.nSlot, true, true), 0) << c.szCase;
+        EXPECT_EQ(pMage->StartSelfCast(c.nSlot), 0) << c.szCase;
+    }
+    pMage->SetMagicCooldown(0);
+    m_rules.bUsable = 1;
+    m_rules.nCost = 5;
+    // A targeted spell is not started as an untargeted one: the start answers without casting.
+    EXPECT_NE(pMage->StartSelfCast(0), 0);
+    EXPECT_EQ(pMage->GetActionState(), ACTION_STATE_IDLE);
+}
+
+TEST_F(UnitMagicTest, MissileSpellTurnsToTheTargetAndGoesOffWithItsCostAndCooldown)
+{
+    CUnit* pMage = Caster("Bolt");
+    // The target stands north: the caster facing east must turn before it casts.
+    CUnit* pTarget = Place("Duelist", 2000, 2600, 0);
+    const int64_t nLaunched = CMissile::GetLaunchedCount();
+    ASSERT_EQ(pMage->StartTargetCast(0, pTarget, 0, 0, pMage->GetYaw(), 0), 1);
+    EXPECT_EQ(pMage->GetActionState(), ACTION_STATE_CAST_TURN);
+    int nTurns = 0;
+    while (pMage->GetActionState() == ACTION_STATE_CAST_TURN && nTurns++ < 20)
+        pMage->UpdateAction();
+    EXPECT_EQ(pMage->GetActionState(), ACTION_STATE_CAST_TARGET);
+    EXPECT_GT(nTurns, 1);
+    RunUntilIdle(pMage);
+    EXPECT_EQ(pMage->GetActionState(), ACTION_STATE_IDLE);
+    EXPECT_EQ(CMissile::GetLaunchedCount(), nLaunched + 1);
+    EXPECT_EQ(pMage->GetMagicPoints(), 45);
+    EXPECT_EQ(m_rules.nCasts, 1);
+    EXPECT_EQ(GetMagicCounts().m_nSpellsCast, m_counts.m_nSpellsCast + 1);
+    // The cooldown covers what was left of the cast animation.
+    EXPECT_GT(pMage->GetMagicCooldown(), 0);
+    EXPECT_EQ(pMage->CanUseMagicSlot(0, true, true), 0);
+    EXPECT_EQ(pMage->GetCastSlot(), -1);
+}
+
+TEST_F(UnitMagicTest, CardReplacedDuringTheCastFiresNothing)
+{
+    CUnit* pMage = Caster("Bolt");
+    CUnit* pTarget = Place("Duelist", 2600, 2000, 0);
+    const int64_t nLaunched = CMissile::GetLaunchedCount();
+    ASSERT_EQ(pMage->StartTargetCast(0, pTarget, 0, 0, 64, 0), 1);
+    for (int nTurn = 0; nTurn < 20 && pMage->GetActionState() == ACTION_STATE_CAST_TURN; ++nTurn)
+        pMage->UpdateAction();
+    ASSERT_EQ(pMage->GetActionState(), ACTION_STATE_CAST_TARGET);
+    pMage->ClearMagicSlot(0, true, true);
+    pMage->AddMagicCard(GetUpdateIdByName("Wave"), 0, 0, 0, 0);
+    RunUntilIdle(pMage);
+    EXPECT_EQ(pMage->GetActionState(), ACTION_STATE_IDLE);
+    EXPECT_EQ(CMissile::GetLaunchedCount(), nLaunched);
+    EXPECT_EQ(pMage->GetMagicPoints(), 50);
+}
+
+TEST_F(UnitMagicTest, SummonsAppearAtFreePlacesUpToTheLimitAndADeadOneFreesTheCard)
+{
+    CUnit* pMage = Caster("Summon");
+    ASSERT_EQ(pMage->StartSelfCast(0), 1);
+    ASSERT_EQ(pMage->GetCastPlaces().size(), 2u);
+    RunUntilIdle(pMage);
+    const auto& arrSummoned = pMage->GetSummonedUnits();
+    ASSERT_EQ(arrSummoned.size(), 2u);
+    EXPECT_EQ(GetMagicCounts().m_nSummons, m_counts.m_nSummons + 2);
+    for (const CMagicSummonedUnit& entry : arrSummoned) {
+        ASSERT_NE(entry.m_pUnit.Get(), nullptr);
+        EXPECT_EQ(entry.m_pUnit->GetLevel(), &m_level);
+        EXPECT_EQ(static_cast<CUnitBase*>(entry.m_pUnit.Get())->GetLinkedUnit(), pMage);
+    }
+    const CSPoint3D& a = arrSummoned[0].m_pUnit->GetPosition();
+    const CSPoint3D& b = arrSummoned[1].m_pUnit->GetPosition();
+    EXPECT_GE(std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)), 64) << "two summons on one place";
+    pMage->SetMagicCooldown(0);
+    EXPECT_EQ(pMage->CanUseMagicSlot(0, true, true), 0) << "the limit of two is reached";
+    arrSummoned[0].m_pUnit->Kill();
+    pMage->PruneSummonedUnits();
+    EXPECT_EQ(pMage->GetSummonedUnits().size(), 1u);
+    EXPECT_EQ(pMage->CanUseMagicSlot(0, true, true), 1);
+}
+
+TEST_F(UnitMagicTest, SummonWithoutRoomOrWithoutATemplateMakesNoUnit)
+{
+    // No room for two hundred summons within 320 units.
+    m_rules.nSummons = 200;
+    CUnit* pMage = Caster("Summon");
+    EXPECT_EQ(pMage->StartSelfCast(0), 0);
+    EXPECT_EQ(pMage->GetActionState(), ACTION_STATE_IDLE);
+    EXPECT_TRUE(pMage->GetCastPlaces().empty());
+    m_rules.nSummons = 1;
+    CUnit* pOther = Caster("SummonNobody", 3000, 3000);
+    CErrorCapture errors;
+    ASSERT_EQ(pOther->StartSelfCast(0), 1);
+    RunUntilIdle(pOther);
+    EXPECT_TRUE(pOther->GetSummonedUnits().empty());
+    EXPECT_TRUE(errors.Contains("Nobody"));
+}
+
+TEST_F(UnitMagicTest, EffectSpellHitsTheAreaByPartyAndDelaysHitsByDistance)
+{
+    CUnit* pMage = Caster("Wave");
+    CUnit* pFriend = Place("Duelist", 2000, 2050, 0);
+    CUnit* pNear = Place("Duelist", 2099, 2000, 0);
+    CUnit* pFar = Place("Duelist", 2250, 2000, 0);
+    CUnit* pOutside = Place("Duelist", 2000, 2900, 0);
+    for (auto [pUnit, nParty] : {std::pair{pMage, 1}, {pFriend, 1}, {pNear, 2}, {pFar, 2}, {pOutside, 2}})
+        pUnit->GetPartyNums().AddSorted(nParty);
+    const struct {
+        int32_t nPartyMode;
+        int32_t bIncludeCaster;
+        std::vector<CStoreable*> arrAtOnce;
+    } cases[] = {
+        {0, 0, {pFriend, pNear}},
+        {1, 0, {pFriend}},
+        {1, 1, {pMage, pFriend}},
+        {2, 1, {pNear}},
+    };
+    for (const auto& c : cases) {
+        m_rules.area = {800, c.bIncludeCaster, c.nPartyMode};
+        m_rules.arrHit.clear();
+        pMage->GetDelayedHits().clear();
+        pMage->SetMagicCooldown(0);
+        ASSERT_EQ(pMage->StartSelfCast(0), 1);
+        RunUntilIdle(pMage);
+        std::vector<CStoreable*> arrHit = m_rules.arrHit;
+        std::sort(arrHit.begin(), arrHit.end());
+        std::vector<CStoreable*> arrExpected = c.arrAtOnce;
+        std::sort(arrExpected.begin(), arrExpected.end());
+        EXPECT_EQ(arrHit, arrExpected) << "party mode " << c.nPartyMode << " caster " << c.bIncludeCaster;
+    }
+    // Mode 0 again: the unit 250 units away is hit two turns later (100 units a turn).
+    m_rules.area = {800, 0, 0};
+    m_rules.arrHit.clear();
+    pMage->GetDelayedHits().clear();
+    pMage->SetMagicCooldown(0);
+    ASSERT_EQ(pMage->StartSelfCast(0), 1);
+    RunUntilIdle(pMage);
+    m_rules.arrHit.clear();
+    EXPECT_EQ(pMage->UpdateDelayedMagicHits(), 1);
+    EXPECT_TRUE(m_rules.arrHit.empty());
+    EXPECT_EQ(pMage->UpdateDelayedMagicHits(), 0);
+    EXPECT_EQ(m_rules.arrHit, std::vector<CStoreable*>{pFar});
+}
+
+TEST_F(UnitMagicTest, CardsJoinSlotsBySchoolAndBadListPicksAreRefused)
+{
+    CUnit* pMage = Caster("Bolt");
+    const uint32_t nBooster = GetUpdateIdByName("Booster");
+    EXPECT_EQ(pMage->AddMagicCard(nBooster, 0, 0, 0, 0), 0) << "school 2 into a school 1 slot";
+    EXPECT_EQ(pMage->AddMagicCard(nBooster, 1, 0, 0, 0), 1);
+    EXPECT_EQ(pMage->AddMagicCard(GetUpdateIdByName("Bolt"), 1, 0, 0, 0), 1);
+    EXPECT_TRUE(pMage->GetMagicSlots()[1].m_arrBoosters.empty()) << "the school 1 card removes the school 2 booster";
+    EXPECT_EQ(pMage->AddMagicCard(GetUpdateIdByName("Wave"), 1, 0, 0, 0), 0) << "another spell into a filled slot";
+    EXPECT_EQ(pMage->AddMagicCard(GetUpdateIdByName("Duelist"), 2, 0, 0, 0), 0) << "not a card";
+
+    SSpellParams spell;
+    ASSERT_TRUE(ReadSpellParams(GetUpdateIdByName("Bolt"), spell));
+    CErrorCapture errors;
+    m_rules.nPick = 2;
+    EXPECT_EQ(PickSpellTemplate(spell, SPELL_LIST_CAST_VISUALS, *pMage, 0), 0u);
+    m_rules.nPick = -1;
+    EXPECT_EQ(PickSpellTemplate(spell, SPELL_LIST_CAST_VISUALS, *pMage, 0), 0u);
+    EXPECT_EQ(errors.Count(), 2u);
+    m_rules.nPick = 1;
+    EXPECT_EQ(PickSpellTemplate(spell, SPELL_LIST_CAST_VISUALS, *pMage, 0), GetUpdateIdByName("Spark"));
+}
