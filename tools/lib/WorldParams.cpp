@@ -86,6 +86,8 @@ SDemoSoundIds AddDemoSoundTemplates(CParFileWriter& writer, int nGroup)
                                            nPain, nShout});
     sounds.nMissile = compound("MissileSounds", {0, 0, 0, nImpact, nImpact});
     return sounds;
+}
+
 uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szName, uint32_t nClassId,
                            const char* szModel, std::initializer_list<std::pair<int, int32_t>> words)
 {

@@ -23,6 +23,13 @@
 
 namespace {
 
+// Takes slot nSlot off the wanted and the looping sounds.
+void StopSoundSlot(SSoundPackState& state, int nSlot)
+{
+    state.m_nRequested &= ~(1u << nSlot);
+    state.m_nLooping &= ~(1u << nSlot);
+}
+
 constexpr int DEFAULT_TOUCH_RADIUS = 16;
 constexpr int TOUCH_SEARCH_PAUSE = 5;
 constexpr int LIGHT_CHECK_TICKS = 30;
@@ -432,8 +439,8 @@ void CPassive::SetLit(bool bLit)
         return;
     if (bLit)
         PlaySoundSlot(0, true);
-    else if (GetSoundStartMask() & 1)
-        SetSoundState(GetSoundStartMask() & ~1u, GetSoundDoneMask() & ~1u, GetSoundTurn());
+    else
+        StopSoundSlot(GetSoundPackState(), 0);
 }
 
 void CPassive::SetLightSwitch(bool bOn)
@@ -446,7 +453,7 @@ void CPassive::SetLightSwitch(bool bOn)
     if (bOn)
         PlaySoundSlot(0, true);
     else
-        SetSoundState(GetSoundStartMask() & ~1u, GetSoundDoneMask() & ~1u, GetSoundTurn());
+        StopSoundSlot(GetSoundPackState(), 0);
 }
 
 // ---- animations ----
@@ -499,21 +506,19 @@ int32_t CPassive::GetParamsListEntry(int nWord, int nIndex) const
 
 void CPassive::PlaySoundSlot(int nSlot, bool bContinuous)
 {
-    const uint32_t nBit = 1u << nSlot;
-    const uint32_t nDone = bContinuous ? (GetSoundDoneMask() | nBit) : (GetSoundDoneMask() & ~nBit);
-    SetSoundState(GetSoundStartMask() | nBit, nDone, GetSession().m_nGameTurn);
+    RequestSound(nSlot, bContinuous);
 }
 
 bool CPassive::IsSlotContinuous(int nSlot) const
 {
     const uint32_t nBit = 1u << nSlot;
-    return (GetSoundStartMask() & nBit) && (GetSoundDoneMask() & nBit);
+    const SSoundPackState& state = GetSoundPackState();
+    return (state.m_nRequested & nBit) && (state.m_nLooping & nBit);
 }
 
 void CPassive::StopContinuousSounds()
 {
-    const uint32_t nContinuous = GetSoundStartMask() & GetSoundDoneMask();
-    SetSoundState(GetSoundStartMask() & ~nContinuous, GetSoundDoneMask() & ~nContinuous, GetSoundTurn());
+    GetSoundPackState().ClearLoopingSounds();
 }
 
 namespace {
@@ -539,16 +544,6 @@ bool CPassive::AskRulesForAccess(int nCommand, CStoreable* pUser, bool bFirstTim
     if (pOut->anValues[2])
         PlaySoundSlot(3, false);
     return nAllowed != 0;
-}
-
-int GetPlayerIndexOfHero(const CStoreable* pObject)
-{
-    IGamePlayers& players = GetGamePlayers();
-    for (int i = 0; pObject && i < players.GetSlotCount(); ++i) {
-        if (players.GetHero(i) == pObject)
-            return i;
-    }
-    return -1;
 }
 
 // ---- ambient sound schedule ----

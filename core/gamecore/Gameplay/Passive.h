@@ -180,8 +180,6 @@ struct SPassiveActivity {
 };
 SPassiveActivity& GetPassiveActivity();
 
-// The player slot whose hero the object is; -1 for none.
-int GetPlayerIndexOfHero(const CStoreable* pObject);
 // The time-of-day test of the day cycle: dawn <= clock mod day length <= dusk.
 bool IsDaytime();
 // True for a level whose header marks it as dark all day.
