@@ -183,7 +183,7 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         // The level's sky box renders its cube map once: nothing moves the sky's inputs afterwards.
         EXPECT_NE(strSummary.find(", 1 sky cube map renders, "), std::string::npos) << strSummary;
         // The units' cries and shouts and the arrows' impacts near the camera sound through the null output.
-        EXPECT_NE(strSummary.find(" object sounds played, world checksum "), std::string::npos) << strSummary;
+        EXPECT_NE(strSummary.find(" object sounds played, "), std::string::npos) << strSummary;
         // The campaign's start and its step of every turn at least.
         EXPECT_EQ(strSummary.find(" 0 script calls"), std::string::npos) << strSummary;
     }

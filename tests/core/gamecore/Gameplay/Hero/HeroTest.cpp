@@ -25,7 +25,7 @@ uint32_t ArchiveVersion(int nVersion)
 
 // The unit part of a hero that stands in no level and holds no objects, as an archive of the version
 // holds it: the newest form without the linked unit (1.22) and the level number (1.33) at the end of
-// the base part.
+// the base part, and without the animation's owed movement (1.36) at the end of the unit's own part.
 std::vector<uint8_t> OlderUnitPart(CHero& hero, int nVersion)
 {
     CArchiveBytes base, unit;
@@ -38,7 +38,10 @@ std::vector<uint8_t> OlderUnitPart(CHero& hero, int nVersion)
         arrBytes.insert(arrBytes.end(), unit.Data() + nLinkedAt, unit.Data() + nLinkedAt + 4);
     if (nVersion >= 33)
         arrBytes.insert(arrBytes.end(), unit.Data() + nLinkedAt + 4, unit.Data() + nBaseEnd);
-    arrBytes.insert(arrBytes.end(), unit.Data() + nBaseEnd, unit.Data() + unit.Size());
+    // The unit's own part; before 1.36 it ends without the movement a playing animation owes (5 bytes).
+    constexpr int ANIMATION_MOVEMENT_BYTES = 5;
+    const int nUnitEnd = nVersion >= 36 ? unit.Size() : unit.Size() - ANIMATION_MOVEMENT_BYTES;
+    arrBytes.insert(arrBytes.end(), unit.Data() + nBaseEnd, unit.Data() + nUnitEnd);
     return arrBytes;
 }
 
