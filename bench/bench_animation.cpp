@@ -15,6 +15,7 @@
 #include "tools/lib/DemoHumanoid.h"
 
 #include "BenchCUnit.h"
+#include "BenchNullMeshEngine.h"
 #include "BenchRatio.h"
 
 #include <benchmark/benchmark.h>
@@ -46,18 +47,7 @@ public:
             << "value CF_SkinSupport 1\nparam matrix IN_HWSkinMatrixArray\n" << EFFECT_TEXT;
         std::string strError;
         WriteDemoHumanoid(m_folder.string(), strError);
-        SetGfxDeviceFactory([](void*, const SGfxPresentParams& params) -> CGfxDevice* {
-            auto* pDevice = new CNullGfxDevice(params);
-            pDevice->SetRecording(false);
-            return pDevice;
-        });
-        InitEngineSettings();
-        SetEngineDataPaths(m_folder.string().c_str());
-        static int s_nWindow;
-        c_D3DINTERFACE::Create(&s_nWindow, 64, 64, 0);
-        s_bShaderPreload = 0;
-        InitShaderManager();
-        c_MESH_MANAGER::Init();
+        StartNullMeshEngine(m_folder.string().c_str());
         m_pModel = dynamic_cast<c_OBJECT_GEOMETRY*>(c_MESH_MANAGER::GetObject("Humanoid\\Humanoid.vdf"));
         m_pModel->WaitUntilLoaded();
         for (const std::string& strMove : DemoHumanoidAnimations()) {
@@ -71,13 +61,7 @@ public:
         for (c_ANIMATION_TREE* pTree : m_arrMoves)
             pTree->Release();
         m_pModel->Release();
-        c_MESH_MANAGER::Destroy();
-        DestroyShaderManager();
-        ReleaseRawMeshDeclarations();
-        ReleaseAllEffects();
-        c_D3DINTERFACE::Destroy();
-        SetGfxDeviceFactory(nullptr);
-        FreeEngineSettings();
+        StopNullMeshEngine();
         std::error_code error;
         std::filesystem::remove_all(m_folder, error);
     }

@@ -14,6 +14,7 @@
 #include "platform/gfx/NullGfxDevice.h"
 #include "tools/lib/ObjectFileWriter.h"
 
+#include "BenchNullMeshEngine.h"
 #include "BenchRatio.h"
 
 #include <benchmark/benchmark.h>
@@ -67,28 +68,11 @@ public:
                 }
             }
         }
-        SetGfxDeviceFactory([](void*, const SGfxPresentParams& params) -> CGfxDevice* {
-            auto* pDevice = new CNullGfxDevice(params);
-            pDevice->SetRecording(false);
-            return pDevice;
-        });
-        InitEngineSettings();
-        SetEngineDataPaths(m_folder.string().c_str());
-        static int s_nWindow;
-        c_D3DINTERFACE::Create(&s_nWindow, 64, 64, 0);
-        s_bShaderPreload = 0;
-        InitShaderManager();
-        c_MESH_MANAGER::Init();
+        StartNullMeshEngine(m_folder.string().c_str());
     }
     ~CMeshSession()
     {
-        c_MESH_MANAGER::Destroy();
-        DestroyShaderManager();
-        ReleaseRawMeshDeclarations();
-        ReleaseAllEffects();
-        c_D3DINTERFACE::Destroy();
-        SetGfxDeviceFactory(nullptr);
-        FreeEngineSettings();
+        StopNullMeshEngine();
         std::error_code error;
         std::filesystem::remove_all(m_folder, error);
     }
