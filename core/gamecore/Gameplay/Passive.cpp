@@ -23,13 +23,6 @@
 
 namespace {
 
-// Takes slot nSlot off the wanted and the looping sounds.
-void StopSoundSlot(SSoundPackState& state, int nSlot)
-{
-    state.m_nRequested &= ~(1u << nSlot);
-    state.m_nLooping &= ~(1u << nSlot);
-}
-
 constexpr int DEFAULT_TOUCH_RADIUS = 16;
 constexpr int TOUCH_SEARCH_PAUSE = 5;
 constexpr int LIGHT_CHECK_TICKS = 30;
@@ -440,7 +433,7 @@ void CPassive::SetLit(bool bLit)
     if (bLit)
         PlaySoundSlot(0, true);
     else
-        StopSoundSlot(GetSoundPackState(), 0);
+        GetSoundPackState().StopSlot(0);
 }
 
 void CPassive::SetLightSwitch(bool bOn)
@@ -453,7 +446,7 @@ void CPassive::SetLightSwitch(bool bOn)
     if (bOn)
         PlaySoundSlot(0, true);
     else
-        StopSoundSlot(GetSoundPackState(), 0);
+        GetSoundPackState().StopSlot(0);
 }
 
 // ---- animations ----

@@ -21,6 +21,12 @@ struct SSoundPackState {
 
     // True when some slot is both wanted and looping.
     bool HasLoopingSound() const { return (m_nRequested & m_nLooping) != 0; }
+    // Takes slot nSlot off the wanted and the looping sounds.
+    void StopSlot(int nSlot)
+    {
+        m_nRequested &= ~(1u << nSlot);
+        m_nLooping &= ~(1u << nSlot);
+    }
     // Stops the continuous sounds: clears both bits of every wanted, looping slot.
     void ClearLoopingSounds()
     {
