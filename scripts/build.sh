@@ -3,6 +3,7 @@
 # start with -D configure the build; other arguments name the targets to build (default: everything).
 # The package check runs again only when the package list changed, and cmake configures only a build
 # folder without a cache or when given settings (ninja re-runs cmake itself when a CMake file changed).
+# QM_JOBS caps the parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${QM_BUILD_DIR:-build}
@@ -24,4 +25,4 @@ fi
 if [ ! -f "$build/CMakeCache.txt" ] || [ ${#settings[@]} -gt 0 ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${settings[@]}" >/dev/null
 fi
-cmake --build "$build" -j"$(nproc)" "${targets[@]}"
+cmake --build "$build" -j"${QM_JOBS:-$(nproc)}" "${targets[@]}"
