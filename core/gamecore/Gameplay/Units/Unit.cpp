@@ -1,3 +1,4 @@
+#include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 
 #include <algorithm>
@@ -188,6 +189,12 @@ void CUnit::StoreRecord(CSArchive& archive)
     WriteValue(archive, m_nMoveDirection);
     WriteValue(archive, m_nMoveDistance);
     WriteValue(archive, m_nMoveTurns);
+    // The marker frames of a swing or cast in progress: without them a blow saved before it lands never
+    // strikes after the load.
+    PutCount(archive, m_arrMarkerFrames.size());
+    for (int16_t nFrame : m_arrMarkerFrames)
+        WriteValue(archive, nFrame);
+    WriteValue(archive, m_nMarkerIndex);
 }
 
 bool CUnit::LoadRecord(CSArchive& archive)
@@ -311,8 +318,30 @@ bool CUnit::LoadRecord(CSArchive& archive)
         ReadValue(archive, m_nMoveDirection);
         ReadValue(archive, m_nMoveDistance);
         ReadValue(archive, m_nMoveTurns);
+        if (!LoadMarkerFrames(archive))
+            return false;
     }
     return archive.IsOk();
+}
+
+bool CUnit::LoadMarkerFrames(CSArchive& archive)
+{
+    int32_t nCount = 0;
+    if (!GetCount(archive, nCount, 2, "marker frames"))
+        return false;
+    m_arrMarkerFrames.assign(static_cast<size_t>(nCount), 0);
+    for (int16_t& nFrame : m_arrMarkerFrames)
+        ReadValue(archive, nFrame);
+    ReadValue(archive, m_nMarkerIndex);
+    // Frames and kinds are one list of markers; the index names the next one or none (-1).
+    if (archive.IsOk() && m_arrMarkerFrames.size() == m_arrMarkerKinds.size() && m_nMarkerIndex >= -1 &&
+        m_nMarkerIndex < nCount)
+        return true;
+    REPORT_ERROR("Stored unit has %d marker frames for %d marker kinds and marker index %d", nCount,
+                 static_cast<int>(m_arrMarkerKinds.size()), m_nMarkerIndex);
+    ClearMarkers();
+    archive.MarkFailed();
+    return false;
 }
 
 // ---- creation and the turn ----

@@ -239,6 +239,10 @@ public:
     int8_t GetAttackType() const { return m_nAttackType; }
     int8_t GetLastAttackType() const { return m_nLastAttackType; }
     int8_t GetComboIndex() const { return m_nComboIndex; }
+    // The frame (from the animation's first) of the marker still to come in the playing swing or cast, or
+    // NO_MARKER.
+    static constexpr int NO_MARKER = INT32_MIN;
+    int GetNextMarkerFrame() const;
     int8_t GetComboLength() const { return m_nComboLength; }
     int8_t GetCombatStance() const { return m_nCombatStance; }
 
@@ -401,6 +405,8 @@ private:
     void ForgetOwnership(CGeneric* pObject);
     void StoreRecord(CSArchive& archive);
     bool LoadRecord(CSArchive& archive);
+    // The markers of the playing animation from a stored unit; false (reported) for a damaged list.
+    bool LoadMarkerFrames(CSArchive& archive);
     // Removes the first effect with a flag of the mask.
     void RemoveFirstEffectWith(uint32_t nMask);
     bool HasEffectWith(uint32_t nMask) const;

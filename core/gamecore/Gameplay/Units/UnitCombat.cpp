@@ -328,6 +328,13 @@ void CUnit::ClearMarkers()
     m_nMarkerIndex = -1;
 }
 
+int CUnit::GetNextMarkerFrame() const
+{
+    if (m_nMarkerIndex < 0 || m_nMarkerIndex >= static_cast<int>(m_arrMarkerFrames.size()))
+        return NO_MARKER;
+    return m_arrMarkerFrames[static_cast<size_t>(m_nMarkerIndex)];
+}
+
 bool CUnit::AtMarker() const
 {
     return m_nMarkerIndex >= 0 && m_nMarkerIndex < static_cast<int>(m_arrMarkerFrames.size()) &&

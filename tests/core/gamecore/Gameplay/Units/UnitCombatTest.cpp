@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ArchiveBytes.h"
 #include "core/gamecore/Gameplay/Units/CombatTestWorld.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/Gameplay/Units/CombatAnimations.h"
@@ -277,6 +278,34 @@ TEST_F(UnitCombatTest, DuelReplayedFromTheSameSeedEndsTheSame)
         << "someone won";
     EXPECT_EQ(fnDuel(12345), strFirst);
     EXPECT_NE(fnDuel(999), strFirst) << "the reactions' variants come from the shared generator";
+}
+
+TEST_F(UnitCombatTest, SwingStoredBeforeItsBlowKeepsTheBlowToCome)
+{
+    CUnit* pAttacker = Duelist(2000, 64);
+    CUnit* pDefender = Duelist(2150, 192);
+    ASSERT_TRUE(RunUntil({pAttacker, pDefender}, [&] { return pAttacker->GetActionState() == ACTION_STATE_IDLE; }));
+    Act(*pAttacker, ACTION_ATTACK_TARGET, pDefender, 0);
+    ASSERT_TRUE(RunUntil({pAttacker, pDefender}, [&] {
+        return pAttacker->GetActionState() == ACTION_STATE_SWING && pAttacker->GetNextMarkerFrame() != CUnit::NO_MARKER;
+    }));
+
+    CArchiveBytes bytes;
+    bytes.Write([&](CSArchive& archive) {
+        archive.SetVersion(UNIT_VERSION_ANIMATION_MOVEMENT);
+        archive.WriteObjectRef(pAttacker);
+    });
+    CSObject* pObject = nullptr;
+    bytes.Read([&](CSArchive& archive) {
+        archive.SetVersion(UNIT_VERSION_ANIMATION_MOVEMENT);
+        archive.ReadObjectRef(pObject, CUnit::CLASS_ID);
+        EXPECT_TRUE(archive.IsOk());
+    });
+    auto* pLoaded = dynamic_cast<CUnit*>(pObject);
+    ASSERT_NE(pLoaded, nullptr);
+    m_arrMade.push_back(pLoaded);
+    EXPECT_EQ(pLoaded->GetNextMarkerFrame(), pAttacker->GetNextMarkerFrame());
+    EXPECT_EQ(pLoaded->GetAnimFrame(), pAttacker->GetAnimFrame());
 }
 
 TEST_F(UnitCombatTest, RefusedCombinationBlendsBackAndTheEngagementGoesOn)
