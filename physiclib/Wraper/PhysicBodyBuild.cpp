@@ -13,6 +13,21 @@ std::shared_ptr<CPhysicsShape> PlaceShape(std::shared_ptr<CPhysicsShape> pShape,
     return CPhysicsShape::Compound({pShape}, {MatrixToNxMat34(localPose)});
 }
 
+float AxisLength(const c_MATRIX& matrix, int nRow)
+{
+    const float* p = matrix.m[nRow];
+    return std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+}
+
+bool HasScaleComponent(const c_MATRIX& matrix)
+{
+    constexpr float SCALE_TOLERANCE = 0.0001f;
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(AxisLength(matrix, i) - 1.0f) > SCALE_TOLERANCE)
+            return true;
+    return false;
+}
+
 bool IsValidShapeSize(float a, float b, float c)
 {
     for (float f : {a, b, c})

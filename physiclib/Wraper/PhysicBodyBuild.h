@@ -10,6 +10,10 @@ class c_PHYSIC_WORLD_ODE;
 
 // The shape itself when the local pose is the identity, else the shape in a compound at that pose.
 std::shared_ptr<CPhysicsShape> PlaceShape(std::shared_ptr<CPhysicsShape> pShape, const c_MATRIX& localPose);
+// The length of one of the matrix's three axis rows.
+float AxisLength(const c_MATRIX& matrix, int nRow);
+// True when an axis row's length differs from 1 by more than 0.0001.
+bool HasScaleComponent(const c_MATRIX& matrix);
 // True when every value is a finite number above 0 (a shape size the simulation accepts).
 bool IsValidShapeSize(float a, float b = 1.0f, float c = 1.0f);
 // Creates the body in the world's scene. A description without a shape reports "Actor description is
