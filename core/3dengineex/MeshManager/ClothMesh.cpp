@@ -160,6 +160,7 @@ c_SIMULATION_RESULT::c_SIMULATION_RESULT(c_MATERIAL* pMaterial, SClothNode& node
 void c_SIMULATION_RESULT::CreateSimulation()
 {
     m_pWorld = CreatePhysicsWorld(0, nullptr);
+    m_nPhysicsStart = GetPhysicsStart();
     if (!m_pWorld) {
         REPORT_ERROR(nullptr);
         return;
@@ -185,10 +186,12 @@ c_SIMULATION_RESULT::~c_SIMULATION_RESULT()
     CancelRawMeshRefill(&m_refill);
     if (m_bHasRawMesh)
         DestroyRawMesh(m_rawMesh);
-    if (m_pCloth)
-        m_pCloth->Remove();
-    if (m_pWorld)
+    // A physics shutdown before this destroyed the world with everything in it.
+    if (m_pWorld && GetPhysicsStart() == m_nPhysicsStart) {
+        if (m_pCloth)
+            m_pCloth->Remove();
         DestroyPhysicsWorld(m_pWorld);
+    }
     // The material is the node's.
     m_pMaterial = nullptr;
 }

@@ -83,6 +83,8 @@ private:
     c_PHYSIC_WORLD* m_pWorld = nullptr;
     c_PHYSIC_OBJECT_CLOTH* m_pCloth = nullptr;
     c_PHYSIC_OBJECT* m_pCollider = nullptr;
+    // The start of the physics library the world was made under.
+    int m_nPhysicsStart = 0;
     int32_t m_nLastTime = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "enginecore/Parser/Parser.h"
 #include "tools/lib/DemoModels.h"
 #include "physiclib/Wraper/PhysicEntity.h"
+#include "physiclib/Wraper/PhysicObjectODE.h"
 #include "physiclib/Wraper/PhysicLib.h"
 #include "physiclib/Wraper/PhysicWorld.h"
 
@@ -126,6 +127,18 @@ TEST_F(CollisionMesh, DamagedNodesAreReportedAndReadEmpty)
         {"face index", [](SObjectMeshDesc& m) { m.arrIndices[2] = 40; }, "Face index 40 beyond 9 vertices !"},
         {"short vertices", [](SObjectMeshDesc& m) { m.arrVertexBytes.resize(100); }, "shorter than the counts"},
         {"no vertices", [](SObjectMeshDesc& m) { m.nVertices = 0; }, "bad face or vertex count"},
+        {"skin bone beyond the bones",
+         [](SObjectMeshDesc& m) {
+             m = SObjectMeshDesc();
+             m.bSkinned = true;
+             m.nNumBones = 2;
+             m.arrBoneIds = {1, 2};
+             const float afMin[3] = {0, 0, 0}, afMax[3] = {1, 1, 1};
+             SObjectSkin skin;
+             skin.arrBones[2] = 200;
+             AppendSkinnedBoxGeometry(m, afMin, afMax, skin, skin);
+         },
+         "Skin bone 200 beyond 2 bones !"},
         {"too many bones",
          [](SObjectMeshDesc& m) {
              m.bSkinned = true;
@@ -286,6 +299,15 @@ TEST_F(ClothMesh, UnaskedResultsAgeAwayAndNodesLeaveTheList)
     EXPECT_EQ(GetClothNodeCount(), nBefore);
 }
 
+TEST_F(ClothMesh, AResultOutlivingThePhysicsLibraryLeavesItsGoneWorldAlone)
+{
+    Load(CObjectFileWriter().Cloth(Banner()));
+    ASSERT_TRUE(Ask());
+    PhysicsShutdown();
+    m_pObject.reset();
+    EXPECT_EQ(GetPhysicsStart(), 0);
+}
+
 TEST_F(ClothMesh, TheDemoBannerSwingsDownFromItsPinnedRowAndStandsStillIndoors)
 {
     std::string strError;
@@ -328,6 +350,11 @@ TEST_F(ClothMesh, ColliderAndShaderChecks)
     ASSERT_NE(node.pCollider, nullptr);
     EXPECT_NE(node.pCollider->pCooked, nullptr);
     EXPECT_EQ(node.pCollider->arrBindPose.size(), 24u);
+    // The collider moves with its node as a kinematic body beside the cloth and the ground.
+    c_SIMULATION_RESULT* pResult = Ask();
+    ASSERT_TRUE(pResult && pResult->GetCollider());
+    EXPECT_EQ(pResult->GetWorld()->GetNodeCount(), 3);
+    EXPECT_TRUE(static_cast<c_PHYSIC_OBJECT_ODE*>(pResult->GetCollider())->GetBody()->IsKinematic());
 }
 
 } // namespace
