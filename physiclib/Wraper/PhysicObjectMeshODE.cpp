@@ -15,12 +15,7 @@ c_PHYSIC_OBJECT_MESH_ODE::c_PHYSIC_OBJECT_MESH_ODE(const char* szName, int nKind
     : c_PHYSIC_OBJECT_ODE(szName, nKind, pWorld), m_shapePose(shapePose)
 {
     m_matrix = pose;
-    if (!pPoints || !pIndices || nPoints <= 0 || nIndices <= 0)
-        return;
-    m_arrPoints.reserve(size_t(nPoints) * 3);
-    for (int i = 0; i < nPoints; ++i)
-        m_arrPoints.insert(m_arrPoints.end(), {pPoints[i].x, pPoints[i].y, pPoints[i].z});
-    m_arrIndices.assign(pIndices, pIndices + nIndices);
+    CopyMeshLists(pPoints, nPoints, pIndices, nIndices, m_arrPoints, m_arrIndices);
 }
 
 c_PHYSIC_OBJECT_MESH_ODE::c_PHYSIC_OBJECT_MESH_ODE(const char* szName, int nKind, c_PHYSIC_WORLD_ODE* pWorld,

@@ -67,12 +67,7 @@ c_PHYSIC_OBJECT_STATIC_MESH_ODE::c_PHYSIC_OBJECT_STATIC_MESH_ODE(const char* szN
 void c_PHYSIC_OBJECT_STATIC_MESH_ODE::SetLists(const c_VECTOR* pPoints, int nPoints, const uint32_t* pIndices,
                                                int nIndices)
 {
-    if (!pPoints || !pIndices || nPoints <= 0 || nIndices <= 0)
-        return;
-    m_arrPoints.reserve(size_t(nPoints) * 3);
-    for (int i = 0; i < nPoints; ++i)
-        m_arrPoints.insert(m_arrPoints.end(), {pPoints[i].x, pPoints[i].y, pPoints[i].z});
-    m_arrIndices.assign(pIndices, pIndices + nIndices);
+    CopyMeshLists(pPoints, nPoints, pIndices, nIndices, m_arrPoints, m_arrIndices);
 }
 
 void c_PHYSIC_OBJECT_STATIC_MESH_ODE::SetHeightGrid(int nColumns, int nRows, const float* pHeights)
