@@ -105,3 +105,12 @@ c_CONCAVE_COOKER* CreateConcaveCookerFromData(const void* pData, int nSize)
     CPhysicsLockScope lock;
     return new c_CONCAVE_COOKER_ODE(pData, nSize);
 }
+
+bool ReadCookerData(c_CONCAVE_COOKER* pCooker, SCookedShapeData& data, std::string& strError)
+{
+    if (!pCooker || !pCooker->GetData()) {
+        strError = "no cooked data";
+        return false;
+    }
+    return ReadCookedShape(pCooker->GetData(), size_t(pCooker->GetSize()), data, strError);
+}

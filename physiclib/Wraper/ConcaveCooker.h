@@ -6,6 +6,9 @@
 #include "physiclib/Wraper/PhysicMemoryStreams.h"
 
 #include <cstdint>
+#include <string>
+
+struct SCookedShapeData;
 
 class c_CONCAVE_COOKER {
 public:
@@ -47,6 +50,8 @@ private:
 // three 16-bit indices per triangle. Under the physics lock; null (reported) when the library is not
 // started, the description is invalid ("Mesh description is invalid!") or cooking fails.
 c_CONCAVE_COOKER* CreateConcaveCooker(const void* pPoints, const uint16_t* pIndices, int nIndices, int nVertices);
+// Decodes the cooker's bytes; false with the reason when it holds none or they are damaged.
+bool ReadCookerData(c_CONCAVE_COOKER* pCooker, SCookedShapeData& data, std::string& strError);
 // Wraps bytes cooked earlier (a copy is kept). Null when the library is not started.
 c_CONCAVE_COOKER* CreateConcaveCookerFromData(const void* pData, int nSize);
 

@@ -13,6 +13,32 @@ std::shared_ptr<CPhysicsShape> PlaceShape(std::shared_ptr<CPhysicsShape> pShape,
     return CPhysicsShape::Compound({pShape}, {MatrixToNxMat34(localPose)});
 }
 
+void CopyMeshLists(const c_VECTOR* pPoints, int nPoints, const uint32_t* pIndices, int nIndices,
+                   std::vector<float>& arrPoints, std::vector<uint32_t>& arrIndices)
+{
+    if (!pPoints || !pIndices || nPoints <= 0 || nIndices <= 0)
+        return;
+    arrPoints.reserve(size_t(nPoints) * 3);
+    for (int i = 0; i < nPoints; ++i)
+        arrPoints.insert(arrPoints.end(), {pPoints[i].x, pPoints[i].y, pPoints[i].z});
+    arrIndices.assign(pIndices, pIndices + nIndices);
+}
+
+float AxisLength(const c_MATRIX& matrix, int nRow)
+{
+    const float* p = matrix.m[nRow];
+    return std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+}
+
+bool HasScaleComponent(const c_MATRIX& matrix)
+{
+    constexpr float SCALE_TOLERANCE = 0.0001f;
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(AxisLength(matrix, i) - 1.0f) > SCALE_TOLERANCE)
+            return true;
+    return false;
+}
+
 bool IsValidShapeSize(float a, float b, float c)
 {
     for (float f : {a, b, c})

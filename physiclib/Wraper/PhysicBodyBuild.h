@@ -5,11 +5,19 @@
 #include "platform/physics/PhysicsBody.h"
 
 #include <memory>
+#include <vector>
 
 class c_PHYSIC_WORLD_ODE;
 
 // The shape itself when the local pose is the identity, else the shape in a compound at that pose.
 std::shared_ptr<CPhysicsShape> PlaceShape(std::shared_ptr<CPhysicsShape> pShape, const c_MATRIX& localPose);
+// Copies point and index lists (x, y, z of each point); null or empty lists leave both empty.
+void CopyMeshLists(const c_VECTOR* pPoints, int nPoints, const uint32_t* pIndices, int nIndices,
+                   std::vector<float>& arrPoints, std::vector<uint32_t>& arrIndices);
+// The length of one of the matrix's three axis rows.
+float AxisLength(const c_MATRIX& matrix, int nRow);
+// True when an axis row's length differs from 1 by more than 0.0001.
+bool HasScaleComponent(const c_MATRIX& matrix);
 // True when every value is a finite number above 0 (a shape size the simulation accepts).
 bool IsValidShapeSize(float a, float b = 1.0f, float c = 1.0f);
 // Creates the body in the world's scene. A description without a shape reports "Actor description is

@@ -127,6 +127,38 @@ public:
     virtual float GetStaticFriction() = 0;
 };
 
+// A piece of cloth (kind 21): a triangle mesh simulated as cloth, some vertices pinned in world space.
+// Two record forms come from the game: cloth vertex records (CLOTH_VERTEX_STRIDE bytes: position x, y, z
+// floats first, the pinned byte last) and render vertex records (CLOTH_RENDER_STRIDE bytes: position x, y,
+// z, then the packed normal; the rest is the caller's).
+class c_PHYSIC_OBJECT_CLOTH : public c_PHYSIC_ENTITY {
+public:
+    static constexpr int CLOTH_VERTEX_STRIDE = 81;
+    static constexpr int CLOTH_VERTEX_PINNED = 80;
+    static constexpr int CLOTH_RENDER_STRIDE = 36;
+
+    using c_PHYSIC_ENTITY::c_PHYSIC_ENTITY;
+
+    virtual void Remove() = 0;
+    // Writes each vertex's simulated position and packed normal into the render records; nothing before
+    // the first step that gave data.
+    virtual void GetVertices(void* pRenderVertices) = 0;
+    // Pins every flagged vertex at its record's position and frees the others.
+    virtual void SetAttachments(const void* pClothVertices) = 0;
+    virtual void SetBendingStiffness(float fValue) = 0;
+    virtual void SetDampingCoefficient(float fValue) = 0;
+    virtual void SetFriction(float fValue) = 0;
+    virtual void SetPressure(float fValue) = 0;
+    virtual void SetThickness(float fValue) = 0;
+    virtual void SetFlags(int nFlags) = 0;
+    virtual void SetSleepLinearVelocity(float fValue) = 0;
+    virtual int IsSleeping() = 0;
+    // Non-zero puts the cloth to sleep; zero wakes it for at least 0.4 s.
+    virtual void SetSleeping(int bSleeping) = 0;
+    virtual void SetExternalAcceleration(const c_VECTOR& acceleration) = 0;
+    virtual void SetWindAcceleration(const c_VECTOR& acceleration) = 0;
+};
+
 // A joint between two dynamic bodies (kinds 16-20); the joint kinds add their own operations.
 class c_PHYSIC_JOINT : public c_PHYSIC_ENTITY {
 public:

@@ -30,6 +30,7 @@ struct SPhysicLibState {
 SPhysicLibState* s_pState = nullptr;
 std::atomic<PhysicsStepGateFn> s_pfnStepGate{nullptr};
 std::atomic<int> s_nThreadCycles{0};
+int s_nStarts = 0;
 
 // Enters the lock unless the stop flag rises first; true when entered.
 bool EnterUnlessStopping(SPhysicLibState& state)
@@ -101,6 +102,7 @@ int PhysicsInit()
         PhysicsShutdown();
     s_pState = new SPhysicLibState;
     s_nThreadCycles = 0;
+    ++s_nStarts;
 
     c_PHYSIC_WORLD* pMain = CreatePhysicsWorld(1, MAIN_PHYSICS_WORLD_NAME);
     if (pMain) {
@@ -185,6 +187,11 @@ c_PHYSIC_WORLD* GetMainPhysicsWorld()
         if (pWorld->m_bMainWorld)
             return pWorld;
     return nullptr;
+}
+
+int GetPhysicsStart()
+{
+    return s_pState ? s_nStarts : 0;
 }
 
 int GetPhysicsWorldCount()

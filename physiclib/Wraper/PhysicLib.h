@@ -38,6 +38,9 @@ void DestroyPhysicsWorld(c_PHYSIC_WORLD* pWorld);
 // The first listed world with the main-world flag, or null. No lock.
 c_PHYSIC_WORLD* GetMainPhysicsWorld();
 int GetPhysicsWorldCount();
+// Which start of the library is running (1, 2, ...), 0 while it is stopped. Shutdown destroys every world,
+// so a world made under another start than the running one is gone.
+int GetPhysicsStart();
 
 // Enter and leave the physics lock; nothing when the library is not started.
 void PhysicsLock();

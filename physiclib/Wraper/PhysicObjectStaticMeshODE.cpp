@@ -15,7 +15,6 @@
 namespace {
 
 constexpr uint32_t OUTLINE_COLOUR = 0xFFFFFFFF;
-constexpr float SCALE_TOLERANCE = 0.0001f;
 // The four-point hull: its square lies this far above the heights, its foot this far below sample 0.
 constexpr float HULL_LIFT = 0.1f;
 constexpr float HULL_FOOT_DEPTH = 16.0f;
@@ -39,12 +38,6 @@ std::vector<uint32_t> GridTriangleIndices(int nColumns, int nRows)
         }
     }
     return arrIndices;
-}
-
-float AxisLength(const c_MATRIX& matrix, int nRow)
-{
-    const float* p = matrix.m[nRow];
-    return std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
 }
 
 // The pose without its scale, and the length of each of its axes (1 for a zero axis).
@@ -74,12 +67,7 @@ c_PHYSIC_OBJECT_STATIC_MESH_ODE::c_PHYSIC_OBJECT_STATIC_MESH_ODE(const char* szN
 void c_PHYSIC_OBJECT_STATIC_MESH_ODE::SetLists(const c_VECTOR* pPoints, int nPoints, const uint32_t* pIndices,
                                                int nIndices)
 {
-    if (!pPoints || !pIndices || nPoints <= 0 || nIndices <= 0)
-        return;
-    m_arrPoints.reserve(size_t(nPoints) * 3);
-    for (int i = 0; i < nPoints; ++i)
-        m_arrPoints.insert(m_arrPoints.end(), {pPoints[i].x, pPoints[i].y, pPoints[i].z});
-    m_arrIndices.assign(pIndices, pIndices + nIndices);
+    CopyMeshLists(pPoints, nPoints, pIndices, nIndices, m_arrPoints, m_arrIndices);
 }
 
 void c_PHYSIC_OBJECT_STATIC_MESH_ODE::SetHeightGrid(int nColumns, int nRows, const float* pHeights)
@@ -97,9 +85,9 @@ void c_PHYSIC_OBJECT_STATIC_MESH_ODE::SetHeightGrid(int nColumns, int nRows, con
 
 std::shared_ptr<CPhysicsShape> c_PHYSIC_OBJECT_STATIC_MESH_ODE::LoadCooked(c_CONCAVE_COOKER* pCooker, int nCookedKind)
 {
-    std::string strError = "no cooked data";
+    std::string strError;
     SCookedShapeData data;
-    if (pCooker && pCooker->GetData() && ReadCookedShape(pCooker->GetData(), size_t(pCooker->GetSize()), data, strError)) {
+    if (ReadCookerData(pCooker, data, strError)) {
         if (int(data.eKind) == nCookedKind) {
             if (std::shared_ptr<CPhysicsShape> pShape = BuildCookedShape(std::move(data), strError))
                 return pShape;
@@ -218,12 +206,8 @@ c_PHYSIC_OBJECT_STATIC_CONVEX_HULL_ODE::c_PHYSIC_OBJECT_STATIC_CONVEX_HULL_ODE(c
     : c_PHYSIC_OBJECT_STATIC_MESH_ODE(szName, PHYSIC_STATIC_CONVEX_HULL, pWorld, pose)
 {
     SetLists(pPoints, nPoints, pIndices, nIndices);
-    for (int i = 0; i < 3; ++i) {
-        if (std::fabs(AxisLength(pose, i) - 1.0f) > SCALE_TOLERANCE) {
-            REPORT_ERROR("PhysX: HULL Matrix cannot have scale component !");
-            break;
-        }
-    }
+    if (HasScaleComponent(pose))
+        REPORT_ERROR("PhysX: HULL Matrix cannot have scale component !");
 }
 
 c_PHYSIC_OBJECT_STATIC_CONVEX_HULL_ODE::~c_PHYSIC_OBJECT_STATIC_CONVEX_HULL_ODE()

@@ -2,6 +2,7 @@
 
 #include "enginecore/Misc/Matrix.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -15,6 +16,12 @@ c_PHYSIC_WORLD::c_PHYSIC_WORLD(const char* szName, int bMainWorld) : m_nPaused(1
         m_strName = szName;
     else
         m_strName = "<physic world 2>";
+}
+
+uint32_t PackSignedVectorToColor(float x, float y, float z, float w)
+{
+    const auto byte = [](float v) { return uint32_t((std::clamp(v, -1.0f, 1.0f) * 0.5f + 0.5f) * 255.0f); };
+    return byte(w) << 24 | byte(x) << 16 | byte(y) << 8 | byte(z);
 }
 
 void MatrixTransformNormal(const c_MATRIX& matrix, const c_VECTOR& in, c_VECTOR& out)

@@ -135,6 +135,9 @@ public:
     CSStringA m_strName;
 };
 
+// Each value clamped to -1..1 and stored as trunc((v * 0.5 + 0.5) * 255): x in bits 16-23, y in 8-15,
+// z in 0-7, w in 24-31.
+uint32_t PackSignedVectorToColor(float x, float y, float z, float w);
 // out.xyz = in.x * row0 + in.y * row1 + in.z * row2 (no translation); out.w = 1. in and out may alias.
 void MatrixTransformNormal(const c_MATRIX& matrix, const c_VECTOR& in, c_VECTOR& out);
 // out.xyz = in.x * row0 + in.y * row1 + in.z * row2 + row3, out.w = 1.

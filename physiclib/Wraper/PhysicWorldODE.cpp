@@ -4,6 +4,8 @@
 #include "enginecore/StdLib/StrUtil.h"
 #include "physiclib/Wraper/PhysicDebugLines.h"
 #include "physiclib/Wraper/PhysicLib.h"
+#include "physiclib/Wraper/PhysicObjectClothODE.h"
+#include "physiclib/Wraper/PhysicObjectMeshODE.h"
 #include "physiclib/Wraper/PhysicObjectODE.h"
 #include "physiclib/Wraper/PhysicObjectStaticMeshODE.h"
 #include "physiclib/Wraper/PhysicObjectStaticODE.h"
@@ -21,7 +23,7 @@ c_VECTOR Vector(const float* p)
     return {p[0], p[1], p[2], 0};
 }
 
-// Joints, cloth, description files and dynamic meshes come with their own classes; until then their
+// Joints and description files come with their own classes; until then their
 // creation is refused.
 void ReportNotBuilt(const char* szWhat, const char* szName)
 {
@@ -423,32 +425,32 @@ c_PHYSIC_OBJECT* c_PHYSIC_WORLD_ODE::CreateCylinderWC(const char* szName, float 
     return CreateCylinderWC(szName, fRadius, fHeight, pose, IdentityMatrix());
 }
 
-c_PHYSIC_OBJECT* c_PHYSIC_WORLD_ODE::CreateTriMesh(const char* szName, c_CONCAVE_COOKER*, const c_MATRIX&,
-                                                   const c_MATRIX&)
+c_PHYSIC_OBJECT* c_PHYSIC_WORLD_ODE::CreateTriMesh(const char* szName, c_CONCAVE_COOKER* pCooker, const c_MATRIX& pose,
+                                                   const c_MATRIX& shapePose)
 {
-    ReportNotBuilt("dynamic triangle mesh", szName);
-    return nullptr;
+    return CreateNode<c_PHYSIC_OBJECT_TRIMESH_ODE>(szName, DYNAMIC_DUPLICATE, pCooker, pose, shapePose);
 }
 
-c_PHYSIC_OBJECT* c_PHYSIC_WORLD_ODE::CreateTriMeshFromLists(const char* szName, const c_VECTOR*, int, const uint32_t*,
-                                                            int, const c_MATRIX&, const c_MATRIX&)
+c_PHYSIC_OBJECT* c_PHYSIC_WORLD_ODE::CreateTriMeshFromLists(const char* szName, const c_VECTOR* pPoints, int nPoints,
+                                                            const uint32_t* pIndices, int nIndices,
+                                                            const c_MATRIX& pose, const c_MATRIX& shapePose)
 {
-    ReportNotBuilt("dynamic triangle mesh", szName);
-    return nullptr;
+    return CreateNode<c_PHYSIC_OBJECT_TRIMESH_ODE>(szName, DYNAMIC_DUPLICATE, pPoints, nPoints, pIndices, nIndices,
+                                                   pose, shapePose);
 }
 
-c_PHYSIC_OBJECT* c_PHYSIC_WORLD_ODE::CreateConvexHull(const char* szName, c_CONCAVE_COOKER*, const c_MATRIX&,
-                                                      const c_MATRIX&)
+c_PHYSIC_OBJECT* c_PHYSIC_WORLD_ODE::CreateConvexHull(const char* szName, c_CONCAVE_COOKER* pCooker,
+                                                      const c_MATRIX& pose, const c_MATRIX& shapePose)
 {
-    ReportNotBuilt("dynamic convex hull", szName);
-    return nullptr;
+    return CreateNode<c_PHYSIC_OBJECT_CONVEX_HULL_ODE>(szName, DYNAMIC_DUPLICATE, pCooker, pose, shapePose);
 }
 
-c_PHYSIC_OBJECT* c_PHYSIC_WORLD_ODE::CreateConvexHullFromLists(const char* szName, const c_VECTOR*, int,
-                                                               const uint32_t*, int, const c_MATRIX&, const c_MATRIX&)
+c_PHYSIC_OBJECT* c_PHYSIC_WORLD_ODE::CreateConvexHullFromLists(const char* szName, const c_VECTOR* pPoints,
+                                                               int nPoints, const uint32_t* pIndices, int nIndices,
+                                                               const c_MATRIX& pose, const c_MATRIX& shapePose)
 {
-    ReportNotBuilt("dynamic convex hull", szName);
-    return nullptr;
+    return CreateNode<c_PHYSIC_OBJECT_CONVEX_HULL_ODE>(szName, DYNAMIC_DUPLICATE, pPoints, nPoints, pIndices,
+                                                       nIndices, pose, shapePose);
 }
 
 // ---- creation: joints, cloth, description files ----
@@ -483,11 +485,11 @@ c_PHYSIC_JOINT* c_PHYSIC_WORLD_ODE::CreateDOF6Joint(const char* szName)
     return nullptr;
 }
 
-c_PHYSIC_ENTITY* c_PHYSIC_WORLD_ODE::CreateCloth(const char* szName, const void*, const uint16_t*, int, int, float,
-                                                 float)
+c_PHYSIC_ENTITY* c_PHYSIC_WORLD_ODE::CreateCloth(const char* szName, const void* pVertices, const uint16_t* pIndices,
+                                                 int nVertices, int nIndices, float fDensity, float fThickness)
 {
-    ReportNotBuilt("cloth", szName);
-    return nullptr;
+    return CreateNode<c_PHYSIC_OBJECT_CLOTH_ODE>(szName, DYNAMIC_DUPLICATE, pVertices, pIndices, nVertices, nIndices,
+                                                 fDensity, fThickness);
 }
 
 int c_PHYSIC_WORLD_ODE::CreateFromDescription(const char* szFileName, const c_VECTOR*, int)

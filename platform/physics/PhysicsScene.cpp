@@ -2,6 +2,9 @@
 
 #include "platform/physics/PhysicsHeightFieldContacts.h"
 
+#include <BulletCollision/Gimpact/btGImpactCollisionAlgorithm.h>
+#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -65,12 +68,12 @@ private:
 };
 
 // Bullet's world with the height-field contacts corrected between collision detection and solving.
-class CSceneWorld : public btDiscreteDynamicsWorld {
+class CSceneWorld : public btSoftRigidDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    using btSoftRigidDynamicsWorld::btSoftRigidDynamicsWorld;
     void performDiscreteCollisionDetection() override
     {
-        btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+        btSoftRigidDynamicsWorld::performDiscreteCollisionDetection();
         PushBodiesOutOfHeightFields(*getDispatcher());
     }
 };
@@ -78,18 +81,19 @@ public:
 } // namespace
 
 CPhysicsScene::CPhysicsScene()
-    : m_pConfiguration(std::make_unique<btDefaultCollisionConfiguration>()),
+    : m_pConfiguration(std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>()),
       m_pDispatcher(std::make_unique<btCollisionDispatcher>(m_pConfiguration.get())),
       m_pBroadphase(std::make_unique<btDbvtBroadphase>()),
       m_pSolver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       m_pWorld(std::make_unique<CSceneWorld>(m_pDispatcher.get(), m_pBroadphase.get(), m_pSolver.get(),
                                              m_pConfiguration.get()))
 {
+    btGImpactCollisionAlgorithm::registerAlgorithm(m_pDispatcher.get());
     gCalculateCombinedFrictionCallback = AverageFriction;
     gCalculateCombinedRestitutionCallback = AverageRestitution;
     m_pWorld->getSolverInfo().m_numIterations = SOLVER_ITERATIONS;
     m_pWorld->getSolverInfo().m_restitutionVelocityThreshold = BOUNCE_THRESHOLD;
-    m_pWorld->setGravity(btVector3(0, 0, 0));
+    SetGravity(0, 0, 0);
 }
 
 CPhysicsScene::~CPhysicsScene()
@@ -100,8 +104,13 @@ CPhysicsScene::~CPhysicsScene()
 
 void CPhysicsScene::Step(float fSeconds)
 {
-    if (fSeconds > 0)
+    if (fSeconds > 0) {
+        for (const auto& pCloth : m_arrCloths)
+            pCloth->BeforeStep(GetGravity());
         m_pWorld->stepSimulation(fSeconds, 1, fSeconds);
+        for (const auto& pCloth : m_arrCloths)
+            pCloth->AfterStep(fSeconds);
+    }
     ++m_nSteps;
     CollectContacts();
 }
@@ -109,6 +118,7 @@ void CPhysicsScene::Step(float fSeconds)
 void CPhysicsScene::SetGravity(float x, float y, float z)
 {
     m_pWorld->setGravity(btVector3(x, y, z));
+    m_pWorld->getWorldInfo().m_gravity.setValue(x, y, z);
 }
 
 btVector3 CPhysicsScene::GetGravity() const
@@ -139,7 +149,27 @@ void CPhysicsScene::RemoveBody(CPhysicsBody& body)
 
 int CPhysicsScene::GetBodyCount() const
 {
-    return m_pWorld->getNumCollisionObjects();
+    return m_pWorld->getNumCollisionObjects() - GetClothCount();
+}
+
+CPhysicsCloth* CPhysicsScene::CreateCloth(const SPhysicsClothDesc& desc)
+{
+    std::unique_ptr<CPhysicsCloth> pCloth = CPhysicsCloth::Create(desc, m_pWorld->getWorldInfo());
+    if (!pCloth)
+        return nullptr;
+    m_pWorld->addSoftBody(&pCloth->GetSoftBody());
+    m_arrCloths.push_back(std::move(pCloth));
+    return m_arrCloths.back().get();
+}
+
+void CPhysicsScene::RemoveCloth(CPhysicsCloth* pCloth)
+{
+    const auto it = std::find_if(m_arrCloths.begin(), m_arrCloths.end(),
+                                 [pCloth](const auto& pOwn) { return pOwn.get() == pCloth; });
+    if (it == m_arrCloths.end())
+        return;
+    m_pWorld->removeSoftBody(&pCloth->GetSoftBody());
+    m_arrCloths.erase(it);
 }
 
 bool CPhysicsScene::SetMassFrame(CPhysicsBody& body, const SPhysicsPose& frame)

@@ -1,6 +1,6 @@
 #pragma once
-// One simulated scene over Bullet's discrete dynamics world: the bodies in it, its gravity, its default
-// material, its fixed step, the contacts of the last step and its debug geometry. A scene is used by one
+// One simulated scene over Bullet's soft-rigid dynamics world: the bodies and cloths in it, its gravity,
+// its default material, its fixed step, the contacts of the last step and its debug geometry. A scene is used by one
 // thread at a time; the physics library's lock sees to that. Nothing here reports errors: operations
 // answer false or null and the caller reports.
 //
@@ -15,12 +15,13 @@
 // - Debug geometry: Bullet's debug drawer gives wire lines of every shape and contact points; the scene
 //   hands them out as lines and points, the SDK's debug renderable's first two kinds.
 #include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsCloth.h"
 
 #include <memory>
 #include <vector>
 
 class btConstraintSolver;
-class btDiscreteDynamicsWorld;
+class btSoftRigidDynamicsWorld;
 
 struct SPhysicsContact {
     void* pOwnerA;
@@ -53,7 +54,7 @@ public:
     CPhysicsScene(const CPhysicsScene&) = delete;
     CPhysicsScene& operator=(const CPhysicsScene&) = delete;
 
-    // Advances the scene by fSeconds in one step and collects the contacts of that step.
+    // Advances the scene (bodies and cloths) by fSeconds in one step and collects the contacts of that step.
     void Step(float fSeconds);
     // Steps taken since creation.
     int GetStepCount() const { return m_nSteps; }
@@ -71,6 +72,12 @@ public:
     // Bullet made for its former shape; false for other bodies.
     bool SetMassFrame(CPhysicsBody& body, const SPhysicsPose& frame);
 
+    // A cloth in this scene, owned by the scene until RemoveCloth; null when the mesh is refused.
+    CPhysicsCloth* CreateCloth(const SPhysicsClothDesc& desc);
+    // Takes the cloth out of the scene and deletes it; a cloth of another scene is left alone.
+    void RemoveCloth(CPhysicsCloth* pCloth);
+    int GetClothCount() const { return int(m_arrCloths.size()); }
+
     const std::vector<SPhysicsContact>& GetContacts() const { return m_arrContacts; }
 
     // Wire lines of every shape and the current contact points.
@@ -83,7 +90,8 @@ private:
     std::unique_ptr<btCollisionDispatcher> m_pDispatcher;
     std::unique_ptr<btBroadphaseInterface> m_pBroadphase;
     std::unique_ptr<btConstraintSolver> m_pSolver;
-    std::unique_ptr<btDiscreteDynamicsWorld> m_pWorld;
+    std::unique_ptr<btSoftRigidDynamicsWorld> m_pWorld;
+    std::vector<std::unique_ptr<CPhysicsCloth>> m_arrCloths;
     SPhysicsMaterial m_defaultMaterial;
     std::vector<SPhysicsContact> m_arrContacts;
     int m_nSteps = 0;

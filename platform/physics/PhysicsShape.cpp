@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsShape.h"
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/Gimpact/btGImpactShape.h>
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +9,27 @@
 namespace {
 
 constexpr float PI = 3.14159265358979f;
+
+// A hull fills part of its box; half of it is a fair estimate for masses from density.
+float HalfBoxVolume(const btVector3& aabbMin, const btVector3& aabbMax)
+{
+    const btVector3 extent = aabbMax - aabbMin;
+    return 0.5f * extent.x() * extent.y() * extent.z();
+}
+
+// The volume a closed mesh encloses (sum of the signed tetrahedra to the origin); about 0 for open ones.
+float EnclosedVolume(const SPhysicsTriangles& mesh)
+{
+    double fSum = 0;
+    const auto point = [&mesh](uint32_t n) {
+        return btVector3(mesh.arrPoints[n * 3], mesh.arrPoints[n * 3 + 1], mesh.arrPoints[n * 3 + 2]);
+    };
+    for (size_t t = 0; t + 2 < mesh.arrIndices.size(); t += 3) {
+        const btVector3 a = point(mesh.arrIndices[t]), b = point(mesh.arrIndices[t + 1]), c = point(mesh.arrIndices[t + 2]);
+        fSum += a.dot(b.cross(c)) / 6.0;
+    }
+    return float(std::fabs(fSum));
+}
 
 } // namespace
 
@@ -82,16 +104,21 @@ std::shared_ptr<CPhysicsShape> CPhysicsShape::Compound(const std::vector<std::sh
     return pShape;
 }
 
-std::shared_ptr<CPhysicsShape> CPhysicsShape::TriangleMesh(SPhysicsTriangles mesh)
+bool CPhysicsShape::IsValidMesh(const SPhysicsTriangles& mesh)
 {
     const size_t nPoints = mesh.arrPoints.size() / 3;
-    const size_t nTriangles = mesh.arrIndices.size() / 3;
-    if (nTriangles == 0 || nPoints == 0)
-        return nullptr;
-    if (std::any_of(mesh.arrIndices.begin(), mesh.arrIndices.end(), [nPoints](uint32_t n) { return n >= nPoints; }))
-        return nullptr;
+    if (mesh.arrIndices.size() < 3 || nPoints == 0)
+        return false;
+    return std::none_of(mesh.arrIndices.begin(), mesh.arrIndices.end(), [nPoints](uint32_t n) { return n >= nPoints; });
+}
 
-    std::shared_ptr<CPhysicsShape> pShape(new CPhysicsShape(TRIANGLE_MESH));
+std::shared_ptr<CPhysicsShape> CPhysicsShape::WithMeshInterface(EKind eKind, SPhysicsTriangles mesh)
+{
+    if (!IsValidMesh(mesh))
+        return nullptr;
+    const size_t nPoints = mesh.arrPoints.size() / 3;
+    const size_t nTriangles = mesh.arrIndices.size() / 3;
+    std::shared_ptr<CPhysicsShape> pShape(new CPhysicsShape(eKind));
     pShape->m_triangles = std::move(mesh);
     btIndexedMesh part;
     part.m_numTriangles = int(nTriangles);
@@ -104,9 +131,35 @@ std::shared_ptr<CPhysicsShape> CPhysicsShape::TriangleMesh(SPhysicsTriangles mes
     part.m_vertexType = PHY_FLOAT;
     auto pArray = std::make_unique<btTriangleIndexVertexArray>();
     pArray->addIndexedMesh(part, PHY_INTEGER);
-    auto pMesh = std::make_unique<btBvhTriangleMeshShape>(pArray.get(), true);
-    pMesh->setMargin(SKIN_WIDTH);
     pShape->m_pMeshInterface = std::move(pArray);
+    return pShape;
+}
+
+std::shared_ptr<CPhysicsShape> CPhysicsShape::TriangleMesh(SPhysicsTriangles mesh)
+{
+    std::shared_ptr<CPhysicsShape> pShape = WithMeshInterface(TRIANGLE_MESH, std::move(mesh));
+    if (!pShape)
+        return nullptr;
+    auto pMesh = std::make_unique<btBvhTriangleMeshShape>(pShape->m_pMeshInterface.get(), true);
+    pMesh->setMargin(SKIN_WIDTH);
+    pShape->m_pShape = std::move(pMesh);
+    return pShape;
+}
+
+std::shared_ptr<CPhysicsShape> CPhysicsShape::MovingTriangleMesh(SPhysicsTriangles mesh)
+{
+    std::shared_ptr<CPhysicsShape> pShape = WithMeshInterface(MOVING_TRIANGLE_MESH, std::move(mesh));
+    if (!pShape)
+        return nullptr;
+    auto pMesh = std::make_unique<btGImpactMeshShape>(pShape->m_pMeshInterface.get());
+    pMesh->setMargin(SKIN_WIDTH);
+    pMesh->updateBound();
+    pShape->m_fVolume = EnclosedVolume(pShape->m_triangles);
+    if (pShape->m_fVolume <= 0) {
+        btVector3 aabbMin, aabbMax;
+        pMesh->getAabb(btTransform::getIdentity(), aabbMin, aabbMax);
+        pShape->m_fVolume = HalfBoxVolume(aabbMin, aabbMax);
+    }
     pShape->m_pShape = std::move(pMesh);
     return pShape;
 }
@@ -121,9 +174,7 @@ std::shared_ptr<CPhysicsShape> CPhysicsShape::ConvexHull(std::vector<float> arrP
     pHull->setMargin(SKIN_WIDTH);
     btVector3 aabbMin, aabbMax;
     pHull->getAabb(btTransform::getIdentity(), aabbMin, aabbMax);
-    const btVector3 extent = aabbMax - aabbMin;
-    // A hull fills part of its box; half of it is a fair estimate for masses from density.
-    pShape->m_fVolume = 0.5f * extent.x() * extent.y() * extent.z();
+    pShape->m_fVolume = HalfBoxVolume(aabbMin, aabbMax);
     pShape->m_triangles.arrPoints = std::move(arrPoints);
     pShape->m_pShape = std::move(pHull);
     return pShape;

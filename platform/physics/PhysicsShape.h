@@ -49,7 +49,7 @@ struct SPhysicsTriangles {
 
 class CPhysicsShape {
 public:
-    enum EKind { SPHERE, BOX, CAPSULE, PLANE, COMPOUND, TRIANGLE_MESH, CONVEX_HULL, HEIGHT_FIELD };
+    enum EKind { SPHERE, BOX, CAPSULE, PLANE, COMPOUND, TRIANGLE_MESH, CONVEX_HULL, HEIGHT_FIELD, MOVING_TRIANGLE_MESH };
 
     // The skin width every mesh and hull is built with (the SDK parameter the game sets).
     static constexpr float SKIN_WIDTH = 0.033f;
@@ -63,8 +63,14 @@ public:
     // Several shapes, each at its local pose; the children are kept alive by the compound.
     static std::shared_ptr<CPhysicsShape> Compound(const std::vector<std::shared_ptr<CPhysicsShape>>& arrChildren,
                                                    const std::vector<SPhysicsPose>& arrPoses);
-    // Null when the mesh has no triangle or an index points past the points.
+    // False when the mesh has no triangle or an index points past the points.
+    static bool IsValidMesh(const SPhysicsTriangles& mesh);
+    // Null when the mesh is not valid. For static and kinematic bodies only.
     static std::shared_ptr<CPhysicsShape> TriangleMesh(SPhysicsTriangles mesh);
+    // A triangle mesh a dynamic body can carry (Bullet's GImpact mesh, which the scene's dispatcher
+    // knows); its volume is the one the mesh encloses, or half its box when it is open. Null when the
+    // mesh is not valid.
+    static std::shared_ptr<CPhysicsShape> MovingTriangleMesh(SPhysicsTriangles mesh);
     // The hull of the points (three floats each); null for fewer than four points.
     static std::shared_ptr<CPhysicsShape> ConvexHull(std::vector<float> arrPoints);
     // Null for a grid below 2 x 2 or with a wrong number of heights.
@@ -84,6 +90,8 @@ public:
 
 private:
     explicit CPhysicsShape(EKind eKind) : m_eKind(eKind) {}
+    // A shape of the kind holding the mesh and its Bullet mesh interface; null when the mesh is not valid.
+    static std::shared_ptr<CPhysicsShape> WithMeshInterface(EKind eKind, SPhysicsTriangles mesh);
 
     EKind m_eKind;
     float m_fVolume = 0.0f;

@@ -23,9 +23,17 @@ struct SPart {
     const char* szTexture;
 };
 
+// A cloth sheet (see AppendClothSheet), its first row pinned.
+struct SClothPart {
+    float arrCorner[3], arrAcross[3], arrDown[3];
+    int nColumns, nRows;
+    const char* szTexture;
+};
+
 struct SModel {
     const char* szName;
     std::vector<SPart> arrParts;
+    std::vector<SClothPart> arrCloths = {};
 };
 
 // A texel hash for the patterns' grain.
@@ -141,6 +149,11 @@ const std::vector<SModel>& Models()
         {"Signpost2.vdf", {Box(-0.1f, 0, -0.1f, 0.1f, 2.6f, 0.1f, "demo_wood.dds"),
                            Box(-0.9f, 2.0f, -0.05f, 0.7f, 2.4f, 0.05f, "demo_wood.dds")}},
         {"Herb.vdf", {Roof(-0.3f, 0, -0.3f, 0.3f, 0.6f, 0.3f, "demo_leaves.dds")}},
+        // A tall pole with a banner pinned along the top of it, held out level at first: it swings down
+        // and then moves in the wind. It hangs high, clear of the cloth's ground plane and thickness.
+        {"Banner.vdf",
+         {Box(-0.1f, 0, -0.1f, 0.1f, 7.0f, 0.1f, "demo_wood.dds")},
+         {{{0.12f, 6.6f, -0.8f}, {0, 0, 1.6f}, {1.8f, 0, 0}, 5, 7, "demo_cloth.dds"}}},
     };
     return s_arrModels;
 }
@@ -175,6 +188,16 @@ SObjectMeshDesc PartMesh(const SPart& part, int nIndex)
     return mesh;
 }
 
+SObjectMeshDesc ClothMesh(const SClothPart& cloth, int nIndex)
+{
+    SObjectMeshDesc mesh;
+    mesh.strName = "Cloth" + std::to_string(nIndex);
+    mesh.material.strName = cloth.szTexture;
+    mesh.material.arrTextures[0] = cloth.szTexture;
+    AppendClothSheet(mesh, cloth.arrCorner, cloth.arrAcross, cloth.arrDown, cloth.nColumns, cloth.nRows);
+    return mesh;
+}
+
 }  // namespace
 
 const std::vector<std::string>& DemoModelNames()
@@ -205,6 +228,8 @@ bool WriteDemoModels(const std::string& strDataFolder, std::string& strError)
         CObjectFileWriter writer;
         for (size_t i = 0; i < model.arrParts.size(); ++i)
             writer.Mesh(PartMesh(model.arrParts[i], int(i)));
+        for (size_t i = 0; i < model.arrCloths.size(); ++i)
+            writer.Cloth(ClothMesh(model.arrCloths[i], int(i)));
         const std::filesystem::path path = folder / "Models" / model.szName;
         if (!writer.WriteFile(path.string())) {
             strError = path.string();

@@ -27,10 +27,12 @@ void WriteMaterial(c_PARSER& parser, const SObjectMaterialDesc& material)
     parser.EndSection();
 }
 
-void WriteMesh(c_PARSER& parser, const SObjectMeshDesc& mesh)
+void WriteMesh(c_PARSER& parser, const SObjectMeshDesc& mesh, int nType)
 {
-    parser.PutInt("Type", 1);
+    parser.PutInt("Type", nType);
     parser.PutInt("LODLevel", mesh.nLODLevel);
+    if (nType == CLOTH_NODE_TYPE)
+        parser.PutString("CloakMesh", mesh.strCloakMesh.c_str());
     WriteMaterial(parser, mesh.material);
     parser.PutString("Name", mesh.strName.c_str());
     if (!mesh.strSubName.empty())
@@ -187,6 +189,13 @@ CObjectFileWriter& CObjectFileWriter::Mesh(const SObjectMeshDesc& mesh)
     return *this;
 }
 
+CObjectFileWriter& CObjectFileWriter::Cloth(const SObjectMeshDesc& mesh)
+{
+    m_arrNodes.push_back({0, m_arrMeshes.size(), CLOTH_NODE_TYPE, mesh.strName});
+    m_arrMeshes.push_back(mesh);
+    return *this;
+}
+
 CObjectFileWriter& CObjectFileWriter::Box(const SObjectBoxDesc& box)
 {
     m_arrNodes.push_back({1, m_arrBoxes.size(), 2, box.strName});
@@ -217,7 +226,7 @@ bool CObjectFileWriter::WriteFile(const std::string& strPath) const
         const SNode& node = m_arrNodes[n];
         parser.BeginSection(int32_t(n));
         if (node.nKind == 0) {
-            WriteMesh(parser, m_arrMeshes[node.nIndex]);
+            WriteMesh(parser, m_arrMeshes[node.nIndex], node.nType);
         } else if (node.nKind == 1) {
             WriteBox(parser, m_arrBoxes[node.nIndex]);
         } else {
@@ -227,4 +236,33 @@ bool CObjectFileWriter::WriteFile(const std::string& strPath) const
         parser.EndSection();
     }
     return true;
+}
+
+void AppendClothSheet(SObjectMeshDesc& mesh, const float arrCorner[3], const float arrAcross[3], const float arrDown[3],
+                      int nColumns, int nRows)
+{
+    if (nColumns < 2 || nRows < 2)
+        return;
+    float n[3] = {arrDown[1] * arrAcross[2] - arrDown[2] * arrAcross[1], arrDown[2] * arrAcross[0] - arrDown[0] * arrAcross[2],
+                  arrDown[0] * arrAcross[1] - arrDown[1] * arrAcross[0]};
+    const float fLength = std::max(1e-6f, std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]));
+    // Free vertices carry alpha 0 in their packed normal, the pinned first row 0xFF.
+    const uint32_t nNormal = PackObjectNormal(n[0] / fLength, n[1] / fLength, n[2] / fLength) & 0x00FFFFFFu;
+    const auto nBase = uint16_t(mesh.nVertices);
+    for (int r = 0; r < nRows; ++r) {
+        const float fDown = float(r) / float(nRows - 1);
+        for (int c = 0; c < nColumns; ++c) {
+            const float fAcross = float(c) / float(nColumns - 1);
+            float p[3];
+            for (int i = 0; i < 3; ++i)
+                p[i] = arrCorner[i] + fAcross * arrAcross[i] + fDown * arrDown[i];
+            AppendVertex(mesh, {p[0], p[1], p[2], nNormal | (r == 0 ? 0xFF000000u : 0u), 0, fAcross, fDown, 0, 0});
+        }
+    }
+    for (int r = 0; r + 1 < nRows; ++r)
+        for (int c = 0; c + 1 < nColumns; ++c) {
+            const auto a = uint16_t(nBase + r * nColumns + c), b = uint16_t(a + 1), d = uint16_t(a + nColumns),
+                       e = uint16_t(d + 1);
+            mesh.arrIndices.insert(mesh.arrIndices.end(), {a, d, b, b, d, e});
+        }
 }

@@ -38,7 +38,11 @@ struct SObjectMeshDesc {
     std::vector<uint8_t> arrVertexBytes;
     int nVertices = 0;
     std::vector<uint16_t> arrIndices;
+    // Cloth nodes only: the name of the node that collides with the cloth ("<none>": none).
+    std::string strCloakMesh = "<none>";
 };
+
+constexpr int CLOTH_NODE_TYPE = 666;
 
 struct SObjectBoxDesc {
     std::string strName;
@@ -53,6 +57,9 @@ public:
     CObjectFileWriter& Animation(const std::string& strName);
     CObjectFileWriter& Header(int nLODLevel, const std::string& strTexture, float fWidth, float fHeight);
     CObjectFileWriter& Mesh(const SObjectMeshDesc& mesh);
+    // A cloth node: the mesh keys with type 666 and "CloakMesh". Pinned vertices have a diffuse alpha of
+    // 0xFF in their packed normal.
+    CObjectFileWriter& Cloth(const SObjectMeshDesc& mesh);
     CObjectFileWriter& Box(const SObjectBoxDesc& box);
     // A node section with only "Type" (and a name), for node kinds the engine does not read.
     CObjectFileWriter& OtherNode(int nType, const std::string& strName);
@@ -61,7 +68,7 @@ public:
 
 private:
     struct SNode {
-        int nKind;  // 0 mesh, 1 box, 2 other
+        int nKind;  // 0 mesh or cloth, 1 box, 2 other
         size_t nIndex;
         int nType;
         std::string strName;
@@ -93,3 +100,8 @@ void AppendSkinnedBoxGeometry(SObjectMeshDesc& mesh, const float arrMin[3], cons
 void AppendBoxGeometry(SObjectMeshDesc& mesh, const float arrMin[3], const float arrMax[3]);
 // Appends a four-sided pyramid (square base, apex above its centre) to a static mesh.
 void AppendPyramidGeometry(SObjectMeshDesc& mesh, const float arrBaseMin[3], const float arrBaseMax[3], float fApexY);
+// Appends a cloth sheet of nColumns x nRows vertices to a static mesh: vertex (c, r) stands at corner +
+// c / (nColumns - 1) x across + r / (nRows - 1) x down, the first row pinned (diffuse alpha 0xFF), texture
+// coordinates running 0..1 across and down.
+void AppendClothSheet(SObjectMeshDesc& mesh, const float arrCorner[3], const float arrAcross[3], const float arrDown[3],
+                      int nColumns, int nRows);

@@ -236,43 +236,70 @@ void c_MESH_RAW::CheckShaderType() const
         REPORT_ERROR("Incorrect shader type !");
 }
 
-bool c_MESH_RAW::ReadGeometry(c_PARSER& parser, std::vector<uint8_t>& arrVertices, std::vector<uint16_t>& arrIndices)
+bool ReadMeshGeometry(c_PARSER& parser, bool bSkinned, std::vector<uint8_t>& arrVertices,
+                      std::vector<uint16_t>& arrIndices, const char*& szReason)
 {
     const int nFaces = ReadInt(parser, "NumFaces", 1);
     const int nVertices = ReadInt(parser, "NumVertexes", 1);
     if (nFaces <= 0 || nVertices <= 0 || nVertices > MAX_VERTICES) {
-        Refuse("bad face or vertex count");
+        szReason = "bad face or vertex count";
         return false;
     }
     const bool bPacked = ReadInt(parser, "VertexFormat", 0) == 0;
-    const int nInFile = bPacked ? (m_bSkinned ? PACKED_SKINNED_SIZE : PACKED_STATIC_SIZE) : Stride();
+    const int nStride = bSkinned ? RAW_SKINNED_STRIDE : RAW_STATIC_STRIDE;
+    const int nInFile = bPacked ? (bSkinned ? PACKED_SKINNED_SIZE : PACKED_STATIC_SIZE) : nStride;
     std::vector<uint8_t> arrRead(size_t(nVertices) * size_t(nInFile), 0);
     arrIndices.assign(size_t(nFaces), 0);
+    // The reader would take the bytes after a short key for the rest.
+    const int64_t nVertexBytes = parser.GetDataLength("Vertexes");
+    const int64_t nFaceBytes = parser.GetDataLength("Faces");
+    if ((nVertexBytes >= 0 && nVertexBytes < int64_t(arrRead.size())) ||
+        (nFaceBytes >= 0 && nFaceBytes < int64_t(nFaces) * 2)) {
+        szReason = "vertex or face data shorter than the counts";
+        return false;
+    }
     if (!parser.GetData("Vertexes", arrRead.data(), int(arrRead.size()), 1) ||
         !parser.GetData("Faces", arrIndices.data(), nFaces * 2, 1)) {
-        Refuse("no vertices or faces");
+        szReason = "no vertices or faces";
         return false;
     }
     if (bPacked)
-        WidenPacked(arrRead, nVertices, m_bSkinned != 0, arrVertices);
+        WidenPacked(arrRead, nVertices, bSkinned, arrVertices);
     else
         arrVertices.swap(arrRead);
     for (uint16_t nIndex : arrIndices) {
         if (nIndex >= nVertices) {
             REPORT_ERROR("Face index %i beyond %i vertices !", int(nIndex), nVertices);
-            Refuse("face index out of range");
+            szReason = "face index out of range";
             return false;
         }
     }
-    for (int i = 0; m_bSkinned && i < nVertices; ++i) {
-        const uint8_t* pBones = &arrVertices[size_t(i) * RAW_SKINNED_STRIDE + SKIN_INDEX_OFFSET];
-        for (int k = 0; k < 4; ++k) {
-            if (pBones[k] >= m_nNumBones) {
-                REPORT_ERROR("Skin bone %i beyond %i bones !", int(pBones[k]), m_nNumBones);
-                Refuse("skin bone out of range");
+    return true;
+}
+
+bool AreSkinBonesInRange(const std::vector<uint8_t>& arrVertices, int nBones)
+{
+    for (size_t nAt = SKIN_INDEX_OFFSET; nAt + 4 <= arrVertices.size(); nAt += RAW_SKINNED_STRIDE) {
+        for (size_t k = 0; k < 4; ++k) {
+            if (arrVertices[nAt + k] >= nBones) {
+                REPORT_ERROR("Skin bone %i beyond %i bones !", int(arrVertices[nAt + k]), nBones);
                 return false;
             }
         }
+    }
+    return true;
+}
+
+bool c_MESH_RAW::ReadGeometry(c_PARSER& parser, std::vector<uint8_t>& arrVertices, std::vector<uint16_t>& arrIndices)
+{
+    const char* szReason = nullptr;
+    if (!ReadMeshGeometry(parser, m_bSkinned != 0, arrVertices, arrIndices, szReason)) {
+        Refuse(szReason);
+        return false;
+    }
+    if (m_bSkinned && !AreSkinBonesInRange(arrVertices, m_nNumBones)) {
+        Refuse("skin bone out of range");
+        return false;
     }
     return true;
 }

@@ -26,6 +26,14 @@ constexpr int MESH_LOD_PHYSICS = 3;
 // Vertices keep their normal and tangent packed in colour bytes: x in bits 16-23, y in 8-15, z in 0-7,
 // each byte (v * 0.5 + 0.5) * 255.
 
+// Reads the geometry keys of the current mesh node section ("NumFaces", "NumVertexes", "VertexFormat",
+// "Vertexes", "Faces"): the vertices in memory layout (packed forms widened, second texture pair zero) and
+// the indices, checked against the vertex count. False with the reason when they do not hold together.
+bool ReadMeshGeometry(c_PARSER& parser, bool bSkinned, std::vector<uint8_t>& arrVertices,
+                      std::vector<uint16_t>& arrIndices, const char*& szReason);
+// Reports the first bone byte of the skinned vertices (memory layout) at or beyond nBones; false then.
+bool AreSkinBonesInRange(const std::vector<uint8_t>& arrVertices, int nBones);
+
 class c_MESH {
 public:
     virtual ~c_MESH();

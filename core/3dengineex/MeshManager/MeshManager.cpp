@@ -4,6 +4,7 @@
 #include "3dengineex/D3DInterface/EngineMessages.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/MeshManager/AnimationTree.h"
+#include "3dengineex/MeshManager/ClothMesh.h"
 #include "3dengineex/MeshManager/Object.h"
 #include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/ConsoleCmd.h"
@@ -236,6 +237,7 @@ void c_MESH_MANAGER::PurgeIdle()
 {
     if (!s_pManager)
         return;
+    AgeClothNodes();
     ReleaseShareSources();
     const bool bLowMemory = (s_pfnAvailableMemory() & ~uint64_t(0xFFFFF)) < LOW_MEMORY_BYTES;
     int nRemoved = 0;

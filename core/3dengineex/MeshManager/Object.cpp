@@ -2,6 +2,7 @@
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/Shader.h"
+#include "3dengineex/MeshManager/ClothMesh.h"
 #include "3dengineex/MeshManager/Mesh.h"
 #include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/Renderer/GeometryHelpers.h"
@@ -251,6 +252,9 @@ void c_OBJECT_GEOMETRY::DropContent()
     for (c_MESH* pMesh : m_arrMeshes)
         delete pMesh;
     m_arrMeshes.clear();
+    for (SClothNode* pNode : m_arrClothNodes)
+        DestroyClothNode(pNode);
+    m_arrClothNodes.clear();
     m_arrBoxNodes.clear();
     m_arrSubNames.clear();
 }
@@ -331,10 +335,12 @@ bool c_OBJECT_GEOMETRY::ReadFile(const std::string& strPath)
             }
             break;
         }
+        case NODE_CLOTH:
+            m_arrClothNodes.push_back(CreateClothNode(parser, n, m_arrExchange, m_nColour));
+            break;
         case NODE_LIGHT:
         case NODE_LOCATOR:
-        case NODE_CLOTH:
-            // Scene lights, locators and cloth are kept by subsystems this engine does not have yet.
+            // Scene lights and locators are kept by subsystems this engine does not have yet.
             break;
         default:
             REPORT_ERROR("File [%s] Chunk (%i) %i [%s] --> Not handled by implementation !", strPath.c_str(), n, nType,
@@ -433,6 +439,9 @@ void c_OBJECT_GEOMETRY::CopyShared(const c_OBJECT_GEOMETRY& source)
 
 void c_OBJECT_GEOMETRY::Finish()
 {
+    // Objects carry no animation tree of their own: cloth follows its rest placement.
+    for (SClothNode* pNode : m_arrClothNodes)
+        BindClothNode(*pNode, nullptr);
     ComputeBox();
     m_fLevelSize = m_box.vMax.z - m_box.vMin.z;
     for (const auto& pBox : m_arrBoxNodes) {
@@ -452,7 +461,7 @@ void c_OBJECT_GEOMETRY::Finish()
 
 void c_OBJECT_GEOMETRY::ComputeBox()
 {
-    if (m_arrMeshes.empty()) {
+    if (m_arrMeshes.empty() && m_arrClothNodes.empty()) {
         m_box = SBoundingBox{};
         return;
     }
@@ -462,6 +471,10 @@ void c_OBJECT_GEOMETRY::ComputeBox()
         pMesh->GetLocalBox(box);
         MergeBoundingBox(m_box, box);
     }
+    // Cloth hangs where its mesh was made.
+    for (const SClothNode* pNode : m_arrClothNodes)
+        if (!pNode->clothMesh.arrBindPose.empty())
+            MergeBoundingBox(m_box, pNode->clothMesh.box);
     if (!m_bCharacter) {
         for (const auto& pBox : m_arrBoxNodes)
             MergeBoundingBox(m_box, SBoundingBox{pBox->vMin, pBox->vMax});
@@ -476,6 +489,11 @@ void c_OBJECT_GEOMETRY::GetBox(SBoundingBox& box)
 }
 
 void c_OBJECT_GEOMETRY::RenderStamp(const c_MATRIX& mWorld)
+{
+    RenderInstance(mWorld, 0);
+}
+
+void c_OBJECT_GEOMETRY::RenderInstance(const c_MATRIX& mWorld, uintptr_t nKey)
 {
     WaitUntilLoaded();
     c_RENDERER* pRenderer = GetRenderer();
@@ -493,17 +511,27 @@ void c_OBJECT_GEOMETRY::RenderStamp(const c_MATRIX& mWorld)
     const c_VECTOR vOffset{vCentre.x - vCamera.x, vCentre.y - vCamera.y, vCentre.z - vCamera.z, 0.0f};
     const uint32_t nFar = VectorLength3(vOffset) > s_fNearDetailDistance ? ENTRY_FAR : 0;
     for (c_MESH* pMesh : m_arrMeshes) {
-        c_MATERIAL* pMaterial = pMesh->GetMaterial();
-        if (!pMaterial)
-            continue;
-        SQueueEntry entry;
-        entry.mWorld = mPose;
-        entry.pMesh = pMesh;
-        entry.nFlags = nFar;
         SBoundingBox meshBox;
         pMesh->GetWorldBox(meshBox, mPose);
-        entry.vBoxMin = meshBox.vMin;
-        entry.vBoxMax = meshBox.vMax;
-        pMaterial->AppendEntry(entry);
+        QueueMesh(pMesh, mPose, meshBox, nFar);
     }
+    for (SClothNode* pNode : m_arrClothNodes) {
+        SBoundingBox clothBox;
+        if (c_SIMULATION_RESULT* pResult = GetSimulationResult(*pNode, nKey, mPose, clothBox))
+            QueueMesh(pResult, mPose, clothBox, nFar);
+    }
+}
+
+void c_OBJECT_GEOMETRY::QueueMesh(c_MESH* pMesh, const c_MATRIX& mPose, const SBoundingBox& box, uint32_t nFlags)
+{
+    c_MATERIAL* pMaterial = pMesh->GetMaterial();
+    if (!pMaterial)
+        return;
+    SQueueEntry entry;
+    entry.mWorld = mPose;
+    entry.pMesh = pMesh;
+    entry.nFlags = nFlags;
+    entry.vBoxMin = box.vMin;
+    entry.vBoxMax = box.vMax;
+    pMaterial->AppendEntry(entry);
 }

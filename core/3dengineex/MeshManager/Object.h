@@ -24,6 +24,7 @@
 
 class c_MESH;
 class c_PARSER;
+struct SClothNode;
 
 constexpr int32_t OBJECT_HEADER_SECTION = int32_t(0xFFFF0001);
 constexpr int32_t BOX_TRANSFORM_SECTION = int32_t(0xFFFFFF04);
@@ -83,6 +84,8 @@ public:
     // Queues one entry per visible level-0 mesh into the meshes' materials, for an object placed by a
     // world matrix without an entity. Waits until loaded.
     virtual void RenderStamp(const c_MATRIX& mWorld) = 0;
+    // The same for one drawing instance (its model entity as key), which keeps its own cloth simulations.
+    virtual void RenderInstance(const c_MATRIX& mWorld, uintptr_t /*nKey*/) { RenderStamp(mWorld); }
     // The object box in the base orientation frame; waits until loaded.
     virtual void GetBox(SBoundingBox& box) = 0;
     virtual void WaitUntilLoaded() {}
@@ -132,6 +135,7 @@ public:
     ~c_OBJECT_GEOMETRY() override;
 
     void RenderStamp(const c_MATRIX& mWorld) override;
+    void RenderInstance(const c_MATRIX& mWorld, uintptr_t nKey) override;
     void GetBox(SBoundingBox& box) override;
     void WaitUntilLoaded() override;
     int IsLoaded() const override { return m_nReady.load(std::memory_order_acquire); }
@@ -154,6 +158,8 @@ public:
 
     // Valid once loaded.
     int GetMeshCount() const { return int(m_arrMeshes.size()); }
+    int GetClothNodeCount() const { return int(m_arrClothNodes.size()); }
+    SClothNode* GetClothNode(int i) const { return m_arrClothNodes[size_t(i)]; }
     c_MESH* GetMesh(int i) const { return m_arrMeshes[size_t(i)]; }
     int GetBoxNodeCount() const { return int(m_arrBoxNodes.size()); }
     const SObjectBoxNode& GetBoxNode(int i) const { return *m_arrBoxNodes[size_t(i)]; }
@@ -182,6 +188,7 @@ private:
     void ReadAnimationName(c_PARSER& parser);
     void ReadHeader(c_PARSER& parser);
     bool ReadMeshNode(c_PARSER& parser, int nSection, int nLevel);
+    void QueueMesh(c_MESH* pMesh, const c_MATRIX& mPose, const SBoundingBox& box, uint32_t nFlags);
     void CopyShared(const c_OBJECT_GEOMETRY& source);
     void ComputeBox();
     void DropContent();
@@ -208,6 +215,7 @@ private:
     bool m_bRefused = false;
     bool m_bCopied = false;
     std::vector<c_MESH*> m_arrMeshes;
+    std::vector<SClothNode*> m_arrClothNodes;
     std::vector<std::unique_ptr<SObjectBoxNode>> m_arrBoxNodes;
     std::vector<std::string> m_arrSubNames;
     SHeightField m_heightField;

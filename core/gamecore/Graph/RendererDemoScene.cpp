@@ -69,6 +69,7 @@ constexpr SDemoPlacement DEMO_PLACEMENTS[] = {
     {"Hero.vdf", 15, -22, 2.2f},    {"SwordLying.vdf", -19, -20, 1.2f}, {"Shield.vdf", -22, -14, 0.8f},
     {"Signpost1.vdf", -2, -24, 0.5f}, {"Boulder.vdf", 28, 12, 0.3f}, {"Herb.vdf", -8, -21, 0},
     {"Signpost2.vdf", 24, 20, 2.0f}, {"Helmet.vdf", -15, -22, 0}, {"Coin.vdf", -11, -21, 0},
+    {"Banner.vdf", 2, -12, 0.4f},
 };
 // A copy of the crate with metal in place of wood, asked for once the crate has loaded.
 constexpr const char* DEMO_METAL_CRATE = "Crate.vdf:demo_wood.dds|demo_metal.dds";
