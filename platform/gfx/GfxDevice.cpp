@@ -218,9 +218,12 @@ GfxResult CGfxDevice::SetStreamSource(uint32_t nStream, CGfxBuffer* pBuffer, uin
     return GFX_OK;
 }
 
-GfxResult CGfxDevice::SetStreamSourceFreq(uint32_t nStream, uint32_t)
+GfxResult CGfxDevice::SetStreamSourceFreq(uint32_t nStream, uint32_t nSetting)
 {
-    return nStream < GFX_STREAMS ? GFX_OK : GFXERR_INVALIDCALL;
+    if (nStream >= GFX_STREAMS)
+        return GFXERR_INVALIDCALL;
+    m_state.arrStreamFrequencies[nStream] = nSetting;
+    return GFX_OK;
 }
 
 GfxResult CGfxDevice::SetVertexShaderConstantF(uint32_t nFirst, const float* pData, uint32_t nCount)

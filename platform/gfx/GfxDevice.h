@@ -129,6 +129,7 @@ public:
         CGfxBuffer* arrStreams[GFX_STREAMS] = {};
         uint32_t arrStreamOffsets[GFX_STREAMS] = {};
         uint32_t arrStreamStrides[GFX_STREAMS] = {};
+        uint32_t arrStreamFrequencies[GFX_STREAMS] = {1, 1};
         uint32_t nFvf = 0;
         CGfxVertexDeclaration* pDeclaration = nullptr;
         CGfxShader* pVertexShader = nullptr;

@@ -56,6 +56,8 @@ layout(location = 3) in vec2 aTex1;
 layout(location = 4) in vec2 aTex2;
 layout(location = 5) in vec3 aNormal;
 layout(location = 6) in vec4 aColor1;
+layout(location = 7) in vec4 aInstance0;
+layout(location = 8) in vec4 aInstance1;
 uniform vec3 uTarget;
 vec4 QmDeviceClip(vec4 p)
 {

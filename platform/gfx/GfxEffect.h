@@ -10,7 +10,8 @@
 //     pass
 //     state CullMode 1                   (render-state name and value)
 //     vertex                             (GLSL lines up to "end"; attributes aPosition, aColor, aColor1,
-//     ...                                 aNormal, aTex0..aTex2; write gl_Position through
+//     ...                                 aNormal, aTex0..aTex2, and aInstance0..1 (vec4: texture
+//     ...                                 coordinates 0 and 1 of an instanced draw's stream 1); write gl_Position through
 //     end                                 QmDeviceClip(clip position in the engine's 0..w depth))
 //     fragment
 //     ...                                (writes oColor)

@@ -96,6 +96,10 @@ enum EGfxSamplerState : uint32_t {
 constexpr int GFX_SAMPLER_STATES = 13;
 constexpr int GFX_SAMPLERS = 8;
 constexpr int GFX_STREAMS = 2;
+// Stream frequency settings: stream 0 repeats its indexed geometry for n instances
+// (GFX_STREAMSOURCE_INDEXEDDATA | n) while stream 1 steps once per instance (GFX_STREAMSOURCE_INSTANCEDATA | 1).
+constexpr uint32_t GFX_STREAMSOURCE_INDEXEDDATA = 1u << 30;
+constexpr uint32_t GFX_STREAMSOURCE_INSTANCEDATA = 2u << 30;
 constexpr int GFX_VS_CONSTANTS = 256;
 constexpr int GFX_CLIP_PLANES = 6;
 

@@ -16,6 +16,8 @@
 namespace {
 
 constexpr int MAX_TEXCOORDS = 3;
+// Per-instance texture coordinates 0 and 1 of stream 1 (aInstance0, aInstance1 of the effects).
+constexpr GLuint INSTANCE_LOCATION = 7;
 
 const char* const VERTEX_SHADER = R"(#version 330 core
 layout(location = 0) in vec4 aPosition;
@@ -234,11 +236,17 @@ private:
     GLuint EffectProgramForDraw();
     // Points the vertex attributes at the data: from the declaration when one is set, else the FVF.
     bool BindVertexLayout(uint32_t nStride);
+    // Points the attributes of one stream's declaration elements at the bound buffer (divisor 1: per instance).
+    void BindDeclarationStream(uint32_t nStream, uint32_t nStride, GLuint nDivisor);
+    // Uploads stream 1 as per-instance data; the instance count of the stream frequencies, or 0 when the
+    // draw is not instanced.
+    GLsizei BindInstanceStream();
     void UploadTexture(CGfxResource* pResource);
     void ApplySamplers();
     void DeleteQueued();
     GfxResult Draw(uint32_t nType, uint32_t nPrimitives, const uint8_t* pVertices, uint32_t nVertexBytes,
-                   uint32_t nStride, const void* pIndices, uint32_t nIndexFormat, int32_t nBaseVertex);
+                   uint32_t nStride, const void* pIndices, uint32_t nIndexFormat, int32_t nBaseVertex,
+                   bool bInstanced = false);
     void ReadBack(CGfxSurface& surface);
 
     SDL_Window* m_pWindow;
@@ -246,7 +254,7 @@ private:
     std::thread::id m_owner;
     GLuint m_nFramebuffer = 0, m_nColorBuffer = 0, m_nDepthBuffer = 0;
     GLuint m_nTargetFramebuffer = 0;
-    GLuint m_nVertexArray = 0, m_nVertexBuffer = 0, m_nIndexBuffer = 0;
+    GLuint m_nVertexArray = 0, m_nVertexBuffer = 0, m_nIndexBuffer = 0, m_nInstanceBuffer = 0;
     GLuint m_nVertexShader = 0, m_nFixedProgram = 0;
     GLuint m_arrSamplers[GFX_SAMPLERS] = {};
     std::map<GLuint, GLuint> m_mapPrograms;  // fragment shader -> program
@@ -283,6 +291,7 @@ bool CGlGfxDevice::Init(const SGfxPresentParams& params, std::string& strReason)
     glBindVertexArray(m_nVertexArray);
     glGenBuffers(1, &m_nVertexBuffer);
     glGenBuffers(1, &m_nIndexBuffer);
+    glGenBuffers(1, &m_nInstanceBuffer);
     glGenSamplers(GFX_SAMPLERS, m_arrSamplers);
     glGenFramebuffers(1, &m_nTargetFramebuffer);
     CGfxDevice::Reset(params);
@@ -305,6 +314,7 @@ CGlGfxDevice::~CGlGfxDevice()
     glDeleteSamplers(GFX_SAMPLERS, m_arrSamplers);
     glDeleteBuffers(1, &m_nVertexBuffer);
     glDeleteBuffers(1, &m_nIndexBuffer);
+    glDeleteBuffers(1, &m_nInstanceBuffer);
     glDeleteVertexArrays(1, &m_nVertexArray);
     glDeleteFramebuffers(1, &m_nTargetFramebuffer);
     DeleteBackBuffer();
@@ -566,7 +576,8 @@ GLuint CGlGfxDevice::ProgramForDraw()
 }
 
 GfxResult CGlGfxDevice::Draw(uint32_t nType, uint32_t nPrimitives, const uint8_t* pVertices, uint32_t nVertexBytes,
-                             uint32_t nStride, const void* pIndices, uint32_t nIndexFormat, int32_t nBaseVertex)
+                             uint32_t nStride, const void* pIndices, uint32_t nIndexFormat, int32_t nBaseVertex,
+                             bool bInstanced)
 {
     if (m_state.nSceneDepth <= 0 || !pVertices || nStride == 0)
         return GFXERR_INVALIDCALL;
@@ -588,14 +599,18 @@ GfxResult CGlGfxDevice::Draw(uint32_t nType, uint32_t nPrimitives, const uint8_t
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(nVertexBytes), pVertices, GL_STREAM_DRAW);
     if (!BindVertexLayout(nStride))
         return GFXERR_INVALIDCALL;
+    const GLsizei nInstances = bInstanced ? BindInstanceStream() : 0;
     uint32_t nVertices = 0;
     const GLenum eMode = PrimitiveMode(nType, nPrimitives, nVertices);
     if (pIndices) {
         const uint32_t nIndexSize = nIndexFormat == GFXFMT_INDEX32 ? 4 : 2;
+        const GLenum eIndexType = nIndexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_nIndexBuffer);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(nVertices) * nIndexSize, pIndices, GL_STREAM_DRAW);
-        glDrawElementsBaseVertex(eMode, GLsizei(nVertices), nIndexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-                                 nullptr, nBaseVertex);
+        if (nInstances > 0)
+            glDrawElementsInstancedBaseVertex(eMode, GLsizei(nVertices), eIndexType, nullptr, nInstances, nBaseVertex);
+        else
+            glDrawElementsBaseVertex(eMode, GLsizei(nVertices), eIndexType, nullptr, nBaseVertex);
     } else {
         glDrawArrays(eMode, 0, GLsizei(nVertices));
     }
@@ -603,10 +618,64 @@ GfxResult CGlGfxDevice::Draw(uint32_t nType, uint32_t nPrimitives, const uint8_t
     return GFX_OK;
 }
 
+void CGlGfxDevice::BindDeclarationStream(uint32_t nStream, uint32_t nStride, GLuint nDivisor)
+{
+    for (const SGfxVertexElement& element : m_state.pDeclaration->GetElements()) {
+        if (element.nStream != nStream)
+            continue;
+        GLint nLocation = -1;
+        switch (element.nUsage) {
+        case GFXDECLUSAGE_POSITION: nLocation = 0; break;
+        case GFXDECLUSAGE_COLOR: nLocation = element.nUsageIndex == 1 ? 6 : 1; break;
+        case GFXDECLUSAGE_TEXCOORD:
+            if (nDivisor)
+                nLocation = element.nUsageIndex < 2 ? INSTANCE_LOCATION + element.nUsageIndex : -1;
+            else
+                nLocation = element.nUsageIndex < 3 ? 2 + element.nUsageIndex : -1;
+            break;
+        case GFXDECLUSAGE_NORMAL: nLocation = 5; break;
+        default: break;
+        }
+        if (nLocation < 0)
+            continue;
+        const void* pOffset = reinterpret_cast<void*>(uintptr_t(element.nOffset));
+        glEnableVertexAttribArray(GLuint(nLocation));
+        glVertexAttribDivisor(GLuint(nLocation), nDivisor);
+        if (element.nType <= GFXDECLTYPE_FLOAT4)
+            glVertexAttribPointer(GLuint(nLocation), element.nType + 1, GL_FLOAT, GL_FALSE, GLsizei(nStride), pOffset);
+        else if (element.nType == GFXDECLTYPE_D3DCOLOR)
+            glVertexAttribPointer(GLuint(nLocation), GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(nStride), pOffset);
+        else if (element.nType == GFXDECLTYPE_UBYTE4N)
+            glVertexAttribPointer(GLuint(nLocation), 4, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(nStride), pOffset);
+        else if (element.nType == GFXDECLTYPE_FLOAT16_2 || element.nType == GFXDECLTYPE_FLOAT16_4)
+            glVertexAttribPointer(GLuint(nLocation), element.nType == GFXDECLTYPE_FLOAT16_2 ? 2 : 4, GL_HALF_FLOAT,
+                                  GL_FALSE, GLsizei(nStride), pOffset);
+        else
+            glDisableVertexAttribArray(GLuint(nLocation));
+    }
+}
+
+GLsizei CGlGfxDevice::BindInstanceStream()
+{
+    const uint32_t nGeometry = m_state.arrStreamFrequencies[0], nInstance = m_state.arrStreamFrequencies[1];
+    CGfxBuffer* pStream = m_state.arrStreams[1];
+    if (!(nGeometry & GFX_STREAMSOURCE_INDEXEDDATA) || !(nInstance & GFX_STREAMSOURCE_INSTANCEDATA) || !pStream ||
+        !m_state.pProgram || !m_state.pDeclaration || m_state.arrStreamOffsets[1] > pStream->GetSize())
+        return 0;
+    const uint32_t nOffset = m_state.arrStreamOffsets[1];
+    glBindBuffer(GL_ARRAY_BUFFER, m_nInstanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pStream->GetSize() - nOffset), pStream->GetData() + nOffset,
+                 GL_STREAM_DRAW);
+    BindDeclarationStream(1, m_state.arrStreamStrides[1], 1);
+    return GLsizei(nGeometry & ~(GFX_STREAMSOURCE_INDEXEDDATA | GFX_STREAMSOURCE_INSTANCEDATA));
+}
+
 bool CGlGfxDevice::BindVertexLayout(uint32_t nStride)
 {
-    for (GLuint i = 0; i < 7; ++i)
+    for (GLuint i = 0; i < INSTANCE_LOCATION + 2; ++i) {
         glDisableVertexAttribArray(i);
+        glVertexAttribDivisor(i, 0);
+    }
     glVertexAttrib4f(0, 0.0f, 0.0f, 0.0f, 1.0f);
     glVertexAttrib4f(1, 1.0f, 1.0f, 1.0f, 1.0f);
     for (GLuint i = 2; i < 5; ++i)
@@ -614,33 +683,7 @@ bool CGlGfxDevice::BindVertexLayout(uint32_t nStride)
     glVertexAttrib3f(5, 0.0f, 0.0f, 1.0f);
     glVertexAttrib4f(6, 1.0f, 1.0f, 1.0f, 1.0f);
     if (m_state.pProgram && m_state.pDeclaration) {
-        for (const SGfxVertexElement& element : m_state.pDeclaration->GetElements()) {
-            if (element.nStream != 0)
-                continue;
-            GLint nLocation = -1;
-            switch (element.nUsage) {
-            case GFXDECLUSAGE_POSITION: nLocation = 0; break;
-            case GFXDECLUSAGE_COLOR: nLocation = element.nUsageIndex == 1 ? 6 : 1; break;
-            case GFXDECLUSAGE_TEXCOORD: nLocation = element.nUsageIndex < 3 ? 2 + element.nUsageIndex : -1; break;
-            case GFXDECLUSAGE_NORMAL: nLocation = 5; break;
-            default: break;
-            }
-            if (nLocation < 0)
-                continue;
-            const void* pOffset = reinterpret_cast<void*>(uintptr_t(element.nOffset));
-            glEnableVertexAttribArray(GLuint(nLocation));
-            if (element.nType <= GFXDECLTYPE_FLOAT4)
-                glVertexAttribPointer(GLuint(nLocation), element.nType + 1, GL_FLOAT, GL_FALSE, GLsizei(nStride), pOffset);
-            else if (element.nType == GFXDECLTYPE_D3DCOLOR)
-                glVertexAttribPointer(GLuint(nLocation), GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(nStride), pOffset);
-            else if (element.nType == GFXDECLTYPE_UBYTE4N)
-                glVertexAttribPointer(GLuint(nLocation), 4, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(nStride), pOffset);
-            else if (element.nType == GFXDECLTYPE_FLOAT16_2 || element.nType == GFXDECLTYPE_FLOAT16_4)
-                glVertexAttribPointer(GLuint(nLocation), element.nType == GFXDECLTYPE_FLOAT16_2 ? 2 : 4, GL_HALF_FLOAT,
-                                      GL_FALSE, GLsizei(nStride), pOffset);
-            else
-                glDisableVertexAttribArray(GLuint(nLocation));
-        }
+        BindDeclarationStream(0, nStride, 0);
         return true;
     }
     const uint32_t nFvf = m_state.nFvf;
@@ -778,7 +821,7 @@ GfxResult CGlGfxDevice::DrawIndexedPrimitive(uint32_t nType, int32_t nBaseVertex
     const uint32_t nOffset = m_state.arrStreamOffsets[0];
     return Draw(nType, nPrimitives, pStream->GetData() + nOffset, pStream->GetSize() - nOffset,
                 m_state.arrStreamStrides[0], pIndices->GetData() + size_t(nStartIndex) * nIndexSize,
-                pIndices->GetFormat(), nBaseVertex);
+                pIndices->GetFormat(), nBaseVertex, true);
 }
 
 GfxResult CGlGfxDevice::Clear(uint32_t nFlags, uint32_t nColor, float fZ, uint32_t nStencil)

@@ -153,6 +153,12 @@ GfxResult CNullGfxDevice::SetStreamSource(uint32_t nStream, CGfxBuffer* pBuffer,
                         nStream, nOffset, nStride, pBuffer);
 }
 
+GfxResult CNullGfxDevice::SetStreamSourceFreq(uint32_t nStream, uint32_t nSetting)
+{
+    NULL_DEVICE_FORWARD(EGfxCall::StreamFrequency, CGfxDevice::SetStreamSourceFreq(nStream, nSetting), nStream,
+                        nSetting);
+}
+
 GfxResult CNullGfxDevice::SetVertexShaderConstantF(uint32_t nFirst, const float* pData, uint32_t nCount)
 {
     NULL_DEVICE_FORWARD(EGfxCall::VsConstants, CGfxDevice::SetVertexShaderConstantF(nFirst, pData, nCount), nFirst,

@@ -10,7 +10,7 @@
 
 enum class EGfxCall : uint8_t {
     RenderState, SamplerState, TextureStageState, Texture, Fvf, Declaration, VertexShader, PixelShader,
-    Indices, StreamSource, VsConstants, PsConstants, Viewport, RenderTarget, DepthStencil,
+    Indices, StreamSource, StreamFrequency, VsConstants, PsConstants, Viewport, RenderTarget, DepthStencil,
     DrawPrimitive, DrawIndexedPrimitive, DrawPrimitiveUP, DrawIndexedPrimitiveUP, Clear,
     BeginScene, EndScene, Present, Reset, TestCooperativeLevel, Gamma, CreateTexture, CreateCubeTexture,
     CreateShader, CreateProgram, Program, ClipPlane, UpdateTexture, GetRenderTargetData, GetFrontBufferData, Count
@@ -77,6 +77,7 @@ public:
     GfxResult CreateProgram(const std::string& strVertex, const std::string& strFragment,
                             CGfxProgram** ppProgram) override;
     GfxResult SetStreamSource(uint32_t nStream, CGfxBuffer* pBuffer, uint32_t nOffset, uint32_t nStride) override;
+    GfxResult SetStreamSourceFreq(uint32_t nStream, uint32_t nSetting) override;
     GfxResult SetVertexShaderConstantF(uint32_t nFirst, const float* pData, uint32_t nCount) override;
     GfxResult SetPixelShaderConstantF(uint32_t nFirst, const float* pData, uint32_t nCount) override;
     GfxResult SetViewport(const SGfxViewport& viewport) override;

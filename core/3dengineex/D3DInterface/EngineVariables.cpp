@@ -158,6 +158,11 @@ const SEngineVariableEntry s_arrEntries[] = {
     {"Engine.ParticleDrawFlags", EVarKind::UInt, &V.ParticleDrawFlags},
     {"Engine.ParticleOnlyId", EVarKind::Int, &V.ParticleOnlyId},
     {"Engine.ParticleDrawLayers", EVarKind::Int, &V.ParticleDrawLayers},
+    {"Engine.ReflectionObjectsSwitch", EVarKind::Int, &V.ReflectionObjectsSwitch},
+    {"Engine.ReflectionSwitch", EVarKind::Int, &V.ReflectionSwitch},
+    {"Engine.ReflectionRange", EVarKind::Float, &V.ReflectionRange},
+    {"Engine.WaterReflectionDistance1", EVarKind::Float, &V.WaterReflectionDistance1},
+    {"Engine.WaterReflectionDistance2", EVarKind::Float, &V.WaterReflectionDistance2},
 };
 
 CConsoleCmd Describe(const SEngineVariableEntry& entry)

@@ -88,6 +88,12 @@ struct SEngineVariables {
     float ShadowDbgNear = 50.0f;
     float ShadowDbgFar = 1000.0f;
     int HpBlend = 1;
+    // Reflections and water.
+    int ReflectionObjectsSwitch = 1;
+    int ReflectionSwitch = 0;
+    float ReflectionRange = 900.0f;
+    float WaterReflectionDistance1 = 500.0f;
+    float WaterReflectionDistance2 = 300.0f;
 };
 
 // The one record; valid from process start with the defaults above.

@@ -39,6 +39,24 @@ public:
         if (c_RENDERER* pRenderer = GetRenderer())
             pRenderer->GenerateShadowMap();
     }
+    void GenerateBorderMap() override
+    {
+        if (c_RENDERER* pRenderer = GetRenderer())
+            pRenderer->GenerateBorderMap();
+    }
+    void GenerateReflections() override
+    {
+        if (c_RENDERER* pRenderer = GetRenderer())
+            pRenderer->GenerateReflections();
+    }
+    // The water of the frame, then the occlusion queries of its groups for the next frame's reflections.
+    void RenderWaterScene() override
+    {
+        if (c_RENDERER* pRenderer = GetRenderer()) {
+            pRenderer->RenderWaterSurfaces();
+            pRenderer->IssueWaterQueries();
+        }
+    }
     // A level without a sky box keeps the stand-in's sky colour. Under a sky box the target is cleared to
     // the fog colour first: the dome is a hemisphere, and below the horizon, where neither the terrain nor
     // distant land reaches, the view would otherwise end in the frame's black.

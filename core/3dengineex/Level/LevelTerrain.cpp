@@ -302,9 +302,11 @@ void c_LEVEL_TERRAIN::SetCellFog(int nCol, int nRow, uint32_t nColour, float fTh
     STerrainCell& cell = m_pCells[size_t(nCol) + size_t(nRow) * size_t(m_nWidth)];
     if (fThickness == -1.0f) {
         pNode->SetFog(-1.0f, 0.0f);
+        pNode->m_nFogColor = 0xFF000000u;
         cell.nFogColor = 0;
         cell.fFogBottom = 0.0f;
         cell.fFogTop = 0.0f;
+        UpdateNeighbourhood(nCol, nRow, &c_LEVEL_TERRAIN_NODE_SMALL::UpdateFogNeighbours);
         return;
     }
     float fTop = (fThickness - 2048.0f + fBottom - 4096.0f) * 0.15625f;
@@ -313,9 +315,21 @@ void c_LEVEL_TERRAIN::SetCellFog(int nCol, int nRow, uint32_t nColour, float fTh
         fTop += 0.0001f;
     const float fBottomHeight = (fBottom - 4096.0f) * 0.15625f;
     pNode->SetFog(fTop, fBottomHeight);
+    pNode->m_nFogColor = nColour | 0xFF000000u;
     cell.nFogColor = nColour | 0xFF000000u;
     cell.fFogBottom = fBottomHeight;
     cell.fFogTop = fTop;
+    UpdateNeighbourhood(nCol, nRow, &c_LEVEL_TERRAIN_NODE_SMALL::UpdateFogNeighbours);
+}
+
+void c_LEVEL_TERRAIN::UpdateNeighbourhood(int nCol, int nRow, void (c_LEVEL_TERRAIN_NODE_SMALL::*pfnUpdate)())
+{
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (c_LEVEL_TERRAIN_NODE_SMALL* pNode = GetCellNode(nCol + dx, nRow + dy))
+                (pNode->*pfnUpdate)();
+        }
+    }
 }
 
 void c_LEVEL_TERRAIN::SetCellGrass(int nCol, int nRow, const STerrainGrassKey* pDefinition)
@@ -325,12 +339,7 @@ void c_LEVEL_TERRAIN::SetCellGrass(int nCol, int nRow, const STerrainGrassKey* p
     GetCellNode(nCol, nRow)->SetGrass(pDefinition);
     if (pDefinition && pDefinition->m_bLava)
         m_bHasLava = 1;
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            if (c_LEVEL_TERRAIN_NODE_SMALL* pNode = GetCellNode(nCol + dx, nRow + dy))
-                pNode->UpdateGrassNeighbours();
-        }
-    }
+    UpdateNeighbourhood(nCol, nRow, &c_LEVEL_TERRAIN_NODE_SMALL::UpdateGrassNeighbours);
 }
 
 void c_LEVEL_TERRAIN::SetCellStamp(int nSlot, int nCol, int nRow, float fWeight)

@@ -142,6 +142,8 @@ public:
 
 private:
     bool CheckCell(int nCol, int nRow) const;
+    // Runs a neighbour update on the cell and its eight neighbours inside the grid.
+    void UpdateNeighbourhood(int nCol, int nRow, void (c_LEVEL_TERRAIN_NODE_SMALL::*pfnUpdate)());
     void BuildNameLists(const CSStringA* pNames, int nNames);
     void LoadTextures();
     void ReleaseTextures();

@@ -29,7 +29,7 @@ void c_LEVEL_TERRAIN::UpdateNodes()
     }
 }
 
-void c_LEVEL_TERRAIN::WorkerUpdate(int)
+void c_LEVEL_TERRAIN::WorkerUpdate(int bWithWater)
 {
     c_RENDERER* pRenderer = GetRenderer();
     if (!pRenderer) {
@@ -45,9 +45,15 @@ void c_LEVEL_TERRAIN::WorkerUpdate(int)
         if (!pLarge->IsVisible(mViewProj))
             continue;
         for (c_LEVEL_TERRAIN_NODE_BIG& big : pLarge->m_arrBig) {
-            if (big.IsUsed() && big.IsVisibleExpanded(mViewProj, s_fTerrainMargin)) {
-                pRenderer->AddTerrainNode(&big);
-                bAdded = true;
+            if (!big.IsUsed() || !big.IsVisibleExpanded(mViewProj, s_fTerrainMargin))
+                continue;
+            pRenderer->AddTerrainNode(&big);
+            bAdded = true;
+            if (!bWithWater || big.m_fWaterTop == TERRAIN_NO_WATER_TOP)
+                continue;
+            for (CTerrainSubPatch& subPatch : big.m_arrSmall) {
+                if (subPatch.IsUsed() && subPatch.m_pWaterSurface)
+                    pRenderer->AddWaterSurface(&subPatch);
             }
         }
     }

@@ -207,6 +207,9 @@ void c_LEVEL_TERRAIN_NODE_SMALL::ClearState()
     std::fill(std::begin(m_afStampWeights), std::end(m_afStampWeights), 0.0f);
     m_nHasStamps = 0;
     m_pWaterSurface = nullptr;
+    m_nFogColor = 0xFF000000u;
+    m_bOpaqueFog = 0;
+    m_nEdgeMask = 0;
     m_pBig->m_nHasStamps = -1;
     m_pBig->m_pLarge->m_bBuilt = 0;
 }
@@ -344,18 +347,43 @@ void c_LEVEL_TERRAIN_NODE_SMALL::SetWaterSurface(const STerrainWaterKey* pKey, c
     m_pWaterSurface = pNew;
 }
 
+namespace {
+
+// Bit i set for each of the eight neighbours (from the upper left, clockwise) inside the grid that fnTest
+// accepts.
+template <typename TTest>
+int NeighbourBits(const c_LEVEL_TERRAIN_NODE_SMALL& node, const TTest& fnTest)
+{
+    static const int s_arrOffsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
+    int nBits = 0;
+    for (int i = 0; i < 8; ++i) {
+        const c_LEVEL_TERRAIN_NODE_SMALL* pOther =
+            node.m_pTerrain->GetCellNode(node.m_nCol + s_arrOffsets[i][0], node.m_nRow + s_arrOffsets[i][1]);
+        if (pOther && fnTest(*pOther))
+            nBits |= 1 << i;
+    }
+    return nBits;
+}
+
+} // namespace
+
 void c_LEVEL_TERRAIN_NODE_SMALL::UpdateGrassNeighbours()
 {
     m_nGrassNeighbours = 0;
     if (!m_pGrass)
         return;
-    static const int s_arrOffsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
-    for (int i = 0; i < 8; ++i) {
-        const c_LEVEL_TERRAIN_NODE_SMALL* pOther =
-            m_pTerrain->GetCellNode(m_nCol + s_arrOffsets[i][0], m_nRow + s_arrOffsets[i][1]);
-        if (pOther && pOther->m_pGrass && pOther->m_pGrass->m_key.m_nTextureA == m_pGrass->m_key.m_nTextureA)
-            m_nGrassNeighbours |= 1 << i;
-    }
+    m_nGrassNeighbours = NeighbourBits(*this, [this](const c_LEVEL_TERRAIN_NODE_SMALL& other) {
+        return other.m_pGrass && other.m_pGrass->m_key.m_nTextureA == m_pGrass->m_key.m_nTextureA;
+    });
+}
+
+void c_LEVEL_TERRAIN_NODE_SMALL::UpdateFogNeighbours()
+{
+    m_nEdgeMask = 0;
+    if (m_fFogTop == -1.0f)
+        return;
+    m_nEdgeMask = uint8_t(
+        NeighbourBits(*this, [](const c_LEVEL_TERRAIN_NODE_SMALL& other) { return other.m_fFogTop != -1.0f; }));
 }
 
 c_VECTOR c_LEVEL_TERRAIN_NODE_SMALL::GetWaterColour() const

@@ -99,11 +99,24 @@ public:
     float m_afStampWeights[16] = {};
     int m_nHasStamps = 0;
     STerrainWaterSurface* m_pWaterSurface = nullptr;
+    // What the fog map pass reads: the RGB of the cell's local fog, whether it is drawn opaque, and the
+    // edge mask of its fog neighbours (bit k set: neighbour k has fog too, so that edge is not faded).
+    uint32_t m_nFogColor = 0xFF000000u;
+    int m_bOpaqueFog = 0;
+    uint8_t m_nEdgeMask = 0;
+
+    // Bits of the neighbours inside the grid that have local fog (0 without fog of its own).
+    void UpdateFogNeighbours();
 
 private:
     void MarkStampsUnknown();
     void ClearState();
 };
+
+// A cell is the 40 x 40 sub-patch that the water, fog, light, border and reflection passes read: its
+// column and row, its box relative to its terrain, its fog, its water level and its shared water
+// description. The renderer's water lists hold these records.
+using CTerrainSubPatch = c_LEVEL_TERRAIN_NODE_SMALL;
 
 class c_LEVEL_TERRAIN_NODE_BIG : public STerrainNode {
 public:

@@ -101,24 +101,31 @@ void c_RENDERER::SetDepthRange(float fMin, float fMax)
     pInterface->SetViewport(viewport);
 }
 
-void c_RENDERER::SetDistantClipPlane(float fDistance)
+void c_RENDERER::BuildViewPlane(float fDistance, bool bFarther, float arrWorld[4]) const
 {
-    // The plane through camera + distance x forward, facing forward, carried into clip space by the
-    // inverse transpose of the view-projection (row vectors: plane' = VP^-1 x plane as a column).
+    // The plane through camera + distance x forward, facing forward (or back); inside a reflection the
+    // mirrored camera looks along the mirrored direction.
     const c_VECTOR vForward = m_pFrameCamera->m_vDirection;
     const float fLength = VectorLength3(vForward);
-    const c_VECTOR n = fLength > 0.0f ? c_VECTOR{vForward.x / fLength, vForward.y / fLength, vForward.z / fLength, 0}
-                                      : c_VECTOR{1, 0, 0, 0};
+    c_VECTOR n = fLength > 0.0f ? c_VECTOR{vForward.x / fLength, vForward.y / fLength, vForward.z / fLength, 0}
+                                : c_VECTOR{1, 0, 0, 0};
+    if (m_bReflectionPass)
+        n.z = -n.z;
     const c_VECTOR p = GetCameraPosition();
-    const float arrWorld[4] = {n.x, n.y, n.z, -(n.x * (p.x + fDistance * n.x) + n.y * (p.y + fDistance * n.y) +
-                                                n.z * (p.z + fDistance * n.z))};
-    const c_MATRIX& m = m_mCurrentInverseViewProjection;
-    float arrClip[4];
-    for (int i = 0; i < 4; ++i)
-        arrClip[i] = m.m[i][0] * arrWorld[0] + m.m[i][1] * arrWorld[1] + m.m[i][2] * arrWorld[2] + m.m[i][3] * arrWorld[3];
-    c_D3DINTERFACE* pInterface = GetD3DInterface();
-    pInterface->GetDevice()->SetClipPlane(0, arrClip);
-    pInterface->SetRenderState(GFXRS_CLIPPLANEENABLE, 1);
+    const c_VECTOR q{p.x + fDistance * n.x, p.y + fDistance * n.y, p.z + fDistance * n.z, 0};
+    const float s = bFarther ? 1.0f : -1.0f;
+    arrWorld[0] = s * n.x;
+    arrWorld[1] = s * n.y;
+    arrWorld[2] = s * n.z;
+    arrWorld[3] = -s * (n.x * q.x + n.y * q.y + n.z * q.z);
+}
+
+void c_RENDERER::SetDistantClipPlane(float fDistance)
+{
+    float arrWorld[4];
+    BuildViewPlane(fDistance, true, arrWorld);
+    SetWorldClipPlane(0, arrWorld);
+    GetD3DInterface()->SetRenderState(GFXRS_CLIPPLANEENABLE, 1);
 }
 
 void c_RENDERER::DisableClipPlane()

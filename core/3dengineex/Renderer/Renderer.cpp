@@ -5,10 +5,13 @@
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/Entity/EntityCamera.h"
+#include "3dengineex/Level/TerrainNodes.h"
+#include "3dengineex/Level/TerrainSurfaces.h"
 #include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/Renderer/FramePasses.h"
 #include "3dengineex/Renderer/GeometryHelpers.h"
 #include "3dengineex/Renderer/GrassMask.h"
+#include "3dengineex/Renderer/LightGenEffect.h"
 #include "enginecore/Misc/CrtRandom.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/Matrix.h"
@@ -59,6 +62,14 @@ float Distance3(const c_VECTOR& a, const c_VECTOR& b)
 }
 
 } // namespace
+
+SBoundingBox GetWaterSurfaceBox(const CTerrainSubPatch& subPatch)
+{
+    SBoundingBox box = subPatch.GetWorldBox();
+    box.vMin.z = subPatch.m_fWaterHeight - 1.0f;
+    box.vMax.z = subPatch.m_fWaterHeight + 1.0f;
+    return box;
+}
 
 c_RENDERER* GetRenderer()
 {
@@ -134,13 +145,20 @@ void c_RENDERER::CreateTargets()
         m_pGreyNoise = pInterface->CreateRenderTarget(128, 128, GFXFMT_A8R8G8B8, 0, 1);
     m_bGreyNoiseRefill = 1;
     CreateShadowTargets();
+    const int nReflectionSize = s_arrMapSizes[0];
+    for (c_D3DTEXTURE*& pMap : m_arrReflectionMaps)
+        pMap = MakeTarget(nReflectionSize, nReflectionSize, GFXFMT_A8R8G8B8);
+    m_pReflectionDepth = MakeDepth(nReflectionSize, nReflectionSize, GFXFMT_D24X8);
+    m_pBorderMap = MakeTarget(nMapSize, nMapSize, GFXFMT_R5G6B5);
 }
 
 void c_RENDERER::ReleaseTargets()
 {
     for (c_D3DTEXTURE** ppTexture : {&m_pVideoDepth, &m_pPreviewDepth, &m_pVideoTarget, &m_pPreviewTarget,
                                      &m_pSceneDepth, &m_pSceneTarget, &m_arrHalfScene[0], &m_arrHalfScene[1],
-                                     &m_pLuminance, &m_pGreyNoise, &m_pShadowColour, &m_pShadowDepth})
+                                     &m_pLuminance, &m_pGreyNoise, &m_pShadowColour, &m_pShadowDepth,
+                                     &m_arrReflectionMaps[0], &m_arrReflectionMaps[1], &m_pReflectionDepth,
+                                     &m_pBorderMap})
         ReleaseTexture(*ppTexture);
 }
 
@@ -152,6 +170,7 @@ void c_RENDERER::CreateDeviceObjects()
     }
     m_nVisiblePixels = m_nPreviousResult = 0;
     m_nHiddenFrames = 0;
+    CreateWaterRenderResources();
 }
 
 void c_RENDERER::ReleaseDeviceObjects()
@@ -160,6 +179,8 @@ void c_RENDERER::ReleaseDeviceObjects()
         delete pQuery;
         pQuery = nullptr;
     }
+    ReleaseWaterRenderResources();
+    ForgetLightGenEffect();
 }
 
 void c_RENDERER::OnLostDevice()
@@ -312,45 +333,37 @@ void c_RENDERER::ResetWaterGroups()
     m_arrDistantWater.clear();
 }
 
-void c_RENDERER::AddWaterSurface(SWaterSurface* pSurface)
+void c_RENDERER::AddWaterSurface(CTerrainSubPatch* pSurface)
 {
-    if (!pSurface || !pSurface->bHasDescription)
+    if (!pSurface || !pSurface->m_pWaterSurface)
         return;
-    if (pSurface->nType == 1) {
+    const int nType = pSurface->m_pWaterSurface->m_key.m_nType;
+    if (nType == 1) {
         m_arrLava.push_back(pSurface);
         return;
     }
-    if (pSurface->nType != 0 && pSurface->nType != 2) {
+    if (nType != 0 && nType != 2) {
         REPORT_ERROR("Unknown water type !");
         return;
     }
-    SBoundingBox world = pSurface->box;
-    world.vMin.x += pSurface->fNodeX;
-    world.vMax.x += pSurface->fNodeX;
-    world.vMin.y += pSurface->fNodeY;
-    world.vMax.y += pSurface->fNodeY;
-    world.vMin.z = pSurface->fLevel - 1.0f;
-    world.vMax.z = pSurface->fLevel + 1.0f;
+    const SBoundingBox world = GetWaterSurfaceBox(*pSurface);
     const c_VECTOR vCentre{(world.vMin.x + world.vMax.x) * 0.5f, (world.vMin.y + world.vMax.y) * 0.5f,
                            (world.vMin.z + world.vMax.z) * 0.5f, 0.0f};
-    if (pSurface->nType == 0 && Distance3(GetCameraPosition(), vCentre) > s_arrScaledDistances[2]) {
+    if (nType == 0 && Distance3(GetCameraPosition(), vCentre) > s_arrScaledDistances[2]) {
         m_arrDistantWater.push_back(pSurface);
         return;
     }
+    const float fLevel = pSurface->m_fWaterHeight;
     for (SWaterGroup& group : m_arrWaterGroups) {
         const bool bEmpty = group.arrSurfaces.empty();
-        if (!bEmpty && std::fabs(group.fLevel - pSurface->fLevel) >= 1.0f)
+        if (!bEmpty && std::fabs(group.fLevel - fLevel) >= 1.0f)
             continue;
         if (bEmpty)
-            group.fLevel = pSurface->fLevel;
+            group.fLevel = fLevel;
         group.arrSurfaces.push_back(pSurface);
-        SBoundingBox grown = pSurface->box;
-        grown.vMin.x += pSurface->fNodeX;
-        grown.vMax.x += pSurface->fNodeX;
-        grown.vMin.y += pSurface->fNodeY;
-        grown.vMax.y += pSurface->fNodeY;
+        SBoundingBox grown = pSurface->GetWorldBox();
         MergeBoundingBox(group.box, grown);
-        (pSurface->nType == 2 ? group.bHasType2 : group.bHasType0) = 1;
+        (nType == 2 ? group.bHasType2 : group.bHasType0) = 1;
         return;
     }
     m_arrDistantWater.push_back(pSurface);

@@ -27,27 +27,40 @@ class c_D3DTEXTURE;
 class c_D3DQUERY;
 class c_ENTITY_CAMERA;
 class c_LEVEL_TERRAIN;
+class CGfxBuffer;
 class CGfxSurface;
 struct STerrainNode;
 
 constexpr int TEMPORARY_LIGHTS = 512;
 
-// A water surface as the terrain hands it over (the terrain owns it).
-struct SWaterSurface {
-    float fNodeX = 0, fNodeY = 0;  // world origin of the node it lies in
-    SBoundingBox box{};            // in node coordinates
-    float fLevel = 0;
-    bool bHasDescription = true;
-    int nType = 0;                 // 0 water, 1 lava, 2 water that is always grouped
-};
+// The renderer's water lists hold the terrain's sub-patch records (TerrainNodes.h); the terrain owns them.
+class c_LEVEL_TERRAIN_NODE_SMALL;
+using CTerrainSubPatch = c_LEVEL_TERRAIN_NODE_SMALL;
+
+// A water sub-patch's world box: its box moved by its terrain's origin, z from level - 1 to level + 1.
+SBoundingBox GetWaterSurfaceBox(const CTerrainSubPatch& subPatch);
 
 struct SWaterGroup {
     int nIndex = 0;
     float fLevel = 0;
     SBoundingBox box{};
     int bHasType0 = 0, bHasType2 = 0;
-    std::vector<SWaterSurface*> arrSurfaces;
+    std::vector<CTerrainSubPatch*> arrSurfaces;
 };
+
+// A water group's occlusion record and what the reflection pass made of its answer.
+struct SWaterOcclusion {
+    c_D3DQUERY* pQuery = nullptr;
+    CGfxBuffer* pVertices = nullptr;  // the group's rectangles as triangles (12-byte positions)
+    uint32_t nVertices = 0;
+    uint32_t nPixels = 0;        // visible pixels read this frame
+    uint32_t nCachedPixels = 0;  // the last ready answer
+    int nReflectionMode = 0;     // REFLECTION_NONE, _FULL or _DISTANT_LAND
+};
+
+enum EReflectionMode { REFLECTION_NONE = 0, REFLECTION_FULL = 1, REFLECTION_DISTANT_LAND = 2 };
+// A water group gets the full mirrored scene only when the previous frame showed this many of its pixels.
+constexpr uint32_t REFLECTION_MIN_PIXELS = 1024;
 
 // The frame camera's matrices as the commit copied them.
 struct SFrameCameraRecord {
@@ -75,7 +88,7 @@ public:
     void AddEffectEntity(c_ENTITY* pEntity);
     // Worker thread, during the commit.
     void AddTerrainNode(STerrainNode* pNode);
-    void AddWaterSurface(SWaterSurface* pSurface);
+    void AddWaterSurface(CTerrainSubPatch* pSurface);
     void ResetWaterGroups();
     // A pool light for this frame, or null after TEMPORARY_LIGHTS ("Too many temporary lights !").
     c_ENTITY_LIGHT* AllocTemporaryLight();
@@ -123,6 +136,20 @@ public:
     c_D3DTEXTURE* GetShadowMapTexture() const;
     int IsShadowMapPass() const { return m_bShadowMapPass; }
 
+    // ---- water (WaterRender.cpp), reflections (ReflectionPass.cpp), border map (BorderPass.cpp) ----
+    // Draws the frame's lava, distant water and water groups, collecting each group's query triangles.
+    void RenderWaterSurfaces();
+    // One occlusion query per group with query triangles; the next frame's reflection pass reads it.
+    void IssueWaterQueries();
+    // Mirrors the scene in each water group's plane into its reflection map.
+    void GenerateReflections();
+    // The top-down map of the water near the camera (where water meets the shore).
+    void GenerateBorderMap();
+    c_D3DTEXTURE* GetReflectionMap(int i) const { return m_arrReflectionMaps[i & 1]; }
+    const SWaterOcclusion& GetWaterOcclusion(int i) const { return m_arrWaterOcclusion[i & 1]; }
+    c_D3DTEXTURE* GetBorderMap() const { return m_pBorderMap; }
+    const c_VECTOR& GetBorderMapArea() const { return m_arrBorderMapArea; }
+
     // ---- frame context (set by the game) ----
     int m_bInterior = 0;
     int m_bInteriorTerrain = 0;
@@ -139,8 +166,8 @@ public:
     const std::vector<STerrainNode*>& GetTerrainNodes() const { return m_arrTerrainNodes; }
     const std::vector<STerrainNode*>& GetVisibleTerrainNodes() const { return m_arrVisibleTerrainNodes; }
     const SWaterGroup& GetWaterGroup(int i) const { return m_arrWaterGroups[i]; }
-    const std::vector<SWaterSurface*>& GetLavaList() const { return m_arrLava; }
-    const std::vector<SWaterSurface*>& GetDistantWaterList() const { return m_arrDistantWater; }
+    const std::vector<CTerrainSubPatch*>& GetLavaList() const { return m_arrLava; }
+    const std::vector<CTerrainSubPatch*>& GetDistantWaterList() const { return m_arrDistantWater; }
     float GetLowestTerrainHeight() const { return m_fLowestVisibleTerrainHeight; }
     int GetFrameTargetMode() const { return m_nFrameTargetMode; }
     c_D3DTEXTURE* GetSceneTarget() const { return m_pSceneTarget; }
@@ -187,6 +214,26 @@ private:
     void LoadShadowLightRecord(const c_VECTOR& vCamera, const c_MATRIX& mProjection, float fDepthRange);
     void FinishShadowMap();
     void DrawShadowMapBorder();
+    // WaterRender.cpp
+    void CreateWaterRenderResources();
+    void ReleaseWaterRenderResources();
+    void SetWaterSharedBlock(bool bFull);
+    void DrawWaterList(const std::vector<CTerrainSubPatch*>& arrList, int nType, bool bInstanced,
+                       std::vector<float>* pQuery);
+    void FillWaterQueryBuffers();
+    // ReflectionPass.cpp
+    uint32_t ReadWaterPixels(SWaterOcclusion& occlusion) const;
+    bool FindDistantLandWater(float& fHeight);
+    void DrawReflection(int nGroup, bool bFull, float fHeight);
+    void MirrorFrameRecord(float fHeight);
+    void DrawReflectedScene(bool bFull);
+    // Puts a world-space plane (a, b, c, d) into clip space through the current view-projection.
+    void SetWorldClipPlane(uint32_t nIndex, const float arrWorld[4]);
+    // Clip plane 1 at distance d along the view direction (clip planes 0 and 1 on): what lies farther
+    // survives, or what lies nearer.
+    void SetViewClipPlane(float fDistance, bool bFarther);
+    // The world plane at distance d along the camera's view direction, facing forward or back.
+    void BuildViewPlane(float fDistance, bool bFarther, float arrWorld[4]) const;
     // RenderWorker.cpp
     void RunWorkerStep();
     void WakeWorker();
@@ -202,8 +249,8 @@ private:
     std::vector<c_ENTITY*> m_arrDrawnModels;
     float m_fLowestVisibleTerrainHeight = 1e8f;
     SWaterGroup m_arrWaterGroups[2];
-    std::vector<SWaterSurface*> m_arrLava;
-    std::vector<SWaterSurface*> m_arrDistantWater;
+    std::vector<CTerrainSubPatch*> m_arrLava;
+    std::vector<CTerrainSubPatch*> m_arrDistantWater;
     std::unique_ptr<c_ENTITY_LIGHT[]> m_pLightPool;
     int m_nTemporaryLights = 0;
 
@@ -216,6 +263,7 @@ private:
     c_VECTOR m_arrMapBox[2]{};
     c_VECTOR m_arrMapArea{};
     c_VECTOR m_arrBorderMapArea{};
+    SBoundingBox m_arrBorderMapBox{};
     SGfxViewport m_defaultViewport, m_frameViewport, m_currentViewport;
 
     // ---- matrices ----
@@ -244,6 +292,10 @@ private:
     std::vector<c_D3DTEXTURE*> m_arrPassTextures;
     c_D3DTEXTURE* m_pShadowColour = nullptr;
     c_D3DTEXTURE* m_pShadowDepth = nullptr;
+    c_D3DTEXTURE* m_arrReflectionMaps[2] = {};
+    c_D3DTEXTURE* m_pReflectionDepth = nullptr;
+    c_D3DTEXTURE* m_pBorderMap = nullptr;
+    SWaterOcclusion m_arrWaterOcclusion[2];
 
     // ---- shadow map matrices ----
     c_MATRIX m_mShadowLightView{}, m_mShadowLightViewProj{}, m_mShadowTrapezoid{}, m_mShadowMatrix{};

@@ -1,6 +1,9 @@
 #include "RendererFixture.h"
 
+#include "../Level/TerrainTables.h"
+
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/Level/TerrainSurfaces.h"
 
 namespace {
 
@@ -43,18 +46,27 @@ TEST_F(CRendererTest, WaterSurfacesGoToGroupsByLevelAndDistance)
 {
     m_passes.m_pLevelCamera = m_pCamera.get();  // the camera stands at (-10, -10, 10)
     m_pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
-    const SBoundingBox box{{0, 0, 0, 0}, {10, 10, 0, 0}};
-    SWaterSurface near0{0, 0, box, 5.0f, true, 0}, near1{0, 0, box, 5.5f, true, 0};
-    SWaterSurface far0{5000, 0, box, 5.0f, true, 0}, farType2{5000, 0, box, 20.0f, true, 2};
-    SWaterSurface third{0, 0, box, 40.0f, true, 0}, lava{0, 0, box, 1.0f, true, 1}, odd{0, 0, box, 1.0f, true, 7};
-    for (SWaterSurface* pSurface : {&near0, &near1, &far0, &farType2, &third, &lava, &odd})
+    const STestLevelTables tables(4, 4, FlatAltitude);
+    const std::unique_ptr<c_LEVEL_TERRAIN> pNear = tables.Make(), pFar = tables.Make("Levels\\Far.lnd");
+    pFar->SetOrigin(5000.0f, 0.0f);
+    // Raw water levels: 4128 is 5 units, 4130 5.3125, 4224 20, 4352 40, 4103 about 1.1.
+    const auto water = [](c_LEVEL_TERRAIN& terrain, int nCell, uint16_t nLevel, int nType) {
+        STerrainWaterKey key;
+        key.m_nType = nType;
+        terrain.SetCellWater(nCell % 4, nCell / 4, nLevel, 0x804020, 0.5f, 1, key, nullptr, nullptr);
+        return terrain.GetCellNode(nCell % 4, nCell / 4);
+    };
+    CTerrainSubPatch* arrSurfaces[] = {water(*pNear, 0, 4128, 0), water(*pNear, 1, 4130, 0), water(*pFar, 0, 4128, 0),
+                                       water(*pFar, 1, 4224, 2),  water(*pNear, 2, 4352, 0), water(*pNear, 3, 4103, 1),
+                                       water(*pNear, 4, 4103, 7)};
+    for (CTerrainSubPatch* pSurface : arrSurfaces)
         m_pRenderer->AddWaterSurface(pSurface);
     EXPECT_EQ(m_pRenderer->GetWaterGroup(0).arrSurfaces.size(), 2u);
     EXPECT_EQ(m_pRenderer->GetWaterGroup(0).bHasType0, 1);
     // Type 2 always joins a group that can take it, however far away it is.
     EXPECT_EQ(m_pRenderer->GetWaterGroup(1).arrSurfaces.size(), 1u);
     EXPECT_EQ(m_pRenderer->GetWaterGroup(1).bHasType2, 1);
-    EXPECT_EQ(m_pRenderer->GetDistantWaterList().size(), 2u);  // far0 and the third level
+    EXPECT_EQ(m_pRenderer->GetDistantWaterList().size(), 2u);  // the far one and the third level
     EXPECT_EQ(m_pRenderer->GetLavaList().size(), 1u);
     EXPECT_TRUE(m_errors.Contains("Unknown water type !"));
 }

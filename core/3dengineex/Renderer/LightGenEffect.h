@@ -1,0 +1,24 @@
+#pragma once
+// "lightgen.efx", the effect of the renderer's top-down map passes (light map, fog map, border map): its
+// techniques and parameters. Loaded when a pass first needs it after the renderer's device objects were
+// made, so that frames without those passes' content never look for it.
+struct SEffectHolder;
+
+enum ELightGenTechnique { LT_MAIN, LT_FOG, LT_LAVA, LT_BORDER, LT_AMBIENT, LT_COUNT };
+
+enum ELightGenParameter {
+    LP_LIGHT_COLOR, LP_LIGHT_AMBIENT, LP_SPOT_FACTOR, LP_OMNI_FACTOR, LP_SPOT_TEXTURE, LP_OMNI_TEXTURE,
+    LP_DARKENING_COLOR, LP_FOG_TEXTURE, LP_MASK_TEXTURE, LP_WVP_MATRIX, LP_OFFSET_MATRIX, LP_WHEIGHT, LP_NOISE,
+    LP_TIME, LP_COUNT
+};
+
+struct SLightGenEffect {
+    SEffectHolder* pHolder = nullptr;
+    int arrTechniques[LT_COUNT] = {};
+    int arrParameters[LP_COUNT] = {};
+};
+
+// Drops the handles (the renderer's device objects are released); the next use loads them again.
+void ForgetLightGenEffect();
+// The effect, loaded on the first call since it was forgotten (a null holder when it cannot be loaded).
+const SLightGenEffect& GetLightGenEffect();
