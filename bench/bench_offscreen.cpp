@@ -1,5 +1,6 @@
 // The off-screen passes and the sky on the OpenGL device (llvmpipe when headless): a frame of one demo
-// level with the shadow map pass, with the sky box, and with neither; each against the bare frame.
+// level with the shadow map pass, with the sky box, with a lake (water, its reflection and border map),
+// and with none of them; each against the bare frame.
 
 #include "3dengineex/D3DInterface/D3DEffects.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
@@ -8,6 +9,7 @@
 #include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/Level/LevelModules.h"
 #include "3dengineex/Level/LevelTerrain.h"
+#include "3dengineex/Level/TerrainSurfaces.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "3dengineex/Renderer/RendererModules.h"
 #include "3dengineex/SkyBox/SkyBox.h"
@@ -23,7 +25,7 @@
 
 namespace {
 
-enum EBenchPasses { PASSES_NONE = 0, PASSES_SHADOW_MAP = 1, PASSES_SKY = 2 };
+enum EBenchPasses { PASSES_NONE = 0, PASSES_SHADOW_MAP = 1, PASSES_SKY = 2, PASSES_WATER = 4 };
 
 void BM_OffscreenFrameGl(benchmark::State& state)
 {
@@ -52,6 +54,12 @@ void BM_OffscreenFrameGl(benchmark::State& state)
     STerrainTables tables;
     tables.pAltitudes = arrAltitudes.data();
     auto pTerrain = std::make_unique<c_LEVEL_TERRAIN>(32, "Levels\\Bench.lnd", 32, arrNames.data(), 48, tables, 0);
+    if (nPasses & PASSES_WATER) {
+        // A 12 x 12-cell lake in front of the camera, at height 2.
+        for (int nRow = 2; nRow < 14; ++nRow)
+            for (int nCol = 0; nCol < 12; ++nCol)
+                pTerrain->SetCellWater(nCol, nRow, 4109, 0x603020, 0.5f, 1, STerrainWaterKey(), nullptr, nullptr);
+    }
     c_ENTITY_CAMERA camera;
     camera.SetOrientationAndAspect({160, 20, 120, 0}, {0.1f, 1, -0.15f, 0}, {0, 0, 1, 0}, 1.0f);
     SetLevelCamera(&camera);
@@ -80,6 +88,7 @@ BENCHMARK(BM_OffscreenFrameGl)
     ->Arg(PASSES_NONE)
     ->Arg(PASSES_SHADOW_MAP)
     ->Arg(PASSES_SKY)
+    ->Arg(PASSES_WATER)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -87,5 +96,7 @@ int main(int argc, char** argv)
 {
     return RunBenchmarksWithRatios(argc, argv, "frame without the pass vs frame with it",
                                    {{"shadow map pass", "BM_OffscreenFrameGl/0/real_time", "BM_OffscreenFrameGl/1/real_time"},
-                                    {"sky box", "BM_OffscreenFrameGl/0/real_time", "BM_OffscreenFrameGl/2/real_time"}});
+                                    {"sky box", "BM_OffscreenFrameGl/0/real_time", "BM_OffscreenFrameGl/2/real_time"},
+                                    {"water, reflection and border passes", "BM_OffscreenFrameGl/0/real_time",
+                                     "BM_OffscreenFrameGl/4/real_time"}});
 }

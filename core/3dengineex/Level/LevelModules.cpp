@@ -39,6 +39,11 @@ public:
         if (c_RENDERER* pRenderer = GetRenderer())
             pRenderer->GenerateShadowMap();
     }
+    void GenerateFogMap() override
+    {
+        if (c_RENDERER* pRenderer = GetRenderer())
+            pRenderer->GenerateFogMap();
+    }
     void GenerateBorderMap() override
     {
         if (c_RENDERER* pRenderer = GetRenderer())

@@ -8,32 +8,14 @@
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainBuffers.h"
-#include "3dengineex/Renderer/LightGenEffect.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "3dengineex/Renderer/ShadowMapPass.h"
+#include "3dengineex/Renderer/TopDownMaps.h"
 #include "enginecore/Misc/ErrorReport.h"
 
 #include <cmath>
 
 namespace {
-
-// The world box of the nodes whose squared distance to the point is at most nLimit (all with a negative
-// limit): each node's box moved by its terrain's origin. Starts empty (+1e8 / -1e8).
-SBoundingBox NodesBox(const std::vector<STerrainNode*>& arrNodes, const c_VECTOR& vPoint, int64_t nLimit)
-{
-    SBoundingBox box{{1e8f, 1e8f, 1e8f, 1e8f}, {-1e8f, -1e8f, -1e8f, -1e8f}};
-    for (STerrainNode* pNode : arrNodes) {
-        const auto& big = *static_cast<const c_LEVEL_TERRAIN_NODE_BIG*>(pNode);
-        if (nLimit >= 0 && big.GetDistanceSq(vPoint) > nLimit)
-            continue;
-        const c_MATRIX& mWorld = big.m_pTerrain->m_mWorld;
-        box.vMin.x = std::min(box.vMin.x, big.m_vBoxMin.x + mWorld.m[3][0]);
-        box.vMin.y = std::min(box.vMin.y, big.m_vBoxMin.y + mWorld.m[3][1]);
-        box.vMax.x = std::max(box.vMax.x, big.m_vBoxMax.x + mWorld.m[3][0]);
-        box.vMax.y = std::max(box.vMax.y, big.m_vBoxMax.y + mWorld.m[3][1]);
-    }
-    return box;
-}
 
 bool HasWaterDescription(const c_LEVEL_TERRAIN_NODE_BIG& big)
 {
@@ -42,12 +24,6 @@ bool HasWaterDescription(const c_LEVEL_TERRAIN_NODE_BIG& big)
             return true;
     }
     return false;
-}
-
-// (min x, min y, 1 / width, 1 / height) of a box.
-c_VECTOR MapAreaOf(const SBoundingBox& box)
-{
-    return {box.vMin.x, box.vMin.y, 1.0f / (box.vMax.x - box.vMin.x), 1.0f / (box.vMax.y - box.vMin.y)};
 }
 
 } // namespace
@@ -75,7 +51,7 @@ void c_RENDERER::GenerateBorderMap()
     pInterface->GetDevice()->Clear(GFXCLEAR_TARGET | GFXCLEAR_ZBUFFER, 0, 1.0f, 0);
     if (m_arrBorderMapArea.z == 0.0f && m_arrBorderMapArea.w == 0.0f) {
         const float fDistance = s_arrScaledDistances[1];
-        m_arrBorderMapBox = NodesBox(m_arrTerrainNodes, m_record.vPosition, int64_t(fDistance * fDistance));
+        m_arrBorderMapBox = TerrainNodesBox(m_arrTerrainNodes, m_record.vPosition, int64_t(fDistance * fDistance));
         m_arrBorderMapArea = MapAreaOf(m_arrBorderMapBox);
     }
     uint32_t nPasses = 0;

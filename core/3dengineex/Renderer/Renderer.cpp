@@ -11,7 +11,7 @@
 #include "3dengineex/Renderer/FramePasses.h"
 #include "3dengineex/Renderer/GeometryHelpers.h"
 #include "3dengineex/Renderer/GrassMask.h"
-#include "3dengineex/Renderer/LightGenEffect.h"
+#include "3dengineex/Renderer/TopDownMaps.h"
 #include "enginecore/Misc/CrtRandom.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/Matrix.h"
@@ -149,7 +149,12 @@ void c_RENDERER::CreateTargets()
     for (c_D3DTEXTURE*& pMap : m_arrReflectionMaps)
         pMap = MakeTarget(nReflectionSize, nReflectionSize, GFXFMT_A8R8G8B8);
     m_pReflectionDepth = MakeDepth(nReflectionSize, nReflectionSize, GFXFMT_D24X8);
-    m_pBorderMap = MakeTarget(nMapSize, nMapSize, GFXFMT_R5G6B5);
+    // A device without R5G6B5 targets gets an A8R8G8B8 border map: the water reads only its red channel.
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    const bool bR5G6B5 =
+        pInterface && pInterface->GetDevice()->CheckTextureFormat(GFXUSAGE_RENDERTARGET, GFXFMT_R5G6B5);
+    m_pBorderMap = MakeTarget(nMapSize, nMapSize, bR5G6B5 ? GFXFMT_R5G6B5 : GFXFMT_A8R8G8B8);
+    m_pFogMap = MakeTarget(s_nSmallMapSize, s_nSmallMapSize, GFXFMT_A8R8G8B8);
 }
 
 void c_RENDERER::ReleaseTargets()
@@ -158,7 +163,7 @@ void c_RENDERER::ReleaseTargets()
                                      &m_pSceneDepth, &m_pSceneTarget, &m_arrHalfScene[0], &m_arrHalfScene[1],
                                      &m_pLuminance, &m_pGreyNoise, &m_pShadowColour, &m_pShadowDepth,
                                      &m_arrReflectionMaps[0], &m_arrReflectionMaps[1], &m_pReflectionDepth,
-                                     &m_pBorderMap})
+                                     &m_pBorderMap, &m_pFogMap, &m_pCloudShadow})
         ReleaseTexture(*ppTexture);
 }
 

@@ -148,6 +148,10 @@ public:
     c_D3DTEXTURE* GetReflectionMap(int i) const { return m_arrReflectionMaps[i & 1]; }
     const SWaterOcclusion& GetWaterOcclusion(int i) const { return m_arrWaterOcclusion[i & 1]; }
     c_D3DTEXTURE* GetBorderMap() const { return m_pBorderMap; }
+    // The local fog around the camera, top-down over the map area (FogMapPass.cpp).
+    void GenerateFogMap();
+    c_D3DTEXTURE* GetFogMapTexture() const { return m_pFogMap; }
+    int IsFogMapEmpty() const { return m_bFogMapEmpty; }
     const c_VECTOR& GetBorderMapArea() const { return m_arrBorderMapArea; }
 
     // ---- frame context (set by the game) ----
@@ -221,6 +225,11 @@ private:
     void DrawWaterList(const std::vector<CTerrainSubPatch*>& arrList, int nType, bool bInstanced,
                        std::vector<float>* pQuery);
     void FillWaterQueryBuffers();
+    // FogMapPass.cpp
+    bool BindFogMap();
+    void ClearFogMapOnce();
+    // Fills the map box and area from the frame's terrain nodes unless a pass did this frame.
+    void FillMapArea();
     // ReflectionPass.cpp
     uint32_t ReadWaterPixels(SWaterOcclusion& occlusion) const;
     bool FindDistantLandWater(float& fHeight);
@@ -295,6 +304,9 @@ private:
     c_D3DTEXTURE* m_arrReflectionMaps[2] = {};
     c_D3DTEXTURE* m_pReflectionDepth = nullptr;
     c_D3DTEXTURE* m_pBorderMap = nullptr;
+    c_D3DTEXTURE* m_pFogMap = nullptr;
+    c_D3DTEXTURE* m_pCloudShadow = nullptr;
+    int m_bFogMapEmpty = 0;
     SWaterOcclusion m_arrWaterOcclusion[2];
 
     // ---- shadow map matrices ----

@@ -183,10 +183,8 @@ void SetDescriptionBlock(const STerrainWaterSurface& surface)
     SetFlow(d);
     const float a = s_water.fWindAngle;
     SetVector(WP_TEX_BEM, 2.5f * std::cos(a), -2.5f * std::sin(a), 2.5f * std::sin(a), 2.5f * std::cos(a));
-    // The wave and rain-ripple textures come from the water wave simulation, which this build does not
-    // run: the effect draws its own ripples from the wave vectors.
-    SetTexture(WP_FFT_BUMP, nullptr);
-    SetTexture(WP_FFT_DISS, nullptr);
+    // The wave and rain-ripple textures ("IN_FFTMapBump", "IN_FFTMapDiss") come from the water wave
+    // simulation, which this build does not run: the effect draws its ripples from the wave vectors.
     SetWaves(d.fWaveScale);
 }
 

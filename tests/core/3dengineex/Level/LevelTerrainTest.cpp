@@ -240,6 +240,29 @@ TEST(LevelTerrainCells, SettersKeepTheCellRecordsAndReportBadCells)
     EXPECT_EQ(errors.Count(), 3u);
 }
 
+TEST(LevelTerrainCells, FogCellsKeepTheirColourAndTheEdgeMaskOfTheirFogNeighbours)
+{
+    STestLevelTables tables(4, 4, FlatAltitude);
+    const auto pTerrain = tables.Make();
+    // A 3 x 3 block of fog in the upper left; bit k: neighbour k from the upper left, clockwise.
+    for (int nRow = 0; nRow < 3; ++nRow)
+        for (int nCol = 0; nCol < 3; ++nCol)
+            pTerrain->SetCellFog(nCol, nRow, 0x00102030u, 2048.0f + 64.0f, 0, 4096.0f);
+    struct SCase {
+        int nCol, nRow;
+        int nMask;
+    };
+    const SCase arrBlock[] = {{1, 1, 0xFF}, {0, 0, 0x38}, {2, 2, 0x83}, {3, 3, 0}};
+    for (const SCase& test : arrBlock)
+        EXPECT_EQ(pTerrain->GetCellNode(test.nCol, test.nRow)->m_nEdgeMask, test.nMask) << test.nCol << test.nRow;
+    EXPECT_EQ(pTerrain->GetCellNode(1, 1)->m_nFogColor, 0xFF102030u);
+    // Clearing the centre takes it out of its neighbours' masks and clears its own.
+    pTerrain->SetCellFog(1, 1, 0, -1.0f, 0, 0.0f);
+    EXPECT_EQ(pTerrain->GetCellNode(1, 1)->m_nEdgeMask, 0);
+    EXPECT_EQ(pTerrain->GetCellNode(1, 1)->m_nFogColor, 0xFF000000u);
+    EXPECT_EQ(pTerrain->GetCellNode(0, 0)->m_nEdgeMask, 0x28);
+}
+
 TEST(LevelTerrainCells, AltitudeEditsRebuildOnlyTheTouchedLargeNodes)
 {
     CErrorCapture errors;

@@ -1,6 +1,9 @@
-#include "3dengineex/Renderer/LightGenEffect.h"
+#include "3dengineex/Renderer/TopDownMaps.h"
 
 #include "3dengineex/D3DInterface/D3DEffects.h"
+#include "3dengineex/Level/LevelTerrain.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -38,4 +41,25 @@ const SLightGenEffect& GetLightGenEffect()
     if (!s_bLoaded)
         LoadLightGenEffect();
     return s_effect;
+}
+
+SBoundingBox TerrainNodesBox(const std::vector<STerrainNode*>& arrNodes, const c_VECTOR& vPoint, int64_t nLimit)
+{
+    SBoundingBox box{{1e8f, 1e8f, 1e8f, 1e8f}, {-1e8f, -1e8f, -1e8f, -1e8f}};
+    for (STerrainNode* pNode : arrNodes) {
+        const auto& big = *static_cast<const c_LEVEL_TERRAIN_NODE_BIG*>(pNode);
+        if (nLimit >= 0 && big.GetDistanceSq(vPoint) > nLimit)
+            continue;
+        const c_MATRIX& mWorld = big.m_pTerrain->m_mWorld;
+        box.vMin.x = std::min(box.vMin.x, big.m_vBoxMin.x + mWorld.m[3][0]);
+        box.vMin.y = std::min(box.vMin.y, big.m_vBoxMin.y + mWorld.m[3][1]);
+        box.vMax.x = std::max(box.vMax.x, big.m_vBoxMax.x + mWorld.m[3][0]);
+        box.vMax.y = std::max(box.vMax.y, big.m_vBoxMax.y + mWorld.m[3][1]);
+    }
+    return box;
+}
+
+c_VECTOR MapAreaOf(const SBoundingBox& box)
+{
+    return {box.vMin.x, box.vMin.y, 1.0f / (box.vMax.x - box.vMin.x), 1.0f / (box.vMax.y - box.vMin.y)};
 }

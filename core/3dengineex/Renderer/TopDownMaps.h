@@ -1,8 +1,20 @@
 #pragma once
-// "lightgen.efx", the effect of the renderer's top-down map passes (light map, fog map, border map): its
-// techniques and parameters. Loaded when a pass first needs it after the renderer's device objects were
+// What the renderer's top-down map passes (light map, fog map, border map) share: the world box of
+// terrain nodes that a map covers, and "lightgen.efx", their effect, with its techniques and parameters. Loaded when a pass first needs it after the renderer's device objects were
 // made, so that frames without those passes' content never look for it.
+#include "enginecore/Misc/Math3D.h"
+
+#include <cstdint>
+#include <vector>
+
 struct SEffectHolder;
+struct STerrainNode;
+
+// The world box (x and y) of the big nodes whose squared distance to vPoint is at most nLimit (every node
+// with a negative limit): each node's box moved by its terrain's origin. Empty: +1e8 / -1e8.
+SBoundingBox TerrainNodesBox(const std::vector<STerrainNode*>& arrNodes, const c_VECTOR& vPoint, int64_t nLimit);
+// (min x, min y, 1 / width, 1 / height) of a box.
+c_VECTOR MapAreaOf(const SBoundingBox& box);
 
 enum ELightGenTechnique { LT_MAIN, LT_FOG, LT_LAVA, LT_BORDER, LT_AMBIENT, LT_COUNT };
 
