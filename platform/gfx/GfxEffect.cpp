@@ -48,8 +48,7 @@ const STypeName& TypeOf(EGfxParamType eType)
 }
 
 // Vertex inputs and the one place the engine's clip space (depth 0..w, y up on the back buffer) meets
-// GL's: depth is moved to -w..w and y turned over for texture targets, which GL stores bottom up. The
-// user clip planes are given in the engine's clip space, so their distances are taken there.
+// GL's: depth is moved to -w..w and y turned over for texture targets, which GL stores bottom up.
 const char* const VERTEX_PRELUDE = R"(layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aTex0;
@@ -60,12 +59,8 @@ layout(location = 6) in vec4 aColor1;
 layout(location = 7) in vec4 aInstance0;
 layout(location = 8) in vec4 aInstance1;
 uniform vec3 uTarget;
-uniform vec4 uClipPlanes[6];
-out float gl_ClipDistance[6];
 vec4 QmDeviceClip(vec4 p)
 {
-    for (int i = 0; i < 6; ++i)
-        gl_ClipDistance[i] = dot(p, uClipPlanes[i]);
     return vec4(p.x, p.y * uTarget.z, p.z * 2.0 - p.w, p.w);
 }
 )";

@@ -231,8 +231,6 @@ private:
     bool IsBackBufferTarget() const { return m_pRenderTarget == m_pBackBuffer; }
     void ApplyStates();
     GLuint ProgramForDraw();
-    // GL's clip distances on for the set bits of GFXRS_CLIPPLANEENABLE, off for the others.
-    void EnableClipDistances(uint32_t nMask);
     // Compiles and links an effect program once; false (and the program marked failed) on an error.
     bool BuildProgram(CGfxProgram& program);
     GLuint EffectProgramForDraw();
@@ -539,20 +537,8 @@ void CGlGfxDevice::ApplyStates()
     glDepthRange(vp.fMinZ, vp.fMaxZ);
 }
 
-void CGlGfxDevice::EnableClipDistances(uint32_t nMask)
-{
-    for (int i = 0; i < GFX_CLIP_PLANES; ++i) {
-        if (nMask & (1u << i))
-            glEnable(GLenum(GL_CLIP_DISTANCE0 + i));
-        else
-            glDisable(GLenum(GL_CLIP_DISTANCE0 + i));
-    }
-}
-
 GLuint CGlGfxDevice::ProgramForDraw()
 {
-    // Only effect programs write clip distances; the fixed programs draw unclipped.
-    EnableClipDistances(0);
     CGfxShader* pShader = m_state.pPixelShader;
     GLuint nProgram = m_nFixedProgram;
     if (pShader) {
@@ -766,8 +752,6 @@ GLuint CGlGfxDevice::EffectProgramForDraw()
     const SGfxSurfaceDesc& target = m_pRenderTarget->GetDesc();
     glUniform3f(glGetUniformLocation(nProgram, "uTarget"), float(target.nWidth), float(target.nHeight),
                 IsBackBufferTarget() ? 1.0f : -1.0f);
-    glUniform4fv(glGetUniformLocation(nProgram, "uClipPlanes"), GFX_CLIP_PLANES, &m_state.arrClipPlanes[0][0]);
-    EnableClipDistances(m_state.arrRenderStates[GFXRS_CLIPPLANEENABLE]);
     for (const CGfxProgram::SUniform& uniform : program.GetUniforms()) {
         const GLint nLocation = glGetUniformLocation(nProgram, uniform.strName.c_str());
         if (nLocation < 0)
