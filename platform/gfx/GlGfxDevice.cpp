@@ -26,22 +26,30 @@ layout(location = 2) in vec2 aTex0;
 layout(location = 3) in vec2 aTex1;
 layout(location = 4) in vec2 aTex2;
 uniform vec3 uTarget;  // width, height, 1 for the back buffer (top row up) or -1 for a texture
+// Untransformed positions under a vertex shader: the shader's m4x4 by constants c0..c3 (its rows).
+uniform int uTransform;
+uniform mat4 uVsMatrix;
 out vec4 vColor;
 out vec4 t0;
 out vec4 t1;
 out vec4 t2;
 void main()
 {
+    vColor = aColor;
+    t0 = vec4(aTex0, 0.0, 1.0);
+    t1 = vec4(aTex1, 0.0, 1.0);
+    t2 = vec4(aTex2, 0.0, 1.0);
+    if (uTransform != 0) {
+        vec4 c = uVsMatrix * vec4(aPosition.xyz, 1.0);
+        gl_Position = vec4(c.x, c.y * uTarget.z, c.z * 2.0 - c.w, c.w);
+        return;
+    }
     float w = aPosition.w != 0.0 ? 1.0 / aPosition.w : 1.0;
     // Pixel centres sit on whole coordinates; the slight pull up and left makes a centre that lies on an
     // edge belong to the left and top edges only, whichever way the target is turned.
     vec2 p = aPosition.xy + vec2(0.5 - 1.0 / 128.0);
     vec2 ndc = vec2(p.x / uTarget.x * 2.0 - 1.0, uTarget.z * (1.0 - p.y / uTarget.y * 2.0));
     gl_Position = vec4(ndc, aPosition.z * 2.0 - 1.0, 1.0) * w;
-    vColor = aColor;
-    t0 = vec4(aTex0, 0.0, 1.0);
-    t1 = vec4(aTex1, 0.0, 1.0);
-    t2 = vec4(aTex2, 0.0, 1.0);
 }
 )";
 
@@ -231,6 +239,11 @@ private:
     bool IsBackBufferTarget() const { return m_pRenderTarget == m_pBackBuffer; }
     void ApplyStates();
     GLuint ProgramForDraw();
+    // Untransformed positions (FVF XYZ) under a vertex shader: drawn through its constants c0..c3.
+    bool IsShaderTransformed() const
+    {
+        return m_state.pVertexShader && !(m_state.nFvf & GFXFVF_XYZRHW) && (m_state.nFvf & GFXFVF_XYZ);
+    }
     // Compiles and links an effect program once; false (and the program marked failed) on an error.
     bool BuildProgram(CGfxProgram& program);
     GLuint EffectProgramForDraw();
@@ -561,6 +574,8 @@ GLuint CGlGfxDevice::ProgramForDraw()
     const SGfxSurfaceDesc& target = m_pRenderTarget->GetDesc();
     glUniform3f(glGetUniformLocation(nProgram, "uTarget"), float(target.nWidth), float(target.nHeight),
                 IsBackBufferTarget() ? 1.0f : -1.0f);
+    glUniform1i(glGetUniformLocation(nProgram, "uTransform"), IsShaderTransformed() ? 1 : 0);
+    glUniformMatrix4fv(glGetUniformLocation(nProgram, "uVsMatrix"), 1, GL_TRUE, &m_state.arrVsConstants[0][0]);
     const uint32_t* pRs = m_state.arrRenderStates;
     glUniform1i(glGetUniformLocation(nProgram, "uAlphaFunc"), pRs[GFXRS_ALPHATESTENABLE] ? GLint(pRs[GFXRS_ALPHAFUNC]) : 0);
     glUniform1f(glGetUniformLocation(nProgram, "uAlphaRef"), float(pRs[GFXRS_ALPHAREF] & 255) / 255.0f);
@@ -583,8 +598,9 @@ GfxResult CGlGfxDevice::Draw(uint32_t nType, uint32_t nPrimitives, const uint8_t
         return GFXERR_INVALIDCALL;
     const uint32_t nFvf = m_state.nFvf;
     const bool bEffect = m_state.pProgram != nullptr;
-    // Without an effect program only pre-transformed vertices are drawn.
-    if (!bEffect && !(nFvf & GFXFVF_XYZRHW))
+    // Without an effect program only pre-transformed vertices are drawn, or positions a vertex shader
+    // transforms.
+    if (!bEffect && !(nFvf & GFXFVF_XYZRHW) && !IsShaderTransformed())
         return GFXERR_INVALIDCALL;
     DeleteQueued();
     if (!BindTarget())

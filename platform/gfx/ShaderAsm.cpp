@@ -1,5 +1,6 @@
 #include "platform/gfx/ShaderAsm.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -294,9 +295,11 @@ std::string CPixelTranslator::Finish() const
     return glsl.str();
 }
 
-// "ps_2_0" -> pixel, 0x200. False for anything else.
-bool ParseVersion(const std::string& strWord, bool& bPixel, int& nVersion)
+// "ps_2_0" -> pixel, 0x200; the dotted form of the assembler ("vs.1.1") reads the same. False for anything
+// else.
+bool ParseVersion(std::string strWord, bool& bPixel, int& nVersion)
 {
+    std::replace(strWord.begin(), strWord.end(), '.', '_');
     int nMajor = 0;
     char szMinor[4] = {};
     char szKind[3] = {};

@@ -3,8 +3,9 @@
 // engine's built-in shaders use: pixel shaders of versions 1.x to 3.0 with "dcl" of texture coordinates
 // and 2D samplers, "def", and the arithmetic instructions mov, add, sub, mul, mad, lrp, dp3, dp4, min,
 // max, rcp, rsq and texld, with write masks, swizzles and negated sources; registers r, t, c, s and
-// oC0. Vertex shaders are checked for their version line only: the devices draw pre-transformed and
-// fixed-layout vertices without them.
+// oC0. Vertex shaders are checked for their version line only (both "vs_1_1" and "vs.1.1"): the devices
+// draw pre-transformed and fixed-layout vertices without them, and untransformed positions under a vertex
+// shader through its constants c0..c3 (the m4x4 of the engine's occlusion-query shaders).
 #include <cstdint>
 #include <string>
 

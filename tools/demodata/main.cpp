@@ -79,7 +79,8 @@ bool WriteDemoLevels(const std::filesystem::path& folder)
     east.Neighbour(2, "Levels\\West.lnd").Marker("Start", 0, 512, 1024, 4096, 192);
     SculptDemoTerrain(west, 8, 8, 0, 0, false);
     SculptDemoTerrain(east, 8, 8, 32, 0, true);
-    west.WaterPool(5, 5, 7, 7, 4000);
+    // A pond east of the wall, its surface 2 units up: the hollows of the hills fill with water.
+    west.WaterPool(5, 5, 7, 7, 4110);
     west.Wall(32, 40, 34, 61);
     west.Object(DemoObject("Signpost", 1100, 900, 32)).Object(DemoObject("Herb", 700, 1500));
     west.Object(DemoObject("Knight(2)#Sword(1,1)", 1600, 1200, 64)).Object(DemoObject("Chest#NULL,Coin(5)", 300, 300));

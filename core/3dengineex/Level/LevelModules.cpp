@@ -13,6 +13,13 @@
 
 namespace {
 
+// A pass of the renderer, when there is one.
+void RunRendererPass(void (c_RENDERER::*pfnPass)())
+{
+    if (c_RENDERER* pRenderer = GetRenderer())
+        (pRenderer->*pfnPass)();
+}
+
 // The terrain's steps of the frame commit; everything else stays with the stand-in.
 class CLevelFramePasses : public IFramePasses {
 public:
@@ -34,33 +41,15 @@ public:
     {
         ::RenderTerrainGrassAndLava(arrNodes);
     }
-    void GenerateShadowMap() override
-    {
-        if (c_RENDERER* pRenderer = GetRenderer())
-            pRenderer->GenerateShadowMap();
-    }
-    void GenerateFogMap() override
-    {
-        if (c_RENDERER* pRenderer = GetRenderer())
-            pRenderer->GenerateFogMap();
-    }
-    void GenerateBorderMap() override
-    {
-        if (c_RENDERER* pRenderer = GetRenderer())
-            pRenderer->GenerateBorderMap();
-    }
-    void GenerateReflections() override
-    {
-        if (c_RENDERER* pRenderer = GetRenderer())
-            pRenderer->GenerateReflections();
-    }
+    void GenerateShadowMap() override { RunRendererPass(&c_RENDERER::GenerateShadowMap); }
+    void GenerateFogMap() override { RunRendererPass(&c_RENDERER::GenerateFogMap); }
+    void GenerateBorderMap() override { RunRendererPass(&c_RENDERER::GenerateBorderMap); }
+    void GenerateReflections() override { RunRendererPass(&c_RENDERER::GenerateReflections); }
     // The water of the frame, then the occlusion queries of its groups for the next frame's reflections.
     void RenderWaterScene() override
     {
-        if (c_RENDERER* pRenderer = GetRenderer()) {
-            pRenderer->RenderWaterSurfaces();
-            pRenderer->IssueWaterQueries();
-        }
+        RunRendererPass(&c_RENDERER::RenderWaterSurfaces);
+        RunRendererPass(&c_RENDERER::IssueWaterQueries);
     }
     // A level without a sky box keeps the stand-in's sky colour. Under a sky box the target is cleared to
     // the fog colour first: the dome is a hemisphere, and below the horizon, where neither the terrain nor

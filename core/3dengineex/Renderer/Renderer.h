@@ -224,6 +224,9 @@ private:
     void SetWaterSharedBlock(bool bFull);
     void DrawWaterList(const std::vector<CTerrainSubPatch*>& arrList, int nType, bool bInstanced,
                        std::vector<float>* pQuery);
+    // The passes of the begun technique over the groups holding water of the type (0 or 2), with each
+    // group's reflection map and box; ends the technique.
+    void DrawWaterGroups(int nType, bool bInstanced, uint32_t nPasses);
     void FillWaterQueryBuffers();
     // FogMapPass.cpp
     bool BindFogMap();

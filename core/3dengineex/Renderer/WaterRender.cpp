@@ -98,6 +98,13 @@ void SetTexture(int nParameter, c_D3DTEXTURE* pTexture)
     EffectSetTexture(s_water.pEffect, s_water.arrParameters[nParameter], pTexture);
 }
 
+// "IN_NearFadeLowQ": where the reflection fades out, from the end distance and the fade range.
+void SetNearFade(float fEnd, float fRange)
+{
+    const float d = std::max(0.0f, fEnd - fRange);
+    SetVector(WP_NEAR_FADE, d * d, 1.0f / (fRange * fRange), 0, 0);
+}
+
 void CommitChanges()
 {
     s_water.pEffect->m_pEffect->CommitChanges();
@@ -472,9 +479,7 @@ void c_RENDERER::RenderWaterSurfaces()
         if (BeginTechnique(bInstancing ? WT_LOW_INST : WT_LOW, nPasses)) {
             SetWaterSharedBlock(true);
             SetTexture(WP_REF_MAP, m_arrReflectionMaps[0]);
-            const float d = std::max(0.0f, s_fViewFadeEnd - EngineVars().WaterReflectionDistance2);
-            const float r = EngineVars().WaterReflectionDistance2;
-            SetVector(WP_NEAR_FADE, d * d, 1.0f / (r * r), 0, 0);
+            SetNearFade(s_fViewFadeEnd, EngineVars().WaterReflectionDistance2);
             for (uint32_t p = 0; p < nPasses; ++p) {
                 effect.BeginPass(p);
                 DrawWaterList(m_arrDistantWater, 0, bInstancing, nullptr);
@@ -486,24 +491,9 @@ void c_RENDERER::RenderWaterSurfaces()
 
     for (std::vector<float>& arrQuery : s_water.arrQueries)
         arrQuery.clear();
-    const auto setGroup = [this](const SWaterGroup& group) {
-        SetTexture(WP_REF_MAP, m_arrReflectionMaps[group.nIndex]);
-        const SBoundingBox& b = group.box;
-        SetVector(WP_WATER_BOX, b.vMin.x, b.vMin.y, 1.0f / (b.vMax.x - b.vMin.x), -1.0f / (b.vMax.y - b.vMin.y));
-    };
     if ((m_arrWaterGroups[0].bHasType2 || m_arrWaterGroups[1].bHasType2) && BeginTechnique(WT_REF_LAVA, nPasses)) {
         SetWaterSharedBlock(false);
-        for (uint32_t p = 0; p < nPasses; ++p) {
-            effect.BeginPass(p);
-            for (const SWaterGroup& group : m_arrWaterGroups) {
-                if (!group.bHasType2)
-                    continue;
-                setGroup(group);
-                DrawWaterList(group.arrSurfaces, 2, false, &s_water.arrQueries[group.nIndex]);
-            }
-            effect.EndPass();
-        }
-        effect.End();
+        DrawWaterGroups(2, false, nPasses);
     }
     if (m_arrWaterGroups[0].bHasType0 || m_arrWaterGroups[1].bHasType0) {
         ReadClock();
@@ -514,25 +504,31 @@ void c_RENDERER::RenderWaterSurfaces()
             // map, and the cube map is marked used so that it stays current for the readers that bind it.
             if (pSkyBox)
                 pSkyBox->UseCubeMap();
-            const float d = std::max(0.0f, s_arrScaledDistances[2] - EngineVars().WaterReflectionDistance1);
-            const float r = EngineVars().WaterReflectionDistance1;
-            SetVector(WP_NEAR_FADE, d * d, 1.0f / (r * r), 0, 0);
-            for (uint32_t p = 0; p < nPasses; ++p) {
-                effect.BeginPass(p);
-                for (const SWaterGroup& group : m_arrWaterGroups) {
-                    if (!group.bHasType0)
-                        continue;
-                    setGroup(group);
-                    DrawWaterList(group.arrSurfaces, 0, bInstancing, &s_water.arrQueries[group.nIndex]);
-                }
-                effect.EndPass();
-            }
-            effect.End();
+            SetNearFade(s_arrScaledDistances[2], EngineVars().WaterReflectionDistance1);
+            DrawWaterGroups(0, bInstancing, nPasses);
         }
     }
     FillWaterQueryBuffers();
     owner.SetRenderState(GFXRS_FOGENABLE, 0);
     owner.ResetAnisotropy();
+}
+
+void c_RENDERER::DrawWaterGroups(int nType, bool bInstanced, uint32_t nPasses)
+{
+    CGfxEffect& effect = *s_water.pEffect->m_pEffect;
+    for (uint32_t p = 0; p < nPasses; ++p) {
+        effect.BeginPass(p);
+        for (const SWaterGroup& group : m_arrWaterGroups) {
+            if (!(nType == 2 ? group.bHasType2 : group.bHasType0))
+                continue;
+            SetTexture(WP_REF_MAP, m_arrReflectionMaps[group.nIndex]);
+            const SBoundingBox& b = group.box;
+            SetVector(WP_WATER_BOX, b.vMin.x, b.vMin.y, 1.0f / (b.vMax.x - b.vMin.x), -1.0f / (b.vMax.y - b.vMin.y));
+            DrawWaterList(group.arrSurfaces, nType, bInstanced, &s_water.arrQueries[group.nIndex]);
+        }
+        effect.EndPass();
+    }
+    effect.End();
 }
 
 void c_RENDERER::FillWaterQueryBuffers()

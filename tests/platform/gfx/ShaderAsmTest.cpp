@@ -85,6 +85,11 @@ TEST(ShaderAsm, VertexShadersAreCheckedForTheirVersionOnly)
     ASSERT_TRUE(TranslateShaderAsm("vs_2_0\ndcl_position v0\nmov oPos, v0\n", result, strError));
     EXPECT_FALSE(result.bPixel);
     EXPECT_TRUE(result.strGlsl.empty());
+    // The dotted version form of the water's occlusion-query shader.
+    ASSERT_TRUE(TranslateShaderAsm("vs.1.1\ndef c10, 1.0, 0.0, 0.0, 0.0\ndcl_position v0\nm4x4 oPos, r0, c0\n", result,
+                                   strError))
+        << strError;
+    EXPECT_EQ(result.nVersion, 0x101);
 }
 
 } // namespace
