@@ -133,10 +133,12 @@ void RagDollFollowAnimation(c_ANIMATION_TREE& tree, c_RAG_DOLL& doll, const c_MA
     if (!doll.m_pWorld)
         return;
     const int bWasPaused = doll.Pause();
+    // The bodies follow the nodes' model matrices, the same space the physics phase writes back
+    // (skeletons here give every bone its parent's id, so a matrix relative to that parent would place
+    // each body at its parent's origin).
     for (const c_RAG_DOLL::SRagNode& rag : doll.m_arrRagNodes) {
-        c_MATRIX mRelative, mWorld;
-        GetRelativeNodeMatrix(*rag.pNode, mRelative);
-        MatrixProduct(mWorld, mRelative, mEntity);
+        c_MATRIX mWorld;
+        MatrixProduct(mWorld, rag.pNode->GetModel(), mEntity);
         rag.pBody->SetKinematic(1);
         rag.pBody->MoveMatrix(mWorld);
         if (doll.m_nTeleport)
@@ -179,11 +181,6 @@ void RagDollAddForce(c_RAG_DOLL& doll, const char* szBody, const c_VECTOR& force
     c_PHYSIC_ENTITY* pNode = doll.m_pWorld->FindNode(szBody);
     if (pNode && IsDynamicBodyKind(pNode->m_nKind))
         doll.m_arrForces.push_back({static_cast<c_PHYSIC_OBJECT*>(pNode), force});
-}
-
-void RagDollCountShape(c_RAG_DOLL& doll)
-{
-    ++doll.m_nEnvironmentShapes;
 }
 
 // One convex patch per cell of a 13 x 13 grid whose four corners all find ground; afBox (min x, min y,
@@ -251,16 +248,16 @@ void c_RAG_DOLL::AddRagEnvironment(const c_MATRIX& mEntity)
 
 void RagDollAddStaticBox(c_RAG_DOLL& doll, const c_VECTOR& size, const c_MATRIX& transform)
 {
-    if (doll.GetWorld() && doll.GetWorld()->CreateStaticBox(nullptr, size, transform))
-        RagDollCountShape(doll);
+    if (doll.m_pWorld && doll.m_pWorld->CreateStaticBox(nullptr, size, transform))
+        ++doll.m_nEnvironmentShapes;
 }
 
 void RagDollAddStaticHull(c_RAG_DOLL& doll, const c_VECTOR* pPoints, int nPoints, const uint32_t* pIndices,
                           int nIndices, const c_MATRIX& transform)
 {
-    if (doll.GetWorld() &&
-        doll.GetWorld()->CreateStaticConvexHullFromLists(nullptr, pPoints, nPoints, pIndices, nIndices, transform))
-        RagDollCountShape(doll);
+    if (doll.m_pWorld &&
+        doll.m_pWorld->CreateStaticConvexHullFromLists(nullptr, pPoints, nPoints, pIndices, nIndices, transform))
+        ++doll.m_nEnvironmentShapes;
 }
 
 void DrawRagDollWorlds()

@@ -13,6 +13,7 @@
 // The list of live doll worlds is changed and read on the main thread only.
 #include "enginecore/Misc/Math3D.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,9 @@ private:
     friend void RagDollFollowAnimation(c_ANIMATION_TREE& tree, c_RAG_DOLL& doll, const c_MATRIX& mEntity);
     friend void RagDollDriveAnimation(c_ANIMATION_TREE& tree, c_RAG_DOLL& doll, const c_MATRIX& mEntity);
     friend void RagDollAddForce(c_RAG_DOLL& doll, const char* szBody, const c_VECTOR& force);
-    friend void RagDollCountShape(c_RAG_DOLL& doll);
+    friend void RagDollAddStaticBox(c_RAG_DOLL& doll, const c_VECTOR& size, const c_MATRIX& transform);
+    friend void RagDollAddStaticHull(c_RAG_DOLL& doll, const c_VECTOR* pPoints, int nPoints, const uint32_t* pIndices,
+                                     int nIndices, const c_MATRIX& transform);
 
     struct SRagNode {
         c_PHYSIC_OBJECT* pBody;

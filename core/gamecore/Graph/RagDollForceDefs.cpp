@@ -1,11 +1,13 @@
 #include "gamecore/Graph/RagDollForceDefs.h"
 
+#include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/CrtRandom.h"
 #include "enginecore/Misc/MathTables.h"
 #include "enginecore/ResourceSystem/ResourceFile.h"
 #include "enginecore/StdLib/Buffer.h"
 
 #include <cctype>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -151,6 +153,23 @@ float DrawShare()
     return float(CrtRand() % 1000) * 0.001001001001001001f;
 }
 
+bool RegisterRagDollConsoleEntries()
+{
+    SRagDollSettings& v = RagDollSettings();
+    CConsoleCmd cmds[8];
+    cmds[0].InitIntVar("RagDoll.ActivateAge", &v.nActivateAge);
+    cmds[1].InitIntVar("RagDoll.FreezeAge", &v.nFreezeAge);
+    cmds[2].InitIntVar("RagDoll.MaxLive", &v.nMaxLive);
+    cmds[3].InitIntVar("RagDoll.ForceRandomMode", &v.nForceRandomMode);
+    cmds[4].InitIntVar("RagDoll.MaxDistance", &v.nMaxDistance);
+    cmds[5].InitFloatVar("RagDoll.HitImpulse", &v.fHitImpulse);
+    cmds[6].InitIntVar("RagDoll.LeftFootHeightOffset", &v.nLeftFootHeightOffset);
+    cmds[7].InitProcNoArg("RagDoll.ReloadForceDefs", LoadRagDollForceDefs);
+    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+}
+
+[[maybe_unused]] const bool s_bRagDollConsoleRegistered = RegisterRagDollConsoleEntries();
+
 // The vector of direction byte theta with length f: (f sin, f cos).
 void Turned(c_VECTOR& v, uint8_t nTheta, float f)
 {
@@ -159,6 +178,12 @@ void Turned(c_VECTOR& v, uint8_t nTheta, float f)
 }
 
 } // namespace
+
+SRagDollSettings& RagDollSettings()
+{
+    static SRagDollSettings s_settings;
+    return s_settings;
+}
 
 void ParseRagDollForceDefs(const char* pText, int nSize)
 {

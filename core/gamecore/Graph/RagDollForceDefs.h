@@ -47,6 +47,18 @@ struct SRagDollForce {
     c_VECTOR vForce;
 };
 
+// The console variables that steer rag dolls ("RagDoll.ActivateAge" ...), process-wide.
+struct SRagDollSettings {
+    int nActivateAge = 2;            // age at which a doll stops following the animation and is simulated
+    int nFreezeAge = 300;            // age at which a permanent doll freezes; 0 builds no dolls
+    int nMaxLive = 2147483647;       // no doll is built while this many run
+    int nForceRandomMode = 0;        // how force ranges are drawn (DrawForceSetForces)
+    int nMaxDistance = 1024;         // world units from the local hero beyond which no doll is built
+    float fHitImpulse = 350.0f;      // base strength of a hit impulse
+    int nLeftFootHeightOffset = -5;  // added to measured "LeftFoot" heights (world units)
+};
+SRagDollSettings& RagDollSettings();
+
 // Empties both tables and reads the file through the virtual file system; a missing file leaves them
 // empty, silently.
 void LoadRagDollForceDefs();
