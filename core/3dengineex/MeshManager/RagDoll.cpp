@@ -39,15 +39,6 @@ std::string DescriptionPath(const char* szDescription)
     return std::string(GetEngineDataRoot()) + "/physic/" + szDescription;
 }
 
-c_MATRIX Translation(float x, float y, float z)
-{
-    c_MATRIX m = IdentityMatrix();
-    m.m[3][0] = x;
-    m.m[3][1] = y;
-    m.m[3][2] = z;
-    return m;
-}
-
 } // namespace
 
 c_RAG_DOLL::c_RAG_DOLL(const char* szDescription)
@@ -198,7 +189,8 @@ void c_RAG_DOLL::AddGroundPatches(float cx, float cy, float cz, float R, float& 
                 continue;
             const float fCentreX = 0.5f * (cell.afMin[0] + cell.afMax[0]);
             const float fCentreY = 0.5f * (cell.afMin[1] + cell.afMax[1]);
-            if (m_pWorld->CreateStaticConvexHullFromArrays(nullptr, 2, 2, afHeights, Translation(fCentreX, fCentreY, 0)))
+            const c_MATRIX mPatch = TranslationMatrix({fCentreX, fCentreY, 0, 0});
+            if (m_pWorld->CreateStaticConvexHullFromArrays(nullptr, 2, 2, afHeights, mPatch))
                 ++m_nEnvironmentShapes;
             afBox[0] = std::min(afBox[0], fCentreX);
             afBox[1] = std::min(afBox[1], fCentreY);
