@@ -72,12 +72,6 @@ void c_RAG_DOLL::DeleteRAGWorld()
     m_nPhysicsPhase = 1;
 }
 
-void c_RAG_DOLL::SetRunning(int bRunning)
-{
-    if (m_pWorld)
-        m_pWorld->m_nPaused.exchange(bRunning ? 0 : 1);
-}
-
 int c_RAG_DOLL::Pause()
 {
     return m_pWorld ? m_pWorld->m_nPaused.exchange(1) : 1;

@@ -26,7 +26,7 @@ class c_RAG_DOLL {
 public:
     // Builds the doll's world from the description (a name whose second character is ':' is a full
     // path): damping 1.0 and pi/12, step 0.075 s, gravity (0, 0, Engine.RagDollParam). The world stays
-    // paused until its owner lets it run (SetRunning).
+    // paused, so the physics thread leaves it alone, until its owner clears the flag.
     explicit c_RAG_DOLL(const char* szDescription);
     ~c_RAG_DOLL();
     c_RAG_DOLL(const c_RAG_DOLL&) = delete;
@@ -40,8 +40,6 @@ public:
     // world; once per doll.
     void AddRagEnvironment(const c_MATRIX& mEntity);
 
-    // Lets the physics thread step the doll's world (or stops it).
-    void SetRunning(int bRunning);
     // 0: the bodies follow the animation; non-zero: the animation follows the bodies.
     int IsInPhysicsPhase() const { return m_nPhysicsPhase; }
     void SetPhysicsPhase(int nPhase) { m_nPhysicsPhase = nPhase; }
