@@ -1,12 +1,16 @@
 // The physics world's step and the cooked mesh form, against the physics thread's step budget: the
 // thread steps every 8 ms, so one step of a full scene should take well under that (goal: half).
-// Scene: 1,000 resting bodies and 100 moving ones over a height field of 128 x 128 samples.
+// Scene: 1,000 resting bodies and 100 moving ones over a height field of 128 x 128 samples. Rag dolls:
+// 20 worlds of the demo humanoid's description (six bodies, five joints) falling onto their floors.
 #include "BenchRatio.h"
 
+#include "physiclib/Wraper/PhysicDescription.h"
 #include "physiclib/Wraper/PhysicWorldODE.h"
+#include "tools/lib/DemoRagDoll.h"
 #include "platform/physics/CookedShape.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -19,6 +23,7 @@ constexpr int SETTLE_STEPS = 600;
 // A grid of 251 x 201 points: 250 x 200 cells, two triangles each.
 constexpr int MESH_COLUMNS = 251;
 constexpr int MESH_ROWS = 201;
+constexpr int RAG_DOLLS = 20;
 
 void BM_StepBudget(benchmark::State& state)
 {
@@ -80,6 +85,30 @@ void BM_StepWorldOverHeightField(benchmark::State& state)
 }
 BENCHMARK(BM_StepWorldOverHeightField)->Unit(benchmark::kMillisecond);
 
+// One step of each of 20 rag-doll worlds, as the physics thread takes them in one cycle.
+void BM_StepTwentyRagDolls(benchmark::State& state)
+{
+    const std::vector<uint8_t> arrBytes = BuildPhysicsDescriptionBytes(DemoRagDollRecords());
+    SPhysicsDescription desc;
+    ReadPhysicsDescription(desc, arrBytes.data(), int(arrBytes.size()), 0);
+    std::vector<std::unique_ptr<c_PHYSIC_WORLD_ODE>> arrWorlds;
+    for (int i = 0; i < RAG_DOLLS; ++i) {
+        auto pWorld = std::make_unique<c_PHYSIC_WORLD_ODE>("doll", 0);
+        pWorld->SetDamping(1.0f, 0.2617994f);
+        const c_VECTOR lift = {0, 0, 1.0f + 0.05f * float(i), 0};
+        BuildPhysicsDescription(*pWorld, desc, &lift);
+        pWorld->SetStepLength(0.075f);
+        pWorld->SetGravity({0, 0, -5, 0});
+        pWorld->CreateStaticPlane("GroundLow", {0, 0, 1, 0});
+        arrWorlds.push_back(std::move(pWorld));
+    }
+    for (auto _ : state)
+        for (auto& pWorld : arrWorlds)
+            pWorld->Step();
+    state.counters["dolls"] = RAG_DOLLS;
+}
+BENCHMARK(BM_StepTwentyRagDolls)->Unit(benchmark::kMillisecond);
+
 SCookedShapeData BigMesh()
 {
     SCookedShapeData data;
@@ -126,5 +155,7 @@ int main(int argc, char** argv)
                                     {"cooking 100,000 triangles", "BM_StepBudget/iterations:1/manual_time",
                                      "BM_Cook100kTriangles"},
                                     {"loading 100,000 triangles", "BM_StepBudget/iterations:1/manual_time",
-                                     "BM_Load100kTriangles"}});
+                                     "BM_Load100kTriangles"},
+                                    {"rag-doll step of 20 dolls", "BM_StepBudget/iterations:1/manual_time",
+                                     "BM_StepTwentyRagDolls"}});
 }

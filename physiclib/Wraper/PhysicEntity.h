@@ -167,6 +167,8 @@ public:
     virtual void Remove() = 0;
     virtual c_PHYSIC_OBJECT* GetBody1() = 0;
     virtual c_PHYSIC_OBJECT* GetBody2() = 0;
+    // Connects the joint anew (either body may be none: the fixed world); the old joint's state is lost.
+    virtual void SetBodies(c_PHYSIC_OBJECT* pBody1, c_PHYSIC_OBJECT* pBody2) = 0;
     // Releases the simulated joint and forgets both bodies; the joint stays in its world.
     virtual void Detach() = 0;
 };

@@ -6,6 +6,9 @@
 #include "physiclib/Wraper/PhysicSettings.h"
 #include "physiclib/Wraper/PhysicWorldODE.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr float BODY_DENSITY = 5.0f;
@@ -65,6 +68,15 @@ void c_PHYSIC_OBJECT_ODE::Create()
     desc.pMaterial = &m_material;
     desc.pOwner = static_cast<c_PHYSIC_ENTITY*>(this);
     m_pBody = CreateSceneBody(*m_pWorld, GetName(), desc);
+    if (m_pWorld->HasDamping())
+        SetDamping(m_pWorld->GetLinearDamping(), m_pWorld->GetAngularDamping());
+}
+
+void c_PHYSIC_OBJECT_ODE::SetDamping(float fLinear, float fAngular)
+{
+    const auto toBullet = [](float d) { return std::clamp(1.0f - std::exp(-d), 0.0f, 1.0f); };
+    if (m_pBody)
+        m_pBody->SetDamping(toBullet(fLinear), toBullet(fAngular));
 }
 
 void c_PHYSIC_OBJECT_ODE::PostStep()

@@ -59,6 +59,10 @@ public:
     void SetSleepLinearVelocity(float fValue);
     void SetSleepAngularVelocity(float fValue);
 
+    // Damping in the SDK's sense (share of velocity lost per second, v' = v (1 - d dt)); Bullet loses the
+    // share b per second compounded (v' = v (1 - b)^dt), so b = 1 - e^-d keeps the decay of a second.
+    void SetDamping(float fLinear, float fAngular);
+
     CPhysicsBody* GetBody() { return m_pBody.get(); }
     const c_VECTOR& GetMassCenter() const { return m_massCentre; }
 

@@ -10,5 +10,10 @@ int IsPhysicsSdkDrawOn();
 float GetPhysicsGridSize();
 // Distance, in physics units, between terrain altitude samples (10: one sample every 64 world units).
 float GetTerrainSampleSpacing();
+// The scene probes (PhysicSceneProbes.h): wall rays per side of a rag doll's box (20 at start), the
+// camera probe's start height offset (10) and step scale (5).
+int GetWallProbeRays();
+float GetCameraProbeStartHeight();
+float GetCameraProbeStepScale();
 // For tests and tools: the two debug switches.
 void SetPhysicsDebugSwitches(int bOutlines, int bSdkGeometry);

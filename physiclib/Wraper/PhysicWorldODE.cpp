@@ -3,6 +3,8 @@
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/StdLib/StrUtil.h"
 #include "physiclib/Wraper/PhysicDebugLines.h"
+#include "physiclib/Wraper/PhysicDescription.h"
+#include "physiclib/Wraper/PhysicJointODE.h"
 #include "physiclib/Wraper/PhysicLib.h"
 #include "physiclib/Wraper/PhysicObjectClothODE.h"
 #include "physiclib/Wraper/PhysicObjectMeshODE.h"
@@ -21,13 +23,6 @@ constexpr uint32_t OPAQUE = 0xFF000000;
 c_VECTOR Vector(const float* p)
 {
     return {p[0], p[1], p[2], 0};
-}
-
-// Joints and description files come with their own classes; until then their
-// creation is refused.
-void ReportNotBuilt(const char* szWhat, const char* szName)
-{
-    REPORT_ERROR("PhysX: %s [%s] cannot be created in this build", szWhat, szName);
 }
 
 } // namespace
@@ -75,6 +70,10 @@ c_PHYSIC_WORLD_ODE::c_PHYSIC_WORLD_ODE(const char* szName, int bMainWorld)
 c_PHYSIC_WORLD_ODE::~c_PHYSIC_WORLD_ODE()
 {
     CPhysicsLockScope lock(this);
+    // Joints go first: a simulated joint must not outlive its bodies.
+    for (c_PHYSIC_ENTITY* pNode : m_arrNodes)
+        if (IsJointKind(pNode->m_nKind))
+            static_cast<c_PHYSIC_JOINT*>(pNode)->Detach();
     for (c_PHYSIC_ENTITY* pNode : m_arrNodes)
         delete pNode;
     m_arrNodes.RemoveAll();
@@ -457,32 +456,27 @@ c_PHYSIC_OBJECT* c_PHYSIC_WORLD_ODE::CreateConvexHullFromLists(const char* szNam
 
 c_PHYSIC_JOINT* c_PHYSIC_WORLD_ODE::CreateBallJoint(const char* szName)
 {
-    ReportNotBuilt("ball joint", szName);
-    return nullptr;
+    return CreateNode<c_PHYSIC_JOINT_BALL_ODE>(szName, DYNAMIC_DUPLICATE);
 }
 
 c_PHYSIC_JOINT* c_PHYSIC_WORLD_ODE::CreateFixedJoint(const char* szName)
 {
-    ReportNotBuilt("fixed joint", szName);
-    return nullptr;
+    return CreateNode<c_PHYSIC_JOINT_FIXED_ODE>(szName, DYNAMIC_DUPLICATE);
 }
 
 c_PHYSIC_JOINT* c_PHYSIC_WORLD_ODE::CreateHingeJoint(const char* szName)
 {
-    ReportNotBuilt("hinge joint", szName);
-    return nullptr;
+    return CreateNode<c_PHYSIC_JOINT_HINGE_ODE>(szName, DYNAMIC_DUPLICATE);
 }
 
 c_PHYSIC_JOINT* c_PHYSIC_WORLD_ODE::CreateSlideJoint(const char* szName)
 {
-    ReportNotBuilt("slide joint", szName);
-    return nullptr;
+    return CreateNode<c_PHYSIC_JOINT_SLIDE_ODE>(szName, DYNAMIC_DUPLICATE);
 }
 
 c_PHYSIC_JOINT* c_PHYSIC_WORLD_ODE::CreateDOF6Joint(const char* szName)
 {
-    ReportNotBuilt("six-axis joint", szName);
-    return nullptr;
+    return CreateNode<c_PHYSIC_JOINT_DOF6_ODE>(szName, DYNAMIC_DUPLICATE);
 }
 
 c_PHYSIC_ENTITY* c_PHYSIC_WORLD_ODE::CreateCloth(const char* szName, const void* pVertices, const uint16_t* pIndices,
@@ -492,8 +486,20 @@ c_PHYSIC_ENTITY* c_PHYSIC_WORLD_ODE::CreateCloth(const char* szName, const void*
                                                  fDensity, fThickness);
 }
 
-int c_PHYSIC_WORLD_ODE::CreateFromDescription(const char* szFileName, const c_VECTOR*, int)
+int c_PHYSIC_WORLD_ODE::CreateFromDescription(const char* szFileName, const c_VECTOR* pOffset, int nVariant)
 {
-    ReportNotBuilt("description", szFileName);
-    return 0;
+    CPhysicsLockScope lock(this);
+    const SPhysicsDescription* pDesc = GetPhysicsDescription(szFileName, nVariant);
+    return BuildPhysicsDescription(*this, *pDesc, pOffset);
+}
+
+void c_PHYSIC_WORLD_ODE::SetDamping(float fLinear, float fAngular)
+{
+    CPhysicsLockScope lock(this);
+    m_fLinearDamping = fLinear;
+    m_fAngularDamping = fAngular;
+    m_bDampingSet = true;
+    for (c_PHYSIC_ENTITY* pNode : m_arrNodes)
+        if (IsDynamicBodyKind(pNode->m_nKind))
+            static_cast<c_PHYSIC_OBJECT_ODE*>(pNode)->SetDamping(fLinear, fAngular);
 }

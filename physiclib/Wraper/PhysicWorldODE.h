@@ -127,6 +127,13 @@ public:
     void SetUniqueNames(int bUnique) override;
     int IsHardwareScene() override;
 
+    // Damping of every dynamic body, now and later: the share of its velocity a body loses per second
+    // in the SDK's sense (v' = v (1 - d dt)). Until it is called bodies keep the platform's defaults.
+    void SetDamping(float fLinear, float fAngular);
+    bool HasDamping() const { return m_bDampingSet; }
+    float GetLinearDamping() const { return m_fLinearDamping; }
+    float GetAngularDamping() const { return m_fAngularDamping; }
+
     // Lists the node and calls its Create. Null (and the node deleted) for a name the world already
     // holds while names are unique; "PhysX: NULL Node !" for a null node.
     c_PHYSIC_ENTITY* AddNode(c_PHYSIC_ENTITY* pNode);
@@ -158,6 +165,9 @@ private:
     c_VECTOR m_gravity = {0, 0, 0, 0};
     float m_fSleepLinearVelocity = -1.0f;
     float m_fSleepAngularVelocity = -1.0f;
+    float m_fLinearDamping = 0.0f;
+    float m_fAngularDamping = 0.0f;
+    bool m_bDampingSet = false;
     std::unique_ptr<CPhysicsScene> m_pScene;
     c_PHYSX_CONTACT_RAPORT m_contactReport;
     CSArray<c_PHYSIC_ENTITY*> m_arrNodes;

@@ -105,6 +105,8 @@ public:
     float GetSleepLinear() const { return m_body.getLinearSleepingThreshold(); }
     float GetSleepAngular() const { return m_body.getAngularSleepingThreshold(); }
 
+    // Bullet's damping: the share of velocity lost per second.
+    void SetDamping(float fLinear, float fAngular) { m_body.setDamping(fLinear, fAngular); }
     void SetGravityEnabled(bool bEnabled, const btVector3& sceneGravity);
     void SetKinematic(bool bKinematic);
     bool IsKinematic() const { return m_body.isKinematicObject(); }

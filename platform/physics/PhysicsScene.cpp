@@ -181,6 +181,74 @@ bool CPhysicsScene::SetMassFrame(CPhysicsBody& body, const SPhysicsPose& frame)
     return true;
 }
 
+void CPhysicsScene::AddConstraint(btTypedConstraint& constraint, bool bCollide)
+{
+    m_pWorld->addConstraint(&constraint, !bCollide);
+}
+
+void CPhysicsScene::RemoveConstraint(btTypedConstraint& constraint)
+{
+    m_pWorld->removeConstraint(&constraint);
+}
+
+namespace {
+
+// Closest hit among static bodies.
+class CStaticRayCallback : public btCollisionWorld::ClosestRayResultCallback {
+public:
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    bool needsCollision(btBroadphaseProxy* pProxy) const override
+    {
+        const auto* pObject = static_cast<const btCollisionObject*>(pProxy->m_clientObject);
+        return pObject->isStaticObject() && ClosestRayResultCallback::needsCollision(pProxy);
+    }
+};
+
+// Any static body of group 0 that the sphere touches.
+class CStaticOverlapCallback : public btCollisionWorld::ContactResultCallback {
+public:
+    bool needsCollision(btBroadphaseProxy* pProxy) const override
+    {
+        const auto* pObject = static_cast<const btCollisionObject*>(pProxy->m_clientObject);
+        return pObject->isStaticObject() && (pProxy->m_collisionFilterGroup & 1);
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override
+    {
+        if (point.getDistance() <= 0)
+            m_bHit = true;
+        return 0;
+    }
+    bool m_bHit = false;
+};
+
+} // namespace
+
+bool CPhysicsScene::RayCastStatic(const float afFrom[3], const float afDirection[3], float fLength,
+                                  float afHit[3]) const
+{
+    const btVector3 from(afFrom[0], afFrom[1], afFrom[2]);
+    const btVector3 to = from + fLength * btVector3(afDirection[0], afDirection[1], afDirection[2]);
+    CStaticRayCallback callback(from, to);
+    m_pWorld->rayTest(from, to, callback);
+    if (!callback.hasHit())
+        return false;
+    for (int i = 0; i < 3; ++i)
+        afHit[i] = callback.m_hitPointWorld[i];
+    return true;
+}
+
+bool CPhysicsScene::OverlapsStaticSphere(const float afCentre[3], float fRadius) const
+{
+    btSphereShape sphere(fRadius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.getWorldTransform().setOrigin(btVector3(afCentre[0], afCentre[1], afCentre[2]));
+    CStaticOverlapCallback callback;
+    m_pWorld->contactTest(&probe, callback);
+    return callback.m_bHit;
+}
+
 void CPhysicsScene::CollectContacts()
 {
     m_arrContacts.clear();

@@ -22,6 +22,7 @@
 
 class btConstraintSolver;
 class btSoftRigidDynamicsWorld;
+class btTypedConstraint;
 
 struct SPhysicsContact {
     void* pOwnerA;
@@ -77,6 +78,16 @@ public:
     // Takes the cloth out of the scene and deletes it; a cloth of another scene is left alone.
     void RemoveCloth(CPhysicsCloth* pCloth);
     int GetClothCount() const { return int(m_arrCloths.size()); }
+
+    // Joints (PhysicsJoint.h) enter and leave through these; bCollide keeps contacts between the two
+    // bodies, which Bullet otherwise drops.
+    void AddConstraint(btTypedConstraint& constraint, bool bCollide);
+    void RemoveConstraint(btTypedConstraint& constraint);
+
+    // Queries against static bodies only. The ray answers the closest hit within fLength along the unit
+    // direction; the sphere tells whether it overlaps a static body of collision group 0.
+    bool RayCastStatic(const float afFrom[3], const float afDirection[3], float fLength, float afHit[3]) const;
+    bool OverlapsStaticSphere(const float afCentre[3], float fRadius) const;
 
     const std::vector<SPhysicsContact>& GetContacts() const { return m_arrContacts; }
 

@@ -7,6 +7,7 @@
 //   quellmoor_demodata datafolder
 #include "tools/lib/CameraTrackWriter.h"
 #include "tools/lib/DemoHumanoid.h"
+#include "tools/lib/DemoRagDoll.h"
 #include "tools/lib/DemoModels.h"
 #include "tools/lib/DemoParticles.h"
 #include "tools/lib/DemoSoundBanks.h"
@@ -136,6 +137,7 @@ int main(int argc, char** argv)
     std::string strError;
     if (!WriteDemoSoundBanks(folder.string().c_str(), strError) || !WriteDemoVideo(folder.string().c_str(), strError) ||
         !WriteDemoModels(folder.string(), strError) || !WriteDemoHumanoid(folder.string(), strError) ||
+        !WriteDemoRagDoll(folder.string(), strError) ||
         !WriteDemoTerrainTextures(folder.string(), strError) || !WriteDemoSkyTextures(folder.string(), strError) ||
         !WriteDemoEdgeMaskSource(folder.string(), strError) || !WriteDemoParticles(folder.string(), strError)) {
         std::fprintf(stderr, "quellmoor_demodata: cannot write %s\n", strError.c_str());

@@ -247,6 +247,17 @@ const std::vector<std::string>& DemoHumanoidAnimations()
     return s_arrNames;
 }
 
+bool GetDemoHumanoidJoint(const std::string& strBone, float arrOut[3])
+{
+    for (int b = 0; b < BONE_COUNT; ++b) {
+        if (strBone == BONES[b].szName) {
+            BindPosition(b, arrOut);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool WriteDemoHumanoid(const std::string& strDataFolder, std::string& strError)
 {
     const std::filesystem::path folder = std::filesystem::path(strDataFolder) / "Models" / "Humanoid";

@@ -10,6 +10,9 @@
 // The speech of the lip-sync data file ("XACT/Win/LipSync/data.lipsync") that the figure mouths.
 constexpr const char* DEMO_HUMANOID_SPEECH = "Greeting";
 
+// Bind position of a bone ("Hips", "Head", ...) in model space; false for a bone the figure lacks.
+bool GetDemoHumanoidJoint(const std::string& strBone, float arrOut[3]);
+
 // "Idle.ani", "Walk.ani", ... in the order the demo plays them.
 const std::vector<std::string>& DemoHumanoidAnimations();
 // Writes the model and its animations below the data folder; false with the failed path in strError.

@@ -3,6 +3,7 @@
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/Level/LevelTerrain.h"
+#include "3dengineex/MeshManager/RagDoll.h"
 #include "3dengineex/SkyBox/SkyBox.h"
 #include "enginecore/Misc/ErrorReport.h"
 
@@ -92,6 +93,7 @@ void UpdateLevelManager()
     UpdateLevelManagerAt(pInterface ? uint32_t(pInterface->m_nTimeMs) : 0u);
     if (s_pLevelManager && s_pLevelManager->m_pSkyBox)
         s_pLevelManager->m_pSkyBox->Update();
+    DrawRagDollWorlds();
 }
 
 c_SKYBOX* GetLevelSkyBox()

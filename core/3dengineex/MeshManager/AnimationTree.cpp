@@ -1,9 +1,12 @@
 #include "3dengineex/MeshManager/AnimationTree.h"
 
+#include "3dengineex/MeshManager/RagDoll.h"
+
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/MeshManager/Locator.h"
 #include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/MeshManager/Object.h"
+#include "3dengineex/MeshManager/RagDoll.h"
 #include "3dengineex/Renderer/GeometryHelpers.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MathTables.h"
@@ -189,6 +192,22 @@ void c_ANIMATION_NODE::GetLocalChain(c_MATRIX& out) const
     c_MATRIX mParent;
     m_pStructuralParent->GetLocalChain(mParent);
     MatrixProduct(out, m_mLocal, mParent);
+}
+
+void c_ANIMATION_NODE::RebuildLocalsFromWorld()
+{
+    if (m_nFlags & ANIM_NODE_EXTERNAL) {
+        if (!m_pStructuralParent)
+            m_mLocal = m_mExternalModel;
+        else {
+            c_MATRIX mChain;
+            m_pStructuralParent->GetLocalChain(mChain);
+            InvertMatrix4x4(mChain);
+            MatrixProduct(m_mLocal, m_mExternalModel, mChain);
+        }
+    }
+    for (auto& pChild : m_arrChildren)
+        pChild->RebuildLocalsFromWorld();
 }
 
 void c_ANIMATION_NODE::CollectPlugs(std::vector<std::unique_ptr<SPlugSlot>>& arrSlots)
@@ -420,6 +439,7 @@ void PoseAt(c_ANIMATION_TREE& tree, float fFrame, int bInPlace, bool bPlugsOnly)
 {
     for (int i = 0; i < tree.GetNodeCount(); ++i) {
         c_ANIMATION_NODE& node = *tree.GetNode(i);
+        node.SetFlag(ANIM_NODE_EXTERNAL, false);
         if (bPlugsOnly && !(node.GetFlags() & ANIM_NODE_PLUG_PATH))
             continue;
         c_MATRIX mLocal;
@@ -446,6 +466,28 @@ void EvaluateAnimationTree(c_ANIMATION_TREE& tree, float fTime, int bInPlace)
     tree.m_fLastFrame = fFrame;
     tree.m_nLastInPlace = bInPlace;
     PoseAt(tree, fFrame, bInPlace, false);
+}
+
+void EvaluateAnimationTree(c_ANIMATION_TREE& tree, float fTime, c_RAG_DOLL* pRagDoll, const c_MATRIX& mEntity,
+                           int bInPlace)
+{
+    if (!pRagDoll) {
+        EvaluateAnimationTree(tree, fTime, bInPlace);
+        return;
+    }
+    WaitAnimationReady(tree);
+    const float fFrame = tree.WrapFrame(fTime);
+    tree.m_fLastFrame = fFrame;
+    tree.m_nLastInPlace = bInPlace;
+    PoseAt(tree, fFrame, bInPlace, false);
+    if (pRagDoll->IsInPhysicsPhase()) {
+        RagDollDriveAnimation(tree, *pRagDoll, mEntity);
+        tree.GetRoot()->RebuildLocalsFromWorld();
+        RootWorldPass(tree, false);
+    } else
+        RagDollFollowAnimation(tree, *pRagDoll, mEntity);
+    // The doll's bodies move between calls: the next evaluation must run again.
+    tree.m_fLastFrame = -1.0f;
 }
 
 void EvaluateAnimationPlugs(c_ANIMATION_TREE& tree, float fTime, int bInPlace)
@@ -498,6 +540,7 @@ void EvaluateAnimationBlend(c_ANIMATION_TREE& a, float fTimeA, float fTimeB, flo
     a.m_fLastFrame = -1.0f;
     a.m_nLastInPlace = -1;
     ForEachPreOrder(*a.GetRoot(), [&](c_ANIMATION_NODE& node) {
+        node.SetFlag(ANIM_NODE_EXTERNAL, false);
         c_MATRIX mA;
         NodeLocal(node, fFrameA, bInPlace, mA);
         c_ANIMATION_NODE* pOther = pB ? pB->GetRoot()->FindByName(node.GetName()) : &node;

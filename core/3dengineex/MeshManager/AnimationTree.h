@@ -29,10 +29,12 @@
 class c_ANIMATION_TREE;
 class c_LOCATOR;
 class c_PARSER;
+class c_RAG_DOLL;
 
 // Node flags.
 constexpr int32_t ANIM_NODE_BARREL = 0x1;
 constexpr int32_t ANIM_NODE_LOCATOR = 0x2;
+constexpr int32_t ANIM_NODE_EXTERNAL = 0x4;   // model matrix set from outside (a rag doll) this evaluation
 constexpr int32_t ANIM_NODE_PLUG_PATH = 0x8;  // a plug node, or one on the way to one
 constexpr int32_t ANIM_NODE_NO_ADJUSTMENT = 0x10;
 constexpr int32_t ANIM_NODE_HIPS = 0x20;
@@ -86,6 +88,9 @@ public:
 
     // World pass: model matrices down from this node; bPlugsOnly skips subtrees off the plug path.
     void UpdateWorld(const c_MATRIX& mParent, const c_VECTOR& vScale, bool bInherited, bool bPlugsOnly);
+    // Pre-order: a node whose model matrix was set from outside gets the local that gives it under its
+    // structural parent's chain of locals (the root takes it as its local).
+    void RebuildLocalsFromWorld();
     void SetAdjustment(const SAdjustValues& values);
     void ResetAdjustment();
 
@@ -109,6 +114,13 @@ public:
     const c_MATRIX& GetLocal() const { return m_mLocal; }
     void SetLocal(const c_MATRIX& m) { m_mLocal = m; }
     const c_MATRIX& GetModel() const { return m_mModel; }
+    // Sets the model matrix a rag doll dictates for this evaluation (flag ANIM_NODE_EXTERNAL).
+    void SetExternalModel(const c_MATRIX& m)
+    {
+        m_mExternalModel = m;
+        m_nFlags |= ANIM_NODE_EXTERNAL;
+    }
+    const c_MATRIX& GetExternalModel() const { return m_mExternalModel; }
     const SAdjustValues& GetAdjustment() const { return m_adjust; }
     // The plug locator of this node, or null.
     c_LOCATOR* GetLocator() const { return m_pLocator; }
@@ -135,6 +147,7 @@ private:
     c_LOCATOR* m_pLocator = nullptr;  // owned by the tree
     c_MATRIX m_mLocal;
     c_MATRIX m_mModel;
+    c_MATRIX m_mExternalModel{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
     c_VECTOR m_vRotPivot{};
     SAdjustValues m_adjust;
     c_MATRIX m_mPreAdjust;
@@ -227,6 +240,11 @@ void WaitAnimationReady(const c_ANIMATION_TREE& tree);
 // Poses the tree at time fTime: every node's local from its keys (the hips lose their forward and side
 // translation when bInPlace), then the model matrices. A repeated call at the same frame does nothing.
 void EvaluateAnimationTree(c_ANIMATION_TREE& tree, float fTime, int bInPlace);
+// The same with a rag doll: always evaluated; then in the doll's physics phase its bodies dictate their
+// nodes' model matrices (mEntity is the entity's world matrix) and the tree is posed from them, else the
+// doll's bodies are moved to the animated nodes.
+void EvaluateAnimationTree(c_ANIMATION_TREE& tree, float fTime, c_RAG_DOLL* pRagDoll, const c_MATRIX& mEntity,
+                           int bInPlace);
 // The same for the nodes on the way to plug nodes only.
 void EvaluateAnimationPlugs(c_ANIMATION_TREE& tree, float fTime, int bInPlace);
 // Poses tree A between its time a and time b (without B) or between A at a and B at b (nodes matched by

@@ -201,6 +201,8 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
         AppendFormatted(strLine, ", %d models", summary.m_nModels);
     if (summary.m_nAnimationsPlayed > 0)
         AppendFormatted(strLine, ", %d animations played", summary.m_nAnimationsPlayed);
+    if (summary.m_nRagDollsBuilt > 0)
+        AppendFormatted(strLine, ", %d rag dolls fallen", summary.m_nRagDollsBuilt);
     if (summary.m_nEntities > 0)
         AppendFormatted(strLine, ", %d entities", summary.m_nEntities);
     if (summary.m_nParticleDefinitions > 0)
@@ -289,6 +291,7 @@ void RecordGameRunSummary()
     s_running.m_nModels = c_MESH_MANAGER::GetObjectCount();
     s_running.m_nSkyCubeMapRenders = GetSkyCubeMapRenderCount();
     s_running.m_nAnimationsPlayed = CAnimatedFigure::GetMovesStarted();
+    s_running.m_nRagDollsBuilt = CAnimatedFigure::GetRagDollsBuilt();
     s_running.m_nEntities = GetShownObjectEntityCount();
     s_running.m_nParticleDefinitions = GetParticlesMeshCacheCount();
     s_running.m_combat = GetCombatCounts();

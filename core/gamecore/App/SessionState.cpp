@@ -10,6 +10,7 @@
 #include "gamecore/App/PlayerProfiles.h"
 #include "gamecore/App/WorldClock.h"
 #include "gamecore/Graph/MeshParamsStore.h"
+#include "gamecore/Graph/RagDollForceDefs.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/ZarnoC/ZarnoCInstance.h"
 #include "platform/clock/HostClock.h"
@@ -57,6 +58,8 @@ int InitGameData()
     SetScriptTextCallback(PrintScriptTextToDebugText);
     // A missing or unreadable mesh parameter file leaves the built-in defaults.
     LoadMeshParams();
+    // A missing force definition file leaves dolls without forces, silently.
+    LoadRagDollForceDefs();
     InitKeyBindings();
     ResetWorldClock();
     return 1;

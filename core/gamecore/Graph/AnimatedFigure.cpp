@@ -7,8 +7,12 @@
 #include "3dengineex/MeshManager/Mesh.h"
 #include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/MeshManager/Object.h"
+#include "3dengineex/MeshManager/RagDoll.h"
 #include "3dengineex/lipsync/LipSyncObject.h"
 #include "enginecore/Misc/Matrix.h"
+#include "gamecore/Graph/RagDollForceDefs.h"
+#include "physiclib/Wraper/PhysicLib.h"
+#include "physiclib/Wraper/PhysicWorldODE.h"
 
 #include <algorithm>
 #include <string>
@@ -35,6 +39,29 @@ constexpr int MOVE_COUNT = int(std::size(MOVES));
 
 // The last game turn the figure was posed at (-1: never).
 int s_nLastTurnPosed = -1;
+int s_nRagDollsBuilt = 0;
+
+// The figure's rag doll: its description below the physics folder and its force set. The doll lives in
+// a world of its own: the model (y up) turned into physics space (z up), standing on a floor whose top
+// is at height 0.
+constexpr const char* FIGURE_RAG_DOLL = "RagDoll/Humanoid.ODE";
+constexpr const char* FIGURE_FORCE_SET = "Humanoid";
+constexpr int DEATH_MOVE = 5;
+const c_MATRIX FIGURE_IN_PHYSICS = {{{-1, 0, 0, 0}, {0, 0, 1, 0}, {0, 1, 0, 0}, {0, 0, 0.05f, 1}}};
+const c_VECTOR FLOOR_SIZE = {40, 40, 2, 0};
+const c_MATRIX FLOOR_PLACE = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, -1, 1}}};
+
+// Queues the first line of the figure's force set at its minimums: no draw from the C generator, which
+// the game's rules share.
+void QueueFigureForces(c_RAG_DOLL& doll)
+{
+    const int nSet = FindRagDollForceSet(FIGURE_FORCE_SET);
+    if (nSet < 0)
+        return;
+    constexpr int MINIMUMS = -1;
+    for (const SRagDollForce& force : DrawForceSetForces(GetRagDollForceSets()[size_t(nSet)], 0, MINIMUMS, 0))
+        RagDollAddForce(doll, force.strLocator.c_str(), force.vForce);
+}
 
 int CycleTurns()
 {
@@ -70,6 +97,46 @@ int CAnimatedFigure::GetMovesStarted()
     int nMove, nFrame, nPrevious, nPreviousFrame;
     MoveAt(s_nLastTurnPosed, nMove, nFrame, nPrevious, nPreviousFrame);
     return s_nLastTurnPosed / CycleTurns() * MOVE_COUNT + nMove + 1;
+}
+
+int CAnimatedFigure::GetRagDollsBuilt()
+{
+    return s_nRagDollsBuilt;
+}
+
+bool CAnimatedFigure::StepRagDoll(int nTurn, int nMove, c_ANIMATION_TREE& tree)
+{
+    if (nMove != DEATH_MOVE) {
+        m_pRagDoll.reset();
+        m_nRagDollAge = 0;
+        return false;
+    }
+    if (!m_pRagDoll) {
+        m_pRagDoll = std::make_unique<c_RAG_DOLL>(FIGURE_RAG_DOLL);
+        if (!m_pRagDoll->GetWorld())
+            return false;
+        // Placed at the animated pose first, then free of it.
+        EvaluateAnimationTree(tree, 0.0f, m_pRagDoll.get(), FIGURE_IN_PHYSICS, 1);
+        m_pRagDoll->SetTeleport(0);
+        RagDollAddStaticBox(*m_pRagDoll, FLOOR_SIZE, FLOOR_PLACE);
+        QueueFigureForces(*m_pRagDoll);
+        m_nRagDollAge = 1;
+        m_nRagDollTurn = nTurn;
+        ++s_nRagDollsBuilt;
+    }
+    if (!m_pRagDoll->GetWorld())
+        return false;
+    // The doll ages and its world steps once a game turn, so every run shows the same fall.
+    if (nTurn != m_nRagDollTurn) {
+        m_nRagDollTurn = nTurn;
+        if (++m_nRagDollAge == RagDollSettings().nActivateAge)
+            m_pRagDoll->SetPhysicsPhase(1);
+        if (m_pRagDoll->IsInPhysicsPhase()) {
+            CPhysicsLockScope lock(m_pRagDoll->GetWorld());
+            m_pRagDoll->GetWorld()->Step();
+        }
+    }
+    return true;
 }
 
 void CAnimatedFigure::MoveAt(int nTurn, int& nMove, int& nFrame, int& nPrevious, int& nPreviousFrame)
@@ -111,6 +178,7 @@ CAnimatedFigure::CAnimatedFigure() : c_ENTITY(ENTITY_MODEL)
 
 CAnimatedFigure::~CAnimatedFigure()
 {
+    m_pRagDoll.reset();
     m_arrSkins.clear();
     for (c_ANIMATION_TREE* pTree : m_arrMoves)
         pTree->Release();
@@ -147,7 +215,9 @@ void CAnimatedFigure::Pose(int nTurn, const c_MATRIX& mWorld)
     MapNodeAdjustments(tree, arrAdjustments, arrIndices);
     ApplyNodeAdjustments(tree, arrAdjustments, arrIndices);
     const float fBlend = float(nFrame) / float(FIGURE_BLEND_TURNS);
-    if (nPrevious >= 0 && fBlend < 1.0f)
+    if (StepRagDoll(nTurn, nMove, tree))
+        EvaluateAnimationTree(tree, float(nFrame), m_pRagDoll.get(), FIGURE_IN_PHYSICS, 1);
+    else if (nPrevious >= 0 && fBlend < 1.0f)
         EvaluateAnimationBlend(tree, float(nFrame), float(nPreviousFrame), 1.0f - fBlend, m_arrMoves[size_t(nPrevious)], 1);
     else
         EvaluateAnimationTree(tree, float(nFrame), 1);

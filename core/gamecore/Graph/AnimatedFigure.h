@@ -3,6 +3,8 @@
 // other by game turn (idle, walk, run, cast, hit, death, attack, then again), blending into each move over
 // its first turns, with its head enlarged by a node adjustment, its jaw following a lip-sync track and a
 // sword held at its "RightTool" locator. Its skin is posed on the processor and drawn through the material shaders like any model.
+// When it dies it goes rag doll for the length of its death move: its body falls by physics, pushed by the
+// first line of the "Humanoid" force set, onto a floor of its own, and then plays on.
 // Main thread only; made with the render device and dropped before it.
 #include "3dengineex/Entity/Entity.h"
 #include "enginecore/Misc/Math3D.h"
@@ -11,6 +13,7 @@
 #include <vector>
 
 class CLipSyncObject;
+class c_RAG_DOLL;
 class c_ANIMATION_TREE;
 class c_DEFORMED_MESH;
 class c_OBJECT;
@@ -32,10 +35,15 @@ public:
 
     // Moves started up to the last turn a figure was posed at.
     static int GetMovesStarted();
+    // Rag dolls the figures have built.
+    static int GetRagDollsBuilt();
     // The move and its frame at a game turn, and the move before it (-1 at the start).
     static void MoveAt(int nTurn, int& nMove, int& nFrame, int& nPrevious, int& nPreviousFrame);
 
 private:
+    // Builds, ages and ends the death move's rag doll; true while the doll poses the figure.
+    bool StepRagDoll(int nTurn, int nMove, c_ANIMATION_TREE& tree);
+
     c_OBJECT* m_pModel = nullptr;
     c_OBJECT* m_pSword = nullptr;
     std::vector<c_ANIMATION_TREE*> m_arrMoves;
@@ -44,4 +52,8 @@ private:
     std::unique_ptr<CLipSyncObject> m_pSpeech;
     c_MATRIX m_mSword{};
     bool m_bComplete = false;
+    std::unique_ptr<c_RAG_DOLL> m_pRagDoll;
+    // Turns the doll has lived (0: none) and the last turn it was stepped at.
+    int m_nRagDollAge = 0;
+    int m_nRagDollTurn = -1;
 };

@@ -173,7 +173,11 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Network.SecondRequestFactor", "Network.LaterRequestFactor", "Network.TurnLength", "Network.IOFrequency",
     "Network.MaxClientsDiff", "Network.Status",
     // physics
-    "Physics.DrawOutlines", "Physics.DrawSimulationGeometry", "Physics.GridSize",
+    "Physics.DrawOutlines", "Physics.DrawSimulationGeometry", "Physics.GridSize", "Physics.WallProbeRays",
+    "Physics.CameraProbeStartHeight", "Physics.CameraProbeStepScale",
+    // rag dolls
+    "RagDoll.ActivateAge", "RagDoll.FreezeAge", "RagDoll.MaxLive", "RagDoll.ForceRandomMode", "RagDoll.MaxDistance",
+    "RagDoll.HitImpulse", "RagDoll.LeftFootHeightOffset", "RagDoll.ReloadForceDefs",
     // sound engine, game sound, ambience and audio capture
     "Sound.ChannelRadius", "Sound.CurveDistanceScaler", "Sound.FramesBetween3D", "Sound.FreezeListener",
     "Sound.DistanceMargin", "Sound.PumpOnThread", "Sound.FrameUpdate", "Sound.PumpSleep", "Sound.ReloadEnvironments",

@@ -48,6 +48,11 @@ public:
     void Remove() override {}
     c_PHYSIC_OBJECT* GetBody1() override { return m_pBody1; }
     c_PHYSIC_OBJECT* GetBody2() override { return m_pBody2; }
+    void SetBodies(c_PHYSIC_OBJECT* pBody1, c_PHYSIC_OBJECT* pBody2) override
+    {
+        m_pBody1 = pBody1;
+        m_pBody2 = pBody2;
+    }
     void Detach() override
     {
         m_pBody1 = m_pBody2 = nullptr;
