@@ -1,5 +1,5 @@
 /* The demo's rules script, built into Scripts\RPGCompute\RPGCompute.zco by the zco tool: the numbers the
-   game asks of its rules by command number. Units start at level 1 with 20 magic points, level k needs
+   game asks of its rules by command number. Units start at level 1 with 20 magic points and carry 400, level k needs
    50 * k * (k - 1) experience, and regeneration is not limited. In a fight a unit in reach swings (one
    heavy blow in four), goes on with a combination seven times in ten, parries one attack in four,
    staggers when struck, and every special blow lands; the draws come from the game's shared generator.
@@ -17,6 +17,7 @@ const int zc_instance_size = sizeof(struct Data);
 /* Positions in the unit statistics block the engine passes. */
 #define STATS_LEVEL 0
 #define STATS_MAX_MAGIC_POINTS 56
+#define STATS_CARRY_CAPACITY 252
 
 /* Attack types: a plain swing, a heavy one, a parry; the stagger of a struck unit. */
 #define ATTACK_SWING 1
@@ -47,6 +48,7 @@ int ZC_STDCALL zc_command_10(struct Data* self, int unit, int record, char* stat
     (void)value;
     *(short*)(stats + STATS_LEVEL) = 1;
     *(int*)(stats + STATS_MAX_MAGIC_POINTS) = 20;
+    *(short*)(stats + STATS_CARRY_CAPACITY) = 400;
     return 0;
 }
 
