@@ -31,6 +31,49 @@ constexpr uint32_t VERSION_DAY_PERCENT = HeroArchiveVersion(27);
 constexpr uint32_t VERSION_WEIGHT = HeroArchiveVersion(28);
 constexpr uint32_t VERSION_STEP_SOUND = HeroArchiveVersion(29);
 
+bool Gate(const CSArchive& archive, uint32_t nVersion)
+{
+    return IsArchiveVersionAtLeast(archive, nVersion);
+}
+
+void WriteTag(CSArchive& archive, const char* szTag)
+{
+    CSStringA(szTag).Write(archive);
+}
+
+void SkipTag(CSArchive& archive)
+{
+    CSStringA strTag;
+    strTag.Read(archive);
+}
+
+template <size_t N> void WriteInts(CSArchive& archive, const int32_t (&anValues)[N])
+{
+    for (int32_t nValue : anValues)
+        archive.WriteI32(nValue);
+}
+
+template <size_t N> void ReadInts(CSArchive& archive, int32_t (&anValues)[N])
+{
+    for (int32_t& nValue : anValues)
+        archive.ReadI32(nValue);
+}
+
+void WritePoint(CSArchive& archive, const CSPoint3D& point)
+{
+    for (int32_t nValue : {point.x, point.y, point.z})
+        archive.WriteI32(nValue);
+}
+
+void ReadPoint(CSArchive& archive, CSPoint3D& point)
+{
+    int32_t x = 0, y = 0, z = 0;
+    archive.ReadI32(x);
+    archive.ReadI32(y);
+    archive.ReadI32(z);
+    point = {x, y, z};
+}
+
 } // namespace
 
 CHero::CHero()
@@ -323,13 +366,4 @@ void CHero::RecordMovementStep()
 bool IsHeroObject(const CStoreable* pObject)
 {
     return pObject && IsClassIdOf(pObject->GetClassId(), CHero::CLASS_ID);
-}
-
-int GetPlayerIndexOfHero(const CStoreable* pObject)
-{
-    const IGamePlayers& players = GetGamePlayers();
-    for (int i = 0; i < players.GetSlotCount(); ++i)
-        if (pObject && players.GetHero(i) == pObject)
-            return i;
-    return -1;
 }

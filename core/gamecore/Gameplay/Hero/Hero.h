@@ -174,8 +174,6 @@ private:
 
 // The object is a hero (null: no).
 bool IsHeroObject(const CStoreable* pObject);
-// The player slot whose hero the object is, or -1.
-int GetPlayerIndexOfHero(const CStoreable* pObject);
 // The hero of the character record, for the player slot (-1: a hero of no local player; the local
 // player's slot: with the local controller and, when its params name a remark set, its remarks). Null
 // when the record names no hero template.

@@ -90,6 +90,8 @@ public:
     bool StoreItemInObject(const CInventoryItem& item, CStoreable* pObject);
     // One or all pieces of a main entry go into the object, stopping at the first refusal.
     void StoreEntryInObject(int32_t nEntryId, CStoreable* pObject, bool bAll);
+    // The hero opens a shop (a trade the rules allow, or a forced one), a container, or a dead unit's loot.
+    bool OpenStorage(CStoreable* pObject, bool bForce);
     // The exchange ends: a shop hears what was spent and earned in this visit; both tallies return to 0.
     void CloseStorage(CStoreable* pObject);
 

@@ -1,0 +1,98 @@
+// The hero's script natives for its items: a hero changes its inventory only through its unit script,
+// which carries the orders of the item, shop, container and loot screens into these natives. Each checks
+// its hero word first and does nothing (answering 0) for a word that is no live hero; an object word that
+// is no live storage object makes the operation refuse.
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/ZarnoC/NativeGuard.h"
+#include "gamecore/ZarnoC/ScriptApiRoutines.h"
+
+namespace {
+
+// Command types whose third further value asks for all pieces of a stack.
+constexpr int32_t ORDER_TAKE_FROM_OBJECT = 101;
+constexpr int32_t ORDER_STORE_IN_OBJECT = 103;
+constexpr int32_t ORDER_MOVE_ON_GRID = 74;
+
+CHero* Hero(uint32_t nWord)
+{
+    return GetScriptWorldObjectAs<CHero>(nWord);
+}
+
+CStoreable* Storage(uint32_t nWord)
+{
+    return static_cast<CStoreable*>(GetScriptWorldObject(nWord, CLASS_ID_STOREABLE));
+}
+
+// The order whose script command is running asks for all pieces when it is of the type and its third
+// further value is set.
+bool IsAllOrder(const CHero& hero, int32_t nType)
+{
+    const CCommand* pOrder = hero.GetCurrentOrder();
+    return pOrder && pOrder->GetType() == nType && pOrder->GetParam(COMMAND_PARAM_ARG3) != 0;
+}
+
+// Values of the store request: the main-inventory entry id and two values of the slot forms.
+void StoreInObject(uint32_t nHero, uint32_t nObject, uint32_t /*nSecond*/, int32_t nEntryId, int32_t /*nPosition*/,
+                   int32_t /*nCardKind*/, int32_t /*nIgnored*/)
+{
+    CHero* pHero = Hero(nHero);
+    if (pHero && nEntryId > 0)
+        pHero->GetHeroItems().StoreEntryInObject(nEntryId, Storage(nObject), IsAllOrder(*pHero, ORDER_STORE_IN_OBJECT));
+}
+
+void TakeAllFromObject(uint32_t nHero, uint32_t nObject)
+{
+    if (CHero* pHero = Hero(nHero))
+        pHero->GetHeroItems().TakeAllFromObject(Storage(nObject));
+}
+
+// Values of the take request: the source reference, the packed grid place (-1 anywhere), and three values
+// of the join and equip forms.
+void TakeItemFromObject(uint32_t nHero, uint32_t nObject, int32_t nSourceRef, int32_t nPlace, int32_t /*nJoinTarget*/,
+                        int32_t /*bToPosition*/, int32_t /*nTemplate*/)
+{
+    CHero* pHero = Hero(nHero);
+    bool bGold = false;
+    if (pHero)
+        pHero->GetHeroItems().TakeItemFromObject(nPlace, Storage(nObject), nSourceRef,
+                                                 IsAllOrder(*pHero, ORDER_TAKE_FROM_OBJECT), bGold);
+}
+
+int32_t OpenStorage(uint32_t nHero, uint32_t nObject, int32_t bOpen)
+{
+    CHero* pHero = Hero(nHero);
+    return pHero && pHero->GetHeroItems().OpenStorage(Storage(nObject), bOpen != 0) ? 1 : 0;
+}
+
+void ArrangeInventory(uint32_t nHero)
+{
+    if (CHero* pHero = Hero(nHero))
+        pHero->GetHeroItems().ArrangeInventory();
+}
+
+void MoveEntryOnGrid(uint32_t nHero, int32_t nEntryId, int32_t x, int32_t y)
+{
+    if (CHero* pHero = Hero(nHero))
+        pHero->GetHeroItems().MoveInventoryItem(nEntryId, x, y, IsAllOrder(*pHero, ORDER_MOVE_ON_GRID));
+}
+
+const SScriptRoutine HERO_ROUTINES[] = {
+    {"HeroStoreInObject", NativeCallback<&StoreInObject>()},
+    {"HeroTakeAllFromObject", NativeCallback<&TakeAllFromObject>()},
+    {"HeroTakeItemFromObject", NativeCallback<&TakeItemFromObject>()},
+    {"HeroOpenStorage", NativeCallback<&OpenStorage>()},
+    {"HeroArrangeInventory", NativeCallback<&ArrangeInventory>()},
+    {"HeroMoveEntryOnGrid", NativeCallback<&MoveEntryOnGrid>()},
+};
+
+const SScriptRoutine* GetHeroRoutines(int& nCount)
+{
+    nCount = static_cast<int>(std::size(HERO_ROUTINES));
+    return HERO_ROUTINES;
+}
+
+const CScriptRoutineSource s_heroRoutines(&GetHeroRoutines);
+
+} // namespace
