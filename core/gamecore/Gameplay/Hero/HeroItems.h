@@ -7,12 +7,14 @@
 //
 // Items are named by entry id (from the counter, never reused), never by index. Money never goes below 0
 // and additions saturate. Main thread only.
+#include <cstddef>
 #include <cstdint>
 
 #include "gamecore/Gameplay/Hero/HeroRecords.h"
 #include "gamecore/Gameplay/Hero/InventoryGrid.h"
 
 class CHero;
+class CShopUnit;
 class CStoreable;
 
 constexpr int HERO_EQUIPMENT_SLOTS = 13;
@@ -109,7 +111,33 @@ public:
     CAlchemyFormula m_CurrentFormula;
     int32_t m_nSelectedFormula = -1;
 
+    // ---- trade with another hero (HeroTrade.cpp) ----
+    // A trade with the hero of the player begins: flags cleared, the partner's name copied, offer emptied.
+    void BeginTradeWithPlayer(int nPlayer);
+    // One or all pieces of a main entry go into the offer, within the offer's weight limit.
+    void OfferInventoryItem(int32_t nEntryId, bool bAll);
+    // Gold (at most the money held) goes into the offer as one gold item; offered again, the amounts add.
+    void OfferGold(int32_t nAmount);
+    // One or all pieces of an offer entry come back into the inventory (the packed place, -1 anywhere).
+    int32_t TakeBackFromOffer(int32_t nPlace, int32_t nOfferEntryId, bool bAll, bool& bGold);
+    // Everything offered comes back as far as it fits; what does not fit stays offered.
+    void ReturnTradeOffer();
+    // The hero agrees (or withdraws); when the partner has agreed too and not left, the offers change places.
+    void SetTradeAgreement(bool bAgree);
+    // An item a peer says its hero offers: accepted only when that hero holds it, and taken from its
+    // inventory in the same step; a forged offer is reported and changes nothing.
+    bool AcceptPartnerOffer(const CInventoryItem& item);
+
 private:
+    // Where pieces come from: an item array, with the shop that prices them (null: free).
+    struct STakeSource {
+        CInventoryItems* m_pItems;
+        CShopUnit* m_pShop;
+    };
+    bool CanTakeFrom(const STakeSource& source, int32_t nSourceRef, int32_t nPlace, STakeOffer& offer) const;
+    int32_t TakeFrom(const STakeSource& source, int32_t nPlace, int32_t nSourceRef, bool bAll, bool& bGold);
+    // One piece of the item into the offer, onto an equal offered item or as a new one; false over the limit.
+    bool AddPieceToOffer(const CInventoryItem& item);
     // A new entry of one piece at the place, or one more piece on the stack the place names.
     int32_t AddTakenPiece(const STakeOffer& offer);
 
@@ -118,6 +146,8 @@ private:
 };
 
 // Gold is a special artefact whose block has 0 at byte 36; its amount is the word at byte 40.
+constexpr size_t GOLD_KIND_OFFSET = 36;
+constexpr size_t GOLD_AMOUNT_OFFSET = 40;
 bool IsGoldItem(const CInventoryItem& item, int32_t& nAmount);
 // Whether a shop may take items of the template.
 bool IsSellableTemplate(uint32_t nTemplateId);

@@ -14,6 +14,8 @@ namespace {
 constexpr int32_t ORDER_TAKE_FROM_OBJECT = 101;
 constexpr int32_t ORDER_STORE_IN_OBJECT = 103;
 constexpr int32_t ORDER_MOVE_ON_GRID = 74;
+constexpr int32_t ORDER_OFFER = 108;
+constexpr int32_t ORDER_TAKE_BACK = 109;
 
 CHero* Hero(uint32_t nWord)
 {
@@ -78,7 +80,58 @@ void MoveEntryOnGrid(uint32_t nHero, int32_t nEntryId, int32_t x, int32_t y)
         pHero->GetHeroItems().MoveInventoryItem(nEntryId, x, y, IsAllOrder(*pHero, ORDER_MOVE_ON_GRID));
 }
 
+void EndTrade(uint32_t nHero)
+{
+    if (CHero* pHero = Hero(nHero))
+        pHero->m_Trade.m_bTradeEnded = 1;
+}
+
+void SetTradeAgreement(uint32_t nHero, int32_t nValue)
+{
+    if (CHero* pHero = Hero(nHero))
+        pHero->GetHeroItems().SetTradeAgreement(nValue != 0);
+}
+
+void ReturnTradeOffer(uint32_t nHero)
+{
+    if (CHero* pHero = Hero(nHero))
+        pHero->GetHeroItems().ReturnTradeOffer();
+}
+
+// Values of the take-back request: the packed grid place, the offer entry id, and three values of the join
+// and equip forms.
+void TakeBackFromOffer(uint32_t nHero, int32_t nPlace, int32_t nOfferEntryId, int32_t /*nJoinTarget*/,
+                       int32_t /*bToPosition*/, int32_t /*nTemplate*/)
+{
+    CHero* pHero = Hero(nHero);
+    bool bGold = false;
+    if (pHero)
+        pHero->GetHeroItems().TakeBackFromOffer(nPlace, nOfferEntryId, IsAllOrder(*pHero, ORDER_TAKE_BACK), bGold);
+}
+
+// Values of the offer request: the template (gold offers an amount), two values of the slot forms, the
+// from-slots flag, and the entry id or the amount of gold.
+void Offer(uint32_t nHero, int32_t nTemplate, int32_t /*nPosition*/, int32_t /*nCardKind*/, int32_t bFromSlots,
+           int32_t nEntryOrAmount)
+{
+    CHero* pHero = Hero(nHero);
+    if (!pHero || bFromSlots)
+        return;
+    int32_t nGold = 0;
+    CInventoryItem probe;
+    probe.SetFromTemplate(static_cast<uint32_t>(nTemplate), CSStringW(), -1, nullptr, 0, 0, 0);
+    if (nTemplate != 0 && IsGoldItem(probe, nGold))
+        pHero->GetHeroItems().OfferGold(nEntryOrAmount);
+    else
+        pHero->GetHeroItems().OfferInventoryItem(nEntryOrAmount, IsAllOrder(*pHero, ORDER_OFFER));
+}
+
 const SScriptRoutine HERO_ROUTINES[] = {
+    {"HeroEndTrade", NativeCallback<&EndTrade>()},
+    {"HeroSetTradeAgreement", NativeCallback<&SetTradeAgreement>()},
+    {"HeroReturnTradeOffer", NativeCallback<&ReturnTradeOffer>()},
+    {"HeroTakeBackFromOffer", NativeCallback<&TakeBackFromOffer>()},
+    {"HeroOffer", NativeCallback<&Offer>()},
     {"HeroStoreInObject", NativeCallback<&StoreInObject>()},
     {"HeroTakeAllFromObject", NativeCallback<&TakeAllFromObject>()},
     {"HeroTakeItemFromObject", NativeCallback<&TakeItemFromObject>()},

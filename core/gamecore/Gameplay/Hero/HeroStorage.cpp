@@ -13,10 +13,7 @@
 
 namespace {
 
-// Gold: special kind 0 at byte 36 of the block, the amount at byte 40; the template's default block
-// starts at its word 30.
-constexpr size_t GOLD_KIND_OFFSET = 36;
-constexpr size_t GOLD_AMOUNT_OFFSET = 40;
+// The template's default block starts at its word 30.
 constexpr int TEMPLATE_WORD_BLOCK = 30;
 // Sellable tests: equipment flag word 8 and the passive items' word 12.
 constexpr int EQUIPMENT_WORD_FLAGS = 8;
@@ -105,19 +102,23 @@ bool CanStoreItemInObject(CStoreable* pObject, const CInventoryItem& item, bool&
 
 bool CHeroItems::CanTakeItemFromObject(CStoreable* pObject, int32_t nSourceRef, int32_t nPlace, STakeOffer& offer) const
 {
+    return CanTakeFrom({SourceItems(pObject), AsShop(pObject)}, nSourceRef, nPlace, offer);
+}
+
+bool CHeroItems::CanTakeFrom(const STakeSource& source, int32_t nSourceRef, int32_t nPlace, STakeOffer& offer) const
+{
     offer = STakeOffer();
-    CInventoryItems* pItems = SourceItems(pObject);
-    const int nIndex = pItems ? FindItemEntry(*pItems, nSourceRef) : -1;
+    const int nIndex = source.m_pItems ? FindItemEntry(*source.m_pItems, nSourceRef) : -1;
     if (nIndex < 0)
         return false;
-    const CInventoryItem& item = (*pItems)[static_cast<size_t>(nIndex)];
+    const CInventoryItem& item = (*source.m_pItems)[static_cast<size_t>(nIndex)];
     offer.m_nSourceIndex = nIndex;
     offer.m_nAvailable = item.m_nCount;
     offer.m_Item = item;
-    if (CShopUnit* pShop = AsShop(pObject)) {
+    if (source.m_pShop) {
         int32_t nBuyPercent = 0, nSellPercent = 0;
-        pShop->GetPriceFactors(&m_Hero, nBuyPercent, nSellPercent);
-        offer.m_nPrice = GetItemBuyPrice(item, *pShop, nBuyPercent);
+        source.m_pShop->GetPriceFactors(&m_Hero, nBuyPercent, nSellPercent);
+        offer.m_nPrice = GetItemBuyPrice(item, *source.m_pShop, nBuyPercent);
         offer.m_Refusal.m_bNotEnoughMoney = m_nMoney < offer.m_nPrice;
     }
     int32_t nGold = 0;
@@ -162,12 +163,17 @@ int32_t CHeroItems::AddTakenPiece(const STakeOffer& offer)
 
 int32_t CHeroItems::TakeItemFromObject(int32_t nPlace, CStoreable* pObject, int32_t nSourceRef, bool bAll, bool& bGold)
 {
+    return TakeFrom({SourceItems(pObject), AsShop(pObject)}, nPlace, nSourceRef, bAll, bGold);
+}
+
+int32_t CHeroItems::TakeFrom(const STakeSource& source, int32_t nPlace, int32_t nSourceRef, bool bAll, bool& bGold)
+{
     bGold = false;
     int32_t nLastEntryId = 0;
     STakeOffer offer;
-    const int nPieces = CanTakeItemFromObject(pObject, nSourceRef, nPlace, offer) && bAll ? offer.m_nAvailable : 1;
+    const int nPieces = CanTakeFrom(source, nSourceRef, nPlace, offer) && bAll ? offer.m_nAvailable : 1;
     for (int i = 0; i < nPieces; ++i) {
-        if (!CanTakeItemFromObject(pObject, nSourceRef, nPlace, offer))
+        if (!CanTakeFrom(source, nSourceRef, nPlace, offer))
             break;
         if (offer.m_nGoldAmount >= 0) {
             AddMoney(offer.m_nGoldAmount);
@@ -176,7 +182,7 @@ int32_t CHeroItems::TakeItemFromObject(int32_t nPlace, CStoreable* pObject, int3
             nLastEntryId = nEntryId;
         }
         RecomputeWeight();
-        RemoveOneItem(*SourceItems(pObject), offer.m_nSourceIndex);
+        RemoveOneItem(*source.m_pItems, offer.m_nSourceIndex);
         if (offer.m_nPrice > 0) {
             m_nMoneyTallyA = static_cast<int32_t>(std::min<int64_t>(int64_t{m_nMoneyTallyA} + offer.m_nPrice, INT32_MAX));
             AddMoney(-int64_t{offer.m_nPrice});
