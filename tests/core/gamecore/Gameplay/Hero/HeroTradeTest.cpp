@@ -107,7 +107,8 @@ TEST_F(HeroTradeTest, APartnerThatHasLeftGetsNoExchange)
     CallRoutine("HeroTakeBackFromOffer", {Word(0), static_cast<uint32_t>(GRID_NO_PLACE),
                                           static_cast<uint32_t>(Hero(0).m_Trade.m_aOffer[0].m_nEntryId), 0, 0, 0});
     EXPECT_TRUE(Hero(0).m_Trade.m_aOffer.empty());
-    EXPECT_EQ(Items(0).m_aInventory[0].m_nCount + Items(0).m_aInventory.back().m_nCount, 3);
+    ASSERT_EQ(Items(0).m_aInventory.size(), 1u) << "the piece came back onto its stack";
+    EXPECT_EQ(Items(0).m_aInventory[0].m_nCount, 3);
 }
 
 TEST_F(HeroTradeTest, APeersOfferIsTakenOnlyFromWhatItsHeroHolds)
