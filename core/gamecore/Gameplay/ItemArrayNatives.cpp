@@ -37,7 +37,11 @@ int32_t AddContainerItem(uint32_t nContainer, uint32_t nText)
 int32_t AddUnitLootItem(uint32_t nUnit, uint32_t nText)
 {
     auto* pUnit = static_cast<CUnitBase*>(GetScriptWorldObject(nUnit, CLASS_ID_UNIT_BASE));
-    return pUnit ? AddFromText(nText, pUnit->GetLoot(0), pUnit->GetLootNextId()) : -1;
+    if (!pUnit)
+        return -1;
+    // The unit's counter hands out one id; a piece that stacks leaves it unused, which no entry minds.
+    int32_t nEntryId = pUnit->TakeLootEntryId();
+    return AddFromText(nText, pUnit->GetLoot(0), nEntryId);
 }
 
 const SScriptRoutine ITEM_ARRAY_ROUTINES[] = {

@@ -235,7 +235,6 @@ public:
     int32_t (&GetBorderRecord())[6] { return m_anMoveGoal; }
     std::vector<CInventoryItem>& GetLoot(int nList) { return nList == 0 ? m_arrLoot : m_arrLoot2; }
     int32_t TakeLootEntryId() { return m_nLootNextId++; }
-    int32_t& GetLootNextId() { return m_nLootNextId; }
 
     bool IsOnGround() const;
     bool IsInAir() const { return !IsOnGround(); }
