@@ -35,16 +35,10 @@ bool CanStackOnCell(const CInventoryItems& arrItems, const SInventoryGrid& grid,
            ItemsStackable(item.m_nStackKey, item.m_nTemplateId, arrItems[nOwner], item.m_pBlock);
 }
 
-bool PlaceCard(const CInventoryItems& arrItems, const SGridItem& item, SGridPlace& place)
+// A card stacks onto the first card of its template, if any.
+void PlaceCard(const CInventoryItems& arrItems, const SGridItem& item, SGridPlace& place)
 {
-    place.m_nTarget = -1;
-    for (size_t i = 0; i < arrItems.size(); ++i) {
-        if (arrItems[i].m_nTemplateId == item.m_nTemplateId) {
-            place.m_nTarget = static_cast<int>(i);
-            break;
-        }
-    }
-    return true;
+    place.m_nTarget = FindItemByTemplate(arrItems, item.m_nTemplateId);
 }
 
 struct SArrangeEntry {
@@ -107,6 +101,19 @@ bool FindGridPlaceFromCorner(const SArrangeEntry& entry, std::vector<uint8_t>& a
     return true;
 }
 
+// The common start of both searches: no template or no valid extents refuse, a card needs no cells.
+enum class EPlacing { Refused, Card, Grid };
+EPlacing StartPlacing(const CInventoryItems& arrItems, const SGridItem& item, SGridPlace& place, SItemExtents& extents)
+{
+    if (item.m_nTemplateId == 0)
+        return EPlacing::Refused;
+    if (IsCardTemplate(item.m_nTemplateId)) {
+        PlaceCard(arrItems, item, place);
+        return EPlacing::Card;
+    }
+    return GetItemExtents(item.m_pBlock, item.m_nTemplateId, extents) ? EPlacing::Grid : EPlacing::Refused;
+}
+
 } // namespace
 
 void BuildInventoryGrid(const CInventoryItems& arrItems, int nWidth, int nHeight, int32_t nExcludedPlace,
@@ -142,13 +149,10 @@ bool CanPlaceItemAt(const CInventoryItems& arrItems, int nWidth, int nHeight, co
                     SGridPlace& place, int32_t nExcludedPlace)
 {
     place = {x, y, -1};
-    if (item.m_nTemplateId == 0)
-        return false;
-    if (IsCardTemplate(item.m_nTemplateId))
-        return PlaceCard(arrItems, item, place);
     SItemExtents extents;
-    if (!GetItemExtents(item.m_pBlock, item.m_nTemplateId, extents))
-        return false;
+    const EPlacing ePlacing = StartPlacing(arrItems, item, place, extents);
+    if (ePlacing != EPlacing::Grid)
+        return ePlacing == EPlacing::Card;
     if (x < 0 || y < 0 || x + extents.m_nWidth > nWidth || y + extents.m_nHeight > nHeight)
         return false;
     SInventoryGrid grid;
@@ -167,13 +171,10 @@ bool FindFreeGridPlace(const CInventoryItems& arrItems, int nWidth, int nHeight,
                        SGridPlace& place)
 {
     place = {};
-    if (item.m_nTemplateId == 0)
-        return false;
-    if (IsCardTemplate(item.m_nTemplateId))
-        return PlaceCard(arrItems, item, place);
     SItemExtents extents;
-    if (!GetItemExtents(item.m_pBlock, item.m_nTemplateId, extents))
-        return false;
+    const EPlacing ePlacing = StartPlacing(arrItems, item, place, extents);
+    if (ePlacing != EPlacing::Grid)
+        return ePlacing == EPlacing::Card;
     SInventoryGrid grid;
     BuildInventoryGrid(arrItems, nWidth, nHeight, GRID_NO_PLACE, grid);
     // Stacks first, so that pieces join what is there before they open a new rectangle.

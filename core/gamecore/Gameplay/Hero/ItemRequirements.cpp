@@ -65,6 +65,14 @@ SModifiers ModifiersOf(const CEquipment& equipment, int nSkill)
     return modifiers;
 }
 
+// The modifiers of each piece the hero wears in the masked slots below nSlots.
+template <class Fn> void ForEachWorn(const CHero& hero, uint32_t nMask, int nSlots, int nSkill, Fn fn)
+{
+    for (int nSlot = 0; nSlot < nSlots; ++nSlot)
+        if (const CEquipment* pWorn = (nMask & (1u << nSlot)) ? hero.GetEquipmentByKey(nSlot) : nullptr)
+            fn(ModifiersOf(*pWorn, nSkill));
+}
+
 } // namespace
 
 bool IsSpareWeaponTemplate(uint32_t nTemplateId)
@@ -139,25 +147,17 @@ bool MeetsItemRequirements(uint32_t nTemplateId, const CHero& hero, const uint8_
     const SMasks masks = MasksOf(nTemplateId);
     SModifiers largest;
     bool bDisplaced = false;
-    for (int nSlot = 0; nSlot < ATTRIBUTE_SLOTS; ++nSlot) {
-        const CEquipment* pWorn = (masks.nSlots & (1u << nSlot)) ? hero.GetEquipmentByKey(nSlot) : nullptr;
-        if (!pWorn)
-            continue;
-        const SModifiers modifiers = ModifiersOf(*pWorn, nSkill);
+    ForEachWorn(hero, masks.nSlots, ATTRIBUTE_SLOTS, nSkill, [&](const SModifiers& modifiers) {
         for (int i = 0; i < 4; ++i)
             largest.an[i] = bDisplaced ? std::max(largest.an[i], modifiers.an[i]) : modifiers.an[i];
         bDisplaced = true;
-    }
+    });
     for (int i = 0; i < 4; ++i)
         anValues[i] -= largest.an[i];
-    for (int nSlot = 0; nSlot < EXCLUDED_SLOTS; ++nSlot) {
-        const CEquipment* pWorn = (masks.nExcluded & (1u << nSlot)) ? hero.GetEquipmentByKey(nSlot) : nullptr;
-        if (!pWorn)
-            continue;
-        const SModifiers modifiers = ModifiersOf(*pWorn, nSkill);
+    ForEachWorn(hero, masks.nExcluded, EXCLUDED_SLOTS, nSkill, [&](const SModifiers& modifiers) {
         for (int i = 0; i < 4; ++i)
             anValues[i] -= modifiers.an[i];
-    }
+    });
     return anValues[1] >= GetTemplateWord(nTemplateId, EQUIPMENT_WORD_REQUIREMENTS) &&
            anValues[0] >= GetTemplateWord(nTemplateId, EQUIPMENT_WORD_REQUIREMENTS + 1) &&
            anValues[2] >= GetTemplateWord(nTemplateId, EQUIPMENT_WORD_REQUIREMENTS + 2) &&
