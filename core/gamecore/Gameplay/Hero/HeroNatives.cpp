@@ -5,6 +5,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/PotionChoice.h"
 #include "gamecore/ZarnoC/NativeGuard.h"
 #include "gamecore/ZarnoC/ScriptApiRoutines.h"
 
@@ -126,7 +127,21 @@ void Offer(uint32_t nHero, int32_t nTemplate, int32_t /*nPosition*/, int32_t /*n
         pHero->GetHeroItems().OfferInventoryItem(nEntryOrAmount, IsAllOrder(*pHero, ORDER_OFFER));
 }
 
+void DrinkMagicPotion(uint32_t nHero)
+{
+    if (CHero* pHero = Hero(nHero))
+        DrinkBestMagicPointPotion(*pHero);
+}
+
+void DrinkHealthPotion(uint32_t nHero)
+{
+    if (CHero* pHero = Hero(nHero))
+        DrinkBestHitPointPotion(*pHero);
+}
+
 const SScriptRoutine HERO_ROUTINES[] = {
+    {"HeroDrinkMagicPotion", NativeCallback<&DrinkMagicPotion>()},
+    {"HeroDrinkHealthPotion", NativeCallback<&DrinkHealthPotion>()},
     {"HeroEndTrade", NativeCallback<&EndTrade>()},
     {"HeroSetTradeAgreement", NativeCallback<&SetTradeAgreement>()},
     {"HeroReturnTradeOffer", NativeCallback<&ReturnTradeOffer>()},

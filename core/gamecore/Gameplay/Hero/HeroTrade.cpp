@@ -18,9 +18,8 @@ namespace {
 // The game rules' first word limits the weight of an offer; special template 6 names the gold template.
 constexpr int GAME_RULES_WORD_OFFER_LIMIT = 0;
 constexpr int SPECIAL_UPDATE_GOLD = 6;
-// A special artefact's block: 17 words from its template's word 30.
+// A special artefact's block: 17 words.
 constexpr int SPECIAL_BLOCK_WORDS = 17;
-constexpr int TEMPLATE_WORD_BLOCK = 30;
 // Unit flag: the hero's items changed hands.
 constexpr uint32_t UNIT_DROPPED_SOMETHING = 0x2000000;
 
@@ -95,11 +94,7 @@ void CHeroItems::OfferGold(int32_t nAmount)
             return;
         }
     }
-    std::vector<uint8_t> arrBlock(4 * SPECIAL_BLOCK_WORDS, 0);
-    for (int i = 0; i < SPECIAL_BLOCK_WORDS; ++i) {
-        const int32_t nWord = GetTemplateWord(nGoldTemplate, TEMPLATE_WORD_BLOCK + i);
-        std::memcpy(arrBlock.data() + 4 * i, &nWord, sizeof(nWord));
-    }
+    const std::vector<uint8_t> arrBlock = GetTemplateDefaultBlock(nGoldTemplate, 4 * SPECIAL_BLOCK_WORDS);
     CInventoryItem gold;
     gold.SetFromTemplate(nGoldTemplate, CSStringW(), -1, arrBlock.data(), trade.m_nOfferEntryCounter++, 0, 0);
     if (gold.m_arrParams.size() < GOLD_AMOUNT_OFFSET + sizeof(int32_t))

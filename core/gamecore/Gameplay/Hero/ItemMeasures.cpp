@@ -1,5 +1,6 @@
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -95,6 +96,16 @@ int GetItemExtents(const uint8_t* pBlock, uint32_t nTemplateId, SItemExtents& ex
 int GetStoredItemExtents(const CInventoryItem& item, SItemExtents& extents)
 {
     return GetItemExtents(item.GetSlotObject(), item.m_nTemplateId, extents);
+}
+
+std::vector<uint8_t> GetTemplateDefaultBlock(uint32_t nTemplateId, size_t nBytes)
+{
+    std::vector<uint8_t> arrBlock(nBytes, 0);
+    for (size_t i = 0; i * 4 < nBytes; ++i) {
+        const int32_t nWord = GetTemplateWord(nTemplateId, ITEM_WORD_DEFAULT_BLOCK + static_cast<int>(i));
+        std::memcpy(arrBlock.data() + 4 * i, &nWord, std::min<size_t>(4, nBytes - 4 * i));
+    }
+    return arrBlock;
 }
 
 int FindItemEntry(std::span<const CInventoryItem> items, int32_t nEntryId)

@@ -5,6 +5,7 @@
 // the hero, its snapshots and the storages agree. Main thread only.
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "gamecore/Gameplay/Units/InventoryItem.h"
 
@@ -15,6 +16,7 @@ constexpr int ITEM_WORD_EQUIPMENT_WEIGHT = 9;
 constexpr int ITEM_WORD_EQUIPMENT_SIZE = 10;
 constexpr int ITEM_WORD_WEIGHT = 30;
 constexpr int ITEM_WORD_EXTENTS = 31;
+constexpr int ITEM_WORD_DEFAULT_BLOCK = ITEM_WORD_WEIGHT;
 
 // Width and height in grid cells and the most pieces one rectangle holds.
 struct SItemExtents {
@@ -37,6 +39,8 @@ int32_t GetItemsWeight(std::span<const CInventoryItem> items);
 int GetItemExtents(const uint8_t* pBlock, uint32_t nTemplateId, SItemExtents& extents);
 // The extents of a stored item (its own block when it has one).
 int GetStoredItemExtents(const CInventoryItem& item, SItemExtents& extents);
+// The template's default item block (its words from word 30 on), nBytes long.
+std::vector<uint8_t> GetTemplateDefaultBlock(uint32_t nTemplateId, size_t nBytes);
 // Index of the first item with the entry id, or -1.
 int FindItemEntry(std::span<const CInventoryItem> items, int32_t nEntryId);
 // Index of the first item of the template, or -1.
