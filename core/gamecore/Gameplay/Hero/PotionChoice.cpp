@@ -78,16 +78,22 @@ int PickPotion(CHero& hero, int nRestoreWord, int32_t nMissing, int& nCount)
 void DrinkChoice(CHero& hero, int nIndex)
 {
     CHeroItems& items = hero.GetHeroItems();
-    if (nIndex < 0)
-        return;
-    const std::vector<uint8_t> arrBlock = PotionBlock(items.m_aInventory[static_cast<size_t>(nIndex)]);
-    if (!hero.UsePotion(arrBlock.data(), false))
+    if (nIndex < 0 || !UseInventoryPotion(hero, nIndex))
         return;
     RemoveOneItem(items.m_aInventory, nIndex);
     items.RecomputeWeight();
 }
 
 } // namespace
+
+bool UseInventoryPotion(CHero& hero, int nIndex)
+{
+    const CInventoryItems& arrItems = hero.GetHeroItems().m_aInventory;
+    if (nIndex < 0 || static_cast<size_t>(nIndex) >= arrItems.size())
+        return false;
+    const std::vector<uint8_t> arrBlock = PotionBlock(arrItems[static_cast<size_t>(nIndex)]);
+    return hero.UsePotion(arrBlock.data(), false) != 0;
+}
 
 int PickPotionForHitPoints(CHero& hero, int& nCount)
 {

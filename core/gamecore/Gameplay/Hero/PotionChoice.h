@@ -7,6 +7,9 @@ class CHero;
 // The main-inventory index of the choice (-1 for none); nCount gets the pieces that stack with it.
 int PickPotionForHitPoints(CHero& hero, int& nCount);
 int PickPotionForMagicPoints(CHero& hero, int& nCount);
+// The hero drinks (the potion's own block, else its template's); true when it took effect. The caller
+// takes the piece off.
+bool UseInventoryPotion(CHero& hero, int nIndex);
 // Drinks one piece of the choice, if any.
 void DrinkBestHitPointPotion(CHero& hero);
 void DrinkBestMagicPointPotion(CHero& hero);
