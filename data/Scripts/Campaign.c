@@ -4,8 +4,8 @@
    lets an archer shoot an arrow at a target dummy every second,
    stages a duel of a swordsman and an axeman, walks the player's hero (made by the game from the
    account's character) toward the duel, sets a row of passive objects that a walker passes, lets a
-   mage throw a spell at a second dummy and summon a knight, lets the hero buy from a trader, empty a chest
-   and sell back,
+   mage throw a spell at a second dummy and summon a knight, lets the hero buy from a trader, empty a chest,
+   brew a potion from a formula found there and sell back,
    counts seconds in an attribute with a timer, turns rain and snow in turn, and reports what it sees
    through the script text output ("-ZarnoCdbg"). */
 #include "ScriptApi.h"
@@ -113,9 +113,10 @@ static void HeroMarch(void)
     rootobject_Print("Campaign: the hero marches\n");
 }
 
-/* The trader east of the hero's start: three potions in stock and a chest with a pouch of gold and two
-   mandrakes beside it. The hero buys a potion (its first entry), takes everything from the chest (the
-   mandrakes become its second entry) and sells one mandrake back to the trader. */
+/* The trader east of the hero's start: three potions in stock, and a chest beside it with a pouch of gold,
+   three mandrakes and the formula of a mandrake brew. The hero buys a potion (its entry 1), takes
+   everything from the chest (the mandrakes become entry 2, the formula entry 5), learns the formula (its
+   first, id 1), fills the pot from it, brews a potion and takes it out, and sells the last mandrake. */
 static void Trade(WorldScriptObject west)
 {
     GameObject player = CampaignScriptObject_GetPlayerHero(rootobject_GetCampaignScriptObject(), 0);
@@ -128,13 +129,18 @@ static void Trade(WorldScriptObject west)
     for (i = 0; i < 3; ++i)
         GameObject_AddStockItem(trader, "HealingPotion");
     GameObject_AddContainerItem(chest, "GoldPouch");
-    GameObject_AddContainerItem(chest, "Mandrake");
-    GameObject_AddContainerItem(chest, "Mandrake");
+    for (i = 0; i < 3; ++i)
+        GameObject_AddContainerItem(chest, "Mandrake");
+    GameObject_AddContainerItem(chest, "MandrakeBrew");
     Hero_OpenStorage(hero, trader, 0);
     Hero_TakeItemFromObject(hero, trader, 1, -1, 0, 0, 0);
     Hero_TakeAllFromObject(hero, chest);
+    Hero_UseEntry(hero, 5, -1, 0, 0, 0);
+    Hero_FillPotFromFormula(hero, 1);
+    Hero_CookPotion(hero);
+    Hero_ReturnPotItem(hero, 5, -1, -1, 0);
     Hero_StoreInObject(hero, trader, 0, 2, 0, 0, 0);
-    rootobject_Print("Campaign: the hero trades\n");
+    rootobject_Print("Campaign: the hero trades and brews\n");
 }
 
 /* The passive objects' row on the west level: a walker passes a chest (it opens it), an armed trap

@@ -3,7 +3,8 @@
    50 * k * (k - 1) experience, and regeneration is not limited. In a fight a unit in reach swings (one
    heavy blow in four), goes on with a combination seven times in ten, parries one attack in four,
    staggers when struck, and every special blow lands; the draws come from the game's shared generator.
-   Every magic slot may be cast (reach 2000, cost 5) and a summon makes one unit. */
+   Every magic slot may be cast (reach 2000, cost 5) and a summon makes one unit. The alchemy pot holds ten
+   pieces, and any two ingredients brew a healing potion. */
 #include "ScriptApi.h"
 
 struct Data {
@@ -260,5 +261,40 @@ int ZC_STDCALL zc_command_23(struct Data* self, int unit, int slot, int target)
     (void)unit;
     (void)slot;
     (void)target;
+    return 1;
+}
+
+/* The alchemy pot takes up to ten pieces, ten in a slot. */
+int ZC_STDCALL zc_command_80(struct Data* self, int unit, const char* name, int equipment, int own, int* perSlot,
+                             int* total)
+{
+    (void)self;
+    (void)unit;
+    (void)name;
+    (void)equipment;
+    (void)own;
+    *perSlot = 10;
+    *total = 10;
+    return 1;
+}
+
+/* Cooking: any two or more ingredients brew one healing potion; every ingredient is used up and recorded
+   in the working formula. */
+int ZC_STDCALL zc_command_70(struct Data* self, int hero, int trial)
+{
+    GameObject cook = (GameObject)hero;
+    int slot, total = 0;
+    (void)self;
+    (void)trial;
+    for (slot = 0; slot < 5; ++slot)
+        total += GameObject_GetPotCount(cook, slot);
+    if (total < 2)
+        return 0;
+    for (slot = 0; slot < 5; ++slot) {
+        int count = GameObject_GetPotCount(cook, slot);
+        if (count > 0)
+            GameObject_ConsumePotItem(cook, slot, count, 1, count, 0);
+    }
+    GameObject_SetPotResult(cook, "HealingPotion", 1, 0, 0, 0, 0);
     return 1;
 }
