@@ -143,7 +143,7 @@ int32_t CHeroItems::AddTakenPiece(const STakeOffer& offer)
     if (offer.m_Place.m_nTarget >= 0) {
         CInventoryItem& target = m_aInventory[static_cast<size_t>(offer.m_Place.m_nTarget)];
         target.m_nCount = static_cast<int16_t>(std::min(target.m_nCount + 1, 32767));
-        return 0;
+        return nEntryId;
     }
     const CInventoryItem& source = offer.m_Item;
     const auto x = static_cast<int16_t>(offer.m_Place.m_nX);
