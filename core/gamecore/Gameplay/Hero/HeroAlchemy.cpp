@@ -64,6 +64,22 @@ bool PotLimits(CHero& hero, const CInventoryItem& item, int32_t& nPerSlot, int32
     return nAnswer != 0;
 }
 
+// Pieces of a main entry go into a pot slot (an empty slot takes a copy under a new entry id); the entry
+// leaves the inventory when none is left.
+void MovePiecesIntoSlot(CHeroItems& items, int nIndex, CInventoryItem& slot, int nMove)
+{
+    CInventoryItem& entry = items.m_aInventory[static_cast<size_t>(nIndex)];
+    if (IsEmpty(slot)) {
+        slot = entry;
+        slot.m_nCount = 0;
+        slot.m_nEntryId = items.m_nNextEntryId++;
+    }
+    slot.m_nCount = static_cast<int16_t>(slot.m_nCount + nMove);
+    entry.m_nCount = static_cast<int16_t>(entry.m_nCount - nMove);
+    if (entry.m_nCount < 1)
+        items.m_aInventory.erase(items.m_aInventory.begin() + nIndex);
+}
+
 // Pieces of the slot go back to the inventory; the number that moved.
 int ReturnPieces(CHero& hero, CInventoryItem& slot, int nPieces)
 {
@@ -192,15 +208,7 @@ void PutIntoPot(CHero& hero, int32_t nEntryId, int nSlot, bool bAll)
     nMove = std::min({nMove, nTotal - CountAlchemyPotItems(hero), nPerSlot - (IsEmpty(slot) ? 0 : slot.m_nCount)});
     if (nMove <= 0)
         return;
-    if (IsEmpty(slot)) {
-        slot = entry;
-        slot.m_nCount = 0;
-        slot.m_nEntryId = items.m_nNextEntryId++;
-    }
-    slot.m_nCount = static_cast<int16_t>(slot.m_nCount + nMove);
-    entry.m_nCount = static_cast<int16_t>(entry.m_nCount - nMove);
-    if (entry.m_nCount < 1)
-        items.m_aInventory.erase(items.m_aInventory.begin() + nIndex);
+    MovePiecesIntoSlot(items, nIndex, slot, nMove);
     items.m_nSelectedFormula = -1;
     items.RecomputeWeight();
 }
@@ -359,15 +367,7 @@ void FillPotFromFormula(CHero& hero, int32_t nId)
                 break;
             CInventoryItem& entry = items.m_aInventory[static_cast<size_t>(nIndex)];
             const int nMove = std::min<int>(nNeeded, entry.m_nCount);
-            if (IsEmpty(slot)) {
-                slot = entry;
-                slot.m_nCount = 0;
-                slot.m_nEntryId = items.m_nNextEntryId++;
-            }
-            slot.m_nCount = static_cast<int16_t>(slot.m_nCount + nMove);
-            entry.m_nCount = static_cast<int16_t>(entry.m_nCount - nMove);
-            if (entry.m_nCount < 1)
-                items.m_aInventory.erase(items.m_aInventory.begin() + nIndex);
+            MovePiecesIntoSlot(items, nIndex, slot, nMove);
             nNeeded -= nMove;
         }
     }
