@@ -368,7 +368,8 @@ TEST_F(CapturedRun, DebugCommandsMakeObjectsOnSquaresOfTheCurrentLevelOnceUnlock
                                 "Debug.CreateObjects(\"1, 1 NoSuchThing\") -> 0\n"),
               std::string::npos)
         << run.m_strOut;
-    EXPECT_NE(run.m_strOut.find(" 17 units, "), std::string::npos) << run.m_strOut;
+    // The demo's trader stands by the hero's start from the third tick on.
+    EXPECT_NE(run.m_strOut.find(" 18 units, "), std::string::npos) << run.m_strOut;
 }
 
 struct SVideoCount {
