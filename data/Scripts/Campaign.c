@@ -4,7 +4,8 @@
    lets an archer shoot an arrow at a target dummy every second,
    stages a duel of a swordsman and an axeman, walks the player's hero (made by the game from the
    account's character) toward the duel, sets a row of passive objects that a walker passes, lets a
-   mage throw a spell at a second dummy and summon a knight,
+   mage throw a spell at a second dummy and summon a knight, lets the hero buy from a trader, empty a chest,
+   brew a potion from a formula found there and sell back,
    counts seconds in an attribute with a timer, turns rain and snow in turn, and reports what it sees
    through the script text output ("-ZarnoCdbg"). */
 #include "ScriptApi.h"
@@ -112,6 +113,36 @@ static void HeroMarch(void)
     rootobject_Print("Campaign: the hero marches\n");
 }
 
+/* The trader east of the hero's start: three potions in stock, and a chest beside it with a pouch of gold,
+   three mandrakes and the formula of a mandrake brew. The hero buys a potion (its entry 1), takes
+   everything from the chest (the mandrakes become entry 2, the formula entry 5), learns the formula (its
+   first, id 1), fills the pot from it, brews a potion and takes it out, and sells the last mandrake. */
+static void Trade(WorldScriptObject west)
+{
+    GameObject player = CampaignScriptObject_GetPlayerHero(rootobject_GetCampaignScriptObject(), 0);
+    Hero hero = (Hero)player;
+    GameObject trader = WorldScriptObject_N918(west, "Trader", 1300, 1000, 0, 192);
+    GameObject chest = WorldScriptObject_N918(west, "Chest", 1250, 1100, 0, 0);
+    int i;
+    if (!player || !trader || !chest)
+        return;
+    for (i = 0; i < 3; ++i)
+        GameObject_AddStockItem(trader, "HealingPotion");
+    GameObject_AddContainerItem(chest, "GoldPouch");
+    for (i = 0; i < 3; ++i)
+        GameObject_AddContainerItem(chest, "Mandrake");
+    GameObject_AddContainerItem(chest, "MandrakeBrew");
+    Hero_OpenStorage(hero, trader, 0);
+    Hero_TakeItemFromObject(hero, trader, 1, -1, 0, 0, 0);
+    Hero_TakeAllFromObject(hero, chest);
+    Hero_UseEntry(hero, 5, -1, 0, 0, 0);
+    Hero_FillPotFromFormula(hero, 1);
+    Hero_CookPotion(hero);
+    Hero_ReturnPotItem(hero, 5, -1, -1, 0);
+    Hero_StoreInObject(hero, trader, 0, 2, 0, 0, 0);
+    rootobject_Print("Campaign: the hero trades and brews\n");
+}
+
 /* The passive objects' row on the west level: a walker passes a chest (it opens it), an armed trap
    (it springs), a door the campaign opens and a gateway that carries it to the east level. */
 #define ROW_Y 250
@@ -162,6 +193,7 @@ int ZC_STDCALL zc_state_0(struct Data* self)
         PassiveRow(west, CampaignScriptObject_GetLevelScriptObject(rootobject_GetCampaignScriptObject(), 1));
         Conjure(west);
     } else if (self->ticks == 3) {
+        Trade(CampaignScriptObject_GetLevelScriptObject(rootobject_GetCampaignScriptObject(), 0));
         HeroMarch();
     }
     return 0;

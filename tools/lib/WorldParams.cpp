@@ -5,6 +5,7 @@
 
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Gate.h"
+#include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/Trap.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Sound/SoundDefinitions.h"
@@ -136,6 +137,7 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
     AddDemoCombatTemplates(writer, nGroup, sounds);
     AddDemoPassiveTemplates(writer, nGroup);
     AddDemoMagicTemplates(writer, nGroup);
+    AddDemoTradeTemplates(writer, nGroup);
     return nGroup;
 }
 
@@ -270,4 +272,35 @@ void AddDemoMagicTemplates(CParFileWriter& writer, int nGroup)
     summon.nCastAnimation = 2;
     summon.szSummon = "Knight";
     AddSpellCardTemplate(writer, nGroup, "SummonKnight", summon);
+}
+
+namespace {
+
+// An item template's default block from its word 30: weight, width, height, stack limit, value.
+constexpr int ITEM_WORD_VALUE = ITEM_WORD_WEIGHT + 4;
+// Special artefacts: the kind (0 gold) and the gold amount; formulas: five ingredients and their counts.
+constexpr int SPECIAL_WORD_KIND = ITEM_WORD_WEIGHT + 9;
+constexpr int SPECIAL_WORD_GOLD_AMOUNT = ITEM_WORD_WEIGHT + 10;
+constexpr int FORMULA_WORD_INGREDIENTS = 39;
+constexpr int FORMULA_WORD_COUNTS = 44;
+
+} // namespace
+
+void AddDemoTradeTemplates(CParFileWriter& writer, int nGroup)
+{
+    AddObjectTemplate(writer, nGroup, "HealingPotion", CLASS_ID_POTION_ARTEFACT, "Potion.vdf",
+                      {{ITEM_WORD_WEIGHT, 1}, {ITEM_WORD_EXTENTS, 1}, {ITEM_WORD_EXTENTS + 1, 1},
+                       {ITEM_WORD_EXTENTS + 2, 5}, {ITEM_WORD_VALUE, 12}});
+    const auto nMandrake = static_cast<int32_t>(
+        AddObjectTemplate(writer, nGroup, "Mandrake", CLASS_ID_CUSTOM_ARTEFACT, "Herb.vdf",
+                          {{ITEM_WORD_WEIGHT, 1}, {ITEM_WORD_EXTENTS, 1}, {ITEM_WORD_EXTENTS + 1, 1},
+                           {ITEM_WORD_EXTENTS + 2, 10}, {ITEM_WORD_VALUE, 4}}));
+    AddObjectTemplate(writer, nGroup, "GoldPouch", CLASS_ID_SPECIAL_ARTEFACT, "Coin.vdf",
+                      {{ITEM_WORD_EXTENTS, 1}, {ITEM_WORD_EXTENTS + 1, 1}, {ITEM_WORD_EXTENTS + 2, 1},
+                       {SPECIAL_WORD_KIND, 0}, {SPECIAL_WORD_GOLD_AMOUNT, 25}});
+    AddObjectTemplate(writer, nGroup, "MandrakeBrew", CLASS_ID_ALCHEMY_FORMULA_ARTEFACT, "Scroll.vdf",
+                      {{ITEM_WORD_EXTENTS, 1}, {ITEM_WORD_EXTENTS + 1, 1}, {ITEM_WORD_EXTENTS + 2, 1},
+                       {ITEM_WORD_VALUE, 30}, {FORMULA_WORD_INGREDIENTS, nMandrake}, {FORMULA_WORD_COUNTS, 2}});
+    AddObjectTemplate(writer, nGroup, "Trader", CLASS_ID_SHOP_UNIT, "Knight.vdf",
+                      {{PARAMS_WORD_MAX_HIT_POINTS, 100}, {PARAMS_WORD_UNIT_TURN_RATE, 16}});
 }

@@ -29,7 +29,8 @@ uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szNam
 //   that does not come back after the level's first load) and "Dummy" (unit of
 //   120 hit points with death follower "Spark").
 // The units and missiles sound with the templates of AddDemoSoundTemplates, in a group of their own
-// after this one. Then the passive objects of AddDemoPassiveTemplates. Returns the group index.
+// after this one. Then the passive objects of AddDemoPassiveTemplates, the magic of AddDemoMagicTemplates
+// and the trade goods of AddDemoTradeTemplates. Returns the group index.
 int AddDemoWorldTemplates(CParFileWriter& writer);
 
 // The sound templates of the demo's objects (the params words of gamecore/Sound/SoundDefinitions.h):
@@ -71,3 +72,7 @@ uint32_t AddSpellCardTemplate(CParFileWriter& writer, int nGroup, const char* sz
 // caster), the caster "Mage" and "SummonKnight" (an
 // untargeted spell that summons a "Knight").
 void AddDemoMagicTemplates(CParFileWriter& writer, int nGroup);
+// Appends the demo's trade goods: "HealingPotion" (potion, weight 1, stacks of 5, value 12),
+// "Mandrake" (custom artefact, an ingredient, weight 1, stacks of 10, value 4), "GoldPouch" (gold worth
+// 25), "MandrakeBrew" (alchemy formula of two "Mandrake") and the shop unit "Trader".
+void AddDemoTradeTemplates(CParFileWriter& writer, int nGroup);

@@ -213,6 +213,8 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
     if (summary.m_nHeroLevel > 0)
         AppendFormatted(strLine, ", hero level %d, %d hit points at (%d, %d)", summary.m_nHeroLevel,
                         summary.m_nHeroHitPoints, summary.m_nHeroX, summary.m_nHeroY);
+    if (summary.m_nHeroLevel > 0 && summary.m_nHeroMoney + summary.m_nHeroItems > 0)
+        AppendFormatted(strLine, ", %d gold, %d items carried", summary.m_nHeroMoney, summary.m_nHeroItems);
     AppendSavesAndLoads(strLine, summary);
     const SPresentationStats& shown = summary.m_shown;
     if (shown.m_nTracksPlayed > 0)
@@ -258,6 +260,12 @@ void RecordLocalHero(SGameRunSummary& summary)
     summary.m_nHeroHitPoints = pHero ? pHero->GetHitPoints() : 0;
     summary.m_nHeroX = pHero ? pHero->GetPosition().x : 0;
     summary.m_nHeroY = pHero ? pHero->GetPosition().y : 0;
+    summary.m_nHeroMoney = pHero ? pHero->GetHeroItems().m_nMoney : 0;
+    summary.m_nHeroItems = 0;
+    if (pHero)
+        for (const CInventoryItems* pItems : {&pHero->GetHeroItems().m_aInventory, &pHero->GetHeroItems().m_aSecondInventory})
+            for (const CInventoryItem& item : *pItems)
+                summary.m_nHeroItems += item.m_nCount;
 }
 
 } // namespace

@@ -54,6 +54,9 @@ struct SGameRunSummary {
     int32_t m_nHeroHitPoints = 0;
     int32_t m_nHeroX = 0;
     int32_t m_nHeroY = 0;
+    // Its money and the pieces in its two inventories.
+    int32_t m_nHeroMoney = 0;
+    int32_t m_nHeroItems = 0;
     // Sounds the world's objects played.
     int64_t m_nObjectSounds = 0;
     // What the world's things did: doors opened, chests opened, traps sprung, teleports.

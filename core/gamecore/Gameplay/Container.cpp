@@ -6,6 +6,7 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Session/GamePlayers.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "gamecore/Gameplay/World/WorldSearch.h"
 #include "gamecore/Graph/DirectionGeometry.h"
 #include "gamecore/Graph/GameMeshParams.h"
+#include "gamecore/Session/GamePlayers.h"
 
 namespace {
 

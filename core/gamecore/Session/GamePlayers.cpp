@@ -20,3 +20,12 @@ bool RegisterSessionPlayers(IGamePlayers& (*pfnSessionPlayers)())
     s_pfnSessionPlayers = pfnSessionPlayers;
     return true;
 }
+
+int GetPlayerIndexOfHero(const CStoreable* pObject)
+{
+    const IGamePlayers& players = GetGamePlayers();
+    for (int i = 0; pObject && i < players.GetSlotCount(); ++i)
+        if (players.GetHero(i) == pObject)
+            return i;
+    return -1;
+}

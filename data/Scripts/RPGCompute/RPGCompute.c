@@ -1,9 +1,10 @@
 /* The demo's rules script, built into Scripts\RPGCompute\RPGCompute.zco by the zco tool: the numbers the
-   game asks of its rules by command number. Units start at level 1 with 20 magic points, level k needs
+   game asks of its rules by command number. Units start at level 1 with 20 magic points and carry 400, level k needs
    50 * k * (k - 1) experience, and regeneration is not limited. In a fight a unit in reach swings (one
    heavy blow in four), goes on with a combination seven times in ten, parries one attack in four,
    staggers when struck, and every special blow lands; the draws come from the game's shared generator.
-   Every magic slot may be cast (reach 2000, cost 5) and a summon makes one unit. */
+   Every magic slot may be cast (reach 2000, cost 5) and a summon makes one unit. The alchemy pot holds ten
+   pieces, and any two ingredients brew a healing potion. */
 #include "ScriptApi.h"
 
 struct Data {
@@ -17,6 +18,7 @@ const int zc_instance_size = sizeof(struct Data);
 /* Positions in the unit statistics block the engine passes. */
 #define STATS_LEVEL 0
 #define STATS_MAX_MAGIC_POINTS 56
+#define STATS_CARRY_CAPACITY 252
 
 /* Attack types: a plain swing, a heavy one, a parry; the stagger of a struck unit. */
 #define ATTACK_SWING 1
@@ -47,6 +49,7 @@ int ZC_STDCALL zc_command_10(struct Data* self, int unit, int record, char* stat
     (void)value;
     *(short*)(stats + STATS_LEVEL) = 1;
     *(int*)(stats + STATS_MAX_MAGIC_POINTS) = 20;
+    *(short*)(stats + STATS_CARRY_CAPACITY) = 400;
     return 0;
 }
 
@@ -258,5 +261,40 @@ int ZC_STDCALL zc_command_23(struct Data* self, int unit, int slot, int target)
     (void)unit;
     (void)slot;
     (void)target;
+    return 1;
+}
+
+/* The alchemy pot takes up to ten pieces, ten in a slot. */
+int ZC_STDCALL zc_command_80(struct Data* self, int unit, const char* name, int equipment, int own, int* perSlot,
+                             int* total)
+{
+    (void)self;
+    (void)unit;
+    (void)name;
+    (void)equipment;
+    (void)own;
+    *perSlot = 10;
+    *total = 10;
+    return 1;
+}
+
+/* Cooking: any two or more ingredients brew one healing potion; every ingredient is used up and recorded
+   in the working formula. */
+int ZC_STDCALL zc_command_70(struct Data* self, int hero, int trial)
+{
+    GameObject cook = (GameObject)hero;
+    int slot, total = 0;
+    (void)self;
+    (void)trial;
+    for (slot = 0; slot < 5; ++slot)
+        total += GameObject_GetPotCount(cook, slot);
+    if (total < 2)
+        return 0;
+    for (slot = 0; slot < 5; ++slot) {
+        int count = GameObject_GetPotCount(cook, slot);
+        if (count > 0)
+            GameObject_ConsumePotItem(cook, slot, count, 1, count, 0);
+    }
+    GameObject_SetPotResult(cook, "HealingPotion", 1, 0, 0, 0, 0);
     return 1;
 }

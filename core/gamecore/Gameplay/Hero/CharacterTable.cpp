@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MemAlloc.h"
@@ -10,6 +11,7 @@
 #include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Session/OnlineService.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
@@ -30,6 +32,25 @@ bool IsDroppedFormula(const CAlchemyFormula& formula)
 {
     return formula.m_Result.m_nTemplateId == 0 ||
            std::any_of(formula.m_aIngredients.begin(), formula.m_aIngredients.end(), IsDroppedItem);
+}
+
+// The rules script completes a new character's statistics (its carrying capacity among them): a table
+// filled before any game loaded the script loads it for this call only.
+void CompleteNewCharacterStats(CHeroGameplayData& data, const CUpdateInfo& info)
+{
+    const bool bTemporary = GetRulesInstance() == nullptr;
+    if (bTemporary) {
+        LoadRulesScript(DEFAULT_RULES_SCRIPT);
+        SetRulesLoadTemporary(true);
+    }
+    if (HasRulesCommand(RULES_UNIT_STATS)) {
+        // The script writes through the block's address: it must lie in the arena, not on this stack.
+        const auto pStats = std::make_unique<SUnitStats>(data.m_Stats);
+        CallRules(RULES_UNIT_STATS, {0, info.GetSlotsAddress(), RulesWord(pStats.get()), 0});
+        data.m_Stats = *pStats;
+    }
+    if (bTemporary && IsRulesLoadTemporary())
+        UnloadRulesScript();
 }
 
 // A character of a template the data still know, with everything else of unknown templates removed.
@@ -148,12 +169,14 @@ int SCharacterTable::AddCharacter(uint32_t nTemplateId)
     CHeroGameplayData data;
     data.m_nTemplateId = nTemplateId;
     data.m_Stats.m_nLevel = 1;
-    if (const CUpdateInfo* pInfo = GetUpdateInfo(nTemplateId))
+    const CUpdateInfo* pInfo = GetUpdateInfo(nTemplateId);
+    if (pInfo) {
         data.m_Stats.m_anMaxima[STATS_MAX_HIT_POINTS] = static_cast<int32_t>(pInfo->GetWord(PARAMS_WORD_MAX_HIT_POINTS));
+        CompleteNewCharacterStats(data, *pInfo);
+    }
     data.m_nCharacterId = m_nNextCharacterId++;
-    if (m_aCharacters.empty() && m_nMoney == 0)
-        if (const CUpdateInfo* pInfo = GetUpdateInfo(nTemplateId))
-            m_nMoney = static_cast<int32_t>(pInfo->GetWord(HERO_WORD_MONEY));
+    if (m_aCharacters.empty() && m_nMoney == 0 && pInfo)
+        m_nMoney = static_cast<int32_t>(pInfo->GetWord(HERO_WORD_MONEY));
     m_nCurrentCharacterId = data.m_nCharacterId;
     m_aCharacters.push_back(std::move(data));
     m_bPending = 1;

@@ -1,7 +1,5 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 
-#include <cstring>
-
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "enginecore/StdLib/ElementStream.h"
@@ -32,10 +30,6 @@ constexpr uint32_t VERSION_TRADE = HeroArchiveVersion(12);
 constexpr uint32_t VERSION_DAY_PERCENT = HeroArchiveVersion(27);
 constexpr uint32_t VERSION_WEIGHT = HeroArchiveVersion(28);
 constexpr uint32_t VERSION_STEP_SOUND = HeroArchiveVersion(29);
-
-// Params words of item templates: the equipment weight, the weight of other kinds.
-constexpr int ITEM_WORD_EQUIPMENT_WEIGHT = 9;
-constexpr int ITEM_WORD_WEIGHT = 31;
 
 bool Gate(const CSArchive& archive, uint32_t nVersion)
 {
@@ -80,29 +74,6 @@ void ReadPoint(CSArchive& archive, CSPoint3D& point)
     point = {x, y, z};
 }
 
-// The weight of one item record: its own block's first word, else the template's weight word.
-int32_t ItemWeight(const CInventoryItem& item)
-{
-    if (item.m_nKind == ITEM_KIND_NONE || item.m_nTemplateId == 0)
-        return 0;
-    int32_t nOne = 0;
-    if (const uint8_t* pBlock = item.GetSlotObject()) {
-        std::memcpy(&nOne, pBlock, sizeof(nOne));
-    } else if (const CUpdateInfo* pInfo = GetUpdateInfo(item.m_nTemplateId)) {
-        const int nWord = item.m_nKind == ITEM_KIND_EQUIPMENT ? ITEM_WORD_EQUIPMENT_WEIGHT : ITEM_WORD_WEIGHT;
-        nOne = static_cast<int32_t>(pInfo->GetWord(nWord));
-    }
-    return nOne * (item.m_nCount > 0 ? item.m_nCount : 1);
-}
-
-int32_t ItemsWeight(const CInventoryItems& arrItems)
-{
-    int32_t nTotal = 0;
-    for (const CInventoryItem& item : arrItems)
-        nTotal += ItemWeight(item);
-    return nTotal;
-}
-
 } // namespace
 
 CHero::CHero()
@@ -143,18 +114,6 @@ void CHero::UseReplayMovement()
     pCtrl->SetOwner(this);
 }
 
-int32_t CHero::ComputeTotalWeight() const
-{
-    int32_t nTotal = ItemsWeight(m_aInventory) + ItemsWeight(m_aSecondInventory);
-    for (const CMagicSlot& slot : const_cast<CHero*>(this)->GetMagicSlots())
-        nTotal += ItemsWeight(slot.m_arrCards);
-    for (const CInventoryItem& item : m_aEquipped)
-        nTotal += ItemWeight(item);
-    for (const CInventoryItem& item : m_aAlchemyPot)
-        nTotal += ItemWeight(item);
-    return nTotal;
-}
-
 // ---- stored form ----
 
 void CHero::Store(CSArchive& archive)
@@ -172,27 +131,28 @@ void CHero::Store(CSArchive& archive)
 
 void CHero::StoreHeroFields(CSArchive& archive)
 {
+    CHeroItems& items = m_Items;
     archive.WriteI32(m_nCharacterId);
-    archive.WriteI32(m_nMoney);
-    StoreItems(archive, m_aInventory);
-    archive.WriteI32(m_nNextEntryId);
-    StoreItems(archive, m_aSecondInventory);
-    for (const CInventoryItem& item : m_aEquipped)
+    archive.WriteI32(items.m_nMoney);
+    StoreItems(archive, items.m_aInventory);
+    archive.WriteI32(items.m_nNextEntryId);
+    StoreItems(archive, items.m_aSecondInventory);
+    for (const CInventoryItem& item : items.m_aEquipped)
         item.Store(archive);
-    for (const CInventoryItem& item : m_aAlchemyPot)
+    for (const CInventoryItem& item : items.m_aAlchemyPot)
         item.Store(archive);
-    StoreFormulas(archive, m_aFormulas);
+    StoreFormulas(archive, items.m_aFormulas);
     m_mapAttributes.Store(archive);
     archive.WriteI32(m_nTally);
     archive.WriteI32(m_nOnlineUser);
     StoreHitSuccess(archive, m_aHitSuccess);
     for (int32_t nValue : {m_nConjuredEntry0, m_nConjuredEntry1, static_cast<int32_t>(m_nChangedEquipMask),
                            m_nRingWeaponTemplate, m_nFreeHandEntry, m_bFreeHandDrawn, m_bFreeHandSneaking,
-                           m_nMoneyTallyA, m_nMoneyTallyB})
+                           items.m_nMoneyTallyA, items.m_nMoneyTallyB})
         archive.WriteI32(nValue);
-    WriteInts(archive, m_anPotValues);
-    m_CurrentFormula.Store(archive);
-    archive.WriteI32(m_nSelectedFormula);
+    WriteInts(archive, items.m_anPotValues);
+    items.m_CurrentFormula.Store(archive);
+    archive.WriteI32(items.m_nSelectedFormula);
     archive.WriteObjectRef(m_pLocalHeroCtrl);
     archive.WriteObjectRef(m_pTalkCtrl);
     for (int32_t nValue : {m_nPlacementCount, m_nLastCommandNumber, m_nFootOffset, m_nHeadHeight0, m_nHeadHeight31,
@@ -208,7 +168,7 @@ void CHero::StoreHeroFields(CSArchive& archive)
         archive.WriteObjectRef(pCompanion.Get());
     m_Trade.Store(archive);
     archive.WriteI32(m_nLastDayPercent);
-    archive.WriteI32(m_nTotalWeight);
+    archive.WriteI32(items.GetTotalWeight());
     WriteValue(archive, m_nStepSoundDelay);
 }
 
@@ -233,20 +193,21 @@ void CHero::Load(CSArchive& archive)
 
 bool CHero::LoadHeroFields(CSArchive& archive)
 {
+    CHeroItems& items = m_Items;
     archive.ReadI32(m_nCharacterId);
-    archive.ReadI32(m_nMoney);
-    if (!LoadItems(archive, m_aInventory))
+    archive.ReadI32(items.m_nMoney);
+    if (!LoadItems(archive, items.m_aInventory))
         return false;
-    archive.ReadI32(m_nNextEntryId);
-    if (!LoadItems(archive, m_aSecondInventory))
+    archive.ReadI32(items.m_nNextEntryId);
+    if (!LoadItems(archive, items.m_aSecondInventory))
         return false;
-    for (CInventoryItem& item : m_aEquipped)
+    for (CInventoryItem& item : items.m_aEquipped)
         if (!item.Restore(archive))
             return false;
-    for (CInventoryItem& item : m_aAlchemyPot)
+    for (CInventoryItem& item : items.m_aAlchemyPot)
         if (!item.Restore(archive))
             return false;
-    if (!LoadFormulas(archive, m_aFormulas))
+    if (!LoadFormulas(archive, items.m_aFormulas))
         return false;
     m_mapAttributes.Load(archive);
     archive.ReadI32(m_nTally);
@@ -255,14 +216,14 @@ bool CHero::LoadHeroFields(CSArchive& archive)
         return false;
     int32_t nChangedMask = 0;
     for (int32_t* pValue : {&m_nConjuredEntry0, &m_nConjuredEntry1, &nChangedMask, &m_nRingWeaponTemplate,
-                            &m_nFreeHandEntry, &m_bFreeHandDrawn, &m_bFreeHandSneaking, &m_nMoneyTallyA,
-                            &m_nMoneyTallyB})
+                            &m_nFreeHandEntry, &m_bFreeHandDrawn, &m_bFreeHandSneaking, &items.m_nMoneyTallyA,
+                            &items.m_nMoneyTallyB})
         archive.ReadI32(*pValue);
     m_nChangedEquipMask = static_cast<uint32_t>(nChangedMask);
-    ReadInts(archive, m_anPotValues);
-    if (!m_CurrentFormula.Restore(archive))
+    ReadInts(archive, items.m_anPotValues);
+    if (!items.m_CurrentFormula.Restore(archive))
         return false;
-    archive.ReadI32(m_nSelectedFormula);
+    archive.ReadI32(items.m_nSelectedFormula);
     LoadControllers(archive);
     for (int32_t* pValue : {&m_nPlacementCount, &m_nLastCommandNumber, &m_nFootOffset, &m_nHeadHeight0,
                             &m_nHeadHeight31, &m_nHeadAboveFoot84, &m_nHeadHeight209, &m_nMoveToTurns})
@@ -287,10 +248,12 @@ bool CHero::LoadHeroFields(CSArchive& archive)
     m_nLastDayPercent = 0;
     if (Gate(archive, VERSION_DAY_PERCENT))
         archive.ReadI32(m_nLastDayPercent);
+    int32_t nWeight = 0;
     if (Gate(archive, VERSION_WEIGHT))
-        archive.ReadI32(m_nTotalWeight);
+        archive.ReadI32(nWeight);
     else
-        m_nTotalWeight = ComputeTotalWeight();
+        nWeight = items.ComputeTotalWeight();
+    items.SetTotalWeight(nWeight);
     m_nStepSoundDelay = 0;
     if (Gate(archive, VERSION_STEP_SOUND))
         ReadValue(archive, m_nStepSoundDelay);
@@ -403,13 +366,4 @@ void CHero::RecordMovementStep()
 bool IsHeroObject(const CStoreable* pObject)
 {
     return pObject && IsClassIdOf(pObject->GetClassId(), CHero::CLASS_ID);
-}
-
-int GetPlayerIndexOfHero(const CStoreable* pObject)
-{
-    const IGamePlayers& players = GetGamePlayers();
-    for (int i = 0; i < players.GetSlotCount(); ++i)
-        if (pObject && players.GetHero(i) == pObject)
-            return i;
-    return -1;
 }

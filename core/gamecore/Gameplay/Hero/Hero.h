@@ -1,6 +1,6 @@
 #pragma once
-// The world object of a player's character: a unit that also carries the character's look, money,
-// inventories, equipment records, alchemy pot and formulas, string attributes, hit statistics, trade state,
+// The world object of a player's character: a unit that also carries the character's look, its items
+// (money, inventories, equipment records, alchemy pot and formulas: CHeroItems), string attributes, hit statistics, trade state,
 // the controllers only the local player's hero owns, six companion effects and caches of bone heights.
 // One hero exists per player character in a game; the player table holds a counted reference to it.
 //
@@ -14,6 +14,7 @@
 #include "enginecore/StdLib/StringA.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Dynamic.h"
+#include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Gameplay/Hero/HeroRecords.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 
@@ -29,8 +30,6 @@ constexpr uint32_t HeroArchiveVersion(uint32_t nVersion)
 }
 // "Not computed" of the height caches.
 constexpr int32_t HERO_HEIGHT_UNKNOWN = 2147483647;
-constexpr int HERO_EQUIPMENT_SLOTS = 13;
-constexpr int HERO_POT_SLOTS = 6;
 constexpr int HERO_COMPANIONS = 6;
 // Unit flag a script sets to keep the hero from the item and magic orders.
 constexpr uint32_t UNIT_RESTRICTED_HERO = 0x800000;
@@ -99,20 +98,15 @@ public:
     // within 15 turns.
     void StartDirectedWalk(int32_t x, int32_t y);
 
-    // ---- look, money and items ----
+    // ---- look and items ----
+    CHeroItems& GetHeroItems() { return m_Items; }
+    const CHeroItems& GetHeroItems() const { return m_Items; }
     int32_t m_nBodyVariant = 0;
     int32_t m_anLookParts[8] = {};
     int32_t m_anLookValues[6] = {};
     CArray<float, float> m_afLookA;
     CArray<float, float> m_afLookB;
     int32_t m_nCharacterId = 0;
-    int32_t m_nMoney = 0;
-    CInventoryItems m_aInventory;
-    int32_t m_nNextEntryId = 1;
-    CInventoryItems m_aSecondInventory;
-    CInventoryItem m_aEquipped[HERO_EQUIPMENT_SLOTS];
-    CInventoryItem m_aAlchemyPot[HERO_POT_SLOTS];
-    CAlchemyFormulas m_aFormulas;
     CHeroAttributeMap m_mapAttributes;
     int32_t m_nTally = 0;
     int32_t m_nOnlineUser = -1;
@@ -124,11 +118,6 @@ public:
     int32_t m_nFreeHandEntry = 0;
     int32_t m_bFreeHandDrawn = 0;
     int32_t m_bFreeHandSneaking = 0;
-    int32_t m_nMoneyTallyA = 0;
-    int32_t m_nMoneyTallyB = 0;
-    int32_t m_anPotValues[HERO_POT_SLOTS] = {};
-    CAlchemyFormula m_CurrentFormula;
-    int32_t m_nSelectedFormula = -1;
 
     // ---- controllers, movement and bookkeeping ----
     // The hero moves by the replay records its player's machine sends (the hero of a peer).
@@ -143,11 +132,6 @@ public:
     int32_t GetLastStep() const { return m_nLastStep; }
     CDynamic* GetCompanionEffect(int nIndex) const { return m_apCompanions[nIndex].Get(); }
     void SetCompanionEffect(int nIndex, CDynamic* pCompanion) { m_apCompanions[nIndex].Share(pCompanion); }
-    // Sum of the weights of everything the hero carries; the stored cache.
-    int32_t GetTotalWeight() const { return m_nTotalWeight; }
-    void SetTotalWeight(int32_t nWeight) { m_nTotalWeight = nWeight; }
-    // The five weights: both inventories, the magic slots' cards, the equipped and the alchemy items.
-    int32_t ComputeTotalWeight() const;
 
     int32_t m_nMoveToTurns = 0;
     CSPoint3D m_ptMoveTo = {0, 0, 0};
@@ -185,13 +169,11 @@ private:
     CSPoint3D m_ptLastPos = {0, 0, 0};
     int32_t m_nLastStep = 0;
     CRef<CDynamic> m_apCompanions[HERO_COMPANIONS];
-    int32_t m_nTotalWeight = 0;
+    CHeroItems m_Items{*this};
 };
 
 // The object is a hero (null: no).
 bool IsHeroObject(const CStoreable* pObject);
-// The player slot whose hero the object is, or -1.
-int GetPlayerIndexOfHero(const CStoreable* pObject);
 // The hero of the character record, for the player slot (-1: a hero of no local player; the local
 // player's slot: with the local controller and, when its params name a remark set, its remarks). Null
 // when the record names no hero template.

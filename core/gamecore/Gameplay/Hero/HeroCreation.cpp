@@ -33,9 +33,10 @@ void CreateEquipmentObjects(CHero& hero, const CHeroGameplayData& data)
         const CInventoryItem& item = data.m_aEquipped[i];
         if (item.m_nKind == ITEM_KIND_NONE)
             continue;
-        hero.m_aEquipped[i].m_nEntryId = item.m_nEntryId;
-        hero.m_aEquipped[i].m_nPosX = item.m_nPosX;
-        hero.m_aEquipped[i].m_nPosY = item.m_nPosY;
+        CInventoryItem& slot = hero.GetHeroItems().m_aEquipped[i];
+        slot.m_nEntryId = item.m_nEntryId;
+        slot.m_nPosX = item.m_nPosX;
+        slot.m_nPosY = item.m_nPosY;
         if (item.m_nKind != ITEM_KIND_EQUIPMENT || item.m_nTemplateId == 0)
             continue;
         if (CGeneric* pObject = CreateObjectFromParamsBound(item.m_nTemplateId)) {
@@ -96,18 +97,18 @@ CHero* CreateHeroFromRecord(const SHeroCharacterRecord& record, int nPlayerIndex
     for (int nWord : STATS_CLEARED_WORDS)
         stats.m_anStatsF[nWord] = 0;
 
-    hero.m_aInventory = data.m_aInventory;
-    hero.m_nNextEntryId = data.m_nNextEntryId;
-    hero.m_aSecondInventory = data.m_aSecondInventory;
-    CopyArray(hero.m_aAlchemyPot, data.m_aAlchemyPot);
-    hero.m_aFormulas = data.m_aFormulas;
+    CHeroItems& items = hero.GetHeroItems();
+    items.m_aInventory = data.m_aInventory;
+    items.m_nNextEntryId = data.m_nNextEntryId;
+    items.m_aSecondInventory = data.m_aSecondInventory;
+    CopyArray(items.m_aAlchemyPot, data.m_aAlchemyPot);
+    items.m_aFormulas = data.m_aFormulas;
     hero.GetMagicSlots() = data.m_aMagicSlots;
-    hero.m_nMoney = std::max(record.m_nMoney, 0);
+    items.m_nMoney = std::max(record.m_nMoney, 0);
     hero.m_mapAttributes = record.m_mapAttributes;
     hero.m_nTally = record.m_nTally;
     CreateEquipmentObjects(hero, data);
-    hero.SetTotalWeight(hero.ComputeTotalWeight());
-    hero.InvalidateStats();
+    items.RecomputeWeight();
     CreateCompanion(hero);
 
     if (nPlayerIndex >= 0) {
@@ -130,13 +131,13 @@ int CHero::CaptureGameplayData(CHeroGameplayData& data) const
     data.m_afLookA.Copy(m_afLookA);
     data.m_afLookB.Copy(m_afLookB);
     data.m_Stats = GetStats();
-    data.m_aInventory = m_aInventory;
-    data.m_nNextEntryId = m_nNextEntryId;
-    data.m_aSecondInventory = m_aSecondInventory;
-    for (int i = 0; i < HERO_EQUIPMENT_SLOTS; ++i)
-        data.m_aEquipped[i] = m_aEquipped[i];
-    CopyArray(data.m_aAlchemyPot, m_aAlchemyPot);
-    data.m_aFormulas = m_aFormulas;
+    const CHeroItems& items = m_Items;
+    data.m_aInventory = items.m_aInventory;
+    data.m_nNextEntryId = items.m_nNextEntryId;
+    data.m_aSecondInventory = items.m_aSecondInventory;
+    CopyArray(data.m_aEquipped, items.m_aEquipped);
+    CopyArray(data.m_aAlchemyPot, items.m_aAlchemyPot);
+    data.m_aFormulas = items.m_aFormulas;
     data.m_aMagicSlots = const_cast<CHero*>(this)->GetMagicSlots();
     return 1;
 }
@@ -145,7 +146,7 @@ int CHero::CaptureCharacterRecord(SHeroCharacterRecord& record) const
 {
     CaptureGameplayData(record.m_Data);
     record.m_nTally = m_nTally;
-    record.m_nMoney = m_nMoney;
+    record.m_nMoney = m_Items.m_nMoney;
     record.m_mapAttributes = m_mapAttributes;
     return 1;
 }
@@ -160,7 +161,7 @@ int SaveLocalHeroRecord(CHero* pHero)
     if (!pEntry)
         return 0;
     pHero->CaptureGameplayData(*pEntry);
-    table.m_nMoney = pHero->m_nMoney;
+    table.m_nMoney = pHero->GetHeroItems().m_nMoney;
     table.m_mapAttributes = pHero->m_mapAttributes;
     // The table counts as changed until the service has it: a failed send leaves it pending.
     table.m_bPending = 1;

@@ -10,6 +10,7 @@
 #include "enginecore/StdLib/Map.h"
 #include "enginecore/StdLib/StringA.h"
 #include "enginecore/StdLib/StringW.h"
+#include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Gameplay/Hero/HeroRecords.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 
@@ -43,9 +44,9 @@ public:
     CInventoryItems m_aInventory;
     int32_t m_nNextEntryId = 1;
     CInventoryItems m_aSecondInventory;
-    CInventoryItem m_aAlchemyPot[6];
+    CInventoryItem m_aAlchemyPot[HERO_POT_SLOTS];
     CAlchemyFormulas m_aFormulas;
-    CInventoryItem m_aEquipped[13];
+    CInventoryItem m_aEquipped[HERO_EQUIPMENT_SLOTS];
     std::vector<CMagicSlot> m_aMagicSlots;
     CQuickSlotArray m_aQuickSlots[QUICK_SLOT_ARRAYS];
 };

@@ -1,5 +1,6 @@
 #include "gamecore/Gameplay/Units/InventoryItem.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -9,6 +10,7 @@
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/ObjectIdText.h"
 
 namespace {
 
@@ -228,6 +230,32 @@ int FindStackableItem(const CInventoryItems& arrItems, uint32_t nTemplateId, int
             return static_cast<int>(i);
     }
     return -1;
+}
+
+// A teleport that can be carried as an item has kind 2 in its params word 37.
+constexpr int PARAMS_WORD_TELEPORT_KIND = 37;
+constexpr uint32_t TELEPORT_KIND_CARRIED = 2;
+
+int BuildItemsFromTemplateEntry(const SUnitCreateParams& description, CInventoryItems& arrItems, int32_t& nEntryCounter)
+{
+    const uint32_t nTemplateId = description.m_nParamsId;
+    const uint32_t nClass = GetTemplateClassId(nTemplateId);
+    const CUpdateInfo* pInfo = GetUpdateInfo(nTemplateId);
+    const bool bCarriedTeleport =
+        HasAllBits(nClass, CLASS_ID_TELEPORT) && pInfo && pInfo->GetWord(PARAMS_WORD_TELEPORT_KIND) == TELEPORT_KIND_CARRIED;
+    if (!nClass || HasAllBits(nClass, CLASS_ID_EQUIPMENT_ARTEFACT) ||
+        !(HasAllBits(nClass, CLASS_ID_ARTEFACT) || HasAllBits(nClass, CLASS_ID_TRAP) || bCarriedTeleport))
+        return -1;
+    const int nIndex = FindStackableItem(arrItems, nTemplateId, -1, nullptr);
+    if (nIndex >= 0) {
+        CInventoryItem& item = arrItems[static_cast<size_t>(nIndex)];
+        item.m_nCount = static_cast<int16_t>(std::min(item.m_nCount + 1, 32767));
+        return nIndex;
+    }
+    CInventoryItem item;
+    item.SetFromTemplate(nTemplateId, CSStringW(), -1, nullptr, nEntryCounter++, 0, 0);
+    arrItems.push_back(std::move(item));
+    return static_cast<int>(arrItems.size()) - 1;
 }
 
 int AddItemToArray(const CInventoryItem& item, CInventoryItems& arrItems, const CSStringW& strName,

@@ -11,6 +11,7 @@
 #include "enginecore/StdLib/StringW.h"
 
 class CSArchive;
+struct SUnitCreateParams;
 
 enum EItemKind : uint8_t {
     ITEM_KIND_NONE = 0,
@@ -87,6 +88,10 @@ int FindStackableItem(const CInventoryItems& arrItems, uint32_t nTemplateId, int
 // next entry id from the counter. The index, or -1 for a kind-0 item.
 int AddItemToArray(const CInventoryItem& item, CInventoryItems& arrItems, const CSStringW& strName,
                    int32_t& nEntryCounter);
+// Adds one piece of the item the description names: onto a plain stack of its template, else as a new
+// entry with the next entry id. Artefacts, traps and carried teleports only; equipment described through
+// its artefact needs the rules script's generated block and is refused here. The index, or -1.
+int BuildItemsFromTemplateEntry(const SUnitCreateParams& description, CInventoryItems& arrItems, int32_t& nEntryCounter);
 // Removes one piece; an emptied entry leaves the array. Indices outside the array do nothing.
 void RemoveOneItem(CInventoryItems& arrItems, int nIndex);
 // Pieces of the template without own blocks and with stack key -1.

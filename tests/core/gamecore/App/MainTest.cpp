@@ -145,9 +145,13 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" script calls, "), std::string::npos) << strSummary;
         // Two knights on patrol, the archer and its target dummy, the knight of the west level, the two
         // duellists (the fallen dummy and the duel's loser still lie there), the player's hero, the walker
-        // the gateway carried east, the mage, its dummy and the knight it summoned; the knights' queued walks.
-        EXPECT_NE(strSummary.find(" 12 units, "), std::string::npos) << strSummary;
+        // the gateway carried east, the mage, its dummy and the knight it summoned, the trader; the knights'
+        // queued walks.
+        EXPECT_NE(strSummary.find(" 13 units, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(", hero level 1, 100 hit points at ("), std::string::npos) << strSummary;
+        // The hero bought a potion for 12 of its 50 gold, took 25 gold and the rest of a chest, brewed a potion
+        // from the formula it found there and sold a mandrake for 4: two potions on one stack.
+        EXPECT_NE(strSummary.find(", 67 gold, 2 items carried, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" orders executed, "), std::string::npos) << strSummary;
         // The archer shoots once a second and strikes the dummy; the mage's bolt is one more missile.
         EXPECT_NE(strSummary.find(" 6 missiles launched, "), std::string::npos) << strSummary;
@@ -162,7 +166,7 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         // figure started all seven of its moves.
         EXPECT_NE(strSummary.find(" 26 models, 7 animations played, "), std::string::npos) << strSummary;
         // Every world object of the levels is drawn through its scene entity.
-        EXPECT_NE(strSummary.find(" 28 entities, "), std::string::npos) << strSummary;
+        EXPECT_NE(strSummary.find(" 30 entities, "), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" 0 orders executed"), std::string::npos) << strSummary;
         // The knights' walks: routes were found (one around the west level's wall) and walked.
         EXPECT_NE(strSummary.find(" units walked, "), std::string::npos) << strSummary;
@@ -364,7 +368,8 @@ TEST_F(CapturedRun, DebugCommandsMakeObjectsOnSquaresOfTheCurrentLevelOnceUnlock
                                 "Debug.CreateObjects(\"1, 1 NoSuchThing\") -> 0\n"),
               std::string::npos)
         << run.m_strOut;
-    EXPECT_NE(run.m_strOut.find(" 17 units, "), std::string::npos) << run.m_strOut;
+    // The demo's trader stands by the hero's start from the third tick on.
+    EXPECT_NE(run.m_strOut.find(" 18 units, "), std::string::npos) << run.m_strOut;
 }
 
 struct SVideoCount {

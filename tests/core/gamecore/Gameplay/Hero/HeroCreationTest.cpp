@@ -113,12 +113,12 @@ TEST_F(HeroCreationTest, ARecordMakesTheHeroOfItsPlayer)
     pHero->Release();
     EXPECT_EQ(m_players.GetHero(0), pHero);
     EXPECT_EQ(pHero->m_nCharacterId, 4);
-    EXPECT_EQ(pHero->m_nMoney, 0) << "negative money becomes 0";
+    EXPECT_EQ(pHero->GetHeroItems().m_nMoney, 0) << "negative money becomes 0";
     EXPECT_EQ(pHero->GetHitPoints(), 80) << "full hit points of the record's maximum";
     EXPECT_EQ(pHero->GetStats().m_nLevel, 3);
-    EXPECT_EQ(pHero->m_aEquipped[0].m_nEntryId, 9);
-    EXPECT_EQ(pHero->m_aEquipped[0].m_nKind, ITEM_KIND_NONE) << "the record keeps only the entry and place";
-    EXPECT_EQ(pHero->m_aEquipped[4].m_nEntryId, 0);
+    EXPECT_EQ(pHero->GetHeroItems().m_aEquipped[0].m_nEntryId, 9);
+    EXPECT_EQ(pHero->GetHeroItems().m_aEquipped[0].m_nKind, ITEM_KIND_NONE) << "the record keeps only the entry and place";
+    EXPECT_EQ(pHero->GetHeroItems().m_aEquipped[4].m_nEntryId, 0);
     EXPECT_EQ(pHero->GetItems().size(), 2u) << "the sword is carried beside the built-in longsword";
     EXPECT_TRUE(pHero->m_mapAttributes.HasKey("home"));
     EXPECT_NE(pHero->GetLocalHeroCtrl(), nullptr);
@@ -200,7 +200,7 @@ TEST_F(HeroCreationTest, TheLocalHeroRecordStaysPendingUntilItIsSent)
     CHero* pHero = CreateHeroFromRecord(record, 0);
     ASSERT_NE(pHero, nullptr);
     pHero->Release();
-    pHero->m_nMoney = 77;
+    pHero->GetHeroItems().m_nMoney = 77;
     CHero* pOther = CreateHeroFromRecord(record, 1);
     pOther->Release();
     CFakeService service;

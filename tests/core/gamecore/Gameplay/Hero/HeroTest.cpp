@@ -67,22 +67,22 @@ void WriteOlderHeroForm(CSArchive& archive, CHero& hero, int nVersion)
     if (bTags)
         CSStringA("CHero_Store_2").Write(archive);
     archive.WriteI32(hero.m_nCharacterId);
-    archive.WriteI32(hero.m_nMoney);
-    StoreItems(archive, hero.m_aInventory);
-    archive.WriteI32(hero.m_nNextEntryId);
-    StoreItems(archive, hero.m_aSecondInventory);
-    for (const CInventoryItem& item : hero.m_aEquipped)
+    archive.WriteI32(hero.GetHeroItems().m_nMoney);
+    StoreItems(archive, hero.GetHeroItems().m_aInventory);
+    archive.WriteI32(hero.GetHeroItems().m_nNextEntryId);
+    StoreItems(archive, hero.GetHeroItems().m_aSecondInventory);
+    for (const CInventoryItem& item : hero.GetHeroItems().m_aEquipped)
         item.Store(archive);
-    for (const CInventoryItem& item : hero.m_aAlchemyPot)
+    for (const CInventoryItem& item : hero.GetHeroItems().m_aAlchemyPot)
         item.Store(archive);
-    StoreFormulas(archive, hero.m_aFormulas);
+    StoreFormulas(archive, hero.GetHeroItems().m_aFormulas);
     hero.m_mapAttributes.Store(archive);
     archive.WriteI32(hero.m_nTally);
     archive.WriteI32(hero.m_nOnlineUser);
     StoreHitSuccess(archive, hero.m_aHitSuccess);
     for (int i = 0; i < 15; ++i)
         archive.WriteI32(i == 0 ? 77 : 0);
-    hero.m_CurrentFormula.Store(archive);
+    hero.GetHeroItems().m_CurrentFormula.Store(archive);
     archive.WriteI32(-1);
     archive.WriteObjectRef(nullptr);
     archive.WriteObjectRef(nullptr);
@@ -106,7 +106,7 @@ void WriteOlderHeroForm(CSArchive& archive, CHero& hero, int nVersion)
     if (nVersion >= 27)
         archive.WriteI32(hero.m_nLastDayPercent);
     if (nVersion >= 28)
-        archive.WriteI32(hero.GetTotalWeight());
+        archive.WriteI32(hero.GetHeroItems().GetTotalWeight());
     if (nVersion >= 29)
         archive.WriteU8(hero.m_nStepSoundDelay);
 }
@@ -167,8 +167,8 @@ TEST_F(HeroTest, HeroTemplatesMakeHeroesThatRunAndCrossLevels)
     EXPECT_EQ(pHero->CanCrossLevels(), 1);
     EXPECT_EQ(pHero->m_Trade.m_nPartnerMode, 1);
     EXPECT_EQ(pHero->m_Trade.m_nPartnerPlayer, -1);
-    EXPECT_EQ(pHero->m_nNextEntryId, 1);
-    EXPECT_EQ(pHero->m_nSelectedFormula, -1);
+    EXPECT_EQ(pHero->GetHeroItems().m_nNextEntryId, 1);
+    EXPECT_EQ(pHero->GetHeroItems().m_nSelectedFormula, -1);
 }
 
 TEST_F(HeroTest, StoredHeroWritesBackTheBytesItWasReadFrom)
@@ -178,13 +178,13 @@ TEST_F(HeroTest, StoredHeroWritesBackTheBytesItWasReadFrom)
     pHero->m_nBodyVariant = 2;
     pHero->m_anLookParts[7] = 9;
     pHero->m_afLookA.Add(0.5f);
-    pHero->m_nMoney = 345;
+    pHero->GetHeroItems().m_nMoney = 345;
     CInventoryItem coin;
     coin.SetFromTemplate(Id("Coin"), CSStringW(), -1, nullptr, 4, 1, 2);
-    pHero->m_aInventory.push_back(coin);
-    pHero->m_aFormulas.emplace_back();
-    pHero->m_aFormulas.back().m_nId = 5;
-    pHero->m_aFormulas.back().m_aIngredients.push_back(coin);
+    pHero->GetHeroItems().m_aInventory.push_back(coin);
+    pHero->GetHeroItems().m_aFormulas.emplace_back();
+    pHero->GetHeroItems().m_aFormulas.back().m_nId = 5;
+    pHero->GetHeroItems().m_aFormulas.back().m_aIngredients.push_back(coin);
     pHero->m_mapAttributes.SetAt("Guild", "Lantern");
     pHero->m_Trade.m_aOffer.push_back(coin);
     pHero->m_Trade.m_strPartnerName = CSStringW(u"Ada");
@@ -199,9 +199,9 @@ TEST_F(HeroTest, StoredHeroWritesBackTheBytesItWasReadFrom)
     auto* pLoaded = dynamic_cast<CHero*>(ReadBack(first, SAVE_VERSION));
     ASSERT_NE(pLoaded, nullptr);
     EXPECT_EQ(pLoaded->m_nBodyVariant, 2);
-    EXPECT_EQ(pLoaded->m_nMoney, 345);
-    ASSERT_EQ(pLoaded->m_aFormulas.size(), 1u);
-    EXPECT_EQ(pLoaded->m_aFormulas[0].m_aIngredients.size(), 1u);
+    EXPECT_EQ(pLoaded->GetHeroItems().m_nMoney, 345);
+    ASSERT_EQ(pLoaded->GetHeroItems().m_aFormulas.size(), 1u);
+    EXPECT_EQ(pLoaded->GetHeroItems().m_aFormulas[0].m_aIngredients.size(), 1u);
     CSStringA strGuild;
     EXPECT_TRUE(pLoaded->m_mapAttributes.Lookup("guild", strGuild));
     EXPECT_STREQ(strGuild.GetText(), "Lantern");
@@ -243,7 +243,7 @@ TEST_F(HeroTest, OlderArchivesReadThroughEveryVersionGate)
             pHero->RemoveItem(pHero->GetItems().front().Get());
         CInventoryItem coin;
         coin.SetFromTemplate(Id("Coin"), CSStringW(), -1, nullptr, 4, 0, 0);
-        pHero->m_aInventory.push_back(coin);
+        pHero->GetHeroItems().m_aInventory.push_back(coin);
         for (int i = 0; i < HERO_COMPANIONS; ++i) {
             CGeneric* pSpark = CreateObjectFromParamsBound(Id("Spark"));
             pHero->SetCompanionEffect(i, static_cast<CDynamic*>(pSpark));
@@ -259,7 +259,7 @@ TEST_F(HeroTest, OlderArchivesReadThroughEveryVersionGate)
         auto* pLoaded = dynamic_cast<CHero*>(ReadBack(bytes, ArchiveVersion(c.nVersion)));
         ASSERT_NE(pLoaded, nullptr) << c.nVersion;
         EXPECT_EQ(pLoaded->m_nConjuredEntry0, 77) << c.nVersion;
-        EXPECT_EQ(pLoaded->m_aInventory.size(), 1u) << c.nVersion;
+        EXPECT_EQ(pLoaded->GetHeroItems().m_aInventory.size(), 1u) << c.nVersion;
         EXPECT_EQ(pLoaded->GetCompanionEffect(0) != nullptr, c.bFirstCompanions) << c.nVersion;
         EXPECT_EQ(pLoaded->GetCompanionEffect(5) != nullptr, c.bLastCompanions) << c.nVersion;
         if (c.bFirstCompanions && !c.bLastCompanions) {
@@ -271,7 +271,7 @@ TEST_F(HeroTest, OlderArchivesReadThroughEveryVersionGate)
         EXPECT_EQ(pLoaded->m_Trade.m_nPartnerPlayer, c.bTrade ? 3 : -1) << c.nVersion;
         EXPECT_EQ(pLoaded->m_nStepSoundDelay, c.nVersion >= 29 ? 5 : 0) << c.nVersion;
         // The weight is computed from the items when the archive has none.
-        EXPECT_EQ(pLoaded->GetTotalWeight(), c.bWeightStored ? pHero->GetTotalWeight() : pLoaded->ComputeTotalWeight())
+        EXPECT_EQ(pLoaded->GetHeroItems().GetTotalWeight(), c.bWeightStored ? pHero->GetHeroItems().GetTotalWeight() : pLoaded->GetHeroItems().ComputeTotalWeight())
             << c.nVersion;
         pLoaded->ReleaseEntity(0);
         pLoaded->Release();

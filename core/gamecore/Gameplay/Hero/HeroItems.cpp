@@ -1,0 +1,133 @@
+#include "gamecore/Gameplay/Hero/HeroItems.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/ItemMeasures.h"
+#include "gamecore/Gameplay/Units/Equipment.h"
+#include "gamecore/Session/ParamsInfo.h"
+
+namespace {
+
+int32_t CarriedEquipmentWeight(const CUnit& unit)
+{
+    int64_t nTotal = 0;
+    for (const CRef<CGeneric>& object : unit.GetItems())
+        if (object && IsClassIdOf(object->GetClassId(), CLASS_ID_EQUIPMENT))
+            nTotal += GetItemWeight(object->GetParamsId(), nullptr);
+    return static_cast<int32_t>(std::min<int64_t>(nTotal, std::numeric_limits<int32_t>::max()));
+}
+
+} // namespace
+
+int CHeroItems::FindInventoryEntry(int32_t nEntryId) const
+{
+    return FindItemEntry(m_aInventory, nEntryId);
+}
+
+int CHeroItems::FindInventoryItemById(uint32_t nTemplateId) const
+{
+    return FindItemByTemplate(m_aInventory, nTemplateId);
+}
+
+int CHeroItems::FindStackableInventoryItem(uint32_t nTemplateId, int32_t nStackKey, const uint8_t* pBlock) const
+{
+    return FindStackableItem(m_aInventory, nTemplateId, nStackKey, pBlock);
+}
+
+int CHeroItems::FindSecondInventoryEntry(int32_t nEntryId) const
+{
+    return FindItemEntry(m_aSecondInventory, nEntryId);
+}
+
+int CHeroItems::FindSecondArrayItemById(uint32_t nTemplateId) const
+{
+    return FindItemByTemplate(m_aSecondInventory, nTemplateId);
+}
+
+int CHeroItems::CountStackableItems(uint32_t nTemplateId, int32_t nStackKey, const uint8_t* pBlock,
+                                    int32_t& nFirstEntryId) const
+{
+    nFirstEntryId = -1;
+    int nCount = 0;
+    for (const CInventoryItem& item : m_aInventory) {
+        if (!ItemsStackable(nStackKey, nTemplateId, item, pBlock))
+            continue;
+        if (nFirstEntryId < 0)
+            nFirstEntryId = item.m_nEntryId;
+        nCount += item.m_nCount;
+    }
+    return nCount;
+}
+
+int32_t CHeroItems::ComputeTotalWeight() const
+{
+    int64_t nTotal = int64_t{GetItemsWeight(m_aInventory)} + GetItemsWeight(m_aSecondInventory);
+    for (const CMagicSlot& slot : m_Hero.GetMagicSlots())
+        nTotal += int64_t{GetItemsWeight(slot.m_arrCards)} + GetItemsWeight(slot.m_arrBoosters);
+    for (const CInventoryItem& item : m_aAlchemyPot)
+        if (item.m_nKind != ITEM_KIND_NONE)
+            nTotal += GetItemsWeight({&item, 1});
+    nTotal += CarriedEquipmentWeight(m_Hero);
+    return static_cast<int32_t>(std::min<int64_t>(nTotal, std::numeric_limits<int32_t>::max()));
+}
+
+void CHeroItems::RecomputeWeight()
+{
+    m_nTotalWeight = ComputeTotalWeight();
+    m_Hero.InvalidateStats();
+}
+
+void CHeroItems::GetGridSize(int& nWidth, int& nHeight) const
+{
+    nWidth = HERO_DEFAULT_GRID_SIZE;
+    nHeight = HERO_DEFAULT_GRID_SIZE;
+    const CUpdateInfo* pInfo = m_Hero.GetParams();
+    const auto* pSize = pInfo ? pInfo->GetArray<int32_t>(HERO_WORD_GRID_SIZE) : nullptr;
+    if (pSize && pSize->GetCount() >= 2) {
+        nWidth = pSize->GetData()[0];
+        nHeight = pSize->GetData()[1];
+    }
+}
+
+bool CHeroItems::CanPlaceInInventoryAt(const SGridItem& item, int x, int y, SGridPlace& place) const
+{
+    int nWidth = 0, nHeight = 0;
+    GetGridSize(nWidth, nHeight);
+    return CanPlaceItemAt(m_aInventory, nWidth, nHeight, item, x, y, place);
+}
+
+bool CHeroItems::FindFreeGridPlace(const SGridItem& item, SGridPlace& place) const
+{
+    int nWidth = 0, nHeight = 0;
+    GetGridSize(nWidth, nHeight);
+    return ::FindFreeGridPlace(m_aInventory, nWidth, nHeight, item, place);
+}
+
+int CHeroItems::MoveInventoryItem(int32_t nEntryId, int x, int y, bool bAll)
+{
+    int nWidth = 0, nHeight = 0;
+    GetGridSize(nWidth, nHeight);
+    if (!MoveItemInGrid(nEntryId, m_aInventory, m_nNextEntryId, nWidth, nHeight, x, y, bAll))
+        return 0;
+    RecomputeWeight();
+    return 1;
+}
+
+int CHeroItems::ArrangeInventory()
+{
+    int nWidth = 0, nHeight = 0;
+    GetGridSize(nWidth, nHeight);
+    if (!ArrangeInventoryGrid(m_aInventory, nWidth, nHeight))
+        return 0;
+    RecomputeWeight();
+    return 1;
+}
+
+void CHeroItems::AddMoney(int64_t nAmount)
+{
+    const int64_t nMoney = std::clamp<int64_t>(int64_t{m_nMoney} + nAmount, 0, std::numeric_limits<int32_t>::max());
+    m_nMoney = static_cast<int32_t>(nMoney);
+}

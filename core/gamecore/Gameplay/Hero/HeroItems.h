@@ -1,0 +1,155 @@
+#pragma once
+// The hero's items: money, the main inventory on its grid with the entry id counter, the second item
+// array (the two spare weapon entries), the records of the equipment slots, the alchemy pot with its
+// values, the learnt formulas and the working one, the money spent and earned in the current shop visit,
+// and the cached weight of everything carried. The hero owns one as a member; every item operation of the
+// hero goes through it, and the hero's stored form writes its fields at their own places.
+//
+// Items are named by entry id (from the counter, never reused), never by index. Money never goes below 0
+// and additions saturate. Main thread only.
+#include <cstddef>
+#include <cstdint>
+
+#include "gamecore/Gameplay/Hero/HeroRecords.h"
+#include "gamecore/Gameplay/Hero/InventoryGrid.h"
+
+class CHero;
+class CShopUnit;
+class CStoreable;
+
+constexpr int HERO_EQUIPMENT_SLOTS = 13;
+constexpr int HERO_POT_SLOTS = 6;
+// Item positions: the equipment slots, then the two second-array entries.
+constexpr int HERO_ITEM_POSITIONS = HERO_EQUIPMENT_SLOTS + 2;
+// Hero params word holding the inventory grid size list (width, height); 10 by 10 without it.
+constexpr int HERO_WORD_GRID_SIZE = 65;
+constexpr int HERO_DEFAULT_GRID_SIZE = 10;
+
+// Why an item may not move into the hero's inventory.
+struct STakeRefusal {
+    bool m_bNotEnoughMoney = false;
+    bool m_bOverWeight = false;
+    bool m_bNoRoom = false;
+    bool Any() const { return m_bNotEnoughMoney || m_bOverWeight || m_bNoRoom; }
+};
+
+// What a storage object offers for one source reference (see CanTakeItemFromObject).
+struct STakeOffer {
+    int m_nSourceIndex = -1;
+    int32_t m_nAvailable = 0;
+    CInventoryItem m_Item;
+    int32_t m_nPrice = 0;
+    int32_t m_nGoldAmount = -1;
+    SGridPlace m_Place;
+    STakeRefusal m_Refusal;
+};
+
+class CHeroItems {
+public:
+    explicit CHeroItems(CHero& hero) : m_Hero(hero) {}
+    CHeroItems(const CHeroItems&) = delete;
+    CHeroItems& operator=(const CHeroItems&) = delete;
+
+    // ---- lookups: an index or -1; the first match in array order ----
+    int FindInventoryEntry(int32_t nEntryId) const;
+    int FindInventoryItemById(uint32_t nTemplateId) const;
+    int FindStackableInventoryItem(uint32_t nTemplateId, int32_t nStackKey, const uint8_t* pBlock) const;
+    int FindSecondInventoryEntry(int32_t nEntryId) const;
+    int FindSecondArrayItemById(uint32_t nTemplateId) const;
+    // Pieces of all stackable main entries; nFirstEntryId gets the first one's entry id (-1 for none).
+    int CountStackableItems(uint32_t nTemplateId, int32_t nStackKey, const uint8_t* pBlock, int32_t& nFirstEntryId) const;
+
+    // ---- weight ----
+    // Both inventories, the magic slots' cards, the alchemy pot and the equipment the hero carries.
+    int32_t ComputeTotalWeight() const;
+    int32_t GetTotalWeight() const { return m_nTotalWeight; }
+    void SetTotalWeight(int32_t nWeight) { m_nTotalWeight = nWeight; }
+    // Refreshes the cached weight, then the hero's statistics.
+    void RecomputeWeight();
+
+    // ---- the inventory grid ----
+    void GetGridSize(int& nWidth, int& nHeight) const;
+    bool CanPlaceInInventoryAt(const SGridItem& item, int x, int y, SGridPlace& place) const;
+    bool FindFreeGridPlace(const SGridItem& item, SGridPlace& place) const;
+    // Moves all or one piece of the entry; the weight is refreshed when it moved.
+    int MoveInventoryItem(int32_t nEntryId, int x, int y, bool bAll);
+    // Packs the main inventory anew; the weight is refreshed when every item found a place.
+    int ArrangeInventory();
+
+    // ---- money ----
+    // Adds (or with a negative amount takes) money; never below 0, never above the 32-bit maximum.
+    void AddMoney(int64_t nAmount);
+
+    // ---- taking from and storing in shops, containers and units (HeroStorage.cpp) ----
+    // Finds the source item and tells whether the hero may take one piece now (see STakeOffer).
+    bool CanTakeItemFromObject(CStoreable* pObject, int32_t nSourceRef, int32_t nPlace, STakeOffer& offer) const;
+    // Takes one or all pieces into the inventory (at the packed place, -1 anywhere); the entry id of the
+    // last new entry, 0 when none; bGold tells whether gold was taken.
+    int32_t TakeItemFromObject(int32_t nPlace, CStoreable* pObject, int32_t nSourceRef, bool bAll, bool& bGold);
+    // Takes everything that fits, item by item, until the first refusal of each entry.
+    void TakeAllFromObject(CStoreable* pObject);
+    // One piece of the item goes into the object (a shop pays for it); the caller takes it off the hero.
+    bool StoreItemInObject(const CInventoryItem& item, CStoreable* pObject);
+    // One or all pieces of a main entry go into the object, stopping at the first refusal.
+    void StoreEntryInObject(int32_t nEntryId, CStoreable* pObject, bool bAll);
+    // The hero opens a shop (a trade the rules allow, or a forced one), a container, or a dead unit's loot.
+    bool OpenStorage(CStoreable* pObject, bool bForce);
+    // The exchange ends: a shop hears what was spent and earned in this visit; both tallies return to 0.
+    void CloseStorage(CStoreable* pObject);
+
+    int32_t m_nMoney = 0;
+    CInventoryItems m_aInventory;
+    int32_t m_nNextEntryId = 1;
+    CInventoryItems m_aSecondInventory;
+    CInventoryItem m_aEquipped[HERO_EQUIPMENT_SLOTS];
+    CInventoryItem m_aAlchemyPot[HERO_POT_SLOTS];
+    CAlchemyFormulas m_aFormulas;
+    // Money spent buying and earned selling in the current shop visit.
+    int32_t m_nMoneyTallyA = 0;
+    int32_t m_nMoneyTallyB = 0;
+    int32_t m_anPotValues[HERO_POT_SLOTS] = {};
+    CAlchemyFormula m_CurrentFormula;
+    int32_t m_nSelectedFormula = -1;
+
+    // ---- trade with another hero (HeroTrade.cpp) ----
+    // A trade with the hero of the player begins: flags cleared, the partner's name copied, offer emptied.
+    void BeginTradeWithPlayer(int nPlayer);
+    // One or all pieces of a main entry go into the offer, within the offer's weight limit.
+    void OfferInventoryItem(int32_t nEntryId, bool bAll);
+    // Gold (at most the money held) goes into the offer as one gold item; offered again, the amounts add.
+    void OfferGold(int32_t nAmount);
+    // One or all pieces of an offer entry come back into the inventory (the packed place, -1 anywhere).
+    int32_t TakeBackFromOffer(int32_t nPlace, int32_t nOfferEntryId, bool bAll, bool& bGold);
+    // Everything offered comes back as far as it fits; what does not fit stays offered.
+    void ReturnTradeOffer();
+    // The hero agrees (or withdraws); when the partner has agreed too and not left, the offers change places.
+    void SetTradeAgreement(bool bAgree);
+    // An item a peer says its hero offers: accepted only when that hero holds it, and taken from its
+    // inventory in the same step; a forged offer is reported and changes nothing.
+    bool AcceptPartnerOffer(const CInventoryItem& item);
+
+private:
+    // Where pieces come from: an item array, with the shop that prices them (null: free).
+    struct STakeSource {
+        CInventoryItems* m_pItems;
+        CShopUnit* m_pShop;
+    };
+    bool CanTakeFrom(const STakeSource& source, int32_t nSourceRef, int32_t nPlace, STakeOffer& offer) const;
+    int32_t TakeFrom(const STakeSource& source, int32_t nPlace, int32_t nSourceRef, bool bAll, bool& bGold);
+    // One piece of the item into the offer, onto an equal offered item or as a new one; false over the limit.
+    bool AddPieceToOffer(const CInventoryItem& item);
+    // A new entry of one piece at the place, or one more piece on the stack the place names.
+    int32_t AddTakenPiece(const STakeOffer& offer);
+
+    CHero& m_Hero;
+    int32_t m_nTotalWeight = 0;
+};
+
+// Gold is a special artefact whose block has 0 at byte 36; its amount is the word at byte 40.
+constexpr size_t GOLD_KIND_OFFSET = 36;
+constexpr size_t GOLD_AMOUNT_OFFSET = 40;
+bool IsGoldItem(const CInventoryItem& item, int32_t& nAmount);
+// Whether a shop may take items of the template.
+bool IsSellableTemplate(uint32_t nTemplateId);
+// Whether the object accepts one piece of the item; bOverCapacity tells a carrying unit's refusal.
+bool CanStoreItemInObject(CStoreable* pObject, const CInventoryItem& item, bool& bOverCapacity);

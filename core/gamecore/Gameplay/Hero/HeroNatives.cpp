@@ -1,0 +1,282 @@
+// The hero's script natives for its items: a hero changes its inventory only through its unit script,
+// which carries the orders of the item, shop, container and loot screens into these natives. Each checks
+// its hero word first and does nothing (answering 0) for a word that is no live hero; an object word that
+// is no live storage object makes the operation refuse.
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroAlchemy.h"
+#include "gamecore/Gameplay/Hero/PotionChoice.h"
+#include "gamecore/ZarnoC/NativeGuard.h"
+#include "gamecore/ZarnoC/ScriptApiRoutines.h"
+#include "gamecore/ZarnoC/ScriptStringVariable.h"
+
+namespace {
+
+// Command types whose third further value asks for all pieces of a stack.
+constexpr int32_t ORDER_TAKE_FROM_OBJECT = 101;
+constexpr int32_t ORDER_STORE_IN_OBJECT = 103;
+constexpr int32_t ORDER_MOVE_ON_GRID = 74;
+constexpr int32_t ORDER_OFFER = 108;
+constexpr int32_t ORDER_USE_ENTRY = 68;
+constexpr int32_t ORDER_PUT_INTO_POT = 79;
+constexpr int32_t ORDER_RETURN_POT_ITEM = 80;
+constexpr int32_t ORDER_TAKE_BACK = 109;
+
+CHero* Hero(uint32_t nWord)
+{
+    return GetScriptWorldObjectAs<CHero>(nWord);
+}
+
+CStoreable* Storage(uint32_t nWord)
+{
+    return static_cast<CStoreable*>(GetScriptWorldObject(nWord, CLASS_ID_STOREABLE));
+}
+
+// The order whose script command is running asks for all pieces when it is of the type and its third
+// further value is set.
+bool IsAllOrder(const CHero& hero, int32_t nType)
+{
+    const CCommand* pOrder = hero.GetCurrentOrder();
+    return pOrder && pOrder->GetType() == nType && pOrder->GetParam(COMMAND_PARAM_ARG3) != 0;
+}
+
+// Values of the store request: the main-inventory entry id and two values of the slot forms.
+void StoreInObject(uint32_t nHero, uint32_t nObject, uint32_t /*nSecond*/, int32_t nEntryId, int32_t /*nPosition*/,
+                   int32_t /*nCardKind*/, int32_t /*nIgnored*/)
+{
+    CHero* pHero = Hero(nHero);
+    if (pHero && nEntryId > 0)
+        pHero->GetHeroItems().StoreEntryInObject(nEntryId, Storage(nObject), IsAllOrder(*pHero, ORDER_STORE_IN_OBJECT));
+}
+
+void TakeAllFromObject(uint32_t nHero, uint32_t nObject)
+{
+    if (CHero* pHero = Hero(nHero))
+        pHero->GetHeroItems().TakeAllFromObject(Storage(nObject));
+}
+
+// Values of the take request: the source reference, the packed grid place (-1 anywhere), and three values
+// of the join and equip forms.
+void TakeItemFromObject(uint32_t nHero, uint32_t nObject, int32_t nSourceRef, int32_t nPlace, int32_t /*nJoinTarget*/,
+                        int32_t /*bToPosition*/, int32_t /*nTemplate*/)
+{
+    CHero* pHero = Hero(nHero);
+    bool bGold = false;
+    if (pHero)
+        pHero->GetHeroItems().TakeItemFromObject(nPlace, Storage(nObject), nSourceRef,
+                                                 IsAllOrder(*pHero, ORDER_TAKE_FROM_OBJECT), bGold);
+}
+
+int32_t OpenStorage(uint32_t nHero, uint32_t nObject, int32_t bOpen)
+{
+    CHero* pHero = Hero(nHero);
+    return pHero && pHero->GetHeroItems().OpenStorage(Storage(nObject), bOpen != 0) ? 1 : 0;
+}
+
+void ArrangeInventory(uint32_t nHero)
+{
+    if (CHero* pHero = Hero(nHero))
+        pHero->GetHeroItems().ArrangeInventory();
+}
+
+void MoveEntryOnGrid(uint32_t nHero, int32_t nEntryId, int32_t x, int32_t y)
+{
+    if (CHero* pHero = Hero(nHero))
+        pHero->GetHeroItems().MoveInventoryItem(nEntryId, x, y, IsAllOrder(*pHero, ORDER_MOVE_ON_GRID));
+}
+
+void EndTrade(uint32_t nHero)
+{
+    if (CHero* pHero = Hero(nHero))
+        pHero->m_Trade.m_bTradeEnded = 1;
+}
+
+void SetTradeAgreement(uint32_t nHero, int32_t nValue)
+{
+    if (CHero* pHero = Hero(nHero))
+        pHero->GetHeroItems().SetTradeAgreement(nValue != 0);
+}
+
+void ReturnTradeOffer(uint32_t nHero)
+{
+    if (CHero* pHero = Hero(nHero))
+        pHero->GetHeroItems().ReturnTradeOffer();
+}
+
+// Values of the take-back request: the packed grid place, the offer entry id, and three values of the join
+// and equip forms.
+void TakeBackFromOffer(uint32_t nHero, int32_t nPlace, int32_t nOfferEntryId, int32_t /*nJoinTarget*/,
+                       int32_t /*bToPosition*/, int32_t /*nTemplate*/)
+{
+    CHero* pHero = Hero(nHero);
+    bool bGold = false;
+    if (pHero)
+        pHero->GetHeroItems().TakeBackFromOffer(nPlace, nOfferEntryId, IsAllOrder(*pHero, ORDER_TAKE_BACK), bGold);
+}
+
+// Values of the offer request: the template (gold offers an amount), two values of the slot forms, the
+// from-slots flag, and the entry id or the amount of gold.
+void Offer(uint32_t nHero, int32_t nTemplate, int32_t /*nPosition*/, int32_t /*nCardKind*/, int32_t bFromSlots,
+           int32_t nEntryOrAmount)
+{
+    CHero* pHero = Hero(nHero);
+    if (!pHero || bFromSlots)
+        return;
+    int32_t nGold = 0;
+    CInventoryItem probe;
+    probe.SetFromTemplate(static_cast<uint32_t>(nTemplate), CSStringW(), -1, nullptr, 0, 0, 0);
+    if (nTemplate != 0 && IsGoldItem(probe, nGold))
+        pHero->GetHeroItems().OfferGold(nEntryOrAmount);
+    else
+        pHero->GetHeroItems().OfferInventoryItem(nEntryOrAmount, IsAllOrder(*pHero, ORDER_OFFER));
+}
+
+void DrinkMagicPotion(uint32_t nHero)
+{
+    if (CHero* pHero = Hero(nHero))
+        DrinkBestMagicPointPotion(*pHero);
+}
+
+void DrinkHealthPotion(uint32_t nHero)
+{
+    if (CHero* pHero = Hero(nHero))
+        DrinkBestHitPointPotion(*pHero);
+}
+
+void EmptyPotNative(uint32_t nHero, int32_t /*nIgnored*/)
+{
+    if (CHero* pHero = Hero(nHero)) {
+        EmptyPot(*pHero);
+        pHero->GetHeroItems().m_nSelectedFormula = -1;
+    }
+}
+
+void FillPotFromFormulaNative(uint32_t nHero, int32_t nFormulaId)
+{
+    if (CHero* pHero = Hero(nHero))
+        FillPotFromFormula(*pHero, nFormulaId);
+}
+
+void CookPotionNative(uint32_t nHero)
+{
+    if (CHero* pHero = Hero(nHero))
+        CookPotion(*pHero);
+}
+
+// Values of the return request: the pot slot and a grid place the pieces go to when they fit anywhere.
+void ReturnPotItemNative(uint32_t nHero, int32_t nSlot, int32_t /*x*/, int32_t /*y*/, int32_t /*nIgnored*/)
+{
+    if (CHero* pHero = Hero(nHero))
+        ReturnPotItem(*pHero, nSlot, IsAllOrder(*pHero, ORDER_RETURN_POT_ITEM));
+}
+
+void PutIntoPotNative(uint32_t nHero, int32_t nEntryId, int32_t nSlot, int32_t /*nIgnored*/)
+{
+    CHero* pHero = Hero(nHero);
+    if (pHero && nSlot >= 0)
+        PutIntoPot(*pHero, nEntryId, nSlot, IsAllOrder(*pHero, ORDER_PUT_INTO_POT));
+}
+
+// A main entry the hero can use: a potion is drunk, a formula learnt, piece by piece (all pieces with the
+// all flag, stopping at the first refusal). The other kinds wait for the equipment and card operations.
+void UseEntry(uint32_t nHero, int32_t nEntryId, int32_t /*nPosition*/, int32_t /*bJoin*/, int32_t /*nIgnored*/,
+              int32_t /*nTarget*/)
+{
+    CHero* pHero = Hero(nHero);
+    if (!pHero)
+        return;
+    CHeroItems& items = pHero->GetHeroItems();
+    const int nIndex = items.FindInventoryEntry(nEntryId);
+    if (nIndex < 0)
+        return;
+    const uint8_t nKind = items.m_aInventory[static_cast<size_t>(nIndex)].m_nKind;
+    const int nPieces = IsAllOrder(*pHero, ORDER_USE_ENTRY) ? items.m_aInventory[static_cast<size_t>(nIndex)].m_nCount : 1;
+    for (int i = 0; i < nPieces; ++i) {
+        const int nAt = items.FindInventoryEntry(nEntryId);
+        if (nAt < 0)
+            break;
+        const bool bUsed = nKind == ITEM_KIND_POTION ? UseInventoryPotion(*pHero, nAt)
+                           : nKind == ITEM_KIND_FORMULA ? LearnAlchemyFormula(*pHero, nAt)
+                                                         : false;
+        if (!bUsed)
+            break;
+        RemoveOneItem(items.m_aInventory, items.FindInventoryEntry(nEntryId));
+    }
+    items.RecomputeWeight();
+}
+
+// ---- the pot natives the rules script calls while it cooks ----
+
+int32_t GetPotCountNative(uint32_t nHero, int32_t nSlot)
+{
+    const CHero* pHero = Hero(nHero);
+    return pHero ? GetPotItemCount(*pHero, nSlot) : 0;
+}
+
+void ConsumePotItemNative(uint32_t nHero, int32_t nSlot, int32_t nTake, int32_t bRecord, int32_t nRecordedCount,
+                          int32_t nValue)
+{
+    if (CHero* pHero = Hero(nHero))
+        ConsumePotItem(*pHero, nSlot, nTake, bRecord != 0, nRecordedCount, nValue);
+}
+
+// A block word must address the block's bytes inside the arena; anything else counts as no block.
+const uint8_t* ScriptBlock(uint32_t nWord, uint32_t nBytes)
+{
+    return nWord && IsGuestRange(nWord, nBytes) ? reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(nWord))
+                                                      : nullptr;
+}
+
+void SetPotResultNative(uint32_t nHero, uint32_t nName, int32_t nCount, int32_t bOwnBlock, uint32_t nSource,
+                        uint32_t nEquipmentBlock, uint32_t nOtherBlock)
+{
+    CHero* pHero = Hero(nHero);
+    if (!pHero)
+        return;
+    const int nNative = GetRunningNative();
+    SetPotResult(*pHero, GetScriptText(nName, nNative), nCount, bOwnBlock != 0, nSource ? GetScriptText(nSource, nNative) : nullptr,
+                 ScriptBlock(nEquipmentBlock, ITEM_EQUIPMENT_BLOCK_SIZE), ScriptBlock(nOtherBlock, ITEM_POTION_BLOCK_SIZE));
+}
+
+void SetAlchemyNameNative(uint32_t nHero, uint32_t nName)
+{
+    if (CHero* pHero = Hero(nHero))
+        SetWorkingFormulaName(*pHero, nName ? GetScriptText(nName, GetRunningNative()) : nullptr);
+}
+
+const SScriptRoutine HERO_ROUTINES[] = {
+    {"HeroGetPotCount", NativeCallback<&GetPotCountNative>()},
+    {"HeroConsumePotItem", NativeCallback<&ConsumePotItemNative>()},
+    {"HeroSetPotResult", NativeCallback<&SetPotResultNative>()},
+    {"HeroSetAlchemyName", NativeCallback<&SetAlchemyNameNative>()},
+    {"HeroEmptyPot", NativeCallback<&EmptyPotNative>()},
+    {"HeroFillPotFromFormula", NativeCallback<&FillPotFromFormulaNative>()},
+    {"HeroCookPotion", NativeCallback<&CookPotionNative>()},
+    {"HeroReturnPotItem", NativeCallback<&ReturnPotItemNative>()},
+    {"HeroPutIntoPot", NativeCallback<&PutIntoPotNative>()},
+    {"HeroUseEntry", NativeCallback<&UseEntry>()},
+    {"HeroDrinkMagicPotion", NativeCallback<&DrinkMagicPotion>()},
+    {"HeroDrinkHealthPotion", NativeCallback<&DrinkHealthPotion>()},
+    {"HeroEndTrade", NativeCallback<&EndTrade>()},
+    {"HeroSetTradeAgreement", NativeCallback<&SetTradeAgreement>()},
+    {"HeroReturnTradeOffer", NativeCallback<&ReturnTradeOffer>()},
+    {"HeroTakeBackFromOffer", NativeCallback<&TakeBackFromOffer>()},
+    {"HeroOffer", NativeCallback<&Offer>()},
+    {"HeroStoreInObject", NativeCallback<&StoreInObject>()},
+    {"HeroTakeAllFromObject", NativeCallback<&TakeAllFromObject>()},
+    {"HeroTakeItemFromObject", NativeCallback<&TakeItemFromObject>()},
+    {"HeroOpenStorage", NativeCallback<&OpenStorage>()},
+    {"HeroArrangeInventory", NativeCallback<&ArrangeInventory>()},
+    {"HeroMoveEntryOnGrid", NativeCallback<&MoveEntryOnGrid>()},
+};
+
+const SScriptRoutine* GetHeroRoutines(int& nCount)
+{
+    nCount = static_cast<int>(std::size(HERO_ROUTINES));
+    return HERO_ROUTINES;
+}
+
+const CScriptRoutineSource s_heroRoutines(&GetHeroRoutines);
+
+} // namespace

@@ -1,0 +1,270 @@
+// The hero's exchange with storage objects: buying from and selling to shop units, taking from and
+// putting into containers, and looting dead units. Every move is one piece at a time, so that a refusal
+// (money, weight, room) stops a multi-piece move with what has moved kept.
+#include <algorithm>
+#include <cstring>
+
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Container.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroItems.h"
+#include "gamecore/Gameplay/Hero/ItemMeasures.h"
+#include "gamecore/Gameplay/Units/ShopUnit.h"
+
+namespace {
+
+// The template's default block starts at its word 30.
+constexpr int TEMPLATE_WORD_BLOCK = 30;
+// Sellable tests: equipment flag word 8 and the passive items' word 12.
+constexpr int EQUIPMENT_WORD_FLAGS = 8;
+constexpr uint32_t EQUIPMENT_NOT_SELLABLE = 0x20000000;
+constexpr int PASSIVE_ITEM_WORD_FLAGS = 12;
+constexpr uint32_t PASSIVE_ITEM_NOT_SELLABLE = 0x1000000;
+// Unit flag: the hero has put something down since the last look at it.
+constexpr uint32_t UNIT_DROPPED_SOMETHING = 0x2000000;
+// Tells the shop's trade event what the closing visit spent and earned.
+constexpr int32_t SHOP_EVENT_SPENT = 0;
+constexpr int32_t SHOP_EVENT_EARNED = 1;
+
+int32_t GoldWord(const CInventoryItem& item, size_t nOffset)
+{
+    if (const uint8_t* pBlock = item.GetSlotObject()) {
+        int32_t nValue = 0;
+        std::memcpy(&nValue, pBlock + nOffset, sizeof(nValue));
+        return nValue;
+    }
+    return GetTemplateWord(item.m_nTemplateId, TEMPLATE_WORD_BLOCK + static_cast<int>(nOffset / 4));
+}
+
+CShopUnit* AsShop(CStoreable* pObject)
+{
+    auto* pShop = dynamic_cast<CShopUnit*>(pObject);
+    return pShop && pShop->HasFlag(OBJECT_FLAG_ALIVE) && (pShop->GetUnitFlags() & UNIT_SHOP) ? pShop : nullptr;
+}
+
+CContainer* AsContainer(CStoreable* pObject)
+{
+    auto* pContainer = dynamic_cast<CContainer*>(pObject);
+    return pContainer && pContainer->HasFlag(OBJECT_FLAG_ALIVE) ? pContainer : nullptr;
+}
+
+// A dead unit offers its loot.
+CUnitBase* AsLootedUnit(CStoreable* pObject)
+{
+    auto* pUnit = dynamic_cast<CUnitBase*>(pObject);
+    return pUnit && !pUnit->HasFlag(OBJECT_FLAG_ALIVE) ? pUnit : nullptr;
+}
+
+// The item array a hero takes from (shop stock, container content, loot); null for other objects.
+CInventoryItems* SourceItems(CStoreable* pObject)
+{
+    if (CShopUnit* pShop = AsShop(pObject))
+        return &pShop->GetStock();
+    if (CContainer* pContainer = AsContainer(pObject))
+        return &pContainer->GetItems();
+    if (CUnitBase* pUnit = AsLootedUnit(pObject))
+        return &pUnit->GetLoot(0);
+    return nullptr;
+}
+
+} // namespace
+
+bool IsGoldItem(const CInventoryItem& item, int32_t& nAmount)
+{
+    nAmount = 0;
+    if (!IsTemplateOfClass(item.m_nTemplateId, CLASS_ID_SPECIAL_ARTEFACT) || GoldWord(item, GOLD_KIND_OFFSET) != 0)
+        return false;
+    nAmount = GoldWord(item, GOLD_AMOUNT_OFFSET);
+    return true;
+}
+
+bool IsSellableTemplate(uint32_t nTemplateId)
+{
+    if (nTemplateId == 0)
+        return false;
+    const auto nFlags = static_cast<uint32_t>(GetTemplateWord(nTemplateId, EQUIPMENT_WORD_FLAGS));
+    if (IsTemplateOfClass(nTemplateId, CLASS_ID_EQUIPMENT))
+        return (nFlags & EQUIPMENT_NOT_SELLABLE) == 0;
+    if (IsTemplateOfClass(nTemplateId, CLASS_ID_SIMPLE_PASSIVE))
+        return (static_cast<uint32_t>(GetTemplateWord(nTemplateId, PASSIVE_ITEM_WORD_FLAGS)) & PASSIVE_ITEM_NOT_SELLABLE) == 0;
+    return true;
+}
+
+bool CanStoreItemInObject(CStoreable* pObject, const CInventoryItem& item, bool& bOverCapacity)
+{
+    bOverCapacity = false;
+    if (item.m_nKind == ITEM_KIND_NONE)
+        return false;
+    if (AsShop(pObject))
+        return IsSellableTemplate(item.m_nTemplateId);
+    return AsContainer(pObject) != nullptr;
+}
+
+bool CHeroItems::CanTakeItemFromObject(CStoreable* pObject, int32_t nSourceRef, int32_t nPlace, STakeOffer& offer) const
+{
+    return CanTakeFrom({SourceItems(pObject), AsShop(pObject)}, nSourceRef, nPlace, offer);
+}
+
+bool CHeroItems::CanTakeFrom(const STakeSource& source, int32_t nSourceRef, int32_t nPlace, STakeOffer& offer) const
+{
+    offer = STakeOffer();
+    const int nIndex = source.m_pItems ? FindItemEntry(*source.m_pItems, nSourceRef) : -1;
+    if (nIndex < 0)
+        return false;
+    const CInventoryItem& item = (*source.m_pItems)[static_cast<size_t>(nIndex)];
+    offer.m_nSourceIndex = nIndex;
+    offer.m_nAvailable = item.m_nCount;
+    offer.m_Item = item;
+    if (source.m_pShop) {
+        int32_t nBuyPercent = 0, nSellPercent = 0;
+        source.m_pShop->GetPriceFactors(&m_Hero, nBuyPercent, nSellPercent);
+        offer.m_nPrice = GetItemBuyPrice(item, *source.m_pShop, nBuyPercent);
+        offer.m_Refusal.m_bNotEnoughMoney = m_nMoney < offer.m_nPrice;
+    }
+    int32_t nGold = 0;
+    if (IsGoldItem(item, nGold)) {
+        offer.m_nGoldAmount = nGold;
+        return !offer.m_Refusal.Any();
+    }
+    const int32_t nWeight = GetPieceWeight(item);
+    offer.m_Refusal.m_bOverWeight =
+        nWeight >= 1 && int64_t{m_Hero.GetStats().m_nCarryCapacity} < int64_t{m_nTotalWeight} + nWeight;
+    const SGridItem what{item.m_nTemplateId, item.m_nStackKey, item.GetSlotObject()};
+    const bool bAtPlace = nPlace != GRID_NO_PLACE &&
+                          CanPlaceInInventoryAt(what, static_cast<int16_t>(nPlace & 0xFFFF), nPlace >> 16, offer.m_Place);
+    offer.m_Refusal.m_bNoRoom = !bAtPlace && !FindFreeGridPlace(what, offer.m_Place);
+    return !offer.m_Refusal.Any();
+}
+
+int32_t CHeroItems::AddTakenPiece(const STakeOffer& offer)
+{
+    // A new id is drawn even when the piece then stacks, as the screens expect the counter to move.
+    const int32_t nEntryId = m_nNextEntryId++;
+    if (offer.m_Place.m_nTarget >= 0) {
+        CInventoryItem& target = m_aInventory[static_cast<size_t>(offer.m_Place.m_nTarget)];
+        target.m_nCount = static_cast<int16_t>(std::min(target.m_nCount + 1, 32767));
+        return nEntryId;
+    }
+    const CInventoryItem& source = offer.m_Item;
+    const auto x = static_cast<int16_t>(offer.m_Place.m_nX);
+    const auto y = static_cast<int16_t>(offer.m_Place.m_nY);
+    CInventoryItem item;
+    if (source.m_nKind == ITEM_KIND_EQUIPMENT) {
+        item.SetEquipment(source.m_nTemplateId, source.m_arrParams.empty() ? nullptr : source.m_arrParams.data(),
+                          nEntryId, x, y);
+        item.m_strName = source.m_strName;
+    } else {
+        item.SetFromTemplate(source.m_nTemplateId, source.m_strName, source.m_nStackKey, source.GetSlotObject(),
+                             nEntryId, x, y);
+    }
+    m_aInventory.push_back(std::move(item));
+    return nEntryId;
+}
+
+int32_t CHeroItems::TakeItemFromObject(int32_t nPlace, CStoreable* pObject, int32_t nSourceRef, bool bAll, bool& bGold)
+{
+    return TakeFrom({SourceItems(pObject), AsShop(pObject)}, nPlace, nSourceRef, bAll, bGold);
+}
+
+int32_t CHeroItems::TakeFrom(const STakeSource& source, int32_t nPlace, int32_t nSourceRef, bool bAll, bool& bGold)
+{
+    bGold = false;
+    int32_t nLastEntryId = 0;
+    STakeOffer offer;
+    const int nPieces = CanTakeFrom(source, nSourceRef, nPlace, offer) && bAll ? offer.m_nAvailable : 1;
+    for (int i = 0; i < nPieces; ++i) {
+        if (!CanTakeFrom(source, nSourceRef, nPlace, offer))
+            break;
+        if (offer.m_nGoldAmount >= 0) {
+            AddMoney(offer.m_nGoldAmount);
+            bGold = true;
+        } else if (const int32_t nEntryId = AddTakenPiece(offer)) {
+            nLastEntryId = nEntryId;
+        }
+        RecomputeWeight();
+        RemoveOneItem(*source.m_pItems, offer.m_nSourceIndex);
+        if (offer.m_nPrice > 0) {
+            m_nMoneyTallyA = static_cast<int32_t>(std::min<int64_t>(int64_t{m_nMoneyTallyA} + offer.m_nPrice, INT32_MAX));
+            AddMoney(-int64_t{offer.m_nPrice});
+        }
+    }
+    return nLastEntryId;
+}
+
+void CHeroItems::TakeAllFromObject(CStoreable* pObject)
+{
+    if (AsShop(pObject))
+        return;
+    CInventoryItems* pItems = SourceItems(pObject);
+    size_t i = 0;
+    while (pItems && i < pItems->size()) {
+        const size_t nLength = pItems->size();
+        const int16_t nBefore = (*pItems)[i].m_nCount;
+        bool bGold = false;
+        const int32_t nEntryId = TakeItemFromObject(GRID_NO_PLACE, pObject, (*pItems)[i].m_nEntryId, false, bGold);
+        // An emptied entry left the array, so the next one now stands at this index.
+        if (pItems->size() != nLength)
+            continue;
+        if ((nEntryId > 0 || bGold) && (*pItems)[i].m_nCount < nBefore)
+            continue;
+        ++i;
+    }
+}
+
+bool CHeroItems::StoreItemInObject(const CInventoryItem& item, CStoreable* pObject)
+{
+    bool bOverCapacity = false;
+    if (!CanStoreItemInObject(pObject, item, bOverCapacity))
+        return false;
+    if (CShopUnit* pShop = AsShop(pObject)) {
+        int32_t nBuyPercent = 0, nSellPercent = 0;
+        pShop->GetPriceFactors(&m_Hero, nBuyPercent, nSellPercent);
+        const int32_t nPrice = GetItemSellPrice(item, *pShop, nSellPercent);
+        AddItemToArray(item, pShop->GetStock(), item.m_strName, pShop->GetNextEntryId());
+        m_nMoneyTallyB = static_cast<int32_t>(std::min<int64_t>(int64_t{m_nMoneyTallyB} + nPrice, INT32_MAX));
+        AddMoney(nPrice);
+        return true;
+    }
+    CContainer* pContainer = AsContainer(pObject);
+    AddItemToArray(item, pContainer->GetItems(), item.m_strName, pContainer->GetNextEntryId());
+    return true;
+}
+
+void CHeroItems::StoreEntryInObject(int32_t nEntryId, CStoreable* pObject, bool bAll)
+{
+    int nIndex = FindInventoryEntry(nEntryId);
+    if (nIndex < 0)
+        return;
+    const int nPieces = bAll ? m_aInventory[static_cast<size_t>(nIndex)].m_nCount : 1;
+    for (int i = 0; i < nPieces && nIndex >= 0; ++i) {
+        if (!StoreItemInObject(m_aInventory[static_cast<size_t>(nIndex)], pObject))
+            break;
+        RemoveOneItem(m_aInventory, nIndex);
+        nIndex = FindInventoryEntry(nEntryId);
+    }
+    RecomputeWeight();
+    m_Hero.SetUnitFlags(m_Hero.GetUnitFlags() | UNIT_DROPPED_SOMETHING);
+}
+
+bool CHeroItems::OpenStorage(CStoreable* pObject, bool bForce)
+{
+    if (CShopUnit* pShop = AsShop(pObject))
+        return pShop->OpenTrade(&m_Hero, bForce);
+    if (CContainer* pContainer = AsContainer(pObject)) {
+        bool bOpening = false;
+        return pContainer->RequestOpen(&m_Hero, true, bForce, bOpening) != 0;
+    }
+    return AsLootedUnit(pObject) != nullptr;
+}
+
+void CHeroItems::CloseStorage(CStoreable* pObject)
+{
+    if (CShopUnit* pShop = AsShop(pObject)) {
+        pShop->NotifyTrade(&m_Hero, m_nMoneyTallyA, SHOP_EVENT_SPENT);
+        pShop->NotifyTrade(&m_Hero, m_nMoneyTallyB, SHOP_EVENT_EARNED);
+    } else if (CContainer* pContainer = AsContainer(pObject)) {
+        pContainer->OnClosedByUser(&m_Hero);
+    }
+    m_nMoneyTallyA = 0;
+    m_nMoneyTallyB = 0;
+}

@@ -1,0 +1,158 @@
+// Trade between two heroes: each hero puts items and gold into the offer of its trade state, takes them
+// back, and agrees; when both agree the offers change places, and each hero takes the other's goods from
+// its own offer into its inventory. The offer of a peer's hero is mirrored from what that peer says it
+// offers, which is accepted only for items the hero really holds.
+#include <algorithm>
+#include <cstring>
+
+#include "enginecore/Misc/ErrorReport.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroItems.h"
+#include "gamecore/Gameplay/Hero/ItemMeasures.h"
+#include "gamecore/Session/GamePlayers.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/ParamsInfo.h"
+
+namespace {
+
+// The game rules' first word limits the weight of an offer; special template 6 names the gold template.
+constexpr int GAME_RULES_WORD_OFFER_LIMIT = 0;
+constexpr int SPECIAL_UPDATE_GOLD = 6;
+// A special artefact's block: 17 words.
+constexpr int SPECIAL_BLOCK_WORDS = 17;
+// Unit flag: the hero's items changed hands.
+constexpr uint32_t UNIT_DROPPED_SOMETHING = 0x2000000;
+
+// The partner by player index; heroes found by a game channel's ids belong to the online client.
+CHero* FindPartnerHero(const STradeState& trade)
+{
+    const IGamePlayers& players = GetGamePlayers();
+    if (trade.m_nPartnerMode != 1 || trade.m_nPartnerPlayer < 0 || trade.m_nPartnerPlayer >= players.GetSlotCount())
+        return nullptr;
+    return dynamic_cast<CHero*>(players.GetHero(trade.m_nPartnerPlayer));
+}
+
+void SetGoldAmount(CInventoryItem& gold, int32_t nAmount)
+{
+    std::memcpy(gold.m_arrParams.data() + GOLD_AMOUNT_OFFSET, &nAmount, sizeof(nAmount));
+}
+
+// Same template, kind, key and block: the peer's item is one of the hero's.
+bool IsSameItem(const CInventoryItem& a, const CInventoryItem& b)
+{
+    return a.m_nTemplateId == b.m_nTemplateId && a.m_nKind == b.m_nKind && a.m_nStackKey == b.m_nStackKey &&
+           a.m_arrParams == b.m_arrParams;
+}
+
+} // namespace
+
+void CHeroItems::BeginTradeWithPlayer(int nPlayer)
+{
+    STradeState& trade = m_Hero.m_Trade;
+    trade.m_nPartnerMode = 1;
+    trade.m_nPartnerPlayer = nPlayer;
+    trade.m_bAgreed = trade.m_bTradeEnded = trade.m_bExchangeDone = trade.m_bOffersSwapped = 0;
+    trade.m_aOffer.clear();
+    trade.m_nOfferEntryCounter = 0;
+}
+
+bool CHeroItems::AddPieceToOffer(const CInventoryItem& item)
+{
+    STradeState& trade = m_Hero.m_Trade;
+    const int64_t nRoom = int64_t{GetGameRulesParams().GetInt(GAME_RULES_WORD_OFFER_LIMIT)} - GetItemsWeight(trade.m_aOffer);
+    if (item.m_nKind == ITEM_KIND_NONE || GetPieceWeight(item) > nRoom)
+        return false;
+    AddItemToArray(item, trade.m_aOffer, item.m_strName, trade.m_nOfferEntryCounter);
+    return true;
+}
+
+void CHeroItems::OfferInventoryItem(int32_t nEntryId, bool bAll)
+{
+    int nIndex = FindInventoryEntry(nEntryId);
+    const int nPieces = nIndex < 0 ? 0 : bAll ? m_aInventory[static_cast<size_t>(nIndex)].m_nCount : 1;
+    for (int i = 0; i < nPieces && nIndex >= 0; ++i) {
+        if (!AddPieceToOffer(m_aInventory[static_cast<size_t>(nIndex)]))
+            break;
+        RemoveOneItem(m_aInventory, nIndex);
+        nIndex = FindInventoryEntry(nEntryId);
+    }
+    RecomputeWeight();
+}
+
+void CHeroItems::OfferGold(int32_t nAmount)
+{
+    const uint32_t nGoldTemplate = GetSpecialUpdateParams(SPECIAL_UPDATE_GOLD);
+    nAmount = std::min(nAmount, m_nMoney);
+    if (nGoldTemplate == 0 || nAmount < 1)
+        return;
+    STradeState& trade = m_Hero.m_Trade;
+    int32_t nHeld = 0;
+    for (CInventoryItem& item : trade.m_aOffer) {
+        if (item.m_nTemplateId == nGoldTemplate && IsGoldItem(item, nHeld) && !item.m_arrParams.empty()) {
+            SetGoldAmount(item, static_cast<int32_t>(std::min<int64_t>(int64_t{nHeld} + nAmount, INT32_MAX)));
+            AddMoney(-int64_t{nAmount});
+            return;
+        }
+    }
+    const std::vector<uint8_t> arrBlock = GetTemplateDefaultBlock(nGoldTemplate, 4 * SPECIAL_BLOCK_WORDS);
+    CInventoryItem gold;
+    gold.SetFromTemplate(nGoldTemplate, CSStringW(), -1, arrBlock.data(), trade.m_nOfferEntryCounter++, 0, 0);
+    if (gold.m_arrParams.size() < GOLD_AMOUNT_OFFSET + sizeof(int32_t))
+        return;
+    SetGoldAmount(gold, nAmount);
+    trade.m_aOffer.push_back(std::move(gold));
+    AddMoney(-int64_t{nAmount});
+}
+
+int32_t CHeroItems::TakeBackFromOffer(int32_t nPlace, int32_t nOfferEntryId, bool bAll, bool& bGold)
+{
+    return TakeFrom({&m_Hero.m_Trade.m_aOffer, nullptr}, nPlace, nOfferEntryId, bAll, bGold);
+}
+
+void CHeroItems::ReturnTradeOffer()
+{
+    CInventoryItems& arrOffer = m_Hero.m_Trade.m_aOffer;
+    while (!arrOffer.empty()) {
+        const size_t nLength = arrOffer.size();
+        const int16_t nBefore = arrOffer[0].m_nCount;
+        bool bGold = false;
+        TakeBackFromOffer(GRID_NO_PLACE, arrOffer[0].m_nEntryId, true, bGold);
+        if (arrOffer.size() == nLength && arrOffer[0].m_nCount == nBefore)
+            break;
+    }
+}
+
+void CHeroItems::SetTradeAgreement(bool bAgree)
+{
+    STradeState& trade = m_Hero.m_Trade;
+    CHero* pPartner = FindPartnerHero(trade);
+    if (!pPartner)
+        return;
+    trade.m_bAgreed = bAgree ? 1 : 0;
+    STradeState& other = pPartner->m_Trade;
+    if (!bAgree || !other.m_bAgreed || other.m_bTradeEnded)
+        return;
+    trade.m_bExchangeDone = other.m_bExchangeDone = 1;
+    std::swap(trade.m_aOffer, other.m_aOffer);
+    std::swap(trade.m_nOfferEntryCounter, other.m_nOfferEntryCounter);
+    trade.m_bOffersSwapped = other.m_bOffersSwapped = 1;
+    m_Hero.SetUnitFlags(m_Hero.GetUnitFlags() | UNIT_DROPPED_SOMETHING);
+}
+
+bool CHeroItems::AcceptPartnerOffer(const CInventoryItem& item)
+{
+    const auto it = std::find_if(m_aInventory.begin(), m_aInventory.end(), [&](const CInventoryItem& held) {
+        return IsSameItem(held, item) && held.m_nCount >= item.m_nCount;
+    });
+    const int64_t nRoom = int64_t{GetGameRulesParams().GetInt(GAME_RULES_WORD_OFFER_LIMIT)} -
+                          GetItemsWeight(m_Hero.m_Trade.m_aOffer);
+    if (item.m_nCount < 1 || it == m_aInventory.end() || int64_t{GetPieceWeight(item)} * item.m_nCount > nRoom) {
+        REPORT_ERROR("Trade offer of %d of template %u refused: the hero does not hold it or it is too heavy",
+                     item.m_nCount, item.m_nTemplateId);
+        return false;
+    }
+    const int32_t nEntryId = it->m_nEntryId;
+    for (int i = 0; i < item.m_nCount; ++i)
+        OfferInventoryItem(nEntryId, false);
+    return true;
+}

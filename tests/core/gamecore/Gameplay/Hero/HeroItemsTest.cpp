@@ -1,0 +1,183 @@
+// The hero's items part: buying from and selling to a shop, taking from a container and looting a dead
+// unit through the hero's natives, the refusals for money, weight and room, money that never overflows
+// or goes below 0, and the weight the hero carries.
+#include "gamecore/Gameplay/Hero/HeroItems.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+
+#include "../LoadedLevelTest.h"
+#include "common/ArchiveBytes.h"
+#include "core/gamecore/ZarnoC/ScriptNativeCall.h"
+#include "gamecore/Gameplay/Container.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/ItemMeasures.h"
+#include "gamecore/Gameplay/Units/ShopUnit.h"
+
+namespace {
+
+class HeroItemsTest : public CLoadedLevelTest {
+protected:
+    void SetUp() override
+    {
+        CLoadedLevelTest::SetUp();
+        m_pHero = Place<CHero>("Hero", 300, 300);
+        m_pShop = Place<CShopUnit>("Trader", 400, 300);
+        m_pChest = Place<CContainer>("LootChest", 300, 400);
+        m_pHero->GetStats().m_nCarryCapacity = 100;
+        Items().RecomputeWeight();
+    }
+    CHeroItems& Items() { return m_pHero->GetHeroItems(); }
+    // Pieces of the template without an own block; an own block of potions gives weight and extents.
+    CInventoryItem Item(const char* szTemplate, int nCount, int32_t nEntryId, std::initializer_list<int32_t> block = {})
+    {
+        std::vector<uint8_t> arrBlock(ITEM_POTION_BLOCK_SIZE, 0);
+        std::copy(block.begin(), block.end(), reinterpret_cast<int32_t*>(arrBlock.data()));
+        CInventoryItem item;
+        item.SetFromTemplate(Id(szTemplate), CSStringW(), block.size() ? 1 : -1, block.size() ? arrBlock.data() : nullptr,
+                             nEntryId, 0, 0);
+        item.m_nCount = static_cast<int16_t>(nCount);
+        return item;
+    }
+    static uint32_t Word(const void* p) { return ArenaWord(p); }
+
+    CHero* m_pHero = nullptr;
+    CShopUnit* m_pShop = nullptr;
+    CContainer* m_pChest = nullptr;
+};
+
+} // namespace
+
+TEST_F(HeroItemsTest, BuyingTakesExactlyThePriceAndNothingMovesWithoutIt)
+{
+    m_pShop->GetStock() = {Item("HealingPotion", 2, 5)};
+    Items().m_nMoney = 11;
+    STakeOffer offer;
+    EXPECT_FALSE(Items().CanTakeItemFromObject(m_pShop, 5, GRID_NO_PLACE, offer));
+    EXPECT_TRUE(offer.m_Refusal.m_bNotEnoughMoney);
+    EXPECT_EQ(offer.m_nPrice, 12);
+    CallRoutine("HeroTakeItemFromObject", {Word(m_pHero), Word(m_pShop), 5, static_cast<uint32_t>(GRID_NO_PLACE), 0, 0, 0});
+    EXPECT_TRUE(Items().m_aInventory.empty());
+    EXPECT_EQ(m_pShop->GetStock()[0].m_nCount, 2);
+
+    Items().m_nMoney = 12;
+    CallRoutine("HeroTakeItemFromObject", {Word(m_pHero), Word(m_pShop), 5, static_cast<uint32_t>(PackGridPlace(3, 4)), 0, 0, 0});
+    ASSERT_EQ(Items().m_aInventory.size(), 1u);
+    EXPECT_EQ(Items().m_aInventory[0].m_nPosX, 3);
+    EXPECT_EQ(Items().m_aInventory[0].m_nPosY, 4);
+    EXPECT_EQ(Items().m_nMoney, 0);
+    EXPECT_EQ(Items().m_nMoneyTallyA, 12);
+    EXPECT_EQ(m_pShop->GetStock()[0].m_nCount, 1);
+    EXPECT_EQ(Items().GetTotalWeight(), 1);
+}
+
+TEST_F(HeroItemsTest, SellingAStackPaysEveryPieceAndRefusesWhatTheShopWillNotTake)
+{
+    Items().m_aInventory = {Item("HealingPotion", 5, 1)};
+    Items().m_nNextEntryId = 2;
+    Items().StoreEntryInObject(1, m_pShop, true);
+    EXPECT_TRUE(Items().m_aInventory.empty());
+    EXPECT_EQ(Items().m_nMoney, 60);
+    EXPECT_EQ(Items().m_nMoneyTallyB, 60);
+    ASSERT_EQ(m_pShop->GetStock().size(), 1u);
+    EXPECT_EQ(m_pShop->GetStock()[0].m_nCount, 5);
+
+    Items().CloseStorage(m_pShop);
+    EXPECT_EQ(Items().m_nMoneyTallyB, 0) << "a closed visit starts the tallies anew";
+
+    CInventoryItem none;
+    bool bOverCapacity = true;
+    EXPECT_FALSE(CanStoreItemInObject(m_pShop, none, bOverCapacity)) << "an empty record";
+    EXPECT_FALSE(bOverCapacity);
+    EXPECT_FALSE(CanStoreItemInObject(m_pHero, Item("HealingPotion", 1, 9), bOverCapacity)) << "a hero is no storage";
+}
+
+TEST_F(HeroItemsTest, PricesFollowTheShopsFactorsAndNeverGoNegative)
+{
+    const CInventoryItem potion = Item("HealingPotion", 1, 1, {1, 1, 1, 5, 50});
+    const struct {
+        int16_t nFactor;
+        int32_t nPercent;
+        int32_t nPrice;
+    } cases[] = {{100, 100, 50}, {150, 80, 60}, {-100, 100, 0}, {32767, 2147483647, 2147483647}};
+    for (const auto& c : cases) {
+        m_pShop->SetFactors(10, c.nFactor, 100);
+        EXPECT_EQ(GetItemBuyPrice(potion, *m_pShop, c.nPercent), c.nPrice) << c.nFactor << " " << c.nPercent;
+    }
+    EXPECT_EQ(m_pShop->GetBuyFactor(15), 100) << "categories past the table use 100";
+    EXPECT_EQ(GetItemBuyPrice(Item("Coin", 1, 2), *m_pShop, 100), 0) << "an unpriced class";
+}
+
+TEST_F(HeroItemsTest, GoldNeedsNoRoomWhileWeightAndRoomStopTakingAll)
+{
+    m_pHero->GetStats().m_nCarryCapacity = 2;
+    m_pChest->GetItems() = {Item("GoldPouch", 1, 1), Item("HealingPotion", 1, 2), Item("Mandrake", 3, 3),
+                            Item("HealingPotion", 1, 4, {0, 11, 1, 1})};
+    Items().m_nMoney = std::numeric_limits<int32_t>::max() - 10;
+    CallRoutine("HeroTakeAllFromObject", {Word(m_pHero), Word(m_pChest)});
+
+    EXPECT_EQ(Items().m_nMoney, std::numeric_limits<int32_t>::max()) << "money saturates";
+    // The potion and one mandrake reach the capacity of 2; the rest of the mandrakes are too heavy and the
+    // weightless potion eleven cells wide finds no room.
+    ASSERT_EQ(Items().m_aInventory.size(), 2u);
+    EXPECT_EQ(Items().GetTotalWeight(), 2);
+    ASSERT_EQ(m_pChest->GetItems().size(), 2u);
+    EXPECT_EQ(m_pChest->GetItems()[0].m_nCount, 2);
+    STakeOffer offer;
+    EXPECT_FALSE(Items().CanTakeItemFromObject(m_pChest, 4, GRID_NO_PLACE, offer));
+    EXPECT_TRUE(offer.m_Refusal.m_bNoRoom);
+    EXPECT_FALSE(offer.m_Refusal.m_bOverWeight);
+
+    Items().AddMoney(std::numeric_limits<int64_t>::min() / 2);
+    EXPECT_EQ(Items().m_nMoney, 0);
+}
+
+TEST_F(HeroItemsTest, ADeadUnitIsLootedAndOnlyAHeroWordActs)
+{
+    CUnit* pKnight = Place<CUnit>("Knight", 500, 500);
+    pKnight->GetLoot(0) = {Item("Mandrake", 2, 1)};
+    CallRoutine("HeroTakeAllFromObject", {Word(m_pHero), Word(pKnight)});
+    EXPECT_TRUE(Items().m_aInventory.empty()) << "a living unit keeps its loot";
+
+    pKnight->SetFlags(pKnight->GetFlags() & ~OBJECT_FLAG_ALIVE);
+    CallRoutine("HeroTakeAllFromObject", {Word(pKnight), Word(pKnight)});
+    EXPECT_EQ(pKnight->GetLoot(0).size(), 1u) << "a unit that is no hero takes nothing";
+    CallRoutine("HeroTakeAllFromObject", {Word(m_pHero), Word(pKnight)});
+    ASSERT_EQ(Items().m_aInventory.size(), 1u);
+    EXPECT_EQ(Items().m_aInventory[0].m_nCount, 2);
+    EXPECT_TRUE(pKnight->GetLoot(0).empty());
+
+    // Arranged and moved on the grid through the natives, the pieces keep their weight.
+    CallRoutine("HeroMoveEntryOnGrid", {Word(m_pHero), static_cast<uint32_t>(Items().m_aInventory[0].m_nEntryId), 6, 6});
+    EXPECT_EQ(Items().m_aInventory.size(), 2u) << "one piece moved";
+    CallRoutine("HeroArrangeInventory", {Word(m_pHero)});
+    EXPECT_EQ(Items().GetTotalWeight(), 2);
+}
+
+TEST_F(HeroItemsTest, AShopKeepsStockFactorsAndVisitorsThroughItsStoredForm)
+{
+    m_pShop->GetStock() = {Item("HealingPotion", 3, 4), Item("Mandrake", 1, 9)};
+    m_pShop->SetFactors(10, 150, 40);
+    m_pShop->OpenTrade(m_pHero, true);
+    EXPECT_FALSE(m_pShop->HasVisited(m_pHero)) << "a hero of no player slot has no visitor bit";
+    CArchiveBytes bytes;
+    bytes.Write([&](CSArchive& archive) {
+        archive.SetVersion(0x24015653);
+        archive.WriteObjectRef(m_pShop);
+    });
+    CSObject* pObject = nullptr;
+    bytes.Read([&](CSArchive& archive) {
+        archive.SetVersion(0x24015653);
+        archive.ReadObjectRef(pObject, CShopUnit::CLASS_ID);
+        EXPECT_TRUE(archive.IsOk());
+    });
+    auto* pLoaded = dynamic_cast<CShopUnit*>(pObject);
+    ASSERT_NE(pLoaded, nullptr);
+    ASSERT_EQ(pLoaded->GetStock().size(), 2u);
+    EXPECT_EQ(pLoaded->GetBuyFactor(10), 150);
+    EXPECT_EQ(pLoaded->GetSellFactor(10), 40);
+    EXPECT_NE(pLoaded->GetUnitFlags() & UNIT_SHOP_TRADED, 0u);
+    EXPECT_EQ(pLoaded->GetNextEntryId(), 10) << "new stock continues after the highest entry id";
+}

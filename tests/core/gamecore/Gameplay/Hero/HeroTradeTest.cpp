@@ -1,0 +1,133 @@
+// Two players' heroes in one process trade: each offers goods through its natives, both agree, the offers
+// change places and each hero takes the other's goods into its inventory. A peer's offer of goods its hero
+// does not hold is refused with a report.
+#include "gamecore/Gameplay/Hero/HeroItems.h"
+
+#include <gtest/gtest.h>
+
+#include "common/ErrorCapture.h"
+#include "core/gamecore/ZarnoC/ScriptNativeCall.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Session/GamePlayers.h"
+#include "gamecore/Session/ParamFile.h"
+#include "tools/lib/ParWriter.h"
+#include "tools/lib/WorldParams.h"
+
+namespace {
+
+class CTwoPlayers final : public IGamePlayers {
+public:
+    int GetSlotCount() const override { return 2; }
+    CStoreable* GetHero(int nSlot) const override { return m_apHeroes[nSlot].Get(); }
+    CRef<CHero> m_apHeroes[2];
+};
+
+class HeroTradeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The demo's game rules limit an offer's weight; the world's templates give the goods.
+        CParFileWriter writer;
+        AddDemoTemplates(writer);
+        AddDemoWorldTemplates(writer);
+        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+        for (int i = 0; i < 2; ++i) {
+            auto* pHero = static_cast<CHero*>(CreateObjectFromParamsBound(GetUpdateIdByName("Hero")));
+            ASSERT_NE(pHero, nullptr);
+            m_players.m_apHeroes[i].Share(pHero);
+            pHero->Release();
+            Hero(i).GetStats().m_nCarryCapacity = 100;
+            Hero(i).GetHeroItems().BeginTradeWithPlayer(1 - i);
+        }
+        SetGamePlayers(&m_players);
+        Items(0).m_aInventory = {Item("HealingPotion", 3, 1)};
+        Items(1).m_aInventory = {Item("Mandrake", 2, 1)};
+        for (int i = 0; i < 2; ++i)
+            Items(i).m_nNextEntryId = 2;
+    }
+    void TearDown() override
+    {
+        SetGamePlayers(nullptr);
+        for (CRef<CHero>& pHero : m_players.m_apHeroes) {
+            pHero->ReleaseEntity(0);
+            pHero.Release();
+        }
+        FreeParameters();
+    }
+
+    CHero& Hero(int i) { return *m_players.m_apHeroes[i].Get(); }
+    CHeroItems& Items(int i) { return Hero(i).GetHeroItems(); }
+    uint32_t Word(int i) { return ArenaWord(&Hero(i)); }
+    static CInventoryItem Item(const char* szTemplate, int nCount, int32_t nEntryId)
+    {
+        CInventoryItem item;
+        item.SetFromTemplate(GetUpdateIdByName(szTemplate), CSStringW(), -1, nullptr, nEntryId, 0, 0);
+        item.m_nCount = static_cast<int16_t>(nCount);
+        return item;
+    }
+
+    CTwoPlayers m_players;
+};
+
+} // namespace
+
+TEST_F(HeroTradeTest, AgreedOffersChangeHandsBetweenTwoPlayersHeroes)
+{
+    CallRoutine("HeroOffer", {Word(0), 0, 0, 0, 0, 1});
+    CallRoutine("HeroOffer", {Word(1), 0, 0, 0, 0, 1});
+    EXPECT_EQ(Items(0).m_aInventory[0].m_nCount, 2) << "one piece offered";
+    ASSERT_EQ(Hero(1).m_Trade.m_aOffer.size(), 1u);
+
+    CallRoutine("HeroSetTradeAgreement", {Word(0), 1});
+    EXPECT_EQ(Hero(0).m_Trade.m_bOffersSwapped, 0) << "the partner has not agreed yet";
+    CallRoutine("HeroSetTradeAgreement", {Word(1), 1});
+    EXPECT_EQ(Hero(0).m_Trade.m_bExchangeDone, 1);
+    EXPECT_EQ(Hero(1).m_Trade.m_bOffersSwapped, 1);
+
+    for (int i = 0; i < 2; ++i)
+        CallRoutine("HeroReturnTradeOffer", {Word(i)});
+    ASSERT_EQ(Items(0).m_aInventory.size(), 2u);
+    EXPECT_EQ(Items(0).m_aInventory[1].m_nTemplateId, GetUpdateIdByName("Mandrake"));
+    EXPECT_EQ(Items(0).m_aInventory[1].m_nEntryId, 2) << "a new entry id of the receiving hero";
+    ASSERT_EQ(Items(1).m_aInventory.size(), 2u);
+    EXPECT_EQ(Items(1).m_aInventory[1].m_nTemplateId, GetUpdateIdByName("HealingPotion"));
+    EXPECT_TRUE(Hero(0).m_Trade.m_aOffer.empty());
+    EXPECT_EQ(Items(0).GetTotalWeight(), 3);
+}
+
+TEST_F(HeroTradeTest, APartnerThatHasLeftGetsNoExchange)
+{
+    CallRoutine("HeroOffer", {Word(0), 0, 0, 0, 0, 1});
+    CallRoutine("HeroSetTradeAgreement", {Word(1), 1});
+    CallRoutine("HeroEndTrade", {Word(1)});
+    CallRoutine("HeroSetTradeAgreement", {Word(0), 1});
+    EXPECT_EQ(Hero(0).m_Trade.m_bExchangeDone, 0);
+    ASSERT_EQ(Hero(0).m_Trade.m_aOffer.size(), 1u) << "the offer stays with its hero";
+    CallRoutine("HeroTakeBackFromOffer", {Word(0), static_cast<uint32_t>(GRID_NO_PLACE),
+                                          static_cast<uint32_t>(Hero(0).m_Trade.m_aOffer[0].m_nEntryId), 0, 0, 0});
+    EXPECT_TRUE(Hero(0).m_Trade.m_aOffer.empty());
+    ASSERT_EQ(Items(0).m_aInventory.size(), 1u) << "the piece came back onto its stack";
+    EXPECT_EQ(Items(0).m_aInventory[0].m_nCount, 3);
+}
+
+TEST_F(HeroTradeTest, APeersOfferIsTakenOnlyFromWhatItsHeroHolds)
+{
+    const struct {
+        CInventoryItem item;
+        bool bAccepted;
+    } cases[] = {
+        {Item("Mandrake", 3, 7), false},      // more than the hero holds
+        {Item("HealingPotion", 1, 7), false}, // a template the hero does not hold
+        {Item("Mandrake", 0, 7), false},      // nothing at all
+        {Item("Mandrake", 2, 7), true},
+    };
+    for (const auto& c : cases) {
+        CErrorCapture errors;
+        EXPECT_EQ(Items(1).AcceptPartnerOffer(c.item), c.bAccepted) << c.item.m_nCount;
+        EXPECT_EQ(errors.Count(), c.bAccepted ? 0u : 1u) << "a forged offer is reported";
+    }
+    EXPECT_TRUE(Items(1).m_aInventory.empty()) << "the offered pieces left the inventory in the same step";
+    ASSERT_EQ(Hero(1).m_Trade.m_aOffer.size(), 1u);
+    EXPECT_EQ(Hero(1).m_Trade.m_aOffer[0].m_nCount, 2);
+}

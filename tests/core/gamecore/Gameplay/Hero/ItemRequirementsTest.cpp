@@ -1,0 +1,143 @@
+// Whether a hero meets a piece of equipment's requirements, counting what it would displace or exclude,
+// and where a template may go: the hands' rules, spare weapons and weapons on horseback.
+#include "gamecore/Gameplay/Hero/ItemRequirements.h"
+
+#include <gtest/gtest.h>
+
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Gameplay/Units/Equipment.h"
+#include "gamecore/Session/ParamFile.h"
+#include "tools/lib/ParWriter.h"
+#include "tools/lib/WorldParams.h"
+
+namespace {
+
+constexpr int32_t HAND0 = 0x1;
+constexpr int32_t HAND1 = 0x2;
+constexpr int32_t EXCLUDES_HAND0 = 0x10000;
+constexpr int32_t EXCLUDES_HAND1 = 0x20000;
+
+class ItemRequirementsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CParFileWriter writer;
+        const int nGroup = AddDemoWorldTemplates(writer);
+        AddObjectTemplate(writer, nGroup, "Squire", CLASS_ID_HERO, "Hero.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, 100}, {HERO_WORD_USE_BITS, 1}});
+        const struct {
+            const char* szName;
+            uint32_t nClass;
+            int32_t nSlots;
+            int32_t nRequirement; // against attribute 2
+            int32_t nUseMask;
+            int32_t nKind;
+        } templates[] = {
+            {"Blade", CLASS_ID_WEAPON, HAND0, 0, 1, 0},
+            {"Rapier", CLASS_ID_WEAPON, HAND0, 9, 1, 0},
+            {"Dirk", CLASS_ID_WEAPON, HAND0, 7, 1, 0},
+            {"Elven", CLASS_ID_WEAPON, HAND0, 0, 2, 0},
+            {"Greatsword", CLASS_ID_WEAPON, HAND0 | EXCLUDES_HAND1, 4, 1, 0},
+            {"Lance", CLASS_ID_WEAPON, HAND0 | EXCLUDES_HAND1, 0, 1, 5},
+            {"Offhand", CLASS_ID_WEAPON, HAND1, 0, 1, 0},
+            {"Parrier", CLASS_ID_WEAPON, HAND1 | EXCLUDES_HAND0, 0, 1, 0},
+            {"Buckler", CLASS_ID_EQUIPMENT, HAND1, 0, 1, 0},
+            {"Ring", CLASS_ID_EQUIPMENT, (1 << 5) | (1 << 6), 6, 1, 0},
+            {"Charm", CLASS_ID_EQUIPMENT, (1 << 5) | (1 << 6), 5, 1, 0},
+        };
+        for (const auto& t : templates)
+            AddObjectTemplate(writer, nGroup, t.szName, t.nClass, "Sword.vdf",
+                              {{EQUIPMENT_WORD_SLOTS, t.nSlots}, {EQUIPMENT_WORD_USE_MASK, t.nUseMask},
+                               {EQUIPMENT_WORD_REQUIREMENTS, t.nRequirement}, {EQUIPMENT_WORD_WEAPON_KIND, t.nKind}});
+        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+        m_pHero = static_cast<CHero*>(CreateObjectFromParamsBound(GetUpdateIdByName("Squire")));
+        ASSERT_NE(m_pHero, nullptr);
+        m_pHero->GetStats().m_anAttributes[2] = 10;
+    }
+    void TearDown() override
+    {
+        m_pHero->ReleaseEntity(0);
+        m_pHero->Release();
+        FreeParameters();
+    }
+
+    // Wears the template in the slot with a modifier of attribute 2.
+    void Wear(const char* szName, uint8_t nSlot, int16_t nModifier2)
+    {
+        const uint32_t nId = GetUpdateIdByName(szName);
+        CRef<CGeneric> object(CreateObjectFromParams(nId, 255, -1));
+        auto* pEquipment = dynamic_cast<CEquipment*>(object.Get());
+        ASSERT_NE(pEquipment, nullptr) << szName;
+        SEquipmentBlock block;
+        block.SetShort(24, nModifier2);
+        pEquipment->InitFromItem(nId, block, m_pHero, nSlot);
+        m_pHero->AddItem(pEquipment);
+    }
+    bool Meets(const char* szName, int16_t nLevel = 0)
+    {
+        SEquipmentBlock block;
+        block.SetShort(14, nLevel);
+        return MeetsItemRequirements(GetUpdateIdByName(szName), *m_pHero, block.m_abBytes.data());
+    }
+
+    CHero* m_pHero = nullptr;
+};
+
+} // namespace
+
+TEST_F(ItemRequirementsTest, RequirementsCountWhatTheItemDisplacesOrExcludes)
+{
+    EXPECT_TRUE(Meets("Rapier")) << "10 against 9 with empty hands";
+    Wear("Blade", 0, 3);
+    Wear("Buckler", 1, 4);
+    Wear("Ring", 5, 2);
+    Wear("Ring", 6, 5);
+    const struct {
+        const char* szName;
+        int16_t nLevel;
+        bool bMeets;
+    } cases[] = {
+        {"Rapier", 0, false},     // 10 - 3 of the blade it displaces = 7 < 9
+        {"Dirk", 0, true},        // 7 >= 7
+        {"Greatsword", 0, false}, // the blade displaced (3) and the buckler excluded (4): 3 < 4
+        {"Ring", 0, false},       // only the larger of the two rings counts: 10 - 5 = 5 < 6
+        {"Charm", 0, true},       // 5 >= 5
+        {"Dirk", 2, false},       // the block's level is above the hero's
+        {"Elven", 0, false},      // no use bit in common
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Meets(c.szName, c.nLevel), c.bMeets) << c.szName << " level " << c.nLevel;
+    EXPECT_FALSE(MeetsItemRequirements(GetUpdateIdByName("Dirk"), *m_pHero, nullptr)) << "no block";
+}
+
+TEST_F(ItemRequirementsTest, HandsSpareWeaponsAndMountedUse)
+{
+    const struct {
+        const char* szName;
+        bool bSpare;
+        bool bMounted;
+        bool bHand1;
+    } cases[] = {
+        {"Blade", true, true, false},     // hand 0 only
+        {"Offhand", false, true, false},  // a one-handed weapon in hand 1 needs a hand-0 weapon and command 39
+        {"Parrier", true, false, true},   // excludes hand 0: a spare weapon that takes hand 1 on its own
+        {"Greatsword", true, false, false},
+        {"Lance", true, true, false},     // kind 5 serves on horseback
+        {"Buckler", false, true, true},   // not a weapon
+    };
+    for (const auto& c : cases) {
+        const uint32_t nId = GetUpdateIdByName(c.szName);
+        EXPECT_EQ(IsSpareWeaponTemplate(nId), c.bSpare) << c.szName;
+        EXPECT_EQ(IsWeaponUsableMounted(nId), c.bMounted) << c.szName;
+        EXPECT_EQ(IsSlotAllowedForTemplate(nId, 1, *m_pHero), c.bHand1) << c.szName;
+        EXPECT_EQ(IsSlotAllowedForTemplate(nId, HERO_EQUIPMENT_SLOTS, *m_pHero), c.bSpare) << c.szName;
+    }
+    Wear("Blade", 0, 0);
+    EXPECT_FALSE(IsSlotAllowedForTemplate(GetUpdateIdByName("Offhand"), 1, *m_pHero)) << "no rules command 39";
+    EXPECT_TRUE(IsMultiSlotEquipment(GetUpdateIdByName("Blade"), *m_pHero, true));
+    EXPECT_FALSE(IsMultiSlotEquipment(GetUpdateIdByName("Blade"), *m_pHero, false));
+    EXPECT_TRUE(IsMultiSlotEquipment(GetUpdateIdByName("Ring"), *m_pHero, false));
+    EXPECT_FALSE(IsSlotAllowedForTemplate(0, 0, *m_pHero));
+}
