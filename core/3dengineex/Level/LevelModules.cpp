@@ -7,15 +7,26 @@
 #include "3dengineex/Level/TerrainBuffers.h"
 #include "3dengineex/Level/TerrainFrame.h"
 #include "3dengineex/Level/TerrainRender.h"
+#include "3dengineex/ParticleEx/EntityParticleEx.h"
+#include "3dengineex/ParticleEx/ParticleDraw.h"
+#include "3dengineex/ParticleEx/ParticlesRenderer.h"
 #include "3dengineex/Renderer/FramePasses.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "3dengineex/SkyBox/SkyBox.h"
 
 namespace {
 
-// The terrain's steps of the frame commit; everything else stays with the stand-in.
+// The terrain's and the particles' steps of the frame commit; everything else stays with the stand-in.
 class CLevelFramePasses : public IFramePasses {
 public:
+    void RenderParticleEmitter(c_ENTITY* pEntity) override
+    {
+        const auto* pEffectEntity = static_cast<const c_ENTITY_PARTICLEEX*>(pEntity);
+        if (pEffectEntity->GetEffect())
+            RenderParticlesEmiter(*pEffectEntity->GetDefinition(), *pEffectEntity->GetEffect(), 0);
+    }
+    void DrawParticleTriangleBuffers() override { GetParticlesRenderer().Draw(); }
+    void ResetParticleBuffers() override { GetParticlesRenderer().Reset(); }
     c_ENTITY_CAMERA* GetLevelCamera() override { return GetLevelManager() ? ::GetLevelCamera() : nullptr; }
     bool HasLevelManager() override { return GetLevelManager() != nullptr; }
     void TerrainUpdateNodes(c_LEVEL_TERRAIN* pTerrain) override { pTerrain->UpdateNodes(); }

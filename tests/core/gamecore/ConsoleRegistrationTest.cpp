@@ -149,7 +149,10 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Engine.StencilShadowParam1", "Engine.StencilShadowParam2", "Engine.ShadowDBGNear", "Engine.ShadowDBGFar",
     "Engine.HpBlend", "Engine.PresentAtStart", "Engine.TrailDivisor", "Engine.TrailParam",
     "Engine.DistortionParticlesSwitch", "Engine.EntityModelDefault", "Engine.RainSwitch", "Engine.ParticleDrawFlags",
-    "Engine.ParticleOnlyId", "Engine.ParticleDrawLayers",
+    "Engine.ParticleOnlyId", "Engine.ParticleDrawLayers", "Engine.Particles", "Engine.ParticleDrawAll",
+    "Engine.ParticleDrawMeshes", "Engine.ParticleDrawQuads", "Engine.ParticleDrawGround", "Engine.ParticleDrawStrips",
+    "Engine.ParticleDrawBeams", "Engine.ParticleLights", "Engine.ParticleLightAmbientWeight",
+    "Engine.ParticleLightSunWeight",
     // the sky's dome and haze
     "Sky.DomeRadius", "Sky.DomeAzimuthStep", "Sky.DomePolarStep", "Sky.FogHazePower", "Sky.FogHazeFactor",
     "Sky.CloudsPhasePower", "Sky.FogMorphPower",
