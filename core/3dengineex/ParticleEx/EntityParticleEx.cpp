@@ -58,6 +58,7 @@ void c_ENTITY_PARTICLEEX::UpdateWorldMatrix(int)
         m_mEffectWorld = MatrixThen(m_mWorld, mParent);
     }
     const c_VECTOR p{m_mEffectWorld.m[3][0], m_mEffectWorld.m[3][1], m_mEffectWorld.m[3][2], 0.0f};
+    m_bPlaced = true;
     EnsureEffect();
     m_box = SBoundingBox{};
     int bFromParticles = 0;
@@ -109,7 +110,7 @@ bool c_ENTITY_PARTICLEEX::EnsureEffect()
 
 bool c_ENTITY_PARTICLEEX::StepEffect(int bEmit)
 {
-    if (!EnsureEffect())
+    if (!m_bPlaced || !EnsureEffect())
         return true;
     // Sources without a model locator stand at the effect's own position, in world units.
     const float afWorld[3] = {m_mEffectWorld.m[3][0] * 6.4f, m_mEffectWorld.m[3][1] * 6.4f,

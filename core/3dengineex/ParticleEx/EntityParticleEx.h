@@ -35,5 +35,7 @@ private:
 
     CParticlesMesh* m_pDefinition = nullptr;
     CParticlesEmiter* m_pEffect = nullptr;
+    // Set once a frame has placed the entity: the effect does not run at the origin before that.
+    bool m_bPlaced = false;
     c_MATRIX m_mEffectWorld{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
 };

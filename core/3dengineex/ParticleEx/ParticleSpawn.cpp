@@ -389,6 +389,7 @@ bool CEmiter::SpawnParticle(const CParticlesEmiter& effect)
             p->afAngles[2] = 0;
     }
     Append(p);
+    ++ParticleState().nSpawned;
     return true;
 }
 

@@ -28,10 +28,16 @@ SStripMemory& StripMemory()
     return s_memory;
 }
 
-// A segment end's colour by the common rule, without dropping transparent ends.
-void EndColour(const SParticleDrawContext& ctx, const CParticle& p, float (&c)[4])
+// The colours at a segment's ends by the common rule, without dropping transparent ends; after the first
+// segment the start takes the previous end's colour.
+void SegmentColours(const SParticleDrawContext& ctx, const CParticle& start, const CParticle& end, int bFirst,
+                    float (&afStart)[4], float (&afEnd)[4])
 {
-    ParticleColour(ctx, p, c, false);
+    if (bFirst)
+        ParticleColour(ctx, start, afStart, false);
+    else
+        std::copy(StripMemory().afColour, StripMemory().afColour + 4, afStart);
+    ParticleColour(ctx, end, afEnd, false);
 }
 
 // The screen point and half-width of a strip particle.
@@ -89,11 +95,7 @@ int DrawStripSegment(const SParticleDrawContext& ctx, const CParticle& start, co
         return 0;
     SStripMemory& m = StripMemory();
     float afStart[4], afEnd[4];
-    if (bFirst)
-        EndColour(ctx, start, afStart);
-    else
-        std::copy(m.afColour, m.afColour + 4, afStart);
-    EndColour(ctx, end, afEnd);
+    SegmentColours(ctx, start, end, bFirst, afStart, afEnd);
 
     float ws = 0, we = 0, wn = 0;
     const c_VECTOR pe = StripPoint(ctx, end, we);
@@ -137,11 +139,7 @@ int DrawWorldStripSegment(const SParticleDrawContext& ctx, const CParticle& star
     const CParticleParams& P = *ctx.pParticle;
     SStripMemory& m = StripMemory();
     float afStart[4], afEnd[4];
-    if (bFirst)
-        EndColour(ctx, start, afStart);
-    else
-        std::copy(m.afColour, m.afColour + 4, afStart);
-    EndColour(ctx, end, afEnd);
+    SegmentColours(ctx, start, end, bFirst, afStart, afEnd);
 
     float vs[3], ve[3];
     ParticlePosition(ctx, start, false, vs);

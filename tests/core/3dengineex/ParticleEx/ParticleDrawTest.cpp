@@ -177,6 +177,40 @@ TEST(ParticleDrawTest, ReflectionPassAndLayerFilterLimitTheQuads)
     EXPECT_TRUE(recorder.GetQuads().empty());
 }
 
+TEST(ParticleDrawTest, AStripSegmentEndsPerpendicularToItsLineOnTheScreen)
+{
+    CQuadRecorder recorder;
+    SetDrawScreenMapping(0, 0, 200, 200, 0, 0, 0, 0, 0, 0);
+    auto pSource = PointEffectSource(2.0f, 2.0f);
+    CParticleParams& P = *pSource->m_arrParticles[0];
+    P.nKind = 5;
+    P.nSpace = PARTICLE_SPACE_WORLD;
+    P.fStripWidth = 1.0f;
+    P.fVRepeat = 1.0f;
+    P.nParticleFlags |= PF_UNIFORM_SIZE | PF_WHITE;
+    P.bUntinted = 1;
+    auto pMesh = Loaded(*pSource);
+    EffectPtr pEffect = StartEffect(*pMesh);
+    pEffect->Update(1);
+    CParticle* pStart = pEffect->m_arrEmiters[0].m_pFirst;
+    ASSERT_TRUE(pStart && pStart->pNext);
+    // Two particles along x, one square apart, at height 0.
+    const float afAt[2][3] = {{0, 0, 4096}, {256, 0, 4096}};
+    int i = 0;
+    for (CParticle* p = pStart; p; p = p->pNext, ++i)
+        std::copy(afAt[i], afAt[i] + 3, p->afPosition);
+    RenderParticlesEmiter(*pMesh, *pEffect, 0);
+    ASSERT_EQ(recorder.GetQuads().size(), 1u);
+    const c_VECTOR* c = recorder.GetQuads()[0].aCorners;
+    // Corners: start a, end a, start b, end b; the line runs along the screen's x.
+    EXPECT_NEAR(c[0].x, c[2].x, 1e-3f);
+    EXPECT_NEAR(c[1].x, c[3].x, 1e-3f);
+    EXPECT_NEAR(c[0].x, 100.0f, 1e-3f);
+    EXPECT_NEAR(c[1].x, 100.0f * 41.0f, 1e-2f);
+    EXPECT_NEAR(c[0].y + c[2].y, 200.0f, 1e-2f);
+    EXPECT_GT(std::fabs(c[0].y - c[2].y), 1.0f);
+}
+
 TEST(ParticleDrawTest, AMeshParticleBeyondItsDefinitionsModelsIsNotQueued)
 {
     auto pSource = PointEffectSource(1.0f, 2.0f);
