@@ -67,6 +67,8 @@ SParticlesFile MakeEffect(const SDemoEffect& effect)
     pParticle->fLife = effect.fLife;
     pParticle->nKind = effect.nKind;
     pParticle->nSpace = effect.nSpace;
+    // Uniform size: the emitter's size pair alone scales the quads.
+    pParticle->nParticleFlags = 0x04;
     pParticle->fWidth = pParticle->fHeight = effect.fSize;
     pParticle->fStripWidth = effect.fSize;
     pParticle->fVRepeat = 1.0f;
