@@ -389,7 +389,6 @@ bool CEmiter::SpawnParticle(const CParticlesEmiter& effect)
             p->afAngles[2] = 0;
     }
     Append(p);
-    ++ParticleState().nSpawned;
     return true;
 }
 

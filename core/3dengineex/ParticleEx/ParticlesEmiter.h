@@ -239,8 +239,6 @@ struct SParticleState {
     int32_t nWindX = 0, nWindY = 0;
     // Stepped particles of effects with and without an owner.
     uint32_t nSteppedOwned = 0, nSteppedFree = 0;
-    // Particles spawned since the process started.
-    uint32_t nSpawned = 0;
 };
 SParticleState& ParticleState();
 

@@ -3,7 +3,6 @@
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainSurfaces.h"
 #include "3dengineex/MeshManager/MeshManager.h"
-#include "3dengineex/ParticleEx/ParticlesEmiter.h"
 #include "3dengineex/ParticleEx/ParticlesMesh.h"
 #include "3dengineex/SkyBox/SkyBox.h"
 #include "enginecore/Misc/SessionWords.h"
@@ -206,8 +205,6 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
         AppendFormatted(strLine, ", %d entities", summary.m_nEntities);
     if (summary.m_nParticleDefinitions > 0)
         AppendFormatted(strLine, ", %d particle definitions", summary.m_nParticleDefinitions);
-    if (summary.m_nParticlesSpawned > 0)
-        AppendFormatted(strLine, ", %d particles spawned", summary.m_nParticlesSpawned);
     if (summary.m_nInputRecordsCaptured + summary.m_nInputRecordsReplayed > 0)
         AppendFormatted(strLine, ", %d input records captured, %d replayed", summary.m_nInputRecordsCaptured,
                         summary.m_nInputRecordsReplayed);
@@ -294,7 +291,6 @@ void RecordGameRunSummary()
     s_running.m_nAnimationsPlayed = CAnimatedFigure::GetMovesStarted();
     s_running.m_nEntities = GetShownObjectEntityCount();
     s_running.m_nParticleDefinitions = GetParticlesMeshCacheCount();
-    s_running.m_nParticlesSpawned = int32_t(ParticleState().nSpawned);
     s_running.m_combat = GetCombatCounts();
     s_running.m_passive = GetPassiveActivity();
     s_running.m_magic = GetMagicCounts();

@@ -33,7 +33,6 @@ struct SGameRunSummary {
     // The most world-object scene entities a frame showed, and the particle definitions cached at the end.
     int32_t m_nEntities = 0;
     int32_t m_nParticleDefinitions = 0;
-    int32_t m_nParticlesSpawned = 0;
     // The fights: blows landed, blocked and missed, deaths.
     SCombatCounts m_combat;
     // Spells that went off and the units they summoned.

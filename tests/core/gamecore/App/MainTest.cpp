@@ -163,8 +163,6 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" 26 models, 7 animations played, "), std::string::npos) << strSummary;
         // Every world object of the levels is drawn through its scene entity, the campfire's effect among them.
         EXPECT_NE(strSummary.find(" 29 entities, "), std::string::npos) << strSummary;
-        // The campfire burns and the mage's bolt trails its light.
-        EXPECT_NE(strSummary.find(" particles spawned, "), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" 0 orders executed"), std::string::npos) << strSummary;
         // The knights' walks: routes were found (one around the west level's wall) and walked.
         EXPECT_NE(strSummary.find(" units walked, "), std::string::npos) << strSummary;
