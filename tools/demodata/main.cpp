@@ -84,6 +84,7 @@ bool WriteDemoLevels(const std::filesystem::path& folder)
     west.WaterPool(5, 5, 7, 7, 4110);
     west.Wall(32, 40, 34, 61);
     west.Object(DemoObject("Signpost", 1100, 900, 32)).Object(DemoObject("Herb", 700, 1500));
+    west.Object(DemoObject("Campfire", 1150, 1050));
     west.Object(DemoObject("Knight(2)#Sword(1,1)", 1600, 1200, 64)).Object(DemoObject("Chest#NULL,Coin(5)", 300, 300));
     SStoreableLine boulder = DemoObject("Boulder", 1800, 400);
     boulder.m_nStoneValue1 = 2;

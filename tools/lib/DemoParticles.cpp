@@ -1,7 +1,10 @@
 #include "tools/lib/DemoParticles.h"
 
 #include "3dengineex/ParticleEx/ParticleFile.h"
+#include "tools/lib/DdsWriter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -17,14 +20,16 @@ struct SDemoEffect {
     float fGravity;    // world units per second squared
     float afColour[3]; // red, green, blue
     int nKind;         // particle kind
+    int nSpace;        // 1: particles keep world positions (trails stay behind a moving effect)
+    float fSize;       // quad size in squares
 };
 
 constexpr SDemoEffect DEMO_EFFECTS[] = {
-    {"Fire.prt", 2, "Particles\\flame.dds", 0.8f, 2.0f, 40.0f, -60.0f, {1.0f, 0.55f, 0.1f}, 1},
-    {"Smoke.prt", 1, "Particles\\smoke.dds", 2.5f, 0.5f, 20.0f, -15.0f, {0.4f, 0.4f, 0.4f}, 1},
-    {"SpellTrail.prt", 0, "Particles\\glow.dds", 0.6f, 3.0f, 10.0f, 0.0f, {0.3f, 0.5f, 1.0f}, 5},
-    {"Spark.prt", 2, "Particles\\spark.dds", 0.4f, 12.0f, 180.0f, 400.0f, {1.0f, 0.9f, 0.5f}, 7},
-    {"Rain.prt", 1, "Particles\\drop.dds", 1.2f, 6.0f, 0.0f, 900.0f, {0.6f, 0.7f, 0.9f}, 7},
+    {"Fire.prt", 2, "Particles\\flame.dds", 0.8f, 2.0f, 40.0f, -60.0f, {1.0f, 0.55f, 0.1f}, 1, 1, 0.6f},
+    {"Smoke.prt", 1, "Particles\\smoke.dds", 2.5f, 0.5f, 20.0f, -15.0f, {0.4f, 0.4f, 0.4f}, 1, 1, 1.0f},
+    {"SpellTrail.prt", 0, "Particles\\glow.dds", 0.6f, 3.0f, 10.0f, 0.0f, {0.3f, 0.5f, 1.0f}, 5, 1, 1.0f},
+    {"Spark.prt", 2, "Particles\\spark.dds", 0.4f, 12.0f, 180.0f, 400.0f, {1.0f, 0.9f, 0.5f}, 7, 0, 0.3f},
+    {"Rain.prt", 1, "Particles\\drop.dds", 1.2f, 6.0f, 0.0f, 900.0f, {0.6f, 0.7f, 0.9f}, 7, 0, 0.2f},
 };
 
 void SetConstant(SValueTable& table, float fValue)
@@ -45,6 +50,12 @@ SParticlesFile MakeEffect(const SDemoEffect& effect)
     SetConstant(pEmiter->arrTables[14], effect.fSpeed);
     SetConstant(pEmiter->arrTables[16], 1.0f);
     SetConstant(pEmiter->arrTables[18], 1.0f);
+    if (effect.nKind == 1) {
+        // Flames and smoke leave in a cone around straight up: any yaw, pitch 40 to 64.
+        SetConstant(pEmiter->arrTables[38], 256.0f);
+        SetConstant(pEmiter->arrTables[40], 40.0f);
+        SetConstant(pEmiter->arrTables[42], 64.0f);
+    }
     // The emission rate rises over the cycle: a table with a sample per step of the 1-second cycle.
     for (int i = 0; i <= 30; ++i)
         pEmiter->arrTables[12].arrSamples.push_back(effect.fRate * float(i) / 30.0f);
@@ -55,7 +66,12 @@ SParticlesFile MakeEffect(const SDemoEffect& effect)
     pParticle->strName = "particle";
     pParticle->fLife = effect.fLife;
     pParticle->nKind = effect.nKind;
-    pParticle->fWidth = pParticle->fHeight = 1.0f;
+    pParticle->nSpace = effect.nSpace;
+    // Uniform size: the emitter's size pair alone scales the quads.
+    pParticle->nParticleFlags = 0x04;
+    pParticle->fWidth = pParticle->fHeight = effect.fSize;
+    pParticle->fStripWidth = effect.fSize;
+    pParticle->fVRepeat = 1.0f;
     pParticle->fGravity = effect.fGravity;
     pParticle->fSpeedFactor = 1.0f;
     pParticle->arrTextures = {effect.szTexture};
@@ -72,6 +88,32 @@ SParticlesFile MakeEffect(const SDemoEffect& effect)
     pUse->nLoopMode = 2;
     file.m_arrUses.push_back(std::move(pUse));
     return file;
+}
+
+// A white disc that fades from its centre to its rim; the particles' colour tables tint it.
+std::vector<uint8_t> SoftDiscTexture()
+{
+    constexpr uint32_t SIZE = 32;
+    std::vector<uint8_t> arrBytes = BuildDdsHeader({SIZE, SIZE, 1, false, 0});
+    for (uint32_t y = 0; y < SIZE; ++y)
+        for (uint32_t x = 0; x < SIZE; ++x) {
+            const float dx = (float(x) + 0.5f) / SIZE * 2.0f - 1.0f, dy = (float(y) + 0.5f) / SIZE * 2.0f - 1.0f;
+            const float f = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+            const uint32_t nAlpha = uint32_t(std::lround(f * f * 255.0f));
+            const uint32_t nTexel = nAlpha << 24 | 0x00FFFFFF;
+            for (int b = 0; b < 4; ++b)
+                arrBytes.push_back(uint8_t(nTexel >> (8 * b)));
+        }
+    return arrBytes;
+}
+
+bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& arrBytes, std::string& strError)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(arrBytes.data()), std::streamsize(arrBytes.size()));
+    if (!out)
+        strError = path.string();
+    return bool(out);
 }
 
 } // namespace
@@ -92,15 +134,15 @@ bool WriteDemoParticles(const std::string& strDataFolder, std::string& strError)
     const std::filesystem::path folder = std::filesystem::path(strDataFolder) / "Particles";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
+    const std::filesystem::path textures = std::filesystem::path(strDataFolder) / "textures" / "Particles";
+    std::filesystem::create_directories(textures, error);
+    const std::vector<uint8_t> arrDisc = SoftDiscTexture();
     for (const SDemoEffect& effect : DEMO_EFFECTS) {
-        const std::vector<uint8_t> arrBytes = MakeEffect(effect).Write(effect.nRevision);
-        const std::filesystem::path path = folder / effect.szFile;
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(arrBytes.data()), std::streamsize(arrBytes.size()));
-        if (!out) {
-            strError = path.string();
+        const std::string strTexture = effect.szTexture;
+        const std::string strBare = strTexture.substr(strTexture.rfind('\\') + 1);
+        if (!WriteFile(folder / effect.szFile, MakeEffect(effect).Write(effect.nRevision), strError) ||
+            !WriteFile(textures / strBare, arrDisc, strError))
             return false;
-        }
     }
     return true;
 }

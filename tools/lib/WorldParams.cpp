@@ -123,6 +123,10 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
     const uint32_t nArrow =
         AddObjectTemplate(writer, nGroup, "Arrow", CLASS_ID_MISSILE, "Arrow.vdf",
                           {{PARAMS_WORD_SOUND_PACK, static_cast<int32_t>(sounds.nMissile)}, {28, 1}, {34, 40}});
+    // The mage's bolt: an arrow's flight that shows the spell trail.
+    AddObjectTemplate(writer, nGroup, "MagicBolt", CLASS_ID_MISSILE, "SpellTrail.prt",
+                      {{PARAMS_WORD_SOUND_PACK, static_cast<int32_t>(sounds.nMissile)}, {28, 1}, {34, 40}});
+    AddObjectTemplate(writer, nGroup, "Campfire", CLASS_ID_STOREABLE, "Fire.prt", {{PARAMS_WORD_MAX_HIT_POINTS, 10}});
     const uint32_t nSpark = AddObjectTemplate(writer, nGroup, "Spark", CLASS_ID_DYNAMIC, "Spark.prt",
                                               {{PARAMS_WORD_CHAINED_ID, static_cast<int32_t>(nArrow)}});
     AddObjectTemplate(writer, nGroup, "Crate", CLASS_ID_PASSIVE, "Crate.vdf",
@@ -262,7 +266,7 @@ void AddDemoMagicTemplates(CParFileWriter& writer, int nGroup)
     SSpellCardWords bolt;
     bolt.nTargetMode = SPELL_TARGETED;
     bolt.aLists[SPELL_LIST_CAST_VISUALS] = {EarlierTemplateId(writer, nGroup, "Spark")};
-    bolt.aLists[SPELL_LIST_MISSILES] = {EarlierTemplateId(writer, nGroup, "Arrow")};
+    bolt.aLists[SPELL_LIST_MISSILES] = {EarlierTemplateId(writer, nGroup, "MagicBolt")};
     AddSpellCardTemplate(writer, nGroup, "SparkBolt", bolt);
     // The demo's caster: a knight's shape that may cast again once a cast animation has ended.
     AddObjectTemplate(writer, nGroup, "Mage", CLASS_ID_UNIT, "Knight.vdf",

@@ -163,6 +163,16 @@ const SEngineVariableEntry s_arrEntries[] = {
     {"Engine.ReflectionRange", EVarKind::Float, &V.ReflectionRange},
     {"Engine.WaterReflectionDistance1", EVarKind::Float, &V.WaterReflectionDistance1},
     {"Engine.WaterReflectionDistance2", EVarKind::Float, &V.WaterReflectionDistance2},
+    {"Engine.Particles", EVarKind::Int, &V.ParticlesEnabled},
+    {"Engine.ParticleDrawAll", EVarKind::Int, &V.ParticleDrawAll},
+    {"Engine.ParticleDrawMeshes", EVarKind::Int, &V.ParticleDrawMeshes},
+    {"Engine.ParticleDrawQuads", EVarKind::Int, &V.ParticleDrawQuads},
+    {"Engine.ParticleDrawGround", EVarKind::Int, &V.ParticleDrawGround},
+    {"Engine.ParticleDrawStrips", EVarKind::Int, &V.ParticleDrawStrips},
+    {"Engine.ParticleDrawBeams", EVarKind::Int, &V.ParticleDrawBeams},
+    {"Engine.ParticleLights", EVarKind::Int, &V.ParticleLights},
+    {"Engine.ParticleLightAmbientWeight", EVarKind::Float, &V.ParticleLightAmbientWeight},
+    {"Engine.ParticleLightSunWeight", EVarKind::Float, &V.ParticleLightSunWeight},
 };
 
 CConsoleCmd Describe(const SEngineVariableEntry& entry)

@@ -80,6 +80,18 @@ struct SEngineVariables {
     int ParticleDrawLayers = 8;
     uint32_t ParticleDrawFlags = 3;
     int ParticleOnlyId = -1;
+    // Particle switches: stepping effects, and drawing all, mesh, quad, ground, strip and beam particles.
+    int ParticlesEnabled = 1;
+    int ParticleDrawAll = 1;
+    int ParticleDrawMeshes = 1;
+    int ParticleDrawQuads = 1;
+    int ParticleDrawGround = 1;
+    int ParticleDrawStrips = 1;
+    int ParticleDrawBeams = 1;
+    int ParticleLights = 1;
+    // Weights of the level's ambient and sun colours in the light that tints particles.
+    float ParticleLightAmbientWeight = 1.0f;
+    float ParticleLightSunWeight = 0.5f;
     int TrailDivisor = 250;
     float TrailParam = 2000.0f;
     int EntityModelDefault = 0;

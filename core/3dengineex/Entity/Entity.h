@@ -116,7 +116,14 @@ protected:
 class c_ENTITY_LIGHT : public c_ENTITY {
 public:
     c_ENTITY_LIGHT() : c_ENTITY(ENTITY_LIGHT) {}
+    // A point light of a colour (red, green, blue, alpha).
+    c_ENTITY_LIGHT(float r, float g, float b, float a) : c_ENTITY(ENTITY_LIGHT), m_afColour{r, g, b, a} {}
 
+    float m_afColour[4] = {1, 1, 1, 1};
+    // Range and the range at which the fall-off starts, in draw units.
+    float m_fRange = 0, m_fInnerRange = 0;
+    int m_nLightType = 1;
+    c_VECTOR m_vLightPosition{0, 0, 0, 1};
     float m_fNearestObjectRatio = 1.0f;
     // 1: drawn as a light volume after the scene.
     int m_bVolume = 0;

@@ -2,14 +2,22 @@
 
 #include "3dengineex/D3DInterface/D3DEffects.h"
 #include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/Entity/EntityCamera.h"
 #include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainBuffers.h"
 #include "3dengineex/Level/TerrainFrame.h"
 #include "3dengineex/Level/TerrainRender.h"
+#include "3dengineex/ParticleEx/EntityParticleEx.h"
+#include "3dengineex/ParticleEx/ParticleDraw.h"
+#include "3dengineex/ParticleEx/ParticlesRenderer.h"
+#include "3dengineex/Renderer/DrawMatrix.h"
 #include "3dengineex/Renderer/FramePasses.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "3dengineex/SkyBox/SkyBox.h"
+#include "platform/gfx/GfxTypes.h"
+
+#include <cmath>
 
 namespace {
 
@@ -20,9 +28,35 @@ void RunRendererPass(void (c_RENDERER::*pfnPass)())
         (pRenderer->*pfnPass)();
 }
 
-// The terrain's steps of the frame commit; everything else stays with the stand-in.
+// The draw matrix's screen mapping and camera angles follow the frame's camera.
+void MapParticlesToFrameCamera()
+{
+    c_RENDERER* pRenderer = GetRenderer();
+    const c_ENTITY_CAMERA* pCamera = pRenderer ? pRenderer->GetFrameCamera() : nullptr;
+    if (!pCamera)
+        return;
+    SGfxViewport viewport;
+    pRenderer->GetViewport(viewport);
+    const c_VECTOR& d = pCamera->m_vDirection;
+    const float fYaw = std::atan2(d.x, d.y), fPitch = std::atan2(d.z, std::sqrt(d.x * d.x + d.y * d.y));
+    const c_VECTOR& p = pCamera->m_vPosition;
+    SetDrawScreenMapping(int(viewport.nX), int(viewport.nY), int(viewport.nX + viewport.nWidth),
+                         int(viewport.nY + viewport.nHeight), fYaw, fPitch, 0, p.x / 40.0f, p.y / 40.0f, p.z / 40.0f + 16.0f);
+}
+
+// The level's steps of the frame commit (terrain, water and map passes, particles); everything else stays
+// with the stand-in.
 class CLevelFramePasses : public IFramePasses {
 public:
+    void RenderParticleEmitter(c_ENTITY* pEntity) override
+    {
+        const auto* pEffectEntity = static_cast<const c_ENTITY_PARTICLEEX*>(pEntity);
+        MapParticlesToFrameCamera();
+        if (pEffectEntity->GetEffect())
+            RenderParticlesEmiter(*pEffectEntity->GetDefinition(), *pEffectEntity->GetEffect(), 0);
+    }
+    void DrawParticleTriangleBuffers() override { GetParticlesRenderer().Draw(); }
+    void ResetParticleBuffers() override { GetParticlesRenderer().Reset(); }
     c_ENTITY_CAMERA* GetLevelCamera() override { return GetLevelManager() ? ::GetLevelCamera() : nullptr; }
     bool HasLevelManager() override { return GetLevelManager() != nullptr; }
     void TerrainUpdateNodes(c_LEVEL_TERRAIN* pTerrain) override { pTerrain->UpdateNodes(); }

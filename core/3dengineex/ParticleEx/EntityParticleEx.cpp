@@ -1,6 +1,10 @@
 #include "3dengineex/ParticleEx/EntityParticleEx.h"
 
 #include "3dengineex/Entity/EntityModel.h"
+#include "3dengineex/ParticleEx/MeshParticles.h"
+#include "3dengineex/ParticleEx/ParticleLights.h"
+#include "3dengineex/ParticleEx/ParticleLoad.h"
+#include "3dengineex/ParticleEx/ParticlesEmiter.h"
 #include "3dengineex/ParticleEx/ParticlesMesh.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/ErrorReport.h"
@@ -29,6 +33,8 @@ c_ENTITY_PARTICLEEX::c_ENTITY_PARTICLEEX(const char* szFile, int bAsync) : c_ENT
 
 c_ENTITY_PARTICLEEX::~c_ENTITY_PARTICLEEX()
 {
+    if (m_pEffect)
+        m_pEffect->Destroy();
     if (m_pDefinition)
         m_pDefinition->Release();
 }
@@ -52,8 +58,13 @@ void c_ENTITY_PARTICLEEX::UpdateWorldMatrix(int)
         m_mEffectWorld = MatrixThen(m_mWorld, mParent);
     }
     const c_VECTOR p{m_mEffectWorld.m[3][0], m_mEffectWorld.m[3][1], m_mEffectWorld.m[3][2], 0.0f};
+    m_bPlaced = true;
+    EnsureEffect();
     m_box = SBoundingBox{};
-    if (m_pDefinition && m_pDefinition->IsReady()) {
+    int bFromParticles = 0;
+    if (m_pEffect && GetParticlesEmiterBounds(m_box, *m_pEffect, p, bFromParticles)) {
+        // The effect's own particles or beams give the box.
+    } else if (m_pDefinition && m_pDefinition->IsReady()) {
         const float* pMin = m_pDefinition->m_afBounds + 8;
         const float* pMax = m_pDefinition->m_afBounds + 12;
         if (!m_pParent && IsEmptyBox(pMin, pMax)) {
@@ -72,5 +83,39 @@ void c_ENTITY_PARTICLEEX::UpdateVisibility(int)
     c_RENDERER* pRenderer = GetRenderer();
     if (!pRenderer || !m_pDefinition || !m_pDefinition->IsReady() || !pRenderer->IsBoxVisible(m_box))
         return;
+    if (m_pEffect) {
+        AddParticlesEmiterLights(m_pEffect);
+        QueueMeshParticles(*m_pEffect);
+    }
     pRenderer->AddEffectEntity(this);
+}
+
+bool c_ENTITY_PARTICLEEX::HasParticleEmitter() const
+{
+    return m_pEffect && m_pDefinition && m_pDefinition->IsReady();
+}
+
+bool c_ENTITY_PARTICLEEX::EnsureEffect()
+{
+    if (m_pEffect)
+        return true;
+    if (!m_pDefinition || !m_pDefinition->IsReady())
+        return false;
+    m_pEffect = CParticlesEmiter::Create();
+    if (!m_pEffect)
+        return false;
+    m_pEffect->Init(this, m_pDefinition, 0);
+    return true;
+}
+
+bool c_ENTITY_PARTICLEEX::StepEffect(int bEmit)
+{
+    if (!m_bPlaced || !EnsureEffect())
+        return true;
+    // Sources without a model locator stand at the effect's own position, in world units.
+    const float afWorld[3] = {m_mEffectWorld.m[3][0] * 6.4f, m_mEffectWorld.m[3][1] * 6.4f,
+                              m_mEffectWorld.m[3][2] * 6.4f + 4096.0f};
+    for (int a = 0; a < 3; ++a)
+        m_pEffect->m_anPosition[a] = int32_t(afWorld[a]);
+    return m_pEffect->Update(bEmit) != 0;
 }

@@ -1,5 +1,7 @@
 #include "3dengineex/ParticleEx/ParticlesMesh.h"
 
+#include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/Entity/EntityModel.h"
 #include "3dengineex/ParticleEx/ParticleImages.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/StdLib/StrUtil.h"
@@ -77,6 +79,15 @@ void CParticlesMesh::ReleaseResources()
     if (m_pMask)
         m_pMask->Release();
     m_pMask = nullptr;
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    for (auto& arrLists : m_arrTextures)
+        for (auto& arr : arrLists)
+            for (c_D3DTEXTURE* pTexture : arr)
+                if (pTexture && pInterface)
+                    pInterface->ReleaseTexture(pTexture, 0);
+    for (auto& arr : m_arrModels)
+        for (c_ENTITY_MODEL* pModel : arr)
+            delete pModel;
 }
 
 int CParticlesMesh::FindEmiterUse(const char* szName) const

@@ -9,10 +9,13 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 class C2DMask;
+class c_D3DTEXTURE;
+class c_ENTITY_MODEL;
 
-class CParticlesMesh : public SParticlesFile, private c_ASYNCTASK_ITEM {
+class CParticlesMesh final : public SParticlesFile, private c_ASYNCTASK_ITEM {
 public:
     explicit CParticlesMesh(const char* szFileName = "");
     ~CParticlesMesh();
@@ -44,6 +47,14 @@ public:
     int m_anMaskRect[4] = {};
     int m_anMaskTexRect[4] = {};
     int m_nUnusedPasses = 0;
+    // Drawing scratch, main thread only: the local fog under the effect being drawn, and each particle
+    // definition's textures and second textures, loaded on first draw (null entries for missing second
+    // textures) and released with the definition.
+    mutable float m_afLocalFog[2] = {};
+    mutable bool m_bTexturesResolved = false;
+    mutable std::vector<std::vector<c_D3DTEXTURE*>> m_arrTextures[2];
+    // Each mesh-particle definition's model entities, made on first use on the main thread.
+    mutable std::vector<std::vector<c_ENTITY_MODEL*>> m_arrModels;
 
 private:
     friend CParticlesMesh* LoadParticlesMesh(const char*, int);

@@ -242,6 +242,13 @@ void SObjectEntity::Destroy()
     m_bPending = false;
 }
 
+void SObjectEntity::StepParticleEffect()
+{
+    c_ENTITY* pEntity = GetFinishedEntity();
+    if (pEntity && pEntity->GetType() == ENTITY_PARTICLES)
+        static_cast<CEntityParticleEx*>(pEntity)->StepEffect(1);
+}
+
 void SObjectEntity::SetScale(int16_t nScale)
 {
     m_nScale = nScale;

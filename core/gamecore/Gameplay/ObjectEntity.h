@@ -57,6 +57,8 @@ public:
     void Refresh();
     // Drops the entity and its animation tree; clears the pending flag.
     void Destroy();
+    // One game tick of the entity's particle effect, when the entity shows one.
+    void StepParticleEffect();
     // Makes the owner's entity (when allowed and missing); with bDefer it stays pending until Finish.
     void Create(bool bAllowParticle, bool bAllowModel, bool bDefer);
     // Without an entity and nothing pending: a deferred creation.

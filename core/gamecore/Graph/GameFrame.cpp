@@ -2,6 +2,8 @@
 
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
+#include "3dengineex/ParticleEx/ParticleLights.h"
+#include "3dengineex/ParticleEx/ParticleLoad.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/StdLib/Archive.h"
 #include "gamecore/Graph/CameraSettings.h"
@@ -48,8 +50,23 @@ void PrepareRenderer(c_RENDERER& renderer, int bDrawSky, int bNoSky)
     renderer.PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, bDrawSky, bNoSky);
     if (!renderer.GetFrameCamera())
         renderer.SetFrameCamera(GetGameCamera());
-    // Particle effects fill the shake request during the commit.
+    // Particle effects offer their lights and shakes during the commit.
     GetCameraShakeRequest() = SCameraShakeRequest();
+    BeginParticleFrame();
+}
+
+// After the scene: the strongest particle shake becomes the camera's request, and the particle load level
+// follows the frame's particle count.
+void FinishParticleFrame()
+{
+    const SParticleShake& shake = ParticleShake();
+    if (shake.fStrength > 0) {
+        SCameraShakeRequest& request = GetCameraShakeRequest();
+        request.m_fStrength = shake.fStrength;
+        request.m_nLength = shake.nLength;
+        request.m_nElapsed = shake.nElapsed;
+    }
+    UpdateParticleLoadLevel();
 }
 
 void AddSceneContents(c_RENDERER& renderer, IPresentationHost* pHost)
@@ -86,6 +103,7 @@ void RenderWorldFrame(c_D3DINTERFACE& device, c_RENDERER& renderer, IPresentatio
     } else {
         AddSceneContents(renderer, pHost);
         renderer.CommitFrame(1);
+        FinishParticleFrame();
         for (EFrameOverlay eOverlay : {FRAME_OVERLAY_WORLD_MARKERS, FRAME_OVERLAY_CHAT_TOOLTIPS, FRAME_OVERLAY_DIALOGS,
                                        FRAME_OVERLAY_CURSORS, FRAME_OVERLAY_TOP_DIALOGS, FRAME_OVERLAY_DEBUG,
                                        FRAME_OVERLAY_DEBUG_TEXT})

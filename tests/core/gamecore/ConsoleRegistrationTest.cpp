@@ -151,6 +151,10 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Engine.DistortionParticlesSwitch", "Engine.EntityModelDefault", "Engine.RainSwitch", "Engine.ParticleDrawFlags",
     "Engine.ParticleOnlyId", "Engine.ParticleDrawLayers", "Engine.ReflectionObjectsSwitch", "Engine.ReflectionSwitch",
     "Engine.ReflectionRange", "Engine.WaterReflectionDistance1", "Engine.WaterReflectionDistance2",
+    "Engine.ParticleOnlyId", "Engine.ParticleDrawLayers", "Engine.Particles", "Engine.ParticleDrawAll",
+    "Engine.ParticleDrawMeshes", "Engine.ParticleDrawQuads", "Engine.ParticleDrawGround", "Engine.ParticleDrawStrips",
+    "Engine.ParticleDrawBeams", "Engine.ParticleLights", "Engine.ParticleLightAmbientWeight",
+    "Engine.ParticleLightSunWeight",
     // the sky's dome and haze
     "Sky.DomeRadius", "Sky.DomeAzimuthStep", "Sky.DomePolarStep", "Sky.FogHazePower", "Sky.FogHazeFactor",
     "Sky.CloudsPhasePower", "Sky.FogMorphPower",

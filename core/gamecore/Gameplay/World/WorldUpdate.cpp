@@ -69,6 +69,8 @@ void CWorld::UpdateTurn()
                     ++m_nUpdatedObjects;
                     if (pVisited->UpdateTurn() == -1)
                         break;
+                    // Effects are presentation: they draw only from the particle generators.
+                    pVisited->GetEntityHolder().StepParticleEffect();
                 }
             }
         }

@@ -165,8 +165,8 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         // among them, and the default mesh that world objects without a model file of their own show; the
         // figure started all seven of its moves.
         EXPECT_NE(strSummary.find(" 26 models, 7 animations played, "), std::string::npos) << strSummary;
-        // Every world object of the levels is drawn through its scene entity.
-        EXPECT_NE(strSummary.find(" 30 entities, "), std::string::npos) << strSummary;
+        // Every world object of the levels is drawn through its scene entity, the campfire's effect among them.
+        EXPECT_NE(strSummary.find(" 31 entities, "), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" 0 orders executed"), std::string::npos) << strSummary;
         // The knights' walks: routes were found (one around the west level's wall) and walked.
         EXPECT_NE(strSummary.find(" units walked, "), std::string::npos) << strSummary;
