@@ -2,6 +2,10 @@
 
 #include "3dengineex/D3DInterface/D3DEffects.h"
 #include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/Level/DistantLandPass.h"
+#include "3dengineex/Level/HorizonView.h"
+#include "3dengineex/Level/LevelConsole.h"
+#include "3dengineex/Level/LevelHorizon.h"
 #include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainBuffers.h"
@@ -30,6 +34,27 @@ public:
     }
     void RenderTerrainEarlyZ(const std::vector<STerrainNode*>& arrNodes) override { ::RenderTerrainEarlyZ(arrNodes); }
     void RenderTerrainMain(const std::vector<STerrainNode*>& arrNodes) override { ::RenderTerrainMain(arrNodes); }
+    bool HasHorizon() override
+    {
+        c_LEVEL_MANAGER* pManager = GetLevelManager();
+        return pManager && pManager->m_bHorizonEnabled && GetLevelHorizon();
+    }
+    void RenderHorizon() override
+    {
+        const c_LEVEL_MANAGER& manager = *GetLevelManager();
+        GetLevelHorizon()->Render(manager.m_iHorizonOffsetX, manager.m_iHorizonOffsetY, manager.m_iHorizonOffsetZ);
+    }
+    void RenderHorizonSkySide() override
+    {
+        const c_LEVEL_MANAGER& manager = *GetLevelManager();
+        GetLevelHorizon()->RenderPentagram(manager.m_iHorizonOffsetX, manager.m_iHorizonOffsetY,
+                                           manager.m_iHorizonOffsetZ);
+    }
+    void RenderDistantLand(const std::vector<c_LEVEL_TERRAIN*>& arrTerrains, int bLand, int bWater, int bBillboards,
+                           int bGather) override
+    {
+        ::RenderDistantLand(arrTerrains, bLand, bWater, bBillboards, bGather);
+    }
     void RenderTerrainGrassAndLava(const std::vector<STerrainNode*>& arrNodes) override
     {
         ::RenderTerrainGrassAndLava(arrNodes);
@@ -55,14 +80,49 @@ public:
     }
 };
 
-void SkyOnLostDevice()
+// What the game's horizon settings drive: the level manager's horizon. Names are data-folder names.
+class CLevelHorizonView : public IHorizonView {
+public:
+    void LoadHorizonObjects(const char* szFile) override
+    {
+        const std::string strPath = ResolveLevelDataPath(szFile);
+        if (GetLevelHorizon() && !strPath.empty())
+            GetLevelHorizon()->Load(strPath.c_str());
+    }
+    void ClearHorizon() override
+    {
+        if (GetLevelHorizon())
+            GetLevelHorizon()->Clear();
+    }
+    void AddPentagramCommand(int nSegments, int nPlanes, const char* szCommand) override
+    {
+        if (c_LEVEL_HORIZON* pHorizon = GetLevelHorizon()) {
+            pHorizon->m_nPentagramSegments = nSegments;
+            pHorizon->m_nPentagramPlanes = nPlanes;
+        }
+        HorizonAddPentagram(szCommand);
+    }
+    void SetHorizonFade(float fFade) override
+    {
+        if (GetLevelHorizon())
+            GetLevelHorizon()->SetFade(fFade);
+    }
+};
+
+CLevelHorizonView s_horizonView;
+
+void LevelManagerOnLostDevice()
 {
+    if (c_LEVEL_HORIZON* pHorizon = GetLevelHorizon())
+        pHorizon->OnLostDevice();
     if (c_SKYBOX* pSkyBox = GetLevelManager() ? GetLevelSkyBox() : nullptr)
         pSkyBox->OnLostDevice();
 }
 
-void SkyOnResetDevice()
+void LevelManagerOnResetDevice()
 {
+    if (c_LEVEL_HORIZON* pHorizon = GetLevelHorizon())
+        pHorizon->OnResetDevice();
     SkyEffectOnResetDevice();
     MarkLevelSkyBoxDirty();
 }
@@ -74,10 +134,12 @@ CLevelFramePasses s_passes;
 void InstallLevelModules()
 {
     CreateLevelManager();
+    CreateLevelHorizon();
+    SetHorizonView(&s_horizonView);
     SDeviceModuleHooks manager;
     manager.pfnFrameUpdate = UpdateLevelManager;
-    manager.pfnOnLostDevice = SkyOnLostDevice;
-    manager.pfnOnResetDevice = SkyOnResetDevice;
+    manager.pfnOnLostDevice = LevelManagerOnLostDevice;
+    manager.pfnOnResetDevice = LevelManagerOnResetDevice;
     SetDeviceModuleHooks(MODULE_LEVEL_MANAGER, manager);
 
     SDeviceModuleHooks terrains;
@@ -102,6 +164,8 @@ void RestoreLevelTerrainsOnDevice()
 
 void UninstallLevelModules()
 {
+    SetHorizonView(nullptr);
+    DestroyLevelHorizon();
     DestroyLevelManager();
     SetFramePasses(nullptr);
 }

@@ -1,5 +1,8 @@
 #include "3dengineex/Level/LevelTerrain.h"
 
+#include "3dengineex/Level/DistantLand.h"
+
+#include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/Level/TerrainBuffers.h"
 #include "3dengineex/Level/TerrainRender.h"
 #include "3dengineex/Level/TerrainSurfaces.h"
@@ -39,6 +42,7 @@ c_LEVEL_TERRAIN::c_LEVEL_TERRAIN(int nWidth, const char* szName, int nHeight, co
     LoadTextures();
     CreateNodes();
     UpdateNodes();
+    CreateOwnDistantLand(*this);
 }
 
 c_LEVEL_TERRAIN::~c_LEVEL_TERRAIN()
@@ -47,6 +51,8 @@ c_LEVEL_TERRAIN::~c_LEVEL_TERRAIN()
     ReleaseTextures();
     DeleteNodes();
     s_arrTerrains.erase(std::find(s_arrTerrains.begin(), s_arrTerrains.end(), this));
+    DestroyDistantLands(*this);
+    ClearDistantObjects(*this);
     delete[] m_pCells;
 }
 
@@ -114,6 +120,10 @@ void c_LEVEL_TERRAIN::SetOrigin(float x, float y)
 {
     m_mWorld.m[3][0] = x;
     m_mWorld.m[3][1] = y;
+    // The own piece follows at the next node update; every piece culls again.
+    m_bDistantLandState = !EngineVars().DistantLandEnabled;
+    for (c_DISTANT_LAND* pPiece : m_arrDistantLand)
+        pPiece->m_mLastViewProj = {};
 }
 
 void c_LEVEL_TERRAIN::WaitUntilReady() const
