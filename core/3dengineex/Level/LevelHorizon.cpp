@@ -622,8 +622,10 @@ void c_LEVEL_HORIZON::DrawObjects(const c_MATRIX& mViewProj, int X, int Y, int Z
 void c_LEVEL_HORIZON::Render(int X, int Y, int Z)
 {
     c_RENDERER* pRenderer = GetRenderer();
+    if (!HasContent() || !pRenderer || pRenderer->IsShadowMapPass())
+        return;
     LoadResources();
-    if (!HasContent() || !pRenderer || pRenderer->IsShadowMapPass() || !m_pEffect || !m_pEffect->m_pEffect)
+    if (!m_pEffect || !m_pEffect->m_pEffect)
         return;
     c_MATRIX mViewProj;
     MatrixMultiply(mViewProj, pRenderer->GetHorizonProjection(HorizonSettings().fHorizonFar),
@@ -687,8 +689,10 @@ void c_LEVEL_HORIZON::BuildPentagram()
 void c_LEVEL_HORIZON::RenderPentagram(int X, int Y, int Z)
 {
     c_RENDERER* pRenderer = GetRenderer();
+    if (m_fFade < 0.0001f || !pRenderer)
+        return;
     LoadResources();
-    if (m_fFade < 0.0001f || !pRenderer || !m_pEffect || !m_pEffect->m_pEffect)
+    if (!m_pEffect || !m_pEffect->m_pEffect)
         return;
     for (int i = 1; i < 5; ++i) {
         const c_VECTOR& p = m_arrPentagramPoints[i];
