@@ -10,6 +10,7 @@
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainBuffers.h"
 #include "3dengineex/Level/TerrainFrame.h"
+#include "3dengineex/Level/TerrainOverlay.h"
 #include "3dengineex/Level/TerrainRender.h"
 #include "3dengineex/Renderer/FramePasses.h"
 #include "3dengineex/Renderer/Renderer.h"
@@ -55,6 +56,7 @@ public:
     {
         ::RenderDistantLand(arrTerrains, bLand, bWater, bBillboards, bGather);
     }
+    void RenderTerrainOverlay(c_LEVEL_TERRAIN* pTerrain) override { ::RenderTerrainOverlay(*pTerrain); }
     void RenderTerrainGrassAndLava(const std::vector<STerrainNode*>& arrNodes) override
     {
         ::RenderTerrainGrassAndLava(arrNodes);
@@ -165,6 +167,7 @@ void RestoreLevelTerrainsOnDevice()
 void UninstallLevelModules()
 {
     SetHorizonView(nullptr);
+    ReleaseTerrainOverlay();
     DestroyLevelHorizon();
     DestroyLevelManager();
     SetFramePasses(nullptr);

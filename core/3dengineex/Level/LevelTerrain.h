@@ -12,6 +12,7 @@
 // the frame commit. The level manager walks the process-wide list of live terrains.
 #include "3dengineex/Level/DistantObjects.h"
 #include "3dengineex/Level/TerrainNodes.h"
+#include "3dengineex/Level/TerrainOverlay.h"
 #include "enginecore/StdLib/StringA.h"
 #include "platform/thread/CriticalSection.h"
 
@@ -144,6 +145,8 @@ public:
     std::vector<c_DISTANT_LAND*> m_arrDistantLand;
     // Last seen distant-land switch; a change rebuilds the own piece at the next node update.
     int m_bDistantLandState = 1;
+    // Developer marks drawn over the terrain.
+    STerrainOverlay m_overlay;
     // Billboards standing on the distant land.
     SDistantObjectList m_distantObjects;
     CSStringA m_astrStampNames[16];
