@@ -4,6 +4,7 @@
 #include "BenchRatio.h"
 
 #include "3dengineex/Level/LevelHorizon.h"
+#include "3dengineex/Level/LevelTerrain.h"
 #include "enginecore/Misc/CrtRandom.h"
 
 #include <vector>

@@ -1,4 +1,5 @@
 #include "3dengineex/Level/DistantLand.h"
+#include "3dengineex/Level/AltitudeGrid.h"
 
 #include "3dengineex/D3DInterface/D3DEffects.h"
 #include "3dengineex/D3DInterface/D3DInterface.h"
@@ -184,15 +185,7 @@ bool c_DISTANT_LAND::CreateIndexBuffers()
 
 uint16_t c_DISTANT_LAND::Sample(const SDistantLandData& data, int i, int j) const
 {
-    if (data.pExtraRow && i == m_nSamplesY && j >= 0 && j <= m_nSamplesX)
-        return data.pExtraRow[j];
-    if (data.pExtraColumn && j == m_nSamplesX && i >= 0 && i <= m_nSamplesY)
-        return data.pExtraColumn[i];
-    if (!data.pAltitudes || m_nSamplesX <= 0 || m_nSamplesY <= 0)
-        return 4096;
-    j = std::clamp(j, 0, m_nSamplesX - 1);
-    i = std::clamp(i, 0, m_nSamplesY - 1);
-    return data.pAltitudes[int64_t(i) * m_nSamplesX + j];
+    return SAltitudeGrid{data.pAltitudes, data.pExtraRow, data.pExtraColumn, m_nSamplesX, m_nSamplesY}.At(i, j);
 }
 
 float c_DISTANT_LAND::GetWaterHeight(int i) const
