@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -77,7 +79,8 @@ void FillNames(SLevelTerrainBlock& t)
         t.arrTexturesSet.Add(CSStringA(""));
 }
 
-bool WriteTexture(const std::filesystem::path& path, int nWidth, int nHeight, uint32_t (*pfnTexel)(int, int))
+bool WriteTexture(const std::filesystem::path& path, int nWidth, int nHeight,
+                  const std::function<uint32_t(int, int)>& pfnTexel)
 {
     SDdsLayout layout;
     layout.nWidth = uint32_t(nWidth);
@@ -117,7 +120,72 @@ uint32_t GrassBlade(int x, int y)
     return bBlade ? 0xFF000000u | uint32_t(40 + nPicture * 10) << 16 | uint32_t(std::min(g, 255)) << 8 | 30u : 0u;
 }
 
+// The colour of a global sample seen from afar: grass, dirt, rock and sand mixed by the blend word, lit a
+// little by the slope towards the sun.
+uint32_t FarGroundColor(int gx, int gy)
+{
+    const uint32_t nBlend = BlendWord(gx, gy);
+    const float fDirt = float((nBlend >> 8) & 0xFF) / 255.0f, fRock = float((nBlend >> 16) & 0xFF) / 255.0f,
+                fSand = float(nBlend >> 24) / 255.0f;
+    const float fGrass = std::max(0.0f, 1.0f - fDirt - fRock - fSand);
+    const float fSlope = float(int(Altitude(gx + 1, gy)) - int(Altitude(gx - 1, gy))) / 60.0f;
+    const float k = std::clamp(0.9f - fSlope, 0.6f, 1.2f);
+    const float r = (70 * fGrass + 120 * fDirt + 130 * fRock + 190 * fSand) * k;
+    const float g = (120 * fGrass + 90 * fDirt + 125 * fRock + 170 * fSand) * k;
+    const float b = (50 * fGrass + 60 * fDirt + 120 * fRock + 120 * fSand) * k;
+    return 0xFF000000u | uint32_t(std::min(r, 255.0f)) << 16 | uint32_t(std::min(g, 255.0f)) << 8 |
+           uint32_t(std::min(b, 255.0f));
+}
+
 } // namespace
+
+const SDemoDistantPiece* GetDemoDistantPieces(int& nCount)
+{
+    // 16 x 16-cell levels around the two demo levels (64 x 32 samples from the origin), in global samples.
+    static const SDemoDistantPiece s_arrPieces[] = {
+        {"Distant\\Far0.lnd", -64, -64}, {"Distant\\Far1.lnd", 0, -64},  {"Distant\\Far2.lnd", 64, -64},
+        {"Distant\\Far3.lnd", -64, 0},   {"Distant\\Far4.lnd", 64, 0},   {"Distant\\Far5.lnd", 0, 32},
+        {"Distant\\Far6.lnd", -64, 64},  {"Distant\\Far7.lnd", 64, 64},
+    };
+    nCount = int(std::size(s_arrPieces));
+    return s_arrPieces;
+}
+
+bool WriteDemoDistantLand(const std::string& strDataFolder, std::string& strError)
+{
+    const std::filesystem::path folder(strDataFolder);
+    std::error_code error;
+    std::filesystem::create_directories(folder / "Distant", error);
+    std::filesystem::create_directories(folder / "textures" / "DLandTextures", error);
+    std::filesystem::create_directories(folder / "textures" / "system", error);
+    int nCount = 0;
+    const SDemoDistantPiece* pPieces = GetDemoDistantPieces(nCount);
+    for (int i = 0; i < nCount; ++i) {
+        const SDemoDistantPiece& piece = pPieces[i];
+        CLevelFileBuilder builder(DEMO_DISTANT_CELLS, DEMO_DISTANT_CELLS);
+        SculptDemoTerrain(builder, DEMO_DISTANT_CELLS, DEMO_DISTANT_CELLS, piece.nSampleX, piece.nSampleY, false);
+        const std::string strTitle = std::string(piece.szName).substr(std::string(piece.szName).rfind('\\') + 1);
+        const std::filesystem::path level = folder / "Distant" / strTitle;
+        const std::filesystem::path texture = folder / "textures" / "DLandTextures" / (strTitle + ".dds");
+        const int nSamples = 4 * DEMO_DISTANT_CELLS;
+        if (!builder.WriteFile(level.string().c_str(), 6)) {
+            strError = level.string();
+            return false;
+        }
+        if (!WriteTexture(texture, nSamples, nSamples, [&piece](int x, int y) {
+                return FarGroundColor(piece.nSampleX + x, piece.nSampleY + y);
+            })) {
+            strError = texture.string();
+            return false;
+        }
+    }
+    const std::filesystem::path detail = folder / "textures" / "system" / "dland.dds";
+    if (!WriteTexture(detail, 64, 64, [](int x, int y) { return Ground(x, y, 41, 128, 128, 128); })) {
+        strError = detail.string();
+        return false;
+    }
+    return true;
+}
 
 void SculptDemoTerrain(CLevelFileBuilder& builder, int W, int H, int nOriginX, int nOriginY, bool bLava)
 {

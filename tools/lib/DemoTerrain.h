@@ -10,6 +10,15 @@ class CLevelFileBuilder;
 // The level's samples are placed at global sample (nOriginX, nOriginY) of one shared height field.
 // bLava adds a pool of lava cells in the level's middle.
 void SculptDemoTerrain(CLevelFileBuilder& builder, int nWidth, int nHeight, int nOriginX, int nOriginY, bool bLava);
+// The distant land around the demo levels: 16 x 16-cell levels of the same height field, each with a
+// texture seen from afar ("textures/DLandTextures/<title>.dds"), and the distant-land detail texture.
+constexpr int DEMO_DISTANT_CELLS = 16;
+struct SDemoDistantPiece {
+    const char* szName;     // the level file
+    int nSampleX, nSampleY;  // its first sample in the shared height field
+};
+const SDemoDistantPiece* GetDemoDistantPieces(int& nCount);
+bool WriteDemoDistantLand(const std::string& strDataFolder, std::string& strError);
 // Writes the ground, grass-blade and lava textures; false with the failing path in strError.
 bool WriteDemoTerrainTextures(const std::string& strDataFolder, std::string& strError);
 // Writes the sun, moon, two cloud layers, stars and stars map; false with the failing path in strError.

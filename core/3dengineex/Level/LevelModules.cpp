@@ -3,10 +3,15 @@
 #include "3dengineex/D3DInterface/D3DEffects.h"
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/Entity/EntityCamera.h"
+#include "3dengineex/Level/DistantLandPass.h"
+#include "3dengineex/Level/HorizonView.h"
+#include "3dengineex/Level/LevelConsole.h"
+#include "3dengineex/Level/LevelHorizon.h"
 #include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainBuffers.h"
 #include "3dengineex/Level/TerrainFrame.h"
+#include "3dengineex/Level/TerrainOverlay.h"
 #include "3dengineex/Level/TerrainRender.h"
 #include "3dengineex/ParticleEx/EntityParticleEx.h"
 #include "3dengineex/ParticleEx/ParticleDraw.h"
@@ -71,6 +76,28 @@ public:
     }
     void RenderTerrainEarlyZ(const std::vector<STerrainNode*>& arrNodes) override { ::RenderTerrainEarlyZ(arrNodes); }
     void RenderTerrainMain(const std::vector<STerrainNode*>& arrNodes) override { ::RenderTerrainMain(arrNodes); }
+    bool HasHorizon() override
+    {
+        c_LEVEL_MANAGER* pManager = GetLevelManager();
+        return pManager && pManager->m_bHorizonEnabled && GetLevelHorizon();
+    }
+    void RenderHorizon() override
+    {
+        const c_LEVEL_MANAGER& manager = *GetLevelManager();
+        GetLevelHorizon()->Render(manager.m_iHorizonOffsetX, manager.m_iHorizonOffsetY, manager.m_iHorizonOffsetZ);
+    }
+    void RenderHorizonSkySide() override
+    {
+        const c_LEVEL_MANAGER& manager = *GetLevelManager();
+        GetLevelHorizon()->RenderPentagram(manager.m_iHorizonOffsetX, manager.m_iHorizonOffsetY,
+                                           manager.m_iHorizonOffsetZ);
+    }
+    void RenderDistantLand(const std::vector<c_LEVEL_TERRAIN*>& arrTerrains, int bLand, int bWater, int bBillboards,
+                           int bGather) override
+    {
+        ::RenderDistantLand(arrTerrains, bLand, bWater, bBillboards, bGather);
+    }
+    void RenderTerrainOverlay(c_LEVEL_TERRAIN* pTerrain) override { ::RenderTerrainOverlay(*pTerrain); }
     void RenderTerrainGrassAndLava(const std::vector<STerrainNode*>& arrNodes) override
     {
         ::RenderTerrainGrassAndLava(arrNodes);
@@ -101,14 +128,49 @@ public:
     }
 };
 
-void SkyOnLostDevice()
+// What the game's horizon settings drive: the level manager's horizon. Names are data-folder names.
+class CLevelHorizonView : public IHorizonView {
+public:
+    void LoadHorizonObjects(const char* szFile) override
+    {
+        const std::string strPath = ResolveLevelDataPath(szFile);
+        if (GetLevelHorizon() && !strPath.empty())
+            GetLevelHorizon()->Load(strPath.c_str());
+    }
+    void ClearHorizon() override
+    {
+        if (GetLevelHorizon())
+            GetLevelHorizon()->Clear();
+    }
+    void AddPentagramCommand(int nSegments, int nPlanes, const char* szCommand) override
+    {
+        if (c_LEVEL_HORIZON* pHorizon = GetLevelHorizon()) {
+            pHorizon->m_nPentagramSegments = nSegments;
+            pHorizon->m_nPentagramPlanes = nPlanes;
+        }
+        HorizonAddPentagram(szCommand);
+    }
+    void SetHorizonFade(float fFade) override
+    {
+        if (GetLevelHorizon())
+            GetLevelHorizon()->SetFade(fFade);
+    }
+};
+
+CLevelHorizonView s_horizonView;
+
+void LevelManagerOnLostDevice()
 {
+    if (c_LEVEL_HORIZON* pHorizon = GetLevelHorizon())
+        pHorizon->OnLostDevice();
     if (c_SKYBOX* pSkyBox = GetLevelManager() ? GetLevelSkyBox() : nullptr)
         pSkyBox->OnLostDevice();
 }
 
-void SkyOnResetDevice()
+void LevelManagerOnResetDevice()
 {
+    if (c_LEVEL_HORIZON* pHorizon = GetLevelHorizon())
+        pHorizon->OnResetDevice();
     SkyEffectOnResetDevice();
     MarkLevelSkyBoxDirty();
 }
@@ -120,10 +182,12 @@ CLevelFramePasses s_passes;
 void InstallLevelModules()
 {
     CreateLevelManager();
+    CreateLevelHorizon();
+    SetHorizonView(&s_horizonView);
     SDeviceModuleHooks manager;
     manager.pfnFrameUpdate = UpdateLevelManager;
-    manager.pfnOnLostDevice = SkyOnLostDevice;
-    manager.pfnOnResetDevice = SkyOnResetDevice;
+    manager.pfnOnLostDevice = LevelManagerOnLostDevice;
+    manager.pfnOnResetDevice = LevelManagerOnResetDevice;
     SetDeviceModuleHooks(MODULE_LEVEL_MANAGER, manager);
 
     SDeviceModuleHooks terrains;
@@ -148,6 +212,9 @@ void RestoreLevelTerrainsOnDevice()
 
 void UninstallLevelModules()
 {
+    SetHorizonView(nullptr);
+    ReleaseTerrainOverlay();
+    DestroyLevelHorizon();
     DestroyLevelManager();
     SetFramePasses(nullptr);
 }

@@ -1,5 +1,9 @@
 #include "3dengineex/Level/LevelTerrain.h"
 
+#include "3dengineex/Level/AltitudeGrid.h"
+#include "3dengineex/Level/DistantLand.h"
+
+#include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/Level/TerrainBuffers.h"
 #include "3dengineex/Level/TerrainRender.h"
 #include "3dengineex/Level/TerrainSurfaces.h"
@@ -39,6 +43,7 @@ c_LEVEL_TERRAIN::c_LEVEL_TERRAIN(int nWidth, const char* szName, int nHeight, co
     LoadTextures();
     CreateNodes();
     UpdateNodes();
+    CreateOwnDistantLand(*this);
 }
 
 c_LEVEL_TERRAIN::~c_LEVEL_TERRAIN()
@@ -47,6 +52,8 @@ c_LEVEL_TERRAIN::~c_LEVEL_TERRAIN()
     ReleaseTextures();
     DeleteNodes();
     s_arrTerrains.erase(std::find(s_arrTerrains.begin(), s_arrTerrains.end(), this));
+    DestroyDistantLands(*this);
+    ClearDistantObjects(*this);
     delete[] m_pCells;
 }
 
@@ -114,6 +121,10 @@ void c_LEVEL_TERRAIN::SetOrigin(float x, float y)
 {
     m_mWorld.m[3][0] = x;
     m_mWorld.m[3][1] = y;
+    // The own piece follows at the next node update; every piece culls again.
+    m_bDistantLandState = !EngineVars().DistantLandEnabled;
+    for (c_DISTANT_LAND* pPiece : m_arrDistantLand)
+        pPiece->m_mLastViewProj = {};
 }
 
 void c_LEVEL_TERRAIN::WaitUntilReady() const
@@ -126,15 +137,8 @@ void c_LEVEL_TERRAIN::WaitUntilReady() const
 
 uint16_t c_LEVEL_TERRAIN::GetAltitudeSample(int nRow, int nCol) const
 {
-    if (m_tables.pBorderRow && nRow == m_nSamplesY && nCol >= 0 && nCol <= m_nSamplesX)
-        return m_tables.pBorderRow[nCol];
-    if (m_tables.pBorderColumn && nCol == m_nSamplesX && nRow >= 0 && nRow <= m_nSamplesY)
-        return m_tables.pBorderColumn[nRow];
-    if (!m_tables.pAltitudes || m_nSamplesX <= 0 || m_nSamplesY <= 0)
-        return 4096;
-    nCol = std::clamp(nCol, 0, m_nSamplesX - 1);
-    nRow = std::clamp(nRow, 0, m_nSamplesY - 1);
-    return m_tables.pAltitudes[nCol + int64_t(nRow) * m_nSamplesX];
+    const SAltitudeGrid grid{m_tables.pAltitudes, m_tables.pBorderRow, m_tables.pBorderColumn, m_nSamplesX, m_nSamplesY};
+    return grid.At(nRow, nCol);
 }
 
 float c_LEVEL_TERRAIN::GetHeightBilinear(float x, float y) const

@@ -10,7 +10,9 @@
 // Threads: the main thread makes, edits and destroys terrains (cell setters only flag nodes for
 // rebuild); the render worker runs UpdateNodes and WorkerUpdate under the lock; the passes draw inside
 // the frame commit. The level manager walks the process-wide list of live terrains.
+#include "3dengineex/Level/DistantObjects.h"
 #include "3dengineex/Level/TerrainNodes.h"
+#include "3dengineex/Level/TerrainOverlay.h"
 #include "enginecore/StdLib/StringA.h"
 #include "platform/thread/CriticalSection.h"
 
@@ -19,6 +21,7 @@
 #include <vector>
 
 class c_D3DTEXTURE;
+class c_DISTANT_LAND;
 
 // The per-cell record.
 struct STerrainCell {
@@ -138,6 +141,14 @@ public:
     STerrainCell* m_pCells = nullptr;
     int m_bCoarseEdges = 0;
     c_MATRIX m_mWorld{};
+    // Distant land: the pieces in drawing order (the terrain's own level first when m_bDistantLand).
+    std::vector<c_DISTANT_LAND*> m_arrDistantLand;
+    // Last seen distant-land switch; a change rebuilds the own piece at the next node update.
+    int m_bDistantLandState = 1;
+    // Developer marks drawn over the terrain.
+    STerrainOverlay m_overlay;
+    // Billboards standing on the distant land.
+    SDistantObjectList m_distantObjects;
     CSStringA m_astrStampNames[16];
 
 private:

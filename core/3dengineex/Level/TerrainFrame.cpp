@@ -3,7 +3,8 @@
 #include "3dengineex/Level/TerrainFrame.h"
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
-
+#include "3dengineex/D3DInterface/EngineVariables.h"
+#include "3dengineex/Level/DistantLand.h"
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainBuffers.h"
 #include "3dengineex/Level/TerrainRender.h"
@@ -22,10 +23,23 @@ void c_LEVEL_TERRAIN::UpdateNodes()
             pLarge->m_bGlobalRebuild = 1;
         }
     }
+    bool bRebuilt = false, bAllGlobal = true;
     for (c_LEVEL_TERRAIN_NODE_LARGE* pLarge : m_arrLargeNodes) {
         ExpireTerrainLease(*pLarge);
+        if (!pLarge->m_bBuilt) {
+            bRebuilt = true;
+            bAllGlobal = bAllGlobal && pLarge->m_bGlobalRebuild;
+        }
         pLarge->Build();
         pLarge->UpdateWaterTop();
+    }
+    const int bDistantLand = EngineVars().DistantLandEnabled ? 1 : 0;
+    if ((bDistantLand != m_bDistantLandState || bRebuilt) && bDistantLand)
+        RebuildOwnDistantLand(*this, bAllGlobal ? 1 : 0);
+    m_bDistantLandState = bDistantLand;
+    if (bDistantLand) {
+        for (c_DISTANT_LAND* pPiece : m_arrDistantLand)
+            pPiece->UpdateVisibility();
     }
 }
 
@@ -66,6 +80,7 @@ void c_LEVEL_TERRAIN::ReleaseResources()
     WaitUntilReady();
     ReleaseTextures();
     DeleteNodes();
+    DestroyDistantLands(*this);
 }
 
 void c_LEVEL_TERRAIN::RestoreResources()
@@ -78,12 +93,15 @@ void c_LEVEL_TERRAIN::RestoreResources()
     LoadTextures();
     CreateNodes();
     UpdateNodes();
+    CreateOwnDistantLand(*this);
 }
 
 void TerrainsOnLostDevice()
 {
-    for (c_LEVEL_TERRAIN* pTerrain : GetLevelTerrainList())
+    for (c_LEVEL_TERRAIN* pTerrain : GetLevelTerrainList()) {
         pTerrain->WaitUntilReady();
+        DistantLandOnLostDevice(*pTerrain);
+    }
     TerrainRenderOnLostDevice();
     if (!GetLevelTerrainList().empty())
         ReleaseTerrainVertexBuffers();
@@ -95,6 +113,7 @@ void TerrainsOnResetDevice()
         pTerrain->WaitUntilReady();
         for (c_LEVEL_TERRAIN_NODE_LARGE* pLarge : pTerrain->m_arrLargeNodes)
             pLarge->m_bBuilt = 0;
+        DistantLandOnResetDevice(*pTerrain);
     }
     TerrainRenderOnResetDevice();
     if (!GetLevelTerrainList().empty())

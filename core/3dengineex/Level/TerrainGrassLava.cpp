@@ -149,13 +149,6 @@ void SetFloat(int nParameter, float f)
     EffectSetVector(state.pEffect, state.arrParameters[nParameter], &f, 1);
 }
 
-// Time of the shaders: the engine clock's seconds modulo 108.
-float ShaderSeconds()
-{
-    const c_D3DINTERFACE* pInterface = GetD3DInterface();
-    return float(uint32_t(pInterface ? pInterface->m_nTimeMs : 0) % 108000u) * 0.001f;
-}
-
 void SetFrameConstants(const c_VECTOR& vCamera)
 {
     STerrainRenderState& state = GetTerrainRenderState();
@@ -169,7 +162,7 @@ void SetFrameConstants(const c_VECTOR& vCamera)
     SetTerrainVector(TP_SUN_AMBIENT, *GetSunAmbient());
     SetTerrainVector(TP_SUN_DIFFUSE, *GetSunDiffuse());
     SetTerrainVector(TP_OBSERVER, vCamera);
-    const float t = ShaderSeconds();
+    const float t = TerrainShaderSeconds();
     SetFloat(TP_TIME, std::fmod(t, 1.0f));
     SetFloat(TP_TIME_NM, std::fmod(t, 1000.0f));
 }
@@ -251,7 +244,7 @@ void DrawLava(const std::vector<STerrainNode*>& arrNodes, const c_VECTOR& vCamer
     uint32_t nPasses = 0;
     if (EffectBegin(state.pEffect, state.arrTechniques[TT_LAVA], nPasses) != GFX_OK)
         return;
-    const float t = ShaderSeconds();
+    const float t = TerrainShaderSeconds();
     CGfxEffect& effect = *state.pEffect->m_pEffect;
     for (uint32_t p = 0; p < nPasses; ++p) {
         effect.BeginPass(p);

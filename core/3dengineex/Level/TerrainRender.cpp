@@ -195,6 +195,12 @@ bool IsInBand(uint32_t nPasses, uint32_t nPass, float d, float fNear, float fFar
 
 } // namespace
 
+float TerrainShaderSeconds()
+{
+    const c_D3DINTERFACE* pInterface = GetD3DInterface();
+    return float(uint32_t(pInterface ? pInterface->m_nTimeMs : 0) % 108000u) * 0.001f;
+}
+
 void SetTerrainVector(int nParameter, const c_VECTOR& v)
 {
     EffectSetVector(s_state.pEffect, s_state.arrParameters[nParameter], &v.x, 4);
@@ -229,6 +235,9 @@ void ReleaseTerrainRender()
         s_state.pQuadIndices->Release();
     s_state.pQuadIndices = nullptr;
     ReleaseGrassBuffers();
+    if (s_state.pDistantLandTexture && GetD3DInterface())
+        GetD3DInterface()->ReleaseTexture(s_state.pDistantLandTexture, 1);
+    s_state.pDistantLandTexture = nullptr;
     s_state.pEffect = nullptr;
 }
 

@@ -14,6 +14,7 @@
 class c_LEVEL_TERRAIN_NODE_BIG;
 struct STerrainNode;
 struct SEffectHolder;
+class c_D3DTEXTURE;
 class CGfxBuffer;
 class CGfxVertexDeclaration;
 
@@ -44,6 +45,8 @@ struct STerrainRenderState {
     CGfxBuffer* pQuadIndices = nullptr;
     CGfxBuffer* arrGrassBuffers[GRASS_SLOTS] = {};
     CGfxVertexDeclaration* pGrassDeclaration = nullptr;
+    // "system/dland.dds", loaded by the first distant-land draw; one reference.
+    c_D3DTEXTURE* pDistantLandTexture = nullptr;
     // The nodes the main pass has drawn this frame, one bit per entry of its list (sized to the list).
     std::vector<uint32_t> arrDrawnNodes;
 };
@@ -61,6 +64,8 @@ void TerrainRenderOnResetDevice();
 // Runs release and set-up again with the count held at 1, so the effect is really reloaded.
 void ReloadTerrainRender();
 
+// Time of the shaders: the engine clock's seconds modulo 108.
+float TerrainShaderSeconds();
 // Sets a 4-float parameter of the shared effect.
 void SetTerrainVector(int nParameter, const c_VECTOR& v);
 // Runs a restore technique without geometry to put the device states back (nothing for handle 0).

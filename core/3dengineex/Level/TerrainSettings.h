@@ -23,6 +23,11 @@ struct STerrainSettings {
     float DetailBandStart = 200.0f;
     float DetailBandEnd = 250.0f;
     float DetailBandThird = 0.25f;
+    // Distant land: fade width and margin, the reach of distant water, the reflection distance.
+    float DistantFadeWidth = 500.0f;
+    float DistantFadeMargin = 200.0f;
+    float DistantWaterRange = 4500.0f;
+    float ReflectionDistance = 5120.0f;
     float TexTileX = 1.0f;
     float TexTileY = 1.0f;
 };

@@ -487,6 +487,17 @@ int c_RENDERER::IsFarLayerVisible()
     return ++m_nHiddenFrames <= 4 ? 1 : 0;
 }
 
+c_MATRIX c_RENDERER::GetHorizonProjection(float fFar) const
+{
+    const c_ENTITY_CAMERA* pCamera = m_bInsideCommit ? m_pFrameCamera : GetFramePasses().GetLevelCamera();
+    if (!pCamera)
+        return Identity();
+    c_MATRIX m;
+    MatrixPerspectiveFovRH(m, pCamera->m_fFov, pCamera->m_fAspect, std::max(10.0f, s_fViewFadeStart - 333.0f),
+                           fFar + 2500.0f);
+    return m;
+}
+
 c_MATRIX c_RENDERER::GetDistantLandProjection(int bNear) const
 {
     const c_ENTITY_CAMERA* pCamera = m_bInsideCommit ? m_pFrameCamera : GetFramePasses().GetLevelCamera();

@@ -121,6 +121,8 @@ public:
     // 1 while the far layer counts as visible; every call counts.
     int IsFarLayerVisible();
     c_MATRIX GetDistantLandProjection(int bNear) const;
+    // The camera's projection out to the horizon: near max(10, view fade start - 333), far fFar + 2500.
+    c_MATRIX GetHorizonProjection(float fFar) const;
 
     // ---- shadow map (ShadowMapPass.cpp) ----
     // The pass: called by the frame commit only (through the frame passes).

@@ -193,6 +193,12 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Sound.ObjectVolumeInClosedHouse", "Sound.ObjectVolume", "Capture.Audio",
     "Capture.AudioPreferVirtualCable", "Capture.AudioRate", "Capture.AudioBits", "Capture.AudioChannels",
     "Capture.AudioStart", "Capture.AudioStop",
+    // level manager: horizon, fog and sky by hand, debug stamps; distant land by hand
+    "Horizon.AddCluster", "Horizon.AddClusterWater", "Horizon.Clear", "Horizon.Load", "Horizon.Save",
+    "Horizon.SetOffsets", "Level.DumpBlendMaps", "Sky.SetRain", "Sky.SetSnow", "Sky.SetColorFade",
+    "Level.ReleaseUnusedTextures", "Level.SetFog", "Level.SetFogColor", "Horizon.AddObject",
+    "Horizon.RemoveAllObjects", "Horizon.RemoveObject", "Horizon.AddPentagram", "Horizon.SetFade", "DBG.AddStamp",
+    "DBG.RemStamp", "DBG.SetStamp", "Level.AddDistantLand",
 };
 
 TEST(GameConsoleRegistration, EveryNameOfTheGameIsRegisteredOnce)

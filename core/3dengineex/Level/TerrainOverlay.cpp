@@ -1,0 +1,254 @@
+#include "3dengineex/Level/TerrainOverlay.h"
+
+#include "3dengineex/D3DInterface/D3DEffects.h"
+#include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/Level/LevelManager.h"
+#include "3dengineex/Level/LevelTerrain.h"
+#include "3dengineex/Level/TerrainRender.h"
+#include "3dengineex/Level/TerrainSettings.h"
+#include "3dengineex/Renderer/Renderer.h"
+#include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/MathUtil.h"
+#include "platform/gfx/GfxEffect.h"
+
+namespace {
+
+constexpr uint32_t OVERLAY_RED = 0xFFFF0000, OVERLAY_YELLOW = 0xFFFFFF00, OVERLAY_WHITE = 0xFFFFFFFF,
+                   OVERLAY_BLUE = 0xFF0000FF;
+constexpr uint32_t LINE_FVF = 0x42;  // XYZ | DIFFUSE
+// The whole altitude range (raw 0 to 0xFFFF) that a run's culling box spans in z.
+constexpr float LOWEST = -640.0f, HIGHEST = 9599.84375f;
+
+struct SOverlayModule {
+    SEffectHolder* pEffect = nullptr;
+    bool bLoadTried = false;
+    int nLines = 0, nLinesRestore = 0;
+    int nWVP = 0, nOffset = 0, nAlpha = 0, nCamera = 0;
+    std::vector<SOverlayLineVertex> arrLines;
+};
+
+SOverlayModule s_overlay;
+
+// Builds the runs of one terrain.
+class COverlayLines {
+public:
+    COverlayLines(const c_LEVEL_TERRAIN& terrain, const c_MATRIX& mCull) : m_terrain(terrain), m_mCull(mCull) {}
+
+    // The box of a sample rectangle over the whole altitude range passes the culling.
+    bool Passes(int c0, int r0, int c1, int r1) const
+    {
+        const float ox = m_terrain.m_mWorld.m[3][0], oy = m_terrain.m_mWorld.m[3][1];
+        const SBoundingBox box{{10.0f * float(c0) + ox, 10.0f * float(r0) + oy, LOWEST, 0.0f},
+                               {10.0f * float(c1) + ox, 10.0f * float(r1) + oy, HIGHEST, 0.0f}};
+        return ClipTestBox(box, m_mCull) != 0;
+    }
+    bool CellPasses(int nCol, int nRow) const { return Passes(4 * nCol, 4 * nRow, 4 * nCol + 4, 4 * nRow + 4); }
+
+    SOverlayLineVertex Point(int c, int r, float fLift, uint32_t nColor, bool bRaised) const
+    {
+        const uint32_t nRaw = (m_terrain.GetAltitudeSample(r, c) & 0x7FFF) + (bRaised ? 1u : 0u);
+        return {10.0f * float(c), 10.0f * float(r), TerrainHeightOfSample(nRaw) + fLift, nColor};
+    }
+    // A run of nSegments along x (bAlongX) or y from sample (c, r).
+    void Run(int c, int r, bool bAlongX, int nSegments, float fLift, uint32_t nColor, bool bRaised) const
+    {
+        for (int i = 0; i < nSegments; ++i) {
+            const int dc = bAlongX ? i : 0, dr = bAlongX ? 0 : i;
+            AddOverlayLine(Point(c + dc, r + dr, fLift, nColor, bRaised),
+                           Point(c + dc + (bAlongX ? 1 : 0), r + dr + (bAlongX ? 0 : 1), fLift, nColor, bRaised));
+        }
+    }
+
+    void Grid(int m) const
+    {
+        const int W = m_terrain.m_nWidth, H = m_terrain.m_nHeight;
+        for (int row = 0; row < H; ++row)
+            for (int col = 0; col < W; ++col) {
+                if (!CellPasses(col, row))
+                    continue;
+                const bool bInner = col >= m && col <= W - m - 1 && row >= m && row <= H - m - 1;
+                const uint32_t nColor = bInner ? OVERLAY_RED : OVERLAY_YELLOW;
+                if (row % 4 != 0)
+                    Run(4 * col, 4 * row, true, 4, 1.5f, nColor, bInner);
+                if (col % 4 != 0)
+                    Run(4 * col, 4 * row, false, 4, 1.5f, nColor, false);
+            }
+        for (int by = 0; by < H / 4; ++by)
+            for (int bx = 0; bx < W / 4; ++bx) {
+                if (!Passes(16 * bx, 16 * by, 16 * bx + 17, 16 * by + 17))
+                    continue;
+                Run(16 * bx, 16 * by, true, 16, 1.5f, OVERLAY_WHITE, false);
+                if (bx == W / 4 - 1)
+                    Run(16 * bx + 16, 16 * by, false, 16, 1.5f, OVERLAY_WHITE, true);
+                Run(16 * bx, 16 * by, false, 16, 1.5f, OVERLAY_WHITE, true);
+                if (by == H / 4 - 1)
+                    Run(16 * bx, 16 * by + 16, true, 16, 1.5f, OVERLAY_WHITE, true);
+            }
+    }
+
+    void MarginBoundary(int m) const
+    {
+        const int W = m_terrain.m_nWidth, H = m_terrain.m_nHeight;
+        for (int r = m; r <= H - m - 1; ++r) {
+            if (CellPasses(m, r))
+                Run(4 * m, 4 * r, false, 4, 3.0f, OVERLAY_BLUE, false);
+            if (CellPasses(W - m, r))
+                Run(4 * (W - m), 4 * r, false, 4, 3.0f, OVERLAY_BLUE, false);
+        }
+        for (int c = m; c <= W - m - 1; ++c) {
+            if (CellPasses(c, m))
+                Run(4 * c, 4 * m, true, 4, 3.0f, OVERLAY_BLUE, false);
+            if (CellPasses(c, H - m))
+                Run(4 * c, 4 * (H - m), true, 4, 3.0f, OVERLAY_BLUE, false);
+        }
+    }
+
+    void Ticks(const std::vector<STerrainOverlayTick>& arrTicks) const
+    {
+        for (const STerrainOverlayTick& tick : arrTicks) {
+            const int dx = tick.nDirection == 1 ? 1 : 0, dy = tick.nDirection == -1 ? 1 : 0;
+            if (dx == 0 && dy == 0)
+                continue;
+            const int nLimit = dx ? m_terrain.m_nSamplesX : m_terrain.m_nSamplesY;
+            const int v = dx ? tick.x : tick.y;
+            const SOverlayLineVertex a = Point(tick.x, tick.y, 1.5f, OVERLAY_RED, false);
+            if (v - 1 >= 0)
+                AddOverlayLine(a, Point(tick.x - dx, tick.y - dy, 1.5f, OVERLAY_RED, false));
+            if (v + 1 <= nLimit)
+                AddOverlayLine(a, Point(tick.x + dx, tick.y + dy, 1.5f, OVERLAY_RED, false));
+        }
+    }
+
+    void WireRect(const STerrainOverlay& overlay) const
+    {
+        const int X = overlay.nWireRectX, Y = overlay.nWireRectY, W = overlay.nWireRectWidth,
+                  H = overlay.nWireRectHeight;
+        if (X < 0 || Y < 0 || W < 2 || H < 2 || X + W > m_terrain.m_nSamplesX || Y + H > m_terrain.m_nSamplesY) {
+            REPORT_ERROR("Wireframe mark parameters are invalid !");
+            return;
+        }
+        for (int j = Y; j <= Y + H - 2; ++j)
+            for (int i = X; i <= X + W - 2; ++i) {
+                const SOverlayLineVertex A = Point(i, j, 1.5f, OVERLAY_RED, false),
+                                         B = Point(i + 1, j, 1.5f, OVERLAY_RED, false),
+                                         C = Point(i + 1, j + 1, 1.5f, OVERLAY_RED, false),
+                                         D = Point(i, j + 1, 1.5f, OVERLAY_RED, false);
+                // The outlines of the quad's two triangles, which share the diagonal B-D.
+                for (const auto& [p, q] : {std::pair{A, B}, {B, D}, {D, A}, {B, C}, {C, D}, {D, B}})
+                    AddOverlayLine(p, q);
+            }
+    }
+
+private:
+    const c_LEVEL_TERRAIN& m_terrain;
+    const c_MATRIX& m_mCull;
+};
+
+bool LoadOverlayEffect()
+{
+    if (s_overlay.bLoadTried)
+        return s_overlay.pEffect && s_overlay.pEffect->m_pEffect;
+    s_overlay.bLoadTried = true;
+    if (!CanLoadTerrainResources())
+        return false;
+    constexpr const char* EFFECT_NAME = "terrainoverlay.efx";
+    s_overlay.pEffect = LoadEffect(EFFECT_NAME);
+    s_overlay.nLines = GetEffectTechnique(s_overlay.pEffect, "RenderMainLines", 1, EFFECT_NAME);
+    const int nRestore = GetEffectTechnique(s_overlay.pEffect, "RenderMainLinesRestore", 0, EFFECT_NAME);
+    s_overlay.nLinesRestore = ValidateEffectTechnique(nRestore, s_overlay.pEffect, EFFECT_NAME) ? nRestore : 0;
+    s_overlay.nWVP = GetEffectParameter(s_overlay.pEffect, "IN_WVPMatrix", 1);
+    s_overlay.nOffset = GetEffectParameter(s_overlay.pEffect, "IN_OffsetMatrix", 1);
+    s_overlay.nAlpha = GetEffectParameter(s_overlay.pEffect, "IN_AlphaFactors", 1);
+    s_overlay.nCamera = GetEffectParameter(s_overlay.pEffect, "IN_CameraPosition", 1);
+    return s_overlay.pEffect && s_overlay.pEffect->m_pEffect;
+}
+
+void RunLines(int nTechnique, const SOverlayLineVertex* pVertices, int nCount, const c_MATRIX& mOffset)
+{
+    c_RENDERER& renderer = *GetRenderer();
+    SEffectHolder* pEffect = s_overlay.pEffect;
+    EffectSetMatrix(pEffect, s_overlay.nWVP, renderer.GetCameraViewProjMatrix());
+    EffectSetMatrix(pEffect, s_overlay.nOffset, mOffset);
+    const c_VECTOR vAlpha = TerrainSettings().SimpleVertices ? c_VECTOR{0, 0, 1, 0} : GetViewRangeFadeFactors();
+    const c_VECTOR vCamera = renderer.GetCameraPosition();
+    EffectSetVector(pEffect, s_overlay.nAlpha, &vAlpha.x, 4);
+    EffectSetVector(pEffect, s_overlay.nCamera, &vCamera.x, 4);
+    uint32_t nPasses = 0;
+    if (!nTechnique || EffectBegin(pEffect, nTechnique, nPasses) != GFX_OK)
+        return;
+    CGfxEffect& effect = *pEffect->m_pEffect;
+    for (uint32_t p = 0; p < nPasses; ++p) {
+        effect.BeginPass(p);
+        effect.CommitChanges();
+        if (pVertices && nCount >= 2) {
+            GetD3DInterface()->SetFVF(LINE_FVF);
+            GetD3DInterface()->DrawPrimitiveUP(GFXPT_LINELIST, uint32_t(nCount / 2), pVertices, 16);
+        }
+        effect.EndPass();
+    }
+    effect.End();
+}
+
+void DrawLines(const SOverlayLineVertex* pVertices, int nCount, const c_MATRIX& mOffset)
+{
+    if (!pVertices || nCount < 2 || !LoadOverlayEffect() || !GetRenderer() || !GetD3DInterface())
+        return;
+    RunLines(s_overlay.nLines, pVertices, nCount, mOffset);
+    RunLines(s_overlay.nLinesRestore, nullptr, 0, mOffset);
+}
+
+bool HasLineWork(const STerrainOverlay& overlay)
+{
+    return overlay.bGrid || overlay.bMarginLines || !overlay.arrTicks.empty() || overlay.bWireRect;
+}
+
+} // namespace
+
+void AddOverlayLine(const SOverlayLineVertex& a, const SOverlayLineVertex& b)
+{
+    s_overlay.arrLines.push_back(a);
+    s_overlay.arrLines.push_back(b);
+}
+
+const std::vector<SOverlayLineVertex>& GetOverlayLines()
+{
+    return s_overlay.arrLines;
+}
+
+void BuildTerrainOverlayLines(const c_LEVEL_TERRAIN& terrain, const c_MATRIX& mCull)
+{
+    s_overlay.arrLines.clear();
+    const STerrainOverlay& overlay = terrain.m_overlay;
+    const COverlayLines lines(terrain, mCull);
+    const bool bSimple = TerrainSettings().SimpleVertices != 0;
+    if (overlay.bGrid && !bSimple)
+        lines.Grid(overlay.nMargin);
+    if (overlay.bMarginLines && !bSimple)
+        lines.MarginBoundary(overlay.nMargin);
+    if (!bSimple)
+        lines.Ticks(overlay.arrTicks);
+    if (overlay.bWireRect)
+        lines.WireRect(overlay);
+}
+
+void RenderTerrainOverlay(const c_LEVEL_TERRAIN& terrain)
+{
+    c_RENDERER* pRenderer = GetRenderer();
+    if (!pRenderer || !HasLineWork(terrain.m_overlay))
+        return;
+    BuildTerrainOverlayLines(terrain, pRenderer->GetViewProjectionMatrix());
+    DrawLines(s_overlay.arrLines.data(), int(s_overlay.arrLines.size()), terrain.m_mWorld);
+}
+
+void DrawLineList(const SOverlayLineVertex* pVertices, int nCount)
+{
+    c_MATRIX mIdentity{};
+    for (int i = 0; i < 4; ++i)
+        mIdentity.m[i][i] = 1.0f;
+    DrawLines(pVertices, nCount, mIdentity);
+}
+
+void ReleaseTerrainOverlay()
+{
+    s_overlay = SOverlayModule();
+}
