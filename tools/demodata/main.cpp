@@ -136,6 +136,7 @@ int main(int argc, char** argv)
     if (!WriteDemoSoundBanks(folder.string().c_str(), strError) || !WriteDemoVideo(folder.string().c_str(), strError) ||
         !WriteDemoModels(folder.string(), strError) || !WriteDemoHumanoid(folder.string(), strError) ||
         !WriteDemoTerrainTextures(folder.string(), strError) || !WriteDemoSkyTextures(folder.string(), strError) ||
+        !WriteDemoSpriteTextures(folder.string(), strError) ||
         !WriteDemoEdgeMaskSource(folder.string(), strError) || !WriteDemoParticles(folder.string(), strError)) {
         std::fprintf(stderr, "quellmoor_demodata: cannot write %s\n", strError.c_str());
         return 1;
