@@ -77,6 +77,15 @@ void FillNames(SLevelTerrainBlock& t)
         t.arrTexturesSet.Add(CSStringA(""));
 }
 
+bool WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& arrFile)
+{
+    FILE* pFile = std::fopen(path.string().c_str(), "wb");
+    if (!pFile)
+        return false;
+    const bool bOk = std::fwrite(arrFile.data(), 1, arrFile.size(), pFile) == arrFile.size();
+    return std::fclose(pFile) == 0 && bOk;
+}
+
 bool WriteTexture(const std::filesystem::path& path, int nWidth, int nHeight, uint32_t (*pfnTexel)(int, int))
 {
     SDdsLayout layout;
@@ -90,11 +99,7 @@ bool WriteTexture(const std::filesystem::path& path, int nWidth, int nHeight, ui
                 arrFile.push_back(uint8_t(n >> (8 * i)));
         }
     }
-    FILE* pFile = std::fopen(path.string().c_str(), "wb");
-    if (!pFile)
-        return false;
-    const bool bOk = std::fwrite(arrFile.data(), 1, arrFile.size(), pFile) == arrFile.size();
-    return std::fclose(pFile) == 0 && bOk;
+    return WriteFileBytes(path, arrFile);
 }
 
 // A tiling ground texture: the base colour varied by two octaves of noise that wrap at 64 texels.
@@ -284,10 +289,7 @@ bool WriteDemoEdgeMaskSource(const std::string& strDataFolder, std::string& strE
     layout.nBits = 8;
     const std::vector<uint8_t> arrFile = BuildBmp(layout, arrPixels.data(), arrPalette);
     const std::filesystem::path path = folder / "LavaMaskSource.bmp";
-    FILE* pFile = std::fopen(path.string().c_str(), "wb");
-    const bool bWritten = pFile && std::fwrite(arrFile.data(), 1, arrFile.size(), pFile) == arrFile.size();
-    if (pFile)
-        std::fclose(pFile);
+    const bool bWritten = WriteFileBytes(path, arrFile);
     if (!bWritten)
         strError = path.string();
     return bWritten;
@@ -337,6 +339,9 @@ bool WriteDemoSpriteTextures(const std::string& strDataFolder, std::string& strE
         {"Lights/Shaft.dds", 32, 64, Shaft},
         {"System/pencil.dds", 64, 64, GreyNoise},
         {"system/noise.dds", 64, 64, GreyNoise},
+        {"ForceFields/lightning.dds", 64, 64, GreyNoise},
+        {"ForceFields/rust.dds", 64, 64, GreyNoise},
+        {"ForceFields/rust_bump.dds", 64, 64, GreyNoise},
     };
     for (const STexture& texture : arrTextures) {
         const std::filesystem::path path = folder / texture.szName;
@@ -347,5 +352,14 @@ bool WriteDemoSpriteTextures(const std::string& strDataFolder, std::string& strE
             return false;
         }
     }
-    return true;
+    // The force fields' reflection: a pale blue cube map.
+    SDdsLayout cube;
+    cube.nWidth = cube.nHeight = 8;
+    cube.bCube = true;
+    const std::vector<uint8_t> arrCube = BuildSolidDds(cube, 0xFF9DB8D8);
+    const std::filesystem::path cubePath = folder / "ForceFields" / "cube_reflection.dds";
+    const bool bWritten = WriteFileBytes(cubePath, arrCube);
+    if (!bWritten)
+        strError = cubePath.string();
+    return bWritten;
 }

@@ -3,6 +3,7 @@
 #include "3dengineex/D3DInterface/D3DEffects.h"
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
+#include "3dengineex/D3DInterface/ShaderLines.h"
 #include "3dengineex/Entity/EntityCamera.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/CrtRandom.h"
@@ -47,10 +48,7 @@ SVpostResources s_vpost;
 template <size_t N>
 CGfxShader* ShaderFromLines(c_D3DINTERFACE& owner, const char* const (&arrLines)[N])
 {
-    owner.BeginShaderText();
-    for (const char* szLine : arrLines)
-        owner.AddShaderLine(szLine);
-    return owner.EndPixelShaderText();
+    return PixelShaderFromLines(owner, arrLines, int(N));
 }
 
 // A fresh jitter in -1..1 from the C library's generator.

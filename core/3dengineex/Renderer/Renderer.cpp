@@ -12,6 +12,7 @@
 #include "3dengineex/Renderer/FramePasses.h"
 #include "3dengineex/Renderer/GeometryHelpers.h"
 #include "3dengineex/Renderer/GrassMask.h"
+#include "3dengineex/Renderer/RendererModules.h"
 #include "enginecore/Misc/CrtRandom.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/Matrix.h"
@@ -91,12 +92,7 @@ void c_RENDERER::Init()
     pSelf->CreateTargets();
     BuildEdgeMaskTextures(pSelf->m_arrPassTextures);
     pSelf->CreateDeviceObjects();
-    // Their effects come from the data folder; without one the frame goes on without them.
-    if (*GetEngineDataRoot()) {
-        LoadVpostEffect();
-        InitHLights();
-        InitTrees();
-    }
+    LoadRendererDataEffects();
     pSelf->ResetWaterGroups();
     pSelf->m_arrEntities.reserve(512);
     pSelf->m_arrEffectEntities.reserve(512);

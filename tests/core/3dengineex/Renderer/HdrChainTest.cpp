@@ -1,30 +1,8 @@
-#include "../D3DInterface/TextureFixture.h"
-#include "MarkedEffectFile.h"
-#include "RendererFixture.h"
+#include "VpostFixture.h"
 
-#include "3dengineex/D3DInterface/D3DEffects.h"
-#include "3dengineex/D3DInterface/D3DTexture.h"
-#include "3dengineex/Entity/CameraPostprocess.h"
 #include "3dengineex/Renderer/HdrChain.h"
-#include "common/TempDir.h"
-
-#include <fstream>
 
 namespace {
-
-const std::vector<std::string> VPOST_PARAMETERS = {
-    "texture IN_RendertargetTexture", "vec4 IN_Color", "vec4 IN_RendertargetSize", "texture IN_DissortTexture",
-    "vec4 IN_DissortScale", "vec4 IN_DissortColor", "texture IN_HDRBaseTextureA", "texture IN_HDRBaseTextureB",
-    "texture IN_HDRBaseTextureAP", "texture IN_HDRBaseTextureBP", "vec4 IN_HDRBlurOffset", "float IN_ExposureLevel",
-    "float IN_GammaCtrl", "float IN_HDRDefog", "float IN_HDRCutoff", "vec4x16 IN_BloomTable", "float IN_GlowMull",
-    "vec4 IN_HDRSaturation", "float IN_DreamlandFactor", "texture IN_PencilTexture",
-};
-// In the order of EVpostTechnique, so a recorded mark is the technique's enum value.
-const std::vector<std::string> VPOST_TECHNIQUES = {
-    "RenderSimple",      "RenderBlur",        "RenderDissort",         "RenderHDRBase",    "RenderHDRBase_DOF",
-    "RenderHDR_LDR",     "RenderHDRX",        "RenderHDRY",            "RenderPRTDIS",     "RenderHDRBase_DRM",
-    "RenderHDRBase_DOF_DRM", "RenderPRTDIS_DRM", "HDRCalculateLuminance",
-};
 
 // Passes whose distortion-particle answer the test sets.
 class CDistortionPasses : public CRecordingPasses {
@@ -33,42 +11,25 @@ public:
     bool DistortionParticlesPresent() override { return m_bDistortion; }
 };
 
-// The renderer on the null device with "vpost.efx" loaded from a data folder and the chain's targets.
-class HdrChainTest : public CRendererTest {
+// The chain's targets on top of the loaded post effect.
+class HdrChainTest : public CVpostTest {
 protected:
     void SetUp() override
     {
-        CRendererTest::SetUp();
-        WriteMarkedEffect(m_dir.Path(), "vpost.efx", VPOST_PARAMETERS, VPOST_TECHNIQUES);
-        std::filesystem::create_directories(m_dir.Path() / "efx" / "ps");
-        std::ofstream(m_dir.File("efx/ps/noise.psh")) << "ps_2_0\ndcl t0.xy\ndcl_2d s0\ntexld r0, t0, s0\nmov oC0, r0\n";
-        std::filesystem::create_directories(m_dir.Path() / "textures" / "System");
-        std::filesystem::create_directories(m_dir.Path() / "textures" / "system");
-        for (const char* szName : {"textures/System/pencil.dds", "textures/system/defaulttexture.dds"}) {
-            const std::vector<uint8_t> arrTexture = MakeDds(8, 0xFF808080);
-            std::ofstream(m_dir.File(szName), std::ios::binary)
-                .write(reinterpret_cast<const char*>(arrTexture.data()), std::streamsize(arrTexture.size()));
-        }
-        SetEngineDataPaths(m_dir.Path().string().c_str());
+        CVpostTest::SetUp();
         m_distortion.m_pLevelCamera = m_pCamera.get();
         SetFramePasses(&m_distortion);
-        m_errors.Clear();
-        LoadVpostEffect();
         m_pScene = m_pInterface->CreateRenderTarget(64, 32, GFXFMT_A16B16G16R16F, 1, 0);
         m_pHalf1 = m_pInterface->CreateRenderTarget(32, 16, GFXFMT_A8R8G8B8, 1, 0);
         m_pHalf2 = m_pInterface->CreateRenderTarget(32, 16, GFXFMT_A8R8G8B8, 1, 0);
         m_pLuminance = m_pInterface->CreateRenderTarget(16, 16, GFXFMT_R32F, 1, 0);
         std::copy(s_arrHdrToneValues, s_arrHdrToneValues + 5, m_arrSetA);
-        m_pInterface->BeginScene();
     }
     void TearDown() override
     {
-        m_pInterface->EndScene();
         std::copy(m_arrSetA, m_arrSetA + 5, s_arrHdrToneValues);
         s_bDepthOfField = 0;
-        ReleaseVpostEffect();
-        ReleaseAllEffects();
-        CRendererTest::TearDown();
+        CVpostTest::TearDown();
     }
     std::vector<int> RunChain()
     {
@@ -77,13 +38,7 @@ protected:
         RenderHDRChain(m_pCamera.get(), m_pScene, m_pHalf1, m_pHalf2, m_pLuminance, viewport);
         return RecordedTechniques(*m_pDevice);
     }
-    const float* Parameter(EVpostParameter eParameter) const
-    {
-        const SVpostResources& vpost = GetVpostResources();
-        return vpost.pEffect->m_pEffect->GetFloats(vpost.arrParameters[eParameter] - 1);
-    }
 
-    CTempDir m_dir;
     CDistortionPasses m_distortion;
     c_D3DTEXTURE *m_pScene = nullptr, *m_pHalf1 = nullptr, *m_pHalf2 = nullptr, *m_pLuminance = nullptr;
     float m_arrSetA[5] = {};
