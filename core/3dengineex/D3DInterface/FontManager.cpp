@@ -67,33 +67,37 @@ void DestroyFontManager()
     s_pManager = nullptr;
 }
 
-void RefreshFontCaches()
+namespace {
+
+// Runs fn on every font under the font lock.
+template <class Fn>
+void ForEachFont(Fn fn)
 {
     if (!s_pManager)
         return;
     std::lock_guard<std::recursive_mutex> lock(s_fontLock);
-    for (c_D3DFONT* pFont : s_pManager->arrFonts) {
-        if (pFont->GetCachePath().empty())
-            pFont->Recreate();
-    }
+    for (c_D3DFONT* pFont : s_pManager->arrFonts)
+        fn(*pFont);
+}
+
+} // namespace
+
+void RefreshFontCaches()
+{
+    ForEachFont([](c_D3DFONT& font) {
+        if (font.GetCachePath().empty())
+            font.Recreate();
+    });
 }
 
 void FontsOnLostDevice()
 {
-    if (!s_pManager)
-        return;
-    std::lock_guard<std::recursive_mutex> lock(s_fontLock);
-    for (c_D3DFONT* pFont : s_pManager->arrFonts)
-        pFont->ReleaseVertexBuffer();
+    ForEachFont([](c_D3DFONT& font) { font.ReleaseVertexBuffer(); });
 }
 
 void FontsOnResetDevice()
 {
-    if (!s_pManager)
-        return;
-    std::lock_guard<std::recursive_mutex> lock(s_fontLock);
-    for (c_D3DFONT* pFont : s_pManager->arrFonts)
-        pFont->RecreateVertexBuffer();
+    ForEachFont([](c_D3DFONT& font) { font.RecreateVertexBuffer(); });
 }
 
 bool HasFontManager()

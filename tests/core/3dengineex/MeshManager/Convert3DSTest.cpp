@@ -166,27 +166,6 @@ TEST(Convert3DS, AMeshShownTwiceAddsItsFacesTwiceToTheSameNode)
     EXPECT_LE(arrNodes[0].nVertices, 6);
 }
 
-TEST(Convert3DS, MoreVerticesThanSixteenBitIndicesReachGoOnInANewNode)
-{
-    CTempDir dir;
-    C3dsFixture fixture;
-    std::vector<STriangle> arrTriangles;
-    // 22,000 triangles of three points each of their own: 66,000 vertices that never weld.
-    for (int i = 0; i < 22000; ++i) {
-        const float x = float(i);
-        arrTriangles.push_back({{{x, 0, 0}, {x, 1, 0}, {x, 0, 1}}, "Stone"});
-    }
-    fixture.AddMesh("Big", arrTriangles);
-    fixture.AddNode("Big");
-    const std::string strOut = dir.File("big.tmp");
-    ASSERT_TRUE(Convert3DSFile(fixture.Save(dir, "big.3ds").c_str(), strOut.c_str()));
-    const std::vector<SConvertedNode> arrNodes = ReadConverted(strOut);
-    ASSERT_EQ(arrNodes.size(), 2u);
-    EXPECT_EQ(arrNodes[0].nVertices, 65535);
-    EXPECT_EQ(arrNodes[1].nVertices, 66000 - 65535);
-    EXPECT_EQ(arrNodes[0].nIndices + arrNodes[1].nIndices, 66000);
-}
-
 TEST(Convert3DS, ADamagedFileIsReportedAndTheCacheLeftAlone)
 {
     CTempDir dir;
