@@ -14,7 +14,7 @@
 #include "3dengineex/Renderer/RendererModules.h"
 #include "3dengineex/SkyBox/SkyBox.h"
 
-#include "BenchGlSession.h"
+#include "BenchGlEngine.h"
 #include "BenchRatio.h"
 
 #include <benchmark/benchmark.h>
@@ -29,16 +29,9 @@ enum EBenchPasses { PASSES_NONE = 0, PASSES_SHADOW_MAP = 1, PASSES_SKY = 2, PASS
 
 void BM_OffscreenFrameGl(benchmark::State& state)
 {
-    CGlSession session(512);
-    if (!session.IsReady()) {
-        state.SkipWithError("no OpenGL context");
+    const CGlEngine engine(state);
+    if (!engine.IsReady())
         return;
-    }
-    InstallRendererModules();
-    InstallLevelModules();
-    SetEngineDataPaths(QM_BENCH_DATA_DIR);
-    c_D3DINTERFACE::InitEngine();
-    EngineVars().RenderWorkerEnabled = 0;
     const int nPasses = int(state.range(0));
     s_bDynamicShadows = (nPasses & PASSES_SHADOW_MAP) ? 1 : 0;
     if (nPasses & PASSES_SKY) {
@@ -76,10 +69,6 @@ void BM_OffscreenFrameGl(benchmark::State& state)
     }
     s_bDynamicShadows = 1;
     pTerrain.reset();
-    UninstallLevelModules();
-    ReleaseAllEffects();
-    for (int i = 0; i < DEVICE_MODULES; ++i)
-        SetDeviceModuleHooks(EDeviceModule(i), {});
 }
 
 } // namespace

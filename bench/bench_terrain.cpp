@@ -12,7 +12,7 @@
 #include "3dengineex/Renderer/Renderer.h"
 #include "3dengineex/Renderer/RendererModules.h"
 
-#include "BenchGlSession.h"
+#include "BenchGlEngine.h"
 #include "BenchRatio.h"
 
 #include <benchmark/benchmark.h>
@@ -69,16 +69,9 @@ void BM_TerrainBuildPositions256(benchmark::State& state)
 
 void BM_TerrainFrameGl(benchmark::State& state)
 {
-    CGlSession session(512);
-    if (!session.IsReady()) {
-        state.SkipWithError("no OpenGL context");
+    const CGlEngine engine(state);
+    if (!engine.IsReady())
         return;
-    }
-    InstallRendererModules();
-    InstallLevelModules();
-    SetEngineDataPaths(QM_BENCH_DATA_DIR);
-    c_D3DINTERFACE::InitEngine();
-    EngineVars().RenderWorkerEnabled = 0;
     const SBenchLevel level(64);
     std::vector<std::unique_ptr<c_LEVEL_TERRAIN>> arrTerrains;
     STerrainGrassKey grass;
@@ -106,10 +99,6 @@ void BM_TerrainFrameGl(benchmark::State& state)
         pInterface->PresentFrame();
     }
     arrTerrains.clear();
-    UninstallLevelModules();
-    ReleaseAllEffects();
-    for (int i = 0; i < DEVICE_MODULES; ++i)
-        SetDeviceModuleHooks(EDeviceModule(i), {});
 }
 
 // The time one frame may take at 30 frames a second.

@@ -13,6 +13,7 @@ packages=(
   libopenal-dev libvorbis-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libenet-dev
   libfreetype-dev fonts-dejavu-core
+  lib3ds-dev
   libpng-dev
   libimath-dev
 )

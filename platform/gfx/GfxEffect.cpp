@@ -36,6 +36,7 @@ const STypeName s_arrTypes[] = {
     {"float", EGfxParamType::Float, "float", 1},   {"vec2", EGfxParamType::Vec2, "vec2", 2},
     {"vec3", EGfxParamType::Vec3, "vec3", 3},      {"vec4", EGfxParamType::Vec4, "vec4", 4},
     {"matrix", EGfxParamType::Matrix, "mat4", 16}, {"texture", EGfxParamType::Texture, "sampler2D", 0},
+    {"vec4x16", EGfxParamType::Vec4Array16, "vec4", 64},
 };
 
 const STypeName& TypeOf(EGfxParamType eType)
@@ -191,7 +192,8 @@ bool CGfxEffect::Parse(CGfxDevice& device, const std::string& strText, const std
                 for (int i = 0; i < 4; ++i)
                     parameter.arrValues[i * 5] = 1.0f;
             }
-            strUniforms += std::string("uniform ") + pType->szGlsl + " " + strB + ";\n";
+            const char* szArray = pType->eType == EGfxParamType::Vec4Array16 ? "[16]" : "";
+            strUniforms += std::string("uniform ") + pType->szGlsl + " " + strB + szArray + ";\n";
             m_arrParameters.push_back(parameter);
         } else if (strWord == "value" && !pTechnique) {
             float fValue = 0.0f;

@@ -4,7 +4,8 @@
 // shares it between its users.
 //
 //     // comment
-//     param matrix IN_WVPMatrix          (float, vec2, vec3, vec4, matrix or texture)
+//     param matrix IN_WVPMatrix          (float, vec2, vec3, vec4, matrix, texture, or vec4x16: an
+//                                         array of 16 vec4, such as a filter kernel)
 //     value CF_DrawPriority 5            (a number the engine reads by name)
 //     technique RenderMain
 //     pass
@@ -42,7 +43,7 @@ public:
     virtual GfxResult SetProgram(CGfxProgram* pProgram) = 0;
 };
 
-enum class EGfxParamType : uint8_t { Float, Vec2, Vec3, Vec4, Matrix, Texture };
+enum class EGfxParamType : uint8_t { Float, Vec2, Vec3, Vec4, Matrix, Texture, Vec4Array16 };
 
 class CGfxEffect {
 public:
@@ -92,7 +93,7 @@ public:
     struct SParameter {
         std::string strName;
         EGfxParamType eType;
-        float arrValues[16] = {};
+        float arrValues[64] = {};
         CGfxResource* pTexture = nullptr;  // counted
         uint32_t nStage = 0;
     };

@@ -181,7 +181,8 @@ public:
     const std::string& GetVertexSource() const { return m_strVertex; }
     const std::string& GetFragmentSource() const { return m_strFragment; }
 
-    // Sets 1 to 16 floats (a float, a vector or a matrix) for the uniform of that name.
+    // Sets 1 to 16 floats (a float, a vector or a matrix), or 64 (an array of 16 vectors), for the uniform
+    // of that name.
     void SetUniform(const std::string& strName, const float* pValues, uint32_t nCount);
     // The sampler uniform of that name reads stage nStage.
     void SetSampler(const std::string& strName, uint32_t nStage);

@@ -783,6 +783,7 @@ GLuint CGlGfxDevice::EffectProgramForDraw()
         case 3: glUniform3fv(nLocation, 1, pValues); break;
         case 4: glUniform4fv(nLocation, 1, pValues); break;
         case 16: glUniformMatrix4fv(nLocation, 1, GL_FALSE, pValues); break;
+        case 64: glUniform4fv(nLocation, 16, pValues); break;
         default: break;
         }
     }

@@ -140,6 +140,7 @@ int main(int argc, char** argv)
         !WriteDemoModels(folder.string(), strError) || !WriteDemoHumanoid(folder.string(), strError) ||
         !WriteDemoRagDoll(folder.string(), strError) ||
         !WriteDemoTerrainTextures(folder.string(), strError) || !WriteDemoSkyTextures(folder.string(), strError) ||
+        !WriteDemoSpriteTextures(folder.string(), strError) ||
         !WriteDemoEdgeMaskSource(folder.string(), strError) || !WriteDemoParticles(folder.string(), strError) ||
         !WriteDemoDistantLand(folder.string(), strError)) {
         std::fprintf(stderr, "quellmoor_demodata: cannot write %s\n", strError.c_str());

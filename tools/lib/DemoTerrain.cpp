@@ -79,6 +79,15 @@ void FillNames(SLevelTerrainBlock& t)
         t.arrTexturesSet.Add(CSStringA(""));
 }
 
+bool WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& arrFile)
+{
+    FILE* pFile = std::fopen(path.string().c_str(), "wb");
+    if (!pFile)
+        return false;
+    const bool bOk = std::fwrite(arrFile.data(), 1, arrFile.size(), pFile) == arrFile.size();
+    return std::fclose(pFile) == 0 && bOk;
+}
+
 bool WriteTexture(const std::filesystem::path& path, int nWidth, int nHeight,
                   const std::function<uint32_t(int, int)>& pfnTexel)
 {
@@ -93,11 +102,7 @@ bool WriteTexture(const std::filesystem::path& path, int nWidth, int nHeight,
                 arrFile.push_back(uint8_t(n >> (8 * i)));
         }
     }
-    FILE* pFile = std::fopen(path.string().c_str(), "wb");
-    if (!pFile)
-        return false;
-    const bool bOk = std::fwrite(arrFile.data(), 1, arrFile.size(), pFile) == arrFile.size();
-    return std::fclose(pFile) == 0 && bOk;
+    return WriteFileBytes(path, arrFile);
 }
 
 // A tiling ground texture: the base colour varied by two octaves of noise that wrap at 64 texels.
@@ -352,11 +357,77 @@ bool WriteDemoEdgeMaskSource(const std::string& strDataFolder, std::string& strE
     layout.nBits = 8;
     const std::vector<uint8_t> arrFile = BuildBmp(layout, arrPixels.data(), arrPalette);
     const std::filesystem::path path = folder / "LavaMaskSource.bmp";
-    FILE* pFile = std::fopen(path.string().c_str(), "wb");
-    const bool bWritten = pFile && std::fwrite(arrFile.data(), 1, arrFile.size(), pFile) == arrFile.size();
-    if (pFile)
-        std::fclose(pFile);
+    const bool bWritten = WriteFileBytes(path, arrFile);
     if (!bWritten)
         strError = path.string();
+    return bWritten;
+}
+
+namespace {
+
+// A fir seen from the side: a dark green cone over a brown trunk, transparent around it.
+uint32_t Fir(int x, int y)
+{
+    const float u = (float(x) - 31.5f) / 32.0f, v = float(y) / 128.0f;
+    if (v > 0.88f)
+        return std::fabs(u) < 0.08f ? 0xFF5A3A1Eu : 0u;
+    const float fHalf = 0.1f + 0.85f * v - 0.12f * std::fmod(v * 5.0f, 1.0f);
+    if (std::fabs(u) > fHalf)
+        return 0u;
+    const uint8_t g = Byte(0.3f + 0.25f * Hash(x, y, 17));
+    return 0xFF000000u | uint32_t(g / 3) << 16 | uint32_t(g) << 8 | uint32_t(g / 4);
+}
+
+// A light shaft: warm light brightest along the middle and at its start, gone at its end.
+uint32_t Shaft(int x, int y)
+{
+    const float u = (float(x) - 15.5f) / 16.0f, v = float(y) / 64.0f;
+    const float a = std::clamp(1.0f - u * u, 0.0f, 1.0f) * (1.0f - v);
+    return uint32_t(Byte(a * 0.8f)) << 24 | 0xFFE8B0u;
+}
+
+uint32_t GreyNoise(int x, int y)
+{
+    const uint8_t c = Byte(0.5f + 0.5f * (Hash(x, y, 29) - 0.5f));
+    return 0xFF000000u | uint32_t(c) << 16 | uint32_t(c) << 8 | c;
+}
+
+} // namespace
+
+bool WriteDemoSpriteTextures(const std::string& strDataFolder, std::string& strError)
+{
+    const std::filesystem::path folder = std::filesystem::path(strDataFolder) / "textures";
+    struct STexture {
+        const char* szName;
+        int nWidth, nHeight;
+        uint32_t (*pfnTexel)(int, int);
+    };
+    const STexture arrTextures[] = {
+        {"Trees/Fir.dds", 64, 128, Fir},
+        {"Lights/Shaft.dds", 32, 64, Shaft},
+        {"System/pencil.dds", 64, 64, GreyNoise},
+        {"system/noise.dds", 64, 64, GreyNoise},
+        {"ForceFields/lightning.dds", 64, 64, GreyNoise},
+        {"ForceFields/rust.dds", 64, 64, GreyNoise},
+        {"ForceFields/rust_bump.dds", 64, 64, GreyNoise},
+    };
+    for (const STexture& texture : arrTextures) {
+        const std::filesystem::path path = folder / texture.szName;
+        std::error_code error;
+        std::filesystem::create_directories(path.parent_path(), error);
+        if (!WriteTexture(path, texture.nWidth, texture.nHeight, texture.pfnTexel)) {
+            strError = path.string();
+            return false;
+        }
+    }
+    // The force fields' reflection: a pale blue cube map.
+    SDdsLayout cube;
+    cube.nWidth = cube.nHeight = 8;
+    cube.bCube = true;
+    const std::vector<uint8_t> arrCube = BuildSolidDds(cube, 0xFF9DB8D8);
+    const std::filesystem::path cubePath = folder / "ForceFields" / "cube_reflection.dds";
+    const bool bWritten = WriteFileBytes(cubePath, arrCube);
+    if (!bWritten)
+        strError = cubePath.string();
     return bWritten;
 }

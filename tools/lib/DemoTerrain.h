@@ -23,5 +23,9 @@ bool WriteDemoDistantLand(const std::string& strDataFolder, std::string& strErro
 bool WriteDemoTerrainTextures(const std::string& strDataFolder, std::string& strError);
 // Writes the sun, moon, two cloud layers, stars and stars map; false with the failing path in strError.
 bool WriteDemoSkyTextures(const std::string& strDataFolder, std::string& strError);
+// Writes the sprite textures (a fir "Trees/Fir.dds", a light shaft "Lights/Shaft.dds"), the grey noise of
+// the post-processing ("System/pencil.dds") and of the trees ("system/noise.dds"), and the force fields'
+// textures and cube map ("ForceFields/*.dds").
+bool WriteDemoSpriteTextures(const std::string& strDataFolder, std::string& strError);
 // Writes the grey source of the renderer's edge masks ("Liquids/LavaMaskSource.bmp", 128 x 64, 8 bits).
 bool WriteDemoEdgeMaskSource(const std::string& strDataFolder, std::string& strError);

@@ -67,6 +67,39 @@ void DestroyFontManager()
     s_pManager = nullptr;
 }
 
+namespace {
+
+// Runs fn on every font under the font lock.
+template <class Fn>
+void ForEachFont(Fn fn)
+{
+    if (!s_pManager)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(s_fontLock);
+    for (c_D3DFONT* pFont : s_pManager->arrFonts)
+        fn(*pFont);
+}
+
+} // namespace
+
+void RefreshFontCaches()
+{
+    ForEachFont([](c_D3DFONT& font) {
+        if (font.GetCachePath().empty())
+            font.Recreate();
+    });
+}
+
+void FontsOnLostDevice()
+{
+    ForEachFont([](c_D3DFONT& font) { font.ReleaseVertexBuffer(); });
+}
+
+void FontsOnResetDevice()
+{
+    ForEachFont([](c_D3DFONT& font) { font.RecreateVertexBuffer(); });
+}
+
 bool HasFontManager()
 {
     return s_pManager != nullptr;
@@ -92,20 +125,20 @@ c_D3DFONT* GetFont(int nIndex)
     return nIndex >= 0 && size_t(nIndex) < arrFonts.size() ? arrFonts[size_t(nIndex)] : arrFonts[0];
 }
 
-void DrawFontText2D(const int* pRect, const char* szText, uint32_t nColour, int nExtra)
+void DrawFontText2D(const int* pRect, const char* szText, uint32_t nColour, int)
 {
     c_D3DFONT* pFont = GetFont(0);
     if (!pFont)
         return;
     int arrRect[4];
     WholeScreen(arrRect);
-    pFont->DrawText(szText, pRect ? pRect : arrRect, nColour, nExtra, nullptr, 1.0f);
+    pFont->DrawText(szText, pRect ? pRect : arrRect, nColour, nullptr, nullptr, 1.0f);
 }
 
 SFontExtent GetDefaultFontCharSize()
 {
     c_D3DFONT* pFont = GetFont(0);
-    return pFont ? pFont->MeasureText("X", 1.0f) : SFontExtent();
+    return pFont ? pFont->GetTextExtent("X", 1.0f) : SFontExtent();
 }
 
 void ParseColourCodes(const char* szText, std::vector<char>& arrText, std::vector<uint32_t>& arrColours)
@@ -157,7 +190,7 @@ void DrawFontTextColoured(const int* pRect, const char* szText, int nFont, float
     int arrRect[4];
     WholeScreen(arrRect);
     if (pFont)
-        pFont->DrawText(s_pManager->arrText.data(), pRect ? pRect : arrRect, 0xFFFFFFFF, 0,
+        pFont->DrawText(s_pManager->arrText.data(), pRect ? pRect : arrRect, 0xFFFFFFFF, nullptr,
                         s_pManager->arrColours.data(), fScale);
 }
 
@@ -168,7 +201,7 @@ SFontExtent MeasureFontTextColoured(const char* szText, int nFont, float fScale)
     std::lock_guard<std::recursive_mutex> lock(s_fontLock);
     c_D3DFONT* pFont = GetFont(nFont);
     ParseColourCodes(szText, s_pManager->arrText, s_pManager->arrColours);
-    return pFont ? pFont->MeasureText(s_pManager->arrText.data(), fScale) : SFontExtent();
+    return pFont ? pFont->GetTextExtent(s_pManager->arrText.data(), fScale) : SFontExtent();
 }
 
 void ClearFont3DTextQueue()

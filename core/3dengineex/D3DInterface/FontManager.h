@@ -3,8 +3,8 @@
 // entry points: 2D text in the default font, colour-coded text in any font ("\AARRGGBB " sets the
 // colour of what follows, "\\" is a backslash), measuring, and once per frame the 3D texts that scene
 // text entities queued. One manager behind a global pointer; a font lock guards the list and the
-// shared parse buffers, since the loading screen draws from its own thread. Glyph textures live in
-// memory and text vertices are built per draw, so a device loss needs nothing of the fonts.
+// shared parse buffers, since the loading screen draws from its own thread. Glyph textures survive a
+// device loss; the fonts' vertex buffers go with the device and are made again after the reset.
 #include "enginecore/Misc/Math3D.h"
 
 #include <cstdint>
@@ -27,6 +27,10 @@ struct SFontText3D {
 
 void InitFontManager();
 void DestroyFontManager();
+// Makes every font again through its cache file, once the data folder is known.
+void RefreshFontCaches();
+void FontsOnLostDevice();
+void FontsOnResetDevice();
 bool HasFontManager();
 // The manager owns the font afterwards; its index (0 without a manager).
 int AddFont(c_D3DFONT* pFont);

@@ -3,6 +3,7 @@
 #include "3dengineex/D3DInterface/D3DEffects.h"
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/MaterialShader.h"
+#include "3dengineex/Entity/Entity.h"
 #include "enginecore/Misc/ErrorReport.h"
 
 #include <algorithm>
@@ -149,6 +150,17 @@ void c_SHADER::FreeReleasedMaterials()
     for (c_MATERIAL* pMaterial : m_arrReleased)
         delete pMaterial;
     m_arrReleased.clear();
+}
+
+void c_SHADER::CollectForceFieldEntries(std::vector<SQueueEntry*>& arrEntries)
+{
+    for (c_MATERIAL* pMaterial : m_arrMaterials) {
+        for (int i = 0; pMaterial && i < pMaterial->GetEntryCount(); ++i) {
+            SQueueEntry& entry = pMaterial->GetEntry(i);
+            if (entry.pOwner && entry.pOwner->m_nForceFieldStyle)
+                arrEntries.push_back(&entry);
+        }
+    }
 }
 
 int c_SHADER::GetMaterialCount() const

@@ -66,7 +66,8 @@ public:
     virtual void DrawQueue(int, int) {}
     virtual void DrawGhosts() {}
     virtual bool HasMarkedInstances() const { return false; }
-    virtual void GatherForceFields(std::vector<void*>&) {}
+    // Appends the queued entries whose owner carries a force field.
+    void CollectForceFieldEntries(std::vector<SQueueEntry*>& arrEntries);
     virtual void ClearQueue() {}
     virtual void OnLostDevice() {}
     virtual void OnResetDevice() {}

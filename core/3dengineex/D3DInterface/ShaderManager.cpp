@@ -1,8 +1,11 @@
 #include "3dengineex/D3DInterface/ShaderManager.h"
 
+#include "3dengineex/D3DInterface/ForceFields.h"
+
 #include "3dengineex/D3DInterface/D3DEffects.h"
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/D3DInterface/ForceFields.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/PathUtil.h"
 #include "enginecore/Parser/Parser.h"
@@ -101,6 +104,7 @@ void PreloadMaterialShaders()
     if (!Manager() || !s_bShaderPreload || s_pManager->pMetal)
         return;
     std::lock_guard<std::recursive_mutex> lock(s_pManager->lock);
+    InitForceFields();
     for (const char* szName : s_arrPreload) {
         c_SHADER* pShader = GetShaderByEffectName(szName);
         if (std::strcmp(szName, "metal.efx") == 0)
@@ -114,6 +118,7 @@ void DestroyShaderManager()
 {
     if (!s_pManager)
         return;
+    DoneForceFields();
     for (c_SHADER* pShader : s_pManager->arrShaders)
         delete pShader;
     delete s_pManager;
@@ -133,6 +138,7 @@ void ShaderManagerOnLostDevice()
     std::lock_guard<std::recursive_mutex> lock(s_pManager->lock);
     for (c_SHADER* pShader : s_pManager->arrShaders)
         pShader->OnLostDevice();
+    ForceFieldsOnLostDevice();
 }
 
 void ShaderManagerOnResetDevice()
@@ -142,6 +148,7 @@ void ShaderManagerOnResetDevice()
     std::lock_guard<std::recursive_mutex> lock(s_pManager->lock);
     for (c_SHADER* pShader : s_pManager->arrShaders)
         pShader->OnResetDevice();
+    ForceFieldsOnResetDevice();
 }
 
 c_SHADER* GetShaderByEffectName(const char* szName)
@@ -346,8 +353,9 @@ void FlushShaderQueues(int bSolid)
 
 void DrawForceFieldQueues()
 {
-    std::vector<void*> arrFields;
-    ForFrameShaders([&arrFields](c_SHADER& shader) { shader.GatherForceFields(arrFields); });
+    std::vector<SQueueEntry*> arrFields;
+    ForFrameShaders([&arrFields](c_SHADER& shader) { shader.CollectForceFieldEntries(arrFields); });
+    RenderForceFields(arrFields);
 }
 
 void ClearShaderQueues()

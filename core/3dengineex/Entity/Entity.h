@@ -93,6 +93,9 @@ public:
     c_VECTOR m_vRotation{0, 0, 0, 0};
     // World box of particle effects, read by the renderer's effect pass.
     SBoundingBox m_box{};
+    // Force field over the entity's meshes (ForceFields.h): style 0 none, 1 to 7; its factor.
+    int32_t m_nForceFieldStyle = 0;
+    float m_fForceFieldFactor = 0.0f;
     // Highlight of a model (0: none) and its colour (A8R8G8B8), read by the material draw paths.
     int m_nHighlightMode = 0;
     uint32_t m_nHighlightColour = 0;

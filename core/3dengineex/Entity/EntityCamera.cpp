@@ -75,6 +75,47 @@ c_ENTITY_CAMERA::c_ENTITY_CAMERA()
 {
     CameraList().push_back(this);
     Update();
+    ClearPostprocess();
+}
+
+void c_ENTITY_CAMERA::ClearPostprocess()
+{
+    m_fGrainAmount = m_fDistortAlpha = m_fLetterboxSize = m_fFadeAmount = 0.0f;
+    m_arrDistortScale[0] = m_arrDistortScale[1] = m_arrLayerAlpha[0] = m_arrLayerAlpha[1] = 0.0f;
+    m_bLetterbox = m_nScreenEffectMode = 0;
+    for (int k = 0; k < 2; ++k) {
+        for (int i = 0; i < 2; ++i)
+            m_arrLayerScroll[k][i] = m_arrLayerScale[k][i] = 0.0f;
+        m_arrNoiseTintScale[k] = m_arrDistortTexScale[k] = m_arrDistortJitter[k] = 0.0f;
+    }
+    m_pPostTexture1 = m_pPostTexture2 = nullptr;
+    m_fDepthOfFieldRange = m_fDepthOfFieldFocus = 0.0f;
+}
+
+namespace {
+
+// Loads the new texture first, so that a texture set again under its own name keeps its reference.
+void ReplacePostTexture(c_D3DTEXTURE*& pSlot, const char* szName)
+{
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    if (!pInterface)
+        return;
+    c_D3DTEXTURE* pNew = szName && *szName ? pInterface->LoadTexture(szName, 0, 1, 0, 1, 0, 0) : nullptr;
+    if (pSlot)
+        pInterface->ReleaseTexture(pSlot, 1);
+    pSlot = pNew;
+}
+
+} // namespace
+
+void c_ENTITY_CAMERA::SetPostprocessTexture(const char* szName)
+{
+    ReplacePostTexture(m_pPostTexture1, szName);
+}
+
+void c_ENTITY_CAMERA::SetPostprocessTexture2(const char* szName)
+{
+    ReplacePostTexture(m_pPostTexture2, szName);
 }
 
 c_ENTITY_CAMERA::~c_ENTITY_CAMERA()

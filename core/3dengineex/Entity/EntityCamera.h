@@ -39,6 +39,12 @@ public:
     SBoundingBox GetFrustumBox() const;
     // The view's inverse (the camera's world matrix).
     c_MATRIX GetInverseView() const;
+    // Zeroes the screen-effect and overlay fields other than the colours, releasing nothing.
+    void ClearPostprocess();
+    // Post texture 1 or 2 from the texture cache (null or "": none); the old one is released after the
+    // new one is loaded.
+    void SetPostprocessTexture(const char* szName);
+    void SetPostprocessTexture2(const char* szName);
 
     c_VECTOR m_vPosition{0, 0, 0, 0};
     c_VECTOR m_vDirection{1, 0, 0, 0};
@@ -50,12 +56,34 @@ public:
     c_MATRIX m_mView;
     c_MATRIX m_mViewProjection;
     c_MATRIX m_mInverseViewProjection;
-    // Screen effects and overlays (camera post-processing): mode 0 none; a nonzero mode renders the
-    // frame into the video target.
+    // Screen effects and overlays (CameraPostprocess.h), all zero on a new camera. Amounts and alphas
+    // are 0..1; colours are r, g, b, a in 0..1.
+    float m_fGrainAmount = 0.0f;
+    float m_arrDistortScale[2] = {};
+    float m_fDistortAlpha = 0.0f;
+    // Each letterbox bar covers 0.1 x this of the viewport height.
+    float m_fLetterboxSize = 0.0f;
+    float m_fFadeAmount = 0.0f;
+    float m_arrLayerAlpha[2] = {};
+    int m_bLetterbox = 0;
+    // 0 none, 1 copy, 2 blur, 3 distortion; a nonzero mode renders the frame into the video target.
     int m_nScreenEffectMode = 0;
-    float m_fDepthOfFieldFocus = 0.0f;
+    // Per layer: scroll speed u, v (repeats per second) and scale u, v.
+    float m_arrLayerScroll[2][2] = {};
+    float m_arrLayerScale[2][2] = {};
+    float m_arrNoiseTintScale[2] = {};
+    c_VECTOR m_vNoiseTint{};
+    c_VECTOR m_vDistortColour{};
+    c_VECTOR m_vFadeColour{};
+    c_VECTOR m_arrLayerColour[2] = {};
+    float m_arrDistortTexScale[2] = {};
+    float m_arrDistortJitter[2] = {};
+    // Post texture 1 is the distortion map, post texture 2 the scrolling layers' texture (both counted).
     c_D3DTEXTURE* m_pPostTexture1 = nullptr;
     c_D3DTEXTURE* m_pPostTexture2 = nullptr;
+    // Depth of field: A, and B (the focus), which turns it on above 0.0001.
+    float m_fDepthOfFieldRange = 0.0f;
+    float m_fDepthOfFieldFocus = 0.0f;
     // The game's fades and camera tracks: an overlay colour over the picture (amount 0 invisible, 1
     // covering) and the effect values a track blends.
     struct SPostProcess {

@@ -6,6 +6,8 @@
 #include "3dengineex/MeshManager/AnimationTree.h"
 #include "3dengineex/MeshManager/ClothMesh.h"
 #include "3dengineex/MeshManager/Object.h"
+#include "3dengineex/MeshManager/ObjectHLight.h"
+#include "3dengineex/MeshManager/ObjectTree.h"
 #include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/ConsoleCmd.h"
 #include "enginecore/Misc/ErrorReport.h"
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <cstring>
 #include <iterator>
+#include <strings.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -52,6 +55,24 @@ uint64_t ReadAvailableMemory()
 }
 
 AvailableMemoryFn s_pfnAvailableMemory = ReadAvailableMemory;
+
+// Light sprites and trees have no file: their names make them, and an equal name shares them.
+c_OBJECT* GetSpriteObject(const char* szName)
+{
+    const bool bLight = strncasecmp(szName, HLIGHT_PREFIX, std::strlen(HLIGHT_PREFIX)) == 0;
+    const bool bTree = strncasecmp(szName, TREE_PREFIX, std::strlen(TREE_PREFIX)) == 0;
+    if (!bLight && !bTree)
+        return nullptr;
+    for (c_OBJECT* pObject : s_pManager->arrObjects) {
+        if (ComparePaths(pObject->GetName().c_str(), szName) == 0) {
+            pObject->AddRef();
+            return pObject;
+        }
+    }
+    c_OBJECT* pObject = bLight ? static_cast<c_OBJECT*>(new c_OBJECT_HLIGHT(szName)) : new c_OBJECT_TREE(szName);
+    s_pManager->arrObjects.push_back(pObject);
+    return pObject;
+}
 
 bool Manager()
 {
@@ -143,6 +164,8 @@ c_OBJECT* c_MESH_MANAGER::GetObject(const char* szName)
         REPORT_ERROR(nullptr);
         return nullptr;
     }
+    if (c_OBJECT* pSprite = GetSpriteObject(szName))
+        return pSprite;
     const std::string strFile = StripTextureExchange(szName);
     char szPath[DATA_PATH_MAX] = {};
     BuildDataPath(nullptr, strFile.c_str(), DATA_MODELS, szPath);

@@ -3,6 +3,7 @@
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/Shader.h"
 #include "3dengineex/MeshManager/ClothMesh.h"
+#include "3dengineex/MeshManager/Convert3DS.h"
 #include "3dengineex/MeshManager/Mesh.h"
 #include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/Renderer/GeometryHelpers.h"
@@ -11,8 +12,10 @@
 #include "enginecore/Misc/MathTables.h"
 #include "enginecore/Misc/MathUtil.h"
 #include "enginecore/Misc/Matrix.h"
+#include "enginecore/Misc/PathUtil.h"
 #include "enginecore/Parser/Parser.h"
 #include "enginecore/ResourceSystem/ResourceFile.h"
+#include "enginecore/ResourceSystem/VfsPath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -293,7 +296,12 @@ void c_OBJECT_GEOMETRY::ReadNodes()
         CopyShared(*m_pShareSource);
         return;
     }
-    if (ReadFile(m_strPath))
+    // A 3DS file is converted into an object file of the mesh cache, which is read in its place.
+    char szConverted[CONVERTED_PATH_SIZE] = {};
+    const bool b3ds = PathEndsWithNoCase(m_strPath.c_str(), ".3ds");
+    if (b3ds)
+        Convert3DSToCache(szConverted, m_strPath.c_str());
+    if (ReadFile(b3ds ? ToHostPath(szConverted).GetText() : m_strPath))
         return;
     REPORT_ERROR("Object file [%s] refused, the default object stands in !", m_strFileName.c_str());
     DropContent();

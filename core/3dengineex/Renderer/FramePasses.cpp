@@ -2,6 +2,10 @@
 
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
+#include "3dengineex/Entity/CameraPostprocess.h"
+#include "3dengineex/MeshManager/ObjectHLight.h"
+#include "3dengineex/MeshManager/ObjectTree.h"
+#include "3dengineex/Renderer/HdrChain.h"
 
 namespace {
 
@@ -26,13 +30,38 @@ void IFramePasses::RenderSky(const c_MATRIX&, const c_MATRIX&)
         pInterface->Clear(GFXCLEAR_TARGET, STANDIN_SKY_COLOUR);
 }
 
-void IFramePasses::RenderHDRChain(c_ENTITY_CAMERA*, c_D3DTEXTURE* pScene, c_D3DTEXTURE*, c_D3DTEXTURE*,
-                                  c_D3DTEXTURE*, const SGfxViewport& viewport)
+void IFramePasses::RenderTrees()
 {
+    ::RenderTrees();
+}
+
+void IFramePasses::RenderHLights()
+{
+    ::RenderHLights();
+}
+
+void IFramePasses::RenderCameraScreenEffect(const SGfxViewport& viewport, c_ENTITY_CAMERA* pCamera,
+                                            c_D3DTEXTURE* pVideoTarget)
+{
+    ::RenderCameraScreenEffect(viewport, pCamera, pVideoTarget);
+}
+
+void IFramePasses::RenderHDRChain(c_ENTITY_CAMERA* pCamera, c_D3DTEXTURE* pScene, c_D3DTEXTURE* pHalf1,
+                                  c_D3DTEXTURE* pHalf2, c_D3DTEXTURE* pLuminance, const SGfxViewport& viewport)
+{
+    if (GetVpostResources().pEffect) {
+        ::RenderHDRChain(pCamera, pScene, pHalf1, pHalf2, pLuminance, viewport);
+        return;
+    }
     c_D3DINTERFACE* pInterface = GetD3DInterface();
     if (!pInterface || !pScene)
         return;
     const float x0 = float(viewport.nX), y0 = float(viewport.nY);
     pInterface->DrawTexturedQuad(pScene, x0, y0, x0 + float(viewport.nWidth), y0 + float(viewport.nHeight), 0.0f,
                                  0.0f, 1.0f, 1.0f, 0xFFFFFFFF, 0, 1, 0, 0);
+}
+
+void IFramePasses::RenderCameraOverlays(c_ENTITY_CAMERA* pCamera)
+{
+    ::RenderCameraOverlays(pCamera);
 }

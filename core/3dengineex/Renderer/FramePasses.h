@@ -2,9 +2,10 @@
 // What the frame commit calls of the modules around it: the terrain and level, the off-screen passes,
 // the sky, water, trees, light sprites, particles, weather, physics debug lines and the camera
 // post-processing. One interface behind one global pointer; each drawing module overrides its steps as
-// it lands. The base class is the stand-in: every step does nothing, except the sky, which clears the
-// target to the sky colour (as the sky-box switch does when off), and the HDR chain, which copies the
-// scene target to the screen, so that a frame still shows while those modules are not built.
+// it lands. The base class draws the renderer's own modules (trees, light sprites, the camera's
+// post-processing and the HDR chain) and stands in for the others: their steps do nothing, except the
+// sky, which clears the target to the sky colour (as the sky-box switch does when off). Without the post
+// effect the HDR chain copies the scene target to the screen, so that a frame still shows.
 //
 // Steps run on the main thread inside c_RENDERER::CommitFrame, except the terrain's node and worker
 // updates, which the render worker step runs.
@@ -66,8 +67,8 @@ public:
     // ---- scene ----
     // The sky box of the level (the stand-in clears to STANDIN_SKY_COLOUR).
     virtual void RenderSky(const c_MATRIX& mView, const c_MATRIX& mProjection);
-    virtual void RenderTrees() {}
-    virtual void RenderHLights() {}
+    virtual void RenderTrees();
+    virtual void RenderHLights();
     virtual void RenderWaterScene() {}
 
     // ---- entities, particles, weather ----
@@ -88,11 +89,12 @@ public:
 
     // ---- post-processing ----
     virtual void RenderDepthOfField() {}
-    virtual void RenderCameraScreenEffect(const SGfxViewport&, c_ENTITY_CAMERA*, c_D3DTEXTURE* /*pVideoTarget*/) {}
-    // Tone-maps the scene target into the current target (the stand-in copies it).
-    virtual void RenderHDRChain(c_ENTITY_CAMERA*, c_D3DTEXTURE* pScene, c_D3DTEXTURE* pHalf1, c_D3DTEXTURE* pHalf2,
-                                c_D3DTEXTURE* pLuminance, const SGfxViewport& viewport);
-    virtual void RenderCameraOverlays(c_ENTITY_CAMERA*) {}
+    virtual void RenderCameraScreenEffect(const SGfxViewport& viewport, c_ENTITY_CAMERA* pCamera,
+                                          c_D3DTEXTURE* pVideoTarget);
+    // Tone-maps the scene target into the current target.
+    virtual void RenderHDRChain(c_ENTITY_CAMERA* pCamera, c_D3DTEXTURE* pScene, c_D3DTEXTURE* pHalf1,
+                                c_D3DTEXTURE* pHalf2, c_D3DTEXTURE* pLuminance, const SGfxViewport& viewport);
+    virtual void RenderCameraOverlays(c_ENTITY_CAMERA* pCamera);
 };
 
 // The installed passes (the stand-in until a module installs its own); never null.

@@ -4,14 +4,18 @@
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
+#include "3dengineex/Entity/CameraPostprocess.h"
 #include "3dengineex/Entity/EntityCamera.h"
 #include "3dengineex/Level/TerrainNodes.h"
 #include "3dengineex/Level/TerrainSurfaces.h"
 #include "3dengineex/MeshManager/MeshManager.h"
+#include "3dengineex/MeshManager/ObjectHLight.h"
+#include "3dengineex/MeshManager/ObjectTree.h"
 #include "3dengineex/Renderer/FramePasses.h"
 #include "3dengineex/Renderer/GeometryHelpers.h"
 #include "3dengineex/Renderer/GrassMask.h"
 #include "3dengineex/Renderer/TopDownMaps.h"
+#include "3dengineex/Renderer/RendererModules.h"
 #include "enginecore/Misc/CrtRandom.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/Matrix.h"
@@ -99,6 +103,7 @@ void c_RENDERER::Init()
     pSelf->CreateTargets();
     BuildEdgeMaskTextures(pSelf->m_arrPassTextures);
     pSelf->CreateDeviceObjects();
+    LoadRendererDataEffects();
     pSelf->ResetWaterGroups();
     pSelf->m_arrEntities.reserve(512);
     pSelf->m_arrEffectEntities.reserve(512);
@@ -118,6 +123,9 @@ void c_RENDERER::Destroy()
         pInterface->SetVertexShader(nullptr);
     }
     pSelf->ReleaseDeviceObjects();
+    ReleaseTrees();
+    ReleaseHLights();
+    ReleaseVpostEffect();
     pSelf->ReleaseTargets();
     ReleasePassTextures(pSelf->m_arrPassTextures);
     delete pSelf;
@@ -136,6 +144,9 @@ void c_RENDERER::CreateTargets()
     m_pPreviewDepth = MakeDepth(64, 64, GFXFMT_D16);
     m_pVideoTarget = MakeTarget(nMapSize, nMapSize, GFXFMT_A8R8G8B8);
     m_pPreviewTarget = MakeTarget(64, 64, GFXFMT_A8R8G8B8);
+    if (c_D3DINTERFACE* pInterface = GetD3DInterface();
+        pInterface && pInterface->CreateTexture(64, 64, 0, GFXFMT_A8R8G8B8, GFXPOOL_SYSTEMMEM, &m_pPreviewCopy) != GFX_OK)
+        REPORT_ERROR(nullptr);
     m_pSceneDepth = MakeDepth(nSceneWidth, nSceneHeight, GFXFMT_D24X8);
     m_pSceneTarget = MakeTarget(nSceneWidth, nSceneHeight, uint32_t(s_nHdrFormat));
     for (c_D3DTEXTURE*& pHalf : m_arrHalfScene)
@@ -165,6 +176,9 @@ void c_RENDERER::ReleaseTargets()
                                      &m_arrReflectionMaps[0], &m_arrReflectionMaps[1], &m_pReflectionDepth,
                                      &m_pBorderMap, &m_pFogMap, &m_pCloudShadow})
         ReleaseTexture(*ppTexture);
+    if (m_pPreviewCopy)
+        m_pPreviewCopy->Release();
+    m_pPreviewCopy = nullptr;
 }
 
 void c_RENDERER::CreateDeviceObjects()
@@ -188,6 +202,26 @@ void c_RENDERER::ReleaseDeviceObjects()
     ForgetLightGenEffect();
 }
 
+c_D3DTEXTURE* c_RENDERER::UseGreyNoiseTexture()
+{
+    if (!m_pGreyNoise || !m_pGreyNoise->m_pTexture)
+        return nullptr;
+    SGfxLockedRect locked;
+    if (m_bGreyNoiseRefill && m_pGreyNoise->m_pTexture->LockRect(0, locked, nullptr, GFXLOCK_DISCARD) == GFX_OK) {
+        for (int y = 0; y < m_pGreyNoise->m_nHeight; ++y) {
+            auto* pRow = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + size_t(y) * locked.nPitch);
+            for (int x = 0; x < m_pGreyNoise->m_nWidth; ++x) {
+                const uint32_t nGrey = uint32_t(CrtRand()) & 0xFF;
+                pRow[x] = 0xFF000000 | nGrey << 16 | nGrey << 8 | nGrey;
+            }
+        }
+        m_pGreyNoise->m_pTexture->UnlockRect(0);
+    }
+    // Every use asks for fresh noise next time.
+    m_bGreyNoiseRefill = 1;
+    return m_pGreyNoise;
+}
+
 void c_RENDERER::OnLostDevice()
 {
     ReleaseDeviceObjects();
@@ -196,6 +230,9 @@ void c_RENDERER::OnLostDevice()
 void c_RENDERER::OnResetDevice()
 {
     CreateDeviceObjects();
+    // The sprite buffers are made anew (the old ones go with it).
+    HLightsOnResetDevice();
+    TreesOnResetDevice();
     m_bGreyNoiseRefill = 1;
 }
 
@@ -234,6 +271,8 @@ void c_RENDERER::PrepareFrame(const SGfxViewport* pViewport, int nMode, int bCle
     m_arrEntities.clear();
     m_arrTerrains.clear();
     m_arrLights.clear();
+    ClearTrees();
+    ClearHLights();
     m_arrEffectEntities.clear();
     m_arrTerrainNodes.clear();
     m_arrVisibleTerrainNodes.clear();

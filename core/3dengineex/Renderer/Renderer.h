@@ -29,6 +29,7 @@ class c_ENTITY_CAMERA;
 class c_LEVEL_TERRAIN;
 class CGfxBuffer;
 class CGfxSurface;
+class CGfxTexture;
 struct STerrainNode;
 
 constexpr int TEMPORARY_LIGHTS = 512;
@@ -93,6 +94,11 @@ public:
     // A pool light for this frame, or null after TEMPORARY_LIGHTS ("Too many temporary lights !").
     c_ENTITY_LIGHT* AllocTemporaryLight();
     void AddDrawnModel(c_ENTITY* pModel) { m_arrDrawnModels.push_back(pModel); }
+
+    // Brings the preview target's picture into a 64 x 64 A8R8G8B8 texture, with a halo of the colour
+    // (halo 0: none) blurred nBlurPasses times and a tint (PREVIEW_NO_TINT: none) (PreviewPostprocess.cpp).
+    void Postprocess(c_D3DTEXTURE* pDestination, uint32_t nHaloColour, int nBlurPasses, uint32_t nTint);
+    c_D3DTEXTURE* GetPreviewTarget() const { return m_pPreviewTarget; }
 
     // ---- the commit (FrameCommit.cpp) ----
     void CommitFrame(int bAddSpawnedEntities);
@@ -177,6 +183,8 @@ public:
     float GetLowestTerrainHeight() const { return m_fLowestVisibleTerrainHeight; }
     int GetFrameTargetMode() const { return m_nFrameTargetMode; }
     c_D3DTEXTURE* GetSceneTarget() const { return m_pSceneTarget; }
+    // The 128 x 128 grey-noise texture of the overlays, filled with fresh noise for each use (or null).
+    c_D3DTEXTURE* UseGreyNoiseTexture();
     // Edge-mask texture i of the pass texture list (GrassMask.h), or null.
     c_D3DTEXTURE* GetPassTexture(int i) const
     {
@@ -296,6 +304,8 @@ private:
     c_D3DTEXTURE* m_pSceneDepth = nullptr;
     c_D3DTEXTURE* m_pPreviewTarget = nullptr;
     c_D3DTEXTURE* m_pPreviewDepth = nullptr;
+    // The preview target's picture read back into system memory.
+    CGfxTexture* m_pPreviewCopy = nullptr;
     c_D3DTEXTURE* m_pVideoTarget = nullptr;
     c_D3DTEXTURE* m_pVideoDepth = nullptr;
     c_D3DTEXTURE* m_arrHalfScene[2] = {};

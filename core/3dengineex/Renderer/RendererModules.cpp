@@ -2,10 +2,14 @@
 
 #include "3dengineex/D3DInterface/D3DEffects.h"
 #include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/FontManager.h"
 #include "3dengineex/D3DInterface/LinesAndBitmaps.h"
 #include "3dengineex/D3DInterface/ShaderManager.h"
 #include "3dengineex/D3DInterface/UserInterfaceLayer.h"
+#include "3dengineex/Entity/CameraPostprocess.h"
+#include "3dengineex/MeshManager/ObjectHLight.h"
+#include "3dengineex/MeshManager/ObjectTree.h"
 #include "3dengineex/MeshManager/RawMesh.h"
 #include "3dengineex/Renderer/Renderer.h"
 
@@ -20,6 +24,16 @@ void ReleaseEffects()
 
 } // namespace
 
+void LoadRendererDataEffects()
+{
+    // Without a data folder the frame goes on without them.
+    if (!GetRenderer() || !*GetEngineDataRoot() || GetVpostResources().pEffect)
+        return;
+    LoadVpostEffect();
+    InitHLights();
+    InitTrees();
+}
+
 void InstallRendererModules()
 {
     SDeviceModuleHooks shaders;
@@ -32,6 +46,8 @@ void InstallRendererModules()
     SDeviceModuleHooks fonts;
     fonts.pfnInit = InitFontManager;
     fonts.pfnDestroy = DestroyFontManager;
+    fonts.pfnOnLostDevice = FontsOnLostDevice;
+    fonts.pfnOnResetDevice = FontsOnResetDevice;
     SetDeviceModuleHooks(MODULE_FONTS, fonts);
 
     SDeviceModuleHooks layer;

@@ -2,6 +2,7 @@
 
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/D3DInterface/FontManager.h"
 #include "3dengineex/D3DInterface/ShaderManager.h"
 #include "3dengineex/Level/LevelModules.h"
 #include "3dengineex/Level/LevelTerrain.h"
@@ -90,6 +91,8 @@ public:
         CreateGameCamera(GetScreenWidth(), GetScreenHeight());
         if (GetD3DInterface()) {
             PreloadMaterialShaders();
+            LoadRendererDataEffects();
+            RefreshFontCaches();
             // Terrains of levels loaded before the data folder was known get their textures and effect now.
             RestoreLevelTerrainsOnDevice();
             CreateRendererDemoScene();

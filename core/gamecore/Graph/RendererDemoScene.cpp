@@ -71,6 +71,12 @@ constexpr SDemoPlacement DEMO_PLACEMENTS[] = {
     {"Signpost2.vdf", 24, 20, 2.0f}, {"Helmet.vdf", -15, -22, 0}, {"Coin.vdf", -11, -21, 0},
     {"Banner.vdf", 2, -12, 0.4f},
 };
+// Light shafts over the lamp (the sprite's start stands above the lamp's origin) and a small fir forest
+// of instanced trees north-east of the centre, in rows.
+constexpr SDemoPlacement DEMO_LAMP_LIGHT{"HLGH::Lights/Shaft.dds:3:6:4", -6, -10, 0};
+constexpr const char* DEMO_FOREST_TREE = "TREE::Trees/Fir.dds:4:8";
+constexpr int DEMO_FOREST_ROWS = 4, DEMO_FOREST_COLUMNS = 6;
+constexpr float DEMO_FOREST_X = 26.0f, DEMO_FOREST_Y = 26.0f, DEMO_FOREST_STEP = 7.0f;
 // A copy of the crate with metal in place of wood, asked for once the crate has loaded.
 constexpr const char* DEMO_METAL_CRATE = "Crate.vdf:demo_wood.dds|demo_metal.dds";
 constexpr float DEMO_MODEL_SCALE = 2.5f;
@@ -150,6 +156,28 @@ c_MATRIX Placement(float x, float y, float z, float fTurn)
     return m;
 }
 
+// Stamps of one object name at several places (the mesh manager shares the object).
+void PlaceStampsOf(SDemoScene& scene, const std::vector<SDemoPlacement>& arrPlaces)
+{
+    for (const SDemoPlacement& placement : arrPlaces) {
+        if (c_OBJECT* pObject = c_MESH_MANAGER::GetObject(placement.szModel))
+            scene.arrStamps.push_back(std::make_unique<CObjectStamp>(pObject, placement));
+    }
+}
+
+std::vector<SDemoPlacement> ForestPlaces()
+{
+    std::vector<SDemoPlacement> arrPlaces;
+    for (int nRow = 0; nRow < DEMO_FOREST_ROWS; ++nRow) {
+        for (int nColumn = 0; nColumn < DEMO_FOREST_COLUMNS; ++nColumn) {
+            // Every other row is shifted by half a step, so the trees do not stand in lines.
+            const float x = DEMO_FOREST_X + DEMO_FOREST_STEP * (float(nColumn) + 0.5f * float(nRow % 2));
+            arrPlaces.push_back({DEMO_FOREST_TREE, x, DEMO_FOREST_Y + DEMO_FOREST_STEP * float(nRow), 0});
+        }
+    }
+    return arrPlaces;
+}
+
 void PlaceDemoModels(SDemoScene& scene)
 {
     c_OBJECT* pCrate = nullptr;
@@ -161,6 +189,8 @@ void PlaceDemoModels(SDemoScene& scene)
             pCrate = pObject;
         scene.arrStamps.push_back(std::make_unique<CObjectStamp>(pObject, placement));
     }
+    PlaceStampsOf(scene, {DEMO_LAMP_LIGHT});
+    PlaceStampsOf(scene, ForestPlaces());
     if (!pCrate)
         return;
     pCrate->WaitUntilLoaded();

@@ -65,7 +65,7 @@ TEST_F(CFontManagerTest, TheDefaultFontDrawsAndMeasuresText)
     m_pInterface->BeginScene();
     DrawFontText2D(nullptr, "Hi", 0xFFFFFFFF, 0);
     m_pInterface->EndScene();
-    EXPECT_EQ(m_pDevice->CountCalls(EGfxCall::DrawPrimitiveUP), 1);
+    EXPECT_EQ(m_pDevice->CountCalls(EGfxCall::DrawPrimitive), 1);
 }
 
 TEST(FontManager, FaceNamesBecomeSafeFileTitles)

@@ -164,7 +164,7 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         // Every model the demo frame places, the metal copy of the crate, the animated figure and its sword
         // among them, and the default mesh that world objects without a model file of their own show; the
         // figure started all seven of its moves.
-        EXPECT_NE(strSummary.find(" 26 models, 7 animations played, "), std::string::npos) << strSummary;
+        EXPECT_NE(strSummary.find(" 28 models, 7 animations played, "), std::string::npos) << strSummary;
         // Every world object of the levels is drawn through its scene entity, the campfire's effect among them.
         EXPECT_NE(strSummary.find(" 31 entities, "), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" 0 orders executed"), std::string::npos) << strSummary;

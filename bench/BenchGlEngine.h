@@ -1,0 +1,44 @@
+#pragma once
+// The renderer's and the level's modules started on the OpenGL session with the demo data (the bench's
+// QM_BENCH_DATA_DIR), the render worker's step run inline; everything stopped again at the end. A
+// session without a GL context skips the benchmark.
+#include "3dengineex/D3DInterface/D3DEffects.h"
+#include "3dengineex/D3DInterface/EngineVariables.h"
+#include "3dengineex/Level/LevelModules.h"
+#include "3dengineex/Renderer/RendererModules.h"
+
+#include "BenchGlSession.h"
+
+#include <benchmark/benchmark.h>
+
+class CGlEngine {
+public:
+    explicit CGlEngine(benchmark::State& state) : m_session(512)
+    {
+        if (!m_session.IsReady()) {
+            state.SkipWithError("no OpenGL context");
+            return;
+        }
+        InstallRendererModules();
+        InstallLevelModules();
+        SetEngineDataPaths(QM_BENCH_DATA_DIR);
+        c_D3DINTERFACE::InitEngine();
+        EngineVars().RenderWorkerEnabled = 0;
+    }
+    ~CGlEngine()
+    {
+        if (!m_session.IsReady())
+            return;
+        EngineVars() = SEngineVariables();
+        UninstallLevelModules();
+        ReleaseAllEffects();
+        for (int i = 0; i < DEVICE_MODULES; ++i)
+            SetDeviceModuleHooks(EDeviceModule(i), {});
+    }
+    CGlEngine(const CGlEngine&) = delete;
+    CGlEngine& operator=(const CGlEngine&) = delete;
+    bool IsReady() const { return m_session.IsReady(); }
+
+private:
+    CGlSession m_session;
+};
