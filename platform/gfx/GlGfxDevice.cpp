@@ -236,6 +236,8 @@ private:
     void DeleteBackBuffer();
     // Binds the framebuffer of the current render target; false when it cannot be drawn into.
     bool BindTarget();
+    // The renderbuffer that holds a depth surface's depth (the device's own for its depth buffer).
+    GLuint DepthRenderbuffer(CGfxSurface& surface);
     bool IsBackBufferTarget() const { return m_pRenderTarget == m_pBackBuffer; }
     void ApplyStates();
     GLuint ProgramForDraw();
@@ -272,7 +274,7 @@ private:
     GLuint m_arrSamplers[GFX_SAMPLERS] = {};
     std::map<GLuint, GLuint> m_mapPrograms;  // fragment shader -> program
     std::mutex m_deleteLock;
-    std::vector<GLuint> m_arrDeleteTextures, m_arrDeleteShaders, m_arrDeletePrograms;
+    std::vector<GLuint> m_arrDeleteTextures, m_arrDeleteShaders, m_arrDeletePrograms, m_arrDeleteRenderbuffers;
     bool m_bVsync = false;
 };
 
@@ -379,9 +381,12 @@ void CGlGfxDevice::DeleteQueued()
     }
     for (GLuint nProgram : m_arrDeletePrograms)
         glDeleteProgram(nProgram);
+    if (!m_arrDeleteRenderbuffers.empty())
+        glDeleteRenderbuffers(GLsizei(m_arrDeleteRenderbuffers.size()), m_arrDeleteRenderbuffers.data());
     m_arrDeleteTextures.clear();
     m_arrDeleteShaders.clear();
     m_arrDeletePrograms.clear();
+    m_arrDeleteRenderbuffers.clear();
 }
 
 void CGlGfxDevice::OnResourceDestroyed(CGfxResource& resource)
@@ -395,6 +400,8 @@ void CGlGfxDevice::OnResourceDestroyed(CGfxResource& resource)
         m_arrDeleteTextures.push_back(resource.m_nBackendName);
     else if (dynamic_cast<CGfxProgram*>(&resource))
         m_arrDeletePrograms.push_back(resource.m_nBackendName);
+    else if (dynamic_cast<CGfxSurface*>(&resource))
+        m_arrDeleteRenderbuffers.push_back(resource.m_nBackendName);
 }
 
 bool CGlGfxDevice::BindTarget()
@@ -412,12 +419,29 @@ bool CGlGfxDevice::BindTarget()
         ++nLevel;
     glBindFramebuffer(GL_FRAMEBUFFER, m_nTargetFramebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pTexture->m_nBackendName, GLint(nLevel));
-    const bool bDepthFits = m_pDepthStencil == m_pDepthBuffer &&
-                            m_pDepthBuffer->GetDesc().nWidth == m_pRenderTarget->GetDesc().nWidth &&
-                            m_pDepthBuffer->GetDesc().nHeight == m_pRenderTarget->GetDesc().nHeight;
+    const bool bDepthFits = m_pDepthStencil &&
+                            m_pDepthStencil->GetDesc().nWidth == m_pRenderTarget->GetDesc().nWidth &&
+                            m_pDepthStencil->GetDesc().nHeight == m_pRenderTarget->GetDesc().nHeight;
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                              bDepthFits ? m_nDepthBuffer : 0);
+                              bDepthFits ? DepthRenderbuffer(*m_pDepthStencil) : 0);
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+GLuint CGlGfxDevice::DepthRenderbuffer(CGfxSurface& surface)
+{
+    if (&surface == m_pDepthBuffer)
+        return m_nDepthBuffer;
+    // Any other depth surface (a depth texture's level) gets a renderbuffer of its own on first use, so a
+    // scene drawn into a texture target keeps its depth test; the surface's end deletes it.
+    if (!surface.m_nBackendName) {
+        GLuint nName = 0;
+        glGenRenderbuffers(1, &nName);
+        glBindRenderbuffer(GL_RENDERBUFFER, nName);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(surface.GetDesc().nWidth),
+                              GLsizei(surface.GetDesc().nHeight));
+        surface.m_nBackendName = nName;
+    }
+    return surface.m_nBackendName;
 }
 
 void CGlGfxDevice::ReadBack(CGfxSurface& surface)

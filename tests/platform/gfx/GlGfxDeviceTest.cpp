@@ -70,10 +70,10 @@ protected:
         pBackBuffer->Release();
         return nPixel;
     }
-    void DrawColoredRect(float x0, float y0, float x1, float y1, uint32_t nColor)
+    void DrawColoredRect(float x0, float y0, float x1, float y1, uint32_t nColor, float z = 0.5f)
     {
-        const SColoredVertex arrQuad[4] = {{x0, y0, 0.5f, 1, nColor}, {x1, y0, 0.5f, 1, nColor},
-                                           {x0, y1, 0.5f, 1, nColor}, {x1, y1, 0.5f, 1, nColor}};
+        const SColoredVertex arrQuad[4] = {{x0, y0, z, 1, nColor}, {x1, y0, z, 1, nColor},
+                                           {x0, y1, z, 1, nColor}, {x1, y1, z, 1, nColor}};
         m_pDevice->SetFVF(GFXFVF_XYZRHW | GFXFVF_DIFFUSE);
         EXPECT_EQ(m_pDevice->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, arrQuad, sizeof(SColoredVertex)), GFX_OK);
     }
@@ -122,6 +122,36 @@ TEST_F(CGlDeviceTest, TextureTargetsAreSampledTheRightWayUp)
     EXPECT_EQ(BackBufferPixel(4, 12), 0x0000FFu);
     m_pDevice->SetTexture(0, nullptr);
     pBackBuffer->Release();
+    pTarget->Release();
+}
+
+TEST_F(CGlDeviceTest, TextureTargetsKeepTheDepthTestOfTheirOwnDepthSurface)
+{
+    CGfxTexture* pTarget = nullptr;
+    ASSERT_EQ(m_pDevice->CreateTexture(16, 16, 1, GFXUSAGE_RENDERTARGET, GFXFMT_A8R8G8B8, GFXPOOL_DEFAULT, &pTarget),
+              GFX_OK);
+    CGfxSurface* pDepth = nullptr;
+    ASSERT_EQ(m_pDevice->CreateDepthStencilSurface(16, 16, GFXFMT_D24X8, &pDepth), GFX_OK);
+    CGfxSurface* pBackBuffer = nullptr;
+    CGfxSurface* pBackDepth = nullptr;
+    m_pDevice->GetRenderTarget(0, &pBackBuffer);
+    m_pDevice->GetDepthStencilSurface(&pBackDepth);
+    ASSERT_EQ(m_pDevice->SetRenderTarget(0, pTarget->Level(0)), GFX_OK);
+    ASSERT_EQ(m_pDevice->SetDepthStencilSurface(pDepth), GFX_OK);
+    m_pDevice->BeginScene();
+    m_pDevice->SetRenderState(GFXRS_ZENABLE, 1);
+    m_pDevice->SetRenderState(GFXRS_ZFUNC, GFXCMP_LESSEQUAL);
+    m_pDevice->Clear(GFXCLEAR_TARGET | GFXCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    // The near red quad first; the far blue one drawn after it stays behind it.
+    DrawColoredRect(0, 0, 16, 16, 0xFFFF0000, 0.25f);
+    DrawColoredRect(0, 0, 16, 16, 0xFF0000FF, 0.75f);
+    m_pDevice->EndScene();
+    EXPECT_EQ(Pixel(*pTarget->Level(0), 8, 8), 0xFF0000u);
+    m_pDevice->SetRenderTarget(0, pBackBuffer);
+    m_pDevice->SetDepthStencilSurface(pBackDepth);
+    pBackBuffer->Release();
+    pBackDepth->Release();
+    pDepth->Release();
     pTarget->Release();
 }
 
