@@ -1,5 +1,6 @@
 #include "gamecore/App/Player.h"
 
+#include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/Gameplay/ClassIds.h"
@@ -111,8 +112,12 @@ void CPlayer::ExecutePlayerCommand(CCommand* pCommand)
             m_pInterface->EndScriptPause();
         break;
     case COMMAND_END_CONVERSATION:
-        if (m_pInterface)
+        // Any peer can send this command: only a conversation of the sending player can end, so a
+        // forged outcome for a conversation that does not run is dropped.
+        if (m_pInterface && m_pInterface->IsInConversation())
             m_pInterface->EndConversation(pCommand->GetValue());
+        else
+            REPORT_ERROR("Player %d ended a conversation that was not running", m_nSlot);
         break;
     default:
         break;

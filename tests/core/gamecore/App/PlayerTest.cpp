@@ -1,6 +1,7 @@
 #include "gamecore/App/Player.h"
 
 #include "common/ArchiveBytes.h"
+#include "common/ErrorCapture.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Storeable.h"
@@ -136,6 +137,19 @@ TEST_F(PlayerQueue, PlayerCommandsEndTheConversationAndTheScriptPause)
     EXPECT_FALSE(pInterface->IsInConversation());
     EXPECT_EQ(pInterface->GetLastAnswer(), 3);
     EXPECT_FALSE(pInterface->IsInScriptPause());
+}
+
+TEST_F(PlayerQueue, AnEndOfConversationWithoutARunningConversationIsDropped)
+{
+    CPlayerInterface* pInterface = m_player.GetInterface();
+    ASSERT_NE(pInterface, nullptr);
+    CRef<CCommand> pForged = NewCommand(COMMAND_END_CONVERSATION);
+    pForged->SetValue(0x40);
+    m_player.QueueCommand(pForged.Get());
+    CErrorCapture errors;
+    m_player.ExecuteQueuedCommands();
+    EXPECT_EQ(pInterface->GetLastAnswer(), 0);
+    EXPECT_TRUE(errors.Contains("not running"));
 }
 
 TEST_F(PlayerQueue, APlayerLeavesOnlyItsOwnSlot)
