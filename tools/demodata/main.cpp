@@ -46,13 +46,46 @@ constexpr SText DEMO_TEXTS[] = {
     {"translateConsoleValNotInRange", u"Value not in range"},
     {"translateCutsceneWestmarch", u"Westmarch, at the first light."},
     {"translateCutscenePatrol", u"Two knights keep the patrol."},
+    {"translateDemoGreeting1", u"Well met, traveller. The road east is watched."},
+    {"translateDemoGreeting2", u"Who keeps the watch?"},
+    {"translateDemoGreeting3", u"Two knights of the march. Go carefully."},
 };
+
+// A short conversation: the knight (speaker 2) greets the hero (speaker 1), the hero asks, the knight
+// answers; the answer raises event bit 1.
+struct SDemoLine {
+    int32_t m_nSpeaker;
+    const char* m_szTextKey;
+    int m_nNext;
+    uint32_t m_nEvents;
+};
+constexpr SDemoLine DEMO_GREETING[] = {
+    {2, "translateDemoGreeting1", 1, 0},
+    {1, "translateDemoGreeting2", 2, 0},
+    {2, "translateDemoGreeting3", -1, 1},
+};
+
+CTranslator::CDialogLines DemoGreeting()
+{
+    CTranslator::CDialogLines arrLines;
+    for (const SDemoLine& demo : DEMO_GREETING) {
+        CTranslator::SDialogText line;
+        line.m_nSpeaker = demo.m_nSpeaker;
+        line.m_strTextKey = demo.m_szTextKey;
+        if (demo.m_nNext >= 0)
+            line.m_arrNextLines.Add(demo.m_nNext);
+        line.m_nEndEvents = demo.m_nEvents;
+        arrLines.Add(line);
+    }
+    return arrLines;
+}
 
 bool WriteLanguageFile(const std::string& strPath)
 {
     CLanguageFileWriter writer;
     for (const SText& text : DEMO_TEXTS)
         writer.AddText(text.m_szKey, text.m_szText);
+    writer.AddDialog("DemoGreeting", DemoGreeting());
     return writer.WriteFile(strPath);
 }
 

@@ -9,9 +9,62 @@
 
 namespace {
 
+// The sky reads the day's and the night's clouds (4, 5), a weather texture (6), the sun and the moon (7, 8).
 constexpr const char* DEMO_WORLD_CONFIG[LEVEL_WORLD_CONFIG_COUNT] = {
-    "Default", "<none>", "<none>", "<none>", "Sky\\Front", "Sky\\Back", "Sky\\Left", "Sky\\Right", "Sky\\Top",
-    "<none>", "<none>"};
+    "Default", "<none>", "<none>", "<none>", "Sky\\Clouds1.dds", "Sky\\Clouds2.dds", "<none>", "Sky\\Sun.dds",
+    "Sky\\Moon.dds", "<none>", "<none>"};
+
+// The demo day: a blue night, a warm dawn and dusk, a clear noon with a light haze.
+struct SDemoDayKey {
+    float fTime;
+    float afAmbient[3], afDiffuse[3], afCloudsDiffuse[3], afCloudsAmbient[3], afFog[3], afSkyCentre[3];
+    float fFogStart, fFogEnd, fFogMaximum;
+};
+constexpr SDemoDayKey DEMO_DAY_KEYS[] = {
+    {0.0f, {0.08f, 0.09f, 0.16f}, {0.10f, 0.12f, 0.22f}, {0.05f, 0.05f, 0.08f}, {0.10f, 0.11f, 0.18f},
+     {0.08f, 0.09f, 0.16f}, {0.02f, 0.03f, 0.10f}, 1200.0f, 3000.0f, 0.6f},
+    {56.0f, {0.12f, 0.12f, 0.20f}, {0.30f, 0.25f, 0.35f}, {0.20f, 0.12f, 0.12f}, {0.25f, 0.22f, 0.30f},
+     {0.35f, 0.30f, 0.40f}, {0.12f, 0.14f, 0.30f}, 1200.0f, 3200.0f, 0.6f},
+    {72.0f, {0.26f, 0.24f, 0.22f}, {1.00f, 0.82f, 0.62f}, {0.30f, 0.20f, 0.14f}, {0.80f, 0.70f, 0.66f},
+     {0.80f, 0.72f, 0.66f}, {0.32f, 0.44f, 0.74f}, 1600.0f, 4200.0f, 0.5f},
+    {128.0f, {0.30f, 0.30f, 0.30f}, {1.00f, 1.00f, 0.96f}, {0.22f, 0.21f, 0.18f}, {0.78f, 0.80f, 0.84f},
+     {0.72f, 0.80f, 0.90f}, {0.28f, 0.46f, 0.82f}, 2000.0f, 5000.0f, 0.4f},
+    {184.0f, {0.28f, 0.26f, 0.24f}, {1.00f, 0.88f, 0.70f}, {0.28f, 0.20f, 0.14f}, {0.80f, 0.72f, 0.64f},
+     {0.82f, 0.74f, 0.64f}, {0.30f, 0.42f, 0.72f}, 1600.0f, 4200.0f, 0.5f},
+    {200.0f, {0.16f, 0.12f, 0.14f}, {0.80f, 0.42f, 0.26f}, {0.40f, 0.16f, 0.10f}, {0.50f, 0.30f, 0.28f},
+     {0.60f, 0.36f, 0.28f}, {0.20f, 0.18f, 0.36f}, 1200.0f, 3200.0f, 0.6f},
+    {256.0f, {0.08f, 0.09f, 0.16f}, {0.10f, 0.12f, 0.22f}, {0.05f, 0.05f, 0.08f}, {0.10f, 0.11f, 0.18f},
+     {0.08f, 0.09f, 0.16f}, {0.02f, 0.03f, 0.10f}, 1200.0f, 3000.0f, 0.6f},
+};
+
+void Put3(float* pOut, const float* pIn)
+{
+    for (int i = 0; i < 3; ++i)
+        pOut[i] = pIn[i];
+}
+
+CInterpDayState DemoDayKey(const SDemoDayKey& demo)
+{
+    CInterpDayState key;
+    float* v = key.m_afValues;
+    v[DAY_STATE_TIME] = demo.fTime;
+    Put3(v + DAY_STATE_AMBIENT, demo.afAmbient);
+    Put3(v + DAY_STATE_DIFFUSE, demo.afDiffuse);
+    Put3(v + DAY_STATE_CLOUDS_DIFFUSE, demo.afCloudsDiffuse);
+    Put3(v + DAY_STATE_CLOUDS_AMBIENT, demo.afCloudsAmbient);
+    Put3(v + DAY_STATE_FOG_COLOUR, demo.afFog);
+    v[DAY_STATE_FOG_START] = demo.fFogStart;
+    v[DAY_STATE_FOG_END] = demo.fFogEnd;
+    v[DAY_STATE_FOG_MAXIMUM] = demo.fFogMaximum;
+    // Rain, the sky box and snow take the fog's colour at full strength.
+    for (int nFirst : {DAY_STATE_RAIN_COLOUR, DAY_STATE_SKY_BOX_COLOUR, DAY_STATE_SNOW_AMBIENT}) {
+        Put3(v + nFirst, demo.afFog);
+        v[nFirst + 3] = 1.0f;
+    }
+    v[DAY_STATE_SNOW_DIFFUSE_ALPHA] = 1.0f;
+    Put3(v + DAY_STATE_SKY_CENTRE, demo.afSkyCentre);
+    return key;
+}
 
 bool WriteToBytes(std::vector<uint8_t>& arrOut, bool (*pfnWrite)(CSArchive&, const void*), const void* pContext)
 {
@@ -46,7 +99,8 @@ CLevelFileBuilder::CLevelFileBuilder(int W, int H, uint16_t nAltitude)
     SLevelTerrainBlock& t = m_level.terrain;
     for (const char* szEntry : DEMO_WORLD_CONFIG)
         t.arrWorldConfig.Add(CSStringA(szEntry));
-    t.arrDayStates.SetSize(1);
+    for (const SDemoDayKey& demo : DEMO_DAY_KEYS)
+        t.arrDayStates.Add(DemoDayKey(demo));
     t.nDayLength = 24;
     t.nDawn = 64;
     t.nDusk = 192;

@@ -1,22 +1,34 @@
 #include "gamecore/App/GamePresentationHost.h"
 
+#include "3dengineex/D3DInterface/D3DFont.h"
+#include "3dengineex/D3DInterface/FontManager.h"
 #include "enginecore/Misc/Clock.h"
+#include "enginecore/Misc/TextCodec.h"
 #include "enginecore/StdLib/Archive.h"
 #include "gamecore/App/DebugText.h"
 #include "gamecore/App/MouseKbd.h"
+#include "gamecore/App/Player.h"
+#include "gamecore/App/SessionState.h"
+#include "gamecore/App/Settings.h"
+#include "gamecore/App/WorldClock.h"
+#include "gamecore/App/WorldConfig.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/Sound/CueReference.h"
 #include "gamecore/Sound/SoundEngine.h"
 #include "gamecore/Sound/SoundPlay.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -116,12 +128,13 @@ void CGamePresentationHost::CollectTerrains(std::vector<c_LEVEL_TERRAIN*>& arrTe
     }
 }
 
-// The hero camera is not built: the camera follows the current level's first unit.
 bool CGamePresentationHost::GetCameraSubject(int arrPosition[3])
 {
     CWorld* pLevel = GetCurrentLevel();
-    CStoreable* pUnit = nullptr;
-    if (pLevel)
+    const CPlayer* pLocal = GetLocalPlayer();
+    CStoreable* pUnit = pLocal && pLocal->GetHero() && pLocal->GetHero()->GetLevel() == pLevel ? pLocal->GetHero()
+                                                                                             : nullptr;
+    if (pLevel && !pUnit)
         pLevel->VisitObjectsOnce(FindFirstUnit, &pUnit);
     if (!pUnit)
         return false;
@@ -129,6 +142,54 @@ bool CGamePresentationHost::GetCameraSubject(int arrPosition[3])
     arrPosition[0] = position.x;
     arrPosition[1] = position.y;
     arrPosition[2] = position.z;
+    return true;
+}
+
+namespace {
+
+template <class ARRAY> SDayStateKeys KeysOf(const ARRAY& arrKeys)
+{
+    return {arrKeys.GetData(), arrKeys.GetSize()};
+}
+
+template <class ARRAY> SSkyTextureNames NamesOf(const ARRAY& arrNames)
+{
+    return {arrNames.GetData(), arrNames.GetSize()};
+}
+
+} // namespace
+
+// The world configuration's current lists are the ones blended towards; the previous ones are blended
+// from while a transition counts down. Houses are not built, so the hero is never inside one.
+bool CGamePresentationHost::GetDayStateSources(SDayStateSources& sources)
+{
+    const SSessionEnvironment& env = GetWorldEnvironment();
+    sources.m_nDayTick = env.m_nDayClock;
+    sources.m_nDayLength = env.m_nDayLength;
+    sources.m_nDawnTick = GetDawnTick();
+    sources.m_nDuskTick = GetDuskTick();
+    sources.m_nTwilightWidth = GetWorldClock().m_nDawnDuskBandFactor;
+    sources.m_nRainPercent = env.m_nRain;
+    sources.m_nSnowPercent = env.m_nSnow;
+    sources.m_nWindStrength = env.m_nWind;
+    sources.m_nWindDirection = env.m_nWindDirection;
+    sources.m_bNoSky = GetNoSkyFlag();
+    const SHorizonState& horizon = GetHorizonState();
+    sources.m_bWorldKeys = horizon.m_bDayStateKeysValid;
+    sources.m_aWorldKeys[0] = KeysOf(horizon.m_current.m_arrDayStateKeys);
+    sources.m_aWorldKeys[1] = KeysOf(horizon.m_previous.m_arrDayStateKeys);
+    sources.m_nKeysElapsed = horizon.m_nDayStateBlendRemaining;
+    sources.m_nKeysLength = horizon.m_nDayStateBlendTotal;
+    sources.m_bWorldSky = horizon.m_bSkyNamesValid;
+    sources.m_aWorldSky[0] = NamesOf(horizon.m_current.m_arrSkyNames);
+    sources.m_aWorldSky[1] = NamesOf(horizon.m_previous.m_arrSkyNames);
+    sources.m_nSkyElapsed = horizon.m_nSkyBlendRemaining;
+    sources.m_nSkyLength = horizon.m_nSkyBlendTotal;
+    const CWorld* pLevel = GetCurrentLevel();
+    if (!pLevel)
+        return false;
+    sources.m_levelKeys = KeysOf(pLevel->GetTerrain().arrDayStates);
+    sources.m_levelSky = NamesOf(pLevel->GetTerrain().arrWorldConfig);
     return true;
 }
 
@@ -194,6 +255,122 @@ void CGamePresentationHost::SetScreenDisplayLine(int nLine, const CSStringW& str
 CSStringW CGamePresentationHost::GetScreenDisplayLine(int nLine, int& nTime)
 {
     return GetUserInterface().GetScreenDisplayLine(nLine, nTime);
+}
+
+int CGamePresentationHost::GetConversationUnitState(CStoreable* pObject)
+{
+    if (!pObject)
+        return 0;
+    const uint32_t nClass = pObject->GetClassId();
+    const CPlayer* pLocal = GetLocalPlayer();
+    int nState = IsClassIdOf(nClass, CLASS_ID_UNIT) ? CONVERSATION_UNIT : 0;
+    nState |= IsClassIdOf(nClass, CLASS_ID_HERO) ? CONVERSATION_HERO : 0;
+    nState |= pObject->IsAlive(nullptr, 0) ? CONVERSATION_ALIVE : 0;
+    nState |= pLocal && pLocal->GetHero() == pObject ? CONVERSATION_LOCAL_HERO : 0;
+    return nState;
+}
+
+void CGamePresentationHost::HoldObject(CStoreable* pObject, bool bHold)
+{
+    if (bHold)
+        pObject->AddRef();
+    else
+        pObject->Release();
+}
+
+void CGamePresentationHost::IssueLocalCommand(int nType, CStoreable* pTarget, int nWord1, int nWord2, int nValue)
+{
+    CPlayer* pLocal = GetLocalPlayer();
+    if (!pLocal)
+        return;
+    CRef<CCommand> pCommand;
+    pCommand.Attach(new CCommand(nType));
+    pCommand->SetParam(COMMAND_PARAM_X, nWord1);
+    pCommand->SetParam(COMMAND_PARAM_Y, nWord2);
+    pCommand->SetValue(nValue);
+    pCommand->SetTarget(pTarget);
+    pLocal->QueueCommand(pCommand.Get());
+}
+
+uint32_t CGamePresentationHost::GetMilliseconds()
+{
+    return uint32_t(GetCpuTicks() * 1000 / GetRtcPerSecond());
+}
+
+void CGamePresentationHost::PlayObjectSound(CStoreable* pObject, const char* szCue, int nNear, int nFar)
+{
+    CWave* pWave = CreateWave(szCue, 0);
+    if (!pWave)
+        return;
+    SWavePlayParams params = XACT::GetDefaultPlayParams();
+    params.m_nMinDistance = nNear;
+    params.m_nMaxDistance = nFar;
+    XACT::PlayWaveAtObject(pWave, pObject, SOUND_SLOT_FX, params);
+    pWave->Release();
+}
+
+bool CGamePresentationHost::ShowsHitNumbers()
+{
+    return GetCurrentSettings().m_nShowHitInfo != 0;
+}
+
+namespace {
+
+// Colour with its alpha scaled by nAlpha / 255.
+uint32_t FadedColour(uint32_t nColour, int nAlpha)
+{
+    const uint32_t nFaded = (nColour >> 24) * uint32_t(std::clamp(nAlpha, 0, 255)) / 255;
+    return (nFaded << 24) | (nColour & 0xFFFFFF);
+}
+
+// The interface's "<0xAARRGGBB>" colour codes become the engine font's "\AARRGGBB " codes (every code
+// nOverride when it is set), faded by nAlpha; a text without a code starts in white.
+std::string EngineColourText(const std::string& strText, int nAlpha, bool bOverride, uint32_t nOverride)
+{
+    std::string strOut;
+    char szCode[16];
+    const auto AddCode = [&](uint32_t nColour) {
+        std::snprintf(szCode, sizeof(szCode), "\\%08X ", FadedColour(bOverride ? nOverride : nColour, nAlpha));
+        strOut += szCode;
+    };
+    if (strText.rfind("<0x", 0) != 0)
+        AddCode(0xFFFFFFFF);
+    for (size_t i = 0; i < strText.size(); ++i) {
+        unsigned nColour = 0;
+        int nRead = 0;
+        if (strText.compare(i, 3, "<0x") == 0 && std::sscanf(strText.c_str() + i, "<0x%8X>%n", &nColour, &nRead) == 1 &&
+            nRead == 12) {
+            AddCode(nColour);
+            i += size_t(nRead) - 1;
+            continue;
+        }
+        strOut += strText[i] == '\\' ? std::string("\\\\") : std::string(1, strText[i]);
+    }
+    return strOut;
+}
+
+} // namespace
+
+// The interface's font list is not built: world texts use the engine's default font, scaled to the size.
+bool CGamePresentationHost::DrawInterfaceText(const CSStringW& strText, int, float x, float y, float, float,
+                                              int nSize, uint32_t nShadowColour, int nAlpha, int arrRect[4])
+{
+    char szNarrow[256];
+    WideToAnsi(szNarrow, int(sizeof(szNarrow)), strText.GetText());
+    const std::string strColoured = EngineColourText(szNarrow, nAlpha, false, 0);
+    const SFontExtent unit = MeasureFontTextColoured(strColoured.c_str(), 0, 1.0f);
+    if (unit.nHeight <= 0)
+        return false;
+    const float fScale = float(std::max(nSize, 1)) / float(unit.nHeight);
+    const int nWidth = int(float(unit.nWidth) * fScale), nHeight = std::max(nSize, 1);
+    arrRect[0] = int(x) - nWidth / 2;
+    arrRect[1] = int(y) - nHeight;
+    arrRect[2] = arrRect[0] + nWidth;
+    arrRect[3] = int(y);
+    const int arrShadow[4] = {arrRect[0] + 1, arrRect[1] + 1, arrRect[2] + 1, arrRect[3] + 1};
+    DrawFontTextColoured(arrShadow, EngineColourText(szNarrow, nAlpha, true, nShadowColour).c_str(), 0, fScale);
+    DrawFontTextColoured(arrRect, strColoured.c_str(), 0, fScale);
+    return true;
 }
 
 // Markers, chat tool-tips, dialogs and cursors are not drawn yet; the debug text grid is.

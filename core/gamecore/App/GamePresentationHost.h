@@ -10,6 +10,7 @@ public:
     int GetNoSkyFlag() override { return 0; }
     void CollectTerrains(std::vector<c_LEVEL_TERRAIN*>& arrTerrains) override;
     bool GetCameraSubject(int arrPosition[3]) override;
+    bool GetDayStateSources(SDayStateSources& sources) override;
     void AddObjectEntities() override;
     int GetPresentationStep() override;
     void GetCursorPosition(int& x, int& y) override;
@@ -22,6 +23,14 @@ public:
     void SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, int nOption) override;
     CSStringW GetScreenDisplayLine(int nLine, int& nTime) override;
     void DrawOverlay(EFrameOverlay eOverlay, int x, int y) override;
+    int GetConversationUnitState(CStoreable* pObject) override;
+    void HoldObject(CStoreable* pObject, bool bHold) override;
+    void IssueLocalCommand(int nType, CStoreable* pTarget, int nWord1, int nWord2, int nValue) override;
+    uint32_t GetMilliseconds() override;
+    void PlayObjectSound(CStoreable* pObject, const char* szCue, int nNear, int nFar) override;
+    bool ShowsHitNumbers() override;
+    bool DrawInterfaceText(const CSStringW& strText, int nFont, float x, float y, float fDepth, float fW, int nSize,
+                           uint32_t nShadowColour, int nAlpha, int arrRect[4]) override;
 };
 
 // The most world-object entities one frame has shown so far.

@@ -221,8 +221,16 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
         AppendFormatted(strLine, ", %d camera track played (%d ticks, %d subtitles, day time %.0f)",
                         shown.m_nTracksPlayed, shown.m_nTrackTicks, shown.m_nSubtitlesShown,
                         double(shown.m_fLastCutsceneDayTime));
+    if (shown.m_nDayStateSteps > 0)
+        AppendFormatted(strLine, ", day at %d of 256", summary.m_nTimeOfDay);
+    // The day moves the sky's inputs: how often the cube map was rendered again follows the frames drawn,
+    // which differ from run to run, so only whether it was rendered is told.
     if (summary.m_nSkyCubeMapRenders > 0)
-        AppendFormatted(strLine, ", %d sky cube map renders", summary.m_nSkyCubeMapRenders);
+        AppendFormatted(strLine, ", sky cube map rendered");
+    if (shown.m_nConversations > 0)
+        AppendFormatted(strLine, ", %d conversations played", shown.m_nConversations);
+    if (shown.m_nFloatingNumbers > 0)
+        AppendFormatted(strLine, ", %d floating numbers", shown.m_nFloatingNumbers);
     if (summary.m_nObjectSounds > 0)
         AppendFormatted(strLine, ", %lld object sounds played", static_cast<long long>(summary.m_nObjectSounds));
     const SPassiveActivity& passive = summary.m_passive;
@@ -306,6 +314,7 @@ void RecordGameRunSummary()
     s_running.m_passive = GetPassiveActivity();
     s_running.m_magic = GetMagicCounts();
     s_running.m_shown = GetGamePresentation().GetStats();
+    s_running.m_nTimeOfDay = GetTimeOfDay();
     s_running.m_nInputRecordsCaptured = GetCaptureRecordsWritten();
     s_running.m_nInputRecordsReplayed = GetReplayRecordsApplied();
     RecordLocalHero(s_running);

@@ -49,6 +49,8 @@ struct SGameRunSummary {
     int32_t m_nLavaCells = 0;
     // Renderings of the sky's cube map (only when its inputs moved and something bound it).
     int32_t m_nSkyCubeMapRenders = 0;
+    // The time of day at the end (256ths).
+    int32_t m_nTimeOfDay = 0;
     // The local player's hero at the end: its level (0 for no hero), hit points and place.
     int32_t m_nHeroLevel = 0;
     int32_t m_nHeroHitPoints = 0;

@@ -49,10 +49,8 @@ bool ReadDayStateKeys(CSArchive& archive, CSArray<CInterpDayState>& arrKeys)
         return false;
     arrKeys.SetSize(nCount);
     for (CInterpDayState& key : arrKeys) {
-        for (float& fValue : key.m_afValues) {
-            if (!archive.ReadF32(fValue))
-                return false;
-        }
+        if (!key.Restore(archive))
+            return false;
     }
     return true;
 }

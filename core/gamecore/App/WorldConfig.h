@@ -8,7 +8,7 @@
 
 #include "enginecore/StdLib/Array.h"
 #include "enginecore/StdLib/StringA.h"
-#include "gamecore/Gameplay/World/LevelTables.h"
+#include "gamecore/Graph/InterpDayState.h"
 
 constexpr int SKY_NAME_COUNT = 11;
 constexpr int32_t VIEW_DISTANCE_NO_OVERRIDE = -100;

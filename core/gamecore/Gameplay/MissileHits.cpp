@@ -5,6 +5,7 @@
 
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/HitNumbers.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/ObjectRanges.h"
@@ -226,6 +227,8 @@ void CMissile::DeliverHit(CStoreable* pObject, const CSPoint3D&, int nDamage1, i
     CountHit();
     const int bKilled =
         pObject->OnHit(this, pShooter, 0, nDamage1, nDamage2, bDirect ? 1 : 0, bFirst ? MISSILE_STATE_FIRST_HIT : 0);
+    // A missile that nobody shot is the cause of its own hit.
+    QueueHitNumber(pShooter ? pShooter : this, pObject, nBefore - pObject->GetHitPoints());
     if (IsUnitObject(pShooter))
         static_cast<CUnit*>(pShooter)->OnDamageDealt(pObject, this, nBefore, pObject->GetHitPoints(), bKilled);
     if (bUnit) {

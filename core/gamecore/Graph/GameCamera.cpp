@@ -2,6 +2,7 @@
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
+#include "3dengineex/Level/LevelManager.h"
 #include "enginecore/Misc/Clock.h"
 #include "enginecore/Misc/CrtRandom.h"
 #include "enginecore/Misc/ErrorReport.h"
@@ -291,10 +292,15 @@ void CreateGameCamera(int nScreenWidth, int nScreenHeight)
     s_pCamera = std::make_unique<CGameCamera>();
     s_pCamera->SetOrientationAndAspect(c_VECTOR{0, 0, 0, 0}, c_VECTOR{1, 0, 0, 0}, c_VECTOR{0, 0, 1, 0}, fAspect);
     s_bSmoothingStarted = false;
+    // The terrain passes and whatever projects world points outside the commit read the level's camera.
+    if (GetLevelManager())
+        SetLevelCamera(s_pCamera.get());
 }
 
 void DeleteGameCamera()
 {
+    if (GetLevelManager() && GetLevelCamera() == s_pCamera.get())
+        SetLevelCamera(nullptr);
     s_pCamera.reset();
 }
 

@@ -7,6 +7,8 @@
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/StdLib/Archive.h"
 #include "gamecore/Graph/CameraSettings.h"
+#include "gamecore/Graph/DayState.h"
+#include "gamecore/Graph/FloatingNumbers.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Graph/RendererDemoScene.h"
@@ -93,6 +95,7 @@ void PurgeAfterLevelChange()
 void RenderWorldFrame(c_D3DINTERFACE& device, c_RENDERER& renderer, IPresentationHost* pHost, int x, int y)
 {
     AdvancePresentationSteps();
+    UpdateDayState();
     if (GetSession().m_nPauseMode == 0)
         ApplyCameraShake();
     device.FrameUpdate(-1);
@@ -104,6 +107,7 @@ void RenderWorldFrame(c_D3DINTERFACE& device, c_RENDERER& renderer, IPresentatio
         AddSceneContents(renderer, pHost);
         renderer.CommitFrame(1);
         FinishParticleFrame();
+        DrawFloatingNumbers();
         for (EFrameOverlay eOverlay : {FRAME_OVERLAY_WORLD_MARKERS, FRAME_OVERLAY_CHAT_TOOLTIPS, FRAME_OVERLAY_DIALOGS,
                                        FRAME_OVERLAY_CURSORS, FRAME_OVERLAY_TOP_DIALOGS, FRAME_OVERLAY_DEBUG,
                                        FRAME_OVERLAY_DEBUG_TEXT})
@@ -200,6 +204,7 @@ void AdvancePresentationSteps()
 
 void TickPresentation()
 {
+    AgeFloatingNumbers();
     const float fStep = PresentationVars().LevelFadeStep;
     float& fFade = s_state.m_fLevelFade;
     if (s_state.m_bLevelFadeOn && fFade < 1.0f)
@@ -216,6 +221,8 @@ void OnLevelEntered(bool bHasLevel, int nWidth, int nHeight, bool bHasPrevious, 
             SetCursorGroundPoint(arrCentre);
     }
     s_state.m_bLevelChanged = 1;
+    if (bHasLevel)
+        ApplySkyBoxDayState();
     if (!bForce && bHasPrevious && (!bHasLevel || bPreviousNearby))
         return;
     s_state.m_fLevelFade = s_state.m_bLevelFadeOn ? 1.0f : 0.0f;

@@ -11,7 +11,10 @@
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/ResourceSystem/VfsPath.h"
 #include "gamecore/Graph/CameraTrack.h"
+#include "gamecore/Graph/ConversationPlayer.h"
 #include "gamecore/Graph/CutsceneData.h"
+#include "gamecore/Graph/DayState.h"
+#include "gamecore/Graph/FloatingNumbers.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/GameFrame.h"
 #include "gamecore/Graph/RendererDemoScene.h"
@@ -96,6 +99,8 @@ public:
             // Terrains of levels loaded before the data folder was known get their textures and effect now.
             RestoreLevelTerrainsOnDevice();
             CreateRendererDemoScene();
+            SetSkyBoxDayStateReady(true);
+            ::ApplySkyBoxDayState();
         }
     }
     void ReleaseRenderDevice(int bRestart) override
@@ -108,6 +113,8 @@ public:
                 std::printf("Quellmoor: last frame saved to %s\n", strPath.c_str());
         }
         ::ResetPresentationState();
+        ClearFloatingNumbers();
+        SetSkyBoxDayStateReady(false);
         DestroyRendererDemoScene();
         DeleteGameCamera();
         // Objects hold device buffers and materials of the shaders: they go while the device still exists.
@@ -149,10 +156,14 @@ public:
         if (const c_D3DINTERFACE* pInterface = GetD3DInterface())
             WriteVideoModeSettings(pInterface->m_nWidth, pInterface->m_nHeight, pInterface->m_bFullScreen);
     }
-    // The sky box and the resize splash picture are not built.
-    void ApplySkyBoxDayState() override {}
+    void ApplySkyBoxDayState() override { ::ApplySkyBoxDayState(); }
+    // The resize splash picture is not built.
     void ShowResizeSplash() override {}
-    void ResetPresentationState() override { ::ResetPresentationState(); }
+    void ResetPresentationState() override
+    {
+        ::ResetPresentationState();
+        ResetConversation();
+    }
 
     void RenderGameFrame() override { ::RenderGameFrame(); }
     void UpdateCameraSmoothing() override { ::UpdateCameraSmoothing(); }
@@ -167,6 +178,9 @@ public:
         stats.m_nTrackTicks = GetCameraTrackStats().m_nTicks;
         stats.m_nSubtitlesShown = GetCutsceneSubtitlesShown();
         stats.m_fLastCutsceneDayTime = GetLastCutsceneDayTime();
+        stats.m_nFloatingNumbers = GetFloatingNumbersQueued();
+        stats.m_nConversations = GetConversationStats().m_nStarted;
+        stats.m_nDayStateSteps = GetLastDayStateFrame().m_nSteps;
         return stats;
     }
 
@@ -174,9 +188,9 @@ public:
     void FlushAsyncTextureRequests() override {}
     void CollectLoadedTextures() override {}
     void TickChatDialog() override {}
-    void TickConversation() override {}
-    CTranslator::CDialogLines& GetCurrentConversationLines() override { return m_arrConversationLines; }
-    void UpdateConversation() override {}
+    void TickConversation() override { ::TickConversation(); }
+    CTranslator::CDialogLines& GetCurrentConversationLines() override { return GetConversationLines(); }
+    void UpdateConversation() override { ::UpdateConversation(); }
     void UpdateChatDialogs() override {}
     // The hero camera is not built: the map camera looks at what the game gives it to follow, unless a
     // camera track has the camera.
@@ -190,9 +204,6 @@ public:
         PlaceGameCamera(float(arrSubject[0]) / 256.0f, float(arrSubject[1]) / 256.0f, SUBJECT_DISTANCE, -1.0f,
                         SUBJECT_PITCH, 1, 0);
     }
-
-private:
-    CTranslator::CDialogLines m_arrConversationLines;
 };
 
 CGamePresentation& BuiltPresentation()

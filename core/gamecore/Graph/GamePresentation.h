@@ -18,6 +18,12 @@ struct SPresentationStats {
     int m_nSubtitlesShown = 0;
     // The last time of day a cut-scene set (256ths of a day); negative when none did.
     float m_fLastCutsceneDayTime = -1.0f;
+    // Floating numbers queued over hit objects.
+    int m_nFloatingNumbers = 0;
+    // Conversations started.
+    int m_nConversations = 0;
+    // Frames that stepped the day state.
+    int m_nDayStateSteps = 0;
 };
 
 class IGamePresentation {

@@ -1,9 +1,9 @@
 #include "gamecore/Graph/PresentationConsole.h"
 
 #include "enginecore/Misc/Console.h"
+#include "gamecore/Graph/DayState.h"
 #include "gamecore/Graph/GameFrame.h"
 
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -14,26 +14,6 @@ namespace {
 void SetCursorMode(int nMode)
 {
     PresentationVars().CursorMode = nMode;
-}
-
-// "%i %i %f %f": fog start and end, density and blend; 1 when all four were read.
-int SetFog(const char* szArguments)
-{
-    SPresentationVars& v = PresentationVars();
-    return szArguments && std::sscanf(szArguments, "%i %i %f %f", &v.anFog[0], &v.anFog[1], &v.afFog[0],
-                                      &v.afFog[1]) == 4;
-}
-
-void SetFogFromDayState(int bOn)
-{
-    PresentationVars().bFogFromDayState = bOn;
-}
-
-// "%d %d %d": a colour; 1 when all three were read.
-int SetColour(const char* szArguments)
-{
-    int* p = PresentationVars().anColour;
-    return szArguments && std::sscanf(szArguments, "%d %d %d", &p[0], &p[1], &p[2]) == 3;
 }
 
 void PurgeRenderCachesCommand(int bParticleMeshes)
@@ -53,9 +33,9 @@ bool RegisterRendererGroup()
     cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.MarkerScreenY", &v.MarkerScreenY));
     cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.MarkerScreenXAlt", &v.MarkerScreenXAlt));
     cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.MarkerScreenYAlt", &v.MarkerScreenYAlt));
-    cmds.push_back(CConsoleCmd().InitIntFuncString("Presentation.SetFog", SetFog));
-    cmds.push_back(CConsoleCmd().InitProcInt("Presentation.SetFogFromDayState", SetFogFromDayState));
-    cmds.push_back(CConsoleCmd().InitIntFuncString("Presentation.SetColour", SetColour));
+    cmds.push_back(CConsoleCmd().InitIntFuncString("Presentation.SetFog", CmdSetFog));
+    cmds.push_back(CConsoleCmd().InitProcInt("Presentation.SetFogFromDayState", CmdSetFogFromDayState));
+    cmds.push_back(CConsoleCmd().InitIntFuncString("Presentation.SetColour", CmdSetColour));
     cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.WindSwayFactor", &v.WindSwayFactor));
     cmds.push_back(CConsoleCmd().InitProcInt("Presentation.PurgeRenderCaches", PurgeRenderCachesCommand));
     cmds.push_back(CConsoleCmd().InitIntVar("Presentation.StepAheadIndicatorWidth", &v.StepAheadIndicatorWidth));
@@ -131,6 +111,21 @@ bool RegisterCutsceneGroup()
     return GetConsole().RegisterTable(cmds.data(), int(cmds.size()));
 }
 
+bool RegisterConversationGroup()
+{
+    SPresentationVars& v = PresentationVars();
+    std::vector<CConsoleCmd> cmds;
+    cmds.push_back(CConsoleCmd().InitIntVar("Conversation.LinePauseAfterBranchingLine", &v.LinePauseAfterBranchingLine));
+    cmds.push_back(CConsoleCmd().InitIntVar("Conversation.LinePauseAfterLastLine", &v.LinePauseAfterLastLine));
+    cmds.push_back(CConsoleCmd().InitIntVar("Conversation.VoiceNearDistance", &v.ConversationVoiceNearDistance));
+    cmds.push_back(CConsoleCmd().InitIntVar("Conversation.VoiceFarDistance", &v.ConversationVoiceFarDistance));
+    cmds.push_back(CConsoleCmd().InitIntVar("Conversation.SpeakerHeadHeight", &v.SpeakerHeadHeight));
+    cmds.push_back(CConsoleCmd().InitIntVar("Conversation.MountedSpeakerHeadHeight", &v.MountedSpeakerHeadHeight));
+    cmds.push_back(CConsoleCmd().InitIntVar("Conversation.AutoAdvance", &v.ConversationAutoAdvance));
+    cmds.push_back(CConsoleCmd().InitIntVar("Conversation.DebugPrint", &v.ConversationDebugPrint));
+    return GetConsole().RegisterTable(cmds.data(), int(cmds.size()));
+}
+
 bool RegisterUnitStateGroup()
 {
     CConsoleCmd cmd;
@@ -150,6 +145,7 @@ bool RegisterPresentationConsoleEntries()
 {
     const bool bRenderer = RegisterRendererGroup();
     const bool bCutscene = RegisterCutsceneGroup();
+    const bool bConversation = RegisterConversationGroup();
     const bool bUnits = RegisterUnitStateGroup();
-    return bRenderer && bCutscene && bUnits;
+    return bRenderer && bCutscene && bConversation && bUnits;
 }

@@ -79,16 +79,22 @@ struct SPresentationVars {
     // ---- cut-scenes ----
     int LongOpeningSoundTest = 1;
     int AllCutsceneSoundsAsOpening = 0;
+    // ---- conversations ----
+    int LinePauseAfterBranchingLine = 15;  // ticks
+    int LinePauseAfterLastLine = 15;       // ticks
+    int ConversationVoiceNearDistance = 256;
+    int ConversationVoiceFarDistance = 2560;
+    int SpeakerHeadHeight = 102;           // world units
+    int MountedSpeakerHeadHeight = 73;
+    int ConversationAutoAdvance = 0;
+    int ConversationDebugPrint = 0;
     // ---- units ----
     int UnitStateReselect = 0;
-    // Fog and colour of the day state, as the console commands last gave them.
-    int anFog[2] = {};
-    float afFog[2] = {};
-    int bFogFromDayState = 0;
-    int anColour[3] = {};
+    // The day-state keys give the level fog (else the fog stays off).
+    int bFogFromDayState = 1;
 };
 
 SPresentationVars& PresentationVars();
-// Registers the three groups, each in its order and stopping at the first name the console refuses;
+// Registers the four groups, each in its order and stopping at the first name the console refuses;
 // true when every entry was taken. Runs once from a static initialiser.
 bool RegisterPresentationConsoleEntries();

@@ -10,7 +10,6 @@
 #include "3dengineex/MeshManager/RawMesh.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/Matrix.h"
-#include "gamecore/Graph/DemoSky.h"
 #include "gamecore/Graph/AnimatedFigure.h"
 #include "gamecore/Session/Session.h"
 
@@ -291,7 +290,6 @@ void CreateRendererDemoScene()
     scene.pDebugEffect = LoadEffect("debug.efx");
     PlaceDemoModels(scene);
     PlaceStamps(scene);
-    CreateDemoSky();
     scene.pFigure = std::make_unique<CAnimatedFigure>();
     pRenderer->m_pfnPostScene = DrawDemoScene;
 }

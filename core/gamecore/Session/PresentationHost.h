@@ -7,10 +7,53 @@
 // nothing over its picture). Main thread only.
 #include "enginecore/StdLib/StringW.h"
 
+#include <cstdint>
 #include <vector>
 
 class CSArchive;
+class CSStringA;
+class CStoreable;
 class c_LEVEL_TERRAIN;
+struct CInterpDayState;
+
+// A list of day-state keys (ascending times) or of sky texture names, owned by the game.
+struct SDayStateKeys {
+    const CInterpDayState* m_pKeys = nullptr;
+    int m_nCount = 0;
+};
+struct SSkyTextureNames {
+    const CSStringA* m_pNames = nullptr;
+    int m_nCount = 0;
+};
+
+// What the day state reads of the running game each frame: the day clock, the weather, the current
+// level's keys and sky textures, and the world configuration that may replace both (index 0 the one
+// blended towards, 1 the one blended from; a transition runs while its elapsed count is above 0 and
+// counts down to 0).
+struct SDayStateSources {
+    int32_t m_nDayTick = 0;
+    int32_t m_nDayLength = 0;
+    int32_t m_nDawnTick = 0;
+    int32_t m_nDuskTick = 0;
+    // In 256ths of a day.
+    int32_t m_nTwilightWidth = 6;
+    int32_t m_nRainPercent = 0;
+    int32_t m_nSnowPercent = 0;
+    int32_t m_nWindStrength = 0;
+    uint8_t m_nWindDirection = 0;
+    int m_bNoSky = 0;
+    int m_bHeroInHouse = 0;
+    SDayStateKeys m_levelKeys;
+    SSkyTextureNames m_levelSky;
+    int m_bWorldKeys = 0;
+    SDayStateKeys m_aWorldKeys[2];
+    int32_t m_nKeysElapsed = 0;
+    int32_t m_nKeysLength = 0;
+    int m_bWorldSky = 0;
+    SSkyTextureNames m_aWorldSky[2];
+    int32_t m_nSkyElapsed = 0;
+    int32_t m_nSkyLength = 0;
+};
 
 // What the frame draws over the committed picture, in the order of a world frame.
 enum EFrameOverlay {
@@ -22,6 +65,18 @@ enum EFrameOverlay {
     FRAME_OVERLAY_DEBUG,
     FRAME_OVERLAY_DEBUG_TEXT,
 };
+
+// What a conversation participant is (bits; 0 for none).
+enum EConversationUnit {
+    CONVERSATION_UNIT = 1,
+    CONVERSATION_HERO = 2,
+    CONVERSATION_ALIVE = 4,
+    CONVERSATION_LOCAL_HERO = 8,
+};
+
+// Entries of the interface's font list that world texts use.
+constexpr int INTERFACE_FONT_LABELS = 39;
+constexpr int INTERFACE_FONT_NUMBERS = 41;
 
 class IPresentationHost {
 public:
@@ -42,6 +97,8 @@ public:
     // World position (world units, current level's frame) of what the camera follows: the local hero, or
     // the first unit of the current level while there is none. False when there is nothing to follow.
     virtual bool GetCameraSubject(int arrPosition[3]) = 0;
+    // The day state's inputs; false without a current level.
+    virtual bool GetDayStateSources(SDayStateSources&) { return false; }
     // Hands the scene entities of the loaded levels' world objects to the frame (made when missing).
     virtual void AddObjectEntities() {}
 
@@ -67,6 +124,32 @@ public:
     virtual CSStringW GetScreenDisplayLine(int nLine, int& nTime) = 0;
     // Draws one layer over the committed picture (cursor position in pixels).
     virtual void DrawOverlay(EFrameOverlay eOverlay, int x, int y) = 0;
+    // ---- conversations ----
+    // EConversationUnit bits of an object.
+    virtual int GetConversationUnitState(CStoreable*) { return 0; }
+    // Takes (bHold) or drops one reference on an object.
+    virtual void HoldObject(CStoreable*, bool /*bHold*/) {}
+    // Issues a command as the local player's: to a unit with words 1 and 2, or without a target as a
+    // player command with nValue as its value word.
+    virtual void IssueLocalCommand(int /*nType*/, CStoreable* /*pTarget*/, int /*nWord1*/, int /*nWord2*/,
+                                   int /*nValue*/) {}
+    // The system's millisecond tick.
+    virtual uint32_t GetMilliseconds() { return 0; }
+    // Plays a cue at an object (positional, between the two distances).
+    virtual void PlayObjectSound(CStoreable*, const char* /*szCue*/, int /*nNear*/, int /*nFar*/) {}
+
+    // The player's option to show the hit points lost as floating numbers.
+    virtual bool ShowsHitNumbers() { return false; }
+    // Draws a colour-coded text ("<0xAARRGGBB>" codes) of the interface's font list, centred on x with
+    // its foot at y, nSize pixels high, over a shadow of nShadowColour, with alpha 0..255; arrRect gets
+    // the box drawn. False when the font list has no such font.
+    virtual bool DrawInterfaceText(const CSStringW&, int /*nFont*/, float /*x*/, float /*y*/, float /*fDepth*/,
+                                   float /*fW*/, int /*nSize*/, uint32_t /*nShadowColour*/, int /*nAlpha*/,
+                                   int arrRect[4])
+    {
+        arrRect[0] = arrRect[1] = arrRect[2] = arrRect[3] = 0;
+        return false;
+    }
 };
 
 IPresentationHost* GetPresentationHost();

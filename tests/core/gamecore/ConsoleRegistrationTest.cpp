@@ -90,7 +90,10 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Presentation.FloatingNumberShadowColour", "Presentation.FloatingNumberColour",
     "Presentation.FloatingNumberLifetime", "Presentation.FloatingNumberFadeAge", "Presentation.FloatingNumberRise",
     "Presentation.MarkerIdleLimit", "Presentation.ShowHeroCopy", "Presentation.LongOpeningSoundTest",
-    "Presentation.AllCutsceneSoundsAsOpening", "Units.StateReselect",
+    "Presentation.AllCutsceneSoundsAsOpening", "Conversation.LinePauseAfterBranchingLine",
+    "Conversation.LinePauseAfterLastLine", "Conversation.VoiceNearDistance", "Conversation.VoiceFarDistance",
+    "Conversation.SpeakerHeadHeight", "Conversation.MountedSpeakerHeadHeight", "Conversation.AutoAdvance",
+    "Conversation.DebugPrint", "Units.StateReselect", "Game.PlayConversation", "Game.SkipConversationLine",
     // settings
     "Settings.Set", "Settings.TraceKeyBindings",
     // game session

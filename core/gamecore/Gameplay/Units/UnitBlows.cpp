@@ -6,6 +6,7 @@
 #include "enginecore/Misc/MathUtil.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/HitNumbers.h"
 #include "gamecore/Gameplay/ObjectsList.h"
 #include "gamecore/Gameplay/Units/CombatAnimations.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
@@ -172,6 +173,7 @@ int CWeapon::ApplyBlow(CStoreable* pTarget)
                                        0, HIT_KIND_BLOW, 0);
     if (pOwner && nBefore > pTarget->GetHitPoints())
         GetCombatRules().HitDealt(*pOwner, *pTarget, HIT_KIND_BLOW, nBefore - pTarget->GetHitPoints());
+    QueueHitNumber(pOwner, pTarget, nBefore - pTarget->GetHitPoints());
     if (pOwner)
         pOwner->OnDamageDealt(pTarget, this, nBefore, pTarget->GetHitPoints(), bKilled);
     if (bKilled) {

@@ -7,7 +7,7 @@
 namespace {
 
 constexpr int64_t STRING_MIN_BYTES = 4;
-constexpr int64_t DAY_STATE_BYTES = sizeof(CInterpDayState);
+constexpr int64_t DAY_STATE_BYTES = DAY_STATE_STORED_BYTES;
 constexpr int64_t WATER_POOL_MIN_BYTES = 6 * 4 + 21 * 4 + 7 * 4 + 2 * 4 + 4 + 2 * 4 + 2 * 4 + 4 * 2 - 2;
 constexpr int64_t FOG_BYTES = 12;
 constexpr int64_t DISTANT_LAND_MIN_BYTES = 4 + 5 * 4 + 3;
@@ -93,13 +93,21 @@ bool ReadDayStates(CSArchive& archive, CArray<CInterpDayState>& arrDayStates)
         !CheckLevelRecordCount(archive, nCount, DAY_STATE_BYTES, "day states"))
         return false;
     arrDayStates.SetSize(nCount, CheckStoredGrowBy(nGrowBy));
-    return nCount == 0 || ReadLevelBytes(archive, arrDayStates.GetData(), nCount * DAY_STATE_BYTES, "day states");
+    for (CInterpDayState& key : arrDayStates) {
+        if (!key.Restore(archive)) {
+            REPORT_ERROR("Level day states end early");
+            return false;
+        }
+    }
+    return true;
 }
 
 bool WriteDayStates(CSArchive& archive, const CArray<CInterpDayState>& arrDayStates)
 {
-    return archive.WriteI32(arrDayStates.GetSize()) && archive.WriteI32(arrDayStates.GetGrowBy()) &&
-           WriteLevelBlock(archive, arrDayStates.GetData(), arrDayStates.GetSize() * DAY_STATE_BYTES);
+    bool bOk = archive.WriteI32(arrDayStates.GetSize()) && archive.WriteI32(arrDayStates.GetGrowBy());
+    for (const CInterpDayState& key : arrDayStates)
+        bOk = bOk && key.Store(archive);
+    return bOk;
 }
 
 } // namespace

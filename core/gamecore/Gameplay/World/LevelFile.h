@@ -14,6 +14,7 @@
 #include "enginecore/StdLib/StringA.h"
 #include "gamecore/Gameplay/World/LevelHeader.h"
 #include "gamecore/Gameplay/World/LevelTables.h"
+#include "gamecore/Graph/InterpDayState.h"
 
 class CSStream;
 class CSArchive;

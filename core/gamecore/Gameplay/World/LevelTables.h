@@ -178,10 +178,6 @@ struct CMapSign {
     int32_t m_anValues[MAP_SIGN_WORDS] = {};
 };
 
-// One day-state key of the level's day cycle: 42 floats carried unchanged for the sky and light code.
-struct CInterpDayState {
-    float m_afValues[42] = {};
-};
 
 // ---------------------------------------------------------------------------------------------------
 

@@ -184,8 +184,13 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(", 1 camera track played (86 ticks, 2 subtitles, day time 110), "),
                   std::string::npos)
             << strSummary;
-        // The level's sky box renders its cube map once: nothing moves the sky's inputs afterwards.
-        EXPECT_NE(strSummary.find(", 1 sky cube map renders, "), std::string::npos) << strSummary;
+        // The level's sky box renders its cube map, again whenever the day moved its inputs far enough; the
+        // day ran from morning (64) for 150 ticks of a 900-tick day.
+        EXPECT_NE(strSummary.find(", day at 106 of 256, sky cube map rendered, "), std::string::npos) << strSummary;
+        // The hero and the nearest knight hold the demo's conversation; the archer's hits float up.
+        EXPECT_NE(strSummary.find(", 1 conversations played, "), std::string::npos) << strSummary;
+        EXPECT_EQ(strSummary.find(" 0 floating numbers"), std::string::npos) << strSummary;
+        EXPECT_NE(strSummary.find(" floating numbers, "), std::string::npos) << strSummary;
         // The units' cries and shouts and the arrows' impacts near the camera sound through the null output.
         EXPECT_NE(strSummary.find(" object sounds played, "), std::string::npos) << strSummary;
         // The campaign's start and its step of every turn at least.

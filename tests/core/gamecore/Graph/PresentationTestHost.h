@@ -7,6 +7,7 @@
 #include "platform/gfx/NullGfxDevice.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ public:
     {
         for (int i = 0; i < 3; ++i)
             arrPosition[i] = m_arrSubject[i];
+        return m_bLevel;
+    }
+    bool GetDayStateSources(SDayStateSources& sources) override
+    {
+        sources = m_dayState;
         return m_bLevel;
     }
     int GetPresentationStep() override { return m_nStep; }
@@ -64,6 +70,48 @@ public:
                            std::to_string(m_pDevice ? m_pDevice->GetCalls().size() : 0));
     }
 
+    int GetConversationUnitState(CStoreable* pObject) override
+    {
+        const auto it = m_mapUnits.find(pObject);
+        return it == m_mapUnits.end() ? 0 : it->second;
+    }
+    void HoldObject(CStoreable* pObject, bool bHold) override { m_mapHolds[pObject] += bHold ? 1 : -1; }
+    void IssueLocalCommand(int nType, CStoreable* pTarget, int nWord1, int nWord2, int nValue) override
+    {
+        m_arrCommands.push_back({nType, pTarget, nWord1, nWord2, nValue});
+    }
+    uint32_t GetMilliseconds() override { return m_nMilliseconds; }
+    void PlayObjectSound(CStoreable*, const char* szCue, int, int) override
+    {
+        m_arrLog.push_back(std::string("voice ") + szCue);
+    }
+    bool ShowsHitNumbers() override { return m_bShowHitNumbers; }
+    bool DrawInterfaceText(const CSStringW&, int nFont, float x, float y, float, float, int nSize, uint32_t,
+                           int nAlpha, int arrRect[4]) override
+    {
+        m_arrTexts.push_back({nFont, x, y, nSize, nAlpha});
+        arrRect[0] = arrRect[1] = arrRect[2] = arrRect[3] = 0;
+        return true;
+    }
+
+    // A command issued as the local player's.
+    struct SCommand {
+        int nType;
+        CStoreable* pTarget;
+        int nWord1, nWord2, nValue;
+    };
+    std::vector<SCommand> m_arrCommands;
+    std::map<CStoreable*, int> m_mapUnits;
+    std::map<CStoreable*, int> m_mapHolds;
+    uint32_t m_nMilliseconds = 0;
+    // A world text drawn: font, screen point, size in pixels, alpha.
+    struct SText {
+        int nFont;
+        float x, y;
+        int nSize, nAlpha;
+    };
+    std::vector<SText> m_arrTexts;
+    bool m_bShowHitNumbers = true;
     bool m_bLevel = true;
     int m_nWidth = 8;
     int m_nHeight = 8;
@@ -71,6 +119,7 @@ public:
     std::function<float(int, int)> m_pfnGround;
     int m_arrSubject[3] = {1024, 1024, 4096};
     int m_nStep = 0;
+    SDayStateSources m_dayState;
     int m_nSkippedRefs = 0;
     CSStringW m_astrLines[4];
     int m_anTimes[4] = {};

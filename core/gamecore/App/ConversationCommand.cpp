@@ -1,0 +1,77 @@
+// The conversation's console commands. "Game.PlayConversation <dialog key> [flags]" plays a dialog of
+// the language data between the local hero (participant 1) and the living unit nearest to it
+// (participant 2), as the campaign natives start conversations: recorded in the local player's interface
+// first, then played with the given dialog flags (the plain ones when none are given).
+// "Game.SkipConversationLine" ends the current line as the skip key does. Both register themselves at
+// program start; main thread only.
+#include "enginecore/Misc/Console.h"
+#include "gamecore/App/Player.h"
+#include "gamecore/App/SessionState.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/ConversationPlayer.h"
+#include "gamecore/Interface/PlayerInterface.h"
+#include "gamecore/Session/Session.h"
+
+#include <climits>
+#include <cstdio>
+
+namespace {
+
+struct SNearestUnit {
+    CStoreable* pHero = nullptr;
+    CStoreable* pFound = nullptr;
+    int nDistance = INT_MAX;
+};
+
+void FindNearestUnit(CStoreable* pObject, void* pContext)
+{
+    auto& search = *static_cast<SNearestUnit*>(pContext);
+    if (pObject == search.pHero || !IsClassIdOf(pObject->GetClassId(), CLASS_ID_UNIT) || !pObject->IsAlive(nullptr, 0))
+        return;
+    const int nDistance = CWorld::GetDistance3D(search.pHero->GetLevel(), pObject->GetLevel(), pObject->GetPosition(),
+                                                search.pHero->GetPosition());
+    if (nDistance < search.nDistance) {
+        search.nDistance = nDistance;
+        search.pFound = pObject;
+    }
+}
+
+int CmdPlayConversation(const char* szArguments)
+{
+    char szName[64] = "";
+    int nFlags = DIALOG_FLAGS_PLAIN;
+    if (!szArguments || std::sscanf(szArguments, "%63s %i", szName, &nFlags) < 1)
+        return 0;
+    CPlayer* pLocal = GetLocalPlayer();
+    CStoreable* pHero = pLocal ? pLocal->GetHero() : nullptr;
+    if (!GetSession().m_bGameRunning || !pHero || !pHero->GetLevel() || !pLocal->GetInterface())
+        return 0;
+    SNearestUnit search;
+    search.pHero = pHero;
+    pHero->GetLevel()->VisitObjectsOnce(FindNearestUnit, &search);
+    if (!search.pFound)
+        return 0;
+    pLocal->GetInterface()->BeginConversation();
+    const SConversationParticipant participants[CONVERSATION_PARTICIPANTS] = {{1, pHero}, {2, search.pFound}};
+    PlayDialog(szName, nFlags, 0, 0, 0, 0, participants);
+    return 1;
+}
+
+int CmdSkipConversationLine()
+{
+    return SkipConversationLine() ? 1 : 0;
+}
+
+bool RegisterConversationCommand()
+{
+    CConsoleCmd cmds[2];
+    cmds[0].InitIntFuncString("Game.PlayConversation", CmdPlayConversation);
+    cmds[1].InitIntFuncNoArg("Game.SkipConversationLine", CmdSkipConversationLine);
+    return GetConsole().RegisterTable(cmds, 2);
+}
+
+[[maybe_unused]] const bool s_bRegistered = RegisterConversationCommand();
+
+} // namespace

@@ -1,0 +1,499 @@
+#include "gamecore/Graph/ConversationPlayer.h"
+
+#include "enginecore/Misc/CrtRandom.h"
+#include "gamecore/Graph/CameraTrack.h"
+#include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Graph/PresentationConsole.h"
+#include "gamecore/Session/PresentationHost.h"
+
+#include <set>
+
+namespace {
+
+// Fade sequences: the fade-in starts at this tick, the sequence ends at twice it.
+constexpr int FADE_TURN_TICK = 18;
+constexpr int FADE_END_TICK = 36;
+constexpr int FADE_TICKS = 19;
+constexpr int TICKS_PER_SECOND = 30;
+constexpr uint32_t AUTO_ADVANCE_MS = 1000;
+// The screen display line that shows the conversation.
+constexpr int CONVERSATION_SCREEN_LINE = 3;
+
+struct SConversationState {
+    CTranslator::CDialogLines arrLines;
+    CSArray<int> arrCandidates;
+    std::set<int> setUsed;
+    SConversationParticipant aParticipants[CONVERSATION_PARTICIPANTS];
+    CStoreable* pSpeaker = nullptr;
+    uint32_t nLineStart = 0;
+    int32_t nLineDuration = 0;
+    int bVoice = 0;
+    int nFlags = 0;
+    uint32_t nDisabledEvents = 0;
+    uint32_t nEndEvents = 0;
+    int anFade[3] = {};
+    int bMultiChoice = 0;
+    int bStarting = 0;
+    int bEnding = 0;
+    int nFadeCounter = 0;
+    // The presentation's own generator: choosing a line never touches the game's.
+    uint32_t nRandomState = 1;
+    SConversationStats stats;
+};
+
+SConversationState& State()
+{
+    static SConversationState s_state;
+    return s_state;
+}
+
+IPresentationHost* Host()
+{
+    return GetPresentationHost();
+}
+
+int UnitState(CStoreable* pUnit)
+{
+    IPresentationHost* pHost = Host();
+    return pUnit && pHost ? pHost->GetConversationUnitState(pUnit) : 0;
+}
+
+bool IsLivingUnit(CStoreable* pUnit)
+{
+    const int nState = UnitState(pUnit);
+    return (nState & CONVERSATION_UNIT) && (nState & CONVERSATION_ALIVE);
+}
+
+void Hold(CStoreable* pObject, bool bHold)
+{
+    if (pObject && Host())
+        Host()->HoldObject(pObject, bHold);
+}
+
+// pSlot takes pObject: the new reference is taken before the old one goes.
+void Replace(CStoreable*& pSlot, CStoreable* pObject)
+{
+    Hold(pObject, true);
+    Hold(pSlot, false);
+    pSlot = pObject;
+}
+
+void Issue(int nType, CStoreable* pTarget, int nWord1, int nWord2, int nValue)
+{
+    if (IPresentationHost* pHost = Host())
+        pHost->IssueLocalCommand(nType, pTarget, nWord1, nWord2, nValue);
+}
+
+void IssueEndCommand(uint32_t nEvents)
+{
+    Issue(COMMAND_CONVERSATION_END, nullptr, 0, 0, int(nEvents));
+}
+
+uint32_t Now()
+{
+    return Host() ? Host()->GetMilliseconds() : 0;
+}
+
+void ShowLine(const CSStringW& strText)
+{
+    if (IPresentationHost* pHost = Host())
+        pHost->SetScreenDisplayLine(CONVERSATION_SCREEN_LINE, strText, -1, 0);
+}
+
+bool IsPlayable(int nRef)
+{
+    const SConversationState& s = State();
+    return nRef >= 0 && nRef < s.arrLines.GetSize() && !(s.arrLines[nRef].m_nEndEvents & s.nDisabledEvents) &&
+           !s.setUsed.count(nRef);
+}
+
+bool AnyPlayableLine()
+{
+    for (int i = 0; i < State().arrLines.GetSize(); ++i) {
+        if (IsPlayable(i))
+            return true;
+    }
+    return false;
+}
+
+bool AnyPlayableSuccessor(int nLine)
+{
+    const CArrayPerm<int>& arrNext = State().arrLines[nLine].m_arrNextLines;
+    for (int i = 0; i < arrNext.GetSize(); ++i) {
+        if (IsPlayable(arrNext[i]))
+            return true;
+    }
+    return false;
+}
+
+CStoreable* ParticipantOfSpeaker(int32_t nSpeaker)
+{
+    for (const SConversationParticipant& participant : State().aParticipants) {
+        if (participant.m_pUnit && participant.m_nId == nSpeaker)
+            return participant.m_pUnit;
+    }
+    return nullptr;
+}
+
+// Candidates: the first playable line for the start, else the line's successors with the blocked ones
+// dropped (negative references mark their lines used). Returns the count before the filter.
+int CollectCandidates(int nLine)
+{
+    SConversationState& s = State();
+    s.arrCandidates.RemoveAll();
+    if (nLine < 0) {
+        for (int i = 0; i < s.arrLines.GetSize(); ++i) {
+            if (!IsDialogLineBlocked(i, true)) {
+                s.arrCandidates.Add(i);
+                return 1;
+            }
+        }
+        return 0;
+    }
+    if (nLine >= s.arrLines.GetSize())
+        return 0;
+    const CArrayPerm<int>& arrNext = s.arrLines[nLine].m_arrNextLines;
+    for (int i = 0; i < arrNext.GetSize(); ++i) {
+        if (!IsDialogLineBlocked(arrNext[i], true))
+            s.arrCandidates.Add(arrNext[i]);
+    }
+    return arrNext.GetSize();
+}
+
+void StopVoice()
+{
+    State().bVoice = 0;
+}
+
+// The line's voice length in milliseconds, or "untimed" without a voice.
+int32_t StartVoice(const CTranslator::SDialogText& line, CStoreable* pSpeaker)
+{
+    SConversationState& s = State();
+    if (line.m_strWave.IsEmpty() || (s.nFlags & DIALOG_FLAG_SILENT) || !Host())
+        return CONVERSATION_UNTIMED;
+    const float fLength = Host()->GetSoundLength(line.m_strWave.GetText());
+    if (fLength < 0.0f)
+        return CONVERSATION_UNTIMED;
+    const SPresentationVars& v = PresentationVars();
+    Host()->PlayObjectSound(pSpeaker, line.m_strWave.GetText(), v.ConversationVoiceNearDistance,
+                            v.ConversationVoiceFarDistance);
+    s.bVoice = 1;
+    return int32_t(fLength * 1000.0f);
+}
+
+CSStringW CandidateTexts()
+{
+    const SConversationState& s = State();
+    CSStringW strTexts;
+    for (int i = 0; i < s.arrCandidates.GetSize(); ++i) {
+        CSStringW strText;
+        TranslateHook(strText, s.arrLines[s.arrCandidates[i]].m_strTextKey.GetText());
+        if (i > 0)
+            strTexts += u"\n";
+        strTexts += strText;
+    }
+    return strTexts;
+}
+
+void EndConversation()
+{
+    SConversationState& s = State();
+    ReleaseConversationParticipants();
+    if (!(s.nFlags & DIALOG_FLAG_FADE)) {
+        IssueEndCommand(s.nEndEvents);
+        ResetConversation();
+        return;
+    }
+    ShowLine(CSStringW());
+    StopVoice();
+    s.arrCandidates.RemoveAll();
+    s.bMultiChoice = 0;
+    s.bEnding = 1;
+    s.nFadeCounter = 0;
+    StartScreenFadeOut(FADE_TICKS, s.anFade[0], s.anFade[1], s.anFade[2], 1);
+}
+
+} // namespace
+
+CTranslator::CDialogLines& GetConversationLines()
+{
+    return State().arrLines;
+}
+
+bool IsConversationRunning()
+{
+    return State().arrLines.GetSize() > 0;
+}
+
+const CSArray<int>& GetConversationCandidates()
+{
+    return State().arrCandidates;
+}
+
+bool IsConversationChoosing()
+{
+    return State().bMultiChoice != 0;
+}
+
+CStoreable* GetConversationSpeaker()
+{
+    return State().pSpeaker;
+}
+
+uint32_t GetConversationEndEvents()
+{
+    return State().nEndEvents;
+}
+
+const SConversationStats& GetConversationStats()
+{
+    return State().stats;
+}
+
+bool IsDialogLineBlocked(int nRef, bool bMarkUsed)
+{
+    SConversationState& s = State();
+    const int n = nRef < 0 ? -nRef : nRef;
+    if (n >= s.arrLines.GetSize())
+        return true;
+    if (nRef < 0 && bMarkUsed)
+        s.setUsed.insert(n);
+    return !IsPlayable(nRef);
+}
+
+void PlayDialog(const char* szName, int nFlags, uint32_t nDisabledEvents, int r, int g, int b,
+                const SConversationParticipant (&participants)[CONVERSATION_PARTICIPANTS])
+{
+    if (!szName || !CTranslator::HasDialog(szName) || !participants[0].m_pUnit)
+        return;
+    const bool bCovered = IsScreenCovered();
+    if (IsConversationRunning())
+        ResetConversation();
+    SConversationState& s = State();
+    CTranslator::SelectDialog(szName, s.arrLines);
+    SConversationParticipant aChosen[CONVERSATION_PARTICIPANTS];
+    for (int i = 0; i < CONVERSATION_PARTICIPANTS; ++i)
+        aChosen[i] = participants[i];
+    for (int i = 0; i < s.arrLines.GetSize() && (aChosen[0].m_nId == -1 || aChosen[1].m_nId == -1); ++i) {
+        const int32_t nSpeaker = s.arrLines[i].m_nSpeaker;
+        if (aChosen[0].m_nId == -1 && nSpeaker != aChosen[1].m_nId)
+            aChosen[0].m_nId = nSpeaker;
+        else if (aChosen[0].m_nId != -1 && aChosen[1].m_nId == -1 && nSpeaker != aChosen[0].m_nId)
+            aChosen[1].m_nId = nSpeaker;
+    }
+    if (s.arrLines.GetSize() == 0) {
+        IssueEndCommand(0);
+        return;
+    }
+    ++s.stats.m_nStarted;
+    s.nEndEvents = 0;
+    s.nDisabledEvents = nDisabledEvents;
+    s.setUsed.clear();
+    s.nFlags = nFlags;
+    s.anFade[0] = r;
+    s.anFade[1] = g;
+    s.anFade[2] = b;
+    s.arrCandidates.RemoveAll();
+    s.bMultiChoice = 0;
+    for (int i = 0; i < CONVERSATION_PARTICIPANTS; ++i) {
+        Replace(s.aParticipants[i].m_pUnit, aChosen[i].m_pUnit);
+        s.aParticipants[i].m_nId = aChosen[i].m_nId;
+    }
+    if (!(nFlags & DIALOG_FLAG_FADE)) {
+        AdvanceConversation(-1, 1);
+        return;
+    }
+    s.bStarting = 1;
+    s.nFadeCounter = bCovered ? FADE_TURN_TICK - 1 : 0;
+    StartScreenFadeOut(bCovered ? 0 : FADE_TICKS, r, g, b, 0);
+}
+
+void AdvanceConversation(int nLine, int bWithCamera)
+{
+    SConversationState& s = State();
+    const int nCount = s.arrLines.GetSize();
+    if (nLine < 0)
+        s.nEndEvents = 0;
+    else if (nLine < nCount) {
+        s.nEndEvents |= s.arrLines[nLine].m_nEndEvents;
+        ++s.stats.m_nLinesPlayed;
+    }
+    const bool bNext = nLine < 0 ? AnyPlayableLine() : (nLine < nCount && AnyPlayableSuccessor(nLine));
+    if (bNext && CreateNextDialog(nLine, bWithCamera))
+        return;
+    if (nLine >= nCount || bNext)
+        s.nEndEvents = 0;
+    EndConversation();
+}
+
+bool CreateNextDialog(int nLine, int)
+{
+    SConversationState& s = State();
+    // A hero chooses whenever its line offered more than one successor, even when the filter left one.
+    const int nOffered = CollectCandidates(nLine);
+    if (s.arrCandidates.GetSize() == 0)
+        return false;
+    const CTranslator::SDialogText& first = s.arrLines[s.arrCandidates[0]];
+    CStoreable* pSpeaker = ParticipantOfSpeaker(first.m_nSpeaker);
+    if (!IsLivingUnit(pSpeaker))
+        return false;
+    const bool bHeroSpeaks = (UnitState(pSpeaker) & CONVERSATION_LOCAL_HERO) != 0;
+    if (!bHeroSpeaks && s.arrCandidates.GetSize() > 1) {
+        const int nChosen = StepRandomState(s.nRandomState) % s.arrCandidates.GetSize();
+        const int nLineChosen = s.arrCandidates[nChosen];
+        s.arrCandidates.RemoveAll();
+        s.arrCandidates.Add(nLineChosen);
+    }
+    s.bMultiChoice = bHeroSpeaks && nOffered > 1 ? 1 : 0;
+    ShowLine(CSStringW());
+    StopVoice();
+    Replace(s.pSpeaker, pSpeaker);
+    const CTranslator::SDialogText& line = s.arrLines[s.arrCandidates[0]];
+    if (s.bMultiChoice)
+        SetConversationSpeaker(pSpeaker, CONVERSATION_CHOOSING_ANIMATION, CONVERSATION_CHOOSING_ANIMATION);
+    else
+        SetConversationSpeaker(pSpeaker, line.m_nBodyAnimation, line.m_nHeadAnimation);
+    s.nLineDuration = s.bMultiChoice ? 0 : StartVoice(line, pSpeaker);
+    ShowLine(CandidateTexts());
+    s.nLineStart = Now();
+    return true;
+}
+
+void SetConversationSpeaker(CStoreable* pSpeaker, int nBody, int nHead)
+{
+    if (pSpeaker)
+        Issue(COMMAND_CONVERSATION_TALK, pSpeaker, nBody, nHead, 0);
+    for (const SConversationParticipant& participant : State().aParticipants) {
+        if (participant.m_pUnit != pSpeaker && IsLivingUnit(participant.m_pUnit))
+            Issue(COMMAND_CONVERSATION_TALK, participant.m_pUnit, CONVERSATION_LISTENING_ANIMATION,
+                  CONVERSATION_LISTENING_ANIMATION, 0);
+    }
+}
+
+void ReleaseConversationParticipants()
+{
+    for (const SConversationParticipant& participant : State().aParticipants) {
+        if (IsLivingUnit(participant.m_pUnit))
+            Issue(COMMAND_CONVERSATION_LEAVE, participant.m_pUnit, 0, 0, 0);
+    }
+}
+
+void EndOfDialog(int nChoice)
+{
+    SConversationState& s = State();
+    if (!s.bMultiChoice || nChoice < 0 || nChoice >= s.arrCandidates.GetSize())
+        return;
+    AdvanceConversation(s.arrCandidates[nChoice], 1);
+}
+
+bool SkipConversationLine()
+{
+    SConversationState& s = State();
+    if (s.bMultiChoice || s.arrCandidates.GetSize() != 1)
+        return false;
+    AdvanceConversation(s.arrCandidates[0], 1);
+    return true;
+}
+
+void TickConversation()
+{
+    SConversationState& s = State();
+    if (!IsConversationRunning())
+        return;
+    if (s.bStarting) {
+        ++s.nFadeCounter;
+        if (s.nFadeCounter == FADE_TURN_TICK)
+            StartScreenFadeIn(FADE_TICKS, s.anFade[0], s.anFade[1], s.anFade[2]);
+        if (s.nFadeCounter >= FADE_END_TICK) {
+            s.bStarting = 0;
+            s.nFadeCounter = 0;
+            AdvanceConversation(-1, 0);
+        }
+    } else if (s.bEnding) {
+        ++s.nFadeCounter;
+        if (s.nFadeCounter == FADE_TURN_TICK) {
+            StartScreenFadeIn(FADE_TICKS, s.anFade[0], s.anFade[1], s.anFade[2]);
+            if (s.nFlags & DIALOG_FLAG_EARLY_END_COMMAND)
+                IssueEndCommand(s.nEndEvents);
+        }
+        if (s.nFadeCounter >= FADE_END_TICK) {
+            s.bEnding = 0;
+            s.nFadeCounter = 0;
+            IssueEndCommand(s.nEndEvents);
+            ResetConversation();
+        }
+    }
+}
+
+void UpdateConversation()
+{
+    SConversationState& s = State();
+    if (s.arrCandidates.GetSize() == 0)
+        return;
+    bool bGone = !IsLivingUnit(s.pSpeaker);
+    for (const SConversationParticipant& participant : s.aParticipants) {
+        const int nState = UnitState(participant.m_pUnit);
+        bGone = bGone || ((nState & CONVERSATION_HERO) && !(nState & CONVERSATION_ALIVE));
+    }
+    if (bGone) {
+        AdvanceConversation(0x7FFFFFFF, 1);
+        return;
+    }
+    const uint32_t nElapsed = Now() - s.nLineStart;
+    const SPresentationVars& v = PresentationVars();
+    if (v.ConversationAutoAdvance && nElapsed > AUTO_ADVANCE_MS) {
+        if (!s.bMultiChoice)
+            SkipConversationLine();
+        else
+            EndOfDialog(0);
+        return;
+    }
+    if (s.bMultiChoice)
+        return;
+    const int nCurrent = s.arrCandidates[0];
+    const bool bLast = nCurrent >= 0 && nCurrent < s.arrLines.GetSize() &&
+                       s.arrLines[nCurrent].m_arrNextLines.GetSize() == 0;
+    const int nPauseTicks = bLast ? v.LinePauseAfterLastLine : v.LinePauseAfterBranchingLine;
+    const int64_t nPauseMs = int64_t(nPauseTicks) * 1000 / TICKS_PER_SECOND;
+    if (int64_t(nElapsed) >= int64_t(s.nLineDuration) + nPauseMs)
+        AdvanceConversation(nCurrent, 1);
+}
+
+void ResetConversation()
+{
+    SConversationState& s = State();
+    if (IsConversationRunning()) {
+        ShowLine(CSStringW());
+        if (s.nFlags & DIALOG_FLAG_FADE)
+            StartScreenFadeIn(0, 0, 0, 0);
+        StopVoice();
+    }
+    s.arrLines.SetSize(0);
+    s.arrCandidates.RemoveAll();
+    s.bMultiChoice = 0;
+    s.nFlags = 0;
+    s.anFade[0] = s.anFade[1] = s.anFade[2] = 0;
+    for (SConversationParticipant& participant : s.aParticipants) {
+        Hold(participant.m_pUnit, false);
+        participant = SConversationParticipant();
+    }
+    Hold(s.pSpeaker, false);
+    s.pSpeaker = nullptr;
+    s.nEndEvents = 0;
+    s.nDisabledEvents = 0;
+    s.setUsed.clear();
+    s.nFadeCounter = 0;
+    s.bStarting = 0;
+    s.bEnding = 0;
+    s.nLineStart = 0;
+    s.nLineDuration = 0;
+}
+
+bool IsScreenCovered()
+{
+    const SConversationState& s = State();
+    if (IsConversationRunning() && (s.bStarting || s.bEnding) && s.nFadeCounter >= FADE_TURN_TICK - 1 &&
+        s.nFadeCounter <= FADE_TURN_TICK + 1)
+        return true;
+    return IsScreenFadedOut();
+}

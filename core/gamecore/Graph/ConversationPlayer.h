@@ -1,0 +1,79 @@
+#pragma once
+// The conversation player: plays one dialog of the language data at a time between up to five
+// participants. It chooses the lines by their successor lists, event masks and used marks, shows each
+// line on the screen display and speaks its voice at the speaker, tells the participants to talk and
+// listen (unit commands 41 and 42), lets the hero choose among its lines, fades the screen around a
+// conversation that asks for it, and ends with the local player's command 172 carrying the events of
+// the lines played. Participants are world objects the presentation holds through the presentation
+// host. Line timing runs on the system millisecond tick; fades count game ticks. Main thread only.
+#include "enginecore/Misc/Translator.h"
+
+#include <cstdint>
+
+class CStoreable;
+
+// Dialog flags.
+constexpr int DIALOG_FLAG_FADE = 0x10;
+constexpr int DIALOG_FLAG_WORLD_INPUT_OFF = 0x20;
+constexpr int DIALOG_FLAG_HUD_OFF = 0x40;
+constexpr int DIALOG_FLAG_EARLY_END_COMMAND = 0x100;
+constexpr int DIALOG_FLAG_SILENT = 0x200;
+// The flags of the plain script forms.
+constexpr int DIALOG_FLAGS_PLAIN = 0x71;
+
+constexpr int CONVERSATION_PARTICIPANTS = 5;
+// Unit commands: talk or listen (words 1 and 2: body and head animation), leave the conversation; the
+// player command that ends it.
+constexpr int COMMAND_CONVERSATION_TALK = 41;
+constexpr int COMMAND_CONVERSATION_LEAVE = 42;
+constexpr int COMMAND_CONVERSATION_END = 172;
+// Animation codes of a choosing hero and of a listener.
+constexpr int CONVERSATION_CHOOSING_ANIMATION = 18;
+constexpr int CONVERSATION_LISTENING_ANIMATION = 19;
+// Duration of a line that waits to be skipped.
+constexpr int32_t CONVERSATION_UNTIMED = 0x3FFFFFFF;
+
+struct SConversationParticipant {
+    int32_t m_nId = 0;
+    CStoreable* m_pUnit = nullptr;
+};
+
+// What the conversation has done since start-up (the run summary).
+struct SConversationStats {
+    int m_nStarted = 0;
+    int m_nLinesPlayed = 0;
+};
+
+// Starts the dialog with the key szName; pUnits[0] must be given. Ids of -1 for the first or second
+// participant are taken from the lines' speakers.
+void PlayDialog(const char* szName, int nFlags, uint32_t nDisabledEvents, int r, int g, int b,
+                const SConversationParticipant (&participants)[CONVERSATION_PARTICIPANTS]);
+// Ends line nLine (-1: starts the conversation; a number past the lines: ends it at once) and goes on.
+void AdvanceConversation(int nLine, int bWithCamera);
+// Builds and starts the next line after nLine (the first playable one for a negative nLine); false when
+// nothing can be played.
+bool CreateNextDialog(int nLine, int bWithCamera);
+// The player took the nChoice-th of the shown choices.
+void EndOfDialog(int nChoice);
+// Ends the current line at once when it is the only candidate and no choice is pending.
+bool SkipConversationLine();
+void TickConversation();
+void UpdateConversation();
+// Stops everything and empties the state.
+void ResetConversation();
+// True while the screen is, or is about to be, covered by the conversation's fade.
+bool IsScreenCovered();
+// Whether line reference nRef may not be played (a negative reference with bMarkUsed marks its line).
+bool IsDialogLineBlocked(int nRef, bool bMarkUsed);
+void SetConversationSpeaker(CStoreable* pSpeaker, int nBody, int nHead);
+void ReleaseConversationParticipants();
+
+// The running dialog's lines (empty when none runs); the translator copies a selected dialog into it.
+CTranslator::CDialogLines& GetConversationLines();
+bool IsConversationRunning();
+// The current candidates (the current line first once one is chosen), and whether the hero chooses.
+const CSArray<int>& GetConversationCandidates();
+bool IsConversationChoosing();
+CStoreable* GetConversationSpeaker();
+uint32_t GetConversationEndEvents();
+const SConversationStats& GetConversationStats();

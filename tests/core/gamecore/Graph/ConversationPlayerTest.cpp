@@ -1,0 +1,214 @@
+#include "gamecore/Graph/ConversationPlayer.h"
+
+#include "core/enginecore/ResourceSystem/VfsTestFixture.h"
+#include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Graph/PresentationConsole.h"
+#include "PresentationTestHost.h"
+#include "tools/lib/LanguageFileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <initializer_list>
+
+namespace {
+
+// Participants are only ever handed back to the host, so any distinct addresses serve.
+CStoreable* const HERO = reinterpret_cast<CStoreable*>(0x1000);
+CStoreable* const KNIGHT = reinterpret_cast<CStoreable*>(0x2000);
+
+CTranslator::SDialogText Line(int32_t nSpeaker, const char* szKey, const char* szVoice, std::initializer_list<int> next,
+                              uint32_t nEvents, int nBody = 3)
+{
+    CTranslator::SDialogText line;
+    line.m_nSpeaker = nSpeaker;
+    line.m_strTextKey = szKey;
+    line.m_strWave = szVoice;
+    for (int n : next)
+        line.m_arrNextLines.Add(n);
+    line.m_nEndEvents = nEvents;
+    line.m_nBodyAnimation = nBody;
+    line.m_nHeadAnimation = nBody + 1;
+    return line;
+}
+
+CTranslator::CDialogLines Lines(std::initializer_list<CTranslator::SDialogText> lines)
+{
+    CTranslator::CDialogLines arr;
+    for (const CTranslator::SDialogText& line : lines)
+        arr.Add(line);
+    return arr;
+}
+
+class ConversationPlayer : public CVfsTest {
+protected:
+    void SetUp() override
+    {
+        CVfsTest::SetUp();
+        CTranslator::FreeTables();
+        std::filesystem::create_directories(m_dir.Path() / "data/Language");
+        CLanguageFileWriter writer;
+        // Knight greets (voiced, 2.5 s); the hero may ask (line 1) or leave (line 2, event 4); line 3 is
+        // disabled by event 8; the knight answers the question (line 4, event 1) after marking line 5 used.
+        writer.AddDialog("Greeting",
+                         Lines({Line(2, "translateHello", "Voice_Hello", {1, 2, 3}, 0),
+                                Line(1, "translateAsk", "", {-5, 4}, 0), Line(1, "translateLeave", "", {}, 4),
+                                Line(1, "translateDisabled", "", {}, 8), Line(2, "translateAnswer", "", {5}, 1),
+                                Line(2, "translateNever", "", {}, 0)}));
+        writer.AddDialog("Empty", Lines({}));
+        ASSERT_TRUE(writer.WriteFile(Host("data/Language/English.lan")));
+        Mount(Vfs("data"));
+        ASSERT_EQ(CTranslator::LoadLanguage(), 1);
+        m_host.m_mapUnits[HERO] = CONVERSATION_UNIT | CONVERSATION_HERO | CONVERSATION_ALIVE | CONVERSATION_LOCAL_HERO;
+        m_host.m_mapUnits[KNIGHT] = CONVERSATION_UNIT | CONVERSATION_ALIVE;
+        CreateGameCamera(64, 32);
+    }
+    void TearDown() override
+    {
+        ResetConversation();
+        DeleteGameCamera();
+        PresentationVars() = SPresentationVars();
+        CTranslator::FreeTables();
+        CVfsTest::TearDown();
+    }
+    void Play(const char* szName, int nFlags, uint32_t nDisabled = 8)
+    {
+        const SConversationParticipant participants[CONVERSATION_PARTICIPANTS] = {{1, HERO}, {2, KNIGHT}};
+        PlayDialog(szName, nFlags, nDisabled, 0, 0, 0, participants);
+    }
+    int CountCommands(int nType) const
+    {
+        int n = 0;
+        for (const auto& c : m_host.m_arrCommands)
+            n += c.nType == nType ? 1 : 0;
+        return n;
+    }
+    const CTestPresentationHost::SCommand* LastCommand(int nType) const
+    {
+        for (auto it = m_host.m_arrCommands.rbegin(); it != m_host.m_arrCommands.rend(); ++it) {
+            if (it->nType == nType)
+                return &*it;
+        }
+        return nullptr;
+    }
+
+    CTestPresentationHost m_host;
+};
+
+TEST_F(ConversationPlayer, AVoicedLineAdvancesAfterItsVoiceAndThePause)
+{
+    Play("Greeting", 0);
+    ASSERT_TRUE(IsConversationRunning());
+    EXPECT_EQ(GetConversationSpeaker(), KNIGHT);
+    const CTestPresentationHost::SCommand* pTalk = LastCommand(COMMAND_CONVERSATION_TALK);
+    ASSERT_NE(pTalk, nullptr);
+    // The hero listens; the knight got its line's animations first.
+    EXPECT_EQ(pTalk->pTarget, HERO);
+    EXPECT_EQ(pTalk->nWord1, CONVERSATION_LISTENING_ANIMATION);
+    EXPECT_EQ(m_host.m_arrCommands[0].pTarget, KNIGHT);
+    EXPECT_EQ(m_host.m_arrCommands[0].nWord1, 3);
+
+    // 2 s of voice (the test host's length) and 15 ticks of pause: 2500 ms.
+    m_host.m_nMilliseconds = 2499;
+    UpdateConversation();
+    EXPECT_FALSE(IsConversationChoosing());
+    m_host.m_nMilliseconds = 2500;
+    UpdateConversation();
+    EXPECT_TRUE(IsConversationChoosing());
+    EXPECT_EQ(GetConversationSpeaker(), HERO);
+    // The disabled line 3 is not offered; the choosing hero gets the choosing animations.
+    ASSERT_EQ(GetConversationCandidates().GetSize(), 2);
+    EXPECT_EQ(LastCommand(COMMAND_CONVERSATION_TALK)->pTarget, KNIGHT);
+    EXPECT_EQ(m_host.m_arrCommands[m_host.m_arrCommands.size() - 2].nWord1, CONVERSATION_CHOOSING_ANIMATION);
+    // Choices wait for the player, whatever the time.
+    m_host.m_nMilliseconds = 100000;
+    UpdateConversation();
+    EXPECT_TRUE(IsConversationChoosing());
+}
+
+TEST_F(ConversationPlayer, TheChosenLineLeadsOnAndUsedLinesAreNeverPlayed)
+{
+    Play("Greeting", 0);
+    m_host.m_nMilliseconds = 2500;
+    UpdateConversation();
+    ASSERT_TRUE(IsConversationChoosing());
+    // A pending choice cannot be skipped.
+    EXPECT_FALSE(SkipConversationLine());
+    EndOfDialog(0);
+    // The question has successors {-5, 4}: line 5 is marked used, the knight answers with line 4 as a
+    // single line (it offered two, but the knight does not choose).
+    EXPECT_EQ(GetConversationSpeaker(), KNIGHT);
+    ASSERT_EQ(GetConversationCandidates().GetSize(), 1);
+    EXPECT_EQ(GetConversationCandidates()[0], 4);
+    // The answer's only successor is the used line 5: the conversation ends with the answer's event.
+    EXPECT_TRUE(SkipConversationLine());
+    EXPECT_FALSE(IsConversationRunning());
+    EXPECT_EQ(CountCommands(COMMAND_CONVERSATION_LEAVE), 2);
+    ASSERT_NE(LastCommand(COMMAND_CONVERSATION_END), nullptr);
+    EXPECT_EQ(LastCommand(COMMAND_CONVERSATION_END)->nValue, 1);
+    EXPECT_EQ(m_host.m_mapHolds[HERO], 0);
+    EXPECT_EQ(m_host.m_mapHolds[KNIGHT], 0);
+}
+
+TEST_F(ConversationPlayer, ChoosingTheLastLineEndsWithItsEvents)
+{
+    Play("Greeting", 0);
+    EXPECT_TRUE(SkipConversationLine());
+    EndOfDialog(5);
+    EXPECT_TRUE(IsConversationChoosing());
+    EndOfDialog(1);
+    EXPECT_FALSE(IsConversationRunning());
+    EXPECT_EQ(LastCommand(COMMAND_CONVERSATION_END)->nValue, 4);
+}
+
+TEST_F(ConversationPlayer, AGoneSpeakerEndsTheConversationWithNoEvents)
+{
+    Play("Greeting", 0);
+    m_host.m_mapUnits[KNIGHT] = CONVERSATION_UNIT;
+    UpdateConversation();
+    EXPECT_FALSE(IsConversationRunning());
+    EXPECT_EQ(LastCommand(COMMAND_CONVERSATION_END)->nValue, 0);
+    // The dead knight is not told to leave.
+    EXPECT_EQ(CountCommands(COMMAND_CONVERSATION_LEAVE), 1);
+}
+
+TEST_F(ConversationPlayer, UnknownOrEmptyDialogs)
+{
+    Play("Nobody", 0);
+    EXPECT_FALSE(IsConversationRunning());
+    EXPECT_TRUE(m_host.m_arrCommands.empty());
+    Play("Empty", 0);
+    EXPECT_FALSE(IsConversationRunning());
+    ASSERT_EQ(m_host.m_arrCommands.size(), 1u);
+    EXPECT_EQ(m_host.m_arrCommands[0].nType, COMMAND_CONVERSATION_END);
+    EXPECT_EQ(m_host.m_arrCommands[0].nValue, 0);
+}
+
+TEST_F(ConversationPlayer, AFadedConversationStartsAtTick36AndEndsAfter36More)
+{
+    Play("Greeting", DIALOG_FLAG_FADE | DIALOG_FLAG_EARLY_END_COMMAND);
+    for (int nTick = 1; nTick < 36; ++nTick) {
+        TickConversation();
+        if (nTick >= 17 && nTick <= 19)
+            EXPECT_TRUE(IsScreenCovered()) << nTick;
+    }
+    EXPECT_EQ(GetConversationSpeaker(), nullptr);
+    TickConversation();
+    EXPECT_EQ(GetConversationSpeaker(), KNIGHT);
+    EndOfDialog(0);
+    m_host.m_nMilliseconds = 100000;
+    UpdateConversation();
+    EndOfDialog(1);
+    EXPECT_TRUE(IsConversationRunning());
+    EXPECT_EQ(CountCommands(COMMAND_CONVERSATION_END), 0);
+    for (int nTick = 1; nTick <= 18; ++nTick)
+        TickConversation();
+    // The early end command at tick 18, the ordinary one at tick 36.
+    EXPECT_EQ(CountCommands(COMMAND_CONVERSATION_END), 1);
+    for (int nTick = 19; nTick <= 36; ++nTick)
+        TickConversation();
+    EXPECT_EQ(CountCommands(COMMAND_CONVERSATION_END), 2);
+    EXPECT_FALSE(IsConversationRunning());
+}
+
+} // namespace
