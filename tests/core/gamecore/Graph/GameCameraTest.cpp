@@ -1,5 +1,6 @@
 #include "gamecore/Graph/GameCamera.h"
 
+#include "3dengineex/Level/LevelManager.h"
 #include "enginecore/Misc/CrtRandom.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/StdLib/Buffer.h"
@@ -216,6 +217,16 @@ TEST_F(GameCameraTest, SavedCameraComesBackInItsPose)
     }
     EXPECT_FLOAT_EQ(m_pCamera->m_vFocus[0], 6.0f);
     ThreadFree(pData);
+}
+
+TEST(GameCameraLevel, TheGameCameraIsTheLevelCameraWhileBothExist)
+{
+    CreateLevelManager();
+    CreateGameCamera(64, 32);
+    EXPECT_EQ(GetLevelCamera(), GetGameCamera());
+    DeleteGameCamera();
+    EXPECT_EQ(GetLevelCamera(), nullptr);
+    DestroyLevelManager();
 }
 
 } // namespace
