@@ -71,6 +71,23 @@ TEST(LevelFileTest, LevelReadsAndWritesBackByteForByte)
     EXPECT_TRUE(bRead);
 }
 
+TEST(LevelFileTest, DayStateKeysComeBackInIndexOrder)
+{
+    CLevelFileBuilder builder = SampleLevel();
+    CInterpDayState key;
+    for (int i = 0; i < DAY_STATE_VALUES; ++i)
+        key.m_afValues[i] = float(i);
+    builder.Terrain().arrDayStates.RemoveAll();
+    builder.Terrain().arrDayStates.Add(key);
+    std::vector<uint8_t> arrBytes;
+    ASSERT_TRUE(builder.WriteContent(arrBytes));
+    SLevelFile level;
+    ASSERT_TRUE(ReadFromBytes(arrBytes, &ReadLevel, &level));
+    ASSERT_EQ(level.terrain.arrDayStates.GetSize(), 1);
+    for (int i = 0; i < DAY_STATE_VALUES; ++i)
+        EXPECT_EQ(level.terrain.arrDayStates[0].m_afValues[i], float(i)) << i;
+}
+
 class CLevelFileVfsTest : public CVfsTest {};
 
 TEST_F(CLevelFileVfsTest, CompressedFileReadsThroughTheFileSystem)
