@@ -135,11 +135,35 @@ SCharacterMesh::SCharacterMesh() = default;
 SCharacterMesh::~SCharacterMesh()
 {
     Release(false);
-    for (CCharacterScalers*& pSet : {std::ref(headScalers), std::ref(bodyScalers)}) {
-        if (pSet)
-            --pSet->useCount;
-        pSet = nullptr;
+    DropScalers();
+}
+
+void SCharacterMesh::DropScalers()
+{
+    for (CCharacterScalers** ppSet : {&headScalers, &bodyScalers}) {
+        if (*ppSet)
+            --(*ppSet)->useCount;
+        *ppSet = nullptr;
     }
+}
+
+int SCharacterMesh::LookDraw() const
+{
+    SSeededDraws draws(seed);
+    draws.Next();
+    draws.Next();
+    return draws.Next();
+}
+
+uint32_t GetWornHiddenParts(const CUnit& unit)
+{
+    uint32_t nHidden = 0;
+    for (int i = 0; i < unit.GetEquipmentCount(); ++i) {
+        const CGeneric* pItem = unit.GetItems()[size_t(i)].Get();
+        if (IsClassIdOf(pItem->GetClassId(), CLASS_ID_EQUIPMENT) && !unit.IsItemNotWorn(pItem))
+            nHidden |= GetHiddenPartsMask(GetRecordWord(pItem->GetParams(), ITEM_WORD_HIDE));
+    }
+    return nHidden;
 }
 
 CUnit* SCharacterMesh::GetUnitOwner() const
@@ -174,11 +198,7 @@ void SCharacterMesh::Release(bool bKeepOwner)
     pendingAnimation = -1;
     headAnimation = -1;
     animationSet = 0;
-    for (CCharacterScalers*& pSet : {std::ref(headScalers), std::ref(bodyScalers)}) {
-        if (pSet)
-            --pSet->useCount;
-        pSet = nullptr;
-    }
+    DropScalers();
     skinTexture = "";
 }
 
@@ -301,13 +321,7 @@ void SCharacterMesh::PlaceLookParts(CUnit& unit, bool bDeferred, uint32_t nUsed,
         if (const char* szSkin = GetRecordString(pLook, LOOK_WORD_SKIN_TEXTURE))
             skinTexture = szSkin;
     const int32_t* pChoices = unit.GetLookChoices();
-    int nDraw = 0;
-    if (!pChoices) {
-        SSeededDraws draws(seed);
-        draws.Next();
-        draws.Next();
-        nDraw = draws.Next();
-    }
+    const int nDraw = pChoices ? 0 : LookDraw();
     for (int i = 0; i < LOOK_PART_COUNT; ++i) {
         if (nUsed & (1u << i))
             continue;
@@ -323,9 +337,7 @@ void SCharacterMesh::PlaceLookParts(CUnit& unit, bool bDeferred, uint32_t nUsed,
 
 void SCharacterMesh::ReadAnimationSet(CUnit& unit)
 {
-    const CUpdateInfo* pAnimations = GetUpdateInfo(unit.GetAnimationParamsId());
-    const uint32_t nSet = pAnimations ? pAnimations->GetWord(0) : 0;
-    if (nSet)
+    if (const uint32_t nSet = GetUnitAnimationSet(unit))
         animationSet = nSet;
 }
 
@@ -369,12 +381,7 @@ void SCharacterMesh::BuildUnit(bool bDeferred)
         flags = static_cast<uint8_t>((flags & ~CHARACTER_PENDING) | CHARACTER_BUILT);
         skinTexture = "";
     }
-    uint32_t nHidden = 0;
-    for (int i = 0; i < pUnit->GetEquipmentCount(); ++i) {
-        const CGeneric* pItem = pUnit->GetItems()[size_t(i)].Get();
-        if (IsClassIdOf(pItem->GetClassId(), CLASS_ID_EQUIPMENT) && !pUnit->IsItemNotWorn(pItem))
-            nHidden |= GetHiddenPartsMask(GetRecordWord(ItemTemplate(*pItem), ITEM_WORD_HIDE));
-    }
+    const uint32_t nHidden = GetWornHiddenParts(*pUnit);
     const uint32_t nUsed = PlaceWornItems(*pUnit, bDeferred, nHidden);
     PlaceLookParts(*pUnit, bDeferred, nUsed, nHidden);
     ReadAnimationSet(*pUnit);

@@ -134,6 +134,8 @@ struct SCharacterMesh {
     void SetPartsModelFlag200000(bool bOn);
     // One tick of the rag doll's age; 1 while the doll runs on.
     int StepRagDoll();
+    // A waiting animation becomes the body's; true when there was one.
+    bool TakeOverPendingAnimation();
 
     // ---- attachment and equipment (CharacterMeshAttach.cpp) ----
     // Attaches part n, or every part for -1 or 4; bDetach takes the body off a mount.
@@ -175,6 +177,9 @@ struct SCharacterMesh {
 
 private:
     CUnit* GetUnitOwner() const;
+    // The third draw of the seed, which picks look entries and variants.
+    int LookDraw() const;
+    void DropScalers();
     // Steps 2-3 of the unit build: the worn items go into their parts; returns the parts they use.
     uint32_t PlaceWornItems(CUnit& unit, bool bDeferred, uint32_t nHidden);
     // The look part models chosen by choices or the seed's draw.
@@ -200,6 +205,10 @@ private:
     void ApplyLookColours(int nPart, const class CUpdateInfo* pLook, const int32_t* pChoices, bool bEquipmentMode);
 };
 
+// The look parts that the unit's worn items hide.
+uint32_t GetWornHiddenParts(const CUnit& unit);
+// World position (world units) of a model's locator: its record carried by the model's world matrix.
+void GetModelLocatorPosition(c_ENTITY_MODEL& model, int nLocator, bool bUpdate, float (&out)[3]);
 // A new unit's look seed: a generator of the looks' own, so that the shared game generator stays put.
 uint16_t NextCharacterSeed();
 // The choice of look part nPart's model: by the choices when given, else by the seed's draw.

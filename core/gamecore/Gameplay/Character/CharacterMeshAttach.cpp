@@ -4,7 +4,6 @@
 
 #include "3dengineex/Entity/EntityModel.h"
 #include "3dengineex/ParticleEx/EntityParticleEx.h"
-#include "enginecore/Misc/CrtRandom.h"
 #include "gamecore/Gameplay/Character/CharacterParams.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Dynamic.h"
@@ -169,13 +168,9 @@ void SCharacterMesh::UpdateUnitParts()
     CUnit* pUnit = GetUnitOwner();
     if (!pUnit || !(flags & CHARACTER_BUILT) || ragDoll)
         return;
-    const CUpdateInfo* pAnimations = GetUpdateInfo(pUnit->GetAnimationParamsId());
-    const uint32_t nSet = pAnimations ? pAnimations->GetWord(0) : 0;
+    const uint32_t nSet = GetUnitAnimationSet(*pUnit);
     if (nSet && nSet != animationSet) {
-        if (pendingAnimation >= 0) {
-            bodyAnimation = pendingAnimation;
-            pendingAnimation = -1;
-        }
+        TakeOverPendingAnimation();
         animationSet = nSet;
         MarkBodyAnimationChanged();
     }
@@ -199,12 +194,7 @@ void SCharacterMesh::RefreshEquipment(uint32_t nSlotMask, bool bFull)
         if ((nSlotMask & (1u << nSlot)) && GetPartIndexForSlot(nSlot) >= 0)
             nAffected |= 1u << GetPartIndexForSlot(nSlot);
     }
-    uint32_t nHidden = 0;
-    for (int i = 0; i < pUnit->GetEquipmentCount(); ++i) {
-        const CGeneric* pItem = pUnit->GetItems()[size_t(i)].Get();
-        if (IsClassIdOf(pItem->GetClassId(), CLASS_ID_EQUIPMENT) && !pUnit->IsItemNotWorn(pItem))
-            nHidden |= GetHiddenPartsMask(GetRecordWord(pItem->GetParams(), ITEM_WORD_HIDE));
-    }
+    const uint32_t nHidden = GetWornHiddenParts(*pUnit);
 
     CSStringA strSkin;
     bool bSkinFound = false;
@@ -268,13 +258,7 @@ void SCharacterMesh::RefreshEquipment(uint32_t nSlotMask, bool bFull)
         skinTexture = strSkin;
 
     const int32_t* pChoices = pUnit->GetLookChoices();
-    int nDraw = 0;
-    if (!pChoices) {
-        uint32_t nState = seed;
-        StepRandomState(nState);
-        StepRandomState(nState);
-        nDraw = StepRandomState(nState);
-    }
+    const int nDraw = pChoices ? 0 : LookDraw();
     for (int i = 0; i < CHARACTER_PART_COUNT; ++i) {
         const uint32_t nBit = 1u << i;
         if (nUsed & nBit)
@@ -335,14 +319,19 @@ int SCharacterMesh::GetLocatorPosition(const char* szLocator, float (&out)[3])
     const int nLocator = pMain->FindLocator(szLocator);
     if (nLocator < 0 || nLocator >= pMain->GetLocatorCount())
         return 0;
+    GetModelLocatorPosition(*pMain, nLocator, true, out);
+    return 1;
+}
+
+void GetModelLocatorPosition(c_ENTITY_MODEL& model, int nLocator, bool bUpdate, float (&out)[3])
+{
     c_MATRIX mLocator;
-    pMain->GetLocatorWorldMatrix(mLocator, nLocator, 1);
-    if (!pMain->GetParent())
-        mLocator = MatrixThen(mLocator, pMain->m_mWorld);
+    model.GetLocatorWorldMatrix(mLocator, nLocator, bUpdate ? 1 : 0);
+    if (!model.GetParent())
+        mLocator = MatrixThen(mLocator, model.m_mWorld);
     out[0] = mLocator.m[3][0] * WORLD_PER_ENGINE;
     out[1] = mLocator.m[3][1] * WORLD_PER_ENGINE;
     out[2] = mLocator.m[3][2] * WORLD_PER_ENGINE + ENGINE_HEIGHT_ORIGIN;
-    return 1;
 }
 
 int SCharacterMesh::GetHeadPosition(int32_t (&out)[3])

@@ -127,13 +127,18 @@ void SCharacterMesh::MarkBodyAnimationChanged()
         MarkPartAnimation(nPart);
 }
 
+bool SCharacterMesh::TakeOverPendingAnimation()
+{
+    if (pendingAnimation < 0)
+        return false;
+    bodyAnimation = pendingAnimation;
+    pendingAnimation = -1;
+    return true;
+}
+
 void SCharacterMesh::SyncPartsAnimation(float fTime, bool bLoop)
 {
-    const bool bTakenOver = pendingAnimation >= 0;
-    if (bTakenOver) {
-        bodyAnimation = pendingAnimation;
-        pendingAnimation = -1;
-    }
+    const bool bTakenOver = TakeOverPendingAnimation();
     if (!(flags & CHARACTER_BUILT) || ragDoll)
         return;
     if (bTakenOver)
@@ -154,11 +159,7 @@ void SCharacterMesh::SyncPartsAnimation(float fTime, bool bLoop)
 
 void SCharacterMesh::SetPartsAnimationBlend(int nSteps, int nFrameA, int nFrameB, int nStep, bool bLoop)
 {
-    const bool bTakenOver = pendingAnimation >= 0 && nStep == nSteps;
-    if (bTakenOver) {
-        bodyAnimation = pendingAnimation;
-        pendingAnimation = -1;
-    }
+    const bool bTakenOver = nStep == nSteps && TakeOverPendingAnimation();
     if (!(flags & CHARACTER_BUILT) || ragDoll)
         return;
     if (bTakenOver)

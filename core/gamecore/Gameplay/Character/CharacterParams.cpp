@@ -18,6 +18,11 @@ const CUpdateInfo* GetUnitLookRecord(const CUnit& unit)
     return GetLookRecord(unit.GetParams(), unit.GetLookIndex());
 }
 
+uint32_t GetUnitAnimationSet(const CUnit& unit)
+{
+    return GetRecordWord(GetUpdateInfo(unit.GetAnimationParamsId()), 0);
+}
+
 const char* GetRecordString(const CUpdateInfo* pRecord, int nWord)
 {
     const char* szText = pRecord ? pRecord->GetString(nWord) : nullptr;

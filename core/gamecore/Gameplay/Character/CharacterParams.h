@@ -55,6 +55,8 @@ constexpr uint32_t UNIT_PARAMS_HIDE_CARRIED_WEAPONS = 0x8000;
 const CUpdateInfo* GetLookRecord(const CUpdateInfo* pUnitParams, int nLookIndex);
 // The unit's look at its own look index.
 const CUpdateInfo* GetUnitLookRecord(const CUnit& unit);
+// The animation set of the unit's animation params (their first word), 0 for none.
+uint32_t GetUnitAnimationSet(const CUnit& unit);
 // A string of a record, null when the word holds none or is empty.
 const char* GetRecordString(const CUpdateInfo* pRecord, int nWord);
 // A string list and a colour list of a record; null when the word holds none.

@@ -143,11 +143,8 @@ bool BuildUnitRagDoll(SCharacterMesh& mesh, CStoreable* pSource, bool bUseSource
         return false;
     c_ENTITY_MODEL* pMain = mesh.GetPartModel(CHARACTER_MAIN_PART);
     if (pMain && (pMain->m_nFlags & ENTITY_BLEND_MODE)) {
-        if (mesh.pendingAnimation >= 0) {
-            mesh.bodyAnimation = mesh.pendingAnimation;
-            mesh.pendingAnimation = -1;
+        if (mesh.TakeOverPendingAnimation())
             mesh.MarkBodyAnimationChanged();
-        }
         mesh.SyncPartsAnimation(float(std::abs(pUnit->GetAnimFrame())), false);
     }
     if (pUnit->GetFlags() & (OBJECT_FLAG_POSITION_CHANGED | OBJECT_FLAG_DIRECTION_CHANGED))
@@ -255,13 +252,8 @@ void ReleaseUnitRagDoll(SCharacterMesh& mesh)
     CUnit* pUnit = UnitOf(mesh);
     if (!pUnit)
         return;
-    const CUpdateInfo* pAnimations = GetUpdateInfo(pUnit->GetAnimationParamsId());
-    const uint32_t nSet = pAnimations ? pAnimations->GetWord(0) : 0;
-    if (nSet) {
-        if (mesh.pendingAnimation >= 0) {
-            mesh.bodyAnimation = mesh.pendingAnimation;
-            mesh.pendingAnimation = -1;
-        }
+    if (const uint32_t nSet = GetUnitAnimationSet(*pUnit)) {
+        mesh.TakeOverPendingAnimation();
         mesh.animationSet = nSet;
     }
     mesh.MarkPartAnimation(-1);
@@ -333,13 +325,10 @@ void GetHipsPosition(SCharacterMesh& mesh, int32_t (&out)[3])
         // A model without a "Hips" locator has no hips to report: the owner's position stands in (the
         // first locator is some other node).
         if (nLocator >= 0 && nLocator < pMain->GetLocatorCount()) {
-            c_MATRIX mLocator;
-            pMain->GetLocatorWorldMatrix(mLocator, nLocator, 0);
-            if (!pMain->GetParent())
-                mLocator = MatrixThen(mLocator, pMain->m_mWorld);
-            out[0] = static_cast<int32_t>(mLocator.m[3][0] * 6.4f);
-            out[1] = static_cast<int32_t>(mLocator.m[3][1] * 6.4f);
-            out[2] = static_cast<int32_t>(mLocator.m[3][2] * 6.4f + 4096.0f);
+            float afPosition[3] = {};
+            GetModelLocatorPosition(*pMain, nLocator, false, afPosition);
+            for (int i = 0; i < 3; ++i)
+                out[i] = static_cast<int32_t>(afPosition[i]);
             return;
         }
     }

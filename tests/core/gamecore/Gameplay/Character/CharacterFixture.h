@@ -1,7 +1,7 @@
 #pragma once
 // The demo's characters on the null device: the demo models (bodies with their locators, heads, hair,
 // weapons) and rag doll in a temporary data folder that the file system mounts, the demo's world
-// parameters with their looks, the mesh manager with its loader thread, the physics and the force
+// parameters with their looks, the mesh manager with its loader thread, the physics and the demo's force
 // definitions; the local player's hero is whatever unit the test names.
 #include "core/3dengineex/MeshManager/MeshFixture.h"
 
@@ -47,7 +47,8 @@ protected:
         AddDemoWorldTemplates(writer);
         ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
         ASSERT_EQ(PhysicsInit(), 1);
-        LoadRagDollForceDefs();
+        const std::string strForces = DemoRagDollForceDefs();
+        ParseRagDollForceDefs(strForces.c_str(), int(strForces.size()));
         SetGamePlayers(&m_players);
         m_nSavedLocalPlayer = GetSession().m_nLocalPlayer;
         GetSession().m_nLocalPlayer = 0;

@@ -43,7 +43,8 @@ TEST_F(CCharacterTest, RefreshingEquipmentDropsAndTakesBackTheWeapon)
 {
     CUnit* pUnit = Make("Swordsman");
     SCharacterMesh& mesh = Built(*pUnit);
-    CRef<CGeneric> sword(pUnit->GetWeaponByKey(0));
+    CRef<CGeneric> sword;
+    sword.Share(pUnit->GetWeaponByKey(0));
     ASSERT_TRUE(sword);
 
     pUnit->RemoveItem(sword.Get());

@@ -5,6 +5,7 @@
 #include "3dengineex/MeshManager/RagDoll.h"
 #include "CharacterFixture.h"
 #include "enginecore/Misc/CrtRandom.h"
+#include "gamecore/Gameplay/World/World.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +21,20 @@ protected:
     void TearDown() override
     {
         RagDollSettings() = m_settings;
+        for (CUnit* pUnit : m_arrUnits)
+            pUnit->SetLevel(nullptr);
         CCharacterTest::TearDown();
     }
-    // A swordsman whose mesh is built, who is also the local hero (so always near).
+    // A swordsman in the level whose mesh is built, who is also the local hero (so always near).
     SCharacterMesh& NearSwordsman()
     {
         CUnit* pUnit = Make("Swordsman");
+        pUnit->SetLevel(&m_level);
         m_players.pHero = pUnit;
         return Built(*pUnit);
     }
     SRagDollSettings m_settings;
+    CWorld m_level;
 };
 
 TEST_F(CUnitRagDollTest, ATemporaryDollOfTheUsualLengthLastsItsWholeDuration)
