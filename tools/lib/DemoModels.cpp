@@ -30,10 +30,17 @@ struct SClothPart {
     const char* szTexture;
 };
 
+// A locator node: its name and its place in the model.
+struct SLocatorPoint {
+    const char* szName;
+    float x, y, z;
+};
+
 struct SModel {
     const char* szName;
     std::vector<SPart> arrParts;
     std::vector<SClothPart> arrCloths = {};
+    std::vector<SLocatorPoint> arrLocators = {};
 };
 
 // A texel hash for the patterns' grain.
@@ -81,6 +88,8 @@ const std::vector<STexture>& Textures()
         {"demo_cloth.dds",
          [](uint32_t x, uint32_t y) { return Shade(0xFF2B4C9A, ((x / 4 + y / 4) % 2) ? 12 : -12); }},
         {"demo_gold.dds", [](uint32_t x, uint32_t y) { return Shade(0xFFE0B030, int(Hash(x, y, 7) % 40) - 20); }},
+        {"demo_skin.dds", [](uint32_t x, uint32_t y) { return Shade(0xFFE8B890, int(Hash(x / 4, y / 4, 8) % 16) - 8); }},
+        {"demo_leather.dds", [](uint32_t x, uint32_t y) { return Shade(0xFF5A3A22, int(Hash(x, y / 2, 9) % 24) - 12); }},
     };
     return s_arrTextures;
 }
@@ -106,6 +115,19 @@ std::vector<SPart> Figure(const char* szBody)
 {
     return {Box(-0.5f, 0, -0.3f, 0.5f, 1.2f, 0.3f, "demo_cloth.dds"), Box(-0.6f, 1.2f, -0.35f, 0.6f, 2.2f, 0.35f, szBody),
             Box(-0.3f, 2.2f, -0.3f, 0.3f, 2.8f, 0.3f, "demo_metal.dds")};
+}
+
+// A character's body (the main part of a character mesh): legs, a torso of the given texture and arms,
+// with the locators its head, hands, back and hips are found by.
+SModel CharacterBody(const char* szName, const char* szTorso)
+{
+    return {szName,
+            {Box(-0.45f, 0, -0.25f, -0.05f, 1.1f, 0.25f, "demo_leather.dds"), Box(0.05f, 0, -0.25f, 0.45f, 1.1f, 0.25f, "demo_leather.dds"),
+             Box(-0.55f, 1.1f, -0.32f, 0.55f, 2.15f, 0.32f, szTorso), Box(-0.8f, 1.25f, -0.18f, -0.56f, 2.1f, 0.18f, szTorso),
+             Box(0.56f, 1.25f, -0.18f, 0.8f, 2.1f, 0.18f, szTorso)},
+            {},
+            {{"Head", 0, 2.15f, 0}, {"RightTool", 0.68f, 1.3f, 0.25f}, {"LeftTool", -0.68f, 1.3f, 0.25f},
+             {"WEAPON1", 0.2f, 1.2f, -0.4f}, {"WEAPON2", -0.2f, 1.2f, -0.4f}, {"Hips", 0, 1.1f, 0}}};
 }
 
 std::vector<SPart> Sword()
@@ -138,6 +160,14 @@ const std::vector<SModel>& Models()
         {"Knight.vdf", Figure("demo_metal.dds")},
         {"Hero.vdf", Figure("demo_gold.dds")},
         {"Helmet.vdf", {Box(-0.3f, 0, -0.3f, 0.3f, 0.5f, 0.3f, "demo_metal.dds")}},
+        CharacterBody("Character/Body1.vdf", "demo_cloth.dds"),
+        CharacterBody("Character/Body2.vdf", "demo_metal.dds"),
+        {"Character/Head.vdf", {Box(-0.26f, 0, -0.26f, 0.26f, 0.55f, 0.26f, "demo_skin.dds")}},
+        {"Character/Hair.vdf", {Box(-0.29f, 0.38f, -0.29f, 0.29f, 0.64f, 0.29f, "demo_leather.dds")}},
+        {"Character/Hood.vdf", {Roof(-0.32f, 0.35f, -0.32f, 0.32f, 0.85f, 0.32f, "demo_cloth.dds")}},
+        {"Longsword.vdf", Sword()},
+        {"Axe.vdf", {Box(-0.05f, 0, -0.05f, 0.05f, 1.3f, 0.05f, "demo_wood.dds"),
+                     Box(-0.1f, 0.95f, -0.04f, 0.45f, 1.3f, 0.04f, "demo_metal.dds")}},
         {"Coin.vdf", {Box(-0.15f, 0, -0.15f, 0.15f, 0.05f, 0.15f, "demo_gold.dds")}},
         {"Boulder.vdf", {Roof(-1.2f, 0, -1.2f, 1.2f, 1.8f, 1.2f, "demo_stone.dds")}},
         {"Arrow.vdf", {Box(-0.02f, 0, -0.02f, 0.02f, 1.0f, 0.02f, "demo_wood.dds")}},
@@ -198,6 +228,20 @@ SObjectMeshDesc ClothMesh(const SClothPart& cloth, int nIndex)
     return mesh;
 }
 
+// A locator node is a box node without collision whose transform places the locator.
+SObjectBoxDesc LocatorBox(const SLocatorPoint& locator)
+{
+    constexpr int32_t BOX_NO_COLLISION = 0x10000;
+    SObjectBoxDesc box;
+    box.strName = locator.szName;
+    box.nFlags = BOX_NO_COLLISION;
+    box.bTransform = true;
+    box.arrMatrix[12] = locator.x;
+    box.arrMatrix[13] = locator.y;
+    box.arrMatrix[14] = locator.z;
+    return box;
+}
+
 }  // namespace
 
 const std::vector<std::string>& DemoModelNames()
@@ -216,6 +260,7 @@ bool WriteDemoModels(const std::string& strDataFolder, std::string& strError)
     const std::filesystem::path folder(strDataFolder);
     std::error_code error;
     std::filesystem::create_directories(folder / "Models" / "Special", error);
+    std::filesystem::create_directories(folder / "Models" / "Character", error);
     std::filesystem::create_directories(folder / "textures", error);
     for (const STexture& texture : Textures()) {
         const std::filesystem::path path = folder / "textures" / texture.szName;
@@ -230,6 +275,8 @@ bool WriteDemoModels(const std::string& strDataFolder, std::string& strError)
             writer.Mesh(PartMesh(model.arrParts[i], int(i)));
         for (size_t i = 0; i < model.arrCloths.size(); ++i)
             writer.Cloth(ClothMesh(model.arrCloths[i], int(i)));
+        for (const SLocatorPoint& locator : model.arrLocators)
+            writer.Box(LocatorBox(locator));
         const std::filesystem::path path = folder / "Models" / model.szName;
         if (!writer.WriteFile(path.string())) {
             strError = path.string();

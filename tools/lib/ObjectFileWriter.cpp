@@ -10,6 +10,7 @@
 namespace {
 
 constexpr int32_t MATERIAL_SECTION_ID = int32_t(0xFFFFFF03);
+constexpr int32_t BOX_TRANSFORM_SECTION_ID = int32_t(0xFFFFFF04);
 constexpr int32_t HEADER_SECTION_ID = int32_t(0xFFFF0001);
 
 void WriteMaterial(c_PARSER& parser, const SObjectMaterialDesc& material)
@@ -64,6 +65,16 @@ void WriteBox(c_PARSER& parser, const SObjectBoxDesc& box)
     parser.PutVector("TMin", c_VECTOR{box.arrMin[0], box.arrMin[1], box.arrMin[2], box.arrMin[3]});
     parser.PutVector("TMax", c_VECTOR{box.arrMax[0], box.arrMax[1], box.arrMax[2], box.arrMax[3]});
     parser.PutInt("BarrelBase", box.nFlags);
+    if (!box.bTransform)
+        return;
+    c_MATRIX matrix;
+    std::memcpy(&matrix, box.arrMatrix, sizeof(box.arrMatrix));
+    parser.BeginSection(BOX_TRANSFORM_SECTION_ID);
+    parser.PutInt("SelfID", 1);
+    parser.PutMatrix("SelfMatrix", matrix);
+    parser.PutVector("TMin", c_VECTOR{box.arrMin[0], box.arrMin[1], box.arrMin[2], box.arrMin[3]});
+    parser.PutVector("TMax", c_VECTOR{box.arrMax[0], box.arrMax[1], box.arrMax[2], box.arrMax[3]});
+    parser.EndSection();
 }
 
 void AppendVertex(SObjectMeshDesc& mesh, const SObjectVertex& vertex)

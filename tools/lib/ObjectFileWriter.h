@@ -49,6 +49,9 @@ struct SObjectBoxDesc {
     int32_t nSelfID = 0;
     float arrMin[4] = {}, arrMax[4] = {};
     int32_t nFlags = 0;
+    // A transform section (kind 1) with this matrix, row-major: a box that places a locator.
+    bool bTransform = false;
+    float arrMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 };
 
 class CObjectFileWriter {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "gamecore/Gameplay/Character/CharacterParams.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Gate.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
@@ -10,6 +11,7 @@
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Sound/SoundDefinitions.h"
 #include "gamecore/Gameplay/Units/SpellParams.h"
+#include "tools/lib/DemoRagDoll.h"
 #include "tools/lib/ParWriter.h"
 
 uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szName, uint32_t nClassId,
@@ -95,16 +97,56 @@ uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szNam
     return AddObjectTemplate(writer, nGroup, szName, nClassId, szModel, words, {});
 }
 
+SDemoLookIds AddDemoLookTemplates(CParFileWriter& writer, int nGroup)
+{
+    const auto nextId = [&] { return static_cast<int32_t>(writer.TemplateId(nGroup, writer.Groups()[nGroup].m_arrTemplates.GetSize())); };
+    const auto look = [&](const char* szName, std::initializer_list<const char*> hair, uint32_t nTrim) {
+        const int32_t nId = nextId();
+        CParTemplateBuilder block = writer.AddTemplate(nGroup, szName);
+        block.Int(static_cast<int32_t>(LOOK_FLAG_LIP_SYNC))
+            .StringArray({"Character\\Head.vdf"})
+            .StringArray(hair)
+            .StringArray({})
+            .StringArray({})
+            .StringArray({"Character\\Body[1-2].vdf"})
+            .StringArray({})
+            .StringArray({})
+            .StringArray({})
+            .String("")
+            .String("")
+            .String("")
+            .String("");
+        block.DwordArray({0xFFFFFFFFu, 0xFFE0C0A0u})
+            .DwordArray({0xFF806040u})
+            .DwordArray({0xFFFFFFFFu})
+            .DwordArray({0xFF404040u})
+            .DwordArray({0xFF503020u, 0xFF202020u})
+            .DwordArray({nTrim});
+        block.String(DEMO_RAG_DOLL_NAME).String("Humanoid").Int(100);
+        return nId;
+    };
+    SDemoLookIds looks;
+    looks.nSoldier = look("SoldierLook", {"Character\\Hair.vdf", "Character\\Hood.vdf"}, 0xFF8090A0u);
+    looks.nHero = look("HeroLook", {"Character\\Hair.vdf"}, 0xFFE0B030u);
+    looks.nLocators = nextId();
+    writer.AddTemplate(nGroup, "HumanLocators").StringArray({"Hips", "HIPS", "Belt"});
+    return looks;
+}
+
 int AddDemoWorldTemplates(CParFileWriter& writer)
 {
     const int nGroup = writer.AddGroup();
-    const SDemoSoundIds sounds = AddDemoSoundTemplates(writer, writer.AddGroup());
+    const int nSoundGroup = writer.AddGroup();
+    const SDemoSoundIds sounds = AddDemoSoundTemplates(writer, nSoundGroup);
+    const SDemoLookIds looks = AddDemoLookTemplates(writer, nSoundGroup);
     const auto nUnitSounds = static_cast<int32_t>(sounds.nUnit);
     // Template ids follow the order of addition, so later templates can name earlier ones.
     AddObjectTemplate(writer, nGroup, "Knight", CLASS_ID_UNIT, "Knight.vdf",
                       {{PARAMS_WORD_SOUND_PACK, nUnitSounds}, {PARAMS_WORD_MAX_HIT_POINTS, 120}, {PARAMS_WORD_UNIT_EQUIPMENT_MASK, 1},
                        {PARAMS_WORD_UNIT_WALK_SPEED, 32}, {PARAMS_WORD_UNIT_RUN_SPEED, 64},
-                       {PARAMS_WORD_UNIT_SLOW_SPEED, 16}, {PARAMS_WORD_UNIT_TURN_RATE, 16}});
+                       {PARAMS_WORD_UNIT_SLOW_SPEED, 16}, {PARAMS_WORD_UNIT_TURN_RATE, 16},
+                       {UNIT_WORD_MODEL_RECORD, looks.nLocators}},
+                      {{UNIT_WORD_LOOKS, {looks.nSoldier}}});
     const uint32_t nSwordArtefact =
         AddObjectTemplate(writer, nGroup, "SwordArtefact", CLASS_ID_EQUIPMENT_ARTEFACT, "SwordLying.vdf",
                           {{PARAMS_WORD_MAX_HIT_POINTS, 10}});
@@ -138,7 +180,7 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
     // The archer's target in the demo: a knight's shape that leaves a spark when it falls.
     AddObjectTemplate(writer, nGroup, "Dummy", CLASS_ID_UNIT, "Knight.vdf",
                       {{PARAMS_WORD_SOUND_PACK, nUnitSounds}, {PARAMS_WORD_MAX_HIT_POINTS, 120}, {PARAMS_WORD_DEATH_FOLLOWER, static_cast<int32_t>(nSpark)}});
-    AddDemoCombatTemplates(writer, nGroup, sounds);
+    AddDemoCombatTemplates(writer, nGroup, sounds, looks);
     AddDemoPassiveTemplates(writer, nGroup);
     AddDemoMagicTemplates(writer, nGroup);
     AddDemoTradeTemplates(writer, nGroup);
@@ -154,7 +196,8 @@ constexpr int UNIT_WORD_TURN_RATE = 18;
 constexpr int UNIT_WORD_STRIDE_FIRST = 56;
 constexpr int UNIT_WORD_BUILT_IN_WEAPON = 29;
 
-void AddDuellist(CParFileWriter& writer, int nGroup, const char* szName, uint32_t nWeapon, uint32_t nSounds)
+void AddDuellist(CParFileWriter& writer, int nGroup, const char* szName, uint32_t nWeapon, uint32_t nSounds,
+                 const SDemoLookIds& looks)
 {
     const int32_t anStrides[] = {64, 80, 100, 60, 80, 60, 60};
     AddObjectTemplate(writer, nGroup, szName, CLASS_ID_UNIT, "Knight.vdf",
@@ -163,12 +206,13 @@ void AddDuellist(CParFileWriter& writer, int nGroup, const char* szName, uint32_
                        {UNIT_WORD_STRIDE_FIRST, anStrides[0]}, {UNIT_WORD_STRIDE_FIRST + 1, anStrides[1]},
                        {UNIT_WORD_STRIDE_FIRST + 2, anStrides[2]}, {UNIT_WORD_STRIDE_FIRST + 3, anStrides[3]},
                        {UNIT_WORD_STRIDE_FIRST + 4, anStrides[4]}, {UNIT_WORD_STRIDE_FIRST + 5, anStrides[5]},
-                       {UNIT_WORD_STRIDE_FIRST + 6, anStrides[6]}});
+                       {UNIT_WORD_STRIDE_FIRST + 6, anStrides[6]}, {UNIT_WORD_MODEL_RECORD, looks.nLocators}},
+                      {{UNIT_WORD_LOOKS, {looks.nSoldier}}});
 }
 
 // The demo's hero: it walks and runs like a knight and fights like a duellist, with its weapon built in,
 // its remark set and its starting money.
-void AddDemoHero(CParFileWriter& writer, int nGroup, uint32_t nWeapon, uint32_t nSounds)
+void AddDemoHero(CParFileWriter& writer, int nGroup, uint32_t nWeapon, uint32_t nSounds, const SDemoLookIds& looks)
 {
     const uint32_t nRemarks = AddHeroRemarkSet(writer, nGroup);
     const int32_t anStrides[] = {64, 80, 100, 60, 80, 60, 60};
@@ -181,12 +225,14 @@ void AddDemoHero(CParFileWriter& writer, int nGroup, uint32_t nWeapon, uint32_t 
                        {UNIT_WORD_STRIDE_FIRST + 2, anStrides[2]}, {UNIT_WORD_STRIDE_FIRST + 3, anStrides[3]},
                        {UNIT_WORD_STRIDE_FIRST + 4, anStrides[4]}, {UNIT_WORD_STRIDE_FIRST + 5, anStrides[5]},
                        {UNIT_WORD_STRIDE_FIRST + 6, anStrides[6]},
-                       {HERO_WORD_REMARK_SET, static_cast<int32_t>(nRemarks)}, {HERO_WORD_MONEY, 50}});
+                       {HERO_WORD_REMARK_SET, static_cast<int32_t>(nRemarks)}, {HERO_WORD_MONEY, 50},
+                       {UNIT_WORD_MODEL_RECORD, looks.nLocators}},
+                      {{UNIT_WORD_LOOKS, {looks.nHero}}});
 }
 
 } // namespace
 
-void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup, const SDemoSoundIds& sounds)
+void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup, const SDemoSoundIds& sounds, const SDemoLookIds& looks)
 {
     const auto nStrike = static_cast<int32_t>(AddObjectTemplate(writer, nGroup, "Strike", CLASS_ID_MISSILE, "Strike.vdf", {}));
     const auto nShot = static_cast<int32_t>(AddObjectTemplate(writer, nGroup, "ArrowShot", CLASS_ID_MISSILE, "Arrow.vdf",
@@ -197,11 +243,11 @@ void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup, const SDemoSound
         AddObjectTemplate(writer, nGroup, "Longsword", CLASS_ID_WEAPON, "Longsword.vdf",
                           {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x1}, {PARAMS_WORD_EQUIPMENT_MASK, 1},
                            {PARAMS_WORD_WEAPON_MISSILE, nStrike}, {PARAMS_WORD_WEAPON_REACH, 110},
-                           {PARAMS_WORD_WEAPON_DAMAGE, 18}});
+                           {PARAMS_WORD_WEAPON_DAMAGE, 18}, {ITEM_WORD_BACK_SLOTS, 1}});
     const uint32_t nAxe = AddObjectTemplate(writer, nGroup, "Axe", CLASS_ID_WEAPON, "Axe.vdf",
                                             {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x1}, {PARAMS_WORD_EQUIPMENT_MASK, 1},
                                              {PARAMS_WORD_WEAPON_MISSILE, nStrike}, {PARAMS_WORD_WEAPON_REACH, 90},
-                                             {PARAMS_WORD_WEAPON_DAMAGE, 31}});
+                                             {PARAMS_WORD_WEAPON_DAMAGE, 31}, {ITEM_WORD_BACK_SLOTS, 2}});
     AddObjectTemplate(writer, nGroup, "Shield", CLASS_ID_EQUIPMENT, "Shield.vdf",
                       {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x2}, {PARAMS_WORD_EQUIPMENT_MASK, 1}});
     AddObjectTemplate(writer, nGroup, "Bow", CLASS_ID_WEAPON, "Bow.vdf",
@@ -210,9 +256,9 @@ void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup, const SDemoSound
                        {PARAMS_WORD_WEAPON_MAX_SHOT, 3000}, {PARAMS_WORD_WEAPON_DAMAGE, 12}});
     AddObjectTemplate(writer, nGroup, "Arrows", CLASS_ID_EQUIPMENT, "Quiver.vdf",
                       {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x80}, {PARAMS_WORD_WEAPON_MISSILE, nShot}});
-    AddDuellist(writer, nGroup, "Swordsman", nLongsword, sounds.nUnit);
-    AddDuellist(writer, nGroup, "Axeman", nAxe, sounds.nUnit);
-    AddDemoHero(writer, nGroup, nLongsword, sounds.nUnit);
+    AddDuellist(writer, nGroup, "Swordsman", nLongsword, sounds.nUnit, looks);
+    AddDuellist(writer, nGroup, "Axeman", nAxe, sounds.nUnit, looks);
+    AddDemoHero(writer, nGroup, nLongsword, sounds.nUnit, looks);
 }
 
 void AddDemoPassiveTemplates(CParFileWriter& writer, int nGroup)

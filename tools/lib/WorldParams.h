@@ -42,6 +42,16 @@ struct SDemoSoundIds {
     uint32_t nMissile = 0;
 };
 SDemoSoundIds AddDemoSoundTemplates(CParFileWriter& writer, int nGroup);
+// The looks of the demo's characters (look records of gamecore/Gameplay/Character/CharacterParams.h),
+// all on the bodies "Character/Body[1-2].vdf" with "Character/Head.vdf" and the humanoid's rag doll:
+// "SoldierLook" (hair or hood, cloth or metal by the seed), "HeroLook" (gold-trimmed, hair) and the
+// record "HumanLocators" that names the locators their models carry.
+struct SDemoLookIds {
+    int32_t nSoldier = 0;
+    int32_t nHero = 0;
+    int32_t nLocators = 0;
+};
+SDemoLookIds AddDemoLookTemplates(CParFileWriter& writer, int nGroup);
 // Appends the demo's combat templates to the group (AddDemoWorldTemplates ends with them): "Strike" (a
 // missile that strikes at once, the melee weapons' blow), "ArrowShot" (a flying missile of ammunition
 // kind 1), the weapons "Longsword" (reach 110, damage 18) and "Axe" (reach 90, damage 31), "Shield" (hand
@@ -50,7 +60,8 @@ SDemoSoundIds AddDemoSoundTemplates(CParFileWriter& writer, int nGroup);
 // 100, each with its weapon built in), and the demo's hero "Hero" (100 hit points, the longsword built
 // in, the remark set "HeroRemarks" and 50 pieces of starting money); units and missiles sound with the
 // given sets.
-void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup, const SDemoSoundIds& sounds);
+// The units wear the given looks.
+void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup, const SDemoSoundIds& sounds, const SDemoLookIds& looks);
 // Appends the demo's passive objects to the group: "Door" (a gate of state frames 0, 0, 8, passable from
 // frame 4, closing by itself 90 turns after a scripted opening), "SpikeTrap" (a trap touched by units that
 // holds its victim 20 turns), "Gateway" (a fixed teleport that units enter by touch), "Lamp" (a passive

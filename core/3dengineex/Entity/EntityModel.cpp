@@ -104,6 +104,13 @@ int c_ENTITY_MODEL::EnsureLoaded(int bWait)
     return 1;
 }
 
+void c_ENTITY_MODEL::AttachRagDoll(c_RAG_DOLL* pDoll)
+{
+    m_pRagDoll = pDoll;
+    Update(1);
+    UpdateWorldMatrix(1);
+}
+
 int c_ENTITY_MODEL::IsReady()
 {
     if (!m_pObject)

@@ -20,7 +20,9 @@
 #include <string>
 #include <vector>
 
+class CLipSyncObject;
 class c_OBJECT;
+class c_RAG_DOLL;
 
 // One locator: the node's name and its record matrix.
 struct SEntityInstance {
@@ -76,7 +78,19 @@ public:
     int GetTrailCount() const { return int(m_arrTrails.size()); }
     const c_MATRIX& GetRenderMatrix() const { return m_mRender; }
 
+    // Sets the rag doll whose pose the model takes (null: none) and brings the model up to date.
+    void AttachRagDoll(c_RAG_DOLL* pDoll);
+    c_RAG_DOLL* GetRagDoll() const { return m_pRagDoll; }
+
     int m_nLodMask = 7;
+    // A character part's four colour slots (ARGB; opaque white by default), its effect and strength,
+    // the skin texture its skin meshes show (empty: the file's own) and the lip-sync record its face
+    // follows (not owned).
+    uint32_t m_anColours[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    int m_nEffectId = 0;
+    float m_fEffectStrength = 0.0f;
+    std::string m_strSkinTexture;
+    CLipSyncObject* m_pLipSync = nullptr;
     int m_nTrailTag = -1;
     float m_fHighlightParam = 0.0f;
 
@@ -112,6 +126,7 @@ private:
     c_MATRIX m_mRender{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
     std::vector<std::string> m_arrHiddenMeshes;
     std::vector<STrail> m_arrTrails;
+    c_RAG_DOLL* m_pRagDoll = nullptr;
 };
 
 // The base orientation G that carries model-file axes into world axes.

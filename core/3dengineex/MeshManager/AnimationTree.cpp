@@ -4,6 +4,7 @@
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/MeshManager/Locator.h"
+#include "3dengineex/MeshManager/LocatorNames.h"
 #include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/MeshManager/Object.h"
 #include "3dengineex/MeshManager/RagDoll.h"
@@ -112,7 +113,7 @@ c_ANIMATION_NODE::c_ANIMATION_NODE(c_ANIMATION_TREE& tree, c_PARSER& parser, int
     if (!m_interpolator.Load(parser))
         *pbDamaged = true;
     ReadKeys(parser);
-    if (IsPlugNodeName(GetPlugName().c_str()))
+    if (IsKnownLocatorName(GetPlugName().c_str()))
         m_nFlags |= ANIM_NODE_PLUG_PATH;
     if (m_strName == "Hips")
         m_nFlags |= ANIM_NODE_HIPS;
@@ -361,7 +362,7 @@ void c_ANIMATION_TREE::BindPlugLocators()
         pLocator->BindToNode(nullptr);
     for (c_ANIMATION_NODE* pNode : m_arrNodes) {
         const std::string& strPlug = pNode->GetPlugName();
-        if (!IsPlugNodeName(strPlug.c_str()))
+        if (!IsKnownLocatorName(strPlug.c_str()))
             continue;
         c_LOCATOR* pLocator = nullptr;
         for (auto& pKept : m_arrPlugLocators) {

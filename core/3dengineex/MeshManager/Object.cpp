@@ -27,16 +27,6 @@ namespace {
 constexpr int MAX_NAME_PART = 510;
 constexpr int NODE_TYPE_MISSING = -1;
 
-const char* const s_arrPlugNames[] = {
-    "BPLUG1", "BPLUG2", "BPLUG3", "BPLUG4", "BPLUG5", "BPLUG6", "BPLUG7", "BPLUG8", "BPLUG9", "BRIDLE_0", "BRIDLE_1",
-    "BRIDLE_2", "CAMERA", "CENTER", "DOOR", "GROUND", "HANDLE", "PLACE1", "PLACE2", "PLACE3", "PLACE4", "PLACE5",
-    "PLACE6", "PLACE7", "PLACE8", "PLACE9", "QUIVER", "SIT", "SLEEP", "TRAILBEG_0", "TRAILBEG_1", "TRAILBEG_2",
-    "TRAILBEG_3", "TRAILEND_0", "TRAILEND_1", "TRAILEND_2", "TRAILEND_3", "WEAPON1", "WEAPON2", "WEAPON3", "WEAPON4",
-    "SADDLE", "Head", "RightTool", "LeftTool", "Hips", "SELECT", "HIT", "FXEFFECT", "TRACK1", "TRACK2", "TRACK3",
-    "TRACK4", "LeftFoot", "RightFoot", "RightFinger", "LeftFinger", "RightFoot_End", "LeftFoot_End", "RightHand1",
-    "LeftHand1",
-};
-
 // The separator of the exchange part: the first ':' that is not the second character (drive letters).
 size_t ExchangeSeparator(const char* szName)
 {
@@ -127,17 +117,6 @@ std::string StripTextureExchange(const char* szName)
 {
     const size_t nSeparator = ExchangeSeparator(szName);
     return nSeparator == std::string::npos ? std::string(szName) : std::string(szName, nSeparator);
-}
-
-int IsPlugNodeName(const char* szName)
-{
-    if (!szName)
-        return 0;
-    for (const char* szPlug : s_arrPlugNames) {
-        if (std::strcmp(szPlug, szName) == 0)
-            return 1;
-    }
-    return 0;
 }
 
 // ---- box nodes ----

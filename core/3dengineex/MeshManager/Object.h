@@ -60,8 +60,6 @@ struct SObjectBoxNode {
 void ParseXchTextureNames(const char* szName, std::string& strFile, TextureExchangeList& arrExchange, int& nColour);
 // The file part of an object name.
 std::string StripTextureExchange(const char* szName);
-// 1 for the names of attachment points that objects keep.
-int IsPlugNodeName(const char* szName);
 
 constexpr float HEIGHT_FIELD_MISS = -1e8f;
 // Most cells one height field may hold; a larger grid is refused rather than allocated.

@@ -140,6 +140,19 @@ void RagDollDriveAnimation(c_ANIMATION_TREE& tree, c_RAG_DOLL& doll, const c_MAT
             rag.pNode->SetExternalModel(rag.mLast);
         return;
     }
+    RagDollStartPhysics(doll);
+    c_MATRIX mInverse = mEntity;
+    InvertMatrix4x4(mInverse);
+    for (c_RAG_DOLL::SRagNode& rag : doll.m_arrRagNodes) {
+        MatrixProduct(rag.mLast, rag.pBody->GetMatrix(), mInverse);
+        rag.pNode->SetExternalModel(rag.mLast);
+    }
+}
+
+void RagDollStartPhysics(c_RAG_DOLL& doll)
+{
+    if (!doll.m_pWorld)
+        return;
     if (doll.m_nPhysicsFrames == 0) {
         const int bWasPaused = doll.Pause();
         c_PHYSIC_WORLD_ODE& world = *doll.m_pWorld;
@@ -151,12 +164,37 @@ void RagDollDriveAnimation(c_ANIMATION_TREE& tree, c_RAG_DOLL& doll, const c_MAT
         doll.RestorePause(bWasPaused);
     }
     ++doll.m_nPhysicsFrames;
-    c_MATRIX mInverse = mEntity;
-    InvertMatrix4x4(mInverse);
-    for (c_RAG_DOLL::SRagNode& rag : doll.m_arrRagNodes) {
-        MatrixProduct(rag.mLast, rag.pBody->GetMatrix(), mInverse);
-        rag.pNode->SetExternalModel(rag.mLast);
+}
+
+void RagDollPlaceBodies(c_RAG_DOLL& doll, const c_MATRIX& mEntity)
+{
+    if (!doll.m_pWorld)
+        return;
+    const int bWasPaused = doll.Pause();
+    c_PHYSIC_WORLD_ODE& world = *doll.m_pWorld;
+    for (int i = 0; i < world.GetNodeCount(); ++i) {
+        if (!IsDynamicBodyKind(world.GetNode(i)->m_nKind))
+            continue;
+        auto* pBody = static_cast<c_PHYSIC_OBJECT*>(world.GetNode(i));
+        c_MATRIX mPlaced;
+        MatrixProduct(mPlaced, pBody->GetMatrix(), mEntity);
+        pBody->SetKinematic(1);
+        pBody->SetMatrix(mPlaced);
     }
+    doll.RestorePause(bWasPaused);
+}
+
+bool RagDollGetBodyMatrix(c_RAG_DOLL& doll, const char* szNode, c_MATRIX& out)
+{
+    if (!doll.m_pWorld || !szNode)
+        return false;
+    c_PHYSIC_ENTITY* pNode = doll.m_pWorld->FindNode((std::string(BODY_PREFIX) + szNode).c_str());
+    if (!pNode)
+        pNode = doll.m_pWorld->FindNode(szNode);
+    if (!pNode || !IsDynamicBodyKind(pNode->m_nKind))
+        return false;
+    out = static_cast<c_PHYSIC_OBJECT*>(pNode)->GetMatrix();
+    return true;
 }
 
 void RagDollAddForce(c_RAG_DOLL& doll, const char* szBody, const c_VECTOR& force)

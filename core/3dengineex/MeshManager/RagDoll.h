@@ -59,6 +59,9 @@ private:
     friend void RagDollFollowAnimation(c_ANIMATION_TREE& tree, c_RAG_DOLL& doll, const c_MATRIX& mEntity);
     friend void RagDollDriveAnimation(c_ANIMATION_TREE& tree, c_RAG_DOLL& doll, const c_MATRIX& mEntity);
     friend void RagDollAddForce(c_RAG_DOLL& doll, const char* szBody, const c_VECTOR& force);
+    friend void RagDollStartPhysics(c_RAG_DOLL& doll);
+    friend void RagDollPlaceBodies(c_RAG_DOLL& doll, const c_MATRIX& mEntity);
+    friend bool RagDollGetBodyMatrix(c_RAG_DOLL& doll, const char* szNode, c_MATRIX& out);
     friend void RagDollAddStaticBox(c_RAG_DOLL& doll, const c_VECTOR& size, const c_MATRIX& transform);
     friend void RagDollAddStaticHull(c_RAG_DOLL& doll, const c_VECTOR* pPoints, int nPoints, const uint32_t* pIndices,
                                      int nIndices, const c_MATRIX& transform);
@@ -97,6 +100,14 @@ private:
 // (physics phase; the first call frees the bodies and applies the queued impulses).
 void RagDollFollowAnimation(c_ANIMATION_TREE& tree, c_RAG_DOLL& doll, const c_MATRIX& mEntity);
 void RagDollDriveAnimation(c_ANIMATION_TREE& tree, c_RAG_DOLL& doll, const c_MATRIX& mEntity);
+// The physics phase's first step frees the bodies and applies the queued impulses; every call counts a
+// simulated step.
+void RagDollStartPhysics(c_RAG_DOLL& doll);
+// A doll without a skeleton to follow: its bodies, described around the origin, are placed once by the
+// entity matrix and held there until the physics phase.
+void RagDollPlaceBodies(c_RAG_DOLL& doll, const c_MATRIX& mEntity);
+// The world matrix of the body that drives a node ("psx_" name or the node's own); false without one.
+bool RagDollGetBodyMatrix(c_RAG_DOLL& doll, const char* szNode, c_MATRIX& out);
 // Queues an impulse for the named dynamic body; other names are ignored.
 void RagDollAddForce(c_RAG_DOLL& doll, const char* szBody, const c_VECTOR& force);
 // An object adds one of its collision shapes to the doll's world: a box of full edge lengths, or the

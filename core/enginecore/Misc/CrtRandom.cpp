@@ -1,5 +1,7 @@
 #include "enginecore/Misc/CrtRandom.h"
 
+#include <utility>
+
 namespace {
 uint32_t s_nCrtState = 1;  // the C library's generator starts as if seeded with 1
 }
@@ -18,4 +20,14 @@ void CrtSrand(uint32_t nSeed)
 int CrtRand()
 {
     return StepRandomState(s_nCrtState);
+}
+
+CCrtRandomSwap::CCrtRandomSwap(uint32_t& nState) : m_nState(nState)
+{
+    std::swap(s_nCrtState, m_nState);
+}
+
+CCrtRandomSwap::~CCrtRandomSwap()
+{
+    std::swap(s_nCrtState, m_nState);
 }

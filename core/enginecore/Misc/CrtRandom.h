@@ -10,3 +10,16 @@ int StepRandomState(uint32_t& nState);
 // The process-wide C generator: seeds it, and draws its next value.
 void CrtSrand(uint32_t nSeed);
 int CrtRand();
+
+// While it lives, CrtRand draws from the given state instead of the process-wide one: presentation code
+// that follows the C library's order of draws without moving the generator that game code shares.
+class CCrtRandomSwap {
+public:
+    explicit CCrtRandomSwap(uint32_t& nState);
+    ~CCrtRandomSwap();
+    CCrtRandomSwap(const CCrtRandomSwap&) = delete;
+    CCrtRandomSwap& operator=(const CCrtRandomSwap&) = delete;
+
+private:
+    uint32_t& m_nState;
+};

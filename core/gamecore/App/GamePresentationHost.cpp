@@ -12,11 +12,14 @@
 #include "gamecore/App/Settings.h"
 #include "gamecore/App/WorldClock.h"
 #include "gamecore/App/WorldConfig.h"
+#include "gamecore/Gameplay/Character/UnitRagDoll.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/DirectionGeometry.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Session/ScriptSession.h"
@@ -53,12 +56,40 @@ void FindFirstUnit(CStoreable* pObject, void* pContext)
 }
 
 int s_nShownObjectEntities = 0;
+int s_nShownCharacters = 0;
+
+struct SShownCounts {
+    int nEntities = 0;
+    int nCharacters = 0;
+};
+
+// A unit is drawn as its character mesh: built at once when first shown, placed at the unit and turned
+// to its heading, or posed by its rag doll.
+void AddCharacterBody(CUnit& unit, SShownCounts& counts)
+{
+    SCharacterMesh& mesh = unit.GetCharacterMesh();
+    mesh.Render(false, true);
+    if (!(mesh.flags & CHARACTER_BUILT))
+        return;
+    const CSPoint3D& position = unit.GetPosition();
+    const int arrPosition[3] = {position.x, position.y, position.z};
+    c_VECTOR vPosition = WorldToEngine(arrPosition);
+    vPosition.w = 0.0f;
+    mesh.SetPositionAndAngles(vPosition, 0.0f, 0.0f, -DirectionToRadians(unit.GetYaw()));
+    PoseUnitRagDoll(mesh);
+    ++counts.nCharacters;
+}
 
 // Makes (and finishes at once) the object's entity, places it at the object and adds it to the frame.
 void AddObjectEntity(CStoreable* pObject, void* pContext)
 {
     if (!pObject->GetParams())
         return;
+    auto& counts = *static_cast<SShownCounts*>(pContext);
+    if (IsUnitObject(pObject)) {
+        AddCharacterBody(*static_cast<CUnit*>(pObject), counts);
+        return;
+    }
     SObjectEntity& holder = pObject->GetEntityHolder();
     holder.AddToScene(false, false);
     c_ENTITY* pEntity = holder.GetFinishedEntity();
@@ -69,7 +100,7 @@ void AddObjectEntity(CStoreable* pObject, void* pContext)
     pEntity->m_vPosition = WorldToEngine(arrPosition);
     pEntity->m_vPosition.w = 0.0f;
     pEntity->UpdateMatrix();
-    ++*static_cast<int*>(pContext);
+    ++counts.nEntities;
 }
 
 } // namespace
@@ -79,14 +110,20 @@ int GetShownObjectEntityCount()
     return s_nShownObjectEntities;
 }
 
+int GetShownCharacterCount()
+{
+    return s_nShownCharacters;
+}
+
 void CGamePresentationHost::AddObjectEntities()
 {
-    int nShown = 0;
+    SShownCounts counts;
     for (CWorld* pLevel : GetGameLevels()) {
         if (pLevel && pLevel->IsFullyLoaded())
-            pLevel->VisitObjectsOnce(AddObjectEntity, &nShown);
+            pLevel->VisitObjectsOnce(AddObjectEntity, &counts);
     }
-    s_nShownObjectEntities = std::max(s_nShownObjectEntities, nShown);
+    s_nShownObjectEntities = std::max(s_nShownObjectEntities, counts.nEntities);
+    s_nShownCharacters = std::max(s_nShownCharacters, counts.nCharacters);
 }
 
 bool CGamePresentationHost::GetLevelSize(int& nWidth, int& nHeight)

@@ -35,3 +35,5 @@ public:
 
 // The most world-object entities one frame has shown so far.
 int GetShownObjectEntityCount();
+// The most units one frame showed as character meshes.
+int GetShownCharacterCount();

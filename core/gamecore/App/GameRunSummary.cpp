@@ -22,6 +22,7 @@
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Gameplay/Character/UnitRagDoll.h"
 #include "gamecore/Graph/AnimatedFigure.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Sound/SoundPacks.h"
@@ -205,6 +206,8 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
         AppendFormatted(strLine, ", %d rag dolls fallen", summary.m_nRagDollsBuilt);
     if (summary.m_nEntities > 0)
         AppendFormatted(strLine, ", %d entities", summary.m_nEntities);
+    if (summary.m_nCharacters > 0)
+        AppendFormatted(strLine, ", %d characters dressed", summary.m_nCharacters);
     if (summary.m_nParticleDefinitions > 0)
         AppendFormatted(strLine, ", %d particle definitions", summary.m_nParticleDefinitions);
     if (summary.m_nInputRecordsCaptured + summary.m_nInputRecordsReplayed > 0)
@@ -307,7 +310,8 @@ void RecordGameRunSummary()
     s_running.m_nModels = c_MESH_MANAGER::GetObjectCount();
     s_running.m_nSkyCubeMapRenders = GetSkyCubeMapRenderCount();
     s_running.m_nAnimationsPlayed = CAnimatedFigure::GetMovesStarted();
-    s_running.m_nRagDollsBuilt = CAnimatedFigure::GetRagDollsBuilt();
+    s_running.m_nRagDollsBuilt = CAnimatedFigure::GetRagDollsBuilt() + GetRagDollsBuiltCount();
+    s_running.m_nCharacters = GetShownCharacterCount();
     s_running.m_nEntities = GetShownObjectEntityCount();
     s_running.m_nParticleDefinitions = GetParticlesMeshCacheCount();
     s_running.m_combat = GetCombatCounts();

@@ -30,7 +30,10 @@ struct SGameRunSummary {
     int32_t m_nModels = 0;
     // Moves the demo's animated figure started.
     int32_t m_nAnimationsPlayed = 0;
+    // Rag dolls of the figure and of dying units.
     int32_t m_nRagDollsBuilt = 0;
+    // The most units a frame showed as character meshes built from looks and equipment.
+    int32_t m_nCharacters = 0;
     // The most world-object scene entities a frame showed, and the particle definitions cached at the end.
     int32_t m_nEntities = 0;
     int32_t m_nParticleDefinitions = 0;

@@ -9,6 +9,7 @@
 #include "gamecore/App/NearbyCells.h"
 #include "gamecore/App/PlayerProfiles.h"
 #include "gamecore/App/WorldClock.h"
+#include "gamecore/Gameplay/Character/UnitLocatorNames.h"
 #include "gamecore/Graph/MeshParamsStore.h"
 #include "gamecore/Graph/RagDollForceDefs.h"
 #include "gamecore/Session/ParamFile.h"
@@ -60,6 +61,7 @@ int InitGameData()
     LoadMeshParams();
     // A missing force definition file leaves dolls without forces, silently.
     LoadRagDollForceDefs();
+    CollectUnitLocatorNames();
     InitKeyBindings();
     ResetWorldClock();
     return 1;

@@ -51,6 +51,9 @@ public:
     CStoreable* GetHost() const { return m_pHost.Get(); }
     CStoreable* GetSource() const { return m_pSource.Get(); }
     uint8_t GetAttachPoint() const { return m_nAttachPoint; }
+    // The locator kind (0..35) a carried object hangs at, -1 for none; and the locator it names instead.
+    int GetAttachLocatorIndex() const { return static_cast<int8_t>(m_nAttachPoint); }
+    const CSStringA& GetAttachLocatorName() const { return m_strLocator; }
     int16_t GetFollowDistance() const { return m_nFollowDistance; }
     uint8_t GetFollowDir() const { return m_nFollowDir; }
 

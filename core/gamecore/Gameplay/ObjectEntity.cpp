@@ -215,9 +215,12 @@ void SObjectEntity::Bind(CGeneric* pObject)
 
 void SObjectEntity::Refresh()
 {
-    if (!m_pOwner)
-        return;
-    const char* szModel = m_pOwner->GetModelName();
+    if (m_pOwner)
+        RefreshFrom(m_pOwner->GetModelName());
+}
+
+void SObjectEntity::RefreshFrom(const char* szModel)
+{
     int nVariant = m_nVariant == 255 ? -1 : m_nVariant;
     SResolvedModelName resolved;
     if (!ResolveEntityMeshName(szModel, nVariant, resolved))
@@ -263,9 +266,20 @@ void SObjectEntity::SetScale(int16_t nScale)
 
 void SObjectEntity::Create(bool bAllowParticle, bool bAllowModel, bool bDefer)
 {
-    if (!m_pOwner)
-        return;
-    const char* szModel = m_pOwner->GetModelName();
+    if (m_pOwner)
+        CreateFrom(m_pOwner->GetModelName(), bAllowParticle, bAllowModel, bDefer);
+}
+
+void SObjectEntity::Recreate(const char* szModel, bool bDefer)
+{
+    // A pending entity made from the same holder is finished rather than made again.
+    if (!m_bPending || bDefer)
+        Destroy();
+    CreateFrom(szModel, true, true, bDefer);
+}
+
+void SObjectEntity::CreateFrom(const char* szModel, bool bAllowParticle, bool bAllowModel, bool bDefer)
+{
     int nVariant = m_nVariant == 255 ? -1 : m_nVariant;
     SResolvedModelName resolved;
     if (!ResolveEntityMeshName(szModel, nVariant, resolved))
@@ -282,12 +296,12 @@ void SObjectEntity::Create(bool bAllowParticle, bool bAllowModel, bool bDefer)
     } else if (m_pEntity && !bDefer) {
         m_bPending = false;
     }
-    if (m_pEntity && !m_bPending) {
+    if (m_pEntity && !m_bPending && m_pOwner) {
         m_pEntity->m_pOwner = m_pOwner;
         m_pEntity->m_nFlags &= ~ENTITY_OWNER_UNSET;
     }
     if (!m_pMeshParams)
-        Refresh();
+        RefreshFrom(szModel);
     int nMin = 100, nMax = 100;
     GetModelScaleRange(szModel, nMin, nMax);
     SetScale(static_cast<int16_t>(m_nScale == -1 ? nMin : m_nScale));

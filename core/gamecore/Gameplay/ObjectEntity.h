@@ -61,6 +61,9 @@ public:
     void StepParticleEffect();
     // Makes the owner's entity (when allowed and missing); with bDefer it stays pending until Finish.
     void Create(bool bAllowParticle, bool bAllowModel, bool bDefer);
+    // The same from a model name of its own (a character's part); a pending entity is finished when
+    // bDefer is false, any other is made again.
+    void Recreate(const char* szModel, bool bDefer);
     // Without an entity and nothing pending: a deferred creation.
     void Ensure();
     // A missing or pending entity is created and finished now.
@@ -73,6 +76,8 @@ public:
     c_ENTITY* GetFinishedEntity() const { return m_bPending ? nullptr : m_pEntity; }
 
     bool HasEntity() const { return m_pEntity != nullptr; }
+    // The entity, pending or not.
+    c_ENTITY* GetEntityPointer() const { return m_pEntity; }
     bool IsPending() const { return m_bPending; }
     // A holder whose model file was missing shows the default mesh.
     bool IsModelMissing() const { return m_bModelMissing; }
@@ -87,6 +92,9 @@ public:
     void SetVariant(uint8_t nVariant) { m_nVariant = nVariant; }
 
 private:
+    void RefreshFrom(const char* szModel);
+    void CreateFrom(const char* szModel, bool bAllowParticle, bool bAllowModel, bool bDefer);
+
     CGeneric* m_pOwner = nullptr;
     const CGameMeshParams* m_pMeshParams = nullptr;
     c_ENTITY* m_pEntity = nullptr;

@@ -99,6 +99,10 @@ public:
     void StartDirectedWalk(int32_t x, int32_t y);
 
     // ---- look and items ----
+    // The hero's look is the player's: its body variant, part choices and colour choices.
+    int GetLookIndex() const override { return m_nBodyVariant; }
+    const int32_t* GetLookChoices() const override { return m_anLookParts; }
+    const int32_t* GetColourChoices() const override { return m_anLookValues; }
     CHeroItems& GetHeroItems() { return m_Items; }
     const CHeroItems& GetHeroItems() const { return m_Items; }
     int32_t m_nBodyVariant = 0;

@@ -63,7 +63,11 @@ void ReadName(CSArchive& archive, uint32_t& nId)
 
 } // namespace
 
-CUnit::CUnit() = default;
+CUnit::CUnit()
+{
+    m_mesh.owner = this;
+    m_mesh.seed = NextCharacterSeed();
+}
 
 CUnit::~CUnit()
 {
@@ -182,8 +186,7 @@ void CUnit::StoreRecord(CSArchive& archive)
         WriteValue(archive, nValue);
     archive.WriteObjectRef(m_pCompanion.Get());
     WriteValue(archive, m_nLastContactTurn);
-    for (int16_t nValue : m_anMeshAnimations)
-        WriteValue(archive, nValue);
+    m_mesh.Store(archive);
     // The movement a playing animation still owes (a knock-back, a death's fall), so that a loaded game
     // moves the unit as the saved one would have.
     WriteValue(archive, m_nMoveDirection);
@@ -309,8 +312,7 @@ bool CUnit::LoadRecord(CSArchive& archive)
     m_nLastContactTurn = 0;
     if (IsArchiveVersionAtLeast(archive, UNIT_VERSION_CONTACT_TURN))
         ReadValue(archive, m_nLastContactTurn);
-    for (int16_t& nValue : m_anMeshAnimations)
-        ReadValue(archive, nValue);
+    m_mesh.Restore(archive, this);
     m_nMoveDirection = 0;
     m_nMoveDistance = 0;
     m_nMoveTurns = 0;
@@ -364,6 +366,10 @@ void CUnit::BindParams(uint32_t nParamsId)
 
 int CUnit::UpdateTurn()
 {
+    if (GetShownCountdown())
+        m_mesh.UpdateParts();
+    if (m_mesh.ragDoll)
+        m_mesh.StepRagDoll();
     if (m_pCompanion)
         m_pCompanion->UpdateTurn();
     if (!HasFlag(OBJECT_FLAG_ALIVE)) {
@@ -421,6 +427,7 @@ int CUnit::OnCellDeactivated()
 
 void CUnit::ReleaseEntity(int nMode)
 {
+    m_mesh.Release(true);
     CUnitBase::ReleaseEntity(nMode);
     for (const CRef<CGeneric>& item : m_arrItems)
         item->ReleaseEntity(nMode);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "enginecore/Misc/Math3D.h"
+#include "gamecore/Gameplay/Character/CharacterMesh.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/InventoryItem.h"
 #include "gamecore/Gameplay/Units/UnitStats.h"
@@ -22,6 +23,8 @@ class CWeapon;
 // Unit flags of m_nUnitFlags the unit code reads.
 constexpr uint32_t UNIT_STATS_INVALID = 0x1;
 constexpr uint32_t UNIT_WEAPONS_DRAWN = 0x2;
+// The weapon of equipment slot 8 is drawn.
+constexpr uint32_t UNIT_SLOT8_WEAPON_DRAWN = 0x4;
 constexpr uint32_t UNIT_LEVEL_GAINED = 0x8;
 // Combat bits: struck this turn, free attack, attack on the move, a blow of this attack landed, the
 // lunge already shortened, the attack uses the key-8 weapon, stance variant, facing locked.
@@ -136,6 +139,23 @@ public:
     int SetHitPoints(int nHitPoints) override;
     void Heal(int nAmount) override;
     void InvalidateStats() override;
+
+    // ---- look and body (UnitLook.cpp) ----
+    // The look in use, and the choices a unit makes for it (a plain unit has none: its seed decides):
+    // eight look-part choices and six colour choices.
+    virtual int GetLookIndex() const { return 0; }
+    virtual const int32_t* GetLookChoices() const { return nullptr; }
+    virtual const int32_t* GetColourChoices() const { return nullptr; }
+    // Non-zero when a carried item counts as not worn.
+    virtual int IsItemNotWorn(const CGeneric* /*pItem*/) const { return 0; }
+    // The weapon of hand 0 or 1 is held in hand (weapons drawn); the slot-8 weapon is drawn.
+    bool IsWeaponInHand(int nHand) const;
+    bool IsSlot8WeaponDrawn() const { return (m_nUnitFlags & UNIT_SLOT8_WEAPON_DRAWN) != 0; }
+    // Slots 9 to 12 never show; slot 7 (ammunition) only beside a hand weapon that shoots it.
+    bool IsEquipmentSlotShown(int nSlot) const;
+    // The unit's animation params (0 for none).
+    uint32_t GetAnimationParamsId() const;
+    SCharacterMesh& GetCharacterMesh() { return m_mesh; }
 
     // ---- experience and levels (UnitProgress.cpp) ----
     // Adds points and hundredths (negative points: nothing); a level may follow.
@@ -487,6 +507,6 @@ private:
     int8_t m_nLeanB = 0;
     uint8_t m_nWaitTurns = 0;
     CRef<CDynamic> m_pCompanion;
-    // The character mesh's four stored animation fields; the mesh itself is the character-model code's.
-    int16_t m_anMeshAnimations[4] = {-1, -1, -1, -1};
+    // The visible body; destroyed before the items whose entities it may borrow.
+    SCharacterMesh m_mesh;
 };

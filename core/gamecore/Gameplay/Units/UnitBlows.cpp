@@ -5,6 +5,7 @@
 
 #include "enginecore/Misc/MathUtil.h"
 #include "enginecore/Misc/SessionWords.h"
+#include "gamecore/Gameplay/Character/UnitRagDoll.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/HitNumbers.h"
 #include "gamecore/Gameplay/ObjectsList.h"
@@ -261,8 +262,10 @@ void CUnit::Die(CStoreable* pHitter, CStoreable* pAttacker, int nKind)
         return;
     if (GetLevel()) {
         m_nFlags &= ~OBJECT_FLAG_ALIVE;
-        if (StartDying(pAttacker))
+        if (StartDying(pAttacker)) {
+            BuildUnitRagDoll(m_mesh, pHitter, false, -1, -1);
             return;
+        }
         // No death animation: the unit dies as every unit does (corpse, remains or leaving the level).
         m_nFlags |= OBJECT_FLAG_ALIVE;
     }

@@ -1,5 +1,6 @@
 #include "3dengineex/MeshManager/Object.h"
 
+#include "3dengineex/MeshManager/LocatorNames.h"
 #include "3dengineex/MeshManager/Mesh.h"
 #include "MeshFixture.h"
 
@@ -245,6 +246,6 @@ TEST(ObjectNames, ExchangePartsGiveAColourAndPairs)
         EXPECT_EQ(errors.Contains("Error while parsing xch texname"), test.bError);
         EXPECT_EQ(StripTextureExchange(test.szName), test.szFile);
     }
-    EXPECT_EQ(IsPlugNodeName("HIT"), 1);
-    EXPECT_EQ(IsPlugNodeName("hit"), 0);
+    EXPECT_TRUE(IsKnownLocatorName("HIT"));
+    EXPECT_FALSE(IsKnownLocatorName("hit"));
 }

@@ -162,11 +162,14 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" terrain cells ("), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(", world checksum "), std::string::npos) << strSummary;
         // Every model the demo frame places, the metal copy of the crate, the animated figure and its sword
-        // among them, and the default mesh that world objects without a model file of their own show; the
-        // figure started all seven of its moves.
-        EXPECT_NE(strSummary.find(" 28 models, 7 animations played, "), std::string::npos) << strSummary;
-        // Every world object of the levels is drawn through its scene entity, the campfire's effect among them.
-        EXPECT_NE(strSummary.find(" 31 entities, "), std::string::npos) << strSummary;
+        // among them, the default mesh that world objects without a model file of their own show, and the
+        // characters' bodies, heads, hair, hoods and weapons; the figure started all seven of its moves.
+        EXPECT_NE(strSummary.find(" 35 models, 7 animations played, "), std::string::npos) << strSummary;
+        // The figure's doll and the fallen duellist's.
+        EXPECT_NE(strSummary.find(" 2 rag dolls fallen, "), std::string::npos) << strSummary;
+        // Every world object of the levels but the units is drawn through its scene entity, the campfire's
+        // effect among them; every unit is dressed as its character mesh.
+        EXPECT_NE(strSummary.find(" 18 entities, 13 characters dressed, "), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" 0 orders executed"), std::string::npos) << strSummary;
         // The knights' walks: routes were found (one around the west level's wall) and walked.
         EXPECT_NE(strSummary.find(" units walked, "), std::string::npos) << strSummary;

@@ -1,0 +1,349 @@
+#include "gamecore/Gameplay/Character/UnitRagDoll.h"
+
+#include "3dengineex/Entity/EntityModel.h"
+#include "3dengineex/MeshManager/RagDoll.h"
+#include "3dengineex/Renderer/GeometryHelpers.h"
+#include "enginecore/Misc/CrtRandom.h"
+#include "enginecore/Misc/Matrix.h"
+#include "enginecore/ResourceSystem/FileManager.h"
+#include "gamecore/Gameplay/Character/CharacterMesh.h"
+#include "gamecore/Gameplay/Character/CharacterParams.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/ObjectDistances.h"
+#include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Graph/RagDollForceDefs.h"
+#include "gamecore/Session/GamePlayers.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/ParamsInfo.h"
+#include "gamecore/Session/Session.h"
+#include "physiclib/Wraper/PhysicLib.h"
+#include "physiclib/Wraper/PhysicWorldODE.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr const char* PHYSIC_FOLDER = "Physic\\";
+// Longest path of "Physic\" and a description name that the original buffer held, terminator included.
+constexpr size_t MAX_DOLL_PATH = 260;
+constexpr const char* HIPS_LOCATOR = "Hips";
+// The ground the body falls on: a slab of one terrain square (40 engine units) under the unit's feet.
+const c_VECTOR GROUND_SLAB = {40, 40, 2, 0};
+// Missile parameter kinds that never push a body.
+bool IsImpulseFreeKind(int nKind)
+{
+    return nKind == 6 || (nKind >= 8 && nKind <= 11);
+}
+constexpr uint32_t MISSILE_FLAG_PITCH_UP = 0x1000;
+constexpr uint32_t MISSILE_FLAG_STRAIGHT_UP = 0x10000;
+constexpr int PITCH_STRAIGHT_UP = 64;
+// Missile params: the kind of push (kinds 6 and 8 to 11 give none) and its strength in percent.
+constexpr int MISSILE_WORD_IMPULSE_KIND = 44;
+constexpr int MISSILE_WORD_IMPACT = 45;
+
+struct SRagDollState {
+    int nLive = 0;
+    int nBuilt = 0;
+    // The dolls' own C generator: a doll is built only near the local hero, so its draws must not move
+    // the generator that every peer's game code shares.
+    uint32_t nRandom = 1;
+    int32_t anHipsPoint[3] = {};
+};
+
+SRagDollState& State()
+{
+    static SRagDollState s_state;
+    return s_state;
+}
+
+CUnit* UnitOf(const SCharacterMesh& mesh)
+{
+    return IsUnitObject(mesh.owner) ? static_cast<CUnit*>(mesh.owner) : nullptr;
+}
+
+// The entity matrix a doll starts from: the main body part's.
+const c_MATRIX* MainMatrix(SCharacterMesh& mesh)
+{
+    c_ENTITY_MODEL* pMain = mesh.GetPartModel(CHARACTER_MAIN_PART);
+    return pMain ? &pMain->m_mWorld : nullptr;
+}
+
+// The unit is near enough to the local hero for a doll to be seen.
+bool IsNearLocalHero(const CUnit& unit)
+{
+    const int nLocal = GetSession().m_nLocalPlayer;
+    const CStoreable* pHero = nLocal >= 0 ? GetGamePlayers().GetHero(nLocal) : nullptr;
+    if (!pHero || pHero->GetLevel() != unit.GetLevel())
+        return false;
+    return GetObjectLevelDistance(pHero, &unit) <= RagDollSettings().nMaxDistance;
+}
+
+void QueueForces(c_RAG_DOLL& doll, const std::vector<SRagDollForce>& arrForces)
+{
+    for (const SRagDollForce& force : arrForces)
+        RagDollAddForce(doll, force.strLocator.c_str(), force.vForce);
+}
+
+void QueueForceSet(SCharacterMesh& mesh, const CUpdateInfo* pLook, int nForceIndex)
+{
+    const int nSet = FindRagDollForceSet(GetRecordString(pLook, LOOK_WORD_FORCE_SET));
+    if (nSet < 0)
+        return;
+    const CRagDollForceSetDef& set = GetRagDollForceSets()[size_t(nSet)];
+    CCrtRandomSwap draws(State().nRandom);
+    QueueForces(*mesh.ragDoll, DrawForceSetForces(set, nForceIndex, RagDollSettings().nForceRandomMode, mesh.owner->GetYaw()));
+}
+
+// The direction byte of a vector (0 along +y, 64 along +x).
+uint8_t DirectionByte(int32_t dx, int32_t dy)
+{
+    const double fTurns = std::atan2(double(dx), double(dy)) / (2.0 * 3.14159265358979323846);
+    return static_cast<uint8_t>(static_cast<int>(std::lround(fTurns * 256.0)) & 0xFF);
+}
+
+int32_t ApproximateDistance(int32_t dx, int32_t dy)
+{
+    dx = std::abs(dx);
+    dy = std::abs(dy);
+    return std::max(dx, dy) + std::min(dx, dy) / 2;
+}
+
+} // namespace
+
+int GetLiveRagDollCount()
+{
+    return State().nLive;
+}
+
+int GetRagDollsBuiltCount()
+{
+    return State().nBuilt;
+}
+
+bool BuildUnitRagDoll(SCharacterMesh& mesh, CStoreable* pSource, bool bUseSourceDirection, int nForceIndex,
+                      int nDuration)
+{
+    CUnit* pUnit = UnitOf(mesh);
+    if (!(mesh.flags & CHARACTER_BUILT) || !pUnit || mesh.ragDoll)
+        return false;
+    const CUpdateInfo* pLook = GetUnitLookRecord(*pUnit);
+    const char* szDescription = GetRecordString(pLook, LOOK_WORD_RAG_DOLL);
+    if (!szDescription)
+        return false;
+    // Looks name descriptions with either separator; the file system's is the backslash.
+    std::string strPath = std::string(PHYSIC_FOLDER) + szDescription;
+    std::replace(strPath.begin(), strPath.end(), '/', '\\');
+    if (strPath.size() >= MAX_DOLL_PATH || CFileManager::GetFileTime(strPath.c_str()) == 0)
+        return false;
+    const SRagDollSettings& settings = RagDollSettings();
+    if (settings.nFreezeAge == 0 || State().nLive >= settings.nMaxLive || !IsNearLocalHero(*pUnit))
+        return false;
+    c_ENTITY_MODEL* pMain = mesh.GetPartModel(CHARACTER_MAIN_PART);
+    if (pMain && (pMain->m_nFlags & ENTITY_BLEND_MODE)) {
+        if (mesh.TakeOverPendingAnimation())
+            mesh.MarkBodyAnimationChanged();
+        mesh.SyncPartsAnimation(float(std::abs(pUnit->GetAnimFrame())), false);
+    }
+    if (pUnit->GetFlags() & (OBJECT_FLAG_POSITION_CHANGED | OBJECT_FLAG_DIRECTION_CHANGED))
+        pUnit->UpdateEntityTransform();
+
+    mesh.ragDoll = new c_RAG_DOLL(szDescription);
+    mesh.ragDoll->SetPhysicsPhase(0);
+    mesh.ragDoll->SetPhysicsFrames(0);
+    bool bEnvironment = false;
+    for (int nPart : CHARACTER_BODY_PARTS) {
+        c_ENTITY_MODEL* pModel = mesh.GetPartModel(nPart);
+        if (!pModel)
+            continue;
+        pModel->AttachRagDoll(mesh.ragDoll);
+        if (bEnvironment)
+            continue;
+        bEnvironment = true;
+        c_MATRIX mPlace;
+        MatrixTranslation(mPlace, pModel->m_mWorld.m[3][0], pModel->m_mWorld.m[3][1], pModel->m_mWorld.m[3][2]);
+        mesh.ragDoll->AddRagEnvironment(mPlace);
+        c_MATRIX mSlab;
+        MatrixTranslation(mSlab, mPlace.m[3][0], mPlace.m[3][1], mPlace.m[3][2] - GROUND_SLAB.z * 0.5f);
+        RagDollAddStaticBox(*mesh.ragDoll, GROUND_SLAB, mSlab);
+    }
+    if (const c_MATRIX* pEntity = MainMatrix(mesh)) {
+        RagDollPlaceBodies(*mesh.ragDoll, *pEntity);
+        mesh.ragDollBodyStart = *pEntity;
+        RagDollGetBodyMatrix(*mesh.ragDoll, HIPS_LOCATOR, mesh.ragDollHipsStart);
+    }
+
+    bool bQueued = false;
+    if (pSource)
+        bQueued = ApplySourceImpulse(pSource, mesh, bUseSourceDirection);
+    if (!bQueued)
+        QueueForceSet(mesh, pLook, nForceIndex);
+
+    ++State().nLive;
+    ++State().nBuilt;
+    if (nDuration > 0) {
+        // The age counts in 16 bits.
+        mesh.ragDollDuration = std::min(nDuration, 32767);
+        mesh.ragDollFrame = -1;
+    } else {
+        mesh.ragDollFrame = 1;
+    }
+    return true;
+}
+
+bool ApplyHitImpulse(SCharacterMesh& mesh, uint8_t nDirection, int8_t nPitch, int nStrength)
+{
+    CUnit* pUnit = UnitOf(mesh);
+    if (!pUnit || !mesh.ragDoll)
+        return false;
+    const CUpdateInfo* pLook = GetUnitLookRecord(*pUnit);
+    const int nList = FindRagDollLocators(GetRecordString(pLook, LOOK_WORD_RAG_DOLL));
+    if (nList < 0)
+        return false;
+    const int nImpact = static_cast<int>(GetRecordWord(pLook, LOOK_WORD_IMPACT));
+    const int c = static_cast<int>(int64_t(nStrength) * nImpact / 100);
+    CCrtRandomSwap draws(State().nRandom);
+    const std::vector<SRagDollForce> arrForces = DrawHitImpulses(GetRagDollLocatorLists()[size_t(nList)], nDirection,
+                                                                 nPitch, c, pUnit->GetYaw(), RagDollSettings().fHitImpulse);
+    if (arrForces.empty())
+        return false;
+    QueueForces(*mesh.ragDoll, arrForces);
+    return true;
+}
+
+bool ApplySourceImpulse(CStoreable* pSource, SCharacterMesh& mesh, bool bUseSourceDirection)
+{
+    CUnit* pUnit = UnitOf(mesh);
+    if (!pSource || !pUnit || !IsClassIdOf(pSource->GetClassId(), CLASS_ID_MISSILE))
+        return false;
+    if (IsImpulseFreeKind(static_cast<int>(pSource->GetParamsWord(MISSILE_WORD_IMPULSE_KIND))))
+        return false;
+    const CSPoint3D& from = pSource->GetPosition();
+    const CSPoint3D& to = pUnit->GetPosition();
+    uint8_t nDirection = DirectionByte(to.x - from.x, to.y - from.y);
+    int8_t nPitch = 0;
+    const int nStrength = static_cast<int>(pSource->GetParamsWord(MISSILE_WORD_IMPACT));
+    if (bUseSourceDirection) {
+        nDirection = pSource->GetYaw();
+        nPitch = static_cast<int8_t>(pSource->GetDirection()[1]);
+        if (pSource->GetFlags() & MISSILE_FLAG_PITCH_UP) {
+            if (!(pSource->GetFlags() & MISSILE_FLAG_STRAIGHT_UP))
+                return false;
+            nPitch = PITCH_STRAIGHT_UP;
+        }
+    } else {
+        const int32_t nDistance = ApproximateDistance(to.x - from.x, to.y - from.y);
+        nPitch = nDistance > 0 ? static_cast<int8_t>(DirectionByte(to.z - from.z, nDistance)) : 0;
+    }
+    return ApplyHitImpulse(mesh, nDirection, nPitch, nStrength);
+}
+
+void ReleaseUnitRagDoll(SCharacterMesh& mesh)
+{
+    if (!mesh.ragDoll)
+        return;
+    for (int nPart : CHARACTER_BODY_PARTS) {
+        if (c_ENTITY_MODEL* pModel = mesh.GetPartModel(nPart))
+            pModel->AttachRagDoll(nullptr);
+    }
+    EndUnitRagDoll(mesh);
+    CUnit* pUnit = UnitOf(mesh);
+    if (!pUnit)
+        return;
+    if (const uint32_t nSet = GetUnitAnimationSet(*pUnit)) {
+        mesh.TakeOverPendingAnimation();
+        mesh.animationSet = nSet;
+    }
+    mesh.MarkPartAnimation(-1);
+    mesh.AttachParts(-1, false);
+    mesh.AssignEntityOwner();
+    mesh.ApplyPartColours(-1);
+    mesh.MarkFaceModel(-1);
+    pUnit->RefreshLook(1, 0);
+}
+
+void EndUnitRagDoll(SCharacterMesh& mesh)
+{
+    if (!mesh.ragDoll)
+        return;
+    // A frozen permanent doll (age 0) was counted out when its physics stopped.
+    if (mesh.ragDollFrame != 0)
+        --State().nLive;
+    delete mesh.ragDoll;
+    mesh.ragDoll = nullptr;
+}
+
+void ActivateUnitRagDoll(SCharacterMesh& mesh)
+{
+    if (mesh.ragDoll)
+        mesh.ragDoll->SetPhysicsPhase(1);
+}
+
+void FreezeUnitRagDoll(SCharacterMesh& mesh)
+{
+    if (!mesh.ragDoll)
+        return;
+    PoseUnitRagDoll(mesh);
+    mesh.ragDoll->DeleteRAGWorld();
+    --State().nLive;
+}
+
+void StepUnitRagDollWorld(SCharacterMesh& mesh)
+{
+    c_RAG_DOLL* pDoll = mesh.ragDoll;
+    if (!pDoll || !pDoll->IsInPhysicsPhase() || !pDoll->GetWorld())
+        return;
+    RagDollStartPhysics(*pDoll);
+    CPhysicsLockScope lock(pDoll->GetWorld());
+    pDoll->GetWorld()->Step();
+}
+
+void PoseUnitRagDoll(SCharacterMesh& mesh)
+{
+    c_RAG_DOLL* pDoll = mesh.ragDoll;
+    c_MATRIX mHips;
+    if (!pDoll || !pDoll->IsInPhysicsPhase() || !RagDollGetBodyMatrix(*pDoll, HIPS_LOCATOR, mHips))
+        return;
+    // The body moves with the hips body: from where the hips were placed to where they are now.
+    c_MATRIX mStartInverse = mesh.ragDollHipsStart;
+    InvertMatrix4x4(mStartInverse);
+    const c_MATRIX mPose = MatrixThen(MatrixThen(mesh.ragDollBodyStart, mStartInverse), mHips);
+    for (int nPart : CHARACTER_BODY_PARTS) {
+        if (c_ENTITY_MODEL* pModel = mesh.GetPartModel(nPart))
+            pModel->m_mWorld = mPose;
+    }
+}
+
+void GetHipsPosition(SCharacterMesh& mesh, int32_t (&out)[3])
+{
+    const CSPoint3D* pOwn = mesh.owner ? &mesh.owner->GetPosition() : nullptr;
+    c_ENTITY_MODEL* pMain = mesh.GetPartModel(CHARACTER_MAIN_PART);
+    if (pMain && mesh.owner && !mesh.owner->HasFlag(OBJECT_FLAG_ALIVE)) {
+        const int nLocator = pMain->FindLocator(HIPS_LOCATOR);
+        // A model without a "Hips" locator has no hips to report: the owner's position stands in (the
+        // first locator is some other node).
+        if (nLocator >= 0 && nLocator < pMain->GetLocatorCount()) {
+            float afPosition[3] = {};
+            GetModelLocatorPosition(*pMain, nLocator, false, afPosition);
+            for (int i = 0; i < 3; ++i)
+                out[i] = static_cast<int32_t>(afPosition[i]);
+            return;
+        }
+    }
+    out[0] = pOwn ? pOwn->x : 0;
+    out[1] = pOwn ? pOwn->y : 0;
+    out[2] = pOwn ? pOwn->z : 0;
+}
+
+void StoreRagDollHipsPoint(SCharacterMesh& mesh)
+{
+    if (mesh.ragDoll)
+        GetHipsPosition(mesh, State().anHipsPoint);
+}
+
+const int32_t (&GetRagDollHipsPoint())[3]
+{
+    return State().anHipsPoint;
+}

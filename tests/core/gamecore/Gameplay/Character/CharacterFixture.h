@@ -1,0 +1,118 @@
+#pragma once
+// The demo's characters on the null device: the demo models (bodies with their locators, heads, hair,
+// weapons) and rag doll in a temporary data folder that the file system mounts, the demo's world
+// parameters with their looks, the mesh manager with its loader thread, the physics and the demo's force
+// definitions; the local player's hero is whatever unit the test names.
+#include "core/3dengineex/MeshManager/MeshFixture.h"
+
+#include "3dengineex/Entity/EntityModel.h"
+#include "enginecore/ResourceSystem/FileManager.h"
+#include "gamecore/Gameplay/Character/CharacterMesh.h"
+#include "gamecore/Gameplay/Character/UnitRagDoll.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Graph/RagDollForceDefs.h"
+#include "gamecore/Session/GamePlayers.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/Session.h"
+#include "core/gamecore/Session/ParTestSupport.h"
+#include "physiclib/Wraper/PhysicLib.h"
+#include "platform/registry/RegistryStore.h"
+#include "tools/lib/DemoModels.h"
+#include "tools/lib/DemoRagDoll.h"
+#include "tools/lib/WorldParams.h"
+
+#include <vector>
+
+// One player whose hero the test chooses.
+class COnePlayer : public IGamePlayers {
+public:
+    int GetSlotCount() const override { return 1; }
+    CStoreable* GetHero(int nSlot) const override { return nSlot == 0 ? pHero : nullptr; }
+    CStoreable* pHero = nullptr;
+};
+
+class CCharacterTest : public CMeshTest {
+protected:
+    void SetUp() override
+    {
+        CMeshTest::SetUp();
+        std::string strError;
+        ASSERT_TRUE(WriteDemoModels(m_dir.Path().string(), strError)) << strError;
+        ASSERT_TRUE(WriteDemoRagDoll(m_dir.Path().string(), strError)) << strError;
+        CFileManager::Unmount();
+        GetRegistryStore().Open("", "");
+        CFileManager::Mount(Vfs("").c_str(), Vfs("user").c_str(), "wd;lnd;zco;par;sav;rpl");
+        CParFileWriter writer;
+        AddDemoWorldTemplates(writer);
+        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+        ASSERT_EQ(PhysicsInit(), 1);
+        const std::string strForces = DemoRagDollForceDefs();
+        ParseRagDollForceDefs(strForces.c_str(), int(strForces.size()));
+        SetGamePlayers(&m_players);
+        m_nSavedLocalPlayer = GetSession().m_nLocalPlayer;
+        GetSession().m_nLocalPlayer = 0;
+    }
+    void TearDown() override
+    {
+        for (CUnit* pUnit : m_arrUnits) {
+            pUnit->ReleaseEntity(0);
+            pUnit->Release();
+        }
+        GetSession().m_nLocalPlayer = m_nSavedLocalPlayer;
+        SetGamePlayers(nullptr);
+        PhysicsShutdown();
+        FreeParameters();
+        CFileManager::Unmount();
+        GetRegistryStore().Close();
+        CMeshTest::TearDown();
+    }
+
+    std::string Vfs(const std::string& strRelative) const
+    {
+        std::string strPath = m_dir.File(strRelative);
+        for (char& c : strPath)
+            c = c == '/' ? '\\' : c;
+        return strPath;
+    }
+
+    // A unit of the template, kept until the test ends.
+    CUnit* Make(const char* szName)
+    {
+        auto* pUnit = dynamic_cast<CUnit*>(CreateObjectFromParamsBound(GetUpdateIdByName(szName)));
+        if (pUnit)
+            m_arrUnits.push_back(pUnit);
+        return pUnit;
+    }
+
+    // The unit's mesh built at once, its models loaded and placed at the origin.
+    static SCharacterMesh& Built(CUnit& unit)
+    {
+        SCharacterMesh& mesh = unit.GetCharacterMesh();
+        mesh.BuildNow();
+        mesh.EnsurePartsLoaded();
+        mesh.AttachParts(-1, false);
+        mesh.SetPositionAndAngles({0, 0, 0, 0}, 0, 0, 0);
+        return mesh;
+    }
+
+    // The model file a part shows ("" without a model).
+    static std::string PartModelName(SCharacterMesh& mesh, int nPart)
+    {
+        c_ENTITY_MODEL* pModel = mesh.GetPartModel(nPart);
+        return pModel ? pModel->GetObjectName() : std::string();
+    }
+
+    // The locator of the parent a part hangs on ("" when it hangs on none).
+    static std::string ParentLocator(SCharacterMesh& mesh, int nPart)
+    {
+        c_ENTITY* pEntity = mesh.parts[nPart].GetUsableEntity();
+        if (!pEntity || !pEntity->GetParent())
+            return std::string();
+        return pEntity->GetParent()->GetLocatorName(pEntity->GetParentLocator());
+    }
+
+    COnePlayer m_players;
+    int m_nSavedLocalPlayer = -1;
+    std::vector<CUnit*> m_arrUnits;
+};

@@ -1,0 +1,81 @@
+// The character mesh's animation indices, playback over its body parts and its look colours.
+#include "CharacterFixture.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+
+#include <gtest/gtest.h>
+
+TEST(CharacterMeshAnimationTest, QueuedAnimationsWaitBehindTheBodyAnimation)
+{
+    struct SCase {
+        int16_t nBody, nPending;
+        int nIndex;
+        int16_t nBodyAfter, nPendingAfter;
+    };
+    const SCase cases[] = {
+        {3, -1, 5, 3, 5},
+        {3, 5, 3, 5, 3},
+        {3, -1, 3, 3, -1},
+    };
+    for (const SCase& c : cases) {
+        SCharacterMesh mesh;
+        mesh.bodyAnimation = c.nBody;
+        mesh.pendingAnimation = c.nPending;
+        mesh.SetBodyAnimation(c.nIndex, true);
+        EXPECT_EQ(mesh.bodyAnimation, c.nBodyAfter);
+        EXPECT_EQ(mesh.pendingAnimation, c.nPendingAfter);
+    }
+    SCharacterMesh mesh;
+    mesh.pendingAnimation = 7;
+    mesh.SetBodyAnimation(2, false);
+    EXPECT_EQ(mesh.bodyAnimation, 2);
+    EXPECT_EQ(mesh.pendingAnimation, -1);
+}
+
+TEST_F(CCharacterTest, ABlendTakesTheWaitingAnimationOverAtItsLastStep)
+{
+    SCharacterMesh& mesh = Built(*Make("Knight"));
+    mesh.bodyAnimation = 1;
+    mesh.pendingAnimation = 4;
+    mesh.SetPartsAnimationBlend(4, 10, 20, 2, true);
+    EXPECT_EQ(mesh.bodyAnimation, 1);
+    c_ENTITY_MODEL* pBody = mesh.GetPartModel(4);
+    ASSERT_NE(pBody, nullptr);
+    EXPECT_EQ(pBody->m_fAnimTime, 10.0f);
+    EXPECT_EQ(pBody->m_fBlendTime, 20.0f);
+    EXPECT_EQ(pBody->m_fBlendWeight, 0.5f);
+    EXPECT_TRUE(pBody->m_nFlags & ENTITY_LOOP);
+    mesh.SetPartsAnimationBlend(4, 10, 20, 4, false);
+    EXPECT_EQ(mesh.bodyAnimation, 4);
+    EXPECT_EQ(mesh.pendingAnimation, -1);
+    EXPECT_FALSE(pBody->m_nFlags & ENTITY_LOOP);
+}
+
+TEST_F(CCharacterTest, LookColoursComeFromTheSeedOrTheChoices)
+{
+    // The soldier's look: list 0 two skin tones, list 5 one trim colour.
+    SCharacterMesh& mesh = Built(*Make("Knight"));
+    c_ENTITY_MODEL* pBody = mesh.GetPartModel(4);
+    c_ENTITY_MODEL* pFace = mesh.GetPartModel(0);
+    ASSERT_NE(pBody, nullptr);
+    ASSERT_NE(pFace, nullptr);
+    EXPECT_EQ(pBody->m_anColours[0], 0xFFFFFFFFu);
+    EXPECT_EQ(pBody->m_anColours[2], 0xFF8090A0u);
+    // Every part picks from the same six draws: face and body share list 0's colour.
+    EXPECT_EQ(pBody->m_anColours[3], pFace->m_anColours[3]);
+    EXPECT_EQ(pFace->m_anColours[1], 0xFF806040u);
+    // The face is drawn only near the camera.
+    EXPECT_EQ(pFace->m_nLodMask, 1);
+
+    CUnit* pHero = Make("Hero");
+    ASSERT_NE(dynamic_cast<CHero*>(pHero), nullptr);
+    auto* pHeroRecord = static_cast<CHero*>(pHero);
+    pHeroRecord->m_anLookValues[0] = 99;
+    pHeroRecord->m_anLookValues[4] = -3;
+    SCharacterMesh& heroMesh = Built(*pHero);
+    ASSERT_NE(heroMesh.GetPartModel(0), nullptr);
+    // A choice beyond the list takes its last colour; a negative one its first.
+    EXPECT_EQ(heroMesh.GetPartModel(0)->m_anColours[3], 0xFFE0C0A0u);
+    ASSERT_NE(heroMesh.GetPartModel(1), nullptr);
+    EXPECT_EQ(heroMesh.GetPartModel(1)->m_anColours[0], 0xFF503020u);
+    EXPECT_EQ(heroMesh.GetPartModel(4)->m_anColours[2], 0xFFE0B030u);
+}

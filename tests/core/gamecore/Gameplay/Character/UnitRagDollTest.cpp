@@ -1,0 +1,162 @@
+// A dying unit's rag doll: when it is built, how long it lives, how the live count follows it, and the
+// hips position other code reads from the body.
+#include "gamecore/Gameplay/Character/UnitRagDoll.h"
+
+#include "3dengineex/MeshManager/RagDoll.h"
+#include "CharacterFixture.h"
+#include "enginecore/Misc/CrtRandom.h"
+#include "gamecore/Gameplay/World/World.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+class CUnitRagDollTest : public CCharacterTest {
+protected:
+    void SetUp() override
+    {
+        CCharacterTest::SetUp();
+        m_settings = RagDollSettings();
+    }
+    void TearDown() override
+    {
+        RagDollSettings() = m_settings;
+        for (CUnit* pUnit : m_arrUnits)
+            pUnit->SetLevel(nullptr);
+        CCharacterTest::TearDown();
+    }
+    // A swordsman in the level whose mesh is built, who is also the local hero (so always near).
+    SCharacterMesh& NearSwordsman()
+    {
+        CUnit* pUnit = Make("Swordsman");
+        pUnit->SetLevel(&m_level);
+        m_players.pHero = pUnit;
+        return Built(*pUnit);
+    }
+    SRagDollSettings m_settings;
+    CWorld m_level;
+};
+
+TEST_F(CUnitRagDollTest, ATemporaryDollOfTheUsualLengthLastsItsWholeDuration)
+{
+    SCharacterMesh& mesh = NearSwordsman();
+    const int nLiveBefore = GetLiveRagDollCount();
+    // 300 ticks, the console command's default: an 8-bit field would end it after 44.
+    ASSERT_TRUE(BuildUnitRagDoll(mesh, nullptr, false, 0, 300));
+    EXPECT_EQ(GetLiveRagDollCount(), nLiveBefore + 1);
+    EXPECT_EQ(mesh.mainPart, -1);
+    for (int nTick = 1; nTick < 300; ++nTick)
+        ASSERT_EQ(mesh.StepRagDoll(), 1) << nTick;
+    EXPECT_NE(mesh.ragDoll, nullptr);
+    EXPECT_EQ(mesh.StepRagDoll(), 0);
+    EXPECT_EQ(mesh.ragDoll, nullptr);
+    EXPECT_EQ(mesh.ragDollFrame, 0);
+    EXPECT_EQ(GetLiveRagDollCount(), nLiveBefore);
+}
+
+TEST_F(CUnitRagDollTest, AFrozenPermanentDollIsCountedOutOnlyOnce)
+{
+    struct SCase {
+        const char* szEnd;
+        bool bRelease;
+    };
+    for (const SCase& c : {SCase{"released", true}, SCase{"mesh released", false}}) {
+        SCharacterMesh& mesh = NearSwordsman();
+        const int nLiveBefore = GetLiveRagDollCount();
+        ASSERT_TRUE(BuildUnitRagDoll(mesh, nullptr, false, -1, -1));
+        EXPECT_EQ(mesh.ragDollFrame, 1);
+        for (int nTick = 1; nTick < 300; ++nTick)
+            ASSERT_EQ(mesh.StepRagDoll(), 1) << nTick;
+        // The call that finds the age at the freeze age stops the physics and keeps the pose.
+        EXPECT_EQ(mesh.StepRagDoll(), 0);
+        EXPECT_EQ(mesh.ragDollFrame, 0);
+        ASSERT_NE(mesh.ragDoll, nullptr);
+        EXPECT_EQ(mesh.ragDoll->GetWorld(), nullptr);
+        EXPECT_EQ(GetLiveRagDollCount(), nLiveBefore);
+        // Frozen, the doll stays and keeps its pose however long the dead unit lies.
+        for (int nTick = 0; nTick < 3; ++nTick)
+            EXPECT_EQ(mesh.StepRagDoll(), 0);
+        ASSERT_NE(mesh.ragDoll, nullptr);
+        if (c.bRelease)
+            ReleaseUnitRagDoll(mesh);
+        else
+            mesh.Release(true);
+        EXPECT_EQ(mesh.ragDoll, nullptr) << c.szEnd;
+        EXPECT_EQ(GetLiveRagDollCount(), nLiveBefore) << c.szEnd;
+    }
+}
+
+TEST_F(CUnitRagDollTest, NoDollWithoutANearHeroOrWithTheFreezeAgeZero)
+{
+    SCharacterMesh& mesh = NearSwordsman();
+    m_players.pHero = nullptr;
+    EXPECT_FALSE(BuildUnitRagDoll(mesh, nullptr, false, -1, -1));
+    m_players.pHero = mesh.owner;
+    RagDollSettings().nFreezeAge = 0;
+    EXPECT_FALSE(BuildUnitRagDoll(mesh, nullptr, false, -1, -1));
+    RagDollSettings().nFreezeAge = 300;
+    RagDollSettings().nMaxLive = GetLiveRagDollCount();
+    EXPECT_FALSE(BuildUnitRagDoll(mesh, nullptr, false, -1, -1));
+    EXPECT_EQ(mesh.ragDoll, nullptr);
+    // A unit without look has no doll description.
+    CUnit* pDummy = Make("Dummy");
+    m_players.pHero = pDummy;
+    RagDollSettings().nMaxLive = m_settings.nMaxLive;
+    EXPECT_FALSE(BuildUnitRagDoll(Built(*pDummy), nullptr, false, -1, -1));
+}
+
+TEST_F(CUnitRagDollTest, TheForceSetLineIsQueuedAndTheDollFallsOnceActivated)
+{
+    SCharacterMesh& mesh = NearSwordsman();
+    // The doll's draws (a random line, ranged forces) leave the shared C generator where it was.
+    CrtSrand(1234);
+    uint32_t nExpected = 1234;
+    ASSERT_TRUE(BuildUnitRagDoll(mesh, nullptr, false, -1, -1));
+    EXPECT_EQ(CrtRand(), StepRandomState(nExpected));
+    mesh.Release(true);
+    Built(*static_cast<CUnit*>(mesh.owner));
+    ASSERT_TRUE(BuildUnitRagDoll(mesh, nullptr, false, 0, -1));
+    // The first line of the "Humanoid" set pushes the hips and the head.
+    EXPECT_EQ(mesh.ragDoll->GetQueuedForceCount(), 2);
+    for (int nPart : CHARACTER_BODY_PARTS) {
+        if (c_ENTITY_MODEL* pModel = mesh.GetPartModel(nPart)) {
+            EXPECT_EQ(pModel->GetRagDoll(), mesh.ragDoll);
+        }
+    }
+    EXPECT_FALSE(mesh.ragDoll->IsInPhysicsPhase());
+    mesh.StepRagDoll();
+    mesh.StepRagDoll();
+    EXPECT_TRUE(mesh.ragDoll->IsInPhysicsPhase());
+    const c_MATRIX mBefore = mesh.GetPartModel(4)->m_mWorld;
+    for (int nTick = 0; nTick < 20; ++nTick)
+        mesh.StepRagDoll();
+    PoseUnitRagDoll(mesh);
+    const c_MATRIX& mAfter = mesh.GetPartModel(4)->m_mWorld;
+    EXPECT_NE(std::memcmp(&mBefore, &mAfter, sizeof(c_MATRIX)), 0);
+}
+
+TEST_F(CUnitRagDollTest, TheHipsOfADeadBodyComeFromItsHipsLocatorOrTheUnit)
+{
+    struct SCase {
+        const char* szUnit;
+        bool bHipsLocator;
+    };
+    for (const SCase& c : {SCase{"Swordsman", true}, SCase{"Dummy", false}}) {
+        CUnit* pUnit = Make(c.szUnit);
+        SCharacterMesh& mesh = Built(*pUnit);
+        mesh.SetPositionAndAngles({10, 20, 0, 0}, 0, 0, 0);
+        pUnit->SetFlags(pUnit->GetFlags() & ~OBJECT_FLAG_ALIVE);
+        int32_t anHips[3] = {-1, -1, -1};
+        GetHipsPosition(mesh, anHips);
+        const CSPoint3D& own = pUnit->GetPosition();
+        if (c.bHipsLocator) {
+            EXPECT_EQ(anHips[0], 64) << c.szUnit;
+            EXPECT_EQ(anHips[1], 128) << c.szUnit;
+        } else {
+            // A model without a "Hips" locator: the unit's own position, not the model's first node.
+            EXPECT_EQ(anHips[0], own.x) << c.szUnit;
+            EXPECT_EQ(anHips[1], own.y) << c.szUnit;
+            EXPECT_EQ(anHips[2], own.z) << c.szUnit;
+        }
+    }
+}
