@@ -67,6 +67,13 @@ void CObjectCellGrid::Free()
     m_nWidth = m_nHeight = 0;
 }
 
+void CObjectCellGrid::Swap(CObjectCellGrid& other)
+{
+    std::swap(m_nWidth, other.m_nWidth);
+    std::swap(m_nHeight, other.m_nHeight);
+    std::swap(m_pLists, other.m_pLists);
+}
+
 CObjectsList* CObjectCellGrid::GetCell(int x, int y) const
 {
     if (!m_pLists || x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight)
@@ -153,6 +160,7 @@ unsigned CWorld::GetClassId() const
 void CWorld::FreeLoadedData()
 {
     m_arrObjectsLists.Free();
+    m_arrUnreadableCells.Free();
     m_terrain = SLevelTerrainBlock();
 }
 
@@ -348,7 +356,9 @@ int CWorld::ReadLevelBody(CSArchive& archive, bool bFull)
         VisitObjectsOnce([](CStoreable* pObject, void*) { pObject->SetFlags(pObject->GetFlags() & ~OBJECT_FLAG_LINKED); },
                          nullptr);
         m_bFullyLoaded = 0;
-        FreeLoadedData();
+        m_arrUnreadableCells.Swap(m_arrObjectsLists);
+        m_arrObjectsLists.Free();
+        m_terrain = SLevelTerrainBlock();
     }
     return 1;
 }

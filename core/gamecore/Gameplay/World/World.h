@@ -83,6 +83,7 @@ public:
     // Replaces the grid by nWidth x nHeight empty lists (the old lists release their objects).
     bool SetSize(int nWidth, int nHeight);
     void Free();
+    void Swap(CObjectCellGrid& other);
 
     int GetWidth() const { return m_nWidth; }
     int GetHeight() const { return m_nHeight; }
@@ -366,6 +367,9 @@ private:
     // The terrain tables, as the level file's terrain block holds them.
     SLevelTerrainBlock m_terrain;
     CObjectCellGrid m_arrObjectsLists;
+    // The cells of a saved level whose file could not be read. The archive that read them may still
+    // resolve later references to their objects, so they are let go at the next turn, not at once.
+    CObjectCellGrid m_arrUnreadableCells;
     SLevelRect m_rcUpdate;
     int32_t m_nCellsX = 0, m_nCellsY = 0;
     int32_t m_nSquares32X = 0, m_nSquares32Y = 0;

@@ -43,6 +43,7 @@ void SetLevelScriptTick(LevelScriptTickFn pfnTick)
 void CWorld::UpdateTurn()
 {
     m_nUpdatedObjects = 0;
+    m_arrUnreadableCells.Free();
     if (!m_bFullyLoaded)
         return;
     ++m_nTurn;
