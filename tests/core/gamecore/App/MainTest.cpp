@@ -150,8 +150,9 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" 13 units, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(", hero level 1, 100 hit points at ("), std::string::npos) << strSummary;
         // The hero bought a potion for 12 of its 50 gold, took 25 gold and the rest of a chest, brewed a potion
-        // from the formula it found there and sold a mandrake for 4: two potions on one stack.
-        EXPECT_NE(strSummary.find(", 67 gold, 2 items carried, "), std::string::npos) << strSummary;
+        // from the formula it found there and sold a mandrake for 4: two potions on one stack; the trader
+        // thanked it with 50 gold.
+        EXPECT_NE(strSummary.find(", 117 gold, 2 items carried, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" orders executed, "), std::string::npos) << strSummary;
         // The archer shoots once a second and strikes the dummy; the mage's bolt is one more missile.
         EXPECT_NE(strSummary.find(" 6 missiles launched, "), std::string::npos) << strSummary;
@@ -165,8 +166,9 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         // among them, and the default mesh that world objects without a model file of their own show; the
         // figure started all seven of its moves.
         EXPECT_NE(strSummary.find(" 28 models, 7 animations played, "), std::string::npos) << strSummary;
-        // Every world object of the levels is drawn through its scene entity, the campfire's effect among them.
-        EXPECT_NE(strSummary.find(" 31 entities, "), std::string::npos) << strSummary;
+        // Every world object of the levels is drawn through its scene entity, the campfire's effect and the
+        // three herbs of the archer's survey among them.
+        EXPECT_NE(strSummary.find(" 34 entities, "), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" 0 orders executed"), std::string::npos) << strSummary;
         // The knights' walks: routes were found (one around the west level's wall) and walked.
         EXPECT_NE(strSummary.find(" units walked, "), std::string::npos) << strSummary;
