@@ -213,10 +213,11 @@ int32_t GetPropertyIntOfNumber(uint32_t nObject, int32_t nName, int32_t* pOut)
     return pObject && pOut && pObject->GetPropertyInt(FormatScriptNumber(nName), *pOut) ? 1 : 0;
 }
 
-int32_t CopyProperty(const CStoreable* pObject, const char* szName, uint32_t nOut)
+// Copies the text of a named entry of an object's properties or a hero's attributes into the script's
+// string variable; 0 when the map, the name or the entry is missing or the word is no string variable.
+int32_t CopyNamedText(const CStoreablePropertyMap* pMap, const char* szName, uint32_t nOut)
 {
-    const CSStringA* pValue =
-        pObject && szName && pObject->GetProperties() ? pObject->GetProperties()->FindValue(szName) : nullptr;
+    const CSStringA* pValue = pMap && szName ? pMap->FindValue(szName) : nullptr;
     CSStringA* pOut = pValue ? OutText(nOut) : nullptr;
     if (!pOut)
         return 0;
@@ -227,13 +228,13 @@ int32_t CopyProperty(const CStoreable* pObject, const char* szName, uint32_t nOu
 int32_t GetPropertyTextNamed(uint32_t nObject, uint32_t nName, uint32_t nOut)
 {
     const CStoreable* pObject = GetScriptStoreable(nObject);
-    return pObject ? CopyProperty(pObject, Text(nName), nOut) : 0;
+    return pObject ? CopyNamedText(pObject->GetProperties(), Text(nName), nOut) : 0;
 }
 
 int32_t GetPropertyTextOfNumber(uint32_t nObject, int32_t nName, uint32_t nOut)
 {
     const CStoreable* pObject = GetScriptStoreable(nObject);
-    return pObject ? CopyProperty(pObject, FormatScriptNumber(nName), nOut) : 0;
+    return pObject ? CopyNamedText(pObject->GetProperties(), FormatScriptNumber(nName), nOut) : 0;
 }
 
 // ---- hero attributes ----
@@ -295,26 +296,16 @@ int32_t GetAttributeIntNamed(uint32_t nHero, uint32_t nName, int32_t* pOut)
     return szName && pOut && GetHeroAttributeInt(*pHero, szName, *pOut) ? 1 : 0;
 }
 
-int32_t CopyAttribute(const CHero& hero, const char* szName, uint32_t nOut)
-{
-    const CSStringA* pValue = szName ? hero.m_mapAttributes.FindValue(szName) : nullptr;
-    CSStringA* pOut = pValue ? OutText(nOut) : nullptr;
-    if (!pOut)
-        return 0;
-    *pOut = *pValue;
-    return 1;
-}
-
 int32_t GetAttributeTextOfNumber(uint32_t nHero, int32_t nName, uint32_t nOut)
 {
     const CHero* pHero = Hero(nHero);
-    return pHero ? CopyAttribute(*pHero, FormatScriptNumber(nName), nOut) : 0;
+    return pHero ? CopyNamedText(&pHero->m_mapAttributes, FormatScriptNumber(nName), nOut) : 0;
 }
 
 int32_t GetAttributeTextNamed(uint32_t nHero, uint32_t nName, uint32_t nOut)
 {
     const CHero* pHero = Hero(nHero);
-    return pHero ? CopyAttribute(*pHero, Text(nName), nOut) : 0;
+    return pHero ? CopyNamedText(&pHero->m_mapAttributes, Text(nName), nOut) : 0;
 }
 
 // ---- hero state ----
