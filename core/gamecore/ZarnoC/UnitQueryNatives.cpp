@@ -198,6 +198,49 @@ void RemoveEffect(uint32_t nUnit, int32_t nIndex)
         pUnit->RemoveActiveEffect(nIndex);
 }
 
+// ---- effect timers: the first is the paralysis, the second the sleep ----
+
+int32_t GetParalysisTurns(uint32_t nUnit)
+{
+    const CUnit* pUnit = GetScriptUnit(nUnit);
+    return pUnit ? pUnit->GetParalysisTurns() : 0;
+}
+
+int32_t GetSleepTurns(uint32_t nUnit)
+{
+    const CUnit* pUnit = GetScriptUnit(nUnit);
+    return pUnit ? pUnit->GetSleepTurns() : 0;
+}
+
+int32_t IsParalysed(uint32_t nUnit)
+{
+    return AsScriptBool(GetParalysisTurns(nUnit) > 0);
+}
+
+int32_t IsAsleep(uint32_t nUnit)
+{
+    return AsScriptBool(GetSleepTurns(nUnit) > 0);
+}
+
+int32_t IsParalysedOrAsleep(uint32_t nUnit)
+{
+    return AsScriptBool(GetParalysisTurns(nUnit) > 0 || GetSleepTurns(nUnit) > 0);
+}
+
+// The unit's own rule: a positive count sets the timer's flag, 0 clears it and ends the first effect of
+// the timer's kind.
+void SetParalysisTurns(uint32_t nUnit, int32_t nTurns)
+{
+    if (CUnit* pUnit = GetScriptUnit(nUnit))
+        pUnit->SetParalysis(static_cast<int16_t>(nTurns));
+}
+
+void SetSleepTurns(uint32_t nUnit, int32_t nTurns)
+{
+    if (CUnit* pUnit = GetScriptUnit(nUnit))
+        pUnit->SetSleep(static_cast<int16_t>(nTurns));
+}
+
 // ---- template, stats and flags ----
 
 uint32_t GetUnitTemplateRecord(uint32_t nUnit)
@@ -252,6 +295,14 @@ const SScriptRoutine UNIT_QUERY_ROUTINES[] = {
     {"N1211", NativeCallback<&FindEffectByName>()},
     {"N1210", NativeCallback<&AddDefaultEffect>()},
     {"N1206", NativeCallback<&RemoveEffect>()},
+
+    {"N1200", NativeCallback<&GetParalysisTurns>()},
+    {"N1199", NativeCallback<&GetSleepTurns>()},
+    {"N1203", NativeCallback<&IsParalysed>()},
+    {"N1202", NativeCallback<&IsAsleep>()},
+    {"N1201", NativeCallback<&IsParalysedOrAsleep>()},
+    {"N1198", NativeCallback<&SetParalysisTurns>()},
+    {"N1197", NativeCallback<&SetSleepTurns>()},
 
     {"N1255", NativeCallback<&GetUnitTemplateRecord>()},
     {"N1254", NativeCallback<&GetStatsBlock>()},

@@ -15,7 +15,7 @@ protected:
     std::vector<int> Natives() const override
     {
         return {1250, 1248, 1247, 1245, 1243, 1242, 1240, 1237, 1234, 1231, 1228, 1189, 1185,
-                1162, 1161, 1214, 1213, 1212, 1211, 1210, 1206, 1255, 1254, 1251, 1205};
+                1162, 1161, 1214, 1213, 1212, 1211, 1210, 1206, 1255, 1254, 1251, 1205, 1200, 1199, 1203, 1202, 1201, 1198, 1197};
     }
     // A unit whose template sets flag bits 0, 21 and 22 (words 31 and 32).
     void AddTemplates(CParFileWriter& writer, int nGroup) const override
@@ -122,4 +122,23 @@ TEST_F(UnitQueryNatives, TemplateRecordStatsAndFlagBits)
     } CASES[] = {{0, 1}, {1, 0}, {21, 1}, {22, 1}, {23, 0}, {40, 0}, {-1, 0}};
     for (const auto& c : CASES)
         EXPECT_EQ(Native(1205, {F, U(c.nBit)}), c.nExpected) << "bit " << c.nBit;
+}
+
+TEST_F(UnitQueryNatives, EffectTimersAreTheParalysisAndTheSleep)
+{
+    const uint32_t K = W(m_pKnight);
+    Native(1198, {K, 5});
+    Native(1197, {K, 0});
+    const struct {
+        int nNative;
+        int32_t nExpected;
+    } CASES[] = {{1200, 5}, {1199, 0}, {1203, 1}, {1202, 0}, {1201, 1}};
+    for (const auto& c : CASES)
+        EXPECT_EQ(Native(c.nNative, {K}), c.nExpected) << "native " << c.nNative;
+    m_pKnight->AddActiveEffect(nullptr).m_nEffectFlags = EFFECT_PARALYSIS;
+    m_pKnight->AddActiveEffect(nullptr).m_nEffectFlags = EFFECT_PARALYSIS;
+    Native(1198, {K, 0});
+    EXPECT_EQ(Native(1201, {K}), 0);
+    EXPECT_EQ(m_pKnight->GetEffects().size(), 1u) << "only the first paralysis effect ends";
+    EXPECT_EQ(Native(1200, {0}), 0);
 }
