@@ -5,7 +5,8 @@
    stages a duel of a swordsman and an axeman, walks the player's hero (made by the game from the
    account's character) toward the duel, sets a row of passive objects that a walker passes, lets a
    mage throw a spell at a second dummy and summon a knight, lets the hero buy from a trader, empty a chest,
-   brew a potion from a formula found there and sell back,
+   brew a potion from a formula found there and sell back (and be thanked with gold), surveys the archer's
+   range through the unit natives (coins become herbs, distances, kinds, parties, properties),
    counts seconds in an attribute with a timer, turns rain and snow in turn, and reports what it sees
    through the script text output ("-ZarnoCdbg"). */
 #include "ScriptApi.h"
@@ -87,6 +88,7 @@ static void Patrol(WorldScriptObject west, int from, int legs)
 #define RANGE_Y 800
 #define GROUND_Z 4096
 #define EAST 64
+#define SURVEY_Y 1500
 
 /* A swordsman and an axeman face each other, draw their weapons and attack each other. */
 static void Duel(WorldScriptObject west)
@@ -140,6 +142,10 @@ static void Trade(WorldScriptObject west)
     Hero_CookPotion(hero);
     Hero_ReturnPotItem(hero, 5, -1, -1, 0);
     Hero_StoreInObject(hero, trader, 0, 2, 0, 0, 0);
+    /* The trader's thanks: fifty gold, a deal counted, a note of the trade. */
+    GameObject_N1420(player, GameObject_N1421(player) + 50);
+    GameObject_N1413(player, 0, 1);
+    GameObject_N1495(player, "Trades", 1);
     rootobject_Print("Campaign: the hero trades and brews\n");
 }
 
@@ -179,6 +185,39 @@ static void Conjure(WorldScriptObject west)
     rootobject_Print("Campaign: the mage casts\n");
 }
 
+/* A look at the archer's range through the unit and world natives: three coins south of it become herbs,
+   the herbs are searched for, and the archer measures the dummy, tells its kind, joins two parties and
+   notes its post in a property. */
+static void Survey(WorldScriptObject west, GameObject archer, GameObject dummy)
+{
+    int nValue = 0, i;
+    if (!archer || !dummy)
+        return;
+    for (i = 0; i < 3; ++i)
+        WorldScriptObject_N918(west, "Coin", ARCHER_X + 100 * i, SURVEY_Y, 0, 0);
+    Report("Survey: coins turned to herbs ", WorldScriptObject_N895(west, ARCHER_X + 100, SURVEY_Y, 300, "Coin", "Herb"));
+    if (WorldScriptObject_N899(west, ARCHER_X + 100, SURVEY_Y, 300, "Herb") > 0)
+        Report("Survey: first herb at x ", GameObject_N1390(WorldScriptObject_N897(west, 0)));
+    Report("Survey: herbs found ", WorldScriptObject_N898(west));
+    WorldScriptObject_N896(west);
+    Report("Survey: archer to dummy ", GameObject_N1382(archer, dummy));
+    Report("Survey: direction to the dummy ", GameObject_N1379(archer, dummy));
+    Report("Survey: the dummy faces the archer by ", GameObject_N1374(archer, dummy));
+    Report("Survey: the dummy is a unit ", GameObject_N1365(dummy));
+    rootobject_Print("Survey: the archer is a ");
+    rootobject_Print(GameObject_N1371(archer));
+    rootobject_Print("\n");
+    GameObject_N1286(archer, 3);
+    GameObject_N1285(archer, 1, 1);
+    Report("Survey: the archer's parties ", IntArray_GetSize(GameObject_N1283(archer)));
+    Report("Survey: the archer shares a party with the dummy ", GameObject_N2286(archer, dummy));
+    GameObject_N1506(archer, "Post", 1);
+    if (GameObject_N1499(archer, "Post", &nValue))
+        Report("Survey: the archer's post ", nValue);
+    Report("Survey: the level is wide ", GameObject_N1328(archer));
+    Report("Survey: the archer stands near the border ", GameObject_N1323(archer, 600));
+}
+
 /* The first tick, once the levels stand: two knights on patrol, an archer and a target dummy, a duel, and
    a mage. */
 int ZC_STDCALL zc_state_0(struct Data* self)
@@ -187,11 +226,12 @@ int ZC_STDCALL zc_state_0(struct Data* self)
         WorldScriptObject west = CampaignScriptObject_GetLevelScriptObject(rootobject_GetCampaignScriptObject(), 0);
         Patrol(west, 0, 6);
         Patrol(west, 1, 6);
-        WorldScriptObject_N918(west, "Knight", ARCHER_X, RANGE_Y, 0, EAST);
-        WorldScriptObject_N918(west, "Dummy", DUMMY_X, RANGE_Y, 0, 192);
+        GameObject archer = WorldScriptObject_N918(west, "Knight", ARCHER_X, RANGE_Y, 0, EAST);
+        GameObject dummy = WorldScriptObject_N918(west, "Dummy", DUMMY_X, RANGE_Y, 0, 192);
         Duel(west);
         PassiveRow(west, CampaignScriptObject_GetLevelScriptObject(rootobject_GetCampaignScriptObject(), 1));
         Conjure(west);
+        Survey(west, archer, dummy);
     } else if (self->ticks == 3) {
         Trade(CampaignScriptObject_GetLevelScriptObject(rootobject_GetCampaignScriptObject(), 0));
         HeroMarch();

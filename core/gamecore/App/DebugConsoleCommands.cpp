@@ -2,9 +2,11 @@
 
 #include "enginecore/Misc/Console.h"
 #include "gamecore/App/CommandArguments.h"
+#include "gamecore/App/Player.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/WorldClock.h"
 #include "gamecore/App/WorldConfig.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/Storeable.h"
@@ -34,7 +36,9 @@ const char* const COMMAND_NAMES[] = {
     "Debug.EnableDebugCommands", "Debug.CampaignCommand", "Debug.ReloadScripts", "Debug.SetGameRate",
     "Debug.SetTimeOfDay",        "Debug.SetDayCycle",     "Debug.LoadWorldConfig", "Debug.SetViewDistancePercent",
     "Debug.SetWind",             "Debug.SetWeatherA",     "Debug.SetWeatherB",   "Debug.AddPartyRelation",
-    "Debug.RemovePartyRelation", "Debug.CreateObjects",   nullptr,
+    "Debug.RemovePartyRelation", "Debug.CreateObjects",   "Debug.SetMoney",      "Debug.AddMoney",
+    "Debug.RestoreHero",         "Debug.KillHero",        "Debug.AddExperience", "Debug.AddMapSign",
+    "Debug.RemoveMapSignAt",     "Debug.RemoveMapSign",   nullptr,
 };
 
 // A rectangle of squares (inclusive), the direction of the objects made there and whether they stand
@@ -233,6 +237,98 @@ int CmdCreateObjects(const char* szText)
     return bAll ? 1 : 0;
 }
 
+// The local player's hero, when the gate is open and the hero is in the world; else null.
+CHero* GatedHero()
+{
+    const CPlayer* pLocal = IsDebugCommandGateOpen() ? GetLocalPlayer() : nullptr;
+    auto* pHero = pLocal ? dynamic_cast<CHero*>(pLocal->GetHero()) : nullptr;
+    return pHero && pHero->HasFlag(OBJECT_FLAG_ALIVE) ? pHero : nullptr;
+}
+
+int CmdSetMoney(int nMoney)
+{
+    CHero* pHero = GatedHero();
+    if (!pHero)
+        return 0;
+    pHero->GetHeroItems().m_nMoney = std::max(nMoney, 0);
+    pHero->InvalidateStats();
+    return 1;
+}
+
+int CmdAddMoney(int nAmount)
+{
+    CHero* pHero = GatedHero();
+    if (!pHero)
+        return 0;
+    pHero->GetHeroItems().AddMoney(nAmount);
+    pHero->InvalidateStats();
+    return 1;
+}
+
+// Full hit and magic points, and no damage waiting.
+int CmdRestoreHero()
+{
+    CHero* pHero = GatedHero();
+    if (!pHero)
+        return 0;
+    pHero->SetHitPoints(pHero->GetMaxHitPoints());
+    pHero->SetMagicPoints(pHero->GetMaxMagicPoints());
+    pHero->ResetDamage();
+    return 1;
+}
+
+int CmdKillHero()
+{
+    CHero* pHero = GatedHero();
+    if (!pHero)
+        return 0;
+    pHero->Kill();
+    return 1;
+}
+
+// Experience only grows; the level follows the rules script's thresholds.
+int CmdAddExperience(int nPoints)
+{
+    CHero* pHero = GatedHero();
+    if (!pHero)
+        return 0;
+    if (nPoints > 0)
+        pHero->AddExperience(nPoints, 0);
+    return 1;
+}
+
+// Square x and y, the kind and the lifetime in turns of a sign of no player; the new sign's id, -1 without
+// a current level.
+int CmdAddMapSign(const char* szText)
+{
+    CCommandArguments args("Debug.AddMapSign", szText);
+    int x = 0, y = 0, nKind = 0, nLifeTime = 0;
+    if (!IsDebugCommandGateOpen() || !args.Int(x) || !args.Int(y) || !args.Int(nKind) || !args.Int(nLifeTime))
+        return 0;
+    CWorld* pLevel = GetCurrentLevel();
+    return pLevel ? pLevel->AddMapSign(x, y, nKind, nLifeTime, 0, -1) : -1;
+}
+
+int CmdRemoveMapSignAt(const char* szText)
+{
+    CCommandArguments args("Debug.RemoveMapSignAt", szText);
+    int x = 0, y = 0;
+    if (!IsDebugCommandGateOpen() || !args.Int(x) || !args.Int(y))
+        return 0;
+    if (CWorld* pLevel = GetCurrentLevel())
+        pLevel->RemoveMapSignAt(y, x);
+    return 1;
+}
+
+int CmdRemoveMapSign(int nId)
+{
+    if (!IsDebugCommandGateOpen())
+        return 0;
+    if (CWorld* pLevel = GetCurrentLevel())
+        pLevel->RemoveMapSign(nId);
+    return 1;
+}
+
 bool RegisterDebugConsoleCommands()
 {
     CConsoleCmd cmds[std::size(COMMAND_NAMES) - 1];
@@ -251,6 +347,14 @@ bool RegisterDebugConsoleCommands()
     cmds[n++].InitIntFuncString(COMMAND_NAMES[11], CmdAddPartyRelation);
     cmds[n++].InitIntFuncString(COMMAND_NAMES[12], CmdRemovePartyRelation);
     cmds[n++].InitIntFuncString(COMMAND_NAMES[13], CmdCreateObjects);
+    cmds[n++].InitIntFuncInt(COMMAND_NAMES[14], CmdSetMoney);
+    cmds[n++].InitIntFuncInt(COMMAND_NAMES[15], CmdAddMoney);
+    cmds[n++].InitIntFuncNoArg(COMMAND_NAMES[16], CmdRestoreHero);
+    cmds[n++].InitIntFuncNoArg(COMMAND_NAMES[17], CmdKillHero);
+    cmds[n++].InitIntFuncInt(COMMAND_NAMES[18], CmdAddExperience);
+    cmds[n++].InitIntFuncString(COMMAND_NAMES[19], CmdAddMapSign);
+    cmds[n++].InitIntFuncString(COMMAND_NAMES[20], CmdRemoveMapSignAt);
+    cmds[n++].InitIntFuncInt(COMMAND_NAMES[21], CmdRemoveMapSign);
     return GetConsole().RegisterTable(cmds, n);
 }
 

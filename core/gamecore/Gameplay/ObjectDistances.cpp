@@ -58,3 +58,9 @@ void ClampPointToLevel(CSPoint3D& point, const CWorld& level)
     point.x = std::clamp(point.x, 0, level.GetWidth() * 256 - 1);
     point.y = std::clamp(point.y, 0, level.GetHeight() * 256 - 1);
 }
+
+bool IsPointNearLevelBorder(const CWorld& level, int x, int y, int nMargin)
+{
+    const int64_t nWidth = int64_t(level.GetWidth()) * 256, nHeight = int64_t(level.GetHeight()) * 256;
+    return x < nMargin || x >= nWidth - nMargin || y < nMargin || y >= nHeight - nMargin;
+}

@@ -21,5 +21,7 @@ uint8_t GetDirectionToObject(const CStoreable& object, const CStoreable* pUnit);
 int PlanarDistance(const CSPoint3D& a, const CSPoint3D& b);
 // Moves the point's x and y inside the level's ground.
 void ClampPointToLevel(CSPoint3D& point, const CWorld& level);
+// The point lies within nMargin of the level's border (x and y in the level's frame, world units).
+bool IsPointNearLevelBorder(const CWorld& level, int x, int y, int nMargin);
 // The direction byte from the object's position to the point on its level.
 uint8_t DirectionTo(const CStoreable& object, const CSPoint3D& point);

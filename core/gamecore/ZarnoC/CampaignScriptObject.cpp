@@ -12,8 +12,6 @@
 #include <iterator>
 
 namespace {
-constexpr int COPIES_PARTY_RELATIONS = 1;
-constexpr int COPIES_COMBINED_RELATIONS = 3;
 // Events and commands of the campaign type.
 constexpr int CAMPAIGN_EVENT_33 = 33;
 constexpr int CAMPAIGN_EVENT_SAVE_NAME = 34;

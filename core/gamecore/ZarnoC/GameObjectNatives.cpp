@@ -2,15 +2,40 @@
 
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Session/ParamFile.h"
 #include "gamecore/ZarnoC/NativeGuard.h"
 
 #include <iterator>
+
+CStoreable* GetScriptStoreable(uint32_t nWord)
+{
+    return static_cast<CStoreable*>(GetScriptWorldObject(nWord, CLASS_ID_STOREABLE));
+}
+
+CUnitBase* GetScriptUnitBase(uint32_t nWord)
+{
+    return static_cast<CUnitBase*>(GetScriptWorldObject(nWord, CLASS_ID_UNIT_BASE));
+}
+
+CUnit* GetScriptUnit(uint32_t nWord)
+{
+    return GetScriptWorldObjectAs<CUnit>(nWord);
+}
+
+uint32_t GetTemplateNameText(uint32_t nParamsId)
+{
+    const CUpdateInfo* pTemplate = GetUpdateInfo(nParamsId);
+    if (!pTemplate || pTemplate->GetName().IsEmpty())
+        return GetNeutralScriptText();
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pTemplate->GetName().GetText()));
+}
 
 namespace {
 // The object's z position; 0 for a word that names no live game object.
 int32_t GetGameObjectZ(uint32_t nObject)
 {
-    const auto* pObject = dynamic_cast<const CStoreable*>(GetScriptWorldObject(nObject, CLASS_ID_STOREABLE));
+    const CStoreable* pObject = GetScriptStoreable(nObject);
     return pObject ? pObject->GetPosition().z : 0;
 }
 

@@ -12,12 +12,16 @@
 #include "gamecore/Session/PartyNumsArray.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/ZarnoC/CampaignScriptObject.h"
+#include "gamecore/ZarnoC/NativeTable.h"
 #include "gamecore/ZarnoC/ScriptArrayCopies.h"
 #include "gamecore/ZarnoC/ScriptArrays.h"
+#include "gamecore/ZarnoC/ScriptStringVariable.h"
 #include "gamecore/ZarnoC/ZarnoCInstance.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -26,7 +30,6 @@
 
 namespace {
 constexpr int GLOBAL_ARRAY_SLOTS = 256;
-constexpr int COPIES_PARTY_SET = 2;
 constexpr int TEXT_LINE_BYTES = 4096;
 
 // ---- global script arrays ----
@@ -241,6 +244,59 @@ int32_t FindLastChar(const char* szText, int32_t nChar)
     return pFound && *pFound ? static_cast<int32_t>(pFound - szText) : -1;
 }
 
+// The integer conversions of a scan format (flags " #+-0" and a width allowed, "%%" a literal), or -1
+// when it holds any other conversion: a length modifier or a text conversion would let the scan write
+// past the script's int.
+int CountIntScanConversions(const char* szFormat)
+{
+    int nCount = 0;
+    for (const char* p = szFormat; *p; ++p) {
+        if (*p != '%' || *++p == '%')
+            continue;
+        while (*p && std::strchr(" #+-0", *p))
+            ++p;
+        while (std::isdigit(static_cast<unsigned char>(*p)))
+            ++p;
+        if (!*p || !std::strchr("diouxX", *p))
+            return -1;
+        ++nCount;
+    }
+    return nCount;
+}
+
+// Reads N ints from the text by the format; the number of fields stored, 0 when an argument is missing or
+// the format is not one of N integer conversions.
+template <int N> int32_t ScanIntsFrom(uint32_t nText, uint32_t nFormat, int32_t* (&apOut)[3])
+{
+    const char* szText = GetScriptText(nText, GetRunningNative());
+    const char* szFormat = GetScriptText(nFormat, GetRunningNative());
+    for (int i = 0; i < N; ++i) {
+        if (!apOut[i])
+            return 0;
+    }
+    if (!szText || !szFormat || CountIntScanConversions(szFormat) != N)
+        return 0;
+    return std::sscanf(szText, szFormat, apOut[0], apOut[1], apOut[2]);
+}
+
+int32_t ScanInts1(uint32_t nText, uint32_t nFormat, int32_t* pA)
+{
+    int32_t* apOut[3] = {pA, nullptr, nullptr};
+    return ScanIntsFrom<1>(nText, nFormat, apOut);
+}
+
+int32_t ScanInts2(uint32_t nText, uint32_t nFormat, int32_t* pA, int32_t* pB)
+{
+    int32_t* apOut[3] = {pA, pB, nullptr};
+    return ScanIntsFrom<2>(nText, nFormat, apOut);
+}
+
+int32_t ScanInts3(uint32_t nText, uint32_t nFormat, int32_t* pA, int32_t* pB, int32_t* pC)
+{
+    int32_t* apOut[3] = {pA, pB, pC};
+    return ScanIntsFrom<3>(nText, nFormat, apOut);
+}
+
 int32_t Compare(const char* a, const char* b)
 {
     if (!a || !b)
@@ -442,6 +498,9 @@ const SScriptRoutine GLOBAL_ROUTINES[] = {
     {"GetCharAt", NativeCallback<&GetCharAt>()},
     {"FindChar", NativeCallback<&FindChar>()},
     {"FindLastChar", NativeCallback<&FindLastChar>()},
+    {"ScanInts1", NativeCallback<&ScanInts1>()},
+    {"ScanInts2", NativeCallback<&ScanInts2>()},
+    {"ScanInts3", NativeCallback<&ScanInts3>()},
     {"Compare", NativeCallback<&Compare>()},
     {"CompareNoCase", NativeCallback<&CompareNoCase>()},
     {"CompareN", NativeCallback<&CompareN>()},

@@ -7,12 +7,20 @@
 #include "gamecore/ZarnoC/GameObjectNatives.h"
 #include "gamecore/ZarnoC/GlobalScriptNatives.h"
 #include "gamecore/ZarnoC/NativeGuard.h"
+#include "gamecore/ZarnoC/OrderNatives.h"
+#include "gamecore/ZarnoC/RecordNatives.h"
 #include "gamecore/ZarnoC/ScriptArrays.h"
 #include "gamecore/ZarnoC/ScriptFormatNatives.h"
 #include "gamecore/ZarnoC/ScriptObjectNatives.h"
 #include "gamecore/ZarnoC/ScriptStringNatives.h"
 #include "gamecore/ZarnoC/ScriptStringValues.h"
 #include "gamecore/ZarnoC/ScriptStringVariable.h"
+#include "gamecore/ZarnoC/StoredValueNatives.h"
+#include "gamecore/ZarnoC/UnitActionNatives.h"
+#include "gamecore/ZarnoC/UnitPartyNatives.h"
+#include "gamecore/ZarnoC/UnitPropertyNatives.h"
+#include "gamecore/ZarnoC/UnitQueryNatives.h"
+#include "gamecore/ZarnoC/WorldSearchNatives.h"
 #include "gamecore/ZarnoC/ZarnoCInstance.h"
 
 #include <cstring>
@@ -103,6 +111,14 @@ const GetRoutinesFn ROUTINE_SOURCES[] = {
     GetGlobalScriptRoutines,
     GetFieldAccessorRoutines,
     GetGameObjectRoutines,
+    GetUnitPropertyRoutines,
+    GetStoredValueRoutines,
+    GetUnitQueryRoutines,
+    GetUnitPartyRoutines,
+    GetWorldSearchRoutines,
+    GetOrderRoutines,
+    GetUnitActionRoutines,
+    GetRecordRoutines,
 };
 
 // The sources of the areas above the runtime, in the order their static sources were made.

@@ -6,8 +6,8 @@
 
 namespace {
 // The fields of a kind, in the order they are passed: parameter word numbers, or these two codes.
-constexpr int8_t FIELD_TARGET = -1;
-constexpr int8_t FIELD_TEXT = -2;
+constexpr int8_t FIELD_TARGET = ORDER_FIELD_TARGET;
+constexpr int8_t FIELD_TEXT = ORDER_FIELD_TEXT;
 constexpr int8_t FIELD_END = -3;
 
 const int8_t KIND_FIELDS[ORDER_PARAM_KIND_MAX + 1][ORDER_MAX_VALUES + 1] = {
@@ -34,6 +34,21 @@ const int8_t KIND_FIELDS[ORDER_PARAM_KIND_MAX + 1][ORDER_MAX_VALUES + 1] = {
     /* 20 */ {7, FIELD_TEXT, FIELD_END},
 };
 }  // namespace
+
+int GetOrderKindValueCount(int nKind)
+{
+    if (nKind < 0 || nKind > ORDER_PARAM_KIND_MAX)
+        return -1;
+    int nCount = 0;
+    while (KIND_FIELDS[nKind][nCount] != FIELD_END)
+        ++nCount;
+    return nCount;
+}
+
+int GetOrderKindField(int nKind, int nPosition)
+{
+    return KIND_FIELDS[nKind][nPosition];
+}
 
 int GetOrderCommandValues(int nKind, const SScriptOrderFields& fields, uint32_t (&anValues)[ORDER_MAX_VALUES])
 {

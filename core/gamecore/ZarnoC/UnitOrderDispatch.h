@@ -22,6 +22,14 @@ struct SScriptOrderFields {
     const char16_t* m_szText = nullptr;
 };
 
+// The fields of a kind, position by position: a parameter word number, or one of these codes.
+constexpr int ORDER_FIELD_TARGET = -1;
+constexpr int ORDER_FIELD_TEXT = -2;
+// How many values kind nKind passes; -1 for a kind above 20 (or negative).
+int GetOrderKindValueCount(int nKind);
+// The field that kind nKind passes at position nPosition (counted from 0, below the kind's count).
+int GetOrderKindField(int nKind, int nPosition);
+
 // The values kind nKind passes, into anValues; their count, or -1 for a kind above 20 (or negative).
 int GetOrderCommandValues(int nKind, const SScriptOrderFields& fields, uint32_t (&anValues)[ORDER_MAX_VALUES]);
 // Calls command nType of the instance with the values of nKind while pOrder is published as the order

@@ -104,7 +104,8 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Debug.EnableDebugCommands", "Debug.CampaignCommand", "Debug.ReloadScripts", "Debug.SetGameRate",
     "Debug.SetTimeOfDay", "Debug.SetDayCycle", "Debug.LoadWorldConfig", "Debug.SetViewDistancePercent",
     "Debug.SetWind", "Debug.SetWeatherA", "Debug.SetWeatherB", "Debug.AddPartyRelation",
-    "Debug.RemovePartyRelation", "Debug.CreateObjects",
+    "Debug.RemovePartyRelation", "Debug.CreateObjects", "Debug.SetMoney", "Debug.AddMoney", "Debug.RestoreHero",
+    "Debug.KillHero", "Debug.AddExperience", "Debug.AddMapSign", "Debug.RemoveMapSignAt", "Debug.RemoveMapSign",
     // scripts
     "Script.TextToCallback", "Script.TextToDebugger", "Script.TimeLimit", "Script.Run", "Script.ReloadChanged",
     "Script.DebuggerSnapshot", "Script.DebuggerReload",

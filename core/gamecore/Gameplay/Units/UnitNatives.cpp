@@ -1,4 +1,4 @@
-// The script natives of units and their orders, and the world natives that place units and read markers:
+// The script natives of units' casting and magic cards, and the world natives that place units and read markers:
 // each checks its object words first and gives the neutral answer for a word that is no live object of
 // the class it needs.
 #include "enginecore/Misc/ErrorReport.h"
@@ -8,20 +8,12 @@
 #include "gamecore/Gameplay/ScriptLevel.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/Unit.h"
-#include "gamecore/Gameplay/Units/CommandTypeTable.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/ZarnoC/NativeGuard.h"
 #include "gamecore/ZarnoC/ScriptApiRoutines.h"
-#include "gamecore/ZarnoC/ScriptObject.h"
-#include "gamecore/ZarnoC/ZarnoCInstance.h"
 
 namespace {
-
-CUnitBase* Unit(uint32_t nWord)
-{
-    return static_cast<CUnitBase*>(GetScriptWorldObject(nWord, CLASS_ID_UNIT_BASE));
-}
 
 CUnit* FightingUnit(uint32_t nWord)
 {
@@ -36,75 +28,6 @@ CWorld* LevelOf(uint32_t nWorldScriptObject)
 uint32_t Word(const CStoreable* pObject)
 {
     return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pObject));
-}
-
-// The order natives: a command of the type with the place words, issued as scripts issue orders.
-void IssueScriptOrder(uint32_t nUnit, int32_t nType, int32_t nX, int32_t nY, int32_t nZ)
-{
-    CUnitBase* pUnit = Unit(nUnit);
-    if (!pUnit)
-        return;
-    CRef<CCommand> pCommand(new CCommand(nType));
-    if (!pCommand)
-        return;
-    pCommand->SetPlace(nX, nY, nZ);
-    pUnit->IssueCommand(pCommand.Get(), 0, 1, 0);
-}
-
-void OrderMoveTo(uint32_t nUnit, int32_t nX, int32_t nY, int32_t nZ)
-{
-    IssueScriptOrder(nUnit, COMMAND_MOVE_TO, nX, nY, nZ);
-}
-
-template <int32_t Type> void ListOrder(uint32_t nUnit)
-{
-    IssueScriptOrder(nUnit, Type, 0, 0, 0);
-}
-
-void FinishCurrentOrderNative(uint32_t nUnit, int32_t bKeep)
-{
-    if (CUnitBase* pUnit = Unit(nUnit))
-        pUnit->FinishCurrentOrder(bKeep);
-}
-
-void SetScriptWait(uint32_t nUnit, int32_t nWait)
-{
-    CUnitBase* pUnit = Unit(nUnit);
-    if (pUnit && pUnit->GetScript())
-        pUnit->GetScript()->m_nWait = nWait;
-}
-
-// Flying units take off first; no flyer lifts off yet, so the move starts from where the unit is.
-void MoveToNative(uint32_t nUnit, int32_t nX, int32_t nY, int32_t nZ)
-{
-    if (CUnitBase* pUnit = Unit(nUnit))
-        pUnit->SetPendingActionEx(ACTION_MOVE_TO, nX, nY, nZ, -1);
-}
-
-// Combat: attack a target (pending kind 16, word 7 the key-8 flag), draw (1) or sheathe (0) the weapons
-// (queued kind 11), and whether the unit is in a fight (action states 12 to 19).
-void AttackTargetNative(uint32_t nUnit, uint32_t nTarget, int32_t nValue)
-{
-    CUnit* pUnit = FightingUnit(nUnit);
-    if (!pUnit)
-        return;
-    CScriptCall& action = pUnit->GetAction();
-    action.m_nKind = ACTION_ATTACK_TARGET;
-    action.m_pTarget.Share(static_cast<CStoreable*>(GetScriptWorldObject(nTarget, CLASS_ID_UNIT)));
-    action.SetWord(7, nValue);
-    pUnit->ExecuteQueuedCommands(1);
-}
-
-void DrawWeaponsNative(uint32_t nUnit, int32_t nValue)
-{
-    if (CUnit* pUnit = FightingUnit(nUnit))
-        pUnit->QueueActionAndRun(ACTION_DRAW_OR_SHEATHE, nValue);
-}
-
-int32_t IsFightingNative(uint32_t nUnit)
-{
-    const CUnit* pUnit = FightingUnit(nUnit);
-    return pUnit && pUnit->GetActionState() >= ACTION_STATE_MELEE && pUnit->GetActionState() <= 19 ? 1 : 0;
 }
 
 // Casting: a targeted cast (action 26: slot, point, direction, extra byte) toward a unit or a point, an
@@ -215,20 +138,7 @@ const SScriptRoutine UNIT_ROUTINES[] = {
     {"N1153", NativeCallback<&IsCastingNative>()},
     {"N1154", NativeCallback<&CastAtTargetNative>()},
     {"N1155", NativeCallback<&CastNative>()},
-    {"N1169", NativeCallback<&DrawWeaponsNative>()},
-    {"N1192", NativeCallback<&IsFightingNative>()},
-    {"N1196", NativeCallback<&AttackTargetNative>()},
-    {"N1321", NativeCallback<&MoveToNative>()},
-    {"N1393", NativeCallback<&FinishCurrentOrderNative>()},
     {"N1511", NativeCallback<&AddMagicCardNative>()},
-    {"N1398", NativeCallback<&SetScriptWait>()},
-    {"Order6", NativeCallback<&OrderMoveTo>()},
-    {"Order164", NativeCallback<&ListOrder<COMMAND_LIST_RECORD>>()},
-    {"Order165", NativeCallback<&ListOrder<COMMAND_LIST_STOP>>()},
-    {"Order166", NativeCallback<&ListOrder<COMMAND_LIST_RUN>>()},
-    {"Order167", NativeCallback<&ListOrder<COMMAND_LIST_QUEUE>>()},
-    {"Order168", NativeCallback<&ListOrder<COMMAND_LIST_STOP_B>>()},
-    {"Order169", NativeCallback<&ListOrder<COMMAND_LIST_CONSUME>>()},
 };
 
 const SScriptRoutine* GetUnitRoutines(int& nCount)

@@ -168,7 +168,7 @@ bool ReplaceObject(CWorld& level, CStoreable& old, uint32_t nNewParamsId)
     const CSPoint3D position = old.GetPosition();
     const uint8_t anDir[3] = {old.GetDirection()[0], old.GetDirection()[1], old.GetDirection()[2]};
     const int nLoaderFlag = old.HasFlag(OBJECT_FLAG_PLACED_BY_LOADER) ? 1 : 0;
-    old.RemoveFromLevel(1);
+    // The replacement is made before the old object goes: a kind that cannot be made leaves it standing.
     CGeneric* pNew = CreateObjectFromParams(nNewParamsId, 255, -1);
     if (!pNew)
         return false;
@@ -176,6 +176,7 @@ bool ReplaceObject(CWorld& level, CStoreable& old, uint32_t nNewParamsId)
         pNew->Release();
         return false;
     }
+    old.RemoveFromLevel(1);
     auto* pStoreable = static_cast<CStoreable*>(pNew);
     SUnitCreateParams record;
     InitUnitCreateParams(record);

@@ -1,11 +1,19 @@
 #include "gamecore/App/DebugConsoleCommands.h"
 
 #include "enginecore/Misc/Console.h"
+#include "gamecore/App/GameSession.h"
+#include "gamecore/App/Player.h"
 #include "gamecore/App/SessionState.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
 
 #include <gtest/gtest.h>
+
+#include "tools/lib/ParWriter.h"
+#include "tools/lib/WorldParams.h"
 
 #include <string>
 
@@ -46,7 +54,7 @@ TEST_F(DebugConsoleCommands, EveryCommandIsRegistered)
     int nCount = 0;
     for (const char* const* p = GetDebugConsoleCommandNames(); *p; ++p, ++nCount)
         EXPECT_GE(GetConsole().FindCommand(*p), 0) << *p;
-    EXPECT_EQ(nCount, 14);
+    EXPECT_EQ(nCount, 22);
 }
 
 TEST_F(DebugConsoleCommands, TheGateHoldsOutsideAnUnlockedSinglePlayerGame)
@@ -111,6 +119,60 @@ TEST_F(DebugConsoleCommands, WeatherWordsAreOptionalAndMalformedLinesDoNothing)
     Run("Debug.SetWeatherA 35");
     EXPECT_EQ(env.m_nRainTarget, 35);
     EXPECT_STREQ(env.m_strRainSound.GetText(), "rain.wav");
+}
+
+// The same game with the local player's hero made from the demo's hero template.
+class DebugHeroCommands : public DebugConsoleCommands {
+protected:
+    void SetUp() override
+    {
+        DebugConsoleCommands::SetUp();
+        CParFileWriter writer;
+        AddDemoWorldTemplates(writer);
+        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+        m_pHero.Attach(dynamic_cast<CHero*>(CreateObjectFromParamsBound(GetUpdateIdByName("Hero"))));
+        ASSERT_NE(m_pHero.Get(), nullptr);
+        auto* pPlayer = new CPlayer();
+        pPlayer->SetUp(0);
+        SetPlayerSlot(pPlayer, 0);
+        GetSession().m_nLocalPlayer = 0;
+        pPlayer->SetHero(m_pHero.Get());
+    }
+    void TearDown() override
+    {
+        EndCurrentGame(0, 0, 0);
+        m_pHero.Release();
+        FreeParameters();
+        DebugConsoleCommands::TearDown();
+    }
+
+    CRef<CHero> m_pHero;
+};
+
+TEST_F(DebugHeroCommands, MoneyNeverGoesBelowZeroAndTheHeroIsRestored)
+{
+    Run("Debug.SetMoney -40");
+    EXPECT_EQ(m_pHero->GetHeroItems().m_nMoney, 0);
+    Run("Debug.AddMoney 70");
+    Run("Debug.AddMoney -20");
+    EXPECT_EQ(m_pHero->GetHeroItems().m_nMoney, 50);
+    Run("Debug.AddMoney -2000000000");
+    EXPECT_EQ(m_pHero->GetHeroItems().m_nMoney, 0);
+
+    m_pHero->SetHitPoints(1);
+    Run("Debug.RestoreHero");
+    EXPECT_EQ(m_pHero->GetHitPoints(), m_pHero->GetMaxHitPoints());
+    Run("Debug.KillHero");
+    EXPECT_FALSE(m_pHero->HasFlag(OBJECT_FLAG_ALIVE));
+    Run("Debug.SetMoney 9");
+    EXPECT_EQ(m_pHero->GetHeroItems().m_nMoney, 0) << "a dead hero is not present";
+}
+
+TEST_F(DebugHeroCommands, HeroCommandsHoldTheGate)
+{
+    GetSession().m_bNetworkGame = 1;
+    Run("Debug.SetMoney 30");
+    EXPECT_EQ(m_pHero->GetHeroItems().m_nMoney, 0);
 }
 
 } // namespace

@@ -150,8 +150,9 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" 13 units, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(", hero level 1, 100 hit points at ("), std::string::npos) << strSummary;
         // The hero bought a potion for 12 of its 50 gold, took 25 gold and the rest of a chest, brewed a potion
-        // from the formula it found there and sold a mandrake for 4: two potions on one stack.
-        EXPECT_NE(strSummary.find(", 67 gold, 2 items carried, "), std::string::npos) << strSummary;
+        // from the formula it found there and sold a mandrake for 4: two potions on one stack; the trader
+        // thanked it with 50 gold.
+        EXPECT_NE(strSummary.find(", 117 gold, 2 items carried, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" orders executed, "), std::string::npos) << strSummary;
         // The archer shoots once a second and strikes the dummy; the mage's bolt is one more missile.
         EXPECT_NE(strSummary.find(" 6 missiles launched, "), std::string::npos) << strSummary;

@@ -4,7 +4,13 @@
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/ZarnoC/FieldAccessors.h"
+#include "gamecore/ZarnoC/ScriptApiRoutines.h"
 #include "gamecore/ZarnoC/ScriptApiTable.h"
+
+#include <iostream>
+#include <map>
+#include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +25,37 @@ bool IsGameObjectType(const CScriptApiTable& table, std::string strType)
             return true;
     }
     return false;
+}
+
+// The natives of the object types that still answer as stand-ins, by index range, with what they wait for.
+struct SUnbound {
+    int nFirst, nLast;
+    const char* szReason;
+};
+const SUnbound UNBOUND[] = {
+    {866, 956, "level scripts: camera, sounds, conversations, hero creation, dead-body removal and the "
+               "searches that take party arrays (the world search takes a viewer's parties)"},
+    {961, 1082, "players: player objects are not handed to scripts yet, and the quest log, conversations, "
+                "screen display, camera and sounds of the in-game interface are not built"},
+    {1086, 1209, "unit actions, rules and pose: the pose, gesture, riding and rules-call owners are partial"},
+    {1215, 1249, "item records of equipment, weapons, ammunition, magic clubs and magic slots: the record "
+                 "accessors and the ammunition lookup are not built"},
+    {1256, 1329, "movement, riding chain, perception and the searches with party arrays: glow, view angle, "
+                 "controllers' move values and the found-target list are not built"},
+    {1403, 1602, "unit, hero and inventory natives whose owners are not built: inventory records, mounts, "
+                 "remarks, map-sign setting, script words, position shifts, delayed placement"},
+    {1752, 1806, "hero natives of the hero screens, skills and alchemy records"},
+    {2270, 2324, "natives added late whose owners are not built (pad input, controllers' statistics, "
+                 "effect timers, order block)"},
+};
+
+const char* UnboundReason(int nIndex)
+{
+    for (const SUnbound& range : UNBOUND) {
+        if (nIndex >= range.nFirst && nIndex <= range.nLast)
+            return range.szReason;
+    }
+    return nullptr;
 }
 }  // namespace
 
@@ -58,4 +95,31 @@ TEST(GameObjectNatives, TheZPositionIsReadThroughTheObject)
     anArgs[0] = 0xdead0000;
     EXPECT_EQ(pRoutines[0].m_callback.m_pfnInvoke(anArgs), 0u);
     EXPECT_EQ(errors.Count(), 1u);
+}
+
+TEST(GameObjectNatives, EveryStandInOfTheObjectTypesHasItsReason)
+{
+    const CScriptApiTable& table = GetScriptApiTable();
+    const std::set<std::string> OBJECT_TYPES = {"WorldScriptObject", "Player", "GameObject", "Hero"};
+    std::map<const char*, std::string> mapListed;
+    int nNatives = 0, nStandIns = 0;
+    for (int i = 0; i < table.GetNativeCount(); ++i) {
+        const SScriptApiEntry* pNative = table.GetNative(i);
+        if (!OBJECT_TYPES.count(pNative->m_strOwner))
+            continue;
+        ++nNatives;
+        if (FindScriptRoutine(pNative->m_strRoutine.c_str()))
+            continue;
+        ++nStandIns;
+        const char* szReason = UnboundReason(i);
+        EXPECT_NE(szReason, nullptr) << "native " << i << " (" << pNative->m_strOwner << ") is a stand-in without reason";
+        if (szReason)
+            mapListed[szReason] += " " + std::to_string(i);
+    }
+    std::cout << nStandIns << " of " << nNatives << " natives of the object types are stand-ins:\n";
+    for (const auto& [szReason, strIndexes] : mapListed)
+        std::cout << "- " << szReason << ":" << strIndexes << "\n";
+    // The natives bound by this change stay bound: positions, class tests, properties, orders.
+    for (const int nIndex : {1390, 1382, 1365, 1499, 1413, 1565, 1283, 895, 1750, 1608})
+        EXPECT_NE(FindScriptRoutine(table.GetNative(nIndex)->m_strRoutine.c_str()), nullptr) << nIndex;
 }

@@ -175,3 +175,39 @@ TEST_F(GlobalScriptNatives, EmptyRulesRecordsAreClearedAtEveryCall)
     EXPECT_EQ(pRecord[215], 0);
 }
 
+
+TEST_F(GlobalScriptNatives, ScanIntsTakesOnlyFormatsOfAsManyIntConversions)
+{
+    auto* pOut = new int32_t[3]{-1, -1, -1};
+    const uint32_t A = ArenaWord(pOut), B = ArenaWord(pOut + 1), C = ArenaWord(pOut + 2);
+    const struct {
+        const char* szRoutine;
+        const char* szText;
+        const char* szFormat;
+        std::vector<uint32_t> arrOuts;
+        int32_t nExpected;
+    } CASES[] = {
+        {"ScanInts1", "12", "%d", {A}, 1},
+        {"ScanInts1", "12", "%c", {A}, 0},
+        {"ScanInts1", "12", "%ld", {A}, 0},
+        {"ScanInts1", "12", "%s", {A}, 0},
+        {"ScanInts1", "12", "%d %d", {A}, 0},
+        {"ScanInts1", "12", "%d", {0}, 0},
+        {"ScanInts2", "7, 0x1f", "%d, %x", {A, B}, 2},
+        {"ScanInts2", "50% 3", "%d%% %3d", {A, B}, 2},
+        {"ScanInts3", "1 2 x", "%d %d %d", {A, B, C}, 2},
+        {"ScanInts3", "1 2 3", "%d %d %n", {A, B, C}, 0},
+    };
+    for (const auto& c : CASES) {
+        std::vector<uint32_t> arrArgs = {ArenaText(c.szText), ArenaText(c.szFormat)};
+        arrArgs.insert(arrArgs.end(), c.arrOuts.begin(), c.arrOuts.end());
+        const SNativeCallback* pRoutine = FindScriptRoutine(c.szRoutine);
+        ASSERT_NE(pRoutine, nullptr) << c.szRoutine;
+        EXPECT_EQ(static_cast<int32_t>(pRoutine->m_pfnInvoke(arrArgs.data())), c.nExpected)
+            << c.szRoutine << " \"" << c.szText << "\" by \"" << c.szFormat << "\"";
+    }
+    EXPECT_EQ(pOut[0], 1);
+    EXPECT_EQ(pOut[1], 2);
+    EXPECT_EQ(pOut[2], -1) << "the third field failed";
+    delete[] pOut;
+}

@@ -90,7 +90,7 @@ TEST(ScriptApi, FillsTheNativeTableInTableOrderOnce)
         ASSERT_EQ(GetNative(i)->m_nArgCount, table.GetNative(i)->m_nArgCount) << "native " << i;
     // Shared routines sit behind every index that names them.
     EXPECT_EQ(GetNative(753)->m_pfnInvoke, GetNative(2269)->m_pfnInvoke) << "one routine that does nothing";
-    EXPECT_NE(GetNative(749)->m_pfnInvoke, GetNative(697)->m_pfnInvoke) << "each stand-in knows its index";
+    EXPECT_NE(GetNative(694)->m_pfnInvoke, GetNative(697)->m_pfnInvoke) << "each stand-in knows its index";
 
     const int nCount = GetNativeCount();
     CErrorCapture errors;
@@ -127,10 +127,10 @@ TEST(ScriptApi, StandInsReportOnceAndAnswerNeutrally)
 {
     CErrorCapture errors;
     const uint32_t anArgs[3] = {16, 0, 0};
-    EXPECT_EQ(CallNativeFromHost(749, anArgs), 0u);
-    EXPECT_EQ(CallNativeFromHost(749, anArgs), 0u);
+    EXPECT_EQ(CallNativeFromHost(694, anArgs), 0u);
+    EXPECT_EQ(CallNativeFromHost(694, anArgs), 0u);
     ASSERT_EQ(errors.Count(), 1u);
-    EXPECT_TRUE(errors.Contains("Script native 749 (rootobject PrintObject")) << errors.Reports()[0];
+    EXPECT_TRUE(errors.Contains("Script native 694 (rootobject GetParamsValue")) << errors.Reports()[0];
     EXPECT_TRUE(errors.Contains("not available yet"));
 
     // A native that returns text answers the empty text, in the arena where scripts can read it.

@@ -107,6 +107,16 @@ TEST_F(WorldSearchTest, ReplacingKeepsPlaceAndDirectionAndEndsForEqualIds)
     EXPECT_FALSE(m_arrObjects[0]->HasFlag(OBJECT_FLAG_LINKED)) << "the old object left the level";
 }
 
+TEST_F(WorldSearchTest, AReplacementThatCannotBeMadeLeavesTheOldObjectStanding)
+{
+    Place("Signpost", 500, 500);
+    // A sound template has an id but makes no world object.
+    ASSERT_NE(Id("StepSound"), 0u);
+    EXPECT_EQ(ReplaceObjectsInRadius(m_level, 500, 500, 300, Id("Signpost"), Id("StepSound")), 0);
+    EXPECT_TRUE(m_arrObjects[0]->HasFlag(OBJECT_FLAG_LINKED));
+    EXPECT_EQ(CollectObjectsOfTypeInRadius(m_level, 500, 500, 300, Id("Signpost")), 1);
+}
+
 TEST_F(WorldSearchTest, UnitAtPointCoversItsRadiusAcrossCellBorders)
 {
     // Knights have radius 40; this one stands just east of the border of cells 0 and 1.

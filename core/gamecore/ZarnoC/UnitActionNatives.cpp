@@ -1,0 +1,208 @@
+#include "gamecore/ZarnoC/UnitActionNatives.h"
+
+#include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/ZarnoC/GameObjectNatives.h"
+
+#include <iterator>
+
+namespace {
+
+// Action kinds the natives start beside those the unit code names.
+constexpr int8_t ACTION_CAST_SET = 27;
+
+// Writes the pending action's kind and target (null without one) of a live unit of the class; the
+// caller writes the values the native names (the others keep what the record held) and runs the queue.
+// GCC 12 takes the release of the old target, inlined here, for a delete of the unit's own storage
+// (-Wfree-nonheap-object); the reference count releases it, never a plain delete.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wfree-nonheap-object"
+CScriptCall* BeginPending(CUnitBase* pUnit, int8_t nKind, uint32_t nTarget)
+{
+    if (!pUnit)
+        return nullptr;
+    CScriptCall& action = pUnit->GetAction();
+    action.m_nKind = nKind;
+    action.m_pTarget.Share(nTarget ? GetScriptStoreable(nTarget) : nullptr);
+    return &action;
+}
+#pragma GCC diagnostic pop
+
+// A fighting unit's action (the combat, casting and pose kinds) or any unit's (the movement kinds).
+template <bool Fighting> CUnitBase* ActingUnit(uint32_t nUnit)
+{
+    return Fighting ? GetScriptUnit(nUnit) : GetScriptUnitBase(nUnit);
+}
+
+template <int8_t Kind, bool Fighting = true> void StartPending(uint32_t nUnit)
+{
+    if (CUnitBase* pUnit = ActingUnit<Fighting>(nUnit))
+        pUnit->SetPendingKind(Kind);
+}
+
+template <int8_t Kind> void StartPendingAt(uint32_t nUnit, uint32_t nTarget)
+{
+    CUnitBase* pUnit = GetScriptUnit(nUnit);
+    if (BeginPending(pUnit, Kind, nTarget))
+        pUnit->ExecuteQueuedCommands(1);
+}
+
+template <int8_t Kind, bool Fighting = true, int32_t Mask = -1>
+void StartPendingAtWithValue(uint32_t nUnit, uint32_t nTarget, int32_t nValue)
+{
+    CUnitBase* pUnit = ActingUnit<Fighting>(nUnit);
+    if (CScriptCall* pAction = BeginPending(pUnit, Kind, nTarget)) {
+        pAction->SetWord(7, nValue & Mask);
+        pUnit->ExecuteQueuedCommands(1);
+    }
+}
+
+template <int8_t Kind, bool Fighting = true, int32_t Mask = -1>
+void StartPendingWithValue(uint32_t nUnit, int32_t nValue)
+{
+    StartPendingAtWithValue<Kind, Fighting, Mask>(nUnit, 0, nValue);
+}
+
+void StartCastSetAction(uint32_t nUnit, int32_t a, int32_t b, int32_t c)
+{
+    if (CUnit* pUnit = GetScriptUnit(nUnit))
+        pUnit->SetPendingAction(ACTION_CAST_SET, a, b, c);
+}
+
+void StartPendingAtWithPair(uint32_t nUnit, uint32_t nTarget, int32_t a, int32_t b)
+{
+    CUnitBase* pUnit = GetScriptUnit(nUnit);
+    if (CScriptCall* pAction = BeginPending(pUnit, 35, nTarget)) {
+        pAction->SetWord(1, a);
+        pAction->SetWord(2, b);
+        pAction->SetWord(3, 0);
+        pUnit->ExecuteQueuedCommands(1);
+    }
+}
+
+// ---- movement (any unit) ----
+
+// Flying units take off first; no flyer lifts off yet, so the move starts from where the unit is.
+void MoveToFacing(uint32_t nUnit, int32_t x, int32_t y, int32_t z, int32_t nDirection)
+{
+    if (CUnitBase* pUnit = GetScriptUnitBase(nUnit))
+        pUnit->SetPendingActionEx(ACTION_MOVE_TO, x, y, z, nDirection);
+}
+
+void MoveTo(uint32_t nUnit, int32_t x, int32_t y, int32_t z)
+{
+    MoveToFacing(nUnit, x, y, z, -1);
+}
+
+void StartStepAction(uint32_t nUnit, int32_t nValue)
+{
+    if (CUnitBase* pUnit = GetScriptUnitBase(nUnit))
+        pUnit->SetPendingAction(6, nValue, 0, 0);
+}
+
+template <int8_t Kind> void QueueAction(uint32_t nUnit, int32_t nValue)
+{
+    if (CUnit* pUnit = GetScriptUnit(nUnit))
+        pUnit->QueueActionAndRun(Kind, nValue);
+}
+
+void QueuePlaceAction(uint32_t nUnit, int32_t a, int32_t b, int32_t c)
+{
+    if (CUnit* pUnit = GetScriptUnit(nUnit))
+        pUnit->QueueActionAt(a, b, c);
+}
+
+// ---- action state tests ----
+
+template <int8_t First, int8_t Last, bool Fighting = true> int32_t IsInActionStates(uint32_t nUnit)
+{
+    const CUnitBase* pUnit = ActingUnit<Fighting>(nUnit);
+    return AsScriptBool(pUnit && pUnit->GetActionState() >= First && pUnit->GetActionState() <= Last);
+}
+
+// State 11 counts as the first with the combat flag set, as the second with it clear.
+template <int8_t State, bool Drawn> int32_t IsInStateOr11(uint32_t nUnit)
+{
+    const CUnit* pUnit = GetScriptUnit(nUnit);
+    if (!pUnit)
+        return 0;
+    const bool bDrawn = (pUnit->GetUnitFlags() & UNIT_WEAPONS_DRAWN) != 0;
+    return AsScriptBool(pUnit->GetActionState() == State || (pUnit->GetActionState() == 11 && bDrawn == Drawn));
+}
+
+// ---- combat values ----
+
+CStoreable* GetCombatTarget(uint32_t nUnit)
+{
+    const CUnit* pUnit = GetScriptUnit(nUnit);
+    return pUnit ? pUnit->GetCombatTarget() : nullptr;
+}
+
+int32_t GetAttackKind(uint32_t nUnit)
+{
+    const CUnit* pUnit = GetScriptUnit(nUnit);
+    return pUnit ? pUnit->GetAttackType() : 0;
+}
+
+int32_t IsRiding(uint32_t nUnit)
+{
+    const CUnit* pUnit = GetScriptUnit(nUnit);
+    return AsScriptBool(pUnit && pUnit->GetMount());
+}
+
+const SScriptRoutine UNIT_ACTION_ROUTINES[] = {
+    {"N1196", NativeCallback<&StartPendingAtWithValue<ACTION_ATTACK_TARGET>>()},
+    {"N1195", NativeCallback<&StartPendingAtWithValue<ACTION_FREE_ATTACK>>()},
+    {"N1194", NativeCallback<&StartPending<23>>()},
+    {"N1193", NativeCallback<&StartPendingAt<24>>()},
+    {"N2290", NativeCallback<&StartPendingAt<36>>()},
+    {"N2289", NativeCallback<&StartPending<37>>()},
+    {"N2321", NativeCallback<&StartPendingWithValue<ACTION_CAST_READY>>()},
+    {"N1134", NativeCallback<&StartCastSetAction>()},
+    {"N1133", NativeCallback<&StartPending<28>>()},
+    {"N1110", NativeCallback<&StartPendingAt<30>>()},
+    {"N1108", NativeCallback<&StartPending<31>>()},
+    {"N1105", NativeCallback<&StartPending<32>>()},
+    {"N1102", NativeCallback<&StartPendingAt<33>>()},
+    {"N1095", NativeCallback<&StartPending<34>>()},
+    {"N1088", NativeCallback<&StartPendingAtWithPair>()},
+    {"N1169", NativeCallback<&QueueAction<ACTION_DRAW_OR_SHEATHE>>()},
+    {"N1168", NativeCallback<&QueuePlaceAction>()},
+    {"N1167", NativeCallback<&QueueAction<13>>()},
+    {"N1130", NativeCallback<&QueueAction<29>>()},
+
+    {"N1321", NativeCallback<&MoveTo>()},
+    {"N1320", NativeCallback<&MoveToFacing>()},
+    {"N1318", NativeCallback<&StartStepAction>()},
+    {"N1316", NativeCallback<&StartPending<1, false>>()},
+    {"N1314", NativeCallback<&StartPendingWithValue<3, false, 0xff>>()},
+    {"N1299", NativeCallback<&IsInActionStates<5, 5, false>>()},
+    {"N1298", NativeCallback<&IsInActionStates<3, 3, false>>()},
+
+    {"N1192", NativeCallback<&IsInActionStates<12, 19>>()},
+    {"N1191", NativeCallback<&IsInActionStates<14, 14>>()},
+    {"N1190", NativeCallback<&IsInActionStates<15, 15>>()},
+    {"N1166", NativeCallback<&IsInActionStates<9, 11>>()},
+    {"N1164", NativeCallback<&IsInStateOr11<9, true>>()},
+    {"N1163", NativeCallback<&IsInStateOr11<10, false>>()},
+    {"N2310", NativeCallback<&IsInActionStates<11, 11>>()},
+    {"N1132", NativeCallback<&IsInActionStates<24, 24>>()},
+    {"N1129", NativeCallback<&IsInActionStates<25, 26>>()},
+    {"N1109", NativeCallback<&IsInActionStates<30, 30>>()},
+    {"N1107", NativeCallback<&IsInActionStates<31, 31>>()},
+    {"N1104", NativeCallback<&IsInActionStates<32, 32>>()},
+    {"N1101", NativeCallback<&IsInActionStates<33, 33>>()},
+    {"N1094", NativeCallback<&IsInActionStates<34, 34>>()},
+    {"N1087", NativeCallback<&IsInActionStates<37, 37>>()},
+
+    {"N1177", NativeCallback<&GetCombatTarget>()},
+    {"N1175", NativeCallback<&GetAttackKind>()},
+    {"N1156", NativeCallback<&IsRiding>()},
+};
+}  // namespace
+
+const SScriptRoutine* GetUnitActionRoutines(int& nCount)
+{
+    nCount = static_cast<int>(std::size(UNIT_ACTION_ROUTINES));
+    return UNIT_ACTION_ROUTINES;
+}

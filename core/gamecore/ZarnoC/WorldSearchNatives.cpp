@@ -1,0 +1,87 @@
+#include "gamecore/ZarnoC/WorldSearchNatives.h"
+
+#include "gamecore/Gameplay/ScriptLevel.h"
+#include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Gameplay/World/WorldSearch.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/ZarnoC/NativeTable.h"
+#include "gamecore/ZarnoC/ScriptStringVariable.h"
+
+#include <iterator>
+
+namespace {
+
+// The level of a world script object word whose cells are loaded; null otherwise.
+CWorld* LoadedLevel(uint32_t nLevelScript)
+{
+    CWorld* pLevel = GetScriptLevel(nLevelScript);
+    return pLevel && pLevel->AreCellsLoaded() ? pLevel : nullptr;
+}
+
+// The template id of a script text that names one; 0 for a null text or an unknown name.
+uint32_t TemplateOf(uint32_t nText)
+{
+    const char* szName = GetScriptText(nText, GetRunningNative());
+    uint32_t nId = 0;
+    return szName && FindUpdateIdByName(szName, nId) ? nId : 0;
+}
+
+int32_t CountFound(uint32_t nLevelScript)
+{
+    return GetScriptLevel(nLevelScript) ? GetSearchResults().GetSize() : 0;
+}
+
+CStoreable* GetFound(uint32_t nLevelScript, int32_t nIndex)
+{
+    const CArray<CRef<CStoreable>>& arrFound = GetSearchResults();
+    if (!GetScriptLevel(nLevelScript) || nIndex < 0 || nIndex >= arrFound.GetSize())
+        return nullptr;
+    return arrFound[nIndex].Get();
+}
+
+void ClearFound(uint32_t nLevelScript)
+{
+    if (GetScriptLevel(nLevelScript))
+        ClearSearchResults();
+}
+
+// An unknown template leaves the list as it was.
+int32_t CollectOfKind(uint32_t nLevelScript, int32_t x, int32_t y, int32_t nRadius, uint32_t nKind)
+{
+    CWorld* pLevel = GetScriptLevel(nLevelScript);
+    const uint32_t nParamsId = pLevel ? TemplateOf(nKind) : 0;
+    return nParamsId ? CollectObjectsOfTypeInRadius(*pLevel, x, y, nRadius, nParamsId) : 0;
+}
+
+CStoreable* FindGate(uint32_t nLevelScript, int32_t x, int32_t y, int32_t nRadius)
+{
+    CWorld* pLevel = GetScriptLevel(nLevelScript);
+    if (!pLevel)
+        return nullptr;
+    int bInWater = 0;
+    const CSPoint3D point = {x, y, pLevel->GetSurfaceHeight(x, y, bInWater)};
+    return FindNearestGate(nRadius, *pLevel, point);
+}
+
+// Both templates are resolved before anything is replaced: an unknown new kind replaces nothing.
+int32_t ReplaceKind(uint32_t nLevelScript, int32_t x, int32_t y, int32_t nRadius, uint32_t nOldKind, uint32_t nNewKind)
+{
+    CWorld* pLevel = LoadedLevel(nLevelScript);
+    const uint32_t nOld = pLevel ? TemplateOf(nOldKind) : 0;
+    const uint32_t nNew = nOld ? TemplateOf(nNewKind) : 0;
+    return nNew ? ReplaceObjectsInRadius(*pLevel, x, y, nRadius, nOld, nNew) : 0;
+}
+
+const SScriptRoutine WORLD_SEARCH_ROUTINES[] = {
+    {"N898", NativeCallback<&CountFound>()}, {"N897", NativeCallback<&GetFound>()},
+    {"N896", NativeCallback<&ClearFound>()}, {"N899", NativeCallback<&CollectOfKind>()},
+    {"N911", NativeCallback<&FindGate>()},   {"N895", NativeCallback<&ReplaceKind>()},
+};
+}  // namespace
+
+const SScriptRoutine* GetWorldSearchRoutines(int& nCount)
+{
+    nCount = static_cast<int>(std::size(WORLD_SEARCH_ROUTINES));
+    return WORLD_SEARCH_ROUTINES;
+}

@@ -1,0 +1,169 @@
+// The stored-value natives through a compiled unit: hit points, marks, properties, hero attributes and
+// the hero's gold, tally, counters and team words, with the clamps their ranges need.
+#include "gamecore/ZarnoC/StoredValueNatives.h"
+
+#include "NativeTestWorld.h"
+#include "ScriptStringTestUtil.h"
+#include "common/ErrorCapture.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+
+#include <climits>
+
+using namespace zctest;
+
+namespace {
+class StoredValueNatives : public CNativeTestWorld {
+protected:
+    std::vector<int> Natives() const override
+    {
+        return {1565, 1564, 1560, 1559, 1558, 1557, 1422, 1463, 1598, 1561, 1507, 1506,
+                1504, 1503, 1502, 1501, 1500, 1499, 1498, 1497, 1495, 1493, 1491, 1488,
+                1486, 1475, 1421, 1420, 1415, 1414, 1413, 1409, 1408, 1407, 1562, 1563};
+    }
+    void SetUp() override
+    {
+        CNativeTestWorld::SetUp();
+        m_pKnight = Place<CUnit>("Knight", 1000, 1000);
+        m_pHero = Make<CHero>("Hero");
+        ASSERT_TRUE(m_pKnight && m_pHero);
+    }
+
+    CUnit* m_pKnight = nullptr;
+    CHero* m_pHero = nullptr;
+    sstest::CArenaTexts m_texts;
+};
+}  // namespace
+
+TEST_F(StoredValueNatives, HitPointsStayBetweenZeroAndTheMaximum)
+{
+    const uint32_t K = W(m_pKnight);
+    const int32_t nMax = m_pKnight->GetMaxHitPoints();
+    const struct {
+        int nNative;
+        int32_t nValue;
+        int32_t nExpected;
+    } CASES[] = {
+        {1564, -5, 0}, {1564, nMax + 1, nMax}, {1564, 10, 10}, {1565, 5, 15}, {1565, INT_MAX, nMax}, {1565, INT_MIN, 0},
+    };
+    for (const auto& c : CASES) {
+        Native(c.nNative, {K, U(c.nValue)});
+        EXPECT_EQ(m_pKnight->GetHitPoints(), c.nExpected) << "native " << c.nNative << " with " << c.nValue;
+    }
+}
+
+TEST_F(StoredValueNatives, MarksLifeAndPlace)
+{
+    const uint32_t K = W(m_pKnight);
+    EXPECT_EQ(U(Native(1558, {K, 1})), K) << "the object comes back";
+    EXPECT_EQ(Native(1557, {K}), 1);
+    Native(1558, {K, 0});
+    EXPECT_EQ(Native(1557, {K}), 0);
+    EXPECT_EQ(Native(1558, {0, 1}), 0);
+    EXPECT_EQ(Native(1463, {0}), -1);
+    EXPECT_EQ(Native(1463, {K}), m_pKnight->GetGroupIndex());
+
+    Native(1559, {K});
+    EXPECT_FALSE(m_pKnight->HasFlag(OBJECT_FLAG_ALIVE));
+    Native(1598, {K});
+    EXPECT_TRUE(m_pKnight->HasFlag(OBJECT_FLAG_ALIVE)) << "revived";
+    EXPECT_EQ(m_pKnight->GetHitPoints(), m_pKnight->GetMaxHitPoints());
+    Native(1560, {K});
+    EXPECT_FALSE(m_pKnight->HasFlag(OBJECT_FLAG_LINKED));
+}
+
+TEST_F(StoredValueNatives, PropertiesKeepNumbersAsTextAndReadBackOnlyWholeNumbers)
+{
+    const uint32_t K = W(m_pKnight);
+    sstest::CVarA text;
+    auto* pOut = new int32_t(-7);
+    Native(1506, {K, m_texts("Rank"), 12});
+    EXPECT_EQ(Native(1499, {K, m_texts("rank"), W(pOut)}), 1) << "names match without case";
+    EXPECT_EQ(*pOut, 12);
+    Native(1504, {K, m_texts("Rank"), m_texts("12x")});
+    *pOut = -7;
+    EXPECT_EQ(Native(1499, {K, m_texts("Rank"), W(pOut)}), 0);
+    EXPECT_EQ(*pOut, -7) << "a text that is no whole number leaves out unchanged";
+    EXPECT_EQ(Native(1497, {K, m_texts("Rank"), text.Word()}), 1);
+    EXPECT_EQ(text.Text(), "12x");
+
+    Native(1507, {K, 5, U(-3)});
+    EXPECT_EQ(Native(1500, {K, 5, W(pOut)}), 1);
+    EXPECT_EQ(*pOut, -3);
+    EXPECT_EQ(Native(1498, {K, 5, text.Word()}), 1);
+    EXPECT_EQ(text.Text(), "-3");
+    Native(1503, {K, 5});
+    EXPECT_EQ(Native(1500, {K, 5, W(pOut)}), 0);
+    Native(1504, {K, m_texts("Rank"), 0});
+    EXPECT_EQ(Native(1497, {K, m_texts("Rank"), text.Word()}), 1) << "a null value changes nothing";
+    Native(1501, {K});
+    EXPECT_EQ(Native(1497, {K, m_texts("Rank"), text.Word()}), 0);
+
+    CErrorCapture errors;
+    Native(1506, {K, m_texts("Rank"), 1});
+    EXPECT_EQ(Native(1497, {K, m_texts("Rank"), 0x1000}), 0) << "a word of no string variable";
+    EXPECT_EQ(errors.Count(), 1u);
+    delete pOut;
+}
+
+TEST_F(StoredValueNatives, HeroAttributesAndHeroNativesNeedAHero)
+{
+    const uint32_t H = W(m_pHero), K = W(m_pKnight);
+    sstest::CVarA text;
+    auto* pOut = new int32_t(0);
+    Native(1495, {H, m_texts("Kills"), 3});
+    EXPECT_EQ(Native(1488, {H, m_texts("KILLS"), W(pOut)}), 1);
+    EXPECT_EQ(*pOut, 3);
+    Native(1493, {H, m_texts("Title"), m_texts("Reeve")});
+    EXPECT_EQ(Native(1486, {H, m_texts("Title"), text.Word()}), 1);
+    EXPECT_EQ(text.Text(), "Reeve");
+    Native(1491, {H, m_texts("Title")});
+    EXPECT_EQ(Native(1486, {H, m_texts("Title"), text.Word()}), 0);
+    Native(1495, {K, m_texts("Kills"), 3});
+    EXPECT_EQ(Native(1488, {K, m_texts("Kills"), W(pOut)}), 0) << "a knight is no hero";
+    delete pOut;
+
+    EXPECT_EQ(Native(1408, {K}), -1);
+    Native(1409, {H, 77});
+    EXPECT_EQ(Native(1408, {H}), 77);
+    Native(1407, {H, 5});
+    EXPECT_EQ(m_pHero->m_nTeamValue, 5);
+    EXPECT_EQ(Native(1475, {K}), -1);
+}
+
+TEST_F(StoredValueNatives, GoldTallyAndCountersSaturateInsteadOfWrapping)
+{
+    const uint32_t H = W(m_pHero);
+    Native(1420, {H, U(-10)});
+    EXPECT_EQ(Native(1421, {H}), 0);
+    Native(1420, {H, 250});
+    EXPECT_EQ(Native(1421, {H}), 250);
+
+    Native(1414, {H, INT_MAX});
+    Native(1414, {H, 5});
+    EXPECT_EQ(Native(1415, {H}), INT_MAX);
+    Native(1414, {H, U(INT_MIN)});
+    EXPECT_EQ(Native(1415, {H}), 0);
+
+    const struct {
+        int32_t nCounter;
+        int32_t nDelta;
+        int nSlot;
+        int32_t nExpected;
+    } CASES[] = {
+        {9, 4, 4, 4},        {-3, 2, 0, 2}, {2, INT_MAX, 2, INT_MAX}, {2, 1, 2, INT_MAX}, {1, INT_MIN, 1, INT_MIN},
+        {1, -1, 1, INT_MIN},
+    };
+    for (const auto& c : CASES) {
+        Native(1413, {H, U(c.nCounter), U(c.nDelta)});
+        EXPECT_EQ(m_pHero->m_anReserved[c.nSlot], c.nExpected) << "counter " << c.nCounter << " + " << c.nDelta;
+    }
+}
+
+TEST_F(StoredValueNatives, MagicPointsStayInTheirRange)
+{
+    const uint32_t K = W(m_pKnight);
+    Native(1562, {K, U(-5)});
+    EXPECT_EQ(m_pKnight->GetMagicPoints(), 0);
+    Native(1563, {K, INT_MAX});
+    EXPECT_EQ(m_pKnight->GetMagicPoints(), m_pKnight->GetMaxMagicPoints());
+}

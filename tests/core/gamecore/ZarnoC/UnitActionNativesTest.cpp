@@ -1,0 +1,88 @@
+// The unit action natives through a compiled unit: the action-state tests over every state they name,
+// and pending and queued actions started on a real unit.
+#include "gamecore/ZarnoC/UnitActionNatives.h"
+
+#include "NativeTestWorld.h"
+
+#include <algorithm>
+
+using namespace zctest;
+
+namespace {
+class UnitActionNatives : public CNativeTestWorld {
+protected:
+    std::vector<int> Natives() const override
+    {
+        return {1192, 1191, 1190, 1166, 1164, 1163, 2310, 1132, 1129, 1109,
+                1107, 1104, 1101, 1094, 1087, 1177, 1175, 1156, 1193, 1169};
+    }
+    void SetUp() override
+    {
+        CNativeTestWorld::SetUp();
+        m_pKnight = Place<CUnit>("Knight", 1000, 1000);
+        ASSERT_NE(m_pKnight, nullptr);
+    }
+
+    CUnit* m_pKnight = nullptr;
+};
+}  // namespace
+
+TEST_F(UnitActionNatives, EachStateTestAnswersForItsStatesOnly)
+{
+    const struct {
+        int nNative;
+        std::vector<int8_t> arrStates;
+    } CASES[] = {
+        {1192, {12, 13, 14, 15, 16, 17, 18, 19}},
+        {1191, {14}},
+        {1190, {15}},
+        {1166, {9, 10, 11}},
+        {2310, {11}},
+        {1132, {24}},
+        {1129, {25, 26}},
+        {1109, {30}},
+        {1107, {31}},
+        {1104, {32}},
+        {1101, {33}},
+        {1094, {34}},
+        {1087, {37}},
+    };
+    for (const auto& c : CASES) {
+        for (int8_t nState = 0; nState <= 41; ++nState) {
+            m_pKnight->SetActionState(nState);
+            const bool bIn = std::find(c.arrStates.begin(), c.arrStates.end(), nState) != c.arrStates.end();
+            EXPECT_EQ(Native(c.nNative, {W(m_pKnight)}), bIn ? 1 : 0)
+                << "native " << c.nNative << " state " << int(nState);
+        }
+    }
+    m_pKnight->SetActionState(0);
+    EXPECT_EQ(Native(1192, {0}), 0);
+}
+
+TEST_F(UnitActionNatives, StateElevenDependsOnTheCombatFlag)
+{
+    const uint32_t K = W(m_pKnight);
+    m_pKnight->SetActionState(11);
+    m_pKnight->SetWeaponsDrawnFlag(true);
+    EXPECT_EQ(Native(1164, {K}), 1);
+    EXPECT_EQ(Native(1163, {K}), 0);
+    m_pKnight->SetWeaponsDrawnFlag(false);
+    EXPECT_EQ(Native(1164, {K}), 0);
+    EXPECT_EQ(Native(1163, {K}), 1);
+    m_pKnight->SetActionState(9);
+    EXPECT_EQ(Native(1164, {K}), 1);
+    EXPECT_EQ(Native(1163, {K}), 0);
+    m_pKnight->SetActionState(0);
+}
+
+TEST_F(UnitActionNatives, ActionsGoToUnitsOnly)
+{
+    const uint32_t K = W(m_pKnight);
+    const CStoreable* pCrate = Place("Crate", 1500, 1000);
+    Native(1193, {W(pCrate), K});
+    Native(1193, {0, K});
+    Native(1169, {W(pCrate), 1});
+    EXPECT_EQ(Native(1177, {K}), 0);
+    EXPECT_EQ(Native(1175, {W(pCrate)}), 0);
+    EXPECT_EQ(Native(1156, {K}), 0) << "the knight rides nothing";
+}
