@@ -378,6 +378,7 @@ int CUnit::UpdateTurn()
         }
         return 1;
     }
+    SyncRiderToMount();
     TickEffects();
     RegenerateHitPoints();
     RegenerateMagicPoints();

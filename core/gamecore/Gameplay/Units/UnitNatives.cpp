@@ -83,16 +83,78 @@ void MoveToNative(uint32_t nUnit, int32_t nX, int32_t nY, int32_t nZ)
 
 // Combat: attack a target (pending kind 16, word 7 the key-8 flag), draw (1) or sheathe (0) the weapons
 // (queued kind 11), and whether the unit is in a fight (action states 12 to 19).
+// Writes the unit's pending action (kind, target, word 7) and runs its action queue.
+void RunPendingAction(CUnitBase& unit, int8_t nKind, CStoreable* pTarget, int32_t nWord7)
+{
+    CScriptCall& action = unit.GetAction();
+    action.m_nKind = nKind;
+    action.m_pTarget.Share(pTarget);
+    action.SetWord(7, nWord7);
+    unit.ExecuteQueuedCommands(1);
+}
+
 void AttackTargetNative(uint32_t nUnit, uint32_t nTarget, int32_t nValue)
 {
+    if (CUnit* pUnit = FightingUnit(nUnit))
+        RunPendingAction(*pUnit, ACTION_ATTACK_TARGET, static_cast<CStoreable*>(GetScriptWorldObject(nTarget, CLASS_ID_UNIT)),
+                         nValue);
+}
+
+// Mounting: get onto a mount (pending kind 30), get off (31), call the own mount (32), the three state
+// tests, whether the unit rides and whether it may mount now (with the rules script).
+void MountNative(uint32_t nUnit, uint32_t nMount)
+{
+    if (CUnit* pUnit = FightingUnit(nUnit))
+        RunPendingAction(*pUnit, ACTION_MOUNT, Unit(nMount), 0);
+}
+
+template <int8_t Kind> void PendingKindNative(uint32_t nUnit)
+{
+    if (CUnit* pUnit = FightingUnit(nUnit))
+        RunPendingAction(*pUnit, Kind, nullptr, 0);
+}
+
+template <int8_t State> int32_t InStateNative(uint32_t nUnit)
+{
+    const CUnit* pUnit = FightingUnit(nUnit);
+    return pUnit && pUnit->GetActionState() == State ? 1 : 0;
+}
+
+int32_t IsRidingNative(uint32_t nUnit)
+{
+    const CUnit* pUnit = FightingUnit(nUnit);
+    return pUnit && pUnit->GetMount() ? 1 : 0;
+}
+
+int32_t CanMountNative(uint32_t nUnit, uint32_t nMount)
+{
     CUnit* pUnit = FightingUnit(nUnit);
-    if (!pUnit)
-        return;
-    CScriptCall& action = pUnit->GetAction();
-    action.m_nKind = ACTION_ATTACK_TARGET;
-    action.m_pTarget.Share(static_cast<CStoreable*>(GetScriptWorldObject(nTarget, CLASS_ID_UNIT)));
-    action.SetWord(7, nValue);
-    pUnit->ExecuteQueuedCommands(1);
+    return pUnit && pUnit->CanMount(Unit(nMount), true) ? 1 : 0;
+}
+
+// Brings a dead unit back (a living one is left alone).
+void ReviveTargetNative(uint32_t nUnit, uint32_t nTarget)
+{
+    CUnitBase* pTarget = Unit(nTarget);
+    if (FightingUnit(nUnit) && pTarget)
+        pTarget->Revive();
+}
+
+// Gestures: the request (gesture g, loops, prop template) queues the gesture action (kind 34); the
+// current gesture's number (-1 when none plays).
+void GestureNative(uint32_t nUnit, int32_t nGesture, int32_t nLoops, int32_t nProp)
+{
+    CUnit* pUnit = FightingUnit(nUnit);
+    if (pUnit && pUnit->SetPendingGesture(nGesture, nLoops, static_cast<uint32_t>(nProp)))
+        pUnit->QueueActionAndRun(ACTION_GESTURE, 0);
+}
+
+int32_t CurrentGestureNative(uint32_t nUnit)
+{
+    const CUnit* pUnit = FightingUnit(nUnit);
+    if (!pUnit || pUnit->GetActionState() != ACTION_STATE_GESTURE || pUnit->GetGesture() < ANIM_GESTURE_FIRST)
+        return -1;
+    return pUnit->GetGesture() - ANIM_GESTURE_FIRST;
 }
 
 void DrawWeaponsNative(uint32_t nUnit, int32_t nValue)
@@ -212,6 +274,17 @@ int32_t GetMarkerPosition(uint32_t nLevelScript, const char* szName, int32_t nNu
 const SScriptRoutine UNIT_ROUTINES[] = {
     {"N918", NativeCallback<&CreateObjectAt>()},
     {"N940", NativeCallback<&GetMarkerPosition>()},
+    {"N1093", NativeCallback<&CurrentGestureNative>()},
+    {"N1097", NativeCallback<&GestureNative>()},
+    {"N1104", NativeCallback<&InStateNative<ACTION_STATE_CALL_MOUNT>>()},
+    {"N1105", NativeCallback<&PendingKindNative<ACTION_CALL_MOUNT>>()},
+    {"N1107", NativeCallback<&InStateNative<ACTION_STATE_DISMOUNT>>()},
+    {"N1108", NativeCallback<&PendingKindNative<ACTION_DISMOUNT>>()},
+    {"N1109", NativeCallback<&InStateNative<ACTION_STATE_MOUNT>>()},
+    {"N1110", NativeCallback<&MountNative>()},
+    {"N1113", NativeCallback<&CanMountNative>()},
+    {"N1147", NativeCallback<&ReviveTargetNative>()},
+    {"N1156", NativeCallback<&IsRidingNative>()},
     {"N1153", NativeCallback<&IsCastingNative>()},
     {"N1154", NativeCallback<&CastAtTargetNative>()},
     {"N1155", NativeCallback<&CastNative>()},
