@@ -395,6 +395,14 @@ public:
     CUnitBase* GetMountTarget() const { return m_pMountTarget.Get(); }
     CUnitBase* GetOwnMount() const { return m_pOwnMount.Get(); }
 
+    // ---- the lean of the look (UnitLook.cpp) ----
+    // Sets the two lean values (ignored while aiming, and for a decaying lean while an action runs).
+    void SetLean(bool bDecays, int8_t nA, int8_t nB);
+    // The lean values while the lean is shown, else 0 and 0.
+    void GetLean(int8_t& nA, int8_t& nB) const;
+    // Once a turn: a decaying lean moves 2 toward 0 and ends at 0.
+    void DecayLean();
+
     // ---- gestures and waits (UnitGestures.cpp) ----
     // Whether gesture n (0..24) exists for the unit; with bWeapons also the template set's while armed.
     bool HasGestureAnimation(int nGesture, bool bWeapons) const;
@@ -519,6 +527,8 @@ private:
     void AttachToMount(CUnitBase& mount);
     // Takes up the equipment artefacts lying within reach into free hands and place 8.
     void PickUpEquipmentAround();
+    // A dead unit's active effects end at once, their visuals let go without an end visual.
+    void EndEffectsOnDeath();
 
     // An item of this unit's that leaves it: equipment forgets its owner.
     void ForgetOwnership(CGeneric* pObject);

@@ -47,6 +47,7 @@ bool IsUnitObject(const CStoreable* pObject)
 
 int CUnit::UpdateAction()
 {
+    DecayLean();
     const bool bParalysed = m_nParalysisTurns > 0;
     if (bParalysed && --m_nParalysisTurns == 0)
         SetParalysis(0);

@@ -95,6 +95,14 @@ void CUnit::Revive()
     OnRevived();
 }
 
+void CUnit::EndEffectsOnDeath()
+{
+    for (CPotionItem& effect : m_arrEffects)
+        effect.SetVisual(nullptr);
+    m_arrEffects.clear();
+    InvalidateStats();
+}
+
 void CUnit::PickUpEquipmentAround()
 {
     CWorld* pLevel = GetLevel();

@@ -139,3 +139,15 @@ TEST_F(UnitRevivalTest, ClearingOrdersDropsTheFightAndTheMountBeingMounted)
     EXPECT_FALSE(pKnight->GetUnitFlags() & UNIT_PARALYSED);
     EXPECT_EQ(pKnight->GetMountTarget(), nullptr);
 }
+
+TEST_F(UnitRevivalTest, DyingEndsEveryActiveEffectAtOnce)
+{
+    CUnit* pKnight = Place("Knight", 2000, 2000, 0);
+    CPotionItem& first = pKnight->AddActiveEffect(nullptr);
+    first.m_nTurnsLeft = 100;
+    pKnight->AddActiveEffect(nullptr).m_nTurnsLeft = -1;
+    ASSERT_EQ(pKnight->GetEffects().size(), 2u);
+    pKnight->Die(nullptr, nullptr, 0);
+    EXPECT_FALSE(pKnight->HasFlag(OBJECT_FLAG_ALIVE));
+    EXPECT_TRUE(pKnight->GetEffects().empty()) << "a timed and a lasting effect alike";
+}
