@@ -16,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -40,7 +42,7 @@ public:
     SSpellArea SpellArea(CUnit&, int) override { return {}; }
     void ApplySpell(CUnit&, int, CStoreable&) override {}
     void SpellCast(CUnit&, int, CStoreable*) override {}
-    int RidingPermission(CUnit&) override { return 1; }
+    void RidingAnswers(CUnit&, int32_t (&anOut)[5]) override { std::fill(std::begin(anOut), std::end(anOut), 1); }
 };
 
 struct SCastersFixture {

@@ -4,7 +4,8 @@
    lets an archer shoot an arrow at a target dummy every second,
    stages a duel of a swordsman and an axeman, walks the player's hero (made by the game from the
    account's character) toward the duel, sets a row of passive objects that a walker passes, lets a
-   mage throw a spell at a second dummy and summon a knight, lets the hero buy from a trader, empty a chest,
+   mage throw a spell at a second dummy and summon a knight, wave and revive the fallen duellist, lets a
+   rider get onto a horse, ride east and get off, lets the hero buy from a trader, empty a chest,
    brew a potion from a formula found there and sell back (and be thanked with gold), surveys the archer's
    range through the unit natives (coins become herbs, distances, kinds, parties, properties),
    counts seconds in an attribute with a timer, turns rain and snow in turn, and reports what it sees
@@ -17,6 +18,10 @@ struct Data {
     int ticks;
 };
 const int zc_instance_size = sizeof(struct Data);
+
+/* Units the later ticks act on. Object words do not outlive a saved game: they are used only before the
+   save at turn 100. */
+static GameObject s_rider, s_mage, s_duellists[2];
 
 static ScriptObject Self(void)
 {
@@ -95,6 +100,8 @@ static void Duel(WorldScriptObject west)
 {
     GameObject swordsman = WorldScriptObject_N918(west, "Swordsman", 700, 700, 0, 64);
     GameObject axeman = WorldScriptObject_N918(west, "Axeman", 850, 700, 0, 192);
+    s_duellists[0] = swordsman;
+    s_duellists[1] = axeman;
     if (!swordsman || !axeman)
         return;
     GameObject_N1169(swordsman, 1);
@@ -175,6 +182,7 @@ static void PassiveRow(WorldScriptObject west, WorldScriptObject east)
 static void Conjure(WorldScriptObject west)
 {
     GameObject mage = WorldScriptObject_N918(west, "Mage", 150, 1100, 0, EAST);
+    s_mage = mage;
     GameObject target = WorldScriptObject_N918(west, "Dummy", 450, 1100, 0, 192);
     if (!mage || !target)
         return;
@@ -218,6 +226,39 @@ static void Survey(WorldScriptObject west, GameObject archer, GameObject dummy)
     Report("Survey: the archer stands near the border ", GameObject_N1323(archer, 600));
 }
 
+/* A rider beside a horse in the west level's south: it gets on. */
+#define RIDE_Y 1450
+static void Ride(WorldScriptObject west)
+{
+    GameObject horse = WorldScriptObject_N918(west, "Horse", 550, RIDE_Y, 0, 192);
+    s_rider = WorldScriptObject_N918(west, "Knight", 400, RIDE_Y, 0, EAST);
+    if (!horse || !s_rider)
+        return;
+    GameObject_N1110(s_rider, horse);
+    Report("Campaign: the rider mounts ", GameObject_N1109(s_rider));
+}
+
+/* Later ticks: the rider rides east (40) and gets off (90); the mage waves twice (50) and revives the
+   fallen duellist (95). */
+static void Later(int tick)
+{
+    int i;
+    if (tick == 40 && GameObject_N1156(s_rider)) {
+        GameObject_Order6(s_rider, 950, RIDE_Y, 0);
+        rootobject_Print("Campaign: the rider rides east\n");
+    } else if (tick == 50) {
+        GameObject_N1097(s_mage, 0, 2, 0);
+        Report("Campaign: the mage gestures ", GameObject_N1093(s_mage));
+    } else if (tick == 90 && GameObject_N1156(s_rider)) {
+        GameObject_N1108(s_rider);
+        Report("Campaign: the rider gets off ", GameObject_N1107(s_rider));
+    } else if (tick == 95) {
+        for (i = 0; i < 2; ++i)
+            GameObject_N1147(s_mage, s_duellists[i]);
+        rootobject_Print("Campaign: the mage revives the fallen\n");
+    }
+}
+
 /* The first tick, once the levels stand: two knights on patrol, an archer and a target dummy, a duel, and
    a mage. */
 int ZC_STDCALL zc_state_0(struct Data* self)
@@ -232,9 +273,12 @@ int ZC_STDCALL zc_state_0(struct Data* self)
         PassiveRow(west, CampaignScriptObject_GetLevelScriptObject(rootobject_GetCampaignScriptObject(), 1));
         Conjure(west);
         Survey(west, archer, dummy);
+        Ride(west);
     } else if (self->ticks == 3) {
         Trade(CampaignScriptObject_GetLevelScriptObject(rootobject_GetCampaignScriptObject(), 0));
         HeroMarch();
+    } else {
+        Later(self->ticks);
     }
     return 0;
 }

@@ -180,6 +180,13 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
     // The archer's target in the demo: a knight's shape that leaves a spark when it falls.
     AddObjectTemplate(writer, nGroup, "Dummy", CLASS_ID_UNIT, "Knight.vdf",
                       {{PARAMS_WORD_SOUND_PACK, nUnitSounds}, {PARAMS_WORD_MAX_HIT_POINTS, 120}, {PARAMS_WORD_DEATH_FOLLOWER, static_cast<int32_t>(nSpark)}});
+    // A mount: its params mark it as one (the unit flag word and the movement flag word), a rider's
+    // steps are longer than a walker's.
+    AddObjectTemplate(writer, nGroup, "Horse", CLASS_ID_UNIT, "Knight.vdf",
+                      {{PARAMS_WORD_UNIT_MOVE_FLAGS, static_cast<int32_t>(UNIT_PARAMS_MOUNT)}, {PARAMS_WORD_SOUND_PACK, nUnitSounds},
+                       {PARAMS_WORD_MAX_HIT_POINTS, 150}, {PARAMS_WORD_UNIT_WALK_SPEED, 48}, {PARAMS_WORD_UNIT_RUN_SPEED, 96},
+                       {PARAMS_WORD_UNIT_SLOW_SPEED, 24}, {PARAMS_WORD_UNIT_TURN_RATE, 12},
+                       {PARAMS_WORD_UNIT_FLAGS, static_cast<int32_t>(UNIT_PARAMS_MOUNT)}});
     AddDemoCombatTemplates(writer, nGroup, sounds, looks);
     AddDemoPassiveTemplates(writer, nGroup);
     AddDemoMagicTemplates(writer, nGroup);

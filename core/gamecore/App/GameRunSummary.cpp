@@ -125,6 +125,7 @@ void BeginGameRunSummary()
     GetCombatCounts() = SCombatCounts();
     GetPassiveActivity() = SPassiveActivity();
     GetMagicCounts() = SMagicCounts();
+    GetRidingCounts() = SRidingCounts();
 }
 
 void CountObjectsUpdated(int nObjects)
@@ -195,6 +196,16 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
     if (summary.m_magic.m_nSpellsCast > 0)
         AppendFormatted(strLine, ", %lld spells cast, %lld summons", static_cast<long long>(summary.m_magic.m_nSpellsCast),
                         static_cast<long long>(summary.m_magic.m_nSummons));
+    const SRidingCounts& riding = summary.m_riding;
+    if (riding.m_nMounted + riding.m_nDismounted > 0)
+        AppendFormatted(strLine, ", %lld mounts, %lld dismounts", static_cast<long long>(riding.m_nMounted),
+                        static_cast<long long>(riding.m_nDismounted));
+    if (riding.m_nRevived > 0)
+        AppendFormatted(strLine, ", %lld revived", static_cast<long long>(riding.m_nRevived));
+    if (riding.m_nGestures > 0)
+        AppendFormatted(strLine, ", %lld gestures", static_cast<long long>(riding.m_nGestures));
+    if (riding.m_nWaits > 0)
+        AppendFormatted(strLine, ", %lld waits", static_cast<long long>(riding.m_nWaits));
     if (summary.m_nTerrainCells > 0)
         AppendFormatted(strLine, ", %d terrain cells (%d grass, %d lava)", summary.m_nTerrainCells,
                         summary.m_nGrassCells, summary.m_nLavaCells);
@@ -317,6 +328,7 @@ void RecordGameRunSummary()
     s_running.m_combat = GetCombatCounts();
     s_running.m_passive = GetPassiveActivity();
     s_running.m_magic = GetMagicCounts();
+    s_running.m_riding = GetRidingCounts();
     s_running.m_shown = GetGamePresentation().GetStats();
     s_running.m_nTimeOfDay = GetTimeOfDay();
     s_running.m_nInputRecordsCaptured = GetCaptureRecordsWritten();

@@ -11,6 +11,7 @@
 #include "gamecore/Gameplay/Passive.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
 #include "gamecore/Gameplay/Units/MagicRules.h"
+#include "gamecore/Gameplay/Units/RidingCounts.h"
 
 struct SGameRunSummary {
     CSStringA m_strCampaignFile;
@@ -41,6 +42,7 @@ struct SGameRunSummary {
     SCombatCounts m_combat;
     // Spells that went off and the units they summoned.
     SMagicCounts m_magic;
+    SRidingCounts m_riding;
     // Input records written to a capture and read back from one by replays.
     int32_t m_nInputRecordsCaptured = 0;
     int32_t m_nInputRecordsReplayed = 0;

@@ -76,6 +76,10 @@ constexpr int PARAMS_WORD_UNIT_SLOW_SPEED = 17;
 constexpr int PARAMS_WORD_UNIT_TURN_RATE = 18;
 constexpr uint32_t UNIT_PARAMS_FLAG_NO_MOVE = 0x80;
 constexpr uint32_t UNIT_PARAMS_FLAG_MOUNT = 0x800 | 0x1000;
+// Unit params: the flag word (0x80 animations never move the unit, 0x1000 a mount that can be ridden).
+constexpr int PARAMS_WORD_UNIT_FLAGS = 14;
+constexpr uint32_t UNIT_PARAMS_NO_ANIMATION_MOVEMENT = 0x80;
+constexpr uint32_t UNIT_PARAMS_MOUNT = 0x1000;
 
 // Maximum hit points that mark an indestructible object.
 constexpr int32_t INDESTRUCTIBLE_HIT_POINTS = 0x10000000;

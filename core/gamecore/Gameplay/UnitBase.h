@@ -149,7 +149,7 @@ public:
     // Settles what is pending when the unit's area goes dormant; 0 when the unit was removed.
     int OnCellDeactivated() override;
     // Brings a dead unit back with full hit points where it lies.
-    void Revive();
+    virtual void Revive();
     // Starts one of the death animations 20 to 24 (drawn); 1 when one was started.
     virtual int StartDeathAnimation();
     // The corpse kept after death (turns) and the params of the remains it leaves.
@@ -238,11 +238,13 @@ public:
 
     bool IsOnGround() const;
     bool IsInAir() const { return !IsOnGround(); }
+    // Keeps a rider on its mount: the mount's place (raised to its back) and facing (Movement code).
+    void SyncRiderToMount();
     bool IsRidingOrDead() const { return m_pMount || !HasFlag(OBJECT_FLAG_ALIVE); }
     // The mesh height alive, a third of it dead.
     int GetHeight() const;
     // Forgets the attacker and the damage report and idles the action state.
-    void ClearOrders();
+    virtual void ClearOrders();
 
     // ---- sounds (Units/UnitSounds.cpp); entries 0..6 are the steps of each ground ----
     // Plays entry n of the unit's sound pack (an empty entry plays nothing and changes nothing) and

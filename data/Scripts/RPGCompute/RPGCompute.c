@@ -53,6 +53,19 @@ int ZC_STDCALL zc_command_10(struct Data* self, int unit, int record, char* stat
     return 0;
 }
 
+/* A rider's permissions: it may cast, fight with either kind of weapon and mount. */
+int ZC_STDCALL zc_command_54(struct Data* self, int unit, int* cast, int* unused, int* melee, int* ranged, int* mount)
+{
+    (void)self;
+    (void)unit;
+    *cast = 1;
+    *unused = 0;
+    *melee = 1;
+    *ranged = 1;
+    *mount = 1;
+    return 1;
+}
+
 /* A missile strikes: every arrow takes 30 hit points, whatever the distance from the blast. */
 int ZC_STDCALL zc_command_40(struct Data* self, char* rules, int object, int percent, int* damage, int* extra)
 {

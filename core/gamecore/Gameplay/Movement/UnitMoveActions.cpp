@@ -215,6 +215,20 @@ void CUnitBase::UpdateMoveSpeed()
     m_pMoveCtrl->SetSpeeds(anSpeeds[nMode], anSpeeds[2 + nMode]);
 }
 
+void CUnitBase::SyncRiderToMount()
+{
+    const CUnitBase* pMount = m_pMount.Get();
+    if (!pMount || pMount->GetLevel() != GetLevel())
+        return;
+    // Mounts carry no attach points yet: the rider sits on the mount's back, half its mesh height up.
+    CSPoint3D seat = pMount->GetPosition();
+    seat.z += pMount->GetMeshHeight() / 2;
+    const uint8_t anDir[3] = {pMount->GetYaw(), 0, 0};
+    if (seat.x != GetPosition().x || seat.y != GetPosition().y || seat.z != GetPosition().z ||
+        anDir[0] != GetYaw())
+        SetPosition(seat, anDir);
+}
+
 void CreateLocomotionController(CUnitBase& unit, int nMode)
 {
     // Flying controllers are not built yet: a flying unit walks.
@@ -250,6 +264,7 @@ bool StepMovementAction(CUnitBase& unit, int8_t nState)
     if (!pCtrl)
         return false;
     const int nActive = pCtrl->UpdateTurn();
+    unit.SyncRiderToMount();
     unit.SetFlags(unit.GetFlags() | UNIT_FLAG_MOVED);
     return nActive != 0 || (nState == ACTION_STATE_MOVE && CrossLevelBorder(unit));
 }

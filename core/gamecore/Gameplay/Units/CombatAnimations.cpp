@@ -32,6 +32,20 @@ const std::map<int, std::vector<int32_t>>& StandInTable()
         {ANIM_STEP_BACK, {-3, 210, 220}},
         {20, {-2, 800, 830}},
         {21, {-2, 840, 866}},
+        // Calling the own mount, with the two frames at which the call goes out.
+        {79, {-3, 1100, 1130, 1108, 1120}},
+        // Mounting from either side and dismounting to either side.
+        {80, {-3, 1140, 1164}},
+        {81, {-3, 1170, 1194}},
+        {82, {-3, 1200, 1220}},
+        {83, {-3, 1230, 1250}},
+        {135, {-2, 1260, 1270}},
+        // Gestures in their segment form: start, loop, end (a wave, and a bow without loop).
+        {179, {-3, 1300, 1310, 1310, 1322, 1322, 1330}},
+        {180, {-3, 1340, 1356, 1356, 1366}},
+        // The two waits.
+        {214, {-3, 1400, 1430}},
+        {215, {-3, 1440, 1480}},
         {ANIM_DRAW, {-3, 300, 312, 306}},
         {ANIM_SHEATHE, {-3, 320, 332, -326}},
         // Three swings in a row: each strike lies between two pauses.

@@ -1,5 +1,7 @@
 #include "gamecore/Gameplay/Units/MagicRules.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "gamecore/Gameplay/Hero/RulesScript.h"
@@ -72,13 +74,13 @@ public:
     {
         CallRules(RULES_SPELL_CAST, {RulesWord(&caster), Word(nSlot), RulesWord(pTarget)});
     }
-    int RidingPermission(CUnit& caster) override
+    void RidingAnswers(CUnit& rider, int32_t (&anOut)[5]) override
     {
         const auto pOut = std::make_unique<SRulesOut>();
         CallRules(RULES_RIDING_PERMISSION,
-                  {RulesWord(&caster), RulesWord(pOut->anValues), RulesWord(pOut->anValues + 1),
+                  {RulesWord(&rider), RulesWord(pOut->anValues), RulesWord(pOut->anValues + 1),
                    RulesWord(pOut->anValues + 2), RulesWord(pOut->anValues + 3), RulesWord(pOut->anValues + 4)});
-        return pOut->anValues[0];
+        std::copy(std::begin(pOut->anValues), std::end(pOut->anValues), anOut);
     }
 
 private:

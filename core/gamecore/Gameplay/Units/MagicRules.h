@@ -9,7 +9,7 @@
 class CStoreable;
 class CUnit;
 
-// Rules commands of magic.
+// Rules commands of magic (and the rider's permissions, which casting shares with mounting).
 enum EMagicRulesCommand {
     RULES_CARD_RECORD = 9,
     RULES_LIST_PICK = 14,
@@ -62,8 +62,8 @@ public:
     virtual void ApplySpell(CUnit& caster, int nSlot, CStoreable& target) = 0;
     // Command 27: a cast went off.
     virtual void SpellCast(CUnit& caster, int nSlot, CStoreable* pTarget) = 0;
-    // Command 54: a rider may cast.
-    virtual int RidingPermission(CUnit& caster) = 0;
+    // Command 54: a rider's five answers (0 may cast riding, 2 and 3 may fight riding, 4 may mount).
+    virtual void RidingAnswers(CUnit& rider, int32_t (&anOut)[5]) = 0;
 };
 
 // The magic rules in use (the rules script's unless a test set others); null restores the default.

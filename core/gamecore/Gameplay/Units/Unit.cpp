@@ -384,6 +384,7 @@ int CUnit::UpdateTurn()
         }
         return 1;
     }
+    SyncRiderToMount();
     TickEffects();
     RegenerateHitPoints();
     RegenerateMagicPoints();

@@ -11,8 +11,10 @@
 
 #include "enginecore/Misc/Math3D.h"
 #include "gamecore/Gameplay/Character/CharacterMesh.h"
+#include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/InventoryItem.h"
+#include "gamecore/Gameplay/Units/RidingCounts.h"
 #include "gamecore/Gameplay/Units/UnitStats.h"
 
 class CDynamic;
@@ -36,12 +38,11 @@ constexpr uint32_t UNIT_LUNGE_SHORTENED = 0x200;
 constexpr uint32_t UNIT_KEY8_ATTACK = 0x400;
 constexpr uint32_t UNIT_STANCE_VARIANT = 0x800;
 constexpr uint32_t UNIT_FACING_LOCKED = 0x2000;
+// The lean values are shown, and they decay each turn.
+constexpr uint32_t UNIT_LEAN_ACTIVE = 0x4000;
+constexpr uint32_t UNIT_LEAN_DECAYS = 0x8000;
 constexpr uint32_t UNIT_ASLEEP = 0x8000000;
 constexpr uint32_t UNIT_PARALYSED = 0x10000000;
-// Unit params: the flag word (0x80 animations never move the unit, 0x1000 a mount).
-constexpr int PARAMS_WORD_UNIT_FLAGS = 14;
-constexpr uint32_t UNIT_PARAMS_NO_ANIMATION_MOVEMENT = 0x80;
-constexpr uint32_t UNIT_PARAMS_MOUNT = 0x1000;
 // Combat action kinds and states of CUnit.
 enum EUnitCombatAction : int8_t {
     ACTION_DRAW_OR_SHEATHE = 11,
@@ -68,6 +69,43 @@ enum ECastReadiness {
     CAST_NOT_FACING = 4,
     CAST_READY = 5,
 };
+// Mounting, dismounting and the special actions: action kinds and the states they run in (a kind
+// starts the state of the same number).
+enum EUnitSpecialAction : int8_t {
+    ACTION_MOUNT = 30,
+    ACTION_DISMOUNT = 31,
+    ACTION_CALL_MOUNT = 32,
+    ACTION_GESTURE = 34,
+};
+enum EUnitSpecialState : int8_t {
+    ACTION_STATE_MOUNT = 30,
+    ACTION_STATE_DISMOUNT = 31,
+    ACTION_STATE_CALL_MOUNT = 32,
+    ACTION_STATE_GESTURE = 34,
+    ACTION_STATE_WAIT_A = 35,
+    ACTION_STATE_WAIT_B = 36,
+};
+// Animations of mounting: from the two sides, dismounting to the two sides, the quick dismount's
+// landing place and calling the own mount.
+constexpr int ANIM_MOUNT_LEFT = 80;
+constexpr int ANIM_MOUNT_RIGHT = 81;
+constexpr int ANIM_DISMOUNT_LEFT = 82;
+constexpr int ANIM_DISMOUNT_RIGHT = 83;
+constexpr int ANIM_QUICK_DISMOUNT = 135;
+constexpr int ANIM_CALL_MOUNT = 79;
+// Gestures are animations 179 + n for n in 0..24; waits play 215 (A) and 214 (B).
+constexpr int ANIM_GESTURE_FIRST = 179;
+constexpr int GESTURE_COUNT = 25;
+constexpr int ANIM_WAIT_A = 215;
+constexpr int ANIM_WAIT_B = 214;
+// Gesture loop counter values besides a count of loops played.
+constexpr int16_t GESTURE_IDLE = -1;
+constexpr int16_t GESTURE_STOP_ASKED = -2;
+constexpr int16_t GESTURE_ENDING = -3;
+// Storeable flag of a mount someone is getting onto.
+constexpr uint32_t MOUNT_FLAG_BEING_MOUNTED = 0x1000000;
+
+
 // Magic slots a unit has once it has any.
 constexpr int MAGIC_SLOT_COUNT = 3;
 enum EUnitCombatState : int8_t {
@@ -344,6 +382,75 @@ public:
     // ask for it (answer false).
     bool UpdateDying();
 
+    // ---- mounting and dismounting (UnitMount.cpp) ----
+    // Whether this unit may get onto the mount now; with bRules the rules script has the last word.
+    bool CanMount(const CUnitBase* pMount, bool bRules);
+    // The place beside the mount where a mounting animation starts, its direction, height offset and
+    // side animation (80 or 81); bSamePlace when both sides start at one place. False when none fits.
+    bool FindMountPlace(CUnitBase& mount, CSPoint3D& place, uint8_t& nDirection, int32_t& nHeightOffset,
+                        int& nSideAnim, bool& bSamePlace);
+    // Starts action state 30 toward the mount; 0 when refused (nonzero without starting when the
+    // mounting place's level is not active).
+    int StartMount(CUnitBase* pMount);
+    // The landing place of dismounting animation nAnim from the mount facing nDirection, and the level
+    // that holds it (the rider's own, clamped, when none does). False without a mount.
+    bool GetDismountPlace(uint8_t nDirection, CUnitBase* pMount, int nAnim, CSPoint3D& place,
+                          uint8_t& nPlaceDirection, CWorld*& pPlaceLevel) const;
+    // The free dismounting side for the facing (82 or 83 in nAnim); with bBoth both sides are tried and
+    // one of two free sides is drawn. False when none is free.
+    bool ChooseDismountSide(uint8_t nDirection, bool bBoth, int& nAnim);
+    // Starts action state 31 from the mount ridden; 0 when no side is free.
+    int StartDismount();
+    // Gets off the mount onto the place, facing nDirection, at once.
+    void DetachFromMount(CWorld* pLevel, const CSPoint3D& place, uint8_t nDirection);
+    // Gets off in place; the second also ends the running action and runs the waiting ones.
+    void DismountHere();
+    void DismountAndStop();
+    // Gets off to the quick dismount's landing place when it is usable, else in place.
+    void DismountToSide();
+    // Sits on the mount at once (objects placed from a description); 0 when it may not.
+    int MountAtOnce(CUnitBase* pMount);
+    // Starts action state 32 (calling the own mount) when on foot and the table has the animation.
+    int StartCallMount();
+    CUnitBase* GetMountTarget() const { return m_pMountTarget.Get(); }
+    CUnitBase* GetOwnMount() const { return m_pOwnMount.Get(); }
+
+    // ---- the lean of the look (UnitLook.cpp) ----
+    // Sets the two lean values (ignored while aiming, and for a decaying lean while an action runs).
+    void SetLean(bool bDecays, int8_t nA, int8_t nB);
+    // The lean values while the lean is shown, else 0 and 0.
+    void GetLean(int8_t& nA, int8_t& nB) const;
+    // Once a turn: a decaying lean moves 2 toward 0 and ends at 0.
+    void DecayLean();
+
+    // ---- gestures and waits (UnitGestures.cpp) ----
+    // Whether gesture n (0..24) exists for the unit; with bWeapons also the template set's while armed.
+    bool HasGestureAnimation(int nGesture, bool bWeapons) const;
+    // Sets the gesture the next gesture action plays (loops -1: until stopped) and its prop template (a
+    // dynamic object's template, else none); false for a gesture outside 0..24.
+    bool SetPendingGesture(int nGesture, int nLoops, uint32_t nPropTemplate);
+    // Starts state 34 with the pending gesture; 0 when there is none or the table lacks it.
+    int StartGesture();
+    // With bAsk the gesture is asked to stop after its loop (the old counter answered); without, it ends
+    // now (-1).
+    int StopGesture(bool bAsk);
+    // Starts wait A (state 35) or B (state 36).
+    void StartWait(bool bWaitB);
+    // Outside wait A always; else once the wait animation is past its middle.
+    bool CanEndWait() const;
+    int16_t GetGesture() const { return m_nGesture; }
+    int16_t GetGestureLoopCounter() const { return m_nGestureLoopCounter; }
+
+    // ---- revival, clean-up and notifications (UnitRevival.cpp) ----
+    // Back to life with full magic points, no paralysis or sleep; a unit that is not a hero takes up the
+    // equipment lying under it into free hands.
+    void Revive() override;
+    // Drops every order, action, target, held missile, mount target and pending hit.
+    void ClearOrders() override;
+    void OnLevelRemoved(CWorld* pLevel) override;
+    // Called after revival (the hero remarks on it).
+    virtual void OnRevived() {}
+
     uint32_t GetUnitFlags() const { return m_nUnitFlags; }
     void SetUnitFlags(uint32_t nFlags) { m_nUnitFlags = nFlags; }
     SUnitStats& GetStats() { return m_Stats; }
@@ -420,6 +527,28 @@ private:
     bool AtMarker() const;
     bool IsParalysedOrAsleep() const { return m_nParalysisTurns > 0 || m_nSleepTurns > 0; }
     void FaceToward(const CStoreable* pObject);
+
+    // ---- mounting, gesture and wait steps ----
+    void UpdateMount();
+    void UpdateDismount();
+    void UpdateCallMount();
+    void UpdateGesture();
+    void UpdateWait(bool bWaitB);
+    // Ends a wait: the waiting actions run; an idle unit turns back to its locked facing or stops.
+    void EndWait();
+    // Removes the gesture's prop and resets the gesture fields.
+    void EndGesture();
+    CGeneric* FindGestureProp() const;
+    // Plays an animation of the table from its start with its marker frames (the animation sequence).
+    void PlayActionAnimation(int nAnim);
+    // The running action ends: state 0, the order's progress reset and the waiting actions run.
+    void FinishSpecialAction();
+    // Rides the mount from now on: both links set, the mount's speeds refreshed, the rider on it.
+    void AttachToMount(CUnitBase& mount);
+    // Takes up the equipment artefacts lying within reach into free hands and place 8.
+    void PickUpEquipmentAround();
+    // A dead unit's active effects end at once, their visuals let go without an end visual.
+    void EndEffectsOnDeath();
 
     // An item of this unit's that leaves it: equipment forgets its owner.
     void ForgetOwnership(CGeneric* pObject);

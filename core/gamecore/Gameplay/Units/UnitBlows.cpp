@@ -260,16 +260,21 @@ void CUnit::Die(CStoreable* pHitter, CStoreable* pAttacker, int nKind)
 {
     if (!HasFlag(OBJECT_FLAG_ALIVE))
         return;
+    CRef<CStoreable> hold;
+    hold.Share(this);
     if (GetLevel()) {
         m_nFlags &= ~OBJECT_FLAG_ALIVE;
         if (StartDying(pAttacker)) {
             BuildUnitRagDoll(m_mesh, pHitter, false, -1, -1);
+            EndEffectsOnDeath();
             return;
         }
         // No death animation: the unit dies as every unit does (corpse, remains or leaving the level).
         m_nFlags |= OBJECT_FLAG_ALIVE;
     }
     CUnitBase::Die(pHitter, pAttacker, nKind);
+    if (!HasFlag(OBJECT_FLAG_ALIVE))
+        EndEffectsOnDeath();
 }
 
 bool CUnit::StartDying(CStoreable* pAttacker)

@@ -47,6 +47,7 @@ bool IsUnitObject(const CStoreable* pObject)
 
 int CUnit::UpdateAction()
 {
+    DecayLean();
     const bool bParalysed = m_nParalysisTurns > 0;
     if (bParalysed && --m_nParalysisTurns == 0)
         SetParalysis(0);
@@ -67,6 +68,12 @@ int CUnit::UpdateAction()
     case ACTION_STATE_CAST_SELF:
     case ACTION_STATE_CAST_TARGET: UpdateRunningCast(); return 1;
     case ACTION_STATE_CAST_READY: UpdateReadyCast(); return 1;
+    case ACTION_STATE_MOUNT: UpdateMount(); return 1;
+    case ACTION_STATE_DISMOUNT: UpdateDismount(); return 1;
+    case ACTION_STATE_CALL_MOUNT: UpdateCallMount(); return 1;
+    case ACTION_STATE_GESTURE: UpdateGesture(); return 1;
+    case ACTION_STATE_WAIT_A: UpdateWait(false); return 1;
+    case ACTION_STATE_WAIT_B: UpdateWait(true); return 1;
     default: return CUnitBase::UpdateAction();
     }
 }
@@ -82,6 +89,14 @@ void CUnit::StartAction(const CScriptCall& action, int nPreviousState)
                         static_cast<uint8_t>(action.GetWord(4)), static_cast<int8_t>(action.GetWord(5)));
         break;
     case ACTION_CAST_READY: StartReadyCast(action.GetWord(7)); break;
+    case ACTION_MOUNT:
+        StartMount(IsClassIdOf(action.m_pTarget ? action.m_pTarget->GetClassId() : 0, CLASS_ID_UNIT_BASE)
+                       ? static_cast<CUnitBase*>(action.m_pTarget.Get())
+                       : nullptr);
+        break;
+    case ACTION_DISMOUNT: StartDismount(); break;
+    case ACTION_CALL_MOUNT: StartCallMount(); break;
+    case ACTION_GESTURE: StartGesture(); break;
     default: CUnitBase::StartAction(action, nPreviousState); break;
     }
 }
@@ -100,6 +115,7 @@ int CUnit::ContinueAction(const CScriptCall* pNext, int nFlag)
     case ACTION_STATE_SWING:
     case ACTION_STATE_MELEE_REACTION:
     case ACTION_STATE_REACTION: return ContinueCombatState(pNext);
+    case ACTION_STATE_GESTURE: StopGesture(pNext != nullptr); return 0;
     default: return CUnitBase::ContinueAction(pNext, nFlag);
     }
 }

@@ -1,3 +1,8 @@
+// What a unit shows of itself: which weapons and equipment slots its character mesh wears, and its lean:
+// two values that tilt its look (weighted blend animations of the character mesh), set by scripts and,
+// when asked, decaying each turn.
+#include <cstdlib>
+
 #include "gamecore/Gameplay/Character/CharacterParams.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
@@ -7,6 +12,17 @@ namespace {
 constexpr int AMMUNITION_SLOT = 7;
 constexpr int FIRST_HIDDEN_SLOT = 9;
 constexpr int LAST_HIDDEN_SLOT = 12;
+// Action states whose lean is the aim's and is not set from outside.
+constexpr int8_t AIM_STATES[3] = {16, 18, 19};
+// The step by which a decaying lean returns to 0 each turn.
+constexpr int LEAN_DECAY_STEP = 2;
+
+int8_t DecayToward0(int8_t nValue)
+{
+    if (std::abs(nValue) <= LEAN_DECAY_STEP)
+        return 0;
+    return static_cast<int8_t>(nValue > 0 ? nValue - LEAN_DECAY_STEP : nValue + LEAN_DECAY_STEP);
+}
 
 } // namespace
 
@@ -32,4 +48,33 @@ bool CUnit::IsEquipmentSlotShown(int nSlot) const
 uint32_t CUnit::GetAnimationParamsId() const
 {
     return GetParamsWord(UNIT_WORD_ANIMATION_PARAMS);
+}
+
+void CUnit::SetLean(bool bDecays, int8_t nA, int8_t nB)
+{
+    const int8_t nState = GetActionState();
+    if ((bDecays && nState != ACTION_STATE_IDLE) || nState == AIM_STATES[0] || nState == AIM_STATES[1] ||
+        nState == AIM_STATES[2])
+        return;
+    m_nLeanA = nA;
+    m_nLeanB = nB;
+    m_nUnitFlags = (nA || nB) ? (m_nUnitFlags | UNIT_LEAN_ACTIVE) : (m_nUnitFlags & ~UNIT_LEAN_ACTIVE);
+    m_nUnitFlags = bDecays ? (m_nUnitFlags | UNIT_LEAN_DECAYS) : (m_nUnitFlags & ~UNIT_LEAN_DECAYS);
+}
+
+void CUnit::GetLean(int8_t& nA, int8_t& nB) const
+{
+    const bool bActive = (m_nUnitFlags & UNIT_LEAN_ACTIVE) != 0;
+    nA = bActive ? m_nLeanA : 0;
+    nB = bActive ? m_nLeanB : 0;
+}
+
+void CUnit::DecayLean()
+{
+    if (!(m_nUnitFlags & UNIT_LEAN_ACTIVE) || !(m_nUnitFlags & UNIT_LEAN_DECAYS))
+        return;
+    m_nLeanA = DecayToward0(m_nLeanA);
+    m_nLeanB = DecayToward0(m_nLeanB);
+    if (!m_nLeanA && !m_nLeanB)
+        m_nUnitFlags &= ~UNIT_LEAN_ACTIVE;
 }

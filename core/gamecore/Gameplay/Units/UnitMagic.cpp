@@ -98,8 +98,12 @@ int CUnit::CanUseMagicSlot(int nSlot, bool bCheckCost, bool bCheckCooldown)
     if (nAnim < 0 || !HasCombatAnimation(*this, nAnim))
         return 0;
     IMagicRules& rules = GetMagicRules();
-    if (GetMount() && !rules.RidingPermission(*this))
-        return 0;
+    if (GetMount()) {
+        int32_t anRiding[5] = {};
+        rules.RidingAnswers(*this, anRiding);
+        if (!anRiding[0])
+            return 0;
+    }
     if (!rules.SlotUsable(*this, nSlot))
         return 0;
     if (spell.m_nKind == SPELL_SUMMON) {

@@ -30,6 +30,38 @@ uint32_t Word(const CStoreable* pObject)
     return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pObject));
 }
 
+// Whether the unit may mount the other now (with the rules script's answer).
+int32_t CanMountNative(uint32_t nUnit, uint32_t nMount)
+{
+    CUnit* pUnit = FightingUnit(nUnit);
+    return pUnit && pUnit->CanMount(static_cast<CUnitBase*>(GetScriptWorldObject(nMount, CLASS_ID_UNIT_BASE)), true) ? 1 : 0;
+}
+
+// Brings a dead unit back (a living one is left alone).
+void ReviveTargetNative(uint32_t nUnit, uint32_t nTarget)
+{
+    auto* pTarget = static_cast<CUnitBase*>(GetScriptWorldObject(nTarget, CLASS_ID_UNIT_BASE));
+    if (FightingUnit(nUnit) && pTarget)
+        pTarget->Revive();
+}
+
+// Gestures: the request (gesture g, loops, prop template) queues the gesture action (kind 34); the
+// current gesture's number (-1 when none plays).
+void GestureNative(uint32_t nUnit, int32_t nGesture, int32_t nLoops, int32_t nProp)
+{
+    CUnit* pUnit = FightingUnit(nUnit);
+    if (pUnit && pUnit->SetPendingGesture(nGesture, nLoops, static_cast<uint32_t>(nProp)))
+        pUnit->QueueActionAndRun(ACTION_GESTURE, 0);
+}
+
+int32_t CurrentGestureNative(uint32_t nUnit)
+{
+    const CUnit* pUnit = FightingUnit(nUnit);
+    if (!pUnit || pUnit->GetActionState() != ACTION_STATE_GESTURE || pUnit->GetGesture() < ANIM_GESTURE_FIRST)
+        return -1;
+    return pUnit->GetGesture() - ANIM_GESTURE_FIRST;
+}
+
 // Casting: a targeted cast (action 26: slot, point, direction, extra byte) toward a unit or a point, an
 // untargeted one (action 25), whether the unit is casting, and a magic card by name into a slot.
 int32_t CastAtTargetNative(uint32_t nUnit, uint32_t nTarget, int32_t nSlot, int32_t x, int32_t y, int32_t nDirection,
@@ -135,6 +167,10 @@ int32_t GetMarkerPosition(uint32_t nLevelScript, const char* szName, int32_t nNu
 const SScriptRoutine UNIT_ROUTINES[] = {
     {"N918", NativeCallback<&CreateObjectAt>()},
     {"N940", NativeCallback<&GetMarkerPosition>()},
+    {"N1093", NativeCallback<&CurrentGestureNative>()},
+    {"N1097", NativeCallback<&GestureNative>()},
+    {"N1113", NativeCallback<&CanMountNative>()},
+    {"N1147", NativeCallback<&ReviveTargetNative>()},
     {"N1153", NativeCallback<&IsCastingNative>()},
     {"N1154", NativeCallback<&CastAtTargetNative>()},
     {"N1155", NativeCallback<&CastNative>()},

@@ -144,10 +144,12 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" objects updated, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" script calls, "), std::string::npos) << strSummary;
         // Two knights on patrol, the archer and its target dummy, the knight of the west level, the two
-        // duellists (the fallen dummy and the duel's loser still lie there), the player's hero, the walker
-        // the gateway carried east, the mage, its dummy and the knight it summoned, the trader; the knights'
-        // queued walks.
-        EXPECT_NE(strSummary.find(" 13 units, "), std::string::npos) << strSummary;
+        // duellists (the fallen dummy lies there, the duel's loser stands again), the player's hero, the walker
+        // the gateway carried east, the mage, its dummy and the knight it summoned, the trader, the rider and
+        // its horse; the knights' queued walks.
+        EXPECT_NE(strSummary.find(" 15 units, "), std::string::npos) << strSummary;
+        // The rider gets onto its horse, rides east and gets off; the mage waves and revives the duel's loser.
+        EXPECT_NE(strSummary.find(", 1 mounts, 1 dismounts, 1 revived, 1 gestures, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(", hero level 1, 100 hit points at ("), std::string::npos) << strSummary;
         // The hero bought a potion for 12 of its 50 gold, took 25 gold and the rest of a chest, brewed a potion
         // from the formula it found there and sold a mandrake for 4: two potions on one stack; the trader
@@ -370,7 +372,7 @@ TEST_F(CapturedRun, DebugCommandsMakeObjectsOnSquaresOfTheCurrentLevelOnceUnlock
                                        "Debug.CreateObjects 1, 1 NoSuchThing\n"
                                        "+30:Quit\n");
     EXPECT_EQ(run.m_nExitCode, 0) << run.m_strErr;
-    // Locked: nothing made; unlocked: six knights in two rows of three (beside the demo's seven units),
+    // Locked: nothing made; unlocked: six knights in two rows of three (beside the demo's nine units),
     // and a herb; an unknown object is refused.
     EXPECT_NE(run.m_strOut.find("Debug.CreateObjects(\"2-4, 3-4 Knight\") -> 0\nGame.EnableDebugCommands() -> 1\n"
                                 "Debug.CreateObjects(\"2-4, 3-4 Knight\") -> 1\nDebug.CreateObjects(\"0 5, 5 Herb\") -> 1\n"
@@ -378,7 +380,7 @@ TEST_F(CapturedRun, DebugCommandsMakeObjectsOnSquaresOfTheCurrentLevelOnceUnlock
               std::string::npos)
         << run.m_strOut;
     // The demo's trader stands by the hero's start from the third tick on.
-    EXPECT_NE(run.m_strOut.find(" 18 units, "), std::string::npos) << run.m_strOut;
+    EXPECT_NE(run.m_strOut.find(" 20 units, "), std::string::npos) << run.m_strOut;
 }
 
 struct SVideoCount {

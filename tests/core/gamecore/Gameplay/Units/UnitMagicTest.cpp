@@ -30,7 +30,7 @@ public:
     SSpellArea SpellArea(CUnit&, int) override { return area; }
     void ApplySpell(CUnit&, int, CStoreable& target) override { arrHit.push_back(&target); }
     void SpellCast(CUnit&, int, CStoreable*) override { ++nCasts; }
-    int RidingPermission(CUnit&) override { return 0; }
+    void RidingAnswers(CUnit&, int32_t (&anOut)[5]) override { std::fill(std::begin(anOut), std::end(anOut), 0); }
 
     int nPick = 0;
     int nCost = 5;

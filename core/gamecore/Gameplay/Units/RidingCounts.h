@@ -1,0 +1,18 @@
+#pragma once
+// What the run's units did besides fighting and casting: mounts and dismounts, revivals, gestures
+// and waits. Main thread only.
+#include <cstdint>
+
+struct SRidingCounts {
+    int64_t m_nMounted = 0;
+    int64_t m_nDismounted = 0;
+    int64_t m_nRevived = 0;
+    int64_t m_nGestures = 0;
+    int64_t m_nWaits = 0;
+};
+
+inline SRidingCounts& GetRidingCounts()
+{
+    static SRidingCounts s_counts;
+    return s_counts;
+}

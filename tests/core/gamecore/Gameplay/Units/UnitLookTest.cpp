@@ -1,0 +1,44 @@
+// The lean: set and read back, ignored while aiming or (decaying) while acting, and its decay to 0.
+#include <gtest/gtest.h>
+
+#include "CombatTestWorld.h"
+
+class UnitLookTest : public CCombatTestWorld {};
+
+TEST_F(UnitLookTest, ALeanIsShownUntilItDecaysToZero)
+{
+    CUnit* pUnit = Place("Knight", 2000, 2000, 0);
+    int8_t nA = 1, nB = 1;
+    pUnit->GetLean(nA, nB);
+    EXPECT_EQ(nA, 0);
+    EXPECT_EQ(nB, 0);
+    pUnit->SetLean(true, 5, -3);
+    pUnit->GetLean(nA, nB);
+    EXPECT_EQ(nA, 5);
+    EXPECT_EQ(nB, -3);
+    const int8_t anExpected[][2] = {{3, -1}, {1, 0}, {0, 0}};
+    for (const auto& expected : anExpected) {
+        pUnit->DecayLean();
+        pUnit->GetLean(nA, nB);
+        EXPECT_EQ(nA, expected[0]);
+        EXPECT_EQ(nB, expected[1]);
+    }
+    EXPECT_FALSE(pUnit->GetUnitFlags() & UNIT_LEAN_ACTIVE) << "a lean back at 0 ends";
+    pUnit->SetLean(false, 7, 0);
+    pUnit->DecayLean();
+    pUnit->GetLean(nA, nB);
+    EXPECT_EQ(nA, 7) << "a lean set without decay stays";
+}
+
+TEST_F(UnitLookTest, TheLeanIsNotSetWhileAimingOrADecayingOneWhileActing)
+{
+    CUnit* pUnit = Place("Knight", 2000, 2000, 0);
+    pUnit->StartWait(false);
+    pUnit->SetLean(true, 9, 9);
+    int8_t nA = 0, nB = 0;
+    pUnit->GetLean(nA, nB);
+    EXPECT_EQ(nA, 0) << "an action runs";
+    pUnit->SetLean(false, 9, 9);
+    pUnit->GetLean(nA, nB);
+    EXPECT_EQ(nA, 9) << "a lasting lean is set while an action runs";
+}

@@ -1,0 +1,222 @@
+// Mounting and dismounting: who may mount, the mounting action until the rider sits on the mount, a
+// mount lost during the mounting animation, the rider kept on a moving mount, dismounting to a free
+// place, the instant forms and calling the own mount.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+
+#include "CombatTestWorld.h"
+#include "enginecore/Misc/SessionWords.h"
+#include "gamecore/Gameplay/Units/MagicRules.h"
+
+namespace {
+
+// Rules that answer the rider's permissions as the test sets them (the mounting answer is the fifth).
+class CRidingRules : public IMagicRules {
+public:
+    void FillCardRecord(uint8_t*, uint32_t, int32_t, int32_t, int32_t) override {}
+    int PickListEntry(CUnit&, int, int) override { return 0; }
+    int SlotRange(CUnit&, int) override { return 0; }
+    int SlotCost(CUnit&, int) override { return 0; }
+    int SummonCount(CUnit&, int) override { return 0; }
+    int SummonLimit(CUnit&, int) override { return 0; }
+    void SummonEquipment(CUnit&, int, int32_t (&)[5]) override {}
+    void SummonMade(CUnit&, int, CStoreable&) override {}
+    int SlotUsable(CUnit&, int) override { return 0; }
+    int MissileTargetValid(CUnit&, int, CStoreable*) override { return 0; }
+    int EffectTargetValid(CUnit&, int, CStoreable*) override { return 0; }
+    SSpellArea SpellArea(CUnit&, int) override { return {}; }
+    void ApplySpell(CUnit&, int, CStoreable&) override {}
+    void SpellCast(CUnit&, int, CStoreable*) override {}
+    void RidingAnswers(CUnit&, int32_t (&anOut)[5]) override
+    {
+        std::fill(std::begin(anOut), std::end(anOut), 0);
+        anOut[4] = bMayMount;
+    }
+
+    int bMayMount = 1;
+};
+
+} // namespace
+
+class UnitMountTest : public CCombatTestWorld {
+protected:
+    void SetUp() override
+    {
+        // The game rules (mounting reach 1024) come with the demo's base templates.
+        CParFileWriter writer;
+        AddDemoTemplates(writer);
+        AddDemoWorldTemplates(writer);
+        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+        CLevelFileBuilder builder(16, 16, 2000);
+        std::vector<uint8_t> arrBytes;
+        ASSERT_TRUE(builder.WriteContent(arrBytes));
+        ASSERT_TRUE(ReadFromBytes(arrBytes, &ReadLevel, &m_level));
+        SetMagicRules(&m_rules);
+        m_counts = GetRidingCounts();
+    }
+    void TearDown() override
+    {
+        SetMagicRules(nullptr);
+        CCombatTestWorld::TearDown();
+    }
+
+    // Steps the unit's actions until it idles (at most nTurns); the turns taken.
+    static int RunUntilIdle(CUnit* pUnit, int nTurns = 200)
+    {
+        int nTaken = 0;
+        while (pUnit->GetActionState() != ACTION_STATE_IDLE && nTaken < nTurns) {
+            pUnit->UpdateAction();
+            ++nTaken;
+        }
+        return nTaken;
+    }
+    // A knight beside a horse, 150 units west of it; the knight mounted when bMount.
+    void RiderAndHorse(bool bMount)
+    {
+        m_pHorse = Place("Horse", 2150, 2000, 192);
+        m_pRider = Place("Knight", 2000, 2000, 64);
+        if (bMount) {
+            ASSERT_EQ(m_pRider->StartMount(m_pHorse), 1);
+            RunUntilIdle(m_pRider);
+            ASSERT_EQ(m_pRider->GetMount(), m_pHorse);
+        }
+    }
+
+    CRidingRules m_rules;
+    SRidingCounts m_counts;
+    CUnit* m_pHorse = nullptr;
+    CUnit* m_pRider = nullptr;
+};
+
+TEST_F(UnitMountTest, OnlyALivingUnitOnFootMountsAFreeLivingMountTheRulesAllow)
+{
+    RiderAndHorse(false);
+    CUnit* pKnight = Place("Knight", 2000, 2300, 0);
+    EXPECT_TRUE(m_pRider->CanMount(m_pHorse, true));
+    EXPECT_FALSE(m_pRider->CanMount(pKnight, true)) << "a knight is no mount";
+    EXPECT_FALSE(m_pRider->CanMount(m_pRider, false)) << "itself";
+    EXPECT_FALSE(m_pRider->CanMount(nullptr, false));
+    m_rules.bMayMount = 0;
+    EXPECT_FALSE(m_pRider->CanMount(m_pHorse, true)) << "the rules refuse";
+    EXPECT_TRUE(m_pRider->CanMount(m_pHorse, false)) << "without asking the rules";
+    m_rules.bMayMount = 1;
+    ASSERT_EQ(pKnight->MountAtOnce(m_pHorse), 1);
+    EXPECT_FALSE(m_pRider->CanMount(m_pHorse, true)) << "the mount has a rider";
+    EXPECT_FALSE(pKnight->CanMount(Place("Horse", 2150, 2300, 0), true)) << "the knight rides already";
+}
+
+TEST_F(UnitMountTest, MountingPlaysTheSideAnimationAndSeatsTheRiderOnTheMount)
+{
+    RiderAndHorse(false);
+    ASSERT_EQ(m_pRider->StartMount(m_pHorse), 1);
+    EXPECT_EQ(m_pRider->GetActionState(), ACTION_STATE_MOUNT);
+    EXPECT_EQ(m_pRider->GetAnimIndex(), ANIM_MOUNT_LEFT) << "both sides are equally near: the first";
+    EXPECT_TRUE(m_pHorse->HasFlag(MOUNT_FLAG_BEING_MOUNTED));
+    EXPECT_EQ(m_pRider->GetMount(), nullptr) << "not before the animation ends";
+    EXPECT_GT(RunUntilIdle(m_pRider), 1);
+    EXPECT_EQ(m_pRider->GetMount(), m_pHorse);
+    EXPECT_EQ(m_pHorse->GetRider(), m_pRider);
+    EXPECT_FALSE(m_pHorse->HasFlag(MOUNT_FLAG_BEING_MOUNTED));
+    EXPECT_EQ(m_pRider->GetMountTarget(), nullptr);
+    EXPECT_EQ(m_pRider->GetPosition().x, m_pHorse->GetPosition().x);
+    EXPECT_EQ(m_pRider->GetPosition().y, m_pHorse->GetPosition().y);
+    EXPECT_EQ(m_pRider->GetYaw(), m_pHorse->GetYaw());
+    EXPECT_EQ(GetRidingCounts().m_nMounted, m_counts.m_nMounted + 1);
+}
+
+TEST_F(UnitMountTest, MountingIsRefusedBeyondTheReachOrWhenTheRulesSayNo)
+{
+    m_pHorse = Place("Horse", 3500, 2000, 0);
+    m_pRider = Place("Knight", 2000, 2000, 0);
+    EXPECT_EQ(m_pRider->StartMount(m_pHorse), 0) << "1500 units away";
+    EXPECT_EQ(m_pRider->GetActionState(), ACTION_STATE_IDLE);
+    RiderAndHorse(false);
+    m_rules.bMayMount = 0;
+    EXPECT_EQ(m_pRider->StartMount(m_pHorse), 0);
+    EXPECT_FALSE(m_pHorse->HasFlag(MOUNT_FLAG_BEING_MOUNTED));
+}
+
+TEST_F(UnitMountTest, AMountThatDiesDuringMountingLeavesTheRiderStandingNearTheMountingPlace)
+{
+    RiderAndHorse(false);
+    ASSERT_EQ(m_pRider->StartMount(m_pHorse), 1);
+    m_pRider->UpdateAction();
+    m_pHorse->Die(nullptr, nullptr, 0);
+    RunUntilIdle(m_pRider);
+    EXPECT_EQ(m_pRider->GetMount(), nullptr);
+    EXPECT_EQ(m_pHorse->GetRider(), nullptr);
+    EXPECT_FALSE(m_pHorse->HasFlag(MOUNT_FLAG_BEING_MOUNTED));
+    const CSPoint3D& at = m_pRider->GetPosition();
+    EXPECT_LE(std::max(std::abs(at.x - 2150), std::abs(at.y - 2000)), 320);
+}
+
+TEST_F(UnitMountTest, TheRiderFollowsItsMountAndDismountsToAFreePlace)
+{
+    RiderAndHorse(true);
+    const uint8_t anDir[3] = {64, 0, 0};
+    m_pHorse->SetPosition({2600, 2100, m_pHorse->GetPosition().z}, anDir);
+    m_pRider->UpdateTurn();
+    EXPECT_EQ(m_pRider->GetPosition().x, 2600);
+    EXPECT_EQ(m_pRider->GetPosition().y, 2100);
+    EXPECT_EQ(m_pRider->GetYaw(), 64);
+
+    ASSERT_EQ(m_pRider->StartDismount(), 1);
+    EXPECT_EQ(m_pRider->GetActionState(), ACTION_STATE_DISMOUNT);
+    EXPECT_EQ(m_pRider->GetMount(), nullptr) << "off the saddle when the animation starts";
+    EXPECT_EQ(m_pHorse->GetRider(), nullptr);
+    EXPECT_EQ(m_pRider->GetOwnMount(), m_pHorse);
+    RunUntilIdle(m_pRider);
+    EXPECT_EQ(m_pRider->GetMountTarget(), nullptr);
+    EXPECT_EQ(m_pRider->GetOwnMount(), m_pHorse) << "the own mount is remembered";
+    const CSPoint3D& at = m_pRider->GetPosition();
+    EXPECT_LE(std::max(std::abs(at.x - 2600), std::abs(at.y - 2100)), 320);
+    EXPECT_EQ(GetRidingCounts().m_nDismounted, m_counts.m_nDismounted + 1);
+}
+
+TEST_F(UnitMountTest, BothFreeDismountSidesAreDrawnFromTheSharedGenerator)
+{
+    RiderAndHorse(true);
+    const int32_t nSeed = s_nGameRandomSeed;
+    int nAnim = 0;
+    ASSERT_TRUE(m_pRider->ChooseDismountSide(m_pRider->GetYaw(), true, nAnim));
+    EXPECT_TRUE(nAnim == ANIM_DISMOUNT_LEFT || nAnim == ANIM_DISMOUNT_RIGHT);
+    EXPECT_NE(s_nGameRandomSeed, nSeed) << "every peer draws the same side";
+    const int32_t nAfter = s_nGameRandomSeed;
+    ASSERT_TRUE(m_pRider->ChooseDismountSide(m_pRider->GetYaw(), false, nAnim));
+    EXPECT_EQ(nAnim, ANIM_DISMOUNT_LEFT) << "without both the first free side is taken";
+    EXPECT_EQ(s_nGameRandomSeed, nAfter);
+}
+
+TEST_F(UnitMountTest, InstantFormsAttachAndDetachAtOnce)
+{
+    RiderAndHorse(false);
+    ASSERT_EQ(m_pRider->MountAtOnce(m_pHorse), 1);
+    EXPECT_EQ(m_pRider->GetMount(), m_pHorse);
+    EXPECT_EQ(m_pRider->GetActionState(), ACTION_STATE_IDLE);
+    m_pRider->DismountAndStop();
+    EXPECT_EQ(m_pRider->GetMount(), nullptr);
+    EXPECT_EQ(m_pHorse->GetRider(), nullptr);
+    EXPECT_EQ(m_pRider->GetPosition().x, m_pHorse->GetPosition().x) << "off where it sat";
+    ASSERT_EQ(m_pRider->MountAtOnce(m_pHorse), 1);
+    m_pRider->DismountToSide();
+    EXPECT_EQ(m_pRider->GetMount(), nullptr);
+    EXPECT_EQ(m_pRider->StartDismount(), 0) << "nothing to get off";
+}
+
+TEST_F(UnitMountTest, CallingTheOwnMountOrdersItTowardTheCallerAtEachMark)
+{
+    RiderAndHorse(true);
+    ASSERT_EQ(m_pRider->StartDismount(), 1);
+    RunUntilIdle(m_pRider);
+    const uint8_t anDir[3] = {0, 0, 0};
+    m_pHorse->SetPosition({2000, 3000, m_pHorse->GetPosition().z}, anDir);
+    const int64_t nOrders = GetExecutedOrderCount();
+    ASSERT_EQ(m_pRider->StartCallMount(), 1);
+    EXPECT_EQ(m_pRider->GetActionState(), ACTION_STATE_CALL_MOUNT);
+    RunUntilIdle(m_pRider);
+    EXPECT_EQ(GetExecutedOrderCount(), nOrders + 2) << "one order at each of the call's two marks";
+    ASSERT_EQ(m_pRider->MountAtOnce(m_pHorse), 1);
+    EXPECT_EQ(m_pRider->StartCallMount(), 0) << "a rider calls no mount";
+}
