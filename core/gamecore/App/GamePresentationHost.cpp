@@ -14,6 +14,7 @@
 #include "gamecore/App/WorldConfig.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/House.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
@@ -54,9 +55,26 @@ void FindFirstUnit(CStoreable* pObject, void* pContext)
 
 int s_nShownObjectEntities = 0;
 
+// One walk over the drawn objects: how many were added, and the house the viewer (the local hero)
+// stands in, which decides what the houses show of their interiors.
+struct SSceneVisit {
+    int nShown = 0;
+    const CHouse* pViewerHouse = nullptr;
+};
+
+const CHouse* LocalViewerHouse()
+{
+    const SSession& session = GetSession();
+    const int nLocal = session.m_nLocalPlayer;
+    const CPlayer* pPlayer = nLocal >= 0 && nLocal < session.m_arrPlayers.GetSize() ? session.m_arrPlayers[nLocal] : nullptr;
+    const CStoreable* pHero = pPlayer ? pPlayer->GetHero() : nullptr;
+    return pHero ? pHero->GetHouse() : nullptr;
+}
+
 // Makes (and finishes at once) the object's entity, places it at the object and adds it to the frame.
 void AddObjectEntity(CStoreable* pObject, void* pContext)
 {
+    auto& visit = *static_cast<SSceneVisit*>(pContext);
     if (!pObject->GetParams())
         return;
     SObjectEntity& holder = pObject->GetEntityHolder();
@@ -69,7 +87,9 @@ void AddObjectEntity(CStoreable* pObject, void* pContext)
     pEntity->m_vPosition = WorldToEngine(arrPosition);
     pEntity->m_vPosition.w = 0.0f;
     pEntity->UpdateMatrix();
-    ++*static_cast<int*>(pContext);
+    if (IsClassIdOf(pObject->GetClassId(), CLASS_ID_HOUSE))
+        static_cast<CHouse*>(pObject)->UpdateInteriorVisibility(visit.pViewerHouse);
+    ++visit.nShown;
 }
 
 } // namespace
@@ -81,12 +101,13 @@ int GetShownObjectEntityCount()
 
 void CGamePresentationHost::AddObjectEntities()
 {
-    int nShown = 0;
+    SSceneVisit visit;
+    visit.pViewerHouse = LocalViewerHouse();
     for (CWorld* pLevel : GetGameLevels()) {
         if (pLevel && pLevel->IsFullyLoaded())
-            pLevel->VisitObjectsOnce(AddObjectEntity, &nShown);
+            pLevel->VisitObjectsOnce(AddObjectEntity, &visit);
     }
-    s_nShownObjectEntities = std::max(s_nShownObjectEntities, nShown);
+    s_nShownObjectEntities = std::max(s_nShownObjectEntities, visit.nShown);
 }
 
 bool CGamePresentationHost::GetLevelSize(int& nWidth, int& nHeight)
