@@ -21,7 +21,7 @@ struct SPart {
     EShape eShape;
     float arrMin[3], arrMax[3];
     const char* szTexture;
-    // The sub-mesh's name when the game switches it by name ("INTERIOR", "EXTERIOR" of houses).
+    // The sub-mesh's name when the game switches it by name (the "INTERIOR" of houses).
     const char* szMesh = nullptr;
 };
 
@@ -131,10 +131,10 @@ const std::vector<SModel>& Models()
         {"Chest.vdf", {Box(-0.9f, 0, -0.6f, 0.9f, 0.9f, 0.6f, "demo_wood.dds"),
                        Box(-0.95f, 0.8f, -0.65f, 0.95f, 1.0f, 0.65f, "demo_gold.dds")}},
         {"Wall.vdf", {Box(-4, 0, -0.4f, 4, 2.5f, 0.4f, "demo_stone.dds")}},
-        // A house: walls, a door, the roof (its exterior) and the glow of the hearth over the ridge, which
+        // A house: walls, a door, the roof and the glow of the hearth over the ridge, which
         // shows only while the house shows its interior.
         {"House.vdf", {Box(-3, 0, -2.5f, 3, 3, 2.5f, "demo_stone.dds"), Box(-0.6f, 0, 2.45f, 0.6f, 1.9f, 2.6f, "demo_wood.dds"),
-                       Named(Roof(-3.4f, 3, -2.9f, 3.4f, 5.2f, 2.9f, "demo_roof.dds"), "EXTERIOR"),
+                       Roof(-3.4f, 3, -2.9f, 3.4f, 5.2f, 2.9f, "demo_roof.dds"),
                        Named(Box(-0.4f, 4.6f, -0.4f, 0.4f, 5.8f, 0.4f, "demo_gold.dds"), "INTERIOR")}},
         {"Tree1.vdf", Tree(6)},
         {"Tree2.vdf", Tree(7.5f)},

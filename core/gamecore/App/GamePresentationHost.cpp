@@ -77,6 +77,10 @@ void AddObjectEntity(CStoreable* pObject, void* pContext)
     auto& visit = *static_cast<SSceneVisit*>(pContext);
     if (!pObject->GetParams())
         return;
+    // A viewer inside a building sees no other building.
+    const bool bHouse = IsClassIdOf(pObject->GetClassId(), CLASS_ID_HOUSE);
+    if (bHouse && !static_cast<CHouse*>(pObject)->IsShownIn(visit.pViewerHouse, false))
+        return;
     SObjectEntity& holder = pObject->GetEntityHolder();
     holder.AddToScene(false, false);
     c_ENTITY* pEntity = holder.GetFinishedEntity();
@@ -87,7 +91,7 @@ void AddObjectEntity(CStoreable* pObject, void* pContext)
     pEntity->m_vPosition = WorldToEngine(arrPosition);
     pEntity->m_vPosition.w = 0.0f;
     pEntity->UpdateMatrix();
-    if (IsClassIdOf(pObject->GetClassId(), CLASS_ID_HOUSE))
+    if (bHouse)
         static_cast<CHouse*>(pObject)->UpdateInteriorVisibility(visit.pViewerHouse);
     ++visit.nShown;
 }

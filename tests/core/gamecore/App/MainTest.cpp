@@ -145,9 +145,9 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" script calls, "), std::string::npos) << strSummary;
         // Two knights on patrol, the archer and its target dummy, the knight of the west level, the two
         // duellists (the fallen dummy and the duel's loser still lie there), the player's hero, the walker
-        // the gateway carried east, the mage, its dummy and the knight it summoned, the trader; the knights'
-        // queued walks.
-        EXPECT_NE(strSummary.find(" 13 units, "), std::string::npos) << strSummary;
+        // the gateway carried east, the mage, its dummy and the knight it summoned, the trader, the house's
+        // visitor; the knights' queued walks.
+        EXPECT_NE(strSummary.find(" 14 units, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(", hero level 1, 100 hit points at ("), std::string::npos) << strSummary;
         // The hero bought a potion for 12 of its 50 gold, took 25 gold and the rest of a chest, brewed a potion
         // from the formula it found there and sold a mandrake for 4: two potions on one stack.
@@ -166,7 +166,7 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         // figure started all seven of its moves.
         EXPECT_NE(strSummary.find(" 28 models, 7 animations played, "), std::string::npos) << strSummary;
         // Every world object of the levels is drawn through its scene entity, the campfire's effect among them.
-        EXPECT_NE(strSummary.find(" 31 entities, "), std::string::npos) << strSummary;
+        EXPECT_NE(strSummary.find(" 35 entities, "), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" 0 orders executed"), std::string::npos) << strSummary;
         // The knights' walks: routes were found (one around the west level's wall) and walked.
         EXPECT_NE(strSummary.find(" units walked, "), std::string::npos) << strSummary;
@@ -177,10 +177,15 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_EQ(strSummary.find(" 0 blows landed"), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" missed, 1 deaths, "), std::string::npos) << strSummary;
         // The start-up script's camera flight up to the load at turn 100, both subtitles, its last time of day;
-        // the passive row's door, chest, trap and gateway.
-        EXPECT_NE(strSummary.find(", 1 doors opened, 1 chests opened, 1 traps sprung, 1 teleports, "),
+        // the passive row's door, chest, trap and gateway, and the house's door.
+        EXPECT_NE(strSummary.find(", 2 doors opened, 1 chests opened, 1 traps sprung, 1 teleports, "),
                   std::string::npos)
             << strSummary;
+        // The visitor walks into the house, whose interior shows while its door is open; units coming
+        // into the levels raise world events; the campaign start and the load show their progress.
+        EXPECT_NE(strSummary.find(", 1 units entered houses ("), std::string::npos) << strSummary;
+        EXPECT_NE(strSummary.find(" world events, "), std::string::npos) << strSummary;
+        EXPECT_NE(strSummary.find(" load steps shown, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(", 1 camera track played (86 ticks, 2 subtitles, day time 110), "),
                   std::string::npos)
             << strSummary;
@@ -373,8 +378,9 @@ TEST_F(CapturedRun, DebugCommandsMakeObjectsOnSquaresOfTheCurrentLevelOnceUnlock
                                 "Debug.CreateObjects(\"1, 1 NoSuchThing\") -> 0\n"),
               std::string::npos)
         << run.m_strOut;
-    // The demo's trader stands by the hero's start from the third tick on.
-    EXPECT_NE(run.m_strOut.find(" 18 units, "), std::string::npos) << run.m_strOut;
+    // The demo's trader stands by the hero's start from the third tick on, the house's visitor at its
+    // marker from the first second.
+    EXPECT_NE(run.m_strOut.find(" 19 units, "), std::string::npos) << run.m_strOut;
 }
 
 struct SVideoCount {
