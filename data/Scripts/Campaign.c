@@ -7,7 +7,8 @@
    mage throw a spell at a second dummy and summon a knight, wave and revive the fallen duellist, lets a
    rider get onto a horse, ride east and get off, lets the hero buy from a trader, empty a chest,
    brew a potion from a formula found there and sell back (and be thanked with gold), surveys the archer's
-   range through the unit natives (coins become herbs, distances, kinds, parties, properties),
+   range through the unit natives (coins become herbs, distances, kinds, parties, properties), opens a
+   house's door for a visitor after a second,
    counts seconds in an attribute with a timer, turns rain and snow in turn, and reports what it sees
    through the script text output ("-ZarnoCdbg"). */
 #include "ScriptApi.h"
@@ -178,6 +179,22 @@ static void PassiveRow(WorldScriptObject west, WorldScriptObject east)
     rootobject_Print("Campaign: passive row set\n");
 }
 
+/* The house of two rooms on the west level: the campaign opens its door, which the level's "Door" marker
+   names, and a visitor walks from the "Visitor" marker through it into the house. */
+static void Visit(WorldScriptObject west)
+{
+    GameObject door = WorldScriptObject_N929(west, "Door", 1);
+    GameObject visitor;
+    int x = 0, y = 0;
+    if (!door || !WorldScriptObject_N940(west, "Visitor", 0, &x, &y))
+        return;
+    GameObject_N1546(door, 1, 1);
+    visitor = WorldScriptObject_N918(west, "Knight", x, y, 0, 128);
+    if (visitor)
+        GameObject_Order6(visitor, x, y - 390, 0);
+    rootobject_Print("Campaign: a visitor walks into the house\n");
+}
+
 /* A mage with two spells in its slots throws a bolt at a second dummy east of it, then summons a knight. */
 static void Conjure(WorldScriptObject west)
 {
@@ -291,7 +308,8 @@ static void Shoot(void)
         rootobject_Print("Campaign: the archer shoots\n");
 }
 
-/* Every second: one more second in the attribute, and rain and snow in turn. */
+/* Every second: one more second in the attribute, and rain and snow in turn; after the first second the
+   house's door opens for its visitor. */
 int ZC_STDCALL zc_event_0(struct Data* self)
 {
     CampaignScriptObject campaign = rootobject_GetCampaignScriptObject();
@@ -304,6 +322,8 @@ int ZC_STDCALL zc_event_0(struct Data* self)
     else
         CampaignScriptObject_SetSnow(campaign, 20);
     Shoot();
+    if (nSeconds == 1)
+        Visit(CampaignScriptObject_GetLevelScriptObject(campaign, 0));
     Report("Campaign: seconds ", nSeconds);
     Report("Campaign: ticks run ", self->ticks);
     return 0;

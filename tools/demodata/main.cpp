@@ -102,7 +102,7 @@ SStoreableLine DemoObject(const char* szName, int x, int y, int nYaw = 0)
 
 // Two 8 x 8 levels side by side (west's east neighbour is east and back), each with a start marker and
 // objects of several classes; the west level also has three patrol markers that the campaign's units walk
-// between, and a wall across the way from the first to the second that they route around.
+// between, a wall across the way from the first to the second that they route around, and a house.
 bool WriteDemoLevels(const std::filesystem::path& folder)
 {
     CLevelFileBuilder west(8, 8), east(8, 8);
@@ -119,6 +119,12 @@ bool WriteDemoLevels(const std::filesystem::path& folder)
     west.Object(DemoObject("Signpost", 1100, 900, 32)).Object(DemoObject("Herb", 700, 1500));
     west.Object(DemoObject("Campfire", 1150, 1050));
     west.Object(DemoObject("Knight(2)#Sword(1,1)", 1600, 1200, 64)).Object(DemoObject("Chest#NULL,Coin(5)", 300, 300));
+    // A house of two rooms north of the archer's range with the chest in its north room; its door, in the
+    // south wall, is numbered object 1 of its kind, which the level's "Door" marker names.
+    SStoreableLine door = DemoObject("Door", 380, 720);
+    door.m_nGroupIndex = 1;
+    west.Object(DemoObject("House", 380, 560)).Object(DemoObject("House", 380, 208)).Object(door);
+    west.Marker("Door", 1, 380, 720, 0).Marker("Visitor", 0, 380, 950, 0);
     SStoreableLine boulder = DemoObject("Boulder", 1800, 400);
     boulder.m_nStoneValue1 = 2;
     boulder.m_nStoneValue2 = 3;

@@ -21,7 +21,15 @@ struct SPart {
     EShape eShape;
     float arrMin[3], arrMax[3];
     const char* szTexture;
+    // The sub-mesh's name when the game switches it by name (the "INTERIOR" of houses).
+    const char* szMesh = nullptr;
 };
+
+SPart Named(SPart part, const char* szMesh)
+{
+    part.szMesh = szMesh;
+    return part;
+}
 
 // A cloth sheet (see AppendClothSheet), its first row pinned.
 struct SClothPart {
@@ -145,8 +153,11 @@ const std::vector<SModel>& Models()
         {"Chest.vdf", {Box(-0.9f, 0, -0.6f, 0.9f, 0.9f, 0.6f, "demo_wood.dds"),
                        Box(-0.95f, 0.8f, -0.65f, 0.95f, 1.0f, 0.65f, "demo_gold.dds")}},
         {"Wall.vdf", {Box(-4, 0, -0.4f, 4, 2.5f, 0.4f, "demo_stone.dds")}},
+        // A house: walls, a door, the roof and the glow of the hearth over the ridge, which
+        // shows only while the house shows its interior.
         {"House.vdf", {Box(-3, 0, -2.5f, 3, 3, 2.5f, "demo_stone.dds"), Box(-0.6f, 0, 2.45f, 0.6f, 1.9f, 2.6f, "demo_wood.dds"),
-                       Roof(-3.4f, 3, -2.9f, 3.4f, 5.2f, 2.9f, "demo_roof.dds")}},
+                       Roof(-3.4f, 3, -2.9f, 3.4f, 5.2f, 2.9f, "demo_roof.dds"),
+                       Named(Box(-0.4f, 4.6f, -0.4f, 0.4f, 5.8f, 0.4f, "demo_gold.dds"), "INTERIOR")}},
         {"Tree1.vdf", Tree(6)},
         {"Tree2.vdf", Tree(7.5f)},
         {"Tree3.vdf", Tree(5)},
@@ -208,7 +219,7 @@ bool WriteTexture(const std::filesystem::path& path, const Pattern& pattern)
 SObjectMeshDesc PartMesh(const SPart& part, int nIndex)
 {
     SObjectMeshDesc mesh;
-    mesh.strName = "Part" + std::to_string(nIndex);
+    mesh.strName = part.szMesh ? part.szMesh : "Part" + std::to_string(nIndex);
     mesh.material.strName = part.szTexture;
     mesh.material.arrTextures[0] = part.szTexture;
     if (part.eShape == EShape::Box)

@@ -19,6 +19,20 @@ CGameMeshParams::SSlot Slot(int nKind, int16_t x, int16_t y, int16_t z)
     return slot;
 }
 
+// The demo house: its floor is a house-area box, which does not block the way; walls 16 units thick
+// stand round it, with a gap of 192 in the middle of the south wall (+y) for a door.
+CGameMeshParams MakeHouseMeshParams()
+{
+    CGameMeshParams params = MakeMeshParams("House.vdf", 192, 160, 320);
+    params.boxes[0].nodeId = static_cast<int32_t>(FOOTPRINT_BOX_HOUSE_AREA | 1);
+    const int16_t anWalls[5][4] = {
+        {-192, 192, -160, -144}, {-192, -176, -160, 160}, {176, 192, -160, 160}, {-192, -96, 144, 160}, {96, 192, 144, 160}};
+    for (const auto& wall : anWalls)
+        params.boxes.Add(SMeshParamsBox{wall[0], wall[1], wall[2], wall[3], 0, 320, 0, 1});
+    FinishMeshParamsBounds(params);
+    return params;
+}
+
 } // namespace
 
 CGameMeshParams MakeMeshParams(const char* szName, int16_t nHalfWidth, int16_t nHalfDepth, int16_t nHeight,
@@ -67,6 +81,7 @@ void AddDemoMeshParams(CMeshParamsStore& store)
     store.AddMeshParams(MakeMeshParams("Trap.vdf", 64, 64, 8));
     store.AddMeshParams(MakeMeshParams("Teleport.vdf", 48, 48, 8));
     store.AddMeshParams(MakeMeshParams("Lamp.vdf", 8, 8, 220));
+    store.AddMeshParams(MakeHouseMeshParams());
     store.TreeNames().Set("Tree1.vdf", "TREE::Oak:1:0");
 }
 

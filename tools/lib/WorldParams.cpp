@@ -270,8 +270,11 @@ void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup, const SDemoSound
 
 void AddDemoPassiveTemplates(CParFileWriter& writer, int nGroup)
 {
+    // Doors are numbered objects of their own group, so that a marker of the name "Door" finds one.
+    const auto nDoor = static_cast<int32_t>(writer.TemplateId(nGroup, writer.Groups()[nGroup].m_arrTemplates.GetSize()));
     AddObjectTemplate(writer, nGroup, "Door", CLASS_ID_GATE, "Door.vdf",
-                      {{PARAMS_WORD_MAX_HIT_POINTS, INDESTRUCTIBLE_HIT_POINTS}, {GATE_WORD_AUTO_CLOSE, 90}},
+                      {{PARAMS_WORD_MAX_HIT_POINTS, INDESTRUCTIBLE_HIT_POINTS}, {PARAMS_WORD_GROUP, nDoor},
+                       {GATE_WORD_AUTO_CLOSE, 90}},
                       {{PASSIVE_WORD_STATE_FRAMES, {0, 0, 8, 4}}});
     AddObjectTemplate(writer, nGroup, "SpikeTrap", CLASS_ID_TRAP, "Trap.vdf",
                       {{PARAMS_WORD_MAX_HIT_POINTS, 20}, {PASSIVE_WORD_FLAGS, PASSIVE_TOUCHABLE}},
@@ -283,6 +286,8 @@ void AddDemoPassiveTemplates(CParFileWriter& writer, int nGroup)
     AddObjectTemplate(writer, nGroup, "LootChest", CLASS_ID_CONTAINER, "Chest.vdf",
                       {{PARAMS_WORD_MAX_HIT_POINTS, 50}, {PASSIVE_WORD_FLAGS, PASSIVE_TOUCHABLE}},
                       {{PASSIVE_WORD_STATE_FRAMES, {0, 0, 6}}});
+    AddObjectTemplate(writer, nGroup, "House", CLASS_ID_HOUSE, "House.vdf",
+                      {{PARAMS_WORD_MAX_HIT_POINTS, INDESTRUCTIBLE_HIT_POINTS}});
 }
 
 uint32_t AddSpellCardTemplate(CParFileWriter& writer, int nGroup, const char* szName, const SSpellCardWords& spell)

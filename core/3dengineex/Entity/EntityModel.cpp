@@ -320,7 +320,7 @@ void c_ENTITY_MODEL::Draw(const c_MATRIX& mDraw)
     TransformAABB(box, mDraw);
     if (!pRenderer->IsBoxVisible(box))
         return;
-    m_pObject->RenderInstance(mDraw, uintptr_t(this));
+    m_pObject->RenderInstance(mDraw, uintptr_t(this), m_arrHiddenMeshes);
     pRenderer->AddDrawnModel(this);
     UpdateTrails();
 }

@@ -477,10 +477,12 @@ void c_OBJECT_GEOMETRY::GetBox(SBoundingBox& box)
 
 void c_OBJECT_GEOMETRY::RenderStamp(const c_MATRIX& mWorld)
 {
-    RenderInstance(mWorld, 0);
+    static const std::vector<std::string> s_arrNoneHidden;
+    RenderInstance(mWorld, 0, s_arrNoneHidden);
 }
 
-void c_OBJECT_GEOMETRY::RenderInstance(const c_MATRIX& mWorld, uintptr_t nKey)
+void c_OBJECT_GEOMETRY::RenderInstance(const c_MATRIX& mWorld, uintptr_t nKey,
+                                       const std::vector<std::string>& arrHiddenMeshes)
 {
     WaitUntilLoaded();
     c_RENDERER* pRenderer = GetRenderer();
@@ -498,6 +500,9 @@ void c_OBJECT_GEOMETRY::RenderInstance(const c_MATRIX& mWorld, uintptr_t nKey)
     const c_VECTOR vOffset{vCentre.x - vCamera.x, vCentre.y - vCamera.y, vCentre.z - vCamera.z, 0.0f};
     const uint32_t nFar = VectorLength3(vOffset) > s_fNearDetailDistance ? ENTRY_FAR : 0;
     for (c_MESH* pMesh : m_arrMeshes) {
+        if (!arrHiddenMeshes.empty() &&
+            std::find(arrHiddenMeshes.begin(), arrHiddenMeshes.end(), pMesh->GetName()) != arrHiddenMeshes.end())
+            continue;
         SBoundingBox meshBox;
         pMesh->GetWorldBox(meshBox, mPose);
         QueueMesh(pMesh, mPose, meshBox, nFar);

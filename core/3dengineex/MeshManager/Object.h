@@ -82,8 +82,13 @@ public:
     // Queues one entry per visible level-0 mesh into the meshes' materials, for an object placed by a
     // world matrix without an entity. Waits until loaded.
     virtual void RenderStamp(const c_MATRIX& mWorld) = 0;
-    // The same for one drawing instance (its model entity as key), which keeps its own cloth simulations.
-    virtual void RenderInstance(const c_MATRIX& mWorld, uintptr_t /*nKey*/) { RenderStamp(mWorld); }
+    // The same for one drawing instance (its model entity as key), which keeps its own cloth simulations
+    // and may hide meshes by name.
+    virtual void RenderInstance(const c_MATRIX& mWorld, uintptr_t /*nKey*/,
+                                const std::vector<std::string>& /*arrHiddenMeshes*/)
+    {
+        RenderStamp(mWorld);
+    }
     // The object box in the base orientation frame; waits until loaded.
     virtual void GetBox(SBoundingBox& box) = 0;
     virtual void WaitUntilLoaded() {}
@@ -133,7 +138,7 @@ public:
     ~c_OBJECT_GEOMETRY() override;
 
     void RenderStamp(const c_MATRIX& mWorld) override;
-    void RenderInstance(const c_MATRIX& mWorld, uintptr_t nKey) override;
+    void RenderInstance(const c_MATRIX& mWorld, uintptr_t nKey, const std::vector<std::string>& arrHiddenMeshes) override;
     void GetBox(SBoundingBox& box) override;
     void WaitUntilLoaded() override;
     int IsLoaded() const override { return m_nReady.load(std::memory_order_acquire); }

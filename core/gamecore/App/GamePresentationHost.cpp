@@ -15,6 +15,7 @@
 #include "gamecore/Gameplay/Character/UnitRagDoll.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/House.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
@@ -58,14 +59,17 @@ void FindFirstUnit(CStoreable* pObject, void* pContext)
 int s_nShownObjectEntities = 0;
 int s_nShownCharacters = 0;
 
-struct SShownCounts {
+// One walk over the drawn objects: how many entities and characters were added, and the house the viewer
+// (the local hero) stands in, which decides what the houses show of their interiors.
+struct SSceneVisit {
     int nEntities = 0;
     int nCharacters = 0;
+    const CHouse* pViewerHouse = nullptr;
 };
 
 // A unit is drawn as its character mesh: built at once when first shown, placed at the unit and turned
 // to its heading, or posed by its rag doll.
-void AddCharacterBody(CUnit& unit, SShownCounts& counts)
+void AddCharacterBody(CUnit& unit, SSceneVisit& visit)
 {
     SCharacterMesh& mesh = unit.GetCharacterMesh();
     mesh.Render(false, true);
@@ -77,19 +81,33 @@ void AddCharacterBody(CUnit& unit, SShownCounts& counts)
     vPosition.w = 0.0f;
     mesh.SetPositionAndAngles(vPosition, 0.0f, 0.0f, -DirectionToRadians(unit.GetYaw()));
     PoseUnitRagDoll(mesh);
-    ++counts.nCharacters;
+    ++visit.nCharacters;
+}
+
+
+const CHouse* LocalViewerHouse()
+{
+    const SSession& session = GetSession();
+    const int nLocal = session.m_nLocalPlayer;
+    const CPlayer* pPlayer = nLocal >= 0 && nLocal < session.m_arrPlayers.GetSize() ? session.m_arrPlayers[nLocal] : nullptr;
+    const CStoreable* pHero = pPlayer ? pPlayer->GetHero() : nullptr;
+    return pHero ? pHero->GetHouse() : nullptr;
 }
 
 // Makes (and finishes at once) the object's entity, places it at the object and adds it to the frame.
 void AddObjectEntity(CStoreable* pObject, void* pContext)
 {
+    auto& visit = *static_cast<SSceneVisit*>(pContext);
     if (!pObject->GetParams())
         return;
-    auto& counts = *static_cast<SShownCounts*>(pContext);
     if (IsUnitObject(pObject)) {
-        AddCharacterBody(*static_cast<CUnit*>(pObject), counts);
+        AddCharacterBody(*static_cast<CUnit*>(pObject), visit);
         return;
     }
+    // A viewer inside a building sees no other building.
+    const bool bHouse = IsClassIdOf(pObject->GetClassId(), CLASS_ID_HOUSE);
+    if (bHouse && !static_cast<CHouse*>(pObject)->IsShownIn(visit.pViewerHouse, false))
+        return;
     SObjectEntity& holder = pObject->GetEntityHolder();
     holder.AddToScene(false, false);
     c_ENTITY* pEntity = holder.GetFinishedEntity();
@@ -100,7 +118,9 @@ void AddObjectEntity(CStoreable* pObject, void* pContext)
     pEntity->m_vPosition = WorldToEngine(arrPosition);
     pEntity->m_vPosition.w = 0.0f;
     pEntity->UpdateMatrix();
-    ++counts.nEntities;
+    if (bHouse)
+        static_cast<CHouse*>(pObject)->UpdateInteriorVisibility(visit.pViewerHouse);
+    ++visit.nEntities;
 }
 
 } // namespace
@@ -117,13 +137,14 @@ int GetShownCharacterCount()
 
 void CGamePresentationHost::AddObjectEntities()
 {
-    SShownCounts counts;
+    SSceneVisit visit;
+    visit.pViewerHouse = LocalViewerHouse();
     for (CWorld* pLevel : GetGameLevels()) {
         if (pLevel && pLevel->IsFullyLoaded())
-            pLevel->VisitObjectsOnce(AddObjectEntity, &counts);
+            pLevel->VisitObjectsOnce(AddObjectEntity, &visit);
     }
-    s_nShownObjectEntities = std::max(s_nShownObjectEntities, counts.nEntities);
-    s_nShownCharacters = std::max(s_nShownCharacters, counts.nCharacters);
+    s_nShownObjectEntities = std::max(s_nShownObjectEntities, visit.nEntities);
+    s_nShownCharacters = std::max(s_nShownCharacters, visit.nCharacters);
 }
 
 bool CGamePresentationHost::GetLevelSize(int& nWidth, int& nHeight)

@@ -23,6 +23,7 @@
 #include "gamecore/Gameplay/Units/CombatRules.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/Character/UnitRagDoll.h"
+#include "gamecore/Session/GameLoadProgress.h"
 #include "gamecore/Graph/AnimatedFigure.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Sound/SoundPacks.h"
@@ -45,6 +46,8 @@ int64_t s_nDistanceAtStart = 0;
 int64_t s_nMissilesAtStart = 0;
 int64_t s_nMissileHitsAtStart = 0;
 int64_t s_nObjectSoundsAtStart = 0;
+int64_t s_nWorldEventsAtStart = 0;
+int32_t s_nLoadStepsAtStart = 0;
 
 class CChecksum {
 public:
@@ -124,6 +127,9 @@ void BeginGameRunSummary()
     s_nObjectSoundsAtStart = GetPlayedPackSoundCount();
     GetCombatCounts() = SCombatCounts();
     GetPassiveActivity() = SPassiveActivity();
+    GetHouseActivity() = SHouseActivity();
+    s_nWorldEventsAtStart = GetWorldEventCount();
+    s_nLoadStepsAtStart = GetLoadProgressStepCount();
     GetMagicCounts() = SMagicCounts();
     GetRidingCounts() = SRidingCounts();
 }
@@ -251,6 +257,13 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
     if (passive.nDoorsOpened + passive.nContainersOpened + passive.nTrapsSprung + passive.nTeleports > 0)
         AppendFormatted(strLine, ", %d doors opened, %d chests opened, %d traps sprung, %d teleports",
                         passive.nDoorsOpened, passive.nContainersOpened, passive.nTrapsSprung, passive.nTeleports);
+    if (summary.m_houses.nUnitsEntered > 0)
+        AppendFormatted(strLine, ", %d units entered houses (%d interiors shown)", summary.m_houses.nUnitsEntered,
+                        summary.m_houses.nInteriorsShown);
+    if (summary.m_nWorldEvents > 0)
+        AppendFormatted(strLine, ", %lld world events", static_cast<long long>(summary.m_nWorldEvents));
+    if (summary.m_nLoadSteps > 0)
+        AppendFormatted(strLine, ", %d load steps shown", summary.m_nLoadSteps);
     AppendFormatted(strLine, ", world checksum %08X.", summary.m_nChecksum);
     return CSStringA(strLine.c_str());
 }
@@ -327,6 +340,9 @@ void RecordGameRunSummary()
     s_running.m_nParticleDefinitions = GetParticlesMeshCacheCount();
     s_running.m_combat = GetCombatCounts();
     s_running.m_passive = GetPassiveActivity();
+    s_running.m_houses = GetHouseActivity();
+    s_running.m_nWorldEvents = GetWorldEventCount() - s_nWorldEventsAtStart;
+    s_running.m_nLoadSteps = GetLoadProgressStepCount() - s_nLoadStepsAtStart;
     s_running.m_magic = GetMagicCounts();
     s_running.m_riding = GetRidingCounts();
     s_running.m_shown = GetGamePresentation().GetStats();

@@ -8,6 +8,7 @@
 
 #include "enginecore/StdLib/StringA.h"
 #include "gamecore/Graph/GamePresentation.h"
+#include "gamecore/Gameplay/House.h"
 #include "gamecore/Gameplay/Passive.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
 #include "gamecore/Gameplay/Units/MagicRules.h"
@@ -68,6 +69,11 @@ struct SGameRunSummary {
     int64_t m_nObjectSounds = 0;
     // What the world's things did: doors opened, chests opened, traps sprung, teleports.
     SPassiveActivity m_passive;
+    // Units that walked into houses and interiors the houses showed; world events the levels raised.
+    SHouseActivity m_houses;
+    int64_t m_nWorldEvents = 0;
+    // Steps the load-progress screens of the game's loads counted.
+    int32_t m_nLoadSteps = 0;
     uint32_t m_nChecksum = 0;
     // The turns of the last save written and the last save loaded in this game; -1 for none.
     int32_t m_nSavedAtTurn = -1;

@@ -170,6 +170,27 @@ void CGameScriptSession::LoadLevel(const char* szLevel, const char* szScript, in
     pObject->LoadScript(szScript);
 }
 
+int CGameScriptSession::RaiseLevelEvent(int nSlot, int nEvent, std::initializer_list<uint32_t> values,
+                                        bool bUntilAnswered)
+{
+    // The count is read again on every step: scripts a handler adds are reached, removed ones are not.
+    auto raise = [&](CScriptObject* pObject) {
+        if (!pObject)
+            return false;
+        CScriptObjectHold hold(pObject);
+        return pObject->RaiseEvent(nEvent, values) != 0 && bUntilAnswered;
+    };
+    if (raise(m_pCampaign))
+        return 1;
+    if (nSlot >= 0 && nSlot < m_arrLevelScripts.GetSize() && raise(m_arrLevelScripts[nSlot]))
+        return 1;
+    for (int i = 0; i < m_arrGlobals.GetSize(); ++i) {
+        if (raise(m_arrGlobals[i]))
+            return 1;
+    }
+    return 0;
+}
+
 int32_t CGameScriptSession::GetGameTick() const
 {
     return GetSession().m_nGameTurn;

@@ -30,6 +30,7 @@ public:
     CWorldScriptObject* GetLevelScriptObject(int nSlot) const override;
     CWorldScriptObject* GetWorldScriptObject(int nSlot, int nIndex) const override;
     void LoadLevel(const char* szLevel, const char* szScript, int nSlot) override;
+    int RaiseLevelEvent(int nSlot, int nEvent, std::initializer_list<uint32_t> values, bool bUntilAnswered) override;
 
     int32_t GetGameTick() const override;
     int32_t GetPlaySeconds() const override;

@@ -5,6 +5,7 @@
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "gamecore/App/BenchmarkOptions.h"
 #include "gamecore/App/GameRunSummary.h"
+#include "gamecore/App/LoadProgress.h"
 #include "gamecore/App/LocalHero.h"
 #include "gamecore/App/MainLoop.h"
 #include "gamecore/App/NetworkGameChanges.h"
@@ -84,6 +85,7 @@ int StartCampaign(const char* szFile, int bMenuScene, int32_t nStartValue, const
         return 0;
     EndCurrentGame(0, 0, 0);
     BeginGameRunSummary();
+    BeginLoadProgress(bMenuScene ? "BkgMainMenuCutsceneLoadProgress" : "BkgCampaignLoadProgress", 1);
     GetSession().m_strCampaignFile = szFile;
     StartCampaignScript(szFile, szStartArgument ? szStartArgument : "", nStartValue);
     GetSessionNetworkConfig().ClearWithoutGuilds();
@@ -102,6 +104,8 @@ int StartCampaign(const char* szFile, int bMenuScene, int32_t nStartValue, const
     RunCampaignStep();
     CreateLocalHero();
     FinishStart();
+    AdvanceLoadProgress(LOAD_STEP_VISIBLE_OBJECTS);
+    EndLoadProgress();
     s_nGameStepTicks = 0;
     return 1;
 }

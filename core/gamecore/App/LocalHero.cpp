@@ -19,12 +19,10 @@ CWorld* FindStart(CLevelMarker& start)
     for (CWorld* pLevel : GetGameLevels()) {
         if (!pLevel || !pLevel->HasPassabilityMap())
             continue;
-        CLevelMarkersArray& markers = pLevel->GetMarkers();
-        for (int i = 0; i < markers.GetSize(); ++i) {
-            if (markers[i].m_strName.CompareNoCase("Start") == 0) {
-                start = markers[i];
-                return pLevel;
-            }
+        const int nIndex = pLevel->FindMarker("Start", 0, false);
+        if (nIndex >= 0) {
+            start = pLevel->GetMarkers()[nIndex];
+            return pLevel;
         }
     }
     return nullptr;

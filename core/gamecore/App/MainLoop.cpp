@@ -5,6 +5,7 @@
 #include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/App/AviCapture.h"
 #include "gamecore/App/DebugText.h"
+#include "gamecore/App/GamePause.h"
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/SessionState.h"
@@ -56,7 +57,7 @@ bool IsGameOrMenuRunning()
 
 bool IsPaused()
 {
-    return GetSession().m_bNetworkGame ? GetNetworkLayer().IsPaused() != 0 : GetSession().m_nPauseMode != 0;
+    return GetPauseMode() != 0;
 }
 
 // Tick-synchronous input mode while something runs and is not paused: input then belongs to the tick.
@@ -543,7 +544,7 @@ int IsGameFrozen()
         return 0;
     if (GetSession().m_bNetworkGame)
         return IsNetworkTurnUsedUp() || GetNetworkLayer().IsPaused();
-    return GetSession().m_nPauseMode != 0 && !GetSession().m_bStepTurn;
+    return IsPauseEffective();
 }
 
 int IsNetworkTurnUsedUp()

@@ -12,6 +12,7 @@
 #include "enginecore/StdLib/StringA.h"
 #include "gamecore/App/GameRunSummary.h"
 #include "gamecore/App/GameSession.h"
+#include "gamecore/App/LoadProgress.h"
 #include "gamecore/App/SaveGameState.h"
 #include "gamecore/App/SavePreview.h"
 #include "gamecore/App/SaveSlots.h"
@@ -378,7 +379,12 @@ int LoadGame(const char* szFile, const char* szLoadName)
         SSaveInfo info;
         if (!LocateSaveFileParts(szFile, arrFile, parts, info))
             return 0;
-        return RestoreGameState(parts.pBlob, parts.nBlobSize, szLoadName, -1);
+        BeginLoadProgress(szLoadName, info.m_nFullLevels);
+        SetLoadProgressCaption(info.m_strDisplayName);
+        const int nLoaded = RestoreGameState(parts.pBlob, parts.nBlobSize, szLoadName, -1);
+        AdvanceLoadProgress(LOAD_STEP_VISIBLE_OBJECTS);
+        EndLoadProgress();
+        return nLoaded;
     }
     // A save of the old form is the blob's content as one compressed stream.
     if (arrFile.size() > size_t(INT32_MAX))

@@ -59,6 +59,8 @@ constexpr int PARAMS_WORD_PLACEMENT_FLAGS = 5;
 constexpr int PARAMS_WORD_MAX_HIT_POINTS = 6;
 constexpr int PARAMS_WORD_DEATH_FOLLOWER = 7;
 constexpr int PARAMS_WORD_FLAGS2 = 8;
+// The group of numbered objects the object belongs to (a params id; 0: none).
+constexpr int PARAMS_WORD_GROUP = 9;
 constexpr int PARAMS_WORD_CHAINED_ID = 13;
 // Equipment blocks: the artefact that shows the equipment in the world; the slot mask (bit n: slot n)
 // and the equipment mask a unit's mask must share.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <climits>
 
+#include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/GameMeshParams.h"
 #include "gamecore/Graph/DirectionGeometry.h"
 
 namespace {
@@ -111,4 +113,17 @@ bool BoxIntersectsRect(const SFootprintRect& rect, const SMeshParamsBox& box, co
                        uint8_t nDirection)
 {
     return PlacedBoxIntersectsRect(rect, PlaceBox(box, position, nDirection));
+}
+
+bool IsPointInHouseFootprint(const CSPoint3D& point, const CStoreable& object)
+{
+    const CGameMeshParams* pParams = object.GetFootprintParams();
+    if (!pParams)
+        return false;
+    for (const SMeshParamsBox& box : pParams->boxes) {
+        if ((GetBoxKindBits(box) & FOOTPRINT_BOX_HOUSE_AREA) &&
+            IsPointInBox(point.x, point.y, object.GetPosition(), box, object.GetYaw()))
+            return true;
+    }
+    return false;
 }

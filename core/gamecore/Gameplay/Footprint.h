@@ -7,7 +7,9 @@
 #include "enginecore/Misc/Math3D.h"
 #include "gamecore/Graph/GameMeshParamsBox.h"
 
+class CStoreable;
 class CWorld;
+
 
 struct SFootprintRect {
     int32_t nLeft, nTop, nRight, nBottom;
@@ -38,3 +40,5 @@ bool PlacedBoxIntersectsRect(const SFootprintRect& rect, const SPlacedBox& place
 // Segments (a, b) and (c, d) cross: each one's ends lie on different sides of (or on) the other's line;
 // parallel segments never cross.
 bool SegmentsCross(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t cx, int64_t cy, int64_t dx, int64_t dy);
+// The point lies in one of the object's house-area boxes, placed at its position and heading.
+bool IsPointInHouseFootprint(const CSPoint3D& point, const CStoreable& object);

@@ -179,7 +179,7 @@ void CGeneric::OnShowHide(int nShow)
 }
 
 void CGeneric::OnLevelShift(CWorld*, CWorld*, int, int) {}
-void CGeneric::OnLevelLoaded() {}
+void CGeneric::OnLevelLoaded(CWorld*) {}
 void CGeneric::OnLevelRemoved(CWorld*) {}
 void CGeneric::OnPlayerLeft(int) {}
 void CGeneric::OnPlayerSlotCleared(int) {}

@@ -59,7 +59,8 @@ public:
     virtual const char* GetModelName() const;
     virtual void OnShowHide(int nShow);
     virtual void OnLevelShift(CWorld* pOld, CWorld* pNew, int nDx, int nDy);
-    virtual void OnLevelLoaded();
+    // A level of the game finished loading in full.
+    virtual void OnLevelLoaded(CWorld* pLevel);
     virtual void OnLevelRemoved(CWorld* pLevel);
     virtual void OnPlayerLeft(int nPlayer);
     virtual void OnPlayerSlotCleared(int nPlayer);

@@ -323,6 +323,11 @@ void CPassive::Die(CStoreable* pHitter, CStoreable* pAttacker, int nKind)
         m_nRepeatCounter = -BROKEN_REMOVAL_TURNS;
         return;
     }
+    if ((GetPassiveFlags() & PASSIVE_RAISES_DEATH_EVENT) && GetLevel()) {
+        CRef<CStoreable> hold;
+        hold.Share(this);
+        GetLevel()->RaisePassiveEvent(this, pAttacker);
+    }
     CStoreable::Die(pHitter, pAttacker, nKind);
 }
 

@@ -27,6 +27,7 @@ constexpr int PASSIVE_WORD_STATE_FRAMES = 30;
 constexpr uint32_t PASSIVE_NO_FOOTPRINT = 0x1;
 constexpr uint32_t PASSIVE_TOUCHABLE = 0x2;
 constexpr uint32_t PASSIVE_NEVER_ALIVE = 0x20;
+constexpr uint32_t PASSIVE_RAISES_DEATH_EVENT = 0x80;
 constexpr uint32_t PASSIVE_NOT_ALIVE_TO_OTHERS = 0x40;
 constexpr uint32_t PASSIVE_CONSUMED_BY_TOUCH = 0x200;
 constexpr uint32_t PASSIVE_RAISES_USE_EVENT = 0x400;

@@ -7,11 +7,13 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Footprint.h"
 #include "gamecore/Gameplay/GroundFit.h"
+#include "gamecore/Gameplay/House.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/PointArchive.h"
 #include "gamecore/Gameplay/Virtual.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Gameplay/World/WorldSearch.h"
 #include "gamecore/Graph/GameMeshParams.h"
 #include "gamecore/Session/LiveObjectSet.h"
 #include "gamecore/Session/ParamFile.h"
@@ -368,7 +370,42 @@ void CStoreable::FitToGround(int nMode)
     UpdateEntityRotation();
 }
 
-void CStoreable::OnMoved(const CSPoint3D&, const CSPoint3D&) {}
+void CStoreable::OnMoved(const CSPoint3D& oldPosition, const CSPoint3D& newPosition)
+{
+    // The house link follows the object one 32-unit square at a time.
+    if ((oldPosition.x >> 5) != (newPosition.x >> 5) || (oldPosition.y >> 5) != (newPosition.y >> 5))
+        UpdateLinkedObject();
+}
+
+void CStoreable::UpdateLinkedObject()
+{
+    // A footprint part stands for its owner, which keeps the link (and a part never holds one, so no
+    // house and its parts hold each other).
+    if (IsVirtualPart())
+        return;
+    CHouse* pHouse = nullptr;
+    if (m_pLevel && m_pLevel->AreCellsLoaded()) {
+        pHouse = FindHouseAtPoint(*m_pLevel, m_ptPosition, nullptr);
+        if (pHouse)
+            pHouse = pHouse->GetRootHouse();
+    }
+    if (pHouse == m_pLinkedObject.Get())
+        return;
+    m_pLinkedObject.Share(pHouse);
+    if (pHouse && IsClassIdOf(GetClassId(), CLASS_ID_UNIT_BASE))
+        ++GetHouseActivity().nUnitsEntered;
+}
+
+void CStoreable::ClearLinkedObject()
+{
+    m_pLinkedObject.Release();
+}
+
+CHouse* CStoreable::GetHouse() const
+{
+    CStoreable* pLinked = m_pLinkedObject.Get();
+    return pLinked && IsClassIdOf(pLinked->GetClassId(), CLASS_ID_HOUSE) ? static_cast<CHouse*>(pLinked) : nullptr;
+}
 
 void CStoreable::OnDirectionChanged(uint8_t) {}
 
@@ -394,11 +431,11 @@ bool CStoreable::InsertAtCellFront() const
     return true;
 }
 
-bool CStoreable::AcceptsHitKind(uint32_t, int, int* pOut) const
+bool CStoreable::AcceptsHitKind(uint32_t nBoxFlags, int, int* pOut) const
 {
     if (pOut)
         *pOut = 0;
-    return true;
+    return !(nBoxFlags & FOOTPRINT_BOX_NOT_SOLID);
 }
 
 bool CStoreable::HasFootprint() const
@@ -474,13 +511,15 @@ int CStoreable::WriteFootprint(bool bSet, const CSPoint3D& position, const uint8
     const SFootprintRect rect = GetFootprintRect(anDir[0], pParams->unionBox, position, *m_pLevel);
     std::vector<SPlacedBox> arrPlaced;
     arrPlaced.reserve(static_cast<size_t>(pParams->boxes.GetSize()));
-    // The mesh records carry no box kinds: every box is asked about as a box of flags 0. A box that is
-    // not solid in the present state was neither set nor is it cleared.
+    // A box that is not solid in the present state was neither set nor is it cleared. Most boxes carry
+    // no kind bits, and a kind asked about as flags 0 answers for the whole object (a gate's leaf).
     int nPartly = 0;
     if (!AcceptsHitKind(0, 0, &nPartly))
         return 1;
-    for (const SMeshParamsBox& box : pParams->boxes)
-        arrPlaced.push_back(PlaceBox(box, position, anDir[0]));
+    for (const SMeshParamsBox& box : pParams->boxes) {
+        if (AcceptsHitKind(GetBoxKindBits(box), 0, &nPartly))
+            arrPlaced.push_back(PlaceBox(box, position, anDir[0]));
+    }
     for (int d = rect.nTop >> 5; d <= rect.nBottom >> 5; ++d) {
         for (int c = rect.nLeft >> 5; c <= rect.nRight >> 5; ++c) {
             const SFootprintRect square = {c * 32, d * 32, c * 32 + 31, d * 32 + 31};

@@ -16,6 +16,7 @@
 #include "gamecore/Gameplay/Generic.h"
 
 class CGameMeshParams;
+class CHouse;
 struct SUnitCreateParams;
 
 // Edit flag: the object stays out of the object text and, in the editor kind, out of placement tests.
@@ -111,6 +112,10 @@ public:
     virtual void FitToGround(int nMode);
     // Called by the level on every object once its objects exist.
     virtual void LinkAfterLoad();
+    // The house link: the root of the house the object stands in becomes its linked object (none
+    // outside houses or without level data). The object's moves keep it current square by square.
+    virtual void UpdateLinkedObject();
+    virtual void ClearLinkedObject();
     // Where effects on the object start: its mesh's hit point turned by the yaw, else half its height
     // up; inside the level.
     virtual void GetEffectPosition(CSPoint3D& out) const;
@@ -148,6 +153,8 @@ public:
     void SetOwner(CStoreable* pOwner) { m_pOwner = pOwner; }
     CStoreable* GetLinkedObject() const { return m_pLinkedObject.Get(); }
     void SetLinkedObject(CStoreable* pObject) { m_pLinkedObject.Share(pObject); }
+    // The house the object stands in (its linked object when that is a house), or null.
+    CHouse* GetHouse() const;
     // The footprint parts (null until the first is made).
     CArray<CRef<CStoreable>>* GetParts() const { return m_pParts; }
     CArray<CRef<CStoreable>>& GetOrCreateParts();

@@ -1,9 +1,11 @@
 #include "gamecore/Gameplay/Teleport.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/MathUtil.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "enginecore/StdLib/ElementStream.h"
@@ -14,10 +16,21 @@
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldSearch.h"
 #include "gamecore/Graph/GameMeshParams.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/ParamsInfo.h"
 
 namespace {
 
 constexpr int MESH_POINT_ARRIVAL = 13;
+constexpr int MESH_POINT_EXIT = 21;
+// How near a marker or a point must lie to a teleport's arrival or exit point to belong to it.
+constexpr int MARKER_REACH = 384;
+// The special updates that name the teleport marker and the destination markers of the own level, the
+// second neighbour and the first neighbour.
+constexpr int SPECIAL_TELEPORT_MARKER = 7;
+constexpr int SPECIAL_DESTINATION_OWN = 8;
+constexpr int SPECIAL_DESTINATION_SECOND = 9;
+constexpr int SPECIAL_DESTINATION_FIRST = 10;
 constexpr int CHECK_PAUSE = 10;
 constexpr int ARRIVAL_PAUSE = 30;
 constexpr int ARRIVAL_LOCK_EXTRA = 2;
@@ -40,6 +53,35 @@ void ClampIntoLevel(CSPoint3D& p, const CWorld& level)
 {
     p.x = std::clamp(p.x, 0, level.GetWidth() * 256 - 1);
     p.y = std::clamp(p.y, 0, level.GetHeight() * 256 - 1);
+}
+
+bool IsWithinReach(const CSPoint3D& a, const CSPoint3D& b)
+{
+    return ApproxLength2D(std::abs(a.x - b.x), std::abs(a.y - b.y)) <= MARKER_REACH;
+}
+
+// A fixed teleport that the point belongs to: in its footprint, or near its arrival or exit point.
+CTeleport* AsTeleportAt(CStoreable* pObject, const CSPoint3D& point)
+{
+    if (!IsClassIdOf(pObject->GetClassId(), CLASS_ID_TELEPORT))
+        return nullptr;
+    auto* pTeleport = static_cast<CTeleport*>(pObject);
+    if (pTeleport->IsPortal())
+        return nullptr;
+    CSPoint3D arrival;
+    uint8_t nDirection = 0;
+    pTeleport->GetArrivalPoint(arrival, nDirection, false);
+    const bool bAt = pTeleport->ContainsPoint(point, false) || IsWithinReach(arrival, point) ||
+                     IsWithinReach(pTeleport->GetExitPoint(), point);
+    return bAt ? pTeleport : nullptr;
+}
+
+// The name of a special update's params entry (the teleport markers' names); null when it is missing.
+const char* SpecialMarkerName(int n)
+{
+    const uint32_t nId = GetSpecialUpdateParams(n);
+    const CUpdateInfo* pInfo = nId ? GetUpdateInfo(nId) : nullptr;
+    return pInfo && !pInfo->GetName().IsEmpty() ? pInfo->GetName().GetText() : nullptr;
 }
 
 } // namespace
@@ -126,6 +168,16 @@ void CTeleport::ReleaseEntity(int nMode)
     if (nMode == 0 || IsPortal())
         m_pTargetTeleport.Release();
     m_pTraveller.Release();
+}
+
+void CTeleport::RemoveFromLevel(int bFull)
+{
+    if (GetLevel()) {
+        CRef<CStoreable> hold;
+        hold.Share(this);
+        GetLevel()->RaiseTeleportEvent(this);
+    }
+    CPassive::RemoveFromLevel(bFull);
 }
 
 void CTeleport::OnPlayerLeft(int nPlayer)
@@ -380,6 +432,127 @@ void CTeleport::CompleteArrival()
     ++GetPassiveActivity().nTeleports;
     DropTraveller();
     m_nState = TELEPORT_STATE_READY;
+}
+
+CSPoint3D CTeleport::GetExitPoint() const
+{
+    const CGameMeshParams* pMesh = m_entity.GetMeshParams();
+    int32_t anShift[3] = {};
+    CSPoint3D out = GetPosition();
+    if (pMesh && GetSlotPosition(*pMesh, MESH_POINT_EXIT, GetYaw(), anShift))
+        out = {out.x + anShift[0], out.y + anShift[1], out.z + anShift[2]};
+    if (GetLevel())
+        ClampIntoLevel(out, *GetLevel());
+    return out;
+}
+
+void CTeleport::LinkAfterLoad()
+{
+    CPassive::LinkAfterLoad();
+    if (!IsPortal())
+        LinkFromMarkers();
+}
+
+void CTeleport::LinkFromMarkers()
+{
+    m_pTargetTeleport.Release();
+    m_nTargetLevel = -1;
+    CWorld* pLevel = GetLevel();
+    const char* szMarker = SpecialMarkerName(SPECIAL_TELEPORT_MARKER);
+    const char* aszDestinations[3] = {SpecialMarkerName(SPECIAL_DESTINATION_FIRST),
+                                      SpecialMarkerName(SPECIAL_DESTINATION_SECOND),
+                                      SpecialMarkerName(SPECIAL_DESTINATION_OWN)};
+    if (!pLevel || !szMarker || !aszDestinations[0] || !aszDestinations[1] || !aszDestinations[2])
+        return;
+    // The teleport's own marker: the first of the name that it stands on or near.
+    CSPoint3D arrival;
+    uint8_t nArrivalDirection = 0;
+    GetArrivalPoint(arrival, nArrivalDirection, false);
+    const CSPoint3D exit = GetExitPoint();
+    const CLevelMarkersArray& arrMarkers = pLevel->GetMarkers();
+    const int nFirst = pLevel->FindMarker(szMarker, 0, false);
+    const int nLast = pLevel->FindMarker(szMarker, 0, true);
+    const CLevelMarker* pOwn = nullptr;
+    for (int i = nFirst; i >= 0 && i <= nLast && !pOwn; ++i) {
+        const CSPoint3D at = {arrMarkers[i].m_nX, arrMarkers[i].m_nY, arrMarkers[i].m_nZ};
+        if (ContainsPoint(at, false) || IsWithinReach(at, arrival) || IsWithinReach(at, exit))
+            pOwn = &arrMarkers[i];
+    }
+    if (!pOwn)
+        return;
+    // Its destination: the marker of the same number, first neighbour, second neighbour, own level.
+    CWorld* const apLevels[3] = {pLevel->GetNeighbour(LEVEL_LINK_SAME_FRAME_1), pLevel->GetNeighbour(LEVEL_LINK_SAME_FRAME_2),
+                                 pLevel};
+    for (int i = 0; i < 3; ++i) {
+        CSPoint3D destination;
+        uint8_t nDirection = 0;
+        if (!apLevels[i] || !apLevels[i]->GetMarkerPosition(aszDestinations[i], pOwn->m_nNumber, destination, nDirection))
+            continue;
+        CTeleport* pTarget = apLevels[i]->AreCellsLoaded() ? FindTeleportNear(*apLevels[i], destination)
+                                                           : FindTeleportInParked(*apLevels[i], destination);
+        if (pTarget) {
+            SetTargetTeleport(pTarget);
+            pTarget->SetExitOverride(destination);
+        } else {
+            SetTargetPoint(destination, nDirection, apLevels[i]);
+        }
+        return;
+    }
+}
+
+void CTeleport::OnLevelLoaded(CWorld* pLevel)
+{
+    CPassive::OnLevelLoaded(pLevel);
+    if (!pLevel || !(m_nFlags & TELEPORT_TARGET_PENDING) || m_nTargetLevel != pLevel->GetLevelNumber())
+        return;
+    m_nFlags &= ~TELEPORT_TARGET_PENDING;
+    if (CTeleport* pTarget = FindTeleportNear(*pLevel, m_ptTarget)) {
+        const CSPoint3D target = m_ptTarget;
+        SetTargetTeleport(pTarget);
+        pTarget->SetExitOverride(target);
+        return;
+    }
+    int bInWater = 0;
+    if (m_ptTarget.z == 0)
+        m_ptTarget.z = pLevel->GetSurfaceHeight(m_ptTarget.x, m_ptTarget.y, bInWater);
+}
+
+void CTeleport::OnLevelRemoved(CWorld* pLevel)
+{
+    CPassive::OnLevelRemoved(pLevel);
+    if (IsPortal() && m_pTargetTeleport && m_pTargetTeleport->GetLevel() == pLevel)
+        m_pTargetTeleport.Release();
+    if (m_pTraveller && m_pTraveller->GetLevel() == pLevel)
+        m_pTraveller.Release();
+}
+
+CTeleport* FindTeleportNear(CWorld& level, const CSPoint3D& point)
+{
+    struct SQuery {
+        CSPoint3D point;
+        CTeleport* pFound;
+    } query{point, nullptr};
+    const int nColumn = point.x >> OBJECT_CELL_SHIFT, nRow = point.y >> OBJECT_CELL_SHIFT;
+    SCellRange range;
+    range.nFirstX = std::max(nColumn - 1, 0);
+    range.nLastX = std::min(nColumn + 1, GetCellColumns(level) - 1);
+    range.nFirstY = std::max(nRow - 1, 0);
+    range.nLastY = std::min(nRow + 1, GetCellRows(level) - 1);
+    VisitObjectsInCells(level, range, false, [](CStoreable* pObject, void* pContext) {
+        auto& q = *static_cast<SQuery*>(pContext);
+        q.pFound = AsTeleportAt(pObject, q.point);
+        return q.pFound == nullptr;
+    }, &query);
+    return query.pFound;
+}
+
+CTeleport* FindTeleportInParked(CWorld& level, const CSPoint3D& point)
+{
+    for (CRef<CStoreable>& parked : level.GetParkedObjects()) {
+        if (CTeleport* pTeleport = parked ? AsTeleportAt(parked.Get(), point) : nullptr)
+            return pTeleport;
+    }
+    return nullptr;
 }
 
 void CompleteTeleportArrivals(CWorld& level)

@@ -48,10 +48,18 @@ public:
     void BindParams(uint32_t nParamsId) override;
     int UpdateTurn() override;
     void ReleaseEntity(int nMode) override;
+    // The level's scripts hear of it (event 24) before the teleport leaves.
+    void RemoveFromLevel(int bFull) override;
     void OnPlayerLeft(int nPlayer) override;
     bool IsListedWhenDrawn() const override;
     // A touching unit stands in for a hero using the teleport: it enters.
     int OnTouched(CUnitBase* pUnit) override;
+    // A fixed teleport links itself through the level's teleport markers once the level's objects exist.
+    void LinkAfterLoad() override;
+    // A target point that waited for its level prefers a teleport standing there once the level is in.
+    void OnLevelLoaded(CWorld* pLevel) override;
+    // References into the removed level are dropped.
+    void OnLevelRemoved(CWorld* pLevel) override;
 
     bool IsPortal() const;
     // A fixed teleport with a target teleport or a target level.
@@ -68,6 +76,15 @@ public:
     bool Enter(CUnitBase* pUnit);
     // Where a traveller is put: the mesh's arrival point (or the override) turned by the heading.
     void GetArrivalPoint(CSPoint3D& out, uint8_t& nDirection, bool bUseOverride) const;
+    // The mesh's exit point turned by the heading, else the position; inside the level.
+    CSPoint3D GetExitPoint() const;
+    // Drops the target, then: the teleport's marker (special update 7) at its footprint or within 384
+    // of its arrival or exit point names a number; the destination marker of that number is looked for
+    // in the first neighbour (special update 10), the second (9) and the own level (8); a fixed
+    // teleport there becomes the target (its exit override the marker), else the marker's point.
+    void LinkFromMarkers();
+    // Sets the exit override (a teleport that another one links to through a marker).
+    void SetExitOverride(const CSPoint3D& point) { m_ptExitOverride = point; }
     // Called by the level's update for a teleport whose departure is done.
     void CompleteArrival();
 
@@ -103,6 +120,11 @@ private:
     CSPoint3D m_ptExitOverride = {0, 0, 0};
 };
 
+// A fixed teleport at the point: the passive object standing there, else one of the cells around whose
+// footprint holds the point or whose arrival or exit point lies within 384; null when none.
+CTeleport* FindTeleportNear(CWorld& level, const CSPoint3D& point);
+// The same tests over the level's parked objects.
+CTeleport* FindTeleportInParked(CWorld& level, const CSPoint3D& point);
 // The level's update: every teleport of the level whose departure is done finishes its journey.
 void CompleteTeleportArrivals(CWorld& level);
 // Moves a unit to a point of a level (its own or another), keeping it alive and its orders.

@@ -328,7 +328,13 @@ void CUnitBase::PlaceInLevel(CWorld* pLevel, const CSPoint3D& position, const ui
     if (GetGroupIndex() >= 0 && GetLevel() && GetLevel() != pLevel)
         SetGroupIndex(-1);
     CStoreable::PlaceInLevel(pLevel, at, anPlaced, a, b, nFlag);
-    m_nFlags |= UNIT_FLAG_UNIT_EVENTS;
+    if (pLevel)
+        pLevel->AddNumberedObject(this);
+    if (!(m_nFlags & UNIT_FLAG_UNIT_EVENTS)) {
+        m_nFlags |= UNIT_FLAG_UNIT_EVENTS;
+        if (pLevel)
+            pLevel->RaiseUnitEvent(this, 0);
+    }
     m_nIdleSoundTimer = -1;
 }
 
@@ -336,6 +342,8 @@ void CUnitBase::RemoveFromLevel(int bFull)
 {
     CRef<CStoreable> hold;
     hold.Share(this);
+    if (GetLevel())
+        GetLevel()->RemoveNumberedObject(this);
     if (bFull) {
         if (m_pRider)
             m_pRider->SetMount(nullptr);
@@ -345,8 +353,11 @@ void CUnitBase::RemoveFromLevel(int bFull)
     }
     if (m_nFlags & OBJECT_FLAG_LINKED)
         UnlinkFromCells();
-    if (bFull)
+    if (bFull && (m_nFlags & UNIT_FLAG_UNIT_EVENTS)) {
         m_nFlags &= ~UNIT_FLAG_UNIT_EVENTS;
+        if (GetLevel())
+            GetLevel()->RaiseUnitEvent2(this, 0);
+    }
 }
 
 void CUnitBase::ReleaseEntity(int nKeepData)

@@ -13,3 +13,14 @@ struct SMeshParamsBox {
     // Id of the model's bounds node that gave the box (0 when none).
     int32_t nodeId = 0;
 };
+
+// Kind bits of a footprint box: the 32-bit word a box carries beside its geometry (the id of the bounds
+// node it came from, whose high bits the models use as kind bits). Boxes with any of the three "not
+// solid" bits do not block by default; a house-area box marks the floor of a house: points in it lie in
+// the house.
+constexpr uint32_t FOOTPRINT_BOX_NOT_SOLID = 0x700000;
+constexpr uint32_t FOOTPRINT_BOX_HOUSE_AREA = 0x200000;
+inline uint32_t GetBoxKindBits(const SMeshParamsBox& box)
+{
+    return static_cast<uint32_t>(box.nodeId);
+}

@@ -9,6 +9,7 @@
 #include "enginecore/StdLib/StringA.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 class CCampaignScriptObject;
 class CGlobalScriptObject;
@@ -80,6 +81,12 @@ public:
     virtual CWorldScriptObject* GetWorldScriptObject(int nSlot, int nIndex) const = 0;
     // Loads a level file into slot n with a world script object running szScript.
     virtual void LoadLevel(const char* szLevel, const char* szScript, int nSlot) = 0;
+
+    // ---- world events ----
+    // Event nEvent with the values on the campaign object, the world script objects of level slot nSlot
+    // and the global script objects, in that order, each only where its script has the event. With
+    // bUntilAnswered the first non-zero answer ends the dispatch and is the result; otherwise 0.
+    virtual int RaiseLevelEvent(int nSlot, int nEvent, std::initializer_list<uint32_t> values, bool bUntilAnswered) = 0;
 
     // ---- clock and flags ----
     virtual int32_t GetGameTick() const = 0;

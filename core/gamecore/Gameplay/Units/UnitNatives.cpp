@@ -143,29 +143,29 @@ uint32_t CreateObjectAt(uint32_t nLevelScript, const char* szSpec, int32_t nX, i
     return nWord;
 }
 
-const CLevelMarker* FindMarker(CWorld& level, const char* szName, int32_t nNumber)
-{
-    CLevelMarkersArray& arrMarkers = level.GetMarkers();
-    for (int i = 0; i < arrMarkers.GetSize(); ++i) {
-        if (arrMarkers[i].m_nNumber == nNumber && arrMarkers[i].m_strName.CompareNoCase(szName) == 0)
-            return &arrMarkers[i];
-    }
-    return nullptr;
-}
-
 int32_t GetMarkerPosition(uint32_t nLevelScript, const char* szName, int32_t nNumber, int32_t* pX, int32_t* pY)
 {
     CWorld* pLevel = LevelOf(nLevelScript);
-    const CLevelMarker* pMarker = pLevel && szName ? FindMarker(*pLevel, szName, nNumber) : nullptr;
+    CSPoint3D position = {0, 0, 0};
+    uint8_t nDirection = 0;
+    const bool bFound = pLevel && pLevel->GetMarkerPosition(szName, nNumber, position, nDirection);
     if (pX)
-        *pX = pMarker ? pMarker->m_nX : 0;
+        *pX = position.x;
     if (pY)
-        *pY = pMarker ? pMarker->m_nY : 0;
-    return pMarker ? 1 : 0;
+        *pY = position.y;
+    return bFound ? 1 : 0;
+}
+
+// The object the marker (name, number) designates, or 0; nothing for a name the parameters do not know.
+uint32_t GetObjectAtMarker(uint32_t nLevelScript, const char* szName, int32_t nNumber)
+{
+    CWorld* pLevel = LevelOf(nLevelScript);
+    return pLevel ? Word(pLevel->FindObjectsByMarkerName(szName, nNumber)) : 0;
 }
 
 const SScriptRoutine UNIT_ROUTINES[] = {
     {"N918", NativeCallback<&CreateObjectAt>()},
+    {"N929", NativeCallback<&GetObjectAtMarker>()},
     {"N940", NativeCallback<&GetMarkerPosition>()},
     {"N1093", NativeCallback<&CurrentGestureNative>()},
     {"N1097", NativeCallback<&GestureNative>()},

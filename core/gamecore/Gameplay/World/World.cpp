@@ -14,6 +14,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Gameplay/World/LevelLoadSteps.h"
 #include "gamecore/Session/Session.h"
 
 REGISTER_STOREABLE_CLASS(CWorld, CLASS_ID_WORLD);
@@ -159,6 +160,7 @@ unsigned CWorld::GetClassId() const
 
 void CWorld::FreeLoadedData()
 {
+    m_mapObjectMarkers.clear();
     m_arrObjectsLists.Free();
     m_arrUnreadableCells.Free();
     m_terrain = SLevelTerrainBlock();
@@ -206,6 +208,7 @@ int CWorld::ReadLevelFile(CSArchive& archive, bool bFull)
     // A full load keeps the markers the level has had since it was opened (they may have changed).
     if (!bFull || GetSession().m_nGameKind == GAME_KIND_STILL || m_arrMarkers.IsEmpty())
         m_arrMarkers = arrMarkers;
+    ReportLoadStage(LEVEL_LOAD_HEADER);
     if (!bFull)
         return 1;
 
@@ -219,10 +222,13 @@ int CWorld::ReadLevelFile(CSArchive& archive, bool bFull)
     }
     m_bFullyLoaded = 1;
     m_bWasFullyLoaded = 1;
+    ReportLoadStage(LEVEL_LOAD_TERRAIN_TABLES);
     RebuildFreeSquares(false);
     FinishTextureSet();
     CreateObjectsFromLines(arrLines, bFilter);
+    ReportLoadStage(LEVEL_LOAD_OBJECTS);
     BuildLevelTerrain();
+    ReportLoadStage(LEVEL_LOAD_LEVEL_MANAGER);
     return 1;
 }
 

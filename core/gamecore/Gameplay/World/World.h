@@ -17,9 +17,22 @@
 #include "gamecore/Gameplay/ObjectsList.h"
 #include "gamecore/Gameplay/World/LevelFile.h"
 
+#include <memory>
+
 class c_LEVEL_TERRAIN;
 class CTrailControl;
 class CWorld;
+
+// The objects of one group of a level (a group params id, params word 9), sorted by their group index.
+class CNumberedObjects : public CSortArray<CRef<CStoreable>> {
+public:
+    CNumberedObjects() { SetLess(&IndexLess); }
+    // The index of the object numbered nNumber, or -1.
+    int FindNumber(int32_t nNumber) const;
+
+private:
+    static bool IndexLess(const CRef<CStoreable>* pElement, const CRef<CStoreable>& key);
+};
 
 // The ten neighbour links of a level, in the order of its link table.
 enum ELevelLink {
@@ -64,6 +77,8 @@ struct SLevelScriptStore {
     bool (*pfnLoad)(CWorld& level, CSArchive& archive) = nullptr;
 };
 void SetLevelScriptStore(const SLevelScriptStore& store);
+// World events raised by every level of this run.
+int GetWorldEventCount();
 // The level header cache: replaced by the file's records (false, and an empty cache, when the file
 // cannot be read); levels are opened from it while they were never fully loaded.
 bool LoadLevelHeaderCache(const char* szPath);
@@ -214,6 +229,12 @@ public:
     int GetSquareCountY() const { return m_nSquares32Y; }
     int GetCellCountX() const { return m_nCellsX; }
     int GetCellCountY() const { return m_nCellsY; }
+    // House squares: one bit per terrain square that a house's footprint meets, so that the house
+    // search answers at once where no house stands. The first house placed while the level has data
+    // makes them; nothing clears a bit while the level stays loaded; saves carry them.
+    bool HasHouseSquares() const { return m_arrSavedBits.GetData() != nullptr; }
+    void MarkHouseSquare(int nSquareX, int nSquareY);
+    bool IsHouseSquare(int nSquareX, int nSquareY) const { return m_arrSavedBits.Get(nSquareX, nSquareY) != 0; }
     // Units counted in each object cell (a byte that wraps); ignored outside the mask.
     void AddToCellMask(int nCellX, int nCellY, int nDelta);
     int GetCellMask(int nCellX, int nCellY) const;
@@ -300,6 +321,57 @@ public:
     // The explored-map mask: one bit per terrain square, rows of (W + 7) / 8 bytes.
     const CDynamicArrayRaw2<uint8_t>& GetSquareBits() const { return m_arrSquareBits; }
     int32_t GetNextMapSignId() const { return m_nNextMapSignId; }
+
+    // Markers (WorldMarkers.cpp): named points kept sorted by name without case, then number. A null
+    // name finds nothing.
+    // The index of the marker (name, number), or -1.
+    int FindMarkerExact(const char* szName, int32_t nNumber) const;
+    // The first marker of the name at or after nStart (with bLast the last of that run), or -1.
+    int FindMarker(const char* szName, int nStart, bool bLast) const;
+    // The numbers of the name's markers, in marker order (the array is emptied first).
+    void GetMarkersByName(CArray<int32_t>& arrOut, const char* szName) const;
+    int CountMarkers(const char* szName) const;
+    // Markers of the name strictly closer than the radius (planar length).
+    int CountMarkersInRange(const char* szName, int x, int y, int nRadius) const;
+    // For each name in turn, its markers at most the radius away (inclusive) are appended, each name
+    // searched from where the previous one ended.
+    void FindMarkersInNamesInRange(const CArray<CSStringA>& arrNames, int x, int y, int nRadius,
+                                   CArray<CSStringA>& arrOutNames, CArray<int32_t>& arrOutNumbers, bool bClear) const;
+    bool GetMarkerPosition(const char* szName, int32_t nNumber, CSPoint3D& out, uint8_t& nDirection) const;
+    bool SetMarkerTexts(const char* szName, int32_t nNumber, const char* szText1, const char* szText2);
+    void RemoveMarker(const char* szName, int32_t nNumber);
+    // Script edits: each does nothing for a name that is not an item or update name of the parameters.
+    // AddMarker adds nothing when the marker exists; the others change only an existing one.
+    void AddMarker(const char* szName, int32_t nNumber, const CSPoint3D& position, uint8_t nDirection,
+                   const char* szText1);
+    void SetMarkerXY(const char* szName, int32_t nNumber, int x, int y);
+    void SetMarkerPlacement(const char* szName, int32_t nNumber, const CSPoint3D& position, uint8_t nDirection);
+    void SetMarkerText(const char* szName, int32_t nNumber, const char* szText1);
+
+    // Object groups: an object with a group index of 0 or more and a group params id (params word 9)
+    // belongs to its group's sorted array; units join when placed and leave when removed.
+    CNumberedObjects* GetNumberedObjects(uint32_t nGroupId, bool bCreate);
+    void AddNumberedObject(CStoreable* pObject);
+    void RemoveNumberedObject(CStoreable* pObject);
+    // The object a marker designates: the marker (type name, number) must exist and the type name be a
+    // params name; in the marker's cell the first object that is not a unit, of that group and number,
+    // else the group's numbered object. Only while the level is loaded.
+    CStoreable* FindObjectsByMarkerName(const char* szTypeName, int32_t nNumber);
+
+    // World events (WorldEvents.cpp): happenings scripts may react to, raised with their event number on
+    // the campaign script object, this level's world script objects and the global script objects, each
+    // only where its script has the event.
+    // 20: a unit came into the level (value: its kind).
+    void RaiseUnitEvent(CStoreable* pUnit, int32_t nValue);
+    // 21: a unit left the level or died.
+    void RaiseUnitEvent2(CStoreable* pUnit, int32_t nValue);
+    // 22: a passive object was destroyed (other: the attacker).
+    void RaisePassiveEvent(CStoreable* pPassive, CStoreable* pOther);
+    void RaiseObjectEvent(CStoreable* pObject);
+    // 24: a teleport left the level.
+    void RaiseTeleportEvent(CStoreable* pTeleport);
+    // 25: true as soon as one script answers non-zero; with b 0 nobody is asked and the answer is false.
+    bool AskScripts(int32_t a, int32_t b);
 
     // Map signs, in the order they were added. Ids grow and are never reused within a level.
     int32_t AddMapSign(int nSquareX, int nSquareY, int32_t nKind, int32_t nLifeTime, int32_t bObject, int32_t nOwner);
@@ -398,8 +470,10 @@ private:
     // Footprints beyond the first on an occupied square (square index y * width + x -> count).
     std::unordered_map<uint32_t, uint32_t> m_mapOccupancyOverlaps;
     CDynamicBitArray2 m_arrFree;
+    // The house squares (W x H).
     CDynamicBitArray2 m_arrSavedBits;
     CArray<CMapSign> m_arrMapSigns;
+    std::unordered_map<uint32_t, std::unique_ptr<CNumberedObjects>> m_mapObjectMarkers;
     int32_t m_nNextMapSignId = 1;
     CArray<CNeighbourDistantLand> m_arrNeighbourDistantLands;
     CDynamicBitArray2 m_bitsSquareObjects;

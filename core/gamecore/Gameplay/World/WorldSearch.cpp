@@ -7,6 +7,8 @@
 #include "enginecore/Misc/MathUtil.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Footprint.h"
+#include "gamecore/Gameplay/House.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/UnitBase.h"
@@ -291,4 +293,25 @@ CStoreable* FindNearestGate(int nRadius, CWorld& level, const CSPoint3D& point)
                         },
                         &query);
     return query.pFound;
+}
+
+CHouse* FindHouseAtPoint(CWorld& level, const CSPoint3D& point, const CHouse* pPreferred)
+{
+    if (IsOutsideLevel(level, point) || !level.AreCellsLoaded() || !level.HasHouseSquares() ||
+        !level.IsHouseSquare(point.x >> 8, point.y >> 8))
+        return nullptr;
+    if (pPreferred && IsPointInHouseFootprint(point, *pPreferred))
+        return const_cast<CHouse*>(pPreferred);
+    CObjectsList* pCell = level.GetCell(point.x >> OBJECT_CELL_SHIFT, point.y >> OBJECT_CELL_SHIFT);
+    if (!pCell)
+        return nullptr;
+    CObjectsListIterator iterator(*pCell, false);
+    while (CStoreable* pObject = iterator.Next()) {
+        if (pObject->IsVirtualPart() && pObject->GetOwner())
+            pObject = pObject->GetOwner();
+        if (pObject != pPreferred && IsClassIdOf(pObject->GetClassId(), CLASS_ID_HOUSE) &&
+            IsPointInHouseFootprint(point, *pObject))
+            return static_cast<CHouse*>(pObject);
+    }
+    return nullptr;
 }

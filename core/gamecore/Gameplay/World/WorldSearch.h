@@ -11,6 +11,7 @@
 #include "enginecore/StdLib/Array.h"
 #include "enginecore/StdLib/Ref.h"
 
+class CHouse;
 class CStoreable;
 class CWorld;
 
@@ -53,3 +54,6 @@ int ReplaceObjectsInRadius(CWorld& level, int x, int y, int nRadius, uint32_t nO
 CStoreable* FindUnitAtPoint(CWorld& level, const CSPoint3D& point, bool bIncludeDead);
 // The gate nearest to the point among the cells within the radius; it may lie farther than the radius.
 CStoreable* FindNearestGate(int nRadius, CWorld& level, const CSPoint3D& point);
+// The house whose house-area boxes hold the point: the preferred house when it does, else the first
+// other house of the point's cell. Null at once where the terrain square holds no house.
+CHouse* FindHouseAtPoint(CWorld& level, const CSPoint3D& point, const CHouse* pPreferred);

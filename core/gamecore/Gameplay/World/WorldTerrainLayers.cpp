@@ -239,6 +239,15 @@ void CWorld::RebuildFreeSquares(bool bOccupied)
     }
 }
 
+void CWorld::MarkHouseSquare(int nSquareX, int nSquareY)
+{
+    if (!HasOccupancyMap())
+        return;
+    if (!HasHouseSquares() && !m_arrSavedBits.Create(GetWidth(), GetHeight()))
+        return;
+    m_arrSavedBits.Set(nSquareX, nSquareY, 1);
+}
+
 void CWorld::SetSquareOccupied(int x, int y, bool bSet)
 {
     if (x < 0 || y < 0 || x >= m_arrOccupied.GetWidth() || y >= m_arrOccupied.GetRows())

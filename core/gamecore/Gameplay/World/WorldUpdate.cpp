@@ -300,9 +300,9 @@ void CWorld::NotifyLevelShift(CWorld* pOld, CWorld* pNew, int bSuppress)
     }
 }
 
-void CWorld::NotifyLevelLoaded(CWorld*)
+void CWorld::NotifyLevelLoaded(CWorld* pLevel)
 {
-    Broadcast([](CStoreable* pObject, void*) { pObject->OnLevelLoaded(); }, nullptr);
+    Broadcast([](CStoreable* pObject, void* p) { pObject->OnLevelLoaded(static_cast<CWorld*>(p)); }, pLevel);
 }
 
 void CWorld::NotifyLevelRemoved(CWorld* pLevel)

@@ -5,6 +5,7 @@
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/WorldClock.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 
 #include "core/gamecore/ZarnoC/ScriptHostTestUnits.h"
@@ -111,6 +112,27 @@ TEST_F(GameScriptSessionLevels, LevelScriptsRunTheirStateAndTimersEveryWorldTurn
     EXPECT_EQ(GetScriptSession().GetLevelScriptObject(2), nullptr);
     const std::vector<int> arrCodes = TakeCodes();
     EXPECT_EQ(std::count(arrCodes.begin(), arrCodes.end(), 3), 0);
+}
+
+TEST_F(GameScriptSessionLevels, WorldEventsAreCountedAndAQuestionWithoutBAsksNobody)
+{
+    std::filesystem::create_directories(m_dir.Path() / "data/Levels");
+    ASSERT_TRUE(CLevelFileBuilder(8, 8, 1000).WriteFile(Host("data/Levels/Plain.lnd").c_str()));
+    CFileManager::Unmount();
+    Mount(Vfs("data"));
+    ASSERT_NE(GetScriptSession().StartCampaign("Scripts\\Campaign.zco", "Events", 0), nullptr);
+    GetScriptSession().LoadLevel("Levels\\Plain.lnd", "Scripts\\World.zco", 2);
+    CWorld* pLevel = GetGameLevels().GetSize() > 2 ? GetGameLevels()[2] : nullptr;
+    ASSERT_NE(pLevel, nullptr);
+    TakeCodes();
+
+    const int nEventsBefore = GetWorldEventCount();
+    pLevel->RaiseUnitEvent(nullptr, 0);
+    pLevel->RaiseTeleportEvent(nullptr);
+    EXPECT_FALSE(pLevel->AskScripts(1, 0));
+    EXPECT_EQ(GetWorldEventCount(), nEventsBefore + 2) << "a question with b 0 is not raised";
+    EXPECT_FALSE(pLevel->AskScripts(1, 1)) << "no script answers event 25";
+    EXPECT_TRUE(TakeCodes().empty()) << "the host units have no world events";
 }
 
 TEST(GameScriptSessionDeathTest, ArraysScriptsKeptEndWithTheSessionAtExit)

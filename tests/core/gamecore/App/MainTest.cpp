@@ -183,10 +183,15 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_EQ(strSummary.find(" 0 blows landed"), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" missed, 1 deaths, "), std::string::npos) << strSummary;
         // The start-up script's camera flight up to the load at turn 100, both subtitles, its last time of day;
-        // the passive row's door, chest, trap and gateway.
-        EXPECT_NE(strSummary.find(", 1 doors opened, 1 chests opened, 1 traps sprung, 1 teleports, "),
+        // the passive row's door, chest, trap and gateway, and the house's door.
+        EXPECT_NE(strSummary.find(", 2 doors opened, 1 chests opened, 1 traps sprung, 1 teleports, "),
                   std::string::npos)
             << strSummary;
+        // The visitor walks into the house, whose interior shows while its door is open; units coming
+        // into the levels raise world events; the campaign start and the load show their progress.
+        EXPECT_NE(strSummary.find(", 1 units entered houses ("), std::string::npos) << strSummary;
+        EXPECT_NE(strSummary.find(" world events, "), std::string::npos) << strSummary;
+        EXPECT_NE(strSummary.find(" load steps shown, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(", 1 camera track played (86 ticks, 2 subtitles, day time 110), "),
                   std::string::npos)
             << strSummary;

@@ -92,6 +92,7 @@ TEST_F(CPassiveTest, EveryLineOfAKnownClassBecomesItsObjectAndAnUnknownClassIsRe
         {"Tree", CLASS_ID_SIMPLE_PASSIVE}, {"Crate", CLASS_ID_PASSIVE},  {"Chest", CLASS_ID_CONTAINER},
         {"Boulder", CLASS_ID_ROLLING_STONE}, {"Door", CLASS_ID_GATE},   {"SpikeTrap", CLASS_ID_TRAP},
         {"Gateway", CLASS_ID_TELEPORT},     {"Lamp", CLASS_ID_PASSIVE},     {"SwordArtefact", CLASS_ID_EQUIPMENT_ARTEFACT},
+        {"House", CLASS_ID_HOUSE},
     };
     int x = 300;
     for (const SCase& c : aCases) {
