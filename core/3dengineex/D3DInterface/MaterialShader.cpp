@@ -605,9 +605,8 @@ void c_MATERIAL_SHADER::ApplyShadowParameters(bool bWithMap)
     SetMatrix(PARAM_SHADOW_MATRIX, pRenderer->GetShadowMatrix());
     SetMatrix(PARAM_SHADOW_LIGHT_MATRIX, pRenderer->GetShadowLightViewProj());
     SetMatrix(PARAM_SHADOW_TRAPEZOID, pRenderer->GetShadowTrapezoidMatrix());
-    // The map drawn this frame, or none: its parameters stay zero until the shadow map pass has run,
-    // and a drawing into the map never samples it.
-    c_D3DTEXTURE* pMap = bWithMap && pRenderer->GetShadowMapParams().x > 0.0f ? pRenderer->GetShadowMapTexture() : nullptr;
+    // The map drawn this frame, or none; a drawing into the map never samples it.
+    c_D3DTEXTURE* pMap = bWithMap && pRenderer->IsShadowMapDrawn() ? pRenderer->GetShadowMapTexture() : nullptr;
     if (m_arrParameters[PARAM_SHADOW_TEXTURE])
         EffectSetTexture(GetEffect(), m_arrParameters[PARAM_SHADOW_TEXTURE], pMap);
     const float arrSize[4] = {pMap ? float(pMap->m_nWidth) : 0.0f, pMap ? float(pMap->m_nHeight) : 0.0f, 0, 0};

@@ -163,8 +163,7 @@ int ChooseMainTechnique(const c_RENDERER& renderer)
 {
     c_D3DTEXTURE* pMap = renderer.GetShadowMapTexture();
     const int nShadowed = s_state.arrTechniques[TT_MAIN_SHADOWS];
-    if (!nShadowed || !s_bDynamicShadows || renderer.IsReflectionPass() || !pMap ||
-        renderer.GetShadowMapParams().x <= 0.0f)
+    if (!nShadowed || !s_bDynamicShadows || renderer.IsReflectionPass() || !pMap || !renderer.IsShadowMapDrawn())
         return s_state.arrTechniques[TT_MAIN];
     SEffectHolder* pEffect = s_state.pEffect;
     EffectSetTexture(pEffect, s_state.arrParameters[TP_SHADOW_TEXTURE], pMap);

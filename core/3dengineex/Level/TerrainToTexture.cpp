@@ -57,7 +57,9 @@ bool SetUp()
     if (!pInterface)
         return false;
     const int nSize = std::max(1, s_nMapRenderSize);
-    const uint32_t nFormat = nSize > SMALL_MAP ? GFXFMT_A8R8G8B8 : GFXFMT_R5G6B5;
+    // A small map is drawn in 16 bits where the device takes such a target, else in 32.
+    const bool b16Bit = nSize <= SMALL_MAP && pInterface->GetDevice()->CheckTextureFormat(GFXUSAGE_RENDERTARGET, GFXFMT_R5G6B5);
+    const uint32_t nFormat = b16Bit ? GFXFMT_R5G6B5 : GFXFMT_A8R8G8B8;
     s_state.pTarget = pInterface->CreateRenderTarget(nSize, nSize, nFormat, 1, 0);
     if (pInterface->CreateTexture(uint32_t(nSize), uint32_t(nSize), 0, nFormat, GFXPOOL_SYSTEMMEM, &s_state.pCopy) != GFX_OK)
         REPORT_ERROR(nullptr);

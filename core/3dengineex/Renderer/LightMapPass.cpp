@@ -32,6 +32,8 @@ constexpr uint32_t LIGHT_FLAG_NO_LIGHTMAP = 0x4;
 constexpr int LIGHT_OMNI = 0;
 constexpr int LIGHT_SPOT = 1;
 constexpr int WATER_LAVA = 1;
+// Draw units between two altitude samples of a terrain.
+constexpr float UNITS_PER_SAMPLE = 10.0f;
 
 // One light-map vertex: map clip position, the light's colour and weights, the footprint's texture
 // coordinate.
@@ -135,10 +137,10 @@ void AppendQuad(const c_VECTOR& vArea, float x0, float y0, float x1, float y1, u
 float GroundUnder(const std::vector<c_LEVEL_TERRAIN*>& arrTerrains, const c_VECTOR& vPoint)
 {
     for (const c_LEVEL_TERRAIN* pTerrain : arrTerrains) {
-        int bInside = 0;
-        const float fHeight = pTerrain->GetHeightAt(vPoint, bInside);
-        if (bInside)
-            return fHeight;
+        const float x = vPoint.x - pTerrain->m_mWorld.m[3][0], y = vPoint.y - pTerrain->m_mWorld.m[3][1];
+        if (x >= 0.0f && y >= 0.0f && x < float(pTerrain->m_nSamplesX) * UNITS_PER_SAMPLE &&
+            y < float(pTerrain->m_nSamplesY) * UNITS_PER_SAMPLE)
+            return pTerrain->GetHeightBilinear(x, y) + pTerrain->m_mWorld.m[3][2];
     }
     return vPoint.z;
 }

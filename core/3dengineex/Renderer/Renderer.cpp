@@ -290,8 +290,7 @@ void c_RENDERER::PrepareFrame(const SGfxViewport* pViewport, int nMode, int bCle
 
     m_arrMapBox[0] = m_arrMapBox[1] = m_arrMapArea = m_arrBorderMapArea = c_VECTOR{};
     ResetFrameMatrices();
-    ResetShadowMatrices();
-    m_bLightMapDrawn = 0;
+    m_bShadowMapDrawn = m_bLightMapDrawn = 0;
     m_pFrameCamera = GetFramePasses().GetLevelCamera();
     ResetWaterGroups();
     m_arrDrawnModels.clear();

@@ -146,6 +146,8 @@ public:
     // The depth texture with hardware shadow mapping, else the colour target.
     c_D3DTEXTURE* GetShadowMapTexture() const;
     int IsShadowMapPass() const { return m_bShadowMapPass; }
+    // 1 once the shadow map pass has drawn the casters this frame (receivers sample the map only then).
+    int IsShadowMapDrawn() const { return m_bShadowMapDrawn; }
 
     // ---- water (WaterRender.cpp), reflections (ReflectionPass.cpp), border map (BorderPass.cpp) ----
     // Draws the frame's lava, distant water and water groups, collecting each group's query triangles.
@@ -319,6 +321,7 @@ private:
     int m_bFramePrepared = 0;
     int m_bReflectionPass = 0;
     int m_bShadowMapPass = 0;
+    int m_bShadowMapDrawn = 0;
     int m_bStencilPass = 0;
 
     // ---- targets and device objects ----

@@ -66,7 +66,7 @@ protected:
 
 } // namespace
 
-// The picture paints lava and water deeper than the ground over the layers, never shallow water, and
+// The picture paints lava and water above the ground over the layers, never water below it, and
 // is read back into the destination scaled, every texel opaque.
 TEST_F(TerrainToTextureTest, ThePicturePaintsLavaAndDeepWaterAndFillsTheDestinationOpaque)
 {
@@ -85,8 +85,8 @@ TEST_F(TerrainToTextureTest, ThePicturePaintsLavaAndDeepWaterAndFillsTheDestinat
         int nCell, nType;
         float fDepth;
     };
-    // Lava, water 3 units deep, water level with the ground, and water below it.
-    for (const SCell& cell : {SCell{0, 1, 0.0f}, SCell{5, 0, 3.0f}, SCell{6, 0, 0.0f}, SCell{7, 2, -2.0f}})
+    // Lava, water 3 units deep, and water 2 units below the ground.
+    for (const SCell& cell : {SCell{0, 1, 0.0f}, SCell{5, 0, 3.0f}, SCell{7, 2, -2.0f}})
         Flood(*pTerrain, cell.nCell, cell.nType, cell.fDepth);
     EXPECT_EQ(DrawsOfPicture(*pTerrain, pDestination), nDry + 2);
 

@@ -384,8 +384,10 @@ TEST_F(OffscreenPassesTest, TheLightMapDrawsFootprintsAndLavaGlowOverTheMapArea)
             Flood(*pTerrain, 5, 1, 0);
         s_bDynamicShadowsActive = s_bDynamicShadows = c.bShadowsOn ? 1 : 0;
         m_pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
-        if (c.bNodes)
+        if (c.bNodes) {
+            m_pRenderer->AddTerrain(pTerrain.get());
             m_pRenderer->AddTerrainNode(&pTerrain->m_arrLargeNodes[0]->m_arrBig[0]);
+        }
         for (c_ENTITY_LIGHT* pLight : {&above, &below, &excluded})
             m_pRenderer->AddLight(pLight);
         m_pInterface->BeginScene();
@@ -405,9 +407,11 @@ TEST_F(OffscreenPassesTest, TheLightMapDrawsFootprintsAndLavaGlowOverTheMapArea)
         EXPECT_EQ(m_pDevice->CountCalls(EGfxCall::Clear), 1);
         EXPECT_EQ(m_pRenderer->IsLightMapEmpty(), c.bEmpty);
         EXPECT_EQ(m_pRenderer->IsLightMapDrawn(), c.bEmpty ? 0 : 1);
-        // A footprint carries the light's colour with alpha 0 (the omni weight rides in the specular).
-        if (!c.bShadowsOn && !arrTriangles.empty())
+        // A footprint carries the light's colour with alpha 0 (the omni weight rides in the specular). The
+        // device keeps only a pointer to the vertices, which the glow of a later draw reuses.
+        if (!c.bShadowsOn && !c.bLava && !arrTriangles.empty()) {
             EXPECT_EQ(nFirstColour, 0x00FF7F3Fu);
+        }
     }
     s_bDynamicShadowsActive = s_bDynamicShadows = 1;
 }
