@@ -1,6 +1,6 @@
 // The off-screen passes and the sky on the OpenGL device (llvmpipe when headless): a frame of one demo
 // level with the shadow map pass, with the sky box, with a lake (water, its reflection and border map),
-// and with none of them; each against the bare frame.
+// with lava cells glowing in the light map, and with none of them; each against the bare frame.
 
 #include "3dengineex/D3DInterface/D3DEffects.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
@@ -25,7 +25,7 @@
 
 namespace {
 
-enum EBenchPasses { PASSES_NONE = 0, PASSES_SHADOW_MAP = 1, PASSES_SKY = 2, PASSES_WATER = 4 };
+enum EBenchPasses { PASSES_NONE = 0, PASSES_SHADOW_MAP = 1, PASSES_SKY = 2, PASSES_WATER = 4, PASSES_LIGHT_MAP = 8 };
 
 void BM_OffscreenFrameGl(benchmark::State& state)
 {
@@ -53,6 +53,14 @@ void BM_OffscreenFrameGl(benchmark::State& state)
             for (int nCol = 0; nCol < 12; ++nCol)
                 pTerrain->SetCellWater(nCol, nRow, 4109, 0x603020, 0.5f, 1, STerrainWaterKey(), nullptr, nullptr);
     }
+    if (nPasses & PASSES_LIGHT_MAP) {
+        // A 4 x 4-cell lava pool, whose glow the light map draws every frame.
+        STerrainWaterKey lava;
+        lava.m_nType = 1;
+        for (int nRow = 4; nRow < 8; ++nRow)
+            for (int nCol = 4; nCol < 8; ++nCol)
+                pTerrain->SetCellWater(nCol, nRow, 4109, 0x2060E0, 0.5f, 1, lava, nullptr, nullptr);
+    }
     c_ENTITY_CAMERA camera;
     camera.SetOrientationAndAspect({160, 20, 120, 0}, {0.1f, 1, -0.15f, 0}, {0, 0, 1, 0}, 1.0f);
     SetLevelCamera(&camera);
@@ -78,6 +86,7 @@ BENCHMARK(BM_OffscreenFrameGl)
     ->Arg(PASSES_SHADOW_MAP)
     ->Arg(PASSES_SKY)
     ->Arg(PASSES_WATER)
+    ->Arg(PASSES_LIGHT_MAP)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -87,5 +96,7 @@ int main(int argc, char** argv)
                                    {{"shadow map pass", "BM_OffscreenFrameGl/0/real_time", "BM_OffscreenFrameGl/1/real_time"},
                                     {"sky box", "BM_OffscreenFrameGl/0/real_time", "BM_OffscreenFrameGl/2/real_time"},
                                     {"water, reflection and border passes", "BM_OffscreenFrameGl/0/real_time",
-                                     "BM_OffscreenFrameGl/4/real_time"}});
+                                     "BM_OffscreenFrameGl/4/real_time"},
+                                    {"light map with lava glow", "BM_OffscreenFrameGl/0/real_time",
+                                     "BM_OffscreenFrameGl/8/real_time"}});
 }

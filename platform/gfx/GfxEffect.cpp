@@ -49,7 +49,8 @@ const STypeName& TypeOf(EGfxParamType eType)
 }
 
 // Vertex inputs and the one place the engine's clip space (depth 0..w, y up on the back buffer) meets
-// GL's: depth is moved to -w..w and y turned over for texture targets, which GL stores bottom up.
+// GL's: depth is moved to -w..w and y turned over for texture targets, which GL stores bottom up, and
+// the user clip planes (given in the engine's clip space) become clip distances.
 const char* const VERTEX_PRELUDE = R"(layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aTex0;
@@ -60,8 +61,15 @@ layout(location = 6) in vec4 aColor1;
 layout(location = 7) in vec4 aInstance0;
 layout(location = 8) in vec4 aInstance1;
 uniform vec3 uTarget;
+// The user clip planes in the engine's clip space and the bits of those that are on; a plane that is off
+// keeps everything.
+uniform vec4 uClipPlanes[6];
+uniform int uClipEnable;
+out float gl_ClipDistance[6];
 vec4 QmDeviceClip(vec4 p)
 {
+    for (int i = 0; i < 6; ++i)
+        gl_ClipDistance[i] = ((uClipEnable >> i) & 1) != 0 ? dot(uClipPlanes[i], p) : 1.0;
     return vec4(p.x, p.y * uTarget.z, p.z * 2.0 - p.w, p.w);
 }
 )";

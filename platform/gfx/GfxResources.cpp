@@ -74,6 +74,8 @@ uint32_t GfxFvfStride(uint32_t nFvf)
         nStride += 12;
     if (nFvf & GFXFVF_DIFFUSE)
         nStride += 4;
+    if (nFvf & GFXFVF_SPECULAR)
+        nStride += 4;
     nStride += ((nFvf & GFXFVF_TEXCOUNT_MASK) >> GFXFVF_TEXCOUNT_SHIFT) * 8;
     return nStride;
 }

@@ -149,6 +149,8 @@ constexpr uint32_t GFXTSS_TEXTURETRANSFORMFLAGS = 24;
 constexpr uint32_t GFXFVF_XYZ = 0x002;
 constexpr uint32_t GFXFVF_XYZRHW = 0x004;
 constexpr uint32_t GFXFVF_DIFFUSE = 0x040;
+// A second colour after the diffuse one (aColor1 of the effects).
+constexpr uint32_t GFXFVF_SPECULAR = 0x080;
 constexpr uint32_t GFXFVF_TEX1 = 0x100;
 constexpr uint32_t GFXFVF_TEX2 = 0x200;
 constexpr uint32_t GFXFVF_TEX3 = 0x300;

@@ -189,6 +189,16 @@ bool GlFormatOf(uint32_t nFormat, SGlFormat& gl)
     case GFXFMT_A16B16G16R16F:
         gl = {GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
         return true;
+    // Depth textures: a shader that samples one reads the depth (0..1) in every colour channel.
+    case GFXFMT_D16:
+        gl = {GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, {GL_RED, GL_RED, GL_RED, GL_ONE}};
+        return true;
+    case GFXFMT_D24X8:
+        gl = {GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, {GL_RED, GL_RED, GL_RED, GL_ONE}};
+        return true;
+    case GFXFMT_D24S8:
+        gl = {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, {GL_RED, GL_RED, GL_RED, GL_ONE}};
+        return true;
     default:
         return false;
     }
@@ -236,6 +246,8 @@ private:
     void DeleteBackBuffer();
     // Binds the framebuffer of the current render target; false when it cannot be drawn into.
     bool BindTarget();
+    // Attaches a depth texture (level 0) as the target's depth.
+    void AttachDepthTexture(CGfxTexture& texture);
     // The renderbuffer that holds a depth surface's depth (the device's own for its depth buffer).
     GLuint DepthRenderbuffer(CGfxSurface& surface);
     bool IsBackBufferTarget() const { return m_pRenderTarget == m_pBackBuffer; }
@@ -249,6 +261,8 @@ private:
     // Compiles and links an effect program once; false (and the program marked failed) on an error.
     bool BuildProgram(CGfxProgram& program);
     GLuint EffectProgramForDraw();
+    // Switches the clip distances whose bits are set on, the others off.
+    void EnableClipDistances(uint32_t nPlanes);
     // Points the vertex attributes at the data: from the declaration when one is set, else the FVF.
     bool BindVertexLayout(uint32_t nStride);
     // Points the attributes of one stream's declaration elements at the bound buffer (divisor 1: per instance).
@@ -422,17 +436,31 @@ bool CGlGfxDevice::BindTarget()
     const bool bDepthFits = m_pDepthStencil &&
                             m_pDepthStencil->GetDesc().nWidth == m_pRenderTarget->GetDesc().nWidth &&
                             m_pDepthStencil->GetDesc().nHeight == m_pRenderTarget->GetDesc().nHeight;
+    auto* pDepthTexture = bDepthFits ? dynamic_cast<CGfxTexture*>(m_pDepthStencil->GetContainer()) : nullptr;
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                              bDepthFits ? DepthRenderbuffer(*m_pDepthStencil) : 0);
+                              bDepthFits && !pDepthTexture ? DepthRenderbuffer(*m_pDepthStencil) : 0);
+    if (pDepthTexture)
+        AttachDepthTexture(*pDepthTexture);
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void CGlGfxDevice::AttachDepthTexture(CGfxTexture& texture)
+{
+    UploadTexture(&texture);
+    // What is drawn into it lives only on the device: a later upload must not overwrite it.
+    m_pDepthStencil->m_bDeviceNewer = true;
+    const GLenum eAttachment =
+        texture.GetFormat() == GFXFMT_D24S8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
+    glFramebufferTexture2D(GL_FRAMEBUFFER, eAttachment, GL_TEXTURE_2D, texture.m_nBackendName, 0);
 }
 
 GLuint CGlGfxDevice::DepthRenderbuffer(CGfxSurface& surface)
 {
     if (&surface == m_pDepthBuffer)
         return m_nDepthBuffer;
-    // Any other depth surface (a depth texture's level) gets a renderbuffer of its own on first use, so a
-    // scene drawn into a texture target keeps its depth test; the surface's end deletes it.
+    // Any other depth surface gets a renderbuffer of its own on first use, so a scene drawn into a texture
+    // target keeps its depth test; the surface's end deletes it. (A depth texture is attached itself, so
+    // that shaders can sample what was drawn into it.)
     if (!surface.m_nBackendName) {
         GLuint nName = 0;
         glGenRenderbuffers(1, &nName);
@@ -464,7 +492,8 @@ void CGlGfxDevice::ReadBack(CGfxSurface& surface)
     }
     auto* pTexture = dynamic_cast<CGfxTexture*>(surface.GetContainer());
     SGlFormat gl;
-    if (!pTexture || !pTexture->m_nBackendName || !GlFormatOf(desc.nFormat, gl) || GfxIsCompressed(desc.nFormat))
+    if (!pTexture || !pTexture->m_nBackendName || !GlFormatOf(desc.nFormat, gl) || GfxIsCompressed(desc.nFormat) ||
+        gl.eFormat == GL_DEPTH_COMPONENT || gl.eFormat == GL_DEPTH_STENCIL)
         return;
     uint32_t nLevel = 0;
     while (pTexture->Level(nLevel) != &surface)
@@ -594,6 +623,8 @@ GLuint CGlGfxDevice::ProgramForDraw()
     }
     if (!nProgram)
         return 0;
+    // The device's own vertex stage writes no clip distances.
+    EnableClipDistances(0);
     glUseProgram(nProgram);
     const SGfxSurfaceDesc& target = m_pRenderTarget->GetDesc();
     glUniform3f(glGetUniformLocation(nProgram, "uTarget"), float(target.nWidth), float(target.nHeight),
@@ -739,6 +770,11 @@ bool CGlGfxDevice::BindVertexLayout(uint32_t nStride)
         glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(nStride), reinterpret_cast<void*>(nOffset));
         nOffset += 4;
     }
+    if (nFvf & GFXFVF_SPECULAR) {
+        glEnableVertexAttribArray(6);
+        glVertexAttribPointer(6, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(nStride), reinterpret_cast<void*>(nOffset));
+        nOffset += 4;
+    }
     const uint32_t nTexcoords = (nFvf & GFXFVF_TEXCOUNT_MASK) >> GFXFVF_TEXCOUNT_SHIFT;
     for (uint32_t i = 0; i < MAX_TEXCOORDS && i < nTexcoords; ++i) {
         glEnableVertexAttribArray(2 + i);
@@ -782,6 +818,16 @@ GfxResult CGlGfxDevice::ValidateProgram(CGfxProgram* pProgram)
     return pProgram->m_bFailed ? GFXERR_INVALIDDATA : GFX_OK;
 }
 
+void CGlGfxDevice::EnableClipDistances(uint32_t nPlanes)
+{
+    for (uint32_t i = 0; i < GFX_CLIP_PLANES; ++i) {
+        if (nPlanes & (1u << i))
+            glEnable(GL_CLIP_DISTANCE0 + i);
+        else
+            glDisable(GL_CLIP_DISTANCE0 + i);
+    }
+}
+
 GLuint CGlGfxDevice::EffectProgramForDraw()
 {
     CGfxProgram& program = *m_state.pProgram;
@@ -792,6 +838,11 @@ GLuint CGlGfxDevice::EffectProgramForDraw()
     const SGfxSurfaceDesc& target = m_pRenderTarget->GetDesc();
     glUniform3f(glGetUniformLocation(nProgram, "uTarget"), float(target.nWidth), float(target.nHeight),
                 IsBackBufferTarget() ? 1.0f : -1.0f);
+    // The distances stay on for every effect program and the shader keeps what a plane that is off
+    // would cut: llvmpipe was seen to keep a clip distance switched off between two draws of one program.
+    glUniform4fv(glGetUniformLocation(nProgram, "uClipPlanes"), GFX_CLIP_PLANES, &m_state.arrClipPlanes[0][0]);
+    glUniform1i(glGetUniformLocation(nProgram, "uClipEnable"), GLint(m_state.arrRenderStates[GFXRS_CLIPPLANEENABLE]));
+    EnableClipDistances((1u << GFX_CLIP_PLANES) - 1);
     for (const CGfxProgram::SUniform& uniform : program.GetUniforms()) {
         const GLint nLocation = glGetUniformLocation(nProgram, uniform.strName.c_str());
         if (nLocation < 0)

@@ -386,6 +386,15 @@ uint32_t Shaft(int x, int y)
     return uint32_t(Byte(a * 0.8f)) << 24 | 0xFFE8B0u;
 }
 
+// A light's footprint on the ground: white at the middle, fading to black at the rim (omni lights, and
+// the glow of lava); a spot's is harder-edged.
+uint32_t Footprint(int x, int y, float fPower)
+{
+    const float u = (float(x) - 31.5f) / 32.0f, v = (float(y) - 31.5f) / 32.0f;
+    const uint8_t c = Byte(std::pow(std::clamp(1.0f - std::sqrt(u * u + v * v), 0.0f, 1.0f), fPower));
+    return 0xFF000000u | uint32_t(c) << 16 | uint32_t(c) << 8 | c;
+}
+
 uint32_t GreyNoise(int x, int y)
 {
     const uint8_t c = Byte(0.5f + 0.5f * (Hash(x, y, 29) - 0.5f));
@@ -407,6 +416,9 @@ bool WriteDemoSpriteTextures(const std::string& strDataFolder, std::string& strE
         {"Lights/Shaft.dds", 32, 64, Shaft},
         {"System/pencil.dds", 64, 64, GreyNoise},
         {"system/noise.dds", 64, 64, GreyNoise},
+        {"system/omni.dds", 64, 64, [](int x, int y) { return Footprint(x, y, 1.5f); }},
+        {"system/spot.dds", 64, 64, [](int x, int y) { return Footprint(x, y, 0.5f); }},
+        {"system/lava.dds", 64, 64, [](int x, int y) { return Footprint(x, y, 0.7f); }},
         {"ForceFields/lightning.dds", 64, 64, GreyNoise},
         {"ForceFields/rust.dds", 64, 64, GreyNoise},
         {"ForceFields/rust_bump.dds", 64, 64, GreyNoise},

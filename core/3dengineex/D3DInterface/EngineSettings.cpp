@@ -40,6 +40,7 @@ int TerraQuality = 0;
 int s_bTexturesNeedReload = 0;
 int s_nShadowMapSize = 2048;
 int s_arrMapSizes[2] = {512, 512};
+int s_nMapRenderSize = 256;
 int s_nSmallMapSize = 256;
 int s_arrReducedBufferSize[2] = {512, 512};
 int s_bSkyDetail = 1;

@@ -34,6 +34,8 @@ extern int TerraQuality;
 extern int s_bTexturesNeedReload;
 extern int s_nShadowMapSize;
 extern int s_arrMapSizes[2];
+// Side of the level pictures the terrain renders for the map.
+extern int s_nMapRenderSize;
 extern int s_nSmallMapSize;
 extern int s_arrReducedBufferSize[2];
 extern int s_bSkyDetail;

@@ -23,11 +23,12 @@ constexpr uint32_t STREAM_INSTANCE_DATA = 2u << 30;
 constexpr uint32_t HIGHLIGHT_WHITE = 3;
 // The view-range fade of the instance record, on when the owner fades.
 constexpr uint32_t OWNER_FADES = 0x2;
+constexpr uint32_t OWNER_CASTS_SUN_SHADOW = 0x20000;
 
 const char* const s_arrTechniqueNames[] = {
     "MainTechnique", "MainTechniqueDIST", "MainTechniqueINST", "MainTechniqueINSTDIST", "MainTechniqueRestore",
     "MainTechniqueNoise", "MainTechniqueNoiseRestore", "MainTechniqueDungeon", "RenderGhostShader",
-    "RenderGhostShaderRestore",
+    "RenderGhostShaderRestore", "MainTechniqueShadow", "MainTechniqueShadowRestore", "MainDOF",
 };
 
 const char* const s_arrParameterNames[] = {
@@ -35,7 +36,8 @@ const char* const s_arrParameterNames[] = {
     "IN_AmbientColor", "IN_DiffuseColor", "IN_LightPosition", "IN_SpecularColor", "IN_DestructionColor",
     "IN_ColorFactor0", "IN_ColorFactor1", "IN_ColorFactor2", "IN_ColorFactor3", "IN_NoiseColor", "IN_Time",
     "IN_WorldMatrixINST", "IN_INST_Color0", "IN_TextureSlots_0", "IN_TextureSlots_1", "IN_TextureSlots_2",
-    "IN_TextureSlots_3", "IN_HWSkinMatrixArray",
+    "IN_TextureSlots_3", "IN_HWSkinMatrixArray", "IN_ShadowMatrix", "IN_ShadowLightMatrix",
+    "IN_ShadowTrapezoidalMatrix", "IN_ShadowTexture", "IN_ShadowVector", "IN_ShadowmapSize",
 };
 
 // The shared instancing resources and the number of shaders that use them.
@@ -316,6 +318,101 @@ void c_MATERIAL_SHADER::RenderGhosts()
     RunRestore(m_arrTechniques[TECH_GHOST_RESTORE]);
 }
 
+void c_MATERIAL_SHADER::DrawShadowMap()
+{
+    RenderShadowMap();
+}
+
+void c_MATERIAL_SHADER::DrawDOF()
+{
+    RenderDepthOfField();
+}
+
+template <typename Accept, typename PerEntry>
+void c_MATERIAL_SHADER::DrawFiltered(int nTechnique, int nRestore, Accept accept, PerEntry perEntry)
+{
+    uint32_t nPasses = 0;
+    if (m_arrQueue.empty() || !nTechnique || EffectBegin(GetEffect(), nTechnique, nPasses) != GFX_OK)
+        return;
+    CGfxEffect& effect = *GetEffect()->m_pEffect;
+    for (c_MATERIAL* pMaterial : m_arrQueue) {
+        if (pMaterial->GetEntryCount() == 0)
+            continue;
+        for (uint32_t nPass = 0; nPass < nPasses; ++nPass) {
+            effect.BeginPass(nPass);
+            bool bApplied = false;
+            for (int i = 0; i < pMaterial->GetEntryCount(); ++i) {
+                const SQueueEntry& entry = pMaterial->GetEntry(i);
+                if (!accept(entry))
+                    continue;
+                if (!bApplied) {
+                    ApplyMaterial(*pMaterial);
+                    bApplied = true;
+                }
+                perEntry(*pMaterial);
+                SetMatrix(PARAM_WORLD, entry.mWorld);
+                if (m_arrParameters[PARAM_HW_SKIN] && !entry.pBones)
+                    REPORT_ERROR(nullptr);
+                effect.CommitChanges();
+                entry.pMesh->Draw(IsPointSprite());
+            }
+            effect.EndPass();
+        }
+    }
+    effect.End();
+    RunRestore(nRestore);
+}
+
+void c_MATERIAL_SHADER::RenderShadowMap()
+{
+    if (const c_RENDERER* pRenderer = GetRenderer())
+        ApplyCameraParameters(*pRenderer);
+    ApplyShadowParameters(false);
+    const c_VECTOR vZero{};
+    DrawFiltered(
+        m_arrTechniques[TECH_SHADOW], m_arrTechniques[TECH_SHADOW_RESTORE],
+        [this](const SQueueEntry& entry) { return AcceptShadowCaster(entry); },
+        [this, &vZero](const c_MATERIAL&) { SetVector(PARAM_SHADOW_VECTOR, &vZero.x, 4); });
+}
+
+void c_MATERIAL_SHADER::RenderDepthOfField()
+{
+    const c_RENDERER* pRenderer = GetRenderer();
+    if (pRenderer)
+        ApplyCameraParameters(*pRenderer);
+    DrawFiltered(
+        m_arrTechniques[TECH_DOF], 0,
+        [this, pRenderer](const SQueueEntry& entry) {
+            if (entry.pOwner && (entry.pOwner->m_nFlags & OWNER_GHOST))
+                return false;
+            const SBoundingBox box{entry.vBoxMin, entry.vBoxMax};
+            return (!pRenderer || ClipTestBox(box, pRenderer->GetViewProjectionMatrix())) && entry.pMesh &&
+                   entry.pMesh->GetLODLevel() == 0;
+        },
+        [this](const c_MATERIAL& material) {
+            const c_VECTOR vAmbient{material.GetAFactor(), 0, 0, 0};
+            SetVector(PARAM_AMBIENT, &vAmbient.x, 4);
+        });
+}
+
+bool c_MATERIAL_SHADER::AcceptShadowCaster(const SQueueEntry& entry) const
+{
+    const c_ENTITY* pOwner = entry.pOwner;
+    if (entry.nFlags & ENTRY_STUDIO_LIT)
+        return false;
+    if (pOwner && ((pOwner->m_nFlags & OWNER_GHOST) || !(pOwner->m_nFlags & OWNER_CASTS_SUN_SHADOW) ||
+                   (pOwner->m_nFlags & OWNER_INDOORS)))
+        return false;
+    // The box grows so that a caster just outside the light's window still throws its shadow in.
+    const float fGrow = EngineVars().TerrainMapOffset;
+    const SBoundingBox box{{entry.vBoxMin.x - fGrow, entry.vBoxMin.y - fGrow, entry.vBoxMin.z - fGrow, 0},
+                           {entry.vBoxMax.x + fGrow, entry.vBoxMax.y + fGrow, entry.vBoxMax.z + fGrow, 0}};
+    c_RENDERER* pRenderer = GetRenderer();
+    if (pRenderer && !ClipTestBox(box, pRenderer->GetViewProjectionMatrix()))
+        return false;
+    return entry.pMesh && entry.pMesh->GetLODLevel() == 0;
+}
+
 bool c_MATERIAL_SHADER::AcceptEntry(const SQueueEntry& entry, SWalk& walk)
 {
     const c_ENTITY* pOwner = entry.pOwner;
@@ -380,6 +477,7 @@ bool c_MATERIAL_SHADER::Walk(int nTechnique, bool bInstanced, SWalk& walk)
                     bApplied = true;
                 }
                 if (!bInstanced) {
+                    ApplyEntryShadowVector(entry);
                     ApplyEntryColours(entry, *pMaterial);
                     ApplyLighting((entry.nFlags & ENTRY_STUDIO_LIT) != 0, pMaterial->GetAFactor());
                     SetMatrix(PARAM_WORLD, entry.mWorld);
@@ -479,18 +577,57 @@ bool c_MATERIAL_SHADER::FlushBatch(SBatch& batch)
 
 // ---- shared steps ----
 
+void c_MATERIAL_SHADER::ApplyCameraParameters(const c_RENDERER& renderer)
+{
+    const c_VECTOR vCamera = renderer.GetCameraPosition();
+    SetVector(PARAM_OBSERVER, &vCamera.x, 4);
+    SetMatrix(PARAM_CAMERA, renderer.GetViewMatrix());
+    SetMatrix(PARAM_PROJECTION, renderer.GetProjectionMatrix());
+    SetMatrix(PARAM_CAMERA_PROJECTION, renderer.GetCameraViewProjMatrix());
+}
+
 void c_MATERIAL_SHADER::ApplySceneParameters()
 {
     c_RENDERER* pRenderer = GetRenderer();
     if (!pRenderer)
         return;
-    const c_VECTOR vCamera = pRenderer->GetCameraPosition();
-    SetVector(PARAM_OBSERVER, &vCamera.x, 4);
-    SetMatrix(PARAM_CAMERA, pRenderer->GetViewMatrix());
-    SetMatrix(PARAM_PROJECTION, pRenderer->GetProjectionMatrix());
-    SetMatrix(PARAM_CAMERA_PROJECTION, pRenderer->GetCameraViewProjMatrix());
+    ApplyCameraParameters(*pRenderer);
     const float arrTime[4] = {float(GetEngineTimeMs() % 108000) * 0.001f, 0, 0, 0};
     SetVector(PARAM_TIME, arrTime, 4);
+    ApplyShadowParameters(true);
+}
+
+void c_MATERIAL_SHADER::ApplyShadowParameters(bool bWithMap)
+{
+    c_RENDERER* pRenderer = GetRenderer();
+    if (!pRenderer)
+        return;
+    SetMatrix(PARAM_SHADOW_MATRIX, pRenderer->GetShadowMatrix());
+    SetMatrix(PARAM_SHADOW_LIGHT_MATRIX, pRenderer->GetShadowLightViewProj());
+    SetMatrix(PARAM_SHADOW_TRAPEZOID, pRenderer->GetShadowTrapezoidMatrix());
+    // The map drawn this frame, or none; a drawing into the map never samples it.
+    c_D3DTEXTURE* pMap = bWithMap && pRenderer->IsShadowMapDrawn() ? pRenderer->GetShadowMapTexture() : nullptr;
+    if (m_arrParameters[PARAM_SHADOW_TEXTURE])
+        EffectSetTexture(GetEffect(), m_arrParameters[PARAM_SHADOW_TEXTURE], pMap);
+    const float arrSize[4] = {pMap ? float(pMap->m_nWidth) : 0.0f, pMap ? float(pMap->m_nHeight) : 0.0f, 0, 0};
+    SetVector(PARAM_SHADOWMAP_SIZE, arrSize, 4);
+}
+
+void c_MATERIAL_SHADER::ApplyEntryShadowVector(const SQueueEntry& entry)
+{
+    c_RENDERER* pRenderer = GetRenderer();
+    if (!pRenderer || !m_arrParameters[PARAM_SHADOW_VECTOR])
+        return;
+    c_VECTOR v = pRenderer->GetShadowMapParams();
+    const c_ENTITY* pOwner = entry.pOwner;
+    const bool bReceives = s_bDynamicShadows && pOwner && (pOwner->m_nFlags & OWNER_RECEIVES_SHADOW) &&
+                           !(pOwner->m_nFlags & OWNER_INDOORS) && !pRenderer->m_bModelPreview;
+    v.z = bReceives ? 0.0f : 1.0f;
+    if (entry.nFlags & ENTRY_STUDIO_LIT) {
+        v.z = 1.0f;
+        v.w = 0.0f;
+    }
+    SetVector(PARAM_SHADOW_VECTOR, &v.x, 4);
 }
 
 void c_MATERIAL_SHADER::ApplyMaterial(c_MATERIAL& material)

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 class CGfxBuffer;
+class c_RENDERER;
 class CGfxVertexDeclaration;
 
 // Entries one instanced draw of the main path takes at most.
@@ -36,6 +37,8 @@ public:
     void PrepareFrame() override;
     void BeginFrame() override;
     void SortQueue() override;
+    void DrawShadowMap() override;
+    void DrawDOF() override;
     void DrawQueue(int bOpaque, int bTranslucent) override;
     void DrawGhosts() override;
     bool HasMarkedInstances() const override;
@@ -48,6 +51,10 @@ public:
     void RenderScene(int bOpaque, int bTranslucent);
     void RenderMain(int bOpaque, int bTranslucent, int bHighlightPass, int bFarPass);
     void RenderGhosts();
+    // The casters' depth seen from the sun, inside the shadow map pass.
+    void RenderShadowMap();
+    // The entries in view into the screen mask, inside the depth-of-field pass.
+    void RenderDepthOfField();
 
     // Statistics of the scene paths since the last reset.
     int GetObjectsDrawn() const { return m_nObjectsDrawn; }
@@ -62,24 +69,38 @@ private:
     struct SBatch;
     enum ETechnique {
         TECH_MAIN, TECH_MAIN_DIST, TECH_MAIN_INST, TECH_MAIN_INST_DIST, TECH_RESTORE, TECH_NOISE,
-        TECH_NOISE_RESTORE, TECH_DUNGEON, TECH_GHOST, TECH_GHOST_RESTORE, TECH_COUNT
+        TECH_NOISE_RESTORE, TECH_DUNGEON, TECH_GHOST, TECH_GHOST_RESTORE, TECH_SHADOW, TECH_SHADOW_RESTORE, TECH_DOF,
+        TECH_COUNT
     };
     enum EParameter {
         PARAM_WORLD, PARAM_CAMERA, PARAM_PROJECTION, PARAM_CAMERA_PROJECTION, PARAM_OBSERVER, PARAM_AMBIENT,
         PARAM_DIFFUSE, PARAM_LIGHT_POSITION, PARAM_SPECULAR, PARAM_DESTRUCTION, PARAM_COLOR0, PARAM_COLOR1,
         PARAM_COLOR2, PARAM_COLOR3, PARAM_NOISE_COLOR, PARAM_TIME, PARAM_WORLD_INST, PARAM_INST_COLOR0,
-        PARAM_TEXTURE0, PARAM_TEXTURE1, PARAM_TEXTURE2, PARAM_TEXTURE3, PARAM_HW_SKIN, PARAM_COUNT
+        PARAM_TEXTURE0, PARAM_TEXTURE1, PARAM_TEXTURE2, PARAM_TEXTURE3, PARAM_HW_SKIN, PARAM_SHADOW_MATRIX,
+        PARAM_SHADOW_LIGHT_MATRIX, PARAM_SHADOW_TRAPEZOID, PARAM_SHADOW_TEXTURE, PARAM_SHADOW_VECTOR,
+        PARAM_SHADOWMAP_SIZE, PARAM_COUNT
     };
 
     void FetchHandles();
     // Runs one technique over the queue; false when a draw path must end (primitive limit).
     bool Walk(int nTechnique, bool bInstanced, SWalk& walk);
     bool AcceptEntry(const SQueueEntry& entry, SWalk& walk);
+    bool AcceptShadowCaster(const SQueueEntry& entry) const;
+    // Draws the entries the filter accepts with one technique (no batching, no counters), per entry
+    // after the hook; the shared walk of the shadow and depth-of-field paths.
+    template <typename Accept, typename PerEntry>
+    void DrawFiltered(int nTechnique, int nRestore, Accept accept, PerEntry perEntry);
     void DrawEntry(const SQueueEntry& entry);
     bool FlushBatch(SBatch& batch);
     void ApplyMaterial(c_MATERIAL& material);
     void ApplyEntryColours(const SQueueEntry& entry, const c_MATERIAL& material);
+    // The camera's position and matrices.
+    void ApplyCameraParameters(const c_RENDERER& renderer);
     void ApplySceneParameters();
+    // The shadow matrices; the shadow map itself only for drawings that sample it.
+    void ApplyShadowParameters(bool bWithMap);
+    // IN_ShadowVector of an entry: the shadow map parameters, z 0 where the entry takes sun shadow.
+    void ApplyEntryShadowVector(const SQueueEntry& entry);
     void ApplyLighting(bool bStudio, float fAmbientW);
     void RunRestore(int nTechnique);
     void SetVector(int nParameter, const float* pValues, uint32_t nCount);

@@ -125,8 +125,12 @@ public:
     float m_afColour[4] = {1, 1, 1, 1};
     // Range and the range at which the fall-off starts, in draw units.
     float m_fRange = 0, m_fInnerRange = 0;
+    // 0 omni, 1 spot.
     int m_nLightType = 1;
     c_VECTOR m_vLightPosition{0, 0, 0, 1};
+    // A spot's direction and cone angle (radians).
+    c_VECTOR m_vDirection{0, 0, -1, 0};
+    float m_fConeAngle = 0.0f;
     float m_fNearestObjectRatio = 1.0f;
     // 1: drawn as a light volume after the scene.
     int m_bVolume = 0;

@@ -13,6 +13,7 @@
 #include "3dengineex/Level/TerrainFrame.h"
 #include "3dengineex/Level/TerrainOverlay.h"
 #include "3dengineex/Level/TerrainRender.h"
+#include "3dengineex/Level/TerrainToTexture.h"
 #include "3dengineex/ParticleEx/EntityParticleEx.h"
 #include "3dengineex/ParticleEx/ParticleDraw.h"
 #include "3dengineex/ParticleEx/ParticlesRenderer.h"
@@ -103,6 +104,9 @@ public:
         ::RenderTerrainGrassAndLava(arrNodes);
     }
     void GenerateShadowMap() override { RunRendererPass(&c_RENDERER::GenerateShadowMap); }
+    void GenerateLightMap() override { RunRendererPass(&c_RENDERER::GenerateLightMap); }
+    void RenderDepthOfField() override { RunRendererPass(&c_RENDERER::GenerateDepthOfField); }
+    void RenderTerrainDOF(const std::vector<STerrainNode*>& arrNodes) override { ::RenderTerrainDOF(arrNodes); }
     void GenerateFogMap() override { RunRendererPass(&c_RENDERER::GenerateFogMap); }
     void GenerateBorderMap() override { RunRendererPass(&c_RENDERER::GenerateBorderMap); }
     void GenerateReflections() override { RunRendererPass(&c_RENDERER::GenerateReflections); }
@@ -206,6 +210,7 @@ void RestoreLevelTerrainsOnDevice()
     CreateTerrainVertexBuffers();
     SetEffectReloadMode(1);
     ReloadTerrainRender();
+    ReloadTerrainToTexture();
     SetEffectReloadMode(0);
     RebuildLevelTerrains();
 }

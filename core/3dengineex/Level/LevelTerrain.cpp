@@ -6,6 +6,7 @@
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/Level/TerrainBuffers.h"
 #include "3dengineex/Level/TerrainRender.h"
+#include "3dengineex/Level/TerrainToTexture.h"
 #include "3dengineex/Level/TerrainSurfaces.h"
 #include "enginecore/Misc/ErrorReport.h"
 
@@ -65,6 +66,7 @@ void c_LEVEL_TERRAIN::HoldShared()
     if (++s_nSharedUsers == 1)
         InitTerrainShared();
     InitTerrainRender();
+    InitTerrainToTexture();
 }
 
 void c_LEVEL_TERRAIN::DropShared()
@@ -72,6 +74,7 @@ void c_LEVEL_TERRAIN::DropShared()
     if (!m_bHoldsShared)
         return;
     m_bHoldsShared = false;
+    ReleaseTerrainToTexture();
     ReleaseTerrainRender();
     // The pool outlives every terrain still drawing from it.
     if (--s_nSharedUsers == 0)

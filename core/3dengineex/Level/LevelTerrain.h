@@ -113,6 +113,9 @@ public:
                             c_VECTOR& vMapScales) const;
     // Writes the blend table as raw words into the debug folder; false when it cannot be written.
     bool DumpBlendMap(const char* szFolder) const;
+    // The whole terrain from straight above, water blue and lava red over it, scaled into the texture
+    // (A8R8G8B8 or X8R8G8B8) (TerrainToTexture.cpp).
+    void RenderToTexture(c_D3DTEXTURE* pDestination);
 
     // ---- frame and device (TerrainFrame.cpp) ----
     // Rebuilds dirty large nodes and lets unused leases expire (render worker, under the lock).

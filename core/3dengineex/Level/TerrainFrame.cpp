@@ -8,6 +8,7 @@
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainBuffers.h"
 #include "3dengineex/Level/TerrainRender.h"
+#include "3dengineex/Level/TerrainToTexture.h"
 #include "3dengineex/Level/TerrainSettings.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/ErrorReport.h"
@@ -123,4 +124,5 @@ void TerrainsOnResetDevice()
 void ReloadTerrainEffects()
 {
     ReloadTerrainRender();
+    ReloadTerrainToTexture();
 }

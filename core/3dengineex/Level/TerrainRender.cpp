@@ -2,6 +2,7 @@
 
 #include "3dengineex/D3DInterface/D3DEffects.h"
 #include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/Level/LevelTerrain.h"
@@ -26,6 +27,7 @@ struct STechniqueName {
 const STechniqueName TECHNIQUES[TT_COUNT] = {
     {"RenderMain", 1},  {"RenderMainRestore", 1}, {"RenderEarlyZ", 1}, {"RenderEarlyZRestore", 1},
     {"RenderGrass", 1}, {"RenderGrassRestore", 0}, {"RenderLava", 1},  {"RenderLavaRestore", 0},
+    {"RenderMainShadows", 0}, {"RenderDOF", 0},
 };
 
 const char* const PARAMETERS[TP_COUNT] = {
@@ -37,7 +39,8 @@ const char* const PARAMETERS[TP_COUNT] = {
     "IN_LavaFlow",        "IN_BoxBegin",        "IN_AlphaFadeFactors",   "IN_ViewportSize",
     "IN_InversedCameraMatrix", "IN_CameraMatrix", "IN_Wind",             "IN_GrassSizeAndTiles",
     "IN_AlphaTestVal",    "IN_TStretch",        "IN_TreeLighVector",     "IN_TerrainTexMapScale",
-    "gTexTilesBIG",
+    "gTexTilesBIG",       "IN_ShadowTexture",   "IN_ShadowMatrix",       "IN_ShadowLightMatrix",
+    "IN_ShadowVector",    "IN_ShadowmapSize",   "IN_LightmapTexture",    "IN_LightMapScallers",
 };
 
 STerrainRenderState s_state;
@@ -125,7 +128,7 @@ void LoadTerrainEffect()
             technique.bRequired || ValidateEffectTechnique(nTechnique, s_state.pEffect, EFFECT_NAME) ? nTechnique : 0;
     }
     for (int i = 0; i < TP_COUNT; ++i)
-        s_state.arrParameters[i] = GetEffectParameter(s_state.pEffect, PARAMETERS[i], 1);
+        s_state.arrParameters[i] = GetEffectParameter(s_state.pEffect, PARAMETERS[i], i < TP_SHADOW_TEXTURE);
 }
 
 // The node whose world box is tested, as a big node.
@@ -152,6 +155,34 @@ void DrawNode(const c_LEVEL_TERRAIN_NODE_BIG& big, int bLowDetail, bool bWithTex
         GetD3DInterface()->SetRenderState(GFXRS_CULLMODE, 3);
     pEffect->m_pEffect->CommitChanges();
     DrawTerrainBigNode(big, 0xFFFF, bLowDetail, 0);
+}
+
+// The main technique: the shadowed one while the shadow map of this frame is there to sample, with its
+// parameters set.
+int ChooseMainTechnique(const c_RENDERER& renderer)
+{
+    c_D3DTEXTURE* pMap = renderer.GetShadowMapTexture();
+    const int nShadowed = s_state.arrTechniques[TT_MAIN_SHADOWS];
+    if (!nShadowed || !s_bDynamicShadows || renderer.IsReflectionPass() || !pMap || !renderer.IsShadowMapDrawn())
+        return s_state.arrTechniques[TT_MAIN];
+    SEffectHolder* pEffect = s_state.pEffect;
+    EffectSetTexture(pEffect, s_state.arrParameters[TP_SHADOW_TEXTURE], pMap);
+    EffectSetMatrix(pEffect, s_state.arrParameters[TP_SHADOW_MATRIX], renderer.GetShadowMatrix());
+    EffectSetMatrix(pEffect, s_state.arrParameters[TP_SHADOW_LIGHT_MATRIX], renderer.GetShadowLightViewProj());
+    c_VECTOR vShadow = renderer.GetShadowMapParams();
+    vShadow.z = 0.0f;
+    SetTerrainVector(TP_SHADOW_VECTOR, vShadow);
+    SetTerrainVector(TP_SHADOWMAP_SIZE, {float(pMap->m_nWidth), float(pMap->m_nHeight), 0.0f, 0.0f});
+    return nShadowed;
+}
+
+// The light map of this frame and its projection; none when nothing was drawn into it.
+void SetLightMapParameters(const c_RENDERER& renderer)
+{
+    c_D3DTEXTURE* pMap = renderer.IsLightMapDrawn() ? renderer.GetLightMapTexture() : nullptr;
+    EffectSetTexture(s_state.pEffect, s_state.arrParameters[TP_LIGHTMAP_TEXTURE], pMap);
+    const float* pArea = renderer.GetMapProjectionParams();
+    SetTerrainVector(TP_LIGHTMAP_SCALERS, {pArea[0], pArea[1], pArea[2], pArea[3]});
 }
 
 } // namespace
@@ -303,6 +334,35 @@ void RenderTerrainEarlyZ(const std::vector<STerrainNode*>& arrNodes)
     RunTerrainRestoreTechnique(s_state.arrTechniques[TT_EARLY_Z_RESTORE]);
 }
 
+void RenderTerrainDOF(const std::vector<STerrainNode*>& arrNodes)
+{
+    uint32_t nPasses = 0;
+    if (!CanRunPass(arrNodes) || !s_state.arrTechniques[TT_DOF])
+        return;
+    const c_RENDERER& renderer = *GetRenderer();
+    const STerrainSettings& settings = TerrainSettings();
+    const c_MATRIX mViewProj = renderer.GetCameraViewProjMatrix();
+    EffectSetMatrix(s_state.pEffect, s_state.arrParameters[TP_WORLD_VIEW_PROJ], mViewProj);
+    SetTerrainVector(TP_TEX_TILES, {settings.TexTileX * 0.05f, settings.TexTileY * 0.05f, 0.0f, 1.0f});
+    SetTerrainVector(TP_OBSERVER, renderer.GetCameraPosition());
+    if (EffectBegin(s_state.pEffect, s_state.arrTechniques[TT_DOF], nPasses) != GFX_OK)
+        return;
+    CGfxEffect& effect = *s_state.pEffect->m_pEffect;
+    for (uint32_t p = 0; p < nPasses; ++p) {
+        effect.BeginPass(p);
+        for (const STerrainNode* pNode : arrNodes) {
+            const c_LEVEL_TERRAIN_NODE_BIG& big = Big(pNode);
+            if (!ClipTestBox(big.GetWorldBox(), mViewProj))
+                continue;
+            EffectSetMatrix(s_state.pEffect, s_state.arrParameters[TP_TERRAIN_OFFSET], big.m_pTerrain->m_mWorld);
+            effect.CommitChanges();
+            DrawTerrainBigNode(big, 0xFFFF, 1, 1);
+        }
+        effect.EndPass();
+    }
+    effect.End();
+}
+
 void RenderTerrainMain(const std::vector<STerrainNode*>& arrNodes)
 {
     if (!CanRunPass(arrNodes))
@@ -327,9 +387,10 @@ void RenderTerrainMain(const std::vector<STerrainNode*>& arrNodes)
     SetTerrainVector(TP_SUN_DIFFUSE, *GetSunDiffuse());
     SetTerrainVector(TP_OBSERVER, vCamera);
     SetTerrainVector(TP_ALPHA_FADE, GetViewRangeFadeFactors());
+    SetLightMapParameters(renderer);
 
     uint32_t nPasses = 0;
-    if (EffectBegin(s_state.pEffect, s_state.arrTechniques[TT_MAIN], nPasses) == GFX_OK) {
+    if (EffectBegin(s_state.pEffect, ChooseMainTechnique(renderer), nPasses) == GFX_OK) {
         const bool bReflection = renderer.IsReflectionPass() != 0;
         const float fNear = settings.DetailBandStart - 160.0f, fFar = settings.DetailBandEnd + 1.0f;
         CGfxEffect& effect = *s_state.pEffect->m_pEffect;

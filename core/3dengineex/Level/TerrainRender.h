@@ -26,7 +26,7 @@ constexpr int TERRAIN_QUADS = 16384;
 
 enum ETerrainTechnique {
     TT_MAIN, TT_MAIN_RESTORE, TT_EARLY_Z, TT_EARLY_Z_RESTORE, TT_GRASS, TT_GRASS_RESTORE, TT_LAVA, TT_LAVA_RESTORE,
-    TT_COUNT
+    TT_MAIN_SHADOWS, TT_DOF, TT_COUNT
 };
 
 enum ETerrainParameter {
@@ -34,7 +34,10 @@ enum ETerrainParameter {
     TP_SUN_DIRECTION, TP_SUN_AMBIENT, TP_SUN_DIFFUSE, TP_TEXTURE_SELECTION_MASK, TP_OBSERVER, TP_GRASS_FUME_COLOR,
     TP_GRASS_FUME_FACTORS, TP_TERRA_OFFSET, TP_LAVA_COLOR_A, TP_LAVA_COLOR_B, TP_TIME, TP_TIME_NM, TP_LAVA_FLOW,
     TP_BOX_BEGIN, TP_ALPHA_FADE, TP_VIEWPORT_SIZE, TP_INVERSE_CAMERA, TP_CAMERA, TP_WIND, TP_GRASS_SIZE_AND_TILES,
-    TP_ALPHA_TEST, TP_TSTRETCH, TP_TREE_LIGHT, TP_MAP_SCALE, TP_TEX_TILES, TP_COUNT
+    TP_ALPHA_TEST, TP_TSTRETCH, TP_TREE_LIGHT, TP_MAP_SCALE, TP_TEX_TILES,
+    // Those of the shadow and light maps, which an effect that does not read them need not have.
+    TP_SHADOW_TEXTURE, TP_SHADOW_MATRIX, TP_SHADOW_LIGHT_MATRIX, TP_SHADOW_VECTOR, TP_SHADOWMAP_SIZE,
+    TP_LIGHTMAP_TEXTURE, TP_LIGHTMAP_SCALERS, TP_COUNT
 };
 
 struct STerrainRenderState {
@@ -75,6 +78,8 @@ void RunTerrainRestoreTechnique(int nTechnique);
 void RenderTerrainEarlyZ(const std::vector<STerrainNode*>& arrNodes);
 void RenderTerrainMain(const std::vector<STerrainNode*>& arrNodes);
 void RenderTerrainGrassAndLava(const std::vector<STerrainNode*>& arrNodes);
+// The nodes in view into the screen mask with the depth-of-field technique (nothing without it).
+void RenderTerrainDOF(const std::vector<STerrainNode*>& arrNodes);
 
 // Grass fill results of the last frame (draw statistics and tests).
 struct SGrassFillStats {

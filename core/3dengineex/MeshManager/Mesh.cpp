@@ -215,19 +215,22 @@ bool c_MESH_RAW::ReadBones(c_PARSER& parser)
     return true;
 }
 
+c_MATRIX InvertBindMatrix(c_MATRIX& mBind)
+{
+    // A node without bind matrices (all zero) or with a singular one would give a non-finite inverse,
+    // and every vertex skinned by it would vanish: such a bone binds with the identity.
+    if (IsZero(mBind))
+        mBind = s_mIdentity;
+    c_MATRIX mInverse = mBind;
+    InvertMatrix4x4(mInverse);
+    return IsFinite(mInverse) ? mInverse : s_mIdentity;
+}
+
 void c_MESH_RAW::BuildBindInverses()
 {
     m_arrInverseBind = m_arrBind;
-    for (size_t i = 0; i < m_arrBind.size(); ++i) {
-        // A node without bind matrices (all zero) or with a singular one would give a non-finite inverse,
-        // and every vertex skinned by it would vanish: such a bone binds with the identity.
-        if (IsZero(m_arrBind[i]))
-            m_arrBind[i] = s_mIdentity;
-        m_arrInverseBind[i] = m_arrBind[i];
-        InvertMatrix4x4(m_arrInverseBind[i]);
-        if (!IsFinite(m_arrInverseBind[i]))
-            m_arrInverseBind[i] = s_mIdentity;
-    }
+    for (size_t i = 0; i < m_arrBind.size(); ++i)
+        m_arrInverseBind[i] = InvertBindMatrix(m_arrBind[i]);
 }
 
 void c_MESH_RAW::CheckShaderType() const
@@ -304,27 +307,37 @@ bool c_MESH_RAW::ReadGeometry(c_PARSER& parser, std::vector<uint8_t>& arrVertice
     return true;
 }
 
-void c_MESH_RAW::FillRawMesh(std::vector<uint8_t>& arrVertices, const std::vector<uint16_t>& arrIndices,
-                             int nHeaderLevel)
+void FlipTextureRowsAndBound(std::vector<uint8_t>& arrVertices, bool bSkinned, SBoundingBox& box)
 {
-    const int nStride = Stride();
-    const int nVertices = int(arrVertices.size()) / nStride;
-    const int nTexcoords = m_bSkinned ? TEXCOORD_SKINNED_OFFSET : TEXCOORD_STATIC_OFFSET;
-    for (int i = 0; i < nVertices; ++i) {
-        uint8_t* pVertex = &arrVertices[size_t(i) * size_t(nStride)];
+    const size_t nStride = bSkinned ? RAW_SKINNED_STRIDE : RAW_STATIC_STRIDE;
+    const size_t nTexcoords = bSkinned ? TEXCOORD_SKINNED_OFFSET : TEXCOORD_STATIC_OFFSET;
+    for (size_t nAt = 0; nAt + nStride <= arrVertices.size(); nAt += nStride) {
+        uint8_t* pVertex = &arrVertices[nAt];
         c_VECTOR vPoint{0, 0, 0, 0};
         std::memcpy(&vPoint, pVertex, 12);
-        MergeBoundingBox(m_localBox, SBoundingBox{vPoint, vPoint});
-        if (m_bFloor)
-            m_arrFloorPoints.push_back(vPoint);
+        MergeBoundingBox(box, SBoundingBox{vPoint, vPoint});
         float arrUv[4];
         std::memcpy(arrUv, pVertex + nTexcoords, sizeof(arrUv));
         arrUv[1] = 1.0f - arrUv[1];
         arrUv[3] = 1.0f - arrUv[3];
         std::memcpy(pVertex + nTexcoords, arrUv, sizeof(arrUv));
     }
-    if (m_bFloor)
+}
+
+void c_MESH_RAW::FillRawMesh(std::vector<uint8_t>& arrVertices, const std::vector<uint16_t>& arrIndices,
+                             int nHeaderLevel)
+{
+    const int nStride = Stride();
+    const int nVertices = int(arrVertices.size()) / nStride;
+    FlipTextureRowsAndBound(arrVertices, m_bSkinned != 0, m_localBox);
+    if (m_bFloor) {
+        for (int i = 0; i < nVertices; ++i) {
+            c_VECTOR vPoint{0, 0, 0, 0};
+            std::memcpy(&vPoint, &arrVertices[size_t(i) * size_t(nStride)], 12);
+            m_arrFloorPoints.push_back(vPoint);
+        }
         m_arrFloorIndices.assign(arrIndices.begin(), arrIndices.end());
+    }
     if (m_bSkinned) {
         m_arrSkinVertices = arrVertices;
         m_arrSkinIndices = arrIndices;

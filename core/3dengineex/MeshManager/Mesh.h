@@ -33,6 +33,12 @@ bool ReadMeshGeometry(c_PARSER& parser, bool bSkinned, std::vector<uint8_t>& arr
                       std::vector<uint16_t>& arrIndices, const char*& szReason);
 // Reports the first bone byte of the skinned vertices (memory layout) at or beyond nBones; false then.
 bool AreSkinBonesInRange(const std::vector<uint8_t>& arrVertices, int nBones);
+// Turns both texture pairs of the vertices (memory layout) upside down (v = 1 - v), as the files store
+// them the other way up, and grows the box by the vertices' positions.
+void FlipTextureRowsAndBound(std::vector<uint8_t>& arrVertices, bool bSkinned, SBoundingBox& box);
+// The inverse of a bone's bind matrix; a zero bind matrix becomes the identity first, and a singular one
+// gets the identity as its inverse.
+c_MATRIX InvertBindMatrix(c_MATRIX& mBind);
 
 class c_MESH {
 public:

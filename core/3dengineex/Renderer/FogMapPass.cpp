@@ -126,9 +126,7 @@ void c_RENDERER::GenerateFogMap()
     if (!GetLevelManager())
         REPORT_ERROR(nullptr);
     EffectSetVector(pHolder, arrParameters[LP_DARKENING_COLOR], &vDarkening.x, 4);
-    if (!m_pCloudShadow)
-        m_pCloudShadow = owner.LoadTexture("Clouds/shadow/CLOUDS.dds", 0, 0, 0, 1, 0, 0);
-    EffectSetTexture(pHolder, arrParameters[LP_MASK_TEXTURE], m_pCloudShadow);
+    EffectSetTexture(pHolder, arrParameters[LP_MASK_TEXTURE], SystemTexture(m_pCloudShadow, "Clouds/shadow/CLOUDS.dds"));
     EffectSetTexture(pHolder, arrParameters[LP_NOISE], m_pGreyNoise);
     const c_VECTOR vTime{float(uint32_t(owner.m_nTimeMs) % 108000u) / 1000.0f, 0, 0, 0};
     EffectSetVector(pHolder, arrParameters[LP_TIME], &vTime.x, 4);

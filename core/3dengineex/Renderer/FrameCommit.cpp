@@ -54,14 +54,14 @@ bool BindSurface(c_D3DINTERFACE& owner, c_D3DTEXTURE* pTexture, bool bDepth)
     return nResult == GFX_OK;
 }
 
+} // namespace
+
 void ReleaseSurface(CGfxSurface*& pSurface)
 {
     if (pSurface)
         pSurface->Release();
     pSurface = nullptr;
 }
-
-} // namespace
 
 bool c_RENDERER::IsPostProcessingActive() const
 {

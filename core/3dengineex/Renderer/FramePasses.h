@@ -52,6 +52,8 @@ public:
     virtual void RenderTerrainGrassAndLava(const std::vector<STerrainNode*>&) {}
     // The visible nodes into the shadow map (terrain shadow technique).
     virtual void RenderTerrainShadows(const std::vector<STerrainNode*>&) {}
+    // The visible nodes into the screen mask (terrain depth-of-field technique).
+    virtual void RenderTerrainDOF(const std::vector<STerrainNode*>&) {}
     virtual bool AnyDistantLandNear() { return false; }
     virtual bool AnyDistantLandToDraw() { return false; }
 

@@ -9,6 +9,7 @@
 #include "3dengineex/Entity/CameraPostprocess.h"
 #include "3dengineex/Entity/EntityCamera.h"
 #include "3dengineex/Renderer/FramePasses.h"
+#include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/ErrorReport.h"
 
 #include <algorithm>
@@ -31,13 +32,6 @@ int Technique(EVpostTechnique eTechnique)
 bool InterfaceFading()
 {
     return EngineVars().InterfaceFade > ON_THRESHOLD;
-}
-
-void ReleaseSurface(CGfxSurface*& pSurface)
-{
-    if (pSurface)
-        pSurface->Release();
-    pSurface = nullptr;
 }
 
 void SetSourceTextures(EVpostParameter eFirst, EVpostParameter eMirror, c_D3DTEXTURE* pSource)
@@ -157,7 +151,8 @@ void DrawComposite(const c_ENTITY_CAMERA* pCamera, c_D3DTEXTURE* pScene, c_D3DTE
     SetVpostTexture(VP_PENCIL_TEXTURE, GetVpostResources().pPencil);
     SetSourceTextures(VP_HDR_TEXTURE_B, VP_HDR_TEXTURE_BP, pHalf2);
     if (bDepthOfField) {
-        SetVpostTexture(VP_DISSORT_TEXTURE, nullptr);
+        const c_RENDERER* pRenderer = GetRenderer();
+        SetVpostTexture(VP_DISSORT_TEXTURE, pRenderer ? pRenderer->GetScreenMaskTexture() : nullptr);
         const float d = EngineVars().DepthOfFieldDivisor;
         if (s_bDepthOfField)
             SetVpostVector(VP_DISSORT_SCALE, 0.33f, d, 1.0f / d, 0.0f);

@@ -60,13 +60,6 @@ uint32_t TintedGrey(uint32_t nPixel, uint32_t nTint)
     return 0xFF000000u | (u * tr >> 8) << 16 | (u * tg >> 8) << 8 | (u * tb >> 8);
 }
 
-void ReleaseSurface(CGfxSurface*& pSurface)
-{
-    if (pSurface)
-        pSurface->Release();
-    pSurface = nullptr;
-}
-
 // The 64 rows of 256 bytes between a locked surface (at its pitch) and a packed buffer.
 void CopyRows(uint32_t* pPacked, const SGfxLockedRect& locked, bool bIntoSurface)
 {

@@ -29,6 +29,8 @@ namespace {
 c_RENDERER* s_pRenderer = nullptr;
 
 const char* const OUTSIDE_COMMIT = "This function is valid only outside 'c_RENDERER::CommitFrame' !";
+constexpr int LIGHT_MAP_SIZE = 512;
+constexpr int SCREEN_MASK_SIZE = 512;
 
 c_MATRIX Identity()
 {
@@ -166,6 +168,10 @@ void c_RENDERER::CreateTargets()
         pInterface && pInterface->GetDevice()->CheckTextureFormat(GFXUSAGE_RENDERTARGET, GFXFMT_R5G6B5);
     m_pBorderMap = MakeTarget(nMapSize, nMapSize, bR5G6B5 ? GFXFMT_R5G6B5 : GFXFMT_A8R8G8B8);
     m_pFogMap = MakeTarget(s_nSmallMapSize, s_nSmallMapSize, GFXFMT_A8R8G8B8);
+    m_pLightMap = MakeTarget(LIGHT_MAP_SIZE, LIGHT_MAP_SIZE, GFXFMT_A8R8G8B8);
+    m_pScreenMask = MakeTarget(SCREEN_MASK_SIZE, SCREEN_MASK_SIZE, GFXFMT_A8R8G8B8);
+    m_pScreenMaskDepth = MakeDepth(SCREEN_MASK_SIZE, SCREEN_MASK_SIZE, GFXFMT_D24S8);
+    m_bLightMapDrawn = 0;
 }
 
 void c_RENDERER::ReleaseTargets()
@@ -174,7 +180,8 @@ void c_RENDERER::ReleaseTargets()
                                      &m_pSceneDepth, &m_pSceneTarget, &m_arrHalfScene[0], &m_arrHalfScene[1],
                                      &m_pLuminance, &m_pGreyNoise, &m_pShadowColour, &m_pShadowDepth,
                                      &m_arrReflectionMaps[0], &m_arrReflectionMaps[1], &m_pReflectionDepth,
-                                     &m_pBorderMap, &m_pFogMap, &m_pCloudShadow})
+                                     &m_pBorderMap, &m_pFogMap, &m_pCloudShadow, &m_pLightMap, &m_pScreenMask, &m_pScreenMaskDepth, &m_pSpotTexture,
+                                     &m_pOmniTexture, &m_pLavaTexture})
         ReleaseTexture(*ppTexture);
     if (m_pPreviewCopy)
         m_pPreviewCopy->Release();
@@ -250,6 +257,7 @@ void c_RENDERER::ResetShadowMatrices()
 {
     const c_MATRIX mIdentity = Identity();
     m_mShadowLightView = m_mShadowLightViewProj = m_mShadowTrapezoid = m_mShadowMatrix = mIdentity;
+    m_vShadowMapParams = {};
 }
 
 void c_RENDERER::PrepareFrame(const SGfxViewport* pViewport, int nMode, int bClearColour, int bDrawSky, int bDungeon)
@@ -282,6 +290,7 @@ void c_RENDERER::PrepareFrame(const SGfxViewport* pViewport, int nMode, int bCle
 
     m_arrMapBox[0] = m_arrMapBox[1] = m_arrMapArea = m_arrBorderMapArea = c_VECTOR{};
     ResetFrameMatrices();
+    m_bShadowMapDrawn = m_bLightMapDrawn = 0;
     m_pFrameCamera = GetFramePasses().GetLevelCamera();
     ResetWaterGroups();
     m_arrDrawnModels.clear();

@@ -38,6 +38,9 @@ constexpr int TEMPORARY_LIGHTS = 512;
 class c_LEVEL_TERRAIN_NODE_SMALL;
 using CTerrainSubPatch = c_LEVEL_TERRAIN_NODE_SMALL;
 
+// Releases a surface reference the renderer took to restore it later, and forgets it.
+void ReleaseSurface(CGfxSurface*& pSurface);
+
 // A water sub-patch's world box: its box moved by its terrain's origin, z from level - 1 to level + 1.
 SBoundingBox GetWaterSurfaceBox(const CTerrainSubPatch& subPatch);
 
@@ -143,6 +146,8 @@ public:
     // The depth texture with hardware shadow mapping, else the colour target.
     c_D3DTEXTURE* GetShadowMapTexture() const;
     int IsShadowMapPass() const { return m_bShadowMapPass; }
+    // 1 once the shadow map pass has drawn the casters this frame (receivers sample the map only then).
+    int IsShadowMapDrawn() const { return m_bShadowMapDrawn; }
 
     // ---- water (WaterRender.cpp), reflections (ReflectionPass.cpp), border map (BorderPass.cpp) ----
     // Draws the frame's lava, distant water and water groups, collecting each group's query triangles.
@@ -156,6 +161,17 @@ public:
     c_D3DTEXTURE* GetReflectionMap(int i) const { return m_arrReflectionMaps[i & 1]; }
     const SWaterOcclusion& GetWaterOcclusion(int i) const { return m_arrWaterOcclusion[i & 1]; }
     c_D3DTEXTURE* GetBorderMap() const { return m_pBorderMap; }
+    // The dynamic light on the ground (light footprints, lava glow), top-down over the map area
+    // (LightMapPass.cpp).
+    void GenerateLightMap();
+    c_D3DTEXTURE* GetLightMapTexture() const { return m_pLightMap; }
+    int IsLightMapEmpty() const { return m_bLightMapEmpty; }
+    // 1 once light footprints or glow were drawn this frame.
+    int IsLightMapDrawn() const { return m_bLightMapDrawn; }
+    // The frame drawn again into the screen mask with its depth-of-field techniques (DepthOfFieldPass.cpp).
+    void GenerateDepthOfField();
+    // The screen-sized mask the depth of field writes and the tone-mapping composite reads.
+    c_D3DTEXTURE* GetScreenMaskTexture() const { return m_pScreenMask; }
     // The local fog around the camera, top-down over the map area (FogMapPass.cpp).
     void GenerateFogMap();
     c_D3DTEXTURE* GetFogMapTexture() const { return m_pFogMap; }
@@ -238,6 +254,14 @@ private:
     // group's reflection map and box; ends the technique.
     void DrawWaterGroups(int nType, bool bInstanced, uint32_t nPasses);
     void FillWaterQueryBuffers();
+    // LightMapPass.cpp
+    bool BindLightMap();
+    // Draws the collected light-map vertices with a "lightgen.efx" technique; true when it drew.
+    bool DrawLightMapVertices(int nTechnique, c_D3DTEXTURE* pSpot, c_D3DTEXTURE* pOmni);
+    bool DrawLightFootprints();
+    bool DrawGlowingGround();
+    // A system texture of the map passes, loaded on its first use and kept until the targets go.
+    c_D3DTEXTURE* SystemTexture(c_D3DTEXTURE*& pSlot, const char* szName);
     // FogMapPass.cpp
     bool BindFogMap();
     void ClearFogMapOnce();
@@ -297,6 +321,7 @@ private:
     int m_bFramePrepared = 0;
     int m_bReflectionPass = 0;
     int m_bShadowMapPass = 0;
+    int m_bShadowMapDrawn = 0;
     int m_bStencilPass = 0;
 
     // ---- targets and device objects ----
@@ -321,6 +346,14 @@ private:
     c_D3DTEXTURE* m_pBorderMap = nullptr;
     c_D3DTEXTURE* m_pFogMap = nullptr;
     c_D3DTEXTURE* m_pCloudShadow = nullptr;
+    c_D3DTEXTURE* m_pLightMap = nullptr;
+    c_D3DTEXTURE* m_pScreenMask = nullptr;
+    c_D3DTEXTURE* m_pScreenMaskDepth = nullptr;
+    c_D3DTEXTURE* m_pSpotTexture = nullptr;
+    c_D3DTEXTURE* m_pOmniTexture = nullptr;
+    c_D3DTEXTURE* m_pLavaTexture = nullptr;
+    int m_bLightMapEmpty = 0;
+    int m_bLightMapDrawn = 0;
     int m_bFogMapEmpty = 0;
     SWaterOcclusion m_arrWaterOcclusion[2];
 

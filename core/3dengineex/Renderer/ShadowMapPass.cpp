@@ -253,6 +253,7 @@ void c_RENDERER::GenerateShadowMap()
         GetFramePasses().RenderTerrainShadows(m_arrVisibleTerrainNodes);
     DrawShaderQueuesShadow();
     m_bShadowMapPass = 0;
+    m_bShadowMapDrawn = 1;
     FinishShadowMap();
 }
 

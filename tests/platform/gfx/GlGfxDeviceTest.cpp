@@ -1,5 +1,6 @@
 #include "platform/gfx/GlGfxDevice.h"
 
+#include "platform/gfx/GfxEffect.h"
 #include "platform/window/AppWindow.h"
 #include "platform/window/VideoSystem.h"
 
@@ -179,3 +180,104 @@ TEST_F(CGlDeviceTest, CompressedTexturesDrawDecoded)
 }
 
 } // namespace
+
+namespace {
+
+// Sends an effect's pass states straight to the device.
+class CDirectEffectStates : public IGfxEffectStateManager {
+public:
+    explicit CDirectEffectStates(CGfxDevice& device) : m_device(device) {}
+    GfxResult SetRenderState(uint32_t nState, uint32_t nValue) override { return m_device.SetRenderState(nState, nValue); }
+    GfxResult SetTexture(uint32_t nStage, CGfxResource* pTexture) override { return m_device.SetTexture(nStage, pTexture); }
+    GfxResult SetProgram(CGfxProgram* pProgram) override { return m_device.SetProgram(pProgram); }
+
+private:
+    CGfxDevice& m_device;
+};
+
+struct SClipVertex {
+    float x, y, z;
+    uint32_t nColor;
+};
+
+} // namespace
+
+// A depth texture drawn into as a target's depth keeps what was drawn, and a shader that samples it reads
+// the depth (so a shadow map can live in one).
+TEST_F(CGlDeviceTest, DepthTexturesHoldTheDepthDrawnForSampling)
+{
+    CGfxTexture* pColour = nullptr;
+    CGfxTexture* pDepth = nullptr;
+    ASSERT_EQ(m_pDevice->CreateTexture(16, 16, 1, GFXUSAGE_RENDERTARGET, GFXFMT_A8R8G8B8, GFXPOOL_DEFAULT, &pColour),
+              GFX_OK);
+    ASSERT_EQ(m_pDevice->CreateTexture(16, 16, 1, GFXUSAGE_DEPTHSTENCIL, GFXFMT_D16, GFXPOOL_DEFAULT, &pDepth), GFX_OK);
+    CGfxSurface* pBackBuffer = nullptr;
+    CGfxSurface* pBackDepth = nullptr;
+    m_pDevice->GetRenderTarget(0, &pBackBuffer);
+    m_pDevice->GetDepthStencilSurface(&pBackDepth);
+    ASSERT_EQ(m_pDevice->SetRenderTarget(0, pColour->Level(0)), GFX_OK);
+    ASSERT_EQ(m_pDevice->SetDepthStencilSurface(pDepth->Level(0)), GFX_OK);
+    m_pDevice->BeginScene();
+    m_pDevice->SetRenderState(GFXRS_ZENABLE, 1);
+    m_pDevice->SetRenderState(GFXRS_ZFUNC, GFXCMP_LESSEQUAL);
+    m_pDevice->Clear(GFXCLEAR_TARGET | GFXCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    // Depth 0.25 over the left half; the right half keeps the cleared 1.0.
+    DrawColoredRect(0, 0, 8, 16, 0xFFFF0000, 0.25f);
+    m_pDevice->SetRenderState(GFXRS_ZENABLE, 0);
+    m_pDevice->SetRenderTarget(0, pBackBuffer);
+    m_pDevice->SetDepthStencilSurface(pBackDepth);
+    m_pDevice->SetTexture(0, pDepth);
+    const STexturedVertex arrQuad[4] = {{0, 0, 0.5f, 1, 0, 0}, {16, 0, 0.5f, 1, 1, 0}, {0, 16, 0.5f, 1, 0, 1},
+                                        {16, 16, 0.5f, 1, 1, 1}};
+    m_pDevice->SetFVF(GFXFVF_XYZRHW | GFXFVF_TEX1);
+    m_pDevice->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, arrQuad, sizeof(STexturedVertex));
+    m_pDevice->EndScene();
+    EXPECT_NEAR(int(BackBufferPixel(2, 8) & 0xFF), 64, 2);
+    EXPECT_EQ(BackBufferPixel(13, 8), 0xFFFFFFu);
+    m_pDevice->SetTexture(0, nullptr);
+    pBackBuffer->Release();
+    pBackDepth->Release();
+    pDepth->Release();
+    pColour->Release();
+}
+
+// User clip planes cut what effect programs draw while their bits are on, and nothing once they are off.
+TEST_F(CGlDeviceTest, ClipPlanesCutEffectDrawsWhileEnabled)
+{
+    std::string strError;
+    std::unique_ptr<CGfxEffect> pEffect(CGfxEffect::Create(
+        *m_pDevice,
+        "technique Flat\npass\nvertex\nout vec4 vColour;\n"
+        "void main() { vColour = aColor; gl_Position = QmDeviceClip(vec4(aPosition.xy, 0.5, 1.0)); }\nend\n"
+        "fragment\nin vec4 vColour;\nvoid main() { oColor = vColour; }\nend\nendpass\nendtechnique\n",
+        {}, strError));
+    ASSERT_TRUE(pEffect) << strError;
+    CDirectEffectStates states(*m_pDevice);
+    pEffect->SetStateManager(&states);
+    const auto draw = [&](uint32_t nColor) {
+        const SClipVertex arrQuad[4] = {{-1, -1, 0, nColor}, {1, -1, 0, nColor}, {-1, 1, 0, nColor}, {1, 1, 0, nColor}};
+        uint32_t nPasses = 0;
+        pEffect->SetTechnique(0);
+        pEffect->Begin(nPasses);
+        pEffect->BeginPass(0);
+        m_pDevice->SetFVF(GFXFVF_XYZ | GFXFVF_DIFFUSE);
+        EXPECT_EQ(m_pDevice->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, arrQuad, sizeof(SClipVertex)), GFX_OK);
+        pEffect->EndPass();
+        pEffect->End();
+    };
+    m_pDevice->Clear(GFXCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    m_pDevice->BeginScene();
+    // Plane 2 keeps x >= 0: the right half.
+    const float arrPlane[4] = {1, 0, 0, 0};
+    m_pDevice->SetClipPlane(2, arrPlane);
+    m_pDevice->SetRenderState(GFXRS_CLIPPLANEENABLE, 1u << 2);
+    draw(0xFFFF0000);
+    EXPECT_EQ(BackBufferPixel(4, 8), 0x000000u);
+    EXPECT_EQ(BackBufferPixel(28, 8), 0xFF0000u);
+    m_pDevice->SetRenderState(GFXRS_CLIPPLANEENABLE, 0);
+    draw(0xFF00FF00);
+    m_pDevice->EndScene();
+    EXPECT_EQ(BackBufferPixel(4, 8), 0x00FF00u);
+    EXPECT_EQ(BackBufferPixel(28, 8), 0x00FF00u);
+    m_pDevice->SetProgram(nullptr);
+}

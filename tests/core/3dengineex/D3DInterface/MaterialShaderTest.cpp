@@ -141,6 +141,64 @@ TEST_F(CMaterialShaderTest, TheScenePathDrawsNearThenFarThenHighlightedEntries)
     shader.ClearQueue();
 }
 
+// The shadow path draws, with the shadow technique, the entries whose owner casts sun shadow outdoors and
+// those without an owner; studio-lit entries, ghosts, indoor owners and owners that cast none stay out.
+TEST_F(CMaterialShaderTest, TheShadowPathDrawsOnlyTheSunShadowCasters)
+{
+    WriteEffect("shadow.efx", "", {"MainTechnique", "MainTechniqueShadow"});
+    WriteEffect("noshadow.efx", "");
+    SObjectMeshDesc both = BoxMesh("Both");
+    const float arrMin[3] = {2, 0, 2}, arrMax[3] = {3, 1, 3};
+    AppendPyramidGeometry(both, arrMin, arrMax, 2);
+    constexpr uint32_t CASTS = 0x20000;
+    c_ENTITY caster(ENTITY_MODEL), indoors(ENTITY_MODEL), plain(ENTITY_MODEL), ghost(ENTITY_MODEL);
+    caster.m_nFlags = CASTS;
+    indoors.m_nFlags = CASTS | OWNER_INDOORS;
+    ghost.m_nFlags = CASTS | OWNER_GHOST;
+    for (const char* szShader : {"shadow.efx", "noshadow.efx"}) {
+        SCOPED_TRACE(szShader);
+        c_OBJECT_GEOMETRY* pObject = LoadObject((std::string(szShader) + ".vdf").c_str(),
+                                                {BoxMesh("Caster"), Pyramid("Free"), both}, szShader);
+        c_MESH* pRejected = pObject->GetMesh(2);
+        c_MATERIAL* pMaterial = pObject->GetMesh(0)->GetMaterial();
+        c_MATERIAL_SHADER& shader = ShaderOf(pObject->GetMesh(0));
+        StartFrame(shader);
+        pMaterial->AppendEntry(Entry(pObject->GetMesh(0), 0, &caster));
+        pMaterial->AppendEntry(Entry(pRejected, 0, &indoors));
+        pMaterial->AppendEntry(Entry(pRejected, 0, &plain));
+        pMaterial->AppendEntry(Entry(pRejected, 0, &ghost));
+        pMaterial->AppendEntry(Entry(pRejected, ENTRY_STUDIO_LIT, &caster));
+        pMaterial->AppendEntry(Entry(pObject->GetMesh(1)));
+        m_pDevice->ClearCalls();
+        shader.DrawShadowMap();
+        const bool bHasTechnique = std::string(szShader) == "shadow.efx";
+        EXPECT_EQ(Draws(), bHasTechnique ? (std::vector<uint32_t>{12, 4}) : std::vector<uint32_t>{});
+        // The shadow path is not a scene draw.
+        EXPECT_EQ(shader.GetObjectsDrawn(), 0);
+        shader.ClearQueue();
+    }
+}
+
+// The depth-of-field path draws every entry in view but ghosts, with its own technique, whatever the
+// entry's kind (translucent, far, studio-lit); a shader without the technique draws nothing.
+TEST_F(CMaterialShaderTest, TheDepthOfFieldPathDrawsEveryEntryButGhosts)
+{
+    WriteEffect("dof.efx", "", {"MainTechnique", "MainDOF"});
+    c_OBJECT_GEOMETRY* pObject = LoadObject("Dof.vdf", {BoxMesh("Kept"), Pyramid("Ghost")}, "dof.efx");
+    c_ENTITY ghost(ENTITY_MODEL);
+    ghost.m_nFlags = OWNER_GHOST;
+    c_MATERIAL* pMaterial = pObject->GetMesh(0)->GetMaterial();
+    c_MATERIAL_SHADER& shader = ShaderOf(pObject->GetMesh(0));
+    StartFrame(shader);
+    for (uint32_t nFlags : {0u, ENTRY_TRANSLUCENT, ENTRY_FAR, ENTRY_STUDIO_LIT})
+        pMaterial->AppendEntry(Entry(pObject->GetMesh(0), nFlags));
+    pMaterial->AppendEntry(Entry(pObject->GetMesh(1), 0, &ghost));
+    m_pDevice->ClearCalls();
+    shader.DrawDOF();
+    EXPECT_EQ(Draws(), std::vector<uint32_t>(4, 12));
+    shader.ClearQueue();
+}
+
 TEST_F(CMaterialShaderTest, AMaterialReleasedWhileQueuedIsDrawnAndFreedAfterTheFrame)
 {
     c_OBJECT_GEOMETRY* pObject = LoadObject("Crate.vdf", {BoxMesh("Box", 0.5f)}, "metal.efx");

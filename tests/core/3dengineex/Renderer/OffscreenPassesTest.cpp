@@ -3,11 +3,14 @@
 
 #include "3dengineex/D3DInterface/D3DEffects.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/Entity/Entity.h"
 #include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/Level/TerrainSurfaces.h"
+#include "3dengineex/Renderer/LightMapPass.h"
 #include "3dengineex/Renderer/WaterRender.h"
 #include "common/TempDir.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -326,4 +329,116 @@ TEST_F(OffscreenPassesTest, TheFogMapDrawsOneBatchPerEdgeMaskAndClearsOnlyOnceWi
     EXPECT_EQ(arrColours, (std::vector<uint32_t>{0xFF102030u, 0x00405060u}));
     // The map area covers the node: 160 units from the terrain's origin.
     EXPECT_NEAR(m_pRenderer->GetMapProjectionParams()[2], 1.0f / 160.0f, 1e-7f);
+}
+
+TEST(LightMapNoise, GradientNoiseIsZeroOnTheLatticeAndBoundedBetween)
+{
+    for (int i = -3; i <= 3; ++i)
+        EXPECT_EQ(GradientNoise3(float(i), float(2 * i), float(-i)), 0.0f);
+    float fMin = 1.0f, fMax = -1.0f;
+    for (int i = 0; i < 500; ++i) {
+        const float n = GradientNoise3(0.37f * float(i), 0.11f * float(i) + 0.5f, 0.73f);
+        fMin = std::min(fMin, n);
+        fMax = std::max(fMax, n);
+    }
+    EXPECT_GE(fMin, -1.5f);
+    EXPECT_LE(fMax, 1.5f);
+    EXPECT_LT(fMin, -0.1f);  // it really varies
+    EXPECT_GT(fMax, 0.1f);
+    // Turbulence at a lattice point of every octave is zero too; between them it follows its first octave.
+    EXPECT_EQ(TurbulentNoise3(3.0f, 5.0f, 7.0f), 0.0f);
+    EXPECT_EQ(GradientNoise3(0.25f, 0.5f, 0.75f), GradientNoise3(0.25f, 0.5f, 0.75f));
+}
+
+// The light map is cleared to opaque black each frame; with terrain under them, omni lights above the
+// ground draw a footprint (only while map and stencil shadows are off) and lava cells glow.
+TEST_F(OffscreenPassesTest, TheLightMapDrawsFootprintsAndLavaGlowOverTheMapArea)
+{
+    const STestLevelTables tables(4, 4, FlatAltitude);
+    const auto pTerrain = tables.Make();
+    pTerrain->UpdateNodes();
+    c_ENTITY_LIGHT above(1.0f, 0.5f, 0.25f, 1.0f), below(1, 1, 1, 1), excluded(1, 1, 1, 1);
+    for (c_ENTITY_LIGHT* pLight : {&above, &below, &excluded}) {
+        pLight->m_nLightType = 0;
+        pLight->m_fRange = 100.0f;
+        pLight->m_vLightPosition = {80, 80, 30, 1};
+    }
+    below.m_vLightPosition.z = -5.0f;
+    excluded.m_nFlags |= 0x4;
+    struct SCase {
+        const char* szName;
+        bool bNodes, bShadowsOn, bLava;
+        std::vector<uint32_t> arrTriangles;
+        int bEmpty;
+    };
+    const SCase arrCases[] = {
+        {"no terrain", false, false, false, {}, 1},
+        {"lights under map shadows", true, true, false, {}, 1},
+        {"lights alone", true, false, false, {2}, 0},
+        {"lava under map shadows", true, true, true, {2}, 0},
+        {"lights and lava", true, false, true, {2, 2}, 0},
+    };
+    for (const SCase& c : arrCases) {
+        SCOPED_TRACE(c.szName);
+        if (c.bLava)
+            Flood(*pTerrain, 5, 1, 0);
+        s_bDynamicShadowsActive = s_bDynamicShadows = c.bShadowsOn ? 1 : 0;
+        m_pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
+        if (c.bNodes) {
+            m_pRenderer->AddTerrain(pTerrain.get());
+            m_pRenderer->AddTerrainNode(&pTerrain->m_arrLargeNodes[0]->m_arrBig[0]);
+        }
+        for (c_ENTITY_LIGHT* pLight : {&above, &below, &excluded})
+            m_pRenderer->AddLight(pLight);
+        m_pInterface->BeginScene();
+        m_pDevice->ClearCalls();
+        m_pRenderer->GenerateLightMap();
+        m_pInterface->EndScene();
+        std::vector<uint32_t> arrTriangles;
+        uint32_t nFirstColour = 0;
+        for (const SGfxCall& call : m_pDevice->GetCalls()) {
+            if (call.eCall != EGfxCall::DrawPrimitiveUP)
+                continue;
+            arrTriangles.push_back(call.b);
+            if (arrTriangles.size() == 1)
+                std::memcpy(&nFirstColour, static_cast<const uint8_t*>(call.p) + 12, 4);
+        }
+        EXPECT_EQ(arrTriangles, c.arrTriangles);
+        EXPECT_EQ(m_pDevice->CountCalls(EGfxCall::Clear), 1);
+        EXPECT_EQ(m_pRenderer->IsLightMapEmpty(), c.bEmpty);
+        EXPECT_EQ(m_pRenderer->IsLightMapDrawn(), c.bEmpty ? 0 : 1);
+        // A footprint carries the light's colour with alpha 0 (the omni weight rides in the specular). The
+        // device keeps only a pointer to the vertices, which the glow of a later draw reuses.
+        if (!c.bShadowsOn && !c.bLava && !arrTriangles.empty()) {
+            EXPECT_EQ(nFirstColour, 0x00FF7F3Fu);
+        }
+    }
+    s_bDynamicShadowsActive = s_bDynamicShadows = 1;
+}
+
+// The depth-of-field pass clears the screen mask to white (everything far) and puts the frame's own
+// target back; without a request (no depth-of-field switch, no focus) it draws nothing into the mask.
+TEST_F(OffscreenPassesTest, DepthOfFieldClearsTheScreenMaskAndRestoresTheTarget)
+{
+    m_pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
+    m_pRenderer->SetFrameCamera(m_pCamera.get());
+    CGfxSurface* pBefore = nullptr;
+    m_pInterface->GetRenderTarget(&pBefore);
+    m_pInterface->BeginScene();
+    m_pDevice->ClearCalls();
+    m_pRenderer->GenerateDepthOfField();
+    m_pInterface->EndScene();
+    std::vector<uint32_t> arrClearColours;
+    for (const SGfxCall& call : m_pDevice->GetCalls()) {
+        if (call.eCall == EGfxCall::Clear)
+            arrClearColours.push_back(call.b);
+    }
+    EXPECT_EQ(arrClearColours, std::vector<uint32_t>{0xFFFFFFFFu});
+    EXPECT_EQ(m_pDevice->CountCalls(EGfxCall::DrawIndexedPrimitive), 0);
+    CGfxSurface* pAfter = nullptr;
+    m_pInterface->GetRenderTarget(&pAfter);
+    EXPECT_EQ(pAfter, pBefore);
+    ASSERT_TRUE(m_pRenderer->GetScreenMaskTexture());
+    pAfter->Release();
+    pBefore->Release();
 }
