@@ -37,7 +37,6 @@ struct SMovePlay {
 constexpr float BLADE_HILT = 0.38f, BLADE_TIP = 1.6f;
 constexpr uint32_t TRAIL_COLOUR = 0xC8E0FF;
 constexpr const char* ATTACK_MOVE = "Attack.ani";
-int s_nTrailSamples = 0;
 
 constexpr SMovePlay MOVES[] = {{"Idle.ani", 20, false}, {"Walk.ani", 20, false}, {"Run.ani", 20, false},
                                {"Cast.ani", 20, false}, {"Hit.ani", 12, false},  {"Death.ani", 30, true},
@@ -184,11 +183,6 @@ CAnimatedFigure::CAnimatedFigure() : c_ENTITY(ENTITY_MODEL)
     m_pTrail = CreateWeaponTrail();
 }
 
-int CAnimatedFigure::GetTrailSamples()
-{
-    return s_nTrailSamples;
-}
-
 void CAnimatedFigure::SampleTrail()
 {
     // A file point goes through the base orientation, then the sword's placement (row vectors).
@@ -199,11 +193,8 @@ void CAnimatedFigure::SampleTrail()
         const float* r3 = mBlade.m[3];
         return c_VECTOR{y * r1[0] + r3[0], y * r1[1] + r3[1], y * r1[2] + r3[2], TrailColourWord(TRAIL_COLOUR)};
     };
-    const size_t nBefore = m_pTrail->arrPoints.size();
     const float* w = m_mWorld.m[3];
     AddWeaponTrailSample(m_pTrail, bladePoint(BLADE_HILT), bladePoint(BLADE_TIP), {w[0], w[1], w[2], w[3]});
-    if (m_pTrail->arrPoints.size() > nBefore)
-        ++s_nTrailSamples;
 }
 
 CAnimatedFigure::~CAnimatedFigure()

@@ -38,8 +38,6 @@ public:
     static int GetMovesStarted();
     // Rag dolls the figures have built.
     static int GetRagDollsBuilt();
-    // Weapon-trail samples the figures' swings have left.
-    static int GetTrailSamples();
     // The move and its frame at a game turn, and the move before it (-1 at the start).
     static void MoveAt(int nTurn, int& nMove, int& nFrame, int& nPrevious, int& nPreviousFrame);
 
