@@ -23,6 +23,7 @@
 #include "3dengineex/SkyBox/SkyBox.h"
 #include "3dengineex/SkyBox/SkyBoxRain.h"
 #include "3dengineex/SkyBox/SunFlares.h"
+#include "3dengineex/WaterWaves/WaterWaves.h"
 #include "platform/gfx/GfxTypes.h"
 
 #include <cmath>
@@ -219,6 +220,14 @@ void InstallLevelModules()
     terrains.pfnOnLostDevice = TerrainsOnLostDevice;
     terrains.pfnOnResetDevice = TerrainsOnResetDevice;
     SetDeviceModuleHooks(MODULE_TERRAINS, terrains);
+
+    SDeviceModuleHooks water;
+    water.pfnInit = CreateWaterSystem;
+    water.pfnDestroy = DestroyWaterSystem;
+    water.pfnFrameUpdate = UploadWaterTextures;
+    water.pfnOnLostDevice = DisableWaterUpdates;
+    water.pfnOnResetDevice = EnableWaterUpdates;
+    SetDeviceModuleHooks(MODULE_WATER, water);
 
     SDeviceModuleHooks particles;
     particles.pfnInit = InitParticlesRenderer;
