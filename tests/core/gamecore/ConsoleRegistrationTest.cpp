@@ -162,6 +162,9 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     // the sky's dome and haze
     "Sky.DomeRadius", "Sky.DomeAzimuthStep", "Sky.DomePolarStep", "Sky.FogHazePower", "Sky.FogHazeFactor",
     "Sky.CloudsPhasePower", "Sky.FogMorphPower", "Rain.CellOffset", "Rain.Shape1", "Rain.Shape2", "Rain.Shape3",
+    // the particle load
+    "Particles.LoadAdaptive", "Particles.LoadLevel", "Particles.Budget", "Particles.BudgetLow",
+    "Particles.BudgetMedium", "Particles.BudgetHigh",
     // multiplayer layer
     "Network.HeroUploadIntervalMs", "Network.ShowChannelWelcome", "Network.ChannelWelcomeShowTime",
     "Network.PreferSimulator", "Network.OnePlayerTests", "Network.ReplayPackets", "Network.AdaptiveTurnLength",
