@@ -259,6 +259,8 @@ void RestoreLevelTerrainsOnDevice()
 
 void UninstallLevelModules()
 {
+    // The wave thread reads the level manager's wind: it is joined before the manager goes.
+    DestroyWaterSystem();
     SetHorizonView(nullptr);
     ReleaseTerrainOverlay();
     DestroyLevelHorizon();
