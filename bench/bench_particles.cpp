@@ -83,7 +83,7 @@ struct SScene {
     }
     void Draw()
     {
-        GetParticlesRenderer().Reset();
+        GetParticlesRenderer().ResetBuffers();
         for (CParticlesEmiter* pEffect : arrEffects)
             RenderParticlesEmiter(*pMesh, *pEffect, 0);
     }
@@ -107,10 +107,14 @@ void BM_ParticleUpdate(benchmark::State& state)
 void BM_ParticleDraw(benchmark::State& state)
 {
     SScene scene;
-    for (auto _ : state)
+    const int nQuadsBefore = GetParticlesRenderer().GetQuadCount();
+    int nFrames = 0;
+    for (auto _ : state) {
         scene.Draw();
-    state.counters["quads"] = double(GetParticlesRenderer().GetQuads().size());
-    GetParticlesRenderer().Reset();
+        ++nFrames;
+    }
+    state.counters["quads"] = nFrames ? double(GetParticlesRenderer().GetQuadCount() - nQuadsBefore) / nFrames : 0.0;
+    GetParticlesRenderer().ResetBuffers();
 }
 
 void BM_UpdateGoal(benchmark::State& state)

@@ -16,6 +16,7 @@ packages=(
   lib3ds-dev
   libpng-dev
   libimath-dev
+  fftw-dev
 )
 
 missing=()

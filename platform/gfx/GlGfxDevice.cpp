@@ -239,6 +239,8 @@ public:
     void OnSurfaceLock(CGfxSurface& surface, uint32_t nFlags) override;
     void OnResourceDestroyed(CGfxResource& resource) override;
     GfxResult ValidateProgram(CGfxProgram* pProgram) override;
+    GfxResult IssueQuery(CGfxQuery* pQuery, bool bEnd) override;
+    GfxResult GetQueryData(CGfxQuery* pQuery, uint32_t& nSamples) override;
 
 private:
     bool OnOwnerThread() const { return std::this_thread::get_id() == m_owner; }
@@ -253,10 +255,15 @@ private:
     bool IsBackBufferTarget() const { return m_pRenderTarget == m_pBackBuffer; }
     void ApplyStates();
     GLuint ProgramForDraw();
-    // Untransformed positions (FVF XYZ) under a vertex shader: drawn through its constants c0..c3.
-    bool IsShaderTransformed() const
+    // The set vertex shader's GLSL stage when it translated and the vertices are not pre-transformed
+    // (0: the device's own stage draws).
+    GLuint TranslatedVertexStage();
+    // Untransformed positions (FVF XYZ) under a vertex shader beyond the translated subset: drawn through
+    // its constants c0..c3.
+    bool IsShaderTransformed()
     {
-        return m_state.pVertexShader && !(m_state.nFvf & GFXFVF_XYZRHW) && (m_state.nFvf & GFXFVF_XYZ);
+        return m_state.pVertexShader && !(m_state.nFvf & GFXFVF_XYZRHW) && (m_state.nFvf & GFXFVF_XYZ) &&
+               !TranslatedVertexStage();
     }
     // Compiles and links an effect program once; false (and the program marked failed) on an error.
     bool BuildProgram(CGfxProgram& program);
@@ -284,11 +291,14 @@ private:
     GLuint m_nFramebuffer = 0, m_nColorBuffer = 0, m_nDepthBuffer = 0;
     GLuint m_nTargetFramebuffer = 0;
     GLuint m_nVertexArray = 0, m_nVertexBuffer = 0, m_nIndexBuffer = 0, m_nInstanceBuffer = 0;
-    GLuint m_nVertexShader = 0, m_nFixedProgram = 0;
+    GLuint m_nVertexShader = 0, m_nFixedFragment = 0, m_nFixedProgram = 0;
     GLuint m_arrSamplers[GFX_SAMPLERS] = {};
-    std::map<GLuint, GLuint> m_mapPrograms;  // fragment shader -> program
+    std::map<std::pair<GLuint, GLuint>, GLuint> m_mapPrograms;  // vertex and fragment shader -> program
     std::mutex m_deleteLock;
-    std::vector<GLuint> m_arrDeleteTextures, m_arrDeleteShaders, m_arrDeletePrograms, m_arrDeleteRenderbuffers;
+    std::vector<GLuint> m_arrDeleteTextures, m_arrDeleteShaders, m_arrDeletePrograms, m_arrDeleteRenderbuffers,
+        m_arrDeleteQueries;
+    // The occlusion query between its begin and its end (GL counts one at a time).
+    CGfxQuery* m_pActiveQuery = nullptr;
     bool m_bVsync = false;
 };
 
@@ -314,8 +324,8 @@ bool CGlGfxDevice::Init(const SGfxPresentParams& params, std::string& strReason)
         strReason = "cannot compile the device's shaders: " + strReason + strError;
         return false;
     }
+    m_nFixedFragment = nFixed;
     m_nFixedProgram = LinkProgram(m_nVertexShader, nFixed);
-    glDeleteShader(nFixed);
     glGenVertexArrays(1, &m_nVertexArray);
     glBindVertexArray(m_nVertexArray);
     glGenBuffers(1, &m_nVertexBuffer);
@@ -339,6 +349,7 @@ CGlGfxDevice::~CGlGfxDevice()
     for (auto& [nFragment, nProgram] : m_mapPrograms)
         glDeleteProgram(nProgram);
     glDeleteProgram(m_nFixedProgram);
+    glDeleteShader(m_nFixedFragment);
     glDeleteShader(m_nVertexShader);
     glDeleteSamplers(GFX_SAMPLERS, m_arrSamplers);
     glDeleteBuffers(1, &m_nVertexBuffer);
@@ -386,10 +397,13 @@ void CGlGfxDevice::DeleteQueued()
     if (!m_arrDeleteTextures.empty())
         glDeleteTextures(GLsizei(m_arrDeleteTextures.size()), m_arrDeleteTextures.data());
     for (GLuint nShader : m_arrDeleteShaders) {
-        auto it = m_mapPrograms.find(nShader);
-        if (it != m_mapPrograms.end()) {
+        for (auto it = m_mapPrograms.begin(); it != m_mapPrograms.end();) {
+            if (it->first.first != nShader && it->first.second != nShader) {
+                ++it;
+                continue;
+            }
             glDeleteProgram(it->second);
-            m_mapPrograms.erase(it);
+            it = m_mapPrograms.erase(it);
         }
         glDeleteShader(nShader);
     }
@@ -397,6 +411,9 @@ void CGlGfxDevice::DeleteQueued()
         glDeleteProgram(nProgram);
     if (!m_arrDeleteRenderbuffers.empty())
         glDeleteRenderbuffers(GLsizei(m_arrDeleteRenderbuffers.size()), m_arrDeleteRenderbuffers.data());
+    if (!m_arrDeleteQueries.empty())
+        glDeleteQueries(GLsizei(m_arrDeleteQueries.size()), m_arrDeleteQueries.data());
+    m_arrDeleteQueries.clear();
     m_arrDeleteTextures.clear();
     m_arrDeleteShaders.clear();
     m_arrDeletePrograms.clear();
@@ -416,6 +433,10 @@ void CGlGfxDevice::OnResourceDestroyed(CGfxResource& resource)
         m_arrDeletePrograms.push_back(resource.m_nBackendName);
     else if (dynamic_cast<CGfxSurface*>(&resource))
         m_arrDeleteRenderbuffers.push_back(resource.m_nBackendName);
+    else if (dynamic_cast<CGfxQuery*>(&resource))
+        m_arrDeleteQueries.push_back(resource.m_nBackendName);
+    if (&resource == m_pActiveQuery)
+        m_pActiveQuery = nullptr;
 }
 
 bool CGlGfxDevice::BindTarget()
@@ -603,22 +624,40 @@ void CGlGfxDevice::ApplyStates()
     glDepthRange(vp.fMinZ, vp.fMaxZ);
 }
 
+GLuint CGlGfxDevice::TranslatedVertexStage()
+{
+    CGfxShader* pShader = m_state.pVertexShader;
+    if (!pShader || (m_state.nFvf & GFXFVF_XYZRHW))
+        return 0;
+    if (pShader->m_bBackendStale) {
+        pShader->m_bBackendStale = false;
+        SShaderTranslation translation;
+        std::string strError;
+        if (TranslateShaderAsm(pShader->GetSource(), translation, strError) && !translation.strGlsl.empty())
+            pShader->m_nBackendName = CompileShader(GL_VERTEX_SHADER, translation.strGlsl.c_str(), strError);
+    }
+    return pShader->m_nBackendName;
+}
+
 GLuint CGlGfxDevice::ProgramForDraw()
 {
     CGfxShader* pShader = m_state.pPixelShader;
+    const GLuint nVertex = TranslatedVertexStage();
     GLuint nProgram = m_nFixedProgram;
-    if (pShader) {
-        if (!pShader->m_nBackendName) {
-            SShaderTranslation translation;
-            std::string strError;
-            if (TranslateShaderAsm(pShader->GetSource(), translation, strError))
-                pShader->m_nBackendName = CompileShader(GL_FRAGMENT_SHADER, translation.strGlsl.c_str(), strError);
-            if (!pShader->m_nBackendName)
-                return 0;
-        }
-        auto it = m_mapPrograms.find(pShader->m_nBackendName);
+    if (pShader && !pShader->m_nBackendName) {
+        SShaderTranslation translation;
+        std::string strError;
+        if (TranslateShaderAsm(pShader->GetSource(), translation, strError))
+            pShader->m_nBackendName = CompileShader(GL_FRAGMENT_SHADER, translation.strGlsl.c_str(), strError);
+        if (!pShader->m_nBackendName)
+            return 0;
+    }
+    if (pShader || nVertex) {
+        const std::pair<GLuint, GLuint> key(nVertex ? nVertex : m_nVertexShader,
+                                            pShader ? pShader->m_nBackendName : m_nFixedFragment);
+        auto it = m_mapPrograms.find(key);
         if (it == m_mapPrograms.end())
-            it = m_mapPrograms.emplace(pShader->m_nBackendName, LinkProgram(m_nVertexShader, pShader->m_nBackendName)).first;
+            it = m_mapPrograms.emplace(key, LinkProgram(key.first, key.second)).first;
         nProgram = it->second;
     }
     if (!nProgram)
@@ -634,6 +673,11 @@ GLuint CGlGfxDevice::ProgramForDraw()
     const uint32_t* pRs = m_state.arrRenderStates;
     glUniform1i(glGetUniformLocation(nProgram, "uAlphaFunc"), pRs[GFXRS_ALPHATESTENABLE] ? GLint(pRs[GFXRS_ALPHAFUNC]) : 0);
     glUniform1f(glGetUniformLocation(nProgram, "uAlphaRef"), float(pRs[GFXRS_ALPHAREF] & 255) / 255.0f);
+    if (nVertex) {
+        const GLint nConstants = glGetUniformLocation(nProgram, "vc");
+        if (nConstants >= 0)
+            glUniform4fv(nConstants, GFX_VS_CONSTANTS, &m_state.arrVsConstants[0][0]);
+    }
     if (pShader) {
         const GLint nConstants = glGetUniformLocation(nProgram, "c");
         if (nConstants >= 0)
@@ -655,7 +699,7 @@ GfxResult CGlGfxDevice::Draw(uint32_t nType, uint32_t nPrimitives, const uint8_t
     const bool bEffect = m_state.pProgram != nullptr;
     // Without an effect program only pre-transformed vertices are drawn, or positions a vertex shader
     // transforms.
-    if (!bEffect && !(nFvf & GFXFVF_XYZRHW) && !IsShaderTransformed())
+    if (!bEffect && !(nFvf & GFXFVF_XYZRHW) && !IsShaderTransformed() && !TranslatedVertexStage())
         return GFXERR_INVALIDCALL;
     DeleteQueued();
     if (!BindTarget())
@@ -753,7 +797,7 @@ bool CGlGfxDevice::BindVertexLayout(uint32_t nStride)
         glVertexAttrib2f(i, 0.0f, 0.0f);
     glVertexAttrib3f(5, 0.0f, 0.0f, 1.0f);
     glVertexAttrib4f(6, 1.0f, 1.0f, 1.0f, 1.0f);
-    if (m_state.pProgram && m_state.pDeclaration) {
+    if ((m_state.pProgram || TranslatedVertexStage()) && m_state.pDeclaration) {
         BindDeclarationStream(0, nStride, 0);
         return true;
     }
@@ -863,6 +907,46 @@ GLuint CGlGfxDevice::EffectProgramForDraw()
         }
     }
     return nProgram;
+}
+
+// Occlusion queries count the samples that pass the depth test between the begin and the end, in the
+// bound target; the count is read once GL has it (1: not ready yet).
+GfxResult CGlGfxDevice::IssueQuery(CGfxQuery* pQuery, bool bEnd)
+{
+    if (!pQuery || !OnOwnerThread())
+        return GFXERR_INVALIDCALL;
+    if (!bEnd) {
+        if (m_pActiveQuery)
+            return GFXERR_INVALIDCALL;
+        if (!pQuery->m_nBackendName)
+            glGenQueries(1, &pQuery->m_nBackendName);
+        BindTarget();
+        glBeginQuery(GL_SAMPLES_PASSED, pQuery->m_nBackendName);
+        m_pActiveQuery = pQuery;
+        pQuery->m_bIssued = false;
+        return GFX_OK;
+    }
+    if (m_pActiveQuery != pQuery)
+        return GFXERR_INVALIDCALL;
+    glEndQuery(GL_SAMPLES_PASSED);
+    m_pActiveQuery = nullptr;
+    pQuery->m_bIssued = true;
+    return GFX_OK;
+}
+
+GfxResult CGlGfxDevice::GetQueryData(CGfxQuery* pQuery, uint32_t& nSamples)
+{
+    if (!pQuery || !pQuery->m_bIssued || !pQuery->m_nBackendName || !OnOwnerThread())
+        return 1;
+    GLuint nAvailable = 0;
+    glGetQueryObjectuiv(pQuery->m_nBackendName, GL_QUERY_RESULT_AVAILABLE, &nAvailable);
+    if (!nAvailable)
+        return 1;
+    GLuint nResult = 0;
+    glGetQueryObjectuiv(pQuery->m_nBackendName, GL_QUERY_RESULT, &nResult);
+    pQuery->m_nResult = nResult;
+    nSamples = nResult;
+    return GFX_OK;
 }
 
 GfxResult CGlGfxDevice::DrawPrimitiveUP(uint32_t nType, uint32_t nPrimitives, const void* pVertices, uint32_t nStride)

@@ -395,6 +395,33 @@ uint32_t Footprint(int x, int y, float fPower)
     return 0xFF000000u | uint32_t(c) << 16 | uint32_t(c) << 8 | c;
 }
 
+// The weapon trail's shape: strongest along the blade's middle (v 0.5), soft at its tip and hilt, and a
+// little stronger towards the newer end of each segment (u 1).
+uint32_t TrailShape(int x, int y)
+{
+    const float u = (float(x) + 0.5f) / 32.0f, v = (float(y) + 0.5f) / 32.0f;
+    const float a = std::clamp(1.0f - std::pow(2.0f * v - 1.0f, 2.0f), 0.0f, 1.0f) * (0.7f + 0.3f * u);
+    return uint32_t(Byte(a)) << 24 | 0xFFFFFFu;
+}
+
+// The sun flares' images, added to the picture: a soft warm glow, and a thin ring with a faint inside.
+uint32_t FlareGlow(int x, int y)
+{
+    const float dx = (float(x) - 31.5f) / 32.0f, dy = (float(y) - 31.5f) / 32.0f;
+    const float r = std::sqrt(dx * dx + dy * dy);
+    const float a = std::clamp(1.0f - r, 0.0f, 1.0f);
+    const float g = a * a;
+    return 0xFF000000u | uint32_t(Byte(g)) << 16 | uint32_t(Byte(g * 0.9f)) << 8 | uint32_t(Byte(g * 0.7f));
+}
+
+uint32_t FlareRing(int x, int y)
+{
+    const float dx = (float(x) - 31.5f) / 32.0f, dy = (float(y) - 31.5f) / 32.0f;
+    const float r = std::sqrt(dx * dx + dy * dy);
+    const float g = std::clamp(1.0f - std::fabs(r - 0.8f) * 8.0f, 0.0f, 1.0f) * 0.6f + (r < 0.8f ? 0.08f : 0.0f);
+    return 0xFF000000u | uint32_t(Byte(g * 0.7f)) << 16 | uint32_t(Byte(g * 0.85f)) << 8 | uint32_t(Byte(g));
+}
+
 uint32_t GreyNoise(int x, int y)
 {
     const uint8_t c = Byte(0.5f + 0.5f * (Hash(x, y, 29) - 0.5f));
@@ -419,6 +446,9 @@ bool WriteDemoSpriteTextures(const std::string& strDataFolder, std::string& strE
         {"system/omni.dds", 64, 64, [](int x, int y) { return Footprint(x, y, 1.5f); }},
         {"system/spot.dds", 64, 64, [](int x, int y) { return Footprint(x, y, 0.5f); }},
         {"system/lava.dds", 64, 64, [](int x, int y) { return Footprint(x, y, 0.7f); }},
+        {"system/ttex.dds", 32, 32, TrailShape},
+        {"Sun_Moon/FlareGlow.dds", 64, 64, FlareGlow},
+        {"Sun_Moon/FlareRing.dds", 64, 64, FlareRing},
         {"ForceFields/lightning.dds", 64, 64, GreyNoise},
         {"ForceFields/rust.dds", 64, 64, GreyNoise},
         {"ForceFields/rust_bump.dds", 64, 64, GreyNoise},

@@ -155,6 +155,8 @@ const SEngineVariableEntry s_arrEntries[] = {
     {"Engine.DistortionParticlesSwitch", EVarKind::Int, &s_bDistortionParticles},
     {"Engine.EntityModelDefault", EVarKind::Int, &V.EntityModelDefault},
     {"Engine.RainSwitch", EVarKind::Int, &V.RainSwitch},
+    {"Engine.SunFlares", EVarKind::Int, &V.SunFlaresEnabled},
+    {"Engine.AsyncOcclusionQuery", EVarKind::Int, &V.AsyncOcclusionQuery},
     {"Engine.ParticleDrawFlags", EVarKind::UInt, &V.ParticleDrawFlags},
     {"Engine.ParticleOnlyId", EVarKind::Int, &V.ParticleOnlyId},
     {"Engine.ParticleDrawLayers", EVarKind::Int, &V.ParticleDrawLayers},
@@ -171,6 +173,7 @@ const SEngineVariableEntry s_arrEntries[] = {
     {"Engine.ParticleDrawStrips", EVarKind::Int, &V.ParticleDrawStrips},
     {"Engine.ParticleDrawBeams", EVarKind::Int, &V.ParticleDrawBeams},
     {"Engine.ParticleLights", EVarKind::Int, &V.ParticleLights},
+    {"Engine.ParticleDepthView", EVarKind::Int, &V.ParticleDepthView},
     {"Engine.ParticleLightAmbientWeight", EVarKind::Float, &V.ParticleLightAmbientWeight},
     {"Engine.ParticleLightSunWeight", EVarKind::Float, &V.ParticleLightSunWeight},
 };

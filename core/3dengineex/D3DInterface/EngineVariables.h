@@ -89,6 +89,8 @@ struct SEngineVariables {
     int ParticleDrawStrips = 1;
     int ParticleDrawBeams = 1;
     int ParticleLights = 1;
+    // Particles drawn with the depth-view pixel shader (a debugging view).
+    int ParticleDepthView = 0;
     // Weights of the level's ambient and sun colours in the light that tints particles.
     float ParticleLightAmbientWeight = 1.0f;
     float ParticleLightSunWeight = 0.5f;
@@ -96,6 +98,9 @@ struct SEngineVariables {
     float TrailParam = 2000.0f;
     int EntityModelDefault = 0;
     int RainSwitch = 1;
+    // Sun flares, and whether their occlusion count is read a frame late without waiting.
+    int SunFlaresEnabled = 1;
+    int AsyncOcclusionQuery = 1;
     int PresentAtStart = 0;
     float ShadowDbgNear = 50.0f;
     float ShadowDbgFar = 1000.0f;

@@ -6,6 +6,7 @@
 #include "3dengineex/MeshManager/Object.h"
 #include "3dengineex/Renderer/GeometryHelpers.h"
 #include "3dengineex/Renderer/Renderer.h"
+#include "3dengineex/Renderer/WeaponTrail.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MathTables.h"
 #include "enginecore/Misc/MathUtil.h"
@@ -217,8 +218,17 @@ void c_ENTITY_MODEL::CreateTrails()
                 nEnd = int(i);
         }
         if (nStart >= 0 && nEnd >= 0)
-            m_arrTrails.push_back({nStart, nEnd, std::make_unique<c_PARTICLE_TRAIL>()});
+            m_arrTrails.push_back({nStart, nEnd, CreateWeaponTrail()});
     }
+}
+
+void c_ENTITY_MODEL::FreeTrails()
+{
+    for (STrail& trail : m_arrTrails) {
+        DestroyWeaponTrail(trail.pTrail);
+        delete trail.pTrail;
+    }
+    m_arrTrails.clear();
 }
 
 void c_ENTITY_MODEL::UpdateTrails()
@@ -229,8 +239,9 @@ void c_ENTITY_MODEL::UpdateTrails()
         c_MATRIX mStart, mEnd;
         GetLocatorWorldMatrix(mStart, trail.nStart, 1);
         GetLocatorWorldMatrix(mEnd, trail.nEnd, 1);
-        trail.pTrail->AddPoint({mStart.m[3][0], mStart.m[3][1], mStart.m[3][2], float(m_nTrailTag)});
-        trail.pTrail->AddPoint({mEnd.m[3][0], mEnd.m[3][1], mEnd.m[3][2], float(m_nTrailTag)});
+        const float fColour = TrailColourWord(m_nTrailColour);
+        AddWeaponTrailSample(trail.pTrail, {mStart.m[3][0], mStart.m[3][1], mStart.m[3][2], fColour},
+                             {mEnd.m[3][0], mEnd.m[3][1], mEnd.m[3][2], fColour}, m_vPosition);
     }
 }
 

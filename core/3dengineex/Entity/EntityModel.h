@@ -14,7 +14,6 @@
 // Animation trees are not bound here yet: a model's records keep the rest matrices of its object's nodes,
 // and a character mesh (whose locators come from a tree's skeleton) has no locators and is not drawn.
 #include "3dengineex/Entity/Entity.h"
-#include "3dengineex/ParticleEx/ParticleTrail.h"
 
 #include <memory>
 #include <string>
@@ -23,6 +22,7 @@
 class CLipSyncObject;
 class c_OBJECT;
 class c_RAG_DOLL;
+struct WeaponTrail;
 
 // One locator: the node's name and its record matrix.
 struct SEntityInstance {
@@ -91,19 +91,21 @@ public:
     float m_fEffectStrength = 0.0f;
     std::string m_strSkinTexture;
     CLipSyncObject* m_pLipSync = nullptr;
-    int m_nTrailTag = -1;
+    // The weapon trails' colour (RGB; 0 draws nothing).
+    uint32_t m_nTrailColour = 0xFFFFFF;
     float m_fHighlightParam = 0.0f;
 
 private:
+    // A pair of trail locators and its trail (owned; listed in the global trail list while it lives).
     struct STrail {
         int nStart;
         int nEnd;
-        std::unique_ptr<c_PARTICLE_TRAIL> pTrail;
+        WeaponTrail* pTrail;
     };
 
     void BuildNodeRecords();
     void CreateTrails();
-    void FreeTrails() { m_arrTrails.clear(); }
+    void FreeTrails();
     void UpdateTrails();
     // Refreshes the record matrices from the object's nodes.
     void RefreshRecords();

@@ -1,14 +1,17 @@
 #include "3dengineex/Level/LevelManager.h"
 
 #include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/MeshManager/RagDoll.h"
 #include "3dengineex/SkyBox/SkyBox.h"
 #include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Parser/Parser.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -67,6 +70,7 @@ void DestroyLevelManager()
     s_arrSavedHorizonOffsets[1] = pManager->m_iHorizonOffsetY;
     s_arrSavedHorizonOffsets[2] = pManager->m_iHorizonOffsetZ;
     delete pManager->m_pSkyBox;
+    ReleaseSunFlares();
     delete pManager;
     s_pLevelManager = nullptr;
 }
@@ -395,4 +399,43 @@ const c_VECTOR* GetGrassFumeColor()
 {
     LEVEL_MANAGER_OR(&s_vZero);
     return &pManager->m_vGrassFumeColor;
+}
+
+void ReleaseSunFlares()
+{
+    c_LEVEL_MANAGER* pManager = GetLevelManager();
+    if (!pManager)
+        return;
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    for (SSunFlare& flare : pManager->m_arrSunFlares)
+        if (flare.pTexture && pInterface)
+            pInterface->ReleaseTexture(flare.pTexture, 1);
+    pManager->m_arrSunFlares.clear();
+}
+
+void LoadSunFlares()
+{
+    c_LEVEL_MANAGER* pManager = GetLevelManager();
+    if (!pManager)
+        return;
+    ReleaseSunFlares();
+    char szPath[DATA_PATH_MAX] = {};
+    BuildDataPath(nullptr, "Sun_Moon/flares.cfg", DATA_TEXTURES, szPath);
+    std::unique_ptr<c_PARSER> pParser(CreateTextReadParser(szPath));
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    for (int32_t nChunk = 0; pParser && pParser->HasSection(nChunk); ++nChunk) {
+        if (!pParser->BeginSection(nChunk)) {
+            REPORT_ERROR(nullptr);
+            continue;
+        }
+        char szName[512] = {};
+        SSunFlare flare;
+        pParser->GetString("Name", szName, sizeof(szName), 1);
+        pParser->GetFloat("InRange", &flare.fSize, 1);
+        pParser->GetFloat("OutRange", &flare.fPosition, 1);
+        flare.strName = szName;
+        flare.pTexture = pInterface ? pInterface->LoadTexture(szName, 1, 1, 0, 1, 0, 0) : nullptr;
+        pManager->m_arrSunFlares.push_back(flare);
+        pParser->EndSection();
+    }
 }

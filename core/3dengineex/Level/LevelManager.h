@@ -10,9 +10,22 @@
 #include "enginecore/Misc/Math3D.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class c_ENTITY_CAMERA;
 class c_SKYBOX;
+
+class c_D3DTEXTURE;
+
+// One flare of the sun's chain: its texture, its half size as a fraction of the viewport and where its
+// centre lies on the line from the sun (0) through the screen centre (0.5) to the mirrored point (1).
+struct SSunFlare {
+    std::string strName;
+    float fSize = 0.0f;
+    float fPosition = 0.0f;
+    c_D3DTEXTURE* pTexture = nullptr;
+};
 
 class c_LEVEL_MANAGER {
 public:
@@ -44,6 +57,7 @@ public:
     int m_iHorizonOffsetY = 0;
     int m_iHorizonOffsetZ = 0;
     c_SKYBOX* m_pSkyBox = nullptr;
+    std::vector<SSunFlare> m_arrSunFlares;
 };
 
 // The instance, or null.
@@ -71,6 +85,13 @@ c_SKYBOX* GetLevelSkyBox();
 c_SKYBOX* CreateLevelSkyBox();
 // The sky box's cube map must be rendered again (device reset, effect reload).
 void MarkLevelSkyBoxDirty();
+
+// ---- sun flares ----
+// Reads "Sun_Moon/flares.cfg" of the textures folder (a text key file: chunks 0, 1, ... up to the first
+// missing one, each with Name, InRange (the size) and OutRange (the axis position)) into the level
+// manager's list, loading each texture; the old list is released first.
+void LoadSunFlares();
+void ReleaseSunFlares();
 
 // ---- camera ----
 void SetLevelCamera(c_ENTITY_CAMERA* pCamera);

@@ -2,6 +2,7 @@
 
 #include "3dengineex/D3DInterface/D3DEffects.h"
 #include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/Entity/EntityCamera.h"
 #include "3dengineex/Level/DistantLandPass.h"
 #include "3dengineex/Level/HorizonView.h"
@@ -21,6 +22,9 @@
 #include "3dengineex/Renderer/FramePasses.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "3dengineex/SkyBox/SkyBox.h"
+#include "3dengineex/SkyBox/SkyBoxRain.h"
+#include "3dengineex/SkyBox/SunFlares.h"
+#include "3dengineex/WaterWaves/WaterWaves.h"
 #include "platform/gfx/GfxTypes.h"
 
 #include <cmath>
@@ -44,7 +48,7 @@ void MapParticlesToFrameCamera()
     SGfxViewport viewport;
     pRenderer->GetViewport(viewport);
     const c_VECTOR& d = pCamera->m_vDirection;
-    const float fYaw = std::atan2(d.x, d.y), fPitch = std::atan2(d.z, std::sqrt(d.x * d.x + d.y * d.y));
+    const float fYaw = std::atan2(d.x, d.y), fPitch = std::atan2(-d.z, std::sqrt(d.x * d.x + d.y * d.y));
     const c_VECTOR& p = pCamera->m_vPosition;
     SetDrawScreenMapping(int(viewport.nX), int(viewport.nY), int(viewport.nX + viewport.nWidth),
                          int(viewport.nY + viewport.nHeight), fYaw, fPitch, 0, p.x / 40.0f, p.y / 40.0f, p.z / 40.0f + 16.0f);
@@ -61,8 +65,16 @@ public:
         if (pEffectEntity->GetEffect())
             RenderParticlesEmiter(*pEffectEntity->GetDefinition(), *pEffectEntity->GetEffect(), 0);
     }
-    void DrawParticleTriangleBuffers() override { GetParticlesRenderer().Draw(); }
-    void ResetParticleBuffers() override { GetParticlesRenderer().Reset(); }
+    void DrawParticleTriangleBuffers() override { GetParticlesRenderer().DrawTriangleBuffers(); }
+    void ResetParticleBuffers() override { GetParticlesRenderer().ResetBuffers(); }
+    // The level's weather, then its sun flares.
+    void RenderRainAndSnow() override
+    {
+        c_SKYBOX* pSkyBox = GetLevelSkyBox();
+        ::RenderRain(pSkyBox);
+        ::RenderSnow(pSkyBox);
+        ::RenderSunFlares(pSkyBox);
+    }
     c_ENTITY_CAMERA* GetLevelCamera() override { return GetLevelManager() ? ::GetLevelCamera() : nullptr; }
     bool HasLevelManager() override { return GetLevelManager() != nullptr; }
     void TerrainUpdateNodes(c_LEVEL_TERRAIN* pTerrain) override { pTerrain->UpdateNodes(); }
@@ -181,6 +193,20 @@ void LevelManagerOnResetDevice()
 
 CLevelFramePasses s_passes;
 
+// The particle renderer's device objects: made at the engine's start for the device's primitive limit,
+// dropped at a loss and made again with the same request after the reset.
+void InitParticlesRenderer()
+{
+    SGfxCaps caps;
+    GetD3DInterface()->GetDeviceCaps(caps);
+    GetParticlesRenderer().Init(caps.nMaxPrimitiveCount);
+}
+
+void ReleaseParticlesRenderer()
+{
+    GetParticlesRenderer().Release();
+}
+
 } // namespace
 
 void InstallLevelModules()
@@ -199,7 +225,28 @@ void InstallLevelModules()
     terrains.pfnOnResetDevice = TerrainsOnResetDevice;
     SetDeviceModuleHooks(MODULE_TERRAINS, terrains);
 
+    SDeviceModuleHooks water;
+    water.pfnInit = CreateWaterSystem;
+    water.pfnDestroy = DestroyWaterSystem;
+    water.pfnFrameUpdate = UploadWaterTextures;
+    water.pfnOnLostDevice = DisableWaterUpdates;
+    water.pfnOnResetDevice = EnableWaterUpdates;
+    SetDeviceModuleHooks(MODULE_WATER, water);
+
+    SDeviceModuleHooks particles;
+    particles.pfnInit = InitParticlesRenderer;
+    particles.pfnDestroy = ReleaseParticlesRenderer;
+    particles.pfnOnLostDevice = ReleaseParticlesRenderer;
+    particles.pfnOnResetDevice = [] { GetParticlesRenderer().Init(GetParticlesRenderer().GetRequest()); };
+    SetDeviceModuleHooks(MODULE_PARTICLES, particles);
+
     SetFramePasses(&s_passes);
+}
+
+void LoadLevelDataResources()
+{
+    GetParticlesRenderer().LoadMissingShaders();
+    LoadSunFlares();
 }
 
 void RestoreLevelTerrainsOnDevice()
@@ -217,6 +264,8 @@ void RestoreLevelTerrainsOnDevice()
 
 void UninstallLevelModules()
 {
+    // The wave thread reads the level manager's wind: it is joined before the manager goes.
+    DestroyWaterSystem();
     SetHorizonView(nullptr);
     ReleaseTerrainOverlay();
     DestroyLevelHorizon();

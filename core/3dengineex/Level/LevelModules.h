@@ -8,4 +8,6 @@
 // stand-in passes back, before the device goes.
 void InstallLevelModules();
 void RestoreLevelTerrainsOnDevice();
+// Once the data folder is known: the particle shaders and the level's sun flares.
+void LoadLevelDataResources();
 void UninstallLevelModules();

@@ -3,6 +3,9 @@
 #include "3dengineex/ParticleEx/ParticleDraw.h"
 #include "3dengineex/ParticleEx/ParticleTables.h"
 #include "3dengineex/ParticleEx/ParticlesEmiter.h"
+#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleCmd.h"
+#include "enginecore/Misc/ErrorReport.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,6 +15,7 @@ namespace {
 // The fewest of the last 30 candidates that must agree before the level moves by one.
 constexpr int HISTORY_AGREEMENT = 21;
 constexpr int MIN_BUDGET = 10;
+constexpr int MAX_LOAD_LEVEL = 9;
 
 void SetBudgetValue(int& nTarget, int nValue)
 {
@@ -95,7 +99,8 @@ void SetParticleAutoLevel(int bAuto)
 
 void SetParticleForcedLevel(int nLevel)
 {
-    ParticleLoad().nForcedLevel = nLevel;
+    // The drawing knows ten levels: a forced one above them means the strongest thinning.
+    ParticleLoad().nForcedLevel = std::min(nLevel, MAX_LOAD_LEVEL);
 }
 
 void UpdateParticleLoadLevel()
@@ -160,3 +165,33 @@ int GetParticleGridHeight(const CParticlesEmiter* pEffect, int nGridX, int nGrid
 {
     return pEffect ? GetEffectGroundHeight(*pEffect, 1, nGridX * 64, nGridY * 64) : 4096;
 }
+
+namespace {
+
+// The console's particle load commands; names of our own.
+const struct {
+    const char* szName;
+    void (*pfnHandler)(int);
+} PARTICLE_LOAD_CONSOLE[] = {
+    {"Particles.LoadAdaptive", SetParticleAutoLevel},   {"Particles.LoadLevel", SetParticleForcedLevel},
+    {"Particles.Budget", SetParticleBudget},            {"Particles.BudgetLow", SetParticleBudgetOther},
+    {"Particles.BudgetMedium", SetParticleBudget1},     {"Particles.BudgetHigh", SetParticleBudget2},
+};
+
+int RegisterParticleLoadCommands()
+{
+    int nRefused = 0;
+    for (const auto& entry : PARTICLE_LOAD_CONSOLE) {
+        CConsoleCmd cmd;
+        cmd.InitProcInt(entry.szName, entry.pfnHandler);
+        if (!GetConsole().Register(cmd)) {
+            REPORT_ERROR("Engine command [%s] is already registered !", entry.szName);
+            ++nRefused;
+        }
+    }
+    return nRefused;
+}
+
+[[maybe_unused]] const int s_nParticleLoadCommandsRefused = RegisterParticleLoadCommands();
+
+} // namespace

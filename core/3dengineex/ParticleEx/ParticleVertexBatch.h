@@ -1,7 +1,7 @@
 #pragma once
 // A batch of pre-transformed particle vertices (screen pixels, colour, one texture coordinate pair) drawn
 // from memory as a triangle list whenever its texture or blend state changes. The interface particles
-// draw through it, and so does the scene's particle batcher. Main thread only.
+// draw through it. Main thread only.
 #include <cstdint>
 #include <vector>
 

@@ -1,14 +1,28 @@
 #pragma once
-// The particle quad batcher: the scene's particle drawers hand it projected quads, and it draws them after
-// the scene, batched by texture and blend state. This is the engine's stand-in until the full batcher
-// (triangle buffers by shader parameter and layer, local fog, terrain-mapped draping and distortion)
-// lands: it keeps the quads of the frame and draws them as pre-transformed vertices with depth testing;
-// terrain-mapped quads are only counted. One instance behind one global pointer; tests swap it.
-#include "3dengineex/ParticleEx/ParticleVertexBatch.h"
+// The particle renderer: it collects the quads that the scene's particle drawers emit during a frame and
+// draws them in few draw calls. Quads are sorted into triangle buffers by a key of textures, blending,
+// addressing, draw layer and a per-buffer shader range value; each buffer is copied, in chunks, into one
+// shared dynamic vertex buffer and drawn with one shared quad index buffer under the particle shaders
+// ("ParticlesWraper.vsh" and four pixel shaders). The drawers give corners as (screen x, screen y,
+// depth z / w, w); the vertex shader maps them to the device's clip space through c10 = {1/width,
+// 1/height}. Quads marked as distortion quads are left to the distortion pass; terrain-mapped quads are
+// kept and counted.
+//
+// One renderer behind one global pointer (tests install their own). Main thread only: the frame commit
+// fills and draws it; the device module row makes and releases its device objects around device resets.
 #include "enginecore/Misc/Math3D.h"
 
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
+class c_D3DTEXTURE;
+class CGfxBuffer;
+class CGfxShader;
+class CGfxVertexDeclaration;
+
+// What a drawer hands over for one quad.
 struct SParticleQuad {
     // Screen x, screen y, depth z / w, w; corners (-x, +y), (-x, -y), (+x, +y), (+x, -y).
     c_VECTOR aCorners[4];
@@ -16,7 +30,7 @@ struct SParticleQuad {
     c_D3DTEXTURE* pSecondTexture = nullptr;
     // Red, green, blue, alpha 0..255 at the first end (corners 0, 2) and the second (1, 3).
     float afColour1[4], afColour2[4];
-    // U0, V0, U1, V1.
+    // U min, V min, U max, V max.
     float afRect[4];
     int nBlendGroup = 0;
     int bDistortion = 0;
@@ -38,27 +52,107 @@ struct STerrainMappedQuad {
     int nBlendGroup = 0, nLayer = 0;
 };
 
+// The 32-byte particle vertex: position as the caller computed it, D3DCOLOR, texture coordinates and four
+// shader parameters as IEEE half floats (p0: the level fog is on; p1..p3 from the drawer).
+#pragma pack(push, 1)
+struct _c_PARTICLE_VERTEX {
+    float x, y, z, w;
+    uint32_t nColour;
+    uint16_t anUv[2];
+    uint16_t anParams[4];
+};
+#pragma pack(pop)
+static_assert(sizeof(_c_PARTICLE_VERTEX) == 32);
+static_assert(offsetof(_c_PARTICLE_VERTEX, nColour) == 16 && offsetof(_c_PARTICLE_VERTEX, anUv) == 20 &&
+              offsetof(_c_PARTICLE_VERTEX, anParams) == 24);
+
 class CParticlesRenderer {
 public:
+    // The six fields of a buffer key, compared all together (the range by exact equality).
+    struct TBUFFER_KEY {
+        c_D3DTEXTURE* pTexture = nullptr;
+        c_D3DTEXTURE* pTexture2 = nullptr;
+        int bAlphaBlend = 0;
+        int bWrap = 1;
+        int nLayer = 0;
+        float fRange = 1.0f;
+        bool operator==(const TBUFFER_KEY&) const = default;
+    };
+    struct CTrianglesBuffer {
+        int bUsed = 0;
+        TBUFFER_KEY key{nullptr, nullptr, 0, 0, 0, 1.0f};
+        int nVertexCount = 0;
+        // Its size is the vertex room: it grows and is kept while the buffer is in use.
+        std::vector<_c_PARTICLE_VERTEX> arrVertices;
+    };
+
+    // Device objects are released by the device's module row (Release), before the device goes.
     virtual ~CParticlesRenderer() = default;
+
+    // Loads the shaders and makes the device objects for min(request, 32768) vertices, rounded down to a
+    // multiple of 12 (whole quads and whole triangles); keeps the request for device resets.
+    void Init(uint32_t nRequestedVertices);
+    // Drops every buffer, the device objects and the shaders.
+    void Release();
+    // Loads the shaders again (after a quality change); an old shader stays where the new one fails.
+    void ReloadShaders();
+    // Loads the shaders not loaded yet (at the start, or once the data folder is known).
+    void LoadMissingShaders();
+
+    // A drawer's quad: the depth offset pulls it towards the camera, the shader parameter is the range
+    // value and the local fog values go to the shader as p1 and p3.
     virtual void AddQuad(const SParticleQuad& quad);
     virtual void AddTerrainMappedQuad(const STerrainMappedQuad& quad);
-    // Draws the frame's quads (behind-the-camera ones are dropped) and keeps them until Reset.
-    virtual void Draw();
-    virtual void Reset();
+    // Adds one quad of corners P0..P3 (colours RGBA 0..255, uv {uMin, vMin, uMax, vMax}).
+    void AddParticleQuad(const c_VECTOR (&corners)[4], c_D3DTEXTURE* pTexture, c_D3DTEXTURE* pTexture2,
+                         const float (&colour1)[4], const float (&colour2)[4], const float (&uv)[4], int bAlphaBlend,
+                         int bDistortion, float fRange, int nLayer, float p1, float p3, float p2);
+    // The buffer of a key (wrap 1), made or reused.
+    CTrianglesBuffer& GetTrianglesBuffer(c_D3DTEXTURE* pTexture, c_D3DTEXTURE* pTexture2, int bAlphaBlend, float fRange,
+                                         int nLayer);
+    // Draws every filled buffer, layer by layer: without a second texture first, additive before blended.
+    virtual void DrawTriangleBuffers();
+    // Draws and empties the buffer of a key; a buffer without quads is cleared without a draw.
+    void DrawTrianglesBuffer(const TBUFFER_KEY& key);
+    // Ends the particle frame: every buffer unused, storage trimmed past 65536 vertices of room.
+    virtual void ResetBuffers();
 
-    const std::vector<SParticleQuad>& GetQuads() const { return m_arrQuads; }
+    uint32_t GetCapacity() const { return m_nCapacity; }
+    uint32_t GetRequest() const { return m_nRequest; }
+    const std::vector<std::unique_ptr<CTrianglesBuffer>>& GetBuffers() const { return m_arrBuffers; }
+    // The terrain-mapped quads of the frame.
     const std::vector<STerrainMappedQuad>& GetTerrainQuads() const { return m_arrTerrainQuads; }
-    int GetDrawCount() const { return m_batch.GetDrawCount(); }
+    // Quads added since the renderer started; draw calls made.
+    int GetQuadCount() const { return m_nQuads; }
+    int GetDrawCount() const { return m_nDraws; }
 
 private:
-    std::vector<SParticleQuad> m_arrQuads;
+    struct SKeyHash {
+        size_t operator()(const TBUFFER_KEY& key) const { return reinterpret_cast<uintptr_t>(key.pTexture) % 113; }
+    };
+    void ClearBuffer(CTrianglesBuffer& buffer);
+    void SetDrawStates(const CTrianglesBuffer& buffer);
+    void DrawChunks(const CTrianglesBuffer& buffer);
+
+    std::vector<std::unique_ptr<CTrianglesBuffer>> m_arrBuffers;
+    std::unordered_map<TBUFFER_KEY, size_t, SKeyHash> m_mapKeys;
     std::vector<STerrainMappedQuad> m_arrTerrainQuads;
-    size_t m_nDrawn = 0;
-    CParticleVertexBatch m_batch;
+    uint32_t m_nRequest = 0, m_nCapacity = 0;
+    CGfxBuffer* m_pVertexBuffer = nullptr;
+    CGfxBuffer* m_pIndexBuffer = nullptr;
+    CGfxVertexDeclaration* m_pDeclaration = nullptr;
+    CGfxShader* m_pVertexShader = nullptr;
+    // Depth view, blended, additive and bump pixel shaders.
+    CGfxShader* m_apPixelShaders[4] = {};
+    int m_nQuads = 0, m_nDraws = 0;
 };
 
-// The installed batcher (the stand-in until one is installed); never null.
+// The installed renderer (the engine's own until one is installed); never null.
 CParticlesRenderer& GetParticlesRenderer();
-// Installs a batcher (null: the stand-in again). The caller keeps ownership.
+// Installs a renderer (null: the engine's own again). The caller keeps ownership.
 void SetParticlesRenderer(CParticlesRenderer* pRenderer);
+// Capacity of a vertex request: min(request, 32768) rounded down to a multiple of 12.
+uint32_t ParticleVertexCapacity(uint32_t nRequested);
+// The two colours of a quad packed as the vertex takes them: blended A8R8G8B8, additive premultiplied by
+// alpha with alpha 0 (channels truncated).
+uint32_t PackParticleColour(const float (&colour)[4], int bAlphaBlend);

@@ -6,6 +6,7 @@
 #include "3dengineex/MeshManager/ObjectHLight.h"
 #include "3dengineex/MeshManager/ObjectTree.h"
 #include "3dengineex/Renderer/HdrChain.h"
+#include "3dengineex/Renderer/WeaponTrail.h"
 
 namespace {
 
@@ -33,6 +34,17 @@ void IFramePasses::RenderSky(const c_MATRIX&, const c_MATRIX&)
 void IFramePasses::RenderTrees()
 {
     ::RenderTrees();
+}
+
+void IFramePasses::UpdateWeaponTrails()
+{
+    for (WeaponTrail* pTrail : GetWeaponTrails())
+        UpdateWeaponTrail(pTrail);
+}
+
+void IFramePasses::DrawWeaponTrails()
+{
+    ::DrawWeaponTrails();
 }
 
 void IFramePasses::RenderHLights()

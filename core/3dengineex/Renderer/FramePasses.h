@@ -75,8 +75,9 @@ public:
 
     // ---- entities, particles, weather ----
     virtual void AddSpawnedEntities() {}
-    virtual void UpdateWeaponTrails() {}
-    virtual void DrawWeaponTrails() {}
+    // The renderer's weapon trails: faded and trimmed early in the frame, drawn after the scene.
+    virtual void UpdateWeaponTrails();
+    virtual void DrawWeaponTrails();
     virtual void RenderParticleEmitter(c_ENTITY*) {}
     virtual void DrawTerrainMappedParticles() {}
     virtual void DrawParticleTriangleBuffers() {}

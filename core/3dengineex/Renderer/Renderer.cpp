@@ -15,6 +15,7 @@
 #include "3dengineex/Renderer/GeometryHelpers.h"
 #include "3dengineex/Renderer/GrassMask.h"
 #include "3dengineex/Renderer/TopDownMaps.h"
+#include "3dengineex/Renderer/WeaponTrail.h"
 #include "3dengineex/Renderer/RendererModules.h"
 #include "enginecore/Misc/CrtRandom.h"
 #include "enginecore/Misc/ErrorReport.h"
@@ -127,6 +128,7 @@ void c_RENDERER::Destroy()
     pSelf->ReleaseDeviceObjects();
     ReleaseTrees();
     ReleaseHLights();
+    ReleaseWeaponTrails();
     ReleaseVpostEffect();
     pSelf->ReleaseTargets();
     ReleasePassTextures(pSelf->m_arrPassTextures);
@@ -240,6 +242,7 @@ void c_RENDERER::OnResetDevice()
     // The sprite buffers are made anew (the old ones go with it).
     HLightsOnResetDevice();
     TreesOnResetDevice();
+    RestoreWeaponTrailBuffer();
     m_bGreyNoiseRefill = 1;
 }
 

@@ -112,6 +112,8 @@ public:
 
     // ---- queries ----
     c_ENTITY_CAMERA* GetFrameCamera() const { return m_pFrameCamera; }
+    // The query the sun flares measure the sun's visible pixels with (null after a loss).
+    c_D3DQUERY* GetSunOcclusionQuery() const { return m_arrQueries[0]; }
     c_VECTOR GetCameraPosition() const;
     c_MATRIX GetViewMatrix() const;
     c_MATRIX GetViewProjectionMatrix() const;

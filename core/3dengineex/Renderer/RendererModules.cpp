@@ -12,6 +12,7 @@
 #include "3dengineex/MeshManager/ObjectTree.h"
 #include "3dengineex/MeshManager/RawMesh.h"
 #include "3dengineex/Renderer/Renderer.h"
+#include "3dengineex/Renderer/WeaponTrail.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ void LoadRendererDataEffects()
     LoadVpostEffect();
     InitHLights();
     InitTrees();
+    InitWeaponTrails();
 }
 
 void InstallRendererModules()

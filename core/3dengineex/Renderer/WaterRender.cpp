@@ -20,6 +20,7 @@
 #include "3dengineex/Renderer/GeometryHelpers.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "3dengineex/SkyBox/SkyBox.h"
+#include "3dengineex/WaterWaves/WaterWaves.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MathUtil.h"
 
@@ -190,8 +191,6 @@ void SetDescriptionBlock(const STerrainWaterSurface& surface)
     SetFlow(d);
     const float a = s_water.fWindAngle;
     SetVector(WP_TEX_BEM, 2.5f * std::cos(a), -2.5f * std::sin(a), 2.5f * std::sin(a), 2.5f * std::cos(a));
-    // The wave and rain-ripple textures ("IN_FFTMapBump", "IN_FFTMapDiss") come from the water wave
-    // simulation, which this build does not run: the effect draws its ripples from the wave vectors.
     SetWaves(d.fWaveScale);
 }
 
@@ -391,6 +390,11 @@ void c_RENDERER::SetWaterSharedBlock(bool bFull)
     SetVector(WP_LGH_SCALLER, m_arrMapArea);
     SetVector(WP_BRD_SCALLER, m_arrBorderMapArea);
     SetTexture(WP_BORDER_MAP, m_pBorderMap);
+    // The wave simulation runs while water is drawn; its normal map ripples the surface.
+    if (SWaterTextures* pWater = GetWaterSystem()) {
+        RequestWaterWavesUpdate();
+        SetTexture(WP_FFT_BUMP, pWater->WaveNormalMap);
+    }
     SetVector(WP_BRD_DISTANCE, std::max(0.0f, s_arrScaledDistances[1] - 60.0f), 1.0f / 60.0f, 0, 0);
     if (!bFull)
         return;

@@ -10,6 +10,7 @@
 #include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/Renderer/GeometryHelpers.h"
 #include "3dengineex/Renderer/Renderer.h"
+#include "3dengineex/SkyBox/SkyBoxRain.h"
 #include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/ConsoleCmd.h"
 #include "enginecore/Misc/ErrorReport.h"
@@ -66,6 +67,8 @@ const struct {
     {"Sky.DomePolarStep", &s_skyVars.fPolarStep},       {"Sky.FogHazePower", &s_skyVars.fFogHazePower},
     {"Sky.FogHazeFactor", &s_skyVars.fFogHazeFactor},   {"Sky.CloudsPhasePower", &s_skyVars.fCloudsPhasePower},
     {"Sky.FogMorphPower", &s_skyVars.fFogMorphPower},
+    {"Rain.CellOffset", &RainVars().fCellOffset},       {"Rain.Shape1", &RainVars().fShape1},
+    {"Rain.Shape2", &RainVars().fShape2},               {"Rain.Shape3", &RainVars().fShape3},
 };
 
 int RegisterSkyVariables()
@@ -284,6 +287,7 @@ void AcquireSkyResources()
         return;
     LoadSkyEffect();
     BuildSkyDome();
+    CreateRainSnowBuffers();
     if (c_D3DINTERFACE* pInterface = GetD3DInterface())
         s_resources.pCubeMap = pInterface->CreateCubeMap();
 }
@@ -293,6 +297,7 @@ void ReleaseSkyResources()
     if (s_resources.nRefs <= 0 || --s_resources.nRefs != 0)
         return;
     s_resources.pEffect = nullptr;
+    ReleaseRainSnowBuffers();
     c_D3DINTERFACE* pInterface = GetD3DInterface();
     if (pInterface && s_resources.pCubeMap)
         pInterface->ReleaseCubeMap(s_resources.pCubeMap);
@@ -428,6 +433,7 @@ void c_SKYBOX::Update()
         m_bCubeMapDirty = 0;
     }
     m_bCubeMapUsed = 0;
+    TrackSnowCamera(this);
     if (m_fRainIntensity > 0.0001f)
         m_nLastRainTime = nNow;
 }

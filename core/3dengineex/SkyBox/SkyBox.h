@@ -118,7 +118,12 @@ public:
     c_D3DTEXTURE* m_pMoonTexture = nullptr;
     c_D3DTEXTURE* m_pCloudsFrom = nullptr;
     c_D3DTEXTURE* m_pCloudsTo = nullptr;
-    uint32_t m_arrFlareState[3] = {};
+    // The sun flares' state: the last occlusion count taken over, the smoothed visibility (0..1) and the
+    // tick count of its last step (0: none yet); the day flag (1 by day, 0 by night) gates them.
+    uint32_t m_nSunPixels = 0;
+    float m_fSunVisibility = 0.0f;
+    uint32_t m_nSunVisibilityTime = 0;
+    float m_fDayFlag = 1.0f;
     c_MATRIX m_mView{}, m_mProjection{}, m_mObject{};
     c_D3DTEXTURE* m_pStarsTexture = nullptr;
     c_D3DTEXTURE* m_pStarsMap = nullptr;

@@ -1,9 +1,11 @@
 #include "gamecore/App/GameRunSummary.h"
 
+#include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainSurfaces.h"
 #include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/ParticleEx/ParticlesMesh.h"
+#include "3dengineex/Renderer/WeaponTrail.h"
 #include "3dengineex/SkyBox/SkyBox.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/App/GamePresentationHost.h"
@@ -221,6 +223,10 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
         AppendFormatted(strLine, ", %d animations played", summary.m_nAnimationsPlayed);
     if (summary.m_nRagDollsBuilt > 0)
         AppendFormatted(strLine, ", %d rag dolls fallen", summary.m_nRagDollsBuilt);
+    if (summary.m_nWeaponTrails > 0)
+        AppendFormatted(strLine, ", %d weapon trails", summary.m_nWeaponTrails);
+    if (summary.m_nSunFlares > 0)
+        AppendFormatted(strLine, ", %d sun flares", summary.m_nSunFlares);
     if (summary.m_nEntities > 0)
         AppendFormatted(strLine, ", %d entities", summary.m_nEntities);
     if (summary.m_nCharacters > 0)
@@ -336,6 +342,8 @@ void RecordGameRunSummary()
     s_running.m_nAnimationsPlayed = CAnimatedFigure::GetMovesStarted();
     s_running.m_nRagDollsBuilt = CAnimatedFigure::GetRagDollsBuilt() + GetRagDollsBuiltCount();
     s_running.m_nCharacters = GetShownCharacterCount();
+    s_running.m_nWeaponTrails = int32_t(GetWeaponTrails().size());
+    s_running.m_nSunFlares = GetLevelManager() ? int32_t(GetLevelManager()->m_arrSunFlares.size()) : 0;
     s_running.m_nEntities = GetShownObjectEntityCount();
     s_running.m_nParticleDefinitions = GetParticlesMeshCacheCount();
     s_running.m_combat = GetCombatCounts();

@@ -36,6 +36,8 @@ struct SGameRunSummary {
     int32_t m_nRagDollsBuilt = 0;
     // The most units a frame showed as character meshes built from looks and equipment.
     int32_t m_nCharacters = 0;
+    int32_t m_nWeaponTrails = 0;
+    int32_t m_nSunFlares = 0;
     // The most world-object scene entities a frame showed, and the particle definitions cached at the end.
     int32_t m_nEntities = 0;
     int32_t m_nParticleDefinitions = 0;

@@ -8,6 +8,7 @@
 #include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/MeshManager/Object.h"
 #include "3dengineex/MeshManager/RagDoll.h"
+#include "3dengineex/Renderer/WeaponTrail.h"
 #include "3dengineex/lipsync/LipSyncObject.h"
 #include "enginecore/Misc/Matrix.h"
 #include "gamecore/Graph/RagDollForceDefs.h"
@@ -32,6 +33,11 @@ struct SMovePlay {
     int nTurns;
     bool bHold;  // plays once and holds its last frame
 };
+// The blade of "Sword.vdf" along its y axis, from the guard to the tip (file units), and its trail's colour.
+constexpr float BLADE_HILT = 0.38f, BLADE_TIP = 1.6f;
+constexpr uint32_t TRAIL_COLOUR = 0xC8E0FF;
+constexpr const char* ATTACK_MOVE = "Attack.ani";
+
 constexpr SMovePlay MOVES[] = {{"Idle.ani", 20, false}, {"Walk.ani", 20, false}, {"Run.ani", 20, false},
                                {"Cast.ani", 20, false}, {"Hit.ani", 12, false},  {"Death.ani", 30, true},
                                {"Attack.ani", 40, false}};
@@ -174,10 +180,27 @@ CAnimatedFigure::CAnimatedFigure() : c_ENTITY(ENTITY_MODEL)
     m_nBoundMove = 0;
     m_pSpeech = std::make_unique<CLipSyncObject>(FIGURE_SPEECH);
     m_bComplete = !m_arrSkins.empty();
+    m_pTrail = CreateWeaponTrail();
+}
+
+void CAnimatedFigure::SampleTrail()
+{
+    // A file point goes through the base orientation, then the sword's placement (row vectors).
+    c_MATRIX mBlade;
+    MatrixProduct(mBlade, BaseOrientation(), m_mSword);
+    const auto bladePoint = [&mBlade](float y) {
+        const float* r1 = mBlade.m[1];
+        const float* r3 = mBlade.m[3];
+        return c_VECTOR{y * r1[0] + r3[0], y * r1[1] + r3[1], y * r1[2] + r3[2], TrailColourWord(TRAIL_COLOUR)};
+    };
+    const float* w = m_mWorld.m[3];
+    AddWeaponTrailSample(m_pTrail, bladePoint(BLADE_HILT), bladePoint(BLADE_TIP), {w[0], w[1], w[2], w[3]});
 }
 
 CAnimatedFigure::~CAnimatedFigure()
 {
+    DestroyWeaponTrail(m_pTrail);
+    delete m_pTrail;
     m_pRagDoll.reset();
     m_arrSkins.clear();
     for (c_ANIMATION_TREE* pTree : m_arrMoves)
@@ -237,6 +260,8 @@ void CAnimatedFigure::Pose(int nTurn, const c_MATRIX& mWorld)
     MatrixProduct(mStep, BaseOrientation(), mLocator);
     MatrixProduct(mStep, mStep, BaseOrientation());
     MatrixProduct(m_mSword, mStep, mWorld);
+    if (m_pTrail && std::string(MOVES[nMove].szFile) == ATTACK_MOVE)
+        SampleTrail();
 }
 
 void CAnimatedFigure::UpdateVisibility(int)

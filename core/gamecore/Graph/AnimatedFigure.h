@@ -2,7 +2,7 @@
 // The demo's animated figure: the skinned humanoid of "Models/Humanoid", playing its moves one after the
 // other by game turn (idle, walk, run, cast, hit, death, attack, then again), blending into each move over
 // its first turns, with its head enlarged by a node adjustment, its jaw following a lip-sync track and a
-// sword held at its "RightTool" locator. Its skin is posed on the processor and drawn through the material shaders like any model.
+// sword held at its "RightTool" locator, whose blade leaves a weapon trail while the attack move plays. Its skin is posed on the processor and drawn through the material shaders like any model.
 // When it dies it goes rag doll for the length of its death move: its body falls by physics, pushed by the
 // first line of the "Humanoid" force set, onto a floor of its own, and then plays on.
 // Main thread only; made with the render device and dropped before it.
@@ -17,6 +17,7 @@ class c_RAG_DOLL;
 class c_ANIMATION_TREE;
 class c_DEFORMED_MESH;
 class c_OBJECT;
+struct WeaponTrail;
 
 // Turns a move blends in over.
 constexpr int FIGURE_BLEND_TURNS = 6;
@@ -43,6 +44,8 @@ public:
 private:
     // Builds, ages and ends the death move's rag doll; true while the doll poses the figure.
     bool StepRagDoll(int nTurn, int nMove, c_ANIMATION_TREE& tree);
+    // Feeds the trail with the blade's hilt and tip where the sword now is.
+    void SampleTrail();
 
     c_OBJECT* m_pModel = nullptr;
     c_OBJECT* m_pSword = nullptr;
@@ -51,6 +54,8 @@ private:
     int m_nBoundMove = -1;
     std::unique_ptr<CLipSyncObject> m_pSpeech;
     c_MATRIX m_mSword{};
+    // The blade's trail, listed with the renderer's trails while the figure lives.
+    WeaponTrail* m_pTrail = nullptr;
     bool m_bComplete = false;
     std::unique_ptr<c_RAG_DOLL> m_pRagDoll;
     // Turns the doll has lived (0: none) and the last turn it was stepped at.

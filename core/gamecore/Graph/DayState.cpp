@@ -98,6 +98,8 @@ void ApplySkyBox(c_SKYBOX& sky, const CInterpDayState& key, const SDayStateSourc
 {
     sky.SetMorphFactor(s_frame.m_fDayAmount);
     sky.m_fSunMoonMorph = (s_frame.m_nDawn <= t && t < s_frame.m_nDusk) ? 1.0f : 0.0f;
+    // The sun flares shine by day only.
+    sky.m_fDayFlag = sky.m_fSunMoonMorph;
     sky.m_vRainColor = KeyColour4(key, DAY_STATE_RAIN_COLOUR);
     sky.m_vSkyBoxColor = KeyColour4(key, DAY_STATE_SKY_BOX_COLOUR);
     sky.SetSnowColours(KeyColour4(key, DAY_STATE_SNOW_AMBIENT),

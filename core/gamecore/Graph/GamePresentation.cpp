@@ -95,6 +95,7 @@ public:
         if (GetD3DInterface()) {
             PreloadMaterialShaders();
             LoadRendererDataEffects();
+            LoadLevelDataResources();
             RefreshFontCaches();
             // Terrains of levels loaded before the data folder was known get their textures and effect now.
             RestoreLevelTerrainsOnDevice();

@@ -158,10 +158,14 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Engine.ParticleOnlyId", "Engine.ParticleDrawLayers", "Engine.Particles", "Engine.ParticleDrawAll",
     "Engine.ParticleDrawMeshes", "Engine.ParticleDrawQuads", "Engine.ParticleDrawGround", "Engine.ParticleDrawStrips",
     "Engine.ParticleDrawBeams", "Engine.ParticleLights", "Engine.ParticleLightAmbientWeight",
-    "Engine.ParticleLightSunWeight",
+    "Engine.ParticleLightSunWeight", "Engine.ParticleDepthView", "Engine.SunFlares",
+    "Engine.AsyncOcclusionQuery",
     // the sky's dome and haze
     "Sky.DomeRadius", "Sky.DomeAzimuthStep", "Sky.DomePolarStep", "Sky.FogHazePower", "Sky.FogHazeFactor",
-    "Sky.CloudsPhasePower", "Sky.FogMorphPower",
+    "Sky.CloudsPhasePower", "Sky.FogMorphPower", "Rain.CellOffset", "Rain.Shape1", "Rain.Shape2", "Rain.Shape3",
+    // the particle load
+    "Particles.LoadAdaptive", "Particles.LoadLevel", "Particles.Budget", "Particles.BudgetLow",
+    "Particles.BudgetMedium", "Particles.BudgetHigh",
     // multiplayer layer
     "Network.HeroUploadIntervalMs", "Network.ShowChannelWelcome", "Network.ChannelWelcomeShowTime",
     "Network.PreferSimulator", "Network.OnePlayerTests", "Network.ReplayPackets", "Network.AdaptiveTurnLength",

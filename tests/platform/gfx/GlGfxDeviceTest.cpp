@@ -179,6 +179,80 @@ TEST_F(CGlDeviceTest, CompressedTexturesDrawDecoded)
     pTexture->Release();
 }
 
+TEST_F(CGlDeviceTest, PixelShadersReceiveTheVertexColour)
+{
+    CGfxShader* pShader = nullptr;
+    ASSERT_EQ(m_pDevice->CreatePixelShader("ps_2_0\ndcl v0\nmov oC0, v0\n", &pShader), GFX_OK);
+    m_pDevice->Clear(GFXCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    m_pDevice->BeginScene();
+    m_pDevice->SetPixelShader(pShader);
+    DrawColoredRect(0, 0, 32, 16, 0xFF20C040);
+    m_pDevice->SetPixelShader(nullptr);
+    m_pDevice->EndScene();
+    EXPECT_EQ(BackBufferPixel(8, 8), 0x20C040u);
+    pShader->Release();
+}
+
+TEST_F(CGlDeviceTest, TranslatedVertexShadersDrawDeclaredVerticesThroughTheirConstants)
+{
+    // Positions in pixels and a colour; the shader maps pixels to clip space through c10 = {2/w, -2/h}.
+    struct SVertex {
+        float x, y, z, w;
+        uint32_t nColor;
+    };
+    const SGfxVertexElement arrElements[] = {{0, 0, GFXDECLTYPE_FLOAT4, 0, GFXDECLUSAGE_POSITION, 0},
+                                             {0, 16, GFXDECLTYPE_D3DCOLOR, 0, GFXDECLUSAGE_COLOR, 0}};
+    CGfxVertexDeclaration* pDeclaration = nullptr;
+    ASSERT_EQ(m_pDevice->CreateVertexDeclaration(arrElements, 2, &pDeclaration), GFX_OK);
+    CGfxShader* pVertex = nullptr;
+    ASSERT_EQ(m_pDevice->CreateVertexShader("vs_2_0\ndef c11, -1.0, 1.0, 0.5, 1.0\ndcl_position v0\ndcl_color v1\n"
+                                            "mad r0.xy, v0.xy, c10.xy, c11.xy\nmov r0.zw, c11.zw\nmov oPos, r0\n"
+                                            "mov oD0, v1\n",
+                                            &pVertex),
+              GFX_OK);
+    const float arrScale[4] = {2.0f / float(WIDTH), -2.0f / float(HEIGHT), 0, 0};
+    m_pDevice->SetVertexShaderConstantF(10, arrScale, 1);
+    // The left half only, in blue.
+    const SVertex arrQuad[4] = {{0, 0, 0, 1, 0xFF0000FF}, {16, 0, 0, 1, 0xFF0000FF}, {0, 16, 0, 1, 0xFF0000FF},
+                                {16, 16, 0, 1, 0xFF0000FF}};
+    m_pDevice->Clear(GFXCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    m_pDevice->BeginScene();
+    m_pDevice->SetVertexDeclaration(pDeclaration);
+    m_pDevice->SetVertexShader(pVertex);
+    EXPECT_EQ(m_pDevice->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, arrQuad, sizeof(SVertex)), GFX_OK);
+    m_pDevice->SetVertexShader(nullptr);
+    m_pDevice->EndScene();
+    EXPECT_EQ(BackBufferPixel(4, 8), 0x0000FFu);
+    EXPECT_EQ(BackBufferPixel(24, 8), 0x000000u);
+    pVertex->Release();
+    pDeclaration->Release();
+}
+
+TEST_F(CGlDeviceTest, OcclusionQueriesCountTheSamplesThatPassTheDepthTest)
+{
+    CGfxQuery* pQuery = nullptr;
+    ASSERT_EQ(m_pDevice->CreateQuery(&pQuery), GFX_OK);
+    m_pDevice->Clear(GFXCLEAR_TARGET | GFXCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    m_pDevice->BeginScene();
+    m_pDevice->SetRenderState(GFXRS_ZENABLE, 1);
+    m_pDevice->SetRenderState(GFXRS_ZWRITEENABLE, 1);
+    m_pDevice->SetRenderState(GFXRS_ZFUNC, GFXCMP_LESSEQUAL);
+    // A near quad over the left half hides half of the far quad counted below.
+    DrawColoredRect(0, 0, 16, 16, 0xFFFFFFFF, 0.1f);
+    uint32_t nSamples = 0;
+    EXPECT_EQ(m_pDevice->GetQueryData(pQuery, nSamples), 1);  // never issued
+    ASSERT_EQ(m_pDevice->IssueQuery(pQuery, false), GFX_OK);
+    DrawColoredRect(0, 0, 32, 16, 0xFFFF0000, 0.9f);
+    ASSERT_EQ(m_pDevice->IssueQuery(pQuery, true), GFX_OK);
+    m_pDevice->EndScene();
+    GfxResult nResult = 1;
+    while ((nResult = m_pDevice->GetQueryData(pQuery, nSamples)) == 1) {
+    }
+    EXPECT_EQ(nResult, GFX_OK);
+    EXPECT_EQ(nSamples, 16u * 16u);
+    pQuery->Release();
+}
+
 } // namespace
 
 namespace {

@@ -21,6 +21,12 @@ class CQuadRecorder : public CParticlesRenderer {
 public:
     CQuadRecorder() { SetParticlesRenderer(this); }
     ~CQuadRecorder() override { SetParticlesRenderer(nullptr); }
+    void AddQuad(const SParticleQuad& quad) override { m_arrQuads.push_back(quad); }
+    const std::vector<SParticleQuad>& GetQuads() const { return m_arrQuads; }
+    void Reset() { m_arrQuads.clear(); }
+
+private:
+    std::vector<SParticleQuad> m_arrQuads;
 };
 
 TEST(ParticleDrawTest, TablesAreReadAtTheAgeWithinTheirSamples)
