@@ -68,13 +68,6 @@ void CObjectCellGrid::Free()
     m_nWidth = m_nHeight = 0;
 }
 
-void CObjectCellGrid::Swap(CObjectCellGrid& other)
-{
-    std::swap(m_nWidth, other.m_nWidth);
-    std::swap(m_nHeight, other.m_nHeight);
-    std::swap(m_pLists, other.m_pLists);
-}
-
 CObjectsList* CObjectCellGrid::GetCell(int x, int y) const
 {
     if (!m_pLists || x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight)
@@ -148,6 +141,7 @@ CWorld::~CWorld()
             parked->ReleaseEntity(0);
     }
     m_arrParkedObjects.RemoveAll();
+    m_arrUnreadableObjects.clear();
     DestroyTrailControls();
     ReleaseLevelTerrain();
     FreeLoadedData();
@@ -162,7 +156,6 @@ void CWorld::FreeLoadedData()
 {
     m_mapObjectMarkers.clear();
     m_arrObjectsLists.Free();
-    m_arrUnreadableCells.Free();
     m_terrain = SLevelTerrainBlock();
 }
 
@@ -359,12 +352,16 @@ int CWorld::ReadLevelBody(CSArchive& archive, bool bFull)
         REPORT_ERROR("Saved level %s: its level file cannot be read; the level stays unloaded",
                      m_strFileName.GetText());
         // Objects that other parts of the save hold outlive the cells: they no longer count as linked.
-        VisitObjectsOnce([](CStoreable* pObject, void*) { pObject->SetFlags(pObject->GetFlags() & ~OBJECT_FLAG_LINKED); },
-                         nullptr);
+        // Those only the cells hold stay until the next turn, as the rest of the save may refer to them.
+        VisitObjectsOnce(
+            [](CStoreable* pObject, void* pContext) {
+                pObject->SetFlags(pObject->GetFlags() & ~OBJECT_FLAG_LINKED);
+                if (pObject->GetRefCount() == 1)
+                    static_cast<std::vector<CRef<CStoreable>>*>(pContext)->emplace_back().Share(pObject);
+            },
+            &m_arrUnreadableObjects);
         m_bFullyLoaded = 0;
-        m_arrUnreadableCells.Swap(m_arrObjectsLists);
-        m_arrObjectsLists.Free();
-        m_terrain = SLevelTerrainBlock();
+        FreeLoadedData();
     }
     return 1;
 }

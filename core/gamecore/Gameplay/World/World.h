@@ -8,6 +8,7 @@
 // every 64 units (4 per square side), footprint squares every 32 units (8 per square side).
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "enginecore/StdLib/Array.h"
 #include "enginecore/StdLib/BitArray2.h"
@@ -98,7 +99,6 @@ public:
     // Replaces the grid by nWidth x nHeight empty lists (the old lists release their objects).
     bool SetSize(int nWidth, int nHeight);
     void Free();
-    void Swap(CObjectCellGrid& other);
 
     int GetWidth() const { return m_nWidth; }
     int GetHeight() const { return m_nHeight; }
@@ -439,9 +439,9 @@ private:
     // The terrain tables, as the level file's terrain block holds them.
     SLevelTerrainBlock m_terrain;
     CObjectCellGrid m_arrObjectsLists;
-    // The cells of a saved level whose file could not be read. The archive that read them may still
-    // resolve later references to their objects, so they are let go at the next turn, not at once.
-    CObjectCellGrid m_arrUnreadableCells;
+    // Objects of a saved level whose file could not be read that only its cells held. The archive that
+    // read them may still resolve later references to them, so they are let go at the next turn.
+    std::vector<CRef<CStoreable>> m_arrUnreadableObjects;
     SLevelRect m_rcUpdate;
     int32_t m_nCellsX = 0, m_nCellsY = 0;
     int32_t m_nSquares32X = 0, m_nSquares32Y = 0;

@@ -43,7 +43,7 @@ void SetLevelScriptTick(LevelScriptTickFn pfnTick)
 void CWorld::UpdateTurn()
 {
     m_nUpdatedObjects = 0;
-    m_arrUnreadableCells.Free();
+    m_arrUnreadableObjects.clear();
     if (!m_bFullyLoaded)
         return;
     ++m_nTurn;
