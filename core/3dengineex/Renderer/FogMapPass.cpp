@@ -63,17 +63,7 @@ int AppendFogQuads(const std::vector<STerrainNode*>& arrNodes, const c_VECTOR& v
 
 bool c_RENDERER::BindFogMap()
 {
-    c_D3DINTERFACE& owner = *GetD3DInterface();
-    if (!m_pFogMap || owner.SetRenderTarget(m_pFogMap->m_pSurface) != GFX_OK ||
-        owner.SetDepthStencilSurface(nullptr) != GFX_OK) {
-        REPORT_ERROR(nullptr);
-        return false;
-    }
-    ApplyDefaultRenderStates();
-    owner.SetRenderState(GFXRS_CULLMODE, GFXCULL_NONE);
-    owner.SetRenderState(GFXRS_ZENABLE, 0);
-    owner.GetDevice()->Clear(GFXCLEAR_TARGET, 0, 1.0f, 0);
-    return true;
+    return BindTopDownMapTarget(m_pFogMap, 0);
 }
 
 void c_RENDERER::ClearFogMapOnce()

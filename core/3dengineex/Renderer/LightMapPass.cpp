@@ -268,17 +268,7 @@ c_D3DTEXTURE* c_RENDERER::SystemTexture(c_D3DTEXTURE*& pSlot, const char* szName
 
 bool c_RENDERER::BindLightMap()
 {
-    c_D3DINTERFACE& owner = *GetD3DInterface();
-    if (!m_pLightMap || owner.SetRenderTarget(m_pLightMap->m_pSurface) != GFX_OK ||
-        owner.SetDepthStencilSurface(nullptr) != GFX_OK) {
-        REPORT_ERROR(nullptr);
-        return false;
-    }
-    ApplyDefaultRenderStates();
-    owner.SetRenderState(GFXRS_CULLMODE, GFXCULL_NONE);
-    owner.SetRenderState(GFXRS_ZENABLE, 0);
-    owner.GetDevice()->Clear(GFXCLEAR_TARGET, 0xFF000000, 1.0f, 0);
-    return true;
+    return BindTopDownMapTarget(m_pLightMap, 0xFF000000);
 }
 
 bool c_RENDERER::DrawLightMapVertices(int nTechnique, c_D3DTEXTURE* pSpot, c_D3DTEXTURE* pOmni)

@@ -1,7 +1,11 @@
 #include "3dengineex/Renderer/TopDownMaps.h"
 
 #include "3dengineex/D3DInterface/D3DEffects.h"
+#include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/D3DInterface/D3DTexture.h"
+#include "3dengineex/D3DInterface/DefaultRenderStates.h"
 #include "3dengineex/Level/LevelTerrain.h"
+#include "enginecore/Misc/ErrorReport.h"
 
 #include <algorithm>
 
@@ -62,4 +66,18 @@ SBoundingBox TerrainNodesBox(const std::vector<STerrainNode*>& arrNodes, const c
 c_VECTOR MapAreaOf(const SBoundingBox& box)
 {
     return {box.vMin.x, box.vMin.y, 1.0f / (box.vMax.x - box.vMin.x), 1.0f / (box.vMax.y - box.vMin.y)};
+}
+
+bool BindTopDownMapTarget(c_D3DTEXTURE* pTarget, uint32_t nClearColour)
+{
+    c_D3DINTERFACE& owner = *GetD3DInterface();
+    if (!pTarget || owner.SetRenderTarget(pTarget->m_pSurface) != GFX_OK || owner.SetDepthStencilSurface(nullptr) != GFX_OK) {
+        REPORT_ERROR(nullptr);
+        return false;
+    }
+    ApplyDefaultRenderStates();
+    owner.SetRenderState(GFXRS_CULLMODE, GFXCULL_NONE);
+    owner.SetRenderState(GFXRS_ZENABLE, 0);
+    owner.GetDevice()->Clear(GFXCLEAR_TARGET, nClearColour, 1.0f, 0);
+    return true;
 }

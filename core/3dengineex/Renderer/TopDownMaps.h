@@ -8,6 +8,7 @@
 #include <vector>
 
 struct SEffectHolder;
+class c_D3DTEXTURE;
 struct STerrainNode;
 
 // The world box (x and y) of the big nodes whose squared distance to vPoint is at most nLimit (every node
@@ -15,6 +16,9 @@ struct STerrainNode;
 SBoundingBox TerrainNodesBox(const std::vector<STerrainNode*>& arrNodes, const c_VECTOR& vPoint, int64_t nLimit);
 // (min x, min y, 1 / width, 1 / height) of a box.
 c_VECTOR MapAreaOf(const SBoundingBox& box);
+// Makes the map texture the render target, without depth, with the map passes' states (default states,
+// no culling, no depth test), cleared to the colour; false (reported) when it cannot be bound.
+bool BindTopDownMapTarget(c_D3DTEXTURE* pTarget, uint32_t nClearColour);
 
 enum ELightGenTechnique { LT_MAIN, LT_FOG, LT_LAVA, LT_BORDER, LT_AMBIENT, LT_COUNT };
 
