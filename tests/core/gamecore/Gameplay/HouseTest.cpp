@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LoadedLevelTest.h"
+#include "StoreableBytes.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/Buffer.h"
@@ -146,39 +147,6 @@ TEST_F(CHouseTest, AUnitWalkingInLinksToTheBuildingsRootAndLeavesIt)
     EXPECT_EQ(pUnit->GetHouse(), nullptr);
 }
 
-std::vector<uint8_t> StoreObject(CStoreable& object)
-{
-    uint8_t* pData = nullptr;
-    int nSize = 0;
-    {
-        CSArchiveOnStream archive(new CSBuffer(&pData, &nSize, STREAM_WRITE));
-        archive.WriteObjectRef(&object);
-        archive.Close();
-    }
-    std::vector<uint8_t> arrBytes(pData, pData + nSize);
-    ThreadFree(pData);
-    return arrBytes;
-}
-
-CRef<CStoreable> LoadObject(const std::vector<uint8_t>& arrBytes)
-{
-    uint8_t* pData = static_cast<uint8_t*>(ThreadAlloc(arrBytes.size()));
-    std::memcpy(pData, arrBytes.data(), arrBytes.size());
-    int nSize = static_cast<int>(arrBytes.size());
-    CSObject* pObject = nullptr;
-    bool bOk = false;
-    {
-        CSArchiveOnStream archive(new CSBuffer(&pData, &nSize, STREAM_READ));
-        archive.ReadObjectRef(pObject, CLASS_ID_STOREABLE);
-        bOk = archive.IsOk();
-    }
-    ThreadFree(pData);
-    CRef<CStoreable> loaded;
-    loaded.Attach(dynamic_cast<CStoreable*>(pObject));
-    if (!bOk)
-        loaded.Release();
-    return loaded;
-}
 
 TEST_F(CHouseTest, TheBuildingComesBackFromTheStoredFormWithoutProbing)
 {

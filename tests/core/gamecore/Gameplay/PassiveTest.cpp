@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LoadedLevelTest.h"
+#include "StoreableBytes.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/StdLib/Archive.h"
@@ -288,39 +289,6 @@ TEST_F(CPassiveTest, ANightLampIsLitAtNightAndUnlitByDay)
 namespace {
 
 // An object written as an archive's object and read back (null when the archive failed).
-std::vector<uint8_t> StoreObject(CStoreable& object)
-{
-    uint8_t* pData = nullptr;
-    int nSize = 0;
-    {
-        CSArchiveOnStream archive(new CSBuffer(&pData, &nSize, STREAM_WRITE));
-        archive.WriteObjectRef(&object);
-        archive.Close();
-    }
-    std::vector<uint8_t> arrBytes(pData, pData + nSize);
-    ThreadFree(pData);
-    return arrBytes;
-}
-
-CRef<CStoreable> LoadObject(std::vector<uint8_t> arrBytes)
-{
-    uint8_t* pData = static_cast<uint8_t*>(ThreadAlloc(arrBytes.size()));
-    std::memcpy(pData, arrBytes.data(), arrBytes.size());
-    int nSize = static_cast<int>(arrBytes.size());
-    CSObject* pObject = nullptr;
-    bool bOk = false;
-    {
-        CSArchiveOnStream archive(new CSBuffer(&pData, &nSize, STREAM_READ));
-        archive.ReadObjectRef(pObject, CLASS_ID_STOREABLE);
-        bOk = archive.IsOk();
-    }
-    ThreadFree(pData);
-    CRef<CStoreable> loaded;
-    loaded.Attach(dynamic_cast<CStoreable*>(pObject));
-    if (!bOk)
-        loaded.Release();
-    return loaded;
-}
 
 } // namespace
 
