@@ -1,6 +1,7 @@
 #include "enginecore/Misc/SystemInfo.h"
 
 #include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/StdLib/StringA.h"
 #include "platform/registry/RegistryStore.h"
@@ -8,10 +9,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -45,14 +49,21 @@ bool RegisterSystemConsoleVariables()
 constexpr char kInstanceLockName[] = "Quellmoor";
 int s_nInstanceLockFd = -1;
 
+bool IsFolder(const char* szPath)
+{
+    struct stat info {};
+    return stat(szPath, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 // The runtime folder belongs to the user; the temporary folder is shared by every user of the machine,
-// so there the lock's name carries the user id (one user's lock never stops another user's game).
+// so there the lock's name carries the user id (one user's lock never stops another user's game). A
+// runtime folder named but gone (its login session ended) counts as none.
 std::string InstanceLockPath(const char* szFolder)
 {
     if (szFolder != nullptr && szFolder[0] != 0)
         return std::string(szFolder) + "/" + kInstanceLockName;
     const char* szRuntime = std::getenv("XDG_RUNTIME_DIR");
-    if (szRuntime != nullptr && szRuntime[0] == '/')
+    if (szRuntime != nullptr && szRuntime[0] == '/' && IsFolder(szRuntime))
         return std::string(szRuntime) + "/" + kInstanceLockName;
     const char* szTemp = std::getenv("TMPDIR");
     const std::string strTemp = (szTemp != nullptr && szTemp[0] == '/') ? szTemp : "/tmp";
@@ -116,8 +127,11 @@ bool AcquireSingleInstance(const char* szFolder)
         return false;
     const std::string strPath = InstanceLockPath(szFolder);
     const int fd = open(strPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
+    if (fd < 0) {
+        // Not another copy's doing: say what failed, so the refusal that follows is not misread.
+        REPORT_ERROR("Cannot open the instance lock %s: %s", strPath.c_str(), std::strerror(errno));
         return false;
+    }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         close(fd);
         return false;

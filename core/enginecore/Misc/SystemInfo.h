@@ -36,7 +36,7 @@ void KeepSystemAwake();
 
 // Takes the user's exclusive lock file: "Quellmoor" in szFolder (null: $XDG_RUNTIME_DIR), else
 // "Quellmoor-<user id>" in the temporary folder; false when another process (or an earlier acquire)
-// holds it. The lock lives until released or until the process ends.
+// holds it, or (reported) when the lock file cannot be opened. The lock lives until released or until the process ends.
 bool AcquireSingleInstance(const char* szFolder = nullptr);
 void ReleaseSingleInstance();
 // Start-up's guard: a second instance ends at once, silently, with a non-zero exit code.

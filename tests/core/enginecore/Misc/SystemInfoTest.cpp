@@ -3,6 +3,7 @@
 #include "enginecore/StdLib/StringA.h"
 #include "platform/registry/RegistryStore.h"
 
+#include "common/ErrorCapture.h"
 #include "common/ScopedEnv.h"
 #include "common/TempDir.h"
 
@@ -90,6 +91,24 @@ TEST(SystemInfo, WithoutARuntimeFolderTheLockInTheTemporaryFolderIsTheUsers)
     ASSERT_TRUE(AcquireSingleInstance());
     EXPECT_TRUE(std::filesystem::exists(dir.File("Quellmoor-" + std::to_string(getuid()))));
     ReleaseSingleInstance();
+}
+
+TEST(SystemInfo, ARuntimeFolderThatIsGoneFallsBackToTheTemporaryFolder)
+{
+    CTempDir dir;
+    CScopedEnv runtime("XDG_RUNTIME_DIR", dir.File("ended-session").c_str());
+    CScopedEnv temp("TMPDIR", dir.Path().c_str());
+    ASSERT_TRUE(AcquireSingleInstance());
+    EXPECT_TRUE(std::filesystem::exists(dir.File("Quellmoor-" + std::to_string(getuid()))));
+    ReleaseSingleInstance();
+}
+
+TEST(SystemInfo, ALockFileThatCannotBeOpenedIsReportedAsSuch)
+{
+    CTempDir dir;
+    CErrorCapture errors;
+    EXPECT_FALSE(AcquireSingleInstance(dir.File("missing").c_str()));
+    EXPECT_TRUE(errors.Contains("Cannot open the instance lock"));
 }
 
 TEST(SystemInfoDeathTest, SecondInstanceEndsWithFailure)
