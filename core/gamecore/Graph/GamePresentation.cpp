@@ -10,6 +10,7 @@
 #include "3dengineex/Renderer/RendererModules.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/ResourceSystem/VfsPath.h"
+#include "gamecore/Graph/AsyncTexLoader.h"
 #include "gamecore/Graph/CameraTrack.h"
 #include "gamecore/Graph/ConversationPlayer.h"
 #include "gamecore/Graph/CutsceneData.h"
@@ -185,9 +186,9 @@ public:
         return stats;
     }
 
-    void StopAsyncTextureLoading() override {}
-    void FlushAsyncTextureRequests() override {}
-    void CollectLoadedTextures() override {}
+    void StopAsyncTextureLoading() override { ::StopAsyncTextureLoading(); }
+    void FlushAsyncTextureRequests() override { ::FlushAsyncTextureRequests(); }
+    void CollectLoadedTextures() override { ::CollectLoadedTextures(); }
     void TickChatDialog() override {}
     void TickConversation() override { ::TickConversation(); }
     CTranslator::CDialogLines& GetCurrentConversationLines() override { return GetConversationLines(); }
