@@ -12,6 +12,7 @@
 #include "enginecore/ResourceSystem/VfsPath.h"
 #include "gamecore/Graph/AsyncTexLoader.h"
 #include "gamecore/Graph/CameraTrack.h"
+#include "gamecore/Graph/ChatDialogs.h"
 #include "gamecore/Graph/ConversationPlayer.h"
 #include "gamecore/Graph/CutsceneData.h"
 #include "gamecore/Graph/DayState.h"
@@ -165,6 +166,7 @@ public:
     {
         ::ResetPresentationState();
         ResetConversation();
+        ResetChatDialogs();
     }
 
     void RenderGameFrame() override { ::RenderGameFrame(); }
@@ -193,7 +195,7 @@ public:
     void TickConversation() override { ::TickConversation(); }
     CTranslator::CDialogLines& GetCurrentConversationLines() override { return GetConversationLines(); }
     void UpdateConversation() override { ::UpdateConversation(); }
-    void UpdateChatDialogs() override {}
+    void UpdateChatDialogs() override { ::UpdateChatDialogs(); }
     // The hero camera is not built: the map camera looks at what the game gives it to follow, unless a
     // camera track has the camera.
     void UpdateCameraInput() override
