@@ -295,6 +295,18 @@ void SetChatSpeaker(const CChatDialogInfo& chat, CStoreable* pSpeaker, int nBody
     }
 }
 
+void DropChatParticipants(bool (*pfnLeaves)(CStoreable* pUnit, const void* pContext), const void* pContext)
+{
+    for (CChatDialogInfo& chat : State().arrChats) {
+        for (SChatParticipant& participant : chat.m_aParticipants) {
+            if (participant.m_pUnit && pfnLeaves(participant.m_pUnit, pContext))
+                ReplaceHeldObject(participant.m_pUnit, nullptr);
+        }
+        if (chat.m_pSpeaker && pfnLeaves(chat.m_pSpeaker, pContext))
+            ReplaceHeldObject(chat.m_pSpeaker, nullptr);
+    }
+}
+
 bool TakeChatEnd(int32_t nScriptObject, int32_t nUserValue)
 {
     auto& mapOpenEnds = State().mapOpenEnds;

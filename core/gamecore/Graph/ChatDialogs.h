@@ -69,6 +69,10 @@ bool UpdateChatDialog(CChatDialogInfo& chat);
 void ReleaseChatParticipants(const CChatDialogInfo& chat);
 void SetChatSpeaker(const CChatDialogInfo& chat, CStoreable* pSpeaker, int nBody, int nHead);
 
+// A level goes: every chat lets go of the participants (and the speaker) for which pfnLeaves answers true.
+// The chats stay and end by their own rules.
+void DropChatParticipants(bool (*pfnLeaves)(CStoreable* pUnit, const void* pContext), const void* pContext);
+
 // Command 173 arrives from every peer that played the chat: true (once for each chat started with this
 // script object and value) when such a chat was started and not yet answered, so a forged or repeated
 // end raises nothing.

@@ -175,6 +175,25 @@ TEST_F(ChatDialogs, ANewerChatTakesTheSpeakerAndTheOlderChatMovesOnAtOnce)
     EXPECT_EQ(GetChatDialogs()[0].m_pSpeaker, HERO);
 }
 
+TEST_F(ChatDialogs, AnUnloadedLevelTakesItsUnitsOutAndTheirNextLineEndsTheChat)
+{
+    Play("Greeting", 1);
+    UpdateAt(1000);
+    DropChatParticipants([](CStoreable* pUnit, const void* pGone) { return pUnit == pGone; }, HERO);
+    const CChatDialogInfo& chat = GetChatDialogs()[0];
+    EXPECT_EQ(chat.m_aParticipants[0].m_pUnit, nullptr);
+    EXPECT_EQ(chat.m_pSpeaker, KNIGHT);
+    EXPECT_EQ(m_host.m_mapHolds[HERO], 0);
+    TakeCommands();
+
+    // The hero's line cannot be spoken: the knight is let go and the script told.
+    UpdateAt(3000);
+    EXPECT_EQ(GetChatDialogs().GetSize(), 0);
+    EXPECT_EQ(TakeCommands(), (Commands{{COMMAND_CONVERSATION_LEAVE, KNIGHT},
+                                        {COMMAND_CHAT_RELEASE, KNIGHT},
+                                        {COMMAND_CHAT_END, nullptr}}));
+}
+
 TEST_F(ChatDialogs, AVoiceFarFromTheCurrentLevelIsSilentButKeepsItsLength)
 {
     m_host.m_mapFar[KNIGHT] = true;
