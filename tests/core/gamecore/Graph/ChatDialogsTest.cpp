@@ -2,16 +2,14 @@
 
 #include "common/ArchiveBytes.h"
 #include "common/ErrorCapture.h"
-#include "core/enginecore/ResourceSystem/VfsTestFixture.h"
 #include "enginecore/Misc/CrtRandom.h"
 #include "gamecore/Graph/ConversationPlayer.h"
+#include "DialogLines.h"
 #include "PresentationTestHost.h"
-#include "tools/lib/LanguageFileWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <initializer_list>
 
 namespace {
@@ -24,45 +22,26 @@ CStoreable* const SMITH = reinterpret_cast<CStoreable*>(0x4000);
 constexpr int32_t SCRIPT_OBJECT = 77;
 constexpr int32_t USER_VALUE = 5;
 
-CTranslator::SDialogText Line(int32_t nSpeaker, const char* szVoice, std::initializer_list<int> next, uint32_t nEvents)
+// A line of the chat tests: no text to show, body animation 3.
+CTranslator::SDialogText ChatLine(int32_t nSpeaker, const char* szVoice, std::initializer_list<int> next,
+                                  uint32_t nEvents)
 {
-    CTranslator::SDialogText line;
-    line.m_nSpeaker = nSpeaker;
-    line.m_strTextKey = "translateLine";
-    line.m_strWave = szVoice;
-    for (int n : next)
-        line.m_arrNextLines.Add(n);
-    line.m_nEndEvents = nEvents;
-    line.m_nBodyAnimation = 3;
-    line.m_nHeadAnimation = 4;
-    return line;
+    return Line(nSpeaker, "translateLine", szVoice, next, nEvents);
 }
 
-CTranslator::CDialogLines Lines(std::initializer_list<CTranslator::SDialogText> lines)
-{
-    CTranslator::CDialogLines arr;
-    for (const CTranslator::SDialogText& line : lines)
-        arr.Add(line);
-    return arr;
-}
-
-class ChatDialogs : public CVfsTest {
+class ChatDialogs : public CDialogTest {
 protected:
     void SetUp() override
     {
-        CVfsTest::SetUp();
-        CTranslator::FreeTables();
-        std::filesystem::create_directories(m_dir.Path() / "data/Language");
+        CDialogTest::SetUp();
         CLanguageFileWriter writer;
         // The knight greets (voiced, 2 s), the hero answers (silent) and the chat ends.
-        writer.AddDialog("Greeting", Lines({Line(2, "Voice_Hello", {1}, 0), Line(1, "", {}, 0)}));
+        writer.AddDialog("Greeting", Lines({ChatLine(2, "Voice_Hello", {1}, 0), ChatLine(1, "", {}, 0)}));
         // Line 0 branches to line 3 or ends (entry -5, counting while line 5 is enabled); line 5 carries
         // event 8.
-        writer.AddDialog("Branch", Lines({Line(2, "", {3, -5}, 0), Line(1, "", {}, 0), Line(1, "", {}, 0),
-                                          Line(1, "", {}, 0), Line(1, "", {}, 0), Line(1, "", {}, 8)}));
-        ASSERT_TRUE(writer.WriteFile(Host("data/Language/English.lan")));
-        Mount(Vfs("data"));
-        ASSERT_EQ(CTranslator::LoadLanguage(), 1);
+        writer.AddDialog("Branch", Lines({ChatLine(2, "", {3, -5}, 0), ChatLine(1, "", {}, 0), ChatLine(1, "", {}, 0),
+                                          ChatLine(1, "", {}, 0), ChatLine(1, "", {}, 0), ChatLine(1, "", {}, 8)}));
+        MountDialogs(writer);
         for (CStoreable* pUnit : {HERO, KNIGHT, GUARD, SMITH})
             m_host.m_mapUnits[pUnit] = CONVERSATION_UNIT | CONVERSATION_ALIVE;
     }
@@ -71,8 +50,7 @@ protected:
         ResetChatDialogs();
         for (const auto& [pObject, nHolds] : m_host.m_mapHolds)
             EXPECT_EQ(nHolds, 0) << "references left on " << pObject;
-        CTranslator::FreeTables();
-        CVfsTest::TearDown();
+        CDialogTest::TearDown();
     }
     void Play(const char* szKey, int32_t nSeed, uint32_t nDisabled = 0, CStoreable* pFirst = HERO,
               CStoreable* pSecond = KNIGHT)
