@@ -2,14 +2,17 @@
 // the language data between the local hero (participant 1) and the living unit nearest to it
 // (participant 2), as the campaign natives start conversations: recorded in the local player's interface
 // first, then played with the given dialog flags (the plain ones when none are given).
-// "Game.SkipConversationLine" ends the current line as the skip key does. Both register themselves at
-// program start; main thread only.
+// "Game.SkipConversationLine" ends the current line as the skip key does. "Game.PlayChat <dialog key>"
+// starts a background chat between the same two (the hero first), numbered by a count of chat starts
+// as the campaign natives number theirs; its end reports to no script object. All register themselves
+// at program start; main thread only.
 #include "enginecore/Misc/Console.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/ChatDialogs.h"
 #include "gamecore/Graph/ConversationPlayer.h"
 #include "gamecore/Interface/PlayerInterface.h"
 #include "gamecore/Session/Session.h"
@@ -38,24 +41,40 @@ void FindNearestUnit(CStoreable* pObject, void* pContext)
     }
 }
 
+// The local hero and the living unit nearest to it; false when the game has no such pair.
+bool FindHeroAndNearestUnit(SNearestUnit& search)
+{
+    CPlayer* pLocal = GetLocalPlayer();
+    search.pHero = pLocal ? pLocal->GetHero() : nullptr;
+    if (!GetSession().m_bGameRunning || !search.pHero || !search.pHero->GetLevel() || !pLocal->GetInterface())
+        return false;
+    search.pHero->GetLevel()->VisitObjectsOnce(FindNearestUnit, &search);
+    return search.pFound != nullptr;
+}
+
 int CmdPlayConversation(const char* szArguments)
 {
     char szName[64] = "";
     int nFlags = DIALOG_FLAGS_PLAIN;
-    if (!szArguments || std::sscanf(szArguments, "%63s %i", szName, &nFlags) < 1)
-        return 0;
-    CPlayer* pLocal = GetLocalPlayer();
-    CStoreable* pHero = pLocal ? pLocal->GetHero() : nullptr;
-    if (!GetSession().m_bGameRunning || !pHero || !pHero->GetLevel() || !pLocal->GetInterface())
-        return 0;
     SNearestUnit search;
-    search.pHero = pHero;
-    pHero->GetLevel()->VisitObjectsOnce(FindNearestUnit, &search);
-    if (!search.pFound)
+    if (!szArguments || std::sscanf(szArguments, "%63s %i", szName, &nFlags) < 1 || !FindHeroAndNearestUnit(search))
         return 0;
-    pLocal->GetInterface()->BeginConversation();
+    CStoreable* pHero = search.pHero;
+    GetLocalPlayer()->GetInterface()->BeginConversation();
     const SConversationParticipant participants[CONVERSATION_PARTICIPANTS] = {{1, pHero}, {2, search.pFound}};
     PlayDialog(szName, nFlags, 0, 0, 0, 0, participants);
+    return 1;
+}
+
+int CmdPlayChat(const char* szArguments)
+{
+    static int32_t s_nChatsStarted = 0;
+    char szName[64] = "";
+    SNearestUnit search;
+    if (!szArguments || std::sscanf(szArguments, "%63s", szName) < 1 || !FindHeroAndNearestUnit(search))
+        return 0;
+    const SChatParticipant participants[CHAT_PARTICIPANTS] = {{1, search.pHero}, {2, search.pFound}};
+    PlayChatDialog(++s_nChatsStarted, search.pHero->GetLevel()->GetLevelNumber(), -1, 0, 0, szName, participants);
     return 1;
 }
 
@@ -66,10 +85,11 @@ int CmdSkipConversationLine()
 
 bool RegisterConversationCommand()
 {
-    CConsoleCmd cmds[2];
+    CConsoleCmd cmds[3];
     cmds[0].InitIntFuncString("Game.PlayConversation", CmdPlayConversation);
     cmds[1].InitIntFuncNoArg("Game.SkipConversationLine", CmdSkipConversationLine);
-    return GetConsole().RegisterTable(cmds, 2);
+    cmds[2].InitIntFuncString("Game.PlayChat", CmdPlayChat);
+    return GetConsole().RegisterTable(cmds, 3);
 }
 
 [[maybe_unused]] const bool s_bRegistered = RegisterConversationCommand();

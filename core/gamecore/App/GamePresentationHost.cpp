@@ -367,6 +367,36 @@ void CGamePresentationHost::PlayObjectSound(CStoreable* pObject, const char* szC
     pWave->Release();
 }
 
+void CGamePresentationHost::StopSound(const char* szCue)
+{
+    if (CWave* pWave = CreateWave(szCue, 0)) {
+        XACT::StopWave(pWave);
+        pWave->Release();
+    }
+}
+
+bool CGamePresentationHost::IsNearCurrentLevel(CStoreable* pObject)
+{
+    const CWorld* pCurrent = GetCurrentLevel();
+    return pObject && pCurrent && pObject->GetLevel() && pObject->GetLevel()->IsSelfOrNeighbourOf(pCurrent);
+}
+
+void CGamePresentationHost::StoreObjectRef(CSArchive& archive, CStoreable* pObject)
+{
+    archive.WriteObjectRef(pObject);
+}
+
+CStoreable* CGamePresentationHost::LoadObjectRef(CSArchive& archive)
+{
+    CSObject* pObject = nullptr;
+    archive.ReadObjectRef(pObject, CLASS_ID_STOREABLE);
+    auto* pStoreable = static_cast<CStoreable*>(pObject);
+    // A reference that created its object hands over the creation reference; else one is taken here.
+    if (pStoreable && !archive.LastRefCreatedObject())
+        pStoreable->AddRef();
+    return pStoreable;
+}
+
 bool CGamePresentationHost::ShowsHitNumbers()
 {
     return GetCurrentSettings().m_nShowHitInfo != 0;

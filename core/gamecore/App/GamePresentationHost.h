@@ -28,6 +28,10 @@ public:
     void IssueLocalCommand(int nType, CStoreable* pTarget, int nWord1, int nWord2, int nValue) override;
     uint32_t GetMilliseconds() override;
     void PlayObjectSound(CStoreable* pObject, const char* szCue, int nNear, int nFar) override;
+    void StopSound(const char* szCue) override;
+    bool IsNearCurrentLevel(CStoreable* pObject) override;
+    void StoreObjectRef(CSArchive& archive, CStoreable* pObject) override;
+    CStoreable* LoadObjectRef(CSArchive& archive) override;
     bool ShowsHitNumbers() override;
     bool DrawInterfaceText(const CSStringW& strText, int nFont, float x, float y, float fDepth, float fW, int nSize,
                            uint32_t nShadowColour, int nAlpha, int arrRect[4]) override;

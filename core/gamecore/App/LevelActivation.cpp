@@ -6,6 +6,7 @@
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/ChatDialogs.h"
 
 #include <vector>
 
@@ -88,6 +89,12 @@ void LimitActiveLevels(std::vector<SLevelMarks>& arrMarks, CWorld* pLevel, const
     }
 }
 
+// Chats let go of the units of a level that unloads.
+bool IsInLevel(CStoreable* pUnit, const void* pLevel)
+{
+    return pUnit->GetLevel() == pLevel;
+}
+
 } // namespace
 
 int UpdateActiveLevels(CWorld* pLevel, const CSPoint3D& position)
@@ -125,6 +132,7 @@ int UpdateActiveLevels(CWorld* pLevel, const CSPoint3D& position)
             continue;
         if (marks.pLevel == GetCurrentLevel())
             SetCurrentLevel(nullptr);
+        DropChatParticipants(IsInLevel, marks.pLevel);
         marks.pLevel->UnloadLevelData();
         ++nChanged;
     }

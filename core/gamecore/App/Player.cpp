@@ -7,7 +7,9 @@
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/UnitOrders.h"
+#include "gamecore/Graph/ChatDialogs.h"
 #include "gamecore/Interface/PlayerInterface.h"
+#include "gamecore/ZarnoC/CampaignScriptObject.h"
 
 REGISTER_STOREABLE_CLASS(CPlayer, CLASS_ID_PLAYER);
 
@@ -104,6 +106,18 @@ void CPlayer::ExecuteTargetOrder(CCommand* pCommand)
     GetUnitOrders().IssueCommand(pTarget.Get(), pCommand, 1, 0, 0);
 }
 
+void CPlayer::EndChatDialog(int32_t nScriptObject, int32_t nUserValue)
+{
+    // Every peer that played a chat reports its end, and any peer could forge one: only the first report
+    // of a chat that was started with this script object and value reaches the script.
+    if (!TakeChatEnd(nScriptObject, nUserValue)) {
+        REPORT_ERROR("Player %d ended a chat that was not running (script object %d)", m_nSlot, nScriptObject);
+        return;
+    }
+    if (CScriptObject* pObject = FindScriptObjectByNumber(nScriptObject))
+        pObject->RaiseEvent(SCRIPT_EVENT_CHAT_ENDED, {uint32_t(nUserValue)});
+}
+
 void CPlayer::ExecutePlayerCommand(CCommand* pCommand)
 {
     switch (pCommand->GetType()) {
@@ -118,6 +132,9 @@ void CPlayer::ExecutePlayerCommand(CCommand* pCommand)
             m_pInterface->EndConversation(pCommand->GetValue());
         else
             REPORT_ERROR("Player %d ended a conversation that was not running", m_nSlot);
+        break;
+    case COMMAND_CHAT_END:
+        EndChatDialog(pCommand->GetParam(COMMAND_PARAM_X), pCommand->GetParam(COMMAND_PARAM_Y));
         break;
     default:
         break;

@@ -77,6 +77,8 @@ public:
 private:
     void ExecuteCommand(CCommand* pCommand);
     void ExecutePlayerCommand(CCommand* pCommand);
+    // Command 173: raises the chat-ended event of the script object that started the chat.
+    void EndChatDialog(int32_t nScriptObject, int32_t nUserValue);
     // A unit order goes to its target only when that unit obeys this player.
     void ExecuteTargetOrder(CCommand* pCommand);
 

@@ -5,6 +5,7 @@
 #include "gamecore/App/AviCapture.h"
 #include "gamecore/App/DebugText.h"
 #include "gamecore/App/InputCapture.h"
+#include "gamecore/Graph/AsyncTexLoader.h"
 
 #include <iterator>
 
@@ -16,7 +17,6 @@ int s_bKeysCaptureAvi = 0;
 int s_bKeysCaptureInput = 0;
 int s_nReplaySoundStartMs = 0;
 int s_nReplaySoundStopMs = 0;
-int s_nMaxTexInLoadItem = 5;
 int s_bNetworkDebugTrack = 0;
 
 namespace {
@@ -50,7 +50,7 @@ bool RegisterCaptureGroup()
 bool RegisterTextureGroup()
 {
     CConsoleCmd cmd;
-    cmd.InitIntVar("CAsyncTexLoader.MaxTexInLoadItem", &s_nMaxTexInLoadItem);
+    cmd.InitIntVar("CAsyncTexLoader.MaxTexInLoadItem", &MaxTexInLoadItem());
     return GetConsole().RegisterTable(&cmd, 1);
 }
 

@@ -13,8 +13,7 @@ extern int s_bKeysCaptureAvi;
 extern int s_bKeysCaptureInput;
 extern int s_nReplaySoundStartMs;
 extern int s_nReplaySoundStopMs;
-// Group B: most textures in one batch of the asynchronous texture loader.
-extern int s_nMaxTexInLoadItem;
+// Group B: most textures in one batch of the asynchronous texture loader (its storage is the loader's).
 // Group C: the camera's tuning values, read by its placement and follow code.
 // Group F: the debug text grid's switches and the engine's message switch (s_bEngineMessages, owned by
 // the engine's message list).

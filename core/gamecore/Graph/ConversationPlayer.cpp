@@ -52,32 +52,6 @@ IPresentationHost* Host()
     return GetPresentationHost();
 }
 
-int UnitState(CStoreable* pUnit)
-{
-    IPresentationHost* pHost = Host();
-    return pUnit && pHost ? pHost->GetConversationUnitState(pUnit) : 0;
-}
-
-bool IsLivingUnit(CStoreable* pUnit)
-{
-    const int nState = UnitState(pUnit);
-    return (nState & CONVERSATION_UNIT) && (nState & CONVERSATION_ALIVE);
-}
-
-void Hold(CStoreable* pObject, bool bHold)
-{
-    if (pObject && Host())
-        Host()->HoldObject(pObject, bHold);
-}
-
-// pSlot takes pObject: the new reference is taken before the old one goes.
-void Replace(CStoreable*& pSlot, CStoreable* pObject)
-{
-    Hold(pObject, true);
-    Hold(pSlot, false);
-    pSlot = pObject;
-}
-
 void Issue(int nType, CStoreable* pTarget, int nWord1, int nWord2, int nValue)
 {
     if (IPresentationHost* pHost = Host())
@@ -296,7 +270,7 @@ void PlayDialog(const char* szName, int nFlags, uint32_t nDisabledEvents, int r,
     s.arrCandidates.RemoveAll();
     s.bMultiChoice = 0;
     for (int i = 0; i < CONVERSATION_PARTICIPANTS; ++i) {
-        Replace(s.aParticipants[i].m_pUnit, aChosen[i].m_pUnit);
+        ReplaceHeldObject(s.aParticipants[i].m_pUnit, aChosen[i].m_pUnit);
         s.aParticipants[i].m_nId = aChosen[i].m_nId;
     }
     if (!(nFlags & DIALOG_FLAG_FADE)) {
@@ -335,9 +309,9 @@ bool CreateNextDialog(int nLine, int)
         return false;
     const CTranslator::SDialogText& first = s.arrLines[s.arrCandidates[0]];
     CStoreable* pSpeaker = ParticipantOfSpeaker(first.m_nSpeaker);
-    if (!IsLivingUnit(pSpeaker))
+    if (!IsLivingPresentedUnit(pSpeaker))
         return false;
-    const bool bHeroSpeaks = (UnitState(pSpeaker) & CONVERSATION_LOCAL_HERO) != 0;
+    const bool bHeroSpeaks = (GetPresentedUnitState(pSpeaker) & CONVERSATION_LOCAL_HERO) != 0;
     if (!bHeroSpeaks && s.arrCandidates.GetSize() > 1) {
         const int nChosen = StepRandomState(s.nRandomState) % s.arrCandidates.GetSize();
         const int nLineChosen = s.arrCandidates[nChosen];
@@ -347,7 +321,7 @@ bool CreateNextDialog(int nLine, int)
     s.bMultiChoice = bHeroSpeaks && nOffered > 1 ? 1 : 0;
     ShowLine(CSStringW());
     StopVoice();
-    Replace(s.pSpeaker, pSpeaker);
+    ReplaceHeldObject(s.pSpeaker, pSpeaker);
     const CTranslator::SDialogText& line = s.arrLines[s.arrCandidates[0]];
     if (s.bMultiChoice)
         SetConversationSpeaker(pSpeaker, CONVERSATION_CHOOSING_ANIMATION, CONVERSATION_CHOOSING_ANIMATION);
@@ -364,7 +338,7 @@ void SetConversationSpeaker(CStoreable* pSpeaker, int nBody, int nHead)
     if (pSpeaker)
         Issue(COMMAND_CONVERSATION_TALK, pSpeaker, nBody, nHead, 0);
     for (const SConversationParticipant& participant : State().aParticipants) {
-        if (participant.m_pUnit != pSpeaker && IsLivingUnit(participant.m_pUnit))
+        if (participant.m_pUnit != pSpeaker && IsLivingPresentedUnit(participant.m_pUnit))
             Issue(COMMAND_CONVERSATION_TALK, participant.m_pUnit, CONVERSATION_LISTENING_ANIMATION,
                   CONVERSATION_LISTENING_ANIMATION, 0);
     }
@@ -373,7 +347,7 @@ void SetConversationSpeaker(CStoreable* pSpeaker, int nBody, int nHead)
 void ReleaseConversationParticipants()
 {
     for (const SConversationParticipant& participant : State().aParticipants) {
-        if (IsLivingUnit(participant.m_pUnit))
+        if (IsLivingPresentedUnit(participant.m_pUnit))
             Issue(COMMAND_CONVERSATION_LEAVE, participant.m_pUnit, 0, 0, 0);
     }
 }
@@ -430,9 +404,9 @@ void UpdateConversation()
     SConversationState& s = State();
     if (s.arrCandidates.GetSize() == 0)
         return;
-    bool bGone = !IsLivingUnit(s.pSpeaker);
+    bool bGone = !IsLivingPresentedUnit(s.pSpeaker);
     for (const SConversationParticipant& participant : s.aParticipants) {
-        const int nState = UnitState(participant.m_pUnit);
+        const int nState = GetPresentedUnitState(participant.m_pUnit);
         bGone = bGone || ((nState & CONVERSATION_HERO) && !(nState & CONVERSATION_ALIVE));
     }
     if (bGone) {
@@ -474,10 +448,10 @@ void ResetConversation()
     s.nFlags = 0;
     s.anFade[0] = s.anFade[1] = s.anFade[2] = 0;
     for (SConversationParticipant& participant : s.aParticipants) {
-        Hold(participant.m_pUnit, false);
+        HoldPresentedObject(participant.m_pUnit, false);
         participant = SConversationParticipant();
     }
-    Hold(s.pSpeaker, false);
+    HoldPresentedObject(s.pSpeaker, false);
     s.pSpeaker = nullptr;
     s.nEndEvents = 0;
     s.nDisabledEvents = 0;

@@ -10,7 +10,9 @@
 #include "3dengineex/Renderer/RendererModules.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/ResourceSystem/VfsPath.h"
+#include "gamecore/Graph/AsyncTexLoader.h"
 #include "gamecore/Graph/CameraTrack.h"
+#include "gamecore/Graph/ChatDialogs.h"
 #include "gamecore/Graph/ConversationPlayer.h"
 #include "gamecore/Graph/CutsceneData.h"
 #include "gamecore/Graph/DayState.h"
@@ -164,6 +166,7 @@ public:
     {
         ::ResetPresentationState();
         ResetConversation();
+        ResetChatDialogs();
     }
 
     void RenderGameFrame() override { ::RenderGameFrame(); }
@@ -185,14 +188,14 @@ public:
         return stats;
     }
 
-    void StopAsyncTextureLoading() override {}
-    void FlushAsyncTextureRequests() override {}
-    void CollectLoadedTextures() override {}
+    void StopAsyncTextureLoading() override { ::StopAsyncTextureLoading(); }
+    void FlushAsyncTextureRequests() override { ::FlushAsyncTextureRequests(); }
+    void CollectLoadedTextures() override { ::CollectLoadedTextures(); }
     void TickChatDialog() override {}
     void TickConversation() override { ::TickConversation(); }
     CTranslator::CDialogLines& GetCurrentConversationLines() override { return GetConversationLines(); }
     void UpdateConversation() override { ::UpdateConversation(); }
-    void UpdateChatDialogs() override {}
+    void UpdateChatDialogs() override { ::UpdateChatDialogs(); }
     // The hero camera is not built: the map camera looks at what the game gives it to follow, unless a
     // camera track has the camera.
     void UpdateCameraInput() override

@@ -72,7 +72,7 @@ public:
     virtual int IsWorldHeldByCameraTrack() = 0;
     virtual SPresentationStats GetStats() = 0;
 
-    // ---- parts not built yet (texture streaming, conversations, chat, camera input) ----
+    // ---- texture streaming, conversations, chat and camera input ----
 
     virtual void StopAsyncTextureLoading() = 0;
     virtual void FlushAsyncTextureRequests() = 0;

@@ -123,6 +123,8 @@ bool RegisterConversationGroup()
     cmds.push_back(CConsoleCmd().InitIntVar("Conversation.MountedSpeakerHeadHeight", &v.MountedSpeakerHeadHeight));
     cmds.push_back(CConsoleCmd().InitIntVar("Conversation.AutoAdvance", &v.ConversationAutoAdvance));
     cmds.push_back(CConsoleCmd().InitIntVar("Conversation.DebugPrint", &v.ConversationDebugPrint));
+    cmds.push_back(CConsoleCmd().InitIntVar("Conversation.ChatVoiceNearDistance", &v.ChatVoiceNearDistance));
+    cmds.push_back(CConsoleCmd().InitIntVar("Conversation.ChatVoiceFarDistance", &v.ChatVoiceFarDistance));
     return GetConsole().RegisterTable(cmds.data(), int(cmds.size()));
 }
 

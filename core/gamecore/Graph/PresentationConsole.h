@@ -88,6 +88,8 @@ struct SPresentationVars {
     int MountedSpeakerHeadHeight = 73;
     int ConversationAutoAdvance = 0;
     int ConversationDebugPrint = 0;
+    int ChatVoiceNearDistance = 256;
+    int ChatVoiceFarDistance = 2560;
     // ---- units ----
     int UnitStateReselect = 0;
     // The day-state keys give the level fog (else the fog stays off).

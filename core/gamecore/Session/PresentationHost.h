@@ -137,6 +137,15 @@ public:
     virtual uint32_t GetMilliseconds() { return 0; }
     // Plays a cue at an object (positional, between the two distances).
     virtual void PlayObjectSound(CStoreable*, const char* /*szCue*/, int /*nNear*/, int /*nFar*/) {}
+    // Stops every playing instance of a cue.
+    virtual void StopSound(const char* /*szCue*/) {}
+    // Whether an object's level is the current level or one of its neighbours.
+    virtual bool IsNearCurrentLevel(CStoreable*) { return true; }
+    // Writes a world-object reference into a game archive (null: none).
+    virtual void StoreObjectRef(CSArchive&, CStoreable*) {}
+    // Reads a world-object reference of a game archive; the caller gets one reference of the object.
+    // Null for none, for anything that is not a world object, and when the archive failed.
+    virtual CStoreable* LoadObjectRef(CSArchive&) { return nullptr; }
 
     // The player's option to show the hit points lost as floating numbers.
     virtual bool ShowsHitNumbers() { return false; }
@@ -155,3 +164,13 @@ public:
 IPresentationHost* GetPresentationHost();
 // Installs pHost (null: none); returns the one installed before.
 IPresentationHost* SetPresentationHost(IPresentationHost* pHost);
+
+// Through the installed host, nothing (or 0) for a null object or without a host:
+// the EConversationUnit bits of an object;
+int GetPresentedUnitState(CStoreable* pObject);
+// whether it is a unit and alive;
+bool IsLivingPresentedUnit(CStoreable* pObject);
+// takes (bHold) or drops one reference on it;
+void HoldPresentedObject(CStoreable* pObject, bool bHold);
+// and lets a held slot take another object (the new reference is taken before the old one goes).
+void ReplaceHeldObject(CStoreable*& pSlot, CStoreable* pObject);

@@ -509,3 +509,8 @@ void CampaignSetWind(int32_t nStrength, int32_t nDirection, const char* szSound,
     if (szSound)
         SetWindSound(0, szSound, nVolume);
 }
+
+CScriptObject* FindScriptObjectByNumber(int32_t nNumber)
+{
+    return CScriptObject::FromWord(FindScriptObject(0, nNumber));
+}

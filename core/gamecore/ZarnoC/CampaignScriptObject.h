@@ -39,5 +39,9 @@ void CampaignSetWeatherA(int32_t nStrength, const char* szSound, int32_t nVolume
 void CampaignSetWeatherB(int32_t nStrength);
 void CampaignSetWind(int32_t nStrength, int32_t nDirection, const char* szSound, int32_t nVolume);
 
+// The campaign, world or global script object with that number, searched as the scripts' own search
+// does; null when none has it.
+CScriptObject* FindScriptObjectByNumber(int32_t nNumber);
+
 // The campaign natives' routines (SetRain, GetTimeOfDay, CreateGlobalScriptObject, ...).
 const SScriptRoutine* GetCampaignScriptRoutines(int& nCount);

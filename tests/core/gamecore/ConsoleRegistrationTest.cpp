@@ -93,7 +93,9 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Presentation.AllCutsceneSoundsAsOpening", "Conversation.LinePauseAfterBranchingLine",
     "Conversation.LinePauseAfterLastLine", "Conversation.VoiceNearDistance", "Conversation.VoiceFarDistance",
     "Conversation.SpeakerHeadHeight", "Conversation.MountedSpeakerHeadHeight", "Conversation.AutoAdvance",
-    "Conversation.DebugPrint", "Units.StateReselect", "Game.PlayConversation", "Game.SkipConversationLine",
+    "Conversation.DebugPrint", "Conversation.ChatVoiceNearDistance", "Conversation.ChatVoiceFarDistance",
+    "Units.StateReselect", "Game.PlayConversation", "Game.SkipConversationLine",
+    "Game.PlayChat",
     // settings
     "Settings.Set", "Settings.TraceKeyBindings",
     // game session

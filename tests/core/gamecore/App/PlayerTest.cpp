@@ -6,6 +6,7 @@
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/UnitOrders.h"
+#include "gamecore/Graph/ChatDialogs.h"
 #include "gamecore/Interface/PlayerInterface.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,17 @@ TEST_F(PlayerQueue, AnEndOfConversationWithoutARunningConversationIsDropped)
     m_player.ExecuteQueuedCommands();
     EXPECT_EQ(pInterface->GetLastAnswer(), 0);
     EXPECT_TRUE(errors.Contains("not running"));
+}
+
+TEST_F(PlayerQueue, AnEndOfChatForNoStartedChatIsDropped)
+{
+    CRef<CCommand> pForged = NewCommand(COMMAND_CHAT_END);
+    pForged->SetParam(COMMAND_PARAM_X, 12);
+    pForged->SetParam(COMMAND_PARAM_Y, 1);
+    m_player.QueueCommand(pForged.Get());
+    CErrorCapture errors;
+    m_player.ExecuteQueuedCommands();
+    EXPECT_TRUE(errors.Contains("ended a chat that was not running"));
 }
 
 TEST_F(PlayerQueue, APlayerLeavesOnlyItsOwnSlot)

@@ -1,14 +1,12 @@
 #include "gamecore/Graph/ConversationPlayer.h"
 
-#include "core/enginecore/ResourceSystem/VfsTestFixture.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/PresentationConsole.h"
+#include "DialogLines.h"
 #include "PresentationTestHost.h"
-#include "tools/lib/LanguageFileWriter.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <initializer_list>
 
 namespace {
@@ -17,36 +15,11 @@ namespace {
 CStoreable* const HERO = reinterpret_cast<CStoreable*>(0x1000);
 CStoreable* const KNIGHT = reinterpret_cast<CStoreable*>(0x2000);
 
-CTranslator::SDialogText Line(int32_t nSpeaker, const char* szKey, const char* szVoice, std::initializer_list<int> next,
-                              uint32_t nEvents, int nBody = 3)
-{
-    CTranslator::SDialogText line;
-    line.m_nSpeaker = nSpeaker;
-    line.m_strTextKey = szKey;
-    line.m_strWave = szVoice;
-    for (int n : next)
-        line.m_arrNextLines.Add(n);
-    line.m_nEndEvents = nEvents;
-    line.m_nBodyAnimation = nBody;
-    line.m_nHeadAnimation = nBody + 1;
-    return line;
-}
-
-CTranslator::CDialogLines Lines(std::initializer_list<CTranslator::SDialogText> lines)
-{
-    CTranslator::CDialogLines arr;
-    for (const CTranslator::SDialogText& line : lines)
-        arr.Add(line);
-    return arr;
-}
-
-class ConversationPlayer : public CVfsTest {
+class ConversationPlayer : public CDialogTest {
 protected:
     void SetUp() override
     {
-        CVfsTest::SetUp();
-        CTranslator::FreeTables();
-        std::filesystem::create_directories(m_dir.Path() / "data/Language");
+        CDialogTest::SetUp();
         CLanguageFileWriter writer;
         // Knight greets (voiced, 2.5 s); the hero may ask (line 1) or leave (line 2, event 4); line 3 is
         // disabled by event 8; the knight answers the question (line 4, event 1) after marking line 5 used.
@@ -56,9 +29,7 @@ protected:
                                 Line(1, "translateDisabled", "", {}, 8), Line(2, "translateAnswer", "", {5}, 1),
                                 Line(2, "translateNever", "", {}, 0)}));
         writer.AddDialog("Empty", Lines({}));
-        ASSERT_TRUE(writer.WriteFile(Host("data/Language/English.lan")));
-        Mount(Vfs("data"));
-        ASSERT_EQ(CTranslator::LoadLanguage(), 1);
+        MountDialogs(writer);
         m_host.m_mapUnits[HERO] = CONVERSATION_UNIT | CONVERSATION_HERO | CONVERSATION_ALIVE | CONVERSATION_LOCAL_HERO;
         m_host.m_mapUnits[KNIGHT] = CONVERSATION_UNIT | CONVERSATION_ALIVE;
         CreateGameCamera(64, 32);
@@ -68,8 +39,7 @@ protected:
         ResetConversation();
         DeleteGameCamera();
         PresentationVars() = SPresentationVars();
-        CTranslator::FreeTables();
-        CVfsTest::TearDown();
+        CDialogTest::TearDown();
     }
     void Play(const char* szName, int nFlags, uint32_t nDisabled = 8)
     {

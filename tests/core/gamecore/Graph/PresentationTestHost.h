@@ -85,6 +85,22 @@ public:
     {
         m_arrLog.push_back(std::string("voice ") + szCue);
     }
+    void StopSound(const char* szCue) override { m_arrLog.push_back(std::string("stop ") + szCue); }
+    bool IsNearCurrentLevel(CStoreable* pObject) override { return !m_mapFar.count(pObject); }
+    // Object references are stored as their addresses; reading one back takes a reference.
+    void StoreObjectRef(CSArchive& archive, CStoreable* pObject) override
+    {
+        archive.WriteU64(uint64_t(reinterpret_cast<uintptr_t>(pObject)));
+    }
+    CStoreable* LoadObjectRef(CSArchive& archive) override
+    {
+        uint64_t nAddress = 0;
+        archive.ReadU64(nAddress);
+        auto* pObject = reinterpret_cast<CStoreable*>(uintptr_t(nAddress));
+        if (pObject)
+            ++m_mapHolds[pObject];
+        return pObject;
+    }
     bool ShowsHitNumbers() override { return m_bShowHitNumbers; }
     bool DrawInterfaceText(const CSStringW&, int nFont, float x, float y, float, float, int nSize, uint32_t,
                            int nAlpha, int arrRect[4]) override
@@ -103,6 +119,8 @@ public:
     std::vector<SCommand> m_arrCommands;
     std::map<CStoreable*, int> m_mapUnits;
     std::map<CStoreable*, int> m_mapHolds;
+    // Objects whose level is neither the current one nor a neighbour.
+    std::map<CStoreable*, bool> m_mapFar;
     uint32_t m_nMilliseconds = 0;
     // A world text drawn: font, screen point, size in pixels, alpha.
     struct SText {
