@@ -809,16 +809,7 @@ void c_MATERIAL_SHADER::ApplyLighting(bool bStudio, float fAmbientW)
 
 void c_MATERIAL_SHADER::RunRestore(int nTechnique)
 {
-    uint32_t nPasses = 0;
-    if (!nTechnique || EffectBegin(GetEffect(), nTechnique, nPasses) != GFX_OK)
-        return;
-    CGfxEffect& effect = *GetEffect()->m_pEffect;
-    for (uint32_t nPass = 0; nPass < nPasses; ++nPass) {
-        effect.BeginPass(nPass);
-        effect.CommitChanges();
-        effect.EndPass();
-    }
-    effect.End();
+    RunEffectRestore(GetEffect(), nTechnique);
 }
 
 void c_MATERIAL_SHADER::SetVector(int nParameter, const float* pValues, uint32_t nCount)

@@ -206,16 +206,7 @@ void SetLightMapParameters(const c_RENDERER& renderer)
 
 void RunTerrainRestoreTechnique(int nTechnique)
 {
-    uint32_t nPasses = 0;
-    if (!nTechnique || EffectBegin(s_state.pEffect, nTechnique, nPasses) != GFX_OK)
-        return;
-    CGfxEffect& effect = *s_state.pEffect->m_pEffect;
-    for (uint32_t p = 0; p < nPasses; ++p) {
-        effect.BeginPass(p);
-        effect.CommitChanges();
-        effect.EndPass();
-    }
-    effect.End();
+    RunEffectRestore(s_state.pEffect, nTechnique);
 }
 
 namespace {

@@ -69,22 +69,6 @@ void DrawVolumes(int nTechnique, bool bSkinned)
     pEffect->End();
 }
 
-// The restore technique's passes, with nothing drawn.
-void RunRestore()
-{
-    uint32_t nPasses = 0;
-    if (!s_effect.arrTechniques[ST_RESTORE] ||
-        EffectBegin(s_effect.pHolder, s_effect.arrTechniques[ST_RESTORE], nPasses) != GFX_OK)
-        return;
-    CGfxEffect* pEffect = s_effect.pHolder->m_pEffect;
-    for (uint32_t p = 0; p < nPasses; ++p) {
-        pEffect->BeginPass(p);
-        pEffect->CommitChanges();
-        pEffect->EndPass();
-    }
-    pEffect->End();
-}
-
 } // namespace
 
 void LoadStencilShadowEffect()
@@ -203,7 +187,7 @@ void c_RENDERER::RenderStencilShadows()
         if (bLitQueues)
             DrawShaderQueuesStencil2(pLight);
         if (nVolumes > 0) {
-            RunRestore();
+            RunEffectRestore(s_effect.pHolder, s_effect.arrTechniques[ST_RESTORE]);
             pInterface->SetRenderState(GFXRS_STENCILENABLE, 0);
             pInterface->GetDevice()->Clear(GFXCLEAR_STENCIL, 0, 1.0f, 0);
         }
