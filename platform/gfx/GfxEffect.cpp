@@ -23,6 +23,12 @@ const SStateName s_arrStateNames[] = {
     {"AlphaRef", GFXRS_ALPHAREF},         {"AlphaFunc", GFXRS_ALPHAFUNC},
     {"AlphaBlendEnable", GFXRS_ALPHABLENDENABLE}, {"StencilEnable", GFXRS_STENCILENABLE},
     {"ColorWriteEnable", GFXRS_COLORWRITEENABLE}, {"BlendOp", GFXRS_BLENDOP},
+    {"StencilFail", GFXRS_STENCILFAIL},   {"StencilZFail", GFXRS_STENCILZFAIL},
+    {"StencilPass", GFXRS_STENCILPASS},   {"StencilFunc", GFXRS_STENCILFUNC},
+    {"StencilRef", GFXRS_STENCILREF},     {"StencilMask", GFXRS_STENCILMASK},
+    {"StencilWriteMask", GFXRS_STENCILWRITEMASK}, {"TwoSidedStencilMode", GFXRS_TWOSIDEDSTENCILMODE},
+    {"CCW_StencilFail", GFXRS_CCW_STENCILFAIL}, {"CCW_StencilZFail", GFXRS_CCW_STENCILZFAIL},
+    {"CCW_StencilPass", GFXRS_CCW_STENCILPASS}, {"CCW_StencilFunc", GFXRS_CCW_STENCILFUNC},
 };
 
 struct STypeName {

@@ -65,12 +65,26 @@ uint32_t GfxMipChainLength(uint32_t nWidth, uint32_t nHeight)
     return nLevels;
 }
 
+bool GfxFvfIsPretransformed(uint32_t nFvf)
+{
+    return (nFvf & GFXFVF_POSITION_MASK) == GFXFVF_XYZRHW;
+}
+
+uint32_t GfxFvfPositionSize(uint32_t nFvf)
+{
+    const uint32_t nPosition = nFvf & GFXFVF_POSITION_MASK;
+    if (nPosition == 0)
+        return 0;
+    if (nPosition == GFXFVF_XYZRHW)
+        return 16;
+    // XYZ has no betas; XYZB1..XYZB5 carry (field - 4) / 2 four-byte betas.
+    return 12 + (nPosition == GFXFVF_XYZ ? 0 : (nPosition - 4) / 2 * 4);
+}
+
 uint32_t GfxFvfStride(uint32_t nFvf)
 {
-    uint32_t nStride = 0;
-    if (nFvf & GFXFVF_XYZRHW)
-        nStride += 16;
-    else if (nFvf & GFXFVF_XYZ)
+    uint32_t nStride = GfxFvfPositionSize(nFvf);
+    if (nFvf & GFXFVF_NORMAL)
         nStride += 12;
     if (nFvf & GFXFVF_DIFFUSE)
         nStride += 4;

@@ -66,7 +66,13 @@ enum EGfxRenderState : uint32_t {
     GFXRS_ALPHAFUNC = 25,
     GFXRS_ALPHABLENDENABLE = 27,
     GFXRS_STENCILENABLE = 52,
+    GFXRS_STENCILFAIL = 53,
+    GFXRS_STENCILZFAIL = 54,
+    GFXRS_STENCILPASS = 55,
+    GFXRS_STENCILFUNC = 56,
+    GFXRS_STENCILREF = 57,
     GFXRS_STENCILMASK = 58,
+    GFXRS_STENCILWRITEMASK = 59,
     GFXRS_FOGENABLE = 28,
     GFXRS_CLIPPLANEENABLE = 152,
     GFXRS_POINTSIZE = 154,
@@ -74,6 +80,12 @@ enum EGfxRenderState : uint32_t {
     GFXRS_POINTSIZE_MAX = 166,
     GFXRS_COLORWRITEENABLE = 168,
     GFXRS_BLENDOP = 171,
+    // Two-sided stencil: counter-clockwise faces take the CCW operations below, clockwise ones the above.
+    GFXRS_TWOSIDEDSTENCILMODE = 185,
+    GFXRS_CCW_STENCILFAIL = 186,
+    GFXRS_CCW_STENCILZFAIL = 187,
+    GFXRS_CCW_STENCILPASS = 188,
+    GFXRS_CCW_STENCILFUNC = 189,
 };
 constexpr int GFX_RENDER_STATES = 256;
 
@@ -136,6 +148,16 @@ constexpr uint32_t GFXBLEND_INVDESTALPHA = 8;
 constexpr uint32_t GFXBLEND_DESTCOLOR = 9;
 constexpr uint32_t GFXBLEND_INVDESTCOLOR = 10;
 
+// Stencil operations.
+constexpr uint32_t GFXSTENCILOP_KEEP = 1;
+constexpr uint32_t GFXSTENCILOP_ZERO = 2;
+constexpr uint32_t GFXSTENCILOP_REPLACE = 3;
+constexpr uint32_t GFXSTENCILOP_INCRSAT = 4;
+constexpr uint32_t GFXSTENCILOP_DECRSAT = 5;
+constexpr uint32_t GFXSTENCILOP_INVERT = 6;
+constexpr uint32_t GFXSTENCILOP_INCR = 7;
+constexpr uint32_t GFXSTENCILOP_DECR = 8;
+
 // Cull modes.
 constexpr uint32_t GFXCULL_NONE = 1;
 constexpr uint32_t GFXCULL_CW = 2;
@@ -146,8 +168,17 @@ constexpr uint32_t GFXTSS_TEXCOORDINDEX = 11;
 constexpr uint32_t GFXTSS_TEXTURETRANSFORMFLAGS = 24;
 
 // Flexible vertex formats: the layouts the device understands without a declaration.
+// The position field (bits 1-3): XYZ, XYZRHW, or XYZB1..XYZB5 (a position followed by 1..5 blend betas).
+constexpr uint32_t GFXFVF_POSITION_MASK = 0x00E;
 constexpr uint32_t GFXFVF_XYZ = 0x002;
 constexpr uint32_t GFXFVF_XYZRHW = 0x004;
+constexpr uint32_t GFXFVF_XYZB1 = 0x006;
+constexpr uint32_t GFXFVF_XYZB4 = 0x00C;
+constexpr uint32_t GFXFVF_XYZB5 = 0x00E;
+// Three floats after the position and betas.
+constexpr uint32_t GFXFVF_NORMAL = 0x010;
+// The last beta holds four bone bytes instead of a weight.
+constexpr uint32_t GFXFVF_LASTBETA_UBYTE4 = 0x1000;
 constexpr uint32_t GFXFVF_DIFFUSE = 0x040;
 // A second colour after the diffuse one (aColor1 of the effects).
 constexpr uint32_t GFXFVF_SPECULAR = 0x080;
@@ -273,3 +304,7 @@ bool GfxIsCompressed(uint32_t nFormat);
 uint32_t GfxMipChainLength(uint32_t nWidth, uint32_t nHeight);
 // Vertex size of an FVF code in bytes (position, diffuse and the texture-coordinate pairs).
 uint32_t GfxFvfStride(uint32_t nFvf);
+// True for pre-transformed positions (XYZRHW).
+bool GfxFvfIsPretransformed(uint32_t nFvf);
+// Bytes of the position and its blend betas (0 without a position).
+uint32_t GfxFvfPositionSize(uint32_t nFvf);

@@ -116,6 +116,13 @@ GLenum CompareFunc(uint32_t nValue)
     return (nValue >= 1 && nValue <= 8) ? s_arrFuncs[nValue - 1] : GL_ALWAYS;
 }
 
+GLenum StencilOp(uint32_t nValue)
+{
+    static const GLenum s_arrOps[] = {GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR, GL_INVERT, GL_INCR_WRAP,
+                                      GL_DECR_WRAP};
+    return (nValue >= 1 && nValue <= 8) ? s_arrOps[nValue - 1] : GL_KEEP;
+}
+
 GLenum BlendFactor(uint32_t nValue)
 {
     static const GLenum s_arrFactors[] = {GL_ZERO, GL_ONE, GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR, GL_SRC_ALPHA,
@@ -254,6 +261,7 @@ private:
     GLuint DepthRenderbuffer(CGfxSurface& surface);
     bool IsBackBufferTarget() const { return m_pRenderTarget == m_pBackBuffer; }
     void ApplyStates();
+    void ApplyStencilStates();
     GLuint ProgramForDraw();
     // The set vertex shader's GLSL stage when it translated and the vertices are not pre-transformed
     // (0: the device's own stage draws).
@@ -262,7 +270,7 @@ private:
     // its constants c0..c3.
     bool IsShaderTransformed()
     {
-        return m_state.pVertexShader && !(m_state.nFvf & GFXFVF_XYZRHW) && (m_state.nFvf & GFXFVF_XYZ) &&
+        return m_state.pVertexShader && !GfxFvfIsPretransformed(m_state.nFvf) && GfxFvfPositionSize(m_state.nFvf) &&
                !TranslatedVertexStage();
     }
     // Compiles and links an effect program once; false (and the program marked failed) on an error.
@@ -605,15 +613,16 @@ void CGlGfxDevice::ApplyStates()
     } else {
         glDisable(GL_BLEND);
     }
+    // GL's front faces are the engine's clockwise ones. A texture target is drawn upside down (top row at
+    // GL row 0), which turns the winding round.
+    glFrontFace(IsBackBufferTarget() ? GL_CW : GL_CCW);
     if (pRs[GFXRS_CULLMODE] == GFXCULL_NONE) {
         glDisable(GL_CULL_FACE);
     } else {
-        // A texture target is drawn upside down (top row at GL row 0), which turns the winding round.
-        const bool bCullClockwise = pRs[GFXRS_CULLMODE] == GFXCULL_CW;
         glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glFrontFace((bCullClockwise == IsBackBufferTarget()) ? GL_CCW : GL_CW);
+        glCullFace(pRs[GFXRS_CULLMODE] == GFXCULL_CW ? GL_FRONT : GL_BACK);
     }
+    ApplyStencilStates();
     const uint32_t nMask = pRs[GFXRS_COLORWRITEENABLE];
     glColorMask(GLboolean(nMask & 4 ? 1 : 0), GLboolean(nMask & 2 ? 1 : 0), GLboolean(nMask & 1 ? 1 : 0),
                 GLboolean(nMask & 8 ? 1 : 0));
@@ -624,10 +633,32 @@ void CGlGfxDevice::ApplyStates()
     glDepthRange(vp.fMinZ, vp.fMaxZ);
 }
 
+void CGlGfxDevice::ApplyStencilStates()
+{
+    const uint32_t* pRs = m_state.arrRenderStates;
+    if (!pRs[GFXRS_STENCILENABLE]) {
+        glDisable(GL_STENCIL_TEST);
+        return;
+    }
+    glEnable(GL_STENCIL_TEST);
+    const GLint nRef = GLint(pRs[GFXRS_STENCILREF] & 0xFF);
+    const GLuint nMask = pRs[GFXRS_STENCILMASK];
+    glStencilMask(pRs[GFXRS_STENCILWRITEMASK]);
+    glStencilFuncSeparate(GL_FRONT, CompareFunc(pRs[GFXRS_STENCILFUNC]), nRef, nMask);
+    glStencilOpSeparate(GL_FRONT, StencilOp(pRs[GFXRS_STENCILFAIL]), StencilOp(pRs[GFXRS_STENCILZFAIL]),
+                        StencilOp(pRs[GFXRS_STENCILPASS]));
+    // Without the two-sided mode the back faces follow the clockwise operations.
+    const bool bTwoSided = pRs[GFXRS_TWOSIDEDSTENCILMODE] != 0;
+    glStencilFuncSeparate(GL_BACK, CompareFunc(pRs[bTwoSided ? GFXRS_CCW_STENCILFUNC : GFXRS_STENCILFUNC]), nRef, nMask);
+    glStencilOpSeparate(GL_BACK, StencilOp(pRs[bTwoSided ? GFXRS_CCW_STENCILFAIL : GFXRS_STENCILFAIL]),
+                        StencilOp(pRs[bTwoSided ? GFXRS_CCW_STENCILZFAIL : GFXRS_STENCILZFAIL]),
+                        StencilOp(pRs[bTwoSided ? GFXRS_CCW_STENCILPASS : GFXRS_STENCILPASS]));
+}
+
 GLuint CGlGfxDevice::TranslatedVertexStage()
 {
     CGfxShader* pShader = m_state.pVertexShader;
-    if (!pShader || (m_state.nFvf & GFXFVF_XYZRHW))
+    if (!pShader || GfxFvfIsPretransformed(m_state.nFvf))
         return 0;
     if (pShader->m_bBackendStale) {
         pShader->m_bBackendStale = false;
@@ -699,7 +730,7 @@ GfxResult CGlGfxDevice::Draw(uint32_t nType, uint32_t nPrimitives, const uint8_t
     const bool bEffect = m_state.pProgram != nullptr;
     // Without an effect program only pre-transformed vertices are drawn, or positions a vertex shader
     // transforms.
-    if (!bEffect && !(nFvf & GFXFVF_XYZRHW) && !IsShaderTransformed() && !TranslatedVertexStage())
+    if (!bEffect && !GfxFvfIsPretransformed(nFvf) && !IsShaderTransformed() && !TranslatedVertexStage())
         return GFXERR_INVALIDCALL;
     DeleteQueued();
     if (!BindTarget())
@@ -803,12 +834,18 @@ bool CGlGfxDevice::BindVertexLayout(uint32_t nStride)
     }
     const uint32_t nFvf = m_state.nFvf;
     uintptr_t nOffset = 0;
-    const bool bTransformed = (nFvf & GFXFVF_XYZRHW) != 0;
-    if (!bTransformed && !(nFvf & GFXFVF_XYZ))
+    const bool bTransformed = GfxFvfIsPretransformed(nFvf);
+    if (!GfxFvfPositionSize(nFvf))
         return false;
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, bTransformed ? 4 : 3, GL_FLOAT, GL_FALSE, GLsizei(nStride), reinterpret_cast<void*>(nOffset));
-    nOffset += bTransformed ? 16 : 12;
+    // Blend betas are skipped: skinned vertices reach the device already skinned.
+    nOffset += GfxFvfPositionSize(nFvf);
+    if (nFvf & GFXFVF_NORMAL) {
+        glEnableVertexAttribArray(5);
+        glVertexAttribPointer(5, 3, GL_FLOAT, GL_FALSE, GLsizei(nStride), reinterpret_cast<void*>(nOffset));
+        nOffset += 12;
+    }
     if (nFvf & GFXFVF_DIFFUSE) {
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(nStride), reinterpret_cast<void*>(nOffset));

@@ -363,6 +363,20 @@ GfxResult EffectBegin(SEffectHolder* pHolder, int nTechnique, uint32_t& nPasses)
     return pHolder->m_pEffect->Begin(nPasses);
 }
 
+void RunEffectRestore(SEffectHolder* pHolder, int nTechnique)
+{
+    uint32_t nPasses = 0;
+    if (!nTechnique || EffectBegin(pHolder, nTechnique, nPasses) != GFX_OK)
+        return;
+    CGfxEffect& effect = *pHolder->m_pEffect;
+    for (uint32_t p = 0; p < nPasses; ++p) {
+        effect.BeginPass(p);
+        effect.CommitChanges();
+        effect.EndPass();
+    }
+    effect.End();
+}
+
 void SetEffectReloadMode(int bOn)
 {
     c_D3DINTERFACE* pInterface = GetD3DInterface();

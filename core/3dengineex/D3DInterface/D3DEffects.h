@@ -49,6 +49,9 @@ GfxResult EffectSetVector(SEffectHolder* pHolder, int nParameter, const float* p
 GfxResult EffectSetTexture(SEffectHolder* pHolder, int nParameter, c_D3DTEXTURE* pTexture);
 // Sets the technique and begins it; nPasses receives the pass count.
 GfxResult EffectBegin(SEffectHolder* pHolder, int nTechnique, uint32_t& nPasses);
+// Runs every pass of a restore technique with nothing drawn, so that its states are applied (nothing for
+// handle 0).
+void RunEffectRestore(SEffectHolder* pHolder, int nTechnique);
 void SetEffectReloadMode(int bOn);
 void ReleaseAllEffects();
 void EffectsOnLostDevice();

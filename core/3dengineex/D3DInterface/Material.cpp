@@ -3,6 +3,7 @@
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/D3DInterface/Shader.h"
+#include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/PathUtil.h"
 #include "enginecore/Parser/Parser.h"
@@ -265,8 +266,26 @@ void c_MATERIAL::AppendEntry(const SQueueEntry& entry)
     m_arrEntries.push_back(entry);
     if (entry.nFlags & ENTRY_STUDIO_LIT)
         m_nFlags |= QUEUE_STUDIO_LIT;
-    if (entry.nFlags & ENTRY_TRANSLUCENT)
+    if (entry.nFlags & ENTRY_TRANSLUCENT) {
         m_nFlags |= QUEUE_TRANSLUCENT;
+        AssignEntryLights(m_arrEntries.back());
+    }
+}
+
+void c_MATERIAL::AssignLights(int bOnlyFlagged)
+{
+    for (SQueueEntry& entry : m_arrEntries) {
+        if (!bOnlyFlagged || (entry.nFlags & ENTRY_RELIGHT))
+            AssignEntryLights(entry);
+    }
+}
+
+void AssignEntryLights(SQueueEntry& entry)
+{
+    // Without a renderer (tools, tests of the queues alone) there are no lights to choose from.
+    if (c_RENDERER* pRenderer = GetRenderer())
+        pRenderer->FindAffectingLights(SBoundingBox{entry.vBoxMin, entry.vBoxMax}, entry.arrLights,
+                                       (entry.nFlags & ENTRY_STUDIO_LIT) ? 1 : 0);
 }
 
 void c_MATERIAL::UpdateFrameFlags()

@@ -63,6 +63,9 @@ struct SQueueEntry {
     uint8_t nStencilMark = 0;
 };
 
+// Chooses the entry's three lights from the renderer's light list (c_RENDERER::FindAffectingLights).
+void AssignEntryLights(SQueueEntry& entry);
+
 // A material section read for comparison.
 struct SMaterialDescription {
     c_VECTOR vSpecColor{}, vDestColor{};
@@ -105,7 +108,10 @@ public:
     void LoadTextures();
 
     // ---- the frame queue ----
+    // Appends a copy; a translucent entry gets its lights at once (the light step has run by then).
     void AppendEntry(const SQueueEntry& entry);
+    // Chooses the entries' three lights (only entries marked ENTRY_RELIGHT with bOnlyFlagged).
+    void AssignLights(int bOnlyFlagged);
     // Computes the dynamic-lighting and local-fog bits once per frame.
     void UpdateFrameFlags();
     // Orders the entries by mesh; sets QUEUE_REPEATED_MESH when two share one.

@@ -29,6 +29,7 @@ const char* const s_arrTechniqueNames[] = {
     "MainTechnique", "MainTechniqueDIST", "MainTechniqueINST", "MainTechniqueINSTDIST", "MainTechniqueRestore",
     "MainTechniqueNoise", "MainTechniqueNoiseRestore", "MainTechniqueDungeon", "RenderGhostShader",
     "RenderGhostShaderRestore", "MainTechniqueShadow", "MainTechniqueShadowRestore", "MainDOF",
+    "MainTechniqueSBase", "MainTechniqueSBaseRestore", "MainTechniqueSLight", "MainTechniqueSLightRestore",
 };
 
 const char* const s_arrParameterNames[] = {
@@ -38,6 +39,7 @@ const char* const s_arrParameterNames[] = {
     "IN_WorldMatrixINST", "IN_INST_Color0", "IN_TextureSlots_0", "IN_TextureSlots_1", "IN_TextureSlots_2",
     "IN_TextureSlots_3", "IN_HWSkinMatrixArray", "IN_ShadowMatrix", "IN_ShadowLightMatrix",
     "IN_ShadowTrapezoidalMatrix", "IN_ShadowTexture", "IN_ShadowVector", "IN_ShadowmapSize",
+    "IN_DLight_Position0", "IN_DLight_Direction0", "IN_DLight_Color0", "IN_DLight_Angle0",
 };
 
 // The shared instancing resources and the number of shaders that use them.
@@ -329,20 +331,21 @@ void c_MATERIAL_SHADER::DrawDOF()
 }
 
 template <typename Accept, typename PerEntry>
-void c_MATERIAL_SHADER::DrawFiltered(int nTechnique, int nRestore, Accept accept, PerEntry perEntry)
+void c_MATERIAL_SHADER::DrawFiltered(const std::vector<c_MATERIAL*>& arrMaterials, int nTechnique, int nRestore,
+                                     Accept accept, PerEntry perEntry)
 {
     uint32_t nPasses = 0;
-    if (m_arrQueue.empty() || !nTechnique || EffectBegin(GetEffect(), nTechnique, nPasses) != GFX_OK)
+    if (arrMaterials.empty() || !nTechnique || EffectBegin(GetEffect(), nTechnique, nPasses) != GFX_OK)
         return;
     CGfxEffect& effect = *GetEffect()->m_pEffect;
-    for (c_MATERIAL* pMaterial : m_arrQueue) {
+    for (c_MATERIAL* pMaterial : arrMaterials) {
         if (pMaterial->GetEntryCount() == 0)
             continue;
         for (uint32_t nPass = 0; nPass < nPasses; ++nPass) {
             effect.BeginPass(nPass);
             bool bApplied = false;
             for (int i = 0; i < pMaterial->GetEntryCount(); ++i) {
-                const SQueueEntry& entry = pMaterial->GetEntry(i);
+                SQueueEntry& entry = pMaterial->GetEntry(i);
                 if (!accept(entry))
                     continue;
                 if (!bApplied) {
@@ -370,7 +373,7 @@ void c_MATERIAL_SHADER::RenderShadowMap()
     ApplyShadowParameters(false);
     const c_VECTOR vZero{};
     DrawFiltered(
-        m_arrTechniques[TECH_SHADOW], m_arrTechniques[TECH_SHADOW_RESTORE],
+        m_arrQueue, m_arrTechniques[TECH_SHADOW], m_arrTechniques[TECH_SHADOW_RESTORE],
         [this](const SQueueEntry& entry) { return AcceptShadowCaster(entry); },
         [this, &vZero](const c_MATERIAL&) { SetVector(PARAM_SHADOW_VECTOR, &vZero.x, 4); });
 }
@@ -381,7 +384,7 @@ void c_MATERIAL_SHADER::RenderDepthOfField()
     if (pRenderer)
         ApplyCameraParameters(*pRenderer);
     DrawFiltered(
-        m_arrTechniques[TECH_DOF], 0,
+        m_arrQueue, m_arrTechniques[TECH_DOF], 0,
         [this, pRenderer](const SQueueEntry& entry) {
             if (entry.pOwner && (entry.pOwner->m_nFlags & OWNER_GHOST))
                 return false;
@@ -393,6 +396,115 @@ void c_MATERIAL_SHADER::RenderDepthOfField()
             const c_VECTOR vAmbient{material.GetAFactor(), 0, 0, 0};
             SetVector(PARAM_AMBIENT, &vAmbient.x, 4);
         });
+}
+
+void c_MATERIAL_SHADER::UpdateInstances(int bOnlyFlagged)
+{
+    for (c_MATERIAL* pMaterial : m_arrQueue)
+        pMaterial->AssignLights(bOnlyFlagged);
+}
+
+void c_MATERIAL_SHADER::CollectStencilCasters(std::vector<SQueueEntry*>& arrCasters)
+{
+    if (m_arrQueue.empty() || !IsSolid() || IsPointSprite() || IsWind())
+        return;
+    for (c_MATERIAL* pMaterial : m_arrQueue) {
+        for (int i = 0; i < pMaterial->GetEntryCount(); ++i) {
+            SQueueEntry& entry = pMaterial->GetEntry(i);
+            const c_ENTITY* pOwner = entry.pOwner;
+            if (!pOwner || (pOwner->m_nFlags & OWNER_GHOST) || !(pOwner->m_nFlags & OWNER_CASTS_STENCIL_SHADOW) ||
+                (entry.nFlags & ENTRY_TRANSLUCENT) || !entry.pMesh)
+                continue;
+            const bool bShadowLight = std::any_of(std::begin(entry.arrLights), std::end(entry.arrLights),
+                                                  [](const c_ENTITY_LIGHT* pLight) { return pLight && pLight->m_bCastShadows; });
+            // The rest of a material whose entry meets no shadow-casting light is passed over.
+            if (!bShadowLight)
+                break;
+            entry.pMesh->LoadShadowMesh();
+            if (entry.pMesh->GetLODLevel() == 0)
+                arrCasters.push_back(&entry);
+        }
+    }
+}
+
+void c_MATERIAL_SHADER::RenderStencilBase()
+{
+    DrawStencilBase(m_arrQueue);
+}
+
+void c_MATERIAL_SHADER::RenderStencilBaseList(const std::vector<c_MATERIAL*>& arrMaterials)
+{
+    DrawStencilBase(arrMaterials);
+}
+
+void c_MATERIAL_SHADER::RenderStencilLight(c_ENTITY_LIGHT* pLight)
+{
+    DrawStencilLight(m_arrQueue, pLight);
+}
+
+void c_MATERIAL_SHADER::RenderStencilLightList(const std::vector<c_MATERIAL*>& arrMaterials, c_ENTITY_LIGHT* pLight)
+{
+    DrawStencilLight(arrMaterials, pLight);
+}
+
+void c_MATERIAL_SHADER::SplitStencilMaterials(std::vector<c_MATERIAL*>& arrUnskinned,
+                                              std::vector<c_MATERIAL*>& arrSkinned)
+{
+    if (m_arrQueue.empty() || !m_arrTechniques[TECH_SBASE] || !m_arrTechniques[TECH_SLIGHT])
+        return;
+    for (c_MATERIAL* pMaterial : m_arrQueue) {
+        if (pMaterial->GetEntryCount() > 0)
+            (HasSkinSupport() ? arrSkinned : arrUnskinned).push_back(pMaterial);
+    }
+}
+
+void c_MATERIAL_SHADER::DrawStencilBase(const std::vector<c_MATERIAL*>& arrMaterials)
+{
+    const c_RENDERER* pRenderer = GetRenderer();
+    if (pRenderer)
+        ApplyCameraParameters(*pRenderer);
+    DrawFiltered(
+        arrMaterials, m_arrTechniques[TECH_SBASE], m_arrTechniques[TECH_SBASE_RESTORE],
+        [pRenderer](SQueueEntry& entry) {
+            if ((entry.nFlags & (ENTRY_FAR | ENTRY_TRANSLUCENT)) || !entry.pMesh || entry.pMesh->GetLODLevel() != 0 ||
+                (entry.pOwner && (entry.pOwner->m_nFlags & OWNER_GHOST)))
+                return false;
+            if (pRenderer && !ClipTestBox(SBoundingBox{entry.vBoxMin, entry.vBoxMax}, pRenderer->GetViewProjectionMatrix()))
+                return false;
+            entry.nStencilMark = 1;
+            return true;
+        },
+        [](const c_MATERIAL&) {});
+}
+
+void c_MATERIAL_SHADER::DrawStencilLight(const std::vector<c_MATERIAL*>& arrMaterials, c_ENTITY_LIGHT* pLight)
+{
+    const c_RENDERER* pRenderer = GetRenderer();
+    if (!pLight)
+        return;
+    if (pRenderer)
+        ApplyCameraParameters(*pRenderer);
+    ApplyDynamicLight(*pLight);
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    DrawFiltered(
+        arrMaterials, m_arrTechniques[TECH_SLIGHT], m_arrTechniques[TECH_SLIGHT_RESTORE],
+        [pLight](SQueueEntry& entry) {
+            return entry.nStencilMark &&
+                   std::find(std::begin(entry.arrLights), std::end(entry.arrLights), pLight) != std::end(entry.arrLights);
+        },
+        [pLight, pInterface](const c_MATERIAL&) {
+            // A light without volumes has nothing in the stencil to test against.
+            if (!pLight->m_bCastShadows && pInterface)
+                pInterface->SetRenderState(GFXRS_STENCILENABLE, 0);
+        });
+}
+
+void c_MATERIAL_SHADER::ApplyDynamicLight(const c_ENTITY_LIGHT& light)
+{
+    c_VECTOR arrVectors[4];
+    ComputeDynamicLightVectors(light, arrVectors);
+    for (int i = 0; i < 4; ++i)
+        SetVector(PARAM_DLIGHT_POSITION + i, &arrVectors[i].x, 4);
 }
 
 bool c_MATERIAL_SHADER::AcceptShadowCaster(const SQueueEntry& entry) const
@@ -697,16 +809,7 @@ void c_MATERIAL_SHADER::ApplyLighting(bool bStudio, float fAmbientW)
 
 void c_MATERIAL_SHADER::RunRestore(int nTechnique)
 {
-    uint32_t nPasses = 0;
-    if (!nTechnique || EffectBegin(GetEffect(), nTechnique, nPasses) != GFX_OK)
-        return;
-    CGfxEffect& effect = *GetEffect()->m_pEffect;
-    for (uint32_t nPass = 0; nPass < nPasses; ++nPass) {
-        effect.BeginPass(nPass);
-        effect.CommitChanges();
-        effect.EndPass();
-    }
-    effect.End();
+    RunEffectRestore(GetEffect(), nTechnique);
 }
 
 void c_MATERIAL_SHADER::SetVector(int nParameter, const float* pValues, uint32_t nCount)

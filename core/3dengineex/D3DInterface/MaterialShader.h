@@ -26,6 +26,7 @@ constexpr int INSTANCE_RECORD_SIZE = 64;
 // Owner flags read by the draw paths.
 constexpr uint32_t OWNER_INDOORS = 0x4;
 constexpr uint32_t OWNER_RECEIVES_SHADOW = 0x40000;
+constexpr uint32_t OWNER_CASTS_STENCIL_SHADOW = 0x80000;
 constexpr uint32_t OWNER_GHOST = 0x200000;
 
 class c_MATERIAL_SHADER : public c_SHADER {
@@ -36,11 +37,18 @@ public:
     // ---- queue steps ----
     void PrepareFrame() override;
     void BeginFrame() override;
+    void UpdateInstances(int bOnlyFlagged) override;
     void SortQueue() override;
     void DrawShadowMap() override;
     void DrawDOF() override;
     void DrawQueue(int bOpaque, int bTranslucent) override;
     void DrawGhosts() override;
+    void CollectStencilCasters(std::vector<SQueueEntry*>& arrCasters) override;
+    void RenderStencilBase() override;
+    void RenderStencilLight(c_ENTITY_LIGHT* pLight) override;
+    void SplitStencilMaterials(std::vector<c_MATERIAL*>& arrUnskinned, std::vector<c_MATERIAL*>& arrSkinned) override;
+    void RenderStencilBaseList(const std::vector<c_MATERIAL*>& arrMaterials) override;
+    void RenderStencilLightList(const std::vector<c_MATERIAL*>& arrMaterials, c_ENTITY_LIGHT* pLight) override;
     bool HasMarkedInstances() const override;
     void ClearQueue() override;
     void OnLostDevice() override;
@@ -70,7 +78,7 @@ private:
     enum ETechnique {
         TECH_MAIN, TECH_MAIN_DIST, TECH_MAIN_INST, TECH_MAIN_INST_DIST, TECH_RESTORE, TECH_NOISE,
         TECH_NOISE_RESTORE, TECH_DUNGEON, TECH_GHOST, TECH_GHOST_RESTORE, TECH_SHADOW, TECH_SHADOW_RESTORE, TECH_DOF,
-        TECH_COUNT
+        TECH_SBASE, TECH_SBASE_RESTORE, TECH_SLIGHT, TECH_SLIGHT_RESTORE, TECH_COUNT
     };
     enum EParameter {
         PARAM_WORLD, PARAM_CAMERA, PARAM_PROJECTION, PARAM_CAMERA_PROJECTION, PARAM_OBSERVER, PARAM_AMBIENT,
@@ -78,7 +86,8 @@ private:
         PARAM_COLOR2, PARAM_COLOR3, PARAM_NOISE_COLOR, PARAM_TIME, PARAM_WORLD_INST, PARAM_INST_COLOR0,
         PARAM_TEXTURE0, PARAM_TEXTURE1, PARAM_TEXTURE2, PARAM_TEXTURE3, PARAM_HW_SKIN, PARAM_SHADOW_MATRIX,
         PARAM_SHADOW_LIGHT_MATRIX, PARAM_SHADOW_TRAPEZOID, PARAM_SHADOW_TEXTURE, PARAM_SHADOW_VECTOR,
-        PARAM_SHADOWMAP_SIZE, PARAM_COUNT
+        PARAM_SHADOWMAP_SIZE, PARAM_DLIGHT_POSITION, PARAM_DLIGHT_DIRECTION, PARAM_DLIGHT_COLOR, PARAM_DLIGHT_ANGLE,
+        PARAM_COUNT
     };
 
     void FetchHandles();
@@ -86,10 +95,17 @@ private:
     bool Walk(int nTechnique, bool bInstanced, SWalk& walk);
     bool AcceptEntry(const SQueueEntry& entry, SWalk& walk);
     bool AcceptShadowCaster(const SQueueEntry& entry) const;
-    // Draws the entries the filter accepts with one technique (no batching, no counters), per entry
-    // after the hook; the shared walk of the shadow and depth-of-field paths.
+    // Draws the entries of the materials that the filter accepts with one technique (no batching, no
+    // counters), per entry after the hook; the shared walk of the shadow, depth-of-field and stencil paths.
     template <typename Accept, typename PerEntry>
-    void DrawFiltered(int nTechnique, int nRestore, Accept accept, PerEntry perEntry);
+    void DrawFiltered(const std::vector<c_MATERIAL*>& arrMaterials, int nTechnique, int nRestore, Accept accept,
+                      PerEntry perEntry);
+    // The stencil passes over the materials: the base pass marks what it draws, the light pass draws the
+    // marked entries that the light lights.
+    void DrawStencilBase(const std::vector<c_MATERIAL*>& arrMaterials);
+    void DrawStencilLight(const std::vector<c_MATERIAL*>& arrMaterials, c_ENTITY_LIGHT* pLight);
+    // The light's vectors into dynamic light slot 0.
+    void ApplyDynamicLight(const c_ENTITY_LIGHT& light);
     void DrawEntry(const SQueueEntry& entry);
     bool FlushBatch(SBatch& batch);
     void ApplyMaterial(c_MATERIAL& material);

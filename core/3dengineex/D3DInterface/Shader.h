@@ -52,16 +52,25 @@ public:
     // ---- queue steps (render-queue order of the frame) ----
     virtual void PrepareFrame() {}
     virtual void BeginFrame() {}
-    virtual void UpdateInstances(int) {}
+    // Chooses the queued entries' lights (only the entries marked for it with bOnlyFlagged).
+    virtual void UpdateInstances(int /*bOnlyFlagged*/) {}
     virtual void SortQueue() {}
     virtual void DrawShadowMap() {}
     virtual void DrawLightMap(int, int) {}
     virtual void DrawDOF() {}
-    virtual void DrawStencilPrep(int) {}
-    virtual void DrawStencilVolumes() {}
-    // Appends the instances marked for the stencil pass to the skinned or static list.
-    virtual void GatherStencilInstances(std::vector<void*>&, std::vector<void*>&) {}
-    virtual void DrawStencilBatch(const std::vector<void*>&) {}
+    // ---- stencil shadows ----
+    // Appends the entries that throw stencil shadows this frame.
+    virtual void CollectStencilCasters(std::vector<SQueueEntry*>&) {}
+    // The base pass: the queued entries' depth and ambient into the screen mask, each drawn entry marked.
+    virtual void RenderStencilBase() {}
+    // The light pass: the marked entries lit by the light where the stencil allows.
+    virtual void RenderStencilLight(c_ENTITY_LIGHT*) {}
+    // Appends the materials with entries to the skinned or the unskinned list, for a shader that draws
+    // other shaders' materials in one batch.
+    virtual void SplitStencilMaterials(std::vector<c_MATERIAL*>& /*arrUnskinned*/, std::vector<c_MATERIAL*>& /*arrSkinned*/) {}
+    // The same passes over the listed materials (of any shader) with this shader's effect.
+    virtual void RenderStencilBaseList(const std::vector<c_MATERIAL*>&) {}
+    virtual void RenderStencilLightList(const std::vector<c_MATERIAL*>&, c_ENTITY_LIGHT*) {}
     virtual void DrawEarlyZ() {}
     virtual void DrawQueue(int, int) {}
     virtual void DrawGhosts() {}

@@ -289,37 +289,53 @@ void DrawShaderQueuesDOF()
     ForFrameShaders([](c_SHADER& shader) { shader.DrawDOF(); });
 }
 
-void DrawShaderQueuesStencilPrep(int nArgument)
+void DrawShaderQueuesStencilPrep(std::vector<SQueueEntry*>& arrCasters)
 {
-    ForFrameShaders([nArgument](c_SHADER& shader) { shader.DrawStencilPrep(nArgument); });
+    ForFrameShaders([&arrCasters](c_SHADER& shader) { shader.CollectStencilCasters(arrCasters); });
 }
 
-void DrawShaderQueuesStencil()
+namespace {
+
+// One stencil pass (base or light) over the solid shaders, as DrawShaderQueuesStencil describes.
+template <typename Own, typename List>
+void DrawStencilQueues(Own drawOwn, List drawList)
 {
     if (!Manager())
         return;
     c_SHADER* pMetal = s_pManager->pMetal;
     c_SHADER* pMetalHs = s_pManager->pMetalHs;
-    if (!pMetal || !pMetalHs) {
-        ForFrameShaders([](c_SHADER& shader) {
-            if (shader.IsSolid())
-                shader.DrawStencilVolumes();
-        });
-        return;
-    }
-    std::vector<void*> arrStatic, arrSkinned;
+    const bool bBatched = pMetal && pMetalHs;
+    std::vector<c_MATERIAL*> arrUnskinned, arrSkinned;
     ForFrameShaders([&](c_SHADER& shader) {
-        if (shader.IsSolid() && !shader.IsAlphaMasked())
-            shader.GatherStencilInstances(arrStatic, arrSkinned);
+        if (!shader.IsSolid())
+            return;
+        if (!bBatched || shader.IsAlphaMasked())
+            drawOwn(shader);
+        else
+            shader.SplitStencilMaterials(arrUnskinned, arrSkinned);
     });
-    if (!arrStatic.empty())
-        pMetal->DrawStencilBatch(arrStatic);
+    if (!arrUnskinned.empty())
+        drawList(*pMetal, arrUnskinned);
     if (!arrSkinned.empty())
-        pMetalHs->DrawStencilBatch(arrSkinned);
-    ForFrameShaders([](c_SHADER& shader) {
-        if (shader.IsSolid() && shader.IsAlphaMasked())
-            shader.DrawStencilVolumes();
-    });
+        drawList(*pMetalHs, arrSkinned);
+}
+
+} // namespace
+
+void DrawShaderQueuesStencil()
+{
+    DrawStencilQueues([](c_SHADER& shader) { shader.RenderStencilBase(); },
+                      [](c_SHADER& shader, const std::vector<c_MATERIAL*>& arrList) {
+                          shader.RenderStencilBaseList(arrList);
+                      });
+}
+
+void DrawShaderQueuesStencil2(c_ENTITY_LIGHT* pLight)
+{
+    DrawStencilQueues([pLight](c_SHADER& shader) { shader.RenderStencilLight(pLight); },
+                      [pLight](c_SHADER& shader, const std::vector<c_MATERIAL*>& arrList) {
+                          shader.RenderStencilLightList(arrList, pLight);
+                      });
 }
 
 void DrawShaderQueuesPrePass()

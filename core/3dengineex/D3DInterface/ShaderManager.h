@@ -46,8 +46,13 @@ void DrawShaderQueuesVisible2();
 void DrawShaderQueuesShadow();
 void DrawShaderQueuesLightmap(int nFirst, int nSecond);
 void DrawShaderQueuesDOF();
-void DrawShaderQueuesStencilPrep(int nArgument);
+// The stencil shadows' casters of every shader into the list.
+void DrawShaderQueuesStencilPrep(std::vector<SQueueEntry*>& arrCasters);
+// The stencil base pass of the solid shaders: own-depth shaders draw themselves; the others' materials
+// go in two batches through "metal.efx" (unskinned) and "metal_hs.efx" (skinned) when both are loaded.
 void DrawShaderQueuesStencil();
+// The stencil light pass for one light, split as the base pass.
+void DrawShaderQueuesStencil2(c_ENTITY_LIGHT* pLight);
 void DrawShaderQueuesPrePass();
 // bSolid 1: early depth then the opaque queues of opaque shaders; 0: ghosts of all, then the
 // translucent parts.

@@ -7,6 +7,7 @@
 #include "enginecore/Misc/Matrix.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -199,6 +200,25 @@ c_VECTOR c_ENTITY::GetRootPosition() const
 const std::vector<c_ENTITY*>& GetEntityList()
 {
     return EntityList();
+}
+
+void ComputeDynamicLightVectors(const c_ENTITY_LIGHT& light, c_VECTOR arrVectors[4])
+{
+    constexpr float ONE_DEGREE = 0.017453292f;
+    const c_VECTOR& p = light.m_vLightPosition;
+    const float fInner = light.m_fInnerRange;
+    const float fOuter = light.m_fRange - fInner < 1.0f ? light.m_fRange + 1.0f : light.m_fRange;
+    const float fFalloff = fOuter * fOuter - fInner * fInner;
+    const bool bSpot = light.m_nLightType == 1;
+    const c_VECTOR& d = light.m_vDirection;
+    arrVectors[0] = {p.x, p.y, p.z, fInner * fInner};
+    arrVectors[1] = {bSpot ? d.x : 0.0f, bSpot ? d.y : 0.0f, bSpot ? d.z : 0.0f, fFalloff > 0.0f ? 1.0f / fFalloff : 0.0f};
+    arrVectors[2] = {light.m_afColour[0], light.m_afColour[1], light.m_afColour[2], 1.0f};
+    arrVectors[3] = {-1.0f, 1.0f, 0.0f, 0.0f};
+    if (bSpot) {
+        const float fCosInner = std::cos(std::max(light.m_fConeAngle - 10.0f * ONE_DEGREE, ONE_DEGREE));
+        arrVectors[3] = {fCosInner, 1.0f / (fCosInner - std::cos(light.m_fConeAngle + ONE_DEGREE)), 0.0f, 0.0f};
+    }
 }
 
 void SubmitSpawnedEntities()

@@ -115,6 +115,10 @@ protected:
     std::string m_strOwnLocator;
 };
 
+// The light's kind for object lighting: studio-lit entries take only lights with this bit, others only
+// lights without it.
+constexpr uint8_t LIGHT_FLAG_STUDIO = 0x20;
+
 // A light entity. The renderer's pool lights do not own their light data.
 class c_ENTITY_LIGHT : public c_ENTITY {
 public:
@@ -131,11 +135,22 @@ public:
     // A spot's direction and cone angle (radians).
     c_VECTOR m_vDirection{0, 0, -1, 0};
     float m_fConeAngle = 0.0f;
+    // The lowest squared distance ratio (distance / range) of a receiver this frame; 1 when none is lit.
     float m_fNearestObjectRatio = 1.0f;
+    // 1: the objects it lights throw stencil shadows.
+    int m_bCastShadows = 0;
+    // LIGHT_FLAG_* bits.
+    uint8_t m_nLightFlags = 0;
     // 1: drawn as a light volume after the scene.
     int m_bVolume = 0;
     bool m_bOwnsLightData = true;
 };
+
+// What the shaders light with, for one dynamic light: the position (x, y, z, inner range squared), the
+// direction (x, y, z, 1 / (outer squared - inner squared); zero direction for anything but a spot), the
+// colour (r, g, b, 1) and the spot cone (cos of the inner cone, 1 / (that - cos of the outer), or -1, 1).
+// The outer range is raised by one when it lies less than one beyond the inner range.
+void ComputeDynamicLightVectors(const c_ENTITY_LIGHT& light, c_VECTOR arrVectors[4]);
 
 // The global entity list and its passes.
 const std::vector<c_ENTITY*>& GetEntityList();

@@ -10,6 +10,7 @@
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainRender.h"
 #include "3dengineex/Level/TerrainSettings.h"
+#include "3dengineex/MeshManager/DistantObjectMeshes.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "3dengineex/SkyBox/SkyBox.h"
 #include "enginecore/Misc/ErrorReport.h"
@@ -222,8 +223,10 @@ void DrawBillboards(const std::vector<c_LEVEL_TERRAIN*>& arrTerrains, const c_RE
     if (!bGather)
         return;
     s_pass.arrBillboards.clear();
+    GetDistantMeshQueue().clear();
     for (c_LEVEL_TERRAIN* pTerrain : arrTerrains)
         RenderDistantObjects(*pTerrain, s_pass.arrBillboards);
+    DrawDistantMeshQueue();
     if (s_pass.arrBillboards.empty() || !s_pass.arrTechniques[DT_BILL])
         return;
     std::stable_sort(s_pass.arrBillboards.begin(), s_pass.arrBillboards.end(), CompareDistantBillboards);

@@ -3,6 +3,8 @@
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainGrass.h"
+#include "3dengineex/MeshManager/DistantObjectMeshes.h"
+#include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/MathUtil.h"
 #include "enginecore/Misc/Matrix.h"
@@ -18,6 +20,10 @@ constexpr float TREE_BOX_RESET = 100000000.0f;
 // as far in z; a node's test box is grown by TREE_NODE_MARGIN.
 constexpr float TREE_LEAF_SIZE = 512.0f;
 constexpr float TREE_NODE_MARGIN = 256.0f;
+// A mesh object not loaded yet is culled as a box this far around its origin; a loaded one by its box
+// grown by the margin.
+constexpr float MESH_PLACEHOLDER_EXTENT = 512.0f;
+constexpr float MESH_CULL_MARGIN = 40.0f;
 
 // The two frustums of a frame: the near one starts just before the view fade, the full-range one at 10.
 struct SDistantFrustums {
@@ -58,6 +64,10 @@ bool IsBillboard(const SDistantObject& object)
 
 void ReleaseObject(SDistantObject& object)
 {
+    if (object.m_pDLandObject) {
+        ReleaseDistantObject(object.m_pDLandObject);
+        object.m_pDLandObject = nullptr;
+    }
     if (!IsBillboard(object))
         return;
     if (object.m_pTexture && GetD3DInterface())
@@ -110,6 +120,34 @@ void AppendBillboard(const SDistantObject& object, const c_VECTOR& vOrigin, std:
     arrOut.push_back({object.m_mMatrix.m[3][0] + vOrigin.x, object.m_mMatrix.m[3][1] + vOrigin.y,
                       object.m_mMatrix.m[3][2] + vOrigin.z, object.m_fWidth, object.m_fHeight, object.m_nColor,
                       object.m_pTexture, object.m_bFullRangeObject});
+}
+
+// The mesh object's box for culling: its own once loaded, else the placeholder.
+SBoundingBox MeshCullBox(const c_DLAND_OBJECT& mesh)
+{
+    if (mesh.IsReady())
+        return mesh.m_box;
+    const float e = MESH_PLACEHOLDER_EXTENT;
+    return {{-e, -e, -e, 0.0f}, {e, e, e, 0.0f}};
+}
+
+// Queues the mesh object at the world matrix when its grown box is in the frustum; true when it is.
+bool CullMeshObject(const SDistantObject& object, const c_MATRIX& mWorld, const SDistantFrustums& frustums, bool bQueue)
+{
+    const c_DLAND_OBJECT& mesh = *object.m_pDLandObject;
+    if (!ClipTestBoxExpanded(mWorld, frustums.For(object.m_bFullRangeObject), MeshCullBox(mesh), MESH_CULL_MARGIN))
+        return false;
+    if (bQueue)
+        QueueDLandObject(mesh, mWorld, object.m_bFullRangeObject);
+    return true;
+}
+
+// A mesh object's placement relative to the terrain, carried by the terrain's placement.
+c_MATRIX MeshWorld(const SDistantObject& object, const c_LEVEL_TERRAIN& terrain)
+{
+    c_MATRIX mWorld;
+    MatrixMultiply(mWorld, terrain.m_mWorld, object.m_mMatrix);
+    return mWorld;
 }
 
 struct STreePoint {
@@ -194,10 +232,16 @@ void RenderNode(const SDistantObjectNode& node, const std::vector<SDistantObject
         if (pChild)
             RenderNode(*pChild, arrObjects, frustums, vOrigin, arrOut);
     }
-    // A billboard in a node that holds a full-range object is tested with the full-range frustum.
+    // A billboard in a node that holds a full-range object is tested with the full-range frustum; a mesh
+    // with its own, at its matrix moved by the terrain origin.
     for (uint32_t nIndex : node.arrIndices) {
         const SDistantObject& object = arrObjects[nIndex];
-        if (IsBillboard(object) && object.m_bReady &&
+        if (object.m_pDLandObject) {
+            c_MATRIX mWorld = object.m_mMatrix;
+            for (int i = 0; i < 3; ++i)
+                mWorld.m[3][i] += (&vOrigin.x)[i];
+            CullMeshObject(object, mWorld, frustums, true);
+        } else if (IsBillboard(object) && object.m_bReady &&
             ClipTestBox(BillboardBox(object, vOrigin), frustums.For(node.bFullRange)))
             AppendBillboard(object, vOrigin, arrOut);
     }
@@ -229,6 +273,20 @@ uint32_t AddDistantBillboardObject(const c_VECTOR& vPosition, c_LEVEL_TERRAIN& t
             object.m_pTexture = pInterface->LoadTexture(object.m_szTexture, 1, 1, 0, 1, 0, 0);
         std::atomic_ref<int>(object.m_bReady).store(1);
     }
+    list.arrObjects.push_back(object);
+    DiscardTree(terrain);
+    return object.m_nKey;
+}
+
+uint32_t AddDistantMeshObject(c_LEVEL_TERRAIN& terrain, const c_MATRIX& mMatrix, const char* szMeshName, int bFullRange)
+{
+    SDistantObjectList& list = terrain.m_distantObjects;
+    SDistantObject object;
+    object.m_nKey = list.nNextKey++;
+    object.m_bFullRangeObject = bFullRange ? 1 : 0;
+    object.m_mMatrix = mMatrix;
+    object.m_pDLandObject = c_MESH_MANAGER::GetDistantObject(szMeshName);
+    // Without a mesh manager the record stays, an empty slot that keeps its key.
     list.arrObjects.push_back(object);
     DiscardTree(terrain);
     return object.m_nKey;
@@ -334,8 +392,28 @@ void RenderDistantObjects(c_LEVEL_TERRAIN& terrain, std::vector<SDistantBillboar
         return;
     }
     for (const SDistantObject& object : list.arrObjects) {
-        if (IsBillboard(object) && object.m_bReady &&
-            ClipTestBox(BillboardBox(object, vOrigin), frustums.For(object.m_bFullRangeObject)))
+        if (object.m_pDLandObject)
+            CullMeshObject(object, MeshWorld(object, terrain), frustums, true);
+        else if (IsBillboard(object) && object.m_bReady &&
+                 ClipTestBox(BillboardBox(object, vOrigin), frustums.For(object.m_bFullRangeObject)))
             AppendBillboard(object, vOrigin, arrOut);
     }
+}
+
+void DrawDistantMeshObjects(c_LEVEL_TERRAIN& terrain)
+{
+    const SDistantFrustums frustums = FrameFrustums();
+    for (const SDistantObject& object : terrain.m_distantObjects.arrObjects) {
+        if (object.m_pDLandObject)
+            CullMeshObject(object, MeshWorld(object, terrain), frustums, true);
+    }
+}
+
+bool AnyDistantMeshObjectVisible(c_LEVEL_TERRAIN& terrain)
+{
+    const SDistantFrustums frustums = FrameFrustums();
+    const std::vector<SDistantObject>& arrObjects = terrain.m_distantObjects.arrObjects;
+    return std::any_of(arrObjects.begin(), arrObjects.end(), [&](const SDistantObject& object) {
+        return object.m_pDLandObject && CullMeshObject(object, MeshWorld(object, terrain), frustums, false);
+    });
 }

@@ -1,9 +1,9 @@
 #pragma once
-// Distant objects: the tree billboards that stand on the distant land, kept by a level terrain in one
-// list. Every object gets a key from the terrain's counter, which the level loading keeps to remove or
+// Distant objects: the tree billboards and the far mesh objects (c_DLAND_OBJECT) that stand on the
+// distant land, kept by a level terrain in one list. Every object gets a key from the terrain's counter, which the level loading keeps to remove or
 // move it later (a contiguous run of keys names all objects of one neighbour level). Each frame the
 // distant-land pass culls them, directly or through a quadtree once there are 100 or more, and gathers
-// the visible ones as billboard records, which it sorts and draws.
+// the visible ones: meshes into the distant mesh queue, billboards as records, which it sorts and draws.
 //
 // Threads: adds, removals and moves come from the level loading on the main thread; culling runs inside
 // the frame commit. The ready word is written atomically (texture loads may move off the main thread).
@@ -15,6 +15,7 @@
 #include <vector>
 
 class c_D3DTEXTURE;
+class c_DLAND_OBJECT;
 class c_LEVEL_TERRAIN;
 
 constexpr int DISTANT_TEXTURE_NAME = 64;
@@ -33,6 +34,8 @@ struct SDistantObject {
     char m_szTexture[DISTANT_TEXTURE_NAME] = {};
     c_D3DTEXTURE* m_pTexture = nullptr;
     int m_bReady = 0;
+    // The shared mesh object of a mesh (one reference); null for a billboard.
+    c_DLAND_OBJECT* m_pDLandObject = nullptr;
 };
 
 // A visible billboard as the distant-land pass draws it.
@@ -63,6 +66,8 @@ struct SDistantObjectList {
 // little by the terrain's random table at the point, so that neighbouring trees differ.
 uint32_t AddDistantBillboardObject(const c_VECTOR& vPosition, c_LEVEL_TERRAIN& terrain, float fWidth, float fHeight,
                                    const char* szTexture, uint32_t nColor, int bFullRange);
+// Adds a mesh object placed by a matrix relative to the terrain; its meshes load on the loader thread.
+uint32_t AddDistantMeshObject(c_LEVEL_TERRAIN& terrain, const c_MATRIX& mMatrix, const char* szMeshName, int bFullRange);
 void RemoveDistantObjectsByKey(c_LEVEL_TERRAIN& terrain, uint32_t nKey);
 // Removes every object whose key lies in first..last (unsigned, both included).
 void RemoveDistantObjectsInRange(c_LEVEL_TERRAIN& terrain, uint32_t nFirst, uint32_t nLast);
@@ -70,7 +75,11 @@ void SetDistantObjectMatrix(c_LEVEL_TERRAIN& terrain, uint32_t nKey, const c_MAT
 void SetDistantObjectPosition(c_LEVEL_TERRAIN& terrain, uint32_t nKey, const c_VECTOR& vPosition);
 void MoveDistantObjectsInRange(c_LEVEL_TERRAIN& terrain, uint32_t nFirst, uint32_t nLast, const c_VECTOR& vOffset);
 void ClearDistantObjects(c_LEVEL_TERRAIN& terrain);
-// Culls the objects for this frame and appends the visible billboards to arrOut.
+// Culls the objects for this frame: the visible meshes go into the distant mesh queue, the visible
+// billboards are appended to arrOut.
 void RenderDistantObjects(c_LEVEL_TERRAIN& terrain, std::vector<SDistantBillboard>& arrOut);
+// Queues every visible mesh object (the whole list, no quadtree).
+void DrawDistantMeshObjects(c_LEVEL_TERRAIN& terrain);
+bool AnyDistantMeshObjectVisible(c_LEVEL_TERRAIN& terrain);
 // Builds the quadtree when there is none and there are enough objects.
 void BuildDistantObjectTree(c_LEVEL_TERRAIN& terrain);

@@ -115,10 +115,17 @@ public:
     {
         ::RenderTerrainGrassAndLava(arrNodes);
     }
+    void PrepareStencilShadows() override { RunRendererPass(&c_RENDERER::PrepareStencilShadows); }
+    void RenderStencilShadows() override { RunRendererPass(&c_RENDERER::RenderStencilShadows); }
     void GenerateShadowMap() override { RunRendererPass(&c_RENDERER::GenerateShadowMap); }
     void GenerateLightMap() override { RunRendererPass(&c_RENDERER::GenerateLightMap); }
     void RenderDepthOfField() override { RunRendererPass(&c_RENDERER::GenerateDepthOfField); }
     void RenderTerrainDOF(const std::vector<STerrainNode*>& arrNodes) override { ::RenderTerrainDOF(arrNodes); }
+    void RenderTerrainSBase(const std::vector<STerrainNode*>& arrNodes) override { ::RenderTerrainSBase(arrNodes); }
+    void RenderTerrainSShadow(const std::vector<STerrainNode*>& arrNodes, c_ENTITY_LIGHT* pLight) override
+    {
+        ::RenderTerrainSShadow(arrNodes, pLight);
+    }
     void GenerateFogMap() override { RunRendererPass(&c_RENDERER::GenerateFogMap); }
     void GenerateBorderMap() override { RunRendererPass(&c_RENDERER::GenerateBorderMap); }
     void GenerateReflections() override { RunRendererPass(&c_RENDERER::GenerateReflections); }

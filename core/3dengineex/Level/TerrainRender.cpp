@@ -4,6 +4,7 @@
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/Entity/Entity.h"
 #include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainBuffers.h"
@@ -27,7 +28,7 @@ struct STechniqueName {
 const STechniqueName TECHNIQUES[TT_COUNT] = {
     {"RenderMain", 1},  {"RenderMainRestore", 1}, {"RenderEarlyZ", 1}, {"RenderEarlyZRestore", 1},
     {"RenderGrass", 1}, {"RenderGrassRestore", 0}, {"RenderLava", 1},  {"RenderLavaRestore", 0},
-    {"RenderMainShadows", 0}, {"RenderDOF", 0},
+    {"RenderMainShadows", 0}, {"RenderDOF", 0}, {"RenderSBase", 0}, {"RenderSShadow", 0}, {"RenderSShadowDng", 0},
 };
 
 const char* const PARAMETERS[TP_COUNT] = {
@@ -41,6 +42,7 @@ const char* const PARAMETERS[TP_COUNT] = {
     "IN_AlphaTestVal",    "IN_TStretch",        "IN_TreeLighVector",     "IN_TerrainTexMapScale",
     "gTexTilesBIG",       "IN_ShadowTexture",   "IN_ShadowMatrix",       "IN_ShadowLightMatrix",
     "IN_ShadowVector",    "IN_ShadowmapSize",   "IN_LightmapTexture",    "IN_LightMapScallers",
+    "IN_DLight_Position", "IN_DLight_Direction", "IN_DLight_Color",      "IN_DLight_Angle",
 };
 
 STerrainRenderState s_state;
@@ -157,6 +159,16 @@ void DrawNode(const c_LEVEL_TERRAIN_NODE_BIG& big, int bLowDetail, bool bWithTex
     DrawTerrainBigNode(big, 0xFFFF, bLowDetail, 0);
 }
 
+void SetShadowMapParameters(const c_RENDERER& renderer, c_D3DTEXTURE* pMap);
+
+// IN_TStretch: the detail band's start, end and third distance, and one over its width.
+void SetDetailBand(const STerrainSettings& settings)
+{
+    const float fBand = settings.DetailBandEnd - settings.DetailBandStart;
+    SetTerrainVector(TP_TSTRETCH, {settings.DetailBandStart, settings.DetailBandEnd, settings.DetailBandThird,
+                                   fBand != 0.0f ? 1.0f / fBand : 0.0f});
+}
+
 // The main technique: the shadowed one while the shadow map of this frame is there to sample, with its
 // parameters set.
 int ChooseMainTechnique(const c_RENDERER& renderer)
@@ -165,6 +177,12 @@ int ChooseMainTechnique(const c_RENDERER& renderer)
     const int nShadowed = s_state.arrTechniques[TT_MAIN_SHADOWS];
     if (!nShadowed || !s_bDynamicShadows || renderer.IsReflectionPass() || !pMap || !renderer.IsShadowMapDrawn())
         return s_state.arrTechniques[TT_MAIN];
+    SetShadowMapParameters(renderer, pMap);
+    return nShadowed;
+}
+
+void SetShadowMapParameters(const c_RENDERER& renderer, c_D3DTEXTURE* pMap)
+{
     SEffectHolder* pEffect = s_state.pEffect;
     EffectSetTexture(pEffect, s_state.arrParameters[TP_SHADOW_TEXTURE], pMap);
     EffectSetMatrix(pEffect, s_state.arrParameters[TP_SHADOW_MATRIX], renderer.GetShadowMatrix());
@@ -173,7 +191,6 @@ int ChooseMainTechnique(const c_RENDERER& renderer)
     vShadow.z = 0.0f;
     SetTerrainVector(TP_SHADOW_VECTOR, vShadow);
     SetTerrainVector(TP_SHADOWMAP_SIZE, {float(pMap->m_nWidth), float(pMap->m_nHeight), 0.0f, 0.0f});
-    return nShadowed;
 }
 
 // The light map of this frame and its projection; none when nothing was drawn into it.
@@ -189,16 +206,7 @@ void SetLightMapParameters(const c_RENDERER& renderer)
 
 void RunTerrainRestoreTechnique(int nTechnique)
 {
-    uint32_t nPasses = 0;
-    if (!nTechnique || EffectBegin(s_state.pEffect, nTechnique, nPasses) != GFX_OK)
-        return;
-    CGfxEffect& effect = *s_state.pEffect->m_pEffect;
-    for (uint32_t p = 0; p < nPasses; ++p) {
-        effect.BeginPass(p);
-        effect.CommitChanges();
-        effect.EndPass();
-    }
-    effect.End();
+    RunEffectRestore(s_state.pEffect, nTechnique);
 }
 
 namespace {
@@ -334,33 +342,53 @@ void RenderTerrainEarlyZ(const std::vector<STerrainNode*>& arrNodes)
     RunTerrainRestoreTechnique(s_state.arrTechniques[TT_EARLY_Z_RESTORE]);
 }
 
-void RenderTerrainDOF(const std::vector<STerrainNode*>& arrNodes)
+namespace {
+
+// Runs the technique's passes over the nodes the filter keeps, each drawn at reduced detail after its
+// offset; the shared walk of the depth-of-field and stencil passes.
+template <typename Keep>
+void DrawReducedNodes(int nTechnique, const std::vector<STerrainNode*>& arrNodes, int bAllowFlat, Keep keep)
 {
     uint32_t nPasses = 0;
-    if (!CanRunPass(arrNodes) || !s_state.arrTechniques[TT_DOF])
-        return;
-    const c_RENDERER& renderer = *GetRenderer();
-    const STerrainSettings& settings = TerrainSettings();
-    const c_MATRIX mViewProj = renderer.GetCameraViewProjMatrix();
-    EffectSetMatrix(s_state.pEffect, s_state.arrParameters[TP_WORLD_VIEW_PROJ], mViewProj);
-    SetTerrainVector(TP_TEX_TILES, {settings.TexTileX * 0.05f, settings.TexTileY * 0.05f, 0.0f, 1.0f});
-    SetTerrainVector(TP_OBSERVER, renderer.GetCameraPosition());
-    if (EffectBegin(s_state.pEffect, s_state.arrTechniques[TT_DOF], nPasses) != GFX_OK)
+    if (EffectBegin(s_state.pEffect, nTechnique, nPasses) != GFX_OK)
         return;
     CGfxEffect& effect = *s_state.pEffect->m_pEffect;
     for (uint32_t p = 0; p < nPasses; ++p) {
         effect.BeginPass(p);
         for (const STerrainNode* pNode : arrNodes) {
             const c_LEVEL_TERRAIN_NODE_BIG& big = Big(pNode);
-            if (!ClipTestBox(big.GetWorldBox(), mViewProj))
+            if (!keep(big))
                 continue;
             EffectSetMatrix(s_state.pEffect, s_state.arrParameters[TP_TERRAIN_OFFSET], big.m_pTerrain->m_mWorld);
             effect.CommitChanges();
-            DrawTerrainBigNode(big, 0xFFFF, 1, 1);
+            DrawTerrainBigNode(big, 0xFFFF, 1, bAllowFlat);
         }
         effect.EndPass();
     }
     effect.End();
+}
+
+// The camera's view-projection, the texture tiling and the observer.
+void SetViewParameters(const c_RENDERER& renderer)
+{
+    const STerrainSettings& settings = TerrainSettings();
+    EffectSetMatrix(s_state.pEffect, s_state.arrParameters[TP_WORLD_VIEW_PROJ], renderer.GetCameraViewProjMatrix());
+    SetTerrainVector(TP_TEX_TILES, {settings.TexTileX * 0.05f, settings.TexTileY * 0.05f, 0.0f, 1.0f});
+    SetTerrainVector(TP_OBSERVER, renderer.GetCameraPosition());
+}
+
+} // namespace
+
+void RenderTerrainDOF(const std::vector<STerrainNode*>& arrNodes)
+{
+    if (!CanRunPass(arrNodes) || !s_state.arrTechniques[TT_DOF])
+        return;
+    const c_RENDERER& renderer = *GetRenderer();
+    SetViewParameters(renderer);
+    const c_MATRIX mViewProj = renderer.GetCameraViewProjMatrix();
+    DrawReducedNodes(s_state.arrTechniques[TT_DOF], arrNodes, 1, [&mViewProj](const c_LEVEL_TERRAIN_NODE_BIG& big) {
+        return ClipTestBox(big.GetWorldBox(), mViewProj) != 0;
+    });
 }
 
 void RenderTerrainMain(const std::vector<STerrainNode*>& arrNodes)
@@ -375,11 +403,9 @@ void RenderTerrainMain(const std::vector<STerrainNode*>& arrNodes)
     const STerrainSettings& settings = TerrainSettings();
     const c_MATRIX mViewProj = renderer.GetCameraViewProjMatrix();
     const c_VECTOR vCamera = renderer.GetCameraPosition();
-    const float fBand = settings.DetailBandEnd - settings.DetailBandStart;
     EffectSetMatrix(s_state.pEffect, s_state.arrParameters[TP_WORLD_VIEW_PROJ], mViewProj);
     SetTerrainVector(TP_TEX_TILES, {settings.TexTileX * 0.05f, settings.TexTileY * 0.05f, 0.0f, 1.0f});
-    SetTerrainVector(TP_TSTRETCH, {settings.DetailBandStart, settings.DetailBandEnd, settings.DetailBandThird,
-                            fBand != 0.0f ? 1.0f / fBand : 0.0f});
+    SetDetailBand(settings);
     SetTerrainVector(TP_FOG_PARAMS, GetLevelFogFactors());
     SetTerrainVector(TP_FOG_COLOR, *GetLevelFogColor());
     SetTerrainVector(TP_SUN_DIRECTION, *GetSunDirection());
@@ -420,4 +446,51 @@ void RenderTerrainMain(const std::vector<STerrainNode*>& arrNodes)
     }
     device.ResetAnisotropy();
     RunTerrainRestoreTechnique(s_state.arrTechniques[TT_MAIN_RESTORE]);
+}
+
+
+void RenderTerrainSBase(const std::vector<STerrainNode*>& arrNodes)
+{
+    if (!CanRunPass(arrNodes) || !s_state.arrTechniques[TT_SBASE])
+        return;
+    const c_RENDERER& renderer = *GetRenderer();
+    SetViewParameters(renderer);
+    SetLightMapParameters(renderer);
+    c_D3DTEXTURE* pMap = renderer.GetShadowMapTexture();
+    const bool bShadowed = s_bDynamicShadows && pMap && renderer.IsShadowMapDrawn();
+    if (bShadowed)
+        SetShadowMapParameters(renderer, pMap);
+    // The lava colour doubles as the switch of the sun shadow in this technique.
+    const float fLit = bShadowed ? 0.0f : 1.0f;
+    SetTerrainVector(TP_LAVA_COLOR_A, {fLit, fLit, fLit, fLit});
+    DrawReducedNodes(s_state.arrTechniques[TT_SBASE], arrNodes, 0, [](const c_LEVEL_TERRAIN_NODE_BIG&) { return true; });
+}
+
+void RenderTerrainSShadow(const std::vector<STerrainNode*>& arrNodes, c_ENTITY_LIGHT* pLight)
+{
+    if (!pLight || !CanRunPass(arrNodes))
+        return;
+    const c_RENDERER& renderer = *GetRenderer();
+    const int nDungeon = renderer.IsDungeon() ? s_state.arrTechniques[TT_SSHADOW_DUNGEON] : 0;
+    const int nTechnique = nDungeon ? nDungeon : s_state.arrTechniques[TT_SSHADOW];
+    if (!nTechnique)
+        return;
+    SetViewParameters(renderer);
+    c_VECTOR arrVectors[4];
+    ComputeDynamicLightVectors(*pLight, arrVectors);
+    for (int i = 0; i < 4; ++i)
+        SetTerrainVector(TP_DLIGHT_POSITION + i, arrVectors[i]);
+    SetDetailBand(TerrainSettings());
+    const c_VECTOR& p = pLight->m_vLightPosition;
+    const c_VECTOR vWhole{std::trunc(p.x), std::trunc(p.y), std::trunc(p.z), 0.0f};
+    const float fRange = pLight->m_fRange;
+    c_D3DINTERFACE& device = *GetD3DInterface();
+    DrawReducedNodes(nTechnique, arrNodes, 0, [&](const c_LEVEL_TERRAIN_NODE_BIG& big) {
+        if (float(big.GetDistanceSq(vWhole)) > fRange * fRange)
+            return false;
+        // A light without volumes has nothing in the stencil to test against.
+        if (!pLight->m_bCastShadows)
+            device.SetRenderState(GFXRS_STENCILENABLE, 0);
+        return true;
+    });
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+class c_ENTITY_LIGHT;
 class c_LEVEL_TERRAIN_NODE_BIG;
 struct STerrainNode;
 struct SEffectHolder;
@@ -26,7 +27,7 @@ constexpr int TERRAIN_QUADS = 16384;
 
 enum ETerrainTechnique {
     TT_MAIN, TT_MAIN_RESTORE, TT_EARLY_Z, TT_EARLY_Z_RESTORE, TT_GRASS, TT_GRASS_RESTORE, TT_LAVA, TT_LAVA_RESTORE,
-    TT_MAIN_SHADOWS, TT_DOF, TT_COUNT
+    TT_MAIN_SHADOWS, TT_DOF, TT_SBASE, TT_SSHADOW, TT_SSHADOW_DUNGEON, TT_COUNT
 };
 
 enum ETerrainParameter {
@@ -37,7 +38,8 @@ enum ETerrainParameter {
     TP_ALPHA_TEST, TP_TSTRETCH, TP_TREE_LIGHT, TP_MAP_SCALE, TP_TEX_TILES,
     // Those of the shadow and light maps, which an effect that does not read them need not have.
     TP_SHADOW_TEXTURE, TP_SHADOW_MATRIX, TP_SHADOW_LIGHT_MATRIX, TP_SHADOW_VECTOR, TP_SHADOWMAP_SIZE,
-    TP_LIGHTMAP_TEXTURE, TP_LIGHTMAP_SCALERS, TP_COUNT
+    TP_LIGHTMAP_TEXTURE, TP_LIGHTMAP_SCALERS, TP_DLIGHT_POSITION, TP_DLIGHT_DIRECTION, TP_DLIGHT_COLOR, TP_DLIGHT_ANGLE,
+    TP_COUNT
 };
 
 struct STerrainRenderState {
@@ -78,6 +80,11 @@ void RunTerrainRestoreTechnique(int nTechnique);
 void RenderTerrainEarlyZ(const std::vector<STerrainNode*>& arrNodes);
 void RenderTerrainMain(const std::vector<STerrainNode*>& arrNodes);
 void RenderTerrainGrassAndLava(const std::vector<STerrainNode*>& arrNodes);
+// The stencil shadows' terrain: the base pass draws every node of the list at reduced detail into the
+// screen mask; the light pass adds one dynamic light to the nodes it reaches where the stencil allows.
+// Effects without these techniques skip them.
+void RenderTerrainSBase(const std::vector<STerrainNode*>& arrNodes);
+void RenderTerrainSShadow(const std::vector<STerrainNode*>& arrNodes, c_ENTITY_LIGHT* pLight);
 // The nodes in view into the screen mask with the depth-of-field technique (nothing without it).
 void RenderTerrainDOF(const std::vector<STerrainNode*>& arrNodes);
 

@@ -58,6 +58,10 @@ public:
     virtual int IsPointSprite() const { return 0; }
     virtual int IsInterior() const { return 0; }
     virtual int GetNumBones() const { return 0; }
+    // The stencil shadow volume: queued for loading on the first request, drawn once loaded; meshes
+    // without a shadow cache have none.
+    virtual void LoadShadowMesh() {}
+    virtual void DrawShadowMesh() const {}
     virtual const std::string& GetSubName() const = 0;
 
     int IsSkinned() const { return m_bSkinned; }
@@ -115,9 +119,9 @@ public:
     // The cache file found when the node was read (empty: the mesh casts no stencil shadow).
     const std::string& GetShadowCacheName() const { return m_strShadowCache; }
     // Queues the shadow mesh's load once (the stencil shadows ask when they meet the mesh).
-    void LoadShadowMesh();
+    void LoadShadowMesh() override;
     // Draws the shadow mesh once it is loaded; nothing before or after a failed load.
-    void DrawShadowMesh() const;
+    void DrawShadowMesh() const override;
     const SShadowMesh* GetShadowMesh() const { return m_pShadowMesh; }
 
 private:

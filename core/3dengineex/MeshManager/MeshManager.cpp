@@ -5,6 +5,7 @@
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/MeshManager/AnimationTree.h"
 #include "3dengineex/MeshManager/ClothMesh.h"
+#include "3dengineex/MeshManager/DistantObjectMeshes.h"
 #include "3dengineex/MeshManager/Object.h"
 #include "3dengineex/MeshManager/ObjectHLight.h"
 #include "3dengineex/MeshManager/ObjectTree.h"
@@ -31,7 +32,35 @@ constexpr size_t MAX_OBJECT_NAME = 510;
 struct SMeshManager {
     std::vector<c_OBJECT*> arrObjects;
     std::vector<c_ANIMATION_TREE*> arrTrees;
+    std::vector<c_DLAND_OBJECT*> arrDistantObjects;
+    std::vector<c_HORIZON_OBJECT*> arrHorizonObjects;
 };
+
+// The shared object of the name in the list, one reference more, or a new one made by pfnLoad.
+template <typename T>
+T* ShareByName(std::vector<T*>& arrObjects, const char* szName, T* (*pfnLoad)(const char*))
+{
+    for (T* pObject : arrObjects) {
+        if (pObject->m_strName == szName) {
+            ++pObject->m_nRefs;
+            return pObject;
+        }
+    }
+    arrObjects.push_back(pfnLoad(szName));
+    return arrObjects.back();
+}
+
+template <typename T>
+void RemoveFromList(std::vector<T*>& arrObjects, T* pObject, void (*pfnDestroy)(T*))
+{
+    const auto it = std::find(arrObjects.begin(), arrObjects.end(), pObject);
+    if (it == arrObjects.end()) {
+        REPORT_ERROR(nullptr);
+        return;
+    }
+    arrObjects.erase(it);
+    pfnDestroy(pObject);
+}
 
 SMeshManager* s_pManager = nullptr;
 
@@ -145,6 +174,12 @@ void c_MESH_MANAGER::Destroy()
     ReleaseShareSources();
     for (c_OBJECT* pObject : s_pManager->arrObjects)
         DeleteObject(pObject);
+    // The loader has run every queued load: every distant object is ready.
+    for (c_DLAND_OBJECT* pObject : s_pManager->arrDistantObjects)
+        DestroyDistantObject(pObject);
+    for (c_HORIZON_OBJECT* pObject : s_pManager->arrHorizonObjects)
+        DestroyHorizonObject(pObject);
+    ForgetDistantObjectEffect();
     for (c_ANIMATION_TREE* pTree : s_pManager->arrTrees)
         delete pTree;
     delete s_pManager;
@@ -206,6 +241,28 @@ c_ANIMATION_TREE* c_MESH_MANAGER::GetAnimation(const char* szName)
     s_pManager->arrTrees.push_back(pTree);
     pTree->QueueLoad();
     return pTree;
+}
+
+c_DLAND_OBJECT* c_MESH_MANAGER::GetDistantObject(const char* szName)
+{
+    return Manager() && szName ? ShareByName(s_pManager->arrDistantObjects, szName, LoadDistantMesh) : nullptr;
+}
+
+c_HORIZON_OBJECT* c_MESH_MANAGER::GetHorizonObject(const char* szName)
+{
+    return Manager() && szName ? ShareByName(s_pManager->arrHorizonObjects, szName, LoadHorizonMesh) : nullptr;
+}
+
+void c_MESH_MANAGER::RemoveDObject(c_DLAND_OBJECT* pObject)
+{
+    if (Manager())
+        RemoveFromList(s_pManager->arrDistantObjects, pObject, DestroyDistantObject);
+}
+
+void c_MESH_MANAGER::RemoveHorizonObject(c_HORIZON_OBJECT* pObject)
+{
+    if (Manager())
+        RemoveFromList(s_pManager->arrHorizonObjects, pObject, DestroyHorizonObject);
 }
 
 int c_MESH_MANAGER::ReloadAnimations()

@@ -13,6 +13,8 @@
 #include <cstdint>
 
 class c_ANIMATION_TREE;
+class c_DLAND_OBJECT;
+class c_HORIZON_OBJECT;
 class c_OBJECT;
 
 // Frames an unreferenced object waits before PurgeIdle frees it, and the most it frees per frame unless
@@ -40,6 +42,13 @@ public:
     // The animation tree of a file (under the models folder), shared and counted, read on the loader
     // thread; null for a missing file or without a manager.
     static c_ANIMATION_TREE* GetAnimation(const char* szName);
+    // The distant-land and horizon objects of a name (DistantObjectMeshes.h), shared and counted; null
+    // without a manager. A distant object reads its meshes on the loader thread.
+    static c_DLAND_OBJECT* GetDistantObject(const char* szName);
+    static c_HORIZON_OBJECT* GetHorizonObject(const char* szName);
+    // Forget and free an object whose last reference was dropped.
+    static void RemoveDObject(c_DLAND_OBJECT* pObject);
+    static void RemoveHorizonObject(c_HORIZON_OBJECT* pObject);
     // Reads every tree again: the loader is drained first, so nothing it still reads binds to nodes
     // that go away; each tree swaps in its new nodes and rebinds its locators. Trees whose file is now
     // refused keep their old nodes. Returns the trees reloaded.

@@ -52,6 +52,10 @@ public:
     virtual void RenderTerrainGrassAndLava(const std::vector<STerrainNode*>&) {}
     // The visible nodes into the shadow map (terrain shadow technique).
     virtual void RenderTerrainShadows(const std::vector<STerrainNode*>&) {}
+    // The stencil shadows' terrain: the base pass into the screen mask, then one lit pass per light where
+    // the stencil allows.
+    virtual void RenderTerrainSBase(const std::vector<STerrainNode*>&) {}
+    virtual void RenderTerrainSShadow(const std::vector<STerrainNode*>&, c_ENTITY_LIGHT*) {}
     // The visible nodes into the screen mask (terrain depth-of-field technique).
     virtual void RenderTerrainDOF(const std::vector<STerrainNode*>&) {}
     virtual bool AnyDistantLandNear() { return false; }

@@ -14,6 +14,7 @@
 #include "3dengineex/Renderer/FramePasses.h"
 #include "3dengineex/Renderer/GeometryHelpers.h"
 #include "3dengineex/Renderer/GrassMask.h"
+#include "3dengineex/Renderer/StencilShadows.h"
 #include "3dengineex/Renderer/TopDownMaps.h"
 #include "3dengineex/Renderer/WeaponTrail.h"
 #include "3dengineex/Renderer/RendererModules.h"
@@ -209,6 +210,7 @@ void c_RENDERER::ReleaseDeviceObjects()
     }
     ReleaseWaterRenderResources();
     ForgetLightGenEffect();
+    ForgetStencilShadowEffect();
 }
 
 c_D3DTEXTURE* c_RENDERER::UseGreyNoiseTexture()
@@ -297,6 +299,7 @@ void c_RENDERER::PrepareFrame(const SGfxViewport* pViewport, int nMode, int bCle
     m_pFrameCamera = GetFramePasses().GetLevelCamera();
     ResetWaterGroups();
     m_arrDrawnModels.clear();
+    m_arrStencilCasters.clear();
     if (!bDungeon)
         EngineVars().ShadowsThisFrame = m_bInterior;
 }

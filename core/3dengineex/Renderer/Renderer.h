@@ -30,6 +30,7 @@ class c_LEVEL_TERRAIN;
 class CGfxBuffer;
 class CGfxSurface;
 class CGfxTexture;
+struct SQueueEntry;
 struct STerrainNode;
 
 constexpr int TEMPORARY_LIGHTS = 512;
@@ -97,6 +98,10 @@ public:
     // A pool light for this frame, or null after TEMPORARY_LIGHTS ("Too many temporary lights !").
     c_ENTITY_LIGHT* AllocTemporaryLight();
     void AddDrawnModel(c_ENTITY* pModel) { m_arrDrawnModels.push_back(pModel); }
+    // Fills the three slots with the lights of the frame that reach the box, nearest last-out: lights of
+    // the kind (LIGHT_FLAG_STUDIO set or not), the nearest three when more reach it (AffectingLights.cpp).
+    // Each chosen light's nearest-object ratio drops to the box's ratio when that is lower.
+    void FindAffectingLights(const SBoundingBox& box, c_ENTITY_LIGHT* arrSlots[3], int nKind) const;
 
     // Brings the preview target's picture into a 64 x 64 A8R8G8B8 texture, with a halo of the colour
     // (halo 0: none) blurred nBlurPasses times and a tint (PREVIEW_NO_TINT: none) (PreviewPostprocess.cpp).
@@ -150,6 +155,16 @@ public:
     int IsShadowMapPass() const { return m_bShadowMapPass; }
     // 1 once the shadow map pass has drawn the casters this frame (receivers sample the map only then).
     int IsShadowMapDrawn() const { return m_bShadowMapDrawn; }
+
+    // ---- stencil shadows (StencilShadows.cpp) ----
+    // Collects the frame's casters (after the visibility step).
+    void PrepareStencilShadows();
+    // The lights' shadow volumes and lit passes into the screen mask (after the border pass).
+    void RenderStencilShadows();
+    const std::vector<SQueueEntry*>& GetStencilCasters() const { return m_arrStencilCasters; }
+    int IsStencilPass() const { return m_bStencilPass; }
+    // The screen mask the stencil shadows drew this frame, as the material draw paths read it.
+    c_D3DTEXTURE* GetShadowMaskTexture() const { return m_pScreenMask; }
 
     // ---- water (WaterRender.cpp), reflections (ReflectionPass.cpp), border map (BorderPass.cpp) ----
     // Draws the frame's lava, distant water and water groups, collecting each group's query triangles.
@@ -240,6 +255,10 @@ private:
     void SetDistantClipPlane(float fDistance);
     void DisableClipPlane();
     void ReadViewportBack();
+    // StencilShadows.cpp
+    bool StencilShadowsRun() const;
+    // Draws the casters' volumes for one light (rigid, then skinned); the number collected.
+    int DrawShadowVolumes(c_ENTITY_LIGHT& light);
     // ShadowMapPass.cpp
     void CreateShadowTargets();
     bool BindShadowTargets();
@@ -295,6 +314,7 @@ private:
     std::vector<STerrainNode*> m_arrTerrainNodes;
     std::vector<STerrainNode*> m_arrVisibleTerrainNodes;
     std::vector<c_ENTITY*> m_arrDrawnModels;
+    std::vector<SQueueEntry*> m_arrStencilCasters;
     float m_fLowestVisibleTerrainHeight = 1e8f;
     SWaterGroup m_arrWaterGroups[2];
     std::vector<CTerrainSubPatch*> m_arrLava;

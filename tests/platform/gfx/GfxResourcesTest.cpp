@@ -51,3 +51,25 @@ TEST(GfxResources, LevelSurfacesKeepTheirTextureAlive)
 }
 
 } // namespace
+
+// Vertex strides of flexible formats, blend betas and normals included (shadow meshes are stored with them).
+TEST(GfxResources, FvfStridesCountEveryField)
+{
+    struct Case {
+        uint32_t nFvf;
+        uint32_t nStride;
+        bool bPretransformed;
+    } const arrCases[] = {
+        {GFXFVF_XYZRHW | GFXFVF_DIFFUSE | GFXFVF_TEX1, 28, true},
+        {GFXFVF_XYZ | GFXFVF_NORMAL, 24, false},
+        {GFXFVF_XYZB4 | GFXFVF_LASTBETA_UBYTE4 | GFXFVF_NORMAL, 40, false},
+        {GFXFVF_XYZB1 | GFXFVF_TEX2, 32, false},
+        {GFXFVF_XYZB5, 32, false},
+        {GFXFVF_DIFFUSE, 4, false},
+    };
+    for (const Case& test : arrCases) {
+        SCOPED_TRACE(test.nFvf);
+        EXPECT_EQ(GfxFvfStride(test.nFvf), test.nStride);
+        EXPECT_EQ(GfxFvfIsPretransformed(test.nFvf), test.bPretransformed);
+    }
+}

@@ -355,3 +355,35 @@ TEST_F(CGlDeviceTest, ClipPlanesCutEffectDrawsWhileEnabled)
     EXPECT_EQ(BackBufferPixel(28, 8), 0x00FF00u);
     m_pDevice->SetProgram(nullptr);
 }
+
+// Two-sided stencil: clockwise quads (as the screen shows them) take the clockwise operations, counter-
+// clockwise ones the CCW operations; a later draw passes only where the stencil test holds.
+TEST_F(CGlDeviceTest, TwoSidedStencilMarksFacesByTheirWinding)
+{
+    m_pDevice->Clear(GFXCLEAR_TARGET | GFXCLEAR_ZBUFFER | GFXCLEAR_STENCIL, 0xFF000000, 1.0f, 0);
+    m_pDevice->BeginScene();
+    m_pDevice->SetRenderState(GFXRS_COLORWRITEENABLE, 0);
+    m_pDevice->SetRenderState(GFXRS_STENCILENABLE, 1);
+    m_pDevice->SetRenderState(GFXRS_TWOSIDEDSTENCILMODE, 1);
+    m_pDevice->SetRenderState(GFXRS_STENCILPASS, GFXSTENCILOP_INCR);
+    m_pDevice->SetRenderState(GFXRS_CCW_STENCILPASS, GFXSTENCILOP_REPLACE);
+    m_pDevice->SetRenderState(GFXRS_STENCILREF, 2);
+    DrawColoredRect(0, 0, 16, 16, 0xFFFFFFFF);  // clockwise: stencil 1
+    const uint32_t nWhite = 0xFFFFFFFF;
+    const SColoredVertex arrCounter[4] = {{16, 0, 0.5f, 1, nWhite}, {16, 16, 0.5f, 1, nWhite},
+                                          {32, 0, 0.5f, 1, nWhite}, {32, 16, 0.5f, 1, nWhite}};
+    EXPECT_EQ(m_pDevice->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, arrCounter, sizeof(SColoredVertex)), GFX_OK);
+
+    m_pDevice->SetRenderState(GFXRS_COLORWRITEENABLE, 15);
+    m_pDevice->SetRenderState(GFXRS_TWOSIDEDSTENCILMODE, 0);
+    m_pDevice->SetRenderState(GFXRS_STENCILPASS, GFXSTENCILOP_KEEP);
+    m_pDevice->SetRenderState(GFXRS_STENCILFUNC, GFXCMP_EQUAL);
+    m_pDevice->SetRenderState(GFXRS_STENCILREF, 1);
+    DrawColoredRect(0, 0, 32, 16, 0xFFFF0000);
+    m_pDevice->SetRenderState(GFXRS_STENCILREF, 2);
+    DrawColoredRect(0, 0, 32, 16, 0xFF0000FF);
+    m_pDevice->SetRenderState(GFXRS_STENCILENABLE, 0);
+    m_pDevice->EndScene();
+    EXPECT_EQ(BackBufferPixel(8, 8), 0xFF0000u);
+    EXPECT_EQ(BackBufferPixel(24, 8), 0x0000FFu);
+}

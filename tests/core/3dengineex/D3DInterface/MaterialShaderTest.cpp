@@ -224,3 +224,88 @@ TEST_F(CMaterialShaderTest, AMaterialReleasedWhileQueuedIsDrawnAndFreedAfterTheF
     StartFrame(shader);
     EXPECT_EQ(shader.GetQueueSize(), 1);
 }
+
+// The stencil base pass draws the near opaque entries in view and marks them; a light's pass then draws
+// only the marked entries that the light lights. A shader without the techniques draws neither.
+TEST_F(CMaterialShaderTest, TheStencilLightPassDrawsTheBasePassEntriesOfItsLight)
+{
+    WriteEffect("stencil.efx", "", {"MainTechnique", "MainTechniqueSBase", "MainTechniqueSLight"});
+    WriteEffect("nostencil.efx", "");
+    c_ENTITY_LIGHT lamp, torch;
+    c_ENTITY ghost(ENTITY_MODEL);
+    ghost.m_nFlags = OWNER_GHOST;
+    for (const char* szShader : {"stencil.efx", "nostencil.efx"}) {
+        SCOPED_TRACE(szShader);
+        c_OBJECT_GEOMETRY* pObject =
+            LoadObject((std::string(szShader) + ".vdf").c_str(), {BoxMesh("Box"), Pyramid("Pyramid")}, szShader);
+        c_MESH* pBox = pObject->GetMesh(0);
+        c_MESH* pPyramid = pObject->GetMesh(1);
+        c_MATERIAL* pMaterial = pBox->GetMaterial();
+        c_MATERIAL_SHADER& shader = ShaderOf(pBox);
+        StartFrame(shader);
+        const struct {
+            c_MESH* pMesh;
+            uint32_t nFlags;
+            c_ENTITY* pOwner;
+            c_ENTITY_LIGHT* pLight;
+        } arrEntries[] = {
+            {pBox, 0, nullptr, &lamp},       {pPyramid, 0, nullptr, &torch}, {pPyramid, ENTRY_FAR, nullptr, &lamp},
+            {pPyramid, 0, &ghost, &lamp},    {pPyramid, ENTRY_TRANSLUCENT, nullptr, &lamp},
+        };
+        for (const auto& desc : arrEntries) {
+            SQueueEntry entry = Entry(desc.pMesh, desc.nFlags, desc.pOwner);
+            entry.arrLights[2] = desc.pLight;
+            pMaterial->AppendEntry(entry);
+        }
+        const bool bHasTechniques = std::string(szShader) == "stencil.efx";
+        m_pDevice->ClearCalls();
+        shader.RenderStencilBase();
+        EXPECT_EQ(Draws(), bHasTechniques ? (std::vector<uint32_t>{12, 4}) : std::vector<uint32_t>{});
+        m_pDevice->ClearCalls();
+        shader.RenderStencilLight(&lamp);
+        EXPECT_EQ(Draws(), bHasTechniques ? std::vector<uint32_t>{12} : std::vector<uint32_t>{});
+        std::vector<c_MATERIAL*> arrUnskinned, arrSkinned;
+        shader.SplitStencilMaterials(arrUnskinned, arrSkinned);
+        EXPECT_EQ(arrUnskinned.size(), bHasTechniques ? 1u : 0u);
+        EXPECT_TRUE(arrSkinned.empty());
+        shader.ClearQueue();
+    }
+}
+
+// Casters are the entries of owners that throw stencil shadows, lit by a light that casts them; a
+// material whose entry meets no such light is passed over from there on.
+TEST_F(CMaterialShaderTest, StencilCastersNeedAShadowLightAndACastingOwner)
+{
+    WriteEffect("casters.efx", "value CF_Solid 1\n");
+    c_OBJECT_GEOMETRY* pObject = LoadObject("Casters.vdf", {BoxMesh("Box")}, "casters.efx");
+    c_MESH* pBox = pObject->GetMesh(0);
+    c_MATERIAL* pMaterial = pBox->GetMaterial();
+    c_MATERIAL_SHADER& shader = ShaderOf(pBox);
+    c_ENTITY_LIGHT shadowLight, plainLight;
+    shadowLight.m_bCastShadows = 1;
+    c_ENTITY caster(ENTITY_MODEL), plain(ENTITY_MODEL);
+    caster.m_nFlags = OWNER_CASTS_STENCIL_SHADOW;
+    StartFrame(shader);
+    const struct {
+        c_ENTITY* pOwner;
+        uint32_t nFlags;
+        c_ENTITY_LIGHT* pLight;
+    } arrEntries[] = {
+        {&caster, 0, &shadowLight},  // a caster
+        {&plain, 0, &shadowLight},   // its owner throws no stencil shadow
+        {&caster, ENTRY_TRANSLUCENT, &shadowLight},
+        {nullptr, 0, &shadowLight},  // no owner
+        {&caster, 0, &shadowLight},  // a second caster
+        {&caster, 0, &plainLight},   // no shadow light: the rest of the material is passed over
+        {&caster, 0, &shadowLight},
+    };
+    for (const auto& desc : arrEntries) {
+        SQueueEntry entry = Entry(pBox, desc.nFlags, desc.pOwner);
+        entry.arrLights[0] = desc.pLight;
+        pMaterial->AppendEntry(entry);
+    }
+    std::vector<SQueueEntry*> arrCasters;
+    shader.CollectStencilCasters(arrCasters);
+    EXPECT_EQ(arrCasters, (std::vector<SQueueEntry*>{&pMaterial->GetEntry(0), &pMaterial->GetEntry(4)}));
+    shader.ClearQueue();
+}

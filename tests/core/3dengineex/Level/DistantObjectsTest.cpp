@@ -1,13 +1,19 @@
 #include "../Renderer/RendererFixture.h"
 #include "TerrainTables.h"
 
+#include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/Level/DistantObjects.h"
+#include "3dengineex/MeshManager/DistantObjectMeshes.h"
+#include "3dengineex/MeshManager/MeshManager.h"
 #include "common/ErrorCapture.h"
+#include "common/TempDir.h"
+#include "tools/lib/ObjectFileWriter.h"
 #include "enginecore/Misc/CrtRandom.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -146,4 +152,52 @@ TEST_F(DistantObjectsTest, NeighbouringTreesGetSlightlyDifferentShades)
         for (int nShift : {0, 8, 16})
             EXPECT_GE((nColor >> nShift) & 0xFF, 191u) << std::hex << nColor;
     }
+}
+
+// Mesh objects in view queue their meshes, through the list walk and through the quadtree alike; those
+// behind the camera do not.
+TEST_F(DistantObjectsTest, MeshObjectsInViewQueueTheirMeshes)
+{
+    CTempDir dir;
+    std::filesystem::create_directories(dir.Path() / "Models");
+    SetEngineDataPaths(dir.Path().string().c_str());
+    SObjectMeshDesc box;
+    box.strName = "Rock";
+    const float arrMin[3] = {-5, 0, -5}, arrMax[3] = {5, 10, 5};
+    AppendBoxGeometry(box, arrMin, arrMax);
+    CObjectFileWriter writer;
+    writer.Mesh(box);
+    ASSERT_TRUE(writer.WriteFile(dir.File("Models/Rock.vdf")));
+    ASSERT_TRUE(c_MESH_MANAGER::Init());
+    {
+        const auto pTerrain = MakeTerrain();
+        c_MATRIX mPlace{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {1000, 0, 0, 1}}};
+        AddDistantMeshObject(*pTerrain, mPlace, "Rock.vdf", 0);
+        mPlace.m[3][0] = -3000.0f;
+        AddDistantMeshObject(*pTerrain, mPlace, "Rock.vdf", 0);
+        const c_DLAND_OBJECT* pRock = pTerrain->m_distantObjects.arrObjects[0].m_pDLandObject;
+        ASSERT_NE(pRock, nullptr);
+        while (!pRock->IsReady())
+            c_MESH_MANAGER::WaitForLoaderProgress();
+        EXPECT_TRUE(AnyDistantMeshObjectVisible(*pTerrain));
+        for (bool bTree : {false, true}) {
+            SCOPED_TRACE(bTree ? "quadtree" : "list");
+            if (bTree) {
+                for (int i = 0; i < DISTANT_TREE_MIN_OBJECTS; ++i)
+                    AddTree(*pTerrain, -5000.0f, float(i));
+            }
+            GetDistantMeshQueue().clear();
+            Gather(*pTerrain);
+            EXPECT_EQ(pTerrain->m_distantObjects.pTree != nullptr, bTree);
+            ASSERT_EQ(GetDistantMeshQueue().size(), 1u);
+            EXPECT_FLOAT_EQ(GetDistantMeshQueue()[0].mWorld.m[3][0], 1000.0f);
+        }
+        GetDistantMeshQueue().clear();
+        DrawDistantMeshObjects(*pTerrain);
+        EXPECT_EQ(GetDistantMeshQueue().size(), 1u);
+        GetDistantMeshQueue().clear();
+        ClearDistantObjects(*pTerrain);
+    }
+    c_MESH_MANAGER::Destroy();
+    SetEngineDataPaths("");
 }

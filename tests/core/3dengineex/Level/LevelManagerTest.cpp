@@ -12,6 +12,8 @@ protected:
     void SetUp() override
     {
         s_fViewDistance = 1400.0f;
+        // The fog lock is module state that the console commands' tests may leave set.
+        SetLevelFogLock(0);
         CreateLevelManager();
     }
     void TearDown() override

@@ -4,6 +4,13 @@
 #include <fstream>
 #include <string>
 
+// One flat pass of the terrain effect.
+inline std::string TerrainEffectPass()
+{
+    return "pass\nvertex\nvoid main() { gl_Position = QmDeviceClip(IN_WorldViewProj * vec4(aPosition.xyz, 1.0)); }\n"
+           "end\nfragment\nvoid main() { oColor = vec4(1.0); }\nend\nendpass\n";
+}
+
 inline std::string TerrainEffectText(int nMainPasses)
 {
     static const char* const s_arrParameters[] = {
@@ -18,10 +25,9 @@ inline std::string TerrainEffectText(int nMainPasses)
     };
     static const char* const s_arrTechniques[] = {"RenderMain", "RenderMainRestore", "RenderEarlyZ",
                                                   "RenderEarlyZRestore", "RenderGrass", "RenderGrassRestore",
-                                                  "RenderLava", "RenderLavaRestore"};
-    const std::string strPass = "pass\nvertex\nvoid main() { gl_Position = QmDeviceClip(IN_WorldViewProj * "
-                                "vec4(aPosition.xyz, 1.0)); }\nend\nfragment\nvoid main() { oColor = vec4(1.0); }\n"
-                                "end\nendpass\n";
+                                                  "RenderLava", "RenderLavaRestore", "RenderSBase",
+                                                  "RenderSShadow"};
+    const std::string strPass = TerrainEffectPass();
     std::string strText;
     for (const char* szParameter : s_arrParameters)
         strText += std::string("param ") + szParameter + "\n";

@@ -170,3 +170,26 @@ TEST_F(TerrainPassesTest, DeviceLossReleasesTheDefaultPoolBuffersAndResetRebuild
     for (const std::string& strReport : m_errors.Reports())
         ADD_FAILURE() << "reported: [" << strReport << "]";
 }
+
+// The stencil base pass draws every listed node; a light's pass draws the nodes within its range only,
+// and nothing without a light.
+TEST_F(TerrainPassesTest, TheStencilLightPassDrawsTheNodesItsLightReaches)
+{
+    const auto pTerrain = m_tables.Make();
+    // The level has one big node; listed twice, as a frame's list may hold it.
+    const std::vector<STerrainNode*> arrNodes(2, &pTerrain->m_arrLargeNodes[0]->m_arrBig[0]);
+    const SBoundingBox box = pTerrain->m_arrLargeNodes[0]->m_arrBig[0].GetWorldBox();
+    c_ENTITY_LIGHT nearLight, farLight;
+    nearLight.m_vLightPosition = {box.vMin.x, box.vMin.y, box.vMax.z, 1};
+    nearLight.m_fRange = 1.0f;
+    farLight.m_vLightPosition = {box.vMin.x + 1e6f, box.vMin.y, box.vMax.z, 1};
+    farLight.m_fRange = 1.0f;
+    m_pDevice->ClearCalls();
+    RenderTerrainSBase(arrNodes);
+    EXPECT_EQ(CountDraws(), 2);
+    for (auto [pLight, nDraws] : {std::pair<c_ENTITY_LIGHT*, int>{&nearLight, 2}, {&farLight, 0}, {nullptr, 0}}) {
+        m_pDevice->ClearCalls();
+        RenderTerrainSShadow(arrNodes, pLight);
+        EXPECT_EQ(CountDraws(), nDraws);
+    }
+}
