@@ -63,6 +63,8 @@ function(quellmoor_tests name)
     return()
   endif()
   add_executable(${name} ${sources})
+  # Every test file includes GoogleTest, whose headers cost more to parse than most tests to compile.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
   target_link_libraries(${name} PRIVATE ${ARG_COMMON} GTest::gmock GTest::gtest_main)
   quellmoor_link_whole(${name} ${ARG_LIBS})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
