@@ -76,10 +76,9 @@ CWorldScriptObject* StartScript(uint32_t nSelf, const char* szScript, int32_t bR
     if (!pLevel || !szScript)
         return nullptr;
     CWorldScriptObject* pObject = GetScriptSession().CreateWorldScriptObject(*pLevel, szScript);
-    if (bRunNow) {
-        CScriptObjectHold hold(pObject);
+    // The session holds the object at least until the level's next turn, through this first step too.
+    if (bRunNow)
         pObject->TickNow();
-    }
     return pObject;
 }
 
