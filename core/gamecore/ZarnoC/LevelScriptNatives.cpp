@@ -8,7 +8,9 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/ScriptLevel.h"
 #include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Session/GameSound.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/ZarnoC/NativeGuard.h"
@@ -21,6 +23,8 @@
 namespace {
 
 constexpr int SQUARE_SHIFT = 8;
+// The play mode of sounds a script starts without one.
+constexpr int SCRIPT_WAVE_MODE = 2;
 constexpr int OCCUPANCY_SHIFT = 5;
 // Searches of occupied squares reach at most this far (world units).
 constexpr int32_t OCCUPANCY_RADIUS_MAX = 160;
@@ -381,6 +385,28 @@ void RemoveMarker(uint32_t nSelf, const char* szName, int32_t nNumber)
         pLevel->RemoveMarker(szName, nNumber);
 }
 
+// ---- sounds: heard on the machines that show the sound's level or a neighbour of it ----
+
+bool IsHeardHere(const CWorld& level)
+{
+    return level.IsFullyLoaded() && level.IsSelfOrNeighbourOf(GetCurrentLevel());
+}
+
+void PlaySoundAtObjectInMode(uint32_t nSelf, const char* szCue, uint32_t nObject, int32_t nValue1, int32_t nValue2,
+                             int32_t nMode)
+{
+    auto* pObject = static_cast<CStoreable*>(GetScriptWorldObject(nObject, CLASS_ID_STOREABLE));
+    if (!GetScriptLevel(nSelf) || !szCue || !pObject || !pObject->GetLevel() || !IsHeardHere(*pObject->GetLevel()))
+        return;
+    GetScriptSession().StopFastForward();
+    GetGameSound().PlayNamedWaveAtObject(szCue, pObject, nValue1, nValue2, nMode);
+}
+
+void PlaySoundAtObject(uint32_t nSelf, const char* szCue, uint32_t nObject, int32_t nValue1, int32_t nValue2)
+{
+    PlaySoundAtObjectInMode(nSelf, szCue, nObject, nValue1, nValue2, SCRIPT_WAVE_MODE);
+}
+
 // ---- map signs: of no player and no object ----
 
 int32_t AddMapSign(uint32_t nSelf, int32_t x, int32_t y, int32_t nKind, int32_t nValue)
@@ -449,6 +475,8 @@ const SScriptRoutine LEVEL_SCRIPT_ROUTINES[] = {
     {"N925", NativeCallback<&SetMarkerPlacementAndText>()},
     {"N924", NativeCallback<&SetMarkerText>()},
     {"N923", NativeCallback<&RemoveMarker>()},
+    {"N870", NativeCallback<&PlaySoundAtObject>()},
+    {"N869", NativeCallback<&PlaySoundAtObjectInMode>()},
     {"N868", NativeCallback<&AddMapSign>()},
     {"N867", NativeCallback<&RemoveMapSignAt>()},
     {"N866", NativeCallback<&RemoveMapSign>()},

@@ -34,8 +34,9 @@ struct SUnbound {
 };
 const SUnbound UNBOUND[] = {
     {866, 956, "level scripts: chat dialogs and sounds at points (the chat player and positioned waves are "
-               "not built), the per-square byte map, hero creation, dead-body removal and the searches that "
-               "take party arrays (the world search takes a viewer's parties)"},
+               "not built), the per-square byte map, hero creation, dead-body removal, the searches that "
+               "take party arrays (the world search takes a viewer's parties) and 927, whose declaration "
+               "lacks the y its marker move needs"},
     {961, 1082, "players: the quest log, conversations, cut-scene tracks, screen display, message boxes, "
                 "interface locks, camera moves and positioned sounds of the in-game interface are not built"},
     {1086, 1209, "unit actions, rules and pose: the pose, gesture, riding and rules-call owners are partial"},

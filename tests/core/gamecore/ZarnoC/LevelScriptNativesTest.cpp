@@ -5,17 +5,46 @@
 
 #include "NativeTestWorld.h"
 #include "ScriptStringTestUtil.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Session/GameSound.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/ZarnoC/ScriptArrays.h"
 
 using namespace zctest;
 
 namespace {
+// Remembers the cues played at objects.
+class CRecordingSound : public IGameSound {
+public:
+    bool Init() override { return true; }
+    void Shutdown() override {}
+    void Update() override {}
+    void UpdateFrame() override {}
+    void StopAllGameSounds() override {}
+    int PlayNamedWave(int, const char*, int) override { return 1; }
+    int PlayNamedWaveAtObject(const char* szName, CGameSoundObject*, int, int, int nSlot) override
+    {
+        m_arrPlayed.push_back(std::string(szName) + "/" + std::to_string(nSlot));
+        return 1;
+    }
+    void SetScriptEnvironment(int) override {}
+    int GetScriptEnvironment() override { return -1; }
+    CSoundPacksSet* AcquireSoundPacksSet(uint32_t) override { return nullptr; }
+    void ReleaseSoundPacksSet(CSoundPacksSet*& pSet) override { pSet = nullptr; }
+    bool HasPackSound(const SSoundPackState&, int) override { return false; }
+    void RequestPackSound(int, SSoundPackState&, bool) override {}
+    void SaveState(CSArchive&) override {}
+    bool LoadState(CSArchive&) override { return true; }
+
+    std::vector<std::string> m_arrPlayed;
+};
+
 class LevelScriptNatives : public CNativeTestWorld {
 protected:
     std::vector<int> Natives() const override
     {
-        return {956, 955, 954, 952, 951, 943, 907, 945, 935, 933, 936, 939, 928, 926, 923, 934, 868, 867, 2276, 919};
+        return {956, 955, 954, 952, 951, 943, 907, 945, 935, 933, 936, 939, 928, 926, 923, 934, 868, 867, 2276, 919,
+                870, 869};
     }
     void SetUp() override
     {
@@ -141,4 +170,26 @@ TEST_F(LevelScriptNatives, MapSignsBelongToNoPlayerAndNoObject)
     EXPECT_EQ(sign.m_anValues[MAP_SIGN_OWNER], -1);
     Native(867, {Level(), 600, 300});
     EXPECT_EQ(m_level.GetMapSigns().GetSize(), 0);
+}
+
+TEST_F(LevelScriptNatives, SoundsAtObjectsAreHeardOnlyWhereTheirLevelIsShown)
+{
+    CRecordingSound sound;
+    IGameSound* pPrevious = SetGameSound(&sound);
+    CWorld* pPreviousLevel = GetCurrentLevel();
+    const CStoreable* pCoin = Place("Coin", 1000, 1000);
+    ASSERT_NE(pCoin, nullptr);
+
+    SetCurrentLevel(nullptr);
+    Native(870, {Level(), m_texts("Bell"), W(pCoin), 1, 2});
+    EXPECT_TRUE(sound.m_arrPlayed.empty()) << "no level is shown";
+    SetCurrentLevel(&m_level);
+    Native(870, {Level(), m_texts("Bell"), W(pCoin), 1, 2});
+    Native(869, {Level(), m_texts("Gong"), W(pCoin), 1, 2, 5});
+    Native(870, {Level(), 0, W(pCoin), 1, 2});
+    Native(870, {Level(), m_texts("Bell"), 0, 1, 2});
+    EXPECT_EQ(sound.m_arrPlayed, (std::vector<std::string>{"Bell/2", "Gong/5"}));
+
+    SetCurrentLevel(pPreviousLevel);
+    SetGameSound(pPrevious);
 }
