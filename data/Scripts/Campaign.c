@@ -62,7 +62,8 @@ int ZC_STDCALL zc_command_22(struct Data* self, int nValue, const char* szName)
     CampaignScriptObject_LoadLevel(campaign, "Levels\\West.lnd", "Scripts\\Levels\\West.zco", 0);
     CampaignScriptObject_LoadLevel(campaign, "Levels\\East.lnd", "Scripts\\Levels\\West.zco", 1);
     CampaignScriptObject_LoadRulesScript(campaign, "Scripts\\RPGCompute\\RPGCompute.zco");
-    CampaignScriptObject_SetDayCycle(campaign, 900, 64, 192);
+    // A one-minute day, so that the run sees the morning move on.
+    CampaignScriptObject_SetDayCycle(campaign, 1, 64, 192);
     CampaignScriptObject_SetTimeOfDay(campaign, 64);
     CampaignScriptObject_SetWind(campaign, 30, 64);
     ScriptObject_SetTimer(Self(), 0, 30);

@@ -1,10 +1,12 @@
 #include "gamecore/App/GameScriptSession.h"
 
 #include "gamecore/App/GameSession.h"
+#include "gamecore/App/MainLoop.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionScripts.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/WorldClock.h"
+#include "gamecore/App/WorldConfig.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
@@ -17,6 +19,8 @@
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ElementStream.h"
 
+#include <algorithm>
+#include <climits>
 #include <utility>
 
 namespace {
@@ -39,6 +43,22 @@ template <class T> void ReleaseAll(CSArray<T*>& arrObjects)
         if (pObject)
             pObject->Release();
     }
+}
+
+// The level slot a world script object runs in; -1 without a level.
+int LevelSlotOf(const CWorldScriptObject& object)
+{
+    const auto* pLevel = dynamic_cast<const CWorld*>(object.GetLevelData());
+    return pLevel ? pLevel->GetLevelNumber() : -1;
+}
+
+int IndexOf(const CSArray<CWorldScriptObject*>& arrObjects, const CWorldScriptObject* pObject)
+{
+    for (int i = 0; i < arrObjects.GetSize(); ++i) {
+        if (arrObjects[i] == pObject)
+            return i;
+    }
+    return -1;
 }
 
 void TickLevelScripts(CWorld& level)
@@ -70,7 +90,7 @@ CGameScriptSession::CGameScriptSession()
         GetGameScriptSession().StoreLevelScripts(level.GetLevelNumber(), archive);
     };
     store.pfnLoad = [](CWorld& level, CSArchive& archive) {
-        return GetGameScriptSession().LoadLevelScripts(level.GetLevelNumber(), archive);
+        return GetGameScriptSession().LoadLevelScripts(level, archive);
     };
     SetLevelScriptStore(store);
 }
@@ -94,7 +114,21 @@ int CGameScriptSession::GetLocalPlayerNumber() const
 
 uint32_t CGameScriptSession::GetPlayerObject(int nSlot) const
 {
-    return Word(PlayerAt(nSlot));
+    const CPlayer* pPlayer = PlayerAt(nSlot);
+    return pPlayer ? Word(pPlayer->GetInterface()) : 0;
+}
+
+const CSStringW* CGameScriptSession::GetPlayerName(int nSlot, bool bGuild) const
+{
+    const CPlayer* pPlayer = PlayerAt(nSlot);
+    if (!pPlayer)
+        return nullptr;
+    return bGuild ? &pPlayer->GetGuildName() : &pPlayer->GetName();
+}
+
+void CGameScriptSession::StopFastForward()
+{
+    ::StopFastForward();
 }
 
 uint32_t CGameScriptSession::GetPlayerHero(int nSlot) const
@@ -146,9 +180,38 @@ CWorldScriptObject* CGameScriptSession::GetLevelScriptObject(int nSlot) const
 
 CWorldScriptObject* CGameScriptSession::GetWorldScriptObject(int nSlot, int nIndex) const
 {
-    if (nIndex != 0 || nSlot < 0 || nSlot >= m_arrLevelScripts.GetSize())
-        return nullptr;
-    return m_arrLevelScripts[nSlot];
+    const int i = FindWorldScriptObject(nSlot, nIndex);
+    return i >= 0 ? m_arrWorldScripts[i] : nullptr;
+}
+
+int CGameScriptSession::GetWorldScriptObjectCount(int nSlot) const
+{
+    int nCount = 0;
+    for (const CWorldScriptObject* pObject : m_arrWorldScripts)
+        nCount += LevelSlotOf(*pObject) == nSlot ? 1 : 0;
+    return nCount;
+}
+
+CWorldScriptObject* CGameScriptSession::CreateWorldScriptObject(CWorld& level, const char* szPath)
+{
+    // Reading a script unit is the host's time, not the calling script's.
+    CGuestClockPause pause;
+    auto* pObject = new CWorldScriptObject();
+    pObject->SetLevelData(&level);
+    m_arrWorldScripts.Add(pObject);
+    pObject->LoadScript(szPath);
+    return pObject;
+}
+
+int CGameScriptSession::FindWorldScriptObject(int nSlot, int nIndex) const
+{
+    if (nIndex < 0)
+        return -1;
+    for (int i = 0; i < m_arrWorldScripts.GetSize(); ++i) {
+        if (LevelSlotOf(*m_arrWorldScripts[i]) == nSlot && nIndex-- == 0)
+            return i;
+    }
+    return -1;
 }
 
 void CGameScriptSession::LoadLevel(const char* szLevel, const char* szScript, int nSlot)
@@ -160,14 +223,8 @@ void CGameScriptSession::LoadLevel(const char* szLevel, const char* szScript, in
     if (!pLevel)
         return;
     pLevel->LoadFullLevel(false);
-    if (!szScript || !*szScript)
-        return;
-    if (nSlot >= m_arrLevelScripts.GetSize())
-        m_arrLevelScripts.SetSize(nSlot + 1);
-    auto* pObject = new CWorldScriptObject();
-    pObject->SetLevelData(reinterpret_cast<CSObject*>(pLevel));
-    m_arrLevelScripts[nSlot] = pObject;
-    pObject->LoadScript(szScript);
+    if (szScript && *szScript)
+        CreateWorldScriptObject(*pLevel, szScript);
 }
 
 int CGameScriptSession::RaiseLevelEvent(int nSlot, int nEvent, std::initializer_list<uint32_t> values,
@@ -182,8 +239,10 @@ int CGameScriptSession::RaiseLevelEvent(int nSlot, int nEvent, std::initializer_
     };
     if (raise(m_pCampaign))
         return 1;
-    if (nSlot >= 0 && nSlot < m_arrLevelScripts.GetSize() && raise(m_arrLevelScripts[nSlot]))
-        return 1;
+    for (int i = 0; CWorldScriptObject* pObject = GetWorldScriptObject(nSlot, i); ++i) {
+        if (raise(pObject))
+            return 1;
+    }
     for (int i = 0; i < m_arrGlobals.GetSize(); ++i) {
         if (raise(m_arrGlobals[i]))
             return 1;
@@ -219,6 +278,54 @@ bool CGameScriptSession::IsNetworkClient() const
 bool CGameScriptSession::IsMainMenuScene() const
 {
     return GetSession().m_bMenuScene != 0;
+}
+
+void CGameScriptSession::SetDayCycle(int32_t nMinutes, int32_t nDawn, int32_t nDusk)
+{
+    if (nMinutes > 0)
+        ::SetDayCycle(std::min(nMinutes, INT32_MAX / TICKS_PER_DAY_MINUTE), nDawn, nDusk);
+    else
+        SetDayCycleTicks(m_environment.m_nDayLength, nDawn, nDusk);
+}
+
+void CGameScriptSession::SetTimeOfDay(int32_t nTime)
+{
+    ::SetTimeOfDay(nTime);
+}
+
+int32_t CGameScriptSession::GetTimeOfDay() const
+{
+    return ::GetTimeOfDay();
+}
+
+bool CGameScriptSession::IsDayChangeNear(int32_t nTicks) const
+{
+    return IsNearDawnOrDusk(nTicks);
+}
+
+void CGameScriptSession::SetHorizonFile(const char* szFile)
+{
+    SetLevelHorizon(false, szFile);
+}
+
+void CGameScriptSession::SetHorizonPentagram(const char* szText)
+{
+    ::SetHorizonPentagram(szText);
+}
+
+void CGameScriptSession::SetHorizonPentagramStrength(int32_t nPercent)
+{
+    SetHorizonFade(nPercent);
+}
+
+void CGameScriptSession::SetViewDistanceOverride(int32_t nPercent)
+{
+    SetViewDistancePercent(nPercent);
+}
+
+void CGameScriptSession::LoadWorldConfig(const char* szFile, bool bKeys, bool bNames, int32_t nTicks)
+{
+    ::LoadWorldConfig(szFile, bKeys, bNames, nTicks);
 }
 
 void CGameScriptSession::RequestEndGame()
@@ -261,15 +368,29 @@ void CGameScriptSession::UpdateGlobalScriptObjects(int nStart)
 
 void CGameScriptSession::UpdateLevelScripts(int nSlot, int nStart)
 {
-    CWorldScriptObject* pObject = GetWorldScriptObject(nSlot, 0);
-    if (!pObject)
-        return;
-    if (!pObject->IsRemovalRequested())
-        pObject->Update(true, nStart != 0);
-    // The update may have replaced or dropped the level's scripts: look again.
-    if (pObject == GetWorldScriptObject(nSlot, 0) && pObject->IsRemovalRequested()) {
-        m_arrLevelScripts[nSlot] = nullptr;
-        pObject->Release();
+    // By index: a script may add world script objects, or finish itself, while they update.
+    for (int i = 0; i < m_arrWorldScripts.GetSize();) {
+        CWorldScriptObject* pObject = m_arrWorldScripts[i];
+        if (LevelSlotOf(*pObject) != nSlot) {
+            ++i;
+            continue;
+        }
+        if (!pObject->IsRemovalRequested()) {
+            CScriptObjectHold hold(pObject);
+            pObject->Update(true, nStart != 0);
+        }
+        // The update may have added or dropped scripts: look the object up again (only its address is
+        // compared, as the list may have let it go).
+        const int nAt = IndexOf(m_arrWorldScripts, pObject);
+        if (nAt < 0)
+            continue;
+        if (pObject->IsRemovalRequested()) {
+            m_arrWorldScripts.RemoveAt(nAt);
+            pObject->Release();
+            i = nAt;
+            continue;
+        }
+        i = nAt + 1;
     }
 }
 
@@ -277,10 +398,8 @@ void CGameScriptSession::RaiseOnAllScripts(int nFunction, std::initializer_list<
 {
     if (m_pCampaign && bCampaign)
         m_pCampaign->RaiseEvent(nFunction, values);
-    for (int i = 0; i < m_arrLevelScripts.GetSize(); ++i) {
-        if (CWorldScriptObject* pObject = m_arrLevelScripts[i])
-            pObject->RaiseEvent(nFunction, values);
-    }
+    for (int i = 0; i < m_arrWorldScripts.GetSize(); ++i)
+        m_arrWorldScripts[i]->RaiseEvent(nFunction, values);
     for (int i = 0; i < m_arrGlobals.GetSize(); ++i)
         m_arrGlobals[i]->RaiseEvent(nFunction, values);
 }
@@ -295,7 +414,7 @@ void CGameScriptSession::EndScripts()
     if (CCampaignScriptObject* pCampaign = std::exchange(m_pCampaign, nullptr))
         pCampaign->Release();
     ReleaseAll(m_arrGlobals);
-    ReleaseAll(m_arrLevelScripts);
+    ReleaseAll(m_arrWorldScripts);
     CScriptObject::SetNextObjectNumber(1);
     FreeScriptIntArrayCopies();
     ClearGlobalScriptArrays();
@@ -404,27 +523,26 @@ bool CGameScriptSession::LoadScriptObjects(CSArchive& archive)
 void CGameScriptSession::StoreLevelScripts(int nSlot, CSArchive& archive) const
 {
     CSArray<CWorldScriptObject*> arrScripts;
-    if (CWorldScriptObject* pObject = GetLevelScriptObject(nSlot))
+    for (int i = 0; CWorldScriptObject* pObject = GetWorldScriptObject(nSlot, i); ++i)
         arrScripts.Add(pObject);
     StoreScriptObjectArray(archive, arrScripts);
 }
 
-bool CGameScriptSession::LoadLevelScripts(int nSlot, CSArchive& archive)
+bool CGameScriptSession::LoadLevelScripts(CWorld& level, CSArchive& archive)
 {
+    const int nSlot = level.GetLevelNumber();
     CSArray<CWorldScriptObject*> arrScripts;
     if (!LoadScriptObjectArray(archive, arrScripts, "world script objects"))
         return false;
-    if (arrScripts.GetSize() > 1 || nSlot < 0 || nSlot >= MAX_LEVEL_SLOTS) {
-        REPORT_ERROR("Saved level %d holds %d world script objects; one is kept per level", nSlot,
-                     arrScripts.GetSize());
-        return false;
+    // The level's objects are replaced by those read, which keep their creation order.
+    for (int i = FindWorldScriptObject(nSlot, 0); i >= 0; i = FindWorldScriptObject(nSlot, 0)) {
+        CWorldScriptObject* pObject = m_arrWorldScripts[i];
+        m_arrWorldScripts.RemoveAt(i);
+        pObject->Release();
     }
-    if (arrScripts.IsEmpty())
-        return true;
-    if (nSlot >= m_arrLevelScripts.GetSize())
-        m_arrLevelScripts.SetSize(nSlot + 1);
-    if (m_arrLevelScripts[nSlot])
-        m_arrLevelScripts[nSlot]->Release();
-    m_arrLevelScripts[nSlot] = arrScripts[0];
+    for (CWorldScriptObject* pObject : arrScripts) {
+        pObject->SetLevelData(&level);
+        m_arrWorldScripts.Add(pObject);
+    }
     return true;
 }

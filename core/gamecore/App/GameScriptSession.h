@@ -1,12 +1,13 @@
 #pragma once
 // The running game as its scripts see it: players and levels from the session values, the campaign
-// script object, the global script objects in creation order and one world script object per level
-// slot, the clock, and the weather and day values that campaign natives set and the world turn eases.
+// script object, the global script objects and the levels' world script objects in creation order,
+// the clock, and the weather and day values that campaign natives set and the world turn eases.
 // The script host object calls of the world turn (SessionScripts.h) run through it. Main thread only.
 #include "enginecore/StdLib/Array.h"
 #include "gamecore/Session/ScriptSession.h"
 
 class CSArchive;
+class CWorld;
 
 class CGameScriptSession : public IScriptSession {
 public:
@@ -29,6 +30,19 @@ public:
     int GetLevelCount() const override;
     CWorldScriptObject* GetLevelScriptObject(int nSlot) const override;
     CWorldScriptObject* GetWorldScriptObject(int nSlot, int nIndex) const override;
+    int GetWorldScriptObjectCount(int nSlot) const override;
+    CWorldScriptObject* CreateWorldScriptObject(CWorld& level, const char* szPath) override;
+    void SetDayCycle(int32_t nMinutes, int32_t nDawn, int32_t nDusk) override;
+    void SetTimeOfDay(int32_t nTime) override;
+    int32_t GetTimeOfDay() const override;
+    bool IsDayChangeNear(int32_t nTicks) const override;
+    void SetHorizonFile(const char* szFile) override;
+    void SetHorizonPentagram(const char* szText) override;
+    void SetHorizonPentagramStrength(int32_t nPercent) override;
+    void SetViewDistanceOverride(int32_t nPercent) override;
+    void LoadWorldConfig(const char* szFile, bool bKeys, bool bNames, int32_t nTicks) override;
+    const CSStringW* GetPlayerName(int nSlot, bool bGuild) const override;
+    void StopFastForward() override;
     void LoadLevel(const char* szLevel, const char* szScript, int nSlot) override;
     int RaiseLevelEvent(int nSlot, int nEvent, std::initializer_list<uint32_t> values, bool bUntilAnswered) override;
 
@@ -54,11 +68,11 @@ public:
     void StepCampaign();
     void RunCampaignTimers();
     void UpdateGlobalScriptObjects(int nStart);
-    // One update of the world script object of level slot nSlot (with its timers unless nStart is 0),
-    // dropping it when it is marked for removal.
+    // One update of each world script object of level slot nSlot (with its timers unless nStart is 0)
+    // that is not finished, dropping those that are.
     void UpdateLevelScripts(int nSlot, int nStart);
     // Function nFunction of the campaign (unless bCampaign is false), of every level's world script
-    // object and of every global script object, each only where its script has it.
+    // objects and of every global script object, each only where its script has it.
     void RaiseOnAllScripts(int nFunction, std::initializer_list<uint32_t> values, bool bCampaign = true);
     // The session's environment back to its start values.
     void ResetEnvironment() { m_environment = SSessionEnvironment(); }
@@ -70,13 +84,16 @@ public:
     bool LoadScriptObjects(CSArchive& archive);
     // The world script objects of a level slot, stored and loaded with their level.
     void StoreLevelScripts(int nSlot, CSArchive& archive) const;
-    bool LoadLevelScripts(int nSlot, CSArchive& archive);
+    bool LoadLevelScripts(CWorld& level, CSArchive& archive);
 
 private:
+    // The index in m_arrWorldScripts of world script object k of level slot nSlot, or -1.
+    int FindWorldScriptObject(int nSlot, int nIndex) const;
+
     CCampaignScriptObject* m_pCampaign = nullptr;
     CSArray<CGlobalScriptObject*> m_arrGlobals;
-    // Indexed by level slot; null where the level runs no script.
-    CSArray<CWorldScriptObject*> m_arrLevelScripts;
+    // Every level's world script objects in creation order; each knows its level.
+    CSArray<CWorldScriptObject*> m_arrWorldScripts;
     SSessionEnvironment m_environment;
 };
 

@@ -32,18 +32,6 @@ void UpdateWindGusts()
     s_clock.m_nGustY = ClampGust(s_clock.m_nGustY + nSecond % 11 - 5);
 }
 
-void SetDayLength(int32_t nLength, int32_t nDawn, int32_t nDusk)
-{
-    SSessionEnvironment& env = GetWorldEnvironment();
-    const bool bHadLength = env.m_nDayLength > 0;
-    const int32_t nPosition = GetTimeOfDay();
-    env.m_nDayLength = nLength;
-    env.m_nDayPoint1 = nDawn;
-    env.m_nDayPoint2 = nDusk;
-    if (bHadLength)
-        SetTimeOfDay(nPosition);
-}
-
 } // namespace
 
 SWorldClock& GetWorldClock()
@@ -76,14 +64,26 @@ int32_t GetDuskTick()
     return static_cast<int32_t>(int64_t(env.m_nDayLength) * env.m_nDayPoint2 / 256);
 }
 
+void SetDayCycleTicks(int32_t nLength, int32_t nDawn, int32_t nDusk)
+{
+    SSessionEnvironment& env = GetWorldEnvironment();
+    const bool bHadLength = env.m_nDayLength > 0;
+    const int32_t nPosition = GetTimeOfDay();
+    env.m_nDayLength = nLength;
+    env.m_nDayPoint1 = nDawn;
+    env.m_nDayPoint2 = nDusk;
+    if (bHadLength)
+        SetTimeOfDay(nPosition);
+}
+
 void SetDayCycle(int32_t nMinutes, int32_t nDawn, int32_t nDusk)
 {
-    SetDayLength(nMinutes * TICKS_PER_DAY_MINUTE, nDawn, nDusk);
+    SetDayCycleTicks(nMinutes * TICKS_PER_DAY_MINUTE, nDawn, nDusk);
 }
 
 void SetDayCycleSeconds(int32_t nSeconds, int32_t nDawn, int32_t nDusk)
 {
-    SetDayLength(nSeconds * TICKS_PER_SECOND_OF_DAY, nDawn, nDusk);
+    SetDayCycleTicks(nSeconds * TICKS_PER_SECOND_OF_DAY, nDawn, nDusk);
 }
 
 void SetTimeOfDay(int32_t nPosition)

@@ -31,6 +31,7 @@ SSessionEnvironment& GetWorldEnvironment();
 // A day of nMinutes (1800 ticks each) with dawn and dusk in 256ths of the day; keeps the time of day.
 void SetDayCycle(int32_t nMinutes, int32_t nDawn, int32_t nDusk);
 void SetDayCycleSeconds(int32_t nSeconds, int32_t nDawn, int32_t nDusk);
+void SetDayCycleTicks(int32_t nTicks, int32_t nDawn, int32_t nDusk);
 // Moves the clock to a position of the day (256ths) without changing the number of days run.
 void SetTimeOfDay(int32_t nPosition);
 // The time of day in 256ths.

@@ -4,10 +4,16 @@
 #include "gamecore/ZarnoC/NativeGuard.h"
 #include "gamecore/ZarnoC/ScriptObject.h"
 
-CWorld* GetScriptLevel(uint32_t nWorldScriptObject)
+CWorldScriptObject* GetScriptWorldScriptObject(uint32_t nWord)
 {
-    auto* pObject = static_cast<CScriptObject*>(GetScriptLiveObject(nWorldScriptObject, ELiveObjectKind::ScriptObject));
+    auto* pObject = static_cast<CScriptObject*>(GetScriptLiveObject(nWord, ELiveObjectKind::ScriptObject));
     if (!pObject || pObject->GetClassId() != CWorldScriptObject::CLASS_ID)
         return nullptr;
-    return dynamic_cast<CWorld*>(static_cast<CWorldScriptObject*>(pObject)->GetLevelData());
+    return static_cast<CWorldScriptObject*>(pObject);
+}
+
+CWorld* GetScriptLevel(uint32_t nWorldScriptObject)
+{
+    const CWorldScriptObject* pObject = GetScriptWorldScriptObject(nWorldScriptObject);
+    return pObject ? dynamic_cast<CWorld*>(pObject->GetLevelData()) : nullptr;
 }

@@ -2,8 +2,19 @@
 
 #include "enginecore/StdLib/Archive.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Session/LiveObjectSet.h"
 
 REGISTER_STOREABLE_CLASS(CPlayerInterface, CLASS_ID_PLAYER_INTERFACE);
+
+CPlayerInterface::CPlayerInterface()
+{
+    GetLiveObjects().Add(this, ELiveObjectKind::Player, nullptr);
+}
+
+CPlayerInterface::~CPlayerInterface()
+{
+    GetLiveObjects().Remove(this);
+}
 
 unsigned CPlayerInterface::GetClassId() const
 {

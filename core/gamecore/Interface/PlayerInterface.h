@@ -1,13 +1,18 @@
 #pragma once
 // A player's quests, quest directories and campaign locations, with the conversation and script pause
 // the player is in. Only the slot and the two running states are kept so far: the quest screens fill in
-// the rest.
+// the rest. It is the player that scripts hold: it stands in the live-object set while it exists.
 #include <cstdint>
 
 #include "enginecore/StdLib/Object.h"
 
 class CPlayerInterface : public CSObject {
 public:
+    CPlayerInterface();
+    ~CPlayerInterface() override;
+    CPlayerInterface(const CPlayerInterface&) = delete;
+    CPlayerInterface& operator=(const CPlayerInterface&) = delete;
+
     void Load(CSArchive& archive) override;
     void Store(CSArchive& archive) override;
     unsigned GetClassId() const override;

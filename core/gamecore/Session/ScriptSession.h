@@ -13,6 +13,8 @@
 
 class CCampaignScriptObject;
 class CGlobalScriptObject;
+class CSStringW;
+class CWorld;
 class CWorldScriptObject;
 
 // Values of the weather, the day cycle, the horizon and the world's edges; saved with the game state.
@@ -60,7 +62,8 @@ public:
     // ---- players ----
     virtual int GetPlayerSlotCount() const = 0;
     virtual int GetLocalPlayerNumber() const = 0;
-    // The script-side Player object of slot n, or 0 for an empty slot or a number outside the slots.
+    // The script-side Player object of slot n (its player interface), or 0 for an empty slot or a
+    // number outside the slots.
     virtual uint32_t GetPlayerObject(int nSlot) const = 0;
     // The hero of player n, or 0.
     virtual uint32_t GetPlayerHero(int nSlot) const = 0;
@@ -77,7 +80,7 @@ public:
     virtual int GetLevelCount() const = 0;
     // The first world script object of level slot n, or null.
     virtual CWorldScriptObject* GetLevelScriptObject(int nSlot) const = 0;
-    // World script object k of level slot n, or null past the end (for searches over every level).
+    // World script object k of level slot n in creation order, or null outside them.
     virtual CWorldScriptObject* GetWorldScriptObject(int nSlot, int nIndex) const = 0;
     // Loads a level file into slot n with a world script object running szScript.
     virtual void LoadLevel(const char* szLevel, const char* szScript, int nSlot) = 0;
@@ -110,6 +113,40 @@ public:
     virtual void TickScripts() = 0;
     // Releases every script host object and forgets the end-game request (a game ends).
     virtual void EndScripts() = 0;
+
+    // ---- a level's further world script objects ----
+    virtual int GetWorldScriptObjectCount(int nSlot) const = 0;
+    // Appends a world script object of the level that runs the script at the path (also when the script
+    // cannot be loaded); the session holds it until it finishes or the game ends.
+    virtual CWorldScriptObject* CreateWorldScriptObject(CWorld& level, const char* szPath) = 0;
+
+    // ---- the day cycle of the world clock: days in minutes, times of day in 256ths ----
+    // A day of nMinutes with its dawn and dusk points, keeping the time of day; a length of 0 or less
+    // keeps the day's length and sets only the points.
+    virtual void SetDayCycle(int32_t nMinutes, int32_t nDawn, int32_t nDusk) = 0;
+    // Moves the clock to the time within the current day (nothing when it is that time already).
+    virtual void SetTimeOfDay(int32_t nTime) = 0;
+    virtual int32_t GetTimeOfDay() const = 0;
+    // Whether a change of the day's state (dawn or dusk) comes within nTicks; false without a level.
+    virtual bool IsDayChangeNear(int32_t nTicks) const = 0;
+
+    // ---- the horizon, the view distance and the world configuration ----
+    // Asks for the horizon objects of a file; an empty or missing name forgets the request and clears
+    // the horizon.
+    virtual void SetHorizonFile(const char* szFile) = 0;
+    // "first second command" for the horizon's pentagram; an empty text switches it off.
+    virtual void SetHorizonPentagram(const char* szText) = 0;
+    virtual void SetHorizonPentagramStrength(int32_t nPercent) = 0;
+    // The view distance in per cent (-99 and above); below that the player's own comes back.
+    virtual void SetViewDistanceOverride(int32_t nPercent) = 0;
+    // Day-state keys and/or sky names from a world configuration file, blended in over nTicks.
+    virtual void LoadWorldConfig(const char* szFile, bool bKeys, bool bNames, int32_t nTicks) = 0;
+
+    // ---- players, further ----
+    // The player's name (or its guild's name) of slot n; null for an empty slot or one outside the slots.
+    virtual const CSStringW* GetPlayerName(int nSlot, bool bGuild) const = 0;
+    // Ends a running fast-forward (a script shows the player something).
+    virtual void StopFastForward() = 0;
 };
 
 IScriptSession& GetScriptSession();

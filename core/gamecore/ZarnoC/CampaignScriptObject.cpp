@@ -1,6 +1,7 @@
 #include "gamecore/ZarnoC/CampaignScriptObject.h"
 
 #include "enginecore/ResourceSystem/FileManager.h"
+#include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/PartyRelations.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/ZarnoC/ScriptArrayCopies.h"
@@ -127,35 +128,69 @@ void SetWindWithSound(uint32_t nObject, int32_t nStrength, int32_t nDirection, c
     SetWindSound(nObject, szSound, nVolume);
 }
 
-// ---- the day cycle: a clock in ticks, a day of m_nDayLength ticks, times of day in 256ths ----
+// ---- the day cycle: the world clock's, days in minutes and times of day in 256ths ----
 
-void SetDayCycle(uint32_t, int32_t nLength, int32_t nPoint1, int32_t nPoint2)
+void SetDayCycle(uint32_t, int32_t nMinutes, int32_t nDawn, int32_t nDusk)
 {
-    SSessionEnvironment& env = Env();
-    if (nLength > 0) {
-        // Keep the time of day: the clock moves to the same fraction of the same day at the new length.
-        const int64_t nDay = env.m_nDayClock / env.m_nDayLength;
-        const int64_t nInDay = env.m_nDayClock % env.m_nDayLength;
-        env.m_nDayClock = static_cast<int32_t>(nDay * nLength + nInDay * nLength / env.m_nDayLength);
-        env.m_nDayLength = nLength;
-    }
-    env.m_nDayPoint1 = nPoint1;
-    env.m_nDayPoint2 = nPoint2;
+    GetScriptSession().SetDayCycle(nMinutes, nDawn, nDusk);
 }
 
 int32_t GetTimeOfDay(uint32_t)
 {
-    const SSessionEnvironment& env = Env();
-    return static_cast<int32_t>(static_cast<int64_t>(env.m_nDayClock % env.m_nDayLength) * 256 / env.m_nDayLength);
+    return GetScriptSession().GetTimeOfDay();
 }
 
-void SetTimeOfDay(uint32_t nObject, int32_t nTime)
+void SetTimeOfDay(uint32_t, int32_t nTime)
 {
-    SSessionEnvironment& env = Env();
-    if (GetTimeOfDay(nObject) == nTime)
-        return;
-    const int64_t nLength = env.m_nDayLength;
-    env.m_nDayClock = static_cast<int32_t>(nLength * (env.m_nDayClock / nLength) + int64_t{nTime} * nLength / 256);
+    GetScriptSession().SetTimeOfDay(nTime);
+}
+
+int32_t IsDayChangeNear(uint32_t, int32_t nTicks)
+{
+    return GetScriptSession().IsDayChangeNear(nTicks) ? 1 : 0;
+}
+
+// ---- the horizon, the view distance and the world configuration ----
+
+void SetHorizonFile(uint32_t, const char* szFile)
+{
+    GetScriptSession().SetHorizonFile(szFile);
+}
+
+void SetHorizonPentagram(uint32_t, const char* szText)
+{
+    GetScriptSession().SetHorizonPentagram(szText);
+}
+
+void SetHorizonPentagramStrength(uint32_t, int32_t nPercent)
+{
+    GetScriptSession().SetHorizonPentagramStrength(nPercent);
+}
+
+void SetViewDistanceOverride(uint32_t, int32_t nPercent)
+{
+    GetScriptSession().SetViewDistanceOverride(nPercent);
+}
+
+void LoadWorldConfig(uint32_t, const char* szFile, int32_t bKeys, int32_t bNames, int32_t nTicks)
+{
+    if (szFile)
+        GetScriptSession().LoadWorldConfig(szFile, bKeys != 0, bNames != 0, nTicks);
+}
+
+// ---- the cached level headers that levels open from ----
+
+void ClearHeaderCache(uint32_t)
+{
+    ClearLevelHeaderCache();
+}
+
+void LoadHeaderCache(uint32_t, const char* szFile)
+{
+    if (szFile)
+        LoadLevelHeaderCache(szFile);
+    else
+        ClearLevelHeaderCache();
 }
 
 int32_t GetPlaySeconds(uint32_t)
@@ -386,6 +421,14 @@ const SScriptRoutine CAMPAIGN_ROUTINES[] = {
     {"SetDayCycle", NativeCallback<&SetDayCycle>()},
     {"SetTimeOfDay", NativeCallback<&SetTimeOfDay>()},
     {"GetTimeOfDay", NativeCallback<&GetTimeOfDay>()},
+    {"IsDayChangeNear", NativeCallback<&IsDayChangeNear>()},
+    {"SetHorizonFile", NativeCallback<&SetHorizonFile>()},
+    {"SetHorizonPentagram", NativeCallback<&SetHorizonPentagram>()},
+    {"SetHorizonPentagramStrength", NativeCallback<&SetHorizonPentagramStrength>()},
+    {"SetViewDistanceOverride", NativeCallback<&SetViewDistanceOverride>()},
+    {"LoadWorldConfig", NativeCallback<&LoadWorldConfig>()},
+    {"ClearLevelHeaderCache", NativeCallback<&ClearHeaderCache>()},
+    {"LoadLevelHeaderCache", NativeCallback<&LoadHeaderCache>()},
     {"GetPlaySeconds", NativeCallback<&GetPlaySeconds>()},
     {"GetGameTick", NativeCallback<&GetGameTick>()},
     {"SetScreenEffect", NativeCallback<&SetScreenEffect>()},

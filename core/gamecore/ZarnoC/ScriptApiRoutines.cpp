@@ -6,8 +6,10 @@
 #include "gamecore/ZarnoC/FieldAccessors.h"
 #include "gamecore/ZarnoC/GameObjectNatives.h"
 #include "gamecore/ZarnoC/GlobalScriptNatives.h"
+#include "gamecore/ZarnoC/LevelScriptNatives.h"
 #include "gamecore/ZarnoC/NativeGuard.h"
 #include "gamecore/ZarnoC/OrderNatives.h"
+#include "gamecore/ZarnoC/PlayerNatives.h"
 #include "gamecore/ZarnoC/RecordNatives.h"
 #include "gamecore/ZarnoC/ScriptArrays.h"
 #include "gamecore/ZarnoC/ScriptFormatNatives.h"
@@ -116,6 +118,8 @@ const GetRoutinesFn ROUTINE_SOURCES[] = {
     GetUnitQueryRoutines,
     GetUnitPartyRoutines,
     GetWorldSearchRoutines,
+    GetLevelScriptRoutines,
+    GetPlayerRoutines,
     GetOrderRoutines,
     GetUnitActionRoutines,
     GetRecordRoutines,

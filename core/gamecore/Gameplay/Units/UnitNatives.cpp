@@ -4,14 +4,19 @@
 #include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Missile.h"
+#include "gamecore/Gameplay/Movement/FreePlace.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/ScriptLevel.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/ZarnoC/NativeGuard.h"
 #include "gamecore/ZarnoC/ScriptApiRoutines.h"
+
+#include <cstring>
 
 namespace {
 
@@ -115,32 +120,132 @@ void AddMagicCardNative(uint32_t nUnit, const char* szCard, int32_t nSlot)
     pUnit->AddMagicCard(nCard, nSlot, 0, 0, 0);
 }
 
-// Creates an object of the named template at the place in the world script object's level; the level
-// holds it. Only the plain template name is understood: arguments and riders after it are not.
+// ---- object creation from a specification ----
+
+// Units look this far around the asked position for a free place.
+constexpr int CREATE_FREE_PLACE_SEARCH = 320;
+// The low bits of the terrain fit flags: the object follows the ground whatever height it was given.
+constexpr uint32_t FIT_FLAGS_GROUND = 0xF;
+
+// Places a made object into its target level (or keeps it there while the level is not loaded); the
+// level holds it from then on.
+void PlaceCreatedObject(CStoreable& object, CWorld& level, CSPoint3D position, uint8_t nDirection)
+{
+    if (!level.IsFullyLoaded()) {
+        level.ParkObject(&object, position, nDirection);
+        return;
+    }
+    const bool bFit = position.z == 0;
+    CSPoint3D free;
+    if (IsClassIdOf(object.GetClassId(), CLASS_ID_UNIT_BASE) &&
+        FindFreePlaceNear(level, position, CREATE_FREE_PLACE_SEARCH, static_cast<CUnitBase&>(object).GetRadius(), {},
+                          free))
+        position = free;
+    const uint8_t anDir[3] = {nDirection, 0, 0};
+    // A missile made as an object flies off on its own, along the direction, without shooter or target.
+    if (IsClassIdOf(object.GetClassId(), CLASS_ID_MISSILE)) {
+        static_cast<CMissile&>(object).LaunchFromObject(nullptr, object.GetParamsId(), &level, nullptr, 0, nullptr,
+                                                        position, position, anDir);
+        return;
+    }
+    object.PlaceInLevel(&level, position, anDir, 0, 0, 1);
+    if (bFit || (object.GetTerrainFitFlags() & FIT_FLAGS_GROUND) != 0)
+        object.FitToGround(0);
+}
+
+// Makes the object an object-id text describes (name, numbers, sub-objects) at a point of the level's
+// frame: a unit only inside the level itself, anything else in the level or the neighbour that holds
+// the point. Null when the text names nothing or no level holds the point.
+CStoreable* CreateObjectFromSpec(CWorld& level, const char* szSpec, int32_t x, int32_t y, int32_t z, int32_t nDir)
+{
+    SUnitCreateParams record;
+    if (!ParseObjectId(szSpec, record) || !record.m_nParamsId)
+        return nullptr;
+    CWorld* pTarget = &level;
+    CSPoint3D position = {x, y, z};
+    if (IsClassIdOf(GetTemplateClassId(record.m_nParamsId), CLASS_ID_UNIT_BASE)) {
+        if (x < 0 || y < 0 || (x >> 8) >= level.GetWidth() || (y >> 8) >= level.GetHeight())
+            return nullptr;
+    } else if (!level.FindLevelAt(position, {x, y, z}, pTarget, false)) {
+        return nullptr;
+    }
+    CRef<CStoreable> object(CreateObjectFromObjectId(-1, 255, record, 0));
+    if (!object)
+        return nullptr;
+    PlaceCreatedObject(*object, *pTarget, position, static_cast<uint8_t>(nDir));
+    // The level holds what it placed or parked; an object it did not take goes with the reference.
+    return object->GetRefCount() > 1 ? object.Get() : nullptr;
+}
+
+// One name of a specification: up to the first of the stop characters or a blank; at most
+// OBJECT_ID_MAX_NAME characters (a longer one is no name).
+bool ReadSpecName(const char*& szAt, const char* szStops, CSStringA& strOut)
+{
+    const char* szStart = szAt;
+    while (*szAt && *szAt != ' ' && *szAt != '\t' && !std::strchr(szStops, *szAt))
+        ++szAt;
+    const size_t nLength = static_cast<size_t>(szAt - szStart);
+    if (nLength == 0 || nLength > OBJECT_ID_MAX_NAME)
+        return false;
+    strOut = CSStringA(szStart, static_cast<int>(nLength));
+    return true;
+}
+
+const char* SkipBlanks(const char* sz)
+{
+    while (*sz == ' ' || *sz == '\t')
+        ++sz;
+    return sz;
+}
+
+bool IsTemplateOf(const char* szName, uint32_t nClassId, uint32_t& nId)
+{
+    return FindUpdateIdByName(szName, nId) && nId && IsClassIdOf(GetTemplateClassId(nId), nClassId);
+}
+
+// The mount-and-rider form "Mount#Rider(...)": a rideable unit's bare name directly followed by '#',
+// then a fighting unit's specification. False, with nothing made, when the text is not of this form.
+bool ReadMountAndRider(const char* szSpec, CSStringA& strMount, const char*& szRider)
+{
+    const char* szAt = SkipBlanks(szSpec);
+    CSStringA strRiderName;
+    uint32_t nMount = 0, nRider = 0;
+    if (!ReadSpecName(szAt, "(#", strMount) || *szAt != '#')
+        return false;
+    szRider = SkipBlanks(szAt + 1);
+    szAt = szRider;
+    const CUpdateInfo* pMount = IsTemplateOf(strMount, CLASS_ID_UNIT_BASE, nMount) ? GetUpdateInfo(nMount) : nullptr;
+    return pMount && (pMount->GetWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_MOUNT) != 0 &&
+           ReadSpecName(szAt, "(,#", strRiderName) && IsTemplateOf(strRiderName, CLASS_ID_UNIT, nRider);
+}
+
+// Creates the object a specification describes at the place in the world script object's level; a
+// mount-and-rider specification makes both and seats the rider, which is the answer.
 uint32_t CreateObjectAt(uint32_t nLevelScript, const char* szSpec, int32_t nX, int32_t nY, int32_t nZ, int32_t nDir)
 {
     CWorld* pLevel = LevelOf(nLevelScript);
-    uint32_t nParamsId = 0;
-    if (!pLevel || !szSpec || !FindUpdateIdByName(szSpec, nParamsId) || !nParamsId)
+    if (!pLevel || !szSpec)
         return 0;
-    CGeneric* pObject = CreateObjectFromParamsBound(nParamsId);
-    if (!pObject || !IsClassIdOf(pObject->GetClassId(), CLASS_ID_STOREABLE)) {
-        if (pObject)
-            pObject->Release();
-        return 0;
-    }
-    auto* pStoreable = static_cast<CStoreable*>(pObject);
-    const uint8_t anDir[3] = {static_cast<uint8_t>(nDir), 0, 0};
-    const CSPoint3D position = {nX, nY, nZ};
-    // A missile made as an object flies off on its own, along the direction, without shooter or target.
-    if (IsClassIdOf(pStoreable->GetClassId(), CLASS_ID_MISSILE))
-        static_cast<CMissile*>(pStoreable)->LaunchFromObject(nullptr, nParamsId, pLevel, nullptr, 0, nullptr, position,
-                                                             position, anDir);
-    else
-        pStoreable->PlaceInLevel(pLevel, position, anDir, 0, 0, 0);
-    const uint32_t nWord = pStoreable->GetLevel() ? Word(pStoreable) : 0;
-    pStoreable->Release();
-    return nWord;
+    CSStringA strMount;
+    const char* szRider = nullptr;
+    if (!ReadMountAndRider(szSpec, strMount, szRider))
+        return Word(CreateObjectFromSpec(*pLevel, szSpec, nX, nY, nZ, nDir));
+    auto* pMount = static_cast<CUnitBase*>(CreateObjectFromSpec(*pLevel, strMount, nX, nY, nZ, nDir));
+    auto* pRider = static_cast<CUnit*>(CreateObjectFromSpec(*pLevel, szRider, nX, nY, nZ, nDir));
+    if (pRider && pMount && (pMount->GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_MOUNT) != 0 &&
+        pRider->CanMount(pMount, true))
+        pRider->MountAtOnce(pMount);
+    return Word(pRider);
+}
+
+// The unit gets onto a rideable mount at once.
+void MountNative(uint32_t nUnit, uint32_t nMount)
+{
+    CUnit* pUnit = FightingUnit(nUnit);
+    auto* pMount = static_cast<CUnitBase*>(GetScriptWorldObject(nMount, CLASS_ID_UNIT_BASE));
+    if (pUnit && pMount && (pMount->GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_MOUNT) != 0 &&
+        pUnit->CanMount(pMount, true))
+        pUnit->MountAtOnce(pMount);
 }
 
 int32_t GetMarkerPosition(uint32_t nLevelScript, const char* szName, int32_t nNumber, int32_t* pX, int32_t* pY)
@@ -174,6 +279,7 @@ const SScriptRoutine UNIT_ROUTINES[] = {
     {"N1153", NativeCallback<&IsCastingNative>()},
     {"N1154", NativeCallback<&CastAtTargetNative>()},
     {"N1155", NativeCallback<&CastNative>()},
+    {"N1474", NativeCallback<&MountNative>()},
     {"N1511", NativeCallback<&AddMagicCardNative>()},
 };
 

@@ -298,6 +298,16 @@ public:
     bool IsClosed() const { return m_nEdgeFlag != 0; }
     void SetClosed(bool bClosed) { m_nEdgeFlag = bClosed ? 1 : 0; }
     int32_t GetLevelNumber() const { return m_nLevelNumber; }
+    // The two pairs of setting words scripts keep with the level (saved with the frame offsets).
+    void SetSettingWords(int nPair, int32_t a, int32_t b)
+    {
+        m_anFrameWords[2 * nPair] = a;
+        m_anFrameWords[2 * nPair + 1] = b;
+    }
+    int32_t GetSettingWord(int nWord) const { return m_anFrameWords[nWord]; }
+    // Names a level file whose terrain is shown from afar with this level, x, y squares from its origin.
+    void AddNeighbourDistantLand(const char* szFile, int32_t x, int32_t y);
+    const CArray<CNeighbourDistantLand>& GetNeighbourDistantLands() const { return m_arrNeighbourDistantLands; }
     // A teleport finished its departure: the update's end completes the journeys.
     void RequestTeleportArrivals() { m_bRefreshTeleports = 1; }
 

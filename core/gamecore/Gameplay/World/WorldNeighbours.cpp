@@ -350,3 +350,12 @@ bool CWorld::CanMoveInEdgeBand(const CSPoint3D& from, const CSPoint3D& to) const
     }
     return true;
 }
+
+void CWorld::AddNeighbourDistantLand(const char* szFile, int32_t x, int32_t y)
+{
+    CNeighbourDistantLand piece;
+    piece.m_strName = szFile;
+    piece.m_nOffsetX = x;
+    piece.m_nOffsetY = y;
+    m_arrNeighbourDistantLands.Add(piece);
+}

@@ -54,7 +54,7 @@ TEST_F(GameScriptSession, TheDemoCampaignDrivesTimersAttributesWeatherAndDayCycl
     ASSERT_NE(pCampaign, nullptr);
     ASSERT_NE(pCampaign->GetInstance(), nullptr);
     const SSessionEnvironment& env = GetScriptSession().GetEnvironment();
-    EXPECT_EQ(env.m_nDayLength, 900);
+    EXPECT_EQ(env.m_nDayLength, 1800) << "a day of one minute";
     EXPECT_EQ(pCampaign->GetTimerPeriod(0), 30);
     EXPECT_EQ(env.m_nWindTarget, 30);
     const int32_t nClockAtStart = env.m_nDayClock;
@@ -112,6 +112,36 @@ TEST_F(GameScriptSessionLevels, LevelScriptsRunTheirStateAndTimersEveryWorldTurn
     EXPECT_EQ(GetScriptSession().GetLevelScriptObject(2), nullptr);
     const std::vector<int> arrCodes = TakeCodes();
     EXPECT_EQ(std::count(arrCodes.begin(), arrCodes.end(), 3), 0);
+}
+
+TEST_F(GameScriptSessionLevels, ALevelRunsSeveralScriptsAndDropsEachOnceItFinishes)
+{
+    std::filesystem::create_directories(m_dir.Path() / "data/Levels");
+    ASSERT_TRUE(CLevelFileBuilder(8, 8, 1000).WriteFile(Host("data/Levels/Plain.lnd").c_str()));
+    CFileManager::Unmount();
+    Mount(Vfs("data"));
+    GetScriptSession().LoadLevel("Levels\\Plain.lnd", "Scripts\\World.zco", 2);
+    CWorld* pLevel = GetGameLevels().GetSize() > 2 ? GetGameLevels()[2] : nullptr;
+    ASSERT_NE(pLevel, nullptr);
+    CWorldScriptObject* pFirst = GetScriptSession().GetLevelScriptObject(2);
+    CWorldScriptObject* pSecond = GetScriptSession().CreateWorldScriptObject(*pLevel, "Scripts\\World.zco");
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pSecond->GetInstance(), nullptr);
+    EXPECT_EQ(GetScriptSession().GetWorldScriptObjectCount(2), 2);
+    EXPECT_EQ(GetScriptSession().GetWorldScriptObject(2, 1), pSecond);
+    EXPECT_EQ(GetScriptSession().GetWorldScriptObjectCount(3), 0);
+
+    for (int nTurn = 0; nTurn < 3; ++nTurn)
+        WorldUpdate();
+    EXPECT_EQ(Ticks(*pFirst), 3);
+    EXPECT_EQ(Ticks(*pSecond), 3) << "every script of the level ticks each turn";
+
+    // The first finishes: the second takes its place and goes on ticking.
+    pFirst->RequestRemoval();
+    WorldUpdate();
+    EXPECT_EQ(GetScriptSession().GetWorldScriptObjectCount(2), 1);
+    EXPECT_EQ(GetScriptSession().GetLevelScriptObject(2), pSecond);
+    EXPECT_EQ(Ticks(*pSecond), 4);
 }
 
 TEST_F(GameScriptSessionLevels, WorldEventsAreCountedAndAQuestionWithoutBAsksNobody)

@@ -197,8 +197,8 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
                   std::string::npos)
             << strSummary;
         // The level's sky box renders its cube map, again whenever the day moved its inputs far enough; the
-        // day ran from morning (64) for 150 ticks of a 900-tick day.
-        EXPECT_NE(strSummary.find(", day at 106 of 256, sky cube map rendered, "), std::string::npos) << strSummary;
+        // day ran from morning (64) for 150 ticks of a one-minute (1800-tick) day.
+        EXPECT_NE(strSummary.find(", day at 85 of 256, sky cube map rendered, "), std::string::npos) << strSummary;
         // The hero and the nearest knight hold the demo's conversation; the archer's hits float up.
         EXPECT_NE(strSummary.find(", 1 conversations played, "), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" 0 floating numbers"), std::string::npos) << strSummary;

@@ -10,6 +10,7 @@
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/ScriptSession.h"
+#include "gamecore/ZarnoC/ScriptObject.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,27 @@ TEST_F(SaveGameFile, SaveLoadAndSaveAgainGivesTheSameBytesAndTheSameWorld)
     for (int i = 0; i < 7; ++i)
         WorldUpdate();
     EXPECT_EQ(ComputeWorldChecksum(), nAfterLoad);
+}
+
+TEST_F(SaveGameFile, EveryWorldScriptOfALevelComesBackInItsOrder)
+{
+    StartGame(3);
+    for (const char* szName : {"first", "second"}) {
+        CWorldScriptObject* pScript = GetScriptSession().CreateWorldScriptObject(*GetGameLevels()[0], "Scripts\\None.zco");
+        pScript->SetAttribute("Name", szName);
+    }
+    const std::string strSaved = SaveBytes("scripts.QuellmoorSave");
+    GetScriptSession().GetWorldScriptObject(0, 0)->RequestRemoval();
+    WorldUpdate();
+    ASSERT_EQ(GetScriptSession().GetWorldScriptObjectCount(0), 1);
+
+    ASSERT_EQ(LoadGame("scripts.QuellmoorSave", ""), 1);
+    ASSERT_EQ(GetScriptSession().GetWorldScriptObjectCount(0), 2);
+    EXPECT_EQ(GetScriptSession().GetWorldScriptObjectCount(1), 0);
+    CSStringA strName;
+    EXPECT_TRUE(GetScriptSession().GetWorldScriptObject(0, 1)->GetAttribute("Name", strName));
+    EXPECT_STREQ(strName.GetText(), "second");
+    EXPECT_EQ(SaveBytes("again.QuellmoorSave"), strSaved);
 }
 
 TEST_F(SaveGameFile, ASaveOfAnEarlierRunLoadsFromTheUserFolder)

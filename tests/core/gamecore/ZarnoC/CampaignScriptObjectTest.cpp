@@ -3,6 +3,7 @@
 
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/SessionState.h"
+#include "gamecore/App/WorldConfig.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/ZarnoC/ScriptArrays.h"
 #include "ScriptHostTestUnits.h"
@@ -82,15 +83,40 @@ TEST_F(CampaignNatives, WindDirectionJumpsAndStrengthEases)
 
 TEST_F(CampaignNatives, TimeOfDayMovesWithinTheCurrentDay)
 {
-    Call("SetDayCycle", {1000, 64, 192});
-    Env().m_nDayClock = 2 * 1000 + 250;
+    // Days are given in minutes of 1800 ticks.
+    Call("SetDayCycle", {1, 64, 192});
+    EXPECT_EQ(Env().m_nDayLength, 1800);
+    Env().m_nDayClock = 2 * 1800 + 450;
     EXPECT_EQ(Call("GetTimeOfDay", {}), 64u);
     Call("SetTimeOfDay", {64});
-    EXPECT_EQ(Env().m_nDayClock, 2250) << "the same time changes nothing";
+    EXPECT_EQ(Env().m_nDayClock, 4050) << "the same time changes nothing";
     Call("SetTimeOfDay", {128});
-    EXPECT_EQ(Env().m_nDayClock, 2500) << "the middle of the same day";
-    Call("SetDayCycle", {2000, 10, 20});
+    EXPECT_EQ(Env().m_nDayClock, 4500) << "the middle of the same day";
+    Call("SetDayCycle", {2, 10, 20});
     EXPECT_EQ(Call("GetTimeOfDay", {}), 128u) << "a new day length keeps the time of day";
+    EXPECT_EQ(Env().m_nDayLength, 3600);
+    Call("SetDayCycle", {0, 30, 40});
+    EXPECT_EQ(Env().m_nDayLength, 3600) << "no length keeps the day's, and sets only the points";
+    EXPECT_EQ(Env().m_nDayPoint1, 30);
+    Call("SetDayCycle", {0x7FFFFFFF, 64, 192});
+    EXPECT_GT(Env().m_nDayLength, 0) << "a huge day is as long as the clock can count";
+}
+
+TEST_F(CampaignNatives, TheViewDistanceOverrideEndsBelowMinus99AndThePentagramKeepsItsText)
+{
+    Call("SetViewDistanceOverride", {50});
+    EXPECT_EQ(GetHorizonState().m_nViewDistancePercent, 50);
+    Call("SetViewDistanceOverride", {static_cast<uint32_t>(-99)});
+    EXPECT_EQ(GetHorizonState().m_nViewDistancePercent, -99) << "-99 still overrides";
+    Call("SetViewDistanceOverride", {static_cast<uint32_t>(-100)});
+    EXPECT_EQ(GetHorizonState().m_nViewDistancePercent, VIEW_DISTANCE_NO_OVERRIDE);
+
+    Call("SetHorizonPentagram", {ArenaText("12 4")});
+    EXPECT_STREQ(GetHorizonState().m_strPentagram.GetText(), "12 4");
+    EXPECT_EQ(GetHorizonState().m_nPentagramFirst, 12);
+    EXPECT_EQ(GetHorizonState().m_nPentagramSecond, 4);
+    Call("SetHorizonPentagram", {0});
+    EXPECT_STREQ(GetHorizonState().m_strPentagram.GetText(), "") << "null switches it off";
 }
 
 TEST_F(CampaignNatives, GlobalScriptObjectsAreCreatedFoundAndTicked)

@@ -33,10 +33,12 @@ struct SUnbound {
     const char* szReason;
 };
 const SUnbound UNBOUND[] = {
-    {866, 956, "level scripts: camera, sounds, conversations, hero creation, dead-body removal and the "
-               "searches that take party arrays (the world search takes a viewer's parties)"},
-    {961, 1082, "players: player objects are not handed to scripts yet, and the quest log, conversations, "
-                "screen display, camera and sounds of the in-game interface are not built"},
+    {866, 956, "level scripts: chat dialogs and sounds at points (the chat player and positioned waves are "
+               "not built), the per-square byte map, hero creation, dead-body removal, the searches that "
+               "take party arrays (the world search takes a viewer's parties) and 927, whose declaration "
+               "lacks the y its marker move needs"},
+    {961, 1082, "players: the quest log, conversations, cut-scene tracks, screen display, message boxes, "
+                "interface locks, camera moves and positioned sounds of the in-game interface are not built"},
     {1086, 1209, "unit actions, rules and pose: the pose, gesture, riding and rules-call owners are partial"},
     {1215, 1249, "item records of equipment, weapons, ammunition, magic clubs and magic slots: the record "
                  "accessors and the ammunition lookup are not built"},
@@ -120,6 +122,6 @@ TEST(GameObjectNatives, EveryStandInOfTheObjectTypesHasItsReason)
     for (const auto& [szReason, strIndexes] : mapListed)
         std::cout << "- " << szReason << ":" << strIndexes << "\n";
     // The natives bound by this change stay bound: positions, class tests, properties, orders.
-    for (const int nIndex : {1390, 1382, 1365, 1499, 1413, 1565, 1283, 895, 1750, 1608})
+    for (const int nIndex : {1390, 1382, 1365, 1499, 1413, 1565, 1283, 895, 1750, 1608, 953, 935, 2276, 1082, 1028, 1474})
         EXPECT_NE(FindScriptRoutine(table.GetNative(nIndex)->m_strRoutine.c_str()), nullptr) << nIndex;
 }

@@ -79,6 +79,8 @@ protected:
         case 4: return CallScriptCommand(c, m_pInstance, {a[0], a[1], a[2], a[3]});
         case 5: return CallScriptCommand(c, m_pInstance, {a[0], a[1], a[2], a[3], a[4]});
         case 6: return CallScriptCommand(c, m_pInstance, {a[0], a[1], a[2], a[3], a[4], a[5]});
+        case 7: return CallScriptCommand(c, m_pInstance, {a[0], a[1], a[2], a[3], a[4], a[5], a[6]});
+        case 8: return CallScriptCommand(c, m_pInstance, {a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]});
         default: ADD_FAILURE() << "too many arguments"; return 0;
         }
     }

@@ -1,0 +1,201 @@
+// The natives of the Player script type whose owners exist: the player's identity and conversation
+// state, screen fades, sounds and music, and the map of a level. A player word is the player's
+// interface object, checked against the live players. What only shows or sounds acts on the local
+// player's machine alone and first ends a running fast-forward; values read from that machine alone
+// are the same neutral answer on every machine of a network game, so that scripts branching on them
+// keep the peers in step.
+#include "gamecore/ZarnoC/PlayerNatives.h"
+
+#include "enginecore/StdLib/StringW.h"
+#include "gamecore/Gameplay/ScriptLevel.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Interface/PlayerInterface.h"
+#include "gamecore/Session/GameSound.h"
+#include "gamecore/Session/LiveObjectSet.h"
+#include "gamecore/Session/ScriptSession.h"
+#include "gamecore/Sound/MusicTrack.h"
+#include "gamecore/ZarnoC/NativeGuard.h"
+
+#include <iterator>
+
+namespace {
+
+constexpr int SQUARE_SHIFT = 8;
+// The play mode of sounds a script starts without one.
+constexpr int SCRIPT_WAVE_MODE = 2;
+// What a script learns of the screen's fade where it may not look (a network game, or not faded out).
+constexpr int32_t FADE_NOT_COMPLETE = 40;
+
+CPlayerInterface* PlayerOf(uint32_t nWord)
+{
+    return static_cast<CPlayerInterface*>(GetScriptLiveObject(nWord, ELiveObjectKind::Player));
+}
+
+bool IsNetworkGame()
+{
+    const IScriptSession& session = GetScriptSession();
+    return session.IsNetworkHost() || session.IsNetworkClient();
+}
+
+// The player when it is the local one, with a fast-forward ended: what shows or sounds goes on.
+CPlayerInterface* LocalPlayerOf(uint32_t nWord)
+{
+    CPlayerInterface* pPlayer = PlayerOf(nWord);
+    if (!pPlayer || pPlayer->GetSlot() != GetScriptSession().GetLocalPlayerNumber())
+        return nullptr;
+    GetScriptSession().StopFastForward();
+    return pPlayer;
+}
+
+// ---- identity ----
+
+int32_t GetNumber(uint32_t nPlayer)
+{
+    const CPlayerInterface* pPlayer = PlayerOf(nPlayer);
+    return pPlayer ? pPlayer->GetSlot() : 0;
+}
+
+uint32_t NameText(uint32_t nPlayer, bool bGuild)
+{
+    const CPlayerInterface* pPlayer = PlayerOf(nPlayer);
+    const CSStringW* pName = pPlayer ? GetScriptSession().GetPlayerName(pPlayer->GetSlot(), bGuild) : nullptr;
+    if (!pName)
+        return GetNeutralScriptText();
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pName->GetText()));
+}
+
+uint32_t GetName(uint32_t nPlayer)
+{
+    return NameText(nPlayer, false);
+}
+
+uint32_t GetGuildName(uint32_t nPlayer)
+{
+    return NameText(nPlayer, true);
+}
+
+int32_t IsInConversation(uint32_t nPlayer)
+{
+    const CPlayerInterface* pPlayer = PlayerOf(nPlayer);
+    return pPlayer && pPlayer->IsInConversation() ? 1 : 0;
+}
+
+void DoNothing(uint32_t, int32_t) {}
+
+int32_t AnswerNothing(uint32_t, int32_t)
+{
+    return 0;
+}
+
+// ---- fades: over duration + 1 ticks, -1 at once ----
+
+void FadeOut(uint32_t nPlayer, int32_t nDuration, int32_t r, int32_t g, int32_t b)
+{
+    if (LocalPlayerOf(nPlayer))
+        StartScreenFadeOut(nDuration + 1, r, g, b, 0);
+}
+
+void FadeIn(uint32_t nPlayer, int32_t nDuration, int32_t r, int32_t g, int32_t b)
+{
+    if (LocalPlayerOf(nPlayer))
+        StartScreenFadeIn(nDuration + 1, r, g, b);
+}
+
+int32_t GetFadeState(uint32_t nPlayer, uint32_t nLevelScript)
+{
+    if (!PlayerOf(nPlayer) || !GetScriptWorldScriptObject(nLevelScript))
+        return 0;
+    return IsNetworkGame() || !IsScreenFadedOut() ? FADE_NOT_COMPLETE : 0;
+}
+
+// ---- sounds and music ----
+
+void PlaySound(uint32_t nPlayer, const char* szCue)
+{
+    if (szCue && LocalPlayerOf(nPlayer))
+        GetGameSound().PlayNamedWave(SCRIPT_WAVE_MODE, szCue, 0);
+}
+
+void PlaySoundDelayed(uint32_t nPlayer, const char* szCue, int32_t nMode, int32_t nDelay)
+{
+    if (szCue && LocalPlayerOf(nPlayer))
+        GetGameSound().PlayNamedWave(nMode, szCue, nDelay);
+}
+
+void SetSoundEnvironment(uint32_t nPlayer, int32_t nIndex)
+{
+    if (LocalPlayerOf(nPlayer))
+        GetGameSound().SetScriptEnvironment(nIndex);
+}
+
+void RequestMusic(uint32_t nPlayer, const char* szTrack)
+{
+    if (szTrack && LocalPlayerOf(nPlayer))
+        RequestMusicTrack(szTrack);
+}
+
+void CancelMusic(uint32_t nPlayer)
+{
+    if (LocalPlayerOf(nPlayer))
+        CancelMusicRequest();
+}
+
+int32_t IsMusicOn(uint32_t nPlayer)
+{
+    if (IsNetworkGame() || !LocalPlayerOf(nPlayer))
+        return 0;
+    return IsMusicPlaying() ? 1 : 0;
+}
+
+// ---- the map of a level, in squares ----
+
+void RemoveMapSignAt(uint32_t nPlayer, uint32_t nLevelScript, int32_t x, int32_t y)
+{
+    CWorld* pLevel = GetScriptLevel(nLevelScript);
+    if (pLevel && LocalPlayerOf(nPlayer))
+        pLevel->RemoveMapSignAt(y >> SQUARE_SHIFT, x >> SQUARE_SHIFT);
+}
+
+void RemoveMapSign(uint32_t nPlayer, uint32_t nLevelScript, int32_t nId)
+{
+    CWorld* pLevel = GetScriptLevel(nLevelScript);
+    if (pLevel && LocalPlayerOf(nPlayer))
+        pLevel->RemoveMapSign(nId);
+}
+
+void RevealMapArea(uint32_t nPlayer, uint32_t nLevelScript, int32_t x, int32_t y, int32_t nRadius)
+{
+    CWorld* pLevel = GetScriptLevel(nLevelScript);
+    if (pLevel && LocalPlayerOf(nPlayer))
+        pLevel->RevealAround(x >> SQUARE_SHIFT, y >> SQUARE_SHIFT, nRadius >> SQUARE_SHIFT);
+}
+
+const SScriptRoutine PLAYER_ROUTINES[] = {
+    {"N1082", NativeCallback<&GetNumber>()},
+    {"N1081", NativeCallback<&GetName>()},
+    {"N1080", NativeCallback<&GetGuildName>()},
+    {"N1006", NativeCallback<&IsInConversation>()},
+    {"N962", NativeCallback<&DoNothing>()},
+    {"N964", NativeCallback<&DoNothing>()},
+    {"N963", NativeCallback<&AnswerNothing>()},
+    {"N1075", NativeCallback<&FadeOut>()},
+    {"N1074", NativeCallback<&FadeIn>()},
+    {"N1076", NativeCallback<&GetFadeState>()},
+    {"N1040", NativeCallback<&PlaySound>()},
+    {"N1039", NativeCallback<&PlaySoundDelayed>()},
+    {"N1029", NativeCallback<&SetSoundEnvironment>()},
+    {"N1033", NativeCallback<&RequestMusic>()},
+    {"N1031", NativeCallback<&CancelMusic>()},
+    {"N1032", NativeCallback<&IsMusicOn>()},
+    {"N1042", NativeCallback<&RemoveMapSignAt>()},
+    {"N1041", NativeCallback<&RemoveMapSign>()},
+    {"N1028", NativeCallback<&RevealMapArea>()},
+};
+}  // namespace
+
+const SScriptRoutine* GetPlayerRoutines(int& nCount)
+{
+    nCount = static_cast<int>(std::size(PLAYER_ROUTINES));
+    return PLAYER_ROUTINES;
+}

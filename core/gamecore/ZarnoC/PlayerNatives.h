@@ -1,0 +1,6 @@
+#pragma once
+// The natives of the Player script type: a player's identity and conversation state, screen fades,
+// sounds and music, and the map of a level. Each checks its player and object words first.
+#include "gamecore/ZarnoC/ScriptApiRoutines.h"
+
+const SScriptRoutine* GetPlayerRoutines(int& nCount);

@@ -1,0 +1,86 @@
+// The world natives that make objects from a specification, and mounting by script, through a compiled
+// unit: plain and mount-and-rider specifications, units kept inside their level, ground fitting.
+#include "RidingRulesDouble.h"
+#include "core/gamecore/ZarnoC/NativeTestWorld.h"
+#include "core/gamecore/ZarnoC/ScriptStringTestUtil.h"
+#include "gamecore/Session/ParamsInfo.h"
+
+using namespace zctest;
+
+namespace {
+class UnitNatives : public CNativeTestWorld {
+protected:
+    std::vector<int> Natives() const override { return {918, 1474}; }
+    void SetUp() override
+    {
+        CNativeTestWorld::SetUp();
+        SetMagicRules(&m_rules);
+    }
+    void TearDown() override
+    {
+        SetMagicRules(nullptr);
+        CNativeTestWorld::TearDown();
+    }
+    CUnitBase* Create(const char* szSpec, int32_t x, int32_t y, int32_t z = 0)
+    {
+        const uint32_t nWord = U(Native(918, {Level(), szSpec ? m_texts(szSpec) : 0, U(x), U(y), U(z), 64}));
+        return dynamic_cast<CUnitBase*>(reinterpret_cast<CStoreable*>(static_cast<uintptr_t>(nWord)));
+    }
+    static const char* TemplateName(const CGeneric* pObject)
+    {
+        return pObject ? GetUpdateInfo(pObject->GetParamsId())->GetName().GetText() : "";
+    }
+
+    CRidingRules m_rules;
+    sstest::CArenaTexts m_texts;
+};
+}  // namespace
+
+TEST_F(UnitNatives, AMountAndRiderSpecificationSeatsTheRiderOnANewMount)
+{
+    CUnitBase* pRider = Create("Horse#Knight", 2000, 2000);
+    ASSERT_NE(pRider, nullptr);
+    EXPECT_STREQ(TemplateName(pRider), "Knight");
+    ASSERT_NE(pRider->GetMount(), nullptr);
+    EXPECT_STREQ(TemplateName(pRider->GetMount()), "Horse");
+    EXPECT_EQ(pRider->GetMount()->GetRider(), pRider);
+
+    // A blank before '#', or numbers after the mount's name, make the text one specification.
+    for (const char* szSpec : {"Horse #Knight", "Horse(1)#Knight"}) {
+        CUnitBase* pObject = Create(szSpec, 3000, 2000);
+        EXPECT_TRUE(!pObject || !pObject->GetMount()) << szSpec;
+        EXPECT_STRNE(TemplateName(pObject), "Knight") << szSpec;
+    }
+    // A mount that may not be ridden gives the rider on foot.
+    m_rules.bMayMount = 0;
+    pRider = Create("Horse#Knight", 1500, 1500);
+    ASSERT_NE(pRider, nullptr);
+    EXPECT_EQ(pRider->GetMount(), nullptr);
+}
+
+TEST_F(UnitNatives, ObjectsAreMadeOnTheGroundAndUnitsOnlyInsideTheirLevel)
+{
+    CUnitBase* pKnight = Create("Knight", 2000, 2000);
+    ASSERT_NE(pKnight, nullptr);
+    int bInWater = 0;
+    EXPECT_EQ(pKnight->GetPosition().z, m_level.GetSurfaceHeight(pKnight->GetPosition().x, 2000, bInWater))
+        << "z 0 fits the object to the ground";
+    EXPECT_EQ(pKnight->GetLevel(), &m_level);
+
+    EXPECT_EQ(Create("Knight", 16 * 256 + 10, 2000), nullptr) << "a unit beyond the level's width";
+    EXPECT_EQ(Create("NoSuchKind", 2000, 2000), nullptr);
+    EXPECT_EQ(Create(nullptr, 2000, 2000), nullptr);
+    EXPECT_EQ(Native(918, {0, m_texts("Knight"), 2000, 2000, 0, 0}), 0);
+}
+
+TEST_F(UnitNatives, AUnitMountsARideableMountByScript)
+{
+    CUnitBase* pKnight = Create("Knight", 2000, 2000);
+    CUnitBase* pHorse = Create("Horse", 2100, 2000);
+    CUnitBase* pOther = Create("Knight", 2200, 2000);
+    ASSERT_TRUE(pKnight && pHorse && pOther);
+    Native(1474, {W(pKnight), W(pOther)});
+    EXPECT_EQ(pKnight->GetMount(), nullptr) << "a knight is no mount";
+    Native(1474, {W(pKnight), W(pHorse)});
+    EXPECT_EQ(pKnight->GetMount(), pHorse);
+}

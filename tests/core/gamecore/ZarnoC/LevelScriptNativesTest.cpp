@@ -1,0 +1,195 @@
+// The natives of world script objects that reach their level, through a compiled unit: the level's
+// further scripts, its markers, occupancy near a point, map signs and the neutral answers of a word that
+// is no world script object.
+#include "gamecore/ZarnoC/LevelScriptNatives.h"
+
+#include "NativeTestWorld.h"
+#include "ScriptStringTestUtil.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Session/GameSound.h"
+#include "gamecore/Session/ScriptSession.h"
+#include "gamecore/ZarnoC/ScriptArrays.h"
+
+using namespace zctest;
+
+namespace {
+// Remembers the cues played at objects.
+class CRecordingSound : public IGameSound {
+public:
+    bool Init() override { return true; }
+    void Shutdown() override {}
+    void Update() override {}
+    void UpdateFrame() override {}
+    void StopAllGameSounds() override {}
+    int PlayNamedWave(int, const char*, int) override { return 1; }
+    int PlayNamedWaveAtObject(const char* szName, CGameSoundObject*, int, int, int nSlot) override
+    {
+        m_arrPlayed.push_back(std::string(szName) + "/" + std::to_string(nSlot));
+        return 1;
+    }
+    void SetScriptEnvironment(int) override {}
+    int GetScriptEnvironment() override { return -1; }
+    CSoundPacksSet* AcquireSoundPacksSet(uint32_t) override { return nullptr; }
+    void ReleaseSoundPacksSet(CSoundPacksSet*& pSet) override { pSet = nullptr; }
+    bool HasPackSound(const SSoundPackState&, int) override { return false; }
+    void RequestPackSound(int, SSoundPackState&, bool) override {}
+    void SaveState(CSArchive&) override {}
+    bool LoadState(CSArchive&) override { return true; }
+
+    std::vector<std::string> m_arrPlayed;
+};
+
+class LevelScriptNatives : public CNativeTestWorld {
+protected:
+    std::vector<int> Natives() const override
+    {
+        return {956, 955, 954, 952, 951, 943, 907, 945, 935, 933, 936, 939, 928, 926, 923, 934, 868, 867, 2276, 919,
+                870, 869};
+    }
+    void SetUp() override
+    {
+        CNativeTestWorld::SetUp();
+        m_pInts = static_cast<int32_t*>(MEM_ALLOC(8 * sizeof(int32_t)));
+    }
+    void TearDown() override
+    {
+        ThreadFree(m_pInts);
+        GetScriptSession().EndScripts();
+        CNativeTestWorld::TearDown();
+    }
+    uint32_t Int(int i) const { return W(m_pInts + i); }
+    void AddMarker(const char* szName, int32_t nNumber, int32_t x)
+    {
+        Native(928, {Level(), m_texts(szName), U(nNumber), U(x), 200, 30, 7, 0});
+    }
+
+    sstest::CArenaTexts m_texts;
+    int32_t* m_pInts = nullptr;
+};
+}  // namespace
+
+TEST_F(LevelScriptNatives, FurtherScriptsOfTheLevelStartFinishAndLeaveAtTheLevelsNextTurn)
+{
+    EXPECT_EQ(Native(956, {Level()}), 0);
+    // A script that cannot be loaded still gets its object.
+    const uint32_t nScript = U(Native(954, {Level(), m_texts("Scripts\\Missing.zco")}));
+    ASSERT_NE(nScript, 0u);
+    EXPECT_EQ(Native(956, {Level()}), 1);
+    EXPECT_EQ(U(Native(955, {Level(), 0})), nScript);
+    EXPECT_EQ(Native(955, {Level(), 1}), 0);
+    EXPECT_EQ(Native(955, {Level(), U(-1)}), 0);
+    EXPECT_EQ(Native(954, {Level(), 0}), 0) << "no script name, no object";
+
+    EXPECT_EQ(Native(951, {nScript}), 0);
+    Native(952, {nScript});
+    EXPECT_EQ(Native(951, {nScript}), 1);
+    EXPECT_EQ(Native(956, {Level()}), 1) << "a finished script stays until the level's turn";
+    m_level.UpdateTurn();
+    EXPECT_EQ(Native(956, {Level()}), 0);
+}
+
+TEST_F(LevelScriptNatives, AWordThatIsNoWorldScriptObjectGetsTheNeutralAnswer)
+{
+    const struct {
+        int nIndex;
+        std::vector<uint32_t> arrArgs;
+        int32_t nNeutral;
+    } CASES[] = {
+        {956, {0}, 0},  {951, {0}, 1},  {943, {0}, -1}, {907, {0}, 0}, {945, {0}, 0},
+        {935, {0, 0}, -1}, {868, {0, 512, 512, 1, 0}, -1}, {2276, {0, 512, 512, 64}, 0},
+    };
+    for (const auto& c : CASES) {
+        std::vector<uint32_t> arrArgs = c.arrArgs;
+        EXPECT_EQ(Native(c.nIndex, arrArgs), c.nNeutral) << "native " << c.nIndex << " on null";
+        arrArgs[0] = W(m_pInts);
+        EXPECT_EQ(Native(c.nIndex, arrArgs), c.nNeutral) << "native " << c.nIndex << " on a forged word";
+    }
+    EXPECT_EQ(Native(943, {Level()}), m_level.GetLevelNumber());
+    EXPECT_EQ(Native(907, {Level()}), 16 * 256);
+    EXPECT_EQ(Native(945, {Level()}), 1);
+}
+
+TEST_F(LevelScriptNatives, MarkersKeepTheirOrderAndOnlyKnownNamesAreTouched)
+{
+    AddMarker("Coin", 3, 1000);
+    AddMarker("Coin", 1, 1100);
+    AddMarker("NoSuchKind", 2, 1200);
+    EXPECT_EQ(Native(935, {Level(), m_texts("Coin")}), 1) << "the smallest number comes first";
+    EXPECT_EQ(Native(933, {Level(), m_texts("Coin")}), 2);
+    EXPECT_EQ(Native(935, {Level(), m_texts("NoSuchKind")}), -1) << "an unknown name adds no marker";
+
+    // An existing marker is not changed by adding it again; a placement moves it.
+    AddMarker("Coin", 3, 3000);
+    EXPECT_EQ(Native(939, {Level(), m_texts("Coin"), 3, Int(0), Int(1), Int(2), Int(3)}), 1);
+    EXPECT_EQ(m_pInts[0], 1000);
+    EXPECT_EQ(m_pInts[2], 30);
+    EXPECT_EQ(m_pInts[3], 7);
+    Native(926, {Level(), m_texts("Coin"), 3, 1500, 1600, 40, 0x1FF});
+    EXPECT_EQ(Native(939, {Level(), m_texts("Coin"), 3, Int(0), Int(1), Int(2), Int(3)}), 1);
+    EXPECT_EQ(m_pInts[1], 1600);
+    EXPECT_EQ(m_pInts[3], 0xFF) << "the direction keeps its low byte";
+
+    auto* pNumbers = new CScriptIntArray();
+    pNumbers->Add(99);
+    Native(934, {Level(), m_texts("Coin"), W(pNumbers)});
+    EXPECT_EQ(pNumbers->GetSize(), 2);
+    EXPECT_EQ((*pNumbers)[0], 1);
+    Native(934, {Level(), m_texts("NoSuchKind"), W(pNumbers)});
+    EXPECT_EQ(pNumbers->GetSize(), 2) << "an unknown name leaves the array alone";
+    delete pNumbers;
+
+    // A missing marker answers 0 and zeroes the out-arguments.
+    Native(923, {Level(), m_texts("Coin"), 3});
+    EXPECT_EQ(Native(936, {Level(), m_texts("Coin"), 3}), 0);
+    EXPECT_EQ(Native(939, {Level(), m_texts("Coin"), 3, Int(0), Int(1), Int(2), Int(3)}), 0);
+    EXPECT_EQ(m_pInts[0], 0);
+    EXPECT_EQ(m_pInts[3], 0);
+    EXPECT_EQ(Native(939, {Level(), m_texts("Coin"), 1, 0, Int(1), Int(2), Int(3)}), 0) << "a null out-argument";
+}
+
+TEST_F(LevelScriptNatives, OccupancyNearAPointSearchesAtMostTheCappedRadius)
+{
+    // The occupied 32-unit square lies five squares (160 units) east of the point.
+    m_level.SetSquareOccupied(2048 / 32 + 5, 2048 / 32, true);
+    EXPECT_EQ(Native(919, {Level(), 2048 + 160, 2048}), 1);
+    EXPECT_EQ(Native(919, {Level(), 2048, 2048}), 0);
+    EXPECT_EQ(Native(2276, {Level(), 2048, 2048, 159}), 0);
+    EXPECT_EQ(Native(2276, {Level(), 2048, 2048, 160}), 1);
+    EXPECT_EQ(Native(2276, {Level(), 2048 - 40, 2048, 1000}), 0) << "1000 searches as 160";
+    EXPECT_EQ(Native(2276, {Level(), 5, 5, 1000}), 0) << "squares outside the grid are skipped";
+}
+
+TEST_F(LevelScriptNatives, MapSignsBelongToNoPlayerAndNoObject)
+{
+    const int32_t nId = Native(868, {Level(), 600, 300, 4, 9});
+    ASSERT_GT(nId, 0);
+    ASSERT_EQ(m_level.GetMapSigns().GetSize(), 1);
+    const CMapSign& sign = m_level.GetMapSigns()[0];
+    EXPECT_EQ(sign.m_anValues[MAP_SIGN_X], 2);
+    EXPECT_EQ(sign.m_anValues[MAP_SIGN_Y], 1);
+    EXPECT_EQ(sign.m_anValues[MAP_SIGN_OWNER], -1);
+    Native(867, {Level(), 600, 300});
+    EXPECT_EQ(m_level.GetMapSigns().GetSize(), 0);
+}
+
+TEST_F(LevelScriptNatives, SoundsAtObjectsAreHeardOnlyWhereTheirLevelIsShown)
+{
+    CRecordingSound sound;
+    IGameSound* pPrevious = SetGameSound(&sound);
+    CWorld* pPreviousLevel = GetCurrentLevel();
+    const CStoreable* pCoin = Place("Coin", 1000, 1000);
+    ASSERT_NE(pCoin, nullptr);
+
+    SetCurrentLevel(nullptr);
+    Native(870, {Level(), m_texts("Bell"), W(pCoin), 1, 2});
+    EXPECT_TRUE(sound.m_arrPlayed.empty()) << "no level is shown";
+    SetCurrentLevel(&m_level);
+    Native(870, {Level(), m_texts("Bell"), W(pCoin), 1, 2});
+    Native(869, {Level(), m_texts("Gong"), W(pCoin), 1, 2, 5});
+    Native(870, {Level(), 0, W(pCoin), 1, 2});
+    Native(870, {Level(), m_texts("Bell"), 0, 1, 2});
+    EXPECT_EQ(sound.m_arrPlayed, (std::vector<std::string>{"Bell/2", "Gong/5"}));
+
+    SetCurrentLevel(pPreviousLevel);
+    SetGameSound(pPrevious);
+}

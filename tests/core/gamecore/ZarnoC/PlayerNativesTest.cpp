@@ -1,0 +1,63 @@
+// The Player natives through a compiled unit: the player word is its live interface object, and what only
+// the local player sees or does acts for the local player alone.
+#include "gamecore/ZarnoC/PlayerNatives.h"
+
+#include "NativeTestWorld.h"
+#include "gamecore/Interface/PlayerInterface.h"
+#include "gamecore/Session/ScriptSession.h"
+
+#include <memory>
+
+using namespace zctest;
+
+namespace {
+class PlayerNatives : public CNativeTestWorld {
+protected:
+    std::vector<int> Natives() const override { return {1082, 1006, 963, 1076, 1028}; }
+    void SetUp() override
+    {
+        CNativeTestWorld::SetUp();
+        m_pLocal = std::make_unique<CPlayerInterface>();
+        m_pLocal->SetSlot(GetScriptSession().GetLocalPlayerNumber());
+        m_pRemote = std::make_unique<CPlayerInterface>();
+        m_pRemote->SetSlot(GetScriptSession().GetLocalPlayerNumber() + 3);
+    }
+    uint32_t Local() const { return W(m_pLocal.get()); }
+    uint32_t Remote() const { return W(m_pRemote.get()); }
+
+    std::unique_ptr<CPlayerInterface> m_pLocal;
+    std::unique_ptr<CPlayerInterface> m_pRemote;
+};
+}  // namespace
+
+TEST_F(PlayerNatives, APlayerWordMustBeALivePlayer)
+{
+    EXPECT_EQ(Native(1082, {Remote()}), GetScriptSession().GetLocalPlayerNumber() + 3);
+    m_pRemote->BeginConversation();
+    EXPECT_EQ(Native(1006, {Remote()}), 1);
+    EXPECT_EQ(Native(1006, {Local()}), 0);
+    EXPECT_EQ(Native(963, {Local(), 5}), 0);
+    // A world script object is no player, and a player that went away is no longer one.
+    EXPECT_EQ(Native(1006, {Level()}), 0);
+    const uint32_t nGone = Remote();
+    m_pRemote.reset();
+    EXPECT_EQ(Native(1082, {nGone}), 0);
+}
+
+TEST_F(PlayerNatives, OnlyTheLocalPlayerRevealsTheMap)
+{
+    ASSERT_FALSE(m_level.IsSquareExplored(8, 8));
+    Native(1028, {Remote(), Level(), 8 * 256, 8 * 256, 2 * 256});
+    EXPECT_FALSE(m_level.IsSquareExplored(8, 8)) << "another player's machine shows nothing";
+    Native(1028, {Local(), Level(), 8 * 256, 8 * 256, 2 * 256});
+    EXPECT_TRUE(m_level.IsSquareExplored(8, 8));
+    EXPECT_TRUE(m_level.IsSquareExplored(9, 8));
+    EXPECT_FALSE(m_level.IsSquareExplored(13, 8));
+}
+
+TEST_F(PlayerNatives, TheFadeStateNeedsAPlayerAndALevelScript)
+{
+    EXPECT_EQ(Native(1076, {Local(), Level()}), 40) << "the screen is not faded out";
+    EXPECT_EQ(Native(1076, {Local(), 0}), 0);
+    EXPECT_EQ(Native(1076, {0, Level()}), 0);
+}
