@@ -35,6 +35,13 @@ int8_t StepToward(int8_t nValue, int8_t nTarget, int32_t nStep)
     return static_cast<int8_t>(nValue + std::clamp(d, -nStep, nStep));
 }
 
+void ScalePercent(CSPoint3D& v, int32_t nPercent)
+{
+    v = {static_cast<int32_t>(v.x * static_cast<int64_t>(nPercent) / 100),
+         static_cast<int32_t>(v.y * static_cast<int64_t>(nPercent) / 100),
+         static_cast<int32_t>(v.z * static_cast<int64_t>(nPercent) / 100)};
+}
+
 bool IsHorizontalZero(const CSPoint3D& v)
 {
     return v.x == 0 && v.y == 0;
@@ -307,11 +314,7 @@ bool CUnitFlyable::SteerTowardWaypoint(CSPoint3D& wanted, int32_t nDistance, boo
 
 void CUnitFlyable::ApplySpeedRamps()
 {
-    const auto scale = [this](int32_t nPercent) {
-        m_vVelocity = {static_cast<int32_t>(m_vVelocity.x * static_cast<int64_t>(nPercent) / 100),
-                       static_cast<int32_t>(m_vVelocity.y * static_cast<int64_t>(nPercent) / 100),
-                       static_cast<int32_t>(m_vVelocity.z * static_cast<int64_t>(nPercent) / 100)};
-    };
+    const auto scale = [this](int32_t nPercent) { ScalePercent(m_vVelocity, nPercent); };
     if (m_nTakeOffStep >= 0 && m_nTakeOffStep <= 29) {
         scale(GetTakeOffRamp(m_nTakeOffStep));
         m_nSpeedPercent = GetTakeOffRamp(m_nTakeOffStep);
@@ -520,10 +523,8 @@ void CUnitFlyable::StepFlight(int32_t nCorrection)
             push = {};
         else
             push = {push.x / 16, push.y / 16, push.z / 16};
-        if (!bKeepMomentum) {
-            m_vVelocity = {static_cast<int32_t>(m_vVelocity.x * 85LL / 100), static_cast<int32_t>(m_vVelocity.y * 85LL / 100),
-                           static_cast<int32_t>(m_vVelocity.z * 85LL / 100)};
-        }
+        if (!bKeepMomentum)
+            ScalePercent(m_vVelocity, 85);
         m_vVelocity = {SaturateToInt32(static_cast<int64_t>(m_vVelocity.x) + wanted.x + push.x),
                        SaturateToInt32(static_cast<int64_t>(m_vVelocity.y) + wanted.y + push.y),
                        SaturateToInt32(static_cast<int64_t>(m_vVelocity.z) + wanted.z + push.z)};

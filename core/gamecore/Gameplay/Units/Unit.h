@@ -268,8 +268,9 @@ public:
     void UnequipHand(int nHand);
     // Hands whose items changed (bit n: hand n): held back while swinging or reacting.
     void ChangeHands(uint32_t nMask);
-    // Takes the item out of hand 0; the hand mask that changed (3 when the hand-1 item moved over).
-    uint32_t TakeFromHand0(CEquipment& item);
+    // Takes the item out of hand nHand; the hand mask that changed (3 when the item left hand 0 and the
+    // hand-1 item moved over).
+    uint32_t TakeFromHand(int nHand, CEquipment& item);
     int GetWeaponCount() const;
     int GetEquipmentCount() const;
 

@@ -49,9 +49,11 @@ void CUnit::ChangeHands(uint32_t nMask)
     InvalidateStats();
 }
 
-uint32_t CUnit::TakeFromHand0(CEquipment& item)
+uint32_t CUnit::TakeFromHand(int nHand, CEquipment& item)
 {
     RemoveItem(&item);
+    if (nHand != 0)
+        return 1u << nHand;
     CEquipment* pOther = GetEquipmentByKey(1);
     if (!pOther || !(pOther->GetParamsWord(PARAMS_WORD_EQUIPMENT_FLAGS) & EQUIPMENT_FLAG_TO_HAND_0))
         return 1;
@@ -70,7 +72,7 @@ void CUnit::BreakHandWeapon()
     CRef<CGeneric> object(nBroken ? CreateObjectFromParams(nBroken, 255, -1) : nullptr);
     auto* pBroken = dynamic_cast<CWeapon*>(object.Get());
     if (!pBroken) {
-        ChangeHands(TakeFromHand0(*pWeapon));
+        ChangeHands(TakeFromHand(0, *pWeapon));
         return;
     }
     const bool bClubs = IsClassIdOf(pWeapon->GetClassId(), CLASS_ID_MAGIC_CLUB) &&
@@ -112,12 +114,7 @@ void CUnit::Disarm()
     held.Share(pWeapon);
     if (!DropAtFeet(*this, *pWeapon))
         return;
-    if (nHand == 0) {
-        ChangeHands(TakeFromHand0(*pWeapon));
-    } else {
-        RemoveItem(pWeapon);
-        ChangeHands(2);
-    }
+    ChangeHands(TakeFromHand(nHand, *pWeapon));
 }
 
 void CUnit::UnequipHand(int nHand)
@@ -127,10 +124,5 @@ void CUnit::UnequipHand(int nHand)
         return;
     CRef<CGeneric> held;
     held.Share(pWeapon);
-    if (nHand == 0) {
-        ChangeHands(TakeFromHand0(*pWeapon));
-    } else {
-        RemoveItem(pWeapon);
-        ChangeHands(1u << nHand);
-    }
+    ChangeHands(TakeFromHand(nHand, *pWeapon));
 }
