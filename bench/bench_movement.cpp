@@ -1,5 +1,6 @@
 // Movement against the 33 ms tick budget: the worst-case route search through a maze that fills the
-// search window, and a turn of 500 walking units that route around walls and one another.
+// search window, and a turn of 500 walking units that route around walls and one another with 50 bats
+// flying over them.
 #include "BenchCUnit.h"
 #include "BenchRatio.h"
 
@@ -72,6 +73,7 @@ BENCHMARK(BM_MazeSearch)->Unit(benchmark::kMillisecond);
 void BM_WalkersTurn(benchmark::State& state)
 {
     constexpr int WALKERS = 500;
+    constexpr int FLYERS = 50;
     CParFileWriter writer;
     AddDemoWorldTemplates(writer);
     ReadParBytes(ParContent(writer));
@@ -90,6 +92,14 @@ void BM_WalkersTurn(benchmark::State& state)
         pUnit->PlaceInLevel(&level, Centre(4 + (i % 25) * 10, 4 + (i / 25) * 12), anDir, 0, 0, 0);
         arrUnits.push_back(pUnit);
     }
+    // Bats are placed in the air, so they fly; they keep four squares from the edges.
+    for (int i = 0; i < FLYERS; ++i) {
+        auto* pUnit = static_cast<CUnitBase*>(CreateObjectFromParamsBound(GetUpdateIdByName("Bat")));
+        const uint8_t anDir[3] = {0, 0, 0};
+        const CSPoint3D at = Centre(40 + (i % 10) * 18, 40 + (i / 10) * 30);
+        pUnit->PlaceInLevel(&level, {at.x, at.y, 6000}, anDir, 0, 0, 0);
+        arrUnits.push_back(pUnit);
+    }
     int nTurn = 0;
     for (auto _ : state) {
         ++GetSession().m_nGameTurn;
@@ -105,6 +115,7 @@ void BM_WalkersTurn(benchmark::State& state)
         ++nTurn;
     }
     state.counters["walkers"] = WALKERS;
+    state.counters["flyers"] = FLYERS;
     for (CUnitBase* pUnit : arrUnits) {
         pUnit->RemoveFromLevel(1);
         pUnit->Release();
@@ -121,6 +132,6 @@ int main(int argc, char** argv)
     return RunBenchmarksWithRatios(argc, argv, "Movement against the 33 ms tick budget",
                                    {{"worst-case maze route search", "BM_TickBudget/iterations:1/manual_time",
                                      "BM_MazeSearch"},
-                                    {"a turn of 500 walkers", "BM_TickBudget/iterations:1/manual_time",
+                                    {"a turn of 500 walkers and 50 flyers", "BM_TickBudget/iterations:1/manual_time",
                                      "BM_WalkersTurn"}});
 }

@@ -191,6 +191,11 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
     AddDemoPassiveTemplates(writer, nGroup);
     AddDemoMagicTemplates(writer, nGroup);
     AddDemoTradeTemplates(writer, nGroup);
+    // A flyer (movement flag 0x2): it takes off, flies at cruise height and lands.
+    AddObjectTemplate(writer, nGroup, "Bat", CLASS_ID_UNIT, "Knight.vdf",
+                      {{PARAMS_WORD_UNIT_MOVE_FLAGS, 0x2}, {PARAMS_WORD_SOUND_PACK, nUnitSounds},
+                       {PARAMS_WORD_MAX_HIT_POINTS, 40}, {PARAMS_WORD_UNIT_WALK_SPEED, 48},
+                       {PARAMS_WORD_UNIT_RUN_SPEED, 64}, {PARAMS_WORD_UNIT_TURN_RATE, 16}});
     return nGroup;
 }
 

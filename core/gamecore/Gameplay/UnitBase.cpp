@@ -10,6 +10,8 @@
 #include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/GroundFit.h"
+#include "gamecore/Gameplay/Movement/UnitFlyable.h"
+#include "gamecore/Gameplay/Movement/UnitMoveActions.h"
 #include "gamecore/Gameplay/PointArchive.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/Session.h"
@@ -330,6 +332,11 @@ void CUnitBase::PlaceInLevel(CWorld* pLevel, const CSPoint3D& position, const ui
     CStoreable::PlaceInLevel(pLevel, at, anPlaced, a, b, nFlag);
     if (pLevel)
         pLevel->AddNumberedObject(this);
+    // A flyer placed near the ground stands landed and walks; higher up it flies.
+    if (pLevel && (GetParamsWord(PARAMS_WORD_UNIT_MOVE_FLAGS) & UNIT_MOVES_FLYING)) {
+        int bInWater = 0;
+        SetFlyingMode(*this, at.z < pLevel->GetSurfaceHeight(at.x, at.y, bInWater) + 32);
+    }
     if (!(m_nFlags & UNIT_FLAG_UNIT_EVENTS)) {
         m_nFlags |= UNIT_FLAG_UNIT_EVENTS;
         if (pLevel)
@@ -462,8 +469,12 @@ bool CUnitBase::ContainsPoint(const CSPoint3D& point, bool bCheckHeight) const
 
 bool CUnitBase::IsOnGround() const
 {
-    // Without movement controllers the mode alone tells: 0 walks, 1 walks unless a controller flies.
-    return m_nMoveMode == 0 || m_nMoveMode == 1;
+    if (m_nMoveMode == 0)
+        return true;
+    // A flyer stands on the ground while its controller has landed (or it has none).
+    const CUnitMove* pCtrl = GetChainMoveCtrl();
+    return !pCtrl || pCtrl->GetClassId() != CUnitFlyable::CLASS_ID ||
+           static_cast<const CUnitFlyable*>(pCtrl)->GetFlightState() == FLIGHT_LANDED;
 }
 
 int CUnitBase::GetHeight() const

@@ -7,6 +7,7 @@
 #include "enginecore/Misc/MathUtil.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Movement/RouteSearch.h"
+#include "gamecore/Gameplay/Movement/UnitFlyable.h"
 #include "gamecore/Gameplay/Movement/UnitLand.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/World/World.h"
@@ -18,6 +19,9 @@ constexpr uint32_t UNIT_FLAG_MOVED = 0x4000;
 // The place orders whose targets follow a unit into a neighbour level.
 constexpr int32_t ORDER_MOVE = 6;
 constexpr int32_t ORDER_MOVE_B = 32;
+// Unit params flags: the unit can fly; it flies with the quick-turning handling.
+constexpr uint32_t UNIT_PARAMS_FLAG_CAN_FLY = 0x2;
+constexpr uint32_t UNIT_PARAMS_FLAG_QUICK_FLIGHT = 0x20;
 
 bool ForbidsMovement(const CUnitBase& unit)
 {
@@ -167,6 +171,54 @@ bool CrossLevelBorder(CUnitBase& unit)
     return true;
 }
 
+// The flying controller of a flying unit that may move; null otherwise (its flying actions then end).
+CUnitFlyable* GetFlyerFor(CUnitBase& unit, CUnitMove& ctrl)
+{
+    if (unit.GetMoveMode() != 1 || ForbidsMovement(unit) || ctrl.GetClassId() != CUnitFlyable::CLASS_ID)
+        return nullptr;
+    return static_cast<CUnitFlyable*>(&ctrl);
+}
+
+int8_t StartFlyingAction(CUnitBase& unit, CUnitMove& ctrl, const CScriptCall& action)
+{
+    CUnitFlyable* pFlyer = GetFlyerFor(unit, ctrl);
+    if (!pFlyer)
+        return ACTION_STATE_IDLE;
+    switch (action.m_nKind) {
+    case ACTION_LANDING:
+        if (unit.IsOnGround())
+            return ACTION_STATE_IDLE;
+        pFlyer->StartLanding(action.GetWord(7));
+        return ACTION_STATE_LANDING;
+    case ACTION_HEIGHT_CHANGE:
+        pFlyer->ChangeHeight(action.GetWord(1), action.GetWord(2));
+        return ACTION_STATE_FLIGHT;
+    case ACTION_RISE:
+        pFlyer->RiseToCruiseHeight();
+        return ACTION_STATE_FLIGHT;
+    default: {
+        int32_t x = action.GetWord(1), y = action.GetWord(2);
+        const int32_t z = action.GetWord(3);
+        // As a walker, a flyer already at its border point waits there for the crossing.
+        const CSPoint3D& at = unit.GetPosition();
+        if (!(AdjustTargetAtLevelBorder(unit, x, y, z) && at.x == x && at.y == y))
+            pFlyer->FlyToPoint(action.GetWord(7), x, y, z);
+        return ACTION_STATE_MOVE;
+    }
+    }
+}
+
+// The landing step: once the flyer set down on a free spot it walks again; false when the action ended.
+bool StepLanding(CUnitBase& unit, CUnitMove& ctrl)
+{
+    if (ctrl.UpdateTurn() != 0 && ctrl.IsActive())
+        return true;
+    const CSPoint3D& at = unit.GetPosition();
+    if (unit.IsOnGround() && unit.GetLevel() && IsPlaceFreeOnGridSimple(*unit.GetLevel(), at.x, at.y, unit.GetRadius()))
+        CreateLocomotionController(unit, 0);
+    return false;
+}
+
 int8_t StartTurnTo(CUnitBase& unit, CUnitMove& ctrl, uint8_t nDirection)
 {
     if (ForbidsMovement(unit))
@@ -231,13 +283,28 @@ void CUnitBase::SyncRiderToMount()
 
 void CreateLocomotionController(CUnitBase& unit, int nMode)
 {
-    // Flying controllers are not built yet: a flying unit walks.
+    const uint32_t nParams = unit.GetParamsWord(PARAMS_WORD_UNIT_MOVE_FLAGS);
     unit.SetMoveMode(static_cast<uint8_t>(nMode == 1 ? 1 : 0));
-    CRef<CUnitMove> pCtrl(new CUnitLand(unit.GetRadius(), 0, 0));
+    CRef<CUnitMove> pCtrl(nMode == 1 ? static_cast<CUnitMove*>(new CUnitFlyable(unit.GetRadius(), 0, 0))
+                                     : new CUnitLand(unit.GetRadius(), 0, 0));
     unit.SetMoveCtrl(pCtrl.Get());
     unit.UpdateMoveSpeed();
     pCtrl->SetOwner(&unit);
     unit.InvalidateStats();
+    if (nMode != 1)
+        return;
+    auto* pFlyer = static_cast<CUnitFlyable*>(pCtrl.Get());
+    if (nParams & UNIT_PARAMS_FLAG_QUICK_FLIGHT)
+        pFlyer->SetHandlingClass(1);
+    // A flyer that never moves on its own keeps level and holds any height it is given.
+    if (nParams & UNIT_PARAMS_FLAG_NO_MOVE)
+        pFlyer->SetFlyFlags(FLY_FLAG_FREE_HEIGHT | FLY_FLAG_LEVEL_WOBBLE);
+}
+
+void SetFlyingMode(CUnitBase& unit, bool bLanded)
+{
+    const bool bCanFly = (unit.GetParamsWord(PARAMS_WORD_UNIT_MOVE_FLAGS) & UNIT_PARAMS_FLAG_CAN_FLY) != 0;
+    CreateLocomotionController(unit, bCanFly && !bLanded ? 1 : 0);
 }
 
 int8_t StartMovementAction(CUnitBase& unit, const CScriptCall& action, int /*nPreviousState*/)
@@ -250,18 +317,27 @@ int8_t StartMovementAction(CUnitBase& unit, const CScriptCall& action, int /*nPr
         return StartMoveTo(unit, *pCtrl, action.GetWord(1), action.GetWord(2), action.GetWord(3), action.GetWord(7));
     case ACTION_TURN_TO:
         return StartTurnTo(unit, *pCtrl, static_cast<uint8_t>(action.GetWord(1)));
+    case ACTION_LANDING:
+    case ACTION_HEIGHT_CHANGE:
+    case ACTION_RISE:
+    case ACTION_FLY_TO:
+        return StartFlyingAction(unit, *pCtrl, action);
     default:
-        // Jumps, side steps and steering need the animation code, the flying actions a flying unit.
+        // Jumps, side steps and steering need the animation code.
         return ACTION_STATE_IDLE;
     }
 }
 
 bool StepMovementAction(CUnitBase& unit, int8_t nState)
 {
-    if (nState != ACTION_STATE_MOVE && nState != ACTION_STATE_TURN)
-        return false;
     CUnitMove* pCtrl = unit.GetChainMoveCtrl();
     if (!pCtrl)
+        return false;
+    if (nState == ACTION_STATE_LANDING)
+        return StepLanding(unit, *pCtrl);
+    if (nState == ACTION_STATE_FLIGHT)
+        return pCtrl->UpdateTurn() != 0;
+    if (nState != ACTION_STATE_MOVE && nState != ACTION_STATE_TURN)
         return false;
     const int nActive = pCtrl->UpdateTurn();
     unit.SyncRiderToMount();

@@ -9,6 +9,8 @@ struct CScriptCall;
 
 // Builds the unit's controller for a movement mode (0 ground, 1 flying), replacing the one it had.
 void CreateLocomotionController(CUnitBase& unit, int nMode);
+// A unit whose params let it fly gets a flying controller unless it stands landed; any other unit walks.
+void SetFlyingMode(CUnitBase& unit, bool bLanded);
 
 // Starts the movement action of the record (kinds 2 to 10): the action state the unit runs in next
 // (its current state when the request is ignored, 0 when it is refused).

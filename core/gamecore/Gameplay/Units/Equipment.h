@@ -43,10 +43,23 @@ constexpr int PARAMS_WORD_CLUB_REGEN_TIME = 56;
 constexpr int PARAMS_WORD_WEAPON_REACH = 58;
 // The hit points a landed blow takes, until blows are handed over through the missiles' hit carriers.
 constexpr int PARAMS_WORD_WEAPON_DAMAGE = 60;
+// What a weapon becomes when a blow breaks it (an item template of a weapon class; 0: it is lost).
+constexpr int PARAMS_WORD_WEAPON_BROKEN_FORM = 61;
+// Equipment params: the item kind (EQUIPMENT_KIND_OFF_HAND: can be pulled from the other hand) and the
+// equipment flags (EQUIPMENT_FLAG_*).
+constexpr int PARAMS_WORD_EQUIPMENT_ITEM_KIND = 62;
+constexpr int PARAMS_WORD_EQUIPMENT_FLAGS = 63;
+constexpr uint32_t EQUIPMENT_KIND_OFF_HAND = 2;
+// The hand-1 item takes hand 0 when the hand-0 weapon leaves; the off-hand item cannot be pulled.
+constexpr uint32_t EQUIPMENT_FLAG_TO_HAND_0 = 0x1;
+constexpr uint32_t EQUIPMENT_FLAG_NOT_PULLED = 0x100000;
 // Missile blocks: the ammunition kind bits.
 constexpr int PARAMS_WORD_MISSILE_AMMO_KIND = 30;
 // Weapon flags: a glow is shown; the launch point is looked up with slot selector 0.
 constexpr uint32_t WEAPON_FLAG_GLOW = 0x100;
+// Weapon flags: a blow can break the weapon; nothing knocks it out of the hand.
+constexpr uint32_t WEAPON_FLAG_BREAKABLE = 0x2;
+constexpr uint32_t WEAPON_FLAG_NOT_KNOCKED_OUT = 0x10;
 constexpr uint32_t WEAPON_FLAG_LAUNCH_SLOT0 = 0x40000000;
 // Object flag of a weapon whose glow is shown.
 constexpr uint32_t WEAPON_OBJECT_FLAG_GLOW_SHOWN = 0x4;
@@ -95,6 +108,8 @@ public:
 
     CUnit* GetOwnerUnit() const { return m_pOwner; }
     uint8_t GetSlot() const { return m_nSlot; }
+    // Moves the item to another body slot of its owner (the other hand taking over hand 0).
+    void SetSlot(uint8_t nSlot) { m_nSlot = nSlot; }
     SEquipmentBlock& GetBlock() { return m_block; }
     const SEquipmentBlock& GetBlock() const { return m_block; }
 

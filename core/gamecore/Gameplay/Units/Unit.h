@@ -254,6 +254,23 @@ public:
     CWeapon* GetWeaponByKey(int nKey) const;
     // A unit whose params name its own weapon holds it in hand 0 (once; never knocked away).
     void EquipBuiltInWeapon();
+
+    // ---- what blows take (UnitItemLoss.cpp) ----
+    // The hand-0 weapon breaks: it becomes its broken form, or is lost (a hand-1 item that moves to
+    // hand 0 then takes its place). Nothing for a weapon that cannot break.
+    void BreakHandWeapon();
+    // The hand-1 item of the off-hand kind falls to the ground at the unit's feet.
+    void PullShield();
+    // The drawn weapon (hand 0, else hand 1) falls to the ground, unless it cannot be knocked out, has
+    // no dropped form or is the unit's own built-in weapon.
+    void Disarm();
+    // Takes the weapon of hand nHand off.
+    void UnequipHand(int nHand);
+    // Hands whose items changed (bit n: hand n): held back while swinging or reacting.
+    void ChangeHands(uint32_t nMask);
+    // Takes the item out of hand nHand; the hand mask that changed (3 when the item left hand 0 and the
+    // hand-1 item moved over).
+    uint32_t TakeFromHand(int nHand, CEquipment& item);
     int GetWeaponCount() const;
     int GetEquipmentCount() const;
 

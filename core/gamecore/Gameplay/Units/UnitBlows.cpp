@@ -30,6 +30,10 @@ constexpr int ANIM_SWEEP = 170;
 // Unit params flag: the body is removed once the death animation ends.
 constexpr uint32_t UNIT_PARAMS_REMOVE_BODY = 0x100;
 constexpr int ATTACK_EVADED = 9;
+// Special blows that take something: the weapon break, the shield pulls.
+constexpr int ATTACK_BREAK_WEAPON = 15;
+constexpr int ATTACK_PULL_FIRST = 12;
+constexpr int ATTACK_PULL_LAST = 14;
 constexpr int ATTACK_DAMAGE_LAST = 8;
 constexpr int ATTACK_SPECIAL_LAST = 16;
 // Cells of the object lists, in world units (a power of two).
@@ -146,8 +150,13 @@ bool CUnit::ResolveBlow(CWeapon* pWeapon, CStoreable* pTarget, const CSPoint3D& 
         pStruckUnit->m_nUnitFlags &= ~UNIT_STRUCK;
     const int nType = m_nAttackType;
     const int nCode = GetAttackRulesCode(nType);
-    const bool bLanded = nCode == -1 || !pStruckUnit ? nType != ATTACK_EVADED
-                                                     : GetCombatRules().SpecialBlow(*this, nCode, nType, pTarget) != 0;
+    // A hero stepping aside escapes every blow but another hero's.
+    const bool bDodged = IsClassIdOf(pTarget->GetClassId(), CLASS_ID_HERO) && pStruckUnit &&
+                         pStruckUnit->GetActionState() == ACTION_STATE_SIDE_STEP &&
+                         !IsClassIdOf(GetClassId(), CLASS_ID_HERO);
+    const bool bLanded = !bDodged && (nCode == -1 || !pStruckUnit
+                                          ? nType != ATTACK_EVADED
+                                          : GetCombatRules().SpecialBlow(*this, nCode, nType, pTarget) != 0);
     // Parries and dodges strike too; only attacks count as blows.
     SCombatCounts& counts = GetCombatCounts();
     if (nType >= 1 && nType <= ATTACK_SPECIAL_LAST)
@@ -161,6 +170,13 @@ bool CUnit::ResolveBlow(CWeapon* pWeapon, CStoreable* pTarget, const CSPoint3D& 
         pStruckUnit->StartHitReaction(this, 0);
     if (pStruckUnit)
         pStruckUnit->m_nUnitFlags &= ~UNIT_STRUCK;
+    if (nType == ATTACK_BREAK_WEAPON || (nType >= ATTACK_PULL_FIRST && nType <= ATTACK_PULL_LAST)) {
+        if (bLanded && pStruckUnit && nType == ATTACK_BREAK_WEAPON)
+            pStruckUnit->BreakHandWeapon();
+        else if (bLanded && pStruckUnit)
+            pStruckUnit->PullShield();
+        InvalidateStats();
+    }
     if (bLanded)
         m_cAttackAux = 1;
     return true;

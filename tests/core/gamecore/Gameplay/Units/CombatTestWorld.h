@@ -40,6 +40,7 @@ protected:
         AddObjectTemplate(writer, nGroup, "Club", CLASS_ID_MAGIC_CLUB, "Club.vdf",
                           {{PARAMS_WORD_CLUB_MAX_MAGIC, 50}, {PARAMS_WORD_CLUB_REGEN_TIME, 100}});
         AddObjectTemplate(writer, nGroup, "Card", CLASS_ID_MAGIC_CARD, "Card.vdf", {});
+        AddItemLossTemplates(writer, nGroup);
         ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
         CLevelFileBuilder builder(16, 16, 2000);
         std::vector<uint8_t> arrBytes;
@@ -80,6 +81,30 @@ protected:
         pWeapon->InitFromItem(pWeapon->GetParamsId(), SEquipmentBlock(), pUnit, nSlot);
         pUnit->AddItem(pWeapon);
         return pWeapon;
+    }
+
+    // Items that blows can take: a blade that breaks into a stub, one that breaks to nothing, a buckler
+    // that falls to the ground, one that stays, and a hand-1 dagger that moves over to hand 0.
+    static void AddItemLossTemplates(CParFileWriter& writer, int nGroup)
+    {
+        const auto nStub = static_cast<int32_t>(AddObjectTemplate(writer, nGroup, "BladeStub", CLASS_ID_WEAPON, "Blade.vdf", {}));
+        const auto nLying = static_cast<int32_t>(
+            AddObjectTemplate(writer, nGroup, "LyingGear", CLASS_ID_EQUIPMENT_ARTEFACT, "Buckler.vdf", {}));
+        const int32_t nBreakable = static_cast<int32_t>(WEAPON_FLAG_BREAKABLE);
+        AddObjectTemplate(writer, nGroup, "BrittleBlade", CLASS_ID_WEAPON, "Blade.vdf",
+                          {{PARAMS_WORD_WEAPON_FLAGS, nBreakable}, {PARAMS_WORD_WEAPON_BROKEN_FORM, nStub},
+                           {PARAMS_WORD_EQUIPMENT_ARTEFACT, nLying}});
+        AddObjectTemplate(writer, nGroup, "GlassBlade", CLASS_ID_WEAPON, "Blade.vdf", {{PARAMS_WORD_WEAPON_FLAGS, nBreakable}});
+        AddObjectTemplate(writer, nGroup, "Buckler", CLASS_ID_EQUIPMENT, "Buckler.vdf",
+                          {{PARAMS_WORD_EQUIPMENT_ITEM_KIND, static_cast<int32_t>(EQUIPMENT_KIND_OFF_HAND)},
+                           {PARAMS_WORD_EQUIPMENT_ARTEFACT, nLying}});
+        AddObjectTemplate(writer, nGroup, "StrappedBuckler", CLASS_ID_EQUIPMENT, "Buckler.vdf",
+                          {{PARAMS_WORD_EQUIPMENT_ITEM_KIND, static_cast<int32_t>(EQUIPMENT_KIND_OFF_HAND)},
+                           {PARAMS_WORD_EQUIPMENT_ARTEFACT, nLying},
+                           {PARAMS_WORD_EQUIPMENT_FLAGS, static_cast<int32_t>(EQUIPMENT_FLAG_NOT_PULLED)}});
+        AddObjectTemplate(writer, nGroup, "Dagger", CLASS_ID_WEAPON, "Blade.vdf",
+                          {{PARAMS_WORD_EQUIPMENT_FLAGS, static_cast<int32_t>(EQUIPMENT_FLAG_TO_HAND_0)},
+                           {PARAMS_WORD_EQUIPMENT_ARTEFACT, nLying}});
     }
 
     static bool ReadLevel(CSArchive& archive, void* p)
