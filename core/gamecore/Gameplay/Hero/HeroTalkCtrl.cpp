@@ -11,6 +11,7 @@
 #include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Gameplay/World/WorldSearch.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/GameSound.h"
 #include "gamecore/Session/ParamFile.h"
@@ -36,6 +37,43 @@ int s_nPlayed = 0;
 int32_t CurrentTurn()
 {
     return GetSession().m_nGameTurn;
+}
+
+// How near a friend must stand for a kill to be taken calmly.
+constexpr int FRIEND_NEAR_DISTANCE = 1280;
+
+struct SFriendSearch {
+    CUnit* pUnit;
+    CUnit* pFriend = nullptr;
+};
+
+bool VisitFriendCandidate(CStoreable* pObject, void* pContext)
+{
+    auto& search = *static_cast<SFriendSearch*>(pContext);
+    const CUnit& unit = *search.pUnit;
+    if (pObject == &unit || !IsUnitObject(pObject) || !pObject->IsAlive(nullptr, 0) ||
+        (pObject->GetLinkedObject() != nullptr) != (unit.GetLinkedObject() != nullptr))
+        return true;
+    auto* pCandidate = static_cast<CUnit*>(pObject);
+    if (CWorld::GetDistance(unit.GetLevel(), unit.GetPosition(), pObject->GetPosition(), pObject->GetLevel()) >
+            FRIEND_NEAR_DISTANCE ||
+        !pCandidate->IsFriend(&unit))
+        return true;
+    search.pFriend = pCandidate;
+    return false;
+}
+
+// The first living unit within the friend distance, on the same side of a house's walls, that counts the
+// unit a friend; null for none.
+CUnit* FindFriendNear(CUnit& unit)
+{
+    SFriendSearch search{&unit};
+    if (CWorld* pLevel = unit.GetLevel()) {
+        const CSPoint3D& at = unit.GetPosition();
+        VisitObjectsInCells(*pLevel, GetCellRangeAround(*pLevel, at.x, at.y, FRIEND_NEAR_DISTANCE), true,
+                            VisitFriendCandidate, &search);
+    }
+    return search.pFriend;
 }
 
 } // namespace
@@ -198,10 +236,11 @@ void CHeroTalkCtrl::UpdateTurn()
 
 void CHeroTalkCtrl::OnKill(CStoreable* pVictim)
 {
-    if (!IsUnitObject(pVictim))
+    if (!IsUnitObject(pVictim) || pVictim->GetShownCountdown() == 0 || !m_pHero)
         return;
+    // The hero laughs over its kill only with no friend near to hear it.
     const bool bPlain = Draw() % 100 < KindWord(HERO_REMARK_KILLED_ENEMY, FIELD_EXTRA);
-    RequestRemark(bPlain ? HERO_REMARK_KILLED_ENEMY : HERO_REMARK_LAUGH);
+    RequestRemark(bPlain || FindFriendNear(*m_pHero) ? HERO_REMARK_KILLED_ENEMY : HERO_REMARK_LAUGH);
 }
 
 bool CHeroTalkCtrl::IsWithinUnitRemarkDistance(const CStoreable& speaker) const

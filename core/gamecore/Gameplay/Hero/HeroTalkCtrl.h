@@ -85,7 +85,8 @@ public:
     void StopRemark();
     // The pending remark's delay and the silence count down.
     void UpdateTurn();
-    // The hero's damage killed a unit: the kill remark, or by the kind's chance the laugh.
+    // The hero's damage killed a shown unit: the kill remark by the kind's chance or with a friend of
+    // the hero's near, else the laugh.
     void OnKill(CStoreable* pVictim);
 
     // ---- other units' remarks ----

@@ -188,3 +188,28 @@ TEST_F(HeroTalkCtrlTest, MeetingsNeedFriendsAndTheGapSinceTheLastMeeting)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HeroTalkCtrlTest, TheHeroLaughsOverAKillOnlyWithNoFriendNear)
+{
+    CUnit* pHidden = Speaker("Knight", HERO_X + 50, 0);
+    CUnit* pVictim = Speaker("Knight", HERO_X + 60);
+    CUnit* pFriend = Speaker("Knight", HERO_X + 900);
+    MarkSharedGenerator();
+    m_pTalk->OnKill(pHidden);
+    EXPECT_EQ(m_pTalk->GetNextTurn(HERO_REMARK_LAUGH), 0) << "a unit never shown is not remarked on";
+
+    m_pTalk->OnKill(pVictim);
+    EXPECT_EQ(m_pTalk->GetNextTurn(HERO_REMARK_LAUGH), 100);
+    EXPECT_EQ(m_pTalk->GetNextTurn(HERO_REMARK_KILLED_ENEMY), 0);
+
+    for (CUnit* pUnit : {static_cast<CUnit*>(m_pHero), pFriend})
+        pUnit->GetPartyNums().AddSorted(7);
+    GetSession().m_nGameTurn = 200;
+    m_pTalk->OnKill(pVictim);
+    EXPECT_EQ(m_pTalk->GetNextTurn(HERO_REMARK_KILLED_ENEMY), 200) << "a friend within 1280";
+    ExpectSharedGeneratorUntouched();
+}
+
+} // namespace
