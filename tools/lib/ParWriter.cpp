@@ -25,6 +25,7 @@ constexpr SDemoRule DEMO_RULES[] = {
     {26, 512}, {27, 512}, {28, 512}, {29, 384}, {30, 384}, // trading, loot, container, pick-up, use
     {31, 512}, {32, 512}, {33, 512},               // teleport reaches
     {34, 1024}, {36, 256},                         // mounting distance, free-place ring base
+    {75, 40},                                      // riding lift per day percent
 };
 // Class id of the hero.
 constexpr int32_t DEMO_HERO_CLASS_ID = 0x1010212;
@@ -81,8 +82,12 @@ CParTemplateBuilder& CParTemplateBuilder::DwordArray(std::initializer_list<uint3
 
 CParTemplateBuilder& CParTemplateBuilder::StringArray(std::initializer_list<const char*> values)
 {
-    std::vector<CSStringA> arrStrings(values.begin(), values.end());
-    return Array(arrStrings.data(), static_cast<int>(arrStrings.size()));
+    return StringArray(std::vector<CSStringA>(values.begin(), values.end()));
+}
+
+CParTemplateBuilder& CParTemplateBuilder::StringArray(const std::vector<CSStringA>& values)
+{
+    return Array(values.data(), static_cast<int>(values.size()));
 }
 
 CParTemplateBuilder& CParTemplateBuilder::EmptyArray(uint8_t nCode)

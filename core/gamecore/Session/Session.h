@@ -57,6 +57,8 @@ struct SSession {
     // World turns and game seconds of the running game.
     int m_nGameTurn = 0;
     int m_nGameSeconds = 0;
+    // The current day-state value, 0..100: it scales the riding lift of the hero's drawn height.
+    int m_nDayStatePercent = 0;
     int m_nLocalPlayer = -1;
     // Advanced every world turn and every paused step.
     int m_nWorldStepCounter = 0;

@@ -53,6 +53,9 @@ int GetSlotForPartIndex(int nPart);
 // The look parts a worn item's hide word hides (bit i: part i).
 uint32_t GetHiddenPartsMask(uint32_t nHideWord);
 
+// Engine units to world units.
+constexpr float WORLD_PER_ENGINE = 6.4f;
+
 struct SCharacterMesh {
     // One part: an entity holder of the mesh's own, or the holder of the item it borrows.
     struct SPart {
@@ -109,6 +112,10 @@ struct SCharacterMesh {
     // 1 when the index names an animation of the set whose file exists under "Models\".
     int HasAnimation(int nIndex) const;
     int AnimationsDiffer(int nA, int nB) const;
+    // Height (world units, above the model's origin) of a named bone when animation nAnimation stands
+    // at frame nFrame from its first; false while the mesh is not built, or without the animation or
+    // the bone. Poses the shared tree, so only between frames.
+    bool GetBoneHeight(const char* szBone, int nAnimation, int nFrame, int32_t& nHeight) const;
     // Queued: a waiting animation becomes the body's first and the index waits.
     void SetBodyAnimation(int nIndex, bool bQueue);
     void SetHeadAnimation(int nIndex);

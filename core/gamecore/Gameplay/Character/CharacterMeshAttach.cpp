@@ -19,8 +19,7 @@ namespace {
 
 constexpr const char* HANDLE_LOCATOR = "HANDLE";
 constexpr const char* HEAD_LOCATOR = "Head";
-// Engine units to world units, and the engine height's origin in world units.
-constexpr float WORLD_PER_ENGINE = 6.4f;
+// The engine height's origin in world units.
 constexpr float ENGINE_HEIGHT_ORIGIN = 4096.0f;
 
 bool IsCarried(uint8_t nState)

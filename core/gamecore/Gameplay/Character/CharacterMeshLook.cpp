@@ -4,6 +4,8 @@
 #include "gamecore/Gameplay/Character/CharacterMesh.h"
 
 #include "3dengineex/Entity/EntityModel.h"
+#include "3dengineex/MeshManager/AnimationTree.h"
+#include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/MeshManager/RagDoll.h"
 #include "enginecore/Misc/CrtRandom.h"
 #include "enginecore/ResourceSystem/FileManager.h"
@@ -17,6 +19,7 @@
 #include "gamecore/Session/ParamsInfo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -77,6 +80,25 @@ int SCharacterMesh::AnimationsDiffer(int nA, int nB) const
     if (!bA)
         return 0;
     return CSStringA(AnimationName(animationSet, nA)).CompareNoCase(AnimationName(animationSet, nB)) != 0 ? 1 : 0;
+}
+
+bool SCharacterMesh::GetBoneHeight(const char* szBone, int nAnimation, int nFrame, int32_t& nHeight) const
+{
+    if (!(flags & CHARACTER_BUILT) || !HasAnimation(nAnimation))
+        return false;
+    c_ANIMATION_TREE* pTree = c_MESH_MANAGER::GetAnimation(AnimationName(animationSet, nAnimation));
+    if (!pTree)
+        return false;
+    WaitAnimationReady(*pTree);
+    EvaluateAnimationTree(*pTree, float(pTree->GetFirstFrame() + nFrame), 0);
+    const c_ANIMATION_NODE* pNode = pTree->GetRoot() ? pTree->GetRoot()->FindByName(szBone) : nullptr;
+    if (pNode) {
+        // The tree's axes are the model file's; the height is the world's up axis after the base turn.
+        const c_MATRIX mWorld = MatrixThen(pNode->GetModel(), GetEntityAxisMatrix());
+        nHeight = static_cast<int32_t>(std::lround(mWorld.m[3][2] * WORLD_PER_ENGINE));
+    }
+    pTree->Release();
+    return pNode != nullptr;
 }
 
 void SCharacterMesh::SetBodyAnimation(int nIndex, bool bQueue)

@@ -82,6 +82,23 @@ public:
     // in hundredths of points (doubled for its own missile); its dead or absent victims pruned.
     void AwardKillExperience(CStoreable* pVictim, const CGeneric* pHitter);
 
+    // ---- base height and head heights (HeroHeights.cpp) ----
+    // Each bone value is measured once from the posed character mesh and cached; until the mesh can
+    // answer, the operations answer 0 and cache nothing.
+    // How far the left foot reaches below the origin in animation 0, plus the riding lift while the
+    // controller rides; it is the hero's height offset on the ground.
+    int GetBaseHeight();
+    int GetHeightOffset() const override;
+    // The unit's refresh, the same on each companion; then, once the mesh is built, the base height and
+    // the standing head height are measured and the hero is placed again with them.
+    void RefreshLook(int a, int b) override;
+    // The base height plus the head's height standing (animation 0), sneaking (31), on a mount over the
+    // foot (84) and riding (209); 0 while not computable.
+    int GetHeadHeightFrame0();
+    int GetHeadHeightFrame31();
+    int GetHeadAboveFootFrame84();
+    int GetHeadHeightFrame209();
+
     // ---- creation and capture (HeroCreation.cpp) ----
     // Copies the hero's character into a snapshot (the quick slots stay the snapshot's); 1.
     int CaptureGameplayData(CHeroGameplayData& data) const;
@@ -160,6 +177,9 @@ private:
     // The walk a peer or the online client sent the hero on (StartDirectedWalk), one turn of it.
     void StepDirectedWalk();
     void RecordMovementStep();
+    // The cached head height of animation nAnimation (less the left foot's with bAboveFoot) plus the
+    // base height; 0 while it cannot be measured.
+    int CachedHeadHeight(int32_t& nCache, int nAnimation, bool bAboveFoot);
 
     CLocalHeroCtrl* m_pLocalHeroCtrl = nullptr;
     CHeroTalkCtrl* m_pTalkCtrl = nullptr;
@@ -185,3 +205,5 @@ CHero* CreateHeroFromRecord(const SHeroCharacterRecord& record, int nPlayerIndex
 // Captures the local player's hero into its entry of the character table and sends the table to the
 // online service when connected: 0 for any other hero or when the table has no entry for it.
 int SaveLocalHeroRecord(CHero* pHero);
+// The riding lift of the drawn hero: the game rules' lift per day percent times the day-state percentage.
+int GetRidingLift();

@@ -10,6 +10,9 @@
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Gameplay/World/WorldSearch.h"
+#include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/GameSound.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
@@ -21,6 +24,8 @@ namespace {
 
 // Fields of a kind's record in the remark set.
 enum ERemarkField { FIELD_TEXT = 0, FIELD_DELAY = 1, FIELD_MIN = 2, FIELD_MAX = 3, FIELD_EXTRA = 4 };
+// Fields of a unit kind's record.
+enum EUnitRemarkField { UNIT_FIELD_MIN = 0, UNIT_FIELD_MAX = 1, UNIT_FIELD_EXTRA = 2 };
 // Distances the cues are heard at (near, far).
 constexpr int REMARK_NEAR = 256;
 constexpr int REMARK_FAR = 2560;
@@ -32,6 +37,43 @@ int s_nPlayed = 0;
 int32_t CurrentTurn()
 {
     return GetSession().m_nGameTurn;
+}
+
+// How near a friend must stand for a kill to be taken calmly.
+constexpr int FRIEND_NEAR_DISTANCE = 1280;
+
+struct SFriendSearch {
+    CUnit* pUnit;
+    CUnit* pFriend = nullptr;
+};
+
+bool VisitFriendCandidate(CStoreable* pObject, void* pContext)
+{
+    auto& search = *static_cast<SFriendSearch*>(pContext);
+    const CUnit& unit = *search.pUnit;
+    if (pObject == &unit || !IsUnitObject(pObject) || !pObject->IsAlive(nullptr, 0) ||
+        (pObject->GetLinkedObject() != nullptr) != (unit.GetLinkedObject() != nullptr))
+        return true;
+    auto* pCandidate = static_cast<CUnit*>(pObject);
+    if (CWorld::GetDistance(unit.GetLevel(), unit.GetPosition(), pObject->GetPosition(), pObject->GetLevel()) >
+            FRIEND_NEAR_DISTANCE ||
+        !pCandidate->IsFriend(&unit))
+        return true;
+    search.pFriend = pCandidate;
+    return false;
+}
+
+// The first living unit within the friend distance, on the same side of a house's walls, that counts the
+// unit a friend; null for none.
+CUnit* FindFriendNear(CUnit& unit)
+{
+    SFriendSearch search{&unit};
+    if (CWorld* pLevel = unit.GetLevel()) {
+        const CSPoint3D& at = unit.GetPosition();
+        VisitObjectsInCells(*pLevel, GetCellRangeAround(*pLevel, at.x, at.y, FRIEND_NEAR_DISTANCE), true,
+                            VisitFriendCandidate, &search);
+    }
+    return search.pFriend;
 }
 
 } // namespace
@@ -111,9 +153,24 @@ int32_t CHeroTalkCtrl::KindWord(int nKind, int nField) const
     return m_pRemarkSet ? m_pRemarkSet->GetInt(REMARK_WORD_FIRST_KIND + REMARK_WORDS_PER_KIND * nKind + nField) : 0;
 }
 
+int32_t CHeroTalkCtrl::UnitKindWord(int nKind, int nField) const
+{
+    return SetWord(REMARK_WORD_FIRST_UNIT_KIND + REMARK_WORDS_PER_UNIT_KIND * nKind + nField);
+}
+
+int32_t CHeroTalkCtrl::SetWord(int nWord) const
+{
+    return m_pRemarkSet ? m_pRemarkSet->GetInt(nWord) : 0;
+}
+
 int CHeroTalkCtrl::Draw()
 {
     return StepRandomState(m_nRandomState);
+}
+
+int32_t CHeroTalkCtrl::DrawSpan(int32_t nMin, int32_t nMax)
+{
+    return nMin + Draw() % std::max(1, nMax - nMin);
 }
 
 void CHeroTalkCtrl::BuildRemarkLists()
@@ -133,8 +190,7 @@ void CHeroTalkCtrl::RequestRemark(int nKind)
         return;
     if (CurrentTurn() < m_anNextHeroTurn[nKind] || m_nPendingKind >= 0 || m_nHeroQuiet > 0)
         return;
-    const int32_t nMin = KindWord(nKind, FIELD_MIN);
-    m_anNextHeroTurn[nKind] = CurrentTurn() + nMin + Draw() % std::max(1, KindWord(nKind, FIELD_MAX) - nMin);
+    m_anNextHeroTurn[nKind] = CurrentTurn() + DrawSpan(KindWord(nKind, FIELD_MIN), KindWord(nKind, FIELD_MAX));
     const int32_t nDelay = KindWord(nKind, FIELD_DELAY);
     if (nDelay > 0) {
         m_nPendingKind = nKind;
@@ -153,9 +209,7 @@ void CHeroTalkCtrl::PlayRemark(int nKind)
     GetGameSound().PlayNamedWaveAtObject(strName.GetText(), m_pHero, REMARK_NEAR, REMARK_FAR, REMARK_SOUND_SLOT);
     ++s_nPlayed;
     // The sound layer does not tell when a cue ends: the silence starts with the remark.
-    const int32_t nMin = m_pRemarkSet ? m_pRemarkSet->GetInt(REMARK_WORD_QUIET_MIN) : 0;
-    const int32_t nMax = m_pRemarkSet ? m_pRemarkSet->GetInt(REMARK_WORD_QUIET_MAX) : 0;
-    m_nHeroQuiet = nMin + Draw() % std::max(1, nMax - nMin);
+    m_nHeroQuiet = DrawSpan(SetWord(REMARK_WORD_QUIET_MIN), SetWord(REMARK_WORD_QUIET_MAX));
 }
 
 void CHeroTalkCtrl::StopRemark()
@@ -176,12 +230,73 @@ void CHeroTalkCtrl::UpdateTurn()
     }
     if (m_nHeroQuiet > 0)
         --m_nHeroQuiet;
+    if (m_nUnitQuiet > 0)
+        --m_nUnitQuiet;
 }
 
 void CHeroTalkCtrl::OnKill(CStoreable* pVictim)
 {
-    if (!IsUnitObject(pVictim))
+    if (!IsUnitObject(pVictim) || pVictim->GetShownCountdown() == 0 || !m_pHero)
         return;
+    // The hero laughs over its kill only with no friend near to hear it.
     const bool bPlain = Draw() % 100 < KindWord(HERO_REMARK_KILLED_ENEMY, FIELD_EXTRA);
-    RequestRemark(bPlain ? HERO_REMARK_KILLED_ENEMY : HERO_REMARK_LAUGH);
+    RequestRemark(bPlain || FindFriendNear(*m_pHero) ? HERO_REMARK_KILLED_ENEMY : HERO_REMARK_LAUGH);
+}
+
+bool CHeroTalkCtrl::IsWithinUnitRemarkDistance(const CStoreable& speaker) const
+{
+    return m_pHero && CWorld::GetDistance(m_pHero->GetLevel(), m_pHero->GetPosition(), speaker.GetPosition(),
+                                          speaker.GetLevel()) <= SetWord(REMARK_WORD_UNIT_DISTANCE);
+}
+
+void CHeroTalkCtrl::PlayUnitRemark(int nKind, CStoreable* pSpeaker)
+{
+    if (nKind < 0 || nKind >= UNIT_REMARK_KINDS || !pSpeaker || !m_pRemarkSet || GetSession().m_bCutscene)
+        return;
+    const uint32_t nTalkParams = pSpeaker->GetParamsWord(UNIT_WORD_TALK_PARAMS);
+    const CUpdateInfo* pTalk = nTalkParams ? GetUpdateInfo(nTalkParams) : nullptr;
+    if (!pTalk || pSpeaker->GetShownCountdown() == 0 || !IsWithinUnitRemarkDistance(*pSpeaker))
+        return;
+    if (CurrentTurn() < m_anNextUnitTurn[nKind] || m_nUnitQuiet > 0)
+        return;
+    m_anNextUnitTurn[nKind] =
+        CurrentTurn() + DrawSpan(UnitKindWord(nKind, UNIT_FIELD_MIN), UnitKindWord(nKind, UNIT_FIELD_MAX));
+    const std::vector<CSStringA> arrNames = ExpandSampleText(pTalk->GetString(nKind));
+    if (arrNames.empty())
+        return;
+    const CSStringA& strName = arrNames[static_cast<size_t>(Draw()) % arrNames.size()];
+    GetGameSound().PlayNamedWaveAtObject(strName.GetText(), pSpeaker, REMARK_NEAR, REMARK_FAR, REMARK_SOUND_SLOT);
+    ++s_nPlayed;
+    m_nUnitQuiet = DrawSpan(SetWord(REMARK_WORD_UNIT_QUIET_MIN), SetWord(REMARK_WORD_UNIT_QUIET_MAX));
+}
+
+void CHeroTalkCtrl::OnUnitHitLanded(CStoreable* pUnit)
+{
+    // A set without the chance draws nothing, so the hero's own remarks keep their sequence.
+    const int32_t nChance = UnitKindWord(UNIT_REMARK_LAUGH, UNIT_FIELD_EXTRA);
+    if (nChance > 0 && Draw() % 100 < nChance)
+        PlayUnitRemark(UNIT_REMARK_LAUGH, pUnit);
+}
+
+void CHeroTalkCtrl::OnUnitMet(CUnit& unit)
+{
+    if (!m_pHero || (!unit.IsFriend(m_pHero) && !m_pHero->IsFriend(&unit)) || unit.GetShownCountdown() == 0)
+        return;
+    if (CurrentTurn() - m_nLastMeetingTurn > KindWord(HERO_REMARK_MET_LIVING, FIELD_EXTRA)) {
+        const uint32_t nCreatureFlags = unit.GetParamsWord(UNIT_WORD_CREATURE_FLAGS);
+        if (nCreatureFlags & 0xFF)
+            RequestRemark(HERO_REMARK_MET_MONSTER);
+        else if (!(nCreatureFlags & CREATURE_FLAG_SILENT_MEETING))
+            RequestRemark(HERO_REMARK_MET_LIVING);
+    }
+    m_nLastMeetingTurn = CurrentTurn();
+}
+
+CHeroTalkCtrl* GetLocalTalkCtrl()
+{
+    const int nLocal = GetSession().m_nLocalPlayer;
+    if (nLocal < 0 || nLocal >= GetGamePlayers().GetSlotCount())
+        return nullptr;
+    const auto* pHero = dynamic_cast<const CHero*>(GetGamePlayers().GetHero(nLocal));
+    return pHero ? pHero->GetTalkCtrl() : nullptr;
 }

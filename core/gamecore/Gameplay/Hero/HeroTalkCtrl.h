@@ -20,6 +20,7 @@
 
 class CHero;
 class CStoreable;
+class CUnit;
 class CUpdateInfo;
 
 constexpr int HERO_REMARK_KINDS = 27;
@@ -28,13 +29,35 @@ enum EHeroRemark {
     HERO_REMARK_LEVEL_GAINED = 0,
     HERO_REMARK_HIT = 7,
     HERO_REMARK_KILLED_ENEMY = 9,
+    HERO_REMARK_MET_MONSTER = 10,
+    HERO_REMARK_MET_LIVING = 11,
     HERO_REMARK_LAUGH = 18,
 };
-// Words of a remark set.
+// Kinds other units speak, each a sample text of the unit's own talk params.
+enum EUnitRemark {
+    UNIT_REMARK_HIT = 0,
+    UNIT_REMARK_DYING = 1,
+    UNIT_REMARK_KILLED_ENEMY = 2,
+    UNIT_REMARK_LAUGH = 3,
+    UNIT_REMARK_STEAL_DETECTED = 4,
+    UNIT_REMARK_KINDS = 6,
+};
+// Words of a remark set: the hero's silence, its kinds, then the units' silence, the distance their
+// remarks carry and their kinds (interval minimum, maximum, extra value).
 constexpr int REMARK_WORD_QUIET_MIN = 0;
 constexpr int REMARK_WORD_QUIET_MAX = 1;
 constexpr int REMARK_WORD_FIRST_KIND = 2;
 constexpr int REMARK_WORDS_PER_KIND = 5;
+constexpr int REMARK_WORD_UNIT_QUIET_MIN = REMARK_WORD_FIRST_KIND + REMARK_WORDS_PER_KIND * HERO_REMARK_KINDS;
+constexpr int REMARK_WORD_UNIT_QUIET_MAX = REMARK_WORD_UNIT_QUIET_MIN + 1;
+constexpr int REMARK_WORD_UNIT_DISTANCE = REMARK_WORD_UNIT_QUIET_MIN + 2;
+constexpr int REMARK_WORD_FIRST_UNIT_KIND = REMARK_WORD_UNIT_QUIET_MIN + 3;
+constexpr int REMARK_WORDS_PER_UNIT_KIND = 3;
+// Unit params words: the talk params of a speaking unit, and its creature flags (a nonzero low byte
+// marks a monster; CREATURE_FLAG_SILENT_MEETING keeps a living being's meeting unremarked).
+constexpr int UNIT_WORD_TALK_PARAMS = 64;
+constexpr int UNIT_WORD_CREATURE_FLAGS = 66;
+constexpr uint32_t CREATURE_FLAG_SILENT_MEETING = 0x100;
 
 // The names a sample text stands for ("Hit[1-3].wav": Hit1.wav, Hit2.wav, Hit3.wav; a reversed range
 // none; a text without a range itself).
@@ -62,8 +85,22 @@ public:
     void StopRemark();
     // The pending remark's delay and the silence count down.
     void UpdateTurn();
-    // The hero's damage killed a unit: the kill remark, or by the kind's chance the laugh.
+    // The hero's damage killed a shown unit: the kill remark by the kind's chance or with a friend of
+    // the hero's near, else the laugh.
     void OnKill(CStoreable* pVictim);
+
+    // ---- other units' remarks ----
+    // A unit near the hero speaks: it needs talk params, a positive shown countdown and the hero within
+    // the set's remark distance; the kind's next turn must have come and the units' silence be over.
+    void PlayUnitRemark(int nKind, CStoreable* pSpeaker);
+    // The unit was hit and lives on; a blow of the unit landed (a laugh, by the kind's chance).
+    void OnUnitHit(CStoreable* pUnit) { PlayUnitRemark(UNIT_REMARK_HIT, pUnit); }
+    void OnUnitHitLanded(CStoreable* pUnit);
+    // A unit met the hero (a script reports it): when either counts the other a friend, the meeting
+    // remark (monsters and living beings apart) once enough turns passed since the last meeting.
+    void OnUnitMet(CUnit& unit);
+    int32_t GetNextUnitTurn(int nKind) const { return m_anNextUnitTurn[nKind]; }
+    int32_t GetUnitQuietTurns() const { return m_nUnitQuiet; }
 
     const std::vector<CSStringA>& GetRemarkList(int nKind) const { return m_arrLists[nKind]; }
     int32_t GetNextTurn(int nKind) const { return m_anNextHeroTurn[nKind]; }
@@ -74,6 +111,11 @@ public:
 
 private:
     int32_t KindWord(int nKind, int nField) const;
+    int32_t UnitKindWord(int nKind, int nField) const;
+    int32_t SetWord(int nWord) const;
+    // A quiet span of the set: min + a draw below max - min (at least 1).
+    int32_t DrawSpan(int32_t nMin, int32_t nMax);
+    bool IsWithinUnitRemarkDistance(const CStoreable& speaker) const;
     // The next value of the controller's own generator, 0..32767.
     int Draw();
 
@@ -91,3 +133,6 @@ private:
     std::vector<CSStringA> m_arrLists[HERO_REMARK_KINDS];
     uint32_t m_nRandomState = 1;
 };
+
+// The remark controller of the local player's hero, or null.
+CHeroTalkCtrl* GetLocalTalkCtrl();

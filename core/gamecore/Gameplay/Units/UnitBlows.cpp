@@ -7,6 +7,7 @@
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/Gameplay/Character/UnitRagDoll.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/HitNumbers.h"
 #include "gamecore/Gameplay/ObjectsList.h"
 #include "gamecore/Gameplay/Units/CombatAnimations.h"
@@ -17,6 +18,13 @@
 #include "gamecore/Gameplay/World/World.h"
 
 namespace {
+
+// A dying unit near the local hero cries out.
+void CryOnDeath(CUnit& unit)
+{
+    if (CHeroTalkCtrl* pTalk = GetLocalTalkCtrl())
+        pTalk->PlayUnitRemark(UNIT_REMARK_DYING, &unit);
+}
 
 constexpr int ATTACK_CHARGE = 7;
 // Death animations: any of the first range; 25 after dying in an attack of type 24, 28 when struck by an
@@ -161,8 +169,11 @@ bool CUnit::ResolveBlow(CWeapon* pWeapon, CStoreable* pTarget, const CSPoint3D& 
     SCombatCounts& counts = GetCombatCounts();
     if (nType >= 1 && nType <= ATTACK_SPECIAL_LAST)
         ++(bLanded ? counts.m_nBlowsLanded : counts.m_nBlowsBlocked);
-    if (bLanded)
+    if (bLanded) {
         m_nUnitFlags |= UNIT_BLOW_LANDED;
+        if (CHeroTalkCtrl* pTalk = GetLocalTalkCtrl())
+            pTalk->OnUnitHitLanded(this);
+    }
     if (bLanded && nType >= 1 && nType <= ATTACK_DAMAGE_LAST)
         pWeapon->ApplyBlow(pTarget);
     if (pStruckUnit && pStruckUnit->IsAlive(nullptr, 0) && nCode != -1 && bLanded &&
@@ -283,14 +294,17 @@ void CUnit::Die(CStoreable* pHitter, CStoreable* pAttacker, int nKind)
         if (StartDying(pAttacker)) {
             BuildUnitRagDoll(m_mesh, pHitter, false, -1, -1);
             EndEffectsOnDeath();
+            CryOnDeath(*this);
             return;
         }
         // No death animation: the unit dies as every unit does (corpse, remains or leaving the level).
         m_nFlags |= OBJECT_FLAG_ALIVE;
     }
     CUnitBase::Die(pHitter, pAttacker, nKind);
-    if (!HasFlag(OBJECT_FLAG_ALIVE))
+    if (!HasFlag(OBJECT_FLAG_ALIVE)) {
         EndEffectsOnDeath();
+        CryOnDeath(*this);
+    }
 }
 
 bool CUnit::StartDying(CStoreable* pAttacker)

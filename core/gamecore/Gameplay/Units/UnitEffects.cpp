@@ -7,6 +7,7 @@
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Dynamic.h"
+#include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 
@@ -300,5 +301,10 @@ int CUnit::OnHit(CStoreable* pMissile, CStoreable* pAttacker, int nIgnored, int 
     }
     CRef<CStoreable> hold;
     hold.Share(this);
-    return CUnitBase::OnHit(pMissile, pAttacker, nIgnored, nDamage, nExtra, nKind, nFlags);
+    const int nBefore = GetHitPoints();
+    const int nResult = CUnitBase::OnHit(pMissile, pAttacker, nIgnored, nDamage, nExtra, nKind, nFlags);
+    if (IsAlive(nullptr, 0) && GetHitPoints() < nBefore)
+        if (CHeroTalkCtrl* pTalk = GetLocalTalkCtrl())
+            pTalk->OnUnitHit(this);
+    return nResult;
 }

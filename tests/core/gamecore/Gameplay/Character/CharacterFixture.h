@@ -18,10 +18,12 @@
 #include "core/gamecore/Session/ParTestSupport.h"
 #include "physiclib/Wraper/PhysicLib.h"
 #include "platform/registry/RegistryStore.h"
+#include "tools/lib/AnimationFileWriter.h"
 #include "tools/lib/DemoModels.h"
 #include "tools/lib/DemoRagDoll.h"
 #include "tools/lib/WorldParams.h"
 
+#include <utility>
 #include <vector>
 
 // One player whose hero the test chooses.
@@ -42,7 +44,7 @@ protected:
         ASSERT_TRUE(WriteDemoRagDoll(m_dir.Path().string(), strError)) << strError;
         CFileManager::Unmount();
         GetRegistryStore().Open("", "");
-        CFileManager::Mount(Vfs("").c_str(), Vfs("user").c_str(), "wd;lnd;zco;par;sav;rpl");
+        MountData();
         CParFileWriter writer;
         AddDemoWorldTemplates(writer);
         ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
@@ -66,6 +68,13 @@ protected:
         CFileManager::Unmount();
         GetRegistryStore().Close();
         CMeshTest::TearDown();
+    }
+
+    // The file system lists the data folder when it mounts it: files written later need a new mount.
+    void MountData()
+    {
+        CFileManager::Unmount();
+        CFileManager::Mount(Vfs("").c_str(), Vfs("user").c_str(), "wd;lnd;zco;par;sav;rpl");
     }
 
     std::string Vfs(const std::string& strRelative) const
@@ -110,6 +119,46 @@ protected:
         if (!pEntity || !pEntity->GetParent())
             return std::string();
         return pEntity->GetParent()->GetLocatorName(pEntity->GetParentLocator());
+    }
+
+    // A pose file under "Models\": bones standing still below the root at the given heights (engine
+    // units along the model file's up axis, y).
+    void WritePoseFile(const char* szName, std::vector<std::pair<const char*, float>> arrBones)
+    {
+        SAnimationNodeDesc root;
+        root.strName = "Root";
+        root.nSelfID = 1;
+        root.chunk.arrKeys = {AnimationKey(0, 0, 0, 0), AnimationKey(1, 0, 0, 0)};
+        for (const auto& [szBone, fHeight] : arrBones) {
+            SAnimationNodeDesc bone;
+            bone.strName = szBone;
+            bone.nSelfID = int32_t(root.arrChildren.size()) + 2;
+            bone.nParentID = 1;
+            bone.chunk.arrKeys = {AnimationKey(0, 0, fHeight, 0), AnimationKey(1, 0, fHeight, 0)};
+            root.arrChildren.push_back(bone);
+        }
+        ASSERT_TRUE(WriteAnimationTreeFile(m_dir.File(std::string("Models/") + szName), 0, 10, root));
+        MountData();
+    }
+
+    // The parameters read again: the demo's rules and world, and animation sets listing files by index.
+    void ReadParamsWithAnimationSets(std::vector<std::pair<const char*, std::vector<std::pair<int, const char*>>>> arrSets)
+    {
+        FreeParameters();
+        CParFileWriter writer;
+        AddDemoTemplates(writer);
+        AddDemoWorldTemplates(writer);
+        const int nGroup = writer.AddGroup();
+        for (const auto& [szSet, arrEntries] : arrSets) {
+            std::vector<CSStringA> arrNames;
+            for (const auto& [nIndex, szFile] : arrEntries) {
+                if (int(arrNames.size()) <= nIndex)
+                    arrNames.resize(size_t(nIndex) + 1);
+                arrNames[size_t(nIndex)] = szFile;
+            }
+            writer.AddTemplate(nGroup, szSet).StringArray(arrNames);
+        }
+        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
     }
 
     COnePlayer m_players;

@@ -1,0 +1,74 @@
+// The hero's base height and head heights, measured once from its posed mesh and cached.
+#include "core/gamecore/Gameplay/Character/CharacterFixture.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CHeroHeightsTest : public CCharacterTest {
+protected:
+    void SetUp() override
+    {
+        CCharacterTest::SetUp();
+        // Heights in engine units: 1.875 is 12 world units, 15.625 is 100, 10 is 64, 12.5 is 80.
+        WritePoseFile("Stand.ani", {{"Head", 15.625f}, {"LeftFoot", -1.875f}});
+        WritePoseFile("Sneak.ani", {{"Head", 10.0f}});
+        WritePoseFile("Sit.ani", {{"Head", 12.5f}, {"LeftFoot", -2.5f}});
+        WritePoseFile("SitNoFoot.ani", {{"Head", 12.5f}});
+        ReadParamsWithAnimationSets({{"Poses", {{0, "Stand.ani"}, {31, "Sneak.ani"}, {84, "Sit.ani"}}},
+                                     {"PosesNoFoot", {{0, "Stand.ani"}, {84, "SitNoFoot.ani"}}}});
+        m_pHero = dynamic_cast<CHero*>(Make("Hero"));
+        ASSERT_NE(m_pHero, nullptr);
+    }
+    void UsePoses(const char* szSet) { m_pHero->GetCharacterMesh().animationSet = GetUpdateIdByName(szSet); }
+
+    CHero* m_pHero = nullptr;
+};
+
+TEST_F(CHeroHeightsTest, HeightsAreZeroUntilTheMeshIsBuiltThenMeasuredOnce)
+{
+    UsePoses("Poses");
+    EXPECT_EQ(m_pHero->GetBaseHeight(), 0);
+    EXPECT_EQ(m_pHero->GetHeadHeightFrame0(), 0);
+    EXPECT_EQ(m_pHero->GetHeightOffset(), 0);
+
+    Built(*m_pHero);
+    UsePoses("Poses");
+    EXPECT_EQ(m_pHero->GetBaseHeight(), 12);
+    EXPECT_EQ(m_pHero->GetHeightOffset(), 12);
+    EXPECT_EQ(m_pHero->GetHeadHeightFrame0(), 12 + 100);
+    EXPECT_EQ(m_pHero->GetHeadHeightFrame31(), 12 + 64);
+    EXPECT_EQ(m_pHero->GetHeadAboveFootFrame84(), 12 + 80 + 16);
+    EXPECT_EQ(m_pHero->GetHeadHeightFrame209(), 0) << "no riding pose";
+
+    // Cached: a mesh that can no longer answer keeps the measured values.
+    m_pHero->GetCharacterMesh().animationSet = 0;
+    EXPECT_EQ(m_pHero->GetHeadHeightFrame31(), 12 + 64);
+    EXPECT_EQ(m_pHero->GetHeadHeightFrame209(), 0);
+}
+
+TEST_F(CHeroHeightsTest, HeadAboveFootCachesNothingWhenEitherBoneIsMissing)
+{
+    Built(*m_pHero);
+    UsePoses("PosesNoFoot");
+    EXPECT_EQ(m_pHero->GetHeadAboveFootFrame84(), 0);
+    UsePoses("Poses");
+    EXPECT_EQ(m_pHero->GetHeadAboveFootFrame84(), 12 + 96);
+}
+
+TEST_F(CHeroHeightsTest, TheRidingLiftIsTheRulesLiftScaledByTheDayState)
+{
+    const int nSaved = GetSession().m_nDayStatePercent;
+    struct SCase {
+        int nPercent, nLift;
+    };
+    // The demo rules lift 40 per day percent.
+    for (const SCase c : {SCase{0, 0}, SCase{50, 20}, SCase{100, 40}, SCase{33, 13}}) {
+        GetSession().m_nDayStatePercent = c.nPercent;
+        EXPECT_EQ(GetRidingLift(), c.nLift) << c.nPercent;
+    }
+    GetSession().m_nDayStatePercent = nSaved;
+}
+
+} // namespace

@@ -1,0 +1,215 @@
+// Remarks of other units near the local hero: who may speak, their intervals and silence, the events
+// that make them speak, and the hero's meeting remarks.
+#include <gtest/gtest.h>
+
+#include "../LoadedLevelTest.h"
+#include "enginecore/Misc/SessionWords.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
+#include "gamecore/Session/GamePlayers.h"
+#include "gamecore/Session/Session.h"
+#include "tools/lib/ParWriter.h"
+
+namespace {
+
+class CLocalHeroPlayers final : public IGamePlayers {
+public:
+    int GetSlotCount() const override { return 1; }
+    CStoreable* GetHero(int nSlot) const override { return nSlot == 0 ? m_pHero : nullptr; }
+    CStoreable* m_pHero = nullptr;
+};
+
+constexpr int UNIT_QUIET_MIN = 10, UNIT_QUIET_MAX = 30, UNIT_DISTANCE = 300;
+constexpr int HERO_X = 300;
+constexpr int MEETING_GAP = 40;
+constexpr uint32_t CREATURE_MONSTER = 0x1;
+
+class HeroTalkCtrlTest : public CLoadedLevelTest {
+protected:
+    void SetUp() override
+    {
+        CLoadedLevelTest::SetUp();
+        FreeParameters();
+        CParFileWriter writer;
+        const int nGroup = AddDemoWorldTemplates(writer);
+        AddRemarkSet(writer, nGroup);
+        const uint32_t nTalk = writer.TemplateId(nGroup, writer.Groups()[nGroup].m_arrTemplates.GetSize());
+        writer.AddTemplate(nGroup, "KnightTalk")
+            .String("Units\\Ouch.wav").String("Units\\Cry[1-2].wav").String("").String("Units\\Ha.wav")
+            .String("").String("");
+        for (const auto& [szName, nFlags] : {std::pair{"TalkingKnight", 0u}, std::pair{"TalkingBeast", CREATURE_MONSTER}})
+            AddObjectTemplate(writer, nGroup, szName, CLASS_ID_UNIT, "Knight.vdf",
+                              {{PARAMS_WORD_MAX_HIT_POINTS, 120}, {UNIT_WORD_TALK_PARAMS, int32_t(nTalk)},
+                               {UNIT_WORD_CREATURE_FLAGS, int32_t(nFlags)}});
+        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+
+        m_pHero = Place<CHero>("Hero", HERO_X, 600);
+        m_pTalk = new CHeroTalkCtrl;
+        m_pTalk->Bind(m_pHero, Id("TalkingRemarks"));
+        m_pHero->SetTalkCtrl(m_pTalk);
+        m_players.m_pHero = m_pHero;
+        SetGamePlayers(&m_players);
+        GetSession().m_nLocalPlayer = 0;
+        GetSession().m_nGameTurn = 100;
+    }
+    void TearDown() override
+    {
+        GetSession().m_nGameTurn = 0;
+        GetSession().m_nLocalPlayer = -1;
+        SetGamePlayers(nullptr);
+        m_pHero->SetTalkCtrl(nullptr);
+        CLoadedLevelTest::TearDown();
+    }
+
+    // The hero's kinds (silent but for the meetings), then the units' silence, distance and kinds
+    // (the dying cry every 50 to 100 turns, the laugh after a landed blow always).
+    static void AddRemarkSet(CParFileWriter& writer, int nGroup)
+    {
+        CParTemplateBuilder block = writer.AddTemplate(nGroup, "TalkingRemarks");
+        block.Int(0).Int(0);
+        for (int nKind = 0; nKind < HERO_REMARK_KINDS; ++nKind) {
+            const bool bMeeting = nKind == HERO_REMARK_MET_MONSTER || nKind == HERO_REMARK_MET_LIVING;
+            block.String(bMeeting ? "Remarks\\Met.wav" : "").Int(0).Int(0).Int(0)
+                .Int(nKind == HERO_REMARK_MET_LIVING ? MEETING_GAP : 0);
+        }
+        block.Int(UNIT_QUIET_MIN).Int(UNIT_QUIET_MAX).Int(UNIT_DISTANCE);
+        for (int nKind = 0; nKind < UNIT_REMARK_KINDS; ++nKind)
+            block.Int(nKind == UNIT_REMARK_DYING ? 50 : 0).Int(nKind == UNIT_REMARK_DYING ? 100 : 0)
+                .Int(nKind == UNIT_REMARK_LAUGH ? 100 : 0);
+    }
+
+    CUnit* Speaker(const char* szName, int x, uint8_t nCountdown = 5)
+    {
+        auto* pUnit = Place<CUnit>(szName, x, 600);
+        pUnit->SetShownCountdown(nCountdown);
+        return pUnit;
+    }
+    // Remarks are heard on one machine only: they draw from the controller's own generator.
+    void MarkSharedGenerator() { s_nGameRandomSeed = 1234; }
+    void ExpectSharedGeneratorUntouched() { EXPECT_EQ(s_nGameRandomSeed, 1234) << "the shared generator moved"; }
+    void Silence()
+    {
+        while (m_pTalk->GetUnitQuietTurns() > 0)
+            m_pTalk->UpdateTurn();
+    }
+
+    CLocalHeroPlayers m_players;
+    CHero* m_pHero = nullptr;
+    CHeroTalkCtrl* m_pTalk = nullptr;
+};
+
+TEST_F(HeroTalkCtrlTest, OnlyATalkingUnitWithACountdownNearTheHeroSpeaks)
+{
+    struct SCase {
+        const char* szUnit;
+        int x;
+        uint8_t nCountdown;
+        bool bSpeaks;
+    };
+    const SCase cases[] = {
+        {"Knight", HERO_X + 50, 5, false},                        // no talk params
+        {"TalkingKnight", HERO_X + 50, 0, false},                 // not shown
+        {"TalkingKnight", HERO_X + UNIT_DISTANCE + 10, 5, false}, // beyond the remark distance
+        {"TalkingKnight", HERO_X + UNIT_DISTANCE, 5, true},
+    };
+    for (const SCase& c : cases) {
+        const int nPlayed = CHeroTalkCtrl::GetPlayedCount();
+        CUnit* pSpeaker = Speaker(c.szUnit, c.x, c.nCountdown);
+        MarkSharedGenerator();
+        m_pTalk->PlayUnitRemark(UNIT_REMARK_HIT, pSpeaker);
+        ExpectSharedGeneratorUntouched();
+        EXPECT_EQ(CHeroTalkCtrl::GetPlayedCount(), nPlayed + (c.bSpeaks ? 1 : 0)) << c.szUnit << " at " << c.x;
+    }
+    EXPECT_GE(m_pTalk->GetUnitQuietTurns(), UNIT_QUIET_MIN);
+    EXPECT_LT(m_pTalk->GetUnitQuietTurns(), UNIT_QUIET_MAX);
+}
+
+TEST_F(HeroTalkCtrlTest, AUnitKindWaitsItsIntervalAndAllUnitsTheSilence)
+{
+    CUnit* pKnight = Speaker("TalkingKnight", HERO_X + 100);
+    MarkSharedGenerator();
+    const int nPlayed = CHeroTalkCtrl::GetPlayedCount();
+    m_pTalk->PlayUnitRemark(UNIT_REMARK_DYING, pKnight);
+    ASSERT_EQ(CHeroTalkCtrl::GetPlayedCount(), nPlayed + 1);
+    EXPECT_GE(m_pTalk->GetNextUnitTurn(UNIT_REMARK_DYING), 150);
+    EXPECT_LT(m_pTalk->GetNextUnitTurn(UNIT_REMARK_DYING), 200);
+
+    m_pTalk->PlayUnitRemark(UNIT_REMARK_HIT, pKnight);
+    EXPECT_EQ(CHeroTalkCtrl::GetPlayedCount(), nPlayed + 1) << "the units' silence";
+    Silence();
+    m_pTalk->PlayUnitRemark(UNIT_REMARK_DYING, pKnight);
+    EXPECT_EQ(CHeroTalkCtrl::GetPlayedCount(), nPlayed + 1) << "the kind's interval";
+    m_pTalk->PlayUnitRemark(UNIT_REMARK_HIT, pKnight);
+    EXPECT_EQ(CHeroTalkCtrl::GetPlayedCount(), nPlayed + 2);
+    Silence();
+    m_pTalk->PlayUnitRemark(UNIT_REMARK_KILLED_ENEMY, pKnight);
+    EXPECT_EQ(CHeroTalkCtrl::GetPlayedCount(), nPlayed + 2) << "an empty sample text plays nothing";
+    ExpectSharedGeneratorUntouched();
+}
+
+TEST_F(HeroTalkCtrlTest, AUnitCriesWhenHitAndWhenItDiesNearTheLocalHero)
+{
+    CUnit* pKnight = Speaker("TalkingKnight", HERO_X + 100);
+    const int nPlayed = CHeroTalkCtrl::GetPlayedCount();
+    pKnight->OnHit(nullptr, nullptr, 0, 10, 0, 0, 0);
+    EXPECT_EQ(CHeroTalkCtrl::GetPlayedCount(), nPlayed + 1) << "hit and alive";
+    Silence();
+    pKnight->Die(nullptr, nullptr, 0);
+    EXPECT_EQ(CHeroTalkCtrl::GetPlayedCount(), nPlayed + 2) << "the dying cry";
+
+    m_pHero->SetTalkCtrl(nullptr);
+    m_pTalk = nullptr;
+    Speaker("TalkingKnight", HERO_X + 100)->OnHit(nullptr, nullptr, 0, 10, 0, 0, 0);
+    EXPECT_EQ(CHeroTalkCtrl::GetPlayedCount(), nPlayed + 2) << "a hero without remarks hears none";
+}
+
+TEST_F(HeroTalkCtrlTest, MeetingsNeedFriendsAndTheGapSinceTheLastMeeting)
+{
+    CUnit* pKnight = Speaker("TalkingKnight", HERO_X + 100);
+    CUnit* pBeast = Speaker("TalkingBeast", HERO_X + 150);
+    MarkSharedGenerator();
+    m_pTalk->OnUnitMet(*pKnight);
+    EXPECT_EQ(m_pTalk->GetNextTurn(HERO_REMARK_MET_LIVING), 0) << "not friends";
+
+    for (CUnit* pUnit : {static_cast<CUnit*>(m_pHero), pKnight, pBeast})
+        pUnit->GetPartyNums().AddSorted(7);
+    const int nPlayed = CHeroTalkCtrl::GetPlayedCount();
+    m_pTalk->OnUnitMet(*pBeast);
+    EXPECT_EQ(CHeroTalkCtrl::GetPlayedCount(), nPlayed + 1) << "a monster met";
+    m_pTalk->StopRemark();
+    GetSession().m_nGameTurn += MEETING_GAP;
+    m_pTalk->OnUnitMet(*pKnight);
+    EXPECT_EQ(CHeroTalkCtrl::GetPlayedCount(), nPlayed + 1) << "too soon after the last meeting";
+    GetSession().m_nGameTurn += MEETING_GAP + 1;
+    m_pTalk->OnUnitMet(*pKnight);
+    EXPECT_EQ(CHeroTalkCtrl::GetPlayedCount(), nPlayed + 2) << "a living being met";
+    ExpectSharedGeneratorUntouched();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HeroTalkCtrlTest, TheHeroLaughsOverAKillOnlyWithNoFriendNear)
+{
+    CUnit* pHidden = Speaker("Knight", HERO_X + 50, 0);
+    CUnit* pVictim = Speaker("Knight", HERO_X + 60);
+    CUnit* pFriend = Speaker("Knight", HERO_X + 900);
+    MarkSharedGenerator();
+    m_pTalk->OnKill(pHidden);
+    EXPECT_EQ(m_pTalk->GetNextTurn(HERO_REMARK_LAUGH), 0) << "a unit never shown is not remarked on";
+
+    m_pTalk->OnKill(pVictim);
+    EXPECT_EQ(m_pTalk->GetNextTurn(HERO_REMARK_LAUGH), 100);
+    EXPECT_EQ(m_pTalk->GetNextTurn(HERO_REMARK_KILLED_ENEMY), 0);
+
+    for (CUnit* pUnit : {static_cast<CUnit*>(m_pHero), pFriend})
+        pUnit->GetPartyNums().AddSorted(7);
+    GetSession().m_nGameTurn = 200;
+    m_pTalk->OnKill(pVictim);
+    EXPECT_EQ(m_pTalk->GetNextTurn(HERO_REMARK_KILLED_ENEMY), 200) << "a friend within 1280";
+    ExpectSharedGeneratorUntouched();
+}
+
+} // namespace
