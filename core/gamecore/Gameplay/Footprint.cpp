@@ -115,6 +115,39 @@ bool BoxIntersectsRect(const SFootprintRect& rect, const SMeshParamsBox& box, co
     return PlacedBoxIntersectsRect(rect, PlaceBox(box, position, nDirection));
 }
 
+bool GetPointToBoxDistance(int32_t x, int32_t y, const SMeshParamsBox& box, int32_t r, int& nDistance, int& nSide)
+{
+    const int64_t nGapX = x < box.x0 ? int64_t{box.x0} - x : (x >= box.x1 ? int64_t{x} - box.x1 : 0);
+    auto planar = [nGapX](int64_t nGapY) {
+        return static_cast<int>(std::min<int64_t>(std::max(nGapX, nGapY) + std::min(nGapX, nGapY) / 2, INT32_MAX));
+    };
+    if (y < box.y0) {
+        const int64_t g = int64_t{box.y0} - y;
+        nSide = 2;
+        nDistance = nGapX == 0 ? static_cast<int>(std::min<int64_t>(g, INT32_MAX)) : planar(g);
+        return g <= r && nDistance <= r;
+    }
+    if (y >= box.y1) {
+        const int64_t g = int64_t{y} - box.y1;
+        nSide = 0;
+        nDistance = nGapX == 0 ? static_cast<int>(std::min<int64_t>(g, INT32_MAX)) : planar(g);
+        return g < r && nDistance <= r;
+    }
+    if (x < box.x0) {
+        nSide = 3;
+        nDistance = static_cast<int>(nGapX);
+        return nDistance <= r;
+    }
+    if (x >= box.x1) {
+        nSide = 1;
+        nDistance = static_cast<int>(nGapX);
+        return nDistance < r;
+    }
+    nSide = 0;
+    nDistance = std::min({box.x0 - x, x - box.x1, box.y0 - y, y - box.y1});
+    return true;
+}
+
 bool IsPointInHouseFootprint(const CSPoint3D& point, const CStoreable& object)
 {
     const CGameMeshParams* pParams = object.GetFootprintParams();

@@ -25,18 +25,6 @@ int32_t* DamageOutputs()
     return s_pOutputs;
 }
 
-bool IsStrikable(const CStoreable& object, int32_t nFlags)
-{
-    return object.IsDestructible() ||
-           ((nFlags & MISSILE_FLAG_HITS_ROLLING_STONES) && IsClassIdOf(object.GetClassId(), CLASS_ID_ROLLING_STONE));
-}
-
-bool IsMountOf(const CStoreable* pShooter, const CStoreable* pObject)
-{
-    return pShooter && IsClassIdOf(pShooter->GetClassId(), CLASS_ID_UNIT_BASE) &&
-           static_cast<const CUnitBase*>(pShooter)->GetMount() == pObject;
-}
-
 struct SAreaHit {
     CMissile* pMissile;
     CStoreable* pTarget;
@@ -46,6 +34,18 @@ struct SAreaHit {
 };
 
 } // namespace
+
+bool IsStrikableByMissile(const CStoreable& object, int32_t nFlags)
+{
+    return object.IsDestructible() ||
+           ((nFlags & MISSILE_FLAG_HITS_ROLLING_STONES) && IsClassIdOf(object.GetClassId(), CLASS_ID_ROLLING_STONE));
+}
+
+bool IsMissileShooterOrMount(const CStoreable* pShooter, const CStoreable* pObject)
+{
+    return pShooter && (pObject == pShooter || (IsClassIdOf(pShooter->GetClassId(), CLASS_ID_UNIT_BASE) &&
+                                                static_cast<const CUnitBase*>(pShooter)->GetMount() == pObject));
+}
 
 void CMissile::AskRulesForDamage(CStoreable* pObject, int nPercent, int& nDamage1, int& nDamage2)
 {
@@ -119,17 +119,9 @@ void CMissile::EndFlightSound()
 int CMissile::HitTargetAndArea(CStoreable* pTarget, const CSPoint3D& point, bool bNoArea)
 {
     const SMissileParams params = GetMissileParams();
-    if (pTarget && pTarget->HasFlag(OBJECT_FLAG_ALIVE) && IsStrikable(*pTarget, params.m_nMissileFlags)) {
-        CRef<CStoreable> hold;
-        hold.Share(pTarget);
-        int d1 = 0, d2 = 0;
-        AskRulesForDamage(pTarget, 0, d1, d2);
-        if (d1 >= 1 || d2 >= 1 || (params.m_nMissileFlags & MISSILE_FLAG_ALWAYS_HIT)) {
-            DeliverHit(pTarget, point, d1, d2, true, (m_nFlags & MISSILE_STATE_FIRST_HIT) != 0);
-            m_nFlags &= ~MISSILE_STATE_FIRST_HIT;
-        }
-    }
-    const int nRadius = m_rulesData.m_nAreaRadiusOverride ? m_rulesData.m_nAreaRadiusOverride : params.m_nAreaRadius;
+    if (pTarget && pTarget->HasFlag(OBJECT_FLAG_ALIVE) && IsStrikableByMissile(*pTarget, params.m_nMissileFlags))
+        StrikeObject(*pTarget, point, 0, true);
+    const int nRadius = GetLingerRadius();
     if (nRadius == 0 || bNoArea || !GetLevel())
         return nRadius;
     SAreaHit area{this, pTarget, point, nRadius, params};
@@ -148,8 +140,8 @@ void CMissile::HitInArea(CStoreable& object, CStoreable* pTarget, const CSPoint3
 {
     CStoreable* pShooter = m_pShooter.Get();
     if (!object.IsAlive(m_pTarget.Get(), 0) || !object.HasFlag(OBJECT_FLAG_ALIVE) ||
-        !IsStrikable(object, params.m_nMissileFlags) || &object == pShooter || &object == pTarget ||
-        IsMountOf(pShooter, &object))
+        !IsStrikableByMissile(object, params.m_nMissileFlags) || &object == pTarget ||
+        IsMissileShooterOrMount(pShooter, &object))
         return;
     int nDistance = 0;
     const bool bCone = params.m_nAreaAngle != 0 && params.m_nAreaAngle != 128;
@@ -171,24 +163,39 @@ void CMissile::HitInArea(CStoreable& object, CStoreable* pTarget, const CSPoint3
             return;
         }
     }
-    StrikeInArea(object, point, nPercent, params.m_nMissileFlags);
+    StrikeObject(object, point, nPercent, false);
 }
 
-void CMissile::StrikeInArea(CStoreable& object, const CSPoint3D& point, int nPercent, int32_t nFlags)
+void CMissile::StrikeObject(CStoreable& object, const CSPoint3D& point, int nPercent, bool bDirect)
 {
     CRef<CStoreable> hold;
     hold.Share(&object);
     int d1 = 0, d2 = 0;
     AskRulesForDamage(&object, nPercent, d1, d2);
-    if (d1 >= 1 || d2 >= 1 || (nFlags & MISSILE_FLAG_ALWAYS_HIT)) {
-        DeliverHit(&object, point, d1, d2, false, (m_nFlags & MISSILE_STATE_FIRST_HIT) != 0);
+    if (d1 >= 1 || d2 >= 1 || (ReadMissileFlags() & MISSILE_FLAG_ALWAYS_HIT)) {
+        DeliverHit(&object, point, d1, d2, bDirect, (m_nFlags & MISSILE_STATE_FIRST_HIT) != 0);
         m_nFlags &= ~MISSILE_STATE_FIRST_HIT;
     }
+    if (object.HasFlag(OBJECT_FLAG_ALIVE))
+        NotifyMagicSlotHit(&object);
+}
+
+void CMissile::NotifyMagicSlotHit(CStoreable* pObject)
+{
+    CStoreable* pShooter = m_pShooter.Get();
+    if (static_cast<int8_t>(m_nMagicSlot) < 0 || !m_nMagicParamsId || !pObject || !pObject->HasFlag(OBJECT_FLAG_ALIVE) ||
+        pObject->GetLevel() != GetLevel() || !IsUnitObject(pObject) || !IsUnitObject(pShooter) ||
+        !pShooter->HasFlag(OBJECT_FLAG_ALIVE))
+        return;
+    // A slot that changed its card since the launch hears nothing of the hit.
+    auto* pCaster = static_cast<CUnit*>(pShooter);
+    if (m_nMagicSlot < pCaster->GetMagicSlots().size() &&
+        pCaster->GetMagicSlotCard(m_nMagicSlot) == static_cast<uint32_t>(m_nMagicParamsId))
+        pCaster->ApplyMagicHit(*static_cast<CUnit*>(pObject), m_nMagicSlot);
 }
 
 int CMissile::ProcessDelayedHits()
 {
-    const int32_t nFlags = ReadMissileFlags();
     for (size_t i = m_arrDelayedHits.size(); i-- > 0;) {
         CHitTarget& delayed = m_arrDelayedHits[i];
         --delayed.m_nDelay;
@@ -202,7 +209,7 @@ int CMissile::ProcessDelayedHits()
             hold.Share(pObject);
             // The strike may change the list (a death that removes objects); the element goes first.
             m_arrDelayedHits.erase(m_arrDelayedHits.begin() + static_cast<std::ptrdiff_t>(i));
-            StrikeInArea(*pObject, point, nPercent, nFlags);
+            StrikeObject(*pObject, point, nPercent, false);
         } else {
             m_arrDelayedHits.erase(m_arrDelayedHits.begin() + static_cast<std::ptrdiff_t>(i));
         }

@@ -87,6 +87,30 @@ TEST(Footprint, BoxesAgainstRectangles)
     EXPECT_FALSE(IsPointInBox(1032, 1000, at, box, 0));
 }
 
+TEST(Footprint, PointToBoxDistanceBySide)
+{
+    // Box 0..100 x 0..50; range 20. The x1 edge and the side beyond y1 are exclusive of the range.
+    const SMeshParamsBox box = Box(0, 0, 100, 50);
+    const struct Case {
+        int x, y;
+        bool bInRange;
+        int nDistance, nSide;
+    } cases[] = {
+        {50, -20, true, 20, 2},   {50, -21, false, 21, 2},  // before y0, inclusive
+        {-10, -10, true, 15, 2},  {-20, -20, false, 30, 2}, // corners: max + min / 2
+        {-20, 10, true, 20, 3},   {-21, 10, false, 21, 3},  // before x0, inclusive
+        {119, 10, true, 19, 1},   {120, 10, false, 20, 1},  // beyond x1, exclusive
+        {50, 69, true, 19, 0},    {50, 70, false, 20, 0},   // beyond y1, exclusive
+        {10, 20, true, -90, 0},                             // inside: the most negative gap
+    };
+    for (const Case& c : cases) {
+        int nDistance = 0, nSide = -1;
+        EXPECT_EQ(GetPointToBoxDistance(c.x, c.y, box, 20, nDistance, nSide), c.bInRange) << c.x << "," << c.y;
+        EXPECT_EQ(nDistance, c.nDistance) << c.x << "," << c.y;
+        EXPECT_EQ(nSide, c.nSide) << c.x << "," << c.y;
+    }
+}
+
 class FootprintLevel : public ::testing::Test {
 protected:
     void SetUp() override
