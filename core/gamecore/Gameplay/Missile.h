@@ -12,6 +12,7 @@
 #include "gamecore/Gameplay/Storeable.h"
 
 class CUnitBase;
+template <class T> class CParamsSimpleArray;
 
 // Launch modes (word 28 of the missile block).
 enum EMissileLaunchMode {
@@ -66,8 +67,12 @@ constexpr uint32_t MISSILE_STATE_LEFT_AREA = 0x20000;
 // An animated missile plays its first phase (striking at its end) or its closing phase.
 constexpr uint32_t MISSILE_STATE_ANIM_PHASE_1 = 0x2000;
 constexpr uint32_t MISSILE_STATE_ANIM_CLOSING = 0x4000;
-// Parameter word of the list of animation phases of an animated missile (from, frames of the first
-// phase, to).
+// Parameter words of the missile's lists: dynamics shown where it strikes a target, beside the target
+// (chosen by the rules' trail index), and where it strikes the ground; and the animation phases of an
+// animated missile (from, frames of the first phase, to).
+constexpr int MISSILE_WORD_TARGET_IMPACTS = 45;
+constexpr int MISSILE_WORD_TARGET_EFFECTS = 46;
+constexpr int MISSILE_WORD_GROUND_IMPACTS = 47;
 constexpr int MISSILE_WORD_ANIM_PHASES = 48;
 
 // Entries of a missile's sound pack: launch, flight loop, impact on the ground, impact on a target,
@@ -211,6 +216,10 @@ public:
     void DeliverHit(CStoreable* pObject, const CSPoint3D& point, int nDamage1, int nDamage2, bool bDirect, bool bFirst);
     // A spell's hit reports to the caster's magic slot while the slot still holds the launching card.
     void NotifyMagicSlotHit(CStoreable* pObject);
+    // The impact dynamics of a strike on the target (or the ground, without one) at the point: one
+    // picked from the list by the shared generator, and the rules' choice beside a target. They are
+    // made only while the strike is in view (or the dynamic is a missile itself). -1.
+    int SpawnImpactEffects(CStoreable* pTarget, const CSPoint3D& point);
 
     // ---- lingering and area missiles (MissileLinger.cpp) ----
     // Set-ups of the launch modes 3, 4 and 6 to 12, and the per-turn routines of their flight kinds
@@ -312,6 +321,8 @@ private:
     // The box of the push wave and the sweep, R wide and D deep about the missile, and the units that
     // touch it, passed to fnStrike.
     template <class F> void VisitUnitsInBox(const F& fnStrike);
+    // A list of the params (null without one).
+    const CParamsSimpleArray<int32_t>* GetParamsList(int nWord) const;
     // The animated kind's phases: the list of the params (empty without one).
     int GetAnimPhases(int32_t (&anPhases)[3]) const;
     // Frames of the running phase; true at its last frame.

@@ -3,16 +3,21 @@
 // rules script and to the struck object, and the missile's fading out afterwards.
 #include <algorithm>
 
+#include "enginecore/Misc/SessionWords.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "gamecore/Gameplay/ClassIds.h"
-#include "gamecore/Gameplay/HitNumbers.h"
+#include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
+#include "gamecore/Gameplay/HitNumbers.h"
 #include "gamecore/Gameplay/Missile.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/ObjectRanges.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldSearch.h"
+#include "gamecore/Session/ParamsInfo.h"
+#include "gamecore/Session/Session.h"
 
 namespace {
 
@@ -68,6 +73,8 @@ void CMissile::ApplyHit(const CSPoint3D& point, CStoreable* pTarget, bool bDoHit
     self.Share(this);
     if (bDoHit)
         HitTargetAndArea(pTarget, point, false);
+    if (bDoEffects)
+        SpawnImpactEffects(pTarget, point);
     // The struck missile stays a while where it hit, so that its impact sounds there.
     if (RequestImpactSounds(pTarget, bDoEffects)) {
         m_nFlags |= MISSILE_STATE_LINGER;
@@ -79,6 +86,48 @@ void CMissile::ApplyHit(const CSPoint3D& point, CStoreable* pTarget, bool bDoHit
         RemoveFromLevel(1);
     else
         EndFlightSound();
+}
+
+const CParamsSimpleArray<int32_t>* CMissile::GetParamsList(int nWord) const
+{
+    return m_pParams ? m_pParams->GetArray<int32_t>(nWord) : nullptr;
+}
+
+int CMissile::SpawnImpactEffects(CStoreable* pTarget, const CSPoint3D& point)
+{
+    CWorld* pLevel = GetLevel();
+    if (!pLevel)
+        return -1;
+    CSPoint3D at = point;
+    at.z = std::max(at.z, GetMissileSurfaceHeight(*pLevel, at.x, at.y));
+    // Impacts are presentation, made only where someone may see them; the pick still draws from the
+    // shared generator on every peer, so the draws stay in step.
+    CStoreable* pShooter = m_pShooter.Get();
+    const bool bInView = GetShownCountdown() || (pTarget && pTarget->GetShownCountdown()) ||
+                         (pShooter && pShooter->GetShownCountdown()) || (m_pTarget && m_pTarget->GetShownCountdown());
+    const bool bHandOver = GetShownCountdown() || (pShooter && pShooter->GetShownCountdown()) ||
+                           (pTarget && pTarget->GetShownCountdown());
+    auto spawn = [&](uint32_t nId) {
+        if (!nId || !(bInView || IsMissileParamsId(nId)))
+            return;
+        CRef<CDynamic> effect(new CDynamic);
+        if (!effect)
+            return;
+        effect->BindParams(nId);
+        if (bHandOver)
+            effect->SetShownCountdown(static_cast<uint8_t>(GetSession().m_nGameRate));
+        const uint8_t anDir[3] = {GetYaw(), 0, 0};
+        effect->PlaceInLevel(pLevel, at, anDir, 0, 0, 0);
+    };
+    const CParamsSimpleArray<int32_t>* pImpacts =
+        GetParamsList(pTarget ? MISSILE_WORD_TARGET_IMPACTS : MISSILE_WORD_GROUND_IMPACTS);
+    if (pImpacts && pImpacts->GetCount() > 0)
+        spawn(static_cast<uint32_t>(pImpacts->GetData()[DrawGameRandom() % pImpacts->GetCount()]));
+    const CParamsSimpleArray<int32_t>* pEffects = pTarget ? GetParamsList(MISSILE_WORD_TARGET_EFFECTS) : nullptr;
+    const int nIndex = m_rulesData.m_nTrailIndex;
+    if (pEffects && nIndex >= 0 && nIndex < pEffects->GetCount())
+        spawn(static_cast<uint32_t>(pEffects->GetData()[nIndex]));
+    return -1;
 }
 
 int CMissile::GetHitSoundIndex(const CStoreable* pTarget) const

@@ -152,12 +152,16 @@ void CMissile::LaunchStraightOrStrike(CWorld* pLevel, int nRange, const CSPoint3
 void CMissile::StrikeAtOnce(CWorld* pLevel, const CSPoint3D& position, const uint8_t (&anDir)[3])
 {
     // The missile is not placed: it strikes from where it is and goes back to the pool with its last
-    // reference.
+    // reference. Setting its position links it into its cell, so it leaves the cell again at once; a
+    // missile left there would fly on from the strike's place.
     SetLevel(pLevel);
     CRef<CStoreable> hold;
     hold.Share(m_pTarget.Get());
     SetPosition(position, anDir);
+    if (m_nFlags & OBJECT_FLAG_LINKED)
+        UnlinkFromCells();
     HitTargetAndArea(hold.Get(), position, false);
+    SpawnImpactEffects(hold.Get(), position);
 }
 
 void CMissile::LaunchFlying(const uint8_t (&anDir)[3], CWorld* pLevel, const CSPoint3D& start,

@@ -120,6 +120,7 @@ int CMissile::UpdateAura()
         CRef<CStoreable> hold;
         hold.Share(m_pTarget.Get());
         HitTargetAndArea(hold.Get(), GetPosition(), false);
+        SpawnImpactEffects(hold.Get(), GetPosition());
     }
     --m_velocity.x;
     return EndAndFollow(true);
@@ -236,10 +237,17 @@ int CMissile::UpdateChain()
         for (size_t n = 0; n < nArm; ++n) {
             const size_t i = nUnarmed - 1 - n;
             int nDistance = 0;
-            if (inReach(m_arrHitTargets[i].m_pObject.Get(), nDistance))
-                m_arrHitTargets[i].m_nDelay = T;
-            else
+            CStoreable* pUnit = m_arrHitTargets[i].m_pObject.Get();
+            if (!inReach(pUnit, nDistance)) {
                 m_arrHitTargets.erase(m_arrHitTargets.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+            // The effect shows on the unit at once; the strike follows T turns later.
+            m_arrHitTargets[i].m_nDelay = T;
+            CSPoint3D strikePoint = pUnit->GetPosition();
+            if (!(ReadMissileFlags() & MISSILE_FLAG_KEEP_HEIGHT))
+                strikePoint.z = GetMissileSurfaceHeight(*pLevel, strikePoint.x, strikePoint.y);
+            SpawnImpactEffects(pUnit, strikePoint);
         }
     }
     return EndAndFollow(false);
@@ -262,6 +270,7 @@ int CMissile::UpdatePulse()
         CRef<CStoreable> hold;
         hold.Share(GetLingerRadius() ? nullptr : m_pTarget.Get());
         HitTargetAndArea(hold.Get(), GetPosition(), false);
+        SpawnImpactEffects(hold.Get(), GetPosition());
     }
     return EndAndFollow(false);
 }
@@ -476,7 +485,7 @@ void CMissile::AreaStrike()
 
 int CMissile::GetAnimPhases(int32_t (&anPhases)[3]) const
 {
-    const CParamsSimpleArray<int32_t>* pList = m_pParams ? m_pParams->GetArray<int32_t>(MISSILE_WORD_ANIM_PHASES) : nullptr;
+    const CParamsSimpleArray<int32_t>* pList = GetParamsList(MISSILE_WORD_ANIM_PHASES);
     const int nCount = pList ? pList->GetCount() : 0;
     for (int i = 0; i < 3; ++i)
         anPhases[i] = i < nCount ? pList->GetData()[i] : 0;

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "MissileTestBase.h"
+#include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/UnitBase.h"
+#include "tools/lib/ParWriter.h"
+#include "tools/lib/WorldParams.h"
 
 namespace {
 
@@ -159,4 +162,35 @@ TEST_F(MissileLingerTest, ALingeringMissileRoundTripsItsCounters)
     EXPECT_EQ(loaded->GetTravelled(), burst->GetTravelled());
     EXPECT_EQ(loaded->GetVelocity().x, burst->GetVelocity().x);
     EXPECT_EQ(loaded->GetVelocity().y, burst->GetVelocity().y);
+}
+
+TEST_F(MissileLingerTest, ImpactDynamicsAppearOnlyInViewButAlwaysDrawTheirPick)
+{
+    // A missile that strikes at once (launch mode 0) with impact lists of a plain dynamic, "Smoke".
+    FreeParameters();
+    CParFileWriter writer;
+    AddDemoWorldTemplates(writer);
+    const int nGroup = writer.AddGroup();
+    const auto nSmoke = static_cast<int32_t>(AddObjectTemplate(writer, nGroup, "Smoke", CLASS_ID_DYNAMIC, "Spark.prt", {}));
+    AddObjectTemplate(writer, nGroup, "Firebolt", CLASS_ID_MISSILE, "Arrow.vdf", {{28, MISSILE_LAUNCH_INSTANT}},
+                      {{MISSILE_WORD_TARGET_IMPACTS, {nSmoke, nSmoke}}, {MISSILE_WORD_GROUND_IMPACTS, {nSmoke}}});
+    ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+    ASSERT_EQ(Id("Smoke"), static_cast<uint32_t>(nSmoke));
+
+    // A strike on the ground: the shooter's view decides.
+    CStoreable* pShooter = Place("Signpost", 1000, 1500);
+    for (const bool bInView : {false, true}) {
+        pShooter->SetShownCountdown(bInView ? 5 : 0);
+        const int nObjects = m_level.CountObjects();
+        s_nGameRandomSeed = 11;
+        DrawGameRandom();
+        const int32_t nAfterOneDraw = s_nGameRandomSeed;
+        s_nGameRandomSeed = 11;
+        CRef<CMissile> bolt(new CMissile);
+        bolt->LaunchFromObject(nullptr, Id("Firebolt"), &m_level, pShooter, 0, nullptr, {1500, 1500, GROUND},
+                               {1000, 1500, GROUND}, EAST);
+        EXPECT_EQ(s_nGameRandomSeed, nAfterOneDraw) << "one pick from the ground's list, seen or not";
+        EXPECT_EQ(m_level.CountObjects(), nObjects + (bInView ? 1 : 0)) << bInView;
+        EXPECT_FALSE(bolt->HasFlag(OBJECT_FLAG_LINKED)) << "a missile that strikes at once is never placed";
+    }
 }
