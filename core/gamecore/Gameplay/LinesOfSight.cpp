@@ -162,19 +162,8 @@ void IntoBoxFrame(int32_t& x, int32_t& y, const CSPoint3D& point, const CSPoint3
 // The own object's footprint reaches the sample.
 bool OwnFootprintNear(const CStoreable& own, const CSPoint3D& sample)
 {
-    const CGameMeshParams* pParams = own.GetFootprintParams();
-    if (!pParams)
-        return false;
-    for (const SMeshParamsBox& box : pParams->boxes) {
-        if (!IsSolidBox(own, box))
-            continue;
-        int32_t x = 0, y = 0;
-        IntoBoxFrame(x, y, sample, own.GetPosition(), own.GetYaw(), box);
-        int nDistance = 0, nSide = 0;
-        if (GetPointToBoxDistance(x, y, box, OWN_FOOTPRINT_REACH, nDistance, nSide))
-            return true;
-    }
-    return false;
+    int nDistance = 0, nTop = 0, nIndex = 0, nSide = 0;
+    return FindFootprintBoxAtPoint(sample, own, OWN_FOOTPRINT_REACH, false, false, nDistance, nTop, nIndex, nSide);
 }
 
 int64_t Cross(int64_t ux, int64_t uy, int64_t vx, int64_t vy)

@@ -198,3 +198,32 @@ TEST_F(FootprintLevel, AFootprintOverFourCellsHasThreePartsAndIsUpdatedOnce)
     }
     EXPECT_EQ(m_level.CountObjects(), 0);
 }
+
+TEST_F(FootprintLevel, FootprintBoxSearchTakesTheFirstBoxOrCollectsAll)
+{
+    SMeshParamsBox low = Box(-100, -10, 100, 10);
+    low.top = 50;
+    CFootprintProbe* pProbe = Place({low, Box(-10, -100, 10, 100)}, 1000, 1000, 0);
+    const int z = pProbe->GetPosition().z;
+    // 5 beyond the low box's far edge, inside the high one (115 from its near edge).
+    const CSPoint3D point = {1000, 1015, z};
+    int nDistance = 0, nTop = 0, nIndex = 0, nSide = 0;
+    EXPECT_TRUE(FindFootprintBoxAtPoint(point, *pProbe, 16, false, false, nDistance, nTop, nIndex, nSide));
+    EXPECT_EQ(nIndex, 0);
+    EXPECT_EQ(nDistance, 5);
+    EXPECT_EQ(nTop, z + 50);
+    EXPECT_TRUE(FindFootprintBoxAtPoint(point, *pProbe, 16, true, false, nDistance, nTop, nIndex, nSide));
+    EXPECT_EQ(nIndex, 0) << "the first box in range";
+    EXPECT_EQ(nDistance, -115) << "the smallest over both";
+    EXPECT_EQ(nTop, z + 100) << "the highest over both";
+    EXPECT_FALSE(FindFootprintBoxAtPoint({1200, 1200, z}, *pProbe, 16, true, false, nDistance, nTop, nIndex, nSide));
+    EXPECT_EQ(nDistance, 0);
+    EXPECT_EQ(nIndex, -1);
+
+    EXPECT_TRUE(IsPointInFootprint(point, *pProbe, false));
+    EXPECT_FALSE(IsPointInFootprint({1050, 1050, z}, *pProbe, false));
+    EXPECT_FALSE(IsPointInFootprint({1050, 1000, z + 60}, *pProbe, true)) << "above the low box";
+    EXPECT_TRUE(IsPointInFootprint({1050, 1000, z + 40}, *pProbe, true));
+    pProbe->RemoveFromLevel(1);
+    pProbe->Release();
+}
