@@ -227,3 +227,39 @@ TEST_F(FootprintLevel, FootprintBoxSearchTakesTheFirstBoxOrCollectsAll)
     pProbe->RemoveFromLevel(1);
     pProbe->Release();
 }
+
+TEST_F(FootprintLevel, PartlyCoveringBoxesRegisterTheObjectForTheirSquares)
+{
+    // A probe whose boxes with the first "not solid" bit cover their squares partly.
+    class CPartlyProbe : public CFootprintProbe {
+    public:
+        using CFootprintProbe::CFootprintProbe;
+        bool AcceptsHitKind(uint32_t nBoxFlags, int, int* pOut) const override
+        {
+            const bool bPartly = (nBoxFlags & 0x100000) != 0;
+            if (pOut)
+                *pOut = bPartly ? 1 : 0;
+            return !bPartly;
+        }
+    };
+    SMeshParamsBox leaf = Box(-16, -16, 16, 16);
+    leaf.nodeId = 0x100000;
+    auto* pProbe = new CPartlyProbe(std::vector<SMeshParamsBox>{leaf, Box(40, -16, 72, 16)});
+    const uint8_t anDir[3] = {0, 0, 0};
+    pProbe->PlaceInLevel(&m_level, {1000, 1000, 0}, anDir, 0, 0, 0);
+    // The leaf covers squares 30 and 31 each way partly; the solid box occupies its own.
+    EXPECT_EQ(m_level.GetObjectAt(31, 31), pProbe);
+    EXPECT_FALSE(m_level.IsSquareOccupied(31, 31));
+    EXPECT_TRUE(m_level.IsSquareOccupied(1050 >> 5, 31));
+    EXPECT_EQ(m_level.GetObjectAt(1050 >> 5, 31), nullptr);
+    EXPECT_TRUE(m_level.HasSquareObjectsInBlock(31, 31));
+
+    // Clearing one of two squares of a terrain square keeps its coarse bit; the last one clears it.
+    m_level.SetSquareObject(false, 30, 30, pProbe);
+    EXPECT_EQ(m_level.GetObjectAt(30, 30), nullptr);
+    EXPECT_TRUE(m_level.HasSquareObjectsInBlock(30, 30));
+    pProbe->RemoveFromLevel(1);
+    EXPECT_EQ(m_level.GetObjectAt(31, 31), nullptr);
+    EXPECT_FALSE(m_level.HasSquareObjectsInBlock(31, 31));
+    pProbe->Release();
+}
