@@ -115,6 +115,99 @@ bool BoxIntersectsRect(const SFootprintRect& rect, const SMeshParamsBox& box, co
     return PlacedBoxIntersectsRect(rect, PlaceBox(box, position, nDirection));
 }
 
+bool GetPointToBoxDistance(int32_t x, int32_t y, const SMeshParamsBox& box, int32_t r, int& nDistance, int& nSide)
+{
+    const int64_t nGapX = x < box.x0 ? int64_t{box.x0} - x : (x >= box.x1 ? int64_t{x} - box.x1 : 0);
+    auto planar = [nGapX](int64_t nGapY) {
+        return static_cast<int>(std::min<int64_t>(std::max(nGapX, nGapY) + std::min(nGapX, nGapY) / 2, INT32_MAX));
+    };
+    if (y < box.y0) {
+        const int64_t g = int64_t{box.y0} - y;
+        nSide = 2;
+        nDistance = nGapX == 0 ? static_cast<int>(std::min<int64_t>(g, INT32_MAX)) : planar(g);
+        return g <= r && nDistance <= r;
+    }
+    if (y >= box.y1) {
+        const int64_t g = int64_t{y} - box.y1;
+        nSide = 0;
+        nDistance = nGapX == 0 ? static_cast<int>(std::min<int64_t>(g, INT32_MAX)) : planar(g);
+        return g < r && nDistance <= r;
+    }
+    if (x < box.x0) {
+        nSide = 3;
+        nDistance = static_cast<int>(nGapX);
+        return nDistance <= r;
+    }
+    if (x >= box.x1) {
+        nSide = 1;
+        nDistance = static_cast<int>(nGapX);
+        return nDistance < r;
+    }
+    nSide = 0;
+    nDistance = std::min({box.x0 - x, x - box.x1, box.y0 - y, y - box.y1});
+    return true;
+}
+
+namespace {
+
+// The boxes of the object that block, with the point's offset brought into each one's frame.
+template <class F> bool ForEachSolidBox(const CSPoint3D& point, const CStoreable& object, bool bUseHeight, const F& fnBox)
+{
+    const CGameMeshParams* pParams = object.GetFootprintParams();
+    if (!pParams)
+        return false;
+    const CSPoint3D& position = object.GetPosition();
+    const int32_t dz = point.z - position.z;
+    int nIndex = 0;
+    for (const SMeshParamsBox& box : pParams->boxes) {
+        const int nThis = nIndex++;
+        if (!object.AcceptsHitKind(GetBoxKindBits(box), 0, nullptr) || (bUseHeight && (dz < box.bottom || dz >= box.top)))
+            continue;
+        int32_t x = point.x - position.x, y = point.y - position.y;
+        UnrotateBoxPoint(x, y, box, object.GetYaw());
+        if (fnBox(x, y, box, nThis))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool IsPointInFootprint(const CSPoint3D& point, const CStoreable& object, bool bUseHeight)
+{
+    return ForEachSolidBox(point, object, bUseHeight, [](int32_t x, int32_t y, const SMeshParamsBox& box, int) {
+        return x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1;
+    });
+}
+
+bool FindFootprintBoxAtPoint(const CSPoint3D& point, const CStoreable& object, int nRange, bool bCollectAll,
+                             bool bUseHeight, int& nDistance, int& nTop, int& nIndex, int& nSide)
+{
+    nDistance = INT32_MAX;
+    nTop = INT32_MIN;
+    nIndex = -1;
+    nSide = -1;
+    const int32_t z = object.GetPosition().z;
+    const bool bStopped =
+        ForEachSolidBox(point, object, bUseHeight, [&](int32_t x, int32_t y, const SMeshParamsBox& box, int nBox) {
+            int nBoxDistance = 0, nBoxSide = 0;
+            if (!GetPointToBoxDistance(x, y, box, nRange, nBoxDistance, nBoxSide))
+                return false;
+            if (nIndex < 0) {
+                nIndex = nBox;
+                nSide = nBoxSide;
+            }
+            nDistance = std::min(nDistance, nBoxDistance);
+            nTop = std::max(nTop, box.top + z);
+            return !bCollectAll;
+        });
+    if (bStopped || nIndex >= 0)
+        return true;
+    nDistance = 0;
+    nTop = 0;
+    return false;
+}
+
 bool IsPointInHouseFootprint(const CSPoint3D& point, const CStoreable& object)
 {
     const CGameMeshParams* pParams = object.GetFootprintParams();

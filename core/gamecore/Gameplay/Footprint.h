@@ -40,5 +40,18 @@ bool PlacedBoxIntersectsRect(const SFootprintRect& rect, const SPlacedBox& place
 // Segments (a, b) and (c, d) cross: each one's ends lie on different sides of (or on) the other's line;
 // parallel segments never cross.
 bool SegmentsCross(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t cx, int64_t cy, int64_t dx, int64_t dy);
+// The box-distance rule of a point in the box's own frame against range r: the gap to the box (the
+// planar max + min / 2 of both gaps at a corner, 0 or less inside) and the side it lies on (0 beyond
+// y1 or inside, 1 beyond x1, 2 before y0, 3 before x0). True when within range; beside the x1 edge and
+// beyond y1 the range is exclusive.
+bool GetPointToBoxDistance(int32_t x, int32_t y, const SMeshParamsBox& box, int32_t r, int& nDistance, int& nSide);
+// The point lies in one of the object's solid boxes (with bUseHeight also bottom <= dz < top).
+bool IsPointInFootprint(const CSPoint3D& point, const CStoreable& object, bool bUseHeight);
+// Measures the point against the object's solid boxes with the box-distance rule and range nRange: the
+// first box in range gives its index; without bCollectAll its distance and top (box top + the object's
+// z) are answered at once, with it the smallest distance and the highest top over every box in range.
+// False (distance and top 0) when no box is in range.
+bool FindFootprintBoxAtPoint(const CSPoint3D& point, const CStoreable& object, int nRange, bool bCollectAll,
+                             bool bUseHeight, int& nDistance, int& nTop, int& nIndex, int& nSide);
 // The point lies in one of the object's house-area boxes, placed at its position and heading.
 bool IsPointInHouseFootprint(const CSPoint3D& point, const CStoreable& object);

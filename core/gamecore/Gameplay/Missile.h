@@ -12,24 +12,51 @@
 #include "gamecore/Gameplay/Storeable.h"
 
 class CUnitBase;
+template <class T> class CParamsSimpleArray;
 
 // Launch modes (word 28 of the missile block).
 enum EMissileLaunchMode {
     MISSILE_LAUNCH_INSTANT = 0,
     MISSILE_LAUNCH_FLYING = 1,
     MISSILE_LAUNCH_INSTANT_2 = 2,
+    MISSILE_LAUNCH_AURA = 3,
+    MISSILE_LAUNCH_ATTACHED = 4,
     MISSILE_LAUNCH_FROM_ABOVE = 5,
+    MISSILE_LAUNCH_CHAIN = 6,
+    MISSILE_LAUNCH_PULSE = 7,
+    MISSILE_LAUNCH_PUSH_WAVE = 8,
+    MISSILE_LAUNCH_RING = 9,
+    MISSILE_LAUNCH_BURST = 10,
+    MISSILE_LAUNCH_ANIMATED = 11,
+    MISSILE_LAUNCH_SWEEP = 12,
 };
-// Flight kinds of the per-turn update that this code flies.
-constexpr int8_t MISSILE_FLIGHT_STRAIGHT = 0;
-constexpr int8_t MISSILE_FLIGHT_ARC = 1;
+// Flight kinds of the per-turn update: the two flights, then the lingering kinds (MissileLinger.cpp).
+enum EMissileFlightKind : int8_t {
+    MISSILE_FLIGHT_STRAIGHT = 0,
+    MISSILE_FLIGHT_ARC = 1,
+    MISSILE_FLIGHT_AURA = 2,
+    MISSILE_FLIGHT_ATTACHED = 3,
+    MISSILE_FLIGHT_CHAIN = 4,
+    MISSILE_FLIGHT_PULSE = 5,
+    MISSILE_FLIGHT_PUSH_WAVE = 6,
+    MISSILE_FLIGHT_RING = 7,
+    MISSILE_FLIGHT_BURST = 8,
+    MISSILE_FLIGHT_ANIMATED = 9,
+    MISSILE_FLIGHT_SWEEP = 10,
+};
 
 // Missile flags (word 29).
 constexpr uint32_t MISSILE_FLAG_LIFE_DRAIN = 0x1;
+// A lingering missile follows its target, and keeps the target's height instead of the surface's.
+constexpr uint32_t MISSILE_FLAG_FOLLOW_TARGET = 0x4;
+constexpr uint32_t MISSILE_FLAG_KEEP_HEIGHT = 0x8;
 constexpr uint32_t MISSILE_FLAG_ALWAYS_HIT = 0x10;
 constexpr uint32_t MISSILE_FLAG_HITS_ROLLING_STONES = 0x20;
 constexpr uint32_t MISSILE_FLAG_NO_FRIENDLY_HITS = 0x40;
 constexpr uint32_t MISSILE_FLAG_NO_UNITS = 0x80;
+constexpr uint32_t MISSILE_FLAG_SCORCH = 0x100;
+// The missile's entity stays on the shooter's model: an attached missile then keeps its heading.
+constexpr uint32_t MISSILE_FLAG_ON_SHOOTER = 0x200;
 
 // Object flags of a missile: first hit still pending, the finishing states, and leaving the active area.
 constexpr uint32_t MISSILE_STATE_FIRST_HIT = 0x8000;
@@ -37,6 +64,16 @@ constexpr uint32_t MISSILE_STATE_LINGER = 0x400;
 constexpr uint32_t MISSILE_STATE_DELAYED_HITS = 0x800;
 constexpr uint32_t MISSILE_STATE_FINISHING = 0xF00;
 constexpr uint32_t MISSILE_STATE_LEFT_AREA = 0x20000;
+// An animated missile plays its first phase (striking at its end) or its closing phase.
+constexpr uint32_t MISSILE_STATE_ANIM_PHASE_1 = 0x2000;
+constexpr uint32_t MISSILE_STATE_ANIM_CLOSING = 0x4000;
+// Parameter words of the missile's lists: dynamics shown where it strikes a target, beside the target
+// (chosen by the rules' trail index), and where it strikes the ground; and the animation phases of an
+// animated missile (from, frames of the first phase, to).
+constexpr int MISSILE_WORD_TARGET_IMPACTS = 45;
+constexpr int MISSILE_WORD_TARGET_EFFECTS = 46;
+constexpr int MISSILE_WORD_GROUND_IMPACTS = 47;
+constexpr int MISSILE_WORD_ANIM_PHASES = 48;
 
 // Entries of a missile's sound pack: launch, flight loop, impact on the ground, impact on a target,
 // impact on materials from 4; a missile that sounds an impact lingers this many turns.
@@ -177,6 +214,50 @@ public:
     // Strikes the delayed area hits that are due; 1 while some remain.
     int ProcessDelayedHits();
     void DeliverHit(CStoreable* pObject, const CSPoint3D& point, int nDamage1, int nDamage2, bool bDirect, bool bFirst);
+    // A spell's hit reports to the caster's magic slot while the slot still holds the launching card.
+    void NotifyMagicSlotHit(CStoreable* pObject);
+    // The impact dynamics of a strike on the target (or the ground, without one) at the point: one
+    // picked from the list by the shared generator, and the rules' choice beside a target. They are
+    // made only while the strike is in view (or the dynamic is a missile itself). -1.
+    int SpawnImpactEffects(CStoreable* pTarget, const CSPoint3D& point);
+
+    // ---- lingering and area missiles (MissileLinger.cpp) ----
+    // Set-ups of the launch modes 3, 4 and 6 to 12, and the per-turn routines of their flight kinds
+    // (1 to stay, 0 when the missile ended). L is the lifetime, T the period, R the area radius, D its
+    // depth; the counters a, b, c live in the velocity's x, y and z.
+    void InitAura();
+    void InitAttached();
+    void InitChain();
+    void InitPulse();
+    void InitPushWave();
+    void InitRing();
+    void InitBurst();
+    void InitAnimated();
+    void InitSweep(int nRange);
+    int UpdateAura();
+    int UpdateAttached();
+    int UpdateChain();
+    int UpdatePulse();
+    int UpdatePushWave();
+    int UpdateRing();
+    int UpdateBurst();
+    int UpdateAnimated();
+    int UpdateSweep();
+    // The living, strikable units within R of the aim point (not the shooter or its mount) into the
+    // hit list, in the order of the cell walk.
+    void CollectTargetsInRadius(std::vector<CHitTarget>& arrTargets);
+    // Every strikable object within R of the missile (the shooter too).
+    void AreaStrike();
+    // The units in the ring between R - D and R, each at most once per T turns.
+    void RingStrike();
+    // The units touching the R x D box across the heading, then pushed one square on.
+    void PushWaveStrike();
+    // The units touching the box that the sweep has not struck yet.
+    void SweepStrike();
+    // Burnt grass at a point, along a line (midpoint, then the ends) and over a disc.
+    void ScorchPoint(const CSPoint3D& point);
+    void ScorchLine(const CSPoint3D& a, const CSPoint3D& b);
+    void ScorchDisc(const CSPoint3D& centre, int nRadius);
 
     // The effective missile block: the override, else the bound params' words (0 where absent).
     SMissileParams GetMissileParams() const;
@@ -215,7 +296,9 @@ private:
     // One object of the area hit: tested, then struck now or put on the blast front's list.
     void HitInArea(CStoreable& object, CStoreable* pTarget, const CSPoint3D& point, int nRadius,
                    const SMissileParams& params);
-    void StrikeInArea(CStoreable& object, const CSPoint3D& point, int nPercent, int32_t nFlags);
+    // The rules' damage at the percentage (0 for a direct target), delivered under the usual condition
+    // (damage, or the always-hit flag), then the magic slot hears of it while the object lives.
+    void StrikeObject(CStoreable& object, const CSPoint3D& point, int nPercent, bool bDirect);
     // The common start of the launchers: params, shooter, target and aim point.
     void BindLaunch(uint32_t nParamsId, CStoreable* pShooter, CStoreable* pTarget, const CSPoint3D& fallback);
     // Launch modes 0 and 2: the hit at once, at the position, without a flight.
@@ -224,6 +307,26 @@ private:
     void LaunchStraightOrStrike(CWorld* pLevel, int nRange, const CSPoint3D& targetPoint, const CSPoint3D& start,
                                 const uint8_t (&anDir)[3]);
     void ClearHitLists();
+    // Turns the missile toward the aim point where it stands; the difference to the aim point.
+    CSPoint3D FaceTargetPos();
+    // The velocity (1/256 units per turn) toward the difference, or along yaw and pitch.
+    void SetVelocityToward(const CSPoint3D& d);
+    void SetVelocityAlong(uint8_t nYaw, uint8_t nPitch);
+    // Lifetime L, area radius R (the rules' overrides first).
+    int32_t GetLingerLifetime() const;
+    int32_t GetLingerRadius() const;
+    // The end of a lingering turn: a dead target is let go, the lifetime (counted down first with
+    // bCountDown) ends the missile, and a following missile moves to its target.
+    int EndAndFollow(bool bCountDown);
+    // The box of the push wave and the sweep, R wide and D deep about the missile, and the units that
+    // touch it, passed to fnStrike.
+    template <class F> void VisitUnitsInBox(const F& fnStrike);
+    // A list of the params (null without one).
+    const CParamsSimpleArray<int32_t>* GetParamsList(int nWord) const;
+    // The animated kind's phases: the list of the params (empty without one).
+    int GetAnimPhases(int32_t (&anPhases)[3]) const;
+    // Frames of the running phase; true at its last frame.
+    bool StepAnimPhase();
 
     int32_t* m_pParamsOverride = nullptr;
     SMissileRulesData m_rulesData{};
@@ -257,5 +360,11 @@ int TraceMissileSegment(CWorld& level, CSPoint3D& end, const CSPoint3D& start, C
                         CStoreable* pShooter, CStoreable* pTarget, CRef<CStoreable>& hit, int& bGround);
 int TestMissileStep(CWorld& level, const CSPoint3D& point, const CSPoint3D& start, CStoreable* pSelf,
                     CStoreable* pShooter, CStoreable* pTarget, CRef<CStoreable>& hit, int& bGround);
+// Missiles strike destructible objects, and rolling stones when their flags allow it.
+bool IsStrikableByMissile(const CStoreable& object, int32_t nFlags);
+// The object is the shooter or the mount the shooter rides.
+bool IsMissileShooterOrMount(const CStoreable* pShooter, const CStoreable* pObject);
+// A fine position (1/256 units) beyond the level's squares.
+bool IsFineOutsideLevel(const CWorld& level, const CSPoint3D& fine);
 // Whether the shooter counts the object as a friend.
 bool IsFriendOf(CStoreable* pUnit, CStoreable* pObject);

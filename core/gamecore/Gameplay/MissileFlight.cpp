@@ -20,11 +20,6 @@ constexpr int SUB_STEP = 12;
 constexpr int SHORT_SEGMENT = 19;
 constexpr int PIERCE_COST = 100;
 
-bool IsOutsideLevel(const CWorld& level, const CSPoint3D& fine)
-{
-    return fine.x < 0 || (fine.x >> 16) >= level.GetWidth() || fine.y < 0 || (fine.y >> 16) >= level.GetHeight();
-}
-
 // Fine positions wrap as 32-bit values do: a step that runs past the range lands outside the level.
 int32_t AddWrapped(int32_t a, int64_t b)
 {
@@ -51,6 +46,11 @@ bool IsInList(const std::vector<CHitTarget>& arrTargets, const CStoreable* pObje
 }
 
 } // namespace
+
+bool IsFineOutsideLevel(const CWorld& level, const CSPoint3D& fine)
+{
+    return fine.x < 0 || (fine.x >> 16) >= level.GetWidth() || fine.y < 0 || (fine.y >> 16) >= level.GetHeight();
+}
 
 int GetMissileSurfaceHeight(const CWorld& level, int x, int y)
 {
@@ -156,8 +156,28 @@ int CMissile::UpdateTurn()
         return FlyStraight();
     case MISSILE_FLIGHT_ARC:
         return FlyArc();
+    case MISSILE_FLIGHT_AURA:
+        return UpdateAura();
+    case MISSILE_FLIGHT_ATTACHED:
+        return UpdateAttached();
+    case MISSILE_FLIGHT_CHAIN:
+        return UpdateChain();
+    case MISSILE_FLIGHT_PULSE:
+        return UpdatePulse();
+    case MISSILE_FLIGHT_PUSH_WAVE:
+        return UpdatePushWave();
+    case MISSILE_FLIGHT_RING:
+        return UpdateRing();
+    case MISSILE_FLIGHT_BURST:
+        return UpdateBurst();
+    case MISSILE_FLIGHT_ANIMATED:
+        return UpdateAnimated();
+    case MISSILE_FLIGHT_SWEEP:
+        return UpdateSweep();
     default:
-        return 1;
+        // A kind no launch sets (a damaged save) ends instead of lingering for ever.
+        ApplyHit(GetPosition(), nullptr, false, false);
+        return 0;
     }
 }
 
@@ -190,7 +210,7 @@ int CMissile::FlyArc()
 int CMissile::FinishFlightStep(const uint8_t (&anDir)[3])
 {
     CWorld* pLevel = GetLevel();
-    if (!pLevel || IsOutsideLevel(*pLevel, m_finePos)) {
+    if (!pLevel || IsFineOutsideLevel(*pLevel, m_finePos)) {
         ApplyHit(GetPosition(), nullptr, false, false);
         return 0;
     }

@@ -3,16 +3,21 @@
 // rules script and to the struck object, and the missile's fading out afterwards.
 #include <algorithm>
 
+#include "enginecore/Misc/SessionWords.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "gamecore/Gameplay/ClassIds.h"
-#include "gamecore/Gameplay/HitNumbers.h"
+#include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
+#include "gamecore/Gameplay/HitNumbers.h"
 #include "gamecore/Gameplay/Missile.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/ObjectRanges.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldSearch.h"
+#include "gamecore/Session/ParamsInfo.h"
+#include "gamecore/Session/Session.h"
 
 namespace {
 
@@ -25,18 +30,6 @@ int32_t* DamageOutputs()
     return s_pOutputs;
 }
 
-bool IsStrikable(const CStoreable& object, int32_t nFlags)
-{
-    return object.IsDestructible() ||
-           ((nFlags & MISSILE_FLAG_HITS_ROLLING_STONES) && IsClassIdOf(object.GetClassId(), CLASS_ID_ROLLING_STONE));
-}
-
-bool IsMountOf(const CStoreable* pShooter, const CStoreable* pObject)
-{
-    return pShooter && IsClassIdOf(pShooter->GetClassId(), CLASS_ID_UNIT_BASE) &&
-           static_cast<const CUnitBase*>(pShooter)->GetMount() == pObject;
-}
-
 struct SAreaHit {
     CMissile* pMissile;
     CStoreable* pTarget;
@@ -46,6 +39,18 @@ struct SAreaHit {
 };
 
 } // namespace
+
+bool IsStrikableByMissile(const CStoreable& object, int32_t nFlags)
+{
+    return object.IsDestructible() ||
+           ((nFlags & MISSILE_FLAG_HITS_ROLLING_STONES) && IsClassIdOf(object.GetClassId(), CLASS_ID_ROLLING_STONE));
+}
+
+bool IsMissileShooterOrMount(const CStoreable* pShooter, const CStoreable* pObject)
+{
+    return pShooter && (pObject == pShooter || (IsClassIdOf(pShooter->GetClassId(), CLASS_ID_UNIT_BASE) &&
+                                                static_cast<const CUnitBase*>(pShooter)->GetMount() == pObject));
+}
 
 void CMissile::AskRulesForDamage(CStoreable* pObject, int nPercent, int& nDamage1, int& nDamage2)
 {
@@ -68,6 +73,8 @@ void CMissile::ApplyHit(const CSPoint3D& point, CStoreable* pTarget, bool bDoHit
     self.Share(this);
     if (bDoHit)
         HitTargetAndArea(pTarget, point, false);
+    if (bDoEffects)
+        SpawnImpactEffects(pTarget, point);
     // The struck missile stays a while where it hit, so that its impact sounds there.
     if (RequestImpactSounds(pTarget, bDoEffects)) {
         m_nFlags |= MISSILE_STATE_LINGER;
@@ -79,6 +86,48 @@ void CMissile::ApplyHit(const CSPoint3D& point, CStoreable* pTarget, bool bDoHit
         RemoveFromLevel(1);
     else
         EndFlightSound();
+}
+
+const CParamsSimpleArray<int32_t>* CMissile::GetParamsList(int nWord) const
+{
+    return m_pParams ? m_pParams->GetArray<int32_t>(nWord) : nullptr;
+}
+
+int CMissile::SpawnImpactEffects(CStoreable* pTarget, const CSPoint3D& point)
+{
+    CWorld* pLevel = GetLevel();
+    if (!pLevel)
+        return -1;
+    CSPoint3D at = point;
+    at.z = std::max(at.z, GetMissileSurfaceHeight(*pLevel, at.x, at.y));
+    // Impacts are presentation, made only where someone may see them; the pick still draws from the
+    // shared generator on every peer, so the draws stay in step.
+    CStoreable* pShooter = m_pShooter.Get();
+    const bool bInView = GetShownCountdown() || (pTarget && pTarget->GetShownCountdown()) ||
+                         (pShooter && pShooter->GetShownCountdown()) || (m_pTarget && m_pTarget->GetShownCountdown());
+    const bool bHandOver = GetShownCountdown() || (pShooter && pShooter->GetShownCountdown()) ||
+                           (pTarget && pTarget->GetShownCountdown());
+    auto spawn = [&](uint32_t nId) {
+        if (!nId || !(bInView || IsMissileParamsId(nId)))
+            return;
+        CRef<CDynamic> effect(new CDynamic);
+        if (!effect)
+            return;
+        effect->BindParams(nId);
+        if (bHandOver)
+            effect->SetShownCountdown(static_cast<uint8_t>(GetSession().m_nGameRate));
+        const uint8_t anDir[3] = {GetYaw(), 0, 0};
+        effect->PlaceInLevel(pLevel, at, anDir, 0, 0, 0);
+    };
+    const CParamsSimpleArray<int32_t>* pImpacts =
+        GetParamsList(pTarget ? MISSILE_WORD_TARGET_IMPACTS : MISSILE_WORD_GROUND_IMPACTS);
+    if (pImpacts && pImpacts->GetCount() > 0)
+        spawn(static_cast<uint32_t>(pImpacts->GetData()[DrawGameRandom() % pImpacts->GetCount()]));
+    const CParamsSimpleArray<int32_t>* pEffects = pTarget ? GetParamsList(MISSILE_WORD_TARGET_EFFECTS) : nullptr;
+    const int nIndex = m_rulesData.m_nTrailIndex;
+    if (pEffects && nIndex >= 0 && nIndex < pEffects->GetCount())
+        spawn(static_cast<uint32_t>(pEffects->GetData()[nIndex]));
+    return -1;
 }
 
 int CMissile::GetHitSoundIndex(const CStoreable* pTarget) const
@@ -119,17 +168,9 @@ void CMissile::EndFlightSound()
 int CMissile::HitTargetAndArea(CStoreable* pTarget, const CSPoint3D& point, bool bNoArea)
 {
     const SMissileParams params = GetMissileParams();
-    if (pTarget && pTarget->HasFlag(OBJECT_FLAG_ALIVE) && IsStrikable(*pTarget, params.m_nMissileFlags)) {
-        CRef<CStoreable> hold;
-        hold.Share(pTarget);
-        int d1 = 0, d2 = 0;
-        AskRulesForDamage(pTarget, 0, d1, d2);
-        if (d1 >= 1 || d2 >= 1 || (params.m_nMissileFlags & MISSILE_FLAG_ALWAYS_HIT)) {
-            DeliverHit(pTarget, point, d1, d2, true, (m_nFlags & MISSILE_STATE_FIRST_HIT) != 0);
-            m_nFlags &= ~MISSILE_STATE_FIRST_HIT;
-        }
-    }
-    const int nRadius = m_rulesData.m_nAreaRadiusOverride ? m_rulesData.m_nAreaRadiusOverride : params.m_nAreaRadius;
+    if (pTarget && pTarget->HasFlag(OBJECT_FLAG_ALIVE) && IsStrikableByMissile(*pTarget, params.m_nMissileFlags))
+        StrikeObject(*pTarget, point, 0, true);
+    const int nRadius = GetLingerRadius();
     if (nRadius == 0 || bNoArea || !GetLevel())
         return nRadius;
     SAreaHit area{this, pTarget, point, nRadius, params};
@@ -148,8 +189,8 @@ void CMissile::HitInArea(CStoreable& object, CStoreable* pTarget, const CSPoint3
 {
     CStoreable* pShooter = m_pShooter.Get();
     if (!object.IsAlive(m_pTarget.Get(), 0) || !object.HasFlag(OBJECT_FLAG_ALIVE) ||
-        !IsStrikable(object, params.m_nMissileFlags) || &object == pShooter || &object == pTarget ||
-        IsMountOf(pShooter, &object))
+        !IsStrikableByMissile(object, params.m_nMissileFlags) || &object == pTarget ||
+        IsMissileShooterOrMount(pShooter, &object))
         return;
     int nDistance = 0;
     const bool bCone = params.m_nAreaAngle != 0 && params.m_nAreaAngle != 128;
@@ -171,24 +212,39 @@ void CMissile::HitInArea(CStoreable& object, CStoreable* pTarget, const CSPoint3
             return;
         }
     }
-    StrikeInArea(object, point, nPercent, params.m_nMissileFlags);
+    StrikeObject(object, point, nPercent, false);
 }
 
-void CMissile::StrikeInArea(CStoreable& object, const CSPoint3D& point, int nPercent, int32_t nFlags)
+void CMissile::StrikeObject(CStoreable& object, const CSPoint3D& point, int nPercent, bool bDirect)
 {
     CRef<CStoreable> hold;
     hold.Share(&object);
     int d1 = 0, d2 = 0;
     AskRulesForDamage(&object, nPercent, d1, d2);
-    if (d1 >= 1 || d2 >= 1 || (nFlags & MISSILE_FLAG_ALWAYS_HIT)) {
-        DeliverHit(&object, point, d1, d2, false, (m_nFlags & MISSILE_STATE_FIRST_HIT) != 0);
+    if (d1 >= 1 || d2 >= 1 || (ReadMissileFlags() & MISSILE_FLAG_ALWAYS_HIT)) {
+        DeliverHit(&object, point, d1, d2, bDirect, (m_nFlags & MISSILE_STATE_FIRST_HIT) != 0);
         m_nFlags &= ~MISSILE_STATE_FIRST_HIT;
     }
+    if (object.HasFlag(OBJECT_FLAG_ALIVE))
+        NotifyMagicSlotHit(&object);
+}
+
+void CMissile::NotifyMagicSlotHit(CStoreable* pObject)
+{
+    CStoreable* pShooter = m_pShooter.Get();
+    if (static_cast<int8_t>(m_nMagicSlot) < 0 || !m_nMagicParamsId || !pObject || !pObject->HasFlag(OBJECT_FLAG_ALIVE) ||
+        pObject->GetLevel() != GetLevel() || !IsUnitObject(pObject) || !IsUnitObject(pShooter) ||
+        !pShooter->HasFlag(OBJECT_FLAG_ALIVE))
+        return;
+    // A slot that changed its card since the launch hears nothing of the hit.
+    auto* pCaster = static_cast<CUnit*>(pShooter);
+    if (m_nMagicSlot < pCaster->GetMagicSlots().size() &&
+        pCaster->GetMagicSlotCard(m_nMagicSlot) == static_cast<uint32_t>(m_nMagicParamsId))
+        pCaster->ApplyMagicHit(*static_cast<CUnit*>(pObject), m_nMagicSlot);
 }
 
 int CMissile::ProcessDelayedHits()
 {
-    const int32_t nFlags = ReadMissileFlags();
     for (size_t i = m_arrDelayedHits.size(); i-- > 0;) {
         CHitTarget& delayed = m_arrDelayedHits[i];
         --delayed.m_nDelay;
@@ -202,7 +258,7 @@ int CMissile::ProcessDelayedHits()
             hold.Share(pObject);
             // The strike may change the list (a death that removes objects); the element goes first.
             m_arrDelayedHits.erase(m_arrDelayedHits.begin() + static_cast<std::ptrdiff_t>(i));
-            StrikeInArea(*pObject, point, nPercent, nFlags);
+            StrikeObject(*pObject, point, nPercent, false);
         } else {
             m_arrDelayedHits.erase(m_arrDelayedHits.begin() + static_cast<std::ptrdiff_t>(i));
         }

@@ -49,6 +49,12 @@ bool IsInstantMode(int32_t nMode)
     return nMode == MISSILE_LAUNCH_INSTANT || nMode == MISSILE_LAUNCH_INSTANT_2;
 }
 
+// The lingering kinds that start on the target point rather than at the launcher.
+bool SitsOnPoint(int32_t nMode)
+{
+    return nMode == MISSILE_LAUNCH_AURA || (nMode >= MISSILE_LAUNCH_CHAIN && nMode <= MISSILE_LAUNCH_ANIMATED);
+}
+
 // A velocity of nSpeed world units per turn along d, in 1/256 units (64-bit products).
 CSPoint3D VelocityAlong(const CSPoint3D& d, int32_t nSpeed)
 {
@@ -146,56 +152,96 @@ void CMissile::LaunchStraightOrStrike(CWorld* pLevel, int nRange, const CSPoint3
 void CMissile::StrikeAtOnce(CWorld* pLevel, const CSPoint3D& position, const uint8_t (&anDir)[3])
 {
     // The missile is not placed: it strikes from where it is and goes back to the pool with its last
-    // reference.
+    // reference. Setting its position links it into its cell, so it leaves the cell again at once; a
+    // missile left there would fly on from the strike's place.
     SetLevel(pLevel);
     CRef<CStoreable> hold;
     hold.Share(m_pTarget.Get());
     SetPosition(position, anDir);
+    if (m_nFlags & OBJECT_FLAG_LINKED)
+        UnlinkFromCells();
     HitTargetAndArea(hold.Get(), position, false);
+    SpawnImpactEffects(hold.Get(), position);
 }
 
 void CMissile::LaunchFlying(const uint8_t (&anDir)[3], CWorld* pLevel, const CSPoint3D& start,
                             const CSPoint3D& targetPoint, int nRange, bool bStraight, bool bJitter)
 {
+    const SMissileParams params = GetMissileParams();
+    const int32_t nMode = params.m_nLaunchMode;
     CSPoint3D from = start;
-    if (GetMissileParams().m_nLaunchMode == MISSILE_LAUNCH_FROM_ABOVE && pLevel) {
+    if (nMode == MISSILE_LAUNCH_FROM_ABOVE && pLevel) {
         const int nShift = static_cast<int>(FROM_ABOVE_SHIFT / TanTable256(FROM_ABOVE_TANGENT_STEP));
         AddVectorInDirection(from, GetAngleFromTo(start.x, start.y, targetPoint.x, targetPoint.y), nShift);
         ClampToLevel(from, pLevel);
         from.z = std::max(GetMissileSurfaceHeight(*pLevel, from.x, from.y) + FROM_ABOVE_HEIGHT,
                           GetMissileSurfaceHeight(*pLevel, start.x, start.y));
         bStraight = true;
+    } else if (SitsOnPoint(nMode)) {
+        from = targetPoint;
+        if (pLevel && !(targetPoint.z != 0 && (params.m_nMissileFlags & MISSILE_FLAG_KEEP_HEIGHT)))
+            from.z = GetMissileSurfaceHeight(*pLevel, from.x, from.y);
     }
+    if (nMode == MISSILE_LAUNCH_PUSH_WAVE)
+        m_nFlightKind = MISSILE_FLIGHT_PUSH_WAVE;
     // The launch sounds once; the flight loop plays on until the missile strikes.
     RequestSound(MISSILE_SOUND_LAUNCH);
     RequestSound(MISSILE_SOUND_FLIGHT, true);
-    PlaceInLevel(pLevel, from, anDir, 0, 0, 0);
-    if (bStraight || !m_pTarget)
-        InitStraightFlight(nRange, bJitter);
-    else
-        InitArcFlight(nRange, bJitter);
+    uint8_t anPlaced[3] = {anDir[0], anDir[1], anDir[2]};
+    if (params.m_nMissileFlags & MISSILE_FLAG_ON_SHOOTER)
+        anPlaced[0] = anPlaced[1] = anPlaced[2] = 0;
+    PlaceInLevel(pLevel, from, anPlaced, 0, 0, 0);
+    switch (nMode) {
+    case MISSILE_LAUNCH_CHAIN: InitChain(); break;
+    case MISSILE_LAUNCH_PULSE: InitPulse(); break;
+    case MISSILE_LAUNCH_ATTACHED: InitAttached(); break;
+    case MISSILE_LAUNCH_AURA: InitAura(); break;
+    case MISSILE_LAUNCH_PUSH_WAVE: InitPushWave(); break;
+    case MISSILE_LAUNCH_RING: InitRing(); break;
+    case MISSILE_LAUNCH_BURST: InitBurst(); break;
+    case MISSILE_LAUNCH_ANIMATED: InitAnimated(); break;
+    case MISSILE_LAUNCH_SWEEP: InitSweep(nRange); break;
+    default:
+        if (bStraight || !m_pTarget)
+            InitStraightFlight(nRange, bJitter);
+        else
+            InitArcFlight(nRange, bJitter);
+    }
+}
+
+CSPoint3D CMissile::FaceTargetPos()
+{
+    const CSPoint3D& position = GetPosition();
+    const CSPoint3D d = {m_targetPos.x - position.x, m_targetPos.y - position.y, m_targetPos.z - position.z};
+    const uint8_t anDir[3] = {GetAngleFromTo(m_targetPos.x, m_targetPos.y, position.x, position.y),
+                              static_cast<uint8_t>(GetAngleOfVector(GetLength2D(d.x, d.y), d.z)), GetDirection()[2]};
+    MoveTo(position, anDir);
+    return d;
+}
+
+void CMissile::SetVelocityToward(const CSPoint3D& d)
+{
+    m_velocity = VelocityAlong(d, GetSpeed());
+}
+
+void CMissile::SetVelocityAlong(uint8_t nYaw, uint8_t nPitch)
+{
+    const int32_t nFine = GetSpeed() * 256;
+    m_velocity.z = FixedMul(nFine, SinTable256(nPitch));
+    DirectionToVector(nYaw, FixedMul(nFine, CosTable256(nPitch)), m_velocity.x, m_velocity.y);
 }
 
 void CMissile::InitStraightFlight(int nRange, bool bJitter)
 {
     const CSPoint3D& position = GetPosition();
     m_finePos = {position.x * 256, position.y * 256, position.z * 256};
-    const int32_t nSpeed = GetSpeed();
     if (m_pTarget) {
         ApplyAimJitter(bJitter);
-        const CSPoint3D d = {m_targetPos.x - position.x, m_targetPos.y - position.y, m_targetPos.z - position.z};
-        const uint8_t anDir[3] = {GetAngleFromTo(m_targetPos.x, m_targetPos.y, position.x, position.y),
-                                  static_cast<uint8_t>(GetAngleOfVector(GetLength2D(d.x, d.y), d.z)), GetDirection()[2]};
-        MoveTo(position, anDir);
-        m_velocity = VelocityAlong(d, nSpeed);
+        SetVelocityToward(FaceTargetPos());
     } else {
         const int r1 = DrawGameRandom();
         const int r2 = DrawGameRandom();
-        const auto nYaw = static_cast<uint8_t>(GetYaw() + r1 % 3 - 1);
-        const auto nPitch = static_cast<uint8_t>(GetDirection()[1] + r2 % 3 - 1);
-        const int32_t nFine = nSpeed * 256;
-        m_velocity.z = FixedMul(nFine, SinTable256(nPitch));
-        DirectionToVector(nYaw, FixedMul(nFine, CosTable256(nPitch)), m_velocity.x, m_velocity.y);
+        SetVelocityAlong(static_cast<uint8_t>(GetYaw() + r1 % 3 - 1), static_cast<uint8_t>(GetDirection()[1] + r2 % 3 - 1));
     }
     m_nTravelled = 0;
     m_nRange = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(nRange) * 3 / 2, INT32_MAX));

@@ -509,26 +509,41 @@ int CStoreable::WriteFootprint(bool bSet, const CSPoint3D& position, const uint8
     if (!pParams || !m_pLevel || !m_pLevel->HasOccupancyMap())
         return 0;
     const SFootprintRect rect = GetFootprintRect(anDir[0], pParams->unionBox, position, *m_pLevel);
-    std::vector<SPlacedBox> arrPlaced;
-    arrPlaced.reserve(static_cast<size_t>(pParams->boxes.GetSize()));
-    // A box that is not solid in the present state was neither set nor is it cleared. Most boxes carry
-    // no kind bits, and a kind asked about as flags 0 answers for the whole object (a gate's leaf).
+    // A box that is not solid in the present state was neither set nor is it cleared; one that still
+    // covers its squares partly (an open gate's leaf) registers the object for them instead. Most boxes
+    // carry no kind bits, and a kind asked about as flags 0 answers for the whole object.
     int nPartly = 0;
     if (!AcceptsHitKind(0, 0, &nPartly))
         return 1;
+    struct SBox {
+        SPlacedBox placed;
+        bool bSolid;
+    };
+    std::vector<SBox> arrBoxes;
+    arrBoxes.reserve(static_cast<size_t>(pParams->boxes.GetSize()));
     for (const SMeshParamsBox& box : pParams->boxes) {
-        if (AcceptsHitKind(GetBoxKindBits(box), 0, &nPartly))
-            arrPlaced.push_back(PlaceBox(box, position, anDir[0]));
+        nPartly = 0;
+        const bool bSolid = AcceptsHitKind(GetBoxKindBits(box), 0, &nPartly);
+        if (bSolid || nPartly)
+            arrBoxes.push_back({PlaceBox(box, position, anDir[0]), bSolid});
     }
     for (int d = rect.nTop >> 5; d <= rect.nBottom >> 5; ++d) {
         for (int c = rect.nLeft >> 5; c <= rect.nRight >> 5; ++c) {
             const SFootprintRect square = {c * 32, d * 32, c * 32 + 31, d * 32 + 31};
-            for (const SPlacedBox& placed : arrPlaced) {
-                if (PlacedBoxIntersectsRect(square, placed)) {
-                    m_pLevel->SetSquareOccupied(c, d, bSet);
+            bool bSolidHit = false, bPartly = false;
+            for (const SBox& box : arrBoxes) {
+                if (!PlacedBoxIntersectsRect(square, box.placed))
+                    continue;
+                if (box.bSolid) {
+                    bSolidHit = true;
                     break;
                 }
+                bPartly = true;
             }
+            if (bSolidHit)
+                m_pLevel->SetSquareOccupied(c, d, bSet);
+            else if (bPartly)
+                m_pLevel->SetSquareObject(bSet, c, d, this);
         }
     }
     return 1;

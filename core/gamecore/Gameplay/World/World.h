@@ -222,6 +222,15 @@ public:
     void SetSquareOccupied(int x, int y, bool bSet);
     bool IsSquareOccupied(int x, int y) const { return m_arrOccupied.Get(x, y) != 0; }
     bool IsSquareFree(int x, int y) const { return m_arrFree.Get(x, y) != 0; }
+    // Objects whose footprints cover 32-unit squares only partly (boxes that are not solid now, as an
+    // open gate's), one a square, with a coarse bit per terrain square so that movement tests one bit
+    // in the common case. Setting replaces the square's object; clearing drops it and the coarse bit
+    // when no other square of that terrain square is left.
+    void SetSquareObject(bool bSet, int nSquareX, int nSquareY, CStoreable* pObject);
+    // The object registered for the square (not a new reference); null for none.
+    CStoreable* GetObjectAt(int nSquareX, int nSquareY) const;
+    // The terrain square that holds the square has a partly covered square.
+    bool HasSquareObjectsInBlock(int nSquareX, int nSquareY) const;
     // The walking map that routes are searched on is the free-square bits (IsSquareFree; 0 outside the
     // level); it exists once the terrain is read. Sizes in 32-unit squares and in object cells.
     bool HasPassabilityMap() const { return m_arrFree.GetData() != nullptr; }
@@ -487,6 +496,8 @@ private:
     int32_t m_nNextMapSignId = 1;
     CArray<CNeighbourDistantLand> m_arrNeighbourDistantLands;
     CDynamicBitArray2 m_bitsSquareObjects;
+    // Keyed by the square's 16-bit x and y: (x << 16) | y.
+    std::unordered_map<uint32_t, CRef<CStoreable>> m_mapSquareObjects;
     CDynamicBitArray2 m_bitsActiveCells;
     CArray<CSPoint3D> m_arrActiveCentres;
     CArray<CTrailControl*> m_arrTrailControls;

@@ -11,6 +11,8 @@
 #include "gamecore/Gameplay/House.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
+#include "gamecore/Gameplay/Passive.h"
+#include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/TargetFilter.h"
 #include "gamecore/Gameplay/World/World.h"
@@ -268,6 +270,103 @@ CStoreable* FindUnitAtPoint(CWorld& level, const CSPoint3D& point, bool bInclude
         return false;
     }, &query);
     return query.pFound;
+}
+
+namespace {
+
+// Touch searches look into the neighbour cell when the point lies within this of the cell's edge.
+constexpr int TOUCH_CELL_MARGIN = 32;
+constexpr int32_t TELEPORT_KIND_PORTAL = 2;
+
+// The first object of the cells the predicate accepts.
+template <class F> CStoreable* FindFirstInCells(CWorld& level, const SCellRange& range, const F& fnAccept)
+{
+    struct SQuery {
+        const F* pAccept;
+        CStoreable* pFound;
+    } query{&fnAccept, nullptr};
+    VisitObjectsInCells(level, range, false, [](CStoreable* pObject, void* pContext) {
+        auto& q = *static_cast<SQuery*>(pContext);
+        if (!(*q.pAccept)(*pObject))
+            return true;
+        q.pFound = pObject;
+        return false;
+    }, &query);
+    return query.pFound;
+}
+
+SCellRange OwnCell(const CSPoint3D& point)
+{
+    SCellRange range;
+    range.nFirstX = range.nLastX = point.x >> OBJECT_CELL_SHIFT;
+    range.nFirstY = range.nLastY = point.y >> OBJECT_CELL_SHIFT;
+    return range;
+}
+
+// A passive object the passive searches may answer: one with a footprint that is not merely touched.
+bool IsSearchablePassive(const CStoreable& object)
+{
+    return IsClassIdOf(object.GetClassId(), CLASS_ID_SIMPLE_PASSIVE) &&
+           !(static_cast<const CSimplePassive&>(object).GetPassiveFlags() & (PASSIVE_NO_FOOTPRINT | PASSIVE_TOUCHABLE));
+}
+
+CStoreable* FindTouchableAtPoint(CWorld& level, const CSPoint3D& point, bool bExact, uint32_t nClassId,
+                                 int32_t nTeleportKind)
+{
+    if (IsOutsideLevel(level, point) || !level.AreCellsLoaded())
+        return nullptr;
+    SCellRange range = OwnCell(point);
+    if (!bExact) {
+        NeighbourSpan(point.x, TOUCH_CELL_MARGIN - 1, CELL_SIZE - TOUCH_CELL_MARGIN - 1, GetCellColumns(level) - 1,
+                      range.nFirstX, range.nLastX);
+        NeighbourSpan(point.y, TOUCH_CELL_MARGIN - 1, CELL_SIZE - TOUCH_CELL_MARGIN - 1, GetCellRows(level) - 1,
+                      range.nFirstY, range.nLastY);
+    }
+    return FindFirstInCells(level, range, [&](const CStoreable& object) {
+        if (!IsClassIdOf(object.GetClassId(), nClassId) ||
+            (nTeleportKind && static_cast<int32_t>(object.GetParamsWord(TELEPORT_WORD_KIND)) != nTeleportKind))
+            return false;
+        if (bExact)
+            return object.GetPosition().x == point.x && object.GetPosition().y == point.y;
+        return static_cast<const CPassive&>(object).GetTouchRadius() >= PlanarDistance(point, object.GetPosition());
+    });
+}
+
+} // namespace
+
+CStoreable* FindFirstObjectAt(CWorld& level, const CSPoint3D& point)
+{
+    if (IsOutsideLevel(level, point) || !level.AreCellsLoaded())
+        return nullptr;
+    return FindFirstInCells(level, OwnCell(point), [&point](const CStoreable& object) {
+        return IsSearchablePassive(object) && IsPointInFootprint(point, object, false);
+    });
+}
+
+CStoreable* FindPassiveNearPoint(CWorld& level, const CSPoint3D& point, int nRange)
+{
+    if (IsOutsideLevel(level, point) || !level.AreCellsLoaded())
+        return nullptr;
+    return FindFirstInCells(level, OwnCell(point), [&](const CStoreable& object) {
+        int nDistance = 0, nTop = 0, nIndex = 0, nSide = 0;
+        return IsSearchablePassive(object) &&
+               FindFootprintBoxAtPoint(point, object, nRange, false, false, nDistance, nTop, nIndex, nSide);
+    });
+}
+
+CStoreable* FindArtefactAtPoint(CWorld& level, const CSPoint3D& point, bool bExact)
+{
+    return FindTouchableAtPoint(level, point, bExact, CLASS_ID_ARTEFACT, 0);
+}
+
+CStoreable* FindTrapAtPoint(CWorld& level, const CSPoint3D& point, bool bExact)
+{
+    return FindTouchableAtPoint(level, point, bExact, CLASS_ID_TRAP, 0);
+}
+
+CStoreable* FindPortalAtPoint(CWorld& level, const CSPoint3D& point, bool bExact)
+{
+    return FindTouchableAtPoint(level, point, bExact, CLASS_ID_TELEPORT, TELEPORT_KIND_PORTAL);
 }
 
 CStoreable* FindNearestGate(int nRadius, CWorld& level, const CSPoint3D& point)

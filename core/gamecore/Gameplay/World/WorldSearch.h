@@ -52,6 +52,15 @@ int ReplaceObjectsInRadius(CWorld& level, int x, int y, int nRadius, uint32_t nO
 // ---- point searches ----
 // The first living unit (or any, with bIncludeDead) near the point whose radius covers it.
 CStoreable* FindUnitAtPoint(CWorld& level, const CSPoint3D& point, bool bIncludeDead);
+// The first passive object (not one without a footprint or a touchable one) of the point's own cell
+// whose solid footprint holds the point, or lies within nRange of it.
+CStoreable* FindFirstObjectAt(CWorld& level, const CSPoint3D& point);
+CStoreable* FindPassiveNearPoint(CWorld& level, const CSPoint3D& point, int nRange);
+// The first artefact, trap or portal (a teleport of kind 2) near the point whose touch radius reaches
+// it; with bExact only one standing exactly on the point, in the point's own cell.
+CStoreable* FindArtefactAtPoint(CWorld& level, const CSPoint3D& point, bool bExact);
+CStoreable* FindTrapAtPoint(CWorld& level, const CSPoint3D& point, bool bExact);
+CStoreable* FindPortalAtPoint(CWorld& level, const CSPoint3D& point, bool bExact);
 // The gate nearest to the point among the cells within the radius; it may lie farther than the radius.
 CStoreable* FindNearestGate(int nRadius, CWorld& level, const CSPoint3D& point);
 // The house whose house-area boxes hold the point: the preferred house when it does, else the first

@@ -269,6 +269,50 @@ void CWorld::SetSquareOccupied(int x, int y, bool bSet)
     m_arrFree.Set(x, y, bFree ? 1 : 0);
 }
 
+namespace {
+
+uint32_t SquareKey(int nSquareX, int nSquareY)
+{
+    return (static_cast<uint32_t>(static_cast<uint16_t>(nSquareX)) << 16) | static_cast<uint16_t>(nSquareY);
+}
+
+} // namespace
+
+void CWorld::SetSquareObject(bool bSet, int nSquareX, int nSquareY, CStoreable* pObject)
+{
+    const uint32_t nKey = SquareKey(nSquareX, nSquareY);
+    const int nBlockX = static_cast<int16_t>(nSquareX) >> 3, nBlockY = static_cast<int16_t>(nSquareY) >> 3;
+    if (bSet) {
+        m_mapSquareObjects[nKey].Share(pObject);
+        if (!m_bitsSquareObjects.GetData() && !m_bitsSquareObjects.Create(GetWidth(), GetHeight()))
+            return;
+        m_bitsSquareObjects.Set(nBlockX, nBlockY, 1);
+        return;
+    }
+    if (!m_mapSquareObjects.erase(nKey))
+        return;
+    for (const auto& entry : m_mapSquareObjects) {
+        if ((static_cast<int16_t>(entry.first >> 16) >> 3) == nBlockX &&
+            (static_cast<int16_t>(entry.first & 0xFFFF) >> 3) == nBlockY)
+            return;
+    }
+    m_bitsSquareObjects.Set(nBlockX, nBlockY, 0);
+}
+
+CStoreable* CWorld::GetObjectAt(int nSquareX, int nSquareY) const
+{
+    if (!HasSquareObjectsInBlock(nSquareX, nSquareY))
+        return nullptr;
+    const auto it = m_mapSquareObjects.find(SquareKey(nSquareX, nSquareY));
+    return it == m_mapSquareObjects.end() ? nullptr : it->second.Get();
+}
+
+bool CWorld::HasSquareObjectsInBlock(int nSquareX, int nSquareY) const
+{
+    const int nBlockX = nSquareX >> 3, nBlockY = nSquareY >> 3;
+    return m_bitsSquareObjects.Get(nBlockX, nBlockY) != 0;
+}
+
 void CWorld::AddToCellMask(int nCellX, int nCellY, int nDelta)
 {
     if (nCellX < 0 || nCellY < 0 || nCellX >= m_arrCellMask.GetWidth() || nCellY >= m_arrCellMask.GetHeight() ||

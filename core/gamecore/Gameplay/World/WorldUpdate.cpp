@@ -389,6 +389,7 @@ void CWorld::UnloadLevelData()
     m_arrFree.Free();
     m_arrSavedBits.Free();
     m_bitsSquareObjects.Free();
+    m_mapSquareObjects.clear();
     m_bitsActiveCells.Free();
     m_arrActiveCentres.RemoveAll();
     // The signs of the objects go with them; script and player signs stay.

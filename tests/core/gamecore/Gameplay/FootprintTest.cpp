@@ -87,6 +87,30 @@ TEST(Footprint, BoxesAgainstRectangles)
     EXPECT_FALSE(IsPointInBox(1032, 1000, at, box, 0));
 }
 
+TEST(Footprint, PointToBoxDistanceBySide)
+{
+    // Box 0..100 x 0..50; range 20. The x1 edge and the side beyond y1 are exclusive of the range.
+    const SMeshParamsBox box = Box(0, 0, 100, 50);
+    const struct Case {
+        int x, y;
+        bool bInRange;
+        int nDistance, nSide;
+    } cases[] = {
+        {50, -20, true, 20, 2},   {50, -21, false, 21, 2},  // before y0, inclusive
+        {-10, -10, true, 15, 2},  {-20, -20, false, 30, 2}, // corners: max + min / 2
+        {-20, 10, true, 20, 3},   {-21, 10, false, 21, 3},  // before x0, inclusive
+        {119, 10, true, 19, 1},   {120, 10, false, 20, 1},  // beyond x1, exclusive
+        {50, 69, true, 19, 0},    {50, 70, false, 20, 0},   // beyond y1, exclusive
+        {10, 20, true, -90, 0},                             // inside: the most negative gap
+    };
+    for (const Case& c : cases) {
+        int nDistance = 0, nSide = -1;
+        EXPECT_EQ(GetPointToBoxDistance(c.x, c.y, box, 20, nDistance, nSide), c.bInRange) << c.x << "," << c.y;
+        EXPECT_EQ(nDistance, c.nDistance) << c.x << "," << c.y;
+        EXPECT_EQ(nSide, c.nSide) << c.x << "," << c.y;
+    }
+}
+
 class FootprintLevel : public ::testing::Test {
 protected:
     void SetUp() override
@@ -173,4 +197,69 @@ TEST_F(FootprintLevel, AFootprintOverFourCellsHasThreePartsAndIsUpdatedOnce)
         pProbe->Release();
     }
     EXPECT_EQ(m_level.CountObjects(), 0);
+}
+
+TEST_F(FootprintLevel, FootprintBoxSearchTakesTheFirstBoxOrCollectsAll)
+{
+    SMeshParamsBox low = Box(-100, -10, 100, 10);
+    low.top = 50;
+    CFootprintProbe* pProbe = Place({low, Box(-10, -100, 10, 100)}, 1000, 1000, 0);
+    const int z = pProbe->GetPosition().z;
+    // 5 beyond the low box's far edge, inside the high one (115 from its near edge).
+    const CSPoint3D point = {1000, 1015, z};
+    int nDistance = 0, nTop = 0, nIndex = 0, nSide = 0;
+    EXPECT_TRUE(FindFootprintBoxAtPoint(point, *pProbe, 16, false, false, nDistance, nTop, nIndex, nSide));
+    EXPECT_EQ(nIndex, 0);
+    EXPECT_EQ(nDistance, 5);
+    EXPECT_EQ(nTop, z + 50);
+    EXPECT_TRUE(FindFootprintBoxAtPoint(point, *pProbe, 16, true, false, nDistance, nTop, nIndex, nSide));
+    EXPECT_EQ(nIndex, 0) << "the first box in range";
+    EXPECT_EQ(nDistance, -115) << "the smallest over both";
+    EXPECT_EQ(nTop, z + 100) << "the highest over both";
+    EXPECT_FALSE(FindFootprintBoxAtPoint({1200, 1200, z}, *pProbe, 16, true, false, nDistance, nTop, nIndex, nSide));
+    EXPECT_EQ(nDistance, 0);
+    EXPECT_EQ(nIndex, -1);
+
+    EXPECT_TRUE(IsPointInFootprint(point, *pProbe, false));
+    EXPECT_FALSE(IsPointInFootprint({1050, 1050, z}, *pProbe, false));
+    EXPECT_FALSE(IsPointInFootprint({1050, 1000, z + 60}, *pProbe, true)) << "above the low box";
+    EXPECT_TRUE(IsPointInFootprint({1050, 1000, z + 40}, *pProbe, true));
+    pProbe->RemoveFromLevel(1);
+    pProbe->Release();
+}
+
+TEST_F(FootprintLevel, PartlyCoveringBoxesRegisterTheObjectForTheirSquares)
+{
+    // A probe whose boxes with the first "not solid" bit cover their squares partly.
+    class CPartlyProbe : public CFootprintProbe {
+    public:
+        using CFootprintProbe::CFootprintProbe;
+        bool AcceptsHitKind(uint32_t nBoxFlags, int, int* pOut) const override
+        {
+            const bool bPartly = (nBoxFlags & 0x100000) != 0;
+            if (pOut)
+                *pOut = bPartly ? 1 : 0;
+            return !bPartly;
+        }
+    };
+    SMeshParamsBox leaf = Box(-16, -16, 16, 16);
+    leaf.nodeId = 0x100000;
+    auto* pProbe = new CPartlyProbe(std::vector<SMeshParamsBox>{leaf, Box(40, -16, 72, 16)});
+    const uint8_t anDir[3] = {0, 0, 0};
+    pProbe->PlaceInLevel(&m_level, {1000, 1000, 0}, anDir, 0, 0, 0);
+    // The leaf covers squares 30 and 31 each way partly; the solid box occupies its own.
+    EXPECT_EQ(m_level.GetObjectAt(31, 31), pProbe);
+    EXPECT_FALSE(m_level.IsSquareOccupied(31, 31));
+    EXPECT_TRUE(m_level.IsSquareOccupied(1050 >> 5, 31));
+    EXPECT_EQ(m_level.GetObjectAt(1050 >> 5, 31), nullptr);
+    EXPECT_TRUE(m_level.HasSquareObjectsInBlock(31, 31));
+
+    // Clearing one of two squares of a terrain square keeps its coarse bit; the last one clears it.
+    m_level.SetSquareObject(false, 30, 30, pProbe);
+    EXPECT_EQ(m_level.GetObjectAt(30, 30), nullptr);
+    EXPECT_TRUE(m_level.HasSquareObjectsInBlock(30, 30));
+    pProbe->RemoveFromLevel(1);
+    EXPECT_EQ(m_level.GetObjectAt(31, 31), nullptr);
+    EXPECT_FALSE(m_level.HasSquareObjectsInBlock(31, 31));
+    pProbe->Release();
 }

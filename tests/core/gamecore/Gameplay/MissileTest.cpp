@@ -4,59 +4,10 @@
 
 #include <climits>
 
-#include "LoadedLevelTest.h"
-#include "enginecore/Misc/MemAlloc.h"
-#include "enginecore/Misc/SessionWords.h"
-#include "enginecore/StdLib/Archive.h"
-#include "enginecore/StdLib/Buffer.h"
+#include "MissileTestBase.h"
 #include "gamecore/Gameplay/UnitBase.h"
 
-namespace {
-
-constexpr uint8_t EAST[3] = {64, 0, 0};
-
-SMissileParams ArrowBlock(int32_t nFlags = MISSILE_FLAG_ALWAYS_HIT, int32_t nSpeed = 40)
-{
-    SMissileParams block{};
-    block.m_nLaunchMode = MISSILE_LAUNCH_FLYING;
-    block.m_nMissileFlags = nFlags;
-    block.m_nSpeed = nSpeed;
-    return block;
-}
-
-} // namespace
-
-class MissileTest : public CLoadedLevelTest {
-protected:
-    void SetUp() override
-    {
-        CLoadedLevelTest::SetUp();
-        SetActiveRadius(0);
-        m_level.UpdateTurn(); // every cell active
-        s_nGameRandomSeed = 1;
-    }
-
-    // A missile made by an object at start, flying with the block toward the target (or along the
-    // direction without one).
-    CRef<CMissile> Launch(const SMissileParams& block, const CSPoint3D& start, CStoreable* pTarget = nullptr,
-                          CStoreable* pShooter = nullptr, const uint8_t (&anDir)[3] = EAST)
-    {
-        CRef<CMissile> missile(new CMissile);
-        missile->LaunchFromObject(reinterpret_cast<const int32_t*>(&block), Id("Arrow"), &m_level, pShooter, 0, pTarget,
-                                  start, start, anDir);
-        return missile;
-    }
-
-    // Turns of the missile's update until it removes itself; -1 when it is still flying after the limit.
-    static int FlyOut(CMissile& missile, int nLimit = 200)
-    {
-        for (int nTurn = 1; nTurn <= nLimit; ++nTurn) {
-            if (missile.UpdateTurn() == 0)
-                return nTurn;
-        }
-        return -1;
-    }
-};
+class MissileTest : public CMissileTestBase {};
 
 TEST_F(MissileTest, PoolHandsOutSlotsInOrderAndReusesTheLastFreed)
 {
@@ -207,21 +158,9 @@ TEST_F(MissileTest, StoredAndLoadedWithItsOverrideAndFlightState)
     arrow->UpdateTurn();
     uint8_t* pData = nullptr;
     int nSize = 0;
-    {
-        // Stored alone: in a save the level comes in its own block, so the reference to it stays out.
-        CWorld* pLevel = arrow->GetLevel();
-        arrow->SetLevel(nullptr);
-        CSArchiveOnStream archive(new CSBuffer(&pData, &nSize, STREAM_WRITE));
-        arrow->Store(archive);
-        archive.Close();
-        arrow->SetLevel(pLevel);
-    }
+    StoreAlone(*arrow, pData, nSize);
     CRef<CMissile> loaded(new CMissile);
-    {
-        CSArchiveOnStream archive(new CSBuffer(&pData, &nSize, STREAM_READ));
-        loaded->Load(archive);
-        EXPECT_TRUE(archive.IsOk());
-    }
+    EXPECT_TRUE(LoadAlone(*loaded, pData, nSize));
     EXPECT_EQ(loaded->GetMissileParams().m_nSpeed, 33);
     EXPECT_EQ(loaded->GetMissileParams().m_nLaunchMode, MISSILE_LAUNCH_FLYING);
     EXPECT_EQ(loaded->GetRulesData().m_nPiercePower, 321);
@@ -232,11 +171,6 @@ TEST_F(MissileTest, StoredAndLoadedWithItsOverrideAndFlightState)
 
     // A truncated stored form is reported, not read past its end.
     CRef<CMissile> damaged(new CMissile);
-    {
-        int nShort = nSize - 10;
-        CSArchiveOnStream archive(new CSBuffer(&pData, &nShort, STREAM_READ));
-        damaged->Load(archive);
-        EXPECT_FALSE(archive.IsOk());
-    }
+    EXPECT_FALSE(LoadAlone(*damaged, pData, nSize - 10));
     ThreadFree(pData);
 }

@@ -134,3 +134,26 @@ TEST_F(WorldSearchTest, UnitAtPointCoversItsRadiusAcrossCellBorders)
     EXPECT_EQ(FindUnitAtPoint(m_level, {2500, 2500, GROUND}, true), pDead);
     EXPECT_EQ(FindUnitAtPoint(m_level, {-1, 2500, GROUND}, true), nullptr);
 }
+
+TEST_F(WorldSearchTest, TouchSearchesLookIntoTheNeighbourCellOnlyNearItsEdge)
+{
+    CStoreable* pTrap = Place("SpikeTrap", 1000, 500);
+    // Points in column 1 at offsets 31 and 32; the trap, 55 and 56 units away, stands in column 0.
+    EXPECT_EQ(FindTrapAtPoint(m_level, {1024 + 31, 500, 0}, false), pTrap);
+    EXPECT_EQ(FindTrapAtPoint(m_level, {1024 + 32, 500, 0}, false), nullptr);
+    EXPECT_EQ(FindTrapAtPoint(m_level, {1000, 500, 0}, true), pTrap);
+    EXPECT_EQ(FindTrapAtPoint(m_level, {1001, 500, 0}, true), nullptr) << "exact: standing on the point";
+    EXPECT_EQ(FindArtefactAtPoint(m_level, {1000, 500, 0}, false), nullptr) << "a trap is no artefact";
+    EXPECT_EQ(FindTrapAtPoint(m_level, {-1, 500, 0}, false), nullptr);
+}
+
+TEST_F(WorldSearchTest, PassiveSearchesMeasureTheSolidFootprint)
+{
+    CStoreable* pCrate = Place("Crate", 2000, 2000); // a box 64 x 64 about its place
+    EXPECT_EQ(FindFirstObjectAt(m_level, {2010, 2010, 0}), pCrate);
+    EXPECT_EQ(FindFirstObjectAt(m_level, {2040, 2000, 0}), nullptr);
+    EXPECT_EQ(FindPassiveNearPoint(m_level, {2040, 2000, 0}, 16), pCrate) << "8 beyond the box";
+    EXPECT_EQ(FindPassiveNearPoint(m_level, {2060, 2000, 0}, 16), nullptr);
+    Place("Knight", 2100, 2100);
+    EXPECT_EQ(FindFirstObjectAt(m_level, {2100, 2100, 0}), nullptr) << "units are not passive";
+}

@@ -1,0 +1,390 @@
+#include "gamecore/Gameplay/LinesOfSight.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "enginecore/Misc/MathUtil.h"
+#include "enginecore/StdLib/ClassRegistry.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Footprint.h"
+#include "gamecore/Gameplay/ObjectDistances.h"
+#include "gamecore/Gameplay/ObjectsList.h"
+#include "gamecore/Gameplay/Passive.h"
+#include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/DirectionGeometry.h"
+#include "gamecore/Graph/GameMeshParams.h"
+#include "gamecore/Session/Session.h"
+
+namespace {
+
+// Passive objects whose params flags hold this bit block lines of sight.
+constexpr uint32_t PASSIVE_BLOCKS_SIGHT = 0x4000;
+// A network game's traces leave out this much at either end, and take shorter ones as clear.
+constexpr int NETWORK_END_PULL = 32;
+constexpr int NETWORK_SHORT_TRACE = 64;
+// The water test of a network game looks this far to the four sides.
+constexpr int NETWORK_WATER_PROBE = 25;
+// An own footprint this near a sample explains its occupied square.
+constexpr int OWN_FOOTPRINT_REACH = 16;
+constexpr int SMALL_GROUND_STEP = 96;
+
+// The samples of a segment: positions kept x 256, 16 units a step.
+class CLineStepper {
+public:
+    CLineStepper(const CSPoint3D& from, const CSPoint3D& to, int nLength)
+    {
+        const int64_t e = std::max(nLength, 1);
+        m_an[0] = int64_t{from.x} * 256;
+        m_an[1] = int64_t{from.y} * 256;
+        m_an[2] = int64_t{from.z} * 256;
+        m_anStep[0] = (int64_t{to.x} - from.x) * 4096 / e;
+        m_anStep[1] = (int64_t{to.y} - from.y) * 4096 / e;
+        m_anStep[2] = (int64_t{to.z} - from.z) * 4096 / e;
+        m_nLeft = nLength / 16 - 1;
+    }
+    // The next sample; false after the last.
+    bool Next(CSPoint3D& sample)
+    {
+        if (m_nLeft-- <= 0)
+            return false;
+        for (int i = 0; i < 3; ++i)
+            m_an[i] += m_anStep[i];
+        sample = {static_cast<int32_t>(m_an[0] / 256), static_cast<int32_t>(m_an[1] / 256),
+                  static_cast<int32_t>(m_an[2] / 256)};
+        return true;
+    }
+
+private:
+    int64_t m_an[3];
+    int64_t m_anStep[3];
+    int m_nLeft;
+};
+
+int SegmentLength(const CSPoint3D& from, const CSPoint3D& to)
+{
+    return GetLength3D(to.x - from.x, to.y - from.y, to.z - from.z);
+}
+
+bool IsInLevel(const CWorld& level, int x, int y)
+{
+    return x >= 0 && y >= 0 && (x >> 8) < level.GetWidth() && (y >> 8) < level.GetHeight();
+}
+
+int RawAltitude(const CWorld& level, int x, int y)
+{
+    return static_cast<int>(level.GetAltitude(x & ~63, y & ~63) & 0x7FFF);
+}
+
+int WaterLevel(const CWorld& level, int x, int y)
+{
+    int bInWater = 0;
+    const int nSurface = level.GetSurfaceHeight(x & ~31, y & ~31, bInWater);
+    return bInWater ? nSurface : 0;
+}
+
+// The surface a trace meets: the higher of ground and water; in a network game the water only where
+// more than two of the four points around are water (or off the level), so that peers agree on shores.
+int TraceSurface(const CWorld& level, int x, int y, bool bNetwork)
+{
+    const int G = RawAltitude(level, x, y), W = WaterLevel(level, x, y);
+    if (!bNetwork)
+        return std::max(G, W);
+    if (G >= W)
+        return G;
+    const int anProbe[4][2] = {{x + NETWORK_WATER_PROBE, y}, {x - NETWORK_WATER_PROBE, y},
+                               {x, y + NETWORK_WATER_PROBE}, {x, y - NETWORK_WATER_PROBE}};
+    int nWet = 0;
+    for (const auto& probe : anProbe) {
+        if (!IsInLevel(level, probe[0], probe[1]) ||
+            RawAltitude(level, probe[0], probe[1]) < WaterLevel(level, probe[0], probe[1]))
+            ++nWet;
+    }
+    return nWet > 2 ? W : G;
+}
+
+bool IsSightBlocker(const CStoreable& object)
+{
+    return IsClassIdOf(object.GetClassId(), CLASS_ID_SIMPLE_PASSIVE) &&
+           (static_cast<const CSimplePassive&>(object).GetPassiveFlags() & PASSIVE_BLOCKS_SIGHT);
+}
+
+// A blocking object of the cell that the whole segment meets.
+bool CellBlocksSegment(CWorld& level, int nCellX, int nCellY, const CSPoint3D& from, const CSPoint3D& to,
+                       const CStoreable* pIgnored)
+{
+    if (nCellX < 0 || nCellY < 0 || nCellX >= level.GetCellCountX() || nCellY >= level.GetCellCountY())
+        return false;
+    CObjectsList* pCell = level.GetCell(nCellX, nCellY);
+    if (!pCell || !pCell->GetFirst())
+        return false;
+    CStoreableOnceListIterator once;
+    CObjectsListIterator iterator(*pCell, false);
+    while (CStoreable* pMet = iterator.Next()) {
+        CStoreable* pObject = once.Visit(pMet);
+        if (pObject && pObject != pIgnored && IsSightBlocker(*pObject) &&
+            SegmentHitsFootprint(from, pObject->GetPosition(), *pObject, pObject->GetYaw(), to, true))
+            return true;
+    }
+    return false;
+}
+
+int ObjectHeight(const CStoreable& object)
+{
+    if (IsClassIdOf(object.GetClassId(), CLASS_ID_UNIT_BASE)) {
+        if (const CUnitBase* pMount = static_cast<const CUnitBase&>(object).GetMount())
+            return pMount->GetPosition().z;
+    }
+    return object.GetPosition().z;
+}
+
+int SurfaceAt(const CWorld& level, CSPoint3D point)
+{
+    ClampPointToLevel(point, level);
+    int bInWater = 0;
+    return level.GetSurfaceHeight(point.x, point.y, bInWater);
+}
+
+bool IsSolidBox(const CStoreable& object, const SMeshParamsBox& box)
+{
+    return object.AcceptsHitKind(GetBoxKindBits(box), 0, nullptr);
+}
+
+// The offset of a point from the object, turned into the frame of one of its boxes.
+void IntoBoxFrame(int32_t& x, int32_t& y, const CSPoint3D& point, const CSPoint3D& position, uint8_t nHeading,
+                  const SMeshParamsBox& box)
+{
+    x = point.x - position.x;
+    y = point.y - position.y;
+    UnrotateBoxPoint(x, y, box, nHeading);
+}
+
+// The own object's footprint reaches the sample.
+bool OwnFootprintNear(const CStoreable& own, const CSPoint3D& sample)
+{
+    int nDistance = 0, nTop = 0, nIndex = 0, nSide = 0;
+    return FindFootprintBoxAtPoint(sample, own, OWN_FOOTPRINT_REACH, false, false, nDistance, nTop, nIndex, nSide);
+}
+
+int64_t Cross(int64_t ux, int64_t uy, int64_t vx, int64_t vy)
+{
+    return ux * vy - uy * vx;
+}
+
+// The value at t along p..q where the coordinate a runs from pa to qa and t is where a = edge.
+int32_t Interpolate(int32_t p, int32_t q, int32_t pa, int32_t qa, int32_t edge)
+{
+    return static_cast<int32_t>(p + (int64_t{q} - p) * (int64_t{edge} - pa) / (int64_t{qa} - pa));
+}
+
+} // namespace
+
+bool IsSegmentClearOfObjects(CWorld& level, const CSPoint3D& from, const CSPoint3D& to, CSPoint3D& out,
+                             const CStoreable* pIgnored)
+{
+    out = from;
+    CSPoint3D a = from, b = to;
+    int nLength = SegmentLength(a, b);
+    if (nLength == 0)
+        return true;
+    const bool bNetwork = GetSession().m_bNetworkGame || GetSession().m_bNetworkGame2;
+    if (bNetwork) {
+        if (nLength <= NETWORK_SHORT_TRACE)
+            return true;
+        const CSPoint3D d = {b.x - a.x, b.y - a.y, b.z - a.z};
+        const int32_t anPull[3] = {static_cast<int32_t>(int64_t{d.x} * NETWORK_END_PULL / nLength),
+                                   static_cast<int32_t>(int64_t{d.y} * NETWORK_END_PULL / nLength),
+                                   static_cast<int32_t>(int64_t{d.z} * NETWORK_END_PULL / nLength)};
+        a = {a.x + anPull[0], a.y + anPull[1], a.z + anPull[2]};
+        b = {b.x - anPull[0], b.y - anPull[1], b.z - anPull[2]};
+        nLength = SegmentLength(a, b);
+        if (nLength == 0)
+            return true;
+    }
+    CLineStepper stepper(a, b, nLength);
+    CSPoint3D sample;
+    int nLastCellX = -1, nLastCellY = -1;
+    while (stepper.Next(sample)) {
+        if (sample.z < TraceSurface(level, sample.x, sample.y, bNetwork))
+            return false;
+        if (!level.HasOccupancyMap() || !level.IsSquareOccupied(sample.x >> 5, sample.y >> 5))
+            continue;
+        const int nCellX = sample.x >> OBJECT_CELL_SHIFT, nCellY = sample.y >> OBJECT_CELL_SHIFT;
+        if (nCellX == nLastCellX && nCellY == nLastCellY)
+            continue;
+        nLastCellX = nCellX;
+        nLastCellY = nCellY;
+        if (CellBlocksSegment(level, nCellX, nCellY, a, b, pIgnored))
+            return false;
+        out = sample;
+    }
+    out = to;
+    return true;
+}
+
+bool IsLineBlocked(const CSPoint3D& from, CWorld& level, const CSPoint3D& to, CSPoint3D& out, const CStoreable* pOwn)
+{
+    out = from;
+    const int nLength = SegmentLength(from, to);
+    if (nLength == 0)
+        return false;
+    // Only a passive object with a footprint explains the squares around it.
+    if (pOwn && (!IsClassIdOf(pOwn->GetClassId(), CLASS_ID_SIMPLE_PASSIVE) ||
+                 (static_cast<const CSimplePassive*>(pOwn)->GetPassiveFlags() & (PASSIVE_NO_FOOTPRINT | PASSIVE_TOUCHABLE))))
+        pOwn = nullptr;
+    CLineStepper stepper(from, to, nLength);
+    CSPoint3D sample;
+    while (stepper.Next(sample)) {
+        const bool bClear = !level.HasOccupancyMap() || !level.IsSquareOccupied(sample.x >> 5, sample.y >> 5) ||
+                            (pOwn && OwnFootprintNear(*pOwn, sample));
+        if (!bClear)
+            return true;
+        out = sample;
+    }
+    out = to;
+    return false;
+}
+
+bool IsLineClearToPoint(int y, int x, const CStoreable& object, const CStoreable* pOwn)
+{
+    CWorld* pLevel = object.GetLevel();
+    if (!pLevel)
+        return false;
+    CSPoint3D target = {x, y, 0};
+    ClampPointToLevel(target, *pLevel);
+    CSPoint3D out;
+    return !IsLineBlocked(object.GetPosition(), *pLevel, target, out, pOwn);
+}
+
+bool IsLineClearBetween(int x1, CWorld& level, int y1, int x2, int y2)
+{
+    CSPoint3D a = {x1, y1, 0}, b = {x2, y2, 0};
+    ClampPointToLevel(a, level);
+    ClampPointToLevel(b, level);
+    CSPoint3D out;
+    return !IsLineBlocked(a, level, b, out, nullptr);
+}
+
+bool CrossesBlockedSquare(const CSPoint3D& from, const CWorld& level, const CSPoint3D& to)
+{
+    const int nLength = SegmentLength(from, to);
+    if (nLength / 16 <= 1)
+        return false;
+    // Stepped in the plane only; the step count still follows the length in space.
+    CLineStepper stepper({to.x, to.y, 0}, {from.x, from.y, 0}, nLength);
+    CSPoint3D sample;
+    while (stepper.Next(sample)) {
+        if (!level.HasPassabilityMap() || !level.IsSquareFree(sample.x >> 5, sample.y >> 5))
+            return true;
+    }
+    return false;
+}
+
+bool CheckGroundHeightDiff(int x, const CStoreable& object, int y, int nLow, int nHigh)
+{
+    const CWorld* pLevel = object.GetLevel();
+    if (!pLevel)
+        return false;
+    const int nDiff = SurfaceAt(*pLevel, {x, y, 0}) - ObjectHeight(object);
+    return nDiff >= nLow && nDiff <= nHigh;
+}
+
+bool IsHeightDiffBetween(const CStoreable* pFirst, const CStoreable* pSecond, int nLow, int nHigh)
+{
+    if (!pFirst || !pSecond)
+        return false;
+    const int nDiff = ObjectHeight(*pSecond) - ObjectHeight(*pFirst);
+    return nDiff >= nLow && nDiff <= nHigh;
+}
+
+bool IsGroundStepSmall(int x1, int y1, const CWorld& level, int x2, int y2)
+{
+    return std::abs(SurfaceAt(level, {x1, y1, 0}) - SurfaceAt(level, {x2, y2, 0})) <= SMALL_GROUND_STEP;
+}
+
+bool SegmentHitsBox(const CSPoint3D& p, const CSPoint3D& q, bool bUseHeight, const SMeshParamsBox& box, int nLow,
+                    int nHigh)
+{
+    if ((p.x < box.x0 && q.x < box.x0) || (p.x >= box.x1 && q.x >= box.x1) || (p.y < box.y0 && q.y < box.y0) ||
+        (p.y >= box.y1 && q.y >= box.y1))
+        return false;
+    if (bUseHeight && ((p.z < nLow && q.z < nLow) || (p.z >= nHigh && q.z >= nHigh)))
+        return false;
+    auto inside = [&box](int32_t x, int32_t y) { return x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1; };
+    if (inside(p.x, p.y) && inside(q.x, q.y))
+        return true;
+    // The crossings of the edges the segment runs across, in the order x0, x1, y0, y1. A crossing
+    // outside the height range keeps its side; one on the other side later means the segment passes
+    // through the range between them.
+    bool bHaveSide = false, bAbove = false;
+    auto crossing = [&](int32_t nOther, int32_t nLo, int32_t nHi, int32_t z) {
+        if (nOther < nLo || nOther >= nHi)
+            return false;
+        if (!bUseHeight || (z >= nLow && z < nHigh))
+            return true;
+        const bool bThisAbove = z - nLow > 0;
+        if (bHaveSide && bThisAbove != bAbove)
+            return true;
+        bHaveSide = true;
+        bAbove = bThisAbove;
+        return false;
+    };
+    for (int32_t nEdge : {int32_t{box.x0}, int32_t{box.x1}}) {
+        if ((p.x < nEdge) != (q.x < nEdge) &&
+            crossing(Interpolate(p.y, q.y, p.x, q.x, nEdge), box.y0, box.y1, Interpolate(p.z, q.z, p.x, q.x, nEdge)))
+            return true;
+    }
+    for (int32_t nEdge : {int32_t{box.y0}, int32_t{box.y1}}) {
+        if ((p.y < nEdge) != (q.y < nEdge) &&
+            crossing(Interpolate(p.x, q.x, p.y, q.y, nEdge), box.x0, box.x1, Interpolate(p.z, q.z, p.y, q.y, nEdge)))
+            return true;
+    }
+    return false;
+}
+
+bool SegmentHitsFootprint(const CSPoint3D& start, const CSPoint3D& position, const CStoreable& object, uint8_t nHeading,
+                          const CSPoint3D& end, bool bUseHeight)
+{
+    const CGameMeshParams* pParams = object.GetFootprintParams();
+    if (!pParams)
+        return false;
+    for (const SMeshParamsBox& box : pParams->boxes) {
+        if (!IsSolidBox(object, box))
+            continue;
+        CSPoint3D p = {0, 0, start.z - position.z}, q = {0, 0, end.z - position.z};
+        IntoBoxFrame(p.x, p.y, start, position, nHeading, box);
+        IntoBoxFrame(q.x, q.y, end, position, nHeading, box);
+        if (SegmentHitsBox(p, q, bUseHeight, box, box.bottom, std::max<int>(box.top, box.bottom + 1)))
+            return true;
+    }
+    return false;
+}
+
+bool IsPointInTriangle(const CSPoint3D& p, const CSPoint3D& t1, const CSPoint3D& t2, const CSPoint3D& t3)
+{
+    if (Cross(t2.x - t1.x, t2.y - t1.y, t3.x - t2.x, t3.y - t2.y) >= 0)
+        return false;
+    return Cross(int64_t{t1.x} - p.x, int64_t{t1.y} - p.y, int64_t{t2.x} - t1.x, int64_t{t2.y} - t1.y) <= 0 &&
+           Cross(int64_t{t2.x} - p.x, int64_t{t2.y} - p.y, int64_t{t3.x} - t2.x, int64_t{t3.y} - t2.y) <= 0 &&
+           Cross(int64_t{t3.x} - p.x, int64_t{t3.y} - p.y, int64_t{t1.x} - t3.x, int64_t{t1.y} - t3.y) <= 0;
+}
+
+bool IsPointNearSegment(const CSPoint3D& b, const CSPoint3D& a, const CSPoint3D& p, int nRadius)
+{
+    const int64_t r2 = int64_t{nRadius} * nRadius;
+    const int64_t abx = int64_t{b.x} - a.x, aby = int64_t{b.y} - a.y;
+    const int64_t apx = int64_t{p.x} - a.x, apy = int64_t{p.y} - a.y;
+    const int64_t nLength2 = abx * abx + aby * aby;
+    if (nLength2 == 0)
+        return apx * apx + apy * apy <= r2;
+    const int64_t t = std::clamp<int64_t>((apx * abx + apy * aby) * 1000 / nLength2, 0, 1000);
+    const int64_t dx = apx - abx * t / 1000, dy = apy - aby * t / 1000;
+    return dx * dx + dy * dy <= r2;
+}
+
+bool CircleTouchesTriangle(const CSPoint3D& centre, int nRadius, const CSPoint3D& t1, const CSPoint3D& t2,
+                           const CSPoint3D& t3)
+{
+    return IsPointInTriangle(centre, t1, t2, t3) || IsPointNearSegment(t2, t1, centre, nRadius) ||
+           IsPointNearSegment(t3, t2, centre, nRadius) || IsPointNearSegment(t1, t3, centre, nRadius);
+}

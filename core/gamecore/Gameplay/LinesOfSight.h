@@ -1,0 +1,54 @@
+#pragma once
+// Geometric questions that combine the terrain, the occupancy bits and the footprints of objects:
+// whether a line between two points is clear, whether a segment meets a box or a footprint, and the
+// contact tests of points, segments, circles and triangles. Lines are stepped in 16-unit steps with
+// positions in 24.8 fixed point: from A to B of length E the step is ((B - A) << 12) / E per axis and
+// samples 1 .. E / 16 - 1 are visited, so a segment shorter than 32 units has none. Integer-only, as
+// every peer must agree. Main thread only.
+#include <cstdint>
+
+#include "enginecore/Misc/Math3D.h"
+
+class CStoreable;
+class CWorld;
+struct SMeshParamsBox;
+
+// True when the segment meets neither the ground (nor water) nor the footprint of a line-blocking
+// passive object other than pIgnored; out is `to` when clear, else the last sample after which a cell
+// was checked. In a network game short segments are clear and the ends are pulled 32 units inward.
+bool IsSegmentClearOfObjects(CWorld& level, const CSPoint3D& from, const CSPoint3D& to, CSPoint3D& out,
+                             const CStoreable* pIgnored);
+// True when the line meets an occupied 32-unit square that the own object's footprint (a passive that
+// has one) does not explain; out is the last clear sample, or `to`. Heights play no part.
+bool IsLineBlocked(const CSPoint3D& from, CWorld& level, const CSPoint3D& to, CSPoint3D& out, const CStoreable* pOwn);
+// The line from the object to (x, y), clamped into its level, is not blocked.
+bool IsLineClearToPoint(int y, int x, const CStoreable& object, const CStoreable* pOwn);
+// The line between the two points (height 0, both clamped into the level) is not blocked.
+bool IsLineClearBetween(int x1, CWorld& level, int y1, int x2, int y2);
+// True when the level has no walking map or a sample, stepped from `to` toward `from`, lies on a square
+// that is not free.
+bool CrossesBlockedSquare(const CSPoint3D& from, const CWorld& level, const CSPoint3D& to);
+
+// The surface at (x, y), clamped into the object's level, less the object's height lies in
+// [nLow, nHigh]. An object's height is its z, or its mount's when it rides.
+bool CheckGroundHeightDiff(int x, const CStoreable& object, int y, int nLow, int nHigh);
+// Both exist and the second's height less the first's lies in [nLow, nHigh].
+bool IsHeightDiffBetween(const CStoreable* pFirst, const CStoreable* pSecond, int nLow, int nHigh);
+// The surface heights at the two clamped points differ by at most 96.
+bool IsGroundStepSmall(int x1, int y1, const CWorld& level, int x2, int y2);
+
+// The segment P-Q, in the box's frame, meets the box (and with bUseHeight the height range
+// [nLow, nHigh)).
+bool SegmentHitsBox(const CSPoint3D& p, const CSPoint3D& q, bool bUseHeight, const SMeshParamsBox& box, int nLow,
+                    int nHigh);
+// The segment meets a solid box of the object standing at the position with the heading.
+bool SegmentHitsFootprint(const CSPoint3D& start, const CSPoint3D& position, const CStoreable& object, uint8_t nHeading,
+                          const CSPoint3D& end, bool bUseHeight);
+
+// The point lies in the triangle; a triangle wound the other way holds no point.
+bool IsPointInTriangle(const CSPoint3D& p, const CSPoint3D& t1, const CSPoint3D& t2, const CSPoint3D& t3);
+// The point lies within the radius of the segment A-B (planar).
+bool IsPointNearSegment(const CSPoint3D& b, const CSPoint3D& a, const CSPoint3D& p, int nRadius);
+// The circle holds a point of the triangle: its centre inside, or within the radius of an edge.
+bool CircleTouchesTriangle(const CSPoint3D& centre, int nRadius, const CSPoint3D& t1, const CSPoint3D& t2,
+                           const CSPoint3D& t3);
