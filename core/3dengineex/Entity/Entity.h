@@ -27,7 +27,6 @@ constexpr uint32_t ENTITY_TREE_REBUILD = 0x800000;
 constexpr uint32_t ENTITY_SET_UP = 0x1000000;
 constexpr uint32_t ENTITY_INITIAL_FLAGS = 0x18;
 
-class c_ANIMATION_TREE;
 class c_ENTITY_MODEL;
 
 // What world objects implement to learn that their entity was drawn (pass 0 main frame, 1 reflection).
@@ -86,8 +85,6 @@ public:
     float m_fAnimTime = 0.0f;
     float m_fBlendTime = 0.0f;
     float m_fBlendWeight = 0.0f;
-    // The second animation of a blend (ENTITY_BLEND_MODE); not owned.
-    c_ANIMATION_TREE* m_pBlendAnimation = nullptr;
     c_ENTITYOWNER* m_pOwner = nullptr;
     c_MATRIX m_mWorld{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
     uint32_t m_nFlags = ENTITY_INITIAL_FLAGS;

@@ -110,6 +110,8 @@ public:
     // The weapon trails' colour (RGB; 0 draws nothing).
     uint32_t m_nTrailColour = 0xFFFFFF;
     float m_fHighlightParam = 0.0f;
+    // The second animation of a blend (ENTITY_BLEND_MODE); not owned.
+    c_ANIMATION_TREE* m_pBlendAnimation = nullptr;
 
 private:
     // A pair of trail locators and its trail (owned; listed in the global trail list while it lives).
@@ -166,3 +168,5 @@ private:
 const c_MATRIX& GetEntityAxisMatrix();
 // out = first, then second (row vectors): first x second.
 c_MATRIX MatrixThen(const c_MATRIX& first, const c_MATRIX& second);
+// A local matrix carried by a parent's locator (the local alone without a parent).
+c_MATRIX PlaceOnParent(const c_MATRIX& mLocal, c_ENTITY_MODEL* pParent, int nParentLocator);
