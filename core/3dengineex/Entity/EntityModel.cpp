@@ -58,6 +58,15 @@ c_MATRIX MatrixThen(const c_MATRIX& first, const c_MATRIX& second)
     return out;
 }
 
+c_MATRIX PlaceOnParent(const c_MATRIX& mLocal, c_ENTITY_MODEL* pParent, int nParentLocator)
+{
+    if (!pParent)
+        return mLocal;
+    c_MATRIX mParent;
+    pParent->GetLocatorMatrix(mParent, nParentLocator, 0);
+    return MatrixThen(mLocal, mParent);
+}
+
 c_ENTITY_MODEL::c_ENTITY_MODEL(const char* szObjectName)
     : c_ENTITY_MODEL(szObjectName, c_MESH_MANAGER::GetObject(szObjectName ? szObjectName : ""))
 {
@@ -444,12 +453,7 @@ c_MATRIX c_ENTITY_MODEL::PoseMatrix() const
 
 void c_ENTITY_MODEL::PlaceRender()
 {
-    m_mRender = m_mWorld;
-    if (m_pParent) {
-        c_MATRIX mParent;
-        m_pParent->GetLocatorMatrix(mParent, m_nParentLocator, 0);
-        m_mRender = MatrixThen(m_mWorld, mParent);
-    }
+    m_mRender = PlaceOnParent(m_mWorld, m_pParent, m_nParentLocator);
     c_MATRIX mOwnInverse;
     if (GetOwnInverse(mOwnInverse))
         m_mRender = MatrixThen(mOwnInverse, m_mRender);
