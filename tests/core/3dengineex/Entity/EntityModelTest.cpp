@@ -3,28 +3,13 @@
 #include "3dengineex/lipsync/LipSyncObject.h"
 #include "tools/lib/AnimationFileWriter.h"
 
+#include "../MeshManager/AnimationNodes.h"
 #include "../MeshManager/MeshFixture.h"
 #include "EntityFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-std::vector<SAnimationKeyDesc> Still(float x, float y, float z)
-{
-    return {AnimationKey(0, x, y, z), AnimationKey(1, x, y, z)};
-}
-
-SAnimationNodeDesc Node(const char* szName, int32_t nId, std::vector<SAnimationKeyDesc> arrKeys,
-                        std::vector<SAnimationNodeDesc> arrChildren = {})
-{
-    SAnimationNodeDesc node;
-    node.strName = szName;
-    node.nSelfID = nId;
-    node.chunk.arrKeys = std::move(arrKeys);
-    node.arrChildren = std::move(arrChildren);
-    return node;
-}
 
 // Root { Hips { Arm { Hand }, Leg } }; the hips walk 20 units along x over frames 0..20.
 SAnimationNodeDesc Body()
