@@ -215,6 +215,11 @@ void QueueFont3DText(const SFontText3D* pText)
         s_arrTextQueue.push_back(pText);
 }
 
+int GetFont3DTextCount()
+{
+    return int(s_arrTextQueue.size());
+}
+
 void DrawFontTexts()
 {
     c_RENDERER* pRenderer = GetRenderer();

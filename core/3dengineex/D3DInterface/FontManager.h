@@ -46,6 +46,7 @@ void ParseColourCodes(const char* szText, std::vector<char>& arrText, std::vecto
 // The 3D text queue: emptied by the frame commit, filled by text entities, drawn by DrawFontTexts.
 void ClearFont3DTextQueue();
 void QueueFont3DText(const SFontText3D* pText);
+int GetFont3DTextCount();
 void DrawFontTexts();
 // Squared distance of a point from a box with every coordinate truncated to an integer.
 int64_t BoxPointDistanceSq(const SBoundingBox& box, const c_VECTOR& point);

@@ -7,6 +7,7 @@
 #include "3dengineex/Renderer/GeometryHelpers.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "3dengineex/Renderer/WeaponTrail.h"
+#include "3dengineex/lipsync/LipSyncObject.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MathTables.h"
 #include "enginecore/Misc/MathUtil.h"
@@ -57,6 +58,15 @@ c_MATRIX MatrixThen(const c_MATRIX& first, const c_MATRIX& second)
     return out;
 }
 
+c_MATRIX PlaceOnParent(const c_MATRIX& mLocal, c_ENTITY_MODEL* pParent, int nParentLocator)
+{
+    if (!pParent)
+        return mLocal;
+    c_MATRIX mParent;
+    pParent->GetLocatorMatrix(mParent, nParentLocator, 0);
+    return MatrixThen(mLocal, mParent);
+}
+
 c_ENTITY_MODEL::c_ENTITY_MODEL(const char* szObjectName)
     : c_ENTITY_MODEL(szObjectName, c_MESH_MANAGER::GetObject(szObjectName ? szObjectName : ""))
 {
@@ -91,6 +101,8 @@ int c_ENTITY_MODEL::IsObjectLoaded() const
 
 int c_ENTITY_MODEL::EnsureLoaded(int bWait)
 {
+    if (!ApplyPendingAnimationTree(bWait))
+        return 0;
     if (!m_pObject || m_bObjectReady)
         return 1;
     if (bWait)
@@ -100,9 +112,120 @@ int c_ENTITY_MODEL::EnsureLoaded(int bWait)
     m_bObjectReady = 1;
     BuildNodeRecords();
     CreateTrails();
+    if (m_pAnimTree)
+        RebuildRecords();
     ResolvePendingNames();
     m_nFlags |= ENTITY_SET_UP;
+    return ApplyPendingAnimationTree(bWait);
+}
+
+int c_ENTITY_MODEL::ApplyPendingAnimationTree(int bWait)
+{
+    if (!(m_nFlags & ENTITY_SET_UP))
+        return m_pAnimTree && !bWait ? m_pAnimTree->IsReady() : 1;
+    if (m_pAnimTree && !bWait && !m_pAnimTree->IsReady())
+        return 0;
+    if (m_nFlags & ENTITY_TREE_REBUILD)
+        RebuildRecords();
+    else if (m_nFlags & ENTITY_TREE_REBIND) {
+        m_nFlags &= ~ENTITY_TREE_REBIND;
+        RebindAnimation();
+    }
     return 1;
+}
+
+void c_ENTITY_MODEL::RebuildRecords()
+{
+    // Clearing both marks here also spares the second rebuild a tree set before the set-up would get.
+    m_nFlags &= ~(ENTITY_TREE_REBUILD | ENTITY_TREE_REBIND);
+    m_nFlags |= ENTITY_LOCATORS_STALE;
+    m_arrBindings.clear();
+    if (m_pAnimTree) {
+        m_arrInstances.clear();
+        m_pAnimTree->WaitReady();
+        BuildSkeletonRecords(*m_pAnimTree->GetRoot());
+        RebindAnimation();
+    } else {
+        // Without a tree the locators are the object's nodes again, so attached entities keep a place.
+        BuildNodeRecords();
+    }
+    CreateTrails();
+    OnSkeletonRebuilt();
+}
+
+void c_ENTITY_MODEL::BuildSkeletonRecords(const c_ANIMATION_NODE& node)
+{
+    for (int i = 0; i < node.GetChildCount(); ++i)
+        BuildSkeletonRecords(*node.GetChild(i));
+    m_arrInstances.push_back({node.GetName(), node.GetModel(), &node});
+}
+
+void c_ENTITY_MODEL::SetAnimationTree(c_ANIMATION_TREE* pTree)
+{
+    if (!(m_nFlags & ENTITY_SET_UP)) {
+        m_pAnimTree = pTree;
+        m_nFlags |= ENTITY_TREE_REBUILD;
+        return;
+    }
+    m_nFlags |= pTree == m_pAnimTree ? ENTITY_TREE_REBIND : (ENTITY_TREE_REBUILD | ENTITY_LOCATORS_STALE);
+    m_pAnimTree = pTree;
+    m_arrBindings.clear();
+}
+
+void c_ENTITY_MODEL::SetBoneBindings(const std::vector<SNodeAdjustment>& arrBindings)
+{
+    m_arrBoneBindings = arrBindings;
+    m_nFlags |= ENTITY_LOCATORS_STALE;
+    RebindAnimation();
+}
+
+void c_ENTITY_MODEL::RebindAnimation()
+{
+    m_arrBindings.clear();
+    if (!m_pAnimTree || m_arrBoneBindings.empty())
+        return;
+    MapNodeAdjustments(*m_pAnimTree, m_arrBoneBindings, m_arrBindings);
+    m_nFlags |= ENTITY_LOCATORS_STALE;
+}
+
+void c_ENTITY_MODEL::MergeLipSync()
+{
+    const std::vector<SNodeAdjustment>& arrFace = m_pLipSync->Update();
+    if (m_arrBoneBindings.empty())
+        m_arrBoneBindings = arrFace;
+    else {
+        for (const SNodeAdjustment& face : arrFace) {
+            bool bMatched = false;
+            for (SNodeAdjustment& own : m_arrBoneBindings) {
+                if (own.strNode == face.strNode) {
+                    own.values = face.values;
+                    bMatched = true;
+                }
+            }
+            if (!bMatched)
+                m_arrBoneBindings.push_back(face);
+        }
+    }
+    m_nFlags |= ENTITY_LOCATORS_STALE;
+    RebindAnimation();
+}
+
+void c_ENTITY_MODEL::AnimateTree(const c_MATRIX& mEntity, bool bReportUnbound)
+{
+    c_ANIMATION_TREE& tree = *m_pAnimTree;
+    if (!m_arrBindings.empty()) {
+        ApplyNodeAdjustments(tree, m_arrBoneBindings, m_arrBindings);
+        SetAnimationAdjusted(tree, 1);
+    } else {
+        if (bReportUnbound && !m_arrBoneBindings.empty())
+            REPORT_ERROR(nullptr);
+        SetAnimationAdjusted(tree, 0);
+    }
+    const int bLoop = (m_nFlags & ENTITY_LOOP) ? 1 : 0;
+    if (m_nFlags & ENTITY_BLEND_MODE)
+        EvaluateAnimationBlend(tree, m_fAnimTime, m_fBlendTime, m_fBlendWeight, m_pBlendAnimation, bLoop);
+    else
+        EvaluateAnimationTree(tree, m_fAnimTime, m_pRagDoll, mEntity, bLoop);
 }
 
 void c_ENTITY_MODEL::AttachRagDoll(c_RAG_DOLL* pDoll)
@@ -199,6 +322,9 @@ void c_ENTITY_MODEL::LoadObject()
         m_pObject->WaitUntilLoaded();
         BuildNodeRecords();
     }
+    // A bound tree's locators are its skeleton's: rebuild them, or a character would lose its locators.
+    if (m_pAnimTree)
+        m_nFlags |= ENTITY_TREE_REBUILD;
     CreateTrails();
 }
 
@@ -247,7 +373,7 @@ void c_ENTITY_MODEL::UpdateTrails()
 
 bool c_ENTITY_MODEL::IsHiddenCharacter() const
 {
-    return m_pObject && m_pObject->IsCharacter();
+    return m_pObject && m_pObject->IsCharacter() && !m_pAnimTree;
 }
 
 const c_MATRIX* c_ENTITY_MODEL::RecordMatrix(int nLocator) const
@@ -267,17 +393,22 @@ bool c_ENTITY_MODEL::GetOwnInverse(c_MATRIX& out) const
 
 void c_ENTITY_MODEL::RefreshRecords()
 {
-    if (!m_pObject)
-        return;
-    const int nCount = std::min<int>(int(m_arrInstances.size()), m_pObject->GetNodeCount());
-    for (int i = 0; i < nCount; ++i)
-        m_arrInstances[size_t(i)].mMatrix = m_pObject->GetNodeMatrix(i);
+    const int nObjectNodes = m_pObject ? m_pObject->GetNodeCount() : 0;
+    for (size_t i = 0; i < m_arrInstances.size(); ++i) {
+        SEntityInstance& record = m_arrInstances[i];
+        if (record.pNode)
+            record.mMatrix = record.pNode->GetModel();
+        else if (int(i) < nObjectNodes)
+            record.mMatrix = m_pObject->GetNodeMatrix(int(i));
+    }
 }
 
 void c_ENTITY_MODEL::Update(int bExplicit)
 {
     if (!EnsureLoaded(0))
         return;
+    if (m_pLipSync)
+        MergeLipSync();
     ResolvePendingNames();
     if (!m_pParent && !bExplicit)
         RootUpdate();
@@ -289,47 +420,61 @@ void c_ENTITY_MODEL::RootUpdate()
 {
     if (IsHiddenCharacter())
         return;
-    if ((m_nFlags & ENTITY_LOCATORS_STALE) && !m_arrInstances.empty()) {
+    // The pose follows last frame's placement; the box test below takes the new one.
+    if (m_pAnimTree)
+        AnimateTree(PoseMatrix(), false);
+    if ((m_pRagDoll || (m_nFlags & ENTITY_LOCATORS_STALE)) && !m_arrInstances.empty()) {
         m_nFlags &= ~ENTITY_LOCATORS_STALE;
         RefreshRecords();
     }
     PlaceRender();
-    Draw(m_mRender);
+    if (IsInView(m_mRender))
+        Draw(m_mRender);
 }
 
 void c_ENTITY_MODEL::RefreshUpdate()
 {
+    if (m_pRagDoll)
+        m_nFlags |= ENTITY_LOCATORS_STALE;
     if (!(m_nFlags & ENTITY_LOCATORS_STALE))
         return;
     m_nFlags &= ~ENTITY_LOCATORS_STALE;
     if (m_arrInstances.empty() || IsHiddenCharacter())
         return;
+    if (m_pAnimTree)
+        AnimateTree(PoseMatrix(), true);
     RefreshRecords();
+}
+
+c_MATRIX c_ENTITY_MODEL::PoseMatrix() const
+{
+    return m_pParent ? m_mRender : MatrixThen(GetEntityAxisMatrix(), m_mRender);
 }
 
 void c_ENTITY_MODEL::PlaceRender()
 {
-    m_mRender = m_mWorld;
-    if (m_pParent) {
-        c_MATRIX mParent;
-        m_pParent->GetLocatorMatrix(mParent, m_nParentLocator, 0);
-        m_mRender = MatrixThen(m_mWorld, mParent);
-    }
+    m_mRender = PlaceOnParent(m_mWorld, m_pParent, m_nParentLocator);
     c_MATRIX mOwnInverse;
     if (GetOwnInverse(mOwnInverse))
         m_mRender = MatrixThen(mOwnInverse, m_mRender);
+}
+
+bool c_ENTITY_MODEL::IsInView(const c_MATRIX& mBoxMatrix)
+{
+    c_RENDERER* pRenderer = GetRenderer();
+    if (!m_pObject || !pRenderer || m_pRagDoll)
+        return true;
+    // The object's box is kept in world axes already (G applied), so the draw matrix carries it.
+    SBoundingBox box;
+    m_pObject->GetBox(box);
+    TransformAABB(box, mBoxMatrix);
+    return pRenderer->IsBoxVisible(box);
 }
 
 void c_ENTITY_MODEL::Draw(const c_MATRIX& mDraw)
 {
     c_RENDERER* pRenderer = GetRenderer();
     if (!m_pObject || !pRenderer)
-        return;
-    // The object's box is kept in world axes already (G applied), so the draw matrix carries it.
-    SBoundingBox box;
-    m_pObject->GetBox(box);
-    TransformAABB(box, mDraw);
-    if (!pRenderer->IsBoxVisible(box))
         return;
     m_pObject->RenderInstance(mDraw, uintptr_t(this), m_arrHiddenMeshes);
     pRenderer->AddDrawnModel(this);
@@ -348,7 +493,12 @@ void c_ENTITY_MODEL::UpdateVisibility(int bExplicit)
     if ((!m_pParent && !bExplicit) || !EnsureLoaded(0) || IsHiddenCharacter())
         return;
     // The object applies G itself; a child's R already holds it through its parent's locator.
-    Draw(m_pParent ? MatrixThen(AxisInverse(), m_mRender) : m_mRender);
+    const c_MATRIX mDraw = m_pParent ? MatrixThen(AxisInverse(), m_mRender) : m_mRender;
+    if (!IsInView(mDraw))
+        return;
+    if (m_pAnimTree)
+        AnimateTree(PoseMatrix(), false);
+    Draw(mDraw);
 }
 
 void c_ENTITY_MODEL::SubmitToObject()

@@ -11,9 +11,13 @@
 // records in Update, is placed on its parent's locator in UpdateWorldMatrix and is culled and drawn in
 // UpdateVisibility.
 //
-// Animation trees are not bound here yet: a model's records keep the rest matrices of its object's nodes,
-// and a character mesh (whose locators come from a tree's skeleton) has no locators and is not drawn.
+// A bound animation tree (not owned) replaces the object's nodes by the nodes of the tree's skeleton as
+// locators and poses them each time the model is animated; a character mesh has locators, and is drawn,
+// only while a tree is bound. Bone bindings are named node adjustments (a character's proportions, a
+// speaking face) that the tree takes before each evaluation. Tree changes are applied lazily by the next
+// operation of the model (EnsureLoaded).
 #include "3dengineex/Entity/Entity.h"
+#include "3dengineex/MeshManager/AnimationTree.h"
 
 #include <memory>
 #include <string>
@@ -24,10 +28,11 @@ class c_OBJECT;
 class c_RAG_DOLL;
 struct WeaponTrail;
 
-// One locator: the node's name and its record matrix.
+// One locator: the node's name, its skeleton node (null for a node of the object) and its record matrix.
 struct SEntityInstance {
     std::string strName;
     c_MATRIX mMatrix;
+    const c_ANIMATION_NODE* pNode = nullptr;
 };
 
 class c_ENTITY_MODEL : public c_ENTITY {
@@ -66,6 +71,17 @@ public:
     void UnloadObject();
     void LoadObject();
 
+    // Binds a tree (null: none). The same tree again only re-binds the bone bindings; another one
+    // rebuilds the locators from its skeleton at the next operation.
+    void SetAnimationTree(c_ANIMATION_TREE* pTree);
+    c_ANIMATION_TREE* GetAnimationTree() const { return m_pAnimTree; }
+    // Takes a copy of the bindings and re-binds them to the tree.
+    void SetBoneBindings(const std::vector<SNodeAdjustment>& arrBindings);
+    const std::vector<SNodeAdjustment>& GetBoneBindings() const { return m_arrBoneBindings; }
+    // Maps the bone bindings to the tree's nodes (the binding list; empty without a tree or bindings).
+    void RebindAnimation();
+    const std::vector<int>& GetBindings() const { return m_arrBindings; }
+
     // The parent's UpdateHierarchy, then this model's explicit Update.
     void UpdateHierarchy();
     // The locator's record matrix carried by the parent's locator and the own locator; a root's W is
@@ -94,6 +110,8 @@ public:
     // The weapon trails' colour (RGB; 0 draws nothing).
     uint32_t m_nTrailColour = 0xFFFFFF;
     float m_fHighlightParam = 0.0f;
+    // The second animation of a blend (ENTITY_BLEND_MODE); not owned.
+    c_ANIMATION_TREE* m_pBlendAnimation = nullptr;
 
 private:
     // A pair of trail locators and its trail (owned; listed in the global trail list while it lives).
@@ -104,6 +122,17 @@ private:
     };
 
     void BuildNodeRecords();
+    void BuildSkeletonRecords(const c_ANIMATION_NODE& node);
+    // Applies a tree change left by SetAnimationTree; 0 while the tree is loading and bWait is 0.
+    int ApplyPendingAnimationTree(int bWait);
+    // Locators from the tree's skeleton (the object's nodes without a tree), then trails and children.
+    void RebuildRecords();
+    // Bone bindings of the tree, then the tree posed at the animation time (mEntity: where it stands).
+    void AnimateTree(const c_MATRIX& mEntity, bool bReportUnbound);
+    // Takes the speaking face's bone bindings over the model's own, by name.
+    void MergeLipSync();
+    // The object's box carried by mBoxMatrix; always true while a rag doll poses the model.
+    bool IsInView(const c_MATRIX& mBoxMatrix);
     void CreateTrails();
     void FreeTrails();
     void UpdateTrails();
@@ -111,10 +140,11 @@ private:
     void RefreshRecords();
     void RootUpdate();
     void RefreshUpdate();
-    // Draws through the object when its box (carried by mBoxMatrix) is visible.
-    void Draw(const c_MATRIX& mBoxMatrix);
+    void Draw(const c_MATRIX& mDraw);
     // The own locator's inverse record matrix, or null without one.
     bool GetOwnInverse(c_MATRIX& out) const;
+    // Where the tree is posed: R for a child, G x R for a root.
+    c_MATRIX PoseMatrix() const;
     // R = W, W x P for a child, then O^-1 x R.
     void PlaceRender();
     bool IsHiddenCharacter() const;
@@ -129,9 +159,14 @@ private:
     std::vector<std::string> m_arrHiddenMeshes;
     std::vector<STrail> m_arrTrails;
     c_RAG_DOLL* m_pRagDoll = nullptr;
+    c_ANIMATION_TREE* m_pAnimTree = nullptr;
+    std::vector<SNodeAdjustment> m_arrBoneBindings;
+    std::vector<int> m_arrBindings;
 };
 
 // The base orientation G that carries model-file axes into world axes.
 const c_MATRIX& GetEntityAxisMatrix();
 // out = first, then second (row vectors): first x second.
 c_MATRIX MatrixThen(const c_MATRIX& first, const c_MATRIX& second);
+// A local matrix carried by a parent's locator (the local alone without a parent).
+c_MATRIX PlaceOnParent(const c_MATRIX& mLocal, c_ENTITY_MODEL* pParent, int nParentLocator);

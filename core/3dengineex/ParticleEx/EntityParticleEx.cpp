@@ -51,12 +51,8 @@ void c_ENTITY_PARTICLEEX::SetParentModel(c_ENTITY* pParent)
 
 void c_ENTITY_PARTICLEEX::UpdateWorldMatrix(int)
 {
-    m_mEffectWorld = m_mWorld;
-    if (m_pParent && m_pParent->GetType() == ENTITY_MODEL) {
-        c_MATRIX mParent;
-        m_pParent->GetLocatorMatrix(mParent, m_nParentLocator, 0);
-        m_mEffectWorld = MatrixThen(m_mWorld, mParent);
-    }
+    m_mEffectWorld = PlaceOnParent(m_mWorld, m_pParent && m_pParent->GetType() == ENTITY_MODEL ? m_pParent : nullptr,
+                                   m_nParentLocator);
     const c_VECTOR p{m_mEffectWorld.m[3][0], m_mEffectWorld.m[3][1], m_mEffectWorld.m[3][2], 0.0f};
     m_bPlaced = true;
     EnsureEffect();

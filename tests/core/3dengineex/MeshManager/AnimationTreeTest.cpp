@@ -7,6 +7,7 @@
 #include "enginecore/Parser/ParserWriteBinary.h"
 #include "tools/lib/AnimationFileWriter.h"
 
+#include "AnimationNodes.h"
 #include "MeshFixture.h"
 #include "common/ErrorCapture.h"
 #include "common/TempDir.h"
@@ -17,23 +18,6 @@
 #include <filesystem>
 
 namespace {
-
-SAnimationNodeDesc Node(const char* szName, int32_t nId, std::vector<SAnimationKeyDesc> arrKeys,
-                        std::vector<SAnimationNodeDesc> arrChildren = {})
-{
-    SAnimationNodeDesc node;
-    node.strName = szName;
-    node.nSelfID = nId;
-    node.chunk.arrKeys = std::move(arrKeys);
-    node.arrChildren = std::move(arrChildren);
-    return node;
-}
-
-// Keys of a node that stays put: one key alone would have no duration and give the identity.
-std::vector<SAnimationKeyDesc> Still(float x, float y, float z, float fAngle = 0.0f)
-{
-    return {AnimationKey(0, x, y, z, fAngle), AnimationKey(1, x, y, z, fAngle)};
-}
 
 // A body whose hips walk forward along x over frames 0..20 and whose arm swings; the arm carries a
 // weapon locator.
