@@ -120,7 +120,7 @@ void AddMagicCardNative(uint32_t nUnit, const char* szCard, int32_t nSlot)
     pUnit->AddMagicCard(nCard, nSlot, 0, 0, 0);
 }
 
-// ---- object creation from a specification ----
+// ---- object creation from an object text ----
 
 // Units look this far around the asked position for a free place.
 constexpr int CREATE_FREE_PLACE_SEARCH = 320;
@@ -156,10 +156,10 @@ void PlaceCreatedObject(CStoreable& object, CWorld& level, CSPoint3D position, u
 // Makes the object an object-id text describes (name, numbers, sub-objects) at a point of the level's
 // frame: a unit only inside the level itself, anything else in the level or the neighbour that holds
 // the point. Null when the text names nothing or no level holds the point.
-CStoreable* CreateObjectFromSpec(CWorld& level, const char* szSpec, int32_t x, int32_t y, int32_t z, int32_t nDir)
+CStoreable* CreateObjectFromText(CWorld& level, const char* szText, int32_t x, int32_t y, int32_t z, int32_t nDir)
 {
     SUnitCreateParams record;
-    if (!ParseObjectId(szSpec, record) || !record.m_nParamsId)
+    if (!ParseObjectId(szText, record) || !record.m_nParamsId)
         return nullptr;
     CWorld* pTarget = &level;
     CSPoint3D position = {x, y, z};
@@ -177,9 +177,9 @@ CStoreable* CreateObjectFromSpec(CWorld& level, const char* szSpec, int32_t x, i
     return object->GetRefCount() > 1 ? object.Get() : nullptr;
 }
 
-// One name of a specification: up to the first of the stop characters or a blank; at most
+// One name of an object text: up to the first of the stop characters or a blank; at most
 // OBJECT_ID_MAX_NAME characters (a longer one is no name).
-bool ReadSpecName(const char*& szAt, const char* szStops, CSStringA& strOut)
+bool ReadObjectTextName(const char*& szAt, const char* szStops, CSStringA& strOut)
 {
     const char* szStart = szAt;
     while (*szAt && *szAt != ' ' && *szAt != '\t' && !std::strchr(szStops, *szAt))
@@ -204,34 +204,34 @@ bool IsTemplateOf(const char* szName, uint32_t nClassId, uint32_t& nId)
 }
 
 // The mount-and-rider form "Mount#Rider(...)": a rideable unit's bare name directly followed by '#',
-// then a fighting unit's specification. False, with nothing made, when the text is not of this form.
-bool ReadMountAndRider(const char* szSpec, CSStringA& strMount, const char*& szRider)
+// then a fighting unit's object text. False, with nothing made, when the text is not of this form.
+bool ReadMountAndRider(const char* szText, CSStringA& strMount, const char*& szRider)
 {
-    const char* szAt = SkipBlanks(szSpec);
+    const char* szAt = SkipBlanks(szText);
     CSStringA strRiderName;
     uint32_t nMount = 0, nRider = 0;
-    if (!ReadSpecName(szAt, "(#", strMount) || *szAt != '#')
+    if (!ReadObjectTextName(szAt, "(#", strMount) || *szAt != '#')
         return false;
     szRider = SkipBlanks(szAt + 1);
     szAt = szRider;
     const CUpdateInfo* pMount = IsTemplateOf(strMount, CLASS_ID_UNIT_BASE, nMount) ? GetUpdateInfo(nMount) : nullptr;
     return pMount && (pMount->GetWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_MOUNT) != 0 &&
-           ReadSpecName(szAt, "(,#", strRiderName) && IsTemplateOf(strRiderName, CLASS_ID_UNIT, nRider);
+           ReadObjectTextName(szAt, "(,#", strRiderName) && IsTemplateOf(strRiderName, CLASS_ID_UNIT, nRider);
 }
 
-// Creates the object a specification describes at the place in the world script object's level; a
-// mount-and-rider specification makes both and seats the rider, which is the answer.
-uint32_t CreateObjectAt(uint32_t nLevelScript, const char* szSpec, int32_t nX, int32_t nY, int32_t nZ, int32_t nDir)
+// Creates the object an object text describes at the place in the world script object's level; a
+// mount-and-rider object text makes both and seats the rider, which is the answer.
+uint32_t CreateObjectAt(uint32_t nLevelScript, const char* szText, int32_t nX, int32_t nY, int32_t nZ, int32_t nDir)
 {
     CWorld* pLevel = LevelOf(nLevelScript);
-    if (!pLevel || !szSpec)
+    if (!pLevel || !szText)
         return 0;
     CSStringA strMount;
     const char* szRider = nullptr;
-    if (!ReadMountAndRider(szSpec, strMount, szRider))
-        return Word(CreateObjectFromSpec(*pLevel, szSpec, nX, nY, nZ, nDir));
-    auto* pMount = static_cast<CUnitBase*>(CreateObjectFromSpec(*pLevel, strMount, nX, nY, nZ, nDir));
-    auto* pRider = static_cast<CUnit*>(CreateObjectFromSpec(*pLevel, szRider, nX, nY, nZ, nDir));
+    if (!ReadMountAndRider(szText, strMount, szRider))
+        return Word(CreateObjectFromText(*pLevel, szText, nX, nY, nZ, nDir));
+    auto* pMount = static_cast<CUnitBase*>(CreateObjectFromText(*pLevel, strMount, nX, nY, nZ, nDir));
+    auto* pRider = static_cast<CUnit*>(CreateObjectFromText(*pLevel, szRider, nX, nY, nZ, nDir));
     if (pRider && pMount && (pMount->GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_MOUNT) != 0 &&
         pRider->CanMount(pMount, true))
         pRider->MountAtOnce(pMount);

@@ -1,5 +1,5 @@
-// The world natives that make objects from a specification, and mounting by script, through a compiled
-// unit: plain and mount-and-rider specifications, units kept inside their level, ground fitting.
+// The world natives that make objects from an object text, and mounting by script, through a compiled
+// unit: plain and mount-and-rider object texts, units kept inside their level, ground fitting.
 #include "RidingRulesDouble.h"
 #include "core/gamecore/ZarnoC/NativeTestWorld.h"
 #include "core/gamecore/ZarnoC/ScriptStringTestUtil.h"
@@ -21,9 +21,9 @@ protected:
         SetMagicRules(nullptr);
         CNativeTestWorld::TearDown();
     }
-    CUnitBase* Create(const char* szSpec, int32_t x, int32_t y, int32_t z = 0)
+    CUnitBase* Create(const char* szText, int32_t x, int32_t y, int32_t z = 0)
     {
-        const uint32_t nWord = U(Native(918, {Level(), szSpec ? m_texts(szSpec) : 0, U(x), U(y), U(z), 64}));
+        const uint32_t nWord = U(Native(918, {Level(), szText ? m_texts(szText) : 0, U(x), U(y), U(z), 64}));
         return dynamic_cast<CUnitBase*>(reinterpret_cast<CStoreable*>(static_cast<uintptr_t>(nWord)));
     }
     static const char* TemplateName(const CGeneric* pObject)
@@ -36,7 +36,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(UnitNatives, AMountAndRiderSpecificationSeatsTheRiderOnANewMount)
+TEST_F(UnitNatives, AMountAndRiderObjectTextSeatsTheRiderOnANewMount)
 {
     CUnitBase* pRider = Create("Horse#Knight", 2000, 2000);
     ASSERT_NE(pRider, nullptr);
@@ -45,11 +45,11 @@ TEST_F(UnitNatives, AMountAndRiderSpecificationSeatsTheRiderOnANewMount)
     EXPECT_STREQ(TemplateName(pRider->GetMount()), "Horse");
     EXPECT_EQ(pRider->GetMount()->GetRider(), pRider);
 
-    // A blank before '#', or numbers after the mount's name, make the text one specification.
-    for (const char* szSpec : {"Horse #Knight", "Horse(1)#Knight"}) {
-        CUnitBase* pObject = Create(szSpec, 3000, 2000);
-        EXPECT_TRUE(!pObject || !pObject->GetMount()) << szSpec;
-        EXPECT_STRNE(TemplateName(pObject), "Knight") << szSpec;
+    // A blank before '#', or numbers after the mount's name, make the text name one object, not a mount and rider.
+    for (const char* szText : {"Horse #Knight", "Horse(1)#Knight"}) {
+        CUnitBase* pObject = Create(szText, 3000, 2000);
+        EXPECT_TRUE(!pObject || !pObject->GetMount()) << szText;
+        EXPECT_STRNE(TemplateName(pObject), "Knight") << szText;
     }
     // A mount that may not be ridden gives the rider on foot.
     m_rules.bMayMount = 0;
