@@ -57,6 +57,14 @@ void SetFlag(c_ENTITY& entity, uint32_t nFlag, bool bOn)
     entity.m_nFlags = bOn ? entity.m_nFlags | nFlag : entity.m_nFlags & ~nFlag;
 }
 
+// A part whose looping changes must pose its animation anew.
+void SetLooping(c_ENTITY& entity, bool bLoop)
+{
+    if (bLoop != ((entity.m_nFlags & ENTITY_LOOP) != 0))
+        entity.m_nFlags |= MODEL_ANIMATION_CHANGED;
+    SetFlag(entity, ENTITY_LOOP, bLoop);
+}
+
 } // namespace
 
 // ---- animation ----
@@ -169,9 +177,7 @@ void SCharacterMesh::SyncPartsAnimation(float fTime, bool bLoop)
         c_ENTITY* pEntity = parts[nPart].GetUsableEntity();
         if (!pEntity)
             continue;
-        if (bLoop != ((pEntity->m_nFlags & ENTITY_LOOP) != 0))
-            pEntity->m_nFlags |= MODEL_ANIMATION_CHANGED;
-        SetFlag(*pEntity, ENTITY_LOOP, bLoop);
+        SetLooping(*pEntity, bLoop);
         pEntity->m_fAnimTime = fTime;
     }
     if (mainPart >= 0)
@@ -201,9 +207,7 @@ void SCharacterMesh::SetPartsAnimationBlend(int nSteps, int nFrameA, int nFrameB
         c_ENTITY* pEntity = parts[nPart].GetUsableEntity();
         if (!pEntity)
             continue;
-        if (bLoop != ((pEntity->m_nFlags & ENTITY_LOOP) != 0))
-            pEntity->m_nFlags |= MODEL_ANIMATION_CHANGED;
-        SetFlag(*pEntity, ENTITY_LOOP, bLoop);
+        SetLooping(*pEntity, bLoop);
         blend(*pEntity);
     }
     if (mainPart >= 0)

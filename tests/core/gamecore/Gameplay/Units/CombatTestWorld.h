@@ -42,10 +42,7 @@ protected:
         AddObjectTemplate(writer, nGroup, "Card", CLASS_ID_MAGIC_CARD, "Card.vdf", {});
         AddItemLossTemplates(writer, nGroup);
         ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
-        CLevelFileBuilder builder(16, 16, 2000);
-        std::vector<uint8_t> arrBytes;
-        ASSERT_TRUE(builder.WriteContent(arrBytes));
-        ASSERT_TRUE(ReadFromBytes(arrBytes, &ReadLevel, &m_level));
+        ReadTestLevel();
     }
     void TearDown() override
     {
@@ -105,6 +102,15 @@ protected:
         AddObjectTemplate(writer, nGroup, "Dagger", CLASS_ID_WEAPON, "Blade.vdf",
                           {{PARAMS_WORD_EQUIPMENT_FLAGS, static_cast<int32_t>(EQUIPMENT_FLAG_TO_HAND_0)},
                            {PARAMS_WORD_EQUIPMENT_ARTEFACT, nLying}});
+    }
+
+    // A 16 x 16 level at altitude 2000 in m_level, the ground every combat test stands on.
+    void ReadTestLevel()
+    {
+        CLevelFileBuilder builder(16, 16, 2000);
+        std::vector<uint8_t> arrBytes;
+        ASSERT_TRUE(builder.WriteContent(arrBytes));
+        ASSERT_TRUE(ReadFromBytes(arrBytes, &ReadLevel, &m_level));
     }
 
     static bool ReadLevel(CSArchive& archive, void* p)

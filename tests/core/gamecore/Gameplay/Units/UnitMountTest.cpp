@@ -20,10 +20,7 @@ protected:
         AddDemoTemplates(writer);
         AddDemoWorldTemplates(writer);
         ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
-        CLevelFileBuilder builder(16, 16, 2000);
-        std::vector<uint8_t> arrBytes;
-        ASSERT_TRUE(builder.WriteContent(arrBytes));
-        ASSERT_TRUE(ReadFromBytes(arrBytes, &ReadLevel, &m_level));
+        ReadTestLevel();
         SetMagicRules(&m_rules);
         m_counts = GetRidingCounts();
     }

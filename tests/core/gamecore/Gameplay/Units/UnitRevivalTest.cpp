@@ -22,10 +22,7 @@ protected:
                           {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x1}, {PARAMS_WORD_EQUIPMENT_MASK, 2},
                            {PARAMS_WORD_EQUIPMENT_ARTEFACT, nArtefact}});
         ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
-        CLevelFileBuilder builder(16, 16, 2000);
-        std::vector<uint8_t> arrBytes;
-        ASSERT_TRUE(builder.WriteContent(arrBytes));
-        ASSERT_TRUE(ReadFromBytes(arrBytes, &ReadLevel, &m_level));
+        ReadTestLevel();
     }
 
     static uint32_t GetUpdateIdIn(CParFileWriter& writer, int nGroup, const char* szName)
