@@ -75,6 +75,12 @@ TEST_F(SoundPacksTest, LoopRequestKeepsOneLoopUntilCleared)
 
 TEST_F(SoundPacksTest, SharedSetSurvivesTwentyPurgeRoundsAfterItsLastUser)
 {
+    // Earlier tests in the same process may leave sets and packs that other objects still use; only
+    // what this test adds is counted.
+    PurgeSoundPacksSets(true);
+    FreeAllSoundPacks();
+    const int nSetsBefore = GetCachedSoundPacksSetCount();
+    const int nPacksBefore = GetCachedSoundPackCount();
     CSoundPacksSet* pFirst = AcquireSoundPacksSet(9);
     CSoundPacksSet* pSecond = AcquireSoundPacksSet(9);
     EXPECT_EQ(pFirst, pSecond);
@@ -85,15 +91,15 @@ TEST_F(SoundPacksTest, SharedSetSurvivesTwentyPurgeRoundsAfterItsLastUser)
     const int nCalls = 19 * SOUND_PACK_PURGE_INTERVAL; // 19 rounds
     for (int i = 0; i < nCalls; ++i)
         PurgeSoundPacksSets(false);
-    EXPECT_EQ(GetCachedSoundPacksSetCount(), 1);
+    EXPECT_EQ(GetCachedSoundPacksSetCount(), nSetsBefore + 1);
     for (int i = 0; i < SOUND_PACK_PURGE_INTERVAL; ++i)
         PurgeSoundPacksSets(false);
-    EXPECT_EQ(GetCachedSoundPacksSetCount(), 0);
+    EXPECT_EQ(GetCachedSoundPacksSetCount(), nSetsBefore);
     // The packs outlive the set for a while, then go too.
-    EXPECT_EQ(GetCachedSoundPackCount(), 2);
+    EXPECT_EQ(GetCachedSoundPackCount(), nPacksBefore + 2);
     for (int i = 0; i < 62 * SOUND_PACK_PURGE_INTERVAL; ++i)
         PurgeSoundPacks();
-    EXPECT_EQ(GetCachedSoundPackCount(), 0);
+    EXPECT_EQ(GetCachedSoundPackCount(), nPacksBefore);
 }
 
 TEST_F(SoundPacksTest, PackWithTwoWavesNeverPicksTheSameTwice)
