@@ -95,6 +95,15 @@ bool IsInLevel(CStoreable* pUnit, const void* pLevel)
     return pUnit->GetLevel() == pLevel;
 }
 
+// Orders aimed at a level's objects cannot be carried out once its objects are gone.
+void DropQueuedCommandsInto(const CWorld* pLevel)
+{
+    for (CPlayer* pPlayer : GetSession().m_arrPlayers) {
+        if (pPlayer)
+            pPlayer->DropCommandsForLevel(pLevel);
+    }
+}
+
 } // namespace
 
 int UpdateActiveLevels(CWorld* pLevel, const CSPoint3D& position)
@@ -133,6 +142,7 @@ int UpdateActiveLevels(CWorld* pLevel, const CSPoint3D& position)
         if (marks.pLevel == GetCurrentLevel())
             SetCurrentLevel(nullptr);
         DropChatParticipants(IsInLevel, marks.pLevel);
+        DropQueuedCommandsInto(marks.pLevel);
         marks.pLevel->UnloadLevelData();
         ++nChanged;
     }

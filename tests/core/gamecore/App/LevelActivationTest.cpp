@@ -4,6 +4,7 @@
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionState.h"
+#include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
@@ -105,4 +106,25 @@ TEST_F(LevelActivation, ANeighbourLoadsWithinThirtySquaresAndGoesBeyondSixty)
     StandAt(61);
     EXPECT_FALSE(m_pWest->IsFullyLoaded());
     EXPECT_TRUE(m_pEast->IsFullyLoaded());
+}
+
+TEST_F(LevelActivation, OrdersAimedIntoALevelThatUnloadsAreDropped)
+{
+    StandAt(29);
+    ASSERT_TRUE(m_pWest->IsFullyLoaded());
+    CRef<CStoreable> pWestern;
+    pWestern.Attach(new CStoreable());
+    pWestern->SetLevel(m_pWest);
+    CPlayer* pPlayer = GetLocalPlayer();
+    for (CStoreable* pTarget : {pWestern.Get(), m_pHero.Get()}) {
+        CRef<CCommand> pCommand;
+        pCommand.Attach(new CCommand(41));
+        pCommand->SetTarget(pTarget);
+        pPlayer->QueueCommand(pCommand.Get());
+    }
+    StandAt(61);
+    ASSERT_FALSE(m_pWest->IsFullyLoaded());
+    ASSERT_EQ(pPlayer->GetQueue().GetSize(), 1);
+    EXPECT_EQ(pPlayer->GetQueue()[0].m_pCommand->GetTarget(), m_pHero.Get());
+    pWestern->SetLevel(nullptr);
 }
