@@ -17,7 +17,8 @@ class CSStringW;
 class CWorld;
 class CWorldScriptObject;
 
-// Values of the weather, the day cycle, the horizon and the world's edges; saved with the game state.
+// Values of the weather, the day cycle, the screen effect, the view-distance override and the world's
+// edges; saved with the game state (the horizon keeps its own state beside the world configuration).
 struct SSessionEnvironment {
     // Wind: strength 0..100 and direction (256 steps to a full turn), target and current.
     int32_t m_nWindTarget = 0;
@@ -38,10 +39,6 @@ struct SSessionEnvironment {
     int32_t m_nDayLength = 30 * 60 * 24;
     int32_t m_nDayPoint1 = 64;
     int32_t m_nDayPoint2 = 192;
-    // Horizon objects file, pentagram text and strength in per cent.
-    CSStringA m_strHorizonFile;
-    CSStringA m_strHorizonPentagram;
-    int32_t m_nHorizonPentagramStrength = 0;
     int32_t m_bScreenEffect = 0;
     // The player's own view distance while a script overrides it; -100 while none does.
     int32_t m_nViewDistanceSaved = -100;
