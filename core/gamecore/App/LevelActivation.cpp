@@ -6,6 +6,7 @@
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Gameplay/World/WorldMapData.h"
 #include "gamecore/Graph/ChatDialogs.h"
 
 #include <vector>
@@ -146,6 +147,8 @@ int UpdateActiveLevels(CWorld* pLevel, const CSPoint3D& position)
         marks.pLevel->UnloadLevelData();
         ++nChanged;
     }
+    // The map textures of levels far from the hero go; the map dialog makes them again.
+    UpdateWorldMapDataOfLevels(GetCurrentLevel(), false);
     for (SLevelMarks& marks : arrMarks) {
         if (!marks.bWanted || marks.pLevel->IsFullyLoaded())
             continue;

@@ -114,7 +114,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     // statistics display, registered at start-up by the script runtime
     "Stats.ProcessStatistics",
     // world
-    "World.LoadLevel", "World.UpdateTurns",
+    "World.LoadLevel", "World.UpdateTurns", "World.MapUpdate", "World.MapPartialUpload",
     // 3D engine
     "Engine.IOStatistics", "Engine.MaxAnisotrophy", "Engine.NoBufferDraws", "Engine.NoPointerDraws",
     "Engine.DynamicShadows", "Engine.DynamicLights", "Engine.ObjectShadows", "Engine.PartialPrecision",

@@ -5,6 +5,7 @@
 #include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Gameplay/World/WorldMapData.h"
 #include "gamecore/Graph/GameFrame.h"
 
 namespace {
@@ -105,6 +106,7 @@ CWorld* OpenGameLevel(const char* szPath, int nSlot)
     if (nSlot >= s_arrLevels.GetSize())
         s_arrLevels.SetSize(nSlot + 1);
     s_arrLevels[nSlot] = pLevel;
+    CreateWorldMapData(pLevel);
     // Diagonal links are read from the neighbours' direct links: two rounds let every level see the
     // direct links that levels after it made.
     for (int nRound = 0; nRound < 2; ++nRound) {
@@ -122,8 +124,11 @@ void FreeGameLevels()
         if (pLevel)
             pLevel->UnloadLevelData();
     }
-    for (CWorld* pLevel : s_arrLevels)
+    for (CWorld* pLevel : s_arrLevels) {
+        if (pLevel)
+            DeleteWorldMapData(pLevel);
         delete pLevel;
+    }
     s_arrLevels.RemoveAll();
     s_pCurrentLevel = nullptr;
 }

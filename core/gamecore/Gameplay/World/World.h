@@ -333,6 +333,8 @@ public:
     CLevelMarkersArray& GetMarkers() { return m_arrMarkers; }
     const SLevelTerrainBlock& GetTerrain() const { return m_terrain; }
     const CSStringA& GetFileName() const { return m_strFileName; }
+    // The rectangle of squares the terrain refresh and the world map work on (the whole level).
+    const SLevelRect& GetUpdateRect() const { return m_rcUpdate; }
     void SetFileName(const char* szName) { m_strFileName = szName; }
     bool IsFullyLoaded() const { return m_bFullyLoaded != 0; }
     bool WasFullyLoaded() const { return m_bWasFullyLoaded != 0; }

@@ -1,7 +1,12 @@
 // The level's map signs and its explored map (one bit per terrain square, set while not yet seen).
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Gameplay/World/WorldMapData.h"
 
 #include "enginecore/Misc/MathUtil.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -119,6 +124,8 @@ bool CWorld::RevealSquare(int nSquareX, int nSquareY)
 void CWorld::RevealExploredMap()
 {
     m_arrSquareBits.Fill(0x00);
+    if (CWorldMapData* pMap = FindWorldMapData(this))
+        pMap->RevealRect(-1, 0, 0, 0, true);
 }
 
 void CWorld::ResetExploredMap()
@@ -128,6 +135,8 @@ void CWorld::ResetExploredMap()
 
 int CWorld::RevealAround(int nSquareX, int nSquareY, int nRadius)
 {
+    // The squares uncovered in each level, so that each level's world map refreshes only them.
+    std::vector<std::pair<CWorld*, SLevelRect>> arrUncovered;
     int nRevealed = 0;
     for (int dy = -nRadius; dy <= nRadius; ++dy) {
         for (int dx = -nRadius; dx <= nRadius; ++dx) {
@@ -137,10 +146,25 @@ int CWorld::RevealAround(int nSquareX, int nSquareY, int nRadius)
                                       ((nSquareY + dy) << SQUARE_SHIFT) + SQUARE_CENTRE, 0};
             CSPoint3D inLevel;
             CWorld* pLevel = nullptr;
-            if (FindLevelAt(inLevel, centre, pLevel, true) && pLevel &&
-                pLevel->RevealSquare(inLevel.x >> SQUARE_SHIFT, inLevel.y >> SQUARE_SHIFT))
-                ++nRevealed;
+            if (!FindLevelAt(inLevel, centre, pLevel, true) || !pLevel)
+                continue;
+            const int x = inLevel.x >> SQUARE_SHIFT, y = inLevel.y >> SQUARE_SHIFT;
+            if (!pLevel->RevealSquare(x, y))
+                continue;
+            ++nRevealed;
+            auto it = std::find_if(arrUncovered.begin(), arrUncovered.end(),
+                                   [pLevel](const auto& entry) { return entry.first == pLevel; });
+            if (it == arrUncovered.end()) {
+                arrUncovered.push_back({pLevel, {x, y, x, y}});
+                continue;
+            }
+            SLevelRect& rect = it->second;
+            rect = {std::min(rect.nLeft, x), std::min(rect.nTop, y), std::max(rect.nRight, x), std::max(rect.nBottom, y)};
         }
+    }
+    for (const auto& [pLevel, rect] : arrUncovered) {
+        if (CWorldMapData* pMap = FindWorldMapData(pLevel))
+            pMap->RevealRect(rect.nLeft, rect.nTop, rect.nRight + 1, rect.nBottom + 1, true);
     }
     return nRevealed;
 }

@@ -1,0 +1,58 @@
+#include "gamecore/Gameplay/World/MipMapFiles.h"
+
+#include "core/enginecore/ResourceSystem/VfsTestFixture.h"
+#include "enginecore/StdLib/StringA.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class MipMapFiles : public CVfsTest {
+protected:
+    // Writes the given files under "data" and mounts it.
+    void Lay(const std::vector<std::string>& arrFiles)
+    {
+        for (const std::string& strFile : arrFiles)
+            WriteHostFile("data/" + strFile, "x");
+        Mount(Vfs("data"));
+    }
+};
+
+} // namespace
+
+TEST_F(MipMapFiles, TheCountStopsAtTheFirstMissingLevel)
+{
+    struct SCase {
+        std::vector<std::string> arrFiles;
+        int nCount;
+    };
+    const SCase cases[] = {
+        {{"Levels/MipMaps/Map@0.dds", "Levels/MipMaps/Map@1.bmp"}, 1},
+        {{}, 0},
+        {{"Levels/MipMaps/Map@3.bmp"}, 0},
+        {{"Levels/MipMaps/Map@0.bmp"}, 0},
+    };
+    for (const SCase& c : cases) {
+        CFileManager::Unmount();
+        std::filesystem::remove_all(Host("data"));
+        Lay(c.arrFiles);
+        EXPECT_EQ(CountMipMapFiles("Levels\\Map.lnd"), c.nCount) << c.arrFiles.size();
+    }
+}
+
+TEST_F(MipMapFiles, APictureIsFoundAtItsLevelThenLevelZeroThenAsTheTexturesBitmap)
+{
+    Lay({"Levels/MipMaps/Map@0.bmp", "Levels/MipMaps/Map@2.dds", "Levels/MipMaps/Map@2.bmp", "Levels/Other.bmp"});
+    CSStringA strFound;
+    ASSERT_TRUE(FindMipMapFile("Levels\\Map.lnd", 2, strFound));
+    EXPECT_STREQ(strFound.GetText(), "Levels\\MipMaps\\Map@2.dds");
+    ASSERT_TRUE(FindMipMapFile("Levels\\Map.lnd", 1, strFound));
+    EXPECT_STREQ(strFound.GetText(), "Levels\\MipMaps\\Map@0.bmp");
+    ASSERT_TRUE(FindMipMapFile("Levels\\Other.lnd", 0, strFound));
+    EXPECT_STREQ(strFound.GetText(), "Levels\\Other.bmp");
+    strFound = "untouched";
+    EXPECT_FALSE(FindMipMapFile("Levels\\Missing.lnd", 0, strFound));
+    EXPECT_FALSE(FindMipMapFile("Map.lnd", 0, strFound));
+    EXPECT_STREQ(strFound.GetText(), "untouched");
+}
