@@ -4,6 +4,8 @@
 #include "enginecore/StdLib/Array.h"
 #include "physiclib/Wraper/PhysicDebugLines.h"
 #include "physiclib/Wraper/PhysicWorldODE.h"
+#include "physiclib/Wraper/PhysicsCharacter.h"
+#include "physiclib/Wraper/PhysicsCharacterManager.h"
 #include "platform/thread/CriticalSection.h"
 
 #include <atomic>
@@ -28,6 +30,8 @@ struct SPhysicLibState {
 };
 
 SPhysicLibState* s_pState = nullptr;
+// Where the hero's character waits until the game places it (physics units).
+constexpr c_VECTOR HERO_START_POSITION = {100, 100, 100, 0};
 std::atomic<PhysicsStepGateFn> s_pfnStepGate{nullptr};
 std::atomic<int> s_nThreadCycles{0};
 int s_nStarts = 0;
@@ -110,6 +114,8 @@ int PhysicsInit()
         pMain->SetGravity(c_VECTOR{0, 0, -5, 0});
         pMain->m_nPaused = 0;
     }
+    // The hero's character exists from start-up to shutdown.
+    CPhysicsCharacterManager::GetInstance().CreateCharacter(0, PHYSICAL_KIND_HERO, HERO_START_POSITION, 0, 0, 0, 0);
     try {
         s_pState->thread = std::thread(PhysicsThreadProc, s_pState);
     } catch (const std::system_error&) {
@@ -123,6 +129,7 @@ void PhysicsShutdown()
     if (!s_pState)
         return;
     SPhysicLibState* pState = s_pState;
+    CPhysicsCharacterManager::DeleteInstance();
     if (!StopPhysicsThread(*pState)) {
         // The thread may still use the lock and the worlds: they are left to it, not freed.
         REPORT_ERROR("PhysX: The physics thread did not stop; its worlds are abandoned");

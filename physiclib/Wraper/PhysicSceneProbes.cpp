@@ -20,12 +20,6 @@ constexpr float PHYSICS_PER_ENGINE = 40.0f;
 constexpr float CAMERA_BASE_HEIGHT = 653.12f;
 constexpr float CAMERA_END_LIFT = 20.0f;
 
-const CPhysicsScene* MainScene()
-{
-    auto* pWorld = dynamic_cast<c_PHYSIC_WORLD_ODE*>(GetMainPhysicsWorld());
-    return pWorld ? pWorld->GetScene() : nullptr;
-}
-
 // One row of wall rays: from start along the direction, stepping across; each hit is pushed by the
 // offset into the wall.
 void CastWallRow(const CPhysicsScene& scene, std::vector<c_MATRIX>& arrPoses, const float afStart[3],
@@ -46,9 +40,15 @@ void CastWallRow(const CPhysicsScene& scene, std::vector<c_MATRIX>& arrPoses, co
 
 } // namespace
 
+const CPhysicsScene* GetMainPhysicsScene()
+{
+    auto* pWorld = dynamic_cast<c_PHYSIC_WORLD_ODE*>(GetMainPhysicsWorld());
+    return pWorld ? pWorld->GetScene() : nullptr;
+}
+
 void ProbeRagDollGround(const SProbeBox& box, float afHeights[4], float* pfLowest)
 {
-    const CPhysicsScene* pScene = MainScene();
+    const CPhysicsScene* pScene = GetMainPhysicsScene();
     const float fHeight = box.afMax[2] - box.afMin[2];
     const float fStartZ = box.afMin[2] + GROUND_START * fHeight;
     const float afDown[3] = {0, 0, -1};
@@ -69,7 +69,7 @@ void ProbeRagDollGround(const SProbeBox& box, float afHeights[4], float* pfLowes
 void ProbeRagDollWalls(std::vector<c_MATRIX>& arrPoses, const SProbeBox& box)
 {
     arrPoses.clear();
-    const CPhysicsScene* pScene = MainScene();
+    const CPhysicsScene* pScene = GetMainPhysicsScene();
     const int nRays = GetWallProbeRays();
     if (!pScene || nRays <= 0)
         return;
@@ -97,7 +97,7 @@ void ProbeRagDollWalls(std::vector<c_MATRIX>& arrPoses, const SProbeBox& box)
 
 float ProbeCameraDistance(const c_VECTOR& target, float fDistance, float fAzimuth, float fPolar)
 {
-    const CPhysicsScene* pScene = MainScene();
+    const CPhysicsScene* pScene = GetMainPhysicsScene();
     const float afStart[3] = {PHYSICS_PER_ENGINE * target.x, PHYSICS_PER_ENGINE * target.y,
                               PHYSICS_PER_ENGINE * target.z - CAMERA_BASE_HEIGHT + GetCameraProbeStartHeight()};
     const float afEnd[3] = {

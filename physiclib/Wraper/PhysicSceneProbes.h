@@ -7,6 +7,11 @@
 
 #include <vector>
 
+class CPhysicsScene;
+
+// The simulated scene of the main world; null without a main world that has one.
+const CPhysicsScene* GetMainPhysicsScene();
+
 // An axis-aligned box in physics units.
 struct SProbeBox {
     float afMin[3];

@@ -222,10 +222,38 @@ public:
     bool m_bHit = false;
 };
 
+// The first static body met by a swept shape, among those the sweep moves into.
+class CStaticSweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
+public:
+    CStaticSweepCallback(const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), m_move(to - from)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* pProxy) const override
+    {
+        const auto* pObject = static_cast<const btCollisionObject*>(pProxy->m_clientObject);
+        return pObject->isStaticObject() && ClosestConvexResultCallback::needsCollision(pProxy);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool bNormalInWorldSpace) override
+    {
+        const btVector3 normal = bNormalInWorldSpace
+                                     ? result.m_hitNormalLocal
+                                     : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                           result.m_hitNormalLocal;
+        if (normal.dot(m_move) >= 0)
+            return m_closestHitFraction;
+        result.m_hitNormalLocal = normal;
+        return ClosestConvexResultCallback::addSingleResult(result, true);
+    }
+
+private:
+    btVector3 m_move;
+};
+
 } // namespace
 
 bool CPhysicsScene::RayCastStatic(const float afFrom[3], const float afDirection[3], float fLength,
-                                  float afHit[3]) const
+                                  float afHit[3], float afNormal[3]) const
 {
     const btVector3 from(afFrom[0], afFrom[1], afFrom[2]);
     const btVector3 to = from + fLength * btVector3(afDirection[0], afDirection[1], afDirection[2]);
@@ -233,9 +261,37 @@ bool CPhysicsScene::RayCastStatic(const float afFrom[3], const float afDirection
     m_pWorld->rayTest(from, to, callback);
     if (!callback.hasHit())
         return false;
-    for (int i = 0; i < 3; ++i)
+    const btVector3 normal = callback.m_hitNormalWorld.normalized();
+    for (int i = 0; i < 3; ++i) {
         afHit[i] = callback.m_hitPointWorld[i];
+        if (afNormal)
+            afNormal[i] = normal[i];
+    }
     return true;
+}
+
+float CPhysicsScene::SweepCapsuleStatic(const float afFrom[3], const float afMove[3], float fRadius, float fHeight,
+                                        float afNormal[3]) const
+{
+    const btVector3 from(afFrom[0], afFrom[1], afFrom[2]);
+    const btVector3 move(afMove[0], afMove[1], afMove[2]);
+    afNormal[0] = afNormal[1] = afNormal[2] = 0;
+    if (move.length2() <= 0)
+        return 1;
+    btCapsuleShapeZ capsule(fRadius, fHeight);
+    btTransform start, end;
+    start.setIdentity();
+    end.setIdentity();
+    start.setOrigin(from);
+    end.setOrigin(from + move);
+    CStaticSweepCallback callback(from, from + move);
+    m_pWorld->convexSweepTest(&capsule, start, end, callback);
+    if (!callback.hasHit())
+        return 1;
+    const btVector3 normal = callback.m_hitNormalWorld.normalized();
+    for (int i = 0; i < 3; ++i)
+        afNormal[i] = normal[i];
+    return callback.m_closestHitFraction;
 }
 
 bool CPhysicsScene::OverlapsStaticSphere(const float afCentre[3], float fRadius) const

@@ -85,9 +85,17 @@ public:
     void RemoveConstraint(btTypedConstraint& constraint);
 
     // Queries against static bodies only. The ray answers the closest hit within fLength along the unit
-    // direction; the sphere tells whether it overlaps a static body of collision group 0.
-    bool RayCastStatic(const float afFrom[3], const float afDirection[3], float fLength, float afHit[3]) const;
+    // direction (and, when asked, the surface normal there); the sphere tells whether it overlaps a
+    // static body of collision group 0.
+    bool RayCastStatic(const float afFrom[3], const float afDirection[3], float fLength, float afHit[3],
+                       float afNormal[3] = nullptr) const;
     bool OverlapsStaticSphere(const float afCentre[3], float fRadius) const;
+    // Sweeps an upright capsule (radius, height of its straight part, centred on the point) along the
+    // move: the fraction of the move until it first touches a static body (1 when it touches none) and
+    // the surface normal there. Surfaces the capsule moves away from or along do not stop it, so a
+    // capsule resting on the ground can always leave it.
+    float SweepCapsuleStatic(const float afFrom[3], const float afMove[3], float fRadius, float fHeight,
+                             float afNormal[3]) const;
 
     const std::vector<SPhysicsContact>& GetContacts() const { return m_arrContacts; }
 

@@ -22,6 +22,7 @@
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Session/PartyRelations.h"
+#include "physiclib/Wraper/PhysicsCharacterManager.h"
 
 #include <cstdio>
 #include <iterator>
@@ -182,6 +183,7 @@ void EndCurrentGame(int bReturnToMenu, int /*bSaveHero*/, int /*bKeepNetwork*/)
     GetSession().m_nGameTurn = 0;
     GetSession().m_nWorldStepCounter = 0;
     ResetRouteSearch();
+    ResetLevelPhysics();
     GetSession().m_bGameRunning = 0;
     GetSession().m_bNetworkGame = 0;
     GetSession().m_bNetworkGame2 = 0;

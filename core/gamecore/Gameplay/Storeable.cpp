@@ -8,9 +8,11 @@
 #include "gamecore/Gameplay/Footprint.h"
 #include "gamecore/Gameplay/GroundFit.h"
 #include "gamecore/Gameplay/House.h"
+#include "gamecore/Gameplay/Movement/UnitPhysicsCharacters.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/PointArchive.h"
+#include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Virtual.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldSearch.h"
@@ -375,6 +377,8 @@ void CStoreable::OnMoved(const CSPoint3D& oldPosition, const CSPoint3D& newPosit
     // The house link follows the object one 32-unit square at a time.
     if ((oldPosition.x >> 5) != (newPosition.x >> 5) || (oldPosition.y >> 5) != (newPosition.y >> 5))
         UpdateLinkedObject();
+    if (IsClassIdOf(GetClassId(), CLASS_ID_UNIT_BASE))
+        SyncUnitPhysicsCharacter(static_cast<const CUnitBase&>(*this));
 }
 
 void CStoreable::UpdateLinkedObject()

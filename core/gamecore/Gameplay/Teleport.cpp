@@ -10,6 +10,7 @@
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Movement/UnitTeleport.h"
 #include "gamecore/Gameplay/PointArchive.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
@@ -90,12 +91,8 @@ REGISTER_STOREABLE_CLASS(CTeleport, CLASS_ID_TELEPORT);
 
 void MoveUnitToLevel(CUnitBase& unit, CWorld& level, const CSPoint3D& point, uint8_t nDirection)
 {
-    CRef<CStoreable> hold;
-    hold.Share(&unit);
-    if (unit.GetLevel() != &level)
-        unit.RemoveFromLevel(0);
     const uint8_t anDir[3] = {nDirection, 0, 0};
-    unit.PlaceInLevel(&level, point, anDir, 0, 0, 0);
+    TeleportUnit(unit, &level, point, anDir, 0, 1, 0, 1);
 }
 
 CTeleport::CTeleport()

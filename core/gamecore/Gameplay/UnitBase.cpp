@@ -12,6 +12,7 @@
 #include "gamecore/Gameplay/GroundFit.h"
 #include "gamecore/Gameplay/Movement/UnitFlyable.h"
 #include "gamecore/Gameplay/Movement/UnitMoveActions.h"
+#include "gamecore/Gameplay/Movement/UnitPhysicsCharacters.h"
 #include "gamecore/Gameplay/PointArchive.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/Session.h"
@@ -370,6 +371,7 @@ void CUnitBase::RemoveFromLevel(int bFull)
 void CUnitBase::ReleaseEntity(int nKeepData)
 {
     CStoreable::ReleaseEntity(nKeepData);
+    RemoveUnitPhysicsCharacter(*this);
     SetLinkedObject(nullptr);
     if (!nKeepData)
         m_pCompanion.Release();

@@ -8,6 +8,7 @@
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Movement/BlockingObjects.h"
 #include "gamecore/Gameplay/Movement/UnitLand.h"
 #include "gamecore/Gameplay/ObjectsList.h"
 #include "gamecore/Gameplay/UnitBase.h"
@@ -320,20 +321,8 @@ bool IsPointPassable(const CWorld& level, int32_t x, int32_t y)
 
 int IsPlaceFreeOnGridSimple(const CWorld& level, int32_t x, int32_t y, int nRadius)
 {
-    if (!level.HasPassabilityMap())
-        return 1;
-    const int sx = x >> ROUTE_SQUARE_SHIFT, sy = y >> ROUTE_SQUARE_SHIFT;
-    if (!level.IsSquareFree(sx, sy))
-        return 0;
-    const int r = nRadius / 32 + 1;
-    for (int qy = std::max(0, sy - r); qy <= std::min(sy + r, level.GetSquareCountY() - 1); ++qy) {
-        for (int qx = std::max(0, sx - r); qx <= std::min(sx + r, level.GetSquareCountX() - 1); ++qx) {
-            if (ApproxLength2D(std::abs(qx * 32 + 16 - x), std::abs(qy * 32 + 16 - y)) <= nRadius &&
-                !level.IsSquareFree(qx, qy))
-                return 0;
-        }
-    }
-    return 1;
+    CRef<CStoreable> none;
+    return IsPlaceFreeOnGrid(level, x, y, nRadius, 0, none);
 }
 
 bool VisitWalkingUnits(const CWorld& level, int nMinX, int nMaxX, int nMinY, int nMaxY,

@@ -1,0 +1,70 @@
+#pragma once
+// Whether a unit of a given radius fits at a point: on the level's walking map, among the objects whose
+// footprints stand there and among the units standing on the ground; and the searches built on that
+// test (a place beside another unit, a straight path that is free). Distances in the plane are the
+// approximate max + min / 2. Points outside the level are never free. Integer-only, as every peer must
+// agree. Main thread only.
+#include <cstdint>
+#include <vector>
+
+#include "enginecore/Misc/Math3D.h"
+#include "enginecore/StdLib/Ref.h"
+
+class CStoreable;
+class CUnitBase;
+class CWorld;
+
+// 1 when a circle of nRadius fits on passable squares of the walking map (and, with bCheckObjects, no
+// object occupies those squares; the occupant is answered in blocker). A level without a map: 1.
+int IsPlaceFreeOnGrid(const CWorld& level, int32_t x, int32_t y, int nRadius, int bCheckObjects,
+                      CRef<CStoreable>& blocker);
+
+// What FindBlockingObject looks at besides the point and the radius.
+struct SBlockingQuery {
+    // The unit that wants to stand there: never blocked by itself, its mount or its rider.
+    const CUnitBase* pMoving = nullptr;
+    // Only the walking map (and the promised positions) count.
+    int bGridOnly = 0;
+    // Units do not block.
+    int bIgnoreUnits = 0;
+    // Units that do not block.
+    const std::vector<const CUnitBase*>* pExclusions = nullptr;
+    // Places already promised to others, each to be kept 2 x radius away from; nSkip is not looked at.
+    const std::vector<CSPoint3D>* pPositions = nullptr;
+    int nSkip = -1;
+    // A dead self unit still blocks, and it reaches nSelfExtra further.
+    const CUnitBase* pSelf = nullptr;
+    int nSelfExtra = 0;
+    // The walking-map test also asks for squares without occupants.
+    int bCheckGridObjects = 0;
+};
+// 1 when nothing blocks a unit of nRadius at (x, y); otherwise 0 with the first blocker found. bGridFree
+// tells whether the walking-map test passed (heroes and mounts carrying one skip it).
+int FindBlockingObject(int& bGridFree, const CWorld& level, int32_t x, int32_t y, int32_t z, int nRadius,
+                       const SBlockingQuery& query, CRef<CStoreable>& blocker);
+// FindBlockingObject without the blocker and the grid flag.
+int FindBlockingObjectRef(const CWorld& level, int32_t x, int32_t y, int32_t z, int nRadius,
+                          const SBlockingQuery& query);
+// The unit (its radius, itself moving) would fit at the point in the level.
+int IsPlaceFreeForUnitAt(const CUnitBase& unit, const CWorld& level, int32_t x, int32_t y, int32_t z,
+                         const std::vector<const CUnitBase*>* pExclusions, const CUnitBase* pSelf, int nExtra);
+// The same in the unit's level; with bMayCross in the level that holds the point (its coordinates
+// turned into that level's). 0 outside.
+int IsPlaceFreeForUnit(const CUnitBase& unit, int32_t x, int32_t y, int32_t z, int bMayCross,
+                       const CUnitBase* pSelf, int nExtra);
+
+// 1 when no living unit (but pIgnore) stands within reach of (x, y, nHeight) in three axes and a
+// nonzero nHeight is not below the landing height there. bSkip, or a level without a map: 1.
+int IsSpotFree(const CWorld& level, int32_t x, int32_t y, int32_t nHeight, int nRadius, const CStoreable* pIgnore,
+               int bSkip);
+
+// A free place for pOther (or a body of radius 64) beside the unit, nExtra further than touching,
+// tried alternately on both sides of the direction from pOther toward the unit (the unit's facing
+// without pOther; nMountOffset added for a mounted unit). 1 with the place and its direction; else 0
+// with the last direction tried.
+int FindPlaceBeside(const CUnitBase* pOther, int nExtra, int nMountOffset, CSPoint3D& out, uint8_t& nDirection,
+                    const CUnitBase& unit);
+
+// The unit could walk straight to the target: the target and every point a radius apart on the way
+// are free for it, and the line crosses no occupied square.
+int IsPathClearForUnit(const CUnitBase& unit, const CSPoint3D& target);

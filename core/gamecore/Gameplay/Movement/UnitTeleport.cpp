@@ -1,0 +1,101 @@
+#include "gamecore/Gameplay/Movement/UnitTeleport.h"
+
+#include "enginecore/StdLib/ClassRegistry.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Movement/FreePlace.h"
+#include "gamecore/Gameplay/Movement/UnitFlyable.h"
+#include "gamecore/Gameplay/Movement/UnitMove.h"
+#include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/ZarnoC/ZarnoCInstance.h"
+
+namespace {
+
+// A flyer set down by a teleport hovers this far above the highest thing under it.
+constexpr int32_t TELEPORT_FLIGHT_CLEARANCE = 128 + 512;
+// How far from the target a unit entering a level without a walking map may be put.
+constexpr int TELEPORT_FREE_PLACE_SEARCH = 320;
+constexpr uint8_t MOVE_MODE_FLYING = 1;
+
+void StopActions(CUnitBase& unit)
+{
+    for (CUnitBase* pUnit : {unit.GetMount(), &unit}) {
+        if (!pUnit)
+            continue;
+        pUnit->ContinueAction(nullptr, 0);
+        pUnit->SetActionState(0);
+    }
+    if (SScriptInstance* pScript = unit.GetScript())
+        pScript->m_nWait = 0;
+    if (unit.HasActions())
+        unit.ExecuteQueuedCommands(0);
+}
+
+// The height the unit (or its mount, which carries it) is set down at; flyers keep their tilts level.
+int32_t TeleportHeight(const CUnitBase& unit, const CWorld& level, const CSPoint3D& position, uint8_t (&anDir)[3])
+{
+    if (unit.GetMoveMode() == MOVE_MODE_FLYING) {
+        anDir[1] = anDir[2] = 0;
+        return CUnitFlyable::GetLandingHeight(level, position.x, position.y) + TELEPORT_FLIGHT_CLEARANCE;
+    }
+    int bInWater = 0;
+    return level.GetSurfaceHeight(position.x, position.y, bInWater);
+}
+
+} // namespace
+
+void TeleportUnit(CUnitBase& unit, CWorld* pLevel, const CSPoint3D& position, const uint8_t (&anDir)[3],
+                  int nRouteReset, int bReplace, int bStop, int bKeepActions)
+{
+    if (!pLevel)
+        pLevel = unit.GetLevel();
+    if (unit.GetRider() || !pLevel)
+        return;
+    const bool bHero = IsClassIdOf(unit.GetClassId(), CLASS_ID_HERO);
+    const bool bHadMap = pLevel->HasPassabilityMap();
+    if (!bHadMap && !bHero)
+        return;
+    if (pLevel != unit.GetLevel()) {
+        bReplace = 1;
+        if (!bKeepActions)
+            bStop = 1;
+    }
+    if (bStop)
+        StopActions(unit);
+    CRef<CUnitBase> mount;
+    mount.Share(unit.GetMount());
+    CUnitBase& carrier = mount.Get() ? *mount.Get() : unit;
+    CSPoint3D target = position;
+    uint8_t anTargetDir[3] = {anDir[0], anDir[1], anDir[2]};
+    if (bReplace) {
+        CRef<CStoreable> self;
+        self.Share(&unit);
+        for (CUnitBase* pUnit : {mount.Get(), &unit}) {
+            if (pUnit && pUnit->GetLevel())
+                pUnit->RemoveFromLevel(0);
+        }
+        if (!bHadMap)
+            FindFreePlaceNear(*pLevel, position, TELEPORT_FREE_PLACE_SEARCH, unit.GetRadius(), {}, target, &unit);
+        target.z = TeleportHeight(carrier, *pLevel, target, anTargetDir);
+        for (CUnitBase* pUnit : {mount.Get(), &unit}) {
+            if (pUnit)
+                pUnit->PlaceInLevel(pLevel, target, anTargetDir, 0, 0, 0);
+        }
+        if (mount.Get())
+            unit.SyncRiderToMount();
+    } else {
+        if (carrier.GetMoveMode() == MOVE_MODE_FLYING || target.x != carrier.GetPosition().x ||
+            target.y != carrier.GetPosition().y)
+            target.z = TeleportHeight(carrier, *pLevel, target, anTargetDir);
+        carrier.SetPosition(target, anTargetDir);
+        if (mount.Get()) {
+            unit.SyncRiderToMount();
+            if (CUnitMove* pCtrl = mount->GetChainMoveCtrl())
+                pCtrl->ResetRoute(nRouteReset);
+        }
+    }
+    if (CUnitMove* pCtrl = unit.GetMoveCtrl())
+        pCtrl->ResetRoute(nRouteReset);
+    if (bStop)
+        StopActions(unit);
+}
