@@ -42,6 +42,7 @@ public:
         nHold = 0;
         return 23;
     }
+    void ChooseShot(CUnit&, CStoreable*, SShotChoice&) override {}
     int SpecialBlow(CUnit&, int, int, CStoreable*) override { return 1; }
 
     int m_nCalls = 0;

@@ -2,7 +2,7 @@
    world of two adjoining levels, sets up the day cycle and the wind when the game starts, loads the rules
    script, puts two knights on the west level's patrol markers and orders them to walk between them,
    lets an archer shoot an arrow at a target dummy every second,
-   stages a duel of a swordsman and an axeman, walks the player's hero (made by the game from the
+   stages a duel of a swordsman and an axeman and one of two archers, walks the player's hero (made by the game from the
    account's character) toward the duel, sets a row of passive objects that a walker passes, lets a
    mage throw a spell at a second dummy and summon a knight, wave and revive the fallen duellist, lets a
    rider get onto a horse, ride east and get off, lets the hero buy from a trader, empty a chest,
@@ -97,20 +97,34 @@ static void Patrol(WorldScriptObject west, int from, int legs)
 #define EAST 64
 #define SURVEY_Y 1500
 
+/* Two units draw their weapons and attack each other; 0 when either is missing. */
+static int Fight(GameObject a, GameObject b)
+{
+    if (!a || !b)
+        return 0;
+    GameObject_N1169(a, 1);
+    GameObject_N1169(b, 1);
+    GameObject_N1196(a, b, 0);
+    GameObject_N1196(b, a, 0);
+    return 1;
+}
+
 /* A swordsman and an axeman face each other, draw their weapons and attack each other. */
 static void Duel(WorldScriptObject west)
 {
-    GameObject swordsman = WorldScriptObject_N918(west, "Swordsman", 700, 700, 0, 64);
-    GameObject axeman = WorldScriptObject_N918(west, "Axeman", 850, 700, 0, 192);
-    s_duellists[0] = swordsman;
-    s_duellists[1] = axeman;
-    if (!swordsman || !axeman)
-        return;
-    GameObject_N1169(swordsman, 1);
-    GameObject_N1169(axeman, 1);
-    GameObject_N1196(swordsman, axeman, 0);
-    GameObject_N1196(axeman, swordsman, 0);
-    rootobject_Print("Campaign: duel staged\n");
+    s_duellists[0] = WorldScriptObject_N918(west, "Swordsman", 700, 700, 0, 64);
+    s_duellists[1] = WorldScriptObject_N918(west, "Axeman", 850, 700, 0, 192);
+    if (Fight(s_duellists[0], s_duellists[1]))
+        rootobject_Print("Campaign: duel staged\n");
+}
+
+/* Two archers on the south-west meadow face each other, draw their bows and shoot at each other. */
+#define ARCHERY_Y 1850
+static void Archery(WorldScriptObject west)
+{
+    if (Fight(WorldScriptObject_N918(west, "Archer", 150, ARCHERY_Y, 0, EAST),
+              WorldScriptObject_N918(west, "Archer", 900, ARCHERY_Y, 0, 192)))
+        rootobject_Print("Campaign: archery duel staged\n");
 }
 
 /* The player's hero walks from the start marker past the duel's ground. */
@@ -288,6 +302,7 @@ int ZC_STDCALL zc_state_0(struct Data* self)
         GameObject archer = WorldScriptObject_N918(west, "Knight", ARCHER_X, RANGE_Y, 0, EAST);
         GameObject dummy = WorldScriptObject_N918(west, "Dummy", DUMMY_X, RANGE_Y, 0, 192);
         Duel(west);
+        Archery(west);
         PassiveRow(west, CampaignScriptObject_GetLevelScriptObject(rootobject_GetCampaignScriptObject(), 1));
         Conjure(west);
         Survey(west, archer, dummy);

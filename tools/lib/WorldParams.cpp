@@ -201,8 +201,9 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
 
 namespace {
 
-// Missile words: the launch mode (0 strikes at once, 1 flies) and the ammunition kind bits.
-constexpr int MISSILE_WORD_LAUNCH_MODE = 29;
+// Missile words: the launch mode (0 strikes at once, 1 flies) and the speed (world units a turn).
+constexpr int MISSILE_WORD_LAUNCH_MODE = 28;
+constexpr int MISSILE_WORD_SPEED = 34;
 // Unit words: the turn rate, the seven stride lengths from word 56, the built-in weapon.
 constexpr int UNIT_WORD_TURN_RATE = 18;
 constexpr int UNIT_WORD_STRIDE_FIRST = 56;
@@ -250,6 +251,7 @@ void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup, const SDemoSound
     const auto nShot = static_cast<int32_t>(AddObjectTemplate(writer, nGroup, "ArrowShot", CLASS_ID_MISSILE, "Arrow.vdf",
                                                               {{PARAMS_WORD_SOUND_PACK, static_cast<int32_t>(sounds.nMissile)},
                                                                {MISSILE_WORD_LAUNCH_MODE, 1},
+                                                               {MISSILE_WORD_SPEED, 40},
                                                                {PARAMS_WORD_MISSILE_AMMO_KIND, 1}}));
     const uint32_t nLongsword =
         AddObjectTemplate(writer, nGroup, "Longsword", CLASS_ID_WEAPON, "Longsword.vdf",
@@ -268,8 +270,15 @@ void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup, const SDemoSound
                        {PARAMS_WORD_WEAPON_MAX_SHOT, 3000}, {PARAMS_WORD_WEAPON_DAMAGE, 12}});
     AddObjectTemplate(writer, nGroup, "Arrows", CLASS_ID_EQUIPMENT, "Quiver.vdf",
                       {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x80}, {PARAMS_WORD_WEAPON_MISSILE, nShot}});
+    // An archer's bow fires arrows of its own, with no quiver to keep filled.
+    const uint32_t nLongbow =
+        AddObjectTemplate(writer, nGroup, "Longbow", CLASS_ID_WEAPON, "Bow.vdf",
+                          {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x1}, {PARAMS_WORD_EQUIPMENT_MASK, 1},
+                           {PARAMS_WORD_WEAPON_MISSILE, nShot}, {PARAMS_WORD_WEAPON_MIN_SHOT, 200},
+                           {PARAMS_WORD_WEAPON_MAX_SHOT, 3000}, {PARAMS_WORD_WEAPON_DAMAGE, 12}});
     AddDuellist(writer, nGroup, "Swordsman", nLongsword, sounds.nUnit, looks);
     AddDuellist(writer, nGroup, "Axeman", nAxe, sounds.nUnit, looks);
+    AddDuellist(writer, nGroup, "Archer", nLongbow, sounds.nUnit, looks);
     AddDemoHero(writer, nGroup, nLongsword, sounds.nUnit, looks);
 }
 

@@ -201,6 +201,8 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
         AppendFormatted(strLine, ", %lld blows landed, %lld blocked, %lld missed, %lld deaths",
                         static_cast<long long>(combat.m_nBlowsLanded), static_cast<long long>(combat.m_nBlowsBlocked),
                         static_cast<long long>(combat.m_nBlowsMissed), static_cast<long long>(combat.m_nDeaths));
+    if (combat.m_nShots > 0)
+        AppendFormatted(strLine, ", %lld shots", static_cast<long long>(combat.m_nShots));
     if (summary.m_magic.m_nSpellsCast > 0)
         AppendFormatted(strLine, ", %lld spells cast, %lld summons", static_cast<long long>(summary.m_magic.m_nSpellsCast),
                         static_cast<long long>(summary.m_magic.m_nSummons));

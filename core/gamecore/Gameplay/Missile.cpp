@@ -287,11 +287,16 @@ void CMissile::OnLevelRemoved(CWorld* pLevel)
     }
 }
 
-bool HasMissileLaunchMode1Or4(uint32_t nParamsId)
+int32_t GetMissileLaunchMode(uint32_t nParamsId)
 {
     const CUpdateInfo* pInfo = nParamsId ? GetUpdateInfo(nParamsId) : nullptr;
     if (!pInfo || !IsClassIdOf(pInfo->GetWord(PARAMS_WORD_CLASS_ID), CLASS_ID_MISSILE))
-        return false;
-    const int32_t nMode = static_cast<int32_t>(pInfo->GetWord(MISSILE_BLOCK_FIRST_WORD + offsetof(SMissileParams, m_nLaunchMode) / 4));
+        return -1;
+    return static_cast<int32_t>(pInfo->GetWord(MISSILE_BLOCK_FIRST_WORD + offsetof(SMissileParams, m_nLaunchMode) / 4));
+}
+
+bool HasMissileLaunchMode1Or4(uint32_t nParamsId)
+{
+    const int32_t nMode = GetMissileLaunchMode(nParamsId);
     return nMode == MISSILE_LAUNCH_FLYING || nMode == MISSILE_LAUNCH_MODE_4;
 }

@@ -349,6 +349,8 @@ private:
     CRef<CStoreable> m_pTrail;
 };
 
+// The launch mode of the missile params (-1 when the id names no missile).
+int32_t GetMissileLaunchMode(uint32_t nParamsId);
 // True when the params id names a missile whose launch mode is 1 or 4.
 bool HasMissileLaunchMode1Or4(uint32_t nParamsId);
 // The height a missile meets at a point: the greatest of the terrain sample, the pool and the water.

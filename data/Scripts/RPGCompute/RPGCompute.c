@@ -23,6 +23,7 @@ const int zc_instance_size = sizeof(struct Data);
 /* Attack types: a plain swing, a heavy one, a parry; the stagger of a struck unit. */
 #define ATTACK_SWING 1
 #define ATTACK_HEAVY 2
+#define ATTACK_SHOT 32
 #define REACTION_PARRY 18
 #define REACTION_STAGGER 23
 
@@ -212,6 +213,23 @@ int ZC_STDCALL zc_command_37(struct Data* self, int unit, int attacker, int kind
     (void)kind;
     *reaction = REACTION_STAGGER;
     *hold = 0;
+    return 0;
+}
+
+/* A shot: one arrow at a time, loosed without holding the draw; an aimed shot starts half drawn and
+   draws 10 more every other turn. */
+int ZC_STDCALL zc_command_38(struct Data* self, int unit, int target, int* attack, int* hold, int* missiles,
+                             int* strength, int* interval, int* step)
+{
+    (void)self;
+    (void)unit;
+    (void)target;
+    *attack = ATTACK_SHOT;
+    *hold = 0;
+    *missiles = 1;
+    *strength = 50;
+    *interval = 2;
+    *step = 10;
     return 0;
 }
 

@@ -10,9 +10,12 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
 #include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Graph/MeshParamsStore.h"
 
 namespace {
 
+// Unit params: the animation set whose position tables a unit without its own uses.
+constexpr int PARAMS_WORD_ANIMATION_SET = 12;
 // Unit params: the first of the seven stride lengths.
 constexpr int PARAMS_WORD_STRIDE_FIRST = 56;
 constexpr int STRIDE_COUNT = 7;
@@ -54,6 +57,8 @@ const std::map<int, std::vector<int32_t>>& StandInTable()
         {120, {-4, 500, 520, 508}},
         {121, {-4, 530, 552, 541}},
         {122, {-4, 560, 590, 578}},
+        // The charge: a sweep without markers, every frame may strike.
+        {171, {-4, 1620, 1644}},
         {128, {-2, 600, 612}},
         {129, {-2, 615, 627}},
         {130, {-2, 630, 642}},
@@ -61,6 +66,10 @@ const std::map<int, std::vector<int32_t>>& StandInTable()
         {142, {-2, 715, 727}},
         {143, {-2, 730, 742}},
         {144, {-2, 760, 774, 766}},
+        // Shots level, upward and downward: the nock, the draw and the release.
+        {147, {-3, 1500, 1530, 1504, 1510, 1520}},
+        {149, {-3, 1540, 1570, 1544, 1550, 1560}},
+        {150, {-3, 1580, 1610, 1584, 1590, 1600}},
         // Casts 1 to 3 on foot (153 + n) and riding (157 + n), with one, two and three event frames.
         {154, {-3, 900, 915, 908}},
         {155, {-3, 920, 940, 926, 934}},
@@ -184,11 +193,10 @@ bool BuildComboMarkers(const CUnit& unit, int nAnim, int nSwing, SCombatMarkers&
     return false;
 }
 
-bool SelectAttackAnimation(CUnit& unit, const CStoreable* pTarget, int nType, bool /*bCheckFreeEnd*/,
+bool SelectAttackAnimation(CUnit& unit, const CStoreable* pTarget, int nType, bool bCheckFreeEnd,
                            bool bAllowVariants, int& nAnimOut)
 {
-    // Riding attacks are the mounts' code's; animations of the stand-in table have no position shift, so
-    // every end is free.
+    // Riding attacks are the mounts' code's.
     if (nType <= 0 || nType >= static_cast<int>(std::size(ATTACK_ANIMATIONS)) || unit.GetMount())
         return false;
     const bool bTargetRides =
@@ -214,7 +222,16 @@ bool SelectAttackAnimation(CUnit& unit, const CStoreable* pTarget, int nType, bo
         }
     }
     nAnimOut = arrCandidates[static_cast<size_t>(nPick)];
-    return true;
+    if (!bCheckFreeEnd || unit.IsAnimPosShiftFree(nAnimOut, pTarget))
+        return true;
+    // The pick would end where something stands: the first other variant that ends free.
+    for (int nAnim : arrCandidates) {
+        if (nAnim != nAnimOut && unit.IsAnimPosShiftFree(nAnim, pTarget)) {
+            nAnimOut = nAnim;
+            return true;
+        }
+    }
+    return false;
 }
 
 int32_t GetStrideLength(const CUnit& unit, int nStride)
@@ -240,4 +257,21 @@ bool GetAnimationMovement(const CUnit& unit, int nAnim, int32_t& nDistance, bool
     nDistance = GetStrideLength(unit, pRow->nStride) * pRow->nPercent / 100;
     bLunge = pRow->bLunge;
     return true;
+}
+
+bool FindAnimationShift(const CUnit& unit, int nAnim, int32_t (&anOffset)[3], uint8_t& nTurn)
+{
+    anOffset[0] = anOffset[1] = anOffset[2] = 0;
+    nTurn = 0;
+    if (nAnim < 0 || nAnim > 255)
+        return false;
+    CCharacterAnimKey key;
+    key.animParamsId = unit.GetParamsWord(PARAMS_WORD_ANIMATION_SET);
+    key.name = unit.GetModelName();
+    const CUnitAnimPosShiftParams* pTable = GetMeshParamsStore().GetUnitAnimPosShiftParams(key);
+    if (pTable && FindAnimPosShift(*pTable, anOffset, static_cast<uint8_t>(nAnim), nTurn))
+        return true;
+    anOffset[0] = anOffset[1] = anOffset[2] = 0;
+    nTurn = 0;
+    return false;
 }

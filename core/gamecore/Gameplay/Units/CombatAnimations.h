@@ -51,3 +51,6 @@ bool GetAnimationMovement(const CUnit& unit, int nAnim, int32_t& nDistance, bool
 int32_t GetStrideLength(const CUnit& unit, int nStride);
 // The distance of a lunge: stride 2 x 96 / 100.
 int32_t GetLungeDistance(const CUnit& unit);
+// The position shift of an animation (where it leaves the unit, and its direction byte): from the
+// unit's animation set's position table for its model; false (offset 0, direction 0) without one.
+bool FindAnimationShift(const CUnit& unit, int nAnim, int32_t (&anOffset)[3], uint8_t& nTurn);

@@ -13,7 +13,7 @@ uint32_t Word(int nValue)
 
 // Out-values of rules commands live in engine memory, which the script can address.
 struct SRulesOut {
-    int32_t anValues[2] = {};
+    int32_t anValues[6] = {};
 };
 
 class CScriptCombatRules : public ICombatRules {
@@ -62,6 +62,21 @@ public:
                                        RulesWord(pOut->anValues + 1)});
         nHold = pOut->anValues[1];
         return pOut->anValues[0];
+    }
+    void ChooseShot(CUnit& unit, CStoreable* pTarget, SShotChoice& choice) override
+    {
+        const auto pOut = std::make_unique<SRulesOut>();
+        pOut->anValues[2] = choice.nMissiles;
+        CallRules(RULES_CHOOSE_SHOT, {RulesWord(&unit), RulesWord(pTarget), RulesWord(pOut->anValues),
+                                      RulesWord(pOut->anValues + 1), RulesWord(pOut->anValues + 2),
+                                      RulesWord(pOut->anValues + 3), RulesWord(pOut->anValues + 4),
+                                      RulesWord(pOut->anValues + 5)});
+        choice.nType = pOut->anValues[0];
+        choice.nHold = pOut->anValues[1];
+        choice.nMissiles = pOut->anValues[2];
+        choice.nStrength = pOut->anValues[3];
+        choice.nInterval = pOut->anValues[4];
+        choice.nStep = pOut->anValues[5];
     }
     int SpecialBlow(CUnit& attacker, int nCode, int nType, CStoreable* pTarget) override
     {

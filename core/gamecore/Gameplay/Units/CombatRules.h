@@ -18,7 +18,20 @@ enum ECombatRulesCommand {
     RULES_ATTACK_ENDED = 35,
     RULES_HIT_DEALT = 36,
     RULES_HIT_REACTION = 37,
+    RULES_CHOOSE_SHOT = 38,
     RULES_SPECIAL_BLOW = 50,
+};
+
+// A shot the rules script chose: its attack type (0: none yet), the turns the draw is held at the
+// release, the missiles of one release, and for an aimed shot the starting draw strength (0..100), the
+// turns between its steps and the step.
+struct SShotChoice {
+    int nType = 0;
+    int nHold = 0;
+    int nMissiles = 1;
+    int nStrength = 0;
+    int nInterval = 0;
+    int nStep = 0;
 };
 
 class ICombatRules {
@@ -40,6 +53,8 @@ public:
     virtual void HitDealt(CUnit& attacker, CStoreable& victim, int nKind, int nLost) = 0;
     // Command 37: the reaction type (0 none) of a struck unit and its hold count.
     virtual int HitReaction(CUnit& unit, CStoreable* pAttacker, int nKind, int& nHold) = 0;
+    // Command 38: the next shot at the target (null: an aimed shot's first choice).
+    virtual void ChooseShot(CUnit& unit, CStoreable* pTarget, SShotChoice& choice) = 0;
     // Command 50: a special blow (rules code nCode) lands.
     virtual int SpecialBlow(CUnit& attacker, int nCode, int nType, CStoreable* pTarget) = 0;
 };
@@ -55,6 +70,7 @@ struct SCombatCounts {
     int64_t m_nBlowsBlocked = 0;
     int64_t m_nBlowsMissed = 0;
     int64_t m_nReactions = 0;
+    int64_t m_nShots = 0;
     int64_t m_nDeaths = 0;
 };
 SCombatCounts& GetCombatCounts();

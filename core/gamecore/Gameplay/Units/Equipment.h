@@ -11,8 +11,11 @@
 #include <cstdint>
 #include <string>
 
+#include "enginecore/Misc/Math3D.h"
+#include "enginecore/StdLib/Ref.h"
 #include "gamecore/Gameplay/Generic.h"
 
+class CMissile;
 class CStoreable;
 class CUnit;
 
@@ -106,6 +109,11 @@ public:
     static std::string GetTextureName(uint32_t nParamsId, const SEquipmentBlock& block, int nVariant,
                                       bool bTextureOnly);
 
+    // Plays entry nSlot of the item's sound pack (an empty entry plays nothing) and stamps the turn on
+    // the owner's rider chain; the second takes a started entry off again.
+    void TriggerSoundSlot(int nSlot);
+    void StopSoundSlot(int nSlot);
+
     CUnit* GetOwnerUnit() const { return m_pOwner; }
     uint8_t GetSlot() const { return m_nSlot; }
     // Moves the item to another body slot of its owner (the other hand taking over hand 0).
@@ -136,6 +144,8 @@ public:
     unsigned GetClassId() const override { return CLASS_ID; }
     // Counts the break timer down; at 0 the owner loses the weapon (answer 0).
     int UpdateTurn() override;
+    // The look, then the glow its params and block ask for.
+    void RefreshLook(int a, int b) override;
 
     void SetBreakTimer(int16_t nTurns) { m_nBreakTimer = nTurns; }
     int16_t GetBreakTimer() const { return m_nBreakTimer; }
@@ -146,19 +156,46 @@ public:
     uint32_t GetShotParamsId() const;
     // The melee reach, half again while the owner rides.
     int32_t GetReach() const;
-    // 0 out of reach (or no target), 4 in reach but not facing, 5 in reach and facing.
+    // A melee weapon's reach test, a ranged one's shot test.
     int CheckReach(const CStoreable* pTarget) const;
+    // The shot test: 0 (no target, another level, no missile, beyond the longest shot), 1 (closer than
+    // the shortest), 3 (elevation out of the missile's range), 4 (not facing), 5; the shot animation for
+    // the elevation and the elevation itself go out.
+    int CheckShot(const CStoreable* pTarget, int16_t& nAnim, int8_t& nElevation) const;
     // The weapon's missile strikes at once (launch mode 0): a melee weapon.
     bool HasDirectStrike() const;
     // A landed blow on the target (UnitBlows.cpp): its damage, the attacker told of it, the struck unit's
     // reaction; 1 when it killed.
     int ApplyBlow(CStoreable* pTarget);
 
+    // ---- shots (WeaponShots.cpp) ----
+    // Fires the weapon's missile from the owner's hand at the target (or along anDir without one);
+    // bStraight flies without an arc, bExtra marks a missile after the first of a release. The missile
+    // while it stands in a level, else null.
+    CRef<CMissile> LaunchMissile(CStoreable* pTarget, const uint8_t (&anDir)[3], bool bStraight, bool bExtra,
+                                 uint8_t nAttackType);
+    // A blow of this weapon struck the target at the place: the weapon's missile (unless bNoMissile),
+    // the material sounds and the hit effects.
+    void OnStrike(CStoreable* pTarget, int nHitKind, const CSPoint3D& at, bool bNoMissile);
+    // The hit effect of material nMaterial (and, with bEnchantment, of the block's enchantment): at the
+    // place facing the target with bAtPlace, else on the owner's hand.
+    void SpawnHitEffects(int nMaterial, bool bEnchantment, bool bAtPlace, const CSPoint3D& at, CStoreable* pTarget);
+
+    // ---- glow (WeaponShots.cpp) ----
+    // Shows the idle glow of a weapon whose params ask for one; switching off, and the hit glow while
+    // shown. Nothing happens to a model that is not made yet.
+    void UpdateGlow();
+    void GlowOff();
+    void ShowHitGlow();
+
 protected:
     ~CWeapon() override = default;
     int GetGenerateCommand() const override { return 5; }
 
 private:
+    // The weapon model shows effect nEffect (0: none).
+    void ShowModelEffect(int32_t nEffect);
+
     int16_t m_nBreakTimer = -1;
     uint32_t m_nBrokenParams = 0;
 };

@@ -37,6 +37,13 @@ constexpr uint32_t UNIT_BLOW_LANDED = 0x80;
 constexpr uint32_t UNIT_LUNGE_SHORTENED = 0x200;
 constexpr uint32_t UNIT_KEY8_ATTACK = 0x400;
 constexpr uint32_t UNIT_STANCE_VARIANT = 0x800;
+// Shots: the draw is held at its last marker (the blow-landed bit), a release is requested, the shot is
+// aimed at the target, the bow is held drawn, the aim does not follow the target.
+constexpr uint32_t UNIT_DRAW_HELD = UNIT_BLOW_LANDED;
+constexpr uint32_t UNIT_RELEASE_REQUESTED = 0x100;
+constexpr uint32_t UNIT_SHOT_AIMED = 0x1000;
+constexpr uint32_t UNIT_BOW_HELD = 0x20000000;
+constexpr uint32_t UNIT_AIM_FREE = 0x40000000;
 constexpr uint32_t UNIT_FACING_LOCKED = 0x2000;
 // The lean values are shown, and they decay each turn.
 constexpr uint32_t UNIT_LEAN_ACTIVE = 0x4000;
@@ -48,6 +55,12 @@ enum EUnitCombatAction : int8_t {
     ACTION_DRAW_OR_SHEATHE = 11,
     ACTION_ATTACK_TARGET = 16,
     ACTION_FREE_ATTACK = 17,
+    // The aimed shot: hold the bow drawn without a target, release at a target, hold it drawn at a
+    // target, release.
+    ACTION_AIM_FREE = 23,
+    ACTION_RELEASE_AT = 24,
+    ACTION_AIM_AT = 36,
+    ACTION_RELEASE = 37,
 };
 // Casting: action kinds and states.
 enum EUnitCastAction : int8_t {
@@ -114,6 +127,10 @@ enum EUnitCombatState : int8_t {
     ACTION_STATE_MELEE = 12,
     ACTION_STATE_MELEE_REACTION = 13,
     ACTION_STATE_SWING = 14,
+    ACTION_STATE_RANGED = 16,
+    ACTION_STATE_RANGED_REACTION = 17,
+    ACTION_STATE_SHOOTING = 18,
+    ACTION_STATE_AIMED_SHOT = 19,
     ACTION_STATE_REACTION = 20,
 };
 // Turns a drawn weapon keeps the last opponent remembered.
@@ -376,6 +393,35 @@ public:
     // Whether the command is offered (1) and, when it is, disabled, refused, active and its value.
     int CheckOrderTarget(int nType, int& bDisabled, int& bRefused, int& bActive, int32_t& nValue) const;
 
+    // ---- attack movement (UnitAttackMovement.cpp) ----
+    // A side to step to from the base direction: candidate i (bit i of nMask) is nBase + 64 + 64 i. The
+    // one facing away from the nearest other unit within 192 (not the combat target), else one drawn by
+    // the shared generator; backwards when no bit is set.
+    uint8_t ChooseSideAwayFromCrowd(uint8_t nBase, unsigned nMask) const;
+    // Where the animation's position shift leaves the unit (clamped to the level) and its facing there;
+    // false when the animation has none.
+    bool GetAnimPosShiftPosition(int nAnim, CSPoint3D& place, uint8_t& nDirection) const;
+    // The animation has no position shift, or no unit but pIgnore stands where it ends.
+    bool IsAnimPosShiftFree(int nAnim, const CStoreable* pIgnore) const;
+    // Pushed by the source: an unreacting unit on foot staggers back (animation 128) and answers true; a
+    // reacting one takes a positive amount as a hit instead. Nothing for a unit that may not be
+    // knocked back or is in the air.
+    bool KnockBack(CStoreable* pSource, int nAmount);
+
+    // ---- aimed shots (UnitAimedShot.cpp) ----
+    // Nocks and draws the bow at the target (or at none with bNoTarget); bContinuing nocks the next
+    // missile of a running aimed shot.
+    void StartAimedShot(CStoreable* pTarget, bool bNoTarget, bool bContinuing);
+    // The target while the bow is held or drawn at it and it can be shot at; null otherwise.
+    CStoreable* GetAimLockedTarget() const;
+    // The draw strength (0..100) while aiming, else 0.
+    int GetActionState19Value() const;
+    // The special shot can be aimed at the combat target now.
+    bool CanAimedSpecialShot() const;
+    // The aim orders (113: aim at the order's target, 114: release) when the unit's script has none.
+    int ExecuteShotOrder(CCommand* pCommand) override;
+    uint8_t GetAimDirection() const { return m_nAimDirection; }
+
     // ---- melee (UnitMelee.cpp) ----
     // The defence of this unit against the attacker's attack type: true when it reacts; the reaction
     // type goes to nReaction.
@@ -528,6 +574,29 @@ private:
     // Markers, hit list, attack bits and types cleared, the target dropped, state 0.
     void ClearAttack();
     void StrikeAtMarker(int8_t nKind);
+    // Every unit inside the sector the weapon swept since the last frame of a charge is struck once.
+    void SweepSectorHits(int nLength, int nFrame);
+    // ---- aimed shot steps ----
+    void UpdateAimedShot();
+    void ContinueAimedShot(const CScriptCall* pNext);
+    // Ends the aimed shot: the missile let go, the target dropped, the aim back to the facing.
+    void EndAimedShot();
+    // Turns the aim (the unit on foot) toward the target's aim point; the vertical aim follows.
+    void TrackAimTarget(CStoreable* pTarget);
+    // ---- ranged steps (UnitRanged.cpp) ----
+    void UpdateRangedEngagement();
+    void UpdateShooting();
+    // A waiting action ends the ranged engagement (state 16) or the shot (state 18).
+    void ContinueRangedEngagement();
+    void AbortShot();
+    // Fires up to m_nHitFreeze missiles along nDirection; with bCheckDirection a target more than 32
+    // steps off it is not aimed at, without it nothing flies at a lost target. False when the hand
+    // weapon cannot shoot.
+    bool ReleaseMissiles(bool bCheckDirection, bool bAimed, uint8_t nDirection, int8_t nVertical, int nType);
+    // The combat target while it can still be shot at (alive, on this level).
+    CStoreable* GetShotTarget() const;
+    // A missile still in the hand is let go.
+    void DropHeldMissile();
     void UpdateHitReaction(int8_t nReturnState);
     int ContinueCombatState(const CScriptCall* pNext);
     // Plays animation frames nFirst..nLast of nAnim with the markers.

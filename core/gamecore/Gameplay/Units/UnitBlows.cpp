@@ -9,6 +9,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/HitNumbers.h"
+#include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/ObjectsList.h"
 #include "gamecore/Gameplay/Units/CombatAnimations.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
@@ -16,6 +17,7 @@
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/Units/WeaponReach.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Gameplay/World/WorldSearch.h"
 
 namespace {
 
@@ -48,8 +50,18 @@ constexpr int ATTACK_SPECIAL_LAST = 16;
 constexpr int OBJECT_CELL_SIZE = 1 << OBJECT_CELL_SHIFT;
 // The scan around a striker reaches this far beyond twice the reach.
 constexpr int32_t SCAN_MARGIN = 352;
+// A push staggers a unit back with this animation, unless its params flag word forbids it.
+constexpr int ANIM_KNOCKED_BACK = 128;
+constexpr uint32_t UNIT_PARAMS_NOT_KNOCKED_BACK = 0x2000;
 // Hit kind of a weapon's blow.
 constexpr int HIT_KIND_BLOW = 1;
+// A defender's parry, and what its weapon does when a blow meets it: the block sound and the hit effect
+// of material 6.
+constexpr int REACTION_PARRY = 18;
+constexpr int WEAPON_SOUND_BLOCK = 8;
+constexpr int MATERIAL_PARRIED = 6;
+// Sound entry of a weapon's impact on an item it takes.
+constexpr int WEAPON_SOUND_IMPACT = 5;
 
 // The rules code that decides whether a special attack type lands (-1: it is not asked).
 int GetAttackRulesCode(int nType)
@@ -107,6 +119,63 @@ void CUnit::StrikeAtMarker(int8_t nKind)
     ResolveBlow(pWeapon, pStruck, hit);
 }
 
+namespace {
+
+struct SSectorSweep {
+    CUnit* pUnit;
+    CWeapon* pWeapon;
+    int32_t nRadius;
+    int nLow;
+    int nHigh;
+    std::vector<CStoreable*> arrStruck;
+};
+
+bool NoteSectorUnit(CStoreable* pObject, void* pContext)
+{
+    auto& sweep = *static_cast<SSectorSweep*>(pContext);
+    if (!IsUnitObject(pObject) || pObject == sweep.pUnit || !pObject->IsAlive(nullptr, 0))
+        return true;
+    const CSPoint3D& at = sweep.pUnit->GetPosition();
+    const CSPoint3D& to = pObject->GetPosition();
+    if (ApproxDistance2D(at, to) >= static_cast<CUnit*>(pObject)->GetRadius() + sweep.nRadius)
+        return true;
+    const int nRelative = static_cast<uint8_t>(GetAngleFromTo(to.x, to.y, at.x, at.y) - sweep.pUnit->GetYaw());
+    if (nRelative >= sweep.nLow && nRelative <= sweep.nHigh)
+        sweep.arrStruck.push_back(pObject);
+    return true;
+}
+
+} // namespace
+
+void CUnit::SweepSectorHits(int nLength, int nFrame)
+{
+    CWeapon* pWeapon = GetHandWeapon();
+    CWorld* pLevel = GetLevel();
+    if (!pWeapon || !pWeapon->HasDirectStrike() || !pLevel)
+        return;
+    // The sector swept since the last frame, in 1/256 turns from the facing.
+    SSectorSweep sweep{this, pWeapon, pWeapon->GetReach() + GetRadius(), 0, 255, {}};
+    if (nLength >= 1) {
+        sweep.nHigh = nFrame < 1 ? 0 : static_cast<uint8_t>(nFrame * 255 / nLength);
+        sweep.nLow = nFrame < 1 ? 0 : std::min(sweep.nHigh, (nFrame * 255 - 255) / nLength + 1);
+    }
+    const CSPoint3D& at = GetPosition();
+    VisitObjectsInCells(*pLevel, GetCellRangeAround(*pLevel, at.x, at.y, sweep.nRadius + SCAN_MARGIN), false,
+                        NoteSectorUnit, &sweep);
+    for (CStoreable* pStruck : sweep.arrStruck) {
+        const bool bStruckBefore = std::any_of(m_arrHitObjects.begin(), m_arrHitObjects.end(),
+                                               [pStruck](const CRef<CStoreable>& hit) { return hit.Get() == pStruck; });
+        if (bStruckBefore || GetLevel() != pLevel)
+            continue;
+        CRef<CStoreable> held;
+        held.Share(pStruck);
+        CSPoint3D hit;
+        pStruck->GetEffectPosition(hit);
+        ResolveBlow(pWeapon, pStruck, hit);
+        m_arrHitObjects.push_back(held);
+    }
+}
+
 CStoreable* CUnit::FindTargetInReach(const CWeapon* pWeapon) const
 {
     CWorld* pLevel = GetLevel();
@@ -146,7 +215,7 @@ CStoreable* CUnit::FindTargetInReach(const CWeapon* pWeapon) const
 
 // ---- resolving a blow ----
 
-bool CUnit::ResolveBlow(CWeapon* pWeapon, CStoreable* pTarget, const CSPoint3D& /*hit*/)
+bool CUnit::ResolveBlow(CWeapon* pWeapon, CStoreable* pTarget, const CSPoint3D& hit)
 {
     if (!pWeapon || !pTarget || !pWeapon->GetShotParamsId() || !pTarget->IsHittable())
         return false;
@@ -174,19 +243,32 @@ bool CUnit::ResolveBlow(CWeapon* pWeapon, CStoreable* pTarget, const CSPoint3D& 
         if (CHeroTalkCtrl* pTalk = GetLocalTalkCtrl())
             pTalk->OnUnitHitLanded(this);
     }
-    if (bLanded && nType >= 1 && nType <= ATTACK_DAMAGE_LAST)
+    if (bLanded && nType >= 1 && nType <= ATTACK_DAMAGE_LAST) {
+        pWeapon->OnStrike(pTarget, HIT_KIND_BLOW, hit, true);
         pWeapon->ApplyBlow(pTarget);
+    }
     if (pStruckUnit && pStruckUnit->IsAlive(nullptr, 0) && nCode != -1 && bLanded &&
         !(pStruckUnit->m_nUnitFlags & UNIT_STRUCK))
         pStruckUnit->StartHitReaction(this, 0);
     if (pStruckUnit)
         pStruckUnit->m_nUnitFlags &= ~UNIT_STRUCK;
     if (nType == ATTACK_BREAK_WEAPON || (nType >= ATTACK_PULL_FIRST && nType <= ATTACK_PULL_LAST)) {
+        pWeapon->TriggerSoundSlot(WEAPON_SOUND_IMPACT);
         if (bLanded && pStruckUnit && nType == ATTACK_BREAK_WEAPON)
             pStruckUnit->BreakHandWeapon();
         else if (bLanded && pStruckUnit)
             pStruckUnit->PullShield();
         InvalidateStats();
+    }
+    if (pStruckUnit && pStruckUnit->m_nAttackType == REACTION_PARRY) {
+        const int8_t nKind = pStruckUnit->m_nMarkerIndex >= 0 &&
+                                     pStruckUnit->m_nMarkerIndex < static_cast<int>(pStruckUnit->m_arrMarkerKinds.size())
+                                 ? pStruckUnit->m_arrMarkerKinds[static_cast<size_t>(pStruckUnit->m_nMarkerIndex)]
+                                 : 1;
+        if (CWeapon* pParrying = pStruckUnit->GetStrikingWeapon(nKind < 0)) {
+            pParrying->TriggerSoundSlot(WEAPON_SOUND_BLOCK);
+            pParrying->SpawnHitEffects(MATERIAL_PARRIED, false, true, hit, this);
+        }
     }
     if (bLanded)
         m_cAttackAux = 1;
@@ -219,7 +301,8 @@ int CWeapon::ApplyBlow(CStoreable* pTarget)
 bool CUnit::IsInHitReaction() const
 {
     const int8_t nState = GetActionState();
-    return nState == ACTION_STATE_MELEE_REACTION || nState == 17 || nState == ACTION_STATE_REACTION;
+    return nState == ACTION_STATE_MELEE_REACTION || nState == ACTION_STATE_RANGED_REACTION ||
+           nState == ACTION_STATE_REACTION;
 }
 
 bool CUnit::StartHitReaction(CStoreable* pAttacker, int nKind)
@@ -245,7 +328,17 @@ bool CUnit::StartHitReaction(CStoreable* pAttacker, int nKind)
     if (!GetMount() && !IsClassIdOf(GetClassId(), CLASS_ID_HERO))
         FaceToward(pAttacker);
     int8_t nNewState = ACTION_STATE_MELEE_REACTION;
-    if (nState != ACTION_STATE_MELEE && nState != ACTION_STATE_SWING) {
+    if (nState == ACTION_STATE_RANGED || nState == ACTION_STATE_SHOOTING) {
+        // A struck archer loses the missile on its string and goes back to shooting afterwards.
+        DropHeldMissile();
+        ClearMarkers();
+        nNewState = ACTION_STATE_RANGED_REACTION;
+    } else if (nState == ACTION_STATE_AIMED_SHOT) {
+        DropHeldMissile();
+        m_nAimDirection = GetYaw();
+        DropCombatTarget();
+        nNewState = ACTION_STATE_REACTION;
+    } else if (nState != ACTION_STATE_MELEE && nState != ACTION_STATE_SWING) {
         if (nState != ACTION_STATE_IDLE)
             ContinueAction(nullptr, 0);
         nNewState = ACTION_STATE_REACTION;
@@ -279,6 +372,33 @@ void CUnit::UpdateHitReaction(int8_t nReturnState)
     m_nMoveDistance = 0;
     m_nAttackType = 0;
     SetActionState(nReturnState);
+}
+
+// ---- knock-back ----
+
+bool CUnit::KnockBack(CStoreable* pSource, int nAmount)
+{
+    if (GetMount() || (GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_NOT_KNOCKED_BACK) || IsInAir())
+        return false;
+    if (IsInHitReaction()) {
+        // Already staggering: the push lands as a hit instead.
+        if (nAmount <= 0)
+            return false;
+        CStoreable* pCarrier = pSource && IsClassIdOf(pSource->GetClassId(), CLASS_ID_MISSILE) ? pSource : nullptr;
+        CStoreable* pAttacker = pCarrier ? static_cast<CMissile*>(pCarrier)->GetShooter() : pSource;
+        return OnHit(pCarrier, pAttacker, 0, nAmount, 0, 0, 0) != 0;
+    }
+    if (GetActionState() != ACTION_STATE_IDLE)
+        ContinueAction(nullptr, 0);
+    SCombatMarkers markers;
+    if (!BuildAnimationMarkers(*this, ANIM_KNOCKED_BACK, markers))
+        return false;
+    FaceToward(pSource);
+    m_nAttackType = 0;
+    PlayCombatAnimation(ANIM_KNOCKED_BACK, markers);
+    StartAnimationMovement(ANIM_KNOCKED_BACK, -1);
+    SetActionState(ACTION_STATE_REACTION);
+    return true;
 }
 
 // ---- death ----

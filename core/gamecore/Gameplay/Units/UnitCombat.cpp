@@ -64,6 +64,10 @@ int CUnit::UpdateAction()
     case ACTION_STATE_MELEE_REACTION: UpdateHitReaction(ACTION_STATE_MELEE); return 1;
     case ACTION_STATE_REACTION: UpdateHitReaction(ACTION_STATE_IDLE); return 1;
     case ACTION_STATE_SWING: UpdateSwing(); return 1;
+    case ACTION_STATE_RANGED: UpdateRangedEngagement(); return 1;
+    case ACTION_STATE_RANGED_REACTION: UpdateHitReaction(ACTION_STATE_RANGED); return 1;
+    case ACTION_STATE_SHOOTING: UpdateShooting(); return 1;
+    case ACTION_STATE_AIMED_SHOT: UpdateAimedShot(); return 1;
     case ACTION_STATE_CAST_TURN: UpdateCastTurn(); return 1;
     case ACTION_STATE_CAST_SELF:
     case ACTION_STATE_CAST_TARGET: UpdateRunningCast(); return 1;
@@ -83,6 +87,8 @@ void CUnit::StartAction(const CScriptCall& action, int nPreviousState)
     switch (action.m_nKind) {
     case ACTION_DRAW_OR_SHEATHE: StartDrawOrSheathe(action.GetWord(7) == 1); break;
     case ACTION_ATTACK_TARGET: StartAttackTarget(action.m_pTarget.Get(), action.GetWord(7) != 0); break;
+    case ACTION_AIM_FREE: StartAimedShot(nullptr, true, false); break;
+    case ACTION_AIM_AT: StartAimedShot(action.m_pTarget.Get(), false, false); break;
     case ACTION_CAST_SELF: StartSelfCast(action.GetWord(7)); break;
     case ACTION_CAST_TARGET:
         StartTargetCast(action.GetWord(1), action.m_pTarget.Get(), action.GetWord(2), action.GetWord(3),
@@ -114,7 +120,11 @@ int CUnit::ContinueAction(const CScriptCall* pNext, int nFlag)
     case ACTION_STATE_MELEE:
     case ACTION_STATE_SWING:
     case ACTION_STATE_MELEE_REACTION:
+    case ACTION_STATE_RANGED_REACTION:
     case ACTION_STATE_REACTION: return ContinueCombatState(pNext);
+    case ACTION_STATE_RANGED: ContinueRangedEngagement(); return 0;
+    case ACTION_STATE_SHOOTING: AbortShot(); return 0;
+    case ACTION_STATE_AIMED_SHOT: ContinueAimedShot(pNext); return 0;
     case ACTION_STATE_GESTURE: StopGesture(pNext != nullptr); return 0;
     default: return CUnitBase::ContinueAction(pNext, nFlag);
     }

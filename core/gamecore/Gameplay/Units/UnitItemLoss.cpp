@@ -1,13 +1,16 @@
 // What blows take from a unit: the weapon broken in its hand, the shield pulled from its other hand and
 // the weapon knocked out of its hand. Dropped items fall at the unit's feet as equipment artefacts.
+#include "enginecore/Misc/Translator.h"
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/Gameplay/Artefact.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Session/PresentationHost.h"
 
 namespace {
 
@@ -16,6 +19,22 @@ constexpr int RULES_BROKEN_CLUB_BLOCK = 8;
 constexpr int RULES_BROKEN_WEAPON_BLOCK = 6;
 // Unit params: the unit's own weapon, which nothing knocks away.
 constexpr int PARAMS_WORD_BUILT_IN_WEAPON = 29;
+
+// The screen display's title line, and how long the news of a lost item stays on it (ticks).
+constexpr int SCREEN_LINE_TITLE = 1;
+constexpr int ITEM_LOSS_MESSAGE_TICKS = 120;
+
+// The local player's hero reads what a blow took from it on the screen; other players' heroes and a
+// text the language lacks show nothing.
+void TellLocalHero(const CUnit& unit, const char* szKey)
+{
+    if (!IsClassIdOf(unit.GetClassId(), CLASS_ID_HERO) || !static_cast<const CHero&>(unit).GetLocalHeroCtrl())
+        return;
+    CSStringW strText;
+    IPresentationHost* pHost = GetPresentationHost();
+    if (pHost && CTranslator::GetText(szKey, strText))
+        pHost->SetScreenDisplayLine(SCREEN_LINE_TITLE, strText, ITEM_LOSS_MESSAGE_TICKS, 0);
+}
 
 // The item leaves the unit's hand and lies at its feet (on the water or the ground); false when the
 // item has no dropped form or the unit stands in no level.
@@ -73,6 +92,7 @@ void CUnit::BreakHandWeapon()
     auto* pBroken = dynamic_cast<CWeapon*>(object.Get());
     if (!pBroken) {
         ChangeHands(TakeFromHand(0, *pWeapon));
+        TellLocalHero(*this, "translateConsoleInfoPlayerBrokeSword");
         return;
     }
     const bool bClubs = IsClassIdOf(pWeapon->GetClassId(), CLASS_ID_MAGIC_CLUB) &&
@@ -85,6 +105,7 @@ void CUnit::BreakHandWeapon()
     pBroken->InitFromItem(nBroken, block, this, 0);
     AddItem(pBroken);
     ChangeHands(1);
+    TellLocalHero(*this, "translateConsoleInfoPlayerBrokeSword");
 }
 
 void CUnit::PullShield()
@@ -99,6 +120,7 @@ void CUnit::PullShield()
         return;
     RemoveItem(pItem);
     ChangeHands(2);
+    TellLocalHero(*this, "translateConsoleInfoPlayerPullShield");
 }
 
 void CUnit::Disarm()
@@ -115,6 +137,7 @@ void CUnit::Disarm()
     if (!DropAtFeet(*this, *pWeapon))
         return;
     ChangeHands(TakeFromHand(nHand, *pWeapon));
+    TellLocalHero(*this, "translateConsoleInfoPlayerDisarmed");
 }
 
 void CUnit::UnequipHand(int nHand)

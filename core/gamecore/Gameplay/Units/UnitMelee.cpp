@@ -18,6 +18,8 @@ namespace {
 // Attack types the swing code tells apart.
 constexpr int ATTACK_PLAIN = 1;
 constexpr int ATTACK_CHARGE = 7;
+// The rules code that decides whether a charge may land.
+constexpr int RULES_CODE_CHARGE = 30;
 constexpr int ATTACK_EVADED = 9;
 constexpr int ATTACK_SPECIAL_LAST = 16;
 constexpr int REACTION_DODGE = 17;
@@ -78,16 +80,14 @@ void CUnit::StartAttackTarget(CStoreable* pTarget, bool bKey8)
     const CWeapon* pWeapon = GetHandWeapon();
     if (bKey8 || !pWeapon || !pWeapon->GetShotParamsId() || !(m_nUnitFlags & UNIT_WEAPONS_DRAWN))
         return;
-    // Ranged engagement is the shooting code's; a weapon that does not strike at once cannot engage here.
-    if (!pWeapon->HasDirectStrike())
-        return;
     NoteCombatContact(pTarget);
     SetCombatTarget(pTarget);
     m_nUnitFlags &= ~(UNIT_FREE_ATTACK | UNIT_BLOW_LANDED | UNIT_KEY8_ATTACK);
     m_nAttackType = 0;
     m_nLastAttackType = 0;
     m_nMoveDistance = 0;
-    SetActionStateOnly(ACTION_STATE_MELEE);
+    // A weapon whose missile flies fights from a distance.
+    SetActionStateOnly(pWeapon->HasDirectStrike() ? ACTION_STATE_MELEE : ACTION_STATE_RANGED);
 }
 
 void CUnit::LeaveFight()
@@ -231,20 +231,22 @@ void CUnit::StartSwing(int nType, int nAnim, int nSwing, CStoreable* pFace)
 {
     m_nUnitFlags &= ~UNIT_BLOW_LANDED;
     m_nAttackType = static_cast<int8_t>(nType);
+    if (nType == ATTACK_CHARGE && ((m_nUnitFlags & UNIT_FREE_ATTACK) ||
+                                   (IsUnitObject(m_pCombatTarget.Get()) &&
+                                    GetCombatRules().SpecialBlow(*this, RULES_CODE_CHARGE, nType, m_pCombatTarget.Get()))))
+        m_nUnitFlags |= UNIT_BLOW_LANDED;
     int nDirection = -1;
     if (nSwing == 0 && nAnim >= ANIM_DODGE_BACK && nAnim <= ANIM_DODGE_RIGHT) {
         // A dodge goes to one of the sides its animations allow (backwards, left, right of the facing).
         FaceToward(pFace);
         const int anDodges[] = {ANIM_DODGE_RIGHT, ANIM_DODGE_BACK, ANIM_DODGE_LEFT};
-        int anSides[3] = {};
-        int nSides = 0;
+        unsigned nMask = 0;
         for (int i = 0; i < 3; ++i) {
             if (HasCombatAnimation(*this, anDodges[i]))
-                anSides[nSides++] = i;
+                nMask |= 1u << i;
         }
-        const int nSide = nSides ? anSides[DrawGameRandom() % nSides] : 1;
-        nAnim = anDodges[nSide];
-        nDirection = static_cast<uint8_t>(GetYaw() + 64 + 64 * nSide);
+        nDirection = ChooseSideAwayFromCrowd(GetYaw(), nMask);
+        nAnim = anDodges[static_cast<uint8_t>(nDirection - GetYaw() - 64) / 64];
     } else if (pFace) {
         FaceToward(pFace);
     }
@@ -279,12 +281,20 @@ void CUnit::StartSwing(int nType, int nAnim, int nSwing, CStoreable* pFace)
 
 void CUnit::UpdateSwing()
 {
+    bool bAtMarker = false;
     while (m_nHoldTurns < 1 && AtMarker()) {
+        bAtMarker = true;
         StrikeAtMarker(m_arrMarkerKinds[static_cast<size_t>(m_nMarkerIndex)]);
         if (GetActionState() != ACTION_STATE_SWING)
             return;
         if (++m_nMarkerIndex >= static_cast<int>(m_arrMarkerFrames.size()))
             ClearMarkers();
+    }
+    // A charge that may land strikes everything its weapon sweeps between the markers.
+    if (!bAtMarker && m_nHoldTurns < 1 && m_nAttackType == ATTACK_CHARGE && (m_nUnitFlags & UNIT_BLOW_LANDED)) {
+        SweepSectorHits(GetAnimFrames(), GetAnimFrame());
+        if (GetActionState() != ACTION_STATE_SWING)
+            return;
     }
     bool bPlaying = true;
     if (m_nHitFreeze > 0)
@@ -392,7 +402,7 @@ void CUnit::ClearAttack()
 int CUnit::ContinueCombatState(const CScriptCall* pNext)
 {
     const int8_t nState = GetActionState();
-    const bool bReaction = nState == ACTION_STATE_MELEE_REACTION || nState == ACTION_STATE_REACTION;
+    const bool bReaction = IsInHitReaction();
     // A unit that is not a hero finishes its reaction before it takes a new action.
     if (bReaction && pNext && !IsClassIdOf(GetClassId(), CLASS_ID_HERO))
         return 0;

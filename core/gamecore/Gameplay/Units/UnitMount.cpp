@@ -21,8 +21,6 @@ namespace {
 
 // Game rules: the reach within which a unit may start mounting.
 constexpr int GAME_RULES_WORD_MOUNT_REACH = 34;
-// Unit params: the animation set whose position tables a unit without its own uses.
-constexpr int PARAMS_WORD_ANIMATION_SET = 12;
 // The ground at a mounting or landing place lies within this height of the mount's.
 constexpr int32_t MAX_GROUND_STEP = 96;
 // Search distance of a free place when mounting fails or dismounting lands.
@@ -46,22 +44,6 @@ void ClampIntoLevel(const CWorld& level, CSPoint3D& point)
 {
     point.x = std::clamp(point.x, 0, level.GetWidth() * 256 - 1);
     point.y = std::clamp(point.y, 0, level.GetHeight() * 256 - 1);
-}
-
-// The position shift of an animation (where it leaves the unit, and its direction byte): from the
-// unit's animation set's position table for its model; none (offset 0, direction 0) without one.
-void FindAnimationShift(const CUnit& unit, int nAnim, int32_t (&anOffset)[3], uint8_t& nTurn)
-{
-    anOffset[0] = anOffset[1] = anOffset[2] = 0;
-    nTurn = 0;
-    if (nAnim < 0 || nAnim > 255)
-        return;
-    CCharacterAnimKey key;
-    key.animParamsId = unit.GetParamsWord(PARAMS_WORD_ANIMATION_SET);
-    key.name = unit.GetModelName();
-    const CUnitAnimPosShiftParams* pTable = GetMeshParamsStore().GetUnitAnimPosShiftParams(key);
-    if (pTable && !FindAnimPosShift(*pTable, anOffset, static_cast<uint8_t>(nAnim), nTurn))
-        anOffset[0] = anOffset[1] = anOffset[2] = 0, nTurn = 0;
 }
 
 // The ground at the place lies within a step of the height and the walking map lets a unit stand

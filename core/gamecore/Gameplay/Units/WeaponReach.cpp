@@ -6,6 +6,7 @@
 
 #include "enginecore/Misc/MathUtil.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Session/ParamFile.h"
@@ -13,9 +14,6 @@
 
 namespace {
 
-// Missile blocks: how the missile is launched (0: it strikes at once without flying; 1 and 4 fly on a
-// trajectory whose elevation is limited). The missile objects keep the same word.
-constexpr int PARAMS_WORD_MISSILE_LAUNCH_MODE = 29;
 // Body slot of the ammunition.
 constexpr int EQUIPMENT_KEY_AMMUNITION = 7;
 // A rider's reach grows by half.
@@ -36,12 +34,6 @@ int32_t ParamsInt(uint32_t nParamsId, int nWord)
 {
     const CUpdateInfo* pInfo = GetUpdateInfo(nParamsId);
     return pInfo ? pInfo->GetInt(nWord) : 0;
-}
-
-bool HasLaunchMode1Or4(uint32_t nMissile)
-{
-    const int32_t nMode = ParamsInt(nMissile, PARAMS_WORD_MISSILE_LAUNCH_MODE);
-    return nMode == 1 || nMode == 4;
 }
 
 int SignedByte(int nValue)
@@ -98,7 +90,7 @@ uint32_t CWeapon::GetShotParamsId() const
 bool CWeapon::HasDirectStrike() const
 {
     const uint32_t nMissile = GetShotParamsId();
-    return nMissile && ParamsInt(nMissile, PARAMS_WORD_MISSILE_LAUNCH_MODE) == 0;
+    return nMissile && GetMissileLaunchMode(nMissile) == MISSILE_LAUNCH_INSTANT;
 }
 
 int32_t CWeapon::GetReach() const
@@ -110,21 +102,31 @@ int32_t CWeapon::GetReach() const
 
 int CWeapon::CheckReach(const CStoreable* pTarget) const
 {
-    const uint32_t nMissile = GetShotParamsId();
     const CUnit* pOwner = GetOwnerUnit();
-    if (!nMissile || !pOwner || !pTarget || pOwner->GetLevel() != pTarget->GetLevel())
-        return REACH_NONE;
     if (HasDirectStrike())
         return IsAttackInReach(pTarget, pOwner, GetReach(), false, 0, 0, nullptr);
+    int16_t nAnim = 0;
+    int8_t nElevation = 0;
+    return CheckShot(pTarget, nAnim, nElevation);
+}
+
+int CWeapon::CheckShot(const CStoreable* pTarget, int16_t& nAnim, int8_t& nElevation) const
+{
+    nAnim = ANIM_SHOT_LEVEL;
+    nElevation = 0;
+    const uint32_t nMissile = GetShotParamsId();
+    const CUnit* pOwner = GetOwnerUnit();
+    if (!nMissile || !pOwner || !pTarget || !pOwner->GetLevel() || pOwner->GetLevel() != pTarget->GetLevel())
+        return REACH_NONE;
     CSPoint3D start = pOwner->GetPosition();
     start.z += pOwner->GetMeshHeight() / 2;
     CSPoint3D aim;
     pTarget->GetEffectPosition(aim);
     const int32_t nDistance = ApproxDistance2D(start, aim);
-    int16_t nAnim = ANIM_SHOT_LEVEL;
+    nElevation = static_cast<int8_t>(GetAngleOfVector(nDistance, aim.z - start.z));
     const int nShot = ClassifyShot(nDistance, static_cast<int32_t>(GetParamsWord(PARAMS_WORD_WEAPON_MIN_SHOT)),
-                                   static_cast<int32_t>(GetParamsWord(PARAMS_WORD_WEAPON_MAX_SHOT)),
-                                   GetAngleOfVector(nDistance, aim.z - start.z), HasLaunchMode1Or4(nMissile), nAnim);
+                                   static_cast<int32_t>(GetParamsWord(PARAMS_WORD_WEAPON_MAX_SHOT)), nElevation,
+                                   HasMissileLaunchMode1Or4(nMissile), nAnim);
     if (nShot != REACH_IN_FRONT)
         return nShot;
     const CSPoint3D& from = pOwner->GetPosition();

@@ -144,10 +144,10 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" objects updated, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" script calls, "), std::string::npos) << strSummary;
         // Two knights on patrol, the archer and its target dummy, the knight of the west level, the two
-        // duellists (the fallen dummy lies there, the duel's loser stands again), the player's hero, the walker
-        // the gateway carried east, the mage, its dummy and the knight it summoned, the trader, the rider and
-        // its horse; the knights' queued walks.
-        EXPECT_NE(strSummary.find(" 16 units, "), std::string::npos) << strSummary;
+        // duellists (the fallen dummy lies there, the duel's loser stands again), the two archers of the
+        // archery duel, the player's hero, the walker the gateway carried east, the mage, its dummy and the
+        // knight it summoned, the trader, the rider and its horse; the knights' queued walks.
+        EXPECT_NE(strSummary.find(" 18 units, "), std::string::npos) << strSummary;
         // The rider gets onto its horse, rides east and gets off; the mage waves. Both duellists still stand
         // when the mage tries to revive the fallen, so no revival is counted.
         EXPECT_NE(strSummary.find(", 1 mounts, 1 dismounts, 1 gestures, "), std::string::npos) << strSummary;
@@ -157,8 +157,9 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         // thanked it with 50 gold.
         EXPECT_NE(strSummary.find(", 117 gold, 2 items carried, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" orders executed, "), std::string::npos) << strSummary;
-        // The archer shoots once a second and strikes the dummy; the mage's bolt is one more missile.
-        EXPECT_NE(strSummary.find(" 6 missiles launched, "), std::string::npos) << strSummary;
+        // The archer shoots once a second and strikes the dummy; the mage's bolt is one more missile; the
+        // archery duel's bows release the rest.
+        EXPECT_NE(strSummary.find(" 10 missiles launched, "), std::string::npos) << strSummary;
         // The mage throws its bolt and summons a knight.
         EXPECT_NE(strSummary.find(", 2 spells cast, 1 summons, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" hits, "), std::string::npos) << strSummary;
@@ -167,13 +168,13 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(", world checksum "), std::string::npos) << strSummary;
         // Every model the demo frame places, the metal copy of the crate, the animated figure and its sword
         // among them, the default mesh that world objects without a model file of their own show, and the
-        // characters' bodies, heads, hair, hoods and weapons; the figure started all seven of its moves.
-        EXPECT_NE(strSummary.find(" 35 models, 7 animations played, "), std::string::npos) << strSummary;
+        // characters' bodies, heads, hair, hoods and weapons (the archers' bow among them); the figure started all seven of its moves.
+        EXPECT_NE(strSummary.find(" 36 models, 7 animations played, "), std::string::npos) << strSummary;
         // The figure's doll and the fallen duellist's.
         EXPECT_NE(strSummary.find(" 2 rag dolls fallen, "), std::string::npos) << strSummary;
         // Every world object of the levels but the units is drawn through its scene entity, the campfire's
         // effect among them; every unit is dressed as its character mesh.
-        EXPECT_NE(strSummary.find(" 24 entities, 16 characters dressed, "), std::string::npos) << strSummary;
+        EXPECT_NE(strSummary.find(" 28 entities, 18 characters dressed, "), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" 0 orders executed"), std::string::npos) << strSummary;
         // The knights' walks: routes were found (one around the west level's wall) and walked.
         EXPECT_NE(strSummary.find(" units walked, "), std::string::npos) << strSummary;
@@ -183,6 +184,8 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" blows landed, "), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" 0 blows landed"), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" missed, 1 deaths, "), std::string::npos) << strSummary;
+        // The archers turn to each other, draw and shoot in turn.
+        EXPECT_NE(strSummary.find(" 1 deaths, 6 shots, "), std::string::npos) << strSummary;
         // The start-up script's camera flight up to the load at turn 100, both subtitles, its last time of day;
         // the passive row's door, chest, trap and gateway, and the house's door.
         EXPECT_NE(strSummary.find(", 2 doors opened, 1 chests opened, 1 traps sprung, 1 teleports, "),
@@ -378,7 +381,7 @@ TEST_F(CapturedRun, DebugCommandsMakeObjectsOnSquaresOfTheCurrentLevelOnceUnlock
                                        "Debug.CreateObjects 1, 1 NoSuchThing\n"
                                        "+30:Quit\n");
     EXPECT_EQ(run.m_nExitCode, 0) << run.m_strErr;
-    // Locked: nothing made; unlocked: six knights in two rows of three (beside the demo's nine units),
+    // Locked: nothing made; unlocked: six knights in two rows of three (beside the demo's eleven units),
     // and a herb; an unknown object is refused.
     EXPECT_NE(run.m_strOut.find("Debug.CreateObjects(\"2-4, 3-4 Knight\") -> 0\nGame.EnableDebugCommands() -> 1\n"
                                 "Debug.CreateObjects(\"2-4, 3-4 Knight\") -> 1\nDebug.CreateObjects(\"0 5, 5 Herb\") -> 1\n"
@@ -386,7 +389,7 @@ TEST_F(CapturedRun, DebugCommandsMakeObjectsOnSquaresOfTheCurrentLevelOnceUnlock
               std::string::npos)
         << run.m_strOut;
     // The demo's trader stands by the hero's start from the third tick on.
-    EXPECT_NE(run.m_strOut.find(" 21 units, "), std::string::npos) << run.m_strOut;
+    EXPECT_NE(run.m_strOut.find(" 23 units, "), std::string::npos) << run.m_strOut;
 }
 
 struct SVideoCount {

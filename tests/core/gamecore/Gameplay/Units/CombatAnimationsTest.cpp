@@ -20,6 +20,7 @@ public:
     int AttackEnded(CUnit&, CStoreable*, int, bool) override { return 0; }
     void HitDealt(CUnit&, CStoreable&, int, int) override {}
     int HitReaction(CUnit&, CStoreable*, int, int&) override { return 0; }
+    void ChooseShot(CUnit&, CStoreable*, SShotChoice&) override {}
     int SpecialBlow(CUnit&, int, int, CStoreable*) override { return 0; }
 
     int m_nVariant = 0;

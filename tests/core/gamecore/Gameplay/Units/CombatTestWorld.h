@@ -30,6 +30,13 @@ protected:
         AddObjectTemplate(writer, nGroup, "Blade", CLASS_ID_WEAPON, "Blade.vdf",
                           {{PARAMS_WORD_WEAPON_MISSILE, static_cast<int32_t>(nStrike)},
                            {PARAMS_WORD_WEAPON_REACH, BLADE_REACH}, {PARAMS_WORD_WEAPON_DAMAGE, BLADE_DAMAGE}});
+        // A blade with hit effects: a spark for flesh (material 1, list word 64) and for its enchantment
+        // (list word 65, indexed by the block's enchantment).
+        const auto nSpark = static_cast<int32_t>(AddObjectTemplate(writer, nGroup, "BladeSpark", CLASS_ID_DYNAMIC, "Spark.prt", {}));
+        AddObjectTemplate(writer, nGroup, "SparkBlade", CLASS_ID_WEAPON, "Blade.vdf",
+                          {{PARAMS_WORD_WEAPON_MISSILE, static_cast<int32_t>(nStrike)},
+                           {PARAMS_WORD_WEAPON_REACH, BLADE_REACH}, {PARAMS_WORD_WEAPON_DAMAGE, BLADE_DAMAGE}},
+                          {{64, {0, nSpark}}, {65, {nSpark}}});
         // Turn rate 16 (word 18), strides 64, 80, 100, 60, 80, 60, 60 (words 56 to 62).
         AddObjectTemplate(writer, nGroup, "Duelist", CLASS_ID_UNIT, "Duelist.vdf",
                           {{PARAMS_WORD_MAX_HIT_POINTS, DUELIST_HIT_POINTS}, {18, 16}, {56, 64}, {57, 80}, {58, 100},

@@ -7,107 +7,14 @@
 #include <vector>
 
 #include "common/ArchiveBytes.h"
+#include "core/gamecore/Gameplay/Units/CombatTestRules.h"
 #include "core/gamecore/Gameplay/Units/CombatTestWorld.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/Gameplay/Units/CombatAnimations.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
 #include "gamecore/Session/Session.h"
 
-namespace {
-
-constexpr int TURN_LIMIT = 2000;
-
-// Rules that attack whenever the target is in reach, go on with every combination and react to every
-// hit with a stagger (type 23, three variants picked by the shared generator).
-class CTestRules : public ICombatRules {
-public:
-    int MayFight(CUnit&, CStoreable*) override { return 1; }
-    int ChooseAttack(CUnit&, CStoreable*, bool bInReach) override { return bInReach ? m_nAttack : 0; }
-    int ChooseSwingVariant(int, CUnit&, const CStoreable*) override { return m_nVariant; }
-    int ContinueCombination(CUnit&, CStoreable*, int, int nIndex, int) override
-    {
-        m_arrComboAsked.push_back(nIndex);
-        return m_bContinue;
-    }
-    int Defend(CUnit&, CUnit&, int, int& bAnimate) override
-    {
-        bAnimate = 1;
-        return m_nDefence;
-    }
-    int AttackEnded(CUnit&, CStoreable*, int nType, bool bLanded) override
-    {
-        m_arrEnded.push_back(nType * 10 + bLanded);
-        return 0;
-    }
-    void HitDealt(CUnit&, CStoreable&, int, int nLost) override { m_nDealt += nLost; }
-    int HitReaction(CUnit&, CStoreable*, int, int& nHold) override
-    {
-        nHold = 0;
-        return m_nReaction;
-    }
-    int SpecialBlow(CUnit&, int, int, CStoreable*) override { return 1; }
-
-    int m_nAttack = 1;
-    int m_nVariant = 0;
-    int m_bContinue = 1;
-    int m_nDefence = 0;
-    int m_nReaction = 23;
-    int m_nDealt = 0;
-    std::vector<int> m_arrComboAsked;
-    std::vector<int> m_arrEnded;
-};
-
-// Gives the unit the pending action of the kind with the target and word 7, and runs the queue.
-void Act(CUnit& unit, int8_t nKind, CStoreable* pTarget, int32_t nWord7)
-{
-    CScriptCall& action = unit.GetAction();
-    action.m_nKind = nKind;
-    action.m_pTarget.Share(pTarget);
-    action.SetWord(7, nWord7);
-    unit.ExecuteQueuedCommands(1);
-}
-
-} // namespace
-
-class UnitCombatTest : public CCombatTestWorld {
-protected:
-    void SetUp() override
-    {
-        CCombatTestWorld::SetUp();
-        SetCombatRules(&m_rules);
-        GetCombatCounts() = SCombatCounts();
-        GetSession().m_nGameTurn = 0;
-    }
-    void TearDown() override
-    {
-        SetCombatRules(nullptr);
-        CCombatTestWorld::TearDown();
-    }
-    // A duelist at (x, 2000) facing the direction, with a drawn blade.
-    CUnit* Duelist(int32_t x, uint8_t nYaw)
-    {
-        CUnit* pUnit = Place("Duelist", x, 2000, nYaw);
-        Arm(pUnit, "Blade");
-        Act(*pUnit, ACTION_DRAW_OR_SHEATHE, nullptr, 1);
-        return pUnit;
-    }
-    // World turns for the units in the level until the condition holds; false at the limit.
-    template <class Fn> bool RunUntil(std::initializer_list<CUnit*> units, Fn fnDone)
-    {
-        for (int i = 0; i < TURN_LIMIT; ++i) {
-            if (fnDone())
-                return true;
-            ++GetSession().m_nGameTurn;
-            for (CUnit* pUnit : units) {
-                if (pUnit->GetLevel())
-                    pUnit->UpdateTurn();
-            }
-        }
-        return fnDone();
-    }
-
-    CTestRules m_rules;
-};
+using UnitCombatTest = CCombatRulesTest;
 
 TEST_F(UnitCombatTest, DuelEndsInADeathAndTheWinnerLeavesTheFight)
 {
@@ -424,4 +331,37 @@ TEST_F(UnitCombatTest, CommandBarAttackReachAndOffers)
     EXPECT_EQ(bDisabled, 1) << "no weapon in either hand";
     EXPECT_EQ(pUnarmed->CheckOrderTarget(35, bDisabled, bRefused, bActive, nValue), 0) << "riding only";
     EXPECT_EQ(pUnarmed->CheckOrderTarget(36, bDisabled, bRefused, bActive, nValue), 1);
+}
+
+TEST_F(UnitCombatTest, ChargeStrikesEveryUnitItSweepsOnce)
+{
+    m_rules.m_nAttack = 7;
+    m_rules.m_nReaction = 0;
+    CUnit* pAttacker = Duelist(2000, 64);
+    ASSERT_TRUE(RunUntil({pAttacker}, [&] { return pAttacker->GetActionState() == ACTION_STATE_IDLE; }));
+    // One unit straight ahead, one to the attacker's left: the sweep meets the first at its start and
+    // the second three quarters of the way round.
+    CUnit* pAhead = Place("Duelist", 2120, 2000, 192);
+    CUnit* pLeft = Place("Duelist", 2000, 2100, 128);
+    Act(*pAttacker, ACTION_ATTACK_TARGET, pAhead, 0);
+    ASSERT_TRUE(RunUntil({pAttacker}, [&] { return pAttacker->GetLastAttackType() == 7; }));
+    EXPECT_EQ(GetCombatCounts().m_nBlowsLanded, 2);
+    EXPECT_EQ(pAhead->GetHitPoints(), DUELIST_HIT_POINTS - BLADE_DAMAGE);
+    EXPECT_EQ(pLeft->GetHitPoints(), DUELIST_HIT_POINTS - BLADE_DAMAGE);
+}
+
+TEST_F(UnitCombatTest, KnockBackStaggersAnIdleUnitAndHitsAReactingOne)
+{
+    CUnit* pUnit = Duelist(2000, 0);
+    ASSERT_TRUE(RunUntil({pUnit}, [&] { return pUnit->GetActionState() == ACTION_STATE_IDLE; }));
+    CUnit* pPusher = Place("Duelist", 2200, 2000, 192);
+    ASSERT_TRUE(pUnit->KnockBack(pPusher, 0));
+    EXPECT_EQ(pUnit->GetActionState(), ACTION_STATE_REACTION);
+    EXPECT_EQ(pUnit->GetAnimIndex(), 128);
+    EXPECT_EQ(pUnit->GetYaw(), 64) << "the unit faces the push";
+
+    EXPECT_FALSE(pUnit->KnockBack(pPusher, 0)) << "a reacting unit takes no push without an amount";
+    pUnit->KnockBack(pPusher, 10);
+    EXPECT_EQ(pUnit->GetHitPoints(), DUELIST_HIT_POINTS - 10) << "a reacting unit takes the push as a hit";
+    ASSERT_TRUE(RunUntil({pUnit}, [&] { return pUnit->GetActionState() == ACTION_STATE_IDLE; }));
 }

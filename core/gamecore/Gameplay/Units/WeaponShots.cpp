@@ -1,0 +1,239 @@
+// What a weapon does when it is used: the missile it fires from the owner's hand, the sounds and hit
+// effects of a struck material, the glow of its model, and the sound entries of equipment.
+#include <algorithm>
+
+#include "3dengineex/Entity/EntityModel.h"
+#include "enginecore/Misc/MathUtil.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Dynamic.h"
+#include "gamecore/Gameplay/Missile.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Gameplay/Units/Equipment.h"
+#include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Session/ParamsInfo.h"
+#include "gamecore/Session/Session.h"
+
+namespace {
+
+// World units in a terrain square.
+constexpr int32_t LEVEL_SQUARE_SIZE = 256;
+// Sound entries of a weapon: the swing (or the draw of a bow), the release and strike, then one per
+// struck material from entry 3 on.
+constexpr int WEAPON_SOUND_SWING = 1;
+constexpr int WEAPON_SOUND_STRIKE = 2;
+constexpr int WEAPON_SOUND_MATERIAL_BASE = 2;
+// Weapon params: hit effects by struck material, and by the block's enchantment index.
+constexpr int PARAMS_WORD_WEAPON_HIT_EFFECTS = 64;
+constexpr int PARAMS_WORD_WEAPON_ENCHANT_EFFECTS = 65;
+// The material bits of armour and passive objects (the low byte of the word), and of a unit's flags.
+constexpr int PARAMS_WORD_HIT_MATERIAL = 13;
+constexpr uint32_t UNIT_MATERIAL_FIRST_BIT = 0x10000;
+constexpr int MATERIAL_COUNT = 5;
+// Hit kind of a strike that always sounds as material 7, and the material of plain flesh.
+constexpr int HIT_KIND_MATERIAL_7 = 122;
+constexpr int MATERIAL_KIND_7 = 7;
+constexpr int MATERIAL_FLESH = 1;
+constexpr int MATERIAL_NONE = -1;
+// Body slot key of armour.
+constexpr int EQUIPMENT_KEY_ARMOUR = 3;
+// Model flag of an entity that shows an effect.
+constexpr uint32_t MODEL_FLAG_EFFECT = 0x100000;
+// Object flag of a hit effect that a weapon made.
+constexpr uint32_t DYNAMIC_FLAG_FROM_WEAPON = 0x200000;
+
+// The first material bit set among nBits (bit 0 is material 1), or MATERIAL_NONE.
+int MaterialOfBits(uint32_t nBits)
+{
+    for (int i = 0; i < MATERIAL_COUNT; ++i) {
+        if (nBits & (1u << i))
+            return i + 1;
+    }
+    return MATERIAL_NONE;
+}
+
+// The material a strike meets on the target.
+int GetStruckMaterial(const CStoreable& target, int nHitKind)
+{
+    if (nHitKind == HIT_KIND_MATERIAL_7)
+        return MATERIAL_KIND_7;
+    const unsigned nClass = target.GetClassId();
+    if (IsUnitObject(&target)) {
+        if (const CEquipment* pArmour = static_cast<const CUnit&>(target).GetEquipmentByKey(EQUIPMENT_KEY_ARMOUR))
+            return MaterialOfBits(pArmour->GetParamsWord(PARAMS_WORD_HIT_MATERIAL) & 0xFF);
+    }
+    if (IsClassIdOf(nClass, CLASS_ID_UNIT_BASE)) {
+        const int nMaterial = MaterialOfBits(target.GetParamsWord(PARAMS_WORD_UNIT_FLAGS) / UNIT_MATERIAL_FIRST_BIT);
+        return nMaterial == MATERIAL_NONE ? MATERIAL_FLESH : nMaterial;
+    }
+    if (IsClassIdOf(nClass, CLASS_ID_PASSIVE))
+        return MaterialOfBits(target.GetParamsWord(PARAMS_WORD_HIT_MATERIAL) & 0xFF);
+    return MATERIAL_NONE;
+}
+
+// Entry nIndex of the params list at word nWord (0 when the list lacks it).
+uint32_t ListEntry(const CUpdateInfo* pParams, int nWord, int nIndex)
+{
+    const CParamsSimpleArray<int32_t>* pList = pParams ? pParams->GetArray<int32_t>(nWord) : nullptr;
+    if (!pList || nIndex < 0 || nIndex >= pList->GetCount())
+        return 0;
+    return static_cast<uint32_t>(pList->GetData()[nIndex]);
+}
+
+bool IsShown(const CStoreable* pObject)
+{
+    return pObject && pObject->GetShownCountdown() > 0;
+}
+
+} // namespace
+
+// ---- equipment sounds ----
+
+void CEquipment::TriggerSoundSlot(int nSlot)
+{
+    if (!HasSoundSlot(nSlot))
+        return;
+    if (m_pOwner)
+        m_pOwner->TouchLinkChain();
+    RequestSound(nSlot);
+}
+
+void CEquipment::StopSoundSlot(int nSlot)
+{
+    m_soundPack.StopSlot(nSlot);
+}
+
+// ---- shots ----
+
+CRef<CMissile> CWeapon::LaunchMissile(CStoreable* pTarget, const uint8_t (&anDir)[3], bool bStraight, bool bExtra,
+                                      uint8_t nAttackType)
+{
+    const uint32_t nMissile = GetShotParamsId();
+    CUnit* pOwner = GetOwnerUnit();
+    CWorld* pLevel = pOwner ? pOwner->GetLevel() : nullptr;
+    if (!nMissile || !pLevel)
+        return CRef<CMissile>();
+    CRef<CMissile> missile(new CMissile());
+    if (!missile)
+        return missile;
+    if (IsShown(pOwner) || IsShown(pTarget))
+        missile->SetShownCountdown(static_cast<uint8_t>(GetSession().m_nGameRate));
+    // Mesh params hold no hand locators for shots yet: the missile leaves from the middle of the
+    // owner's height.
+    CSPoint3D start = pOwner->GetPosition();
+    start.z += pOwner->GetMeshHeight() / 2;
+    start.x = std::clamp(start.x, 0, pLevel->GetWidth() * LEVEL_SQUARE_SIZE - 1);
+    start.y = std::clamp(start.y, 0, pLevel->GetHeight() * LEVEL_SQUARE_SIZE - 1);
+    missile->LaunchFromWeapon(nMissile, pOwner, this, static_cast<int>(GetParamsWord(PARAMS_WORD_WEAPON_MAX_SHOT)),
+                              pTarget, start, anDir, bStraight, bExtra, nAttackType);
+    StopSoundSlot(WEAPON_SOUND_SWING);
+    TriggerSoundSlot(WEAPON_SOUND_STRIKE);
+    if (!missile->GetLevel() || !missile->HasFlag(OBJECT_FLAG_LINKED))
+        missile.Release();
+    return missile;
+}
+
+// ---- strikes and hit effects ----
+
+void CWeapon::OnStrike(CStoreable* pTarget, int nHitKind, const CSPoint3D& at, bool bNoMissile)
+{
+    if (!pTarget)
+        return;
+    if (!bNoMissile) {
+        const uint8_t anDir[3] = {GetOwnerUnit() ? GetOwnerUnit()->GetYaw() : uint8_t{0}, 0, 0};
+        LaunchMissile(pTarget, anDir, true, false, 0);
+    }
+    const int nMaterial = GetStruckMaterial(*pTarget, nHitKind);
+    if (nMaterial != MATERIAL_NONE) {
+        TriggerSoundSlot(nMaterial + WEAPON_SOUND_MATERIAL_BASE);
+        TriggerSoundSlot(WEAPON_SOUND_STRIKE);
+    }
+    SpawnHitEffects(nMaterial, true, true, at, pTarget);
+    if (nMaterial == MATERIAL_FLESH)
+        ShowHitGlow();
+}
+
+void CWeapon::SpawnHitEffects(int nMaterial, bool bEnchantment, bool bAtPlace, const CSPoint3D& at,
+                              CStoreable* pTarget)
+{
+    CUnit* pOwner = GetOwnerUnit();
+    CWorld* pLevel = pOwner ? pOwner->GetLevel() : nullptr;
+    if (!pLevel || nMaterial < 0)
+        return;
+    const bool bShown = IsShown(pOwner) || IsShown(pOwner->GetLinkedUnit());
+    auto spawn = [&](uint32_t nId) {
+        // Effects nobody can see are skipped, unless they strike on their own (missile params).
+        if (!nId || !(bShown || IsMissileParamsId(nId)))
+            return;
+        CRef<CDynamic> effect(new CDynamic);
+        if (!effect)
+            return;
+        effect->BindParams(nId);
+        if (IsShown(pOwner))
+            effect->SetShownCountdown(static_cast<uint8_t>(GetSession().m_nGameRate));
+        if (bAtPlace) {
+            const CSPoint3D& to = pTarget ? pTarget->GetPosition() : pOwner->GetPosition();
+            const uint8_t anDir[3] = {GetAngleFromTo(to.x, to.y, at.x, at.y), 0, 0};
+            effect->PlaceInLevel(pLevel, at, anDir, 0, 0, 0);
+            // A dead unit hosts no effect once its body is left to the corpse code.
+            const bool bAlive = pTarget && pTarget->IsAlive(nullptr, 0);
+            if (pTarget && (bAlive || !IsUnitObject(pTarget)))
+                effect->SetHost(pTarget, false, true, !bAlive);
+        } else {
+            effect->SetSource(pOwner, static_cast<uint8_t>(GetSlot() + 1), 0);
+            pOwner->AddItem(effect.Get());
+        }
+        effect->SetFlags(effect->GetFlags() | DYNAMIC_FLAG_FROM_WEAPON);
+    };
+    spawn(ListEntry(GetParams(), PARAMS_WORD_WEAPON_HIT_EFFECTS, nMaterial));
+    if (bEnchantment)
+        spawn(ListEntry(GetParams(), PARAMS_WORD_WEAPON_ENCHANT_EFFECTS,
+                        GetBlock().GetShort(EQUIPMENT_BLOCK_ENCHANTMENT)));
+}
+
+// ---- glow ----
+
+void CWeapon::ShowModelEffect(int32_t nEffect)
+{
+    c_ENTITY* pEntity = m_entity.GetFinishedEntity();
+    if (!pEntity || pEntity->GetType() != ENTITY_MODEL)
+        return;
+    auto* pModel = static_cast<c_ENTITY_MODEL*>(pEntity);
+    if (nEffect) {
+        pModel->m_nFlags |= MODEL_FLAG_EFFECT;
+        pModel->m_nEffectId = nEffect;
+    } else {
+        pModel->m_nFlags &= ~MODEL_FLAG_EFFECT;
+        pModel->m_nEffectId = -1;
+    }
+}
+
+void CWeapon::RefreshLook(int a, int b)
+{
+    CEquipment::RefreshLook(a, b);
+    UpdateGlow();
+}
+
+void CWeapon::UpdateGlow()
+{
+    const int32_t nIdle = GetBlock().GetInt(EQUIPMENT_BLOCK_IDLE_GLOW);
+    if (!HasFlag(WEAPON_OBJECT_FLAG_GLOW_SHOWN)) {
+        if (!(GetParamsWord(PARAMS_WORD_WEAPON_FLAGS) & WEAPON_FLAG_GLOW) ||
+            (nIdle == 0 && GetBlock().GetInt(EQUIPMENT_BLOCK_HIT_GLOW) == 0))
+            return;
+        m_nFlags |= WEAPON_OBJECT_FLAG_GLOW_SHOWN;
+    }
+    ShowModelEffect(nIdle);
+}
+
+void CWeapon::GlowOff()
+{
+    m_nFlags &= ~WEAPON_OBJECT_FLAG_GLOW_SHOWN;
+    ShowModelEffect(0);
+}
+
+void CWeapon::ShowHitGlow()
+{
+    if (HasFlag(WEAPON_OBJECT_FLAG_GLOW_SHOWN))
+        ShowModelEffect(GetBlock().GetInt(EQUIPMENT_BLOCK_HIT_GLOW));
+}

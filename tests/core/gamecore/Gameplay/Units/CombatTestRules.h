@@ -1,0 +1,111 @@
+#pragma once
+// Combat rules answered by the test, the way a test hands a unit an action, and the fixture of the
+// fights: a combat world under those rules that runs units turn by turn.
+#include <initializer_list>
+#include <vector>
+
+#include "core/gamecore/Gameplay/Units/CombatTestWorld.h"
+#include "gamecore/Gameplay/Units/CombatRules.h"
+#include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Session/Session.h"
+
+// Turns a fight may take before a test gives up waiting.
+constexpr int COMBAT_TURN_LIMIT = 2000;
+
+// Rules that attack whenever the target is in reach, go on with every combination and react to every
+// hit with a stagger (type 23, three variants picked by the shared generator).
+class CTestRules : public ICombatRules {
+public:
+    int MayFight(CUnit&, CStoreable*) override { return 1; }
+    int ChooseAttack(CUnit&, CStoreable*, bool bInReach) override { return bInReach ? m_nAttack : 0; }
+    int ChooseSwingVariant(int, CUnit&, const CStoreable*) override { return m_nVariant; }
+    int ContinueCombination(CUnit&, CStoreable*, int, int nIndex, int) override
+    {
+        m_arrComboAsked.push_back(nIndex);
+        return m_bContinue;
+    }
+    int Defend(CUnit&, CUnit&, int, int& bAnimate) override
+    {
+        bAnimate = 1;
+        return m_nDefence;
+    }
+    int AttackEnded(CUnit&, CStoreable*, int nType, bool bLanded) override
+    {
+        m_arrEnded.push_back(nType * 10 + bLanded);
+        return 0;
+    }
+    void HitDealt(CUnit&, CStoreable&, int, int nLost) override { m_nDealt += nLost; }
+    int HitReaction(CUnit&, CStoreable*, int, int& nHold) override
+    {
+        nHold = 0;
+        return m_nReaction;
+    }
+    void ChooseShot(CUnit&, CStoreable*, SShotChoice& choice) override
+    {
+        ++m_nShotsAsked;
+        choice = m_shot;
+    }
+    int SpecialBlow(CUnit&, int, int, CStoreable*) override { return 1; }
+
+    int m_nAttack = 1;
+    SShotChoice m_shot;
+    int m_nShotsAsked = 0;
+    int m_nVariant = 0;
+    int m_bContinue = 1;
+    int m_nDefence = 0;
+    int m_nReaction = 23;
+    int m_nDealt = 0;
+    std::vector<int> m_arrComboAsked;
+    std::vector<int> m_arrEnded;
+};
+
+// Gives the unit the pending action of the kind with the target and word 7, and runs the queue.
+inline void Act(CUnit& unit, int8_t nKind, CStoreable* pTarget, int32_t nWord7)
+{
+    CScriptCall& action = unit.GetAction();
+    action.m_nKind = nKind;
+    action.m_pTarget.Share(pTarget);
+    action.SetWord(7, nWord7);
+    unit.ExecuteQueuedCommands(1);
+}
+
+// A combat world whose rules the test answers, with the counts and the game turn reset.
+class CCombatRulesTest : public CCombatTestWorld {
+protected:
+    void SetUp() override
+    {
+        CCombatTestWorld::SetUp();
+        SetCombatRules(&m_rules);
+        GetCombatCounts() = SCombatCounts();
+        GetSession().m_nGameTurn = 0;
+    }
+    void TearDown() override
+    {
+        SetCombatRules(nullptr);
+        CCombatTestWorld::TearDown();
+    }
+    // A duelist at (x, 2000) facing the direction, with a drawn blade.
+    CUnit* Duelist(int32_t x, uint8_t nYaw)
+    {
+        CUnit* pUnit = Place("Duelist", x, 2000, nYaw);
+        Arm(pUnit, "Blade");
+        Act(*pUnit, ACTION_DRAW_OR_SHEATHE, nullptr, 1);
+        return pUnit;
+    }
+    // World turns for the units in the level until the condition holds; false at the limit.
+    template <class Fn> bool RunUntil(std::initializer_list<CUnit*> units, Fn fnDone)
+    {
+        for (int i = 0; i < COMBAT_TURN_LIMIT; ++i) {
+            if (fnDone())
+                return true;
+            ++GetSession().m_nGameTurn;
+            for (CUnit* pUnit : units) {
+                if (pUnit->GetLevel())
+                    pUnit->UpdateTurn();
+            }
+        }
+        return fnDone();
+    }
+
+    CTestRules m_rules;
+};

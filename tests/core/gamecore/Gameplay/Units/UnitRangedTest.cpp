@@ -1,0 +1,92 @@
+// Ranged fights of computer-led units: the engagement turns, tests the aim and asks for shots; a shot
+// releases its missiles at its marker and goes back to the engagement; a struck archer reacts and
+// shoots on; a target out of the bow's range ends the fight.
+#include <gtest/gtest.h>
+
+#include "core/gamecore/Gameplay/Units/CombatTestRules.h"
+#include "gamecore/Gameplay/Missile.h"
+
+namespace {
+
+constexpr int ATTACK_SHOT = 32;
+constexpr int REACTION_STAGGER = 23;
+
+} // namespace
+
+class UnitRangedTest : public CCombatRulesTest {
+protected:
+    // A unit at (x, 2000) facing the direction with a drawn bow that fires arrows of its own.
+    CUnit* Archer(int32_t x, uint8_t nYaw)
+    {
+        CUnit* pUnit = Place("Duelist", x, 2000, nYaw);
+        Arm(pUnit, "Longbow");
+        Act(*pUnit, ACTION_DRAW_OR_SHEATHE, nullptr, 1);
+        EXPECT_TRUE(RunUntil({pUnit}, [&] { return pUnit->GetActionState() == ACTION_STATE_IDLE; }));
+        return pUnit;
+    }
+};
+
+TEST_F(UnitRangedTest, ArcherReleasesItsMissilesAtTheMarkerAndGoesBackToTheEngagement)
+{
+    m_rules.m_shot.nType = ATTACK_SHOT;
+    m_rules.m_shot.nMissiles = 2;
+    CUnit* pArcher = Archer(2000, 0);
+    CUnit* pTarget = Place("Duelist", 2800, 2000, 192);
+    Act(*pArcher, ACTION_ATTACK_TARGET, pTarget, 0);
+    EXPECT_EQ(pArcher->GetActionState(), ACTION_STATE_RANGED) << "a weapon whose missile flies fights from afar";
+
+    const int64_t nLaunched = CMissile::GetLaunchedCount();
+    ASSERT_TRUE(RunUntil({pArcher}, [&] { return pArcher->GetActionState() == ACTION_STATE_SHOOTING; }));
+    EXPECT_EQ(pArcher->GetYaw(), 64) << "the archer turned to its target before it shot";
+    EXPECT_EQ(CMissile::GetLaunchedCount(), nLaunched) << "nothing flies before the release marker";
+    ASSERT_TRUE(RunUntil({pArcher}, [&] { return pArcher->GetActionState() == ACTION_STATE_RANGED; }));
+    EXPECT_EQ(CMissile::GetLaunchedCount(), nLaunched + 2);
+    EXPECT_EQ(pArcher->GetLastAttackType(), ATTACK_SHOT);
+    EXPECT_EQ(pArcher->GetAttackType(), 0);
+    EXPECT_EQ(GetCombatCounts().m_nShots, 1);
+    EXPECT_EQ(pArcher->GetCombatTarget(), pTarget);
+}
+
+TEST_F(UnitRangedTest, EngagementWaitsForAShotAndEndsOutsideTheBowsRange)
+{
+    // The bow shoots from 200 to 3000 units; the rules answer no shot at all.
+    struct SCase {
+        int32_t nDistance;
+        int8_t nState;
+    } const cases[] = {{100, ACTION_STATE_IDLE}, {1000, ACTION_STATE_RANGED}, {3500, ACTION_STATE_IDLE}};
+    for (const SCase& c : cases) {
+        CUnit* pArcher = Archer(1000, 64);
+        CUnit* pTarget = Place("Duelist", 1000 + c.nDistance, 2000, 192);
+        m_rules.m_nShotsAsked = 0;
+        Act(*pArcher, ACTION_ATTACK_TARGET, pTarget, 0);
+        for (int i = 0; i < 10; ++i)
+            pArcher->UpdateTurn();
+        EXPECT_EQ(pArcher->GetActionState(), c.nState) << c.nDistance;
+        EXPECT_EQ(m_rules.m_nShotsAsked > 0, c.nState == ACTION_STATE_RANGED) << c.nDistance;
+        EXPECT_EQ(pArcher->GetCombatTarget() != nullptr, c.nState == ACTION_STATE_RANGED) << c.nDistance;
+        pArcher->RemoveFromLevel(1);
+        pTarget->RemoveFromLevel(1);
+    }
+}
+
+TEST_F(UnitRangedTest, StruckArcherLosesItsShotReactsAndShootsOn)
+{
+    m_rules.m_shot.nType = ATTACK_SHOT;
+    m_rules.m_shot.nHold = 1000;
+    m_rules.m_nReaction = REACTION_STAGGER;
+    CUnit* pArcher = Archer(2000, 64);
+    CUnit* pTarget = Place("Duelist", 2800, 2000, 192);
+    Act(*pArcher, ACTION_ATTACK_TARGET, pTarget, 0);
+    ASSERT_TRUE(RunUntil({pArcher}, [&] { return pArcher->GetActionState() == ACTION_STATE_SHOOTING; }));
+    const int64_t nLaunched = CMissile::GetLaunchedCount();
+    for (int i = 0; i < 40; ++i)
+        pArcher->UpdateTurn();
+    ASSERT_EQ(pArcher->GetActionState(), ACTION_STATE_SHOOTING) << "the draw is held at the release";
+
+    m_rules.m_shot.nType = 0;
+    ASSERT_TRUE(pArcher->StartHitReaction(pTarget, 1));
+    EXPECT_EQ(pArcher->GetActionState(), ACTION_STATE_RANGED_REACTION);
+    ASSERT_TRUE(RunUntil({pArcher}, [&] { return pArcher->GetActionState() == ACTION_STATE_RANGED; }));
+    EXPECT_EQ(CMissile::GetLaunchedCount(), nLaunched) << "the held shot was lost";
+    EXPECT_EQ(pArcher->GetCombatTarget(), pTarget) << "the archer keeps its target";
+}
