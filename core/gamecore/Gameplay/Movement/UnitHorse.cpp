@@ -82,6 +82,25 @@ int Sign(int n)
     return (n > 0) - (n < 0);
 }
 
+// The level that holds the point: the mount's own, or a neighbour with a walking map (the point converted
+// into its frame); null beyond them.
+CWorld* LevelOfPoint(CWorld& own, const CSPoint3D& point, CSPoint3D& converted)
+{
+    CWorld* pLevel = nullptr;
+    if (!own.FindLevelAt(converted, point, pLevel, true) || !pLevel || !pLevel->HasPassabilityMap())
+        return nullptr;
+    return IsPointPassable(*pLevel, converted.x, converted.y) ? pLevel : nullptr;
+}
+
+// Moves a unit into another level at the point, keeping it alive across the move.
+void MoveIntoLevel(CUnitBase& unit, CWorld* pLevel, const CSPoint3D& point, const uint8_t (&anDir)[3])
+{
+    CRef<CStoreable> hold;
+    hold.Share(&unit);
+    unit.RemoveFromLevel(0);
+    unit.PlaceInLevel(pLevel, point, anDir, 0, 0, 0);
+}
+
 bool HasStoredForm(const CSArchive& archive, uint32_t nVersion)
 {
     return ((archive.GetVersion() >> 16) & 0xFF) != 0 && IsArchiveVersionAtLeast(archive, nVersion);
@@ -338,12 +357,13 @@ int CUnitHorse::SteeredStep()
         if (IsPointFree(swayed, nGroundNow, nullptr))
             point = swayed;
     }
-    const CWorld* pLevel = owner.GetLevel();
-    if (!pLevel || !pLevel->HasPassabilityMap() || !IsPointPassable(*pLevel, point.x, point.y)) {
+    CSPoint3D converted;
+    CWorld* pLevel = owner.GetLevel() ? LevelOfPoint(*owner.GetLevel(), point, converted) : nullptr;
+    if (!pLevel) {
         Halt();
         return 0;
     }
-    MoveOwner(point);
+    MoveOwner(pLevel, converted);
     ++GetRidingCounts().m_nSteeredTurns;
     return 1;
 }
@@ -472,11 +492,24 @@ CSPoint3D CUnitHorse::SwayedPoint(const CSPoint3D& point, int32_t nDistance) con
 
 void CUnitHorse::MoveOwner(const CSPoint3D& point)
 {
+    MoveOwner(GetOwner()->GetLevel(), point);
+}
+
+void CUnitHorse::MoveOwner(CWorld* pLevel, const CSPoint3D& point)
+{
     CUnitBase& owner = *GetOwner();
+    CUnitBase* pRider = owner.GetRider();
     const uint8_t anDir[3] = {m_nHeading, owner.GetDirection()[1], owner.GetDirection()[2]};
-    owner.SetPosition(point, anDir);
+    if (pLevel == owner.GetLevel()) {
+        owner.SetPosition(point, anDir);
+    } else {
+        // Into the neighbour level: mount and rider go together.
+        MoveIntoLevel(owner, pLevel, point, anDir);
+        if (pRider)
+            MoveIntoLevel(*pRider, pLevel, point, pRider->GetDirection());
+    }
     owner.FitToGround(0);
-    if (CUnitBase* pRider = owner.GetRider())
+    if (pRider)
         pRider->SyncRiderToMount();
 }
 
@@ -485,23 +518,24 @@ void CUnitHorse::MoveOwner(const CSPoint3D& point)
 bool CUnitHorse::IsPointFree(const CSPoint3D& point, int32_t nGroundNow, int32_t* pGround) const
 {
     const CUnitBase& owner = *GetOwner();
-    const CWorld* pLevel = owner.GetLevel();
-    if (!pLevel || !pLevel->HasPassabilityMap() || !IsPointPassable(*pLevel, point.x, point.y))
+    CSPoint3D at;
+    const CWorld* pLevel = owner.GetLevel() ? LevelOfPoint(*owner.GetLevel(), point, at) : nullptr;
+    if (!pLevel)
         return false;
     int bInWater = 0;
-    const int32_t nRise = pLevel->GetSurfaceHeight(point.x, point.y, bInWater) - nGroundNow;
+    const int32_t nRise = pLevel->GetSurfaceHeight(at.x, at.y, bInWater) - nGroundNow;
     if (nRise > Rule(RULE_CLIMB_LIMIT))
         return false;
     if (pGround)
         *pGround = nRise;
-    const int cx = point.x >> OBJECT_CELL_SHIFT, cy = point.y >> OBJECT_CELL_SHIFT;
+    const int cx = at.x >> OBJECT_CELL_SHIFT, cy = at.y >> OBJECT_CELL_SHIFT;
     const int nMinX = std::max(0, cx - 1), nMaxX = std::min(pLevel->GetCellCountX() - 1, cx + 1);
     const int nMinY = std::max(0, cy - 1), nMaxY = std::min(pLevel->GetCellCountY() - 1, cy + 1);
     return !VisitWalkingUnits(*pLevel, nMinX, nMaxX, nMinY, nMaxY, [&](CUnitBase& unit) {
         if (&unit == &owner || &unit == owner.GetRider())
             return false;
-        const CSPoint3D& at = unit.GetPosition();
-        return ApproxLength2D(std::abs(point.x - at.x), std::abs(point.y - at.y)) < owner.GetRadius() + unit.GetRadius();
+        const CSPoint3D& other = unit.GetPosition();
+        return ApproxLength2D(std::abs(at.x - other.x), std::abs(at.y - other.y)) < owner.GetRadius() + unit.GetRadius();
     });
 }
 

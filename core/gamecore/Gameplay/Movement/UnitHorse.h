@@ -3,10 +3,10 @@
 // does, but turns on the spot with a slowly rising rate. Steered by its rider it rides: the heading
 // follows the turn input at a rate that falls with the pace, the way ahead is probed every turn (its
 // slope and free distance limit the pace, a blocked way makes it swerve to the freer side or search a
-// way out at the start), a stop runs out over the length of the stopping animation, and after the first
-// second the pace sways a little with waves of the mount's own random value. In a network game a mount
-// ridden by a hero moves only by its rider's movement records (orders of type 118, ReplayQueue.h).
-// Main thread only.
+// way out at the start), it rides on into a neighbour level, a stop runs out over ten turns, and after
+// the first second the pace sways a little with waves of the mount's own random value. In a network
+// game a mount ridden by a hero moves only by its rider's movement records (orders of type 118,
+// ReplayQueue.h). Main thread only.
 #include <cstdint>
 
 #include "gamecore/Gameplay/Movement/ReplayQueue.h"
@@ -88,7 +88,9 @@ private:
     void ChooseSwerve(int32_t nFreeAhead, int32_t nPlus, int32_t nMinus, int32_t nProbe);
     // The point of this turn moved by the sway of the pace.
     CSPoint3D SwayedPoint(const CSPoint3D& point, int32_t nDistance) const;
+    // Puts the mount (and its rider) at the point of its own level or of a neighbour level.
     void MoveOwner(const CSPoint3D& point);
+    void MoveOwner(CWorld* pLevel, const CSPoint3D& point);
     // Free distance along nDirection from the point (probing up to nLength); with bOneStep only whether
     // the first point is free (its length or 0). nGround gets the slope value of the first point.
     int32_t ProbePath(const CSPoint3D& from, uint8_t nDirection, int32_t nLength, bool bOneStep, int32_t* pGround) const;

@@ -89,6 +89,37 @@ TEST_F(UnitHorseTest, TheTurnRateFallsWithThePace)
     }
 }
 
+// A steered ride goes on into the neighbour level, the rider with its mount.
+TEST_F(UnitHorseTest, ARideCarriesMountAndRiderIntoTheNeighbourLevel)
+{
+    CLevelFileBuilder builder(16, 16, 2000);
+    std::vector<uint8_t> arrBytes;
+    ASSERT_TRUE(builder.WriteContent(arrBytes));
+    CWorld east;
+    ASSERT_TRUE(ReadFromBytes(arrBytes, &ReadLevel, &east));
+    m_level.SetNeighbour(LEVEL_LINK_EAST, &east);
+    east.SetNeighbour(LEVEL_LINK_WEST, &m_level);
+    const int32_t nEdge = m_level.GetWidth() * 256;
+    m_pHorse->SetPosition({nEdge - 100, 2000, m_pHorse->GetPosition().z}, m_pHorse->GetDirection());
+    CUnit* pRider = Place("Knight", nEdge - 100, 2100, EAST);
+    ASSERT_EQ(pRider->MountAtOnce(m_pHorse), 1);
+    Ctrl().Steer(EAST, 0);
+    for (int i = 0; i < 6; ++i)
+        ASSERT_EQ(Ctrl().UpdateTurn(), 1) << i;
+    EXPECT_EQ(m_pHorse->GetLevel(), &east);
+    EXPECT_EQ(pRider->GetLevel(), &east);
+    EXPECT_EQ(m_pHorse->GetPosition().x, 6 * 32 - 100);
+    EXPECT_EQ(pRider->GetPosition().x, m_pHorse->GetPosition().x);
+    EXPECT_TRUE(Ctrl().IsSteered());
+    for (CUnitBase* pUnit : {static_cast<CUnitBase*>(pRider), static_cast<CUnitBase*>(m_pHorse)}) {
+        CRef<CStoreable> hold;
+        hold.Share(pUnit);
+        pUnit->RemoveFromLevel(0);
+    }
+    m_level.SetNeighbour(LEVEL_LINK_EAST, nullptr);
+    east.UnloadLevelData();
+}
+
 // Riding forwards a stop runs out over ten turns (no stopping animation), slowing; riding backwards it
 // halts at once.
 TEST_F(UnitHorseTest, AStopRunsOutForwardsAndHaltsAtOnceBackwards)
