@@ -5,7 +5,7 @@
    stages a duel of a swordsman and an axeman and one of two archers, walks the player's hero (made by the game from the
    account's character) toward the duel, sets a row of passive objects that a walker passes, lets a
    mage throw a spell at a second dummy and summon a knight, wave and revive the fallen duellist, lets a
-   rider get onto a horse, ride east and get off, lets the hero buy from a trader, empty a chest,
+   rider get onto a horse, ride east, steer back west and get off, lets the hero buy from a trader, empty a chest,
    brew a potion from a formula found there and sell back (and be thanked with gold), surveys the archer's
    range through the unit natives (coins become herbs, distances, kinds, parties, properties), opens a
    house's door for a visitor after a second,
@@ -95,6 +95,7 @@ static void Patrol(WorldScriptObject west, int from, int legs)
 #define RANGE_Y 800
 #define GROUND_Z 4096
 #define EAST 64
+#define WEST 192
 #define SURVEY_Y 1500
 
 /* Two units draw their weapons and attack each other; 0 when either is missing. */
@@ -270,7 +271,8 @@ static void Ride(WorldScriptObject west)
     Report("Campaign: the rider mounts ", GameObject_N1109(s_rider));
 }
 
-/* Later ticks: the rider rides east (40) and gets off (90); the mage waves twice (50) and revives the
+/* Later ticks: the rider rides east (40), steers the horse back west (70), reins in (78) and gets off
+   (90); the mage waves twice (50) and revives the
    fallen duellist (95). */
 static void Later(int tick)
 {
@@ -281,6 +283,12 @@ static void Later(int tick)
     } else if (tick == 50) {
         GameObject_N1097(s_mage, 0, 2, 0);
         Report("Campaign: the mage gestures ", GameObject_N1093(s_mage));
+    } else if (tick == 70 && GameObject_N1156(s_rider)) {
+        GameObject_N1318(s_rider, WEST);
+        Report("Campaign: the rider turns the horse west at x ", GameObject_N1390(s_rider));
+    } else if (tick == 78 && GameObject_N1156(s_rider)) {
+        GameObject_N1316(s_rider);
+        Report("Campaign: the rider reins in at x ", GameObject_N1390(s_rider));
     } else if (tick == 90 && GameObject_N1156(s_rider)) {
         GameObject_N1108(s_rider);
         Report("Campaign: the rider gets off ", GameObject_N1107(s_rider));

@@ -25,6 +25,12 @@ constexpr SDemoRule DEMO_RULES[] = {
     {26, 512}, {27, 512}, {28, 512}, {29, 384}, {30, 384}, // trading, loot, container, pick-up, use
     {31, 512}, {32, 512}, {33, 512},               // teleport reaches
     {34, 1024}, {36, 256},                         // mounting distance, free-place ring base
+    {39, 150}, {40, 400}, {41, 400}, {42, 150}, {43, 150}, {44, 50}, // riding turn rates (hundredths)
+    {45, 8}, {46, 30},                             // turn on the spot: rising frames, start percent
+    {47, 24}, {48, 64}, {49, 256}, {50, 96},       // riding: stop distance, probe lengths, side block
+    {51, 5}, {52, 24}, {53, 3}, {54, 8}, {55, 12}, // swerving: frames, probe angle, steps, turn, block
+    {56, 16}, {57, 128}, {58, 60}, {59, 9},        // probe step, avoidance search, turning pace, slowing
+    {60, 64}, {62, 24}, {63, 96}, {64, 120},       // climb limit, easy and steep slope, jump pace
     {75, 40},                                      // riding lift per day percent
 };
 // Class id of the hero.

@@ -210,6 +210,8 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
     if (riding.m_nMounted + riding.m_nDismounted > 0)
         AppendFormatted(strLine, ", %lld mounts, %lld dismounts", static_cast<long long>(riding.m_nMounted),
                         static_cast<long long>(riding.m_nDismounted));
+    if (riding.m_nSteeredTurns > 0)
+        AppendFormatted(strLine, ", %lld turns ridden steered", static_cast<long long>(riding.m_nSteeredTurns));
     if (riding.m_nRevived > 0)
         AppendFormatted(strLine, ", %lld revived", static_cast<long long>(riding.m_nRevived));
     if (riding.m_nGestures > 0)

@@ -44,6 +44,11 @@ constexpr int16_t ORDER_INDEX_AFTER_CURRENT = -2;
 // Gait bits that select the run speed, and the slow gait of mounts.
 constexpr uint8_t GAIT_RUN = 0x3;
 constexpr uint8_t GAIT_SLOW = 0x4;
+// A mount's gait: backwards (the same bit as the slow speed), walk, trot, gallop.
+constexpr uint8_t GAIT_BACKWARDS = 0x4;
+constexpr uint8_t GAIT_WALK = 0x8;
+constexpr uint8_t GAIT_TROT = 0x10;
+constexpr uint8_t GAIT_GALLOP = 0x20;
 // Most queued actions one ExecuteQueuedCommands starts.
 constexpr int MAX_ACTIONS_STARTED = 8;
 
@@ -273,6 +278,9 @@ public:
     uint8_t GetMoveMode() const { return m_nMoveMode; }
     uint8_t GetGaitFlags() const { return m_nGaitFlags; }
     void SetGaitFlags(uint8_t nFlags) { m_nGaitFlags = nFlags; }
+    // A mount's speed percent, -30 (backing) to 100.
+    int8_t GetSpeedPercent() const { return m_nSpeed; }
+    void SetSpeedPercent(int8_t nPercent) { m_nSpeed = nPercent; }
     // The animation playing now (an index of the unit's animation table; -1 for none).
     int16_t GetAnimIndex() const { return m_nAnim; }
     void SetAnimIndex(int16_t nAnim) { m_nAnim = nAnim; }

@@ -160,8 +160,15 @@ void CUnitLand::Load(CSArchive& archive)
 
 void CUnitLand::SetOwner(CUnitBase* pOwner)
 {
+    SetOwnerAndDraw(pOwner);
+}
+
+int CUnitLand::SetOwnerAndDraw(CUnitBase* pOwner)
+{
     CUnitMove::SetOwner(pOwner);
-    m_nTurnParity = static_cast<uint8_t>(DrawGameRandom() & 1);
+    const int nDraw = DrawGameRandom();
+    m_nTurnParity = static_cast<uint8_t>(nDraw & 1);
+    return nDraw;
 }
 
 void CUnitLand::SetSpeeds(int32_t nSpeed, int32_t nTurnRate)

@@ -99,6 +99,11 @@ public:
     const SUnitRoute& GetRoute() const { return m_route; }
     int GetNoRouteCount() const { return m_arrNoRoute.GetSize(); }
 
+protected:
+    // Sets the owner and returns the value drawn from the game's shared generator (its lowest bit is the
+    // turn parity).
+    int SetOwnerAndDraw(CUnitBase* pOwner);
+
 private:
     // Previous step P of the route geometry: position and facing.
     struct SStepPoint {

@@ -5,8 +5,8 @@
 // of its riding chain. Counted; the unit holds one reference and stores it with itself as an archive
 // object, and the controller points back at its owner without counting.
 //
-// CUnitLand (UnitLand.h) walks on the level's walking map; the flying, hero-replay and mount controllers
-// derive from this interface too once they exist.
+// CUnitLand (UnitLand.h) walks on the level's walking map; CUnitFlyable flies, CUnitHero replays a
+// peer's hero and CUnitHorse carries a rider, steered or along routes.
 #include <cstdint>
 
 #include "enginecore/StdLib/Object.h"
@@ -71,6 +71,20 @@ public:
     virtual void QueueMountReplay(CCommand* /*pCommand*/) {}
     // Once a turn from the hero: applies the queued replays due.
     virtual void ApplyReplay() {}
+
+    // Steered riding (mounts): enter or keep steered mode along a heading, forwards or backwards; the
+    // turn input -1, 0 or +1; the state queries the animation and pace code read.
+    virtual void Steer(uint8_t /*nDirection*/, int /*bReverse*/) {}
+    virtual void SetSteerTurn(int /*nTurn*/) {}
+    virtual int IsSteered() const { return 0; }
+    virtual int IsStopping() const { return 0; }
+    virtual int IsJumping() const { return 0; }
+    // The pace the way ahead allows, percent.
+    virtual int GetGallopPercent() const { return 100; }
+    // A rider got on or off.
+    virtual void ResetSteering() {}
+    // In a network game a mount ridden by a hero moves only by its rider's movement records.
+    virtual int IsRiddenByHeroInNetworkGame() const { return 0; }
 
 protected:
     ~CUnitMove() override = default;

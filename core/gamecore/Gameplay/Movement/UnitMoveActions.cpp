@@ -8,12 +8,16 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Movement/RouteSearch.h"
 #include "gamecore/Gameplay/Movement/UnitFlyable.h"
+#include "gamecore/Gameplay/Movement/UnitHorse.h"
 #include "gamecore/Gameplay/Movement/UnitLand.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Session/ParamFile.h"
 
 namespace {
 
+// Game rules: the speed step of a slowing mount.
+constexpr int GAME_RULES_WORD_SLOWING_STEP = 59;
 // The unit was moved by its controller this turn.
 constexpr uint32_t UNIT_FLAG_MOVED = 0x4000;
 // The place orders whose targets follow a unit into a neighbour level.
@@ -219,6 +223,47 @@ bool StepLanding(CUnitBase& unit, CUnitMove& ctrl)
     return false;
 }
 
+// The rider steers its riding chain along a heading, backwards when the chain's gait is.
+int8_t StartSteer(CUnitBase& unit, CUnitMove& ctrl, uint8_t nDirection)
+{
+    if (ForbidsMovement(unit) || !ctrl.GetOwner())
+        return ACTION_STATE_IDLE;
+    ctrl.Steer(nDirection, (ctrl.GetOwner()->GetGaitFlags() & GAIT_BACKWARDS) != 0);
+    return ACTION_STATE_MOVE;
+}
+
+// The pace of a steered mount follows what the way ahead allows: it rises by 2 a turn and falls by two
+// thirds of the rules' slowing step; its gait follows the pace.
+void UpdateMountPace(CUnitMove& ctrl)
+{
+    if (!ctrl.IsSteered() || ctrl.IsRiddenByHeroInNetworkGame() || !ctrl.GetOwner())
+        return;
+    CUnitBase& mount = *ctrl.GetOwner();
+    const int nLimit = ctrl.GetGallopPercent();
+    int nSpeed = mount.GetSpeedPercent();
+    if (nSpeed > nLimit)
+        nSpeed = std::max(nLimit, nSpeed - std::max(1, GetGameRulesParams().GetInt(GAME_RULES_WORD_SLOWING_STEP) * 2 / 3));
+    else if (nSpeed < nLimit - 1)
+        nSpeed += 2;
+    uint8_t nGait = mount.GetGaitFlags() & ~(GAIT_WALK | GAIT_TROT | GAIT_GALLOP);
+    nGait |= nSpeed < 40 ? GAIT_WALK : (nSpeed >= 80 ? GAIT_GALLOP : GAIT_TROT);
+    mount.SetSpeedPercent(static_cast<int8_t>(nSpeed));
+    mount.SetGaitFlags(nGait);
+    mount.UpdateMoveSpeed();
+}
+
+// A mount that stood still again walks off from rest next time.
+void ResetMountPace(CUnitMove& ctrl)
+{
+    CUnitBase* pMount = ctrl.GetOwner();
+    if (!pMount || !(pMount->GetParamsWord(PARAMS_WORD_UNIT_MOVE_FLAGS) & UNIT_PARAMS_FLAG_MOUNT) ||
+        ctrl.IsRiddenByHeroInNetworkGame())
+        return;
+    pMount->SetGaitFlags(pMount->GetGaitFlags() & ~(GAIT_BACKWARDS | GAIT_WALK | GAIT_TROT | GAIT_GALLOP));
+    pMount->SetSpeedPercent(0);
+    pMount->UpdateMoveSpeed();
+}
+
 int8_t StartTurnTo(CUnitBase& unit, CUnitMove& ctrl, uint8_t nDirection)
 {
     if (ForbidsMovement(unit))
@@ -285,8 +330,13 @@ void CreateLocomotionController(CUnitBase& unit, int nMode)
 {
     const uint32_t nParams = unit.GetParamsWord(PARAMS_WORD_UNIT_MOVE_FLAGS);
     unit.SetMoveMode(static_cast<uint8_t>(nMode == 1 ? 1 : 0));
-    CRef<CUnitMove> pCtrl(nMode == 1 ? static_cast<CUnitMove*>(new CUnitFlyable(unit.GetRadius(), 0, 0))
-                                     : new CUnitLand(unit.GetRadius(), 0, 0));
+    CRef<CUnitMove> pCtrl;
+    if (nMode == 1)
+        pCtrl.Attach(new CUnitFlyable(unit.GetRadius(), 0, 0));
+    else if (nParams & UNIT_PARAMS_FLAG_MOUNT)
+        pCtrl.Attach(new CUnitHorse(unit.GetRadius(), 0, 0));
+    else
+        pCtrl.Attach(new CUnitLand(unit.GetRadius(), 0, 0));
     unit.SetMoveCtrl(pCtrl.Get());
     unit.UpdateMoveSpeed();
     pCtrl->SetOwner(&unit);
@@ -317,13 +367,15 @@ int8_t StartMovementAction(CUnitBase& unit, const CScriptCall& action, int /*nPr
         return StartMoveTo(unit, *pCtrl, action.GetWord(1), action.GetWord(2), action.GetWord(3), action.GetWord(7));
     case ACTION_TURN_TO:
         return StartTurnTo(unit, *pCtrl, static_cast<uint8_t>(action.GetWord(1)));
+    case ACTION_STEER:
+        return StartSteer(unit, *pCtrl, static_cast<uint8_t>(action.GetWord(1)));
     case ACTION_LANDING:
     case ACTION_HEIGHT_CHANGE:
     case ACTION_RISE:
     case ACTION_FLY_TO:
         return StartFlyingAction(unit, *pCtrl, action);
     default:
-        // Jumps, side steps and steering need the animation code.
+        // Jumps and side steps need the animation code.
         return ACTION_STATE_IDLE;
     }
 }
@@ -342,5 +394,12 @@ bool StepMovementAction(CUnitBase& unit, int8_t nState)
     const int nActive = pCtrl->UpdateTurn();
     unit.SyncRiderToMount();
     unit.SetFlags(unit.GetFlags() | UNIT_FLAG_MOVED);
-    return nActive != 0 || (nState == ACTION_STATE_MOVE && CrossLevelBorder(unit));
+    if (nActive != 0) {
+        UpdateMountPace(*pCtrl);
+        return true;
+    }
+    if (nState == ACTION_STATE_MOVE && CrossLevelBorder(unit))
+        return true;
+    ResetMountPace(*pCtrl);
+    return false;
 }

@@ -1,11 +1,13 @@
 #pragma once
-// What the run's units did besides fighting and casting: mounts and dismounts, revivals, gestures
+// What the run's units did besides fighting and casting: mounts, dismounts and steered riding, revivals, gestures
 // and waits. Main thread only.
 #include <cstdint>
 
 struct SRidingCounts {
     int64_t m_nMounted = 0;
     int64_t m_nDismounted = 0;
+    // Turns in which a steered mount moved.
+    int64_t m_nSteeredTurns = 0;
     int64_t m_nRevived = 0;
     int64_t m_nGestures = 0;
     int64_t m_nWaits = 0;

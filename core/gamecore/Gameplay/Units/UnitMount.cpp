@@ -9,6 +9,7 @@
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Movement/FreePlace.h"
 #include "gamecore/Gameplay/Movement/RouteSearch.h"
+#include "gamecore/Gameplay/Movement/UnitMove.h"
 #include "gamecore/Gameplay/Units/CombatAnimations.h"
 #include "gamecore/Gameplay/Units/MagicRules.h"
 #include "gamecore/Gameplay/Units/Unit.h"
@@ -78,6 +79,16 @@ CWorld* LevelHolding(CWorld& ownLevel, CSPoint3D& point)
     }
     ClampIntoLevel(ownLevel, point);
     return &ownLevel;
+}
+
+// A rider got on or off: the mount stands at rest, not steered.
+void ResetRidingState(CUnitBase& mount)
+{
+    if (CUnitMove* pCtrl = mount.GetMoveCtrl())
+        pCtrl->ResetSteering();
+    mount.SetGaitFlags(0);
+    mount.SetSpeedPercent(0);
+    mount.UpdateMoveSpeed();
 }
 
 } // namespace
@@ -202,7 +213,7 @@ void CUnit::AttachToMount(CUnitBase& mount)
     SetMount(&mount);
     mount.SetRider(this);
     mount.SetFlags(mount.GetFlags() & ~MOUNT_FLAG_BEING_MOUNTED);
-    mount.UpdateMoveSpeed();
+    ResetRidingState(mount);
     SyncRiderToMount();
     InvalidateStats();
     ++GetRidingCounts().m_nMounted;
@@ -332,7 +343,7 @@ void CUnit::DetachFromMount(CWorld* pLevel, const CSPoint3D& place, uint8_t nDir
     if (CUnitBase* pMount = GetMount()) {
         pMount->SetRider(nullptr);
         pMount->SetFlags(pMount->GetFlags() & ~MOUNT_FLAG_BEING_MOUNTED);
-        pMount->UpdateMoveSpeed();
+        ResetRidingState(*pMount);
     }
     SetMount(nullptr);
     const uint8_t anDir[3] = {nDirection, 0, 0};

@@ -111,6 +111,16 @@ protected:
                            {PARAMS_WORD_EQUIPMENT_ARTEFACT, nLying}});
     }
 
+    // The demo's base templates (the game rules among them) with the world's, and the test level.
+    void ReadWorldWithDemoRules()
+    {
+        CParFileWriter writer;
+        AddDemoTemplates(writer);
+        AddDemoWorldTemplates(writer);
+        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+        ReadTestLevel();
+    }
+
     // A 16 x 16 level at altitude 2000 in m_level, the ground every combat test stands on.
     void ReadTestLevel()
     {

@@ -16,11 +16,7 @@ protected:
     void SetUp() override
     {
         // The game rules (mounting reach 1024) come with the demo's base templates.
-        CParFileWriter writer;
-        AddDemoTemplates(writer);
-        AddDemoWorldTemplates(writer);
-        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
-        ReadTestLevel();
+        ReadWorldWithDemoRules();
         SetMagicRules(&m_rules);
         m_counts = GetRidingCounts();
     }

@@ -1,0 +1,292 @@
+// The mount's controller: steered riding (turn rates by pace, stops by direction, blocked ways), turning
+// on the spot, its stored form, and a hero's mount in a network game moved only by its rider's records.
+#include "gamecore/Gameplay/Movement/UnitHorse.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "../Units/CombatTestWorld.h"
+#include "common/ArchiveBytes.h"
+#include "../Units/RidingRulesDouble.h"
+#include "enginecore/Misc/SessionWords.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Units/MagicRules.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Session/Session.h"
+
+namespace {
+
+constexpr uint8_t EAST = 64;
+// A saved game's archive version (of a kind that holds every riding field).
+constexpr uint32_t SAVE_VERSION = 0x24015653;
+
+} // namespace
+
+class UnitHorseTest : public CCombatTestWorld {
+protected:
+    void SetUp() override
+    {
+        // The riding rules come with the demo's base templates.
+        ReadWorldWithDemoRules();
+        SetMagicRules(&m_rules);
+        m_pHorse = Place("Horse", 2000, 2000, EAST);
+    }
+    void TearDown() override
+    {
+        GetSession().m_bNetworkGame = 0;
+        GetGameLevels().SetSize(0);
+        SetMagicRules(nullptr);
+        CCombatTestWorld::TearDown();
+    }
+
+    CUnitHorse& Ctrl() { return *static_cast<CUnitHorse*>(m_pHorse->GetMoveCtrl()); }
+    // Steps the controller until it stops (at most nTurns); the turns it was still active.
+    int RunUntilIdle(int nTurns)
+    {
+        int nTaken = 0;
+        while (nTaken < nTurns && Ctrl().UpdateTurn() != 0)
+            ++nTaken;
+        return nTaken;
+    }
+
+    CRidingRules m_rules;
+    CUnit* m_pHorse = nullptr;
+};
+
+TEST_F(UnitHorseTest, AMountGetsTheHorseControllerAndRidesAlongItsHeading)
+{
+    ASSERT_EQ(m_pHorse->GetMoveCtrl()->GetClassId(), CUnitHorse::CLASS_ID);
+    EXPECT_TRUE(IsClassIdOf(CUnitHorse::CLASS_ID, 0x101)) << "a ground controller too";
+    Ctrl().Steer(EAST, 0);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(Ctrl().UpdateTurn(), 1) << i;
+    // At rest a horse walks (48 a turn), two thirds of it per riding step.
+    EXPECT_EQ(m_pHorse->GetPosition().x, 2000 + 5 * 32);
+    EXPECT_EQ(m_pHorse->GetPosition().y, 2000);
+    EXPECT_TRUE(Ctrl().IsMoving());
+}
+
+// The turn rate falls from rule 40 at rest to rule 42 at a gallop (400 and 150 hundredths of a step in
+// the demo rules); backwards it is rule 39.
+TEST_F(UnitHorseTest, TheTurnRateFallsWithThePace)
+{
+    struct SCase {
+        int8_t nSpeed;
+        int bReverse;
+        uint8_t nHeadingAfterTwo;
+    };
+    const SCase cases[] = {{0, 0, EAST + 8}, {100, 0, EAST + 3}, {50, 0, EAST + 5}, {0, 1, EAST - 3}};
+    for (const SCase& c : cases) {
+        Ctrl().Halt();
+        m_pHorse->SetSpeedPercent(c.nSpeed);
+        Ctrl().Steer(EAST, c.bReverse);
+        Ctrl().SetSteerTurn(1);
+        Ctrl().UpdateTurn();
+        Ctrl().UpdateTurn();
+        EXPECT_EQ(Ctrl().GetHeading(), c.nHeadingAfterTwo) << int(c.nSpeed) << " reverse " << c.bReverse;
+    }
+}
+
+// A steered ride goes on into the neighbour level, the rider with its mount.
+TEST_F(UnitHorseTest, ARideCarriesMountAndRiderIntoTheNeighbourLevel)
+{
+    CLevelFileBuilder builder(16, 16, 2000);
+    std::vector<uint8_t> arrBytes;
+    ASSERT_TRUE(builder.WriteContent(arrBytes));
+    CWorld east;
+    ASSERT_TRUE(ReadFromBytes(arrBytes, &ReadLevel, &east));
+    m_level.SetNeighbour(LEVEL_LINK_EAST, &east);
+    east.SetNeighbour(LEVEL_LINK_WEST, &m_level);
+    const int32_t nEdge = m_level.GetWidth() * 256;
+    m_pHorse->SetPosition({nEdge - 100, 2000, m_pHorse->GetPosition().z}, m_pHorse->GetDirection());
+    CUnit* pRider = Place("Knight", nEdge - 100, 2100, EAST);
+    ASSERT_EQ(pRider->MountAtOnce(m_pHorse), 1);
+    Ctrl().Steer(EAST, 0);
+    for (int i = 0; i < 6; ++i)
+        ASSERT_EQ(Ctrl().UpdateTurn(), 1) << i;
+    EXPECT_EQ(m_pHorse->GetLevel(), &east);
+    EXPECT_EQ(pRider->GetLevel(), &east);
+    EXPECT_EQ(m_pHorse->GetPosition().x, 6 * 32 - 100);
+    EXPECT_EQ(pRider->GetPosition().x, m_pHorse->GetPosition().x);
+    EXPECT_TRUE(Ctrl().IsSteered());
+    for (CUnitBase* pUnit : {static_cast<CUnitBase*>(pRider), static_cast<CUnitBase*>(m_pHorse)}) {
+        CRef<CStoreable> hold;
+        hold.Share(pUnit);
+        pUnit->RemoveFromLevel(0);
+    }
+    m_level.SetNeighbour(LEVEL_LINK_EAST, nullptr);
+    east.UnloadLevelData();
+}
+
+// Riding forwards a stop runs out over ten turns (no stopping animation), slowing; riding backwards it
+// halts at once.
+TEST_F(UnitHorseTest, AStopRunsOutForwardsAndHaltsAtOnceBackwards)
+{
+    Ctrl().Steer(EAST, 0);
+    Ctrl().UpdateTurn();
+    Ctrl().Stop();
+    EXPECT_TRUE(Ctrl().IsStopping());
+    std::vector<int32_t> arrSteps;
+    int32_t x = m_pHorse->GetPosition().x;
+    while (Ctrl().UpdateTurn() != 0) {
+        arrSteps.push_back(m_pHorse->GetPosition().x - x);
+        x = m_pHorse->GetPosition().x;
+    }
+    EXPECT_EQ(static_cast<int>(arrSteps.size()), 9) << "the tenth turn ends the stop";
+    EXPECT_TRUE(std::is_sorted(arrSteps.rbegin(), arrSteps.rend())) << "each step no longer than the last";
+    EXPECT_FALSE(Ctrl().IsSteered());
+
+    Ctrl().Steer(EAST, 1);
+    Ctrl().Stop();
+    EXPECT_FALSE(Ctrl().IsSteered());
+    EXPECT_EQ(Ctrl().UpdateTurn(), 0);
+}
+
+// A way blocked at once in the first ride frame starts a search for a way out; later it halts the mount.
+TEST_F(UnitHorseTest, AWayBlockedAtOnceStartsASearchOnlyInTheFirstFrame)
+{
+    Place("Knight", 2040, 2000, 0);
+    Ctrl().Steer(EAST, 0);
+    EXPECT_EQ(Ctrl().UpdateTurn(), 1);
+    EXPECT_NE(Ctrl().GetAvoidance(), 0);
+    EXPECT_FALSE(Ctrl().IsMoving()) << "it turns, not travels";
+    EXPECT_EQ(m_pHorse->GetPosition().x, 2000);
+
+    Ctrl().Halt();
+    m_pHorse->SetPosition({1000, 1000, m_pHorse->GetPosition().z}, m_pHorse->GetDirection());
+    Ctrl().Steer(EAST, 0);
+    ASSERT_EQ(Ctrl().UpdateTurn(), 1);
+    const CSPoint3D& at = m_pHorse->GetPosition();
+    Place("Knight", at.x + 40, at.y, 0);
+    EXPECT_EQ(Ctrl().UpdateTurn(), 0);
+    EXPECT_FALSE(Ctrl().IsSteered());
+}
+
+// Turning on the spot starts slowly and speeds up; a new target on the same side keeps the pace, one on
+// the other side starts slowly again.
+TEST_F(UnitHorseTest, ATurnOnTheSpotStartsSlowlyAndReachesItsTarget)
+{
+    const auto turned = [&](uint8_t nFrom) { return static_cast<uint8_t>(m_pHorse->GetYaw() - nFrom); };
+    Ctrl().TurnTo(EAST + 64);
+    std::vector<int> arrSteps;
+    uint8_t nYaw = m_pHorse->GetYaw();
+    while (Ctrl().UpdateTurn() != 0) {
+        arrSteps.push_back(turned(nYaw));
+        nYaw = m_pHorse->GetYaw();
+    }
+    EXPECT_EQ(m_pHorse->GetYaw(), EAST + 64);
+    ASSERT_GE(arrSteps.size(), 3u);
+    EXPECT_LT(arrSteps.front(), *std::max_element(arrSteps.begin(), arrSteps.end())) << "the rate rises";
+
+    Ctrl().TurnTo(EAST + 96);
+    Ctrl().UpdateTurn();
+    Ctrl().UpdateTurn();
+    const uint8_t nBefore = m_pHorse->GetYaw();
+    Ctrl().TurnTo(EAST + 120);
+    Ctrl().UpdateTurn();
+    const int nSameSide = turned(nBefore);
+    Ctrl().TurnTo(EAST);
+    const uint8_t nBack = m_pHorse->GetYaw();
+    Ctrl().UpdateTurn();
+    EXPECT_LT(static_cast<uint8_t>(nBack - m_pHorse->GetYaw()), nSameSide) << "the other side starts slowly";
+}
+
+TEST_F(UnitHorseTest, TheRidingStateSurvivesTheStoredForm)
+{
+    Ctrl().Steer(EAST, 0);
+    Ctrl().SetSteerTurn(-1);
+    Ctrl().UpdateTurn();
+    Ctrl().SetFrameCounter(999);
+    CArchiveBytes bytes;
+    bytes.Write([&](CSArchive& archive) {
+        archive.SetVersion(SAVE_VERSION);
+        archive.WriteObjectRef(&Ctrl());
+    });
+    CSObject* pObject = nullptr;
+    bytes.Read([&](CSArchive& archive) {
+        archive.SetVersion(SAVE_VERSION);
+        archive.ReadObjectRef(pObject, CUnitHorse::CLASS_ID);
+        EXPECT_TRUE(archive.IsOk());
+    });
+    auto* pCopy = dynamic_cast<CUnitHorse*>(pObject);
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_TRUE(pCopy->IsSteered());
+    EXPECT_EQ(pCopy->GetHeading(), Ctrl().GetHeading());
+    EXPECT_EQ(pCopy->GetSteerTurnDirection(), -1);
+    EXPECT_EQ(pCopy->GetFrameCounter(), 999);
+    EXPECT_EQ(pCopy->GetRandomValue(), Ctrl().GetRandomValue());
+    CUnitBase* pOwner = pCopy->GetOwner();
+    ASSERT_NE(pOwner, nullptr);
+    pOwner->SetMoveCtrl(nullptr);
+    pCopy->Release();
+    pOwner->Release();
+}
+
+// In a network game a hero's mount does not ride by itself: its rider's records move it, and records of
+// another placement are dropped.
+TEST_F(UnitHorseTest, AHerosMountInANetworkGameMovesOnlyByItsRecords)
+{
+    GetGameLevels().SetAtGrow(m_level.GetLevelNumber(), &m_level);
+    auto* pHero = Make<CHero>("Hero");
+    ASSERT_NE(pHero, nullptr);
+    const uint8_t anDir[3] = {EAST, 0, 0};
+    pHero->PlaceInLevel(&m_level, {1900, 2000, 0}, anDir, 0, 0, 0);
+    ASSERT_EQ(pHero->MountAtOnce(m_pHorse), 1);
+    GetSession().m_bNetworkGame = 1;
+    Ctrl().Steer(EAST, 0);
+    EXPECT_EQ(Ctrl().UpdateTurn(), 1);
+    EXPECT_EQ(m_pHorse->GetPosition().x, 2000) << "no riding of its own";
+
+    const auto send = [&](int32_t nStamp, int32_t x, int32_t nPlacementDelta) {
+        SHeroReplay record;
+        record.position = {x, 2000, m_pHorse->GetPosition().z};
+        record.anDir[0] = EAST;
+        record.nLevel = m_level.GetLevelNumber();
+        record.nLimit = 4;
+        record.nPlacement = pHero->GetPlacementCount() + nPlacementDelta;
+        record.nState = MOUNT_REPLAY_STEERED | (80 << 8) | 0x20;
+        record.nStamp = nStamp;
+        CRef<CCommand> pRecord(new CCommand(COMMAND_MOUNT_REPLAY));
+        WriteHeroReplay(*pRecord, record);
+        pHero->IssueCommand(pRecord.Get(), 0, 0, 0);
+    };
+    send(1, 2100, 0);
+    Ctrl().ApplyReplay();
+    EXPECT_EQ(m_pHorse->GetPosition().x, 2100);
+    EXPECT_EQ(m_pHorse->GetSpeedPercent(), 80);
+    EXPECT_EQ(m_pHorse->GetGaitFlags(), 0x20);
+    EXPECT_EQ(pHero->GetPosition().x, 2100) << "the rider stays on";
+
+    send(3, 2300, 0);
+    Ctrl().ApplyReplay();
+    EXPECT_EQ(m_pHorse->GetPosition().x, 2200) << "the gap is filled by a made-up record";
+    EXPECT_EQ(Ctrl().GetQueuedStamps(), std::vector<int32_t>{3});
+
+    send(4, 2900, -1);
+    Ctrl().ApplyReplay();
+    Ctrl().ApplyReplay();
+    EXPECT_EQ(m_pHorse->GetPosition().x, 2300) << "another placement's record is dropped";
+}
+
+TEST_F(UnitHorseTest, TheMadeUpRecordTakesTheRidingFlagsOfTheNearerRecord)
+{
+    const SHeroReplay older{0, {1000, 1000, 0}, {0, 0, 0}, 0, 4, 1, MOUNT_REPLAY_STEERED | 0x08, 10};
+    const SHeroReplay newer{0, {1400, 1000, 0}, {0, 0, 0}, 0, 4, 1, MOUNT_REPLAY_REVERSE | 0x0520, 14};
+    EXPECT_EQ(InterpolateMountReplay(newer, older, 1, 4).nState, MOUNT_REPLAY_STEERED | 0x0520);
+    EXPECT_EQ(InterpolateMountReplay(newer, older, 3, 4).nState, MOUNT_REPLAY_REVERSE | 0x0520);
+}
+
+// Attaching the controller draws one value of the shared generator and keeps all of it.
+TEST_F(UnitHorseTest, TheOwnerDrawsOneSharedValue)
+{
+    const int32_t nSeed = s_nGameRandomSeed;
+    const int nExpected = DrawGameRandom();
+    const int32_t nAfterOne = s_nGameRandomSeed;
+    s_nGameRandomSeed = nSeed;
+    CRef<CUnitHorse> pCtrl(new CUnitHorse);
+    pCtrl->SetOwner(m_pHorse);
+    EXPECT_EQ(pCtrl->GetRandomValue(), nExpected);
+    EXPECT_EQ(s_nGameRandomSeed, nAfterOne);
+}
