@@ -15,6 +15,7 @@
 
 class CStoreable;
 class CUnit;
+class c_ENTITY_MODEL;
 
 // Size of the equipment parameter block (the same bytes as an equipment inventory item's).
 constexpr int EQUIPMENT_BLOCK_SIZE = 154;
@@ -105,6 +106,9 @@ public:
     // variant index nVariant; bTextureOnly asks only for the texture's number.
     static std::string GetTextureName(uint32_t nParamsId, const SEquipmentBlock& block, int nVariant,
                                       bool bTextureOnly);
+
+    // The item template's colours (params word ITEM_WORD_COLOURS) into the model's colour slots.
+    static void ApplyTemplateColours(uint32_t nParamsId, c_ENTITY_MODEL& model);
 
     CUnit* GetOwnerUnit() const { return m_pOwner; }
     uint8_t GetSlot() const { return m_nSlot; }
