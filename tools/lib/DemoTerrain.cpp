@@ -446,6 +446,7 @@ bool WriteDemoSpriteTextures(const std::string& strDataFolder, std::string& strE
         {"system/omni.dds", 64, 64, [](int x, int y) { return Footprint(x, y, 1.5f); }},
         {"system/spot.dds", 64, 64, [](int x, int y) { return Footprint(x, y, 0.5f); }},
         {"system/lava.dds", 64, 64, [](int x, int y) { return Footprint(x, y, 0.7f); }},
+        {"system/lightcone.dds", 64, 64, [](int x, int y) { return Footprint(x, y, 1.0f); }},
         {"system/ttex.dds", 32, 32, TrailShape},
         {"Sun_Moon/FlareGlow.dds", 64, 64, FlareGlow},
         {"Sun_Moon/FlareRing.dds", 64, 64, FlareRing},

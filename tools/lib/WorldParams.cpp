@@ -150,9 +150,13 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
     const uint32_t nSwordArtefact =
         AddObjectTemplate(writer, nGroup, "SwordArtefact", CLASS_ID_EQUIPMENT_ARTEFACT, "SwordLying.vdf",
                           {{PARAMS_WORD_MAX_HIT_POINTS, 10}});
+    // A dropped sword lies as its own model, without a body beneath it.
+    const auto nSwordLook = static_cast<int32_t>(writer.TemplateId(nGroup, writer.Groups()[nGroup].m_arrTemplates.GetSize()));
+    writer.AddTemplate(nGroup, "SwordLook").String("").String("").Int(0).Int(0);
     AddObjectTemplate(writer, nGroup, "Sword", CLASS_ID_WEAPON, "Sword.vdf",
                       {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x5}, {PARAMS_WORD_EQUIPMENT_MASK, 1},
-                       {PARAMS_WORD_EQUIPMENT_ARTEFACT, static_cast<int32_t>(nSwordArtefact)}});
+                       {PARAMS_WORD_EQUIPMENT_ARTEFACT, static_cast<int32_t>(nSwordArtefact)},
+                       {ITEM_WORD_EQUIPMENT_LOOK, nSwordLook}});
     AddObjectTemplate(writer, nGroup, "Helmet", CLASS_ID_EQUIPMENT, "Helmet.vdf",
                       {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x2}, {PARAMS_WORD_EQUIPMENT_MASK, 1}});
     AddObjectTemplate(writer, nGroup, "Chest", CLASS_ID_CONTAINER, "Chest.vdf", {{PARAMS_WORD_MAX_HIT_POINTS, 50}});

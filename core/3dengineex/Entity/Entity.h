@@ -119,32 +119,63 @@ protected:
 // lights without it.
 constexpr uint8_t LIGHT_FLAG_STUDIO = 0x20;
 
-// A light entity. The renderer's pool lights do not own their light data.
+// Kinds of light.
+constexpr int LIGHT_KIND_POINT = 0;
+constexpr int LIGHT_KIND_SPOT = 1;
+
+class c_PARSER;
+
+// A dynamic light: a point light, or a spot light with a cone. Whenever it is updated or moved it mends
+// its ranges and recomputes the box it reaches and, for a spot, its view-projection matrix; a visible
+// light puts itself on the renderer's light list. Its position is the entity position. The renderer's
+// pool lights do not own their light data.
 class c_ENTITY_LIGHT : public c_ENTITY {
 public:
-    c_ENTITY_LIGHT() : c_ENTITY(ENTITY_LIGHT) {}
+    c_ENTITY_LIGHT();
     // A point light of a colour (red, green, blue, alpha).
-    c_ENTITY_LIGHT(float r, float g, float b, float a) : c_ENTITY(ENTITY_LIGHT), m_afColour{r, g, b, a} {}
+    c_ENTITY_LIGHT(float r, float g, float b, float a);
+    // A light node of an object file: child section nSection of the parser's current section, every key
+    // required (a missing one is reported and keeps its preset).
+    c_ENTITY_LIGHT(c_PARSER* pParser, int nSection);
 
+    void UpdateWorldMatrix(int bExplicit) override;
+    // On the renderer's light list when its box is in view.
+    void UpdateVisibility(int bExplicit) override;
+    // Lights have no locators: reported, the identity.
+    c_MATRIX& GetLocatorMatrix(c_MATRIX& out, int nLocator, int nFlag) override;
+    void OnMoved() override;
+    // Ranges mended (outer at least 0.0001 else 1, inner below outer, not negative), then the box and,
+    // for a spot, the light matrix; the box grows by 50 on every side.
+    void UpdateLight();
+
+    std::string m_strName;
+    int m_nSelfID = 0;
     float m_afColour[4] = {1, 1, 1, 1};
-    // Range and the range at which the fall-off starts, in draw units.
-    float m_fRange = 0, m_fInnerRange = 0;
-    // 0 omni, 1 spot.
-    int m_nLightType = 1;
+    // The outer range (where the light ends) and the inner range (full intensity), in draw units.
+    float m_fRange = 32.0f, m_fInnerRange = 16.0f;
+    // LIGHT_KIND_*; any other value is reported by UpdateLight.
+    int m_nLightType = LIGHT_KIND_POINT;
+    // The position the shaders light from: the entity position as UpdateLight last saw it (w 1).
     c_VECTOR m_vLightPosition{0, 0, 0, 1};
-    // A spot's direction and cone angle (radians).
-    c_VECTOR m_vDirection{0, 0, -1, 0};
-    float m_fConeAngle = 0.0f;
+    // A spot's direction and half cone angle (radians).
+    c_VECTOR m_vDirection{1, 0, 0, 0};
+    float m_fConeAngle = 0.7853982f;
+    // The world box the light reaches, and a spot's view x projection (identity for a point light).
+    SBoundingBox m_bounds{};
+    c_MATRIX m_mLight{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
     // The lowest squared distance ratio (distance / range) of a receiver this frame; 1 when none is lit.
     float m_fNearestObjectRatio = 1.0f;
     // 1: the objects it lights throw stencil shadows.
     int m_bCastShadows = 0;
     // LIGHT_FLAG_* bits.
     uint8_t m_nLightFlags = 0;
-    // 1: drawn as a light volume after the scene.
-    int m_bVolume = 0;
     bool m_bOwnsLightData = true;
 };
+
+// How deep a box lies in the light's reach: the squared distance from the light to the box over the
+// squared outer range (0 inside the box); -1 when the light does not reach it (a spot first needs the box
+// inside its cone's frustum, a point light the box overlapping its own).
+float LightBoxFalloff(const SBoundingBox& box, const c_ENTITY_LIGHT& light);
 
 // What the shaders light with, for one dynamic light: the position (x, y, z, inner range squared), the
 // direction (x, y, z, 1 / (outer squared - inner squared); zero direction for anything but a spot), the

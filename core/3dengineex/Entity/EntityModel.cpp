@@ -640,3 +640,9 @@ int c_ENTITY_MODEL::GetLocatorPositionAndAxis(int nLocator, c_VECTOR& vPosition,
     vAxis = {x * fAngle, z * fAngle, -(y * fAngle), 1.0f};
     return 1;
 }
+
+int GetModelAnimationLength(const c_ENTITY_MODEL& model)
+{
+    const c_ANIMATION_TREE* pTree = model.GetAnimationTree();
+    return pTree ? pTree->GetLastFrame() - pTree->GetFirstFrame() : 0;
+}

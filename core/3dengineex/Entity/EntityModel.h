@@ -170,3 +170,6 @@ const c_MATRIX& GetEntityAxisMatrix();
 c_MATRIX MatrixThen(const c_MATRIX& first, const c_MATRIX& second);
 // A local matrix carried by a parent's locator (the local alone without a parent).
 c_MATRIX PlaceOnParent(const c_MATRIX& mLocal, c_ENTITY_MODEL* pParent, int nParentLocator);
+
+// Frames of the model's animation: the end frame less the start frame of its tree, 0 without one.
+int GetModelAnimationLength(const c_ENTITY_MODEL& model);

@@ -3,6 +3,8 @@
 // queued with that particle's matrix; one model entity serves every particle that picks it.
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/Entity/EntityModel.h"
+#include "3dengineex/MeshManager/AnimationTree.h"
+#include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/ParticleEx/EntityParticleEx.h"
 #include "3dengineex/ParticleEx/MeshParticles.h"
 #include "3dengineex/ParticleEx/ParticleDraw.h"
@@ -21,16 +23,26 @@ namespace {
 
 constexpr const char* DEFAULT_PARTICLE_MESH = "Special\\DefaultMesh.vdf";
 
-// A model entity of a particle model name ("file:suffix?animation"); a missing file gives the default mesh.
+// A model entity of a particle model name ("file:suffix?animation"), playing the animation when
+// "Models\" holds it (the model's tree keeps one use until the definition frees the model); a missing
+// file gives the default mesh.
 c_ENTITY_MODEL* LoadParticleModel(const std::string& strName)
 {
-    std::string strModel = strName.substr(0, strName.rfind('?'));
+    const size_t nQuery = strName.rfind('?');
+    std::string strModel = strName.substr(0, nQuery);
     std::string strFile = strModel.substr(0, strModel.rfind(':'));
     if (!ResourceFileExists(strFile.c_str()))
         return new c_ENTITY_MODEL(DEFAULT_PARTICLE_MESH);
     if (strModel.size() > 7 && strncasecmp(strModel.c_str(), "Models\\", 7) == 0)
         strModel = strModel.substr(7);
-    return new c_ENTITY_MODEL(strModel.c_str());
+    auto* pModel = new c_ENTITY_MODEL(strModel.c_str());
+    const std::string strAnimation = nQuery == std::string::npos ? std::string() : strName.substr(nQuery + 1);
+    if (!strAnimation.empty() && ResourceFileExists(("Models\\" + strAnimation).c_str()))
+        if (c_ANIMATION_TREE* pTree = c_MESH_MANAGER::GetAnimation(strAnimation.c_str())) {
+            WaitAnimationReady(*pTree);
+            pModel->SetAnimationTree(pTree);
+        }
+    return pModel;
 }
 
 } // namespace
@@ -74,8 +86,8 @@ int QueueMeshParticle(const SParticleDrawContext& ctx, const CParticle& p)
     ParticlePosition(ctx, p, false, v);
     ParticleAngles(P, p, a);
     ParticleSizes(P, p, s);
-    // Animation lengths of particle models are not known to the engine yet: a model counts 1 frame.
-    pModel->m_fAnimTime = 0;
+    const int nFrames = std::max(1, GetModelAnimationLength(*pModel));
+    pModel->m_fAnimTime = float((int(p.nFrame) + p.nAge) % nFrames);
     pModel->m_nHighlightColour = ctx.pEffect->m_nTint != 0xFFFFFFFF ? ctx.pEffect->m_nTint : 0xFFFFFFFF;
     pModel->m_nHighlightMode = 0;
 

@@ -2,6 +2,7 @@
 
 #include "3dengineex/Entity/EntityModel.h"
 #include "3dengineex/Entity/FastContainer.h"
+#include "3dengineex/ParticleEx/MeshParticles.h"
 #include "3dengineex/ParticleEx/ParticleImages.h"
 #include "3dengineex/ParticleEx/ParticleTables.h"
 #include "3dengineex/Renderer/DrawMatrix.h"
@@ -350,7 +351,7 @@ bool CEmiter::SpawnParticle(const CParticlesEmiter& effect)
     if (m_nNextParticleId == 0 && bAtlasAnimation)
         m_nNextParticleId = int16_t(NextSecondRandom() % ClampedCount(float(P.nAtlasRows) / P.fVRepeat));
     p->nId = m_nNextParticleId++;
-    InitParticleFrames(*p, *this);
+    InitParticleFrames(*p, *this, effect.GetMesh());
     if (P.nKind == 0)
         p->nVariant = uint8_t(P.arrModelNames.empty() ? 0 : NextSecondRandom() % int(P.arrModelNames.size()));
     p->nTint = 0xFFFFFFFF;
@@ -408,15 +409,17 @@ void CEmiter::PlaceSubEmiter(CEmiter& parent, const CParticlesEmiter& effect)
     ApplyStaticPlacement(effect, true, bWorld);
 }
 
-void InitParticleFrames(CParticle& particle, CEmiter& e)
+void InitParticleFrames(CParticle& particle, CEmiter& e, const CParticlesMesh* pMesh)
 {
     const CParticleParams& P = *e.m_pParticle;
     const int nTextures = int(P.arrTextures.size());
     const int nSpeed = int(P.fFrameRate * 33.333332f);
     particle.nFrameAccumulator = 0;
     if (P.nKind == 0 && !P.arrModelNames.empty()) {
-        // Model animation lengths are known once the model entities exist; a model without one counts 1.
-        particle.nFrame = int16_t(e.NextSecondRandom() % 1);
+        // A mesh particle starts somewhere in its first model's animation.
+        const std::vector<c_ENTITY_MODEL*>* pModels = pMesh ? &ParticleModels(*pMesh, P) : nullptr;
+        const int nLength = pModels && !pModels->empty() ? GetModelAnimationLength(*pModels->front()) : 0;
+        particle.nFrame = int16_t(e.NextSecondRandom() % std::max(1, nLength));
         particle.nFrameSpeed = particle.nFrameCount = 0;
         return;
     }

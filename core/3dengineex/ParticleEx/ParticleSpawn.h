@@ -13,4 +13,4 @@ c_MATRIX RotationF(float fYaw, float fPitch, float fRoll);
 // one per axis (own randoms for size), X first.
 void DrawSizes(CEmiter& e, const CEmiterParams& E, int nPos, int nAxes, float* afOut);
 // Sets a new particle's frame fields (draws from the emitter's second state).
-void InitParticleFrames(CParticle& particle, CEmiter& e);
+void InitParticleFrames(CParticle& particle, CEmiter& e, const CParticlesMesh* pMesh);

@@ -2,6 +2,7 @@
 
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/Entity/EntityModel.h"
+#include "3dengineex/MeshManager/AnimationTree.h"
 #include "3dengineex/ParticleEx/ParticleImages.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/StdLib/StrUtil.h"
@@ -86,8 +87,11 @@ void CParticlesMesh::ReleaseResources()
                 if (pTexture && pInterface)
                     pInterface->ReleaseTexture(pTexture, 0);
     for (auto& arr : m_arrModels)
-        for (c_ENTITY_MODEL* pModel : arr)
+        for (c_ENTITY_MODEL* pModel : arr) {
+            if (c_ANIMATION_TREE* pTree = pModel->GetAnimationTree())
+                pTree->Release();
             delete pModel;
+        }
 }
 
 int CParticlesMesh::FindEmiterUse(const char* szName) const

@@ -504,17 +504,7 @@ void c_RENDERER::DrawOverlaysAndEffects()
     if (!bMap) {
         passes.DrawParticleTriangleBuffers();
         DrawForceFieldQueues();
-        bool bBegun = false;
-        for (c_ENTITY_LIGHT* pLight : m_arrLights) {
-            if (pLight->m_bVolume != 1)
-                continue;
-            if (!bBegun)
-                passes.BeginLightVolumes();
-            bBegun = true;
-            passes.AddLightVolume(pLight);
-        }
-        if (bBegun)
-            passes.DrawLightVolumes();
+        DrawSpotLightCones();
     }
     passes.ResetParticleBuffers();
     if (!bMap)

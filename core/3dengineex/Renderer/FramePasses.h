@@ -86,9 +86,6 @@ public:
     virtual void DrawTerrainMappedParticles() {}
     virtual void DrawParticleTriangleBuffers() {}
     virtual void ResetParticleBuffers() {}
-    virtual void BeginLightVolumes() {}
-    virtual void AddLightVolume(c_ENTITY_LIGHT*) {}
-    virtual void DrawLightVolumes() {}
     virtual void RenderRainAndSnow() {}
     virtual void DrawPhysicsDebugLines() {}
     // True when distortion particles were drawn this frame (post-processing then runs).

@@ -236,14 +236,7 @@ void c_RENDERER::DrawReflectedScene(bool bFull)
         passes.DrawParticleTriangleBuffers();
         FlushShaderQueues(0);
     }
-    if (!m_arrLights.empty()) {
-        passes.BeginLightVolumes();
-        for (c_ENTITY_LIGHT* pLight : m_arrLights)
-            passes.AddLightVolume(pLight);
-        passes.DrawLightVolumes();
-        GetD3DInterface()->SetVertexShader(nullptr);
-        GetD3DInterface()->SetPixelShader(nullptr);
-    }
+    DrawSpotLightCones();
     passes.ResetParticleBuffers();
     if (vars.ReflectionSwitch)
         passes.RenderRainAndSnow();

@@ -184,7 +184,7 @@ void c_RENDERER::ReleaseTargets()
                                      &m_pLuminance, &m_pGreyNoise, &m_pShadowColour, &m_pShadowDepth,
                                      &m_arrReflectionMaps[0], &m_arrReflectionMaps[1], &m_pReflectionDepth,
                                      &m_pBorderMap, &m_pFogMap, &m_pCloudShadow, &m_pLightMap, &m_pScreenMask, &m_pScreenMaskDepth, &m_pSpotTexture,
-                                     &m_pOmniTexture, &m_pLavaTexture})
+                                     &m_pOmniTexture, &m_pLavaTexture, &m_pLightConeTexture})
         ReleaseTexture(*ppTexture);
     if (m_pPreviewCopy)
         m_pPreviewCopy->Release();

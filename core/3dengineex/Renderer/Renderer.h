@@ -125,6 +125,8 @@ public:
     c_MATRIX GetInverseViewMatrix() const;
     c_MATRIX GetProjectionMatrix() const;
     c_MATRIX GetCameraViewProjMatrix() const;
+    // The texture of the spot lights' visible cones ("system/lightcone.dds").
+    c_D3DTEXTURE* GetLightConeTexture();
     const c_MATRIX* GetInverseViewProjectionMatrix() const;
     const float* GetMapProjectionParams() const { return &m_arrMapArea.x; }
     void GetViewport(SGfxViewport& viewport) const { viewport = m_currentViewport; }
@@ -283,6 +285,8 @@ private:
     bool DrawGlowingGround();
     // A system texture of the map passes, loaded on its first use and kept until the targets go.
     c_D3DTEXTURE* SystemTexture(c_D3DTEXTURE*& pSlot, const char* szName);
+    // LightCones.cpp: the cones of the frame's spot lights; nothing at all without one.
+    void DrawSpotLightCones();
     // FogMapPass.cpp
     bool BindFogMap();
     void ClearFogMapOnce();
@@ -374,6 +378,7 @@ private:
     c_D3DTEXTURE* m_pSpotTexture = nullptr;
     c_D3DTEXTURE* m_pOmniTexture = nullptr;
     c_D3DTEXTURE* m_pLavaTexture = nullptr;
+    c_D3DTEXTURE* m_pLightConeTexture = nullptr;
     int m_bLightMapEmpty = 0;
     int m_bLightMapDrawn = 0;
     int m_bFogMapEmpty = 0;

@@ -12,6 +12,7 @@
 #include "gamecore/App/Settings.h"
 #include "gamecore/App/WorldClock.h"
 #include "gamecore/App/WorldConfig.h"
+#include "gamecore/Gameplay/Artefact.h"
 #include "gamecore/Gameplay/Character/UnitRagDoll.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Command.h"
@@ -67,19 +68,18 @@ struct SSceneVisit {
     const CHouse* pViewerHouse = nullptr;
 };
 
-// A unit is drawn as its character mesh: built at once when first shown, placed at the unit and turned
-// to its heading, or posed by its rag doll.
-void AddCharacterBody(CUnit& unit, SSceneVisit& visit)
+// Units and dropped equipment are drawn as their character meshes: built at once when first shown,
+// placed at the object and turned to its heading, a unit's body posed by its rag doll.
+void AddCharacterBody(CStoreable& object, SCharacterMesh& mesh, SSceneVisit& visit)
 {
-    SCharacterMesh& mesh = unit.GetCharacterMesh();
     mesh.Render(false, true);
     if (!(mesh.flags & CHARACTER_BUILT))
         return;
-    const CSPoint3D& position = unit.GetPosition();
+    const CSPoint3D& position = object.GetPosition();
     const int arrPosition[3] = {position.x, position.y, position.z};
     c_VECTOR vPosition = WorldToEngine(arrPosition);
     vPosition.w = 0.0f;
-    mesh.SetPositionAndAngles(vPosition, 0.0f, 0.0f, -DirectionToRadians(unit.GetYaw()));
+    mesh.SetPositionAndAngles(vPosition, 0.0f, 0.0f, -DirectionToRadians(object.GetYaw()));
     PoseUnitRagDoll(mesh);
     ++visit.nCharacters;
 }
@@ -101,7 +101,11 @@ void AddObjectEntity(CStoreable* pObject, void* pContext)
     if (!pObject->GetParams())
         return;
     if (IsUnitObject(pObject)) {
-        AddCharacterBody(*static_cast<CUnit*>(pObject), visit);
+        AddCharacterBody(*pObject, static_cast<CUnit*>(pObject)->GetCharacterMesh(), visit);
+        return;
+    }
+    if (IsClassIdOf(pObject->GetClassId(), CLASS_ID_EQUIPMENT_ARTEFACT)) {
+        AddCharacterBody(*pObject, static_cast<CEquipmentArtefact*>(pObject)->GetCharacterMesh(), visit);
         return;
     }
     // A viewer inside a building sees no other building.

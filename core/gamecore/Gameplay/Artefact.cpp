@@ -234,8 +234,7 @@ void CEquipmentArtefact::Store(CSArchive& archive)
         WriteShort(archive, p);
     for (int i = 0; i < EQUIPMENT_LONG_FIELDS; ++i)
         WriteLong(archive, p);
-    for (int16_t nValue : m_anMeshAnim)
-        archive.WriteU16(static_cast<uint16_t>(nValue));
+    m_mesh.Store(archive);
 }
 
 void CEquipmentArtefact::Load(CSArchive& archive)
@@ -250,11 +249,7 @@ void CEquipmentArtefact::Load(CSArchive& archive)
         ReadShort(archive, p);
     for (int i = 0; i < EQUIPMENT_LONG_FIELDS; ++i)
         ReadLong(archive, p);
-    for (int16_t& nValue : m_anMeshAnim) {
-        uint16_t nWord = 0;
-        archive.ReadU16(nWord);
-        nValue = static_cast<int16_t>(nWord);
-    }
+    m_mesh.Restore(archive, this);
 }
 
 void CEquipmentArtefact::SetFromItem(uint32_t nArtefactParamsId, uint32_t nEquipmentParamsId, const uint8_t* pBlock)
@@ -263,4 +258,28 @@ void CEquipmentArtefact::SetFromItem(uint32_t nArtefactParamsId, uint32_t nEquip
     m_nEquipmentParamsId = nEquipmentParamsId;
     if (pBlock)
         std::memcpy(m_aBlock, pBlock, sizeof(m_aBlock));
+    m_mesh.Release(false);
+    m_mesh.owner = this;
+}
+
+CEquipmentArtefact::CEquipmentArtefact()
+{
+    m_mesh.owner = this;
+}
+
+void CEquipmentArtefact::OnShowHide(int nShow)
+{
+    CArtefact::OnShowHide(nShow);
+    if (!nShow)
+        m_mesh.Release(true);
+}
+
+void CEquipmentArtefact::SetEntityFrame(int nFrame)
+{
+    m_mesh.SyncPartsAnimation(float(nFrame), false);
+}
+
+void CEquipmentArtefact::SetEntityFrameBlend(int nFrom, int nTo, int nStep, int nSteps)
+{
+    m_mesh.SetPartsAnimationBlend(nSteps, nFrom, nTo, nStep, false);
 }

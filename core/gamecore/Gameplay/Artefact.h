@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "enginecore/StdLib/StringW.h"
+#include "gamecore/Gameplay/Character/CharacterMesh.h"
 #include "gamecore/Gameplay/Passive.h"
 #include "gamecore/Gameplay/Units/InventoryItem.h"
 
@@ -105,24 +106,32 @@ protected:
     ~CAlchemyFormulaArtefact() override = default;
 };
 
-// Dropped equipment: the equipment's params id and its 154-byte block.
+// Dropped equipment: the equipment's params id and its 154-byte block, drawn as the character mesh of
+// its item.
 class CEquipmentArtefact : public CArtefact {
 public:
-    // Stored form after CArtefact's: equipment params id by name, the block field by field, four
-    // animation values.
+    CEquipmentArtefact();
+    // Stored form after CArtefact's: equipment params id by name, the block field by field, the mesh's
+    // four saved values.
     void Load(CSArchive& archive) override;
     void Store(CSArchive& archive) override;
     unsigned GetClassId() const override;
+    // Hidden: the mesh lets go of its parts.
+    void OnShowHide(int nShow) override;
 
+    // Binds the artefact's params, takes the item and starts its mesh afresh.
     void SetFromItem(uint32_t nArtefactParamsId, uint32_t nEquipmentParamsId, const uint8_t* pBlock);
     uint32_t GetEquipmentParamsId() const { return m_nEquipmentParamsId; }
     const uint8_t* GetEquipmentBlock() const { return m_aBlock; }
+    SCharacterMesh& GetCharacterMesh() { return m_mesh; }
 
 protected:
     ~CEquipmentArtefact() override = default;
+    void SetEntityFrame(int nFrame) override;
+    void SetEntityFrameBlend(int nFrom, int nTo, int nStep, int nSteps) override;
 
 private:
     uint32_t m_nEquipmentParamsId = 0;
     uint8_t m_aBlock[ITEM_EQUIPMENT_BLOCK_SIZE] = {1};
-    int16_t m_anMeshAnim[4] = {};
+    SCharacterMesh m_mesh;
 };

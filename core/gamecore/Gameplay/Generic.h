@@ -104,9 +104,10 @@ protected:
     void ApplyLookFlags();
     // Holds the sound-pack set of a params id in place of the one held (0: none).
     void HoldSoundPack(uint32_t nSoundPackId);
-    // Entity operations; each does nothing without a finished entity.
-    void SetEntityFrame(int nFrame);
-    void SetEntityFrameBlend(int nFrom, int nTo, int nStep, int nSteps);
+    // Entity operations; each does nothing without a finished entity. Objects drawn as a character
+    // mesh play the frames on its parts instead.
+    virtual void SetEntityFrame(int nFrame);
+    virtual void SetEntityFrameBlend(int nFrom, int nTo, int nStep, int nSteps);
     void SetEntityFlag1(int bOn);
     // Sets or clears model flag bit nBit (17, 19 and 21 are the look flags' bits).
     void SetModelFlagBit(int nBit, int bOn);

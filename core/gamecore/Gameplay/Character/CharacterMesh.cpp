@@ -136,6 +136,7 @@ SCharacterMesh::~SCharacterMesh()
 {
     Release(false);
     DropScalers();
+    DropTrees();
 }
 
 void SCharacterMesh::DropScalers()
@@ -198,6 +199,7 @@ void SCharacterMesh::Release(bool bKeepOwner)
     pendingAnimation = -1;
     headAnimation = -1;
     animationSet = 0;
+    DropTrees();
     DropScalers();
     skinTexture = "";
 }
@@ -222,17 +224,24 @@ void SCharacterMesh::Restore(CSArchive& archive, CStoreable* pOwner)
 
 void SCharacterMesh::Build()
 {
-    if (!(flags & (CHARACTER_BUILT | CHARACTER_PENDING)) && GetUnitOwner())
+    if (flags & (CHARACTER_BUILT | CHARACTER_PENDING))
+        return;
+    if (GetUnitOwner())
         BuildUnit(true);
+    else if (owner && IsClassIdOf(owner->GetClassId(), CLASS_ID_EQUIPMENT_ARTEFACT))
+        BuildArtefact(true);
 }
 
 void SCharacterMesh::BuildNow()
 {
     if (flags & CHARACTER_BUILT)
         return;
-    if (!GetUnitOwner())
+    if (GetUnitOwner())
+        BuildUnit(false);
+    else if (owner && IsClassIdOf(owner->GetClassId(), CLASS_ID_EQUIPMENT_ARTEFACT))
+        BuildArtefact(false);
+    else
         return;
-    BuildUnit(false);
     owner->RefreshLook(1, 1);
 }
 
@@ -363,6 +372,7 @@ void SCharacterMesh::PickScalers()
 
 void SCharacterMesh::FinishParts()
 {
+    ApplyPartScalers(-1);
     MarkPartAnimation(-1);
     AttachParts(-1, false);
     AssignEntityOwner();
@@ -370,20 +380,26 @@ void SCharacterMesh::FinishParts()
     MarkFaceModel(-1);
 }
 
+void SCharacterMesh::StartBuild(bool bDeferred)
+{
+    if (bDeferred) {
+        flags |= CHARACTER_PENDING;
+        return;
+    }
+    flags = static_cast<uint8_t>((flags & ~CHARACTER_PENDING) | CHARACTER_BUILT);
+    skinTexture = "";
+}
+
 void SCharacterMesh::BuildUnit(bool bDeferred)
 {
     CUnit* pUnit = GetUnitOwner();
     if (!pUnit)
         return;
-    if (bDeferred) {
-        flags |= CHARACTER_PENDING;
-    } else {
-        flags = static_cast<uint8_t>((flags & ~CHARACTER_PENDING) | CHARACTER_BUILT);
-        skinTexture = "";
-    }
+    StartBuild(bDeferred);
     const uint32_t nHidden = GetWornHiddenParts(*pUnit);
     const uint32_t nUsed = PlaceWornItems(*pUnit, bDeferred, nHidden);
     PlaceLookParts(*pUnit, bDeferred, nUsed, nHidden);
+    LoadFallbackHeadTree(GetUnitLookRecord(*pUnit));
     ReadAnimationSet(*pUnit);
     if (bDeferred)
         return;
@@ -423,6 +439,7 @@ void SCharacterMesh::Render(bool bDeferralAllowed, bool bPrepare)
     }
     if (!(flags & CHARACTER_BUILT))
         return;
+    ApplyChangedAnimations(false);
     c_RENDERER* pRenderer = GetRenderer();
     if (!pRenderer)
         return;

@@ -21,6 +21,7 @@ class CLipSyncObject;
 class CSArchive;
 class CStoreable;
 class CUnit;
+class c_ANIMATION_TREE;
 class c_ENTITY;
 class c_ENTITY_MODEL;
 class c_RAG_DOLL;
@@ -52,6 +53,9 @@ int GetPartIndexForSlot(int nSlot);
 int GetSlotForPartIndex(int nPart);
 // The look parts a worn item's hide word hides (bit i: part i).
 uint32_t GetHiddenPartsMask(uint32_t nHideWord);
+
+// True when "Models\" + name is a file of the data (false for null).
+bool ModelFileExists(const char* szName);
 
 // Engine units to world units.
 constexpr float WORLD_PER_ENGINE = 6.4f;
@@ -92,6 +96,14 @@ struct SCharacterMesh {
     void BuildNow();
     // The unit build: deferred (entities made pending, nothing loaded) or immediate.
     void BuildUnit(bool bDeferred);
+
+    // ---- meshes of items (CharacterMeshEquipment.cpp) ----
+    // The owner is dropped equipment: the mesh of its item.
+    void BuildArtefact(bool bDeferred);
+    // An item template's model in the part of its first slot (part 4 when that maps to none), the equipment
+    // look's second model as part 4 and its animation; at its first or last frame when asked.
+    void BuildEquipment(bool bDeferred, uint32_t nTemplateId, const uint8_t* pRecord, bool bFirstFrame,
+                        bool bLastFrame);
     // Per frame: finishes or starts a build as allowed, then adds the finished parts to the renderer.
     void Render(bool bDeferralAllowed, bool bPrepare);
     // Every part's model loaded (waiting for it).
@@ -112,6 +124,10 @@ struct SCharacterMesh {
     // 1 when the index names an animation of the set whose file exists under "Models\".
     int HasAnimation(int nIndex) const;
     int AnimationsDiffer(int nA, int nB) const;
+    // The loaded tree of an existing index, one use counted for the caller (null when it does not exist).
+    c_ANIMATION_TREE* GetAnimationTree(int nIndex) const;
+    // 0 when the index does not exist or the tree's name ends with its file name; 1 otherwise.
+    int AnimationDiffersFromTree(int nIndex, const c_ANIMATION_TREE* pTree) const;
     // Height (world units, above the model's origin) of a named bone when animation nAnimation stands
     // at frame nFrame from its first; false while the mesh is not built, or without the animation or
     // the bone. Poses the shared tree, so only between frames.
@@ -122,6 +138,13 @@ struct SCharacterMesh {
     // Marks part n (-1 all) for its animation to be applied again.
     void MarkPartAnimation(int nPart);
     void MarkBodyAnimationChanged();
+    // Gives the marked parts their trees (head, body, the queued one as blend partner) and re-attaches
+    // them; bForce re-attaches with the detach flag. Nothing while a rag doll holds the body.
+    void ApplyChangedAnimations(bool bForce);
+    // The head parts (0, 1, 2) play at a time of their own.
+    void SetAnimationTime(float fTime);
+    // The scaler sets as bone bindings: parts 0 and 2 the head set, body parts the body set (-1 all).
+    void ApplyPartScalers(int nPart);
     // Plays the body parts at a time (a waiting animation taken over first).
     void SyncPartsAnimation(float fTime, bool bLoop);
     // Blends the body parts between two frames.
@@ -180,6 +203,12 @@ struct SCharacterMesh {
     c_MATRIX ragDollBodyStart{};
     c_MATRIX ragDollHipsStart{};
     CLipSyncObject* lipSync = nullptr;
+    // Trees in use, one use counted each: the body's, the head's, the queued animation's and the look's
+    // own head animation for when no head animation applies.
+    c_ANIMATION_TREE* bodyTree = nullptr;
+    c_ANIMATION_TREE* headTree = nullptr;
+    c_ANIMATION_TREE* secondaryTree = nullptr;
+    c_ANIMATION_TREE* fallbackHeadTree = nullptr;
     CSStringA skinTexture;
 
 private:
@@ -187,6 +216,15 @@ private:
     // The third draw of the seed, which picks look entries and variants.
     int LookDraw() const;
     void DropScalers();
+    // Deferred: pending; immediate: built, no skin texture yet.
+    void StartBuild(bool bDeferred);
+    void DropTrees();
+    // The look's head animation as fallback head tree, when none is kept yet.
+    void LoadFallbackHeadTree(const class CUpdateInfo* pLook);
+    // The tree of an index kept in *ppKept: a different one replaces it (its use dropped).
+    void KeepAnimationTree(c_ANIMATION_TREE** ppKept, int nIndex);
+    // A part's model takes the tree (possibly none) and hangs on its locator again.
+    void GiveTree(int nPart, c_ANIMATION_TREE* pTree, bool bForce);
     // Steps 2-3 of the unit build: the worn items go into their parts; returns the parts they use.
     uint32_t PlaceWornItems(CUnit& unit, bool bDeferred, uint32_t nHidden);
     // The look part models chosen by choices or the seed's draw.

@@ -14,6 +14,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Graph/CharacterScalers.h"
 #include "gamecore/Graph/RagDollForceDefs.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
@@ -21,6 +22,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -69,13 +73,30 @@ void SetLooping(c_ENTITY& entity, bool bLoop)
 
 // ---- animation ----
 
+bool ModelFileExists(const char* szName)
+{
+    return szName && CFileManager::GetFileTime((CSStringA("Models\\") + szName).GetText()) != 0;
+}
+
 int SCharacterMesh::HasAnimation(int nIndex) const
 {
-    const char* szName = AnimationName(animationSet, nIndex);
-    if (!szName)
-        return 0;
-    const CSStringA strPath = CSStringA("Models\\") + szName;
-    return CFileManager::GetFileTime(strPath.GetText()) != 0 ? 1 : 0;
+    return ModelFileExists(AnimationName(animationSet, nIndex)) ? 1 : 0;
+}
+
+void SCharacterMesh::LoadFallbackHeadTree(const CUpdateInfo* pLook)
+{
+    const char* szName = GetRecordString(pLook, LOOK_WORD_HEAD_ANIMATION);
+    if (!fallbackHeadTree && ModelFileExists(szName))
+        fallbackHeadTree = c_MESH_MANAGER::GetAnimation(szName);
+}
+
+void SCharacterMesh::DropTrees()
+{
+    for (c_ANIMATION_TREE** ppTree : {&bodyTree, &headTree, &secondaryTree, &fallbackHeadTree}) {
+        if (*ppTree)
+            (*ppTree)->Release();
+        *ppTree = nullptr;
+    }
 }
 
 int SCharacterMesh::AnimationsDiffer(int nA, int nB) const
@@ -88,6 +109,30 @@ int SCharacterMesh::AnimationsDiffer(int nA, int nB) const
     if (!bA)
         return 0;
     return CSStringA(AnimationName(animationSet, nA)).CompareNoCase(AnimationName(animationSet, nB)) != 0 ? 1 : 0;
+}
+
+c_ANIMATION_TREE* SCharacterMesh::GetAnimationTree(int nIndex) const
+{
+    if (!HasAnimation(nIndex))
+        return nullptr;
+    c_ANIMATION_TREE* pTree = c_MESH_MANAGER::GetAnimation(AnimationName(animationSet, nIndex));
+    if (pTree)
+        WaitAnimationReady(*pTree);
+    return pTree;
+}
+
+int SCharacterMesh::AnimationDiffersFromTree(int nIndex, const c_ANIMATION_TREE* pTree) const
+{
+    if (!HasAnimation(nIndex))
+        return 0;
+    if (!pTree || pTree->GetFileName().empty())
+        return 1;
+    const std::string& strTree = pTree->GetFileName();
+    const char* szName = AnimationName(animationSet, nIndex);
+    const size_t nLength = std::strlen(szName);
+    if (nLength > strTree.size())
+        return 0;
+    return CSStringA(strTree.c_str() + strTree.size() - nLength).CompareNoCase(szName) != 0 ? 1 : 0;
 }
 
 bool SCharacterMesh::GetBoneHeight(const char* szBone, int nAnimation, int nFrame, int32_t& nHeight) const
@@ -130,11 +175,12 @@ void SCharacterMesh::SetHeadAnimation(int nIndex)
     headAnimation = static_cast<int16_t>(nIndex);
     if (!(flags & CHARACTER_BUILT) || ragDoll || (nOld < 0 && nIndex < 0))
         return;
-    const bool bChange = (nOld < 0) != (nIndex < 0) ? HasAnimation(nOld < 0 ? nIndex : nOld) != 0
-                                                    : AnimationsDiffer(nOld, nIndex) != 0;
+    const bool bChange = (nOld < 0) != (nIndex < 0)
+                             ? AnimationDiffersFromTree(nOld < 0 ? nIndex : nOld, fallbackHeadTree) != 0
+                             : AnimationsDiffer(nOld, nIndex) != 0;
     if (!bChange)
         return;
-    if (parts[2].GetModel() && HasAnimation(headAnimation))
+    if (parts[2].GetModel() && (HasAnimation(headAnimation) || fallbackHeadTree))
         changedParts |= 1u << 2;
     MarkPartAnimation(0);
 }
@@ -144,11 +190,82 @@ void SCharacterMesh::MarkPartAnimation(int nPart)
     for (int i = 0; i < CHARACTER_PART_COUNT; ++i) {
         if ((nPart >= 0 && i != nPart) || !parts[i].GetModel())
             continue;
-        if ((i == 0 || i == 2) && headAnimation >= 0 && HasAnimation(headAnimation))
+        if ((i == 0 || i == 2) && ((headAnimation >= 0 && HasAnimation(headAnimation)) || fallbackHeadTree))
             changedParts |= 1u << i;
         else if (IsBodyPart(i) && HasAnimation(bodyAnimation))
             changedParts |= 1u << i;
     }
+}
+
+void SCharacterMesh::KeepAnimationTree(c_ANIMATION_TREE** ppKept, int nIndex)
+{
+    c_ANIMATION_TREE* pTree = nIndex >= 0 ? GetAnimationTree(nIndex) : nullptr;
+    if (pTree == *ppKept) {
+        if (pTree)
+            pTree->Release();
+        return;
+    }
+    if (*ppKept)
+        (*ppKept)->Release();
+    *ppKept = pTree;
+}
+
+void SCharacterMesh::GiveTree(int nPart, c_ANIMATION_TREE* pTree, bool bForce)
+{
+    c_ENTITY_MODEL* pModel = parts[nPart].GetModel();
+    if (!pModel || (!pTree && !pModel->GetAnimationTree()))
+        return;
+    pModel->SetAnimationTree(pTree);
+    AttachParts(nPart, bForce);
+}
+
+void SCharacterMesh::ApplyChangedAnimations(bool bForce)
+{
+    if (!(flags & CHARACTER_BUILT) || ragDoll)
+        return;
+    bool bHeadDone = false, bBodyDone = false;
+    for (int i = 0; i < CHARACTER_PART_COUNT; ++i) {
+        if (!(changedParts & (1u << i)))
+            continue;
+        changedParts &= ~(1u << i);
+        if (!parts[i].GetModel())
+            continue;
+        if (i == 0 || i == 2) {
+            if (!bHeadDone) {
+                KeepAnimationTree(&headTree, headAnimation);
+                bHeadDone = true;
+            }
+            GiveTree(i, headTree ? headTree : fallbackHeadTree, bForce);
+        } else if (IsBodyPart(i)) {
+            if (!bBodyDone) {
+                KeepAnimationTree(&bodyTree, bodyAnimation);
+                bBodyDone = true;
+            }
+            GiveTree(i, bodyTree, bForce);
+        }
+    }
+    if (!(changedParts & CHARACTER_SECONDARY_CHANGED))
+        return;
+    changedParts &= ~CHARACTER_SECONDARY_CHANGED;
+    KeepAnimationTree(&secondaryTree, pendingAnimation);
+    if (!secondaryTree)
+        return;
+    for (int nPart : CHARACTER_BODY_PARTS) {
+        c_ENTITY_MODEL* pModel = parts[nPart].GetModel();
+        if (pModel && (pModel->m_nFlags & ENTITY_BLEND_MODE)) {
+            pModel->m_pBlendAnimation = secondaryTree;
+            pModel->m_nFlags |= ENTITY_BLEND_MODE | MODEL_ANIMATION_CHANGED;
+        }
+    }
+}
+
+void SCharacterMesh::SetAnimationTime(float fTime)
+{
+    if (!(flags & CHARACTER_BUILT) || ragDoll)
+        return;
+    for (int nPart : {0, 1, 2})
+        if (c_ENTITY* pEntity = parts[nPart].GetUsableEntity())
+            pEntity->m_fAnimTime = fTime;
 }
 
 void SCharacterMesh::MarkBodyAnimationChanged()
@@ -202,6 +319,9 @@ void SCharacterMesh::SetPartsAnimationBlend(int nSteps, int nFrameA, int nFrameB
         entity.m_fAnimTime = float(nFrameA);
         entity.m_fBlendTime = float(nFrameB);
         entity.m_fBlendWeight = fWeight;
+        // The queued animation's tree joins at the next ApplyChangedAnimations.
+        if (entity.GetType() == ENTITY_MODEL)
+            static_cast<c_ENTITY_MODEL&>(entity).m_pBlendAnimation = nullptr;
     };
     for (int nPart : CHARACTER_BODY_PARTS) {
         c_ENTITY* pEntity = parts[nPart].GetUsableEntity();
@@ -235,6 +355,29 @@ void SCharacterMesh::AssignEntityOwner()
             pEntity->m_pOwner = pOwner;
         else if (partStates[i] == PART_OWN_MODEL || pEntity->GetType() == ENTITY_MODEL)
             pEntity->m_pOwner = nullptr;
+    }
+}
+
+void SCharacterMesh::ApplyPartScalers(int nPart)
+{
+    for (int i = 0; i < CHARACTER_PART_COUNT; ++i) {
+        if (nPart >= 0 && i != nPart)
+            continue;
+        const CCharacterScalers* pSet = (i == 0 || i == 2) ? headScalers : IsBodyPart(i) ? bodyScalers : nullptr;
+        c_ENTITY_MODEL* pModel = parts[i].GetModel();
+        if (!pModel || !pSet || pSet->bones.GetSize() == 0)
+            continue;
+        std::vector<SNodeAdjustment> arrBindings;
+        for (int k = 0; k < pSet->bones.GetSize(); ++k) {
+            const SBoneScaler& bone = pSet->bones[k];
+            SNodeAdjustment& binding = arrBindings.emplace_back();
+            binding.strNode = bone.boneName.GetText();
+            binding.values.vScale = {bone.scale[0], bone.scale[1], bone.scale[2], bone.scale[3]};
+            binding.values.vRotation = {bone.rotation[0], bone.rotation[1], bone.rotation[2], bone.rotation[3]};
+            binding.values.vTranslation = {bone.offset[0], bone.offset[1], bone.offset[2], bone.offset[3]};
+            binding.values.nFlag = bone.flag;
+        }
+        pModel->SetBoneBindings(arrBindings);
     }
 }
 

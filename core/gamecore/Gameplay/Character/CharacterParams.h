@@ -35,10 +35,21 @@ constexpr int ITEM_WORD_HIDE = 91;
 constexpr int ITEM_WORD_SKIN_TEXTURE = 92;
 // The two back-slot numbers of a carried weapon: low byte the first, next byte the second.
 constexpr int ITEM_WORD_BACK_SLOTS = 93;
+// The item's equipment look (params id; 0: lying in the world it shows nothing) and its colours (ARGB,
+// one per colour slot of its model).
+constexpr int ITEM_WORD_EQUIPMENT_LOOK = 94;
+constexpr int ITEM_WORD_COLOURS = 95;
 constexpr uint32_t ITEM_MESH_NO_PART = 0x04;
 constexpr uint32_t ITEM_MESH_LOOK_COLOURS = 0x200;
 // Bit of the slot mask that marks a left-handed weapon.
 constexpr uint32_t ITEM_SLOT_LEFT_HANDED = 0x40000000;
+
+// Equipment look record: a second model (the main body part under the item), an animation under
+// "Models\", and the frames a dropped item shows first and last.
+constexpr int EQUIPMENT_LOOK_WORD_SECOND_MODEL = 0;
+constexpr int EQUIPMENT_LOOK_WORD_ANIMATION = 1;
+constexpr int EQUIPMENT_LOOK_WORD_FIRST_FRAME = 2;
+constexpr int EQUIPMENT_LOOK_WORD_LAST_FRAME = 3;
 
 // Unit params: the look ids, the equipment name-prefix index, the animation params (their first word an
 // animation set: a list of animation file names) and an alternative one, and the unit kind's model record

@@ -7,6 +7,8 @@
 
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/StdLib/Archive.h"
+#include "3dengineex/Entity/EntityModel.h"
+#include "gamecore/Gameplay/Character/CharacterParams.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/ObjectEntity.h"
@@ -210,6 +212,14 @@ std::string CEquipment::GetTextureName(uint32_t nParamsId, const SEquipmentBlock
     if (nFound == nWanted || !(nLook & EQUIPMENT_LOOK_TEXTURE_FALLBACK))
         return strName;
     return TexturesOverFoundModel(strPrefix, strTail, nFound, nWanted, bTextureOnly);
+}
+
+void CEquipment::ApplyTemplateColours(uint32_t nParamsId, c_ENTITY_MODEL& model)
+{
+    const CParamsSimpleArray<uint32_t>* pColours = GetRecordColours(GetUpdateInfo(nParamsId), ITEM_WORD_COLOURS);
+    const int nCount = pColours ? std::min(pColours->GetCount(), 4) : 0;
+    for (int nSlot = 0; nSlot < nCount; ++nSlot)
+        model.m_anColours[nSlot] = (*pColours)[nSlot];
 }
 
 void CEquipment::InitFromItem(uint32_t nParamsId, const SEquipmentBlock& block, CUnit* pOwner, uint8_t nSlot)

@@ -18,6 +18,7 @@
 class CMissile;
 class CStoreable;
 class CUnit;
+class c_ENTITY_MODEL;
 
 // Size of the equipment parameter block (the same bytes as an equipment inventory item's).
 constexpr int EQUIPMENT_BLOCK_SIZE = 154;
@@ -113,6 +114,9 @@ public:
     // the owner's rider chain; the second takes a started entry off again.
     void TriggerSoundSlot(int nSlot);
     void StopSoundSlot(int nSlot);
+
+    // The item template's colours (params word ITEM_WORD_COLOURS) into the model's colour slots.
+    static void ApplyTemplateColours(uint32_t nParamsId, c_ENTITY_MODEL& model);
 
     CUnit* GetOwnerUnit() const { return m_pOwner; }
     uint8_t GetSlot() const { return m_nSlot; }

@@ -48,6 +48,8 @@ constexpr uint32_t UNIT_FACING_LOCKED = 0x2000;
 // The lean values are shown, and they decay each turn.
 constexpr uint32_t UNIT_LEAN_ACTIVE = 0x4000;
 constexpr uint32_t UNIT_LEAN_DECAYS = 0x8000;
+// An animation-sequence action runs (its root-motion animation moves the mesh).
+constexpr uint32_t UNIT_ROOT_MOTION = 0x20000;
 constexpr uint32_t UNIT_ASLEEP = 0x8000000;
 constexpr uint32_t UNIT_PARALYSED = 0x10000000;
 // Combat action kinds and states of CUnit.
@@ -538,6 +540,9 @@ public:
 
 protected:
     ~CUnit() override;
+    // The frames play on the character mesh's body parts.
+    void SetEntityFrame(int nFrame) override;
+    void SetEntityFrameBlend(int nFrom, int nTo, int nStep, int nSteps) override;
 
 private:
     // ---- cast steps ----
@@ -599,6 +604,10 @@ private:
     void DropHeldMissile();
     void UpdateHitReaction(int8_t nReturnState);
     int ContinueCombatState(const CScriptCall* pNext);
+    // The animation index of the unit and of its character mesh's body.
+    void SetBodyAnimationIndex(int16_t nAnim);
+    // While the root-motion animation plays, the mesh parts keep looping.
+    bool IsRootMotionPlaying() const;
     // Plays animation frames nFirst..nLast of nAnim with the markers.
     void PlayCombatAnimation(int nAnim, const struct SCombatMarkers& markers);
     // The animation's own movement, in the direction (or the table's: backwards for a negative row).

@@ -87,7 +87,7 @@ int CUnit::StartGesture()
     m_nGestureLoopCounter = GESTURE_IDLE;
     SGestureSegments segments;
     GetGestureSegments(*this, m_nGesture, segments);
-    SetAnimIndex(m_nGesture);
+    SetBodyAnimationIndex(m_nGesture);
     SetAnimState(segments.nStartFirst, segments.nStartLast, 0);
     ClearMarkers();
     if (m_nGestureProp) {

@@ -50,6 +50,27 @@ uint32_t CUnit::GetAnimationParamsId() const
     return GetParamsWord(UNIT_WORD_ANIMATION_PARAMS);
 }
 
+void CUnit::SetBodyAnimationIndex(int16_t nAnim)
+{
+    SetAnimIndex(nAnim);
+    m_mesh.SetBodyAnimation(nAnim, false);
+}
+
+bool CUnit::IsRootMotionPlaying() const
+{
+    return (m_nUnitFlags & UNIT_ROOT_MOTION) && m_mesh.bodyAnimation == m_nRootMotionAnimation;
+}
+
+void CUnit::SetEntityFrame(int nFrame)
+{
+    m_mesh.SyncPartsAnimation(float(nFrame), IsRootMotionPlaying());
+}
+
+void CUnit::SetEntityFrameBlend(int nFrom, int nTo, int nStep, int nSteps)
+{
+    m_mesh.SetPartsAnimationBlend(nSteps, nFrom, nTo, nStep, IsRootMotionPlaying());
+}
+
 void CUnit::SetLean(bool bDecays, int8_t nA, int8_t nB)
 {
     const int8_t nState = GetActionState();

@@ -109,3 +109,72 @@ TEST_F(CCharacterTest, ABoneHeightIsReadFromTheAnimationPosedAtTheFrame)
         EXPECT_EQ(nHeight, c.nHeight) << c.szBone << c.nAnimation;
     }
 }
+
+TEST_F(CCharacterTest, MarkedPartsTakeTheTreesOfTheirAnimations)
+{
+    WritePoseFile("Stand.ani", {{"Head", 15.625f}});
+    WritePoseFile("Walk.ani", {{"Head", 14.0f}});
+    ReadParamsWithAnimationSets({{"Moves", {{0, "Stand.ani"}, {1, "Walk.ani"}, {3, "Missing.ani"}}}});
+    CUnit* pUnit = Make("Knight");
+    ASSERT_NE(pUnit, nullptr);
+    SCharacterMesh& mesh = Built(*pUnit);
+    mesh.animationSet = GetUpdateIdByName("Moves");
+    c_ENTITY_MODEL* pBody = mesh.GetPartModel(CHARACTER_MAIN_PART);
+    ASSERT_NE(pBody, nullptr);
+    const auto treeName = [](const c_ENTITY_MODEL* pModel) {
+        return pModel->GetAnimationTree() ? pModel->GetAnimationTree()->GetFileName() : std::string();
+    };
+
+    mesh.MarkBodyAnimationChanged();
+    mesh.ApplyChangedAnimations(false);
+    EXPECT_EQ(treeName(pBody), "Stand.ani");
+    EXPECT_EQ(pBody->GetAnimationTree(), mesh.bodyTree);
+    EXPECT_EQ(mesh.changedParts, 0u);
+    // The head has neither a head animation nor the look's own: it stays without a tree.
+    ASSERT_NE(mesh.GetPartModel(0), nullptr);
+    EXPECT_EQ(mesh.GetPartModel(0)->GetAnimationTree(), nullptr);
+
+    mesh.SetBodyAnimation(1, false);
+    mesh.Render(true, false);
+    EXPECT_EQ(treeName(pBody), "Walk.ani");
+    // A missing file leaves the tree the parts have.
+    mesh.SetBodyAnimation(3, false);
+    mesh.ApplyChangedAnimations(false);
+    EXPECT_EQ(treeName(pBody), "Walk.ani");
+
+    // A queued animation joins a blend as its second tree.
+    mesh.SetBodyAnimation(0, false);
+    mesh.SetBodyAnimation(1, true);
+    mesh.SetPartsAnimationBlend(4, 0, 10, 2, false);
+    EXPECT_EQ(pBody->m_pBlendAnimation, nullptr);
+    mesh.ApplyChangedAnimations(false);
+    EXPECT_EQ(treeName(pBody), "Stand.ani");
+    ASSERT_NE(mesh.secondaryTree, nullptr);
+    EXPECT_EQ(pBody->m_pBlendAnimation, mesh.secondaryTree);
+    EXPECT_EQ(mesh.secondaryTree->GetFileName(), "Walk.ani");
+
+    // Every tree the mesh kept gives its use back when the mesh lets go.
+    c_ANIMATION_TREE* pStand = mesh.bodyTree;
+    const int nUses = pStand->GetRefCount();
+    mesh.Release(true);
+    EXPECT_EQ(mesh.bodyTree, nullptr);
+    EXPECT_EQ(mesh.secondaryTree, nullptr);
+    EXPECT_EQ(pStand->GetRefCount(), nUses - 1);
+}
+
+TEST_F(CCharacterTest, AUnitsFramesPlayOnItsBodyParts)
+{
+    CUnit* pUnit = Make("Knight");
+    ASSERT_NE(pUnit, nullptr);
+    SCharacterMesh& mesh = Built(*pUnit);
+    c_ENTITY* pBody = mesh.parts[CHARACTER_MAIN_PART].GetUsableEntity();
+    ASSERT_NE(pBody, nullptr);
+    pUnit->SetStaticFrame(7);
+    EXPECT_FLOAT_EQ(pBody->m_fAnimTime, 7.0f);
+    pUnit->SetAnimState(-2, -6, 4);
+    pUnit->StepAnimFrame();
+    EXPECT_TRUE(pBody->m_nFlags & ENTITY_BLEND_MODE);
+    EXPECT_FLOAT_EQ(pBody->m_fAnimTime, 2.0f);
+    EXPECT_FLOAT_EQ(pBody->m_fBlendTime, 6.0f);
+    EXPECT_FLOAT_EQ(pBody->m_fBlendWeight, 0.25f);
+}
