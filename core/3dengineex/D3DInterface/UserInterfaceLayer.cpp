@@ -2,6 +2,7 @@
 
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
+#include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineMessages.h"
 #include "3dengineex/D3DInterface/FontManager.h"
 #include "3dengineex/D3DInterface/LinesAndBitmaps.h"
@@ -71,7 +72,8 @@ SScreenBitmap LoadCursorBitmap(c_D3DINTERFACE& owner, const char* szName)
 void LoadLayerImages(SUserInterface& layer)
 {
     c_D3DINTERFACE* pInterface = GetD3DInterface();
-    if (!pInterface)
+    // Before the data folder is known (an engine started by a tool) there is nothing to load them from.
+    if (!pInterface || !*GetEngineDataRoot())
         return;
     for (int i = 0; i < UI_CURSORS; ++i) {
         layer.arrCursors[i] = LoadCursorBitmap(*pInterface, CURSOR_IMAGES[i].szName);

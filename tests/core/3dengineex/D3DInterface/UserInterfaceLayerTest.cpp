@@ -2,13 +2,13 @@
 
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/LinesAndBitmaps.h"
-#include "NullInterfaceFixture.h"
+#include "TextureFixture.h"
 
 #include <set>
 
 namespace {
 
-using CUserInterfaceLayerTest = CNullInterfaceTest;
+using CUserInterfaceLayerTest = CTextureFolderTest;
 
 }  // namespace
 

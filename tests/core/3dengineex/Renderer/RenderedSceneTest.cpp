@@ -80,9 +80,6 @@ protected:
         SetEngineDataPaths("");
         c_D3DINTERFACE::InitEngine();
         SetEngineDataPaths(m_dir.Path().string().c_str());
-        // Without a data folder the interface layer's pictures found no default texture either: what
-        // counts is what the frame reports.
-        m_errors.Clear();
     }
     void TearDown() override
     {
