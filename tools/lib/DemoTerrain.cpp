@@ -448,6 +448,8 @@ bool WriteDemoSpriteTextures(const std::string& strDataFolder, std::string& strE
         {"system/lava.dds", 64, 64, [](int x, int y) { return Footprint(x, y, 0.7f); }},
         {"system/lightcone.dds", 64, 64, [](int x, int y) { return Footprint(x, y, 1.0f); }},
         {"system/ttex.dds", 32, 32, TrailShape},
+        // What stands in for a picture the data lacks (the cursors and selections of the interface layer).
+        {"system/defaulttexture.dds", 16, 16, [](int x, int y) { return (x / 4 + y / 4) % 2 ? 0xFF808080u : 0xFFB0B0B0u; }},
         {"Sun_Moon/FlareGlow.dds", 64, 64, FlareGlow},
         {"Sun_Moon/FlareRing.dds", 64, 64, FlareRing},
         {"ForceFields/lightning.dds", 64, 64, GreyNoise},

@@ -4,6 +4,7 @@
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/EngineMessages.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/D3DInterface/LoadingScreen.h"
 #include "3dengineex/D3DInterface/UserInterfaceLayer.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MemAlloc.h"
@@ -253,6 +254,7 @@ void c_D3DINTERFACE::InitEngine()
         RunModule(eModule, &SDeviceModuleHooks::pfnInit);
     pSelf->CalibrateScreenQuads();
     RunModule(MODULE_PARTICLES, &SDeviceModuleHooks::pfnInit);
+    StartLoadingScreen();
     s_bTexturesNeedReload = 0;
 }
 
@@ -261,6 +263,7 @@ void c_D3DINTERFACE::Destroy()
     c_D3DINTERFACE* pSelf = s_pInterface;
     if (!pSelf)
         return;
+    StopLoadingScreen();
     for (EDeviceModule eModule : {MODULE_PARTICLES, MODULE_WATER, MODULE_MESH_MANAGER, MODULE_RENDERER,
                                   MODULE_USER_INTERFACE, MODULE_FONTS, MODULE_SHADER_MANAGER})
         RunModule(eModule, &SDeviceModuleHooks::pfnDestroy);

@@ -6,6 +6,7 @@
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/Entity/Entity.h"
+#include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/MeshManager/Mesh.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/ErrorReport.h"
@@ -38,8 +39,11 @@ const char* const s_arrParameterNames[] = {
     "IN_ColorFactor0", "IN_ColorFactor1", "IN_ColorFactor2", "IN_ColorFactor3", "IN_NoiseColor", "IN_Time",
     "IN_WorldMatrixINST", "IN_INST_Color0", "IN_TextureSlots_0", "IN_TextureSlots_1", "IN_TextureSlots_2",
     "IN_TextureSlots_3", "IN_HWSkinMatrixArray", "IN_ShadowMatrix", "IN_ShadowLightMatrix",
-    "IN_ShadowTrapezoidalMatrix", "IN_ShadowTexture", "IN_ShadowVector", "IN_ShadowmapSize",
-    "IN_DLight_Position0", "IN_DLight_Direction0", "IN_DLight_Color0", "IN_DLight_Angle0",
+    "IN_ShadowTrapezoidalMatrix", "IN_ShadowTexture", "IN_ShadowVector", "IN_ShadowmapSize", "IN_WindMatrix",
+    "IN_WindAngle", "IN_DLight_PositionINST", "IN_DLight_DirectionINST", "IN_DLight_ColorINST",
+    "IN_DLight_AngleINST", "IN_DLight_Position0", "IN_DLight_Direction0", "IN_DLight_Color0", "IN_DLight_Angle0",
+    "IN_DLight_Position1", "IN_DLight_Direction1", "IN_DLight_Color1", "IN_DLight_Angle1", "IN_DLight_Position2",
+    "IN_DLight_Direction2", "IN_DLight_Color2", "IN_DLight_Angle2",
 };
 
 // The shared instancing resources and the number of shaders that use them.
@@ -147,6 +151,20 @@ struct c_MATERIAL_SHADER::SBatch {
     uint8_t arrRecords[INSTANCE_BATCH][INSTANCE_RECORD_SIZE];
     c_VECTOR arrColours[INSTANCE_BATCH];
     float fAmbientW = 1.0f;
+    // The lights the instances name by index; entry 0 is the empty light.
+    const c_ENTITY_LIGHT* arrLights[BATCH_LIGHTS] = {};
+    int nLights = 1;
+
+    // The light's index in the list, appended when missing.
+    int LightIndex(const c_ENTITY_LIGHT* pLight)
+    {
+        for (int i = 0; i < nLights; ++i) {
+            if (arrLights[i] == pLight)
+                return i;
+        }
+        arrLights[nLights] = pLight;
+        return nLights++;
+    }
 };
 
 // What one call of a path accepts, and what it defers to the later calls.
@@ -484,7 +502,8 @@ void c_MATERIAL_SHADER::DrawStencilLight(const std::vector<c_MATERIAL*>& arrMate
         return;
     if (pRenderer)
         ApplyCameraParameters(*pRenderer);
-    ApplyDynamicLight(*pLight);
+    ForgetLightSlots();
+    ApplyDynamicLight(pLight, 0);
     c_D3DINTERFACE* pInterface = GetD3DInterface();
     DrawFiltered(
         arrMaterials, m_arrTechniques[TECH_SLIGHT], m_arrTechniques[TECH_SLIGHT_RESTORE],
@@ -499,12 +518,32 @@ void c_MATERIAL_SHADER::DrawStencilLight(const std::vector<c_MATERIAL*>& arrMate
         });
 }
 
-void c_MATERIAL_SHADER::ApplyDynamicLight(const c_ENTITY_LIGHT& light)
+void c_MATERIAL_SHADER::ApplyDynamicLight(const c_ENTITY_LIGHT* pLight, int nSlot)
 {
-    c_VECTOR arrVectors[4];
-    ComputeDynamicLightVectors(light, arrVectors);
+    const int nFirst = PARAM_DLIGHT + 4 * nSlot;
+    if (!m_arrParameters[nFirst] || (m_arrSlotSet[nSlot] && m_arrSlotLights[nSlot] == pLight))
+        return;
+    m_arrSlotSet[nSlot] = true;
+    m_arrSlotLights[nSlot] = pLight;
+    c_VECTOR* arrVectors = m_arrSlotVectors[nSlot];
+    if (pLight)
+        ComputeDynamicLightVectors(*pLight, arrVectors);
+    else
+        arrVectors[2] = {0, 0, 0, 0};
     for (int i = 0; i < 4; ++i)
-        SetVector(PARAM_DLIGHT_POSITION + i, &arrVectors[i].x, 4);
+        SetVector(nFirst + i, &arrVectors[i].x, 4);
+}
+
+void c_MATERIAL_SHADER::ForgetLightSlots()
+{
+    for (bool& bSet : m_arrSlotSet)
+        bSet = false;
+}
+
+void c_MATERIAL_SHADER::ApplyEntryLights(const SQueueEntry& entry)
+{
+    for (int i = 0; i < LIGHT_SLOTS; ++i)
+        ApplyDynamicLight(entry.arrLights[i], i);
 }
 
 bool c_MATERIAL_SHADER::AcceptShadowCaster(const SQueueEntry& entry) const
@@ -570,6 +609,7 @@ bool c_MATERIAL_SHADER::Walk(int nTechnique, bool bInstanced, SWalk& walk)
     uint32_t nPasses = 0;
     if (EffectBegin(pEffect, nTechnique, nPasses) != GFX_OK)
         return true;
+    ForgetLightSlots();
     CGfxEffect& effect = *pEffect->m_pEffect;
     bool bGoOn = true;
     for (c_MATERIAL* pMaterial : m_arrQueue) {
@@ -592,6 +632,7 @@ bool c_MATERIAL_SHADER::Walk(int nTechnique, bool bInstanced, SWalk& walk)
                     ApplyEntryShadowVector(entry);
                     ApplyEntryColours(entry, *pMaterial);
                     ApplyLighting((entry.nFlags & ENTRY_STUDIO_LIT) != 0, pMaterial->GetAFactor());
+                    ApplyEntryLights(entry);
                     SetMatrix(PARAM_WORLD, entry.mWorld);
                     DrawEntry(entry);
                     continue;
@@ -603,11 +644,16 @@ bool c_MATERIAL_SHADER::Walk(int nTechnique, bool bInstanced, SWalk& walk)
                 if (batch.nCount == 0) {
                     batch.pMesh = entry.pMesh;
                     batch.bStudio = bStudio;
+                    batch.nLights = 1;
                 }
                 const int n = batch.nCount++;
                 batch.arrWorld[n] = entry.mWorld;
                 batch.arrColours[n] = ColourVector(entry.arrColours[0]);
                 float arrRecord[INSTANCE_RECORD_SIZE / 4] = {};
+                for (int nSlot = 0; nSlot < LIGHT_SLOTS; ++nSlot) {
+                    const c_ENTITY_LIGHT* pLight = entry.arrLights[nSlot];
+                    arrRecord[nSlot] = pLight ? float(batch.LightIndex(pLight)) : 0.0f;
+                }
                 arrRecord[3] = float(n);
                 arrRecord[4] = s_bDynamicShadows && entry.pOwner && (entry.pOwner->m_nFlags & OWNER_RECEIVES_SHADOW) &&
                                        !(entry.pOwner->m_nFlags & OWNER_INDOORS)
@@ -665,6 +711,17 @@ bool c_MATERIAL_SHADER::FlushBatch(SBatch& batch)
     pInstances->Unlock();
     SetVector(PARAM_WORLD_INST, &batch.arrWorld[0].m[0][0], uint32_t(nCount) * 16);
     SetVector(PARAM_INST_COLOR0, &batch.arrColours[0].x, uint32_t(nCount) * 4);
+    if (m_arrParameters[PARAM_DLIGHT_INST]) {
+        c_VECTOR arrVectors[4][BATCH_LIGHTS] = {};
+        for (int i = 1; i < batch.nLights; ++i) {
+            c_VECTOR arrLight[4];
+            ComputeDynamicLightVectors(*batch.arrLights[i], arrLight);
+            for (int v = 0; v < 4; ++v)
+                arrVectors[v][i] = arrLight[v];
+        }
+        for (int v = 0; v < 4; ++v)
+            SetVector(PARAM_DLIGHT_INST + v, &arrVectors[v][0].x, uint32_t(batch.nLights) * 4);
+    }
     ApplyLighting(batch.bStudio, batch.fAmbientW);
     GetEffect()->m_pEffect->CommitChanges();
     pInterface->SetStreamSourceFreq(0, STREAM_INDEXED_DATA | uint32_t(nCount));
@@ -707,6 +764,42 @@ void c_MATERIAL_SHADER::ApplySceneParameters()
     const float arrTime[4] = {float(GetEngineTimeMs() % 108000) * 0.001f, 0, 0, 0};
     SetVector(PARAM_TIME, arrTime, 4);
     ApplyShadowParameters(true);
+    ApplyWind();
+}
+
+void c_MATERIAL_SHADER::ApplyWind()
+{
+    const float fTime = GetWindTime(), fStrength = GetLevelSwayStrength();
+    SetMatrix(PARAM_WIND_MATRIX, ComputeWindMatrix(fTime, fStrength));
+    const c_VECTOR vAngle = ComputeWindAngle(fTime, fStrength, EngineVars().ShaderParam1);
+    SetVector(PARAM_WIND_ANGLE, &vAngle.x, 4);
+}
+
+c_MATRIX ComputeWindMatrix(float fTime, float fStrength)
+{
+    c_MATRIX m{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+    if (fStrength <= 0.0001f)
+        return m;
+    const float fAngle = std::sin(0.09f * fTime) * std::clamp(fStrength, 5.0f, 15.0f) * 0.009f;
+    const float x = std::cos(0.02f * fTime), y = 0.0f, z = std::sin(0.02f * fTime);
+    const float c = std::cos(fAngle), s = std::sin(fAngle), t = 1.0f - c;
+    m.m[0][0] = c + x * x * t;
+    m.m[0][1] = x * y * t + z * s;
+    m.m[0][2] = x * z * t - y * s;
+    m.m[1][0] = x * y * t - z * s;
+    m.m[1][1] = c + y * y * t;
+    m.m[1][2] = y * z * t + x * s;
+    m.m[2][0] = x * z * t + y * s;
+    m.m[2][1] = y * z * t - x * s;
+    m.m[2][2] = c + z * z * t;
+    return m;
+}
+
+c_VECTOR ComputeWindAngle(float fTime, float fStrength, float fParam)
+{
+    if (fStrength <= 0.0001f)
+        return {0, 0, 0, 0};
+    return {fStrength, std::sin(0.06f * fTime) * std::clamp(fStrength, 5.0f, 10.0f) * 0.05f, 0.0f, fParam};
 }
 
 void c_MATERIAL_SHADER::ApplyShadowParameters(bool bWithMap)

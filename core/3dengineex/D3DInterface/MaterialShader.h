@@ -29,6 +29,11 @@ constexpr uint32_t OWNER_RECEIVES_SHADOW = 0x40000;
 constexpr uint32_t OWNER_CASTS_STENCIL_SHADOW = 0x80000;
 constexpr uint32_t OWNER_GHOST = 0x200000;
 
+// Dynamic lights an entry is lit by at once.
+constexpr int LIGHT_SLOTS = 3;
+// Lights an instanced batch's light list holds at most: the empty light and three per instance.
+constexpr int BATCH_LIGHTS = 1 + LIGHT_SLOTS * INSTANCE_BATCH;
+
 class c_MATERIAL_SHADER : public c_SHADER {
 public:
     explicit c_MATERIAL_SHADER(const char* szEffectName);
@@ -86,8 +91,12 @@ private:
         PARAM_COLOR2, PARAM_COLOR3, PARAM_NOISE_COLOR, PARAM_TIME, PARAM_WORLD_INST, PARAM_INST_COLOR0,
         PARAM_TEXTURE0, PARAM_TEXTURE1, PARAM_TEXTURE2, PARAM_TEXTURE3, PARAM_HW_SKIN, PARAM_SHADOW_MATRIX,
         PARAM_SHADOW_LIGHT_MATRIX, PARAM_SHADOW_TRAPEZOID, PARAM_SHADOW_TEXTURE, PARAM_SHADOW_VECTOR,
-        PARAM_SHADOWMAP_SIZE, PARAM_DLIGHT_POSITION, PARAM_DLIGHT_DIRECTION, PARAM_DLIGHT_COLOR, PARAM_DLIGHT_ANGLE,
-        PARAM_COUNT
+        PARAM_SHADOWMAP_SIZE, PARAM_WIND_MATRIX, PARAM_WIND_ANGLE,
+        // Per instance batch: the batch's light list as arrays (position, direction, colour, angle).
+        PARAM_DLIGHT_INST,
+        // Per light slot: position, direction, colour and angle of slot 0, then slot 1, then slot 2.
+        PARAM_DLIGHT = PARAM_DLIGHT_INST + 4,
+        PARAM_COUNT = PARAM_DLIGHT + 4 * LIGHT_SLOTS
     };
 
     void FetchHandles();
@@ -104,8 +113,15 @@ private:
     // marked entries that the light lights.
     void DrawStencilBase(const std::vector<c_MATERIAL*>& arrMaterials);
     void DrawStencilLight(const std::vector<c_MATERIAL*>& arrMaterials, c_ENTITY_LIGHT* pLight);
-    // The light's vectors into dynamic light slot 0.
-    void ApplyDynamicLight(const c_ENTITY_LIGHT& light);
+    // The light's vectors into a dynamic light slot, unless the slot holds it already. No light zeroes
+    // only the colour: the other vectors stay as last computed.
+    void ApplyDynamicLight(const c_ENTITY_LIGHT* pLight, int nSlot);
+    // Every slot is set again by its next ApplyDynamicLight (after an effect begins).
+    void ForgetLightSlots();
+    // The entry's three lights into slots 0, 1 and 2.
+    void ApplyEntryLights(const SQueueEntry& entry);
+    // The level's wind as the swaying effects read it.
+    void ApplyWind();
     void DrawEntry(const SQueueEntry& entry);
     bool FlushBatch(SBatch& batch);
     void ApplyMaterial(c_MATERIAL& material);
@@ -128,9 +144,18 @@ private:
     bool m_bRepeatedMesh = false;
     bool m_bGhostSeen = false;
     bool m_bOwnsInstancing = false;
+    const c_ENTITY_LIGHT* m_arrSlotLights[LIGHT_SLOTS] = {};
+    bool m_arrSlotSet[LIGHT_SLOTS] = {};
+    c_VECTOR m_arrSlotVectors[LIGHT_SLOTS][4] = {};
     int m_nObjectsDrawn = 0;
     int m_nDrawCalls = 0;
 };
+
+// The wind's sway of the level: identity without wind, else a rotation by sin(0.09 t) x clamp(w, 5, 15) x
+// 0.009 radians about (cos(0.02 t), 0, sin(0.02 t)); t the wind time, w the wind strength.
+c_MATRIX ComputeWindMatrix(float fTime, float fStrength);
+// (w, sin(0.06 t) x clamp(w, 5, 10) x 0.05, 0, fParam) with wind, else zero.
+c_VECTOR ComputeWindAngle(float fTime, float fStrength, float fParam);
 
 // The shared instancing resources (tests).
 CGfxBuffer* GetInstanceBuffer();

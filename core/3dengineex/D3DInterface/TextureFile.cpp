@@ -359,7 +359,9 @@ GfxResult CreateCubeTextureFromFileInMemory(CGfxDevice& device, const void* pDat
 bool SaveSurfaceToFile(const char* szPath, EImageFileFormat eFormat, CGfxSurface& surface)
 {
     const SGfxSurfaceDesc desc = surface.GetDesc();
-    if (desc.nFormat != GFXFMT_A8R8G8B8 && desc.nFormat != GFXFMT_X8R8G8B8)
+    // 8-bit luminance only as DDS (masks baked for the shaders).
+    const bool bLuminance = desc.nFormat == GFXFMT_L8;
+    if (bLuminance ? eFormat != IMAGE_FILE_DDS : desc.nFormat != GFXFMT_A8R8G8B8 && desc.nFormat != GFXFMT_X8R8G8B8)
         return false;
     SGfxLockedRect locked;
     if (surface.LockRect(locked, nullptr, GFXLOCK_READONLY) != GFX_OK)
@@ -392,14 +394,19 @@ bool SaveSurfaceToFile(const char* szPath, EImageFileFormat eFormat, CGfxSurface
         for (uint32_t y = h; y-- > 0;)
             arrFile.insert(arrFile.end(), row(y), row(y) + size_t(w) * 4);
     } else {
+        const uint32_t nTexel = bLuminance ? 1 : 4;
         arrFile.assign({'D', 'D', 'S', ' '});
-        put32(124); put32(0x100F); put32(h); put32(w); put32(w * 4); put32(0); put32(1);
+        put32(124); put32(0x100F); put32(h); put32(w); put32(w * nTexel); put32(0); put32(1);
         for (int i = 0; i < 11; ++i)
             put32(0);
-        put32(32); put32(0x41); put32(0); put32(32); put32(0xFF0000); put32(0xFF00); put32(0xFF); put32(0xFF000000);
+        if (bLuminance) {
+            put32(32); put32(0x20000); put32(0); put32(8); put32(0xFF); put32(0); put32(0); put32(0);
+        } else {
+            put32(32); put32(0x41); put32(0); put32(32); put32(0xFF0000); put32(0xFF00); put32(0xFF); put32(0xFF000000);
+        }
         put32(0x1000); put32(0); put32(0); put32(0); put32(0);
         for (uint32_t y = 0; y < h; ++y)
-            arrFile.insert(arrFile.end(), row(y), row(y) + size_t(w) * 4);
+            arrFile.insert(arrFile.end(), row(y), row(y) + size_t(w) * nTexel);
     }
     surface.UnlockRect();
     std::FILE* pFile = std::fopen(szPath, "wb");

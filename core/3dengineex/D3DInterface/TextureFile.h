@@ -25,5 +25,6 @@ GfxResult CreateCubeTextureFromFileInMemory(CGfxDevice& device, const void* pDat
                                             CGfxCubeTexture** ppTexture);
 
 enum EImageFileFormat { IMAGE_FILE_BMP, IMAGE_FILE_TGA, IMAGE_FILE_DDS };
-// Writes an A8R8G8B8 or X8R8G8B8 surface (BMP: 24-bit, TGA: 32-bit, DDS: 32-bit); false on failure.
+// Writes an A8R8G8B8 or X8R8G8B8 surface (BMP: 24-bit, TGA: 32-bit, DDS: 32-bit), or an L8 surface as an
+// 8-bit luminance DDS; false on failure.
 bool SaveSurfaceToFile(const char* szPath, EImageFileFormat eFormat, CGfxSurface& surface);

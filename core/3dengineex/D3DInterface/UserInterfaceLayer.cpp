@@ -1,12 +1,15 @@
 #include "3dengineex/D3DInterface/UserInterfaceLayer.h"
 
 #include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/D3DInterface/D3DTexture.h"
+#include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineMessages.h"
 #include "3dengineex/D3DInterface/FontManager.h"
 #include "3dengineex/D3DInterface/LinesAndBitmaps.h"
 #include "enginecore/Misc/ErrorReport.h"
 
 #include <algorithm>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -15,8 +18,34 @@ namespace {
 constexpr int OVERLAY_LINES = 32;
 constexpr uint32_t OVERLAY_COLOUR = 0xFF00FF00;
 
+// The cursor images with their hot spots, the add-on marks and the selection images, as the textures
+// folder names them. Repeated selection names share one texture, one reference per entry.
+struct SCursorImage {
+    const char* szName;
+    int nHotX, nHotY;
+};
+constexpr SCursorImage CURSOR_IMAGES[UI_CURSORS] = {
+    {"mouse/CursorPointer_00.tga", 2, 2}, {"mouse/CursorScroll_00.tga", 32, 32}, {"mouse/CursorBall.tga", 32, 32}};
+constexpr const char* ADDON_IMAGES[UI_ADDONS] = {
+    "mouse/addon_delete.tga", "mouse/addon_down.tga", "mouse/addon_pickup.tga", "mouse/addon_setplayer.tga",
+    "mouse/addon_04.tga",     "mouse/addon_05.tga",   "mouse/addon_06.tga",     "mouse/addon_dragscroll.tga"};
+constexpr const char* SINGLE = "Selections/Single.tga";
+constexpr const char* SINGLE_SMALL = "Selections/Single_small.tga";
+constexpr const char* SELECTION_IMAGES[UI_SELECTIONS] = {
+    SINGLE, "Selections/Normal.tga", SINGLE, SINGLE, SINGLE, SINGLE, SINGLE, SINGLE, SINGLE, SINGLE,
+    "Selections/Water.tga", "Selections/SingleWater.tga", "Selections/DownArrow.tga", "Selections/RightArrow.tga",
+    "Selections/UpArrow.tga", "Selections/LeftArrow.tga", SINGLE_SMALL, "Selections/Normal_small.tga",
+    SINGLE_SMALL, SINGLE_SMALL, SINGLE_SMALL, SINGLE_SMALL, SINGLE_SMALL, SINGLE_SMALL, SINGLE_SMALL, SINGLE_SMALL,
+    SINGLE_SMALL, "Selections/Camera_mark.tga", "Selections/DownArrow.tga", "Selections/RightArrow.tga",
+    "Selections/UpArrow.tga", "Selections/LeftArrow.tga"};
+
 struct SUserInterface {
     std::vector<const SLineSet*> arrLines;
+    SScreenBitmap arrCursors[UI_CURSORS];
+    int arrHotSpots[UI_CURSORS][2] = {};
+    SScreenBitmap arrAddOns[UI_ADDONS];
+    c_D3DTEXTURE* arrSelections[UI_SELECTIONS] = {};
+    SUserInterfaceCursor cursor;
 };
 
 SUserInterface* s_pLayer = nullptr;
@@ -28,18 +57,97 @@ bool Layer()
     return s_pLayer != nullptr;
 }
 
+// A cursor or add-on picture: the texture from its ".dds" form where there is one, drawn at its size.
+SScreenBitmap LoadCursorBitmap(c_D3DINTERFACE& owner, const char* szName)
+{
+    SScreenBitmap bitmap;
+    bitmap.nBlendMode = 3;
+    bitmap.pTexture = owner.LoadTexture(szName, 0, 1, 0, 1, 0, 0);
+    bitmap.nWidth = bitmap.pTexture ? bitmap.pTexture->m_nSrcWidth : 0;
+    bitmap.nHeight = bitmap.pTexture ? bitmap.pTexture->m_nSrcHeight : 0;
+    bitmap.bFilter = 1;
+    return bitmap;
+}
+
+void LoadLayerImages(SUserInterface& layer)
+{
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    // Before the data folder is known (an engine started by a tool) there is nothing to load them from.
+    if (!pInterface || !*GetEngineDataRoot())
+        return;
+    for (int i = 0; i < UI_CURSORS; ++i) {
+        layer.arrCursors[i] = LoadCursorBitmap(*pInterface, CURSOR_IMAGES[i].szName);
+        layer.arrHotSpots[i][0] = CURSOR_IMAGES[i].nHotX;
+        layer.arrHotSpots[i][1] = CURSOR_IMAGES[i].nHotY;
+    }
+    for (int i = 0; i < UI_ADDONS; ++i)
+        layer.arrAddOns[i] = LoadCursorBitmap(*pInterface, ADDON_IMAGES[i]);
+    for (int i = 0; i < UI_SELECTIONS; ++i)
+        layer.arrSelections[i] = pInterface->LoadTexture(SELECTION_IMAGES[i], 1, 0, 0, 1, 0, 0);
+}
+
+void ReleaseLayerImages(SUserInterface& layer)
+{
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    if (!pInterface)
+        return;
+    for (SScreenBitmap& bitmap : layer.arrCursors)
+        pInterface->ReleaseTexture(std::exchange(bitmap.pTexture, nullptr), 1);
+    for (SScreenBitmap& bitmap : layer.arrAddOns)
+        pInterface->ReleaseTexture(std::exchange(bitmap.pTexture, nullptr), 1);
+    for (c_D3DTEXTURE*& pTexture : layer.arrSelections)
+        pInterface->ReleaseTexture(std::exchange(pTexture, nullptr), 1);
+}
+
 } // namespace
 
 void InitUserInterface()
 {
     DestroyUserInterface();
     s_pLayer = new SUserInterface();
+    LoadLayerImages(*s_pLayer);
 }
 
 void DestroyUserInterface()
 {
+    if (!s_pLayer)
+        return;
+    ReleaseLayerImages(*s_pLayer);
     delete s_pLayer;
     s_pLayer = nullptr;
+}
+
+void UpdateUserInterface()
+{
+    // No input device feeds the layer: the cursor state starts every frame at rest.
+    if (Layer())
+        s_pLayer->cursor = SUserInterfaceCursor();
+}
+
+const SUserInterfaceCursor* GetUserInterfaceCursor()
+{
+    return s_pLayer ? &s_pLayer->cursor : nullptr;
+}
+
+const SScreenBitmap* GetUserInterfaceCursorImage(int nCursor, int arrHotSpot[2])
+{
+    if (!s_pLayer || nCursor < 0 || nCursor >= UI_CURSORS)
+        return nullptr;
+    if (arrHotSpot) {
+        arrHotSpot[0] = s_pLayer->arrHotSpots[nCursor][0];
+        arrHotSpot[1] = s_pLayer->arrHotSpots[nCursor][1];
+    }
+    return &s_pLayer->arrCursors[nCursor];
+}
+
+const SScreenBitmap* GetUserInterfaceAddOn(int nAddOn)
+{
+    return s_pLayer && nAddOn >= 0 && nAddOn < UI_ADDONS ? &s_pLayer->arrAddOns[nAddOn] : nullptr;
+}
+
+c_D3DTEXTURE* GetSelectionTexture(int nSelection)
+{
+    return s_pLayer && nSelection >= 0 && nSelection < UI_SELECTIONS ? s_pLayer->arrSelections[nSelection] : nullptr;
 }
 
 bool HasUserInterface()

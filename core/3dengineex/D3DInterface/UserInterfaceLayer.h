@@ -1,13 +1,48 @@
 #pragma once
 // The engine's user-interface layer: the line sets drawn inside the frame commit (RenderUserInterface)
 // and the engine message overlay drawn at the end of the frame (the newest 32 lines, green, in the
-// default font, while engine messages are on). One layer behind a global pointer, made by the
-// interface's engine start; main thread only.
-struct SLineSet;
+// default font, while engine messages are on). It also holds the engine's cursor, cursor add-on and
+// selection pictures (loaded at its start from the textures folder, the default texture standing in
+// for a missing one) and a cursor state that no input device feeds: every frame puts it back at rest.
+// One layer behind a global pointer, made by the interface's engine start; main thread only.
+#include <cstdint>
 
+struct SLineSet;
+struct SScreenBitmap;
+class c_D3DTEXTURE;
+
+constexpr int UI_CURSORS = 3;
+constexpr int UI_ADDONS = 8;
+constexpr int UI_SELECTIONS = 32;
+// Button states.
+constexpr int UI_BUTTON_UP = 1, UI_BUTTON_PRESSED = 2;
+
+struct SUserInterfaceCursor {
+    int bVisible = 1;
+    int nCursor = 0;
+    int nLeftButton = UI_BUTTON_UP, nRightButton = UI_BUTTON_UP;
+    int bLeftDown = 0, bRightDown = 0;
+    int nX = 0, nY = 0, nDX = 0, nDY = 0;
+    // Add-on marks to show, and where the drag mark stands.
+    uint32_t nAddOnFlags = 0;
+    int nAddOnX = 0, nAddOnY = 0;
+};
+
+// Makes the layer (an older one goes first) and loads its pictures.
 void InitUserInterface();
+// Releases the pictures (their textures stay cached) and the layer.
 void DestroyUserInterface();
 bool HasUserInterface();
+// Once a frame: the cursor state back at rest.
+void UpdateUserInterface();
+// The cursor state; null without a layer.
+const SUserInterfaceCursor* GetUserInterfaceCursor();
+// A cursor picture (0 pointer, 1 scroll, 2 ball) and its hot spot; null outside 0..2 or without a layer.
+const SScreenBitmap* GetUserInterfaceCursorImage(int nCursor, int arrHotSpot[2]);
+// An add-on mark 0..7; null outside or without a layer.
+const SScreenBitmap* GetUserInterfaceAddOn(int nAddOn);
+// A selection picture 0..31; null outside or without a layer.
+c_D3DTEXTURE* GetSelectionTexture(int nSelection);
 // Queues a line set for every frame until removed (the caller keeps it alive).
 void AddUserInterfaceLines(const SLineSet* pLines);
 void RemoveUserInterfaceLines(const SLineSet* pLines);

@@ -3,7 +3,10 @@
 
 #include "3dengineex/D3DInterface/D3DEffects.h"
 #include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/D3DInterface/D3DTexture.h"
+#include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineMessages.h"
+#include "3dengineex/D3DInterface/TextureFile.h"
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainNodes.h"
 #include "3dengineex/Level/TerrainRender.h"
@@ -12,6 +15,7 @@
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MathUtil.h"
 #include "enginecore/Misc/Matrix.h"
+#include "enginecore/ResourceSystem/VfsPath.h"
 #include "platform/gfx/GfxDevice.h"
 #include "platform/gfx/GfxResources.h"
 
@@ -350,6 +354,19 @@ void c_DISTANT_LAND::Build(const char* szName, int nWidth, int nHeight, int bKee
     }
 }
 
+bool c_DISTANT_LAND::SaveTexture() const
+{
+    const char* szRoot = GetEngineDataRoot();
+    CGfxTexture* pTexture = m_pTexture ? m_pTexture->m_pTexture : nullptr;
+    if (!pTexture || !pTexture->Level(0) || !szRoot || !*szRoot)
+        return false;
+    const CSStringA strPath = ToHostPath((std::string(szRoot) + "/textures/" + GetTextureName().GetText()).c_str());
+    if (SaveSurfaceToFile(strPath.GetText(), IMAGE_FILE_DDS, *pTexture->Level(0)))
+        return true;
+    REPORT_ERROR("Cannot save distant land texture [%s] !", strPath.GetText());
+    return false;
+}
+
 void c_DISTANT_LAND::SetMatrix(const c_MATRIX& mWorld)
 {
     m_mWorld = mWorld;
@@ -558,4 +575,12 @@ float GetDistantWaterHeight(const c_LEVEL_TERRAIN& terrain)
             return pPiece->GetWaterHeight(1);
     }
     return -1.0f;
+}
+
+int SaveDistantLandTextures(const c_LEVEL_TERRAIN& terrain)
+{
+    int nSaved = 0;
+    for (const c_DISTANT_LAND* pPiece : terrain.m_arrDistantLand)
+        nSaved += pPiece->SaveTexture() ? 1 : 0;
+    return nSaved;
 }

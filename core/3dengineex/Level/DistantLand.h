@@ -58,6 +58,9 @@ public:
     void Build(const char* szName, int nWidth, int nHeight, int bKeep, const SDistantLandData& data);
     // "DLandTextures/" + the name's file title (after the last separator) + ".dds".
     CSStringA GetTextureName() const;
+    // Writes the piece's texture as a DDS file under its name in the textures folder; false (reported
+    // when the file could not be written) without a texture or data folder.
+    bool SaveTexture() const;
     void SetMatrix(const c_MATRIX& mWorld);
     // Marks the piece as one of the level's own distant-land list (culled from 10 units on).
     void SetFullRange(int bFullRange);
@@ -131,6 +134,8 @@ void DestroyDistantLands(c_LEVEL_TERRAIN& terrain);
 void DistantLandOnLostDevice(c_LEVEL_TERRAIN& terrain);
 void DistantLandOnResetDevice(c_LEVEL_TERRAIN& terrain);
 bool HasVisibleDistantWater(const c_LEVEL_TERRAIN& terrain);
+// SaveTexture for every piece, in list order; the number of textures written.
+int SaveDistantLandTextures(const c_LEVEL_TERRAIN& terrain);
 // Height of the first visible water of the pieces, or -1.
 float GetDistantWaterHeight(const c_LEVEL_TERRAIN& terrain);
 // Normal scale of the pieces' vertices (a console value; 0.0075 at start).

@@ -6,6 +6,7 @@
 
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/Level/DistantLand.h"
 #include "3dengineex/Level/LevelHorizon.h"
 #include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/Level/LevelTerrain.h"
@@ -228,6 +229,25 @@ int SetStampCommand(const char* szArguments)
     return 1;
 }
 
+// Texture baking of the developer: 1 when run (also without a terrain), 0 without a horizon.
+int SaveDistantLandTexturesCommand()
+{
+    if (!Horizon())
+        return 0;
+    for (const c_LEVEL_TERRAIN* pTerrain : GetLevelTerrainList())
+        SaveDistantLandTextures(*pTerrain);
+    return 1;
+}
+
+int BakeWaterMasksCommand()
+{
+    if (!Horizon())
+        return 0;
+    for (const c_LEVEL_TERRAIN* pTerrain : GetLevelTerrainList())
+        pTerrain->BakeWaterMask();
+    return 1;
+}
+
 CConsoleCmd Describe(int nEntry)
 {
     CConsoleCmd cmd;
@@ -252,10 +272,12 @@ CConsoleCmd Describe(int nEntry)
     case 17: return cmd.InitProcFloat("Horizon.SetFade", SetHorizonFadeCommand);
     case 18: return cmd.InitIntFuncString("DBG.AddStamp", AddStampCommand);
     case 19: return cmd.InitIntFuncString("DBG.RemStamp", RemoveStampCommand);
+    case 20: return cmd.InitIntFuncNoArg("Level.SaveDistantLandTextures", SaveDistantLandTexturesCommand);
+    case 21: return cmd.InitIntFuncNoArg("Level.BakeWaterMasks", BakeWaterMasksCommand);
     default: return cmd.InitIntFuncString("DBG.SetStamp", SetStampCommand);
     }
 }
-constexpr int LEVEL_COMMANDS = 21;
+constexpr int LEVEL_COMMANDS = 23;
 
 [[maybe_unused]] const bool s_bRegistered = RegisterLevelConsoleCommands();
 

@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class c_D3DTEXTURE;
@@ -113,6 +114,16 @@ public:
                             c_VECTOR& vMapScales) const;
     // Writes the blend table as raw words into the debug folder; false when it cannot be written.
     bool DumpBlendMap(const char* szFolder) const;
+    // ---- border texture (TerrainBorderTexture.cpp) ----
+    // The baked water mask's host path: "DLandTextures/" + the name's file title + "_bdr.dds" in the
+    // textures folder; empty before the data folder is known.
+    std::string GetBorderTexturePath() const;
+    // Takes the baked mask as m_pBorderTexture when its file exists (with the terrain's textures).
+    void LoadBorderTexture();
+    // A luminance mask of 2 x the samples, 255 over every water cell's 8 x 8 block, saved as the border
+    // texture; false when nothing was written (no water, no device, or the file could not be written).
+    bool BakeWaterMask() const;
+
     // The whole terrain from straight above, water blue and lava red over it, scaled into the texture
     // (A8R8G8B8 or X8R8G8B8) (TerrainToTexture.cpp).
     void RenderToTexture(c_D3DTEXTURE* pDestination);
@@ -138,6 +149,7 @@ public:
     int m_bStampsChanged = 1;
     int m_bHasLava = 0;
     std::vector<c_D3DTEXTURE*> m_arrTextures;
+    c_D3DTEXTURE* m_pBorderTexture = nullptr;
     STerrainTables m_tables;
     int m_nSamplesX = 0, m_nSamplesY = 0;
     int m_nWidth = 0, m_nHeight = 0;

@@ -4,6 +4,7 @@
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/Entity/Entity.h"
 #include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/Level/LevelTerrain.h"
@@ -15,6 +16,7 @@
 #include "platform/gfx/GfxDevice.h"
 #include "platform/gfx/GfxResources.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -43,6 +45,7 @@ const char* const PARAMETERS[TP_COUNT] = {
     "gTexTilesBIG",       "IN_ShadowTexture",   "IN_ShadowMatrix",       "IN_ShadowLightMatrix",
     "IN_ShadowVector",    "IN_ShadowmapSize",   "IN_LightmapTexture",    "IN_LightMapScallers",
     "IN_DLight_Position", "IN_DLight_Direction", "IN_DLight_Color",      "IN_DLight_Angle",
+    "IN_DistantShadersFader",
 };
 
 STerrainRenderState s_state;
@@ -139,20 +142,26 @@ const c_LEVEL_TERRAIN_NODE_BIG& Big(const STerrainNode* pNode)
     return *static_cast<const c_LEVEL_TERRAIN_NODE_BIG*>(pNode);
 }
 
+// The node's four texture layers with their selection mask and map scales.
+void SetNodeLayers(const c_LEVEL_TERRAIN_NODE_BIG& big)
+{
+    SEffectHolder* pEffect = s_state.pEffect;
+    c_D3DTEXTURE* arrTextures[4] = {};
+    c_VECTOR vMask{}, vScales{};
+    big.m_pTerrain->GetBigNodeTextures(big, arrTextures, vMask, vScales);
+    for (int k = 0; k < 4; ++k)
+        EffectSetTexture(pEffect, s_state.arrParameters[TP_TEX0 + k], arrTextures[k]);
+    EffectSetVector(pEffect, s_state.arrParameters[TP_TEXTURE_SELECTION_MASK], &vMask.x, 4);
+    EffectSetVector(pEffect, s_state.arrParameters[TP_MAP_SCALE], &vScales.x, 4);
+}
+
 // Sets the node's own constants and draws it.
 void DrawNode(const c_LEVEL_TERRAIN_NODE_BIG& big, int bLowDetail, bool bWithTextures)
 {
     SEffectHolder* pEffect = s_state.pEffect;
     EffectSetMatrix(pEffect, s_state.arrParameters[TP_TERRAIN_OFFSET], big.m_pTerrain->m_mWorld);
-    if (bWithTextures) {
-        c_D3DTEXTURE* arrTextures[4] = {};
-        c_VECTOR vMask{}, vScales{};
-        big.m_pTerrain->GetBigNodeTextures(big, arrTextures, vMask, vScales);
-        for (int k = 0; k < 4; ++k)
-            EffectSetTexture(pEffect, s_state.arrParameters[TP_TEX0 + k], arrTextures[k]);
-        EffectSetVector(pEffect, s_state.arrParameters[TP_TEXTURE_SELECTION_MASK], &vMask.x, 4);
-        EffectSetVector(pEffect, s_state.arrParameters[TP_MAP_SCALE], &vScales.x, 4);
-    }
+    if (bWithTextures)
+        SetNodeLayers(big);
     if (GetRenderer()->IsReflectionPass())
         GetD3DInterface()->SetRenderState(GFXRS_CULLMODE, 3);
     pEffect->m_pEffect->CommitChanges();
@@ -463,6 +472,9 @@ void RenderTerrainSBase(const std::vector<STerrainNode*>& arrNodes)
     // The lava colour doubles as the switch of the sun shadow in this technique.
     const float fLit = bShadowed ? 0.0f : 1.0f;
     SetTerrainVector(TP_LAVA_COLOR_A, {fLit, fLit, fLit, fLit});
+    // The stencil shadows fade out over the last 200 units before the view range or the shadow range.
+    const float fFade = std::max(0.0f, std::min(s_fViewFadeStart, EngineVars().ShadowRange) - 200.0f);
+    SetTerrainVector(TP_DISTANT_SHADERS_FADER, {fFade * fFade, 1.0f / (200.0f * 200.0f), 0.0f, 0.0f});
     DrawReducedNodes(s_state.arrTechniques[TT_SBASE], arrNodes, 0, [](const c_LEVEL_TERRAIN_NODE_BIG&) { return true; });
 }
 
@@ -488,6 +500,9 @@ void RenderTerrainSShadow(const std::vector<STerrainNode*>& arrNodes, c_ENTITY_L
     DrawReducedNodes(nTechnique, arrNodes, 0, [&](const c_LEVEL_TERRAIN_NODE_BIG& big) {
         if (float(big.GetDistanceSq(vWhole)) > fRange * fRange)
             return false;
+        // The dungeon technique lights the node's own ground layers.
+        if (nDungeon)
+            SetNodeLayers(big);
         // A light without volumes has nothing in the stencil to test against.
         if (!pLight->m_bCastShadows)
             device.SetRenderState(GFXRS_STENCILENABLE, 0);

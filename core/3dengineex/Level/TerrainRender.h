@@ -39,6 +39,7 @@ enum ETerrainParameter {
     // Those of the shadow and light maps, which an effect that does not read them need not have.
     TP_SHADOW_TEXTURE, TP_SHADOW_MATRIX, TP_SHADOW_LIGHT_MATRIX, TP_SHADOW_VECTOR, TP_SHADOWMAP_SIZE,
     TP_LIGHTMAP_TEXTURE, TP_LIGHTMAP_SCALERS, TP_DLIGHT_POSITION, TP_DLIGHT_DIRECTION, TP_DLIGHT_COLOR, TP_DLIGHT_ANGLE,
+    TP_DISTANT_SHADERS_FADER,
     TP_COUNT
 };
 

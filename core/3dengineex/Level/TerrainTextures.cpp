@@ -32,6 +32,8 @@ void c_LEVEL_TERRAIN::LoadTextures()
         if (bCanLoad && !strName.IsEmpty())
             m_arrTextures[i] = pInterface->LoadTexture(strName.GetText(), 1, 1, 0, 1, 1, 0);
     }
+    if (bCanLoad)
+        LoadBorderTexture();
     m_bReady.exchange(1);
 }
 
@@ -43,6 +45,9 @@ void c_LEVEL_TERRAIN::ReleaseTextures()
             pInterface->ReleaseTexture(pTexture, 1);
     }
     m_arrTextures.clear();
+    if (pInterface && m_pBorderTexture)
+        pInterface->ReleaseTexture(m_pBorderTexture, 1);
+    m_pBorderTexture = nullptr;
 }
 
 void c_LEVEL_TERRAIN::XchTextureSet(const CSStringA* pNames, int nNames)

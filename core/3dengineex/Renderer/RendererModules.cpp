@@ -55,6 +55,7 @@ void InstallRendererModules()
     SDeviceModuleHooks layer;
     layer.pfnInit = InitUserInterface;
     layer.pfnDestroy = DestroyUserInterface;
+    layer.pfnFrameUpdate = UpdateUserInterface;
     SetDeviceModuleHooks(MODULE_USER_INTERFACE, layer);
 
     SDeviceModuleHooks renderer;

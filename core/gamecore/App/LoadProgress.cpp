@@ -1,5 +1,6 @@
 #include "gamecore/App/LoadProgress.h"
 
+#include "3dengineex/D3DInterface/LoadingScreen.h"
 #include "gamecore/Gameplay/World/LevelLoadSteps.h"
 #include "gamecore/Session/GameLoadProgress.h"
 
@@ -10,6 +11,7 @@ void BeginLoadProgress(const char* szBackground, int nLevels)
         SetLevelStepWeights(progress.Get(), nLevels);
     progress->SetLoadStepWeight(LOAD_STEP_VISIBLE_OBJECTS, progress->GetTotalWeight(), 1.0f);
     SetGameLoadProgress(progress.Get());
+    EnterLoadingScreen();
 }
 
 void SetLoadProgressCaption(const CSStringW& strCaption)
@@ -23,9 +25,13 @@ void SetLoadProgressCaption(const CSStringW& strCaption)
 void AdvanceLoadProgress(const char* szStep)
 {
     ReportLoadStep(szStep);
+    if (const CGameLoadProgress* pProgress = GetGameLoadProgress())
+        SetLoadingProgress(int(pProgress->GetFraction() * 100.0f));
 }
 
 void EndLoadProgress()
 {
+    if (GetGameLoadProgress())
+        LeaveLoadingScreen(0);
     SetGameLoadProgress(nullptr);
 }

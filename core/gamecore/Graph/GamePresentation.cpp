@@ -44,7 +44,7 @@ void ApplyEngineDataRoot()
 // Squares between the camera's focus and its eye, and the pitch (radians from straight down), while it
 // follows its subject.
 constexpr float SUBJECT_DISTANCE = 1.5f;
-constexpr float SUBJECT_PITCH = 1.0f;
+constexpr float SUBJECT_PITCH = 1.3f;
 
 // The GL layer resolves 2 and 4 samples, windowed and full screen.
 bool CheckMultisampleType(int nType, bool)

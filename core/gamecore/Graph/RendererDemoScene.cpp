@@ -5,6 +5,7 @@
 #include "3dengineex/D3DInterface/FontManager.h"
 #include "3dengineex/D3DInterface/LinesAndBitmaps.h"
 #include "3dengineex/D3DInterface/UserInterfaceLayer.h"
+#include "3dengineex/Entity/Entity.h"
 #include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/MeshManager/Object.h"
 #include "3dengineex/MeshManager/RawMesh.h"
@@ -81,6 +82,9 @@ constexpr const char* DEMO_METAL_CRATE = "Crate.vdf:demo_wood.dds|demo_metal.dds
 constexpr float DEMO_MODEL_SCALE = 2.5f;
 // Where the animated figure stands beside the centre (its file is not a placement's model).
 constexpr SDemoPlacement DEMO_FIGURE_PLACE{nullptr, -7, -9, 3.3f};
+// The lamp's warm light: height over the ground, full strength within the inner range, gone at the range.
+constexpr float DEMO_LAMP_HEIGHT = 5.0f, DEMO_LAMP_INNER = 3.0f, DEMO_LAMP_RANGE = 16.0f;
+constexpr float DEMO_LAMP_COLOUR[4] = {2.2f, 1.2f, 0.4f, 1.0f};
 
 struct SDemoScene {
     std::vector<std::unique_ptr<CObjectStamp>> arrStamps;
@@ -90,6 +94,7 @@ struct SDemoScene {
     c_MATRIX arrCubeWorld[2];
     SEffectHolder* pDebugEffect = nullptr;
     std::unique_ptr<CAnimatedFigure> pFigure;
+    c_ENTITY_LIGHT lampLight{DEMO_LAMP_COLOUR[0], DEMO_LAMP_COLOUR[1], DEMO_LAMP_COLOUR[2], DEMO_LAMP_COLOUR[3]};
     int nFrame = 0;
     c_VECTOR vCentre{0, 0, 0, 0};
 };
@@ -225,10 +230,11 @@ void PlaceCubes(SDemoScene& scene)
     scene.arrCubeWorld[1] = Translation(c.x + 12.0f, c.y - 6.0f, c.z + 2.5f);
 }
 
-// The models around the centre.
+// The models around the centre, and the lamp's light over the lamp.
 void PlaceStamps(SDemoScene& scene)
 {
     const c_VECTOR& c = scene.vCentre;
+    scene.lampLight.m_vLightPosition = {c.x + DEMO_LAMP_LIGHT.x, c.y + DEMO_LAMP_LIGHT.y, c.z + DEMO_LAMP_HEIGHT, 1.0f};
     for (const auto& pStamp : scene.arrStamps) {
         const SDemoPlacement& place = pStamp->GetPlace();
         pStamp->SetWorld(Placement(c.x + place.x, c.y + place.y, c.z, place.fTurn));
@@ -289,6 +295,9 @@ void CreateRendererDemoScene()
     PlaceCubes(scene);
     scene.pDebugEffect = LoadEffect("debug.efx");
     PlaceDemoModels(scene);
+    scene.lampLight.m_nLightType = 0;
+    scene.lampLight.m_fInnerRange = DEMO_LAMP_INNER;
+    scene.lampLight.m_fRange = DEMO_LAMP_RANGE;
     PlaceStamps(scene);
     scene.pFigure = std::make_unique<CAnimatedFigure>();
     pRenderer->m_pfnPostScene = DrawDemoScene;
@@ -315,6 +324,7 @@ void PrepareRendererDemoFrame(int nFrame, const c_VECTOR& vCentre)
     SDemoScene& scene = *s_pScene;
     scene.nFrame = nFrame;
     if (c_RENDERER* pRenderer = GetRenderer()) {
+        pRenderer->AddLight(&scene.lampLight);
         for (const auto& pStamp : scene.arrStamps)
             pRenderer->AddEntity(pStamp.get());
         const c_VECTOR& c = vCentre;

@@ -208,7 +208,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Horizon.SetOffsets", "Level.DumpBlendMaps", "Sky.SetRain", "Sky.SetSnow", "Sky.SetColorFade",
     "Level.ReleaseUnusedTextures", "Level.SetFog", "Level.SetFogColor", "Horizon.AddObject",
     "Horizon.RemoveAllObjects", "Horizon.RemoveObject", "Horizon.AddPentagram", "Horizon.SetFade", "DBG.AddStamp",
-    "DBG.RemStamp", "DBG.SetStamp", "Level.AddDistantLand",
+    "DBG.RemStamp", "Level.SaveDistantLandTextures", "Level.BakeWaterMasks", "DBG.SetStamp", "Level.AddDistantLand",
 };
 
 TEST(GameConsoleRegistration, EveryNameOfTheGameIsRegisteredOnce)

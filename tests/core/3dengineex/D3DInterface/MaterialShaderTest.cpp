@@ -6,6 +6,7 @@
 #include "3dengineex/MeshManager/Object.h"
 #include "enginecore/Parser/Parser.h"
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -308,4 +309,131 @@ TEST_F(CMaterialShaderTest, StencilCastersNeedAShadowLightAndACastingOwner)
     shader.CollectStencilCasters(arrCasters);
     EXPECT_EQ(arrCasters, (std::vector<SQueueEntry*>{&pMaterial->GetEntry(0), &pMaterial->GetEntry(4)}));
     shader.ClearQueue();
+}
+
+namespace {
+
+// The effect's current value of a parameter (null when it has none).
+const float* EffectValue(c_MATERIAL_SHADER& shader, const char* szName)
+{
+    const int nHandle = GetEffectParameter(shader.GetEffect(), szName, 0);
+    return nHandle ? shader.GetEffect()->m_pEffect->GetFloats(nHandle - 1) : nullptr;
+}
+
+// A point light at x, of red r.
+void MakePointLight(c_ENTITY_LIGHT& light, float x, float r)
+{
+    light.m_afColour[0] = r;
+    light.m_nLightType = 0;
+    light.m_fRange = 10.0f;
+    light.m_vLightPosition = {x, 0, 0, 1};
+}
+
+const char DYNAMIC_LIGHT_PARAMETERS[] =
+    "param vec4 IN_DLight_Position0\nparam vec4 IN_DLight_Color0\nparam vec4 IN_DLight_Position1\n"
+    "param vec4 IN_DLight_Color1\nparam vec4 IN_DLight_Position2\nparam vec4 IN_DLight_Color2\n"
+    "param vec4x16 IN_DLight_PositionINST\n";
+
+}  // namespace
+
+// Each drawn entry sets its three lights into the three slots; an empty slot has no colour.
+TEST_F(CMaterialShaderTest, TheScenePathLightsEachEntryWithItsThreeLights)
+{
+    WriteEffect("lit.efx", DYNAMIC_LIGHT_PARAMETERS);
+    c_OBJECT_GEOMETRY* pObject = LoadObject("Lit.vdf", {BoxMesh("Box"), Pyramid("Pyramid")}, "lit.efx");
+    c_ENTITY_LIGHT lamp, torch;
+    MakePointLight(lamp, 5, 1.0f);
+    MakePointLight(torch, 7, 0.75f);
+    c_MATERIAL_SHADER& shader = ShaderOf(pObject->GetMesh(0));
+    StartFrame(shader);
+    SQueueEntry first = Entry(pObject->GetMesh(0));
+    first.arrLights[0] = &lamp;
+    first.arrLights[2] = &torch;
+    SQueueEntry second = Entry(pObject->GetMesh(1));
+    second.arrLights[0] = &torch;
+    second.arrLights[1] = &lamp;
+    pObject->GetMesh(0)->GetMaterial()->AppendEntry(first);
+    pObject->GetMesh(0)->GetMaterial()->AppendEntry(second);
+    shader.SortQueue();
+    shader.DrawQueue(1, 0);
+    EXPECT_EQ(shader.GetObjectsDrawn(), 2);
+    // The second entry's lights are what the effect holds last.
+    EXPECT_FLOAT_EQ(EffectValue(shader, "IN_DLight_Position0")[0], 7.0f);
+    EXPECT_FLOAT_EQ(EffectValue(shader, "IN_DLight_Color0")[0], 0.75f);
+    EXPECT_FLOAT_EQ(EffectValue(shader, "IN_DLight_Position1")[0], 5.0f);
+    EXPECT_FLOAT_EQ(EffectValue(shader, "IN_DLight_Color1")[0], 1.0f);
+    // Slot 2 is empty now: no colour, its position stays the torch's of the first entry.
+    EXPECT_FLOAT_EQ(EffectValue(shader, "IN_DLight_Color2")[0], 0.0f);
+    EXPECT_FLOAT_EQ(EffectValue(shader, "IN_DLight_Position2")[0], 7.0f);
+    shader.ClearQueue();
+}
+
+// An instanced batch lists its lights once each after the empty light, and every instance names its
+// lights by their place in that list.
+TEST_F(CMaterialShaderTest, AnInstancedBatchListsEachOfItsLightsOnce)
+{
+    WriteEffect("litinst.efx", DYNAMIC_LIGHT_PARAMETERS, {"MainTechnique", "MainTechniqueINST"});
+    c_OBJECT_GEOMETRY* pObject = LoadObject("LitInst.vdf", {BoxMesh("Box")}, "litinst.efx");
+    c_MESH* pMesh = pObject->GetMesh(0);
+    c_ENTITY_LIGHT lamp, torch;
+    MakePointLight(lamp, 5, 1.0f);
+    MakePointLight(torch, 7, 0.75f);
+    c_MATERIAL_SHADER& shader = ShaderOf(pMesh);
+    StartFrame(shader);
+    const c_ENTITY_LIGHT* arrLights[3][3] = {{&lamp, nullptr, nullptr}, {&torch, &lamp, nullptr}, {nullptr, nullptr, &torch}};
+    for (const auto& lights : arrLights) {
+        SQueueEntry entry = Entry(pMesh);
+        for (int i = 0; i < 3; ++i)
+            entry.arrLights[i] = const_cast<c_ENTITY_LIGHT*>(lights[i]);
+        pMesh->GetMaterial()->AppendEntry(entry);
+    }
+    shader.SortQueue();
+    shader.DrawQueue(1, 0);
+    EXPECT_EQ(Draws().size(), 1u);
+    const float* pPositions = EffectValue(shader, "IN_DLight_PositionINST");
+    ASSERT_NE(pPositions, nullptr);
+    EXPECT_FLOAT_EQ(pPositions[0], 0.0f);
+    EXPECT_FLOAT_EQ(pPositions[4], 5.0f);
+    EXPECT_FLOAT_EQ(pPositions[8], 7.0f);
+    void* pRecords = nullptr;
+    ASSERT_EQ(GetInstanceBuffer()->Lock(0, 0, &pRecords, GFXLOCK_READONLY), GFX_OK);
+    const float arrExpected[3][3] = {{1, 0, 0}, {2, 1, 0}, {0, 0, 2}};
+    for (int n = 0; n < 3; ++n) {
+        const float* pRecord = static_cast<const float*>(pRecords) + n * INSTANCE_RECORD_SIZE / 4;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(pRecord[i], arrExpected[n][i]) << "instance " << n << " slot " << i;
+    }
+    GetInstanceBuffer()->Unlock();
+    shader.ClearQueue();
+}
+
+// Without wind nothing sways; with wind the sway is a rotation about a horizontal axis by at most
+// clamp(strength, 5, 15) x 0.009 radians.
+TEST(MaterialShaderWind, TheWindMatrixIsARotationOfTheWindsAngle)
+{
+    const struct {
+        float fTime, fStrength, fAngle;
+    } arrCases[] = {
+        {10.0f, 0.0f, 0.0f},
+        {0.0f, 10.0f, 0.0f},
+        {17.453293f, 10.0f, 0.09f},   // sin(0.09 t) = 1
+        {17.453293f, 40.0f, 0.135f},  // the strength counts up to 15
+        {17.453293f, 1.0f, 0.045f},   // and at least 5
+    };
+    for (const auto& c : arrCases) {
+        SCOPED_TRACE(c.fStrength);
+        const c_MATRIX m = ComputeWindMatrix(c.fTime, c.fStrength);
+        // The trace of a rotation is 1 + 2 cos(angle); the axis (cos 0.02 t, 0, sin 0.02 t) stays put.
+        EXPECT_NEAR(m.m[0][0] + m.m[1][1] + m.m[2][2], 1.0f + 2.0f * std::cos(c.fAngle), 1e-5f);
+        const float x = std::cos(0.02f * c.fTime), z = std::sin(0.02f * c.fTime);
+        EXPECT_NEAR(x * m.m[0][0] + z * m.m[2][0], x, 1e-5f);
+        EXPECT_NEAR(x * m.m[0][2] + z * m.m[2][2], z, 1e-5f);
+        EXPECT_EQ(m.m[3][3], 1.0f);
+    }
+    const c_VECTOR vCalm = ComputeWindAngle(3.0f, 0.0f, 0.2f);
+    EXPECT_EQ(vCalm.w, 0.0f);
+    const c_VECTOR vAngle = ComputeWindAngle(26.179939f, 20.0f, 0.2f);  // sin(0.06 t) = 1
+    EXPECT_FLOAT_EQ(vAngle.x, 20.0f);
+    EXPECT_NEAR(vAngle.y, 0.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(vAngle.w, 0.2f);
 }

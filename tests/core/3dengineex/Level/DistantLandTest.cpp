@@ -1,14 +1,18 @@
+#include "../D3DInterface/TextureFixture.h"
 #include "../Renderer/RendererFixture.h"
 #include "TerrainTables.h"
 
 #include "3dengineex/Level/DistantLand.h"
 #include "3dengineex/Level/LevelManager.h"
 #include "common/ErrorCapture.h"
+#include "common/TempDir.h"
 #include "platform/gfx/GfxResources.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -187,4 +191,27 @@ TEST_F(DistantLandTest, TheTerrainListAddsPiecesAtItsOriginAndRefusesBadIndices)
     RemoveDistantLandObject(5, *pTerrain);
     EXPECT_EQ(m_errors.Count(), 2u);
     EXPECT_FLOAT_EQ(GetDistantWaterHeight(*pTerrain), -1.0f);
+}
+
+// A piece writes its texture under its own texture name in the textures folder (here the default
+// texture stands in for the missing one); with no texture or no data folder nothing is written.
+TEST_F(DistantLandTest, APieceSavesItsTextureUnderItsNameInTheTexturesFolder)
+{
+    CTempDir dir;
+    std::filesystem::create_directories(dir.Path() / "textures" / "system");
+    std::filesystem::create_directories(dir.Path() / "textures" / "DLandTextures");
+    const std::vector<uint8_t> arrDefault = MakeDds(8, 0xFF804020);
+    std::ofstream(dir.File("textures/system/defaulttexture.dds"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(arrDefault.data()), std::streamsize(arrDefault.size()));
+    SetEngineDataPaths(dir.Path().string().c_str());
+    SPieceLevel level(2, 2, Flat);
+    c_DISTANT_LAND piece;
+    EXPECT_FALSE(piece.SaveTexture());
+    piece.Build("Levels\\Far.lnd", 2, 2, 0, level.Data(false));
+    ASSERT_TRUE(piece.SaveTexture());
+    const std::filesystem::path path = dir.Path() / "textures" / "DLandTextures" / "Far.lnd.dds";
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(std::filesystem::file_size(path), 128u + 8u * 8u * 4u);
+    SetEngineDataPaths("");
+    EXPECT_FALSE(piece.SaveTexture());
 }

@@ -1,0 +1,71 @@
+#include "3dengineex/D3DInterface/LoadingScreen.h"
+
+#include "NullInterfaceFixture.h"
+
+namespace {
+
+using CLoadingScreenTest = CNullInterfaceTest;
+
+}  // namespace
+
+TEST(LoadingScreenLayout, TheVirtualScreenKeepsItsShapeOnWideScreens)
+{
+    const struct {
+        int nWidth, nHeight;
+        float sx, sy, ox;
+    } arrCases[] = {
+        {1024, 768, 1.0f, 1.0f, 0.0f},
+        {1680, 1050, 1399.65f / 1024.0f, 1050.0f / 768.0f, 140.175f},
+        {1280, 1024, 1.25f, 1024.0f / 768.0f, 0.0f},
+    };
+    for (const auto& c : arrCases) {
+        SCOPED_TRACE(c.nWidth);
+        const SLoadingScreenScale scale = GetLoadingScreenScale(c.nWidth, c.nHeight);
+        EXPECT_NEAR(scale.sx, c.sx, 1e-4f);
+        EXPECT_NEAR(scale.sy, c.sy, 1e-4f);
+        EXPECT_NEAR(scale.ox, c.ox, 1e-3f);
+    }
+    EXPECT_FLOAT_EQ(GetLoadingBarFraction(500), 0.5f);
+    EXPECT_FLOAT_EQ(GetLoadingBarFraction(1500), 1.0f);
+    EXPECT_FLOAT_EQ(GetLoadingBarFraction(-20), 0.0f);
+}
+
+// Two overlapping phases keep the screen up until both are left; the main thread's open scene is closed
+// for the screen's frames and open again after the last phase.
+TEST_F(CLoadingScreenTest, OverlappingPhasesKeepTheScreenUntilBothAreLeft)
+{
+    StartLoadingScreen();
+    m_pInterface->BeginScene();
+    EnterLoadingScreen();
+    EXPECT_EQ(GetLoadingScreenFrames(), 1);
+    EXPECT_EQ(m_pDevice->CountCalls(EGfxCall::Present), 1);
+    EXPECT_EQ(m_pInterface->GetStateCache().m_nSceneDepth.load(), 0);
+    SetLoadingProgress(40);
+    EXPECT_EQ(GetLoadingScreenProgress(), 400);
+    EnterLoadingScreen();
+    EXPECT_EQ(GetLoadingScreenCount(), 2);
+    EXPECT_EQ(GetLoadingScreenProgress(), 0);
+    LeaveLoadingScreen(0);
+    EXPECT_EQ(GetLoadingScreenCount(), 1);
+    EXPECT_EQ(m_pInterface->GetStateCache().m_nSceneDepth.load(), 0);
+    LeaveLoadingScreen(0);
+    EXPECT_EQ(GetLoadingScreenCount(), 0);
+    EXPECT_EQ(m_pInterface->GetStateCache().m_nSceneDepth.load(), 1);
+    // A leave without a phase changes nothing.
+    LeaveLoadingScreen(0);
+    EXPECT_EQ(GetLoadingScreenCount(), 0);
+    m_pInterface->EndScene();
+    StopLoadingScreen();
+}
+
+// Stopping during a phase ends the phase first; afterwards nothing draws.
+TEST_F(CLoadingScreenTest, StoppingEndsTheActivePhaseFirst)
+{
+    StartLoadingScreen();
+    EnterLoadingScreen();
+    StopLoadingScreen();
+    EXPECT_EQ(GetLoadingScreenCount(), 0);
+    const int nPresents = m_pDevice->CountCalls(EGfxCall::Present);
+    EnterLoadingScreen();
+    EXPECT_EQ(m_pDevice->CountCalls(EGfxCall::Present), nPresents);
+}
