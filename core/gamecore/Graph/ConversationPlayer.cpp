@@ -2,6 +2,7 @@
 
 #include "enginecore/Misc/CrtRandom.h"
 #include "gamecore/Graph/CameraTrack.h"
+#include "gamecore/Graph/CutscenePlayer.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Session/PresentationHost.h"
@@ -243,6 +244,7 @@ void PlayDialog(const char* szName, int nFlags, uint32_t nDisabledEvents, int r,
     const bool bCovered = IsScreenCovered();
     if (IsConversationRunning())
         ResetConversation();
+    EndCutsceneTrack();
     SConversationState& s = State();
     CTranslator::SelectDialog(szName, s.arrLines);
     SConversationParticipant aChosen[CONVERSATION_PARTICIPANTS];

@@ -1,14 +1,16 @@
 // The natives of the Player script type whose owners exist: the player's identity and conversation
-// state, screen fades, sounds and music, and the map of a level. A player word is the player's
-// interface object, checked against the live players. What only shows or sounds acts on the local
-// player's machine alone and first ends a running fast-forward; values read from that machine alone
-// are the same neutral answer on every machine of a network game, so that scripts branching on them
-// keep the peers in step.
+// state, screen fades, cut-scene tracks, sounds and music, and the map of a level. A player word is the
+// player's interface object, checked against the live players. What only shows or sounds acts on the
+// local player's machine alone and first ends a running fast-forward; values read from that machine
+// alone are the same neutral answer on every machine of a network game, so that scripts branching on
+// them keep the peers in step.
 #include "gamecore/ZarnoC/PlayerNatives.h"
 
 #include "enginecore/StdLib/StringW.h"
 #include "gamecore/Gameplay/ScriptLevel.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/CameraTrack.h"
+#include "gamecore/Graph/CutscenePlayer.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Interface/PlayerInterface.h"
 #include "gamecore/Session/GameSound.h"
@@ -109,6 +111,26 @@ int32_t GetFadeState(uint32_t nPlayer, uint32_t nLevelScript)
     return IsNetworkGame() || !IsScreenFadedOut() ? FADE_NOT_COMPLETE : 0;
 }
 
+// ---- cut-scene camera tracks ----
+
+// The script pause begins on every machine; the track plays on the local one. A track that does not load
+// leaves no black screen behind.
+void PlayCutscene(uint32_t nPlayer, int32_t, int32_t, int32_t nFlags, uint32_t nLevelScript, const char* szTrack)
+{
+    CPlayerInterface* pPlayer = PlayerOf(nPlayer);
+    if (!pPlayer || !nLevelScript || !szTrack)
+        return;
+    if (!CameraTrackFileOpens(szTrack)) {
+        if (LocalPlayerOf(nPlayer) && IsScreenFadedOut())
+            StartScreenFadeIn(0, 0, 0, 0);
+        return;
+    }
+    pPlayer->BeginScriptPause();
+    GetScriptSession().StopFastForward();
+    if (LocalPlayerOf(nPlayer))
+        PlayCutsceneTrack(uint32_t(nFlags), szTrack);
+}
+
 // ---- sounds and music ----
 
 void PlaySound(uint32_t nPlayer, const char* szCue)
@@ -121,6 +143,12 @@ void PlaySoundDelayed(uint32_t nPlayer, const char* szCue, int32_t nMode, int32_
 {
     if (szCue && LocalPlayerOf(nPlayer))
         GetGameSound().PlayNamedWave(nMode, szCue, nDelay);
+}
+
+void ClearDelayedSounds(uint32_t nPlayer)
+{
+    if (LocalPlayerOf(nPlayer))
+        GetGameSound().ClearDelayedWaves();
 }
 
 void SetSoundEnvironment(uint32_t nPlayer, int32_t nIndex)
@@ -182,6 +210,8 @@ const SScriptRoutine PLAYER_ROUTINES[] = {
     {"N1075", NativeCallback<&FadeOut>()},
     {"N1074", NativeCallback<&FadeIn>()},
     {"N1076", NativeCallback<&GetFadeState>()},
+    {"N1077", NativeCallback<&PlayCutscene>()},
+    {"N1034", NativeCallback<&ClearDelayedSounds>()},
     {"N1040", NativeCallback<&PlaySound>()},
     {"N1039", NativeCallback<&PlaySoundDelayed>()},
     {"N1029", NativeCallback<&SetSoundEnvironment>()},

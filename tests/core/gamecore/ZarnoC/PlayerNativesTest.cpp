@@ -3,6 +3,8 @@
 #include "gamecore/ZarnoC/PlayerNatives.h"
 
 #include "NativeTestWorld.h"
+#include "ScriptNativeCall.h"
+#include "gamecore/Graph/CutscenePlayer.h"
 #include "gamecore/Interface/PlayerInterface.h"
 #include "gamecore/Session/ScriptSession.h"
 
@@ -13,7 +15,7 @@ using namespace zctest;
 namespace {
 class PlayerNatives : public CNativeTestWorld {
 protected:
-    std::vector<int> Natives() const override { return {1082, 1006, 963, 1076, 1028}; }
+    std::vector<int> Natives() const override { return {1082, 1006, 963, 1076, 1028, 1077}; }
     void SetUp() override
     {
         CNativeTestWorld::SetUp();
@@ -60,4 +62,15 @@ TEST_F(PlayerNatives, TheFadeStateNeedsAPlayerAndALevelScript)
     EXPECT_EQ(Native(1076, {Local(), Level()}), 40) << "the screen is not faded out";
     EXPECT_EQ(Native(1076, {Local(), 0}), 0);
     EXPECT_EQ(Native(1076, {0, Level()}), 0);
+}
+
+TEST_F(PlayerNatives, ACutsceneTrackThatDoesNotLoadBeginsNoScriptPause)
+{
+    Native(1077, {Local(), 7, 1, 0x10, Level(), ArenaText("Missing.trk")});
+    EXPECT_FALSE(m_pLocal->IsInScriptPause());
+    EXPECT_FALSE(IsCutsceneTrackRunning());
+    // Without a level script or a track name nothing happens either.
+    Native(1077, {Local(), 7, 1, 0x10, 0, ArenaText("Missing.trk")});
+    Native(1077, {Local(), 7, 1, 0x10, Level(), 0});
+    EXPECT_FALSE(m_pLocal->IsInScriptPause());
 }
