@@ -20,6 +20,7 @@
 #include "gamecore/ZarnoC/NativeGuard.h"
 
 #include <iterator>
+#include <numbers>
 
 namespace {
 
@@ -131,6 +132,29 @@ void PlayCutscene(uint32_t nPlayer, int32_t, int32_t, int32_t nFlags, uint32_t n
         PlayCutsceneTrack(uint32_t(nFlags), szTrack);
 }
 
+// ---- camera ----
+
+// A camera angle (radians) as a direction byte.
+int32_t DirectionByteOf(float fAngle)
+{
+    return int32_t(fAngle * 128.0f / std::numbers::pi_v<float>) & 0xFF;
+}
+
+// The camera's focus in world units and its yaw and pitch as direction bytes (zeros without a camera). Only
+// the local player's machine outside network games writes them: a network game's scripts must not branch
+// on one machine's view.
+void GetCameraPlacement(uint32_t nPlayer, int32_t* pX, int32_t* pY, int32_t* pZ, int32_t* pYaw, int32_t* pPitch)
+{
+    if (!pX || !pY || !pZ || !pYaw || !pPitch || IsNetworkGame() || !LocalPlayerOf(nPlayer))
+        return;
+    const CGameCamera* pCamera = GetGameCamera();
+    *pX = pCamera ? int32_t(pCamera->m_vFocus[0] * 256.0f) : 0;
+    *pY = pCamera ? int32_t(pCamera->m_vFocus[1] * 256.0f) : 0;
+    *pZ = pCamera ? int32_t(pCamera->m_vFocus[2] * 256.0f) : 0;
+    *pYaw = pCamera ? DirectionByteOf(pCamera->m_fYaw) : 0;
+    *pPitch = pCamera ? DirectionByteOf(pCamera->m_fPitch) : 0;
+}
+
 // ---- sounds and music ----
 
 void PlaySound(uint32_t nPlayer, const char* szCue)
@@ -211,6 +235,7 @@ const SScriptRoutine PLAYER_ROUTINES[] = {
     {"N1074", NativeCallback<&FadeIn>()},
     {"N1076", NativeCallback<&GetFadeState>()},
     {"N1077", NativeCallback<&PlayCutscene>()},
+    {"N1002", NativeCallback<&GetCameraPlacement>()},
     {"N1034", NativeCallback<&ClearDelayedSounds>()},
     {"N1040", NativeCallback<&PlaySound>()},
     {"N1039", NativeCallback<&PlaySoundDelayed>()},

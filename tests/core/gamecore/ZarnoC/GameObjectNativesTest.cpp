@@ -123,6 +123,6 @@ TEST(GameObjectNatives, EveryStandInOfTheObjectTypesHasItsReason)
         std::cout << "- " << szReason << ":" << strIndexes << "\n";
     // The natives bound by this change stay bound: positions, class tests, properties, orders.
     for (const int nIndex :
-         {1390, 1382, 1365, 1499, 1413, 1565, 1283, 895, 1750, 1608, 953, 935, 2276, 1082, 1028, 1474, 1077, 1034})
+         {1390, 1382, 1365, 1499, 1413, 1565, 1283, 895, 1750, 1608, 953, 935, 2276, 1082, 1028, 1474, 1077, 1034, 1002})
         EXPECT_NE(FindScriptRoutine(table.GetNative(nIndex)->m_strRoutine.c_str()), nullptr) << nIndex;
 }
