@@ -21,15 +21,18 @@ struct SDemoEffect {
     float afColour[3]; // red, green, blue
     int nKind;         // particle kind
     int nSpace;        // 1: particles keep world positions (trails stay behind a moving effect)
-    float fSize;       // quad size in squares
+    float fSize;       // quad size in squares (pixels for interface effects)
+    int nInterface;    // interface width and height in pixels of a screen-space effect; 0 for world effects
 };
 
 constexpr SDemoEffect DEMO_EFFECTS[] = {
-    {"Fire.prt", 2, "Particles\\flame.dds", 0.8f, 2.0f, 40.0f, -60.0f, {1.0f, 0.55f, 0.1f}, 1, 1, 0.6f},
-    {"Smoke.prt", 1, "Particles\\smoke.dds", 2.5f, 0.5f, 20.0f, -15.0f, {0.4f, 0.4f, 0.4f}, 1, 1, 1.0f},
-    {"SpellTrail.prt", 0, "Particles\\glow.dds", 0.6f, 3.0f, 10.0f, 0.0f, {0.3f, 0.5f, 1.0f}, 5, 1, 1.0f},
-    {"Spark.prt", 2, "Particles\\spark.dds", 0.4f, 12.0f, 180.0f, 400.0f, {1.0f, 0.9f, 0.5f}, 7, 0, 0.3f},
-    {"Rain.prt", 1, "Particles\\drop.dds", 1.2f, 6.0f, 0.0f, 900.0f, {0.6f, 0.7f, 0.9f}, 7, 0, 0.2f},
+    {"Fire.prt", 2, "Particles\\flame.dds", 0.8f, 2.0f, 40.0f, -60.0f, {1.0f, 0.55f, 0.1f}, 1, 1, 0.6f, 0},
+    {"Smoke.prt", 1, "Particles\\smoke.dds", 2.5f, 0.5f, 20.0f, -15.0f, {0.4f, 0.4f, 0.4f}, 1, 1, 1.0f, 0},
+    {"SpellTrail.prt", 0, "Particles\\glow.dds", 0.6f, 3.0f, 10.0f, 0.0f, {0.3f, 0.5f, 1.0f}, 5, 1, 1.0f, 0},
+    {"Spark.prt", 2, "Particles\\spark.dds", 0.4f, 12.0f, 180.0f, 400.0f, {1.0f, 0.9f, 0.5f}, 7, 0, 0.3f, 0},
+    {"Rain.prt", 1, "Particles\\drop.dds", 1.2f, 6.0f, 0.0f, 900.0f, {0.6f, 0.7f, 0.9f}, 7, 0, 0.2f, 0},
+    // The pointer: a pale gold glow that stays where the pointer is.
+    {"Interface/Cursors/Cursor0.prt", 2, "Particles\\glow.dds", 0.3f, 1.0f, 0.0f, 0.0f, {1.0f, 0.9f, 0.6f}, 1, 0, 24.0f, 24},
 };
 
 void SetConstant(SValueTable& table, float fValue)
@@ -42,6 +45,8 @@ SParticlesFile MakeEffect(const SDemoEffect& effect)
 {
     SParticlesFile file;
     file.m_strDescription = effect.szFile;
+    file.m_header.anWords[0] = effect.nInterface ? 1 : 0;
+    file.m_header.anWords[1] = file.m_header.anWords[2] = effect.nInterface;
     auto pEmiter = std::make_unique<CEmiterParams>();
     pEmiter->strName = "main";
     pEmiter->fCycleTime = 1.0f;
@@ -140,6 +145,7 @@ bool WriteDemoParticles(const std::string& strDataFolder, std::string& strError)
     for (const SDemoEffect& effect : DEMO_EFFECTS) {
         const std::string strTexture = effect.szTexture;
         const std::string strBare = strTexture.substr(strTexture.rfind('\\') + 1);
+        std::filesystem::create_directories((folder / effect.szFile).parent_path(), error);
         if (!WriteFile(folder / effect.szFile, MakeEffect(effect).Write(effect.nRevision), strError) ||
             !WriteFile(textures / strBare, arrDisc, strError))
             return false;

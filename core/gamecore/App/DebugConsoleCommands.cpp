@@ -12,6 +12,7 @@
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Session/PartyRelations.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
@@ -38,7 +39,8 @@ const char* const COMMAND_NAMES[] = {
     "Debug.SetWind",             "Debug.SetWeatherA",     "Debug.SetWeatherB",   "Debug.AddPartyRelation",
     "Debug.RemovePartyRelation", "Debug.CreateObjects",   "Debug.SetMoney",      "Debug.AddMoney",
     "Debug.RestoreHero",         "Debug.KillHero",        "Debug.AddExperience", "Debug.AddMapSign",
-    "Debug.RemoveMapSignAt",     "Debug.RemoveMapSign",   nullptr,
+    "Debug.RemoveMapSignAt",     "Debug.RemoveMapSign",   "Debug.TeleportHeroToSquare", "Debug.TeleportHeroToCursor",
+    nullptr,
 };
 
 // A rectangle of squares (inclusive), the direction of the objects made there and whether they stand
@@ -47,6 +49,8 @@ struct SSquareRect {
     int m_nX0 = 0, m_nX1 = 0, m_nY0 = 0, m_nY1 = 0;
     int m_nDirection = 0;
     bool m_bCorner = false;
+    // Forms relative to the cursor keep its offset from the centre of its square (world units).
+    int m_nOffsetX = 0, m_nOffsetY = 0;
 };
 
 // Campaign commands go to the campaign's script, which runs only in a running single-player game.
@@ -173,11 +177,61 @@ int CmdRemovePartyRelation(const char* szText)
     return ChangePartyRelation("Debug.RemovePartyRelation", szText, RemovePartyRelation);
 }
 
-// The square forms of "Debug.CreateObjects", tried in order: "x0-x1, y0-y1 text", "x, y direction text",
-// "x, y text" and "0 x, y text" (on the square's corner); where the text begins, or null when no form
-// matches. The forms relative to the cursor need the in-game interface's cursor and are not offered.
+// The cursor's square (from the camera's ground point under the pointer) as a one-square rectangle that
+// keeps the cursor's offset from the square's centre; false without a game camera.
+bool CursorSquare(SSquareRect& rect)
+{
+    const CGameCamera* pCamera = GetGameCamera();
+    if (!pCamera)
+        return false;
+    const int nCursorX = pCamera->m_vCursorPoint[0], nCursorY = pCamera->m_vCursorPoint[1];
+    rect = SSquareRect();
+    rect.m_nX0 = rect.m_nX1 = nCursorX / SQUARE_UNITS;
+    rect.m_nY0 = rect.m_nY1 = nCursorY / SQUARE_UNITS;
+    rect.m_nOffsetX = nCursorX - (rect.m_nX0 * SQUARE_UNITS + SQUARE_UNITS / 2);
+    rect.m_nOffsetY = nCursorY - (rect.m_nY0 * SQUARE_UNITS + SQUARE_UNITS / 2);
+    return true;
+}
+
+// "+x0-x1, +y0-y1 text" and "+x, +y text": squares relative to the cursor's square.
+const char* ReadRelativeRect(const char* szText, SSquareRect& rect)
+{
+    int a = 0, b = 0, c = 0, d = 0, nAt = 0;
+    const bool bRect = std::sscanf(szText, "+%d-%d, +%d-%d %n", &a, &b, &c, &d, &nAt) == 4 && nAt;
+    if (!bRect) {
+        nAt = 0;
+        if (std::sscanf(szText, "+%d, +%d %n", &a, &c, &nAt) != 2 || !nAt)
+            return nullptr;
+        b = a;
+        d = c;
+    }
+    if (!CursorSquare(rect))
+        return nullptr;
+    const int nX = rect.m_nX0, nY = rect.m_nY0;
+    rect.m_nX0 = nX + a, rect.m_nX1 = nX + b, rect.m_nY0 = nY + c, rect.m_nY1 = nY + d;
+    return szText + nAt;
+}
+
+// "direction text" and "text": the cursor's square.
+const char* ReadCursorSquare(const char* szText, SSquareRect& rect)
+{
+    if (!CursorSquare(rect))
+        return nullptr;
+    int nAt = 0;
+    if (std::sscanf(szText, "%d %n", &rect.m_nDirection, &nAt) != 1 || !nAt) {
+        rect.m_nDirection = 0;
+        nAt = 0;
+    }
+    return szText + nAt;
+}
+
+// The square forms of "Debug.CreateObjects", tried in order: the two forms relative to the cursor,
+// "x0-x1, y0-y1 text", "x, y direction text", "x, y text", "0 x, y text" (on the square's corner), then
+// "direction text" and "text" at the cursor's square; where the text begins, or null when no form matches.
 const char* ReadSquareRect(const char* szText, SSquareRect& rect)
 {
+    if (const char* szRest = ReadRelativeRect(szText, rect))
+        return szRest;
     int nAt = 0;
     rect = SSquareRect();
     if (std::sscanf(szText, "%d-%d, %d-%d %n", &rect.m_nX0, &rect.m_nX1, &rect.m_nY0, &rect.m_nY1, &nAt) == 4 && nAt)
@@ -189,7 +243,7 @@ const char* ReadSquareRect(const char* szText, SSquareRect& rect)
         if (std::sscanf(szText, "%d, %d %n", &rect.m_nX0, &rect.m_nY0, &nAt) != 2 || !nAt) {
             rect.m_bCorner = std::sscanf(szText, "0 %d, %d %n", &rect.m_nX0, &rect.m_nY0, &nAt) == 2 && nAt;
             if (!rect.m_bCorner)
-                return nullptr;
+                return ReadCursorSquare(szText, rect);
         }
     }
     rect.m_nX1 = rect.m_nX0;
@@ -197,10 +251,11 @@ const char* ReadSquareRect(const char* szText, SSquareRect& rect)
     return szText + nAt;
 }
 
-// A square's point in world units, kept inside the level.
-int SquarePoint(int nSquare, bool bCorner, int nSquares)
+// A square's point in world units (moved by nOffset), kept inside the level.
+int SquarePoint(int nSquare, bool bCorner, int nSquares, int nOffset)
 {
-    return std::clamp(nSquare * SQUARE_UNITS + (bCorner ? 0 : SQUARE_UNITS / 2), 0, nSquares * SQUARE_UNITS - 1);
+    return std::clamp(nSquare * SQUARE_UNITS + (bCorner ? 0 : SQUARE_UNITS / 2) + nOffset, 0,
+                      nSquares * SQUARE_UNITS - 1);
 }
 
 bool CreateObjectAt(CWorld& level, const SUnitCreateParams& record, int x, int y, int nDirection)
@@ -231,8 +286,9 @@ int CmdCreateObjects(const char* szText)
     bool bAll = true;
     for (int nY = std::min(rect.m_nY0, rect.m_nY1); nY <= std::max(rect.m_nY0, rect.m_nY1); ++nY)
         for (int nX = std::min(rect.m_nX0, rect.m_nX1); nX <= std::max(rect.m_nX0, rect.m_nX1); ++nX)
-            bAll = CreateObjectAt(*pLevel, record, SquarePoint(nX, rect.m_bCorner, pLevel->GetWidth()),
-                                  SquarePoint(nY, rect.m_bCorner, pLevel->GetHeight()), rect.m_nDirection) &&
+            bAll = CreateObjectAt(*pLevel, record, SquarePoint(nX, rect.m_bCorner, pLevel->GetWidth(), rect.m_nOffsetX),
+                                  SquarePoint(nY, rect.m_bCorner, pLevel->GetHeight(), rect.m_nOffsetY),
+                                  rect.m_nDirection) &&
                    bAll;
     return bAll ? 1 : 0;
 }
@@ -297,6 +353,37 @@ int CmdAddExperience(int nPoints)
     return 1;
 }
 
+// Sets the hero down on the ground at a point of its level (clamped into it), facing direction 0.
+int TeleportHero(int x, int y)
+{
+    CHero* pHero = GatedHero();
+    CWorld* pLevel = pHero ? pHero->GetLevel() : nullptr;
+    if (!pLevel)
+        return 0;
+    x = std::clamp(x, 0, pLevel->GetWidth() * SQUARE_UNITS - 1);
+    y = std::clamp(y, 0, pLevel->GetHeight() * SQUARE_UNITS - 1);
+    int bInWater = 0;
+    pHero->TeleportTo(pLevel, {x, y, int32_t(pLevel->GetSurfaceHeight(x, y, bInWater))}, 0);
+    return 1;
+}
+
+// Square x and y: the hero goes to the square's centre.
+int CmdTeleportHeroToSquare(const char* szText)
+{
+    CCommandArguments args("Debug.TeleportHeroToSquare", szText);
+    int x = 0, y = 0;
+    if (!args.Int(x) || !args.Int(y))
+        return 0;
+    return TeleportHero(x * SQUARE_UNITS + SQUARE_UNITS / 2, y * SQUARE_UNITS + SQUARE_UNITS / 2);
+}
+
+// The hero goes to the camera's ground point under the pointer.
+int CmdTeleportHeroToCursor()
+{
+    const CGameCamera* pCamera = GetGameCamera();
+    return pCamera ? TeleportHero(pCamera->m_vCursorPoint[0], pCamera->m_vCursorPoint[1]) : 0;
+}
+
 // Square x and y, the kind and the lifetime in turns of a sign of no player; the new sign's id, -1 without
 // a current level.
 int CmdAddMapSign(const char* szText)
@@ -355,6 +442,8 @@ bool RegisterDebugConsoleCommands()
     cmds[n++].InitIntFuncString(COMMAND_NAMES[19], CmdAddMapSign);
     cmds[n++].InitIntFuncString(COMMAND_NAMES[20], CmdRemoveMapSignAt);
     cmds[n++].InitIntFuncInt(COMMAND_NAMES[21], CmdRemoveMapSign);
+    cmds[n++].InitIntFuncString(COMMAND_NAMES[22], CmdTeleportHeroToSquare);
+    cmds[n++].InitIntFuncNoArg(COMMAND_NAMES[23], CmdTeleportHeroToCursor);
     return GetConsole().RegisterTable(cmds, n);
 }
 

@@ -5,10 +5,13 @@
 #include "gamecore/App/InputCapture.h"
 #include "gamecore/App/MainLoop.h"
 #include "gamecore/App/MainWindow.h"
+#include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/PlayerProfiles.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/Settings.h"
+#include "gamecore/Graph/CutscenePlayer.h"
 #include "gamecore/Interface/UserInterface.h"
+#include "platform/window/InputKeyCodes.h"
 
 void* CGameInterface::GetWindow()
 {
@@ -27,9 +30,29 @@ int CGameInterface::OnInputMessage(int nMessage, const void* pRecord, int nButto
     return DispatchInputMessage(nMessage, pRecord, nButtons);
 }
 
+namespace {
+
+// The pad button that skips a cut-scene.
+constexpr int32_t PAD_BUTTON_SKIP = 11;
+
+// Escape and the pad's skip button end a running skippable cut-scene before the key commands see them.
+bool SkipsCutscene(int nMessage, const void* pRecord)
+{
+    if (!pRecord || !IsCutsceneTrackRunning())
+        return false;
+    const bool bEscape =
+        nMessage == WM_KEYDOWN && static_cast<const CMouseKbd::CPressedKey*>(pRecord)->m_nScanCode == KEY_SCAN_ESCAPE;
+    const bool bPadSkip = nMessage == WM_PADBUTTONDOWN && static_cast<const int32_t*>(pRecord)[0] == PAD_BUTTON_SKIP;
+    return (bEscape || bPadSkip) && SkipCutsceneTrack();
+}
+
+}  // namespace
+
 int DispatchInputMessage(int nMessage, const void* pRecord, int nButtons)
 {
     IUserInterface& ui = GetUserInterface();
+    if (GetSession().m_bGameRunning && SkipsCutscene(nMessage, pRecord))
+        return 1;
     if (GetSession().m_bGameRunning)
         return ui.HandleGameInputMessage(nMessage, pRecord, nButtons);
     return ui.RouteInputMessage(nMessage, pRecord, nButtons);

@@ -5,6 +5,7 @@
 #include "enginecore/Misc/Clock.h"
 #include "enginecore/Misc/TextCodec.h"
 #include "enginecore/StdLib/Archive.h"
+#include "gamecore/App/DebugOverlay.h"
 #include "gamecore/App/DebugText.h"
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/Player.h"
@@ -16,6 +17,8 @@
 #include "gamecore/Gameplay/Character/UnitRagDoll.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/House.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/Units/Unit.h"
@@ -354,6 +357,16 @@ void CGamePresentationHost::IssueLocalCommand(int nType, CStoreable* pTarget, in
     pLocal->QueueCommand(pCommand.Get());
 }
 
+void CGamePresentationHost::StopLocalHeroRemark()
+{
+    const CPlayer* pLocal = GetLocalPlayer();
+    CStoreable* pHero = pLocal ? pLocal->GetHero() : nullptr;
+    if (!pHero || !IsClassIdOf(pHero->GetClassId(), CLASS_ID_HERO))
+        return;
+    if (CHeroTalkCtrl* pTalk = static_cast<CHero*>(pHero)->GetTalkCtrl())
+        pTalk->StopRemark();
+}
+
 uint32_t CGamePresentationHost::GetMilliseconds()
 {
     return uint32_t(GetCpuTicks() * 1000 / GetRtcPerSecond());
@@ -465,9 +478,11 @@ bool CGamePresentationHost::DrawInterfaceText(const CSStringW& strText, int, flo
     return true;
 }
 
-// Markers, chat tool-tips, dialogs and cursors are not drawn yet; the debug text grid is.
+// Markers, chat tool-tips and dialogs are not drawn yet; the frame draws the cursors itself.
 void CGamePresentationHost::DrawOverlay(EFrameOverlay eOverlay, int, int)
 {
-    if (eOverlay == FRAME_OVERLAY_DEBUG_TEXT)
+    if (eOverlay == FRAME_OVERLAY_DEBUG)
+        DrawDebugOverlay();
+    else if (eOverlay == FRAME_OVERLAY_DEBUG_TEXT)
         DebugTextDraw();
 }

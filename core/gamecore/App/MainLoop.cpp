@@ -446,6 +446,7 @@ int GameTick(int bFast)
         GetGamePresentation().TickGameCamera();
         GetGamePresentation().TickPresentation();
         GetGamePresentation().TickChatDialog();
+        GetGamePresentation().TickCutsceneTrack();
         GetGamePresentation().TickConversation();
         ui.TickHudA();
         ui.TickHudB();

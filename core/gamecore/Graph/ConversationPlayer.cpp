@@ -2,8 +2,10 @@
 
 #include "enginecore/Misc/CrtRandom.h"
 #include "gamecore/Graph/CameraTrack.h"
+#include "gamecore/Graph/CutscenePlayer.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/PresentationConsole.h"
+#include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/PresentationHost.h"
 
 #include <set>
@@ -72,6 +74,15 @@ void ShowLine(const CSStringW& strText)
 {
     if (IPresentationHost* pHost = Host())
         pHost->SetScreenDisplayLine(CONVERSATION_SCREEN_LINE, strText, -1, 0);
+}
+
+// What the dialog's flags switch off for the conversation (world input, HUD) and on again at its end.
+void ShowInterfaceLayers(int nFlags, bool bShow)
+{
+    if (nFlags & DIALOG_FLAG_WORLD_INPUT_OFF)
+        InterfaceSwitches().m_bWorldInput = bShow;
+    if (nFlags & DIALOG_FLAG_HUD_OFF)
+        ShowHudLayers(bShow);
 }
 
 bool IsPlayable(int nRef)
@@ -243,6 +254,9 @@ void PlayDialog(const char* szName, int nFlags, uint32_t nDisabledEvents, int r,
     const bool bCovered = IsScreenCovered();
     if (IsConversationRunning())
         ResetConversation();
+    EndCutsceneTrack();
+    if (IPresentationHost* pHost = Host())
+        pHost->StopLocalHeroRemark();
     SConversationState& s = State();
     CTranslator::SelectDialog(szName, s.arrLines);
     SConversationParticipant aChosen[CONVERSATION_PARTICIPANTS];
@@ -273,6 +287,7 @@ void PlayDialog(const char* szName, int nFlags, uint32_t nDisabledEvents, int r,
         ReplaceHeldObject(s.aParticipants[i].m_pUnit, aChosen[i].m_pUnit);
         s.aParticipants[i].m_nId = aChosen[i].m_nId;
     }
+    ShowInterfaceLayers(nFlags, false);
     if (!(nFlags & DIALOG_FLAG_FADE)) {
         AdvanceConversation(-1, 1);
         return;
@@ -438,6 +453,7 @@ void ResetConversation()
     SConversationState& s = State();
     if (IsConversationRunning()) {
         ShowLine(CSStringW());
+        ShowInterfaceLayers(s.nFlags, true);
         if (s.nFlags & DIALOG_FLAG_FADE)
             StartScreenFadeIn(0, 0, 0, 0);
         StopVoice();

@@ -7,6 +7,7 @@
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/StdLib/Archive.h"
 #include "gamecore/Graph/CameraSettings.h"
+#include "gamecore/Graph/CursorEffects.h"
 #include "gamecore/Graph/DayState.h"
 #include "gamecore/Graph/FloatingNumbers.h"
 #include "gamecore/Graph/GameCamera.h"
@@ -31,6 +32,8 @@ void DrawOverlay(IPresentationHost* pHost, EFrameOverlay eOverlay, int x, int y)
 {
     if (pHost)
         pHost->DrawOverlay(eOverlay, x, y);
+    if (eOverlay == FRAME_OVERLAY_CURSORS)
+        DrawCursors(x, y);
 }
 
 bool HasCurrentLevel(IPresentationHost* pHost)
@@ -198,8 +201,11 @@ void AdvancePresentationSteps()
         s_state.m_nPurgeSteps = 0;
         PurgeRenderCaches(0, 0);
     }
-    // The cursor and marker effects that these steps tick are not built; the cap is kept for them.
+    // After a stall only a few steps are made up; the marker effects these steps also tick are not built.
+    const int nSteps = std::min(nStep - s_state.m_nLastStep, MAX_STEPS_PER_FRAME);
     s_state.m_nLastStep = nStep;
+    for (int i = 0; i < nSteps; ++i)
+        TickCursorEffects();
 }
 
 void TickPresentation()

@@ -14,6 +14,8 @@
 #include "gamecore/Graph/CameraTrack.h"
 #include "gamecore/Graph/ChatDialogs.h"
 #include "gamecore/Graph/ConversationPlayer.h"
+#include "gamecore/Graph/CursorEffects.h"
+#include "gamecore/Graph/CutscenePlayer.h"
 #include "gamecore/Graph/CutsceneData.h"
 #include "gamecore/Graph/DayState.h"
 #include "gamecore/Graph/FloatingNumbers.h"
@@ -104,6 +106,7 @@ public:
             CreateRendererDemoScene();
             SetSkyBoxDayStateReady(true);
             ::ApplySkyBoxDayState();
+            LoadCursorEffects();
         }
     }
     void ReleaseRenderDevice(int bRestart) override
@@ -117,6 +120,7 @@ public:
         }
         ::ResetPresentationState();
         ClearFloatingNumbers();
+        FreeCursorEffects();
         SetSkyBoxDayStateReady(false);
         DestroyRendererDemoScene();
         DeleteGameCamera();
@@ -166,6 +170,7 @@ public:
     {
         ::ResetPresentationState();
         ResetConversation();
+        EndCutsceneTrack();
         ResetChatDialogs();
     }
 
@@ -192,6 +197,7 @@ public:
     void FlushAsyncTextureRequests() override { ::FlushAsyncTextureRequests(); }
     void CollectLoadedTextures() override { ::CollectLoadedTextures(); }
     void TickChatDialog() override {}
+    void TickCutsceneTrack() override { ::TickCutsceneTrack(); }
     void TickConversation() override { ::TickConversation(); }
     CTranslator::CDialogLines& GetCurrentConversationLines() override { return GetConversationLines(); }
     void UpdateConversation() override { ::UpdateConversation(); }

@@ -78,6 +78,8 @@ public:
     virtual void FlushAsyncTextureRequests() = 0;
     virtual void CollectLoadedTextures() = 0;
     virtual void TickChatDialog() = 0;
+    // Game tick, after the presentation tick: the scripted cut-scene, then the conversation.
+    virtual void TickCutsceneTrack() = 0;
     virtual void TickConversation() = 0;
     // The lines of the conversation being played; start-up hands this list to the translator, which fills
     // it when a conversation is selected.

@@ -139,6 +139,8 @@ public:
     virtual void PlayObjectSound(CStoreable*, const char* /*szCue*/, int /*nNear*/, int /*nFar*/) {}
     // Stops every playing instance of a cue.
     virtual void StopSound(const char* /*szCue*/) {}
+    // Stops the local hero's remark (a cut-scene takes the screen).
+    virtual void StopLocalHeroRemark() {}
     // Whether an object's level is the current level or one of its neighbours.
     virtual bool IsNearCurrentLevel(CStoreable*) { return true; }
     // Writes a world-object reference into a game archive (null: none).

@@ -197,6 +197,7 @@ public:
         ::RequestPackSound(nSlot, state, bLoop);
     }
 
+    void ClearDelayedWaves() override { m_arrDelayed.clear(); }
     void SetScriptEnvironment(int nEnvironment) override { m_nScriptEnvironment = nEnvironment; }
     int GetScriptEnvironment() override { return m_nScriptEnvironment; }
 

@@ -1,14 +1,16 @@
 // The natives of the Player script type whose owners exist: the player's identity and conversation
-// state, screen fades, sounds and music, and the map of a level. A player word is the player's
-// interface object, checked against the live players. What only shows or sounds acts on the local
-// player's machine alone and first ends a running fast-forward; values read from that machine alone
-// are the same neutral answer on every machine of a network game, so that scripts branching on them
-// keep the peers in step.
+// state, screen fades, cut-scene tracks, sounds and music, and the map of a level. A player word is the
+// player's interface object, checked against the live players. What only shows or sounds acts on the
+// local player's machine alone and first ends a running fast-forward; values read from that machine
+// alone are the same neutral answer on every machine of a network game, so that scripts branching on
+// them keep the peers in step.
 #include "gamecore/ZarnoC/PlayerNatives.h"
 
 #include "enginecore/StdLib/StringW.h"
 #include "gamecore/Gameplay/ScriptLevel.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/CameraTrack.h"
+#include "gamecore/Graph/CutscenePlayer.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Interface/PlayerInterface.h"
 #include "gamecore/Session/GameSound.h"
@@ -18,6 +20,7 @@
 #include "gamecore/ZarnoC/NativeGuard.h"
 
 #include <iterator>
+#include <numbers>
 
 namespace {
 
@@ -109,6 +112,49 @@ int32_t GetFadeState(uint32_t nPlayer, uint32_t nLevelScript)
     return IsNetworkGame() || !IsScreenFadedOut() ? FADE_NOT_COMPLETE : 0;
 }
 
+// ---- cut-scene camera tracks ----
+
+// The script pause begins on every machine; the track plays on the local one. A track that does not load
+// leaves no black screen behind.
+void PlayCutscene(uint32_t nPlayer, int32_t, int32_t, int32_t nFlags, uint32_t nLevelScript, const char* szTrack)
+{
+    CPlayerInterface* pPlayer = PlayerOf(nPlayer);
+    if (!pPlayer || !nLevelScript || !szTrack)
+        return;
+    if (!CameraTrackFileOpens(szTrack)) {
+        if (LocalPlayerOf(nPlayer) && IsScreenFadedOut())
+            StartScreenFadeIn(0, 0, 0, 0);
+        return;
+    }
+    pPlayer->BeginScriptPause();
+    GetScriptSession().StopFastForward();
+    if (LocalPlayerOf(nPlayer))
+        PlayCutsceneTrack(uint32_t(nFlags), szTrack);
+}
+
+// ---- camera ----
+
+// A camera angle (radians) as a direction byte.
+int32_t DirectionByteOf(float fAngle)
+{
+    return int32_t(fAngle * 128.0f / std::numbers::pi_v<float>) & 0xFF;
+}
+
+// The camera's focus in world units and its yaw and pitch as direction bytes (zeros without a camera). Only
+// the local player's machine outside network games writes them: a network game's scripts must not branch
+// on one machine's view.
+void GetCameraPlacement(uint32_t nPlayer, int32_t* pX, int32_t* pY, int32_t* pZ, int32_t* pYaw, int32_t* pPitch)
+{
+    if (!pX || !pY || !pZ || !pYaw || !pPitch || IsNetworkGame() || !LocalPlayerOf(nPlayer))
+        return;
+    const CGameCamera* pCamera = GetGameCamera();
+    *pX = pCamera ? int32_t(pCamera->m_vFocus[0] * 256.0f) : 0;
+    *pY = pCamera ? int32_t(pCamera->m_vFocus[1] * 256.0f) : 0;
+    *pZ = pCamera ? int32_t(pCamera->m_vFocus[2] * 256.0f) : 0;
+    *pYaw = pCamera ? DirectionByteOf(pCamera->m_fYaw) : 0;
+    *pPitch = pCamera ? DirectionByteOf(pCamera->m_fPitch) : 0;
+}
+
 // ---- sounds and music ----
 
 void PlaySound(uint32_t nPlayer, const char* szCue)
@@ -121,6 +167,12 @@ void PlaySoundDelayed(uint32_t nPlayer, const char* szCue, int32_t nMode, int32_
 {
     if (szCue && LocalPlayerOf(nPlayer))
         GetGameSound().PlayNamedWave(nMode, szCue, nDelay);
+}
+
+void ClearDelayedSounds(uint32_t nPlayer)
+{
+    if (LocalPlayerOf(nPlayer))
+        GetGameSound().ClearDelayedWaves();
 }
 
 void SetSoundEnvironment(uint32_t nPlayer, int32_t nIndex)
@@ -182,6 +234,9 @@ const SScriptRoutine PLAYER_ROUTINES[] = {
     {"N1075", NativeCallback<&FadeOut>()},
     {"N1074", NativeCallback<&FadeIn>()},
     {"N1076", NativeCallback<&GetFadeState>()},
+    {"N1077", NativeCallback<&PlayCutscene>()},
+    {"N1002", NativeCallback<&GetCameraPlacement>()},
+    {"N1034", NativeCallback<&ClearDelayedSounds>()},
     {"N1040", NativeCallback<&PlaySound>()},
     {"N1039", NativeCallback<&PlaySoundDelayed>()},
     {"N1029", NativeCallback<&SetSoundEnvironment>()},

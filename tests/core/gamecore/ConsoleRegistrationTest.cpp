@@ -108,6 +108,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Debug.SetWind", "Debug.SetWeatherA", "Debug.SetWeatherB", "Debug.AddPartyRelation",
     "Debug.RemovePartyRelation", "Debug.CreateObjects", "Debug.SetMoney", "Debug.AddMoney", "Debug.RestoreHero",
     "Debug.KillHero", "Debug.AddExperience", "Debug.AddMapSign", "Debug.RemoveMapSignAt", "Debug.RemoveMapSign",
+    "Debug.TeleportHeroToSquare", "Debug.TeleportHeroToCursor",
     // scripts
     "Script.TextToCallback", "Script.TextToDebugger", "Script.TimeLimit", "Script.Run", "Script.ReloadChanged",
     "Script.DebuggerSnapshot", "Script.DebuggerReload",

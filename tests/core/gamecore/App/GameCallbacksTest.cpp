@@ -1,14 +1,19 @@
 #include "gamecore/App/GameCallbacks.h"
 
+#include "core/enginecore/ResourceSystem/VfsTestFixture.h"
 #include "enginecore/Misc/Clock.h"
 #include "gamecore/App/GameStartup.h"
 #include "gamecore/App/MainLoop.h"
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/SessionState.h"
+#include "gamecore/Graph/CutscenePlayer.h"
+#include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Interface/UserInterfaceStandIn.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/window/InputKeyCodes.h"
 #include "platform/window/VideoSystem.h"
+#include "tools/lib/CameraTrackWriter.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -110,3 +115,65 @@ TEST(GameInterfaceInput, EventsInTheWindowSystemQueueReachTheInterfaceAsInputMes
 }
 
 } // namespace
+
+namespace {
+
+class CutsceneSkipInput : public CVfsTest {
+protected:
+    void SetUp() override
+    {
+        CVfsTest::SetUp();
+        SCameraTrackFile track;
+        track.m_nTrackLength = 30;
+        track.m_nCutsceneFlag = 1;
+        track.m_keys.m_arrItems = {MakeCameraTrackKey(0, 30, {10, 10, 0, 1}, {20, 10, 0, 1}, {}, {})};
+        std::vector<uint8_t> arrBytes;
+        ASSERT_TRUE(WriteCameraTrackContent(track, arrBytes));
+        WriteHostFile("data/CameraTracks/Scene.trk", std::string(arrBytes.begin(), arrBytes.end()));
+        Mount(Vfs("data"));
+        CreateGameCamera(64, 32);
+        m_pPreviousUi = SetUserInterface(&m_recorder);
+        GetSession().m_bGameRunning = 1;
+    }
+    void TearDown() override
+    {
+        EndCutsceneTrack();
+        GetSession() = SSession();
+        SetUserInterface(m_pPreviousUi);
+        DeleteGameCamera();
+        CVfsTest::TearDown();
+    }
+    static int Key(int nScanCode)
+    {
+        CMouseKbd::CPressedKey key;
+        key.m_nScanCode = nScanCode;
+        return DispatchInputMessage(WM_KEYDOWN, &key, 0);
+    }
+
+    CInputRecorder m_recorder;
+    IUserInterface* m_pPreviousUi = nullptr;
+};
+
+TEST_F(CutsceneSkipInput, EscapeAndThePadSkipButtonEndOnlyASkippableCutscene)
+{
+    // Not skippable: Escape goes on to the key commands.
+    PlayCutsceneTrack(CUTSCENE_FLAG_FADE, "Scene.trk");
+    ASSERT_TRUE(IsCutsceneTrackRunning());
+    Key(KEY_SCAN_ESCAPE);
+    EXPECT_TRUE(IsCutsceneTrackRunning());
+    EXPECT_EQ(m_recorder.m_arrSeen.size(), 1u);
+
+    PlayCutsceneTrack(CUTSCENE_FLAG_SKIPPABLE, "Scene.trk");
+    Key(KEY_SCAN_ESCAPE + 1);
+    EXPECT_TRUE(IsCutsceneTrackRunning());
+    EXPECT_EQ(Key(KEY_SCAN_ESCAPE), 1);
+    EXPECT_FALSE(IsCutsceneTrackRunning());
+    EXPECT_EQ(m_recorder.m_arrSeen.size(), 2u) << "the skipping key reaches nobody else";
+
+    PlayCutsceneTrack(CUTSCENE_FLAG_SKIPPABLE, "Scene.trk");
+    const int32_t anPad[2] = {11, 11};
+    EXPECT_EQ(DispatchInputMessage(WM_PADBUTTONDOWN, anPad, 0), 1);
+    EXPECT_FALSE(IsCutsceneTrackRunning());
+}
+
+}  // namespace

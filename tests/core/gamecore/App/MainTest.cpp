@@ -379,15 +379,25 @@ TEST_F(CapturedRun, DebugCommandsMakeObjectsOnSquaresOfTheCurrentLevelOnceUnlock
                                        "Debug.CreateObjects 2-4, 3-4 Knight\n"
                                        "Debug.CreateObjects 0 5, 5 Herb\n"
                                        "Debug.CreateObjects 1, 1 NoSuchThing\n"
+                                       "+2:Debug.CreateObjects +1, +1 Herb\n"
+                                       "+2:Debug.CreateObjects Herb\n"
+                                       "+2:Debug.TeleportHeroToSquare 3 4\n"
+                                       "+3:Debug.TeleportHeroToCursor\n"
                                        "+30:Quit\n");
     EXPECT_EQ(run.m_nExitCode, 0) << run.m_strErr;
     // Locked: nothing made; unlocked: six knights in two rows of three (beside the demo's eleven units),
-    // and a herb; an unknown object is refused.
+    // and a herb; an unknown object is refused; herbs next to and at the cursor's square.
     EXPECT_NE(run.m_strOut.find("Debug.CreateObjects(\"2-4, 3-4 Knight\") -> 0\nGame.EnableDebugCommands() -> 1\n"
                                 "Debug.CreateObjects(\"2-4, 3-4 Knight\") -> 1\nDebug.CreateObjects(\"0 5, 5 Herb\") -> 1\n"
                                 "Debug.CreateObjects(\"1, 1 NoSuchThing\") -> 0\n"),
               std::string::npos)
         << run.m_strOut;
+    EXPECT_NE(run.m_strOut.find("Debug.CreateObjects(\"+1, +1 Herb\") -> 1\nDebug.CreateObjects(\"Herb\") -> 1\n"),
+              std::string::npos)
+        << run.m_strOut;
+    // The hero is set down on a square, then where the pointer points.
+    EXPECT_NE(run.m_strOut.find("Debug.TeleportHeroToSquare(\"3 4\") -> 1\n"), std::string::npos) << run.m_strOut;
+    EXPECT_NE(run.m_strOut.find("Debug.TeleportHeroToCursor() -> 1\n"), std::string::npos) << run.m_strOut;
     // The demo's trader stands by the hero's start from the third tick on.
     EXPECT_NE(run.m_strOut.find(" 23 units, "), std::string::npos) << run.m_strOut;
 }

@@ -2,6 +2,7 @@
 
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/PresentationConsole.h"
+#include "gamecore/Session/InterfaceSwitches.h"
 #include "DialogLines.h"
 #include "PresentationTestHost.h"
 
@@ -129,6 +130,24 @@ TEST_F(ConversationPlayer, ChoosingTheLastLineEndsWithItsEvents)
     EndOfDialog(1);
     EXPECT_FALSE(IsConversationRunning());
     EXPECT_EQ(LastCommand(COMMAND_CONVERSATION_END)->nValue, 4);
+}
+
+TEST_F(ConversationPlayer, TheWorldInputAndTheHudAreOffWhileTheFlagsAskForIt)
+{
+    Play("Greeting", DIALOG_FLAG_WORLD_INPUT_OFF | DIALOG_FLAG_HUD_OFF);
+    const SInterfaceSwitches& switches = InterfaceSwitches();
+    EXPECT_EQ(switches.m_bWorldInput, 0);
+    EXPECT_EQ(switches.m_bHud + switches.m_bCursor + switches.m_bMarkers, 0);
+    EXPECT_TRUE(SkipConversationLine());
+    EndOfDialog(5);
+    EndOfDialog(1);
+    ASSERT_FALSE(IsConversationRunning());
+    EXPECT_EQ(switches.m_bWorldInput, 1);
+    EXPECT_EQ(switches.m_bHud + switches.m_bCursor + switches.m_bMarkers, 3);
+
+    // Without the flags nothing is switched off.
+    Play("Greeting", 0);
+    EXPECT_EQ(switches.m_bWorldInput + switches.m_bHud, 2);
 }
 
 TEST_F(ConversationPlayer, AGoneSpeakerEndsTheConversationWithNoEvents)

@@ -149,6 +149,7 @@ TEST_F(GameSoundTest, TheShellReachesTheInstalledSound)
         void ReleaseSoundPacksSet(CSoundPacksSet*&) override {}
         bool HasPackSound(const SSoundPackState&, int) override { return false; }
         void RequestPackSound(int, SSoundPackState&, bool) override {}
+        void ClearDelayedWaves() override {}
         void SetScriptEnvironment(int) override {}
         int GetScriptEnvironment() override { return -1; }
         void SaveState(CSArchive&) override {}

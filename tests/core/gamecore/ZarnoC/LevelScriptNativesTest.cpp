@@ -27,6 +27,7 @@ public:
         m_arrPlayed.push_back(std::string(szName) + "/" + std::to_string(nSlot));
         return 1;
     }
+    void ClearDelayedWaves() override {}
     void SetScriptEnvironment(int) override {}
     int GetScriptEnvironment() override { return -1; }
     CSoundPacksSet* AcquireSoundPacksSet(uint32_t) override { return nullptr; }

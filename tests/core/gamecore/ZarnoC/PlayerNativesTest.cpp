@@ -3,9 +3,14 @@
 #include "gamecore/ZarnoC/PlayerNatives.h"
 
 #include "NativeTestWorld.h"
+#include "ScriptNativeCall.h"
+#include "enginecore/Misc/MemAlloc.h"
+#include "gamecore/Graph/CutscenePlayer.h"
+#include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Interface/PlayerInterface.h"
 #include "gamecore/Session/ScriptSession.h"
 
+#include <algorithm>
 #include <memory>
 
 using namespace zctest;
@@ -13,7 +18,7 @@ using namespace zctest;
 namespace {
 class PlayerNatives : public CNativeTestWorld {
 protected:
-    std::vector<int> Natives() const override { return {1082, 1006, 963, 1076, 1028}; }
+    std::vector<int> Natives() const override { return {1082, 1006, 963, 1076, 1028, 1077, 1002}; }
     void SetUp() override
     {
         CNativeTestWorld::SetUp();
@@ -60,4 +65,42 @@ TEST_F(PlayerNatives, TheFadeStateNeedsAPlayerAndALevelScript)
     EXPECT_EQ(Native(1076, {Local(), Level()}), 40) << "the screen is not faded out";
     EXPECT_EQ(Native(1076, {Local(), 0}), 0);
     EXPECT_EQ(Native(1076, {0, Level()}), 0);
+}
+
+TEST_F(PlayerNatives, ACutsceneTrackThatDoesNotLoadBeginsNoScriptPause)
+{
+    Native(1077, {Local(), 7, 1, 0x10, Level(), ArenaText("Missing.trk")});
+    EXPECT_FALSE(m_pLocal->IsInScriptPause());
+    EXPECT_FALSE(IsCutsceneTrackRunning());
+    // Without a level script or a track name nothing happens either.
+    Native(1077, {Local(), 7, 1, 0x10, 0, ArenaText("Missing.trk")});
+    Native(1077, {Local(), 7, 1, 0x10, Level(), 0});
+    EXPECT_FALSE(m_pLocal->IsInScriptPause());
+}
+
+TEST_F(PlayerNatives, TheCameraPlacementIsReadOnTheLocalMachineOnly)
+{
+    // Script variables live in the guest arena.
+    int32_t* anOut = static_cast<int32_t*>(MEM_ALLOC(5 * sizeof(int32_t)));
+    std::fill(anOut, anOut + 5, -1);
+    const auto Read = [&](uint32_t nPlayer) {
+        Native(1002, {nPlayer, W(&anOut[0]), W(&anOut[1]), W(&anOut[2]), W(&anOut[3]), W(&anOut[4])});
+    };
+    Read(Local());
+    EXPECT_EQ(std::vector<int32_t>(anOut, anOut + 5), std::vector<int32_t>(5, 0)) << "no camera: zeros";
+
+    CreateGameCamera(64, 32);
+    CGameCamera& camera = *GetGameCamera();
+    camera.m_vFocus[0] = 3.5f;
+    camera.m_vFocus[1] = 4.25f;
+    camera.m_vFocus[2] = 16.0f;
+    camera.m_fYaw = 3.14159265f / 2.0f;
+    camera.m_fPitch = 3.14159265f / 4.0f;
+    std::fill(anOut, anOut + 5, -1);
+    Read(Remote());
+    EXPECT_EQ(anOut[0], -1) << "another player's machine writes nothing";
+    Read(Local());
+    EXPECT_EQ(std::vector<int32_t>(anOut, anOut + 5), (std::vector<int32_t>{896, 1088, 4096, 64, 32}));
+    DeleteGameCamera();
+    ThreadFree(anOut);
 }

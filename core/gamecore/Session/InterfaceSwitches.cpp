@@ -1,0 +1,15 @@
+#include "gamecore/Session/InterfaceSwitches.h"
+
+SInterfaceSwitches& InterfaceSwitches()
+{
+    static SInterfaceSwitches s_switches;
+    return s_switches;
+}
+
+void ShowHudLayers(bool bShow)
+{
+    SInterfaceSwitches& switches = InterfaceSwitches();
+    switches.m_bHud = bShow;
+    switches.m_bCursor = bShow;
+    switches.m_bMarkers = bShow;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The in-game interface's switches that the presentation and the scripts turn off while a conversation
+// or a cut-scene takes the screen, and the cursor the interface asks for. The interface owns them and
+// reads them every frame; they sit on the game floor so that the presentation may change them without
+// reaching up into the interface. One record behind one accessor; main thread only.
+
+// Cursor value for "no cursor".
+constexpr int CURSOR_NONE = -1;
+
+struct SInterfaceSwitches {
+    // The world takes pointer commands.
+    int m_bWorldInput = 1;
+    // HUD panels are shown.
+    int m_bHud = 1;
+    // Cursor effects are drawn (the front end's intro videos clear it while they play).
+    int m_bCursor = 1;
+    // World markers over objects are drawn.
+    int m_bMarkers = 1;
+    // Set by the interface once a frame: CURSOR_NONE, else the main cursor number in bits 0-7, cursors
+    // drawn over it in bits 8-15, 16-23 and 24-30 (0: none), and bit 31 asking for particle cursors even
+    // while the device cursor is in use.
+    int m_nCursorValue = 0;
+    // Added by the dialog controls to texts shown next to the pointer (pixels).
+    int m_anCursorTextOffset[2] = {};
+};
+
+SInterfaceSwitches& InterfaceSwitches();
+// Hides (false) or shows again (true) the HUD, the cursor and the world markers together.
+void ShowHudLayers(bool bShow);
