@@ -444,6 +444,7 @@ public:
     // One turn of the death animation; at its end the body stays, or leaves the level when the params
     // ask for it (answer false).
     bool UpdateDying();
+    int StepDeathAnimation() override;
 
     // ---- mounting and dismounting (UnitMount.cpp) ----
     // Whether this unit may get onto the mount now; with bRules the rules script has the last word.
@@ -469,6 +470,8 @@ public:
     // Gets off in place; the second also ends the running action and runs the waiting ones.
     void DismountHere();
     void DismountAndStop();
+    // A mount that falls or goes throws its rider off where they are.
+    void GetOffMount(CUnitBase* pMount) override;
     // Gets off to the quick dismount's landing place when it is usable, else in place.
     void DismountToSide();
     // Sits on the mount at once (objects placed from a description); 0 when it may not.

@@ -87,8 +87,7 @@ int CUnit::StartGesture()
     m_nGestureLoopCounter = GESTURE_IDLE;
     SGestureSegments segments;
     GetGestureSegments(*this, m_nGesture, segments);
-    SetAnimIndex(m_nGesture);
-    SetAnimState(segments.nStartFirst, segments.nStartLast, 0);
+    PlayAnimation(m_nGesture, 0, segments.nStartFirst, segments.nStartLast, 0);
     ClearMarkers();
     if (m_nGestureProp) {
         CRef<CGeneric> object(CreateObjectFromParamsBound(m_nGestureProp));
