@@ -19,36 +19,42 @@ struct SScriptSearch {
     int32_t nMaximum = -1;
 };
 
+SAttackReach ReachFrom(int32_t x, int32_t y, int32_t z, uint8_t nHeading, int32_t nRange)
+{
+    SAttackReach reach;
+    reach.x = x;
+    reach.y = y;
+    reach.z = z;
+    reach.nHeading = nHeading;
+    reach.nRange = nRange;
+    return reach;
+}
+
 // A search of the unit's script around the point; the party array copied into a sorted set.
-int32_t SearchAround(uint32_t nUnit, uint32_t nParties, const SScriptSearch& search, const SAttackReach& reach,
+int32_t SearchAround(CUnitBase& unit, uint32_t nParties, const SScriptSearch& search, const SAttackReach& reach,
                      bool bPlainDistance)
 {
-    CUnitBase* pUnit = GetScriptUnitBase(nUnit);
     const CScriptIntArray* pParties = ScriptArrayFromWord<CScriptIntArray>(nParties);
-    if (!pUnit || !pParties)
+    if (!pParties)
         return 0;
     CPartyNumsArray arrParties;
     for (int32_t nParty : *pParties)
         arrParties.AddSorted(nParty);
     SAttackReach attack = reach;
-    attack.pAttacker = pUnit;
-    return FindTargetsInRange(pUnit, arrParties, search.nFlags, search.nSortKind, search.bDescending, search.nMaximum,
+    attack.pAttacker = &unit;
+    return FindTargetsInRange(&unit, arrParties, search.nFlags, search.nSortKind, search.bDescending, search.nMaximum,
                               attack, bPlainDistance);
 }
 
-// The plain-distance searches from the unit's own place and facing.
-int32_t SearchWithin(uint32_t nUnit, int32_t nRange, uint32_t nParties, const SScriptSearch& search)
+// The plain-distance searches, from the unit's own place unless given, facing its way.
+int32_t SearchWithin(uint32_t nUnit, int32_t nRange, uint32_t nParties, const SScriptSearch& search,
+                     const CSPoint3D* pPoint = nullptr)
 {
-    const CUnitBase* pUnit = GetScriptUnitBase(nUnit);
+    CUnitBase* pUnit = GetScriptUnitBase(nUnit);
     if (!pUnit)
         return 0;
-    SAttackReach reach;
-    reach.x = pUnit->GetPosition().x;
-    reach.y = pUnit->GetPosition().y;
-    reach.z = pUnit->GetPosition().z;
-    reach.nHeading = pUnit->GetYaw();
-    reach.nRange = nRange;
-    return SearchAround(nUnit, nParties, search, reach, true);
+    const CSPoint3D& point = pPoint ? *pPoint : pUnit->GetPosition();
+    return SearchAround(*pUnit, nParties, search, ReachFrom(point.x, point.y, point.z, pUnit->GetYaw(), nRange), true);
 }
 
 int32_t FindWithin(uint32_t nUnit, int32_t nRange, uint32_t nParties)
@@ -74,17 +80,9 @@ int32_t FindWithinFiltered(uint32_t nUnit, int32_t nRange, uint32_t nParties, in
 int32_t FindWithinAt(uint32_t nUnit, int32_t nRange, uint32_t nParties, int32_t nFlags, int32_t nSortKind,
                      int32_t bDescending, int32_t nMaximum, int32_t x, int32_t y, int32_t z)
 {
-    const CUnitBase* pUnit = GetScriptUnitBase(nUnit);
-    if (!pUnit)
-        return 0;
     const SScriptSearch search = {static_cast<uint32_t>(nFlags), nSortKind, bDescending != 0, nMaximum};
-    SAttackReach reach;
-    reach.x = x;
-    reach.y = y;
-    reach.z = z;
-    reach.nHeading = pUnit->GetYaw();
-    reach.nRange = nRange;
-    return SearchAround(nUnit, nParties, search, reach, true);
+    const CSPoint3D point = {x, y, z};
+    return SearchWithin(nUnit, nRange, nParties, search, &point);
 }
 
 // Everything given: a search by reach (range, facing and close range).
@@ -92,16 +90,14 @@ int32_t FindInReach(uint32_t nUnit, uint32_t nParties, int32_t nFlags, int32_t n
                     int32_t nMaximum, int32_t x, int32_t y, int32_t z, int32_t nDirection, int32_t nSight,
                     int32_t nAngle, int32_t nClose)
 {
+    CUnitBase* pUnit = GetScriptUnitBase(nUnit);
+    if (!pUnit)
+        return 0;
     const SScriptSearch search = {static_cast<uint32_t>(nFlags), nSortKind, bDescending != 0, nMaximum};
-    SAttackReach reach;
-    reach.x = x;
-    reach.y = y;
-    reach.z = z;
-    reach.nHeading = static_cast<uint8_t>(nDirection);
-    reach.nRange = nSight;
+    SAttackReach reach = ReachFrom(x, y, z, static_cast<uint8_t>(nDirection), nSight);
     reach.nAngle = nAngle;
     reach.nCloseRange = nClose;
-    return SearchAround(nUnit, nParties, search, reach, false);
+    return SearchAround(*pUnit, nParties, search, reach, false);
 }
 
 int32_t CountFoundTargets(uint32_t nUnit)

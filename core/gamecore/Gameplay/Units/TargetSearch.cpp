@@ -48,8 +48,7 @@ int PlanarDistanceTo(int x, int y, const CStoreable& target)
 
 bool IsWithinAngle(const SAttackReach& attack, const CStoreable& target, int nAnglePercent)
 {
-    const uint8_t nToTarget =
-        GetAngleFromTo(attack.x, attack.y, target.GetPosition().x, target.GetPosition().y);
+    const uint8_t nToTarget = GetAngleFromTo(target.GetPosition().x, target.GetPosition().y, attack.x, attack.y);
     const int nOff = std::abs(static_cast<int8_t>(static_cast<uint8_t>(attack.nHeading - nToTarget)));
     return nOff <= std::max(static_cast<int>(int64_t{nAnglePercent} * attack.nAngle / 100), MIN_ANGLE);
 }

@@ -299,10 +299,11 @@ void CUnitBase::UpdateIdleAnimation()
     } else if (nAnim == m_nAnim) {
         if (StepAnimation())
             return;
-        if (!HasFlag(UNIT_FLAG_IDLE_VARIANT) || GetAnimationLength() <= 0 || GetAnimTarget() < 0)
-            return;
-        m_nFlags &= ~UNIT_FLAG_IDLE_VARIANT;
-        nAnim = GetStateAnimation();
+        // At its end the idle starts over; the variant plays once, then the plain idle follows.
+        if (HasFlag(UNIT_FLAG_IDLE_VARIANT) && GetAnimationLength() > 0 && GetAnimTarget() >= 0) {
+            m_nFlags &= ~UNIT_FLAG_IDLE_VARIANT;
+            nAnim = GetStateAnimation();
+        }
     }
     StartAnimation(nAnim);
 }

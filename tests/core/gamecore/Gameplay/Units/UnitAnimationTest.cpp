@@ -46,7 +46,8 @@ const SEntryCase ENTRY_CASES[] = {
     // Too short for their forms.
     {{-5, -6}, false, 0, 0, 0, 0, -1, {}, {}},
     {{7}, false, 0, 0, 0, 0, -1, {}, {}},
-    {{-3, 10}, false, 0, 0, 0, 0, -1, {}, {}},
+    // A negative start before a positive value reads as a range, not as a transition.
+    {{-3, 10}, true, 0, -3, 10, 0, -1, {}, {}},
 };
 
 } // namespace
