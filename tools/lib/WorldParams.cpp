@@ -133,6 +133,23 @@ SDemoLookIds AddDemoLookTemplates(CParFileWriter& writer, int nGroup)
     return looks;
 }
 
+uint32_t AddDemoAnimationTable(CParFileWriter& writer, int nGroup)
+{
+    const int nIndex = writer.Groups().GetSize() > nGroup ? writer.Groups()[nGroup].m_arrTemplates.GetSize() : 0;
+    const uint32_t nId = writer.TemplateId(nGroup, nIndex);
+    CParTemplateBuilder table = writer.AddTemplate(nGroup, "UnitAnimations");
+    // Word 0: no animation set of files; then the value list of each animation.
+    table.Int(0).IntArray({-2, 0, 30});
+    for (int nAnim = 1; nAnim < 20; ++nAnim)
+        table.EmptyArray(PARAM_INT_ARRAY);
+    table.IntArray({-2, 800, 830, 818})
+        .IntArray({-2, 840, 866, 856})
+        .IntArray({-3, 870, 890, 884})
+        .IntArray({-3, 900, 926, 914, 922})
+        .IntArray({-2, 930, 950, 944});
+    return nId;
+}
+
 int AddDemoWorldTemplates(CParFileWriter& writer)
 {
     const int nGroup = writer.AddGroup();
@@ -181,9 +198,13 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
                       {{PARAMS_WORD_MAX_HIT_POINTS, 40}});
     AddObjectTemplate(writer, nGroup, "Herb", CLASS_ID_STOREABLE, "Herb.vdf",
                       {{PARAMS_WORD_PLACEMENT_FLAGS, 0x1000}, {PARAMS_WORD_MAX_HIT_POINTS, 5}});
-    // The archer's target in the demo: a knight's shape that leaves a spark when it falls.
+    // The archer's target in the demo: a knight's shape that falls with a death animation and leaves a
+    // spark.
+    const auto nDummyAnimations = static_cast<int32_t>(AddDemoAnimationTable(writer, nGroup));
     AddObjectTemplate(writer, nGroup, "Dummy", CLASS_ID_UNIT, "Knight.vdf",
-                      {{PARAMS_WORD_SOUND_PACK, nUnitSounds}, {PARAMS_WORD_MAX_HIT_POINTS, 120}, {PARAMS_WORD_DEATH_FOLLOWER, static_cast<int32_t>(nSpark)}});
+                      {{PARAMS_WORD_SOUND_PACK, nUnitSounds}, {PARAMS_WORD_MAX_HIT_POINTS, 120},
+                       {PARAMS_WORD_DEATH_FOLLOWER, static_cast<int32_t>(nSpark)},
+                       {UNIT_WORD_ANIMATION_PARAMS, nDummyAnimations}});
     // A mount: its params mark it as one (the unit flag word and the movement flag word), a rider's
     // steps are longer than a walker's.
     AddObjectTemplate(writer, nGroup, "Horse", CLASS_ID_UNIT, "Knight.vdf",

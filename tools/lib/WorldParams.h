@@ -19,6 +19,11 @@ uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szNam
                            const char* szModel, std::initializer_list<std::pair<int, int32_t>> words,
                            std::initializer_list<std::pair<int, std::initializer_list<int32_t>>> lists);
 
+// Appends the animation table "UnitAnimations" (the value lists of a unit's animations, word i + 1 for
+// animation i): the idle range 0 to 30 and the five death animations 20 to 24 with their fall frames.
+// Returns its id.
+uint32_t AddDemoAnimationTable(CParFileWriter& writer, int nGroup);
+
 // Appends a group with the demo's world objects:
 //   "Knight" (unit, 120 hit points, equipment mask 1), "Sword" (weapon for slots 0 and 2, shown in
 //   the world by "SwordArtefact"), "Helmet" (equipment without artefact), "Chest" (container),
@@ -27,7 +32,7 @@ uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szNam
 //   (passive with death follower "Spark"),
 //   "Signpost" (plain storeable, 40 hit points, variants 1 to 2, scale 110), "Herb" (plain storeable
 //   that does not come back after the level's first load) and "Dummy" (unit of
-//   120 hit points with death follower "Spark").
+//   120 hit points with death follower "Spark" and the animations of "UnitAnimations").
 // The units and missiles sound with the templates of AddDemoSoundTemplates, in a group of their own
 // after this one. Then the passive objects of AddDemoPassiveTemplates, the magic of AddDemoMagicTemplates
 // and the trade goods of AddDemoTradeTemplates. Returns the group index.

@@ -276,6 +276,7 @@ void CUnitBase::Load(CSArchive& archive)
     m_nLevelNumber = -1;
     if (IsArchiveVersionAtLeast(archive, UNIT_VERSION_LEVEL_NUMBER))
         ReadValue(archive, m_nLevelNumber);
+    RefreshAnimTable();
 }
 
 void CUnitBase::BindParams(uint32_t nParamsId)
@@ -289,6 +290,7 @@ void CUnitBase::BindParams(uint32_t nParamsId)
         for (int nSide : {bounds.x0, bounds.x1, bounds.y0, bounds.y1})
             m_nRadius = std::max<int16_t>(m_nRadius, static_cast<int16_t>(std::abs(nSide)));
     }
+    RefreshAnimTable();
     int nKind = 0;
     if (const char* szScript = GetUnitClassScript(nParamsId, nKind))
         SetScript(szScript, 0);

@@ -16,6 +16,8 @@
 #include "gamecore/Gameplay/Movement/UnitMove.h"
 
 class CDynamic;
+class CUpdateInfo;
+template <class T> class CParamsSimpleArray;
 struct SScriptInstance;
 
 // Archive version tags of the unit's later fields: the linked unit (1.22), the level number (1.33).
@@ -27,6 +29,10 @@ constexpr uint32_t UNIT_VERSION_LEVEL_NUMBER = (33u << 24) | (1u << 16);
 constexpr int UNIT_SOUND_PAIN = 17;
 constexpr int UNIT_SOUND_SHOUT = 18;
 constexpr uint32_t UNIT_FLAG_REACTION_ANIM = 0x100;
+// An animation waits behind a transition blend (its range in the pending fields).
+constexpr uint32_t UNIT_FLAG_ANIM_PENDING = 0x8000;
+// The idle variant (animation 2) is the state animation until it has played once.
+constexpr uint32_t UNIT_FLAG_IDLE_VARIANT = 0x4000000;
 constexpr uint32_t UNIT_FLAG_UNIT_EVENTS = 0x200;
 // Also refuses the place orders 6 and 8 while set.
 constexpr uint32_t UNIT_FLAG_RIDER_SET = 0x1000000;
@@ -49,6 +55,54 @@ constexpr uint8_t GAIT_BACKWARDS = 0x4;
 constexpr uint8_t GAIT_WALK = 0x8;
 constexpr uint8_t GAIT_TROT = 0x10;
 constexpr uint8_t GAIT_GALLOP = 0x20;
+// Unit params flag (PARAMS_WORD_UNIT_FLAGS): the body leaves the level once the death animation ends (as
+// does every body that falls off the ground).
+constexpr uint32_t UNIT_PARAMS_REMOVE_BODY = 0x100;
+
+// Animations with a fixed role in a unit's animation table.
+constexpr int ANIM_IDLE = 0;
+constexpr int ANIM_MOUNT_IDLE_RIDDEN = 1;
+constexpr int ANIM_IDLE_VARIANT = 2;
+constexpr int ANIM_WALK = 4;
+constexpr int ANIM_RUN = 5;
+constexpr int ANIM_GALLOP = 6;
+constexpr int ANIM_MOUNT_MOVE = 7;
+constexpr int ANIM_MOUNT_GAIT = 8;
+constexpr int ANIM_MOUNT_GALLOP_GAIT = 9;
+constexpr int ANIM_MOUNT_REARING = 10;
+constexpr int ANIM_MOUNT_BACKWARDS = 11;
+constexpr int ANIM_RIDER_AT_REST = 12;
+constexpr int ANIM_RIDER_MOVING = 14;
+constexpr int ANIM_DEATH_FIRST = 20;
+constexpr int ANIM_DEATH_COUNT = 5;
+constexpr int ANIM_RIDER_OF_REARING = 92;
+
+// One entry of an animation table as it plays: the transition blend before it (frames, 0 for none), the
+// frame range (a two-pose blend when start < 0 and end <= 0, over nBlend frames), the action frame of a
+// marked range (-1 for none) and where its event values begin in the value list.
+struct SAnimEntry {
+    int nTransition = 0;
+    int nStart = 0;
+    int nEnd = 0;
+    int nBlend = 0;
+    int nMark = -1;
+    int nFirstEvent = 0;
+    bool IsBlend() const { return nStart < 0 && nEnd <= 0; }
+};
+
+// Entry nIndex of an animation table (a params record whose word i + 1 is the value list of animation
+// i) with nCount animations; false when the index is outside the table, there is no table or the list
+// is too short for its form.
+bool LookupAnimation(const CUpdateInfo* pTable, int nCount, int nIndex, SAnimEntry& entry);
+// The event frames of an entry: offsets from the start frame for ranges (mirrored when it plays
+// backwards), pose numbers for a blend. With bAppendZero an entry without events gives one 0. The
+// number of events; 0 (and an emptied list) for a missing entry.
+int GetAnimationSequenceFromTable(CArray<int>& arrOut, const CUpdateInfo* pTable, int nCount, int nIndex,
+                                  bool bAppendZero);
+// The same with the sign of each raw event value (+1 or -1) in a parallel list.
+int GetAnimationSequenceWithSigns(CArray<int>& arrOut, CArray<int8_t>& arrSigns, const CUpdateInfo* pTable,
+                                  int nCount, int nIndex, bool bAppendZero);
+
 // Most queued actions one ExecuteQueuedCommands starts.
 constexpr int MAX_ACTIONS_STARTED = 8;
 
@@ -163,6 +217,79 @@ public:
     int32_t GetDamageTotal() const { return m_nDamageTotal; }
     int16_t GetDamageReportTimer() const { return m_nDamageReportTimer; }
 
+    // Drives the death animation one frame on, with the fall sounds of its event frames; 0 when the unit
+    // was taken out of its level at its end.
+    virtual int StepDeathAnimation();
+    // Knocks the unit back: the hit's damage first, then a jump to a free place nDistance + 64 units
+    // away against heading nHeading (clipped into the level). 0 for units immune to it (params flag
+    // 0x2000), else 1.
+    virtual int PushBack(CStoreable* pSource, int nDamageA, int nDamageB, int nDistance, uint8_t nHeading);
+
+    // ---- the animation table and its playback (Units/UnitAnimation.cpp) ----
+    // The params record of the unit's animation table (0 for none).
+    virtual uint32_t GetAnimParamsId() const;
+    // Reloads the cached table when the params name another record (clears it for none).
+    void RefreshAnimTable();
+    const CUpdateInfo* GetAnimTable() const { return m_pAnimTable; }
+    int GetAnimCount() const { return m_nAnimCount; }
+    // The value list of animation nIndex; null outside the table.
+    const CParamsSimpleArray<int32_t>* GetAnimationList(int nIndex) const;
+    // The table has animation nIndex with more than one value.
+    bool HasAnimation(int nIndex) const;
+    // Fills the unit's event list with the events of animation nIndex; the next event is the first (or
+    // -1 without events). The number of events.
+    int GetAnimationSequence(int nIndex, bool bAppendZero = false);
+    // Frames from the start to the action mark of a marked range; 0 for other forms.
+    int GetActionFrameOffset(int nIndex) const;
+    // Frames the entry plays (its blend length for a blend), with the transition when bTransition.
+    int GetEntryLength(int nIndex, bool bTransition) const;
+    int GetFullLength(int nIndex) const { return GetEntryLength(nIndex, false); }
+    // Looks animation nIndex up and plays it; false when it does not exist.
+    bool StartAnimation(int nIndex);
+    // Plays a range (or blend) as animation nIndex, behind a transition blend of nTransition frames
+    // from the pose shown when it is another animation.
+    void PlayAnimation(int nIndex, int nTransition, int nStart, int nEnd, int nBlend);
+    // One frame on, or the waiting range after its transition; 0 when nothing moved.
+    int StepAnimation();
+    // The current frame (0 while a transition waits), frame count, the absolute frame shown and the
+    // frame the animation heads for.
+    int GetAnimFrame() const;
+    int GetAnimationLength() const;
+    int GetShownFrame() const;
+    int GetAnimTarget() const;
+    // Runs the actions of the event frames reached by the current frame, in order (nothing without a
+    // handler); the list empties after its last event.
+    void ConsumeAnimEvents(void (*pfnOnEvent)(CUnitBase& unit, int nEvent));
+    // The explicit state animation (-1: the idle choice).
+    void SetStateAnim(int8_t nAnim) { m_nStateAnim = nAnim; }
+    // The idle pose: the explicit state animation, the ridden mount's idle, the idle variant or 0.
+    int GetStateAnimation() const;
+    // Shows the state animation's first frame as a still pose; the restart only when it is not current.
+    void StartStateAnimation();
+    void RestartStateAnimation();
+    // Steps or renews the idle animation; mounts on grazing grass change between 0 and 2 by a local draw.
+    void UpdateIdleAnimation();
+    int GetWalkAnimation() const;
+    int GetMoveAnimation(bool bMoving) const;
+    int GetMountGaitAnimation() const;
+    static int GetRiderAnimation(bool bMoving) { return bMoving ? ANIM_RIDER_MOVING : ANIM_RIDER_AT_REST; }
+    // The rider animation 12 or 14 has reached the first frame of its follow-up (13 or 15).
+    bool IsRiderAnimationAtEnd() const;
+    // Mount kinds: the params flag word has 0x800 or 0x1000.
+    bool IsMountKind() const;
+    // Classes of animation indexes the movement code asks about.
+    virtual bool IsMoveAnimation(int nIndex) const;
+    virtual bool IsMountGaitAnimation(int nIndex) const;
+    virtual bool IsLocomotionAnimation(int nIndex) const;
+    virtual bool IsRiderAnimation(int nIndex) const;
+    virtual bool IsRiderAnimationAny(int nIndex) const;
+    virtual bool IsSpecialAnimation(int nIndex) const;
+    // How well the unit is hit, in percent of an attack's range, facing tolerance and close range; 100
+    // each for the base unit.
+    virtual void GetHitModifiers(int& nRange, int& nAngle, int& nClose) const { nRange = nAngle = nClose = 100; }
+    // A ridden mount's rider is ready to ride (its idle then is animation 1); never for the base unit.
+    virtual bool IsRidingReady() const { return false; }
+
     // ---- the order machine (UnitBaseOrders.cpp) ----
     // Accepts an order: 1 when taken (executed, listed or used as a list operation), 0 when refused.
     // nA and nB are passed on by overrides and unused here; bReplaceLast lets a listed place order (6,
@@ -258,6 +385,13 @@ public:
     // Stores the current turn as the last sound turn of the unit, its rider, the rider's rider ...
     void TouchLinkChain();
     int32_t GetUnitSoundTurn() const { return m_nUnitSoundTurn; }
+    // The step sound of the ground under the unit for step nStep (0..6: an entry of the sound pack), or
+    // -1 for none; riders alternate between entries 19 and 20.
+    int GetStepSoundSlot(int nStep) const;
+    // Asks the rider to get off this mount.
+    void DropRider();
+    // The unit is asked to get off pMount; nothing for the base unit.
+    virtual void GetOffMount(CUnitBase* /*pMount*/) {}
 
     int16_t GetRadius() const { return m_nRadius; }
     CUnitBase* GetMount() const { return m_pMount.Get(); }
@@ -284,6 +418,8 @@ public:
     // The animation playing now (an index of the unit's animation table; -1 for none).
     int16_t GetAnimIndex() const { return m_nAnim; }
     void SetAnimIndex(int16_t nAnim) { m_nAnim = nAnim; }
+    const CArray<int>& GetAnimEvents() const { return m_arrAnimEvents; }
+    int8_t GetNextAnimEvent() const { return m_nNextAnimEvent; }
     void SetMoveMode(uint8_t nMode) { m_nMoveMode = nMode; }
 
 protected:
@@ -297,6 +433,8 @@ private:
     int RunDamageReport();
     // The turn of a dead unit.
     int UpdateDeadTurn();
+    // Ends a death animation cut short: the pending range, then its last frame.
+    void FinishDeathAnimation();
     // Height and water of a placement at the position (params flags 0x1 and 0x2: swimmer, flyer).
     int32_t StandingHeight(CWorld& level, const CSPoint3D& position, uint8_t (&anDir)[3]) const;
     void StoreOrders(CSArchive& archive);
@@ -337,6 +475,8 @@ private:
     uint8_t m_nLeanPercent = 100;
     int8_t m_nSpeed = 0;
     int32_t m_anMoveGoal[6] = {};
+    const CUpdateInfo* m_pAnimTable = nullptr;
+    int16_t m_nAnimCount = 0;
     int16_t m_nAnim = -1;
     int16_t m_nPendingFrom = 0, m_nPendingTo = 0, m_nPendingLength = 0;
     int16_t m_nIdleSoundTimer = -1;

@@ -20,6 +20,7 @@
 #include "gamecore/ZarnoC/StoredValueNatives.h"
 #include "gamecore/ZarnoC/UnitActionNatives.h"
 #include "gamecore/ZarnoC/UnitPartyNatives.h"
+#include "gamecore/ZarnoC/UnitTargetNatives.h"
 #include "gamecore/ZarnoC/UnitPropertyNatives.h"
 #include "gamecore/ZarnoC/UnitQueryNatives.h"
 #include "gamecore/ZarnoC/WorldSearchNatives.h"
@@ -117,6 +118,7 @@ const GetRoutinesFn ROUTINE_SOURCES[] = {
     GetStoredValueRoutines,
     GetUnitQueryRoutines,
     GetUnitPartyRoutines,
+    GetUnitTargetRoutines,
     GetWorldSearchRoutines,
     GetLevelScriptRoutines,
     GetPlayerRoutines,

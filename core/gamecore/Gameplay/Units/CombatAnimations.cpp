@@ -11,6 +11,7 @@
 #include "gamecore/Gameplay/Units/CombatRules.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Graph/MeshParamsStore.h"
+#include "gamecore/Session/ParamsSimpleArray.h"
 
 namespace {
 
@@ -138,8 +139,13 @@ void AddMarker(SCombatMarkers& markers, int32_t nEvent, int32_t nStart)
 
 } // namespace
 
-const int32_t* CombatAnimationEntry(const CUnit&, int nAnim, int& nCount)
+const int32_t* CombatAnimationEntry(const CUnit& unit, int nAnim, int& nCount)
 {
+    // The unit's own table first; what it lacks still comes from the table every unit shares.
+    if (const CParamsSimpleArray<int32_t>* pList = unit.GetAnimationList(nAnim); pList && pList->GetCount() > 1) {
+        nCount = pList->GetCount();
+        return pList->GetData();
+    }
     const auto& table = StandInTable();
     const auto it = table.find(nAnim);
     nCount = it == table.end() ? 0 : static_cast<int>(it->second.size());

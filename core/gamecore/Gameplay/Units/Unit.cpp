@@ -374,8 +374,6 @@ int CUnit::UpdateTurn()
         m_pCompanion->UpdateTurn();
     if (!HasFlag(OBJECT_FLAG_ALIVE)) {
         TickEffects();
-        if (HasFlag(UNIT_FLAG_REACTION_ANIM) && !UpdateDying())
-            return 0;
         if (!CUnitBase::UpdateTurn())
             return 0;
         for (size_t i = m_arrItems.size(); i-- > 0;) {

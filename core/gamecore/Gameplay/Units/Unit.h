@@ -446,6 +446,7 @@ public:
     // One turn of the death animation; at its end the body stays, or leaves the level when the params
     // ask for it (answer false).
     bool UpdateDying();
+    int StepDeathAnimation() override;
 
     // ---- mounting and dismounting (UnitMount.cpp) ----
     // Whether this unit may get onto the mount now; with bRules the rules script has the last word.
@@ -471,6 +472,8 @@ public:
     // Gets off in place; the second also ends the running action and runs the waiting ones.
     void DismountHere();
     void DismountAndStop();
+    // A mount that falls or goes throws its rider off where they are.
+    void GetOffMount(CUnitBase* pMount) override;
     // Gets off to the quick dismount's landing place when it is usable, else in place.
     void DismountToSide();
     // Sits on the mount at once (objects placed from a description); 0 when it may not.
@@ -604,8 +607,9 @@ private:
     void DropHeldMissile();
     void UpdateHitReaction(int8_t nReturnState);
     int ContinueCombatState(const CScriptCall* pNext);
-    // The animation index of the unit and of its character mesh's body.
-    void SetBodyAnimationIndex(int16_t nAnim);
+    // Plays frames nStart..nEnd of animation nAnim of the unit's table, the character mesh's body taking
+    // the same animation.
+    void PlayBodyAnimation(int nAnim, int nStart, int nEnd);
     // While the root-motion animation plays, the mesh parts keep looping.
     bool IsRootMotionPlaying() const;
     // Plays animation frames nFirst..nLast of nAnim with the markers.

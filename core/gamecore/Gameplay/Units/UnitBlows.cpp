@@ -29,16 +29,13 @@ void CryOnDeath(CUnit& unit)
 }
 
 constexpr int ATTACK_CHARGE = 7;
-// Death animations: any of the first range; 25 after dying in an attack of type 24, 28 when struck by an
-// attacker playing animation 170.
-constexpr int ANIM_DEATH_FIRST = 20;
-constexpr int ANIM_DEATH_LAST = 24;
+// Death animations: any of the first range (ANIM_DEATH_FIRST on); 25 after dying in an attack of type
+// 24, 28 when struck by an attacker playing animation 170.
+constexpr int ANIM_DEATH_LAST = ANIM_DEATH_FIRST + ANIM_DEATH_COUNT - 1;
 constexpr int ANIM_DEATH_IN_LUNGE = 25;
 constexpr int ANIM_DEATH_BY_SWEEP = 28;
 constexpr int ATTACK_LUNGE = 24;
 constexpr int ANIM_SWEEP = 170;
-// Unit params flag: the body is removed once the death animation ends.
-constexpr uint32_t UNIT_PARAMS_REMOVE_BODY = 0x100;
 constexpr int ATTACK_EVADED = 9;
 // Special blows that take something: the weapon break, the shield pulls.
 constexpr int ATTACK_BREAK_WEAPON = 15;
@@ -463,6 +460,11 @@ bool CUnit::StartDying(CStoreable* pAttacker)
     StartAnimationMovement(nAnim, -1);
     m_nFlags |= UNIT_FLAG_REACTION_ANIM;
     return true;
+}
+
+int CUnit::StepDeathAnimation()
+{
+    return UpdateDying() ? 1 : 0;
 }
 
 bool CUnit::UpdateDying()

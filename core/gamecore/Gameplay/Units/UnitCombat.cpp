@@ -340,8 +340,7 @@ void CUnit::FinishSheathing()
 
 void CUnit::PlayCombatAnimation(int nAnim, const SCombatMarkers& markers)
 {
-    SetBodyAnimationIndex(static_cast<int16_t>(nAnim));
-    SetAnimState(markers.nFirst, markers.nLast, 0);
+    PlayBodyAnimation(nAnim, markers.nFirst, markers.nLast);
     m_arrMarkerFrames = markers.arrFrames;
     m_arrMarkerKinds = markers.arrKinds;
     m_nMarkerIndex = m_arrMarkerFrames.empty() ? -1 : 0;

@@ -87,8 +87,7 @@ int CUnit::StartGesture()
     m_nGestureLoopCounter = GESTURE_IDLE;
     SGestureSegments segments;
     GetGestureSegments(*this, m_nGesture, segments);
-    SetBodyAnimationIndex(m_nGesture);
-    SetAnimState(segments.nStartFirst, segments.nStartLast, 0);
+    PlayBodyAnimation(m_nGesture, segments.nStartFirst, segments.nStartLast);
     ClearMarkers();
     if (m_nGestureProp) {
         CRef<CGeneric> object(CreateObjectFromParamsBound(m_nGestureProp));

@@ -1,11 +1,14 @@
 // A unit's life: dying (death animation, corpse, remains), being hit, damage over time and its report,
 // the turn of a dead unit, settling when its area goes dormant, and revival.
 #include "enginecore/Misc/SessionWords.h"
+#include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Dynamic.h"
+#include "gamecore/Gameplay/Movement/FreePlace.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/DirectionGeometry.h"
 #include "gamecore/Session/Session.h"
 
 namespace {
@@ -15,9 +18,15 @@ constexpr int16_t DAMAGE_REPORT_TURNS = 30;
 // Turns left of a corpse when its remains appear; a corpse with remains lasts at most one more.
 constexpr int16_t REMAINS_TURN = 15;
 constexpr uint32_t UNIT_FLAG_DYING = UNIT_FLAG_REACTION_ANIM;
-constexpr int DEATH_ANIMATION_FIRST = 20;
-constexpr int DEATH_ANIMATIONS = 5;
 constexpr int PAIN_CRY_THRESHOLD = 30;
+// Params flag word: a unit that no blow pushes back.
+constexpr uint32_t UNIT_PARAMS_NO_PUSH_BACK = 0x2000;
+// The fall sounds of a death animation's event frames: sound entry 7 + the step sound of the ground.
+constexpr int FALL_SOUND_FIRST = 7;
+// How far past the push distance a pushed unit lands, and how far around that point a free place is
+// looked for.
+constexpr int PUSH_BACK_EXTRA = 64;
+constexpr int PUSH_BACK_SEARCH = 320;
 
 // The rules script's two words of the damage report, in script-visible memory.
 int32_t* ReportWords()
@@ -36,11 +45,79 @@ void CUnitBase::SetCorpse(int16_t nTurns, uint32_t nRemainsParams)
 
 int CUnitBase::StartDeathAnimation()
 {
-    // The draw is made whatever follows, so that every peer stays on the same sequence. Units carry
-    // no animation tables yet: none of the death animations exists and the unit falls without one.
-    const int nAnimation = DEATH_ANIMATION_FIRST + DrawGameRandom() % DEATH_ANIMATIONS;
-    (void)nAnimation;
-    return 0;
+    // The draw is made whatever follows, so that every peer stays on the same sequence.
+    const int nAnimation = ANIM_DEATH_FIRST + DrawGameRandom() % ANIM_DEATH_COUNT;
+    if (!HasAnimation(nAnimation) || !StartAnimation(nAnimation))
+        return 0;
+    GetAnimationSequence(nAnimation);
+    m_nFlags |= UNIT_FLAG_DYING;
+    FitToGround(0);
+    return 1;
+}
+
+int CUnitBase::StepDeathAnimation()
+{
+    if (StepAnimation()) {
+        ConsumeAnimEvents([](CUnitBase& unit, int nEvent) {
+            const int nGround = unit.GetStepSoundSlot(nEvent);
+            if (nGround >= 0)
+                unit.TriggerSoundSlot(FALL_SOUND_FIRST + nGround);
+        });
+    } else {
+        m_nFlags &= ~UNIT_FLAG_DYING;
+        DropRider();
+        if (((GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_REMOVE_BODY) || !IsOnGround()) &&
+            m_nCorpseTimer == 0) {
+            RemoveFromLevel(1);
+            return 0;
+        }
+    }
+    m_nFlags |= OBJECT_FLAG_POSITION_CHANGED;
+    UpdateEntityTransform();
+    return 1;
+}
+
+void CUnitBase::FinishDeathAnimation()
+{
+    if (HasFlag(UNIT_FLAG_ANIM_PENDING))
+        PlayAnimation(m_nAnim, 0, m_nPendingFrom, m_nPendingTo, m_nPendingLength);
+    const int nLength = GetAnimationLength();
+    SetAnimFrame(nLength < 0 ? 0 : std::min<int>(GetAnimFrames(), nLength));
+    m_nFlags &= ~UNIT_FLAG_DYING;
+}
+
+void CUnitBase::DropRider()
+{
+    if (m_pRider)
+        m_pRider->GetOffMount(this);
+}
+
+int CUnitBase::PushBack(CStoreable* pSource, int nDamageA, int nDamageB, int nDistance, uint8_t nHeading)
+{
+    if (GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_NO_PUSH_BACK)
+        return 0;
+    CRef<CStoreable> hold;
+    hold.Share(this);
+    if (nDamageA > 0 || nDamageB > 0) {
+        CUnitBase* pSourceUnit = dynamic_cast<CUnitBase*>(pSource);
+        if (OnHit(nullptr, pSourceUnit ? pSourceUnit->GetRider() : nullptr, 0, nDamageA, nDamageB, 0, 1))
+            return 1;
+    }
+    CWorld* pLevel = GetLevel();
+    if (!pLevel)
+        return 1;
+    CSPoint3D target;
+    OffsetByDirection(target, GetPosition(), static_cast<uint8_t>(nHeading - 128),
+                      static_cast<int32_t>(std::clamp<int64_t>(int64_t{nDistance} + PUSH_BACK_EXTRA, 0, INT32_MAX)));
+    target.x = std::clamp<int32_t>(target.x, 0, pLevel->GetWidth() * 256 - 1);
+    target.y = std::clamp<int32_t>(target.y, 0, pLevel->GetHeight() * 256 - 1);
+    target.z = GetPosition().z;
+    CSPoint3D place;
+    if (!FindFreePlaceNear(*pLevel, target, PUSH_BACK_SEARCH, GetRadius(), {}, place, this))
+        return 1;
+    const uint8_t anDir[3] = {nHeading, GetDirection()[1], GetDirection()[2]};
+    SetPosition(place, anDir);
+    return 1;
 }
 
 void CUnitBase::Die(CStoreable*, CStoreable*, int)
@@ -52,11 +129,14 @@ void CUnitBase::Die(CStoreable*, CStoreable*, int)
     const bool bAnimated = StartDeathAnimation() != 0;
     if (!bAnimated && (m_nCorpseTimer <= 0 || !m_nRemainsParams)) {
         m_nCorpseTimer = 0;
+        DropRider();
         m_nFlags &= ~OBJECT_FLAG_ALIVE;
         SpawnDeathFollower();
         RemoveFromLevel(1);
         return;
     }
+    if (!bAnimated)
+        StartStateAnimation();
     if (m_nRemainsParams)
         m_nCorpseTimer = std::min<int16_t>(m_nCorpseTimer, REMAINS_TURN + 1);
     else if (m_nCorpseTimer > 0)
@@ -142,8 +222,12 @@ int CUnitBase::RunCorpseCountdown()
 
 int CUnitBase::UpdateDeadTurn()
 {
-    // Without animation tables no death animation plays, so a dead unit only lies as a corpse.
-    return RunCorpseCountdown();
+    if (!HasFlag(UNIT_FLAG_DYING))
+        return RunCorpseCountdown();
+    // The remains come while the unit still falls; the fall goes on until the animation ends.
+    if (m_nCorpseTimer <= REMAINS_TURN && !RunCorpseCountdown())
+        return 0;
+    return StepDeathAnimation() ? 1 : 0;
 }
 
 int CUnitBase::OnCellDeactivated()
@@ -156,12 +240,22 @@ int CUnitBase::OnCellDeactivated()
         RemoveFromLevel(1);
         return 0;
     }
+    if (!HasFlag(OBJECT_FLAG_ALIVE) && HasFlag(UNIT_FLAG_DYING)) {
+        FinishDeathAnimation();
+        DropRider();
+        if ((GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_REMOVE_BODY) || !IsOnGround()) {
+            RemoveFromLevel(1);
+            return 0;
+        }
+    }
     m_nFlags &= ~UNIT_FLAG_DYING;
     ContinueAction(nullptr, 0);
     if (!m_arrActions.empty())
         m_arrActions.clear();
     else
         m_action.Clear();
+    if (HasFlag(OBJECT_FLAG_ALIVE))
+        RestartStateAnimation();
     return 1;
 }
 
@@ -172,6 +266,7 @@ void CUnitBase::Revive()
     m_nFlags |= OBJECT_FLAG_ALIVE;
     m_nFlags &= ~UNIT_FLAG_DYING;
     m_nCorpseTimer = 0;
+    StartStateAnimation();
     SetHitPoints(GetMaxHitPoints());
     ResetDamage();
     const uint8_t anDir[3] = {GetYaw(), 0, 0};

@@ -50,10 +50,10 @@ uint32_t CUnit::GetAnimationParamsId() const
     return GetParamsWord(UNIT_WORD_ANIMATION_PARAMS);
 }
 
-void CUnit::SetBodyAnimationIndex(int16_t nAnim)
+void CUnit::PlayBodyAnimation(int nAnim, int nStart, int nEnd)
 {
-    SetAnimIndex(nAnim);
-    m_mesh.SetBodyAnimation(nAnim, false);
+    m_mesh.SetBodyAnimation(static_cast<int16_t>(nAnim), false);
+    PlayAnimation(nAnim, 0, nStart, nEnd, 0);
 }
 
 bool CUnit::IsRootMotionPlaying() const

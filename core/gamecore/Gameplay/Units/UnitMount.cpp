@@ -372,6 +372,12 @@ void CUnit::DismountAndStop()
     FinishSpecialAction();
 }
 
+void CUnit::GetOffMount(CUnitBase* pMount)
+{
+    if (pMount && GetMount() == pMount)
+        DismountAndStop();
+}
+
 void CUnit::DismountToSide()
 {
     CSPoint3D place;

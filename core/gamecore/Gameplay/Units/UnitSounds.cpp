@@ -1,6 +1,16 @@
 // A unit's sounds: numbered entries of its sound pack, started by what the unit does.
 #include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/Session.h"
+
+namespace {
+
+// Step sounds of a rider (even and odd steps) and of a unit wading in water.
+constexpr int STEP_SOUND_RIDING_EVEN = 19;
+constexpr int STEP_SOUND_RIDING_ODD = 20;
+constexpr int STEP_SOUND_WATER = 5;
+
+} // namespace
 
 void CUnitBase::TriggerSoundSlot(int nSlot)
 {
@@ -18,4 +28,26 @@ void CUnitBase::TouchLinkChain()
     CUnitBase* pUnit = this;
     for (int i = 0; pUnit && i < MAX_CHAIN; ++i, pUnit = pUnit->GetRider())
         pUnit->m_nUnitSoundTurn = nTurn;
+}
+
+int CUnitBase::GetStepSoundSlot(int nStep) const
+{
+    // Riders hear the hooves under them, alternating between two entries.
+    if (m_pMount)
+        return nStep >= 0 && nStep % 2 == 0 ? STEP_SOUND_RIDING_EVEN : STEP_SOUND_RIDING_ODD;
+    const CWorld* pLevel = GetLevel();
+    if (!pLevel || !pLevel->IsFullyLoaded())
+        return -1;
+    const CSPoint3D& position = GetPosition();
+    int32_t nWater = 0;
+    if (pLevel->GetWaterPoolLevel(position.x, position.y, nWater) && nWater >= position.z)
+        return STEP_SOUND_WATER;
+    // The step-sound samples lie every 64 units; inside the level the nearest one counts.
+    int f = position.x >> 6, g = position.y >> 6;
+    if (f < pLevel->GetWidth() * 4 - 1 && g < pLevel->GetHeight() * 4 - 1) {
+        f = ((position.x - 33) >> 6) + 1;
+        g = ((position.y - 33) >> 6) + 1;
+    }
+    const unsigned nValue = pLevel->GetTerrain().arrStepSounds.Get(f, g);
+    return nValue == 0 ? -1 : static_cast<int>(nValue & 7) - 1;
 }

@@ -97,6 +97,50 @@ int GetCellRows(const CWorld& level)
     return level.GetHeight() >> 2;
 }
 
+namespace {
+
+// Visits the objects of one cell not met before in the pass; false when the visitor asked to stop.
+bool VisitCell(CWorld& level, int x, int y, bool bUnitCellsOnly, CStoreableOnceListIterator& once,
+               bool (*pfnVisit)(CStoreable* pObject, void* pContext), void* pContext)
+{
+    CObjectsList* pCell = level.GetCell(x, y);
+    if (!pCell || !pCell->GetFirst() || (bUnitCellsOnly && level.GetCellMask(x, y) == 0))
+        return true;
+    CObjectsListIterator iterator(*pCell, true);
+    while (CStoreable* pObject = iterator.Next()) {
+        CStoreable* pVisited = once.Visit(pObject);
+        if (pVisited && !pfnVisit(pVisited, pContext))
+            return false;
+    }
+    return true;
+}
+
+std::vector<SCellOffset> BuildCellRing(int nRadius)
+{
+    std::vector<SCellOffset> arrRing;
+    for (int dy = -nRadius; dy <= nRadius; ++dy) {
+        for (int dx = -nRadius; dx <= nRadius; ++dx)
+            arrRing.push_back({dx, dy, dx * dx + dy * dy});
+    }
+    // Stable: cells at one distance keep rows-first order, the same on every machine.
+    std::stable_sort(arrRing.begin(), arrRing.end(),
+                     [](const SCellOffset& a, const SCellOffset& b) { return a.nSortValue < b.nSortValue; });
+    return arrRing;
+}
+
+} // namespace
+
+const std::vector<SCellOffset>& GetCellRingOffsets(int nRadius)
+{
+    static const std::vector<std::vector<SCellOffset>> s_arrRings = [] {
+        std::vector<std::vector<SCellOffset>> arrRings;
+        for (int r = 0; r <= MAX_CELL_RING_RADIUS; ++r)
+            arrRings.push_back(BuildCellRing(r));
+        return arrRings;
+    }();
+    return s_arrRings[static_cast<size_t>(std::clamp(nRadius, 0, MAX_CELL_RING_RADIUS))];
+}
+
 void VisitObjectsInCells(CWorld& level, const SCellRange& range, bool bUnitCellsOnly,
                          bool (*pfnVisit)(CStoreable* pObject, void* pContext), void* pContext)
 {
@@ -105,16 +149,25 @@ void VisitObjectsInCells(CWorld& level, const SCellRange& range, bool bUnitCells
     CStoreableOnceListIterator once;
     for (int y = range.nFirstY; y <= range.nLastY; ++y) {
         for (int x = range.nFirstX; x <= range.nLastX; ++x) {
-            CObjectsList* pCell = level.GetCell(x, y);
-            if (!pCell || !pCell->GetFirst() || (bUnitCellsOnly && level.GetCellMask(x, y) == 0))
-                continue;
-            CObjectsListIterator iterator(*pCell, true);
-            while (CStoreable* pObject = iterator.Next()) {
-                CStoreable* pVisited = once.Visit(pObject);
-                if (pVisited && !pfnVisit(pVisited, pContext))
-                    return;
-            }
+            if (!VisitCell(level, x, y, bUnitCellsOnly, once, pfnVisit, pContext))
+                return;
         }
+    }
+}
+
+void VisitObjectsInCellRing(CWorld& level, int nCellX, int nCellY, int nRadius, bool bUnitCellsOnly,
+                            bool (*pfnVisit)(CStoreable* pObject, void* pContext), void* pContext)
+{
+    if (!level.AreCellsLoaded() || nRadius <= 0)
+        return;
+    CStoreableOnceListIterator once;
+    const int nColumns = GetCellColumns(level), nRows = GetCellRows(level);
+    for (const SCellOffset& offset : GetCellRingOffsets(nRadius)) {
+        const int x = nCellX + offset.dx, y = nCellY + offset.dy;
+        if (x < 0 || y < 0 || x >= nColumns || y >= nRows)
+            continue;
+        if (!VisitCell(level, x, y, bUnitCellsOnly, once, pfnVisit, pContext))
+            return;
     }
 }
 

@@ -6,6 +6,7 @@
 // once, as its owner. Main thread only; the results are plain pointers valid until the level changes,
 // except the collected results, which hold references.
 #include <cstdint>
+#include <vector>
 
 #include "enginecore/Misc/Math3D.h"
 #include "enginecore/StdLib/Array.h"
@@ -31,6 +32,18 @@ SCellRange GetCellRangeAround(const CWorld& level, int x, int y, int nRadius);
 // cells are not loaded.
 void VisitObjectsInCells(CWorld& level, const SCellRange& range, bool bUnitCellsOnly,
                          bool (*pfnVisit)(CStoreable* pObject, void* pContext), void* pContext);
+
+// A cell around a centre cell, with its squared distance from it.
+struct SCellOffset {
+    int dx, dy, nSortValue;
+};
+constexpr int MAX_CELL_RING_RADIUS = 19;
+// The cells within nRadius (clamped to 0..19) cells of a centre, nearest first (ties rows first).
+const std::vector<SCellOffset>& GetCellRingOffsets(int nRadius);
+// As VisitObjectsInCells, over the cells of the ring table of nRadius around a centre cell, nearest
+// first; nothing for a radius of 0.
+void VisitObjectsInCellRing(CWorld& level, int nCellX, int nCellY, int nRadius, bool bUnitCellsOnly,
+                            bool (*pfnVisit)(CStoreable* pObject, void* pContext), void* pContext);
 
 // The results of the last collecting search, in the order found; they hold a reference each.
 CArray<CRef<CStoreable>>& GetSearchResults();

@@ -17,6 +17,16 @@ protected:
         ClearSearchResults();
         CLoadedLevelTest::TearDown();
     }
+    // A unit of the base class with the dummy's animation table (a CUnit falls through its own combat
+    // animations instead); the caller takes the creator's reference.
+    CUnitBase* PlaceBaseUnit(int x, int y)
+    {
+        auto* pUnit = new CUnitBase;
+        pUnit->BindParams(Id("Dummy"));
+        const uint8_t anDir[3] = {0, 0, 0};
+        pUnit->PlaceInLevel(&m_level, {x, y, GROUND}, anDir, 0, 0, 0);
+        return pUnit;
+    }
     int CountOnLevel(const char* szParams)
     {
         return CollectObjectsOfTypeInRadius(m_level, 2048, 2048, 4096, Id(szParams));
@@ -108,4 +118,63 @@ TEST_F(UnitLifeTest, ASurvivorDrawsItsPainCryAndTheDeadAreRevived)
     EXPECT_EQ(pUnit->GetHitPoints(), pUnit->GetMaxHitPoints());
     EXPECT_EQ(pUnit->GetCorpseTimer(), 0);
     EXPECT_EQ(pUnit->UpdateTurn(), 1);
+}
+
+TEST_F(UnitLifeTest, ADeathAnimationPlaysToItsEndAndTheBodyStays)
+{
+    CRef<CUnitBase> unit;
+    unit.Attach(PlaceBaseUnit(1000, 1000));
+    unit->TakeDamage(unit->GetHitPoints());
+    unit->Die(nullptr, nullptr, 0);
+    ASSERT_TRUE(unit->HasFlag(UNIT_FLAG_REACTION_ANIM)) << "the dummy's table has death animations";
+    EXPECT_GE(unit->GetAnimIndex(), ANIM_DEATH_FIRST);
+    EXPECT_LT(unit->GetAnimIndex(), ANIM_DEATH_FIRST + ANIM_DEATH_COUNT);
+    EXPECT_FALSE(unit->HasFlag(OBJECT_FLAG_ALIVE));
+    const int nLength = unit->GetEntryLength(unit->GetAnimIndex(), true);
+    int nTurns = 0;
+    while (unit->HasFlag(UNIT_FLAG_REACTION_ANIM) && nTurns < 200) {
+        EXPECT_EQ(unit->UpdateTurn(), 1);
+        ++nTurns;
+    }
+    EXPECT_EQ(nTurns, nLength + 2) << "every frame of the transition and the range, then the end";
+    EXPECT_TRUE(unit->HasFlag(OBJECT_FLAG_LINKED)) << "a body on the ground stays";
+    unit->RemoveFromLevel(1);
+}
+
+TEST_F(UnitLifeTest, AFallCutShortWhenItsAreaSleepsEndsAtItsLastFrame)
+{
+    CRef<CUnitBase> unit;
+    unit.Attach(PlaceBaseUnit(1000, 1000));
+    unit->TakeDamage(unit->GetHitPoints());
+    unit->Die(nullptr, nullptr, 0);
+    ASSERT_TRUE(unit->HasFlag(UNIT_FLAG_REACTION_ANIM));
+    unit->UpdateTurn();
+    SAnimEntry entry;
+    ASSERT_TRUE(LookupAnimation(unit->GetAnimTable(), unit->GetAnimCount(), unit->GetAnimIndex(), entry));
+    EXPECT_EQ(unit->OnCellDeactivated(), 1);
+    EXPECT_FALSE(unit->HasFlag(UNIT_FLAG_REACTION_ANIM));
+    EXPECT_EQ(unit->GetShownFrame(), entry.nEnd);
+    unit->RemoveFromLevel(1);
+}
+
+TEST_F(UnitLifeTest, APushBackLandsInsideTheLevelOrKillsWithItsDamage)
+{
+    const uint8_t HEADINGS[] = {0, 64, 128, 192};
+    for (uint8_t nHeading : HEADINGS) {
+        SCOPED_TRACE(int(nHeading));
+        auto* pUnit = Place<CUnitBase>("Knight", 300, 300);
+        const CSPoint3D start = pUnit->GetPosition();
+        EXPECT_EQ(pUnit->PushBack(nullptr, 0, 0, 10000, nHeading), 1);
+        const CSPoint3D& end = pUnit->GetPosition();
+        EXPECT_TRUE(end.x != start.x || end.y != start.y);
+        EXPECT_GE(end.x, 0);
+        EXPECT_GE(end.y, 0);
+        EXPECT_LT(end.x, 16 * 256);
+        EXPECT_LT(end.y, 16 * 256);
+        EXPECT_EQ(pUnit->GetYaw(), nHeading);
+        pUnit->RemoveFromLevel(1);
+    }
+    auto* pUnit = Place<CUnitBase>("Knight", 2000, 2000);
+    EXPECT_EQ(pUnit->PushBack(nullptr, pUnit->GetHitPoints() + 5, 0, 100, 0), 1);
+    EXPECT_FALSE(pUnit->HasFlag(OBJECT_FLAG_ALIVE));
 }

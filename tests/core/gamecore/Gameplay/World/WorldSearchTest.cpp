@@ -157,3 +157,23 @@ TEST_F(WorldSearchTest, PassiveSearchesMeasureTheSolidFootprint)
     Place("Knight", 2100, 2100);
     EXPECT_EQ(FindFirstObjectAt(m_level, {2100, 2100, 0}), nullptr) << "units are not passive";
 }
+
+TEST_F(WorldSearchTest, RingTablesGoOutwardFromTheCentreCell)
+{
+    for (int nRadius : {1, 2, MAX_CELL_RING_RADIUS}) {
+        const std::vector<SCellOffset>& arrRing = GetCellRingOffsets(nRadius);
+        ASSERT_EQ(arrRing.size(), static_cast<size_t>((2 * nRadius + 1) * (2 * nRadius + 1))) << nRadius;
+        EXPECT_EQ(arrRing[0].dx, 0);
+        EXPECT_EQ(arrRing[0].dy, 0);
+        for (size_t i = 1; i < arrRing.size(); ++i)
+            ASSERT_LE(arrRing[i - 1].nSortValue, arrRing[i].nSortValue) << nRadius << " at " << i;
+    }
+    EXPECT_EQ(GetCellRingOffsets(30).size(), GetCellRingOffsets(MAX_CELL_RING_RADIUS).size());
+
+    // A walk over a ring meets a unit standing on a cell corner once.
+    Place("Knight", 1024, 1024);
+    static int s_nVisits;
+    s_nVisits = 0;
+    VisitObjectsInCellRing(m_level, 1, 1, 2, true, [](CStoreable*, void*) { return ++s_nVisits, true; }, nullptr);
+    EXPECT_EQ(s_nVisits, 1);
+}

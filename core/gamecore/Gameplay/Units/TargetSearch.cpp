@@ -1,0 +1,200 @@
+#include "gamecore/Gameplay/Units/TargetSearch.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "enginecore/Misc/MathUtil.h"
+#include "enginecore/StdLib/Archive.h"
+#include "enginecore/StdLib/ElementStream.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/LinesOfSight.h"
+#include "gamecore/Gameplay/ObjectDistances.h"
+#include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/Units/TargetFilter.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Gameplay/World/WorldSearch.h"
+#include "gamecore/Session/PartyNumsArray.h"
+#include "gamecore/Session/Session.h"
+
+namespace {
+
+constexpr int CELL_SHIFT = 10;
+constexpr int CELL_SIZE = 1 << CELL_SHIFT;
+// Every attack reaches this far, and faces this many direction steps off.
+constexpr int MIN_REACH = 64;
+constexpr int MIN_ANGLE = 5;
+// A target heard this many turns ago or less is in close reach of a hero's attack.
+constexpr int HEARD_TURNS = 30;
+
+CArray<CFoundTarget> s_arrFound;
+
+struct SHitModifiers {
+    int nRange = 100, nAngle = 100, nClose = 100;
+};
+
+SHitModifiers GetHitModifiers(const CStoreable& target)
+{
+    SHitModifiers modifiers;
+    if (IsClassIdOf(target.GetClassId(), CLASS_ID_UNIT_BASE))
+        static_cast<const CUnitBase&>(target).GetHitModifiers(modifiers.nRange, modifiers.nAngle, modifiers.nClose);
+    return modifiers;
+}
+
+int PlanarDistanceTo(int x, int y, const CStoreable& target)
+{
+    const int dx = std::abs(target.GetPosition().x - x), dy = std::abs(target.GetPosition().y - y);
+    return std::max(dx, dy) + std::min(dx, dy) / 2;
+}
+
+bool IsWithinAngle(const SAttackReach& attack, const CStoreable& target, int nAnglePercent)
+{
+    const uint8_t nToTarget = GetAngleFromTo(target.GetPosition().x, target.GetPosition().y, attack.x, attack.y);
+    const int nOff = std::abs(static_cast<int8_t>(static_cast<uint8_t>(attack.nHeading - nToTarget)));
+    return nOff <= std::max(static_cast<int>(int64_t{nAnglePercent} * attack.nAngle / 100), MIN_ANGLE);
+}
+
+int HeightOf(const CStoreable* pObject)
+{
+    return pObject && IsClassIdOf(pObject->GetClassId(), CLASS_ID_UNIT_BASE)
+               ? static_cast<const CUnitBase*>(pObject)->GetHeight()
+               : 0;
+}
+
+// A hero's attack on a unit, or any attack on a hero: heard targets close by are in reach, and the
+// line of sight must be clear.
+bool CheckHeroReach(const SAttackReach& attack, CStoreable& target, const SHitModifiers& m)
+{
+    const int d = PlanarDistanceTo(attack.x, attack.y, target);
+    const auto* pUnit = IsClassIdOf(target.GetClassId(), CLASS_ID_UNIT_BASE) ? static_cast<CUnitBase*>(&target) : nullptr;
+    if (!attack.bNoHeardRule && int64_t{m.nClose} * attack.nCloseRange / 100 >= d && pUnit &&
+        GetSession().m_nGameTurn - pUnit->GetUnitSoundTurn() <= HEARD_TURNS && attack.pAttacker &&
+        target.GetLinkedObject() == attack.pAttacker->GetLinkedObject())
+        return true;
+    if (std::max<int64_t>(int64_t{m.nRange} * attack.nRange / 100, MIN_REACH) < d)
+        return false;
+    if (!IsWithinAngle(attack, target, m.nAngle))
+        return false;
+    CWorld* pLevel = target.GetLevel();
+    if (!pLevel)
+        return false;
+    int bInWater = 0;
+    const int32_t z = attack.z ? attack.z : pLevel->GetSurfaceHeight(attack.x, attack.y, bInWater);
+    const CSPoint3D from = {attack.x, attack.y, z + HeightOf(attack.pAttacker)};
+    const CSPoint3D to = {target.GetPosition().x, target.GetPosition().y, target.GetPosition().z + HeightOf(&target)};
+    CSPoint3D out;
+    return IsSegmentClearOfObjects(*pLevel, from, to, out, nullptr);
+}
+
+struct STargetQuery {
+    CStoreable* pSearcher;
+    const CPartyNumsArray* pParties;
+    uint32_t nFlags;
+    int nSortKind;
+    bool bDescending;
+    int nMaximum;
+    const SAttackReach* pAttack;
+    bool bPlainDistance;
+};
+
+int32_t SortKey(const STargetQuery& query, const CStoreable& target, int nDistance)
+{
+    int32_t nValue = 0;
+    switch (query.nSortKind) {
+    case TARGET_SORT_DISTANCE:
+        nValue = nDistance;
+        break;
+    case TARGET_SORT_HIT_POINTS:
+        nValue = target.GetHitPoints();
+        break;
+    case TARGET_SORT_HEALTH_PERCENT:
+        nValue = target.GetMaxHitPoints() > 0
+                     ? static_cast<int32_t>(int64_t{target.GetHitPoints()} * 100 / target.GetMaxHitPoints())
+                     : 0;
+        break;
+    default:
+        return 0;
+    }
+    return query.bDescending ? INT32_MAX - nValue : nValue;
+}
+
+bool AcceptTarget(CStoreable* pObject, void* pContext)
+{
+    const auto& query = *static_cast<STargetQuery*>(pContext);
+    if (pObject == query.pSearcher || !CheckTargetFilter(pObject, query.pSearcher, *query.pParties, query.nFlags, 0))
+        return true;
+    const SAttackReach& attack = *query.pAttack;
+    const int nDistance = PlanarDistanceTo(attack.x, attack.y, *pObject);
+    if (query.bPlainDistance ? nDistance > attack.nRange : !CheckTargetInReach(attack, *pObject))
+        return true;
+    CFoundTarget found;
+    found.m_pObject.Share(pObject);
+    found.m_nKey = SortKey(query, *pObject, nDistance);
+    found.m_nDistance = nDistance;
+    s_arrFound.Add(found);
+    return query.nMaximum <= 0 || s_arrFound.GetSize() < query.nMaximum;
+}
+
+int CellsToReach(int32_t nDistance)
+{
+    return nDistance > 0 ? static_cast<int>((int64_t{nDistance} + CELL_SIZE - 1) / CELL_SIZE) : 0;
+}
+
+} // namespace
+
+void CFoundTarget::Load(CSArchive& archive)
+{
+    m_pObject.Release();
+    LoadElement(archive, m_pObject);
+    archive.ReadI32(m_nKey);
+    archive.ReadI32(m_nDistance);
+}
+
+void CFoundTarget::Store(CSArchive& archive)
+{
+    archive.WriteObjectRef(m_pObject.Get());
+    archive.WriteI32(m_nKey);
+    archive.WriteI32(m_nDistance);
+}
+
+bool CheckTargetInReach(const SAttackReach& attack, CStoreable& target)
+{
+    const SHitModifiers m = GetHitModifiers(target);
+    const bool bHeroAttacksUnit = attack.pAttacker && attack.pAttacker->GetClassId() == CLASS_ID_HERO &&
+                                  IsClassIdOf(target.GetClassId(), CLASS_ID_UNIT_BASE);
+    if (bHeroAttacksUnit || target.GetClassId() == CLASS_ID_HERO)
+        return CheckHeroReach(attack, target, m);
+    const int d = ApproxDistanceToObjectXY(attack.y, attack.x, target);
+    if (int64_t{m.nClose} * attack.nCloseRange / 100 >= d)
+        return true;
+    if (std::max<int64_t>(int64_t{m.nRange} * attack.nRange / 100, MIN_REACH) < d)
+        return false;
+    return IsWithinAngle(attack, target, m.nAngle);
+}
+
+int FindTargetsInRange(CStoreable* pSearcher, const CPartyNumsArray& arrParties, uint32_t nFlags, int nSortKind,
+                       bool bDescending, int nMaximum, const SAttackReach& attack, bool bPlainDistance)
+{
+    // A copy: the list passed may be the searcher's own, which a script may change while it runs.
+    static CPartyNumsArray s_arrParties;
+    s_arrParties = arrParties;
+    s_arrFound.RemoveAll();
+    CWorld* pLevel = pSearcher ? pSearcher->GetLevel() : nullptr;
+    const int nRadius = std::min(std::max(CellsToReach(attack.nRange), CellsToReach(attack.nCloseRange)), MAX_CELL_RING_RADIUS);
+    if (!pLevel || nRadius == 0)
+        return 0;
+    STargetQuery query = {pSearcher, &s_arrParties, nFlags, nSortKind, bDescending, nMaximum, &attack, bPlainDistance};
+    VisitObjectsInCellRing(*pLevel, attack.x >> CELL_SHIFT, attack.y >> CELL_SHIFT, nRadius, true, &AcceptTarget, &query);
+    if (nMaximum > 0 && s_arrFound.GetSize() >= nMaximum)
+        return s_arrFound.GetSize();
+    if (nSortKind != TARGET_SORT_NONE && s_arrFound.GetSize() > 1) {
+        QuickSortElements(s_arrFound.GetData(), 0, s_arrFound.GetSize() - 1, [](const CFoundTarget& a, const CFoundTarget& b) {
+            return a.m_nKey != b.m_nKey ? a.m_nKey < b.m_nKey : a.m_nDistance < b.m_nDistance;
+        });
+    }
+    return s_arrFound.GetSize();
+}
+
+CArray<CFoundTarget>& GetFoundTargets()
+{
+    return s_arrFound;
+}

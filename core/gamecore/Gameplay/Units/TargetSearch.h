@@ -1,0 +1,57 @@
+#pragma once
+// The target search of units and scripts: which units around a point a searcher may attack, filtered by
+// party and kind, within reach (range, facing and line of sight) or a plain distance, walked nearest
+// cells first and sorted by distance or health. The results live in one shared list until the next
+// search. Main thread only.
+#include <cstdint>
+
+#include "enginecore/StdLib/Array.h"
+#include "enginecore/StdLib/Object.h"
+#include "enginecore/StdLib/Ref.h"
+
+class CPartyNumsArray;
+class CStoreable;
+
+// One unit found: its sort key and its planar distance from the search point. Stored as the object's
+// reference, the key and the distance.
+struct CFoundTarget : public CSObject {
+    CRef<CStoreable> m_pObject;
+    int32_t m_nKey = 0;
+    int32_t m_nDistance = 0;
+
+    void Load(CSArchive& archive) override;
+    void Store(CSArchive& archive) override;
+};
+
+// Sort kinds of a search.
+enum ETargetSortKind : int {
+    TARGET_SORT_NONE = 0,
+    TARGET_SORT_DISTANCE = 1,
+    TARGET_SORT_HIT_POINTS = 2,
+    TARGET_SORT_HEALTH_PERCENT = 3,
+};
+
+// An attack as the reach test sees it: who attacks from where (z 0: the surface there), facing which
+// way, how far it reaches (range), how far off its facing (angle, direction steps) and how near it
+// reaches all around (close range); bNoHeardRule turns off the rule that a target heard nearby is in
+// reach.
+struct SAttackReach {
+    CStoreable* pAttacker = nullptr;
+    int32_t x = 0, y = 0, z = 0;
+    uint8_t nHeading = 0;
+    int32_t nRange = 0, nAngle = 0, nCloseRange = 0;
+    bool bNoHeardRule = false;
+};
+
+// The target is within the attack's reach (see the hit modifiers of the target).
+bool CheckTargetInReach(const SAttackReach& attack, CStoreable& target);
+
+// Collects the units that pass the filter (parties, flags) for the searcher and lie within reach of the
+// attack from (x, y, z) (with bPlainDistance: within the range's planar distance only) into the shared
+// list, the searcher itself never. With nMaximum > 0 the search stops at that many, unsorted; otherwise
+// the list is sorted by the kind's key (2147483647 - value when bDescending), equal keys by distance.
+// The count found.
+int FindTargetsInRange(CStoreable* pSearcher, const CPartyNumsArray& arrParties, uint32_t nFlags, int nSortKind,
+                       bool bDescending, int nMaximum, const SAttackReach& attack, bool bPlainDistance);
+// The list of the last search.
+CArray<CFoundTarget>& GetFoundTargets();

@@ -1,0 +1,94 @@
+#include "gamecore/Gameplay/Units/TargetSearch.h"
+
+#include <gtest/gtest.h>
+
+#include "../LoadedLevelTest.h"
+#include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/Units/TargetFilter.h"
+#include "gamecore/Session/PartyNumsArray.h"
+
+class TargetSearchTest : public CLoadedLevelTest {
+protected:
+    void SetUp() override
+    {
+        CLoadedLevelTest::SetUp();
+        m_arrAnyParty.Add(CPartyNumsArray::ANY_PARTY);
+    }
+    void TearDown() override
+    {
+        GetFoundTargets().RemoveAll();
+        CLoadedLevelTest::TearDown();
+    }
+    SAttackReach AttackFrom(CStoreable* pAttacker, int nRange, int nAngle = 64, int nClose = 0)
+    {
+        SAttackReach attack;
+        attack.pAttacker = pAttacker;
+        attack.x = pAttacker->GetPosition().x;
+        attack.y = pAttacker->GetPosition().y;
+        attack.z = pAttacker->GetPosition().z;
+        attack.nHeading = pAttacker->GetYaw();
+        attack.nRange = nRange;
+        attack.nAngle = nAngle;
+        attack.nCloseRange = nClose;
+        return attack;
+    }
+    int Search(CStoreable* pSearcher, int nSortKind, bool bDescending, int nMaximum, int nRange)
+    {
+        return FindTargetsInRange(pSearcher, m_arrAnyParty, TARGET_FILTER_DEFAULT, nSortKind, bDescending, nMaximum,
+                                  AttackFrom(pSearcher, nRange), true);
+    }
+    CPartyNumsArray m_arrAnyParty;
+};
+
+TEST_F(TargetSearchTest, FoundUnitsComeSortedByTheirKeyThenDistance)
+{
+    CStoreable* pSearcher = Place("Knight", 2000, 2000);
+    CStoreable* pFar = Place("Knight", 2300, 2000);
+    CStoreable* pNear = Place("Knight", 2100, 2000);
+    CStoreable* pMiddle = Place("Knight", 2000, 2200);
+    Place("Knight", 3900, 3900); // beyond the range
+
+    ASSERT_EQ(Search(pSearcher, TARGET_SORT_DISTANCE, false, 0, 1000), 3);
+    const CArray<CFoundTarget>& arrFound = GetFoundTargets();
+    EXPECT_EQ(arrFound[0].m_pObject.Get(), pNear);
+    EXPECT_EQ(arrFound[1].m_pObject.Get(), pMiddle);
+    EXPECT_EQ(arrFound[2].m_pObject.Get(), pFar);
+    EXPECT_EQ(arrFound[0].m_nDistance, 100);
+
+    // By hit points, most first; equal keys go by distance.
+    pMiddle->TakeDamage(50);
+    ASSERT_EQ(Search(pSearcher, TARGET_SORT_HIT_POINTS, true, 0, 1000), 3);
+    EXPECT_EQ(arrFound[0].m_pObject.Get(), pNear);
+    EXPECT_EQ(arrFound[1].m_pObject.Get(), pFar);
+    EXPECT_EQ(arrFound[2].m_pObject.Get(), pMiddle);
+    EXPECT_EQ(arrFound[2].m_nKey, INT32_MAX - pMiddle->GetHitPoints());
+
+    // A maximum stops the walk at that many, unsorted; no range at all finds nothing.
+    EXPECT_EQ(Search(pSearcher, TARGET_SORT_DISTANCE, false, 2, 1000), 2);
+    EXPECT_EQ(Search(pSearcher, TARGET_SORT_DISTANCE, false, 0, 0), 0);
+    EXPECT_EQ(arrFound.GetSize(), 0);
+}
+
+TEST_F(TargetSearchTest, ReachTakesTheMinimumRangeAndAngleAndTheCloseRangeAllAround)
+{
+    // The attacker faces +y (heading 0).
+    CStoreable* pAttacker = Place("Knight", 2000, 2000);
+    struct Case {
+        int x, y, nRange, nAngle, nClose;
+        bool bInReach;
+    } const CASES[] = {
+        {2000, 2060, 10, 64, 0, true},    // a range of 10 still reaches 64
+        {2000, 2070, 10, 64, 0, false},
+        {2000, 1940, 100, 64, 0, false},  // behind the attacker
+        {2000, 1940, 100, 64, 60, true},  // behind, but in close range
+        {2004, 2100, 200, 0, 0, true},    // an angle of 0 still allows 5 steps
+        {2100, 2100, 200, 0, 0, false},   // 32 steps off
+        {2100, 2100, 200, 40, 0, true},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(::testing::Message() << c.x << "," << c.y << " range " << c.nRange);
+        CStoreable* pTarget = Place("Dummy", c.x, c.y);
+        EXPECT_EQ(CheckTargetInReach(AttackFrom(pAttacker, c.nRange, c.nAngle, c.nClose), *pTarget), c.bInReach);
+        pTarget->RemoveFromLevel(1);
+    }
+}
