@@ -561,7 +561,7 @@ void CHeroItems::MoveSlotToSpare(int nSlot, int nSpare)
     RemoveEquippedItem(nSlot, true, true);
 }
 
-void CHeroItems::MovePosition(int nFrom, int nTo, bool bJoin)
+void CHeroItems::MovePosition(int nFrom, int nTo, bool bJoin, bool bDisplacedToSpares)
 {
     if (nFrom == nTo || (bJoin && JoinPositions(nTo, nFrom)))
         return;
@@ -578,7 +578,31 @@ void CHeroItems::MovePosition(int nFrom, int nTo, bool bJoin)
         return;
     const CInventoryItem& spare = m_aSecondInventory[nSpare];
     if (spare.m_nKind == ITEM_KIND_EQUIPMENT && MeetsItemRequirements(spare.m_nTemplateId, m_Hero, spare.GetEquipmentBlock()))
-        EquipItem(true, static_cast<int>(nSpare), nTo, false);
+        EquipItem(true, static_cast<int>(nSpare), nTo, bDisplacedToSpares);
+}
+
+void CHeroItems::CycleWeaponRing(bool bNext)
+{
+    if (m_aSecondInventory.empty())
+        return;
+    const bool bHeld = m_Hero.GetEquipmentByKey(HAND_0) != nullptr;
+    if (bNext) {
+        MovePosition(HERO_SPARE_POSITION, HAND_0, false, bHeld);
+    } else {
+        // The weapon held goes to the end; when it ends up last again it belongs at the front instead.
+        const int32_t nHeldEntry = m_aEquipped[HAND_0].m_nEntryId;
+        MovePosition(HERO_SPARE_POSITION + static_cast<int>(m_aSecondInventory.size()) - 1, HAND_0, false, bHeld);
+        if (bHeld && !m_aSecondInventory.empty() && m_aSecondInventory.back().m_nEntryId == nHeldEntry) {
+            m_aSecondInventory.insert(m_aSecondInventory.begin(), m_aSecondInventory.back());
+            m_aSecondInventory.pop_back();
+        }
+    }
+    const CEquipment* pHand0 = m_Hero.GetEquipmentByKey(HAND_0);
+    if (!pHand0 || (GetEquipmentExclusionMask(pHand0->GetParamsId()) & HAND_1_BIT) || m_Hero.m_nRingWeaponTemplate <= 0)
+        return;
+    const int nIndex = FindInventoryEntry(m_Hero.m_nRingWeaponTemplate);
+    if (CanEquipEntry(nIndex))
+        EquipItem(false, nIndex, HAND_1, false);
 }
 
 void CHeroItems::UnequipToGrid(int nPosition, int x, int y, int32_t nJoinEntryId)

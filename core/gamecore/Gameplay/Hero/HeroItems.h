@@ -168,8 +168,12 @@ public:
     // Notes that the hero put something down (unless it is a template hero).
     void MarkDroppedSomething();
     // Moves the item between two positions: with bJoin a join is tried first; a slot's spare weapon goes to
-    // the spare positions, a spare weapon whose requirements the hero meets goes into a slot.
-    void MovePosition(int nFrom, int nTo, bool bJoin);
+    // the spare positions, a spare weapon whose requirements the hero meets goes into a slot (what it
+    // displaces going to the end of the spare weapons with bDisplacedToSpares).
+    void MovePosition(int nFrom, int nTo, bool bJoin, bool bDisplacedToSpares = false);
+    // The next (or previous) spare weapon takes hand 0, the weapon held going to the spares' end; a
+    // one-handed weapon then gets back the hand-1 item it once displaced.
+    void CycleWeaponRing(bool bNext);
     // The item at the position goes into the inventory: joined into the entry nJoinEntryId when the rules
     // allow, else at (x, y) when it fits there, else anywhere it fits.
     void UnequipToGrid(int nPosition, int x, int y, int32_t nJoinEntryId);

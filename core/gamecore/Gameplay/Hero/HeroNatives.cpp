@@ -187,6 +187,18 @@ void Offer(uint32_t nHero, int32_t nTemplate, int32_t /*nPosition*/, int32_t /*n
         pHero->GetHeroItems().OfferInventoryItem(nEntryOrAmount, IsAllOrder(*pHero, ORDER_OFFER));
 }
 
+void NextWeapon(uint32_t nHero)
+{
+    if (CHero* pHero = Hero(nHero))
+        pHero->GetHeroItems().CycleWeaponRing(true);
+}
+
+void PreviousWeapon(uint32_t nHero)
+{
+    if (CHero* pHero = Hero(nHero))
+        pHero->GetHeroItems().CycleWeaponRing(false);
+}
+
 void DrinkMagicPotion(uint32_t nHero)
 {
     if (CHero* pHero = Hero(nHero))
@@ -374,6 +386,8 @@ const SScriptRoutine HERO_ROUTINES[] = {
     {"HeroRaiseAttribute", NativeCallback<&RaiseAttribute>()},
     {"HeroDrinkMagicPotion", NativeCallback<&DrinkMagicPotion>()},
     {"HeroDrinkHealthPotion", NativeCallback<&DrinkHealthPotion>()},
+    {"HeroNextWeapon", NativeCallback<&NextWeapon>()},
+    {"HeroPreviousWeapon", NativeCallback<&PreviousWeapon>()},
     {"HeroEndTrade", NativeCallback<&EndTrade>()},
     {"HeroSetTradeAgreement", NativeCallback<&SetTradeAgreement>()},
     {"HeroReturnTradeOffer", NativeCallback<&ReturnTradeOffer>()},

@@ -1,9 +1,12 @@
 // The hero's equipment operations: which slot an item takes and what it takes off, the hand-1 block and
 // the promotion into hand 0, spare weapons, items going back to the grid place they came from, conjured
-// weapons, equipment the hero no longer meets, and the natives that move items between positions.
+// weapons, equipment the hero no longer meets, the weapon ring, and the natives that move items between
+// positions.
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "core/gamecore/ZarnoC/ScriptNativeCall.h"
 #include "gamecore/Gameplay/ClassIds.h"
@@ -248,4 +251,25 @@ TEST_F(HeroEquipmentTest, NativesUseUnequipAndMoveBetweenPositions)
     Items().m_aInventory.push_back(Item("Ring", 2, 1, 0));
     CallRoutine("HeroUseEntry", {nHero, 2, Word(-1), 0, 0, 0});
     EXPECT_STREQ(Worn(5), "-") << "requirements not met";
+}
+
+TEST_F(HeroEquipmentTest, TheWeaponRingTurnsBothWays)
+{
+    const uint32_t nHero = ArenaWord(m_pHero);
+    CallRoutine("HeroNextWeapon", {nHero});
+    EXPECT_STREQ(Worn(0), "-") << "no spare weapons";
+    Equip("Blade", 1, 0);
+    Items().m_aSecondInventory = {Item("Dagger", 2, 0, 0), Item("Lance", 3, 0, 0)};
+    const auto spares = [&] {
+        std::vector<int32_t> arrIds;
+        for (const CInventoryItem& item : Items().m_aSecondInventory)
+            arrIds.push_back(item.m_nEntryId);
+        return arrIds;
+    };
+    CallRoutine("HeroNextWeapon", {nHero});
+    EXPECT_STREQ(Worn(0), "Dagger");
+    EXPECT_EQ(spares(), (std::vector<int32_t>{3, 1})) << "the weapon held goes to the end";
+    CallRoutine("HeroPreviousWeapon", {nHero});
+    EXPECT_STREQ(Worn(0), "Blade");
+    EXPECT_EQ(spares(), (std::vector<int32_t>{2, 3})) << "turning back restores the order";
 }
