@@ -280,6 +280,84 @@ void CookPotion(CHero& hero)
     items.RecomputeWeight();
 }
 
+void MovePotItem(CHero& hero, int nFrom, int nTo)
+{
+    if (nFrom < 0 || nFrom > POT_RESULT_SLOT || nTo < 0 || nTo >= POT_INGREDIENT_SLOTS || IsEmpty(Pot(hero)[nFrom]) ||
+        !IsEmpty(Pot(hero)[nTo]))
+        return;
+    CHeroItems& items = hero.GetHeroItems();
+    ResetWorkingFormula(hero);
+    items.m_nSelectedFormula = -1;
+    Pot(hero)[nTo] = Pot(hero)[nFrom];
+    Pot(hero)[nFrom] = CInventoryItem();
+    items.RecomputeWeight();
+}
+
+void SaveWorkingFormula(CHero& hero, const char16_t* szName)
+{
+    CHeroItems& items = hero.GetHeroItems();
+    CAlchemyFormula& working = items.m_CurrentFormula;
+    if (IsEmpty(working.m_Result))
+        return;
+    if (szName && *szName)
+        working.m_strName = szName;
+    working.m_nId = NewFormulaId(hero);
+    CInventoryItem& result = Pot(hero)[POT_RESULT_SLOT];
+    if (!IsEmpty(result) && result.GetSlotObject() && result.m_nStackKey < 1) {
+        result.m_nStackKey = working.m_nId;
+        result.m_strName = CSStringW();
+    }
+    if (working.m_Result.GetSlotObject() && working.m_Result.m_nStackKey < 1)
+        working.m_Result.m_nStackKey = working.m_nId;
+    items.m_aFormulas.push_back(working);
+    ResetWorkingFormula(hero);
+}
+
+void RenameAlchemyFormula(CHero& hero, int32_t nId, const char16_t* szName)
+{
+    const int nIndex = FindAlchemyFormula(hero, nId);
+    if (nIndex >= 0 && szName && *szName)
+        hero.GetHeroItems().m_aFormulas[static_cast<size_t>(nIndex)].m_strName = szName;
+}
+
+void DeleteAlchemyFormula(CHero& hero, int32_t nId)
+{
+    const int nIndex = FindAlchemyFormula(hero, nId);
+    if (nIndex < 0)
+        return;
+    CHeroItems& items = hero.GetHeroItems();
+    const CSStringW strName = items.m_aFormulas[static_cast<size_t>(nIndex)].m_strName;
+    // Potions brewed by the formula keep showing its name once it is gone.
+    const auto keepName = [&](CInventoryItem& item) {
+        if (!IsEmpty(item) && item.m_nStackKey == nId)
+            item.m_strName = strName;
+    };
+    std::for_each(items.m_aInventory.begin(), items.m_aInventory.end(), keepName);
+    std::for_each(std::begin(items.m_aAlchemyPot), std::end(items.m_aAlchemyPot), keepName);
+    for (CAlchemyFormula& formula : items.m_aFormulas)
+        std::for_each(formula.m_aIngredients.begin(), formula.m_aIngredients.end(), keepName);
+    items.m_aFormulas.erase(items.m_aFormulas.begin() + nIndex);
+    if (items.m_nSelectedFormula == nId)
+        items.m_nSelectedFormula = -1;
+    items.RecomputeWeight();
+}
+
+void MoveFormulaUp(CHero& hero, int32_t nId)
+{
+    const int nIndex = FindAlchemyFormula(hero, nId);
+    CAlchemyFormulas& arrFormulas = hero.GetHeroItems().m_aFormulas;
+    if (nIndex > 0)
+        std::swap(arrFormulas[static_cast<size_t>(nIndex)], arrFormulas[static_cast<size_t>(nIndex) - 1]);
+}
+
+void MoveFormulaDown(CHero& hero, int32_t nId)
+{
+    const int nIndex = FindAlchemyFormula(hero, nId);
+    CAlchemyFormulas& arrFormulas = hero.GetHeroItems().m_aFormulas;
+    if (nIndex >= 0 && static_cast<size_t>(nIndex) + 1 < arrFormulas.size())
+        std::swap(arrFormulas[static_cast<size_t>(nIndex)], arrFormulas[static_cast<size_t>(nIndex) + 1]);
+}
+
 int FindAlchemyFormula(const CHero& hero, int32_t nId)
 {
     const CAlchemyFormulas& arrFormulas = hero.GetHeroItems().m_aFormulas;

@@ -37,6 +37,19 @@ bool LearnAlchemyFormula(CHero& hero, int nIndex);
 // Empties the pot and refills it with the formula's ingredients from the inventory, when all are there.
 void FillPotFromFormula(CHero& hero, int32_t nId);
 
+// Moves what lies in a slot (0..5) into an empty ingredient slot; the working formula starts anew.
+void MovePotItem(CHero& hero, int nFrom, int nTo);
+// The working formula, when it has a result, becomes a learnt formula under a new id (and the name, when
+// one is given); a brewed result without a formula mark takes the id.
+void SaveWorkingFormula(CHero& hero, const char16_t* szName);
+// A non-empty name replaces the formula's.
+void RenameAlchemyFormula(CHero& hero, int32_t nId, const char16_t* szName);
+// The formula goes; items that carry its id keep its name as their own.
+void DeleteAlchemyFormula(CHero& hero, int32_t nId);
+// Swaps the formula with the one before (after) it in the list.
+void MoveFormulaUp(CHero& hero, int32_t nId);
+void MoveFormulaDown(CHero& hero, int32_t nId);
+
 // ---- what the rules script calls while it cooks ----
 // Pieces in a slot (0..5); 0 for an empty slot or another number.
 int GetPotItemCount(const CHero& hero, int nSlot);

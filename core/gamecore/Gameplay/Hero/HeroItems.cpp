@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <limits>
 
+#include "enginecore/Misc/Math3D.h"
+#include "enginecore/StdLib/Ref.h"
+#include "gamecore/Gameplay/Artefact.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
 
 namespace {
@@ -130,4 +135,26 @@ void CHeroItems::AddMoney(int64_t nAmount)
 {
     const int64_t nMoney = std::clamp<int64_t>(int64_t{m_nMoney} + nAmount, 0, std::numeric_limits<int32_t>::max());
     m_nMoney = static_cast<int32_t>(nMoney);
+}
+
+void CHeroItems::DropMoney(int32_t nAmount)
+{
+    const int32_t nDropped = std::min(nAmount, m_nMoney);
+    const uint32_t nGold = GetSpecialUpdateParams(SPECIAL_UPDATE_GOLD);
+    CSPoint3D place{};
+    uint8_t nDirection = 0;
+    if (nAmount < 0 || nDropped <= 0 || nGold == 0 || !FindDropPlace(true, place, nDirection, false))
+        return;
+    CRef<CGeneric> object(CreateObjectFromParams(nGold, 255, -1));
+    auto* pGold = dynamic_cast<CSpecialArtefact*>(object.Get());
+    if (!pGold)
+        return;
+    pGold->BindParams(nGold);
+    const uint8_t anDir[3] = {nDirection, 0, 0};
+    pGold->PlaceInLevel(m_Hero.GetLevel(), place, anDir, 0, 0, 0);
+    if (pGold->IsGold()) {
+        pGold->SetGoldAmount(nDropped);
+        AddMoney(-int64_t{nDropped});
+    }
+    MarkDroppedSomething();
 }

@@ -13,9 +13,12 @@
 #include "gamecore/Gameplay/Hero/HeroRecords.h"
 #include "gamecore/Gameplay/Hero/InventoryGrid.h"
 
+class CEquipment;
 class CHero;
 class CShopUnit;
 class CStoreable;
+class CWeapon;
+struct CSPoint3D;
 
 constexpr int HERO_EQUIPMENT_SLOTS = 13;
 constexpr int HERO_POT_SLOTS = 6;
@@ -24,6 +27,12 @@ constexpr int HERO_ITEM_POSITIONS = HERO_EQUIPMENT_SLOTS + 2;
 // Hero params word holding the inventory grid size list (width, height); 10 by 10 without it.
 constexpr int HERO_WORD_GRID_SIZE = 65;
 constexpr int HERO_DEFAULT_GRID_SIZE = 10;
+// The first spare weapon position (the second item array's entry 0); -1 lets the item choose its slot.
+constexpr int HERO_SPARE_POSITION = HERO_EQUIPMENT_SLOTS;
+constexpr int HERO_AUTOMATIC_POSITION = -1;
+// Unit flags: the hand-1 item does not count as held (the hand-1 block); the hero put something down.
+constexpr uint32_t UNIT_HAND1_BLOCKED = 0x1000000;
+constexpr uint32_t UNIT_DROPPED_SOMETHING = 0x2000000;
 
 // Why an item may not move into the hero's inventory.
 struct STakeRefusal {
@@ -79,6 +88,9 @@ public:
     // ---- money ----
     // Adds (or with a negative amount takes) money; never below 0, never above the 32-bit maximum.
     void AddMoney(int64_t nAmount);
+    // Up to nAmount of the money held lies down near the hero as one gold object; nothing for a negative
+    // amount, without money or without a place.
+    void DropMoney(int32_t nAmount);
 
     // ---- taking from and storing in shops, containers and units (HeroStorage.cpp) ----
     // Finds the source item and tells whether the hero may take one piece now (see STakeOffer).
@@ -111,6 +123,83 @@ public:
     CAlchemyFormula m_CurrentFormula;
     int32_t m_nSelectedFormula = -1;
 
+    // ---- equipment (HeroEquipment.cpp) ----
+    // Equipment objects are carried by the hero in slots 0..12; m_aEquipped keeps, per slot, the entry id
+    // and grid place the item had in the inventory, handed back when it returns. No requirement is tested
+    // here: callers ask CanEquipEntry or MeetsItemRequirements first.
+    // Puts entry nIndex of the main (or, bFromSecond, the second) array into the item position (a slot,
+    // a spare position, or automatic); what it displaces goes to the spare weapons with bDisplacedToSecond.
+    void EquipItem(bool bFromSecond, int nIndex, int nPosition, bool bDisplacedToSecond);
+    // A new equipment object of the template and block in the slot, taking off what is there and what
+    // it excludes or conflicts with.
+    void PutEquipmentIntoSlot(uint32_t nTemplateId, const uint8_t* pBlock, int nSlot, bool bDisplacedToSecond);
+    // Takes off what cannot be worn with the object just put on (lances, a second weapon).
+    void RemoveConflictingEquipment(CEquipment* pObject);
+    // Sets or clears the hand-1 block as the hands now require.
+    void UpdateHandBlock(bool bRebuild);
+    // The slot's item goes back into the main inventory (or, bToSecond, the spare weapons); a conjured
+    // weapon just vanishes.
+    void UnequipItem(int nSlot, bool bPromote, bool bRebuild, bool bToSecond);
+    // One equipment item into the inventory (at the slot's remembered place and with its remembered entry
+    // id when nSlot names one); a spell card raises the count of the same card in a magic slot. The entry
+    // id that holds it; 0 when it did not fit (a hero in a level then drops it).
+    int32_t AddEquipmentItem(uint32_t nTemplateId, const uint8_t* pBlock, int nSlot);
+    // The slot's object leaves the hero; with bPromote a weapon leaving hand 0 is replaced by a hand-1
+    // weapon that may go there.
+    void RemoveEquippedItem(int nSlot, bool bPromote, bool bRebuild);
+    // Puts the item at the position (a slot or a spare position) into the world near the hero.
+    void DropItemAtPosition(int nPosition);
+    // Entry nIndex of the main inventory is equipment whose requirements the hero meets.
+    bool CanEquipEntry(int nIndex) const;
+    // Takes off, in one call, every piece whose attribute or skill requirements the hero no longer meets.
+    void DropUnusableEquipment();
+    // The slots of the mask (and those changed before) are shown anew; the weight and statistics refreshed.
+    void RebuildChangedEquipment(uint32_t nMask);
+    // The slot's item; with the hand-1 block set, none for hand 1 unless bIgnoreBlock.
+    CEquipment* GetEquipmentByKey(int nKey, bool bIgnoreBlock) const;
+    CWeapon* GetWeaponByKey(int nKey, bool bIgnoreBlock) const;
+    bool IsHandBlocked(int nKey) const;
+    // The equipment lies down near the hero as an equipment artefact; false when its template has no
+    // dropped form or no place is found.
+    bool DropEquipment(uint32_t nTemplateId, const uint8_t* pBlock);
+    // A free place on rings around the hero, facing first, then alternating to either side; false when
+    // bEnable is false or the hero is in no level.
+    bool FindDropPlace(bool bEnable, CSPoint3D& place, uint8_t& nDirection, bool bTeleportOnly) const;
+    // Notes that the hero put something down (unless it is a template hero).
+    void MarkDroppedSomething();
+    // Moves the item between two positions: with bJoin a join is tried first; a slot's spare weapon goes to
+    // the spare positions, a spare weapon whose requirements the hero meets goes into a slot (what it
+    // displaces going to the end of the spare weapons with bDisplacedToSpares).
+    void MovePosition(int nFrom, int nTo, bool bJoin, bool bDisplacedToSpares = false);
+    // The next (or previous) spare weapon takes hand 0, the weapon held going to the spares' end; a
+    // one-handed weapon then gets back the hand-1 item it once displaced.
+    void CycleWeaponRing(bool bNext);
+    // The item at the position goes into the inventory: joined into the entry nJoinEntryId when the rules
+    // allow, else at (x, y) when it fits there, else anywhere it fits.
+    void UnequipToGrid(int nPosition, int x, int y, int32_t nJoinEntryId);
+    // The main entry is used: equipment joined into the position (bJoin) or put on, a potion drunk, a
+    // formula learnt; one piece, or with bAll each piece until one is refused.
+    void UseEntry(int32_t nEntryId, int nPosition, bool bJoin, bool bAll);
+
+    // ---- joining and enhancing items (HeroJoins.cpp) ----
+    // Item positions name the slots (0..12) and the spare weapons (13, 14). The source is used up; the
+    // target keeps its place and entry id and gets the block the rules script writes.
+    // Two equal equipment items, or a special artefact on equipment, when the rules script agrees.
+    bool CanJoinItems(uint32_t nSource, uint32_t nTarget, const uint8_t* pSourceBlock, const uint8_t* pSourceSpecial,
+                      const uint8_t* pTargetBlock) const;
+    // Writes the join's result into pTargetBlock (154 bytes); the caller removes the source.
+    bool JoinItemInto(uint32_t nTarget, uint32_t nSource, const uint8_t* pSourceBlock, const uint8_t* pSourceSpecial,
+                      uint8_t* pTargetBlock);
+    bool CanJoinEntries(int nTargetIndex, int nSourceIndex) const;
+    bool JoinIntoEntry(uint32_t nSource, const uint8_t* pSourceBlock, const uint8_t* pSourceSpecial, int32_t nTargetEntryId);
+    // One or all pieces of the source entry, stopping at the first refusal.
+    void JoinEntryIntoEntry(int32_t nSourceId, int32_t nTargetId, bool bAll);
+    bool CanJoinIntoPositionById(int nPosition, int32_t nSourceId, uint32_t& nTargetTemplate) const;
+    // 1 when at least one piece of the main entry was joined into the item at the position.
+    int JoinEntryIntoPosition(int nIndex, int nPosition, bool bAll);
+    bool CanJoinPositions(int nTarget, int nSource, uint32_t& nSourceTemplate, uint32_t& nTargetTemplate) const;
+    int JoinPositions(int nTarget, int nSource);
+
     // ---- trade with another hero (HeroTrade.cpp) ----
     // A trade with the hero of the player begins: flags cleared, the partner's name copied, offer emptied.
     void BeginTradeWithPlayer(int nPlayer);
@@ -140,11 +229,28 @@ private:
     bool AddPieceToOffer(const CInventoryItem& item);
     // A new entry of one piece at the place, or one more piece on the stack the place names.
     int32_t AddTakenPiece(const STakeOffer& offer);
+    // Equipping: the slot an item of the template takes for the requested position (-1: none), and the
+    // spare positions.
+    int ChooseEquipmentSlot(uint32_t nTemplateId, int nPosition) const;
+    void EquipSpareWeapon(int nIndex, int nSpare);
+    // A copy of a spare weapon goes into the main inventory at (x, y), else at a free place; false when it
+    // fits nowhere (the spare weapon then stays).
+    bool MoveSpareToGrid(int nSpare, int x, int y);
+    // A slot's weapon becomes a spare weapon at the position; a third spare weapon goes back to the grid.
+    void MoveSlotToSpare(int nSlot, int nSpare);
+    // Every other worn item whose template flag word has one of the flags is taken off.
+    void TakeOffWornWithFlags(const CEquipment* pKeep, uint32_t nFlags);
+    // Joins: the item at a position (equipped object or spare weapon) as template and writable block.
+    bool GetPositionItem(int nPosition, uint32_t& nTemplate, uint8_t*& pBlock) const;
+    // After a join into a position: equipment refresh when a slot changed, then weight and statistics.
+    void RefreshAfterJoin(bool bEquipmentChanged);
 
     CHero& m_Hero;
     int32_t m_nTotalWeight = 0;
 };
 
+// Special template 6 names the gold template.
+constexpr int SPECIAL_UPDATE_GOLD = 6;
 // Gold is a special artefact whose block has 0 at byte 36; its amount is the word at byte 40.
 constexpr size_t GOLD_KIND_OFFSET = 36;
 constexpr size_t GOLD_AMOUNT_OFFSET = 40;

@@ -7,6 +7,10 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroAlchemy.h"
 #include "gamecore/Gameplay/Hero/PotionChoice.h"
+#include "gamecore/Gameplay/Hero/RulesScript.h"
+#include "gamecore/Gameplay/ObjectDistances.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/ZarnoC/NativeGuard.h"
 #include "gamecore/ZarnoC/ScriptApiRoutines.h"
 #include "gamecore/ZarnoC/ScriptStringVariable.h"
@@ -19,9 +23,18 @@ constexpr int32_t ORDER_STORE_IN_OBJECT = 103;
 constexpr int32_t ORDER_MOVE_ON_GRID = 74;
 constexpr int32_t ORDER_OFFER = 108;
 constexpr int32_t ORDER_USE_ENTRY = 68;
+constexpr int32_t ORDER_JOIN_ENTRIES = 73;
 constexpr int32_t ORDER_PUT_INTO_POT = 79;
 constexpr int32_t ORDER_RETURN_POT_ITEM = 80;
 constexpr int32_t ORDER_TAKE_BACK = 109;
+
+// Game rules words: the reach for picking objects up and for using them.
+constexpr int GAME_RULES_WORD_PICK_UP_REACH = 29;
+constexpr int GAME_RULES_WORD_USE_REACH = 30;
+// A carried teleport is a teleport object of teleport kind 2.
+constexpr int TELEPORT_WORD_KIND = 37;
+constexpr int32_t TELEPORT_KIND_CARRIED = 2;
+constexpr int RULES_RAISE_ATTRIBUTE = 45;
 
 CHero* Hero(uint32_t nWord)
 {
@@ -39,6 +52,48 @@ bool IsAllOrder(const CHero& hero, int32_t nType)
 {
     const CCommand* pOrder = hero.GetCurrentOrder();
     return pOrder && pOrder->GetType() == nType && pOrder->GetParam(COMMAND_PARAM_ARG3) != 0;
+}
+
+// A living object standing in the hero's level, its centre within the game rules' reach of the hero.
+bool IsWithinReach(const CHero& hero, const CStoreable* pObject, int nReachWord)
+{
+    if (!pObject || !pObject->HasFlag(OBJECT_FLAG_LINKED) || !pObject->HasFlag(OBJECT_FLAG_ALIVE) ||
+        pObject->GetLevel() != hero.GetLevel())
+        return false;
+    return GetObjectLevelDistance(&hero, pObject) <= static_cast<int32_t>(GetGameRulesParams().GetWord(nReachWord));
+}
+
+// Artefacts, traps and carried teleports can be picked up.
+bool IsPickUpObject(const CStoreable& object)
+{
+    const uint32_t nClass = object.GetClassId();
+    return IsClassIdOf(nClass, CLASS_ID_ARTEFACT) || IsClassIdOf(nClass, CLASS_ID_TRAP) ||
+           (IsClassIdOf(nClass, CLASS_ID_TELEPORT) && object.GetParamsWord(TELEPORT_WORD_KIND) == TELEPORT_KIND_CARRIED);
+}
+
+int32_t IsInPickUpReach(uint32_t nHero, uint32_t nObject)
+{
+    const CHero* pHero = Hero(nHero);
+    const CStoreable* pObject = Storage(nObject);
+    return pHero && pObject && IsPickUpObject(*pObject) && IsWithinReach(*pHero, pObject, GAME_RULES_WORD_PICK_UP_REACH) ? 1 : 0;
+}
+
+int32_t IsInUseReach(uint32_t nHero, uint32_t nObject)
+{
+    const CHero* pHero = Hero(nHero);
+    return pHero && IsWithinReach(*pHero, Storage(nObject), GAME_RULES_WORD_USE_REACH) ? 1 : 0;
+}
+
+// A value of 0 asks the rules script only while the threshold lies below the base attribute.
+void RaiseAttribute(uint32_t nHero, int32_t nAttribute, int32_t nValue, int32_t nThreshold)
+{
+    CHero* pHero = Hero(nHero);
+    if (!pHero)
+        return;
+    const int32_t nBase = nAttribute >= 0 && nAttribute < 4 ? pHero->GetStats().m_anBaseAttributes[nAttribute] : 0;
+    if (nValue == 0 && nThreshold >= nBase)
+        return;
+    CallRules(RULES_RAISE_ATTRIBUTE, {RulesWord(pHero), static_cast<uint32_t>(nAttribute), static_cast<uint32_t>(nValue)});
 }
 
 // Values of the store request: the main-inventory entry id and two values of the slot forms.
@@ -132,6 +187,18 @@ void Offer(uint32_t nHero, int32_t nTemplate, int32_t /*nPosition*/, int32_t /*n
         pHero->GetHeroItems().OfferInventoryItem(nEntryOrAmount, IsAllOrder(*pHero, ORDER_OFFER));
 }
 
+void NextWeapon(uint32_t nHero)
+{
+    if (CHero* pHero = Hero(nHero))
+        pHero->GetHeroItems().CycleWeaponRing(true);
+}
+
+void PreviousWeapon(uint32_t nHero)
+{
+    if (CHero* pHero = Hero(nHero))
+        pHero->GetHeroItems().CycleWeaponRing(false);
+}
+
 void DrinkMagicPotion(uint32_t nHero)
 {
     if (CHero* pHero = Hero(nHero))
@@ -164,6 +231,42 @@ void CookPotionNative(uint32_t nHero)
         CookPotion(*pHero);
 }
 
+void MovePotItemNative(uint32_t nHero, int32_t nFrom, int32_t nTo)
+{
+    if (CHero* pHero = Hero(nHero))
+        MovePotItem(*pHero, nFrom, nTo);
+}
+
+void SaveWorkingFormulaNative(uint32_t nHero, uint32_t nName)
+{
+    if (CHero* pHero = Hero(nHero))
+        SaveWorkingFormula(*pHero, nName ? GetScriptTextW(nName, GetRunningNative()) : nullptr);
+}
+
+void RenameFormulaNative(uint32_t nHero, int32_t nId, uint32_t nName)
+{
+    if (CHero* pHero = Hero(nHero))
+        RenameAlchemyFormula(*pHero, nId, nName ? GetScriptTextW(nName, GetRunningNative()) : nullptr);
+}
+
+void DeleteFormulaNative(uint32_t nHero, int32_t nId)
+{
+    if (CHero* pHero = Hero(nHero))
+        DeleteAlchemyFormula(*pHero, nId);
+}
+
+void MoveFormulaUpNative(uint32_t nHero, int32_t nId)
+{
+    if (CHero* pHero = Hero(nHero))
+        MoveFormulaUp(*pHero, nId);
+}
+
+void MoveFormulaDownNative(uint32_t nHero, int32_t nId)
+{
+    if (CHero* pHero = Hero(nHero))
+        MoveFormulaDown(*pHero, nId);
+}
+
 // Values of the return request: the pot slot and a grid place the pieces go to when they fit anywhere.
 void ReturnPotItemNative(uint32_t nHero, int32_t nSlot, int32_t /*x*/, int32_t /*y*/, int32_t /*nIgnored*/)
 {
@@ -178,32 +281,43 @@ void PutIntoPotNative(uint32_t nHero, int32_t nEntryId, int32_t nSlot, int32_t /
         PutIntoPot(*pHero, nEntryId, nSlot, IsAllOrder(*pHero, ORDER_PUT_INTO_POT));
 }
 
-// A main entry the hero can use: a potion is drunk, a formula learnt, piece by piece (all pieces with the
-// all flag, stopping at the first refusal). The other kinds wait for the equipment and card operations.
-void UseEntry(uint32_t nHero, int32_t nEntryId, int32_t /*nPosition*/, int32_t /*bJoin*/, int32_t /*nIgnored*/,
+// Values of the use request: the entry id, the item position equipment goes to (-1 its own choice), the
+// join flag, an ignored value and the potion's target.
+void UseEntry(uint32_t nHero, int32_t nEntryId, int32_t nPosition, int32_t bJoin, int32_t /*nIgnored*/,
               int32_t /*nTarget*/)
 {
-    CHero* pHero = Hero(nHero);
-    if (!pHero)
-        return;
-    CHeroItems& items = pHero->GetHeroItems();
-    const int nIndex = items.FindInventoryEntry(nEntryId);
-    if (nIndex < 0)
-        return;
-    const uint8_t nKind = items.m_aInventory[static_cast<size_t>(nIndex)].m_nKind;
-    const int nPieces = IsAllOrder(*pHero, ORDER_USE_ENTRY) ? items.m_aInventory[static_cast<size_t>(nIndex)].m_nCount : 1;
-    for (int i = 0; i < nPieces; ++i) {
-        const int nAt = items.FindInventoryEntry(nEntryId);
-        if (nAt < 0)
-            break;
-        const bool bUsed = nKind == ITEM_KIND_POTION ? UseInventoryPotion(*pHero, nAt)
-                           : nKind == ITEM_KIND_FORMULA ? LearnAlchemyFormula(*pHero, nAt)
-                                                         : false;
-        if (!bUsed)
-            break;
-        RemoveOneItem(items.m_aInventory, items.FindInventoryEntry(nEntryId));
-    }
-    items.RecomputeWeight();
+    if (CHero* pHero = Hero(nHero))
+        pHero->GetHeroItems().UseEntry(nEntryId, nPosition, bJoin != 0, IsAllOrder(*pHero, ORDER_USE_ENTRY));
+}
+
+void MovePosition(uint32_t nHero, int32_t nFrom, int32_t nTo, int32_t bJoin)
+{
+    if (CHero* pHero = Hero(nHero))
+        pHero->GetHeroItems().MovePosition(nFrom, nTo, bJoin != 0);
+}
+
+void UnequipToGrid(uint32_t nHero, int32_t nPosition, int32_t x, int32_t y, int32_t nJoinEntryId)
+{
+    if (CHero* pHero = Hero(nHero))
+        pHero->GetHeroItems().UnequipToGrid(nPosition, x, y, nJoinEntryId);
+}
+
+void JoinEntries(uint32_t nHero, int32_t nSourceId, int32_t nTargetId)
+{
+    if (CHero* pHero = Hero(nHero))
+        pHero->GetHeroItems().JoinEntryIntoEntry(nSourceId, nTargetId, IsAllOrder(*pHero, ORDER_JOIN_ENTRIES));
+}
+
+void DropMoney(uint32_t nHero, int32_t nAmount)
+{
+    if (CHero* pHero = Hero(nHero))
+        pHero->GetHeroItems().DropMoney(nAmount);
+}
+
+void DropPosition(uint32_t nHero, int32_t nPosition)
+{
+    if (CHero* pHero = Hero(nHero))
+        pHero->GetHeroItems().DropItemAtPosition(nPosition);
 }
 
 // ---- the pot natives the rules script calls while it cooks ----
@@ -253,11 +367,27 @@ const SScriptRoutine HERO_ROUTINES[] = {
     {"HeroEmptyPot", NativeCallback<&EmptyPotNative>()},
     {"HeroFillPotFromFormula", NativeCallback<&FillPotFromFormulaNative>()},
     {"HeroCookPotion", NativeCallback<&CookPotionNative>()},
+    {"HeroMovePotItem", NativeCallback<&MovePotItemNative>()},
+    {"HeroSaveWorkingFormula", NativeCallback<&SaveWorkingFormulaNative>()},
+    {"HeroRenameFormula", NativeCallback<&RenameFormulaNative>()},
+    {"HeroDeleteFormula", NativeCallback<&DeleteFormulaNative>()},
+    {"HeroMoveFormulaUp", NativeCallback<&MoveFormulaUpNative>()},
+    {"HeroMoveFormulaDown", NativeCallback<&MoveFormulaDownNative>()},
     {"HeroReturnPotItem", NativeCallback<&ReturnPotItemNative>()},
     {"HeroPutIntoPot", NativeCallback<&PutIntoPotNative>()},
     {"HeroUseEntry", NativeCallback<&UseEntry>()},
+    {"HeroMovePosition", NativeCallback<&MovePosition>()},
+    {"HeroUnequipToGrid", NativeCallback<&UnequipToGrid>()},
+    {"HeroJoinEntries", NativeCallback<&JoinEntries>()},
+    {"HeroDropPosition", NativeCallback<&DropPosition>()},
+    {"HeroDropMoney", NativeCallback<&DropMoney>()},
+    {"HeroIsInPickUpReach", NativeCallback<&IsInPickUpReach>()},
+    {"HeroIsInUseReach", NativeCallback<&IsInUseReach>()},
+    {"HeroRaiseAttribute", NativeCallback<&RaiseAttribute>()},
     {"HeroDrinkMagicPotion", NativeCallback<&DrinkMagicPotion>()},
     {"HeroDrinkHealthPotion", NativeCallback<&DrinkHealthPotion>()},
+    {"HeroNextWeapon", NativeCallback<&NextWeapon>()},
+    {"HeroPreviousWeapon", NativeCallback<&PreviousWeapon>()},
     {"HeroEndTrade", NativeCallback<&EndTrade>()},
     {"HeroSetTradeAgreement", NativeCallback<&SetTradeAgreement>()},
     {"HeroReturnTradeOffer", NativeCallback<&ReturnTradeOffer>()},

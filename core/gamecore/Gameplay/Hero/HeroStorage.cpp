@@ -20,8 +20,6 @@ constexpr int EQUIPMENT_WORD_FLAGS = 8;
 constexpr uint32_t EQUIPMENT_NOT_SELLABLE = 0x20000000;
 constexpr int PASSIVE_ITEM_WORD_FLAGS = 12;
 constexpr uint32_t PASSIVE_ITEM_NOT_SELLABLE = 0x1000000;
-// Unit flag: the hero has put something down since the last look at it.
-constexpr uint32_t UNIT_DROPPED_SOMETHING = 0x2000000;
 // Tells the shop's trade event what the closing visit spent and earned.
 constexpr int32_t SHOP_EVENT_SPENT = 0;
 constexpr int32_t SHOP_EVENT_EARNED = 1;
@@ -243,7 +241,7 @@ void CHeroItems::StoreEntryInObject(int32_t nEntryId, CStoreable* pObject, bool 
         nIndex = FindInventoryEntry(nEntryId);
     }
     RecomputeWeight();
-    m_Hero.SetUnitFlags(m_Hero.GetUnitFlags() | UNIT_DROPPED_SOMETHING);
+    MarkDroppedSomething();
 }
 
 bool CHeroItems::OpenStorage(CStoreable* pObject, bool bForce)

@@ -15,14 +15,10 @@
 
 namespace {
 
-// The game rules' first word limits the weight of an offer; special template 6 names the gold template.
+// The game rules' first word limits the weight of an offer.
 constexpr int GAME_RULES_WORD_OFFER_LIMIT = 0;
-constexpr int SPECIAL_UPDATE_GOLD = 6;
 // A special artefact's block: 17 words.
 constexpr int SPECIAL_BLOCK_WORDS = 17;
-// Unit flag: the hero's items changed hands.
-constexpr uint32_t UNIT_DROPPED_SOMETHING = 0x2000000;
-
 // The partner by player index; heroes found by a game channel's ids belong to the online client.
 CHero* FindPartnerHero(const STradeState& trade)
 {
@@ -136,7 +132,7 @@ void CHeroItems::SetTradeAgreement(bool bAgree)
     std::swap(trade.m_aOffer, other.m_aOffer);
     std::swap(trade.m_nOfferEntryCounter, other.m_nOfferEntryCounter);
     trade.m_bOffersSwapped = other.m_bOffersSwapped = 1;
-    m_Hero.SetUnitFlags(m_Hero.GetUnitFlags() | UNIT_DROPPED_SOMETHING);
+    MarkDroppedSomething();
 }
 
 bool CHeroItems::AcceptPartnerOffer(const CInventoryItem& item)

@@ -75,6 +75,16 @@ template <class Fn> void ForEachWorn(const CHero& hero, uint32_t nMask, int nSlo
 
 } // namespace
 
+uint32_t GetEquipmentSlotMask(uint32_t nTemplateId)
+{
+    return MasksOf(nTemplateId).nSlots;
+}
+
+uint32_t GetEquipmentExclusionMask(uint32_t nTemplateId)
+{
+    return MasksOf(nTemplateId).nExcluded;
+}
+
 bool IsSpareWeaponTemplate(uint32_t nTemplateId)
 {
     if (nTemplateId == 0 || !IsWeapon(nTemplateId))

@@ -20,6 +20,9 @@ constexpr int EQUIPMENT_WORD_CLUB_SKILL = 69;
 // Hero params word with the hero's use bits.
 constexpr int HERO_WORD_USE_BITS = 30;
 
+// The slots an item of the template may take (bit n: slot n) and the slots it leaves empty.
+uint32_t GetEquipmentSlotMask(uint32_t nTemplateId);
+uint32_t GetEquipmentExclusionMask(uint32_t nTemplateId);
 // A weapon that may go into hand 0, or into hand 1 while it excludes hand 0.
 bool IsSpareWeaponTemplate(uint32_t nTemplateId);
 // Not a weapon, a weapon of kind 5 or 6, or a weapon that does not take both hands.

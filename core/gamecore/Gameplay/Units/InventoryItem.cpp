@@ -1,5 +1,7 @@
 #include "gamecore/Gameplay/Units/InventoryItem.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
@@ -187,6 +189,18 @@ const uint8_t* CInventoryItem::GetSlotObject() const
     if (m_nKind == ITEM_KIND_EQUIPMENT || m_arrParams.empty())
         return nullptr;
     return m_arrParams.data();
+}
+
+const uint8_t* CInventoryItem::GetEquipmentBlock() const
+{
+    return m_nKind == ITEM_KIND_EQUIPMENT && m_arrParams.size() >= static_cast<size_t>(ITEM_EQUIPMENT_BLOCK_SIZE)
+               ? m_arrParams.data()
+               : nullptr;
+}
+
+uint8_t* CInventoryItem::GetEquipmentBlock()
+{
+    return const_cast<uint8_t*>(std::as_const(*this).GetEquipmentBlock());
 }
 
 bool CInventoryItem::IsMagicCard() const

@@ -53,6 +53,9 @@ public:
     // The own block for kinds 2, 3, 4 and 6; null otherwise (kind 1 included) and without one.
     const uint8_t* GetSlotObject() const;
     bool HasOwnParams() const { return GetSlotObject() != nullptr; }
+    // The 154-byte block of an equipment item; null for other kinds and without one.
+    const uint8_t* GetEquipmentBlock() const;
+    uint8_t* GetEquipmentBlock();
     bool IsMagicCard() const;
     bool IsUnstackable() const;
     bool CanStackWith(const CInventoryItem& other) const;

@@ -271,6 +271,9 @@ public:
     CEquipment* GetEquipmentByKey(int nKey) const;
     // The same for a weapon.
     CWeapon* GetWeaponByKey(int nKey) const;
+    // A new equipment object of the template (its class decides weapon, club or card) carrying a copy of
+    // the 154-byte block (null: zeros), worn in the slot; null when the template is no equipment.
+    CEquipment* CreateEquipmentFromBlock(uint32_t nTemplateId, const uint8_t* pBlock, uint8_t nSlot);
     // A unit whose params name its own weapon holds it in hand 0 (once; never knocked away).
     void EquipBuiltInWeapon();
 

@@ -1,6 +1,7 @@
 // The objects a unit carries: weapons first, then other equipment, then everything else (companions,
 // effect visuals, props), each group in the order of insertion.
 #include <algorithm>
+#include <cstring>
 
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
@@ -92,6 +93,20 @@ int CUnit::GetEquipmentCount() const
             return static_cast<int>(i) + 1;
     }
     return 0;
+}
+
+CEquipment* CUnit::CreateEquipmentFromBlock(uint32_t nTemplateId, const uint8_t* pBlock, uint8_t nSlot)
+{
+    CRef<CGeneric> object(CreateObjectFromParams(nTemplateId, 255, -1));
+    auto* pEquipment = dynamic_cast<CEquipment*>(object.Get());
+    if (!pEquipment)
+        return nullptr;
+    SEquipmentBlock block;
+    if (pBlock)
+        std::memcpy(block.m_abBytes.data(), pBlock, block.m_abBytes.size());
+    pEquipment->InitFromItem(nTemplateId, block, this, nSlot);
+    AddItem(pEquipment);
+    return pEquipment;
 }
 
 void CUnit::EquipBuiltInWeapon()

@@ -170,3 +170,38 @@ TEST_F(HeroAlchemyTest, ABrewedTrapTakesItsSecondPartOnlyFromATrapThatHasOne)
         EXPECT_EQ(errors.Count(), c.nReports) << c.szTrap;
     }
 }
+
+TEST_F(HeroAlchemyTest, AnUnknownBrewIsSavedRenamedReorderedAndDeletedWithItsNameKept)
+{
+    Items().m_aInventory = {Item("Mandrake", 2, 1)};
+    PutIntoPot(*m_pHero, 1, 2, true);
+    MovePotItem(*m_pHero, 2, 4);
+    MovePotItem(*m_pHero, 4, POT_RESULT_SLOT);
+    EXPECT_EQ(GetPotItemCount(*m_pHero, 4), 2) << "the result slot takes nothing";
+    CookPotion(*m_pHero);
+    ASSERT_TRUE(m_pHero->GetUnitFlags() & UNIT_POT_UNKNOWN_MIX);
+
+    SaveWorkingFormula(*m_pHero, u"Sleep");
+    ASSERT_EQ(Items().m_aFormulas.size(), 1u);
+    const int32_t nId = Items().m_aFormulas[0].m_nId;
+    EXPECT_EQ(Items().m_aAlchemyPot[POT_RESULT_SLOT].m_nStackKey, nId) << "the brew now carries the new formula";
+    SaveWorkingFormula(*m_pHero, u"Twice");
+    EXPECT_EQ(Items().m_aFormulas.size(), 1u) << "the working formula was used up";
+
+    CAlchemyFormula other;
+    other.m_nId = nId + 1;
+    Items().m_aFormulas.push_back(other);
+    MoveFormulaUp(*m_pHero, nId + 1);
+    MoveFormulaUp(*m_pHero, nId + 1);
+    EXPECT_EQ(Items().m_aFormulas[0].m_nId, nId + 1);
+    MoveFormulaDown(*m_pHero, nId);
+    EXPECT_EQ(Items().m_aFormulas[1].m_nId, nId) << "the last stays last";
+
+    RenameAlchemyFormula(*m_pHero, nId, u"");
+    RenameAlchemyFormula(*m_pHero, nId, u"Slumber");
+    ReturnPotItem(*m_pHero, POT_RESULT_SLOT, true);
+    DeleteAlchemyFormula(*m_pHero, nId);
+    ASSERT_EQ(Items().m_aFormulas.size(), 1u);
+    EXPECT_EQ(Items().m_aInventory.back().m_nStackKey, nId);
+    EXPECT_TRUE(Items().m_aInventory.back().m_strName == CSStringW(u"Slumber")) << "the brew keeps the formula's name";
+}

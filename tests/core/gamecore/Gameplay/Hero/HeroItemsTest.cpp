@@ -1,20 +1,24 @@
 // The hero's items part: buying from and selling to a shop, taking from a container and looting a dead
 // unit through the hero's natives, the refusals for money, weight and room, money that never overflows
-// or goes below 0, and the weight the hero carries.
+// or goes below 0, the weight the hero carries, and money dropped as one gold object.
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "../LoadedLevelTest.h"
 #include "common/ArchiveBytes.h"
 #include "core/gamecore/ZarnoC/ScriptNativeCall.h"
+#include "gamecore/Gameplay/Artefact.h"
 #include "gamecore/Gameplay/Container.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/Units/ShopUnit.h"
+#include "gamecore/Gameplay/World/WorldSearch.h"
+#include "tools/lib/ParWriter.h"
 
 namespace {
 
@@ -180,4 +184,74 @@ TEST_F(HeroItemsTest, AShopKeepsStockFactorsAndVisitorsThroughItsStoredForm)
     EXPECT_EQ(pLoaded->GetSellFactor(10), 40);
     EXPECT_NE(pLoaded->GetUnitFlags() & UNIT_SHOP_TRADED, 0u);
     EXPECT_EQ(pLoaded->GetNextEntryId(), 10) << "new stock continues after the highest entry id";
+}
+
+namespace {
+
+// The level with special template 6 naming a gold purse and game rules that give a pick-up reach of 100
+// and a use reach of 50.
+class HeroDropAndReachTest : public CLoadedLevelTest {
+protected:
+    void SetUp() override
+    {
+        CLoadedLevelTest::SetUp();
+        FreeParameters();
+        CParFileWriter writer;
+        const int nGroup = AddDemoWorldTemplates(writer);
+        m_nPurse = AddObjectTemplate(writer, nGroup, "Purse", CLASS_ID_SPECIAL_ARTEFACT, "Coin.vdf",
+                                     {{ITEM_WORD_EXTENTS, 1}, {ITEM_WORD_EXTENTS + 1, 1}, {ITEM_WORD_EXTENTS + 2, 1}});
+        const uint32_t nRules = AddObjectTemplate(writer, nGroup, "Rules", 0, "", {{29, 100}, {30, 50}});
+        const int nSpecial = writer.AddGroup();
+        writer.AddTemplate(nSpecial, "__SPECIAL_UPDATES_FIRST__").Int(0);
+        for (int n = 1; n <= SPECIAL_UPDATE_GAME_RULES; ++n) {
+            const uint32_t nWord = n == SPECIAL_UPDATE_GOLD ? m_nPurse : n == SPECIAL_UPDATE_GAME_RULES ? nRules : 0;
+            writer.AddTemplate(nSpecial, ("Special" + std::to_string(n)).c_str()).Int(static_cast<int32_t>(nWord));
+        }
+        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+    }
+
+    uint32_t m_nPurse = 0;
+};
+
+} // namespace
+
+TEST_F(HeroDropAndReachTest, DroppedMoneyIsOneGoldObjectOfAtMostTheMoneyHeld)
+{
+    CHero* pHero = Place<CHero>("Hero", 300, 300);
+    CHeroItems& items = pHero->GetHeroItems();
+    items.m_nMoney = 40;
+    CallRoutine("HeroDropMoney", {ArenaWord(pHero), static_cast<uint32_t>(-5)});
+    EXPECT_EQ(items.m_nMoney, 40) << "a negative amount";
+    EXPECT_EQ(CollectObjectsOfTypeInRadius(m_level, 300, 300, 4096, m_nPurse), 0);
+
+    CallRoutine("HeroDropMoney", {ArenaWord(pHero), 100});
+    EXPECT_EQ(items.m_nMoney, 0);
+    ASSERT_EQ(CollectObjectsOfTypeInRadius(m_level, 300, 300, 4096, m_nPurse), 1);
+    auto* pGold = dynamic_cast<CSpecialArtefact*>(GetSearchResults()[0].Get());
+    ASSERT_NE(pGold, nullptr);
+    EXPECT_EQ(pGold->GetGoldAmount(), 40);
+    EXPECT_TRUE(pHero->GetUnitFlags() & UNIT_DROPPED_SOMETHING);
+    ClearSearchResults();
+}
+
+TEST_F(HeroDropAndReachTest, ReachIsMeasuredToTheObjectAndEndsExactlyAtTheRulesValue)
+{
+    CHero* pHero = Place<CHero>("Hero", 300, 300);
+    const struct {
+        const char* szObject;
+        int x;
+        uint32_t nPickUp;
+        uint32_t nUse;
+    } cases[] = {
+        {"SwordArtefact", 400, 1, 0}, // exactly at the pick-up reach
+        {"SwordArtefact", 401, 0, 0}, // one unit farther
+        {"SwordArtefact", 350, 1, 1},
+        {"Signpost", 350, 0, 1},      // no item: used, never picked up
+    };
+    for (const auto& c : cases) {
+        CStoreable* pObject = Place(c.szObject, c.x, 300);
+        EXPECT_EQ(CallRoutine("HeroIsInPickUpReach", {ArenaWord(pHero), ArenaWord(pObject)}), c.nPickUp) << c.szObject << c.x;
+        EXPECT_EQ(CallRoutine("HeroIsInUseReach", {ArenaWord(pHero), ArenaWord(pObject)}), c.nUse) << c.szObject << c.x;
+    }
+    EXPECT_EQ(CallRoutine("HeroIsInPickUpReach", {ArenaWord(pHero), 0}), 0u);
 }
