@@ -5,6 +5,7 @@
 #include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/Gameplay/Movement/GateDoorPhysics.h"
+#include "gamecore/Gameplay/Movement/LevelWaterPools.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldMapData.h"
 #include "gamecore/Graph/GameFrame.h"
@@ -85,9 +86,11 @@ void SetCurrentLevel(CWorld* pLevel)
         if (pOther)
             pOther->NotifyLevelShift(pOld, pLevel, 0);
     }
-    // The hero's physics meets the doors of the level it is in.
-    if (pLevel && pLevel != pOld)
+    // The hero's physics meets the water and the doors of the level it is in.
+    if (pLevel && pLevel != pOld) {
+        BuildWaterPools(*pLevel);
         BuildDoors(*pLevel);
+    }
     if (pLevel != pOld)
         OnLevelEntered(pLevel != nullptr, pLevel ? pLevel->GetWidth() : 0, pLevel ? pLevel->GetHeight() : 0,
                        pOld != nullptr, pOld && pLevel && pOld->IsSelfOrNeighbourOf(pLevel), 0);
