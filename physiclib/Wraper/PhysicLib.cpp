@@ -6,6 +6,7 @@
 #include "physiclib/Wraper/PhysicWorldODE.h"
 #include "physiclib/Wraper/PhysicsCharacter.h"
 #include "physiclib/Wraper/PhysicsCharacterManager.h"
+#include "physiclib/Wraper/PhysicsDynamicElements.h"
 #include "platform/thread/CriticalSection.h"
 
 #include <atomic>
@@ -114,6 +115,7 @@ int PhysicsInit()
         pMain->SetGravity(c_VECTOR{0, 0, -5, 0});
         pMain->m_nPaused = 0;
     }
+    CreatePhysicsDynamicElementManager();
     // The hero's character exists from start-up to shutdown.
     CPhysicsCharacterManager::GetInstance().CreateCharacter(0, PHYSICAL_KIND_HERO, HERO_START_POSITION, 0, 0, 0, 0);
     try {
@@ -129,6 +131,7 @@ void PhysicsShutdown()
     if (!s_pState)
         return;
     SPhysicLibState* pState = s_pState;
+    CPhysicsDynamicElementManager::DeleteInstance();
     CPhysicsCharacterManager::DeleteInstance();
     if (!StopPhysicsThread(*pState)) {
         // The thread may still use the lock and the worlds: they are left to it, not freed.

@@ -40,7 +40,7 @@ void CastWallRow(const CPhysicsScene& scene, std::vector<c_MATRIX>& arrPoses, co
 
 } // namespace
 
-const CPhysicsScene* GetMainPhysicsScene()
+CPhysicsScene* GetMainPhysicsScene()
 {
     auto* pWorld = dynamic_cast<c_PHYSIC_WORLD_ODE*>(GetMainPhysicsWorld());
     return pWorld ? pWorld->GetScene() : nullptr;

@@ -10,7 +10,7 @@
 class CPhysicsScene;
 
 // The simulated scene of the main world; null without a main world that has one.
-const CPhysicsScene* GetMainPhysicsScene();
+CPhysicsScene* GetMainPhysicsScene();
 
 // An axis-aligned box in physics units.
 struct SProbeBox {

@@ -4,6 +4,7 @@
 #include "physiclib/Wraper/PhysicLib.h"
 #include "physiclib/Wraper/PhysicSceneProbes.h"
 #include "physiclib/Wraper/PhysicsCharacterHero.h"
+#include "physiclib/Wraper/PhysicsDynamicElements.h"
 #include "platform/physics/PhysicsCharacterController.h"
 
 #include <algorithm>
@@ -318,6 +319,8 @@ void CPhysicsCharacterManager::Jump_()
 void ResetLevelPhysics()
 {
     CPhysicsLockScope lock;
+    CreatePhysicsDynamicElementManager();
+    DeleteAllElements();
     CPhysicsCharacterManager& manager = CPhysicsCharacterManager::GetInstance();
     manager.ResetCharacters();
     if (CPhysicsCharacterHero* pHero = manager.GetHero()) {

@@ -86,5 +86,6 @@ private:
     float m_fBlend = 0;
 };
 
-// The end of a game: only the hero's character stays, reset, its statistics cleared.
+// The end of a game: only the hero's character stays, reset, its statistics cleared; the doors and
+// ceiling planes go.
 void ResetLevelPhysics();

@@ -147,6 +147,20 @@ void CPhysicsScene::RemoveBody(CPhysicsBody& body)
         body.SetMaterial(nullptr);
 }
 
+void CPhysicsScene::SetBodyGroup(CPhysicsBody& body, int nGroup)
+{
+    body.SetGroup(nGroup);
+    btCollisionObject* pObject = &body.GetBulletBody();
+    const btCollisionObjectArray& arrObjects = m_pWorld->getCollisionObjectArray();
+    if (!pObject->getBroadphaseHandle() || arrObjects.findLinearSearch(pObject) == arrObjects.size())
+        return;
+    // Bullet reads the filter when a body enters the broadphase: the body goes out and in again.
+    const SPhysicsMaterial* pMaterial = body.GetMaterial();
+    RemoveBody(body);
+    body.SetMaterial(pMaterial);
+    AddBody(body);
+}
+
 int CPhysicsScene::GetBodyCount() const
 {
     return m_pWorld->getNumCollisionObjects() - GetClothCount();
@@ -232,7 +246,8 @@ public:
     bool needsCollision(btBroadphaseProxy* pProxy) const override
     {
         const auto* pObject = static_cast<const btCollisionObject*>(pProxy->m_clientObject);
-        return pObject->isStaticObject() && ClosestConvexResultCallback::needsCollision(pProxy);
+        return pObject->isStaticObject() && (pProxy->m_collisionFilterGroup & 1) &&
+               ClosestConvexResultCallback::needsCollision(pProxy);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool bNormalInWorldSpace) override
     {

@@ -69,6 +69,9 @@ public:
     bool AddBody(CPhysicsBody& body);
     void RemoveBody(CPhysicsBody& body);
     int GetBodyCount() const;
+    // Moves a body into another collision group at once (the body keeps the group when it leaves the
+    // scene); a body of another scene only keeps the group for later.
+    void SetBodyGroup(CPhysicsBody& body, int nGroup);
     // Moves a dynamic body's centre of mass and its axes (world space) and drops the collision pairs
     // Bullet made for its former shape; false for other bodies.
     bool SetMassFrame(CPhysicsBody& body, const SPhysicsPose& frame);
@@ -91,7 +94,8 @@ public:
                        float afNormal[3] = nullptr) const;
     bool OverlapsStaticSphere(const float afCentre[3], float fRadius) const;
     // Sweeps an upright capsule (radius, height of its straight part, centred on the point) along the
-    // move: the fraction of the move until it first touches a static body (1 when it touches none) and
+    // move: the fraction of the move until it first touches a static body of collision group 0 (1 when
+    // it touches none; bodies of other groups are let through, as doors opened by their groups are) and
     // the surface normal there. Surfaces the capsule moves away from or along do not stop it, so a
     // capsule resting on the ground can always leave it.
     float SweepCapsuleStatic(const float afFrom[3], const float afMove[3], float fRadius, float fHeight,

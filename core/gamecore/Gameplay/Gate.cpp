@@ -6,6 +6,7 @@
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Movement/GateDoorPhysics.h"
 #include "gamecore/Gameplay/ObjectDistances.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/World/World.h"
@@ -97,6 +98,8 @@ bool CGate::AcceptsHitKind(uint32_t, int nFlag, int* pOut) const
 void CGate::UpdateFootprintAndDoor(bool bSet)
 {
     WriteFootprint(bSet, GetPosition(), GetDirection());
+    if (bSet)
+        SyncGateDoor(*this);
 }
 
 void CGate::Rewrite(uint32_t nClear, uint32_t nSet)

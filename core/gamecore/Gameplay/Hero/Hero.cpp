@@ -7,6 +7,7 @@
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
+#include "gamecore/Gameplay/Movement/HouseCeilingPlane.h"
 #include "gamecore/Gameplay/Movement/UnitHero.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/StoredValue.h"
@@ -329,6 +330,14 @@ void CHero::ReleaseEntity(int nKeepCompanions)
             pCompanion->ClearLinks();
         pCompanion.Release();
     }
+}
+
+void CHero::UpdateLinkedObject()
+{
+    const CStoreable* pBefore = GetLinkedObject();
+    CUnit::UpdateLinkedObject();
+    if (GetLinkedObject() != pBefore)
+        UpdateLocalBlockingPlanes(*this);
 }
 
 int CHero::UpdateTurn()

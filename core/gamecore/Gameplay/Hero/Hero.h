@@ -59,6 +59,8 @@ public:
     // The turn: the unit's, then the replayed movement of a peer's hero, the attached object's hold,
     // the last position and step, and the remark scheduler.
     int UpdateTurn() override;
+    // The house link; the local hero's ceiling plane follows the house it is in.
+    void UpdateLinkedObject() override;
     // The hero may always walk into neighbour levels.
     int CanCrossLevels() const override { return 1; }
 

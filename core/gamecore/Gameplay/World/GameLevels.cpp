@@ -4,6 +4,8 @@
 
 #include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/ErrorReport.h"
+#include "gamecore/Gameplay/Movement/GateDoorPhysics.h"
+#include "gamecore/Gameplay/Movement/LevelWaterPools.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldMapData.h"
 #include "gamecore/Graph/GameFrame.h"
@@ -83,6 +85,11 @@ void SetCurrentLevel(CWorld* pLevel)
     for (CWorld* pOther : s_arrLevels) {
         if (pOther)
             pOther->NotifyLevelShift(pOld, pLevel, 0);
+    }
+    // The hero's physics meets the water and the doors of the level it is in.
+    if (pLevel && pLevel != pOld) {
+        BuildWaterPools(*pLevel);
+        BuildDoors(*pLevel);
     }
     if (pLevel != pOld)
         OnLevelEntered(pLevel != nullptr, pLevel ? pLevel->GetWidth() : 0, pLevel ? pLevel->GetHeight() : 0,

@@ -1,0 +1,44 @@
+#include "gamecore/Gameplay/Movement/HouseCeilingPlane.h"
+
+#include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Session/GamePlayers.h"
+#include "gamecore/Session/Session.h"
+#include "physiclib/Wraper/PhysicsDynamicElements.h"
+
+namespace {
+
+constexpr float PHYSICS_PER_WORLD = 0.15625f;
+constexpr int32_t WORLD_Z_ORIGIN = 4096;
+
+int32_t CeilingHeightOf(const CStoreable& house)
+{
+    return static_cast<int32_t>(house.GetParamsWord(HOUSE_WORD_CEILING_HEIGHT));
+}
+
+} // namespace
+
+void CreateObjectBlockingPlane(const CStoreable* pHouse)
+{
+    CreatePhysicsDynamicElementManager();
+    RemoveBlockingPlanes();
+    if (!pHouse || pHouse->GetObjectNumber() <= 0)
+        return;
+    SBlockingPlaneRecord plane;
+    plane.fDistance =
+        static_cast<float>(pHouse->GetPosition().z + CeilingHeightOf(*pHouse) - WORLD_Z_ORIGIN) * PHYSICS_PER_WORLD;
+    AddElement(new CPhysicsBlockingPlane(pHouse->GetObjectNumber(), plane));
+}
+
+void UpdateLocalBlockingPlanes(const CStoreable& hero)
+{
+    const int nLocal = GetSession().m_nLocalPlayer;
+    if (nLocal < 0 || GetPlayerIndexOfHero(&hero) != nLocal)
+        return;
+    const CStoreable* pHouse = hero.GetLinkedObject();
+    if (pHouse && CeilingHeightOf(*pHouse) > 0) {
+        CreateObjectBlockingPlane(pHouse);
+        return;
+    }
+    CreatePhysicsDynamicElementManager();
+    RemoveBlockingPlanes();
+}
