@@ -189,7 +189,8 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Network.MaxClientsDiff", "Network.Status",
     // physics
     "Physics.DrawOutlines", "Physics.DrawSimulationGeometry", "Physics.GridSize", "Physics.WallProbeRays",
-    "Physics.CameraProbeStartHeight", "Physics.CameraProbeStepScale",
+    "Physics.CameraProbeStartHeight", "Physics.CameraProbeStepScale", "Physics.OpenDynamicElement",
+    "Physics.CloseDynamicElement", "Physics.RemoveDynamicElements", "physX.BPlane.ZOffset",
     // rag dolls
     "RagDoll.ActivateAge", "RagDoll.FreezeAge", "RagDoll.MaxLive", "RagDoll.ForceRandomMode", "RagDoll.MaxDistance",
     "RagDoll.HitImpulse", "RagDoll.LeftFootHeightOffset", "RagDoll.ReloadForceDefs",
