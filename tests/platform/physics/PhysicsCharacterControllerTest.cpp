@@ -10,7 +10,7 @@
 
 namespace {
 
-// The hero's capsule: radius 3.5, straight part 8.5, skin 2, steps of 5, slopes up to 75 degrees.
+// The hero's capsule: radius 3.5, cylinder height 8.5, skin 2, steps of 5, slopes up to 75 degrees.
 constexpr float RADIUS = 3.5f;
 constexpr float HEIGHT = 8.5f;
 constexpr float SKIN = 2.0f;
