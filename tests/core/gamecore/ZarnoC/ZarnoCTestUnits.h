@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
 namespace zctest {
@@ -228,6 +229,28 @@ protected:
         ASSERT_TRUE(WriteZcoUnit(Host("data/Scripts/Test.zco").c_str(), unit, GUID_TEST, 0));
         Mount(Vfs("data"), "wd;zco");
         Log() = SNativeLog();
+    }
+
+    // A command of a forwarding unit: it passes its nArgs arguments on to native nNative.
+    struct SForwardedCommand {
+        int nCommand, nNative, nArgs;
+    };
+    // Writes a unit of nCommands commands to the data folder (host path under it) whose listed commands
+    // forward their arguments to natives, as a rules script a test answers through its natives.
+    bool WriteForwardingUnit(const char* szRelative, int nCommands, std::initializer_list<SForwardedCommand> commands,
+                             const SGuid& guid)
+    {
+        CZCAsmGen unit;
+        unit.SetInstanceSize(8);
+        unit.GetCommands().SetSize(nCommands);
+        CUnitAsm a(unit);
+        for (const SForwardedCommand& command : commands) {
+            a.Command(command.nCommand);
+            a.PushArgs(command.nArgs);
+            a.CallNative(command.nNative);
+            a.Ret(4 * command.nArgs);
+        }
+        return WriteZcoUnit(Host(std::string("data/") + szRelative).c_str(), unit, guid, 0);
     }
 };
 

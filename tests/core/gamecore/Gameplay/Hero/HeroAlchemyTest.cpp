@@ -57,17 +57,8 @@ protected:
         CScriptUnitTest::SetUp();
         static const int s_nLimits = AppendNative(NativeCallback<&NativeLimits>(), 7);
         static const int s_nCook = AppendNative(NativeCallback<&NativeCook>(), 3);
-        CZCAsmGen rules;
-        rules.SetInstanceSize(8);
-        rules.GetCommands().SetSize(81);
-        CUnitAsm a(rules);
-        for (const auto& [nCommand, nNative, nArgs] : {std::tuple{80, s_nLimits, 7}, std::tuple{70, s_nCook, 3}}) {
-            a.Command(nCommand);
-            a.PushArgs(nArgs);
-            a.CallNative(nNative);
-            a.Ret(4 * nArgs);
-        }
-        ASSERT_TRUE(WriteZcoUnit(Host("data/Scripts/Alchemy.zco").c_str(), rules, {0x0dde8, 1, 1, {5}}, 0));
+        ASSERT_TRUE(WriteForwardingUnit("Scripts/Alchemy.zco", 81, {{80, s_nLimits, 7}, {70, s_nCook, 3}},
+                                        {0x0dde8, 1, 1, {5}}));
         Mount(Vfs("data"), "wd;zco");
         CParFileWriter writer;
         const int nGroup = AddDemoWorldTemplates(writer);

@@ -66,19 +66,10 @@ protected:
         static const int s_nJoin = AppendNative(NativeCallback<&NativeJoin>(), 6);
         static const int s_nMayEnhance = AppendNative(NativeCallback<&NativeMayEnhance>(), 5);
         static const int s_nEnhance = AppendNative(NativeCallback<&NativeEnhance>(), 5);
-        CZCAsmGen rules;
-        rules.SetInstanceSize(8);
-        rules.GetCommands().SetSize(64);
-        CUnitAsm a(rules);
-        for (const auto& [nCommand, nNative, nArgs] :
-             {std::tuple{56, s_nMayJoin, 5}, std::tuple{58, s_nMayJoin, 5}, std::tuple{57, s_nJoin, 6},
-              std::tuple{59, s_nJoin, 6}, std::tuple{60, s_nMayEnhance, 5}, std::tuple{61, s_nEnhance, 5}}) {
-            a.Command(nCommand);
-            a.PushArgs(nArgs);
-            a.CallNative(nNative);
-            a.Ret(4 * nArgs);
-        }
-        ASSERT_TRUE(WriteZcoUnit(Host("data/Scripts/Joins.zco").c_str(), rules, {0x10de8, 1, 1, {5}}, 0));
+        ASSERT_TRUE(WriteForwardingUnit("Scripts/Joins.zco", 64,
+                                        {{56, s_nMayJoin, 5}, {58, s_nMayJoin, 5}, {57, s_nJoin, 6}, {59, s_nJoin, 6},
+                                         {60, s_nMayEnhance, 5}, {61, s_nEnhance, 5}},
+                                        {0x10de8, 1, 1, {5}}));
         Mount(Vfs("data"), "wd;zco");
         CParFileWriter writer;
         const int nGroup = AddDemoWorldTemplates(writer);
