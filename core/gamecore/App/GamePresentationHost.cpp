@@ -60,10 +60,9 @@ void FindFirstUnit(CStoreable* pObject, void* pContext)
         pFound = pObject;
 }
 
-int s_nShownObjectEntities = 0;
 int s_nShownCharacters = 0;
 
-// One walk over the drawn objects: how many entities and characters were added, and the house the viewer
+// One walk over the drawn objects: how many entities were counted and characters added, and the house the viewer
 // (the local hero) stands in, which decides what the houses show of their interiors.
 struct SSceneVisit {
     int nEntities = 0;
@@ -97,23 +96,37 @@ const CHouse* LocalViewerHouse()
     return pHero ? pHero->GetHouse() : nullptr;
 }
 
+// Units and dropped equipment are drawn as their character meshes; other objects have none.
+SCharacterMesh* CharacterMeshOf(CStoreable* pObject)
+{
+    if (IsUnitObject(pObject))
+        return &static_cast<CUnit*>(pObject)->GetCharacterMesh();
+    if (IsClassIdOf(pObject->GetClassId(), CLASS_ID_EQUIPMENT_ARTEFACT))
+        return &static_cast<CEquipmentArtefact*>(pObject)->GetCharacterMesh();
+    return nullptr;
+}
+
+// Whether the object is drawn through a scene entity of its own: a world object that is neither drawn as
+// a character nor a building hidden from a viewer inside another (who sees no other building).
+bool IsDrawnAsObjectEntity(CStoreable* pObject, const CHouse* pViewerHouse)
+{
+    if (!pObject->GetParams() || CharacterMeshOf(pObject))
+        return false;
+    return !IsClassIdOf(pObject->GetClassId(), CLASS_ID_HOUSE) ||
+           static_cast<CHouse*>(pObject)->IsShownIn(pViewerHouse, false);
+}
+
 // Makes (and finishes at once) the object's entity, places it at the object and adds it to the frame.
 void AddObjectEntity(CStoreable* pObject, void* pContext)
 {
     auto& visit = *static_cast<SSceneVisit*>(pContext);
     if (!pObject->GetParams())
         return;
-    if (IsUnitObject(pObject)) {
-        AddCharacterBody(*pObject, static_cast<CUnit*>(pObject)->GetCharacterMesh(), visit);
+    if (SCharacterMesh* pMesh = CharacterMeshOf(pObject)) {
+        AddCharacterBody(*pObject, *pMesh, visit);
         return;
     }
-    if (IsClassIdOf(pObject->GetClassId(), CLASS_ID_EQUIPMENT_ARTEFACT)) {
-        AddCharacterBody(*pObject, static_cast<CEquipmentArtefact*>(pObject)->GetCharacterMesh(), visit);
-        return;
-    }
-    // A viewer inside a building sees no other building.
-    const bool bHouse = IsClassIdOf(pObject->GetClassId(), CLASS_ID_HOUSE);
-    if (bHouse && !static_cast<CHouse*>(pObject)->IsShownIn(visit.pViewerHouse, false))
+    if (!IsDrawnAsObjectEntity(pObject, visit.pViewerHouse))
         return;
     SObjectEntity& holder = pObject->GetEntityHolder();
     holder.AddToScene(false, false);
@@ -125,16 +138,33 @@ void AddObjectEntity(CStoreable* pObject, void* pContext)
     pEntity->m_vPosition = WorldToEngine(arrPosition);
     pEntity->m_vPosition.w = 0.0f;
     pEntity->UpdateMatrix();
-    if (bHouse)
+    if (IsClassIdOf(pObject->GetClassId(), CLASS_ID_HOUSE))
         static_cast<CHouse*>(pObject)->UpdateInteriorVisibility(visit.pViewerHouse);
-    ++visit.nEntities;
+}
+
+void CountObjectEntity(CStoreable* pObject, void* pContext)
+{
+    auto& visit = *static_cast<SSceneVisit*>(pContext);
+    visit.nEntities += IsDrawnAsObjectEntity(pObject, visit.pViewerHouse) ? 1 : 0;
+}
+
+// Walks the objects of the fully loaded levels, which are the ones drawn.
+void VisitDrawnLevels(void (*pfnVisit)(CStoreable*, void*), SSceneVisit& visit)
+{
+    visit.pViewerHouse = LocalViewerHouse();
+    for (CWorld* pLevel : GetGameLevels()) {
+        if (pLevel && pLevel->IsFullyLoaded())
+            pLevel->VisitObjectsOnce(pfnVisit, &visit);
+    }
 }
 
 } // namespace
 
-int GetShownObjectEntityCount()
+int CountObjectEntitiesToDraw()
 {
-    return s_nShownObjectEntities;
+    SSceneVisit visit;
+    VisitDrawnLevels(CountObjectEntity, visit);
+    return visit.nEntities;
 }
 
 int GetShownCharacterCount()
@@ -145,12 +175,7 @@ int GetShownCharacterCount()
 void CGamePresentationHost::AddObjectEntities()
 {
     SSceneVisit visit;
-    visit.pViewerHouse = LocalViewerHouse();
-    for (CWorld* pLevel : GetGameLevels()) {
-        if (pLevel && pLevel->IsFullyLoaded())
-            pLevel->VisitObjectsOnce(AddObjectEntity, &visit);
-    }
-    s_nShownObjectEntities = std::max(s_nShownObjectEntities, visit.nEntities);
+    VisitDrawnLevels(AddObjectEntity, visit);
     s_nShownCharacters = std::max(s_nShownCharacters, visit.nCharacters);
 }
 

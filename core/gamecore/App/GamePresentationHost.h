@@ -38,7 +38,8 @@ public:
                            uint32_t nShadowColour, int nAlpha, int arrRect[4]) override;
 };
 
-// The most world-object entities one frame has shown so far.
-int GetShownObjectEntityCount();
+// The world objects a frame drawn now would show through scene entities of their own. Counted from the
+// world, so it holds every turn whichever turns the frames happened to fall on.
+int CountObjectEntitiesToDraw();
 // The most units one frame showed as character meshes.
 int GetShownCharacterCount();

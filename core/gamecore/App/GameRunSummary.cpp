@@ -32,6 +32,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -136,9 +137,10 @@ void BeginGameRunSummary()
     GetRidingCounts() = SRidingCounts();
 }
 
-void CountObjectsUpdated(int nObjects)
+void CountWorldTurn(int nObjects)
 {
     s_running.m_nObjectsUpdated += nObjects;
+    s_running.m_nEntities = std::max(s_running.m_nEntities, CountObjectEntitiesToDraw());
 }
 
 void CountGameSaved(int32_t nTurn)
@@ -348,7 +350,6 @@ void RecordGameRunSummary()
     s_running.m_nCharacters = GetShownCharacterCount();
     s_running.m_nWeaponTrails = int32_t(GetWeaponTrails().size());
     s_running.m_nSunFlares = GetLevelManager() ? int32_t(GetLevelManager()->m_arrSunFlares.size()) : 0;
-    s_running.m_nEntities = GetShownObjectEntityCount();
     s_running.m_nParticleDefinitions = GetParticlesMeshCacheCount();
     s_running.m_combat = GetCombatCounts();
     s_running.m_passive = GetPassiveActivity();

@@ -38,7 +38,8 @@ struct SGameRunSummary {
     int32_t m_nCharacters = 0;
     int32_t m_nWeaponTrails = 0;
     int32_t m_nSunFlares = 0;
-    // The most world-object scene entities a frame showed, and the particle definitions cached at the end.
+    // The most world objects a turn left to be drawn through scene entities of their own, and the particle
+    // definitions cached at the end.
     int32_t m_nEntities = 0;
     int32_t m_nParticleDefinitions = 0;
     // The fights: blows landed, blocked and missed, deaths.
@@ -87,7 +88,8 @@ struct SGameRunSummary {
 uint32_t ComputeWorldChecksum();
 // Starts counting for a new game.
 void BeginGameRunSummary();
-void CountObjectsUpdated(int nObjects);
+// A world turn ended having updated nObjects of the levels' objects; also notes what the scene shows now.
+void CountWorldTurn(int nObjects);
 // A save of the running game was written, or loaded (the loaded game goes on with these figures).
 void CountGameSaved(int32_t nTurn);
 void CountGameLoaded(int32_t nTurn);

@@ -69,7 +69,7 @@ void WorldUpdate()
     UpdateWindVector(false);
 
     ExecuteAllPlayersCommands();
-    CountObjectsUpdated(UpdateGameLevels());
+    CountWorldTurn(UpdateGameLevels());
     UpdateGlobalScriptObjects(1);
 
     ApplyPendingNetworkSwitch();
