@@ -1,5 +1,7 @@
 #include "platform/gfx/GfxResources.h"
 
+#include "platform/gfx/GfxTexCoordSets.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -90,8 +92,16 @@ uint32_t GfxFvfStride(uint32_t nFvf)
         nStride += 4;
     if (nFvf & GFXFVF_SPECULAR)
         nStride += 4;
-    nStride += ((nFvf & GFXFVF_TEXCOUNT_MASK) >> GFXFVF_TEXCOUNT_SHIFT) * 8;
+    const uint32_t nSets = (nFvf & GFXFVF_TEXCOUNT_MASK) >> GFXFVF_TEXCOUNT_SHIFT;
+    for (uint32_t nSet = 0; nSet < nSets; ++nSet)
+        nStride += GfxFvfTexCoordFloats(nFvf, nSet) * 4;
     return nStride;
+}
+
+uint32_t GfxFvfTexCoordFloats(uint32_t nFvf, uint32_t nSet)
+{
+    static const uint32_t s_arrFloats[4] = {2, 3, 4, 1};
+    return nSet < 8 ? s_arrFloats[(nFvf >> (16 + 2 * nSet)) & 3] : 2;
 }
 
 // ---- resource ----

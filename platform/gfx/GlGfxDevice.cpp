@@ -1,6 +1,7 @@
 #include "platform/gfx/GlGfxDevice.h"
 
 #include "platform/gfx/DxtDecoder.h"
+#include "platform/gfx/GfxTexCoordSets.h"
 #include "platform/gfx/ShaderAsm.h"
 #include "platform/window/VideoSystem.h"
 
@@ -859,8 +860,9 @@ bool CGlGfxDevice::BindVertexLayout(uint32_t nStride)
     const uint32_t nTexcoords = (nFvf & GFXFVF_TEXCOUNT_MASK) >> GFXFVF_TEXCOUNT_SHIFT;
     for (uint32_t i = 0; i < MAX_TEXCOORDS && i < nTexcoords; ++i) {
         glEnableVertexAttribArray(2 + i);
-        glVertexAttribPointer(2 + i, 2, GL_FLOAT, GL_FALSE, GLsizei(nStride), reinterpret_cast<void*>(nOffset));
-        nOffset += 8;
+        const uint32_t nFloats = GfxFvfTexCoordFloats(nFvf, i);
+        glVertexAttribPointer(2 + i, GLint(nFloats), GL_FLOAT, GL_FALSE, GLsizei(nStride), reinterpret_cast<void*>(nOffset));
+        nOffset += 4 * nFloats;
     }
     return true;
 }

@@ -23,13 +23,14 @@ struct SDemoEffect {
     int nSpace;        // 1: particles keep world positions (trails stay behind a moving effect)
     float fSize;       // quad size in squares (pixels for interface effects)
     int nInterface;    // interface width and height in pixels of a screen-space effect; 0 for world effects
+    bool bMark = false; // also leaves a dark mark laid onto the ground where it burns
 };
 
 constexpr SDemoEffect DEMO_EFFECTS[] = {
     {"Fire.prt", 2, "Particles\\flame.dds", 0.8f, 2.0f, 40.0f, -60.0f, {1.0f, 0.55f, 0.1f}, 1, 1, 0.6f, 0},
     {"Smoke.prt", 1, "Particles\\smoke.dds", 2.5f, 0.5f, 20.0f, -15.0f, {0.4f, 0.4f, 0.4f}, 1, 1, 1.0f, 0},
     {"SpellTrail.prt", 0, "Particles\\glow.dds", 0.6f, 3.0f, 10.0f, 0.0f, {0.3f, 0.5f, 1.0f}, 5, 1, 1.0f, 0},
-    {"Spark.prt", 2, "Particles\\spark.dds", 0.4f, 12.0f, 180.0f, 400.0f, {1.0f, 0.9f, 0.5f}, 7, 0, 0.3f, 0},
+    {"Spark.prt", 2, "Particles\\spark.dds", 0.4f, 12.0f, 180.0f, 400.0f, {1.0f, 0.9f, 0.5f}, 7, 0, 0.3f, 0, true},
     {"Rain.prt", 1, "Particles\\drop.dds", 1.2f, 6.0f, 0.0f, 900.0f, {0.6f, 0.7f, 0.9f}, 7, 0, 0.2f, 0},
     // The pointer: a pale gold glow that stays where the pointer is.
     {"Interface/Cursors/Cursor0.prt", 2, "Particles\\glow.dds", 0.3f, 1.0f, 0.0f, 0.0f, {1.0f, 0.9f, 0.6f}, 1, 0, 24.0f, 24},
@@ -39,6 +40,42 @@ void SetConstant(SValueTable& table, float fValue)
 {
     table.bConstant = 1;
     table.fConstant = fValue;
+}
+
+// A scorch mark: a ground particle (kind 4) laid onto the terrain, dark and blended, that fades over
+// eight seconds; its own emitter leaves one every three seconds.
+void AddGroundMark(SParticlesFile& file, const char* szTexture)
+{
+    auto pEmiter = std::make_unique<CEmiterParams>();
+    pEmiter->strName = "mark";
+    pEmiter->fCycleTime = 1.0f;
+    SetConstant(pEmiter->arrTables[12], 1.0f / 90.0f);
+    SetConstant(pEmiter->arrTables[16], 1.0f);
+    SetConstant(pEmiter->arrTables[18], 1.0f);
+    file.m_arrEmiters.push_back(std::move(pEmiter));
+
+    auto pParticle = std::make_unique<CParticleParams>();
+    pParticle->strName = "scorch";
+    pParticle->fLife = 8.0f;
+    pParticle->nKind = 4;
+    pParticle->nSpace = 1;
+    pParticle->nBlendGroup = 1;
+    pParticle->nParticleFlags = 0x04;
+    pParticle->fWidth = pParticle->fHeight = 2.0f;
+    pParticle->fVRepeat = 1.0f;
+    pParticle->fSpeedFactor = 1.0f;
+    pParticle->arrTextures = {szTexture};
+    for (int c = 0; c < 3; ++c)
+        SetConstant(pParticle->arrTables[12 + 2 * c], 0.08f);
+    pParticle->arrTables[18].arrSamples = {0.8f, 0.6f, 0.0f};
+    file.m_arrParticles.push_back(std::move(pParticle));
+
+    auto pUse = std::make_unique<CParticleEmiterParams>();
+    pUse->strName = "mark";
+    pUse->nEmiter = int32_t(file.m_arrEmiters.size()) - 1;
+    pUse->nParticle = int32_t(file.m_arrParticles.size()) - 1;
+    pUse->nLoopMode = 2;
+    file.m_arrUses.push_back(std::move(pUse));
 }
 
 SParticlesFile MakeEffect(const SDemoEffect& effect)
@@ -92,6 +129,8 @@ SParticlesFile MakeEffect(const SDemoEffect& effect)
     pUse->nParticle = 0;
     pUse->nLoopMode = 2;
     file.m_arrUses.push_back(std::move(pUse));
+    if (effect.bMark)
+        AddGroundMark(file, effect.szTexture);
     return file;
 }
 

@@ -15,7 +15,9 @@
 #include "3dengineex/Level/TerrainOverlay.h"
 #include "3dengineex/Level/TerrainRender.h"
 #include "3dengineex/Level/TerrainToTexture.h"
+#include "3dengineex/ParticleEx/DistortionParticles.h"
 #include "3dengineex/ParticleEx/EntityParticleEx.h"
+#include "3dengineex/ParticleEx/MarkMesh.h"
 #include "3dengineex/ParticleEx/ParticleDraw.h"
 #include "3dengineex/ParticleEx/ParticlesRenderer.h"
 #include "3dengineex/Renderer/DrawMatrix.h"
@@ -65,6 +67,8 @@ public:
         if (pEffectEntity->GetEffect())
             RenderParticlesEmiter(*pEffectEntity->GetDefinition(), *pEffectEntity->GetEffect(), 0);
     }
+    bool DistortionParticlesPresent() override { return AreDistortionParticlesActive(); }
+    void DrawTerrainMappedParticles() override { GetParticlesRenderer().DrawTerrainMappedBuffers(); }
     void DrawParticleTriangleBuffers() override { GetParticlesRenderer().DrawTriangleBuffers(); }
     void ResetParticleBuffers() override { GetParticlesRenderer().ResetBuffers(); }
     // The level's weather, then its sun flares.
@@ -265,6 +269,8 @@ void RestoreLevelTerrainsOnDevice()
     SetEffectReloadMode(1);
     ReloadTerrainRender();
     ReloadTerrainToTexture();
+    InitTerrainMarkEffect();
+    LoadDistortionShaders();
     SetEffectReloadMode(0);
     RebuildLevelTerrains();
 }

@@ -163,7 +163,9 @@ int GetParticlesEmiterBounds(SBoundingBox& box, const CParticlesEmiter& effect, 
 
 int GetParticleGridHeight(const CParticlesEmiter* pEffect, int nGridX, int nGridY)
 {
-    return pEffect ? GetEffectGroundHeight(*pEffect, 1, nGridX * 64, nGridY * 64) : 4096;
+    // The raw altitude sample: no object floors, no water, no interpolation.
+    const auto pfn = ParticleHooks().pfnGroundHeight;
+    return pEffect && pfn ? pfn(pEffect->m_pOwner, nGridX * 64, nGridY * 64, 0, 0, 0) : 4096;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/DefaultRenderStates.h"
+#include "3dengineex/ParticleEx/DistortionParticles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,9 +39,10 @@ void CParticleVertexBatch::Flush()
     if (m_arrVertices.empty())
         return;
     c_D3DINTERFACE* pInterface = GetD3DInterface();
-    // Distortion particles are drawn by their own pass, which is not part of the engine yet: their
-    // vertices are dropped here.
-    if (pInterface && !m_key.bDistortion) {
+    if (m_key.bDistortion) {
+        SetDistortion2DTexture(m_key.pTexture, m_key.bWrap ? 1 : 0);
+        AddDistortion2DVertices(int(m_arrVertices.size()), m_arrVertices.data());
+    } else if (pInterface) {
         pInterface->SetRenderState(GFXRS_ALPHABLENDENABLE, 1);
         pInterface->SetRenderState(GFXRS_SRCBLEND, m_key.bAdditive ? GFXBLEND_ONE : GFXBLEND_SRCALPHA);
         pInterface->SetRenderState(GFXRS_DESTBLEND, m_key.bAdditive ? GFXBLEND_ONE : GFXBLEND_INVSRCALPHA);

@@ -5,6 +5,7 @@
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/Level/LevelManager.h"
+#include "3dengineex/ParticleEx/DistortionParticles.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "platform/gfx/GfxDevice.h"
@@ -144,11 +145,18 @@ void CParticlesRenderer::Init(uint32_t nRequestedVertices)
     m_pIndexBuffer->Unlock();
 }
 
+CParticlesRenderer::~CParticlesRenderer()
+{
+    while (!m_arrTerrainBuffers.empty())
+        DeleteTerrainMappedBuffer(0);
+}
+
 void CParticlesRenderer::Release()
 {
     m_arrBuffers.clear();
     m_mapKeys.clear();
-    m_arrTerrainQuads.clear();
+    while (!m_arrTerrainBuffers.empty())
+        DeleteTerrainMappedBuffer(0);
     ReleaseResource(m_pIndexBuffer);
     ReleaseResource(m_pVertexBuffer);
     ReleaseResource(m_pDeclaration);
@@ -197,23 +205,11 @@ void CParticlesRenderer::AddQuad(const SParticleQuad& q)
                     q.bDistortion, q.fShaderParam, q.nLayer, q.afFog[0], q.afFog[1], 0.0f);
 }
 
-void CParticlesRenderer::AddTerrainMappedQuad(const STerrainMappedQuad& quad)
-{
-    m_arrTerrainQuads.push_back(quad);
-}
-
 void CParticlesRenderer::AddParticleQuad(const c_VECTOR (&corners)[4], c_D3DTEXTURE* pTexture, c_D3DTEXTURE* pTexture2,
                                          const float (&colour1)[4], const float (&colour2)[4], const float (&uv)[4],
                                          int bAlphaBlend, int bDistortion, float fRange, int nLayer, float p1, float p3,
                                          float p2)
 {
-    // Distortion quads belong to the depth-of-field pass, which draws them into its own target.
-    if (bDistortion)
-        return;
-    ++m_nQuads;
-    CTrianglesBuffer& buffer = GetTrianglesBuffer(pTexture, pTexture2, bAlphaBlend, fRange, nLayer);
-    if (size_t(buffer.nVertexCount) + 4 >= buffer.arrVertices.size())
-        buffer.arrVertices.resize(buffer.arrVertices.size() + BUFFER_GROWTH);
     const uint32_t nColour1 = PackParticleColour(colour1, bAlphaBlend);
     const uint32_t nColour2 = PackParticleColour(colour2, bAlphaBlend);
     const float p0 = GetLevelManager() && GetLevelFlags() ? 1.0f : 0.0f;
@@ -223,12 +219,22 @@ void CParticlesRenderer::AddParticleQuad(const c_VECTOR (&corners)[4], c_D3DTEXT
         uint32_t nColour;
     } arrOrder[4] = {{0, uv[0], uv[3], nColour1}, {2, uv[2], uv[3], nColour1}, {1, uv[0], uv[1], nColour2},
                      {3, uv[2], uv[1], nColour2}};
-    _c_PARTICLE_VERTEX* pOut = &buffer.arrVertices[size_t(buffer.nVertexCount)];
-    for (const auto& corner : arrOrder) {
-        const c_VECTOR& p = corners[corner.nCorner];
-        *pOut++ = {p.x, p.y, p.z, p.w, corner.nColour, {Half(corner.u), Half(corner.v)},
-                   {Half(p0), Half(p1), Half(p2), Half(p3)}};
+    _c_PARTICLE_VERTEX arrQuad[4];
+    for (int i = 0; i < 4; ++i) {
+        const c_VECTOR& p = corners[arrOrder[i].nCorner];
+        arrQuad[i] = {p.x, p.y, p.z, p.w, arrOrder[i].nColour, {Half(arrOrder[i].u), Half(arrOrder[i].v)},
+                      {Half(p0), Half(p1), Half(p2), Half(p3)}};
     }
+    // Distortion quads belong to the depth-of-field pass, which draws them into its own target.
+    if (bDistortion) {
+        AddDistortionQuad(pTexture, arrQuad);
+        return;
+    }
+    ++m_nQuads;
+    CTrianglesBuffer& buffer = GetTrianglesBuffer(pTexture, pTexture2, bAlphaBlend, fRange, nLayer);
+    if (size_t(buffer.nVertexCount) + 4 >= buffer.arrVertices.size())
+        buffer.arrVertices.resize(buffer.arrVertices.size() + BUFFER_GROWTH);
+    std::copy(arrQuad, arrQuad + 4, &buffer.arrVertices[size_t(buffer.nVertexCount)]);
     buffer.nVertexCount += 4;
 }
 
@@ -392,7 +398,7 @@ void CParticlesRenderer::DrawChunks(const CTrianglesBuffer& buffer)
 
 void CParticlesRenderer::ResetBuffers()
 {
-    m_arrTerrainQuads.clear();
+    ResetTerrainMappedBuffers();
     for (const auto& pBuffer : m_arrBuffers)
         if (pBuffer->bUsed)
             ClearBuffer(*pBuffer);

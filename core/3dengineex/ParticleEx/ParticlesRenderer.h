@@ -5,12 +5,16 @@
 // shared dynamic vertex buffer and drawn with one shared quad index buffer under the particle shaders
 // ("ParticlesWraper.vsh" and four pixel shaders). The drawers give corners as (screen x, screen y,
 // depth z / w, w); the vertex shader maps them to the device's clip space through c10 = {1/width,
-// 1/height}. Quads marked as distortion quads are left to the distortion pass; terrain-mapped quads are
-// kept and counted.
+// 1/height}. Quads marked as distortion quads are left to the distortion pass. Ground particles are laid
+// onto the terrain instead: each becomes a patch of a mark mesh collected per key of textures, blending
+// and layer (terrain-mapped buffers), drawn before the triangle buffers; a buffer idle for more than 100
+// frames is deleted.
 //
 // One renderer behind one global pointer (tests install their own). Main thread only: the frame commit
 // fills and draws it; the device module row makes and releases its device objects around device resets.
 #include "enginecore/Misc/Math3D.h"
+
+#include "3dengineex/ParticleEx/MarkMesh.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +22,7 @@
 #include <vector>
 
 class c_D3DTEXTURE;
+class CParticlesEmiter;
 class CGfxBuffer;
 class CGfxShader;
 class CGfxVertexDeclaration;
@@ -38,18 +43,6 @@ struct SParticleQuad {
     int nLayer = 0;
     float fDepthOffset = 0;
     float afFog[2] = {};
-};
-
-struct STerrainMappedQuad {
-    c_D3DTEXTURE* pTexture = nullptr;
-    c_D3DTEXTURE* pSecondTexture = nullptr;
-    int bMirrorU = 0, bMirrorV = 0;
-    int anBounds[4] = {};
-    float afCorner[2] = {};
-    int nYaw = 0;
-    float afEdges[4] = {};
-    float afColour[4] = {};
-    int nBlendGroup = 0, nLayer = 0;
 };
 
 // The 32-byte particle vertex: position as the caller computed it, D3DCOLOR, texture coordinates and four
@@ -87,7 +80,24 @@ public:
     };
 
     // Device objects are released by the device's module row (Release), before the device goes.
-    virtual ~CParticlesRenderer() = default;
+    // The textures, compared by identity, the blending and the layer of a terrain-mapped buffer.
+    struct TBUFFER_KEY2 {
+        c_D3DTEXTURE* pTexture = nullptr;
+        c_D3DTEXTURE* pTexture2 = nullptr;
+        int bAlphaBlend = 0;
+        int nLayer = 0;
+        bool operator==(const TBUFFER_KEY2&) const = default;
+    };
+    struct CTerrainMappedBuffer {
+        TBUFFER_KEY2 key;
+        // Holds one reference on each texture of the key.
+        CMarkMesh mesh;
+        int bFilled = 0;
+        // Draws in a row at which the buffer held nothing.
+        int nIdleFrames = 0;
+    };
+
+    virtual ~CParticlesRenderer();
 
     // Loads the shaders and makes the device objects for min(request, 32768) vertices, rounded down to a
     // multiple of 12 (whole quads and whole triangles); keeps the request for device resets.
@@ -102,7 +112,6 @@ public:
     // A drawer's quad: the depth offset pulls it towards the camera, the shader parameter is the range
     // value and the local fog values go to the shader as p1 and p3.
     virtual void AddQuad(const SParticleQuad& quad);
-    virtual void AddTerrainMappedQuad(const STerrainMappedQuad& quad);
     // Adds one quad of corners P0..P3 (colours RGBA 0..255, uv {uMin, vMin, uMax, vMax}).
     void AddParticleQuad(const c_VECTOR (&corners)[4], c_D3DTEXTURE* pTexture, c_D3DTEXTURE* pTexture2,
                          const float (&colour1)[4], const float (&colour2)[4], const float (&uv)[4], int bAlphaBlend,
@@ -117,11 +126,28 @@ public:
     // Ends the particle frame: every buffer unused, storage trimmed past 65536 vertices of room.
     virtual void ResetBuffers();
 
+    // The terrain-mapped buffer of a key, made (taking a reference on both textures) when new.
+    CTerrainMappedBuffer& GetTerrainMappedBuffer(c_D3DTEXTURE* pTexture, c_D3DTEXTURE* pTexture2, int bAlphaBlend,
+                                                 int nLayer);
+    // Lays one particle onto the altitude grid: x0..x1, y0..y1 inclusive grid indices (64 world units
+    // each), cx, cy its centre in grid units, angle 256 steps to a turn, um..uM and vm..vM its extents in
+    // grid units, colour RGBA 0..255; the emitter's owner gives the ground (none: height 0.5).
+    void AddTerrainMappedParticle(c_D3DTEXTURE* pTexture, c_D3DTEXTURE* pTexture2, int bFlipV, int bFlipU,
+                                  const CParticlesEmiter* pEmitter, int x0, int y0, int x1, int y1, float cx, float cy,
+                                  int nAngle, float um, float vm, float uM, float vM, const float (&colour)[4],
+                                  int bAlphaBlend, int nLayer);
+    // Queues the filled buffers layer by layer and draws the queue.
+    void DrawTerrainMappedBuffers();
+    // Ends the frame of the terrain-mapped buffers; deletes those idle for more than 100 draws.
+    void ResetTerrainMappedBuffers();
+    const std::vector<std::unique_ptr<CTerrainMappedBuffer>>& GetTerrainMappedBuffers() const
+    {
+        return m_arrTerrainBuffers;
+    }
+
     uint32_t GetCapacity() const { return m_nCapacity; }
     uint32_t GetRequest() const { return m_nRequest; }
     const std::vector<std::unique_ptr<CTrianglesBuffer>>& GetBuffers() const { return m_arrBuffers; }
-    // The terrain-mapped quads of the frame.
-    const std::vector<STerrainMappedQuad>& GetTerrainQuads() const { return m_arrTerrainQuads; }
     // Quads added since the renderer started; draw calls made.
     int GetQuadCount() const { return m_nQuads; }
     int GetDrawCount() const { return m_nDraws; }
@@ -130,13 +156,18 @@ private:
     struct SKeyHash {
         size_t operator()(const TBUFFER_KEY& key) const { return reinterpret_cast<uintptr_t>(key.pTexture) % 113; }
     };
+    struct SKey2Hash {
+        size_t operator()(const TBUFFER_KEY2& key) const { return reinterpret_cast<uintptr_t>(key.pTexture) % 53; }
+    };
     void ClearBuffer(CTrianglesBuffer& buffer);
+    void DeleteTerrainMappedBuffer(size_t nIndex);
     void SetDrawStates(const CTrianglesBuffer& buffer);
     void DrawChunks(const CTrianglesBuffer& buffer);
 
     std::vector<std::unique_ptr<CTrianglesBuffer>> m_arrBuffers;
     std::unordered_map<TBUFFER_KEY, size_t, SKeyHash> m_mapKeys;
-    std::vector<STerrainMappedQuad> m_arrTerrainQuads;
+    std::vector<std::unique_ptr<CTerrainMappedBuffer>> m_arrTerrainBuffers;
+    std::unordered_map<TBUFFER_KEY2, CTerrainMappedBuffer*, SKey2Hash> m_mapTerrainKeys;
     uint32_t m_nRequest = 0, m_nCapacity = 0;
     CGfxBuffer* m_pVertexBuffer = nullptr;
     CGfxBuffer* m_pIndexBuffer = nullptr;

@@ -133,18 +133,18 @@ int DrawGroundParticle(const SParticleDrawContext& ctx, const CParticle& p)
     if (!EngineVars().ParticleDrawGround || (ctx.nPass & PARTICLE_PASS_PREVIEW))
         return 0;
     const CParticleParams& P = *ctx.pParticle;
-    STerrainMappedQuad q;
+    float colour[4];
     float raw[4];
     if (!ParticleRawColour(P, p, raw, false))
         return 0;
     const uint32_t x = ctx.nExplicitColour;
     for (int i = 0; i < 3; ++i) {
         const float fScale = P.bUntinted ? 255.0f : x == 0xFFFFFFFF ? ctx.afTint[i] * 255.0f : float((x >> (16 - 8 * i)) & 255);
-        q.afColour[i] = raw[i] * fScale;
+        colour[i] = raw[i] * fScale;
         if (P.nBlendGroup == 0)
-            q.afColour[i] *= raw[3];
+            colour[i] *= raw[3];
     }
-    q.afColour[3] = raw[3] * 255.0f;
+    colour[3] = raw[3] * 255.0f;
 
     float v[3], s[3], a[3];
     ParticlePosition(ctx, p, false, v);
@@ -188,18 +188,11 @@ int DrawGroundParticle(const SParticleDrawContext& ctx, const CParticle& p)
 
     SParticleLook look;
     ParticleTextureRect(ctx, p, look);
-    q.pTexture = look.pTexture;
-    q.pSecondTexture = look.pSecondTexture;
-    q.bMirrorU = P.bMirrorU;
-    q.bMirrorV = P.bMirrorV;
-    q.anBounds[0] = int(fMinX), q.anBounds[1] = int(fMinY), q.anBounds[2] = RoundUp(fMaxX), q.anBounds[3] = RoundUp(fMaxY);
-    q.afCorner[0] = afCorner[0] + (P2 + hw) * 4.0f;
-    q.afCorner[1] = afCorner[1] + (P1 + hh) * 4.0f;
-    q.nYaw = int(a[0]) & 255;
-    q.afEdges[0] = (P2 - hw) * 4, q.afEdges[1] = (P1 - hh) * 4, q.afEdges[2] = (P2 + hw) * 4, q.afEdges[3] = (P1 + hh) * 4;
-    q.nBlendGroup = P.nBlendGroup;
-    q.nLayer = P.nDrawLayer;
-    GetParticlesRenderer().AddTerrainMappedQuad(q);
+    GetParticlesRenderer().AddTerrainMappedParticle(
+        look.pTexture, look.pSecondTexture, P.bMirrorV, P.bMirrorU, ctx.pEffect, int(fMinX), int(fMinY),
+        RoundUp(fMaxX), RoundUp(fMaxY), afCorner[0] + (P2 + hw) * 4.0f, afCorner[1] + (P1 + hh) * 4.0f,
+        int(a[0]) & 255, (P2 - hw) * 4, (P1 - hh) * 4, (P2 + hw) * 4, (P1 + hh) * 4, colour, P.nBlendGroup,
+        P.nDrawLayer);
     return 1;
 }
 

@@ -1,7 +1,8 @@
 // The depth-of-field pass: at the end of a post-processed frame, the visible terrain and the queued
 // objects are drawn again with their depth-of-field techniques into the screen mask, whose red channel
 // then tells the tone-mapping composite how far out of focus each pixel is (cleared to white: the sky
-// and whatever nothing covers count as far away).
+// and whatever nothing covers count as far away). While distortion particles are active they are drawn
+// last into the same mask, replacing what lies under them.
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/DefaultRenderStates.h"
@@ -9,6 +10,7 @@
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/D3DInterface/ShaderManager.h"
 #include "3dengineex/Entity/EntityCamera.h"
+#include "3dengineex/ParticleEx/DistortionParticles.h"
 #include "3dengineex/Renderer/FramePasses.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/ErrorReport.h"
@@ -46,6 +48,8 @@ void c_RENDERER::GenerateDepthOfField()
             GetFramePasses().RenderTerrainDOF(m_arrVisibleTerrainNodes);
             DrawShaderQueuesDOF();
         }
+        if (GetFramePasses().DistortionParticlesPresent())
+            DrawDistortionParticles();
     } else {
         REPORT_ERROR(nullptr);
     }

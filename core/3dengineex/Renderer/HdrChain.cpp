@@ -127,8 +127,9 @@ void DrawDistortionOnly(c_D3DTEXTURE* pScene, const SGfxViewport& viewport)
     const float W0 = float(pScene->m_nWidth), H0 = float(pScene->m_nHeight);
     SetSourceTextures(VP_HDR_TEXTURE_A, VP_HDR_TEXTURE_AP, pScene);
     SetVpostTexture(VP_PENCIL_TEXTURE, GetVpostResources().pPencil);
-    // The depth-of-field pass that fills the distortion mask is not built: the effect reads no mask.
-    SetVpostTexture(VP_DISSORT_TEXTURE, nullptr);
+    // The depth-of-field pass drew the distortion particles into the screen mask.
+    const c_RENDERER* pRenderer = GetRenderer();
+    SetVpostTexture(VP_DISSORT_TEXTURE, pRenderer ? pRenderer->GetScreenMaskTexture() : nullptr);
     SetVpostVector(VP_HDR_BLUR_OFFSET, 1.0f / W0, 1.0f / H0, W0, H0);
     SScreenQuadVertex arrQuad[6];
     BuildScreenQuad(viewport, 0.5f, 0, 0.0f, 0.0f, arrQuad);

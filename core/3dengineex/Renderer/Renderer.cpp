@@ -11,6 +11,7 @@
 #include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/MeshManager/ObjectHLight.h"
 #include "3dengineex/MeshManager/ObjectTree.h"
+#include "3dengineex/ParticleEx/DistortionParticles.h"
 #include "3dengineex/Renderer/FramePasses.h"
 #include "3dengineex/Renderer/GeometryHelpers.h"
 #include "3dengineex/Renderer/GrassMask.h"
@@ -272,6 +273,7 @@ void c_RENDERER::PrepareFrame(const SGfxViewport* pViewport, int nMode, int bCle
         return;
     }
     c_MESH_MANAGER::PurgeIdle();
+    ResetDistortionParticles();
     m_bDungeon = bDungeon;
     m_bFramePrepared = 1;
     m_nFrameTargetMode = nMode;

@@ -11,6 +11,8 @@
 #include "3dengineex/MeshManager/ObjectHLight.h"
 #include "3dengineex/MeshManager/ObjectTree.h"
 #include "3dengineex/MeshManager/RawMesh.h"
+#include "3dengineex/ParticleEx/DistortionParticles.h"
+#include "3dengineex/ParticleEx/MarkMesh.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "3dengineex/Renderer/WeaponTrail.h"
 
@@ -18,6 +20,7 @@ namespace {
 
 void ReleaseEffects()
 {
+    ReleaseDistortionParticles();
     ReleaseLineEffect();
     ReleaseRawMeshDeclarations();
     ReleaseAllEffects();
@@ -34,6 +37,8 @@ void LoadRendererDataEffects()
     InitHLights();
     InitTrees();
     InitWeaponTrails();
+    InitTerrainMarkEffect();
+    LoadDistortionShaders();
 }
 
 void InstallRendererModules()
@@ -68,6 +73,7 @@ void InstallRendererModules()
     renderer.pfnOnResetDevice = [] {
         if (c_RENDERER* pRenderer = GetRenderer())
             pRenderer->OnResetDevice();
+        ClearDistortion2D();
     };
     SetDeviceModuleHooks(MODULE_RENDERER, renderer);
 
