@@ -448,6 +448,11 @@ bool WriteDemoSpriteTextures(const std::string& strDataFolder, std::string& strE
         {"system/lava.dds", 64, 64, [](int x, int y) { return Footprint(x, y, 0.7f); }},
         {"system/lightcone.dds", 64, 64, [](int x, int y) { return Footprint(x, y, 1.0f); }},
         {"system/ttex.dds", 32, 32, TrailShape},
+        // The skin character models show until a look names their own: a warm tone with a faint grain.
+        {"hs_texture_default.dds", 32, 32, [](int x, int y) {
+             const uint32_t nGrain = GreyNoise(x, y) & 0x0F;
+             return 0xFF000000u | (0xC8u + nGrain) << 16 | (0x96u + nGrain) << 8 | (0x78u + nGrain);
+         }},
         // What stands in for a picture the data lacks (the cursors and selections of the interface layer).
         {"system/defaulttexture.dds", 16, 16, [](int x, int y) { return (x / 4 + y / 4) % 2 ? 0xFF808080u : 0xFFB0B0B0u; }},
         {"Sun_Moon/FlareGlow.dds", 64, 64, FlareGlow},

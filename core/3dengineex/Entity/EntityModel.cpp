@@ -1,5 +1,6 @@
 #include "3dengineex/Entity/EntityModel.h"
 
+#include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/MeshManager/MeshManager.h"
@@ -18,6 +19,8 @@
 #include <cstring>
 
 namespace {
+
+const char* const DEFAULT_SKIN_TEXTURE = "hs_texture_default.dds";
 
 const c_MATRIX& Identity()
 {
@@ -82,6 +85,19 @@ c_ENTITY_MODEL::~c_ENTITY_MODEL()
 {
     FreeTrails();
     DropObject();
+    if (m_pSkinTexture && GetD3DInterface())
+        GetD3DInterface()->ReleaseTexture(m_pSkinTexture, 1);
+}
+
+void c_ENTITY_MODEL::SetSkinTexture(const char* szName)
+{
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    if (!pInterface)
+        return;
+    c_D3DTEXTURE* pTexture = pInterface->LoadTexture(szName ? szName : DEFAULT_SKIN_TEXTURE, 1, 1, 0, 1, 0, 0);
+    if (m_pSkinTexture)
+        pInterface->ReleaseTexture(m_pSkinTexture, 1);
+    m_pSkinTexture = pTexture;
 }
 
 void c_ENTITY_MODEL::DropObject()

@@ -24,6 +24,7 @@
 #include <vector>
 
 class CLipSyncObject;
+class c_D3DTEXTURE;
 class c_OBJECT;
 class c_RAG_DOLL;
 struct WeaponTrail;
@@ -56,6 +57,10 @@ public:
     int IsObjectLoaded() const;
     c_OBJECT* GetObject() const { return m_pObject; }
     const std::string& GetObjectName() const { return m_strObjectName; }
+    // Loads the texture the model's skin meshes show ("hs_texture_default.dds" for null) and releases
+    // the one it replaces; null until first set (and without a device).
+    void SetSkinTexture(const char* szName);
+    c_D3DTEXTURE* GetSkinTexture() const { return m_pSkinTexture; }
 
     int GetLocatorCount();
     // The first locator of that node name (case-sensitive), -1 when none; 0 while not ready.
@@ -99,13 +104,11 @@ public:
     c_RAG_DOLL* GetRagDoll() const { return m_pRagDoll; }
 
     int m_nLodMask = 7;
-    // A character part's four colour slots (ARGB; opaque white by default), its effect and strength,
-    // the skin texture its skin meshes show (empty: the file's own) and the lip-sync record its face
-    // follows (not owned).
+    // A character part's four colour slots (ARGB; opaque white by default), its effect and strength and
+    // the lip-sync record its face follows (not owned).
     uint32_t m_anColours[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
     int m_nEffectId = 0;
     float m_fEffectStrength = 0.0f;
-    std::string m_strSkinTexture;
     CLipSyncObject* m_pLipSync = nullptr;
     // The weapon trails' colour (RGB; 0 draws nothing).
     uint32_t m_nTrailColour = 0xFFFFFF;
@@ -154,6 +157,8 @@ private:
     std::string m_strObjectName;
     c_OBJECT* m_pObject = nullptr;
     int m_bObjectReady = 0;
+    // One reference.
+    c_D3DTEXTURE* m_pSkinTexture = nullptr;
     std::vector<SEntityInstance> m_arrInstances;
     c_MATRIX m_mRender{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
     std::vector<std::string> m_arrHiddenMeshes;

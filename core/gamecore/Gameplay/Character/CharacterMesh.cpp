@@ -320,7 +320,7 @@ void SCharacterMesh::ApplySkinTexture(int nPart)
     if ((nPart != 0 && nPart != 3) || skinTexture.IsEmpty())
         return;
     if (c_ENTITY_MODEL* pModel = parts[nPart].GetModel())
-        pModel->m_strSkinTexture = skinTexture.GetText();
+        pModel->SetSkinTexture(skinTexture.GetText());
 }
 
 void SCharacterMesh::PlaceLookParts(CUnit& unit, bool bDeferred, uint32_t nUsed, uint32_t nHidden)
@@ -401,8 +401,10 @@ void SCharacterMesh::BuildUnit(bool bDeferred)
     PlaceLookParts(*pUnit, bDeferred, nUsed, nHidden);
     LoadFallbackHeadTree(GetUnitLookRecord(*pUnit));
     ReadAnimationSet(*pUnit);
-    if (bDeferred)
+    if (bDeferred) {
+        PreloadBodyTree();
         return;
+    }
     PickScalers();
     FinishParts();
 }

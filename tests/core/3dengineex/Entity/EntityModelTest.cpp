@@ -3,11 +3,14 @@
 #include "3dengineex/lipsync/LipSyncObject.h"
 #include "tools/lib/AnimationFileWriter.h"
 
+#include "../D3DInterface/TextureFixture.h"
 #include "../MeshManager/AnimationNodes.h"
 #include "../MeshManager/MeshFixture.h"
 #include "EntityFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <strings.h>
 
 namespace {
 
@@ -160,4 +163,24 @@ TEST_F(EntityModelTest, ReloadingTheObjectKeepsTheSkeletonsLocators)
     EXPECT_EQ(model.FindLocator("Hips"), 3);
 }
 
+// A model's skin texture: the default for a null name, and each new one replaces the last, whose
+// reference the model gives back.
+TEST_F(CTextureFolderTest, ASkinTextureDefaultsAndReplacesItsPredecessor)
+{
+    Write("hs_texture_default.dds", MakeDds(4, 0xFFC89678));
+    Write("Skin2.dds", MakeDds(4, 0xFF806040));
+    c_ENTITY_MODEL model(nullptr, nullptr);
+    EXPECT_EQ(model.GetSkinTexture(), nullptr);
+    model.SetSkinTexture(nullptr);
+    c_D3DTEXTURE* pDefault = model.GetSkinTexture();
+    ASSERT_NE(pDefault, nullptr);
+    EXPECT_NE(strcasestr(pDefault->m_strName.GetText(), "hs_texture_default.dds"), nullptr) << pDefault->m_strName.GetText();
+    EXPECT_EQ(pDefault->m_nRefCount, 1);
+    model.SetSkinTexture("Skin2.dds");
+    ASSERT_NE(model.GetSkinTexture(), pDefault);
+    EXPECT_EQ(pDefault->m_nRefCount, 0);
+    EXPECT_EQ(m_errors.Count(), 0u);
+}
+
 } // namespace
+
