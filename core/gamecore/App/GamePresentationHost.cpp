@@ -24,6 +24,7 @@
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Gameplay/World/WorldMapData.h"
 #include "gamecore/Graph/DirectionGeometry.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Interface/UserInterface.h"
@@ -202,6 +203,16 @@ bool CGamePresentationHost::GetGroundHeight(int x, int y, int bUseSurface, float
     fHeight = GroundOfLevel(*pWorld, std::clamp(x, 0, pWorld->GetWidth() * 256 - 1),
                             std::clamp(y, 0, pWorld->GetHeight() * 256 - 1), bUseSurface);
     return false;
+}
+
+void CGamePresentationHost::RestoreWorldMapTextures()
+{
+    RebuildAllWorldMapData();
+}
+
+void CGamePresentationHost::NotifyAllDialogs(int bRestored)
+{
+    GetUserInterface().NotifyAllDialogs(bRestored);
 }
 
 void CGamePresentationHost::CollectTerrains(std::vector<c_LEVEL_TERRAIN*>& arrTerrains)

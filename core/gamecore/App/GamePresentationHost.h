@@ -7,6 +7,8 @@ class CGamePresentationHost final : public IPresentationHost {
 public:
     bool GetLevelSize(int& nWidth, int& nHeight) override;
     bool GetGroundHeight(int x, int y, int bUseSurface, float& fHeight) override;
+    void RestoreWorldMapTextures() override;
+    void NotifyAllDialogs(int bRestored) override;
     int GetNoSkyFlag() override { return 0; }
     void CollectTerrains(std::vector<c_LEVEL_TERRAIN*>& arrTerrains) override;
     bool GetCameraSubject(int arrPosition[3]) override;

@@ -139,6 +139,23 @@ void RenderInterfaceFrame(c_D3DINTERFACE& device, c_RENDERER& renderer, IPresent
 
 } // namespace
 
+void OnRenderDeviceLost()
+{
+    IPresentationHost* pHost = GetPresentationHost();
+    if (pHost && GetSession().m_nGameKind != GAME_KIND_STILL)
+        pHost->NotifyAllDialogs(0);
+}
+
+void OnRenderDeviceRestored()
+{
+    IPresentationHost* pHost = GetPresentationHost();
+    if (!pHost)
+        return;
+    pHost->RestoreWorldMapTextures();
+    if (GetSession().m_nGameKind != GAME_KIND_STILL)
+        pHost->NotifyAllDialogs(1);
+}
+
 SPresentationState& GetPresentationState()
 {
     return s_state;

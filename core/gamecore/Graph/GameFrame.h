@@ -30,6 +30,10 @@ SPresentationState& GetPresentationState();
 // Back to the start values (game start and end, device release).
 void ResetPresentationState();
 
+// The render device's loss and restore hooks: the world map's textures come back after a reset, and
+// outside a still game the dialogs hear of both.
+void OnRenderDeviceLost();
+void OnRenderDeviceRestored();
 // One render step: present (before or after the frame, as "Engine.PresentAtStart" says), draw the frame.
 void RenderGameFrame();
 // The frame body; always 1.

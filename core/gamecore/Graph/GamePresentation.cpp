@@ -21,6 +21,7 @@
 #include "gamecore/Graph/FloatingNumbers.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/GameFrame.h"
+#include "gamecore/Graph/ParticleGroundQueries.h"
 #include "gamecore/Graph/RendererDemoScene.h"
 #include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Session/Session.h"
@@ -89,6 +90,9 @@ public:
         }
         InstallRendererModules();
         InstallLevelModules();
+        InstallParticleGroundQueries();
+        GetD3DInterface()->m_pfnOnLostDevice = OnRenderDeviceLost;
+        GetD3DInterface()->m_pfnOnResetDevice = OnRenderDeviceRestored;
         c_D3DINTERFACE::InitEngine();
         return true;
     }

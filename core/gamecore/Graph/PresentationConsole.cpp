@@ -1,9 +1,12 @@
 #include "gamecore/Graph/PresentationConsole.h"
 
 #include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/Translator.h"
 #include "gamecore/Graph/DayState.h"
 #include "gamecore/Graph/GameFrame.h"
+#include "gamecore/Session/PresentationHost.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -14,6 +17,30 @@ namespace {
 void SetCursorMode(int nMode)
 {
     PresentationVars().CursorMode = nMode;
+}
+
+// A screen display line from the console: a "translate" key is translated, "null" clears the line.
+void ShowScreenLine(int nLine, const char* szText)
+{
+    IPresentationHost* pHost = GetPresentationHost();
+    if (!pHost || !szText)
+        return;
+    CSStringW strText;
+    if (std::strcmp(szText, "null") != 0)
+        (std::strncmp(szText, "translate", 9) == 0 && TranslateHook ? TranslateHook : TranslateKeyUnchanged)(strText,
+                                                                                                          szText);
+    const SPresentationVars& v = PresentationVars();
+    pHost->SetScreenDisplayLine(nLine, strText, v.ScreenTextTime, v.ScreenTextMarkup);
+}
+
+void ShowScreenLine2(const char* szText)
+{
+    ShowScreenLine(2, szText);
+}
+
+void ShowScreenLine3(const char* szText)
+{
+    ShowScreenLine(3, szText);
 }
 
 void PurgeRenderCachesCommand(int bParticleMeshes)
@@ -115,6 +142,10 @@ bool RegisterConversationGroup()
 {
     SPresentationVars& v = PresentationVars();
     std::vector<CConsoleCmd> cmds;
+    cmds.push_back(CConsoleCmd().InitProcString("Presentation.ShowScreenLine3", ShowScreenLine3));
+    cmds.push_back(CConsoleCmd().InitProcString("Presentation.ShowScreenLine2", ShowScreenLine2));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.ScreenTextTime", &v.ScreenTextTime));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.ScreenTextMarkup", &v.ScreenTextMarkup));
     cmds.push_back(CConsoleCmd().InitIntVar("Conversation.LinePauseAfterBranchingLine", &v.LinePauseAfterBranchingLine));
     cmds.push_back(CConsoleCmd().InitIntVar("Conversation.LinePauseAfterLastLine", &v.LinePauseAfterLastLine));
     cmds.push_back(CConsoleCmd().InitIntVar("Conversation.VoiceNearDistance", &v.ConversationVoiceNearDistance));

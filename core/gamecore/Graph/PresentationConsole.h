@@ -90,6 +90,9 @@ struct SPresentationVars {
     int ConversationDebugPrint = 0;
     int ChatVoiceNearDistance = 256;
     int ChatVoiceFarDistance = 2560;
+    // ---- screen display lines of the console commands ----
+    int ScreenTextTime = -1;  // ticks; -1 until replaced
+    int ScreenTextMarkup = 0;  // the option word the lines are shown with
     // ---- units ----
     int UnitStateReselect = 0;
     // The day-state keys give the level fog (else the fog stays off).

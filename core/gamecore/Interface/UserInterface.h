@@ -78,6 +78,8 @@ public:
     virtual void ShowConsoleText(const char16_t* szText) = 0;
     // Offered a line that names no console command: non-zero when the interface handled it.
     virtual int HandleUnknownConsoleCommand(const char* szLine) = 0;
+    // The render device was lost (0) or restored (1): dialogs drop or remake what they keep on it.
+    virtual void NotifyAllDialogs(int bRestored) = 0;
 };
 
 // The installed interface: the stand-in unless another one is installed.

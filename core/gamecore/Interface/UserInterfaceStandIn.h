@@ -26,6 +26,8 @@ public:
     void RequestVideoMode(const SVideoModeRequest& request) override { m_videoModeRequest = request; }
 
     void ResetAfterGame() override {}
+    // The stand-in's dialogs keep nothing on the device.
+    void NotifyAllDialogs(int) override {}
     void RefreshForGame(int) override {}
     void ProcessHudInput() override {}
     void UpdateTick() override {}

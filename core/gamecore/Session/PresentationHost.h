@@ -151,6 +151,10 @@ public:
 
     // The player's option to show the hit points lost as floating numbers.
     virtual bool ShowsHitNumbers() { return false; }
+    // The world map's pictures and masks made again after a device reset.
+    virtual void RestoreWorldMapTextures() {}
+    // The interface's dialogs hear that the render device was lost (0) or restored (1).
+    virtual void NotifyAllDialogs(int) {}
     // Draws a colour-coded text ("<0xAARRGGBB>" codes) of the interface's font list, centred on x with
     // its foot at y, nSize pixels high, over a shadow of nShadowColour, with alpha 0..255; arrRect gets
     // the box drawn. False when the font list has no such font.

@@ -402,7 +402,7 @@ void SCharacterMesh::BuildUnit(bool bDeferred)
     LoadFallbackHeadTree(GetUnitLookRecord(*pUnit));
     ReadAnimationSet(*pUnit);
     if (bDeferred) {
-        PreloadBodyTree();
+        PreloadCharacterBodyTree(*this);
         return;
     }
     PickScalers();

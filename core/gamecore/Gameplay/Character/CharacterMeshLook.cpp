@@ -90,6 +90,12 @@ void SCharacterMesh::LoadFallbackHeadTree(const CUpdateInfo* pLook)
         fallbackHeadTree = c_MESH_MANAGER::GetAnimation(szName);
 }
 
+void PreloadCharacterBodyTree(SCharacterMesh& mesh)
+{
+    if (!mesh.bodyTree && mesh.HasAnimation(mesh.bodyAnimation))
+        mesh.bodyTree = c_MESH_MANAGER::GetAnimation(AnimationName(mesh.animationSet, mesh.bodyAnimation));
+}
+
 void SCharacterMesh::DropTrees()
 {
     for (c_ANIMATION_TREE** ppTree : {&bodyTree, &headTree, &secondaryTree, &fallbackHeadTree}) {

@@ -9,6 +9,7 @@
 
 class CUpdateInfo;
 class CUnit;
+struct SCharacterMesh;
 
 // Look record: word 0 a flag word, then eight model-name lists (one per look part 0..7), the skin
 // texture, the head animation, the head and body scaler name patterns, six colour lists (ARGB), and the
@@ -77,3 +78,7 @@ const CParamsSimpleArray<uint32_t>* GetRecordColours(const CUpdateInfo* pRecord,
 uint32_t GetRecordWord(const CUpdateInfo* pRecord, int nWord);
 // Entry nChoice of a list of nCount: negative the first, beyond the end the last.
 int ClampChoice(int nChoice, int nCount);
+
+// A deferred build starts loading the mesh's current body animation, without waiting for it, so that
+// the finishing build finds it loaded.
+void PreloadCharacterBodyTree(SCharacterMesh& mesh);

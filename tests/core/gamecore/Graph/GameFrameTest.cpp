@@ -233,4 +233,22 @@ TEST(PresentationSaveBlock, CountdownIsReadOnlyFromVersionsThatHaveIt)
     EXPECT_EQ(host.m_nSkippedRefs, 4);
 }
 
+// The device hooks: the world map comes back after a reset; dialogs hear of loss and restore outside a
+// still game.
+TEST(PresentationDeviceHooks, DialogsHearOfLossAndRestoreOutsideAStillGame)
+{
+    const struct {
+        int nKind;
+        std::vector<std::string> arrLog;
+    } arrCases[] = {{GAME_KIND_STARTED, {"dialogs 0", "world map", "dialogs 1"}}, {GAME_KIND_STILL, {"world map"}}};
+    for (const auto& c : arrCases) {
+        CTestPresentationHost host;
+        GetSession().m_nGameKind = c.nKind;
+        OnRenderDeviceLost();
+        OnRenderDeviceRestored();
+        EXPECT_EQ(host.m_arrLog, c.arrLog) << c.nKind;
+        GetSession() = SSession();
+    }
+}
+
 } // namespace

@@ -54,6 +54,8 @@ public:
     float GetSoundLength(const char* szCue) override { return std::string(szCue) == "Missing" ? -1.0f : 2.0f; }
     void PlaySound(const char* szCue, int nMode) override { m_arrLog.push_back(std::string("sound ") + szCue + " " + std::to_string(nMode)); }
     void StopUnattachedSounds() override { m_arrLog.push_back("stop sounds"); }
+    void RestoreWorldMapTextures() override { m_arrLog.push_back("world map"); }
+    void NotifyAllDialogs(int bRestored) override { m_arrLog.push_back("dialogs " + std::to_string(bRestored)); }
     void SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, int) override
     {
         m_astrLines[nLine] = strText;

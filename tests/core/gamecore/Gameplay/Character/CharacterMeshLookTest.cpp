@@ -110,6 +110,29 @@ TEST_F(CCharacterTest, ABoneHeightIsReadFromTheAnimationPosedAtTheFrame)
     }
 }
 
+// A deferred build starts loading the current body animation, so the finishing build finds it; an index
+// without a file leaves the tree unset.
+TEST_F(CCharacterTest, ADeferredBuildStartsLoadingTheBodyAnimation)
+{
+    WritePoseFile("Stand.ani", {{"Head", 15.625f}});
+    ReadParamsWithAnimationSets({{"Poses", {{0, "Stand.ani"}, {2, "Missing.ani"}}}});
+    const struct {
+        int16_t nAnimation;
+        bool bLoaded;
+    } arrCases[] = {{0, true}, {2, false}};
+    for (const auto& c : arrCases) {
+        CUnit* pUnit = Make("Knight");
+        ASSERT_NE(pUnit, nullptr);
+        SCharacterMesh& mesh = pUnit->GetCharacterMesh();
+        mesh.animationSet = GetUpdateIdByName("Poses");
+        mesh.bodyAnimation = c.nAnimation;
+        mesh.BuildUnit(true);
+        ASSERT_EQ(mesh.bodyTree != nullptr, c.bLoaded) << c.nAnimation;
+        if (mesh.bodyTree)
+            EXPECT_NE(mesh.bodyTree->GetFileName().find("Stand.ani"), std::string::npos);
+    }
+}
+
 TEST_F(CCharacterTest, MarkedPartsTakeTheTreesOfTheirAnimations)
 {
     WritePoseFile("Stand.ani", {{"Head", 15.625f}});

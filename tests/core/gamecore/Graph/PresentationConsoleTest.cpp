@@ -1,0 +1,36 @@
+#include "gamecore/Graph/PresentationConsole.h"
+
+#include "enginecore/Misc/Console.h"
+#include "PresentationTestHost.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The console's screen lines: the text as given (a "translate" key through the translator), "null"
+// clears, and the display time and option come from the two variables.
+TEST(PresentationConsole, ScreenLineCommandsShowTextWithTheSetTimeAndClearOnNull)
+{
+    CTestPresentationHost host;
+    const struct {
+        const char* szLine;
+        int nLine;
+        const char* szShown;
+        int nTime;
+    } arrCases[] = {
+        {"Presentation.ShowScreenLine2 The gate opens", 2, "The gate opens", -1},
+        {"Presentation.ShowScreenLine3 translateUnknownKey", 3, "translateUnknownKey", 40},
+        {"Presentation.ShowScreenLine2 null", 2, "", 40},
+    };
+    for (const auto& c : arrCases) {
+        if (c.nTime != -1)
+            GetConsole().Execute("Presentation.ScreenTextTime 40", false, false);
+        GetConsole().Execute(c.szLine, false, false);
+        int nTime = 0;
+        EXPECT_TRUE(host.GetScreenDisplayLine(c.nLine, nTime) == CSStringW::FromAnsi(c.szShown)) << c.szLine;
+        EXPECT_EQ(nTime, c.nTime) << c.szLine;
+    }
+    PresentationVars().ScreenTextTime = -1;
+}
+
+} // namespace
