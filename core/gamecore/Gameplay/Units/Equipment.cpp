@@ -12,9 +12,11 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/ObjectEntity.h"
+#include "gamecore/Gameplay/Units/InventoryItem.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
+#include "gamecore/Session/Session.h"
 
 REGISTER_STOREABLE_CLASS(CEquipment, CEquipment::CLASS_ID);
 REGISTER_STOREABLE_CLASS(CWeapon, CWeapon::CLASS_ID);
@@ -250,6 +252,55 @@ void CEquipment::GenerateBlock(int32_t nA, int32_t nB, int32_t nC)
 {
     CallRules(GetGenerateCommand(), {static_cast<uint32_t>(nA), static_cast<uint32_t>(nB), static_cast<uint32_t>(nC),
                                      m_nParamsId, RulesWord(m_block.m_abBytes.data())});
+}
+
+namespace {
+
+// The rules command that generates a block of the template's class.
+int GenerateCommandOf(uint32_t nClass)
+{
+    if (IsClassIdOf(nClass, CLASS_ID_MAGIC_CARD))
+        return 9;
+    if (IsClassIdOf(nClass, CLASS_ID_MAGIC_CLUB))
+        return 7;
+    return IsClassIdOf(nClass, CLASS_ID_WEAPON) ? 5 : 4;
+}
+
+void StoreShort(uint8_t* pBlock, int nOffset, int32_t nValue)
+{
+    const auto nShort = static_cast<int16_t>(std::clamp<int32_t>(nValue, INT16_MIN, INT16_MAX));
+    std::memcpy(pBlock + nOffset, &nShort, sizeof(nShort));
+}
+
+} // namespace
+
+void GenerateEquipmentParams(int32_t nValueA, int32_t nLook, uint32_t nTemplateId, int32_t nValueB, uint8_t* pBlock)
+{
+    const CUpdateInfo* pInfo = GetUpdateInfo(nTemplateId);
+    if (!pBlock || !pInfo)
+        return;
+    const int nCommand = GenerateCommandOf(GetTemplateClassId(nTemplateId));
+    const bool bLookVariants = (pInfo->GetWord(PARAMS_WORD_LOOK_FLAGS) & EQUIPMENT_LOOK_NUMBERED) != 0;
+    if (GetRulesInstance()) {
+        if (HasRulesCommand(nCommand))
+            CallRules(nCommand, {RulesWord(pBlock), pInfo->GetSlotsAddress(), static_cast<uint32_t>(nValueA),
+                                 static_cast<uint32_t>(nValueB), static_cast<uint32_t>(nLook)});
+        if (!bLookVariants)
+            StoreShort(pBlock, EQUIPMENT_BLOCK_TEXTURE_VARIANT, 0);
+        return;
+    }
+    const int nKind = GetSession().m_nGameKind;
+    if (nKind != GAME_KIND_STILL && nKind != GAME_KIND_KEEP_PHYSICS)
+        return;
+    StoreShort(pBlock, EQUIPMENT_BLOCK_VALUE_A, nValueA);
+    StoreShort(pBlock, EQUIPMENT_BLOCK_VALUE_B, nValueB);
+    int32_t nStoredLook = std::clamp<int32_t>(nLook, INT16_MIN, INT16_MAX);
+    if (nStoredLook == 0 && bLookVariants) {
+        int16_t nStoredA = 0;
+        std::memcpy(&nStoredA, pBlock + EQUIPMENT_BLOCK_VALUE_A, sizeof(nStoredA));
+        nStoredLook = nCommand == 4 || nCommand == 5 ? GetDefaultEquipmentLook(nStoredA) : 1;
+    }
+    StoreShort(pBlock, EQUIPMENT_BLOCK_TEXTURE_VARIANT, nStoredLook);
 }
 
 // ---- weapons ----

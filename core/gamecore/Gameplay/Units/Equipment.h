@@ -28,6 +28,17 @@ constexpr int EQUIPMENT_BLOCK_ENCHANTMENT = 140;
 constexpr int EQUIPMENT_BLOCK_IDLE_GLOW = 142;
 constexpr int EQUIPMENT_BLOCK_HIT_GLOW = 146;
 constexpr int EQUIPMENT_BLOCK_CHARGE = 150;
+// Byte offsets of the two creation values at the block's head.
+constexpr int EQUIPMENT_BLOCK_VALUE_A = 0;
+constexpr int EQUIPMENT_BLOCK_VALUE_B = 2;
+
+// Fills the 154-byte block of new equipment of the template from its creation values: the rules script's
+// command for the template's class (4 equipment, 5 weapons, 7 magic clubs, 9 magic cards) writes it, and a
+// template without look variants keeps look 0. Without a rules script, only a still or kept-physics game
+// writes the values (clamped to 16 bits) and a default look; otherwise the block stays as the caller made
+// it. Nothing for a null block or an unknown template.
+void GenerateEquipmentParams(int32_t nValueA, int32_t nLook, uint32_t nTemplateId, int32_t nValueB, uint8_t* pBlock);
+
 // Body slot of none, and the slots the combat code names.
 constexpr uint8_t EQUIPMENT_SLOT_NONE = 255;
 // Model flags of the params' look word (low byte).

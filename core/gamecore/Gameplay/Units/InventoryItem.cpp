@@ -13,6 +13,7 @@
 #include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
+#include "gamecore/Gameplay/Units/Equipment.h"
 
 namespace {
 
@@ -123,6 +124,19 @@ int GetItemBlockSize(uint8_t nKind)
     }
 }
 
+namespace {
+
+// A teleport template of teleport kind 2 is an item that a hero carries and sets up.
+constexpr int PARAMS_WORD_TELEPORT_KIND = 37;
+constexpr uint32_t TELEPORT_KIND_CARRIED = 2;
+
+bool IsCarriedTeleportClass(uint32_t nClass, const CUpdateInfo* pInfo)
+{
+    return HasAllBits(nClass, CLASS_ID_TELEPORT) && pInfo && pInfo->GetWord(PARAMS_WORD_TELEPORT_KIND) == TELEPORT_KIND_CARRIED;
+}
+
+} // namespace
+
 uint8_t GetItemKindOfTemplate(uint32_t nTemplateId)
 {
     const uint32_t nClass = GetTemplateClassId(nTemplateId);
@@ -140,7 +154,7 @@ uint8_t GetItemKindOfTemplate(uint32_t nTemplateId)
         if (HasAllBits(nClass, kind.nMask))
             return kind.nKind;
     }
-    return ITEM_KIND_NONE;
+    return IsCarriedTeleportClass(nClass, GetUpdateInfo(nTemplateId)) ? ITEM_KIND_TELEPORT : ITEM_KIND_NONE;
 }
 
 bool IsPlainEquipmentTemplate(uint32_t nTemplateId)
@@ -247,18 +261,38 @@ int FindStackableItem(const CInventoryItems& arrItems, uint32_t nTemplateId, int
 }
 
 // A teleport that can be carried as an item has kind 2 in its params word 37.
-constexpr int PARAMS_WORD_TELEPORT_KIND = 37;
-constexpr uint32_t TELEPORT_KIND_CARRIED = 2;
+
+uint32_t GenerateItemEquipmentBlock(const SUnitCreateParams& description, std::vector<uint8_t>& arrBlock)
+{
+    const SUnitCreateParams::SSlot& equipment = description.m_aSlots[0];
+    const uint32_t nClass = GetTemplateClassId(equipment.m_nParamsId);
+    if (!nClass || !HasAllBits(nClass, CLASS_ID_EQUIPMENT))
+        return 0;
+    arrBlock.assign(ITEM_EQUIPMENT_BLOCK_SIZE, 0);
+    const int16_t nFirstValue = 1;
+    std::memcpy(arrBlock.data(), &nFirstValue, sizeof(nFirstValue));
+    GenerateEquipmentParams(equipment.m_nLevel, equipment.m_nGrade, equipment.m_nParamsId, equipment.m_nClass,
+                            arrBlock.data());
+    return equipment.m_nParamsId;
+}
 
 int BuildItemsFromTemplateEntry(const SUnitCreateParams& description, CInventoryItems& arrItems, int32_t& nEntryCounter)
 {
     const uint32_t nTemplateId = description.m_nParamsId;
     const uint32_t nClass = GetTemplateClassId(nTemplateId);
     const CUpdateInfo* pInfo = GetUpdateInfo(nTemplateId);
-    const bool bCarriedTeleport =
-        HasAllBits(nClass, CLASS_ID_TELEPORT) && pInfo && pInfo->GetWord(PARAMS_WORD_TELEPORT_KIND) == TELEPORT_KIND_CARRIED;
-    if (!nClass || HasAllBits(nClass, CLASS_ID_EQUIPMENT_ARTEFACT) ||
-        !(HasAllBits(nClass, CLASS_ID_ARTEFACT) || HasAllBits(nClass, CLASS_ID_TRAP) || bCarriedTeleport))
+    const bool bCarriedTeleport = IsCarriedTeleportClass(nClass, pInfo);
+    if (nClass && HasAllBits(nClass, CLASS_ID_EQUIPMENT_ARTEFACT)) {
+        std::vector<uint8_t> arrBlock;
+        const uint32_t nEquipment = GenerateItemEquipmentBlock(description, arrBlock);
+        if (!nEquipment)
+            return -1;
+        CInventoryItem item;
+        item.SetEquipment(nEquipment, arrBlock.data(), nEntryCounter++, 0, 0);
+        arrItems.push_back(std::move(item));
+        return static_cast<int>(arrItems.size()) - 1;
+    }
+    if (!nClass || !(HasAllBits(nClass, CLASS_ID_ARTEFACT) || HasAllBits(nClass, CLASS_ID_TRAP) || bCarriedTeleport))
         return -1;
     const int nIndex = FindStackableItem(arrItems, nTemplateId, -1, nullptr);
     if (nIndex >= 0) {

@@ -91,9 +91,13 @@ int FindStackableItem(const CInventoryItems& arrItems, uint32_t nTemplateId, int
 // next entry id from the counter. The index, or -1 for a kind-0 item.
 int AddItemToArray(const CInventoryItem& item, CInventoryItems& arrItems, const CSStringW& strName,
                    int32_t& nEntryCounter);
-// Adds one piece of the item the description names: onto a plain stack of its template, else as a new
-// entry with the next entry id. Artefacts, traps and carried teleports only; equipment described through
-// its artefact needs the rules script's generated block and is refused here. The index, or -1.
+// The equipment an item description names through its artefact (slot 0: template, value A, value B,
+// look) with its block generated (value A 1 and value B 0 before the rules speak); 0 when the slot names
+// no equipment template.
+uint32_t GenerateItemEquipmentBlock(const SUnitCreateParams& description, std::vector<uint8_t>& arrBlock);
+// Adds one piece of the item the description names: equipment described through its artefact as a new
+// entry with its generated block (equipment never stacks); artefacts, traps and carried teleports onto a
+// plain stack of their template, else as a new entry with the next entry id. The index, or -1.
 int BuildItemsFromTemplateEntry(const SUnitCreateParams& description, CInventoryItems& arrItems, int32_t& nEntryCounter);
 // Removes one piece; an emptied entry leaves the array. Indices outside the array do nothing.
 void RemoveOneItem(CInventoryItems& arrItems, int nIndex);

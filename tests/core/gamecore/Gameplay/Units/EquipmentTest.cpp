@@ -7,6 +7,7 @@
 #include "common/ArchiveBytes.h"
 #include "core/enginecore/ResourceSystem/VfsTestFixture.h"
 #include "core/gamecore/Gameplay/Units/CombatTestWorld.h"
+#include "gamecore/Session/Session.h"
 
 namespace {
 
@@ -27,6 +28,8 @@ protected:
                           {{PARAMS_WORD_LOOK_FLAGS, static_cast<int32_t>(LOOK_NUMBERED_FALLBACK)}});
         AddObjectTemplate(writer, nGroup, "PlainBlade", CLASS_ID_WEAPON, "Weapons\\Blade.vdf",
                           {{PARAMS_WORD_LOOK_FLAGS, static_cast<int32_t>(EQUIPMENT_LOOK_NUMBERED)}});
+        AddObjectTemplate(writer, nGroup, "Card", CLASS_ID_MAGIC_CARD, "Card",
+                          {{PARAMS_WORD_LOOK_FLAGS, static_cast<int32_t>(EQUIPMENT_LOOK_NUMBERED)}});
         ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
         WriteHostFile("data/Models/Weapons/Blade01.vdf", "mesh");
         WriteHostFile("data/Models/Weapons/Blade03.vdf", "mesh");
@@ -46,6 +49,35 @@ protected:
         return CEquipment::GetTextureName(GetUpdateIdByName(szParams), block, nVariant, bTextureOnly);
     }
 };
+
+TEST_F(EquipmentNameTest, GeneratedBlocksWithoutRulesKeepTheValuesAndChooseADefaultLook)
+{
+    const struct {
+        int nGameKind;
+        const char* szParams;
+        int32_t nValueA, nValueB, nLook;
+        int16_t nExpectedA, nExpectedB, nExpectedLook;
+    } cases[] = {
+        {GAME_KIND_NONE, "Blade", 7, 2, 0, 1, 0, 0},       // other game kinds write nothing
+        {GAME_KIND_STILL, "Blade", 7, 2, 0, 7, 2, 11},     // a weapon's default look from value A
+        {GAME_KIND_STILL, "Blade", 2, 0, 0, 2, 0, 1},
+        {GAME_KIND_KEEP_PHYSICS, "PlainBlade", 7, 0, 5, 7, 0, 5}, // a look given stays
+        {GAME_KIND_STILL, "Shield", 7, 0, 0, 7, 0, 0},     // no look variants
+        {GAME_KIND_STILL, "Card", 13, 0, 0, 13, 0, 1},     // cards take look 1
+        {GAME_KIND_STILL, "Blade", 70000, -70000, 0, 32767, -32768, 32767}, // clamped to 16 bits
+    };
+    for (const auto& c : cases) {
+        GetSession().m_nGameKind = c.nGameKind;
+        SEquipmentBlock block;
+        block.SetShort(EQUIPMENT_BLOCK_VALUE_A, 1);
+        GenerateEquipmentParams(c.nValueA, c.nLook, GetUpdateIdByName(c.szParams), c.nValueB, block.m_abBytes.data());
+        EXPECT_EQ(block.GetShort(EQUIPMENT_BLOCK_VALUE_A), c.nExpectedA) << c.szParams << " " << c.nValueA;
+        EXPECT_EQ(block.GetShort(EQUIPMENT_BLOCK_VALUE_B), c.nExpectedB) << c.szParams << " " << c.nValueA;
+        EXPECT_EQ(block.GetShort(EQUIPMENT_BLOCK_TEXTURE_VARIANT), c.nExpectedLook) << c.szParams << " " << c.nValueA;
+    }
+    GetSession().m_nGameKind = GAME_KIND_NONE;
+    GenerateEquipmentParams(1, 0, GetUpdateIdByName("Blade"), 0, nullptr);
+}
 
 TEST_F(EquipmentNameTest, ModelNamesFollowVariantsAndFallBackToTheNearestModel)
 {
