@@ -142,13 +142,15 @@ static void HeroMarch(void)
 /* The trader east of the hero's start: three potions in stock, and a chest beside it with a pouch of gold,
    three mandrakes and the formula of a mandrake brew. The hero buys a potion (its entry 1), takes
    everything from the chest (the mandrakes become entry 2, the formula entry 5), learns the formula (its
-   first, id 1), fills the pot from it, brews a potion and takes it out, and sells the last mandrake. */
+   first, id 1), fills the pot from it, brews a potion and takes it out, sells the last mandrake, and picks
+   up a potion lying beside it. */
 static void Trade(WorldScriptObject west)
 {
     GameObject player = CampaignScriptObject_GetPlayerHero(rootobject_GetCampaignScriptObject(), 0);
     Hero hero = (Hero)player;
     GameObject trader = WorldScriptObject_N918(west, "Trader", 1300, 1000, 0, 192);
     GameObject chest = WorldScriptObject_N918(west, "Chest", 1250, 1100, 0, 0);
+    GameObject potion;
     int i;
     if (!player || !trader || !chest)
         return;
@@ -166,6 +168,12 @@ static void Trade(WorldScriptObject west)
     Hero_CookPotion(hero);
     Hero_ReturnPotItem(hero, 5, -1, -1, 0);
     Hero_StoreInObject(hero, trader, 0, 2, 0, 0, 0);
+    /* A potion lies beside the hero: it picks it up onto the bought one. */
+    potion = WorldScriptObject_N918(west, "HealingPotion", GameObject_N1390(player) + 100, GameObject_N1389(player), 0, 0);
+    if (potion && Hero_CanPickUp(hero, potion) && Hero_IsInPickUpReach(hero, potion)) {
+        Hero_PickUp(hero, potion);
+        rootobject_Print("Campaign: the hero picks up a potion\n");
+    }
     /* The trader's thanks: fifty gold, a deal counted, a note of the trade. */
     GameObject_N1420(player, GameObject_N1421(player) + 50);
     GameObject_N1413(player, 0, 1);

@@ -89,6 +89,9 @@ public:
     void CompleteArrival();
 
     uint8_t GetState() const { return m_nState; }
+    // The player a carried teleport belongs to (255: anyone).
+    uint8_t GetOwnerPlayer() const { return m_nOwnerPlayer; }
+    void SetOwnerPlayer(uint8_t nPlayer) { m_nOwnerPlayer = nPlayer; }
     CTeleport* GetTargetTeleport() const { return m_pTargetTeleport.Get(); }
     int16_t GetTargetLevel() const { return m_nTargetLevel; }
     CUnitBase* GetTraveller() const;

@@ -366,6 +366,7 @@ public:
     // A pending level crossing: the saved target x, y, z and the border point x, y, z; all 0 for none.
     int32_t (&GetBorderRecord())[6] { return m_anMoveGoal; }
     std::vector<CInventoryItem>& GetLoot(int nList) { return nList == 0 ? m_arrLoot : m_arrLoot2; }
+    const std::vector<CInventoryItem>& GetLoot(int nList) const { return nList == 0 ? m_arrLoot : m_arrLoot2; }
     int32_t TakeLootEntryId() { return m_nLootNextId++; }
 
     bool IsOnGround() const;

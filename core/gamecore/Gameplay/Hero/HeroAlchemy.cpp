@@ -232,6 +232,35 @@ void ReturnPotItem(CHero& hero, int nSlot, bool bAll)
     items.RecomputeWeight();
 }
 
+void DropPotItem(CHero& hero, int nSlot, bool bAll)
+{
+    if (nSlot < 0 || nSlot > POT_RESULT_SLOT)
+        return;
+    CHeroItems& items = hero.GetHeroItems();
+    ResetWorkingFormula(hero);
+    CInventoryItem& slot = Pot(hero)[nSlot];
+    const int nPieces = IsEmpty(slot) ? 0 : bAll ? slot.m_nCount : 1;
+    int nDropped = 0;
+    for (; nDropped < nPieces; ++nDropped) {
+        const bool bDropped = slot.m_nKind == ITEM_KIND_EQUIPMENT
+                                  ? items.DropEquipment(slot.m_nTemplateId, slot.GetEquipmentBlock()) != nullptr
+                                  : items.DropItemObject(slot) != nullptr;
+        if (!bDropped)
+            break;
+        if (--slot.m_nCount <= 0) {
+            slot = CInventoryItem();
+            ++nDropped;
+            break;
+        }
+    }
+    if (nDropped == 0)
+        return;
+    if (nSlot != POT_RESULT_SLOT)
+        items.m_nSelectedFormula = -1;
+    items.RecomputeWeight();
+    items.MarkDroppedSomething();
+}
+
 bool EmptyPot(CHero& hero)
 {
     bool bEmpty = true;

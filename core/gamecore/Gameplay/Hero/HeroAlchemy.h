@@ -25,6 +25,8 @@ void ResetWorkingFormula(CHero& hero);
 void PutIntoPot(CHero& hero, int32_t nEntryId, int nSlot, bool bAll);
 // One or all pieces of a slot back into the inventory, as far as they fit.
 void ReturnPotItem(CHero& hero, int nSlot, bool bAll);
+// One or all pieces of a slot lie down beside the hero; stops at the first that finds no place.
+void DropPotItem(CHero& hero, int nSlot, bool bAll);
 // Everything back; true when the pot ended empty.
 bool EmptyPot(CHero& hero);
 // The rules script cooks what lies in the pot; a known mixture marks its result with the formula's id.

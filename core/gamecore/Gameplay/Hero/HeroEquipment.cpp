@@ -493,22 +493,22 @@ bool CHeroItems::FindDropPlace(bool bEnable, CSPoint3D& place, uint8_t& nDirecti
     return false;
 }
 
-bool CHeroItems::DropEquipment(uint32_t nTemplateId, const uint8_t* pBlock)
+CEquipmentArtefact* CHeroItems::DropEquipment(uint32_t nTemplateId, const uint8_t* pBlock)
 {
     const auto nDropped = static_cast<uint32_t>(GetTemplateWord(nTemplateId, PARAMS_WORD_EQUIPMENT_ARTEFACT));
     CSPoint3D place{};
     uint8_t nDirection = 0;
     if (!nDropped || !FindDropPlace(true, place, nDirection, false))
-        return false;
+        return nullptr;
     CRef<CGeneric> object(CreateObjectFromParams(nDropped, 255, -1));
     auto* pArtefact = dynamic_cast<CEquipmentArtefact*>(object.Get());
     if (!pArtefact)
-        return false;
+        return nullptr;
     pArtefact->SetFromItem(nDropped, nTemplateId, pBlock);
     const uint8_t anDir[3] = {nDirection, 0, 0};
     pArtefact->PlaceInLevel(m_Hero.GetLevel(), place, anDir, 0, 0, 0);
     MarkDroppedSomething();
-    return true;
+    return pArtefact;
 }
 
 void CHeroItems::DropItemAtPosition(int nPosition)
@@ -518,11 +518,8 @@ void CHeroItems::DropItemAtPosition(int nPosition)
         if (nSpare >= m_aSecondInventory.size() || m_aSecondInventory[nSpare].m_nKind != ITEM_KIND_EQUIPMENT)
             return;
         const CInventoryItem& spare = m_aSecondInventory[nSpare];
-        if (!DropEquipment(spare.m_nTemplateId, spare.GetEquipmentBlock()))
-            return;
-        m_aSecondInventory.erase(m_aSecondInventory.begin() + static_cast<std::ptrdiff_t>(nSpare));
-        RecomputeWeight();
-        MarkDroppedSomething();
+        if (DropEquipment(spare.m_nTemplateId, spare.GetEquipmentBlock()))
+            RemoveGoneSpare(nSpare);
         return;
     }
     if (nPosition < 0 || nPosition >= HERO_EQUIPMENT_SLOTS)
@@ -536,6 +533,13 @@ void CHeroItems::DropItemAtPosition(int nPosition)
     if (m_aEquipped[nPosition].m_nEntryId > 0)
         m_aEquipped[nPosition].m_nEntryId = 0;
     RemoveEquippedItem(nPosition, true, true);
+    MarkDroppedSomething();
+}
+
+void CHeroItems::RemoveGoneSpare(size_t nSpare)
+{
+    m_aSecondInventory.erase(m_aSecondInventory.begin() + static_cast<std::ptrdiff_t>(nSpare));
+    RecomputeWeight();
     MarkDroppedSomething();
 }
 
@@ -653,17 +657,20 @@ void CHeroItems::UseEntry(int32_t nEntryId, int nPosition, bool bJoin, bool bAll
     if (nIndex < 0)
         return;
     const CInventoryItem& item = m_aInventory[static_cast<size_t>(nIndex)];
-    if (item.m_nKind == ITEM_KIND_EQUIPMENT) {
-        if (!CanEquipEntry(nIndex))
-            return;
-        if (nPosition < 0 || !bJoin || !JoinEntryIntoPosition(nIndex, nPosition, bAll))
-            EquipItem(false, nIndex, nPosition, false);
+    if (!CanUseInventoryEntry(item, m_Hero, true, false)) {
+        // An enhancement is never used by itself, but it may still be applied to the item at the position.
+        if (item.m_nKind == ITEM_KIND_SPECIAL && nPosition >= 0 && bJoin)
+            JoinEntryIntoPosition(nIndex, nPosition, bAll);
         return;
     }
-    // An enhancement is never used by itself, but it may still be applied to the item at the position.
-    if (item.m_nKind == ITEM_KIND_SPECIAL) {
-        if (nPosition >= 0 && bJoin)
-            JoinEntryIntoPosition(nIndex, nPosition, bAll);
+    // A magic card goes into the magic slot the position names.
+    if (item.IsMagicCard()) {
+        PlaceCardFromInventory(nPosition, nIndex, bAll);
+        return;
+    }
+    if (item.m_nKind == ITEM_KIND_EQUIPMENT) {
+        if (nPosition < 0 || !bJoin || !JoinEntryIntoPosition(nIndex, nPosition, bAll))
+            EquipItem(false, nIndex, nPosition, false);
         return;
     }
     const uint8_t nKind = item.m_nKind;
@@ -672,9 +679,10 @@ void CHeroItems::UseEntry(int32_t nEntryId, int nPosition, bool bJoin, bool bAll
         const int nAt = FindInventoryEntry(nEntryId);
         if (nAt < 0)
             break;
-        const bool bUsed = nKind == ITEM_KIND_POTION ? UseInventoryPotion(m_Hero, nAt)
-                           : nKind == ITEM_KIND_FORMULA ? LearnAlchemyFormula(m_Hero, nAt)
-                                                         : false;
+        const bool bUsed = nKind == ITEM_KIND_POTION    ? UseInventoryPotion(m_Hero, nAt)
+                           : nKind == ITEM_KIND_FORMULA   ? LearnAlchemyFormula(m_Hero, nAt)
+                           : nKind == ITEM_KIND_TELEPORT ? PlaceTeleportItem(nAt)
+                                                          : false;
         if (!bUsed)
             break;
         RemoveOneItem(m_aInventory, FindInventoryEntry(nEntryId));

@@ -10,15 +10,19 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "enginecore/StdLib/Ref.h"
 #include "gamecore/Gameplay/Hero/HeroRecords.h"
 #include "gamecore/Gameplay/Hero/InventoryGrid.h"
 
 class CEquipment;
+class CEquipmentArtefact;
 class CHero;
+struct CMagicSlot;
 class CShopUnit;
 class CStoreable;
 class CWeapon;
 struct CSPoint3D;
+struct SUnitCreateParams;
 
 constexpr int HERO_EQUIPMENT_SLOTS = 13;
 constexpr int HERO_POT_SLOTS = 6;
@@ -104,6 +108,15 @@ public:
     bool StoreItemInObject(const CInventoryItem& item, CStoreable* pObject);
     // One or all pieces of a main entry go into the object, stopping at the first refusal.
     void StoreEntryInObject(int32_t nEntryId, CStoreable* pObject, bool bAll);
+    // The item at an item position goes into the object: a worn item (not a conjured weapon) leaves its
+    // slot, a spare weapon its array.
+    void StorePositionInObject(CStoreable* pObject, int nPosition);
+    // One or all pieces of a magic slot's spell card (or of its booster with the entry id) go into the
+    // object, stopping at the first refusal.
+    void StoreCardInObject(int nSlot, CStoreable* pObject, bool bBooster, int32_t nEntryId, bool bAll);
+    // A main entry by its id, else a card of the magic slot the position names (card kind 1 a spell, 2 a
+    // booster), else the item at the position.
+    void StoreInObject(CStoreable* pObject, int32_t nEntryId, int nPosition, int nCardKind, bool bAll);
     // The hero opens a shop (a trade the rules allow, or a forced one), a container, or a dead unit's loot.
     bool OpenStorage(CStoreable* pObject, bool bForce);
     // The exchange ends: a shop hears what was spent and earned in this visit; both tallies return to 0.
@@ -159,9 +172,9 @@ public:
     CEquipment* GetEquipmentByKey(int nKey, bool bIgnoreBlock) const;
     CWeapon* GetWeaponByKey(int nKey, bool bIgnoreBlock) const;
     bool IsHandBlocked(int nKey) const;
-    // The equipment lies down near the hero as an equipment artefact; false when its template has no
-    // dropped form or no place is found.
-    bool DropEquipment(uint32_t nTemplateId, const uint8_t* pBlock);
+    // The equipment lies down near the hero as an equipment artefact (returned, held by its level); null
+    // when its template has no dropped form or no place is found.
+    CEquipmentArtefact* DropEquipment(uint32_t nTemplateId, const uint8_t* pBlock);
     // A free place on rings around the hero, facing first, then alternating to either side; false when
     // bEnable is false or the hero is in no level.
     bool FindDropPlace(bool bEnable, CSPoint3D& place, uint8_t& nDirection, bool bTeleportOnly) const;
@@ -180,6 +193,65 @@ public:
     // The main entry is used: equipment joined into the position (bJoin) or put on, a potion drunk, a
     // formula learnt; one piece, or with bAll each piece until one is refused.
     void UseEntry(int32_t nEntryId, int nPosition, bool bJoin, bool bAll);
+
+    // ---- taking from the world, giving and dropping (HeroInventory.cpp) ----
+    // Whether the hero may take the world object now: a takeable artefact, an unarmed trap or the hero's
+    // own carried teleport, alive on the hero's level, within the carrying capacity and with room on the
+    // grid (gold needs neither). bOverLimit tells a weight or room refusal, which bForce overrides.
+    bool CanPickUpObject(const CStoreable* pObject, bool bForce, bool& bOverLimit) const;
+    // Takes the object into the inventory (equipment then put on where a slot is free, gold into the
+    // money) and removes it from its level.
+    void PickUpObject(CStoreable* pObject);
+    // Gives the item a description names (an artefact, trap or carried teleport, or equipment through its
+    // artefact with its block generated): into the inventory, gold into the money; without room or over
+    // the capacity it lies down beside the hero when bDropIfNoRoom and the hero is in a level, the object
+    // returned in dropped. nEntryId is the entry that got it, else 0. True when the hero got the item or
+    // it was dropped.
+    bool AddItemFromRecord(const SUnitCreateParams& record, bool bDropIfNoRoom, int32_t& nEntryId,
+                           CRef<CStoreable>& dropped);
+    // Puts the main entry on in the lowest free slot of its mask when nothing worn excludes that slot or
+    // is excluded by the item; not magic cards, not when the hero may not wear it.
+    bool AutoEquipEntry(int32_t nEntryId);
+    // Takes nCount pieces off the main entry: removed, or with bDrop laid down one by one.
+    void RemoveInventoryItems(int nIndex, int nCount, bool bDrop);
+    // Removes (or with bDrop lays down) the spare weapon at the index.
+    void RemoveSecondArrayEntry(int nIndex, bool bDrop);
+    // The carried equipment object at the index leaves its slot for good, or with bDrop lies down.
+    void RemoveCarriedEquipment(int nIndex, bool bDrop);
+    // A plain object of the template, or the world form of a potion, special, custom or trap item, at a
+    // drop place beside the hero; null when none is made or no place is found.
+    CStoreable* DropTemplateObject(uint32_t nTemplateId);
+    CStoreable* DropItemObject(const CInventoryItem& item);
+    // One or all pieces of a main entry lie down, each taking one piece off; stops at the first failure.
+    // The last object made, null when the first failed.
+    CStoreable* DropEquipmentEntry(int nIndex, bool bAll);
+    CStoreable* DropInventoryEntry(int nIndex, bool bAll);
+    // The main entry with the id lies down, equipment or the kinds with a world form.
+    void DropEntry(int32_t nEntryId, bool bAll);
+    // The carried teleport of the main entry stands up close beside the hero, owned by the hero's player;
+    // the entry stays for the caller to take off. False when the entry is no teleport or no place is found.
+    bool PlaceTeleportItem(int nIndex);
+    // A brewed item shows its formula's name: its own name is cleared while the hero knows the formula
+    // its stack key names.
+    void ClearBrewedItemName(int nIndex);
+
+    // ---- magic slots and cards (HeroMagicCards.cpp) ----
+    // Each of the three slots holds one spell card stack and up to three booster stacks of agreeing
+    // schools. A slot argument outside 0..2 lets the card choose: the first slot without a spell (for a
+    // spell card) or without boosters (for a booster), else slot 0. Refusals change nothing.
+    bool CanPutCardInSlot(int nSlot, uint32_t nCardTemplate) const;
+    // The hero may use the card and some slot takes it; bAlreadySpell tells it is a slot's spell already.
+    bool CanPlaceMagicCard(uint32_t nCardTemplate, const uint8_t* pBlock, bool& bAlreadySpell) const;
+    // One or all pieces of the main entry go into the slot; a replaced spell and the boosters that no
+    // longer agree with the new spell go back to the inventory.
+    void PlaceCardFromInventory(int nSlot, int nIndex, bool bAll);
+    // Up to nCount cards of the inventory become the slot's spell, its boosters returned first.
+    void SetSlotSpell(uint32_t nCardTemplate, int nCount, int nSlot);
+    // One or all pieces of the slot's spell card (or of the booster with the entry id) go back.
+    void TakeCardFromSlot(int nSlot, int32_t nEntryId, bool bBooster, bool bNotify, bool bAll);
+    void MoveCardBetweenSlots(int nTarget, int nSource, bool bBooster, int32_t nEntryId, bool bAll);
+    // One or all pieces of the card lie down beside the hero as the card's dropped form.
+    void DropCardFromSlot(int32_t nEntryId, int nSlot, bool bBooster, bool bAll);
 
     // ---- joining and enhancing items (HeroJoins.cpp) ----
     // Item positions name the slots (0..12) and the spare weapons (13, 14). The source is used up; the
@@ -225,6 +297,29 @@ private:
     };
     bool CanTakeFrom(const STakeSource& source, int32_t nSourceRef, int32_t nPlace, STakeOffer& offer) const;
     int32_t TakeFrom(const STakeSource& source, int32_t nPlace, int32_t nSourceRef, bool bAll, bool& bGold);
+    // Magic cards: the slot a card goes to; a card back into the main inventory (onto the first entry of
+    // its template, else as a new entry); the slot's boosters that disagree with the spell going back; a
+    // booster added to the slot (false when the slot refuses it).
+    int ChooseCardSlot(int nSlot, bool bSpell) const;
+    void ReturnCardToInventory(const CInventoryItem& card, int nCount);
+    void ReturnConflictingBoosters(CMagicSlot& slot, uint32_t nSpell);
+    bool AddBooster(CMagicSlot& slot, const CInventoryItem& card, int nCount);
+    // The slot's spell card goes into the target slot, a spell there and disagreeing boosters returned.
+    void PutSpellIntoSlot(CMagicSlot& target, const CInventoryItem& card, int nCount);
+    std::vector<CMagicSlot>& Slots();
+    // The card array of a magic slot (its boosters or its spell) and the card's index in it: the booster
+    // with the entry id, or the spell; null when the slot or the card is missing.
+    CInventoryItems* FindSlotCard(int nSlot, bool bBooster, int32_t nEntryId, int& nIndex);
+    // The spare weapon at the index went elsewhere (it was dropped or stored): it leaves its array.
+    void RemoveGoneSpare(size_t nSpare);
+    // Whether one more piece of the weight stays within the carrying capacity.
+    bool FitsCarryCapacity(int32_t nWeight) const;
+    // One piece of the item onto the stack the place names (its entry id), else a new entry there with
+    // the next entry id.
+    int32_t AddPlacedPiece(const CInventoryItem& item, const SGridPlace& place);
+    // An object of the template at a drop place, with the item's block, stack key and name when given.
+    CStoreable* DropNewObject(uint32_t nTemplateId, const CInventoryItem* pItem);
+    CStoreable* DropEntryPieces(int nIndex, bool bAll, bool bEquipment);
     // One piece of the item into the offer, onto an equal offered item or as a new one; false over the limit.
     bool AddPieceToOffer(const CInventoryItem& item);
     // A new entry of one piece at the place, or one more piece on the stack the place names.
@@ -255,6 +350,8 @@ constexpr int SPECIAL_UPDATE_GOLD = 6;
 constexpr size_t GOLD_KIND_OFFSET = 36;
 constexpr size_t GOLD_AMOUNT_OFFSET = 40;
 bool IsGoldItem(const CInventoryItem& item, int32_t& nAmount);
+// A card of a school (negative: any) needs the hero's skill of that school at the card's level.
+bool HasMagicSchoolSkill(uint32_t nCardTemplate, const CHero& hero);
 // Whether a shop may take items of the template.
 bool IsSellableTemplate(uint32_t nTemplateId);
 // Whether the object accepts one piece of the item; bOverCapacity tells a carrying unit's refusal.

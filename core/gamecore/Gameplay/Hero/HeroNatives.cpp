@@ -2,13 +2,18 @@
 // which carries the orders of the item, shop, container and loot screens into these natives. Each checks
 // its hero word first and does nothing (answering 0) for a word that is no live hero; an object word that
 // is no live storage object makes the operation refuse.
+#include <cstring>
+
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroAlchemy.h"
+#include "gamecore/Gameplay/Hero/HeroReach.h"
 #include "gamecore/Gameplay/Hero/PotionChoice.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/ObjectDistances.h"
+#include "gamecore/Gameplay/Passive.h"
+#include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/ZarnoC/NativeGuard.h"
@@ -27,13 +32,12 @@ constexpr int32_t ORDER_JOIN_ENTRIES = 73;
 constexpr int32_t ORDER_PUT_INTO_POT = 79;
 constexpr int32_t ORDER_RETURN_POT_ITEM = 80;
 constexpr int32_t ORDER_TAKE_BACK = 109;
+constexpr int32_t ORDER_DROP_ENTRY = 93;
+constexpr int32_t ORDER_DROP_POT_ITEM = 95;
+constexpr int32_t ORDER_DROP_CARD = 94;
+constexpr int32_t ORDER_TAKE_CARD = 77;
+constexpr int32_t ORDER_MOVE_CARD = 78;
 
-// Game rules words: the reach for picking objects up and for using them.
-constexpr int GAME_RULES_WORD_PICK_UP_REACH = 29;
-constexpr int GAME_RULES_WORD_USE_REACH = 30;
-// A carried teleport is a teleport object of teleport kind 2.
-constexpr int TELEPORT_WORD_KIND = 37;
-constexpr int32_t TELEPORT_KIND_CARRIED = 2;
 constexpr int RULES_RAISE_ATTRIBUTE = 45;
 
 CHero* Hero(uint32_t nWord)
@@ -54,34 +58,96 @@ bool IsAllOrder(const CHero& hero, int32_t nType)
     return pOrder && pOrder->GetType() == nType && pOrder->GetParam(COMMAND_PARAM_ARG3) != 0;
 }
 
-// A living object standing in the hero's level, its centre within the game rules' reach of the hero.
-bool IsWithinReach(const CHero& hero, const CStoreable* pObject, int nReachWord)
-{
-    if (!pObject || !pObject->HasFlag(OBJECT_FLAG_LINKED) || !pObject->HasFlag(OBJECT_FLAG_ALIVE) ||
-        pObject->GetLevel() != hero.GetLevel())
-        return false;
-    return GetObjectLevelDistance(&hero, pObject) <= static_cast<int32_t>(GetGameRulesParams().GetWord(nReachWord));
-}
-
-// Artefacts, traps and carried teleports can be picked up.
-bool IsPickUpObject(const CStoreable& object)
-{
-    const uint32_t nClass = object.GetClassId();
-    return IsClassIdOf(nClass, CLASS_ID_ARTEFACT) || IsClassIdOf(nClass, CLASS_ID_TRAP) ||
-           (IsClassIdOf(nClass, CLASS_ID_TELEPORT) && object.GetParamsWord(TELEPORT_WORD_KIND) == TELEPORT_KIND_CARRIED);
-}
-
-int32_t IsInPickUpReach(uint32_t nHero, uint32_t nObject)
+// A reach test of the hero for the object: 1 or 0.
+template <bool (*Test)(const CHero&, const CStoreable*)>
+int32_t HeroObjectTest(uint32_t nHero, uint32_t nObject)
 {
     const CHero* pHero = Hero(nHero);
-    const CStoreable* pObject = Storage(nObject);
-    return pHero && pObject && IsPickUpObject(*pObject) && IsWithinReach(*pHero, pObject, GAME_RULES_WORD_PICK_UP_REACH) ? 1 : 0;
+    return pHero && Test(*pHero, Storage(nObject)) ? 1 : 0;
 }
 
-int32_t IsInUseReach(uint32_t nHero, uint32_t nObject)
+// The reach goes to the script's variable, which must lie in the arena.
+int32_t GetStorageReachNative(uint32_t nHero, uint32_t nObject, uint32_t nReachOut)
 {
     const CHero* pHero = Hero(nHero);
-    return pHero && IsWithinReach(*pHero, Storage(nObject), GAME_RULES_WORD_USE_REACH) ? 1 : 0;
+    int32_t nReach = 0;
+    if (!pHero || !nReachOut || !IsGuestRange(nReachOut, sizeof(int32_t)) ||
+        !GetStorageReach(*pHero, Storage(nObject), true, nReach))
+        return 0;
+    std::memcpy(reinterpret_cast<void*>(static_cast<uintptr_t>(nReachOut)), &nReach, sizeof(nReach));
+    return 1;
+}
+
+int32_t CanPickUp(uint32_t nHero, uint32_t nObject)
+{
+    const CHero* pHero = Hero(nHero);
+    bool bOverLimit = false;
+    return pHero && pHero->GetHeroItems().CanPickUpObject(Storage(nObject), false, bOverLimit) ? 1 : 0;
+}
+
+void PickUp(uint32_t nHero, uint32_t nObject)
+{
+    CHero* pHero = Hero(nHero);
+    CStoreable* pObject = Storage(nObject);
+    if (pHero && IsInPickUpReach(*pHero, pObject))
+        pHero->GetHeroItems().PickUpObject(pObject);
+}
+
+// Values of the card requests: the card's entry id, its slot and whether it is a booster.
+void DropCardFromSlot(uint32_t nHero, int32_t nEntryId, int32_t nSlot, int32_t bBooster)
+{
+    if (CHero* pHero = Hero(nHero))
+        pHero->GetHeroItems().DropCardFromSlot(nEntryId, nSlot, bBooster != 0, IsAllOrder(*pHero, ORDER_DROP_CARD));
+}
+
+void TakeCardFromSlot(uint32_t nHero, int32_t nSlot, int32_t nEntryId, int32_t bBooster)
+{
+    if (CHero* pHero = Hero(nHero))
+        pHero->GetHeroItems().TakeCardFromSlot(nSlot, nEntryId, bBooster != 0, true, IsAllOrder(*pHero, ORDER_TAKE_CARD));
+}
+
+// The target slot, the source slot, the booster flag and the card's entry id.
+void MoveCardBetweenSlots(uint32_t nHero, int32_t nTarget, int32_t nSource, int32_t bBooster, int32_t nEntryId)
+{
+    if (CHero* pHero = Hero(nHero))
+        pHero->GetHeroItems().MoveCardBetweenSlots(nTarget, nSource, bBooster != 0, nEntryId,
+                                                   IsAllOrder(*pHero, ORDER_MOVE_CARD));
+}
+
+// A usable passive object within use reach is switched: on while it is neither switched on nor lit.
+void UsePassive(uint32_t nHero, uint32_t nObject)
+{
+    const CHero* pHero = Hero(nHero);
+    auto* pPassive = dynamic_cast<CPassive*>(Storage(nObject));
+    if (!pHero || !pPassive || !IsUsablePassive(*pHero, pPassive) || !IsInUseReach(*pHero, pPassive))
+        return;
+    pPassive->SetLightSwitch(!pPassive->HasFlag(PASSIVE_STATE_MANUAL_ON) && !pPassive->HasFlag(PASSIVE_STATE_LIT));
+}
+
+void UseTeleport(uint32_t nHero, uint32_t nTeleport)
+{
+    CHero* pHero = Hero(nHero);
+    auto* pTeleport = dynamic_cast<CTeleport*>(Storage(nTeleport));
+    if (pHero && CanUseTeleport(*pHero, pTeleport) && IsTeleportInReach(pTeleport, *pHero))
+        pTeleport->Enter(pHero);
+}
+
+void DropPotItemNative(uint32_t nHero, int32_t nSlot)
+{
+    if (CHero* pHero = Hero(nHero))
+        DropPotItem(*pHero, nSlot, IsAllOrder(*pHero, ORDER_DROP_POT_ITEM));
+}
+
+void SetSlotSpell(uint32_t nHero, uint32_t nCardTemplate, int32_t nCount, int32_t nSlot)
+{
+    if (CHero* pHero = Hero(nHero))
+        pHero->GetHeroItems().SetSlotSpell(nCardTemplate, nCount, nSlot);
+}
+
+void DropEntry(uint32_t nHero, int32_t nEntryId, int32_t /*nIgnored*/)
+{
+    if (CHero* pHero = Hero(nHero))
+        pHero->GetHeroItems().DropEntry(nEntryId, IsAllOrder(*pHero, ORDER_DROP_ENTRY));
 }
 
 // A value of 0 asks the rules script only while the threshold lies below the base attribute.
@@ -96,13 +162,14 @@ void RaiseAttribute(uint32_t nHero, int32_t nAttribute, int32_t nValue, int32_t 
     CallRules(RULES_RAISE_ATTRIBUTE, {RulesWord(pHero), static_cast<uint32_t>(nAttribute), static_cast<uint32_t>(nValue)});
 }
 
-// Values of the store request: the main-inventory entry id and two values of the slot forms.
-void StoreInObject(uint32_t nHero, uint32_t nObject, uint32_t /*nSecond*/, int32_t nEntryId, int32_t /*nPosition*/,
-                   int32_t /*nCardKind*/, int32_t /*nIgnored*/)
+// Values of the store request: the entry id, the item position or magic slot, and the card kind (1 a
+// spell, 2 a booster) of a card stored from a slot.
+void StoreInObject(uint32_t nHero, uint32_t nObject, uint32_t /*nSecond*/, int32_t nEntryId, int32_t nPosition,
+                   int32_t nCardKind, int32_t /*nIgnored*/)
 {
-    CHero* pHero = Hero(nHero);
-    if (pHero && nEntryId > 0)
-        pHero->GetHeroItems().StoreEntryInObject(nEntryId, Storage(nObject), IsAllOrder(*pHero, ORDER_STORE_IN_OBJECT));
+    if (CHero* pHero = Hero(nHero))
+        pHero->GetHeroItems().StoreInObject(Storage(nObject), nEntryId, nPosition, nCardKind,
+                                            IsAllOrder(*pHero, ORDER_STORE_IN_OBJECT));
 }
 
 void TakeAllFromObject(uint32_t nHero, uint32_t nObject)
@@ -381,8 +448,21 @@ const SScriptRoutine HERO_ROUTINES[] = {
     {"HeroJoinEntries", NativeCallback<&JoinEntries>()},
     {"HeroDropPosition", NativeCallback<&DropPosition>()},
     {"HeroDropMoney", NativeCallback<&DropMoney>()},
-    {"HeroIsInPickUpReach", NativeCallback<&IsInPickUpReach>()},
-    {"HeroIsInUseReach", NativeCallback<&IsInUseReach>()},
+    {"HeroIsInPickUpReach", NativeCallback<&HeroObjectTest<&IsInPickUpReach>>()},
+    {"HeroIsInUseReach", NativeCallback<&HeroObjectTest<&IsInUseReach>>()},
+    {"HeroIsUsablePassive", NativeCallback<&HeroObjectTest<&IsUsablePassive>>()},
+    {"HeroCanReachStorage", NativeCallback<&HeroObjectTest<&CanReachStorage>>()},
+    {"HeroGetStorageReach", NativeCallback<&GetStorageReachNative>()},
+    {"HeroCanPickUp", NativeCallback<&CanPickUp>()},
+    {"HeroPickUp", NativeCallback<&PickUp>()},
+    {"HeroDropEntry", NativeCallback<&DropEntry>()},
+    {"HeroDropCardFromSlot", NativeCallback<&DropCardFromSlot>()},
+    {"HeroTakeCardFromSlot", NativeCallback<&TakeCardFromSlot>()},
+    {"HeroMoveCardBetweenSlots", NativeCallback<&MoveCardBetweenSlots>()},
+    {"HeroSetSlotSpell", NativeCallback<&SetSlotSpell>()},
+    {"HeroDropPotItem", NativeCallback<&DropPotItemNative>()},
+    {"HeroUseTeleport", NativeCallback<&UseTeleport>()},
+    {"HeroUsePassive", NativeCallback<&UsePassive>()},
     {"HeroRaiseAttribute", NativeCallback<&RaiseAttribute>()},
     {"HeroDrinkMagicPotion", NativeCallback<&DrinkMagicPotion>()},
     {"HeroDrinkHealthPotion", NativeCallback<&DrinkHealthPotion>()},

@@ -9,6 +9,7 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
+#include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/ShopUnit.h"
 
 namespace {
@@ -23,6 +24,8 @@ constexpr uint32_t PASSIVE_ITEM_NOT_SELLABLE = 0x1000000;
 // Tells the shop's trade event what the closing visit spent and earned.
 constexpr int32_t SHOP_EVENT_SPENT = 0;
 constexpr int32_t SHOP_EVENT_EARNED = 1;
+// A weapon a spell conjured.
+constexpr uint32_t OBJECT_FLAG_CONJURED_WEAPON = 0x2;
 
 int32_t GoldWord(const CInventoryItem& item, size_t nOffset)
 {
@@ -242,6 +245,62 @@ void CHeroItems::StoreEntryInObject(int32_t nEntryId, CStoreable* pObject, bool 
     }
     RecomputeWeight();
     MarkDroppedSomething();
+}
+
+void CHeroItems::StorePositionInObject(CStoreable* pObject, int nPosition)
+{
+    if (nPosition == HERO_SPARE_POSITION || nPosition == HERO_SPARE_POSITION + 1) {
+        const auto nSpare = static_cast<size_t>(nPosition - HERO_SPARE_POSITION);
+        if (nSpare < m_aSecondInventory.size() && StoreItemInObject(m_aSecondInventory[nSpare], pObject))
+            RemoveGoneSpare(nSpare);
+        return;
+    }
+    if (nPosition < 0 || nPosition >= HERO_EQUIPMENT_SLOTS)
+        return;
+    const CEquipment* pWorn = m_Hero.GetEquipmentByKey(nPosition);
+    // A conjured weapon is no item of its own.
+    if (!pWorn || (IsClassIdOf(pWorn->GetClassId(), CLASS_ID_WEAPON) && pWorn->HasFlag(OBJECT_FLAG_CONJURED_WEAPON)))
+        return;
+    CInventoryItem item;
+    item.SetEquipment(pWorn->GetParamsId(), pWorn->GetBlock().m_abBytes.data(), m_aEquipped[nPosition].m_nEntryId, 0, 0);
+    if (!StoreItemInObject(item, pObject))
+        return;
+    if (nPosition == 1 && m_Hero.m_nRingWeaponTemplate > 0 && m_Hero.m_nRingWeaponTemplate == m_aEquipped[nPosition].m_nEntryId)
+        m_Hero.m_nRingWeaponTemplate = 0;
+    m_aEquipped[nPosition].m_nEntryId = 0;
+    RemoveEquippedItem(nPosition, true, true);
+    MarkDroppedSomething();
+}
+
+void CHeroItems::StoreCardInObject(int nSlot, CStoreable* pObject, bool bBooster, int32_t nEntryId, bool bAll)
+{
+    int nIndex = -1;
+    CInventoryItems* pCards = FindSlotCard(nSlot, bBooster, nEntryId, nIndex);
+    if (!pCards)
+        return;
+    CInventoryItems& arrCards = *pCards;
+    const int nPieces = bAll ? arrCards[static_cast<size_t>(nIndex)].m_nCount : 1;
+    for (int i = 0; i < nPieces; ++i) {
+        const bool bLast = arrCards[static_cast<size_t>(nIndex)].m_nCount <= 1;
+        if (!StoreItemInObject(arrCards[static_cast<size_t>(nIndex)], pObject))
+            break;
+        RemoveOneItem(arrCards, nIndex);
+        if (bLast)
+            break;
+    }
+    RecomputeWeight();
+    m_Hero.OnMagicSlotsChanged();
+    MarkDroppedSomething();
+}
+
+void CHeroItems::StoreInObject(CStoreable* pObject, int32_t nEntryId, int nPosition, int nCardKind, bool bAll)
+{
+    if (nEntryId > 0 && FindInventoryEntry(nEntryId) >= 0)
+        StoreEntryInObject(nEntryId, pObject, bAll);
+    else if (nCardKind == 1 || nCardKind == 2)
+        StoreCardInObject(nPosition, pObject, nCardKind == 2, nEntryId, bAll);
+    else
+        StorePositionInObject(pObject, nPosition);
 }
 
 bool CHeroItems::OpenStorage(CStoreable* pObject, bool bForce)

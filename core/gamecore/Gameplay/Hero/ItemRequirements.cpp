@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroItems.h"
+#include "gamecore/Gameplay/Hero/PotionChoice.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
@@ -177,4 +180,37 @@ bool MeetsItemRequirements(uint32_t nTemplateId, const CHero& hero, const uint8_
 bool RulesCommand39(const CUnit* pUnit)
 {
     return pUnit && HasRulesCommand(RULES_OTHER_HAND_WEAPON) && CallRules(RULES_OTHER_HAND_WEAPON, {RulesWord(pUnit)}) != 0;
+}
+
+bool CanUseItem(uint32_t nTemplateId, const uint8_t* pEquipment, const CHero& hero, const uint8_t* pOwn,
+                bool bCheckPotion, bool bLayTrap)
+{
+    if (nTemplateId == 0)
+        return false;
+    if (IsTemplateOfClass(nTemplateId, CLASS_ID_MAGIC_CARD))
+        return pEquipment && MeetsItemRequirements(nTemplateId, hero, pEquipment) &&
+               HasMagicSchoolSkill(nTemplateId, hero);
+    if (IsTemplateOfClass(nTemplateId, CLASS_ID_EQUIPMENT))
+        return pEquipment && MeetsItemRequirements(nTemplateId, hero, pEquipment);
+    const bool bPotion = IsTemplateOfClass(nTemplateId, CLASS_ID_POTION_ARTEFACT);
+    const bool bTrap = IsTemplateOfClass(nTemplateId, CLASS_ID_TRAP);
+    if (bPotion || bTrap) {
+        const int nBytes = GetItemBlockSize(bPotion ? ITEM_KIND_POTION : ITEM_KIND_TRAP);
+        const std::vector<uint8_t> arrBlock =
+            pOwn ? std::vector<uint8_t>(pOwn, pOwn + nBytes) : GetTemplateDefaultBlock(nTemplateId, static_cast<size_t>(nBytes));
+        if (bPotion)
+            return hero.IsPotionUseful(arrBlock.data(), bCheckPotion);
+        return IsTrapUsable(arrBlock.data(), hero) && (!bLayTrap || !hero.GetMount());
+    }
+    if (IsTemplateOfClass(nTemplateId, CLASS_ID_ALCHEMY_FORMULA_ARTEFACT))
+        return true;
+    if (IsTemplateOfClass(nTemplateId, CLASS_ID_ARTEFACT))
+        return false;
+    return IsTemplateOfClass(nTemplateId, CLASS_ID_TELEPORT);
+}
+
+bool CanUseInventoryEntry(const CInventoryItem& item, const CHero& hero, bool bCheckPotion, bool bLayTrap)
+{
+    const uint8_t* pEquipment = item.m_nKind == ITEM_KIND_EQUIPMENT ? item.GetEquipmentBlock() : nullptr;
+    return CanUseItem(item.m_nTemplateId, pEquipment, hero, item.GetSlotObject(), bCheckPotion, bLayTrap);
 }

@@ -8,6 +8,7 @@
 
 class CHero;
 class CUnit;
+struct CInventoryItem;
 
 // Equipment template words: slot mask (low 16 bits) and exclusion mask (high 16 bits), the use mask, the
 // attribute requirements against attributes 2, 1 and 3, the weapon kind, a magic club's school and skill.
@@ -37,3 +38,11 @@ bool MeetsItemRequirements(uint32_t nTemplateId, const CHero& hero, const uint8_
 // Rules command 39 for the unit: may it hold a one-handed weapon in its other hand; false when the
 // script or the command is missing.
 bool RulesCommand39(const CUnit* pUnit);
+// Whether the hero can use or put on the item now: cards and equipment by their requirements (cards also
+// by the school skill), potions when they would do something (bCheckPotion asks the unit's state too),
+// formulas and carried teleports always, traps within the trap skill (with bLayTrap also only while not
+// riding); other artefacts never. pEquipment is an equipment item's block, pOwn a potion's, special,
+// custom or trap item's own block (null: the template's).
+bool CanUseItem(uint32_t nTemplateId, const uint8_t* pEquipment, const CHero& hero, const uint8_t* pOwn,
+                bool bCheckPotion, bool bLayTrap);
+bool CanUseInventoryEntry(const CInventoryItem& item, const CHero& hero, bool bCheckPotion, bool bLayTrap);

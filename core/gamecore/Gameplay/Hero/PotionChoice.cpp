@@ -14,6 +14,10 @@ constexpr int POTION_WORD_HIT_POINTS = 11;
 constexpr int POTION_WORD_MAGIC_POINTS = 12;
 constexpr int POTION_WORD_EFFECTS_FIRST = 13;
 constexpr int POTION_WORD_EFFECTS_LAST = 67;
+// Trap block word: the trap skill it needs; the hero's trap skill is its skill 39.
+constexpr int TRAP_WORD_REQUIRED_SKILL = 7;
+constexpr int SKILL_TRAPS = 39;
+constexpr size_t TRAP_BLOCK_SIZE = 184;
 
 int32_t Word(const std::vector<uint8_t>& arrBlock, int nWord)
 {
@@ -115,4 +119,27 @@ void DrinkBestMagicPointPotion(CHero& hero)
 {
     int nCount = 0;
     DrinkChoice(hero, PickPotionForMagicPoints(hero, nCount));
+}
+
+bool IsTrapUsable(const uint8_t* pTrapBlock, const CHero& hero)
+{
+    if (!pTrapBlock)
+        return false;
+    int32_t nRequired = 0;
+    std::memcpy(&nRequired, pTrapBlock + 4 * TRAP_WORD_REQUIRED_SKILL, sizeof(nRequired));
+    return hero.GetStats().m_anSkills[SKILL_TRAPS] >= nRequired;
+}
+
+bool HasUsableTrap(const CHero& hero)
+{
+    for (const CInventoryItem& item : hero.GetHeroItems().m_aInventory) {
+        if (item.m_nKind != ITEM_KIND_TRAP)
+            continue;
+        const std::vector<uint8_t> arrBlock =
+            item.GetSlotObject() ? std::vector<uint8_t>(item.GetSlotObject(), item.GetSlotObject() + TRAP_BLOCK_SIZE)
+                                 : GetTemplateDefaultBlock(item.m_nTemplateId, TRAP_BLOCK_SIZE);
+        if (IsTrapUsable(arrBlock.data(), hero))
+            return true;
+    }
+    return false;
 }

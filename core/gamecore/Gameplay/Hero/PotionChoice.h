@@ -1,7 +1,10 @@
 #pragma once
 // The potion the hero's quick-use key drinks: of the main inventory's plain refills (no further effects),
 // the one that best refills what is missing of the hit or magic points, preferring a potion that does not
-// overfill, then the smallest difference, then the smaller template id. Main thread only.
+// overfill, then the smallest difference, then the smaller template id. Traps the hero may set are those
+// within its trap skill. Main thread only.
+#include <cstdint>
+
 class CHero;
 
 // The main-inventory index of the choice (-1 for none); nCount gets the pieces that stack with it.
@@ -13,3 +16,7 @@ bool UseInventoryPotion(CHero& hero, int nIndex);
 // Drinks one piece of the choice, if any.
 void DrinkBestHitPointPotion(CHero& hero);
 void DrinkBestMagicPointPotion(CHero& hero);
+// The hero's trap skill reaches what the trap block (its word 7) requires; false for a null block.
+bool IsTrapUsable(const uint8_t* pTrapBlock, const CHero& hero);
+// A trap entry with a block (its own or its template's) that the hero may set lies in the inventory.
+bool HasUsableTrap(const CHero& hero);

@@ -153,9 +153,9 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(", 1 mounts, 1 dismounts, 17 turns ridden steered, 1 gestures, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(", hero level 1, 100 hit points at ("), std::string::npos) << strSummary;
         // The hero bought a potion for 12 of its 50 gold, took 25 gold and the rest of a chest, brewed a potion
-        // from the formula it found there and sold a mandrake for 4: two potions on one stack; the trader
-        // thanked it with 50 gold.
-        EXPECT_NE(strSummary.find(", 117 gold, 2 items carried, "), std::string::npos) << strSummary;
+        // from the formula it found there, sold a mandrake for 4 and picked up a potion lying beside it:
+        // three potions carried; the trader thanked it with 50 gold.
+        EXPECT_NE(strSummary.find(", 117 gold, 3 items carried, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" orders executed, "), std::string::npos) << strSummary;
         // The archer shoots once a second and strikes the dummy; the mage's bolt is one more missile; the
         // archery duel's bows release the rest.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../LoadedLevelTest.h"
+#include "HeroRulesLevelTest.h"
 #include "common/ArchiveBytes.h"
 #include "core/gamecore/ZarnoC/ScriptNativeCall.h"
 #include "gamecore/Gameplay/Artefact.h"
@@ -190,24 +191,16 @@ namespace {
 
 // The level with special template 6 naming a gold purse and game rules that give a pick-up reach of 100
 // and a use reach of 50.
-class HeroDropAndReachTest : public CLoadedLevelTest {
+class HeroDropAndReachTest : public CHeroRulesLevelTest {
 protected:
     void SetUp() override
     {
-        CLoadedLevelTest::SetUp();
-        FreeParameters();
-        CParFileWriter writer;
-        const int nGroup = AddDemoWorldTemplates(writer);
-        m_nPurse = AddObjectTemplate(writer, nGroup, "Purse", CLASS_ID_SPECIAL_ARTEFACT, "Coin.vdf",
-                                     {{ITEM_WORD_EXTENTS, 1}, {ITEM_WORD_EXTENTS + 1, 1}, {ITEM_WORD_EXTENTS + 2, 1}});
-        const uint32_t nRules = AddObjectTemplate(writer, nGroup, "Rules", 0, "", {{29, 100}, {30, 50}});
-        const int nSpecial = writer.AddGroup();
-        writer.AddTemplate(nSpecial, "__SPECIAL_UPDATES_FIRST__").Int(0);
-        for (int n = 1; n <= SPECIAL_UPDATE_GAME_RULES; ++n) {
-            const uint32_t nWord = n == SPECIAL_UPDATE_GOLD ? m_nPurse : n == SPECIAL_UPDATE_GAME_RULES ? nRules : 0;
-            writer.AddTemplate(nSpecial, ("Special" + std::to_string(n)).c_str()).Int(static_cast<int32_t>(nWord));
-        }
-        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+        CHeroRulesLevelTest::SetUp();
+        LoadParameters({{29, 100}, {30, 50}}, [&](CParFileWriter& writer, int nGroup) {
+            m_nPurse = AddObjectTemplate(writer, nGroup, "Purse", CLASS_ID_SPECIAL_ARTEFACT, "Coin.vdf",
+                                         {{ITEM_WORD_EXTENTS, 1}, {ITEM_WORD_EXTENTS + 1, 1}, {ITEM_WORD_EXTENTS + 2, 1}});
+            return m_nPurse;
+        });
     }
 
     uint32_t m_nPurse = 0;
@@ -254,4 +247,29 @@ TEST_F(HeroDropAndReachTest, ReachIsMeasuredToTheObjectAndEndsExactlyAtTheRulesV
         EXPECT_EQ(CallRoutine("HeroIsInUseReach", {ArenaWord(pHero), ArenaWord(pObject)}), c.nUse) << c.szObject << c.x;
     }
     EXPECT_EQ(CallRoutine("HeroIsInPickUpReach", {ArenaWord(pHero), 0}), 0u);
+}
+
+TEST_F(HeroItemsTest, WornItemsAndSpareWeaponsAreStoredFromTheirPositions)
+{
+    const uint8_t block[ITEM_EQUIPMENT_BLOCK_SIZE] = {};
+    CInventoryItem helmet;
+    helmet.SetEquipment(Id("Helmet"), block, 7, 0, 0);
+    CInventoryItem sword;
+    sword.SetEquipment(Id("Sword"), block, 8, 0, 0);
+    Items().m_aInventory = {helmet};
+    Items().EquipItem(false, 0, HERO_AUTOMATIC_POSITION, false);
+    ASSERT_NE(Items().GetEquipmentByKey(1, true), nullptr);
+    Items().m_aSecondInventory = {sword};
+
+    CallRoutine("HeroStoreInObject", {Word(m_pHero), Word(m_pChest), 0, 0, 1, 0, 0});
+    EXPECT_EQ(Items().GetEquipmentByKey(1, true), nullptr) << "the worn helmet left its slot";
+    Items().StoreInObject(m_pChest, 0, HERO_SPARE_POSITION, 0, false);
+    EXPECT_TRUE(Items().m_aSecondInventory.empty());
+    ASSERT_EQ(m_pChest->GetItems().size(), 2u);
+    EXPECT_EQ(m_pChest->GetItems()[0].m_nTemplateId, Id("Helmet"));
+    EXPECT_EQ(m_pChest->GetItems()[1].m_nTemplateId, Id("Sword"));
+    EXPECT_TRUE(m_pHero->GetUnitFlags() & UNIT_DROPPED_SOMETHING);
+
+    Items().StoreInObject(m_pChest, 0, 1, 0, false);
+    EXPECT_EQ(m_pChest->GetItems().size(), 2u) << "an empty slot stores nothing";
 }

@@ -8,6 +8,7 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
+#include "gamecore/Gameplay/Units/InventoryItem.h"
 #include "gamecore/Session/ParamFile.h"
 #include "tools/lib/ParWriter.h"
 #include "tools/lib/WorldParams.h"
@@ -140,4 +141,33 @@ TEST_F(ItemRequirementsTest, HandsSpareWeaponsAndMountedUse)
     EXPECT_FALSE(IsMultiSlotEquipment(GetUpdateIdByName("Blade"), *m_pHero, false));
     EXPECT_TRUE(IsMultiSlotEquipment(GetUpdateIdByName("Ring"), *m_pHero, false));
     EXPECT_FALSE(IsSlotAllowedForTemplate(0, 0, *m_pHero));
+}
+
+TEST_F(ItemRequirementsTest, UseTestsFollowTheItemsClass)
+{
+    SEquipmentBlock equipment;
+    int32_t anTrap[46] = {};
+    anTrap[7] = 3; // the trap skill it needs
+    const auto* pTrap = reinterpret_cast<const uint8_t*>(anTrap);
+    const struct {
+        const char* szName;
+        const uint8_t* pEquipment;
+        const uint8_t* pOwn;
+        bool bUsable;
+    } cases[] = {
+        {"Blade", equipment.m_abBytes.data(), nullptr, true},
+        {"Blade", nullptr, nullptr, false}, // equipment needs its block
+        {"Elven", equipment.m_abBytes.data(), nullptr, false},
+        {"MandrakeBrew", nullptr, nullptr, true},
+        {"Mandrake", nullptr, nullptr, false},
+        {"GoldPouch", nullptr, nullptr, false},
+        {"Coin", nullptr, nullptr, false},
+        {"SpikeTrap", nullptr, pTrap, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CanUseItem(GetUpdateIdByName(c.szName), c.pEquipment, *m_pHero, c.pOwn, true, false), c.bUsable)
+            << c.szName;
+    EXPECT_FALSE(CanUseItem(0, nullptr, *m_pHero, nullptr, true, false));
+    m_pHero->GetStats().m_anSkills[39] = 3;
+    EXPECT_TRUE(CanUseItem(GetUpdateIdByName("SpikeTrap"), nullptr, *m_pHero, pTrap, true, true)) << "within the trap skill";
 }

@@ -1,0 +1,33 @@
+#pragma once
+// What a hero can reach from where it stands: storages it may open (shops, containers, the loot of dead
+// units) and the reach each allows, objects it may pick up or use,. Reaches come
+// from the game rules' parameters; distances are measured from the hero to the object's centre. The
+// hero's natives and its order choice ask these; they change nothing. Main thread only.
+#include <cstdint>
+
+class CHero;
+class CStoreable;
+
+// Rules command 68: whether the unit may use the object; bLocked tells a locked container.
+bool RulesCommand68(const CStoreable& unit, const CStoreable& object, bool& bLocked);
+
+// Whether the hero can open or trade with the object from some distance, the reach written out: a live
+// shop unit (trading reach), a live container (container reach; with bRulesCheck the rules must allow
+// it, and a locked one is refused to a riding hero), or the dead body of a unit that still has loot (loot
+// reach; refused to a riding hero). Reach 0 and false for anything else.
+bool GetStorageReach(const CHero& hero, const CStoreable* pObject, bool bRulesCheck, int32_t& nReach);
+// Whether the hero reaches the storage: a container's footprint lies within the reach (or 1.5 hero radii)
+// but no closer than the hero's radius; a dead body always; anything else by its centre's distance.
+bool CanReachStorage(const CHero& hero, const CStoreable* pObject);
+
+// Each requires a live object in the hero's level.
+// An artefact, a trap or a carried teleport within the pick-up reach.
+bool IsInPickUpReach(const CHero& hero, const CStoreable* pObject);
+// Any object within the use reach.
+bool IsInUseReach(const CHero& hero, const CStoreable* pObject);
+// A passive object whose parameters mark it usable.
+bool IsUsablePassive(const CHero& hero, const CStoreable* pObject);
+// A live teleport in the hero's level that is ready for the hero, who does not ride.
+bool CanUseTeleport(const CHero& hero, const CStoreable* pObject);
+// A live teleport in the unit's level within the game rules' reach for its teleport kind.
+bool IsTeleportInReach(const CStoreable* pObject, const CStoreable& unit);

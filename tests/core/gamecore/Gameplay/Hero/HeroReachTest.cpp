@@ -1,0 +1,120 @@
+// What a hero reaches: the storages it may open with the reach each allows (shops, containers, dead
+// bodies with loot), the distance tests behind them, and the reach of teleports by their kind.
+#include "gamecore/Gameplay/Hero/HeroReach.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "HeroRulesLevelTest.h"
+#include "core/gamecore/ZarnoC/ScriptNativeCall.h"
+#include "gamecore/Gameplay/Container.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Passive.h"
+#include "gamecore/Gameplay/Units/ShopUnit.h"
+
+namespace {
+
+constexpr int32_t TRADING_REACH = 200;
+constexpr int32_t LOOT_REACH = 150;
+constexpr int32_t CONTAINER_REACH = 100;
+constexpr int32_t TELEPORT_REACH = 300;
+constexpr int32_t USE_REACH = 250;
+constexpr uint32_t BODY_OPENED = 0x40000;
+
+class HeroReachTest : public CHeroRulesLevelTest {
+protected:
+    void SetUp() override
+    {
+        CHeroRulesLevelTest::SetUp();
+        LoadParameters({{26, TRADING_REACH}, {27, LOOT_REACH}, {28, CONTAINER_REACH}, {30, USE_REACH}, {31, TELEPORT_REACH}},
+                       [](CParFileWriter& writer, int nGroup) {
+                           AddObjectTemplate(writer, nGroup, "Lantern", CLASS_ID_PASSIVE, "Lamp.vdf",
+                                             {{PARAMS_WORD_MAX_HIT_POINTS, 40}, {PASSIVE_WORD_FLAGS, PASSIVE_SWITCHABLE}});
+                           return 0u;
+                       });
+        m_pHero = Place<CHero>("Hero", 1000, 1000);
+    }
+
+    CHero* m_pHero = nullptr;
+};
+
+} // namespace
+
+TEST_F(HeroReachTest, StoragesAreShopsContainersAndBodiesThatStillHaveLoot)
+{
+    auto* pShop = Place<CShopUnit>("Trader", 1300, 1000);
+    auto* pChest = Place<CContainer>("Chest", 1000, 1400);
+    auto* pBody = Place<CUnit>("Knight", 700, 1000);
+    auto* pLiving = Place<CUnit>("Knight", 1000, 700);
+    pBody->SetFlags(pBody->GetFlags() & ~OBJECT_FLAG_ALIVE);
+    const struct {
+        CStoreable* pObject;
+        bool bStorage;
+        int32_t nReach;
+    } cases[] = {
+        {pShop, true, TRADING_REACH},
+        {pChest, true, CONTAINER_REACH},
+        {pBody, true, LOOT_REACH},
+        {pLiving, false, 0},
+        {m_pHero, false, 0},
+        {nullptr, false, 0},
+    };
+    for (const auto& c : cases) {
+        int32_t nReach = -7;
+        EXPECT_EQ(GetStorageReach(*m_pHero, c.pObject, false, nReach), c.bStorage) << (c.pObject ? c.pObject->GetParamsId() : 0);
+        EXPECT_EQ(nReach, c.nReach);
+    }
+    pShop->SetUnitFlags(pShop->GetUnitFlags() & ~UNIT_SHOP);
+    int32_t nReach = 0;
+    EXPECT_FALSE(GetStorageReach(*m_pHero, pShop, false, nReach)) << "a shop unit that does not trade";
+    EXPECT_FALSE(GetStorageReach(*m_pHero, pChest, true, nReach)) << "the rules must let the hero open it";
+
+    pBody->SetFlags(pBody->GetFlags() | BODY_OPENED);
+    EXPECT_FALSE(GetStorageReach(*m_pHero, pBody, false, nReach)) << "opened and emptied";
+    CInventoryItem potion;
+    potion.SetFromTemplate(Id("HealingPotion"), CSStringW(), -1, nullptr, 1, 0, 0);
+    pBody->GetLoot(0) = {potion};
+    EXPECT_TRUE(GetStorageReach(*m_pHero, pBody, false, nReach));
+
+    // The native writes the reach to the script's variable.
+    const auto pOut = std::make_unique<int32_t>(0);
+    EXPECT_EQ(CallRoutine("HeroGetStorageReach", {ArenaWord(m_pHero), ArenaWord(pBody), ArenaWord(pOut.get())}), 1u);
+    EXPECT_EQ(*pOut, LOOT_REACH);
+}
+
+TEST_F(HeroReachTest, StoragesAndTeleportsAreReachedWithinTheirRulesDistance)
+{
+    auto* pShop = Place<CShopUnit>("Trader", 1000 + TRADING_REACH + 150, 1000);
+    EXPECT_FALSE(CanReachStorage(*m_pHero, pShop));
+    auto* pNear = Place<CShopUnit>("Trader", 1000, 1000 + TRADING_REACH / 2);
+    EXPECT_TRUE(CanReachStorage(*m_pHero, pNear));
+    EXPECT_EQ(CallRoutine("HeroCanReachStorage", {ArenaWord(m_pHero), ArenaWord(pNear)}), 1u);
+
+    auto* pBody = Place<CUnit>("Knight", 3000, 3000);
+    pBody->SetFlags(pBody->GetFlags() & ~OBJECT_FLAG_ALIVE);
+    EXPECT_TRUE(CanReachStorage(*m_pHero, pBody)) << "a body is reached from anywhere";
+
+    const struct {
+        int x;
+        bool bInReach;
+    } gates[] = {{1000 + TELEPORT_REACH / 2, true}, {1000 + TELEPORT_REACH * 3, false}};
+    for (const auto& g : gates)
+        EXPECT_EQ(IsTeleportInReach(Place("Gateway", g.x, 1000), *m_pHero), g.bInReach) << g.x;
+    EXPECT_FALSE(IsTeleportInReach(pNear, *m_pHero)) << "no teleport";
+}
+
+TEST_F(HeroReachTest, ASwitchablePassiveWithinUseReachIsSwitchedOnAndOff)
+{
+    auto* pLantern = Place<CPassive>("Lantern", 1000 + USE_REACH / 2, 1000);
+    auto* pFar = Place<CPassive>("Lantern", 1000 + USE_REACH * 3, 1000);
+    EXPECT_TRUE(IsUsablePassive(*m_pHero, pLantern));
+    EXPECT_FALSE(IsUsablePassive(*m_pHero, Place("Lamp", 1000, 1100))) << "a lamp nobody switches";
+    CallRoutine("HeroUsePassive", {ArenaWord(m_pHero), ArenaWord(pLantern)});
+    EXPECT_TRUE(pLantern->HasFlag(PASSIVE_STATE_MANUAL_ON));
+    CallRoutine("HeroUsePassive", {ArenaWord(m_pHero), ArenaWord(pLantern)});
+    EXPECT_FALSE(pLantern->HasFlag(PASSIVE_STATE_MANUAL_ON));
+    EXPECT_TRUE(pLantern->HasFlag(PASSIVE_STATE_MANUAL_OFF));
+    CallRoutine("HeroUsePassive", {ArenaWord(m_pHero), ArenaWord(pFar)});
+    EXPECT_FALSE(pFar->HasFlag(PASSIVE_STATE_MANUAL_ON)) << "out of reach";
+}
