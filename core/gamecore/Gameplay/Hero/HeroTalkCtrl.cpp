@@ -16,6 +16,7 @@
 #include "gamecore/Session/GameSound.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
+#include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
 
 REGISTER_STOREABLE_CLASS(CHeroTalkCtrl, CHeroTalkCtrl::CLASS_ID);
@@ -27,6 +28,8 @@ enum ERemarkField { FIELD_TEXT = 0, FIELD_DELAY = 1, FIELD_MIN = 2, FIELD_MAX = 
 // Fields of a unit kind's record.
 enum EUnitRemarkField { UNIT_FIELD_MIN = 0, UNIT_FIELD_MAX = 1, UNIT_FIELD_EXTRA = 2 };
 // Distances the cues are heard at (near, far).
+// Rain or snow above this strength is remarked.
+constexpr int32_t WEATHER_REMARK_STRENGTH = 10;
 constexpr int REMARK_NEAR = 256;
 constexpr int REMARK_FAR = 2560;
 // The sound slot of a hero remark.
@@ -232,6 +235,35 @@ void CHeroTalkCtrl::UpdateTurn()
         --m_nHeroQuiet;
     if (m_nUnitQuiet > 0)
         --m_nUnitQuiet;
+    UpdateWeather();
+}
+
+bool CHeroTalkCtrl::IsUnderOpenSky() const
+{
+    // A level whose header marks it dark lies under ground or under a roof.
+    const CWorld* pLevel = m_pHero ? m_pHero->GetLevel() : nullptr;
+    return pLevel && pLevel->GetHeader().m_nHeaderValue2 == 0 && !m_pHero->GetLinkedObject();
+}
+
+void CHeroTalkCtrl::UpdateWeather()
+{
+    const SSessionEnvironment& weather = GetScriptSession().GetEnvironment();
+    const bool bOpenSky = IsUnderOpenSky();
+    const int32_t bRaining = weather.m_nRain > WEATHER_REMARK_STRENGTH && bOpenSky ? 1 : 0;
+    if (bRaining && !m_bRaining)
+        RequestRemark(HERO_REMARK_START_RAINING);
+    m_bRaining = bRaining;
+    if (weather.m_nSnow <= WEATHER_REMARK_STRENGTH || !bOpenSky) {
+        m_nSnowTurns = 0;
+        return;
+    }
+    // Only an idle hero notices the snow.
+    if (m_pHero->GetActionState() != 0)
+        return;
+    if (++m_nSnowTurns > KindWord(HERO_REMARK_SNOWING, FIELD_EXTRA)) {
+        RequestRemark(HERO_REMARK_SNOWING);
+        m_nSnowTurns = 0;
+    }
 }
 
 void CHeroTalkCtrl::OnKill(CStoreable* pVictim)
@@ -276,6 +308,14 @@ void CHeroTalkCtrl::OnUnitHitLanded(CStoreable* pUnit)
     const int32_t nChance = UnitKindWord(UNIT_REMARK_LAUGH, UNIT_FIELD_EXTRA);
     if (nChance > 0 && Draw() % 100 < nChance)
         PlayUnitRemark(UNIT_REMARK_LAUGH, pUnit);
+}
+
+void CHeroTalkCtrl::OnUnitKill(CStoreable* pAttacker, CStoreable* pVictim)
+{
+    if (!m_pHero || !pAttacker || pAttacker == m_pHero || !IsUnitObject(pVictim))
+        return;
+    const bool bPlain = Draw() % 100 < UnitKindWord(UNIT_REMARK_KILLED_ENEMY, UNIT_FIELD_EXTRA);
+    PlayUnitRemark(bPlain || FindFriendNear(*m_pHero) ? UNIT_REMARK_KILLED_ENEMY : UNIT_REMARK_LAUGH, pAttacker);
 }
 
 void CHeroTalkCtrl::OnUnitMet(CUnit& unit)
