@@ -8,6 +8,7 @@
 // movement replays of peers notice it, and it keeps per-victim damage records from which every hero
 // that hurt a killed unit gains its share of experience. Main thread only.
 #include <cstdint>
+#include <memory>
 
 #include "enginecore/StdLib/Array.h"
 #include "enginecore/StdLib/Map.h"
@@ -21,6 +22,7 @@
 class CHeroGameplayData;
 class CHeroTalkCtrl;
 class CLocalHeroCtrl;
+class CLocalHorseCtrl;
 struct SHeroCharacterRecord;
 
 // Archive versions of the hero's later fields (kind 1, version in the top byte).
@@ -147,7 +149,11 @@ public:
     void UseReplayMovement();
     CLocalHeroCtrl* GetLocalHeroCtrl() const { return m_pLocalHeroCtrl; }
     CHeroTalkCtrl* GetTalkCtrl() const { return m_pTalkCtrl; }
-    // Replaces the owned controller (null deletes it).
+    CLocalHorseCtrl* GetLocalHorseCtrl() const { return m_pLocalHorseCtrl.get(); }
+    // Once per frame: the local riding controller steers the mount the hero rides (taking it first when
+    // the hero got on without it, as after a load).
+    void UpdateLocalRiding();
+    // Replaces the owned controller (null deletes it); the local riding controller comes and goes with it.
     void SetLocalHeroCtrl(CLocalHeroCtrl* pCtrl);
     void SetTalkCtrl(CHeroTalkCtrl* pCtrl);
     int32_t GetPlacementCount() const { return m_nPlacementCount; }
@@ -184,6 +190,7 @@ private:
     int CachedHeadHeight(int32_t& nCache, int nAnimation, bool bAboveFoot);
 
     CLocalHeroCtrl* m_pLocalHeroCtrl = nullptr;
+    std::unique_ptr<CLocalHorseCtrl> m_pLocalHorseCtrl;
     CHeroTalkCtrl* m_pTalkCtrl = nullptr;
     int32_t m_nPlacementCount = 1;
     int32_t m_nLastCommandNumber = 0;
