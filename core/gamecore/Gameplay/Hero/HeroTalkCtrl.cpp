@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleCmd.h"
 #include "enginecore/Misc/CrtRandom.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ClassRegistry.h"
@@ -27,11 +29,24 @@ namespace {
 enum ERemarkField { FIELD_TEXT = 0, FIELD_DELAY = 1, FIELD_MIN = 2, FIELD_MAX = 3, FIELD_EXTRA = 4 };
 // Fields of a unit kind's record.
 enum EUnitRemarkField { UNIT_FIELD_MIN = 0, UNIT_FIELD_MAX = 1, UNIT_FIELD_EXTRA = 2 };
-// Distances the cues are heard at (near, far).
 // Rain or snow above this strength is remarked.
 constexpr int32_t WEATHER_REMARK_STRENGTH = 10;
-constexpr int REMARK_NEAR = 256;
-constexpr int REMARK_FAR = 2560;
+// The two distances remark cues play with, the hero's and other units'; console variables.
+int s_nHeroRemarkNear = 256;
+int s_nHeroRemarkFar = 2560;
+int s_nUnitRemarkNear = 256;
+int s_nUnitRemarkFar = 2560;
+
+bool RegisterRemarkConsoleEntries()
+{
+    CConsoleCmd cmds[4];
+    cmds[0].InitIntVar("Remarks.HeroCueNear", &s_nHeroRemarkNear);
+    cmds[1].InitIntVar("Remarks.HeroCueFar", &s_nHeroRemarkFar);
+    cmds[2].InitIntVar("Remarks.UnitCueNear", &s_nUnitRemarkNear);
+    cmds[3].InitIntVar("Remarks.UnitCueFar", &s_nUnitRemarkFar);
+    return GetConsole().RegisterTable(cmds, 4);
+}
+[[maybe_unused]] const bool s_bRemarkConsoleRegistered = RegisterRemarkConsoleEntries();
 // The sound slot of a hero remark.
 constexpr int REMARK_SOUND_SLOT = 0;
 
@@ -209,7 +224,8 @@ void CHeroTalkCtrl::PlayRemark(int nKind)
         return;
     const std::vector<CSStringA>& arrNames = m_arrLists[nKind];
     const CSStringA& strName = arrNames[static_cast<size_t>(Draw()) % arrNames.size()];
-    GetGameSound().PlayNamedWaveAtObject(strName.GetText(), m_pHero, REMARK_NEAR, REMARK_FAR, REMARK_SOUND_SLOT);
+    GetGameSound().PlayNamedWaveAtObject(strName.GetText(), m_pHero, s_nHeroRemarkNear, s_nHeroRemarkFar,
+                                         REMARK_SOUND_SLOT);
     ++s_nPlayed;
     // The sound layer does not tell when a cue ends: the silence starts with the remark.
     m_nHeroQuiet = DrawSpan(SetWord(REMARK_WORD_QUIET_MIN), SetWord(REMARK_WORD_QUIET_MAX));
@@ -297,7 +313,8 @@ void CHeroTalkCtrl::PlayUnitRemark(int nKind, CStoreable* pSpeaker)
     if (arrNames.empty())
         return;
     const CSStringA& strName = arrNames[static_cast<size_t>(Draw()) % arrNames.size()];
-    GetGameSound().PlayNamedWaveAtObject(strName.GetText(), pSpeaker, REMARK_NEAR, REMARK_FAR, REMARK_SOUND_SLOT);
+    GetGameSound().PlayNamedWaveAtObject(strName.GetText(), pSpeaker, s_nUnitRemarkNear, s_nUnitRemarkFar,
+                                         REMARK_SOUND_SLOT);
     ++s_nPlayed;
     m_nUnitQuiet = DrawSpan(SetWord(REMARK_WORD_UNIT_QUIET_MIN), SetWord(REMARK_WORD_UNIT_QUIET_MAX));
 }
