@@ -82,6 +82,11 @@ public:
     void HurtByPercentOfMax(int nPercent);
     // Keeps the victim's damage record; a kill shares experience among all heroes.
     void OnDamageDealt(CStoreable* pVictim, const CGeneric* pHitter, int nBefore, int nAfter, int bKilled) override;
+    // The hero's voice follows its life: a level gained, a revival, and its orders cleared (the remark
+    // playing stops and the dying cry is asked for).
+    void OnLevelValueChanged(int nOldLevel, int nNewLevel) override;
+    void OnRevived() override;
+    void ClearOrders() override;
     // This hero's share of a kill: its damage relative to the victim's maximum times the victim's level,
     // in hundredths of points (doubled for its own missile); its dead or absent victims pruned.
     void AwardKillExperience(CStoreable* pVictim, const CGeneric* pHitter);

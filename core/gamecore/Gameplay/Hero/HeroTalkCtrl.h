@@ -27,7 +27,9 @@ constexpr int HERO_REMARK_KINDS = 27;
 // Kinds the hero code asks for.
 enum EHeroRemark {
     HERO_REMARK_LEVEL_GAINED = 0,
+    HERO_REMARK_RESURRECTED = 6,
     HERO_REMARK_HIT = 7,
+    HERO_REMARK_DYING = 8,
     HERO_REMARK_KILLED_ENEMY = 9,
     HERO_REMARK_MET_MONSTER = 10,
     HERO_REMARK_MET_LIVING = 11,

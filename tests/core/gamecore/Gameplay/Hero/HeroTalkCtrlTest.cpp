@@ -268,3 +268,18 @@ TEST_F(HeroTalkCtrlTest, RainStartingAndLastingSnowAreRemarked)
     weather.m_nSnow = 0;
     ExpectSharedGeneratorUntouched();
 }
+
+// The hero's life speaks: a level gained (not one lost), a revival, and its orders cleared.
+TEST_F(HeroTalkCtrlTest, ALevelGainedARevivalAndClearedOrdersAskForTheirRemarks)
+{
+    MarkSharedGenerator();
+    m_pHero->OnLevelValueChanged(2, 1);
+    EXPECT_EQ(m_pTalk->GetNextTurn(HERO_REMARK_LEVEL_GAINED), 0) << "a level lost";
+    m_pHero->OnLevelValueChanged(1, 2);
+    EXPECT_EQ(m_pTalk->GetNextTurn(HERO_REMARK_LEVEL_GAINED), 100);
+    m_pHero->OnRevived();
+    EXPECT_EQ(m_pTalk->GetNextTurn(HERO_REMARK_RESURRECTED), 100);
+    m_pHero->ClearOrders();
+    EXPECT_EQ(m_pTalk->GetNextTurn(HERO_REMARK_DYING), 100);
+    ExpectSharedGeneratorUntouched();
+}
