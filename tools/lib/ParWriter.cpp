@@ -31,6 +31,7 @@ constexpr SDemoRule DEMO_RULES[] = {
     {51, 5}, {52, 24}, {53, 3}, {54, 8}, {55, 12}, // swerving: frames, probe angle, steps, turn, block
     {56, 16}, {57, 128}, {58, 60}, {59, 9},        // probe step, avoidance search, turning pace, slowing
     {60, 64}, {62, 24}, {63, 96}, {64, 120},       // climb limit, easy and steep slope, jump pace
+    {66, 96}, {67, 128},                           // the highest obstacle a jump clears, its reach
     {75, 40},                                      // riding lift per day percent
 };
 // Class id of the hero.

@@ -20,6 +20,7 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/House.h"
+#include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
@@ -390,7 +391,10 @@ void CGamePresentationHost::IssueLocalCommand(int nType, CStoreable* pTarget, in
     pCommand->SetParam(COMMAND_PARAM_Y, nWord2);
     pCommand->SetValue(nValue);
     pCommand->SetTarget(pTarget);
-    pLocal->QueueCommand(pCommand.Get());
+    if (IPlayerOrderPath* pPath = GetPlayerOrderPath())
+        pPath->IssuePlayerCommand(pCommand.Get(), 0);
+    else
+        pLocal->QueueCommand(pCommand.Get());
 }
 
 void CGamePresentationHost::StopLocalHeroRemark()

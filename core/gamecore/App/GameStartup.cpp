@@ -21,6 +21,7 @@
 #include "gamecore/App/InputCapture.h"
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MouseKbd.h"
+#include "gamecore/App/PlayerOrderPath.h"
 #include "gamecore/App/SessionState.h"
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "gamecore/App/GamePresentationHost.h"
@@ -122,6 +123,7 @@ int StepGameObjects(const char*)
     SetGameInterface(new CGameInterface);
     SetGameNetwork(new CGameNetwork);
     SetPresentationHost(new CGamePresentationHost);
+    SetPlayerOrderPath(new CPlayerOrderPath);
     // The multiplayer layer stays idle until a session brings it up on a transport.
     s_pPeerNetworkLayer = new CPeerNetworkLayer;
     SetNetworkLayer(s_pPeerNetworkLayer);
@@ -380,6 +382,7 @@ int StepFreeGameObjects()
     delete SetGameInterface(nullptr);
     delete SetGameNetwork(nullptr);
     delete SetPresentationHost(nullptr);
+    delete SetPlayerOrderPath(nullptr);
     return 1;
 }
 

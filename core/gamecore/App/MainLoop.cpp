@@ -8,7 +8,9 @@
 #include "gamecore/App/GamePause.h"
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MouseKbd.h"
+#include "gamecore/App/Player.h"
 #include "gamecore/App/SessionState.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/network/NetworkLayer.h"
@@ -516,6 +518,15 @@ void ApplyVideoModeRequest(IUserInterface& ui, const SVideoModeRequest& request)
     }
 }
 
+// The local hero's riding runs per frame, outside the world turn; its records reach the turn as orders.
+void UpdateLocalHeroRiding()
+{
+    const CPlayer* pLocal = GetLocalPlayer();
+    CStoreable* pHero = pLocal ? pLocal->GetHero() : nullptr;
+    if (IsHeroObject(pHero))
+        static_cast<CHero*>(pHero)->UpdateLocalRiding();
+}
+
 } // namespace
 
 int FrameUpdate()
@@ -524,6 +535,8 @@ int FrameUpdate()
         s_nLastWorldStep = GetSession().m_nWorldStepCounter;
         GetNetworkLayer().RefreshLocalCommandInfo();
     }
+    if (HasRunningWorld() && !IsGameFrozen())
+        UpdateLocalHeroRiding();
     IUserInterface& ui = GetUserInterface();
     ui.Update();
     ui.PauseHandling();

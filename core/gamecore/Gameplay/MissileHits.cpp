@@ -7,6 +7,7 @@
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Dynamic.h"
+#include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/HitNumbers.h"
 #include "gamecore/Gameplay/Missile.h"
@@ -287,6 +288,8 @@ void CMissile::DeliverHit(CStoreable* pObject, const CSPoint3D&, int nDamage1, i
     QueueHitNumber(pShooter ? pShooter : this, pObject, nBefore - pObject->GetHitPoints());
     if (IsUnitObject(pShooter))
         static_cast<CUnit*>(pShooter)->OnDamageDealt(pObject, this, nBefore, pObject->GetHitPoints(), bKilled);
+    if (CHeroTalkCtrl* pTalk = bKilled ? GetLocalTalkCtrl() : nullptr)
+        pTalk->OnUnitKill(pShooter, pObject);
     if (bUnit) {
         const SMissileParams params = GetMissileParams();
         const bool bOverride = m_rulesData.m_anHitEffectOverride[0] != 0;

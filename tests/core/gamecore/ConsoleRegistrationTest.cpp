@@ -25,6 +25,8 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     // session variables
     "CAsyncTexLoader.MaxTexInLoadItem", "DebugText.Enable", "DebugText.Show", "Engine.Messages", "DebugText.Clear", "DebugText.PrintEnable",
     "DebugText.PrintAtEnable", "Network.DebugTrack",
+    // hero remarks
+    "Remarks.HeroCueNear", "Remarks.HeroCueFar", "Remarks.UnitCueNear", "Remarks.UnitCueFar",
     // game camera
     "Camera.EyeMinClearance", "Camera.FocusProbeRadius", "Camera.ArmProbeRadius", "Camera.MinDistance",
     "Camera.MaxDistance", "Camera.MinPitch", "Camera.MaxPitch", "Camera.ArmClearance", "Camera.FocusRiseStep",

@@ -8,6 +8,7 @@
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/Movement/HouseCeilingPlane.h"
+#include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Gameplay/Movement/UnitHero.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/StoredValue.h"
@@ -98,6 +99,25 @@ void CHero::SetLocalHeroCtrl(CLocalHeroCtrl* pCtrl)
     if (m_pLocalHeroCtrl != pCtrl)
         delete m_pLocalHeroCtrl;
     m_pLocalHeroCtrl = pCtrl;
+    if (!pCtrl)
+        m_pLocalHorseCtrl.reset();
+    else if (!m_pLocalHorseCtrl)
+        m_pLocalHorseCtrl = std::make_unique<CLocalHorseCtrl>();
+}
+
+void CHero::UpdateLocalRiding()
+{
+    CUnitBase* pMount = GetMount();
+    if (!m_pLocalHorseCtrl)
+        return;
+    if (!pMount) {
+        if (m_pLocalHorseCtrl->GetUnit())
+            m_pLocalHorseCtrl->Detach();
+        return;
+    }
+    if (m_pLocalHorseCtrl->GetUnit() != pMount)
+        m_pLocalHorseCtrl->Attach(pMount);
+    m_pLocalHorseCtrl->Tick();
 }
 
 void CHero::SetTalkCtrl(CHeroTalkCtrl* pCtrl)
@@ -345,8 +365,11 @@ int CHero::UpdateTurn()
     StepDirectedWalk();
     if (m_pTalkCtrl)
         m_pTalkCtrl->UpdateTurn();
-    if (CUnitMove* pCtrl = GetChainMoveCtrl())
-        pCtrl->ApplyReplay();
+    CUnitMove* pOwn = GetMoveCtrl();
+    if (pOwn)
+        pOwn->ApplyReplay();
+    if (CUnitMove* pChain = GetChainMoveCtrl(); pChain && pChain != pOwn)
+        pChain->ApplyReplay();
     const int nResult = CUnit::UpdateTurn();
     if (nResult != 0) {
         if (m_pAttachedObject && !m_pAttachedObject->HasFlag(OBJECT_FLAG_LINKED))

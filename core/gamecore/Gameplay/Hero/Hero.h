@@ -8,6 +8,7 @@
 // movement replays of peers notice it, and it keeps per-victim damage records from which every hero
 // that hurt a killed unit gains its share of experience. Main thread only.
 #include <cstdint>
+#include <memory>
 
 #include "enginecore/StdLib/Array.h"
 #include "enginecore/StdLib/Map.h"
@@ -21,6 +22,7 @@
 class CHeroGameplayData;
 class CHeroTalkCtrl;
 class CLocalHeroCtrl;
+class CLocalHorseCtrl;
 struct SHeroCharacterRecord;
 
 // Archive versions of the hero's later fields (kind 1, version in the top byte).
@@ -80,6 +82,11 @@ public:
     void HurtByPercentOfMax(int nPercent);
     // Keeps the victim's damage record; a kill shares experience among all heroes.
     void OnDamageDealt(CStoreable* pVictim, const CGeneric* pHitter, int nBefore, int nAfter, int bKilled) override;
+    // The hero's voice follows its life: a level gained, a revival, and its orders cleared (the remark
+    // playing stops and the dying cry is asked for).
+    void OnLevelValueChanged(int nOldLevel, int nNewLevel) override;
+    void OnRevived() override;
+    void ClearOrders() override;
     // This hero's share of a kill: its damage relative to the victim's maximum times the victim's level,
     // in hundredths of points (doubled for its own missile); its dead or absent victims pruned.
     void AwardKillExperience(CStoreable* pVictim, const CGeneric* pHitter);
@@ -147,7 +154,11 @@ public:
     void UseReplayMovement();
     CLocalHeroCtrl* GetLocalHeroCtrl() const { return m_pLocalHeroCtrl; }
     CHeroTalkCtrl* GetTalkCtrl() const { return m_pTalkCtrl; }
-    // Replaces the owned controller (null deletes it).
+    CLocalHorseCtrl* GetLocalHorseCtrl() const { return m_pLocalHorseCtrl.get(); }
+    // Once per frame: the local riding controller steers the mount the hero rides (taking it first when
+    // the hero got on without it, as after a load).
+    void UpdateLocalRiding();
+    // Replaces the owned controller (null deletes it); the local riding controller comes and goes with it.
     void SetLocalHeroCtrl(CLocalHeroCtrl* pCtrl);
     void SetTalkCtrl(CHeroTalkCtrl* pCtrl);
     int32_t GetPlacementCount() const { return m_nPlacementCount; }
@@ -184,6 +195,7 @@ private:
     int CachedHeadHeight(int32_t& nCache, int nAnimation, bool bAboveFoot);
 
     CLocalHeroCtrl* m_pLocalHeroCtrl = nullptr;
+    std::unique_ptr<CLocalHorseCtrl> m_pLocalHorseCtrl;
     CHeroTalkCtrl* m_pTalkCtrl = nullptr;
     int32_t m_nPlacementCount = 1;
     int32_t m_nLastCommandNumber = 0;

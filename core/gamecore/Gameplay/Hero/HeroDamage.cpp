@@ -45,6 +45,29 @@ void CHero::Die(CStoreable* pHitter, CStoreable* pAttacker, int nKind)
     CUnit::Die(pHitter, pAttacker, nKind);
 }
 
+void CHero::OnLevelValueChanged(int nOldLevel, int nNewLevel)
+{
+    CUnit::OnLevelValueChanged(nOldLevel, nNewLevel);
+    if (m_pTalkCtrl && nNewLevel > nOldLevel)
+        m_pTalkCtrl->RequestRemark(HERO_REMARK_LEVEL_GAINED);
+}
+
+void CHero::OnRevived()
+{
+    CUnit::OnRevived();
+    if (m_pTalkCtrl)
+        m_pTalkCtrl->RequestRemark(HERO_REMARK_RESURRECTED);
+}
+
+void CHero::ClearOrders()
+{
+    CUnit::ClearOrders();
+    if (m_pTalkCtrl) {
+        m_pTalkCtrl->StopRemark();
+        m_pTalkCtrl->RequestRemark(HERO_REMARK_DYING);
+    }
+}
+
 void CHero::TeleportTo(CWorld* pLevel, const CSPoint3D& position, uint8_t nDirection)
 {
     CWorld* pTarget = pLevel ? pLevel : GetLevel();

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleCmd.h"
 #include "enginecore/Misc/CrtRandom.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ClassRegistry.h"
@@ -16,6 +18,7 @@
 #include "gamecore/Session/GameSound.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
+#include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
 
 REGISTER_STOREABLE_CLASS(CHeroTalkCtrl, CHeroTalkCtrl::CLASS_ID);
@@ -26,9 +29,24 @@ namespace {
 enum ERemarkField { FIELD_TEXT = 0, FIELD_DELAY = 1, FIELD_MIN = 2, FIELD_MAX = 3, FIELD_EXTRA = 4 };
 // Fields of a unit kind's record.
 enum EUnitRemarkField { UNIT_FIELD_MIN = 0, UNIT_FIELD_MAX = 1, UNIT_FIELD_EXTRA = 2 };
-// Distances the cues are heard at (near, far).
-constexpr int REMARK_NEAR = 256;
-constexpr int REMARK_FAR = 2560;
+// Rain or snow above this strength is remarked.
+constexpr int32_t WEATHER_REMARK_STRENGTH = 10;
+// The two distances remark cues play with, the hero's and other units'; console variables.
+int s_nHeroRemarkNear = 256;
+int s_nHeroRemarkFar = 2560;
+int s_nUnitRemarkNear = 256;
+int s_nUnitRemarkFar = 2560;
+
+bool RegisterRemarkConsoleEntries()
+{
+    CConsoleCmd cmds[4];
+    cmds[0].InitIntVar("Remarks.HeroCueNear", &s_nHeroRemarkNear);
+    cmds[1].InitIntVar("Remarks.HeroCueFar", &s_nHeroRemarkFar);
+    cmds[2].InitIntVar("Remarks.UnitCueNear", &s_nUnitRemarkNear);
+    cmds[3].InitIntVar("Remarks.UnitCueFar", &s_nUnitRemarkFar);
+    return GetConsole().RegisterTable(cmds, 4);
+}
+[[maybe_unused]] const bool s_bRemarkConsoleRegistered = RegisterRemarkConsoleEntries();
 // The sound slot of a hero remark.
 constexpr int REMARK_SOUND_SLOT = 0;
 
@@ -206,7 +224,8 @@ void CHeroTalkCtrl::PlayRemark(int nKind)
         return;
     const std::vector<CSStringA>& arrNames = m_arrLists[nKind];
     const CSStringA& strName = arrNames[static_cast<size_t>(Draw()) % arrNames.size()];
-    GetGameSound().PlayNamedWaveAtObject(strName.GetText(), m_pHero, REMARK_NEAR, REMARK_FAR, REMARK_SOUND_SLOT);
+    GetGameSound().PlayNamedWaveAtObject(strName.GetText(), m_pHero, s_nHeroRemarkNear, s_nHeroRemarkFar,
+                                         REMARK_SOUND_SLOT);
     ++s_nPlayed;
     // The sound layer does not tell when a cue ends: the silence starts with the remark.
     m_nHeroQuiet = DrawSpan(SetWord(REMARK_WORD_QUIET_MIN), SetWord(REMARK_WORD_QUIET_MAX));
@@ -232,6 +251,35 @@ void CHeroTalkCtrl::UpdateTurn()
         --m_nHeroQuiet;
     if (m_nUnitQuiet > 0)
         --m_nUnitQuiet;
+    UpdateWeather();
+}
+
+bool CHeroTalkCtrl::IsUnderOpenSky() const
+{
+    // A level whose header marks it dark lies under ground or under a roof.
+    const CWorld* pLevel = m_pHero ? m_pHero->GetLevel() : nullptr;
+    return pLevel && pLevel->GetHeader().m_nHeaderValue2 == 0 && !m_pHero->GetLinkedObject();
+}
+
+void CHeroTalkCtrl::UpdateWeather()
+{
+    const SSessionEnvironment& weather = GetScriptSession().GetEnvironment();
+    const bool bOpenSky = IsUnderOpenSky();
+    const int32_t bRaining = weather.m_nRain > WEATHER_REMARK_STRENGTH && bOpenSky ? 1 : 0;
+    if (bRaining && !m_bRaining)
+        RequestRemark(HERO_REMARK_START_RAINING);
+    m_bRaining = bRaining;
+    if (weather.m_nSnow <= WEATHER_REMARK_STRENGTH || !bOpenSky) {
+        m_nSnowTurns = 0;
+        return;
+    }
+    // Only an idle hero notices the snow.
+    if (m_pHero->GetActionState() != 0)
+        return;
+    if (++m_nSnowTurns > KindWord(HERO_REMARK_SNOWING, FIELD_EXTRA)) {
+        RequestRemark(HERO_REMARK_SNOWING);
+        m_nSnowTurns = 0;
+    }
 }
 
 void CHeroTalkCtrl::OnKill(CStoreable* pVictim)
@@ -265,7 +313,8 @@ void CHeroTalkCtrl::PlayUnitRemark(int nKind, CStoreable* pSpeaker)
     if (arrNames.empty())
         return;
     const CSStringA& strName = arrNames[static_cast<size_t>(Draw()) % arrNames.size()];
-    GetGameSound().PlayNamedWaveAtObject(strName.GetText(), pSpeaker, REMARK_NEAR, REMARK_FAR, REMARK_SOUND_SLOT);
+    GetGameSound().PlayNamedWaveAtObject(strName.GetText(), pSpeaker, s_nUnitRemarkNear, s_nUnitRemarkFar,
+                                         REMARK_SOUND_SLOT);
     ++s_nPlayed;
     m_nUnitQuiet = DrawSpan(SetWord(REMARK_WORD_UNIT_QUIET_MIN), SetWord(REMARK_WORD_UNIT_QUIET_MAX));
 }
@@ -276,6 +325,14 @@ void CHeroTalkCtrl::OnUnitHitLanded(CStoreable* pUnit)
     const int32_t nChance = UnitKindWord(UNIT_REMARK_LAUGH, UNIT_FIELD_EXTRA);
     if (nChance > 0 && Draw() % 100 < nChance)
         PlayUnitRemark(UNIT_REMARK_LAUGH, pUnit);
+}
+
+void CHeroTalkCtrl::OnUnitKill(CStoreable* pAttacker, CStoreable* pVictim)
+{
+    if (!m_pHero || !pAttacker || pAttacker == m_pHero || !IsUnitObject(pVictim))
+        return;
+    const bool bPlain = Draw() % 100 < UnitKindWord(UNIT_REMARK_KILLED_ENEMY, UNIT_FIELD_EXTRA);
+    PlayUnitRemark(bPlain || FindFriendNear(*m_pHero) ? UNIT_REMARK_KILLED_ENEMY : UNIT_REMARK_LAUGH, pAttacker);
 }
 
 void CHeroTalkCtrl::OnUnitMet(CUnit& unit)

@@ -28,10 +28,14 @@ constexpr int HERO_REMARK_KINDS = 27;
 enum EHeroRemark {
     HERO_REMARK_LEVEL_GAINED = 0,
     HERO_REMARK_PICKED_UP = 4,
+    HERO_REMARK_RESURRECTED = 6,
     HERO_REMARK_HIT = 7,
+    HERO_REMARK_DYING = 8,
     HERO_REMARK_KILLED_ENEMY = 9,
     HERO_REMARK_MET_MONSTER = 10,
     HERO_REMARK_MET_LIVING = 11,
+    HERO_REMARK_START_RAINING = 15,
+    HERO_REMARK_SNOWING = 16,
     HERO_REMARK_LAUGH = 18,
 };
 // Kinds other units speak, each a sample text of the unit's own talk params.
@@ -84,7 +88,8 @@ public:
     void RequestRemark(int nKind);
     void PlayRemark(int nKind);
     void StopRemark();
-    // The pending remark's delay and the silence count down.
+    // The pending remark's delay and the silence count down; rain starting over the hero and lasting snow
+    // over the idle hero are remarked.
     void UpdateTurn();
     // The hero's damage killed a shown unit: the kill remark by the kind's chance or with a friend of
     // the hero's near, else the laugh.
@@ -97,6 +102,9 @@ public:
     // The unit was hit and lives on; a blow of the unit landed (a laugh, by the kind's chance).
     void OnUnitHit(CStoreable* pUnit) { PlayUnitRemark(UNIT_REMARK_HIT, pUnit); }
     void OnUnitHitLanded(CStoreable* pUnit);
+    // Another unit's damage killed a unit: the killer speaks its kill remark by the kind's chance or
+    // with a friend of the hero near, else it laughs. The hero's own kills are OnKill's.
+    void OnUnitKill(CStoreable* pAttacker, CStoreable* pVictim);
     // A unit met the hero (a script reports it): when either counts the other a friend, the meeting
     // remark (monsters and living beings apart) once enough turns passed since the last meeting.
     void OnUnitMet(CUnit& unit);
@@ -117,6 +125,9 @@ private:
     // A quiet span of the set: min + a draw below max - min (at least 1).
     int32_t DrawSpan(int32_t nMin, int32_t nMax);
     bool IsWithinUnitRemarkDistance(const CStoreable& speaker) const;
+    // Rain or snow reaches the hero: on an open-sky level and not inside a house.
+    bool IsUnderOpenSky() const;
+    void UpdateWeather();
     // The next value of the controller's own generator, 0..32767.
     int Draw();
 

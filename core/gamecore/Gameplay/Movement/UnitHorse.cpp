@@ -8,7 +8,8 @@
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
-#include "gamecore/Gameplay/Movement/RouteSearch.h"
+#include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
+#include "gamecore/Gameplay/Movement/RidingRules.h"
 #include "gamecore/Gameplay/StoredValue.h"
 #include "gamecore/Gameplay/Units/RidingCounts.h"
 #include "gamecore/Gameplay/World/World.h"
@@ -20,40 +21,6 @@ REGISTER_STOREABLE_CLASS(CUnitHorse, CUnitHorse::CLASS_ID);
 
 namespace {
 
-// Words of the game rules that tune riding.
-enum ERidingRule {
-    RULE_TURN_REVERSE = 39,
-    RULE_TURN_AT_REST = 40,
-    RULE_TURN_AT_REST_NETWORK = 41,
-    RULE_TURN_AT_GALLOP = 42,
-    RULE_TURN_AT_GALLOP_NETWORK = 43,
-    RULE_TURN_MIN_STRENGTH = 44,
-    RULE_STAND_TURN_RISE_FRAMES = 45,
-    RULE_STAND_TURN_START_PERCENT = 46,
-    RULE_STOP_FREE_DISTANCE = 47,
-    RULE_PROBE_AT_REST = 48,
-    RULE_PROBE_AT_GALLOP = 49,
-    RULE_SIDE_BLOCK_FREE_DISTANCE = 50,
-    RULE_SWERVE_AFTER_FRAMES = 51,
-    RULE_SWERVE_PROBE_ANGLE = 52,
-    RULE_SWERVE_STEPS = 53,
-    RULE_AUTO_TURN_FRAMES = 54,
-    RULE_SIDE_BLOCK_FRAMES = 55,
-    RULE_PROBE_STEP = 56,
-    RULE_AVOID_SEARCH = 57,
-    RULE_AUTO_TURN_PACE = 58,
-    RULE_CLIMB_LIMIT = 60,
-    RULE_SLOPE_EASY = 62,
-    RULE_SLOPE_STEEP = 63,
-    RULE_JUMP_PACE = 64,
-};
-
-// A stop runs this many turns when the mount has no stopping animation.
-constexpr uint8_t STOP_TURNS_WITHOUT_ANIMATION = 10;
-// The pace sways after this many ride frames.
-constexpr int SWAY_AFTER_FRAMES = 30;
-constexpr int32_t FRAME_COUNTER_WRAP = 1000000;
-constexpr uint8_t RIDE_FRAMES_MAX = 100;
 // Jump turns a replayed record in flight stands for.
 constexpr uint8_t REPLAY_JUMP_TURNS = 30;
 // The riding flags a made-up record takes from the nearer record, and the bits it takes from the newer.
@@ -67,11 +34,6 @@ constexpr int32_t ORDER_RIDE_PACE = 17;
 constexpr uint32_t VERSION_RIDING_SWAY = (4u << 24) | (1u << 16);
 constexpr uint32_t VERSION_RIDING_SIDES = (13u << 24) | (1u << 16);
 
-int Rule(int nWord)
-{
-    return GetGameRulesParams().GetInt(nWord);
-}
-
 bool IsNetworkGame()
 {
     return GetSession().m_bNetworkGame != 0;
@@ -80,25 +42,6 @@ bool IsNetworkGame()
 int Sign(int n)
 {
     return (n > 0) - (n < 0);
-}
-
-// The level that holds the point: the mount's own, or a neighbour with a walking map (the point converted
-// into its frame); null beyond them.
-CWorld* LevelOfPoint(CWorld& own, const CSPoint3D& point, CSPoint3D& converted)
-{
-    CWorld* pLevel = nullptr;
-    if (!own.FindLevelAt(converted, point, pLevel, true) || !pLevel || !pLevel->HasPassabilityMap())
-        return nullptr;
-    return IsPointPassable(*pLevel, converted.x, converted.y) ? pLevel : nullptr;
-}
-
-// Moves a unit into another level at the point, keeping it alive across the move.
-void MoveIntoLevel(CUnitBase& unit, CWorld* pLevel, const CSPoint3D& point, const uint8_t (&anDir)[3])
-{
-    CRef<CStoreable> hold;
-    hold.Share(&unit);
-    unit.RemoveFromLevel(0);
-    unit.PlaceInLevel(pLevel, point, anDir, 0, 0, 0);
 }
 
 bool HasStoredForm(const CSArchive& archive, uint32_t nVersion)
@@ -253,6 +196,9 @@ void CUnitHorse::ResetRoute(int nValue)
     if (!m_bSteered)
         CUnitLand::ResetRoute(nValue);
     m_replays.Clear();
+    const CUnitBase* pRider = GetOwner() ? GetOwner()->GetRider() : nullptr;
+    if (CLocalHorseCtrl* pRiding = GetLocalHorseCtrl(pRider))
+        pRiding->ResetFromUnit();
 }
 
 // ---- steering ----
@@ -332,10 +278,7 @@ void CUnitHorse::StartStop()
 int CUnitHorse::SteeredStep()
 {
     CUnitBase& owner = *GetOwner();
-    if (m_nJumpLeft)
-        --m_nJumpLeft;
-    if (m_nRideFrames < RIDE_FRAMES_MAX)
-        ++m_nRideFrames;
+    CountRideFrame(m_nJumpLeft, m_nRideFrames);
     if (m_nAvoid != 0 && ContinueAvoidance())
         return 1;
     TurnHeading();
@@ -358,7 +301,7 @@ int CUnitHorse::SteeredStep()
             point = swayed;
     }
     CSPoint3D converted;
-    CWorld* pLevel = owner.GetLevel() ? LevelOfPoint(*owner.GetLevel(), point, converted) : nullptr;
+    CWorld* pLevel = owner.GetLevel() ? MountLevelOfPoint(*owner.GetLevel(), point, converted) : nullptr;
     if (!pLevel) {
         Halt();
         return 0;
@@ -371,39 +314,21 @@ int CUnitHorse::SteeredStep()
 void CUnitHorse::TurnHeading()
 {
     if (!IsTurnInputFree() || m_nJumpLeft) {
-        if (m_nAutoTurn != 0) {
-            const int nSide = Sign(m_nAutoTurn);
-            m_nHeading = static_cast<uint8_t>(m_nHeading + nSide);
-            m_nAutoTurn = static_cast<int8_t>(m_nAutoTurn - nSide);
-        }
+        StepAutoTurn(m_nHeading, m_nAutoTurn);
         return;
-    }
-    int nRate = Rule(RULE_TURN_REVERSE);
-    if (!m_bReverse) {
-        const int nAtRest = Rule(IsNetworkGame() ? RULE_TURN_AT_REST_NETWORK : RULE_TURN_AT_REST);
-        const int nAtGallop = Rule(IsNetworkGame() ? RULE_TURN_AT_GALLOP_NETWORK : RULE_TURN_AT_GALLOP);
-        int nSpeed = GetOwner()->GetSpeedPercent();
-        if (m_bStopping)
-            nSpeed = std::max(nSpeed, 30);
-        nSpeed = std::clamp(nSpeed, 0, 100);
-        nRate = nAtRest + (nAtGallop - nAtRest) * nSpeed / 100;
     }
     // The mount's turn strength is full; weaker steering never turns slower than the rule's minimum.
     constexpr int TURN_STRENGTH = 100;
-    int nFraction = m_nTurnFraction + std::max(nRate, 0) * std::max(TURN_STRENGTH, Rule(RULE_TURN_MIN_STRENGTH)) / 100;
-    const int nSteps = nFraction / 100;
-    m_nTurnFraction = static_cast<uint8_t>(nFraction % 100);
+    const int nRate = SteerTurnRate(m_bReverse, GetOwner()->GetSpeedPercent(), m_bStopping);
+    const int nSteps = AdvanceTurnFraction(m_nTurnFraction, nRate, TURN_STRENGTH);
     m_nHeading = static_cast<uint8_t>(m_nHeading + nSteps * m_nTurnInput);
 }
 
 int32_t CUnitHorse::StepDistance()
 {
     const CUnitBase& owner = *GetOwner();
-    if (m_nJumpLeft) {
-        const int32_t nWalk = static_cast<int32_t>(owner.GetParamsWord(PARAMS_WORD_UNIT_WALK_SPEED));
-        const int32_t nRun = static_cast<int32_t>(owner.GetParamsWord(PARAMS_WORD_UNIT_RUN_SPEED));
-        return nWalk + (nRun - nWalk) * Rule(RULE_JUMP_PACE) / 100;
-    }
+    if (m_nJumpLeft)
+        return JumpDistance(owner);
     int32_t nDistance = GetSpeed();
     if (!m_bStopping)
         return nDistance;
@@ -412,25 +337,18 @@ int32_t CUnitHorse::StepDistance()
         Halt();
         return -1;
     }
-    return std::max(2, nDistance * (m_nStopLength - m_nStopCount) / m_nStopLength);
+    return StoppingDistance(nDistance, m_nStopLength, m_nStopCount);
 }
 
 int CUnitHorse::ReactToWayAhead(const CSPoint3D& point, int32_t /*nDistance*/)
 {
     if (m_nJumpLeft)
         return 1;
-    const int nSpeed = std::max<int>(GetOwner()->GetSpeedPercent(), 0);
-    const int32_t nProbe = Rule(RULE_PROBE_AT_REST) + nSpeed * (Rule(RULE_PROBE_AT_GALLOP) - Rule(RULE_PROBE_AT_REST)) / 100;
+    const int32_t nProbe = ProbeDistance(GetOwner()->GetSpeedPercent());
     const uint8_t nDirection = static_cast<uint8_t>(m_nHeading + (m_bReverse ? 128 : 0));
     int32_t nGround = 0;
     const int32_t nFree = ProbePath(point, nDirection, nProbe, false, &nGround);
-    const int nEasy = Rule(RULE_SLOPE_EASY), nSteep = Rule(RULE_SLOPE_STEEP);
-    int nLimit = 100;
-    if (nGround > nEasy)
-        nLimit = nSteep > nEasy ? std::clamp((nSteep - nGround) * 100 / (nSteep - nEasy), 0, 100) : 0;
-    if (m_nAutoTurn != 0)
-        nLimit = std::min(nLimit, Rule(RULE_AUTO_TURN_PACE));
-    m_nGallopPercent = static_cast<uint8_t>(std::clamp(nLimit, 0, 100));
+    m_nGallopPercent = PaceLimitFromGround(nGround, m_nAutoTurn);
     if (nFree == 0) {
         // Blocked at once: at the start a way out is searched, later the mount stands.
         if (m_nRideFrames == 1 && !m_bStopping && !m_bReverse) {
@@ -441,52 +359,27 @@ int CUnitHorse::ReactToWayAhead(const CSPoint3D& point, int32_t /*nDistance*/)
         return 0;
     }
     if (nFree < nProbe && !m_bStopping && !m_bReverse) {
-        if (m_nRideFrames > Rule(RULE_SWERVE_AFTER_FRAMES)) {
-            const int32_t nPlus = ProbePath(point, static_cast<uint8_t>(nDirection + Rule(RULE_SWERVE_PROBE_ANGLE)), nProbe, false, nullptr);
-            const int32_t nMinus = ProbePath(point, static_cast<uint8_t>(nDirection - Rule(RULE_SWERVE_PROBE_ANGLE)), nProbe, false, nullptr);
-            ChooseSwerve(nFree, nPlus, nMinus, nProbe);
+        if ((GetOwner()->GetGaitFlags() & GAIT_GALLOP) && TryJumpObstacle(point, nDirection, nFree))
+            return 1;
+        if (m_nRideFrames > RidingRule(RULE_SWERVE_AFTER_FRAMES)) {
+            const int32_t nPlus = ProbePath(point, static_cast<uint8_t>(nDirection + RidingRule(RULE_SWERVE_PROBE_ANGLE)), nProbe, false, nullptr);
+            const int32_t nMinus = ProbePath(point, static_cast<uint8_t>(nDirection - RidingRule(RULE_SWERVE_PROBE_ANGLE)), nProbe, false, nullptr);
+            ApplySwerve(ChooseSwerveSide(nFree, nPlus, nMinus, nProbe, m_nAutoTurn), nFree, m_nHeading, m_nAutoTurn,
+                        m_nSideTurn);
         }
-        if (nFree <= Rule(RULE_STOP_FREE_DISTANCE))
+        if (nFree <= RidingRule(RULE_STOP_FREE_DISTANCE))
             m_nGallopPercent = 0;
     }
     return 1;
-}
-
-void CUnitHorse::ChooseSwerve(int32_t nFreeAhead, int32_t nPlus, int32_t nMinus, int32_t nProbe)
-{
-    const bool bPlusFree = nPlus >= nProbe, bMinusFree = nMinus >= nProbe;
-    int nSide = 0;
-    if (bPlusFree && (!bMinusFree || m_nAutoTurn > 0))
-        nSide = 1;
-    else if (bMinusFree && (!bPlusFree || m_nAutoTurn < 0))
-        nSide = -1;
-    else if (bPlusFree && bMinusFree)
-        nSide = nPlus > nMinus ? 1 : -1;
-    else if ((m_nAutoTurn > 0 ? nPlus + nPlus / 4 : nPlus) > nMinus && nPlus > nFreeAhead)
-        nSide = 1;
-    else if ((m_nAutoTurn < 0 ? nMinus + nMinus / 4 : nMinus) > nPlus && nMinus > nFreeAhead)
-        nSide = -1;
-    if (nSide == 0)
-        return;
-    m_nHeading = static_cast<uint8_t>(m_nHeading + nSide * Rule(RULE_SWERVE_STEPS));
-    m_nAutoTurn = static_cast<int8_t>(std::clamp(nSide * Rule(RULE_AUTO_TURN_FRAMES), -127, 127));
-    if (nFreeAhead < Rule(RULE_SIDE_BLOCK_FREE_DISTANCE))
-        m_nSideTurn = static_cast<int16_t>(std::clamp(nSide * Rule(RULE_SIDE_BLOCK_FRAMES), -32767, 32767));
 }
 
 CSPoint3D CUnitHorse::SwayedPoint(const CSPoint3D& point, int32_t nDistance) const
 {
     if (m_nRideFrames <= SWAY_AFTER_FRAMES || m_bStopping || m_bReverse || m_nJumpLeft)
         return point;
-    const int32_t t = m_nRandom % 21;
-    const int32_t anPeriods[3] = {600 + 20 * t, 450 - 15 * t, 250 + 10 * t};
-    uint8_t anPhase[3];
-    for (int i = 0; i < 3; ++i)
-        anPhase[i] = static_cast<uint8_t>((m_nFrameCounter % anPeriods[i]) * 256 / anPeriods[i]);
-    const int64_t a = SinTable256(anPhase[0]) + int64_t{CosTable256(anPhase[1])} * SinTable256(anPhase[2]) / 65536;
-    const int64_t nLength = (a * nDistance / 65536 + 10 * int64_t{nDistance}) * 2 / 3 / 10;
+    const int32_t nLength = SwayedStepLength(m_nRandom, m_nFrameCounter, nDistance);
     CSPoint3D swayed;
-    OffsetByDirection(swayed, GetOwner()->GetPosition(), m_nHeading, static_cast<int32_t>(nLength));
+    OffsetByDirection(swayed, GetOwner()->GetPosition(), m_nHeading, nLength);
     return swayed;
 }
 
@@ -500,63 +393,53 @@ void CUnitHorse::MoveOwner(CWorld* pLevel, const CSPoint3D& point)
     CUnitBase& owner = *GetOwner();
     CUnitBase* pRider = owner.GetRider();
     const uint8_t anDir[3] = {m_nHeading, owner.GetDirection()[1], owner.GetDirection()[2]};
-    if (pLevel == owner.GetLevel()) {
+    if (pLevel == owner.GetLevel())
         owner.SetPosition(point, anDir);
-    } else {
-        // Into the neighbour level: mount and rider go together.
-        MoveIntoLevel(owner, pLevel, point, anDir);
-        if (pRider)
-            MoveIntoLevel(*pRider, pLevel, point, pRider->GetDirection());
-    }
-    owner.FitToGround(0);
+    else
+        MoveRidingChainIntoLevel(owner, pLevel, point, anDir);
+    if (m_nJumpLeft)
+        JumpHeightStep();
+    else
+        owner.FitToGround(0);
     if (pRider)
         pRider->SyncRiderToMount();
+}
+
+bool CUnitHorse::TryJumpObstacle(const CSPoint3D& point, uint8_t nDirection, int32_t nFree)
+{
+    CUnitBase& owner = *GetOwner();
+    SMountJump jump;
+    if (!PlanMountJump(owner, point, owner.GetPosition().z, nDirection, nFree, jump))
+        return false;
+    m_nJumpLength = m_nJumpLeft = jump.nFrames;
+    m_nJumpStartZ = jump.nStartZ;
+    m_nJumpEndZ = jump.nEndZ;
+    // The mount leaves the ground level: no forward tilt while in the air.
+    const uint8_t anDir[3] = {owner.GetDirection()[0], 0, owner.GetDirection()[2]};
+    owner.SetPosition(owner.GetPosition(), anDir);
+    owner.SetFlags(owner.GetFlags() | OBJECT_FLAG_DIRECTION_CHANGED);
+    return true;
+}
+
+void CUnitHorse::JumpHeightStep()
+{
+    CUnitBase& owner = *GetOwner();
+    CSPoint3D at = owner.GetPosition();
+    at.z = JumpHeight({m_nJumpLength, m_nJumpStartZ, m_nJumpEndZ}, m_nJumpLeft);
+    owner.SetPosition(at, owner.GetDirection());
 }
 
 // ---- the way ahead ----
 
 bool CUnitHorse::IsPointFree(const CSPoint3D& point, int32_t nGroundNow, int32_t* pGround) const
 {
-    const CUnitBase& owner = *GetOwner();
-    CSPoint3D at;
-    const CWorld* pLevel = owner.GetLevel() ? LevelOfPoint(*owner.GetLevel(), point, at) : nullptr;
-    if (!pLevel)
-        return false;
-    int bInWater = 0;
-    const int32_t nRise = pLevel->GetSurfaceHeight(at.x, at.y, bInWater) - nGroundNow;
-    if (nRise > Rule(RULE_CLIMB_LIMIT))
-        return false;
-    if (pGround)
-        *pGround = nRise;
-    const int cx = at.x >> OBJECT_CELL_SHIFT, cy = at.y >> OBJECT_CELL_SHIFT;
-    const int nMinX = std::max(0, cx - 1), nMaxX = std::min(pLevel->GetCellCountX() - 1, cx + 1);
-    const int nMinY = std::max(0, cy - 1), nMaxY = std::min(pLevel->GetCellCountY() - 1, cy + 1);
-    return !VisitWalkingUnits(*pLevel, nMinX, nMaxX, nMinY, nMaxY, [&](CUnitBase& unit) {
-        if (&unit == &owner || &unit == owner.GetRider())
-            return false;
-        const CSPoint3D& other = unit.GetPosition();
-        return ApproxLength2D(std::abs(at.x - other.x), std::abs(at.y - other.y)) < owner.GetRadius() + unit.GetRadius();
-    });
+    return IsMountPointFree(*GetOwner(), point, nGroundNow, pGround);
 }
 
 int32_t CUnitHorse::ProbePath(const CSPoint3D& from, uint8_t nDirection, int32_t nLength, bool bOneStep,
                               int32_t* pGround) const
 {
-    const int32_t nGroundNow = GetOwner()->GetPosition().z;
-    if (!IsPointFree(from, nGroundNow, pGround))
-        return 0;
-    if (bOneStep)
-        return std::max(nLength, 1);
-    const int32_t nStep = std::max(1, Rule(RULE_PROBE_STEP));
-    int32_t nFree = 1;
-    for (int32_t s = nStep; s <= nLength; s += nStep) {
-        CSPoint3D point;
-        OffsetByDirection(point, from, nDirection, s);
-        if (!IsPointFree(point, nGroundNow, nullptr))
-            break;
-        nFree = s;
-    }
-    return nFree;
+    return ProbeMountWay(*GetOwner(), from, nDirection, nLength, bOneStep, pGround);
 }
 
 void CUnitHorse::StartAvoidance()
@@ -571,7 +454,7 @@ void CUnitHorse::StartAvoidance()
             const uint8_t nDirection = static_cast<uint8_t>(nBase + nSide * k);
             CSPoint3D point;
             OffsetByDirection(point, at, nDirection, nStep);
-            if (ProbePath(point, nDirection, Rule(RULE_AVOID_SEARCH), false, nullptr) >= Rule(RULE_AVOID_SEARCH)) {
+            if (ProbePath(point, nDirection, RidingRule(RULE_AVOID_SEARCH), false, nullptr) >= RidingRule(RULE_AVOID_SEARCH)) {
                 m_nAvoid = static_cast<int16_t>(nDirection + 1);
                 return;
             }
@@ -600,7 +483,7 @@ int CUnitHorse::ContinueAvoidance()
         MoveOwner(owner.GetPosition());
         CSPoint3D ahead;
         OffsetByDirection(ahead, owner.GetPosition(), m_nHeading, nStep);
-        if (ProbePath(ahead, m_nHeading, Rule(RULE_AVOID_SEARCH) / 2, false, nullptr) >= Rule(RULE_AVOID_SEARCH) / 2)
+        if (ProbePath(ahead, m_nHeading, RidingRule(RULE_AVOID_SEARCH) / 2, false, nullptr) >= RidingRule(RULE_AVOID_SEARCH) / 2)
             m_nAvoid = 0;
         return 1;
     }
@@ -625,9 +508,9 @@ int CUnitHorse::StandingTurnStep()
     CUnitBase& owner = *GetOwner();
     const int nRate = std::max(GetTurnRate(), 1);
     int nSteps = nRate;
-    const int nRiseFrames = Rule(RULE_STAND_TURN_RISE_FRAMES);
+    const int nRiseFrames = RidingRule(RULE_STAND_TURN_RISE_FRAMES);
     if (m_nStopCount < nRiseFrames) {
-        const int nStart = Rule(RULE_STAND_TURN_START_PERCENT);
+        const int nStart = RidingRule(RULE_STAND_TURN_START_PERCENT);
         const int nPercent = (100 - nStart) * m_nStopCount / nRiseFrames + nStart;
         ++m_nStopCount;
         const int nFraction = m_nTurnFraction + nRate * nPercent;
@@ -662,6 +545,10 @@ int32_t CUnitHorse::RiderPlacementCount() const
 
 void CUnitHorse::QueueMountReplay(CCommand* pCommand)
 {
+    // Outside a network game the mount rides by its own steering; replaying the rider's records as well
+    // would move it twice.
+    if (!IsRiddenByHeroInNetworkGame())
+        return;
     m_replays.Queue(pCommand, RiderPlacementCount());
 }
 

@@ -84,8 +84,6 @@ private:
     // Probes the way ahead from the point and reacts: the pace limit, swerving, the search at the start;
     // 0 when the mount halted, 2 when the turn ends with an avoidance search, else 1.
     int ReactToWayAhead(const CSPoint3D& point, int32_t nDistance);
-    // Swerves toward the freer side (free distances ahead, on the plus and the minus side).
-    void ChooseSwerve(int32_t nFreeAhead, int32_t nPlus, int32_t nMinus, int32_t nProbe);
     // The point of this turn moved by the sway of the pace.
     CSPoint3D SwayedPoint(const CSPoint3D& point, int32_t nDistance) const;
     // Puts the mount (and its rider) at the point of its own level or of a neighbour level.
@@ -95,6 +93,9 @@ private:
     // the first point is free (its length or 0). nGround gets the slope value of the first point.
     int32_t ProbePath(const CSPoint3D& from, uint8_t nDirection, int32_t nLength, bool bOneStep, int32_t* pGround) const;
     bool IsPointFree(const CSPoint3D& point, int32_t nGroundNow, int32_t* pGround) const;
+    // At a gallop, a jump over the obstacle nFree ahead of the point when one can clear it.
+    bool TryJumpObstacle(const CSPoint3D& point, uint8_t nDirection, int32_t nFree);
+    void JumpHeightStep();
     void StartAvoidance();
     int ContinueAvoidance();
     void StartStop();

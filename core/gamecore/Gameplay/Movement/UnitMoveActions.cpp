@@ -6,6 +6,7 @@
 
 #include "enginecore/Misc/MathUtil.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Movement/RidingRules.h"
 #include "gamecore/Gameplay/Movement/RouteSearch.h"
 #include "gamecore/Gameplay/Movement/UnitFlyable.h"
 #include "gamecore/Gameplay/Movement/UnitHorse.h"
@@ -163,10 +164,8 @@ bool CrossLevelBorder(CUnitBase& unit)
         if (IsPlaceOrder(order.Get()))
             ConvertOrderTarget(*order.Get(), pNext, pLevel);
     }
-    CRef<CStoreable> hold;
-    hold.Share(&unit);
-    unit.RemoveFromLevel(0);
-    unit.PlaceInLevel(pNext, position, unit.GetDirection(), 0, 0, 0);
+    // A rider takes its mount along: the whole chain crosses.
+    MoveRidingChainIntoLevel(unit, pNext, position, nullptr);
     CUnitMove* pCtrl = unit.GetChainMoveCtrl();
     if (!pCtrl)
         return false;

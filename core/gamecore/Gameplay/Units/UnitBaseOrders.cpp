@@ -69,11 +69,13 @@ bool CUnitBase::PassesOrderFilters(int32_t nType) const
 
 void CUnitBase::QueueReplay(CCommand* pCommand)
 {
-    if (CUnitMove* pCtrl = GetChainMoveCtrl()) {
-        if (pCommand->GetType() == COMMAND_HERO_REPLAY)
-            pCtrl->QueueHeroReplay(pCommand);
-        else
-            pCtrl->QueueMountReplay(pCommand);
+    // A hero's record belongs to the hero's own controller even while it rides (its damage bits must not
+    // be lost on the mount's); a mount record to the controller of the mount at the chain's end.
+    if (pCommand->GetType() == COMMAND_HERO_REPLAY) {
+        if (CUnitMove* pOwn = GetMoveCtrl())
+            pOwn->QueueHeroReplay(pCommand);
+    } else if (CUnitMove* pChain = GetChainMoveCtrl()) {
+        pChain->QueueMountReplay(pCommand);
     }
 }
 

@@ -283,6 +283,8 @@ int CWeapon::ApplyBlow(CStoreable* pTarget)
     QueueHitNumber(pOwner, pTarget, nBefore - pTarget->GetHitPoints());
     if (pOwner)
         pOwner->OnDamageDealt(pTarget, this, nBefore, pTarget->GetHitPoints(), bKilled);
+    if (CHeroTalkCtrl* pTalk = bKilled ? GetLocalTalkCtrl() : nullptr)
+        pTalk->OnUnitKill(pOwner, pTarget);
     if (bKilled) {
         ++GetCombatCounts().m_nDeaths;
         return 1;

@@ -8,6 +8,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Movement/FreePlace.h"
+#include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Gameplay/Movement/RouteSearch.h"
 #include "gamecore/Gameplay/Movement/UnitMove.h"
 #include "gamecore/Gameplay/Units/CombatAnimations.h"
@@ -215,6 +216,8 @@ void CUnit::AttachToMount(CUnitBase& mount)
     mount.SetFlags(mount.GetFlags() & ~MOUNT_FLAG_BEING_MOUNTED);
     ResetRidingState(mount);
     SyncRiderToMount();
+    if (CLocalHorseCtrl* pRiding = GetLocalHorseCtrl(this))
+        pRiding->Attach(&mount);
     InvalidateStats();
     ++GetRidingCounts().m_nMounted;
 }

@@ -8,6 +8,7 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Session/GamePlayers.h"
+#include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
 #include "tools/lib/ParWriter.h"
 
@@ -24,6 +25,7 @@ constexpr int UNIT_QUIET_MIN = 10, UNIT_QUIET_MAX = 30, UNIT_DISTANCE = 300;
 constexpr int HERO_X = 300;
 constexpr int MEETING_GAP = 40;
 constexpr uint32_t CREATURE_MONSTER = 0x1;
+constexpr int SNOW_TURNS = 3;
 
 class HeroTalkCtrlTest : public CLoadedLevelTest {
 protected:
@@ -70,8 +72,9 @@ protected:
         block.Int(0).Int(0);
         for (int nKind = 0; nKind < HERO_REMARK_KINDS; ++nKind) {
             const bool bMeeting = nKind == HERO_REMARK_MET_MONSTER || nKind == HERO_REMARK_MET_LIVING;
-            block.String(bMeeting ? "Remarks\\Met.wav" : "").Int(0).Int(0).Int(0)
-                .Int(nKind == HERO_REMARK_MET_LIVING ? MEETING_GAP : 0);
+            const bool bWeather = nKind == HERO_REMARK_START_RAINING || nKind == HERO_REMARK_SNOWING;
+            block.String(bMeeting ? "Remarks\\Met.wav" : bWeather ? "Remarks\\Weather.wav" : "").Int(0).Int(0).Int(0)
+                .Int(nKind == HERO_REMARK_MET_LIVING ? MEETING_GAP : nKind == HERO_REMARK_SNOWING ? SNOW_TURNS : 0);
         }
         block.Int(UNIT_QUIET_MIN).Int(UNIT_QUIET_MAX).Int(UNIT_DISTANCE);
         for (int nKind = 0; nKind < UNIT_REMARK_KINDS; ++nKind)
@@ -212,4 +215,71 @@ TEST_F(HeroTalkCtrlTest, TheHeroLaughsOverAKillOnlyWithNoFriendNear)
     ExpectSharedGeneratorUntouched();
 }
 
+// A unit near the hero that kills laughs with no friend of the hero near, else speaks its kill remark;
+// the hero's own kills are not its business.
+TEST_F(HeroTalkCtrlTest, AKillerNearTheHeroLaughsOnlyWithNoFriendNear)
+{
+    CUnit* pKiller = Speaker("TalkingKnight", HERO_X + 100);
+    CUnit* pVictim = Speaker("Knight", HERO_X + 60);
+    CUnit* pFriend = Speaker("Knight", HERO_X + 900);
+    MarkSharedGenerator();
+    const int nPlayed = CHeroTalkCtrl::GetPlayedCount();
+    m_pTalk->OnUnitKill(m_pHero, pVictim);
+    EXPECT_EQ(CHeroTalkCtrl::GetPlayedCount(), nPlayed);
+    m_pTalk->OnUnitKill(pKiller, pVictim);
+    EXPECT_EQ(CHeroTalkCtrl::GetPlayedCount(), nPlayed + 1) << "the laugh";
+    EXPECT_EQ(m_pTalk->GetNextUnitTurn(UNIT_REMARK_KILLED_ENEMY), 0);
+
+    for (CUnit* pUnit : {static_cast<CUnit*>(m_pHero), pFriend})
+        pUnit->GetPartyNums().AddSorted(7);
+    Silence();
+    m_pTalk->OnUnitKill(pKiller, pVictim);
+    EXPECT_EQ(m_pTalk->GetNextUnitTurn(UNIT_REMARK_KILLED_ENEMY), 100) << "a friend within 1280";
+    ExpectSharedGeneratorUntouched();
+}
+
 } // namespace
+
+// Rain starting over the hero is remarked once while it lasts and again when it starts anew; snow over
+// the idle hero once it lasted its count of turns, and the count starts again.
+TEST_F(HeroTalkCtrlTest, RainStartingAndLastingSnowAreRemarked)
+{
+    SSessionEnvironment& weather = GetScriptSession().GetEnvironment();
+    const int nPlayed = CHeroTalkCtrl::GetPlayedCount();
+    MarkSharedGenerator();
+    weather.m_nRain = 50;
+    for (int i = 0; i < 3; ++i)
+        m_pTalk->UpdateTurn();
+    EXPECT_EQ(CHeroTalkCtrl::GetPlayedCount(), nPlayed + 1) << "lasting rain is remarked once";
+    weather.m_nRain = 0;
+    m_pTalk->UpdateTurn();
+    weather.m_nRain = 50;
+    m_pTalk->UpdateTurn();
+    EXPECT_EQ(CHeroTalkCtrl::GetPlayedCount(), nPlayed + 2) << "rain that starts again";
+    weather.m_nRain = 0;
+    weather.m_nSnow = 50;
+    for (int nRound = 1; nRound <= 2; ++nRound) {
+        for (int i = 0; i < SNOW_TURNS; ++i)
+            m_pTalk->UpdateTurn();
+        EXPECT_EQ(CHeroTalkCtrl::GetPlayedCount(), nPlayed + 1 + nRound) << "not before the count " << nRound;
+        m_pTalk->UpdateTurn();
+        EXPECT_EQ(CHeroTalkCtrl::GetPlayedCount(), nPlayed + 2 + nRound) << nRound;
+    }
+    weather.m_nSnow = 0;
+    ExpectSharedGeneratorUntouched();
+}
+
+// The hero's life speaks: a level gained (not one lost), a revival, and its orders cleared.
+TEST_F(HeroTalkCtrlTest, ALevelGainedARevivalAndClearedOrdersAskForTheirRemarks)
+{
+    MarkSharedGenerator();
+    m_pHero->OnLevelValueChanged(2, 1);
+    EXPECT_EQ(m_pTalk->GetNextTurn(HERO_REMARK_LEVEL_GAINED), 0) << "a level lost";
+    m_pHero->OnLevelValueChanged(1, 2);
+    EXPECT_EQ(m_pTalk->GetNextTurn(HERO_REMARK_LEVEL_GAINED), 100);
+    m_pHero->OnRevived();
+    EXPECT_EQ(m_pTalk->GetNextTurn(HERO_REMARK_RESURRECTED), 100);
+    m_pHero->ClearOrders();
+    EXPECT_EQ(m_pTalk->GetNextTurn(HERO_REMARK_DYING), 100);
+    ExpectSharedGeneratorUntouched();
+}

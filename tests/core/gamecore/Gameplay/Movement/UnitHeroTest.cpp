@@ -150,3 +150,16 @@ TEST_F(UnitHeroTest, APeerReplaysTheRecordedMovement)
     }
     EXPECT_EQ(pWalker->GetLocalHeroCtrl()->GetRecordedCount(), 20);
 }
+
+// While the hero rides, its records still reach its own controller (their damage bits with them), not
+// the mount's, which only takes mount records.
+TEST_F(UnitHeroTest, ARidingHerosRecordsStayWithTheHero)
+{
+    auto* pHorse = Place<CUnitBase>("Horse", 1000, 1000);
+    m_pHero->SetMount(pHorse);
+    pHorse->SetRider(m_pHero);
+    Send(10, 1000, 4);
+    EXPECT_EQ(Ctrl().GetIncomingCount(), 1);
+    m_pHero->SetMount(nullptr);
+    pHorse->SetRider(nullptr);
+}

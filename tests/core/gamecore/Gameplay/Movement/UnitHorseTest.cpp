@@ -11,9 +11,12 @@
 #include "common/ArchiveBytes.h"
 #include "../Units/RidingRulesDouble.h"
 #include "enginecore/Misc/SessionWords.h"
+#include "gamecore/Gameplay/Character/CharacterParams.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Movement/RidingRules.h"
 #include "gamecore/Gameplay/Units/MagicRules.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/Session/Session.h"
 
 namespace {
@@ -268,6 +271,11 @@ TEST_F(UnitHorseTest, AHerosMountInANetworkGameMovesOnlyByItsRecords)
     Ctrl().ApplyReplay();
     Ctrl().ApplyReplay();
     EXPECT_EQ(m_pHorse->GetPosition().x, 2300) << "another placement's record is dropped";
+
+    GetSession().m_bNetworkGame = 0;
+    send(5, 3000, 0);
+    Ctrl().ApplyReplay();
+    EXPECT_EQ(m_pHorse->GetPosition().x, 2300) << "outside a network game the mount rides by itself";
 }
 
 TEST_F(UnitHorseTest, TheMadeUpRecordTakesTheRidingFlagsOfTheNearerRecord)
@@ -289,4 +297,59 @@ TEST_F(UnitHorseTest, TheOwnerDrawsOneSharedValue)
     pCtrl->SetOwner(m_pHorse);
     EXPECT_EQ(pCtrl->GetRandomValue(), nExpected);
     EXPECT_EQ(s_nGameRandomSeed, nAfterOne);
+}
+
+// A mount with a jump animation: the demo's horse with a twelve-frame jump.
+class MountJumpTest : public CCombatTestWorld {
+protected:
+    void SetUp() override
+    {
+        CParFileWriter writer;
+        AddDemoTemplates(writer);
+        const int nGroup = AddDemoWorldTemplates(writer);
+        const uint32_t nTable = writer.TemplateId(nGroup, writer.Groups()[nGroup].m_arrTemplates.GetSize());
+        CParTemplateBuilder table = writer.AddTemplate(nGroup, "JumpAnimations");
+        table.Int(0);
+        for (int nAnim = 0; nAnim < ANIM_MOUNT_JUMP; ++nAnim)
+            table.EmptyArray(PARAM_INT_ARRAY);
+        table.IntArray({-2, 0, 12});
+        AddObjectTemplate(writer, nGroup, "JumpingHorse", CLASS_ID_UNIT, "Knight.vdf",
+                          {{PARAMS_WORD_UNIT_MOVE_FLAGS, int32_t(UNIT_PARAMS_MOUNT)}, {PARAMS_WORD_UNIT_WALK_SPEED, 48},
+                           {PARAMS_WORD_UNIT_RUN_SPEED, 96}, {PARAMS_WORD_UNIT_TURN_RATE, 12},
+                           {PARAMS_WORD_UNIT_FLAGS, int32_t(UNIT_PARAMS_MOUNT)},
+                           {UNIT_WORD_ANIMATION_PARAMS, int32_t(nTable)}});
+        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+        ReadTestLevel();
+    }
+};
+
+// At a gallop a mount that can jump clears a low obstacle close ahead and lands beyond it on the
+// ground; one without a jump animation never leaves it.
+TEST_F(MountJumpTest, AGallopingMountJumpsALowObstacleInItsWay)
+{
+    struct SCase {
+        const char* szMount;
+        bool bJumps;
+    };
+    const SCase cases[] = {{"JumpingHorse", true}, {"Horse", false}};
+    int32_t y = 1000;
+    for (const SCase& c : cases) {
+        CUnit* pMount = Place(c.szMount, 1600, y, EAST);
+        Place("Knight", 1800, y, EAST);
+        pMount->SetGaitFlags(GAIT_GALLOP);
+        pMount->SetSpeedPercent(100);
+        pMount->UpdateMoveSpeed();
+        auto& ctrl = *static_cast<CUnitHorse*>(pMount->GetMoveCtrl());
+        ctrl.Steer(EAST, 0);
+        bool bJumped = false;
+        for (int i = 0; i < 40 && ctrl.UpdateTurn(); ++i) {
+            bJumped |= ctrl.IsJumping() != 0;
+        }
+        EXPECT_EQ(bJumped, c.bJumps) << c.szMount;
+        if (c.bJumps) {
+            EXPECT_GT(pMount->GetPosition().x, 1800) << "landed beyond the knight";
+        }
+        EXPECT_EQ(ctrl.IsJumping(), 0) << "landed";
+        y += 1000;
+    }
 }

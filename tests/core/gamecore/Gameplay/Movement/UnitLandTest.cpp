@@ -307,6 +307,23 @@ TEST_F(UnitLevelCrossingTest, AUnitThatMayCrossWalksOnIntoTheNeighbourLevel)
     EXPECT_EQ(pUnit->GetOrderList()[1]->GetX(), 1000 - 2048);
 }
 
+// A rider on a route across the border takes its mount along: the whole riding chain crosses.
+TEST_F(UnitLevelCrossingTest, ARiderTakesItsMountAlongIntoTheNeighbourLevel)
+{
+    CUnitBase* pMount = Place({1500, 1000, 0}, 64);
+    CUnitBase* pRider = Place({1500, 1000, 0}, 64);
+    for (CUnitBase* pUnit : {pMount, pRider})
+        pUnit->SetFlags(pUnit->GetFlags() | UNIT_FLAG_CROSSES_LEVELS);
+    pRider->SetMount(pMount);
+    pMount->SetRider(pRider);
+    MoveAction(pRider, 2048 + 500, 1100);
+    EXPECT_EQ(pRider->GetLevel(), &m_east);
+    EXPECT_EQ(pMount->GetLevel(), &m_east) << "the mount crosses with its rider";
+    EXPECT_EQ(pMount->GetPosition().x, 500);
+    pRider->SetMount(nullptr);
+    pMount->SetRider(nullptr);
+}
+
 TEST_F(UnitLevelCrossingTest, AUnitThatMayNotCrossStopsAtTheEdge)
 {
     CUnitBase* pUnit = Place({1500, 1000, 0}, 64);
