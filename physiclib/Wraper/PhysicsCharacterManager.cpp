@@ -5,6 +5,7 @@
 #include "physiclib/Wraper/PhysicSceneProbes.h"
 #include "physiclib/Wraper/PhysicsCharacterHero.h"
 #include "physiclib/Wraper/PhysicsDynamicElements.h"
+#include "physiclib/Wraper/TerrainSoupManager.h"
 #include "platform/physics/PhysicsCharacterController.h"
 
 #include <algorithm>
@@ -319,6 +320,7 @@ void CPhysicsCharacterManager::Jump_()
 void ResetLevelPhysics()
 {
     CPhysicsLockScope lock;
+    CTerrainSoupManager::GetInstance().Clear();
     CreatePhysicsDynamicElementManager();
     DeleteAllElements();
     CPhysicsCharacterManager& manager = CPhysicsCharacterManager::GetInstance();
