@@ -31,7 +31,6 @@ constexpr float PHYSICS_PER_WORLD = 0.15625f;
 constexpr float HERO_Z_OFFSET = 61.5f;
 constexpr float WORLD_Z_ORIGIN = 4096.0f;
 // Milliseconds of a game tick, for the drawing blend.
-constexpr float TICK_MILLISECONDS = 30.0f;
 // A hero drawn deeper than this under its ground is put back on it.
 constexpr float SINK_LIMIT = 35.0f;
 constexpr int FAR_REMOVALS_PER_CALL = 2;

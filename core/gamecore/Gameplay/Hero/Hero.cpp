@@ -342,12 +342,16 @@ void CHero::UpdateLinkedObject()
 
 int CHero::UpdateTurn()
 {
+    if (m_pLocalHeroCtrl)
+        m_pLocalHeroCtrl->SyncFromHero(*this, 0);
     StepDirectedWalk();
     if (m_pTalkCtrl)
         m_pTalkCtrl->UpdateTurn();
     if (CUnitMove* pCtrl = GetChainMoveCtrl())
         pCtrl->ApplyReplay();
     const int nResult = CUnit::UpdateTurn();
+    if (m_pLocalHeroCtrl)
+        m_pLocalHeroCtrl->FinishTurn(*this);
     if (nResult != 0) {
         if (m_pAttachedObject && !m_pAttachedObject->HasFlag(OBJECT_FLAG_LINKED))
             m_pAttachedObject.Release();
@@ -359,6 +363,12 @@ int CHero::UpdateTurn()
         if (pCompanion)
             pCompanion->UpdateTurn();
     return nResult != 0 ? 1 : 0;
+}
+
+void CHero::TakeWalkStep(const CSPoint3D& position, const uint8_t (&anDir)[3])
+{
+    if (!m_pLocalHeroCtrl || !m_pLocalHeroCtrl->WalkStep(*this, position, anDir))
+        CUnit::TakeWalkStep(position, anDir);
 }
 
 void CHero::RecordMovementStep()
