@@ -93,6 +93,7 @@ void PrepareHeroPhysics(SLocalHeroPhysics& control)
     pCharacter->m_nHitPoints = hero.GetHitPoints();
     pCharacter->m_nMaxHitPoints = hero.GetMaxHitPoints();
     pCharacter->m_nHeading = hero.GetYaw();
+    pCharacter->m_nGroundKind = GetHeroGroundKind(level, control.position.x, control.position.y);
 }
 
 // The character's flags and events handed to the control after a step or a placement.
@@ -216,6 +217,21 @@ std::string GetLevelBaseName(const char* szFileName)
     const char* pDot = std::strrchr(pStart, '.');
     return pDot ? std::string(pStart, pDot) : std::string(pStart);
 }
+
+int GetHeroGroundKind(const CWorld& level, int x, int y)
+{
+    const CDynamic4BitArray2& map = level.GetTerrain().arrStepSounds;
+    if (!level.AreCellsLoaded() || map.GetWidth() == 0)
+        return 0;
+    int sx = x >> 6, sy = y >> 6;
+    if (sx < map.GetWidth() - 1 && x - (sx << 6) > 32)
+        ++sx;
+    if (sy < map.GetRows() - 1 && y - (sy << 6) > 32)
+        ++sy;
+    const unsigned nSample = map.Get(sx, sy);
+    return (nSample & 8) ? GROUND_KIND_WATER : int(nSample & 7);
+}
+
 
 void UpdateUnitPhysics(CLocalHeroCtrl& ctrl, int bReset, const CStoreable* pOther)
 {

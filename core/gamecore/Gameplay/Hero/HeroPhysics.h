@@ -9,10 +9,16 @@
 
 class CLocalHeroCtrl;
 class CStoreable;
+class CWorld;
 struct SLocalHeroPhysics;
 
 // The text between the first backslash and the last dot of a level's file name.
 std::string GetLevelBaseName(const char* szFileName);
+
+// The ground kind under (x, y) from the level's terrain attribute samples (4 bits every 64 units, the
+// nearer sample in an axis past half way but in the last column or row): bit 3 is water (kind 10), else
+// the low three bits. 0 without the level's cells.
+int GetHeroGroundKind(const CWorld& level, int x, int y);
 
 // Places the hero's character at the hero unit (after a load, a placement, a level entry); with bReset
 // and no other object the character's state starts afresh. A new level's water pools and doors are

@@ -99,4 +99,26 @@ TEST_F(HeroPhysicsTest, AStandingHeroStaysAndAHeroPutElsewhereTakesItsCharacterA
     EXPECT_EQ(m_pHero->GetPosition().y, 2500);
 }
 
+TEST_F(HeroPhysicsTest, TheGroundKindIsTheNearerAttributeSampleAndItsWaterBit)
+{
+    CLevelFileBuilder builder(4, 4);
+    CDynamic4BitArray2& samples = builder.Terrain().arrStepSounds;
+    samples.Set(1, 1, 3);
+    samples.Set(2, 1, 5);
+    samples.Set(15, 15, 9);
+    std::vector<uint8_t> arrBytes;
+    ASSERT_TRUE(builder.WriteContent(arrBytes));
+    CWorld level;
+    ASSERT_TRUE(ReadFromBytes(
+        arrBytes, [](CSArchive& archive, void* p) { return static_cast<CWorld*>(p)->ReadLevelFile(archive, true) == 1; },
+        &level));
+    struct Case {
+        int x, y, nKind;
+    } const aCases[] = {{64, 64, 3}, {96, 96, 3}, {97, 64, 5}, {64, 97, 0}, {1023, 1023, GROUND_KIND_WATER},
+                        {990, 990, GROUND_KIND_WATER}, {-5, 64, 0}};
+    for (const Case& c : aCases)
+        EXPECT_EQ(GetHeroGroundKind(level, c.x, c.y), c.nKind) << c.x << "," << c.y;
+    level.UnloadLevelData();
+}
+
 } // namespace
