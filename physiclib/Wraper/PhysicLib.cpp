@@ -7,6 +7,7 @@
 #include "physiclib/Wraper/PhysicsCharacter.h"
 #include "physiclib/Wraper/PhysicsCharacterManager.h"
 #include "physiclib/Wraper/PhysicsDynamicElements.h"
+#include "physiclib/Wraper/TerrainSoupManager.h"
 #include "platform/thread/CriticalSection.h"
 
 #include <atomic>
@@ -132,6 +133,7 @@ void PhysicsShutdown()
         return;
     SPhysicLibState* pState = s_pState;
     CPhysicsDynamicElementManager::DeleteInstance();
+    CTerrainSoupManager::DeleteInstance();
     CPhysicsCharacterManager::DeleteInstance();
     if (!StopPhysicsThread(*pState)) {
         // The thread may still use the lock and the worlds: they are left to it, not freed.

@@ -5,6 +5,7 @@
 #include "physiclib/Wraper/PhysicSceneProbes.h"
 #include "physiclib/Wraper/PhysicsCharacterHero.h"
 #include "physiclib/Wraper/PhysicsDynamicElements.h"
+#include "physiclib/Wraper/TerrainSoupManager.h"
 #include "platform/physics/PhysicsCharacterController.h"
 
 #include <algorithm>
@@ -30,7 +31,6 @@ constexpr float PHYSICS_PER_WORLD = 0.15625f;
 constexpr float HERO_Z_OFFSET = 61.5f;
 constexpr float WORLD_Z_ORIGIN = 4096.0f;
 // Milliseconds of a game tick, for the drawing blend.
-constexpr float TICK_MILLISECONDS = 30.0f;
 // A hero drawn deeper than this under its ground is put back on it.
 constexpr float SINK_LIMIT = 35.0f;
 constexpr int FAR_REMOVALS_PER_CALL = 2;
@@ -319,6 +319,7 @@ void CPhysicsCharacterManager::Jump_()
 void ResetLevelPhysics()
 {
     CPhysicsLockScope lock;
+    CTerrainSoupManager::GetInstance().Clear();
     CreatePhysicsDynamicElementManager();
     DeleteAllElements();
     CPhysicsCharacterManager& manager = CPhysicsCharacterManager::GetInstance();

@@ -22,6 +22,9 @@ public:
     static constexpr int MAX_CONTROLLERS = 512;
     // Characters farther from the hero than this along x or y are dropped (1440 world units).
     static constexpr float REACH = 225.0f;
+    // A game tick's length for the drawing blend: this much time after the tick's start the drawn
+    // position is the tick's end.
+    static constexpr float TICK_MILLISECONDS = 30.0f;
 
     static CPhysicsCharacterManager& GetInstance();
     // Deletes the instance and every character (physics shutdown).

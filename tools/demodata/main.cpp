@@ -2,9 +2,10 @@
 // file "Parameters/Quellmoor.par", the mesh parameters "Parameters/MeshParams.dat", the English
 // language file "Language/English.lan", two adjoining levels "Levels/West.lnd" and "Levels/East.lnd",
 // the sound banks in "XACT/Win/", the film "Videos/Intro.avi" with its subtitles, the camera track
-// "CameraTracks/Flyover.trk", the models in "Models/" with their textures in "textures/", and the
+// "CameraTracks/Flyover.trk", the levels' terrain collision "Levels/physic/*.phx", the models in "Models/" with their textures in "textures/", and the
 // terrain textures "textures/Terrain/*.dds", and the particle effects in "Particles/".
 //   quellmoor_demodata datafolder
+#include "physiclib/Wraper/TerrainSoupFile.h"
 #include "tools/lib/CameraTrackWriter.h"
 #include "tools/lib/DemoHumanoid.h"
 #include "tools/lib/DemoRagDoll.h"
@@ -20,6 +21,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -100,6 +102,39 @@ SStoreableLine DemoObject(const char* szName, int x, int y, int nYaw = 0)
     return line;
 }
 
+// The level's ground as the physics meets it: its 64-unit samples with the border samples beyond the
+// right and bottom edges (square levels only).
+SPhxGround LevelGround(CLevelFileBuilder& builder)
+{
+    const SLevelTerrainBlock& terrain = builder.Terrain();
+    const int nSamples = 4 * builder.Header().m_nWidth;
+    SPhxGround ground;
+    ground.nLevelSize = builder.Header().m_nWidth * PHX_SQUARE_UNITS;
+    ground.nSpacing = 64;
+    ground.nSamples = nSamples + 1;
+    ground.arrHeights.resize(size_t(ground.nSamples) * size_t(ground.nSamples));
+    for (int y = 0; y <= nSamples; ++y)
+        for (int x = 0; x <= nSamples; ++x) {
+            unsigned nHeight;
+            if (y == nSamples)
+                nHeight = terrain.GetBottomAltitude(x);
+            else if (x == nSamples)
+                nHeight = y < terrain.arrAltitudesRight.GetCount() ? terrain.arrAltitudesRight[y] : 4096u;
+            else
+                nHeight = terrain.arrAltitudes.At(x, y) & 0x7FFFu;
+            ground.arrHeights[size_t(y) * size_t(ground.nSamples) + size_t(x)] = float(nHeight);
+        }
+    return ground;
+}
+
+bool WriteLevelCollision(const std::filesystem::path& folder, const char* szLevel, CLevelFileBuilder& builder)
+{
+    const std::vector<uint8_t> arrFile = BuildPhxFile(LevelGround(builder));
+    std::ofstream file(folder / "Levels" / "physic" / (std::string(szLevel) + ".phx"), std::ios::binary);
+    file.write(reinterpret_cast<const char*>(arrFile.data()), std::streamsize(arrFile.size()));
+    return !arrFile.empty() && file.good();
+}
+
 // Two 8 x 8 levels side by side (west's east neighbour is east and back), each with a start marker and
 // objects of several classes; the west level also has three patrol markers that the campaign's units walk
 // between, a wall across the way from the first to the second that they route around, and a house.
@@ -131,9 +166,10 @@ bool WriteDemoLevels(const std::filesystem::path& folder)
     east.Object(DemoObject("Tree", 600, 600)).Object(DemoObject("Tree", 900, 1700)).Object(boulder);
     east.Object(DemoObject("Signpost", 256, 1024, 192)).Object(DemoObject("Crate", 1200, 1200));
     std::error_code error;
-    std::filesystem::create_directories(folder / "Levels", error);
+    std::filesystem::create_directories(folder / "Levels" / "physic", error);
     return west.WriteFile((folder / "Levels" / "West.lnd").string().c_str(), 6) &&
-           east.WriteFile((folder / "Levels" / "East.lnd").string().c_str(), 6);
+           east.WriteFile((folder / "Levels" / "East.lnd").string().c_str(), 6) &&
+           WriteLevelCollision(folder, "West", west) && WriteLevelCollision(folder, "East", east);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
+#include "gamecore/Gameplay/Movement/UnitPhysicsCharacters.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldSearch.h"
@@ -308,6 +309,8 @@ void CPassive::RemoveFromLevel(int bFull)
     }
     if (bFull && m_nLevelObjectIndex >= 0 && GetLevel() && (GetParamsWord(PARAMS_WORD_PLACEMENT_FLAGS) & 0x2000))
         GetLevel()->AddSkippedObjectNumber(m_nLevelObjectIndex);
+    // The object's blocker in the hero's physics goes with it.
+    RemoveObjectPhysicsBlocker(*this);
     CStoreable::RemoveFromLevel(bFull);
     if (bFull)
         m_arrSubObjects.clear();

@@ -486,3 +486,9 @@ int CUnitBase::GetHeight() const
     const int nHeight = GetMeshHeight();
     return HasFlag(OBJECT_FLAG_ALIVE) ? nHeight : nHeight / 3;
 }
+
+void CUnitBase::TakeWalkStep(const CSPoint3D& position, const uint8_t (&anDir)[3])
+{
+    SetPosition(position, anDir);
+    FitToGround(0);
+}

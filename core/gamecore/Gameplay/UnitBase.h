@@ -220,6 +220,9 @@ public:
     // Drives the death animation one frame on, with the fall sounds of its event frames; 0 when the unit
     // was taken out of its level at its end.
     virtual int StepDeathAnimation();
+    // A walking step of the unit's ground controller: the unit goes to the position and fits the ground
+    // there. A unit whose body the physics moves takes the step through it instead.
+    virtual void TakeWalkStep(const CSPoint3D& position, const uint8_t (&anDir)[3]);
     // Knocks the unit back: the hit's damage first, then a jump to a free place nDistance + 64 units
     // away against heading nHeading (clipped into the level). 0 for units immune to it (params flag
     // 0x2000), else 1.

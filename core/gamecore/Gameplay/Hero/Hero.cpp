@@ -362,6 +362,8 @@ void CHero::UpdateLinkedObject()
 
 int CHero::UpdateTurn()
 {
+    if (m_pLocalHeroCtrl)
+        m_pLocalHeroCtrl->SyncFromHero(*this, 0);
     StepDirectedWalk();
     if (m_pTalkCtrl)
         m_pTalkCtrl->UpdateTurn();
@@ -371,6 +373,8 @@ int CHero::UpdateTurn()
     if (CUnitMove* pChain = GetChainMoveCtrl(); pChain && pChain != pOwn)
         pChain->ApplyReplay();
     const int nResult = CUnit::UpdateTurn();
+    if (m_pLocalHeroCtrl)
+        m_pLocalHeroCtrl->FinishTurn(*this);
     if (nResult != 0) {
         if (m_pAttachedObject && !m_pAttachedObject->HasFlag(OBJECT_FLAG_LINKED))
             m_pAttachedObject.Release();
@@ -382,6 +386,12 @@ int CHero::UpdateTurn()
         if (pCompanion)
             pCompanion->UpdateTurn();
     return nResult != 0 ? 1 : 0;
+}
+
+void CHero::TakeWalkStep(const CSPoint3D& position, const uint8_t (&anDir)[3])
+{
+    if (!m_pLocalHeroCtrl || !m_pLocalHeroCtrl->WalkStep(*this, position, anDir))
+        CUnit::TakeWalkStep(position, anDir);
 }
 
 void CHero::RecordMovementStep()

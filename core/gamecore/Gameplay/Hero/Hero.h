@@ -63,6 +63,8 @@ public:
     int UpdateTurn() override;
     // The house link; the local hero's ceiling plane follows the house it is in.
     void UpdateLinkedObject() override;
+    // The local player's hero walks through its physics character (HeroPhysics.h).
+    void TakeWalkStep(const CSPoint3D& position, const uint8_t (&anDir)[3]) override;
     // The hero may always walk into neighbour levels.
     int CanCrossLevels() const override { return 1; }
 

@@ -5,10 +5,12 @@
 // peers, whose hero controllers replay it. Only the local player's hero owns one. Main thread only.
 #include <cstdint>
 
+#include "enginecore/Misc/Math3D.h"
 #include "enginecore/StdLib/Object.h"
 
 class CCommand;
 class CHero;
+class CWorld;
 
 // Where recorded replay records go (the network layer's outgoing orders; tests set their own).
 class IHeroReplaySink {
@@ -19,6 +21,26 @@ public:
 // Null: records are made and dropped.
 void SetHeroReplaySink(IHeroReplaySink* pSink);
 IHeroReplaySink* GetHeroReplaySink();
+
+// What the hero's physics sees of the hero and hands back after each step (HeroPhysics.h). Not stored: a
+// load places the hero's character anew.
+struct SLocalHeroPhysics {
+    CHero* pHero = nullptr;
+    // Where the control last put or saw the hero.
+    CWorld* pLevel = nullptr;
+    CSPoint3D position = {};
+    float afPosition[3] = {};
+    uint8_t anDir[3] = {};
+    // The character's flags after the last step.
+    uint8_t bSwimming = 0, bInWater = 0, bSliding = 0, bFalling = 0, bHardLanding = 0, bJumping = 0, bSlopeSlowed = 0;
+    // Bits 0x100 landing, 0x200 fatal fall, 0x400 damage pending with its amount in bits 16 to 23.
+    uint32_t nEvents = 0;
+    // A walking step went through the physics this tick.
+    int bWalked = 0;
+};
+constexpr uint32_t HERO_EVENT_LANDING = 0x100;
+constexpr uint32_t HERO_EVENT_FATAL_FALL = 0x200;
+constexpr uint32_t HERO_EVENT_DAMAGE = 0x400;
 
 // The interpolation limit our records ask of the peers.
 constexpr int32_t LOCAL_REPLAY_LIMIT = 4;
@@ -34,9 +56,22 @@ public:
 
     // Makes this turn's record of the hero and sends it.
     void RecordTurn(CHero& hero);
+
+    // Before the hero's turn: a hero moved or placed by anything but its physics (a load, a teleport, a
+    // script) has its character placed anew (bForce: always).
+    void SyncFromHero(CHero& hero, int bForce);
+    // A walking step of the hero's turn, through the physics when the hero has a character; false when it
+    // has none (the caller moves the unit itself).
+    bool WalkStep(CHero& hero, const CSPoint3D& to, const uint8_t (&anDir)[3]);
+    // After the hero's turn: without a walking step the character stands.
+    void FinishTurn(CHero& hero);
+    // The unit moved to the place, seen by the control (no new placement of the character).
+    void TakePlace(CHero& hero);
+    SLocalHeroPhysics& Physics() { return m_physics; }
     int32_t GetRecordedCount() const { return m_nRecorded; }
 
 private:
     int32_t m_nNextStamp = 1;
     int32_t m_nRecorded = 0;
+    SLocalHeroPhysics m_physics;
 };

@@ -30,6 +30,11 @@ constexpr int BESIDE_DEFAULT_RADIUS = 64;
 constexpr int BESIDE_LOW_STEP = -96;
 constexpr int BESIDE_HIGH_STEP = 128;
 constexpr int PATH_MIN_STEP = 6;
+// Free-place rings lie this far apart; candidates on a ring the radius and this much more.
+constexpr int RING_STEP = 64;
+constexpr int RING_CANDIDATE_GAP = 6;
+// Unit params flag: the unit walks (tested among objects and on the walking map).
+constexpr uint32_t UNIT_PARAMS_WALKER = 0x1;
 
 // Calls fnVisit once for every object (footprint parts as their host) of the one to four object cells
 // around the point; stops when fnVisit answers true and answers whether it did.
@@ -283,4 +288,87 @@ int IsPathClearForUnit(const CUnitBase& unit, const CSPoint3D& target)
             return 0;
     }
     return IsLineClearToPoint(target.y, target.x, unit, &unit) ? 1 : 0;
+}
+
+namespace {
+
+// Tests one candidate; 1 when it was taken (the search ends), with bFallback set when it is only the
+// first free place of a blocked line.
+int TryFreePlace(SFreePlaceRequest& request, CWorld& level, int32_t x, int32_t y, bool& bFallback)
+{
+    if (!IsPointInLevel(level, x, y))
+        return 0;
+    int bInWater = 0;
+    const int32_t nSurface = level.GetSurfaceHeight(x, y, bInWater);
+    int bFree;
+    if (request.bWalker) {
+        SBlockingQuery query;
+        query.pMoving = request.pIgnore;
+        query.bIgnoreUnits = request.bIgnoreUnits;
+        query.pPositions = request.pPositions;
+        query.nSkip = request.nSkip;
+        bFree = FindBlockingObjectRef(level, x, y, request.centre.z, request.nRadius, query);
+    } else {
+        bFree = IsSpotFree(level, x, y, nSurface, request.nRadius, request.pIgnore, 0);
+    }
+    if (!bFree)
+        return 0;
+    if (!request.bLine || IsLineClearBetween(request.centre.x, level, request.centre.y, x, y)) {
+        request.out = {x, y, nSurface};
+        return 1;
+    }
+    if (!bFallback) {
+        request.out = {x, y, nSurface};
+        bFallback = true;
+    }
+    return 0;
+}
+
+} // namespace
+
+int FindFreePlaceNear(SFreePlaceRequest& request, CWorld& level)
+{
+    if (!level.HasPassabilityMap()) {
+        request.out = request.centre;
+        return 1;
+    }
+    CSPoint3D& c = request.centre;
+    c.x = std::clamp(c.x, 0, level.GetWidth() * 256 - 1);
+    c.y = std::clamp(c.y, 0, level.GetHeight() * 256 - 1);
+    if (request.bLine && !level.IsSquareFree(c.x >> SQUARE_SHIFT, c.y >> SQUARE_SHIFT))
+        request.bLine = 0;
+    const int nStep = request.nRadius + RING_CANDIDATE_GAP;
+    bool bFallback = false;
+    for (int k = 0; k <= request.nLargestRing; k += RING_STEP) {
+        for (const int y : {c.y - k, c.y + k}) {
+            for (int x = c.x - k; x <= c.x + k; x += nStep)
+                if (TryFreePlace(request, level, x, y, bFallback))
+                    return 1;
+            if (k == 0)
+                break;
+        }
+        if (k == 0)
+            continue;
+        for (const int x : {c.x - k, c.x + k})
+            for (int y = c.y - k + nStep; y <= c.y + k - nStep; y += nStep)
+                if (TryFreePlace(request, level, x, y, bFallback))
+                    return 1;
+    }
+    return bFallback ? 1 : 0;
+}
+
+int FindFreePlaceNearUnit(const CUnitBase& unit, CSPoint3D& out, CWorld& level, int nLargestRing,
+                          const CSPoint3D& centre, int bLine)
+{
+    SFreePlaceRequest request;
+    request.nLargestRing = nLargestRing;
+    request.centre = centre;
+    request.nRadius = unit.GetRadius();
+    request.pIgnore = &unit;
+    request.bWalker = (unit.GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_WALKER) != 0;
+    request.bLine = bLine;
+    if (!FindFreePlaceNear(request, level))
+        return 0;
+    out = request.out;
+    return 1;
 }

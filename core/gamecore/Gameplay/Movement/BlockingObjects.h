@@ -58,6 +58,35 @@ int IsPlaceFreeForUnit(const CUnitBase& unit, int32_t x, int32_t y, int32_t z, i
 int IsSpotFree(const CWorld& level, int32_t x, int32_t y, int32_t nHeight, int nRadius, const CStoreable* pIgnore,
                int bSkip);
 
+// A request for the nearest free place around a centre (FindFreePlaceNear).
+struct SFreePlaceRequest {
+    // Rings of candidates every 64 units out to this distance.
+    int nLargestRing = 0;
+    CSPoint3D centre = {};
+    int nRadius = 0;
+    const CUnitBase* pIgnore = nullptr;
+    // A walker is tested among the objects and on the walking map (FindBlockingObjectRef), anything
+    // else among the units at its ground height (IsSpotFree).
+    int bWalker = 0;
+    // Places reached by a clear straight line from the centre are preferred.
+    int bLine = 0;
+    // The place found, on the surface there.
+    CSPoint3D out = {};
+    // Passed on to the blocking test.
+    int bIgnoreUnits = 0;
+    const std::vector<CSPoint3D>* pPositions = nullptr;
+    int nSkip = -1;
+};
+// Searches the square rings around the centre (clamped into the level), candidates radius + 6 apart,
+// row before and after, then the columns: 1 with the first free place (with the line flag, the first
+// reached by a clear line, else the first free one). A level without a walking map: the centre as it
+// was asked for.
+int FindFreePlaceNear(SFreePlaceRequest& request, CWorld& level);
+// The request of a unit: its radius, itself ignored, a walker unless its params say otherwise (flag
+// 0x1 of its params flags).
+int FindFreePlaceNearUnit(const CUnitBase& unit, CSPoint3D& out, CWorld& level, int nLargestRing,
+                          const CSPoint3D& centre, int bLine);
+
 // A free place for pOther (or a body of radius 64) beside the unit, nExtra further than touching,
 // tried alternately on both sides of the direction from pOther toward the unit (the unit's facing
 // without pOther; nMountOffset added for a mounted unit). 1 with the place and its direction; else 0

@@ -442,8 +442,7 @@ int CUnitLand::TakeRouteStep()
     s_nDistanceWalked += GetLength2D(step.x - from.x, step.y - from.y);
     const CSPoint3D position = {step.x, step.y, from.z};
     const uint8_t anDir[3] = {step.nDirection, m_pOwner->GetDirection()[1], m_pOwner->GetDirection()[2]};
-    m_pOwner->SetPosition(position, anDir);
-    m_pOwner->FitToGround(0);
+    m_pOwner->TakeWalkStep(position, anDir);
     return 1;
 }
 

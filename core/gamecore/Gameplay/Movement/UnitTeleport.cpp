@@ -2,7 +2,7 @@
 
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "gamecore/Gameplay/ClassIds.h"
-#include "gamecore/Gameplay/Movement/FreePlace.h"
+#include "gamecore/Gameplay/Movement/BlockingObjects.h"
 #include "gamecore/Gameplay/Movement/UnitFlyable.h"
 #include "gamecore/Gameplay/Movement/UnitMove.h"
 #include "gamecore/Gameplay/UnitBase.h"
@@ -75,7 +75,7 @@ void TeleportUnit(CUnitBase& unit, CWorld* pLevel, const CSPoint3D& position, co
                 pUnit->RemoveFromLevel(0);
         }
         if (!bHadMap)
-            FindFreePlaceNear(*pLevel, position, TELEPORT_FREE_PLACE_SEARCH, unit.GetRadius(), {}, target, &unit);
+            FindFreePlaceNearUnit(unit, target, *pLevel, TELEPORT_FREE_PLACE_SEARCH, position, 1);
         target.z = TeleportHeight(carrier, *pLevel, target, anTargetDir);
         for (CUnitBase* pUnit : {mount.Get(), &unit}) {
             if (pUnit)

@@ -130,3 +130,43 @@ TEST_F(BlockingObjectsTest, APathIsClearOnlyWhenEveryStepAndTheTargetAreFree)
     // A target within one radius is clear without the steps.
     EXPECT_EQ(IsPathClearForUnit(*pUnit, {Centre(10, 10).x + 3, Centre(10, 10).y, 0}), 1);
 }
+
+TEST_F(BlockingObjectsTest, AFreePlaceIsSoughtRingByRingFromTheClampedCentre)
+{
+    struct Case {
+        CSPoint3D centre;
+        int nLargestRing, bLine, nResult;
+        int32_t nOutX, nOutY;
+    } const aCases[] = {
+        // A free centre is taken as it is.
+        {{900, 800, 4096}, 256, 1, 1, 900, 800},
+        // Inside the wall: the first free candidate of the first ring's upper row (radius 20: 26 apart).
+        {{1000, 800, 4096}, 256, 0, 1, 936, 736},
+        // An impassable centre clears the line flag: the same place.
+        {{1000, 800, 4096}, 256, 1, 1, 936, 736},
+        // Below 64 only the centre is tried.
+        {{1000, 800, 4096}, 63, 0, 0, -1, -1},
+        // A centre outside is brought into the level first.
+        {{-500, 1000, 4096}, 0, 0, 1, 0, 1000},
+    };
+    for (const Case& c : aCases) {
+        SFreePlaceRequest request;
+        request.nLargestRing = c.nLargestRing;
+        request.centre = c.centre;
+        request.nRadius = 20;
+        request.bWalker = 1;
+        request.bLine = c.bLine;
+        request.out = {-1, -1, 0};
+        EXPECT_EQ(FindFreePlaceNear(request, m_level), c.nResult) << c.centre.x << "," << c.centre.y;
+        EXPECT_EQ(request.out.x, c.nOutX) << c.centre.x << "," << c.centre.y;
+        EXPECT_EQ(request.out.y, c.nOutY) << c.centre.x << "," << c.centre.y;
+    }
+
+    // A level without a walking map answers the centre as asked.
+    CWorld empty;
+    SFreePlaceRequest request;
+    request.centre = {-50, 99999, 0};
+    EXPECT_EQ(FindFreePlaceNear(request, empty), 1);
+    EXPECT_EQ(request.out.x, -50);
+    EXPECT_EQ(request.out.y, 99999);
+}

@@ -59,3 +59,30 @@ TEST_F(UnitPhysicsCharactersTest, AUnitsCharacterFollowsItWithinTheHerosReachAnd
     EXPECT_FALSE(Manager().HasCharacter(nNumber));
     EXPECT_TRUE(Manager().HasCharacter(0));
 }
+
+TEST_F(UnitPhysicsCharactersTest, TheNearbyScanGivesUnitsWithinReachCharactersAndRunsEveryIntervalth)
+{
+    CUnitBase* pHero = PlaceUnit("Knight", {640, 640, 4096});
+    CUnitBase* pNear = PlaceUnit("Knight", {640 + 1000, 640, 4096});
+    CUnitBase* pFar = PlaceUnit("Knight", {640 + 1500, 640, 4096});
+    CUnitBase* pDead = PlaceUnit("Knight", {640, 900, 4096});
+    pNear->SetObjectNumber(31);
+    pFar->SetObjectNumber(32);
+    pDead->SetObjectNumber(33);
+    Manager().CreateCharacter(33, PHYSICAL_KIND_NPC, WorldToPhysics(pDead->GetPosition()), 4, 0, 0, 0);
+    pDead->SetFlags(pDead->GetFlags() & ~OBJECT_FLAG_ALIVE);
+
+    UpdateNearbyPhysicsCharacters(9, *pHero);
+    EXPECT_TRUE(Manager().HasCharacter(31));
+    EXPECT_FLOAT_EQ(Manager().FindCharacter(31)->m_current.x, 1640 * 0.15625f);
+    EXPECT_FALSE(Manager().HasCharacter(32));
+    EXPECT_FALSE(Manager().HasCharacter(33)) << "a dead unit pushes nobody";
+
+    // The next eight calls with that interval look at nothing.
+    pFar->SetPosition({640 + 1200, 640, 4096}, pFar->GetDirection());
+    for (int i = 0; i < 8; ++i)
+        UpdateNearbyPhysicsCharacters(9, *pHero);
+    EXPECT_FALSE(Manager().HasCharacter(32));
+    UpdateNearbyPhysicsCharacters(9, *pHero);
+    EXPECT_TRUE(Manager().HasCharacter(32));
+}

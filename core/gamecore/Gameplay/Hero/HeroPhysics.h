@@ -1,0 +1,33 @@
+#pragma once
+// The local hero's physics: each game tick the hero's local control walks or stands the hero's physics
+// character (PhysicsCharacterManager.h) and moves the hero unit to where the physics put it, so that the
+// terrain's collision, walls and closed doors stop the hero. It keeps the terrain collision streamed
+// around the hero (TerrainSoupManager.h) and, on a level change, the level's water pools and doors. World
+// units become physics units times 0.15625; the hero's controller stands 61.5 world units above its
+// feet. Main thread only; character placements under the physics lock.
+#include <string>
+
+class CLocalHeroCtrl;
+class CStoreable;
+class CWorld;
+struct SLocalHeroPhysics;
+
+// The text between the first backslash and the last dot of a level's file name.
+std::string GetLevelBaseName(const char* szFileName);
+
+// The ground kind under (x, y) from the level's terrain attribute samples (4 bits every 64 units, the
+// nearer sample in an axis past half way but in the last column or row): bit 3 is water (kind 10), else
+// the low three bits. 0 without the level's cells.
+int GetHeroGroundKind(const CWorld& level, int x, int y);
+
+// Places the hero's character at the hero unit (after a load, a placement, a level entry); with bReset
+// and no other object the character's state starts afresh. A new level's water pools and doors are
+// built once.
+void UpdateUnitPhysics(CLocalHeroCtrl& control, int bReset, const CStoreable* pOther);
+// Puts the character at the unit's place as the control saw it, with the terrain collision around it.
+void PlaceHeroAtUnit(SLocalHeroPhysics& control);
+// One tick of walking by the step (world units); the unit follows the character. With bRunUp the step
+// grows with the hero's run-up (a steered walk); a route's steps come at the route's own pace.
+void StepHeroWalk(CLocalHeroCtrl& control, int nStepX, int nStepY, int bRunUp);
+// One tick without a step: the character settles under its weight.
+void StepHeroStand(CLocalHeroCtrl& control);

@@ -1,0 +1,124 @@
+#include "gamecore/Gameplay/Hero/HeroPhysics.h"
+
+#include <gtest/gtest.h>
+
+#include "core/gamecore/Gameplay/LoadedLevelTest.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
+#include "physiclib/Wraper/PhysicLib.h"
+#include "physiclib/Wraper/PhysicWorld.h"
+#include "physiclib/Wraper/PhysicsCharacterHero.h"
+#include "physiclib/Wraper/PhysicsCharacterManager.h"
+
+namespace {
+
+constexpr float PHYSICS_PER_WORLD = 0.15625f;
+
+class HeroPhysicsTest : public CLoadedLevelTest {
+protected:
+    void SetUp() override
+    {
+        CLoadedLevelTest::SetUp();
+        ASSERT_EQ(PhysicsInit(), 1);
+        // The level's flat ground (world height 4096 is physics height 0).
+        ASSERT_TRUE(GetMainPhysicsWorld()->CreateStaticBox("ground", {4000, 4000, 10, 0}, TranslationMatrix({0, 0, -5, 0})));
+        m_pHero = Place<CHero>("Hero", 1000, 1000);
+        m_pHero->SetLocalHeroCtrl(new CLocalHeroCtrl);
+        Control().SyncFromHero(*m_pHero, 1);
+    }
+    void TearDown() override
+    {
+        PhysicsShutdown();
+        CLoadedLevelTest::TearDown();
+    }
+    CLocalHeroCtrl& Control() const { return *m_pHero->GetLocalHeroCtrl(); }
+    // One turn of the hero walking by (dx, dy) as its ground controller would ask.
+    void WalkTurn(int dx, int dy)
+    {
+        Control().SyncFromHero(*m_pHero, 0);
+        const CSPoint3D& at = m_pHero->GetPosition();
+        const uint8_t anDir[3] = {64, 0, 0};
+        m_pHero->TakeWalkStep({at.x + dx, at.y + dy, at.z}, anDir);
+        Control().FinishTurn(*m_pHero);
+    }
+    void StandTurn()
+    {
+        Control().SyncFromHero(*m_pHero, 0);
+        Control().FinishTurn(*m_pHero);
+    }
+
+    CHero* m_pHero = nullptr;
+};
+
+TEST(HeroPhysicsNames, TheLevelBaseNameLiesBetweenTheFirstBackslashAndTheLastDot)
+{
+    struct Case {
+        const char* szFile;
+        const char* szBase;
+    } const aCases[] = {{"Levels\\West.lnd", "West"}, {"West.lnd", "West"}, {"Levels\\Sub\\A.b.lnd", "Sub\\A.b"},
+                        {"Levels\\NoDot", "NoDot"}, {"", ""}, {nullptr, ""}};
+    for (const Case& c : aCases)
+        EXPECT_EQ(GetLevelBaseName(c.szFile), c.szBase) << (c.szFile ? c.szFile : "null");
+}
+
+TEST_F(HeroPhysicsTest, TheHeroWalksItsStepsThroughThePhysicsAndAWallStopsIt)
+{
+    for (int i = 0; i < 10; ++i)
+        WalkTurn(40, 0);
+    EXPECT_EQ(m_pHero->GetPosition().x, 1400);
+    EXPECT_EQ(m_pHero->GetPosition().y, 1000);
+    EXPECT_NEAR(m_pHero->GetPosition().z, GROUND, 2);
+    const CPhysicsCharacterHero* pCharacter = CPhysicsCharacterManager::GetInstance().GetHero();
+    EXPECT_NEAR(pCharacter->m_current.x, 1400 * PHYSICS_PER_WORLD, 0.5f);
+
+    // A wall across the way at world x 1600: the hero stops before it, whatever it is asked.
+    ASSERT_TRUE(GetMainPhysicsWorld()->CreateStaticBox("wall", {10, 400, 200, 0},
+                                                       TranslationMatrix({1600 * PHYSICS_PER_WORLD + 5, 1000 * PHYSICS_PER_WORLD, 50, 0})));
+    for (int i = 0; i < 10; ++i)
+        WalkTurn(40, 0);
+    EXPECT_LT(m_pHero->GetPosition().x, 1600);
+    EXPECT_GT(m_pHero->GetPosition().x, 1500);
+    EXPECT_EQ(m_pHero->GetPosition().y, 1000);
+}
+
+TEST_F(HeroPhysicsTest, AStandingHeroStaysAndAHeroPutElsewhereTakesItsCharacterAlong)
+{
+    for (int i = 0; i < 5; ++i)
+        StandTurn();
+    EXPECT_EQ(m_pHero->GetPosition().x, 1000);
+    EXPECT_EQ(m_pHero->GetPosition().y, 1000);
+    EXPECT_NEAR(m_pHero->GetPosition().z, GROUND, 2);
+
+    const uint8_t anDir[3] = {0, 0, 0};
+    m_pHero->SetPosition({3000, 2500, GROUND}, anDir);
+    StandTurn();
+    const CPhysicsCharacterHero* pCharacter = CPhysicsCharacterManager::GetInstance().GetHero();
+    EXPECT_NEAR(pCharacter->m_current.x, 3000 * PHYSICS_PER_WORLD, 0.5f);
+    EXPECT_NEAR(pCharacter->m_current.y, 2500 * PHYSICS_PER_WORLD, 0.5f);
+    EXPECT_EQ(m_pHero->GetPosition().x, 3000);
+    EXPECT_EQ(m_pHero->GetPosition().y, 2500);
+}
+
+TEST_F(HeroPhysicsTest, TheGroundKindIsTheNearerAttributeSampleAndItsWaterBit)
+{
+    CLevelFileBuilder builder(4, 4);
+    CDynamic4BitArray2& samples = builder.Terrain().arrStepSounds;
+    samples.Set(1, 1, 3);
+    samples.Set(2, 1, 5);
+    samples.Set(15, 15, 9);
+    std::vector<uint8_t> arrBytes;
+    ASSERT_TRUE(builder.WriteContent(arrBytes));
+    CWorld level;
+    ASSERT_TRUE(ReadFromBytes(
+        arrBytes, [](CSArchive& archive, void* p) { return static_cast<CWorld*>(p)->ReadLevelFile(archive, true) == 1; },
+        &level));
+    struct Case {
+        int x, y, nKind;
+    } const aCases[] = {{64, 64, 3}, {96, 96, 3}, {97, 64, 5}, {64, 97, 0}, {1023, 1023, GROUND_KIND_WATER},
+                        {990, 990, GROUND_KIND_WATER}, {-5, 64, 0}};
+    for (const Case& c : aCases)
+        EXPECT_EQ(GetHeroGroundKind(level, c.x, c.y), c.nKind) << c.x << "," << c.y;
+    level.UnloadLevelData();
+}
+
+} // namespace
