@@ -343,9 +343,6 @@ uint32_t AddSpellCardTemplate(CParFileWriter& writer, int nGroup, const char* sz
     return nId;
 }
 
-namespace {
-
-// The id of a template added to the group earlier; 0 for none.
 int32_t EarlierTemplateId(CParFileWriter& writer, int nGroup, const char* szName)
 {
     const CArray<CUpdateInfo>& arrTemplates = writer.Groups()[nGroup].m_arrTemplates;
@@ -355,8 +352,6 @@ int32_t EarlierTemplateId(CParFileWriter& writer, int nGroup, const char* szName
     }
     return 0;
 }
-
-} // namespace
 
 void AddDemoMagicTemplates(CParFileWriter& writer, int nGroup)
 {
