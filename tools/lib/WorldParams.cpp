@@ -7,6 +7,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Gate.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
+#include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/Trap.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Sound/SoundDefinitions.h"
@@ -318,8 +319,11 @@ void AddDemoPassiveTemplates(CParFileWriter& writer, int nGroup)
     AddObjectTemplate(writer, nGroup, "SpikeTrap", CLASS_ID_TRAP, "Trap.vdf",
                       {{PARAMS_WORD_MAX_HIT_POINTS, 20}, {PASSIVE_WORD_FLAGS, PASSIVE_TOUCHABLE}},
                       {{TRAP_PARAMS_WORD_BLOCK, {0, 0, 0, 0, 0, 0, 0, 0, 0, 20}}, {TRAP_PARAMS_WORD_FRAMES, {0, 1, 4}}});
+    // The gateway sparks where a traveller leaves and where it arrives.
+    const int32_t nSpark = EarlierTemplateId(writer, nGroup, "Spark");
     AddObjectTemplate(writer, nGroup, "Gateway", CLASS_ID_TELEPORT, "Teleport.vdf",
-                      {{PARAMS_WORD_MAX_HIT_POINTS, INDESTRUCTIBLE_HIT_POINTS}, {PASSIVE_WORD_FLAGS, PASSIVE_TOUCHABLE}});
+                      {{PARAMS_WORD_MAX_HIT_POINTS, INDESTRUCTIBLE_HIT_POINTS}, {PASSIVE_WORD_FLAGS, PASSIVE_TOUCHABLE},
+                       {TELEPORT_WORD_DEPARTURE_EFFECT, nSpark}, {TELEPORT_WORD_POINT_ARRIVAL_EFFECT, nSpark}});
     AddObjectTemplate(writer, nGroup, "Lamp", CLASS_ID_PASSIVE, "Lamp.vdf",
                       {{PARAMS_WORD_MAX_HIT_POINTS, 40}, {PASSIVE_WORD_NIGHT_LIGHT, 100}});
     AddObjectTemplate(writer, nGroup, "LootChest", CLASS_ID_CONTAINER, "Chest.vdf",
@@ -343,9 +347,6 @@ uint32_t AddSpellCardTemplate(CParFileWriter& writer, int nGroup, const char* sz
     return nId;
 }
 
-namespace {
-
-// The id of a template added to the group earlier; 0 for none.
 int32_t EarlierTemplateId(CParFileWriter& writer, int nGroup, const char* szName)
 {
     const CArray<CUpdateInfo>& arrTemplates = writer.Groups()[nGroup].m_arrTemplates;
@@ -355,8 +356,6 @@ int32_t EarlierTemplateId(CParFileWriter& writer, int nGroup, const char* szName
     }
     return 0;
 }
-
-} // namespace
 
 void AddDemoMagicTemplates(CParFileWriter& writer, int nGroup)
 {

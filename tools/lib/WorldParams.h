@@ -14,6 +14,9 @@ class CParFileWriter;
 uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szName, uint32_t nClassId,
                            const char* szModel, std::initializer_list<std::pair<int, int32_t>> words);
 
+// The id of a template added to the group earlier; 0 for none.
+int32_t EarlierTemplateId(CParFileWriter& writer, int nGroup, const char* szName);
+
 // The same with int list words (index, values) in place of plain words.
 uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szName, uint32_t nClassId,
                            const char* szModel, std::initializer_list<std::pair<int, int32_t>> words,

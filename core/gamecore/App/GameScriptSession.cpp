@@ -250,6 +250,37 @@ int CGameScriptSession::RaiseLevelEvent(int nSlot, int nEvent, std::initializer_
     return 0;
 }
 
+int CGameScriptSession::RaiseTargetedEvent(int nTarget, int nSlot, int nEvent, std::initializer_list<uint32_t> values)
+{
+    if (nTarget > 0) {
+        CScriptObject* pObject = m_pCampaign && m_pCampaign->GetObjectNumber() == nTarget ? m_pCampaign : nullptr;
+        for (int nLevel = 0; !pObject && nLevel < GetLevelCount(); ++nLevel) {
+            for (int i = 0; CWorldScriptObject* pWorld = GetWorldScriptObject(nLevel, i); ++i) {
+                if (pWorld->GetObjectNumber() == nTarget) {
+                    pObject = pWorld;
+                    break;
+                }
+            }
+        }
+        for (int i = 0; !pObject && i < m_arrGlobals.GetSize(); ++i) {
+            if (m_arrGlobals[i]->GetObjectNumber() == nTarget)
+                pObject = m_arrGlobals[i];
+        }
+        return pObject ? pObject->RaiseEvent(nEvent, values) : 0;
+    }
+    int nLargest = 0;
+    auto ask = [&](CScriptObject* pObject) {
+        if (pObject)
+            nLargest = std::max(nLargest, pObject->RaiseEvent(nEvent, values));
+    };
+    ask(m_pCampaign);
+    for (int i = 0; CWorldScriptObject* pObject = GetWorldScriptObject(nSlot, i); ++i)
+        ask(pObject);
+    for (int i = 0; i < m_arrGlobals.GetSize(); ++i)
+        ask(m_arrGlobals[i]);
+    return nLargest;
+}
+
 int32_t CGameScriptSession::GetGameTick() const
 {
     return GetSession().m_nGameTurn;

@@ -5,6 +5,9 @@
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/ParamFile.h"
 
 namespace {
@@ -22,6 +25,7 @@ constexpr int ARTEFACT_PARAMS_WORD_BLOCK = 30;
 // The equipment block's fields after its first three: counts of 16-bit values, then three 32-bit ones.
 constexpr int EQUIPMENT_SHORT_FIELDS = 6 + 4 + 6 + 5 + 40 + 6;
 constexpr int EQUIPMENT_LONG_FIELDS = 3;
+constexpr int EQUIPMENT_ARTEFACT_WORD_USE_EFFECT = 36;
 
 void WriteShort(CSArchive& archive, const uint8_t*& p)
 {
@@ -96,7 +100,50 @@ int CArtefact::GetTouchRadius() const
     return CPassive::GetTouchRadius();
 }
 
+int CArtefact::OnTouched(CUnitBase* pUnit)
+{
+    const uint32_t nUsedByTouch = PASSIVE_CONSUMED_BY_TOUCH | PASSIVE_RAISES_USE_EVENT;
+    if ((GetPassiveFlags() & nUsedByTouch) != nUsedByTouch || !GetLevel() ||
+        GetLevel()->RaiseUseEvent(m_nUseEventTarget, this, pUnit, m_nUseValue) == 0)
+        return 1;
+    SpawnUseEffect();
+    RemoveFromLevel(1);
+    return 0;
+}
+
+uint32_t CArtefact::GetUseEffectParamsId() const
+{
+    return 0;
+}
+
+void CArtefact::SpawnUseEffect()
+{
+    const uint32_t nEffect = GetUseEffectParamsId();
+    const bool bShown = GetShownCountdown() != 0;
+    if (IsEffectWanted(nEffect, bShown))
+        SpawnEffectAt(nEffect, GetLevel(), GetPosition(), GetYaw(), bShown);
+}
+
+void CArtefact::FireUseEvent(CStoreable* pUser)
+{
+    SpawnUseEffect();
+    if ((GetPassiveFlags() & PASSIVE_RAISES_USE_EVENT) && GetLevel())
+        GetLevel()->RaiseUseEvent(m_nUseEventTarget, this, pUser, m_nUseValue);
+}
+
 // ---- item artefacts ----
+
+int32_t CItemArtefact::GetBlockWord(int nWord) const
+{
+    if (m_arrBlock.empty())
+        return GetParamsListEntry(ARTEFACT_PARAMS_WORD_BLOCK, nWord);
+    return nWord >= 0 && nWord < static_cast<int>(m_arrBlock.size()) ? m_arrBlock[static_cast<size_t>(nWord)] : 0;
+}
+
+uint32_t CItemArtefact::GetUseEffectParamsId() const
+{
+    return static_cast<uint32_t>(GetBlockWord(BLOCK_WORD_USE_EFFECT));
+}
 
 bool CItemArtefact::IsParamsIdWord(int nWord) const
 {
@@ -183,21 +230,14 @@ void CSpecialArtefact::Load(CSArchive& archive)
     archive.ReadI32(m_nGoldAmount);
 }
 
-int32_t CSpecialArtefact::GetWord(int nWord) const
-{
-    if (!GetBlock().empty())
-        return GetBlock()[static_cast<size_t>(nWord)];
-    return GetParamsListEntry(ARTEFACT_PARAMS_WORD_BLOCK, nWord);
-}
-
 bool CSpecialArtefact::IsGold() const
 {
-    return GetWord(SPECIAL_WORD_TYPE) == 0;
+    return GetBlockWord(SPECIAL_WORD_TYPE) == 0;
 }
 
 int32_t CSpecialArtefact::GetGoldAmount() const
 {
-    return m_nGoldAmount >= 0 ? m_nGoldAmount : GetWord(SPECIAL_WORD_AMOUNT);
+    return m_nGoldAmount >= 0 ? m_nGoldAmount : GetBlockWord(SPECIAL_WORD_AMOUNT);
 }
 
 unsigned CCustomArtefact::GetClassId() const
@@ -272,6 +312,11 @@ void CEquipmentArtefact::OnShowHide(int nShow)
     CArtefact::OnShowHide(nShow);
     if (!nShow)
         m_mesh.Release(true);
+}
+
+uint32_t CEquipmentArtefact::GetUseEffectParamsId() const
+{
+    return GetParamsWord(EQUIPMENT_ARTEFACT_WORD_USE_EFFECT);
 }
 
 void CEquipmentArtefact::SetEntityFrame(int nFrame)

@@ -18,6 +18,16 @@ public:
     bool IsListedWhenDrawn() const override;
     // The own touch radius when set, else the mesh's, else 16.
     int GetTouchRadius() const override;
+    // An artefact used by touch (passive flags 0x200 and 0x400) is consumed when the use event
+    // answers non-zero; any other stays.
+    int OnTouched(CUnitBase* pUnit) override;
+
+    // The params id of the effect shown when the artefact is used; 0 for none.
+    virtual uint32_t GetUseEffectParamsId() const;
+    // The use effect at the artefact's place, when somebody may see it (or it acts by itself).
+    void SpawnUseEffect();
+    // The artefact is taken by the user: its use effect, and with passive flag 0x400 the use event.
+    void FireUseEvent(CStoreable* pUser);
 
     int16_t GetUseValue() const { return m_nUseValue; }
     void SetTouchRadius(int16_t nRadius) { m_nTouchRadius = nRadius; }
@@ -40,6 +50,10 @@ public:
 
     // Takes the item's block (null: the template's default block stays in use), count and name.
     void SetFromItem(const uint8_t* pBlock, int32_t nCount, const CSStringW& strName);
+    // Word n of the own block, else of the params' default block; 0 out of range.
+    int32_t GetBlockWord(int nWord) const;
+    // Block word 6.
+    uint32_t GetUseEffectParamsId() const override;
     const std::vector<int32_t>& GetBlock() const { return m_arrBlock; }
     int32_t GetItemCount() const { return m_nItemCount; }
     const CSStringW& GetItemName() const { return m_strItemName; }
@@ -84,8 +98,6 @@ protected:
     int GetBlockWords() const override;
 
 private:
-    int32_t GetWord(int nWord) const;
-
     int32_t m_nGoldAmount = -1;
 };
 
@@ -118,6 +130,8 @@ public:
     unsigned GetClassId() const override;
     // Hidden: the mesh lets go of its parts.
     void OnShowHide(int nShow) override;
+    // Params word 36.
+    uint32_t GetUseEffectParamsId() const override;
 
     // Binds the artefact's params, takes the item and starts its mesh afresh.
     void SetFromItem(uint32_t nArtefactParamsId, uint32_t nEquipmentParamsId, const uint8_t* pBlock);

@@ -12,7 +12,11 @@
 constexpr uint32_t DYNAMIC_FLAG_FOLLOW_YAW = 0x100;
 constexpr uint32_t DYNAMIC_FLAG_KEEP_HEIGHT = 0x200;
 constexpr uint32_t DYNAMIC_FLAG_OUTLIVE_HOST = 0x400;
+// The effect is switched off by the object it is attached to (an unlit lamp, an unusable teleport).
+constexpr uint32_t DYNAMIC_FLAG_SWITCHED_OFF = 0x1000;
 constexpr uint32_t DYNAMIC_FLAG_STOPPED = 0x2000;
+// Let go by the object that made it (a stone that stopped rolling): it lives out its lifetime.
+constexpr uint32_t DYNAMIC_FLAG_LET_GO = 0x400000;
 constexpr uint32_t DYNAMIC_FLAG_ATTACHED = 0x8000;
 constexpr uint32_t DYNAMIC_FLAG_ATTACHED_BY_CALLER = 0x10000;
 // A lifetime that never runs out.

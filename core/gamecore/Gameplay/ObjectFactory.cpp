@@ -3,6 +3,7 @@
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/PathUtil.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/RollingStone.h"
 #include "gamecore/Gameplay/Storeable.h"
@@ -113,6 +114,26 @@ bool IsMissileParamsId(uint32_t nParamsId)
             return false;
     }
     return true;
+}
+
+bool IsEffectWanted(uint32_t nParamsId, bool bShown)
+{
+    return nParamsId && (bShown || IsMissileParamsId(nParamsId));
+}
+
+CStoreable* SpawnEffectAt(uint32_t nParamsId, CWorld* pLevel, const CSPoint3D& at, uint8_t nDirection, bool bShown)
+{
+    if (!nParamsId || !pLevel)
+        return nullptr;
+    CRef<CDynamic> effect(new CDynamic);
+    if (!effect)
+        return nullptr;
+    effect->BindParams(nParamsId);
+    if (bShown)
+        effect->SetShownCountdown(static_cast<uint8_t>(GetSession().m_nGameRate));
+    const uint8_t anDir[3] = {nDirection, 0, 0};
+    effect->PlaceInLevel(pLevel, at, anDir, 0, 0, 0);
+    return effect->HasFlag(OBJECT_FLAG_LINKED) ? effect.Get() : nullptr;
 }
 
 void SpawnFollower(uint32_t nParamsId, const CStoreable& source)

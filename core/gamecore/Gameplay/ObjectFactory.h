@@ -8,6 +8,7 @@
 class CStoreable;
 class CGeneric;
 class CWorld;
+struct CSPoint3D;
 struct SUnitCreateParams;
 
 // A new, unbound object of the class that the params' word 0 names, with its model variant and scale
@@ -24,6 +25,13 @@ CStoreable* CreateObjectFromObjectId(int16_t nScale, uint8_t nVariant, const SUn
 bool IsMissileParamsId(uint32_t nParamsId);
 // Makes the follower object of the params id at the source's level, position and direction.
 void SpawnFollower(uint32_t nParamsId, const CStoreable& source);
+// Whether an effect of the params id is worth making: one somebody may see (bShown), or one that acts by
+// itself (missile params). False for 0.
+bool IsEffectWanted(uint32_t nParamsId, bool bShown);
+// Makes an effect object (a follower) of the params id at a point of the level, facing the direction,
+// and leaves it to itself; with bShown it counts down a second as shown objects do. Nothing for 0, a
+// null level or a full pool. Returns the effect while the level holds it, or null.
+CStoreable* SpawnEffectAt(uint32_t nParamsId, CWorld* pLevel, const CSPoint3D& at, uint8_t nDirection, bool bShown);
 
 // Reads one object text line, makes the object and places it in the level; null for a line it cannot
 // use (reported when the line is malformed). The counter numbers the level's numbered objects; with

@@ -9,9 +9,13 @@
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/Movement/UnitPhysicsCharacters.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/Units/InventoryItem.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldSearch.h"
 #include "gamecore/Graph/GameMeshParams.h"
@@ -25,6 +29,13 @@
 namespace {
 
 constexpr int DEFAULT_TOUCH_RADIUS = 16;
+// The model shift entry that carries the attached follower.
+constexpr int DYNAMIC_SHIFT_ENTRY = 25;
+// Sub-objects: the record entries that may name one, the shift entry of the first, and the edit flags
+// the editor kind gives them.
+constexpr int SUB_OBJECT_ENTRIES = 8;
+constexpr int SUB_OBJECT_FIRST_LOCATOR = 13;
+constexpr uint32_t SUB_OBJECT_EDIT_FLAGS = 0x900;
 constexpr int TOUCH_SEARCH_PAUSE = 5;
 constexpr int LIGHT_CHECK_TICKS = 30;
 constexpr int SOUND_TICKS_PER_SECOND = 30;
@@ -218,7 +229,7 @@ void CPassive::BindParams(uint32_t nParamsId)
 
 void CPassive::RecomputeNeedsUpdate()
 {
-    if ((m_nFlags & NEEDS_UPDATE_SOURCES) || m_pDynamic)
+    if ((m_nFlags & NEEDS_UPDATE_SOURCES) || m_pDynamic || GetParamsWord(PASSIVE_WORD_DYNAMIC))
         m_nFlags |= PASSIVE_STATE_NEEDS_UPDATE;
     else
         m_nFlags &= ~PASSIVE_STATE_NEEDS_UPDATE;
@@ -298,11 +309,94 @@ void CPassive::PlaceInLevel(CWorld* pLevel, const CSPoint3D& position, const uin
     } else if (GetPassiveFlags() & PASSIVE_SWITCHABLE) {
         SetLightSwitch(false);
     }
+    AttachDynamic();
+    PlaceSubObjects(a, b, nFlag);
+}
+
+void CPassive::ApplyObjectId(const SUnitCreateParams& record)
+{
+    BindParams(record.m_nParamsId);
+    if (IsClassIdOf(GetClassId(), CLASS_ID_EQUIPMENT_ARTEFACT))
+        return;
+    const CGameMeshParams* pMesh = m_entity.GetMeshParams();
+    for (int i = 0; i < SUB_OBJECT_ENTRIES; ++i) {
+        const SUnitCreateParams::SSlot& entry = record.m_aSlots[i];
+        const int nLocator = SUB_OBJECT_FIRST_LOCATOR + i;
+        int32_t anShift[3] = {};
+        if (!entry.m_nParamsId || !pMesh || !GetSlotPosition(*pMesh, nLocator, 0, anShift) ||
+            IsClassIdOf(GetTemplateClassId(entry.m_nParamsId), CLASS_ID_EQUIPMENT))
+            continue;
+        SUnitCreateParams sub;
+        InitUnitCreateParams(sub);
+        sub.m_nParamsId = entry.m_nParamsId;
+        CRef<CStoreable> object;
+        object.Attach(CreateObjectFromObjectId(-1, static_cast<uint8_t>(entry.m_nValue), sub, 1));
+        if (!object)
+            continue;
+        if (GetSession().m_nGameKind == GAME_KIND_STILL)
+            object->SetEditFlags(object->GetEditFlags() | SUB_OBJECT_EDIT_FLAGS);
+        m_arrSubObjects.push_back({object, static_cast<uint8_t>(nLocator), entry.m_nExtra});
+    }
+}
+
+void CPassive::PlaceSubObjects(int a, int b, int nFlag)
+{
+    const CGameMeshParams* pMesh = m_entity.GetMeshParams();
+    CWorld* pLevel = GetLevel();
+    if (!pMesh || !pLevel)
+        return;
+    for (SPassiveSubObject& sub : m_arrSubObjects) {
+        int32_t anShift[3] = {};
+        if (!sub.m_pObject || !GetSlotPosition(*pMesh, sub.m_nLocator, GetYaw(), anShift))
+            continue;
+        const CSPoint3D& p = GetPosition();
+        const CSPoint3D at{std::clamp(p.x + anShift[0], 0, pLevel->GetWidth() * 256 - 1),
+                           std::clamp(p.y + anShift[1], 0, pLevel->GetHeight() * 256 - 1), p.z + anShift[2]};
+        const uint8_t anDir[3] = {static_cast<uint8_t>(sub.m_nDirection + GetYaw()), 0, 0};
+        sub.m_pObject->PlaceInLevel(pLevel, at, anDir, a, b, nFlag);
+    }
+}
+
+void CPassive::AttachDynamic()
+{
+    const uint32_t nParamsId = GetParamsWord(PASSIVE_WORD_DYNAMIC);
+    if (!nParamsId)
+        return;
+    CRef<CDynamic> dynamic(new CDynamic);
+    if (!dynamic)
+        return;
+    DropDynamic();
+    dynamic->BindParams(nParamsId);
+    if (GetShownCountdown())
+        dynamic->SetShownCountdown(static_cast<uint8_t>(GetSession().m_nGameRate));
+    const CGameMeshParams* pMesh = m_entity.GetMeshParams();
+    int32_t anShift[3] = {};
+    const bool bEntry = pMesh && GetSlotPosition(*pMesh, DYNAMIC_SHIFT_ENTRY, GetYaw(), anShift);
+    dynamic->SetSource(this, static_cast<uint8_t>(bEntry ? DYNAMIC_SHIFT_ENTRY : 0), 0);
+    // An unlit light's follower starts switched off.
+    if ((m_nFlags & PASSIVE_STATE_DAY_NIGHT) && !(m_nFlags & PASSIVE_STATE_LIT))
+        dynamic->SetFlags(dynamic->GetFlags() | DYNAMIC_FLAG_SWITCHED_OFF);
+    m_pDynamic.Share(dynamic.Get());
+    RecomputeNeedsUpdate();
+}
+
+void CPassive::DropDynamic()
+{
+    if (auto* pDynamic = dynamic_cast<CDynamic*>(m_pDynamic.Get()))
+        pDynamic->ClearLinks();
+    m_pDynamic.Release();
+}
+
+void CPassive::ReleaseEntity(int nMode)
+{
+    CSimplePassive::ReleaseEntity(nMode);
+    DropDynamic();
+    m_arrSubObjects.clear();
 }
 
 void CPassive::RemoveFromLevel(int bFull)
 {
-    m_pDynamic.Release();
+    DropDynamic();
     for (SPassiveSubObject& sub : m_arrSubObjects) {
         if (sub.m_pObject && sub.m_pObject->HasFlag(OBJECT_FLAG_LINKED))
             sub.m_pObject->RemoveFromLevel(1);
@@ -436,6 +530,7 @@ void CPassive::SetLit(bool bLit)
         m_nFlags |= PASSIVE_STATE_LIT;
     else
         m_nFlags &= ~PASSIVE_STATE_LIT;
+    ShowAttachedDynamic(bLit);
     if (m_nFlags & PASSIVE_STATE_AMBIENT)
         return;
     if (bLit)
@@ -448,6 +543,7 @@ void CPassive::SetLightSwitch(bool bOn)
 {
     m_nFlags &= ~(PASSIVE_STATE_MANUAL_ON | PASSIVE_STATE_MANUAL_OFF | PASSIVE_STATE_LIT);
     m_nFlags |= bOn ? (PASSIVE_STATE_MANUAL_ON) : PASSIVE_STATE_MANUAL_OFF;
+    ShowAttachedDynamic(bOn);
     PlaySoundSlot(bOn ? 1 : 2, false);
     if (m_nFlags & PASSIVE_STATE_AMBIENT)
         return;
@@ -515,6 +611,13 @@ bool CPassive::IsSlotContinuous(int nSlot) const
     const uint32_t nBit = 1u << nSlot;
     const SSoundPackState& state = GetSoundPackState();
     return (state.m_nRequested & nBit) && (state.m_nLooping & nBit);
+}
+
+void CPassive::ShowAttachedDynamic(bool bShow)
+{
+    if (m_pDynamic)
+        m_pDynamic->SetFlags(bShow ? m_pDynamic->GetFlags() & ~DYNAMIC_FLAG_SWITCHED_OFF
+                                   : m_pDynamic->GetFlags() | DYNAMIC_FLAG_SWITCHED_OFF);
 }
 
 void CPassive::StopContinuousSounds()

@@ -15,6 +15,8 @@
 constexpr int PASSIVE_WORD_FLAGS = 12;
 constexpr int PASSIVE_WORD_IDLE_FIRST = 16;
 constexpr int PASSIVE_WORD_IDLE_LAST = 17;
+// The follower attached to the object (a flame, a glow) at the model's shift entry 25, else at 0.
+constexpr int PASSIVE_WORD_DYNAMIC = 18;
 constexpr int PASSIVE_WORD_DAY_PERIOD_LOW = 19;
 constexpr int PASSIVE_WORD_NIGHT_PERIOD_LOW = 23;
 constexpr int PASSIVE_WORD_DAY_LIGHT = 27;
@@ -95,12 +97,18 @@ public:
 
     // Alive, full hit points, and the state flags the params ask for.
     void BindParams(uint32_t nParamsId) override;
+    // Binds the record's params and makes the sub-objects of its first eight entries, each carried at
+    // the model's shift entry 13 + its index with the entry's byte as its direction offset. An entry
+    // whose shift entry the model lacks, and an equipment entry, make nothing.
+    void ApplyObjectId(const SUnitCreateParams& record) override;
     int UpdateTurn() override;
     int OnCellDeactivated() override;
     int UpdateVisual() override;
     void PlaceInLevel(CWorld* pLevel, const CSPoint3D& position, const uint8_t (&anDir)[3], int a, int b,
                       int nFlag) override;
     void RemoveFromLevel(int bFull) override;
+    // The attached dynamic and the sub-objects go with the entity.
+    void ReleaseEntity(int nMode) override;
     // A breakable object struck by something disappears 50 turns later; others die at once.
     void Die(CStoreable* pHitter, CStoreable* pAttacker, int nKind) override;
     bool InsertAtCellFront() const override;
@@ -123,6 +131,10 @@ public:
     void StartRemovalCountdown(int nTurns);
     // Recomputes PASSIVE_STATE_NEEDS_UPDATE from the state bits.
     void RecomputeNeedsUpdate();
+    // Unlinks and drops the attached dynamic.
+    void DropDynamic();
+    CStoreable* GetDynamic() const { return m_pDynamic.Get(); }
+    const std::vector<SPassiveSubObject>& GetSubObjects() const { return m_arrSubObjects; }
 
     int16_t GetRepeatCounter() const { return m_nRepeatCounter; }
     int16_t GetSoundSeconds() const { return m_nSoundSeconds; }
@@ -138,6 +150,8 @@ protected:
     void PlaySoundSlot(int nSlot, bool bContinuous);
     void StopContinuousSounds();
     bool IsSlotContinuous(int nSlot) const;
+    // Switches the attached dynamic's effect on or off.
+    void ShowAttachedDynamic(bool bShow);
     // The access decision of containers and gates: the rules command with (user, object, first time,
     // not yet allowed) and three out values that choose sound slots 2, 4 and 3. Refused without a
     // rules script.
@@ -147,6 +161,10 @@ protected:
     int8_t m_nTouchCountdown = 0;
 
 private:
+    // A follower of params word 18 attached at the model's shift entry (replacing an earlier one).
+    void AttachDynamic();
+    // Each sub-object goes to its shift entry, turned with the object, in the same level.
+    void PlaceSubObjects(int a, int b, int nFlag);
     void UpdateDayNightLight();
     void SetLit(bool bLit);
     void InitAmbientSound();

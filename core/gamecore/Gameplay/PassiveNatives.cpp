@@ -7,7 +7,9 @@
 #include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/Trap.h"
 #include "gamecore/ZarnoC/NativeGuard.h"
+#include "gamecore/ZarnoC/NativeTable.h"
 #include "gamecore/ZarnoC/ScriptApiRoutines.h"
+#include "gamecore/ZarnoC/ScriptStringVariable.h"
 
 namespace {
 
@@ -48,6 +50,22 @@ void SetTeleportTargetPoint(uint32_t nTeleport, uint32_t nLevelScript, int32_t x
         pTeleport->SetTargetPoint({x, y, z}, static_cast<uint8_t>(nDir), pLevel);
 }
 
+// Arms a trap for an owner (any live world object word, else none) with bonuses to power and hold time.
+void ActivateTrapFor(uint32_t nTrap, uint32_t nOwner, int32_t nPowerBonus, int32_t nHoldBonus)
+{
+    if (CTrap* pTrap = Object<CTrap>(nTrap, CLASS_ID_TRAP))
+        pTrap->Activate(Object<CStoreable>(nOwner, CLASS_ID_STOREABLE), nPowerBonus, nHoldBonus);
+}
+
+// Opens or closes a portal with the values and the name of its teleport list item.
+void SetPortalState(uint32_t nTeleport, int32_t nSecond, int32_t nFirst, int32_t bOpen, int32_t bReceiving,
+                    uint32_t nName, int32_t nThird, int32_t nFourth)
+{
+    if (CTeleport* pTeleport = Object<CTeleport>(nTeleport, CLASS_ID_TELEPORT))
+        pTeleport->SetPortalState(nSecond, nFirst, bOpen != 0, bReceiving != 0,
+                                  nName ? GetScriptText(nName, GetRunningNative()) : nullptr, nThird, nFourth);
+}
+
 void SetTeleportTarget(uint32_t nTeleport, uint32_t nTarget)
 {
     CTeleport* pTeleport = Object<CTeleport>(nTeleport, CLASS_ID_TELEPORT);
@@ -56,11 +74,13 @@ void SetTeleportTarget(uint32_t nTeleport, uint32_t nTarget)
 }
 
 const SScriptRoutine PASSIVE_ROUTINES[] = {
+    {"N1481", NativeCallback<&SetPortalState>()},
     {"N1484", NativeCallback<&SetTeleportTargetPoint>()},
     {"N1485", NativeCallback<&SetTeleportTarget>()},
     {"N1544", NativeCallback<&IsGateOpen>()},
     {"N1546", NativeCallback<&OperateGateAtOnce>()},
     {"N1547", NativeCallback<&OperateGate>()},
+    {"N1550", NativeCallback<&ActivateTrapFor>()},
     {"N1551", NativeCallback<&ActivateTrap>()},
 };
 

@@ -7,7 +7,11 @@
 #include "enginecore/Misc/MathUtil.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ClassRegistry.h"
+#include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Dynamic.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldSearch.h"
@@ -27,6 +31,10 @@ constexpr int LAUNCH_SPEED_LIMIT = 600;
 constexpr int BORDER = 256;
 constexpr int MIN_SIZE = 16;
 constexpr int COLLIDE_START_SPEED = 3000;
+// Params word of the dust effect that follows a rolling stone.
+constexpr int STONE_WORD_EFFECT = 18;
+// Speeds in units a turn (velocity / 3000) from which rolling sounds 1 to 4 loop.
+constexpr int ROLL_SOUND_SPEEDS[] = {4, 12, 20, 32};
 
 int Sign(int v)
 {
@@ -81,6 +89,10 @@ void CRollingStone::Store(CSArchive& archive)
     archive.WriteU8(m_nHeadingOffset);
     archive.WriteI32(m_nRollSign);
     archive.WriteI32(m_nSlowTurns);
+    // The occupied squares: stones do not record their squares, so the sorted array is empty.
+    archive.WriteI32(0);
+    archive.WriteI32(0);
+    archive.WriteObjectRef(m_pEffect.Get());
 }
 
 void CRollingStone::Load(CSArchive& archive)
@@ -95,6 +107,81 @@ void CRollingStone::Load(CSArchive& archive)
     archive.ReadU8(m_nHeadingOffset);
     archive.ReadI32(m_nRollSign);
     archive.ReadI32(m_nSlowTurns);
+    int32_t nSquares = 0;
+    int32_t nGrowBy = 0;
+    archive.ReadI32(nSquares);
+    archive.ReadI32(nGrowBy);
+    if (nSquares != 0) {
+        REPORT_ERROR("Saved rolling stone records %d squares, which this program does not keep", nSquares);
+        archive.MarkFailed();
+        return;
+    }
+    m_pEffect.Release();
+    LoadElement(archive, m_pEffect);
+}
+
+void CRollingStone::ReleaseEntity(int nMode)
+{
+    CPassive::ReleaseEntity(nMode);
+    m_pEffect.Release();
+}
+
+void CRollingStone::OnLevelRemoved(CWorld* pLevel)
+{
+    CPassive::OnLevelRemoved(pLevel);
+    if (m_pEffect && m_pEffect->GetLevel() == pLevel)
+        m_pEffect.Release();
+}
+
+void CRollingStone::RemoveFromLevel(int bFull)
+{
+    if (m_pEffect && m_pEffect->HasFlag(OBJECT_FLAG_LINKED))
+        m_pEffect->RemoveFromLevel(1);
+    m_pEffect.Release();
+    CPassive::RemoveFromLevel(bFull);
+}
+
+void CRollingStone::StartEffects()
+{
+    StopEffects();
+    m_pEffect.Share(SpawnEffectAt(GetParamsWord(STONE_WORD_EFFECT), GetLevel(), GetPosition(), GetYaw(),
+                                  GetShownCountdown() != 0));
+}
+
+void CRollingStone::StopEffects()
+{
+    if (m_pEffect) {
+        m_pEffect->SetFlags(m_pEffect->GetFlags() | DYNAMIC_FLAG_LET_GO);
+        m_pEffect.Release();
+    }
+    if (GetSoundPackState().HasLoopingSound()) {
+        StopContinuousSounds();
+        PlaySoundSlot(0, false);
+    }
+}
+
+void CRollingStone::MoveEffect()
+{
+    if (m_pEffect && m_pEffect->HasFlag(OBJECT_FLAG_LINKED))
+        m_pEffect->SetPosition(GetPosition(), m_pEffect->GetDirection());
+}
+
+void CRollingStone::UpdateRollSound()
+{
+    const int b = GetLength2D(m_nVelX, m_nVelY) / 3000;
+    int i = 0;
+    while (i < static_cast<int>(std::size(ROLL_SOUND_SPEEDS)) && b >= ROLL_SOUND_SPEEDS[i])
+        ++i;
+    if (i >= 1) {
+        if (!IsSlotContinuous(i)) {
+            StopContinuousSounds();
+            if (HasSoundSlot(i))
+                PlaySoundSlot(i, true);
+        }
+    } else if (GetSoundPackState().HasLoopingSound()) {
+        StopContinuousSounds();
+        PlaySoundSlot(0, false);
+    }
 }
 
 int CRollingStone::GetSize() const
@@ -106,6 +193,8 @@ void CRollingStone::PlaceInLevel(CWorld* pLevel, const CSPoint3D& position, cons
                                  int nFlag)
 {
     CPassive::PlaceInLevel(pLevel, position, anDir, a, b, nFlag);
+    // Word 18 is the dust that follows a rolling stone, not a follower attached to a resting one.
+    DropDynamic();
     m_nFineX = position.x * 100;
     m_nFineY = position.y * 100;
     m_nHeadingOffset = 0;
@@ -149,6 +238,7 @@ void CRollingStone::SetOnGround(int y, int x)
     m_nRollSign = 1;
     const uint8_t anDir[3] = {m_nHeading, 0, 0};
     SetPosition(point, anDir);
+    MoveEffect();
 }
 
 void CRollingStone::StartRolling(int nVelY, int nVelX)
@@ -177,6 +267,8 @@ void CRollingStone::Launch(bool bFromDirection, uint8_t nDirection)
         m_nSlowTurns = 0;
         m_nVelX = dvx;
         m_nVelY = dvy;
+        StartEffects();
+        UpdateRollSound();
         return;
     }
     if (IsRolling() || !GetLevel())
@@ -192,6 +284,8 @@ void CRollingStone::Launch(bool bFromDirection, uint8_t nDirection)
         m_nVelX = static_cast<int32_t>(static_cast<int64_t>(m_nVelX) * LAUNCH_SPEED_LIMIT / nLength);
         m_nVelY = static_cast<int32_t>(static_cast<int64_t>(m_nVelY) * LAUNCH_SPEED_LIMIT / nLength);
     }
+    StartEffects();
+    UpdateRollSound();
 }
 
 int CRollingStone::OnHit(CStoreable* pMissile, CStoreable*, int, int, int, int, int)
@@ -205,7 +299,7 @@ int CRollingStone::OnHit(CStoreable* pMissile, CStoreable*, int, int, int, int, 
 void CRollingStone::Stop()
 {
     m_nFlags &= ~STONE_ROLLING;
-    StopContinuousSounds();
+    StopEffects();
 }
 
 void CRollingStone::Roll()
@@ -236,6 +330,7 @@ void CRollingStone::Roll()
     m_nVelX = vx;
     m_nVelY = vy;
     MoveStep(dx, dy);
+    UpdateRollSound();
     if (bStop)
         Stop();
 }
@@ -257,6 +352,7 @@ void CRollingStone::MoveStep(int dx, int dy)
                                     std::max(GetSize(), 6));
     const uint8_t anDir[3] = {m_nHeading, static_cast<uint8_t>(m_nRoll / 100), 0};
     SetPosition(point, anDir);
+    MoveEffect();
 }
 
 void CRollingStone::Collide(CRollingStone& other)
@@ -282,6 +378,7 @@ void CRollingStone::Collide(CRollingStone& other)
     } else if (std::abs(nOldX) > COLLIDE_START_SPEED || std::abs(nOldY) > COLLIDE_START_SPEED) {
         other.StartRolling(nOldY, nOldX);
     }
+    UpdateRollSound();
 }
 
 void CRollingStone::HitObjects()

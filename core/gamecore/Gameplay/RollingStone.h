@@ -11,13 +11,17 @@ constexpr uint32_t STONE_ROLLING = 0x80000;
 class CRollingStone : public CPassive {
 public:
     // Stored form after CPassive's: velocity, fine position, heading, roll, heading offset, roll sign,
-    // slow turns.
+    // slow turns, the occupied squares (kept empty) and the dust effect.
     void Load(CSArchive& archive) override;
     void Store(CSArchive& archive) override;
     unsigned GetClassId() const override;
 
     int UpdateTurn() override;
     int UpdateVisual() override;
+    // The dust effect goes with the stone's entity and with the stone's level.
+    void ReleaseEntity(int nMode) override;
+    void OnLevelRemoved(CWorld* pLevel) override;
+    void RemoveFromLevel(int bFull) override;
     void PlaceInLevel(CWorld* pLevel, const CSPoint3D& position, const uint8_t (&anDir)[3], int a, int b,
                       int nFlag) override;
     // A missile's hit pushes the stone; the stone itself takes no damage.
@@ -35,6 +39,7 @@ public:
     void Collide(CRollingStone& other);
 
     bool IsRolling() const { return (m_nFlags & STONE_ROLLING) != 0; }
+    CStoreable* GetEffect() const { return m_pEffect.Get(); }
     int32_t GetVelX() const { return m_nVelX; }
     int32_t GetVelY() const { return m_nVelY; }
     int32_t GetFineX() const { return m_nFineX; }
@@ -49,6 +54,15 @@ private:
     void GetSlope(int d, int& sx, int& sy) const;
     void Roll();
     void Stop();
+    // The dust effect (params word 18) follows the rolling stone; stopping lets it go, ends the rolling
+    // sounds and plays slot 0 once.
+    void StartEffects();
+    void StopEffects();
+    // The rolling sound by speed: slots 1 to 4 from 4, 12, 20 and 32 units a turn, looping; slower,
+    // the loops stop with slot 0 played once.
+    void UpdateRollSound();
+    // Moves the dust effect to the stone.
+    void MoveEffect();
     void MoveStep(int dx, int dy);
     void SetOnGround(int y, int x);
     void HitObjects();
@@ -64,4 +78,5 @@ private:
     uint8_t m_nHeadingOffset = 0;
     int32_t m_nRollSign = 1;
     int32_t m_nSlowTurns = 0;
+    CRef<CStoreable> m_pEffect;
 };

@@ -10,12 +10,15 @@
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Movement/FreePlace.h"
 #include "gamecore/Gameplay/Movement/UnitTeleport.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/PointArchive.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldSearch.h"
+#include "gamecore/Graph/DirectionGeometry.h"
 #include "gamecore/Graph/GameMeshParams.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
@@ -35,6 +38,11 @@ constexpr int SPECIAL_DESTINATION_FIRST = 10;
 constexpr int CHECK_PAUSE = 10;
 constexpr int ARRIVAL_PAUSE = 30;
 constexpr int ARRIVAL_LOCK_EXTRA = 2;
+// Units on an arrival point are moved this far ahead of the arriving teleport, then to a free place
+// within the search distance of there; a unit counts as standing there within its radius plus the margin.
+constexpr int ARRIVAL_PUSH = 192;
+constexpr int ARRIVAL_PUSH_SEARCH = 320;
+constexpr int ARRIVAL_MARGIN = 64;
 
 CWorld* FindGameLevel(int nNumber)
 {
@@ -173,6 +181,8 @@ void CTeleport::RemoveFromLevel(int bFull)
         CRef<CStoreable> hold;
         hold.Share(this);
         GetLevel()->RaiseTeleportEvent(this);
+        if (IsPortal())
+            SetPortalState(-1, -1, false, false, nullptr, -1, -1);
     }
     CPassive::RemoveFromLevel(bFull);
 }
@@ -213,6 +223,7 @@ void CTeleport::SetTargetTeleport(CTeleport* pTarget)
     m_nTargetLevel = -1;
     if (m_nState == TELEPORT_STATE_NO_TARGET || m_nState == TELEPORT_STATE_READY)
         ApplyRestState();
+    UpdateEffect();
 }
 
 void CTeleport::SetTargetPoint(const CSPoint3D& point, uint8_t nDirection, CWorld* pLevel)
@@ -241,6 +252,7 @@ void CTeleport::SetTargetPoint(const CSPoint3D& point, uint8_t nDirection, CWorl
     }
     if (m_nState == TELEPORT_STATE_NO_TARGET || m_nState == TELEPORT_STATE_READY)
         ApplyRestState();
+    UpdateEffect();
 }
 
 bool CTeleport::CanReceive(const CUnitBase* pTraveller) const
@@ -329,6 +341,41 @@ void CTeleport::ReceiveTraveller(CUnitBase* pTraveller, int nDelay)
     m_nState = TELEPORT_STATE_ARRIVAL_LOCK;
     m_nTouchCountdown = static_cast<int8_t>(nDelay + ARRIVAL_LOCK_EXTRA);
     m_pTraveller.Share(pTraveller);
+    if (GetLevel() && GetLevel()->HasTerrainData()) {
+        CSPoint3D at;
+        uint8_t nDirection = 0;
+        GetArrivalPoint(at, nDirection, true);
+        SpawnTravelEffect(TELEPORT_WORD_ARRIVAL_EFFECT, GetLevel(), at, nDirection);
+    }
+}
+
+void CTeleport::SpawnTravelEffect(int nWord, CWorld* pLevel, const CSPoint3D& at, uint8_t nDirection) const
+{
+    const CStoreable* pTraveller = m_pTraveller.Get();
+    const bool bShown = GetShownCountdown() || (pTraveller && pTraveller->GetShownCountdown());
+    SpawnEffectAt(GetParamsWord(nWord), pLevel, at, nDirection, bShown);
+}
+
+void CTeleport::Depart(CUnitBase* pTraveller, CWorld* pLevel)
+{
+    m_nState = TELEPORT_STATE_DEPARTING;
+    const bool bEffect = GetParamsWord(TELEPORT_WORD_DEPARTURE_EFFECT) != 0;
+    m_nTouchCountdown = static_cast<int8_t>(bEffect ? GetParamsWord(TELEPORT_WORD_DEPARTURE_DELAY) : 0);
+    if (bEffect) {
+        CSPoint3D at;
+        uint8_t nDirection = 0;
+        GetArrivalPoint(at, nDirection, false);
+        SpawnTravelEffect(TELEPORT_WORD_DEPARTURE_EFFECT, GetLevel(), at, nDirection);
+    }
+    if (m_pTargetTeleport)
+        m_pTargetTeleport->ReceiveTraveller(pTraveller, m_nTouchCountdown);
+    else if (pLevel && pLevel->HasTerrainData())
+        SpawnTravelEffect(TELEPORT_WORD_POINT_ARRIVAL_EFFECT, pLevel, m_ptArrival, m_nArrivalDirection);
+    if (m_nTouchCountdown < 1) {
+        m_nTouchCountdown = ARRIVAL_PAUSE;
+        m_nState = TELEPORT_STATE_DEPARTED;
+        GetLevel()->RequestTeleportArrivals();
+    }
 }
 
 void CTeleport::UpdateEntered()
@@ -339,6 +386,7 @@ void CTeleport::UpdateEntered()
     if (m_pTargetTeleport && !m_pTargetTeleport->HasFlag(OBJECT_FLAG_ALIVE)) {
         m_pTargetTeleport.Release();
         m_nState = TELEPORT_STATE_NO_TARGET;
+        UpdateEffect();
         return;
     }
     CUnitBase* pTraveller = GetTraveller();
@@ -349,16 +397,25 @@ void CTeleport::UpdateEntered()
         m_nState = TELEPORT_STATE_READY;
         return;
     }
-    m_nState = TELEPORT_STATE_DEPARTING;
-    const bool bEffect = GetParamsWord(TELEPORT_WORD_DEPARTURE_EFFECT) != 0;
-    m_nTouchCountdown = static_cast<int8_t>(bEffect ? GetParamsWord(TELEPORT_WORD_DEPARTURE_DELAY) : 0);
-    if (m_pTargetTeleport)
-        m_pTargetTeleport->ReceiveTraveller(pTraveller, m_nTouchCountdown);
-    if (m_nTouchCountdown < 1) {
-        m_nTouchCountdown = ARRIVAL_PAUSE;
-        m_nState = TELEPORT_STATE_DEPARTED;
-        GetLevel()->RequestTeleportArrivals();
+    Depart(pTraveller, pLevel);
+}
+
+void CTeleport::UpdatePortalChosen()
+{
+    if (m_nTouchCountdown-- > 0)
+        return;
+    m_nTouchCountdown = CHECK_PAUSE;
+    CTeleport* pTarget = m_pTargetTeleport.Get();
+    CUnitBase* pTraveller = GetTraveller();
+    if (!IsReceivingPortal(pTarget) || !IsLiveUnit(pTraveller) || !pTarget->CanReceive(pTraveller)) {
+        m_pTargetTeleport.Release();
+        DropTraveller();
+        m_nState = TELEPORT_STATE_PORTAL_OPEN;
+        m_nTouchCountdown = 0;
+        return;
     }
+    pTarget->GetArrivalPoint(m_ptArrival, m_nArrivalDirection, true);
+    Depart(pTraveller, pTarget->GetLevel());
 }
 
 int CTeleport::UpdateTurn()
@@ -369,6 +426,9 @@ int CTeleport::UpdateTurn()
     switch (m_nState) {
     case TELEPORT_STATE_ENTERED:
         UpdateEntered();
+        break;
+    case TELEPORT_STATE_PORTAL_CHOSEN:
+        UpdatePortalChosen();
         break;
     case TELEPORT_STATE_DEPARTING:
         if (m_nTouchCountdown-- <= 0) {
@@ -396,10 +456,21 @@ int CTeleport::UpdateTurn()
 
 void CTeleport::DeliverTraveller(CUnitBase* pTraveller, CTeleport& target)
 {
+    CWorld& level = *target.GetLevel();
+    const bool bHadData = level.HasTerrainData();
     CSPoint3D point;
     uint8_t nDirection = 0;
     target.GetArrivalPoint(point, nDirection, true);
-    MoveUnitToLevel(*pTraveller, *target.GetLevel(), point, nDirection);
+    target.ClearArrivalArea();
+    MoveUnitToLevel(*pTraveller, level, point, nDirection);
+    if (!bHadData) {
+        // The level came in with the traveller: make room once more, and greet it now (a level with
+        // data greeted it when the journey began).
+        target.ClearArrivalArea();
+        if (level.HasTerrainData())
+            MoveUnitToLevel(*pTraveller, level, point, nDirection);
+        target.SpawnTravelEffect(TELEPORT_WORD_ARRIVAL_EFFECT, &level, point, nDirection);
+    }
     target.m_nState = TELEPORT_STATE_RESTING;
     target.m_nTouchCountdown = ARRIVAL_PAUSE;
     target.DropTraveller();
@@ -410,25 +481,155 @@ void CTeleport::CompleteArrival()
     CRef<CStoreable> hold;
     hold.Share(this);
     CUnitBase* pTraveller = GetTraveller();
-    if (m_pTargetTeleport && !m_pTargetTeleport->HasFlag(OBJECT_FLAG_ALIVE)) {
+    CTeleport* pTarget = m_pTargetTeleport.Get();
+    const bool bPortal = IsPortal();
+    const bool bTargetGone = bPortal ? !(m_nFlags & TELEPORT_PORTAL_OPEN) || !IsReceivingPortal(pTarget)
+                                     : pTarget && !pTarget->HasFlag(OBJECT_FLAG_ALIVE);
+    if (bTargetGone) {
         m_pTargetTeleport.Release();
         DropTraveller();
-        m_nState = TELEPORT_STATE_NO_TARGET;
+        ApplyRestState();
+        UpdateEffect();
         return;
     }
     CWorld* pLevel = GetTargetWorld();
-    if (!IsLiveUnit(pTraveller) || !pLevel || (m_pTargetTeleport && !m_pTargetTeleport->CanReceive(pTraveller))) {
+    if (!IsLiveUnit(pTraveller) || !pLevel || (pTarget && !pTarget->CanReceive(pTraveller))) {
         DropTraveller();
-        ApplyRestState();
+        if (bPortal)
+            m_pTargetTeleport.Release();
+        m_nState = bPortal ? TELEPORT_STATE_PORTAL_OPEN : pLevel ? TELEPORT_STATE_READY : TELEPORT_STATE_NO_TARGET;
+        m_nTouchCountdown = 0;
         return;
     }
-    if (m_pTargetTeleport)
-        DeliverTraveller(pTraveller, *m_pTargetTeleport);
-    else
+    if (pTarget) {
+        DeliverTraveller(pTraveller, *pTarget);
+    } else {
+        const bool bHadData = pLevel->HasTerrainData();
         MoveUnitToLevel(*pTraveller, *pLevel, m_ptArrival, m_nArrivalDirection);
+        if (!bHadData)
+            SpawnTravelEffect(TELEPORT_WORD_POINT_ARRIVAL_EFFECT, pLevel, m_ptArrival, m_nArrivalDirection);
+    }
     ++GetPassiveActivity().nTeleports;
     DropTraveller();
-    m_nState = TELEPORT_STATE_READY;
+    if (bPortal)
+        m_pTargetTeleport.Release();
+    m_nState = bPortal ? TELEPORT_STATE_PORTAL_OPEN : TELEPORT_STATE_READY;
+}
+
+bool CTeleport::IsTargetLevel(const CWorld& level) const
+{
+    return (m_pTargetTeleport && m_pTargetTeleport->GetLevel() == &level) || m_nTargetLevel == level.GetLevelNumber();
+}
+
+bool CTeleport::IsReceivingPortal(const CTeleport* pPortal)
+{
+    return pPortal && pPortal->IsPortal() && pPortal->HasFlag(TELEPORT_RECEIVING) && pPortal->HasFlag(OBJECT_FLAG_LINKED);
+}
+
+bool CTeleport::IsUsable() const
+{
+    const bool bUsable = IsPortal() ? (m_nFlags & (TELEPORT_PORTAL_OPEN | TELEPORT_RECEIVING)) != 0 : IsLinked();
+    return bUsable && (m_nFlags & TELEPORT_ON);
+}
+
+void CTeleport::UpdateEffect()
+{
+    const bool bUsable = IsUsable();
+    ShowAttachedDynamic(bUsable);
+    if (!bUsable)
+        GetSoundPackState().StopSlot(1);
+    else if (HasSoundSlot(1) && !IsSlotContinuous(1))
+        PlaySoundSlot(1, true);
+}
+
+void CTeleport::SetActive(bool bOn)
+{
+    const bool bWasUsable = IsUsable();
+    m_nFlags = bOn ? (m_nFlags | TELEPORT_ON) : (m_nFlags & ~TELEPORT_ON);
+    UpdateEffect();
+    if (!bWasUsable && IsUsable())
+        PlaySoundSlot(0, false);
+}
+
+void CTeleport::SetPortalState(int32_t nSecond, int32_t nFirst, bool bOpen, bool bReceiving, const char* szName,
+                               int32_t nThird, int32_t nFourth)
+{
+    const bool bWasUsable = IsUsable();
+    CWorld* pLevel = GetLevel();
+    if (bOpen || bReceiving || nFirst >= 0 || nSecond >= 0) {
+        if (pLevel)
+            pLevel->SetTeleportListItem(this, nFirst, nSecond, szName, nThird, nFourth);
+        m_nFlags = bOpen ? (m_nFlags | TELEPORT_PORTAL_OPEN) : (m_nFlags & ~TELEPORT_PORTAL_OPEN);
+    } else {
+        if (pLevel)
+            pLevel->RemoveTeleportListItem(this);
+        m_nFlags &= ~TELEPORT_PORTAL_OPEN;
+    }
+    m_nFlags = bReceiving ? (m_nFlags | TELEPORT_RECEIVING) : (m_nFlags & ~TELEPORT_RECEIVING);
+    if (IsPortal()) {
+        if (bOpen && m_nState == TELEPORT_STATE_PORTAL_CLOSED) {
+            m_nState = TELEPORT_STATE_PORTAL_OPEN;
+        } else if (!bOpen && m_nState == TELEPORT_STATE_PORTAL_OPEN) {
+            DropTraveller();
+            m_nState = TELEPORT_STATE_PORTAL_CLOSED;
+        }
+    }
+    UpdateEffect();
+    if (!bWasUsable && IsUsable())
+        PlaySoundSlot(0, false);
+}
+
+void CTeleport::ChoosePortalTarget(CTeleport* pTarget, CUnitBase* pUnit)
+{
+    if (!IsPortal() || m_nState != TELEPORT_STATE_PORTAL_OPEN || !pUnit || GetTraveller() != pUnit)
+        return;
+    if (pTarget != this && IsReceivingPortal(pTarget)) {
+        m_pTargetTeleport.Share(pTarget);
+        m_nState = TELEPORT_STATE_PORTAL_CHOSEN;
+        m_nTouchCountdown = 0;
+    } else {
+        DropTraveller();
+    }
+}
+
+void CTeleport::ClearArrivalArea()
+{
+    CWorld* pLevel = GetLevel();
+    if (!pLevel || !pLevel->HasTerrainData())
+        return;
+    struct SQuery {
+        CSPoint3D at;
+        std::vector<CRef<CStoreable>> arrUnits;
+    } query;
+    uint8_t nDirection = 0;
+    GetArrivalPoint(query.at, nDirection, true);
+    VisitObjectsInCells(*pLevel, GetCellRangeAround(*pLevel, query.at.x, query.at.y, ARRIVAL_PUSH), true,
+                        [](CStoreable* pObject, void* pContext) {
+        auto& q = *static_cast<SQuery*>(pContext);
+        if (!IsLiveUnit(pObject))
+            return true;
+        const CSPoint3D& p = pObject->GetPosition();
+        if (ApproxLength2D(std::abs(p.x - q.at.x), std::abs(p.y - q.at.y)) <
+            static_cast<CUnitBase*>(pObject)->GetRadius() + ARRIVAL_MARGIN) {
+            q.arrUnits.emplace_back();
+            q.arrUnits.back().Share(pObject);
+        }
+        return true;
+    }, &query);
+    // Places already given to a unit, and the arrival point itself, are kept free for each other.
+    std::vector<CSPoint3D> arrReserved{query.at};
+    for (CRef<CStoreable>& unit : query.arrUnits) {
+        auto& u = static_cast<CUnitBase&>(*unit);
+        CSPoint3D ahead;
+        OffsetByDirection(ahead, u.GetPosition(), GetYaw(), ARRIVAL_PUSH);
+        ClampIntoLevel(ahead, *u.GetLevel());
+        CSPoint3D place;
+        if (!FindFreePlaceNear(*u.GetLevel(), ahead, ARRIVAL_PUSH_SEARCH, u.GetRadius(), arrReserved, place, &u))
+            continue;
+        arrReserved.push_back(place);
+        const uint8_t anDir[3] = {u.GetYaw(), 0, 0};
+        TeleportUnit(u, u.GetLevel(), place, anDir, 0, 0, 0, 1);
+    }
 }
 
 CSPoint3D CTeleport::GetExitPoint() const
@@ -500,6 +701,8 @@ void CTeleport::LinkFromMarkers()
 void CTeleport::OnLevelLoaded(CWorld* pLevel)
 {
     CPassive::OnLevelLoaded(pLevel);
+    if (!IsPortal() && pLevel && IsTargetLevel(*pLevel))
+        UpdateEffect();
     if (!pLevel || !(m_nFlags & TELEPORT_TARGET_PENDING) || m_nTargetLevel != pLevel->GetLevelNumber())
         return;
     m_nFlags &= ~TELEPORT_TARGET_PENDING;
@@ -519,6 +722,8 @@ void CTeleport::OnLevelRemoved(CWorld* pLevel)
     CPassive::OnLevelRemoved(pLevel);
     if (IsPortal() && m_pTargetTeleport && m_pTargetTeleport->GetLevel() == pLevel)
         m_pTargetTeleport.Release();
+    if (!IsPortal() && pLevel && IsTargetLevel(*pLevel))
+        UpdateEffect();
     if (m_pTraveller && m_pTraveller->GetLevel() == pLevel)
         m_pTraveller.Release();
 }

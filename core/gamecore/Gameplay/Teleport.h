@@ -88,6 +88,24 @@ public:
     // Called by the level's update for a teleport whose departure is done.
     void CompleteArrival();
 
+    // Portal: open or receiving; fixed: linked. Only a switched-on teleport is usable.
+    bool IsUsable() const;
+    // A usable teleport shows its attached effect and hums (sound slot 1); otherwise both stop.
+    void UpdateEffect();
+    // Switches the teleport on or off; sound slot 0 marks the moment it becomes usable.
+    void SetActive(bool bOn);
+    // Portals: opened (bOpen) or receiving, or with either list value 0 or more, the portal's item of
+    // the level's teleport list carries the values and the name; otherwise the item goes. An open
+    // portal waits for travellers, a closed one sends its waiting traveller away.
+    void SetPortalState(int32_t nSecond, int32_t nFirst, bool bOpen, bool bReceiving, const char* szName,
+                        int32_t nThird, int32_t nFourth);
+    // The unit waiting in this open portal chose where to go: a receiving portal in a level takes it
+    // on; any other choice sends it away.
+    void ChoosePortalTarget(CTeleport* pTarget, CUnitBase* pUnit);
+    // Units standing on the arrival point are moved 192 units ahead along the heading (or to the
+    // nearest free place within 320 of that), away from each other.
+    void ClearArrivalArea();
+
     uint8_t GetState() const { return m_nState; }
     // The player a carried teleport belongs to (255: anyone).
     uint8_t GetOwnerPlayer() const { return m_nOwnerPlayer; }
@@ -103,6 +121,17 @@ protected:
 private:
     // The state a teleport rests in: open or closed portal, linked or unlinked fixed teleport.
     void ApplyRestState();
+    // The traveller passed every check: the departure delay (with its effect) starts, the target side
+    // is told, and without a delay the journey is handed to the level's update.
+    void Depart(CUnitBase* pTraveller, CWorld* pLevel);
+    void UpdatePortalChosen();
+    // Effects of travel: made at a point of a level, counting down when the teleport or the traveller
+    // is shown.
+    void SpawnTravelEffect(int nWord, CWorld* pLevel, const CSPoint3D& at, uint8_t nDirection) const;
+    // A receiving portal standing in a level.
+    static bool IsReceivingPortal(const CTeleport* pPortal);
+    // The level holds the target teleport or is the target level.
+    bool IsTargetLevel(const CWorld& level) const;
     // The arrival point and direction for the traveller; false (reported) when the target level is missing.
     bool ComputeDestination(CSPoint3D& out, uint8_t& nDirection, CWorld*& pLevel);
     void ReceiveTraveller(CUnitBase* pTraveller, int nDelay);

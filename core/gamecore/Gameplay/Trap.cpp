@@ -1,18 +1,30 @@
 #include "gamecore/Gameplay/Trap.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "enginecore/StdLib/ElementStream.h"
+#include "enginecore/Misc/MathUtil.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Gameplay/World/WorldSearch.h"
 #include "gamecore/Session/ParamFile.h"
 
 namespace {
 
 constexpr int TRAP_MODE_SINGLE_USE = 1;
 constexpr uint32_t TRAP_MODE_MASK = 0xf;
+// The search for a trap near a point: the smallest reach, and how near a cell's edge a point must lie
+// for the neighbouring cell to be searched too.
+constexpr int TRAP_SEARCH_MIN_REACH = 67;
+constexpr int TRAP_SEARCH_EDGE = 64;
 
 bool IsParamsIdWord(int nWord)
 {
@@ -96,6 +108,24 @@ int32_t CTrap::GetBlockWord(int nWord) const
     if (!m_arrBlock.empty())
         return nWord >= 0 && nWord < TRAP_BLOCK_WORDS ? m_arrBlock[static_cast<size_t>(nWord)] : 0;
     return GetParamsListEntry(TRAP_PARAMS_WORD_BLOCK, nWord);
+}
+
+void CTrap::SetFromItem(const uint8_t* pBlock, int32_t nCount, const CSStringW& strName)
+{
+    if (pBlock) {
+        m_arrBlock.assign(TRAP_BLOCK_WORDS, 0);
+        std::memcpy(m_arrBlock.data(), pBlock, m_arrBlock.size() * sizeof(int32_t));
+    }
+    m_nItemCount = nCount;
+    m_strItemName = strName;
+}
+
+void CTrap::SpawnPickUpEffect()
+{
+    const auto nEffect = static_cast<uint32_t>(GetBlockWord(TRAP_WORD_PICK_UP_EFFECT));
+    const bool bShown = GetShownCountdown() != 0;
+    if (IsEffectWanted(nEffect, bShown))
+        SpawnEffectAt(nEffect, GetLevel(), GetPosition(), GetYaw(), bShown);
 }
 
 void CTrap::Activate(CStoreable* pOwner, int nPowerBonus, int nHoldBonus)
@@ -197,4 +227,44 @@ int CTrap::UpdateTurn()
     if (m_pOwner && !m_pOwner->HasFlag(OBJECT_FLAG_ALIVE) && !IsClassIdOf(m_pOwner->GetClassId(), CLASS_ID_HERO))
         m_pOwner.Release();
     return CPassive::UpdateTurn();
+}
+
+namespace {
+
+// The point's cell on one axis, widened to the neighbour whose edge lies within the margin.
+void CellsNear(int nCoordinate, int nCells, int& nFirst, int& nLast)
+{
+    const int c = nCoordinate >> OBJECT_CELL_SHIFT;
+    const int nCellSize = 1 << OBJECT_CELL_SHIFT;
+    const int nInCell = nCoordinate & (nCellSize - 1);
+    nFirst = nLast = c;
+    if (nInCell <= TRAP_SEARCH_EDGE)
+        nFirst = std::max(c - 1, 0);
+    else if (nInCell >= nCellSize - 1 - TRAP_SEARCH_EDGE)
+        nLast = std::min(c + 1, nCells - 1);
+}
+
+} // namespace
+
+CTrap* FindTrapNear(CWorld& level, const CSPoint3D& point)
+{
+    struct SQuery {
+        CSPoint3D point;
+        CTrap* pFound;
+    } query{point, nullptr};
+    SCellRange range;
+    CellsNear(point.x, GetCellColumns(level), range.nFirstX, range.nLastX);
+    CellsNear(point.y, GetCellRows(level), range.nFirstY, range.nLastY);
+    VisitObjectsInCells(level, range, false, [](CStoreable* pObject, void* pContext) {
+        auto& q = *static_cast<SQuery*>(pContext);
+        if (!IsClassIdOf(pObject->GetClassId(), CLASS_ID_TRAP))
+            return true;
+        auto* pTrap = static_cast<CTrap*>(pObject);
+        const CSPoint3D& at = pTrap->GetPosition();
+        if (ApproxLength2D(std::abs(at.x - q.point.x), std::abs(at.y - q.point.y)) <=
+            std::max(pTrap->GetTouchRadius(), TRAP_SEARCH_MIN_REACH))
+            q.pFound = pTrap;
+        return q.pFound == nullptr;
+    }, &query);
+    return query.pFound;
 }

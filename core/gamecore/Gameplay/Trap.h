@@ -45,8 +45,15 @@ public:
     void Activate(CStoreable* pOwner, int nPowerBonus, int nHoldBonus);
     // Word n of the trap's block (its own, else the params' default block); 0 out of range.
     int32_t GetBlockWord(int nWord) const;
+    // Takes an inventory item's trap block (46 words; null keeps the params' default block), its count
+    // and its name: a trap item set down in the world.
+    void SetFromItem(const uint8_t* pBlock, int32_t nCount, const CSStringW& strName);
+    // The follower of block word 11 at the trap's place, what picking the trap up leaves behind; only
+    // when somebody may see it or it acts by itself.
+    void SpawnPickUpEffect();
 
     CStoreable* GetVictim() const { return m_pVictim.Get(); }
+    int32_t GetItemCount() const { return m_nItemCount; }
     int16_t GetHoldTurns() const { return m_nHoldTurns; }
 
 protected:
@@ -68,3 +75,8 @@ private:
     int16_t m_nHoldTurns = 0;
     int16_t m_nLifetime = 0;
 };
+
+// The first trap whose planar distance from the point is at most its touch radius (at least 67). The
+// point's object cell is searched, with the neighbouring cell on an axis where the point lies within 64
+// units of that edge; null when none.
+CTrap* FindTrapNear(CWorld& level, const CSPoint3D& point);

@@ -87,6 +87,11 @@ public:
     // and the global script objects, in that order, each only where its script has the event. With
     // bUntilAnswered the first non-zero answer ends the dispatch and is the result; otherwise 0.
     virtual int RaiseLevelEvent(int nSlot, int nEvent, std::initializer_list<uint32_t> values, bool bUntilAnswered) = 0;
+    // Event nEvent for one script object or for all: with nTarget above 0 only the script object of that
+    // number answers (the campaign object, else the first world script object of that number in level
+    // slot order, else a global one), 0 when none has it. Otherwise the dispatch of RaiseLevelEvent runs
+    // to its end and the largest answer is the result (0 when every answer is negative).
+    virtual int RaiseTargetedEvent(int nTarget, int nSlot, int nEvent, std::initializer_list<uint32_t> values) = 0;
 
     // ---- clock and flags ----
     virtual int32_t GetGameTick() const = 0;

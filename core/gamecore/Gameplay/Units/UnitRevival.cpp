@@ -146,8 +146,10 @@ void CUnit::PickUpEquipmentAround()
         arrTaken.push_back(taken);
     }
     // Removed after the walk, which must not lose its place in the cell.
-    for (const CRef<CStoreable>& taken : arrTaken)
+    for (const CRef<CStoreable>& taken : arrTaken) {
+        static_cast<CArtefact*>(taken.Get())->FireUseEvent(this);
         taken->RemoveFromLevel(1);
+    }
     if (!arrTaken.empty())
         InvalidateStats();
 }

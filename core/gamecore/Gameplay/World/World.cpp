@@ -127,6 +127,7 @@ CWorld::CWorld() = default;
 
 CWorld::~CWorld()
 {
+    m_arrTeleports.clear();
     // Objects that outlive the level (held elsewhere) must neither point at it nor count as linked.
     VisitObjectsOnce(
         [](CStoreable* pObject, void* pLevel) {

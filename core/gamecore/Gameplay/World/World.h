@@ -116,6 +116,14 @@ private:
     CObjectsList* m_pLists = nullptr;
 };
 
+// An entry of the level's teleport list: the portal, four values (the second is the map sign's index, the
+// third and fourth the time-of-day window in which the sign shows, -1 leaving a side open) and a name.
+struct CTeleportListItem {
+    CRef<CStoreable> m_pObject;
+    int32_t m_anValues[4] = {-1, -1, -1, -1};
+    CSStringA m_strName;
+};
+
 struct SLevelRect {
     int32_t nLeft = 0, nTop = 0, nRight = 0, nBottom = 0;
 };
@@ -393,6 +401,9 @@ public:
     void RaiseTeleportEvent(CStoreable* pTeleport);
     // 25: true as soon as one script answers non-zero; with b 0 nobody is asked and the answer is false.
     bool AskScripts(int32_t a, int32_t b);
+    // 10: an object was used (an artefact taken or touched): the script object numbered nTarget answers
+    // alone when nTarget is above 0, else the largest answer of all (negative answers count as 0).
+    int RaiseUseEvent(int32_t nTarget, CStoreable* pFirst, CStoreable* pSecond, int32_t nValue);
 
     // Map signs, in the order they were added. Ids grow and are never reused within a level.
     int32_t AddMapSign(int nSquareX, int nSquareY, int32_t nKind, int32_t nLifeTime, int32_t bObject, int32_t nOwner);
@@ -406,6 +417,14 @@ public:
     // After a turn: a sign with a lifetime loses one turn and goes at 0 or less.
     void AgeMapSigns();
     const CArray<CMapSign>& GetMapSigns() const { return m_arrMapSigns; }
+
+    // The teleport list (WorldTeleportList.cpp): one item per portal that the map dialog may show, in
+    // the order they were first set. Setting an object's item again overwrites its five values; a null
+    // object changes nothing.
+    void SetTeleportListItem(CStoreable* pTeleport, int32_t nFirst, int32_t nSecond, const char* szName,
+                             int32_t nThird, int32_t nFourth);
+    void RemoveTeleportListItem(CStoreable* pTeleport);
+    const std::vector<CTeleportListItem>& GetTeleportListItems() const { return m_arrTeleports; }
 
     // The explored map: a set bit is a square not seen yet.
     bool IsSquareExplored(int nSquareX, int nSquareY) const;
@@ -440,6 +459,9 @@ private:
     // Rereads the terrain block of the level file (a level from a save game); false (reported) when the
     // file cannot be opened or is damaged.
     bool ReloadTerrainFromFile();
+    // The teleport list in its saved array form.
+    void StoreTeleportList(CSArchive& archive);
+    bool LoadTeleportList(CSArchive& archive);
     // Parked objects whose cells are loaded again go back to their places.
     void PlaceParkedObjects();
     // Recomputes the active cells from the heroes' cells.
@@ -494,6 +516,7 @@ private:
     // The house squares (W x H).
     CDynamicBitArray2 m_arrSavedBits;
     CArray<CMapSign> m_arrMapSigns;
+    std::vector<CTeleportListItem> m_arrTeleports;
     std::unordered_map<uint32_t, std::unique_ptr<CNumberedObjects>> m_mapObjectMarkers;
     int32_t m_nNextMapSignId = 1;
     CArray<CNeighbourDistantLand> m_arrNeighbourDistantLands;

@@ -5,6 +5,7 @@
 
 namespace {
 
+constexpr int WORLD_EVENT_USE = 10;
 constexpr int WORLD_EVENT_UNIT_PLACED = 20;
 constexpr int WORLD_EVENT_UNIT_REMOVED = 21;
 constexpr int WORLD_EVENT_PASSIVE_DESTROYED = 22;
@@ -69,4 +70,11 @@ bool CWorld::AskScripts(int32_t a, int32_t b)
         return false;
     ++s_nWorldEvents;
     return GetScriptSession().RaiseLevelEvent(m_nLevelNumber, WORLD_EVENT_ASK, {Word(a), Word(b)}, true) != 0;
+}
+
+int CWorld::RaiseUseEvent(int32_t nTarget, CStoreable* pFirst, CStoreable* pSecond, int32_t nValue)
+{
+    ++s_nWorldEvents;
+    return GetScriptSession().RaiseTargetedEvent(nTarget, m_nLevelNumber, WORLD_EVENT_USE,
+                                                 {Word(pFirst), Word(pSecond), Word(nValue)});
 }

@@ -101,9 +101,9 @@ void CWorld::StoreLevelState(CSArchive& archive)
     m_arrSavedBits.Store(archive);
     m_arrMapSigns.Store(archive);
     archive.WriteI32(m_nNextMapSignId);
-    // Object markers (a map) and teleports (an array) are not kept by this program yet.
+    // Object markers (a map) are not kept by this program yet.
     archive.WriteI32(0);
-    StoreEmptyArray(archive);
+    StoreTeleportList(archive);
     m_arrNeighbourDistantLands.Store(archive);
     // The square-object map, likewise.
     archive.WriteI32(0);
@@ -128,7 +128,7 @@ bool CWorld::LoadLevelState(CSArchive& archive)
         RebuildFreeSquares(true);
     m_arrMapSigns.Load(archive);
     if (!archive.ReadI32(m_nNextMapSignId) || !LoadEmptyContainer(archive, false, "object markers") ||
-        !LoadEmptyContainer(archive, true, "teleports"))
+        !LoadTeleportList(archive))
         return false;
     m_arrNeighbourDistantLands.Load(archive);
     if (IsArchiveVersionAtLeast(archive, LEVEL_SAVE_VERSION_SQUARE_OBJECTS)) {

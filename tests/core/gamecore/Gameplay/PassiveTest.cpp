@@ -18,6 +18,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/Container.h"
+#include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Gate.h"
 #include "gamecore/Gameplay/RollingStone.h"
 #include "gamecore/Gameplay/Teleport.h"
@@ -57,6 +58,19 @@ private:
     }
     static inline std::vector<std::string> s_arrReports;
     ErrorHookFn m_pPrevious;
+};
+
+// A day of 2560 ticks, dawn at a quarter and dusk at three quarters, while it lives.
+struct SDayCycle {
+    SDayCycle() : env(GetScriptSession().GetEnvironment()), saved(env)
+    {
+        env.m_nDayLength = 2560;
+        env.m_nDayPoint1 = 64;
+        env.m_nDayPoint2 = 192;
+    }
+    ~SDayCycle() { env = saved; }
+    SSessionEnvironment& env;
+    const SSessionEnvironment saved;
 };
 
 // The square of the occupancy map under a point.
@@ -267,21 +281,16 @@ TEST_F(CPassiveTest, AStoneRunningIntoAnotherHandsItsVelocityOn)
 
 TEST_F(CPassiveTest, ANightLampIsLitAtNightAndUnlitByDay)
 {
-    SSessionEnvironment& env = GetScriptSession().GetEnvironment();
-    const SSessionEnvironment saved = env;
-    env.m_nDayLength = 2560;
-    env.m_nDayPoint1 = 64;
-    env.m_nDayPoint2 = 192;
+    SDayCycle day;
     struct SCase {
         int nClock;
         bool bLit;
     } const aCases[] = {{1280, false}, {2400, true}, {200, true}};
     for (const SCase& c : aCases) {
-        env.m_nDayClock = c.nClock;
+        day.env.m_nDayClock = c.nClock;
         auto* pLamp = Place<CPassive>("Lamp", 1000, 1000);
         EXPECT_EQ(pLamp->HasFlag(PASSIVE_STATE_LIT), c.bLit) << c.nClock;
     }
-    env = saved;
 }
 
 } // namespace
@@ -332,3 +341,138 @@ TEST_F(CPassiveTest, AStoredItemCountBeyondTheBytesLeftIsRefused)
     CReportCapture capture;
     EXPECT_FALSE(LoadObject(arrBytes));
 }
+
+namespace {
+
+// Passive objects whose params name more: a torch and a boulder with a follower (params word 18), a
+// potion used by touch, and a table whose model carries a sub-object at shift entry 13.
+class CPassiveFollowerTest : public CPassiveTest {
+protected:
+    void SetUp() override
+    {
+        CPassiveTest::SetUp();
+        FreeParameters();
+        CParFileWriter writer;
+        const int nGroup = AddDemoWorldTemplates(writer);
+        m_nSpark = static_cast<uint32_t>(EarlierTemplateId(writer, nGroup, "Spark"));
+        const auto nSpark = static_cast<int32_t>(m_nSpark);
+        AddObjectTemplate(writer, nGroup, "Torch", CLASS_ID_PASSIVE, "Lamp.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, 40}, {PASSIVE_WORD_DYNAMIC, nSpark}, {PASSIVE_WORD_NIGHT_LIGHT, 100}});
+        AddObjectTemplate(writer, nGroup, "DustyBoulder", CLASS_ID_ROLLING_STONE, "Boulder.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, 300}, {PASSIVE_WORD_DYNAMIC, nSpark}});
+        AddObjectTemplate(writer, nGroup, "Table", CLASS_ID_PASSIVE, "Table.vdf", {{PARAMS_WORD_MAX_HIT_POINTS, 20}});
+        AddObjectTemplate(writer, nGroup, "TouchPotion", CLASS_ID_POTION_ARTEFACT, "Potion.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, 1},
+                           {PASSIVE_WORD_FLAGS, PASSIVE_TOUCHABLE | PASSIVE_CONSUMED_BY_TOUCH | PASSIVE_RAISES_USE_EVENT}});
+        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+        CGameMeshParams::SSlot slot;
+        slot.locatorKind = 13;
+        slot.x = 40, slot.y = 0, slot.z = 50;
+        GetMeshParamsStore().AddMeshParams(MakeMeshParams("Table.vdf", 32, 32, 40, {slot}));
+    }
+    uint32_t m_nSpark = 0;
+};
+
+TEST_F(CPassiveFollowerTest, ALightCarriesItsFollowerSwitchedWithTheLightAndLetsGoWhenRemoved)
+{
+    SDayCycle day;
+    struct SCase {
+        int nClock;
+        bool bLit;
+    } const aCases[] = {{1280, false}, {2400, true}};
+    for (const SCase& c : aCases) {
+        day.env.m_nDayClock = c.nClock;
+        auto* pTorch = Place<CPassive>("Torch", 1000, 1000);
+        auto* pFollower = static_cast<CDynamic*>(pTorch->GetDynamic());
+        ASSERT_NE(pFollower, nullptr);
+        EXPECT_EQ(pFollower->GetSource(), pTorch);
+        EXPECT_EQ(pFollower->HasFlag(DYNAMIC_FLAG_SWITCHED_OFF), !c.bLit) << c.nClock;
+        CRef<CStoreable> hold;
+        hold.Share(pFollower);
+        pTorch->RemoveFromLevel(1);
+        EXPECT_EQ(pTorch->GetDynamic(), nullptr);
+        EXPECT_EQ(pFollower->GetSource(), nullptr) << "unlinked, so the two do not keep each other alive";
+    }
+}
+
+TEST_F(CPassiveFollowerTest, ARollingStoneDragsItsDustAlongAndLetsItGoWhenItStops)
+{
+    auto* pStone = Place<CRollingStone>("DustyBoulder", 1000, 1000);
+    EXPECT_EQ(pStone->GetDynamic(), nullptr) << "a resting stone carries no follower";
+    EXPECT_EQ(pStone->GetEffect(), nullptr);
+    pStone->Launch(true, 64);
+    CRef<CStoreable> dust;
+    dust.Share(pStone->GetEffect());
+    ASSERT_NE(dust.Get(), nullptr);
+    Turns(*pStone, 5);
+    EXPECT_EQ(dust->GetPosition().x, pStone->GetPosition().x) << "the dust follows the stone";
+    for (int i = 0; i < 300 && pStone->IsRolling(); ++i)
+        pStone->UpdateTurn();
+    ASSERT_FALSE(pStone->IsRolling());
+    EXPECT_EQ(pStone->GetEffect(), nullptr);
+    EXPECT_TRUE(dust->HasFlag(DYNAMIC_FLAG_LET_GO));
+}
+
+TEST_F(CPassiveFollowerTest, AnArtefactShowsItsUseEffectWhenTakenAndStaysWhenNoScriptAcceptsItsTouch)
+{
+    auto* pPotion = Place<CPotionArtefact>("TouchPotion", 1000, 1000);
+    EXPECT_EQ(pPotion->GetUseEffectParamsId(), 0u) << "no block of its own and none in the params";
+    std::vector<int32_t> arrBlock(71, 0);
+    arrBlock[6] = static_cast<int32_t>(m_nSpark);
+    pPotion->SetFromItem(reinterpret_cast<const uint8_t*>(arrBlock.data()), 1, CSStringW());
+    EXPECT_EQ(pPotion->GetUseEffectParamsId(), m_nSpark);
+    const int nObjects = m_level.CountObjects();
+    pPotion->FireUseEvent(nullptr);
+    EXPECT_EQ(m_level.CountObjects(), nObjects + 1) << "the use effect";
+
+    auto* pKnight = Place<CUnitBase>("Knight", 1010, 1000);
+    EXPECT_EQ(pPotion->OnTouched(pKnight), 1);
+    EXPECT_TRUE(pPotion->HasFlag(OBJECT_FLAG_LINKED)) << "no script answered the use event";
+}
+
+TEST_F(CPassiveFollowerTest, ATrapSetDownFromAnItemKeepsItsBlockAndIsFoundNearItsPlace)
+{
+    auto* pTrap = Place<CTrap>("SpikeTrap", 1010, 500);
+    std::vector<int32_t> arrBlock(TRAP_BLOCK_WORDS, 0);
+    arrBlock[TRAP_WORD_HOLD] = 7;
+    arrBlock[TRAP_WORD_PICK_UP_EFFECT] = static_cast<int32_t>(m_nSpark);
+    pTrap->SetFromItem(reinterpret_cast<const uint8_t*>(arrBlock.data()), 3, CSStringW());
+    EXPECT_EQ(pTrap->GetBlockWord(TRAP_WORD_HOLD), 7) << "its own block, not the params' default";
+    EXPECT_EQ(pTrap->GetItemCount(), 3);
+    const int nObjects = m_level.CountObjects();
+    pTrap->SpawnPickUpEffect();
+    EXPECT_EQ(m_level.CountObjects(), nObjects + 1);
+
+    struct SCase {
+        int x, y;
+        bool bFound;
+    } const aCases[] = {
+        {1010, 500, true},
+        {1030, 500, true},  // the next cell, within 64 of the edge: the trap's cell is searched too
+        {1010, 566, true},  // 66 away
+        {1010, 700, false},
+    };
+    for (const SCase& c : aCases)
+        EXPECT_EQ(FindTrapNear(m_level, {c.x, c.y, GROUND}), c.bFound ? pTrap : nullptr) << c.x << ", " << c.y;
+}
+
+TEST_F(CPassiveFollowerTest, AnObjectLineWithSubObjectsPlacesThemAtTheModelsShiftEntries)
+{
+    auto* pTable = static_cast<CPassive*>(Line("Table#Coin(64),Coin", 1000, 1000));
+    ASSERT_NE(pTable, nullptr);
+    ASSERT_EQ(pTable->GetSubObjects().size(), 1u) << "the model has no shift entry 14 for the second";
+    const SPassiveSubObject& sub = pTable->GetSubObjects()[0];
+    EXPECT_EQ(sub.m_nLocator, 13);
+    EXPECT_EQ(sub.m_nDirection, 64);
+    ASSERT_TRUE(sub.m_pObject->HasFlag(OBJECT_FLAG_LINKED));
+    EXPECT_EQ(sub.m_pObject->GetClassId(), CLASS_ID_SIMPLE_PASSIVE);
+    EXPECT_EQ(sub.m_pObject->GetPosition().x, 1040);
+    EXPECT_EQ(sub.m_pObject->GetYaw(), 64);
+    CRef<CStoreable> coin;
+    coin.Share(sub.m_pObject.Get());
+    pTable->RemoveFromLevel(1);
+    EXPECT_FALSE(coin->HasFlag(OBJECT_FLAG_LINKED)) << "it goes with the table";
+}
+
+} // namespace
+

@@ -1,10 +1,13 @@
-// Teleports that link themselves through the level's teleport markers, and the search for a teleport
-// at a point.
+// Teleports that link themselves through the level's teleport markers, the search for a teleport at a
+// point, portals that scripts open and travellers choose between, and the effects and room-making of
+// travel.
 #include <gtest/gtest.h>
 
 #include "LoadedLevelTest.h"
 #include "core/gamecore/Session/ParTestSupport.h"
+#include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Teleport.h"
+#include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Session/ParamFile.h"
 #include "tools/lib/ParWriter.h"
 #include "tools/lib/WorldParams.h"
@@ -22,7 +25,7 @@ protected:
         CLoadedLevelTest::SetUp();
         FreeParameters();
         CParFileWriter writer;
-        AddDemoWorldTemplates(writer);
+        const int nDemoGroup = AddDemoWorldTemplates(writer);
         const int nGroup = writer.AddGroup();
         const char* aszMarkers[4] = {TELEPORT_MARKER, DESTINATION_HERE, "TeleportSecond", "TeleportFirst"};
         writer.AddTemplate(nGroup, "__SPECIAL_UPDATES_FIRST__").Int(0);
@@ -33,7 +36,21 @@ protected:
         }
         for (const char* szMarker : aszMarkers)
             writer.AddTemplate(nGroup, szMarker).Int(0);
+        const int32_t nSpark = EarlierTemplateId(writer, nDemoGroup, "Spark");
+        AddObjectTemplate(writer, nGroup, "Portal", CLASS_ID_TELEPORT, "Teleport.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, INDESTRUCTIBLE_HIT_POINTS}, {TELEPORT_WORD_KIND, 1}});
+        AddObjectTemplate(writer, nGroup, "SparkGateway", CLASS_ID_TELEPORT, "Teleport.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, INDESTRUCTIBLE_HIT_POINTS}, {TELEPORT_WORD_DEPARTURE_EFFECT, nSpark},
+                           {TELEPORT_WORD_ARRIVAL_EFFECT, nSpark}, {TELEPORT_WORD_DEPARTURE_DELAY, 3}});
         ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+    }
+    // Runs the teleport's turns until it hands the journey to the level, which completes it.
+    void Travel(CTeleport& from)
+    {
+        for (int i = 0; i < 20 && from.GetState() != TELEPORT_STATE_DEPARTED; ++i)
+            from.UpdateTurn();
+        ASSERT_EQ(from.GetState(), TELEPORT_STATE_DEPARTED);
+        CompleteTeleportArrivals(m_level);
     }
     void AddMarker(const char* szName, int32_t nNumber, int x, int y)
     {
@@ -89,6 +106,74 @@ TEST_F(CTeleportTest, TheSearchFindsAFixedTeleportByItsFootprintOrItsPoints)
     EXPECT_EQ(FindTeleportNear(m_level, {2000 + 380, 2000, GROUND}), pTeleport) << "within 384 of its position";
     EXPECT_EQ(FindTeleportNear(m_level, {2000 + 400, 2000, GROUND}), nullptr);
     EXPECT_EQ(FindTeleportInParked(m_level, {2000, 2000, GROUND}), nullptr) << "it is not parked";
+}
+
+TEST_F(CTeleportTest, AnOpenPortalIsListedAndClosingOrRemovingItTakesItsItemAway)
+{
+    auto* pPortal = Place<CTeleport>("Portal", 1000, 1000);
+    ASSERT_EQ(pPortal->GetState(), TELEPORT_STATE_PORTAL_CLOSED);
+    EXPECT_FALSE(pPortal->IsUsable());
+    pPortal->SetPortalState(2, 1, true, false, "North", 5, 20);
+    EXPECT_EQ(pPortal->GetState(), TELEPORT_STATE_PORTAL_OPEN);
+    EXPECT_TRUE(pPortal->IsUsable());
+    ASSERT_EQ(m_level.GetTeleportListItems().size(), 1u);
+    const CTeleportListItem& item = m_level.GetTeleportListItems()[0];
+    EXPECT_EQ(item.m_pObject.Get(), pPortal);
+    EXPECT_EQ(std::vector<int32_t>(item.m_anValues, item.m_anValues + 4), std::vector<int32_t>({1, 2, 5, 20}));
+    EXPECT_STREQ(item.m_strName, "North");
+
+    pPortal->SetPortalState(-1, -1, false, false, nullptr, -1, -1);
+    EXPECT_EQ(pPortal->GetState(), TELEPORT_STATE_PORTAL_CLOSED);
+    EXPECT_TRUE(m_level.GetTeleportListItems().empty());
+
+    pPortal->SetPortalState(0, 0, true, true, "South", -1, -1);
+    pPortal->RemoveFromLevel(1);
+    EXPECT_TRUE(m_level.GetTeleportListItems().empty()) << "a portal leaving its level closes";
+    EXPECT_FALSE(pPortal->HasFlag(TELEPORT_PORTAL_OPEN));
+}
+
+TEST_F(CTeleportTest, ATravellerInAnOpenPortalGoesToTheReceivingPortalItChooses)
+{
+    auto* pFrom = Place<CTeleport>("Portal", 500, 500);
+    auto* pClosed = Place<CTeleport>("Portal", 2000, 2000);
+    auto* pTo = Place<CTeleport>("Portal", 3000, 3000);
+    pFrom->SetPortalState(0, 0, true, false, nullptr, -1, -1);
+    pTo->SetPortalState(1, 1, true, true, nullptr, -1, -1);
+    auto* pKnight = Place<CUnitBase>("Knight", 510, 500);
+    ASSERT_TRUE(pFrom->Enter(pKnight));
+    EXPECT_EQ(pFrom->GetState(), TELEPORT_STATE_PORTAL_OPEN) << "it waits for the choice";
+
+    // A portal that does not receive sends the traveller away.
+    pFrom->ChoosePortalTarget(pClosed, pKnight);
+    EXPECT_EQ(pFrom->GetTraveller(), nullptr);
+    ASSERT_TRUE(pFrom->Enter(pKnight));
+    pFrom->ChoosePortalTarget(pTo, pKnight);
+    ASSERT_EQ(pFrom->GetState(), TELEPORT_STATE_PORTAL_CHOSEN);
+    Travel(*pFrom);
+    EXPECT_EQ(pKnight->GetPosition().x, 3000);
+    EXPECT_EQ(pKnight->GetPosition().y, 3000);
+    EXPECT_EQ(pFrom->GetState(), TELEPORT_STATE_PORTAL_OPEN);
+    EXPECT_EQ(pFrom->GetTargetTeleport(), nullptr);
+    EXPECT_EQ(pTo->GetState(), TELEPORT_STATE_RESTING);
+}
+
+TEST_F(CTeleportTest, TravelShowsItsEffectsAndMovesUnitsOffTheArrivalPoint)
+{
+    auto* pFrom = Place<CTeleport>("SparkGateway", 500, 500);
+    auto* pTo = Place<CTeleport>("SparkGateway", 2000, 2000);
+    pFrom->SetTargetTeleport(pTo);
+    auto* pTraveller = Place<CUnitBase>("Knight", 510, 500);
+    auto* pStander = Place<CUnitBase>("Knight", 2000, 2000);
+    const int nObjects = m_level.CountObjects();
+    ASSERT_TRUE(pFrom->Enter(pTraveller));
+    pFrom->UpdateTurn();
+    ASSERT_EQ(pFrom->GetState(), TELEPORT_STATE_DEPARTING);
+    EXPECT_EQ(m_level.CountObjects(), nObjects + 2) << "a departure effect here and an arrival effect there";
+    Travel(*pFrom);
+    EXPECT_EQ(pTraveller->GetPosition().x, 2000);
+    EXPECT_EQ(pTraveller->GetPosition().y, 2000);
+    const CSPoint3D& moved = pStander->GetPosition();
+    EXPECT_GE(std::abs(moved.x - 2000) + std::abs(moved.y - 2000), 128) << "the unit standing there made room";
 }
 
 } // namespace

@@ -193,6 +193,16 @@ protected:
         MountLevels({{"West.lnd", &m_west}, {"East.lnd", &m_east}});
     }
 
+    // Loads the west level in full; its two signposts stand in cells (0, 0) and (1, 1).
+    static bool LoadWest(CWorld& level, CStoreable*& pFirst, CStoreable*& pSecond)
+    {
+        if (level.LoadLevelFile("Levels\\West.lnd", true) != 1)
+            return false;
+        pFirst = FirstIn(level, 0, 0);
+        pSecond = FirstIn(level, 1, 1);
+        return pFirst && pSecond;
+    }
+
     CLevelFileBuilder m_west{8, 8, 4000};
     CLevelFileBuilder m_east{8, 8, 3000};
 };
@@ -334,6 +344,38 @@ TEST_F(WorldLevelFiles, SavedLevelTakesItsTerrainFromItsFileOrStaysUnloaded)
     delete pLoaded;
 }
 
+TEST_F(WorldLevelFiles, TeleportListItemsAreOnePerObjectAndComeBackFromASave)
+{
+    CWorld level;
+    CStoreable* pFirst = nullptr;
+    CStoreable* pSecond = nullptr;
+    ASSERT_TRUE(LoadWest(level, pFirst, pSecond));
+    level.SetTeleportListItem(pFirst, 9, 9, "Old", 9, 9);
+    level.SetTeleportListItem(pSecond, 5, 6, nullptr, -1, 7);
+    level.SetTeleportListItem(pFirst, 1, 2, "North", 3, 4);
+    level.SetTeleportListItem(nullptr, 1, 2, "Nobody", 3, 4);
+    ASSERT_EQ(level.GetTeleportListItems().size(), 2u) << "setting an object's item again overwrites it";
+
+    const std::vector<uint8_t> arrBytes = StoreLevel(level);
+    CWorld* pLoaded = LoadLevel(arrBytes);
+    ASSERT_NE(pLoaded, nullptr);
+    const std::vector<CTeleportListItem>& arrItems = pLoaded->GetTeleportListItems();
+    ASSERT_EQ(arrItems.size(), 2u);
+    EXPECT_EQ(arrItems[0].m_pObject.Get(), FirstIn(*pLoaded, 0, 0));
+    EXPECT_EQ(std::vector<int32_t>(arrItems[0].m_anValues, arrItems[0].m_anValues + 4), std::vector<int32_t>({1, 2, 3, 4}));
+    EXPECT_STREQ(arrItems[0].m_strName, "North");
+    EXPECT_EQ(arrItems[1].m_pObject.Get(), FirstIn(*pLoaded, 1, 1));
+    EXPECT_TRUE(arrItems[1].m_strName.IsEmpty());
+    EXPECT_EQ(StoreLevel(*pLoaded), arrBytes);
+
+    // Removal closes the gap; an object without an item changes nothing.
+    pLoaded->RemoveTeleportListItem(FirstIn(*pLoaded, 0, 0));
+    pLoaded->RemoveTeleportListItem(FirstIn(*pLoaded, 0, 0));
+    ASSERT_EQ(arrItems.size(), 1u);
+    EXPECT_EQ(arrItems[0].m_anValues[3], 7);
+    delete pLoaded;
+}
+
 TEST_F(WorldLevelFiles, HeaderCacheOpensLevelsWithoutTheirFiles)
 {
     SLevelFile cached = m_west.Level();
@@ -363,10 +405,9 @@ TEST_F(WorldLevelFiles, HeaderCacheOpensLevelsWithoutTheirFiles)
 TEST_F(WorldLevelFiles, SavedLevelKeepsSharedAndCyclicReferences)
 {
     CWorld level;
-    ASSERT_EQ(level.LoadLevelFile("Levels\\West.lnd", true), 1);
-    CStoreable* pFirst = FirstIn(level, 0, 0);
-    CStoreable* pSecond = FirstIn(level, 1, 1);
-    ASSERT_TRUE(pFirst && pSecond);
+    CStoreable* pFirst = nullptr;
+    CStoreable* pSecond = nullptr;
+    ASSERT_TRUE(LoadWest(level, pFirst, pSecond));
     // Both stand in the first (shared); the first stands in the second (a cycle); the second is a
     // part of the first.
     pFirst->SetLinkedObject(pSecond);
