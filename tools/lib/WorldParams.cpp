@@ -5,8 +5,10 @@
 
 #include "gamecore/Gameplay/Character/CharacterParams.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Gate.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
+#include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/Trap.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Sound/SoundDefinitions.h"
@@ -189,6 +191,11 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
     const SDemoLookIds looks = AddDemoLookTemplates(writer, nSoundGroup);
     const auto nWalkerAnimations = static_cast<int32_t>(AddWalkerAnimationTable(writer, nSoundGroup));
     const auto nMountAnimations = static_cast<int32_t>(AddMountAnimationTable(writer, nSoundGroup));
+    // Trails that follow the flying arrow and bolt and fade where they strike.
+    const auto nArrowTrail = static_cast<int32_t>(AddObjectTemplate(
+        writer, nSoundGroup, "ArrowTrail", CLASS_ID_DYNAMIC, "Smoke.prt", {{DYNAMIC_WORD_LIFETIME, 60}}));
+    const auto nBoltTrail = static_cast<int32_t>(AddObjectTemplate(
+        writer, nSoundGroup, "BoltTrail", CLASS_ID_DYNAMIC, "SpellTrail.prt", {{DYNAMIC_WORD_LIFETIME, 60}}));
     const auto nUnitSounds = static_cast<int32_t>(sounds.nUnit);
     // Template ids follow the order of addition, so later templates can name earlier ones.
     AddObjectTemplate(writer, nGroup, "Knight", CLASS_ID_UNIT, "Knight.vdf",
@@ -218,10 +225,12 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
     // A straight-flying arrow of 40 units a turn (launch mode word 28, speed word 34).
     const uint32_t nArrow =
         AddObjectTemplate(writer, nGroup, "Arrow", CLASS_ID_MISSILE, "Arrow.vdf",
-                          {{PARAMS_WORD_SOUND_PACK, static_cast<int32_t>(sounds.nMissile)}, {28, 1}, {34, 40}});
+                          {{PARAMS_WORD_SOUND_PACK, static_cast<int32_t>(sounds.nMissile)}, {28, 1}, {34, 40}},
+                          {{MISSILE_WORD_TRAILS, {nArrowTrail}}});
     // The mage's bolt: an arrow's flight that shows the spell trail.
     AddObjectTemplate(writer, nGroup, "MagicBolt", CLASS_ID_MISSILE, "SpellTrail.prt",
-                      {{PARAMS_WORD_SOUND_PACK, static_cast<int32_t>(sounds.nMissile)}, {28, 1}, {34, 40}});
+                      {{PARAMS_WORD_SOUND_PACK, static_cast<int32_t>(sounds.nMissile)}, {28, 1}, {34, 40}},
+                      {{MISSILE_WORD_TRAILS, {nBoltTrail}}});
     AddObjectTemplate(writer, nGroup, "Campfire", CLASS_ID_STOREABLE, "Fire.prt", {{PARAMS_WORD_MAX_HIT_POINTS, 10}});
     const uint32_t nSpark = AddObjectTemplate(writer, nGroup, "Spark", CLASS_ID_DYNAMIC, "Spark.prt",
                                               {{PARAMS_WORD_CHAINED_ID, static_cast<int32_t>(nArrow)}});
