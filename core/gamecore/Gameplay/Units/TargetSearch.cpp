@@ -13,6 +13,8 @@
 #include "gamecore/Gameplay/Units/TargetFilter.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldSearch.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/Session/PartyNumsArray.h"
 #include "gamecore/Session/Session.h"
 
@@ -197,4 +199,11 @@ int FindTargetsInRange(CStoreable* pSearcher, const CPartyNumsArray& arrParties,
 CArray<CFoundTarget>& GetFoundTargets()
 {
     return s_arrFound;
+}
+
+int32_t GetUnitViewAngle(const CStoreable& unit)
+{
+    const uint32_t nRecord = unit.GetParamsWord(UNIT_WORD_VIEW_ANGLE);
+    const CUpdateInfo* pRecord = nRecord ? GetUpdateInfo(nRecord) : nullptr;
+    return pRecord ? pRecord->GetInt(0) : 0;
 }

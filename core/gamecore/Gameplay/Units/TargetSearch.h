@@ -43,6 +43,14 @@ struct SAttackReach {
     bool bNoHeardRule = false;
 };
 
+// Params words of a unit's own sight: its sight range, the record whose first word is its view angle
+// (direction steps either side of its facing), and its close range.
+constexpr int UNIT_WORD_SIGHT_RANGE = 19;
+constexpr int UNIT_WORD_VIEW_ANGLE = 20;
+constexpr int UNIT_WORD_CLOSE_RANGE = 21;
+// The unit's view angle from its params (0 without the record).
+int32_t GetUnitViewAngle(const CStoreable& unit);
+
 // The target is within the attack's reach (see the hit modifiers of the target).
 bool CheckTargetInReach(const SAttackReach& attack, CStoreable& target);
 
