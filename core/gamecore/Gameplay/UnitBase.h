@@ -451,6 +451,9 @@ private:
     // The corpse countdown and the damage report of every turn; 0 when the unit stops for this turn.
     int RunCorpseCountdown();
     int RunDamageReport();
+    // A pending teleport whose turns ran out (or, with bNow, at once) moves the unit to its place; true
+    // when it teleported.
+    bool RunPendingTeleport(bool bNow);
     // The turn of a dead unit.
     int UpdateDeadTurn();
     // Starts animation nIndex and loads its event frames; false when it does not exist.
