@@ -61,5 +61,8 @@ bool CheckTargetInReach(const SAttackReach& attack, CStoreable& target);
 // The count found.
 int FindTargetsInRange(CStoreable* pSearcher, const CPartyNumsArray& arrParties, uint32_t nFlags, int nSortKind,
                        bool bDescending, int nMaximum, const SAttackReach& attack, bool bPlainDistance);
+// The first living unit (a full unit) within 1280 of the unit, under the same roof and of a party it
+// shares, found nearest cells first over two cells around; null when none. Never the unit itself.
+CStoreable* FindTalkPartner(CStoreable& unit);
 // The list of the last search.
 CArray<CFoundTarget>& GetFoundTargets();
