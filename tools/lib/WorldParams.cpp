@@ -5,8 +5,10 @@
 
 #include "gamecore/Gameplay/Character/CharacterParams.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Gate.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
+#include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/Trap.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
@@ -134,22 +136,53 @@ SDemoLookIds AddDemoLookTemplates(CParFileWriter& writer, int nGroup)
     return looks;
 }
 
-uint32_t AddDemoAnimationTable(CParFileWriter& writer, int nGroup)
+uint32_t AddAnimationTable(CParFileWriter& writer, int nGroup, const char* szName,
+                           std::initializer_list<std::initializer_list<int32_t>> lists)
 {
     const int nIndex = writer.Groups().GetSize() > nGroup ? writer.Groups()[nGroup].m_arrTemplates.GetSize() : 0;
     const uint32_t nId = writer.TemplateId(nGroup, nIndex);
-    CParTemplateBuilder table = writer.AddTemplate(nGroup, "UnitAnimations");
+    CParTemplateBuilder table = writer.AddTemplate(nGroup, szName);
     // Word 0: no animation set of files; then the value list of each animation.
-    table.Int(0).IntArray({-2, 0, 30});
-    for (int nAnim = 1; nAnim < 20; ++nAnim)
-        table.EmptyArray(PARAM_INT_ARRAY);
-    table.IntArray({-2, 800, 830, 818})
-        .IntArray({-2, 840, 866, 856})
-        .IntArray({-3, 870, 890, 884})
-        .IntArray({-3, 900, 926, 914, 922})
-        .IntArray({-2, 930, 950, 944});
+    table.Int(0);
+    for (const std::initializer_list<int32_t>& list : lists) {
+        if (list.size() == 0)
+            table.EmptyArray(PARAM_INT_ARRAY);
+        else
+            table.IntArray(list);
+    }
     return nId;
 }
+
+uint32_t AddDemoAnimationTable(CParFileWriter& writer, int nGroup)
+{
+    return AddAnimationTable(writer, nGroup, "UnitAnimations",
+                             {{-2, 0, 30}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
+                              {-2, 800, 830, 818}, {-2, 840, 866, 856}, {-3, 870, 890, 884},
+                              {-3, 900, 926, 914, 922}, {-2, 930, 950, 944}});
+}
+
+namespace {
+
+// A walker's table: the idle, the walk and the run (a footfall on each event frame), and the rider's
+// poses at rest and while its mount moves.
+uint32_t AddWalkerAnimationTable(CParFileWriter& writer, int nGroup)
+{
+    return AddAnimationTable(writer, nGroup, "WalkerAnimations",
+                             {{0, 30}, {}, {}, {}, {-3, 100, 124, 106, 118}, {-3, 130, 146, 134, 142}, {}, {}, {},
+                              {}, {}, {}, {300, 320}, {}, {-2, 330, 346}});
+}
+
+// A mount's table: idle and grazing, walk, trot and gallop cycles, the setting-off animation every gait
+// starts from, the two gait cycles it slows down through and walking backwards.
+uint32_t AddMountAnimationTable(CParFileWriter& writer, int nGroup)
+{
+    return AddAnimationTable(writer, nGroup, "MountAnimations",
+                             {{0, 30}, {}, {40, 70}, {}, {-3, 100, 124, 106, 118}, {130, 146, 134, 142},
+                              {150, 162, 154, 158}, {-3, 200, 212, 206}, {250, 274}, {280, 300}, {},
+                              {-2, 124, 100, 112}});
+}
+
+} // namespace
 
 int AddDemoWorldTemplates(CParFileWriter& writer)
 {
@@ -157,13 +190,20 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
     const int nSoundGroup = writer.AddGroup();
     const SDemoSoundIds sounds = AddDemoSoundTemplates(writer, nSoundGroup);
     const SDemoLookIds looks = AddDemoLookTemplates(writer, nSoundGroup);
+    const auto nWalkerAnimations = static_cast<int32_t>(AddWalkerAnimationTable(writer, nSoundGroup));
+    const auto nMountAnimations = static_cast<int32_t>(AddMountAnimationTable(writer, nSoundGroup));
+    // Trails that follow the flying arrow and bolt and fade where they strike.
+    const auto nArrowTrail = static_cast<int32_t>(AddObjectTemplate(
+        writer, nSoundGroup, "ArrowTrail", CLASS_ID_DYNAMIC, "Smoke.prt", {{DYNAMIC_WORD_LIFETIME, 60}}));
+    const auto nBoltTrail = static_cast<int32_t>(AddObjectTemplate(
+        writer, nSoundGroup, "BoltTrail", CLASS_ID_DYNAMIC, "SpellTrail.prt", {{DYNAMIC_WORD_LIFETIME, 60}}));
     const auto nUnitSounds = static_cast<int32_t>(sounds.nUnit);
     // Template ids follow the order of addition, so later templates can name earlier ones.
     AddObjectTemplate(writer, nGroup, "Knight", CLASS_ID_UNIT, "Knight.vdf",
                       {{PARAMS_WORD_SOUND_PACK, nUnitSounds}, {PARAMS_WORD_MAX_HIT_POINTS, 120}, {PARAMS_WORD_UNIT_EQUIPMENT_MASK, 1},
                        {PARAMS_WORD_UNIT_WALK_SPEED, 32}, {PARAMS_WORD_UNIT_RUN_SPEED, 64},
                        {PARAMS_WORD_UNIT_SLOW_SPEED, 16}, {PARAMS_WORD_UNIT_TURN_RATE, 16},
-                       {UNIT_WORD_MODEL_RECORD, looks.nLocators}},
+                       {UNIT_WORD_MODEL_RECORD, looks.nLocators}, {UNIT_WORD_ANIMATION_PARAMS, nWalkerAnimations}},
                       {{UNIT_WORD_LOOKS, {looks.nSoldier}}});
     const uint32_t nSwordArtefact =
         AddObjectTemplate(writer, nGroup, "SwordArtefact", CLASS_ID_EQUIPMENT_ARTEFACT, "SwordLying.vdf",
@@ -186,10 +226,12 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
     // A straight-flying arrow of 40 units a turn (launch mode word 28, speed word 34).
     const uint32_t nArrow =
         AddObjectTemplate(writer, nGroup, "Arrow", CLASS_ID_MISSILE, "Arrow.vdf",
-                          {{PARAMS_WORD_SOUND_PACK, static_cast<int32_t>(sounds.nMissile)}, {28, 1}, {34, 40}});
+                          {{PARAMS_WORD_SOUND_PACK, static_cast<int32_t>(sounds.nMissile)}, {28, 1}, {34, 40}},
+                          {{MISSILE_WORD_TRAILS, {nArrowTrail}}});
     // The mage's bolt: an arrow's flight that shows the spell trail.
     AddObjectTemplate(writer, nGroup, "MagicBolt", CLASS_ID_MISSILE, "SpellTrail.prt",
-                      {{PARAMS_WORD_SOUND_PACK, static_cast<int32_t>(sounds.nMissile)}, {28, 1}, {34, 40}});
+                      {{PARAMS_WORD_SOUND_PACK, static_cast<int32_t>(sounds.nMissile)}, {28, 1}, {34, 40}},
+                      {{MISSILE_WORD_TRAILS, {nBoltTrail}}});
     AddObjectTemplate(writer, nGroup, "Campfire", CLASS_ID_STOREABLE, "Fire.prt", {{PARAMS_WORD_MAX_HIT_POINTS, 10}});
     const uint32_t nSpark = AddObjectTemplate(writer, nGroup, "Spark", CLASS_ID_DYNAMIC, "Spark.prt",
                                               {{PARAMS_WORD_CHAINED_ID, static_cast<int32_t>(nArrow)}});
@@ -212,7 +254,8 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
                       {{PARAMS_WORD_UNIT_MOVE_FLAGS, static_cast<int32_t>(UNIT_PARAMS_MOUNT)}, {PARAMS_WORD_SOUND_PACK, nUnitSounds},
                        {PARAMS_WORD_MAX_HIT_POINTS, 150}, {PARAMS_WORD_UNIT_WALK_SPEED, 48}, {PARAMS_WORD_UNIT_RUN_SPEED, 96},
                        {PARAMS_WORD_UNIT_SLOW_SPEED, 24}, {PARAMS_WORD_UNIT_TURN_RATE, 12},
-                       {PARAMS_WORD_UNIT_FLAGS, static_cast<int32_t>(UNIT_PARAMS_MOUNT)}});
+                       {PARAMS_WORD_UNIT_FLAGS, static_cast<int32_t>(UNIT_PARAMS_MOUNT)},
+                       {UNIT_WORD_ANIMATION_PARAMS, nMountAnimations}});
     AddDemoCombatTemplates(writer, nGroup, sounds, looks);
     AddDemoPassiveTemplates(writer, nGroup);
     AddDemoMagicTemplates(writer, nGroup);

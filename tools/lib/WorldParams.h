@@ -22,6 +22,11 @@ uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szNam
                            const char* szModel, std::initializer_list<std::pair<int, int32_t>> words,
                            std::initializer_list<std::pair<int, std::initializer_list<int32_t>>> lists);
 
+// Appends an animation table named szName: the value list of animation i for each i (an empty list for
+// none). Returns its id.
+uint32_t AddAnimationTable(CParFileWriter& writer, int nGroup, const char* szName,
+                           std::initializer_list<std::initializer_list<int32_t>> lists);
+
 // Appends the animation table "UnitAnimations" (the value lists of a unit's animations, word i + 1 for
 // animation i): the idle range 0 to 30 and the five death animations 20 to 24 with their fall frames.
 // Returns its id.

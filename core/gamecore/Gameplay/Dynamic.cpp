@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int PARAMS_WORD_LIFETIME = 12;
 // Mesh flag bits: the effect lasts (0x2), and for ever (0x2 and 0x10).
 constexpr uint8_t MESH_FLAG_LASTING = 0x2;
 constexpr uint8_t MESH_FLAG_ENDLESS = 0x10;
@@ -131,7 +130,7 @@ void CDynamic::BindParams(uint32_t nParamsId)
     else if (nMeshFlags & MESH_FLAG_LASTING)
         m_nLifeTime = LASTING_LIFETIME;
     else
-        m_nLifeTime = static_cast<int16_t>(GetParamsWord(PARAMS_WORD_LIFETIME));
+        m_nLifeTime = static_cast<int16_t>(GetParamsWord(DYNAMIC_WORD_LIFETIME));
 }
 
 const char* CDynamic::GetModelName() const

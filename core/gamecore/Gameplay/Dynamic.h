@@ -19,6 +19,8 @@ constexpr uint32_t DYNAMIC_FLAG_STOPPED = 0x2000;
 constexpr uint32_t DYNAMIC_FLAG_LET_GO = 0x400000;
 constexpr uint32_t DYNAMIC_FLAG_ATTACHED = 0x8000;
 constexpr uint32_t DYNAMIC_FLAG_ATTACHED_BY_CALLER = 0x10000;
+// Params word of the lifetime in turns (when the mesh does not make the effect last).
+constexpr int DYNAMIC_WORD_LIFETIME = 12;
 // A lifetime that never runs out.
 constexpr int16_t DYNAMIC_LIFETIME_ENDLESS = 0x7FFF;
 

@@ -9,6 +9,7 @@
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/PointArchive.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/ParamFile.h"
@@ -243,10 +244,18 @@ void CMissile::ClearHitLists()
     m_arrDelayedHits.clear();
 }
 
+void CMissile::DropTrail()
+{
+    CStoreable* pTrail = m_pTrail.Get();
+    if (pTrail && IsClassIdOf(pTrail->GetClassId(), CLASS_ID_DYNAMIC))
+        static_cast<CDynamic*>(pTrail)->ClearLinks();
+    m_pTrail.Release();
+}
+
 void CMissile::ReleaseEntity(int nMode)
 {
     SetLinkedObject(nullptr);
-    m_pTrail.Release();
+    DropTrail();
     m_pShooter.Release();
     m_pTarget.Release();
     ClearHitLists();
@@ -255,7 +264,7 @@ void CMissile::ReleaseEntity(int nMode)
 
 void CMissile::RemoveFromLevel(int bFull)
 {
-    m_pTrail.Release();
+    DropTrail();
     if (bFull) {
         ReleaseEntity(0);
         m_nFlags &= ~OBJECT_FLAG_ALIVE;
@@ -275,7 +284,7 @@ void CMissile::OnLevelRemoved(CWorld* pLevel)
 {
     CStoreable::OnLevelRemoved(pLevel);
     if (pLevel == GetLevel())
-        m_pTrail.Release();
+        DropTrail();
     if (m_pShooter && m_pShooter->GetLevel() == pLevel)
         m_pShooter.Release();
     if (m_pTarget && m_pTarget->GetLevel() == pLevel)

@@ -67,9 +67,11 @@ constexpr uint32_t MISSILE_STATE_LEFT_AREA = 0x20000;
 // An animated missile plays its first phase (striking at its end) or its closing phase.
 constexpr uint32_t MISSILE_STATE_ANIM_PHASE_1 = 0x2000;
 constexpr uint32_t MISSILE_STATE_ANIM_CLOSING = 0x4000;
-// Parameter words of the missile's lists: dynamics shown where it strikes a target, beside the target
-// (chosen by the rules' trail index), and where it strikes the ground; and the animation phases of an
-// animated missile (from, frames of the first phase, to).
+// Parameter words of the missile's lists: the trails that follow it in flight and the dynamics shown
+// beside a struck target (both chosen by the rules' trail index), dynamics shown where it strikes a
+// target and where it strikes the ground; and the animation phases of an animated missile (from, frames
+// of the first phase, to).
+constexpr int MISSILE_WORD_TRAILS = 44;
 constexpr int MISSILE_WORD_TARGET_IMPACTS = 45;
 constexpr int MISSILE_WORD_TARGET_EFFECTS = 46;
 constexpr int MISSILE_WORD_GROUND_IMPACTS = 47;
@@ -182,13 +184,18 @@ public:
     void LaunchSpell(uint32_t nParamsId, CUnitBase* pCaster, int nSlot, uint32_t nSlotCard, int nRange,
                      CStoreable* pTarget, const CSPoint3D& targetPoint, const CSPoint3D& start,
                      const uint8_t (&anDir)[3]);
-    // Places the missile and sets up its flight kind.
+    // Places the missile, starts its sounds and trail and sets up its flight kind.
     void LaunchFlying(const uint8_t (&anDir)[3], CWorld* pLevel, const CSPoint3D& start, const CSPoint3D& targetPoint,
                       int nRange, bool bStraight, bool bJitter);
     void InitStraightFlight(int nRange, bool bJitter);
     void InitArcFlight(int nRange, bool bJitter);
     // Moves the aim point for a less than perfect aim (draws from the shared generator).
     void ApplyAimJitter(bool bJitter);
+
+    // The trail following the missile (null for none). Dropping it lets it go: it lives out its own
+    // lifetime where the missile left it.
+    CStoreable* GetTrail() const { return m_pTrail.Get(); }
+    void DropTrail();
 
     // ---- flight (MissileFlight.cpp) ----
     int FlyStraight();
@@ -307,6 +314,8 @@ private:
     void LaunchStraightOrStrike(CWorld* pLevel, int nRange, const CSPoint3D& targetPoint, const CSPoint3D& start,
                                 const uint8_t (&anDir)[3]);
     void ClearHitLists();
+    // The trail of the rules' trail index, placed where the missile is and following it.
+    void StartTrail();
     // Turns the missile toward the aim point where it stands; the difference to the aim point.
     CSPoint3D FaceTargetPos();
     // The velocity (1/256 units per turn) toward the difference, or along yaw and pitch.

@@ -76,6 +76,8 @@ void CMissile::ApplyHit(const CSPoint3D& point, CStoreable* pTarget, bool bDoHit
         HitTargetAndArea(pTarget, point, false);
     if (bDoEffects)
         SpawnImpactEffects(pTarget, point);
+    // The trail stays where the flight ended and fades out there.
+    DropTrail();
     // The struck missile stays a while where it hit, so that its impact sounds there.
     if (RequestImpactSounds(pTarget, bDoEffects)) {
         m_nFlags |= MISSILE_STATE_LINGER;

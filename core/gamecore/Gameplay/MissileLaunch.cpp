@@ -9,6 +9,7 @@
 #include "enginecore/Misc/SessionWords.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/UnitBase.h"
@@ -17,6 +18,7 @@
 #include "gamecore/Graph/GameMeshParams.h"
 #include "gamecore/Graph/MeshHelpers.h"
 #include "gamecore/Session/ParamsInfo.h"
+#include "gamecore/Session/Session.h"
 
 namespace {
 
@@ -164,6 +166,25 @@ void CMissile::StrikeAtOnce(CWorld* pLevel, const CSPoint3D& position, const uin
     SpawnImpactEffects(hold.Get(), position);
 }
 
+void CMissile::StartTrail()
+{
+    const CParamsSimpleArray<int32_t>* pTrails = GetParamsList(MISSILE_WORD_TRAILS);
+    const int nIndex = m_rulesData.m_nTrailIndex;
+    if (!pTrails || !GetLevel() || nIndex < 0 || nIndex >= pTrails->GetCount() || (*pTrails)[nIndex] == 0)
+        return;
+    CRef<CDynamic> trail(new CDynamic);
+    if (!trail)
+        return;
+    DropTrail();
+    trail->BindParams(static_cast<uint32_t>((*pTrails)[nIndex]));
+    if (GetShownCountdown())
+        trail->SetShownCountdown(static_cast<uint8_t>(GetSession().m_nGameRate));
+    trail->PlaceInLevel(GetLevel(), GetPosition(), GetDirection(), 0, 0, 0);
+    // It keeps to the missile's place as the missile flies, and outlives it when dropped.
+    trail->SetHost(this, true, false, true);
+    m_pTrail.Share(trail.Get());
+}
+
 void CMissile::LaunchFlying(const uint8_t (&anDir)[3], CWorld* pLevel, const CSPoint3D& start,
                             const CSPoint3D& targetPoint, int nRange, bool bStraight, bool bJitter)
 {
@@ -191,6 +212,7 @@ void CMissile::LaunchFlying(const uint8_t (&anDir)[3], CWorld* pLevel, const CSP
     if (params.m_nMissileFlags & MISSILE_FLAG_ON_SHOOTER)
         anPlaced[0] = anPlaced[1] = anPlaced[2] = 0;
     PlaceInLevel(pLevel, from, anPlaced, 0, 0, 0);
+    StartTrail();
     switch (nMode) {
     case MISSILE_LAUNCH_CHAIN: InitChain(); break;
     case MISSILE_LAUNCH_PULSE: InitPulse(); break;

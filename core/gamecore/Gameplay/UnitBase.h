@@ -276,6 +276,25 @@ public:
     int GetMoveAnimation(bool bMoving) const;
     int GetMountGaitAnimation() const;
     static int GetRiderAnimation(bool bMoving) { return bMoving ? ANIM_RIDER_MOVING : ANIM_RIDER_AT_REST; }
+    // ---- animations of a moving unit (Units/UnitMoveAnimation.cpp) ----
+    // The movement code's entry each turn: a rider plays its rider animation, any other unit
+    // SelectMoveAnimation. Nonzero when an animation moved or started.
+    int UpdateRideAnimation();
+    // Walk, gait, rearing or rest animation for the state of the riding chain, with the turning lean
+    // and the step sounds of the walk's event frames; nonzero when an animation moved or started.
+    int SelectMoveAnimation();
+    // Starts the move animation, keeping the walking phase of a gait cycle or a rest blend.
+    int StartMoveStateAnimation();
+    // From a locomotion or rider animation to the gait cycle or the rest pose, keeping the phase.
+    void LeaveMoveAnimation();
+    // When the chain stops: 1 while a gait cycle goes on or the unit leaves its walk, else 0.
+    int ContinueOrStop();
+    // A move or rider animation is left; a gait cycle steps (its answer); else 0.
+    int StepOrLeave();
+    // Shows the walk cycle nAhead frames on without changing the animation state (nothing below 2).
+    void ShowLoopFrameAhead(int nAhead);
+    // A step on a walk's event frame: the ground's step sound (riders make none).
+    void PlayStepSound(int nStep);
     // The rider animation 12 or 14 has reached the first frame of its follow-up (13 or 15).
     bool IsRiderAnimationAtEnd() const;
     // Mount kinds: the params flag word has 0x800 or 0x1000.
@@ -435,8 +454,18 @@ private:
     // The corpse countdown and the damage report of every turn; 0 when the unit stops for this turn.
     int RunCorpseCountdown();
     int RunDamageReport();
+    // A pending teleport whose turns ran out (or, with bNow, at once) moves the unit to its place; true
+    // when it teleported.
+    bool RunPendingTeleport(bool bNow);
     // The turn of a dead unit.
     int UpdateDeadTurn();
+    // Starts animation nIndex and loads its event frames; false when it does not exist.
+    bool StartAnimationWithEvents(int nIndex);
+    // A mount driven by no player walks again from a standstill: trot and gallop (or backwards) off.
+    void ResetGaitToWalk();
+    // The lean of the turning chain moves one step toward its limit, or back toward 0.
+    void UpdateTurnLean(const CUnitMove& root);
+    void LeaveForRestPose(bool bFromMove, bool bFromWalkBlend, int nFrame, int nFrames);
     // Ends a death animation cut short: the pending range, then its last frame.
     void FinishDeathAnimation();
     // Height and water of a placement at the position (params flags 0x1 and 0x2: swimmer, flyer).

@@ -5,6 +5,7 @@
 #include "gamecore/Gameplay/ObjectDistances.h"
 #include "gamecore/Gameplay/ScriptLevel.h"
 #include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/Units/TargetSearch.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/ParamFile.h"
@@ -21,8 +22,6 @@
 namespace {
 
 // Unit template words these natives read: the sight range and the close range (world units).
-constexpr int PARAMS_WORD_UNIT_SIGHT_RANGE = 19;
-constexpr int PARAMS_WORD_UNIT_CLOSE_RANGE = 21;
 // Bits of the unit template's flag word: 0x1 walks, 0x2 flies (a flyer that can land has 0x2 without
 // 0x1); 0x8 and 0x80 are kinds that stay on the ground; 0x1800 the mount kinds (0x1000 can be ridden);
 // 0x7f000000 a 7-bit field that scripts read whole.
@@ -544,8 +543,8 @@ const SScriptRoutine UNIT_PROPERTY_ROUTINES[] = {
     {"N1352", NativeCallback<&GetUnitFlagBits<UNIT_FLAG_MOUNT_KINDS>>()},
     {"N1351", NativeCallback<&GetUnitFlagBits<UNIT_PARAMS_MOUNT>>()},
     {"N1331", NativeCallback<&GetUnitFlagBits<UNIT_FLAG_FIELD>>()},
-    {"N1262", NativeCallback<&GetUnitParamsWord<PARAMS_WORD_UNIT_SIGHT_RANGE>>()},
-    {"N1260", NativeCallback<&GetUnitParamsWord<PARAMS_WORD_UNIT_CLOSE_RANGE>>()},
+    {"N1262", NativeCallback<&GetUnitParamsWord<UNIT_WORD_SIGHT_RANGE>>()},
+    {"N1260", NativeCallback<&GetUnitParamsWord<UNIT_WORD_CLOSE_RANGE>>()},
     {"N1333", NativeCallback<&GetRider>()},
     {"N1332", NativeCallback<&GetMount>()},
     {"N2294", NativeCallback<&SetLinkedUnit>()},

@@ -100,6 +100,57 @@ int32_t FindInReach(uint32_t nUnit, uint32_t nParties, int32_t nFlags, int32_t n
     return SearchAround(*pUnit, nParties, search, reach, false);
 }
 
+// The searches of the unit's own sight: from its place and facing, over its sight range, view angle
+// and close range.
+int32_t SearchInSight(uint32_t nUnit, uint32_t nParties, const SScriptSearch& search)
+{
+    CUnitBase* pUnit = GetScriptUnitBase(nUnit);
+    if (!pUnit)
+        return 0;
+    const CSPoint3D& at = pUnit->GetPosition();
+    SAttackReach reach = ReachFrom(at.x, at.y, at.z, pUnit->GetYaw(),
+                                   static_cast<int32_t>(pUnit->GetParamsWord(UNIT_WORD_SIGHT_RANGE)));
+    reach.nAngle = GetUnitViewAngle(*pUnit);
+    reach.nCloseRange = static_cast<int32_t>(pUnit->GetParamsWord(UNIT_WORD_CLOSE_RANGE));
+    return SearchAround(*pUnit, nParties, search, reach, false);
+}
+
+int32_t FindInSight(uint32_t nUnit, uint32_t nParties)
+{
+    return SearchInSight(nUnit, nParties, {});
+}
+
+int32_t FindInSightSorted(uint32_t nUnit, uint32_t nParties, int32_t nSortKind)
+{
+    SScriptSearch search;
+    search.nSortKind = nSortKind;
+    return SearchInSight(nUnit, nParties, search);
+}
+
+int32_t FindInSightFiltered(uint32_t nUnit, uint32_t nParties, int32_t nFlags, int32_t nSortKind)
+{
+    SScriptSearch search;
+    search.nFlags = static_cast<uint32_t>(nFlags);
+    search.nSortKind = nSortKind;
+    return SearchInSight(nUnit, nParties, search);
+}
+
+// The first unit in sight that passes the filter; the list is emptied again (a bad unit word or a null
+// party array leave it as it was).
+CStoreable* FindFirstInSight(uint32_t nUnit, int32_t nFlags, uint32_t nParties)
+{
+    if (!GetScriptUnitBase(nUnit) || !ScriptArrayFromWord<CScriptIntArray>(nParties))
+        return nullptr;
+    SScriptSearch search;
+    search.nFlags = static_cast<uint32_t>(nFlags);
+    search.nMaximum = 1;
+    CArray<CFoundTarget>& arrFound = GetFoundTargets();
+    // Objects in a level are held by its cells, so the word outlives the list's reference.
+    CStoreable* pFound = SearchInSight(nUnit, nParties, search) > 0 ? arrFound[0].m_pObject.Get() : nullptr;
+    arrFound.RemoveAll();
+    return pFound;
+}
+
 int32_t CountFoundTargets(uint32_t nUnit)
 {
     return GetScriptUnitBase(nUnit) ? GetFoundTargets().GetSize() : 0;
@@ -124,6 +175,8 @@ const SScriptRoutine UNIT_TARGET_ROUTINES[] = {
     {"N1274", NativeCallback<&FindWithinFiltered>()}, {"N1273", NativeCallback<&FindWithinAt>()},
     {"N1277", NativeCallback<&FindInReach>()},        {"N1272", NativeCallback<&CountFoundTargets>()},
     {"N1271", NativeCallback<&GetFoundTarget>()},     {"N1270", NativeCallback<&ClearFoundTargets>()},
+    {"N1280", NativeCallback<&FindInSight>()},        {"N1279", NativeCallback<&FindInSightSorted>()},
+    {"N1278", NativeCallback<&FindInSightFiltered>()}, {"N1269", NativeCallback<&FindFirstInSight>()},
 };
 
 } // namespace

@@ -72,6 +72,16 @@ public:
     // Once a turn from the hero: applies the queued replays due.
     virtual void ApplyReplay() {}
 
+    // What the animation code asks of the chain: the owner stands; a player's local controller drives
+    // the chain; the mount rears; a special move. The turn report answers whether it turns and clears
+    // nLeanFlag when the lean percent of the chain limits the lean; the turn amount (signed steps).
+    virtual int IsStopped() const { return !IsMoving(); }
+    virtual int IsPlayerControlled() const { return 0; }
+    virtual int IsRearing() const { return 0; }
+    virtual int IsSpecialMove() const { return 0; }
+    virtual int GetTurnReport(int& /*nLeanFlag*/) const { return 0; }
+    virtual int GetTurnValue() const { return 0; }
+
     // Steered riding (mounts): enter or keep steered mode along a heading, forwards or backwards; the
     // turn input -1, 0 or +1; the state queries the animation and pace code read.
     virtual void Steer(uint8_t /*nDirection*/, int /*bReverse*/) {}

@@ -393,12 +393,23 @@ bool StepMovementAction(CUnitBase& unit, int8_t nState)
     const int nActive = pCtrl->UpdateTurn();
     unit.SyncRiderToMount();
     unit.SetFlags(unit.GetFlags() | UNIT_FLAG_MOVED);
+    CUnitBase* pMount = unit.GetMount();
     if (nActive != 0) {
         UpdateMountPace(*pCtrl);
+        // The mount shows the chain's gait, its rider the riding animation.
+        if (pMount) {
+            pMount->SelectMoveAnimation();
+            unit.UpdateRideAnimation();
+        } else {
+            unit.SelectMoveAnimation();
+        }
         return true;
     }
     if (nState == ACTION_STATE_MOVE && CrossLevelBorder(unit))
         return true;
     ResetMountPace(*pCtrl);
+    unit.ContinueOrStop();
+    if (pMount)
+        pMount->ContinueOrStop();
     return false;
 }

@@ -13,6 +13,8 @@
 #include "gamecore/Gameplay/Units/TargetFilter.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldSearch.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/Session/PartyNumsArray.h"
 #include "gamecore/Session/Session.h"
 
@@ -25,6 +27,9 @@ constexpr int MIN_REACH = 64;
 constexpr int MIN_ANGLE = 5;
 // A target heard this many turns ago or less is in close reach of a hero's attack.
 constexpr int HEARD_TURNS = 30;
+// A talk partner stands within this world distance, looked for over this many cells around.
+constexpr int TALK_DISTANCE = 1280;
+constexpr int TALK_CELL_RADIUS = 2;
 
 CArray<CFoundTarget> s_arrFound;
 
@@ -134,6 +139,27 @@ bool AcceptTarget(CStoreable* pObject, void* pContext)
     return query.nMaximum <= 0 || s_arrFound.GetSize() < query.nMaximum;
 }
 
+struct STalkQuery {
+    CUnitBase* pUnit;
+    CStoreable* pFound;
+};
+
+bool AcceptTalkPartner(CStoreable* pObject, void* pContext)
+{
+    auto& query = *static_cast<STalkQuery*>(pContext);
+    const CUnitBase& unit = *query.pUnit;
+    if (pObject == query.pUnit || !pObject->HasFlag(OBJECT_FLAG_ALIVE) ||
+        !IsClassIdOf(pObject->GetClassId(), CLASS_ID_UNIT) || pObject->GetLinkedObject() != unit.GetLinkedObject() ||
+        CWorld::GetDistance(unit.GetLevel(), unit.GetPosition(), pObject->GetPosition(), pObject->GetLevel()) >
+            TALK_DISTANCE)
+        return true;
+    auto& other = static_cast<CUnitBase&>(*pObject);
+    if (!CPartyNumsArray::Intersects(other.GetPartyNums(), query.pUnit->GetPartyNums()))
+        return true;
+    query.pFound = pObject;
+    return false;
+}
+
 int CellsToReach(int32_t nDistance)
 {
     return nDistance > 0 ? static_cast<int>((int64_t{nDistance} + CELL_SIZE - 1) / CELL_SIZE) : 0;
@@ -194,7 +220,26 @@ int FindTargetsInRange(CStoreable* pSearcher, const CPartyNumsArray& arrParties,
     return s_arrFound.GetSize();
 }
 
+CStoreable* FindTalkPartner(CStoreable& unit)
+{
+    CWorld* pLevel = unit.GetLevel();
+    if (!pLevel || !IsClassIdOf(unit.GetClassId(), CLASS_ID_UNIT_BASE))
+        return nullptr;
+    STalkQuery query = {&static_cast<CUnitBase&>(unit), nullptr};
+    const CSPoint3D& at = unit.GetPosition();
+    VisitObjectsInCellRing(*pLevel, at.x >> CELL_SHIFT, at.y >> CELL_SHIFT, TALK_CELL_RADIUS, true, &AcceptTalkPartner,
+                           &query);
+    return query.pFound;
+}
+
 CArray<CFoundTarget>& GetFoundTargets()
 {
     return s_arrFound;
+}
+
+int32_t GetUnitViewAngle(const CStoreable& unit)
+{
+    const uint32_t nRecord = unit.GetParamsWord(UNIT_WORD_VIEW_ANGLE);
+    const CUpdateInfo* pRecord = nRecord ? GetUpdateInfo(nRecord) : nullptr;
+    return pRecord ? pRecord->GetInt(0) : 0;
 }

@@ -43,6 +43,14 @@ struct SAttackReach {
     bool bNoHeardRule = false;
 };
 
+// Params words of a unit's own sight: its sight range, the record whose first word is its view angle
+// (direction steps either side of its facing), and its close range.
+constexpr int UNIT_WORD_SIGHT_RANGE = 19;
+constexpr int UNIT_WORD_VIEW_ANGLE = 20;
+constexpr int UNIT_WORD_CLOSE_RANGE = 21;
+// The unit's view angle from its params (0 without the record).
+int32_t GetUnitViewAngle(const CStoreable& unit);
+
 // The target is within the attack's reach (see the hit modifiers of the target).
 bool CheckTargetInReach(const SAttackReach& attack, CStoreable& target);
 
@@ -53,5 +61,8 @@ bool CheckTargetInReach(const SAttackReach& attack, CStoreable& target);
 // The count found.
 int FindTargetsInRange(CStoreable* pSearcher, const CPartyNumsArray& arrParties, uint32_t nFlags, int nSortKind,
                        bool bDescending, int nMaximum, const SAttackReach& attack, bool bPlainDistance);
+// The first living unit (a full unit) within 1280 of the unit, under the same roof and of a party it
+// shares, found nearest cells first over two cells around; null when none. Never the unit itself.
+CStoreable* FindTalkPartner(CStoreable& unit);
 // The list of the last search.
 CArray<CFoundTarget>& GetFoundTargets();

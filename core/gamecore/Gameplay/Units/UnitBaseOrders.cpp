@@ -438,6 +438,9 @@ void CUnitBase::StartAction(const CScriptCall& action, int nPreviousState)
     if (!GetChainMoveCtrl())
         return;
     m_nActionState = StartMovementAction(*this, action, nPreviousState);
+    // The mount moves with its rider: its own turn then leaves the chain's animations alone.
+    if (CUnitBase* pMount = GetMount())
+        pMount->m_nActionState = m_nActionState;
 }
 
 void CUnitBase::EndActionStep()
@@ -453,8 +456,10 @@ int CUnitBase::UpdateAction()
 {
     if (GetRider() && m_nActionState != ACTION_STATE_IDLE)
         return 0;
-    if (m_nActionState == ACTION_STATE_IDLE)
+    if (m_nActionState == ACTION_STATE_IDLE) {
+        UpdateIdleAnimation();
         return 0;
+    }
     if (!StepMovementAction(*this, m_nActionState))
         EndActionStep();
     return 1;

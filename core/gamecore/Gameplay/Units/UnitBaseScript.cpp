@@ -128,11 +128,13 @@ void CUnitBase::SetTimedEntityEffect(uint8_t nEffect, uint8_t nStrength, int16_t
 
 int CUnitBase::UpdateTurn()
 {
-    if (m_nTimedEffect != 0 && --m_nTimedEffectTimer < 1)
-        SetTimedEntityEffect(0, 0, 0);
-    // Held: an order, the script or a death may take the unit out of its level.
+    // Held: a teleport, an order, the script or a death may take the unit out of its level.
     CRef<CStoreable> hold;
     hold.Share(this);
+    if (RunPendingTeleport(false))
+        return 1;
+    if (m_nTimedEffect != 0 && --m_nTimedEffectTimer < 1)
+        SetTimedEntityEffect(0, 0, 0);
     if (!HasFlag(OBJECT_FLAG_ALIVE))
         return UpdateDeadTurn();
     if (!RunDamageReport() || !RunCorpseCountdown())

@@ -4,9 +4,11 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Movement/FreePlace.h"
+#include "gamecore/Gameplay/Movement/UnitTeleport.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/DirectionGeometry.h"
 #include "gamecore/Session/Session.h"
@@ -230,8 +232,25 @@ int CUnitBase::UpdateDeadTurn()
     return StepDeathAnimation() ? 1 : 0;
 }
 
+bool CUnitBase::RunPendingTeleport(bool bNow)
+{
+    if (m_nTeleportTimer <= 0)
+        return false;
+    m_nTeleportTimer = bNow ? int16_t(0) : static_cast<int16_t>(m_nTeleportTimer - 1);
+    if (m_nTeleportTimer > 0)
+        return false;
+    // The level index comes from a save: one that names no level cancels the teleport.
+    const CArray<CWorld*>& arrLevels = GetGameLevels();
+    if (m_nTeleportLevel < 0 || m_nTeleportLevel >= arrLevels.GetSize() || !arrLevels[m_nTeleportLevel])
+        return false;
+    const uint8_t anDir[3] = {m_nTeleportHeading, 0, 0};
+    TeleportUnit(*this, arrLevels[m_nTeleportLevel], m_ptTeleport, anDir, 0, 1, 1, 0);
+    return true;
+}
+
 int CUnitBase::OnCellDeactivated()
 {
+    RunPendingTeleport(true);
     if (m_nTimedEffectTimer > 0) {
         m_nTimedEffectTimer = 0;
         SetTimedEntityEffect(0, 0, 0);

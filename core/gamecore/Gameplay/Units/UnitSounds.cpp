@@ -9,6 +9,8 @@ namespace {
 constexpr int STEP_SOUND_RIDING_EVEN = 19;
 constexpr int STEP_SOUND_RIDING_ODD = 20;
 constexpr int STEP_SOUND_WATER = 5;
+// Entries of a fast mount's steps: the ground's entry plus this.
+constexpr int STEP_SOUND_FAST_ROW = 18;
 
 } // namespace
 
@@ -50,4 +52,16 @@ int CUnitBase::GetStepSoundSlot(int nStep) const
     }
     const unsigned nValue = pLevel->GetTerrain().arrStepSounds.Get(f, g);
     return nValue == 0 ? -1 : static_cast<int>(nValue & 7) - 1;
+}
+
+void CUnitBase::PlayStepSound(int nStep)
+{
+    if (m_pMount)
+        return;
+    const int nSlot = GetStepSoundSlot(nStep);
+    if (nSlot < 0)
+        return;
+    // A trotting or galloping mount sounds its hooves from the pack's second row of ground sounds.
+    const bool bFast = IsMountKind() && (m_nGaitFlags & (GAIT_TROT | GAIT_GALLOP)) != 0;
+    TriggerSoundSlot(bFast ? nSlot + STEP_SOUND_FAST_ROW : nSlot);
 }

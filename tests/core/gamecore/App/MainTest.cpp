@@ -174,9 +174,9 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" 2 rag dolls fallen, "), std::string::npos) << strSummary;
         // Every world object of the levels but the units is drawn through its scene entity, the campfire's
         // effect and the gateway's departure and arrival sparks among them, the most at once while six arrows
-        // fly (counted each turn, so frames that fall between turns under load change nothing); every unit is
-        // dressed as its character mesh.
-        EXPECT_NE(strSummary.find(" 30 entities, 18 characters dressed, "), std::string::npos) << strSummary;
+        // fly with their trails (counted each turn, so frames that fall between turns under load change
+        // nothing); every unit is dressed as its character mesh.
+        EXPECT_NE(strSummary.find(" 34 entities, 18 characters dressed, "), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" 0 orders executed"), std::string::npos) << strSummary;
         // The knights' walks: routes were found (one around the west level's wall) and walked.
         EXPECT_NE(strSummary.find(" units walked, "), std::string::npos) << strSummary;

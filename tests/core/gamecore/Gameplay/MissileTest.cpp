@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "MissileTestBase.h"
+#include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/UnitBase.h"
 
 class MissileTest : public CMissileTestBase {};
@@ -42,6 +43,43 @@ TEST_F(MissileTest, AStraightShotStrikesItsTargetAndIsRemoved)
     EXPECT_EQ(FlyOut(*arrow), MISSILE_SOUND_LINGER_TURNS);
     EXPECT_FALSE(arrow->HasFlag(OBJECT_FLAG_LINKED));
     EXPECT_EQ(arrow->GetTarget(), nullptr) << "a removed missile lets go of its target";
+}
+
+TEST_F(MissileTest, AFlyingMissileDrawsItsTrailAndLetsItGoWhereItStrikes)
+{
+    CStoreable* pTarget = Place("Knight", 1500, 1000);
+    CRef<CMissile> arrow = Launch(ArrowBlock(), {1000, 1000, GROUND + 100}, pTarget);
+    CRef<CStoreable> trail;
+    trail.Share(arrow->GetTrail());
+    ASSERT_NE(trail.Get(), nullptr) << "the rules' trail index 0 names the arrow's first trail";
+    auto* pTrail = static_cast<CDynamic*>(trail.Get());
+    EXPECT_EQ(pTrail->GetParamsId(), Id("ArrowTrail"));
+    const int nLifetime = pTrail->GetLifeTime();
+    ASSERT_GT(nLifetime, 3);
+    EXPECT_TRUE(pTrail->HasFlag(OBJECT_FLAG_LINKED));
+    // The world turns both: the trail keeps to the flying arrow.
+    for (int i = 0; i < 3; ++i) {
+        arrow->UpdateTurn();
+        pTrail->UpdateTurn();
+    }
+    EXPECT_GT(arrow->GetPosition().x, 1100);
+    EXPECT_EQ(pTrail->GetPosition().x, arrow->GetPosition().x);
+    EXPECT_EQ(pTrail->GetPosition().y, arrow->GetPosition().y);
+
+    // Struck: the arrow lingers while its impact sounds, the trail is let go and fades where it is.
+    for (int i = 0; i < 50 && arrow->GetTrail(); ++i)
+        arrow->UpdateTurn();
+    ASSERT_EQ(arrow->GetTrail(), nullptr);
+    EXPECT_TRUE(arrow->HasFlag(OBJECT_FLAG_LINKED));
+    EXPECT_EQ(pTrail->GetHost(), nullptr);
+    const CSPoint3D at = pTrail->GetPosition();
+    int nTurns = 0;
+    while (pTrail->HasFlag(OBJECT_FLAG_LINKED) && nTurns < 200) {
+        pTrail->UpdateTurn();
+        ++nTurns;
+    }
+    EXPECT_EQ(pTrail->GetPosition().x, at.x) << "it stays where the flight ended";
+    EXPECT_EQ(nTurns, nLifetime - 3 + 1) << "its lifetime runs out";
 }
 
 TEST_F(MissileTest, EndsWithoutDamageAtTheLevelEdgeAndAtTheEndOfItsRange)

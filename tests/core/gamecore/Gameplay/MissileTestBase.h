@@ -53,9 +53,11 @@ protected:
     }
 
     // The missile's stored form on its own: in a save the level comes in its own block, so the
-    // reference to it stays out. The block is the test's to free (ThreadFree).
+    // reference to it stays out, and so does the trail, an object of the level. The block is the test's
+    // to free (ThreadFree).
     static void StoreAlone(CMissile& missile, uint8_t*& pData, int& nSize)
     {
+        missile.DropTrail();
         CWorld* pLevel = missile.GetLevel();
         missile.SetLevel(nullptr);
         CSArchiveOnStream archive(new CSBuffer(&pData, &nSize, STREAM_WRITE));

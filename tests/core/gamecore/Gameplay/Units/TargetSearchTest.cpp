@@ -92,3 +92,20 @@ TEST_F(TargetSearchTest, ReachTakesTheMinimumRangeAndAngleAndTheCloseRangeAllAro
         pTarget->RemoveFromLevel(1);
     }
 }
+
+TEST_F(TargetSearchTest, ATalkPartnerIsTheNearestLivingUnitOfASharedPartyWithinReach)
+{
+    auto* pSpeaker = Place<CUnitBase>("Knight", 2000, 2000);
+    auto* pStranger = Place<CUnitBase>("Knight", 2050, 2000);
+    auto* pDead = Place<CUnitBase>("Knight", 2100, 2000);
+    auto* pFriend = Place<CUnitBase>("Knight", 2600, 2000);
+    auto* pFarFriend = Place<CUnitBase>("Knight", 3400, 2000);
+    for (CUnitBase* pUnit : {pSpeaker, pDead, pFriend, pFarFriend})
+        pUnit->GetPartyNums().AddSorted(3);
+    pStranger->GetPartyNums().AddSorted(4);
+    pDead->SetFlags(pDead->GetFlags() & ~OBJECT_FLAG_ALIVE);
+    EXPECT_EQ(FindTalkPartner(*pSpeaker), pFriend) << "not the stranger, the dead or itself";
+    pFriend->GetPartyNums().RemoveSorted(3);
+    EXPECT_EQ(FindTalkPartner(*pSpeaker), nullptr) << "the other friend stands 1400 away";
+    EXPECT_EQ(FindTalkPartner(*Place("Coin", 2000, 2100)), nullptr) << "only units talk";
+}

@@ -1,0 +1,170 @@
+// The animations of moving units: a walker's walk cycle while it travels and its rest pose after, a
+// ridden mount's gait while its rider sits in the riding pose, and the leave-and-continue rules the
+// movement code calls when a chain stops.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "../LoadedLevelTest.h"
+#include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/Units/Unit.h"
+
+namespace {
+
+class UnitMoveAnimationTest : public CLoadedLevelTest {
+protected:
+    // Runs the unit's turns until its move action ends (at most 400); the animations it showed while
+    // the move ran.
+    static std::set<int> RunMove(CUnitBase& unit)
+    {
+        std::set<int> arrShown;
+        for (int i = 0; i < 400 && unit.GetActionState() == ACTION_STATE_MOVE; ++i) {
+            unit.UpdateTurn();
+            if (unit.GetActionState() == ACTION_STATE_MOVE)
+                arrShown.insert(unit.GetAnimIndex());
+        }
+        return arrShown;
+    }
+};
+
+} // namespace
+
+TEST_F(UnitMoveAnimationTest, AWalkerWalksWhileItTravelsAndComesToRestAfter)
+{
+    auto* pKnight = Place<CUnit>("Knight", 1000, 1000, GROUND, 64);
+    pKnight->UpdateTurn();
+    EXPECT_EQ(pKnight->GetAnimIndex(), ANIM_IDLE) << "an idle unit plays its idle";
+
+    pKnight->SetPendingAction(ACTION_MOVE_TO, 1800, 1000, 0);
+    ASSERT_EQ(pKnight->GetActionState(), ACTION_STATE_MOVE);
+    std::set<int> arrShown;
+    int nEventsSeen = 0;
+    for (int i = 0; i < 400 && pKnight->GetActionState() == ACTION_STATE_MOVE; ++i) {
+        pKnight->UpdateTurn();
+        if (pKnight->GetActionState() == ACTION_STATE_MOVE) {
+            arrShown.insert(pKnight->GetAnimIndex());
+            nEventsSeen += pKnight->GetNextAnimEvent() > 0 ? 1 : 0;
+        }
+    }
+    EXPECT_TRUE(arrShown.count(ANIM_WALK));
+    EXPECT_FALSE(arrShown.count(ANIM_RUN));
+    ASSERT_EQ(pKnight->GetActionState(), ACTION_STATE_IDLE);
+    EXPECT_GT(pKnight->GetPosition().x, 1700);
+    EXPECT_GT(nEventsSeen, 0) << "the walk's footfalls come up as it plays";
+
+    // Arrived: the walk blends into the rest pose, which then plays as the idle.
+    EXPECT_EQ(pKnight->GetAnimIndex(), ANIM_IDLE);
+    EXPECT_LT(pKnight->GetAnimFrom(), 0) << "a blend from the pose the walk left";
+    for (int i = 0; i < 20; ++i)
+        pKnight->UpdateTurn();
+    EXPECT_EQ(pKnight->GetAnimIndex(), ANIM_IDLE);
+    EXPECT_GE(pKnight->GetAnimFrom(), 0) << "the idle's own range after the blend";
+
+    // The gait picks the cycle: a running walker runs.
+    pKnight->SetGaitFlags(0x1);
+    pKnight->SetPendingAction(ACTION_MOVE_TO, 1000, 1000, 0);
+    arrShown = RunMove(*pKnight);
+    EXPECT_TRUE(arrShown.count(ANIM_RUN));
+    EXPECT_FALSE(arrShown.count(ANIM_WALK));
+}
+
+TEST_F(UnitMoveAnimationTest, AMountShowsTheChainsGaitAndItsRiderTheRidingPose)
+{
+    auto* pHorse = Place<CUnit>("Horse", 1000, 1000, GROUND, 64);
+    auto* pRider = Place<CUnit>("Knight", 850, 1000, GROUND, 64);
+    ASSERT_EQ(pRider->MountAtOnce(pHorse), 1);
+    pRider->SetPendingAction(ACTION_MOVE_TO, 2600, 1000, 0);
+    ASSERT_EQ(pRider->GetActionState(), ACTION_STATE_MOVE);
+    EXPECT_EQ(pHorse->GetActionState(), ACTION_STATE_MOVE) << "the mount moves with its rider";
+
+    std::set<int> arrHorse, arrRider;
+    for (int i = 0; i < 400 && pRider->GetActionState() == ACTION_STATE_MOVE; ++i) {
+        pHorse->UpdateTurn();
+        pRider->UpdateTurn();
+        if (pRider->GetActionState() == ACTION_STATE_MOVE) {
+            arrHorse.insert(pHorse->GetAnimIndex());
+            arrRider.insert(pRider->GetAnimIndex());
+        }
+    }
+    ASSERT_EQ(pRider->GetActionState(), ACTION_STATE_IDLE);
+    EXPECT_EQ(pHorse->GetActionState(), ACTION_STATE_IDLE);
+    // The mount sets off with its move animation, then walks its gait's cycle.
+    EXPECT_TRUE(arrHorse.count(ANIM_MOUNT_MOVE)) << "the setting-off animation";
+    EXPECT_TRUE(arrHorse.count(ANIM_WALK)) << "the walk cycle after it";
+    EXPECT_TRUE(arrRider.count(ANIM_RIDER_MOVING));
+    EXPECT_FALSE(arrRider.count(ANIM_WALK)) << "a rider does not walk";
+    EXPECT_EQ(pRider->GetAnimIndex(), ANIM_IDLE);
+    // The mount slowed through its gait cycle; its next idle turn brings it to rest.
+    pHorse->UpdateTurn();
+    EXPECT_EQ(pHorse->GetAnimIndex(), ANIM_IDLE) << "the mount stands at rest";
+}
+
+TEST_F(UnitMoveAnimationTest, StoppingLeavesMoveAnimationsAndStepsGaitCycles)
+{
+    auto* pHorse = Place<CUnit>("Horse", 1000, 1000);
+    auto* pDummy = Place<CUnit>("Dummy", 2000, 1000);
+    // (unit, animation playing, ContinueOrStop's answer, StepOrLeave's answer, animation after)
+    struct SCase {
+        CUnit* pUnit;
+        int nAnim;
+        int nContinue, nStepOrLeave;
+        int nAfter;
+    };
+    const SCase cases[] = {
+        {pHorse, ANIM_WALK, 1, 1, ANIM_IDLE},
+        {pHorse, ANIM_MOUNT_MOVE, 1, 0, ANIM_MOUNT_MOVE},
+        {pHorse, ANIM_MOUNT_GAIT, 1, 1, ANIM_MOUNT_GAIT},
+        {pDummy, 23, 0, 0, 23},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.nAnim);
+        ASSERT_TRUE(c.pUnit->StartAnimation(c.nAnim));
+        c.pUnit->StepAnimation();
+        EXPECT_EQ(c.pUnit->ContinueOrStop(), c.nContinue);
+        ASSERT_TRUE(c.pUnit->StartAnimation(c.nAnim));
+        EXPECT_EQ(c.pUnit->StepOrLeave(), c.nStepOrLeave);
+        EXPECT_EQ(c.pUnit->GetAnimIndex(), c.nAfter);
+    }
+    // Without a rest entry the animation jumps to its last frame.
+    auto* pKnight = Place<CUnit>("Knight", 3000, 1000);
+    pKnight->SetStateAnim(1);
+    ASSERT_TRUE(pKnight->StartAnimation(ANIM_WALK));
+    for (int i = 0; i < 3 + 1 + 1; ++i)
+        pKnight->StepAnimation();
+    pKnight->LeaveMoveAnimation();
+    EXPECT_EQ(pKnight->GetAnimIndex(), ANIM_WALK);
+    EXPECT_EQ(pKnight->GetAnimFrame(), pKnight->GetAnimFrames());
+}
+
+TEST_F(UnitMoveAnimationTest, ALoopFrameAheadIsShownWithoutChangingTheAnimation)
+{
+    // Records the frames handed to the entity.
+    class CFrameSpy : public CUnit {
+    public:
+        int m_nShown = -1;
+
+    protected:
+        void SetEntityFrame(int nFrame) override { m_nShown = nFrame; }
+    };
+    auto* pSpy = new CFrameSpy;
+    pSpy->BindParams(Id("Knight"));
+    const auto showAhead = [pSpy](int nAhead) {
+        pSpy->m_nShown = -1;
+        pSpy->ShowLoopFrameAhead(nAhead);
+        return pSpy->m_nShown;
+    };
+    // The idle: the walk's start plus the frames ahead, modulo its 24 frames.
+    pSpy->StartStateAnimation();
+    EXPECT_EQ(showAhead(30), 100 + 6);
+    // The run (130..146) behind its 3-frame blend: frames past the blend count from the run's start.
+    ASSERT_TRUE(pSpy->StartAnimation(ANIM_RUN));
+    EXPECT_EQ(showAhead(5), 130 + 2);
+    EXPECT_EQ(showAhead(1), -1) << "less than two frames ahead shows nothing";
+    for (int i = 0; i < 4; ++i)
+        pSpy->StepAnimation();
+    ASSERT_FALSE(pSpy->HasFlag(UNIT_FLAG_ANIM_PENDING));
+    EXPECT_EQ(showAhead(20), 130 + 4) << "the cycle wraps";
+    EXPECT_EQ(pSpy->GetAnimIndex(), ANIM_RUN);
+    EXPECT_EQ(pSpy->GetAnimFrame(), 0) << "the animation itself stays where it was";
+    pSpy->Release();
+}
