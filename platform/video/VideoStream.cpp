@@ -209,6 +209,11 @@ bool CVideoStream::Open(const char* szName, std::unique_ptr<IDataSource> pSource
     m_nWidth = nWidth;
     m_nHeight = nHeight;
     m_nPitch = (nWidth * 3 + 3) & ~3;
+    const AVRational rate = pStream->avg_frame_rate.num > 0 ? pStream->avg_frame_rate : pStream->r_frame_rate;
+    m_fFrameRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0.0;
+    m_fDuration = pStream->duration != AV_NOPTS_VALUE ? double(pStream->duration) * pState->fTimeBase
+                  : pState->pFormat->duration > 0    ? double(pState->pFormat->duration) / AV_TIME_BASE
+                                                     : 0.0;
     m_pfnClock = pfnClock ? pfnClock : HostClockMs;
     pState->arrStaging.assign(size_t(m_nPitch) * size_t(nHeight), 0);
     {

@@ -55,6 +55,9 @@ public:
     double GetPosition() const;
     // Frames delivered so far.
     int GetFrameCount() const;
+    // The film's frames per second and length in seconds, as its container states them (0: not stated).
+    double GetFrameRate() const { return m_fFrameRate; }
+    double GetDuration() const { return m_fDuration; }
 
     // Copies the newest frame into the target, top row first; with bOnlyWhenNew only a frame not
     // copied before. A target smaller than the frame is left untouched and the frame stays new.
@@ -82,6 +85,8 @@ private:
     int m_nWidth = 0;
     int m_nHeight = 0;
     int m_nPitch = 0;
+    double m_fFrameRate = 0.0;
+    double m_fDuration = 0.0;
     VideoClockFn m_pfnClock = nullptr;
 
     // Guarded by m_frameMutex.

@@ -2,6 +2,7 @@
 
 #include "tools/lib/DdsWriter.h"
 #include "tools/lib/ObjectFileWriter.h"
+#include "tools/lib/ShadowCacheWriter.h"
 
 #include <cstdint>
 #include <cstring>
@@ -165,6 +166,9 @@ const std::vector<SModel>& Models()
         {"SwordLying.vdf", Sword()},
         {"Shield.vdf", {Box(-0.7f, 0, -0.08f, 0.7f, 1.6f, 0.08f, "demo_cloth.dds"),
                         Box(-0.2f, 0.6f, 0.08f, 0.2f, 1.0f, 0.16f, "demo_gold.dds")}},
+        // A notice board whose face plays a film.
+        {"Screen.vdf", {Box(-0.1f, 0, -0.1f, 0.1f, 1.2f, 0.1f, "demo_wood.dds"),
+                        Box(-1.2f, 1.2f, -0.06f, 1.2f, 2.8f, 0.06f, "Films/Screen.avi")}},
         {"Lamp.vdf", {Box(-0.1f, 0, -0.1f, 0.1f, 2.6f, 0.1f, "demo_metal.dds"),
                       Box(-0.3f, 2.6f, -0.3f, 0.3f, 3.1f, 0.3f, "demo_gold.dds"),
                       Roof(-0.4f, 3.1f, -0.4f, 0.4f, 3.5f, 0.4f, "demo_metal.dds")}},
@@ -253,6 +257,20 @@ SObjectBoxDesc LocatorBox(const SLocatorPoint& locator)
     return box;
 }
 
+// The shadow cache of a part's mesh (node section nSection of the model's file).
+bool WriteShadowCache(const std::filesystem::path& cacheFolder, const std::string& strModel, int nSection,
+                      const SObjectMeshDesc& mesh)
+{
+    std::vector<float> arrPositions;
+    for (int i = 0; i < mesh.nVertices; ++i) {
+        SObjectVertex vertex;
+        std::memcpy(&vertex, mesh.arrVertexBytes.data() + size_t(i) * sizeof(vertex), sizeof(vertex));
+        arrPositions.insert(arrPositions.end(), {vertex.x, vertex.y, vertex.z});
+    }
+    const std::filesystem::path path = cacheFolder / ShadowCacheFileName("Models/" + strModel, nSection);
+    return WriteShadowCacheFile(path.string(), BuildShadowVolumeMesh(arrPositions, mesh.arrIndices));
+}
+
 }  // namespace
 
 const std::vector<std::string>& DemoModelNames()
@@ -273,6 +291,8 @@ bool WriteDemoModels(const std::string& strDataFolder, std::string& strError)
     std::filesystem::create_directories(folder / "Models" / "Special", error);
     std::filesystem::create_directories(folder / "Models" / "Character", error);
     std::filesystem::create_directories(folder / "textures", error);
+    const std::filesystem::path cacheFolder = folder / "_MeshCache_";
+    std::filesystem::create_directories(cacheFolder, error);
     for (const STexture& texture : Textures()) {
         const std::filesystem::path path = folder / "textures" / texture.szName;
         if (!WriteTexture(path, texture.pattern)) {
@@ -282,8 +302,14 @@ bool WriteDemoModels(const std::string& strDataFolder, std::string& strError)
     }
     for (const SModel& model : Models()) {
         CObjectFileWriter writer;
-        for (size_t i = 0; i < model.arrParts.size(); ++i)
-            writer.Mesh(PartMesh(model.arrParts[i], int(i)));
+        for (size_t i = 0; i < model.arrParts.size(); ++i) {
+            const SObjectMeshDesc mesh = PartMesh(model.arrParts[i], int(i));
+            writer.Mesh(mesh);
+            if (!WriteShadowCache(cacheFolder, model.szName, int(i), mesh)) {
+                strError = (cacheFolder / ShadowCacheFileName(std::string("Models/") + model.szName, int(i))).string();
+                return false;
+            }
+        }
         for (size_t i = 0; i < model.arrCloths.size(); ++i)
             writer.Cloth(ClothMesh(model.arrCloths[i], int(i)));
         for (const SLocatorPoint& locator : model.arrLocators)

@@ -446,6 +446,8 @@ bool WriteDemoSpriteTextures(const std::string& strDataFolder, std::string& strE
         {"system/omni.dds", 64, 64, [](int x, int y) { return Footprint(x, y, 1.5f); }},
         {"system/spot.dds", 64, 64, [](int x, int y) { return Footprint(x, y, 0.5f); }},
         {"system/lava.dds", 64, 64, [](int x, int y) { return Footprint(x, y, 0.7f); }},
+        // The soft light that vegetation lays on the ground under it.
+        {"system/amap.dds", 64, 64, [](int x, int y) { return Footprint(x, y, 2.0f); }},
         {"system/lightcone.dds", 64, 64, [](int x, int y) { return Footprint(x, y, 1.0f); }},
         {"system/ttex.dds", 32, 32, TrailShape},
         // The skin character models show until a look names their own: a warm tone with a faint grain.

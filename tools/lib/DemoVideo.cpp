@@ -15,6 +15,14 @@ bool WriteDemoVideo(const char* szDataFolder, std::string& strError)
         strError = strClip;
         return false;
     }
+    // The film a model shows on its screen: a slow cycle of warm colours, a frame every tenth of a second.
+    const std::filesystem::path screenFolder = std::filesystem::path(szDataFolder) / "textures" / "Films";
+    std::filesystem::create_directories(screenFolder, error);
+    const std::string strScreen = (screenFolder / "Screen.avi").string();
+    if (!WriteVideoClip(strScreen.c_str(), 64, 64, 40, 10, [](int n) { return n < 20 ? 0xF0A020u + uint32_t(n) * 0x000300u : 0x20A0F0u; })) {
+        strError = strScreen;
+        return false;
+    }
     const std::string strSubtitles = (folder / "Intro.abc").string();
     std::ofstream file(strSubtitles, std::ios::binary);
     file << "00:00:00:20 00:00:00:50 Welcome//home\r\n\r\n00:00:00:50 00:00:00:80 Onward\n";

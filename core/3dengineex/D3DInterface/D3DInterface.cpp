@@ -112,6 +112,23 @@ void ResetD3DStateCache()
         s_pInterface->InvalidateStateCache(0);
 }
 
+CGfxDevice* GetD3DDevice()
+{
+    return s_pInterface ? s_pInterface->GetDevice() : nullptr;
+}
+
+SInterfaceLock::SInterfaceLock()
+{
+    if (s_pInterface)
+        s_pInterface->Lock();
+}
+
+SInterfaceLock::~SInterfaceLock()
+{
+    if (s_pInterface)
+        s_pInterface->Unlock();
+}
+
 // ---- creation ----
 
 int c_D3DINTERFACE::Create(void* hWnd, int nWidth, int nHeight, int bFullScreen)
@@ -387,6 +404,12 @@ int c_D3DINTERFACE::FrameUpdate(int nTick)
     m_nTimeMs = nTick >= 0 ? int32_t(int64_t(nTick) * 1000 / 30) : int32_t(GetHostClock().ReadTickCount());
     SetEngineMessageTime(uint32_t(m_nTimeMs));
     UpdateEngineSettings();
+    {
+        Lock();
+        for (c_D3DTEXTURE* pTexture : m_arrTextures)
+            pTexture->FrameUpdate();
+        Unlock();
+    }
     for (EDeviceModule eModule : {MODULE_USER_INTERFACE, MODULE_WATER, MODULE_LEVEL_MANAGER, MODULE_MESH_MANAGER,
                                   MODULE_RENDERER})
         RunModule(eModule, &SDeviceModuleHooks::pfnFrameUpdate);

@@ -275,6 +275,15 @@ int IsInFrame();
 int32_t GetEngineTimeMs();
 // Invalidates the state cache (without constants) when the instance exists.
 void ResetD3DStateCache();
+// The instance's device, or null.
+CGfxDevice* GetD3DDevice();
+// The interface lock around device creation calls; nothing without an instance.
+struct SInterfaceLock {
+    SInterfaceLock();
+    ~SInterfaceLock();
+    SInterfaceLock(const SInterfaceLock&) = delete;
+    SInterfaceLock& operator=(const SInterfaceLock&) = delete;
+};
 // Pixel-exact offsets of screen quads per filter (column 0 point, 1 linear); rows: left/top edge,
 // right/bottom edge, their texture coordinates.
 extern float g_fQuadCalibration[4][2];

@@ -23,23 +23,8 @@ void InvalidateCache()
 
 CGfxDevice* Device()
 {
-    c_D3DINTERFACE* pInterface = GetD3DInterface();
-    return pInterface ? pInterface->GetDevice() : nullptr;
+    return GetD3DDevice();
 }
-
-// The interface lock around device creation calls; nothing without an interface.
-struct SInterfaceLock {
-    SInterfaceLock()
-    {
-        if (c_D3DINTERFACE* p = GetD3DInterface())
-            p->Lock();
-    }
-    ~SInterfaceLock()
-    {
-        if (c_D3DINTERFACE* p = GetD3DInterface())
-            p->Unlock();
-    }
-};
 
 CSStringA DefaultTexturePath()
 {
@@ -89,6 +74,7 @@ c_D3DTEXTURE::c_D3DTEXTURE(const char* szName, int bFullMips, int bDdsFormat, ui
 c_D3DTEXTURE::~c_D3DTEXTURE()
 {
     WaitReady();
+    ReleaseVideo();
     ReleaseDeviceObjects();
 }
 
@@ -176,7 +162,12 @@ void c_D3DTEXTURE::Load()
     m_nSkipLevels = (m_nFlags & TEXTURE_QUALITY_SKIP) ? nSkip : 0;
     if ((m_nFlags & TEXTURE_DDS_FORMAT) && PathEndsWithNoCase(szName, ".dds"))
         m_nFormat = GFXFMT_UNKNOWN;
-    LoadFileOrDefault((m_nFlags & TEXTURE_FULL_MIPS) ? 0 : 1, false);
+    if (m_nFlags & TEXTURE_FILM)
+        OpenFilm();
+    else if (m_nFlags & TEXTURE_SEQUENCE)
+        OpenSequence();
+    else
+        LoadFileOrDefault((m_nFlags & TEXTURE_FULL_MIPS) ? 0 : 1, false);
     m_bReady.exchange(1);
 }
 
@@ -263,6 +254,13 @@ void c_D3DTEXTURE::OnResetDevice()
     WaitReady();
     if (!(m_nFlags & TEXTURE_DEFAULT_POOL))
         return;
+    if (m_pVideo) {
+        // The next update copies the current frame again.
+        if (m_nSrcWidth > 0)
+            CreateVideoTexture(m_nSrcWidth, m_nSrcHeight);
+        m_strFrameName = CSStringA();
+        return;
+    }
     if (!(m_nFlags & TEXTURE_DEPTH)) {
         CreateEmpty();
         return;

@@ -21,6 +21,8 @@ constexpr uint32_t TEXTURE_FILM = 0x400;
 constexpr uint32_t TEXTURE_SEQUENCE = 0x800;
 constexpr uint32_t TEXTURE_DEPTH_SURFACE = 0x1000;
 
+struct SVideoTexture;
+
 class c_D3DTEXTURE {
 public:
     // A file texture, not yet loaded (m_bReady 0).
@@ -47,6 +49,19 @@ public:
     void Clear();
     int GetTexelSize() const;
 
+    // ---- films and image sequences (D3DVideoTexture.cpp) ----
+    // Opens the film and runs it / reads the sequence and its frames; both create the texture.
+    void OpenFilm();
+    void OpenSequence();
+    // The dynamic texture of a video: X8R8G8B8 for a film, A8R8G8B8 for a sequence.
+    void CreateVideoTexture(int nWidth, int nHeight);
+    // Once per rendered frame: copies the film's newest frame, or the sequence frame due, into the texture.
+    void FrameUpdate();
+    // Pins a frame, or -1 to run freely again.
+    void SetVideoFrame(int nFrame);
+    int GetVideoFrameCount() const;
+    float GetVideoFrameRate() const;
+
     uint32_t m_nFlags = 0;
     CSStringA m_strName;
     CGfxTexture* m_pTexture = nullptr;
@@ -60,6 +75,9 @@ public:
     int m_nFileMipLevels = 0;
     int m_nExtraSkip = 0;
     std::atomic<int> m_bReady{0};
+    SVideoTexture* m_pVideo = nullptr;
+    CSStringA m_strFrameName;
+    int m_bVideoEnded = 0;
 
 private:
     c_D3DTEXTURE() = default;
@@ -70,6 +88,9 @@ private:
     void LoadFileOrDefault(uint32_t nLevels, bool bReportFailure);
     void CreateEmpty();
     void ReleaseDeviceObjects();
+    // The sequence frame due now (pinned, or by the engine clock from the first update).
+    int CurrentSequenceFrame() const;
+    void ReleaseVideo();
 };
 
 // "D3DFMT_..." for the formats the messages name, else "Format: [%X]" (one shared buffer).

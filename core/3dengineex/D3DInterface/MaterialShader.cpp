@@ -11,6 +11,7 @@
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MathUtil.h"
+#include "enginecore/Misc/PathUtil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,13 +25,13 @@ constexpr uint32_t STREAM_INSTANCE_DATA = 2u << 30;
 constexpr uint32_t HIGHLIGHT_WHITE = 3;
 // The view-range fade of the instance record, on when the owner fades.
 constexpr uint32_t OWNER_FADES = 0x2;
-constexpr uint32_t OWNER_CASTS_SUN_SHADOW = 0x20000;
 
 const char* const s_arrTechniqueNames[] = {
     "MainTechnique", "MainTechniqueDIST", "MainTechniqueINST", "MainTechniqueINSTDIST", "MainTechniqueRestore",
     "MainTechniqueNoise", "MainTechniqueNoiseRestore", "MainTechniqueDungeon", "RenderGhostShader",
     "RenderGhostShaderRestore", "MainTechniqueShadow", "MainTechniqueShadowRestore", "MainDOF",
     "MainTechniqueSBase", "MainTechniqueSBaseRestore", "MainTechniqueSLight", "MainTechniqueSLightRestore",
+    "MainTechniqueSTC", "MainTechniqueINSTSTC",
 };
 
 const char* const s_arrParameterNames[] = {
@@ -40,7 +41,7 @@ const char* const s_arrParameterNames[] = {
     "IN_WorldMatrixINST", "IN_INST_Color0", "IN_TextureSlots_0", "IN_TextureSlots_1", "IN_TextureSlots_2",
     "IN_TextureSlots_3", "IN_HWSkinMatrixArray", "IN_ShadowMatrix", "IN_ShadowLightMatrix",
     "IN_ShadowTrapezoidalMatrix", "IN_ShadowTexture", "IN_ShadowVector", "IN_ShadowmapSize", "IN_WindMatrix",
-    "IN_WindAngle", "IN_DLight_PositionINST", "IN_DLight_DirectionINST", "IN_DLight_ColorINST",
+    "IN_WindAngle", "IN_ProjectedShadowMap", "IN_DLight_PositionINST", "IN_DLight_DirectionINST", "IN_DLight_ColorINST",
     "IN_DLight_AngleINST", "IN_DLight_Position0", "IN_DLight_Direction0", "IN_DLight_Color0", "IN_DLight_Angle0",
     "IN_DLight_Position1", "IN_DLight_Direction1", "IN_DLight_Color1", "IN_DLight_Angle1", "IN_DLight_Position2",
     "IN_DLight_Direction2", "IN_DLight_Color2", "IN_DLight_Angle2",
@@ -304,8 +305,12 @@ void c_MATERIAL_SHADER::RenderMain(int bOpaque, int bTranslucent, int bHighlight
     walk.bFarDeferral = (m_arrTechniques[TECH_MAIN] != m_arrTechniques[TECH_MAIN_DIST] ||
                          m_arrTechniques[TECH_MAIN_INST] != m_arrTechniques[TECH_MAIN_INST_DIST]) &&
                         !bReflection && bOpaque && !bTranslucent && !bHighlightPass;
-    const int nBase = m_arrTechniques[bFarPass ? TECH_MAIN_DIST : TECH_MAIN];
-    const int nInstanced = m_arrTechniques[bFarPass ? TECH_MAIN_INST_DIST : TECH_MAIN_INST];
+    int nBase = m_arrTechniques[bFarPass ? TECH_MAIN_DIST : TECH_MAIN];
+    int nInstanced = m_arrTechniques[bFarPass ? TECH_MAIN_INST_DIST : TECH_MAIN_INST];
+    if (!bFarPass && ReadsStencilMask(pRenderer)) {
+        nBase = m_arrTechniques[TECH_MAIN_STC] ? m_arrTechniques[TECH_MAIN_STC] : nBase;
+        nInstanced = m_arrTechniques[TECH_MAIN_INST_STC] ? m_arrTechniques[TECH_MAIN_INST_STC] : nInstanced;
+    }
     int nTechnique = nBase;
     bool bInstanced = false;
     if (bHighlightPass) {
@@ -325,6 +330,14 @@ void c_MATERIAL_SHADER::RenderMain(int bOpaque, int bTranslucent, int bHighlight
         RenderMain(1, 0, 0, 1);
     if (!bHighlightPass && walk.bDeferredHighlight)
         RenderMain(bOpaque, bTranslucent, 1, 0);
+}
+
+bool c_MATERIAL_SHADER::ReadsStencilMask(const c_RENDERER* pRenderer)
+{
+    // The mask holds the dynamic light in the frame camera's screen space: the reflection's camera and a
+    // frame whose stencil pass did not run cannot use it.
+    return pRenderer && pRenderer->IsStencilMaskDrawn() && !pRenderer->IsReflectionPass() &&
+           !pRenderer->m_bModelPreview && EngineVars().ShadowsThisFrame && s_bDynamicLights && s_bDynamicShadows;
 }
 
 void c_MATERIAL_SHADER::RenderGhosts()
@@ -435,12 +448,44 @@ void c_MATERIAL_SHADER::CollectStencilCasters(std::vector<SQueueEntry*>& arrCast
                 continue;
             const bool bShadowLight = std::any_of(std::begin(entry.arrLights), std::end(entry.arrLights),
                                                   [](const c_ENTITY_LIGHT* pLight) { return pLight && pLight->m_bCastShadows; });
-            // The rest of a material whose entry meets no shadow-casting light is passed over.
+            // Materials are shared by many objects: an entry no shadow-casting light reaches says nothing
+            // of the next one, which is examined all the same.
             if (!bShadowLight)
-                break;
+                continue;
             entry.pMesh->LoadShadowMesh();
             if (entry.pMesh->GetLODLevel() == 0)
                 arrCasters.push_back(&entry);
+        }
+    }
+}
+
+void c_MATERIAL_SHADER::CollectLightmapQuads(int& nVertices, float* pVertices)
+{
+    // Only the sprite and wind materials (vegetation) lay soft light under their objects.
+    const char* szName = GetEffectName().GetText();
+    if (m_arrQueue.empty() || !IsSolid() || HasSkinSupport() || IsPointSprite() ||
+        (ComparePaths(szName, "pointsprite.efx") != 0 && ComparePaths(szName, "metal_wind.efx") != 0))
+        return;
+    const float fMinExtent = EngineVars().PointSpriteMinExtent, fScale = EngineVars().DrawParam1;
+    for (c_MATERIAL* pMaterial : m_arrQueue) {
+        for (int i = 0; i < pMaterial->GetEntryCount(); ++i) {
+            const SQueueEntry& entry = pMaterial->GetEntry(i);
+            const c_ENTITY* pOwner = entry.pOwner;
+            if (!pOwner || !(pOwner->m_nFlags & OWNER_LIGHT_MAP_QUAD) || (pOwner->m_nFlags & OWNER_INDOORS))
+                continue;
+            const c_VECTOR& a = entry.vBoxMin;
+            const c_VECTOR& b = entry.vBoxMax;
+            if (b.x - a.x < fMinExtent || b.y - a.y < fMinExtent || b.z - a.z < fMinExtent)
+                continue;
+            if (nVertices + 6 >= LIGHT_MAP_QUAD_VERTICES)
+                return;
+            const float cx = (a.x + b.x) * 0.5f, cy = (a.y + b.y) * 0.5f;
+            const float hx = (b.x - a.x) * 0.5f * fScale, hy = (b.y - a.y) * 0.5f * fScale;
+            const float x0 = cx - hx, x1 = cx + hx, y0 = cy - hy, y1 = cy + hy;
+            const float arrQuad[6][LIGHT_MAP_QUAD_FLOATS] = {{x0, y1, 0, 0, 0}, {x1, y1, 0, 1, 0}, {x1, y0, 0, 1, 1},
+                                                             {x0, y1, 0, 0, 0}, {x1, y0, 0, 1, 1}, {x0, y0, 0, 0, 1}};
+            std::memcpy(pVertices + size_t(nVertices) * LIGHT_MAP_QUAD_FLOATS, arrQuad, sizeof(arrQuad));
+            nVertices += 6;
         }
     }
 }
@@ -765,6 +810,9 @@ void c_MATERIAL_SHADER::ApplySceneParameters()
     SetVector(PARAM_TIME, arrTime, 4);
     ApplyShadowParameters(true);
     ApplyWind();
+    if (m_arrParameters[PARAM_PROJECTED_SHADOW_MAP])
+        EffectSetTexture(GetEffect(), m_arrParameters[PARAM_PROJECTED_SHADOW_MAP],
+                         ReadsStencilMask(pRenderer) ? pRenderer->GetShadowMaskTexture() : nullptr);
 }
 
 void c_MATERIAL_SHADER::ApplyWind()

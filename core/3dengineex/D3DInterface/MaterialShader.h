@@ -25,6 +25,8 @@ constexpr int INSTANCE_RECORD_SIZE = 64;
 
 // Owner flags read by the draw paths.
 constexpr uint32_t OWNER_INDOORS = 0x4;
+constexpr uint32_t OWNER_LIGHT_MAP_QUAD = 0x8;
+constexpr uint32_t OWNER_CASTS_SUN_SHADOW = 0x20000;
 constexpr uint32_t OWNER_RECEIVES_SHADOW = 0x40000;
 constexpr uint32_t OWNER_CASTS_STENCIL_SHADOW = 0x80000;
 constexpr uint32_t OWNER_GHOST = 0x200000;
@@ -49,6 +51,7 @@ public:
     void DrawQueue(int bOpaque, int bTranslucent) override;
     void DrawGhosts() override;
     void CollectStencilCasters(std::vector<SQueueEntry*>& arrCasters) override;
+    void CollectLightmapQuads(int& nVertices, float* pVertices) override;
     void RenderStencilBase() override;
     void RenderStencilLight(c_ENTITY_LIGHT* pLight) override;
     void SplitStencilMaterials(std::vector<c_MATERIAL*>& arrUnskinned, std::vector<c_MATERIAL*>& arrSkinned) override;
@@ -80,10 +83,12 @@ private:
     // What one walk of the queue does with its accepted entries.
     struct SWalk;
     struct SBatch;
+    // Whether the main path draws with the variants that read the stencil shadows' screen mask.
+    static bool ReadsStencilMask(const c_RENDERER* pRenderer);
     enum ETechnique {
         TECH_MAIN, TECH_MAIN_DIST, TECH_MAIN_INST, TECH_MAIN_INST_DIST, TECH_RESTORE, TECH_NOISE,
         TECH_NOISE_RESTORE, TECH_DUNGEON, TECH_GHOST, TECH_GHOST_RESTORE, TECH_SHADOW, TECH_SHADOW_RESTORE, TECH_DOF,
-        TECH_SBASE, TECH_SBASE_RESTORE, TECH_SLIGHT, TECH_SLIGHT_RESTORE, TECH_COUNT
+        TECH_SBASE, TECH_SBASE_RESTORE, TECH_SLIGHT, TECH_SLIGHT_RESTORE, TECH_MAIN_STC, TECH_MAIN_INST_STC, TECH_COUNT
     };
     enum EParameter {
         PARAM_WORLD, PARAM_CAMERA, PARAM_PROJECTION, PARAM_CAMERA_PROJECTION, PARAM_OBSERVER, PARAM_AMBIENT,
@@ -91,7 +96,7 @@ private:
         PARAM_COLOR2, PARAM_COLOR3, PARAM_NOISE_COLOR, PARAM_TIME, PARAM_WORLD_INST, PARAM_INST_COLOR0,
         PARAM_TEXTURE0, PARAM_TEXTURE1, PARAM_TEXTURE2, PARAM_TEXTURE3, PARAM_HW_SKIN, PARAM_SHADOW_MATRIX,
         PARAM_SHADOW_LIGHT_MATRIX, PARAM_SHADOW_TRAPEZOID, PARAM_SHADOW_TEXTURE, PARAM_SHADOW_VECTOR,
-        PARAM_SHADOWMAP_SIZE, PARAM_WIND_MATRIX, PARAM_WIND_ANGLE,
+        PARAM_SHADOWMAP_SIZE, PARAM_WIND_MATRIX, PARAM_WIND_ANGLE, PARAM_PROJECTED_SHADOW_MAP,
         // Per instance batch: the batch's light list as arrays (position, direction, colour, angle).
         PARAM_DLIGHT_INST,
         // Per light slot: position, direction, colour and angle of slot 0, then slot 1, then slot 2.

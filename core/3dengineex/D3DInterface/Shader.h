@@ -12,6 +12,10 @@
 
 #include <vector>
 
+// The light-map quads' vertex limit: six vertices of 5 floats each per quad.
+constexpr int LIGHT_MAP_QUAD_VERTICES = 65520;
+constexpr int LIGHT_MAP_QUAD_FLOATS = 5;
+
 struct SEffectHolder;
 class c_SHADER;
 class c_PARSER;
@@ -56,7 +60,9 @@ public:
     virtual void UpdateInstances(int /*bOnlyFlagged*/) {}
     virtual void SortQueue() {}
     virtual void DrawShadowMap() {}
-    virtual void DrawLightMap(int, int) {}
+    // Appends a light-map quad (six vertices of x, y, z, u, v) for each of its entries that takes one,
+    // while the count stays below LIGHT_MAP_QUAD_VERTICES; nVertices grows by the vertices appended.
+    virtual void CollectLightmapQuads(int& /*nVertices*/, float* /*pVertices*/) {}
     virtual void DrawDOF() {}
     // ---- stencil shadows ----
     // Appends the entries that throw stencil shadows this frame.

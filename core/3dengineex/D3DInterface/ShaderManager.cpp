@@ -279,9 +279,11 @@ void DrawShaderQueuesShadow()
     ForFrameShaders([](c_SHADER& shader) { shader.DrawShadowMap(); });
 }
 
-void DrawShaderQueuesLightmap(int nFirst, int nSecond)
+int DrawShaderQueuesLightmap(float* pVertices)
 {
-    ForFrameShaders([=](c_SHADER& shader) { shader.DrawLightMap(nFirst, nSecond); });
+    int nVertices = 0;
+    ForFrameShaders([&](c_SHADER& shader) { shader.CollectLightmapQuads(nVertices, pVertices); });
+    return nVertices / 3;
 }
 
 void DrawShaderQueuesDOF()

@@ -44,7 +44,9 @@ void BeginShaderQueues();
 void DrawShaderQueuesVisible(int nArgument);
 void DrawShaderQueuesVisible2();
 void DrawShaderQueuesShadow();
-void DrawShaderQueuesLightmap(int nFirst, int nSecond);
+// The light-map quads of every shader's queue into pVertices (room for LIGHT_MAP_QUAD_VERTICES vertices);
+// returns the number of triangles written.
+int DrawShaderQueuesLightmap(float* pVertices);
 void DrawShaderQueuesDOF();
 // The stencil shadows' casters of every shader into the list.
 void DrawShaderQueuesStencilPrep(std::vector<SQueueEntry*>& arrCasters);

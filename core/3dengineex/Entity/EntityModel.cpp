@@ -492,7 +492,7 @@ void c_ENTITY_MODEL::Draw(const c_MATRIX& mDraw)
     c_RENDERER* pRenderer = GetRenderer();
     if (!m_pObject || !pRenderer)
         return;
-    m_pObject->RenderInstance(mDraw, uintptr_t(this), m_arrHiddenMeshes);
+    m_pObject->RenderInstance(mDraw, this, m_arrHiddenMeshes);
     pRenderer->AddDrawnModel(this);
     UpdateTrails();
 }

@@ -31,6 +31,7 @@ const STechniqueName TECHNIQUES[TT_COUNT] = {
     {"RenderMain", 1},  {"RenderMainRestore", 1}, {"RenderEarlyZ", 1}, {"RenderEarlyZRestore", 1},
     {"RenderGrass", 1}, {"RenderGrassRestore", 0}, {"RenderLava", 1},  {"RenderLavaRestore", 0},
     {"RenderMainShadows", 0}, {"RenderDOF", 0}, {"RenderSBase", 0}, {"RenderSShadow", 0}, {"RenderSShadowDng", 0},
+    {"RenderMainShadowsStencil", 0}, {"RenderMainShadowsStencilDungeon", 0},
 };
 
 const char* const PARAMETERS[TP_COUNT] = {
@@ -178,13 +179,33 @@ void SetDetailBand(const STerrainSettings& settings)
                                    fBand != 0.0f ? 1.0f / fBand : 0.0f});
 }
 
-// The main technique: the shadowed one while the shadow map of this frame is there to sample, with its
-// parameters set.
+// The stencil technique of the main pass while the stencil shadows filled the screen mask this frame
+// (the dungeon one in a dungeon frame, when there is one); 0 when the pass cannot read the mask.
+int StencilMainTechnique(const c_RENDERER& renderer)
+{
+    const int nStencil = s_state.arrTechniques[TT_MAIN_STENCIL];
+    if (!nStencil || !s_bDynamicShadows || renderer.IsReflectionPass() || !renderer.IsStencilMaskDrawn())
+        return 0;
+    const int nDungeon = renderer.IsDungeon() ? s_state.arrTechniques[TT_MAIN_STENCIL_DUNGEON] : 0;
+    return nDungeon ? nDungeon : nStencil;
+}
+
+// The main technique with its shadow and light parameters: the stencil one reads the dynamic light from
+// the screen mask in place of the light map and the sun's shadow from the map when there is one; the
+// shadowed one needs this frame's shadow map.
 int ChooseMainTechnique(const c_RENDERER& renderer)
 {
-    c_D3DTEXTURE* pMap = renderer.GetShadowMapTexture();
+    c_D3DTEXTURE* pMap = renderer.IsShadowMapDrawn() ? renderer.GetShadowMapTexture() : nullptr;
+    if (const int nStencil = StencilMainTechnique(renderer)) {
+        EffectSetTexture(s_state.pEffect, s_state.arrParameters[TP_LIGHTMAP_TEXTURE], renderer.GetScreenMaskTexture());
+        if (pMap)
+            SetShadowMapParameters(renderer, pMap);
+        else
+            SetTerrainVector(TP_SHADOWMAP_SIZE, {0.0f, 0.0f, 0.0f, 0.0f});
+        return nStencil;
+    }
     const int nShadowed = s_state.arrTechniques[TT_MAIN_SHADOWS];
-    if (!nShadowed || !s_bDynamicShadows || renderer.IsReflectionPass() || !pMap || !renderer.IsShadowMapDrawn())
+    if (!nShadowed || !s_bDynamicShadows || renderer.IsReflectionPass() || !pMap)
         return s_state.arrTechniques[TT_MAIN];
     SetShadowMapParameters(renderer, pMap);
     return nShadowed;

@@ -478,10 +478,10 @@ void c_OBJECT_GEOMETRY::GetBox(SBoundingBox& box)
 void c_OBJECT_GEOMETRY::RenderStamp(const c_MATRIX& mWorld)
 {
     static const std::vector<std::string> s_arrNoneHidden;
-    RenderInstance(mWorld, 0, s_arrNoneHidden);
+    RenderInstance(mWorld, nullptr, s_arrNoneHidden);
 }
 
-void c_OBJECT_GEOMETRY::RenderInstance(const c_MATRIX& mWorld, uintptr_t nKey,
+void c_OBJECT_GEOMETRY::RenderInstance(const c_MATRIX& mWorld, c_ENTITY* pOwner,
                                        const std::vector<std::string>& arrHiddenMeshes)
 {
     WaitUntilLoaded();
@@ -505,16 +505,17 @@ void c_OBJECT_GEOMETRY::RenderInstance(const c_MATRIX& mWorld, uintptr_t nKey,
             continue;
         SBoundingBox meshBox;
         pMesh->GetWorldBox(meshBox, mPose);
-        QueueMesh(pMesh, mPose, meshBox, nFar);
+        QueueMesh(pMesh, mPose, meshBox, nFar, pOwner);
     }
     for (SClothNode* pNode : m_arrClothNodes) {
         SBoundingBox clothBox;
-        if (c_SIMULATION_RESULT* pResult = GetSimulationResult(*pNode, nKey, mPose, clothBox))
-            QueueMesh(pResult, mPose, clothBox, nFar);
+        if (c_SIMULATION_RESULT* pResult = GetSimulationResult(*pNode, uintptr_t(pOwner), mPose, clothBox))
+            QueueMesh(pResult, mPose, clothBox, nFar, pOwner);
     }
 }
 
-void c_OBJECT_GEOMETRY::QueueMesh(c_MESH* pMesh, const c_MATRIX& mPose, const SBoundingBox& box, uint32_t nFlags)
+void c_OBJECT_GEOMETRY::QueueMesh(c_MESH* pMesh, const c_MATRIX& mPose, const SBoundingBox& box, uint32_t nFlags,
+                                  c_ENTITY* pOwner)
 {
     c_MATERIAL* pMaterial = pMesh->GetMaterial();
     if (!pMaterial)
@@ -523,6 +524,7 @@ void c_OBJECT_GEOMETRY::QueueMesh(c_MESH* pMesh, const c_MATRIX& mPose, const SB
     entry.mWorld = mPose;
     entry.pMesh = pMesh;
     entry.nFlags = nFlags;
+    entry.pOwner = pOwner;
     entry.vBoxMin = box.vMin;
     entry.vBoxMax = box.vMax;
     pMaterial->AppendEntry(entry);

@@ -82,9 +82,9 @@ public:
     // Queues one entry per visible level-0 mesh into the meshes' materials, for an object placed by a
     // world matrix without an entity. Waits until loaded.
     virtual void RenderStamp(const c_MATRIX& mWorld) = 0;
-    // The same for one drawing instance (its model entity as key), which keeps its own cloth simulations
-    // and may hide meshes by name.
-    virtual void RenderInstance(const c_MATRIX& mWorld, uintptr_t /*nKey*/,
+    // The same for one drawing instance, its entity the entries' owner (the draw paths read its flags)
+    // and the key of its own cloth simulations; it may hide meshes by name.
+    virtual void RenderInstance(const c_MATRIX& mWorld, c_ENTITY* /*pOwner*/,
                                 const std::vector<std::string>& /*arrHiddenMeshes*/)
     {
         RenderStamp(mWorld);
@@ -138,7 +138,7 @@ public:
     ~c_OBJECT_GEOMETRY() override;
 
     void RenderStamp(const c_MATRIX& mWorld) override;
-    void RenderInstance(const c_MATRIX& mWorld, uintptr_t nKey, const std::vector<std::string>& arrHiddenMeshes) override;
+    void RenderInstance(const c_MATRIX& mWorld, c_ENTITY* pOwner, const std::vector<std::string>& arrHiddenMeshes) override;
     void GetBox(SBoundingBox& box) override;
     void WaitUntilLoaded() override;
     int IsLoaded() const override { return m_nReady.load(std::memory_order_acquire); }
@@ -191,7 +191,7 @@ private:
     void ReadAnimationName(c_PARSER& parser);
     void ReadHeader(c_PARSER& parser);
     bool ReadMeshNode(c_PARSER& parser, int nSection, int nLevel);
-    void QueueMesh(c_MESH* pMesh, const c_MATRIX& mPose, const SBoundingBox& box, uint32_t nFlags);
+    void QueueMesh(c_MESH* pMesh, const c_MATRIX& mPose, const SBoundingBox& box, uint32_t nFlags, c_ENTITY* pOwner);
     void CopyShared(const c_OBJECT_GEOMETRY& source);
     void ComputeBox();
     void DropContent();

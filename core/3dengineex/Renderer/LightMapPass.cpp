@@ -1,7 +1,7 @@
 // The light map pass: the dynamic light that falls on the ground, drawn top-down into the 512 x 512 light
 // map over the map area of the frame's terrain nodes (the fog map's area): the footprints of omni and
-// spot lights (only while stencil or map shadows do not light the scene instead), and the flickering
-// glow of lava cells. Each kind is one draw from memory.
+// spot lights (only while stencil or map shadows do not light the scene instead), the flickering glow
+// of lava cells and, on the high preset, soft light under vegetation. Each kind is one draw from memory.
 #include "3dengineex/Renderer/LightMapPass.h"
 
 #include "3dengineex/D3DInterface/D3DEffects.h"
@@ -10,6 +10,7 @@
 #include "3dengineex/D3DInterface/DefaultRenderStates.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
+#include "3dengineex/D3DInterface/ShaderManager.h"
 #include "3dengineex/Entity/Entity.h"
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainRayQueries.h"
@@ -47,6 +48,9 @@ constexpr uint32_t LIGHT_MAP_FVF = GFXFVF_XYZ | GFXFVF_DIFFUSE | GFXFVF_SPECULAR
 
 // Kept from frame to frame, so a steady scene allocates nothing.
 std::vector<SLightMapVertex> s_arrVertices;
+// The ambient blobs' vertices (position, one texture coordinate pair), filled by the material queues.
+std::vector<float> s_arrAmbientVertices;
+constexpr uint32_t AMBIENT_FVF = GFXFVF_XYZ | GFXFVF_TEX1;
 
 struct SNoiseTables {
     int p[NOISE_SIZE * 2 + 2];
@@ -345,6 +349,34 @@ bool c_RENDERER::DrawGlowingGround()
     return DrawLightMapVertices(LT_LAVA, nullptr, SystemTexture(m_pLavaTexture, "system/lava.dds"));
 }
 
+bool c_RENDERER::DrawAmbientBlobs()
+{
+    const SLightGenEffect& effect = GetLightGenEffect();
+    if (!s_bLightMapPass || !effect.pHolder)
+        return false;
+    s_arrAmbientVertices.resize(size_t(LIGHT_MAP_QUAD_VERTICES) * LIGHT_MAP_QUAD_FLOATS);
+    const int nTriangles = DrawShaderQueuesLightmap(s_arrAmbientVertices.data());
+    uint32_t nPasses = 0;
+    if (nTriangles <= 0 || EffectBegin(effect.pHolder, effect.arrTechniques[LT_AMBIENT], nPasses) != GFX_OK)
+        return false;
+    c_D3DINTERFACE& owner = *GetD3DInterface();
+    owner.SetFVF(AMBIENT_FVF);
+    owner.SetIndices(nullptr);
+    EffectSetVector(effect.pHolder, effect.arrParameters[LP_WHEIGHT], &m_arrMapArea.x, 4);
+    EffectSetTexture(effect.pHolder, effect.arrParameters[LP_MASK_TEXTURE], SystemTexture(m_pAmbientTexture, "system/amap.dds"));
+    CGfxEffect& gfx = *effect.pHolder->m_pEffect;
+    for (uint32_t p = 0; p < nPasses; ++p) {
+        gfx.BeginPass(p);
+        gfx.CommitChanges();
+        owner.DrawPrimitiveUP(GFXPT_TRIANGLELIST, uint32_t(nTriangles), s_arrAmbientVertices.data(),
+                              LIGHT_MAP_QUAD_FLOATS * sizeof(float));
+        gfx.EndPass();
+    }
+    gfx.End();
+    m_bLightMapDrawn = 1;
+    return true;
+}
+
 void c_RENDERER::GenerateLightMap()
 {
     if (EngineVars().MapRenderMode || !GetD3DInterface() || !BindLightMap())
@@ -356,5 +388,6 @@ void c_RENDERER::GenerateLightMap()
     FillMapArea();
     const bool bLights = DrawLightFootprints();
     const bool bGlow = DrawGlowingGround();
-    m_bLightMapEmpty = bLights || bGlow ? 0 : 1;
+    const bool bBlobs = DrawAmbientBlobs();
+    m_bLightMapEmpty = bLights || bGlow || bBlobs ? 0 : 1;
 }

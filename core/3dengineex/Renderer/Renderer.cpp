@@ -185,7 +185,7 @@ void c_RENDERER::ReleaseTargets()
                                      &m_pLuminance, &m_pGreyNoise, &m_pShadowColour, &m_pShadowDepth,
                                      &m_arrReflectionMaps[0], &m_arrReflectionMaps[1], &m_pReflectionDepth,
                                      &m_pBorderMap, &m_pFogMap, &m_pCloudShadow, &m_pLightMap, &m_pScreenMask, &m_pScreenMaskDepth, &m_pSpotTexture,
-                                     &m_pOmniTexture, &m_pLavaTexture, &m_pLightConeTexture})
+                                     &m_pOmniTexture, &m_pLavaTexture, &m_pAmbientTexture, &m_pLightConeTexture})
         ReleaseTexture(*ppTexture);
     if (m_pPreviewCopy)
         m_pPreviewCopy->Release();
@@ -297,7 +297,7 @@ void c_RENDERER::PrepareFrame(const SGfxViewport* pViewport, int nMode, int bCle
 
     m_arrMapBox[0] = m_arrMapBox[1] = m_arrMapArea = m_arrBorderMapArea = c_VECTOR{};
     ResetFrameMatrices();
-    m_bShadowMapDrawn = m_bLightMapDrawn = 0;
+    m_bShadowMapDrawn = m_bLightMapDrawn = m_bStencilMaskDrawn = 0;
     m_pFrameCamera = GetFramePasses().GetLevelCamera();
     ResetWaterGroups();
     m_arrDrawnModels.clear();

@@ -165,6 +165,8 @@ public:
     void RenderStencilShadows();
     const std::vector<SQueueEntry*>& GetStencilCasters() const { return m_arrStencilCasters; }
     int IsStencilPass() const { return m_bStencilPass; }
+    // Whether the stencil shadows filled the screen mask with this frame's dynamic light.
+    int IsStencilMaskDrawn() const { return m_bStencilMaskDrawn; }
     // The screen mask the stencil shadows drew this frame, as the material draw paths read it.
     c_D3DTEXTURE* GetShadowMaskTexture() const { return m_pScreenMask; }
 
@@ -283,6 +285,7 @@ private:
     bool DrawLightMapVertices(int nTechnique, c_D3DTEXTURE* pSpot, c_D3DTEXTURE* pOmni);
     bool DrawLightFootprints();
     bool DrawGlowingGround();
+    bool DrawAmbientBlobs();
     // A system texture of the map passes, loaded on its first use and kept until the targets go.
     c_D3DTEXTURE* SystemTexture(c_D3DTEXTURE*& pSlot, const char* szName);
     // LightCones.cpp: the cones of the frame's spot lights; nothing at all without one.
@@ -349,6 +352,7 @@ private:
     int m_bShadowMapPass = 0;
     int m_bShadowMapDrawn = 0;
     int m_bStencilPass = 0;
+    int m_bStencilMaskDrawn = 0;
 
     // ---- targets and device objects ----
     c_D3DTEXTURE* m_pSceneTarget = nullptr;
@@ -378,6 +382,7 @@ private:
     c_D3DTEXTURE* m_pSpotTexture = nullptr;
     c_D3DTEXTURE* m_pOmniTexture = nullptr;
     c_D3DTEXTURE* m_pLavaTexture = nullptr;
+    c_D3DTEXTURE* m_pAmbientTexture = nullptr;
     c_D3DTEXTURE* m_pLightConeTexture = nullptr;
     int m_bLightMapEmpty = 0;
     int m_bLightMapDrawn = 0;

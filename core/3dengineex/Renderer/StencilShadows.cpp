@@ -166,6 +166,7 @@ void c_RENDERER::RenderStencilShadows()
     }
     ReadViewportBack();
     pInterface->GetDevice()->Clear(GFXCLEAR_TARGET | GFXCLEAR_ZBUFFER | GFXCLEAR_STENCIL, 0xFF000000, 1.0f, 0);
+    m_bStencilMaskDrawn = 1;
     m_bStencilPass = 1;
     LoadFrameRecord();
 

@@ -4,6 +4,7 @@
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/FontManager.h"
 #include "3dengineex/D3DInterface/LinesAndBitmaps.h"
+#include "3dengineex/D3DInterface/MaterialShader.h"
 #include "3dengineex/D3DInterface/UserInterfaceLayer.h"
 #include "3dengineex/Entity/Entity.h"
 #include "3dengineex/MeshManager/MeshManager.h"
@@ -39,12 +40,15 @@ struct SDemoPlacement {
     const char* szModel;
     float x, y, fTurn;
 };
-// An object placed by a world matrix: each frame it queues its meshes into their materials.
+// An object placed by a world matrix: each frame it queues its meshes into their materials, as their
+// owner: it casts and receives the sun's shadow and, unless it holds a light itself, casts the stencil
+// shadows of the lights near it.
 class CObjectStamp : public c_ENTITY {
 public:
-    CObjectStamp(c_OBJECT* pObject, const SDemoPlacement& place)
+    CObjectStamp(c_OBJECT* pObject, const SDemoPlacement& place, bool bCastsStencilShadow)
         : c_ENTITY(ENTITY_MODEL), m_pObject(pObject), m_place(place)
     {
+        m_nFlags |= OWNER_CASTS_SUN_SHADOW | OWNER_RECEIVES_SHADOW | (bCastsStencilShadow ? OWNER_CASTS_STENCIL_SHADOW : 0);
     }
     const SDemoPlacement& GetPlace() const { return m_place; }
     void SetWorld(const c_MATRIX& mWorld) { m_mWorld = mWorld; }
@@ -54,22 +58,25 @@ public:
         m_pObject->WaitUntilLoaded();
         m_pObject->Release();
     }
-    void UpdateVisibility(int) override { m_pObject->RenderStamp(m_mWorld); }
+    void UpdateVisibility(int) override { m_pObject->RenderInstance(m_mWorld, this, s_arrNoneHidden); }
 
 private:
+    static inline const std::vector<std::string> s_arrNoneHidden;
     c_OBJECT* m_pObject;
     SDemoPlacement m_place;
 };
 
+// The lamp's post stands in its own light: it throws no stencil shadow.
+constexpr const char* DEMO_LAMP_MODEL = "Lamp.vdf";
 constexpr SDemoPlacement DEMO_PLACEMENTS[] = {
     {"House.vdf", -18, 12, 0.3f},   {"Wall.vdf", -2, 24, 0},       {"Wall.vdf", 18, 24, 0},
     {"Tree1.vdf", 18, 10, 0},       {"Tree2.vdf", 28, -6, 0.5f},  {"Tree3.vdf", -28, -6, 1.0f},
-    {"Lamp.vdf", -6, -10, 0},       {"Crate.vdf", 6, -16, 0.2f},  {"Crate.vdf", 10, -17, -0.1f},
+    {DEMO_LAMP_MODEL, -6, -10, 0},  {"Crate.vdf", 6, -16, 0.2f},  {"Crate.vdf", 10, -17, -0.1f},
     {"Crate.vdf", 8, -13, 0.7f},    {"Chest.vdf", -12, -16, 0.4f}, {"Knight.vdf", 20, -14, 2.4f},
     {"Hero.vdf", 15, -22, 2.2f},    {"SwordLying.vdf", -19, -20, 1.2f}, {"Shield.vdf", -22, -14, 0.8f},
     {"Signpost1.vdf", -2, -24, 0.5f}, {"Boulder.vdf", 28, 12, 0.3f}, {"Herb.vdf", -8, -21, 0},
     {"Signpost2.vdf", 24, 20, 2.0f}, {"Helmet.vdf", -15, -22, 0}, {"Coin.vdf", -11, -21, 0},
-    {"Banner.vdf", 2, -12, 0.4f},
+    {"Banner.vdf", 2, -12, 0.4f},    {"Screen.vdf", -14, -4, 0.2f},
 };
 // Light shafts over the lamp (the sprite's start stands above the lamp's origin) and a small fir forest
 // of instanced trees north-east of the centre, in rows.
@@ -82,8 +89,9 @@ constexpr const char* DEMO_METAL_CRATE = "Crate.vdf:demo_wood.dds|demo_metal.dds
 constexpr float DEMO_MODEL_SCALE = 2.5f;
 // Where the animated figure stands beside the centre (its file is not a placement's model).
 constexpr SDemoPlacement DEMO_FIGURE_PLACE{nullptr, -7, -9, 3.3f};
-// The lamp's warm light: height over the ground, full strength within the inner range, gone at the range.
-constexpr float DEMO_LAMP_HEIGHT = 5.0f, DEMO_LAMP_INNER = 3.0f, DEMO_LAMP_RANGE = 16.0f;
+// The lamp's warm light, in its lantern: height over the ground, full strength within the inner range,
+// gone at the range. It casts stencil shadows.
+constexpr float DEMO_LAMP_HEIGHT = 7.0f, DEMO_LAMP_INNER = 3.0f, DEMO_LAMP_RANGE = 16.0f;
 constexpr float DEMO_LAMP_COLOUR[4] = {2.2f, 1.2f, 0.4f, 1.0f};
 
 struct SDemoScene {
@@ -165,7 +173,7 @@ void PlaceStampsOf(SDemoScene& scene, const std::vector<SDemoPlacement>& arrPlac
 {
     for (const SDemoPlacement& placement : arrPlaces) {
         if (c_OBJECT* pObject = c_MESH_MANAGER::GetObject(placement.szModel))
-            scene.arrStamps.push_back(std::make_unique<CObjectStamp>(pObject, placement));
+            scene.arrStamps.push_back(std::make_unique<CObjectStamp>(pObject, placement, true));
     }
 }
 
@@ -191,7 +199,8 @@ void PlaceDemoModels(SDemoScene& scene)
             continue;
         if (std::strcmp(placement.szModel, "Crate.vdf") == 0)
             pCrate = pObject;
-        scene.arrStamps.push_back(std::make_unique<CObjectStamp>(pObject, placement));
+        const bool bHoldsLight = std::strcmp(placement.szModel, DEMO_LAMP_MODEL) == 0;
+        scene.arrStamps.push_back(std::make_unique<CObjectStamp>(pObject, placement, !bHoldsLight));
     }
     PlaceStampsOf(scene, {DEMO_LAMP_LIGHT});
     PlaceStampsOf(scene, ForestPlaces());
@@ -200,7 +209,7 @@ void PlaceDemoModels(SDemoScene& scene)
     pCrate->WaitUntilLoaded();
     if (c_OBJECT* pMetal = c_MESH_MANAGER::GetObject(DEMO_METAL_CRATE))
         scene.arrStamps.push_back(
-            std::make_unique<CObjectStamp>(pMetal, SDemoPlacement{DEMO_METAL_CRATE, 2, -20, 0.9f}));
+            std::make_unique<CObjectStamp>(pMetal, SDemoPlacement{DEMO_METAL_CRATE, 2, -20, 0.9f}, true));
 }
 
 // The grid and the axes around the centre.
@@ -234,7 +243,9 @@ void PlaceCubes(SDemoScene& scene)
 void PlaceStamps(SDemoScene& scene)
 {
     const c_VECTOR& c = scene.vCentre;
-    scene.lampLight.m_vLightPosition = {c.x + DEMO_LAMP_LIGHT.x, c.y + DEMO_LAMP_LIGHT.y, c.z + DEMO_LAMP_HEIGHT, 1.0f};
+    // Moving the light places its reach as well, which picks the objects it lights.
+    scene.lampLight.m_vPosition = {c.x + DEMO_LAMP_LIGHT.x, c.y + DEMO_LAMP_LIGHT.y, c.z + DEMO_LAMP_HEIGHT, 1.0f};
+    scene.lampLight.UpdateLight();
     for (const auto& pStamp : scene.arrStamps) {
         const SDemoPlacement& place = pStamp->GetPlace();
         pStamp->SetWorld(Placement(c.x + place.x, c.y + place.y, c.z, place.fTurn));
@@ -296,6 +307,7 @@ void CreateRendererDemoScene()
     scene.pDebugEffect = LoadEffect("debug.efx");
     PlaceDemoModels(scene);
     scene.lampLight.m_nLightType = 0;
+    scene.lampLight.m_bCastShadows = 1;
     scene.lampLight.m_fInnerRange = DEMO_LAMP_INNER;
     scene.lampLight.m_fRange = DEMO_LAMP_RANGE;
     PlaceStamps(scene);

@@ -1,6 +1,7 @@
 #include "3dengineex/D3DInterface/MaterialShader.h"
 
 #include "../MeshManager/MeshFixture.h"
+#include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/Entity/Entity.h"
 #include "3dengineex/MeshManager/Mesh.h"
 #include "3dengineex/MeshManager/Object.h"
@@ -273,8 +274,8 @@ TEST_F(CMaterialShaderTest, TheStencilLightPassDrawsTheBasePassEntriesOfItsLight
     }
 }
 
-// Casters are the entries of owners that throw stencil shadows, lit by a light that casts them; a
-// material whose entry meets no such light is passed over from there on.
+// Casters are the entries of owners that throw stencil shadows, lit by a light that casts them; an entry
+// that meets no such light does not stop the scan of its material.
 TEST_F(CMaterialShaderTest, StencilCastersNeedAShadowLightAndACastingOwner)
 {
     WriteEffect("casters.efx", "value CF_Solid 1\n");
@@ -297,8 +298,8 @@ TEST_F(CMaterialShaderTest, StencilCastersNeedAShadowLightAndACastingOwner)
         {&caster, ENTRY_TRANSLUCENT, &shadowLight},
         {nullptr, 0, &shadowLight},  // no owner
         {&caster, 0, &shadowLight},  // a second caster
-        {&caster, 0, &plainLight},   // no shadow light: the rest of the material is passed over
-        {&caster, 0, &shadowLight},
+        {&caster, 0, &plainLight},   // no shadow light
+        {&caster, 0, &shadowLight},  // a third caster
     };
     for (const auto& desc : arrEntries) {
         SQueueEntry entry = Entry(pBox, desc.nFlags, desc.pOwner);
@@ -307,7 +308,8 @@ TEST_F(CMaterialShaderTest, StencilCastersNeedAShadowLightAndACastingOwner)
     }
     std::vector<SQueueEntry*> arrCasters;
     shader.CollectStencilCasters(arrCasters);
-    EXPECT_EQ(arrCasters, (std::vector<SQueueEntry*>{&pMaterial->GetEntry(0), &pMaterial->GetEntry(4)}));
+    EXPECT_EQ(arrCasters, (std::vector<SQueueEntry*>{&pMaterial->GetEntry(0), &pMaterial->GetEntry(4),
+                                                     &pMaterial->GetEntry(6)}));
     shader.ClearQueue();
 }
 
@@ -436,4 +438,56 @@ TEST(MaterialShaderWind, TheWindMatrixIsARotationOfTheWindsAngle)
     EXPECT_FLOAT_EQ(vAngle.x, 20.0f);
     EXPECT_NEAR(vAngle.y, 0.5f, 1e-5f);
     EXPECT_FLOAT_EQ(vAngle.w, 0.2f);
+}
+
+// Vegetation materials lay one quad, the entry's box grown by DrawParam1 about its centre, under each
+// entry whose owner takes one, outdoors and at least PointSpriteMinExtent on every axis; other
+// materials lay none, and the buffer's limit is never passed.
+TEST_F(CMaterialShaderTest, LightMapQuadsLieUnderTheVegetationThatTakesThem)
+{
+    c_ENTITY taking(ENTITY_MODEL), indoors(ENTITY_MODEL), plain(ENTITY_MODEL);
+    taking.m_nFlags = OWNER_LIGHT_MAP_QUAD;
+    indoors.m_nFlags = OWNER_LIGHT_MAP_QUAD | OWNER_INDOORS;
+    plain.m_nFlags = 0;
+    const struct {
+        c_ENTITY* pOwner;
+        float fHalf;  // the box's half-extent on x and y (z: 0 to 10)
+    } arrEntries[] = {{&taking, 5}, {&indoors, 5}, {&plain, 5}, {nullptr, 5}, {&taking, 3}, {&taking, 10}};
+    std::vector<float> arrVertices(size_t(LIGHT_MAP_QUAD_VERTICES) * LIGHT_MAP_QUAD_FLOATS);
+    for (const char* szShader : {"metal_wind.efx", "metal.efx"}) {
+        SCOPED_TRACE(szShader);
+        WriteEffect(szShader, "");
+        c_OBJECT_GEOMETRY* pObject = LoadObject((std::string(szShader) + ".vdf").c_str(), {BoxMesh("Box")}, szShader);
+        c_MESH* pBox = pObject->GetMesh(0);
+        c_MATERIAL_SHADER& shader = ShaderOf(pBox);
+        StartFrame(shader);
+        for (const auto& desc : arrEntries) {
+            SQueueEntry entry = Entry(pBox, 0, desc.pOwner);
+            entry.vBoxMin = {20 - desc.fHalf, 40 - desc.fHalf, 0, 0};
+            entry.vBoxMax = {20 + desc.fHalf, 40 + desc.fHalf, 10, 0};
+            pBox->GetMaterial()->AppendEntry(entry);
+        }
+        int nVertices = 0;
+        shader.CollectLightmapQuads(nVertices, arrVertices.data());
+        if (std::string(szShader) == "metal.efx") {
+            EXPECT_EQ(nVertices, 0);
+            shader.ClearQueue();
+            continue;
+        }
+        ASSERT_EQ(nVertices, 12);
+        const float d = EngineVars().DrawParam1;
+        const float x0 = 20 - 5 * d, x1 = 20 + 5 * d, y0 = 40 - 5 * d, y1 = 40 + 5 * d;
+        const float arrFirst[6][5] = {{x0, y1, 0, 0, 0}, {x1, y1, 0, 1, 0}, {x1, y0, 0, 1, 1},
+                                      {x0, y1, 0, 0, 0}, {x1, y0, 0, 1, 1}, {x0, y0, 0, 0, 1}};
+        for (int v = 0; v < 6; ++v) {
+            for (int k = 0; k < 5; ++k)
+                EXPECT_FLOAT_EQ(arrVertices[size_t(v) * 5 + size_t(k)], arrFirst[v][k]) << v << "," << k;
+        }
+        EXPECT_FLOAT_EQ(arrVertices[30], 20 - 10 * d);
+        // A buffer one quad short of its limit takes no further quad.
+        nVertices = LIGHT_MAP_QUAD_VERTICES - 6;
+        shader.CollectLightmapQuads(nVertices, arrVertices.data());
+        EXPECT_EQ(nVertices, LIGHT_MAP_QUAD_VERTICES - 6);
+        shader.ClearQueue();
+    }
 }

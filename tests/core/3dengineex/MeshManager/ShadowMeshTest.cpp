@@ -3,7 +3,12 @@
 #include "3dengineex/MeshManager/ShadowMesh.h"
 #include "platform/gfx/GfxResources.h"
 #include "platform/io/LittleEndian.h"
+#include "tools/lib/ObjectFileWriter.h"
+#include "tools/lib/ShadowCacheWriter.h"
 
+#include <array>
+#include <cstring>
+#include <map>
 #include <thread>
 
 namespace {
@@ -155,4 +160,60 @@ TEST_F(ShadowMeshTest, CacheNamesDropTheDataRootAndTurnSeparatorsIntoMarks)
     SetEngineDataPaths("");
     EXPECT_EQ(GetShadowCacheFileName("/data/Game/Models/Crate.vdf", 0), "");
     SetEngineDataPaths(m_dir.Path().string().c_str());
+}
+
+TEST_F(ShadowMeshTest, VolumesOfTheCacheWriterAreClosedAndLoadWhereTheEngineLooks)
+{
+    // A box part as the demo's models are made, its volume mesh written where the engine looks for the
+    // file's node section 2.
+    SObjectMeshDesc box;
+    const float arrMin[3] = {-1, 0, -1}, arrMax[3] = {1, 2, 1};
+    AppendBoxGeometry(box, arrMin, arrMax);
+    std::vector<float> arrPositions;
+    for (int i = 0; i < box.nVertices; ++i) {
+        SObjectVertex vertex;
+        std::memcpy(&vertex, box.arrVertexBytes.data() + size_t(i) * sizeof(vertex), sizeof(vertex));
+        arrPositions.insert(arrPositions.end(), {vertex.x, vertex.y, vertex.z});
+    }
+    const SShadowVolumeMesh volume = BuildShadowVolumeMesh(arrPositions, box.arrIndices);
+    // Twelve triangles of their own three vertices, and a quad of two triangles along each of the 18
+    // edges of the triangulated box (its 12 edges and 6 face diagonals).
+    ASSERT_EQ(volume.arrVertices.size(), 36u * 6);
+    ASSERT_EQ(volume.arrIndices.size(), 36u + 18u * 6);
+    // Closed and consistently turned, by position (the zero-length edges between a corner's copies aside):
+    // every edge is crossed as often in one direction as in the other.
+    using Point = std::array<float, 3>;
+    auto at = [&](uint32_t n) { return Point{volume.arrVertices[n * 6], volume.arrVertices[n * 6 + 1], volume.arrVertices[n * 6 + 2]}; };
+    std::map<std::pair<Point, Point>, int> edges;
+    for (size_t t = 0; t < volume.arrIndices.size(); t += 3) {
+        for (size_t k = 0; k < 3; ++k) {
+            const Point a = at(volume.arrIndices[t + k]), b = at(volume.arrIndices[t + (k + 1) % 3]);
+            if (a != b)
+                ++edges[{a, b}];
+        }
+    }
+    EXPECT_EQ(edges.size(), 36u);
+    for (const auto& [edge, nCount] : edges) {
+        const auto twin = edges.find({edge.second, edge.first});
+        ASSERT_NE(twin, edges.end());
+        EXPECT_EQ(twin->second, nCount);
+    }
+    // Every face normal points away from the box's centre (0, 1, 0).
+    for (size_t v = 0; v < volume.arrVertices.size(); v += 18) {
+        const float* p = &volume.arrVertices[v];
+        EXPECT_GT(p[0] * p[3] + (p[1] - 1.0f) * p[4] + p[2] * p[5], 0.0f) << v / 18;
+    }
+
+    const std::string strRoot = m_dir.Path().string();
+    SetEngineDataPaths(strRoot.c_str());
+    std::filesystem::create_directories(m_dir.Path() / "_MeshCache_");
+    const std::string strCache = (m_dir.Path() / "_MeshCache_" / ShadowCacheFileName("Models/Sub/Box.vdf", 2)).string();
+    ASSERT_TRUE(WriteShadowCacheFile(strCache, volume));
+    EXPECT_EQ(GetShadowCacheFileName((strRoot + "/Models/Sub/Box.vdf").c_str(), 2), strCache);
+    SShadowMesh record;
+    Load(strCache, record, SHADOW_MESH_STATIC_MAGIC);
+    EXPECT_TRUE(record.bValid);
+    EXPECT_EQ(record.nVertices, 36);
+    EXPECT_EQ(record.nIndices, 36 + 18 * 6);
+    ReleaseShadowMesh(record);
 }

@@ -116,6 +116,7 @@ TEST_F(StencilShadowsTest, LightsGetTheirPassesOnlyWhenTheyLightSomething)
             arrLights.push_back(&light);
         CommitWithLights(arrLights);
         EXPECT_EQ(CountMaskClears(), 1);
+        EXPECT_TRUE(m_pRenderer->IsStencilMaskDrawn());
         EXPECT_EQ(CountSteps("RenderTerrainSBase"), 1);
         EXPECT_EQ(CountSteps("RenderTerrainSShadow"), test.nTerrainShadowPasses);
         EXPECT_TRUE(RecordedTechniques(*m_pDevice).empty());
@@ -151,6 +152,8 @@ TEST_F(StencilShadowsTest, ThePassStaysOffWhereShadowsAreNotDrawn)
         CommitWithLights({&light}, m_pRenderer->m_bInterior);
         const int nRuns = nCase == HOUSE_WITH_TERRAIN ? 1 : 0;
         EXPECT_EQ(CountMaskClears(), nRuns);
+        // The scene reads the mask only when this frame filled it.
+        EXPECT_EQ(m_pRenderer->IsStencilMaskDrawn(), nRuns);
         EXPECT_EQ(CountSteps("RenderTerrainSShadow"), nRuns);
         s_bDynamicShadowsActive = bSavedActive;
         m_pRenderer->m_bInterior = m_pRenderer->m_bInteriorTerrain = 0;

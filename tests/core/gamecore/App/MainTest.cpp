@@ -169,7 +169,7 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         // Every model the demo frame places, the metal copy of the crate, the animated figure and its sword
         // among them, the default mesh that world objects without a model file of their own show, and the
         // characters' bodies, heads, hair, hoods and weapons (the archers' bow among them); the figure started all seven of its moves.
-        EXPECT_NE(strSummary.find(" 36 models, 7 animations played, "), std::string::npos) << strSummary;
+        EXPECT_NE(strSummary.find(" 37 models, 7 animations played, "), std::string::npos) << strSummary;
         // The figure's doll and the fallen duellist's.
         EXPECT_NE(strSummary.find(" 2 rag dolls fallen, "), std::string::npos) << strSummary;
         // Every world object of the levels but the units is drawn through its scene entity, the campfire's
