@@ -8,6 +8,7 @@
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Missile.h"
+#include "gamecore/Gameplay/MissileTrace.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/DirectionGeometry.h"
@@ -44,6 +45,12 @@ bool IsInList(const std::vector<CHitTarget>& arrTargets, const CStoreable* pObje
     return std::any_of(arrTargets.begin(), arrTargets.end(),
                        [pObject](const CHitTarget& target) { return target.m_pObject.Get() == pObject; });
 }
+
+// A dry run steps 32 units unless told otherwise, a few steps past the length, and counts as arriving
+// within 64 units of its end.
+constexpr int TRACE_DEFAULT_STEP = 32;
+constexpr int TRACE_EXTRA_STEPS = 4;
+constexpr int32_t TRACE_END_TOLERANCE = 64;
 
 } // namespace
 
@@ -248,20 +255,61 @@ int CMissile::FinishFlightStep(const uint8_t (&anDir)[3])
 
 int CMissile::MayHit(CStoreable* pObject) const
 {
-    if (!pObject)
-        return 1;
-    CStoreable* pShooter = m_pShooter.Get();
-    if (pObject == pShooter)
+    const int32_t nFlags = ReadMissileFlags();
+    if (!CanShotHit(nFlags, pObject, m_pShooter.Get(), m_pTarget.Get()))
         return 0;
+    return pObject && (nFlags & MISSILE_FLAG_NO_UNITS) && IsClassIdOf(pObject->GetClassId(), CLASS_ID_UNIT_BASE) ? 0 : 1;
+}
+
+bool CanShotHit(int32_t nMissileFlags, const CStoreable* pObject, CStoreable* pShooter, const CStoreable* pTarget)
+{
+    if (!pObject)
+        return true;
+    if (pObject == pShooter)
+        return false;
     if (pShooter && IsClassIdOf(pShooter->GetClassId(), CLASS_ID_UNIT_BASE) &&
         static_cast<CUnitBase*>(pShooter)->GetMount() == pObject)
-        return 0;
-    const bool bUnit = IsClassIdOf(pObject->GetClassId(), CLASS_ID_UNIT_BASE);
-    const int32_t nFlags = ReadMissileFlags();
-    if ((nFlags & MISSILE_FLAG_NO_FRIENDLY_HITS) && pObject != m_pTarget.Get() && bUnit && pShooter &&
-        IsFriendOf(pShooter, pObject))
-        return 0;
-    return (nFlags & MISSILE_FLAG_NO_UNITS) && bUnit ? 0 : 1;
+        return false;
+    return !((nMissileFlags & MISSILE_FLAG_NO_FRIENDLY_HITS) && pObject != pTarget &&
+             IsClassIdOf(pObject->GetClassId(), CLASS_ID_UNIT_BASE) && pShooter &&
+             IsFriendOf(pShooter, const_cast<CStoreable*>(pObject)));
+}
+
+int TraceShot(int32_t nMissileFlags, CWorld& level, CStoreable* pShooter, const CSPoint3D& start, CStoreable* pTarget,
+              const CSPoint3D& end, int nStep, CRef<CStoreable>& hit)
+{
+    hit.Release();
+    if (nStep <= 0)
+        nStep = TRACE_DEFAULT_STEP;
+    const int64_t dx = int64_t{end.x} - start.x, dy = int64_t{end.y} - start.y, dz = int64_t{end.z} - start.z;
+    const int nLength = std::max(1, GetLength3D(static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(dz)));
+    const CSPoint3D velocity = {static_cast<int32_t>(nStep * 256 * dx / nLength),
+                                static_cast<int32_t>(nStep * 256 * dy / nLength),
+                                static_cast<int32_t>(nStep * 256 * dz / nLength)};
+    CSPoint3D fine = {start.x * 256, start.y * 256, start.z * 256};
+    CSPoint3D previous = start;
+    const int nSteps = nLength / nStep + TRACE_EXTRA_STEPS;
+    for (int i = 0; i < nSteps; ++i) {
+        fine = {AddWrapped(fine.x, velocity.x), AddWrapped(fine.y, velocity.y), AddWrapped(fine.z, velocity.z)};
+        if (IsFineOutsideLevel(level, fine))
+            return 0;
+        CSPoint3D point = ToWorld(fine);
+        int bGround = 0;
+        if (TraceMissileSegment(level, point, previous, nullptr, pShooter, pTarget, hit, bGround)) {
+            // An object the shot would pass stops it only at the ground, and is not what it met there.
+            const bool bMayHit = CanShotHit(nMissileFlags, hit.Get(), pShooter, pTarget);
+            if (!bMayHit)
+                hit.Release();
+            if (bMayHit || bGround) {
+                if (pTarget)
+                    return hit.Get() == pTarget ? 1 : 0;
+                return ApproxDistance2D(point, end) < TRACE_END_TOLERANCE ? 1 : 0;
+            }
+        }
+        previous = point;
+    }
+    hit.Release();
+    return 0;
 }
 
 int CMissile::PierceTarget(CRef<CStoreable>& hit, const CSPoint3D& point)

@@ -133,6 +133,9 @@ public:
     const int32_t* GetColourChoices() const override { return m_anLookValues; }
     CHeroItems& GetHeroItems() { return m_Items; }
     const CHeroItems& GetHeroItems() const { return m_Items; }
+    // Fights and scripts see hand 1 empty while its block is set; the hero's own bookkeeping reads the
+    // worn item through CHeroItems.
+    CEquipment* GetEquipmentByKey(int nKey) const override { return m_Items.GetEquipmentByKey(nKey, false); }
     int32_t m_nBodyVariant = 0;
     int32_t m_anLookParts[8] = {};
     int32_t m_anLookValues[6] = {};

@@ -121,12 +121,12 @@ bool IsDroppedItemNear(CStoreable* pObject, void* pContext)
 
 CEquipment* CHeroItems::GetEquipmentByKey(int nKey, bool bIgnoreBlock) const
 {
-    return IsHandBlocked(nKey) && !bIgnoreBlock ? nullptr : m_Hero.GetEquipmentByKey(nKey);
+    return IsHandBlocked(nKey) && !bIgnoreBlock ? nullptr : m_Hero.CUnit::GetEquipmentByKey(nKey);
 }
 
 CWeapon* CHeroItems::GetWeaponByKey(int nKey, bool bIgnoreBlock) const
 {
-    return IsHandBlocked(nKey) && !bIgnoreBlock ? nullptr : m_Hero.GetWeaponByKey(nKey);
+    return dynamic_cast<CWeapon*>(GetEquipmentByKey(nKey, bIgnoreBlock));
 }
 
 bool CHeroItems::IsHandBlocked(int nKey) const
@@ -149,7 +149,7 @@ int CHeroItems::ChooseEquipmentSlot(uint32_t nTemplateId, int nPosition) const
     if (nPosition >= 0 && nPosition < HERO_EQUIPMENT_SLOTS && (nSlots & (1u << nPosition)))
         nSlot = nPosition;
     for (int s = 0; s < HERO_EQUIPMENT_SLOTS && nSlot < 0; ++s)
-        if ((nSlots & (1u << s)) && !m_Hero.GetEquipmentByKey(s))
+        if ((nSlots & (1u << s)) && !GetEquipmentByKey(s, true))
             nSlot = s;
     for (int s = 0; s < HERO_EQUIPMENT_SLOTS && nSlot < 0; ++s)
         if (nSlots & (1u << s))
@@ -160,7 +160,7 @@ int CHeroItems::ChooseEquipmentSlot(uint32_t nTemplateId, int nPosition) const
         return nSlot;
     // A one-handed weapon for hand 1: hand 0 first, unless the rules let a weapon in hand 0 have a partner.
     const bool bMayHand0 = (nSlots & HAND_0_BIT) != 0;
-    const CWeapon* pHand0 = m_Hero.GetWeaponByKey(HAND_0);
+    const CWeapon* pHand0 = GetWeaponByKey(HAND_0, true);
     if (pHand0 && !(GetEquipmentExclusionMask(pHand0->GetParamsId()) & HAND_1_BIT)) {
         if (RulesCommand39(&m_Hero))
             return HAND_1;
@@ -234,16 +234,16 @@ bool CHeroItems::MoveSpareToGrid(int nSpare, int x, int y)
 
 void CHeroItems::PutEquipmentIntoSlot(uint32_t nTemplateId, const uint8_t* pBlock, int nSlot, bool bDisplacedToSecond)
 {
-    if (m_Hero.GetEquipmentByKey(nSlot))
+    if (GetEquipmentByKey(nSlot, true))
         UnequipItem(nSlot, false, false, bDisplacedToSecond);
     // Hand 1 is never taken off for an exclusion: the hand-1 block hides it instead.
     const uint32_t nExcluded = GetEquipmentExclusionMask(nTemplateId) & EXCLUDABLE_SLOTS;
     for (int j = 0; j < HERO_EQUIPMENT_SLOTS; ++j)
-        if (j != HAND_1 && (nExcluded & (1u << j)) && m_Hero.GetEquipmentByKey(j))
+        if (j != HAND_1 && (nExcluded & (1u << j)) && GetEquipmentByKey(j, true))
             UnequipItem(j, false, false, false);
     if (nSlot != HAND_1) {
         for (int j = 0; j < HERO_EQUIPMENT_SLOTS; ++j) {
-            const CEquipment* pWorn = m_Hero.GetEquipmentByKey(j);
+            const CEquipment* pWorn = GetEquipmentByKey(j, true);
             if (pWorn && (GetEquipmentExclusionMask(pWorn->GetParamsId()) & EXCLUDABLE_SLOTS & (1u << nSlot)))
                 UnequipItem(j, false, false, false);
         }
@@ -257,7 +257,7 @@ void CHeroItems::PutEquipmentIntoSlot(uint32_t nTemplateId, const uint8_t* pBloc
 void CHeroItems::TakeOffWornWithFlags(const CEquipment* pKeep, uint32_t nFlags)
 {
     for (int j = 0; j < HERO_EQUIPMENT_SLOTS; ++j) {
-        const CEquipment* pWorn = m_Hero.GetEquipmentByKey(j);
+        const CEquipment* pWorn = GetEquipmentByKey(j, true);
         if (pWorn && pWorn != pKeep && (TemplateFlags(*pWorn) & nFlags))
             UnequipItem(j, true, false, false);
     }
@@ -270,18 +270,18 @@ void CHeroItems::RemoveConflictingEquipment(CEquipment* pObject)
     CRef<CGeneric> hold;
     hold.Share(pObject);
     const uint32_t nFlags = TemplateFlags(*pObject);
-    if ((nFlags & EQUIPMENT_NOT_WITH_TWO_WEAPONS) && m_Hero.GetWeaponByKey(HAND_0) && m_Hero.GetWeaponByKey(HAND_1))
+    if ((nFlags & EQUIPMENT_NOT_WITH_TWO_WEAPONS) && GetWeaponByKey(HAND_0, true) && GetWeaponByKey(HAND_1, true))
         UnequipItem(HAND_1, true, false, false);
     if (nFlags & EQUIPMENT_NOT_WITH_LANCE) {
-        if (IsLance(m_Hero.GetWeaponByKey(HAND_1)))
+        if (IsLance(GetWeaponByKey(HAND_1, true)))
             UnequipItem(HAND_1, true, false, false);
-        if (IsLance(m_Hero.GetWeaponByKey(HAND_0)))
+        if (IsLance(GetWeaponByKey(HAND_0, true)))
             UnequipItem(HAND_0, true, false, false);
     }
     if (IsLance(pObject))
         TakeOffWornWithFlags(pObject, EQUIPMENT_NOT_WITH_LANCE);
-    const bool bPairedWeapons = (pObject == m_Hero.GetWeaponByKey(HAND_0) && m_Hero.GetWeaponByKey(HAND_1)) ||
-                                (pObject == m_Hero.GetWeaponByKey(HAND_1) && m_Hero.GetWeaponByKey(HAND_0));
+    const bool bPairedWeapons = (pObject == GetWeaponByKey(HAND_0, true) && GetWeaponByKey(HAND_1, true)) ||
+                                (pObject == GetWeaponByKey(HAND_1, true) && GetWeaponByKey(HAND_0, true));
     if (bPairedWeapons)
         TakeOffWornWithFlags(pObject, EQUIPMENT_NOT_WITH_TWO_WEAPONS);
 }
@@ -289,11 +289,11 @@ void CHeroItems::RemoveConflictingEquipment(CEquipment* pObject)
 void CHeroItems::UpdateHandBlock(bool bRebuild)
 {
     bool bWanted = false;
-    if (const CEquipment* pHand1 = m_Hero.GetEquipmentByKey(HAND_1)) {
+    if (const CEquipment* pHand1 = GetEquipmentByKey(HAND_1, true)) {
         bWanted = IsWeaponObject(pHand1) && !(GetEquipmentExclusionMask(pHand1->GetParamsId()) & HAND_0_BIT) &&
-                  !m_Hero.GetWeaponByKey(HAND_0);
+                  !GetWeaponByKey(HAND_0, true);
         for (int j = 0; j < HERO_EQUIPMENT_SLOTS && !bWanted; ++j) {
-            const CEquipment* pWorn = m_Hero.GetEquipmentByKey(j);
+            const CEquipment* pWorn = GetEquipmentByKey(j, true);
             bWanted = pWorn && (GetEquipmentExclusionMask(pWorn->GetParamsId()) & HAND_1_BIT);
         }
     }
@@ -308,7 +308,7 @@ void CHeroItems::UpdateHandBlock(bool bRebuild)
 
 void CHeroItems::UnequipItem(int nSlot, bool bPromote, bool bRebuild, bool bToSecond)
 {
-    const CEquipment* pObject = m_Hero.GetEquipmentByKey(nSlot);
+    const CEquipment* pObject = GetEquipmentByKey(nSlot, true);
     if (!pObject)
         return;
     if (!IsConjured(pObject)) {
@@ -387,14 +387,14 @@ int32_t CHeroItems::AddEquipmentItem(uint32_t nTemplateId, const uint8_t* pBlock
 
 void CHeroItems::RemoveEquippedItem(int nSlot, bool bPromote, bool bRebuild)
 {
-    CEquipment* pObject = m_Hero.GetEquipmentByKey(nSlot);
+    CEquipment* pObject = GetEquipmentByKey(nSlot, true);
     if (!pObject)
         return;
     const bool bWeapon = IsWeaponObject(pObject);
     m_Hero.RemoveItem(pObject);
     m_Hero.m_nChangedEquipMask |= 1u << nSlot;
     if (bPromote && bWeapon && nSlot == HAND_0) {
-        CWeapon* pHand1 = m_Hero.GetWeaponByKey(HAND_1);
+        CWeapon* pHand1 = GetWeaponByKey(HAND_1, true);
         if (pHand1 && (GetEquipmentSlotMask(pHand1->GetParamsId()) & HAND_0_BIT)) {
             pHand1->SetSlot(HAND_0);
             m_aEquipped[HAND_0] = m_aEquipped[HAND_1];
@@ -431,7 +431,7 @@ void CHeroItems::DropUnusableEquipment()
                 return true;
         }
         const int nOtherHand = worn.GetSlot() == HAND_1 ? HAND_0 : worn.GetSlot() == HAND_0 ? HAND_1 : -1;
-        if (nOtherHand >= 0 && IsWeaponObject(&worn) && m_Hero.GetWeaponByKey(nOtherHand) && !RulesCommand39(&m_Hero))
+        if (nOtherHand >= 0 && IsWeaponObject(&worn) && GetWeaponByKey(nOtherHand, true) && !RulesCommand39(&m_Hero))
             return true;
         const int32_t nSchool = GetTemplateWord(nTemplate, EQUIPMENT_WORD_CLUB_SCHOOL);
         if (!IsClassIdOf(worn.GetClassId(), CLASS_ID_MAGIC_CLUB) || nSchool < 0)
@@ -524,7 +524,7 @@ void CHeroItems::DropItemAtPosition(int nPosition)
     }
     if (nPosition < 0 || nPosition >= HERO_EQUIPMENT_SLOTS)
         return;
-    const CEquipment* pObject = m_Hero.GetEquipmentByKey(nPosition);
+    const CEquipment* pObject = GetEquipmentByKey(nPosition, true);
     if (!pObject || !pObject->GetParamsWord(PARAMS_WORD_EQUIPMENT_ARTEFACT))
         return;
     // A conjured weapon vanishes without leaving an artefact.
@@ -545,7 +545,7 @@ void CHeroItems::RemoveGoneSpare(size_t nSpare)
 
 void CHeroItems::MoveSlotToSpare(int nSlot, int nSpare)
 {
-    const CEquipment* pObject = m_Hero.GetEquipmentByKey(nSlot);
+    const CEquipment* pObject = GetEquipmentByKey(nSlot, true);
     if (!pObject || IsConjured(pObject) || !IsSpareWeaponTemplate(pObject->GetParamsId()))
         return;
     CInventoryItem& record = m_aEquipped[nSlot];
@@ -589,7 +589,7 @@ void CHeroItems::CycleWeaponRing(bool bNext)
 {
     if (m_aSecondInventory.empty())
         return;
-    const bool bHeld = m_Hero.GetEquipmentByKey(HAND_0) != nullptr;
+    const bool bHeld = GetEquipmentByKey(HAND_0, true) != nullptr;
     if (bNext) {
         MovePosition(HERO_SPARE_POSITION, HAND_0, false, bHeld);
     } else {
@@ -601,7 +601,7 @@ void CHeroItems::CycleWeaponRing(bool bNext)
             m_aSecondInventory.pop_back();
         }
     }
-    const CEquipment* pHand0 = m_Hero.GetEquipmentByKey(HAND_0);
+    const CEquipment* pHand0 = GetEquipmentByKey(HAND_0, true);
     if (!pHand0 || (GetEquipmentExclusionMask(pHand0->GetParamsId()) & HAND_1_BIT) || m_Hero.m_nRingWeaponTemplate <= 0)
         return;
     const int nIndex = FindInventoryEntry(m_Hero.m_nRingWeaponTemplate);
@@ -620,7 +620,7 @@ void CHeroItems::UnequipToGrid(int nPosition, int x, int y, int32_t nJoinEntryId
         CInventoryItem& record = m_aEquipped[nPosition];
         if (nPosition == HAND_1 && m_Hero.m_nRingWeaponTemplate > 0 && m_Hero.m_nRingWeaponTemplate == record.m_nEntryId)
             m_Hero.m_nRingWeaponTemplate = 0;
-        const CEquipment* pObject = m_Hero.GetEquipmentByKey(nPosition);
+        const CEquipment* pObject = GetEquipmentByKey(nPosition, true);
         if (pObject && !IsConjured(pObject) && canJoin(pObject->GetParamsId(), pObject->GetBlock().m_abBytes.data())) {
             if (JoinIntoEntry(pObject->GetParamsId(), pObject->GetBlock().m_abBytes.data(), nullptr, nJoinEntryId)) {
                 RemoveEquippedItem(nPosition, true, true);

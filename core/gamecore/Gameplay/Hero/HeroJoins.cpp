@@ -143,7 +143,7 @@ bool CHeroItems::GetPositionItem(int nPosition, uint32_t& nTemplate, uint8_t*& p
     nTemplate = 0;
     pBlock = nullptr;
     if (nPosition >= 0 && nPosition < HERO_EQUIPMENT_SLOTS) {
-        CEquipment* pObject = m_Hero.GetEquipmentByKey(nPosition);
+        CEquipment* pObject = GetEquipmentByKey(nPosition, true);
         if (!pObject)
             return false;
         nTemplate = pObject->GetParamsId();

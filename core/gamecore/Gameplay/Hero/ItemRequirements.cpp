@@ -72,7 +72,7 @@ SModifiers ModifiersOf(const CEquipment& equipment, int nSkill)
 template <class Fn> void ForEachWorn(const CHero& hero, uint32_t nMask, int nSlots, int nSkill, Fn fn)
 {
     for (int nSlot = 0; nSlot < nSlots; ++nSlot)
-        if (const CEquipment* pWorn = (nMask & (1u << nSlot)) ? hero.GetEquipmentByKey(nSlot) : nullptr)
+        if (const CEquipment* pWorn = (nMask & (1u << nSlot)) ? hero.CUnit::GetEquipmentByKey(nSlot) : nullptr)
             fn(ModifiersOf(*pWorn, nSkill));
 }
 
@@ -122,7 +122,7 @@ bool IsSlotAllowedForTemplate(uint32_t nTemplateId, int nPosition, const CHero& 
     // A one-handed weapon in the other hand needs a weapon in hand 0 that leaves it free, and the rules'
     // consent.
     if (nPosition == 1 && IsWeapon(nTemplateId) && !(masks.nExcluded & HAND_0)) {
-        const CWeapon* pHand0 = hero.GetWeaponByKey(0);
+        const CWeapon* pHand0 = hero.CUnit::GetWeaponByKey(0);
         return pHand0 && !(MasksOf(pHand0->GetParamsId()).nExcluded & HAND_1) && RulesCommand39(&hero);
     }
     return true;

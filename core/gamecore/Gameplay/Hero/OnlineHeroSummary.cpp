@@ -39,7 +39,7 @@ void WriteOnlineHeroSummary(CHero& hero, CSArchive& archive)
     archive.WriteI32(stats.m_nExperience);
     archive.WriteI32(stats.m_nExperienceFraction);
     for (int nSlot = 0; nSlot < HERO_EQUIPMENT_SLOTS; ++nSlot) {
-        const CEquipment* pEquipment = hero.GetEquipmentByKey(nSlot);
+        const CEquipment* pEquipment = hero.GetHeroItems().GetEquipmentByKey(nSlot, true);
         const bool bConjured = pEquipment && pEquipment->HasFlag(OBJECT_FLAG_CONJURED) &&
                                dynamic_cast<const CWeapon*>(pEquipment);
         if (!pEquipment || bConjured) {

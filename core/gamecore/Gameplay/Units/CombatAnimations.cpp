@@ -10,6 +10,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
 #include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Gameplay/Units/WeaponReach.h"
 #include "gamecore/Graph/MeshParamsStore.h"
 #include "gamecore/Session/ParamsSimpleArray.h"
 
@@ -67,6 +68,15 @@ const std::map<int, std::vector<int32_t>>& StandInTable()
         {142, {-2, 715, 727}},
         {143, {-2, 730, 742}},
         {144, {-2, 760, 774, 766}},
+        // The shove, with the frame its push lands.
+        {177, {-3, 1650, 1666, 1658}},
+        // Riding: the strikes to the right and left, the thrusts, the dodge and the shot.
+        {126, {-4, 1680, 1700, 1690}},
+        {127, {-4, 1710, 1730, 1720}},
+        {134, {-2, 1740, 1752}},
+        {145, {-4, 1760, 1776, 1768}},
+        {146, {-4, 1780, 1796, 1788}},
+        {151, {-3, 1800, 1830, 1804, 1810, 1820}},
         // Shots level, upward and downward: the nock, the draw and the release.
         {147, {-3, 1500, 1530, 1504, 1510, 1520}},
         {149, {-3, 1540, 1570, 1544, 1550, 1560}},
@@ -96,6 +106,58 @@ constexpr SAttackAnimations ATTACK_ANIMATIONS[] = {
 };
 constexpr int ATTACK_TYPE_MOUNTED_ONLY_FOOT_DASH = 27;
 constexpr int ATTACK_TYPE_AGAINST_RIDER = 11;
+// Riding attacks: the side strike, the thrust to either side, the dodge, the dash and the shot.
+constexpr int ATTACK_TYPE_RIDER_STRIKE = 1;
+constexpr int ATTACK_TYPE_RIDER_THRUST = 18;
+constexpr int ATTACK_TYPE_RIDER_DODGE = 23;
+constexpr int ANIM_RIDER_THRUST_RIGHT = 145;
+constexpr int ANIM_RIDER_THRUST_LEFT = 146;
+constexpr int ANIM_RIDER_DODGE = 134;
+constexpr int ANIM_RIDER_DASH = 135;
+constexpr int ANIM_RIDER_SHOT = 151;
+
+// A rider strikes to the side of the target (126 right, 127 left). Without one, a free attack strikes the
+// one side where something stands in reach, else toward its aim; any other attack to the right. The side
+// is that of the direction toward the target, as the reach test's side windows and the side search take
+// it, so that the strike goes where the target stands.
+int RiderStrikeSide(const CUnit& unit, const CStoreable* pTarget, bool bAllowVariants)
+{
+    const auto sideOf = [&unit](uint8_t nDirection) {
+        return static_cast<int8_t>(static_cast<uint8_t>(nDirection - unit.GetYaw())) < 1 ? ANIM_RIDER_STRIKE_LEFT
+                                                                                         : ANIM_RIDER_STRIKE_RIGHT;
+    };
+    const CSPoint3D& at = unit.GetPosition();
+    if (pTarget)
+        return sideOf(GetAngleFromTo(pTarget->GetPosition().x, pTarget->GetPosition().y, at.x, at.y));
+    if (!(unit.GetUnitFlags() & UNIT_FREE_ATTACK))
+        return ANIM_RIDER_STRIKE_RIGHT;
+    if (bAllowVariants) {
+        const CWeapon* pWeapon = unit.GetHandWeapon();
+        const bool bRight = unit.FindTargetInReach(pWeapon, 1) != nullptr;
+        const bool bLeft = unit.FindTargetInReach(pWeapon, -1) != nullptr;
+        if (bRight != bLeft)
+            return bRight ? ANIM_RIDER_STRIKE_RIGHT : ANIM_RIDER_STRIKE_LEFT;
+    }
+    return sideOf(unit.GetAimDirection());
+}
+
+// The riding animation of attack type nType (0 for a type riders cannot make).
+int MountedAttackAnimation(const CUnit& unit, const CStoreable* pTarget, int nType, bool bAllowVariants)
+{
+    switch (nType) {
+    case ATTACK_TYPE_RIDER_STRIKE: return RiderStrikeSide(unit, pTarget, bAllowVariants);
+    case ATTACK_TYPE_RIDER_THRUST: {
+        const CSPoint3D& at = unit.GetPosition();
+        const bool bRight = pTarget && static_cast<int8_t>(GetAngleFromTo(at.x, at.y, pTarget->GetPosition().x,
+                                                                          pTarget->GetPosition().y)) > 0;
+        return bRight ? ANIM_RIDER_THRUST_RIGHT : ANIM_RIDER_THRUST_LEFT;
+    }
+    case ATTACK_TYPE_RIDER_DODGE: return ANIM_RIDER_DODGE;
+    case ATTACK_TYPE_MOUNTED_ONLY_FOOT_DASH: return ANIM_RIDER_DASH;
+    case 32: case 34: case 35: case 36: case 37: return ANIM_RIDER_SHOT;
+    default: return 0;
+    }
+}
 
 struct SMovementRow {
     int16_t nAnim;
@@ -202,9 +264,15 @@ bool BuildComboMarkers(const CUnit& unit, int nAnim, int nSwing, SCombatMarkers&
 bool SelectAttackAnimation(CUnit& unit, const CStoreable* pTarget, int nType, bool bCheckFreeEnd,
                            bool bAllowVariants, int& nAnimOut)
 {
-    // Riding attacks are the mounts' code's.
-    if (nType <= 0 || nType >= static_cast<int>(std::size(ATTACK_ANIMATIONS)) || unit.GetMount())
+    if (nType <= 0 || nType >= static_cast<int>(std::size(ATTACK_ANIMATIONS)))
         return false;
+    if (unit.GetMount()) {
+        const int nAnim = MountedAttackAnimation(unit, IsUnitObject(pTarget) ? pTarget : nullptr, nType, bAllowVariants);
+        if (nAnim == 0 || !HasCombatAnimation(unit, nAnim) || (bCheckFreeEnd && !unit.IsAnimPosShiftFree(nAnim, pTarget)))
+            return false;
+        nAnimOut = nAnim;
+        return true;
+    }
     const bool bTargetRides =
         pTarget && IsClassIdOf(pTarget->GetClassId(), CLASS_ID_UNIT) && static_cast<const CUnit*>(pTarget)->GetMount();
     if (nType == ATTACK_TYPE_MOUNTED_ONLY_FOOT_DASH || (nType == ATTACK_TYPE_AGAINST_RIDER && !bTargetRides))

@@ -82,6 +82,20 @@ public:
     {
         return CallRules(RULES_SPECIAL_BLOW, {RulesWord(&attacker), Word(nCode), Word(nType), RulesWord(pTarget)});
     }
+    int TakeStance(CUnit& unit, int nCode, int bVariant) override
+    {
+        return CallRules(RULES_TAKE_STANCE, {RulesWord(&unit), Word(nCode), Word(bVariant)});
+    }
+    int CheckAction(CUnit& unit, int nCode, int nValue, CStoreable* pObject) override
+    {
+        // The script may name a second object (first value) and an out value (second).
+        const auto pOut = std::make_unique<SRulesOut>();
+        if (HasRulesCommand(RULES_CHECK_ACTION))
+            return CallRules(RULES_CHECK_ACTION, {RulesWord(&unit), Word(nCode), Word(nValue), RulesWord(pObject),
+                                                  RulesWord(pOut->anValues), RulesWord(pOut->anValues + 1)});
+        return CallRules(RULES_CHECK_ACTION_PLAIN,
+                         {RulesWord(&unit), Word(nCode), Word(nValue), RulesWord(pObject), RulesWord(pOut->anValues)});
+    }
 };
 
 struct SCombatRulesState {

@@ -19,7 +19,10 @@ enum ECombatRulesCommand {
     RULES_HIT_DEALT = 36,
     RULES_HIT_REACTION = 37,
     RULES_CHOOSE_SHOT = 38,
+    RULES_TAKE_STANCE = 48,
+    RULES_CHECK_ACTION_PLAIN = 49,
     RULES_SPECIAL_BLOW = 50,
+    RULES_CHECK_ACTION = 82,
 };
 
 // A shot the rules script chose: its attack type (0: none yet), the turns the draw is held at the
@@ -57,6 +60,10 @@ public:
     virtual void ChooseShot(CUnit& unit, CStoreable* pTarget, SShotChoice& choice) = 0;
     // Command 50: a special blow (rules code nCode) lands.
     virtual int SpecialBlow(CUnit& attacker, int nCode, int nType, CStoreable* pTarget) = 0;
+    // Command 48: the unit takes up stance nCode (-1: none) with the variant; the script's answer.
+    virtual int TakeStance(CUnit& unit, int nCode, int bVariant) = 0;
+    // Command 82 (49 when the script lacks it): the unit may take action nCode with the value on the object.
+    virtual int CheckAction(CUnit& unit, int nCode, int nValue, CStoreable* pObject) = 0;
 };
 
 // The combat rules in use (the rules script's unless a test set others); null restores the default.

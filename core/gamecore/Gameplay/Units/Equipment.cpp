@@ -27,6 +27,8 @@ namespace {
 
 // Unit params: the model variant index (1 selects the "F_" and "_F" forms of equipment models).
 constexpr int PARAMS_WORD_UNIT_MODEL_VARIANT = 33;
+// An untinted colour (ARGB).
+constexpr uint32_t WHITE_ARGB = 0xFFFFFFFFu;
 
 bool IsIntField(int nOffset)
 {
@@ -222,6 +224,21 @@ void CEquipment::ApplyTemplateColours(uint32_t nParamsId, c_ENTITY_MODEL& model)
     const int nCount = pColours ? std::min(pColours->GetCount(), 4) : 0;
     for (int nSlot = 0; nSlot < nCount; ++nSlot)
         model.m_anColours[nSlot] = (*pColours)[nSlot];
+}
+
+void CEquipment::RefreshLook(int a, int b)
+{
+    CGeneric::RefreshLook(a, b);
+    c_ENTITY* pEntity = m_entity.GetFinishedEntity();
+    if (pEntity && pEntity->GetType() == ENTITY_MODEL)
+        ApplyEquipmentColors(GetParamsWord(PARAMS_WORD_LOOK_FLAGS), *static_cast<c_ENTITY_MODEL*>(pEntity));
+}
+
+void CEquipment::ApplyEquipmentColors(uint32_t nLookFlags, c_ENTITY_MODEL& model)
+{
+    const int nTinted = (nLookFlags & EQUIPMENT_LOOK_KEEP_FOURTH_COLOUR) ? 3 : 4;
+    for (int nSlot = 0; nSlot < nTinted; ++nSlot)
+        model.m_anColours[nSlot] = WHITE_ARGB;
 }
 
 void CEquipment::InitFromItem(uint32_t nParamsId, const SEquipmentBlock& block, CUnit* pOwner, uint8_t nSlot)

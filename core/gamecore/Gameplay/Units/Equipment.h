@@ -68,6 +68,8 @@ constexpr uint32_t EQUIPMENT_KIND_OFF_HAND = 2;
 // The hand-1 item takes hand 0 when the hand-0 weapon leaves; the off-hand item cannot be pulled.
 constexpr uint32_t EQUIPMENT_FLAG_TO_HAND_0 = 0x1;
 constexpr uint32_t EQUIPMENT_FLAG_NOT_PULLED = 0x100000;
+// Equipment params: the item's animation list (its first two values are the frames a draw plays).
+constexpr int PARAMS_WORD_EQUIPMENT_ANIMATION = 66;
 // Missile blocks: the ammunition kind bits.
 constexpr int PARAMS_WORD_MISSILE_AMMO_KIND = 30;
 // Weapon flags: a glow is shown; the launch point is looked up with slot selector 0.
@@ -76,6 +78,8 @@ constexpr uint32_t WEAPON_FLAG_GLOW = 0x100;
 constexpr uint32_t WEAPON_FLAG_BREAKABLE = 0x2;
 constexpr uint32_t WEAPON_FLAG_NOT_KNOCKED_OUT = 0x10;
 constexpr uint32_t WEAPON_FLAG_LAUNCH_SLOT0 = 0x40000000;
+// Object flag of a hit effect that a weapon made on its owner's hand: it lasts only as long as the attack.
+constexpr uint32_t DYNAMIC_FLAG_FROM_WEAPON = 0x200000;
 // Object flag of a weapon whose glow is shown.
 constexpr uint32_t WEAPON_OBJECT_FLAG_GLOW_SHOWN = 0x4;
 
@@ -126,8 +130,22 @@ public:
     void TriggerSoundSlot(int nSlot);
     void StopSoundSlot(int nSlot);
 
+    // ---- the item's own animation (WeaponShots.cpp): a bow's draw ----
+    // Plays from the first to the second frame of the params' animation list (when it has both).
+    void StartAnimationPair();
+    // The draw at nPercent between frames nStart and nEnd: the frame follows it and the model blends the
+    // first half of the range below 50, the second half from 50 on. A negative percent or an empty range
+    // steps one frame.
+    void SetDrawProgress(int nPercent, int nStart, int nEnd);
+    // No animation any more, and the draw sound (entry 1) taken off.
+    void ResetAnimation();
+
     // The item template's colours (params word ITEM_WORD_COLOURS) into the model's colour slots.
     static void ApplyTemplateColours(uint32_t nParamsId, c_ENTITY_MODEL& model);
+    // The look, then the model of the item itself untinted: its three tint colours white, and the
+    // fourth too unless the params' look word keeps it.
+    void RefreshLook(int a, int b) override;
+    static void ApplyEquipmentColors(uint32_t nLookFlags, c_ENTITY_MODEL& model);
 
     CUnit* GetOwnerUnit() const { return m_pOwner; }
     uint8_t GetSlot() const { return m_nSlot; }

@@ -57,6 +57,7 @@ enum EUnitCombatAction : int8_t {
     ACTION_DRAW_OR_SHEATHE = 11,
     ACTION_ATTACK_TARGET = 16,
     ACTION_FREE_ATTACK = 17,
+    ACTION_SHOVE = 33,
     // The aimed shot: hold the bow drawn without a target, release at a target, hold it drawn at a
     // target, release.
     ACTION_AIM_FREE = 23,
@@ -134,6 +135,7 @@ enum EUnitCombatState : int8_t {
     ACTION_STATE_SHOOTING = 18,
     ACTION_STATE_AIMED_SHOT = 19,
     ACTION_STATE_REACTION = 20,
+    ACTION_STATE_SHOVE = 33,
 };
 // Turns a drawn weapon keeps the last opponent remembered.
 constexpr int16_t REMEMBER_TURNS = 150;
@@ -268,7 +270,8 @@ public:
     // Equipment that leaves the unit forgets its owner.
     void RemoveItem(CGeneric* pObject);
     // The carried equipment in body slot nKey (0 and 1 the hands, 3 armour, 7 ammunition); null for none.
-    CEquipment* GetEquipmentByKey(int nKey) const;
+    // A hero's blocked hand 1 reads as empty.
+    virtual CEquipment* GetEquipmentByKey(int nKey) const;
     // The same for a weapon.
     CWeapon* GetWeaponByKey(int nKey) const;
     // A new equipment object of the template (its class decides weapon, club or card) carrying a copy of
@@ -319,6 +322,14 @@ public:
     bool IsFriend(const CStoreable* pOther) const;
     // Sets or clears the weapons-drawn bit; clearing ends the combat stance.
     void SetWeaponsDrawnFlag(bool bDrawn);
+    // Asks the rules script to take up stance nCode (-1: none) with the variant; codes from 40 on are
+    // refused (0). A request the rules script makes while it answers one only stores the stance (1).
+    int SetCombatStance(int nCode);
+    int SetCombatStanceEx(int nCode, int bVariant);
+    // Ends stance 22 and lets the rules script recompute the equipment's values.
+    void ClearStance22();
+    // The rules script allows stance action nCode (22 to 39; others 0) with the value on the object.
+    int CheckStanceAction(int nCode, int nValue, CStoreable* pObject);
     // The hand weapon (hand 0, else hand 1); the striking weapon of a blow (the second hand's with
     // bSecondHand when both hands hold one).
     CWeapon* GetHandWeapon() const;
@@ -328,7 +339,6 @@ public:
                         int* pAngle) const;
     // Turns toward the direction by at most the turn rate; true when facing it within the tolerance.
     bool TurnToward(uint8_t nDirection, int nTolerance);
-    bool IsInHitReaction() const;
     CStoreable* GetCombatTarget() const { return m_pCombatTarget.Get(); }
     CStoreable* GetRememberedTarget() const { return m_pRememberedTarget.Get(); }
     int16_t GetRememberTurns() const { return m_nRememberTurns; }
@@ -408,10 +418,6 @@ public:
     bool GetAnimPosShiftPosition(int nAnim, CSPoint3D& place, uint8_t& nDirection) const;
     // The animation has no position shift, or no unit but pIgnore stands where it ends.
     bool IsAnimPosShiftFree(int nAnim, const CStoreable* pIgnore) const;
-    // Pushed by the source: an unreacting unit on foot staggers back (animation 128) and answers true; a
-    // reacting one takes a positive amount as a hit instead. Nothing for a unit that may not be
-    // knocked back or is in the air.
-    bool KnockBack(CStoreable* pSource, int nAmount);
 
     // ---- aimed shots (UnitAimedShot.cpp) ----
     // Nocks and draws the bow at the target (or at none with bNoTarget); bContinuing nocks the next
@@ -423,6 +429,12 @@ public:
     int GetActionState19Value() const;
     // The special shot can be aimed at the combat target now.
     bool CanAimedSpecialShot() const;
+    // The view's three values of an aimed shot (rules command 83, else the draw strength, 0 and 100);
+    // true in state 19 when the first is positive.
+    bool GetAimedShotValue(int32_t (&anValues)[3]) const;
+    // On foot the aim becomes the facing; riding it becomes nDirection, kept within the game rules' range
+    // around the mount's facing. The vertical aim becomes nVertical.
+    void SetAimDirectionClamped(uint8_t nDirection, int8_t nVertical);
     // The aim orders (113: aim at the order's target, 114: release) when the unit's script has none.
     int ExecuteShotOrder(CCommand* pCommand) override;
     uint8_t GetAimDirection() const { return m_nAimDirection; }
@@ -438,16 +450,40 @@ public:
     // A blow of the weapon on the target: whether it lands, its damage and its effects. False when the
     // weapon cannot strike the target.
     bool ResolveBlow(CWeapon* pWeapon, CStoreable* pTarget, const CSPoint3D& hit);
-    // The nearest object in front that the weapon reaches; null for none.
-    CStoreable* FindTargetInReach(const CWeapon* pWeapon) const;
-    // The rules script's reaction to a hit from the attacker: true when a reaction started.
-    bool StartHitReaction(CStoreable* pAttacker, int nKind);
+    // The nearest object the weapon reaches: in front (nSide 0), or for a rider on its right (+1) or left
+    // (-1) side only; null for none.
+    CStoreable* FindTargetInReach(const CWeapon* pWeapon, int nSide) const;
+    // How far a flying mount carries its rider during the side strike nAnim (its move per frame times the
+    // animation's frames, along its facing); false (0, 0) for any other mount or none.
+    bool GetMountSideOffset(int nAnim, int32_t& dx, int32_t& dy) const;
+    // The object lies in the weapon's reach on the rider's side (+1 right, -1 left).
+    bool IsReachedOnSide(const CWeapon* pWeapon, const CStoreable* pObject, int nSide) const;
+    // Drops the carried dynamic objects marked temporary (stuck arrows and the like); the second only those
+    // that have a host.
+    void RemoveStuckDynamics();
+    void RemoveStuckDynamicsWithHost();
+    // Starts the shove of the target (state 33) when the rules allow it and it stands in shove reach in
+    // front of a unit on foot.
+    void StartShove(CStoreable* pTarget);
+
+    // ---- hit reactions, knock-back and death (UnitReactions.cpp) ----
+    // The rules script's reaction to a hit (the attacker is the carrier's shooter when a carrier missile
+    // is given, else pAttacker): true when a reaction started.
+    bool StartHitReaction(CStoreable* pCarrier, CStoreable* pAttacker, int nKind);
+    // States 13, 17 and 20: the reaction that plays, and what it returns to.
+    bool IsInHitReaction() const;
+    // Pushed by the source: an unreacting unit on foot staggers back (animation 128, else the base's
+    // push back) and answers true; a reacting one takes a positive amount as a hit instead. Nothing for a
+    // unit that rides, may not be knocked back or is jumping.
+    bool KnockBack(CStoreable* pSource, int nAmount, int nDamageB, int nDistance, uint8_t nHeading);
     // A unit dies into its death animation; without one it leaves its level at once.
     void Die(CStoreable* pHitter, CStoreable* pAttacker, int nKind) override;
-    // Ends every action and starts a death animation; false when the unit has none.
-    bool StartDying(CStoreable* pAttacker);
-    // One turn of the death animation; at its end the body stays, or leaves the level when the params
-    // ask for it (answer false).
+    // Ends every action and starts a death animation chosen by how the unit died (pCarrier: the hit's
+    // carrier, which pushes the rag doll), or a rag doll fall from the saddle; false when the unit has
+    // no death animation.
+    bool StartDying(CStoreable* pCarrier, CStoreable* pAttacker);
+    // One turn of the death animation; at its end the body settles on a free place, or leaves the level
+    // when the params ask for it and no keep-body count holds it (answer false).
     bool UpdateDying();
     int StepDeathAnimation() override;
 
@@ -592,6 +628,16 @@ private:
     void ContinueAimedShot(const CScriptCall* pNext);
     // Ends the aimed shot: the missile let go, the target dropped, the aim back to the facing.
     void EndAimedShot();
+    // One frame of a shot: the unit's animation, and the weapon's draw along with it; false when the
+    // unit's has ended.
+    bool StepShotFrame();
+    // The riding aim kept within the game rules' range around the mount's facing.
+    uint8_t ClampAimToMount(uint8_t nDirection) const;
+    // ---- shove steps (UnitMelee.cpp) ----
+    void UpdateShove();
+    // The target is an alive unit in shove reach in front of this one.
+    bool ShoveReaches(const CStoreable* pTarget) const;
+    void RemoveStuckDynamicsIf(bool bHostOnly);
     // Turns the aim (the unit on foot) toward the target's aim point; the vertical aim follows.
     void TrackAimTarget(CStoreable* pTarget);
     // ---- ranged steps (UnitRanged.cpp) ----
@@ -608,7 +654,20 @@ private:
     CStoreable* GetShotTarget() const;
     // A missile still in the hand is let go.
     void DropHeldMissile();
+    // ---- reaction and death steps (UnitReactions.cpp) ----
     void UpdateHitReaction(int8_t nReturnState);
+    // A waiting action (null: an interruption) meets a reaction: kept waiting or ending it.
+    int ContinueHitReaction(const CScriptCall* pNext);
+    // A hero cuts its reaction short for a move or (from held reactions) a free attack; others never.
+    bool KeepsReactingFor(const CScriptCall& next) const;
+    // Whether the reaction is a held loop, and whether its hold still lasts (EReactionLoop).
+    int GetReactionLoop() const;
+    // The unit's movement controller says it rides.
+    bool IsControllerRiding() const;
+    // The death animation for the attack type the unit died in and its attacker; -1 for none.
+    int ChooseDeathAnimation(int nAttackType, const CStoreable* pAttacker) const;
+    // The body comes to rest on the nearest free place.
+    void SettleBody();
     int ContinueCombatState(const CScriptCall* pNext);
     // Plays frames nStart..nEnd of animation nAnim of the unit's table, the character mesh's body taking
     // the same animation.

@@ -6,11 +6,14 @@
 
 #include "enginecore/Misc/MathUtil.h"
 #include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/Units/CombatAnimations.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/Units/WeaponReach.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/ZarnoC/ZarnoCInstance.h"
 
 namespace {
@@ -29,6 +32,12 @@ constexpr int PARAMS_WORD_TURN_RATE = 18;
 // Orders a unit's script may leave to the unit: aim at the order's target, release.
 constexpr int ORDER_AIM = 113;
 constexpr int ORDER_RELEASE = 114;
+// Game rules: the least and the most a rider's aim turns from the mount's facing (signed steps).
+constexpr int GAME_RULES_WORD_MOUNT_AIM_MIN = 15;
+constexpr int GAME_RULES_WORD_MOUNT_AIM_MAX = 16;
+// Rules command of the aimed shot's three view values.
+constexpr int RULES_AIMED_SHOT_VIEW = 83;
+constexpr int32_t VIEW_FULL = 100;
 // The unit script waits this many ticks after an aim order.
 constexpr int AIM_ORDER_SCRIPT_WAIT = 5;
 // States in which the lean belongs to the aim and is kept.
@@ -100,6 +109,7 @@ void CUnit::StartAimedShot(CStoreable* pTarget, bool bNoTarget, bool bContinuing
     m_nAimDirection = GetYaw();
     m_cAttackAux = 0;
     PlayCombatAnimation(nAnim, markers);
+    GetHandWeapon()->StartAnimationPair();
     ++GetCombatCounts().m_nShots;
     if (bContinuing)
         SetActionState(ACTION_STATE_AIMED_SHOT);
@@ -125,7 +135,7 @@ void CUnit::UpdateAimedShot()
             if (CWeapon* pWeapon = GetHandWeapon())
                 pWeapon->TriggerSoundSlot(WEAPON_SOUND_DRAW);
         } else if (!(m_nUnitFlags & UNIT_RELEASE_REQUESTED)) {
-            // Held at the release: the draw grows stronger while the bow is held.
+            // Held at the release: the draw grows stronger while the bow is held, and the bow bends with it.
             if (m_nUnitFlags & UNIT_DRAW_HELD) {
                 if (m_nDrawDelay < 1) {
                     m_nDrawStrength = static_cast<int8_t>(std::min(MAX_DRAW_STRENGTH, m_nDrawStrength + m_nDrawStep));
@@ -133,6 +143,8 @@ void CUnit::UpdateAimedShot()
                 } else {
                     --m_nDrawDelay;
                 }
+                if (CWeapon* pWeapon = GetHandWeapon())
+                    pWeapon->SetDrawProgress(m_nDrawStrength, 0, pWeapon->GetAnimFrames());
             }
             return;
         } else {
@@ -142,7 +154,7 @@ void CUnit::UpdateAimedShot()
         if (++m_nMarkerIndex >= nMarkers)
             ClearMarkers();
     }
-    if (StepAnimFrame())
+    if (StepShotFrame())
         return;
     DropHeldMissile();
     m_nLastAttackType = m_nAttackType;
@@ -169,7 +181,7 @@ void CUnit::TrackAimTarget(CStoreable* pTarget)
         m_nAimDirection = GetYaw();
     } else {
         const int nDiff = static_cast<int8_t>(static_cast<uint8_t>(nDirection - m_nAimDirection));
-        m_nAimDirection = static_cast<uint8_t>(m_nAimDirection + std::clamp(nDiff, -nRate, nRate));
+        m_nAimDirection = ClampAimToMount(static_cast<uint8_t>(m_nAimDirection + std::clamp(nDiff, -nRate, nRate)));
     }
     CSPoint3D start = at;
     start.z += GetMeshHeight() / 2;
@@ -211,15 +223,57 @@ void CUnit::ContinueAimedShot(const CScriptCall* pNext)
 
 void CUnit::EndAimedShot()
 {
+    RemoveStuckDynamics();
     ClearMarkers();
     DropHeldMissile();
     DropCombatTarget();
     m_nUnitFlags &= ~(UNIT_DRAW_HELD | UNIT_RELEASE_REQUESTED | UNIT_BOW_HELD | UNIT_AIM_FREE);
     m_nAttackType = 0;
     m_nLastAttackType = 0;
-    m_nAimDirection = GetYaw();
-    m_cAttackAux = 0;
+    if (CWeapon* pWeapon = GetHandWeapon())
+        pWeapon->ResetAnimation();
+    SetAimDirectionClamped(GetYaw(), 0);
     SetActionStateOnly(ACTION_STATE_IDLE);
+}
+
+uint8_t CUnit::ClampAimToMount(uint8_t nDirection) const
+{
+    const CUnitBase* pMount = GetMount();
+    if (!pMount)
+        return nDirection;
+    const CUpdateInfo& rules = GetGameRulesParams();
+    const int nLow = rules.GetInt(GAME_RULES_WORD_MOUNT_AIM_MIN);
+    const int nHigh = std::max(nLow, rules.GetInt(GAME_RULES_WORD_MOUNT_AIM_MAX));
+    const int nRelative = static_cast<int8_t>(static_cast<uint8_t>(nDirection - pMount->GetYaw()));
+    return static_cast<uint8_t>(pMount->GetYaw() + std::clamp(nRelative, nLow, nHigh));
+}
+
+void CUnit::SetAimDirectionClamped(uint8_t nDirection, int8_t nVertical)
+{
+    m_nAimDirection = GetMount() ? ClampAimToMount(nDirection) : GetYaw();
+    m_cAttackAux = nVertical;
+}
+
+bool CUnit::GetAimedShotValue(int32_t (&anValues)[3]) const
+{
+    const bool bAiming = GetActionState() == ACTION_STATE_AIMED_SHOT;
+    anValues[0] = bAiming ? m_nDrawStrength : 0;
+    anValues[1] = 0;
+    anValues[2] = bAiming ? VIEW_FULL : 0;
+    if (HasRulesCommand(RULES_AIMED_SHOT_VIEW)) {
+        // The rules script writes the three values into script-visible words.
+        static int32_t* s_pOut = new int32_t[3]();
+        CallRules(RULES_AIMED_SHOT_VIEW, {RulesWord(this), RulesWord(&s_pOut[0]), RulesWord(&s_pOut[1]), RulesWord(&s_pOut[2])});
+        std::copy(s_pOut, s_pOut + 3, anValues);
+    }
+    return bAiming && anValues[0] > 0;
+}
+
+bool CUnit::StepShotFrame()
+{
+    if (CWeapon* pWeapon = GetHandWeapon())
+        pWeapon->SetDrawProgress(-1, 0, 0);
+    return StepAnimFrame() != 0;
 }
 
 CStoreable* CUnit::GetAimLockedTarget() const

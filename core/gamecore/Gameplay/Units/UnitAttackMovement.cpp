@@ -1,11 +1,14 @@
-// Where combat animations take a unit: the side a step goes to (away from the crowd), and where an
-// animation's position shift leaves the unit and whether that place is free.
+// Where combat animations take a unit: the side a step goes to (away from the crowd), where an
+// animation's position shift leaves the unit and whether that place is free, and how far a flying mount
+// carries its rider during a side strike.
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "enginecore/Misc/MathUtil.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/Gameplay/Movement/FreePlace.h"
+#include "gamecore/Gameplay/Movement/UnitFlyable.h"
 #include "gamecore/Gameplay/Units/CombatAnimations.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/World.h"
@@ -20,6 +23,8 @@ constexpr int SIDE_COUNT = 3;
 constexpr int QUARTER_TURN = 64;
 // World units in a terrain square.
 constexpr int32_t LEVEL_SQUARE_SIZE = 256;
+// Action states in which a flying mount is in flight.
+constexpr int8_t FLYING_ACTION_STATES[] = {1, 2, 3, 5, 6, 7, 11, 15};
 
 struct SCrowdSearch {
     const CUnit* pSelf;
@@ -99,4 +104,21 @@ bool CUnit::IsAnimPosShiftFree(int nAnim, const CStoreable* pIgnore) const
     if (pIgnore && ApproxDistance2D(place, pIgnore->GetPosition()) < GetRadius())
         return true;
     return IsPlaceFreeForLanding(*GetLevel(), place.x, place.y, GetRadius(), this);
+}
+
+bool CUnit::GetMountSideOffset(int nAnim, int32_t& dx, int32_t& dy) const
+{
+    dx = dy = 0;
+    const CUnitBase* pMount = GetMount();
+    const auto* pFlyer = pMount ? dynamic_cast<const CUnitFlyable*>(pMount->GetMoveCtrl()) : nullptr;
+    if (!pFlyer || !pFlyer->IsActive() ||
+        std::find(std::begin(FLYING_ACTION_STATES), std::end(FLYING_ACTION_STATES), pMount->GetActionState()) ==
+            std::end(FLYING_ACTION_STATES))
+        return false;
+    SCombatMarkers markers;
+    if (!BuildAnimationMarkers(*this, nAnim, markers) || markers.nLast <= markers.nFirst)
+        return false;
+    const CSPoint3D& velocity = pFlyer->GetVelocity();
+    DirectionToVector(pMount->GetYaw(), GetLength2D(velocity.x, velocity.y) * (markers.nLast - markers.nFirst), dx, dy);
+    return true;
 }

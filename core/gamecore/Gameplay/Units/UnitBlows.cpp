@@ -1,15 +1,12 @@
 // Blows and what they do: the blow at a swing's marker, the nearest object a weapon reaches, whether a
-// blow lands and its damage, and the struck unit's reaction.
+// blow lands and its damage.
 #include <algorithm>
 #include <vector>
 
 #include "enginecore/Misc/MathUtil.h"
-#include "enginecore/Misc/SessionWords.h"
-#include "gamecore/Gameplay/Character/UnitRagDoll.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/HitNumbers.h"
-#include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/ObjectsList.h"
 #include "gamecore/Gameplay/Units/CombatAnimations.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
@@ -21,21 +18,7 @@
 
 namespace {
 
-// A dying unit near the local hero cries out.
-void CryOnDeath(CUnit& unit)
-{
-    if (CHeroTalkCtrl* pTalk = GetLocalTalkCtrl())
-        pTalk->PlayUnitRemark(UNIT_REMARK_DYING, &unit);
-}
-
 constexpr int ATTACK_CHARGE = 7;
-// Death animations: any of the first range (ANIM_DEATH_FIRST on); 25 after dying in an attack of type
-// 24, 28 when struck by an attacker playing animation 170.
-constexpr int ANIM_DEATH_LAST = ANIM_DEATH_FIRST + ANIM_DEATH_COUNT - 1;
-constexpr int ANIM_DEATH_IN_LUNGE = 25;
-constexpr int ANIM_DEATH_BY_SWEEP = 28;
-constexpr int ATTACK_LUNGE = 24;
-constexpr int ANIM_SWEEP = 170;
 constexpr int ATTACK_EVADED = 9;
 // Special blows that take something: the weapon break, the shield pulls.
 constexpr int ATTACK_BREAK_WEAPON = 15;
@@ -47,9 +30,11 @@ constexpr int ATTACK_SPECIAL_LAST = 16;
 constexpr int OBJECT_CELL_SIZE = 1 << OBJECT_CELL_SHIFT;
 // The scan around a striker reaches this far beyond twice the reach.
 constexpr int32_t SCAN_MARGIN = 352;
-// A push staggers a unit back with this animation, unless its params flag word forbids it.
-constexpr int ANIM_KNOCKED_BACK = 128;
-constexpr uint32_t UNIT_PARAMS_NOT_KNOCKED_BACK = 0x2000;
+// A rider's side strike reaches what lies strictly inside these directions from its facing.
+constexpr int RIGHT_SIDE_LOW = 15;
+constexpr int RIGHT_SIDE_HIGH = 113;
+constexpr int LEFT_SIDE_LOW = 143;
+constexpr int LEFT_SIDE_HIGH = 241;
 // Hit kind of a weapon's blow.
 constexpr int HIT_KIND_BLOW = 1;
 // A defender's parry, and what its weapon does when a blow meets it: the block sound and the hit effect
@@ -105,7 +90,7 @@ void CUnit::StrikeAtMarker(int8_t nKind)
     CStoreable* pStruck = pTarget && pTarget->IsAlive(nullptr, 0) && pTarget->GetLevel() == GetLevel() &&
                                   IsInWeaponReach(pWeapon, pTarget, false, true, nullptr) == REACH_IN_FRONT
                               ? pTarget
-                              : FindTargetInReach(pWeapon);
+                              : FindTargetInReach(pWeapon, 0);
     if (!pStruck) {
         if (m_nAttackType >= 1 && m_nAttackType <= ATTACK_SPECIAL_LAST)
             ++GetCombatCounts().m_nBlowsMissed;
@@ -173,7 +158,7 @@ void CUnit::SweepSectorHits(int nLength, int nFrame)
     }
 }
 
-CStoreable* CUnit::FindTargetInReach(const CWeapon* pWeapon) const
+CStoreable* CUnit::FindTargetInReach(const CWeapon* pWeapon, int nSide) const
 {
     CWorld* pLevel = GetLevel();
     if (!pWeapon || !pLevel)
@@ -197,7 +182,12 @@ CStoreable* CUnit::FindTargetInReach(const CWeapon* pWeapon) const
                     continue;
                 arrSeen.push_back(pRoot);
                 if (pRoot == this || pRoot == GetMount() || !pRoot->IsAlive(nullptr, 0) || !pRoot->IsHittable() ||
-                    IsRiddenMount(pRoot) || IsInWeaponReach(pWeapon, pRoot, false, true, nullptr) != REACH_IN_FRONT)
+                    IsRiddenMount(pRoot))
+                    continue;
+                const bool bReached = nSide == 0
+                                          ? IsInWeaponReach(pWeapon, pRoot, false, true, nullptr) == REACH_IN_FRONT
+                                          : IsReachedOnSide(pWeapon, pRoot, nSide);
+                if (!bReached)
                     continue;
                 const int32_t nDistance = ApproxDistance2D(at, pRoot->GetPosition());
                 if (nDistance < nBest) {
@@ -208,6 +198,27 @@ CStoreable* CUnit::FindTargetInReach(const CWeapon* pWeapon) const
         }
     }
     return pBest;
+}
+
+bool CUnit::IsReachedOnSide(const CWeapon* pWeapon, const CStoreable* pObject, int nSide) const
+{
+    // A flying mount carries its rider along during the strike: the object may be reached from where the
+    // rider is now, halfway through the strike or at its end.
+    int32_t dx = 0, dy = 0;
+    GetMountSideOffset(nSide > 0 ? ANIM_RIDER_STRIKE_RIGHT : ANIM_RIDER_STRIKE_LEFT, dx, dy);
+    const int32_t anShare[] = {0, 1, 2};
+    for (const int32_t nShare : anShare) {
+        const int32_t ox = dx * nShare / 2, oy = dy * nShare / 2;
+        if (IsAttackInReach(pObject, this, pWeapon->GetReach(), false, ox, oy, nullptr) != REACH_IN_FRONT)
+            continue;
+        const CSPoint3D& to = pObject->GetPosition();
+        const int nRelative = static_cast<uint8_t>(
+            GetAngleFromTo(to.x, to.y, GetPosition().x + ox, GetPosition().y + oy) - GetYaw());
+        if (nSide > 0 ? nRelative > RIGHT_SIDE_LOW && nRelative < RIGHT_SIDE_HIGH
+                      : nRelative > LEFT_SIDE_LOW && nRelative < LEFT_SIDE_HIGH)
+            return true;
+    }
+    return false;
 }
 
 // ---- resolving a blow ----
@@ -246,7 +257,7 @@ bool CUnit::ResolveBlow(CWeapon* pWeapon, CStoreable* pTarget, const CSPoint3D& 
     }
     if (pStruckUnit && pStruckUnit->IsAlive(nullptr, 0) && nCode != -1 && bLanded &&
         !(pStruckUnit->m_nUnitFlags & UNIT_STRUCK))
-        pStruckUnit->StartHitReaction(this, 0);
+        pStruckUnit->StartHitReaction(nullptr, this, 0);
     if (pStruckUnit)
         pStruckUnit->m_nUnitFlags &= ~UNIT_STRUCK;
     if (nType == ATTACK_BREAK_WEAPON || (nType >= ATTACK_PULL_FIRST && nType <= ATTACK_PULL_LAST)) {
@@ -291,196 +302,7 @@ int CWeapon::ApplyBlow(CStoreable* pTarget)
     }
     // The damage path lets a struck unit react.
     if (IsUnitObject(pTarget) && pTarget->IsAlive(nullptr, 0))
-        static_cast<CUnit*>(pTarget)->StartHitReaction(pOwner, HIT_KIND_BLOW);
+        static_cast<CUnit*>(pTarget)->StartHitReaction(nullptr, pOwner, HIT_KIND_BLOW);
     return 0;
 }
 
-// ---- hit reactions ----
-
-bool CUnit::IsInHitReaction() const
-{
-    const int8_t nState = GetActionState();
-    return nState == ACTION_STATE_MELEE_REACTION || nState == ACTION_STATE_RANGED_REACTION ||
-           nState == ACTION_STATE_REACTION;
-}
-
-bool CUnit::StartHitReaction(CStoreable* pAttacker, int nKind)
-{
-    m_nUnitFlags |= UNIT_STRUCK;
-    if (!pAttacker)
-        return false;
-    const int8_t nState = GetActionState();
-    if (GetMount() && nState != ACTION_STATE_IDLE && (nState < ACTION_STATE_MELEE || nState > 19))
-        return false;
-    // A hit wakes the unit.
-    if (m_nParalysisTurns > 0 && (m_nUnitFlags & UNIT_PARALYSED))
-        SetParalysis(0);
-    if (m_nSleepTurns > 0 && (m_nUnitFlags & UNIT_ASLEEP))
-        SetSleep(0);
-    int nHold = 0;
-    const int nReaction = GetCombatRules().HitReaction(*this, pAttacker, nKind, nHold);
-    int nAnim = 0;
-    if (nReaction == 0 || !SelectAttackAnimation(*this, pAttacker, nReaction, true, true, nAnim))
-        return false;
-    if (nState == ACTION_STATE_SWING)
-        GetCombatRules().AttackEnded(*this, m_pCombatTarget.Get(), m_nAttackType, (m_nUnitFlags & UNIT_BLOW_LANDED) != 0);
-    if (!GetMount() && !IsClassIdOf(GetClassId(), CLASS_ID_HERO))
-        FaceToward(pAttacker);
-    int8_t nNewState = ACTION_STATE_MELEE_REACTION;
-    if (nState == ACTION_STATE_RANGED || nState == ACTION_STATE_SHOOTING) {
-        // A struck archer loses the missile on its string and goes back to shooting afterwards.
-        DropHeldMissile();
-        ClearMarkers();
-        nNewState = ACTION_STATE_RANGED_REACTION;
-    } else if (nState == ACTION_STATE_AIMED_SHOT) {
-        DropHeldMissile();
-        m_nAimDirection = GetYaw();
-        DropCombatTarget();
-        nNewState = ACTION_STATE_REACTION;
-    } else if (nState != ACTION_STATE_MELEE && nState != ACTION_STATE_SWING) {
-        if (nState != ACTION_STATE_IDLE)
-            ContinueAction(nullptr, 0);
-        nNewState = ACTION_STATE_REACTION;
-    }
-    m_nHoldTurns = static_cast<int16_t>(nHold);
-    m_nAttackType = static_cast<int8_t>(nReaction);
-    SCombatMarkers markers;
-    BuildAnimationMarkers(*this, nAnim, markers);
-    PlayCombatAnimation(nAnim, markers);
-    StartAnimationMovement(nAnim, -1);
-    ++GetCombatCounts().m_nReactions;
-    SetActionState(nNewState);
-    return true;
-}
-
-void CUnit::UpdateHitReaction(int8_t nReturnState)
-{
-    if (AtMarker()) {
-        if (m_nHoldTurns > 0) {
-            --m_nHoldTurns;
-            return;
-        }
-        if (++m_nMarkerIndex >= static_cast<int>(m_arrMarkerFrames.size()))
-            ClearMarkers();
-    }
-    const bool bPlaying = StepAnimFrame() != 0;
-    StepAnimationMovement();
-    if (bPlaying)
-        return;
-    m_nPendingHandMask = 0;
-    m_nMoveDistance = 0;
-    m_nAttackType = 0;
-    SetActionState(nReturnState);
-}
-
-// ---- knock-back ----
-
-bool CUnit::KnockBack(CStoreable* pSource, int nAmount)
-{
-    if (GetMount() || (GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_NOT_KNOCKED_BACK) || IsInAir())
-        return false;
-    if (IsInHitReaction()) {
-        // Already staggering: the push lands as a hit instead.
-        if (nAmount <= 0)
-            return false;
-        CStoreable* pCarrier = pSource && IsClassIdOf(pSource->GetClassId(), CLASS_ID_MISSILE) ? pSource : nullptr;
-        CStoreable* pAttacker = pCarrier ? static_cast<CMissile*>(pCarrier)->GetShooter() : pSource;
-        return OnHit(pCarrier, pAttacker, 0, nAmount, 0, 0, 0) != 0;
-    }
-    if (GetActionState() != ACTION_STATE_IDLE)
-        ContinueAction(nullptr, 0);
-    SCombatMarkers markers;
-    if (!BuildAnimationMarkers(*this, ANIM_KNOCKED_BACK, markers))
-        return false;
-    FaceToward(pSource);
-    m_nAttackType = 0;
-    PlayCombatAnimation(ANIM_KNOCKED_BACK, markers);
-    StartAnimationMovement(ANIM_KNOCKED_BACK, -1);
-    SetActionState(ACTION_STATE_REACTION);
-    return true;
-}
-
-// ---- death ----
-
-void CUnit::Die(CStoreable* pHitter, CStoreable* pAttacker, int nKind)
-{
-    if (!HasFlag(OBJECT_FLAG_ALIVE))
-        return;
-    CRef<CStoreable> hold;
-    hold.Share(this);
-    if (GetLevel()) {
-        m_nFlags &= ~OBJECT_FLAG_ALIVE;
-        if (StartDying(pAttacker)) {
-            BuildUnitRagDoll(m_mesh, pHitter, false, -1, -1);
-            EndEffectsOnDeath();
-            CryOnDeath(*this);
-            return;
-        }
-        // No death animation: the unit dies as every unit does (corpse, remains or leaving the level).
-        m_nFlags |= OBJECT_FLAG_ALIVE;
-    }
-    CUnitBase::Die(pHitter, pAttacker, nKind);
-    if (!HasFlag(OBJECT_FLAG_ALIVE)) {
-        EndEffectsOnDeath();
-        CryOnDeath(*this);
-    }
-}
-
-bool CUnit::StartDying(CStoreable* pAttacker)
-{
-    if (GetActionState() != ACTION_STATE_IDLE)
-        ContinueAction(nullptr, 0);
-    ClearAttack();
-    m_pHeldMissile.Release();
-    m_nCombatStance = -1;
-    int nPreferred = -1;
-    if (m_nLastAttackType == ATTACK_LUNGE || m_nAttackType == ATTACK_LUNGE)
-        nPreferred = ANIM_DEATH_IN_LUNGE;
-    else if (IsUnitObject(pAttacker) && static_cast<CUnit*>(pAttacker)->GetAnimIndex() == ANIM_SWEEP)
-        nPreferred = ANIM_DEATH_BY_SWEEP;
-    int nAnim = nPreferred;
-    if (nAnim < 0 || !HasCombatAnimation(*this, nAnim)) {
-        std::vector<int> arrCandidates;
-        for (int n = ANIM_DEATH_FIRST; n <= ANIM_DEATH_LAST; ++n) {
-            if (HasCombatAnimation(*this, n))
-                arrCandidates.push_back(n);
-        }
-        if (arrCandidates.empty())
-            return false;
-        nAnim = arrCandidates.size() == 1 ? arrCandidates[0]
-                                          : arrCandidates[static_cast<size_t>(DrawGameRandom()) % arrCandidates.size()];
-    }
-    if (pAttacker && !GetMount())
-        FaceToward(pAttacker);
-    m_nParalysisTurns = 0;
-    m_nSleepTurns = 0;
-    m_ptActionPoint = GetPosition();
-    m_nAimDirection = GetYaw();
-    SCombatMarkers markers;
-    BuildAnimationMarkers(*this, nAnim, markers);
-    PlayCombatAnimation(nAnim, markers);
-    StartAnimationMovement(nAnim, -1);
-    m_nFlags |= UNIT_FLAG_REACTION_ANIM;
-    return true;
-}
-
-int CUnit::StepDeathAnimation()
-{
-    return UpdateDying() ? 1 : 0;
-}
-
-bool CUnit::UpdateDying()
-{
-    if (StepAnimFrame()) {
-        StepAnimationMovement();
-        return true;
-    }
-    m_nFlags &= ~UNIT_FLAG_REACTION_ANIM;
-    ClearMarkers();
-    m_nMoveDistance = 0;
-    if (GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_REMOVE_BODY) {
-        RemoveFromLevel(1);
-        return false;
-    }
-    return true;
-}

@@ -2,8 +2,10 @@
 // effect visuals, props), each group in the order of insertion.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
@@ -54,6 +56,28 @@ void CUnit::RemoveItem(CGeneric* pObject)
     CRef<CGeneric> item = *it;
     m_arrItems.erase(it);
     ForgetOwnership(item.Get());
+}
+
+void CUnit::RemoveStuckDynamics()
+{
+    RemoveStuckDynamicsIf(false);
+}
+
+void CUnit::RemoveStuckDynamicsWithHost()
+{
+    RemoveStuckDynamicsIf(true);
+}
+
+void CUnit::RemoveStuckDynamicsIf(bool bHostOnly)
+{
+    std::vector<CGeneric*> arrGone;
+    for (const CRef<CGeneric>& item : m_arrItems) {
+        auto* pDynamic = dynamic_cast<CDynamic*>(item.Get());
+        if (pDynamic && (pDynamic->GetFlags() & DYNAMIC_FLAG_FROM_WEAPON) && (!bHostOnly || pDynamic->GetHost()))
+            arrGone.push_back(pDynamic);
+    }
+    for (CGeneric* pGone : arrGone)
+        RemoveItem(pGone);
 }
 
 void CUnit::ForgetOwnership(CGeneric* pObject)

@@ -8,6 +8,7 @@
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/DirectionGeometry.h"
 #include "gamecore/Gameplay/Units/CombatAnimations.h"
+#include "gamecore/Gameplay/Units/CombatRules.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/Units/WeaponReach.h"
@@ -30,6 +31,13 @@ int16_t Saturate16(int32_t nValue)
 {
     return static_cast<int16_t>(std::clamp(nValue, -32768, 32767));
 }
+
+// Stance codes: from this one on none is taken; the stance an equipment change ends; the codes whose
+// actions the rules check.
+constexpr int STANCE_CODE_LIMIT = 40;
+constexpr int STANCE_22 = 22;
+constexpr int STANCE_ACTION_FIRST = 22;
+constexpr int STANCE_ACTION_LAST = 39;
 
 bool ForbidsAnimationMovement(const CUnit& unit)
 {
@@ -76,6 +84,7 @@ int CUnit::UpdateAction()
     case ACTION_STATE_DISMOUNT: UpdateDismount(); return 1;
     case ACTION_STATE_CALL_MOUNT: UpdateCallMount(); return 1;
     case ACTION_STATE_GESTURE: UpdateGesture(); return 1;
+    case ACTION_STATE_SHOVE: UpdateShove(); return 1;
     case ACTION_STATE_WAIT_A: UpdateWait(false); return 1;
     case ACTION_STATE_WAIT_B: UpdateWait(true); return 1;
     default: return CUnitBase::UpdateAction();
@@ -103,6 +112,7 @@ void CUnit::StartAction(const CScriptCall& action, int nPreviousState)
     case ACTION_DISMOUNT: StartDismount(); break;
     case ACTION_CALL_MOUNT: StartCallMount(); break;
     case ACTION_GESTURE: StartGesture(); break;
+    case ACTION_SHOVE: StartShove(action.m_pTarget.Get()); break;
     default: CUnitBase::StartAction(action, nPreviousState); break;
     }
 }
@@ -210,6 +220,49 @@ bool CUnit::CanAttack(const CStoreable* pObject) const
     if (pUnit->GetLinkedUnit() == this && !IsFriend(pObject))
         return false;
     return !IsFriend(pObject);
+}
+
+// ---- stances ----
+
+int CUnit::SetCombatStance(int nCode)
+{
+    return SetCombatStanceEx(nCode, 0);
+}
+
+int CUnit::SetCombatStanceEx(int nCode, int bVariant)
+{
+    if (nCode >= STANCE_CODE_LIMIT)
+        return 0;
+    // The rules script takes the stance by asking for it again from within its answer: that request
+    // only stores it.
+    static bool s_bAnswering = false;
+    if (s_bAnswering) {
+        m_nCombatStance = static_cast<int8_t>(nCode);
+        if (bVariant)
+            m_nUnitFlags |= UNIT_STANCE_VARIANT;
+        else
+            m_nUnitFlags &= ~UNIT_STANCE_VARIANT;
+        return 1;
+    }
+    s_bAnswering = true;
+    const int nAnswer = GetCombatRules().TakeStance(*this, nCode, bVariant);
+    s_bAnswering = false;
+    InvalidateStats();
+    return nAnswer;
+}
+
+void CUnit::ClearStance22()
+{
+    if (m_nCombatStance == STANCE_22)
+        SetCombatStance(-1);
+    RefreshEquipmentStats(0, 1);
+}
+
+int CUnit::CheckStanceAction(int nCode, int nValue, CStoreable* pObject)
+{
+    if (nCode < STANCE_ACTION_FIRST || nCode > STANCE_ACTION_LAST)
+        return 0;
+    return GetCombatRules().CheckAction(*this, nCode, nValue, pObject);
 }
 
 // ---- weapons ----

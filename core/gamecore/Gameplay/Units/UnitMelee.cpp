@@ -12,6 +12,8 @@
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/Units/WeaponReach.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/ParamsInfo.h"
 
 namespace {
 
@@ -20,6 +22,10 @@ constexpr int ATTACK_PLAIN = 1;
 constexpr int ATTACK_CHARGE = 7;
 // The rules code that decides whether a charge may land.
 constexpr int RULES_CODE_CHARGE = 30;
+// The shove: its rules code, its animation and the game rules' reach of it.
+constexpr int RULES_CODE_SHOVE = 38;
+constexpr int ANIM_SHOVE = 177;
+constexpr int GAME_RULES_WORD_SHOVE_REACH = 25;
 constexpr int ATTACK_EVADED = 9;
 constexpr int ATTACK_SPECIAL_LAST = 16;
 constexpr int REACTION_DODGE = 17;
@@ -217,12 +223,56 @@ bool CUnit::TryDefend(CUnit& attacker, int nType, int& nReaction)
     const bool bNewlyEngaged = !m_pCombatTarget || nState < ACTION_STATE_MELEE || nState > 19;
     SetCombatTarget(&attacker);
     if (bAnimate) {
-        FaceToward(&attacker);
+        if (!GetMount())
+            FaceToward(&attacker);
+        // A defence cuts a running swing short: its hit effects go with it.
+        if (nState == ACTION_STATE_SWING)
+            RemoveStuckDynamics();
         StartSwing(nReaction, nAnim, 0, &attacker);
     }
     if (bNewlyEngaged)
         RaiseEvent5(&attacker);
     return !bAnimate || GetActionState() == ACTION_STATE_SWING;
+}
+
+// ---- shove ----
+
+bool CUnit::ShoveReaches(const CStoreable* pTarget) const
+{
+    return IsUnitObject(pTarget) && pTarget->IsAlive(nullptr, 0) &&
+           IsAttackInReach(pTarget, this, GetGameRulesParams().GetInt(GAME_RULES_WORD_SHOVE_REACH), false, 0, 0,
+                           nullptr) == REACH_IN_FRONT;
+}
+
+void CUnit::StartShove(CStoreable* pTarget)
+{
+    SCombatMarkers markers;
+    if (GetMount() || !ShoveReaches(pTarget) || !GetCombatRules().CheckAction(*this, RULES_CODE_SHOVE, 0, pTarget) ||
+        !BuildAnimationMarkers(*this, ANIM_SHOVE, markers))
+        return;
+    NoteCombatContact(pTarget);
+    FaceToward(pTarget);
+    SetCombatTarget(pTarget);
+    m_nUnitFlags &= ~UNIT_FREE_ATTACK;
+    PlayCombatAnimation(ANIM_SHOVE, markers);
+    SetActionStateOnly(ACTION_STATE_SHOVE);
+}
+
+void CUnit::UpdateShove()
+{
+    // The rules script applies the push at each marker the target is still in reach for.
+    while (AtMarker()) {
+        CRef<CStoreable> target = m_pCombatTarget;
+        if (ShoveReaches(target.Get()))
+            GetCombatRules().SpecialBlow(*this, RULES_CODE_SHOVE, 0, target.Get());
+        if (++m_nMarkerIndex >= static_cast<int>(m_arrMarkerFrames.size()))
+            ClearMarkers();
+    }
+    if (StepAnimFrame())
+        return;
+    DropCombatTarget();
+    ClearMarkers();
+    FinishSpecialAction();
 }
 
 // ---- swings ----
@@ -401,13 +451,10 @@ void CUnit::ClearAttack()
 
 int CUnit::ContinueCombatState(const CScriptCall* pNext)
 {
-    const int8_t nState = GetActionState();
-    const bool bReaction = IsInHitReaction();
-    // A unit that is not a hero finishes its reaction before it takes a new action.
-    if (bReaction && pNext && !IsClassIdOf(GetClassId(), CLASS_ID_HERO))
-        return 0;
+    if (IsInHitReaction())
+        return ContinueHitReaction(pNext);
     // Another attack on the same target while swinging is taken over by the running attack.
-    if (nState == ACTION_STATE_SWING && pNext && pNext->m_nKind == ACTION_ATTACK_TARGET &&
+    if (GetActionState() == ACTION_STATE_SWING && pNext && pNext->m_nKind == ACTION_ATTACK_TARGET &&
         pNext->m_pTarget.Get() == m_pCombatTarget.Get() && m_nAttackType >= ATTACK_PLAIN &&
         m_nAttackType <= ATTACK_SPECIAL_LAST) {
         NoteCombatContact(m_pCombatTarget.Get());
@@ -415,9 +462,6 @@ int CUnit::ContinueCombatState(const CScriptCall* pNext)
         PopAction(taken);
         return 0;
     }
-    if (bReaction)
-        ClearAttack();
-    else
-        AbortAttack();
+    AbortAttack();
     return 0;
 }

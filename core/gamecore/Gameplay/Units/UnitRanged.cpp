@@ -87,6 +87,7 @@ void CUnit::UpdateRangedEngagement()
     m_nUnitFlags |= UNIT_SHOT_AIMED;
     m_cAttackAux = nElevation;
     PlayCombatAnimation(nAnim, markers);
+    pWeapon->StartAnimationPair();
     ++GetCombatCounts().m_nShots;
     SetActionStateOnly(ACTION_STATE_SHOOTING);
 }
@@ -113,7 +114,7 @@ void CUnit::UpdateShooting()
         if (++m_nMarkerIndex >= nMarkers)
             ClearMarkers();
     }
-    if (StepAnimFrame())
+    if (StepShotFrame())
         return;
     DropHeldMissile();
     m_nUnitFlags &= ~(UNIT_DRAW_HELD | UNIT_RELEASE_REQUESTED);
@@ -153,11 +154,14 @@ void CUnit::ContinueRangedEngagement()
 
 void CUnit::AbortShot()
 {
+    RemoveStuckDynamics();
     ClearMarkers();
     DropHeldMissile();
     DropCombatTarget();
     m_nUnitFlags &= ~(UNIT_DRAW_HELD | UNIT_RELEASE_REQUESTED);
     m_nAttackType = 0;
     m_nLastAttackType = 0;
+    if (CWeapon* pWeapon = GetHandWeapon())
+        pWeapon->ResetAnimation();
     SetActionStateOnly(ACTION_STATE_IDLE);
 }

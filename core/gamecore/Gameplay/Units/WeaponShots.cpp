@@ -1,6 +1,7 @@
 // What a weapon does when it is used: the missile it fires from the owner's hand, the sounds and hit
 // effects of a struck material, the glow of its model, and the sound entries of equipment.
 #include <algorithm>
+#include <cstdlib>
 
 #include "3dengineex/Entity/EntityModel.h"
 #include "enginecore/Misc/MathUtil.h"
@@ -12,12 +13,16 @@
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/ParamsInfo.h"
+#include "gamecore/Session/ParamsSimpleArray.h"
 #include "gamecore/Session/Session.h"
 
 namespace {
 
 // World units in a terrain square.
 constexpr int32_t LEVEL_SQUARE_SIZE = 256;
+// A draw in percent, and its half where the bow's model goes over to the second half of its bend.
+constexpr int DRAW_FULL = 100;
+constexpr int DRAW_HALF = 50;
 // Sound entries of a weapon: the swing (or the draw of a bow), the release and strike, then one per
 // struck material from entry 3 on.
 constexpr int WEAPON_SOUND_SWING = 1;
@@ -39,8 +44,6 @@ constexpr int MATERIAL_NONE = -1;
 constexpr int EQUIPMENT_KEY_ARMOUR = 3;
 // Model flag of an entity that shows an effect.
 constexpr uint32_t MODEL_FLAG_EFFECT = 0x100000;
-// Object flag of a hit effect that a weapon made.
-constexpr uint32_t DYNAMIC_FLAG_FROM_WEAPON = 0x200000;
 
 // The first material bit set among nBits (bit 0 is material 1), or MATERIAL_NONE.
 int MaterialOfBits(uint32_t nBits)
@@ -101,6 +104,39 @@ void CEquipment::TriggerSoundSlot(int nSlot)
 void CEquipment::StopSoundSlot(int nSlot)
 {
     m_soundPack.StopSlot(nSlot);
+}
+
+// ---- the item's animation ----
+
+void CEquipment::StartAnimationPair()
+{
+    const CParamsSimpleArray<int32_t>* pList =
+        GetParams() ? GetParams()->GetArray<int32_t>(PARAMS_WORD_EQUIPMENT_ANIMATION) : nullptr;
+    if (pList && pList->GetCount() >= 2)
+        SetAnimState(pList->GetData()[0], pList->GetData()[1], 0);
+}
+
+void CEquipment::SetDrawProgress(int nPercent, int nStart, int nEnd)
+{
+    if (nPercent < 0 || nStart >= nEnd) {
+        StepAnimFrame();
+        return;
+    }
+    nPercent = std::min(nPercent, DRAW_FULL);
+    SetAnimFrame(nStart + (nEnd - nStart) * nPercent / DRAW_FULL);
+    // The model bends through the first half of the range, then the second, as the draw grows.
+    const int nFrom = std::abs(GetAnimFrom());
+    const int nMiddle = (nStart + nEnd) / 2;
+    if (nPercent >= DRAW_HALF)
+        SetEntityFrameBlend(nFrom + nMiddle, nFrom + nEnd, nPercent - DRAW_HALF, DRAW_HALF);
+    else
+        SetEntityFrameBlend(nFrom + nStart, nFrom + nMiddle, nPercent, DRAW_HALF);
+}
+
+void CEquipment::ResetAnimation()
+{
+    SetAnimState(0, 0, 0);
+    StopSoundSlot(WEAPON_SOUND_SWING);
 }
 
 // ---- shots ----

@@ -6,6 +6,7 @@
 
 #include "MissileTestBase.h"
 #include "gamecore/Gameplay/Dynamic.h"
+#include "gamecore/Gameplay/MissileTrace.h"
 #include "gamecore/Gameplay/UnitBase.h"
 
 class MissileTest : public CMissileTestBase {};
@@ -211,4 +212,28 @@ TEST_F(MissileTest, StoredAndLoadedWithItsOverrideAndFlightState)
     CRef<CMissile> damaged(new CMissile);
     EXPECT_FALSE(LoadAlone(*damaged, pData, nSize - 10));
     ThreadFree(pData);
+}
+
+TEST_F(MissileTest, ADryRunReachesAFreeTargetAndStopsAtWhatStandsBetween)
+{
+    CStoreable* pShooter = Place("Knight", 1000, 1000);
+    CStoreable* pTarget = Place("Knight", 1800, 1000);
+    const CSPoint3D start = {1000, 1000, GROUND + 100};
+    const CSPoint3D aim = {1800, 1000, GROUND + 100};
+    CRef<CStoreable> hit;
+    EXPECT_EQ(TraceShot(0, m_level, pShooter, start, pTarget, aim, 40, hit), 1) << "the shooter it starts in is no stop";
+    EXPECT_EQ(hit.Get(), pTarget);
+    EXPECT_EQ(TraceShot(0, m_level, pShooter, start, nullptr, {1400, 1000, GROUND}, 0, hit), 1)
+        << "without a target it must come down near its end";
+    EXPECT_EQ(TraceShot(0, m_level, pShooter, start, nullptr, {-5000, 1000, GROUND + 100}, 40, hit), 0)
+        << "it leaves the level";
+
+    CStoreable* pBlocker = Place("Knight", 1400, 1000);
+    EXPECT_EQ(TraceShot(0, m_level, pShooter, start, pTarget, aim, 40, hit), 0);
+    EXPECT_EQ(hit.Get(), pBlocker);
+    // A shot that spares friends passes a friend of the shooter's; units here have no parties, so
+    // none is a friend and the blocker still stops it.
+    EXPECT_FALSE(CanShotHit(0, pShooter, pShooter, pTarget));
+    EXPECT_TRUE(CanShotHit(MISSILE_FLAG_NO_FRIENDLY_HITS, pBlocker, pShooter, pTarget));
+    EXPECT_TRUE(CanShotHit(0, nullptr, pShooter, pTarget));
 }

@@ -87,7 +87,7 @@ protected:
     }
     const char* Worn(int nSlot) const
     {
-        const CEquipment* pWorn = m_pHero->GetEquipmentByKey(nSlot);
+        const CEquipment* pWorn = m_pHero->GetHeroItems().GetEquipmentByKey(nSlot, true);
         return pWorn ? GetUpdateInfo(pWorn->GetParamsId())->GetName().GetText() : "-";
     }
     static uint32_t Word(int32_t n) { return static_cast<uint32_t>(n); }
@@ -157,6 +157,9 @@ TEST_F(HeroEquipmentTest, TheHandOneBlockAndThePromotionIntoHandZero)
     EXPECT_TRUE(m_pHero->GetUnitFlags() & UNIT_HAND1_BLOCKED);
     EXPECT_EQ(Items().GetEquipmentByKey(1, false), nullptr);
     EXPECT_NE(Items().GetEquipmentByKey(1, true), nullptr);
+    // Fights and scripts ask the unit: the blocked hand holds nothing for them.
+    EXPECT_EQ(m_pHero->GetEquipmentByKey(1), nullptr);
+    EXPECT_EQ(m_pHero->GetWeaponByKey(1), nullptr);
 
     Items().UnequipItem(0, true, true, false);
     EXPECT_FALSE(m_pHero->GetUnitFlags() & UNIT_HAND1_BLOCKED);

@@ -22,6 +22,8 @@ public:
     int HitReaction(CUnit&, CStoreable*, int, int&) override { return 0; }
     void ChooseShot(CUnit&, CStoreable*, SShotChoice&) override {}
     int SpecialBlow(CUnit&, int, int, CStoreable*) override { return 0; }
+    int CheckAction(CUnit&, int, int, CStoreable*) override { return 0; }
+    int TakeStance(CUnit&, int, int) override { return 0; }
 
     int m_nVariant = 0;
 };
@@ -121,4 +123,32 @@ TEST_F(CombatAnimationsTest, MovementRowsScaleTheStridesAndMoveBackwardsWhenNega
     bool bLunge = false;
     EXPECT_FALSE(GetAnimationMovement(*m_pUnit, 0, nDistance, bLunge));
     EXPECT_EQ(GetLungeDistance(*m_pUnit), 96);
+}
+
+TEST_F(CombatAnimationsTest, RidersStrikeToTheSideOfTheirTarget)
+{
+    CUnit* pHorse = Place("Horse", 2000, 2400, 0);
+    CUnit* pRider = Place("Knight", 2000, 2400, 0);
+    ASSERT_EQ(pRider->MountAtOnce(pHorse), 1);
+    // The rider faces +y (direction 0): a foe on +x lies a quarter turn to its right, one on -x to its left.
+    CUnit* pRight = Place("Duelist", 2200, 2400, 0);
+    CUnit* pLeft = Place("Duelist", 1800, 2400, 0);
+    struct SCase {
+        int nType;
+        const CUnit* pTarget;
+        bool bFound;
+        int nAnim;
+    };
+    const SCase cases[] = {
+        {1, pRight, true, 126}, {1, pLeft, true, 127},   {1, nullptr, true, 126}, {2, pRight, false, 0},
+        {18, pRight, true, 146}, {18, pLeft, true, 145}, {23, nullptr, true, 134}, {32, pRight, true, 151},
+        {33, pRight, false, 0},  {27, nullptr, true, 135},
+    };
+    for (const SCase& c : cases) {
+        int nAnim = 0;
+        EXPECT_EQ(SelectAttackAnimation(*pRider, c.pTarget, c.nType, false, true, nAnim), c.bFound) << c.nType;
+        if (c.bFound) {
+            EXPECT_EQ(nAnim, c.nAnim) << c.nType;
+        }
+    }
 }

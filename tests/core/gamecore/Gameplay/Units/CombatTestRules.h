@@ -45,7 +45,18 @@ public:
         ++m_nShotsAsked;
         choice = m_shot;
     }
-    int SpecialBlow(CUnit&, int, int, CStoreable*) override { return 1; }
+    int SpecialBlow(CUnit&, int nCode, int, CStoreable*) override
+    {
+        m_arrSpecialCodes.push_back(nCode);
+        return 1;
+    }
+    int CheckAction(CUnit&, int nCode, int, CStoreable*) override { return nCode != m_nRefusedAction; }
+    // Takes the stance by asking the unit again, as a rules script does from within its answer.
+    int TakeStance(CUnit& unit, int nCode, int bVariant) override
+    {
+        m_arrStances.push_back(nCode);
+        return unit.SetCombatStanceEx(nCode, bVariant);
+    }
 
     int m_nAttack = 1;
     SShotChoice m_shot;
@@ -57,6 +68,9 @@ public:
     int m_nDealt = 0;
     std::vector<int> m_arrComboAsked;
     std::vector<int> m_arrEnded;
+    std::vector<int> m_arrSpecialCodes;
+    std::vector<int> m_arrStances;
+    int m_nRefusedAction = -1;
 };
 
 // Gives the unit the pending action of the kind with the target and word 7, and runs the queue.

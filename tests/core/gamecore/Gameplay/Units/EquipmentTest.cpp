@@ -6,6 +6,7 @@
 
 #include "common/ArchiveBytes.h"
 #include "core/enginecore/ResourceSystem/VfsTestFixture.h"
+#include "3dengineex/Entity/EntityModel.h"
 #include "core/gamecore/Gameplay/Units/CombatTestWorld.h"
 #include "gamecore/Session/Session.h"
 
@@ -209,4 +210,17 @@ TEST_F(EquipmentTest, MagicCardPaysOnlyWhatItHolds)
     EXPECT_EQ(pCard->GetBlock().GetInt(EQUIPMENT_BLOCK_CHARGE), 6);
     EXPECT_EQ(pCard->ConsumeCharge(6), 1);
     EXPECT_EQ(pCard->GetBlock().GetInt(EQUIPMENT_BLOCK_CHARGE), 0);
+}
+
+TEST(EquipmentColoursTest, TheItemsOwnModelIsUntintedUnlessItKeepsItsFourthColour)
+{
+    for (const uint32_t nLook : {0u, EQUIPMENT_LOOK_KEEP_FOURTH_COLOUR}) {
+        c_ENTITY_MODEL model("Blade");
+        for (uint32_t& nColour : model.m_anColours)
+            nColour = 0x80402010u;
+        CEquipment::ApplyEquipmentColors(nLook, model);
+        for (int nSlot = 0; nSlot < 3; ++nSlot)
+            EXPECT_EQ(model.m_anColours[nSlot], 0xFFFFFFFFu) << nSlot;
+        EXPECT_EQ(model.m_anColours[3], nLook ? 0x80402010u : 0xFFFFFFFFu) << nLook;
+    }
 }

@@ -80,3 +80,27 @@ TEST_F(UnitAimedShotTest, AnotherActionEndsTheAimAndAimOrdersNeedABow)
     EXPECT_EQ(pSwordsman->ExecuteShotOrder(order.Get()), 1);
     EXPECT_EQ(pSwordsman->GetActionState(), ACTION_STATE_IDLE) << "a blade cannot aim";
 }
+
+TEST_F(UnitAimedShotTest, ViewValuesFollowTheDrawAndARiderAimsWithinTheRulesRange)
+{
+    m_rules.m_shot = SShotChoice{0, 0, 1, 50, 0, 0};
+    CUnit* pUnit = Bowman();
+    int32_t anValues[3] = {-1, -1, -1};
+    EXPECT_FALSE(pUnit->GetAimedShotValue(anValues)) << "not aiming";
+    EXPECT_EQ(anValues[0], 0);
+    EXPECT_EQ(anValues[2], 0);
+    Act(*pUnit, ACTION_AIM_FREE, nullptr, 0);
+    ASSERT_TRUE(pUnit->GetAimedShotValue(anValues));
+    EXPECT_EQ(anValues[0], 50);
+    EXPECT_EQ(anValues[1], 0);
+    EXPECT_EQ(anValues[2], 100);
+    pUnit->SetAimDirectionClamped(static_cast<uint8_t>(pUnit->GetYaw() + 40), 7);
+    EXPECT_EQ(pUnit->GetAimDirection(), pUnit->GetYaw()) << "on foot the aim is the facing";
+
+    // These rules give a rider no room to turn its aim from the mount's facing.
+    CUnit* pHorse = Place("Horse", 2000, 2600, 0);
+    CUnit* pRider = Place("Knight", 2000, 2600, 0);
+    ASSERT_EQ(pRider->MountAtOnce(pHorse), 1);
+    pRider->SetAimDirectionClamped(static_cast<uint8_t>(pHorse->GetYaw() + 40), 0);
+    EXPECT_EQ(pRider->GetAimDirection(), pHorse->GetYaw());
+}

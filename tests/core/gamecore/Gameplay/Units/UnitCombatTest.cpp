@@ -250,7 +250,7 @@ TEST_F(UnitCombatTest, ParalysisHoldsTheEngagementAndAHitWakesTheUnit)
     EXPECT_EQ(pUnit->GetYaw(), anAway[0]) << "a paralysed unit does not turn toward its target";
     EXPECT_EQ(pUnit->GetActionState(), ACTION_STATE_MELEE);
 
-    EXPECT_TRUE(pUnit->StartHitReaction(pFoe, 1));
+    EXPECT_TRUE(pUnit->StartHitReaction(nullptr, pFoe, 1));
     EXPECT_EQ(pUnit->GetUnitFlags() & UNIT_PARALYSED, 0u) << "the hit woke it";
     EXPECT_EQ(pUnit->GetActionState(), ACTION_STATE_MELEE_REACTION);
     EXPECT_TRUE(pUnit->IsInHitReaction());
@@ -355,13 +355,81 @@ TEST_F(UnitCombatTest, KnockBackStaggersAnIdleUnitAndHitsAReactingOne)
     CUnit* pUnit = Duelist(2000, 0);
     ASSERT_TRUE(RunUntil({pUnit}, [&] { return pUnit->GetActionState() == ACTION_STATE_IDLE; }));
     CUnit* pPusher = Place("Duelist", 2200, 2000, 192);
-    ASSERT_TRUE(pUnit->KnockBack(pPusher, 0));
+    ASSERT_TRUE(pUnit->KnockBack(pPusher, 0, 0, 0, 0));
     EXPECT_EQ(pUnit->GetActionState(), ACTION_STATE_REACTION);
     EXPECT_EQ(pUnit->GetAnimIndex(), 128);
     EXPECT_EQ(pUnit->GetYaw(), 64) << "the unit faces the push";
 
-    EXPECT_FALSE(pUnit->KnockBack(pPusher, 0)) << "a reacting unit takes no push without an amount";
-    pUnit->KnockBack(pPusher, 10);
+    EXPECT_FALSE(pUnit->KnockBack(pPusher, 0, 0, 0, 0)) << "a reacting unit takes no push without an amount";
+    pUnit->KnockBack(pPusher, 10, 0, 0, 0);
     EXPECT_EQ(pUnit->GetHitPoints(), DUELIST_HIT_POINTS - 10) << "a reacting unit takes the push as a hit";
     ASSERT_TRUE(RunUntil({pUnit}, [&] { return pUnit->GetActionState() == ACTION_STATE_IDLE; }));
+}
+
+TEST_F(UnitCombatTest, ShovePushesAtItsMarkerWhenTheRulesAllowIt)
+{
+    CUnit* pUnit = Duelist(2000, 64);
+    ASSERT_TRUE(RunUntil({pUnit}, [&] { return pUnit->GetActionState() == ACTION_STATE_IDLE; }));
+    // Without game rules the shove reaches only as far as the two bodies.
+    CUnit* pFoe = Place("Duelist", 2025, 2000, 192);
+    m_rules.m_nRefusedAction = 38;
+    Act(*pUnit, ACTION_SHOVE, pFoe, 0);
+    EXPECT_EQ(pUnit->GetActionState(), ACTION_STATE_IDLE) << "the rules refuse the shove";
+
+    m_rules.m_nRefusedAction = -1;
+    Act(*pUnit, ACTION_SHOVE, pFoe, 0);
+    ASSERT_EQ(pUnit->GetActionState(), ACTION_STATE_SHOVE);
+    EXPECT_EQ(pUnit->GetAnimIndex(), 177);
+    EXPECT_EQ(pUnit->GetCombatTarget(), pFoe);
+    ASSERT_TRUE(RunUntil({pUnit}, [&] { return pUnit->GetActionState() == ACTION_STATE_IDLE; }));
+    EXPECT_EQ(m_rules.m_arrSpecialCodes, std::vector<int>{38}) << "one push, at the shove's marker";
+    EXPECT_EQ(pUnit->GetCombatTarget(), nullptr);
+
+    CUnit* pFar = Place("Duelist", 2600, 2000, 192);
+    Act(*pUnit, ACTION_SHOVE, pFar, 0);
+    EXPECT_EQ(pUnit->GetActionState(), ACTION_STATE_IDLE) << "out of shove reach";
+}
+
+TEST_F(UnitCombatTest, RiderFindsWhatItReachesOnEachSideOnly)
+{
+    CUnit* pHorse = Place("Horse", 2000, 2400, 0);
+    CUnit* pRider = Place("Knight", 2000, 2400, 0);
+    ASSERT_EQ(pRider->MountAtOnce(pHorse), 1);
+    CWeapon* pBlade = Arm(pRider, "Blade");
+    // Facing +y: +x is the right side, -x the left; the third stands 8 steps right of straight ahead.
+    CUnit* pRight = Place("Duelist", 2180, 2400, 0);
+    CUnit* pLeft = Place("Duelist", 1820, 2400, 0);
+    EXPECT_EQ(pRider->FindTargetInReach(pBlade, 1), pRight);
+    EXPECT_EQ(pRider->FindTargetInReach(pBlade, -1), pLeft);
+    pRight->RemoveFromLevel(1);
+    pLeft->RemoveFromLevel(1);
+    Place("Duelist", 2035, 2575, 0);
+    EXPECT_EQ(pRider->FindTargetInReach(pBlade, 1), nullptr) << "too near the facing for a side strike";
+    EXPECT_EQ(pRider->FindTargetInReach(pBlade, -1), nullptr);
+}
+
+TEST_F(UnitCombatTest, StancesAreTakenThroughTheRulesAndCheckedByCode)
+{
+    CUnit* pUnit = Duelist(2000, 64);
+    EXPECT_EQ(pUnit->SetCombatStance(40), 0);
+    EXPECT_TRUE(m_rules.m_arrStances.empty()) << "codes from 40 on are never asked for";
+    EXPECT_EQ(pUnit->GetCombatStance(), -1);
+
+    EXPECT_EQ(pUnit->SetCombatStanceEx(22, 1), 1);
+    EXPECT_EQ(m_rules.m_arrStances, std::vector<int>{22}) << "the request from within the answer is not asked again";
+    EXPECT_EQ(pUnit->GetCombatStance(), 22);
+    EXPECT_NE(pUnit->GetUnitFlags() & UNIT_STANCE_VARIANT, 0u);
+
+    const struct {
+        int nCode;
+        int nRefused;
+        int nAnswer;
+    } checks[] = {{21, -1, 0}, {22, -1, 1}, {39, -1, 1}, {40, -1, 0}, {30, 30, 0}};
+    for (const auto& c : checks) {
+        m_rules.m_nRefusedAction = c.nRefused;
+        EXPECT_EQ(pUnit->CheckStanceAction(c.nCode, 0, nullptr), c.nAnswer) << c.nCode;
+    }
+    pUnit->ClearStance22();
+    EXPECT_EQ(pUnit->GetCombatStance(), -1);
+    EXPECT_EQ(pUnit->GetUnitFlags() & UNIT_STANCE_VARIANT, 0u);
 }

@@ -84,7 +84,7 @@ TEST_F(UnitRangedTest, StruckArcherLosesItsShotReactsAndShootsOn)
     ASSERT_EQ(pArcher->GetActionState(), ACTION_STATE_SHOOTING) << "the draw is held at the release";
 
     m_rules.m_shot.nType = 0;
-    ASSERT_TRUE(pArcher->StartHitReaction(pTarget, 1));
+    ASSERT_TRUE(pArcher->StartHitReaction(nullptr, pTarget, 1));
     EXPECT_EQ(pArcher->GetActionState(), ACTION_STATE_RANGED_REACTION);
     ASSERT_TRUE(RunUntil({pArcher}, [&] { return pArcher->GetActionState() == ACTION_STATE_RANGED; }));
     EXPECT_EQ(CMissile::GetLaunchedCount(), nLaunched) << "the held shot was lost";
