@@ -44,6 +44,8 @@ public:
     }
     void ChooseShot(CUnit&, CStoreable*, SShotChoice&) override {}
     int SpecialBlow(CUnit&, int, int, CStoreable*) override { return 1; }
+    int TakeStance(CUnit&, int, int) override { return 0; }
+    int CheckAction(CUnit&, int, int, CStoreable*) override { return 1; }
 
     int m_nCalls = 0;
 };
