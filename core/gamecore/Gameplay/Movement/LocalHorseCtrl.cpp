@@ -47,11 +47,6 @@ constexpr int32_t STATE_REVERSE = 0x40000;
 constexpr int32_t STATE_JUMPING = 0x80000;
 constexpr int32_t STATE_CHANGED = 0x10000000;
 
-int SignOf(int n)
-{
-    return (n > 0) - (n < 0);
-}
-
 int32_t ParamsWord(const CUnitBase& unit, int nWord)
 {
     return static_cast<int32_t>(unit.GetParamsWord(nWord));

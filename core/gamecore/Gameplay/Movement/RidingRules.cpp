@@ -47,7 +47,7 @@ void CountRideFrame(uint8_t& nJumpLeft, uint8_t& nRideFrames)
 
 void StepAutoTurn(uint8_t& nHeading, int8_t& nAutoTurn)
 {
-    const int nSide = (nAutoTurn > 0) - (nAutoTurn < 0);
+    const int nSide = SignOf(nAutoTurn);
     nHeading = static_cast<uint8_t>(nHeading + nSide);
     nAutoTurn = static_cast<int8_t>(nAutoTurn - nSide);
 }

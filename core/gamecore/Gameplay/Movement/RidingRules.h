@@ -62,6 +62,12 @@ constexpr uint8_t RIDE_FRAMES_MAX = 100;
 
 int RidingRule(int nWord);
 
+// -1, 0 or 1 by the sign of n: which way a turn or swerve goes.
+inline int SignOf(int n)
+{
+    return (n > 0) - (n < 0);
+}
+
 // Hundredths of a direction step a steered mount turns per frame at the speed percent (riding backwards
 // the reverse rate; a stop turns at least as at speed 30).
 int SteerTurnRate(bool bReverse, int nSpeed, bool bStopping);

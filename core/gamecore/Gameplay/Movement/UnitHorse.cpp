@@ -39,11 +39,6 @@ bool IsNetworkGame()
     return GetSession().m_bNetworkGame != 0;
 }
 
-int Sign(int n)
-{
-    return (n > 0) - (n < 0);
-}
-
 bool HasStoredForm(const CSArchive& archive, uint32_t nVersion)
 {
     return ((archive.GetVersion() >> 16) & 0xFF) != 0 && IsArchiveVersionAtLeast(archive, nVersion);
@@ -126,8 +121,8 @@ void CUnitHorse::TurnTo(uint8_t nDirection)
     else
         CUnitLand::Halt();
     const uint8_t nFacing = GetOwner() ? GetOwner()->GetYaw() : 0;
-    const int nOldSide = Sign(static_cast<int8_t>(static_cast<uint8_t>(m_nTargetFacing - nFacing)));
-    const int nNewSide = Sign(static_cast<int8_t>(static_cast<uint8_t>(nDirection - nFacing)));
+    const int nOldSide = SignOf(static_cast<int8_t>(static_cast<uint8_t>(m_nTargetFacing - nFacing)));
+    const int nNewSide = SignOf(static_cast<int8_t>(static_cast<uint8_t>(nDirection - nFacing)));
     if (!m_bTurningInPlace || nOldSide != nNewSide) {
         // A turn toward the other side starts slowly again.
         m_nStopCount = 0;
@@ -224,7 +219,7 @@ void CUnitHorse::SetSteerTurn(int nTurn)
 {
     if (!m_bSteered)
         return;
-    nTurn = Sign(m_bReverse ? -nTurn : nTurn);
+    nTurn = SignOf(m_bReverse ? -nTurn : nTurn);
     if (nTurn != m_nTurnInput)
         m_nTurnFraction = 0;
     m_nTurnInput = static_cast<int8_t>(nTurn);
@@ -261,7 +256,7 @@ int CUnitHorse::GetSteerTurnDirection() const
         return m_nAvoid == -1 ? 1 : -1;
     if (IsTurnInputFree())
         return m_nTurnInput;
-    return Sign(m_nAutoTurn);
+    return SignOf(m_nAutoTurn);
 }
 
 void CUnitHorse::StartStop()
@@ -282,7 +277,7 @@ int CUnitHorse::SteeredStep()
     if (m_nAvoid != 0 && ContinueAvoidance())
         return 1;
     TurnHeading();
-    m_nSideTurn = static_cast<int16_t>(m_nSideTurn - Sign(m_nSideTurn));
+    m_nSideTurn = static_cast<int16_t>(m_nSideTurn - SignOf(m_nSideTurn));
     const int32_t nDistance = StepDistance();
     if (nDistance < 0)
         return 0;
@@ -488,7 +483,7 @@ int CUnitHorse::ContinueAvoidance()
         return 1;
     }
     const uint8_t nTarget = static_cast<uint8_t>(m_nAvoid - 1);
-    const int nSide = Sign(static_cast<int8_t>(static_cast<uint8_t>(nTarget - m_nHeading)));
+    const int nSide = SignOf(static_cast<int8_t>(static_cast<uint8_t>(nTarget - m_nHeading)));
     const uint8_t nNext = static_cast<uint8_t>(m_nHeading + nSide);
     if (nSide == 0 || !isFree(nNext)) {
         m_nAvoid = 0;
@@ -520,7 +515,7 @@ int CUnitHorse::StandingTurnStep()
     const uint8_t nFacing = owner.GetYaw();
     const int nLeft = static_cast<int8_t>(static_cast<uint8_t>(m_nTargetFacing - nFacing));
     const bool bReaches = std::abs(nLeft) <= nSteps;
-    const uint8_t nNext = bReaches ? m_nTargetFacing : static_cast<uint8_t>(nFacing + Sign(nLeft) * nSteps);
+    const uint8_t nNext = bReaches ? m_nTargetFacing : static_cast<uint8_t>(nFacing + SignOf(nLeft) * nSteps);
     CSPoint3D ahead;
     OffsetByDirection(ahead, owner.GetPosition(), nNext, owner.GetRadius());
     if (nNext != nFacing && ProbePath(ahead, nNext, 1, true, nullptr) == 0) {
