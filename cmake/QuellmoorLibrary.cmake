@@ -1,3 +1,10 @@
+# Libraries compile their sources in batches of eight, one translation unit each: headers are parsed and
+# inline code generated once a batch, which takes a clean build to well under half its CPU time. Names at
+# file scope (anonymous namespaces included) must therefore differ between the files of one library.
+function(quellmoor_unity_build)
+  set_target_properties(${ARGN} PROPERTIES UNITY_BUILD ${QM_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
+endfunction()
+
 # One static library per folder group; its sources are every .cpp below the given folders, or the
 # FILES named (paths without extension: the .cpp and .h of each), for a library cut out of a group.
 # EXCLUDE takes regular expressions of sources that belong elsewhere (an executable's entry, a file of a
@@ -20,6 +27,7 @@ function(quellmoor_library name)
     return()
   endif()
   add_library(${name} STATIC ${sources})
+  quellmoor_unity_build(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/core)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()

@@ -3,10 +3,9 @@
 #include "enginecore/StdLib/Archive.h"
 #include "physiclib/Wraper/PhysicsCharacterHero.h"
 #include "physiclib/Wraper/PhysicsCharacterManager.h"
+#include "physiclib/Wraper/WorldScale.h"
 
 namespace {
-
-constexpr float PHYSICS_PER_WORLD = 0.15625f;
 
 // Archives before 1.24 end the record after the jumps.
 bool HasRiddenAndEvents(const CSArchive& archive)

@@ -1,5 +1,6 @@
 #include "physiclib/Wraper/PhysicObjectODE.h"
 
+#include "enginecore/Misc/MathUtil.h"
 #include "physiclib/Wraper/PhysicBodyBuild.h"
 #include "physiclib/Wraper/PhysicDebugLines.h"
 #include "physiclib/Wraper/PhysicLib.h"
@@ -14,7 +15,6 @@ namespace {
 constexpr float BODY_DENSITY = 5.0f;
 constexpr float AWAKE_WAKE_COUNTER = 0.4f;
 constexpr float KINEMATIC_WAKE_COUNTER = 32.0f;
-constexpr float HALF_PI = 1.5707964f;
 constexpr uint32_t AWAKE_COLOUR = 0xFF00FF00;
 constexpr uint32_t ASLEEP_COLOUR = 0xFFFFFF00;
 constexpr int BOX_GROUP = 3;

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr uint32_t OUTLINE_COLOUR = 0xFFFFFFFF;
+constexpr uint32_t MESH_OUTLINE_COLOUR = 0xFFFFFFFF;
 // The four-point hull: its square lies this far above the heights, its foot this far below sample 0.
 constexpr float HULL_LIFT = 0.1f;
 constexpr float HULL_FOOT_DEPTH = 16.0f;
@@ -118,7 +118,7 @@ SPhysicsTriangles c_PHYSIC_OBJECT_STATIC_MESH_ODE::ScaledTriangles() const
 void c_PHYSIC_OBJECT_STATIC_MESH_ODE::DrawListTriangles()
 {
     if (IsPhysicsOutlineDrawOn() && !m_arrPoints.empty() && !m_arrIndices.empty())
-        DrawDebugTriangles(int(m_arrIndices.size()), OUTLINE_COLOUR, m_pose, m_arrPoints.data(), m_arrIndices.data());
+        DrawDebugTriangles(int(m_arrIndices.size()), MESH_OUTLINE_COLOUR, m_pose, m_arrPoints.data(), m_arrIndices.data());
 }
 
 // ---- triangle mesh ----
@@ -321,7 +321,7 @@ void c_PHYSIC_OBJECT_STATIC_HFIELD_ODE::DebugDraw()
             arrPoints.insert(arrPoints.end(), {m_grid.fOriginX + float(c) * m_grid.fCellX,
                                                m_grid.fOriginY + float(r) * m_grid.fCellY,
                                                m_grid.arrHeights[size_t(c) + size_t(r) * size_t(m_grid.nColumns)]});
-    DrawDebugTriangles(int(m_arrIndices.size()), OUTLINE_COLOUR, m_pose, arrPoints.data(), m_arrIndices.data());
+    DrawDebugTriangles(int(m_arrIndices.size()), MESH_OUTLINE_COLOUR, m_pose, arrPoints.data(), m_arrIndices.data());
 }
 
 void c_PHYSIC_OBJECT_STATIC_HFIELD_ODE::Remove()

@@ -1,6 +1,7 @@
 #include "physiclib/Wraper/PhysicObjectStaticODE.h"
 
 #include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/MathUtil.h"
 #include "physiclib/Wraper/PhysicBodyBuild.h"
 #include "physiclib/Wraper/PhysicDebugLines.h"
 #include "physiclib/Wraper/PhysicLib.h"
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr uint32_t OUTLINE_COLOUR = 0xFFFFFFFF;
-constexpr float HALF_PI = 1.5707964f;
 // Half extents of a post of a box grid made from matrices.
 constexpr float POST_HALF_WIDTH = 1.9f;
 constexpr float POST_HALF_HEIGHT = 50.0f;

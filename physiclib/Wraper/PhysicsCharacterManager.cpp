@@ -6,6 +6,7 @@
 #include "physiclib/Wraper/PhysicsCharacterHero.h"
 #include "physiclib/Wraper/PhysicsDynamicElements.h"
 #include "physiclib/Wraper/TerrainSoupManager.h"
+#include "physiclib/Wraper/WorldScale.h"
 #include "platform/physics/PhysicsCharacterController.h"
 
 #include <algorithm>
@@ -25,11 +26,6 @@ constexpr float HERO_STEP_OFFSET = 5.0f;
 // How far the hero's raise lifts its controller, and lowers its drawn position, at 100 per cent.
 constexpr float RAISE_LIFT = 42.85f;
 constexpr float RAISE_DRAW_DROP = 15.36f;
-// Physics units to world units, and the world height of physics height 0 less the controller's offset.
-constexpr float WORLD_PER_PHYSICS = 6.4f;
-constexpr float PHYSICS_PER_WORLD = 0.15625f;
-constexpr float HERO_Z_OFFSET = 61.5f;
-constexpr float WORLD_Z_ORIGIN = 4096.0f;
 // Milliseconds of a game tick, for the drawing blend.
 // A hero drawn deeper than this under its ground is put back on it.
 constexpr float SINK_LIMIT = 35.0f;

@@ -1,16 +1,13 @@
 #include "physiclib/Wraper/PhysicsDynamicElements.h"
 
 #include "physiclib/Wraper/PhysicLib.h"
+#include "physiclib/Wraper/WorldScale.h"
 #include "platform/physics/PhysicsBody.h"
 
 #include <cmath>
 #include <numbers>
 
 namespace {
-
-constexpr float PHYSICS_PER_WORLD = 0.15625f;
-// World height of physics height 0; door records carry it too, at the gate's own height.
-constexpr float WORLD_Z_ORIGIN = 4096.0f;
 
 // The record's box turned by the direction byte (256 to a turn) about the gate and moved to it. A turn by
 // a takes (x, y) to (x cos a + y sin a, -x sin a + y cos a), as the engine's rotation matrix does.

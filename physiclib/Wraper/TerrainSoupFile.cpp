@@ -4,13 +4,11 @@
 
 #include <algorithm>
 
+#include "physiclib/Wraper/WorldScale.h"
 #include "platform/io/LittleEndian.h"
 #include "platform/physics/CookedShape.h"
 
 namespace {
-
-constexpr float PHYSICS_PER_WORLD = 0.15625f;
-constexpr float WORLD_Z_ORIGIN = 4096.0f;
 
 // The fragment's samples as a grid of triangles, two to a sample cell, in physics units from the
 // level's origin.

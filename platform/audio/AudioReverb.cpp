@@ -1,8 +1,8 @@
 #include "platform/audio/AudioReverb.h"
 
+#include "enginecore/Misc/Matrix.h"
 #include "platform/audio/AudioReport.h"
 
-#define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/efx.h>

@@ -4,7 +4,7 @@
 
 namespace {
 
-void Put32(std::vector<uint8_t>& arrFile, uint32_t nValue)
+void PutDdsWord(std::vector<uint8_t>& arrFile, uint32_t nValue)
 {
     for (int i = 0; i < 4; ++i)
         arrFile.push_back(uint8_t(nValue >> (8 * i)));
@@ -15,27 +15,27 @@ void Put32(std::vector<uint8_t>& arrFile, uint32_t nValue)
 std::vector<uint8_t> BuildDdsHeader(const SDdsLayout& layout)
 {
     std::vector<uint8_t> arrFile = {'D', 'D', 'S', ' '};
-    Put32(arrFile, 124);
-    Put32(arrFile, 0x2100F);  // caps, height, width, pitch, pixel format, mip count
-    Put32(arrFile, layout.nHeight);
-    Put32(arrFile, layout.nWidth);
-    Put32(arrFile, layout.nFourCC ? 0 : layout.nWidth * 4);
-    Put32(arrFile, 0);
-    Put32(arrFile, layout.nLevels);
+    PutDdsWord(arrFile, 124);
+    PutDdsWord(arrFile, 0x2100F);  // caps, height, width, pitch, pixel format, mip count
+    PutDdsWord(arrFile, layout.nHeight);
+    PutDdsWord(arrFile, layout.nWidth);
+    PutDdsWord(arrFile, layout.nFourCC ? 0 : layout.nWidth * 4);
+    PutDdsWord(arrFile, 0);
+    PutDdsWord(arrFile, layout.nLevels);
     for (int i = 0; i < 11; ++i)
-        Put32(arrFile, 0);
-    Put32(arrFile, 32);
+        PutDdsWord(arrFile, 0);
+    PutDdsWord(arrFile, 32);
     if (layout.nFourCC) {
         for (uint32_t nValue : {0x4u, layout.nFourCC, 0u, 0u, 0u, 0u, 0u})
-            Put32(arrFile, nValue);
+            PutDdsWord(arrFile, nValue);
     } else {
         for (uint32_t nValue : {0x41u, 0u, 32u, 0xFF0000u, 0xFF00u, 0xFFu, 0xFF000000u})
-            Put32(arrFile, nValue);
+            PutDdsWord(arrFile, nValue);
     }
-    Put32(arrFile, 0x1000);
-    Put32(arrFile, layout.bCube ? 0xFE00 : 0);
+    PutDdsWord(arrFile, 0x1000);
+    PutDdsWord(arrFile, layout.bCube ? 0xFE00 : 0);
     for (int i = 0; i < 3; ++i)
-        Put32(arrFile, 0);
+        PutDdsWord(arrFile, 0);
     return arrFile;
 }
 
@@ -48,7 +48,7 @@ std::vector<uint8_t> BuildSolidDds(const SDdsLayout& layout, uint32_t nColor)
         uint32_t w = layout.nWidth, h = layout.nHeight;
         for (uint32_t nLevel = 0; nLevel < layout.nLevels; ++nLevel) {
             for (uint32_t i = 0; i < w * h; ++i)
-                Put32(arrFile, nColor);
+                PutDdsWord(arrFile, nColor);
             w = std::max(1u, w / 2);
             h = std::max(1u, h / 2);
         }

@@ -32,7 +32,7 @@ std::string Normalised(const std::string& strName)
     return szOut;
 }
 
-std::string ReadString(c_PARSER& parser, const char* szKey, int bRequired)
+std::string ReadTextureName(c_PARSER& parser, const char* szKey, int bRequired)
 {
     char szBuffer[TEXTURE_NAME_LENGTH] = {};
     parser.GetString(szKey, szBuffer, TEXTURE_NAME_LENGTH, bRequired);
@@ -94,7 +94,7 @@ bool ReadMaterialDescription(c_PARSER& parser, const TextureExchangeList& arrTab
     parser.GetVector("FurParams", &description.vFurParams, 0);
     parser.GetVector("DestParams", &description.vDestParams, 0);
     for (int i = 0; i < MATERIAL_TEXTURE_SLOTS; ++i)
-        description.arrTextures[i] = Normalised(RemapTextureName(arrTable, ReadString(parser, s_arrTextureKeys[i], 0)));
+        description.arrTextures[i] = Normalised(RemapTextureName(arrTable, ReadTextureName(parser, s_arrTextureKeys[i], 0)));
     if (bEntered)
         parser.EndSection();
     return true;
@@ -112,7 +112,7 @@ c_MATERIAL* c_MATERIAL::CreateFromSection(c_PARSER& parser, c_SHADER* pShader, c
 {
     auto* pMaterial = new c_MATERIAL(pShader, nKey);
     const bool bEntered = EnterMaterialSection(parser);
-    pMaterial->m_strName = ReadString(parser, "Name", 1);
+    pMaterial->m_strName = ReadTextureName(parser, "Name", 1);
     parser.GetVector("SpecColor", &pMaterial->m_vSpecColor, 0);
     parser.GetVector("DestColor", &pMaterial->m_vDestColor, 0);
     parser.GetFloat("AFactor", &pMaterial->m_fAFactor, 0);
@@ -155,7 +155,7 @@ void c_MATERIAL::ReadTextureSlot(c_PARSER& parser, int i, const TextureExchangeL
 {
     if (m_pShader->GetTextureRequest(i) == 0)
         return;
-    const std::string strWritten = ReadString(parser, s_arrTextureKeys[i], 0);
+    const std::string strWritten = ReadTextureName(parser, s_arrTextureKeys[i], 0);
     if (!strWritten.empty())
         StoreTextureName(i, strWritten, arrTable);
 }

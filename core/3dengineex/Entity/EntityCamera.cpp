@@ -7,6 +7,7 @@
 #include "3dengineex/Renderer/GeometryHelpers.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/MathUtil.h"
 #include "enginecore/Misc/Matrix.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr float PI = 3.14159265358979f;
 constexpr float ASPECT_4_3 = 1.3333334f;
 constexpr float ASPECT_16_9 = 1.7777778f;
 
@@ -23,14 +23,6 @@ std::vector<c_ENTITY_CAMERA*>& CameraList()
 {
     static std::vector<c_ENTITY_CAMERA*> s_arrCameras;
     return s_arrCameras;
-}
-
-c_MATRIX Identity()
-{
-    c_MATRIX m{};
-    for (int i = 0; i < 4; ++i)
-        m.m[i][i] = 1.0f;
-    return m;
 }
 
 // Transforms a direction (no translation) by a row-vector matrix.
@@ -70,8 +62,8 @@ bool IsWideScreen()
 
 c_ENTITY_CAMERA::c_ENTITY_CAMERA()
     : m_fFov(EngineVars().CameraFov), m_fFar(s_fViewDistance), m_fAspect(IsWideScreen() ? ASPECT_16_9 : ASPECT_4_3),
-      m_mProjection(Identity()), m_mView(Identity()), m_mViewProjection(Identity()),
-      m_mInverseViewProjection(Identity()), m_fNear(EngineVars().CameraParam)
+      m_mProjection(IDENTITY_MATRIX), m_mView(IDENTITY_MATRIX), m_mViewProjection(IDENTITY_MATRIX),
+      m_mInverseViewProjection(IDENTITY_MATRIX), m_fNear(EngineVars().CameraParam)
 {
     CameraList().push_back(this);
     Update();

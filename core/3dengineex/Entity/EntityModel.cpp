@@ -22,11 +22,6 @@ namespace {
 
 const char* const DEFAULT_SKIN_TEXTURE = "hs_texture_default.dds";
 
-const c_MATRIX& Identity()
-{
-    return MathTables().mIdentity;
-}
-
 c_MATRIX Inverse(const c_MATRIX& m)
 {
     c_MATRIX inverse = m;
@@ -268,7 +263,7 @@ void c_ENTITY_MODEL::BuildNodeRecords()
     const int nCount = m_pObject->GetNodeCount();
     m_arrInstances.reserve(size_t(nCount));
     for (int i = 0; i < nCount; ++i)
-        m_arrInstances.push_back({m_pObject->GetNodeName(i), Identity()});
+        m_arrInstances.push_back({m_pObject->GetNodeName(i), IDENTITY_MATRIX});
 }
 
 int c_ENTITY_MODEL::GetLocatorCount()
@@ -403,7 +398,7 @@ bool c_ENTITY_MODEL::GetOwnInverse(c_MATRIX& out) const
     if (m_nOwnLocator == -1)
         return false;
     const c_MATRIX* pOwn = RecordMatrix(m_nOwnLocator);
-    out = pOwn ? Inverse(*pOwn) : Identity();
+    out = pOwn ? Inverse(*pOwn) : IDENTITY_MATRIX;
     return true;
 }
 
@@ -526,20 +521,20 @@ void c_ENTITY_MODEL::SubmitToObject()
 c_MATRIX& c_ENTITY_MODEL::GetLocatorMatrix(c_MATRIX& out, int nLocator, int nFlag)
 {
     if (!EnsureLoaded(0)) {
-        out = Identity();
+        out = IDENTITY_MATRIX;
         return out;
     }
     const c_MATRIX* pRecord = RecordMatrix(nLocator);
     c_MATRIX mLocal;
     if (!m_pParent)
-        mLocal = pRecord ? MatrixThen(*pRecord, GetEntityAxisMatrix()) : Identity();
+        mLocal = pRecord ? MatrixThen(*pRecord, GetEntityAxisMatrix()) : IDENTITY_MATRIX;
     else
         mLocal = pRecord ? *pRecord : GetEntityAxisMatrix();
     if (nFlag && !m_pParent) {
         out = mLocal;
         return out;
     }
-    c_MATRIX mParent = Identity();
+    c_MATRIX mParent = IDENTITY_MATRIX;
     if (m_pParent)
         m_pParent->GetLocatorMatrix(mParent, m_nParentLocator, nFlag);
     c_MATRIX mOwnInverse;
@@ -560,7 +555,7 @@ void c_ENTITY_MODEL::UpdateHierarchy()
 
 c_MATRIX& c_ENTITY_MODEL::GetLocatorWorldMatrix(c_MATRIX& out, int nLocator, int bUpdate)
 {
-    out = Identity();
+    out = IDENTITY_MATRIX;
     if (!EnsureLoaded(0))
         return out;
     if (!m_pObject) {
@@ -571,7 +566,7 @@ c_MATRIX& c_ENTITY_MODEL::GetLocatorWorldMatrix(c_MATRIX& out, int nLocator, int
         return out;
     if (bUpdate)
         UpdateHierarchy();
-    c_MATRIX mBase = Identity();
+    c_MATRIX mBase = IDENTITY_MATRIX;
     if (m_pParent)
         m_pParent->GetLocatorMatrix(mBase, m_nParentLocator, 0);
     c_MATRIX mOwnInverse;
@@ -582,13 +577,13 @@ c_MATRIX& c_ENTITY_MODEL::GetLocatorWorldMatrix(c_MATRIX& out, int nLocator, int
     const c_MATRIX* pRecord = RecordMatrix(nLocator);
     if (!pRecord)
         REPORT_ERROR(INVALID_LOCATOR);
-    out = MatrixThen(pRecord ? *pRecord : Identity(), mBase);
+    out = MatrixThen(pRecord ? *pRecord : IDENTITY_MATRIX, mBase);
     return out;
 }
 
 c_MATRIX& c_ENTITY_MODEL::GetLocatorLocalMatrix(int nLocator, c_MATRIX& out)
 {
-    out = Identity();
+    out = IDENTITY_MATRIX;
     if (!EnsureLoaded(0))
         return out;
     if (const c_MATRIX* pRecord = RecordMatrix(nLocator))
@@ -612,7 +607,7 @@ int c_ENTITY_MODEL::GetLocatorPositionAndAxis(int nLocator, c_VECTOR& vPosition,
     GetLocatorWorldMatrix(mWorld, nLocator, 1);
     vPosition = {mWorld.m[3][0], mWorld.m[3][1], mWorld.m[3][2], 1.0f};
     const c_MATRIX* pRecord = RecordMatrix(nLocator);
-    const c_MATRIX& r = pRecord ? *pRecord : Identity();
+    const c_MATRIX& r = pRecord ? *pRecord : IDENTITY_MATRIX;
     // The record's rotation: rows without their scale, as a quaternion, then axis x angle.
     float rows[3][3];
     for (int i = 0; i < 3; ++i) {

@@ -36,14 +36,6 @@ constexpr float VIEW_TOLERANCE = 0.0001f;
 
 float s_fNormalScale = 0.0075f;
 
-c_MATRIX IdentityMatrix()
-{
-    c_MATRIX m{};
-    for (int i = 0; i < 4; ++i)
-        m.m[i][i] = 1.0f;
-    return m;
-}
-
 CGfxDevice* Device()
 {
     c_D3DINTERFACE* pInterface = GetD3DInterface();
@@ -51,7 +43,7 @@ CGfxDevice* Device()
 }
 
 // Buffers are released with the state cache forgotten first, so no cached binding names a freed buffer.
-void ReleaseBuffer(CGfxBuffer*& pBuffer)
+void ReleaseDrawnBuffer(CGfxBuffer*& pBuffer)
 {
     if (!pBuffer)
         return;
@@ -118,7 +110,7 @@ c_DISTANT_LAND::c_DISTANT_LAND()
 {
     m_vBoxMin = {BOX_RESET, BOX_RESET, BOX_RESET, 0.0f};
     m_vBoxMax = {-BOX_RESET, -BOX_RESET, -BOX_RESET, 0.0f};
-    m_mWorld = IdentityMatrix();
+    m_mWorld = IDENTITY_MATRIX;
 }
 
 c_DISTANT_LAND::~c_DISTANT_LAND()
@@ -171,9 +163,9 @@ void c_DISTANT_LAND::QueueTextureLoad()
 
 void c_DISTANT_LAND::ReleaseBuffers()
 {
-    ReleaseBuffer(m_pDynamicIB);
-    ReleaseBuffer(m_pStaticIB);
-    ReleaseBuffer(m_pVB);
+    ReleaseDrawnBuffer(m_pDynamicIB);
+    ReleaseDrawnBuffer(m_pStaticIB);
+    ReleaseDrawnBuffer(m_pVB);
     m_arrIndexScratch.clear();
 }
 
@@ -376,13 +368,13 @@ void c_DISTANT_LAND::SetMatrix(const c_MATRIX& mWorld)
 void c_DISTANT_LAND::SetFullRange(int bFullRange)
 {
     if (bFullRange && !m_bFullRange)
-        m_mLastViewProj = IdentityMatrix();
+        m_mLastViewProj = IDENTITY_MATRIX;
     m_bFullRange = bFullRange ? 1 : 0;
 }
 
 void c_DISTANT_LAND::ReleaseDynamicIB()
 {
-    ReleaseBuffer(m_pDynamicIB);
+    ReleaseDrawnBuffer(m_pDynamicIB);
     m_nVisibleQuads = 0;
     m_mLastViewProj = {};
 }
@@ -402,7 +394,7 @@ void c_DISTANT_LAND::UpdateVisibility()
         return;
     c_RENDERER* pRenderer = GetRenderer();
     if (pRenderer && pRenderer->m_bInterior) {
-        m_mLastViewProj = IdentityMatrix();
+        m_mLastViewProj = IDENTITY_MATRIX;
         m_nVisibleQuads = 0;
         m_bWaterVisible = 0;
         return;

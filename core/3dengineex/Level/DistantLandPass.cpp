@@ -23,14 +23,14 @@
 namespace {
 
 enum EDistantTechnique { DT_LAND, DT_WATER, DT_RESTORE, DT_BILL, DT_BILL_RESTORE, DT_COUNT };
-const char* const TECHNIQUES[DT_COUNT] = {"RenderDistantLand", "RenderDistantLandWater", "RenderDistantLandRestore",
+const char* const DISTANT_LAND_TECHNIQUES[DT_COUNT] = {"RenderDistantLand", "RenderDistantLandWater", "RenderDistantLandRestore",
                                           "RenderDistantLandBill", "RenderDistantLandBillRestore"};
 
 // The distant-land parameters beyond those the terrain passes share; each may be missing from the effect.
 enum EDistantParameter {
     DP_CLOUDS, DP_CLOUD_FACTORS, DP_WATER_OFFSETS, DP_SHADOW_VECTOR, DP_SKY_CUBE, DP_CONST_LIGHT, DP_COUNT
 };
-const char* const PARAMETERS[DP_COUNT] = {"IN_CloudsTexture", "IN_CloudsTextureFactors", "IN_WaterOffsetArray",
+const char* const DISTANT_LAND_PARAMETERS[DP_COUNT] = {"IN_CloudsTexture", "IN_CloudsTextureFactors", "IN_WaterOffsetArray",
                                           "IN_ShadowVector",  "IN_SkyboxCUBE",           "IN_ConstLVector"};
 
 struct SDistantPassState {
@@ -54,9 +54,9 @@ bool RefreshHandles()
         return true;
     s_pass.pEffect = pEffect;
     for (int i = 0; i < DT_COUNT; ++i)
-        s_pass.arrTechniques[i] = GetEffectTechnique(pEffect, TECHNIQUES[i], 0, "terrainrender.efx");
+        s_pass.arrTechniques[i] = GetEffectTechnique(pEffect, DISTANT_LAND_TECHNIQUES[i], 0, "terrainrender.efx");
     for (int i = 0; i < DP_COUNT; ++i)
-        s_pass.arrParameters[i] = GetEffectParameter(pEffect, PARAMETERS[i], 0);
+        s_pass.arrParameters[i] = GetEffectParameter(pEffect, DISTANT_LAND_PARAMETERS[i], 0);
     return true;
 }
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr float BOX_RESET = 1e8f;
+constexpr float CLUSTER_BOX_RESET = 1e8f;
 constexpr uint32_t CLUSTER_FVF = 0x1C2;  // XYZ | DIFFUSE | SPECULAR
 constexpr float NORMAL_SCALE = 0.0075f;
 
@@ -259,8 +259,8 @@ void c_LEVEL_HORIZON_CLUSTER::Build(const SHorizonBuildData& data, int X, int Y,
         }
 
     const int nColumns = w / 4 + 1, nRows = h / 4 + 1;
-    m_vBoxMin = {BOX_RESET, BOX_RESET, BOX_RESET, 0.0f};
-    m_vBoxMax = {-BOX_RESET, -BOX_RESET, -BOX_RESET, 0.0f};
+    m_vBoxMin = {CLUSTER_BOX_RESET, CLUSTER_BOX_RESET, CLUSTER_BOX_RESET, 0.0f};
+    m_vBoxMax = {-CLUSTER_BOX_RESET, -CLUSTER_BOX_RESET, -CLUSTER_BOX_RESET, 0.0f};
     for (int r = 0; r <= h; r += 4) {
         for (int c = 0; c <= w; c += 4) {
             SVec3f n{};

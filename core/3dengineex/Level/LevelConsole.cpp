@@ -279,7 +279,7 @@ CConsoleCmd Describe(int nEntry)
 }
 constexpr int LEVEL_COMMANDS = 23;
 
-[[maybe_unused]] const bool s_bRegistered = RegisterLevelConsoleCommands();
+[[maybe_unused]] const bool s_bLevelConsoleCommandsRegistered = RegisterLevelConsoleCommands();
 
 } // namespace
 

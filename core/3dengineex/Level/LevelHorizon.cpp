@@ -13,8 +13,8 @@
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MathUtil.h"
-#include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/Misc/Matrix.h"
+#include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/Parser/Parser.h"
 #include "enginecore/ResourceSystem/ImageReader.h"
 #include "enginecore/ResourceSystem/ResourceFile.h"
@@ -31,30 +31,22 @@
 
 namespace {
 
-constexpr const char* EFFECT_NAME = "horizon.efx";
+constexpr const char* HORIZON_EFFECT = "horizon.efx";
 enum EHorizonTechnique { HT_MAIN, HT_MAIN_OCC, HT_BILL, HT_OBJ, HT_OBJ_SKN, HT_OBJ_RESTORE, HT_PENTA, HT_COUNT };
-const char* const TECHNIQUES[HT_COUNT] = {"RenderMain",     "RenderMainOCC",          "RenderMainBill", "RenderMain_OBJ",
+const char* const HORIZON_TECHNIQUES[HT_COUNT] = {"RenderMain",     "RenderMainOCC",          "RenderMainBill", "RenderMain_OBJ",
                                           "RenderMain_OBJ_SKN", "RenderMain_OBJ_Restore", "RenderPenta"};
-const char* const PARAMETERS[] = {
+const char* const HORIZON_PARAMETERS[] = {
     "IN_WorldViewProj", "IN_TerrainOffset", "IN_GlobalFogParams", "IN_GlobalFogColor", "IN_SunDirection",
     "IN_SunAmbient", "IN_SunDiffuse", "IN_ObserverPosition", "IN_AlphaFadeFactors", "IN_HorizonTexture",
     "IN_CubeReflection", "IN_InversedCameraMatrix", "IN_TextureWaterA", "IN_TextureWaterB", "IN_WaterTime",
     "IN_WorldMatrix", "IN_SkinPalette", "IN_ObjFarFade", "IN_TranslationTrees"};
-constexpr int PARAMETER_COUNT = int(std::size(PARAMETERS));
+constexpr int PARAMETER_COUNT = int(std::size(HORIZON_PARAMETERS));
 constexpr int FRAME_DATA_BYTES = 80;
 constexpr uint32_t PENTAGRAM_FVF = 0x102;  // XYZ | TEX1
 
 int s_arrTechniques[HT_COUNT] = {};
 int s_arrParameters[PARAMETER_COUNT] = {};
 c_LEVEL_HORIZON* s_pHorizon = nullptr;
-
-c_MATRIX IdentityMatrix()
-{
-    c_MATRIX m{};
-    for (int i = 0; i < 4; ++i)
-        m.m[i][i] = 1.0f;
-    return m;
-}
 
 void ReleaseTexture(c_D3DTEXTURE*& pTexture)
 {
@@ -147,11 +139,11 @@ void c_LEVEL_HORIZON::LoadResources()
     if (m_bResourcesLoaded || !CanLoadTerrainResources())
         return;
     m_bResourcesLoaded = true;
-    m_pEffect = LoadEffect(EFFECT_NAME);
+    m_pEffect = LoadEffect(HORIZON_EFFECT);
     for (int i = 0; i < HT_COUNT; ++i)
-        s_arrTechniques[i] = GetEffectTechnique(m_pEffect, TECHNIQUES[i], 1, EFFECT_NAME);
+        s_arrTechniques[i] = GetEffectTechnique(m_pEffect, HORIZON_TECHNIQUES[i], 1, HORIZON_EFFECT);
     for (int i = 0; i < PARAMETER_COUNT; ++i)
-        s_arrParameters[i] = GetEffectParameter(m_pEffect, PARAMETERS[i], 1);
+        s_arrParameters[i] = GetEffectParameter(m_pEffect, HORIZON_PARAMETERS[i], 1);
     c_D3DINTERFACE& device = *GetD3DInterface();
     m_pHorizonTexture = device.LoadTexture("system/HorizonTexture.dds", 1, 1, 0, 1, 0, 0);
     m_pTreesTexture = device.LoadTexture("HorizonBillboards/HR_TREES.dds", 1, 1, 0, 1, 0, 0);
@@ -188,14 +180,14 @@ void c_LEVEL_HORIZON::OnResetDevice()
 int c_LEVEL_HORIZON::Parameter(const char* szName) const
 {
     for (int i = 0; i < PARAMETER_COUNT; ++i)
-        if (std::strcmp(PARAMETERS[i], szName) == 0)
+        if (std::strcmp(HORIZON_PARAMETERS[i], szName) == 0)
             return s_arrParameters[i];
     return 0;
 }
 
 void c_LEVEL_HORIZON::InvalidateCaches()
 {
-    m_mCachedViewProj = IdentityMatrix();
+    m_mCachedViewProj = IDENTITY_MATRIX;
     m_vCachedFog = {-1.0f, -1.0f, -1.0f, -1.0f};
     m_nBillboardIndices = 0;
 }

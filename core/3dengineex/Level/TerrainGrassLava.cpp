@@ -31,7 +31,7 @@ struct SGrassSlot {
 SGrassSlot s_arrSlots[GRASS_SLOTS];
 SGrassFillStats s_stats;
 
-const c_LEVEL_TERRAIN_NODE_BIG& Big(const STerrainNode* pNode)
+const c_LEVEL_TERRAIN_NODE_BIG& BigNode(const STerrainNode* pNode)
 {
     return *static_cast<const c_LEVEL_TERRAIN_NODE_BIG*>(pNode);
 }
@@ -114,7 +114,7 @@ void FillGrassBuffers(const std::vector<STerrainNode*>& arrNodes, const c_MATRIX
     GetD3DInterface()->InvalidateStateCache(0);
     const int64_t nFarSq = int64_t(settings.GrassFar * settings.GrassFar);
     for (const STerrainNode* pNode : arrNodes) {
-        const c_LEVEL_TERRAIN_NODE_BIG& big = Big(pNode);
+        const c_LEVEL_TERRAIN_NODE_BIG& big = BigNode(pNode);
         const c_VECTOR vWhole{std::trunc(vCamera.x), std::trunc(vCamera.y), std::trunc(vCamera.z), 0.0f};
         if (big.GetDistanceSq(vWhole) > nFarSq || !big.IsVisibleExpanded(mViewProj, 10.0f))
             continue;
@@ -249,7 +249,7 @@ void DrawLava(const std::vector<STerrainNode*>& arrNodes, const c_VECTOR& vCamer
     for (uint32_t p = 0; p < nPasses; ++p) {
         effect.BeginPass(p);
         for (const STerrainNode* pNode : arrNodes) {
-            const c_LEVEL_TERRAIN_NODE_BIG& big = Big(pNode);
+            const c_LEVEL_TERRAIN_NODE_BIG& big = BigNode(pNode);
             EffectSetMatrix(state.pEffect, state.arrParameters[TP_TERRAIN_OFFSET], big.m_pTerrain->m_mWorld);
             for (const c_LEVEL_TERRAIN_NODE_SMALL& small : big.m_arrSmall) {
                 if (IsLava(small))
@@ -297,7 +297,7 @@ void RenderTerrainGrassAndLava(const std::vector<STerrainNode*>& arrNodes)
     for (const STerrainNode* pNode : arrNodes) {
         if (bGrass && bLava)
             break;
-        const c_LEVEL_TERRAIN_NODE_BIG& big = Big(pNode);
+        const c_LEVEL_TERRAIN_NODE_BIG& big = BigNode(pNode);
         for (const c_LEVEL_TERRAIN_NODE_SMALL& small : big.m_arrSmall)
             bGrass = bGrass || (!bReflection && small.IsUsed() && small.m_pGrass && !small.m_pGrass->m_key.m_bLava);
         bLava = bLava || HasLavaSmallNodes(big);

@@ -9,6 +9,7 @@
 #include "3dengineex/Renderer/GeometryHelpers.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MathUtil.h"
+#include "enginecore/Misc/Matrix.h"
 
 #include <algorithm>
 #include <cmath>
@@ -150,14 +151,6 @@ SBoundingBox Translated(const c_VECTOR& vMin, const c_VECTOR& vMax, const c_MATR
 {
     const float x = mWorld.m[3][0], y = mWorld.m[3][1];
     return {{vMin.x + x, vMin.y + y, vMin.z, vMin.w}, {vMax.x + x, vMax.y + y, vMax.z, vMax.w}};
-}
-
-c_MATRIX Identity()
-{
-    c_MATRIX m{};
-    for (int i = 0; i < 4; ++i)
-        m.m[i][i] = 1.0f;
-    return m;
 }
 
 } // namespace
@@ -557,7 +550,7 @@ bool c_LEVEL_TERRAIN_NODE_BIG::IsVisibleExpanded(const c_MATRIX& mViewProj, floa
 {
     SBoundingBox box = GetWorldBox();
     box.vMax.z = std::max(box.vMax.z, m_fWaterTop);
-    return ClipTestBoxExpanded(Identity(), mViewProj, box, fMargin) != 0;
+    return ClipTestBoxExpanded(IDENTITY_MATRIX, mViewProj, box, fMargin) != 0;
 }
 
 void c_LEVEL_TERRAIN_NODE_BIG::FillWaterFume(c_VECTOR* pColours, c_VECTOR* pFactors) const
@@ -677,5 +670,5 @@ bool c_LEVEL_TERRAIN_NODE_LARGE::IsVisible(const c_MATRIX& mViewProj) const
 {
     SBoundingBox box = Translated(m_vBoxMin, m_vBoxMax, m_pTerrain->m_mWorld);
     box.vMax.z = std::max(box.vMax.z, m_fWaterTop);
-    return ClipTestBoxExpanded(Identity(), mViewProj, box, s_fTerrainMargin) != 0;
+    return ClipTestBoxExpanded(IDENTITY_MATRIX, mViewProj, box, s_fTerrainMargin) != 0;
 }

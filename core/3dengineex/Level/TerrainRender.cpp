@@ -21,20 +21,20 @@
 
 namespace {
 
-constexpr const char* EFFECT_NAME = "terrainrender.efx";
+constexpr const char* TERRAIN_EFFECT = "terrainrender.efx";
 
 struct STechniqueName {
     const char* szName;
     int bRequired;
 };
-const STechniqueName TECHNIQUES[TT_COUNT] = {
+const STechniqueName TERRAIN_TECHNIQUES[TT_COUNT] = {
     {"RenderMain", 1},  {"RenderMainRestore", 1}, {"RenderEarlyZ", 1}, {"RenderEarlyZRestore", 1},
     {"RenderGrass", 1}, {"RenderGrassRestore", 0}, {"RenderLava", 1},  {"RenderLavaRestore", 0},
     {"RenderMainShadows", 0}, {"RenderDOF", 0}, {"RenderSBase", 0}, {"RenderSShadow", 0}, {"RenderSShadowDng", 0},
     {"RenderMainShadowsStencil", 0}, {"RenderMainShadowsStencilDungeon", 0},
 };
 
-const char* const PARAMETERS[TP_COUNT] = {
+const char* const TERRAIN_PARAMETERS[TP_COUNT] = {
     "IN_WorldViewProj",   "IN_TerrainOffset",   "IN_TerrainTex0",        "IN_TerrainTex1",
     "IN_TerrainTex2",     "IN_TerrainTex3",     "IN_GlobalFogParams",    "IN_GlobalFogColor",
     "IN_SunDirection",    "IN_SunAmbient",      "IN_SunDiffuse",         "IN_TextureSelectionMask",
@@ -126,15 +126,15 @@ void ReleaseGrassBuffers()
 
 void LoadTerrainEffect()
 {
-    s_state.pEffect = LoadEffect(EFFECT_NAME);
+    s_state.pEffect = LoadEffect(TERRAIN_EFFECT);
     for (int i = 0; i < TT_COUNT; ++i) {
-        const STechniqueName& technique = TECHNIQUES[i];
-        const int nTechnique = GetEffectTechnique(s_state.pEffect, technique.szName, technique.bRequired, EFFECT_NAME);
+        const STechniqueName& technique = TERRAIN_TECHNIQUES[i];
+        const int nTechnique = GetEffectTechnique(s_state.pEffect, technique.szName, technique.bRequired, TERRAIN_EFFECT);
         s_state.arrTechniques[i] =
-            technique.bRequired || ValidateEffectTechnique(nTechnique, s_state.pEffect, EFFECT_NAME) ? nTechnique : 0;
+            technique.bRequired || ValidateEffectTechnique(nTechnique, s_state.pEffect, TERRAIN_EFFECT) ? nTechnique : 0;
     }
     for (int i = 0; i < TP_COUNT; ++i)
-        s_state.arrParameters[i] = GetEffectParameter(s_state.pEffect, PARAMETERS[i], i < TP_SHADOW_TEXTURE);
+        s_state.arrParameters[i] = GetEffectParameter(s_state.pEffect, TERRAIN_PARAMETERS[i], i < TP_SHADOW_TEXTURE);
 }
 
 // The node whose world box is tested, as a big node.
@@ -477,7 +477,6 @@ void RenderTerrainMain(const std::vector<STerrainNode*>& arrNodes)
     device.ResetAnisotropy();
     RunTerrainRestoreTechnique(s_state.arrTechniques[TT_MAIN_RESTORE]);
 }
-
 
 void RenderTerrainSBase(const std::vector<STerrainNode*>& arrNodes)
 {

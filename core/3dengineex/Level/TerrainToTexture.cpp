@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr const char* EFFECT_NAME = "terraintotexture.efx";
+constexpr const char* TERRAIN_TO_TEXTURE_EFFECT = "terraintotexture.efx";
 // Maps larger than this are drawn in 32 bits, at full detail and with sharp textures.
 constexpr int SMALL_MAP = 256;
 // Terrain textures of indices above this are no layer.
@@ -27,8 +27,8 @@ constexpr float UNITS_PER_SAMPLE = 10.0f;
 
 enum { TTT_MAIN, TTT_WATER, TTT_COUNT };
 enum { TTP_TEX0, TTP_TEX1, TTP_TEX2, TTP_TEX3, TTP_BOX_INFO, TTP_SUN_VECTOR, TTP_BLEND_COLOR, TTP_COUNT };
-const char* const TECHNIQUES[TTT_COUNT] = {"RenderMain", "RenderWater"};
-const char* const PARAMETERS[TTP_COUNT] = {"IN_TerraTex0", "IN_TerraTex1", "IN_TerraTex2", "IN_TerraTex3",
+const char* const TERRAIN_TO_TEXTURE_TECHNIQUES[TTT_COUNT] = {"RenderMain", "RenderWater"};
+const char* const TERRAIN_TO_TEXTURE_PARAMETERS[TTP_COUNT] = {"IN_TerraTex0", "IN_TerraTex1", "IN_TerraTex2", "IN_TerraTex3",
                                            "IN_BoxInfo", "IN_SunVector", "IN_BlendColor"};
 
 struct STerrainToTexture {
@@ -46,11 +46,11 @@ bool SetUp()
     if (s_state.pEffect)
         return s_state.pTarget && s_state.pTarget->m_pTexture;
     c_D3DINTERFACE* pInterface = GetD3DInterface();
-    s_state.pEffect = LoadEffect(EFFECT_NAME);
+    s_state.pEffect = LoadEffect(TERRAIN_TO_TEXTURE_EFFECT);
     for (int i = 0; i < TTT_COUNT; ++i)
-        s_state.arrTechniques[i] = GetEffectTechnique(s_state.pEffect, TECHNIQUES[i], 1, EFFECT_NAME);
+        s_state.arrTechniques[i] = GetEffectTechnique(s_state.pEffect, TERRAIN_TO_TEXTURE_TECHNIQUES[i], 1, TERRAIN_TO_TEXTURE_EFFECT);
     for (int i = 0; i < TTP_COUNT; ++i) {
-        s_state.arrParameters[i] = GetEffectParameter(s_state.pEffect, PARAMETERS[i], 0);
+        s_state.arrParameters[i] = GetEffectParameter(s_state.pEffect, TERRAIN_TO_TEXTURE_PARAMETERS[i], 0);
         if (!s_state.arrParameters[i])
             REPORT_ERROR(nullptr);
     }

@@ -26,23 +26,11 @@ constexpr float DEGREES_TO_RADIANS = 3.14159265358979f / 180.0f;
 constexpr int MAX_NODE_DEPTH = 120;
 constexpr int NAME_LENGTH = 256;
 
-const c_MATRIX& Identity()
-{
-    return MathTables().mIdentity;
-}
-
 std::string ReadName(c_PARSER& parser, const char* szKey, int bRequired)
 {
     char szText[NAME_LENGTH] = "";
     parser.GetString(szKey, szText, NAME_LENGTH, bRequired);
     return szText;
-}
-
-int32_t ReadInt(c_PARSER& parser, const char* szKey, int bRequired)
-{
-    int32_t nValue = 0;
-    parser.GetInt(szKey, &nValue, bRequired);
-    return nValue;
 }
 
 // The interpolated local of a node at a wrapped frame, with the hips rule.
@@ -70,7 +58,7 @@ bool IsIdentityAdjustment(const SAdjustValues& v)
 
 void RootWorldPass(c_ANIMATION_TREE& tree, bool bPlugsOnly)
 {
-    tree.GetRoot()->UpdateWorld(Identity(), c_VECTOR{1, 1, 1, 0}, false, bPlugsOnly);
+    tree.GetRoot()->UpdateWorld(IDENTITY_MATRIX, c_VECTOR{1, 1, 1, 0}, false, bPlugsOnly);
 }
 
 // Every node in pre-order.
@@ -92,8 +80,8 @@ void MatrixProduct(c_MATRIX& out, const c_MATRIX& a, const c_MATRIX& b)
 // ---- nodes ----
 
 c_ANIMATION_NODE::c_ANIMATION_NODE(c_ANIMATION_TREE& tree, c_ANIMATION_NODE* pParent)
-    : m_tree(tree), m_pStructuralParent(pParent), m_mLocal(Identity()), m_mModel(Identity()),
-      m_mPreAdjust(Identity()), m_mPostAdjust(Identity())
+    : m_tree(tree), m_pStructuralParent(pParent), m_mLocal(IDENTITY_MATRIX), m_mModel(IDENTITY_MATRIX),
+      m_mPreAdjust(IDENTITY_MATRIX), m_mPostAdjust(IDENTITY_MATRIX)
 {
     m_nFlags = ANIM_NODE_NO_ADJUSTMENT;
     tree.RegisterNode(this);
@@ -269,7 +257,7 @@ void c_ANIMATION_NODE::ResetAdjustment()
 {
     if (m_nFlags & ANIM_NODE_NO_ADJUSTMENT)
         return;
-    m_mPreAdjust = m_mPostAdjust = Identity();
+    m_mPreAdjust = m_mPostAdjust = IDENTITY_MATRIX;
     m_adjust = SAdjustValues{};
     m_adjust.vScale.w = 1.0f;
     m_nFlags |= ANIM_NODE_NO_ADJUSTMENT;
@@ -277,7 +265,7 @@ void c_ANIMATION_NODE::ResetAdjustment()
 
 void c_ANIMATION_NODE::RecomputeAdjustment()
 {
-    m_mPostAdjust = Identity();
+    m_mPostAdjust = IDENTITY_MATRIX;
     m_mPostAdjust.m[0][0] = m_adjust.vScale.x;
     m_mPostAdjust.m[1][1] = m_adjust.vScale.y;
     m_mPostAdjust.m[2][2] = m_adjust.vScale.z;

@@ -24,7 +24,6 @@ constexpr int SKIN_MATRIX_COUNT = COLLISION_MAX_BONES + 1;
 constexpr int CLOAK_NAME_LIMIT = 511;
 constexpr float WIND_SCALE = 6.1037e-05f;
 constexpr int WIND_CENTRE = 16383;
-const c_MATRIX IDENTITY{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
 const c_VECTOR GROUND_PLANE = {0, 1, 0, 0.5f};
 const std::string NO_SUBNAME = "<none>";
 
@@ -35,7 +34,7 @@ std::vector<SClothNode*> s_arrNodes;
 // The wind is presentation: its own generator, never the game's.
 uint32_t s_nWindState = 1;
 
-std::string ReadString(c_PARSER& parser, const char* szKey, int bRequired)
+std::string ReadCloakName(c_PARSER& parser, const char* szKey, int bRequired)
 {
     std::string strValue;
     c_PARSER::GetCSString(&parser, szKey, strValue, bRequired);
@@ -48,7 +47,7 @@ std::string ReadString(c_PARSER& parser, const char* szKey, int bRequired)
 c_MATRIX PlacementOf(const SCollisionMesh& mesh)
 {
     if (!mesh.pSelfNode)
-        return IDENTITY;
+        return IDENTITY_MATRIX;
     if (mesh.pSelfNode->GetFlags() & ANIM_NODE_BARREL)
         REPORT_ERROR("Unsupported !");
     c_MATRIX m;
@@ -69,7 +68,7 @@ SBoundingBox GrownBox(const SCollisionMesh& mesh)
 void SkinInPlacement(SCollisionMesh& mesh, const c_MATRIX& mPlacement)
 {
     c_MATRIX amSkin[SKIN_MATRIX_COUNT];
-    std::fill(std::begin(amSkin), std::end(amSkin), IDENTITY);
+    std::fill(std::begin(amSkin), std::end(amSkin), IDENTITY_MATRIX);
     ComputeCollisionSkinMatrices(mesh, amSkin);
     SkinCollisionMesh(mesh, mPlacement, amSkin);
 }
@@ -110,7 +109,7 @@ void FindCollider(SClothNode& node, c_PARSER& parser, const std::string& strCloa
             REPORT_ERROR(nullptr);
             continue;
         }
-        const std::string strName = ReadString(parser, "Name", 0);
+        const std::string strName = ReadCloakName(parser, "Name", 0);
         parser.EndSection();
         if (strName == strCloak) {
             node.pCollider = std::make_unique<SCollisionMesh>();
@@ -174,7 +173,7 @@ void c_SIMULATION_RESULT::CreateSimulation()
     m_pWorld->CreateStaticPlane("GroundPlane", GROUND_PLANE);
     if (m_node.pCollider && m_node.pCollider->pCooked) {
         m_pCollider = m_pWorld->CreateTriMesh("ColisionMesh", m_node.pCollider->pCooked,
-                                              PlacementOf(*m_node.pCollider), IDENTITY);
+                                              PlacementOf(*m_node.pCollider), IDENTITY_MATRIX);
         if (m_pCollider)
             m_pCollider->SetKinematic(1);
     }
@@ -265,7 +264,7 @@ SClothNode* CreateClothNode(c_PARSER& parser, int nSection, const TextureExchang
     auto* pNode = new SClothNode();
     std::string strCloak;
     if (parser.BeginSection(nSection)) {
-        strCloak = ReadString(parser, "CloakMesh", 1);
+        strCloak = ReadCloakName(parser, "CloakMesh", 1);
         pNode->pMaterial = GetShaderForMaterial(parser, 1, arrExchange, 0, uint32_t(nColour));
         if (pNode->pMaterial && pNode->pMaterial->GetShader()->HasSkinSupport())
             REPORT_ERROR("Wrong shader !");

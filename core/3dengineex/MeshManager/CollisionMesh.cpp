@@ -25,15 +25,6 @@ constexpr SVertexLayout SKINNED_LAYOUT = {RAW_SKINNED_STRIDE, 28, 32, 36};
 constexpr int SKINNED_WEIGHTS = 12;
 constexpr int SKINNED_BONES = 24;
 
-const c_MATRIX IDENTITY{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
-
-int ReadInt(c_PARSER& parser, const char* szKey, int bRequired)
-{
-    int32_t nValue = 0;
-    parser.GetInt(szKey, &nValue, bRequired);
-    return nValue;
-}
-
 float ColourByte(uint32_t nColour, int nShift)
 {
     return float((nColour >> nShift) & 0xFF) * (1.0f / 255.0f) * 2.0f - 1.0f;
@@ -102,7 +93,7 @@ bool ReadBones(SCollisionMesh& mesh, c_PARSER& parser, int bBonesByName)
     for (int i = 0; i < mesh.nNumBones; ++i) {
         mesh.amInverseBind[i] = mesh.amBind[i];
         if (!InvertMatrix4x4(mesh.amInverseBind[i]))
-            mesh.amInverseBind[i] = IDENTITY;
+            mesh.amInverseBind[i] = IDENTITY_MATRIX;
     }
     if (bBonesByName)
         REPORT_ERROR("Unsupported !");
@@ -194,7 +185,7 @@ SCollisionMesh& CreateCollisionMesh(SCollisionMesh& mesh, c_PARSER& parser, int 
     DestroyCollisionMesh(mesh);
     mesh = SCollisionMesh();
     for (int i = 0; i < COLLISION_MAX_BONES; ++i)
-        mesh.amBind[i] = mesh.amInverseBind[i] = IDENTITY;
+        mesh.amBind[i] = mesh.amInverseBind[i] = IDENTITY_MATRIX;
     mesh.box = {{1e8f, 1e8f, 1e8f, 1e8f}, {-1e8f, -1e8f, -1e8f, -1e8f}};
     if (!parser.BeginSection(nSection)) {
         REPORT_ERROR(nullptr);

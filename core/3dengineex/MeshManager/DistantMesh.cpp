@@ -3,33 +3,15 @@
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/MeshManager/AnimationTree.h"
 #include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/Matrix.h"
 #include "enginecore/Parser/Parser.h"
 
 #include <cstring>
 #include <strings.h>
 #include <vector>
 
-namespace {
-
-c_MATRIX Identity()
-{
-    c_MATRIX m{};
-    for (int i = 0; i < 4; ++i)
-        m.m[i][i] = 1.0f;
-    return m;
-}
-
-int ReadInt(c_PARSER& parser, const char* szKey, int bRequired)
-{
-    int32_t nValue = 0;
-    parser.GetInt(szKey, &nValue, bRequired);
-    return nValue;
-}
-
-} // namespace
-
 c_MESH_DIST::c_MESH_DIST(c_PARSER& parser, int nSection, const TextureExchangeList& arrExchange)
-    : m_mSelf(Identity())
+    : m_mSelf(IDENTITY_MATRIX)
 {
     for (int i = 0; i < MESH_MAX_BONES; ++i)
         m_arrBind[i] = m_arrInverseBind[i] = m_mSelf;

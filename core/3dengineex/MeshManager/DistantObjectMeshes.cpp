@@ -24,20 +24,20 @@
 
 namespace {
 
-constexpr const char* EFFECT_NAME = "dobject.efx";
+constexpr const char* DOBJECT_EFFECT = "dobject.efx";
 constexpr int MESH_GROWTH = 16;
 constexpr size_t FILE_NAME_MAX = 512;
 const char* const NO_SKELETON = "<none>";
 constexpr int32_t NODE_TYPE_MESH = 1;
 
 enum EDistantTechnique { DT_MAIN, DT_MAIN_SKN, DT_MAIN_OCC, DT_MAIN_SKN_OCC, DT_RESTORE, DT_COUNT };
-const char* const TECHNIQUES[DT_COUNT] = {"RenderMain", "RenderMainSKN", "RenderMainOCC", "RenderMainSKNOCC",
+const char* const DOBJECT_TECHNIQUES[DT_COUNT] = {"RenderMain", "RenderMainSKN", "RenderMainOCC", "RenderMainSKNOCC",
                                           "RenderMainRestore"};
 enum EDistantParameter {
     DP_WORLD_VIEW_PROJ, DP_TEXTURE, DP_FOG_PARAMS, DP_FOG_COLOR, DP_SUN_DIRECTION, DP_SUN_AMBIENT, DP_SUN_DIFFUSE,
     DP_OBSERVER, DP_CLOUDS, DP_CLOUD_FACTORS, DP_SKIN_PALETTE, DP_WORLD, DP_ALPHA_FADE, DP_COUNT
 };
-const char* const PARAMETERS[DP_COUNT] = {
+const char* const DOBJECT_PARAMETERS[DP_COUNT] = {
     "IN_WorldViewProj", "IN_Texture",       "IN_GlobalFogParams", "IN_GlobalFogColor",       "IN_SunDirection",
     "IN_SunAmbient",    "IN_SunDiffuse",    "IN_ObserverPosition", "IN_CloudsTexture",       "IN_CloudsTextureFactors",
     "IN_SkinPalette",   "IN_WorldMatrix",   "IN_AlphaFadeFactors"};
@@ -301,11 +301,11 @@ std::vector<SDistantMeshInstance>& GetHorizonMeshQueue()
 void InitDistantObjectEffect()
 {
     s_effect.bLoaded = true;
-    s_effect.pHolder = LoadEffect(EFFECT_NAME);
+    s_effect.pHolder = LoadEffect(DOBJECT_EFFECT);
     for (int i = 0; i < DT_COUNT; ++i)
-        s_effect.arrTechniques[i] = GetEffectTechnique(s_effect.pHolder, TECHNIQUES[i], 1, EFFECT_NAME);
+        s_effect.arrTechniques[i] = GetEffectTechnique(s_effect.pHolder, DOBJECT_TECHNIQUES[i], 1, DOBJECT_EFFECT);
     for (int i = 0; i < DP_COUNT; ++i)
-        s_effect.arrParameters[i] = GetDistantObjectParameter(PARAMETERS[i]);
+        s_effect.arrParameters[i] = GetDistantObjectParameter(DOBJECT_PARAMETERS[i]);
 }
 
 int GetDistantObjectParameter(const char* szName)

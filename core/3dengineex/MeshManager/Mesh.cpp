@@ -51,25 +51,11 @@ bool IsZero(const c_MATRIX& m)
     return true;
 }
 
-std::string ReadString(c_PARSER& parser, const char* szKey)
-{
-    std::string strValue;
-    c_PARSER::GetCSString(&parser, szKey, strValue, 0);
-    return strValue;
-}
-
 int ReadBool(c_PARSER& parser, const char* szKey, int bRequired)
 {
     int32_t nValue = 0;
     parser.GetBool(szKey, &nValue, bRequired);
     return nValue != 0 ? 1 : 0;
-}
-
-int ReadInt(c_PARSER& parser, const char* szKey, int bRequired)
-{
-    int32_t nValue = 0;
-    parser.GetInt(szKey, &nValue, bRequired);
-    return nValue;
 }
 
 // Widens packed vertices (no second texture pair) into the memory layout.

@@ -61,13 +61,6 @@ int ReadInt(c_PARSER& parser, const char* szKey, int nDefault, int bRequired)
     return nValue;
 }
 
-std::string ReadString(c_PARSER& parser, const char* szKey)
-{
-    std::string strValue;
-    c_PARSER::GetCSString(&parser, szKey, strValue, 0);
-    return strValue;
-}
-
 }  // namespace
 
 // ---- names ----

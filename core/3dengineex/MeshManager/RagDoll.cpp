@@ -5,6 +5,7 @@
 #include "3dengineex/MeshManager/AnimationTree.h"
 #include "3dengineex/Renderer/GeometryHelpers.h"
 #include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/Matrix.h"
 #include "physiclib/Wraper/PhysicLib.h"
 #include "physiclib/Wraper/PhysicSceneProbes.h"
 #include "physiclib/Wraper/PhysicWorldODE.h"
@@ -99,7 +100,7 @@ void c_RAG_DOLL::CompileNodes()
             szName += 4;
         c_ANIMATION_NODE* pNode = m_pTree->GetRoot()->FindByName(szName);
         if (pNode)
-            m_arrRagNodes.push_back({static_cast<c_PHYSIC_OBJECT*>(pEntity), pNode, IdentityMatrix()});
+            m_arrRagNodes.push_back({static_cast<c_PHYSIC_OBJECT*>(pEntity), pNode, IDENTITY_MATRIX});
     }
 }
 

@@ -83,7 +83,7 @@ struct SDistortionState {
     SClusterTable<SParticleVertex> screen;
 };
 
-SDistortionState& State()
+SDistortionState& DistortionState()
 {
     static SDistortionState s_state;
     return s_state;
@@ -100,7 +100,7 @@ void ReleaseShader(CGfxShader*& pShader)
 void KeepActive()
 {
     if (s_bDistortionParticles)
-        State().nCountdown = ACTIVE_FRAMES;
+        DistortionState().nCountdown = ACTIVE_FRAMES;
 }
 
 float FromHalf(uint16_t nBits)
@@ -127,7 +127,7 @@ void SetConstant(c_D3DINTERFACE& owner, uint32_t nRegister, float x, float y, fl
 
 void SetShader(c_D3DINTERFACE& owner, int nShader)
 {
-    CGfxShader* pShader = State().apShaders[nShader];
+    CGfxShader* pShader = DistortionState().apShaders[nShader];
     const GfxResult nResult = nShader == SHADER_VS ? owner.SetVertexShader(pShader) : owner.SetPixelShader(pShader);
     if (!pShader || nResult < 0)
         REPORT_ERROR("Cannot set the distortion shader [%s] !", SHADER_FILES[nShader]);
@@ -165,7 +165,7 @@ void RestoreBlend(c_D3DINTERFACE& owner)
 
 void DrawWorldClusters(c_D3DINTERFACE& owner, const c_RENDERER& renderer)
 {
-    SDistortionState& s = State();
+    SDistortionState& s = DistortionState();
     SetShader(owner, SHADER_VS);
     SetShader(owner, SHADER_PS);
     SGfxViewport viewport;
@@ -199,7 +199,7 @@ void DrawWorldClusters(c_D3DINTERFACE& owner, const c_RENDERER& renderer)
 
 void DrawScreenClusters(c_D3DINTERFACE& owner)
 {
-    SDistortionState& s = State();
+    SDistortionState& s = DistortionState();
     SetReplaceStates(owner, false);
     owner.SetSamplerState(0, GFXSAMP_MINFILTER, GFXTEXF_LINEAR);
     owner.SetSamplerState(0, GFXSAMP_MAGFILTER, GFXTEXF_LINEAR);
@@ -224,14 +224,14 @@ void CreateDeclaration()
 {
     c_D3DINTERFACE* pInterface = GetD3DInterface();
     CGfxDevice* pDevice = pInterface ? pInterface->GetDevice() : nullptr;
-    if (!pDevice || State().pDeclaration)
+    if (!pDevice || DistortionState().pDeclaration)
         return;
     static const SGfxVertexElement s_arrElements[] = {
         {0, 0, GFXDECLTYPE_FLOAT4, 0, GFXDECLUSAGE_POSITION, 0},
         {0, 16, GFXDECLTYPE_D3DCOLOR, 0, GFXDECLUSAGE_COLOR, 0},
         {0, 20, GFXDECLTYPE_FLOAT3, 0, GFXDECLUSAGE_TEXCOORD, 0},
     };
-    if (pDevice->CreateVertexDeclaration(s_arrElements, int(std::size(s_arrElements)), &State().pDeclaration) != GFX_OK)
+    if (pDevice->CreateVertexDeclaration(s_arrElements, int(std::size(s_arrElements)), &DistortionState().pDeclaration) != GFX_OK)
         REPORT_ERROR("Cannot create the distortion vertex declaration !");
 }
 
@@ -242,7 +242,7 @@ void LoadDistortionShaders()
     c_D3DINTERFACE* pInterface = GetD3DInterface();
     if (!pInterface)
         return;
-    SDistortionState& s = State();
+    SDistortionState& s = DistortionState();
     for (int i = 0; i < 3; ++i) {
         CGfxShader* pShader = i == SHADER_VS ? pInterface->LoadVertexShader(SHADER_FILES[i])
                                              : pInterface->LoadPixelShader(SHADER_FILES[i]);
@@ -257,7 +257,7 @@ void LoadDistortionShaders()
 void ReleaseDistortionParticles()
 {
     ResetDistortionParticles();
-    SDistortionState& s = State();
+    SDistortionState& s = DistortionState();
     for (CGfxShader*& pShader : s.apShaders)
         ReleaseShader(pShader);
     if (s.pDeclaration)
@@ -270,7 +270,7 @@ void AddDistortionQuad(c_D3DTEXTURE* pTexture, const _c_PARTICLE_VERTEX (&vertic
     if (!GetRenderer())
         return;
     KeepActive();
-    if (!State().bActive)
+    if (!DistortionState().bActive)
         return;
     for (int i : {0, 1, 2, 2, 1, 3}) {
         const _c_PARTICLE_VERTEX& v = vertices[i];
@@ -283,7 +283,7 @@ void AddDistortionVertex(c_D3DTEXTURE* pTexture, const c_VECTOR& position, uint3
                          float p1)
 {
     const c_RENDERER* pRenderer = GetRenderer();
-    SDistortionState& s = State();
+    SDistortionState& s = DistortionState();
     if (!pRenderer || !s.bActive || pRenderer->IsReflectionPass())
         return;
     KeepActive();
@@ -295,13 +295,13 @@ void AddDistortionVertex(c_D3DTEXTURE* pTexture, const c_VECTOR& position, uint3
 
 void SetDistortion2DTexture(c_D3DTEXTURE* pTexture, int bWrap)
 {
-    State().pScreenTexture = pTexture;
-    State().bScreenWrap = bWrap;
+    DistortionState().pScreenTexture = pTexture;
+    DistortionState().bScreenWrap = bWrap;
 }
 
 void AddDistortion2DVertices(int nCount, const SParticleVertex* pVertices)
 {
-    SDistortionState& s = State();
+    SDistortionState& s = DistortionState();
     if (!GetRenderer())
         return;
     KeepActive();
@@ -322,7 +322,7 @@ void AddDistortion2DVertices(int nCount, const SParticleVertex* pVertices)
 
 void ResetDistortionParticles()
 {
-    SDistortionState& s = State();
+    SDistortionState& s = DistortionState();
     s.world.Empty();
     --s.nCountdown;
     s.bActive = s.nCountdown > 0;
@@ -338,30 +338,30 @@ void DrawDistortionParticles()
     const c_RENDERER* pRenderer = GetRenderer();
     if (!pInterface || !pRenderer || EngineVars().ParticleDepthView)
         return;
-    if (State().world.nUsed > 0)
+    if (DistortionState().world.nUsed > 0)
         DrawWorldClusters(*pInterface, *pRenderer);
-    if (State().screen.nUsed > 0)
+    if (DistortionState().screen.nUsed > 0)
         DrawScreenClusters(*pInterface);
 }
 
 void ClearDistortion2D()
 {
-    State().screen.Empty();
+    DistortionState().screen.Empty();
 }
 
 bool AreDistortionParticlesActive()
 {
-    return State().bActive;
+    return DistortionState().bActive;
 }
 
 int GetDistortionClusterCount(int bScreen)
 {
-    return bScreen ? State().screen.nUsed : State().world.nUsed;
+    return bScreen ? DistortionState().screen.nUsed : DistortionState().world.nUsed;
 }
 
 size_t GetDistortionClusterVertices(int bScreen, int nCluster)
 {
-    const SDistortionState& s = State();
+    const SDistortionState& s = DistortionState();
     if (nCluster < 0 || nCluster >= GetDistortionClusterCount(bScreen))
         return 0;
     return bScreen ? s.screen.arrClusters[size_t(nCluster)].arrVertices.size()

@@ -10,12 +10,11 @@
 #include "3dengineex/ParticleEx/ParticlesMesh.h"
 #include "3dengineex/Renderer/DrawMatrix.h"
 #include "enginecore/Misc/MathTables.h"
+#include "enginecore/Misc/MathUtil.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr float TWO_PI_OVER_256 = 0.024543693f;
 
 CParticleVertexBatch& InterfaceBatch()
 {

@@ -19,7 +19,7 @@ const char* const MARK_EFFECT = "tmark.efx";
 constexpr size_t KEPT_ROOM = 1024;
 
 enum EMarkTechnique { MT_MAIN, MT_BUMP, MT_MAIN_STSHD, MT_BUMP_STSHD, MT_ADD, MT_RESTORE, MT_COUNT };
-const char* const TECHNIQUES[MT_COUNT] = {"RenderMain",    "RenderMainBump",      "RenderMainSTSHD",
+const char* const MARK_TECHNIQUES[MT_COUNT] = {"RenderMain",    "RenderMainBump",      "RenderMainSTSHD",
                                           "RenderMainBumpSTSHD", "RenderMainAdd", "RenderMainRestore"};
 
 enum EMarkParameter {
@@ -28,7 +28,7 @@ enum EMarkParameter {
     MP_CLOUD_FACTORS, MP_ALPHA_FADE, MP_ALPHA_TEST, MP_SHADOW_TEXTURE, MP_SHADOW_MATRIX, MP_SHADOW_VECTOR,
     MP_SHADOW_SIZE, MP_SHADOW_LIGHT_MATRIX, MP_SHADOW_TRAPEZOID, MP_COUNT
 };
-const char* const PARAMETERS[MP_COUNT] = {
+const char* const MARK_PARAMETERS[MP_COUNT] = {
     "IN_WorldViewProj",   "IN_TerrainTex0",         "IN_TerrainTex1",       "IN_LightmapTexture",
     "IN_FogmapTexture",   "IN_LightMapScallers",    "IN_GlobalFogParams",   "IN_GlobalFogColor",
     "IN_SunDirection",    "IN_SunAmbient",          "IN_SunDiffuse",        "IN_ObserverPosition",
@@ -238,10 +238,10 @@ void InitTerrainMarkEffect()
     if (!s_effect.pHolder)
         return;
     for (int i = 0; i < MT_RESTORE; ++i)
-        s_effect.arrTechniques[i] = GetEffectTechnique(s_effect.pHolder, TECHNIQUES[i], 1, MARK_EFFECT);
-    s_effect.arrTechniques[MT_RESTORE] = GetEffectTechnique(s_effect.pHolder, TECHNIQUES[MT_RESTORE], 0, MARK_EFFECT);
+        s_effect.arrTechniques[i] = GetEffectTechnique(s_effect.pHolder, MARK_TECHNIQUES[i], 1, MARK_EFFECT);
+    s_effect.arrTechniques[MT_RESTORE] = GetEffectTechnique(s_effect.pHolder, MARK_TECHNIQUES[MT_RESTORE], 0, MARK_EFFECT);
     for (int i = 0; i < MP_COUNT; ++i)
-        s_effect.arrParameters[i] = GetEffectParameter(s_effect.pHolder, PARAMETERS[i], 1);
+        s_effect.arrParameters[i] = GetEffectParameter(s_effect.pHolder, MARK_PARAMETERS[i], 1);
 }
 
 int GetMarkTechniqueChanges()

@@ -14,16 +14,12 @@
 
 namespace {
 
-constexpr float TWO_PI_OVER_256 = 0.024543693f;
-
 c_VECTOR ProjectLocal(float x, float y, float z)
 {
     c_VECTOR v{x, y, z, 0};
     ProjectDrawPointToScreen(v, 0);
     return v;
 }
-
-
 
 // Projects a local point of the current frame through a frame placed at it without rotation.
 c_VECTOR ProjectAxisPoint(float x, float y, float z, float r, float& fHalfWidth)

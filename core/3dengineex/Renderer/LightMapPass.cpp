@@ -18,6 +18,7 @@
 #include "3dengineex/Renderer/Renderer.h"
 #include "3dengineex/Renderer/TopDownMaps.h"
 #include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/MathUtil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr float PI = 3.14159265358979f;
 constexpr int NOISE_SIZE = 256;
 constexpr float NOISE_OFFSET = 4096.0f;
 // Lights with this entity flag stay out of the light map.

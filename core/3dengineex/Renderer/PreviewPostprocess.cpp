@@ -11,21 +11,21 @@
 
 namespace {
 
-constexpr int N = PREVIEW_SIZE;
+constexpr int PREVIEW_N = PREVIEW_SIZE;
 
 bool Covered(const uint32_t* pPixels, int x, int y)
 {
-    return x >= 0 && x < N && y >= 0 && y < N && (pPixels[y * N + x] >> 24) != 0;
+    return x >= 0 && x < PREVIEW_N && y >= 0 && y < PREVIEW_N && (pPixels[y * PREVIEW_N + x] >> 24) != 0;
 }
 
 // 255 where the pixel or one of its four direct neighbours is covered: the silhouette grown by one.
 void BuildCoverageMask(const uint32_t* pPixels, uint8_t* pMask)
 {
-    for (int y = 0; y < N; ++y) {
-        for (int x = 0; x < N; ++x) {
+    for (int y = 0; y < PREVIEW_N; ++y) {
+        for (int x = 0; x < PREVIEW_N; ++x) {
             const bool bNear = Covered(pPixels, x, y) || Covered(pPixels, x - 1, y) || Covered(pPixels, x + 1, y) ||
                                Covered(pPixels, x, y - 1) || Covered(pPixels, x, y + 1);
-            pMask[y * N + x] = bNear ? 255 : 0;
+            pMask[y * PREVIEW_N + x] = bNear ? 255 : 0;
         }
     }
 }
@@ -34,19 +34,19 @@ void BuildCoverageMask(const uint32_t* pPixels, uint8_t* pMask)
 // rounded down; the value itself does not count.
 void BlurMask(const uint8_t* pFrom, uint8_t* pTo)
 {
-    for (int y = 0; y < N; ++y) {
-        for (int x = 0; x < N; ++x) {
+    for (int y = 0; y < PREVIEW_N; ++y) {
+        for (int x = 0; x < PREVIEW_N; ++x) {
             int nSum = 0, nCount = 0;
             for (int dy = -1; dy <= 1; ++dy) {
                 for (int dx = -1; dx <= 1; ++dx) {
                     const int nx = x + dx, ny = y + dy;
-                    if ((dx || dy) && nx >= 0 && nx < N && ny >= 0 && ny < N) {
-                        nSum += pFrom[ny * N + nx];
+                    if ((dx || dy) && nx >= 0 && nx < PREVIEW_N && ny >= 0 && ny < PREVIEW_N) {
+                        nSum += pFrom[ny * PREVIEW_N + nx];
                         ++nCount;
                     }
                 }
             }
-            pTo[y * N + x] = uint8_t(nSum / nCount);
+            pTo[y * PREVIEW_N + x] = uint8_t(nSum / nCount);
         }
     }
 }
@@ -63,12 +63,12 @@ uint32_t TintedGrey(uint32_t nPixel, uint32_t nTint)
 // The 64 rows of 256 bytes between a locked surface (at its pitch) and a packed buffer.
 void CopyRows(uint32_t* pPacked, const SGfxLockedRect& locked, bool bIntoSurface)
 {
-    for (int y = 0; y < N; ++y) {
+    for (int y = 0; y < PREVIEW_N; ++y) {
         uint8_t* pRow = static_cast<uint8_t*>(locked.pBits) + size_t(y) * locked.nPitch;
         if (bIntoSurface)
-            std::memcpy(pRow, pPacked + y * N, N * 4);
+            std::memcpy(pRow, pPacked + y * PREVIEW_N, PREVIEW_N * 4);
         else
-            std::memcpy(pPacked + y * N, pRow, N * 4);
+            std::memcpy(pPacked + y * PREVIEW_N, pRow, PREVIEW_N * 4);
     }
 }
 
@@ -76,16 +76,16 @@ void CopyRows(uint32_t* pPacked, const SGfxLockedRect& locked, bool bIntoSurface
 
 void ApplyPreviewHalo(uint32_t* pPixels, uint32_t nHaloColour, int nBlurPasses, uint32_t nTint)
 {
-    std::vector<uint8_t> arrMasks(size_t(2 * N * N));
+    std::vector<uint8_t> arrMasks(size_t(2 * PREVIEW_N * PREVIEW_N));
     uint8_t* pMask = arrMasks.data();
-    uint8_t* pSpare = pMask + N * N;
+    uint8_t* pSpare = pMask + PREVIEW_N * PREVIEW_N;
     BuildCoverageMask(pPixels, pMask);
     for (int nPass = 0; nPass < nBlurPasses; ++nPass) {
         BlurMask(pMask, pSpare);
         std::swap(pMask, pSpare);
     }
     const uint32_t nHalo = nHaloColour & 0xFFFFFF;
-    for (int i = 0; i < N * N; ++i) {
+    for (int i = 0; i < PREVIEW_N * PREVIEW_N; ++i) {
         if ((pPixels[i] >> 24) == 0)
             pPixels[i] = uint32_t(pMask[i]) << 24 | nHalo;
         else if (nTint != PREVIEW_NO_TINT)
@@ -131,7 +131,7 @@ void c_RENDERER::Postprocess(c_D3DTEXTURE* pDestination, uint32_t nHaloColour, i
     c_D3DINTERFACE* pInterface = GetD3DInterface();
     if (pInterface)
         pInterface->InvalidateStateCache(0);
-    if (!pDestination || pDestination->m_nWidth != N || pDestination->m_nHeight != N) {
+    if (!pDestination || pDestination->m_nWidth != PREVIEW_N || pDestination->m_nHeight != PREVIEW_N) {
         REPORT_ERROR("Size is unequal !");
         return;
     }
@@ -151,7 +151,7 @@ void c_RENDERER::Postprocess(c_D3DTEXTURE* pDestination, uint32_t nHaloColour, i
         } else if (pCopy->LockRect(locked, nullptr, 0) != GFX_OK) {
             REPORT_ERROR("Cannot lock surface !");
         } else {
-            std::vector<uint32_t> arrPixels(size_t(N * N));
+            std::vector<uint32_t> arrPixels(size_t(PREVIEW_N * PREVIEW_N));
             CopyRows(arrPixels.data(), locked, false);
             ApplyPreviewHalo(arrPixels.data(), nHaloColour, nBlurPasses, nTint);
             CopyRows(arrPixels.data(), locked, true);

@@ -21,8 +21,8 @@
 #include "3dengineex/Renderer/RendererModules.h"
 #include "enginecore/Misc/CrtRandom.h"
 #include "enginecore/Misc/ErrorReport.h"
-#include "enginecore/Misc/Matrix.h"
 #include "enginecore/Misc/MathUtil.h"
+#include "enginecore/Misc/Matrix.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,14 +34,6 @@ c_RENDERER* s_pRenderer = nullptr;
 const char* const OUTSIDE_COMMIT = "This function is valid only outside 'c_RENDERER::CommitFrame' !";
 constexpr int LIGHT_MAP_SIZE = 512;
 constexpr int SCREEN_MASK_SIZE = 512;
-
-c_MATRIX Identity()
-{
-    c_MATRIX m{};
-    for (int i = 0; i < 4; ++i)
-        m.m[i][i] = 1.0f;
-    return m;
-}
 
 const SBoundingBox EMPTY_BOX{{1e8f, 1e8f, 1e8f, 1e8f}, {-1e8f, -1e8f, -1e8f, -1e8f}};
 
@@ -253,7 +245,7 @@ void c_RENDERER::OnResetDevice()
 
 void c_RENDERER::ResetFrameMatrices()
 {
-    const c_MATRIX mIdentity = Identity();
+    const c_MATRIX mIdentity = IDENTITY_MATRIX;
     m_record.mProjection = m_record.mView = m_record.mInverseView = mIdentity;
     m_record.mViewProjection = m_record.mInverseViewProjection = mIdentity;
     m_mCurrentProjection = m_mCurrentViewProjection = m_mCurrentInverseViewProjection = mIdentity;
@@ -261,7 +253,7 @@ void c_RENDERER::ResetFrameMatrices()
 
 void c_RENDERER::ResetShadowMatrices()
 {
-    const c_MATRIX mIdentity = Identity();
+    const c_MATRIX mIdentity = IDENTITY_MATRIX;
     m_mShadowLightView = m_mShadowLightViewProj = m_mShadowTrapezoid = m_mShadowMatrix = mIdentity;
     m_vShadowMapParams = {};
 }
@@ -454,7 +446,7 @@ c_MATRIX c_RENDERER::GetViewMatrix() const
     if (m_bInsideCommit)
         return m_record.mView;
     const c_ENTITY_CAMERA* pCamera = GetFramePasses().GetLevelCamera();
-    return pCamera ? pCamera->m_mView : Identity();
+    return pCamera ? pCamera->m_mView : IDENTITY_MATRIX;
 }
 
 c_MATRIX c_RENDERER::GetViewProjectionMatrix() const
@@ -462,7 +454,7 @@ c_MATRIX c_RENDERER::GetViewProjectionMatrix() const
     if (m_bInsideCommit)
         return m_record.mViewProjection;
     const c_ENTITY_CAMERA* pCamera = GetFramePasses().GetLevelCamera();
-    return pCamera ? pCamera->m_mViewProjection : Identity();
+    return pCamera ? pCamera->m_mViewProjection : IDENTITY_MATRIX;
 }
 
 c_MATRIX c_RENDERER::GetInverseViewMatrix() const
@@ -470,7 +462,7 @@ c_MATRIX c_RENDERER::GetInverseViewMatrix() const
     if (m_bInsideCommit)
         return m_record.mInverseView;
     const c_ENTITY_CAMERA* pCamera = GetFramePasses().GetLevelCamera();
-    return pCamera ? pCamera->GetInverseView() : Identity();
+    return pCamera ? pCamera->GetInverseView() : IDENTITY_MATRIX;
 }
 
 c_MATRIX c_RENDERER::GetProjectionMatrix() const
@@ -478,7 +470,7 @@ c_MATRIX c_RENDERER::GetProjectionMatrix() const
     if (m_bInsideCommit)
         return m_mCurrentProjection;
     const c_ENTITY_CAMERA* pCamera = GetFramePasses().GetLevelCamera();
-    return pCamera ? pCamera->m_mProjection : Identity();
+    return pCamera ? pCamera->m_mProjection : IDENTITY_MATRIX;
 }
 
 c_MATRIX c_RENDERER::GetCameraViewProjMatrix() const
@@ -486,7 +478,7 @@ c_MATRIX c_RENDERER::GetCameraViewProjMatrix() const
     if (m_bInsideCommit)
         return m_mCurrentViewProjection;
     const c_ENTITY_CAMERA* pCamera = GetFramePasses().GetLevelCamera();
-    return pCamera ? pCamera->m_mViewProjection : Identity();
+    return pCamera ? pCamera->m_mViewProjection : IDENTITY_MATRIX;
 }
 
 const c_MATRIX* c_RENDERER::GetInverseViewProjectionMatrix() const
@@ -506,7 +498,7 @@ int c_RENDERER::IsBoxVisibleFrom(const c_VECTOR& vPoint, const SBoundingBox& box
     if (within(vPoint.x, box.vMin.x, box.vMax.x) && within(vPoint.y, box.vMin.y, box.vMax.y) &&
         within(vPoint.z, box.vMin.z, box.vMax.z))
         return 1;
-    return ClipTestBoxExpanded(Identity(), mViewProjection, box, fMargin);
+    return ClipTestBoxExpanded(IDENTITY_MATRIX, mViewProjection, box, fMargin);
 }
 
 int c_RENDERER::IsBoxVisible(const SBoundingBox& box) const
@@ -547,7 +539,7 @@ c_MATRIX c_RENDERER::GetHorizonProjection(float fFar) const
 {
     const c_ENTITY_CAMERA* pCamera = m_bInsideCommit ? m_pFrameCamera : GetFramePasses().GetLevelCamera();
     if (!pCamera)
-        return Identity();
+        return IDENTITY_MATRIX;
     c_MATRIX m;
     MatrixPerspectiveFovRH(m, pCamera->m_fFov, pCamera->m_fAspect, std::max(10.0f, s_fViewFadeStart - 333.0f),
                            fFar + 2500.0f);
@@ -558,7 +550,7 @@ c_MATRIX c_RENDERER::GetDistantLandProjection(int bNear) const
 {
     const c_ENTITY_CAMERA* pCamera = m_bInsideCommit ? m_pFrameCamera : GetFramePasses().GetLevelCamera();
     if (!pCamera)
-        return Identity();
+        return IDENTITY_MATRIX;
     const float fNear = (bNear || EngineVars().MapRenderMode) ? 10.0f : std::max(10.0f, s_fViewFadeStart - 333.0f);
     const float fFar = std::max(s_fDistantLandRange, EngineVars().DistantLandDistance2);
     c_MATRIX m;

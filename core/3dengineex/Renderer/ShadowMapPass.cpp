@@ -15,6 +15,7 @@
 #include "3dengineex/Renderer/GeometryHelpers.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/MathUtil.h"
 #include "enginecore/Misc/Matrix.h"
 
 #include <algorithm>
@@ -23,16 +24,7 @@
 
 namespace {
 
-constexpr float PI = 3.14159265358979f;
 constexpr uint32_t SHADOW_CLEAR_COLOUR = 0x00FFFFFF;
-
-c_MATRIX Identity()
-{
-    c_MATRIX m{};
-    for (int i = 0; i < 4; ++i)
-        m.m[i][i] = 1.0f;
-    return m;
-}
 
 c_MATRIX Rows(std::initializer_list<std::initializer_list<float>> rows)
 {
@@ -57,7 +49,7 @@ c_MATRIX Then(const c_MATRIX& a, const c_MATRIX& b)
 
 c_MATRIX Translation(float x, float y, float z)
 {
-    c_MATRIX m = Identity();
+    c_MATRIX m = IDENTITY_MATRIX;
     m.m[3][0] = x;
     m.m[3][1] = y;
     m.m[3][2] = z;
@@ -171,7 +163,7 @@ c_MATRIX ComputeTrapezoidWarp(float fNear, float fFar, const c_MATRIX& mLightVie
 
 void c_RENDERER::BuildTrapezoidalShadowMatrix(float fNear, float fFar)
 {
-    m_mShadowTrapezoid = Identity();
+    m_mShadowTrapezoid = IDENTITY_MATRIX;
     if (!EngineVars().ShadowMatrixKeep || !m_pFrameCamera)
         return;
     c_VECTOR arrPoints[9];
@@ -199,7 +191,7 @@ void c_RENDERER::LoadShadowLightRecord(const c_VECTOR& vCamera, const c_MATRIX& 
 {
     m_record.mProjection = m_mCurrentProjection = mProjection;
     m_record.mView = m_mShadowLightView;
-    m_record.mInverseView = Identity();
+    m_record.mInverseView = IDENTITY_MATRIX;
     m_record.mViewProjection = m_mShadowLightViewProj;
     m_record.mInverseViewProjection = m_mShadowLightViewProj;
     InvertMatrix4x4(m_record.mInverseViewProjection);

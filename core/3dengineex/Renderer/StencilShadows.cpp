@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr const char* EFFECT_NAME = "sshadow.efx";
-const char* const TECHNIQUES[ST_COUNT] = {"RenderMain", "RenderMainSkin", "RenderMainRestore"};
-const char* const PARAMETERS[SP_COUNT] = {"IN_WorldMatrix",      "IN_CameraMatrix",   "IN_ProjectionMatrix",
+constexpr const char* SSHADOW_EFFECT = "sshadow.efx";
+const char* const SSHADOW_TECHNIQUES[ST_COUNT] = {"RenderMain", "RenderMainSkin", "RenderMainRestore"};
+const char* const SSHADOW_PARAMETERS[SP_COUNT] = {"IN_WorldMatrix",      "IN_CameraMatrix",   "IN_ProjectionMatrix",
                                           "IN_CameraProjectionMatrix", "IN_LightPosition", "IN_SkinMatrix",
                                           "IN_InvertedCamera",   "IN_STCParameters"};
 constexpr int SKIN_MATRICES = 34;
@@ -74,11 +74,11 @@ void DrawVolumes(int nTechnique, bool bSkinned)
 void LoadStencilShadowEffect()
 {
     s_bLoaded = true;
-    s_effect.pHolder = LoadEffect(EFFECT_NAME);
+    s_effect.pHolder = LoadEffect(SSHADOW_EFFECT);
     for (int i = 0; i < ST_COUNT; ++i)
-        s_effect.arrTechniques[i] = GetEffectTechnique(s_effect.pHolder, TECHNIQUES[i], 1, EFFECT_NAME);
+        s_effect.arrTechniques[i] = GetEffectTechnique(s_effect.pHolder, SSHADOW_TECHNIQUES[i], 1, SSHADOW_EFFECT);
     for (int i = 0; i < SP_COUNT; ++i)
-        s_effect.arrParameters[i] = GetEffectParameter(s_effect.pHolder, PARAMETERS[i], 1);
+        s_effect.arrParameters[i] = GetEffectParameter(s_effect.pHolder, SSHADOW_PARAMETERS[i], 1);
 }
 
 const SStencilShadowEffect& GetStencilShadowEffect()

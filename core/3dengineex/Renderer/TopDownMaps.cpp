@@ -11,10 +11,10 @@
 
 namespace {
 
-constexpr const char* EFFECT_NAME = "lightgen.efx";
-const char* const TECHNIQUES[LT_COUNT] = {"RenderMain", "RenderMainFog", "RenderMainLava", "RenderMainBorder",
+constexpr const char* LIGHTGEN_EFFECT = "lightgen.efx";
+const char* const LIGHTGEN_TECHNIQUES[LT_COUNT] = {"RenderMain", "RenderMainFog", "RenderMainLava", "RenderMainBorder",
                                           "RenderMainAmbient"};
-const char* const PARAMETERS[LP_COUNT] = {"IN_LightColor", "IN_LightAmbient", "IN_SpotFactor", "IN_OmniFactor",
+const char* const LIGHTGEN_PARAMETERS[LP_COUNT] = {"IN_LightColor", "IN_LightAmbient", "IN_SpotFactor", "IN_OmniFactor",
                                           "IN_SpotTexture", "IN_OmniTexture", "IN_DarkeningColor", "IN_FogTexture",
                                           "IN_MaskTexture", "IN_WVPMatrix", "IN_OffsetMatrix", "IN_WHeight",
                                           "IN_3DNoise", "IN_Time"};
@@ -25,11 +25,11 @@ bool s_bLoaded = false;
 void LoadLightGenEffect()
 {
     s_bLoaded = true;
-    s_effect.pHolder = LoadEffect(EFFECT_NAME);
+    s_effect.pHolder = LoadEffect(LIGHTGEN_EFFECT);
     for (int i = 0; i < LT_COUNT; ++i)
-        s_effect.arrTechniques[i] = GetEffectTechnique(s_effect.pHolder, TECHNIQUES[i], 1, EFFECT_NAME);
+        s_effect.arrTechniques[i] = GetEffectTechnique(s_effect.pHolder, LIGHTGEN_TECHNIQUES[i], 1, LIGHTGEN_EFFECT);
     for (int i = 0; i < LP_COUNT; ++i)
-        s_effect.arrParameters[i] = GetEffectParameter(s_effect.pHolder, PARAMETERS[i], 1);
+        s_effect.arrParameters[i] = GetEffectParameter(s_effect.pHolder, LIGHTGEN_PARAMETERS[i], 1);
 }
 
 } // namespace

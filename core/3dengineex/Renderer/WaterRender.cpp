@@ -30,14 +30,13 @@
 
 namespace {
 
-constexpr float PI = 3.14159265358979f;
 constexpr int PATCH_VERTICES = 64;
 constexpr int PATCH_TRIANGLES = 32;
 constexpr uint32_t QUERY_BUFFER_BYTES = 360000;
 constexpr size_t QUERY_FLOAT_LIMIT = 90000;
 
 enum EWaterTechnique { WT_WATER, WT_WATER_INST, WT_LAVA, WT_LOW, WT_LOW_INST, WT_REF_LAVA, WT_COUNT };
-const char* const TECHNIQUES[WT_COUNT] = {"RenderWater", "RenderWaterINST", "RenderLava",
+const char* const WATER_TECHNIQUES[WT_COUNT] = {"RenderWater", "RenderWaterINST", "RenderLava",
                                           "RenderLowEndWater", "RenderLowEndWaterINST", "RenderRefLava"};
 
 enum EWaterParameter {
@@ -47,7 +46,7 @@ enum EWaterParameter {
     WP_WAVE1B, WP_WAVE2A, WP_WAVE2B, WP_ALPHA_FADER, WP_LGH_SCALLER, WP_BRD_SCALLER, WP_BORDER_MAP, WP_WATER_BORDER,
     WP_LAVA_BORDER, WP_LOCAL_FOG_ABC, WP_LOCAL_FOG_TEXTURE, WP_BRD_DISTANCE, WP_NEAR_FADE, WP_CUBE_SKY, WP_COUNT
 };
-const char* const PARAMETERS[WP_COUNT] = {
+const char* const WATER_PARAMETERS[WP_COUNT] = {
     "IN_WVPMatrix", "IN_OffsetMatrix", "IN_WaterOffset", "IN_WaterBox", "IN_REFMap", "IN_FFTMapBump",
     "IN_FFTMapDiss", "IN_Texture0", "IN_Texture1", "IN_FogColor", "IN_FogParams", "IN_ObserverPosition",
     "IN_3DNoise", "IN_SunDirection", "IN_SunAmbient", "IN_SunDiffuse", "IN_Time", "IN_TimeNM", "IN_LavaColor1",
@@ -283,9 +282,9 @@ bool IsWaterModuleReady()
         s_water.bEffectLoaded = true;
         s_water.pEffect = LoadEffect("water.efx");
         for (int i = 0; i < WT_COUNT; ++i)
-            s_water.arrTechniques[i] = GetEffectTechnique(s_water.pEffect, TECHNIQUES[i], 1, "water.efx");
+            s_water.arrTechniques[i] = GetEffectTechnique(s_water.pEffect, WATER_TECHNIQUES[i], 1, "water.efx");
         for (int i = 0; i < WP_COUNT; ++i)
-            s_water.arrParameters[i] = GetEffectParameter(s_water.pEffect, PARAMETERS[i], 1);
+            s_water.arrParameters[i] = GetEffectParameter(s_water.pEffect, WATER_PARAMETERS[i], 1);
     }
     return s_water.pEffect && s_water.pEffect->m_pEffect && GetD3DInterface();
 }

@@ -14,6 +14,7 @@
 #include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/ConsoleCmd.h"
 #include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/MathUtil.h"
 #include "enginecore/Misc/Matrix.h"
 #include "platform/gfx/GfxDevice.h"
 #include "platform/gfx/GfxResources.h"
@@ -26,7 +27,6 @@
 namespace {
 
 constexpr const char* SKY_EFFECT = "sky.efx";
-constexpr float PI = 3.14159265358979f;
 constexpr float DEGREES = PI / 180.0f;
 constexpr uint32_t DOME_FVF = GFXFVF_XYZ | GFXFVF_TEX1;
 constexpr uint32_t DOME_STRIDE = 20;
@@ -40,12 +40,12 @@ struct STechniqueName {
     const char* szName;
     bool bRequired;
 };
-const STechniqueName TECHNIQUES[SKY_TECHNIQUES] = {
+const STechniqueName SKYBOX_TECHNIQUES[SKY_TECHNIQUES] = {
     {"RenderMain", true},  {"RenderMain_Restore", false}, {"RenderDebug", true},      {"RenderDebug_Restore", false},
     {"RenderRain", true},  {"RenderSnow", true},          {"RenderSnowRestore", true},
 };
 
-const char* const PARAMETERS[SKY_PARAMETERS] = {
+const char* const SKYBOX_PARAMETERS[SKY_PARAMETERS] = {
     "IN_SkyboxTexture", "IN_SunTexture", "IN_MoonTexture", "IN_StarsTexture", "IN_StarsMap",
     "IN_CloudsTextureFrom", "IN_CloudsTextureTo", "IN_HorizonMapFrom", "IN_HorizonMapFromBump", "IN_HorizonMapTo",
     "IN_HorizonMapToBump", "IN_ObjectMatrix", "IN_CameraProjectionMatrix", "IN_InvertedCameraMatrix",
@@ -213,7 +213,7 @@ void LoadSkyEffect()
 {
     s_resources.pEffect = LoadEffect(SKY_EFFECT);
     for (int i = 0; i < SKY_TECHNIQUES; ++i) {
-        const STechniqueName& t = TECHNIQUES[i];
+        const STechniqueName& t = SKYBOX_TECHNIQUES[i];
         const int nTechnique = GetEffectTechnique(s_resources.pEffect, t.szName, t.bRequired ? 1 : 0, SKY_EFFECT);
         s_resources.arrTechniques[i] =
             t.bRequired || (nTechnique && ValidateEffectTechnique(nTechnique, s_resources.pEffect, SKY_EFFECT))
@@ -223,9 +223,9 @@ void LoadSkyEffect()
     const bool bStandIn = s_resources.pEffect && s_resources.pEffect->m_pEffect &&
                           s_resources.pEffect->m_pEffect->IsFlatColour();
     for (int i = 0; i < SKY_PARAMETERS; ++i) {
-        s_resources.arrParameters[i] = GetEffectParameter(s_resources.pEffect, PARAMETERS[i], 0);
+        s_resources.arrParameters[i] = GetEffectParameter(s_resources.pEffect, SKYBOX_PARAMETERS[i], 0);
         if (!s_resources.arrParameters[i] && !bStandIn)
-            REPORT_ERROR("FXShadcer: Required parameter not found [%s] in sky.efx !", PARAMETERS[i]);
+            REPORT_ERROR("FXShadcer: Required parameter not found [%s] in sky.efx !", SKYBOX_PARAMETERS[i]);
     }
 }
 

@@ -129,25 +129,25 @@ SEffectHolder* SkyEffect()
     return pEffect && pEffect->m_pEffect ? pEffect : nullptr;
 }
 
-void SetVector(ESkyParameter e, const c_VECTOR& v)
+void SetWeatherVector(ESkyParameter e, const c_VECTOR& v)
 {
     if (const int nHandle = GetSkyResources().arrParameters[e])
         EffectSetVector(SkyEffect(), nHandle, &v.x, 4);
 }
 
-void SetFloat(ESkyParameter e, float f)
+void SetWeatherFloat(ESkyParameter e, float f)
 {
     if (const int nHandle = GetSkyResources().arrParameters[e])
         EffectSetVector(SkyEffect(), nHandle, &f, 1);
 }
 
-void SetMatrix(ESkyParameter e, const c_MATRIX& m)
+void SetWeatherMatrix(ESkyParameter e, const c_MATRIX& m)
 {
     if (const int nHandle = GetSkyResources().arrParameters[e])
         EffectSetMatrix(SkyEffect(), nHandle, m);
 }
 
-c_VECTOR Or(const c_VECTOR* p)
+c_VECTOR ValueOrZero(const c_VECTOR* p)
 {
     return p ? *p : c_VECTOR{};
 }
@@ -155,14 +155,14 @@ c_VECTOR Or(const c_VECTOR* p)
 // The parameters rain and snow share: camera, light, wind and the weather texture.
 void SetSharedParameters(const c_SKYBOX& sky, const c_RENDERER& renderer)
 {
-    SetMatrix(SKY_CAMERA_PROJECTION, renderer.GetCameraViewProjMatrix());
-    SetVector(SKY_WORLD_AMBIENT, Or(GetSunAmbient()));
-    SetVector(SKY_WORLD_DIFFUSE, Or(GetSunDiffuse()));
-    SetVector(SKY_WORLD_SUN_DIRECTION, Or(GetSunDirection()));
-    SetMatrix(SKY_INVERTED_CAMERA, renderer.GetInverseViewMatrix());
+    SetWeatherMatrix(SKY_CAMERA_PROJECTION, renderer.GetCameraViewProjMatrix());
+    SetWeatherVector(SKY_WORLD_AMBIENT, ValueOrZero(GetSunAmbient()));
+    SetWeatherVector(SKY_WORLD_DIFFUSE, ValueOrZero(GetSunDiffuse()));
+    SetWeatherVector(SKY_WORLD_SUN_DIRECTION, ValueOrZero(GetSunDirection()));
+    SetWeatherMatrix(SKY_INVERTED_CAMERA, renderer.GetInverseViewMatrix());
     SetSkyEffectTexture(GetSkyResources().arrParameters[SKY_SUN_TEXTURE], sky.m_pWeatherTexture);
     const float a = GetLevelWindDirection(), s = GetLevelSwayStrength();
-    SetVector(SKY_WIND_DIRECTION, {std::cos(a) * s, std::sin(a) * s, 0, 0});
+    SetWeatherVector(SKY_WIND_DIRECTION, {std::cos(a) * s, std::sin(a) * s, 0, 0});
 }
 
 } // namespace
@@ -228,14 +228,14 @@ void RenderRain(c_SKYBOX* pSky)
         return;
     SetSharedParameters(*pSky, *pRenderer);
     const c_VECTOR camera = pRenderer->GetCameraPosition();
-    SetVector(SKY_CLOUDS_DIFFUSE, camera);
+    SetWeatherVector(SKY_CLOUDS_DIFFUSE, camera);
     const float fTime = std::fmod(float(uint32_t(GetEngineTimeMs()) % RAIN_TIME_PERIOD_MS) * 0.001f, 1000.0f) + 1.0f;
-    SetFloat(SKY_TIME_FACTOR, fTime);
-    SetVector(SKY_LCONST_A, pSky->m_vRainColor);
-    SetVector(SKY_LCONST_B, pSky->m_vRainColor);
+    SetWeatherFloat(SKY_TIME_FACTOR, fTime);
+    SetWeatherVector(SKY_LCONST_A, pSky->m_vRainColor);
+    SetWeatherVector(SKY_LCONST_B, pSky->m_vRainColor);
     const SRainVariables& vars = s_rainVars;
     const float R = vars.fCellOffset;
-    SetVector(SKY_LCONST_C, {R, vars.fShape1, vars.fShape2, vars.fShape3});
+    SetWeatherVector(SKY_LCONST_C, {R, vars.fShape1, vars.fShape2, vars.fShape3});
     pInterface->SetFVF(RAIN_FVF);
     pInterface->SetStreamSource(0, s_buffers.pRainVertices, 0, sizeof(SRainVertex));
     pInterface->SetIndices(s_buffers.pRainIndices);
@@ -254,7 +254,7 @@ void RenderRain(c_SKYBOX* pSky)
         for (const auto& cell : arrCells) {
             const float c = std::cos(cell.fAngle), s = std::sin(cell.fAngle);
             const c_MATRIX mCell{{{c, s, 0, 0}, {-s, c, 0, 0}, {0, 0, 1, 0}, {camera.x + cell.dx, camera.y + cell.dy, camera.z, 1}}};
-            SetMatrix(SKY_OBJECT_MATRIX, mCell);
+            SetWeatherMatrix(SKY_OBJECT_MATRIX, mCell);
             effect.CommitChanges();
             if (caps.nMaxPrimitiveCount && nTriangles > caps.nMaxPrimitiveCount) {
                 REPORT_ERROR("Cannot draw %u rain triangles at once [SkyBox\\SkyBoxRain:256] !", nTriangles);
@@ -278,10 +278,10 @@ void RenderSnow(c_SKYBOX* pSky)
         !SkyEffect() || !nTechnique)
         return;
     SetSharedParameters(*pSky, *pRenderer);
-    SetVector(SKY_CLOUDS_AMBIENT, pSky->m_arrSnowColors[0]);
-    SetVector(SKY_CLOUDS_DIFFUSE, pSky->m_arrSnowColors[1]);
+    SetWeatherVector(SKY_CLOUDS_AMBIENT, pSky->m_arrSnowColors[0]);
+    SetWeatherVector(SKY_CLOUDS_DIFFUSE, pSky->m_arrSnowColors[1]);
     const c_VECTOR camera = pRenderer->GetCameraPosition();
-    SetVector(SKY_OBSERVER, {camera.x, camera.y, camera.z, pSky->m_fSnowCameraMoved});
+    SetWeatherVector(SKY_OBSERVER, {camera.x, camera.y, camera.z, pSky->m_fSnowCameraMoved});
     c_VECTOR direction{1, 0, 0, 0};
     if (const c_ENTITY_CAMERA* pCamera = pRenderer->GetFrameCamera()) {
         const c_VECTOR& d = pCamera->m_vDirection;
@@ -289,8 +289,8 @@ void RenderSnow(c_SKYBOX* pSky)
         if (fLength > 0)
             direction = {d.x / fLength, d.y / fLength, d.z / fLength, 0};
     }
-    SetVector(SKY_VIEW_DIRECTION, direction);
-    SetFloat(SKY_TIME_FACTOR, std::fmod(float(uint32_t(GetEngineTimeMs())) * 0.001f, 1000.0f) + 1.0f);
+    SetWeatherVector(SKY_VIEW_DIRECTION, direction);
+    SetWeatherFloat(SKY_TIME_FACTOR, std::fmod(float(uint32_t(GetEngineTimeMs())) * 0.001f, 1000.0f) + 1.0f);
     pInterface->SetFVF(SNOW_FVF);
     pInterface->SetStreamSource(0, s_buffers.pSnowVertices, 0, sizeof(SSnowVertex));
     pInterface->SetIndices(nullptr);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int N = WAVE_GRID;
+constexpr int WAVE_N = WAVE_GRID;
 constexpr float GRAVITY = 9.81f;
 constexpr double FOUR_PI = 12.566370614358;
 
@@ -63,10 +63,10 @@ void PackWaterNormal(float nx, float ny, float nz, uint16_t& nNormalTexel, uint8
 }
 
 CWater::CWater()
-    : m_arrOmega(N * N), m_arrGrid(2 * N * N), m_arrGauss(2 * N * N), m_arrH0(2 * N * N), m_arrNormalMap(N * N),
-      m_arrBumpMap(N * N)
+    : m_arrOmega(WAVE_N * WAVE_N), m_arrGrid(2 * WAVE_N * WAVE_N), m_arrGauss(2 * WAVE_N * WAVE_N), m_arrH0(2 * WAVE_N * WAVE_N), m_arrNormalMap(WAVE_N * WAVE_N),
+      m_arrBumpMap(WAVE_N * WAVE_N)
 {
-    m_pPlan = fftwnd_create_plan(2, std::array<int, 2>{N, N}.data(), FFTW_BACKWARD, FFTW_ESTIMATE | FFTW_IN_PLACE);
+    m_pPlan = fftwnd_create_plan(2, std::array<int, 2>{WAVE_N, WAVE_N}.data(), FFTW_BACKWARD, FFTW_ESTIMATE | FFTW_IN_PLACE);
     CGaussianRandom gauss(1);
     for (float& g : m_arrGauss)
         g = gauss.Next();
@@ -80,11 +80,11 @@ CWater::~CWater()
 
 void CWater::InitSpectrum(float fWindSpeed, const float afWindDirection[2])
 {
-    for (int i = 0; i < N; ++i) {
-        for (int j = 0; j < N; ++j) {
-            const size_t p = size_t(i * N + j);
-            const float kx = float((j - N / 2) * FOUR_PI / WAVE_PATCH_SIZE);
-            const float ky = float((i - N / 2) * FOUR_PI / WAVE_PATCH_SIZE);
+    for (int i = 0; i < WAVE_N; ++i) {
+        for (int j = 0; j < WAVE_N; ++j) {
+            const size_t p = size_t(i * WAVE_N + j);
+            const float kx = float((j - WAVE_N / 2) * FOUR_PI / WAVE_PATCH_SIZE);
+            const float ky = float((i - WAVE_N / 2) * FOUR_PI / WAVE_PATCH_SIZE);
             const float a = std::sqrt(PhillipsSpectrum(kx, ky, fWindSpeed, afWindDirection[0], afWindDirection[1], 0.0f));
             m_arrH0[2 * p] = a * m_arrGauss[2 * p];
             m_arrH0[2 * p + 1] = a * m_arrGauss[2 * p + 1];
@@ -95,9 +95,9 @@ void CWater::InitSpectrum(float fWindSpeed, const float afWindDirection[2])
 
 void CWater::Step(float t)
 {
-    for (int i = 0; i < N; ++i) {
-        for (int j = 0; j < N; ++j) {
-            const size_t p = size_t(i * N + j), q = size_t(i * N + (N - 1 - j));
+    for (int i = 0; i < WAVE_N; ++i) {
+        for (int j = 0; j < WAVE_N; ++j) {
+            const size_t p = size_t(i * WAVE_N + j), q = size_t(i * WAVE_N + (WAVE_N - 1 - j));
             const float theta = m_arrOmega[p] * t, c = std::cos(theta), s = std::sin(theta);
             const float ar = m_arrH0[2 * p], ai = m_arrH0[2 * p + 1], br = m_arrH0[2 * q], bi = m_arrH0[2 * q + 1];
             m_arrGrid[2 * p] = double(ar * c - ai * s + br * c + bi * s);
@@ -106,21 +106,21 @@ void CWater::Step(float t)
     }
     if (m_pPlan)
         fftwnd_one(Plan(m_pPlan), reinterpret_cast<fftw_complex*>(m_arrGrid.data()), nullptr);
-    std::vector<float> arrHeights(size_t(N) * N);
-    for (int i = 0; i < N; ++i)
-        for (int j = 0; j < N; ++j)
-            arrHeights[size_t(i * N + j)] = float((i + j) % 2 ? -m_arrGrid[2 * size_t(i * N + j)] : m_arrGrid[2 * size_t(i * N + j)]);
-    const float d = WAVE_PATCH_SIZE / float(N);
-    for (int i = 0; i < N; ++i) {
-        for (int j = 0; j < N; ++j) {
-            const float h = arrHeights[size_t(i * N + j)];
-            const float h1 = arrHeights[size_t(i * N + (j + 1) % N)], h2 = arrHeights[size_t(((i + 1) % N) * N + j)];
+    std::vector<float> arrHeights(size_t(WAVE_N) * WAVE_N);
+    for (int i = 0; i < WAVE_N; ++i)
+        for (int j = 0; j < WAVE_N; ++j)
+            arrHeights[size_t(i * WAVE_N + j)] = float((i + j) % 2 ? -m_arrGrid[2 * size_t(i * WAVE_N + j)] : m_arrGrid[2 * size_t(i * WAVE_N + j)]);
+    const float d = WAVE_PATCH_SIZE / float(WAVE_N);
+    for (int i = 0; i < WAVE_N; ++i) {
+        for (int j = 0; j < WAVE_N; ++j) {
+            const float h = arrHeights[size_t(i * WAVE_N + j)];
+            const float h1 = arrHeights[size_t(i * WAVE_N + (j + 1) % WAVE_N)], h2 = arrHeights[size_t(((i + 1) % WAVE_N) * WAVE_N + j)];
             const float nx = -d * (h1 - h), ny = -d * (h2 - h), nz = d * d;
             // About 12 bits of the reciprocal square root are all the bytes keep.
             const float r = 1.0f / std::sqrt(nx * nx + ny * ny + nz * nz);
             uint8_t nHeight = 0;
-            PackWaterNormal(nx * r, ny * r, nz * r, m_arrNormalMap[size_t(i * N + j)], nHeight);
-            m_arrBumpMap[size_t(i * N + j)] = uint16_t(nHeight | nHeight << 8);
+            PackWaterNormal(nx * r, ny * r, nz * r, m_arrNormalMap[size_t(i * WAVE_N + j)], nHeight);
+            m_arrBumpMap[size_t(i * WAVE_N + j)] = uint16_t(nHeight | nHeight << 8);
         }
     }
     m_bReady = 1;

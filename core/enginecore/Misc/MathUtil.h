@@ -2,9 +2,16 @@
 #include "enginecore/Misc/Math3D.h"
 
 #include <cstdint>
+#include <numbers>
 
 // Integer geometry of the game logic (angles are bytes, 256 steps to a full turn; lengths in world units)
 // and float box and ray tests of the 3D code.
+
+inline constexpr float PI = std::numbers::pi_v<float>;
+inline constexpr float HALF_PI = PI / 2;
+inline constexpr float TWO_PI = PI * 2;
+// One step of a byte angle, in radians.
+inline constexpr float TWO_PI_OVER_256 = TWO_PI / 256;
 
 // Direction of (x1 - x2, y1 - y2): 0 along +y, 64 along +x, 128 along -y, 192 along -x.
 uint8_t GetAngleFromTo(int x1, int y1, int x2, int y2);

@@ -3,6 +3,8 @@
 
 // Matrix builders of the 3D code. Matrices are row-major for row vectors (translation in the last row).
 
+inline constexpr c_MATRIX IDENTITY_MATRIX{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+
 // out = b x a: each row of b carried through a (points go through b first, then a). out may alias.
 void MatrixMultiply(c_MATRIX& out, const c_MATRIX& a, const c_MATRIX& b);
 // Orientation whose third row is vDir, first row the normalised up x dir, second row dir x first

@@ -108,4 +108,20 @@ private:
 c_PARSER* CreateBinaryReadParser(const char* szFileName, c_MX_FILE* pStream);
 // Creates (truncates) the host file szFileName.
 c_PARSER* CreateBinaryWriteParser(const char* szFileName);
+
+// The key's integer, 0 where it is missing.
+inline int32_t ReadInt(c_PARSER& parser, const char* szKey, int bRequired)
+{
+    int32_t nValue = 0;
+    parser.GetInt(szKey, &nValue, bRequired);
+    return nValue;
+}
+
+// The key's text of any length, empty where it is missing.
+inline std::string ReadString(c_PARSER& parser, const char* szKey)
+{
+    std::string strValue;
+    c_PARSER::GetCSString(&parser, szKey, strValue, 0);
+    return strValue;
+}
 c_PARSER* CreateTextReadParser(const char* szFileName);

@@ -30,7 +30,7 @@ struct SLoaderState {
 };
 
 // Never destroyed: requests may still be dropped while other statics go away.
-SLoaderState& State()
+SLoaderState& LoaderState()
 {
     static SLoaderState* s_pState = new SLoaderState;
     return *s_pState;
@@ -38,7 +38,7 @@ SLoaderState& State()
 
 void RemoveItem(int nIndex)
 {
-    SLoaderState& state = State();
+    SLoaderState& state = LoaderState();
     delete state.arrItems[nIndex];
     state.arrItems.RemoveAt(nIndex);
 }
@@ -55,7 +55,7 @@ bool RegisterLoaderConsoleCommands()
 // Cancelled loads that have finished hold nothing anyone will collect.
 void PurgeFinishedCancels()
 {
-    SLoaderState& state = State();
+    SLoaderState& state = LoaderState();
     for (int i = state.arrItems.GetSize() - 1; i >= 0; --i) {
         if (state.arrItems[i]->IsCancelled() && state.arrItems[i]->IsReady())
             RemoveItem(i);
@@ -66,7 +66,7 @@ void PurgeFinishedCancels()
 // skipped: asking again starts a new load instead of collecting the dropped one.
 int FindLiveItem(const char* szName)
 {
-    const SLoaderState& state = State();
+    const SLoaderState& state = LoaderState();
     for (int i = 0; i < state.arrItems.GetSize(); ++i) {
         const c_FILEASYNCLOADER_ITEM* pItem = state.arrItems[i];
         if (!pItem->IsCancelled() && strcasecmp(pItem->GetName(), szName) == 0)
@@ -78,14 +78,14 @@ int FindLiveItem(const char* szName)
 int64_t PendingBytes()
 {
     int64_t nSum = 0;
-    for (const c_FILEASYNCLOADER_ITEM* pItem : State().arrItems)
+    for (const c_FILEASYNCLOADER_ITEM* pItem : LoaderState().arrItems)
         nSum += pItem->GetSize() > 0 ? pItem->GetSize() : 0;
     return nSum;
 }
 
 int Collect(int nIndex, uint8_t** ppBuffer, int* pnSize, int* pbCompressed, int bWait)
 {
-    c_FILEASYNCLOADER_ITEM* pItem = State().arrItems[nIndex];
+    c_FILEASYNCLOADER_ITEM* pItem = LoaderState().arrItems[nIndex];
     if (!pItem->IsReady()) {
         if (!bWait)
             return 0;
@@ -222,25 +222,25 @@ int FileAsyncLoaderQueue(const char* szName, uint8_t** ppBuffer, int* pnSize, in
     if (CFileManager::GetFileTime(szName) == 0)
         return 0;
     // Over the limit the request is refused for now; the caller asks again later.
-    if (!bWait && PendingBytes() >= State().nLimit)
+    if (!bWait && PendingBytes() >= LoaderState().nLimit)
         return 0;
 
     int nSize = -1;
     int bCompressed = 0;
     GetStoredInfo(szName, nSize, bCompressed);
     c_FILEASYNCLOADER_ITEM* pItem = new c_FILEASYNCLOADER_ITEM(szName, nSize, bCompressed);
-    State().arrItems.Add(pItem);
+    LoaderState().arrItems.Add(pItem);
     // Without a loader thread the load runs here and now.
     if (!QueueAsyncTask(pItem))
         pItem->Run();
-    return bWait ? Collect(State().arrItems.GetUpperBound(), ppBuffer, pnSize, pbCompressed, bWait) : 0;
+    return bWait ? Collect(LoaderState().arrItems.GetUpperBound(), ppBuffer, pnSize, pbCompressed, bWait) : 0;
 }
 
 void FileAsyncLoaderCancel(const char* szName)
 {
     if (!szName)
         return;
-    SLoaderState& state = State();
+    SLoaderState& state = LoaderState();
     for (int i = state.arrItems.GetSize() - 1; i >= 0; --i) {
         c_FILEASYNCLOADER_ITEM* pItem = state.arrItems[i];
         if (strcasecmp(pItem->GetName(), szName) != 0)
@@ -254,7 +254,7 @@ void FileAsyncLoaderCancel(const char* szName)
 
 void FileAsyncLoaderCancelAll()
 {
-    SLoaderState& state = State();
+    SLoaderState& state = LoaderState();
     for (int i = state.arrItems.GetSize() - 1; i >= 0; --i) {
         c_FILEASYNCLOADER_ITEM* pItem = state.arrItems[i];
         if (!pItem->IsReady()) {
@@ -267,15 +267,15 @@ void FileAsyncLoaderCancelAll()
 
 void FileAsyncLoaderSetLimit(int nBytes)
 {
-    State().nLimit = nBytes > 0 ? nBytes : 0;
+    LoaderState().nLimit = nBytes > 0 ? nBytes : 0;
 }
 
 int FileAsyncLoaderGetLimit()
 {
-    return State().nLimit;
+    return LoaderState().nLimit;
 }
 
 int FileAsyncLoaderGetItemCount()
 {
-    return State().arrItems.GetSize();
+    return LoaderState().arrItems.GetSize();
 }

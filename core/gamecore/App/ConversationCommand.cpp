@@ -92,6 +92,6 @@ bool RegisterConversationCommand()
     return GetConsole().RegisterTable(cmds, 3);
 }
 
-[[maybe_unused]] const bool s_bRegistered = RegisterConversationCommand();
+[[maybe_unused]] const bool s_bConversationCommandRegistered = RegisterConversationCommand();
 
 } // namespace

@@ -447,7 +447,7 @@ bool RegisterDebugConsoleCommands()
     return GetConsole().RegisterTable(cmds, n);
 }
 
-[[maybe_unused]] const bool s_bRegistered = RegisterDebugConsoleCommands();
+[[maybe_unused]] const bool s_bDebugConsoleCommandsRegistered = RegisterDebugConsoleCommands();
 
 } // namespace
 

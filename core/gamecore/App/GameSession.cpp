@@ -275,6 +275,6 @@ bool RegisterGameSessionCommands()
     cmds[3].InitProcInt("Game.RandomSeed", SeedGameRandomCommand);
     return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
 }
-[[maybe_unused]] const bool s_bCommandsRegistered = RegisterGameSessionCommands();
+[[maybe_unused]] const bool s_bGameSessionCommandsRegistered = RegisterGameSessionCommands();
 
 } // namespace

@@ -55,7 +55,7 @@ struct SCaptureState {
     int m_nRecordsApplied = 0;
 };
 
-SCaptureState& State()
+SCaptureState& CaptureState()
 {
     static SCaptureState s_state;
     return s_state;
@@ -112,7 +112,7 @@ int FirstFreeCaptureNumber()
 
 void WriteRecord(int nLength, const char* szLine)
 {
-    SCaptureState& s = State();
+    SCaptureState& s = CaptureState();
     std::fwrite(szLine, 1, size_t(nLength), s.m_pFile);
     // Each formatter writes whole lines; a few write two.
     for (const char* p = szLine; (p = std::strchr(p, '\n')) != nullptr; ++p) {
@@ -130,12 +130,12 @@ void Record(FORMAT pfnFormat, ARGS... args)
 
 bool IsRecording()
 {
-    return GetSession().m_bInputCapture && State().m_nCountdown == 0;
+    return GetSession().m_bInputCapture && CaptureState().m_nCountdown == 0;
 }
 
 void CloseCaptureFile()
 {
-    SCaptureState& s = State();
+    SCaptureState& s = CaptureState();
     if (s.m_pFile)
         std::fclose(s.m_pFile);
     s.m_pFile = nullptr;
@@ -196,7 +196,7 @@ const char* CheckCaptureFile(std::FILE* pFile, int& nLine)
 // The next record into m_next; false at the end of the records.
 bool ReadNextRecord()
 {
-    SCaptureState& s = State();
+    SCaptureState& s = CaptureState();
     char szLine[MAX_CAPTURE_LINE];
     bool bWhole = false;
     while (ReadCaptureLine(s.m_pFile, szLine, bWhole)) {
@@ -210,7 +210,7 @@ bool ReadNextRecord()
 
 void FinishReplay()
 {
-    SCaptureState& s = State();
+    SCaptureState& s = CaptureState();
     SSession& session = GetSession();
     if (s.m_bReplayAvi && IsAviCaptureRunning())
         StopAviCapture();
@@ -230,7 +230,7 @@ void FinishReplay()
 
 void ApplyRecord(const SCaptureRecord& record)
 {
-    SCaptureState& s = State();
+    SCaptureState& s = CaptureState();
     ++s.m_nRecordsApplied;
     if (record.m_eKind != CAPTURE_RECORD_MESSAGE) {
         ApplyCaptureRecord(record, s.m_pending);
@@ -243,7 +243,7 @@ void ApplyRecord(const SCaptureRecord& record)
 
 bool IsReplaySoundDue()
 {
-    const SCaptureState& s = State();
+    const SCaptureState& s = CaptureState();
     if (s.m_nSoundStartTurns < 0)
         return s.m_nCountdown <= -s.m_nSoundStartTurns - 1;
     if (s.m_nCountdown > 1)
@@ -254,7 +254,7 @@ bool IsReplaySoundDue()
 
 void StartReplaySound()
 {
-    SCaptureState& s = State();
+    SCaptureState& s = CaptureState();
     char szName[64];
     if (StartAudioCapture(CaptureFileName(s.m_nNumber, "wav", szName)))
         s.m_bReplaySoundRunning = true;
@@ -264,7 +264,7 @@ void StartReplaySound()
 
 void StartReplayAvi()
 {
-    const SCaptureState& s = State();
+    const SCaptureState& s = CaptureState();
     if (!s.m_bReplayAvi)
         return;
     char szName[64];
@@ -274,7 +274,7 @@ void StartReplayAvi()
 
 void ReplayTick()
 {
-    SCaptureState& s = State();
+    SCaptureState& s = CaptureState();
     if (s.m_bReplaySound && !s.m_bReplaySoundRunning && IsReplaySoundDue())
         StartReplaySound();
     if (s.m_nCountdown > 0) {
@@ -296,7 +296,7 @@ void ReplayTick()
 
 void RecordInputTick()
 {
-    SCaptureState& s = State();
+    SCaptureState& s = CaptureState();
     if (s.m_nLength >= 0 && ++s.m_nTicks >= s.m_nLength) {
         StopInputCapture();
         return;
@@ -315,7 +315,7 @@ void RecordInputTick()
 
 void StartQueuedReplays()
 {
-    SCaptureState& s = State();
+    SCaptureState& s = CaptureState();
     for (int nQueue = 0; nQueue < QUEUE_COUNT; ++nQueue) {
         CSArray<int>& queue = s.m_arrQueues[nQueue];
         if (queue.GetSize() == 0)
@@ -328,7 +328,7 @@ void StartQueuedReplays()
 
 void StopReplaySoundWhenDue()
 {
-    SCaptureState& s = State();
+    SCaptureState& s = CaptureState();
     if (!s.m_bReplaySoundRunning || GetSession().m_bInputReplay)
         return;
     if (s.m_nTurnsSinceReplay >= s.m_nSoundStopTurns) {
@@ -340,7 +340,7 @@ void StopReplaySoundWhenDue()
 
 void FillQueue(EReplayQueue eQueue, const char* szNumbers)
 {
-    State().m_arrQueues[eQueue] = ParseCaptureNumbers(szNumbers);
+    CaptureState().m_arrQueues[eQueue] = ParseCaptureNumbers(szNumbers);
 }
 
 int MsToTurns(int nMs)
@@ -351,7 +351,7 @@ int MsToTurns(int nMs)
 // A capture whose save cannot be made or loaded again could never be replayed: its text file goes.
 void AbandonCapture(const char* szReason)
 {
-    SCaptureState& s = State();
+    SCaptureState& s = CaptureState();
     CloseCaptureFile();
     char szName[64];
     char szPath[1024];
@@ -377,7 +377,7 @@ void StartInputCapture(int nTurns)
         ShowTranslated("translateMessageNotEnoughDiskSpaceForSave");
         return;
     }
-    SCaptureState& s = State();
+    SCaptureState& s = CaptureState();
     session.m_bInputCapture = 1;
     s.m_nCountdown = CAPTURE_COUNTDOWN_TURNS;
     s.m_nLength = nTurns < 0 ? -1 : nTurns + CAPTURE_COUNTDOWN_TURNS;
@@ -414,7 +414,7 @@ void StopInputCapture()
     SSession& session = GetSession();
     if (!session.m_bInputCapture)
         return;
-    SCaptureState& s = State();
+    SCaptureState& s = CaptureState();
     Record(FormatEndRecord, session.m_nGameTurn, s.m_nRecordsInFile);
     session.m_bInputCapture = 0;
     s.m_nCountdown = 0;
@@ -462,7 +462,7 @@ bool StartReplay(int nNumber, bool bWithSound, bool bWithAvi)
     SSession& session = GetSession();
     if (session.m_bInputReplay)
         FinishReplay();
-    SCaptureState& s = State();
+    SCaptureState& s = CaptureState();
     s.m_pFile = OpenCaptureFile(nNumber, "txt", "r");
     if (!s.m_pFile) {
         Show("Capture number %d cannot be replayed: CaptureInput_%03d.txt cannot be opened", nNumber, nNumber);
@@ -504,7 +504,7 @@ bool RecordInputMessage(int nMessage, const void* pRecord, int nButtons)
 {
     if (IsRecording())
         Record(FormatMessageRecord, GetSession().m_nGameTurn, nMessage, pRecord, nButtons);
-    return GetSession().m_bInputReplay || (GetSession().m_bInputCapture && State().m_nCountdown > 0);
+    return GetSession().m_bInputReplay || (GetSession().m_bInputCapture && CaptureState().m_nCountdown > 0);
 }
 
 bool HandleCaptureKey(int nMessage, const void* pRecord)
@@ -529,12 +529,12 @@ bool HandleCaptureKey(int nMessage, const void* pRecord)
 
 int GetCaptureRecordsWritten()
 {
-    return State().m_nRecordsWritten;
+    return CaptureState().m_nRecordsWritten;
 }
 
 int GetReplayRecordsApplied()
 {
-    return State().m_nRecordsApplied;
+    return CaptureState().m_nRecordsApplied;
 }
 
 void EndInputCapture()
@@ -577,7 +577,7 @@ void RecordEndOfTickCursor()
 
 void ApplyEndOfTickCursor()
 {
-    SPendingCursor& pending = State().m_pending;
+    SPendingCursor& pending = CaptureState().m_pending;
     if (pending.m_nX == CAPTURE_NO_CURSOR)
         return;
     CMouseKbd::s_nCursorX = pending.m_nX;

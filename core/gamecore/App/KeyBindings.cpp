@@ -140,7 +140,7 @@ struct SKeyBindingState {
     CSStringW m_strKeyFormat;
 };
 
-SKeyBindingState& State()
+SKeyBindingState& KeyBindingState()
 {
     static SKeyBindingState state;
     return state;
@@ -148,7 +148,7 @@ SKeyBindingState& State()
 
 void BuildActionIndex()
 {
-    SKeyBindingState& state = State();
+    SKeyBindingState& state = KeyBindingState();
     std::fill(std::begin(state.m_arrActionIndex), std::end(state.m_arrActionIndex), -1);
     for (int nRow = 0; nRow < SHORTCUT_ACTION_COUNT; ++nRow)
         state.m_arrActionIndex[ACTIONS[nRow].m_nActionId] = nRow;
@@ -189,14 +189,14 @@ const SShortcutAction& GetShortcutAction(int nRow)
 
 int GetActionRow(int nActionId)
 {
-    if (!State().m_bInitialised)
+    if (!KeyBindingState().m_bInitialised)
         BuildActionIndex();
-    return nActionId >= 0 && nActionId <= MAX_ACTION_ID ? State().m_arrActionIndex[nActionId] : -1;
+    return nActionId >= 0 && nActionId <= MAX_ACTION_ID ? KeyBindingState().m_arrActionIndex[nActionId] : -1;
 }
 
 void InitKeyBindings()
 {
-    SKeyBindingState& state = State();
+    SKeyBindingState& state = KeyBindingState();
     for (int i = 0; i < KEY_NAME_COUNT; ++i) {
         char szKey[KEY_NAME_BUFFER];
         std::snprintf(szKey, sizeof(szKey), "translateKeyboardLocale%04XKey%04X", KEYBOARD_LANGUAGE_ID,
@@ -318,7 +318,7 @@ bool GetActionKeyName(int nActionId, CSStringW& strText)
 
 void FormatShortcutKeyText(int nRow, int nKey, CSStringW& strText, int nModifier)
 {
-    SKeyBindingState& state = State();
+    SKeyBindingState& state = KeyBindingState();
     if (!state.m_bFormatLoaded) {
         state.m_strKeyFormat = Translate("translateShortcutKeyFormat");
         state.m_bFormatLoaded = true;
@@ -353,7 +353,7 @@ const char* FindKeyName(int nCode)
     const int nIndex = FindKeyNameIndex(nCode);
     if (nIndex < 0)
         return nullptr;
-    const char* szLayout = State().m_arrLayoutNames[nIndex];
+    const char* szLayout = KeyBindingState().m_arrLayoutNames[nIndex];
     return *szLayout ? szLayout : KEY_NAMES[nIndex].m_szDefault;
 }
 

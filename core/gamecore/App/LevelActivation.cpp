@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int SQUARE_SHIFT = 8;
-
 // The edges a position is near: low x (west), high x (east), low y (north), high y (south).
 struct SEdges {
     bool bWest = false, bEast = false, bNorth = false, bSouth = false;
@@ -75,8 +73,8 @@ void LimitActiveLevels(std::vector<SLevelMarks>& arrMarks, CWorld* pLevel, const
         for (SLevelMarks& marks : arrMarks) {
             if (!marks.pLevel->IsFullyLoaded() || marks.bUnload || marks.bWanted)
                 continue;
-            const CSPoint3D centre{marks.pLevel->GetWidth() << (SQUARE_SHIFT - 1),
-                                   marks.pLevel->GetHeight() << (SQUARE_SHIFT - 1), 0};
+            const CSPoint3D centre{marks.pLevel->GetWidth() << (TERRAIN_SQUARE_SHIFT - 1),
+                                   marks.pLevel->GetHeight() << (TERRAIN_SQUARE_SHIFT - 1), 0};
             const int nDistance = CWorld::GetDistance(pLevel, position, centre, marks.pLevel);
             if (nDistance > nFarthest) {
                 nFarthest = nDistance;
@@ -111,8 +109,8 @@ int UpdateActiveLevels(CWorld* pLevel, const CSPoint3D& position)
 {
     if (!pLevel)
         return 0;
-    const int x = position.x >> SQUARE_SHIFT;
-    const int y = position.y >> SQUARE_SHIFT;
+    const int x = position.x >> TERRAIN_SQUARE_SHIFT;
+    const int y = position.y >> TERRAIN_SQUARE_SHIFT;
     std::vector<SLevelMarks> arrMarks;
     for (CWorld* pOther : GetGameLevels()) {
         if (pOther)

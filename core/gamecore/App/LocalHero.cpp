@@ -42,7 +42,7 @@ bool RegisterLocalHeroCommands()
     cmds[0].InitProcString("Game.NewCharacter", NewCharacterCommand);
     return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
 }
-[[maybe_unused]] const bool s_bCommandsRegistered = RegisterLocalHeroCommands();
+[[maybe_unused]] const bool s_bLocalHeroCommandsRegistered = RegisterLocalHeroCommands();
 
 } // namespace
 

@@ -55,7 +55,7 @@ int FindVirtualKey(const SScanToVirtual* pTable, size_t nCount, int nScanCode)
     return 0;
 }
 
-uint32_t Now()
+uint32_t InputNow()
 {
     return GetHostClock().ReadTickCount();
 }
@@ -64,7 +64,6 @@ bool IsDown(uint8_t nByte)
 {
     return (nByte & 0x80) != 0;
 }
-
 
 // Buttons word bit of a virtual pad button 0..13.
 uint16_t PadButtonBit(int nIndex)
@@ -358,7 +357,7 @@ void CMouseKbd::ProcessMissedChanges(const uint8_t arrImmediate[256], const SMou
             SInputEvent event;
             event.m_nOffset = uint32_t(nCode);
             event.m_nData = arrImmediate[nCode];
-            event.m_nTime = Now();
+            event.m_nTime = InputNow();
             event.m_nSequence = uint32_t(-1);
             ProcessKeyEvent(event, nFlags);
         }
@@ -371,7 +370,7 @@ void CMouseKbd::ProcessMissedChanges(const uint8_t arrImmediate[256], const SMou
             SInputEvent event;
             event.m_nOffset = INPUT_OFFSET_BUTTON0 + uint32_t(nButton);
             event.m_nData = mouse.m_arrButtons[nButton];
-            event.m_nTime = Now();
+            event.m_nTime = InputNow();
             ProcessMouseEvent(event, nFlags);
         }
     }
@@ -379,7 +378,7 @@ void CMouseKbd::ProcessMissedChanges(const uint8_t arrImmediate[256], const SMou
 
 void CMouseKbd::ProcessKeyRepeat(const uint8_t arrImmediate[256], int nFlags)
 {
-    const uint32_t nNow = Now();
+    const uint32_t nNow = InputNow();
     for (int i = s_arrPressedKeys.GetSize() - 1; i >= 0; --i) {
         CPressedKey& key = s_arrPressedKeys[i];
         if (int32_t(nNow - key.m_nDueTime) < 0)
@@ -637,7 +636,7 @@ void CMouseKbd::UpdateRumble()
         int m_nSpeed;
         int m_nMotor;
     };
-    const uint32_t nNow = Now();
+    const uint32_t nNow = InputNow();
     uint16_t arrMotors[2] = {0, 0};  // left, right
     // The hurt rumble comes second, so it wins a shared motor.
     SRumble rumbles[2] = {
@@ -698,7 +697,7 @@ void CMouseKbd::ProcessPadButtons(int /*nFlags*/)
             s_arrPadTime[i] = s_arrPadRepeatTime[i] = 0;
         }
     }
-    const uint32_t nNow = Now();
+    const uint32_t nNow = InputNow();
     for (int i = 0; i < PAD_VIRTUAL_BUTTONS; ++i) {
         if (arrPressed[i] && s_arrPadTime[i] == 0) {
             const int32_t record[2] = {i, i};

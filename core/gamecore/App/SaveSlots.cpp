@@ -255,7 +255,7 @@ bool RegisterSaveCommands()
     cmds[4].InitIntVar("Game.CheckDiskSpace", &s_bCheckDiskSpace);
     return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
 }
-[[maybe_unused]] const bool s_bCommandsRegistered = RegisterSaveCommands();
+[[maybe_unused]] const bool s_bSaveCommandsRegistered = RegisterSaveCommands();
 
 } // namespace
 

@@ -32,6 +32,6 @@ IGamePlayers& SessionPlayers()
     return s_players;
 }
 
-[[maybe_unused]] const bool s_bRegistered = RegisterSessionPlayers(SessionPlayers);
+[[maybe_unused]] const bool s_bSessionPlayersRegistered = RegisterSessionPlayers(SessionPlayers);
 
 }  // namespace

@@ -12,5 +12,5 @@ bool RegisterStartupConsoleEntries()
     cmds[0].InitIntVar("Stats.ProcessStatistics", &ProcessStatisticsSwitch()).SetIntRange(INT32_MIN, INT32_MAX);
     return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
 }
-[[maybe_unused]] const bool s_bRegistered = RegisterStartupConsoleEntries();
+[[maybe_unused]] const bool s_bStartupConsoleEntriesRegistered = RegisterStartupConsoleEntries();
 }  // namespace

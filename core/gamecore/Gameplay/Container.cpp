@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int ANIMATED_STATE_FRAMES = 3;
+constexpr int CONTAINER_STATE_FRAMES = 3;
 
 } // namespace
 
@@ -44,7 +44,7 @@ void CContainer::BindParams(uint32_t nParamsId)
 {
     CPassive::BindParams(nParamsId);
     m_nFlags &= ~CONTAINER_OPEN;
-    if (GetStateFrameCount() >= ANIMATED_STATE_FRAMES)
+    if (GetStateFrameCount() >= CONTAINER_STATE_FRAMES)
         SetStaticFrame(GetStateFrame(0));
 }
 
@@ -93,7 +93,7 @@ int CContainer::Open()
     if (m_nFlags & CONTAINER_OPENING)
         return 0;
     m_nFlags &= ~CONTAINER_CLOSING;
-    if (GetStateFrameCount() < ANIMATED_STATE_FRAMES) {
+    if (GetStateFrameCount() < CONTAINER_STATE_FRAMES) {
         m_nFlags |= CONTAINER_OPEN;
         return 1;
     }
@@ -108,7 +108,7 @@ void CContainer::Close()
     if (!(m_nFlags & CONTAINER_OPEN))
         return;
     m_nFlags &= ~CONTAINER_OPEN;
-    if (GetStateFrameCount() < ANIMATED_STATE_FRAMES)
+    if (GetStateFrameCount() < CONTAINER_STATE_FRAMES)
         return;
     SetAnimState(GetStateFrame(2), GetStateFrame(1), 0);
     m_nFlags |= CONTAINER_CLOSING;

@@ -9,6 +9,8 @@
 
 class CUnitBase;
 
+// Teleport kind 2: an item that a hero carries and sets up.
+constexpr int32_t TELEPORT_KIND_CARRIED = 2;
 // Generic flag bits of teleports.
 constexpr uint32_t TELEPORT_ON = 0x80000;
 constexpr uint32_t TELEPORT_TARGET_PENDING = 0x100000;

@@ -21,7 +21,7 @@ struct SAsyncTexLoaderState {
     int nMaxTexInLoadItem = 5;
 };
 
-SAsyncTexLoaderState& State()
+SAsyncTexLoaderState& AsyncTexLoaderState()
 {
     static SAsyncTexLoaderState s_state;
     return s_state;
@@ -42,7 +42,7 @@ bool BelongsToPass(const CAsyncTextureItem& request, int nPass)
 // Queues the batch on the loader thread, or runs it here when there is none.
 void StartBatch(CAsyncTexLoadItem* pBatch)
 {
-    State().arrBatches.Add(pBatch);
+    AsyncTexLoaderState().arrBatches.Add(pBatch);
     if (!QueueAsyncTask(pBatch))
         pBatch->Run();
 }
@@ -50,7 +50,7 @@ void StartBatch(CAsyncTexLoadItem* pBatch)
 // Makes the batches of one pass: requests keep their creation order, a batch holds at most nLimit.
 void FlushPass(int nPass, int nRemaining, int nLimit)
 {
-    const CSArray<CRef<CAsyncTextureItem>>& arrPending = State().arrPending;
+    const CSArray<CRef<CAsyncTextureItem>>& arrPending = AsyncTexLoaderState().arrPending;
     int j = 0;
     while (nRemaining > 0) {
         CAsyncTexLoadItem* pBatch = new CAsyncTexLoadItem(nPass == HIGH_PRIORITY_PASS);
@@ -88,7 +88,7 @@ CAsyncTextureItem::CAsyncTextureItem(const char* szName, int bHighPriority)
     m_bHighPriority = bHighPriority;
     CRef<CAsyncTextureItem> pending;
     pending.Share(this);
-    State().arrPending.Add(pending);
+    AsyncTexLoaderState().arrPending.Add(pending);
 }
 
 CAsyncTextureItem::~CAsyncTextureItem()
@@ -122,7 +122,7 @@ const char* CAsyncTexLoadItem::GetName() const
 
 void FlushAsyncTextureRequests()
 {
-    SAsyncTexLoaderState& state = State();
+    SAsyncTexLoaderState& state = AsyncTexLoaderState();
     int nHigh = 0;
     for (const CRef<CAsyncTextureItem>& request : state.arrPending)
         nHigh += request->m_bHighPriority ? 1 : 0;
@@ -135,7 +135,7 @@ void FlushAsyncTextureRequests()
 
 void CollectLoadedTextures()
 {
-    CSArray<CAsyncTexLoadItem*>& arrBatches = State().arrBatches;
+    CSArray<CAsyncTexLoadItem*>& arrBatches = AsyncTexLoaderState().arrBatches;
     for (int i = 0; i < arrBatches.GetSize();) {
         CAsyncTexLoadItem* pBatch = arrBatches[i];
         if (!pBatch->IsDone()) {
@@ -157,7 +157,7 @@ void CollectLoadedTextures()
 
 void StopAsyncTextureLoading()
 {
-    SAsyncTexLoaderState& state = State();
+    SAsyncTexLoaderState& state = AsyncTexLoaderState();
     state.arrPending.RemoveAll();
     for (CAsyncTexLoadItem* pBatch : state.arrBatches)
         pBatch->Cancel();
@@ -173,15 +173,15 @@ void StopAsyncTextureLoading()
 
 int& MaxTexInLoadItem()
 {
-    return State().nMaxTexInLoadItem;
+    return AsyncTexLoaderState().nMaxTexInLoadItem;
 }
 
 int GetPendingTextureRequestCount()
 {
-    return State().arrPending.GetSize();
+    return AsyncTexLoaderState().arrPending.GetSize();
 }
 
 const CSArray<CAsyncTexLoadItem*>& GetTextureBatchesInFlight()
 {
-    return State().arrBatches;
+    return AsyncTexLoaderState().arrBatches;
 }

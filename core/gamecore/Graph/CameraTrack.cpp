@@ -4,6 +4,7 @@
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "enginecore/Misc/CrtRandom.h"
 #include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/MathUtil.h"
 #include "enginecore/ResourceSystem/WDFile.h"
 #include "enginecore/StdLib/Archive.h"
 #include "gamecore/Graph/CutsceneData.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr float PI = 3.14159265f;
-constexpr float TWO_PI = 6.2831855f;
 constexpr float ENGINE_TO_CAMERA = 0.025f;
 
 int s_nTrackPauseBit = 0;

@@ -23,26 +23,21 @@ struct SChatState {
     std::map<std::pair<int32_t, int32_t>, int> mapOpenEnds;
 };
 
-SChatState& State()
+SChatState& ChatState()
 {
     static SChatState s_state;
     return s_state;
 }
 
-IPresentationHost* Host()
-{
-    return GetPresentationHost();
-}
-
 void Issue(int nType, CStoreable* pTarget, int nWord1, int nWord2)
 {
-    if (IPresentationHost* pHost = Host())
+    if (IPresentationHost* pHost = GetPresentationHost())
         pHost->IssueLocalCommand(nType, pTarget, nWord1, nWord2, 0);
 }
 
-uint32_t Now()
+uint32_t ChatNow()
 {
-    return Host() ? Host()->GetMilliseconds() : 0;
+    return GetPresentationHost() ? GetPresentationHost()->GetMilliseconds() : 0;
 }
 
 const CTranslator::CDialogLines* FindLines(const char* szKey)
@@ -78,13 +73,13 @@ bool StartChatDialogLine(CChatDialogInfo& chat, const CTranslator::CDialogLines&
     CStoreable* pSpeaker = TalkingParticipant(chat, line.m_nSpeaker);
     if (!pSpeaker)
         return false;
-    IPresentationHost* pHost = Host();
+    IPresentationHost* pHost = GetPresentationHost();
     const float fLength = pHost && !line.m_strWave.IsEmpty() ? pHost->GetSoundLength(line.m_strWave.GetText()) : -1.0f;
     chat.m_strVoice = fLength >= 0.0f ? line.m_strWave : CSStringA();
     chat.m_nDuration = fLength >= 0.0f ? uint32_t(int(fLength * 1000.0f)) : CHAT_SILENT_LINE_MS;
     ReplaceHeldObject(chat.m_pSpeaker, pSpeaker);
     chat.m_nCurrentLine = nLine;
-    chat.m_nStart = Now();
+    chat.m_nStart = ChatNow();
     SetChatSpeaker(chat, pSpeaker, line.m_nBodyAnimation, line.m_nHeadAnimation);
     if (!chat.m_strVoice.IsEmpty() && pHost->IsNearCurrentLevel(pSpeaker)) {
         const SPresentationVars& v = PresentationVars();
@@ -170,7 +165,7 @@ void ChooseMissingIds(const CTranslator::CDialogLines& lines, SChatParticipant (
 
 void OpenEnd(const CChatDialogInfo& chat)
 {
-    ++State().mapOpenEnds[{chat.m_nScriptObject, chat.m_nUserValue}];
+    ++ChatState().mapOpenEnds[{chat.m_nScriptObject, chat.m_nUserValue}];
 }
 
 bool ReadChat(CSArchive& archive, CChatDialogInfo& chat)
@@ -178,7 +173,7 @@ bool ReadChat(CSArchive& archive, CChatDialogInfo& chat)
     bool bOk = archive.ReadI32(chat.m_nSeed) && archive.ReadU32(chat.m_nDisabledEvents) &&
                archive.ReadI32(chat.m_nLevelIndex) && archive.ReadI32(chat.m_nScriptObject) &&
                archive.ReadI32(chat.m_nUserValue) && chat.m_strKey.Read(archive);
-    IPresentationHost* pHost = Host();
+    IPresentationHost* pHost = GetPresentationHost();
     for (SChatParticipant& participant : chat.m_aParticipants) {
         if (bOk && pHost)
             participant.m_pUnit = pHost->LoadObjectRef(archive);
@@ -232,7 +227,7 @@ void PlayChatDialog(int32_t nSeed, int32_t nLevelIndex, int32_t nScriptObject, i
         aChosen[i] = participants[i];
     ChooseMissingIds(*pLines, aChosen);
 
-    CSArray<CChatDialogInfo>& arrChats = State().arrChats;
+    CSArray<CChatDialogInfo>& arrChats = ChatState().arrChats;
     CChatDialogInfo& chat = arrChats[arrChats.Add(CChatDialogInfo())];
     chat.m_nSeed = nSeed;
     chat.m_nDisabledEvents = nDisabledEvents;
@@ -251,7 +246,7 @@ void PlayChatDialog(int32_t nSeed, int32_t nLevelIndex, int32_t nScriptObject, i
 
 void UpdateChatDialogs()
 {
-    CSArray<CChatDialogInfo>& arrChats = State().arrChats;
+    CSArray<CChatDialogInfo>& arrChats = ChatState().arrChats;
     for (int i = 0; i < arrChats.GetSize();) {
         if (UpdateChatDialog(arrChats[i]))
             ++i;
@@ -268,10 +263,10 @@ bool UpdateChatDialog(CChatDialogInfo& chat)
     if (chat.m_nCurrentLine < 0)
         return StartFirstLine(chat, *pLines);
     const bool bSpeaking = IsLivingPresentedUnit(chat.m_pSpeaker);
-    if (bSpeaking && chat.m_nStart != 0 && Now() - chat.m_nStart < chat.m_nDuration)
+    if (bSpeaking && chat.m_nStart != 0 && ChatNow() - chat.m_nStart < chat.m_nDuration)
         return true;
-    if (!bSpeaking && !chat.m_strVoice.IsEmpty() && Host())
-        Host()->StopSound(chat.m_strVoice.GetText());
+    if (!bSpeaking && !chat.m_strVoice.IsEmpty() && GetPresentationHost())
+        GetPresentationHost()->StopSound(chat.m_strVoice.GetText());
     return StartNextLine(chat, *pLines);
 }
 
@@ -297,7 +292,7 @@ void SetChatSpeaker(const CChatDialogInfo& chat, CStoreable* pSpeaker, int nBody
 
 void DropChatParticipants(bool (*pfnLeaves)(CStoreable* pUnit, const void* pContext), const void* pContext)
 {
-    for (CChatDialogInfo& chat : State().arrChats) {
+    for (CChatDialogInfo& chat : ChatState().arrChats) {
         for (SChatParticipant& participant : chat.m_aParticipants) {
             if (participant.m_pUnit && pfnLeaves(participant.m_pUnit, pContext))
                 ReplaceHeldObject(participant.m_pUnit, nullptr);
@@ -309,7 +304,7 @@ void DropChatParticipants(bool (*pfnLeaves)(CStoreable* pUnit, const void* pCont
 
 bool TakeChatEnd(int32_t nScriptObject, int32_t nUserValue)
 {
-    auto& mapOpenEnds = State().mapOpenEnds;
+    auto& mapOpenEnds = ChatState().mapOpenEnds;
     const auto it = mapOpenEnds.find({nScriptObject, nUserValue});
     if (it == mapOpenEnds.end())
         return false;
@@ -320,8 +315,8 @@ bool TakeChatEnd(int32_t nScriptObject, int32_t nUserValue)
 
 void StoreChatDialogs(CSArchive& archive)
 {
-    const CSArray<CChatDialogInfo>& arrChats = State().arrChats;
-    IPresentationHost* pHost = Host();
+    const CSArray<CChatDialogInfo>& arrChats = ChatState().arrChats;
+    IPresentationHost* pHost = GetPresentationHost();
     archive.WriteU32(uint32_t(arrChats.GetSize()));
     archive.WriteU32(0);
     for (const CChatDialogInfo& chat : arrChats) {
@@ -352,7 +347,7 @@ bool LoadChatDialogs(CSArchive& archive)
         return false;
     }
     // Records arrive one by one, so a damaged count never sizes storage beyond the data.
-    CSArray<CChatDialogInfo>& arrChats = State().arrChats;
+    CSArray<CChatDialogInfo>& arrChats = ChatState().arrChats;
     for (uint32_t i = 0; i < nCount; ++i) {
         CChatDialogInfo chat;
         const bool bOk = ReadChat(archive, chat);
@@ -368,11 +363,11 @@ bool LoadChatDialogs(CSArchive& archive)
 
 void ResetChatDialogs()
 {
-    State().arrChats.RemoveAll();
-    State().mapOpenEnds.clear();
+    ChatState().arrChats.RemoveAll();
+    ChatState().mapOpenEnds.clear();
 }
 
 const CSArray<CChatDialogInfo>& GetChatDialogs()
 {
-    return State().arrChats;
+    return ChatState().arrChats;
 }

@@ -43,20 +43,15 @@ struct SConversationState {
     SConversationStats stats;
 };
 
-SConversationState& State()
+SConversationState& ConversationState()
 {
     static SConversationState s_state;
     return s_state;
 }
 
-IPresentationHost* Host()
-{
-    return GetPresentationHost();
-}
-
 void Issue(int nType, CStoreable* pTarget, int nWord1, int nWord2, int nValue)
 {
-    if (IPresentationHost* pHost = Host())
+    if (IPresentationHost* pHost = GetPresentationHost())
         pHost->IssueLocalCommand(nType, pTarget, nWord1, nWord2, nValue);
 }
 
@@ -65,14 +60,14 @@ void IssueEndCommand(uint32_t nEvents)
     Issue(COMMAND_CONVERSATION_END, nullptr, 0, 0, int(nEvents));
 }
 
-uint32_t Now()
+uint32_t ConversationNow()
 {
-    return Host() ? Host()->GetMilliseconds() : 0;
+    return GetPresentationHost() ? GetPresentationHost()->GetMilliseconds() : 0;
 }
 
 void ShowLine(const CSStringW& strText)
 {
-    if (IPresentationHost* pHost = Host())
+    if (IPresentationHost* pHost = GetPresentationHost())
         pHost->SetScreenDisplayLine(CONVERSATION_SCREEN_LINE, strText, -1, 0);
 }
 
@@ -87,14 +82,14 @@ void ShowInterfaceLayers(int nFlags, bool bShow)
 
 bool IsPlayable(int nRef)
 {
-    const SConversationState& s = State();
+    const SConversationState& s = ConversationState();
     return nRef >= 0 && nRef < s.arrLines.GetSize() && !(s.arrLines[nRef].m_nEndEvents & s.nDisabledEvents) &&
            !s.setUsed.count(nRef);
 }
 
 bool AnyPlayableLine()
 {
-    for (int i = 0; i < State().arrLines.GetSize(); ++i) {
+    for (int i = 0; i < ConversationState().arrLines.GetSize(); ++i) {
         if (IsPlayable(i))
             return true;
     }
@@ -103,7 +98,7 @@ bool AnyPlayableLine()
 
 bool AnyPlayableSuccessor(int nLine)
 {
-    const CArrayPerm<int>& arrNext = State().arrLines[nLine].m_arrNextLines;
+    const CArrayPerm<int>& arrNext = ConversationState().arrLines[nLine].m_arrNextLines;
     for (int i = 0; i < arrNext.GetSize(); ++i) {
         if (IsPlayable(arrNext[i]))
             return true;
@@ -113,7 +108,7 @@ bool AnyPlayableSuccessor(int nLine)
 
 CStoreable* ParticipantOfSpeaker(int32_t nSpeaker)
 {
-    for (const SConversationParticipant& participant : State().aParticipants) {
+    for (const SConversationParticipant& participant : ConversationState().aParticipants) {
         if (participant.m_pUnit && participant.m_nId == nSpeaker)
             return participant.m_pUnit;
     }
@@ -124,7 +119,7 @@ CStoreable* ParticipantOfSpeaker(int32_t nSpeaker)
 // dropped (negative references mark their lines used). Returns the count before the filter.
 int CollectCandidates(int nLine)
 {
-    SConversationState& s = State();
+    SConversationState& s = ConversationState();
     s.arrCandidates.RemoveAll();
     if (nLine < 0) {
         for (int i = 0; i < s.arrLines.GetSize(); ++i) {
@@ -147,20 +142,20 @@ int CollectCandidates(int nLine)
 
 void StopVoice()
 {
-    State().bVoice = 0;
+    ConversationState().bVoice = 0;
 }
 
 // The line's voice length in milliseconds, or "untimed" without a voice.
 int32_t StartVoice(const CTranslator::SDialogText& line, CStoreable* pSpeaker)
 {
-    SConversationState& s = State();
-    if (line.m_strWave.IsEmpty() || (s.nFlags & DIALOG_FLAG_SILENT) || !Host())
+    SConversationState& s = ConversationState();
+    if (line.m_strWave.IsEmpty() || (s.nFlags & DIALOG_FLAG_SILENT) || !GetPresentationHost())
         return CONVERSATION_UNTIMED;
-    const float fLength = Host()->GetSoundLength(line.m_strWave.GetText());
+    const float fLength = GetPresentationHost()->GetSoundLength(line.m_strWave.GetText());
     if (fLength < 0.0f)
         return CONVERSATION_UNTIMED;
     const SPresentationVars& v = PresentationVars();
-    Host()->PlayObjectSound(pSpeaker, line.m_strWave.GetText(), v.ConversationVoiceNearDistance,
+    GetPresentationHost()->PlayObjectSound(pSpeaker, line.m_strWave.GetText(), v.ConversationVoiceNearDistance,
                             v.ConversationVoiceFarDistance);
     s.bVoice = 1;
     return int32_t(fLength * 1000.0f);
@@ -168,7 +163,7 @@ int32_t StartVoice(const CTranslator::SDialogText& line, CStoreable* pSpeaker)
 
 CSStringW CandidateTexts()
 {
-    const SConversationState& s = State();
+    const SConversationState& s = ConversationState();
     CSStringW strTexts;
     for (int i = 0; i < s.arrCandidates.GetSize(); ++i) {
         CSStringW strText;
@@ -182,7 +177,7 @@ CSStringW CandidateTexts()
 
 void EndConversation()
 {
-    SConversationState& s = State();
+    SConversationState& s = ConversationState();
     ReleaseConversationParticipants();
     if (!(s.nFlags & DIALOG_FLAG_FADE)) {
         IssueEndCommand(s.nEndEvents);
@@ -202,42 +197,42 @@ void EndConversation()
 
 CTranslator::CDialogLines& GetConversationLines()
 {
-    return State().arrLines;
+    return ConversationState().arrLines;
 }
 
 bool IsConversationRunning()
 {
-    return State().arrLines.GetSize() > 0;
+    return ConversationState().arrLines.GetSize() > 0;
 }
 
 const CSArray<int>& GetConversationCandidates()
 {
-    return State().arrCandidates;
+    return ConversationState().arrCandidates;
 }
 
 bool IsConversationChoosing()
 {
-    return State().bMultiChoice != 0;
+    return ConversationState().bMultiChoice != 0;
 }
 
 CStoreable* GetConversationSpeaker()
 {
-    return State().pSpeaker;
+    return ConversationState().pSpeaker;
 }
 
 uint32_t GetConversationEndEvents()
 {
-    return State().nEndEvents;
+    return ConversationState().nEndEvents;
 }
 
 const SConversationStats& GetConversationStats()
 {
-    return State().stats;
+    return ConversationState().stats;
 }
 
 bool IsDialogLineBlocked(int nRef, bool bMarkUsed)
 {
-    SConversationState& s = State();
+    SConversationState& s = ConversationState();
     const int n = nRef < 0 ? -nRef : nRef;
     if (n >= s.arrLines.GetSize())
         return true;
@@ -255,9 +250,9 @@ void PlayDialog(const char* szName, int nFlags, uint32_t nDisabledEvents, int r,
     if (IsConversationRunning())
         ResetConversation();
     EndCutsceneTrack();
-    if (IPresentationHost* pHost = Host())
+    if (IPresentationHost* pHost = GetPresentationHost())
         pHost->StopLocalHeroRemark();
-    SConversationState& s = State();
+    SConversationState& s = ConversationState();
     CTranslator::SelectDialog(szName, s.arrLines);
     SConversationParticipant aChosen[CONVERSATION_PARTICIPANTS];
     for (int i = 0; i < CONVERSATION_PARTICIPANTS; ++i)
@@ -299,7 +294,7 @@ void PlayDialog(const char* szName, int nFlags, uint32_t nDisabledEvents, int r,
 
 void AdvanceConversation(int nLine, int bWithCamera)
 {
-    SConversationState& s = State();
+    SConversationState& s = ConversationState();
     const int nCount = s.arrLines.GetSize();
     if (nLine < 0)
         s.nEndEvents = 0;
@@ -317,7 +312,7 @@ void AdvanceConversation(int nLine, int bWithCamera)
 
 bool CreateNextDialog(int nLine, int)
 {
-    SConversationState& s = State();
+    SConversationState& s = ConversationState();
     // A hero chooses whenever its line offered more than one successor, even when the filter left one.
     const int nOffered = CollectCandidates(nLine);
     if (s.arrCandidates.GetSize() == 0)
@@ -344,7 +339,7 @@ bool CreateNextDialog(int nLine, int)
         SetConversationSpeaker(pSpeaker, line.m_nBodyAnimation, line.m_nHeadAnimation);
     s.nLineDuration = s.bMultiChoice ? 0 : StartVoice(line, pSpeaker);
     ShowLine(CandidateTexts());
-    s.nLineStart = Now();
+    s.nLineStart = ConversationNow();
     return true;
 }
 
@@ -352,7 +347,7 @@ void SetConversationSpeaker(CStoreable* pSpeaker, int nBody, int nHead)
 {
     if (pSpeaker)
         Issue(COMMAND_CONVERSATION_TALK, pSpeaker, nBody, nHead, 0);
-    for (const SConversationParticipant& participant : State().aParticipants) {
+    for (const SConversationParticipant& participant : ConversationState().aParticipants) {
         if (participant.m_pUnit != pSpeaker && IsLivingPresentedUnit(participant.m_pUnit))
             Issue(COMMAND_CONVERSATION_TALK, participant.m_pUnit, CONVERSATION_LISTENING_ANIMATION,
                   CONVERSATION_LISTENING_ANIMATION, 0);
@@ -361,7 +356,7 @@ void SetConversationSpeaker(CStoreable* pSpeaker, int nBody, int nHead)
 
 void ReleaseConversationParticipants()
 {
-    for (const SConversationParticipant& participant : State().aParticipants) {
+    for (const SConversationParticipant& participant : ConversationState().aParticipants) {
         if (IsLivingPresentedUnit(participant.m_pUnit))
             Issue(COMMAND_CONVERSATION_LEAVE, participant.m_pUnit, 0, 0, 0);
     }
@@ -369,7 +364,7 @@ void ReleaseConversationParticipants()
 
 void EndOfDialog(int nChoice)
 {
-    SConversationState& s = State();
+    SConversationState& s = ConversationState();
     if (!s.bMultiChoice || nChoice < 0 || nChoice >= s.arrCandidates.GetSize())
         return;
     AdvanceConversation(s.arrCandidates[nChoice], 1);
@@ -377,7 +372,7 @@ void EndOfDialog(int nChoice)
 
 bool SkipConversationLine()
 {
-    SConversationState& s = State();
+    SConversationState& s = ConversationState();
     if (s.bMultiChoice || s.arrCandidates.GetSize() != 1)
         return false;
     AdvanceConversation(s.arrCandidates[0], 1);
@@ -386,7 +381,7 @@ bool SkipConversationLine()
 
 void TickConversation()
 {
-    SConversationState& s = State();
+    SConversationState& s = ConversationState();
     if (!IsConversationRunning())
         return;
     if (s.bStarting) {
@@ -416,7 +411,7 @@ void TickConversation()
 
 void UpdateConversation()
 {
-    SConversationState& s = State();
+    SConversationState& s = ConversationState();
     if (s.arrCandidates.GetSize() == 0)
         return;
     bool bGone = !IsLivingPresentedUnit(s.pSpeaker);
@@ -428,7 +423,7 @@ void UpdateConversation()
         AdvanceConversation(0x7FFFFFFF, 1);
         return;
     }
-    const uint32_t nElapsed = Now() - s.nLineStart;
+    const uint32_t nElapsed = ConversationNow() - s.nLineStart;
     const SPresentationVars& v = PresentationVars();
     if (v.ConversationAutoAdvance && nElapsed > AUTO_ADVANCE_MS) {
         if (!s.bMultiChoice)
@@ -450,7 +445,7 @@ void UpdateConversation()
 
 void ResetConversation()
 {
-    SConversationState& s = State();
+    SConversationState& s = ConversationState();
     if (IsConversationRunning()) {
         ShowLine(CSStringW());
         ShowInterfaceLayers(s.nFlags, true);
@@ -481,7 +476,7 @@ void ResetConversation()
 
 bool IsScreenCovered()
 {
-    const SConversationState& s = State();
+    const SConversationState& s = ConversationState();
     if (IsConversationRunning() && (s.bStarting || s.bEnding) && s.nFadeCounter >= FADE_TURN_TICK - 1 &&
         s.nFadeCounter <= FADE_TURN_TICK + 1)
         return true;

@@ -39,7 +39,7 @@ struct SCutscene {
     int nSubtitlesShown = 0;
 };
 
-SCutscene& State()
+SCutscene& CutsceneState()
 {
     static SCutscene s_cutscene;
     return s_cutscene;
@@ -77,7 +77,7 @@ bool IsCutsceneEventIgnored(const char* szName)
 
 void ShowLine(int nLine, const CSStringW& strText, int nOption)
 {
-    State().astrLines[LineSlot(nLine)] = strText;
+    CutsceneState().astrLines[LineSlot(nLine)] = strText;
     if (IPresentationHost* pHost = GetPresentationHost())
         pHost->SetScreenDisplayLine(nLine, strText, -1, nOption);
 }
@@ -99,7 +99,7 @@ void TakeOverLines()
         int nTime = 0;
         const CSStringW strText = pHost->GetScreenDisplayLine(nLine, nTime);
         if (!strText.IsEmpty() && nTime == -1)
-            State().astrSaved[LineSlot(nLine)] = strText;
+            CutsceneState().astrSaved[LineSlot(nLine)] = strText;
         pHost->SetScreenDisplayLine(nLine, CSStringW(), -1, 0);
     }
 }
@@ -109,7 +109,7 @@ void TriggerWaves(int t)
     IPresentationHost* pHost = GetPresentationHost();
     if (!pHost)
         return;
-    for (const CCutsceneWave& wave : State().arrWaves) {
+    for (const CCutsceneWave& wave : CutsceneState().arrWaves) {
         if (wave.m_nTick != t)
             continue;
         const float fLength = pHost->GetSoundLength(wave.m_strCue.GetText());
@@ -135,7 +135,7 @@ void TriggerWaves(int t)
 
 void TriggerSubtitles(int t)
 {
-    SCutscene& state = State();
+    SCutscene& state = CutsceneState();
     for (const CCutsceneSubtitle& subtitle : state.arrSubtitles) {
         const int nLine = subtitle.m_nLine ? SCREEN_LINE_2 : SCREEN_LINE_3;
         if (subtitle.m_nStart == t) {
@@ -150,7 +150,7 @@ void TriggerSubtitles(int t)
 
 void ApplyDayTime(int t)
 {
-    SCutscene& state = State();
+    SCutscene& state = CutsceneState();
     const CCutsceneSetDayTime *pExact = nullptr, *pPrevious = nullptr, *pNext = nullptr;
     for (const CCutsceneSetDayTime& key : state.arrDayTimes) {
         if (key.m_nTick == t)
@@ -248,7 +248,7 @@ bool ParseDayTimeEvent(const char* szName, int& nValue, int& bBlend)
 void BuildCutsceneFromTrack(const std::vector<CCutsceneMeshData>& arrEvents, const CSStringA&)
 {
     ClearCutscene();
-    SCutscene& state = State();
+    SCutscene& state = CutsceneState();
     state.nTick = -1;
     state.bSounds = state.bSubtitles = 1;
     bool bSubtitles = false;
@@ -285,7 +285,7 @@ void BuildCutsceneFromTrack(const std::vector<CCutsceneMeshData>& arrEvents, con
 
 void TickCutscene(int nTick)
 {
-    SCutscene& state = State();
+    SCutscene& state = CutsceneState();
     if (nTick == state.nTick)
         return;
     state.nTick = nTick;
@@ -299,7 +299,7 @@ void TickCutscene(int nTick)
 
 void ClearCutscene()
 {
-    SCutscene& state = State();
+    SCutscene& state = CutsceneState();
     IPresentationHost* pHost = GetPresentationHost();
     if (pHost && state.bSounds && state.nTick >= 0)
         pHost->StopUnattachedSounds();
@@ -326,7 +326,7 @@ void ClearCutscene()
 
 bool StoreCutsceneState(CSStream& stream)
 {
-    const SCutscene& state = State();
+    const SCutscene& state = CutsceneState();
     // No meshes are built: their array is stored empty.
     StoreArray(stream, std::vector<int>(), [](int) {});
     StoreArray(stream, state.arrWaves, [&](const CCutsceneWave& wave) {
@@ -380,38 +380,38 @@ bool RestoreCutsceneState(CSStream& stream)
     // A damaged block leaves the cut-scene as it was.
     if (!bOk)
         return false;
-    state.nSubtitlesShown = State().nSubtitlesShown;
-    state.fLastTimeOverride = State().fLastTimeOverride;
-    State() = std::move(state);
+    state.nSubtitlesShown = CutsceneState().nSubtitlesShown;
+    state.fLastTimeOverride = CutsceneState().fLastTimeOverride;
+    CutsceneState() = std::move(state);
     return true;
 }
 
 float GetTimeOfDayOverride()
 {
-    return State().fTimeOverride;
+    return CutsceneState().fTimeOverride;
 }
 
 const std::vector<CCutsceneWave>& GetCutsceneWaves()
 {
-    return State().arrWaves;
+    return CutsceneState().arrWaves;
 }
 
 const std::vector<CCutsceneSubtitle>& GetCutsceneSubtitles()
 {
-    return State().arrSubtitles;
+    return CutsceneState().arrSubtitles;
 }
 
 const std::vector<CCutsceneSetDayTime>& GetCutsceneDayTimes()
 {
-    return State().arrDayTimes;
+    return CutsceneState().arrDayTimes;
 }
 
 int GetCutsceneSubtitlesShown()
 {
-    return State().nSubtitlesShown;
+    return CutsceneState().nSubtitlesShown;
 }
 
 float GetLastCutsceneDayTime()
 {
-    return State().fLastTimeOverride;
+    return CutsceneState().fLastTimeOverride;
 }

@@ -24,7 +24,7 @@ struct SCutsceneTrackState {
     int32_t nRemaining = 0;
 };
 
-SCutsceneTrackState& State()
+SCutsceneTrackState& CutsceneTrackState()
 {
     static SCutsceneTrackState s_state;
     return s_state;
@@ -97,7 +97,7 @@ void PlayCutsceneTrack(uint32_t nFlags, const char* szName)
     if (IPresentationHost* pHost = GetPresentationHost())
         pHost->StopLocalHeroRemark();
 
-    SCutsceneTrackState& s = State();
+    SCutsceneTrackState& s = CutsceneTrackState();
     s.nRemaining = 0;
     s.nFlags = nFlags;
     s.strName = szName;
@@ -123,7 +123,7 @@ void PlayCutsceneTrack(uint32_t nFlags, const char* szName)
 
 void TickCutsceneTrack()
 {
-    SCutsceneTrackState& s = State();
+    SCutsceneTrackState& s = CutsceneTrackState();
     if (!IsRunning(s))
         return;
     if (s.bPreFade) {
@@ -148,7 +148,7 @@ void TickCutsceneTrack()
 
 void EndCutsceneTrack()
 {
-    SCutsceneTrackState& s = State();
+    SCutsceneTrackState& s = CutsceneTrackState();
     if (!IsRunning(s))
         return;
     RestoreInterface(s.nFlags);
@@ -163,7 +163,7 @@ void EndCutsceneTrack()
 
 bool SkipCutsceneTrack()
 {
-    const SCutsceneTrackState& s = State();
+    const SCutsceneTrackState& s = CutsceneTrackState();
     if (!IsRunning(s) || !(s.nFlags & CUTSCENE_FLAG_SKIPPABLE))
         return false;
     EndCutsceneTrack();
@@ -173,17 +173,17 @@ bool SkipCutsceneTrack()
 
 bool IsCutsceneTrackRunning()
 {
-    return IsRunning(State());
+    return IsRunning(CutsceneTrackState());
 }
 
 int32_t GetCutsceneTrackRemaining()
 {
-    return State().nRemaining;
+    return CutsceneTrackState().nRemaining;
 }
 
 bool StoreCutsceneTrackState(CSStream& stream)
 {
-    const SCutsceneTrackState& s = State();
+    const SCutsceneTrackState& s = CutsceneTrackState();
     return s.strName.Write(stream) && stream.WriteI32(s.nRemaining) && stream.WriteI32(int32_t(s.nFlags)) &&
            stream.WriteI32(s.bPreFade) && stream.WriteI32(s.bClosingFade) && stream.WriteI32(s.nFadeCounter);
 }
@@ -196,10 +196,10 @@ bool RestoreCutsceneTrackState(CSStream& stream)
                      stream.ReadI32(loaded.bPreFade) && stream.ReadI32(loaded.bClosingFade) &&
                      stream.ReadI32(loaded.nFadeCounter);
     if (!bOk) {
-        State() = SCutsceneTrackState();
+        CutsceneTrackState() = SCutsceneTrackState();
         return false;
     }
     loaded.nFlags = uint32_t(nFlags);
-    State() = loaded;
+    CutsceneTrackState() = loaded;
     return true;
 }

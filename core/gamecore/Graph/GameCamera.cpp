@@ -6,6 +6,7 @@
 #include "enginecore/Misc/Clock.h"
 #include "enginecore/Misc/CrtRandom.h"
 #include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/MathUtil.h"
 #include "enginecore/StdLib/Stream.h"
 #include "gamecore/Graph/CameraSettings.h"
 #include "gamecore/Graph/CameraTrack.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr float TWO_PI = 6.2831855f;
-constexpr float PI = 3.14159265f;
 // Camera units to engine units, and the shift of engine heights below the focus frame.
 constexpr float ENGINE_SCALE = 40.0f;
 constexpr float EYE_SHIFT = 16.0f;

@@ -12,6 +12,9 @@ class CGameSoundObject;
 class CSoundPacksSet;
 struct SSoundPackState;
 
+// The play mode of sounds a script starts without one.
+constexpr int SCRIPT_WAVE_MODE = 2;
+
 class IGameSound {
 public:
     virtual ~IGameSound() = default;

@@ -46,7 +46,7 @@ bool RegisterAmbienceConsoleEntries()
     cmds[9].InitIntVar("Sound.Ambience1HouseScale", &s_aChannels[0].nHouseScale).SetIntRange(0, 256);
     return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
 }
-[[maybe_unused]] const bool s_bConsoleRegistered = RegisterAmbienceConsoleEntries();
+[[maybe_unused]] const bool s_bAmbienceConsoleEntriesRegistered = RegisterAmbienceConsoleEntries();
 
 void StartLoop(SAmbienceChannel& channel, int x, int y, int z)
 {

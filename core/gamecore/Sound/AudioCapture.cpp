@@ -120,7 +120,7 @@ bool RegisterCaptureConsoleEntries()
     cmds[6].InitIntFuncNoArg("Capture.AudioStop", StopAudioCapture);
     return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
 }
-[[maybe_unused]] const bool s_bConsoleRegistered = RegisterCaptureConsoleEntries();
+[[maybe_unused]] const bool s_bCaptureConsoleEntriesRegistered = RegisterCaptureConsoleEntries();
 } // namespace
 
 int InitAudioCapture()

@@ -291,7 +291,7 @@ bool RegisterGameSoundConsoleEntries()
     cmds[3].InitIntVar("Sound.InteriorEnvironment", &s_nInteriorEnvironment).SetIntRange(0, SOUND_ENVIRONMENTS - 1);
     return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
 }
-[[maybe_unused]] const bool s_bConsoleRegistered = RegisterGameSoundConsoleEntries();
+[[maybe_unused]] const bool s_bGameSoundConsoleEntriesRegistered = RegisterGameSoundConsoleEntries();
 } // namespace
 
 IGameSound& GetGameSound()

@@ -109,7 +109,7 @@ bool RegisterSoundEngineConsoleEntries()
     cmds[13].InitIntVar("Sound.SpeakerLevels", &s_bSpeakerLevelTrace);
     return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
 }
-[[maybe_unused]] const bool s_bConsoleRegistered = RegisterSoundEngineConsoleEntries();
+[[maybe_unused]] const bool s_bSoundEngineConsoleEntriesRegistered = RegisterSoundEngineConsoleEntries();
 
 // ---- helpers ----
 

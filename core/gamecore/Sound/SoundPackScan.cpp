@@ -26,7 +26,7 @@ bool RegisterSoundPackScanConsoleEntries()
     cmds[1].InitIntVar("Sound.ObjectVolume", &s_nOutdoorVolume).SetIntRange(0, 256);
     return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
 }
-[[maybe_unused]] const bool s_bConsoleRegistered = RegisterSoundPackScanConsoleEntries();
+[[maybe_unused]] const bool s_bSoundPackScanConsoleEntriesRegistered = RegisterSoundPackScanConsoleEntries();
 
 void TickObject(ISoundWorld& world, CGameSoundObject* pObject, int nVolume)
 {

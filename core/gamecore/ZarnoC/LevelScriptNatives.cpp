@@ -22,9 +22,6 @@
 
 namespace {
 
-constexpr int SQUARE_SHIFT = 8;
-// The play mode of sounds a script starts without one.
-constexpr int SCRIPT_WAVE_MODE = 2;
 constexpr int OCCUPANCY_SHIFT = 5;
 // Searches of occupied squares reach at most this far (world units).
 constexpr int32_t OCCUPANCY_RADIUS_MAX = 160;
@@ -123,13 +120,13 @@ uint32_t GetLevelName(uint32_t nSelf)
 int32_t GetLevelSizeX(uint32_t nSelf)
 {
     const CWorld* pLevel = GetScriptLevel(nSelf);
-    return pLevel ? pLevel->GetWidth() << SQUARE_SHIFT : 0;
+    return pLevel ? pLevel->GetWidth() << TERRAIN_SQUARE_SHIFT : 0;
 }
 
 int32_t GetLevelSizeY(uint32_t nSelf)
 {
     const CWorld* pLevel = GetScriptLevel(nSelf);
-    return pLevel ? pLevel->GetHeight() << SQUARE_SHIFT : 0;
+    return pLevel ? pLevel->GetHeight() << TERRAIN_SQUARE_SHIFT : 0;
 }
 
 int32_t GetLevelIndex(uint32_t nSelf)
@@ -412,13 +409,13 @@ void PlaySoundAtObject(uint32_t nSelf, const char* szCue, uint32_t nObject, int3
 int32_t AddMapSign(uint32_t nSelf, int32_t x, int32_t y, int32_t nKind, int32_t nValue)
 {
     CWorld* pLevel = GetScriptLevel(nSelf);
-    return pLevel ? pLevel->AddMapSign(x >> SQUARE_SHIFT, y >> SQUARE_SHIFT, nKind, nValue, 0, -1) : -1;
+    return pLevel ? pLevel->AddMapSign(x >> TERRAIN_SQUARE_SHIFT, y >> TERRAIN_SQUARE_SHIFT, nKind, nValue, 0, -1) : -1;
 }
 
 void RemoveMapSignAt(uint32_t nSelf, int32_t x, int32_t y)
 {
     if (CWorld* pLevel = GetScriptLevel(nSelf))
-        pLevel->RemoveMapSignAt(y >> SQUARE_SHIFT, x >> SQUARE_SHIFT);
+        pLevel->RemoveMapSignAt(y >> TERRAIN_SQUARE_SHIFT, x >> TERRAIN_SQUARE_SHIFT);
 }
 
 void RemoveMapSign(uint32_t nSelf, int32_t nId)

@@ -24,9 +24,6 @@
 
 namespace {
 
-constexpr int SQUARE_SHIFT = 8;
-// The play mode of sounds a script starts without one.
-constexpr int SCRIPT_WAVE_MODE = 2;
 // What a script learns of the screen's fade where it may not look (a network game, or not faded out).
 constexpr int32_t FADE_NOT_COMPLETE = 40;
 
@@ -202,14 +199,14 @@ int32_t IsMusicOn(uint32_t nPlayer)
 
 // ---- the map of a level, in squares ----
 
-void RemoveMapSignAt(uint32_t nPlayer, uint32_t nLevelScript, int32_t x, int32_t y)
+void RemovePlayerMapSignAt(uint32_t nPlayer, uint32_t nLevelScript, int32_t x, int32_t y)
 {
     CWorld* pLevel = GetScriptLevel(nLevelScript);
     if (pLevel && LocalPlayerOf(nPlayer))
-        pLevel->RemoveMapSignAt(y >> SQUARE_SHIFT, x >> SQUARE_SHIFT);
+        pLevel->RemoveMapSignAt(y >> TERRAIN_SQUARE_SHIFT, x >> TERRAIN_SQUARE_SHIFT);
 }
 
-void RemoveMapSign(uint32_t nPlayer, uint32_t nLevelScript, int32_t nId)
+void RemovePlayerMapSign(uint32_t nPlayer, uint32_t nLevelScript, int32_t nId)
 {
     CWorld* pLevel = GetScriptLevel(nLevelScript);
     if (pLevel && LocalPlayerOf(nPlayer))
@@ -220,7 +217,7 @@ void RevealMapArea(uint32_t nPlayer, uint32_t nLevelScript, int32_t x, int32_t y
 {
     CWorld* pLevel = GetScriptLevel(nLevelScript);
     if (pLevel && LocalPlayerOf(nPlayer))
-        pLevel->RevealAround(x >> SQUARE_SHIFT, y >> SQUARE_SHIFT, nRadius >> SQUARE_SHIFT);
+        pLevel->RevealAround(x >> TERRAIN_SQUARE_SHIFT, y >> TERRAIN_SQUARE_SHIFT, nRadius >> TERRAIN_SQUARE_SHIFT);
 }
 
 const SScriptRoutine PLAYER_ROUTINES[] = {
@@ -243,8 +240,8 @@ const SScriptRoutine PLAYER_ROUTINES[] = {
     {"N1033", NativeCallback<&RequestMusic>()},
     {"N1031", NativeCallback<&CancelMusic>()},
     {"N1032", NativeCallback<&IsMusicOn>()},
-    {"N1042", NativeCallback<&RemoveMapSignAt>()},
-    {"N1041", NativeCallback<&RemoveMapSign>()},
+    {"N1042", NativeCallback<&RemovePlayerMapSignAt>()},
+    {"N1041", NativeCallback<&RemovePlayerMapSign>()},
     {"N1028", NativeCallback<&RevealMapArea>()},
 };
 }  // namespace

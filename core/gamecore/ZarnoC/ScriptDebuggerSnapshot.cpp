@@ -90,7 +90,7 @@ bool RegisterSnapshotCommands()
     cmds[1].InitProcNoArg("Script.DebuggerReload", ReloadCommand);
     return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
 }
-[[maybe_unused]] const bool s_bCommandsRegistered = RegisterSnapshotCommands();
+[[maybe_unused]] const bool s_bSnapshotCommandsRegistered = RegisterSnapshotCommands();
 }  // namespace
 
 void CreateDebuggerSemaphore()

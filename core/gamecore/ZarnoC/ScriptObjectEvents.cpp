@@ -19,7 +19,7 @@ private:
     int32_t* m_pnValues;
 };
 
-uint32_t U(int32_t nValue)
+uint32_t EventWord(int32_t nValue)
 {
     return static_cast<uint32_t>(nValue);
 }
@@ -32,7 +32,7 @@ int RaiseWithThreeAnswers(CScriptObject* pObject, int nEvent, uint32_t nFirst, u
     if (!pObject)
         return 0;
     CArenaInts out(3);
-    const int nResult = pObject->RaiseEvent(nEvent, {nFirst, nSecond, U(nA), U(nB), out.Word(0), out.Word(1), out.Word(2)});
+    const int nResult = pObject->RaiseEvent(nEvent, {nFirst, nSecond, EventWord(nA), EventWord(nB), out.Word(0), out.Word(1), out.Word(2)});
     for (int i = 0; i < 3; ++i)
         anOut[i] = out[i];
     return nResult;
@@ -41,7 +41,7 @@ int RaiseWithThreeAnswers(CScriptObject* pObject, int nEvent, uint32_t nFirst, u
 
 int RaiseArtefactUsed(CScriptObject* pObject, uint32_t nArtefact, uint32_t nUser, int32_t nValue)
 {
-    return pObject ? pObject->RaiseEvent(10, {nArtefact, nUser, U(nValue)}) : 0;
+    return pObject ? pObject->RaiseEvent(10, {nArtefact, nUser, EventWord(nValue)}) : 0;
 }
 
 int RaiseTraderPriceFactors(CScriptObject* pObject, uint32_t nTrader, uint32_t nHero, int32_t& nBuy, int32_t& nSell)
@@ -65,25 +65,25 @@ int RaiseUseBegin(CScriptObject* pObject, uint32_t nUsed, uint32_t nHero, int32_
 void RaiseUseEnd(CScriptObject* pObject, uint32_t nUsed, uint32_t nHero, int32_t nA, int32_t nB)
 {
     if (pObject)
-        pObject->RaiseEvent(13, {nUsed, nHero, U(nA), U(nB)});
+        pObject->RaiseEvent(13, {nUsed, nHero, EventWord(nA), EventWord(nB)});
 }
 
 void RaiseConversationStart(CScriptObject* pObject, uint32_t nUnit, uint32_t nHero, int32_t nValue)
 {
     if (pObject)
-        pObject->RaiseEvent(14, {nUnit, nHero, U(nValue)});
+        pObject->RaiseEvent(14, {nUnit, nHero, EventWord(nValue)});
 }
 
 void RaiseConversationEnd(CScriptObject* pObject, int32_t nA, int32_t nB, int32_t nC)
 {
     if (pObject)
-        pObject->RaiseEvent(15, {U(nA), U(nB), U(nC)});
+        pObject->RaiseEvent(15, {EventWord(nA), EventWord(nB), EventWord(nC)});
 }
 
 void RaiseMessageBoxClosed(CScriptObject* pObject, int32_t nBox, int32_t nButton)
 {
     if (pObject)
-        pObject->RaiseEvent(17, {U(nBox), U(nButton)});
+        pObject->RaiseEvent(17, {EventWord(nBox), EventWord(nButton)});
 }
 
 int RaiseGateUse(CScriptObject* pObject, uint32_t nGate, uint32_t nUnit, int32_t nA, int32_t nB, int32_t (&anOut)[3])
@@ -94,7 +94,7 @@ int RaiseGateUse(CScriptObject* pObject, uint32_t nGate, uint32_t nUnit, int32_t
 void RaiseLevelLoaded(CScriptObject* pCampaign, uint32_t nLevelScript, int32_t nValue)
 {
     if (pCampaign && nLevelScript)
-        pCampaign->RaiseEvent(29, {nLevelScript, U(nValue)});
+        pCampaign->RaiseEvent(29, {nLevelScript, EventWord(nValue)});
 }
 
 void RaiseLevelUnloading(CScriptObject* pCampaign, uint32_t nLevelScript)

@@ -52,7 +52,7 @@ bool RegisterReloadCommands()
     cmds[0].InitProcNoArg("Script.ReloadChanged", ReloadChangedCommand);
     return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
 }
-[[maybe_unused]] const bool s_bCommandsRegistered = RegisterReloadCommands();
+[[maybe_unused]] const bool s_bReloadCommandsRegistered = RegisterReloadCommands();
 }  // namespace
 
 int ReplaceScriptUnit(CZarnoCVM* pUnit, const char* szName)

@@ -53,7 +53,7 @@ struct SRagDollState {
     int32_t anHipsPoint[3] = {};
 };
 
-SRagDollState& State()
+SRagDollState& RagDollState()
 {
     static SRagDollState s_state;
     return s_state;
@@ -93,7 +93,7 @@ void QueueForceSet(SCharacterMesh& mesh, const CUpdateInfo* pLook, int nForceInd
     if (nSet < 0)
         return;
     const CRagDollForceSetDef& set = GetRagDollForceSets()[size_t(nSet)];
-    CCrtRandomSwap draws(State().nRandom);
+    CCrtRandomSwap draws(RagDollState().nRandom);
     QueueForces(*mesh.ragDoll, DrawForceSetForces(set, nForceIndex, RagDollSettings().nForceRandomMode, mesh.owner->GetYaw()));
 }
 
@@ -115,12 +115,12 @@ int32_t ApproximateDistance(int32_t dx, int32_t dy)
 
 int GetLiveRagDollCount()
 {
-    return State().nLive;
+    return RagDollState().nLive;
 }
 
 int GetRagDollsBuiltCount()
 {
-    return State().nBuilt;
+    return RagDollState().nBuilt;
 }
 
 bool BuildUnitRagDoll(SCharacterMesh& mesh, CStoreable* pSource, bool bUseSourceDirection, int nForceIndex,
@@ -139,7 +139,7 @@ bool BuildUnitRagDoll(SCharacterMesh& mesh, CStoreable* pSource, bool bUseSource
     if (strPath.size() >= MAX_DOLL_PATH || CFileManager::GetFileTime(strPath.c_str()) == 0)
         return false;
     const SRagDollSettings& settings = RagDollSettings();
-    if (settings.nFreezeAge == 0 || State().nLive >= settings.nMaxLive || !IsNearLocalHero(*pUnit))
+    if (settings.nFreezeAge == 0 || RagDollState().nLive >= settings.nMaxLive || !IsNearLocalHero(*pUnit))
         return false;
     c_ENTITY_MODEL* pMain = mesh.GetPartModel(CHARACTER_MAIN_PART);
     if (pMain && (pMain->m_nFlags & ENTITY_BLEND_MODE)) {
@@ -181,8 +181,8 @@ bool BuildUnitRagDoll(SCharacterMesh& mesh, CStoreable* pSource, bool bUseSource
     if (!bQueued)
         QueueForceSet(mesh, pLook, nForceIndex);
 
-    ++State().nLive;
-    ++State().nBuilt;
+    ++RagDollState().nLive;
+    ++RagDollState().nBuilt;
     if (nDuration > 0) {
         // The age counts in 16 bits.
         mesh.ragDollDuration = std::min(nDuration, 32767);
@@ -204,7 +204,7 @@ bool ApplyHitImpulse(SCharacterMesh& mesh, uint8_t nDirection, int8_t nPitch, in
         return false;
     const int nImpact = static_cast<int>(GetRecordWord(pLook, LOOK_WORD_IMPACT));
     const int c = static_cast<int>(int64_t(nStrength) * nImpact / 100);
-    CCrtRandomSwap draws(State().nRandom);
+    CCrtRandomSwap draws(RagDollState().nRandom);
     const std::vector<SRagDollForce> arrForces = DrawHitImpulses(GetRagDollLocatorLists()[size_t(nList)], nDirection,
                                                                  nPitch, c, pUnit->GetYaw(), RagDollSettings().fHitImpulse);
     if (arrForces.empty())
@@ -270,7 +270,7 @@ void EndUnitRagDoll(SCharacterMesh& mesh)
         return;
     // A frozen permanent doll (age 0) was counted out when its physics stopped.
     if (mesh.ragDollFrame != 0)
-        --State().nLive;
+        --RagDollState().nLive;
     delete mesh.ragDoll;
     mesh.ragDoll = nullptr;
 }
@@ -287,7 +287,7 @@ void FreezeUnitRagDoll(SCharacterMesh& mesh)
         return;
     PoseUnitRagDoll(mesh);
     mesh.ragDoll->DeleteRAGWorld();
-    --State().nLive;
+    --RagDollState().nLive;
 }
 
 void StepUnitRagDollWorld(SCharacterMesh& mesh)
@@ -340,10 +340,10 @@ void GetHipsPosition(SCharacterMesh& mesh, int32_t (&out)[3])
 void StoreRagDollHipsPoint(SCharacterMesh& mesh)
 {
     if (mesh.ragDoll)
-        GetHipsPosition(mesh, State().anHipsPoint);
+        GetHipsPosition(mesh, RagDollState().anHipsPoint);
 }
 
 const int32_t (&GetRagDollHipsPoint())[3]
 {
-    return State().anHipsPoint;
+    return RagDollState().anHipsPoint;
 }

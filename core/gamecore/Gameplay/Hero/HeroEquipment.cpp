@@ -19,6 +19,7 @@
 #include "gamecore/Gameplay/Movement/FreePlace.h"
 #include "gamecore/Gameplay/ObjectDistances.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldSearch.h"
@@ -30,8 +31,6 @@ constexpr int HAND_0 = 0;
 constexpr int HAND_1 = 1;
 constexpr uint32_t HAND_0_BIT = 0x1;
 constexpr uint32_t HAND_1_BIT = 0x2;
-// Exclusion masks name slots 0..11 only.
-constexpr uint32_t EXCLUDABLE_SLOTS = 0xFFF;
 // Equipment template flag word: not worn with a lance (weapon kind 5 or 6) in either hand; not worn
 // while both hands hold weapons.
 constexpr int EQUIPMENT_WORD_FLAGS = 8;
@@ -41,8 +40,6 @@ constexpr int32_t WEAPON_KIND_LANCE_A = 5;
 constexpr int32_t WEAPON_KIND_LANCE_B = 6;
 // A weapon a spell conjured: it gives nothing back when it leaves.
 constexpr uint32_t OBJECT_FLAG_CONJURED = 0x2;
-// Magic card templates: the spell kind (0: a booster card).
-constexpr int CARD_WORD_SPELL_KIND = 22;
 constexpr uint32_t UNIT_MAGIC_SLOTS_CHANGED = 0x80000;
 // Hero params flag word (byte 264): a template hero leaves no trace of what it drops.
 constexpr int HERO_WORD_TEMPLATE_FLAGS = 66;
@@ -56,14 +53,9 @@ constexpr int DROP_ITEM_SPACING = 10;
 constexpr int DROP_HEIGHT_BELOW = -256;
 constexpr int DROP_HEIGHT_ABOVE = 192;
 constexpr int TELEPORT_WORD_KIND = 37;
-constexpr int32_t TELEPORT_KIND_CARRIED = 2;
 // Requirements of worn items: attributes 2, 1 and 3 against template words 11, 12, 13 (less the item's
 // own modifiers at block bytes 22, 24, 26 for attributes 1..3); a magic club's school skill.
 constexpr int ATTRIBUTE_MODIFIERS = 20;
-constexpr int SKILL_FIRST_SCHOOL = 17;
-constexpr int SKILL_COUNT = 40;
-constexpr int CARD_WORD_SCHOOL = 24;
-constexpr int CARD_WORD_SKILL = 25;
 
 bool IsWeaponObject(const CEquipment* pObject)
 {

@@ -28,6 +28,15 @@ constexpr int HERO_EQUIPMENT_SLOTS = 13;
 constexpr int HERO_POT_SLOTS = 6;
 // Item positions: the equipment slots, then the two second-array entries.
 constexpr int HERO_ITEM_POSITIONS = HERO_EQUIPMENT_SLOTS + 2;
+// Exclusion masks name slots 0..11 only.
+constexpr uint32_t EXCLUDABLE_SLOTS = 0xFFF;
+// Card template words: the spell kind (0: a booster), the school (negative: any) and the skill it needs.
+constexpr int CARD_WORD_SPELL_KIND = 22;
+constexpr int CARD_WORD_SCHOOL = 24;
+constexpr int CARD_WORD_SKILL = 25;
+// The hero's skills: the first school skill, and how many there are.
+constexpr int SKILL_FIRST_SCHOOL = 17;
+constexpr int SKILL_COUNT = 40;
 // Hero params word holding the inventory grid size list (width, height); 10 by 10 without it.
 constexpr int HERO_WORD_GRID_SIZE = 65;
 constexpr int HERO_DEFAULT_GRID_SIZE = 10;

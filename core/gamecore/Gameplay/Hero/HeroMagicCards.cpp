@@ -16,12 +16,6 @@ namespace {
 
 constexpr int MAGIC_SLOTS = 3;
 constexpr size_t MAX_BOOSTERS = 3;
-// Card template words: the spell kind (0: a booster), the school (negative: any) and the skill it needs.
-constexpr int CARD_WORD_SPELL_KIND = 22;
-constexpr int CARD_WORD_SCHOOL = 24;
-constexpr int CARD_WORD_SKILL = 25;
-constexpr int SKILL_FIRST_SCHOOL = 17;
-constexpr int SKILL_COUNT = 40;
 
 bool IsCardTemplate(uint32_t nTemplateId)
 {

@@ -14,14 +14,10 @@
 #include "physiclib/Wraper/PhysicsCharacterHero.h"
 #include "physiclib/Wraper/PhysicsCharacterManager.h"
 #include "physiclib/Wraper/TerrainSoupManager.h"
+#include "physiclib/Wraper/WorldScale.h"
 
 namespace {
 
-constexpr float PHYSICS_PER_WORLD = 0.15625f;
-constexpr float WORLD_Z_ORIGIN = 4096.0f;
-// The hero's controller centre above its feet, and a swimmer's depth below the water's surface (world
-// units).
-constexpr float HERO_Z_OFFSET = 61.5f;
 constexpr float SWIM_DEPTH = 102.0f;
 constexpr int SQUARE_UNITS = 256;
 // Within this many world units of a level's edge the terrain collision of the neighbour is wanted.
@@ -231,7 +227,6 @@ int GetHeroGroundKind(const CWorld& level, int x, int y)
     const unsigned nSample = map.Get(sx, sy);
     return (nSample & 8) ? GROUND_KIND_WATER : int(nSample & 7);
 }
-
 
 void UpdateUnitPhysics(CLocalHeroCtrl& ctrl, int bReset, const CStoreable* pOther)
 {

@@ -31,7 +31,6 @@ constexpr uint32_t OBJECT_FLAG_OPENED = 0x40000;
 // Game rules words: the reach of teleports of kinds 0, 1 and 2.
 constexpr int GAME_RULES_WORD_TELEPORT_REACH = 31;
 constexpr uint32_t TELEPORT_KINDS = 3;
-constexpr int32_t TELEPORT_KIND_CARRIED = 2;
 
 int32_t GameRulesReach(int nWord)
 {

@@ -19,8 +19,6 @@ constexpr uint32_t HAND_0 = 0x1;
 constexpr uint32_t HAND_1 = 0x2;
 constexpr int ATTRIBUTE_SLOTS = 13;
 constexpr int EXCLUDED_SLOTS = 12;
-constexpr int SKILL_FIRST_SCHOOL = 17;
-constexpr int SKILL_COUNT = 40;
 // Equipment block offsets: the wearer's level, attribute modifiers 1 to 3, skill modifiers.
 constexpr size_t BLOCK_REQUIRED_LEVEL = 14;
 constexpr size_t BLOCK_ATTRIBUTE_MODIFIERS = 20;

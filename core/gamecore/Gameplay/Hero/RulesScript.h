@@ -52,3 +52,8 @@ int32_t RulesCommand85(const void* pUnit);
 
 // The arena address of an engine object or block, as the rules script receives it.
 uint32_t RulesWord(const void* pObject);
+// A plain value as a rules-call word.
+inline uint32_t RulesWord(int nValue)
+{
+    return static_cast<uint32_t>(nValue);
+}

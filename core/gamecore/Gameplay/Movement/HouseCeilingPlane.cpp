@@ -4,11 +4,9 @@
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/Session.h"
 #include "physiclib/Wraper/PhysicsDynamicElements.h"
+#include "physiclib/Wraper/WorldScale.h"
 
 namespace {
-
-constexpr float PHYSICS_PER_WORLD = 0.15625f;
-constexpr int32_t WORLD_Z_ORIGIN = 4096;
 
 int32_t CeilingHeightOf(const CStoreable& house)
 {

@@ -7,12 +7,11 @@
 #include "gamecore/Gameplay/World/World.h"
 #include "physiclib/Wraper/PhysicLib.h"
 #include "physiclib/Wraper/PhysicsCharacterManager.h"
+#include "physiclib/Wraper/WorldScale.h"
 
 namespace {
 
 constexpr float PHYSICS_PER_SQUARE = 40.0f;
-constexpr float PHYSICS_PER_WORLD = 0.15625f;
-constexpr float WORLD_Z_ORIGIN = 4096.0f;
 constexpr int GROW_SQUARES = 2;
 // Half the depth of a pool's box, and how far its top lies under the water height.
 constexpr float POOL_HALF_DEPTH = 250.0f;

@@ -70,7 +70,7 @@ struct SRouteSearchState {
     int64_t nRoutesFound;
 };
 
-SRouteSearchState& State()
+SRouteSearchState& RouteSearchState()
 {
     static SRouteSearchState* s_pState = new SRouteSearchState();
     return *s_pState;
@@ -83,7 +83,7 @@ int CentreDistance(int x, int y)
 
 void HeapPush(SHeapNode node)
 {
-    SRouteSearchState& s = State();
+    SRouteSearchState& s = RouteSearchState();
     // A full heap gives up its last node for the new one.
     if (s.nHeapCount < ROUTE_HEAP_NODES)
         ++s.nHeapCount;
@@ -97,7 +97,7 @@ void HeapPush(SHeapNode node)
 
 SHeapNode HeapPop()
 {
-    SRouteSearchState& s = State();
+    SRouteSearchState& s = RouteSearchState();
     const SHeapNode root = s.aHeap[1];
     const SHeapNode last = s.aHeap[s.nHeapCount--];
     int i = 1;
@@ -119,7 +119,7 @@ SHeapNode HeapPop()
 // The next generation's tag; the visited map is cleared once every 15 searches.
 uint8_t NextGenerationTag()
 {
-    SRouteSearchState& s = State();
+    SRouteSearchState& s = RouteSearchState();
     if (++s.nGeneration > 15) {
         std::memset(s.aVisited, 0, sizeof(s.aVisited));
         s.nGeneration = 1;
@@ -130,7 +130,7 @@ uint8_t NextGenerationTag()
 void MarkSquare(int x, int y, uint8_t nTag, const SSearchRect& rect)
 {
     if (x >= rect.nMinX && x <= rect.nMaxX && y >= rect.nMinY && y <= rect.nMaxY)
-        State().aVisited[y][x] = nTag;
+        RouteSearchState().aVisited[y][x] = nTag;
 }
 
 // The squares within 10 units of a world point, on each axis.
@@ -182,7 +182,7 @@ void MarkUnitBlockers(const CWorld& level, CUnitBase& unit, int nOriginX, int nO
 bool SearchRouteGrid(CUnitBase* pUnit, const CWorld& level, const SSearchRect& rect, int nOriginX, int nOriginY,
                      int nTargetX, int nTargetY, int& nNodes)
 {
-    SRouteSearchState& s = State();
+    SRouteSearchState& s = RouteSearchState();
     const uint8_t nTag = NextGenerationTag();
     if (pUnit)
         MarkUnitBlockers(level, *pUnit, nOriginX, nOriginY, nTag, rect);
@@ -226,7 +226,7 @@ bool SearchRouteGrid(CUnitBase* pUnit, const CWorld& level, const SSearchRect& r
 // way bends by more than one step could replace. The number of points written.
 int ReadBackGridPath(int nOriginX, int nOriginY, int nTargetX, int nTargetY)
 {
-    SRouteSearchState& s = State();
+    SRouteSearchState& s = RouteSearchState();
     int nPrev = DIRECTIONS[s.aVisited[WINDOW_CENTRE][WINDOW_CENTRE] & 7].nOpposite;
     int x = WINDOW_CENTRE, y = WINDOW_CENTRE;
     int nCount = 0;
@@ -269,7 +269,7 @@ bool SearchWindow(SUnitRoute& route, const CSPoint3D& start, const CWorld& level
     int nNodes = 0;
     const bool bFound = SearchRouteGrid(pUnit, level, rect, nOriginX, nOriginY, dx + WINDOW_CENTRE,
                                         dy + WINDOW_CENTRE, nNodes);
-    State().nTurnNodes += nNodes;
+    RouteSearchState().nTurnNodes += nNodes;
     if (!bFound)
         return false;
     const int nCount = ReadBackGridPath(nOriginX, nOriginY, dx + WINDOW_CENTRE, dy + WINDOW_CENTRE);
@@ -277,7 +277,7 @@ bool SearchWindow(SUnitRoute& route, const CSPoint3D& start, const CWorld& level
         return false;
     route.m_arrPoints.SetSize(nCount - 2);
     for (int i = 1; i < nCount - 1; ++i)
-        route.m_arrPoints[i - 1] = State().aPath[i];
+        route.m_arrPoints[i - 1] = RouteSearchState().aPath[i];
     return true;
 }
 
@@ -293,7 +293,7 @@ int SetRoute(SUnitRoute& route, uint8_t nKind, const CSPoint3D& start, int32_t n
     route.m_nIndex = -1;
     if (nKind == ROUTE_NONE)
         return ROUTE_RESULT_NONE;
-    ++State().nRoutesFound;
+    ++RouteSearchState().nRoutesFound;
     return ROUTE_RESULT_FOUND;
 }
 
@@ -394,7 +394,7 @@ void SUnitRoute::ClearPoints(int nKeep)
 
 void ResetRouteSearch()
 {
-    SRouteSearchState& s = State();
+    SRouteSearchState& s = RouteSearchState();
     std::memset(s.aVisited, 0, sizeof(s.aVisited));
     s.nHeapCount = 0;
     s.nGeneration = 0;
@@ -403,17 +403,17 @@ void ResetRouteSearch()
 
 void ResetRouteTurnBudget()
 {
-    State().nTurnNodes = 0;
+    RouteSearchState().nTurnNodes = 0;
 }
 
 int GetRouteTurnNodes()
 {
-    return State().nTurnNodes;
+    return RouteSearchState().nTurnNodes;
 }
 
 int64_t GetRoutesFoundCount()
 {
-    return State().nRoutesFound;
+    return RouteSearchState().nRoutesFound;
 }
 
 bool MoveTargetToPassable(const CWorld& level, const CSPoint3D& start, CSPoint3D& target)
@@ -510,7 +510,7 @@ int FindLandRoute(SUnitRoute& route, const CSPoint3D& start, const CWorld& level
     CSPoint3D lineEnd;
     if (TraceGridLine(level, start, end, lineEnd))
         return SetRoute(route, ROUTE_STRAIGHT, start, end.x, end.y);
-    if (State().nTurnNodes >= ROUTE_TURN_NODES)
+    if (RouteSearchState().nTurnNodes >= ROUTE_TURN_NODES)
         return ROUTE_RESULT_POSTPONED;
     const int dx = (end.x >> ROUTE_SQUARE_SHIFT) - (start.x >> ROUTE_SQUARE_SHIFT);
     const int dy = (end.y >> ROUTE_SQUARE_SHIFT) - (start.y >> ROUTE_SQUARE_SHIFT);
@@ -529,7 +529,7 @@ int FindLandRouteDirect(SUnitRoute& route, const CSPoint3D& start, const CWorld&
 {
     if (!IsPointInLevel(level, start.x, start.y) || !IsPointInLevel(level, target.x, target.y))
         return FailRoute(route);
-    if (State().nTurnNodes >= ROUTE_TURN_NODES)
+    if (RouteSearchState().nTurnNodes >= ROUTE_TURN_NODES)
         return ROUTE_RESULT_POSTPONED;
     CSPoint3D end = target;
     if (!MoveTargetToPassable(level, start, end) || !SearchWindow(route, start, level, pUnit, end, 16))

@@ -20,7 +20,6 @@ namespace {
 
 constexpr int QUEUE_SLOTS = LAND_QUEUE_STEPS + 1;
 // Object cells are 1024 units; a point within 64 units of a cell's edge also looks into the next cell.
-constexpr int CELL_SHIFT = 10;
 constexpr int CELL_MARGIN = 64;
 
 uint8_t DirectionToward(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY)
@@ -674,8 +673,8 @@ bool CUnitLand::FindBlockingUnit(int32_t x, int32_t y, bool bClose) const
     const CWorld* pLevel = m_pOwner->GetLevel();
     if (!pLevel)
         return false;
-    const int cx = x >> CELL_SHIFT, cy = y >> CELL_SHIFT;
-    const int fx = x & ((1 << CELL_SHIFT) - 1), fy = y & ((1 << CELL_SHIFT) - 1);
+    const int cx = x >> OBJECT_CELL_SHIFT, cy = y >> OBJECT_CELL_SHIFT;
+    const int fx = x & ((1 << OBJECT_CELL_SHIFT) - 1), fy = y & ((1 << OBJECT_CELL_SHIFT) - 1);
     const int nMinX = std::max(0, cx - (fx < CELL_MARGIN)), nMaxX = std::min(pLevel->GetCellCountX() - 1, cx + (fx >= 1024 - CELL_MARGIN));
     const int nMinY = std::max(0, cy - (fy < CELL_MARGIN)), nMaxY = std::min(pLevel->GetCellCountY() - 1, cy + (fy >= 1024 - CELL_MARGIN));
     return VisitWalkingUnits(*pLevel, nMinX, nMaxX, nMinY, nMaxY, [&](CUnitBase& unit) {

@@ -16,12 +16,10 @@
 #include "physiclib/Wraper/PhysicLib.h"
 #include "physiclib/Wraper/PhysicsCharacterHero.h"
 #include "physiclib/Wraper/PhysicsCharacterManager.h"
+#include "physiclib/Wraper/WorldScale.h"
 
 namespace {
 
-constexpr float PHYSICS_PER_WORLD = 0.15625f;
-constexpr float WORLD_PER_PHYSICS = 6.4f;
-constexpr int32_t WORLD_Z_ORIGIN = 4096;
 // How far from the hero (world units, along each axis) units keep their characters.
 constexpr int32_t HERO_REACH = 1440;
 
@@ -30,7 +28,6 @@ constexpr int KIND_NPC = 102;
 constexpr int KIND_HORSE = 103;
 constexpr int KIND_BLOCKER = 104;
 // Object cells of 1024 world units: the scan looks from two cells before the hero's to one after it.
-constexpr int CELL_SHIFT = 10;
 
 // The rectangle around the object that its footprint boxes cover, in world units from its position.
 struct SObjectBounds {
@@ -195,7 +192,7 @@ void UpdateNearbyPhysicsCharacters(int nInterval, CUnitBase& hero)
     if (!pLevel)
         return;
     const CSPoint3D& at = hero.GetPosition();
-    const int cx = at.x >> CELL_SHIFT, cy = at.y >> CELL_SHIFT;
+    const int cx = at.x >> OBJECT_CELL_SHIFT, cy = at.y >> OBJECT_CELL_SHIFT;
     SCellRange range;
     range.nFirstX = std::max(0, cx - 2);
     range.nLastX = std::min(GetCellColumns(*pLevel) - 1, cx + 1);

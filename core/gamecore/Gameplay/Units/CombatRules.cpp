@@ -6,11 +6,6 @@
 
 namespace {
 
-uint32_t Word(int nValue)
-{
-    return static_cast<uint32_t>(nValue);
-}
-
 // Out-values of rules commands live in engine memory, which the script can address.
 struct SRulesOut {
     int32_t anValues[6] = {};
@@ -25,40 +20,40 @@ public:
     int ChooseAttack(CUnit& unit, CStoreable* pTarget, bool bInReach) override
     {
         const auto pOut = std::make_unique<SRulesOut>();
-        CallRules(RULES_CHOOSE_ATTACK, {RulesWord(&unit), RulesWord(pTarget), Word(bInReach), RulesWord(pOut->anValues)});
+        CallRules(RULES_CHOOSE_ATTACK, {RulesWord(&unit), RulesWord(pTarget), RulesWord(bInReach), RulesWord(pOut->anValues)});
         return pOut->anValues[0];
     }
     int ChooseSwingVariant(int nCount, CUnit& unit, const CStoreable* pTarget) override
     {
         if (!HasRulesCommand(RULES_SWING_VARIANT))
             return -1;
-        return CallRules(RULES_SWING_VARIANT, {Word(nCount), RulesWord(&unit), RulesWord(pTarget)});
+        return CallRules(RULES_SWING_VARIANT, {RulesWord(nCount), RulesWord(&unit), RulesWord(pTarget)});
     }
     int ContinueCombination(CUnit& unit, CStoreable* pTarget, int nType, int nIndex, int nLength) override
     {
         return CallRules(RULES_CONTINUE_COMBINATION,
-                         {RulesWord(&unit), RulesWord(pTarget), Word(nType), Word(nIndex), Word(nLength)});
+                         {RulesWord(&unit), RulesWord(pTarget), RulesWord(nType), RulesWord(nIndex), RulesWord(nLength)});
     }
     int Defend(CUnit& defender, CUnit& attacker, int nType, int& bAnimate) override
     {
         const auto pOut = std::make_unique<SRulesOut>();
-        CallRules(RULES_DEFEND, {RulesWord(&defender), RulesWord(&attacker), Word(nType), RulesWord(pOut->anValues),
+        CallRules(RULES_DEFEND, {RulesWord(&defender), RulesWord(&attacker), RulesWord(nType), RulesWord(pOut->anValues),
                                  RulesWord(pOut->anValues + 1)});
         bAnimate = pOut->anValues[1];
         return pOut->anValues[0];
     }
     int AttackEnded(CUnit& unit, CStoreable* pTarget, int nType, bool bLanded) override
     {
-        return CallRules(RULES_ATTACK_ENDED, {RulesWord(&unit), RulesWord(pTarget), Word(nType), Word(bLanded)});
+        return CallRules(RULES_ATTACK_ENDED, {RulesWord(&unit), RulesWord(pTarget), RulesWord(nType), RulesWord(bLanded)});
     }
     void HitDealt(CUnit& attacker, CStoreable& victim, int nKind, int nLost) override
     {
-        CallRules(RULES_HIT_DEALT, {RulesWord(&attacker), RulesWord(&victim), Word(nKind), Word(nLost), 0, 0});
+        CallRules(RULES_HIT_DEALT, {RulesWord(&attacker), RulesWord(&victim), RulesWord(nKind), RulesWord(nLost), 0, 0});
     }
     int HitReaction(CUnit& unit, CStoreable* pAttacker, int nKind, int& nHold) override
     {
         const auto pOut = std::make_unique<SRulesOut>();
-        CallRules(RULES_HIT_REACTION, {RulesWord(&unit), RulesWord(pAttacker), Word(nKind), RulesWord(pOut->anValues),
+        CallRules(RULES_HIT_REACTION, {RulesWord(&unit), RulesWord(pAttacker), RulesWord(nKind), RulesWord(pOut->anValues),
                                        RulesWord(pOut->anValues + 1)});
         nHold = pOut->anValues[1];
         return pOut->anValues[0];
@@ -80,21 +75,21 @@ public:
     }
     int SpecialBlow(CUnit& attacker, int nCode, int nType, CStoreable* pTarget) override
     {
-        return CallRules(RULES_SPECIAL_BLOW, {RulesWord(&attacker), Word(nCode), Word(nType), RulesWord(pTarget)});
+        return CallRules(RULES_SPECIAL_BLOW, {RulesWord(&attacker), RulesWord(nCode), RulesWord(nType), RulesWord(pTarget)});
     }
     int TakeStance(CUnit& unit, int nCode, int bVariant) override
     {
-        return CallRules(RULES_TAKE_STANCE, {RulesWord(&unit), Word(nCode), Word(bVariant)});
+        return CallRules(RULES_TAKE_STANCE, {RulesWord(&unit), RulesWord(nCode), RulesWord(bVariant)});
     }
     int CheckAction(CUnit& unit, int nCode, int nValue, CStoreable* pObject) override
     {
         // The script may name a second object (first value) and an out value (second).
         const auto pOut = std::make_unique<SRulesOut>();
         if (HasRulesCommand(RULES_CHECK_ACTION))
-            return CallRules(RULES_CHECK_ACTION, {RulesWord(&unit), Word(nCode), Word(nValue), RulesWord(pObject),
+            return CallRules(RULES_CHECK_ACTION, {RulesWord(&unit), RulesWord(nCode), RulesWord(nValue), RulesWord(pObject),
                                                   RulesWord(pOut->anValues), RulesWord(pOut->anValues + 1)});
         return CallRules(RULES_CHECK_ACTION_PLAIN,
-                         {RulesWord(&unit), Word(nCode), Word(nValue), RulesWord(pObject), RulesWord(pOut->anValues)});
+                         {RulesWord(&unit), RulesWord(nCode), RulesWord(nValue), RulesWord(pObject), RulesWord(pOut->anValues)});
     }
 };
 
@@ -104,7 +99,7 @@ struct SCombatRulesState {
     SCombatCounts counts;
 };
 
-SCombatRulesState& State()
+SCombatRulesState& CombatRulesState()
 {
     static SCombatRulesState s_state;
     return s_state;
@@ -114,16 +109,16 @@ SCombatRulesState& State()
 
 ICombatRules& GetCombatRules()
 {
-    SCombatRulesState& state = State();
+    SCombatRulesState& state = CombatRulesState();
     return state.pRules ? *state.pRules : state.scriptRules;
 }
 
 void SetCombatRules(ICombatRules* pRules)
 {
-    State().pRules = pRules;
+    CombatRulesState().pRules = pRules;
 }
 
 SCombatCounts& GetCombatCounts()
 {
-    return State().counts;
+    return CombatRulesState().counts;
 }

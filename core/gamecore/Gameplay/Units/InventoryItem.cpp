@@ -9,6 +9,7 @@
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ElementStream.h"
+#include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/Gameplay/ClassIds.h"
@@ -128,7 +129,6 @@ namespace {
 
 // A teleport template of teleport kind 2 is an item that a hero carries and sets up.
 constexpr int PARAMS_WORD_TELEPORT_KIND = 37;
-constexpr uint32_t TELEPORT_KIND_CARRIED = 2;
 
 bool IsCarriedTeleportClass(uint32_t nClass, const CUpdateInfo* pInfo)
 {

@@ -10,13 +10,8 @@
 
 namespace {
 
-uint32_t Word(int nValue)
-{
-    return static_cast<uint32_t>(nValue);
-}
-
 // Out-values of rules commands live in engine memory, which the script can address.
-struct SRulesOut {
+struct SMagicRulesOut {
     int32_t anValues[5] = {};
 };
 
@@ -25,12 +20,12 @@ public:
     void FillCardRecord(uint8_t* pRecord, uint32_t nCardTemplate, int32_t nA, int32_t nB, int32_t nC) override
     {
         const CUpdateInfo* pInfo = GetUpdateInfo(nCardTemplate);
-        CallRules(RULES_CARD_RECORD, {RulesWord(pRecord), pInfo ? pInfo->GetSlotsAddress() : 0, Word(nA), Word(nB),
-                                      Word(nC)});
+        CallRules(RULES_CARD_RECORD, {RulesWord(pRecord), pInfo ? pInfo->GetSlotsAddress() : 0, RulesWord(nA), RulesWord(nB),
+                                      RulesWord(nC)});
     }
     int PickListEntry(CUnit& caster, int nSlot, int nCount) override
     {
-        return CallRules(RULES_LIST_PICK, {RulesWord(&caster), Word(nSlot), Word(nCount)});
+        return CallRules(RULES_LIST_PICK, {RulesWord(&caster), RulesWord(nSlot), RulesWord(nCount)});
     }
     int SlotRange(CUnit& caster, int nSlot) override { return Ask(RULES_SLOT_RANGE, caster, nSlot); }
     int SlotCost(CUnit& caster, int nSlot) override { return Ask(RULES_SLOT_COST, caster, nSlot); }
@@ -38,9 +33,9 @@ public:
     int SummonLimit(CUnit& caster, int nSlot) override { return Ask(RULES_SUMMON_LIMIT, caster, nSlot); }
     void SummonEquipment(CUnit& caster, int nSlot, int32_t (&anValues)[5]) override
     {
-        const auto pOut = std::make_unique<SRulesOut>();
+        const auto pOut = std::make_unique<SMagicRulesOut>();
         std::copy(std::begin(anValues), std::end(anValues), pOut->anValues);
-        CallRules(RULES_SUMMON_EQUIPMENT, {RulesWord(&caster), Word(nSlot), RulesWord(pOut->anValues),
+        CallRules(RULES_SUMMON_EQUIPMENT, {RulesWord(&caster), RulesWord(nSlot), RulesWord(pOut->anValues),
                                            RulesWord(pOut->anValues + 1), RulesWord(pOut->anValues + 2),
                                            RulesWord(pOut->anValues + 3), RulesWord(pOut->anValues + 4)});
         std::copy(std::begin(pOut->anValues), std::end(pOut->anValues), anValues);
@@ -48,35 +43,35 @@ public:
     void SummonMade(CUnit& caster, int nSlot, CStoreable& summon) override
     {
         if (HasRulesCommand(RULES_SUMMON_MADE))
-            CallRules(RULES_SUMMON_MADE, {RulesWord(&caster), Word(nSlot), RulesWord(&summon)});
+            CallRules(RULES_SUMMON_MADE, {RulesWord(&caster), RulesWord(nSlot), RulesWord(&summon)});
     }
     int SlotUsable(CUnit& caster, int nSlot) override { return Ask(RULES_SLOT_USABLE, caster, nSlot); }
     int MissileTargetValid(CUnit& caster, int nSlot, CStoreable* pTarget) override
     {
-        return CallRules(RULES_MISSILE_TARGET, {RulesWord(&caster), Word(nSlot), RulesWord(pTarget)});
+        return CallRules(RULES_MISSILE_TARGET, {RulesWord(&caster), RulesWord(nSlot), RulesWord(pTarget)});
     }
     int EffectTargetValid(CUnit& caster, int nSlot, CStoreable* pTarget) override
     {
-        return CallRules(RULES_EFFECT_TARGET, {RulesWord(&caster), Word(nSlot), RulesWord(pTarget)});
+        return CallRules(RULES_EFFECT_TARGET, {RulesWord(&caster), RulesWord(nSlot), RulesWord(pTarget)});
     }
     SSpellArea SpellArea(CUnit& caster, int nSlot) override
     {
-        const auto pOut = std::make_unique<SRulesOut>();
-        CallRules(RULES_SPELL_AREA, {RulesWord(&caster), Word(nSlot), RulesWord(pOut->anValues),
+        const auto pOut = std::make_unique<SMagicRulesOut>();
+        CallRules(RULES_SPELL_AREA, {RulesWord(&caster), RulesWord(nSlot), RulesWord(pOut->anValues),
                                      RulesWord(pOut->anValues + 1), RulesWord(pOut->anValues + 2)});
         return {pOut->anValues[0], pOut->anValues[1], pOut->anValues[2]};
     }
     void ApplySpell(CUnit& caster, int nSlot, CStoreable& target) override
     {
-        CallRules(RULES_APPLY_SPELL, {RulesWord(&caster), Word(nSlot), RulesWord(&target)});
+        CallRules(RULES_APPLY_SPELL, {RulesWord(&caster), RulesWord(nSlot), RulesWord(&target)});
     }
     void SpellCast(CUnit& caster, int nSlot, CStoreable* pTarget) override
     {
-        CallRules(RULES_SPELL_CAST, {RulesWord(&caster), Word(nSlot), RulesWord(pTarget)});
+        CallRules(RULES_SPELL_CAST, {RulesWord(&caster), RulesWord(nSlot), RulesWord(pTarget)});
     }
     void RidingAnswers(CUnit& rider, int32_t (&anOut)[5]) override
     {
-        const auto pOut = std::make_unique<SRulesOut>();
+        const auto pOut = std::make_unique<SMagicRulesOut>();
         CallRules(RULES_RIDING_PERMISSION,
                   {RulesWord(&rider), RulesWord(pOut->anValues), RulesWord(pOut->anValues + 1),
                    RulesWord(pOut->anValues + 2), RulesWord(pOut->anValues + 3), RulesWord(pOut->anValues + 4)});
@@ -86,7 +81,7 @@ public:
 private:
     static int Ask(int nCommand, CUnit& caster, int nSlot)
     {
-        return CallRules(nCommand, {RulesWord(&caster), Word(nSlot)});
+        return CallRules(nCommand, {RulesWord(&caster), RulesWord(nSlot)});
     }
 };
 
@@ -96,7 +91,7 @@ struct SMagicRulesState {
     SMagicCounts counts;
 };
 
-SMagicRulesState& State()
+SMagicRulesState& MagicRulesState()
 {
     static SMagicRulesState s_state;
     return s_state;
@@ -106,16 +101,16 @@ SMagicRulesState& State()
 
 IMagicRules& GetMagicRules()
 {
-    SMagicRulesState& state = State();
+    SMagicRulesState& state = MagicRulesState();
     return state.pRules ? *state.pRules : state.scriptRules;
 }
 
 void SetMagicRules(IMagicRules* pRules)
 {
-    State().pRules = pRules;
+    MagicRulesState().pRules = pRules;
 }
 
 SMagicCounts& GetMagicCounts()
 {
-    return State().counts;
+    return MagicRulesState().counts;
 }

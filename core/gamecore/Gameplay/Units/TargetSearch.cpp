@@ -20,8 +20,7 @@
 
 namespace {
 
-constexpr int CELL_SHIFT = 10;
-constexpr int CELL_SIZE = 1 << CELL_SHIFT;
+constexpr int CELL_SIZE = 1 << OBJECT_CELL_SHIFT;
 // Every attack reaches this far, and faces this many direction steps off.
 constexpr int MIN_REACH = 64;
 constexpr int MIN_ANGLE = 5;
@@ -209,7 +208,7 @@ int FindTargetsInRange(CStoreable* pSearcher, const CPartyNumsArray& arrParties,
     if (!pLevel || nRadius == 0)
         return 0;
     STargetQuery query = {pSearcher, &s_arrParties, nFlags, nSortKind, bDescending, nMaximum, &attack, bPlainDistance};
-    VisitObjectsInCellRing(*pLevel, attack.x >> CELL_SHIFT, attack.y >> CELL_SHIFT, nRadius, true, &AcceptTarget, &query);
+    VisitObjectsInCellRing(*pLevel, attack.x >> OBJECT_CELL_SHIFT, attack.y >> OBJECT_CELL_SHIFT, nRadius, true, &AcceptTarget, &query);
     if (nMaximum > 0 && s_arrFound.GetSize() >= nMaximum)
         return s_arrFound.GetSize();
     if (nSortKind != TARGET_SORT_NONE && s_arrFound.GetSize() > 1) {
@@ -227,7 +226,7 @@ CStoreable* FindTalkPartner(CStoreable& unit)
         return nullptr;
     STalkQuery query = {&static_cast<CUnitBase&>(unit), nullptr};
     const CSPoint3D& at = unit.GetPosition();
-    VisitObjectsInCellRing(*pLevel, at.x >> CELL_SHIFT, at.y >> CELL_SHIFT, TALK_CELL_RADIUS, true, &AcceptTalkPartner,
+    VisitObjectsInCellRing(*pLevel, at.x >> OBJECT_CELL_SHIFT, at.y >> OBJECT_CELL_SHIFT, TALK_CELL_RADIUS, true, &AcceptTalkPartner,
                            &query);
     return query.pFound;
 }

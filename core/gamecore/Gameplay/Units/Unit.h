@@ -22,6 +22,9 @@ class CEquipment;
 class CGeneric;
 class CWeapon;
 
+// Unit params word 29: the template of the unit's own weapon, which nothing knocks away.
+constexpr int PARAMS_WORD_BUILT_IN_WEAPON = 29;
+
 // Unit flags of m_nUnitFlags the unit code reads.
 constexpr uint32_t UNIT_STATS_INVALID = 0x1;
 constexpr uint32_t UNIT_WEAPONS_DRAWN = 0x2;
@@ -120,7 +123,6 @@ constexpr int16_t GESTURE_STOP_ASKED = -2;
 constexpr int16_t GESTURE_ENDING = -3;
 // Storeable flag of a mount someone is getting onto.
 constexpr uint32_t MOUNT_FLAG_BEING_MOUNTED = 0x1000000;
-
 
 // Magic slots a unit has once it has any.
 constexpr int MAGIC_SLOT_COUNT = 3;

@@ -12,9 +12,6 @@
 
 namespace {
 
-// Unit params: the template of the unit's own weapon.
-constexpr int PARAMS_WORD_BUILT_IN_WEAPON = 29;
-
 bool IsWeapon(const CGeneric* pObject)
 {
     return IsClassIdOf(pObject->GetClassId(), CLASS_ID_WEAPON);

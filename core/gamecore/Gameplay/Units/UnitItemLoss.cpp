@@ -17,8 +17,6 @@ namespace {
 // Rules commands that fill the block of a broken weapon: a club broken into a club, any other weapon.
 constexpr int RULES_BROKEN_CLUB_BLOCK = 8;
 constexpr int RULES_BROKEN_WEAPON_BLOCK = 6;
-// Unit params: the unit's own weapon, which nothing knocks away.
-constexpr int PARAMS_WORD_BUILT_IN_WEAPON = 29;
 
 // The screen display's title line, and how long the news of a lost item stays on it (ticks).
 constexpr int SCREEN_LINE_TITLE = 1;

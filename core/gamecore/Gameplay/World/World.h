@@ -24,6 +24,9 @@ class c_LEVEL_TERRAIN;
 class CTrailControl;
 class CWorld;
 
+// World units to terrain squares (256 units to a square side).
+constexpr int TERRAIN_SQUARE_SHIFT = 8;
+
 // The objects of one group of a level (a group params id, params word 9), sorted by their group index.
 class CNumberedObjects : public CSortArray<CRef<CStoreable>> {
 public:

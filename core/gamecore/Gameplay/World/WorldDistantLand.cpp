@@ -64,6 +64,6 @@ bool RegisterDistantLandCommand()
     cmd.InitIntFuncString("Level.AddDistantLand", AddDistantLandCommand);
     return GetConsole().Register(cmd);
 }
-[[maybe_unused]] const bool s_bRegistered = RegisterDistantLandCommand();
+[[maybe_unused]] const bool s_bDistantLandCommandRegistered = RegisterDistantLandCommand();
 
 } // namespace

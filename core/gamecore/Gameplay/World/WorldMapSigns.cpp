@@ -11,7 +11,6 @@
 namespace {
 
 // Square centres in world units.
-constexpr int SQUARE_SHIFT = 8;
 constexpr int SQUARE_CENTRE = 128;
 
 bool HasId(const CMapSign& sign, int32_t nId)
@@ -142,13 +141,13 @@ int CWorld::RevealAround(int nSquareX, int nSquareY, int nRadius)
         for (int dx = -nRadius; dx <= nRadius; ++dx) {
             if (GetLength2D(dx, dy) > nRadius)
                 continue;
-            const CSPoint3D centre = {((nSquareX + dx) << SQUARE_SHIFT) + SQUARE_CENTRE,
-                                      ((nSquareY + dy) << SQUARE_SHIFT) + SQUARE_CENTRE, 0};
+            const CSPoint3D centre = {((nSquareX + dx) << TERRAIN_SQUARE_SHIFT) + SQUARE_CENTRE,
+                                      ((nSquareY + dy) << TERRAIN_SQUARE_SHIFT) + SQUARE_CENTRE, 0};
             CSPoint3D inLevel;
             CWorld* pLevel = nullptr;
             if (!FindLevelAt(inLevel, centre, pLevel, true) || !pLevel)
                 continue;
-            const int x = inLevel.x >> SQUARE_SHIFT, y = inLevel.y >> SQUARE_SHIFT;
+            const int x = inLevel.x >> TERRAIN_SQUARE_SHIFT, y = inLevel.y >> TERRAIN_SQUARE_SHIFT;
             if (!pLevel->RevealSquare(x, y))
                 continue;
             ++nRevealed;
