@@ -88,9 +88,14 @@ public:
     virtual void SetSteerTurn(int /*nTurn*/) {}
     virtual int IsSteered() const { return 0; }
     virtual int IsStopping() const { return 0; }
+    // A jump starts (the hero's controller marks its replay state; others have no jump of their own).
+    virtual void StartJump() {}
     virtual int IsJumping() const { return 0; }
     // The pace the way ahead allows, percent.
     virtual int GetGallopPercent() const { return 100; }
+    // The facing to draw the owner with, in direction steps: its facing byte, which a steered mount
+    // moves on smoothly by the part of a step its turn has gathered.
+    virtual float GetDrawDirection() const;
     // A rider got on or off.
     virtual void ResetSteering() {}
     // In a network game a mount ridden by a hero moves only by its rider's movement records.
