@@ -22,7 +22,7 @@ const int zc_instance_size = sizeof(struct Data);
 
 /* Units the later ticks act on. Object words do not outlive a saved game: they are used only before the
    save at turn 100. */
-static GameObject s_rider, s_mage, s_duellists[2];
+static GameObject s_rider, s_mage, s_duellists[2], s_walker;
 
 static ScriptObject Self(void)
 {
@@ -182,7 +182,8 @@ static void Trade(WorldScriptObject west)
 }
 
 /* The passive objects' row on the west level: a walker passes a chest (it opens it), an armed trap
-   (it springs), a door the campaign opens and a gateway that carries it to the east level. */
+   (it springs and holds the walker, which is sent on again later), a door the campaign opens and a
+   gateway that carries it to the east level. */
 #define ROW_Y 250
 static void PassiveRow(WorldScriptObject west, WorldScriptObject east)
 {
@@ -198,6 +199,7 @@ static void PassiveRow(WorldScriptObject west, WorldScriptObject east)
     GameObject_N1551(trap);
     GameObject_N1484(gateway, east, 300, 1500, 0, 64);
     walker = WorldScriptObject_N918(west, "Knight", 1150, ROW_Y, 0, EAST);
+    s_walker = walker;
     if (walker)
         GameObject_Order6(walker, 1800, ROW_Y, 0);
     rootobject_Print("Campaign: passive row set\n");
@@ -280,7 +282,7 @@ static void Ride(WorldScriptObject west)
 }
 
 /* Later ticks: the rider rides east (40), steers the horse back west (70), reins in (78) and gets off
-   (90); the mage waves twice (50) and revives the
+   (90); the walker the trap held walks on (45); the mage waves twice (50) and revives the
    fallen duellist (95). */
 static void Later(int tick)
 {
@@ -288,6 +290,9 @@ static void Later(int tick)
     if (tick == 40 && GameObject_N1156(s_rider)) {
         GameObject_Order6(s_rider, 950, RIDE_Y, 0);
         rootobject_Print("Campaign: the rider rides east\n");
+    } else if (tick == 45 && s_walker) {
+        GameObject_Order6(s_walker, 1800, ROW_Y, 0);
+        Report("Campaign: the walker, let go by the trap, walks on from x ", GameObject_N1390(s_walker));
     } else if (tick == 50) {
         GameObject_N1097(s_mage, 0, 2, 0);
         Report("Campaign: the mage gestures ", GameObject_N1093(s_mage));

@@ -21,6 +21,8 @@ namespace {
 
 constexpr int TRAP_MODE_SINGLE_USE = 1;
 constexpr uint32_t TRAP_MODE_MASK = 0xf;
+// Mode word bit handed to the caught unit: it is marked as held while the trap holds it.
+constexpr int32_t TRAP_MODE_HOLDS = 0x10;
 // The search for a trap near a point: the smallest reach, and how near a cell's edge a point must lie
 // for the neighbouring cell to be searched too.
 constexpr int TRAP_SEARCH_MIN_REACH = 67;
@@ -168,6 +170,8 @@ int CTrap::OnTouched(CUnitBase* pUnit)
     m_nFlags = (m_nFlags & ~TRAP_ARMED) | TRAP_TRIGGERED;
     const int nHold = GetBlockWord(TRAP_WORD_HOLD) + m_nHoldBonus;
     if (pUnit->HasFlag(OBJECT_FLAG_ALIVE)) {
+        static_cast<CUnit*>(pUnit)->HoldInTrap((GetBlockWord(TRAP_WORD_MODE) & TRAP_MODE_HOLDS) != 0,
+                                               static_cast<int16_t>(nHold), GetPosition());
         m_pVictim.Share(pUnit);
         m_nHoldTurns = static_cast<int16_t>(nHold & 0xffff);
     } else {

@@ -73,6 +73,8 @@ constexpr int ANIM_MOUNT_REARING = 10;
 constexpr int ANIM_MOUNT_BACKWARDS = 11;
 constexpr int ANIM_RIDER_AT_REST = 12;
 constexpr int ANIM_RIDER_MOVING = 14;
+// The walk of a sneaking unit.
+constexpr int ANIM_SNEAK_WALK = 32;
 constexpr int ANIM_DEATH_FIRST = 20;
 constexpr int ANIM_DEATH_COUNT = 5;
 constexpr int ANIM_RIDER_OF_REARING = 92;
@@ -397,7 +399,9 @@ public:
     void SyncRiderToMount();
     bool IsRidingOrDead() const { return m_pMount || !HasFlag(OBJECT_FLAG_ALIVE); }
     // The mesh height alive, a third of it dead.
-    int GetHeight() const;
+    virtual int GetHeight() const;
+    // Units that can sneak answer while they do.
+    virtual bool IsSneaking() const { return false; }
     // Forgets the attacker and the damage report and idles the action state.
     virtual void ClearOrders();
 

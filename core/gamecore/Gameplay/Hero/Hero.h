@@ -88,6 +88,8 @@ public:
     // playing stops and the dying cry is asked for).
     void OnLevelValueChanged(int nOldLevel, int nNewLevel) override;
     void OnRevived() override;
+    // The end of the hero's own cast: the magic or healing remark, and a unit near may answer it.
+    void NotifyHeroEvent(int nSlot, CStoreable* pTarget) override;
     void ClearOrders() override;
     // This hero's share of a kill: its damage relative to the victim's maximum times the victim's level,
     // in hundredths of points (doubled for its own missile); its dead or absent victims pruned.

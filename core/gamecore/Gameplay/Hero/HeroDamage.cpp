@@ -59,6 +59,12 @@ void CHero::OnRevived()
         m_pTalkCtrl->RequestRemark(HERO_REMARK_RESURRECTED);
 }
 
+void CHero::NotifyHeroEvent(int nSlot, CStoreable* /*pTarget*/)
+{
+    if (m_pTalkCtrl)
+        m_pTalkCtrl->OnHeroCast(nSlot);
+}
+
 void CHero::ClearOrders()
 {
     CUnit::ClearOrders();

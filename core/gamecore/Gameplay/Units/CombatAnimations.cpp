@@ -48,6 +48,14 @@ const std::map<int, std::vector<int32_t>>& StandInTable()
         // Gestures in their segment form: start, loop, end (a wave, and a bow without loop).
         {179, {-3, 1300, 1310, 1310, 1322, 1322, 1330}},
         {180, {-3, 1340, 1356, 1356, 1366}},
+        // Sneaking: the crouched idle, crouching down and standing up.
+        {31, {-2, 1850, 1870}},
+        {175, {-3, 1990, 2002}},
+        {176, {-3, 2010, 2022}},
+        // Laying a trap standing and crouched, with the frame it goes down; held by a trap.
+        {173, {-3, 1910, 1940, 1926}},
+        {174, {-3, 1950, 1980, 1966}},
+        {172, {-3, 1880, 1900}},
         // The two waits.
         {214, {-3, 1400, 1430}},
         {215, {-3, 1440, 1480}},

@@ -182,6 +182,20 @@ void CFoundTarget::Store(CSArchive& archive)
     archive.WriteI32(m_nDistance);
 }
 
+SAttackReach GetUnitSight(const CStoreable& unit)
+{
+    SAttackReach sight;
+    const CSPoint3D& at = unit.GetPosition();
+    sight.x = at.x;
+    sight.y = at.y;
+    sight.z = at.z;
+    sight.nHeading = unit.GetYaw();
+    sight.nRange = static_cast<int32_t>(unit.GetParamsWord(UNIT_WORD_SIGHT_RANGE));
+    sight.nAngle = GetUnitViewAngle(unit);
+    sight.nCloseRange = static_cast<int32_t>(unit.GetParamsWord(UNIT_WORD_CLOSE_RANGE));
+    return sight;
+}
+
 bool CheckTargetInReach(const SAttackReach& attack, CStoreable& target)
 {
     const SHitModifiers m = GetHitModifiers(target);

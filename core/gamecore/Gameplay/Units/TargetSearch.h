@@ -51,6 +51,9 @@ constexpr int UNIT_WORD_CLOSE_RANGE = 21;
 // The unit's view angle from its params (0 without the record).
 int32_t GetUnitViewAngle(const CStoreable& unit);
 
+// The unit's own sight as a reach: from its place along its facing, over its sight range, view angle
+// and close range.
+SAttackReach GetUnitSight(const CStoreable& unit);
 // The target is within the attack's reach (see the hit modifiers of the target).
 bool CheckTargetInReach(const SAttackReach& attack, CStoreable& target);
 

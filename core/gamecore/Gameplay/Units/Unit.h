@@ -27,6 +27,8 @@ constexpr uint32_t UNIT_STATS_INVALID = 0x1;
 constexpr uint32_t UNIT_WEAPONS_DRAWN = 0x2;
 // The weapon of equipment slot 8 is drawn.
 constexpr uint32_t UNIT_SLOT8_WEAPON_DRAWN = 0x4;
+// The unit sneaks (crouched); the same bit the character mesh reads for the slot-8 weapon.
+constexpr uint32_t UNIT_SNEAKING = 0x4;
 constexpr uint32_t UNIT_LEVEL_GAINED = 0x8;
 // Combat bits: struck this turn, free attack, attack on the move, a blow of this attack landed, the
 // lunge already shortened, the attack uses the key-8 weapon, stance variant, facing locked.
@@ -88,12 +90,19 @@ enum ECastReadiness {
 // Mounting, dismounting and the special actions: action kinds and the states they run in (a kind
 // starts the state of the same number).
 enum EUnitSpecialAction : int8_t {
+    // Laying the prepared trap at the point of words 1 to 3, or ahead; sneaking on or off (word 7).
+    ACTION_LAY_TRAP_AT = 27,
+    ACTION_LAY_TRAP_AHEAD = 28,
+    ACTION_SNEAK = 29,
     ACTION_MOUNT = 30,
     ACTION_DISMOUNT = 31,
     ACTION_CALL_MOUNT = 32,
     ACTION_GESTURE = 34,
 };
 enum EUnitSpecialState : int8_t {
+    ACTION_STATE_LAY_TRAP = 24,
+    ACTION_STATE_CROUCH = 25,
+    ACTION_STATE_STAND_UP = 26,
     ACTION_STATE_MOUNT = 30,
     ACTION_STATE_DISMOUNT = 31,
     ACTION_STATE_CALL_MOUNT = 32,
@@ -114,6 +123,14 @@ constexpr int ANIM_GESTURE_FIRST = 179;
 constexpr int GESTURE_COUNT = 25;
 constexpr int ANIM_WAIT_A = 215;
 constexpr int ANIM_WAIT_B = 214;
+// Sneaking: the crouched idle a unit needs to sneak, crouching down and standing up.
+constexpr int ANIM_SNEAK_IDLE = 31;
+constexpr int ANIM_CROUCH = 175;
+constexpr int ANIM_STAND_UP = 176;
+// Laying a trap standing and sneaking (the trap goes down at the marker frames); held by a trap.
+constexpr int ANIM_LAY_TRAP = 173;
+constexpr int ANIM_LAY_TRAP_SNEAKING = 174;
+constexpr int ANIM_HELD_BY_TRAP = 172;
 // Gesture loop counter values besides a count of loops played.
 constexpr int16_t GESTURE_IDLE = -1;
 constexpr int16_t GESTURE_STOP_ASKED = -2;
@@ -548,6 +565,30 @@ public:
     int16_t GetGesture() const { return m_nGesture; }
     int16_t GetGestureLoopCounter() const { return m_nGestureLoopCounter; }
 
+    // ---- sneaking and traps (UnitSneaking.cpp) ----
+    bool IsSneaking() const override { return (m_nUnitFlags & UNIT_SNEAKING) != 0; }
+    // Crouches into sneaking (state 25, or at once without the crouch animation) or stands up (state
+    // 26, or at once); nothing unless the rules allow action 37, the unit can sneak at all (animation
+    // 31) and the state changes.
+    void SetSneaking(bool bOn);
+    // Stands up at once (a hit, a fight).
+    void StopSneaking();
+    // The mesh height, a third of it dead, half of that while sneaking.
+    int GetHeight() const override;
+    // The trap the next lay puts down: its template and value (for a hero, the inventory entry).
+    void PrepareTrap(uint32_t nTemplate, uint32_t nValue);
+    uint32_t GetPreparedTrap() const { return m_nTrapParams; }
+    // Starts laying the prepared trap at the point (state 24) when the rules allow action 39 and the
+    // place is free, level with the unit and in its sight; 0 when refused.
+    int StartLayTrap(int32_t x, int32_t y, int32_t z);
+    // The same in front of the unit, at the rules' laying distance beyond its radius.
+    int StartLayTrapAhead();
+    // Makes the trap object of the template into object (the old one released); 1 when made.
+    virtual int CreateTrapObject(uint32_t nTemplate, uint32_t nValue, CRef<CStoreable>& object);
+    // A trap caught the unit at the trap's point: paralysed for nTurns (bHold: marked as held), set down
+    // at a free place near it, and on foot playing the held loop.
+    void HoldInTrap(bool bHold, int16_t nTurns, const CSPoint3D& trapPoint);
+
     // ---- revival, clean-up and notifications (UnitRevival.cpp) ----
     // Back to life with full magic points, no paralysis or sleep; a unit that is not a hero takes up the
     // equipment lying under it into free hands.
@@ -557,6 +598,9 @@ public:
     void OnLevelRemoved(CWorld* pLevel) override;
     // Called after revival (the hero remarks on it).
     virtual void OnRevived() {}
+    // A cast from the slot ended (pTarget: its target, null for a cast without one): the local hero may
+    // remark on it.
+    virtual void NotifyHeroEvent(int nSlot, CStoreable* pTarget);
 
     uint32_t GetUnitFlags() const { return m_nUnitFlags; }
     void SetUnitFlags(uint32_t nFlags) { m_nUnitFlags = nFlags; }
@@ -688,6 +732,16 @@ private:
     bool AtMarker() const;
     bool IsParalysedOrAsleep() const { return m_nParalysisTurns > 0 || m_nSleepTurns > 0; }
     void FaceToward(const CStoreable* pObject);
+
+    // ---- sneaking and trap steps ----
+    void UpdateCrouchAction();
+    void UpdateStandUpAction();
+    // Clears the sneaking bit and refreshes what depends on it: statistics, speeds, table, mesh.
+    void EndSneakingState();
+    void UpdateLayTrap();
+    // Puts the prepared trap down at the action point, armed for this unit.
+    void PlaceTrap();
+    void ClearPreparedTrap() { m_nTrapParams = m_nTrapValue = 0; }
 
     // ---- mounting, gesture and wait steps ----
     void UpdateMount();

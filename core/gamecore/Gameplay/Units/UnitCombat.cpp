@@ -83,6 +83,9 @@ int CUnit::UpdateAction()
     case ACTION_STATE_MOUNT: UpdateMount(); return 1;
     case ACTION_STATE_DISMOUNT: UpdateDismount(); return 1;
     case ACTION_STATE_CALL_MOUNT: UpdateCallMount(); return 1;
+    case ACTION_STATE_LAY_TRAP: UpdateLayTrap(); return 1;
+    case ACTION_STATE_CROUCH: UpdateCrouchAction(); return 1;
+    case ACTION_STATE_STAND_UP: UpdateStandUpAction(); return 1;
     case ACTION_STATE_GESTURE: UpdateGesture(); return 1;
     case ACTION_STATE_SHOVE: UpdateShove(); return 1;
     case ACTION_STATE_WAIT_A: UpdateWait(false); return 1;
@@ -111,6 +114,9 @@ void CUnit::StartAction(const CScriptCall& action, int nPreviousState)
         break;
     case ACTION_DISMOUNT: StartDismount(); break;
     case ACTION_CALL_MOUNT: StartCallMount(); break;
+    case ACTION_LAY_TRAP_AT: StartLayTrap(action.GetWord(1), action.GetWord(2), action.GetWord(3)); break;
+    case ACTION_LAY_TRAP_AHEAD: StartLayTrapAhead(); break;
+    case ACTION_SNEAK: SetSneaking(action.GetWord(7) != 0); break;
     case ACTION_GESTURE: StartGesture(); break;
     case ACTION_SHOVE: StartShove(action.m_pTarget.Get()); break;
     default: CUnitBase::StartAction(action, nPreviousState); break;
@@ -136,6 +142,24 @@ int CUnit::ContinueAction(const CScriptCall* pNext, int nFlag)
     case ACTION_STATE_SHOOTING: AbortShot(); return 0;
     case ACTION_STATE_AIMED_SHOT: ContinueAimedShot(pNext); return 0;
     case ACTION_STATE_GESTURE: StopGesture(pNext != nullptr); return 0;
+    case ACTION_STATE_LAY_TRAP:
+        // Asking to lay ahead again while laying changes nothing.
+        if (pNext && pNext->m_nKind == ACTION_LAY_TRAP_AHEAD)
+            return 0;
+        ClearPreparedTrap();
+        ClearMarkers();
+        SetActionStateOnly(ACTION_STATE_IDLE);
+        return 0;
+    case ACTION_STATE_CROUCH:
+        SetActionStateOnly(ACTION_STATE_IDLE);
+        return 0;
+    case ACTION_STATE_STAND_UP:
+        // A waiting action lets the stand-up start first.
+        if (pNext && GetAnimIndex() == ANIM_STAND_UP && GetAnimFrame() == 0)
+            return 0;
+        EndSneakingState();
+        SetActionStateOnly(ACTION_STATE_IDLE);
+        return 0;
     default: return CUnitBase::ContinueAction(pNext, nFlag);
     }
 }

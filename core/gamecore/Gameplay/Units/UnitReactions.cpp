@@ -109,6 +109,7 @@ bool CUnit::StartHitReaction(CStoreable* pCarrier, CStoreable* pAttacker, int nK
     int nAnim = 0;
     if (nReaction == 0 || !SelectAttackAnimation(*this, pAttacker, nReaction, true, true, nAnim))
         return false;
+    StopSneaking();
     if (nState == ACTION_STATE_SWING || nState == ACTION_STATE_SWING_FOLLOW)
         GetCombatRules().AttackEnded(*this, m_pCombatTarget.Get(), m_nAttackType, (m_nUnitFlags & UNIT_BLOW_LANDED) != 0);
     // A unit turns to the hit and staggers back; a hero keeps its facing and is thrown away from it.
