@@ -4,7 +4,9 @@
 #include "enginecore/Misc/SessionWords.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "gamecore/App/BenchmarkOptions.h"
+#include "gamecore/App/EntityStreaming.h"
 #include "gamecore/App/GameRunSummary.h"
+#include "gamecore/App/HoverPick.h"
 #include "gamecore/App/LoadProgress.h"
 #include "gamecore/App/LocalHero.h"
 #include "gamecore/App/MainLoop.h"
@@ -76,6 +78,7 @@ void FinishStart()
     ChooseCurrentLevel();
     RunStartUpdates();
     UpdateActiveLevelsAroundHero(1);
+    PrepareWorldView(1);
 }
 
 } // namespace
@@ -169,6 +172,7 @@ void EndCurrentGame(int bReturnToMenu, int /*bSaveHero*/, int /*bKeepNetwork*/)
     const bool bWasRunning = GetSession().m_bGameRunning != 0;
 
     RecordGameRunSummary();
+    ResetHoverPick();
     StopFastForward();
     ClearObjectNumbers();
     EndSessionScripts();
