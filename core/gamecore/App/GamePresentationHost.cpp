@@ -160,6 +160,7 @@ void ReadHeroState(CHero& hero, SHeroCameraInput& input)
     input.m_bInActionState12To19 = input.m_nStateByte >= 12 && input.m_nStateByte <= 19;
     input.m_nAimPercent = input.m_bInState19 ? hero.GetActionState19Value() : 0;
     input.m_bMoving = hero.IsLocomotionAnimation(hero.GetAnimIndex());
+    input.m_bLoweredStance = hero.IsSneaking();
     input.m_bMayUseFirstPerson = hero.HasFlag(OBJECT_FLAG_ALIVE) && !hero.IsSlot8WeaponDrawn();
 }
 
