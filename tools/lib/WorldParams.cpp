@@ -103,7 +103,7 @@ uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szNam
 SDemoLookIds AddDemoLookTemplates(CParFileWriter& writer, int nGroup)
 {
     const auto nextId = [&] { return static_cast<int32_t>(writer.TemplateId(nGroup, writer.Groups()[nGroup].m_arrTemplates.GetSize())); };
-    const auto look = [&](const char* szName, std::initializer_list<const char*> hair, uint32_t nTrim) {
+    const auto look = [&](const char* szName, std::initializer_list<const char*> hair, const char* szSkin, uint32_t nTrim) {
         const int32_t nId = nextId();
         CParTemplateBuilder block = writer.AddTemplate(nGroup, szName);
         block.Int(static_cast<int32_t>(LOOK_FLAG_LIP_SYNC))
@@ -115,7 +115,7 @@ SDemoLookIds AddDemoLookTemplates(CParFileWriter& writer, int nGroup)
             .StringArray({})
             .StringArray({})
             .StringArray({})
-            .String("")
+            .String(szSkin)
             .String("")
             .String("")
             .String("");
@@ -129,8 +129,8 @@ SDemoLookIds AddDemoLookTemplates(CParFileWriter& writer, int nGroup)
         return nId;
     };
     SDemoLookIds looks;
-    looks.nSoldier = look("SoldierLook", {"Character\\Hair.vdf", "Character\\Hood.vdf"}, 0xFF8090A0u);
-    looks.nHero = look("HeroLook", {"Character\\Hair.vdf"}, 0xFFE0B030u);
+    looks.nSoldier = look("SoldierLook", {"Character\\Hair.vdf", "Character\\Hood.vdf"}, "hs_texture_default.dds", 0xFF8090A0u);
+    looks.nHero = look("HeroLook", {"Character\\Hair.vdf"}, "demo_skin.dds", 0xFFE0B030u);
     looks.nLocators = nextId();
     writer.AddTemplate(nGroup, "HumanLocators").StringArray({"Hips", "HIPS", "Belt"});
     return looks;
