@@ -10,6 +10,7 @@
 #include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/MeshManager/Mesh.h"
 #include "3dengineex/Renderer/Renderer.h"
+#include "3dengineex/Renderer/StencilShadows.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MathUtil.h"
 #include "enginecore/Misc/PathUtil.h"
@@ -555,8 +556,13 @@ void c_MATERIAL_SHADER::DrawStencilLight(const std::vector<c_MATERIAL*>& arrMate
     DrawFiltered(
         arrMaterials, m_arrTechniques[TECH_SLIGHT], m_arrTechniques[TECH_SLIGHT_RESTORE],
         [pLight](SQueueEntry& entry) {
-            return entry.nStencilMark &&
-                   std::find(std::begin(entry.arrLights), std::end(entry.arrLights), pLight) != std::end(entry.arrLights);
+            if (!entry.nStencilMark)
+                return false;
+            // High-quality shadows let a light shade every marked entry it reaches, beyond the three
+            // lights an entry keeps.
+            if (s_bHighQualityShadows)
+                return LightBoxFalloff(SBoundingBox{entry.vBoxMin, entry.vBoxMax}, *pLight) >= 0.0f;
+            return std::find(std::begin(entry.arrLights), std::end(entry.arrLights), pLight) != std::end(entry.arrLights);
         },
         [pLight, pInterface](const c_MATERIAL&) {
             // A light without volumes has nothing in the stencil to test against.

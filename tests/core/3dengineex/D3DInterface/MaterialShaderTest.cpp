@@ -8,6 +8,7 @@
 #include "3dengineex/Entity/EntityModel.h"
 #include "3dengineex/MeshManager/Mesh.h"
 #include "3dengineex/MeshManager/Object.h"
+#include "3dengineex/Renderer/StencilShadows.h"
 #include "enginecore/Parser/Parser.h"
 
 #include <cmath>
@@ -269,6 +270,14 @@ TEST_F(CMaterialShaderTest, TheStencilLightPassDrawsTheBasePassEntriesOfItsLight
         m_pDevice->ClearCalls();
         shader.RenderStencilLight(&lamp);
         EXPECT_EQ(Draws(), bHasTechniques ? std::vector<uint32_t>{12} : std::vector<uint32_t>{});
+        // With high-quality shadows the lamp shades every marked entry it reaches: the torch's too.
+        lamp.m_vLightPosition = {0, 0, 0, 1};
+        lamp.m_fRange = 10.0f;
+        s_bHighQualityShadows = 1;
+        m_pDevice->ClearCalls();
+        shader.RenderStencilLight(&lamp);
+        s_bHighQualityShadows = 0;
+        EXPECT_EQ(Draws(), bHasTechniques ? (std::vector<uint32_t>{12, 4}) : std::vector<uint32_t>{});
         std::vector<c_MATERIAL*> arrUnskinned, arrSkinned;
         shader.SplitStencilMaterials(arrUnskinned, arrSkinned);
         EXPECT_EQ(arrUnskinned.size(), bHasTechniques ? 1u : 0u);
