@@ -315,6 +315,8 @@ public:
     uint32_t TakeFromHand(int nHand, CEquipment& item);
     int GetWeaponCount() const;
     int GetEquipmentCount() const;
+    // Carried equipment with a dropped form, the unit's own built-in weapon aside.
+    int CountDroppableEquipment() const override;
 
     // ---- combat: actions and targets (UnitCombat.cpp) ----
     // The per-turn step of the running action: the combat states here, the others the base's.
