@@ -187,6 +187,8 @@ public:
     // the riding chain.
     void ReleaseEntity(int nKeepData) override;
     void OnShowHide(int nShow) override;
+    // A level loaded or going away: the companion hears of it, then the unit's script (events 6 and 7).
+    void OnLevelLoaded(CWorld* pLevel) override;
     void OnLevelRemoved(CWorld* pLevel) override;
     void OnPlayerLeft(int nPlayer) override;
     void OnPlayerSlotCleared(int nPlayer) override;
@@ -372,6 +374,10 @@ public:
     int RaiseDamagedEvent(CStoreable* pCause);
     int RaiseEvent4(CStoreable* pOther);
     int RaiseEvent5(CStoreable* pOther);
+    // Events 6 and 7: a level was loaded or is going away, with the level's first world script object;
+    // not raised for a level without one.
+    int RaiseLevelNotifyEvent(const CWorld* pLevel);
+    int RaiseLevelRemovedEvent(const CWorld* pLevel);
     virtual void SetTimedEntityEffect(uint8_t nEffect, uint8_t nStrength, int16_t nTurns);
 
     // The movement controller (null for none) and the one that moves the unit: its riding chain's last
