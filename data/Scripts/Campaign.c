@@ -2,7 +2,7 @@
    world of two adjoining levels, sets up the day cycle and the wind when the game starts, loads the rules
    script, puts two knights on the west level's patrol markers and orders them to walk between them,
    lets an archer shoot an arrow at a target dummy every second,
-   stages a duel of a swordsman and an axeman and one of two archers, walks the player's hero (made by the game from the
+   stages a duel of a swordsman and an axeman and one of two archers (the hero loots the fallen), walks the player's hero (made by the game from the
    account's character) toward the duel, sets a row of passive objects that a walker passes, lets a
    mage throw a spell at a second dummy and summon a knight, wave and revive the fallen duellist, lets a
    rider get onto a horse, ride east, steer back west and get off, lets the hero buy from a trader, empty a chest,
@@ -22,7 +22,7 @@ const int zc_instance_size = sizeof(struct Data);
 
 /* Units the later ticks act on. Object words do not outlive a saved game: they are used only before the
    save at turn 100. */
-static GameObject s_rider, s_mage, s_duellists[2], s_walker;
+static GameObject s_rider, s_mage, s_duellists[2], s_walker, s_archers[2];
 
 static ScriptObject Self(void)
 {
@@ -123,9 +123,28 @@ static void Duel(WorldScriptObject west)
 #define ARCHERY_Y 1850
 static void Archery(WorldScriptObject west)
 {
-    if (Fight(WorldScriptObject_N918(west, "Archer", 150, ARCHERY_Y, 0, EAST),
-              WorldScriptObject_N918(west, "Archer", 900, ARCHERY_Y, 0, 192)))
-        rootobject_Print("Campaign: archery duel staged\n");
+    s_archers[0] = WorldScriptObject_N918(west, "Archer", 150, ARCHERY_Y, 0, EAST);
+    s_archers[1] = WorldScriptObject_N918(west, "Archer", 900, ARCHERY_Y, 0, 192);
+    if (!Fight(s_archers[0], s_archers[1]))
+        return;
+    rootobject_Print("Campaign: archery duel staged\n");
+    /* Each archer carries the loot its template lists, for whoever finds its body. */
+    Report("Campaign: archers' loot ", GameObject_FillAllLoot(s_archers[0]) + GameObject_FillAllLoot(s_archers[1]));
+}
+
+/* The hero opens the bodies of the archers that fell, is handed their loot and takes it all. */
+static void Loot(void)
+{
+    GameObject player = CampaignScriptObject_GetPlayerHero(rootobject_GetCampaignScriptObject(), 0);
+    int i;
+    if (!player)
+        return;
+    for (i = 0; i < 2; ++i) {
+        if (!s_archers[i] || GameObject_N1373(s_archers[i]) || !Hero_OpenStorage((Hero)player, s_archers[i], 0))
+            continue;
+        Hero_TakeAllFromObject((Hero)player, s_archers[i]);
+        rootobject_Print("Campaign: the hero loots a fallen archer\n");
+    }
 }
 
 /* The player's hero walks from the start marker past the duel's ground. */
@@ -282,8 +301,8 @@ static void Ride(WorldScriptObject west)
 }
 
 /* Later ticks: the rider rides east (40), steers the horse back west (70), reins in (78) and gets off
-   (90); the walker the trap held walks on (45); the mage waves twice (50) and revives the
-   fallen duellist (95). */
+   (90); the walker the trap held walks on (45); the mage waves twice (50); the hero loots the fallen
+   archers (85); the mage revives the fallen duellist (95). */
 static void Later(int tick)
 {
     int i;
@@ -305,6 +324,8 @@ static void Later(int tick)
     } else if (tick == 90 && GameObject_N1156(s_rider)) {
         GameObject_N1108(s_rider);
         Report("Campaign: the rider gets off ", GameObject_N1107(s_rider));
+    } else if (tick == 85) {
+        Loot();
     } else if (tick == 95) {
         for (i = 0; i < 2; ++i)
             GameObject_N1147(s_mage, s_duellists[i]);

@@ -11,6 +11,7 @@
 #include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/Trap.h"
+#include "gamecore/Gameplay/UnitLoot.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Sound/SoundDefinitions.h"
 #include "gamecore/Gameplay/Units/SpellParams.h"
@@ -431,9 +432,15 @@ constexpr int FORMULA_WORD_COUNTS = 44;
 
 void AddDemoTradeTemplates(CParFileWriter& writer, int nGroup)
 {
-    AddObjectTemplate(writer, nGroup, "HealingPotion", CLASS_ID_POTION_ARTEFACT, "Potion.vdf",
-                      {{ITEM_WORD_WEIGHT, 1}, {ITEM_WORD_EXTENTS, 1}, {ITEM_WORD_EXTENTS + 1, 1},
-                       {ITEM_WORD_EXTENTS + 2, 5}, {ITEM_WORD_VALUE, 12}});
+    const auto nPotion = static_cast<int32_t>(
+        AddObjectTemplate(writer, nGroup, "HealingPotion", CLASS_ID_POTION_ARTEFACT, "Potion.vdf",
+                          {{ITEM_WORD_WEIGHT, 1}, {ITEM_WORD_EXTENTS, 1}, {ITEM_WORD_EXTENTS + 1, 1},
+                           {ITEM_WORD_EXTENTS + 2, 5}, {ITEM_WORD_VALUE, 12}}));
+    // An archer's body holds a healing potion as loot: its loot list follows its last word.
+    const int32_t nArcher = EarlierTemplateId(writer, nGroup, "Archer");
+    CParTemplateBuilder archer(&writer.Groups()[nGroup].m_arrTemplates[static_cast<int>(nArcher & 0xFFFF)]);
+    static_assert(UNIT_WORD_LOOT_ITEMS == UNIT_WORD_MODEL_RECORD + 1, "the loot list follows the archer's last word");
+    archer.IntArray({nPotion});
     const auto nMandrake = static_cast<int32_t>(
         AddObjectTemplate(writer, nGroup, "Mandrake", CLASS_ID_CUSTOM_ARTEFACT, "Herb.vdf",
                           {{ITEM_WORD_WEIGHT, 1}, {ITEM_WORD_EXTENTS, 1}, {ITEM_WORD_EXTENTS + 1, 1},

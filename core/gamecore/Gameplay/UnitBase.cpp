@@ -412,6 +412,14 @@ void CUnitBase::OnShowHide(int nShow)
         m_pCompanion->OnShowHide(nShow);
 }
 
+void CUnitBase::OnLevelLoaded(CWorld* pLevel)
+{
+    CStoreable::OnLevelLoaded(pLevel);
+    if (m_pCompanion)
+        m_pCompanion->OnLevelLoaded(pLevel);
+    RaiseLevelNotifyEvent(pLevel);
+}
+
 void CUnitBase::OnLevelRemoved(CWorld* pLevel)
 {
     CStoreable::OnLevelRemoved(pLevel);
@@ -419,6 +427,7 @@ void CUnitBase::OnLevelRemoved(CWorld* pLevel)
         m_pMoveCtrl->OnLevelRemoved(pLevel);
     if (m_pCompanion)
         m_pCompanion->OnLevelRemoved(pLevel);
+    RaiseLevelRemovedEvent(pLevel);
     if (LivesIn(m_pLastAttacker.Get(), pLevel))
         m_pLastAttacker.Release();
     if (LivesIn(m_action.m_pTarget.Get(), pLevel))

@@ -187,6 +187,8 @@ public:
     // the riding chain.
     void ReleaseEntity(int nKeepData) override;
     void OnShowHide(int nShow) override;
+    // A level loaded or going away: the companion hears of it, then the unit's script (events 6 and 7).
+    void OnLevelLoaded(CWorld* pLevel) override;
     void OnLevelRemoved(CWorld* pLevel) override;
     void OnPlayerLeft(int nPlayer) override;
     void OnPlayerSlotCleared(int nPlayer) override;
@@ -372,6 +374,10 @@ public:
     int RaiseDamagedEvent(CStoreable* pCause);
     int RaiseEvent4(CStoreable* pOther);
     int RaiseEvent5(CStoreable* pOther);
+    // Events 6 and 7: a level was loaded or is going away, with the level's first world script object;
+    // not raised for a level without one.
+    int RaiseLevelNotifyEvent(const CWorld* pLevel);
+    int RaiseLevelRemovedEvent(const CWorld* pLevel);
     virtual void SetTimedEntityEffect(uint8_t nEffect, uint8_t nStrength, int16_t nTurns);
 
     // The movement controller (null for none) and the one that moves the unit: its riding chain's last
@@ -392,6 +398,19 @@ public:
     std::vector<CInventoryItem>& GetLoot(int nList) { return nList == 0 ? m_arrLoot : m_arrLoot2; }
     const std::vector<CInventoryItem>& GetLoot(int nList) const { return nList == 0 ? m_arrLoot : m_arrLoot2; }
     int32_t TakeLootEntryId() { return m_nLootNextId++; }
+    // The script object that hands out loot list n (0 or 1); -1 for none.
+    int32_t GetLootScript(int nList) const { return nList == 0 ? m_nLootScript : m_nLoot2Script; }
+    void SetLootScript(int nList, int32_t nScript) { (nList == 0 ? m_nLootScript : m_nLoot2Script) = nScript; }
+    // ---- loot (UnitLoot.cpp) ----
+    // The dead body holds nothing to take: no loot script object, no droppable equipment, no goods.
+    bool IsLootEmpty() const;
+    // The body still holds something: droppable equipment, first-list items, or goods it carries.
+    bool HasLoot() const;
+    // Puts the first nMaximum templates of the params loot list (all when negative) into the first loot
+    // list; the number of templates used.
+    int FillLootFromParams(int nMaximum);
+    // Equipment the unit carries that would lie in the world when dropped; none for the base unit.
+    virtual int CountDroppableEquipment() const { return 0; }
 
     bool IsOnGround() const;
     bool IsInAir() const { return !IsOnGround(); }

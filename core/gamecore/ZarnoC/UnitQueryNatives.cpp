@@ -3,6 +3,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/ZarnoC/GameObjectNatives.h"
 #include "gamecore/ZarnoC/NativeGuard.h"
@@ -192,6 +193,19 @@ uint32_t AddDefaultEffect(uint32_t nUnit)
     return pUnit ? Word(&pUnit->AddActiveEffect(nullptr)) : 0;
 }
 
+// A default effect whose lasting visual is the named template, when that is a follower.
+uint32_t AddEffectWithVisual(uint32_t nUnit, uint32_t nName)
+{
+    CUnit* pUnit = GetScriptUnit(nUnit);
+    const char* szName = GetScriptText(nName, GetRunningNative());
+    if (!pUnit)
+        return 0;
+    uint32_t nVisual = 0;
+    if (!szName || !FindUpdateIdByName(szName, nVisual))
+        nVisual = 0;
+    return Word(&pUnit->AddActiveEffect(nullptr, nVisual));
+}
+
 void RemoveEffect(uint32_t nUnit, int32_t nIndex)
 {
     if (CUnit* pUnit = GetScriptUnit(nUnit))
@@ -294,6 +308,7 @@ const SScriptRoutine UNIT_QUERY_ROUTINES[] = {
     {"N1212", NativeCallback<&FindEffectByMask>()},
     {"N1211", NativeCallback<&FindEffectByName>()},
     {"N1210", NativeCallback<&AddDefaultEffect>()},
+    {"AddEffectWithVisual", NativeCallback<&AddEffectWithVisual>()},
     {"N1206", NativeCallback<&RemoveEffect>()},
 
     {"N1200", NativeCallback<&GetParalysisTurns>()},

@@ -9,6 +9,8 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
+#include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/UnitLoot.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/ShopUnit.h"
 
@@ -311,7 +313,9 @@ bool CHeroItems::OpenStorage(CStoreable* pObject, bool bForce)
         bool bOpening = false;
         return pContainer->RequestOpen(&m_Hero, true, bForce, bOpening) != 0;
     }
-    return AsLootedUnit(pObject) != nullptr;
+    // A dead body opens when its loot is handed to the hero.
+    CUnitBase* pUnit = AsLootedUnit(pObject);
+    return pUnit && GiveLootToHero(*pUnit, &m_Hero, bForce) != 0;
 }
 
 void CHeroItems::CloseStorage(CStoreable* pObject)
@@ -321,6 +325,8 @@ void CHeroItems::CloseStorage(CStoreable* pObject)
         pShop->NotifyTrade(&m_Hero, m_nMoneyTallyB, SHOP_EVENT_EARNED);
     } else if (CContainer* pContainer = AsContainer(pObject)) {
         pContainer->OnClosedByUser(&m_Hero);
+    } else if (CUnitBase* pUnit = AsLootedUnit(pObject)) {
+        NotifyLootTaken(*pUnit, &m_Hero);
     }
     m_nMoneyTallyA = 0;
     m_nMoneyTallyB = 0;

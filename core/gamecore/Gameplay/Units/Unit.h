@@ -262,10 +262,20 @@ public:
     void RegenerateMagicPoints();
 
     // ---- active effects and potions (UnitEffects.cpp) ----
-    // Appends a zeroed effect (copying the source's effect data) and returns it.
-    CPotionItem& AddActiveEffect(const CPotionItem* pSource);
+    // Appends a zeroed effect (copying the source's effect data) and returns it; a follower template
+    // (nVisual) becomes its lasting visual.
+    CPotionItem& AddActiveEffect(const CPotionItem* pSource, uint32_t nVisual = 0);
+    // The visual hands over to another effect of its template (or runs out and the end visual shows),
+    // then the effect goes.
     void RemoveActiveEffect(int nIndex);
     void TickEffects();
+    // Effect nIndex takes the lasting visual template nLasting and the end template nEnd (0: keep its
+    // own). Its old visual passes to another effect of the old template without one, else leaves (with
+    // a new template) or runs out; with bEnding the end visual shows once. Effects of one template share
+    // one visual.
+    void SetEffectVisual(int nIndex, uint32_t nLasting, uint32_t nEnd, bool bEnding);
+    // Spreads the visuals' facings evenly round the unit; the visual of effect nIndex turns at once.
+    void SpaceEffectVisuals(int nIndex);
     int FindEffectByFlags(uint32_t nMask) const;
     int FindEffectBySource(const char* szName) const;
     int CountAllPartiesEffects() const;
@@ -315,6 +325,8 @@ public:
     uint32_t TakeFromHand(int nHand, CEquipment& item);
     int GetWeaponCount() const;
     int GetEquipmentCount() const;
+    // Carried equipment with a dropped form, the unit's own built-in weapon aside.
+    int CountDroppableEquipment() const override;
 
     // ---- combat: actions and targets (UnitCombat.cpp) ----
     // The per-turn step of the running action: the combat states here, the others the base's.
@@ -631,6 +643,11 @@ protected:
     void SetEntityFrameBlend(int nFrom, int nTo, int nStep, int nSteps) override;
 
 private:
+    // A follower of the template carried by the unit as an effect's visual; null when it is none.
+    CDynamic* CreateEffectVisual(uint32_t nTemplate);
+    // The effect's visual turns 2 steps a turn toward its place round the unit.
+    void StepEffectVisual(CPotionItem& effect);
+
     // ---- cast steps ----
     void UpdateCastTurn();
     void UpdateRunningCast();

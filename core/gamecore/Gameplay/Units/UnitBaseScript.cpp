@@ -3,6 +3,9 @@
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Session/ScriptSession.h"
+#include "gamecore/ZarnoC/ScriptObject.h"
 #include "gamecore/ZarnoC/ZarnoCInstance.h"
 #include "gamecore/ZarnoC/ZarnoCVM.h"
 
@@ -15,6 +18,8 @@ constexpr int UNIT_EVENT_ONE = 1;
 constexpr int UNIT_EVENT_DAMAGED = 2;
 constexpr int UNIT_EVENT_FOUR = 4;
 constexpr int UNIT_EVENT_FIVE = 5;
+constexpr int UNIT_EVENT_LEVEL_LOADED = 6;
+constexpr int UNIT_EVENT_LEVEL_REMOVED = 7;
 constexpr int UNIT_EVENT_PERIODIC = 0;
 // The game kind in which units run no scripts.
 constexpr int GAME_KIND_WITHOUT_UNIT_SCRIPTS = 2;
@@ -117,6 +122,29 @@ int CUnitBase::RaiseEvent5(CStoreable* pOther)
     if (!m_pScript || !GetLevel() || (pOther && pOther->GetLevel() != GetLevel()))
         return 0;
     return CallScriptEvent(UNIT_EVENT_FIVE, m_pScript, {ObjectWord(pOther)});
+}
+
+namespace {
+
+// The word a unit's level events carry: the level's first world script object, 0 for none.
+uint32_t LevelNotifyWord(const CWorld* pLevel)
+{
+    const CWorldScriptObject* pObject = pLevel ? GetScriptSession().GetLevelScriptObject(pLevel->GetLevelNumber()) : nullptr;
+    return pObject ? pObject->ToWord() : 0;
+}
+
+} // namespace
+
+int CUnitBase::RaiseLevelNotifyEvent(const CWorld* pLevel)
+{
+    const uint32_t nWord = LevelNotifyWord(pLevel);
+    return m_pScript && nWord ? CallScriptEvent(UNIT_EVENT_LEVEL_LOADED, m_pScript, {nWord}) : 0;
+}
+
+int CUnitBase::RaiseLevelRemovedEvent(const CWorld* pLevel)
+{
+    const uint32_t nWord = LevelNotifyWord(pLevel);
+    return m_pScript && nWord ? CallScriptEvent(UNIT_EVENT_LEVEL_REMOVED, m_pScript, {nWord}) : 0;
 }
 
 void CUnitBase::SetTimedEntityEffect(uint8_t nEffect, uint8_t nStrength, int16_t nTurns)
