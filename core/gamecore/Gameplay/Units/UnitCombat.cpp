@@ -189,6 +189,13 @@ int CUnit::ContinueAction(const CScriptCall* pNext, int nFlag)
     switch (GetActionState()) {
     case ACTION_STATE_DRAWING:
         ClearMarkers();
+        StartStateAnimation();
+        SetActionStateOnly(ACTION_STATE_IDLE);
+        return 0;
+    case ACTION_STATE_SHOVE:
+        // Another action cuts the shove short.
+        DropCombatTarget();
+        ClearMarkers();
         SetActionStateOnly(ACTION_STATE_IDLE);
         return 0;
     case ACTION_STATE_SHEATHING:
