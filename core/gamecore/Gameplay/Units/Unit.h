@@ -180,6 +180,13 @@ struct CMagicSummonedUnit {
 };
 
 class CUnit;
+// The last quad a blade swept: the hand, then the previous segment's two points and the current one's;
+// the rag-doll force code reads it.
+struct SBladeTrace {
+    int nHand = 0;
+    CSPoint3D aPoints[4] = {};
+};
+const SBladeTrace& GetLastBladeTrace();
 // The object is a CUnit (null: no).
 bool IsUnitObject(const CStoreable* pObject);
 // The rules action code of a command-bar type (types up to 65: type - 26; 66 and 67: 25 and 28 with
@@ -505,6 +512,8 @@ public:
     // push back) and answers true; a reacting one takes a positive amount as a hit instead. Nothing for a
     // unit that rides, may not be knocked back or is jumping.
     bool KnockBack(CStoreable* pSource, int nAmount, int nDamageB, int nDistance, uint8_t nHeading);
+    // Every push a unit takes is a knock-back: 1 when it was handled, 0 when the unit is immune.
+    int PushBack(CStoreable* pSource, int nDamageA, int nDamageB, int nDistance, uint8_t nHeading) override;
     // A unit dies into its death animation; without one it leaves its level at once.
     void Die(CStoreable* pHitter, CStoreable* pAttacker, int nKind) override;
     // Ends every action and starts a death animation chosen by how the unit died (pCarrier: the hit's
@@ -671,6 +680,10 @@ private:
     void UpdateSheathing();
     void FinishSheathing();
     void StartAttackTarget(CStoreable* pTarget, bool bKey8);
+    // A swing in a direction, at a target or none (a hero always swings at none).
+    void StartFreeAttack(CStoreable* pTarget, uint8_t nDirection);
+    // The waiting free attack is popped into the running fight.
+    void TakeOverFreeAttack();
     void UpdateMeleeEngagement();
     void StepInEngagement(int nReach, CStoreable* pTarget);
     void LeaveFight();
@@ -684,6 +697,20 @@ private:
     void StrikeAtMarker(int8_t nKind);
     // Every unit inside the sector the weapon swept since the last frame of a charge is struck once.
     void SweepSectorHits(int nLength, int nFrame);
+    // ---- blade traces (UnitBladeTrace.cpp) ----
+    // A free swing on foot of types 1 to 7, by a unit whose mesh places its weapons' blades: the blades
+    // find the blows instead of the markers.
+    bool IsBladeMode() const;
+    // Traces the blade segments of each hand whose marker window holds the frame; true when one struck.
+    bool TraceBladeHits(int nFrame);
+    // Places the segment between weapon slots nSlot and nSlot + 1 for the frame and traces the quad it
+    // swept since the last turn; the placed segment is kept for the next turn.
+    bool TraceBladeSegment(int nSlot, int nFrame, CWeapon& weapon, int nHand);
+    // Strikes what the quad between the previous segment (p1, p2) and the current one (c1, c2) meets.
+    bool TraceSweptQuad(int nHand, CWeapon& weapon, const CSPoint3D& p1, const CSPoint3D& p2, const CSPoint3D& c1,
+                        const CSPoint3D& c2);
+    // The object lies in the strike's height band and no wall stands between it and the unit.
+    bool IsBladeReachable(const CStoreable& object) const;
     // ---- aimed shot steps ----
     void UpdateAimedShot();
     void ContinueAimedShot(const CScriptCall* pNext);
@@ -725,8 +752,9 @@ private:
     int GetReactionLoop() const;
     // The unit's movement controller says it rides.
     bool IsControllerRiding() const;
-    // The death animation for the attack type the unit died in and its attacker; -1 for none.
-    int ChooseDeathAnimation(int nAttackType, const CStoreable* pAttacker) const;
+    // The death animation for the attack type the unit died in, its attacker and whether a strong hit
+    // killed it; -1 for none.
+    int ChooseDeathAnimation(int nAttackType, const CStoreable* pAttacker, bool bStrongHit) const;
     // The body comes to rest on the nearest free place.
     void SettleBody();
     int ContinueCombatState(const CScriptCall* pNext);

@@ -397,6 +397,10 @@ int CUnit::OnHit(CStoreable* pMissile, CStoreable* pAttacker, int nIgnored, int 
     }
     CRef<CStoreable> hold;
     hold.Share(this);
+    // A carrier's hit makes the unit react before the damage lands (a blow without one reacts on the
+    // weapon's damage path).
+    if (pMissile)
+        StartHitReaction(pMissile, pAttacker, nKind);
     const int nBefore = GetHitPoints();
     const int nResult = CUnitBase::OnHit(pMissile, pAttacker, nIgnored, nDamage, nExtra, nKind, nFlags);
     if (IsAlive(nullptr, 0) && GetHitPoints() < nBefore)

@@ -101,7 +101,8 @@ void CUnit::UpdateShooting()
         const int nMarker = m_nMarkerIndex;
         CWeapon* pWeapon = GetHandWeapon();
         if (nMarker == MARKER_NOCK && nMarkers > 1) {
-            // The nocked missile is the ammunition's look on the bow; the shot flies from the hand.
+            if (pWeapon)
+                pWeapon->NockMissile();
         } else if (nMarker == MARKER_DRAW && nMarkers > 2) {
             if (pWeapon)
                 pWeapon->TriggerSoundSlot(WEAPON_SOUND_DRAW);
@@ -135,6 +136,8 @@ bool CUnit::ReleaseMissiles(bool bCheckDirection, bool bAimed, uint8_t nDirectio
     CWeapon* pWeapon = GetHandWeapon();
     if (!pWeapon || !pWeapon->GetShotParamsId() || pWeapon->HasDirectStrike())
         return false;
+    // The missile on the string leaves with the shot.
+    RemoveStuckDynamicsWithHost();
     const uint8_t anDir[3] = {nDirection, static_cast<uint8_t>(nVertical), 0};
     const int nCount = std::max<int>(1, m_nHitFreeze);
     for (int i = 0; i < nCount; ++i)

@@ -186,8 +186,9 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" blows landed, "), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" 0 blows landed"), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" missed, 1 deaths, "), std::string::npos) << strSummary;
-        // The archers turn to each other, draw and shoot in turn.
-        EXPECT_NE(strSummary.find(" 1 deaths, 6 shots, "), std::string::npos) << strSummary;
+        // The archers turn to each other, draw and shoot in turn; an archer an arrow strikes staggers and
+        // draws again.
+        EXPECT_NE(strSummary.find(" 1 deaths, 8 shots, "), std::string::npos) << strSummary;
         // The start-up script's camera flight up to the load at turn 100, both subtitles, its last time of day;
         // the passive row's door, chest, trap and gateway, and the house's door.
         EXPECT_NE(strSummary.find(", 2 doors opened, 1 chests opened, 1 traps sprung, 1 teleports, "),
