@@ -188,7 +188,7 @@ int GetCommandActionCode(int nType, int& bFlag);
 
 // The quarter i (0..3) whose direction facing + 64 x i lies closest to the wanted one (the first of equals).
 int ChooseSideStepQuarter(uint8_t nFacing, uint8_t nWanted);
-// The unit can side-step: on foot, free to move, with the backward step animation.
+// The unit can side-step: on foot, not sneaking, free to move, with the backward step animation.
 bool CanSideStep(const CUnit& unit);
 
 class CUnit : public CUnitBase {
@@ -490,8 +490,8 @@ public:
 
     // ---- side steps (UnitSideStep.cpp) ----
     // Steps toward facing + 64 x nQuarter (0 forward, 1 right, 2 back, 3 left) with the step animation
-    // closest to it, turned so that the animation goes that way (state 5); nothing for a mounted unit,
-    // one that may not move, without the animation, or when the first step's place is taken.
+    // closest to it, turned so that the animation goes that way (state 5); nothing for a mounted or
+    // sneaking unit, one that may not move, without the animation, or when the first step's place is taken.
     void StartSideStep(int nQuarter);
     // State 5: the animation's shift, until the animation ends.
     void UpdateSideStep();

@@ -39,12 +39,13 @@ int ChooseSideStepQuarter(uint8_t nFacing, uint8_t nWanted)
 
 bool CanSideStep(const CUnit& unit)
 {
-    return !unit.GetMount() && !ForbidsMovement(unit) && HasCombatAnimation(unit, SIDE_STEP_ANIMATIONS[2]);
+    return !unit.GetMount() && !unit.IsSneaking() && !ForbidsMovement(unit) &&
+           HasCombatAnimation(unit, SIDE_STEP_ANIMATIONS[2]);
 }
 
 void CUnit::StartSideStep(int nQuarter)
 {
-    if (GetMount() || ForbidsMovement(*this))
+    if (GetMount() || IsSneaking() || ForbidsMovement(*this))
         return;
     const uint8_t nWanted = static_cast<uint8_t>(GetYaw() + 64 * nQuarter);
     const int i = ChooseSideStepQuarter(GetYaw(), nWanted);
