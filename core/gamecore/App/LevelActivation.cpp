@@ -158,6 +158,16 @@ int UpdateActiveLevels(CWorld* pLevel, const CSPoint3D& position)
     return nChanged;
 }
 
+void CLocalHeroLevels::PrepareLevelAround(CWorld& level, const CSPoint3D& position)
+{
+    UpdateActiveLevels(&level, position);
+}
+
+void CLocalHeroLevels::OnLocalHeroLevelChanged(CWorld& level)
+{
+    SetCurrentLevel(&level);
+}
+
 void UpdateActiveLevelsAroundHero(int /*nNoBackground*/)
 {
     const CPlayer* pLocal = GetLocalPlayer();

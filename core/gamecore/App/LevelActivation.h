@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "enginecore/Misc/Math3D.h"
+#include "gamecore/Gameplay/World/LocalHeroLevel.h"
 
 class CWorld;
 
@@ -19,3 +20,11 @@ constexpr int MAX_ACTIVE_LEVELS = 4;
 // Loads and unloads the levels around a position of level pLevel; the number of levels loaded or
 // unloaded.
 int UpdateActiveLevels(CWorld* pLevel, const CSPoint3D& position);
+
+// The local hero's level changes: the levels around its target are activated before it lands, and the
+// level it lands in becomes the current one (the camera's).
+class CLocalHeroLevels final : public ILocalHeroLevelHost {
+public:
+    void PrepareLevelAround(CWorld& level, const CSPoint3D& position) override;
+    void OnLocalHeroLevelChanged(CWorld& level) override;
+};

@@ -58,6 +58,9 @@ constexpr uint8_t GAIT_GALLOP = 0x20;
 // Unit params flag (PARAMS_WORD_UNIT_FLAGS): the body leaves the level once the death animation ends (as
 // does every body that falls off the ground).
 constexpr uint32_t UNIT_PARAMS_REMOVE_BODY = 0x100;
+// Bits of the unit's movement flag word (PARAMS_WORD_UNIT_MOVE_FLAGS): 0x1 swims, 0x2 flies (both: both).
+constexpr uint32_t UNIT_MOVES_SWIMMING = 0x1;
+constexpr uint32_t UNIT_MOVES_FLYING = 0x2;
 
 // Animations with a fixed role in a unit's animation table.
 constexpr int ANIM_IDLE = 0;
@@ -227,6 +230,9 @@ public:
     // A walking step of the unit's ground controller: the unit goes to the position and fits the ground
     // there. A unit whose body the physics moves takes the step through it instead.
     virtual void TakeWalkStep(const CSPoint3D& position, const uint8_t (&anDir)[3]);
+    // A shift of the unit by (dx, dy) to the position in pLevel (its own or a neighbour), facing kept: an
+    // animation carries it there. A unit whose body the physics moves takes the shift through it.
+    virtual void TakeShiftStep(CWorld* pLevel, const CSPoint3D& position, int32_t dx, int32_t dy);
     // Knocks the unit back: the hit's damage first, then a jump to a free place nDistance + 64 units
     // away against heading nHeading (clipped into the level). 0 for units immune to it (params flag
     // 0x2000), else 1.

@@ -127,6 +127,14 @@ void StartStepAction(uint32_t nUnit, int32_t nValue)
         pUnit->SetPendingAction(6, nValue, 0, 0);
 }
 
+// A side step toward the quarter in the first value; refused while the unit turns.
+void SideStep(uint32_t nUnit, int32_t nQuarter, int32_t nValue)
+{
+    CUnitBase* pUnit = GetScriptUnitBase(nUnit);
+    if (pUnit && pUnit->GetActionState() != ACTION_STATE_TURN)
+        pUnit->SetPendingAction(ACTION_SIDE_STEP, nQuarter, nValue, 0);
+}
+
 template <int8_t Kind> void QueueAction(uint32_t nUnit, int32_t nValue)
 {
     if (CUnit* pUnit = GetScriptUnit(nUnit))
@@ -204,6 +212,7 @@ const SScriptRoutine UNIT_ACTION_ROUTINES[] = {
 
     {"N1321", NativeCallback<&MoveTo>()},
     {"N1320", NativeCallback<&MoveToFacing>()},
+    {"N1319", NativeCallback<&SideStep>()},
     {"N1318", NativeCallback<&StartStepAction>()},
     {"N1316", NativeCallback<&StartPending<1, false>>()},
     {"N1314", NativeCallback<&StartPendingWithValue<3, false, 0xff>>()},

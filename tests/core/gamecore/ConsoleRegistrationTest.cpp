@@ -197,6 +197,9 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Physics.DrawOutlines", "Physics.DrawSimulationGeometry", "Physics.GridSize", "Physics.WallProbeRays",
     "Physics.CameraProbeStartHeight", "Physics.CameraProbeStepScale", "Physics.OpenDynamicElement",
     "Physics.CloseDynamicElement", "Physics.RemoveDynamicElements", "physX.BPlane.ZOffset",
+    "Physics.LoadTerrainFragment", "Physics.RemoveTerrainFragmentNode", "Physics.ClearTerrainSoup",
+    "Physics.ResetTerrainSoup", "Physics.DropTerrainFragmentsNamed_1", "Physics.DropTerrainFragmentsNotNamed_1",
+    "Physics.SetGroundSlideFactor", "Physics.SetWaterPoolBuoyancy",
     // rag dolls
     "RagDoll.ActivateAge", "RagDoll.FreezeAge", "RagDoll.MaxLive", "RagDoll.ForceRandomMode", "RagDoll.MaxDistance",
     "RagDoll.HitImpulse", "RagDoll.LeftFootHeightOffset", "RagDoll.ReloadForceDefs",

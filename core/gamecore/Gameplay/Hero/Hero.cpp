@@ -1,5 +1,7 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 
+#include <algorithm>
+
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "enginecore/StdLib/ElementStream.h"
@@ -32,6 +34,9 @@ constexpr uint32_t VERSION_TRADE = HeroArchiveVersion(12);
 constexpr uint32_t VERSION_DAY_PERCENT = HeroArchiveVersion(27);
 constexpr uint32_t VERSION_WEIGHT = HeroArchiveVersion(28);
 constexpr uint32_t VERSION_STEP_SOUND = HeroArchiveVersion(29);
+// The animations of rising into a raised posture and of sinking back out of it.
+constexpr int ANIM_POSTURE_RISE = 209;
+constexpr int ANIM_POSTURE_SINK = 210;
 
 bool Gate(const CSArchive& archive, uint32_t nVersion)
 {
@@ -392,6 +397,43 @@ void CHero::TakeWalkStep(const CSPoint3D& position, const uint8_t (&anDir)[3])
 {
     if (!m_pLocalHeroCtrl || !m_pLocalHeroCtrl->WalkStep(*this, position, anDir))
         CUnit::TakeWalkStep(position, anDir);
+}
+
+void CHero::TakeShiftStep(CWorld* pLevel, const CSPoint3D& position, int32_t dx, int32_t dy)
+{
+    if (!m_pLocalHeroCtrl || !m_pLocalHeroCtrl->ShiftStep(*this, dx, dy))
+        CUnit::TakeShiftStep(pLevel, position, dx, dy);
+}
+
+int CHero::GetSwimLevel() const
+{
+    if (IsRidingOrDead() || GetParalysisTurns() > 0 || GetSleepTurns() > 0)
+        return 0;
+    return (GetParamsWord(PARAMS_WORD_UNIT_MOVE_FLAGS) & UNIT_MOVES_SWIMMING) ? 1 : 0;
+}
+
+int CHero::GetPosturePercent() const
+{
+    const int nAnim = GetAnimIndex();
+    if (nAnim != ANIM_POSTURE_RISE && nAnim != ANIM_POSTURE_SINK)
+        return 0;
+    const int nPercent = std::clamp(GetAnimFrame() * 100 / std::max(1, GetAnimationLength()), 0, 100);
+    return nAnim == ANIM_POSTURE_RISE ? nPercent : 100 - nPercent;
+}
+
+bool CHero::IsWalkingPace() const
+{
+    return (GetGaitFlags() & GAIT_RUN) == 0;
+}
+
+bool CHero::IsSlowedByEffect() const
+{
+    return FindEffectByFlags(EFFECT_HALF_SPEED) >= 0;
+}
+
+bool CHero::IsBurdened() const
+{
+    return m_Items.GetTotalWeight() > GetStats().m_nCarryCapacity;
 }
 
 void CHero::RecordMovementStep()

@@ -65,6 +65,7 @@ public:
     void UpdateLinkedObject() override;
     // The local player's hero walks through its physics character (HeroPhysics.h).
     void TakeWalkStep(const CSPoint3D& position, const uint8_t (&anDir)[3]) override;
+    void TakeShiftStep(CWorld* pLevel, const CSPoint3D& position, int32_t dx, int32_t dy) override;
     // The hero may always walk into neighbour levels.
     int CanCrossLevels() const override { return 1; }
 
@@ -168,6 +169,17 @@ public:
     // Replaces the owned controller (null deletes it); the local riding controller comes and goes with it.
     void SetLocalHeroCtrl(CLocalHeroCtrl* pCtrl);
     void SetTalkCtrl(CHeroTalkCtrl* pCtrl);
+    // What the hero's physics character takes from the hero before each step (HeroPhysics.h).
+    // The swimming level: 0 while the hero cannot act (dead, riding, paralysed or asleep), else 1 when
+    // its params let it swim.
+    int GetSwimLevel() const;
+    // The share (0..100) played of a posture animation (209 or 210), by which the physics raises the
+    // hero's controller; 0 in any other animation.
+    int GetPosturePercent() const;
+    // Walks instead of running; slowed by an effect; carries more than it can bear.
+    bool IsWalkingPace() const;
+    bool IsSlowedByEffect() const;
+    bool IsBurdened() const;
     int32_t GetPlacementCount() const { return m_nPlacementCount; }
     int32_t GetLastCommandNumber() const { return m_nLastCommandNumber; }
     int32_t GetLastStep() const { return m_nLastStep; }

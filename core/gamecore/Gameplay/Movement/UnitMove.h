@@ -60,6 +60,9 @@ public:
     // while a route still leads toward that entry.
     virtual int IsUnreachableTarget(int32_t x, int32_t y, int32_t z, int bCheckRoute) const = 0;
     virtual int IsWaitingAtPassage() const { return 0; }
+    // Moves the owner by (dx, dy) when it fits there (pSelf: a unit reaching nExtraRadius further that
+    // does not block it), into a neighbour level too; 1 when moved. Flyers are not shifted.
+    virtual int ShiftBy(int32_t /*dx*/, int32_t /*dy*/, const CUnitBase* /*pSelf*/, int /*nExtraRadius*/) { return 0; }
 
     // The riding state bits of network replays (bit 0: riding; flag 12 holds regeneration back).
     virtual int IsRiding() const { return 0; }

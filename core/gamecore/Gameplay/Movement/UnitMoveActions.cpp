@@ -19,19 +19,12 @@ namespace {
 
 // Game rules: the speed step of a slowing mount.
 constexpr int GAME_RULES_WORD_SLOWING_STEP = 59;
-// The unit was moved by its controller this turn.
-constexpr uint32_t UNIT_FLAG_MOVED = 0x4000;
 // The place orders whose targets follow a unit into a neighbour level.
 constexpr int32_t ORDER_MOVE = 6;
 constexpr int32_t ORDER_MOVE_B = 32;
 // Unit params flags: the unit can fly; it flies with the quick-turning handling.
 constexpr uint32_t UNIT_PARAMS_FLAG_CAN_FLY = 0x2;
 constexpr uint32_t UNIT_PARAMS_FLAG_QUICK_FLIGHT = 0x20;
-
-bool ForbidsMovement(const CUnitBase& unit)
-{
-    return (unit.GetParamsWord(PARAMS_WORD_UNIT_MOVE_FLAGS) & UNIT_PARAMS_FLAG_NO_MOVE) != 0;
-}
 
 // The target clamped into the unit's level (world units).
 void ClampIntoLevel(const CWorld& level, int32_t& x, int32_t& y)
@@ -354,6 +347,20 @@ void SetFlyingMode(CUnitBase& unit, bool bLanded)
 {
     const bool bCanFly = (unit.GetParamsWord(PARAMS_WORD_UNIT_MOVE_FLAGS) & UNIT_PARAMS_FLAG_CAN_FLY) != 0;
     CreateLocomotionController(unit, bCanFly && !bLanded ? 1 : 0);
+}
+
+bool ForbidsMovement(const CUnitBase& unit)
+{
+    return (unit.GetParamsWord(PARAMS_WORD_UNIT_MOVE_FLAGS) & UNIT_PARAMS_FLAG_NO_MOVE) != 0;
+}
+
+void SetUnitFacing(CUnitBase& unit, uint8_t nDirection)
+{
+    const uint8_t nOld = unit.GetYaw();
+    const uint8_t anDir[3] = {nDirection, unit.GetDirection()[1], unit.GetDirection()[2]};
+    unit.SetPosition(unit.GetPosition(), anDir);
+    if (nOld != nDirection)
+        unit.OnDirectionChanged(nOld);
 }
 
 int8_t StartMovementAction(CUnitBase& unit, const CScriptCall& action, int /*nPreviousState*/)

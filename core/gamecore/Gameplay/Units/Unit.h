@@ -193,6 +193,11 @@ bool IsUnitObject(const CStoreable* pObject);
 // the flag set; -1 above).
 int GetCommandActionCode(int nType, int& bFlag);
 
+// The quarter i (0..3) whose direction facing + 64 x i lies closest to the wanted one (the first of equals).
+int ChooseSideStepQuarter(uint8_t nFacing, uint8_t nWanted);
+// The unit can side-step: on foot, not sneaking, free to move, with the backward step animation.
+bool CanSideStep(const CUnit& unit);
+
 class CUnit : public CUnitBase {
 public:
     static constexpr unsigned CLASS_ID = 0x10212;
@@ -501,6 +506,20 @@ public:
     // Starts the shove of the target (state 33) when the rules allow it and it stands in shove reach in
     // front of a unit on foot.
     void StartShove(CStoreable* pTarget);
+
+    // ---- side steps (UnitSideStep.cpp) ----
+    // Steps toward facing + 64 x nQuarter (0 forward, 1 right, 2 back, 3 left) with the step animation
+    // closest to it, turned so that the animation goes that way (state 5); nothing for a mounted or
+    // sneaking unit, one that may not move, without the animation, or when the first step's place is taken.
+    void StartSideStep(int nQuarter);
+    // State 5: the animation's shift, until the animation ends.
+    void UpdateSideStep();
+    // The shift an animation playing from frame nFirst to nLast carries the unit over (world units, in
+    // direction nDirection): at constant speed, or falling linearly to 0.
+    void InitAnimationShift(uint8_t nDirection, int32_t nDistance, bool bConstantSpeed, int nFirst, int nLast);
+    // This frame's part of the shift, through the movement controller (pSelf does not block, reaching
+    // nExtraRadius further): 1 when moved or outside the frames, 0 without a shift or when refused.
+    int ApplyAnimationShift(const CUnitBase* pSelf, int nExtraRadius);
 
     // ---- hit reactions, knock-back and death (UnitReactions.cpp) ----
     // The rules script's reaction to a hit (the attacker is the carrier's shooter when a carrier missile
@@ -847,6 +866,18 @@ private:
     // Marker frames of the current animation (offsets from its first frame) and the next one's index.
     std::vector<int16_t> m_arrMarkerFrames;
     int8_t m_nMarkerIndex = -1;
+    // The shift of a side-step animation: direction, direction relative to the facing, distance, frame
+    // range and the 1/4096 carries; not stored (a step cut by a load ends without moving on).
+    struct SAnimationShift {
+        uint8_t nDirection = 0;
+        uint8_t nRelative = 0;
+        int16_t nDistance = 0;
+        int16_t nFirst = 0;
+        int16_t nLast = 0;
+        uint8_t nCarryX = 0;
+        uint8_t nCarryY = 0;
+        bool bConstantSpeed = false;
+    } m_shift;
     // The animation's movement: direction, distance left, turns left.
     uint8_t m_nMoveDirection = 0;
     int16_t m_nMoveDistance = 0;

@@ -146,6 +146,7 @@ int CUnit::UpdateAction()
     case ACTION_STATE_STAND_UP: UpdateStandUpAction(); return 1;
     case ACTION_STATE_GESTURE: UpdateGesture(); return 1;
     case ACTION_STATE_SHOVE: UpdateShove(); return 1;
+    case ACTION_STATE_SIDE_STEP: UpdateSideStep(); return 1;
     case ACTION_STATE_WAIT_A: UpdateWait(false); return 1;
     case ACTION_STATE_WAIT_B: UpdateWait(true); return 1;
     default: return CUnitBase::UpdateAction();
@@ -180,6 +181,10 @@ void CUnit::StartAction(const CScriptCall& action, int nPreviousState)
     case ACTION_SNEAK: SetSneaking(action.GetWord(7) != 0); break;
     case ACTION_GESTURE: StartGesture(); break;
     case ACTION_SHOVE: StartShove(action.m_pTarget.Get()); break;
+    case ACTION_SIDE_STEP:
+        if (!GetRider())
+            StartSideStep(action.GetWord(1));
+        break;
     default: CUnitBase::StartAction(action, nPreviousState); break;
     }
 }
