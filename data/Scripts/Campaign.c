@@ -333,12 +333,27 @@ static void Later(int tick)
     }
 }
 
+/* Eight coarse levels of the same hills around the two levels, named as the west level's distant land
+   (squares from its first square): they are drawn beyond the loaded ground, read in the background. */
+static void DistantLand(WorldScriptObject west)
+{
+    WorldScriptObject_N948(west, "Distant\\Far0.lnd", -16, -16);
+    WorldScriptObject_N948(west, "Distant\\Far1.lnd", 0, -16);
+    WorldScriptObject_N948(west, "Distant\\Far2.lnd", 16, -16);
+    WorldScriptObject_N948(west, "Distant\\Far3.lnd", -16, 0);
+    WorldScriptObject_N948(west, "Distant\\Far4.lnd", 16, 0);
+    WorldScriptObject_N948(west, "Distant\\Far5.lnd", 0, 8);
+    WorldScriptObject_N948(west, "Distant\\Far6.lnd", -16, 16);
+    WorldScriptObject_N948(west, "Distant\\Far7.lnd", 16, 16);
+}
+
 /* The first tick, once the levels stand: two knights on patrol, an archer and a target dummy, a duel, and
    a mage. */
 int ZC_STDCALL zc_state_0(struct Data* self)
 {
     if (self->ticks++ == 0) {
         WorldScriptObject west = CampaignScriptObject_GetLevelScriptObject(rootobject_GetCampaignScriptObject(), 0);
+        DistantLand(west);
         Patrol(west, 0, 6);
         Patrol(west, 1, 6);
         GameObject archer = WorldScriptObject_N918(west, "Knight", ARCHER_X, RANGE_Y, 0, EAST);

@@ -220,6 +220,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Level.ReleaseUnusedTextures", "Level.SetFog", "Level.SetFogColor", "Horizon.AddObject",
     "Horizon.RemoveAllObjects", "Horizon.RemoveObject", "Horizon.AddPentagram", "Horizon.SetFade", "DBG.AddStamp",
     "DBG.RemStamp", "Level.SaveDistantLandTextures", "Level.BakeWaterMasks", "DBG.SetStamp", "Level.AddDistantLand",
+    "Level.ReloadObjects",
 };
 
 TEST(GameConsoleRegistration, EveryNameOfTheGameIsRegisteredOnce)
