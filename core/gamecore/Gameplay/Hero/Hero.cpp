@@ -32,6 +32,8 @@ constexpr uint32_t VERSION_TRADE = HeroArchiveVersion(12);
 constexpr uint32_t VERSION_DAY_PERCENT = HeroArchiveVersion(27);
 constexpr uint32_t VERSION_WEIGHT = HeroArchiveVersion(28);
 constexpr uint32_t VERSION_STEP_SOUND = HeroArchiveVersion(29);
+// Turns from the end of a jump to its landing step.
+constexpr uint8_t LANDING_STEP_DELAY = 4;
 
 bool Gate(const CSArchive& archive, uint32_t nVersion)
 {
@@ -376,6 +378,7 @@ int CHero::UpdateTurn()
     if (m_pLocalHeroCtrl)
         m_pLocalHeroCtrl->FinishTurn(*this);
     if (nResult != 0) {
+        StepDelayedStepSound();
         if (m_pAttachedObject && !m_pAttachedObject->HasFlag(OBJECT_FLAG_LINKED))
             m_pAttachedObject.Release();
         RecordMovementStep();
@@ -386,6 +389,20 @@ int CHero::UpdateTurn()
         if (pCompanion)
             pCompanion->UpdateTurn();
     return nResult != 0 ? 1 : 0;
+}
+
+int CHero::UpdateMovement()
+{
+    const int nGoesOn = CUnit::UpdateMovement();
+    if (GetActionState() != ACTION_STATE_JUMP)
+        m_nStepSoundDelay = LANDING_STEP_DELAY;
+    return nGoesOn;
+}
+
+void CHero::StepDelayedStepSound()
+{
+    if (m_nStepSoundDelay > 0 && --m_nStepSoundDelay == 0)
+        PlayStepSound(0);
 }
 
 void CHero::TakeWalkStep(const CSPoint3D& position, const uint8_t (&anDir)[3])

@@ -90,6 +90,7 @@ int CUnit::UpdateAction()
     case ACTION_STATE_SHOVE: UpdateShove(); return 1;
     case ACTION_STATE_WAIT_A: UpdateWait(false); return 1;
     case ACTION_STATE_WAIT_B: UpdateWait(true); return 1;
+    case ACTION_STATE_TURN_TO_TARGET: UpdateTurnToAction(); return 1;
     default: return CUnitBase::UpdateAction();
     }
 }
@@ -119,6 +120,7 @@ void CUnit::StartAction(const CScriptCall& action, int nPreviousState)
     case ACTION_SNEAK: SetSneaking(action.GetWord(7) != 0); break;
     case ACTION_GESTURE: StartGesture(); break;
     case ACTION_SHOVE: StartShove(action.m_pTarget.Get()); break;
+    case ACTION_TARGET: StartTurnToTarget(action.m_pTarget.Get(), action.GetWord(1), action.GetWord(2)); break;
     default: CUnitBase::StartAction(action, nPreviousState); break;
     }
 }
@@ -151,6 +153,10 @@ int CUnit::ContinueAction(const CScriptCall* pNext, int nFlag)
         SetActionStateOnly(ACTION_STATE_IDLE);
         return 0;
     case ACTION_STATE_CROUCH:
+        SetActionStateOnly(ACTION_STATE_IDLE);
+        return 0;
+    case ACTION_STATE_TURN_TO_TARGET:
+        ReleaseMountTurn();
         SetActionStateOnly(ACTION_STATE_IDLE);
         return 0;
     case ACTION_STATE_STAND_UP:
