@@ -73,6 +73,8 @@ constexpr int ANIM_MOUNT_MOVE = 7;
 constexpr int ANIM_MOUNT_GAIT = 8;
 constexpr int ANIM_MOUNT_GALLOP_GAIT = 9;
 constexpr int ANIM_MOUNT_REARING = 10;
+// On foot the same entry is the jump.
+constexpr int ANIM_JUMP = 10;
 constexpr int ANIM_MOUNT_BACKWARDS = 11;
 constexpr int ANIM_RIDER_AT_REST = 12;
 constexpr int ANIM_RIDER_MOVING = 14;
@@ -333,6 +335,11 @@ public:
     virtual void InvalidateStats();
     // The per-turn step of the running action.
     virtual int UpdateAction();
+    // One turn of a jump (state 3): 1 while it goes on; once landed, the waiting actions run and a unit
+    // left idle stands.
+    virtual int UpdateMovement();
+    // A jump began (the hero remarks on it).
+    virtual void OnJumpStart() {}
     // Starts an action taken from the queue.
     virtual void StartAction(const CScriptCall& action, int nPreviousState);
     // Lets the running action react to the next waiting one (null: none).
@@ -363,6 +370,8 @@ public:
     bool HasActions() const;
     bool IsNextAction(int8_t nKind) const;
     int8_t GetActionState() const { return m_nActionState; }
+    // A mount turning for its rider (state 2) stops turning.
+    void ReleaseMountTurn();
     CCommand* GetCurrentOrder() const { return m_pCurrentOrder.Get(); }
     CCommand* GetListedOrder() const { return m_pListedOrder.Get(); }
     const std::vector<CRef<CCommand>>& GetOrderList() const { return m_arrOrders; }

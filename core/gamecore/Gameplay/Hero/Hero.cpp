@@ -37,6 +37,8 @@ constexpr uint32_t VERSION_STEP_SOUND = HeroArchiveVersion(29);
 // The animations of rising into a raised posture and of sinking back out of it.
 constexpr int ANIM_POSTURE_RISE = 209;
 constexpr int ANIM_POSTURE_SINK = 210;
+// Turns from the end of a jump to its landing step.
+constexpr uint8_t LANDING_STEP_DELAY = 4;
 
 bool Gate(const CSArchive& archive, uint32_t nVersion)
 {
@@ -381,6 +383,7 @@ int CHero::UpdateTurn()
     if (m_pLocalHeroCtrl)
         m_pLocalHeroCtrl->FinishTurn(*this);
     if (nResult != 0) {
+        StepDelayedStepSound();
         if (m_pAttachedObject && !m_pAttachedObject->HasFlag(OBJECT_FLAG_LINKED))
             m_pAttachedObject.Release();
         RecordMovementStep();
@@ -391,6 +394,20 @@ int CHero::UpdateTurn()
         if (pCompanion)
             pCompanion->UpdateTurn();
     return nResult != 0 ? 1 : 0;
+}
+
+int CHero::UpdateMovement()
+{
+    const int nGoesOn = CUnit::UpdateMovement();
+    if (GetActionState() != ACTION_STATE_JUMP)
+        m_nStepSoundDelay = LANDING_STEP_DELAY;
+    return nGoesOn;
+}
+
+void CHero::StepDelayedStepSound()
+{
+    if (m_nStepSoundDelay > 0 && --m_nStepSoundDelay == 0)
+        PlayStepSound(0);
 }
 
 void CHero::TakeWalkStep(const CSPoint3D& position, const uint8_t (&anDir)[3])

@@ -89,6 +89,10 @@ public:
     // playing stops and the dying cry is asked for).
     void OnLevelValueChanged(int nOldLevel, int nNewLevel) override;
     void OnRevived() override;
+    void OnCallHorse() override;
+    void OnJumpStart() override;
+    // The jump's turn; once it has landed, the landing step sounds four turns later.
+    int UpdateMovement() override;
     // The end of the hero's own cast: the magic or healing remark, and a unit near may answer it.
     void NotifyHeroEvent(int nSlot, CStoreable* pTarget) override;
     void ClearOrders() override;
@@ -209,6 +213,8 @@ private:
     // The walk a peer or the online client sent the hero on (StartDirectedWalk), one turn of it.
     void StepDirectedWalk();
     void RecordMovementStep();
+    // Counts the delayed landing step down and plays it at 0.
+    void StepDelayedStepSound();
     // The cached head height of animation nAnimation (less the left foot's with bAboveFoot) plus the
     // base height; 0 while it cannot be measured.
     int CachedHeadHeight(int32_t& nCache, int nAnimation, bool bAboveFoot);

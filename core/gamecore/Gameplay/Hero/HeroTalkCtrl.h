@@ -40,6 +40,8 @@ enum EHeroRemark {
     HERO_REMARK_START_RAINING = 15,
     HERO_REMARK_SNOWING = 16,
     HERO_REMARK_LAUGH = 18,
+    HERO_REMARK_CALL_HORSE = 19,
+    HERO_REMARK_START_JUMP = 20,
 };
 // Kinds other units speak, each a sample text of the unit's own talk params.
 enum EUnitRemark {

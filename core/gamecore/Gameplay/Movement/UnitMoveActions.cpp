@@ -256,6 +256,32 @@ void ResetMountPace(CUnitMove& ctrl)
     pMount->UpdateMoveSpeed();
 }
 
+// A jump on foot: the controller must take it up (the hero's marks it in its replay state).
+int8_t StartJump(CUnitBase& unit, CUnitMove& ctrl)
+{
+    const CUnitMove* pOwn = unit.GetMoveCtrl();
+    if (ForbidsMovement(unit) || unit.GetMount() || (pOwn && pOwn->IsRiding()) || unit.IsSneaking() ||
+        !unit.HasAnimation(ANIM_JUMP))
+        return ACTION_STATE_IDLE;
+    ctrl.StartJump();
+    if (!ctrl.IsJumping())
+        return ACTION_STATE_IDLE;
+    if (unit.GetAnimIndex() != ANIM_JUMP) {
+        unit.StartAnimation(ANIM_JUMP);
+        unit.OnJumpStart();
+    }
+    return ACTION_STATE_JUMP;
+}
+
+// One turn of the riding chain's controller, the rider kept on its mount; the controller's answer.
+int StepChainController(CUnitBase& unit, CUnitMove& ctrl)
+{
+    const int nActive = ctrl.UpdateTurn();
+    unit.SyncRiderToMount();
+    unit.SetFlags(unit.GetFlags() | UNIT_FLAG_MOVED);
+    return nActive;
+}
+
 int8_t StartTurnTo(CUnitBase& unit, CUnitMove& ctrl, uint8_t nDirection)
 {
     if (ForbidsMovement(unit))
@@ -318,6 +344,23 @@ void CUnitBase::SyncRiderToMount()
         SetPosition(seat, anDir);
 }
 
+int CUnitBase::UpdateMovement()
+{
+    CUnitMove* pCtrl = GetChainMoveCtrl();
+    if (pCtrl) {
+        StepChainController(*this, *pCtrl);
+        if (pCtrl->IsJumping()) {
+            StepAnimation();
+            return 1;
+        }
+    }
+    EndActionStep();
+    // Landed with nothing to do next: the controller stands.
+    if (m_nActionState == ACTION_STATE_IDLE && (pCtrl = GetChainMoveCtrl()))
+        pCtrl->Stop();
+    return 0;
+}
+
 void CreateLocomotionController(CUnitBase& unit, int nMode)
 {
     const uint32_t nParams = unit.GetParamsWord(PARAMS_WORD_UNIT_MOVE_FLAGS);
@@ -375,13 +418,15 @@ int8_t StartMovementAction(CUnitBase& unit, const CScriptCall& action, int /*nPr
         return StartTurnTo(unit, *pCtrl, static_cast<uint8_t>(action.GetWord(1)));
     case ACTION_STEER:
         return StartSteer(unit, *pCtrl, static_cast<uint8_t>(action.GetWord(1)));
+    case ACTION_JUMP:
+        return StartJump(unit, *pCtrl);
     case ACTION_LANDING:
     case ACTION_HEIGHT_CHANGE:
     case ACTION_RISE:
     case ACTION_FLY_TO:
         return StartFlyingAction(unit, *pCtrl, action);
     default:
-        // Jumps and side steps need the animation code.
+        // Side steps need the animation code.
         return ACTION_STATE_IDLE;
     }
 }
@@ -397,9 +442,7 @@ bool StepMovementAction(CUnitBase& unit, int8_t nState)
         return pCtrl->UpdateTurn() != 0;
     if (nState != ACTION_STATE_MOVE && nState != ACTION_STATE_TURN)
         return false;
-    const int nActive = pCtrl->UpdateTurn();
-    unit.SyncRiderToMount();
-    unit.SetFlags(unit.GetFlags() | UNIT_FLAG_MOVED);
+    const int nActive = StepChainController(unit, *pCtrl);
     CUnitBase* pMount = unit.GetMount();
     if (nActive != 0) {
         UpdateMountPace(*pCtrl);

@@ -109,6 +109,8 @@ enum EUnitSpecialState : int8_t {
     ACTION_STATE_GESTURE = 34,
     ACTION_STATE_WAIT_A = 35,
     ACTION_STATE_WAIT_B = 36,
+    // Turning on the spot toward the direction an action of kind 35 chose.
+    ACTION_STATE_TURN_TO_TARGET = 37,
 };
 // Animations of mounting: from the two sides, dismounting to the two sides, the quick dismount's
 // landing place and calling the own mount.
@@ -602,6 +604,12 @@ public:
     void StartWait(bool bWaitB);
     // Outside wait A always; else once the wait animation is past its middle.
     bool CanEndWait() const;
+    // Starts state 37: turning toward the object (toward the point x, y when a dead object lies there);
+    // 0 without an object.
+    int StartTurnToTarget(CStoreable* pTarget, int32_t x, int32_t y);
+    // The direction from the unit toward the object: toward the point x, y when the object is dead and a
+    // point is given, across neighbour levels toward a unit, else toward the object's place; 0 without one.
+    uint8_t GetDirectionToTarget(int32_t x, int32_t y, const CStoreable* pTarget) const;
     int16_t GetGesture() const { return m_nGesture; }
     int16_t GetGestureLoopCounter() const { return m_nGestureLoopCounter; }
 
@@ -638,6 +646,8 @@ public:
     void OnLevelRemoved(CWorld* pLevel) override;
     // Called after revival (the hero remarks on it).
     virtual void OnRevived() {}
+    // Each call of the own mount during state 32 (the hero remarks on it).
+    virtual void OnCallHorse() {}
     // A cast from the slot ended (pTarget: its target, null for a cast without one): the local hero may
     // remark on it.
     virtual void NotifyHeroEvent(int nSlot, CStoreable* pTarget);
@@ -813,6 +823,7 @@ private:
     void UpdateCallMount();
     void UpdateGesture();
     void UpdateWait(bool bWaitB);
+    void UpdateTurnToAction();
     // Ends a wait: the waiting actions run; an idle unit turns back to its locked facing or stops.
     void EndWait();
     // Removes the gesture's prop and resets the gesture fields.

@@ -149,6 +149,7 @@ int CUnit::UpdateAction()
     case ACTION_STATE_SIDE_STEP: UpdateSideStep(); return 1;
     case ACTION_STATE_WAIT_A: UpdateWait(false); return 1;
     case ACTION_STATE_WAIT_B: UpdateWait(true); return 1;
+    case ACTION_STATE_TURN_TO_TARGET: UpdateTurnToAction(); return 1;
     default: return CUnitBase::UpdateAction();
     }
 }
@@ -185,6 +186,7 @@ void CUnit::StartAction(const CScriptCall& action, int nPreviousState)
         if (!GetRider())
             StartSideStep(action.GetWord(1));
         break;
+    case ACTION_TARGET: StartTurnToTarget(action.m_pTarget.Get(), action.GetWord(1), action.GetWord(2)); break;
     default: CUnitBase::StartAction(action, nPreviousState); break;
     }
 }
@@ -224,6 +226,10 @@ int CUnit::ContinueAction(const CScriptCall* pNext, int nFlag)
         SetActionStateOnly(ACTION_STATE_IDLE);
         return 0;
     case ACTION_STATE_CROUCH:
+        SetActionStateOnly(ACTION_STATE_IDLE);
+        return 0;
+    case ACTION_STATE_TURN_TO_TARGET:
+        ReleaseMountTurn();
         SetActionStateOnly(ACTION_STATE_IDLE);
         return 0;
     case ACTION_STATE_STAND_UP:

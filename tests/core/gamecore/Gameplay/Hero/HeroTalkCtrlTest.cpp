@@ -305,6 +305,22 @@ TEST_F(HeroTalkCtrlTest, ALevelGainedARevivalAndClearedOrdersAskForTheirRemarks)
     ExpectSharedGeneratorUntouched();
 }
 
+// Calling the horse and starting a jump speak, without touching the shared generator.
+TEST_F(HeroTalkCtrlTest, CallingTheHorseAndJumpingAskForTheirRemarks)
+{
+    MarkSharedGenerator();
+    const struct {
+        void (CHero::*pEvent)();
+        int nKind;
+    } cases[] = {{&CHero::OnCallHorse, HERO_REMARK_CALL_HORSE}, {&CHero::OnJumpStart, HERO_REMARK_START_JUMP}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(m_pTalk->GetNextTurn(c.nKind), 0) << c.nKind;
+        (m_pHero->*c.pEvent)();
+        EXPECT_EQ(m_pTalk->GetNextTurn(c.nKind), 100) << c.nKind;
+    }
+    ExpectSharedGeneratorUntouched();
+}
+
 // Of the units that could answer the hero, the nearest that talks, is shown and sees the hero.
 TEST_F(HeroTalkCtrlTest, TheRemarkSpeakerIsTheNearestShownTalkerThatSeesTheHero)
 {
