@@ -196,3 +196,24 @@ TEST_F(HeroAlchemyTest, AnUnknownBrewIsSavedRenamedReorderedAndDeletedWithItsNam
     EXPECT_EQ(Items().m_aInventory.back().m_nStackKey, nId);
     EXPECT_TRUE(Items().m_aInventory.back().m_strName == CSStringW(u"Slumber")) << "the brew keeps the formula's name";
 }
+
+TEST_F(HeroAlchemyTest, MissingIngredientsCountThePotAndADeletedFormulasIdIsNeverHandedOutAgain)
+{
+    Items().m_aInventory = {Item("Mandrake", 1, 1), Item("MandrakeBrew", 1, 2)};
+    Items().m_nNextEntryId = 3;
+    ASSERT_TRUE(LearnAlchemyFormula(*m_pHero, 1));
+    const CAlchemyFormula formula = Items().m_aFormulas[0];
+    EXPECT_EQ(GetMissingIngredients(formula, *m_pHero, false), 1u) << "one mandrake of two";
+
+    PutIntoPot(*m_pHero, 1, 0, true);
+    bool bSingle = false;
+    EXPECT_FALSE(CanCookWithReason(*m_pHero, bSingle));
+    EXPECT_TRUE(bSingle) << "one piece in the pot";
+    Items().m_aInventory.push_back(Item("Mandrake", 1, 5));
+    EXPECT_EQ(GetMissingIngredients(formula, *m_pHero, true), 0u) << "the piece in the pot counts";
+
+    DeleteAlchemyFormula(*m_pHero, formula.m_nId);
+    EmptyPot(*m_pHero);
+    ASSERT_TRUE(LearnAlchemyFormula(*m_pHero, Items().FindInventoryEntry(2)));
+    EXPECT_NE(Items().m_aFormulas[0].m_nId, formula.m_nId) << "brews may still carry the old id";
+}
