@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/gamecore/ZarnoC/ScriptNativeCall.h"
+#include "HeroRulesUnitTest.h"
 #include "core/gamecore/ZarnoC/ZarnoCTestUnits.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
@@ -43,7 +44,7 @@ template <int nCommand> int NativeRaise(uint8_t*, uint32_t, uint32_t nNumber, ui
     return 1;
 }
 
-class HeroNativesTest : public CScriptUnitTest {
+class HeroNativesTest : public CHeroRulesUnitTest {
 protected:
     void SetUp() override
     {
@@ -60,24 +61,12 @@ protected:
         AddObjectTemplate(writer, nGroup, "Learner", CLASS_ID_HERO, "Hero.vdf",
                           {{PARAMS_WORD_MAX_HIT_POINTS, 100}, {HERO_WORD_SKILL_MASK_LOW, 0xC}, {HERO_WORD_SKILL_MASK_HIGH, 1}});
         ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
-        LoadRulesScript("Scripts\\Raise.zco");
-        ASSERT_NE(GetRulesInstance(), nullptr);
-        m_pHero = static_cast<CHero*>(CreateObjectFromParamsBound(GetUpdateIdByName("Learner")));
-        ASSERT_NE(m_pHero, nullptr);
+        StartHero("Scripts\\Raise.zco", "Learner");
         Raised().clear();
-    }
-    void TearDown() override
-    {
-        m_pHero->ReleaseEntity(0);
-        m_pHero->Release();
-        UnloadRulesScript();
-        FreeParameters();
-        CScriptUnitTest::TearDown();
     }
 
     uint32_t HeroWord() const { return ArenaWord(m_pHero); }
 
-    CHero* m_pHero = nullptr;
 };
 
 } // namespace
