@@ -211,7 +211,7 @@ STrapChoice PickTraps(const CHero& hero)
     return choice;
 }
 
-CTrap* CreateTrapObject(CHero& hero, int32_t nEntryId)
+CTrap* MakeTrapFromEntry(CHero& hero, int32_t nEntryId)
 {
     CHeroItems& items = hero.GetHeroItems();
     const int nIndex = items.FindInventoryEntry(nEntryId);
@@ -228,4 +228,13 @@ CTrap* CreateTrapObject(CHero& hero, int32_t nEntryId)
     RemoveOneItem(items.m_aInventory, nIndex);
     items.RecomputeWeight();
     return pTrap;
+}
+
+int CHero::CreateTrapObject(uint32_t /*nTemplate*/, uint32_t nValue, CRef<CStoreable>& object)
+{
+    CTrap* pTrap = MakeTrapFromEntry(*this, static_cast<int32_t>(nValue));
+    if (!pTrap)
+        return 0;
+    object.Attach(pTrap);
+    return 1;
 }

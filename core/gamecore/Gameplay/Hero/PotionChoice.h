@@ -34,4 +34,4 @@ bool HasUsableTrap(const CHero& hero);
 STrapChoice PickTraps(const CHero& hero);
 // One piece of the main entry becomes a trap object, not yet placed, carrying the entry's block, stack key
 // and name; the caller owns the returned reference. Null when the entry is missing or makes no trap.
-CTrap* CreateTrapObject(CHero& hero, int32_t nEntryId);
+CTrap* MakeTrapFromEntry(CHero& hero, int32_t nEntryId);

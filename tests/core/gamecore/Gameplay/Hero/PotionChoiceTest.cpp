@@ -117,12 +117,14 @@ TEST_F(PotionChoiceTest, TrapsRankUsableFirstAndFillBothPlacesFromOneCategoryWhe
 TEST_F(PotionChoiceTest, ASetTrapTakesOnePieceWithItsBlock)
 {
     m_pHero->GetHeroItems().m_aInventory = {Trap(1, 0, 4, 2)};
-    EXPECT_EQ(CreateTrapObject(*m_pHero, 9), nullptr) << "no such entry";
-    CTrap* pTrap = CreateTrapObject(*m_pHero, 4);
+    CRef<CStoreable> made;
+    EXPECT_EQ(m_pHero->CreateTrapObject(0, 9, made), 0) << "no such entry";
+    // The hero lays the trap its prepared entry names.
+    ASSERT_EQ(m_pHero->CreateTrapObject(0, 4, made), 1);
+    auto* pTrap = dynamic_cast<CTrap*>(made.Get());
     ASSERT_NE(pTrap, nullptr);
     EXPECT_EQ(pTrap->GetBlockWord(6), 1) << "the entry's own block";
     ASSERT_EQ(m_pHero->GetHeroItems().m_aInventory.size(), 1u);
     EXPECT_EQ(m_pHero->GetHeroItems().m_aInventory[0].m_nCount, 1);
     pTrap->ReleaseEntity(0);
-    pTrap->Release();
 }
