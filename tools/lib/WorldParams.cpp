@@ -361,8 +361,9 @@ void AddDemoPassiveTemplates(CParFileWriter& writer, int nGroup)
                        {GATE_WORD_AUTO_CLOSE, 90}},
                       {{PASSIVE_WORD_STATE_FRAMES, {0, 0, 8, 4}}});
     AddObjectTemplate(writer, nGroup, "SpikeTrap", CLASS_ID_TRAP, "Trap.vdf",
-                      {{PARAMS_WORD_MAX_HIT_POINTS, 20}, {PASSIVE_WORD_FLAGS, PASSIVE_TOUCHABLE}},
-                      {{TRAP_PARAMS_WORD_BLOCK, {0, 0, 0, 0, 0, 0, 0, 0, 0, 20}}, {TRAP_PARAMS_WORD_FRAMES, {0, 1, 4}}});
+                      {{PARAMS_WORD_MAX_HIT_POINTS, 20}, {PASSIVE_WORD_FLAGS, PASSIVE_TOUCHABLE},
+                       {TRAP_PARAMS_WORD_BLOCK + TRAP_WORD_HOLD, 20}},
+                      {{TRAP_PARAMS_WORD_FRAMES, {0, 1, 4}}});
     // The gateway sparks where a traveller leaves and where it arrives.
     const int32_t nSpark = EarlierTemplateId(writer, nGroup, "Spark");
     AddObjectTemplate(writer, nGroup, "Gateway", CLASS_ID_TELEPORT, "Teleport.vdf",

@@ -19,6 +19,7 @@
 #include "gamecore/App/WorldConfig.h"
 #include "gamecore/Gameplay/Movement/RouteSearch.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Gameplay/Hero/HeroAlchemy.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/GamePresentation.h"
@@ -186,6 +187,7 @@ void EndCurrentGame(int bReturnToMenu, int /*bSaveHero*/, int /*bKeepNetwork*/)
 
     GetSession().m_nGameTurn = 0;
     GetSession().m_nWorldStepCounter = 0;
+    AlchemyFormulaIdCounter() = 1;
     ResetRouteSearch();
     ResetLevelPhysics();
     GetSession().m_bGameRunning = 0;

@@ -107,9 +107,11 @@ bool CTrap::IsListedWhenDrawn() const
 
 int32_t CTrap::GetBlockWord(int nWord) const
 {
-    if (!m_arrBlock.empty())
-        return nWord >= 0 && nWord < TRAP_BLOCK_WORDS ? m_arrBlock[static_cast<size_t>(nWord)] : 0;
-    return GetParamsListEntry(TRAP_PARAMS_WORD_BLOCK, nWord);
+    if (nWord < 0 || nWord >= TRAP_BLOCK_WORDS)
+        return 0;
+    if (m_arrBlock.empty())
+        return static_cast<int32_t>(GetParamsWord(TRAP_PARAMS_WORD_BLOCK + nWord));
+    return m_arrBlock[static_cast<size_t>(nWord)];
 }
 
 void CTrap::SetFromItem(const uint8_t* pBlock, int32_t nCount, const CSStringW& strName)

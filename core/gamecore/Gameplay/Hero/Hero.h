@@ -61,6 +61,8 @@ public:
     // The turn: the unit's, then the replayed movement of a peer's hero, the attached object's hold,
     // the last position and step, and the remark scheduler.
     int UpdateTurn() override;
+    // A trap the hero lays is one piece of its inventory entry nValue (PotionChoice.cpp).
+    int CreateTrapObject(uint32_t nTemplate, uint32_t nValue, CRef<CStoreable>& object) override;
     // The house link; the local hero's ceiling plane follows the house it is in.
     void UpdateLinkedObject() override;
     // The local player's hero walks through its physics character (HeroPhysics.h).
