@@ -115,6 +115,8 @@ static void Duel(WorldScriptObject west)
 {
     s_duellists[0] = WorldScriptObject_N918(west, "Swordsman", 700, 700, 0, 64);
     s_duellists[1] = WorldScriptObject_N918(west, "Axeman", 850, 700, 0, 192);
+    /* Each duellist carries the loot its template lists, for whoever finds its body. */
+    Report("Campaign: duellists' loot ", GameObject_FillAllLoot(s_duellists[0]) + GameObject_FillAllLoot(s_duellists[1]));
     if (Fight(s_duellists[0], s_duellists[1]))
         rootobject_Print("Campaign: duel staged\n");
 }
@@ -132,18 +134,23 @@ static void Archery(WorldScriptObject west)
     Report("Campaign: archers' loot ", GameObject_FillAllLoot(s_archers[0]) + GameObject_FillAllLoot(s_archers[1]));
 }
 
-/* The hero opens the bodies of the archers that fell, is handed their loot and takes it all. */
+/* The hero opens the bodies of the fighters that fell, is handed their loot and takes it all. */
 static void Loot(void)
 {
     GameObject player = CampaignScriptObject_GetPlayerHero(rootobject_GetCampaignScriptObject(), 0);
+    GameObject fighters[4];
     int i;
     if (!player)
         return;
-    for (i = 0; i < 2; ++i) {
-        if (!s_archers[i] || GameObject_N1373(s_archers[i]) || !Hero_OpenStorage((Hero)player, s_archers[i], 0))
+    fighters[0] = s_duellists[0];
+    fighters[1] = s_duellists[1];
+    fighters[2] = s_archers[0];
+    fighters[3] = s_archers[1];
+    for (i = 0; i < 4; ++i) {
+        if (!fighters[i] || GameObject_N1373(fighters[i]) || !Hero_OpenStorage((Hero)player, fighters[i], 0))
             continue;
-        Hero_TakeAllFromObject((Hero)player, s_archers[i]);
-        rootobject_Print("Campaign: the hero loots a fallen archer\n");
+        Hero_TakeAllFromObject((Hero)player, fighters[i]);
+        rootobject_Print("Campaign: the hero loots a fallen fighter\n");
     }
 }
 
@@ -302,7 +309,7 @@ static void Ride(WorldScriptObject west)
 
 /* Later ticks: the rider rides east (40), steers the horse back west (70), reins in (78) and gets off
    (90); the walker the trap held walks on (45); the mage waves twice (50); the hero loots the fallen
-   archers (85); the mage revives the fallen duellist (95). */
+   fighters (85); the mage revives the fallen duellist (95). */
 static void Later(int tick)
 {
     int i;

@@ -284,7 +284,7 @@ void AddDuellist(CParFileWriter& writer, int nGroup, const char* szName, uint32_
 {
     const int32_t anStrides[] = {64, 80, 100, 60, 80, 60, 60};
     AddObjectTemplate(writer, nGroup, szName, CLASS_ID_UNIT, "Knight.vdf",
-                      {{PARAMS_WORD_SOUND_PACK, static_cast<int32_t>(nSounds)}, {PARAMS_WORD_MAX_HIT_POINTS, 60}, {UNIT_WORD_TURN_RATE, 16},
+                      {{PARAMS_WORD_SOUND_PACK, static_cast<int32_t>(nSounds)}, {PARAMS_WORD_MAX_HIT_POINTS, 30}, {UNIT_WORD_TURN_RATE, 16},
                        {UNIT_WORD_BUILT_IN_WEAPON, static_cast<int32_t>(nWeapon)}, {PARAMS_WORD_UNIT_EQUIPMENT_MASK, 1},
                        {UNIT_WORD_STRIDE_FIRST, anStrides[0]}, {UNIT_WORD_STRIDE_FIRST + 1, anStrides[1]},
                        {UNIT_WORD_STRIDE_FIRST + 2, anStrides[2]}, {UNIT_WORD_STRIDE_FIRST + 3, anStrides[3]},
@@ -437,11 +437,12 @@ void AddDemoTradeTemplates(CParFileWriter& writer, int nGroup)
         AddObjectTemplate(writer, nGroup, "HealingPotion", CLASS_ID_POTION_ARTEFACT, "Potion.vdf",
                           {{ITEM_WORD_WEIGHT, 1}, {ITEM_WORD_EXTENTS, 1}, {ITEM_WORD_EXTENTS + 1, 1},
                            {ITEM_WORD_EXTENTS + 2, 5}, {ITEM_WORD_VALUE, 12}}));
-    // An archer's body holds a healing potion as loot: its loot list follows its last word.
-    const int32_t nArcher = EarlierTemplateId(writer, nGroup, "Archer");
-    CParTemplateBuilder archer(&writer.Groups()[nGroup].m_arrTemplates[static_cast<int>(nArcher & 0xFFFF)]);
-    static_assert(UNIT_WORD_LOOT_ITEMS == UNIT_WORD_MODEL_RECORD + 1, "the loot list follows the archer's last word");
-    archer.IntArray({nPotion});
+    // The body of a duellist or an archer holds a healing potion as loot: its loot list follows its last word.
+    static_assert(UNIT_WORD_LOOT_ITEMS == UNIT_WORD_MODEL_RECORD + 1, "the loot list follows a duellist's last word");
+    for (const char* szFighter : {"Swordsman", "Axeman", "Archer"}) {
+        const int32_t nFighter = EarlierTemplateId(writer, nGroup, szFighter);
+        CParTemplateBuilder(&writer.Groups()[nGroup].m_arrTemplates[static_cast<int>(nFighter & 0xFFFF)]).IntArray({nPotion});
+    }
     const auto nMandrake = static_cast<int32_t>(
         AddObjectTemplate(writer, nGroup, "Mandrake", CLASS_ID_CUSTOM_ARTEFACT, "Herb.vdf",
                           {{ITEM_WORD_WEIGHT, 1}, {ITEM_WORD_EXTENTS, 1}, {ITEM_WORD_EXTENTS + 1, 1},
