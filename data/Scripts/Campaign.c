@@ -2,7 +2,7 @@
    world of two adjoining levels, sets up the day cycle and the wind when the game starts, loads the rules
    script, puts two knights on the west level's patrol markers and orders them to walk between them,
    lets an archer shoot an arrow at a target dummy every second,
-   stages a duel of a swordsman and an axeman and one of two archers, walks the player's hero (made by the game from the
+   stages a duel of a swordsman and an axeman and one of two archers (the hero loots the fallen), walks the player's hero (made by the game from the
    account's character) toward the duel, sets a row of passive objects that a walker passes, lets a
    mage throw a spell at a second dummy and summon a knight, wave and revive the fallen duellist, lets a
    rider get onto a horse, ride east, steer back west and get off, lets the hero buy from a trader, empty a chest,
@@ -22,7 +22,7 @@ const int zc_instance_size = sizeof(struct Data);
 
 /* Units the later ticks act on. Object words do not outlive a saved game: they are used only before the
    save at turn 100. */
-static GameObject s_rider, s_mage, s_duellists[2];
+static GameObject s_rider, s_mage, s_duellists[2], s_walker, s_archers[2];
 
 static ScriptObject Self(void)
 {
@@ -115,6 +115,8 @@ static void Duel(WorldScriptObject west)
 {
     s_duellists[0] = WorldScriptObject_N918(west, "Swordsman", 700, 700, 0, 64);
     s_duellists[1] = WorldScriptObject_N918(west, "Axeman", 850, 700, 0, 192);
+    /* Each duellist carries the loot its template lists, for whoever finds its body. */
+    Report("Campaign: duellists' loot ", GameObject_FillAllLoot(s_duellists[0]) + GameObject_FillAllLoot(s_duellists[1]));
     if (Fight(s_duellists[0], s_duellists[1]))
         rootobject_Print("Campaign: duel staged\n");
 }
@@ -123,9 +125,33 @@ static void Duel(WorldScriptObject west)
 #define ARCHERY_Y 1850
 static void Archery(WorldScriptObject west)
 {
-    if (Fight(WorldScriptObject_N918(west, "Archer", 150, ARCHERY_Y, 0, EAST),
-              WorldScriptObject_N918(west, "Archer", 900, ARCHERY_Y, 0, 192)))
-        rootobject_Print("Campaign: archery duel staged\n");
+    s_archers[0] = WorldScriptObject_N918(west, "Archer", 150, ARCHERY_Y, 0, EAST);
+    s_archers[1] = WorldScriptObject_N918(west, "Archer", 900, ARCHERY_Y, 0, 192);
+    if (!Fight(s_archers[0], s_archers[1]))
+        return;
+    rootobject_Print("Campaign: archery duel staged\n");
+    /* Each archer carries the loot its template lists, for whoever finds its body. */
+    Report("Campaign: archers' loot ", GameObject_FillAllLoot(s_archers[0]) + GameObject_FillAllLoot(s_archers[1]));
+}
+
+/* The hero opens the bodies of the fighters that fell, is handed their loot and takes it all. */
+static void Loot(void)
+{
+    GameObject player = CampaignScriptObject_GetPlayerHero(rootobject_GetCampaignScriptObject(), 0);
+    GameObject fighters[4];
+    int i;
+    if (!player)
+        return;
+    fighters[0] = s_duellists[0];
+    fighters[1] = s_duellists[1];
+    fighters[2] = s_archers[0];
+    fighters[3] = s_archers[1];
+    for (i = 0; i < 4; ++i) {
+        if (!fighters[i] || GameObject_N1373(fighters[i]) || !Hero_OpenStorage((Hero)player, fighters[i], 0))
+            continue;
+        Hero_TakeAllFromObject((Hero)player, fighters[i]);
+        rootobject_Print("Campaign: the hero loots a fallen fighter\n");
+    }
 }
 
 /* The player's hero walks from the start marker past the duel's ground. */
@@ -182,7 +208,8 @@ static void Trade(WorldScriptObject west)
 }
 
 /* The passive objects' row on the west level: a walker passes a chest (it opens it), an armed trap
-   (it springs), a door the campaign opens and a gateway that carries it to the east level. */
+   (it springs and holds the walker, which is sent on again later), a door the campaign opens and a
+   gateway that carries it to the east level. */
 #define ROW_Y 250
 static void PassiveRow(WorldScriptObject west, WorldScriptObject east)
 {
@@ -198,6 +225,7 @@ static void PassiveRow(WorldScriptObject west, WorldScriptObject east)
     GameObject_N1551(trap);
     GameObject_N1484(gateway, east, 300, 1500, 0, 64);
     walker = WorldScriptObject_N918(west, "Knight", 1150, ROW_Y, 0, EAST);
+    s_walker = walker;
     if (walker)
         GameObject_Order6(walker, 1800, ROW_Y, 0);
     rootobject_Print("Campaign: passive row set\n");
@@ -280,14 +308,17 @@ static void Ride(WorldScriptObject west)
 }
 
 /* Later ticks: the rider rides east (40), steers the horse back west (70), reins in (78) and gets off
-   (90); the mage waves twice (50) and revives the
-   fallen duellist (95). */
+   (90); the walker the trap held walks on (45); the mage waves twice (50); the hero loots the fallen
+   fighters (85); the mage revives the fallen duellist (95). */
 static void Later(int tick)
 {
     int i;
     if (tick == 40 && GameObject_N1156(s_rider)) {
         GameObject_Order6(s_rider, 950, RIDE_Y, 0);
         rootobject_Print("Campaign: the rider rides east\n");
+    } else if (tick == 45 && s_walker) {
+        GameObject_Order6(s_walker, 1800, ROW_Y, 0);
+        Report("Campaign: the walker, let go by the trap, walks on from x ", GameObject_N1390(s_walker));
     } else if (tick == 50) {
         GameObject_N1097(s_mage, 0, 2, 0);
         Report("Campaign: the mage gestures ", GameObject_N1093(s_mage));
@@ -300,11 +331,27 @@ static void Later(int tick)
     } else if (tick == 90 && GameObject_N1156(s_rider)) {
         GameObject_N1108(s_rider);
         Report("Campaign: the rider gets off ", GameObject_N1107(s_rider));
+    } else if (tick == 85) {
+        Loot();
     } else if (tick == 95) {
         for (i = 0; i < 2; ++i)
             GameObject_N1147(s_mage, s_duellists[i]);
         rootobject_Print("Campaign: the mage revives the fallen\n");
     }
+}
+
+/* Eight coarse levels of the same hills around the two levels, named as the west level's distant land
+   (squares from its first square): they are drawn beyond the loaded ground, read in the background. */
+static void DistantLand(WorldScriptObject west)
+{
+    WorldScriptObject_N948(west, "Distant\\Far0.lnd", -16, -16);
+    WorldScriptObject_N948(west, "Distant\\Far1.lnd", 0, -16);
+    WorldScriptObject_N948(west, "Distant\\Far2.lnd", 16, -16);
+    WorldScriptObject_N948(west, "Distant\\Far3.lnd", -16, 0);
+    WorldScriptObject_N948(west, "Distant\\Far4.lnd", 16, 0);
+    WorldScriptObject_N948(west, "Distant\\Far5.lnd", 0, 8);
+    WorldScriptObject_N948(west, "Distant\\Far6.lnd", -16, 16);
+    WorldScriptObject_N948(west, "Distant\\Far7.lnd", 16, 16);
 }
 
 /* The first tick, once the levels stand: two knights on patrol, an archer and a target dummy, a duel, and
@@ -313,6 +360,7 @@ int ZC_STDCALL zc_state_0(struct Data* self)
 {
     if (self->ticks++ == 0) {
         WorldScriptObject west = CampaignScriptObject_GetLevelScriptObject(rootobject_GetCampaignScriptObject(), 0);
+        DistantLand(west);
         Patrol(west, 0, 6);
         Patrol(west, 1, 6);
         GameObject archer = WorldScriptObject_N918(west, "Knight", ARCHER_X, RANGE_Y, 0, EAST);

@@ -19,10 +19,9 @@ bool HasRiddenAndEvents(const CSArchive& archive)
 
 void StoreHeroPhysicsState(CSArchive& archive)
 {
+    // Without a hero character the record is written empty: a reader always finds its six values.
     const CPhysicsCharacterHero* pHero = CPhysicsCharacterManager::GetInstance().GetHero();
-    if (!pHero)
-        return;
-    const SHeroPhysicsStatistics& s = pHero->m_statistics;
+    const SHeroPhysicsStatistics s = pHero ? pHero->m_statistics : SHeroPhysicsStatistics{};
     archive.WriteF32(s.fWalked);
     archive.WriteF32(s.fSwum);
     archive.WriteF32(s.fHighestFall);

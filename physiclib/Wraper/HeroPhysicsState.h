@@ -4,7 +4,7 @@
 class CSArchive;
 
 // Six 4-byte values: walked, swum, highest fall (floats), jumps (integer), ridden (float), events
-// (integer). Nothing without a hero character.
+// (integer). All zero without a hero character.
 void StoreHeroPhysicsState(CSArchive& archive);
 // Clears the six values, then reads the first four, and the last two from archives of version 1.24 on
 // (major in byte 2, minor in byte 3 of the version word). False when the data ends early.

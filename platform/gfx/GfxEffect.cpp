@@ -208,6 +208,7 @@ bool CGfxEffect::Parse(CGfxDevice& device, const std::string& strText, const std
             }
             const char* szArray = pType->eType == EGfxParamType::Vec4Array16 ? "[16]" : "";
             strUniforms += std::string("uniform ") + pType->szGlsl + " " + strB + szArray + ";\n";
+            strUniforms += "#define QM_PARAM_" + strB + " 1\n";
             m_arrParameters.push_back(parameter);
         } else if (strWord == "value" && !pTechnique) {
             float fValue = 0.0f;

@@ -20,7 +20,8 @@
 //     endpass
 //     endtechnique
 //
-// Every parameter becomes a uniform of both stages (textures a sampler2D bound to the next free stage);
+// Every parameter becomes a uniform of both stages (textures a sampler2D bound to the next free stage)
+// and a macro "QM_PARAM_<name>", so that shared stage text can read a parameter only its effect declares;
 // the variant's macros become "#define NAME 1" lines ahead of the stages. Names are identifiers; a
 // damaged text is refused with the line and the reason.
 //

@@ -301,6 +301,22 @@ bool CVideoStream::Rewind()
     return true;
 }
 
+bool CVideoStream::Seek(double fSeconds)
+{
+    if (!IsOpen())
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(m_controlMutex);
+        m_bSeek = true;
+        m_fSeekSeconds = std::max(fSeconds, 0.0);
+        m_bEnded = false;
+        m_fBaseSeconds = m_fSeekSeconds;
+        m_nBaseClock = m_pfnClock();
+    }
+    m_controlChanged.notify_all();
+    return true;
+}
+
 bool CVideoStream::PopCompletion()
 {
     std::lock_guard<std::mutex> lock(m_controlMutex);
@@ -411,7 +427,7 @@ bool CVideoStream::DecodeNextFrame(double& fPts)
 bool CVideoStream::WaitForFrameTime(std::unique_lock<std::mutex>& lock, double fPts)
 {
     for (;;) {
-        if (m_bStop || m_bRewind)
+        if (m_bStop || m_bRewind || m_bSeek)
             return false;
         // Time stamps are whole clock milliseconds apart at best; a rounding error must not hold a frame.
         if (m_bRunning && PlaybackSeconds() + 0.0005 >= fPts)
@@ -420,20 +436,39 @@ bool CVideoStream::WaitForFrameTime(std::unique_lock<std::mutex>& lock, double f
     }
 }
 
+double CVideoStream::ApplyReposition()
+{
+    if (!m_bRewind && !m_bSeek)
+        return -1.0;
+    SState& state = *m_pState;
+    const double fTarget = m_bSeek ? m_fSeekSeconds : 0.0;
+    m_bRewind = m_bSeek = false;
+    // The key frame at or before the target; the frames up to the target are decoded and dropped.
+    const int64_t nTarget = state.fTimeBase > 0.0 ? int64_t(fTarget / state.fTimeBase) : 0;
+    av_seek_frame(state.pFormat, state.nStream, nTarget, AVSEEK_FLAG_BACKWARD);
+    avcodec_flush_buffers(state.pCodec);
+    state.bDraining = false;
+    // Half a frame early still counts as the target's frame.
+    return fTarget - (m_fFrameRate > 0.0 ? 0.5 / m_fFrameRate : 0.0);
+}
+
 void CVideoStream::WorkerMain()
 {
     SState& state = *m_pState;
-    int nDecoded = 0;
+    // The first frame, and the first after a seek, show at once, even while paused (a paused film
+    // shows its picture); after a seek the frames before its time are dropped.
+    bool bAtOnce = true;
+    double fDropBefore = -1.0;
     std::unique_lock<std::mutex> control(m_controlMutex);
     while (!m_bStop) {
-        if (m_bRewind) {
-            m_bRewind = false;
-            av_seek_frame(state.pFormat, state.nStream, 0, AVSEEK_FLAG_BACKWARD);
-            avcodec_flush_buffers(state.pCodec);
-            state.bDraining = false;
+        const bool bSeek = m_bSeek;
+        const double fReposition = ApplyReposition();
+        if (bSeek) {
+            fDropBefore = fReposition;
+            bAtOnce = true;
         }
         if (m_bEnded) {
-            m_controlChanged.wait(control, [this] { return m_bStop || m_bRewind; });
+            m_controlChanged.wait(control, [this] { return m_bStop || m_bRewind || m_bSeek; });
             continue;
         }
         control.unlock();
@@ -445,8 +480,12 @@ void CVideoStream::WorkerMain()
             m_bCompletion = true;
             continue;
         }
-        // The first frame shows at once, even while paused (a paused film shows its picture).
-        if (nDecoded++ > 0 && !WaitForFrameTime(control, fPts))
+        if (fPts < fDropBefore)
+            continue;
+        const bool bShowNow = bAtOnce;
+        bAtOnce = false;
+        fDropBefore = -1.0;
+        if (!bShowNow && !WaitForFrameTime(control, fPts))
             continue;
         // The frame lock is never taken under the control lock: the owner may hold the frame while
         // it controls the film.

@@ -45,6 +45,9 @@ public:
     bool Pause();
     // Back to the first frame (keeps running or paused).
     bool Rewind();
+    // To the frame shown at fSeconds (keeps running or paused): it is delivered at once, and playback
+    // time goes on from there.
+    bool Seek(double fSeconds);
     // True once when the film reached its end (the completion event), then false until the next end.
     bool PopCompletion();
 
@@ -79,6 +82,9 @@ private:
     bool DecodeNextFrame(double& fPts);
     // Waits until the frame's time (or a control change); false when the frame is to be dropped.
     bool WaitForFrameTime(std::unique_lock<std::mutex>& lock, double fPts);
+    // Worker, under the control lock: carries out a rewind or seek; the seconds before which decoded
+    // frames are dropped (-1 when there was nothing to do).
+    double ApplyReposition();
     double PlaybackSeconds() const;
 
     std::unique_ptr<SState> m_pState;
@@ -102,6 +108,8 @@ private:
     bool m_bStop = false;
     bool m_bRunning = false;
     bool m_bRewind = false;
+    bool m_bSeek = false;
+    double m_fSeekSeconds = 0.0;
     bool m_bEnded = false;
     bool m_bCompletion = false;
     // Playback time: seconds at the last run or rewind, and the clock then.

@@ -24,6 +24,7 @@ struct SPart {
     const char* szTexture;
     // The sub-mesh's name when the game switches it by name (the "INTERIOR" of houses).
     const char* szMesh = nullptr;
+    const char* szShader = nullptr;
 };
 
 SPart Named(SPart part, const char* szMesh)
@@ -98,9 +99,18 @@ const std::vector<STexture>& Textures()
          [](uint32_t x, uint32_t y) { return Shade(0xFF2B4C9A, ((x / 4 + y / 4) % 2) ? 12 : -12); }},
         {"demo_gold.dds", [](uint32_t x, uint32_t y) { return Shade(0xFFE0B030, int(Hash(x, y, 7) % 40) - 20); }},
         {"demo_skin.dds", [](uint32_t x, uint32_t y) { return Shade(0xFFE8B890, int(Hash(x / 4, y / 4, 8) % 16) - 8); }},
+        // The skin parts' own texture: a neutral grain that the wearer's skin texture colours.
+        {"demo_face.dds", [](uint32_t x, uint32_t y) { return Shade(0xFFA8A8A8, int(Hash(x / 2, y / 2, 10) % 20) - 10); }},
         {"demo_leather.dds", [](uint32_t x, uint32_t y) { return Shade(0xFF5A3A22, int(Hash(x, y / 2, 9) % 24) - 12); }},
     };
     return s_arrTextures;
+}
+
+// A part shown in the wearer's skin: the skin effect tints its texture with the owner's skin texture.
+SPart Skin(SPart part)
+{
+    part.szShader = "human_skin.efx";
+    return part;
 }
 
 SPart Box(float x0, float y0, float z0, float x1, float y1, float z1, const char* szTexture)
@@ -177,7 +187,7 @@ const std::vector<SModel>& Models()
         {"Helmet.vdf", {Box(-0.3f, 0, -0.3f, 0.3f, 0.5f, 0.3f, "demo_metal.dds")}},
         CharacterBody("Character/Body1.vdf", "demo_cloth.dds"),
         CharacterBody("Character/Body2.vdf", "demo_metal.dds"),
-        {"Character/Head.vdf", {Box(-0.26f, 0, -0.26f, 0.26f, 0.55f, 0.26f, "demo_skin.dds")}},
+        {"Character/Head.vdf", {Skin(Box(-0.26f, 0, -0.26f, 0.26f, 0.55f, 0.26f, "demo_face.dds"))}},
         {"Character/Hair.vdf", {Box(-0.29f, 0.38f, -0.29f, 0.29f, 0.64f, 0.29f, "demo_leather.dds")}},
         {"Character/Hood.vdf", {Roof(-0.32f, 0.35f, -0.32f, 0.32f, 0.85f, 0.32f, "demo_cloth.dds")}},
         {"Longsword.vdf", Sword()},
@@ -226,6 +236,8 @@ SObjectMeshDesc PartMesh(const SPart& part, int nIndex)
     mesh.strName = part.szMesh ? part.szMesh : "Part" + std::to_string(nIndex);
     mesh.material.strName = part.szTexture;
     mesh.material.arrTextures[0] = part.szTexture;
+    if (part.szShader)
+        mesh.material.strShader = part.szShader;
     if (part.eShape == EShape::Box)
         AppendBoxGeometry(mesh, part.arrMin, part.arrMax);
     else

@@ -142,6 +142,18 @@ uint32_t FarGroundColor(int gx, int gy)
            uint32_t(std::min(b, 255.0f));
 }
 
+// The texture a piece of nSamples x nSamples samples is seen by from afar; false with its path in strError.
+bool WriteFarTexture(const std::filesystem::path& texture, int nSamples, const SDemoDistantPiece& piece,
+                     std::string& strError)
+{
+    if (WriteTexture(texture, nSamples, nSamples, [&piece](int x, int y) {
+            return FarGroundColor(piece.nSampleX + x, piece.nSampleY + y);
+        }))
+        return true;
+    strError = texture.string();
+    return false;
+}
+
 } // namespace
 
 const SDemoDistantPiece* GetDemoDistantPieces(int& nCount)
@@ -177,12 +189,15 @@ bool WriteDemoDistantLand(const std::string& strDataFolder, std::string& strErro
             strError = level.string();
             return false;
         }
-        if (!WriteTexture(texture, nSamples, nSamples, [&piece](int x, int y) {
-                return FarGroundColor(piece.nSampleX + x, piece.nSampleY + y);
-            })) {
-            strError = texture.string();
+        if (!WriteFarTexture(texture, nSamples, piece, strError))
             return false;
-        }
+    }
+    // The two demo levels (8 x 8 cells) are drawn from afar too, beyond the ground around the hero.
+    static const SDemoDistantPiece s_arrLevels[] = {{"West.lnd", 0, 0}, {"East.lnd", 32, 0}};
+    for (const SDemoDistantPiece& level : s_arrLevels) {
+        const std::string strTexture = std::string(level.szName) + ".dds";
+        if (!WriteFarTexture(folder / "textures" / "DLandTextures" / strTexture, 4 * 8, level, strError))
+            return false;
     }
     const std::filesystem::path detail = folder / "textures" / "system" / "dland.dds";
     if (!WriteTexture(detail, 64, 64, [](int x, int y) { return Ground(x, y, 41, 128, 128, 128); })) {

@@ -11,6 +11,7 @@
 #include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/Trap.h"
+#include "gamecore/Gameplay/UnitLoot.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Sound/SoundDefinitions.h"
 #include "gamecore/Gameplay/Units/SpellParams.h"
@@ -103,7 +104,7 @@ uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szNam
 SDemoLookIds AddDemoLookTemplates(CParFileWriter& writer, int nGroup)
 {
     const auto nextId = [&] { return static_cast<int32_t>(writer.TemplateId(nGroup, writer.Groups()[nGroup].m_arrTemplates.GetSize())); };
-    const auto look = [&](const char* szName, std::initializer_list<const char*> hair, uint32_t nTrim) {
+    const auto look = [&](const char* szName, std::initializer_list<const char*> hair, const char* szSkin, uint32_t nTrim) {
         const int32_t nId = nextId();
         CParTemplateBuilder block = writer.AddTemplate(nGroup, szName);
         block.Int(static_cast<int32_t>(LOOK_FLAG_LIP_SYNC))
@@ -115,7 +116,7 @@ SDemoLookIds AddDemoLookTemplates(CParFileWriter& writer, int nGroup)
             .StringArray({})
             .StringArray({})
             .StringArray({})
-            .String("")
+            .String(szSkin)
             .String("")
             .String("")
             .String("");
@@ -129,8 +130,8 @@ SDemoLookIds AddDemoLookTemplates(CParFileWriter& writer, int nGroup)
         return nId;
     };
     SDemoLookIds looks;
-    looks.nSoldier = look("SoldierLook", {"Character\\Hair.vdf", "Character\\Hood.vdf"}, 0xFF8090A0u);
-    looks.nHero = look("HeroLook", {"Character\\Hair.vdf"}, 0xFFE0B030u);
+    looks.nSoldier = look("SoldierLook", {"Character\\Hair.vdf", "Character\\Hood.vdf"}, "hs_texture_default.dds", 0xFF8090A0u);
+    looks.nHero = look("HeroLook", {"Character\\Hair.vdf"}, "demo_skin.dds", 0xFFE0B030u);
     looks.nLocators = nextId();
     writer.AddTemplate(nGroup, "HumanLocators").StringArray({"Hips", "HIPS", "Belt"});
     return looks;
@@ -283,7 +284,7 @@ void AddDuellist(CParFileWriter& writer, int nGroup, const char* szName, uint32_
 {
     const int32_t anStrides[] = {64, 80, 100, 60, 80, 60, 60};
     AddObjectTemplate(writer, nGroup, szName, CLASS_ID_UNIT, "Knight.vdf",
-                      {{PARAMS_WORD_SOUND_PACK, static_cast<int32_t>(nSounds)}, {PARAMS_WORD_MAX_HIT_POINTS, 60}, {UNIT_WORD_TURN_RATE, 16},
+                      {{PARAMS_WORD_SOUND_PACK, static_cast<int32_t>(nSounds)}, {PARAMS_WORD_MAX_HIT_POINTS, 30}, {UNIT_WORD_TURN_RATE, 16},
                        {UNIT_WORD_BUILT_IN_WEAPON, static_cast<int32_t>(nWeapon)}, {PARAMS_WORD_UNIT_EQUIPMENT_MASK, 1},
                        {UNIT_WORD_STRIDE_FIRST, anStrides[0]}, {UNIT_WORD_STRIDE_FIRST + 1, anStrides[1]},
                        {UNIT_WORD_STRIDE_FIRST + 2, anStrides[2]}, {UNIT_WORD_STRIDE_FIRST + 3, anStrides[3]},
@@ -360,8 +361,9 @@ void AddDemoPassiveTemplates(CParFileWriter& writer, int nGroup)
                        {GATE_WORD_AUTO_CLOSE, 90}},
                       {{PASSIVE_WORD_STATE_FRAMES, {0, 0, 8, 4}}});
     AddObjectTemplate(writer, nGroup, "SpikeTrap", CLASS_ID_TRAP, "Trap.vdf",
-                      {{PARAMS_WORD_MAX_HIT_POINTS, 20}, {PASSIVE_WORD_FLAGS, PASSIVE_TOUCHABLE}},
-                      {{TRAP_PARAMS_WORD_BLOCK, {0, 0, 0, 0, 0, 0, 0, 0, 0, 20}}, {TRAP_PARAMS_WORD_FRAMES, {0, 1, 4}}});
+                      {{PARAMS_WORD_MAX_HIT_POINTS, 20}, {PASSIVE_WORD_FLAGS, PASSIVE_TOUCHABLE},
+                       {TRAP_PARAMS_WORD_BLOCK + TRAP_WORD_HOLD, 20}},
+                      {{TRAP_PARAMS_WORD_FRAMES, {0, 1, 4}}});
     // The gateway sparks where a traveller leaves and where it arrives.
     const int32_t nSpark = EarlierTemplateId(writer, nGroup, "Spark");
     AddObjectTemplate(writer, nGroup, "Gateway", CLASS_ID_TELEPORT, "Teleport.vdf",
@@ -431,9 +433,16 @@ constexpr int FORMULA_WORD_COUNTS = 44;
 
 void AddDemoTradeTemplates(CParFileWriter& writer, int nGroup)
 {
-    AddObjectTemplate(writer, nGroup, "HealingPotion", CLASS_ID_POTION_ARTEFACT, "Potion.vdf",
-                      {{ITEM_WORD_WEIGHT, 1}, {ITEM_WORD_EXTENTS, 1}, {ITEM_WORD_EXTENTS + 1, 1},
-                       {ITEM_WORD_EXTENTS + 2, 5}, {ITEM_WORD_VALUE, 12}});
+    const auto nPotion = static_cast<int32_t>(
+        AddObjectTemplate(writer, nGroup, "HealingPotion", CLASS_ID_POTION_ARTEFACT, "Potion.vdf",
+                          {{ITEM_WORD_WEIGHT, 1}, {ITEM_WORD_EXTENTS, 1}, {ITEM_WORD_EXTENTS + 1, 1},
+                           {ITEM_WORD_EXTENTS + 2, 5}, {ITEM_WORD_VALUE, 12}}));
+    // The body of a duellist or an archer holds a healing potion as loot: its loot list follows its last word.
+    static_assert(UNIT_WORD_LOOT_ITEMS == UNIT_WORD_MODEL_RECORD + 1, "the loot list follows a duellist's last word");
+    for (const char* szFighter : {"Swordsman", "Axeman", "Archer"}) {
+        const int32_t nFighter = EarlierTemplateId(writer, nGroup, szFighter);
+        CParTemplateBuilder(&writer.Groups()[nGroup].m_arrTemplates[static_cast<int>(nFighter & 0xFFFF)]).IntArray({nPotion});
+    }
     const auto nMandrake = static_cast<int32_t>(
         AddObjectTemplate(writer, nGroup, "Mandrake", CLASS_ID_CUSTOM_ARTEFACT, "Herb.vdf",
                           {{ITEM_WORD_WEIGHT, 1}, {ITEM_WORD_EXTENTS, 1}, {ITEM_WORD_EXTENTS + 1, 1},

@@ -245,9 +245,12 @@ void c_D3DTEXTURE::FrameUpdate()
             film.Pause();
         }
         if (video.bSeek && std::fabs(video.dTarget - video.dApplied) > 0.5) {
-            // The decoder plays forward only: a pinned film holds the frame it shows.
+            // A pinned film stands still on the frame asked for; it shows with the next update.
             video.dApplied = video.dTarget;
             film.Pause();
+            if (film.GetFrameRate() > 0.0)
+                film.Seek(video.dTarget / film.GetFrameRate());
+            m_bVideoEnded = 0;
         }
         return;
     }

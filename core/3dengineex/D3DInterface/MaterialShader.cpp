@@ -6,9 +6,11 @@
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/Entity/Entity.h"
+#include "3dengineex/Entity/EntityModel.h"
 #include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/MeshManager/Mesh.h"
 #include "3dengineex/Renderer/Renderer.h"
+#include "3dengineex/Renderer/StencilShadows.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MathUtil.h"
 #include "enginecore/Misc/PathUtil.h"
@@ -41,8 +43,8 @@ const char* const s_arrParameterNames[] = {
     "IN_WorldMatrixINST", "IN_INST_Color0", "IN_TextureSlots_0", "IN_TextureSlots_1", "IN_TextureSlots_2",
     "IN_TextureSlots_3", "IN_HWSkinMatrixArray", "IN_ShadowMatrix", "IN_ShadowLightMatrix",
     "IN_ShadowTrapezoidalMatrix", "IN_ShadowTexture", "IN_ShadowVector", "IN_ShadowmapSize", "IN_WindMatrix",
-    "IN_WindAngle", "IN_ProjectedShadowMap", "IN_DLight_PositionINST", "IN_DLight_DirectionINST", "IN_DLight_ColorINST",
-    "IN_DLight_AngleINST", "IN_DLight_Position0", "IN_DLight_Direction0", "IN_DLight_Color0", "IN_DLight_Angle0",
+    "IN_WindAngle", "IN_ProjectedShadowMap", "IN_HumanLMTexture", "IN_DLight_PositionINST", "IN_DLight_DirectionINST",
+    "IN_DLight_ColorINST", "IN_DLight_AngleINST", "IN_DLight_Position0", "IN_DLight_Direction0", "IN_DLight_Color0", "IN_DLight_Angle0",
     "IN_DLight_Position1", "IN_DLight_Direction1", "IN_DLight_Color1", "IN_DLight_Angle1", "IN_DLight_Position2",
     "IN_DLight_Direction2", "IN_DLight_Color2", "IN_DLight_Angle2",
 };
@@ -147,6 +149,7 @@ CGfxVertexDeclaration* GetStaticInstanceDeclaration()
 struct c_MATERIAL_SHADER::SBatch {
     c_MESH* pMesh = nullptr;
     bool bStudio = false;
+    c_D3DTEXTURE* pHumanLightMap = nullptr;
     int nCount = 0;
     c_MATRIX arrWorld[INSTANCE_BATCH];
     uint8_t arrRecords[INSTANCE_BATCH][INSTANCE_RECORD_SIZE];
@@ -553,8 +556,13 @@ void c_MATERIAL_SHADER::DrawStencilLight(const std::vector<c_MATERIAL*>& arrMate
     DrawFiltered(
         arrMaterials, m_arrTechniques[TECH_SLIGHT], m_arrTechniques[TECH_SLIGHT_RESTORE],
         [pLight](SQueueEntry& entry) {
-            return entry.nStencilMark &&
-                   std::find(std::begin(entry.arrLights), std::end(entry.arrLights), pLight) != std::end(entry.arrLights);
+            if (!entry.nStencilMark)
+                return false;
+            // High-quality shadows let a light shade every marked entry it reaches, beyond the three
+            // lights an entry keeps.
+            if (s_bHighQualityShadows)
+                return LightBoxFalloff(SBoundingBox{entry.vBoxMin, entry.vBoxMax}, *pLight) >= 0.0f;
+            return std::find(std::begin(entry.arrLights), std::end(entry.arrLights), pLight) != std::end(entry.arrLights);
         },
         [pLight, pInterface](const c_MATERIAL&) {
             // A light without volumes has nothing in the stencil to test against.
@@ -676,6 +684,7 @@ bool c_MATERIAL_SHADER::Walk(int nTechnique, bool bInstanced, SWalk& walk)
                 if (!bInstanced) {
                     ApplyEntryShadowVector(entry);
                     ApplyEntryColours(entry, *pMaterial);
+                    ApplyHumanLightMap(HumanLightMapOf(entry));
                     ApplyLighting((entry.nFlags & ENTRY_STUDIO_LIT) != 0, pMaterial->GetAFactor());
                     ApplyEntryLights(entry);
                     SetMatrix(PARAM_WORLD, entry.mWorld);
@@ -683,12 +692,14 @@ bool c_MATERIAL_SHADER::Walk(int nTechnique, bool bInstanced, SWalk& walk)
                     continue;
                 }
                 const bool bStudio = (entry.nFlags & ENTRY_STUDIO_LIT) != 0;
+                c_D3DTEXTURE* pHumanLightMap = HumanLightMapOf(entry);
                 if (batch.nCount > 0 && (batch.pMesh != entry.pMesh || batch.bStudio != bStudio ||
-                                         batch.nCount == INSTANCE_BATCH))
+                                         batch.pHumanLightMap != pHumanLightMap || batch.nCount == INSTANCE_BATCH))
                     bGoOn = FlushBatch(batch);
                 if (batch.nCount == 0) {
                     batch.pMesh = entry.pMesh;
                     batch.bStudio = bStudio;
+                    batch.pHumanLightMap = pHumanLightMap;
                     batch.nLights = 1;
                 }
                 const int n = batch.nCount++;
@@ -768,6 +779,7 @@ bool c_MATERIAL_SHADER::FlushBatch(SBatch& batch)
             SetVector(PARAM_DLIGHT_INST + v, &arrVectors[v][0].x, uint32_t(batch.nLights) * 4);
     }
     ApplyLighting(batch.bStudio, batch.fAmbientW);
+    ApplyHumanLightMap(batch.pHumanLightMap);
     GetEffect()->m_pEffect->CommitChanges();
     pInterface->SetStreamSourceFreq(0, STREAM_INDEXED_DATA | uint32_t(nCount));
     pInterface->SetStreamSource(0, pRaw->pShared->pBuffer, uint32_t(pRaw->pShared->nFirstVertex * pRaw->nStride),
@@ -929,6 +941,21 @@ void c_MATERIAL_SHADER::ApplyEntryColours(const SQueueEntry& entry, const c_MATE
     c_VECTOR vDestruction = material.GetDestColor();
     vDestruction.w = 0.0f;
     SetVector(PARAM_DESTRUCTION, &vDestruction.x, 4);
+}
+
+c_D3DTEXTURE* c_MATERIAL_SHADER::HumanLightMapOf(const SQueueEntry& entry) const
+{
+    if (!m_arrParameters[PARAM_HUMAN_LM])
+        return nullptr;
+    // People are model entities; their skin texture is the light map the skin effects lay over them.
+    const auto* pModel = dynamic_cast<const c_ENTITY_MODEL*>(entry.pOwner);
+    return pModel ? pModel->GetSkinTexture() : nullptr;
+}
+
+void c_MATERIAL_SHADER::ApplyHumanLightMap(c_D3DTEXTURE* pTexture)
+{
+    if (m_arrParameters[PARAM_HUMAN_LM])
+        EffectSetTexture(GetEffect(), m_arrParameters[PARAM_HUMAN_LM], pTexture);
 }
 
 void c_MATERIAL_SHADER::ApplyLighting(bool bStudio, float fAmbientW)

@@ -96,7 +96,7 @@ private:
         PARAM_COLOR2, PARAM_COLOR3, PARAM_NOISE_COLOR, PARAM_TIME, PARAM_WORLD_INST, PARAM_INST_COLOR0,
         PARAM_TEXTURE0, PARAM_TEXTURE1, PARAM_TEXTURE2, PARAM_TEXTURE3, PARAM_HW_SKIN, PARAM_SHADOW_MATRIX,
         PARAM_SHADOW_LIGHT_MATRIX, PARAM_SHADOW_TRAPEZOID, PARAM_SHADOW_TEXTURE, PARAM_SHADOW_VECTOR,
-        PARAM_SHADOWMAP_SIZE, PARAM_WIND_MATRIX, PARAM_WIND_ANGLE, PARAM_PROJECTED_SHADOW_MAP,
+        PARAM_SHADOWMAP_SIZE, PARAM_WIND_MATRIX, PARAM_WIND_ANGLE, PARAM_PROJECTED_SHADOW_MAP, PARAM_HUMAN_LM,
         // Per instance batch: the batch's light list as arrays (position, direction, colour, angle).
         PARAM_DLIGHT_INST,
         // Per light slot: position, direction, colour and angle of slot 0, then slot 1, then slot 2.
@@ -131,6 +131,10 @@ private:
     bool FlushBatch(SBatch& batch);
     void ApplyMaterial(c_MATERIAL& material);
     void ApplyEntryColours(const SQueueEntry& entry, const c_MATERIAL& material);
+    // The owner's light map for people (a character's skin) when the effect reads one, else null; an
+    // instanced batch holds entries of one such texture.
+    c_D3DTEXTURE* HumanLightMapOf(const SQueueEntry& entry) const;
+    void ApplyHumanLightMap(c_D3DTEXTURE* pTexture);
     // The camera's position and matrices.
     void ApplyCameraParameters(const c_RENDERER& renderer);
     void ApplySceneParameters();

@@ -10,6 +10,7 @@
 #include "3dengineex/Level/LevelHorizon.h"
 #include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/Level/LevelTerrain.h"
+#include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/SkyBox/SkyBox.h"
 #include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/ConsoleCmd.h"
@@ -274,10 +275,11 @@ CConsoleCmd Describe(int nEntry)
     case 19: return cmd.InitIntFuncString("DBG.RemStamp", RemoveStampCommand);
     case 20: return cmd.InitIntFuncNoArg("Level.SaveDistantLandTextures", SaveDistantLandTexturesCommand);
     case 21: return cmd.InitIntFuncNoArg("Level.BakeWaterMasks", BakeWaterMasksCommand);
+    case 22: return cmd.InitProcNoArg("Level.ReloadObjects", &c_MESH_MANAGER::ReloadObjects);
     default: return cmd.InitIntFuncString("DBG.SetStamp", SetStampCommand);
     }
 }
-constexpr int LEVEL_COMMANDS = 23;
+constexpr int LEVEL_COMMANDS = 24;
 
 [[maybe_unused]] const bool s_bLevelConsoleCommandsRegistered = RegisterLevelConsoleCommands();
 

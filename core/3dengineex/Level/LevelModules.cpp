@@ -125,6 +125,7 @@ public:
     void GenerateLightMap() override { RunRendererPass(&c_RENDERER::GenerateLightMap); }
     void RenderDepthOfField() override { RunRendererPass(&c_RENDERER::GenerateDepthOfField); }
     void RenderTerrainDOF(const std::vector<STerrainNode*>& arrNodes) override { ::RenderTerrainDOF(arrNodes); }
+    void RenderTerrainShadows(const std::vector<STerrainNode*>& arrNodes) override { ::RenderTerrainShadows(arrNodes); }
     void RenderTerrainSBase(const std::vector<STerrainNode*>& arrNodes) override { ::RenderTerrainSBase(arrNodes); }
     void RenderTerrainSShadow(const std::vector<STerrainNode*>& arrNodes, c_ENTITY_LIGHT* pLight) override
     {

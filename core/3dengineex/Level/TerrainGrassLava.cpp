@@ -182,8 +182,13 @@ void DrawGrass(const c_VECTOR& vCamera)
     SetTerrainVector(TP_VIEWPORT_SIZE, {fWidth, fHeight, 1.0f / fWidth, 1.0f / fHeight});
     const float fWindTime = GetWindTime();
     SetTerrainVector(TP_WIND, {std::clamp(GetLevelSwayStrength(), 5.0f, 15.0f), fWindTime * 0.16f, fWindTime * 0.12f, 0.0f});
+    // The stencil variant takes the dynamic lights from the screen mask the stencil shadows filled.
+    const int nStencil =
+        TerrainStencilTechnique(renderer, state.arrTechniques[TT_GRASS_STENCIL], state.arrTechniques[TT_GRASS_STENCIL_DUNGEON]);
+    if (nStencil)
+        EffectSetTexture(state.pEffect, state.arrParameters[TP_LIGHTMAP_TEXTURE], renderer.GetScreenMaskTexture());
     uint32_t nPasses = 0;
-    if (EffectBegin(state.pEffect, state.arrTechniques[TT_GRASS], nPasses) != GFX_OK)
+    if (EffectBegin(state.pEffect, nStencil ? nStencil : state.arrTechniques[TT_GRASS], nPasses) != GFX_OK)
         return;
     CGfxEffect& effect = *state.pEffect->m_pEffect;
     device.SetVertexDeclaration(state.pGrassDeclaration);

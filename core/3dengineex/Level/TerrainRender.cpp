@@ -31,7 +31,8 @@ const STechniqueName TERRAIN_TECHNIQUES[TT_COUNT] = {
     {"RenderMain", 1},  {"RenderMainRestore", 1}, {"RenderEarlyZ", 1}, {"RenderEarlyZRestore", 1},
     {"RenderGrass", 1}, {"RenderGrassRestore", 0}, {"RenderLava", 1},  {"RenderLavaRestore", 0},
     {"RenderMainShadows", 0}, {"RenderDOF", 0}, {"RenderSBase", 0}, {"RenderSShadow", 0}, {"RenderSShadowDng", 0},
-    {"RenderMainShadowsStencil", 0}, {"RenderMainShadowsStencilDungeon", 0},
+    {"RenderMainShadowsStencil", 0}, {"RenderMainShadowsStencilDungeon", 0}, {"DepthTechniqueSHD", 1},
+    {"RenderShadows", 0}, {"RenderShadowsRestore", 0}, {"RenderGrass_Stencil", 0}, {"RenderGrass_Stencil_Dungeon", 0},
 };
 
 const char* const TERRAIN_PARAMETERS[TP_COUNT] = {
@@ -46,7 +47,7 @@ const char* const TERRAIN_PARAMETERS[TP_COUNT] = {
     "gTexTilesBIG",       "IN_ShadowTexture",   "IN_ShadowMatrix",       "IN_ShadowLightMatrix",
     "IN_ShadowVector",    "IN_ShadowmapSize",   "IN_LightmapTexture",    "IN_LightMapScallers",
     "IN_DLight_Position", "IN_DLight_Direction", "IN_DLight_Color",      "IN_DLight_Angle",
-    "IN_DistantShadersFader",
+    "IN_DistantShadersFader", "IN_ShadowTrapezoidalMatrix",
 };
 
 STerrainRenderState s_state;
@@ -179,24 +180,17 @@ void SetDetailBand(const STerrainSettings& settings)
                                    fBand != 0.0f ? 1.0f / fBand : 0.0f});
 }
 
-// The stencil technique of the main pass while the stencil shadows filled the screen mask this frame
-// (the dungeon one in a dungeon frame, when there is one); 0 when the pass cannot read the mask.
-int StencilMainTechnique(const c_RENDERER& renderer)
-{
-    const int nStencil = s_state.arrTechniques[TT_MAIN_STENCIL];
-    if (!nStencil || !s_bDynamicShadows || renderer.IsReflectionPass() || !renderer.IsStencilMaskDrawn())
-        return 0;
-    const int nDungeon = renderer.IsDungeon() ? s_state.arrTechniques[TT_MAIN_STENCIL_DUNGEON] : 0;
-    return nDungeon ? nDungeon : nStencil;
-}
-
-// The main technique with its shadow and light parameters: the stencil one reads the dynamic light from
-// the screen mask in place of the light map and the sun's shadow from the map when there is one; the
-// shadowed one needs this frame's shadow map.
+// The main technique with its shadow and light parameters: the depth-shadow one while the shadow map is
+// drawn; the stencil one reads the dynamic light from the screen mask in place of the light map and the
+// sun's shadow from the map when there is one; the shadowed one needs this frame's shadow map.
 int ChooseMainTechnique(const c_RENDERER& renderer)
 {
+    if (renderer.IsShadowMapPass())
+        return s_state.arrTechniques[TT_DEPTH_SHADOW];
     c_D3DTEXTURE* pMap = renderer.IsShadowMapDrawn() ? renderer.GetShadowMapTexture() : nullptr;
-    if (const int nStencil = StencilMainTechnique(renderer)) {
+    const int nStencil =
+        TerrainStencilTechnique(renderer, s_state.arrTechniques[TT_MAIN_STENCIL], s_state.arrTechniques[TT_MAIN_STENCIL_DUNGEON]);
+    if (nStencil) {
         EffectSetTexture(s_state.pEffect, s_state.arrParameters[TP_LIGHTMAP_TEXTURE], renderer.GetScreenMaskTexture());
         if (pMap)
             SetShadowMapParameters(renderer, pMap);
@@ -233,6 +227,13 @@ void SetLightMapParameters(const c_RENDERER& renderer)
 }
 
 } // namespace
+
+int TerrainStencilTechnique(const c_RENDERER& renderer, int nStencil, int nDungeon)
+{
+    if (!nStencil || !s_bDynamicShadows || renderer.IsReflectionPass() || !renderer.IsStencilMaskDrawn())
+        return 0;
+    return renderer.IsDungeon() && nDungeon ? nDungeon : nStencil;
+}
 
 void RunTerrainRestoreTechnique(int nTechnique)
 {
@@ -476,6 +477,34 @@ void RenderTerrainMain(const std::vector<STerrainNode*>& arrNodes)
     }
     device.ResetAnisotropy();
     RunTerrainRestoreTechnique(s_state.arrTechniques[TT_MAIN_RESTORE]);
+}
+
+bool IsShadowCasterBoxVisible(const SBoundingBox& box)
+{
+    const c_RENDERER* pRenderer = GetRenderer();
+    if (!pRenderer)
+        return false;
+    const float m = TerrainSettings().ShadowMargin;
+    const SBoundingBox grown{{box.vMin.x - m, box.vMin.y - m, box.vMin.z - m, box.vMin.w},
+                             {box.vMax.x + m, box.vMax.y + m, box.vMax.z + m, box.vMax.w}};
+    return ClipTestBox(grown, pRenderer->GetCameraViewProjMatrix()) != 0;
+}
+
+void RenderTerrainShadows(const std::vector<STerrainNode*>& arrNodes)
+{
+    if (!CanRunPass(arrNodes) || !s_state.arrTechniques[TT_SHADOWS])
+        return;
+    const c_RENDERER& renderer = *GetRenderer();
+    SetViewParameters(renderer);
+    SEffectHolder* pEffect = s_state.pEffect;
+    EffectSetMatrix(pEffect, s_state.arrParameters[TP_SHADOW_LIGHT_MATRIX], renderer.GetShadowLightViewProj());
+    EffectSetMatrix(pEffect, s_state.arrParameters[TP_SHADOW_TRAPEZOID], renderer.GetShadowTrapezoidMatrix());
+    // The product of the two, for effects that place the caster in one step.
+    EffectSetMatrix(pEffect, s_state.arrParameters[TP_SHADOW_MATRIX], renderer.GetShadowMatrix());
+    DrawReducedNodes(s_state.arrTechniques[TT_SHADOWS], arrNodes, 1, [](const c_LEVEL_TERRAIN_NODE_BIG& big) {
+        return IsShadowCasterBoxVisible(big.GetWorldBox());
+    });
+    RunTerrainRestoreTechnique(s_state.arrTechniques[TT_SHADOWS_RESTORE]);
 }
 
 void RenderTerrainSBase(const std::vector<STerrainNode*>& arrNodes)

@@ -12,6 +12,7 @@
 #include <vector>
 
 class c_ENTITY_LIGHT;
+class c_RENDERER;
 class c_LEVEL_TERRAIN_NODE_BIG;
 struct STerrainNode;
 struct SEffectHolder;
@@ -27,7 +28,8 @@ constexpr int TERRAIN_QUADS = 16384;
 
 enum ETerrainTechnique {
     TT_MAIN, TT_MAIN_RESTORE, TT_EARLY_Z, TT_EARLY_Z_RESTORE, TT_GRASS, TT_GRASS_RESTORE, TT_LAVA, TT_LAVA_RESTORE,
-    TT_MAIN_SHADOWS, TT_DOF, TT_SBASE, TT_SSHADOW, TT_SSHADOW_DUNGEON, TT_MAIN_STENCIL, TT_MAIN_STENCIL_DUNGEON, TT_COUNT
+    TT_MAIN_SHADOWS, TT_DOF, TT_SBASE, TT_SSHADOW, TT_SSHADOW_DUNGEON, TT_MAIN_STENCIL, TT_MAIN_STENCIL_DUNGEON,
+    TT_DEPTH_SHADOW, TT_SHADOWS, TT_SHADOWS_RESTORE, TT_GRASS_STENCIL, TT_GRASS_STENCIL_DUNGEON, TT_COUNT
 };
 
 enum ETerrainParameter {
@@ -39,7 +41,7 @@ enum ETerrainParameter {
     // Those of the shadow and light maps, which an effect that does not read them need not have.
     TP_SHADOW_TEXTURE, TP_SHADOW_MATRIX, TP_SHADOW_LIGHT_MATRIX, TP_SHADOW_VECTOR, TP_SHADOWMAP_SIZE,
     TP_LIGHTMAP_TEXTURE, TP_LIGHTMAP_SCALERS, TP_DLIGHT_POSITION, TP_DLIGHT_DIRECTION, TP_DLIGHT_COLOR, TP_DLIGHT_ANGLE,
-    TP_DISTANT_SHADERS_FADER,
+    TP_DISTANT_SHADERS_FADER, TP_SHADOW_TRAPEZOID,
     TP_COUNT
 };
 
@@ -74,6 +76,9 @@ void ReloadTerrainRender();
 float TerrainShaderSeconds();
 // Sets a 4-float parameter of the shared effect.
 void SetTerrainVector(int nParameter, const c_VECTOR& v);
+// The stencil variant of a pass (its dungeon form in a dungeon frame, when there is one) while the
+// stencil shadows filled the screen mask this frame; 0 when the pass cannot read the mask.
+int TerrainStencilTechnique(const c_RENDERER& renderer, int nStencil, int nDungeon);
 // Runs a restore technique without geometry to put the device states back (nothing for handle 0).
 void RunTerrainRestoreTechnique(int nTechnique);
 
@@ -84,6 +89,11 @@ void RenderTerrainGrassAndLava(const std::vector<STerrainNode*>& arrNodes);
 // The stencil shadows' terrain: the base pass draws every node of the list at reduced detail into the
 // screen mask; the light pass adds one dynamic light to the nodes it reaches where the stencil allows.
 // Effects without these techniques skip them.
+// The nodes whose box, grown by the shadow margin, is in view, into the shadow map at reduced detail.
+void RenderTerrainShadows(const std::vector<STerrainNode*>& arrNodes);
+// True when the box (grown by the shadow margin on x, y and z) is in the frame's view: a caster there may
+// throw its shadow into view.
+bool IsShadowCasterBoxVisible(const SBoundingBox& box);
 void RenderTerrainSBase(const std::vector<STerrainNode*>& arrNodes);
 void RenderTerrainSShadow(const std::vector<STerrainNode*>& arrNodes, c_ENTITY_LIGHT* pLight);
 // The nodes in view into the screen mask with the depth-of-field technique (nothing without it).

@@ -28,6 +28,8 @@ struct STerrainSettings {
     float DistantFadeMargin = 200.0f;
     float DistantWaterRange = 4500.0f;
     float ReflectionDistance = 5120.0f;
+    // How far outside the view a terrain node or caster may lie and still throw its shadow into it.
+    float ShadowMargin = 50.0f;
     float TexTileX = 1.0f;
     float TexTileY = 1.0f;
 };

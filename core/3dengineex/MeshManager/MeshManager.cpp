@@ -3,6 +3,7 @@
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/EngineMessages.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/Entity/Entity.h"
 #include "3dengineex/MeshManager/AnimationTree.h"
 #include "3dengineex/MeshManager/ClothMesh.h"
 #include "3dengineex/MeshManager/DistantObjectMeshes.h"
@@ -274,6 +275,24 @@ int c_MESH_MANAGER::ReloadAnimations()
     for (c_ANIMATION_TREE* pTree : s_pManager->arrTrees)
         nReloaded += pTree->Reload() ? 1 : 0;
     return nReloaded;
+}
+
+void c_MESH_MANAGER::ReloadObjects()
+{
+    if (!Manager())
+        return;
+    // Nothing drawn from the old objects may stay bound to the device.
+    if (c_D3DINTERFACE* pInterface = GetD3DInterface()) {
+        pInterface->InvalidateStateCache(1);
+        pInterface->SetPixelShader(nullptr);
+        pInterface->SetVertexShader(nullptr);
+    }
+    UnloadModelEntityObjects();
+    ReleaseUnused();
+    ReloadAnimations();
+    ReloadModelEntityObjects();
+    PrintEngineMessage("Objects reloaded.");
+    PrintStatistics();
 }
 
 int c_MESH_MANAGER::GetAnimationCount()

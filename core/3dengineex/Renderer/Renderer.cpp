@@ -97,6 +97,8 @@ void c_RENDERER::Init()
     if (c_D3DINTERFACE* pInterface = GetD3DInterface())
         pInterface->GetViewport(pSelf->m_defaultViewport);
     pSelf->m_frameViewport = pSelf->m_currentViewport = pSelf->m_defaultViewport;
+    if (s_bHighQualityShadows)
+        EngineVars().ShadowsThisFrame = 1;
     pSelf->CreateTargets();
     BuildEdgeMaskTextures(pSelf->m_arrPassTextures);
     pSelf->CreateDeviceObjects();
@@ -165,8 +167,10 @@ void c_RENDERER::CreateTargets()
     m_pBorderMap = MakeTarget(nMapSize, nMapSize, bR5G6B5 ? GFXFMT_R5G6B5 : GFXFMT_A8R8G8B8);
     m_pFogMap = MakeTarget(s_nSmallMapSize, s_nSmallMapSize, GFXFMT_A8R8G8B8);
     m_pLightMap = MakeTarget(LIGHT_MAP_SIZE, LIGHT_MAP_SIZE, GFXFMT_A8R8G8B8);
-    m_pScreenMask = MakeTarget(SCREEN_MASK_SIZE, SCREEN_MASK_SIZE, GFXFMT_A8R8G8B8);
-    m_pScreenMaskDepth = MakeDepth(SCREEN_MASK_SIZE, SCREEN_MASK_SIZE, GFXFMT_D24S8);
+    const int nMaskWidth = s_bHighQualityShadows ? nSceneWidth : SCREEN_MASK_SIZE;
+    const int nMaskHeight = s_bHighQualityShadows ? nSceneHeight : SCREEN_MASK_SIZE;
+    m_pScreenMask = MakeTarget(nMaskWidth, nMaskHeight, GFXFMT_A8R8G8B8);
+    m_pScreenMaskDepth = MakeDepth(nMaskWidth, nMaskHeight, GFXFMT_D24S8);
     m_bLightMapDrawn = 0;
 }
 
@@ -294,7 +298,7 @@ void c_RENDERER::PrepareFrame(const SGfxViewport* pViewport, int nMode, int bCle
     ResetWaterGroups();
     m_arrDrawnModels.clear();
     m_arrStencilCasters.clear();
-    if (!bDungeon)
+    if (!bDungeon && !s_bHighQualityShadows)
         EngineVars().ShadowsThisFrame = m_bInterior;
 }
 

@@ -17,6 +17,8 @@
 
 #include <cmath>
 
+int s_bHighQualityShadows = 0;
+
 namespace {
 
 constexpr const char* SSHADOW_EFFECT = "sshadow.efx";

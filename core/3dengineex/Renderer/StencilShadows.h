@@ -22,6 +22,11 @@ struct SStencilShadowEffect {
     int arrParameters[SP_COUNT] = {};
 };
 
+// The game's high-quality shadows (0 or 1): the screen mask at the back buffer's size, shadows in every
+// frame, and stencil lights that shade whatever they reach. Set by the graphics settings before the
+// renderer is made; only ever switched on.
+extern int s_bHighQualityShadows;
+
 // Loads the effect and its handles (a missing parameter is reported and keeps a null handle).
 void LoadStencilShadowEffect();
 // The effect, loaded on the first call since it was forgotten (a null holder when it cannot be loaded).

@@ -2,15 +2,19 @@
 
 #include "enginecore/Misc/Console.h"
 #include "gamecore/App/CommandArguments.h"
+#include "gamecore/App/HoverPick.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/WorldClock.h"
 #include "gamecore/App/WorldConfig.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Gameplay/Units/CommandTypeTable.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Session/PartyRelations.h"
@@ -40,6 +44,7 @@ const char* const COMMAND_NAMES[] = {
     "Debug.RemovePartyRelation", "Debug.CreateObjects",   "Debug.SetMoney",      "Debug.AddMoney",
     "Debug.RestoreHero",         "Debug.KillHero",        "Debug.AddExperience", "Debug.AddMapSign",
     "Debug.RemoveMapSignAt",     "Debug.RemoveMapSign",   "Debug.TeleportHeroToSquare", "Debug.TeleportHeroToCursor",
+    "Debug.OrderMoveToSquare",   "Debug.OrderMoveToCursor", "Debug.ReviveUnit",    "Debug.KillUnit",
     nullptr,
 };
 
@@ -416,6 +421,65 @@ int CmdRemoveMapSign(int nId)
     return 1;
 }
 
+// The pointed unit: the object under the pointer when it is of the class asked for; null when the gate is
+// shut.
+CStoreable* PointedObject(uint32_t nClassId)
+{
+    CStoreable* pObject = IsDebugCommandGateOpen() ? GetHoveredObject() : nullptr;
+    return pObject && IsClassIdOf(pObject->GetClassId(), nClassId) ? pObject : nullptr;
+}
+
+// The pointed unit is ordered to walk to a point of its level (world units).
+void OrderPointedUnitTo(int x, int y)
+{
+    auto* pUnit = static_cast<CUnitBase*>(PointedObject(CLASS_ID_UNIT_BASE));
+    if (!pUnit)
+        return;
+    CRef<CCommand> pOrder(new CCommand(COMMAND_MOVE_TO));
+    pOrder->SetParam(COMMAND_PARAM_X, x);
+    pOrder->SetParam(COMMAND_PARAM_Y, y);
+    pUnit->IssueCommand(pOrder.Get(), 0, 1, 0);
+}
+
+// Square x and y: the pointed unit walks to the square's centre (1 also without a unit to order).
+int CmdOrderMoveToSquare(const char* szText)
+{
+    CCommandArguments args("Debug.OrderMoveToSquare", szText);
+    int x = 0, y = 0;
+    if (!IsDebugCommandGateOpen() || !args.Int(x) || !args.Int(y))
+        return 0;
+    OrderPointedUnitTo(x * SQUARE_UNITS + SQUARE_UNITS / 2, y * SQUARE_UNITS + SQUARE_UNITS / 2);
+    return 1;
+}
+
+// The pointed unit walks to the camera's ground point under the pointer.
+int CmdOrderMoveToCursor()
+{
+    const CGameCamera* pCamera = GetGameCamera();
+    if (!IsDebugCommandGateOpen() || !pCamera)
+        return 0;
+    OrderPointedUnitTo(pCamera->m_vCursorPoint[0], pCamera->m_vCursorPoint[1]);
+    return 1;
+}
+
+int CmdReviveUnit()
+{
+    auto* pUnit = static_cast<CUnitBase*>(PointedObject(CLASS_ID_UNIT_BASE));
+    if (!pUnit)
+        return 0;
+    pUnit->Revive();
+    return 1;
+}
+
+int CmdKillUnit()
+{
+    if (!IsDebugCommandGateOpen())
+        return 0;
+    if (CStoreable* pObject = PointedObject(CLASS_ID_STOREABLE))
+        pObject->Kill();
+    return 1;
+}
+
 bool RegisterDebugConsoleCommands()
 {
     CConsoleCmd cmds[std::size(COMMAND_NAMES) - 1];
@@ -444,6 +508,10 @@ bool RegisterDebugConsoleCommands()
     cmds[n++].InitIntFuncInt(COMMAND_NAMES[21], CmdRemoveMapSign);
     cmds[n++].InitIntFuncString(COMMAND_NAMES[22], CmdTeleportHeroToSquare);
     cmds[n++].InitIntFuncNoArg(COMMAND_NAMES[23], CmdTeleportHeroToCursor);
+    cmds[n++].InitIntFuncString(COMMAND_NAMES[24], CmdOrderMoveToSquare);
+    cmds[n++].InitIntFuncNoArg(COMMAND_NAMES[25], CmdOrderMoveToCursor);
+    cmds[n++].InitIntFuncNoArg(COMMAND_NAMES[26], CmdReviveUnit);
+    cmds[n++].InitIntFuncNoArg(COMMAND_NAMES[27], CmdKillUnit);
     return GetConsole().RegisterTable(cmds, n);
 }
 

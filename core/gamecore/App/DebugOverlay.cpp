@@ -2,8 +2,10 @@
 
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "gamecore/App/DebugText.h"
+#include "gamecore/App/HoverPick.h"
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/StatsDisplay.h"
+#include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/GameCamera.h"
@@ -14,9 +16,17 @@ namespace {
 constexpr int CURSOR_LINE_ROW = 1;
 constexpr int FRAME_RATE_ROW = 0;
 
-// The cursor's ground point (world units) and the current level's altitude there (low 16 bits).
+// The object under the pointer, else the cursor's ground point (world units) and the current level's
+// altitude there (low 16 bits).
 void PrintCursorLine()
 {
+    if (const CStoreable* pHovered = GetHoveredObject()) {
+        const CSPoint3D& p = pHovered->GetPosition();
+        DebugTextPrintAt(CURSOR_LINE_ROW, 0, "Object=%s at %.2f, %.2f, %.2f             ",
+                         pHovered->GetName().IsEmpty() ? "-" : pHovered->GetName().GetText(), p.x / 256.0, p.y / 256.0,
+                         p.z / 256.0);
+        return;
+    }
     int x = 0, y = 0;
     if (const CGameCamera* pCamera = GetGameCamera()) {
         x = pCamera->m_vCursorPoint[0];

@@ -10,6 +10,8 @@
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/Settings.h"
 #include "gamecore/Graph/CutscenePlayer.h"
+#include "gamecore/Graph/GamePresentation.h"
+#include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "platform/window/InputKeyCodes.h"
 
@@ -53,6 +55,10 @@ int DispatchInputMessage(int nMessage, const void* pRecord, int nButtons)
     IUserInterface& ui = GetUserInterface();
     if (GetSession().m_bGameRunning && SkipsCutscene(nMessage, pRecord))
         return 1;
+    // The wheel zooms the hero camera; the interface still sees the message.
+    if (GetSession().m_bGameRunning && nMessage == WM_MOUSEWHEEL && pRecord)
+        GetGamePresentation().AddCameraWheelStep(static_cast<const int32_t*>(pRecord)[2] *
+                                                 PresentationVars().WheelDirection);
     if (GetSession().m_bGameRunning)
         return ui.HandleGameInputMessage(nMessage, pRecord, nButtons);
     return ui.RouteInputMessage(nMessage, pRecord, nButtons);

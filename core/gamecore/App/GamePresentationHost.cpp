@@ -7,6 +7,9 @@
 #include "enginecore/StdLib/Archive.h"
 #include "gamecore/App/DebugOverlay.h"
 #include "gamecore/App/DebugText.h"
+#include "gamecore/App/EntityStreaming.h"
+#include "gamecore/App/HoverPick.h"
+#include "gamecore/App/KeyBindings.h"
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionState.h"
@@ -29,6 +32,8 @@
 #include "gamecore/Graph/DirectionGeometry.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/HeroCameraInput.h"
+#include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/Sound/CueReference.h"
@@ -64,30 +69,12 @@ void FindFirstUnit(CStoreable* pObject, void* pContext)
 
 int s_nShownCharacters = 0;
 
-// One walk over the drawn objects: how many entities were counted and characters added, and the house the viewer
-// (the local hero) stands in, which decides what the houses show of their interiors.
+// One walk over the drawn objects: how many entities were counted, and the house the viewer (the local
+// hero) stands in, which decides which buildings show.
 struct SSceneVisit {
     int nEntities = 0;
-    int nCharacters = 0;
     const CHouse* pViewerHouse = nullptr;
 };
-
-// Units and dropped equipment are drawn as their character meshes: built at once when first shown,
-// placed at the object and turned to its heading, a unit's body posed by its rag doll.
-void AddCharacterBody(CStoreable& object, SCharacterMesh& mesh, SSceneVisit& visit)
-{
-    mesh.Render(false, true);
-    if (!(mesh.flags & CHARACTER_BUILT))
-        return;
-    const CSPoint3D& position = object.GetPosition();
-    const int arrPosition[3] = {position.x, position.y, position.z};
-    c_VECTOR vPosition = WorldToEngine(arrPosition);
-    vPosition.w = 0.0f;
-    mesh.SetPositionAndAngles(vPosition, 0.0f, 0.0f, -DirectionToRadians(object.GetYaw()));
-    PoseUnitRagDoll(mesh);
-    ++visit.nCharacters;
-}
-
 
 const CHouse* LocalViewerHouse()
 {
@@ -98,50 +85,14 @@ const CHouse* LocalViewerHouse()
     return pHero ? pHero->GetHouse() : nullptr;
 }
 
-// Units and dropped equipment are drawn as their character meshes; other objects have none.
-SCharacterMesh* CharacterMeshOf(CStoreable* pObject)
-{
-    if (IsUnitObject(pObject))
-        return &static_cast<CUnit*>(pObject)->GetCharacterMesh();
-    if (IsClassIdOf(pObject->GetClassId(), CLASS_ID_EQUIPMENT_ARTEFACT))
-        return &static_cast<CEquipmentArtefact*>(pObject)->GetCharacterMesh();
-    return nullptr;
-}
-
 // Whether the object is drawn through a scene entity of its own: a world object that is neither drawn as
 // a character nor a building hidden from a viewer inside another (who sees no other building).
 bool IsDrawnAsObjectEntity(CStoreable* pObject, const CHouse* pViewerHouse)
 {
-    if (!pObject->GetParams() || CharacterMeshOf(pObject))
+    if (!pObject->GetParams() || GetDrawnCharacterMesh(pObject))
         return false;
     return !IsClassIdOf(pObject->GetClassId(), CLASS_ID_HOUSE) ||
            static_cast<CHouse*>(pObject)->IsShownIn(pViewerHouse, false);
-}
-
-// Makes (and finishes at once) the object's entity, places it at the object and adds it to the frame.
-void AddObjectEntity(CStoreable* pObject, void* pContext)
-{
-    auto& visit = *static_cast<SSceneVisit*>(pContext);
-    if (!pObject->GetParams())
-        return;
-    if (SCharacterMesh* pMesh = CharacterMeshOf(pObject)) {
-        AddCharacterBody(*pObject, *pMesh, visit);
-        return;
-    }
-    if (!IsDrawnAsObjectEntity(pObject, visit.pViewerHouse))
-        return;
-    SObjectEntity& holder = pObject->GetEntityHolder();
-    holder.AddToScene(false, false);
-    c_ENTITY* pEntity = holder.GetFinishedEntity();
-    if (!pEntity)
-        return;
-    const CSPoint3D& position = pObject->GetPosition();
-    const int arrPosition[3] = {position.x, position.y, position.z};
-    pEntity->m_vPosition = WorldToEngine(arrPosition);
-    pEntity->m_vPosition.w = 0.0f;
-    pEntity->UpdateMatrix();
-    if (IsClassIdOf(pObject->GetClassId(), CLASS_ID_HOUSE))
-        static_cast<CHouse*>(pObject)->UpdateInteriorVisibility(visit.pViewerHouse);
 }
 
 void CountObjectEntity(CStoreable* pObject, void* pContext)
@@ -150,22 +101,16 @@ void CountObjectEntity(CStoreable* pObject, void* pContext)
     visit.nEntities += IsDrawnAsObjectEntity(pObject, visit.pViewerHouse) ? 1 : 0;
 }
 
-// Walks the objects of the fully loaded levels, which are the ones drawn.
-void VisitDrawnLevels(void (*pfnVisit)(CStoreable*, void*), SSceneVisit& visit)
-{
-    visit.pViewerHouse = LocalViewerHouse();
-    for (CWorld* pLevel : GetGameLevels()) {
-        if (pLevel && pLevel->IsFullyLoaded())
-            pLevel->VisitObjectsOnce(pfnVisit, &visit);
-    }
-}
-
 } // namespace
 
 int CountObjectEntitiesToDraw()
 {
     SSceneVisit visit;
-    VisitDrawnLevels(CountObjectEntity, visit);
+    visit.pViewerHouse = LocalViewerHouse();
+    for (CWorld* pLevel : GetGameLevels()) {
+        if (pLevel && pLevel->IsFullyLoaded())
+            pLevel->VisitObjectsOnce(CountObjectEntity, &visit);
+    }
     return visit.nEntities;
 }
 
@@ -176,9 +121,110 @@ int GetShownCharacterCount()
 
 void CGamePresentationHost::AddObjectEntities()
 {
-    SSceneVisit visit;
-    VisitDrawnLevels(AddObjectEntity, visit);
-    s_nShownCharacters = std::max(s_nShownCharacters, visit.nCharacters);
+    FinishPendingWorldView();
+    StreamEntitiesTick();
+    s_nShownCharacters = std::max(s_nShownCharacters, AddVisibleObjects());
+}
+
+namespace {
+
+// Key commands of the camera, in the order of the input's key bits.
+constexpr int CAMERA_KEY_COMMANDS[] = {191, 192, 193, 194, 195, 196};
+
+// The hero's action states the hero camera tests: aiming a shot, the second aiming state, operating an
+// object (30, 31) and crouching (38, 39).
+constexpr int HERO_STATE_AIMING = 19;
+constexpr int HERO_STATE_AIMING_ALT = 40;
+
+CHero* LocalHeroInWorld(const CWorld* pLevel)
+{
+    const CPlayer* pLocal = GetLocalPlayer();
+    CStoreable* pHero = pLocal ? pLocal->GetHero() : nullptr;
+    if (!pHero || !pLevel || pHero->GetLevel() != pLevel || !IsClassIdOf(pHero->GetClassId(), CLASS_ID_HERO))
+        return nullptr;
+    return static_cast<CHero*>(pHero);
+}
+
+void ReadHeroState(CHero& hero, SHeroCameraInput& input)
+{
+    const CSPoint3D& position = hero.GetPosition();
+    const int arrPosition[3] = {position.x, position.y, position.z};
+    std::copy(arrPosition, arrPosition + 3, input.m_vViewPosition);
+    std::copy(arrPosition, arrPosition + 3, input.m_vFocusPoint);
+    input.m_nHeading = input.m_nSecondHeading = hero.GetYaw();
+    input.m_nStateByte = hero.GetActionState();
+    input.m_bOnMount = hero.GetMount() != nullptr;
+    input.m_bInState19 = input.m_nStateByte == HERO_STATE_AIMING;
+    input.m_bInState40 = input.m_nStateByte == HERO_STATE_AIMING_ALT;
+    input.m_bAiming = input.m_bInState19;
+    input.m_bInActionState12To19 = input.m_nStateByte >= 12 && input.m_nStateByte <= 19;
+    input.m_nAimPercent = input.m_bInState19 ? hero.GetActionState19Value() : 0;
+    input.m_bMoving = hero.IsLocomotionAnimation(hero.GetAnimIndex());
+    input.m_bLoweredStance = hero.IsSneaking();
+    input.m_bMayUseFirstPerson = hero.HasFlag(OBJECT_FLAG_ALIVE) && !hero.IsSlot8WeaponDrawn();
+}
+
+} // namespace
+
+bool CGamePresentationHost::GetHeroCameraInput(SHeroCameraInput& input)
+{
+    const SSession& session = GetSession();
+    if (!session.m_bGameRunning)
+        return false;
+    const CSettings& settings = GetCurrentSettings();
+    input.m_bSuspend = session.m_bInputReplay;
+    input.m_bWorldInputOff = !InterfaceSwitches().m_bWorldInput;
+    input.m_bForeground = session.m_bWindowForeground;
+    input.m_bEditorKind = session.m_nGameKind == GAME_KIND_STILL;
+    input.m_bPaused = session.m_nPauseMode != 0;
+    input.m_nNow = GetCpuTicks();
+    input.m_nTicksPerMs = GetRtcPerMs();
+    input.m_nCursorX = CMouseKbd::s_nCursorX;
+    input.m_nCursorY = CMouseKbd::s_nCursorY;
+    input.m_nScreenWidth = GetUserInterface().GetScreenWidth();
+    input.m_nScreenHeight = GetUserInterface().GetScreenHeight();
+    input.m_bInvertX = settings.m_nInvertedHorizontalLook;
+    input.m_bInvertY = settings.m_nInvertedVerticalLook;
+    input.m_fMouseSensitivity = settings.m_fMouseSensitivity;
+    for (int i = 0; i < int(std::size(CAMERA_KEY_COMMANDS)); ++i)
+        input.m_nCameraKeys |= IsKeyBound(CAMERA_KEY_COMMANDS[i]) ? 1u << i : 0u;
+    input.m_bPadActive = CMouseKbd::IsPadActive();
+    if (input.m_bPadActive) {
+        input.m_bLeftStick = CMouseKbd::GetPadLeftStickScaled(&input.m_fLeftX, &input.m_fLeftY);
+        input.m_bRightStick = CMouseKbd::GetPadRightStickScaled(&input.m_fRightX, &input.m_fRightY);
+        CMouseKbd::GetPadLeftStick(&input.m_fLeftRawX, &input.m_fLeftRawY);
+    }
+    const CWorld* pLevel = GetCurrentLevel();
+    input.m_bHasWorld = pLevel != nullptr;
+    if (!pLevel)
+        return true;
+    input.m_nWorldWidth = pLevel->GetWidth();
+    input.m_nWorldHeight = pLevel->GetHeight();
+    const int x = pLevel->GetWidth() * 128, y = pLevel->GetHeight() * 128;
+    int bInWater = 0;
+    input.m_vWorldCentre[0] = x;
+    input.m_vWorldCentre[1] = y;
+    input.m_vWorldCentre[2] = pLevel->GetSurfaceHeight(x, y, bInWater);
+    if (CHero* pHero = LocalHeroInWorld(pLevel)) {
+        input.m_bHasLocalHero = 1;
+        ReadHeroState(*pHero, input);
+    }
+    return true;
+}
+
+void CGamePresentationHost::SetCursorPosition(int x, int y)
+{
+    CMouseKbd::SetMousePosition(x, y);
+}
+
+void CGamePresentationHost::RefreshLocalHeroTransform()
+{
+    CHero* pHero = LocalHeroInWorld(GetCurrentLevel());
+    if (!pHero || !(pHero->GetFlags() & (OBJECT_FLAG_POSITION_CHANGED | OBJECT_FLAG_DIRECTION_CHANGED)))
+        return;
+    pHero->UpdateEntityTransform();
+    if (CUnitBase* pMount = pHero->GetMount())
+        pMount->UpdateEntityTransform();
 }
 
 bool CGamePresentationHost::GetLevelSize(int& nWidth, int& nHeight)
@@ -521,7 +567,9 @@ bool CGamePresentationHost::DrawInterfaceText(const CSStringW& strText, int, flo
 // Markers, chat tool-tips and dialogs are not drawn yet; the frame draws the cursors itself.
 void CGamePresentationHost::DrawOverlay(EFrameOverlay eOverlay, int, int)
 {
-    if (eOverlay == FRAME_OVERLAY_DEBUG)
+    if (eOverlay == FRAME_OVERLAY_WORLD_MARKERS)
+        WorldMarkersStep();
+    else if (eOverlay == FRAME_OVERLAY_DEBUG)
         DrawDebugOverlay();
     else if (eOverlay == FRAME_OVERLAY_DEBUG_TEXT)
         DebugTextDraw();

@@ -14,6 +14,9 @@ public:
     bool GetCameraSubject(int arrPosition[3]) override;
     bool GetDayStateSources(SDayStateSources& sources) override;
     void AddObjectEntities() override;
+    bool GetHeroCameraInput(SHeroCameraInput& input) override;
+    void SetCursorPosition(int x, int y) override;
+    void RefreshLocalHeroTransform() override;
     int GetPresentationStep() override;
     void GetCursorPosition(int& x, int& y) override;
     bool SkipObjectRefs(CSArchive& archive, int nCount) override;

@@ -4,7 +4,9 @@
 #include "enginecore/Misc/SessionWords.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "gamecore/App/BenchmarkOptions.h"
+#include "gamecore/App/EntityStreaming.h"
 #include "gamecore/App/GameRunSummary.h"
+#include "gamecore/App/HoverPick.h"
 #include "gamecore/App/LoadProgress.h"
 #include "gamecore/App/LocalHero.h"
 #include "gamecore/App/MainLoop.h"
@@ -17,6 +19,7 @@
 #include "gamecore/App/WorldConfig.h"
 #include "gamecore/Gameplay/Movement/RouteSearch.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Gameplay/Hero/HeroAlchemy.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/GamePresentation.h"
@@ -76,6 +79,7 @@ void FinishStart()
     ChooseCurrentLevel();
     RunStartUpdates();
     UpdateActiveLevelsAroundHero(1);
+    PrepareWorldView(1);
 }
 
 } // namespace
@@ -169,6 +173,7 @@ void EndCurrentGame(int bReturnToMenu, int /*bSaveHero*/, int /*bKeepNetwork*/)
     const bool bWasRunning = GetSession().m_bGameRunning != 0;
 
     RecordGameRunSummary();
+    ResetHoverPick();
     StopFastForward();
     ClearObjectNumbers();
     EndSessionScripts();
@@ -182,6 +187,7 @@ void EndCurrentGame(int bReturnToMenu, int /*bSaveHero*/, int /*bKeepNetwork*/)
 
     GetSession().m_nGameTurn = 0;
     GetSession().m_nWorldStepCounter = 0;
+    AlchemyFormulaIdCounter() = 1;
     ResetRouteSearch();
     ResetLevelPhysics();
     GetSession().m_bGameRunning = 0;

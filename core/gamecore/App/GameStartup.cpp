@@ -19,6 +19,7 @@
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/GameSoundWorld.h"
 #include "gamecore/App/InputCapture.h"
+#include "gamecore/App/LevelActivation.h"
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/PlayerOrderPath.h"
@@ -124,6 +125,7 @@ int StepGameObjects(const char*)
     SetGameNetwork(new CGameNetwork);
     SetPresentationHost(new CGamePresentationHost);
     SetPlayerOrderPath(new CPlayerOrderPath);
+    SetLocalHeroLevelHost(new CLocalHeroLevels);
     // The multiplayer layer stays idle until a session brings it up on a transport.
     s_pPeerNetworkLayer = new CPeerNetworkLayer;
     SetNetworkLayer(s_pPeerNetworkLayer);
@@ -383,6 +385,7 @@ int StepFreeGameObjects()
     delete SetGameNetwork(nullptr);
     delete SetPresentationHost(nullptr);
     delete SetPlayerOrderPath(nullptr);
+    delete SetLocalHeroLevelHost(nullptr);
     return 1;
 }
 

@@ -5,6 +5,7 @@
 #include "gamecore/App/WorldConfig.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Gameplay/World/LevelTerrainSlots.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldMapData.h"
 #include "gamecore/Graph/ChatDialogs.h"
@@ -103,9 +104,52 @@ void DropQueuedCommandsInto(const CWorld* pLevel)
     }
 }
 
+// Whether the hero at (x, y) of the level is within nMargin squares of every edge that a rectangle at
+// (a, b) relative to the level lies beyond; false for a rectangle inside the level.
+bool NearEdgesBeyond(const CWorld& level, int x, int y, int a, int b, int nMargin)
+{
+    const bool bWest = a < 0, bEast = a >= level.GetWidth(), bNorth = b < 0, bSouth = b >= level.GetHeight();
+    if (!bWest && !bEast && !bNorth && !bSouth)
+        return false;
+    const SEdges near = EdgesWithin(level, x, y, nMargin);
+    return (!bWest || near.bWest) && (!bEast || near.bEast) && (!bNorth || near.bNorth) && (!bSouth || near.bSouth);
+}
+
 } // namespace
 
-int UpdateActiveLevels(CWorld* pLevel, const CSPoint3D& position)
+void UpdateLevelTerrains(const CSPoint3D& position, CWorld* pLevel, int bNoBackground)
+{
+    const int x = position.x >> TERRAIN_SQUARE_SHIFT;
+    const int y = position.y >> TERRAIN_SQUARE_SHIFT;
+    const CArray<CWorld*>& arrLevels = GetGameLevels();
+    SLevelTerrainWants wants;
+    wants.nLoadLimit = LEVEL_BACKGROUND_LOAD_LIMIT;
+    wants.arrLevels.assign(size_t(arrLevels.GetSize()), 0);
+    auto Want = [&wants](const CWorld* pWanted) {
+        const int nNumber = pWanted->GetLevelNumber();
+        if (nNumber >= 0 && nNumber < int(wants.arrLevels.size()))
+            wants.arrLevels[size_t(nNumber)] = 1;
+    };
+    Want(pLevel);
+    const SEdges near = EdgesWithin(*pLevel, x, y, LEVEL_TERRAIN_MARGIN);
+    for (int nLink = LEVEL_LINK_WEST; nLink < LEVEL_LINK_COUNT; ++nLink) {
+        const CWorld* pNeighbour = pLevel->GetNeighbour(nLink);
+        if (pNeighbour && (pNeighbour->IsFullyLoaded() || pNeighbour->GetLevelTerrain() ||
+                           LinkMatches(nLink, near, true)))
+            Want(pNeighbour);
+    }
+    const CArray<CNeighbourDistantLand>& arrPieces = pLevel->GetNeighbourDistantLands();
+    for (int i = 0; i < arrPieces.GetSize(); ++i) {
+        const int a = arrPieces[i].m_nOffsetX, b = arrPieces[i].m_nOffsetY;
+        const bool bNear = NearEdgesBeyond(*pLevel, x, y, a, b, LEVEL_DISTANT_LAND_MARGIN);
+        const bool bMarkedNear = NearEdgesBeyond(*pLevel, x, y, a, b, LEVEL_MARKED_DISTANT_LAND_MARGIN);
+        const bool bKept = bNear || (IsDistantLandPieceActive(i) && bMarkedNear);
+        wants.arrPieces.push_back(bKept ? 1 : 0);
+    }
+    UpdateLevelTerrainSlots(pLevel, bNoBackground, wants);
+}
+
+int UpdateActiveLevels(CWorld* pLevel, const CSPoint3D& position, int bNoBackground)
 {
     if (!pLevel)
         return 0;
@@ -153,16 +197,27 @@ int UpdateActiveLevels(CWorld* pLevel, const CSPoint3D& position)
         marks.pLevel->LoadFullLevel(false);
         ++nChanged;
     }
+    UpdateLevelTerrains(position, pLevel, bNoBackground);
     return nChanged;
 }
 
-void UpdateActiveLevelsAroundHero(int /*nNoBackground*/)
+void CLocalHeroLevels::PrepareLevelAround(CWorld& level, const CSPoint3D& position)
+{
+    UpdateActiveLevels(&level, position);
+}
+
+void CLocalHeroLevels::OnLocalHeroLevelChanged(CWorld& level)
+{
+    SetCurrentLevel(&level);
+}
+
+void UpdateActiveLevelsAroundHero(int nNoBackground)
 {
     const CPlayer* pLocal = GetLocalPlayer();
     CStoreable* pHero = pLocal ? pLocal->GetHero() : nullptr;
     CWorld* pCurrent = GetCurrentLevel();
     if (pHero && pCurrent)
-        UpdateActiveLevels(pCurrent, pHero->GetPosition());
+        UpdateActiveLevels(pCurrent, pHero->GetPosition(), nNoBackground);
 }
 
 // Around a change of the video mode. The horizon and the view-distance override are applied again and

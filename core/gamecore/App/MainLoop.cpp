@@ -6,6 +6,7 @@
 #include "gamecore/App/AviCapture.h"
 #include "gamecore/App/DebugText.h"
 #include "gamecore/App/GamePause.h"
+#include "gamecore/App/OverweightNotice.h"
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/Player.h"
@@ -437,6 +438,7 @@ int GameTick(int bFast)
         }
         InputCapture();
         ui.UpdateTick();
+        ShowOverweightInfo();
         const bool bWorldStopped = (IsSinglePlayer() && GetGamePresentation().IsWorldHeldByCameraTrack()) ||
                                    (GetSession().m_bMenuScene && ui.DoesDialogPauseGame());
         if (!bWorldStopped) {

@@ -10,6 +10,7 @@
 #include "enginecore/StdLib/Buffer.h"
 #include "enginecore/StdLib/ElementStream.h"
 #include "enginecore/StdLib/StringA.h"
+#include "gamecore/App/EntityStreaming.h"
 #include "gamecore/App/GameRunSummary.h"
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/LoadProgress.h"
@@ -360,6 +361,7 @@ int RestoreGameState(const uint8_t* pBlob, int nBlobSize, const char* /*szLoadNa
     ThreadFree(pBefore);
     if (outcome != ELoadOutcome::LOADED)
         return 0;
+    PrepareWorldView(0);
     CountGameLoaded(GetSession().m_nGameTurn);
     return 1;
 }

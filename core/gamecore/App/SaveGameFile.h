@@ -15,14 +15,15 @@
 
 class CSArchive;
 
-// The save-info block's version word: "SV", kind 1 (saves), version 0x24.
-constexpr uint32_t SAVE_VERSION_WORD = 0x24015653;
+// The save-info block's version word: "SV", kind 1 (saves), version 0x25.
+constexpr uint32_t SAVE_VERSION_WORD = 0x25015653;
 constexpr uint32_t SAVE_KIND = 1;
 // Versions the reader tests.
 constexpr uint32_t SAVE_VERSION_EDGE_MARGINS = 0x0C015653;
 constexpr uint32_t SAVE_VERSION_LEVELS_OPTION = 0x12015653;
 constexpr uint32_t SAVE_VERSION_WORLD_STEPS = 0x13015653;
 constexpr uint32_t SAVE_VERSION_DEBUG_USED = 0x20015653;
+constexpr uint32_t SAVE_VERSION_FORMULA_IDS = 0x25015653;
 
 constexpr int RICH_SAVE_HEADER_SIZE = 8232;
 constexpr uint32_t RICH_SAVE_MAGIC = 0x484D4752;

@@ -14,6 +14,7 @@
 #include "gamecore/App/WorldClock.h"
 #include "gamecore/App/WorldConfig.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Hero/HeroAlchemy.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
@@ -307,6 +308,8 @@ void TransferCountersAndMargins(CStateTransfer& t)
         }
     }
     t.Word(GetHorizonState().m_nViewDistancePercent);
+    if (t.IsWriting() || IsArchiveVersionAtLeast(t.Archive(), SAVE_VERSION_FORMULA_IDS))
+        t.Word(AlchemyFormulaIdCounter());
 }
 
 void TransferEndState(CStateTransfer& t)

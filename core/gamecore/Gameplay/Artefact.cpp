@@ -20,7 +20,7 @@ constexpr int BLOCK_WORD_USE_EFFECT = 6;
 constexpr int POTION_FIRST_TRAILING_ID = 68;
 constexpr int SPECIAL_WORD_TYPE = 9;
 constexpr int SPECIAL_WORD_AMOUNT = 10;
-// The params word of an item artefact's default block.
+// The params word where an item artefact's default block starts (plain words, the item block's layout).
 constexpr int ARTEFACT_PARAMS_WORD_BLOCK = 30;
 // The equipment block's fields after its first three: counts of 16-bit values, then three 32-bit ones.
 constexpr int EQUIPMENT_SHORT_FIELDS = 6 + 4 + 6 + 5 + 40 + 6;
@@ -135,9 +135,11 @@ void CArtefact::FireUseEvent(CStoreable* pUser)
 
 int32_t CItemArtefact::GetBlockWord(int nWord) const
 {
+    if (nWord < 0 || nWord >= GetBlockWords())
+        return 0;
     if (m_arrBlock.empty())
-        return GetParamsListEntry(ARTEFACT_PARAMS_WORD_BLOCK, nWord);
-    return nWord >= 0 && nWord < static_cast<int>(m_arrBlock.size()) ? m_arrBlock[static_cast<size_t>(nWord)] : 0;
+        return static_cast<int32_t>(GetParamsWord(ARTEFACT_PARAMS_WORD_BLOCK + nWord));
+    return m_arrBlock[static_cast<size_t>(nWord)];
 }
 
 uint32_t CItemArtefact::GetUseEffectParamsId() const

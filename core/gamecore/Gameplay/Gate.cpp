@@ -202,6 +202,13 @@ bool CGate::TryOpen()
     return true;
 }
 
+int CGate::RequestPassage()
+{
+    if ((m_nFlags & GATE_OPEN) && !(m_nFlags & (GATE_CLOSING | GATE_WAIT_CLOSE)))
+        return 0;
+    return TryOpen() ? 1 : 0;
+}
+
 void CGate::SetLocked(bool bOn)
 {
     Rewrite(GATE_LOCKED, bOn ? GATE_LOCKED : 0);

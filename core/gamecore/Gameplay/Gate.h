@@ -41,6 +41,11 @@ public:
     void Operate(bool bOpen, bool bImmediate, bool bAutoClose, bool bLongDelay);
     // True when the gate is open or opening now; false when locked.
     bool TryOpen();
+    // Nonzero while a walker must wait before passing: the gate is shut or shutting and starts opening
+    // for it (once closed). A locked gate keeps no one waiting: its way is shut, not a passage.
+    int RequestPassage();
+    // The gate swings open or waits to (a walker waits for it to finish).
+    bool IsOpening() const { return (m_nFlags & (GATE_OPENING | GATE_WAIT_OPEN)) != 0; }
     void SetLocked(bool bOn);
     void SetUnlocked(bool bOn);
     bool IsLocked() const;

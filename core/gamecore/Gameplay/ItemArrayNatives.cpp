@@ -1,6 +1,7 @@
 // The script natives that fill a shop's stock, a container's contents and a unit's loot from an object-id
 // text: each checks its object's class, parses the text and adds one piece of the item it names. A wrong
-// object, a text that does not parse or a template that is no item answers -1.
+// object, a text that does not parse or a template that is no item answers -1. A unit's loot also fills
+// from its params loot list.
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Container.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
@@ -44,10 +45,25 @@ int32_t AddUnitLootItem(uint32_t nUnit, uint32_t nText)
     return AddFromText(nText, pUnit->GetLoot(0), nEntryId);
 }
 
+// The unit's params loot list, its first nMaximum templates (all when negative), into its loot; the
+// number of templates used.
+int32_t FillUnitLoot(uint32_t nUnit, int32_t nMaximum)
+{
+    auto* pUnit = static_cast<CUnitBase*>(GetScriptWorldObject(nUnit, CLASS_ID_UNIT_BASE));
+    return pUnit ? pUnit->FillLootFromParams(nMaximum) : 0;
+}
+
+int32_t FillAllUnitLoot(uint32_t nUnit)
+{
+    return FillUnitLoot(nUnit, -1);
+}
+
 const SScriptRoutine ITEM_ARRAY_ROUTINES[] = {
     {"AddShopItem", NativeCallback<&AddShopItem>()},
     {"AddContainerItem", NativeCallback<&AddContainerItem>()},
     {"AddUnitLootItem", NativeCallback<&AddUnitLootItem>()},
+    {"FillUnitLoot", NativeCallback<&FillUnitLoot>()},
+    {"FillAllUnitLoot", NativeCallback<&FillAllUnitLoot>()},
 };
 
 const SScriptRoutine* GetItemArrayRoutines(int& nCount)

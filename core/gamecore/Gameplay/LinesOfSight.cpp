@@ -1,12 +1,14 @@
 #include "gamecore/Gameplay/LinesOfSight.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "enginecore/Misc/MathUtil.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Footprint.h"
+#include "gamecore/Gameplay/Movement/BlockingObjects.h"
 #include "gamecore/Gameplay/ObjectDistances.h"
 #include "gamecore/Gameplay/ObjectsList.h"
 #include "gamecore/Gameplay/Passive.h"
@@ -28,6 +30,12 @@ constexpr int NETWORK_WATER_PROBE = 25;
 // An own footprint this near a sample explains its occupied square.
 constexpr int OWN_FOOTPRINT_REACH = 16;
 constexpr int SMALL_GROUND_STEP = 96;
+// A place beside an object may lie this much below or above it.
+constexpr int STAND_PLACE_LOW = -96;
+constexpr int STAND_PLACE_HIGH = 128;
+constexpr int MIN_STAND_STEP = 16;
+// The radius assumed for a place around a point when no unit is given.
+constexpr int DEFAULT_PLACE_RADIUS = 64;
 
 // The samples of a segment: positions kept x 256, 16 units a step.
 class CLineStepper {
@@ -175,6 +183,69 @@ int64_t Cross(int64_t ux, int64_t uy, int64_t vx, int64_t vy)
 int32_t Interpolate(int32_t p, int32_t q, int32_t pa, int32_t qa, int32_t edge)
 {
     return static_cast<int32_t>(p + (int64_t{q} - p) * (int64_t{edge} - pa) / (int64_t{qa} - pa));
+}
+
+int64_t PlanarDistanceSquared(const CSPoint3D& a, const CSPoint3D& b)
+{
+    const int64_t dx = int64_t{a.x} - b.x, dy = int64_t{a.y} - b.y;
+    return dx * dx + dy * dy;
+}
+
+// The four crossings of a slanted line with the lines of the box's edges, in the order x0, x1, y0, y1,
+// each with the range of the other axis it must fall in.
+struct SEdgeCrossing {
+    CSPoint3D point;
+    int32_t nCoordinate; // the coordinate that must lie on the edge
+    int32_t nLow, nHigh;
+};
+
+std::array<SEdgeCrossing, 4> EdgeCrossings(const CSPoint3D& p, const SMeshParamsBox& box, uint8_t d)
+{
+    const int32_t t = TanTable256(static_cast<uint8_t>(64 - d)); // dy / dx
+    const int32_t u = TanTable256(d);                            // dx / dy
+    const int32_t g = p.y - FixedMulTrunc(p.x, t);
+    const auto atX = [&](int32_t x) { return SEdgeCrossing{{x, FixedMulTrunc(x, t) + g, 0}, FixedMulTrunc(x, t) + g, box.y0, box.y1}; };
+    const auto atY = [&](int32_t y) { return SEdgeCrossing{{FixedMulTrunc(y - g, u), y, 0}, FixedMulTrunc(y - g, u), box.x0, box.x1}; };
+    return {atX(box.x0), atX(box.x1), atY(box.y0), atY(box.y1)};
+}
+
+// The crossings within the edge ranges widened by nWiden take the free out points in turn; true once
+// both are taken.
+bool TakeCrossings(const std::array<SEdgeCrossing, 4>& crossings, int nWiden, CSPoint3D (&aOut)[2], int& nTaken)
+{
+    for (const SEdgeCrossing& crossing : crossings) {
+        if (crossing.nCoordinate < crossing.nLow - nWiden || crossing.nCoordinate >= crossing.nHigh + nWiden)
+            continue;
+        aOut[nTaken++] = crossing.point;
+        if (nTaken == 2)
+            return true;
+    }
+    return false;
+}
+
+// One candidate place beside a footprint box: side 0 below y0, 1 beyond x1, 2 beyond y1, 3 before x0,
+// at k steps along the side; false when the side is shorter.
+bool SidePlace(const SMeshParamsBox& box, int nSide, int k, int s, int m, int32_t& x, int32_t& y)
+{
+    const int nAlong = k * s;
+    const bool bAlongX = nSide == 0 || nSide == 2;
+    if (nAlong > (bAlongX ? box.x1 - box.x0 : box.y1 - box.y0))
+        return false;
+    switch (nSide) {
+    case 0:
+        x = box.x0 + nAlong, y = box.y0 - s - m;
+        break;
+    case 1:
+        x = box.x1 + s + m, y = box.y0 + nAlong;
+        break;
+    case 2:
+        x = box.x0 + nAlong, y = box.y1 + s + m;
+        break;
+    default:
+        x = box.x0 - s - m, y = box.y0 + nAlong;
+        break;
+    }
+    return true;
 }
 
 } // namespace
@@ -387,4 +458,156 @@ bool CircleTouchesTriangle(const CSPoint3D& centre, int nRadius, const CSPoint3D
 {
     return IsPointInTriangle(centre, t1, t2, t3) || IsPointNearSegment(t2, t1, centre, nRadius) ||
            IsPointNearSegment(t3, t2, centre, nRadius) || IsPointNearSegment(t1, t3, centre, nRadius);
+}
+
+
+bool GetLineBoxCrossing(const CSPoint3D& point, const SMeshParamsBox& box, uint8_t d, int nMargin, CSPoint3D& first,
+                        CSPoint3D& second)
+{
+    if (d == 0 || d == 128) {
+        if (point.x < box.x0 - nMargin || point.x >= box.x1 + nMargin)
+            return false;
+        first = {point.x, box.y0, 0};
+        second = {point.x, box.y1, 0};
+        return true;
+    }
+    if (d == 64 || d == 192) {
+        if (point.y < box.y0 - nMargin || point.y >= box.y1 + nMargin)
+            return false;
+        first = {box.x0, point.y, 0};
+        second = {box.x1, point.y, 0};
+        return true;
+    }
+    const std::array<SEdgeCrossing, 4> crossings = EdgeCrossings(point, box, d);
+    CSPoint3D aOut[2] = {};
+    int nTaken = 0;
+    // A line that only grazes the box gets its second point from the widened edges, where a crossing
+    // taken already may count again.
+    const bool bCrossed = TakeCrossings(crossings, 0, aOut, nTaken) ||
+                          (nMargin != 0 && TakeCrossings(crossings, nMargin, aOut, nTaken));
+    if (bCrossed) {
+        first = aOut[0];
+        second = aOut[1];
+    }
+    return bCrossed;
+}
+
+bool GetFootprintLineCrossing(const CStoreable& unit, const CSPoint3D& point, uint8_t d, int nMargin,
+                              CSPoint3D& nearest, CSPoint3D& farthest, int& nTop)
+{
+    const CGameMeshParams* pParams = unit.GetFootprintParams();
+    if (!pParams)
+        return false;
+    const CSPoint3D& position = unit.GetPosition();
+    const uint8_t nHeading = unit.GetYaw();
+    bool bFound = false;
+    int64_t nNearest = 0, nFarthest = 0;
+    for (const SMeshParamsBox& box : pParams->boxes) {
+        if (!IsSolidBox(unit, box))
+            continue;
+        CSPoint3D local = {point.x - position.x, point.y - position.y, 0};
+        UnrotateBoxPoint(local.x, local.y, box, nHeading);
+        CSPoint3D aCrossing[2];
+        if (!GetLineBoxCrossing(local, box, static_cast<uint8_t>(d - nHeading - box.yaw), nMargin, aCrossing[0],
+                                aCrossing[1]))
+            continue;
+        for (CSPoint3D& crossing : aCrossing) {
+            RotateBoxPoint(crossing.x, crossing.y, box, nHeading);
+            crossing = {crossing.x + position.x, crossing.y + position.y, position.z};
+        }
+        const int64_t an[2] = {PlanarDistanceSquared(aCrossing[0], point), PlanarDistanceSquared(aCrossing[1], point)};
+        if (!bFound) {
+            // The nearer of the first box's points, the second on a tie.
+            const int nNear = an[0] < an[1] ? 0 : 1;
+            nearest = aCrossing[nNear], nNearest = an[nNear];
+            farthest = aCrossing[1 - nNear], nFarthest = an[1 - nNear];
+            nTop = box.top + position.z;
+            bFound = true;
+            continue;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (an[i] < nNearest)
+                nearest = aCrossing[i], nNearest = an[i];
+            if (an[i] > nFarthest)
+                farthest = aCrossing[i], nFarthest = an[i];
+        }
+        nTop = std::max(nTop, box.top + position.z);
+    }
+    return bFound;
+}
+
+bool FindStandPlaceAtFootprint(const CStoreable& object, const CSPoint3D& target, const CUnitBase* pUnit, int nStep,
+                               int nMargin, CSPoint3D& out)
+{
+    out = object.GetPosition();
+    const CGameMeshParams* pParams = object.GetFootprintParams();
+    CWorld* pLevel = object.GetLevel();
+    if (!pParams || !pLevel)
+        return false;
+    const int s = std::max(nStep, MIN_STAND_STEP);
+    SBlockingQuery query;
+    query.pMoving = pUnit;
+    bool bFound = false, bFoundFree = false;
+    int64_t nBest = 0;
+    for (const SMeshParamsBox& box : pParams->boxes) {
+        if (!IsSolidBox(object, box))
+            continue;
+        for (int nSide = 0; nSide < 4; ++nSide) {
+            int32_t x = 0, y = 0;
+            for (int k = 0; SidePlace(box, nSide, k, s, nMargin, x, y); ++k) {
+                RotateBoxPoint(x, y, box, object.GetYaw());
+                const CSPoint3D candidate = {x + object.GetPosition().x, y + object.GetPosition().y, object.GetPosition().z};
+                if (!IsInLevel(*pLevel, candidate.x, candidate.y) ||
+                    !CheckGroundHeightDiff(candidate.x, object, candidate.y, STAND_PLACE_LOW, STAND_PLACE_HIGH) ||
+                    !IsLineClearToPoint(candidate.y, candidate.x, object, &object))
+                    continue;
+                const bool bFree = FindBlockingObjectRef(*pLevel, candidate.x, candidate.y, candidate.z, s, query) != 0;
+                const int64_t nDistance = PlanarDistanceSquared(candidate, target);
+                if (bFound && ((bFoundFree && !bFree) || (bFree == bFoundFree && nDistance >= nBest)))
+                    continue;
+                out = candidate, nBest = nDistance, bFound = true, bFoundFree = bFree;
+            }
+        }
+    }
+    if (bFound)
+        out.z = SurfaceAt(*pLevel, out);
+    return bFound;
+}
+
+bool FindPlaceAroundPoint(CWorld& level, const CSPoint3D& point, const CUnitBase* pUnit, CSPoint3D& out, int nDistance)
+{
+    const int c = pUnit ? pUnit->GetRadius() : DEFAULT_PLACE_RADIUS;
+    const int nDivisor = std::max(c, 1);
+    const int64_t r = int64_t{nDistance} + c;
+    const int64_t n = r * 63 / (2 * nDivisor) / 10;
+    if (n <= 0)
+        return false;
+    const auto nStep = static_cast<uint8_t>(256 / n);
+    const uint8_t nBase =
+        pUnit ? GetAngleFromTo(point.x, point.y, pUnit->GetPosition().x, pUnit->GetPosition().y) : 0;
+    SBlockingQuery query;
+    query.pMoving = pUnit;
+    bool bFallback = false;
+    for (int64_t i = 0; i < n; ++i) {
+        const auto nHalf = static_cast<uint8_t>(i / 2);
+        const auto nDirection = static_cast<uint8_t>(i % 2 == 0 ? nBase - nHalf * nStep : nBase + (nHalf + 1) * nStep);
+        int32_t dx = 0, dy = 0;
+        DirectionToVector(nDirection, static_cast<int32_t>(r), dx, dy);
+        CSPoint3D candidate = {point.x + dx, point.y + dy, point.z};
+        if (!IsInLevel(level, candidate.x, candidate.y))
+            continue;
+        int bGridFree = 0;
+        CRef<CStoreable> blocker;
+        const bool bFree = FindBlockingObject(bGridFree, level, candidate.x, candidate.y, candidate.z, c, query, blocker) != 0;
+        if ((!bFree && !bGridFree) || (bFallback && !bFree) ||
+            !IsGroundStepSmall(point.x, point.y, level, candidate.x, candidate.y) ||
+            !IsLineClearBetween(point.x, level, point.y, candidate.x, candidate.y))
+            continue;
+        candidate.z = SurfaceAt(level, candidate);
+        out = candidate;
+        if (bFree)
+            return true;
+        bFallback = true;
+    }
+    return bFallback;
 }

@@ -10,6 +10,7 @@
 #include "enginecore/Misc/Math3D.h"
 
 class CStoreable;
+class CUnitBase;
 class CWorld;
 struct SMeshParamsBox;
 
@@ -44,6 +45,25 @@ bool SegmentHitsBox(const CSPoint3D& p, const CSPoint3D& q, bool bUseHeight, con
 // The segment meets a solid box of the object standing at the position with the heading.
 bool SegmentHitsFootprint(const CSPoint3D& start, const CSPoint3D& position, const CStoreable& object, uint8_t nHeading,
                           const CSPoint3D& end, bool bUseHeight);
+
+// The line through the point (in the box's frame) along direction d crosses the box: its two crossings
+// with the box's edges. A line that only grazes the box crosses edges widened by the margin.
+bool GetLineBoxCrossing(const CSPoint3D& point, const SMeshParamsBox& box, uint8_t d, int nMargin, CSPoint3D& first,
+                        CSPoint3D& second);
+// The line through the point along d crosses a solid box of the unit: of all crossings the nearest to
+// the point and the farthest (world points at the unit's z), and the highest top of the boxes crossed.
+bool GetFootprintLineCrossing(const CStoreable& unit, const CSPoint3D& point, uint8_t d, int nMargin,
+                              CSPoint3D& nearest, CSPoint3D& farthest, int& nTop);
+
+// A place for the unit beside a solid box of the object, nStep (at least 16) plus the margin outside a
+// side, on ground near the object's height and in clear line from it: a free place before a blocked
+// one, then the one nearest the target. Out is on the surface; false when no side has a place.
+bool FindStandPlaceAtFootprint(const CStoreable& object, const CSPoint3D& target, const CUnitBase* pUnit, int nStep,
+                               int nMargin, CSPoint3D& out);
+// A place on a ring of the distance plus the unit's radius (64 without a unit) around the point, tried
+// from the unit's side outward in both turns: the first free one, else the first whose walking map is
+// free; each with a small ground step and a clear line from the point. Out is on the surface.
+bool FindPlaceAroundPoint(CWorld& level, const CSPoint3D& point, const CUnitBase* pUnit, CSPoint3D& out, int nDistance);
 
 // The point lies in the triangle; a triangle wound the other way holds no point.
 bool IsPointInTriangle(const CSPoint3D& p, const CSPoint3D& t1, const CSPoint3D& t2, const CSPoint3D& t3);

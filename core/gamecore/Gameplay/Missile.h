@@ -47,6 +47,8 @@ enum EMissileFlightKind : int8_t {
 
 // Missile flags (word 29).
 constexpr uint32_t MISSILE_FLAG_LIFE_DRAIN = 0x1;
+// A strong hit: a unit it kills is thrown down, one it pushes turns against its flight.
+constexpr uint32_t MISSILE_FLAG_STRONG_HIT = 0x2;
 // A lingering missile follows its target, and keeps the target's height instead of the surface's.
 constexpr uint32_t MISSILE_FLAG_FOLLOW_TARGET = 0x4;
 constexpr uint32_t MISSILE_FLAG_KEEP_HEIGHT = 0x8;

@@ -12,6 +12,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Movement/FreePlace.h"
 #include "gamecore/Gameplay/Movement/UnitTeleport.h"
+#include "gamecore/Gameplay/ObjectDistances.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/PointArchive.h"
 #include "gamecore/Gameplay/UnitBase.h"
@@ -43,6 +44,9 @@ constexpr int ARRIVAL_LOCK_EXTRA = 2;
 constexpr int ARRIVAL_PUSH = 192;
 constexpr int ARRIVAL_PUSH_SEARCH = 320;
 constexpr int ARRIVAL_MARGIN = 64;
+// Game rules words: the use range of teleports of kinds 0, 1 and 2 (every further kind uses the last).
+constexpr int GAME_RULES_WORD_TELEPORT_RANGE = 31;
+constexpr uint32_t TELEPORT_LAST_RANGE_KIND = 2;
 
 CWorld* FindGameLevel(int nNumber)
 {
@@ -391,7 +395,8 @@ void CTeleport::UpdateEntered()
     }
     CUnitBase* pTraveller = GetTraveller();
     CWorld* pLevel = nullptr;
-    if (!IsLiveUnit(pTraveller) || (m_pTargetTeleport && !m_pTargetTeleport->CanReceive(pTraveller)) ||
+    if (!IsLiveUnit(pTraveller) || !IsInTeleportRange(this, *pTraveller) ||
+        (m_pTargetTeleport && !m_pTargetTeleport->CanReceive(pTraveller)) ||
         !ComputeDestination(m_ptArrival, m_nArrivalDirection, pLevel)) {
         DropTraveller();
         m_nState = TELEPORT_STATE_READY;
@@ -407,7 +412,8 @@ void CTeleport::UpdatePortalChosen()
     m_nTouchCountdown = CHECK_PAUSE;
     CTeleport* pTarget = m_pTargetTeleport.Get();
     CUnitBase* pTraveller = GetTraveller();
-    if (!IsReceivingPortal(pTarget) || !IsLiveUnit(pTraveller) || !pTarget->CanReceive(pTraveller)) {
+    if (!IsReceivingPortal(pTarget) || !IsLiveUnit(pTraveller) || !IsInTeleportRange(this, *pTraveller) ||
+        !pTarget->CanReceive(pTraveller)) {
         m_pTargetTeleport.Release();
         DropTraveller();
         m_nState = TELEPORT_STATE_PORTAL_OPEN;
@@ -493,7 +499,8 @@ void CTeleport::CompleteArrival()
         return;
     }
     CWorld* pLevel = GetTargetWorld();
-    if (!IsLiveUnit(pTraveller) || !pLevel || (pTarget && !pTarget->CanReceive(pTraveller))) {
+    if (!IsLiveUnit(pTraveller) || !IsInTeleportRange(this, *pTraveller) || !pLevel ||
+        (pTarget && !pTarget->CanReceive(pTraveller))) {
         DropTraveller();
         if (bPortal)
             m_pTargetTeleport.Release();
@@ -774,4 +781,15 @@ void CompleteTeleportArrivals(CWorld& level)
     }, &arrDeparted);
     for (CRef<CStoreable>& teleport : arrDeparted)
         static_cast<CTeleport*>(teleport.Get())->CompleteArrival();
+}
+
+bool IsInTeleportRange(const CStoreable* pTeleport, const CStoreable& unit)
+{
+    if (!pTeleport || !pTeleport->HasFlag(OBJECT_FLAG_LINKED) || !pTeleport->HasFlag(OBJECT_FLAG_ALIVE) ||
+        pTeleport->GetLevel() != unit.GetLevel() || !IsClassIdOf(pTeleport->GetClassId(), CLASS_ID_TELEPORT))
+        return false;
+    const uint32_t nKind = std::min(pTeleport->GetParamsWord(TELEPORT_WORD_KIND), TELEPORT_LAST_RANGE_KIND);
+    const auto nRange = static_cast<int32_t>(
+        GetGameRulesParams().GetWord(GAME_RULES_WORD_TELEPORT_RANGE + static_cast<int>(nKind)));
+    return GetObjectLevelDistance(&unit, pTeleport) <= nRange;
 }

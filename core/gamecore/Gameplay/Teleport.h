@@ -157,6 +157,8 @@ private:
 // A fixed teleport at the point: the passive object standing there, else one of the cells around whose
 // footprint holds the point or whose arrival or exit point lies within 384; null when none.
 CTeleport* FindTeleportNear(CWorld& level, const CSPoint3D& point);
+// A live teleport in the unit's level, within the game rules' use range for the teleport's kind.
+bool IsInTeleportRange(const CStoreable* pTeleport, const CStoreable& unit);
 // The same tests over the level's parked objects.
 CTeleport* FindTeleportInParked(CWorld& level, const CSPoint3D& point);
 // The level's update: every teleport of the level whose departure is done finishes its journey.

@@ -21,6 +21,8 @@ namespace {
 
 constexpr int TRAP_MODE_SINGLE_USE = 1;
 constexpr uint32_t TRAP_MODE_MASK = 0xf;
+// Mode word bit handed to the caught unit: it is marked as held while the trap holds it.
+constexpr int32_t TRAP_MODE_HOLDS = 0x10;
 // The search for a trap near a point: the smallest reach, and how near a cell's edge a point must lie
 // for the neighbouring cell to be searched too.
 constexpr int TRAP_SEARCH_MIN_REACH = 67;
@@ -105,9 +107,11 @@ bool CTrap::IsListedWhenDrawn() const
 
 int32_t CTrap::GetBlockWord(int nWord) const
 {
-    if (!m_arrBlock.empty())
-        return nWord >= 0 && nWord < TRAP_BLOCK_WORDS ? m_arrBlock[static_cast<size_t>(nWord)] : 0;
-    return GetParamsListEntry(TRAP_PARAMS_WORD_BLOCK, nWord);
+    if (nWord < 0 || nWord >= TRAP_BLOCK_WORDS)
+        return 0;
+    if (m_arrBlock.empty())
+        return static_cast<int32_t>(GetParamsWord(TRAP_PARAMS_WORD_BLOCK + nWord));
+    return m_arrBlock[static_cast<size_t>(nWord)];
 }
 
 void CTrap::SetFromItem(const uint8_t* pBlock, int32_t nCount, const CSStringW& strName)
@@ -168,6 +172,8 @@ int CTrap::OnTouched(CUnitBase* pUnit)
     m_nFlags = (m_nFlags & ~TRAP_ARMED) | TRAP_TRIGGERED;
     const int nHold = GetBlockWord(TRAP_WORD_HOLD) + m_nHoldBonus;
     if (pUnit->HasFlag(OBJECT_FLAG_ALIVE)) {
+        static_cast<CUnit*>(pUnit)->HoldInTrap((GetBlockWord(TRAP_WORD_MODE) & TRAP_MODE_HOLDS) != 0,
+                                               static_cast<int16_t>(nHold), GetPosition());
         m_pVictim.Share(pUnit);
         m_nHoldTurns = static_cast<int16_t>(nHold & 0xffff);
     } else {

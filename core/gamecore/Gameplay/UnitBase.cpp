@@ -17,6 +17,7 @@
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/Gameplay/StoredValue.h"
+#include "gamecore/Gameplay/Movement/UnitTeleport.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/LevelTables.h"
 #include "gamecore/Graph/GameMeshParams.h"
@@ -26,9 +27,6 @@ REGISTER_STOREABLE_CLASS(CUnitBase, CLASS_ID_UNIT_BASE);
 
 namespace {
 
-// Bits of the unit's movement flag word: 0x1 swims, 0x2 flies (both: both).
-constexpr uint32_t UNIT_MOVES_SWIMMING = 0x1;
-constexpr uint32_t UNIT_MOVES_FLYING = 0x2;
 // Height of a flyer placed without a place of its own, above the surface.
 constexpr int32_t FLYER_PLACEMENT_HEIGHT = 640;
 constexpr int16_t MIN_UNIT_RADIUS = 16;
@@ -412,6 +410,14 @@ void CUnitBase::OnShowHide(int nShow)
         m_pCompanion->OnShowHide(nShow);
 }
 
+void CUnitBase::OnLevelLoaded(CWorld* pLevel)
+{
+    CStoreable::OnLevelLoaded(pLevel);
+    if (m_pCompanion)
+        m_pCompanion->OnLevelLoaded(pLevel);
+    RaiseLevelNotifyEvent(pLevel);
+}
+
 void CUnitBase::OnLevelRemoved(CWorld* pLevel)
 {
     CStoreable::OnLevelRemoved(pLevel);
@@ -419,6 +425,7 @@ void CUnitBase::OnLevelRemoved(CWorld* pLevel)
         m_pMoveCtrl->OnLevelRemoved(pLevel);
     if (m_pCompanion)
         m_pCompanion->OnLevelRemoved(pLevel);
+    RaiseLevelRemovedEvent(pLevel);
     if (LivesIn(m_pLastAttacker.Get(), pLevel))
         m_pLastAttacker.Release();
     if (LivesIn(m_action.m_pTarget.Get(), pLevel))
@@ -491,4 +498,10 @@ void CUnitBase::TakeWalkStep(const CSPoint3D& position, const uint8_t (&anDir)[3
 {
     SetPosition(position, anDir);
     FitToGround(0);
+}
+
+void CUnitBase::TakeShiftStep(CWorld* pLevel, const CSPoint3D& position, int32_t /*dx*/, int32_t /*dy*/)
+{
+    const uint8_t anDir[3] = {GetDirection()[0], GetDirection()[1], GetDirection()[2]};
+    TeleportUnit(*this, pLevel, position, anDir, 1, 0, 0, 0);
 }

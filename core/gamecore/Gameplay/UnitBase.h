@@ -58,6 +58,9 @@ constexpr uint8_t GAIT_GALLOP = 0x20;
 // Unit params flag (PARAMS_WORD_UNIT_FLAGS): the body leaves the level once the death animation ends (as
 // does every body that falls off the ground).
 constexpr uint32_t UNIT_PARAMS_REMOVE_BODY = 0x100;
+// Bits of the unit's movement flag word (PARAMS_WORD_UNIT_MOVE_FLAGS): 0x1 swims, 0x2 flies (both: both).
+constexpr uint32_t UNIT_MOVES_SWIMMING = 0x1;
+constexpr uint32_t UNIT_MOVES_FLYING = 0x2;
 
 // Animations with a fixed role in a unit's animation table.
 constexpr int ANIM_IDLE = 0;
@@ -70,9 +73,13 @@ constexpr int ANIM_MOUNT_MOVE = 7;
 constexpr int ANIM_MOUNT_GAIT = 8;
 constexpr int ANIM_MOUNT_GALLOP_GAIT = 9;
 constexpr int ANIM_MOUNT_REARING = 10;
+// On foot the same entry is the jump.
+constexpr int ANIM_JUMP = 10;
 constexpr int ANIM_MOUNT_BACKWARDS = 11;
 constexpr int ANIM_RIDER_AT_REST = 12;
 constexpr int ANIM_RIDER_MOVING = 14;
+// The walk of a sneaking unit.
+constexpr int ANIM_SNEAK_WALK = 32;
 constexpr int ANIM_DEATH_FIRST = 20;
 constexpr int ANIM_DEATH_COUNT = 5;
 constexpr int ANIM_RIDER_OF_REARING = 92;
@@ -185,6 +192,8 @@ public:
     // the riding chain.
     void ReleaseEntity(int nKeepData) override;
     void OnShowHide(int nShow) override;
+    // A level loaded or going away: the companion hears of it, then the unit's script (events 6 and 7).
+    void OnLevelLoaded(CWorld* pLevel) override;
     void OnLevelRemoved(CWorld* pLevel) override;
     void OnPlayerLeft(int nPlayer) override;
     void OnPlayerSlotCleared(int nPlayer) override;
@@ -223,6 +232,9 @@ public:
     // A walking step of the unit's ground controller: the unit goes to the position and fits the ground
     // there. A unit whose body the physics moves takes the step through it instead.
     virtual void TakeWalkStep(const CSPoint3D& position, const uint8_t (&anDir)[3]);
+    // A shift of the unit by (dx, dy) to the position in pLevel (its own or a neighbour), facing kept: an
+    // animation carries it there. A unit whose body the physics moves takes the shift through it.
+    virtual void TakeShiftStep(CWorld* pLevel, const CSPoint3D& position, int32_t dx, int32_t dy);
     // Knocks the unit back: the hit's damage first, then a jump to a free place nDistance + 64 units
     // away against heading nHeading (clipped into the level). 0 for units immune to it (params flag
     // 0x2000), else 1.
@@ -323,6 +335,11 @@ public:
     virtual void InvalidateStats();
     // The per-turn step of the running action.
     virtual int UpdateAction();
+    // One turn of a jump (state 3): 1 while it goes on; once landed, the waiting actions run and a unit
+    // left idle stands.
+    virtual int UpdateMovement();
+    // A jump began (the hero remarks on it).
+    virtual void OnJumpStart() {}
     // Starts an action taken from the queue.
     virtual void StartAction(const CScriptCall& action, int nPreviousState);
     // Lets the running action react to the next waiting one (null: none).
@@ -353,6 +370,8 @@ public:
     bool HasActions() const;
     bool IsNextAction(int8_t nKind) const;
     int8_t GetActionState() const { return m_nActionState; }
+    // A mount turning for its rider (state 2) stops turning.
+    void ReleaseMountTurn();
     CCommand* GetCurrentOrder() const { return m_pCurrentOrder.Get(); }
     CCommand* GetListedOrder() const { return m_pListedOrder.Get(); }
     const std::vector<CRef<CCommand>>& GetOrderList() const { return m_arrOrders; }
@@ -370,6 +389,10 @@ public:
     int RaiseDamagedEvent(CStoreable* pCause);
     int RaiseEvent4(CStoreable* pOther);
     int RaiseEvent5(CStoreable* pOther);
+    // Events 6 and 7: a level was loaded or is going away, with the level's first world script object;
+    // not raised for a level without one.
+    int RaiseLevelNotifyEvent(const CWorld* pLevel);
+    int RaiseLevelRemovedEvent(const CWorld* pLevel);
     virtual void SetTimedEntityEffect(uint8_t nEffect, uint8_t nStrength, int16_t nTurns);
 
     // The movement controller (null for none) and the one that moves the unit: its riding chain's last
@@ -390,6 +413,19 @@ public:
     std::vector<CInventoryItem>& GetLoot(int nList) { return nList == 0 ? m_arrLoot : m_arrLoot2; }
     const std::vector<CInventoryItem>& GetLoot(int nList) const { return nList == 0 ? m_arrLoot : m_arrLoot2; }
     int32_t TakeLootEntryId() { return m_nLootNextId++; }
+    // The script object that hands out loot list n (0 or 1); -1 for none.
+    int32_t GetLootScript(int nList) const { return nList == 0 ? m_nLootScript : m_nLoot2Script; }
+    void SetLootScript(int nList, int32_t nScript) { (nList == 0 ? m_nLootScript : m_nLoot2Script) = nScript; }
+    // ---- loot (UnitLoot.cpp) ----
+    // The dead body holds nothing to take: no loot script object, no droppable equipment, no goods.
+    bool IsLootEmpty() const;
+    // The body still holds something: droppable equipment, first-list items, or goods it carries.
+    bool HasLoot() const;
+    // Puts the first nMaximum templates of the params loot list (all when negative) into the first loot
+    // list; the number of templates used.
+    int FillLootFromParams(int nMaximum);
+    // Equipment the unit carries that would lie in the world when dropped; none for the base unit.
+    virtual int CountDroppableEquipment() const { return 0; }
 
     bool IsOnGround() const;
     bool IsInAir() const { return !IsOnGround(); }
@@ -397,7 +433,9 @@ public:
     void SyncRiderToMount();
     bool IsRidingOrDead() const { return m_pMount || !HasFlag(OBJECT_FLAG_ALIVE); }
     // The mesh height alive, a third of it dead.
-    int GetHeight() const;
+    virtual int GetHeight() const;
+    // Units that can sneak answer while they do.
+    virtual bool IsSneaking() const { return false; }
     // Forgets the attacker and the damage report and idles the action state.
     virtual void ClearOrders();
 

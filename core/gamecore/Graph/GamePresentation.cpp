@@ -21,8 +21,10 @@
 #include "gamecore/Graph/FloatingNumbers.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/GameFrame.h"
+#include "gamecore/Graph/HeroCamera.h"
 #include "gamecore/Graph/ParticleGroundQueries.h"
 #include "gamecore/Graph/RendererDemoScene.h"
+#include "gamecore/Session/HeroCameraInput.h"
 #include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Session/Session.h"
 #include "platform/gfx/GfxDevice.h"
@@ -173,6 +175,7 @@ public:
     void ResetPresentationState() override
     {
         ::ResetPresentationState();
+        ResetHeroCameraInput();
         ResetConversation();
         EndCutsceneTrack();
         ResetChatDialogs();
@@ -206,18 +209,25 @@ public:
     CTranslator::CDialogLines& GetCurrentConversationLines() override { return GetConversationLines(); }
     void UpdateConversation() override { ::UpdateConversation(); }
     void UpdateChatDialogs() override { ::UpdateChatDialogs(); }
-    // The hero camera is not built: the map camera looks at what the game gives it to follow, unless a
-    // camera track has the camera.
+    // Without a local hero (a menu scene) the map camera looks at what the game gives it to follow,
+    // unless a camera track has the camera.
     void UpdateCameraInput() override
     {
         IPresentationHost* pHost = GetPresentationHost();
         const CGameCamera* pCamera = GetGameCamera();
+        SHeroCameraInput input;
+        if (pHost && pHost->GetHeroCameraInput(input) && input.m_bHasLocalHero) {
+            ::UpdateCameraInput();
+            return;
+        }
         int arrSubject[3];
         if (!pHost || !pCamera || pCamera->m_bTrackPlaying || !pHost->GetCameraSubject(arrSubject))
             return;
         PlaceGameCamera(float(arrSubject[0]) / 256.0f, float(arrSubject[1]) / 256.0f, SUBJECT_DISTANCE, -1.0f,
                         SUBJECT_PITCH, 1, 0);
     }
+    void ResetHeroCamera(int bTurnBehind) override { ::ResetHeroCamera(bTurnBehind); }
+    void AddCameraWheelStep(int nDelta) override { ::AddCameraWheelStep(nDelta); }
 };
 
 CGamePresentation& BuiltPresentation()

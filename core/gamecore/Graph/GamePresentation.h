@@ -86,7 +86,13 @@ public:
     virtual CTranslator::CDialogLines& GetCurrentConversationLines() = 0;
     virtual void UpdateConversation() = 0;
     virtual void UpdateChatDialogs() = 0;
+    // Per frame while a game runs: the hero camera follows the local hero under the player's input;
+    // without a local hero the camera looks at what the game gives it to follow.
     virtual void UpdateCameraInput() = 0;
+    // After a world was entered: the hero camera at the hero (behind it with bTurnBehind).
+    virtual void ResetHeroCamera(int bTurnBehind) = 0;
+    // One mouse-wheel message of a running game (its delta).
+    virtual void AddCameraWheelStep(int nDelta) = 0;
 };
 
 // The installed presentation: the built one unless another one is installed.

@@ -1,6 +1,7 @@
 #include "gamecore/Graph/GraphicsSettings.h"
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/Renderer/StencilShadows.h"
 #include "gamecore/Graph/PresentationHelpers.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/Session/SettingsKey.h"
@@ -130,7 +131,7 @@ void LoadGraphicsSettings(int bFullScreen, int* pnMultisample, int* pbHdr, int* 
     // A missing "Shadows" follows the detail level and is not written.
     *pbShadows = RegistryValueExists(GraphicsKey(), "Shadows") ? ReadSetting("Shadows", 1) : (*pnDetail != 0 ? 1 : 0);
     if (ReadSetting("HighQualityShadows", 0))
-        s_bObjectShadows = 1;
+        s_bHighQualityShadows = 1;
 }
 
 void SaveGraphicsSettings(int nMultisample, int bHdr, int nDetail, int bShadows)

@@ -4,6 +4,7 @@
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Graph/DayState.h"
 #include "gamecore/Graph/GameFrame.h"
+#include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/PresentationHost.h"
 
 #include <cstring>
@@ -31,6 +32,17 @@ void ShowScreenLine(int nLine, const char* szText)
                                                                                                           szText);
     const SPresentationVars& v = PresentationVars();
     pHost->SetScreenDisplayLine(nLine, strText, v.ScreenTextTime, v.ScreenTextMarkup);
+}
+
+// The screen display's notice (title) line.
+void ShowScreenNotice(const char* szText)
+{
+    ShowScreenLine(1, szText);
+}
+
+void SetWorldInput(int bOn)
+{
+    InterfaceSwitches().m_bWorldInput = bOn ? 1 : 0;
 }
 
 void ShowScreenLine2(const char* szText)
@@ -142,10 +154,12 @@ bool RegisterConversationGroup()
 {
     SPresentationVars& v = PresentationVars();
     std::vector<CConsoleCmd> cmds;
+    cmds.push_back(CConsoleCmd().InitProcString("Presentation.ShowScreenNotice", ShowScreenNotice));
     cmds.push_back(CConsoleCmd().InitProcString("Presentation.ShowScreenLine3", ShowScreenLine3));
     cmds.push_back(CConsoleCmd().InitProcString("Presentation.ShowScreenLine2", ShowScreenLine2));
     cmds.push_back(CConsoleCmd().InitIntVar("Presentation.ScreenTextTime", &v.ScreenTextTime));
     cmds.push_back(CConsoleCmd().InitIntVar("Presentation.ScreenTextMarkup", &v.ScreenTextMarkup));
+    cmds.push_back(CConsoleCmd().InitProcInt("Presentation.SetWorldInput", SetWorldInput));
     cmds.push_back(CConsoleCmd().InitIntVar("Conversation.LinePauseAfterBranchingLine", &v.LinePauseAfterBranchingLine));
     cmds.push_back(CConsoleCmd().InitIntVar("Conversation.LinePauseAfterLastLine", &v.LinePauseAfterLastLine));
     cmds.push_back(CConsoleCmd().InitIntVar("Conversation.VoiceNearDistance", &v.ConversationVoiceNearDistance));
@@ -156,6 +170,9 @@ bool RegisterConversationGroup()
     cmds.push_back(CConsoleCmd().InitIntVar("Conversation.DebugPrint", &v.ConversationDebugPrint));
     cmds.push_back(CConsoleCmd().InitIntVar("Conversation.ChatVoiceNearDistance", &v.ChatVoiceNearDistance));
     cmds.push_back(CConsoleCmd().InitIntVar("Conversation.ChatVoiceFarDistance", &v.ChatVoiceFarDistance));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.WheelDirection", &v.WheelDirection));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.OverweightNoticeTime", &v.OverweightNoticeTime));
+    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.OverweightNoticeInterval", &v.OverweightNoticeInterval));
     return GetConsole().RegisterTable(cmds.data(), int(cmds.size()));
 }
 

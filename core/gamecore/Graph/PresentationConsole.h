@@ -90,6 +90,11 @@ struct SPresentationVars {
     int ConversationDebugPrint = 0;
     int ChatVoiceNearDistance = 256;
     int ChatVoiceFarDistance = 2560;
+    // Sign applied to mouse-wheel steps of a running game (-1 inverts the wheel).
+    int WheelDirection = 1;
+    // ---- the overweight notice ----
+    int OverweightNoticeTime = 90;        // ticks the notice stays
+    int OverweightNoticeInterval = 1800;  // ticks after which a lasting overload is told again
     // ---- screen display lines of the console commands ----
     int ScreenTextTime = -1;  // ticks; -1 until replaced
     int ScreenTextMarkup = 0;  // the option word the lines are shown with

@@ -12,6 +12,7 @@
 
 class CSArchive;
 class CSStringA;
+struct SHeroCameraInput;
 class CStoreable;
 class c_LEVEL_TERRAIN;
 struct CInterpDayState;
@@ -101,6 +102,12 @@ public:
     virtual bool GetDayStateSources(SDayStateSources&) { return false; }
     // Hands the scene entities of the loaded levels' world objects to the frame (made when missing).
     virtual void AddObjectEntities() {}
+    // The hero camera's view of this frame; false when no game runs.
+    virtual bool GetHeroCameraInput(SHeroCameraInput&) { return false; }
+    // Puts the pointer at a pixel (mouse look keeps it at the screen's centre).
+    virtual void SetCursorPosition(int /*x*/, int /*y*/) {}
+    // Pushes the local hero's (and its mount's) moved position to their entities now.
+    virtual void RefreshLocalHeroTransform() {}
 
     // The presentation's step counter: game ticks in the still kind, else the main loop's real-time steps
     // (30 a second).

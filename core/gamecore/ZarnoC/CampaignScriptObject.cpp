@@ -4,6 +4,7 @@
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/PartyRelations.h"
 #include "gamecore/Session/ScriptSession.h"
+#include "gamecore/ZarnoC/NativeGuard.h"
 #include "gamecore/ZarnoC/ScriptArrayCopies.h"
 #include "gamecore/ZarnoC/ScriptArrays.h"
 #include "gamecore/ZarnoC/ZarnoCInstance.h"
@@ -25,11 +26,6 @@ const char* const TOWNS_SCRIPT = "Scripts\\Network\\Towns.zco";
 
 // Set while the towns script runs: the network-setting natives answer only then.
 bool s_bTownsQuery = false;
-
-uint32_t Word(const void* p)
-{
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p));
-}
 
 SSessionEnvironment& Env()
 {
@@ -466,7 +462,7 @@ const SScriptRoutine CAMPAIGN_ROUTINES[] = {
 int CCampaignScriptObject::CallCommand22(const char* szName, int32_t nValue)
 {
     static const CSStringA* s_pEmpty = new CSStringA();
-    return CallCommand(CZarnoCVM::DIFFICULTY_COMMAND, {static_cast<uint32_t>(nValue), Word(szName ? szName : s_pEmpty->GetText())});
+    return CallCommand(CZarnoCVM::DIFFICULTY_COMMAND, {static_cast<uint32_t>(nValue), GuestWord(szName ? szName : s_pEmpty->GetText())});
 }
 
 int CCampaignScriptObject::CallCommand26(CScriptStringArray* apStrings[3], CScriptIntArray* apInts[5])
@@ -479,12 +475,12 @@ int CCampaignScriptObject::CallCommand26(CScriptStringArray* apStrings[3], CScri
 
 int CCampaignScriptObject::CallCommand27(const char* szName, CScriptStringArray* pFirst, CScriptStringArray* pSecond)
 {
-    return CallCommand(CAMPAIGN_COMMAND_NETWORK_LIST, {Word(szName), EmptiedWord(pFirst), EmptiedWord(pSecond)});
+    return CallCommand(CAMPAIGN_COMMAND_NETWORK_LIST, {GuestWord(szName), EmptiedWord(pFirst), EmptiedWord(pSecond)});
 }
 
 int CCampaignScriptObject::CallCommand28(const char* szText)
 {
-    return CallCommand(CAMPAIGN_COMMAND_CONSOLE, {Word(szText)});
+    return CallCommand(CAMPAIGN_COMMAND_CONSOLE, {GuestWord(szText)});
 }
 
 int CCampaignScriptObject::CallEvent34(uint32_t nLevelScript, int32_t bSaving, CSStringW& strOut)
@@ -494,8 +490,8 @@ int CCampaignScriptObject::CallEvent34(uint32_t nLevelScript, int32_t bSaving, C
     // The script writes a string variable: it must lie in the arena.
     auto* pOut = new CSStringW(strOut);
     const int nResult = GetScriptEventEntry(CAMPAIGN_EVENT_SAVE_NAME_FLAGGED, GetInstance()->m_pUnit)
-                            ? RaiseEvent(CAMPAIGN_EVENT_SAVE_NAME_FLAGGED, {nLevelScript, static_cast<uint32_t>(bSaving), Word(pOut)})
-                            : RaiseEvent(CAMPAIGN_EVENT_SAVE_NAME, {nLevelScript, Word(pOut)});
+                            ? RaiseEvent(CAMPAIGN_EVENT_SAVE_NAME_FLAGGED, {nLevelScript, static_cast<uint32_t>(bSaving), GuestWord(pOut)})
+                            : RaiseEvent(CAMPAIGN_EVENT_SAVE_NAME, {nLevelScript, GuestWord(pOut)});
     strOut = *pOut;
     delete pOut;
     return nResult;
@@ -519,7 +515,7 @@ void LoadNetworkTownsScript(CSStringA& strOut, CScriptStringArray* apStrings[3],
     s_bTownsQuery = true;
     CallScriptCommand(SCRIPT_COMMAND_START, pInstance);
     CallScriptCommand(CAMPAIGN_COMMAND_TOWNS, pInstance,
-                      {Word(pOut), anArrays[0], anArrays[1], anArrays[2], anArrays[3], anArrays[4], anArrays[5], anArrays[6]});
+                      {GuestWord(pOut), anArrays[0], anArrays[1], anArrays[2], anArrays[3], anArrays[4], anArrays[5], anArrays[6]});
     CallScriptCommand(SCRIPT_COMMAND_STOP, pInstance);
     s_bTownsQuery = false;
     strOut = *pOut;

@@ -3,6 +3,7 @@
 #include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
+#include "gamecore/ZarnoC/NativeGuard.h"
 #include "gamecore/ZarnoC/ScriptApiTable.h"
 
 #include <algorithm>
@@ -56,11 +57,6 @@ const char* EmptyText()
     return s_pEmpty->GetText();
 }
 
-uint32_t Word(const void* p)
-{
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p));
-}
-
 // Runs one accessor: pArgs holds the record, then the declared arguments.
 uint32_t RunAccess(const SFieldAccess& access, const uint32_t* pArgs)
 {
@@ -86,7 +82,7 @@ uint32_t RunAccess(const SFieldAccess& access, const uint32_t* pArgs)
     case SFieldAccess::GET_NAME: {
         const uint8_t* pAt = FieldAt(access, nRecord, 0);
         const CUpdateInfo* pTemplate = pAt && Load<uint32_t>(pAt) ? GetUpdateInfo(Load<uint32_t>(pAt)) : nullptr;
-        return Word(pTemplate ? pTemplate->GetName().GetText() : EmptyText());
+        return GuestWord(pTemplate ? pTemplate->GetName().GetText() : EmptyText());
     }
     case SFieldAccess::SET_NAME:
         if (uint8_t* pAt = FieldAt(access, nRecord, 0)) {

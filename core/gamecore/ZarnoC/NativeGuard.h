@@ -25,6 +25,12 @@ template <class T> T* GetScriptWorldObjectAs(uint32_t nWord)
 }
 // The live object of kind eKind (a player or a script object) at nWord, or null.
 void* GetScriptLiveObject(uint32_t nWord, ELiveObjectKind eKind);
+// The 32-bit guest address of an engine object or block, as scripts see it.
+inline uint32_t GuestWord(const void* p)
+{
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p));
+}
+
 // True when a world object's class id makes it an object of class nClassId.
 inline bool IsOfClass(uint32_t nObjectClassId, uint32_t nClassId)
 {

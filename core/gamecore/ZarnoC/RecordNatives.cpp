@@ -4,6 +4,7 @@
 #include "gamecore/Gameplay/ObjectDistances.h"
 #include "gamecore/Gameplay/ScriptLevel.h"
 #include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/ZarnoC/GameObjectNatives.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-// Word 37 of a teleport record: its kind.
-constexpr int TELEPORT_WORD_KIND = 37;
 constexpr int PARAMS_WORD_STOREABLE_VALUE = 10;
 
 // The record a script text names; null for a null text or an unknown name.

@@ -32,11 +32,6 @@ template <class TString> auto PushTemp(const TString& str)
     return nIndex < 0 ? str.GetText() : arrStrings[nIndex].GetText();
 }
 
-uint32_t Word(const void* p)
-{
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p));
-}
-
 template <class TString> TString* Slot(uint32_t nVariable)
 {
     return SScriptStringWords<TString>::Slot(nVariable, GetRunningNative());
@@ -124,7 +119,7 @@ template <class TString> uint32_t Value(uint32_t nVariable, int32_t bKeep)
     const TString* pVariable = Variable<TString>(nVariable);
     if (!pVariable)
         return GetNeutralScriptText();
-    return Word(bKeep ? PushTemp(*pVariable) : pVariable->GetText());
+    return GuestWord(bKeep ? PushTemp(*pVariable) : pVariable->GetText());
 }
 
 template <class TString> void Serialise(uint32_t nVariable)

@@ -34,7 +34,7 @@ CHero* Hero(uint32_t nWord)
 }
 
 // The text at a script word, checked; null for a null word or one that is no text.
-const char* Text(uint32_t nWord)
+const char* StoredText(uint32_t nWord)
 {
     return GetScriptText(nWord, GetRunningNative());
 }
@@ -147,7 +147,7 @@ void ClearMagicSlotParts(uint32_t nUnit, int32_t nSlot, int32_t bCards, int32_t 
 void SetUnitScript(uint32_t nUnit, uint32_t nName)
 {
     CUnitBase* pUnit = GetScriptUnitBase(nUnit);
-    const char* szName = pUnit ? Text(nName) : nullptr;
+    const char* szName = pUnit ? StoredText(nName) : nullptr;
     if (szName && CFileManager::GetFileTime(szName) != 0)
         pUnit->SetScript(szName, 0);
 }
@@ -164,21 +164,21 @@ void SetPropertyInt(uint32_t nObject, uint32_t nName, int32_t nValue)
 {
     CStoreable* pObject = GetScriptStoreable(nObject);
     if (pObject)
-        pObject->SetProperty(Text(nName), FormatScriptNumber(nValue));
+        pObject->SetProperty(StoredText(nName), FormatScriptNumber(nValue));
 }
 
 void SetPropertyOfNumber(uint32_t nObject, int32_t nName, uint32_t nValue)
 {
     CStoreable* pObject = GetScriptStoreable(nObject);
     if (pObject)
-        pObject->SetProperty(FormatScriptNumber(nName), Text(nValue));
+        pObject->SetProperty(FormatScriptNumber(nName), StoredText(nValue));
 }
 
 void SetPropertyText(uint32_t nObject, uint32_t nName, uint32_t nValue)
 {
     CStoreable* pObject = GetScriptStoreable(nObject);
     if (pObject)
-        pObject->SetProperty(Text(nName), Text(nValue));
+        pObject->SetProperty(StoredText(nName), StoredText(nValue));
 }
 
 void RemovePropertyOfNumber(uint32_t nObject, int32_t nName)
@@ -191,7 +191,7 @@ void RemovePropertyNamed(uint32_t nObject, uint32_t nName)
 {
     CStoreable* pObject = GetScriptStoreable(nObject);
     if (pObject)
-        pObject->RemoveProperty(Text(nName));
+        pObject->RemoveProperty(StoredText(nName));
 }
 
 void RemoveAllProperties(uint32_t nObject)
@@ -204,7 +204,7 @@ void RemoveAllProperties(uint32_t nObject)
 int32_t GetPropertyIntNamed(uint32_t nObject, uint32_t nName, int32_t* pOut)
 {
     const CStoreable* pObject = GetScriptStoreable(nObject);
-    return pObject && pOut && pObject->GetPropertyInt(Text(nName), *pOut) ? 1 : 0;
+    return pObject && pOut && pObject->GetPropertyInt(StoredText(nName), *pOut) ? 1 : 0;
 }
 
 int32_t GetPropertyIntOfNumber(uint32_t nObject, int32_t nName, int32_t* pOut)
@@ -228,7 +228,7 @@ int32_t CopyNamedText(const CStoreablePropertyMap* pMap, const char* szName, uin
 int32_t GetPropertyTextNamed(uint32_t nObject, uint32_t nName, uint32_t nOut)
 {
     const CStoreable* pObject = GetScriptStoreable(nObject);
-    return pObject ? CopyNamedText(pObject->GetProperties(), Text(nName), nOut) : 0;
+    return pObject ? CopyNamedText(pObject->GetProperties(), StoredText(nName), nOut) : 0;
 }
 
 int32_t GetPropertyTextOfNumber(uint32_t nObject, int32_t nName, uint32_t nOut)
@@ -245,22 +245,22 @@ void SetAttributeIntInt(uint32_t nHero, int32_t nName, int32_t nValue)
         SetHeroAttributeIntInt(*pHero, nName, nValue);
 }
 
-void SetAttributeInt(uint32_t nHero, uint32_t nName, int32_t nValue)
+void SetHeroAttributeInt(uint32_t nHero, uint32_t nName, int32_t nValue)
 {
     if (CHero* pHero = Hero(nHero))
-        SetHeroAttribute(*pHero, Text(nName), FormatScriptNumber(nValue));
+        SetHeroAttribute(*pHero, StoredText(nName), FormatScriptNumber(nValue));
 }
 
 void SetAttributeOfNumber(uint32_t nHero, int32_t nName, uint32_t nValue)
 {
     if (CHero* pHero = Hero(nHero))
-        SetHeroAttribute(*pHero, FormatScriptNumber(nName), Text(nValue));
+        SetHeroAttribute(*pHero, FormatScriptNumber(nName), StoredText(nValue));
 }
 
 void SetAttributeText(uint32_t nHero, uint32_t nName, uint32_t nValue)
 {
     if (CHero* pHero = Hero(nHero))
-        SetHeroAttribute(*pHero, Text(nName), Text(nValue));
+        SetHeroAttribute(*pHero, StoredText(nName), StoredText(nValue));
 }
 
 void RemoveAttributeOfNumber(uint32_t nHero, int32_t nName)
@@ -272,12 +272,12 @@ void RemoveAttributeOfNumber(uint32_t nHero, int32_t nName)
 void RemoveAttributeNamed(uint32_t nHero, uint32_t nName)
 {
     CHero* pHero = Hero(nHero);
-    const char* szName = pHero ? Text(nName) : nullptr;
+    const char* szName = pHero ? StoredText(nName) : nullptr;
     if (szName)
         RemoveHeroAttribute(*pHero, szName);
 }
 
-void RemoveAllAttributes(uint32_t nHero)
+void RemoveAllHeroAttributes(uint32_t nHero)
 {
     if (CHero* pHero = Hero(nHero))
         ClearHeroAttributes(*pHero);
@@ -292,7 +292,7 @@ int32_t GetAttributeIntOfNumber(uint32_t nHero, int32_t nName, int32_t* pOut)
 int32_t GetAttributeIntNamed(uint32_t nHero, uint32_t nName, int32_t* pOut)
 {
     const CHero* pHero = Hero(nHero);
-    const char* szName = pHero ? Text(nName) : nullptr;
+    const char* szName = pHero ? StoredText(nName) : nullptr;
     return szName && pOut && GetHeroAttributeInt(*pHero, szName, *pOut) ? 1 : 0;
 }
 
@@ -305,7 +305,7 @@ int32_t GetAttributeTextOfNumber(uint32_t nHero, int32_t nName, uint32_t nOut)
 int32_t GetAttributeTextNamed(uint32_t nHero, uint32_t nName, uint32_t nOut)
 {
     const CHero* pHero = Hero(nHero);
-    return pHero ? CopyNamedText(&pHero->m_mapAttributes, Text(nName), nOut) : 0;
+    return pHero ? CopyNamedText(&pHero->m_mapAttributes, StoredText(nName), nOut) : 0;
 }
 
 // ---- hero state ----
@@ -401,12 +401,12 @@ const SScriptRoutine STORED_VALUE_ROUTINES[] = {
     {"N1497", NativeCallback<&GetPropertyTextNamed>()},
 
     {"N1496", NativeCallback<&SetAttributeIntInt>()},
-    {"N1495", NativeCallback<&SetAttributeInt>()},
+    {"N1495", NativeCallback<&SetHeroAttributeInt>()},
     {"N1494", NativeCallback<&SetAttributeOfNumber>()},
     {"N1493", NativeCallback<&SetAttributeText>()},
     {"N1492", NativeCallback<&RemoveAttributeOfNumber>()},
     {"N1491", NativeCallback<&RemoveAttributeNamed>()},
-    {"N1490", NativeCallback<&RemoveAllAttributes>()},
+    {"N1490", NativeCallback<&RemoveAllHeroAttributes>()},
     {"N1489", NativeCallback<&GetAttributeIntOfNumber>()},
     {"N1488", NativeCallback<&GetAttributeIntNamed>()},
     {"N1487", NativeCallback<&GetAttributeTextOfNumber>()},

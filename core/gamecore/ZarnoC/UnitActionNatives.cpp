@@ -1,15 +1,14 @@
 #include "gamecore/ZarnoC/UnitActionNatives.h"
 
 #include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
+#include "gamecore/Gameplay/Units/CombatRules.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/ZarnoC/GameObjectNatives.h"
 
 #include <iterator>
 
 namespace {
-
-// Action kinds the natives start beside those the unit code names.
-constexpr int8_t ACTION_CAST_SET = 27;
 
 // Writes the pending action's kind and target (null without one) of a live unit of the class; the
 // caller writes the values the native names (the others keep what the record held) and runs the queue.
@@ -63,10 +62,38 @@ void StartPendingWithValue(uint32_t nUnit, int32_t nValue)
     StartPendingAtWithValue<Kind, Fighting, Mask>(nUnit, 0, nValue);
 }
 
-void StartCastSetAction(uint32_t nUnit, int32_t a, int32_t b, int32_t c)
+void StartLayTrapAtAction(uint32_t nUnit, int32_t a, int32_t b, int32_t c)
 {
     if (CUnit* pUnit = GetScriptUnit(nUnit))
-        pUnit->SetPendingAction(ACTION_CAST_SET, a, b, c);
+        pUnit->SetPendingAction(ACTION_LAY_TRAP_AT, a, b, c);
+}
+
+// ---- sneaking and traps ----
+
+void PrepareTrap(uint32_t nUnit, int32_t nTemplate, int32_t nValue)
+{
+    if (CUnit* pUnit = GetScriptUnit(nUnit))
+        pUnit->PrepareTrap(static_cast<uint32_t>(nTemplate), static_cast<uint32_t>(nValue));
+}
+
+int32_t IsSneaking(uint32_t nUnit)
+{
+    const CUnit* pUnit = GetScriptUnit(nUnit);
+    return AsScriptBool(pUnit && pUnit->IsSneaking());
+}
+
+int32_t MaySneak(uint32_t nUnit)
+{
+    CUnit* pUnit = GetScriptUnit(nUnit);
+    return AsScriptBool(pUnit && GetCombatRules().CheckAction(*pUnit, RULES_ACTION_SNEAK, 0, nullptr));
+}
+
+// The unit caught the local hero at something: it may speak up.
+void NoticeHero(uint32_t nUnit, uint32_t /*nHero*/)
+{
+    CUnit* pUnit = GetScriptUnit(nUnit);
+    if (CHeroTalkCtrl* pTalk = pUnit ? GetLocalTalkCtrl() : nullptr)
+        pTalk->OnStealDetected(pUnit);
 }
 
 void StartPendingAtWithPair(uint32_t nUnit, uint32_t nTarget, int32_t a, int32_t b)
@@ -98,6 +125,14 @@ void StartStepAction(uint32_t nUnit, int32_t nValue)
 {
     if (CUnitBase* pUnit = GetScriptUnitBase(nUnit))
         pUnit->SetPendingAction(6, nValue, 0, 0);
+}
+
+// A side step toward the quarter in the first value; refused while the unit turns.
+void SideStep(uint32_t nUnit, int32_t nQuarter, int32_t nValue)
+{
+    CUnitBase* pUnit = GetScriptUnitBase(nUnit);
+    if (pUnit && pUnit->GetActionState() != ACTION_STATE_TURN)
+        pUnit->SetPendingAction(ACTION_SIDE_STEP, nQuarter, nValue, 0);
 }
 
 template <int8_t Kind> void QueueAction(uint32_t nUnit, int32_t nValue)
@@ -158,7 +193,11 @@ const SScriptRoutine UNIT_ACTION_ROUTINES[] = {
     {"N2290", NativeCallback<&StartPendingAt<36>>()},
     {"N2289", NativeCallback<&StartPending<37>>()},
     {"N2321", NativeCallback<&StartPendingWithValue<ACTION_CAST_READY>>()},
-    {"N1134", NativeCallback<&StartCastSetAction>()},
+    {"N1134", NativeCallback<&StartLayTrapAtAction>()},
+    {"N1137", NativeCallback<&PrepareTrap>()},
+    {"N1128", NativeCallback<&IsSneaking>()},
+    {"N1131", NativeCallback<&MaySneak>()},
+    {"N1125", NativeCallback<&NoticeHero>()},
     {"N1133", NativeCallback<&StartPending<28>>()},
     {"N1110", NativeCallback<&StartPendingAt<30>>()},
     {"N1108", NativeCallback<&StartPending<31>>()},
@@ -173,6 +212,7 @@ const SScriptRoutine UNIT_ACTION_ROUTINES[] = {
 
     {"N1321", NativeCallback<&MoveTo>()},
     {"N1320", NativeCallback<&MoveToFacing>()},
+    {"N1319", NativeCallback<&SideStep>()},
     {"N1318", NativeCallback<&StartStepAction>()},
     {"N1316", NativeCallback<&StartPending<1, false>>()},
     {"N1314", NativeCallback<&StartPendingWithValue<3, false, 0xff>>()},

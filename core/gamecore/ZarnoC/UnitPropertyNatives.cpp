@@ -4,6 +4,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/ObjectDistances.h"
 #include "gamecore/Gameplay/ScriptLevel.h"
+#include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/TargetSearch.h"
 #include "gamecore/Gameplay/Units/Unit.h"
@@ -40,7 +41,6 @@ constexpr uint32_t OBJECT_FLAG_SCRIPT_2000 = 0x2000;
 // Unit script events these natives raise.
 constexpr int UNIT_EVENT_EIGHT = 8;
 // Template word 37 of a teleport: its kind.
-constexpr int TELEPORT_WORD_KIND = 37;
 
 // A difference of two directions as a signed byte (-128 to 127).
 int32_t RelativeAngle(int nTo, int nFrom)

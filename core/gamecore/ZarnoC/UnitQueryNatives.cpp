@@ -3,6 +3,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/ZarnoC/GameObjectNatives.h"
 #include "gamecore/ZarnoC/NativeGuard.h"
@@ -23,11 +24,6 @@ constexpr int SCRIPT_FLAGS_BITS = 40;
 constexpr int HAND_FIRST = 0;
 constexpr int HAND_SECOND = 1;
 constexpr int PLACE_MAGIC_CLUB = 0;
-
-uint32_t Word(const void* p)
-{
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p));
-}
 
 // The template record of an object as scripts read it; 0 without one.
 uint32_t TemplateRecord(const CGeneric* pObject)
@@ -171,7 +167,7 @@ uint32_t GetEffect(uint32_t nUnit, int32_t nIndex)
     CUnit* pUnit = GetScriptUnit(nUnit);
     if (!pUnit || nIndex < 0 || nIndex >= static_cast<int32_t>(pUnit->GetEffects().size()))
         return 0;
-    return Word(&pUnit->GetEffects()[static_cast<size_t>(nIndex)]);
+    return GuestWord(&pUnit->GetEffects()[static_cast<size_t>(nIndex)]);
 }
 
 int32_t FindEffectByMask(uint32_t nUnit, int32_t nMask)
@@ -189,7 +185,20 @@ int32_t FindEffectByName(uint32_t nUnit, uint32_t nName)
 uint32_t AddDefaultEffect(uint32_t nUnit)
 {
     CUnit* pUnit = GetScriptUnit(nUnit);
-    return pUnit ? Word(&pUnit->AddActiveEffect(nullptr)) : 0;
+    return pUnit ? GuestWord(&pUnit->AddActiveEffect(nullptr)) : 0;
+}
+
+// A default effect whose lasting visual is the named template, when that is a follower.
+uint32_t AddEffectWithVisual(uint32_t nUnit, uint32_t nName)
+{
+    CUnit* pUnit = GetScriptUnit(nUnit);
+    const char* szName = GetScriptText(nName, GetRunningNative());
+    if (!pUnit)
+        return 0;
+    uint32_t nVisual = 0;
+    if (!szName || !FindUpdateIdByName(szName, nVisual))
+        nVisual = 0;
+    return GuestWord(&pUnit->AddActiveEffect(nullptr, nVisual));
 }
 
 void RemoveEffect(uint32_t nUnit, int32_t nIndex)
@@ -251,7 +260,7 @@ uint32_t GetUnitTemplateRecord(uint32_t nUnit)
 uint32_t GetStatsBlock(uint32_t nUnit)
 {
     CUnit* pUnit = GetScriptUnit(nUnit);
-    return pUnit ? Word(&pUnit->GetStats()) : 0;
+    return pUnit ? GuestWord(&pUnit->GetStats()) : 0;
 }
 
 int32_t GetStatsLevel(uint32_t nUnit)
@@ -294,6 +303,7 @@ const SScriptRoutine UNIT_QUERY_ROUTINES[] = {
     {"N1212", NativeCallback<&FindEffectByMask>()},
     {"N1211", NativeCallback<&FindEffectByName>()},
     {"N1210", NativeCallback<&AddDefaultEffect>()},
+    {"AddEffectWithVisual", NativeCallback<&AddEffectWithVisual>()},
     {"N1206", NativeCallback<&RemoveEffect>()},
 
     {"N1200", NativeCallback<&GetParalysisTurns>()},

@@ -107,12 +107,7 @@ int32_t SearchInSight(uint32_t nUnit, uint32_t nParties, const SScriptSearch& se
     CUnitBase* pUnit = GetScriptUnitBase(nUnit);
     if (!pUnit)
         return 0;
-    const CSPoint3D& at = pUnit->GetPosition();
-    SAttackReach reach = ReachFrom(at.x, at.y, at.z, pUnit->GetYaw(),
-                                   static_cast<int32_t>(pUnit->GetParamsWord(UNIT_WORD_SIGHT_RANGE)));
-    reach.nAngle = GetUnitViewAngle(*pUnit);
-    reach.nCloseRange = static_cast<int32_t>(pUnit->GetParamsWord(UNIT_WORD_CLOSE_RANGE));
-    return SearchAround(*pUnit, nParties, search, reach, false);
+    return SearchAround(*pUnit, nParties, search, GetUnitSight(*pUnit), false);
 }
 
 int32_t FindInSight(uint32_t nUnit, uint32_t nParties)

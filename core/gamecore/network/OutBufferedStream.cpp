@@ -10,7 +10,7 @@
 namespace {
 
 // Game ticks a sent or delivered command is kept for resending.
-constexpr uint32_t KEEP_TICKS = 300;
+constexpr uint32_t OUT_KEEP_TICKS = 300;
 
 int KindOf(uint8_t nFlags)
 {
@@ -377,11 +377,11 @@ void COutBufferedStream::PruneSent()
         m_nPruneTick = nGameTick | 1;
         return;
     }
-    if (nGameTick - m_nPruneTick < KEEP_TICKS || m_arrSent.empty())
+    if (nGameTick - m_nPruneTick < OUT_KEEP_TICKS || m_arrSent.empty())
         return;
     m_nPruneTick = nGameTick | 1;
     const uint32_t nNewest = m_arrSent.back()->m_nStamp;
-    while (!m_arrSent.empty() && nNewest - m_arrSent.front()->m_nStamp > KEEP_TICKS) {
+    while (!m_arrSent.empty() && nNewest - m_arrSent.front()->m_nStamp > OUT_KEEP_TICKS) {
         m_arrSent.pop_front();
         ++m_nSentBase;
     }

@@ -92,11 +92,13 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Presentation.FloatingNumberShadowColour", "Presentation.FloatingNumberColour",
     "Presentation.FloatingNumberLifetime", "Presentation.FloatingNumberFadeAge", "Presentation.FloatingNumberRise",
     "Presentation.MarkerIdleLimit", "Presentation.ShowHeroCopy", "Presentation.LongOpeningSoundTest",
-    "Presentation.AllCutsceneSoundsAsOpening", "Presentation.ShowScreenLine3", "Presentation.ShowScreenLine2",
-    "Presentation.ScreenTextTime", "Presentation.ScreenTextMarkup", "Conversation.LinePauseAfterBranchingLine",
+    "Presentation.AllCutsceneSoundsAsOpening", "Presentation.ShowScreenNotice", "Presentation.ShowScreenLine3",
+    "Presentation.ShowScreenLine2", "Presentation.ScreenTextTime", "Presentation.ScreenTextMarkup",
+    "Presentation.SetWorldInput", "Conversation.LinePauseAfterBranchingLine",
     "Conversation.LinePauseAfterLastLine", "Conversation.VoiceNearDistance", "Conversation.VoiceFarDistance",
     "Conversation.SpeakerHeadHeight", "Conversation.MountedSpeakerHeadHeight", "Conversation.AutoAdvance",
     "Conversation.DebugPrint", "Conversation.ChatVoiceNearDistance", "Conversation.ChatVoiceFarDistance",
+    "Presentation.WheelDirection", "Presentation.OverweightNoticeTime", "Presentation.OverweightNoticeInterval",
     "Units.StateReselect", "Game.PlayConversation", "Game.SkipConversationLine",
     "Game.PlayChat",
     // settings
@@ -111,7 +113,8 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Debug.SetWind", "Debug.SetWeatherA", "Debug.SetWeatherB", "Debug.AddPartyRelation",
     "Debug.RemovePartyRelation", "Debug.CreateObjects", "Debug.SetMoney", "Debug.AddMoney", "Debug.RestoreHero",
     "Debug.KillHero", "Debug.AddExperience", "Debug.AddMapSign", "Debug.RemoveMapSignAt", "Debug.RemoveMapSign",
-    "Debug.TeleportHeroToSquare", "Debug.TeleportHeroToCursor",
+    "Debug.TeleportHeroToSquare", "Debug.TeleportHeroToCursor", "Debug.OrderMoveToSquare", "Debug.OrderMoveToCursor",
+    "Debug.ReviveUnit", "Debug.KillUnit",
     // scripts
     "Script.TextToCallback", "Script.TextToDebugger", "Script.TimeLimit", "Script.Run", "Script.ReloadChanged",
     "Script.DebuggerSnapshot", "Script.DebuggerReload",
@@ -194,6 +197,9 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Physics.DrawOutlines", "Physics.DrawSimulationGeometry", "Physics.GridSize", "Physics.WallProbeRays",
     "Physics.CameraProbeStartHeight", "Physics.CameraProbeStepScale", "Physics.OpenDynamicElement",
     "Physics.CloseDynamicElement", "Physics.RemoveDynamicElements", "physX.BPlane.ZOffset",
+    "Physics.LoadTerrainFragment", "Physics.RemoveTerrainFragmentNode", "Physics.ClearTerrainSoup",
+    "Physics.ResetTerrainSoup", "Physics.DropTerrainFragmentsNamed_1", "Physics.DropTerrainFragmentsNotNamed_1",
+    "Physics.SetGroundSlideFactor", "Physics.SetWaterPoolBuoyancy",
     // rag dolls
     "RagDoll.ActivateAge", "RagDoll.FreezeAge", "RagDoll.MaxLive", "RagDoll.ForceRandomMode", "RagDoll.MaxDistance",
     "RagDoll.HitImpulse", "RagDoll.LeftFootHeightOffset", "RagDoll.ReloadForceDefs",
@@ -214,6 +220,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Level.ReleaseUnusedTextures", "Level.SetFog", "Level.SetFogColor", "Horizon.AddObject",
     "Horizon.RemoveAllObjects", "Horizon.RemoveObject", "Horizon.AddPentagram", "Horizon.SetFade", "DBG.AddStamp",
     "DBG.RemStamp", "Level.SaveDistantLandTextures", "Level.BakeWaterMasks", "DBG.SetStamp", "Level.AddDistantLand",
+    "Level.ReloadObjects",
 };
 
 TEST(GameConsoleRegistration, EveryNameOfTheGameIsRegisteredOnce)

@@ -67,3 +67,21 @@ TEST_F(HeroPhysicsStateTest, ACutRecordClearsTheStatisticsAndFails)
     EXPECT_EQ(m_pHero->m_statistics.nJumps, 0);
     EXPECT_FLOAT_EQ(m_pHero->m_statistics.fWalked, 0);
 }
+
+TEST_F(HeroPhysicsStateTest, WithoutAHeroCharacterTheRecordIsWrittenEmpty)
+{
+    CPhysicsCharacterManager::DeleteInstance();
+    CArchiveBytes bytes;
+    bytes.Write([](CSArchive& archive) {
+        StoreHeroPhysicsState(archive);
+        archive.WriteI32(77);
+    });
+    EXPECT_EQ(bytes.Size(), 28);
+    bytes.Read([](CSArchive& archive) {
+        archive.SetVersion(VERSION_1_24);
+        EXPECT_TRUE(RestoreHeroPhysicsState(archive));
+        int32_t nAfter = 0;
+        EXPECT_TRUE(archive.ReadI32(nAfter));
+        EXPECT_EQ(nAfter, 77);
+    });
+}

@@ -141,6 +141,33 @@ TEST_F(VideoStreamTest, HoldingTheFrameWhileControllingDoesNotBlock)
     EXPECT_TRUE(WaitUntil([&] { return stream.PopCompletion(); }));
 }
 
+TEST_F(VideoStreamTest, SeeksShowTheirFrameAtOnceEvenWhilePausedAndPlayOnFromThere)
+{
+    CVideoStream stream;
+    ASSERT_TRUE(stream.Open(Clip().c_str(), nullptr, Now));
+    ASSERT_TRUE(WaitUntil([&] { return stream.GetFrameCount() >= 1; }));
+    CVideoPixelBuffer texture(64, 48, EVideoPixelFormat::X8R8G8B8);
+    struct Case {
+        double fSeconds;
+        uint32_t nColour;
+        double fPosition;
+    } arrCases[] = {{0.7, BLUE, 0.7}, {0.2, RED, 0.2}, {0.46, BLUE, 0.5}, {0.0, RED, 0.0}};
+    for (const Case& c : arrCases) {
+        const int nFrames = stream.GetFrameCount();
+        ASSERT_TRUE(stream.Seek(c.fSeconds));
+        ASSERT_TRUE(WaitUntil([&] { return stream.GetFrameCount() > nFrames; })) << c.fSeconds;
+        EXPECT_NEAR(stream.GetPosition(), c.fPosition, 0.001) << c.fSeconds;
+        EXPECT_TRUE(stream.CopyFrameTo(texture, false));
+        EXPECT_TRUE(IsNear(texture.GetPixel(10, 10), c.nColour)) << c.fSeconds << " " << texture.GetPixel(10, 10);
+    }
+    // From 0.8 s the film plays its last two frames and completes.
+    stream.Seek(0.8);
+    stream.Run();
+    s_nNow += 1000;
+    ASSERT_TRUE(WaitUntil([&] { return stream.PopCompletion(); }));
+    EXPECT_NEAR(stream.GetPosition(), 0.9, 0.001);
+}
+
 TEST_F(VideoStreamTest, TargetsOfOtherSizesAndFormats)
 {
     CVideoStream stream;

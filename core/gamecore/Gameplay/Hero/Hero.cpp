@@ -1,5 +1,7 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 
+#include <algorithm>
+
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "enginecore/StdLib/ElementStream.h"
@@ -32,6 +34,11 @@ constexpr uint32_t VERSION_TRADE = HeroArchiveVersion(12);
 constexpr uint32_t VERSION_DAY_PERCENT = HeroArchiveVersion(27);
 constexpr uint32_t VERSION_WEIGHT = HeroArchiveVersion(28);
 constexpr uint32_t VERSION_STEP_SOUND = HeroArchiveVersion(29);
+// The animations of rising into a raised posture and of sinking back out of it.
+constexpr int ANIM_POSTURE_RISE = 209;
+constexpr int ANIM_POSTURE_SINK = 210;
+// Turns from the end of a jump to its landing step.
+constexpr uint8_t LANDING_STEP_DELAY = 4;
 
 bool Gate(const CSArchive& archive, uint32_t nVersion)
 {
@@ -376,6 +383,7 @@ int CHero::UpdateTurn()
     if (m_pLocalHeroCtrl)
         m_pLocalHeroCtrl->FinishTurn(*this);
     if (nResult != 0) {
+        StepDelayedStepSound();
         if (m_pAttachedObject && !m_pAttachedObject->HasFlag(OBJECT_FLAG_LINKED))
             m_pAttachedObject.Release();
         RecordMovementStep();
@@ -388,10 +396,61 @@ int CHero::UpdateTurn()
     return nResult != 0 ? 1 : 0;
 }
 
+int CHero::UpdateMovement()
+{
+    const int nGoesOn = CUnit::UpdateMovement();
+    if (GetActionState() != ACTION_STATE_JUMP)
+        m_nStepSoundDelay = LANDING_STEP_DELAY;
+    return nGoesOn;
+}
+
+void CHero::StepDelayedStepSound()
+{
+    if (m_nStepSoundDelay > 0 && --m_nStepSoundDelay == 0)
+        PlayStepSound(0);
+}
+
 void CHero::TakeWalkStep(const CSPoint3D& position, const uint8_t (&anDir)[3])
 {
     if (!m_pLocalHeroCtrl || !m_pLocalHeroCtrl->WalkStep(*this, position, anDir))
         CUnit::TakeWalkStep(position, anDir);
+}
+
+void CHero::TakeShiftStep(CWorld* pLevel, const CSPoint3D& position, int32_t dx, int32_t dy)
+{
+    if (!m_pLocalHeroCtrl || !m_pLocalHeroCtrl->ShiftStep(*this, dx, dy))
+        CUnit::TakeShiftStep(pLevel, position, dx, dy);
+}
+
+int CHero::GetSwimLevel() const
+{
+    if (IsRidingOrDead() || GetParalysisTurns() > 0 || GetSleepTurns() > 0)
+        return 0;
+    return (GetParamsWord(PARAMS_WORD_UNIT_MOVE_FLAGS) & UNIT_MOVES_SWIMMING) ? 1 : 0;
+}
+
+int CHero::GetPosturePercent() const
+{
+    const int nAnim = GetAnimIndex();
+    if (nAnim != ANIM_POSTURE_RISE && nAnim != ANIM_POSTURE_SINK)
+        return 0;
+    const int nPercent = std::clamp(GetAnimFrame() * 100 / std::max(1, GetAnimationLength()), 0, 100);
+    return nAnim == ANIM_POSTURE_RISE ? nPercent : 100 - nPercent;
+}
+
+bool CHero::IsWalkingPace() const
+{
+    return (GetGaitFlags() & GAIT_RUN) == 0;
+}
+
+bool CHero::IsSlowedByEffect() const
+{
+    return FindEffectByFlags(EFFECT_HALF_SPEED) >= 0;
+}
+
+bool CHero::IsBurdened() const
+{
+    return m_Items.GetTotalWeight() > GetStats().m_nCarryCapacity;
 }
 
 void CHero::RecordMovementStep()

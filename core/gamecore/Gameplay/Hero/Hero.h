@@ -61,10 +61,13 @@ public:
     // The turn: the unit's, then the replayed movement of a peer's hero, the attached object's hold,
     // the last position and step, and the remark scheduler.
     int UpdateTurn() override;
+    // A trap the hero lays is one piece of its inventory entry nValue (PotionChoice.cpp).
+    int CreateTrapObject(uint32_t nTemplate, uint32_t nValue, CRef<CStoreable>& object) override;
     // The house link; the local hero's ceiling plane follows the house it is in.
     void UpdateLinkedObject() override;
     // The local player's hero walks through its physics character (HeroPhysics.h).
     void TakeWalkStep(const CSPoint3D& position, const uint8_t (&anDir)[3]) override;
+    void TakeShiftStep(CWorld* pLevel, const CSPoint3D& position, int32_t dx, int32_t dy) override;
     // The hero may always walk into neighbour levels.
     int CanCrossLevels() const override { return 1; }
 
@@ -88,6 +91,12 @@ public:
     // playing stops and the dying cry is asked for).
     void OnLevelValueChanged(int nOldLevel, int nNewLevel) override;
     void OnRevived() override;
+    void OnCallHorse() override;
+    void OnJumpStart() override;
+    // The jump's turn; once it has landed, the landing step sounds four turns later.
+    int UpdateMovement() override;
+    // The end of the hero's own cast: the magic or healing remark, and a unit near may answer it.
+    void NotifyHeroEvent(int nSlot, CStoreable* pTarget) override;
     void ClearOrders() override;
     // This hero's share of a kill: its damage relative to the victim's maximum times the victim's level,
     // in hundredths of points (doubled for its own missile); its dead or absent victims pruned.
@@ -166,6 +175,17 @@ public:
     // Replaces the owned controller (null deletes it); the local riding controller comes and goes with it.
     void SetLocalHeroCtrl(CLocalHeroCtrl* pCtrl);
     void SetTalkCtrl(CHeroTalkCtrl* pCtrl);
+    // What the hero's physics character takes from the hero before each step (HeroPhysics.h).
+    // The swimming level: 0 while the hero cannot act (dead, riding, paralysed or asleep), else 1 when
+    // its params let it swim.
+    int GetSwimLevel() const;
+    // The share (0..100) played of a posture animation (209 or 210), by which the physics raises the
+    // hero's controller; 0 in any other animation.
+    int GetPosturePercent() const;
+    // Walks instead of running; slowed by an effect; carries more than it can bear.
+    bool IsWalkingPace() const;
+    bool IsSlowedByEffect() const;
+    bool IsBurdened() const;
     int32_t GetPlacementCount() const { return m_nPlacementCount; }
     int32_t GetLastCommandNumber() const { return m_nLastCommandNumber; }
     int32_t GetLastStep() const { return m_nLastStep; }
@@ -195,6 +215,8 @@ private:
     // The walk a peer or the online client sent the hero on (StartDirectedWalk), one turn of it.
     void StepDirectedWalk();
     void RecordMovementStep();
+    // Counts the delayed landing step down and plays it at 0.
+    void StepDelayedStepSound();
     // The cached head height of animation nAnimation (less the left foot's with bAboveFoot) plus the
     // base height; 0 while it cannot be measured.
     int CachedHeadHeight(int32_t& nCache, int nAnimation, bool bAboveFoot);

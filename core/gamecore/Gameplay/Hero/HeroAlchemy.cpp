@@ -124,13 +124,10 @@ bool SameIngredients(const CInventoryItems& a, const CInventoryItems& b)
     return true;
 }
 
-// Formula ids are unique among the hero's formulas.
-int32_t NewFormulaId(const CHero& hero)
+// A deleted formula's id is never handed out again in the game: potions brewed from it may still carry it.
+int32_t NewFormulaId()
 {
-    int32_t nId = 0;
-    for (const CAlchemyFormula& formula : hero.GetHeroItems().m_aFormulas)
-        nId = std::max(nId, formula.m_nId);
-    return nId + 1;
+    return AlchemyFormulaIdCounter()++;
 }
 
 // A brewed result with its own block (not equipment) carries the formula's id.
@@ -161,6 +158,12 @@ void CompleteTrapBlock(std::vector<uint8_t>& arrBlock)
 }
 
 } // namespace
+
+int32_t& AlchemyFormulaIdCounter()
+{
+    static int32_t s_nNextId = 1;
+    return s_nNextId;
+}
 
 int CountAlchemyPotItems(const CHero& hero)
 {
@@ -330,7 +333,7 @@ void SaveWorkingFormula(CHero& hero, const char16_t* szName)
         return;
     if (szName && *szName)
         working.m_strName = szName;
-    working.m_nId = NewFormulaId(hero);
+    working.m_nId = NewFormulaId();
     CInventoryItem& result = Pot(hero)[POT_RESULT_SLOT];
     if (!IsEmpty(result) && result.GetSlotObject() && result.m_nStackKey < 1) {
         result.m_nStackKey = working.m_nId;
@@ -404,7 +407,7 @@ bool LearnAlchemyFormula(CHero& hero, int nIndex)
         return false;
     const uint32_t nTemplate = items.m_aInventory[static_cast<size_t>(nIndex)].m_nTemplateId;
     CAlchemyFormula formula;
-    formula.m_nId = NewFormulaId(hero);
+    formula.m_nId = NewFormulaId();
     const CUpdateInfo* pInfo = GetUpdateInfo(nTemplate);
     formula.m_strName = CSStringW(u"translate");
     formula.m_strName += CSStringW::FromAnsi(pInfo ? pInfo->GetName().GetText() : "");
@@ -450,6 +453,39 @@ bool LearnAlchemyFormula(CHero& hero, int nIndex)
     return bLearnt;
 }
 
+bool CanCookWithReason(const CHero& hero, bool& bSingleIngredient)
+{
+    bSingleIngredient = CountAlchemyPotItems(hero) == 1;
+    return CanCook(hero);
+}
+
+bool IsIngredientAvailable(const CHero& hero, const CInventoryItem& ingredient)
+{
+    const CHeroItems& items = hero.GetHeroItems();
+    int32_t nFirst = -1;
+    int nFound = items.CountStackableItems(ingredient.m_nTemplateId, ingredient.m_nStackKey, ingredient.GetSlotObject(), nFirst);
+    for (int i = 0; i <= POT_RESULT_SLOT && nFound < ingredient.m_nCount; ++i) {
+        const CInventoryItem& slot = items.m_aAlchemyPot[i];
+        if (!IsEmpty(slot) &&
+            ItemsStackable(ingredient.m_nStackKey, ingredient.m_nTemplateId, slot, ingredient.GetSlotObject()))
+            nFound += slot.m_nCount;
+    }
+    return nFound >= ingredient.m_nCount;
+}
+
+uint32_t GetMissingIngredients(const CAlchemyFormula& formula, const CHero& hero, bool bStopAtFirst)
+{
+    uint32_t nMissing = 0;
+    for (size_t i = 0; i < formula.m_aIngredients.size() && i < 32; ++i) {
+        if (IsIngredientAvailable(hero, formula.m_aIngredients[i]))
+            continue;
+        nMissing |= 1u << i;
+        if (bStopAtFirst)
+            break;
+    }
+    return nMissing;
+}
+
 void FillPotFromFormula(CHero& hero, int32_t nId)
 {
     CHeroItems& items = hero.GetHeroItems();
@@ -457,12 +493,8 @@ void FillPotFromFormula(CHero& hero, int32_t nId)
     if (nFormula < 0 || !EmptyPot(hero))
         return;
     const CAlchemyFormula formula = items.m_aFormulas[static_cast<size_t>(nFormula)];
-    for (const CInventoryItem& ingredient : formula.m_aIngredients) {
-        int32_t nFirst = -1;
-        if (items.CountStackableItems(ingredient.m_nTemplateId, ingredient.m_nStackKey, ingredient.GetSlotObject(), nFirst) <
-            ingredient.m_nCount)
-            return;
-    }
+    if (GetMissingIngredients(formula, hero, true) != 0)
+        return;
     for (size_t k = 0; k < formula.m_aIngredients.size() && k < POT_INGREDIENT_SLOTS; ++k) {
         const CInventoryItem& ingredient = formula.m_aIngredients[k];
         CInventoryItem& slot = Pot(hero)[k];

@@ -5,7 +5,9 @@
 // one step. Potions brewed from a known formula carry its id as their stack key. Main thread only.
 #include <cstdint>
 
+struct CAlchemyFormula;
 class CHero;
+class CInventoryItem;
 class CSStringW;
 
 constexpr int POT_INGREDIENT_SLOTS = 5;
@@ -14,10 +16,20 @@ constexpr int POT_RESULT_SLOT = 5;
 constexpr uint32_t UNIT_POT_COOKED = 0x100000;
 constexpr uint32_t UNIT_POT_UNKNOWN_MIX = 0x200000;
 
+// The next formula id of the running game: every new formula takes it and counts it up, so ids are
+// unique in the game. The game start sets it to 1; saves keep it.
+int32_t& AlchemyFormulaIdCounter();
+
 // Pieces in the ingredient slots.
 int CountAlchemyPotItems(const CHero& hero);
 // The result slot is empty and at least two ingredients lie in the pot.
 bool CanCook(const CHero& hero);
+// As CanCook; bSingleIngredient tells the screens that exactly one piece lies in the pot.
+bool CanCookWithReason(const CHero& hero, bool& bSingleIngredient);
+// The main inventory and the pot together hold the ingredient's count of pieces that stack with it.
+bool IsIngredientAvailable(const CHero& hero, const CInventoryItem& ingredient);
+// Bit i set for each ingredient i of the formula that is not available; only the first with bStopAtFirst.
+uint32_t GetMissingIngredients(const CAlchemyFormula& formula, const CHero& hero, bool bStopAtFirst);
 // Clears both cooking flags, the per-slot values and the working formula.
 void ResetWorkingFormula(CHero& hero);
 // One or all pieces of a main entry into an ingredient slot (a slot already holding the ingredient takes

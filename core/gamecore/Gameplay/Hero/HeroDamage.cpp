@@ -59,6 +59,24 @@ void CHero::OnRevived()
         m_pTalkCtrl->RequestRemark(HERO_REMARK_RESURRECTED);
 }
 
+void CHero::OnCallHorse()
+{
+    if (m_pTalkCtrl)
+        m_pTalkCtrl->RequestRemark(HERO_REMARK_CALL_HORSE);
+}
+
+void CHero::OnJumpStart()
+{
+    if (m_pTalkCtrl)
+        m_pTalkCtrl->RequestRemark(HERO_REMARK_START_JUMP);
+}
+
+void CHero::NotifyHeroEvent(int nSlot, CStoreable* /*pTarget*/)
+{
+    if (m_pTalkCtrl)
+        m_pTalkCtrl->OnHeroCast(nSlot);
+}
+
 void CHero::ClearOrders()
 {
     CUnit::ClearOrders();

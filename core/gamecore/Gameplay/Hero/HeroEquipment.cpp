@@ -52,7 +52,6 @@ constexpr int DROP_ITEM_RADIUS = 32;
 constexpr int DROP_ITEM_SPACING = 10;
 constexpr int DROP_HEIGHT_BELOW = -256;
 constexpr int DROP_HEIGHT_ABOVE = 192;
-constexpr int TELEPORT_WORD_KIND = 37;
 // Requirements of worn items: attributes 2, 1 and 3 against template words 11, 12, 13 (less the item's
 // own modifiers at block bytes 22, 24, 26 for attributes 1..3); a magic club's school skill.
 constexpr int ATTRIBUTE_MODIFIERS = 20;

@@ -9,6 +9,7 @@
 // and additions saturate. Main thread only.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/Gameplay/Hero/HeroRecords.h"
@@ -26,6 +27,7 @@ struct SUnitCreateParams;
 
 constexpr int HERO_EQUIPMENT_SLOTS = 13;
 constexpr int HERO_POT_SLOTS = 6;
+constexpr int HERO_MAGIC_SLOTS = 3;
 // Item positions: the equipment slots, then the two second-array entries.
 constexpr int HERO_ITEM_POSITIONS = HERO_EQUIPMENT_SLOTS + 2;
 // Exclusion masks name slots 0..11 only.
@@ -53,6 +55,14 @@ struct STakeRefusal {
     bool m_bOverWeight = false;
     bool m_bNoRoom = false;
     bool Any() const { return m_bNotEnoughMoney || m_bOverWeight || m_bNoRoom; }
+};
+
+// Where taken pieces go besides the grid: with m_bToPosition straight onto the hero at an item position
+// (0..14) or magic slot (a card), else at a packed grid place. A positive join target names the main entry
+// a piece joins into; with m_bToPosition any non-zero value joins it into the item at the position.
+struct STakeTarget {
+    int32_t m_nJoinTarget = 0;
+    bool m_bToPosition = false;
 };
 
 // What a storage object offers for one source reference (see CanTakeItemFromObject).
@@ -108,9 +118,14 @@ public:
     // ---- taking from and storing in shops, containers and units (HeroStorage.cpp) ----
     // Finds the source item and tells whether the hero may take one piece now (see STakeOffer).
     bool CanTakeItemFromObject(CStoreable* pObject, int32_t nSourceRef, int32_t nPlace, STakeOffer& offer) const;
-    // Takes one or all pieces into the inventory (at the packed place, -1 anywhere); the entry id of the
-    // last new entry, 0 when none; bGold tells whether gold was taken.
-    int32_t TakeItemFromObject(int32_t nPlace, CStoreable* pObject, int32_t nSourceRef, bool bAll, bool& bGold);
+    // Takes one or all pieces into the inventory (at the packed place, -1 anywhere; the item position with
+    // a target's m_bToPosition); the entry id of the last new entry, 0 when none; bGold tells whether gold
+    // was taken. A piece that cannot be joined or put on as asked stays with the source.
+    int32_t TakeItemFromObject(int32_t nPlace, CStoreable* pObject, int32_t nSourceRef, bool bAll, bool& bGold,
+                               const STakeTarget& target = {});
+    // A piece just taken is used at the position (a card: magic slot 0..2; equipment: 0..14; anything else
+    // where it belongs). True when the entry left the inventory; else one piece of it is taken away again.
+    bool EquipTakenEntry(int nPosition, int32_t nEntryId);
     // Takes everything that fits, item by item, until the first refusal of each entry.
     void TakeAllFromObject(CStoreable* pObject);
     // One piece of the item goes into the object (a shop pays for it); the caller takes it off the hero.
@@ -288,9 +303,14 @@ public:
     void OfferInventoryItem(int32_t nEntryId, bool bAll);
     // Gold (at most the money held) goes into the offer as one gold item; offered again, the amounts add.
     void OfferGold(int32_t nAmount);
+    // The worn item (not a conjured weapon) or spare weapon at the item position goes into the offer.
+    void OfferPosition(int nPosition);
+    // One or all pieces of a magic slot's spell card (or of its booster with the entry id) go into the offer.
+    void OfferMagicSlotCard(bool bBooster, bool bAll, int nSlot, int32_t nEntryId);
     // One or all pieces of an offer entry come back into the inventory (the packed place, -1 anywhere).
-    int32_t TakeBackFromOffer(int32_t nPlace, int32_t nOfferEntryId, bool bAll, bool& bGold);
-    // Everything offered comes back as far as it fits; what does not fit stays offered.
+    int32_t TakeBackFromOffer(int32_t nPlace, int32_t nOfferEntryId, bool bAll, bool& bGold,
+                              const STakeTarget& target = {});
+    // Everything offered comes back; what does not fit lies down beside the hero.
     void ReturnTradeOffer();
     // The hero agrees (or withdraws); when the partner has agreed too and not left, the offers change places.
     void SetTradeAgreement(bool bAgree);
@@ -304,8 +324,13 @@ private:
         CInventoryItems* m_pItems;
         CShopUnit* m_pShop;
     };
-    bool CanTakeFrom(const STakeSource& source, int32_t nSourceRef, int32_t nPlace, STakeOffer& offer) const;
-    int32_t TakeFrom(const STakeSource& source, int32_t nPlace, int32_t nSourceRef, bool bAll, bool& bGold);
+    // bToPosition: the piece goes onto the hero, so the grid's room is not asked.
+    bool CanTakeFrom(const STakeSource& source, int32_t nSourceRef, int32_t nPlace, bool bToPosition,
+                     STakeOffer& offer) const;
+    int32_t TakeFrom(const STakeSource& source, int32_t nPlace, int32_t nSourceRef, bool bAll, bool& bGold,
+                     const STakeTarget& target);
+    // Joins the offered piece into the main entry or into the item at the position; true when joined.
+    bool JoinTakenPiece(const CInventoryItem& piece, const STakeTarget& target, int nPosition);
     // Magic cards: the slot a card goes to; a card back into the main inventory (onto the first entry of
     // its template, else as a new entry); the slot's boosters that disagree with the spell going back; a
     // booster added to the slot (false when the slot refuses it).
@@ -321,6 +346,13 @@ private:
     CInventoryItems* FindSlotCard(int nSlot, bool bBooster, int32_t nEntryId, int& nIndex);
     // The spare weapon at the index went elsewhere (it was dropped or stored): it leaves its array.
     void RemoveGoneSpare(size_t nSpare);
+    // Where a piece taken off the hero goes (a storage object, the trade offer); true when it went.
+    using PieceSink = std::function<bool(const CInventoryItem&)>;
+    // The worn item (not a conjured weapon) or spare weapon at the position goes to the sink and leaves
+    // the hero; true when it went.
+    bool GivePosition(int nPosition, const PieceSink& sink);
+    // One or all pieces of a magic slot's card stack go to the sink, stopping at the first refusal.
+    void GiveSlotCard(int nSlot, bool bBooster, int32_t nEntryId, bool bAll, const PieceSink& sink);
     // Whether one more piece of the weight stays within the carrying capacity.
     bool FitsCarryCapacity(int32_t nWeight) const;
     // One piece of the item onto the stack the place names (its entry id), else a new entry there with

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int MAGIC_SLOTS = 3;
 constexpr size_t MAX_BOOSTERS = 3;
 
 bool IsCardTemplate(uint32_t nTemplateId)
@@ -85,10 +84,10 @@ std::vector<CMagicSlot>& CHeroItems::Slots()
 
 int CHeroItems::ChooseCardSlot(int nSlot, bool bSpell) const
 {
-    if (nSlot >= 0 && nSlot < MAGIC_SLOTS)
+    if (nSlot >= 0 && nSlot < HERO_MAGIC_SLOTS)
         return nSlot;
     const std::vector<CMagicSlot>& arrSlots = m_Hero.GetMagicSlots();
-    for (size_t i = 0; i < arrSlots.size() && i < MAGIC_SLOTS; ++i)
+    for (size_t i = 0; i < arrSlots.size() && i < HERO_MAGIC_SLOTS; ++i)
         if ((bSpell ? arrSlots[i].m_arrCards : arrSlots[i].m_arrBoosters).empty())
             return static_cast<int>(i);
     return 0;
@@ -114,7 +113,7 @@ bool CHeroItems::CanPlaceMagicCard(uint32_t nCardTemplate, const uint8_t* pBlock
         return false;
     bool bAccepted = false;
     const std::vector<CMagicSlot>& arrSlots = m_Hero.GetMagicSlots();
-    for (int s = 0; s < MAGIC_SLOTS; ++s) {
+    for (int s = 0; s < HERO_MAGIC_SLOTS; ++s) {
         const auto n = static_cast<size_t>(s);
         if (IsSpellCard(nCardTemplate) && n < arrSlots.size() && !arrSlots[n].m_arrCards.empty() &&
             arrSlots[n].m_arrCards[0].m_nTemplateId == nCardTemplate)
@@ -193,7 +192,7 @@ void CHeroItems::PlaceCardFromInventory(int nSlot, int nIndex, bool bAll)
             return;
     } else {
         int nTarget = ChooseCardSlot(nSlot, true);
-        for (int s = 0; s < MAGIC_SLOTS; ++s)
+        for (int s = 0; s < HERO_MAGIC_SLOTS; ++s)
             if (!arrSlots[static_cast<size_t>(s)].m_arrCards.empty() &&
                 arrSlots[static_cast<size_t>(s)].m_arrCards[0].m_nTemplateId == card.m_nTemplateId)
                 nTarget = s;
@@ -209,7 +208,7 @@ void CHeroItems::PlaceCardFromInventory(int nSlot, int nIndex, bool bAll)
 
 void CHeroItems::SetSlotSpell(uint32_t nCardTemplate, int nCount, int nSlot)
 {
-    if (!IsCardTemplate(nCardTemplate) || nCount <= 0 || nSlot < 0 || nSlot >= MAGIC_SLOTS || !IsSpellCard(nCardTemplate))
+    if (!IsCardTemplate(nCardTemplate) || nCount <= 0 || nSlot < 0 || nSlot >= HERO_MAGIC_SLOTS || !IsSpellCard(nCardTemplate))
         return;
     std::vector<CMagicSlot>& arrSlots = Slots();
     for (const CMagicSlot& slot : arrSlots)
@@ -236,7 +235,7 @@ CInventoryItems* CHeroItems::FindSlotCard(int nSlot, bool bBooster, int32_t nEnt
 {
     std::vector<CMagicSlot>& arrSlots = m_Hero.GetMagicSlots();
     nIndex = -1;
-    if (nSlot < 0 || nSlot >= MAGIC_SLOTS || static_cast<size_t>(nSlot) >= arrSlots.size())
+    if (nSlot < 0 || nSlot >= HERO_MAGIC_SLOTS || static_cast<size_t>(nSlot) >= arrSlots.size())
         return nullptr;
     CMagicSlot& slot = arrSlots[static_cast<size_t>(nSlot)];
     CInventoryItems& arrCards = bBooster ? slot.m_arrBoosters : slot.m_arrCards;
@@ -262,7 +261,7 @@ void CHeroItems::TakeCardFromSlot(int nSlot, int32_t nEntryId, bool bBooster, bo
 
 void CHeroItems::MoveCardBetweenSlots(int nTarget, int nSource, bool bBooster, int32_t nEntryId, bool bAll)
 {
-    if (nTarget < 0 || nTarget >= MAGIC_SLOTS || nSource < 0 || nSource >= MAGIC_SLOTS || nTarget == nSource ||
+    if (nTarget < 0 || nTarget >= HERO_MAGIC_SLOTS || nSource < 0 || nSource >= HERO_MAGIC_SLOTS || nTarget == nSource ||
         static_cast<size_t>(nSource) >= m_Hero.GetMagicSlots().size())
         return;
     std::vector<CMagicSlot>& arrSlots = Slots();

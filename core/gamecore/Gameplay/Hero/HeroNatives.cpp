@@ -39,6 +39,13 @@ constexpr int32_t ORDER_TAKE_CARD = 77;
 constexpr int32_t ORDER_MOVE_CARD = 78;
 
 constexpr int RULES_RAISE_ATTRIBUTE = 45;
+constexpr int RULES_RAISE_SKILL = 47;
+// Words of a hero template: the masks of the skills the hero may raise (bit i: skills 0..21; bit i - 22:
+// skills 22..39).
+constexpr int HERO_WORD_SKILL_MASK_LOW = 31;
+constexpr int HERO_WORD_SKILL_MASK_HIGH = 32;
+constexpr int SKILLS_IN_LOW_MASK = 22;
+constexpr int SKILL_COUNT = 40;
 
 CHero* Hero(uint32_t nWord)
 {
@@ -162,6 +169,22 @@ void RaiseAttribute(uint32_t nHero, int32_t nAttribute, int32_t nValue, int32_t 
     CallRules(RULES_RAISE_ATTRIBUTE, {RulesWord(pHero), static_cast<uint32_t>(nAttribute), static_cast<uint32_t>(nValue)});
 }
 
+// Only skills the hero's template lets it raise; a value of 0 asks the rules script only while the
+// threshold lies below the base skill.
+void RaiseSkill(uint32_t nHero, int32_t nSkill, int32_t nValue, int32_t nThreshold)
+{
+    CHero* pHero = Hero(nHero);
+    if (!pHero || nSkill < 0 || nSkill >= SKILL_COUNT)
+        return;
+    const bool bLow = nSkill < SKILLS_IN_LOW_MASK;
+    const uint32_t nMask = pHero->GetParamsWord(bLow ? HERO_WORD_SKILL_MASK_LOW : HERO_WORD_SKILL_MASK_HIGH);
+    if (!(nMask & (1u << (bLow ? nSkill : nSkill - SKILLS_IN_LOW_MASK))))
+        return;
+    if (nValue == 0 && nThreshold >= pHero->GetStats().m_anBaseSkills[nSkill])
+        return;
+    CallRules(RULES_RAISE_SKILL, {RulesWord(pHero), static_cast<uint32_t>(nSkill), static_cast<uint32_t>(nValue)});
+}
+
 // Values of the store request: the entry id, the item position or magic slot, and the card kind (1 a
 // spell, 2 a booster) of a card stored from a slot.
 void StoreInObject(uint32_t nHero, uint32_t nObject, uint32_t /*nSecond*/, int32_t nEntryId, int32_t nPosition,
@@ -178,16 +201,18 @@ void TakeAllFromObject(uint32_t nHero, uint32_t nObject)
         pHero->GetHeroItems().TakeAllFromObject(Storage(nObject));
 }
 
-// Values of the take request: the source reference, the packed grid place (-1 anywhere), and three values
-// of the join and equip forms.
-void TakeItemFromObject(uint32_t nHero, uint32_t nObject, int32_t nSourceRef, int32_t nPlace, int32_t /*nJoinTarget*/,
-                        int32_t /*bToPosition*/, int32_t /*nTemplate*/)
+// Values of the take request: the source reference, the packed grid place (-1 anywhere; the item position
+// or magic slot when the piece goes onto the hero), the entry or position it joins into, whether it goes
+// onto the hero, and its template (which the screens send along).
+void TakeItemFromObject(uint32_t nHero, uint32_t nObject, int32_t nSourceRef, int32_t nPlace, int32_t nJoinTarget,
+                        int32_t bToPosition, int32_t /*nTemplate*/)
 {
     CHero* pHero = Hero(nHero);
     bool bGold = false;
     if (pHero)
         pHero->GetHeroItems().TakeItemFromObject(nPlace, Storage(nObject), nSourceRef,
-                                                 IsAllOrder(*pHero, ORDER_TAKE_FROM_OBJECT), bGold);
+                                                 IsAllOrder(*pHero, ORDER_TAKE_FROM_OBJECT), bGold,
+                                                 {nJoinTarget, bToPosition != 0});
 }
 
 int32_t OpenStorage(uint32_t nHero, uint32_t nObject, int32_t bOpen)
@@ -226,32 +251,40 @@ void ReturnTradeOffer(uint32_t nHero)
         pHero->GetHeroItems().ReturnTradeOffer();
 }
 
-// Values of the take-back request: the packed grid place, the offer entry id, and three values of the join
-// and equip forms.
-void TakeBackFromOffer(uint32_t nHero, int32_t nPlace, int32_t nOfferEntryId, int32_t /*nJoinTarget*/,
-                       int32_t /*bToPosition*/, int32_t /*nTemplate*/)
+// Values of the take-back request: the packed grid place (or item position), the offer entry id, and the
+// join and equip forms as in the take request.
+void TakeBackFromOffer(uint32_t nHero, int32_t nPlace, int32_t nOfferEntryId, int32_t nJoinTarget, int32_t bToPosition,
+                       int32_t /*nTemplate*/)
 {
     CHero* pHero = Hero(nHero);
     bool bGold = false;
     if (pHero)
-        pHero->GetHeroItems().TakeBackFromOffer(nPlace, nOfferEntryId, IsAllOrder(*pHero, ORDER_TAKE_BACK), bGold);
+        pHero->GetHeroItems().TakeBackFromOffer(nPlace, nOfferEntryId, IsAllOrder(*pHero, ORDER_TAKE_BACK), bGold,
+                                                {nJoinTarget, bToPosition != 0});
 }
 
-// Values of the offer request: the template (gold offers an amount), two values of the slot forms, the
-// from-slots flag, and the entry id or the amount of gold.
-void Offer(uint32_t nHero, int32_t nTemplate, int32_t /*nPosition*/, int32_t /*nCardKind*/, int32_t bFromSlots,
+// Values of the offer request: the template (gold offers an amount), the item position or magic slot, the
+// card kind (1 a spell, 2 a booster) of a card offered from a slot, the from-slots flag, and the entry id
+// or the amount of gold.
+void Offer(uint32_t nHero, int32_t nTemplate, int32_t nPosition, int32_t nCardKind, int32_t bFromSlots,
            int32_t nEntryOrAmount)
 {
     CHero* pHero = Hero(nHero);
-    if (!pHero || bFromSlots)
+    if (!pHero)
         return;
+    CHeroItems& items = pHero->GetHeroItems();
+    const bool bAll = IsAllOrder(*pHero, ORDER_OFFER);
     int32_t nGold = 0;
     CInventoryItem probe;
     probe.SetFromTemplate(static_cast<uint32_t>(nTemplate), CSStringW(), -1, nullptr, 0, 0, 0);
     if (nTemplate != 0 && IsGoldItem(probe, nGold))
-        pHero->GetHeroItems().OfferGold(nEntryOrAmount);
+        items.OfferGold(nEntryOrAmount);
+    else if (bFromSlots && (nCardKind == 1 || nCardKind == 2))
+        items.OfferMagicSlotCard(nCardKind == 2, bAll, nPosition, nEntryOrAmount);
+    else if (bFromSlots)
+        items.OfferPosition(nPosition);
     else
-        pHero->GetHeroItems().OfferInventoryItem(nEntryOrAmount, IsAllOrder(*pHero, ORDER_OFFER));
+        items.OfferInventoryItem(nEntryOrAmount, bAll);
 }
 
 void NextWeapon(uint32_t nHero)
@@ -464,6 +497,7 @@ const SScriptRoutine HERO_ROUTINES[] = {
     {"HeroUseTeleport", NativeCallback<&UseTeleport>()},
     {"HeroUsePassive", NativeCallback<&UsePassive>()},
     {"HeroRaiseAttribute", NativeCallback<&RaiseAttribute>()},
+    {"HeroRaiseSkill", NativeCallback<&RaiseSkill>()},
     {"HeroDrinkMagicPotion", NativeCallback<&DrinkMagicPotion>()},
     {"HeroDrinkHealthPotion", NativeCallback<&DrinkHealthPotion>()},
     {"HeroNextWeapon", NativeCallback<&NextWeapon>()},

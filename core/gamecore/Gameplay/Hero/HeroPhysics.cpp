@@ -4,11 +4,14 @@
 
 #include <cstring>
 
+#include "enginecore/StdLib/ClassRegistry.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/Movement/GateDoorPhysics.h"
 #include "gamecore/Gameplay/Movement/LevelWaterPools.h"
+#include "gamecore/Gameplay/Movement/UnitLand.h"
 #include "gamecore/Gameplay/Movement/UnitPhysicsCharacters.h"
+#include "gamecore/Gameplay/World/LocalHeroLevel.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "physiclib/Wraper/PhysicLib.h"
 #include "physiclib/Wraper/PhysicsCharacterHero.h"
@@ -27,7 +30,11 @@ constexpr int ACTION_LOCK_A = 38;
 constexpr int ACTION_LOCK_B = 39;
 // How often (in steps) the units and objects around the hero are looked at, walking and standing.
 constexpr int SCAN_INTERVAL_WALK = 9;
+constexpr int SCAN_INTERVAL_STEERED = 15;
 constexpr int SCAN_INTERVAL_STAND = 24;
+// The analogue deflection of a steered step when no stick or pointer gives one: the hero is steered by
+// its orders here, so the step moves at the character's own undeflected pace.
+constexpr float NO_DEFLECTION = -100.0f;
 
 CPhysicsCharacterHero* HeroCharacter()
 {
@@ -85,7 +92,12 @@ void PrepareHeroPhysics(SLocalHeroPhysics& control)
     if (!pCharacter || !control.pHero)
         return;
     const CHero& hero = *control.pHero;
+    pCharacter->m_nSwimLevel = hero.GetSwimLevel();
+    pCharacter->m_nRaisePercent = hero.GetPosturePercent();
+    pCharacter->m_bWalk = hero.IsWalkingPace();
     pCharacter->m_bActionLock = hero.GetActionState() == ACTION_LOCK_A || hero.GetActionState() == ACTION_LOCK_B;
+    pCharacter->m_bSlowed = hero.IsSlowedByEffect();
+    pCharacter->m_bBurden = hero.IsBurdened();
     pCharacter->m_nHitPoints = hero.GetHitPoints();
     pCharacter->m_nMaxHitPoints = hero.GetMaxHitPoints();
     pCharacter->m_nHeading = hero.GetYaw();
@@ -106,6 +118,9 @@ void ReadBackHeroState(SLocalHeroPhysics& control)
     } else {
         control.bSwimming = 0;
     }
+    if (control.pHero && control.pHero->GetMoveCtrl() &&
+        IsClassIdOf(control.pHero->GetMoveCtrl()->GetClassId(), CUnitLand::CLASS_ID))
+        static_cast<CUnitLand*>(control.pHero->GetMoveCtrl())->SetFlagBits(LAND_FLAG_DEEP_WATER, hero.m_bDeepWater != 0);
     hero.DecayRunUp();
     control.bInWater = uint8_t(hero.m_bInWater);
     control.bSliding = uint8_t(hero.m_bSliding);
@@ -184,8 +199,13 @@ void FinishHeroStep(CLocalHeroCtrl& ctrl)
         ReadBackHeroState(control);
         return;
     }
-    // Into the level beyond: the character is placed anew there.
+    // Into the level beyond: the character is placed anew there, and the level becomes the current one.
+    ILocalHeroLevelHost* pLevelHost = GetLocalHeroLevelHost();
+    if (pLevelHost)
+        pLevelHost->PrepareLevelAround(*pTarget, found);
     hero.PlaceInLevel(pTarget, found, anDir, 0, 0, 0);
+    if (pLevelHost)
+        pLevelHost->OnLocalHeroLevelChanged(*pTarget);
     ctrl.SyncFromHero(hero, 1);
 }
 
@@ -274,6 +294,17 @@ void StepHeroWalk(CLocalHeroCtrl& ctrl, int nStepX, int nStepY, int bRunUp)
     const float fFactor = bRunUp && nStepX + nStepY != 0 ? pCharacter->GetRunUpFactor() : 1.0f;
     CPhysicsCharacterManager::GetInstance().MoveHero(
         {float(nStepX) * PHYSICS_PER_WORLD * fFactor, float(nStepY) * PHYSICS_PER_WORLD * fFactor, 0, 0});
+    FinishHeroStep(ctrl);
+}
+
+void StepHeroSteered(CLocalHeroCtrl& ctrl, int nStepX, int nStepY, int bSlow, int bSecond)
+{
+    CPhysicsCharacterHero* pCharacter = BeginHeroStep(ctrl, SCAN_INTERVAL_STEERED);
+    if (!pCharacter)
+        return;
+    pCharacter->ReduceRunUp(2);
+    CPhysicsCharacterManager::GetInstance().MoveHeroSteered({float(nStepX), float(nStepY), 0, 0}, bSlow, bSecond,
+                                                           NO_DEFLECTION, NO_DEFLECTION);
     FinishHeroStep(ctrl);
 }
 

@@ -29,5 +29,8 @@ void PlaceHeroAtUnit(SLocalHeroPhysics& control);
 // One tick of walking by the step (world units); the unit follows the character. With bRunUp the step
 // grows with the hero's run-up (a steered walk); a route's steps come at the route's own pace.
 void StepHeroWalk(CLocalHeroCtrl& control, int nStepX, int nStepY, int bRunUp);
+// One tick of a step the hero's own motion gives (a side step or a swing's lunge), in physics units as
+// they stand: slowed while side-stepping (bSlow); bSecond (a swing) changes nothing in the physics.
+void StepHeroSteered(CLocalHeroCtrl& control, int nStepX, int nStepY, int bSlow, int bSecond);
 // One tick without a step: the character settles under its weight.
 void StepHeroStand(CLocalHeroCtrl& control);

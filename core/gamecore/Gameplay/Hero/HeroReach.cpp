@@ -28,9 +28,6 @@ constexpr uint32_t OBJECT_FLAG_BODY_GONE = 0x100;
 constexpr uint32_t OBJECT_FLAG_BODY_CLEARED = 0x400;
 // A body once opened offers only what loot it still has.
 constexpr uint32_t OBJECT_FLAG_OPENED = 0x40000;
-// Game rules words: the reach of teleports of kinds 0, 1 and 2.
-constexpr int GAME_RULES_WORD_TELEPORT_REACH = 31;
-constexpr uint32_t TELEPORT_KINDS = 3;
 
 int32_t GameRulesReach(int nWord)
 {
@@ -102,20 +99,38 @@ bool GetStorageReach(const CHero& hero, const CStoreable* pObject, bool bRulesCh
     return true;
 }
 
+namespace {
+
+// A container is reached through its footprint from where the hero stands: within the reach (or 1.5 hero
+// radii) but no closer than nNearest.
+bool ReachesContainerFootprint(const CHero& hero, const CStoreable& container, int32_t nReach, int nNearest)
+{
+    const int nLimit = std::max(nReach, 3 * hero.GetRadius() / 2);
+    int nDistance = 0, nTop = 0, nIndex = 0, nSide = 0;
+    return FindFootprintBoxAtPoint(hero.GetPosition(), container, nLimit, true, false, nDistance, nTop, nIndex, nSide) &&
+           nDistance >= nNearest;
+}
+
+} // namespace
+
 bool CanReachStorage(const CHero& hero, const CStoreable* pObject)
 {
     int32_t nReach = 0;
     if (!GetStorageReach(hero, pObject, false, nReach))
         return false;
-    const int nRadius = hero.GetRadius();
-    if (IsClassIdOf(pObject->GetClassId(), CLASS_ID_CONTAINER)) {
-        const int nLimit = std::max(nReach, 3 * nRadius / 2);
-        int nDistance = 0, nTop = 0, nIndex = 0, nSide = 0;
-        return FindFootprintBoxAtPoint(hero.GetPosition(), *pObject, nLimit, true, false, nDistance, nTop, nIndex,
-                                       nSide) &&
-               nDistance >= nRadius;
-    }
+    if (IsClassIdOf(pObject->GetClassId(), CLASS_ID_CONTAINER))
+        return ReachesContainerFootprint(hero, *pObject, nReach, hero.GetRadius());
     return !pObject->HasFlag(OBJECT_FLAG_ALIVE) || IsWithinReach(hero, pObject, nReach);
+}
+
+bool CanReachStorageAt(const CHero& hero, const CStoreable* pObject, const CSPoint3D& position)
+{
+    int32_t nReach = 0;
+    if (!GetStorageReach(hero, pObject, false, nReach))
+        return false;
+    if (IsClassIdOf(pObject->GetClassId(), CLASS_ID_CONTAINER))
+        return ReachesContainerFootprint(hero, *pObject, nReach, hero.GetRadius() / 2);
+    return PlanarDistance(hero.GetPosition(), position) <= nReach;
 }
 
 bool IsInPickUpReach(const CHero& hero, const CStoreable* pObject)
@@ -148,11 +163,5 @@ bool CanUseTeleport(const CHero& hero, const CStoreable* pObject)
 
 bool IsTeleportInReach(const CStoreable* pObject, const CStoreable& unit)
 {
-    if (!pObject || !pObject->HasFlag(OBJECT_FLAG_LINKED) || !pObject->HasFlag(OBJECT_FLAG_ALIVE) ||
-        pObject->GetLevel() != unit.GetLevel() || !IsClassIdOf(pObject->GetClassId(), CLASS_ID_TELEPORT))
-        return false;
-    const uint32_t nKind = pObject->GetParamsWord(TELEPORT_WORD_KIND);
-    if (nKind >= TELEPORT_KINDS)
-        return false;
-    return GetObjectLevelDistance(&unit, pObject) <= GameRulesReach(GAME_RULES_WORD_TELEPORT_REACH + static_cast<int>(nKind));
+    return IsInTeleportRange(pObject, unit);
 }

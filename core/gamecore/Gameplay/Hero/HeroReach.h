@@ -1,9 +1,11 @@
 #pragma once
 // What a hero can reach from where it stands: storages it may open (shops, containers, the loot of dead
-// units) and the reach each allows, objects it may pick up or use,. Reaches come
+// units) and the reach each allows, objects it may pick up or use. Reaches come
 // from the game rules' parameters; distances are measured from the hero to the object's centre. The
 // hero's natives and its order choice ask these; they change nothing. Main thread only.
 #include <cstdint>
+
+#include "enginecore/Misc/Math3D.h"
 
 class CHero;
 class CStoreable;
@@ -19,6 +21,9 @@ bool GetStorageReach(const CHero& hero, const CStoreable* pObject, bool bRulesCh
 // Whether the hero reaches the storage: a container's footprint lies within the reach (or 1.5 hero radii)
 // but no closer than the hero's radius; a dead body always; anything else by its centre's distance.
 bool CanReachStorage(const CHero& hero, const CStoreable* pObject);
+// The same test for choosing an order: a container as above but no closer than half the hero's radius;
+// anything else by the distance from the hero to the object as if the object stood at the position.
+bool CanReachStorageAt(const CHero& hero, const CStoreable* pObject, const CSPoint3D& position);
 
 // Each requires a live object in the hero's level.
 // An artefact, a trap or a carried teleport within the pick-up reach.

@@ -9,6 +9,8 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
+#include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/UnitLoot.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/ShopUnit.h"
 
@@ -103,10 +105,11 @@ bool CanStoreItemInObject(CStoreable* pObject, const CInventoryItem& item, bool&
 
 bool CHeroItems::CanTakeItemFromObject(CStoreable* pObject, int32_t nSourceRef, int32_t nPlace, STakeOffer& offer) const
 {
-    return CanTakeFrom({SourceItems(pObject), AsShop(pObject)}, nSourceRef, nPlace, offer);
+    return CanTakeFrom({SourceItems(pObject), AsShop(pObject)}, nSourceRef, nPlace, false, offer);
 }
 
-bool CHeroItems::CanTakeFrom(const STakeSource& source, int32_t nSourceRef, int32_t nPlace, STakeOffer& offer) const
+bool CHeroItems::CanTakeFrom(const STakeSource& source, int32_t nSourceRef, int32_t nPlace, bool bToPosition,
+                             STakeOffer& offer) const
 {
     offer = STakeOffer();
     const int nIndex = source.m_pItems ? FindItemEntry(*source.m_pItems, nSourceRef) : -1;
@@ -130,6 +133,8 @@ bool CHeroItems::CanTakeFrom(const STakeSource& source, int32_t nSourceRef, int3
     const int32_t nWeight = GetPieceWeight(item);
     offer.m_Refusal.m_bOverWeight =
         nWeight >= 1 && int64_t{m_Hero.GetStats().m_nCarryCapacity} < int64_t{m_nTotalWeight} + nWeight;
+    if (bToPosition)
+        return !offer.m_Refusal.Any();
     const SGridItem what{item.m_nTemplateId, item.m_nStackKey, item.GetSlotObject()};
     const bool bAtPlace = nPlace != GRID_NO_PLACE &&
                           CanPlaceInInventoryAt(what, static_cast<int16_t>(nPlace & 0xFFFF), nPlace >> 16, offer.m_Place);
@@ -162,33 +167,82 @@ int32_t CHeroItems::AddTakenPiece(const STakeOffer& offer)
     return nEntryId;
 }
 
-int32_t CHeroItems::TakeItemFromObject(int32_t nPlace, CStoreable* pObject, int32_t nSourceRef, bool bAll, bool& bGold)
+int32_t CHeroItems::TakeItemFromObject(int32_t nPlace, CStoreable* pObject, int32_t nSourceRef, bool bAll, bool& bGold,
+                                       const STakeTarget& target)
 {
-    return TakeFrom({SourceItems(pObject), AsShop(pObject)}, nPlace, nSourceRef, bAll, bGold);
+    return TakeFrom({SourceItems(pObject), AsShop(pObject)}, nPlace, nSourceRef, bAll, bGold, target);
 }
 
-int32_t CHeroItems::TakeFrom(const STakeSource& source, int32_t nPlace, int32_t nSourceRef, bool bAll, bool& bGold)
+bool CHeroItems::JoinTakenPiece(const CInventoryItem& piece, const STakeTarget& target, int nPosition)
+{
+    if (!target.m_bToPosition) {
+        const int nTarget = target.m_nJoinTarget > 0 ? FindInventoryEntry(target.m_nJoinTarget) : -1;
+        return nTarget >= 0 &&
+               CanJoinItems(piece.m_nTemplateId, m_aInventory[static_cast<size_t>(nTarget)].m_nTemplateId,
+                            piece.GetEquipmentBlock(), piece.GetSlotObject(),
+                            m_aInventory[static_cast<size_t>(nTarget)].GetEquipmentBlock()) &&
+               JoinIntoEntry(piece.m_nTemplateId, piece.GetEquipmentBlock(), piece.GetSlotObject(), target.m_nJoinTarget);
+    }
+    uint32_t nTemplate = 0;
+    uint8_t* pBlock = nullptr;
+    return GetPositionItem(nPosition, nTemplate, pBlock) &&
+           JoinItemInto(nTemplate, piece.m_nTemplateId, piece.GetEquipmentBlock(), piece.GetSlotObject(), pBlock);
+}
+
+bool CHeroItems::EquipTakenEntry(int nPosition, int32_t nEntryId)
+{
+    const int nIndex = FindInventoryEntry(nEntryId);
+    if (nIndex < 0)
+        return false;
+    const CInventoryItem& entry = m_aInventory[static_cast<size_t>(nIndex)];
+    const bool bCard = IsTemplateOfClass(entry.m_nTemplateId, CLASS_ID_MAGIC_CARD);
+    const int nLimit = bCard ? HERO_MAGIC_SLOTS : entry.m_nKind == ITEM_KIND_EQUIPMENT ? HERO_ITEM_POSITIONS : 0;
+    UseEntry(nEntryId, nPosition >= 0 && nPosition < nLimit ? nPosition : -1, false, false);
+    const int nLeft = FindInventoryEntry(nEntryId);
+    if (nLeft < 0)
+        return true;
+    RemoveOneItem(m_aInventory, nLeft);
+    RecomputeWeight();
+    return false;
+}
+
+int32_t CHeroItems::TakeFrom(const STakeSource& source, int32_t nPlace, int32_t nSourceRef, bool bAll, bool& bGold,
+                             const STakeTarget& target)
 {
     bGold = false;
     int32_t nLastEntryId = 0;
+    bool bEquipmentJoined = false;
     STakeOffer offer;
-    const int nPieces = CanTakeFrom(source, nSourceRef, nPlace, offer) && bAll ? offer.m_nAvailable : 1;
+    const int nGridPlace = target.m_bToPosition ? GRID_NO_PLACE : nPlace;
+    const int nPieces =
+        CanTakeFrom(source, nSourceRef, nGridPlace, target.m_bToPosition, offer) && bAll ? offer.m_nAvailable : 1;
     for (int i = 0; i < nPieces; ++i) {
-        if (!CanTakeFrom(source, nSourceRef, nPlace, offer))
+        const bool bCanTake = CanTakeFrom(source, nSourceRef, nGridPlace, target.m_bToPosition, offer);
+        // A piece is joined only once it is paid for; an unpaid join would be a free item.
+        const bool bJoined = offer.m_nSourceIndex >= 0 && target.m_nJoinTarget != 0 &&
+                             !offer.m_Refusal.m_bNotEnoughMoney && JoinTakenPiece(offer.m_Item, target, nPlace);
+        if (!bJoined && (!bCanTake || (target.m_bToPosition && target.m_nJoinTarget != 0)))
             break;
-        if (offer.m_nGoldAmount >= 0) {
+        bEquipmentJoined |= bJoined && target.m_bToPosition && nPlace < HERO_EQUIPMENT_SLOTS;
+        int32_t nEntryId = 0;
+        if (offer.m_nGoldAmount >= 0 && !bJoined) {
             AddMoney(offer.m_nGoldAmount);
             bGold = true;
-        } else if (const int32_t nEntryId = AddTakenPiece(offer)) {
+        } else if (!bJoined) {
+            nEntryId = AddTakenPiece(offer);
             nLastEntryId = nEntryId;
         }
         RecomputeWeight();
+        if (target.m_bToPosition && !bJoined && !bGold && !EquipTakenEntry(nPlace, nEntryId))
+            break;
         RemoveOneItem(*source.m_pItems, offer.m_nSourceIndex);
         if (offer.m_nPrice > 0) {
             m_nMoneyTallyA = static_cast<int32_t>(std::min<int64_t>(int64_t{m_nMoneyTallyA} + offer.m_nPrice, INT32_MAX));
             AddMoney(-int64_t{offer.m_nPrice});
         }
     }
+    if (bEquipmentJoined)
+        m_Hero.RefreshEquipmentStats(0, 1);
     return nLastEntryId;
 }
 
@@ -247,32 +301,33 @@ void CHeroItems::StoreEntryInObject(int32_t nEntryId, CStoreable* pObject, bool 
     MarkDroppedSomething();
 }
 
-void CHeroItems::StorePositionInObject(CStoreable* pObject, int nPosition)
+bool CHeroItems::GivePosition(int nPosition, const PieceSink& sink)
 {
     if (nPosition == HERO_SPARE_POSITION || nPosition == HERO_SPARE_POSITION + 1) {
         const auto nSpare = static_cast<size_t>(nPosition - HERO_SPARE_POSITION);
-        if (nSpare < m_aSecondInventory.size() && StoreItemInObject(m_aSecondInventory[nSpare], pObject))
-            RemoveGoneSpare(nSpare);
-        return;
+        if (nSpare >= m_aSecondInventory.size() || !sink(m_aSecondInventory[nSpare]))
+            return false;
+        RemoveGoneSpare(nSpare);
+        return true;
     }
     if (nPosition < 0 || nPosition >= HERO_EQUIPMENT_SLOTS)
-        return;
+        return false;
     const CEquipment* pWorn = m_Hero.GetEquipmentByKey(nPosition);
     // A conjured weapon is no item of its own.
     if (!pWorn || (IsClassIdOf(pWorn->GetClassId(), CLASS_ID_WEAPON) && pWorn->HasFlag(OBJECT_FLAG_CONJURED_WEAPON)))
-        return;
+        return false;
     CInventoryItem item;
     item.SetEquipment(pWorn->GetParamsId(), pWorn->GetBlock().m_abBytes.data(), m_aEquipped[nPosition].m_nEntryId, 0, 0);
-    if (!StoreItemInObject(item, pObject))
-        return;
+    if (!sink(item))
+        return false;
     if (nPosition == 1 && m_Hero.m_nRingWeaponTemplate > 0 && m_Hero.m_nRingWeaponTemplate == m_aEquipped[nPosition].m_nEntryId)
         m_Hero.m_nRingWeaponTemplate = 0;
     m_aEquipped[nPosition].m_nEntryId = 0;
     RemoveEquippedItem(nPosition, true, true);
-    MarkDroppedSomething();
+    return true;
 }
 
-void CHeroItems::StoreCardInObject(int nSlot, CStoreable* pObject, bool bBooster, int32_t nEntryId, bool bAll)
+void CHeroItems::GiveSlotCard(int nSlot, bool bBooster, int32_t nEntryId, bool bAll, const PieceSink& sink)
 {
     int nIndex = -1;
     CInventoryItems* pCards = FindSlotCard(nSlot, bBooster, nEntryId, nIndex);
@@ -282,7 +337,7 @@ void CHeroItems::StoreCardInObject(int nSlot, CStoreable* pObject, bool bBooster
     const int nPieces = bAll ? arrCards[static_cast<size_t>(nIndex)].m_nCount : 1;
     for (int i = 0; i < nPieces; ++i) {
         const bool bLast = arrCards[static_cast<size_t>(nIndex)].m_nCount <= 1;
-        if (!StoreItemInObject(arrCards[static_cast<size_t>(nIndex)], pObject))
+        if (!sink(arrCards[static_cast<size_t>(nIndex)]))
             break;
         RemoveOneItem(arrCards, nIndex);
         if (bLast)
@@ -290,6 +345,17 @@ void CHeroItems::StoreCardInObject(int nSlot, CStoreable* pObject, bool bBooster
     }
     RecomputeWeight();
     m_Hero.OnMagicSlotsChanged();
+}
+
+void CHeroItems::StorePositionInObject(CStoreable* pObject, int nPosition)
+{
+    if (GivePosition(nPosition, [&](const CInventoryItem& item) { return StoreItemInObject(item, pObject); }))
+        MarkDroppedSomething();
+}
+
+void CHeroItems::StoreCardInObject(int nSlot, CStoreable* pObject, bool bBooster, int32_t nEntryId, bool bAll)
+{
+    GiveSlotCard(nSlot, bBooster, nEntryId, bAll, [&](const CInventoryItem& item) { return StoreItemInObject(item, pObject); });
     MarkDroppedSomething();
 }
 
@@ -311,7 +377,9 @@ bool CHeroItems::OpenStorage(CStoreable* pObject, bool bForce)
         bool bOpening = false;
         return pContainer->RequestOpen(&m_Hero, true, bForce, bOpening) != 0;
     }
-    return AsLootedUnit(pObject) != nullptr;
+    // A dead body opens when its loot is handed to the hero.
+    CUnitBase* pUnit = AsLootedUnit(pObject);
+    return pUnit && GiveLootToHero(*pUnit, &m_Hero, bForce) != 0;
 }
 
 void CHeroItems::CloseStorage(CStoreable* pObject)
@@ -321,6 +389,8 @@ void CHeroItems::CloseStorage(CStoreable* pObject)
         pShop->NotifyTrade(&m_Hero, m_nMoneyTallyB, SHOP_EVENT_EARNED);
     } else if (CContainer* pContainer = AsContainer(pObject)) {
         pContainer->OnClosedByUser(&m_Hero);
+    } else if (CUnitBase* pUnit = AsLootedUnit(pObject)) {
+        NotifyLootTaken(*pUnit, &m_Hero);
     }
     m_nMoneyTallyA = 0;
     m_nMoneyTallyB = 0;

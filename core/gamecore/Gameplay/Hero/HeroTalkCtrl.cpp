@@ -12,6 +12,8 @@
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Units/SpellParams.h"
+#include "gamecore/Gameplay/Units/TargetSearch.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldSearch.h"
 #include "gamecore/Session/GamePlayers.h"
@@ -347,6 +349,85 @@ void CHeroTalkCtrl::OnUnitMet(CUnit& unit)
             RequestRemark(HERO_REMARK_MET_LIVING);
     }
     m_nLastMeetingTurn = CurrentTurn();
+}
+
+// ---- casts ----
+
+void CHeroTalkCtrl::OnHeroCast(int nSlot)
+{
+    if (!m_pHero)
+        return;
+    const uint32_t nFlags = GetSpellRemarkFlags(*m_pHero, nSlot);
+    if (nFlags & SPELL_REMARK_MAGIC)
+        RequestRemark(HERO_REMARK_MAKE_MAGIC);
+    else if (nFlags & SPELL_REMARK_HEAL_MAGIC)
+        RequestRemark(HERO_REMARK_MAKE_HEAL_MAGIC);
+    OnFoeHeroCast(nSlot);
+}
+
+void CHeroTalkCtrl::OnFoeHeroCast(int nSlot)
+{
+    if (!m_pHero || !(GetSpellRemarkFlags(*m_pHero, nSlot) & SPELL_REMARK_ANSWERED))
+        return;
+    if (CUnit* pSpeaker = FindRemarkSpeaker(SetWord(REMARK_WORD_UNIT_DISTANCE)))
+        PlayUnitRemark(UNIT_REMARK_ENEMY_MAKES_MAGIC, pSpeaker);
+}
+
+void CHeroTalkCtrl::OnFoeCast(int nSlot, CUnit& caster)
+{
+    if (!m_pHero || &caster == m_pHero || caster.GetShownCountdown() == 0 ||
+        !(GetSpellRemarkFlags(caster, nSlot) & SPELL_REMARK_FOE_MAGIC) || !SeesHero(caster))
+        return;
+    RequestRemark(HERO_REMARK_ENEMY_MAKES_MAGIC);
+}
+
+// ---- the speaker of a unit remark ----
+
+bool CHeroTalkCtrl::SeesHero(const CUnit& unit) const
+{
+    // The sight test measures within one level.
+    return unit.GetLevel() && unit.GetLevel() == m_pHero->GetLevel() && CheckTargetInReach(GetUnitSight(unit), *m_pHero);
+}
+
+namespace {
+
+struct SSpeakerSearch {
+    const CHeroTalkCtrl* pCtrl;
+    const CHero* pHero;
+    int32_t nDistance;
+    CUnit* pBest = nullptr;
+    int32_t nBest = 0;
+};
+
+bool VisitSpeakerCandidate(CStoreable* pObject, void* pContext)
+{
+    auto& search = *static_cast<SSpeakerSearch*>(pContext);
+    const CHero& hero = *search.pHero;
+    if (pObject == &hero || !IsUnitObject(pObject) || !pObject->IsAlive(nullptr, 0) ||
+        (pObject->GetLinkedObject() != nullptr) != (hero.GetLinkedObject() != nullptr) ||
+        !pObject->GetParamsWord(UNIT_WORD_TALK_PARAMS) || pObject->GetShownCountdown() == 0)
+        return true;
+    const int32_t nDistance =
+        CWorld::GetDistance(hero.GetLevel(), hero.GetPosition(), pObject->GetPosition(), pObject->GetLevel());
+    auto* pUnit = static_cast<CUnit*>(pObject);
+    if (nDistance > search.nDistance || (search.pBest && nDistance >= search.nBest) || !search.pCtrl->SeesHero(*pUnit))
+        return true;
+    search.pBest = pUnit;
+    search.nBest = nDistance;
+    return true;
+}
+
+} // namespace
+
+CUnit* CHeroTalkCtrl::FindRemarkSpeaker(int32_t nDistance) const
+{
+    if (!m_pHero || !m_pHero->GetLevel() || nDistance <= 0)
+        return nullptr;
+    SSpeakerSearch search{this, m_pHero, nDistance};
+    const CSPoint3D& at = m_pHero->GetPosition();
+    VisitObjectsInCells(*m_pHero->GetLevel(), GetCellRangeAround(*m_pHero->GetLevel(), at.x, at.y, nDistance), true,
+                        VisitSpeakerCandidate, &search);
+    return search.pBest;
 }
 
 CHeroTalkCtrl* GetLocalTalkCtrl()

@@ -34,9 +34,14 @@ enum EHeroRemark {
     HERO_REMARK_KILLED_ENEMY = 9,
     HERO_REMARK_MET_MONSTER = 10,
     HERO_REMARK_MET_LIVING = 11,
+    HERO_REMARK_MAKE_MAGIC = 12,
+    HERO_REMARK_MAKE_HEAL_MAGIC = 13,
+    HERO_REMARK_ENEMY_MAKES_MAGIC = 14,
     HERO_REMARK_START_RAINING = 15,
     HERO_REMARK_SNOWING = 16,
     HERO_REMARK_LAUGH = 18,
+    HERO_REMARK_CALL_HORSE = 19,
+    HERO_REMARK_START_JUMP = 20,
 };
 // Kinds other units speak, each a sample text of the unit's own talk params.
 enum EUnitRemark {
@@ -45,6 +50,7 @@ enum EUnitRemark {
     UNIT_REMARK_KILLED_ENEMY = 2,
     UNIT_REMARK_LAUGH = 3,
     UNIT_REMARK_STEAL_DETECTED = 4,
+    UNIT_REMARK_ENEMY_MAKES_MAGIC = 5,
     UNIT_REMARK_KINDS = 6,
 };
 // Words of a remark set: the hero's silence, its kinds, then the units' silence, the distance their
@@ -108,6 +114,21 @@ public:
     // A unit met the hero (a script reports it): when either counts the other a friend, the meeting
     // remark (monsters and living beings apart) once enough turns passed since the last meeting.
     void OnUnitMet(CUnit& unit);
+    // A unit caught the hero stealing (a script reports it).
+    void OnStealDetected(CStoreable* pUnit) { PlayUnitRemark(UNIT_REMARK_STEAL_DETECTED, pUnit); }
+    // The hero finished a cast from the slot: the spell's remark flags pick the magic or the healing
+    // remark, and a unit near that sees the hero may answer it.
+    void OnHeroCast(int nSlot);
+    // Only the answer of a unit near the hero to a spell with the answer flag.
+    void OnFoeHeroCast(int nSlot);
+    // Another unit finished a cast from the slot: a shown caster whose spell is marked for it and that
+    // sees the hero makes the hero remark on it.
+    void OnFoeCast(int nSlot, CUnit& caster);
+    // The nearest unit within nDistance of the hero that could speak a remark to it: alive, under the
+    // same roof, with talk params and a shown countdown, and the hero in its sight. Null for none.
+    CUnit* FindRemarkSpeaker(int32_t nDistance) const;
+    // The hero lies in the unit's sight (its sight range, view angle and close range).
+    bool SeesHero(const CUnit& unit) const;
     int32_t GetNextUnitTurn(int nKind) const { return m_anNextUnitTurn[nKind]; }
     int32_t GetUnitQuietTurns() const { return m_nUnitQuiet; }
 

@@ -75,6 +75,16 @@ void CHeroItems::OfferInventoryItem(int32_t nEntryId, bool bAll)
     RecomputeWeight();
 }
 
+void CHeroItems::OfferPosition(int nPosition)
+{
+    GivePosition(nPosition, [this](const CInventoryItem& item) { return AddPieceToOffer(item); });
+}
+
+void CHeroItems::OfferMagicSlotCard(bool bBooster, bool bAll, int nSlot, int32_t nEntryId)
+{
+    GiveSlotCard(nSlot, bBooster, nEntryId, bAll, [this](const CInventoryItem& item) { return AddPieceToOffer(item); });
+}
+
 void CHeroItems::OfferGold(int32_t nAmount)
 {
     const uint32_t nGoldTemplate = GetSpecialUpdateParams(SPECIAL_UPDATE_GOLD);
@@ -100,11 +110,15 @@ void CHeroItems::OfferGold(int32_t nAmount)
     AddMoney(-int64_t{nAmount});
 }
 
-int32_t CHeroItems::TakeBackFromOffer(int32_t nPlace, int32_t nOfferEntryId, bool bAll, bool& bGold)
+int32_t CHeroItems::TakeBackFromOffer(int32_t nPlace, int32_t nOfferEntryId, bool bAll, bool& bGold,
+                                      const STakeTarget& target)
 {
-    return TakeFrom({&m_Hero.m_Trade.m_aOffer, nullptr}, nPlace, nOfferEntryId, bAll, bGold);
+    return TakeFrom({&m_Hero.m_Trade.m_aOffer, nullptr}, nPlace, nOfferEntryId, bAll, bGold, target);
 }
 
+// A trade that ends must not keep goods nobody can reach: what finds no room in the inventory lies down
+// beside the hero (equipment as its dropped form, other items one object per piece). Only where there is
+// no place to put it either does it stay offered.
 void CHeroItems::ReturnTradeOffer()
 {
     CInventoryItems& arrOffer = m_Hero.m_Trade.m_aOffer;
@@ -112,10 +126,18 @@ void CHeroItems::ReturnTradeOffer()
         const size_t nLength = arrOffer.size();
         const int16_t nBefore = arrOffer[0].m_nCount;
         bool bGold = false;
-        TakeBackFromOffer(GRID_NO_PLACE, arrOffer[0].m_nEntryId, true, bGold);
-        if (arrOffer.size() == nLength && arrOffer[0].m_nCount == nBefore)
+        const int32_t nEntryId = TakeBackFromOffer(GRID_NO_PLACE, arrOffer[0].m_nEntryId, false, bGold);
+        if (arrOffer.size() != nLength || ((nEntryId > 0 || bGold) && arrOffer[0].m_nCount < nBefore))
+            continue;
+        const CInventoryItem& item = arrOffer[0];
+        const bool bDropped = item.m_nKind == ITEM_KIND_EQUIPMENT
+                                  ? DropEquipment(item.m_nTemplateId, item.GetEquipmentBlock()) != nullptr
+                                  : DropItemObject(item) != nullptr;
+        if (!bDropped)
             break;
+        RemoveOneItem(arrOffer, 0);
     }
+    RecomputeWeight();
 }
 
 void CHeroItems::SetTradeAgreement(bool bAgree)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
@@ -9,6 +10,7 @@
 #include "gamecore/Gameplay/Movement/UnitHero.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "physiclib/Wraper/HeroPhysicsState.h"
 #include "physiclib/Wraper/PhysicsCharacterManager.h"
 
 REGISTER_STOREABLE_CLASS(CLocalHeroCtrl, CLocalHeroCtrl::CLASS_ID);
@@ -33,12 +35,15 @@ void CLocalHeroCtrl::Store(CSArchive& archive)
 {
     archive.WriteI32(m_nNextStamp);
     archive.WriteI32(m_nRecorded);
+    StoreHeroPhysicsState(archive);
 }
 
 void CLocalHeroCtrl::Load(CSArchive& archive)
 {
     archive.ReadI32(m_nNextStamp);
     archive.ReadI32(m_nRecorded);
+    if (!RestoreHeroPhysicsState(archive))
+        REPORT_ERROR("The hero control's record ends before the physics statistics");
 }
 
 void CLocalHeroCtrl::RecordTurn(CHero& hero)
@@ -109,6 +114,16 @@ bool CLocalHeroCtrl::WalkStep(CHero& hero, const CSPoint3D& to, const uint8_t (&
     std::copy(std::begin(anDir), std::end(anDir), m_physics.anDir);
     const CSPoint3D& from = hero.GetPosition();
     StepHeroWalk(*this, to.x - from.x, to.y - from.y, 0);
+    m_physics.bWalked = 1;
+    return true;
+}
+
+bool CLocalHeroCtrl::ShiftStep(CHero& hero, int32_t dx, int32_t dy)
+{
+    if (!IsPhysicsWalked(hero) || m_physics.pLevel != hero.GetLevel())
+        return false;
+    const int8_t nAction = hero.GetActionState();
+    StepHeroSteered(*this, dx, dy, nAction == ACTION_STATE_SIDE_STEP, nAction == ACTION_STATE_SWING);
     m_physics.bWalked = 1;
     return true;
 }

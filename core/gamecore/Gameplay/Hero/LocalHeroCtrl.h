@@ -49,7 +49,8 @@ class CLocalHeroCtrl : public CSObject {
 public:
     static constexpr unsigned CLASS_ID = 0x40001;
 
-    // Stored form: the next stamp and the last number.
+    // Stored form: the next stamp and the last number, then the statistics of the hero's physics
+    // character (distances walked, swum and ridden, highest fall, jumps, events).
     void Load(CSArchive& archive) override;
     void Store(CSArchive& archive) override;
     unsigned GetClassId() const override { return CLASS_ID; }
@@ -63,6 +64,9 @@ public:
     // A walking step of the hero's turn, through the physics when the hero has a character; false when it
     // has none (the caller moves the unit itself).
     bool WalkStep(CHero& hero, const CSPoint3D& to, const uint8_t (&anDir)[3]);
+    // A shift of the hero by its own motion (a side step or a swing), through the physics like a walking
+    // step; false when the hero has no character.
+    bool ShiftStep(CHero& hero, int32_t dx, int32_t dy);
     // After the hero's turn: without a walking step the character stands.
     void FinishTurn(CHero& hero);
     // The unit moved to the place, seen by the control (no new placement of the character).

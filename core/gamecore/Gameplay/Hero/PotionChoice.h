@@ -6,6 +6,14 @@
 #include <cstdint>
 
 class CHero;
+class CTrap;
+
+// The two traps the quick-use bar shows: main-inventory indexes (-1 for none) and the pieces stacked
+// behind each.
+struct STrapChoice {
+    int anIndex[2] = {-1, -1};
+    int anCount[2] = {0, 0};
+};
 
 // The main-inventory index of the choice (-1 for none); nCount gets the pieces that stack with it.
 int PickPotionForHitPoints(CHero& hero, int& nCount);
@@ -20,3 +28,10 @@ void DrinkBestMagicPointPotion(CHero& hero);
 bool IsTrapUsable(const uint8_t* pTrapBlock, const CHero& hero);
 // A trap entry with a block (its own or its template's) that the hero may set lies in the inventory.
 bool HasUsableTrap(const CHero& hero);
+// The trap of each category (the low bits of block word 6: zero or not) that ranks first, usable traps
+// before those beyond the hero's skill and then by template id; with traps of one category only, its first
+// and second.
+STrapChoice PickTraps(const CHero& hero);
+// One piece of the main entry becomes a trap object, not yet placed, carrying the entry's block, stack key
+// and name; the caller owns the returned reference. Null when the entry is missing or makes no trap.
+CTrap* MakeTrapFromEntry(CHero& hero, int32_t nEntryId);

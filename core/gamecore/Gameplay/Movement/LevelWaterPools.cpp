@@ -2,8 +2,11 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
+#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleCmd.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "physiclib/Wraper/PhysicLib.h"
 #include "physiclib/Wraper/PhysicsCharacterManager.h"
@@ -17,6 +20,7 @@ constexpr int GROW_SQUARES = 2;
 constexpr float POOL_HALF_DEPTH = 250.0f;
 constexpr float POOL_TOP_DROP = 8.0f;
 constexpr float POOL_BUOYANCY = 1000.0f;
+constexpr float MAX_BUOYANCY = 4096.0f;
 
 std::vector<PhysWaterPool> s_arrPools;
 
@@ -27,6 +31,27 @@ bool NamesLava(const char* szName)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return upper.find("LAVA") != std::string::npos;
 }
+
+// The console's buoyancy of every pool, above 0 up to 4096; 1 when in range.
+int SetPoolBuoyancyCommand(const char* szValue)
+{
+    float fValue = 0.0f;
+    if (!szValue || std::sscanf(szValue, "%f", &fValue) != 1 || !(fValue > 0.0f && fValue <= MAX_BUOYANCY))
+        return 0;
+    CPhysicsLockScope lock;
+    for (PhysWaterPool& pool : s_arrPools)
+        pool.fBuoyancy = fValue;
+    return 1;
+}
+
+bool RegisterWaterPoolCommands()
+{
+    CConsoleCmd cmd;
+    cmd.InitIntFuncString("Physics.SetWaterPoolBuoyancy", SetPoolBuoyancyCommand);
+    return GetConsole().Register(cmd);
+}
+
+[[maybe_unused]] const bool s_bWaterPoolCommandsRegistered = RegisterWaterPoolCommands();
 
 } // namespace
 

@@ -78,6 +78,14 @@ void CUnitHero::GetTarget(int32_t& x, int32_t& y, uint8_t& nDirection) const
     nDirection = pOwner ? pOwner->GetYaw() : 0;
 }
 
+void CUnitHero::ResetSteering()
+{
+    SetFlagBits(LAND_FLAG_REPLAY_12, false);
+    ClearSteering();
+    m_nSteerDirection = 0;
+    std::fill(std::begin(m_anStateBits), std::end(m_anStateBits), uint8_t{0});
+}
+
 void CUnitHero::ResetRoute(int /*nValue*/)
 {
     m_replays.Clear();

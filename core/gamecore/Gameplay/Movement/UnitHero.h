@@ -11,6 +11,8 @@
 
 // State flags of a replay record's value word.
 constexpr int32_t REPLAY_STATE_BITS = 0xFF;
+// The state bit of a jump in the air.
+constexpr int REPLAY_BIT_JUMPING = 5;
 constexpr int32_t REPLAY_PERIODIC_DAMAGE = 0x100;
 constexpr int32_t REPLAY_KILL = 0x200;
 constexpr int32_t REPLAY_HURT = 0x400;
@@ -53,6 +55,11 @@ public:
     int IsSteered() const override { return m_bSteering || m_bSteeringHeld; }
     void Steer(uint8_t nDirection, int bReverse) override;
     int GetStateBit(int nBit) const { return m_anStateBits[nBit]; }
+    // The jump is replay state bit 5.
+    void StartJump() override { m_anStateBits[REPLAY_BIT_JUMPING] = 1; }
+    int IsJumping() const override { return m_anStateBits[REPLAY_BIT_JUMPING]; }
+    // A rider got on or off: the steering, its direction, the state bits and flag 12 start afresh.
+    void ResetSteering() override;
 
     // Takes a record from the order path (also for a dead hero): records older than the last one
     // applied, of another placement count or beyond the limits are dropped.

@@ -259,6 +259,15 @@ int CUnitHorse::GetSteerTurnDirection() const
     return SignOf(m_nAutoTurn);
 }
 
+float CUnitHorse::GetDrawDirection() const
+{
+    const float fFacing = CUnitLand::GetDrawDirection();
+    if (!IsTurnInputFree() || m_nJumpLeft || GetSession().m_bTickInput)
+        return fFacing;
+    constexpr float HUNDREDTHS = 0.01f;
+    return fFacing + static_cast<float>(m_nTurnInput * m_nTurnFraction) * HUNDREDTHS;
+}
+
 void CUnitHorse::StartStop()
 {
     if (m_bStopping)

@@ -55,6 +55,9 @@ public:
     int IsStopping() const override { return m_bSteered && m_bStopping && !m_nJumpLeft; }
     int IsJumping() const override { return m_bSteered && m_nJumpLeft; }
     int GetGallopPercent() const override { return m_nJumpLeft ? 100 : m_nGallopPercent; }
+    // While an unblocked turn input steers (not in a jump, and not with input read in the tick), the
+    // facing moved on by the part of a step the turn fraction holds.
+    float GetDrawDirection() const override;
     void ResetSteering() override;
     int IsRiddenByHeroInNetworkGame() const override;
     // Turning: 1 with bAutomatic set while an avoidance or automatic turn runs, 1 with it clear while an

@@ -9,6 +9,9 @@
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Gate.h"
+#include "gamecore/Gameplay/Movement/BlockingObjects.h"
+#include "gamecore/Gameplay/Movement/UnitMoveActions.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/DirectionGeometry.h"
@@ -197,6 +200,23 @@ int CUnitLand::IsWaitingAtPassage() const
     return (m_nState == LAND_FOLLOW || m_nState == LAND_FINISH) && (m_nFlags & LAND_FLAG_WAITING);
 }
 
+int CUnitLand::ShiftBy(int32_t dx, int32_t dy, const CUnitBase* pSelf, int nExtraRadius)
+{
+    CWorld* pLevel = m_pOwner ? m_pOwner->GetLevel() : nullptr;
+    if (!pLevel)
+        return 0;
+    const CSPoint3D& at = m_pOwner->GetPosition();
+    const CSPoint3D to = {at.x + dx, at.y + dy, at.z};
+    if (!IsPlaceFreeForUnit(*m_pOwner, to.x, to.y, to.z, 1, pSelf, nExtraRadius))
+        return 0;
+    CSPoint3D found;
+    CWorld* pTarget = nullptr;
+    if (!pLevel->FindLevelAt(found, to, pTarget, true) || !pTarget || !pTarget->HasPassabilityMap())
+        return 0;
+    m_pOwner->TakeShiftStep(pTarget, found, dx, dy);
+    return 1;
+}
+
 void CUnitLand::MoveTo(int32_t x, int32_t y, int nFinalDir, int, int, int)
 {
     if (!m_pOwner)
@@ -322,11 +342,11 @@ int CUnitLand::UpdateTurn()
     if (m_nState == LAND_TURNING) {
         const uint8_t nFacing = m_pOwner->GetDirection()[0];
         if (std::abs(DirectionDelta(nFacing, m_nFinalDir)) <= m_nTurnRate) {
-            SetFacing(m_nFinalDir);
+            SetUnitFacing(*m_pOwner, m_nFinalDir);
             m_nState = LAND_IDLE;
             return 0;
         }
-        SetFacing(TurnToward(nFacing, m_nFinalDir, m_nTurnRate));
+        SetUnitFacing(*m_pOwner, TurnToward(nFacing, m_nFinalDir, m_nTurnRate));
         m_pOwner->FitToGround(0);
         return 1;
     }
@@ -405,8 +425,11 @@ int CUnitLand::TakeRouteStep()
         Halt();
         return 0;
     }
-    // Gates that open for a walker are the world's doors; until the level holds any, no passage blocks.
-    m_nFlags &= ~LAND_FLAG_WAITING;
+    if (m_nFlags & LAND_FLAG_WAITING) {
+        if (IsPassageBlocked(m_nWaitX, m_nWaitY))
+            return 1;
+        m_nFlags &= ~LAND_FLAG_WAITING;
+    }
     CUnitRouteCache step;
     if (m_nState == LAND_FINISH) {
         if (!FinishStep(step)) {
@@ -414,12 +437,14 @@ int CUnitLand::TakeRouteStep()
             return 0;
         }
     } else {
-        FillStepQueue();
+        const int nAdded = FillStepQueue();
         if (QueueCount() == 0) {
             Halt();
             return 0;
         }
         const bool bParityTurn = (static_cast<uint32_t>(GetSession().m_nGameTurn) & 1) == m_nTurnParity;
+        if (bParityTurn && WaitAtPassage(nAdded))
+            return 1;
         if (bParityTurn && !(m_nFlags & LAND_FLAG_DETOUR) && FindBlockingUnit(QueueAt(0).x, QueueAt(0).y, false)) {
             if (StartLocalDetour())
                 FillStepQueue();
@@ -695,6 +720,31 @@ bool CUnitLand::IsSquareFreeForStep(int32_t x, int32_t y) const
     return pLevel && IsPointPassable(*pLevel, x, y) && !FindBlockingUnit(x, y, true);
 }
 
+bool CUnitLand::IsPassageBlocked(int nSquareX, int nSquareY) const
+{
+    const CWorld* pLevel = m_pOwner->GetLevel();
+    CStoreable* pObject = pLevel ? pLevel->GetObjectAt(nSquareX, nSquareY) : nullptr;
+    if (!pObject || !IsClassIdOf(pObject->GetClassId(), CLASS_ID_GATE))
+        return false;
+    CGate& gate = static_cast<CGate&>(*pObject);
+    return gate.IsOpening() || gate.RequestPassage() != 0;
+}
+
+bool CUnitLand::WaitAtPassage(int nAdded)
+{
+    // The steps just queued, newest first, then the step to be taken now.
+    for (int i = 0; i <= nAdded; ++i) {
+        const CUnitRouteCache& step = i < nAdded ? QueueAt(QueueCount() - 1 - i) : QueueAt(0);
+        if (IsPassageBlocked(step.x >> ROUTE_SQUARE_SHIFT, step.y >> ROUTE_SQUARE_SHIFT)) {
+            m_nFlags |= LAND_FLAG_WAITING;
+            m_nWaitX = step.x >> ROUTE_SQUARE_SHIFT;
+            m_nWaitY = step.y >> ROUTE_SQUARE_SHIFT;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool CUnitLand::StartLocalDetour()
 {
     const CSPoint3D& position = m_pOwner->GetPosition();
@@ -880,8 +930,3 @@ void CUnitLand::ClearCorner(int32_t x, int32_t y)
     m_anArc[6] = 0;
 }
 
-void CUnitLand::SetFacing(uint8_t nDirection)
-{
-    const uint8_t anDir[3] = {nDirection, m_pOwner->GetDirection()[1], m_pOwner->GetDirection()[2]};
-    m_pOwner->SetPosition(m_pOwner->GetPosition(), anDir);
-}

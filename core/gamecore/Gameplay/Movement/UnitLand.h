@@ -44,6 +44,8 @@ enum ELandState : uint8_t {
 constexpr uint8_t LAND_FLAG_FINAL_DIR = 0x01;
 constexpr uint8_t LAND_FLAG_TARGET_CHANGED = 0x02;
 constexpr uint8_t LAND_FLAG_STEPS_PENDING = 0x04;
+// Set by the hero's physics while the hero stands in water too deep to walk.
+constexpr uint8_t LAND_FLAG_DEEP_WATER = 0x08;
 constexpr uint8_t LAND_FLAG_WAITING = 0x40;
 constexpr uint8_t LAND_FLAG_DETOUR = 0x80;
 
@@ -88,6 +90,7 @@ public:
     void ResetRoute(int nValue) override;
     int IsUnreachableTarget(int32_t x, int32_t y, int32_t z, int bCheckRoute) const override;
     int IsWaitingAtPassage() const override;
+    int ShiftBy(int32_t dx, int32_t dy, const CUnitBase* pSelf, int nExtraRadius) override;
 
     // While following a route, the first queued step off the owner's square; false when none.
     bool GetNextStepOffSquare(int32_t& x, int32_t& y) const;
@@ -130,6 +133,10 @@ private:
     // A unit other than the owner and its rider stands at the point.
     bool FindBlockingUnit(int32_t x, int32_t y, bool bClose) const;
     bool IsSquareFreeForStep(int32_t x, int32_t y) const;
+    // The gate on the walking square keeps the walker waiting (it opens, or starts opening for it).
+    bool IsPassageBlocked(int nSquareX, int nSquareY) const;
+    // Looks at the steps just queued and the head step for a gate to wait at; true when waiting now.
+    bool WaitAtPassage(int nAdded);
     bool StartLocalDetour();
     // The next position while finishing; 0 when the controller halts where it stands.
     int FinishStep(CUnitRouteCache& step);
@@ -142,7 +149,6 @@ private:
     int QueueCount() const;
     CUnitRouteCache& QueueAt(int i) { return m_aQueue[(m_nQueueHead + i) % (LAND_QUEUE_STEPS + 1)]; }
     const CUnitRouteCache& QueueAt(int i) const { return m_aQueue[(m_nQueueHead + i) % (LAND_QUEUE_STEPS + 1)]; }
-    void SetFacing(uint8_t nDirection);
 
     int16_t m_nRadius = 16;
     int16_t m_nSpeed = 0;

@@ -60,6 +60,9 @@ public:
     // while a route still leads toward that entry.
     virtual int IsUnreachableTarget(int32_t x, int32_t y, int32_t z, int bCheckRoute) const = 0;
     virtual int IsWaitingAtPassage() const { return 0; }
+    // Moves the owner by (dx, dy) when it fits there (pSelf: a unit reaching nExtraRadius further that
+    // does not block it), into a neighbour level too; 1 when moved. Flyers are not shifted.
+    virtual int ShiftBy(int32_t /*dx*/, int32_t /*dy*/, const CUnitBase* /*pSelf*/, int /*nExtraRadius*/) { return 0; }
 
     // The riding state bits of network replays (bit 0: riding; flag 12 holds regeneration back).
     virtual int IsRiding() const { return 0; }
@@ -88,9 +91,14 @@ public:
     virtual void SetSteerTurn(int /*nTurn*/) {}
     virtual int IsSteered() const { return 0; }
     virtual int IsStopping() const { return 0; }
+    // A jump starts (the hero's controller marks its replay state; others have no jump of their own).
+    virtual void StartJump() {}
     virtual int IsJumping() const { return 0; }
     // The pace the way ahead allows, percent.
     virtual int GetGallopPercent() const { return 100; }
+    // The facing to draw the owner with, in direction steps: its facing byte, which a steered mount
+    // moves on smoothly by the part of a step its turn has gathered.
+    virtual float GetDrawDirection() const;
     // A rider got on or off.
     virtual void ResetSteering() {}
     // In a network game a mount ridden by a hero moves only by its rider's movement records.

@@ -19,19 +19,12 @@ namespace {
 
 // Game rules: the speed step of a slowing mount.
 constexpr int GAME_RULES_WORD_SLOWING_STEP = 59;
-// The unit was moved by its controller this turn.
-constexpr uint32_t UNIT_FLAG_MOVED = 0x4000;
 // The place orders whose targets follow a unit into a neighbour level.
 constexpr int32_t ORDER_MOVE = 6;
 constexpr int32_t ORDER_MOVE_B = 32;
 // Unit params flags: the unit can fly; it flies with the quick-turning handling.
 constexpr uint32_t UNIT_PARAMS_FLAG_CAN_FLY = 0x2;
 constexpr uint32_t UNIT_PARAMS_FLAG_QUICK_FLIGHT = 0x20;
-
-bool ForbidsMovement(const CUnitBase& unit)
-{
-    return (unit.GetParamsWord(PARAMS_WORD_UNIT_MOVE_FLAGS) & UNIT_PARAMS_FLAG_NO_MOVE) != 0;
-}
 
 // The target clamped into the unit's level (world units).
 void ClampIntoLevel(const CWorld& level, int32_t& x, int32_t& y)
@@ -263,6 +256,32 @@ void ResetMountPace(CUnitMove& ctrl)
     pMount->UpdateMoveSpeed();
 }
 
+// A jump on foot: the controller must take it up (the hero's marks it in its replay state).
+int8_t StartJump(CUnitBase& unit, CUnitMove& ctrl)
+{
+    const CUnitMove* pOwn = unit.GetMoveCtrl();
+    if (ForbidsMovement(unit) || unit.GetMount() || (pOwn && pOwn->IsRiding()) || unit.IsSneaking() ||
+        !unit.HasAnimation(ANIM_JUMP))
+        return ACTION_STATE_IDLE;
+    ctrl.StartJump();
+    if (!ctrl.IsJumping())
+        return ACTION_STATE_IDLE;
+    if (unit.GetAnimIndex() != ANIM_JUMP) {
+        unit.StartAnimation(ANIM_JUMP);
+        unit.OnJumpStart();
+    }
+    return ACTION_STATE_JUMP;
+}
+
+// One turn of the riding chain's controller, the rider kept on its mount; the controller's answer.
+int StepChainController(CUnitBase& unit, CUnitMove& ctrl)
+{
+    const int nActive = ctrl.UpdateTurn();
+    unit.SyncRiderToMount();
+    unit.SetFlags(unit.GetFlags() | UNIT_FLAG_MOVED);
+    return nActive;
+}
+
 int8_t StartTurnTo(CUnitBase& unit, CUnitMove& ctrl, uint8_t nDirection)
 {
     if (ForbidsMovement(unit))
@@ -325,6 +344,23 @@ void CUnitBase::SyncRiderToMount()
         SetPosition(seat, anDir);
 }
 
+int CUnitBase::UpdateMovement()
+{
+    CUnitMove* pCtrl = GetChainMoveCtrl();
+    if (pCtrl) {
+        StepChainController(*this, *pCtrl);
+        if (pCtrl->IsJumping()) {
+            StepAnimation();
+            return 1;
+        }
+    }
+    EndActionStep();
+    // Landed with nothing to do next: the controller stands.
+    if (m_nActionState == ACTION_STATE_IDLE && (pCtrl = GetChainMoveCtrl()))
+        pCtrl->Stop();
+    return 0;
+}
+
 void CreateLocomotionController(CUnitBase& unit, int nMode)
 {
     const uint32_t nParams = unit.GetParamsWord(PARAMS_WORD_UNIT_MOVE_FLAGS);
@@ -356,6 +392,20 @@ void SetFlyingMode(CUnitBase& unit, bool bLanded)
     CreateLocomotionController(unit, bCanFly && !bLanded ? 1 : 0);
 }
 
+bool ForbidsMovement(const CUnitBase& unit)
+{
+    return (unit.GetParamsWord(PARAMS_WORD_UNIT_MOVE_FLAGS) & UNIT_PARAMS_FLAG_NO_MOVE) != 0;
+}
+
+void SetUnitFacing(CUnitBase& unit, uint8_t nDirection)
+{
+    const uint8_t nOld = unit.GetYaw();
+    const uint8_t anDir[3] = {nDirection, unit.GetDirection()[1], unit.GetDirection()[2]};
+    unit.SetPosition(unit.GetPosition(), anDir);
+    if (nOld != nDirection)
+        unit.OnDirectionChanged(nOld);
+}
+
 int8_t StartMovementAction(CUnitBase& unit, const CScriptCall& action, int /*nPreviousState*/)
 {
     CUnitMove* pCtrl = unit.GetChainMoveCtrl();
@@ -368,13 +418,15 @@ int8_t StartMovementAction(CUnitBase& unit, const CScriptCall& action, int /*nPr
         return StartTurnTo(unit, *pCtrl, static_cast<uint8_t>(action.GetWord(1)));
     case ACTION_STEER:
         return StartSteer(unit, *pCtrl, static_cast<uint8_t>(action.GetWord(1)));
+    case ACTION_JUMP:
+        return StartJump(unit, *pCtrl);
     case ACTION_LANDING:
     case ACTION_HEIGHT_CHANGE:
     case ACTION_RISE:
     case ACTION_FLY_TO:
         return StartFlyingAction(unit, *pCtrl, action);
     default:
-        // Jumps and side steps need the animation code.
+        // Side steps need the animation code.
         return ACTION_STATE_IDLE;
     }
 }
@@ -390,9 +442,7 @@ bool StepMovementAction(CUnitBase& unit, int8_t nState)
         return pCtrl->UpdateTurn() != 0;
     if (nState != ACTION_STATE_MOVE && nState != ACTION_STATE_TURN)
         return false;
-    const int nActive = pCtrl->UpdateTurn();
-    unit.SyncRiderToMount();
-    unit.SetFlags(unit.GetFlags() | UNIT_FLAG_MOVED);
+    const int nActive = StepChainController(unit, *pCtrl);
     CUnitBase* pMount = unit.GetMount();
     if (nActive != 0) {
         UpdateMountPace(*pCtrl);

@@ -12,6 +12,14 @@ void CreateLocomotionController(CUnitBase& unit, int nMode);
 // A unit whose params let it fly gets a flying controller unless it stands landed; any other unit walks.
 void SetFlyingMode(CUnitBase& unit, bool bLanded);
 
+// The unit was moved by its controller this turn (a unit flag).
+constexpr uint32_t UNIT_FLAG_MOVED = 0x4000;
+
+// The unit's params keep it from moving.
+bool ForbidsMovement(const CUnitBase& unit);
+// Turns the unit to the facing in place (its tilts kept); a changed facing is announced to the unit.
+void SetUnitFacing(CUnitBase& unit, uint8_t nDirection);
+
 // Starts the movement action of the record (kinds 2 to 10): the action state the unit runs in next
 // (its current state when the request is ignored, 0 when it is refused).
 int8_t StartMovementAction(CUnitBase& unit, const CScriptCall& action, int nPreviousState);

@@ -2,10 +2,12 @@
 
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Movement/BlockingObjects.h"
 #include "gamecore/Gameplay/Movement/UnitFlyable.h"
 #include "gamecore/Gameplay/Movement/UnitMove.h"
 #include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/World/LocalHeroLevel.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/ZarnoC/ZarnoCInstance.h"
 
@@ -42,6 +44,12 @@ int32_t TeleportHeight(const CUnitBase& unit, const CWorld& level, const CSPoint
     return level.GetSurfaceHeight(position.x, position.y, bInWater);
 }
 
+// The local player's hero is the one hero with a local control.
+bool IsLocalHero(const CUnitBase& unit)
+{
+    return IsClassIdOf(unit.GetClassId(), CLASS_ID_HERO) && static_cast<const CHero&>(unit).GetLocalHeroCtrl();
+}
+
 } // namespace
 
 void TeleportUnit(CUnitBase& unit, CWorld* pLevel, const CSPoint3D& position, const uint8_t (&anDir)[3],
@@ -55,7 +63,9 @@ void TeleportUnit(CUnitBase& unit, CWorld* pLevel, const CSPoint3D& position, co
     const bool bHadMap = pLevel->HasPassabilityMap();
     if (!bHadMap && !bHero)
         return;
-    if (pLevel != unit.GetLevel()) {
+    ILocalHeroLevelHost* pLevelHost = IsLocalHero(unit) ? GetLocalHeroLevelHost() : nullptr;
+    const bool bLevelChange = pLevel != unit.GetLevel();
+    if (bLevelChange) {
         bReplace = 1;
         if (!bKeepActions)
             bStop = 1;
@@ -74,6 +84,8 @@ void TeleportUnit(CUnitBase& unit, CWorld* pLevel, const CSPoint3D& position, co
             if (pUnit && pUnit->GetLevel())
                 pUnit->RemoveFromLevel(0);
         }
+        if (pLevelHost && bLevelChange)
+            pLevelHost->PrepareLevelAround(*pLevel, position);
         if (!bHadMap)
             FindFreePlaceNearUnit(unit, target, *pLevel, TELEPORT_FREE_PLACE_SEARCH, position, 1);
         target.z = TeleportHeight(carrier, *pLevel, target, anTargetDir);
@@ -83,6 +95,8 @@ void TeleportUnit(CUnitBase& unit, CWorld* pLevel, const CSPoint3D& position, co
         }
         if (mount.Get())
             unit.SyncRiderToMount();
+        if (pLevelHost && bLevelChange)
+            pLevelHost->OnLocalHeroLevelChanged(*pLevel);
     } else {
         if (carrier.GetMoveMode() == MOVE_MODE_FLYING || target.x != carrier.GetPosition().x ||
             target.y != carrier.GetPosition().y)

@@ -48,11 +48,22 @@ const std::map<int, std::vector<int32_t>>& StandInTable()
         // Gestures in their segment form: start, loop, end (a wave, and a bow without loop).
         {179, {-3, 1300, 1310, 1310, 1322, 1322, 1330}},
         {180, {-3, 1340, 1356, 1356, 1366}},
+        // Sneaking: the crouched idle, crouching down and standing up.
+        {31, {-2, 1850, 1870}},
+        {175, {-3, 1990, 2002}},
+        {176, {-3, 2010, 2022}},
+        // Laying a trap standing and crouched, with the frame it goes down; held by a trap.
+        {173, {-3, 1910, 1940, 1926}},
+        {174, {-3, 1950, 1980, 1966}},
+        {172, {-3, 1880, 1900}},
         // The two waits.
         {214, {-3, 1400, 1430}},
         {215, {-3, 1440, 1480}},
         {ANIM_DRAW, {-3, 300, 312, 306}},
         {ANIM_SHEATHE, {-3, 320, 332, -326}},
+        // Drawing and sheathing on a mount play the same frames.
+        {96, {-3, 300, 312, 306}},
+        {97, {-3, 320, 332, -326}},
         // Three swings in a row: each strike lies between two pauses.
         {118, {-4, 400, 466, 404, -410, 420, -428, 440, -450, 466}},
         {119, {-4, 470, 490, 480}},
@@ -199,6 +210,15 @@ void AddMarker(SCombatMarkers& markers, int32_t nEvent, int32_t nStart)
     markers.arrKinds.push_back(nEvent < 0 ? -1 : 1);
 }
 
+// The key of the unit's animation set and model in the mesh parameter store's unit tables.
+CCharacterAnimKey UnitAnimKey(const CUnit& unit)
+{
+    CCharacterAnimKey key;
+    key.animParamsId = unit.GetParamsWord(PARAMS_WORD_ANIMATION_SET);
+    key.name = unit.GetModelName();
+    return key;
+}
+
 } // namespace
 
 const int32_t* CombatAnimationEntry(const CUnit& unit, int nAnim, int& nCount)
@@ -339,13 +359,17 @@ bool FindAnimationShift(const CUnit& unit, int nAnim, int32_t (&anOffset)[3], ui
     nTurn = 0;
     if (nAnim < 0 || nAnim > 255)
         return false;
-    CCharacterAnimKey key;
-    key.animParamsId = unit.GetParamsWord(PARAMS_WORD_ANIMATION_SET);
-    key.name = unit.GetModelName();
-    const CUnitAnimPosShiftParams* pTable = GetMeshParamsStore().GetUnitAnimPosShiftParams(key);
+    const CUnitAnimPosShiftParams* pTable = GetMeshParamsStore().GetUnitAnimPosShiftParams(UnitAnimKey(unit));
     if (pTable && FindAnimPosShift(*pTable, anOffset, static_cast<uint8_t>(nAnim), nTurn))
         return true;
     anOffset[0] = anOffset[1] = anOffset[2] = 0;
     nTurn = 0;
     return false;
+}
+
+const CUnitWeaponHitSlotPosParams* FindUnitWeaponHitTable(const CUnit& unit)
+{
+    if (!IsClassIdOf(unit.GetClassId(), CLASS_ID_HERO))
+        return nullptr;
+    return GetMeshParamsStore().GetUnitWeaponHitSlotPosParams(UnitAnimKey(unit));
 }

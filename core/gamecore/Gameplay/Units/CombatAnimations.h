@@ -11,6 +11,10 @@
 
 class CUnit;
 class CStoreable;
+template <class TRecord>
+struct CUnitPositionParams;
+struct CWeaponHitSlotPos;
+using CUnitWeaponHitSlotPosParams = CUnitPositionParams<CWeaponHitSlotPos>;
 
 // Animations the combat code names.
 constexpr int ANIM_STEP_FORWARD = 16;
@@ -54,3 +58,6 @@ int32_t GetLungeDistance(const CUnit& unit);
 // The position shift of an animation (where it leaves the unit, and its direction byte): from the
 // unit's animation set's position table for its model; false (offset 0, direction 0) without one.
 bool FindAnimationShift(const CUnit& unit, int nAnim, int32_t (&anOffset)[3], uint8_t& nTurn);
+// The table that places a hero's held weapons for each animation frame; null for other units (their
+// meshes carry none) and when the store has no table.
+const CUnitWeaponHitSlotPosParams* FindUnitWeaponHitTable(const CUnit& unit);

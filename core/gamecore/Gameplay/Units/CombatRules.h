@@ -25,6 +25,10 @@ enum ECombatRulesCommand {
     RULES_CHECK_ACTION = 82,
 };
 
+// Action codes of CheckAction beside the stances: sneaking, laying a trap.
+constexpr int RULES_ACTION_SNEAK = 37;
+constexpr int RULES_ACTION_LAY_TRAP = 39;
+
 // A shot the rules script chose: its attack type (0: none yet), the turns the draw is held at the
 // release, the missiles of one release, and for an aimed shot the starting draw strength (0..100), the
 // turns between its steps and the step.

@@ -207,6 +207,10 @@ public:
     // while it stands in a level, else null.
     CRef<CMissile> LaunchMissile(CStoreable* pTarget, const uint8_t (&anDir)[3], bool bStraight, bool bExtra,
                                  uint8_t nAttackType);
+    // Shows the next missile on the string: a dynamic of the missile's model, carried by the owner on
+    // this weapon's hand and dropped again before the shot flies. Nothing without ammunition or without
+    // the game's template for it.
+    void NockMissile();
     // A blow of this weapon struck the target at the place: the weapon's missile (unless bNoMissile),
     // the material sounds and the hit effects.
     void OnStrike(CStoreable* pTarget, int nHitKind, const CSPoint3D& at, bool bNoMissile);

@@ -1,6 +1,6 @@
 #pragma once
-// What the run's units did besides fighting and casting: mounts, dismounts and steered riding, revivals, gestures
-// and waits. Main thread only.
+// What the run's units did besides fighting and casting: mounts, dismounts and steered riding, revivals, gestures,
+// waits and traps laid. Main thread only.
 #include <cstdint>
 
 struct SRidingCounts {
@@ -11,6 +11,7 @@ struct SRidingCounts {
     int64_t m_nRevived = 0;
     int64_t m_nGestures = 0;
     int64_t m_nWaits = 0;
+    int64_t m_nTrapsLaid = 0;
 };
 
 inline SRidingCounts& GetRidingCounts()

@@ -3,6 +3,7 @@
 #include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Units/MagicRules.h"
+#include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Session/ParamFile.h"
 
 namespace {
@@ -33,7 +34,14 @@ bool ReadSpellParams(uint32_t nCardTemplate, SSpellParams& spell)
     for (int nList = 0; nList < SPELL_LIST_COUNT; ++nList)
         spell.m_aLists[nList] = ReadList(*pInfo, PARAMS_WORD_SPELL_CAST_VISUALS + nList);
     spell.m_szSummon = pInfo->GetString(PARAMS_WORD_SPELL_SUMMON);
+    spell.m_nRemarkFlags = static_cast<uint32_t>(pInfo->GetInt(PARAMS_WORD_SPELL_REMARKS));
     return true;
+}
+
+uint32_t GetSpellRemarkFlags(const CUnit& unit, int nSlot)
+{
+    SSpellParams spell;
+    return ReadSpellParams(unit.GetMagicSlotCard(nSlot), spell) ? spell.m_nRemarkFlags : 0;
 }
 
 uint32_t PickSpellTemplate(const SSpellParams& spell, ESpellList nList, CUnit& caster, int nSlot)

@@ -20,6 +20,12 @@ constexpr int PARAMS_WORD_SPELL_SECOND_HITS = 77;
 constexpr int PARAMS_WORD_SPELL_HIT_VISUALS = 78;
 constexpr int PARAMS_WORD_SPELL_MISSILES = 79;
 constexpr int PARAMS_WORD_SPELL_SUMMON = 80;
+// The remarks a finished cast of the spell gives rise to (SPELL_REMARK_*).
+constexpr int PARAMS_WORD_SPELL_REMARKS = 81;
+constexpr uint32_t SPELL_REMARK_FOE_MAGIC = 0x100;
+constexpr uint32_t SPELL_REMARK_MAGIC = 0x200;
+constexpr uint32_t SPELL_REMARK_HEAL_MAGIC = 0x400;
+constexpr uint32_t SPELL_REMARK_ANSWERED = 0x800;
 // Unit params: turns between two casts at least.
 constexpr int PARAMS_WORD_UNIT_CAST_COOLDOWN = 41;
 
@@ -55,8 +61,11 @@ struct SSpellParams {
     int32_t m_nCastAnimation = 0;
     std::vector<uint32_t> m_aLists[SPELL_LIST_COUNT];
     const char* m_szSummon = nullptr;
+    uint32_t m_nRemarkFlags = 0;
 };
 
+// The remark flags of the spell the unit's magic slot holds (0 for an empty slot).
+uint32_t GetSpellRemarkFlags(const CUnit& unit, int nSlot);
 // The spell of a card template; false (m_nKind -1) for a template that is no magic card.
 bool ReadSpellParams(uint32_t nCardTemplate, SSpellParams& spell);
 // One template of a list: the only entry, else the one the rules script picks for the caster's slot;

@@ -29,6 +29,11 @@ constexpr int HEARD_TURNS = 30;
 // A talk partner stands within this world distance, looked for over this many cells around.
 constexpr int TALK_DISTANCE = 1280;
 constexpr int TALK_CELL_RADIUS = 2;
+// Game rules words of the wider attack levels 1 and 2: close-range, range and facing percentages, each
+// the level-1 word followed by the level-2 word.
+constexpr int GAME_RULES_WORD_CLOSE_PERCENT = 1;
+constexpr int GAME_RULES_WORD_RANGE_PERCENT = 3;
+constexpr int GAME_RULES_WORD_ANGLE_PERCENT = 5;
 
 CArray<CFoundTarget> s_arrFound;
 
@@ -50,11 +55,16 @@ int PlanarDistanceTo(int x, int y, const CStoreable& target)
     return std::max(dx, dy) + std::min(dx, dy) / 2;
 }
 
-bool IsWithinAngle(const SAttackReach& attack, const CStoreable& target, int nAnglePercent)
+// Direction steps between the attack's heading and the way to the target.
+int AngleOff(const SAttackReach& attack, const CStoreable& target)
 {
     const uint8_t nToTarget = GetAngleFromTo(target.GetPosition().x, target.GetPosition().y, attack.x, attack.y);
-    const int nOff = std::abs(static_cast<int8_t>(static_cast<uint8_t>(attack.nHeading - nToTarget)));
-    return nOff <= std::max(static_cast<int>(int64_t{nAnglePercent} * attack.nAngle / 100), MIN_ANGLE);
+    return std::abs(static_cast<int8_t>(static_cast<uint8_t>(attack.nHeading - nToTarget)));
+}
+
+bool IsWithinAngle(const SAttackReach& attack, const CStoreable& target, int nAnglePercent)
+{
+    return AngleOff(attack, target) <= std::max(static_cast<int>(int64_t{nAnglePercent} * attack.nAngle / 100), MIN_ANGLE);
 }
 
 int HeightOf(const CStoreable* pObject)
@@ -62,6 +72,22 @@ int HeightOf(const CStoreable* pObject)
     return pObject && IsClassIdOf(pObject->GetClassId(), CLASS_ID_UNIT_BASE)
                ? static_cast<const CUnitBase*>(pObject)->GetHeight()
                : 0;
+}
+
+// The segment from the attacker's eye at (x, y, z) (z 0: the surface there) to the target's is clear of
+// ground and line-blocking objects.
+bool IsSightClear(const CStoreable* pAttacker, int32_t x, int32_t y, int32_t z, const CStoreable& target)
+{
+    CWorld* pLevel = target.GetLevel();
+    if (!pLevel)
+        return false;
+    int bInWater = 0;
+    if (z == 0)
+        z = pLevel->GetSurfaceHeight(x, y, bInWater);
+    const CSPoint3D from = {x, y, z + HeightOf(pAttacker)};
+    const CSPoint3D to = {target.GetPosition().x, target.GetPosition().y, target.GetPosition().z + HeightOf(&target)};
+    CSPoint3D out;
+    return IsSegmentClearOfObjects(*pLevel, from, to, out, nullptr);
 }
 
 // A hero's attack on a unit, or any attack on a hero: heard targets close by are in reach, and the
@@ -78,15 +104,7 @@ bool CheckHeroReach(const SAttackReach& attack, CStoreable& target, const SHitMo
         return false;
     if (!IsWithinAngle(attack, target, m.nAngle))
         return false;
-    CWorld* pLevel = target.GetLevel();
-    if (!pLevel)
-        return false;
-    int bInWater = 0;
-    const int32_t z = attack.z ? attack.z : pLevel->GetSurfaceHeight(attack.x, attack.y, bInWater);
-    const CSPoint3D from = {attack.x, attack.y, z + HeightOf(attack.pAttacker)};
-    const CSPoint3D to = {target.GetPosition().x, target.GetPosition().y, target.GetPosition().z + HeightOf(&target)};
-    CSPoint3D out;
-    return IsSegmentClearOfObjects(*pLevel, from, to, out, nullptr);
+    return IsSightClear(attack.pAttacker, attack.x, attack.y, attack.z, target);
 }
 
 struct STargetQuery {
@@ -181,6 +199,20 @@ void CFoundTarget::Store(CSArchive& archive)
     archive.WriteI32(m_nDistance);
 }
 
+SAttackReach GetUnitSight(const CStoreable& unit)
+{
+    SAttackReach sight;
+    const CSPoint3D& at = unit.GetPosition();
+    sight.x = at.x;
+    sight.y = at.y;
+    sight.z = at.z;
+    sight.nHeading = unit.GetYaw();
+    sight.nRange = static_cast<int32_t>(unit.GetParamsWord(UNIT_WORD_SIGHT_RANGE));
+    sight.nAngle = GetUnitViewAngle(unit);
+    sight.nCloseRange = static_cast<int32_t>(unit.GetParamsWord(UNIT_WORD_CLOSE_RANGE));
+    return sight;
+}
+
 bool CheckTargetInReach(const SAttackReach& attack, CStoreable& target)
 {
     const SHitModifiers m = GetHitModifiers(target);
@@ -194,6 +226,53 @@ bool CheckTargetInReach(const SAttackReach& attack, CStoreable& target)
     if (std::max<int64_t>(int64_t{m.nRange} * attack.nRange / 100, MIN_REACH) < d)
         return false;
     return IsWithinAngle(attack, target, m.nAngle);
+}
+
+namespace {
+
+// The attack a unit makes from where it stands with its own range, facing tolerance and close range.
+SAttackReach OwnAttackOf(CStoreable& attacker)
+{
+    SAttackReach attack;
+    attack.pAttacker = &attacker;
+    attack.x = attacker.GetPosition().x;
+    attack.y = attacker.GetPosition().y;
+    attack.z = attacker.GetPosition().z;
+    attack.nHeading = attacker.GetYaw();
+    attack.nRange = static_cast<int32_t>(attacker.GetParamsWord(UNIT_WORD_SIGHT_RANGE));
+    attack.nAngle = GetUnitViewAngle(attacker);
+    attack.nCloseRange = static_cast<int32_t>(attacker.GetParamsWord(UNIT_WORD_CLOSE_RANGE));
+    return attack;
+}
+
+} // namespace
+
+int GetAttackLevelToReach(CStoreable* pAttacker, CStoreable* pTarget)
+{
+    const CUpdateInfo& rules = GetGameRulesParams();
+    if (!pAttacker || !pTarget || rules.GetParamCount() <= GAME_RULES_WORD_ANGLE_PERCENT + 1)
+        return ATTACK_LEVEL_OUT_OF_REACH;
+    const SAttackReach attack = OwnAttackOf(*pAttacker);
+    if (CheckTargetInReach(attack, *pTarget))
+        return 0;
+    if (!IsClassIdOf(pTarget->GetClassId(), CLASS_ID_UNIT_BASE))
+        return ATTACK_LEVEL_OUT_OF_REACH;
+    const SHitModifiers m = GetHitModifiers(*pTarget);
+    const int d = ApproxDistanceToObjectXY(attack.y, attack.x, *pTarget);
+    int nLevel = ATTACK_LEVEL_OUT_OF_REACH;
+    for (int c = 2; c >= 1; --c) {
+        const int64_t nClose = int64_t{attack.nCloseRange} * rules.GetInt(GAME_RULES_WORD_CLOSE_PERCENT + c - 1) / 100;
+        const bool bClose = nClose * m.nClose / 100 >= d && pTarget->GetLinkedObject() == pAttacker->GetLinkedObject();
+        const int64_t nRange = int64_t{attack.nRange} * rules.GetInt(GAME_RULES_WORD_RANGE_PERCENT + c - 1) / 100;
+        const int64_t nAngle =
+            std::min<int64_t>(int64_t{attack.nAngle} * rules.GetInt(GAME_RULES_WORD_ANGLE_PERCENT + c - 1) / 100, 256);
+        const bool bRange = std::max<int64_t>(nRange * m.nRange / 100, MIN_REACH) >= d &&
+                            AngleOff(attack, *pTarget) <= std::max<int64_t>(nAngle * m.nAngle / 100, MIN_ANGLE) &&
+                            IsSightClear(pAttacker, attack.x, attack.y, attack.z, *pTarget);
+        if (bClose || bRange)
+            nLevel = c;
+    }
+    return nLevel;
 }
 
 int FindTargetsInRange(CStoreable* pSearcher, const CPartyNumsArray& arrParties, uint32_t nFlags, int nSortKind,

@@ -51,8 +51,18 @@ constexpr int UNIT_WORD_CLOSE_RANGE = 21;
 // The unit's view angle from its params (0 without the record).
 int32_t GetUnitViewAngle(const CStoreable& unit);
 
+// The unit's own sight as a reach: from its place along its facing, over its sight range, view angle
+// and close range.
+SAttackReach GetUnitSight(const CStoreable& unit);
 // The target is within the attack's reach (see the hit modifiers of the target).
 bool CheckTargetInReach(const SAttackReach& attack, CStoreable& target);
+
+// How much wider than its own reach a unit's attack must be to reach the target: 0 within its reach, 1
+// or 2 within the game rules' wider levels (range, facing and close range by their percentages; the
+// range needs a clear line of sight, the close range the same roof), 3 beyond them, for a target that
+// is no unit, or without game rules.
+constexpr int ATTACK_LEVEL_OUT_OF_REACH = 3;
+int GetAttackLevelToReach(CStoreable* pAttacker, CStoreable* pTarget);
 
 // Collects the units that pass the filter (parties, flags) for the searcher and lie within reach of the
 // attack from (x, y, z) (with bPlainDistance: within the range's planar distance only) into the shared

@@ -30,6 +30,8 @@ constexpr uint32_t UNIT_STATS_INVALID = 0x1;
 constexpr uint32_t UNIT_WEAPONS_DRAWN = 0x2;
 // The weapon of equipment slot 8 is drawn.
 constexpr uint32_t UNIT_SLOT8_WEAPON_DRAWN = 0x4;
+// The unit sneaks (crouched); the same bit the character mesh reads for the slot-8 weapon.
+constexpr uint32_t UNIT_SNEAKING = 0x4;
 constexpr uint32_t UNIT_LEVEL_GAINED = 0x8;
 // Combat bits: struck this turn, free attack, attack on the move, a blow of this attack landed, the
 // lunge already shortened, the attack uses the key-8 weapon, stance variant, facing locked.
@@ -91,18 +93,27 @@ enum ECastReadiness {
 // Mounting, dismounting and the special actions: action kinds and the states they run in (a kind
 // starts the state of the same number).
 enum EUnitSpecialAction : int8_t {
+    // Laying the prepared trap at the point of words 1 to 3, or ahead; sneaking on or off (word 7).
+    ACTION_LAY_TRAP_AT = 27,
+    ACTION_LAY_TRAP_AHEAD = 28,
+    ACTION_SNEAK = 29,
     ACTION_MOUNT = 30,
     ACTION_DISMOUNT = 31,
     ACTION_CALL_MOUNT = 32,
     ACTION_GESTURE = 34,
 };
 enum EUnitSpecialState : int8_t {
+    ACTION_STATE_LAY_TRAP = 24,
+    ACTION_STATE_CROUCH = 25,
+    ACTION_STATE_STAND_UP = 26,
     ACTION_STATE_MOUNT = 30,
     ACTION_STATE_DISMOUNT = 31,
     ACTION_STATE_CALL_MOUNT = 32,
     ACTION_STATE_GESTURE = 34,
     ACTION_STATE_WAIT_A = 35,
     ACTION_STATE_WAIT_B = 36,
+    // Turning on the spot toward the direction an action of kind 35 chose.
+    ACTION_STATE_TURN_TO_TARGET = 37,
 };
 // Animations of mounting: from the two sides, dismounting to the two sides, the quick dismount's
 // landing place and calling the own mount.
@@ -117,6 +128,14 @@ constexpr int ANIM_GESTURE_FIRST = 179;
 constexpr int GESTURE_COUNT = 25;
 constexpr int ANIM_WAIT_A = 215;
 constexpr int ANIM_WAIT_B = 214;
+// Sneaking: the crouched idle a unit needs to sneak, crouching down and standing up.
+constexpr int ANIM_SNEAK_IDLE = 31;
+constexpr int ANIM_CROUCH = 175;
+constexpr int ANIM_STAND_UP = 176;
+// Laying a trap standing and sneaking (the trap goes down at the marker frames); held by a trap.
+constexpr int ANIM_LAY_TRAP = 173;
+constexpr int ANIM_LAY_TRAP_SNEAKING = 174;
+constexpr int ANIM_HELD_BY_TRAP = 172;
 // Gesture loop counter values besides a count of loops played.
 constexpr int16_t GESTURE_IDLE = -1;
 constexpr int16_t GESTURE_STOP_ASKED = -2;
@@ -165,11 +184,23 @@ struct CMagicSummonedUnit {
 };
 
 class CUnit;
+// The last quad a blade swept: the hand, then the previous segment's two points and the current one's;
+// the rag-doll force code reads it.
+struct SBladeTrace {
+    int nHand = 0;
+    CSPoint3D aPoints[4] = {};
+};
+const SBladeTrace& GetLastBladeTrace();
 // The object is a CUnit (null: no).
 bool IsUnitObject(const CStoreable* pObject);
 // The rules action code of a command-bar type (types up to 65: type - 26; 66 and 67: 25 and 28 with
 // the flag set; -1 above).
 int GetCommandActionCode(int nType, int& bFlag);
+
+// The quarter i (0..3) whose direction facing + 64 x i lies closest to the wanted one (the first of equals).
+int ChooseSideStepQuarter(uint8_t nFacing, uint8_t nWanted);
+// The unit can side-step: on foot, not sneaking, free to move, with the backward step animation.
+bool CanSideStep(const CUnit& unit);
 
 class CUnit : public CUnitBase {
 public:
@@ -247,10 +278,20 @@ public:
     void RegenerateMagicPoints();
 
     // ---- active effects and potions (UnitEffects.cpp) ----
-    // Appends a zeroed effect (copying the source's effect data) and returns it.
-    CPotionItem& AddActiveEffect(const CPotionItem* pSource);
+    // Appends a zeroed effect (copying the source's effect data) and returns it; a follower template
+    // (nVisual) becomes its lasting visual.
+    CPotionItem& AddActiveEffect(const CPotionItem* pSource, uint32_t nVisual = 0);
+    // The visual hands over to another effect of its template (or runs out and the end visual shows),
+    // then the effect goes.
     void RemoveActiveEffect(int nIndex);
     void TickEffects();
+    // Effect nIndex takes the lasting visual template nLasting and the end template nEnd (0: keep its
+    // own). Its old visual passes to another effect of the old template without one, else leaves (with
+    // a new template) or runs out; with bEnding the end visual shows once. Effects of one template share
+    // one visual.
+    void SetEffectVisual(int nIndex, uint32_t nLasting, uint32_t nEnd, bool bEnding);
+    // Spreads the visuals' facings evenly round the unit; the visual of effect nIndex turns at once.
+    void SpaceEffectVisuals(int nIndex);
     int FindEffectByFlags(uint32_t nMask) const;
     int FindEffectBySource(const char* szName) const;
     int CountAllPartiesEffects() const;
@@ -300,6 +341,8 @@ public:
     uint32_t TakeFromHand(int nHand, CEquipment& item);
     int GetWeaponCount() const;
     int GetEquipmentCount() const;
+    // Carried equipment with a dropped form, the unit's own built-in weapon aside.
+    int CountDroppableEquipment() const override;
 
     // ---- combat: actions and targets (UnitCombat.cpp) ----
     // The per-turn step of the running action: the combat states here, the others the base's.
@@ -468,6 +511,20 @@ public:
     // front of a unit on foot.
     void StartShove(CStoreable* pTarget);
 
+    // ---- side steps (UnitSideStep.cpp) ----
+    // Steps toward facing + 64 x nQuarter (0 forward, 1 right, 2 back, 3 left) with the step animation
+    // closest to it, turned so that the animation goes that way (state 5); nothing for a mounted or
+    // sneaking unit, one that may not move, without the animation, or when the first step's place is taken.
+    void StartSideStep(int nQuarter);
+    // State 5: the animation's shift, until the animation ends.
+    void UpdateSideStep();
+    // The shift an animation playing from frame nFirst to nLast carries the unit over (world units, in
+    // direction nDirection): at constant speed, or falling linearly to 0.
+    void InitAnimationShift(uint8_t nDirection, int32_t nDistance, bool bConstantSpeed, int nFirst, int nLast);
+    // This frame's part of the shift, through the movement controller (pSelf does not block, reaching
+    // nExtraRadius further): 1 when moved or outside the frames, 0 without a shift or when refused.
+    int ApplyAnimationShift(const CUnitBase* pSelf, int nExtraRadius);
+
     // ---- hit reactions, knock-back and death (UnitReactions.cpp) ----
     // The rules script's reaction to a hit (the attacker is the carrier's shooter when a carrier missile
     // is given, else pAttacker): true when a reaction started.
@@ -478,6 +535,8 @@ public:
     // push back) and answers true; a reacting one takes a positive amount as a hit instead. Nothing for a
     // unit that rides, may not be knocked back or is jumping.
     bool KnockBack(CStoreable* pSource, int nAmount, int nDamageB, int nDistance, uint8_t nHeading);
+    // Every push a unit takes is a knock-back: 1 when it was handled, 0 when the unit is immune.
+    int PushBack(CStoreable* pSource, int nDamageA, int nDamageB, int nDistance, uint8_t nHeading) override;
     // A unit dies into its death animation; without one it leaves its level at once.
     void Die(CStoreable* pHitter, CStoreable* pAttacker, int nKind) override;
     // Ends every action and starts a death animation chosen by how the unit died (pCarrier: the hit's
@@ -547,8 +606,38 @@ public:
     void StartWait(bool bWaitB);
     // Outside wait A always; else once the wait animation is past its middle.
     bool CanEndWait() const;
+    // Starts state 37: turning toward the object (toward the point x, y when a dead object lies there);
+    // 0 without an object.
+    int StartTurnToTarget(CStoreable* pTarget, int32_t x, int32_t y);
+    // The direction from the unit toward the object: toward the point x, y when the object is dead and a
+    // point is given, across neighbour levels toward a unit, else toward the object's place; 0 without one.
+    uint8_t GetDirectionToTarget(int32_t x, int32_t y, const CStoreable* pTarget) const;
     int16_t GetGesture() const { return m_nGesture; }
     int16_t GetGestureLoopCounter() const { return m_nGestureLoopCounter; }
+
+    // ---- sneaking and traps (UnitSneaking.cpp) ----
+    bool IsSneaking() const override { return (m_nUnitFlags & UNIT_SNEAKING) != 0; }
+    // Crouches into sneaking (state 25, or at once without the crouch animation) or stands up (state
+    // 26, or at once); nothing unless the rules allow action 37, the unit can sneak at all (animation
+    // 31) and the state changes.
+    void SetSneaking(bool bOn);
+    // Stands up at once (a hit, a fight).
+    void StopSneaking();
+    // The mesh height, a third of it dead, half of that while sneaking.
+    int GetHeight() const override;
+    // The trap the next lay puts down: its template and value (for a hero, the inventory entry).
+    void PrepareTrap(uint32_t nTemplate, uint32_t nValue);
+    uint32_t GetPreparedTrap() const { return m_nTrapParams; }
+    // Starts laying the prepared trap at the point (state 24) when the rules allow action 39 and the
+    // place is free, level with the unit and in its sight; 0 when refused.
+    int StartLayTrap(int32_t x, int32_t y, int32_t z);
+    // The same in front of the unit, at the rules' laying distance beyond its radius.
+    int StartLayTrapAhead();
+    // Makes the trap object of the template into object (the old one released); 1 when made.
+    virtual int CreateTrapObject(uint32_t nTemplate, uint32_t nValue, CRef<CStoreable>& object);
+    // A trap caught the unit at the trap's point: paralysed for nTurns (bHold: marked as held), set down
+    // at a free place near it, and on foot playing the held loop.
+    void HoldInTrap(bool bHold, int16_t nTurns, const CSPoint3D& trapPoint);
 
     // ---- revival, clean-up and notifications (UnitRevival.cpp) ----
     // Back to life with full magic points, no paralysis or sleep; a unit that is not a hero takes up the
@@ -559,6 +648,11 @@ public:
     void OnLevelRemoved(CWorld* pLevel) override;
     // Called after revival (the hero remarks on it).
     virtual void OnRevived() {}
+    // Each call of the own mount during state 32 (the hero remarks on it).
+    virtual void OnCallHorse() {}
+    // A cast from the slot ended (pTarget: its target, null for a cast without one): the local hero may
+    // remark on it.
+    virtual void NotifyHeroEvent(int nSlot, CStoreable* pTarget);
 
     uint32_t GetUnitFlags() const { return m_nUnitFlags; }
     void SetUnitFlags(uint32_t nFlags) { m_nUnitFlags = nFlags; }
@@ -589,6 +683,11 @@ protected:
     void SetEntityFrameBlend(int nFrom, int nTo, int nStep, int nSteps) override;
 
 private:
+    // A follower of the template carried by the unit as an effect's visual; null when it is none.
+    CDynamic* CreateEffectVisual(uint32_t nTemplate);
+    // The effect's visual turns 2 steps a turn toward its place round the unit.
+    void StepEffectVisual(CPotionItem& effect);
+
     // ---- cast steps ----
     void UpdateCastTurn();
     void UpdateRunningCast();
@@ -612,6 +711,10 @@ private:
     void UpdateSheathing();
     void FinishSheathing();
     void StartAttackTarget(CStoreable* pTarget, bool bKey8);
+    // A swing in a direction, at a target or none (a hero always swings at none).
+    void StartFreeAttack(CStoreable* pTarget, uint8_t nDirection);
+    // The waiting free attack is popped into the running fight.
+    void TakeOverFreeAttack();
     void UpdateMeleeEngagement();
     void StepInEngagement(int nReach, CStoreable* pTarget);
     void LeaveFight();
@@ -625,6 +728,20 @@ private:
     void StrikeAtMarker(int8_t nKind);
     // Every unit inside the sector the weapon swept since the last frame of a charge is struck once.
     void SweepSectorHits(int nLength, int nFrame);
+    // ---- blade traces (UnitBladeTrace.cpp) ----
+    // A free swing on foot of types 1 to 7, by a unit whose mesh places its weapons' blades: the blades
+    // find the blows instead of the markers.
+    bool IsBladeMode() const;
+    // Traces the blade segments of each hand whose marker window holds the frame; true when one struck.
+    bool TraceBladeHits(int nFrame);
+    // Places the segment between weapon slots nSlot and nSlot + 1 for the frame and traces the quad it
+    // swept since the last turn; the placed segment is kept for the next turn.
+    bool TraceBladeSegment(int nSlot, int nFrame, CWeapon& weapon, int nHand);
+    // Strikes what the quad between the previous segment (p1, p2) and the current one (c1, c2) meets.
+    bool TraceSweptQuad(int nHand, CWeapon& weapon, const CSPoint3D& p1, const CSPoint3D& p2, const CSPoint3D& c1,
+                        const CSPoint3D& c2);
+    // The object lies in the strike's height band and no wall stands between it and the unit.
+    bool IsBladeReachable(const CStoreable& object) const;
     // ---- aimed shot steps ----
     void UpdateAimedShot();
     void ContinueAimedShot(const CScriptCall* pNext);
@@ -666,8 +783,9 @@ private:
     int GetReactionLoop() const;
     // The unit's movement controller says it rides.
     bool IsControllerRiding() const;
-    // The death animation for the attack type the unit died in and its attacker; -1 for none.
-    int ChooseDeathAnimation(int nAttackType, const CStoreable* pAttacker) const;
+    // The death animation for the attack type the unit died in, its attacker and whether a strong hit
+    // killed it; -1 for none.
+    int ChooseDeathAnimation(int nAttackType, const CStoreable* pAttacker, bool bStrongHit) const;
     // The body comes to rest on the nearest free place.
     void SettleBody();
     int ContinueCombatState(const CScriptCall* pNext);
@@ -691,12 +809,23 @@ private:
     bool IsParalysedOrAsleep() const { return m_nParalysisTurns > 0 || m_nSleepTurns > 0; }
     void FaceToward(const CStoreable* pObject);
 
+    // ---- sneaking and trap steps ----
+    void UpdateCrouchAction();
+    void UpdateStandUpAction();
+    // Clears the sneaking bit and refreshes what depends on it: statistics, speeds, table, mesh.
+    void EndSneakingState();
+    void UpdateLayTrap();
+    // Puts the prepared trap down at the action point, armed for this unit.
+    void PlaceTrap();
+    void ClearPreparedTrap() { m_nTrapParams = m_nTrapValue = 0; }
+
     // ---- mounting, gesture and wait steps ----
     void UpdateMount();
     void UpdateDismount();
     void UpdateCallMount();
     void UpdateGesture();
     void UpdateWait(bool bWaitB);
+    void UpdateTurnToAction();
     // Ends a wait: the waiting actions run; an idle unit turns back to its locked facing or stops.
     void EndWait();
     // Removes the gesture's prop and resets the gesture fields.
@@ -750,6 +879,18 @@ private:
     // Marker frames of the current animation (offsets from its first frame) and the next one's index.
     std::vector<int16_t> m_arrMarkerFrames;
     int8_t m_nMarkerIndex = -1;
+    // The shift of a side-step animation: direction, direction relative to the facing, distance, frame
+    // range and the 1/4096 carries; not stored (a step cut by a load ends without moving on).
+    struct SAnimationShift {
+        uint8_t nDirection = 0;
+        uint8_t nRelative = 0;
+        int16_t nDistance = 0;
+        int16_t nFirst = 0;
+        int16_t nLast = 0;
+        uint8_t nCarryX = 0;
+        uint8_t nCarryY = 0;
+        bool bConstantSpeed = false;
+    } m_shift;
     // The animation's movement: direction, distance left, turns left.
     uint8_t m_nMoveDirection = 0;
     int16_t m_nMoveDistance = 0;

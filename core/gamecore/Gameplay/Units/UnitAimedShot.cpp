@@ -128,7 +128,8 @@ void CUnit::UpdateAimedShot()
     while (AtMarker()) {
         const int nMarker = m_nMarkerIndex;
         if (nMarker == MARKER_NOCK && nMarkers > 1) {
-            // The nocked missile is the ammunition's look on the bow; the shot flies from the hand.
+            if (CWeapon* pWeapon = GetHandWeapon())
+                pWeapon->NockMissile();
         } else if (nMarker == MARKER_DRAW && nMarkers > 2) {
             if (!(m_nUnitFlags & (UNIT_DRAW_HELD | UNIT_RELEASE_REQUESTED)))
                 return;

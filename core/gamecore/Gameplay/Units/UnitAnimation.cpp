@@ -317,6 +317,8 @@ int CUnitBase::GetWalkAnimation() const
             return ANIM_RUN;
         return (m_nGaitFlags & GAIT_SLOW) ? ANIM_MOUNT_BACKWARDS : ANIM_WALK;
     }
+    if (IsSneaking() && HasAnimation(ANIM_SNEAK_WALK))
+        return ANIM_SNEAK_WALK;
     return (m_nGaitFlags & GAIT_RUN) ? ANIM_RUN : ANIM_WALK;
 }
 

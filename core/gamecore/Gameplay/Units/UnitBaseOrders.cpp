@@ -460,6 +460,10 @@ int CUnitBase::UpdateAction()
         UpdateIdleAnimation();
         return 0;
     }
+    if (m_nActionState == ACTION_STATE_JUMP) {
+        UpdateMovement();
+        return 1;
+    }
     if (!StepMovementAction(*this, m_nActionState))
         EndActionStep();
     return 1;
@@ -469,6 +473,13 @@ void CUnitBase::StopChainAction()
 {
     m_nActionState = ACTION_STATE_IDLE;
     if (CUnitBase* pMount = GetMount())
+        pMount->m_nActionState = ACTION_STATE_IDLE;
+}
+
+void CUnitBase::ReleaseMountTurn()
+{
+    CUnitBase* pMount = GetMount();
+    if (pMount && pMount->m_nActionState == ACTION_STATE_TURN)
         pMount->m_nActionState = ACTION_STATE_IDLE;
 }
 

@@ -3,6 +3,9 @@
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Session/ScriptSession.h"
+#include "gamecore/ZarnoC/ScriptObject.h"
 #include "gamecore/ZarnoC/ZarnoCInstance.h"
 #include "gamecore/ZarnoC/ZarnoCVM.h"
 
@@ -15,11 +18,13 @@ constexpr int UNIT_EVENT_ONE = 1;
 constexpr int UNIT_EVENT_DAMAGED = 2;
 constexpr int UNIT_EVENT_FOUR = 4;
 constexpr int UNIT_EVENT_FIVE = 5;
+constexpr int UNIT_EVENT_LEVEL_LOADED = 6;
+constexpr int UNIT_EVENT_LEVEL_REMOVED = 7;
 constexpr int UNIT_EVENT_PERIODIC = 0;
 // The game kind in which units run no scripts.
 constexpr int GAME_KIND_WITHOUT_UNIT_SCRIPTS = 2;
 
-uint32_t ObjectWord(const CStoreable* pObject)
+uint32_t ScriptObjectWord(const CStoreable* pObject)
 {
     return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pObject));
 }
@@ -102,21 +107,44 @@ int CUnitBase::RaiseDamagedEvent(CStoreable* pCause)
 {
     if (!m_pScript || !GetLevel() || (pCause && pCause->GetLevel() != GetLevel()))
         return 0;
-    return CallScriptEvent(UNIT_EVENT_DAMAGED, m_pScript, {ObjectWord(pCause)});
+    return CallScriptEvent(UNIT_EVENT_DAMAGED, m_pScript, {ScriptObjectWord(pCause)});
 }
 
 int CUnitBase::RaiseEvent4(CStoreable* pOther)
 {
     if (!m_pScript || !GetLevel() || (pOther && pOther->GetLevel() != GetLevel()))
         return 0;
-    return CallScriptEvent(UNIT_EVENT_FOUR, m_pScript, {ObjectWord(pOther)});
+    return CallScriptEvent(UNIT_EVENT_FOUR, m_pScript, {ScriptObjectWord(pOther)});
 }
 
 int CUnitBase::RaiseEvent5(CStoreable* pOther)
 {
     if (!m_pScript || !GetLevel() || (pOther && pOther->GetLevel() != GetLevel()))
         return 0;
-    return CallScriptEvent(UNIT_EVENT_FIVE, m_pScript, {ObjectWord(pOther)});
+    return CallScriptEvent(UNIT_EVENT_FIVE, m_pScript, {ScriptObjectWord(pOther)});
+}
+
+namespace {
+
+// The word a unit's level events carry: the level's first world script object, 0 for none.
+uint32_t LevelNotifyWord(const CWorld* pLevel)
+{
+    const CWorldScriptObject* pObject = pLevel ? GetScriptSession().GetLevelScriptObject(pLevel->GetLevelNumber()) : nullptr;
+    return pObject ? pObject->ToWord() : 0;
+}
+
+} // namespace
+
+int CUnitBase::RaiseLevelNotifyEvent(const CWorld* pLevel)
+{
+    const uint32_t nWord = LevelNotifyWord(pLevel);
+    return m_pScript && nWord ? CallScriptEvent(UNIT_EVENT_LEVEL_LOADED, m_pScript, {nWord}) : 0;
+}
+
+int CUnitBase::RaiseLevelRemovedEvent(const CWorld* pLevel)
+{
+    const uint32_t nWord = LevelNotifyWord(pLevel);
+    return m_pScript && nWord ? CallScriptEvent(UNIT_EVENT_LEVEL_REMOVED, m_pScript, {nWord}) : 0;
 }
 
 void CUnitBase::SetTimedEntityEffect(uint8_t nEffect, uint8_t nStrength, int16_t nTurns)

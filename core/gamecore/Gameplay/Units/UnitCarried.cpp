@@ -116,6 +116,15 @@ int CUnit::GetEquipmentCount() const
     return 0;
 }
 
+int CUnit::CountDroppableEquipment() const
+{
+    const uint32_t nBuiltIn = GetParamsWord(PARAMS_WORD_BUILT_IN_WEAPON);
+    return static_cast<int>(std::count_if(m_arrItems.begin(), m_arrItems.end(), [nBuiltIn](const CRef<CGeneric>& held) {
+        return IsEquipment(held.Get()) && held->GetParamsId() != nBuiltIn &&
+               held->GetParamsWord(PARAMS_WORD_EQUIPMENT_ARTEFACT) != 0;
+    }));
+}
+
 CEquipment* CUnit::CreateEquipmentFromBlock(uint32_t nTemplateId, const uint8_t* pBlock, uint8_t nSlot)
 {
     CRef<CGeneric> object(CreateObjectFromParams(nTemplateId, 255, -1));

@@ -44,6 +44,59 @@ bool ForbidsAnimationMovement(const CUnit& unit)
     return (unit.GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_NO_ANIMATION_MOVEMENT) != 0;
 }
 
+// The attack on the move: state 15 while the unit keeps moving.
+constexpr int8_t ACTION_STATE_ATTACK_ON_MOVE = 15;
+
+// A mount turns for its rider only while the rider turns, fights or shoots (or attacks on the move);
+// otherwise a turning mount stops.
+void ReleaseMountTurnUnlessFighting(CUnit& unit)
+{
+    CUnitBase* pMount = unit.GetMount();
+    if (!pMount || pMount->GetActionState() != ACTION_STATE_TURN)
+        return;
+    switch (unit.GetActionState()) {
+    case ACTION_STATE_TURN:
+    case ACTION_STATE_MELEE:
+    case ACTION_STATE_SWING:
+    case ACTION_STATE_RANGED:
+    case ACTION_STATE_SHOOTING:
+    case ACTION_STATE_AIMED_SHOT: return;
+    case ACTION_STATE_ATTACK_ON_MOVE:
+        if (unit.GetUnitFlags() & UNIT_ATTACK_ON_MOVE)
+            return;
+        break;
+    default: break;
+    }
+    pMount->SetActionState(ACTION_STATE_IDLE);
+}
+
+// Drawing and sheathing on a mount.
+constexpr int ANIM_DRAW_MOUNTED = 96;
+constexpr int ANIM_SHEATHE_MOUNTED = 97;
+// Weapon sound slots of drawing and sheathing: a bow's, and a blade's.
+constexpr int WEAPON_SOUND_DRAW_RANGED = 3;
+constexpr int WEAPON_SOUND_SHEATHE_RANGED = 4;
+constexpr int WEAPON_SOUND_DRAW_MELEE = 10;
+constexpr int WEAPON_SOUND_SHEATHE_MELEE = 11;
+
+// The n-th weapon marker of a draw or sheathe sounds on the hand weapon (n 0), or on the hand-1 weapon
+// (n 1) when both hands hold one.
+void SoundReadinessMarker(CUnit& unit, int nWeaponMarker, bool bDraw)
+{
+    CWeapon* pWeapon = nullptr;
+    if (nWeaponMarker == 0)
+        pWeapon = unit.GetHandWeapon();
+    else if (nWeaponMarker == 1 && unit.GetWeaponByKey(0))
+        pWeapon = unit.GetWeaponByKey(1);
+    if (!pWeapon)
+        return;
+    const bool bMelee = pWeapon->HasDirectStrike();
+    if (bDraw)
+        pWeapon->TriggerSoundSlot(bMelee ? WEAPON_SOUND_DRAW_MELEE : WEAPON_SOUND_DRAW_RANGED);
+    else
+        pWeapon->TriggerSoundSlot(bMelee ? WEAPON_SOUND_SHEATHE_MELEE : WEAPON_SOUND_SHEATHE_RANGED);
+}
+
 } // namespace
 
 bool IsUnitObject(const CStoreable* pObject)
@@ -56,11 +109,16 @@ bool IsUnitObject(const CStoreable* pObject)
 int CUnit::UpdateAction()
 {
     DecayLean();
+    ReleaseMountTurnUnlessFighting(*this);
+    if (m_pOwnMount && !m_pOwnMount->IsAlive(nullptr, 0))
+        m_pOwnMount.Release();
     const bool bParalysed = m_nParalysisTurns > 0;
     if (bParalysed && --m_nParalysisTurns == 0)
         SetParalysis(0);
     if (m_nSleepTurns > 0 && --m_nSleepTurns == 0)
         SetSleep(0);
+    if (m_nStanceTurns > 0 && --m_nStanceTurns == 0)
+        ClearStance22();
     // A paralysed unit only goes on with a swing or a reaction.
     const int8_t nState = GetActionState();
     if (bParalysed && nState != ACTION_STATE_SWING && !IsInHitReaction())
@@ -83,10 +141,15 @@ int CUnit::UpdateAction()
     case ACTION_STATE_MOUNT: UpdateMount(); return 1;
     case ACTION_STATE_DISMOUNT: UpdateDismount(); return 1;
     case ACTION_STATE_CALL_MOUNT: UpdateCallMount(); return 1;
+    case ACTION_STATE_LAY_TRAP: UpdateLayTrap(); return 1;
+    case ACTION_STATE_CROUCH: UpdateCrouchAction(); return 1;
+    case ACTION_STATE_STAND_UP: UpdateStandUpAction(); return 1;
     case ACTION_STATE_GESTURE: UpdateGesture(); return 1;
     case ACTION_STATE_SHOVE: UpdateShove(); return 1;
+    case ACTION_STATE_SIDE_STEP: UpdateSideStep(); return 1;
     case ACTION_STATE_WAIT_A: UpdateWait(false); return 1;
     case ACTION_STATE_WAIT_B: UpdateWait(true); return 1;
+    case ACTION_STATE_TURN_TO_TARGET: UpdateTurnToAction(); return 1;
     default: return CUnitBase::UpdateAction();
     }
 }
@@ -96,6 +159,9 @@ void CUnit::StartAction(const CScriptCall& action, int nPreviousState)
     switch (action.m_nKind) {
     case ACTION_DRAW_OR_SHEATHE: StartDrawOrSheathe(action.GetWord(7) == 1); break;
     case ACTION_ATTACK_TARGET: StartAttackTarget(action.m_pTarget.Get(), action.GetWord(7) != 0); break;
+    case ACTION_FREE_ATTACK:
+        StartFreeAttack(action.m_pTarget.Get(), static_cast<uint8_t>(action.GetWord(7)));
+        break;
     case ACTION_AIM_FREE: StartAimedShot(nullptr, true, false); break;
     case ACTION_AIM_AT: StartAimedShot(action.m_pTarget.Get(), false, false); break;
     case ACTION_CAST_SELF: StartSelfCast(action.GetWord(7)); break;
@@ -111,8 +177,16 @@ void CUnit::StartAction(const CScriptCall& action, int nPreviousState)
         break;
     case ACTION_DISMOUNT: StartDismount(); break;
     case ACTION_CALL_MOUNT: StartCallMount(); break;
+    case ACTION_LAY_TRAP_AT: StartLayTrap(action.GetWord(1), action.GetWord(2), action.GetWord(3)); break;
+    case ACTION_LAY_TRAP_AHEAD: StartLayTrapAhead(); break;
+    case ACTION_SNEAK: SetSneaking(action.GetWord(7) != 0); break;
     case ACTION_GESTURE: StartGesture(); break;
     case ACTION_SHOVE: StartShove(action.m_pTarget.Get()); break;
+    case ACTION_SIDE_STEP:
+        if (!GetRider())
+            StartSideStep(action.GetWord(1));
+        break;
+    case ACTION_TARGET: StartTurnToTarget(action.m_pTarget.Get(), action.GetWord(1), action.GetWord(2)); break;
     default: CUnitBase::StartAction(action, nPreviousState); break;
     }
 }
@@ -121,6 +195,13 @@ int CUnit::ContinueAction(const CScriptCall* pNext, int nFlag)
 {
     switch (GetActionState()) {
     case ACTION_STATE_DRAWING:
+        ClearMarkers();
+        StartStateAnimation();
+        SetActionStateOnly(ACTION_STATE_IDLE);
+        return 0;
+    case ACTION_STATE_SHOVE:
+        // Another action cuts the shove short.
+        DropCombatTarget();
         ClearMarkers();
         SetActionStateOnly(ACTION_STATE_IDLE);
         return 0;
@@ -136,6 +217,28 @@ int CUnit::ContinueAction(const CScriptCall* pNext, int nFlag)
     case ACTION_STATE_SHOOTING: AbortShot(); return 0;
     case ACTION_STATE_AIMED_SHOT: ContinueAimedShot(pNext); return 0;
     case ACTION_STATE_GESTURE: StopGesture(pNext != nullptr); return 0;
+    case ACTION_STATE_LAY_TRAP:
+        // Asking to lay ahead again while laying changes nothing.
+        if (pNext && pNext->m_nKind == ACTION_LAY_TRAP_AHEAD)
+            return 0;
+        ClearPreparedTrap();
+        ClearMarkers();
+        SetActionStateOnly(ACTION_STATE_IDLE);
+        return 0;
+    case ACTION_STATE_CROUCH:
+        SetActionStateOnly(ACTION_STATE_IDLE);
+        return 0;
+    case ACTION_STATE_TURN_TO_TARGET:
+        ReleaseMountTurn();
+        SetActionStateOnly(ACTION_STATE_IDLE);
+        return 0;
+    case ACTION_STATE_STAND_UP:
+        // A waiting action lets the stand-up start first.
+        if (pNext && GetAnimIndex() == ANIM_STAND_UP && GetAnimFrame() == 0)
+            return 0;
+        EndSneakingState();
+        SetActionStateOnly(ACTION_STATE_IDLE);
+        return 0;
     default: return CUnitBase::ContinueAction(pNext, nFlag);
     }
 }
@@ -342,37 +445,50 @@ void CUnit::StartDrawOrSheathe(bool bDraw)
     }
     SCombatMarkers markers;
     if (!bDraw) {
-        if (!BuildAnimationMarkers(*this, ANIM_SHEATHE, markers)) {
+        const int nAnim = GetMount() ? ANIM_SHEATHE_MOUNTED : ANIM_SHEATHE;
+        if (!BuildAnimationMarkers(*this, nAnim, markers)) {
             SetWeaponsDrawnFlag(false);
             return;
         }
-        PlayCombatAnimation(ANIM_SHEATHE, markers);
+        PlayCombatAnimation(nAnim, markers);
         SetActionStateOnly(ACTION_STATE_SHEATHING);
         return;
     }
     // Armed for the whole of the drawing animation.
     SetWeaponsDrawnFlag(true);
-    if (BuildAnimationMarkers(*this, ANIM_DRAW, markers)) {
-        PlayCombatAnimation(ANIM_DRAW, markers);
+    const int nAnim = GetMount() ? ANIM_DRAW_MOUNTED : ANIM_DRAW;
+    if (BuildAnimationMarkers(*this, nAnim, markers)) {
+        PlayCombatAnimation(nAnim, markers);
         SetActionStateOnly(ACTION_STATE_DRAWING);
     }
 }
 
 void CUnit::UpdateDrawing()
 {
+    // The first marker brings the hand weapon out, the second the other hand's.
     while (AtMarker()) {
+        SoundReadinessMarker(*this, m_nMarkerIndex, true);
         if (++m_nMarkerIndex >= static_cast<int>(m_arrMarkerFrames.size()))
             ClearMarkers();
     }
     if (StepAnimFrame())
         return;
     ClearMarkers();
+    StartStateAnimation();
     SetActionState(ACTION_STATE_IDLE);
 }
 
 void CUnit::UpdateSheathing()
 {
+    // The switch markers put the weapons away: the hand weapon at the first, the other hand's at the
+    // second.
     while (AtMarker()) {
+        const size_t nIndex = static_cast<size_t>(m_nMarkerIndex);
+        if (nIndex < m_arrMarkerKinds.size() && m_arrMarkerKinds[nIndex] < 0)
+            SoundReadinessMarker(*this,
+                                 static_cast<int>(std::count_if(m_arrMarkerKinds.begin(), m_arrMarkerKinds.begin() + nIndex,
+                                                                [](int8_t nKind) { return nKind < 0; })),
+                                 false);
         if (++m_nMarkerIndex >= static_cast<int>(m_arrMarkerFrames.size()))
             ClearMarkers();
     }
@@ -386,6 +502,8 @@ void CUnit::FinishSheathing()
 {
     SetWeaponsDrawnFlag(false);
     ClearMarkers();
+    RefreshAnimTable();
+    StartStateAnimation();
     SetActionStateOnly(ACTION_STATE_IDLE);
 }
 

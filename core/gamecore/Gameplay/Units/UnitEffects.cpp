@@ -9,6 +9,9 @@
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Gameplay/Units/InventoryItem.h"
+#include "gamecore/Session/Session.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 
 namespace {
@@ -26,6 +29,15 @@ constexpr uint32_t POTION_FURTHER_FLAGS = 0xFFE;
 constexpr int PARAMS_WORD_HIT_POINT_REGEN_TIME = 48;
 constexpr int PARAMS_WORD_MAGIC_POINT_REGEN_TIME = 49;
 constexpr int32_t MIN_HIT_POINT_REGEN_TIME = 30;
+// Direction steps an effect's visual turns each turn toward its place round the unit.
+constexpr int EFFECT_VISUAL_TURN_STEP = 2;
+
+// Turns the object to the heading (pitch and roll kept) where it stands.
+void TurnObjectTo(CStoreable& object, uint8_t nYaw)
+{
+    const uint8_t anDir[3] = {nYaw, object.GetDirection()[1], object.GetDirection()[2]};
+    object.SetPosition(object.GetPosition(), anDir);
+}
 
 int32_t PotionWord(const uint8_t* pPotion, int nWord)
 {
@@ -57,30 +69,113 @@ int16_t RegenRate(int64_t nPoints, int64_t nTurns)
 
 } // namespace
 
-CPotionItem& CUnit::AddActiveEffect(const CPotionItem* pSource)
+CPotionItem& CUnit::AddActiveEffect(const CPotionItem* pSource, uint32_t nVisual)
 {
     CPotionItem& effect = m_arrEffects.emplace_back();
     if (pSource)
         std::memcpy(static_cast<void*>(&effect), pSource, POTION_EFFECT_DATA_BYTES);
-    return effect;
+    if (nVisual && IsClassIdOf(GetTemplateClassId(nVisual), CLASS_ID_DYNAMIC))
+        SetEffectVisual(static_cast<int>(m_arrEffects.size()) - 1, nVisual, 0, false);
+    return m_arrEffects.back();
 }
 
 void CUnit::RemoveActiveEffect(int nIndex)
 {
     if (nIndex < 0 || nIndex >= static_cast<int>(m_arrEffects.size()))
         return;
-    CPotionItem& removed = m_arrEffects[static_cast<size_t>(nIndex)];
-    // Effects of one visual template share one visual: another effect of the template takes it over.
-    if (CDynamic* pVisual = removed.GetVisual()) {
-        for (CPotionItem& other : m_arrEffects) {
-            if (&other != &removed && other.m_nVisualParams == removed.m_nVisualParams && !other.GetVisual()) {
-                other.SetVisual(pVisual);
-                break;
-            }
-        }
-    }
+    SetEffectVisual(nIndex, 0, 0, true);
     m_arrEffects.erase(m_arrEffects.begin() + nIndex);
     InvalidateStats();
+}
+
+CDynamic* CUnit::CreateEffectVisual(uint32_t nTemplate)
+{
+    CRef<CGeneric> object(CreateObjectFromParamsBound(nTemplate));
+    auto* pVisual = dynamic_cast<CDynamic*>(object.Get());
+    if (!pVisual)
+        return nullptr;
+    if (GetShownCountdown() > 0)
+        pVisual->SetShownCountdown(static_cast<uint8_t>(GetSession().m_nGameRate));
+    pVisual->SetSource(this, 0, 0);
+    AddItem(pVisual);
+    return pVisual;
+}
+
+void CUnit::SetEffectVisual(int nIndex, uint32_t nLasting, uint32_t nEnd, bool bEnding)
+{
+    if (nIndex < 0 || nIndex >= static_cast<int>(m_arrEffects.size()))
+        return;
+    CPotionItem& effect = m_arrEffects[static_cast<size_t>(nIndex)];
+    const bool bHadVisual = effect.GetVisual() != nullptr;
+    if (CDynamic* pVisual = effect.GetVisual()) {
+        auto itHeir = std::find_if(m_arrEffects.begin(), m_arrEffects.end(), [&](const CPotionItem& other) {
+            return &other != &effect && other.m_nVisualParams == effect.m_nVisualParams && !other.GetVisual();
+        });
+        if (itHeir != m_arrEffects.end()) {
+            itHeir->SetVisual(pVisual);
+            bEnding = false;
+        } else if (nLasting) {
+            RemoveItem(pVisual);
+        } else {
+            // Let go: the follower lives out what its particles still show.
+            pVisual->SetFlags(pVisual->GetFlags() | DYNAMIC_FLAG_LET_GO);
+            pVisual->SetLifeTime(0);
+        }
+        effect.SetVisual(nullptr);
+    }
+    const uint32_t nEndShown = nEnd ? nEnd : effect.m_nEndVisualParams;
+    effect.m_nVisualParams = nLasting;
+    effect.m_nEndVisualParams = nEnd;
+    if (nLasting) {
+        const bool bShared = std::any_of(m_arrEffects.begin(), m_arrEffects.end(), [&](const CPotionItem& other) {
+            return &other != &effect && other.m_nVisualParams == nLasting && other.GetVisual();
+        });
+        if (!bShared) {
+            effect.SetVisual(CreateEffectVisual(nLasting));
+            SpaceEffectVisuals(nIndex);
+            return;
+        }
+    } else if (bEnding && nEndShown && (GetShownCountdown() > 0 || IsClassIdOf(GetTemplateClassId(nEndShown), CLASS_ID_MISSILE))) {
+        CreateEffectVisual(nEndShown);
+    }
+    if (bHadVisual)
+        SpaceEffectVisuals(-1);
+}
+
+void CUnit::SpaceEffectVisuals(int nIndex)
+{
+    const auto nCount = std::count_if(m_arrEffects.begin(), m_arrEffects.end(),
+                                      [](const CPotionItem& effect) { return effect.GetVisual() != nullptr; });
+    if (nCount == 0)
+        return;
+    uint8_t nReference = 0;
+    int k = 0;
+    for (size_t i = 0; i < m_arrEffects.size(); ++i) {
+        CPotionItem& effect = m_arrEffects[i];
+        CDynamic* pVisual = effect.GetVisual();
+        if (!pVisual)
+            continue;
+        // Followers report no orbit phase of their particles: later visuals keep to the first's.
+        auto nTarget = static_cast<uint8_t>(k * 256 / nCount);
+        if (k > 0)
+            nTarget = static_cast<uint8_t>(nTarget + nReference);
+        ++k;
+        effect.m_nVisualFacing = nTarget;
+        if (static_cast<int>(i) == nIndex)
+            TurnObjectTo(*pVisual, nTarget);
+    }
+}
+
+void CUnit::StepEffectVisual(CPotionItem& effect)
+{
+    CDynamic* pVisual = effect.GetVisual();
+    if (!pVisual || pVisual->GetYaw() == effect.m_nVisualFacing)
+        return;
+    const auto d = static_cast<int8_t>(static_cast<uint8_t>(pVisual->GetYaw() - effect.m_nVisualFacing));
+    const uint8_t nYaw = std::abs(d) <= EFFECT_VISUAL_TURN_STEP
+                             ? effect.m_nVisualFacing
+                             : static_cast<uint8_t>(pVisual->GetYaw() + (d <= 0 ? EFFECT_VISUAL_TURN_STEP : -EFFECT_VISUAL_TURN_STEP));
+    TurnObjectTo(*pVisual, nYaw);
 }
 
 void CUnit::RemoveFirstEffectWith(uint32_t nMask)
@@ -106,6 +201,7 @@ void CUnit::TickEffects()
         const int16_t nPeriod = effect.m_anPulseValues[PULSE_PERIOD];
         if (nPeriod > 0 && ++effect.m_nPulseCounter >= nPeriod)
             effect.m_nPulseCounter = 0;
+        StepEffectVisual(effect);
         ++i;
     }
     if (bRemoved)
@@ -301,6 +397,10 @@ int CUnit::OnHit(CStoreable* pMissile, CStoreable* pAttacker, int nIgnored, int 
     }
     CRef<CStoreable> hold;
     hold.Share(this);
+    // A carrier's hit makes the unit react before the damage lands (a blow without one reacts on the
+    // weapon's damage path).
+    if (pMissile)
+        StartHitReaction(pMissile, pAttacker, nKind);
     const int nBefore = GetHitPoints();
     const int nResult = CUnitBase::OnHit(pMissile, pAttacker, nIgnored, nDamage, nExtra, nKind, nFlags);
     if (IsAlive(nullptr, 0) && GetHitPoints() < nBefore)

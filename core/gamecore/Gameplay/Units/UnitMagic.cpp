@@ -6,6 +6,7 @@
 
 #include "enginecore/Misc/MathUtil.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/ObjectDistances.h"
 #include "gamecore/Gameplay/Units/CombatAnimations.h"
@@ -334,8 +335,16 @@ void CUnit::UpdateRunningCast()
     FireCastEvents();
     if (GetActionState() != ACTION_STATE_CAST_SELF && GetActionState() != ACTION_STATE_CAST_TARGET)
         return;
-    if (!StepAnimFrame())
-        EndCast();
+    if (StepAnimFrame())
+        return;
+    NotifyHeroEvent(m_nCastSlot, GetActionState() == ACTION_STATE_CAST_TARGET ? m_pCombatTarget.Get() : nullptr);
+    EndCast();
+}
+
+void CUnit::NotifyHeroEvent(int nSlot, CStoreable* /*pTarget*/)
+{
+    if (CHeroTalkCtrl* pTalk = GetLocalTalkCtrl())
+        pTalk->OnFoeCast(nSlot, *this);
 }
 
 void CUnit::UpdateReadyCast()

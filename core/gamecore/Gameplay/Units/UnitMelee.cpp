@@ -26,7 +26,12 @@ constexpr int RULES_CODE_CHARGE = 30;
 constexpr int RULES_CODE_SHOVE = 38;
 constexpr int ANIM_SHOVE = 177;
 constexpr int GAME_RULES_WORD_SHOVE_REACH = 25;
+// Turns a swing stands still after a blade hit.
+constexpr int GAME_RULES_WORD_BLADE_HIT_FREEZE = 11;
 constexpr int ATTACK_EVADED = 9;
+// The stance in which free attacks strike with the key-8 weapon.
+constexpr int8_t STANCE_KEY8_ATTACK = 29;
+constexpr int EQUIPMENT_KEY_SPECIAL = 8;
 constexpr int ATTACK_SPECIAL_LAST = 16;
 constexpr int REACTION_DODGE = 17;
 constexpr int REACTION_PARRY = 18;
@@ -36,6 +41,9 @@ constexpr int ANIM_DODGE_LEFT = 142;
 constexpr int ANIM_DODGE_RIGHT = 143;
 // Sound slot 18 of a unit sounds at the start of a swing 59 times in 100.
 constexpr int SWING_SHOUT_THRESHOLD = 41;
+// A weapon swishes this many frames before its blow, or at once when the blow comes sooner.
+constexpr int SWING_SOUND_LEAD = 10;
+constexpr int WEAPON_SOUND_SWING = 1;
 // Turns a combination that stops halfway blends back to the stance.
 constexpr int COMBO_BLEND_TURNS = 6;
 // The engagement's distance band, in percent of the reach; a step forward is 128 % of stride 0.
@@ -94,6 +102,46 @@ void CUnit::StartAttackTarget(CStoreable* pTarget, bool bKey8)
     m_nMoveDistance = 0;
     // A weapon whose missile flies fights from a distance.
     SetActionStateOnly(pWeapon->HasDirectStrike() ? ACTION_STATE_MELEE : ACTION_STATE_RANGED);
+}
+
+void CUnit::StartFreeAttack(CStoreable* pTarget, uint8_t nDirection)
+{
+    // A hero swings where the player points; other units swing at a target they can still reach.
+    const bool bHero = IsClassIdOf(GetClassId(), CLASS_ID_HERO);
+    if (bHero)
+        pTarget = nullptr;
+    if (pTarget && (!IsAliveOn(pTarget, GetLevel()) || pTarget == this || pTarget == GetMount()))
+        return;
+    if (m_nCombatStance == STANCE_KEY8_ATTACK) {
+        if (!GetWeaponByKey(EQUIPMENT_KEY_SPECIAL) || GetMount())
+            return;
+        m_nUnitFlags |= UNIT_KEY8_ATTACK;
+    } else {
+        const CWeapon* pWeapon = GetHandWeapon();
+        if (!pWeapon || !pWeapon->HasDirectStrike() || !(m_nUnitFlags & UNIT_WEAPONS_DRAWN))
+            return;
+        m_nUnitFlags &= ~UNIT_KEY8_ATTACK;
+    }
+    if (pTarget)
+        NoteCombatContact(pTarget);
+    if (pTarget && !GetMount())
+        FaceToward(pTarget);
+    SetCombatTarget(pTarget);
+    m_nUnitFlags |= UNIT_FREE_ATTACK;
+    m_nAimDirection = nDirection;
+    m_nUnitFlags &= ~UNIT_BLOW_LANDED;
+    m_nAttackType = 0;
+    m_nLastAttackType = 0;
+    m_nMoveDistance = 0;
+    SetActionStateOnly(ACTION_STATE_MELEE);
+}
+
+void CUnit::TakeOverFreeAttack()
+{
+    CScriptCall taken;
+    PopAction(taken);
+    NoteCombatContact(taken.m_pTarget.Get());
+    m_nAimDirection = !GetMount() && (m_nUnitFlags & UNIT_FACING_LOCKED) ? GetYaw() : 0;
 }
 
 void CUnit::LeaveFight()
@@ -322,17 +370,23 @@ void CUnit::StartSwing(int nType, int nAnim, int nSwing, CStoreable* pFace)
     m_nHitFreeze = 0;
     std::fill(std::begin(m_aBladeSegments), std::end(m_aBladeSegments), 0);
     ++GetCombatCounts().m_nSwings;
-    // The shout of a first swing.
+    // The shout of a first swing; the weapon's swish when the blow comes soon.
     if (nType >= ATTACK_PLAIN && nType <= ATTACK_SPECIAL_LAST && nSwing == 0 &&
         DrawGameRandom() % 100 >= SWING_SHOUT_THRESHOLD)
         TriggerSoundSlot(UNIT_SOUND_SHOUT);
+    if (nType >= ATTACK_PLAIN && nType <= ATTACK_SPECIAL_LAST &&
+        (m_arrMarkerFrames.empty() || m_arrMarkerFrames.front() < SWING_SOUND_LEAD))
+        if (CWeapon* pWeapon = GetStrikingWeapon(!m_arrMarkerKinds.empty() && m_arrMarkerKinds.front() < 0))
+            pWeapon->TriggerSoundSlot(WEAPON_SOUND_SWING);
     SetActionState(ACTION_STATE_SWING);
 }
 
 void CUnit::UpdateSwing()
 {
+    // In a free swing the blades find the blows; the markers only bound their windows.
+    const bool bBlade = IsBladeMode();
     bool bAtMarker = false;
-    while (m_nHoldTurns < 1 && AtMarker()) {
+    while (!bBlade && m_nHoldTurns < 1 && AtMarker()) {
         bAtMarker = true;
         StrikeAtMarker(m_arrMarkerKinds[static_cast<size_t>(m_nMarkerIndex)]);
         if (GetActionState() != ACTION_STATE_SWING)
@@ -340,8 +394,14 @@ void CUnit::UpdateSwing()
         if (++m_nMarkerIndex >= static_cast<int>(m_arrMarkerFrames.size()))
             ClearMarkers();
     }
+    // A later blow's swish starts its lead of frames before it.
+    if (m_nHoldTurns < 1 && m_nMarkerIndex == 0 && m_nAttackType >= ATTACK_PLAIN &&
+        m_nAttackType <= ATTACK_SPECIAL_LAST && m_arrMarkerFrames.front() - GetAnimFrame() == SWING_SOUND_LEAD)
+        if (CWeapon* pWeapon = GetStrikingWeapon(m_arrMarkerKinds.front() < 0))
+            pWeapon->TriggerSoundSlot(WEAPON_SOUND_SWING);
     // A charge that may land strikes everything its weapon sweeps between the markers.
-    if (!bAtMarker && m_nHoldTurns < 1 && m_nAttackType == ATTACK_CHARGE && (m_nUnitFlags & UNIT_BLOW_LANDED)) {
+    if (!bBlade && !bAtMarker && m_nHoldTurns < 1 && m_nAttackType == ATTACK_CHARGE &&
+        (m_nUnitFlags & UNIT_BLOW_LANDED)) {
         SweepSectorHits(GetAnimFrames(), GetAnimFrame());
         if (GetActionState() != ACTION_STATE_SWING)
             return;
@@ -357,8 +417,13 @@ void CUnit::UpdateSwing()
         PlanarDistance(*this, *m_pCombatTarget) <= Radii(*this, *m_pCombatTarget) + pWeapon->GetReach() / 2)
         m_nMoveDistance = 0;
     StepAnimationMovement();
-    if (bPlaying)
+    if (bPlaying) {
+        // A blade that strikes stands still for a moment.
+        if (bBlade && m_nHitFreeze == 0 && (m_nAttackType != ATTACK_CHARGE || (m_nUnitFlags & UNIT_BLOW_LANDED)) &&
+            TraceBladeHits(GetAnimFrame()))
+            m_nHitFreeze = static_cast<int8_t>(GetGameRulesParams().GetInt(GAME_RULES_WORD_BLADE_HIT_FREEZE));
         return;
+    }
     m_nHitFreeze = 0;
     if (!ContinueCombination())
         EndAttack();
@@ -453,6 +518,21 @@ int CUnit::ContinueCombatState(const CScriptCall* pNext)
 {
     if (IsInHitReaction())
         return ContinueHitReaction(pNext);
+    // A free attack waiting on a running fight is taken up by it.
+    const bool bFreeNext = pNext && pNext->m_nKind == ACTION_FREE_ATTACK;
+    if (bFreeNext && GetActionState() == ACTION_STATE_MELEE && m_nCombatStance < 0) {
+        TakeOverFreeAttack();
+        return 0;
+    }
+    if (bFreeNext && GetActionState() == ACTION_STATE_SWING) {
+        if (m_nAttackType >= ATTACK_PLAIN && m_nAttackType <= ATTACK_SPECIAL_LAST) {
+            TakeOverFreeAttack();
+            return 0;
+        }
+        // The swing goes on and the free attack waits, but a hero's other moves give way to it.
+        if (!IsClassIdOf(GetClassId(), CLASS_ID_HERO))
+            return 0;
+    }
     // Another attack on the same target while swinging is taken over by the running attack.
     if (GetActionState() == ACTION_STATE_SWING && pNext && pNext->m_nKind == ACTION_ATTACK_TARGET &&
         pNext->m_pTarget.Get() == m_pCombatTarget.Get() && m_nAttackType >= ATTACK_PLAIN &&

@@ -422,6 +422,7 @@ void CUnit::UpdateCallMount()
     while (AtMarker()) {
         if (++m_nMarkerIndex >= static_cast<int>(m_arrMarkerFrames.size()))
             ClearMarkers();
+        OnCallHorse();
         CUnitBase* pMount = m_pOwnMount.Get();
         if (!pMount || !pMount->HasFlag(OBJECT_FLAG_ALIVE) || !pMount->GetLevel() || !pMount->GetLevel()->IsFullyLoaded() ||
             pMount->GetRider())

@@ -27,7 +27,7 @@ constexpr int WEAPON_SOUND_DRAW = 1;
 // A missile flies at the target only within this many steps of the shot direction.
 constexpr int AIM_TOLERANCE = 32;
 
-uint8_t DirectionTo(const CStoreable& from, const CStoreable& to)
+uint8_t AimDirectionTo(const CStoreable& from, const CStoreable& to)
 {
     return GetAngleFromTo(to.GetPosition().x, to.GetPosition().y, from.GetPosition().x, from.GetPosition().y);
 }
@@ -59,7 +59,7 @@ void CUnit::UpdateRangedEngagement()
         LeaveFight();
         return;
     }
-    if (!TurnToward(DirectionTo(*this, *target), 0))
+    if (!TurnToward(AimDirectionTo(*this, *target), 0))
         return;
     int16_t nAnim = ANIM_SHOT_LEVEL;
     int8_t nElevation = 0;
@@ -95,13 +95,14 @@ void CUnit::UpdateRangedEngagement()
 void CUnit::UpdateShooting()
 {
     if (CStoreable* pTarget = GetShotTarget())
-        TurnToward(DirectionTo(*this, *pTarget), 0);
+        TurnToward(AimDirectionTo(*this, *pTarget), 0);
     const int nMarkers = static_cast<int>(m_arrMarkerFrames.size());
     while (AtMarker()) {
         const int nMarker = m_nMarkerIndex;
         CWeapon* pWeapon = GetHandWeapon();
         if (nMarker == MARKER_NOCK && nMarkers > 1) {
-            // The nocked missile is the ammunition's look on the bow; the shot flies from the hand.
+            if (pWeapon)
+                pWeapon->NockMissile();
         } else if (nMarker == MARKER_DRAW && nMarkers > 2) {
             if (pWeapon)
                 pWeapon->TriggerSoundSlot(WEAPON_SOUND_DRAW);
@@ -130,11 +131,13 @@ bool CUnit::ReleaseMissiles(bool bCheckDirection, bool bAimed, uint8_t nDirectio
     if (!target && !bCheckDirection)
         return false;
     if (target && bCheckDirection && bAimed &&
-        std::abs(static_cast<int8_t>(static_cast<uint8_t>(DirectionTo(*this, *target) - nDirection))) > AIM_TOLERANCE)
+        std::abs(static_cast<int8_t>(static_cast<uint8_t>(AimDirectionTo(*this, *target) - nDirection))) > AIM_TOLERANCE)
         target.Release();
     CWeapon* pWeapon = GetHandWeapon();
     if (!pWeapon || !pWeapon->GetShotParamsId() || pWeapon->HasDirectStrike())
         return false;
+    // The missile on the string leaves with the shot.
+    RemoveStuckDynamicsWithHost();
     const uint8_t anDir[3] = {nDirection, static_cast<uint8_t>(nVertical), 0};
     const int nCount = std::max<int>(1, m_nHitFreeze);
     for (int i = 0; i < nCount; ++i)

@@ -28,6 +28,9 @@ constexpr int ANIM_DEATH_RIDING_FIRST = 26;
 constexpr int ANIM_DEATH_RIDING_LAST = 27;
 constexpr int ATTACK_LUNGE = 24;
 constexpr int ANIM_SWEEP = 170;
+// A strong hit throws the unit down with either of these.
+constexpr int ANIM_DEATH_THROWN = 29;
+constexpr int ANIM_DEATH_THROWN_FAR = 30;
 // A push staggers a unit back with this animation, unless its params flag word forbids it.
 constexpr int ANIM_KNOCKED_BACK = 128;
 constexpr uint32_t UNIT_PARAMS_NOT_KNOCKED_BACK = 0x2000;
@@ -67,6 +70,41 @@ CStoreable* HitAttacker(CStoreable* pCarrier, CStoreable* pAttacker)
         if (CStoreable* pShooter = static_cast<CMissile*>(pCarrier)->GetShooter())
             return pShooter;
     return pAttacker;
+}
+
+// What a hit carrier's hit params say of the hit: it pushes in a direction of its own (a missile that is
+// not a weapon's instant strike), and it is a strong hit. A blow without a carrier is neither.
+struct SCarrierHit {
+    bool bPushes = false;
+    bool bStrong = false;
+};
+
+SCarrierHit ReadCarrierHit(const CStoreable* pCarrier)
+{
+    if (!pCarrier || !IsClassIdOf(pCarrier->GetClassId(), CLASS_ID_MISSILE))
+        return {};
+    const SMissileParams params = static_cast<const CMissile*>(pCarrier)->GetMissileParams();
+    return {params.m_nLaunchMode != MISSILE_LAUNCH_INSTANT,
+            (static_cast<uint32_t>(params.m_nMissileFlags) & MISSILE_FLAG_STRONG_HIT) != 0};
+}
+
+// The direction in which the viewer sees the object.
+uint8_t DirectionToward(const CStoreable& object, const CStoreable& viewer)
+{
+    return GetAngleFromTo(object.GetPosition().x, object.GetPosition().y, viewer.GetPosition().x,
+                          viewer.GetPosition().y);
+}
+
+// The direction the hit came from, as seen from the unit: toward the attacker, or for a pushing carrier
+// toward the carrier, or against the carrier's own flight for a strong hit.
+uint8_t HitDirection(const CUnit& unit, const CStoreable* pCarrier, const CStoreable& attacker)
+{
+    const SCarrierHit hit = ReadCarrierHit(pCarrier);
+    if (!hit.bPushes)
+        return DirectionToward(attacker, unit);
+    if (hit.bStrong)
+        return static_cast<uint8_t>(pCarrier->GetYaw() + 128);
+    return DirectionToward(*pCarrier, unit);
 }
 
 // How a looping reaction stands this turn.
@@ -109,17 +147,19 @@ bool CUnit::StartHitReaction(CStoreable* pCarrier, CStoreable* pAttacker, int nK
     int nAnim = 0;
     if (nReaction == 0 || !SelectAttackAnimation(*this, pAttacker, nReaction, true, true, nAnim))
         return false;
+    StopSneaking();
     if (nState == ACTION_STATE_SWING || nState == ACTION_STATE_SWING_FOLLOW)
         GetCombatRules().AttackEnded(*this, m_pCombatTarget.Get(), m_nAttackType, (m_nUnitFlags & UNIT_BLOW_LANDED) != 0);
     // A unit turns to the hit and staggers back; a hero keeps its facing and is thrown away from it.
     int nMoveDirection = -1;
     if (!GetMount()) {
-        const CSPoint3D& from = pAttacker->GetPosition();
-        const uint8_t nToHit = GetAngleFromTo(from.x, from.y, GetPosition().x, GetPosition().y);
-        if (IsHero(*this))
+        const uint8_t nToHit = HitDirection(*this, pCarrier, *pAttacker);
+        if (IsHero(*this)) {
             nMoveDirection = static_cast<uint8_t>(nToHit + 128);
-        else
-            FaceToward(pAttacker);
+        } else {
+            const uint8_t anDir[3] = {nToHit, GetDirection()[1], GetDirection()[2]};
+            SetPosition(GetPosition(), anDir);
+        }
     }
     if (nState == ACTION_STATE_SWING || nState == ACTION_STATE_SHOOTING || nState == ACTION_STATE_AIMED_SHOT)
         RemoveStuckDynamics();
@@ -263,6 +303,11 @@ bool CUnit::KnockBack(CStoreable* pSource, int nAmount, int nDamageB, int nDista
     return true;
 }
 
+int CUnit::PushBack(CStoreable* pSource, int nDamageA, int nDamageB, int nDistance, uint8_t nHeading)
+{
+    return KnockBack(pSource, nDamageA, nDamageB, nDistance, nHeading) ? 1 : 0;
+}
+
 // ---- death ----
 
 void CUnit::Die(CStoreable* pHitter, CStoreable* pAttacker, int nKind)
@@ -288,7 +333,7 @@ void CUnit::Die(CStoreable* pHitter, CStoreable* pAttacker, int nKind)
     }
 }
 
-int CUnit::ChooseDeathAnimation(int nAttackType, const CStoreable* pAttacker) const
+int CUnit::ChooseDeathAnimation(int nAttackType, const CStoreable* pAttacker, bool bStrongHit) const
 {
     const bool bRiding = GetMount() != nullptr;
     const int nFirst = bRiding ? ANIM_DEATH_RIDING_FIRST : ANIM_DEATH_FIRST;
@@ -298,6 +343,8 @@ int CUnit::ChooseDeathAnimation(int nAttackType, const CStoreable* pAttacker) co
         nPreferred = ANIM_DEATH_IN_LUNGE;
     else if (!bRiding && IsUnitObject(pAttacker) && static_cast<const CUnit*>(pAttacker)->GetAnimIndex() == ANIM_SWEEP)
         nPreferred = ANIM_DEATH_BY_SWEEP;
+    else if (!bRiding && bStrongHit && HasCombatAnimation(*this, ANIM_DEATH_THROWN))
+        nPreferred = (DrawGameRandom() & 1) ? ANIM_DEATH_THROWN_FAR : ANIM_DEATH_THROWN;
     const bool bHasPreferred = nPreferred >= 0 && HasCombatAnimation(*this, nPreferred);
     if (bHasPreferred && IsAnimPosShiftFree(nPreferred, nullptr))
         return nPreferred;
@@ -340,11 +387,18 @@ bool CUnit::StartDying(CStoreable* pCarrier, CStoreable* pAttacker)
         FitToGround(0);
         return true;
     }
-    const int nAnim = ChooseDeathAnimation(nAttackType, pAttacker);
+    const SCarrierHit hit = ReadCarrierHit(pCarrier);
+    const int nAnim = ChooseDeathAnimation(nAttackType, pAttacker, hit.bStrong);
     if (nAnim < 0)
         return false;
-    if (pAttacker && !GetMount())
+    // Thrown down by a strong hit, the body turns to where the carrier struck; otherwise to an attacker
+    // whose hit did not push it.
+    if (nAnim == ANIM_DEATH_THROWN || nAnim == ANIM_DEATH_THROWN_FAR) {
+        if (pCarrier)
+            FaceToward(pCarrier);
+    } else if (pAttacker && !hit.bPushes && !GetMount()) {
         FaceToward(pAttacker);
+    }
     DismountHere();
     m_nParalysisTurns = 0;
     m_nSleepTurns = 0;

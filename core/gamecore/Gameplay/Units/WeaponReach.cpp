@@ -2,11 +2,13 @@
 #include "gamecore/Gameplay/Units/WeaponReach.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 #include "enginecore/Misc/MathUtil.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Missile.h"
+#include "gamecore/Gameplay/MissileTrace.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Session/ParamFile.h"
@@ -34,6 +36,17 @@ int32_t ParamsInt(uint32_t nParamsId, int nWord)
 {
     const CUpdateInfo* pInfo = GetUpdateInfo(nParamsId);
     return pInfo ? pInfo->GetInt(nWord) : 0;
+}
+
+// A dry run of the missile from start to the aim point reaches the target.
+bool IsShotLineClear(uint32_t nMissile, const CUnit& owner, const CSPoint3D& start, const CStoreable& target,
+                     const CSPoint3D& aim)
+{
+    const int32_t nFlags = ParamsInt(nMissile, MISSILE_BLOCK_FIRST_WORD + offsetof(SMissileParams, m_nMissileFlags) / 4);
+    const int32_t nStep = ParamsInt(nMissile, MISSILE_BLOCK_FIRST_WORD + offsetof(SMissileParams, m_nSpeed) / 4);
+    CRef<CStoreable> hit;
+    return TraceShot(nFlags, *owner.GetLevel(), const_cast<CUnit*>(&owner), start, const_cast<CStoreable*>(&target),
+                     aim, nStep, hit) == 1;
 }
 
 int SignedByte(int nValue)
@@ -124,11 +137,15 @@ int CWeapon::CheckShot(const CStoreable* pTarget, int16_t& nAnim, int8_t& nEleva
     pTarget->GetEffectPosition(aim);
     const int32_t nDistance = ApproxDistance2D(start, aim);
     nElevation = static_cast<int8_t>(GetAngleOfVector(nDistance, aim.z - start.z));
+    const bool bFlies = HasMissileLaunchMode1Or4(nMissile);
     const int nShot = ClassifyShot(nDistance, static_cast<int32_t>(GetParamsWord(PARAMS_WORD_WEAPON_MIN_SHOT)),
-                                   static_cast<int32_t>(GetParamsWord(PARAMS_WORD_WEAPON_MAX_SHOT)), nElevation,
-                                   HasMissileLaunchMode1Or4(nMissile), nAnim);
+                                   static_cast<int32_t>(GetParamsWord(PARAMS_WORD_WEAPON_MAX_SHOT)), nElevation, bFlies,
+                                   nAnim);
     if (nShot != REACH_IN_FRONT)
         return nShot;
+    // A flying missile must find its way: the shot is flown ahead of time at the missile's own speed.
+    if (bFlies && !IsShotLineClear(nMissile, *pOwner, start, *pTarget, aim))
+        return REACH_SHOT_BLOCKED;
     const CSPoint3D& from = pOwner->GetPosition();
     const CSPoint3D& to = pTarget->GetPosition();
     const uint8_t nDirection = GetAngleFromTo(to.x, to.y, from.x, from.y);

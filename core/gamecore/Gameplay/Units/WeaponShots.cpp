@@ -12,6 +12,7 @@
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/Session/ParamsSimpleArray.h"
 #include "gamecore/Session/Session.h"
@@ -20,6 +21,9 @@ namespace {
 
 // World units in a terrain square.
 constexpr int32_t LEVEL_SQUARE_SIZE = 256;
+// The special template a nocked missile's model is bound to, and how long the model lasts at most.
+constexpr int SPECIAL_UPDATE_NOCKED_MISSILE = 2;
+constexpr int16_t NOCKED_MODEL_LIFETIME = 3600;
 // A draw in percent, and its half where the bow's model goes over to the second half of its bend.
 constexpr int DRAW_FULL = 100;
 constexpr int DRAW_HALF = 50;
@@ -167,6 +171,26 @@ CRef<CMissile> CWeapon::LaunchMissile(CStoreable* pTarget, const uint8_t (&anDir
     if (!missile->GetLevel() || !missile->HasFlag(OBJECT_FLAG_LINKED))
         missile.Release();
     return missile;
+}
+
+void CWeapon::NockMissile()
+{
+    const uint32_t nMissile = GetShotParamsId();
+    const uint32_t nHolder = GetSpecialUpdateParams(SPECIAL_UPDATE_NOCKED_MISSILE);
+    CUnit* pOwner = GetOwnerUnit();
+    const CUpdateInfo* pInfo = nMissile ? GetUpdateInfo(nMissile) : nullptr;
+    const char* szModel = pInfo ? pInfo->GetString(PARAMS_WORD_MODEL_NAME) : nullptr;
+    if (!nHolder || !pOwner || !szModel || !*szModel)
+        return;
+    CRef<CDynamic> model(new CDynamic);
+    model->SetModelName(szModel);
+    model->BindParams(nHolder);
+    if (IsShown(pOwner))
+        model->SetShownCountdown(static_cast<uint8_t>(GetSession().m_nGameRate));
+    model->SetLifeTime(NOCKED_MODEL_LIFETIME);
+    model->SetSource(pOwner, GetSlot() != 0 ? 1 : 0, 1);
+    pOwner->AddItem(model.Get());
+    model->SetFlags(model->GetFlags() | DYNAMIC_FLAG_FROM_WEAPON);
 }
 
 // ---- strikes and hit effects ----

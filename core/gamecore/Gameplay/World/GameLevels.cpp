@@ -1,4 +1,5 @@
 #include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Gameplay/World/LevelTerrainSlots.h"
 
 #include <cstdlib>
 
@@ -86,6 +87,9 @@ void SetCurrentLevel(CWorld* pLevel)
         if (pOther)
             pOther->NotifyLevelShift(pOld, pLevel, 0);
     }
+    // The terrains moved with the frame: their distant land follows.
+    if (pLevel != pOld)
+        RefreshDistantLandOrigins();
     // The hero's physics meets the water and the doors of the level it is in.
     if (pLevel && pLevel != pOld) {
         BuildWaterPools(*pLevel);
@@ -138,6 +142,7 @@ void FreeGameLevels()
     }
     s_arrLevels.RemoveAll();
     s_pCurrentLevel = nullptr;
+    FreeLevelTerrainSlots();
 }
 
 void GameLevelLoaded(CWorld* pLevel, bool)

@@ -259,10 +259,25 @@ public:
     void AddToCellMask(int nCellX, int nCellY, int nDelta);
     int GetCellMask(int nCellX, int nCellY) const;
 
-    // The terrain node: built from the level's layers, released with the level's data.
+    // The terrain node: the level takes a terrain slot when its data are loaded and gives it back
+    // with them (LevelTerrainSlots.h owns the terrain objects).
     c_LEVEL_TERRAIN* GetLevelTerrain() const { return m_pLevelTerrain; }
     void BuildLevelTerrain();
     void ReleaseLevelTerrain();
+    // A new terrain object over this level's tables, or one of the same size pointed at them.
+    c_LEVEL_TERRAIN* MakeLevelTerrain(int bDistantLand) const;
+    void PointTerrainAtLevel(c_LEVEL_TERRAIN& terrain) const;
+    // Makes pTerrain the level's terrain (null: none) and hands it the level's ground layers and origin.
+    void AttachLevelTerrain(c_LEVEL_TERRAIN* pTerrain);
+    // The level's ground for drawing from afar: its own tables while loaded, else its file through the
+    // background loader. DISTANT_DATA_PENDING while the file is still on its way (asked for again at
+    // the next call), DISTANT_DATA_FAILED when it cannot be read (reported).
+    enum EDistantData { DISTANT_DATA_FAILED, DISTANT_DATA_READY, DISTANT_DATA_PENDING };
+    EDistantData GetDistantLandData(SLevelTerrainBlock& scratch, const SLevelTerrainBlock*& pGround);
+    bool IsDistantDataPending() const { return m_bDistantDataPending != 0; }
+    // Forgets the background request for the distant-land data (the load goes on when the level's own
+    // full load waits for the same file).
+    void CancelDistantData();
     // Uploads of the level's layers to the node over a rectangle of squares (clipped to the level);
     // without a node each reports and does nothing.
     void ApplyWaterToTerrain();
@@ -502,6 +517,7 @@ private:
     int32_t m_bFullyLoaded = 0;
     int32_t m_bWasFullyLoaded = 0;
     int32_t m_bFullLoadPending = 0;
+    int32_t m_bDistantDataPending = 0;
     int32_t m_bSlotLoadPending = 0;
     CArray<CRef<CStoreable>> m_arrParkedObjects;
     CValueSortArray<int32_t> m_arrSkippedObjectNumbers;

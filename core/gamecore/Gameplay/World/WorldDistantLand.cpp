@@ -1,16 +1,19 @@
-// Distant land by hand: "Level.AddDistantLand <level file> <x> <y>" reads a level file's ground and
-// shows it, coarse, as a distant-land piece of the current level's terrain, its first square x, y
-// squares from the current level's first. Start-up scripts use it to put land around levels that have
-// no neighbours of their own.
+// A level's ground seen from afar, and distant land by hand: "Level.AddDistantLand <level file> <x> <y>"
+// reads a level file's ground and shows it, coarse, as a distant-land piece of the current level's
+// terrain, its first square x, y squares from the current level's first.
 #include "3dengineex/Level/DistantLand.h"
 #include "3dengineex/Level/LevelTerrain.h"
 #include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/ConsoleCmd.h"
 #include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/MemAlloc.h"
+#include "enginecore/ResourceSystem/AsyncFileLoader.h"
+#include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/ResourceSystem/WDFile.h"
 #include "enginecore/StdLib/Archive.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/LevelFile.h"
+#include "gamecore/Gameplay/World/LevelTerrainSlots.h"
 #include "gamecore/Gameplay/World/World.h"
 
 #include <cstdio>
@@ -23,9 +26,7 @@ constexpr int DISTANT_LEVEL_FILE_MODE = STREAM_READ | StreamZlibLevel(6);
 bool ReadDistantLevel(const char* szName, CLevelHeader& header, SLevelTerrainBlock& terrain)
 {
     CSArchiveOnStream archive(new CSWDFile(szName, DISTANT_LEVEL_FILE_MODE, -1));
-    CLevelMarkersArray arrMarkers;
-    if (archive.IsOk() && ReadLevelHeaderAndMarkers(archive, header, arrMarkers) &&
-        ReadLevelTerrainBlock(archive, terrain, header.m_nWidth, header.m_nHeight))
+    if (ReadLevelGround(archive, header, terrain))
         return true;
     REPORT_ERROR("Distant land [%s] cannot be read !", szName);
     return false;
@@ -45,17 +46,11 @@ int AddDistantLandCommand(const char* szArguments)
     SLevelTerrainBlock terrain;
     if (!pTerrain || !ReadDistantLevel(szName, header, terrain))
         return 0;
-    const int W = header.m_nWidth, H = header.m_nHeight;
-    SDistantLandData data;
-    data.pAltitudes = terrain.arrAltitudes.GetData();
-    data.pExtraRow = terrain.arrAltitudesBottom.GetCount() > 4 * W ? terrain.arrAltitudesBottom.GetData() : nullptr;
-    data.pExtraColumn = terrain.arrAltitudesRight.GetCount() > 4 * H ? terrain.arrAltitudesRight.GetData() : nullptr;
-    for (int i = 0; i < 4; ++i)
-        data.mPlacement.m[i][i] = 1.0f;
+    SDistantLandData data = DistantLandDataOf(terrain, header.m_nWidth, header.m_nHeight);
     data.mPlacement.m[3][0] = float(x) * 40.0f;
     data.mPlacement.m[3][1] = float(y) * 40.0f;
     // The piece reads the tables only while it is built, so they may go with this call.
-    return AddDistantLandObject(*pTerrain, szName, W, H, data) + 1;
+    return AddDistantLandObject(*pTerrain, szName, header.m_nWidth, header.m_nHeight, data) + 1;
 }
 
 bool RegisterDistantLandCommand()
@@ -67,3 +62,43 @@ bool RegisterDistantLandCommand()
 [[maybe_unused]] const bool s_bDistantLandCommandRegistered = RegisterDistantLandCommand();
 
 } // namespace
+
+CWorld::EDistantData CWorld::GetDistantLandData(SLevelTerrainBlock& scratch, const SLevelTerrainBlock*& pGround)
+{
+    pGround = nullptr;
+    // A loaded level has its ground at hand.
+    if (HasTerrainData()) {
+        m_bDistantDataPending = 0;
+        pGround = &m_terrain;
+        return DISTANT_DATA_READY;
+    }
+    uint8_t* pBytes = nullptr;
+    int nSize = 0, bCompressed = 0;
+    if (!FileAsyncLoaderQueue(m_strFileName, &pBytes, &nSize, &bCompressed, 0)) {
+        if (CFileManager::GetFileTime(m_strFileName) == 0) {
+            m_bDistantDataPending = 0;
+            return DISTANT_DATA_FAILED;
+        }
+        m_bDistantDataPending = 1;
+        return DISTANT_DATA_PENDING;
+    }
+    m_bDistantDataPending = 0;
+    CLevelHeader header;
+    const bool bRead = ReadLevelGroundFromBytes(pBytes, nSize, bCompressed, header, scratch) &&
+                       header.m_nWidth == GetWidth() && header.m_nHeight == GetHeight();
+    if (pBytes)
+        ThreadFree(pBytes);
+    if (!bRead)
+        return DISTANT_DATA_FAILED;
+    pGround = &scratch;
+    return DISTANT_DATA_READY;
+}
+
+void CWorld::CancelDistantData()
+{
+    if (!m_bDistantDataPending)
+        return;
+    m_bDistantDataPending = 0;
+    if (!m_bFullLoadPending)
+        FileAsyncLoaderCancel(m_strFileName);
+}

@@ -5,6 +5,7 @@
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainSurfaces.h"
 #include "enginecore/Misc/ErrorReport.h"
+#include "gamecore/Gameplay/World/LevelTerrainSlots.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/Session.h"
 
@@ -65,24 +66,39 @@ STerrainTables TerrainTablesOf(const SLevelTerrainBlock& t, int W, int H)
 
 void CWorld::BuildLevelTerrain()
 {
-    if (!HasTerrainData())
-        return;
-    ReleaseLevelTerrain();
-    m_pLevelTerrain = new c_LEVEL_TERRAIN(GetWidth(), m_strFileName, GetHeight(), m_terrain.arrTexturesSet.GetData(),
-                                          m_terrain.arrTexturesSet.GetSize(),
-                                          TerrainTablesOf(m_terrain, GetWidth(), GetHeight()), 0);
-    ApplyWaterToTerrain();
-    ApplyGrassToTerrain(m_rcUpdate);
-    ApplyTextureWeightsToTerrain(m_rcUpdate);
-    ApplyFogToTerrain(m_rcUpdate);
-    m_pLevelTerrain->SetOrigin(static_cast<float>(m_ptFrameOffsetSquares.x) * 4 * 10.0f,
-                               static_cast<float>(m_ptFrameOffsetSquares.y) * 4 * 10.0f);
+    if (HasTerrainData())
+        BuildLevelTerrainSlot(this, 0);
 }
 
 void CWorld::ReleaseLevelTerrain()
 {
-    delete m_pLevelTerrain;
-    m_pLevelTerrain = nullptr;
+    ReleaseLevelTerrainSlot(this);
+}
+
+c_LEVEL_TERRAIN* CWorld::MakeLevelTerrain(int bDistantLand) const
+{
+    return new c_LEVEL_TERRAIN(GetWidth(), m_strFileName, GetHeight(), m_terrain.arrTexturesSet.GetData(),
+                               m_terrain.arrTexturesSet.GetSize(), TerrainTablesOf(m_terrain, GetWidth(), GetHeight()),
+                               bDistantLand);
+}
+
+void CWorld::PointTerrainAtLevel(c_LEVEL_TERRAIN& terrain) const
+{
+    terrain.ReuseForLevel(TerrainTablesOf(m_terrain, GetWidth(), GetHeight()), m_strFileName,
+                          m_terrain.arrTexturesSet.GetData(), m_terrain.arrTexturesSet.GetSize());
+}
+
+void CWorld::AttachLevelTerrain(c_LEVEL_TERRAIN* pTerrain)
+{
+    m_pLevelTerrain = pTerrain;
+    if (!pTerrain)
+        return;
+    ApplyWaterToTerrain();
+    ApplyGrassToTerrain(m_rcUpdate);
+    ApplyTextureWeightsToTerrain(m_rcUpdate);
+    ApplyFogToTerrain(m_rcUpdate);
+    pTerrain->SetOrigin(static_cast<float>(m_ptFrameOffsetSquares.x) * 4 * 10.0f,
+                        static_cast<float>(m_ptFrameOffsetSquares.y) * 4 * 10.0f);
 }
 
 SLevelRect CWorld::ClipToUpdateRect(const SLevelRect& rect) const

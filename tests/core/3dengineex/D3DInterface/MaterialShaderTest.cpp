@@ -1,10 +1,14 @@
 #include "3dengineex/D3DInterface/MaterialShader.h"
 
 #include "../MeshManager/MeshFixture.h"
+#include "TextureFixture.h"
+#include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/Entity/Entity.h"
+#include "3dengineex/Entity/EntityModel.h"
 #include "3dengineex/MeshManager/Mesh.h"
 #include "3dengineex/MeshManager/Object.h"
+#include "3dengineex/Renderer/StencilShadows.h"
 #include "enginecore/Parser/Parser.h"
 
 #include <cmath>
@@ -266,6 +270,14 @@ TEST_F(CMaterialShaderTest, TheStencilLightPassDrawsTheBasePassEntriesOfItsLight
         m_pDevice->ClearCalls();
         shader.RenderStencilLight(&lamp);
         EXPECT_EQ(Draws(), bHasTechniques ? std::vector<uint32_t>{12} : std::vector<uint32_t>{});
+        // With high-quality shadows the lamp shades every marked entry it reaches: the torch's too.
+        lamp.m_vLightPosition = {0, 0, 0, 1};
+        lamp.m_fRange = 10.0f;
+        s_bHighQualityShadows = 1;
+        m_pDevice->ClearCalls();
+        shader.RenderStencilLight(&lamp);
+        s_bHighQualityShadows = 0;
+        EXPECT_EQ(Draws(), bHasTechniques ? (std::vector<uint32_t>{12, 4}) : std::vector<uint32_t>{});
         std::vector<c_MATERIAL*> arrUnskinned, arrSkinned;
         shader.SplitStencilMaterials(arrUnskinned, arrSkinned);
         EXPECT_EQ(arrUnskinned.size(), bHasTechniques ? 1u : 0u);
@@ -488,6 +500,62 @@ TEST_F(CMaterialShaderTest, LightMapQuadsLieUnderTheVegetationThatTakesThem)
         nVertices = LIGHT_MAP_QUAD_VERTICES - 6;
         shader.CollectLightmapQuads(nVertices, arrVertices.data());
         EXPECT_EQ(nVertices, LIGHT_MAP_QUAD_VERTICES - 6);
+        shader.ClearQueue();
+    }
+}
+
+// The skin effects take each owner's skin texture; an instanced batch holds one skin, so entries of two
+// people are two draws, and an effect that reads no skin batches them together.
+TEST_F(CMaterialShaderTest, EachDrawTakesItsOwnersSkinTexture)
+{
+    std::filesystem::create_directories(m_dir.Path() / "textures");
+    // Without a mounted file system texture names are looked up in upper case.
+    const std::pair<const char*, uint32_t> arrSkins[] = {{"SKINA.DDS", 0xFFC08060}, {"SKINB.DDS", 0xFF604020}};
+    for (const auto& [szName, nColour] : arrSkins) {
+        const std::vector<uint8_t> arrDds = MakeDds(4, nColour);
+        std::ofstream(m_dir.File(std::string("textures/") + szName), std::ios::binary)
+            .write(reinterpret_cast<const char*>(arrDds.data()), std::streamsize(arrDds.size()));
+    }
+    // People of two skins; an owner that is no model shows none.
+    c_ENTITY_MODEL first(nullptr, nullptr), second(nullptr, nullptr), third(nullptr, nullptr);
+    first.SetSkinTexture("SkinA.dds");
+    second.SetSkinTexture("SkinA.dds");
+    third.SetSkinTexture("SkinB.dds");
+    c_ENTITY prop(ENTITY_MODEL);
+    const c_D3DTEXTURE* pSkinA = first.GetSkinTexture();
+    const c_D3DTEXTURE* pSkinB = third.GetSkinTexture();
+    ASSERT_TRUE(pSkinA && pSkinA->m_pTexture && pSkinB && pSkinB->m_pTexture);
+    const struct {
+        const char* szEffect;
+        std::initializer_list<const char*> arrTechniques;
+        std::vector<const void*> arrBound;  // the skin bound at each draw
+    } arrCases[] = {
+        {"skin.efx", {"MainTechnique"}, {pSkinA->m_pTexture, pSkinA->m_pTexture, pSkinB->m_pTexture, nullptr}},
+        {"skininst.efx", {"MainTechnique", "MainTechniqueINST"}, {pSkinA->m_pTexture, pSkinB->m_pTexture, nullptr}},
+        {"noskin.efx", {"MainTechnique", "MainTechniqueINST"}, {nullptr}},
+    };
+    for (const auto& c : arrCases) {
+        SCOPED_TRACE(c.szEffect);
+        const bool bSkin = std::string(c.szEffect) != "noskin.efx";
+        WriteEffect(c.szEffect, bSkin ? "param texture IN_HumanLMTexture\n" : "", c.arrTechniques);
+        c_OBJECT_GEOMETRY* pObject = LoadObject((std::string(c.szEffect) + ".vdf").c_str(), {BoxMesh("Box")}, c.szEffect);
+        c_MESH* pMesh = pObject->GetMesh(0);
+        c_MATERIAL_SHADER& shader = ShaderOf(pMesh);
+        StartFrame(shader);
+        for (c_ENTITY* pOwner : std::initializer_list<c_ENTITY*>{&first, &second, &third, &prop})
+            pMesh->GetMaterial()->AppendEntry(Entry(pMesh, 0, pOwner));
+        shader.SortQueue();
+        m_pDevice->ClearCalls();
+        shader.DrawQueue(1, 0);
+        std::vector<const void*> arrBound;
+        const void* pStage0 = nullptr;
+        for (const SGfxCall& call : m_pDevice->GetCalls()) {
+            if (call.eCall == EGfxCall::Texture && call.a == 0)
+                pStage0 = call.p;
+            if (call.eCall == EGfxCall::DrawIndexedPrimitive)
+                arrBound.push_back(bSkin ? pStage0 : nullptr);
+        }
+        EXPECT_EQ(arrBound, c.arrBound);
         shader.ClearQueue();
     }
 }

@@ -27,7 +27,7 @@ inline std::string TerrainEffectText(int nMainPasses)
     static const char* const s_arrTechniques[] = {"RenderMain", "RenderMainRestore", "RenderEarlyZ",
                                                   "RenderEarlyZRestore", "RenderGrass", "RenderGrassRestore",
                                                   "RenderLava", "RenderLavaRestore", "RenderSBase",
-                                                  "RenderSShadow"};
+                                                  "RenderSShadow", "DepthTechniqueSHD", "RenderShadows"};
     const std::string strPass = TerrainEffectPass();
     std::string strText;
     for (const char* szParameter : s_arrParameters)

@@ -13,6 +13,7 @@
 #include "3dengineex/Level/TerrainSettings.h"
 #include "3dengineex/Level/TerrainSurfaces.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -217,4 +218,30 @@ TEST_F(TerrainPassesTest, TheStencilBasePassFadesShadowsBeforeTheirRange)
     }
     s_fViewFadeStart = fSavedFade;
     EngineVars().ShadowRange = fSavedRange;
+}
+
+// A caster just behind the view may still throw its shadow into it: boxes are grown by the shadow margin
+// before the view test. The shadow pass draws the ground it keeps, and nothing for an empty list.
+TEST_F(TerrainPassesTest, TheShadowPassKeepsWhatMayShadeTheView)
+{
+    // The fixture's camera stands at (-10, -10, 10) and looks along (1, 1, -1).
+    const float fStep = 1.0f / std::sqrt(3.0f);
+    const struct {
+        float fBehind;
+        bool bVisible;
+    } arrCases[] = {{-20.0f, true}, {30.0f, true}, {200.0f, false}};
+    for (const auto& c : arrCases) {
+        const float d = c.fBehind * fStep;
+        const c_VECTOR p{-10 - d, -10 - d, 10 + d, 0};
+        const SBoundingBox box{{p.x - 0.5f, p.y - 0.5f, p.z - 0.5f, 0}, {p.x + 0.5f, p.y + 0.5f, p.z + 0.5f, 0}};
+        EXPECT_EQ(IsShadowCasterBoxVisible(box), c.bVisible) << c.fBehind;
+    }
+    const auto pTerrain = m_tables.Make();
+    m_pDevice->ClearCalls();
+    RenderTerrainShadows({});
+    EXPECT_EQ(m_pDevice->GetCalls().size(), 0u);
+    RenderTerrainShadows({&pTerrain->m_arrLargeNodes[0]->m_arrBig[0]});
+    EXPECT_EQ(CountDraws(), 1);
+    for (const std::string& strReport : m_errors.Reports())
+        ADD_FAILURE() << "reported: [" << strReport << "]";
 }

@@ -1,5 +1,7 @@
 #include "3dengineex/MeshManager/MeshManager.h"
 
+#include "3dengineex/Entity/EntityModel.h"
+#include "MeshFixture.h"
 #include "core/enginecore/ResourceSystem/VfsTestFixture.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/ResourceSystem/AsyncFileLoader.h"
@@ -31,4 +33,17 @@ TEST_F(MeshManager, RunsTheCoreLoadsOnItsThread)
         c_MESH_MANAGER::Destroy();
     }
     EXPECT_EQ(FileAsyncLoaderGetItemCount(), 0);
+}
+
+// A developer's reload reads the models' files again: an edited file shows in the entities at once.
+TEST_F(CMeshTest, ReloadingObjectsReadsTheModelsFilesAgain)
+{
+    WriteObject("Crate.vdf", CObjectFileWriter().Mesh(BoxMesh("Lid")));
+    c_ENTITY_MODEL model("Crate.vdf");
+    model.EnsureLoaded(1);
+    ASSERT_EQ(model.GetLocatorCount(), 1);
+    WriteObject("Crate.vdf", CObjectFileWriter().Mesh(BoxMesh("Lid")).Mesh(BoxMesh("Side")));
+    c_MESH_MANAGER::ReloadObjects();
+    model.EnsureLoaded(1);
+    EXPECT_EQ(model.GetLocatorCount(), 2);
 }

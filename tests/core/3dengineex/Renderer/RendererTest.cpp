@@ -2,8 +2,11 @@
 
 #include "../Level/TerrainTables.h"
 
+#include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/Level/TerrainSurfaces.h"
+#include "3dengineex/Renderer/StencilShadows.h"
 
 namespace {
 
@@ -40,6 +43,31 @@ TEST_F(CRendererTest, TheTemporaryLightPoolHoldsFiveHundredTwelvePerFrame)
     EXPECT_FALSE(pFirst->m_bOwnsLightData);
     m_pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
     EXPECT_EQ(m_pRenderer->AllocTemporaryLight(), pFirst);
+}
+
+// High-quality shadows, set before the renderer is made, give it a screen mask of the back buffer's size
+// and shadows in every frame, also outdoors; without them the mask is 512 square and a frame outside a
+// dungeon draws shadows only in an interior.
+TEST_F(CRendererTest, HighQualityShadowsMaskTheWholeScreenInEveryFrame)
+{
+    const int nSavedSwitch = EngineVars().ShadowsThisFrame;
+    for (const int bHighQuality : {1, 0}) {
+        SCOPED_TRACE(bHighQuality);
+        s_bHighQualityShadows = bHighQuality;
+        EngineVars().ShadowsThisFrame = 0;
+        c_RENDERER::Init();
+        c_RENDERER* pRenderer = GetRenderer();
+        ASSERT_NE(pRenderer, nullptr);
+        const c_D3DTEXTURE* pMask = pRenderer->GetScreenMaskTexture();
+        ASSERT_NE(pMask, nullptr);
+        EXPECT_EQ(pMask->m_nWidth, bHighQuality ? GetScreenWidth() : 512);
+        EXPECT_EQ(pMask->m_nHeight, bHighQuality ? GetScreenHeight() : 512);
+        pRenderer->m_bInterior = 0;
+        pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
+        EXPECT_EQ(EngineVars().ShadowsThisFrame, bHighQuality);
+    }
+    m_pRenderer = GetRenderer();
+    EngineVars().ShadowsThisFrame = nSavedSwitch;
 }
 
 TEST_F(CRendererTest, WaterSurfacesGoToGroupsByLevelAndDistance)

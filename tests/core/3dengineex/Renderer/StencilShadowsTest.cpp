@@ -8,6 +8,7 @@
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/Material.h"
 #include "3dengineex/Entity/Entity.h"
+#include "3dengineex/Level/TerrainRender.h"
 #include "common/TempDir.h"
 
 #include <algorithm>
@@ -155,6 +156,10 @@ TEST_F(StencilShadowsTest, ThePassStaysOffWhereShadowsAreNotDrawn)
         // The scene reads the mask only when this frame filled it.
         EXPECT_EQ(m_pRenderer->IsStencilMaskDrawn(), nRuns);
         EXPECT_EQ(CountSteps("RenderTerrainSShadow"), nRuns);
+        // The terrain's stencil techniques follow the mask: the dungeon form in this dungeon frame when
+        // there is one.
+        EXPECT_EQ(TerrainStencilTechnique(*m_pRenderer, 7, 9), nRuns ? 9 : 0);
+        EXPECT_EQ(TerrainStencilTechnique(*m_pRenderer, 7, 0), nRuns ? 7 : 0);
         s_bDynamicShadowsActive = bSavedActive;
         m_pRenderer->m_bInterior = m_pRenderer->m_bInteriorTerrain = 0;
         EngineVars() = SEngineVariables();

@@ -7,6 +7,7 @@
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Gameplay/World/LevelTerrainSlots.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "tools/lib/LevelWriter.h"
 
@@ -127,4 +128,23 @@ TEST_F(LevelActivation, OrdersAimedIntoALevelThatUnloadsAreDropped)
     ASSERT_EQ(pPlayer->GetQueue().GetSize(), 1);
     EXPECT_EQ(pPlayer->GetQueue()[0].m_pCommand->GetTarget(), m_pHero.Get());
     pWestern->SetLevel(nullptr);
+}
+
+TEST_F(LevelActivation, NeighboursAndPiecesAreDrawnFromAfarWithinTheirMargins)
+{
+    // A neighbour is drawn from afar within 96 squares of its edge; a piece named 200 squares west of
+    // the east level within 70 squares of the west edge, and once shown within 140.
+    struct Case {
+        int nSquares;
+        bool bDistant, bPiece;
+    } arrCases[] = {{69, true, true}, {100, false, true}, {140, false, false}, {95, true, false}};
+    m_pEast->AddNeighbourDistantLand("Levels\\East.lnd", -200, 0);
+    for (const Case& c : arrCases) {
+        // The first request of a file only queues it with the background loader.
+        StandAt(c.nSquares);
+        StandAt(c.nSquares);
+        EXPECT_FALSE(m_pWest->IsFullyLoaded()) << c.nSquares;
+        EXPECT_EQ(FindDistantLandOfLevel(m_pWest->GetLevelNumber()) != nullptr, c.bDistant) << c.nSquares;
+        EXPECT_EQ(FindDistantLandOfPiece(0) != nullptr, c.bPiece) << c.nSquares;
+    }
 }

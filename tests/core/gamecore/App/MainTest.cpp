@@ -148,18 +148,19 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         // archery duel, the player's hero, the walker the gateway carried east, the mage, its dummy and the
         // knight it summoned, the trader, the rider and its horse; the knights' queued walks.
         EXPECT_NE(strSummary.find(" 18 units, "), std::string::npos) << strSummary;
-        // The rider gets onto its horse, rides east and gets off; the mage waves. Both duellists still stand
-        // when the mage tries to revive the fallen, so no revival is counted.
-        EXPECT_NE(strSummary.find(", 1 mounts, 1 dismounts, 17 turns ridden steered, 1 gestures, "), std::string::npos) << strSummary;
+        // The rider gets onto its horse, rides east and gets off; the mage waves and revives the duellist who
+        // fell.
+        EXPECT_NE(strSummary.find(", 1 mounts, 1 dismounts, 17 turns ridden steered, 1 revived, 1 gestures, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(", hero level 1, 100 hit points at ("), std::string::npos) << strSummary;
         // The hero bought a potion for 12 of its 50 gold, took 25 gold and the rest of a chest, brewed a potion
         // from the formula it found there, sold a mandrake for 4 and picked up a potion lying beside it:
-        // three potions carried; the trader thanked it with 50 gold.
-        EXPECT_NE(strSummary.find(", 117 gold, 3 items carried, "), std::string::npos) << strSummary;
+        // three potions, and three more as the loot of the fighters who fell; the trader thanked it with 50
+        // gold.
+        EXPECT_NE(strSummary.find(", 117 gold, 6 items carried, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" orders executed, "), std::string::npos) << strSummary;
         // The archer shoots once a second and strikes the dummy; the mage's bolt is one more missile; the
         // archery duel's bows release the rest.
-        EXPECT_NE(strSummary.find(" 10 missiles launched, "), std::string::npos) << strSummary;
+        EXPECT_NE(strSummary.find(" 8 missiles launched, "), std::string::npos) << strSummary;
         // The mage throws its bolt and summons a knight.
         EXPECT_NE(strSummary.find(", 2 spells cast, 1 summons, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" hits, "), std::string::npos) << strSummary;
@@ -173,10 +174,10 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         // The figure's doll and the fallen duellist's.
         EXPECT_NE(strSummary.find(" 2 rag dolls fallen, "), std::string::npos) << strSummary;
         // Every world object of the levels but the units is drawn through its scene entity, the campfire's
-        // effect and the gateway's departure and arrival sparks among them, the most at once while six arrows
+        // effect and the gateway's departure and arrival sparks among them, the most at once while arrows
         // fly with their trails (counted each turn, so frames that fall between turns under load change
         // nothing); every unit is dressed as its character mesh.
-        EXPECT_NE(strSummary.find(" 34 entities, 18 characters dressed, "), std::string::npos) << strSummary;
+        EXPECT_NE(strSummary.find(" 32 entities, 18 characters dressed, "), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" 0 orders executed"), std::string::npos) << strSummary;
         // The knights' walks: routes were found (one around the west level's wall) and walked.
         EXPECT_NE(strSummary.find(" units walked, "), std::string::npos) << strSummary;
@@ -186,8 +187,9 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" blows landed, "), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" 0 blows landed"), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" missed, 1 deaths, "), std::string::npos) << strSummary;
-        // The archers turn to each other, draw and shoot in turn.
-        EXPECT_NE(strSummary.find(" 1 deaths, 6 shots, "), std::string::npos) << strSummary;
+        // The archers turn to each other, draw and shoot in turn; an archer an arrow strikes staggers and
+        // draws again.
+        EXPECT_NE(strSummary.find(" 1 deaths, 4 shots, "), std::string::npos) << strSummary;
         // The start-up script's camera flight up to the load at turn 100, both subtitles, its last time of day;
         // the passive row's door, chest, trap and gateway, and the house's door.
         EXPECT_NE(strSummary.find(", 2 doors opened, 1 chests opened, 1 traps sprung, 1 teleports, "),

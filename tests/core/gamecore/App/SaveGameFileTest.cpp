@@ -7,6 +7,7 @@
 #include "gamecore/App/SaveSlots.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/WorldClock.h"
+#include "gamecore/Gameplay/Hero/HeroAlchemy.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/ScriptSession.h"
@@ -73,6 +74,7 @@ protected:
 TEST_F(SaveGameFile, SaveLoadAndSaveAgainGivesTheSameBytesAndTheSameWorld)
 {
     StartGame(20);
+    AlchemyFormulaIdCounter() = 17;
     const uint32_t nChecksum = ComputeWorldChecksum();
     const std::string strFirst = SaveBytes("first.QuellmoorSave");
     ASSERT_GT(strFirst.size(), size_t(RICH_SAVE_HEADER_SIZE));
@@ -81,9 +83,11 @@ TEST_F(SaveGameFile, SaveLoadAndSaveAgainGivesTheSameBytesAndTheSameWorld)
     // The game moves on, then the save takes it back.
     for (int i = 0; i < 7; ++i)
         WorldUpdate();
+    AlchemyFormulaIdCounter() = 30;
     ASSERT_NE(ComputeWorldChecksum(), nChecksum);
     ASSERT_EQ(LoadGame("first.QuellmoorSave", ""), 1);
     EXPECT_EQ(GetSession().m_nGameTurn, 20);
+    EXPECT_EQ(AlchemyFormulaIdCounter(), 17) << "formula ids go on where the save left them";
     EXPECT_EQ(ComputeWorldChecksum(), nChecksum);
     ASSERT_EQ(GetGameLevels().GetSize(), 2);
     EXPECT_TRUE(GetGameLevels()[0]->IsFullyLoaded());
@@ -195,7 +199,8 @@ TEST_F(SaveGameFile, ADamagedSaveIsRefusedAndTheRunningGameGoesOn)
         {"picture larger than the file", [](std::string s) { return PutU32(s, RICH_SAVE_HEADER_SIZE, 0x7FFFFFF0); }},
         {"a flipped bit in the game state", [nBlobAt](std::string s) { return PutByte(s, nBlobAt, char(s[nBlobAt] ^ 0x10)); }},
         {"another kind of save", [](std::string s) { return PutByte(s, RICH_SAVE_HEADER_SIZE + 4 + 2, 7); }},
-        {"a newer version", [](std::string s) { return PutByte(s, RICH_SAVE_HEADER_SIZE + 4 + 3, 0x25); }},
+        {"a newer version",
+         [](std::string s) { return PutByte(s, RICH_SAVE_HEADER_SIZE + 4 + 3, char((SAVE_VERSION_WORD >> 24) + 1)); }},
         {"random bytes", [&strRandom](std::string) { return strRandom; }},
         {"random bytes behind the magic", [&strRandom](std::string) { return "RGMH" + strRandom; }},
     };

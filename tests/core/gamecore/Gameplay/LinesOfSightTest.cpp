@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LoadedLevelTest.h"
+#include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Graph/GameMeshParamsBox.h"
 #include "gamecore/Session/Session.h"
 
@@ -102,4 +103,76 @@ TEST_F(LinesOfSightLevel, HeightDifferencesToTheGroundAndBetweenObjects)
     EXPECT_FALSE(IsHeightDiffBetween(pHigh, pLow, 0, 100));
     EXPECT_FALSE(IsHeightDiffBetween(nullptr, pLow, -1000, 1000));
     EXPECT_TRUE(IsGroundStepSmall(100, 100, m_level, 3000, 3000));
+}
+
+TEST(LinesOfSight, LinesThroughABoxGiveTwoEdgeCrossings)
+{
+    SMeshParamsBox box;
+    box.x1 = 100;
+    box.y1 = 100;
+    const struct Case {
+        CSPoint3D p;
+        uint8_t d;
+        int nMargin;
+        bool bCrossed;
+        CSPoint3D first, second;
+    } cases[] = {
+        {{50, -20, 0}, 0, 0, true, {50, 0, 0}, {50, 100, 0}},      // along y
+        {{120, 0, 0}, 128, 0, false, {}, {}},                      // beside
+        {{120, 0, 0}, 128, 30, true, {120, 0, 0}, {120, 100, 0}},  // beside, within the margin
+        {{-10, 40, 0}, 192, 0, true, {0, 40, 0}, {100, 40, 0}},    // along x
+        {{-50, -30, 0}, 32, 0, true, {0, 20, 0}, {80, 100, 0}},    // slanted: crosses x0, then y1
+        {{-50, 60, 0}, 32, 0, false, {}, {}},                      // slanted past the corner
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.p.x << "," << c.p.y << " d " << int{c.d} << " margin " << c.nMargin);
+        CSPoint3D first, second;
+        ASSERT_EQ(GetLineBoxCrossing(c.p, box, c.d, c.nMargin, first, second), c.bCrossed);
+        if (!c.bCrossed)
+            continue;
+        // The slanted lines go through the tangent table: a unit off is its rounding.
+        EXPECT_NEAR(first.x, c.first.x, 1);
+        EXPECT_NEAR(first.y, c.first.y, 1);
+        EXPECT_NEAR(second.x, c.second.x, 1);
+        EXPECT_NEAR(second.y, c.second.y, 1);
+    }
+}
+
+TEST_F(LinesOfSightLevel, ALineAcrossAFootprintGivesItsNearAndFarSide)
+{
+    // A crate of 64 x 64 units, 64 high, turned a quarter.
+    CStoreable* pCrate = Place("Crate", 1000, 1000, GROUND, 64);
+    CSPoint3D nearest, farthest;
+    int nTop = 0;
+    ASSERT_TRUE(GetFootprintLineCrossing(*pCrate, {800, 1010, 0}, 64, 0, nearest, farthest, nTop));
+    EXPECT_EQ(nearest.x, 968);
+    EXPECT_EQ(farthest.x, 1032);
+    EXPECT_EQ(nearest.y, 1010);
+    EXPECT_EQ(nearest.z, GROUND);
+    EXPECT_EQ(nTop, GROUND + 64);
+    EXPECT_FALSE(GetFootprintLineCrossing(*pCrate, {800, 1100, 0}, 64, 0, nearest, farthest, nTop)) << "passes beside";
+}
+
+TEST_F(LinesOfSightLevel, PlacesBesideAFootprintAndAroundAPoint)
+{
+    CStoreable* pCrate = Place("Crate", 1000, 1000);
+    auto* pKnight = Place<CUnitBase>("Knight", 600, 1000);
+    CSPoint3D out;
+    // Beside the crate, on the side nearest the target west of it, outside the box by step and margin.
+    ASSERT_TRUE(FindStandPlaceAtFootprint(*pCrate, {500, 1000, 0}, pKnight, 32, 8, out));
+    EXPECT_EQ(out.x, 1000 - 32 - 32 - 8);
+    EXPECT_EQ(out.z, GROUND);
+
+    // Around a point in the open the first try, direction 0 without a unit, is free.
+    ASSERT_TRUE(FindPlaceAroundPoint(m_level, {2000, 2000, GROUND}, nullptr, out, 200));
+    EXPECT_EQ(out.x, 2000);
+    EXPECT_EQ(out.y, 2000 + 200 + 64);
+    EXPECT_EQ(out.z, GROUND);
+    // A unit turns the first try to its own direction toward the point (here straight along +x).
+    ASSERT_TRUE(FindPlaceAroundPoint(m_level, {2000, 1000, GROUND}, pKnight, out, 200));
+    EXPECT_EQ(out.x, 2000 + 200 + pKnight->GetRadius());
+    EXPECT_EQ(out.y, 1000);
+    // Too small a ring for a single try finds nothing; outside the level neither.
+    EXPECT_FALSE(FindPlaceAroundPoint(m_level, {2000, 2000, GROUND}, nullptr, out, -60));
+    EXPECT_FALSE(FindPlaceAroundPoint(m_level, {-3000, -3000, GROUND}, nullptr, out, 10));
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LoadedLevelTest.h"
+#include "SpecialUpdatesTestSupport.h"
 #include "StoreableBytes.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MemAlloc.h"
@@ -95,6 +96,16 @@ protected:
     {
         for (int i = 0; i < nTurns; ++i)
             object.UpdateTurn();
+    }
+    // The demo's templates with game rules that let a traveller use a fixed teleport within 512.
+    void LoadTeleportRules()
+    {
+        FreeParameters();
+        CParFileWriter writer;
+        const int nGroup = AddDemoWorldTemplates(writer);
+        const uint32_t nRules = AddObjectTemplate(writer, nGroup, "Rules", 0, "", {{31, 512}});
+        AddSpecialUpdateGroup(writer, {{SPECIAL_UPDATE_GAME_RULES, nRules}});
+        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
     }
 };
 
@@ -218,6 +229,7 @@ TEST_F(CPassiveTest, AnArmedTrapHoldsTheFirstUnitThatTouchesItButNeverItsOwner)
 
 TEST_F(CPassiveTest, ATeleportCarriesAUnitToItsTargetTeleport)
 {
+    LoadTeleportRules();
     auto* pFrom = Place<CTeleport>("Gateway", 500, 500);
     auto* pTo = Place<CTeleport>("Gateway", 3000, 3000);
     pFrom->SetTargetTeleport(pTo);
@@ -235,6 +247,7 @@ TEST_F(CPassiveTest, ATeleportCarriesAUnitToItsTargetTeleport)
 
 TEST_F(CPassiveTest, ATeleportToAMissingLevelRefusesWithAReportAndTheUnitStays)
 {
+    LoadTeleportRules();
     auto* pFrom = Place<CTeleport>("Gateway", 500, 500);
     pFrom->SetTargetPoint({1000, 1000, GROUND}, 0, &m_level);
     ASSERT_EQ(pFrom->GetState(), TELEPORT_STATE_READY);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "LoadedLevelTest.h"
+#include "SpecialUpdatesTestSupport.h"
 #include "core/gamecore/Session/ParTestSupport.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Teleport.h"
@@ -19,21 +20,20 @@ constexpr const char* DESTINATION_HERE = "TeleportHere";
 
 class CTeleportTest : public CLoadedLevelTest {
 protected:
-    // The demo's templates and a group of special updates whose entries 7 to 10 name the markers.
+    // The demo's templates, game rules that let travellers use teleports within 512, and a group of
+    // special updates whose entries 7 to 10 name the markers that follow them.
     void SetUp() override
     {
         CLoadedLevelTest::SetUp();
         FreeParameters();
         CParFileWriter writer;
         const int nDemoGroup = AddDemoWorldTemplates(writer);
-        const int nGroup = writer.AddGroup();
+        const uint32_t nRules = AddObjectTemplate(writer, nDemoGroup, "Rules", 0, "", {{31, 512}, {32, 512}, {33, 512}});
+        const int nGroup = writer.Groups().GetSize();
+        const auto marker = [&](int k) { return writer.TemplateId(nGroup, 1 + SPECIAL_UPDATE_GAME_RULES + k); };
+        AddSpecialUpdateGroup(writer, {{7, marker(0)}, {8, marker(1)}, {9, marker(2)}, {10, marker(3)},
+                                       {SPECIAL_UPDATE_GAME_RULES, nRules}});
         const char* aszMarkers[4] = {TELEPORT_MARKER, DESTINATION_HERE, "TeleportSecond", "TeleportFirst"};
-        writer.AddTemplate(nGroup, "__SPECIAL_UPDATES_FIRST__").Int(0);
-        for (int n = 1; n <= 10; ++n) {
-            const std::string strName = "Special" + std::to_string(n);
-            const int32_t nNamed = n >= 7 ? static_cast<int32_t>(writer.TemplateId(nGroup, 11 + (n - 7))) : 0;
-            writer.AddTemplate(nGroup, strName.c_str()).Int(nNamed);
-        }
         for (const char* szMarker : aszMarkers)
             writer.AddTemplate(nGroup, szMarker).Int(0);
         const int32_t nSpark = EarlierTemplateId(writer, nDemoGroup, "Spark");
@@ -174,6 +174,28 @@ TEST_F(CTeleportTest, TravelShowsItsEffectsAndMovesUnitsOffTheArrivalPoint)
     EXPECT_EQ(pTraveller->GetPosition().y, 2000);
     const CSPoint3D& moved = pStander->GetPosition();
     EXPECT_GE(std::abs(moved.x - 2000) + std::abs(moved.y - 2000), 128) << "the unit standing there made room";
+}
+
+TEST_F(CTeleportTest, ATravellerOutOfTheTeleportsRangeIsLetGoAndStays)
+{
+    auto* pFrom = Place<CTeleport>("SparkGateway", 500, 500);
+    auto* pTo = Place<CTeleport>("SparkGateway", 2000, 2000);
+    pFrom->SetTargetTeleport(pTo);
+    const struct {
+        int x;
+        bool bInRange;
+    } cases[] = {{500 + 512, true}, {500 + 513, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsInTeleportRange(pFrom, *Place<CUnitBase>("Knight", c.x, 500)), c.bInRange) << c.x;
+    EXPECT_FALSE(IsInTeleportRange(pTo, *Place<CUnitBase>("Knight", 500, 500))) << "no teleport in range";
+    EXPECT_FALSE(IsInTeleportRange(Place("Knight", 600, 600), *Place<CUnitBase>("Knight", 500, 500))) << "no teleport";
+
+    auto* pWanderer = Place<CUnitBase>("Knight", 1200, 500);
+    ASSERT_TRUE(pFrom->Enter(pWanderer));
+    pFrom->UpdateTurn();
+    EXPECT_EQ(pFrom->GetTraveller(), nullptr);
+    EXPECT_EQ(pFrom->GetState(), TELEPORT_STATE_READY);
+    EXPECT_EQ(pWanderer->GetPosition().x, 1200) << "it stays where it stands";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "gamecore/Graph/GraphicsSettings.h"
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/Renderer/StencilShadows.h"
 #include "common/TempDir.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/Session/SettingsKey.h"
@@ -178,6 +179,25 @@ TEST_F(GraphicsSettingsTest, ShadowsFollowTheDetailLevelUnlessStored)
     SaveGraphicsSettings(4, 1, 0, 1);
     EXPECT_EQ(UserValue("MultisampleType"), 4u);
     EXPECT_EQ(UserValue("Shadows"), 1u);
+    FreeEngineSettings();
+}
+
+// "HighQualityShadows" switches the engine's high-quality shadows on; a zero value later in the same run
+// does not switch them off again.
+TEST_F(GraphicsSettingsTest, HighQualityShadowsOnlySwitchOn)
+{
+    InitEngineSettings();
+    const int nSaved = s_bHighQualityShadows;
+    s_bHighQualityShadows = 0;
+    for (const auto& [szMachine, bExpected] : {std::pair<const char*, int>{"\"HighQualityShadows\" dword 0\n", 0},
+                                               {"\"HighQualityShadows\" dword 1\n", 1},
+                                               {"\"HighQualityShadows\" dword 0\n", 1}}) {
+        OpenStore(szMachine);
+        int nMultisample, bHdr, nDetail, bShadows;
+        LoadGraphicsSettings(1, &nMultisample, &bHdr, &nDetail, &bShadows);
+        EXPECT_EQ(s_bHighQualityShadows, bExpected) << szMachine;
+    }
+    s_bHighQualityShadows = nSaved;
     FreeEngineSettings();
 }
 

@@ -3,6 +3,7 @@
 // subject, screen display lines kept in memory, and a log of the overlays drawn (with the count of device
 // calls made before each, so a test sees where an overlay fell in the frame).
 #include "enginecore/StdLib/Archive.h"
+#include "gamecore/Session/HeroCameraInput.h"
 #include "gamecore/Session/PresentationHost.h"
 #include "platform/gfx/NullGfxDevice.h"
 
@@ -104,6 +105,17 @@ public:
         return pObject;
     }
     bool ShowsHitNumbers() override { return m_bShowHitNumbers; }
+    bool GetHeroCameraInput(SHeroCameraInput& input) override
+    {
+        input = m_heroCamera;
+        return m_bGameRunning;
+    }
+    // The pointer goes where it is put (in eighths, as the input layer keeps it).
+    void SetCursorPosition(int x, int y) override
+    {
+        m_heroCamera.m_nCursorX = x * 8;
+        m_heroCamera.m_nCursorY = y * 8;
+    }
     bool DrawInterfaceText(const CSStringW&, int nFont, float x, float y, float, float, int nSize, uint32_t,
                            int nAlpha, int arrRect[4]) override
     {
@@ -132,6 +144,8 @@ public:
     };
     std::vector<SText> m_arrTexts;
     bool m_bShowHitNumbers = true;
+    bool m_bGameRunning = true;
+    SHeroCameraInput m_heroCamera;
     bool m_bLevel = true;
     int m_nWidth = 8;
     int m_nHeight = 8;

@@ -14,7 +14,7 @@ protected:
     std::vector<int> Natives() const override
     {
         return {1192, 1191, 1190, 1166, 1164, 1163, 2310, 1132, 1129, 1109,
-                1107, 1104, 1101, 1094, 1087, 1177, 1175, 1156, 1193, 1169};
+                1107, 1104, 1101, 1094, 1087, 1177, 1175, 1156, 1193, 1169, 1137, 1128};
     }
     void SetUp() override
     {
@@ -85,4 +85,16 @@ TEST_F(UnitActionNatives, ActionsGoToUnitsOnly)
     EXPECT_EQ(Native(1177, {K}), 0);
     EXPECT_EQ(Native(1175, {W(pCrate)}), 0);
     EXPECT_EQ(Native(1156, {K}), 0) << "the knight rides nothing";
+}
+
+TEST_F(UnitActionNatives, ATrapIsPreparedForLayingAndSneakingIsAnswered)
+{
+    const uint32_t K = W(m_pKnight);
+    const uint32_t nTrap = GetUpdateIdByName("SpikeTrap");
+    Native(1137, {K, nTrap, 5});
+    EXPECT_EQ(m_pKnight->GetPreparedTrap(), nTrap);
+    EXPECT_EQ(Native(1128, {K}), 0);
+    m_pKnight->SetUnitFlags(m_pKnight->GetUnitFlags() | UNIT_SNEAKING);
+    EXPECT_EQ(Native(1128, {K}), 1);
+    EXPECT_EQ(Native(1128, {0}), 0) << "no unit";
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "common/ErrorCapture.h"
+#include "HeroRulesUnitTest.h"
 #include "core/gamecore/ZarnoC/ZarnoCTestUnits.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
@@ -50,7 +51,7 @@ int NativeCook(uint8_t*, uint32_t nHero, uint32_t)
     return 1;
 }
 
-class HeroAlchemyTest : public CScriptUnitTest {
+class HeroAlchemyTest : public CHeroRulesUnitTest {
 protected:
     void SetUp() override
     {
@@ -68,19 +69,8 @@ protected:
         AddObjectTemplate(writer, nGroup, "Noose", CLASS_ID_TRAP, "Trap.vdf", {{30 + 10, static_cast<int32_t>(m_nSnare)}, {80, 0}});
         AddObjectTemplate(writer, nGroup, "Tripwire", CLASS_ID_TRAP, "Trap.vdf", {{30 + 10, 1}, {80, 0}});
         ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
-        LoadRulesScript("Scripts\\Alchemy.zco");
-        ASSERT_NE(GetRulesInstance(), nullptr);
-        m_pHero = static_cast<CHero*>(CreateObjectFromParamsBound(GetUpdateIdByName("Hero")));
-        ASSERT_NE(m_pHero, nullptr);
+        StartHero("Scripts\\Alchemy.zco", "Hero");
         m_pHero->GetStats().m_nCarryCapacity = 100;
-    }
-    void TearDown() override
-    {
-        m_pHero->ReleaseEntity(0);
-        m_pHero->Release();
-        UnloadRulesScript();
-        FreeParameters();
-        CScriptUnitTest::TearDown();
     }
 
     CInventoryItem Item(const char* szName, int nCount, int32_t nEntryId)
@@ -92,7 +82,6 @@ protected:
     }
     CHeroItems& Items() { return m_pHero->GetHeroItems(); }
 
-    CHero* m_pHero = nullptr;
     uint32_t m_nSnare = 0;
 };
 
@@ -195,4 +184,25 @@ TEST_F(HeroAlchemyTest, AnUnknownBrewIsSavedRenamedReorderedAndDeletedWithItsNam
     ASSERT_EQ(Items().m_aFormulas.size(), 1u);
     EXPECT_EQ(Items().m_aInventory.back().m_nStackKey, nId);
     EXPECT_TRUE(Items().m_aInventory.back().m_strName == CSStringW(u"Slumber")) << "the brew keeps the formula's name";
+}
+
+TEST_F(HeroAlchemyTest, MissingIngredientsCountThePotAndADeletedFormulasIdIsNeverHandedOutAgain)
+{
+    Items().m_aInventory = {Item("Mandrake", 1, 1), Item("MandrakeBrew", 1, 2)};
+    Items().m_nNextEntryId = 3;
+    ASSERT_TRUE(LearnAlchemyFormula(*m_pHero, 1));
+    const CAlchemyFormula formula = Items().m_aFormulas[0];
+    EXPECT_EQ(GetMissingIngredients(formula, *m_pHero, false), 1u) << "one mandrake of two";
+
+    PutIntoPot(*m_pHero, 1, 0, true);
+    bool bSingle = false;
+    EXPECT_FALSE(CanCookWithReason(*m_pHero, bSingle));
+    EXPECT_TRUE(bSingle) << "one piece in the pot";
+    Items().m_aInventory.push_back(Item("Mandrake", 1, 5));
+    EXPECT_EQ(GetMissingIngredients(formula, *m_pHero, true), 0u) << "the piece in the pot counts";
+
+    DeleteAlchemyFormula(*m_pHero, formula.m_nId);
+    EmptyPot(*m_pHero);
+    ASSERT_TRUE(LearnAlchemyFormula(*m_pHero, Items().FindInventoryEntry(2)));
+    EXPECT_NE(Items().m_aFormulas[0].m_nId, formula.m_nId) << "brews may still carry the old id";
 }

@@ -256,6 +256,23 @@ TEST_F(HeroEquipmentTest, NativesUseUnequipAndMoveBetweenPositions)
     EXPECT_STREQ(Worn(5), "-") << "requirements not met";
 }
 
+TEST_F(HeroEquipmentTest, APieceTakenOntoTheHeroIsWornThereOrStaysWhereItWas)
+{
+    m_pHero->m_Trade.m_aOffer = {Item("Blade", 7, 0, 0), Item("Ring", 8, 0, 0)};
+    Items().m_nNextEntryId = 20;
+    bool bGold = false;
+    Items().TakeBackFromOffer(0, 7, false, bGold, {0, true});
+    EXPECT_STREQ(Worn(0), "Blade");
+    EXPECT_TRUE(Items().m_aInventory.empty()) << "worn, not carried";
+    ASSERT_EQ(m_pHero->m_Trade.m_aOffer.size(), 1u);
+
+    m_pHero->GetStats().m_anAttributes[2] = 0;
+    Items().TakeBackFromOffer(5, 8, false, bGold, {0, true});
+    EXPECT_STREQ(Worn(5), "-") << "requirements not met";
+    EXPECT_TRUE(Items().m_aInventory.empty()) << "the piece taken for it is given back";
+    EXPECT_EQ(m_pHero->m_Trade.m_aOffer.size(), 1u) << "the offer keeps it";
+}
+
 TEST_F(HeroEquipmentTest, TheWeaponRingTurnsBothWays)
 {
     const uint32_t nHero = ArenaWord(m_pHero);

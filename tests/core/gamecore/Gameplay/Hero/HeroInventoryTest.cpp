@@ -118,6 +118,12 @@ TEST_F(HeroInventoryTest, PickingUpStacksOntoATwinTakesGoldAsMoneyAndNeedsReach)
     EXPECT_EQ(Items().m_nMoney, 25);
     EXPECT_EQ(Items().m_aInventory.size(), 1u) << "gold never takes an entry";
 
+    // A pouch that was never given an amount holds its template's.
+    auto* pPouch = Place<CSpecialArtefact>("GoldPouch", 350, 300);
+    EXPECT_TRUE(pPouch->IsGold());
+    CallRoutine("HeroPickUp", {Word(m_pHero), Word(pPouch)});
+    EXPECT_EQ(Items().m_nMoney, 50);
+
     auto* pFar = Place("HealingPotion", 300 + PICK_UP_REACH + 200, 300);
     CallRoutine("HeroPickUp", {Word(m_pHero), Word(pFar)});
     EXPECT_EQ(Items().m_aInventory[0].m_nCount, 2) << "out of reach";

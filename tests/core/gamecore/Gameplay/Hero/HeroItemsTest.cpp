@@ -273,3 +273,16 @@ TEST_F(HeroItemsTest, WornItemsAndSpareWeaponsAreStoredFromTheirPositions)
     Items().StoreInObject(m_pChest, 0, 1, 0, false);
     EXPECT_EQ(m_pChest->GetItems().size(), 2u) << "an empty slot stores nothing";
 }
+
+TEST_F(HeroItemsTest, AnOfferThatFindsNoRoomLiesDownBesideTheHeroWhenTheTradeEnds)
+{
+    // Potions weigh 1: one fits.
+    m_pHero->GetStats().m_nCarryCapacity = 1;
+    m_pHero->m_Trade.m_aOffer = {Item("HealingPotion", 3, 4)};
+    Items().m_nNextEntryId = 5;
+    Items().ReturnTradeOffer();
+    EXPECT_TRUE(m_pHero->m_Trade.m_aOffer.empty());
+    ASSERT_EQ(Items().m_aInventory.size(), 1u);
+    EXPECT_EQ(Items().m_aInventory[0].m_nCount, 1);
+    EXPECT_EQ(CollectObjectsOfTypeInRadius(m_level, 300, 300, 4096, Id("HealingPotion")), 2) << "one object per piece";
+}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/gamecore/ZarnoC/ScriptNativeCall.h"
+#include "HeroRulesUnitTest.h"
 #include "core/gamecore/ZarnoC/ZarnoCTestUnits.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
@@ -57,7 +58,7 @@ int NativeEnhance(uint8_t*, uint32_t, uint32_t, uint32_t nTarget, uint32_t nSpec
     return 1;
 }
 
-class HeroJoinsTest : public CScriptUnitTest {
+class HeroJoinsTest : public CHeroRulesUnitTest {
 protected:
     void SetUp() override
     {
@@ -86,19 +87,8 @@ protected:
                           {{ITEM_WORD_DEFAULT_BLOCK, 3}, {ITEM_WORD_EXTENTS, 1}, {ITEM_WORD_EXTENTS + 1, 1},
                            {ITEM_WORD_EXTENTS + 2, 10}});
         ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
-        LoadRulesScript("Scripts\\Joins.zco");
-        ASSERT_NE(GetRulesInstance(), nullptr);
-        m_pHero = static_cast<CHero*>(CreateObjectFromParamsBound(GetUpdateIdByName("Squire")));
-        ASSERT_NE(m_pHero, nullptr);
+        StartHero("Scripts\\Joins.zco", "Squire");
         m_pHero->GetStats().m_nCarryCapacity = 1000;
-    }
-    void TearDown() override
-    {
-        m_pHero->ReleaseEntity(0);
-        m_pHero->Release();
-        UnloadRulesScript();
-        FreeParameters();
-        CScriptUnitTest::TearDown();
     }
 
     CHeroItems& Items() { return m_pHero->GetHeroItems(); }
@@ -118,7 +108,6 @@ protected:
         return Items().m_aInventory[static_cast<size_t>(std::max(nIndex, 0))];
     }
 
-    CHero* m_pHero = nullptr;
 };
 
 } // namespace

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ArchiveBytes.h"
 #include "core/gamecore/Gameplay/LoadedLevelTest.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
+#include "gamecore/Gameplay/Movement/UnitLand.h"
 #include "physiclib/Wraper/PhysicLib.h"
 #include "physiclib/Wraper/PhysicWorld.h"
 #include "physiclib/Wraper/PhysicsCharacterHero.h"
@@ -119,6 +121,76 @@ TEST_F(HeroPhysicsTest, TheGroundKindIsTheNearerAttributeSampleAndItsWaterBit)
     for (const Case& c : aCases)
         EXPECT_EQ(GetHeroGroundKind(level, c.x, c.y), c.nKind) << c.x << "," << c.y;
     level.UnloadLevelData();
+}
+
+TEST_F(HeroPhysicsTest, TheHerosPaceAndBurdenReachItsCharacterAtEachStep)
+{
+    const CPhysicsCharacterHero& character = *CPhysicsCharacterManager::GetInstance().GetHero();
+    struct Case {
+        uint8_t nGait;
+        int32_t nWeight;
+        int bWalk, bBurden;
+    } const aCases[] = {{GAIT_RUN, 0, 0, 0}, {0, 0, 1, 0}, {GAIT_RUN, 1000000, 0, 1}};
+    for (const Case& c : aCases) {
+        m_pHero->SetGaitFlags(c.nGait);
+        m_pHero->GetHeroItems().SetTotalWeight(c.nWeight);
+        StandTurn();
+        EXPECT_EQ(character.m_bWalk, c.bWalk) << int(c.nGait);
+        EXPECT_EQ(character.m_bBurden, c.bBurden) << c.nWeight;
+        EXPECT_EQ(character.m_nSwimLevel, 0) << "the hero's params do not let it swim";
+        EXPECT_EQ(character.m_nRaisePercent, 0);
+    }
+}
+
+TEST_F(HeroPhysicsTest, DeepWaterUnderTheHeroMarksItsMovementController)
+{
+    CPhysicsCharacterHero& character = *CPhysicsCharacterManager::GetInstance().GetHero();
+    const auto* pCtrl = dynamic_cast<const CUnitLand*>(m_pHero->GetMoveCtrl());
+    ASSERT_TRUE(pCtrl);
+    for (int bDeep : {1, 0}) {
+        character.m_bDeepWater = bDeep;
+        UpdateUnitPhysics(Control(), 0, nullptr);
+        EXPECT_EQ((pCtrl->GetFlags() & LAND_FLAG_DEEP_WATER) != 0, bDeep != 0);
+    }
+}
+
+TEST_F(HeroPhysicsTest, AShiftOfTheHeroGoesThroughThePhysicsSlowerWhileSideStepping)
+{
+    // A steered step moves a fifth of its length in physics units (a tenth while side-stepping): 100 is
+    // 20 physics units, 128 world units.
+    struct Case {
+        int8_t nAction;
+        int32_t nExpected;
+    } const aCases[] = {{ACTION_STATE_IDLE, 128}, {ACTION_STATE_SIDE_STEP, 64}};
+    for (const Case& c : aCases) {
+        const uint8_t anDir[3] = {0, 0, 0};
+        m_pHero->SetPosition({1000, 1000, GROUND}, anDir);
+        StandTurn();
+        m_pHero->SetActionState(c.nAction);
+        Control().SyncFromHero(*m_pHero, 0);
+        ASSERT_EQ(m_pHero->GetMoveCtrl()->ShiftBy(100, 0, nullptr, 0), 1);
+        Control().FinishTurn(*m_pHero);
+        EXPECT_NEAR(m_pHero->GetPosition().x, 1000 + c.nExpected, 2) << int(c.nAction);
+        EXPECT_EQ(m_pHero->GetPosition().y, 1000);
+    }
+}
+
+TEST_F(HeroPhysicsTest, TheHerosPhysicsStatisticsTravelWithItsControlsRecord)
+{
+    CPhysicsCharacterHero& character = *CPhysicsCharacterManager::GetInstance().GetHero();
+    character.m_statistics = {12.5f, 3.0f, 40.0f, 99.0f, 7, 2};
+    CArchiveBytes bytes;
+    bytes.Write([this](CSArchive& archive) { Control().Store(archive); });
+    character.m_statistics = {};
+    CLocalHeroCtrl loaded;
+    bytes.Read([&loaded](CSArchive& archive) {
+        archive.SetVersion(HeroArchiveVersion(29));
+        loaded.Load(archive);
+    });
+    EXPECT_EQ(character.m_statistics.nJumps, 7);
+    EXPECT_FLOAT_EQ(character.m_statistics.fWalked, 12.5f);
+    EXPECT_FLOAT_EQ(character.m_statistics.fRidden, 40.0f);
+    EXPECT_EQ(character.m_statistics.nEvents, 2);
 }
 
 } // namespace

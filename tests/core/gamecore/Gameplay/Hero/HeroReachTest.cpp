@@ -104,6 +104,23 @@ TEST_F(HeroReachTest, StoragesAndTeleportsAreReachedWithinTheirRulesDistance)
     EXPECT_FALSE(IsTeleportInReach(pNear, *m_pHero)) << "no teleport";
 }
 
+TEST_F(HeroReachTest, TheOrderChoiceMeasuresAStorageAsIfItStoodAtThePosition)
+{
+    auto* pShop = Place<CShopUnit>("Trader", 1000 + TRADING_REACH * 3, 1000);
+    const struct {
+        int x;
+        bool bReached;
+    } cases[] = {{1000 + TRADING_REACH, true}, {1000 + TRADING_REACH + 1, false}, {1000 + TRADING_REACH * 3, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CanReachStorageAt(*m_pHero, pShop, {c.x, 1000, GROUND}), c.bReached) << c.x;
+    EXPECT_FALSE(CanReachStorageAt(*m_pHero, Place<CUnit>("Knight", 1000, 1100), {1000, 1000, GROUND})) << "no storage";
+
+    auto* pBody = Place<CUnit>("Knight", 3000, 3000);
+    pBody->SetFlags(pBody->GetFlags() & ~OBJECT_FLAG_ALIVE);
+    EXPECT_FALSE(CanReachStorageAt(*m_pHero, pBody, pBody->GetPosition())) << "a body is measured too";
+    EXPECT_TRUE(CanReachStorageAt(*m_pHero, pBody, {1000, 1000 + LOOT_REACH, GROUND}));
+}
+
 TEST_F(HeroReachTest, ASwitchablePassiveWithinUseReachIsSwitchedOnAndOff)
 {
     auto* pLantern = Place<CPassive>("Lantern", 1000 + USE_REACH / 2, 1000);

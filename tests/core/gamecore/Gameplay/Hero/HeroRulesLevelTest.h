@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "../LoadedLevelTest.h"
+#include "../SpecialUpdatesTestSupport.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Session/ParamFile.h"
 #include "tools/lib/ParWriter.h"
@@ -23,12 +24,7 @@ protected:
         const int nGroup = AddDemoWorldTemplates(writer);
         const uint32_t nGold = addOwn ? addOwn(writer, nGroup) : 0;
         const uint32_t nRules = AddObjectTemplate(writer, nGroup, "Rules", 0, "", rules);
-        const int nSpecial = writer.AddGroup();
-        writer.AddTemplate(nSpecial, "__SPECIAL_UPDATES_FIRST__").Int(0);
-        for (int n = 1; n <= SPECIAL_UPDATE_GAME_RULES; ++n) {
-            const uint32_t nWord = n == SPECIAL_UPDATE_GOLD ? nGold : n == SPECIAL_UPDATE_GAME_RULES ? nRules : 0;
-            writer.AddTemplate(nSpecial, ("Special" + std::to_string(n)).c_str()).Int(static_cast<int32_t>(nWord));
-        }
+        AddSpecialUpdateGroup(writer, {{SPECIAL_UPDATE_GOLD, nGold}, {SPECIAL_UPDATE_GAME_RULES, nRules}});
         ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
     }
 };

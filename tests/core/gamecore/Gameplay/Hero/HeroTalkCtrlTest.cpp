@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "../LoadedLevelTest.h"
+#include "enginecore/Misc/MathUtil.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
+#include "gamecore/Gameplay/Units/SpellParams.h"
+#include "gamecore/Gameplay/Units/TargetSearch.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
@@ -26,6 +29,7 @@ constexpr int HERO_X = 300;
 constexpr int MEETING_GAP = 40;
 constexpr uint32_t CREATURE_MONSTER = 0x1;
 constexpr int SNOW_TURNS = 3;
+constexpr int SIGHT_RANGE = 1000;
 
 class HeroTalkCtrlTest : public CLoadedLevelTest {
 protected:
@@ -44,6 +48,15 @@ protected:
             AddObjectTemplate(writer, nGroup, szName, CLASS_ID_UNIT, "Knight.vdf",
                               {{PARAMS_WORD_MAX_HIT_POINTS, 120}, {UNIT_WORD_TALK_PARAMS, int32_t(nTalk)},
                                {UNIT_WORD_CREATURE_FLAGS, int32_t(nFlags)}});
+        // A talker that watches: it sees the hero along its facing out to its sight range.
+        AddObjectTemplate(writer, nGroup, "WatchingKnight", CLASS_ID_UNIT, "Knight.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, 120}, {UNIT_WORD_TALK_PARAMS, int32_t(nTalk)},
+                           {UNIT_WORD_SIGHT_RANGE, SIGHT_RANGE}});
+        for (const auto& [szName, nRemarks] :
+             {std::pair{"BoltCard", SPELL_REMARK_MAGIC | SPELL_REMARK_ANSWERED | SPELL_REMARK_FOE_MAGIC},
+              std::pair{"HealCard", SPELL_REMARK_HEAL_MAGIC}})
+            AddObjectTemplate(writer, nGroup, szName, CLASS_ID_MAGIC_CARD, "Card.vdf",
+                              {{PARAMS_WORD_SPELL_KIND, SPELL_MISSILE}, {PARAMS_WORD_SPELL_REMARKS, int32_t(nRemarks)}});
         ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
 
         m_pHero = Place<CHero>("Hero", HERO_X, 600);
@@ -85,6 +98,14 @@ protected:
     CUnit* Speaker(const char* szName, int x, uint8_t nCountdown = 5)
     {
         auto* pUnit = Place<CUnit>(szName, x, 600);
+        pUnit->SetShownCountdown(nCountdown);
+        return pUnit;
+    }
+    // A shown talker at x that faces the hero, or (bAway) the other way.
+    CUnit* Watcher(const char* szName, int x, bool bAway = false, uint8_t nCountdown = 5)
+    {
+        const uint8_t nToHero = GetAngleFromTo(HERO_X, 600, x, 600);
+        auto* pUnit = Place<CUnit>(szName, x, 600, GROUND, static_cast<uint8_t>(nToHero + (bAway ? 128 : 0)));
         pUnit->SetShownCountdown(nCountdown);
         return pUnit;
     }
@@ -281,5 +302,67 @@ TEST_F(HeroTalkCtrlTest, ALevelGainedARevivalAndClearedOrdersAskForTheirRemarks)
     EXPECT_EQ(m_pTalk->GetNextTurn(HERO_REMARK_RESURRECTED), 100);
     m_pHero->ClearOrders();
     EXPECT_EQ(m_pTalk->GetNextTurn(HERO_REMARK_DYING), 100);
+    ExpectSharedGeneratorUntouched();
+}
+
+// Calling the horse and starting a jump speak, without touching the shared generator.
+TEST_F(HeroTalkCtrlTest, CallingTheHorseAndJumpingAskForTheirRemarks)
+{
+    MarkSharedGenerator();
+    const struct {
+        void (CHero::*pEvent)();
+        int nKind;
+    } cases[] = {{&CHero::OnCallHorse, HERO_REMARK_CALL_HORSE}, {&CHero::OnJumpStart, HERO_REMARK_START_JUMP}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(m_pTalk->GetNextTurn(c.nKind), 0) << c.nKind;
+        (m_pHero->*c.pEvent)();
+        EXPECT_EQ(m_pTalk->GetNextTurn(c.nKind), 100) << c.nKind;
+    }
+    ExpectSharedGeneratorUntouched();
+}
+
+// Of the units that could answer the hero, the nearest that talks, is shown and sees the hero.
+TEST_F(HeroTalkCtrlTest, TheRemarkSpeakerIsTheNearestShownTalkerThatSeesTheHero)
+{
+    Watcher("Knight", HERO_X + 40);
+    Watcher("WatchingKnight", HERO_X + 50, false, 0);
+    Watcher("WatchingKnight", HERO_X + 60, true);
+    CUnit* pNear = Watcher("WatchingKnight", HERO_X + 100);
+    Watcher("WatchingKnight", HERO_X + 200);
+    const struct {
+        int32_t nDistance;
+        CUnit* pExpected;
+    } cases[] = {{80, nullptr}, {150, pNear}, {UNIT_DISTANCE, pNear}};
+    for (const auto& c : cases)
+        EXPECT_EQ(m_pTalk->FindRemarkSpeaker(c.nDistance), c.pExpected) << c.nDistance;
+}
+
+// The end of a cast: the hero's own spell asks for the magic or healing remark by its flags and a
+// watcher near answers a spell marked for it; a foe's marked cast that sees the hero makes it remark.
+TEST_F(HeroTalkCtrlTest, FinishedCastsAskForTheRemarksTheirSpellsAreMarkedFor)
+{
+    CUnit* pWatcher = Watcher("WatchingKnight", HERO_X + 100);
+    CUnit* pBlind = Watcher("WatchingKnight", HERO_X + 150, true);
+    for (CUnit* pCaster : {static_cast<CUnit*>(m_pHero), pWatcher, pBlind})
+        ASSERT_EQ(pCaster->AddMagicCard(Id("BoltCard"), 0, 0, 0, 0), 1);
+    ASSERT_EQ(m_pHero->AddMagicCard(Id("HealCard"), 1, 0, 0, 0), 1);
+    MarkSharedGenerator();
+
+    m_pHero->NotifyHeroEvent(1, nullptr);
+    EXPECT_EQ(m_pTalk->GetNextTurn(HERO_REMARK_MAKE_HEAL_MAGIC), 100);
+    EXPECT_EQ(m_pTalk->GetNextUnitTurn(UNIT_REMARK_ENEMY_MAKES_MAGIC), 0) << "a healing spell is not answered";
+    m_pHero->NotifyHeroEvent(0, nullptr);
+    EXPECT_EQ(m_pTalk->GetNextTurn(HERO_REMARK_MAKE_MAGIC), 100);
+    EXPECT_EQ(m_pTalk->GetNextUnitTurn(UNIT_REMARK_ENEMY_MAKES_MAGIC), 100) << "the watcher answers";
+
+    pBlind->NotifyHeroEvent(0, nullptr);
+    EXPECT_EQ(m_pTalk->GetNextTurn(HERO_REMARK_ENEMY_MAKES_MAGIC), 0) << "a caster that does not see the hero";
+    pWatcher->NotifyHeroEvent(1, nullptr);
+    EXPECT_EQ(m_pTalk->GetNextTurn(HERO_REMARK_ENEMY_MAKES_MAGIC), 0) << "an empty slot";
+    pWatcher->NotifyHeroEvent(0, nullptr);
+    EXPECT_EQ(m_pTalk->GetNextTurn(HERO_REMARK_ENEMY_MAKES_MAGIC), 100);
+
+    m_pTalk->OnStealDetected(pWatcher);
+    EXPECT_EQ(m_pTalk->GetNextUnitTurn(UNIT_REMARK_STEAL_DETECTED), 100) << "caught stealing";
     ExpectSharedGeneratorUntouched();
 }

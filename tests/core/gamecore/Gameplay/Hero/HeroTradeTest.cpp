@@ -96,6 +96,21 @@ TEST_F(HeroTradeTest, AgreedOffersChangeHandsBetweenTwoPlayersHeroes)
     EXPECT_EQ(Items(0).GetTotalWeight(), 3);
 }
 
+TEST_F(HeroTradeTest, ASpareWeaponIsOfferedFromItsPositionAndLeavesIt)
+{
+    const uint8_t block[ITEM_EQUIPMENT_BLOCK_SIZE] = {1};
+    CInventoryItem sword;
+    sword.SetEquipment(GetUpdateIdByName("Sword"), block, 5, 0, 0);
+    Items(0).m_aSecondInventory = {sword};
+    CallRoutine("HeroOffer", {Word(0), 0, static_cast<uint32_t>(HERO_SPARE_POSITION + 1), 0, 1, 0});
+    EXPECT_EQ(Items(0).m_aSecondInventory.size(), 1u) << "no spare weapon at that position";
+    CallRoutine("HeroOffer", {Word(0), 0, static_cast<uint32_t>(HERO_SPARE_POSITION), 0, 1, 0});
+    EXPECT_TRUE(Items(0).m_aSecondInventory.empty());
+    ASSERT_EQ(Hero(0).m_Trade.m_aOffer.size(), 1u);
+    EXPECT_EQ(Hero(0).m_Trade.m_aOffer[0].m_nTemplateId, GetUpdateIdByName("Sword"));
+    EXPECT_EQ(Items(0).m_aInventory[0].m_nCount, 3) << "the inventory keeps its potions";
+}
+
 TEST_F(HeroTradeTest, APartnerThatHasLeftGetsNoExchange)
 {
     CallRoutine("HeroOffer", {Word(0), 0, 0, 0, 0, 1});

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "enginecore/Misc/Console.h"
 #include "gamecore/Gameplay/World/LevelTables.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "tools/lib/LevelWriter.h"
 
 TEST(LevelWaterPools, ARecordsRectangleGrowsByTwoSquaresAndItsNameTellsLava)
 {
@@ -37,4 +40,34 @@ TEST(LevelWaterPools, ARecordsRectangleGrowsByTwoSquaresAndItsNameTellsLava)
         EXPECT_FLOAT_EQ(pool.centre.z + pool.halfSize.z, 100 - 8);
         EXPECT_FLOAT_EQ(pool.fBuoyancy, 1000);
     }
+}
+
+TEST(LevelWaterPools, TheConsoleSetsEveryPoolsBuoyancyWithinItsRange)
+{
+    CLevelFileBuilder builder(4, 4);
+    CWaterPool record;
+    record.m_nShorts[0] = record.m_nShorts[1] = 1;
+    record.m_nShorts[2] = record.m_nShorts[3] = 3;
+    record.m_nDepth = 4096;
+    record.m_strName1 = "Lake";
+    builder.Terrain().arrWaterPools.Add(record);
+    builder.Terrain().arrWaterPools.Add(record);
+    std::vector<uint8_t> arrBytes;
+    ASSERT_TRUE(builder.WriteContent(arrBytes));
+    CWorld level;
+    ASSERT_TRUE(ReadFromBytes(
+        arrBytes, [](CSArchive& archive, void* p) { return static_cast<CWorld*>(p)->ReadLevelFile(archive, true) == 1; },
+        &level));
+    BuildWaterPools(level);
+    ASSERT_EQ(GetLevelWaterPools().size(), 2u);
+    struct Case {
+        const char* szValue;
+        float fExpected;
+    } const aCases[] = {{"700", 700}, {"0", 700}, {"4096.5", 700}, {"x", 700}, {"4096", 4096}};
+    for (const Case& c : aCases) {
+        GetConsole().Execute((std::string("Physics.SetWaterPoolBuoyancy ") + c.szValue).c_str(), false, false);
+        for (const PhysWaterPool& pool : GetLevelWaterPools())
+            EXPECT_FLOAT_EQ(pool.fBuoyancy, c.fExpected) << c.szValue;
+    }
+    level.UnloadLevelData();
 }

@@ -163,3 +163,17 @@ TEST_F(UnitHeroTest, ARidingHerosRecordsStayWithTheHero)
     m_pHero->SetMount(nullptr);
     pHorse->SetRider(nullptr);
 }
+
+// A jump marks the replay state; a rider getting on or off starts the steering and state afresh.
+TEST_F(UnitHeroTest, AJumpMarksTheStateUntilTheSteeringIsReset)
+{
+    EXPECT_EQ(Ctrl().IsJumping(), 0);
+    Ctrl().StartJump();
+    EXPECT_EQ(Ctrl().IsJumping(), 1);
+    Ctrl().Steer(32, 0);
+    Ctrl().UpdateTurn();
+    ASSERT_TRUE(Ctrl().IsSteered());
+    Ctrl().ResetSteering();
+    EXPECT_EQ(Ctrl().IsJumping(), 0);
+    EXPECT_FALSE(Ctrl().IsSteered());
+}

@@ -92,6 +92,30 @@ TEST_F(UnitHorseTest, TheTurnRateFallsWithThePace)
     }
 }
 
+// The drawn facing runs ahead of the facing byte by the part of a step the turn has gathered (150
+// hundredths a frame at a gallop: one step and a half), toward the turn input; not without an input nor
+// with input read in the tick.
+TEST_F(UnitHorseTest, TheDrawnFacingRunsAheadByTheGatheredPartOfAStep)
+{
+    m_pHorse->SetSpeedPercent(100);
+    const struct {
+        int nTurn;
+        int bTickInput;
+        float fExpected;
+    } cases[] = {{1, 0, EAST + 1.5f}, {-1, 0, EAST - 1.5f}, {0, 0, EAST}, {1, 1, EAST + 1.0f}};
+    const uint8_t anEast[3] = {EAST, 0, 0};
+    for (const auto& c : cases) {
+        Ctrl().Halt();
+        m_pHorse->SetPosition(m_pHorse->GetPosition(), anEast);
+        Ctrl().Steer(EAST, 0);
+        Ctrl().SetSteerTurn(c.nTurn);
+        Ctrl().UpdateTurn();
+        GetSession().m_bTickInput = c.bTickInput;
+        EXPECT_FLOAT_EQ(Ctrl().GetDrawDirection(), c.fExpected) << c.nTurn << " tick input " << c.bTickInput;
+        GetSession().m_bTickInput = 0;
+    }
+}
+
 // A steered ride goes on into the neighbour level, the rider with its mount.
 TEST_F(UnitHorseTest, ARideCarriesMountAndRiderIntoTheNeighbourLevel)
 {

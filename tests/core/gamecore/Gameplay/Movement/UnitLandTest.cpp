@@ -9,6 +9,7 @@
 #include "common/ArchiveBytes.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Gate.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
@@ -185,6 +186,55 @@ TEST_F(UnitLandTest, AWalkerStepsAroundAUnitStandingInItsWay)
         EXPECT_FALSE((at.x >> 5) == (blocker.x >> 5) && (at.y >> 5) == (blocker.y >> 5));
     EXPECT_EQ(pUnit->GetPosition().x, target.x);
     EXPECT_EQ(pUnit->GetPosition().y, target.y);
+}
+
+TEST_F(UnitLandTest, AWalkerWaitsAtAShutGateOnItsWayWhileItOpensButNotAtALockedOne)
+{
+    Load(CLevelFileBuilder(8, 8));
+    for (bool bLocked : {false, true}) {
+        auto* pDoor = static_cast<CGate*>(CreateObjectFromParamsBound(Id("Door")));
+        const uint8_t anDir[3] = {0, 0, 0};
+        pDoor->PlaceInLevel(&m_level, {1500, 1500, 0}, anDir, 0, 0, 0);
+        pDoor->SetLocked(bLocked);
+        // The gate stands in the walker's way on square (25, 10).
+        m_level.SetSquareObject(true, 25, 10, pDoor);
+        CUnitBase* pUnit = Place(Centre(10, 10), 64);
+        const CSPoint3D target = Centre(40, 10);
+        Ctrl(pUnit).MoveToPoint(target.x, target.y, -1, -1);
+        int nWaited = 0;
+        for (int i = 0; i < 300 && Turn(pUnit); ++i) {
+            if (Ctrl(pUnit).IsWaitingAtPassage()) {
+                ++nWaited;
+                EXPECT_LT(pUnit->GetPosition().x, 25 * 32) << "the walker waits before the gate";
+            }
+            pDoor->UpdateTurn();
+        }
+        EXPECT_EQ(nWaited > 0, !bLocked) << nWaited;
+        EXPECT_EQ(pDoor->HasFlag(GATE_OPEN), !bLocked) << "the waiting walker had the gate opened";
+        EXPECT_EQ(pUnit->GetPosition().x, target.x);
+        m_level.SetSquareObject(false, 25, 10, pDoor);
+        pDoor->RemoveFromLevel(1);
+        pDoor->Release();
+    }
+}
+
+TEST_F(UnitLandTest, AShiftMovesTheUnitOnlyWhereItFits)
+{
+    CLevelFileBuilder builder(8, 8);
+    builder.Wall(20, 0, 21, 63);
+    Load(builder);
+    CUnitBase* pUnit = Place(Centre(15, 10), 0);
+    struct Case {
+        int32_t dx, dy;
+        int nMoved;
+    } const aCases[] = {{40, 8, 1}, {-40, -8, 1}, {150, 0, 0}, {0, -1000, 0}};
+    for (const Case& c : aCases) {
+        const CSPoint3D before = pUnit->GetPosition();
+        EXPECT_EQ(Ctrl(pUnit).ShiftBy(c.dx, c.dy, nullptr, 0), c.nMoved) << c.dx << "," << c.dy;
+        EXPECT_EQ(pUnit->GetPosition().x, before.x + c.nMoved * c.dx);
+        EXPECT_EQ(pUnit->GetPosition().y, before.y + c.nMoved * c.dy);
+        EXPECT_EQ(pUnit->GetYaw(), 0) << "a shift keeps the facing";
+    }
 }
 
 TEST_F(UnitLandTest, AControllerStoredMidRouteReadsBackTheSame)

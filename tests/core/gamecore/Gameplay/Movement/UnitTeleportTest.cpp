@@ -2,7 +2,38 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "MovementTestLevel.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
+#include "gamecore/Gameplay/World/LocalHeroLevel.h"
+
+namespace {
+
+// Notes what the shell is told of the local hero's level changes, and where the hero stood then.
+class CLevelHostRecorder final : public ILocalHeroLevelHost {
+public:
+    struct SCall {
+        bool bPrepare;
+        CWorld* pLevel;
+        CSPoint3D position;
+        CWorld* pHeroLevel;
+    };
+    void PrepareLevelAround(CWorld& level, const CSPoint3D& position) override
+    {
+        m_arrCalls.push_back({true, &level, position, m_pHero->GetLevel()});
+    }
+    void OnLocalHeroLevelChanged(CWorld& level) override
+    {
+        m_arrCalls.push_back({false, &level, {}, m_pHero->GetLevel()});
+    }
+
+    CUnitBase* m_pHero = nullptr;
+    std::vector<SCall> m_arrCalls;
+};
+
+} // namespace
 
 class UnitTeleportTest : public CMovementLevelTest {
 protected:
@@ -42,4 +73,46 @@ TEST_F(UnitTeleportTest, AMoveInTheSameLevelStandsTheUnitOnTheGroundThere)
     EXPECT_EQ(pKnight->GetPosition().x, Centre(20, 12).x);
     EXPECT_EQ(pKnight->GetPosition().z, m_level.GetSurfaceHeight(Centre(20, 12).x, Centre(20, 12).y, bInWater));
     EXPECT_EQ(pKnight->GetYaw(), 32);
+}
+
+TEST_F(UnitTeleportTest, TheShellPreparesTheLevelOfTheLocalHerosTeleportAndMakesItCurrentAfterwards)
+{
+    CWorld other;
+    std::vector<uint8_t> arrBytes;
+    ASSERT_TRUE(CLevelFileBuilder(8, 8).WriteContent(arrBytes));
+    ASSERT_TRUE(ReadFromBytes(
+        arrBytes, [](CSArchive& archive, void* p) { return static_cast<CWorld*>(p)->ReadLevelFile(archive, true) == 1; },
+        &other));
+    auto* pHero = static_cast<CHero*>(PlaceUnit("Hero", Centre(10, 10)));
+    CUnitBase* pKnight = PlaceUnit("Knight", Centre(20, 20));
+    CLevelHostRecorder recorder;
+    recorder.m_pHero = pHero;
+    ILocalHeroLevelHost* pOld = SetLocalHeroLevelHost(&recorder);
+    const uint8_t anDir[3] = {0, 0, 0};
+
+    // Only the local hero's move into another level is told.
+    TeleportUnit(*pHero, nullptr, Centre(30, 30), anDir, 0, 1, 1, 0);
+    TeleportUnit(*pKnight, &other, Centre(30, 30), anDir, 0, 1, 1, 0);
+    EXPECT_TRUE(recorder.m_arrCalls.empty()) << "a hero without a local control, or a move within its level";
+    pHero->SetLocalHeroCtrl(new CLocalHeroCtrl);
+    TeleportUnit(*pHero, nullptr, Centre(12, 12), anDir, 0, 1, 1, 0);
+    EXPECT_TRUE(recorder.m_arrCalls.empty());
+
+    TeleportUnit(*pHero, &other, Centre(40, 40), anDir, 0, 1, 1, 0);
+    ASSERT_EQ(recorder.m_arrCalls.size(), 2u);
+    const CLevelHostRecorder::SCall& prepare = recorder.m_arrCalls[0];
+    EXPECT_TRUE(prepare.bPrepare);
+    EXPECT_EQ(prepare.pLevel, &other);
+    EXPECT_EQ(prepare.position.x, Centre(40, 40).x);
+    EXPECT_NE(prepare.pHeroLevel, &other) << "prepared before the hero is set down";
+    const CLevelHostRecorder::SCall& changed = recorder.m_arrCalls[1];
+    EXPECT_FALSE(changed.bPrepare);
+    EXPECT_EQ(changed.pLevel, &other);
+    EXPECT_EQ(changed.pHeroLevel, &other);
+
+    SetLocalHeroLevelHost(pOld);
+    pHero->SetLocalHeroCtrl(nullptr);
+    for (CUnitBase* pUnit : {static_cast<CUnitBase*>(pHero), pKnight})
+        pUnit->RemoveFromLevel(1);
+    other.UnloadLevelData();
 }

@@ -7,6 +7,7 @@
 
 #include "core/gamecore/Session/ParTestSupport.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
@@ -41,6 +42,15 @@ protected:
         AddObjectTemplate(writer, nGroup, "Duelist", CLASS_ID_UNIT, "Duelist.vdf",
                           {{PARAMS_WORD_MAX_HIT_POINTS, DUELIST_HIT_POINTS}, {18, 16}, {56, 64}, {57, 80}, {58, 100},
                            {59, 60}, {60, 80}, {61, 60}, {62, 60}});
+        // Missiles that carry hits: one that flies (pushing its own way) and one that flies and hits hard
+        // (launch mode word 28, flags word 29).
+        AddObjectTemplate(writer, nGroup, "Bolt", CLASS_ID_MISSILE, "Bolt.vdf", {{28, 1}});
+        AddObjectTemplate(writer, nGroup, "HeavyBolt", CLASS_ID_MISSILE, "Bolt.vdf",
+                          {{28, 1}, {29, static_cast<int32_t>(MISSILE_FLAG_STRONG_HIT)}});
+        // A hero of the duelist's build: its mesh may place the blades of its weapons.
+        AddObjectTemplate(writer, nGroup, "BladeHero", CLASS_ID_HERO, "Duelist.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, DUELIST_HIT_POINTS}, {18, 16}, {56, 64}, {57, 80}, {58, 100},
+                           {59, 60}, {60, 80}, {61, 60}, {62, 60}});
         // The same, whose body leaves the level once its death animation ends (flag 0x100 of word 14).
         AddObjectTemplate(writer, nGroup, "Ghost", CLASS_ID_UNIT, "Duelist.vdf",
                           {{PARAMS_WORD_MAX_HIT_POINTS, DUELIST_HIT_POINTS}, {14, 0x100}, {18, 16}});
@@ -48,6 +58,12 @@ protected:
                           {{PARAMS_WORD_CLUB_MAX_MAGIC, 50}, {PARAMS_WORD_CLUB_REGEN_TIME, 100}});
         AddObjectTemplate(writer, nGroup, "Card", CLASS_ID_MAGIC_CARD, "Card.vdf", {});
         AddItemLossTemplates(writer, nGroup);
+        // The special templates: number 2 is what a missile nocked on a bow is bound to.
+        const auto nNocked = static_cast<int32_t>(AddObjectTemplate(writer, nGroup, "Nocked", CLASS_ID_DYNAMIC, "", {}));
+        const int nSpecial = writer.AddGroup();
+        writer.AddTemplate(nSpecial, "__SPECIAL_UPDATES_FIRST__").Int(0);
+        writer.AddTemplate(nSpecial, "__SPECIAL_UPDATE_01__").Int(0);
+        writer.AddTemplate(nSpecial, "__SPECIAL_UPDATE_02__").Int(nNocked);
         ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
         ReadTestLevel();
     }

@@ -5,7 +5,9 @@
 #include "../LoadedLevelTest.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/TargetFilter.h"
+#include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Session/PartyNumsArray.h"
+#include "tools/lib/ParWriter.h"
 
 class TargetSearchTest : public CLoadedLevelTest {
 protected:
@@ -108,4 +110,50 @@ TEST_F(TargetSearchTest, ATalkPartnerIsTheNearestLivingUnitOfASharedPartyWithinR
     pFriend->GetPartyNums().RemoveSorted(3);
     EXPECT_EQ(FindTalkPartner(*pSpeaker), nullptr) << "the other friend stands 1400 away";
     EXPECT_EQ(FindTalkPartner(*Place("Coin", 2000, 2100)), nullptr) << "only units talk";
+}
+
+// The demo's game rules (attack levels 1 and 2 at 150 and 200 percent) and a scout that sees 300 units
+// ahead, 16 direction steps to either side and 100 units all around.
+class AttackLevelTest : public TargetSearchTest {
+protected:
+    void SetUp() override
+    {
+        TargetSearchTest::SetUp();
+        FreeParameters();
+        CParFileWriter writer;
+        AddDemoTemplates(writer);
+        const int nGroup = AddDemoWorldTemplates(writer);
+        const auto nView = static_cast<int32_t>(writer.TemplateId(nGroup, writer.Groups()[nGroup].m_arrTemplates.GetSize()));
+        writer.AddTemplate(nGroup, "ScoutView").Int(16);
+        AddObjectTemplate(writer, nGroup, "Scout", CLASS_ID_UNIT, "Knight.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, 100}, {UNIT_WORD_SIGHT_RANGE, 300}, {UNIT_WORD_VIEW_ANGLE, nView},
+                           {UNIT_WORD_CLOSE_RANGE, 100}});
+        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+    }
+};
+
+TEST_F(AttackLevelTest, WiderLevelsReachFartherAndFurtherOffTheFacing)
+{
+    // The scout faces +y (heading 0).
+    CStoreable* pScout = Place("Scout", 2000, 1500);
+    struct Case {
+        int x, y;
+        int nLevel;
+    } const CASES[] = {
+        {2000, 1700, 0}, // within its own range
+        {2000, 1900, 1}, // 400: within 150 percent of 300
+        {2000, 2050, 2}, // 550: within 200 percent
+        {2000, 2200, 3}, // 700: beyond
+        {2127, 1655, 2}, // 28 steps off the facing: beyond 24, within 32
+        {2000, 1450, 0}, // behind, within its close range
+        {2000, 1360, 1}, // behind, 140: within 150 percent of the close range
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
+        CStoreable* pTarget = Place("Dummy", c.x, c.y);
+        EXPECT_EQ(GetAttackLevelToReach(pScout, pTarget), c.nLevel);
+        pTarget->RemoveFromLevel(1);
+    }
+    EXPECT_EQ(GetAttackLevelToReach(pScout, Place("Coin", 2000, 1900)), ATTACK_LEVEL_OUT_OF_REACH) << "no unit";
+    EXPECT_EQ(GetAttackLevelToReach(pScout, nullptr), ATTACK_LEVEL_OUT_OF_REACH);
 }

@@ -388,6 +388,13 @@ TEST_F(UnitCombatTest, ShovePushesAtItsMarkerWhenTheRulesAllowIt)
     CUnit* pFar = Place("Duelist", 2600, 2000, 192);
     Act(*pUnit, ACTION_SHOVE, pFar, 0);
     EXPECT_EQ(pUnit->GetActionState(), ACTION_STATE_IDLE) << "out of shove reach";
+
+    // Another action cuts a shove short: the target is let go and the new action starts.
+    Act(*pUnit, ACTION_SHOVE, pFoe, 0);
+    ASSERT_EQ(pUnit->GetActionState(), ACTION_STATE_SHOVE);
+    Act(*pUnit, ACTION_DRAW_OR_SHEATHE, nullptr, 0);
+    EXPECT_EQ(pUnit->GetActionState(), ACTION_STATE_SHEATHING);
+    EXPECT_EQ(pUnit->GetCombatTarget(), nullptr);
 }
 
 TEST_F(UnitCombatTest, RiderFindsWhatItReachesOnEachSideOnly)

@@ -164,7 +164,7 @@ TEST_F(UnitLifeTest, APushBackLandsInsideTheLevelOrKillsWithItsDamage)
         SCOPED_TRACE(int(nHeading));
         auto* pUnit = Place<CUnitBase>("Knight", 300, 300);
         const CSPoint3D start = pUnit->GetPosition();
-        EXPECT_EQ(pUnit->PushBack(nullptr, 0, 0, 10000, nHeading), 1);
+        EXPECT_EQ(pUnit->CUnitBase::PushBack(nullptr, 0, 0, 10000, nHeading), 1);
         const CSPoint3D& end = pUnit->GetPosition();
         EXPECT_TRUE(end.x != start.x || end.y != start.y);
         EXPECT_GE(end.x, 0);
@@ -175,6 +175,6 @@ TEST_F(UnitLifeTest, APushBackLandsInsideTheLevelOrKillsWithItsDamage)
         pUnit->RemoveFromLevel(1);
     }
     auto* pUnit = Place<CUnitBase>("Knight", 2000, 2000);
-    EXPECT_EQ(pUnit->PushBack(nullptr, pUnit->GetHitPoints() + 5, 0, 100, 0), 1);
+    EXPECT_EQ(pUnit->CUnitBase::PushBack(nullptr, pUnit->GetHitPoints() + 5, 0, 100, 0), 1);
     EXPECT_FALSE(pUnit->HasFlag(OBJECT_FLAG_ALIVE));
 }

@@ -1,11 +1,13 @@
 // Mounting and dismounting: who may mount, the mounting action until the rider sits on the mount, a
 // mount lost during the mounting animation, the rider kept on a moving mount, dismounting to a free
-// place, the instant forms and calling the own mount.
+// place, the instant forms, calling the own mount, a rider's draw and sheathe, and the mount's turn and
+// the own mount a rider lets go of.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <iterator>
 
+#include "CombatTestRules.h"
 #include "CombatTestWorld.h"
 #include "RidingRulesDouble.h"
 #include "enginecore/Misc/SessionWords.h"
@@ -183,4 +185,43 @@ TEST_F(UnitMountTest, CallingTheOwnMountOrdersItTowardTheCallerAtEachMark)
     EXPECT_EQ(GetExecutedOrderCount(), nOrders + 2) << "one order at each of the call's two marks";
     ASSERT_EQ(m_pRider->MountAtOnce(m_pHorse), 1);
     EXPECT_EQ(m_pRider->StartCallMount(), 0) << "a rider calls no mount";
+}
+
+TEST_F(UnitMountTest, AnIdleRiderStopsItsTurningMountAndForgetsADeadOwnMount)
+{
+    RiderAndHorse(true);
+    m_pHorse->SetActionState(ACTION_STATE_TURN);
+    m_pRider->SetActionState(ACTION_STATE_MELEE);
+    m_pRider->UpdateAction();
+    EXPECT_EQ(m_pHorse->GetActionState(), ACTION_STATE_TURN) << "a fighting rider keeps its mount turning";
+    m_pRider->SetActionState(ACTION_STATE_IDLE);
+    m_pRider->UpdateAction();
+    EXPECT_EQ(m_pHorse->GetActionState(), ACTION_STATE_IDLE);
+
+    ASSERT_EQ(m_pRider->StartDismount(), 1);
+    RunUntilIdle(m_pRider);
+    ASSERT_EQ(m_pRider->GetOwnMount(), m_pHorse);
+    m_pHorse->OnHit(nullptr, nullptr, 0, m_pHorse->GetHitPoints() + 1, 0, 1, 0);
+    m_pRider->UpdateAction();
+    EXPECT_EQ(m_pRider->GetOwnMount(), nullptr);
+}
+
+TEST_F(UnitMountTest, ARiderDrawsAndSheathesWithTheMountedAnimations)
+{
+    RiderAndHorse(true);
+    Arm(m_pRider, "Longsword");
+    ASSERT_EQ(m_pRider->GetUnitFlags() & UNIT_WEAPONS_DRAWN, 0u);
+    struct SCase {
+        int32_t nDraw;
+        int8_t nState;
+        int nAnim;
+        bool bDrawnAfter;
+    } const cases[] = {{1, ACTION_STATE_DRAWING, 96, true}, {0, ACTION_STATE_SHEATHING, 97, false}};
+    for (const SCase& c : cases) {
+        Act(*m_pRider, ACTION_DRAW_OR_SHEATHE, nullptr, c.nDraw);
+        EXPECT_EQ(m_pRider->GetActionState(), c.nState) << c.nDraw;
+        EXPECT_EQ(m_pRider->GetAnimIndex(), c.nAnim) << c.nDraw;
+        RunUntilIdle(m_pRider);
+        EXPECT_EQ((m_pRider->GetUnitFlags() & UNIT_WEAPONS_DRAWN) != 0, c.bDrawnAfter) << c.nDraw;
+    }
 }

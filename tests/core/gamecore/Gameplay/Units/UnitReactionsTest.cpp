@@ -1,10 +1,12 @@
-// Pushed and dying units: the knock-back's facing, and bodies that settle apart from the living, stay
-// for their keep-body count or leave their level.
+// Struck, pushed and dying units: the direction a hit turns a unit to, the reaction to a carrier's hit,
+// the knock-back's facing, and bodies that settle apart from the living, stay for their keep-body count
+// or leave their level.
 #include <gtest/gtest.h>
 
 #include "core/gamecore/Gameplay/Units/CombatTestRules.h"
 #include "core/gamecore/Gameplay/Units/CombatTestWorld.h"
 #include "enginecore/Misc/MathUtil.h"
+#include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
 
 using UnitReactionsTest = CCombatRulesTest;
@@ -19,6 +21,54 @@ TEST_F(UnitReactionsTest, KnockBackWithoutASourceFacesThePushHeading)
     EXPECT_EQ(pUnit->GetYaw(), 96) << "without a source the unit faces the push's heading";
     ASSERT_TRUE(RunUntil({pUnit}, [&] { return pUnit->GetActionState() == ACTION_STATE_IDLE; }));
     EXPECT_EQ(pUnit->GetAttackType(), 0);
+}
+
+TEST_F(UnitReactionsTest, StruckUnitTurnsToWhereTheHitCameFrom)
+{
+    // The attacker stands east of the unit, the carrier south of it flying at direction 32: a blow, or a
+    // carrier that strikes at once, turns the unit to the attacker; a flying carrier to the carrier; a
+    // strong one against the carrier's flight.
+    struct SCase {
+        const char* szCarrier;
+        bool bToAttacker;
+        bool bAgainstFlight;
+    } const cases[] = {{nullptr, true, false}, {"BladeStrike", true, false}, {"Bolt", false, false},
+                       {"HeavyBolt", false, true}};
+    for (const SCase& c : cases) {
+        const char* szName = c.szCarrier ? c.szCarrier : "none";
+        CUnit* pUnit = Duelist(2000, 0);
+        CUnit* pAttacker = Place("Duelist", 2300, 2000, 128);
+        ASSERT_TRUE(RunUntil({pUnit}, [&] { return pUnit->GetActionState() == ACTION_STATE_IDLE; }));
+        CRef<CMissile> carrier;
+        if (c.szCarrier) {
+            carrier = CRef<CMissile>(new CMissile);
+            carrier->BindParams(GetUpdateIdByName(c.szCarrier));
+            const uint8_t anFlight[3] = {32, 0, 0};
+            carrier->SetPosition({2000, 1700, 0}, anFlight);
+        }
+        ASSERT_TRUE(pUnit->StartHitReaction(carrier.Get(), pAttacker, 0)) << szName;
+        const CSPoint3D& at = pUnit->GetPosition();
+        const CSPoint3D from = c.bToAttacker ? pAttacker->GetPosition() : CSPoint3D{2000, 1700, 0};
+        const uint8_t nExpected = c.bAgainstFlight ? 160 : GetAngleFromTo(from.x, from.y, at.x, at.y);
+        EXPECT_EQ(pUnit->GetYaw(), nExpected) << szName;
+        pUnit->RemoveFromLevel(1);
+        pAttacker->RemoveFromLevel(1);
+    }
+}
+
+TEST_F(UnitReactionsTest, AFlyingCarriersHitMakesTheUnitReactBeforeTheDamage)
+{
+    CUnit* pUnit = Duelist(2000, 0);
+    CUnit* pShooter = Place("Duelist", 2600, 2000, 128);
+    ASSERT_TRUE(RunUntil({pUnit}, [&] { return pUnit->GetActionState() == ACTION_STATE_IDLE; }));
+    CRef<CMissile> carrier(new CMissile);
+    carrier->BindParams(GetUpdateIdByName("Bolt"));
+    EXPECT_EQ(pUnit->OnHit(carrier.Get(), pShooter, 0, 10, 0, 1, 0), 0);
+    EXPECT_EQ(pUnit->GetActionState(), ACTION_STATE_REACTION) << "the rules script's reaction plays";
+    EXPECT_EQ(pUnit->GetHitPoints(), DUELIST_HIT_POINTS - 10);
+    // Pushed while staggering, the unit takes the push's amount as a hit instead.
+    EXPECT_EQ(pUnit->PushBack(pShooter, 5, 0, 100, 0), 0);
+    EXPECT_EQ(pUnit->GetHitPoints(), DUELIST_HIT_POINTS - 15);
 }
 
 TEST_F(UnitReactionsTest, BodiesSettleApartStayForTheirKeepCountOrLeave)

@@ -13,6 +13,7 @@
 #include "core/gamecore/ZarnoC/ZarnoCTestUnits.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "tools/lib/ParWriter.h"
@@ -233,6 +234,40 @@ TEST_F(UnitTest, EffectsLastTheirTurnsAndPermanentOnesStay)
     m_pUnit->AddActiveEffect(nullptr).m_nTurnsLeft = 500;
     m_pUnit->OnCellDeactivated();
     ASSERT_EQ(m_pUnit->GetEffects().size(), 1u) << "a dormant area keeps only permanent effects";
+}
+
+TEST_F(UnitTest, EffectsOfOneVisualTemplateShareOneVisualSpreadRoundTheUnit)
+{
+    const uint32_t nArrowTrail = GetUpdateIdByName("ArrowTrail"), nBoltTrail = GetUpdateIdByName("BoltTrail");
+    const size_t nCarried = m_pUnit->GetItems().size();
+    m_pUnit->AddActiveEffect(nullptr, nArrowTrail).m_nTurnsLeft = -1;
+    m_pUnit->AddActiveEffect(nullptr, nArrowTrail).m_nTurnsLeft = -1;
+    m_pUnit->AddActiveEffect(nullptr, GetUpdateIdByName("Knight")).m_nTurnsLeft = -1; // no follower: no visual
+    m_pUnit->AddActiveEffect(nullptr, nBoltTrail).m_nTurnsLeft = -1;
+    const auto& arrEffects = m_pUnit->GetEffects();
+    ASSERT_EQ(m_pUnit->GetItems().size(), nCarried + 2) << "one visual for both arrow-trail effects, one for the bolt";
+    CDynamic* pArrowVisual = arrEffects[0].GetVisual();
+    ASSERT_NE(pArrowVisual, nullptr);
+    EXPECT_EQ(arrEffects[1].GetVisual(), nullptr);
+    EXPECT_EQ(arrEffects[2].GetVisual(), nullptr);
+    ASSERT_NE(arrEffects[3].GetVisual(), nullptr);
+    EXPECT_EQ(arrEffects[0].m_nVisualFacing, 0);
+    EXPECT_EQ(arrEffects[3].m_nVisualFacing, 128);
+    EXPECT_EQ(arrEffects[3].GetVisual()->GetYaw(), 128) << "a new visual turns to its place at once";
+
+    // The first effect goes: the second of its template takes its visual over, nothing runs out.
+    m_pUnit->RemoveActiveEffect(0);
+    EXPECT_EQ(arrEffects[0].GetVisual(), pArrowVisual);
+    EXPECT_FALSE(pArrowVisual->HasFlag(DYNAMIC_FLAG_LET_GO));
+    // The last of the template goes: its visual runs out and the bolt's takes the first place, turning
+    // toward it two steps a turn the short way.
+    m_pUnit->RemoveActiveEffect(0);
+    EXPECT_TRUE(pArrowVisual->HasFlag(DYNAMIC_FLAG_LET_GO));
+    EXPECT_EQ(pArrowVisual->GetLifeTime(), 0);
+    ASSERT_EQ(arrEffects.size(), 2u);
+    EXPECT_EQ(arrEffects[1].m_nVisualFacing, 0);
+    m_pUnit->TickEffects();
+    EXPECT_EQ(arrEffects[1].GetVisual()->GetYaw(), 130);
 }
 
 TEST_F(UnitTest, PotionsHealAddEffectsOrGoToTheRulesScript)

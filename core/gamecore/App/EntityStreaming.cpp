@@ -1,0 +1,581 @@
+#include "gamecore/App/EntityStreaming.h"
+
+#include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/MeshManager/MeshManager.h"
+#include "3dengineex/Renderer/Renderer.h"
+#include "enginecore/Misc/ErrorReport.h"
+#include "gamecore/App/HoverPick.h"
+#include "gamecore/App/Player.h"
+#include "gamecore/App/SessionState.h"
+#include "gamecore/Gameplay/Artefact.h"
+#include "gamecore/Gameplay/Character/UnitRagDoll.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/House.h"
+#include "gamecore/Gameplay/ObjectsList.h"
+#include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/DirectionGeometry.h"
+#include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Graph/GamePresentation.h"
+#include "gamecore/Graph/GameMeshParams.h"
+#include "gamecore/Graph/HeroCamera.h"
+#include "gamecore/Graph/PresentationConsole.h"
+#include "gamecore/Session/Session.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int CELL_UNITS = 1024;
+constexpr int SQUARES_PER_CELL = 4;
+constexpr float ENGINE_TO_WORLD = 6.4f;
+// Terrain squares per engine unit.
+constexpr float ENGINE_TO_SQUARES = 0.025f;
+constexpr int MAX_TICKS_PER_FRAME = 15;
+// A position that cannot be carried into a level counts as this far away.
+constexpr int UNREACHABLE_DISTANCE = 1000000;
+// Priority of an entry that only creates its entity.
+constexpr int CREATE_ONLY = INT_MAX;
+constexpr size_t NEAR_LIST_ROOM = 4096;
+constexpr size_t HERO_LIST_ROOM = 200;
+// The preload waits for the mesh loader in steps of this long, for at most this many steps.
+constexpr int PRELOAD_WAIT_MS = 500;
+constexpr int PRELOAD_WAIT_STEPS = 120;
+// Flag of a house's class parameters: a viewer inside it counts as indoors for the renderer.
+constexpr uint32_t HOUSE_PARAMS_INSIDE = 0x10000;
+
+struct SCandidate {
+    CStoreable* pObject;
+    int nPriority;
+};
+
+SEntityStreamingState s_state;
+// A world view asked for before the game camera existed.
+enum { PENDING_NONE, PENDING_TURN_BEHIND, PENDING_KEEP_HEADING };
+int s_nPendingWorldView = PENDING_NONE;
+// The candidate lists keep their memory between frames.
+std::vector<SCandidate> s_arrNear;
+std::vector<SCandidate> s_arrHeroes;
+
+void SortCandidates(std::vector<SCandidate>& arrList)
+{
+    std::sort(arrList.begin(), arrList.end(),
+              [](const SCandidate& a, const SCandidate& b) { return a.nPriority < b.nPriority; });
+}
+
+bool IsEditorKind()
+{
+    return GetSession().m_nGameKind == GAME_KIND_STILL;
+}
+
+CStoreable* LocalHero()
+{
+    const CPlayer* pLocal = GetLocalPlayer();
+    return pLocal ? pLocal->GetHero() : nullptr;
+}
+
+// ---- the viewer and what it sees ----
+
+// The house the local hero stands in counts as the viewer's place while all its entrances are closed.
+const CHouse* ViewerPlace()
+{
+    const CStoreable* pHero = LocalHero();
+    const CHouse* pHouse = pHero ? pHero->GetHouse() : nullptr;
+    return pHouse && pHouse->GetRootHouse()->AreAllGatesClosed() ? pHouse : nullptr;
+}
+
+const CHouse* RootOf(const CHouse* pHouse)
+{
+    return pHouse ? pHouse->GetRootHouse() : nullptr;
+}
+
+// A house shows as it decides; another object from outside when it stands outside every house or in a
+// house whose entrances are open, and from inside a house when it stands in the same building.
+bool IsVisibleFrom(CStoreable* pObject, const CHouse* pPlace)
+{
+    if (IsClassIdOf(pObject->GetClassId(), CLASS_ID_HOUSE))
+        return static_cast<CHouse*>(pObject)->IsShownIn(pPlace, false);
+    const CHouse* pHouse = pObject->GetHouse();
+    if (pPlace)
+        return RootOf(pHouse) == RootOf(pPlace);
+    return !pHouse || !pHouse->GetRootHouse()->AreAllGatesClosed();
+}
+
+bool IsOtherPlayersHero(CStoreable* pObject)
+{
+    if (!GetSession().m_bNetworkGame || !IsClassIdOf(pObject->GetClassId(), CLASS_ID_HERO) || pObject == LocalHero())
+        return false;
+    for (const CPlayer* pPlayer : GetSession().m_arrPlayers) {
+        if (pPlayer && pPlayer->GetHero() == pObject)
+            return true;
+    }
+    return false;
+}
+
+// The mesh radius of the object (at least 1): bigger objects come first at equal distance.
+int ObjectSize(CStoreable* pObject)
+{
+    const CGameMeshParams* pParams = pObject->GetEntityHolder().GetMeshParams();
+    return std::max<int>(1, pParams ? pParams->radius : 1);
+}
+
+// ---- the drawn entity of an object ----
+
+bool IsDrawnThroughHolder(CStoreable* pObject)
+{
+    return pObject->GetParams() && !GetDrawnCharacterMesh(pObject);
+}
+
+bool NeedsEntity(CStoreable* pObject)
+{
+    if (!pObject->GetParams())
+        return false;
+    if (SCharacterMesh* pMesh = GetDrawnCharacterMesh(pObject))
+        return !(pMesh->flags & (CHARACTER_BUILT | CHARACTER_PENDING));
+    return !pObject->GetEntityHolder().HasEntity();
+}
+
+// A deferred creation: the models load on the mesh loader thread.
+void CreateEntity(CStoreable* pObject)
+{
+    if (SCharacterMesh* pMesh = GetDrawnCharacterMesh(pObject))
+        pMesh->Build();
+    else if (IsDrawnThroughHolder(pObject))
+        pObject->GetEntityHolder().Ensure();
+}
+
+bool HasDrawnEntity(CStoreable* pObject)
+{
+    if (SCharacterMesh* pMesh = GetDrawnCharacterMesh(pObject))
+        return (pMesh->flags & (CHARACTER_BUILT | CHARACTER_PENDING)) != 0;
+    return pObject->GetEntityHolder().HasEntity();
+}
+
+bool HasEntityOutside(CStoreable* pObject, const SCellRect& rect)
+{
+    return HasDrawnEntity(pObject) && !rect.Contains(pObject->GetCellX(), pObject->GetCellY());
+}
+
+// Only what is drawn goes: the game logic's references stay.
+void ReleaseDrawnEntity(CStoreable* pObject)
+{
+    if (SCharacterMesh* pMesh = GetDrawnCharacterMesh(pObject))
+        pMesh->Release(true);
+    else
+        pObject->GetEntityHolder().Destroy();
+    ++s_state.m_nReleased;
+}
+
+c_VECTOR EnginePosition(const CStoreable& object)
+{
+    const CSPoint3D& position = object.GetPosition();
+    const int arrPosition[3] = {position.x, position.y, position.z};
+    c_VECTOR v = WorldToEngine(arrPosition);
+    v.w = 0.0f;
+    return v;
+}
+
+// Adds the object to the frame: with bCreate its entity is made (and finished) at once when missing;
+// otherwise only an existing one is drawn and a missing one requested. Returns 1 for a character drawn.
+int AddEntityToFrame(CStoreable* pObject, bool bCreate)
+{
+    if (SCharacterMesh* pMesh = GetDrawnCharacterMesh(pObject)) {
+        if (!bCreate && !(pMesh->flags & CHARACTER_BUILT)) {
+            pMesh->Build();
+            return 0;
+        }
+        pMesh->Render(false, true);
+        if (!(pMesh->flags & CHARACTER_BUILT))
+            return 0;
+        pMesh->SetPositionAndAngles(EnginePosition(*pObject), 0.0f, 0.0f, -DirectionToRadians(pObject->GetYaw()));
+        PoseUnitRagDoll(*pMesh);
+        AddMarkerCandidate(pObject);
+        return 1;
+    }
+    if (!IsDrawnThroughHolder(pObject))
+        return 0;
+    SObjectEntity& holder = pObject->GetEntityHolder();
+    if (!bCreate && !holder.HasEntity()) {
+        holder.Ensure();
+        return 0;
+    }
+    holder.AddToScene(false, false);
+    if (c_ENTITY* pEntity = holder.GetFinishedEntity()) {
+        pEntity->m_vPosition = EnginePosition(*pObject);
+        pEntity->UpdateMatrix();
+        AddMarkerCandidate(pObject);
+    }
+    return 0;
+}
+
+// ---- levels and cells ----
+
+// The current level, then its loaded neighbours in the order of the level array.
+std::vector<CWorld*> StreamedLevels()
+{
+    std::vector<CWorld*> arrLevels;
+    CWorld* pCurrent = GetCurrentLevel();
+    if (!pCurrent)
+        return arrLevels;
+    arrLevels.push_back(pCurrent);
+    for (CWorld* pLevel : GetGameLevels()) {
+        if (pLevel && pLevel != pCurrent && pLevel->IsFullyLoaded() && pLevel->IsSelfOrNeighbourOf(pCurrent))
+            arrLevels.push_back(pLevel);
+    }
+    return arrLevels;
+}
+
+CSPoint3D CameraPoint(const float v[3])
+{
+    return {int(v[0] * 256.0f), int(v[1] * 256.0f), int(v[2] * 256.0f)};
+}
+
+CSPoint3D CameraFocus()
+{
+    const CGameCamera* pCamera = GetGameCamera();
+    return pCamera ? CameraPoint(pCamera->m_vFocus) : CSPoint3D{0, 0, 0};
+}
+
+CSPoint3D CameraEye()
+{
+    const CGameCamera* pCamera = GetGameCamera();
+    return pCamera ? CameraPoint(pCamera->m_vEye) : CSPoint3D{0, 0, 0};
+}
+
+// Distance from a point of the current level's frame to the centre of a cell of the level.
+int CellDistance(const CWorld* pLevel, const CSPoint3D& focus, int x, int y)
+{
+    CSPoint3D inLevel;
+    if (!CWorld::ConvertPosition(inLevel, focus, pLevel, GetCurrentLevel()))
+        return UNREACHABLE_DISTANCE;
+    const double dx = double(x) * CELL_UNITS + CELL_UNITS / 2 - inLevel.x;
+    const double dy = double(y) * CELL_UNITS + CELL_UNITS / 2 - inLevel.y;
+    return int(std::sqrt(dx * dx + dy * dy));
+}
+
+template <class VISIT> void VisitCell(const CWorld* pLevel, int x, int y, const CStoreableOnceListIterator& once,
+                                      VISIT&& visit)
+{
+    CObjectsListIterator iterator(*pLevel->GetCell(x, y), true);
+    while (CStoreable* pObject = iterator.Next()) {
+        if (CStoreable* pVisited = once.Visit(pObject))
+            visit(pVisited);
+    }
+}
+
+// Every cell of the streamed levels outside the visible rectangle, with its distance from the focus.
+template <class VISIT> void VisitCellsOutOfView(const CSPoint3D& focus, VISIT&& visit)
+{
+    CStoreableOnceListIterator once;
+    for (CWorld* pLevel : StreamedLevels()) {
+        SCellRect rect;
+        GetVisibleCellRect(rect, pLevel, 0);
+        for (int y = 0; y < pLevel->GetCellCountY(); ++y) {
+            for (int x = 0; x < pLevel->GetCellCountX(); ++x) {
+                if (!rect.Contains(x, y))
+                    visit(pLevel, rect, x, y, CellDistance(pLevel, focus, x, y), once);
+            }
+        }
+    }
+}
+
+int DistanceToCurrent(const CWorld* pLevel, const CSPoint3D& focus, const CStoreable& object)
+{
+    return CWorld::GetDistance3D(pLevel, GetCurrentLevel(), focus, object.GetPosition());
+}
+
+// The local hero is not drawn in first-person view or when the camera arm is too short for it.
+bool IsLocalHeroHidden()
+{
+    return IsFirstPersonView() || !IsHeroShownByCamera();
+}
+
+// The renderer draws an interior (no sun shadows, no reflections) while the viewer is indoors, and the
+// terrain as well when the building shows it.
+void UpdateViewerSwitches(const CHouse* pPlace)
+{
+    c_RENDERER* pRenderer = GetRenderer();
+    if (!pRenderer)
+        return;
+    pRenderer->m_bInterior = pPlace != nullptr;
+    pRenderer->m_bInteriorTerrain = pPlace && (pPlace->GetParamsWord(0) & HOUSE_PARAMS_INSIDE) != 0;
+}
+
+} // namespace
+
+SCharacterMesh* GetDrawnCharacterMesh(CStoreable* pObject)
+{
+    if (IsUnitObject(pObject))
+        return &static_cast<CUnit*>(pObject)->GetCharacterMesh();
+    if (IsClassIdOf(pObject->GetClassId(), CLASS_ID_EQUIPMENT_ARTEFACT))
+        return &static_cast<CEquipmentArtefact*>(pObject)->GetCharacterMesh();
+    return nullptr;
+}
+
+SEntityStreamingState& GetEntityStreamingState()
+{
+    return s_state;
+}
+
+void ResetEntityStreaming()
+{
+    const SPresentationVars& v = PresentationVars();
+    SEntityStreamingState fresh;
+    fresh.m_nPrefetchPasses = s_state.m_nPrefetchPasses;
+    fresh.m_nReleasePasses = s_state.m_nReleasePasses;
+    fresh.m_nPrefetched = s_state.m_nPrefetched;
+    fresh.m_nReleased = s_state.m_nReleased;
+    fresh.m_nPrefetchCountdown = 4 * v.StreamPrefetchInterval;
+    fresh.m_nReleaseCountdown = 2 * v.StreamReleaseInterval;
+    fresh.m_nLoadHold = 2 * v.StreamPrefetchInterval;
+    s_state = fresh;
+    s_arrNear.reserve(NEAR_LIST_ROOM);
+    s_arrHeroes.reserve(HERO_LIST_ROOM);
+}
+
+int CellRoundedRadius(float fEngineUnits)
+{
+    return (int(fEngineUnits * ENGINE_TO_WORLD) + CELL_UNITS - 1) / CELL_UNITS * CELL_UNITS;
+}
+
+// The camera sees the squares within the view distance of its eye.
+bool GetVisibleCellRect(SCellRect& out, const CWorld* pLevel, int nMargin)
+{
+    out = SCellRect();
+    const CGameCamera* pCamera = GetGameCamera();
+    if (!pLevel || !pLevel->HasTerrainData() || !pCamera)
+        return false;
+    const float fReach = s_fViewDistance * ENGINE_TO_SQUARES;
+    int x0 = int(pCamera->m_vEye[0] - fReach), y0 = int(pCamera->m_vEye[1] - fReach);
+    int x1 = int(pCamera->m_vEye[0] + fReach), y1 = int(pCamera->m_vEye[1] + fReach);
+    if (x1 < x0 || y1 < y0)
+        return false;
+    const CSPoint3D& offset = pLevel->GetFrameOffset();
+    const int ox = offset.x / 256, oy = offset.y / 256;
+    x0 = (x0 - ox) / SQUARES_PER_CELL;
+    y0 = (y0 - oy) / SQUARES_PER_CELL;
+    x1 = (x1 - ox) / SQUARES_PER_CELL;
+    y1 = (y1 - oy) / SQUARES_PER_CELL;
+    const int w = pLevel->GetCellCountX(), h = pLevel->GetCellCountY();
+    if (w <= 0 || h <= 0 || x1 < 0 || y1 < 0 || x0 >= w || y0 >= h)
+        return false;
+    out.x0 = std::clamp(x0 - nMargin, 0, w - 1);
+    out.y0 = std::clamp(y0 - nMargin, 0, h - 1);
+    out.x1 = std::clamp(x1 + nMargin, 0, w - 1);
+    out.y1 = std::clamp(y1 + nMargin, 0, h - 1);
+    return true;
+}
+
+void StreamEntitiesTick()
+{
+    if (IsEditorKind())
+        return;
+    const SPresentationVars& v = PresentationVars();
+    const int t = GetSession().m_nGameTurn;
+    if (t == s_state.m_nLastTick)
+        return;
+    int nElapsed = s_state.m_nLastTick == 0 || t < s_state.m_nLastTick ? 0 : t - s_state.m_nLastTick;
+    nElapsed = std::min(nElapsed, MAX_TICKS_PER_FRAME);
+    s_state.m_nLastTick = t;
+    s_state.m_nPrefetchCountdown -= nElapsed;
+    if (s_state.m_nPrefetchCountdown <= 0) {
+        s_state.m_nPrefetchCountdown = v.StreamPrefetchInterval;
+        if (v.StreamPrefetchInterval > 0)
+            PrefetchEntities();
+    }
+    if (s_state.m_nLoadHold > 0)
+        s_state.m_nLoadHold = std::max(0, s_state.m_nLoadHold - nElapsed);
+    s_state.m_nReleaseCountdown -= nElapsed;
+    if (s_state.m_nReleaseCountdown <= 0) {
+        s_state.m_nReleaseCountdown = v.StreamReleaseInterval;
+        if (v.StreamReleaseInterval > 0)
+            ReleaseFarEntities();
+    }
+}
+
+void PrefetchEntities()
+{
+    ++s_state.m_nPrefetchPasses;
+    const int P = CellRoundedRadius(PresentationVars().StreamPrefetchRange + s_fViewDistance);
+    const CSPoint3D F = CameraFocus();
+    const CHouse* pPlace = ViewerPlace();
+    s_arrNear.clear();
+    VisitCellsOutOfView(F, [&](CWorld* pLevel, const SCellRect&, int x, int y, int g,
+                               const CStoreableOnceListIterator& once) {
+        if (g > P)
+            return;
+        VisitCell(pLevel, x, y, once, [&](CStoreable* pObject) {
+            if (NeedsEntity(pObject) && IsVisibleFrom(pObject, pPlace) && !IsOtherPlayersHero(pObject))
+                s_arrNear.push_back({pObject, DistanceToCurrent(pLevel, F, *pObject) * 100 / ObjectSize(pObject)});
+        });
+    });
+    SortCandidates(s_arrNear);
+    for (const SCandidate& candidate : s_arrNear)
+        CreateEntity(candidate.pObject);
+    s_state.m_nPrefetched += int(s_arrNear.size());
+    s_arrNear.clear();
+}
+
+void ReleaseFarEntities()
+{
+    if (IsEditorKind())
+        return;
+    ++s_state.m_nReleasePasses;
+    const SPresentationVars& v = PresentationVars();
+    const int A = CellRoundedRadius(v.StreamReleaseMargin + v.StreamPrefetchRange + s_fViewDistance);
+    const int B = CellRoundedRadius(v.StreamHiddenReleaseRange + s_fViewDistance);
+    const int C = GetSession().m_bNetworkGame ? CellRoundedRadius(v.OtherHeroReleaseMargin + v.OtherHeroRange) : INT_MAX;
+    const int m = std::min({A, B, C});
+    const CHouse* pPlace = ViewerPlace();
+    VisitCellsOutOfView(CameraFocus(), [&](CWorld* pLevel, const SCellRect& rect, int x, int y, int g,
+                                           const CStoreableOnceListIterator& once) {
+        if (g <= m)
+            return;
+        VisitCell(pLevel, x, y, once, [&](CStoreable* pObject) {
+            if (!HasEntityOutside(pObject, rect))
+                return;
+            if (g > A) {
+                ReleaseDrawnEntity(pObject);
+            } else if (g > B && !IsVisibleFrom(pObject, pPlace)) {
+                // Seen from the other side of a wall it stays: from outside while the viewer is indoors.
+                if (!pPlace || !IsVisibleFrom(pObject, nullptr))
+                    ReleaseDrawnEntity(pObject);
+            } else if (g > C && IsOtherPlayersHero(pObject)) {
+                ReleaseDrawnEntity(pObject);
+            }
+        });
+    });
+}
+
+int AddVisibleObjects()
+{
+    const SPresentationVars& v = PresentationVars();
+    const CHouse* pPlace = ViewerPlace();
+    UpdateViewerSwitches(pPlace);
+    const bool bEditor = IsEditorKind();
+    const CSPoint3D E = CameraEye(), F = CameraFocus();
+    const int N = int(v.NearUnitDistance * ENGINE_TO_WORLD);
+    const int H = GetSession().m_bNetworkGame ? int(v.OtherHeroRange * ENGINE_TO_WORLD) : INT_MAX;
+    CStoreable* pLocalHero = LocalHero();
+    int nCharacters = 0;
+    s_arrNear.clear();
+    s_arrHeroes.clear();
+    CStoreableOnceListIterator once;
+    for (CWorld* pLevel : StreamedLevels()) {
+        SCellRect rect;
+        if (!GetVisibleCellRect(rect, pLevel, 0))
+            continue;
+        for (int y = rect.y0; y <= rect.y1; ++y) {
+            for (int x = rect.x0; x <= rect.x1; ++x) {
+                VisitCell(pLevel, x, y, once, [&](CStoreable* pObject) {
+                    if (!bEditor && IsClassIdOf(pObject->GetClassId(), CLASS_ID_HOUSE))
+                        static_cast<CHouse*>(pObject)->UpdateInteriorVisibility(pPlace);
+                    if (!bEditor) {
+                        bool bVisible = IsVisibleFrom(pObject, pPlace);
+                        if (!bVisible && s_state.m_nLoadHold <= 0 && NeedsEntity(pObject) &&
+                            !IsOtherPlayersHero(pObject))
+                            s_arrNear.push_back({pObject, CREATE_ONLY});
+                        if (pObject == pLocalHero && IsLocalHeroHidden())
+                            bVisible = false;
+                        if (!bVisible)
+                            return;
+                        if (IsOtherPlayersHero(pObject)) {
+                            const int d = CWorld::GetDistance(pLevel, pObject->GetPosition(), E, GetCurrentLevel());
+                            if (d < H)
+                                s_arrHeroes.push_back({pObject, d});
+                            return;
+                        }
+                    }
+                    if (NeedsEntity(pObject)) {
+                        const int d = DistanceToCurrent(pLevel, F, *pObject);
+                        if (IsUnitObject(pObject) && d < N)
+                            AddEntityToFrame(pObject, false);
+                        else
+                            s_arrNear.push_back({pObject, d * 100 / ObjectSize(pObject)});
+                        return;
+                    }
+                    nCharacters += AddEntityToFrame(pObject, true);
+                });
+            }
+        }
+    }
+    SortCandidates(s_arrNear);
+    SortCandidates(s_arrHeroes);
+    const size_t nHeroes = std::min(s_arrHeroes.size(), size_t(std::max(0, v.MaxOtherHeroEntities)));
+    for (size_t i = 0; i < nHeroes; ++i)
+        nCharacters += AddEntityToFrame(s_arrHeroes[i].pObject, true);
+    for (const SCandidate& candidate : s_arrNear) {
+        if (candidate.nPriority == CREATE_ONLY)
+            CreateEntity(candidate.pObject);
+        else
+            nCharacters += AddEntityToFrame(candidate.pObject, true);
+    }
+    s_arrNear.clear();
+    s_arrHeroes.clear();
+    return nCharacters;
+}
+
+void PreloadVisibleObjects(int bWait)
+{
+    const CHouse* pPlace = ViewerPlace();
+    const CSPoint3D F = CameraFocus();
+    const int T = int(PresentationVars().PreloadPriorityLimit * 100.0f);
+    CStoreable* pLocalHero = LocalHero();
+    CStoreableOnceListIterator once;
+    for (CWorld* pLevel : StreamedLevels()) {
+        SCellRect rect;
+        if (!GetVisibleCellRect(rect, pLevel, 1))
+            continue;
+        for (int y = rect.y0; y <= rect.y1; ++y) {
+            for (int x = rect.x0; x <= rect.x1; ++x) {
+                VisitCell(pLevel, x, y, once, [&](CStoreable* pObject) {
+                    const bool bHidden = pObject == pLocalHero && IsLocalHeroHidden();
+                    if (bHidden || !IsVisibleFrom(pObject, pPlace) || !NeedsEntity(pObject))
+                        return;
+                    const int nSize = ObjectSize(pObject);
+                    if (DistanceToCurrent(pLevel, F, *pObject) * 100 / nSize < T + (nSize < 256 ? 200 : 100))
+                        CreateEntity(pObject);
+                });
+            }
+        }
+    }
+    // The wait is bounded: a loader that never empties its queue is reported, not waited for forever.
+    for (int nStep = 0; bWait && c_MESH_MANAGER::GetPendingTaskCount() > 0; ++nStep) {
+        if (nStep == PRELOAD_WAIT_STEPS) {
+            REPORT_ERROR("The mesh loader still has %d tasks after %d s of preloading",
+                         c_MESH_MANAGER::GetPendingTaskCount(), PRELOAD_WAIT_STEPS * PRELOAD_WAIT_MS / 1000);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(PRELOAD_WAIT_MS));
+    }
+}
+
+void PrepareWorldView(int bTurnBehind)
+{
+    // A game started by a start-up script comes before the engine's camera: the first frame does this.
+    if (!GetGameCamera()) {
+        s_nPendingWorldView = bTurnBehind ? PENDING_TURN_BEHIND : PENDING_KEEP_HEADING;
+        return;
+    }
+    s_nPendingWorldView = PENDING_NONE;
+    ResetEntityStreaming();
+    // In a running game the hero camera places the game camera from now on (the menu scene and the editor
+    // kind keep the map camera).
+    if (GetSession().m_bGameRunning && !IsEditorKind())
+        GetGameCamera()->m_bFollowMode = 1;
+    GetGamePresentation().ResetHeroCamera(bTurnBehind);
+    PreloadVisibleObjects(1);
+}
+
+void FinishPendingWorldView()
+{
+    if (s_nPendingWorldView != PENDING_NONE && GetGameCamera())
+        PrepareWorldView(s_nPendingWorldView == PENDING_TURN_BEHIND);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// What the pointer points at in the world: the objects a frame draws become marker candidates, and
+// after the commit the ray through the pointer picks the nearest one it enters (a building only when
+// nothing else is hit). The hovered object is held until the next pick or the end of the game; console
+// commands aimed at "the pointed unit" act on it. Main thread only.
+#include "enginecore/Misc/Math3D.h"
+
+class CStoreable;
+
+// The frame drew the object: units and passive objects (placed ones in the editor kind) may be picked.
+void AddMarkerCandidate(CStoreable* pObject);
+// The world markers step of a world frame: picks the hovered object, then forgets the candidates.
+void WorldMarkersStep();
+// The candidates' pick by the ray through the pointer pixel.
+void PickHoveredObject();
+// One candidate the ray entered, in candidate order.
+struct SPickHit {
+    CStoreable* pObject;
+    float fDistance;
+    bool bHouse;
+};
+// The nearest hit; a building counts only when nothing else is hit, a hit at distance 0 (the ray starts
+// inside) is taken at once without changing the distance later hits must beat, and a tie keeps the
+// earlier one. Null for no hits.
+CStoreable* ChooseHoveredObject(const SPickHit* pHits, int nCount);
+// Distance along the ray (engine units) to where it enters the object's box; -1 when it misses or
+// the object has no box.
+float RayHitsObject(CStoreable* pObject, const SRay& ray);
+// The ray from the game camera through a back-buffer pixel (engine units); false without a camera.
+bool GetCameraScreenRay(int x, int y, SRay& ray);
+
+// The hovered object (null for none).
+CStoreable* GetHoveredObject();
+// Lets go of the hovered object and the candidates (game end, level removal).
+void ResetHoverPick();

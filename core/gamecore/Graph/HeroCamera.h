@@ -1,0 +1,104 @@
+#pragma once
+// The hero camera: the follow camera of the local hero. Once a frame it turns the mouse, the pad's
+// sticks, the camera keys and the wheel into a yaw, a pitch and a distance around a focus on the hero,
+// smooths them, keeps the arm above the ground, decides first-person view and whether the hero is
+// drawn, and hands the pose to the game camera (SetFollowCameraPose). It reads its tuning values from
+// HeroCameraVars() and the game through the presentation host. One instance; main thread only.
+//
+// Angles are radians (yaw in [0, 2 pi], pitch 0 straight down, pi/2 level); distances camera units.
+#include "enginecore/StdLib/Array.h"
+
+#include <cstdint>
+
+struct SCameraFilterSettings;
+struct SHeroCameraInput;
+
+// One input sample: the input of one frame and that frame's length in seconds.
+struct CCameraValueD {
+    double m_fValue = 0.0;
+    double m_fDuration = 0.0;
+};
+
+// A smoothing filter: a weighted moving average over a time window (smoothing on), or the raw input
+// with a decaying coast after it stops (smoothing off).
+struct SCameraFilter {
+    CSArray<CCameraValueD, CCameraValueD&> m_Samples; // newest first
+    uint64_t m_nLastInput = 0;
+    double m_fCoastStart = 0.0;
+    double m_fCoastValue = 0.0;
+    double m_fRate = 0.0;
+    double m_fLevel = 0.0;
+    double m_afHistory[5] = {};
+    double m_fFree = 0.0;
+};
+
+struct SHeroCamera {
+    double m_fYaw = 0.0;
+    double m_fPitch = 1.4;
+    double m_fTargetDistance = 1.15;
+    double m_fDistance = 1.15;
+    double m_fZoomInput = 0.0;
+    double m_fZoomCarry = 0.0;
+    int m_bZoomingIn = 0;
+    uint64_t m_nZoomInStart = 0;
+    int m_bFirstPerson = 0;
+    int m_bHeroVisible = 1;
+    double m_fAimFov = 0.0;
+    // 0: the default field of view is applied, 1: the first-person one, 2: to be applied again.
+    int m_nFovState = 0;
+    int m_bLookActive = 0;
+    uint64_t m_nLastTicks = 0;
+    int m_bAutoTurnDone = 0;
+    float m_fAutoTurnStep = 0.0f;
+    int m_bVehicleInit = 0;
+    float m_vPrevFocus[3] = {};
+    int m_nCrouchCounter = 0;
+    double m_fShoulderOffset = 0.0;
+    float m_fPadPitchTarget = 0.0f;
+    float m_fSlopeLag = 0.0f;
+    int m_bSlopeLagSet = 0;
+    float m_fSlopeCorrection = 0.0f;
+    // Yaw, pitch, zoom and two that are reset with them but never fed.
+    SCameraFilter m_aFilters[5];
+};
+
+SHeroCamera& GetHeroCamera();
+
+// Per frame while a game runs: reads the input, moves the camera and places the game camera.
+void UpdateCameraInput();
+// After a world was entered: the camera at the hero (behind it at middle pitch and distance with
+// bTurnBehind), or at the middle of the world without a local hero.
+void ResetHeroCamera(int bTurnBehind);
+// The step-zoom key: far, middle, near, first person, far again.
+void StepCameraZoom();
+// One wheel message of the in-game interface (its delta; the sign decides the direction).
+void AddCameraWheelStep(int nDelta);
+// The interface's game-start reset: look, clock and zoom state cleared, the hero shown, the default
+// field of view back.
+void ResetHeroCameraInput();
+
+// First-person view (0 while a camera hold or a camera track has the camera).
+int IsFirstPersonView();
+// Whether the local hero is drawn (the arm is not too short for it).
+int IsHeroShownByCamera();
+// Whether directed hero actions take the camera's yaw (pad or mouse setting).
+int GetCameraModeSetting(int bPadActive);
+// The camera's pitch step turned into an elevation (0..510) with the aim correction byte.
+int GetCameraAimElevation(uint8_t nAimCorrection);
+// Height of the focus above the hero's position (camera units); counts the crouch frames.
+double GetHeroFocusHeight(const SHeroCameraInput& input);
+// A non-zero aiming field of view is dropped and the default one applied.
+void ClearAimFov();
+// Adds or subtracts 2 pi until the angle lies in [0, 2 pi].
+double WrapAngle(double a);
+
+// ---- steps, exposed for their callers and tests ----
+void ResetCameraFilter(SCameraFilter& filter);
+double FilterCameraValue(SCameraFilter& filter, const SCameraFilterSettings& settings, uint64_t nNow,
+                         uint32_t nTicksPerMs, double fValue, double fDt);
+// Moves the distance in use toward what the arm allows.
+void EaseCameraDistance(double fAllowed, double fDt);
+// Focus lowering near the minimum distance (-0.05 there, 0 one unit further on).
+double GetDistanceHeightOffset();
+// The free length of the arm from the focus (squares, focus-frame height) before it meets the ground.
+double CastCameraArm(const float vFocus[3], double fDistance, double fYaw, double fPitch);

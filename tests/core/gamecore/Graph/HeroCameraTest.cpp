@@ -1,0 +1,260 @@
+#include "gamecore/Graph/HeroCamera.h"
+
+#include "3dengineex/D3DInterface/EngineVariables.h"
+#include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Graph/HeroCameraSettings.h"
+#include "PresentationTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr uint32_t TICKS_PER_MS = 1000;
+constexpr int SCREEN_W = 800, SCREEN_H = 600;
+
+// A hero on a flat 8 x 8 level at square (4, 4), the pointer at the screen's centre, a clock the test
+// advances by hand.
+class HeroCameraTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GetHeroCamera() = SHeroCamera();
+        HeroCameraVars() = SHeroCameraSettings();
+        CreateGameCamera(SCREEN_W, SCREEN_H);
+        SHeroCameraInput& in = m_host.m_heroCamera;
+        in.m_bHasWorld = in.m_bHasLocalHero = 1;
+        in.m_bMayUseFirstPerson = 1;
+        in.m_nTicksPerMs = TICKS_PER_MS;
+        in.m_nNow = 1000000;
+        in.m_nScreenWidth = SCREEN_W;
+        in.m_nScreenHeight = SCREEN_H;
+        in.m_nWorldWidth = in.m_nWorldHeight = 8;
+        for (int* p : {in.m_vFocusPoint, in.m_vViewPosition}) {
+            p[0] = p[1] = 1024;
+            p[2] = 4096;
+        }
+        CentrePointer();
+    }
+    void TearDown() override
+    {
+        DeleteGameCamera();
+        HeroCameraVars() = SHeroCameraSettings();
+    }
+    void CentrePointer()
+    {
+        m_host.m_heroCamera.m_nCursorX = SCREEN_W / 2 * 8;
+        m_host.m_heroCamera.m_nCursorY = SCREEN_H / 2 * 8;
+    }
+    // One frame of nMs milliseconds with the pointer moved by (dx, dy) pixels since the last.
+    void Frame(int nMs, int dx = 0, int dy = 0)
+    {
+        m_host.m_heroCamera.m_nNow += uint64_t(nMs) * TICKS_PER_MS;
+        m_host.m_heroCamera.m_nCursorX += dx * 8;
+        m_host.m_heroCamera.m_nCursorY += dy * 8;
+        UpdateCameraInput();
+    }
+
+    CTestPresentationHost m_host;
+};
+
+TEST_F(HeroCameraTest, MouseTurnsAfterTheLookRestartWithAxisDominanceAndStallsDropped)
+{
+    struct Case {
+        int nMs, dx, dy;
+        double fYaw, fPitch;
+    };
+    const Case cases[] = {
+        {20, 100, 0, 0.1, 0.0},     // 100 pixels at 0.001 radians each; the filter's first sample passes whole
+        {20, 50, 10, 0.05, 0.0},    // 50 > 10 x 4: the vertical move is dropped
+        {20, 30, 10, 0.03, -0.007}, // neither axis dominates
+        {700, 100, 0, 0.0, 0.0},    // a frame longer than 0.6 s moves nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dx * 100 + c.dy);
+        GetHeroCamera() = SHeroCamera();
+        GetHeroCamera().m_fYaw = 1.0;
+        Frame(20, c.dx, c.dy); // the look restarts: the pointer is centred and nothing turns
+        EXPECT_DOUBLE_EQ(GetHeroCamera().m_fYaw, 1.0);
+        EXPECT_EQ(m_host.m_heroCamera.m_nCursorX, SCREEN_W / 2 * 8);
+        Frame(c.nMs, c.dx, c.dy);
+        EXPECT_NEAR(GetHeroCamera().m_fYaw, 1.0 + c.fYaw, 1e-6);
+        EXPECT_NEAR(GetHeroCamera().m_fPitch, 1.4 + c.fPitch, 1e-6);
+    }
+}
+
+TEST_F(HeroCameraTest, SmoothingFilterAveragesOverItsWindowAndForgetsOnReversal)
+{
+    const SCameraFilterSettings yaw = HeroCameraVars().YawFilter; // window 0.4 s
+    SCameraFilter filter;
+    EXPECT_NEAR(FilterCameraValue(filter, yaw, 0, 1, 0.1, 0.02), 0.1, 1e-12);
+    // The moving average of the input over the window, applied over this frame.
+    EXPECT_NEAR(FilterCameraValue(filter, yaw, 0, 1, 0.0, 0.02), 0.02 * (0.1 / 0.04), 1e-12);
+    for (int i = 0; i < 30; ++i)
+        FilterCameraValue(filter, yaw, 0, 1, 0.1, 0.02);
+    EXPECT_EQ(filter.m_Samples.GetSize(), 21); // one window, the oldest sample partly counted
+    // A reversal drops every older sample of the other direction at once.
+    EXPECT_NEAR(FilterCameraValue(filter, yaw, 0, 1, -0.1, 0.02), -0.1, 1e-12);
+    EXPECT_EQ(filter.m_Samples.GetSize(), 1);
+}
+
+TEST_F(HeroCameraTest, ZoomFilterPassesInputThenCoastsByAtMostTheCap)
+{
+    const SCameraFilterSettings zoom = HeroCameraVars().ZoomFilter; // coast 0.15 over 0.6 s, exponent 1.3
+    SCameraFilter filter;
+    const uint32_t nPerMs = TICKS_PER_MS;
+    uint64_t nNow = 1000000;
+    for (int i = 0; i < 5; ++i, nNow += 20 * nPerMs)
+        EXPECT_DOUBLE_EQ(FilterCameraValue(filter, zoom, nNow, nPerMs, -0.05, 0.02), -0.05);
+    const uint64_t nStop = nNow - 20 * nPerMs;
+    double fCoast = 0.0;
+    for (int ms : {100, 200, 300, 400, 500, 700}) {
+        const double f = FilterCameraValue(filter, zoom, nStop + ms * nPerMs, nPerMs, 0.0, 0.1);
+        const double e = ms / 1000.0;
+        EXPECT_LE(f, 0.0);
+        fCoast += f;
+        if (e < 0.6) {
+            EXPECT_NEAR(fCoast, -0.15 + 0.15 * std::pow(1.0 - e / 0.6, 1.3), 1e-6) << ms;
+        }
+    }
+    // After the coast time nothing more comes.
+    EXPECT_NEAR(fCoast, -0.15 * (1.0 - std::pow(0.1 / 0.6, 1.3)), 1e-6);
+}
+
+TEST_F(HeroCameraTest, WheelZoomIsRateLimitedWithTheRestCarried)
+{
+    Frame(20);
+    GetHeroCamera().m_fTargetDistance = GetHeroCamera().m_fDistance = 1.7;
+    AddCameraWheelStep(120); // positive with direction -1: inward, 0.12 at the far distance
+    EXPECT_NEAR(GetHeroCamera().m_fZoomInput, -0.12, 1e-6);
+    Frame(20);
+    EXPECT_NEAR(GetHeroCamera().m_fTargetDistance, 1.7 - 0.03, 1e-6);
+    EXPECT_NEAR(GetHeroCamera().m_fZoomCarry, -0.09, 1e-6);
+
+    GetHeroCamera().m_fZoomInput = 0.0;
+    GetHeroCamera().m_fTargetDistance = 0.6;
+    AddCameraWheelStep(120);
+    EXPECT_NEAR(GetHeroCamera().m_fZoomInput, -(0.08 + 0.04 * 0.6 / 1.7), 1e-6);
+}
+
+TEST_F(HeroCameraTest, StepZoomCyclesThroughItsStopsWithoutEasing)
+{
+    for (int bAllowed : {1, 0}) {
+        SCOPED_TRACE(bAllowed);
+        GetHeroCamera() = SHeroCamera();
+        m_host.m_heroCamera.m_bMayUseFirstPerson = bAllowed;
+        GetHeroCamera().m_fTargetDistance = 1.7;
+        StepCameraZoom();
+        EXPECT_NEAR(GetHeroCamera().m_fDistance, 1.15, 1e-6);
+        StepCameraZoom();
+        EXPECT_NEAR(GetHeroCamera().m_fDistance, 0.6, 1e-6);
+        StepCameraZoom();
+        EXPECT_EQ(GetHeroCamera().m_bFirstPerson, bAllowed);
+        if (bAllowed) {
+            EXPECT_NEAR(GetHeroCamera().m_fTargetDistance, 0.6, 1e-6);
+            StepCameraZoom();
+            EXPECT_NEAR(GetHeroCamera().m_fDistance, 1.7, 1e-6);
+            EXPECT_EQ(GetHeroCamera().m_bFirstPerson, 0);
+        } else {
+            // Below the minimum: the next frame clamps it, so the camera stays near.
+            Frame(20);
+            EXPECT_NEAR(GetHeroCamera().m_fTargetDistance, 0.6, 1e-6);
+        }
+    }
+}
+
+TEST_F(HeroCameraTest, ZoomingInAtTheMinimumEntersFirstPersonAndZoomingOutLeavesIt)
+{
+    SHeroCamera& camera = GetHeroCamera();
+    camera.m_fTargetDistance = camera.m_fDistance = 0.6;
+    Frame(20);
+    m_host.m_heroCamera.m_nCameraKeys = CAMERA_KEY_ZOOM_IN;
+    Frame(20);
+    EXPECT_EQ(camera.m_bFirstPerson, 1);
+    EXPECT_EQ(IsFirstPersonView(), 1);
+    EXPECT_FLOAT_EQ(GetGameCamera()->m_fFov, HeroCameraVars().FirstPersonFov);
+    // The eye closes in on the focus at the pull-in rate plus the fast pull.
+    Frame(50);
+    EXPECT_NEAR(camera.m_fDistance, 0.6 - 5.3 * 0.02 - 5.3 * 0.05, 1e-6);
+    // A camera hold takes the camera: no first-person view while it lasts.
+    GetGameCamera()->m_nHoldTicks = 5;
+    EXPECT_EQ(IsFirstPersonView(), 0);
+    GetGameCamera()->m_nHoldTicks = 0;
+
+    m_host.m_heroCamera.m_nCameraKeys = CAMERA_KEY_ZOOM_OUT;
+    Frame(20);
+    EXPECT_EQ(camera.m_bFirstPerson, 0);
+    EXPECT_NEAR(camera.m_fTargetDistance, 0.6, 1e-6);
+    EXPECT_FLOAT_EQ(GetGameCamera()->m_fFov, EngineVars().CameraFov);
+}
+
+TEST_F(HeroCameraTest, ShortArmHidesTheHeroWithHysteresis)
+{
+    // A wall behind the hero (the arm points to -y at yaw 0) at a chosen arm length.
+    double fWall = 10.0;
+    m_host.m_pfnGround = [&](int, int y) { return y < int((4.0 - std::sin(1.4) * fWall) * 256.0) ? 1e6f : 4096.0f; };
+    struct Step {
+        double fWall;
+        int bVisible;
+    };
+    // Free lengths of 0.15 (between the two limits), 0.10 (hidden), 0.15 again, then the whole arm.
+    const Step steps[] = {{0.17, 1}, {0.12, 0}, {0.17, 0}, {10.0, 1}};
+    Frame(20);
+    for (const Step& s : steps) {
+        fWall = s.fWall;
+        Frame(20);
+        EXPECT_EQ(IsHeroShownByCamera(), s.bVisible) << s.fWall;
+    }
+}
+
+TEST_F(HeroCameraTest, DistanceEasingAndHeightOffsetFollowTheirRates)
+{
+    SHeroCamera& camera = GetHeroCamera();
+    camera.m_fDistance = camera.m_fTargetDistance = 1.0;
+    EaseCameraDistance(0.98, 0.1); // within the band: no change
+    EXPECT_DOUBLE_EQ(camera.m_fDistance, 1.0);
+    EaseCameraDistance(0.5, 0.1); // far short of the target: fast pull, cut at the allowed length
+    EXPECT_DOUBLE_EQ(camera.m_fDistance, 0.5);
+    EaseCameraDistance(1.0, 0.1);
+    EXPECT_NEAR(camera.m_fDistance, 0.57, 1e-6);
+
+    camera.m_fDistance = 0.6;
+    EXPECT_NEAR(GetDistanceHeightOffset(), -0.05, 1e-6);
+    camera.m_fDistance = 1.6;
+    EXPECT_NEAR(GetDistanceHeightOffset(), 0.0, 1e-6);
+}
+
+TEST_F(HeroCameraTest, AnotherOwnerOfTheCameraSuspendsItAndDropsTheAimingView)
+{
+    SHeroCamera& camera = GetHeroCamera();
+    m_host.m_heroCamera.m_bAiming = m_host.m_heroCamera.m_bInState19 = 1;
+    m_host.m_heroCamera.m_nAimPercent = 100;
+    Frame(20);
+    Frame(100);
+    EXPECT_LT(camera.m_fAimFov, EngineVars().CameraFov);
+    camera.m_bHeroVisible = 0;
+    const double fYaw = camera.m_fYaw;
+    m_host.m_heroCamera.m_bSuspend = 1;
+    Frame(20, 200, 0);
+    EXPECT_DOUBLE_EQ(camera.m_fYaw, fYaw);
+    EXPECT_EQ(camera.m_fAimFov, 0.0);
+    EXPECT_FLOAT_EQ(GetGameCamera()->m_fFov, EngineVars().CameraFov);
+    EXPECT_EQ(camera.m_bHeroVisible, 1);
+    EXPECT_EQ(camera.m_nFovState, 2);
+    EXPECT_EQ(camera.m_nLastTicks, 0u);
+}
+
+TEST_F(HeroCameraTest, ResetPlacesTheCameraBehindTheHeroAtMiddlePitchAndDistance)
+{
+    m_host.m_heroCamera.m_nHeading = 64; // facing +x
+    ResetHeroCamera(1);
+    const CGameCamera* pCamera = GetGameCamera();
+    EXPECT_NEAR(pCamera->m_fYaw, 3.14159265f / 2.0f, 1e-5f);
+    EXPECT_NEAR(pCamera->m_fPitch, 1.4f, 1e-6f);
+    EXPECT_NEAR(pCamera->m_fDistance, 1.15f, 1e-6f);
+    EXPECT_NEAR(pCamera->m_vFocus[2], 16.5f, 1e-6f);
+    EXPECT_LT(pCamera->m_vEye[0], pCamera->m_vFocus[0]); // behind the hero
+}
+
+} // namespace
