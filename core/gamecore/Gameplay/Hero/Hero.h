@@ -97,6 +97,14 @@ public:
     int UpdateMovement() override;
     // The end of the hero's own cast: the magic or healing remark, and a unit near may answer it.
     void NotifyHeroEvent(int nSlot, CStoreable* pTarget) override;
+    // ---- conjured weapons (HeroMagicCards.cpp) ----
+    // The slot's spell card puts its weapons into the hands for the time the rules give, remembering
+    // the hands' items; 0 when the card conjures nothing.
+    int CastHeroSpell(int nSlot, CStoreable* pTarget, const CSPoint3D& point) override;
+    // The conjured weapons leave; the remembered items come back into hands that are empty.
+    void RestoreHandsAfterConjure();
+    // A conjured weapon ran out: both hands are restored; any other weapon leaves its slot.
+    void OnWeaponExpired(CWeapon& weapon) override;
     void ClearOrders() override;
     // This hero's share of a kill: its damage relative to the victim's maximum times the victim's level,
     // in hundredths of points (doubled for its own missile); its dead or absent victims pruned.

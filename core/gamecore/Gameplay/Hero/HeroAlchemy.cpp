@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <memory>
 
 #include "enginecore/Misc/ErrorReport.h"
@@ -350,6 +351,32 @@ void RenameAlchemyFormula(CHero& hero, int32_t nId, const char16_t* szName)
     const int nIndex = FindAlchemyFormula(hero, nId);
     if (nIndex >= 0 && szName && *szName)
         hero.GetHeroItems().m_aFormulas[static_cast<size_t>(nIndex)].m_strName = szName;
+}
+
+void RenumberFormulaIds(CHero& hero)
+{
+    std::map<int32_t, int32_t> mapNewIds;
+    const auto renumber = [&](int32_t& nId) {
+        if (nId <= 0)
+            return;
+        auto it = mapNewIds.find(nId);
+        if (it == mapNewIds.end())
+            it = mapNewIds.emplace(nId, AlchemyFormulaIdCounter()++).first;
+        nId = it->second;
+    };
+    CHeroItems& items = hero.GetHeroItems();
+    for (CAlchemyFormula& formula : items.m_aFormulas)
+        renumber(formula.m_nId);
+    const auto renumberKeys = [&](auto& arrItems) {
+        for (CInventoryItem& item : arrItems)
+            renumber(item.m_nStackKey);
+    };
+    renumberKeys(items.m_aInventory);
+    renumberKeys(items.m_aSecondInventory);
+    renumberKeys(items.m_aEquipped);
+    renumberKeys(items.m_aAlchemyPot);
+    renumberKeys(items.m_CurrentFormula.m_aIngredients);
+    renumber(items.m_CurrentFormula.m_Result.m_nStackKey);
 }
 
 void DeleteAlchemyFormula(CHero& hero, int32_t nId)

@@ -60,6 +60,10 @@ void SaveWorkingFormula(CHero& hero, const char16_t* szName);
 void RenameAlchemyFormula(CHero& hero, int32_t nId, const char16_t* szName);
 // The formula goes; items that carry its id keep its name as their own.
 void DeleteAlchemyFormula(CHero& hero, int32_t nId);
+// A hero brought in from a character record gets formula ids of the running game: each positive id met
+// (formulas first, then the stack keys of every item the hero holds, in the pot and in the working
+// formula) takes the next id of the counter once, and every place that named it follows.
+void RenumberFormulaIds(CHero& hero);
 // Swaps the formula with the one before (after) it in the list.
 void MoveFormulaUp(CHero& hero, int32_t nId);
 void MoveFormulaDown(CHero& hero, int32_t nId);

@@ -7,6 +7,7 @@
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Hero/CharacterTable.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroAlchemy.h"
 #include "gamecore/Gameplay/Hero/HeroCharacterRecord.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
@@ -110,6 +111,7 @@ CHero* CreateHeroFromRecord(const SHeroCharacterRecord& record, int nPlayerIndex
     CreateEquipmentObjects(hero, data);
     items.RecomputeWeight();
     CreateCompanion(hero);
+    RenumberFormulaIds(hero);
 
     if (nPlayerIndex >= 0) {
         GetGamePlayers().SetHero(nPlayerIndex, &hero);

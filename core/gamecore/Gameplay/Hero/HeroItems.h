@@ -141,8 +141,9 @@ public:
     // A main entry by its id, else a card of the magic slot the position names (card kind 1 a spell, 2 a
     // booster), else the item at the position.
     void StoreInObject(CStoreable* pObject, int32_t nEntryId, int nPosition, int nCardKind, bool bAll);
-    // The hero opens a shop (a trade the rules allow, or a forced one), a container, or a dead unit's loot.
-    bool OpenStorage(CStoreable* pObject, bool bForce);
+    // The hero opens a shop (a trade the rules allow, or a forced one), a container, or a dead unit's loot;
+    // bOpening tells a container that has begun to open but is not open yet.
+    bool OpenStorage(CStoreable* pObject, bool bForce, bool& bOpening);
     // The exchange ends: a shop hears what was spent and earned in this visit; both tallies return to 0.
     void CloseStorage(CStoreable* pObject);
 

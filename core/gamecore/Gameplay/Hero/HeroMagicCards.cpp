@@ -2,6 +2,7 @@
 // inventory, the slots and the ground. A slot holds one spell stack and at most three booster stacks,
 // and a booster of a school never sits beside a spell or booster of another school.
 #include <algorithm>
+#include <memory>
 
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/Gameplay/Artefact.h"
@@ -10,7 +11,12 @@
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/Hero/ItemRequirements.h"
+#include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Gameplay/Units/Equipment.h"
+#include "gamecore/Gameplay/Units/MagicRules.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/ParamsInfo.h"
 
 namespace {
 
@@ -316,4 +322,100 @@ void CHeroItems::DropCardFromSlot(int32_t nEntryId, int nSlot, bool bBooster, bo
     RecomputeWeight();
     m_Hero.OnMagicSlotsChanged();
     MarkDroppedSomething();
+}
+
+// ---- conjured weapons ----
+
+namespace {
+
+// Card template words: the two weapons a conjuring card puts into the hands (0: none), and its list of
+// effect values.
+constexpr int CARD_WORD_CONJURED_WEAPON_0 = 50;
+constexpr int CARD_WORD_CONJURED_WEAPON_1 = 51;
+constexpr int CARD_WORD_EFFECT_LIST = 33;
+constexpr int RULES_CONJURE_WEAPONS = 21;
+// Conjured weapons stand in the two hands.
+constexpr int CONJURE_HANDS = 2;
+
+// The card's only effect value, or the one the rules pick from several; 0 without one.
+int32_t ChooseConjureEffect(CHero& hero, int nSlot, uint32_t nCard)
+{
+    const CUpdateInfo* pInfo = GetUpdateInfo(nCard);
+    const auto* pList = pInfo ? pInfo->GetArray<int32_t>(CARD_WORD_EFFECT_LIST) : nullptr;
+    const int nCount = pList ? pList->GetCount() : 0;
+    if (nCount == 0)
+        return 0;
+    const int nPick = nCount == 1 ? 0 : GetMagicRules().PickListEntry(hero, nSlot, nCount);
+    return nPick >= 0 && nPick < nCount ? pList->GetData()[nPick] : 0;
+}
+
+} // namespace
+
+int CHero::CastHeroSpell(int nSlot, CStoreable* /*pTarget*/, const CSPoint3D& /*point*/)
+{
+    const uint32_t nCard = GetMagicSlotCard(nSlot);
+    const uint32_t anWeapons[CONJURE_HANDS] = {static_cast<uint32_t>(GetTemplateWord(nCard, CARD_WORD_CONJURED_WEAPON_0)),
+                                               static_cast<uint32_t>(GetTemplateWord(nCard, CARD_WORD_CONJURED_WEAPON_1))};
+    if (!nCard || !anWeapons[0])
+        return 0;
+    // The rules script writes the blocks and the duration through their addresses: they live in the arena.
+    auto pBlocks = std::make_unique<SEquipmentBlock[]>(CONJURE_HANDS);
+    const auto pDuration = std::make_unique<int32_t>(0);
+    for (int nHand = 0; nHand < CONJURE_HANDS; ++nHand)
+        pBlocks[nHand].SetShort(EQUIPMENT_BLOCK_VALUE_A, 1);
+    if (HasRulesCommand(RULES_CONJURE_WEAPONS)) {
+        const CUpdateInfo* pSecond = anWeapons[1] ? GetUpdateInfo(anWeapons[1]) : nullptr;
+        CallRules(RULES_CONJURE_WEAPONS,
+                  {RulesWord(this), RulesWord(nSlot), RulesWord(pBlocks[0].m_abBytes.data()),
+                   GetUpdateInfo(anWeapons[0]) ? GetUpdateInfo(anWeapons[0])->GetSlotsAddress() : 0,
+                   anWeapons[1] ? RulesWord(pBlocks[1].m_abBytes.data()) : 0, pSecond ? pSecond->GetSlotsAddress() : 0,
+                   RulesWord(pDuration.get())});
+    }
+    int32_t anRemembered[CONJURE_HANDS] = {-1, -1};
+    for (int nHand = 0; nHand < CONJURE_HANDS; ++nHand) {
+        const CWeapon* pHeld = m_Items.GetWeaponByKey(nHand, true);
+        if (!pHeld || !pHeld->HasFlag(WEAPON_OBJECT_FLAG_CONJURED))
+            anRemembered[nHand] = m_Items.m_aEquipped[nHand].m_nEntryId;
+    }
+    const int32_t nEffect = ChooseConjureEffect(*this, nSlot, nCard);
+    for (int nHand = 0; nHand < CONJURE_HANDS; ++nHand) {
+        if (!anWeapons[nHand])
+            continue;
+        m_Items.PutEquipmentIntoSlot(anWeapons[nHand], pBlocks[nHand].m_abBytes.data(), nHand, false);
+        if (CWeapon* pWeapon = m_Items.GetWeaponByKey(nHand, true))
+            pWeapon->SetConjured(static_cast<int16_t>(*pDuration), nEffect);
+    }
+    int32_t* apRestore[CONJURE_HANDS] = {&m_nConjuredEntry0, &m_nConjuredEntry1};
+    for (int nHand = 0; nHand < CONJURE_HANDS; ++nHand)
+        if (anRemembered[nHand] > 0 && m_Items.FindInventoryEntry(anRemembered[nHand]) >= 0)
+            *apRestore[nHand] = anRemembered[nHand];
+    m_Items.RebuildChangedEquipment(0);
+    return 1;
+}
+
+void CHero::RestoreHandsAfterConjure()
+{
+    for (int nHand = 0; nHand < CONJURE_HANDS; ++nHand) {
+        CWeapon* pWeapon = m_Items.GetWeaponByKey(nHand, true);
+        if (pWeapon && pWeapon->HasFlag(WEAPON_OBJECT_FLAG_CONJURED)) {
+            RemoveItem(pWeapon);
+            m_nChangedEquipMask |= 1u << nHand;
+        }
+    }
+    const int32_t anRestore[CONJURE_HANDS] = {m_nConjuredEntry0, m_nConjuredEntry1};
+    for (int nHand = 0; nHand < CONJURE_HANDS; ++nHand)
+        if (anRestore[nHand] > 0 && !m_Items.GetEquipmentByKey(nHand, true))
+            m_Items.UseEntry(anRestore[nHand], nHand, false, false);
+    m_nConjuredEntry0 = -1;
+    m_nConjuredEntry1 = -1;
+    m_Items.UpdateHandBlock(false);
+    m_Items.RebuildChangedEquipment(0);
+}
+
+void CHero::OnWeaponExpired(CWeapon& weapon)
+{
+    if (weapon.HasFlag(WEAPON_OBJECT_FLAG_CONJURED))
+        RestoreHandsAfterConjure();
+    else
+        m_Items.RemoveEquippedItem(weapon.GetSlot(), true, true);
 }

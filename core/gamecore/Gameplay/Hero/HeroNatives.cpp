@@ -8,6 +8,7 @@
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroAlchemy.h"
+#include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/Hero/HeroReach.h"
 #include "gamecore/Gameplay/Hero/PotionChoice.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
@@ -16,7 +17,9 @@
 #include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
+#include "gamecore/ZarnoC/CampaignScriptObject.h"
 #include "gamecore/ZarnoC/NativeGuard.h"
+#include "gamecore/ZarnoC/ScriptObject.h"
 #include "gamecore/ZarnoC/ScriptApiRoutines.h"
 #include "gamecore/ZarnoC/ScriptStringVariable.h"
 
@@ -37,6 +40,16 @@ constexpr int32_t ORDER_DROP_POT_ITEM = 95;
 constexpr int32_t ORDER_DROP_CARD = 94;
 constexpr int32_t ORDER_TAKE_CARD = 77;
 constexpr int32_t ORDER_MOVE_CARD = 78;
+
+// The animations the hero plays before a chest or a body opens, and its remarks on opening.
+constexpr int ANIM_OPEN_CONTAINER = 207;
+constexpr int ANIM_OPEN_BODY = 208;
+constexpr int REMARK_OPEN_CONTAINER = 1;
+constexpr int REMARK_FAIL_OPEN_LOCK = 2;
+constexpr int REMARK_OPEN_DEAD_BODY = 3;
+
+// The event a unit's talk script object hears when a hero talks to the unit.
+constexpr int SCRIPT_EVENT_TALKED_TO = 14;
 
 constexpr int RULES_RAISE_ATTRIBUTE = 45;
 constexpr int RULES_RAISE_SKILL = 47;
@@ -131,6 +144,20 @@ void UsePassive(uint32_t nHero, uint32_t nObject)
     pPassive->SetLightSwitch(!pPassive->HasFlag(PASSIVE_STATE_MANUAL_ON) && !pPassive->HasFlag(PASSIVE_STATE_LIT));
 }
 
+// A live unit on the hero's level with a talk script: its script object hears the unit's talk value, the
+// unit and the hero.
+void TalkTo(uint32_t nHero, uint32_t nUnit)
+{
+    CHero* pHero = Hero(nHero);
+    auto* pUnit = dynamic_cast<CUnit*>(Storage(nUnit));
+    if (!pHero || !pUnit || !IsClassIdOf(pUnit->GetClassId(), CLASS_ID_UNIT) || !pUnit->HasFlag(OBJECT_FLAG_ALIVE) ||
+        pUnit->GetLevel() != pHero->GetLevel() || pUnit->GetTalkScript() < 0)
+        return;
+    if (CScriptObject* pScript = FindScriptObjectByNumber(pUnit->GetTalkScript()))
+        pScript->RaiseEvent(SCRIPT_EVENT_TALKED_TO, {static_cast<uint32_t>(pUnit->GetTalkEventArg()), GuestWord(pUnit),
+                                                    GuestWord(pHero)});
+}
+
 void UseTeleport(uint32_t nHero, uint32_t nTeleport)
 {
     CHero* pHero = Hero(nHero);
@@ -215,10 +242,87 @@ void TakeItemFromObject(uint32_t nHero, uint32_t nObject, int32_t nSourceRef, in
                                                  {nJoinTarget, bToPosition != 0});
 }
 
+void RequestRemark(const CHero& hero, int nKind)
+{
+    if (CHeroTalkCtrl* pTalk = hero.GetTalkCtrl())
+        pTalk->RequestRemark(nKind);
+}
+
+bool IsDeadUnit(const CStoreable& object)
+{
+    return IsClassIdOf(object.GetClassId(), CLASS_ID_UNIT_BASE) && !object.HasFlag(OBJECT_FLAG_ALIVE);
+}
+
+// A chest the rules let the hero open, or a body with loot, is opened by an animation first: 0 while it
+// starts, 1 when the hero may not open it (locked or riding), -1 to open at once.
+int StartOpeningAnimation(CHero& hero, CStoreable& object)
+{
+    if (IsClassIdOf(object.GetClassId(), CLASS_ID_CONTAINER)) {
+        bool bLocked = false;
+        if (!RulesCommand68(hero, object, bLocked) || (bLocked && hero.GetMount()))
+            return 1;
+        return hero.StartSequenceAction(ANIM_OPEN_CONTAINER) ? 0 : -1;
+    }
+    if (IsDeadUnit(object)) {
+        if (hero.GetMount())
+            return 1;
+        if (!static_cast<CUnitBase&>(object).IsLootEmpty() && hero.StartSequenceAction(ANIM_OPEN_BODY))
+            return 0;
+    }
+    return -1;
+}
+
+// The hero opens a storage object: 1 when handled (opened, refused or out of reach), 0 while it waits for
+// its opening animation or the storage is still opening. bOpen asks for the opening animation; a hero
+// whose animation reached its mark opens at once. A body whose loot no script guards is emptied into
+// the hero's inventory as it opens.
+int32_t OpenStorageNative(CHero& hero, CStoreable* pObject, bool bOpen)
+{
+    int32_t nReach = 0;
+    if (!GetStorageReach(hero, pObject, false, nReach)) {
+        hero.EndSequenceMarks();
+        return 1;
+    }
+    if (bOpen) {
+        const int nStarted = StartOpeningAnimation(hero, *pObject);
+        if (nStarted >= 0)
+            return nStarted;
+    } else if (hero.GetActionState() == ACTION_STATE_SEQUENCE) {
+        if (!hero.IsAtSequenceMark())
+            return 0;
+        // The mark is consumed here, so the animation plays out instead of holding at it.
+        hero.EndSequenceMarks();
+        if (hero.GetUnitFlags() & UNIT_ROOT_MOTION) {
+            hero.SetUnitFlags(hero.GetUnitFlags() & ~UNIT_ROOT_MOTION);
+            bOpen = true;
+        }
+    }
+    CHeroItems& items = hero.GetHeroItems();
+    bool bOpening = false;
+    const bool bContainer = IsClassIdOf(pObject->GetClassId(), CLASS_ID_CONTAINER);
+    if (items.OpenStorage(pObject, bOpen, bOpening)) {
+        if (IsDeadUnit(*pObject)) {
+            RequestRemark(hero, REMARK_OPEN_DEAD_BODY);
+            if (static_cast<CUnitBase*>(pObject)->IsLootEmpty())
+                items.TakeAllFromObject(pObject);
+        }
+        return 1;
+    }
+    if (bOpening) {
+        if (bContainer && bOpen)
+            RequestRemark(hero, REMARK_OPEN_CONTAINER);
+        return 0;
+    }
+    if (bContainer && bOpen)
+        RequestRemark(hero, REMARK_FAIL_OPEN_LOCK);
+    hero.EndSequenceMarks();
+    return 1;
+}
+
 int32_t OpenStorage(uint32_t nHero, uint32_t nObject, int32_t bOpen)
 {
     CHero* pHero = Hero(nHero);
-    return pHero && pHero->GetHeroItems().OpenStorage(Storage(nObject), bOpen != 0) ? 1 : 0;
+    return pHero ? OpenStorageNative(*pHero, Storage(nObject), bOpen != 0) : 0;
 }
 
 void ArrangeInventory(uint32_t nHero)
@@ -496,6 +600,8 @@ const SScriptRoutine HERO_ROUTINES[] = {
     {"HeroDropPotItem", NativeCallback<&DropPotItemNative>()},
     {"HeroUseTeleport", NativeCallback<&UseTeleport>()},
     {"HeroUsePassive", NativeCallback<&UsePassive>()},
+    {"HeroIsInTalkReach", NativeCallback<&HeroObjectTest<&IsInTalkReach>>()},
+    {"HeroTalkTo", NativeCallback<&TalkTo>()},
     {"HeroRaiseAttribute", NativeCallback<&RaiseAttribute>()},
     {"HeroRaiseSkill", NativeCallback<&RaiseSkill>()},
     {"HeroDrinkMagicPotion", NativeCallback<&DrinkMagicPotion>()},

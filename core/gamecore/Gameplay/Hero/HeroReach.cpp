@@ -155,6 +155,14 @@ bool IsUsablePassive(const CHero& hero, const CStoreable* pObject)
            (pObject->GetParamsWord(PASSIVE_WORD_FLAGS) & PASSIVE_SWITCHABLE) != 0;
 }
 
+bool IsInTalkReach(const CHero& hero, const CStoreable* pObject)
+{
+    if (!IsLiveInLevel(hero, pObject) || !IsClassIdOf(pObject->GetClassId(), CLASS_ID_UNIT))
+        return false;
+    const auto* pUnit = dynamic_cast<const CUnit*>(pObject);
+    return pUnit && pUnit->GetTalkScript() >= 0 && IsWithinReach(hero, pObject, pUnit->GetTalkDistance());
+}
+
 bool CanUseTeleport(const CHero& hero, const CStoreable* pObject)
 {
     const auto* pTeleport = dynamic_cast<const CTeleport*>(pObject);

@@ -32,6 +32,8 @@ bool IsInPickUpReach(const CHero& hero, const CStoreable* pObject);
 bool IsInUseReach(const CHero& hero, const CStoreable* pObject);
 // A passive object whose parameters mark it usable.
 bool IsUsablePassive(const CHero& hero, const CStoreable* pObject);
+// A unit with a talk script within its own talk distance.
+bool IsInTalkReach(const CHero& hero, const CStoreable* pObject);
 // A live teleport in the hero's level that is ready for the hero, who does not ride.
 bool CanUseTeleport(const CHero& hero, const CStoreable* pObject);
 // A live teleport in the unit's level within the game rules' reach for its teleport kind.

@@ -369,14 +369,13 @@ void CHeroItems::StoreInObject(CStoreable* pObject, int32_t nEntryId, int nPosit
         StorePositionInObject(pObject, nPosition);
 }
 
-bool CHeroItems::OpenStorage(CStoreable* pObject, bool bForce)
+bool CHeroItems::OpenStorage(CStoreable* pObject, bool bForce, bool& bOpening)
 {
+    bOpening = false;
     if (CShopUnit* pShop = AsShop(pObject))
         return pShop->OpenTrade(&m_Hero, bForce);
-    if (CContainer* pContainer = AsContainer(pObject)) {
-        bool bOpening = false;
+    if (CContainer* pContainer = AsContainer(pObject))
         return pContainer->RequestOpen(&m_Hero, true, bForce, bOpening) != 0;
-    }
     // A dead body opens when its loot is handed to the hero.
     CUnitBase* pUnit = AsLootedUnit(pObject);
     return pUnit && GiveLootToHero(*pUnit, &m_Hero, bForce) != 0;

@@ -346,8 +346,15 @@ int CWeapon::UpdateTurn()
     CRef<CGeneric> self;
     self.Share(this);
     if (CUnit* pOwner = GetOwnerUnit())
-        pOwner->RemoveItem(this);
+        pOwner->OnWeaponExpired(*this);
     return 0;
+}
+
+void CWeapon::SetConjured(int16_t nTurns, int32_t nEffect)
+{
+    m_nFlags |= WEAPON_OBJECT_FLAG_CONJURED;
+    m_nBreakTimer = nTurns;
+    ShowModelEffect(nEffect);
 }
 
 // ---- magic clubs ----

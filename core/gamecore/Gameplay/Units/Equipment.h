@@ -82,6 +82,8 @@ constexpr uint32_t WEAPON_FLAG_LAUNCH_SLOT0 = 0x40000000;
 constexpr uint32_t DYNAMIC_FLAG_FROM_WEAPON = 0x200000;
 // Object flag of a weapon whose glow is shown.
 constexpr uint32_t WEAPON_OBJECT_FLAG_GLOW_SHOWN = 0x4;
+// A weapon a spell conjured into a hand: it gives no item back when it leaves.
+constexpr uint32_t WEAPON_OBJECT_FLAG_CONJURED = 0x2;
 
 // The block, read and written by value at the offsets of its layout.
 struct SEquipmentBlock {
@@ -181,6 +183,9 @@ public:
     void RefreshLook(int a, int b) override;
 
     void SetBreakTimer(int16_t nTurns) { m_nBreakTimer = nTurns; }
+    // Marks the weapon conjured: it vanishes after nTurns (none while 0 or less) and shows the effect
+    // (0: none) while it lasts.
+    void SetConjured(int16_t nTurns, int32_t nEffect);
     int16_t GetBreakTimer() const { return m_nBreakTimer; }
     void SetBrokenParams(uint32_t nParamsId) { m_nBrokenParams = nParamsId; }
 

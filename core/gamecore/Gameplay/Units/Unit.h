@@ -114,6 +114,9 @@ enum EUnitSpecialState : int8_t {
     ACTION_STATE_WAIT_B = 36,
     // Turning on the spot toward the direction an action of kind 35 chose.
     ACTION_STATE_TURN_TO_TARGET = 37,
+    // An animation-sequence action (opening a chest or a body): its marks, then its tail.
+    ACTION_STATE_SEQUENCE = 38,
+    ACTION_STATE_SEQUENCE_TAIL = 39,
 };
 // Animations of mounting: from the two sides, dismounting to the two sides, the quick dismount's
 // landing place and calling the own mount.
@@ -432,6 +435,8 @@ public:
     int CastEffectSpell(int nSlot, CStoreable* pTarget, const CSPoint3D& point, bool bHasPoint);
     // Spells only a hero casts; a plain unit casts none.
     virtual int CastHeroSpell(int nSlot, CStoreable* pTarget, const CSPoint3D& point);
+    // A carried weapon's time ran out: the unit lets go of it.
+    virtual void OnWeaponExpired(CWeapon& weapon);
     // Chooses (bRecheck false) or re-checks the summon places around the point.
     int FindSummonPlaces(CStoreable* pTarget, const CSPoint3D& point, int nCount, bool bRecheck);
     // Units within nRadius of the centre whose parties meet the filter.
@@ -580,6 +585,12 @@ public:
     int MountAtOnce(CUnitBase* pMount);
     // Starts action state 32 (calling the own mount) when on foot and the table has the animation.
     int StartCallMount();
+    // Plays the table's animation as an animation-sequence action (state 38); 0 when the table lacks it.
+    int StartSequenceAction(int nAnim);
+    // In state 38 at the frame of the sequence's next mark.
+    bool IsAtSequenceMark() const;
+    // The marks of a state-38 action are done: the animation plays out in state 39.
+    void EndSequenceMarks();
     CUnitBase* GetMountTarget() const { return m_pMountTarget.Get(); }
     CUnitBase* GetOwnMount() const { return m_pOwnMount.Get(); }
 
@@ -675,6 +686,17 @@ public:
     int16_t GetParalysisTurns() const { return m_nParalysisTurns; }
     int16_t GetSleepTurns() const { return m_nSleepTurns; }
     void SetSleep(int16_t nTurns);
+    // The script object a hero's talk reaches (-1: none), the value it is handed, and the distance
+    // within which the unit can be talked to.
+    int32_t GetTalkScript() const { return m_nTalkScript; }
+    int32_t GetTalkEventArg() const { return m_nTalkEventArg; }
+    int16_t GetTalkDistance() const { return m_nTalkDistance; }
+    void SetTalk(int32_t nScript, int32_t nEventArg, int16_t nDistance)
+    {
+        m_nTalkScript = nScript;
+        m_nTalkEventArg = nEventArg;
+        m_nTalkDistance = nDistance;
+    }
 
 protected:
     ~CUnit() override;
@@ -823,6 +845,8 @@ private:
     void UpdateMount();
     void UpdateDismount();
     void UpdateCallMount();
+    // State 38 stays while its animation plays (a mark waits for whoever consumes it); state 39 too.
+    void UpdateSequenceAction();
     void UpdateGesture();
     void UpdateWait(bool bWaitB);
     void UpdateTurnToAction();

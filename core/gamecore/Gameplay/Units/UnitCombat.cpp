@@ -141,6 +141,8 @@ int CUnit::UpdateAction()
     case ACTION_STATE_MOUNT: UpdateMount(); return 1;
     case ACTION_STATE_DISMOUNT: UpdateDismount(); return 1;
     case ACTION_STATE_CALL_MOUNT: UpdateCallMount(); return 1;
+    case ACTION_STATE_SEQUENCE:
+    case ACTION_STATE_SEQUENCE_TAIL: UpdateSequenceAction(); return 1;
     case ACTION_STATE_LAY_TRAP: UpdateLayTrap(); return 1;
     case ACTION_STATE_CROUCH: UpdateCrouchAction(); return 1;
     case ACTION_STATE_STAND_UP: UpdateStandUpAction(); return 1;

@@ -446,6 +446,37 @@ void CUnit::UpdateCallMount()
         FinishSpecialAction();
 }
 
+int CUnit::StartSequenceAction(int nAnim)
+{
+    if (!HasCombatAnimation(*this, nAnim))
+        return 0;
+    PlayActionAnimation(nAnim);
+    m_nUnitFlags |= UNIT_ROOT_MOTION;
+    SetActionStateOnly(ACTION_STATE_SEQUENCE);
+    return 1;
+}
+
+bool CUnit::IsAtSequenceMark() const
+{
+    return GetActionState() == ACTION_STATE_SEQUENCE && AtMarker();
+}
+
+void CUnit::EndSequenceMarks()
+{
+    if (GetActionState() != ACTION_STATE_SEQUENCE)
+        return;
+    ClearMarkers();
+    SetActionStateOnly(ACTION_STATE_SEQUENCE_TAIL);
+}
+
+void CUnit::UpdateSequenceAction()
+{
+    if (IsAtSequenceMark())
+        return;
+    if (!StepAnimFrame())
+        FinishSpecialAction();
+}
+
 void CUnit::PlayActionAnimation(int nAnim)
 {
     SCombatMarkers markers;

@@ -16,6 +16,7 @@
 #include "gamecore/Gameplay/ObjectDistances.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
+#include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/MagicRules.h"
 #include "gamecore/Gameplay/Units/SpellParams.h"
 #include "gamecore/Gameplay/Units/Unit.h"
@@ -311,6 +312,11 @@ int CUnit::UpdateDelayedMagicHits()
 int CUnit::CastHeroSpell(int, CStoreable*, const CSPoint3D&)
 {
     return 0;
+}
+
+void CUnit::OnWeaponExpired(CWeapon& weapon)
+{
+    RemoveItem(&weapon);
 }
 
 // ---- magic cards ----

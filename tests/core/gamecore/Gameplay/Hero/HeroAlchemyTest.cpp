@@ -206,3 +206,28 @@ TEST_F(HeroAlchemyTest, MissingIngredientsCountThePotAndADeletedFormulasIdIsNeve
     ASSERT_TRUE(LearnAlchemyFormula(*m_pHero, Items().FindInventoryEntry(2)));
     EXPECT_NE(Items().m_aFormulas[0].m_nId, formula.m_nId) << "brews may still carry the old id";
 }
+
+TEST_F(HeroAlchemyTest, RenumberedFormulasKeepSharingTheirIdsWithTheItemsBrewedFromThem)
+{
+    const auto keyed = [&](const char* szName, int32_t nKey) {
+        CInventoryItem item = Item(szName, 1, 1);
+        item.m_nStackKey = nKey;
+        return item;
+    };
+    Items().m_aFormulas.resize(2);
+    Items().m_aFormulas[0].m_nId = 7;
+    Items().m_aFormulas[1].m_nId = 3;
+    Items().m_aInventory = {keyed("HealingPotion", 3), keyed("Mandrake", -1)};
+    Items().m_aAlchemyPot[2] = keyed("HealingPotion", 7);
+    Items().m_CurrentFormula.m_Result = keyed("HealingPotion", 9);
+    AlchemyFormulaIdCounter() = 20;
+
+    RenumberFormulaIds(*m_pHero);
+    EXPECT_EQ(Items().m_aFormulas[0].m_nId, 20);
+    EXPECT_EQ(Items().m_aFormulas[1].m_nId, 21);
+    EXPECT_EQ(Items().m_aInventory[0].m_nStackKey, 21) << "the potion follows its formula";
+    EXPECT_EQ(Items().m_aInventory[1].m_nStackKey, -1) << "no key stays no key";
+    EXPECT_EQ(Items().m_aAlchemyPot[2].m_nStackKey, 20);
+    EXPECT_EQ(Items().m_CurrentFormula.m_Result.m_nStackKey, 22) << "an id of no formula is renumbered too";
+    EXPECT_EQ(AlchemyFormulaIdCounter(), 23);
+}

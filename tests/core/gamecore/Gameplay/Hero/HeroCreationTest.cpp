@@ -11,6 +11,7 @@
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/Gameplay/Hero/CharacterTable.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroAlchemy.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/Hero/OnlineHeroSummary.h"
@@ -132,6 +133,19 @@ TEST_F(HeroCreationTest, ARecordMakesTheHeroOfItsPlayer)
     EXPECT_EQ(pOther->GetLocalHeroCtrl(), nullptr) << "only the local player's hero";
     EXPECT_EQ(CreateHeroFromRecord(Record("Knight"), 1), nullptr) << "no hero template";
     EXPECT_EQ(m_players.GetHero(1), pOther);
+}
+
+TEST_F(HeroCreationTest, AHeroFromARecordTakesFormulaIdsOfTheRunningGame)
+{
+    SHeroCharacterRecord record = Record("Hero");
+    record.m_Data.m_aFormulas.resize(1);
+    record.m_Data.m_aFormulas[0].m_nId = 4;
+    AlchemyFormulaIdCounter() = 30;
+    CHero* pHero = CreateHeroFromRecord(record, -1);
+    ASSERT_NE(pHero, nullptr);
+    EXPECT_EQ(pHero->GetHeroItems().m_aFormulas[0].m_nId, 30);
+    EXPECT_EQ(AlchemyFormulaIdCounter(), 31);
+    pHero->Release();
 }
 
 TEST_F(HeroCreationTest, TheCharacterTableKeepsFiveCharactersAndItsCurrentOne)

@@ -161,6 +161,36 @@ TEST_F(HeroItemsTest, ADeadUnitIsLootedAndOnlyAHeroWordActs)
     EXPECT_EQ(Items().GetTotalWeight(), 2);
 }
 
+TEST_F(HeroItemsTest, OpeningABodyWhoseLootNoScriptGuardsTakesItAllUnlessTheHeroRides)
+{
+    CUnit* pKnight = Place<CUnit>("Knight", 500, 500);
+    CUnit* pLiving = Place<CUnit>("Knight", 600, 500);
+    pKnight->SetFlags(pKnight->GetFlags() & ~OBJECT_FLAG_ALIVE);
+    pKnight->GetLoot(0) = {Item("Mandrake", 2, 1)};
+    const struct {
+        const char* szCase;
+        CStoreable* pObject;
+        uint32_t bOpen;
+        CUnitBase* pMount;
+    } refusals[] = {
+        {"the rules refuse the chest", m_pChest, 1, nullptr},
+        {"a living unit is no storage", pLiving, 1, nullptr},
+        {"a riding hero opens no body", pKnight, 1, pLiving},
+        {"an unforced open the rules refuse", pKnight, 0, nullptr},
+    };
+    for (const auto& r : refusals) {
+        m_pHero->SetMount(r.pMount);
+        EXPECT_EQ(CallRoutine("HeroOpenStorage", {Word(m_pHero), Word(r.pObject), r.bOpen}), 1u) << r.szCase;
+        EXPECT_TRUE(Items().m_aInventory.empty()) << r.szCase;
+        EXPECT_EQ(pKnight->GetLoot(0).size(), 1u) << r.szCase;
+    }
+    m_pHero->SetMount(nullptr);
+    EXPECT_EQ(CallRoutine("HeroOpenStorage", {Word(m_pHero), Word(pKnight), 1}), 1u);
+    ASSERT_EQ(Items().m_aInventory.size(), 1u);
+    EXPECT_EQ(Items().m_aInventory[0].m_nCount, 2);
+    EXPECT_TRUE(pKnight->GetLoot(0).empty());
+}
+
 TEST_F(HeroItemsTest, AShopKeepsStockFactorsAndVisitorsThroughItsStoredForm)
 {
     m_pShop->GetStock() = {Item("HealingPotion", 3, 4), Item("Mandrake", 1, 9)};

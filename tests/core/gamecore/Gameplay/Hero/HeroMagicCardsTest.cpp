@@ -8,8 +8,10 @@
 #include "core/gamecore/ZarnoC/ScriptNativeCall.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/Hero/ItemRequirements.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Session/ParamFile.h"
 #include "tools/lib/ParWriter.h"
 #include "tools/lib/WorldParams.h"
@@ -19,6 +21,9 @@ namespace {
 constexpr int CARD_WORD_SPELL_KIND = 22;
 constexpr int CARD_WORD_SCHOOL = 24;
 constexpr int CARD_WORD_SKILL = 25;
+constexpr int CARD_WORD_CONJURED_WEAPON_0 = 50;
+constexpr int CARD_WORD_CONJURED_WEAPON_1 = 51;
+constexpr int32_t SPELL_KIND_CONJURE = 3;
 
 class HeroMagicCardsTest : public ::testing::Test {
 protected:
@@ -40,6 +45,14 @@ protected:
             AddObjectTemplate(writer, nGroup, c.szName, CLASS_ID_MAGIC_CARD, "Card.vdf",
                               {{EQUIPMENT_WORD_USE_MASK, 1}, {CARD_WORD_SPELL_KIND, c.nSpellKind},
                                {CARD_WORD_SCHOOL, c.nSchool}, {CARD_WORD_SKILL, c.nSkill}});
+        // A hand weapon, and a card that conjures one into each hand.
+        const auto nBlade = static_cast<int32_t>(
+            AddObjectTemplate(writer, nGroup, "Blade", CLASS_ID_WEAPON, "Blade.vdf",
+                              {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x3}, {EQUIPMENT_WORD_USE_MASK, 1}},
+                              {{ITEM_WORD_EQUIPMENT_SIZE, {1, 2}}}));
+        AddObjectTemplate(writer, nGroup, "Summon", CLASS_ID_MAGIC_CARD, "Card.vdf",
+                          {{EQUIPMENT_WORD_USE_MASK, 1}, {CARD_WORD_SPELL_KIND, SPELL_KIND_CONJURE},
+                           {CARD_WORD_SCHOOL, -1}, {CARD_WORD_CONJURED_WEAPON_0, nBlade}, {CARD_WORD_CONJURED_WEAPON_1, nBlade}});
         ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
         m_pHero = static_cast<CHero*>(CreateObjectFromParamsBound(GetUpdateIdByName("Mage")));
         ASSERT_NE(m_pHero, nullptr);
@@ -177,4 +190,36 @@ TEST_F(HeroMagicCardsTest, MovedSpellsLeaveTheirBoostersAndSetSpellsComeFromTheI
     // A hero in no level finds no drop place: nothing changes.
     Items().DropCardFromSlot(Slot(1).m_arrCards[0].m_nEntryId, 1, false, true);
     EXPECT_EQ(Slot(1).m_arrCards[0].m_nCount, 3);
+}
+
+TEST_F(HeroMagicCardsTest, ConjuredWeaponsTakeTheHandsAndGiveBackTheHeldItemWhenTheyRunOut)
+{
+    Place(0, Give("Fireball", 1));
+    EXPECT_EQ(m_pHero->CastHeroSpell(0, nullptr, {}), 0) << "a card that conjures nothing";
+    Place(1, Give("Summon", 1));
+    const int32_t nBlade = Give("Blade", 1);
+    Items().EquipItem(false, Items().FindInventoryEntry(nBlade), 0, false);
+    ASSERT_NE(Items().GetWeaponByKey(0, true), nullptr);
+    ASSERT_EQ(Items().FindInventoryEntry(nBlade), -1);
+
+    ASSERT_EQ(m_pHero->CastHeroSpell(1, nullptr, {}), 1);
+    for (int nHand = 0; nHand < 2; ++nHand) {
+        const CWeapon* pConjured = Items().GetWeaponByKey(nHand, true);
+        ASSERT_NE(pConjured, nullptr) << nHand;
+        EXPECT_TRUE(pConjured->HasFlag(WEAPON_OBJECT_FLAG_CONJURED)) << nHand;
+    }
+    EXPECT_GE(Items().FindInventoryEntry(nBlade), 0) << "the held blade went back to the inventory";
+    EXPECT_EQ(m_pHero->m_nConjuredEntry0, nBlade);
+    EXPECT_EQ(m_pHero->m_nConjuredEntry1, -1) << "hand 1 held nothing";
+
+    // The conjured weapon's time runs out on its own turn: both hands are restored.
+    Items().GetWeaponByKey(0, true)->SetConjured(1, 0);
+    Items().GetWeaponByKey(0, true)->UpdateTurn();
+    const CWeapon* pBack = Items().GetWeaponByKey(0, true);
+    ASSERT_NE(pBack, nullptr);
+    EXPECT_FALSE(pBack->HasFlag(WEAPON_OBJECT_FLAG_CONJURED));
+    EXPECT_EQ(pBack->GetParamsId(), Id("Blade"));
+    EXPECT_EQ(Items().GetWeaponByKey(1, true), nullptr) << "nothing comes back into hand 1";
+    EXPECT_EQ(Items().FindInventoryEntry(nBlade), -1);
+    EXPECT_EQ(m_pHero->m_nConjuredEntry0, -1);
 }

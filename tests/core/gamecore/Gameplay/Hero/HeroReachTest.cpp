@@ -135,3 +135,23 @@ TEST_F(HeroReachTest, ASwitchablePassiveWithinUseReachIsSwitchedOnAndOff)
     CallRoutine("HeroUsePassive", {ArenaWord(m_pHero), ArenaWord(pFar)});
     EXPECT_FALSE(pFar->HasFlag(PASSIVE_STATE_MANUAL_ON)) << "out of reach";
 }
+
+TEST_F(HeroReachTest, AUnitIsTalkedToWithinItsOwnTalkDistanceWhenItHasATalkScript)
+{
+    constexpr int16_t TALK_DISTANCE = 180;
+    auto* pNear = Place<CUnit>("Knight", 1000 + TALK_DISTANCE, 1000);
+    auto* pFar = Place<CUnit>("Knight", 1000, 1000 + TALK_DISTANCE + 1);
+    auto* pSilent = Place<CUnit>("Knight", 1000, 1100);
+    auto* pDead = Place<CUnit>("Knight", 900, 1000);
+    for (CUnit* pUnit : {pNear, pFar, pDead})
+        pUnit->SetTalk(3, 7, TALK_DISTANCE);
+    pDead->SetFlags(pDead->GetFlags() & ~OBJECT_FLAG_ALIVE);
+    const struct {
+        CStoreable* pObject;
+        uint32_t nInReach;
+    } cases[] = {{pNear, 1}, {pFar, 0}, {pSilent, 0}, {pDead, 0}, {Place<CShopUnit>("Trader", 1100, 1000), 0}, {nullptr, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CallRoutine("HeroIsInTalkReach", {ArenaWord(m_pHero), ArenaWord(c.pObject)}), c.nInReach)
+            << (c.pObject ? c.pObject->GetPosition().y : 0);
+    EXPECT_EQ(CallRoutine("HeroIsInTalkReach", {ArenaWord(pNear), ArenaWord(m_pHero)}), 0u) << "not a hero";
+}
