@@ -2,8 +2,7 @@
 
 #include "enginecore/Misc/Console.h"
 #include "gamecore/App/CommandArguments.h"
-#include "gamecore/App/HoverPick.h"
-#include "gamecore/App/Player.h"
+#include "gamecore/App/DebugCommandTargets.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/WorldClock.h"
 #include "gamecore/App/WorldConfig.h"
@@ -34,8 +33,7 @@ constexpr int MAX_FILE_WORD = 259;
 constexpr int MAX_SOUND_WORD = 255;
 constexpr int MAX_GAME_RATE = 1000;
 constexpr int MAX_TIME_OF_DAY = 255;
-// World units of a terrain square.
-constexpr int SQUARE_UNITS = 256;
+constexpr int SQUARE_UNITS = DEBUG_SQUARE_UNITS;
 
 const char* const COMMAND_NAMES[] = {
     "Debug.EnableDebugCommands", "Debug.CampaignCommand", "Debug.ReloadScripts", "Debug.SetGameRate",
@@ -298,17 +296,10 @@ int CmdCreateObjects(const char* szText)
     return bAll ? 1 : 0;
 }
 
-// The local player's hero, when the gate is open and the hero is in the world; else null.
-CHero* GatedHero()
-{
-    const CPlayer* pLocal = IsDebugCommandGateOpen() ? GetLocalPlayer() : nullptr;
-    auto* pHero = pLocal ? dynamic_cast<CHero*>(pLocal->GetHero()) : nullptr;
-    return pHero && pHero->HasFlag(OBJECT_FLAG_ALIVE) ? pHero : nullptr;
-}
 
 int CmdSetMoney(int nMoney)
 {
-    CHero* pHero = GatedHero();
+    CHero* pHero = GetDebugHero();
     if (!pHero)
         return 0;
     pHero->GetHeroItems().m_nMoney = std::max(nMoney, 0);
@@ -318,7 +309,7 @@ int CmdSetMoney(int nMoney)
 
 int CmdAddMoney(int nAmount)
 {
-    CHero* pHero = GatedHero();
+    CHero* pHero = GetDebugHero();
     if (!pHero)
         return 0;
     pHero->GetHeroItems().AddMoney(nAmount);
@@ -329,7 +320,7 @@ int CmdAddMoney(int nAmount)
 // Full hit and magic points, and no damage waiting.
 int CmdRestoreHero()
 {
-    CHero* pHero = GatedHero();
+    CHero* pHero = GetDebugHero();
     if (!pHero)
         return 0;
     pHero->SetHitPoints(pHero->GetMaxHitPoints());
@@ -340,7 +331,7 @@ int CmdRestoreHero()
 
 int CmdKillHero()
 {
-    CHero* pHero = GatedHero();
+    CHero* pHero = GetDebugHero();
     if (!pHero)
         return 0;
     pHero->Kill();
@@ -350,7 +341,7 @@ int CmdKillHero()
 // Experience only grows; the level follows the rules script's thresholds.
 int CmdAddExperience(int nPoints)
 {
-    CHero* pHero = GatedHero();
+    CHero* pHero = GetDebugHero();
     if (!pHero)
         return 0;
     if (nPoints > 0)
@@ -361,7 +352,7 @@ int CmdAddExperience(int nPoints)
 // Sets the hero down on the ground at a point of its level (clamped into it), facing direction 0.
 int TeleportHero(int x, int y)
 {
-    CHero* pHero = GatedHero();
+    CHero* pHero = GetDebugHero();
     CWorld* pLevel = pHero ? pHero->GetLevel() : nullptr;
     if (!pLevel)
         return 0;
@@ -421,18 +412,11 @@ int CmdRemoveMapSign(int nId)
     return 1;
 }
 
-// The pointed unit: the object under the pointer when it is of the class asked for; null when the gate is
-// shut.
-CStoreable* PointedObject(uint32_t nClassId)
-{
-    CStoreable* pObject = IsDebugCommandGateOpen() ? GetHoveredObject() : nullptr;
-    return pObject && IsClassIdOf(pObject->GetClassId(), nClassId) ? pObject : nullptr;
-}
 
 // The pointed unit is ordered to walk to a point of its level (world units).
 void OrderPointedUnitTo(int x, int y)
 {
-    auto* pUnit = static_cast<CUnitBase*>(PointedObject(CLASS_ID_UNIT_BASE));
+    auto* pUnit = static_cast<CUnitBase*>(GetDebugPointedObject(CLASS_ID_UNIT_BASE));
     if (!pUnit)
         return;
     CRef<CCommand> pOrder(new CCommand(COMMAND_MOVE_TO));
@@ -464,7 +448,7 @@ int CmdOrderMoveToCursor()
 
 int CmdReviveUnit()
 {
-    auto* pUnit = static_cast<CUnitBase*>(PointedObject(CLASS_ID_UNIT_BASE));
+    auto* pUnit = static_cast<CUnitBase*>(GetDebugPointedObject(CLASS_ID_UNIT_BASE));
     if (!pUnit)
         return 0;
     pUnit->Revive();
@@ -475,7 +459,7 @@ int CmdKillUnit()
 {
     if (!IsDebugCommandGateOpen())
         return 0;
-    if (CStoreable* pObject = PointedObject(CLASS_ID_STOREABLE))
+    if (CStoreable* pObject = GetDebugPointedObject(CLASS_ID_STOREABLE))
         pObject->Kill();
     return 1;
 }

@@ -115,6 +115,12 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Debug.KillHero", "Debug.AddExperience", "Debug.AddMapSign", "Debug.RemoveMapSignAt", "Debug.RemoveMapSign",
     "Debug.TeleportHeroToSquare", "Debug.TeleportHeroToCursor", "Debug.OrderMoveToSquare", "Debug.OrderMoveToCursor",
     "Debug.ReviveUnit", "Debug.KillUnit",
+    "Debug.AddParamPoints", "Debug.AddSkillPoints", "Debug.SetParam2", "Debug.AddToParam", "Debug.AddToSkill",
+    "Debug.SetAllSkills", "Debug.SetMagicGroup", "Debug.LearnMagicSkill", "Debug.HurtHeroPercent",
+    "Debug.RestoreUnit", "Debug.DamagePercent", "Debug.DrainMagicPercent", "Debug.AddContainerItem",
+    "Debug.AddUnitItem", "Debug.AddShopItem", "Debug.ClearShop", "Debug.SetShopFlag", "Debug.AddMagicCard",
+    "Debug.ClearMagicSlot", "Debug.SetUnitParty", "Debug.ChangeUnitParty", "Debug.Quit", "Debug.AddUnitItemB",
+    "Debug.GiveTemplateItems", "Debug.IssueCommand45",
     // scripts
     "Script.TextToCallback", "Script.TextToDebugger", "Script.TimeLimit", "Script.Run", "Script.ReloadChanged",
     "Script.DebuggerSnapshot", "Script.DebuggerReload",

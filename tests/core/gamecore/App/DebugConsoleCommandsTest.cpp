@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "DebugHeroGame.h"
+
 #include "tools/lib/ParWriter.h"
 #include "tools/lib/WorldParams.h"
 
@@ -127,22 +129,12 @@ protected:
     void SetUp() override
     {
         DebugConsoleCommands::SetUp();
-        CParFileWriter writer;
-        AddDemoWorldTemplates(writer);
-        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
-        m_pHero.Attach(dynamic_cast<CHero*>(CreateObjectFromParamsBound(GetUpdateIdByName("Hero"))));
+        m_pHero = MakeLocalDebugHero();
         ASSERT_NE(m_pHero.Get(), nullptr);
-        auto* pPlayer = new CPlayer();
-        pPlayer->SetUp(0);
-        SetPlayerSlot(pPlayer, 0);
-        GetSession().m_nLocalPlayer = 0;
-        pPlayer->SetHero(m_pHero.Get());
     }
     void TearDown() override
     {
-        EndCurrentGame(0, 0, 0);
-        m_pHero.Release();
-        FreeParameters();
+        DropLocalDebugHero(m_pHero);
         DebugConsoleCommands::TearDown();
     }
 

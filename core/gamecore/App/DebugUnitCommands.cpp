@@ -1,0 +1,414 @@
+#include "gamecore/App/DebugUnitCommands.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+
+#include "enginecore/Misc/Console.h"
+#include "gamecore/App/CommandArguments.h"
+#include "gamecore/App/DebugCommandTargets.h"
+#include "gamecore/App/SessionState.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/Container.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/ObjectIdText.h"
+#include "gamecore/Gameplay/Units/ShopUnit.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/Session.h"
+
+namespace {
+
+// Capacity of an item or card name word.
+constexpr int MAX_ITEM_WORD = 259;
+// The first magic skill; the five magic schools follow it.
+constexpr int MAGIC_SKILL_FIRST = 17;
+constexpr int MAGIC_SKILLS = 5;
+constexpr int UNIT_ATTRIBUTES = 4;
+constexpr int UNIT_SKILLS = 40;
+constexpr int ATTRIBUTE_OF_SET_PARAM2 = 2;
+constexpr int ATTRIBUTE_OF_MAGIC_GROUP = 3;
+// The command type the units' scripts read as "use this update at this place".
+constexpr int32_t COMMAND_TYPE_UPDATE_AT = 45;
+
+const char* const UNIT_COMMAND_NAMES[] = {
+    "Debug.AddParamPoints",  "Debug.AddSkillPoints",   "Debug.SetParam2",        "Debug.AddToParam",
+    "Debug.AddToSkill",      "Debug.SetAllSkills",     "Debug.SetMagicGroup",    "Debug.LearnMagicSkill",
+    "Debug.HurtHeroPercent", "Debug.RestoreUnit",      "Debug.DamagePercent",    "Debug.DrainMagicPercent",
+    "Debug.AddContainerItem", "Debug.AddUnitItem",     "Debug.AddShopItem",      "Debug.ClearShop",
+    "Debug.SetShopFlag",     "Debug.AddMagicCard",     "Debug.ClearMagicSlot",   "Debug.SetUnitParty",
+    "Debug.ChangeUnitParty", "Debug.Quit",             "Debug.AddUnitItemB",     "Debug.GiveTemplateItems",
+    "Debug.IssueCommand45",  nullptr,
+};
+
+int16_t Clamp16(int64_t nValue)
+{
+    return static_cast<int16_t>(
+        std::clamp<int64_t>(nValue, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
+}
+
+// The level is checked against the experience again and the derived values recomputed.
+void RefreshUnit(CUnit& unit)
+{
+    unit.CheckLevelUp();
+    unit.InvalidateStats();
+}
+
+CUnit* PointedUnitOrHero()
+{
+    return static_cast<CUnit*>(GetDebugPointedOrHero(CLASS_ID_UNIT));
+}
+
+// ---- the hero's points, attributes and skills ----
+
+int AddHeroPoints(int16_t SUnitStats::*pPoints, int nAmount)
+{
+    CHero* pHero = GetDebugHero();
+    if (!pHero)
+        return 0;
+    int16_t& nPoints = pHero->GetStats().*pPoints;
+    nPoints = Clamp16(int64_t{nPoints} + std::max(nAmount, 0));
+    return 1;
+}
+
+int CmdAddParamPoints(int nAmount)
+{
+    return AddHeroPoints(&SUnitStats::m_nAttributePoints, nAmount);
+}
+
+int CmdAddSkillPoints(int nAmount)
+{
+    return AddHeroPoints(&SUnitStats::m_nSkillPoints, nAmount);
+}
+
+int CmdSetParam2(int nValue)
+{
+    CHero* pHero = GetDebugHero();
+    if (!pHero)
+        return 0;
+    pHero->GetStats().m_anBaseAttributes[ATTRIBUTE_OF_SET_PARAM2] = Clamp16(nValue);
+    RefreshUnit(*pHero);
+    return 1;
+}
+
+// An index and an amount, both required: the amount joins the unit's attribute or skill of that index;
+// another index changes nothing but still refreshes.
+int AddToStat(const char* szCommand, const char* szText, int16_t* (*pfnStat)(SUnitStats&, int))
+{
+    CCommandArguments args(szCommand, szText);
+    int nIndex = 0, nAmount = 0;
+    CUnit* pUnit = PointedUnitOrHero();
+    if (!pUnit || !args.Int(nIndex) || !args.Int(nAmount))
+        return 0;
+    if (int16_t* pStat = pfnStat(pUnit->GetStats(), nIndex))
+        *pStat = Clamp16(int64_t{*pStat} + nAmount);
+    RefreshUnit(*pUnit);
+    return 1;
+}
+
+int16_t* BaseAttribute(SUnitStats& stats, int nIndex)
+{
+    return nIndex >= 0 && nIndex < UNIT_ATTRIBUTES ? &stats.m_anBaseAttributes[nIndex] : nullptr;
+}
+
+int16_t* BaseSkill(SUnitStats& stats, int nIndex)
+{
+    return nIndex >= 0 && nIndex < UNIT_SKILLS ? &stats.m_anBaseSkills[nIndex] : nullptr;
+}
+
+int CmdAddToParam(const char* szText)
+{
+    return AddToStat("Debug.AddToParam", szText, BaseAttribute);
+}
+
+int CmdAddToSkill(const char* szText)
+{
+    return AddToStat("Debug.AddToSkill", szText, BaseSkill);
+}
+
+int CmdSetAllSkills(int nValue)
+{
+    CUnit* pUnit = PointedUnitOrHero();
+    if (!pUnit)
+        return 0;
+    std::fill(std::begin(pUnit->GetStats().m_anBaseSkills), std::end(pUnit->GetStats().m_anBaseSkills), Clamp16(nValue));
+    RefreshUnit(*pUnit);
+    return 1;
+}
+
+// The magic attribute, then one value for every magic school's skill.
+int CmdSetMagicGroup(const char* szText)
+{
+    CCommandArguments args("Debug.SetMagicGroup", szText);
+    int nAttribute = 0, nSkill = 0;
+    CUnit* pUnit = PointedUnitOrHero();
+    if (!pUnit || !args.Int(nAttribute) || !args.Int(nSkill))
+        return 0;
+    SUnitStats& stats = pUnit->GetStats();
+    stats.m_anBaseAttributes[ATTRIBUTE_OF_MAGIC_GROUP] = Clamp16(nAttribute);
+    std::fill_n(stats.m_anBaseSkills + MAGIC_SKILL_FIRST, MAGIC_SKILLS, Clamp16(nSkill));
+    RefreshUnit(*pUnit);
+    return 1;
+}
+
+// Magic school n (0..4) is learnt: its skill becomes 1.
+int CmdLearnMagicSkill(int nSchool)
+{
+    CUnit* pUnit = PointedUnitOrHero();
+    if (!pUnit || nSchool < 0 || nSchool >= MAGIC_SKILLS)
+        return 0;
+    pUnit->GetStats().m_anBaseSkills[MAGIC_SKILL_FIRST + nSchool] = 1;
+    RefreshUnit(*pUnit);
+    return 1;
+}
+
+int CmdHurtHeroPercent(int nPercent)
+{
+    CHero* pHero = GetDebugHero();
+    if (pHero && pHero->GetLocalHeroCtrl())
+        pHero->HurtByPercentOfMax(nPercent);
+    return IsDebugCommandGateOpen() ? 1 : 0;
+}
+
+// ---- hit and magic points of the pointed unit or the hero ----
+
+int CmdRestoreUnit()
+{
+    CStoreable* pObject = GetDebugPointedOrHero(CLASS_ID_STOREABLE);
+    if (!pObject)
+        return IsDebugCommandGateOpen() ? 1 : 0;
+    pObject->SetHitPoints(pObject->GetMaxHitPoints());
+    if (auto* pUnit = dynamic_cast<CUnit*>(pObject)) {
+        pUnit->SetMagicPoints(pUnit->GetMaxMagicPoints());
+        pUnit->ResetDamage();
+    }
+    return 1;
+}
+
+// The points less n percent of their maximum (in 64 bits), never below 0.
+int32_t LessPercent(int32_t nPoints, int32_t nMaximum, int nPercent)
+{
+    return static_cast<int32_t>(std::max<int64_t>(0, nPoints - int64_t{nPercent} * nMaximum / 100));
+}
+
+int CmdDamagePercent(int nPercent)
+{
+    CStoreable* pObject = GetDebugPointedOrHero(CLASS_ID_STOREABLE);
+    if (pObject)
+        pObject->SetHitPoints(LessPercent(pObject->GetHitPoints(), pObject->GetMaxHitPoints(), nPercent));
+    return IsDebugCommandGateOpen() ? 1 : 0;
+}
+
+int CmdDrainMagicPercent(int nPercent)
+{
+    if (CUnit* pUnit = PointedUnitOrHero())
+        pUnit->SetMagicPoints(LessPercent(pUnit->GetMagicPoints(), pUnit->GetMaxMagicPoints(), nPercent));
+    return IsDebugCommandGateOpen() ? 1 : 0;
+}
+
+// ---- items and magic cards ----
+
+// One piece of the item an object-id text names joins the array (its entry id from the counter); the
+// index it went to, -1 when the text names no item.
+int AddItemFromText(const char* szCommand, const char* szText, CInventoryItems& arrItems, int32_t& nEntryCounter)
+{
+    CCommandArguments args(szCommand, szText);
+    CSStringA strObjectId;
+    SUnitCreateParams description;
+    InitUnitCreateParams(description);
+    if (!args.Word(strObjectId, MAX_ITEM_WORD) || !ParseObjectId(strObjectId, description))
+        return -1;
+    return BuildItemsFromTemplateEntry(description, arrItems, nEntryCounter);
+}
+
+int CmdAddContainerItem(const char* szText)
+{
+    auto* pContainer = static_cast<CContainer*>(GetDebugPointedOrHero(CLASS_ID_CONTAINER));
+    if (pContainer)
+        AddItemFromText("Debug.AddContainerItem", szText, pContainer->GetItems(), pContainer->GetNextEntryId());
+    return IsDebugCommandGateOpen() ? 1 : 0;
+}
+
+// The unit's first (or second) item array; both share the unit's entry ids.
+int AddUnitItem(const char* szCommand, const char* szText, int nList)
+{
+    auto* pUnit = static_cast<CUnitBase*>(GetDebugPointedOrHero(CLASS_ID_UNIT_BASE));
+    if (pUnit) {
+        int32_t nEntryId = pUnit->TakeLootEntryId();
+        AddItemFromText(szCommand, szText, pUnit->GetLoot(nList), nEntryId);
+    }
+    return IsDebugCommandGateOpen() ? 1 : 0;
+}
+
+int CmdAddUnitItem(const char* szText)
+{
+    return AddUnitItem("Debug.AddUnitItem", szText, 0);
+}
+
+int CmdAddUnitItemB(const char* szText)
+{
+    return AddUnitItem("Debug.AddUnitItemB", szText, 1);
+}
+
+// Every entry of the unit template's item list joins the unit's first item array.
+int CmdGiveTemplateItems()
+{
+    if (auto* pUnit = static_cast<CUnitBase*>(GetDebugPointedOrHero(CLASS_ID_UNIT_BASE)))
+        pUnit->FillLootFromParams(-1);
+    return IsDebugCommandGateOpen() ? 1 : 0;
+}
+
+// Two numbers and an update's name (an empty word: none): the pointed unit or the hero gets a command of
+// type 45 with them; an unknown name sends nothing.
+int CmdIssueCommand45(const char* szText)
+{
+    CCommandArguments args("Debug.IssueCommand45", szText);
+    int nFirst = 0, nSecond = 0;
+    CSStringA strUpdate;
+    auto* pUnit = static_cast<CUnitBase*>(GetDebugPointedOrHero(CLASS_ID_UNIT_BASE));
+    if (!pUnit || !args.Int(nFirst) || !args.Int(nSecond))
+        return IsDebugCommandGateOpen() ? 1 : 0;
+    const bool bNamed = args.Word(strUpdate, MAX_ITEM_WORD);
+    if (args.IsRefused())
+        return 0;
+    const uint32_t nUpdate = bNamed ? GetUpdateIdByName(strUpdate.GetText()) : 0;
+    if (bNamed && !nUpdate)
+        return 1;
+    CRef<CCommand> pOrder(new CCommand(COMMAND_TYPE_UPDATE_AT));
+    pOrder->SetParam(COMMAND_PARAM_X, nFirst);
+    pOrder->SetParam(COMMAND_PARAM_Y, nSecond);
+    pOrder->SetParam(COMMAND_PARAM_PARAMS_ID, static_cast<int32_t>(nUpdate));
+    pUnit->IssueCommand(pOrder.Get(), 0, 1, 0);
+    return 1;
+}
+
+// The new item's index, -1 when nothing was added, 0 without a pointed shop.
+int CmdAddShopItem(const char* szText)
+{
+    auto* pShop = static_cast<CShopUnit*>(GetDebugPointedObject(CLASS_ID_SHOP_UNIT));
+    return pShop ? AddItemFromText("Debug.AddShopItem", szText, pShop->GetStock(), pShop->GetNextEntryId()) : 0;
+}
+
+int CmdClearShop()
+{
+    auto* pShop = static_cast<CShopUnit*>(GetDebugPointedObject(CLASS_ID_SHOP_UNIT));
+    if (!pShop)
+        return 0;
+    pShop->GetStock().clear();
+    return 1;
+}
+
+int CmdSetShopFlag(int bTrades)
+{
+    auto* pShop = static_cast<CShopUnit*>(GetDebugPointedObject(CLASS_ID_SHOP_UNIT));
+    if (!pShop)
+        return 0;
+    pShop->SetUnitFlags(bTrades ? pShop->GetUnitFlags() | UNIT_SHOP : pShop->GetUnitFlags() & ~UNIT_SHOP);
+    return 1;
+}
+
+// A card's name (refused when longer than its capacity) and the magic slot it goes to (outside 0..2: the
+// first with room).
+int CmdAddMagicCard(const char* szText)
+{
+    CCommandArguments args("Debug.AddMagicCard", szText);
+    CSStringA strCard;
+    int nSlot = 0;
+    auto* pUnit = static_cast<CUnit*>(GetDebugPointedObject(CLASS_ID_UNIT));
+    if (!pUnit || !args.Word(strCard, MAX_ITEM_WORD) || !args.Int(nSlot))
+        return 0;
+    uint32_t nCard = 0;
+    if (FindUpdateIdByName(strCard.GetText(), nCard) && IsClassIdOf(GetTemplateClassId(nCard), CLASS_ID_MAGIC_CARD))
+        pUnit->AddMagicCard(nCard, nSlot, 0, 0, 0);
+    return 1;
+}
+
+int CmdClearMagicSlot(int nSlot)
+{
+    auto* pUnit = static_cast<CUnit*>(GetDebugPointedObject(CLASS_ID_UNIT));
+    if (!pUnit)
+        return 0;
+    pUnit->ClearMagicSlot(nSlot, true, true);
+    return 1;
+}
+
+// ---- party numbers ----
+
+// The unit's parties become just the number; a negative number leaves it in none.
+int CmdSetUnitParty(const char* szText)
+{
+    CCommandArguments args("Debug.SetUnitParty", szText);
+    int nParty = 0;
+    auto* pUnit = static_cast<CUnitBase*>(GetDebugPointedOrHero(CLASS_ID_UNIT_BASE));
+    if (!pUnit || !args.Int(nParty))
+        return IsDebugCommandGateOpen() ? 1 : 0;
+    pUnit->GetPartyNums().RemoveAll();
+    if (nParty >= 0)
+        pUnit->GetPartyNums().Add(nParty);
+    return 1;
+}
+
+// A party number and whether the pointed unit joins (not 0) or leaves it.
+int CmdChangeUnitParty(const char* szText)
+{
+    CCommandArguments args("Debug.ChangeUnitParty", szText);
+    int nParty = 0, bJoin = 0;
+    auto* pUnit = static_cast<CUnitBase*>(GetDebugPointedObject(CLASS_ID_UNIT_BASE));
+    if (!pUnit || !args.Int(nParty) || !args.Int(bJoin))
+        return 0;
+    if (nParty >= 0) {
+        if (bJoin)
+            pUnit->GetPartyNums().AddSorted(nParty);
+        else
+            pUnit->GetPartyNums().RemoveSorted(nParty);
+    }
+    return 1;
+}
+
+// Leaving needs no gate: the main loop ends at its next pass.
+void CmdQuit()
+{
+    GetSession().m_nQuitCode = QUIT_CODE;
+}
+
+bool RegisterDebugUnitCommands()
+{
+    CConsoleCmd cmds[std::size(UNIT_COMMAND_NAMES) - 1];
+    int n = 0;
+    cmds[n++].InitIntFuncInt(UNIT_COMMAND_NAMES[0], CmdAddParamPoints);
+    cmds[n++].InitIntFuncInt(UNIT_COMMAND_NAMES[1], CmdAddSkillPoints);
+    cmds[n++].InitIntFuncInt(UNIT_COMMAND_NAMES[2], CmdSetParam2);
+    cmds[n++].InitIntFuncString(UNIT_COMMAND_NAMES[3], CmdAddToParam);
+    cmds[n++].InitIntFuncString(UNIT_COMMAND_NAMES[4], CmdAddToSkill);
+    cmds[n++].InitIntFuncInt(UNIT_COMMAND_NAMES[5], CmdSetAllSkills);
+    cmds[n++].InitIntFuncString(UNIT_COMMAND_NAMES[6], CmdSetMagicGroup);
+    cmds[n++].InitIntFuncInt(UNIT_COMMAND_NAMES[7], CmdLearnMagicSkill);
+    cmds[n++].InitIntFuncInt(UNIT_COMMAND_NAMES[8], CmdHurtHeroPercent);
+    cmds[n++].InitIntFuncNoArg(UNIT_COMMAND_NAMES[9], CmdRestoreUnit);
+    cmds[n++].InitIntFuncInt(UNIT_COMMAND_NAMES[10], CmdDamagePercent);
+    cmds[n++].InitIntFuncInt(UNIT_COMMAND_NAMES[11], CmdDrainMagicPercent);
+    cmds[n++].InitIntFuncString(UNIT_COMMAND_NAMES[12], CmdAddContainerItem);
+    cmds[n++].InitIntFuncString(UNIT_COMMAND_NAMES[13], CmdAddUnitItem);
+    cmds[n++].InitIntFuncString(UNIT_COMMAND_NAMES[14], CmdAddShopItem);
+    cmds[n++].InitIntFuncNoArg(UNIT_COMMAND_NAMES[15], CmdClearShop);
+    cmds[n++].InitIntFuncInt(UNIT_COMMAND_NAMES[16], CmdSetShopFlag);
+    cmds[n++].InitIntFuncString(UNIT_COMMAND_NAMES[17], CmdAddMagicCard);
+    cmds[n++].InitIntFuncInt(UNIT_COMMAND_NAMES[18], CmdClearMagicSlot);
+    cmds[n++].InitIntFuncString(UNIT_COMMAND_NAMES[19], CmdSetUnitParty);
+    cmds[n++].InitIntFuncString(UNIT_COMMAND_NAMES[20], CmdChangeUnitParty);
+    cmds[n++].InitProcNoArg(UNIT_COMMAND_NAMES[21], CmdQuit);
+    cmds[n++].InitIntFuncString(UNIT_COMMAND_NAMES[22], CmdAddUnitItemB);
+    cmds[n++].InitIntFuncNoArg(UNIT_COMMAND_NAMES[23], CmdGiveTemplateItems);
+    cmds[n++].InitIntFuncString(UNIT_COMMAND_NAMES[24], CmdIssueCommand45);
+    return GetConsole().RegisterTable(cmds, n);
+}
+
+[[maybe_unused]] const bool s_bDebugUnitCommandsRegistered = RegisterDebugUnitCommands();
+
+} // namespace
+
+const char* const* GetDebugUnitCommandNames()
+{
+    return UNIT_COMMAND_NAMES;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The local player of a running test game and its hero, made from the demo's hero template, for the
+// debug command tests. Make it after the session says a game runs; drop it before the session is reset.
+#include "enginecore/StdLib/Ref.h"
+#include "gamecore/App/GameSession.h"
+#include "gamecore/App/Player.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/Session.h"
+#include "tools/lib/ParWriter.h"
+#include "tools/lib/WorldParams.h"
+
+// Reads the demo's templates and gives player slot 0, the local player, a new hero; null on failure.
+inline CRef<CHero> MakeLocalDebugHero()
+{
+    CRef<CHero> pHero;
+    CParFileWriter writer;
+    AddDemoWorldTemplates(writer);
+    if (ReadParBytes(ParContent(writer)) != 1)
+        return pHero;
+    pHero.Attach(dynamic_cast<CHero*>(CreateObjectFromParamsBound(GetUpdateIdByName("Hero"))));
+    if (!pHero)
+        return pHero;
+    auto* pPlayer = new CPlayer();
+    pPlayer->SetUp(0);
+    SetPlayerSlot(pPlayer, 0);
+    GetSession().m_nLocalPlayer = 0;
+    pPlayer->SetHero(pHero.Get());
+    return pHero;
+}
+
+// Ends the game (the player goes), lets go of the hero and the templates.
+inline void DropLocalDebugHero(CRef<CHero>& pHero)
+{
+    EndCurrentGame(0, 0, 0);
+    pHero.Release();
+    FreeParameters();
+}

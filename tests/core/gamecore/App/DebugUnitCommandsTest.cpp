@@ -1,0 +1,134 @@
+// The debug commands on units and the hero: points and statistics clamped to 16 bits, percent damage
+// and drain that stop at 0, indexes outside the statistics, and the gate.
+#include "gamecore/App/DebugUnitCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DebugHeroGame.h"
+#include "enginecore/Misc/Console.h"
+#include "gamecore/App/SessionState.h"
+#include "gamecore/Session/Session.h"
+
+namespace {
+
+// A running single-player game with the debug commands unlocked, nothing pointed at, and the local
+// player's hero made from the demo's hero template.
+class DebugUnitCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_saved = GetSession();
+        GetSession().m_bGameRunning = 1;
+        ASSERT_EQ(EnableDebugCommands(), 1);
+        m_pHero = MakeLocalDebugHero();
+        ASSERT_NE(m_pHero.Get(), nullptr);
+    }
+    void TearDown() override
+    {
+        DropLocalDebugHero(m_pHero);
+        GetSession() = m_saved;
+    }
+
+    static void Run(const std::string& strLine) { GetConsole().Execute(strLine.c_str(), false, false); }
+    // The handler's result as the console echoes it ("name(argument) -> result").
+    static std::u16string Echo(const std::string& strLine)
+    {
+        static std::u16string s_strText;
+        s_strText.clear();
+        GetConsole().SetOutputHook([](const char16_t* szText) { s_strText += szText; });
+        GetConsole().Execute(strLine.c_str(), false, true);
+        GetConsole().SetOutputHook(nullptr);
+        return s_strText;
+    }
+    SUnitStats& Stats() { return m_pHero->GetStats(); }
+
+    SSession m_saved;
+    CRef<CHero> m_pHero;
+};
+
+TEST_F(DebugUnitCommands, EveryCommandIsRegistered)
+{
+    for (const char* const* p = GetDebugUnitCommandNames(); *p; ++p)
+        EXPECT_GE(GetConsole().FindCommand(*p), 0) << *p;
+}
+
+TEST_F(DebugUnitCommands, StatisticsChangeWithinSixteenBitsAndOnlyAtValidIndexes)
+{
+    Stats().m_nSkillPoints = 32000;
+    Run("Debug.AddSkillPoints 5000");
+    EXPECT_EQ(Stats().m_nSkillPoints, 32767) << "clamped";
+    Run("Debug.AddParamPoints -4");
+    EXPECT_EQ(Stats().m_nAttributePoints, 0) << "a negative amount adds nothing";
+
+    Stats().m_anBaseSkills[39] = 2;
+    const struct {
+        const char* szLine;
+        int nIndex;
+        int16_t nExpected;
+    } cases[] = {
+        {"Debug.AddToSkill 39 3", 39, 5},
+        {"Debug.AddToSkill 40 3", 39, 5},
+        {"Debug.AddToSkill 39", 39, 5},
+        {"Debug.LearnMagicSkill 2", 19, 1},
+        {"Debug.LearnMagicSkill 5", 22, Stats().m_anBaseSkills[22]},
+    };
+    for (const auto& c : cases) {
+        Run(c.szLine);
+        EXPECT_EQ(Stats().m_anBaseSkills[c.nIndex], c.nExpected) << c.szLine;
+    }
+    Run("Debug.AddToParam 1 -70000");
+    EXPECT_EQ(Stats().m_anBaseAttributes[1], -32768);
+    Run("Debug.SetMagicGroup 7 4");
+    EXPECT_EQ(Stats().m_anBaseAttributes[3], 7);
+    for (int nSkill = 17; nSkill < 22; ++nSkill)
+        EXPECT_EQ(Stats().m_anBaseSkills[nSkill], 4) << nSkill;
+    Run("Debug.SetAllSkills 9");
+    EXPECT_EQ(Stats().m_anBaseSkills[0], 9);
+    EXPECT_EQ(Stats().m_anBaseSkills[39], 9);
+}
+
+TEST_F(DebugUnitCommands, PercentDamageStopsAtZeroAndRestoringFillsBothPools)
+{
+    const int nMax = m_pHero->GetMaxHitPoints();
+    ASSERT_GT(nMax, 0);
+    m_pHero->SetHitPoints(nMax);
+    Run("Debug.DamagePercent 50");
+    EXPECT_EQ(m_pHero->GetHitPoints(), nMax - nMax / 2);
+    Run("Debug.DamagePercent 150");
+    EXPECT_EQ(m_pHero->GetHitPoints(), 0);
+    m_pHero->SetMagicPoints(0);
+    Run("Debug.DrainMagicPercent 10");
+    EXPECT_EQ(m_pHero->GetMagicPoints(), 0);
+    Run("Debug.RestoreUnit");
+    EXPECT_EQ(m_pHero->GetHitPoints(), nMax) << "nothing pointed at: the hero";
+    EXPECT_EQ(m_pHero->GetMagicPoints(), m_pHero->GetMaxMagicPoints());
+}
+
+TEST_F(DebugUnitCommands, ItemsJoinTheHerosArraysWithSharedEntryIdsWhenNothingIsPointedAt)
+{
+    Run("Debug.AddUnitItem HealingPotion");
+    Run("Debug.AddUnitItemB HealingPotion");
+    Run("Debug.AddUnitItemB NoSuchItem");
+    ASSERT_EQ(m_pHero->GetLoot(0).size(), 1u);
+    ASSERT_EQ(m_pHero->GetLoot(1).size(), 1u);
+    EXPECT_NE(m_pHero->GetLoot(0)[0].m_nEntryId, m_pHero->GetLoot(1)[0].m_nEntryId);
+    Run("Debug.AddUnitItem " + std::string(300, 'x'));
+    EXPECT_EQ(m_pHero->GetLoot(0).size(), 1u) << "an over-long word is refused";
+}
+
+TEST_F(DebugUnitCommands, PointedOnlyCommandsRefuseWithoutAPointedUnitAndTheGateHolds)
+{
+    for (const char* szLine : {"Debug.ClearShop", "Debug.SetShopFlag 1", "Debug.AddMagicCard Fireball 0",
+                               "Debug.ClearMagicSlot 0", "Debug.ChangeUnitParty 3 1"})
+        EXPECT_NE(Echo(szLine).find(u"-> 0"), std::u16string::npos) << szLine;
+
+    GetSession().m_bNetworkGame = 1;
+    Run("Debug.AddSkillPoints 5");
+    EXPECT_EQ(Stats().m_nSkillPoints, 0) << "not in a network game";
+    Run("Debug.Quit");
+    EXPECT_EQ(GetSession().m_nQuitCode, QUIT_CODE) << "leaving needs no gate";
+}
+
+} // namespace
