@@ -11,6 +11,7 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
+#include "gamecore/Gameplay/RollingStone.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
@@ -43,7 +44,7 @@ const char* const COMMAND_NAMES[] = {
     "Debug.RestoreHero",         "Debug.KillHero",        "Debug.AddExperience", "Debug.AddMapSign",
     "Debug.RemoveMapSignAt",     "Debug.RemoveMapSign",   "Debug.TeleportHeroToSquare", "Debug.TeleportHeroToCursor",
     "Debug.OrderMoveToSquare",   "Debug.OrderMoveToCursor", "Debug.ReviveUnit",    "Debug.KillUnit",
-    nullptr,
+    "Debug.LaunchRollingStone", nullptr,
 };
 
 // A rectangle of squares (inclusive), the direction of the objects made there and whether they stand
@@ -464,6 +465,16 @@ int CmdKillUnit()
     return 1;
 }
 
+// The pointed rolling stone starts down its local slope.
+int CmdLaunchRollingStone()
+{
+    auto* pStone = static_cast<CRollingStone*>(GetDebugPointedObject(CLASS_ID_ROLLING_STONE));
+    if (!pStone)
+        return 0;
+    pStone->Launch(false, 0);
+    return 1;
+}
+
 bool RegisterDebugConsoleCommands()
 {
     CConsoleCmd cmds[std::size(COMMAND_NAMES) - 1];
@@ -496,6 +507,7 @@ bool RegisterDebugConsoleCommands()
     cmds[n++].InitIntFuncNoArg(COMMAND_NAMES[25], CmdOrderMoveToCursor);
     cmds[n++].InitIntFuncNoArg(COMMAND_NAMES[26], CmdReviveUnit);
     cmds[n++].InitIntFuncNoArg(COMMAND_NAMES[27], CmdKillUnit);
+    cmds[n++].InitIntFuncNoArg(COMMAND_NAMES[28], CmdLaunchRollingStone);
     return GetConsole().RegisterTable(cmds, n);
 }
 

@@ -114,7 +114,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Debug.RemovePartyRelation", "Debug.CreateObjects", "Debug.SetMoney", "Debug.AddMoney", "Debug.RestoreHero",
     "Debug.KillHero", "Debug.AddExperience", "Debug.AddMapSign", "Debug.RemoveMapSignAt", "Debug.RemoveMapSign",
     "Debug.TeleportHeroToSquare", "Debug.TeleportHeroToCursor", "Debug.OrderMoveToSquare", "Debug.OrderMoveToCursor",
-    "Debug.ReviveUnit", "Debug.KillUnit",
+    "Debug.ReviveUnit", "Debug.KillUnit", "Debug.LaunchRollingStone",
     "Debug.AddParamPoints", "Debug.AddSkillPoints", "Debug.SetParam2", "Debug.AddToParam", "Debug.AddToSkill",
     "Debug.SetAllSkills", "Debug.SetMagicGroup", "Debug.LearnMagicSkill", "Debug.HurtHeroPercent",
     "Debug.RestoreUnit", "Debug.DamagePercent", "Debug.DrainMagicPercent", "Debug.AddContainerItem",

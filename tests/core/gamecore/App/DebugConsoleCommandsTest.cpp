@@ -56,7 +56,7 @@ TEST_F(DebugConsoleCommands, EveryCommandIsRegistered)
     int nCount = 0;
     for (const char* const* p = GetDebugConsoleCommandNames(); *p; ++p, ++nCount)
         EXPECT_GE(GetConsole().FindCommand(*p), 0) << *p;
-    EXPECT_EQ(nCount, 28);
+    EXPECT_EQ(nCount, 29);
 }
 
 TEST_F(DebugConsoleCommands, TheGateHoldsOutsideAnUnlockedSinglePlayerGame)
