@@ -31,6 +31,7 @@ constexpr int ATTRIBUTE_OF_SET_PARAM2 = 2;
 constexpr int ATTRIBUTE_OF_MAGIC_GROUP = 3;
 // The command type the units' scripts read as "use this update at this place".
 constexpr int32_t COMMAND_TYPE_UPDATE_AT = 45;
+constexpr int8_t UNIT_ACTION_KIND_1 = 1;
 
 const char* const UNIT_COMMAND_NAMES[] = {
     "Debug.AddParamPoints",  "Debug.AddSkillPoints",   "Debug.SetParam2",        "Debug.AddToParam",
@@ -39,7 +40,7 @@ const char* const UNIT_COMMAND_NAMES[] = {
     "Debug.AddContainerItem", "Debug.AddUnitItem",     "Debug.AddShopItem",      "Debug.ClearShop",
     "Debug.SetShopFlag",     "Debug.AddMagicCard",     "Debug.ClearMagicSlot",   "Debug.SetUnitParty",
     "Debug.ChangeUnitParty", "Debug.Quit",             "Debug.AddUnitItemB",     "Debug.GiveTemplateItems",
-    "Debug.IssueCommand45",  nullptr,
+    "Debug.IssueCommand45",  "Debug.StartUnitAction1", nullptr,
 };
 
 int16_t Clamp16(int64_t nValue)
@@ -333,6 +334,17 @@ int CmdClearMagicSlot(int nSlot)
     return 1;
 }
 
+// The pointed unit's single pending action becomes one of kind 1, without a target, and runs.
+int CmdStartUnitAction1()
+{
+    auto* pUnit = static_cast<CUnitBase*>(GetDebugPointedObject(CLASS_ID_UNIT_BASE));
+    if (pUnit) {
+        pUnit->SetPendingAction(UNIT_ACTION_KIND_1, 0, 0, 0);
+        pUnit->ExecuteQueuedCommands(0);
+    }
+    return IsDebugCommandGateOpen() ? 1 : 0;
+}
+
 // ---- party numbers ----
 
 // The unit's parties become just the number; a negative number leaves it in none.
@@ -401,6 +413,7 @@ bool RegisterDebugUnitCommands()
     cmds[n++].InitIntFuncString(UNIT_COMMAND_NAMES[22], CmdAddUnitItemB);
     cmds[n++].InitIntFuncNoArg(UNIT_COMMAND_NAMES[23], CmdGiveTemplateItems);
     cmds[n++].InitIntFuncString(UNIT_COMMAND_NAMES[24], CmdIssueCommand45);
+    cmds[n++].InitIntFuncNoArg(UNIT_COMMAND_NAMES[25], CmdStartUnitAction1);
     return GetConsole().RegisterTable(cmds, n);
 }
 

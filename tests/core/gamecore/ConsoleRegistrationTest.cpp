@@ -120,7 +120,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Debug.RestoreUnit", "Debug.DamagePercent", "Debug.DrainMagicPercent", "Debug.AddContainerItem",
     "Debug.AddUnitItem", "Debug.AddShopItem", "Debug.ClearShop", "Debug.SetShopFlag", "Debug.AddMagicCard",
     "Debug.ClearMagicSlot", "Debug.SetUnitParty", "Debug.ChangeUnitParty", "Debug.Quit", "Debug.AddUnitItemB",
-    "Debug.GiveTemplateItems", "Debug.IssueCommand45",
+    "Debug.GiveTemplateItems", "Debug.IssueCommand45", "Debug.StartUnitAction1",
     // scripts
     "Script.TextToCallback", "Script.TextToDebugger", "Script.TimeLimit", "Script.Run", "Script.ReloadChanged",
     "Script.DebuggerSnapshot", "Script.DebuggerReload",
