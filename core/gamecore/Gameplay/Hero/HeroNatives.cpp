@@ -15,6 +15,8 @@
 #include "gamecore/Gameplay/ObjectDistances.h"
 #include "gamecore/Gameplay/Passive.h"
 #include "gamecore/Gameplay/Teleport.h"
+#include "gamecore/Gameplay/World/WorldSearch.h"
+#include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/ZarnoC/CampaignScriptObject.h"
@@ -156,6 +158,39 @@ void TalkTo(uint32_t nHero, uint32_t nUnit)
     if (CScriptObject* pScript = FindScriptObjectByNumber(pUnit->GetTalkScript()))
         pScript->RaiseEvent(SCRIPT_EVENT_TALKED_TO, {static_cast<uint32_t>(pUnit->GetTalkEventArg()), GuestWord(pUnit),
                                                     GuestWord(pHero)});
+}
+
+// The portal a hero looks for when it chooses where its own portal leads: one its player placed, open
+// and waiting, in the cells around the hero.
+struct SOwnPortalSearch {
+    int nPlayer;
+    CTeleport* pFound;
+};
+
+bool IsOwnOpenPortal(CStoreable* pObject, void* pContext)
+{
+    auto& search = *static_cast<SOwnPortalSearch*>(pContext);
+    auto* pPortal = dynamic_cast<CTeleport*>(pObject);
+    if (pPortal && pPortal->IsPortal() && pPortal->GetState() == TELEPORT_STATE_PORTAL_OPEN &&
+        pPortal->GetOwnerPlayer() == search.nPlayer)
+        search.pFound = pPortal;
+    return !search.pFound;
+}
+
+// The hero chose the teleport its own open portal nearby sends it to.
+void LinkOwnTeleport(uint32_t nHero, uint32_t nTeleport)
+{
+    CHero* pHero = Hero(nHero);
+    auto* pTarget = dynamic_cast<CTeleport*>(Storage(nTeleport));
+    CWorld* pLevel = pHero ? pHero->GetLevel() : nullptr;
+    if (!pLevel || !pTarget)
+        return;
+    // A radius of one unit reaches the cells on every side of the hero's own.
+    SOwnPortalSearch search{GetPlayerIndexOfHero(pHero), nullptr};
+    VisitObjectsInCells(*pLevel, GetCellRangeAround(*pLevel, pHero->GetPosition().x, pHero->GetPosition().y, 1), false,
+                        &IsOwnOpenPortal, &search);
+    if (search.pFound)
+        search.pFound->ChoosePortalTarget(pTarget, pHero);
 }
 
 void UseTeleport(uint32_t nHero, uint32_t nTeleport)
@@ -599,6 +634,7 @@ const SScriptRoutine HERO_ROUTINES[] = {
     {"HeroSetSlotSpell", NativeCallback<&SetSlotSpell>()},
     {"HeroDropPotItem", NativeCallback<&DropPotItemNative>()},
     {"HeroUseTeleport", NativeCallback<&UseTeleport>()},
+    {"HeroLinkOwnTeleport", NativeCallback<&LinkOwnTeleport>()},
     {"HeroUsePassive", NativeCallback<&UsePassive>()},
     {"HeroIsInTalkReach", NativeCallback<&HeroObjectTest<&IsInTalkReach>>()},
     {"HeroTalkTo", NativeCallback<&TalkTo>()},

@@ -11,6 +11,8 @@
 #include "gamecore/Gameplay/Container.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Passive.h"
+#include "gamecore/Gameplay/Teleport.h"
+#include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Gameplay/Units/ShopUnit.h"
 
 namespace {
@@ -22,6 +24,14 @@ constexpr int32_t TELEPORT_REACH = 300;
 constexpr int32_t USE_REACH = 250;
 constexpr uint32_t BODY_OPENED = 0x40000;
 
+// One player slot, whose hero the test names.
+class COnePlayer : public IGamePlayers {
+public:
+    int GetSlotCount() const override { return 1; }
+    CStoreable* GetHero(int nSlot) const override { return nSlot == 0 ? m_pHero : nullptr; }
+    CStoreable* m_pHero = nullptr;
+};
+
 class HeroReachTest : public CHeroRulesLevelTest {
 protected:
     void SetUp() override
@@ -31,6 +41,8 @@ protected:
                        [](CParFileWriter& writer, int nGroup) {
                            AddObjectTemplate(writer, nGroup, "Lantern", CLASS_ID_PASSIVE, "Lamp.vdf",
                                              {{PARAMS_WORD_MAX_HIT_POINTS, 40}, {PASSIVE_WORD_FLAGS, PASSIVE_SWITCHABLE}});
+                           AddObjectTemplate(writer, nGroup, "Waystone", CLASS_ID_TELEPORT, "Stone.vdf",
+                                             {{PARAMS_WORD_MAX_HIT_POINTS, 10}, {TELEPORT_WORD_KIND, TELEPORT_KIND_CARRIED}});
                            return 0u;
                        });
         m_pHero = Place<CHero>("Hero", 1000, 1000);
@@ -154,4 +166,29 @@ TEST_F(HeroReachTest, AUnitIsTalkedToWithinItsOwnTalkDistanceWhenItHasATalkScrip
         EXPECT_EQ(CallRoutine("HeroIsInTalkReach", {ArenaWord(m_pHero), ArenaWord(c.pObject)}), c.nInReach)
             << (c.pObject ? c.pObject->GetPosition().y : 0);
     EXPECT_EQ(CallRoutine("HeroIsInTalkReach", {ArenaWord(pNear), ArenaWord(m_pHero)}), 0u) << "not a hero";
+}
+
+TEST_F(HeroReachTest, TheHeroWaitingInItsOwnOpenPortalIsSentToTheTeleportItChose)
+{
+    COnePlayer players;
+    players.m_pHero = m_pHero;
+    SetGamePlayers(&players);
+    auto* pOwn = Place<CTeleport>("Waystone", 1100, 1000);
+    auto* pStranger = Place<CTeleport>("Waystone", 900, 1000);
+    auto* pTarget = Place<CTeleport>("Waystone", 3000, 3000);
+    pOwn->SetOwnerPlayer(0);
+    pStranger->SetOwnerPlayer(3);
+    for (CTeleport* pPortal : {pOwn, pStranger})
+        pPortal->SetPortalState(-1, -1, true, false, nullptr, -1, -1);
+    pTarget->SetPortalState(-1, -1, false, true, nullptr, -1, -1);
+    ASSERT_EQ(pOwn->GetState(), TELEPORT_STATE_PORTAL_OPEN);
+    ASSERT_TRUE(pOwn->Enter(m_pHero));
+
+    CallRoutine("HeroLinkOwnTeleport", {ArenaWord(m_pHero), ArenaWord(m_pHero)});
+    EXPECT_EQ(pOwn->GetState(), TELEPORT_STATE_PORTAL_OPEN) << "no teleport chosen";
+    CallRoutine("HeroLinkOwnTeleport", {ArenaWord(m_pHero), ArenaWord(pTarget)});
+    EXPECT_EQ(pOwn->GetState(), TELEPORT_STATE_PORTAL_CHOSEN);
+    EXPECT_EQ(pOwn->GetTargetTeleport(), pTarget);
+    EXPECT_EQ(pStranger->GetState(), TELEPORT_STATE_PORTAL_OPEN) << "another player's portal";
+    SetGamePlayers(nullptr);
 }
