@@ -33,6 +33,17 @@ CGameMeshParams MakeHouseMeshParams()
     return params;
 }
 
+// The demo door: a leaf 192 wide, and the space it swings into when open, on its north side (the
+// inside of the demo house's south wall).
+CGameMeshParams MakeDoorMeshParams()
+{
+    CGameMeshParams params = MakeMeshParams("Door.vdf", 96, 8, 160);
+    params.boxes[0].nodeId = static_cast<int32_t>(GATE_BOX_LEAF);
+    params.boxes.Add(SMeshParamsBox{-96, -80, -192, -8, 0, 160, 0, static_cast<int32_t>(GATE_BOX_SWEPT)});
+    FinishMeshParamsBounds(params);
+    return params;
+}
+
 } // namespace
 
 CGameMeshParams MakeMeshParams(const char* szName, int16_t nHalfWidth, int16_t nHalfDepth, int16_t nHeight,
@@ -77,7 +88,7 @@ void AddDemoMeshParams(CMeshParamsStore& store)
     store.AddMeshParams(MakeMeshParams("Signpost2.vdf", 8, 8, 220));
     store.AddMeshParams(MakeMeshParams("Boulder.vdf", 64, 64, 100));
     store.AddMeshParams(MakeMeshParams("Crate.vdf", 32, 32, 64));
-    store.AddMeshParams(MakeMeshParams("Door.vdf", 96, 8, 160));
+    store.AddMeshParams(MakeDoorMeshParams());
     store.AddMeshParams(MakeMeshParams("Trap.vdf", 64, 64, 8));
     store.AddMeshParams(MakeMeshParams("Teleport.vdf", 48, 48, 8));
     store.AddMeshParams(MakeMeshParams("Lamp.vdf", 8, 8, 220));

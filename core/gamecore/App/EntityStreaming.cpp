@@ -475,8 +475,13 @@ int AddVisibleObjects()
         for (int y = rect.y0; y <= rect.y1; ++y) {
             for (int x = rect.x0; x <= rect.x1; ++x) {
                 VisitCell(pLevel, x, y, once, [&](CStoreable* pObject) {
-                    if (!bEditor && IsClassIdOf(pObject->GetClassId(), CLASS_ID_HOUSE))
-                        static_cast<CHouse*>(pObject)->UpdateInteriorVisibility(pPlace);
+                    if (IsClassIdOf(pObject->GetClassId(), CLASS_ID_HOUSE)) {
+                        auto* pHouse = static_cast<CHouse*>(pObject);
+                        if (bEditor)
+                            pHouse->ShowAllParts();
+                        else
+                            pHouse->UpdateInteriorVisibility(pPlace);
+                    }
                     if (!bEditor) {
                         bool bVisible = IsVisibleFrom(pObject, pPlace);
                         if (!bVisible && s_state.m_nLoadHold <= 0 && NeedsEntity(pObject) &&

@@ -250,22 +250,29 @@ int CGameScriptSession::RaiseLevelEvent(int nSlot, int nEvent, std::initializer_
     return 0;
 }
 
+CScriptObject* CGameScriptSession::FindScriptObject(int nNumber) const
+{
+    if (nNumber < 1)
+        return nullptr;
+    if (m_pCampaign && m_pCampaign->GetObjectNumber() == nNumber)
+        return m_pCampaign;
+    for (int nLevel = 0; nLevel < GetLevelCount(); ++nLevel) {
+        for (int i = 0; CWorldScriptObject* pWorld = GetWorldScriptObject(nLevel, i); ++i) {
+            if (pWorld->GetObjectNumber() == nNumber)
+                return pWorld;
+        }
+    }
+    for (int i = 0; i < m_arrGlobals.GetSize(); ++i) {
+        if (m_arrGlobals[i]->GetObjectNumber() == nNumber)
+            return m_arrGlobals[i];
+    }
+    return nullptr;
+}
+
 int CGameScriptSession::RaiseTargetedEvent(int nTarget, int nSlot, int nEvent, std::initializer_list<uint32_t> values)
 {
     if (nTarget > 0) {
-        CScriptObject* pObject = m_pCampaign && m_pCampaign->GetObjectNumber() == nTarget ? m_pCampaign : nullptr;
-        for (int nLevel = 0; !pObject && nLevel < GetLevelCount(); ++nLevel) {
-            for (int i = 0; CWorldScriptObject* pWorld = GetWorldScriptObject(nLevel, i); ++i) {
-                if (pWorld->GetObjectNumber() == nTarget) {
-                    pObject = pWorld;
-                    break;
-                }
-            }
-        }
-        for (int i = 0; !pObject && i < m_arrGlobals.GetSize(); ++i) {
-            if (m_arrGlobals[i]->GetObjectNumber() == nTarget)
-                pObject = m_arrGlobals[i];
-        }
+        CScriptObject* pObject = FindScriptObject(nTarget);
         return pObject ? pObject->RaiseEvent(nEvent, values) : 0;
     }
     int nLargest = 0;

@@ -46,6 +46,7 @@ public:
     void LoadLevel(const char* szLevel, const char* szScript, int nSlot) override;
     int RaiseLevelEvent(int nSlot, int nEvent, std::initializer_list<uint32_t> values, bool bUntilAnswered) override;
     int RaiseTargetedEvent(int nTarget, int nSlot, int nEvent, std::initializer_list<uint32_t> values) override;
+    CScriptObject* FindScriptObject(int nNumber) const override;
 
     int32_t GetGameTick() const override;
     int32_t GetPlaySeconds() const override;

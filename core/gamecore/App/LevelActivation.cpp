@@ -237,11 +237,15 @@ void SetLevelsVisible(int bVisible)
         SetHorizonPentagram(strPentagram);
         SetHorizonFade(nFadePercent);
         SetViewDistancePercent(horizon.m_nViewDistancePercent);
+        CreateWorldMapDataForLevels();
+        RefreshAllWorldMapMasks(true);
     }
     for (CWorld* pLevel : GetGameLevels()) {
         if (pLevel)
             pLevel->NotifyShowHide(bVisible);
     }
-    if (!bVisible && bWorldShown)
+    if (!bVisible && bWorldShown) {
         ClearHorizonState(false);
+        FreeWorldMapData();
+    }
 }

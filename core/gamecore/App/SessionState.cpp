@@ -10,6 +10,7 @@
 #include "gamecore/App/PlayerProfiles.h"
 #include "gamecore/App/WorldClock.h"
 #include "gamecore/Gameplay/Character/UnitLocatorNames.h"
+#include "gamecore/Gameplay/World/WorldMapData.h"
 #include "gamecore/Graph/MeshParamsStore.h"
 #include "gamecore/Graph/RagDollForceDefs.h"
 #include "gamecore/Session/ParamFile.h"
@@ -56,6 +57,7 @@ int InitGameData()
     if (!LoadParameters())
         return GameDataUnusable("the parameter file Parameters\\Quellmoor.par is missing or damaged");
     SeedSessionWords(GetHostClock().ReadTickCount());
+    CreateWorldMapDataForLevels();
     SetScriptTextCallback(PrintScriptTextToDebugText);
     // A missing or unreadable mesh parameter file leaves the built-in defaults.
     LoadMeshParams();
@@ -71,6 +73,7 @@ void DoneGameData()
 {
     EndCurrentGame(0, 0, 0);
     SetScriptTextCallback(nullptr);
+    FreeWorldMapData();
     FreeMeshParams();
     FreeParameters();
     FreeNearbyCellTable();

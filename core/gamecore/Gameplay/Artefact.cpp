@@ -7,6 +7,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/ParamFile.h"
 
@@ -302,6 +303,33 @@ void CEquipmentArtefact::SetFromItem(uint32_t nArtefactParamsId, uint32_t nEquip
         std::memcpy(m_aBlock, pBlock, sizeof(m_aBlock));
     m_mesh.Release(false);
     m_mesh.owner = this;
+}
+
+void CEquipmentArtefact::ApplyObjectId(const SUnitCreateParams& record)
+{
+    CPassive::ApplyObjectId(record);
+    const SUnitCreateParams::SSlot& entry = record.m_aSlots[0];
+    if (!entry.m_nParamsId)
+        return;
+    m_nEquipmentParamsId = entry.m_nParamsId;
+    std::memset(m_aBlock, 0, sizeof(m_aBlock));
+    m_aBlock[0] = 1;
+    GenerateEquipmentParams(entry.m_nLevel, entry.m_nGrade, entry.m_nParamsId, entry.m_nClass, m_aBlock);
+    m_mesh.Release(false);
+    m_mesh.owner = this;
+}
+
+void CEquipmentArtefact::FillEquipmentEntry(SUnitCreateParams::SSlot& entry) const
+{
+    int16_t nValueA = 0, nValueB = 0;
+    int32_t nLook = 0;
+    std::memcpy(&nValueA, m_aBlock + EQUIPMENT_BLOCK_VALUE_A, sizeof(nValueA));
+    std::memcpy(&nValueB, m_aBlock + EQUIPMENT_BLOCK_VALUE_B, sizeof(nValueB));
+    std::memcpy(&nLook, m_aBlock + EQUIPMENT_BLOCK_TEXTURE_VARIANT, sizeof(nLook));
+    entry.m_nParamsId = m_nEquipmentParamsId;
+    entry.m_nLevel = nValueA;
+    entry.m_nClass = nValueB;
+    entry.m_nGrade = nLook;
 }
 
 CEquipmentArtefact::CEquipmentArtefact()

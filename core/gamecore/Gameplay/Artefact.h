@@ -7,6 +7,7 @@
 
 #include "enginecore/StdLib/StringW.h"
 #include "gamecore/Gameplay/Character/CharacterMesh.h"
+#include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/Passive.h"
 #include "gamecore/Gameplay/Units/InventoryItem.h"
 
@@ -132,6 +133,13 @@ public:
     void OnShowHide(int nShow) override;
     // Params word 36.
     uint32_t GetUseEffectParamsId() const override;
+
+    // Binds the record's artefact params and takes the equipment of its first entry, whose values make
+    // the block (through the rules script).
+    void ApplyObjectId(const SUnitCreateParams& record) override;
+    // The first entry of the object-id record that makes this artefact again: the equipment params id
+    // and the block's two creation values and look.
+    void FillEquipmentEntry(SUnitCreateParams::SSlot& entry) const;
 
     // Binds the artefact's params, takes the item and starts its mesh afresh.
     void SetFromItem(uint32_t nArtefactParamsId, uint32_t nEquipmentParamsId, const uint8_t* pBlock);

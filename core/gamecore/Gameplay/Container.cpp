@@ -7,6 +7,8 @@
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Session/GamePlayers.h"
+#include "gamecore/Session/ScriptSession.h"
+#include "gamecore/ZarnoC/ScriptObject.h"
 
 namespace {
 
@@ -124,7 +126,9 @@ int CContainer::RequestOpen(CStoreable* pUser, bool bCheck, bool bForce, bool& b
     if (bCheck || bForce) {
         const bool bFirstTime = !(m_nFlags & CONTAINER_OPENED_ONCE);
         const bool bNotYetAllowed = !IsPlayerAllowed(pUser);
-        if (!AskRulesForAccess(RULES_CONTAINER_ACCESS, pUser, bFirstTime, bNotYetAllowed) && !bForce)
+        if (!AskForAccess({m_nGuardScript, SCRIPT_EVENT_CONTAINER_ACCESS, RULES_CONTAINER_ACCESS}, pUser, bFirstTime,
+                          bNotYetAllowed) &&
+            !bForce)
             return 0;
     }
     m_nFlags |= CONTAINER_OPENED_ONCE;
@@ -139,7 +143,11 @@ int CContainer::RequestOpen(CStoreable* pUser, bool bCheck, bool bForce, bool& b
 void CContainer::OnClosedByUser(CStoreable* pUser)
 {
     Close();
-    if (pUser && GetRulesInstance())
+    if (!pUser)
+        return;
+    if (CScriptObject* pGuard = GetScriptSession().FindScriptObject(m_nGuardScript))
+        pGuard->RaiseEvent(SCRIPT_EVENT_CONTAINER_CLOSED, {RulesWord(pUser), RulesWord(this), 0, 0});
+    else if (GetRulesInstance())
         CallRules(RULES_CONTAINER_CLOSED, {0, 0, RulesWord(pUser), RulesWord(this), 0});
 }
 

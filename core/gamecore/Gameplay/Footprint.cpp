@@ -150,8 +150,10 @@ bool GetPointToBoxDistance(int32_t x, int32_t y, const SMeshParamsBox& box, int3
 
 namespace {
 
-// The boxes of the object that block, with the point's offset brought into each one's frame.
-template <class F> bool ForEachSolidBox(const CSPoint3D& point, const CStoreable& object, bool bUseHeight, const F& fnBox)
+// The boxes of the object that count (those sharing a bit with a nonzero mask, else those that block),
+// with the point's offset brought into each one's frame.
+template <class F>
+bool ForEachSolidBox(const CSPoint3D& point, const CStoreable& object, bool bUseHeight, uint32_t nBoxMask, const F& fnBox)
 {
     const CGameMeshParams* pParams = object.GetFootprintParams();
     if (!pParams)
@@ -161,7 +163,8 @@ template <class F> bool ForEachSolidBox(const CSPoint3D& point, const CStoreable
     int nIndex = 0;
     for (const SMeshParamsBox& box : pParams->boxes) {
         const int nThis = nIndex++;
-        if (!object.AcceptsHitKind(GetBoxKindBits(box), 0, nullptr) || (bUseHeight && (dz < box.bottom || dz >= box.top)))
+        const bool bCounts = nBoxMask ? (GetBoxKindBits(box) & nBoxMask) != 0 : object.AcceptsHitKind(GetBoxKindBits(box), 0, nullptr);
+        if (!bCounts || (bUseHeight && (dz < box.bottom || dz >= box.top)))
             continue;
         int32_t x = point.x - position.x, y = point.y - position.y;
         UnrotateBoxPoint(x, y, box, object.GetYaw());
@@ -175,13 +178,13 @@ template <class F> bool ForEachSolidBox(const CSPoint3D& point, const CStoreable
 
 bool IsPointInFootprint(const CSPoint3D& point, const CStoreable& object, bool bUseHeight)
 {
-    return ForEachSolidBox(point, object, bUseHeight, [](int32_t x, int32_t y, const SMeshParamsBox& box, int) {
+    return ForEachSolidBox(point, object, bUseHeight, 0, [](int32_t x, int32_t y, const SMeshParamsBox& box, int) {
         return x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1;
     });
 }
 
 bool FindFootprintBoxAtPoint(const CSPoint3D& point, const CStoreable& object, int nRange, bool bCollectAll,
-                             bool bUseHeight, int& nDistance, int& nTop, int& nIndex, int& nSide)
+                             bool bUseHeight, int& nDistance, int& nTop, int& nIndex, int& nSide, uint32_t nBoxMask)
 {
     nDistance = INT32_MAX;
     nTop = INT32_MIN;
@@ -189,7 +192,7 @@ bool FindFootprintBoxAtPoint(const CSPoint3D& point, const CStoreable& object, i
     nSide = -1;
     const int32_t z = object.GetPosition().z;
     const bool bStopped =
-        ForEachSolidBox(point, object, bUseHeight, [&](int32_t x, int32_t y, const SMeshParamsBox& box, int nBox) {
+        ForEachSolidBox(point, object, bUseHeight, nBoxMask, [&](int32_t x, int32_t y, const SMeshParamsBox& box, int nBox) {
             int nBoxDistance = 0, nBoxSide = 0;
             if (!GetPointToBoxDistance(x, y, box, nRange, nBoxDistance, nBoxSide))
                 return false;

@@ -50,8 +50,10 @@ bool IsPointInFootprint(const CSPoint3D& point, const CStoreable& object, bool b
 // Measures the point against the object's solid boxes with the box-distance rule and range nRange: the
 // first box in range gives its index; without bCollectAll its distance and top (box top + the object's
 // z) are answered at once, with it the smallest distance and the highest top over every box in range.
-// False (distance and top 0) when no box is in range.
+// False (distance and top 0) when no box is in range. A nonzero nBoxMask measures the boxes whose kind
+// bits share a bit with it instead of the solid ones.
 bool FindFootprintBoxAtPoint(const CSPoint3D& point, const CStoreable& object, int nRange, bool bCollectAll,
-                             bool bUseHeight, int& nDistance, int& nTop, int& nIndex, int& nSide);
+                             bool bUseHeight, int& nDistance, int& nTop, int& nIndex, int& nSide,
+                             uint32_t nBoxMask = 0);
 // The point lies in one of the object's house-area boxes, placed at its position and heading.
 bool IsPointInHouseFootprint(const CSPoint3D& point, const CStoreable& object);

@@ -1,14 +1,20 @@
 #include "gamecore/Gameplay/Gate.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/Footprint.h"
+#include "gamecore/Gameplay/Movement/BlockingObjects.h"
 #include "gamecore/Gameplay/Movement/GateDoorPhysics.h"
+#include "gamecore/Gameplay/Movement/UnitTeleport.h"
 #include "gamecore/Gameplay/ObjectDistances.h"
 #include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/Units/CommandTypeTable.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldSearch.h"
 #include "gamecore/Graph/DirectionGeometry.h"
@@ -20,11 +26,8 @@ namespace {
 constexpr int ANIMATED_STATE_FRAMES = 3;
 constexpr int PUSH_STEP = 32;
 constexpr int PUSH_LIMIT = 256;
-
-bool IsInsideLevel(const CWorld& level, const CSPoint3D& p)
-{
-    return p.x >= 0 && p.y >= 0 && (p.x >> 8) < level.GetWidth() && (p.y >> 8) < level.GetHeight();
-}
+// How far from each point on the way out a free place for a unit is looked for.
+constexpr int GATE_FREE_PLACE_SEARCH = 320;
 
 } // namespace
 
@@ -81,15 +84,21 @@ bool CGate::IsLocked() const
     return ((GetPassiveFlags() & PASSIVE_LOCKED) && !(m_nFlags & GATE_UNLOCKED)) || (m_nFlags & GATE_LOCKED);
 }
 
-bool CGate::AcceptsHitKind(uint32_t, int nFlag, int* pOut) const
+bool CGate::AcceptsHitKind(uint32_t nBoxFlags, int nFlag, int* pOut) const
 {
     if (pOut)
         *pOut = 0;
-    // Without box kinds in the mesh records every box is the leaf.
+    if (!(nBoxFlags & GATE_BOX_LEAF)) {
+        // The swept space blocks only while the leaf is in it or moving through it.
+        if (!(nBoxFlags & GATE_BOX_SWEPT))
+            return true;
+        return (m_nFlags & (GATE_OPEN | GATE_OPENING | GATE_CLOSING)) != 0;
+    }
     if (m_nFlags & GATE_OPEN)
         return false;
     if (nFlag == 0 || IsLocked())
         return true;
+    // A closed door that may be opened: the walking map leaves its squares free and names the gate.
     if (pOut)
         *pOut = 1;
     return false;
@@ -109,40 +118,79 @@ void CGate::Rewrite(uint32_t nClear, uint32_t nSet)
     UpdateFootprintAndDoor(true);
 }
 
-bool CGate::ClearGateArea(bool bPush)
+uint32_t CGate::GetMotionBoxKinds(bool bOpening, bool bClosing) const
+{
+    const CGameMeshParams* pMesh = GetFootprintParams();
+    uint32_t nKinds = 0;
+    for (int i = 0; pMesh && i < pMesh->boxes.GetSize(); ++i) {
+        const uint32_t nBox = GetBoxKindBits(pMesh->boxes[i]);
+        nKinds |= (bOpening ? nBox & GATE_BOX_SWEPT : 0) | (bClosing ? nBox & GATE_BOX_LEAF : 0);
+    }
+    return nKinds;
+}
+
+bool CGate::IsInBoxes(const CUnitBase& unit, const CSPoint3D& at, uint32_t nKinds) const
+{
+    int nDistance = 0, nTop = 0, nIndex = 0, nSide = 0;
+    return FindFootprintBoxAtPoint(at, *this, unit.GetRadius(), false, false, nDistance, nTop, nIndex, nSide, nKinds);
+}
+
+bool CGate::ClearGateArea(bool bOpening, bool bClosing, bool bPush)
 {
     CWorld* pLevel = GetLevel();
-    const CGameMeshParams* pMesh = GetFootprintParams();
-    if (!pLevel || !pMesh || pMesh->boxes.IsEmpty())
+    const uint32_t nKinds = GetMotionBoxKinds(bOpening, bClosing);
+    if (!pLevel || !nKinds)
         return true;
+    const SFootprintRect rect = GetFootprintRect(GetYaw(), GetFootprintParams()->unionBox, GetPosition(), *pLevel);
+    const SCellRange range{rect.nLeft >> OBJECT_CELL_SHIFT, rect.nRight >> OBJECT_CELL_SHIFT,
+                           rect.nTop >> OBJECT_CELL_SHIFT, rect.nBottom >> OBJECT_CELL_SHIFT};
     struct SQuery {
-        CGate* pGate;
-        bool bPush;
-        bool bClear;
-    } query{this, bPush, true};
-    const CSPoint3D& p = GetPosition();
-    VisitObjectsInCells(*pLevel, GetCellRangeAround(*pLevel, p.x, p.y, pMesh->radius + PUSH_LIMIT), false,
-                        [](CStoreable* pObject, void* pContext) {
+        const CGate* pGate;
+        uint32_t nKinds;
+        std::vector<CRef<CStoreable>> arrUnits;
+    } query{this, nKinds, {}};
+    VisitObjectsInCells(*pLevel, range, false, [](CStoreable* pObject, void* pContext) {
         auto& q = *static_cast<SQuery*>(pContext);
-        if (!IsClassIdOf(pObject->GetClassId(), CLASS_ID_UNIT_BASE) || !pObject->HasFlag(OBJECT_FLAG_ALIVE) ||
-            !q.pGate->ContainsPoint(pObject->GetPosition(), false))
+        if (!IsClassIdOf(pObject->GetClassId(), CLASS_ID_UNIT_BASE))
             return true;
-        q.bClear = false;
-        if (!q.bPush)
-            return true;
-        // Out of the way, along the line from the gate to the unit, 32 units further each try.
-        const uint8_t nAway = GetDirectionToObject(*q.pGate, pObject);
-        for (int nDistance = PUSH_STEP; nDistance <= PUSH_LIMIT; nDistance += PUSH_STEP) {
-            CSPoint3D candidate;
-            OffsetByDirection(candidate, pObject->GetPosition(), nAway, nDistance);
-            if (!IsInsideLevel(*pObject->GetLevel(), candidate) || q.pGate->ContainsPoint(candidate, false))
-                continue;
-            pObject->SetPosition(candidate, pObject->GetDirection());
-            break;
+        auto& unit = static_cast<CUnitBase&>(*pObject);
+        if (CanBePushedAside(unit) && unit.GetChainMoveCtrl() && q.pGate->IsInBoxes(unit, unit.GetPosition(), q.nKinds)) {
+            q.arrUnits.emplace_back();
+            q.arrUnits.back().Share(pObject);
         }
         return true;
     }, &query);
-    return query.bClear;
+    // The units are moved once the walk is over: a move changes the cell lists being walked.
+    for (CRef<CStoreable>& unit : query.arrUnits)
+        MoveOutOfBoxes(static_cast<CUnitBase&>(*unit), nKinds, bPush);
+    return query.arrUnits.empty();
+}
+
+void CGate::MoveOutOfBoxes(CUnitBase& unit, uint32_t nKinds, bool bPush) const
+{
+    CWorld* pLevel = unit.GetLevel();
+    // Without a push only units that are not heroes are sent away: a player walks his hero himself.
+    if (!pLevel || (!bPush && IsClassIdOf(unit.GetClassId(), CLASS_ID_HERO)))
+        return;
+    const uint8_t nAway = GetDirectionToObject(*this, &unit);
+    for (int nDistance = PUSH_STEP; nDistance <= PUSH_LIMIT; nDistance += PUSH_STEP) {
+        CSPoint3D candidate;
+        OffsetByDirection(candidate, unit.GetPosition(), nAway, nDistance);
+        ClampPointToLevel(candidate, *pLevel);
+        CSPoint3D place;
+        if (!FindFreePlaceNearUnit(unit, place, *pLevel, GATE_FREE_PLACE_SEARCH, candidate, 0) ||
+            IsInBoxes(unit, place, nKinds))
+            continue;
+        if (bPush) {
+            const uint8_t anDir[3] = {unit.GetYaw(), 0, 0};
+            TeleportUnit(unit, pLevel, place, anDir, 0, 0, 0, 1);
+            return;
+        }
+        CRef<CCommand> order(new CCommand(COMMAND_MOVE_TO));
+        order->SetPlace(place.x, place.y, place.z);
+        unit.IssueCommand(order.Get(), 0, 1, 0);
+        return;
+    }
 }
 
 void CGate::Operate(bool bOpen, bool bImmediate, bool bAutoClose, bool bLongDelay)
@@ -151,7 +199,7 @@ void CGate::Operate(bool bOpen, bool bImmediate, bool bAutoClose, bool bLongDela
     if (bImmediate || nFrames < ANIMATED_STATE_FRAMES) {
         if (!bOpen) {
             Rewrite(GATE_MOTION_BITS, 0);
-            ClearGateArea(true);
+            ClearGateArea(false, true, true);
             if (nFrames >= ANIMATED_STATE_FRAMES)
                 SetStaticFrame(GetStateFrame(0));
             m_nAutoClose = 0;
@@ -160,7 +208,7 @@ void CGate::Operate(bool bOpen, bool bImmediate, bool bAutoClose, bool bLongDela
         if (!(m_nFlags & GATE_OPEN))
             ++GetPassiveActivity().nDoorsOpened;
         Rewrite(GATE_MOTION_BITS, GATE_OPEN);
-        ClearGateArea(true);
+        ClearGateArea(true, false, true);
         if (nFrames >= ANIMATED_STATE_FRAMES)
             SetStaticFrame(GetStateFrame(2));
     } else if (!bOpen) {
@@ -168,7 +216,7 @@ void CGate::Operate(bool bOpen, bool bImmediate, bool bAutoClose, bool bLongDela
             return;
         SetAnimState(GetStateFrame(2), GetStateFrame(1), 0);
         m_nPassFrame = static_cast<int16_t>(nFrames >= 5 ? GetStateFrame(4) - GetStateFrame(2) : -1);
-        if ((m_nFlags & GATE_OPEN) && !ClearGateArea(false)) {
+        if ((m_nFlags & GATE_OPEN) && !ClearGateArea(false, true, false)) {
             Rewrite(GATE_OPENING | GATE_WAIT_OPEN | GATE_CLOSING, GATE_WAIT_CLOSE);
         } else {
             Rewrite(GATE_OPEN | GATE_OPENING | GATE_WAIT_OPEN | GATE_WAIT_CLOSE, GATE_CLOSING);
@@ -180,7 +228,7 @@ void CGate::Operate(bool bOpen, bool bImmediate, bool bAutoClose, bool bLongDela
         SetAnimState(GetStateFrame(0), GetStateFrame(2), 0);
         m_nPassFrame = static_cast<int16_t>(nFrames >= 4 ? GetStateFrame(3) - GetStateFrame(0) : -1);
         ++GetPassiveActivity().nDoorsOpened;
-        if (ClearGateArea(false)) {
+        if (ClearGateArea(true, false, false)) {
             Rewrite(GATE_WAIT_OPEN | GATE_CLOSING | GATE_WAIT_CLOSE, GATE_OPENING);
             PlaySoundSlot(0, false);
         } else {
@@ -222,13 +270,13 @@ void CGate::SetUnlocked(bool bOn)
 void CGate::FinishOpening()
 {
     Rewrite(GATE_OPENING, GATE_OPEN);
-    ClearGateArea(true);
+    ClearGateArea(true, false, true);
 }
 
 void CGate::FinishClosing()
 {
     Rewrite(GATE_CLOSING, 0);
-    ClearGateArea(true);
+    ClearGateArea(false, true, true);
 }
 
 int CGate::UpdateTurn()
@@ -247,7 +295,7 @@ int CGate::UpdateTurn()
         return 1;
     }
     if (m_nFlags & GATE_WAIT_OPEN) {
-        if (ClearGateArea(false)) {
+        if (ClearGateArea(true, false, false)) {
             Rewrite(GATE_WAIT_OPEN, GATE_OPENING);
             PlaySoundSlot(0, false);
         } else if (nStep < (m_nPassFrame >= 0 ? m_nPassFrame : GetAnimFrames() / 4)) {
@@ -267,7 +315,7 @@ int CGate::UpdateTurn()
     }
     if (m_nPassFrame >= 0 && nStep < std::min<int>(m_nPassFrame, GetAnimFrames()) && (m_nFlags & GATE_OPEN)) {
         StepAnimFrame();
-    } else if (ClearGateArea(false)) {
+    } else if (ClearGateArea(false, true, false)) {
         Rewrite(GATE_WAIT_CLOSE | GATE_OPEN, GATE_CLOSING);
         PlaySoundSlot(1, false);
     } else if (nStep < (m_nPassFrame >= 0 ? m_nPassFrame : GetAnimFrames() / 2)) {
@@ -291,7 +339,8 @@ int CGate::OnCellDeactivated()
 bool CGate::CheckAccess(CStoreable* pUser)
 {
     const bool bFirstTime = !(m_nFlags & GATE_USED);
-    if (!AskRulesForAccess(RULES_GATE_ACCESS, pUser, bFirstTime, !IsPlayerAllowed(pUser)))
+    if (!AskForAccess({m_nGuardScript, SCRIPT_EVENT_GATE_ACCESS, RULES_GATE_ACCESS}, pUser, bFirstTime,
+                      !IsPlayerAllowed(pUser)))
         return false;
     m_nFlags |= GATE_USED;
     const int nPlayer = GetPlayerIndexOfHero(pUser);

@@ -21,6 +21,8 @@ constexpr uint32_t GATE_UNLOCKED = 0x10000000;
 constexpr int GATE_WORD_AUTO_CLOSE = 31;
 constexpr int GATE_WORD_AUTO_CLOSE_LONG = 32;
 constexpr int RULES_GATE_ACCESS = 67;
+// The event of a guard script object that decides whether a user may pass.
+constexpr int SCRIPT_EVENT_GATE_ACCESS = 19;
 
 class CGate : public CPassive {
 public:
@@ -51,14 +53,19 @@ public:
     bool IsLocked() const;
     // Writes or clears the footprint for the present state.
     void UpdateFootprintAndDoor(bool bSet);
-    // True when no unit stands in the gate's boxes; with bPush the units found are moved aside at
-    // once, else units that are not heroes are ordered away.
-    bool ClearGateArea(bool bPush);
-    // The rules script decides whether the user may pass; allowed users are remembered.
+    // True when no unit stands in the boxes the motion needs (an opening the swept space, a closing the
+    // leaf's); with bPush the units found are moved aside at once, else units that are not heroes are
+    // ordered away.
+    bool ClearGateArea(bool bOpening, bool bClosing, bool bPush);
+    // The guard script object the gate names, else the rules script, decides whether the user may pass;
+    // allowed users are remembered.
     bool CheckAccess(CStoreable* pUser);
     bool IsPlayerAllowed(const CStoreable* pUser) const;
 
     int16_t GetAutoClose() const { return m_nAutoClose; }
+    // The number of the script object that guards the gate (below 1: none).
+    int32_t GetGuardScript() const { return m_nGuardScript; }
+    void SetGuardScript(int32_t nNumber) { m_nGuardScript = nNumber; }
 
 protected:
     ~CGate() override = default;
@@ -66,6 +73,13 @@ protected:
 private:
     // Clears the footprint, changes the motion bits to nSet (clearing nClear) and writes it again.
     void Rewrite(uint32_t nClear, uint32_t nSet);
+    // The kind bits of the boxes an opening (the swept space) or a closing (the leaf) needs.
+    uint32_t GetMotionBoxKinds(bool bOpening, bool bClosing) const;
+    // The unit's circle at the point meets a box of the kinds.
+    bool IsInBoxes(const CUnitBase& unit, const CSPoint3D& at, uint32_t nKinds) const;
+    // Moves the unit (at once with bPush, else by a move order) to the first free place 32, 64 ... 256
+    // units further from the gate whose circle meets none of those boxes.
+    void MoveOutOfBoxes(CUnitBase& unit, uint32_t nKinds, bool bPush) const;
     void FinishOpening();
     void FinishClosing();
 

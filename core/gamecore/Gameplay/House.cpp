@@ -297,3 +297,15 @@ void CHouse::UpdateInteriorVisibility(const CHouse* pViewer)
     if (!bHide)
         ++GetHouseActivity().nInteriorsShown;
 }
+
+void CHouse::ShowAllParts()
+{
+    if (HasFlag(HOUSE_INTERIOR_HIDDEN)) {
+        m_nFlags &= ~HOUSE_INTERIOR_HIDDEN;
+        SetSubMeshShown(HOUSE_MESH_INTERIOR, true);
+    }
+    if (HasFlag(HOUSE_EXTERIOR_HIDDEN) && m_entity.HasEntity()) {
+        m_nFlags &= ~HOUSE_EXTERIOR_HIDDEN;
+        SetSubMeshShown(HOUSE_MESH_EXTERIOR, true);
+    }
+}

@@ -11,10 +11,13 @@
 
 // Object flag bits of houses, and of the gates a building collects.
 constexpr uint32_t HOUSE_INTERIOR_HIDDEN = 0x80000;
+// The house's exterior is hidden (the renderer sets it; the still world shows every part again).
+constexpr uint32_t HOUSE_EXTERIOR_HIDDEN = 0x100000;
 constexpr uint32_t GATE_HOUSE_INTERIOR = 0x1000000;
 constexpr uint32_t GATE_HOUSE_ENTRANCE = 0x2000000;
 // The sub-mesh of a house model that the interior switch shows and hides.
 constexpr const char* HOUSE_MESH_INTERIOR = "INTERIOR";
+constexpr const char* HOUSE_MESH_EXTERIOR = "EXTERIOR";
 
 class CHouse : public CPassive {
 public:
@@ -47,6 +50,8 @@ public:
     // The frame's per-house step: hides the interior sub-mesh from a viewer outside the building while
     // its entrances are closed, and from a viewer inside another building; shows it otherwise.
     void UpdateInteriorVisibility(const CHouse* pViewer);
+    // The still world's per-house step: the hidden interior and exterior are shown again.
+    void ShowAllParts();
     // The root of the building: this house when it heads one or stands alone.
     CHouse* GetRootHouse() { return m_pRoot ? m_pRoot.Get() : this; }
     const CHouse* GetRootHouse() const { return m_pRoot ? m_pRoot.Get() : this; }

@@ -8,14 +8,17 @@
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "enginecore/StdLib/ElementStream.h"
+#include "gamecore/Gameplay/Artefact.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Dynamic.h"
+#include "gamecore/Gameplay/Footprint.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/Movement/UnitPhysicsCharacters.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/InventoryItem.h"
+#include "gamecore/Gameplay/World/TerrainScenery.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldSearch.h"
 #include "gamecore/Graph/GameMeshParams.h"
@@ -25,6 +28,7 @@
 #include "gamecore/Session/ParamsSimpleArray.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
+#include "gamecore/ZarnoC/ScriptObject.h"
 
 namespace {
 
@@ -35,6 +39,8 @@ constexpr int DYNAMIC_SHIFT_ENTRY = 25;
 // the editor kind gives them.
 constexpr int SUB_OBJECT_ENTRIES = 8;
 constexpr int SUB_OBJECT_FIRST_LOCATOR = 13;
+// The model variant of an object made without one (its model name decides).
+constexpr uint8_t DEFAULT_MODEL_VARIANT = 255;
 constexpr uint32_t SUB_OBJECT_EDIT_FLAGS = 0x900;
 constexpr int TOUCH_SEARCH_PAUSE = 5;
 constexpr int LIGHT_CHECK_TICKS = 30;
@@ -128,6 +134,47 @@ bool CSimplePassive::IsListedWhenDrawn() const
 {
     const uint32_t nFlags = GetPassiveFlags();
     return (nFlags & (PASSIVE_NO_FOOTPRINT | PASSIVE_TOUCHABLE)) == 0 || (nFlags & PASSIVE_SWITCHABLE);
+}
+
+void CSimplePassive::AttachToLevel(int nValue)
+{
+    CStoreable::AttachToLevel(nValue);
+    if (nValue == 0)
+        AddObjectScenery(*this);
+}
+
+void CSimplePassive::OnShowHide(int nShow)
+{
+    CStoreable::OnShowHide(nShow);
+    if (nShow)
+        AddObjectScenery(*this);
+    else
+        m_nSceneryHandle = 0;
+}
+
+void CSimplePassive::PlaceInLevel(CWorld* pLevel, const CSPoint3D& position, const uint8_t (&anDir)[3], int a, int b,
+                                  int nFlag)
+{
+    CStoreable::PlaceInLevel(pLevel, position, anDir, a, b, nFlag);
+    AddObjectScenery(*this);
+}
+
+void CSimplePassive::RemoveFromLevel(int bFull)
+{
+    RemoveObjectScenery(*this);
+    CStoreable::RemoveFromLevel(bFull);
+}
+
+void CSimplePassive::UpdateEntityTransform()
+{
+    CStoreable::UpdateEntityTransform();
+    UpdateObjectScenery(*this);
+}
+
+void CSimplePassive::UpdateEntityRotation()
+{
+    CStoreable::UpdateEntityRotation();
+    UpdateObjectScenery(*this);
 }
 
 bool CSimplePassive::IsAlive(CStoreable* pOther, int nFlag) const
@@ -298,7 +345,7 @@ int CPassive::UpdatePassiveState()
 
 void CPassive::PlaceInLevel(CWorld* pLevel, const CSPoint3D& position, const uint8_t (&anDir)[3], int a, int b, int nFlag)
 {
-    CStoreable::PlaceInLevel(pLevel, position, anDir, a, b, nFlag);
+    CSimplePassive::PlaceInLevel(pLevel, position, anDir, a, b, nFlag);
     if (m_nFlags & PASSIVE_STATE_AMBIENT)
         InitAmbientSound();
     if (m_nFlags & PASSIVE_STATE_DAY_NIGHT) {
@@ -323,12 +370,19 @@ void CPassive::ApplyObjectId(const SUnitCreateParams& record)
         const SUnitCreateParams::SSlot& entry = record.m_aSlots[i];
         const int nLocator = SUB_OBJECT_FIRST_LOCATOR + i;
         int32_t anShift[3] = {};
-        if (!entry.m_nParamsId || !pMesh || !GetSlotPosition(*pMesh, nLocator, 0, anShift) ||
-            IsClassIdOf(GetTemplateClassId(entry.m_nParamsId), CLASS_ID_EQUIPMENT))
+        if (!entry.m_nParamsId || !pMesh || !GetSlotPosition(*pMesh, nLocator, 0, anShift))
             continue;
         SUnitCreateParams sub;
         InitUnitCreateParams(sub);
         sub.m_nParamsId = entry.m_nParamsId;
+        if (IsClassIdOf(GetTemplateClassId(entry.m_nParamsId), CLASS_ID_EQUIPMENT)) {
+            // Equipment is carried as its artefact, the entry's values making its block.
+            const CUpdateInfo* pInfo = GetUpdateInfo(entry.m_nParamsId);
+            sub.m_nParamsId = pInfo ? pInfo->GetWord(PARAMS_WORD_EQUIPMENT_ARTEFACT) : 0;
+            sub.m_aSlots[0] = entry;
+            if (!sub.m_nParamsId)
+                continue;
+        }
         CRef<CStoreable> object;
         object.Attach(CreateObjectFromObjectId(-1, static_cast<uint8_t>(entry.m_nValue), sub, 1));
         if (!object)
@@ -337,6 +391,43 @@ void CPassive::ApplyObjectId(const SUnitCreateParams& record)
             object->SetEditFlags(object->GetEditFlags() | SUB_OBJECT_EDIT_FLAGS);
         m_arrSubObjects.push_back({object, static_cast<uint8_t>(nLocator), entry.m_nExtra});
     }
+}
+
+void CPassive::FillObjectIdRecord(SUnitCreateParams& record) const
+{
+    InitUnitCreateParams(record);
+    record.m_nParamsId = GetParamsId();
+    if (IsClassIdOf(GetClassId(), CLASS_ID_EQUIPMENT_ARTEFACT)) {
+        static_cast<const CEquipmentArtefact*>(this)->FillEquipmentEntry(record.m_aSlots[0]);
+        return;
+    }
+    for (const SPassiveSubObject& sub : m_arrSubObjects) {
+        const int nEntry = sub.m_nLocator - SUB_OBJECT_FIRST_LOCATOR;
+        if (!sub.m_pObject || nEntry < 0 || nEntry >= OBJECT_ID_SLOTS)
+            continue;
+        SUnitCreateParams::SSlot& entry = record.m_aSlots[nEntry];
+        if (IsClassIdOf(sub.m_pObject->GetClassId(), CLASS_ID_EQUIPMENT_ARTEFACT)) {
+            static_cast<const CEquipmentArtefact*>(sub.m_pObject.Get())->FillEquipmentEntry(entry);
+        } else {
+            entry.m_nParamsId = sub.m_pObject->GetParamsId();
+            const uint8_t nVariant = sub.m_pObject->GetEntityHolder().GetVariant();
+            entry.m_nValue = nVariant == DEFAULT_MODEL_VARIANT ? -1 : nVariant;
+        }
+        entry.m_nExtra = static_cast<uint8_t>(sub.m_pObject->GetYaw() - GetYaw());
+    }
+}
+
+int CPassive::DumpToText(CSStringA& strOut)
+{
+    std::erase_if(m_arrSubObjects, [](const SPassiveSubObject& sub) {
+        return !sub.m_pObject || !sub.m_pObject->HasFlag(OBJECT_FLAG_LINKED);
+    });
+    SUnitCreateParams record;
+    FillObjectIdRecord(record);
+    CSStringA strId;
+    FormatObjectId(record, strId);
+    SetName(strId);
+    return CSimplePassive::DumpToText(strOut);
 }
 
 void CPassive::PlaceSubObjects(int a, int b, int nFlag)
@@ -405,7 +496,7 @@ void CPassive::RemoveFromLevel(int bFull)
         GetLevel()->AddSkippedObjectNumber(m_nLevelObjectIndex);
     // The object's blocker in the hero's physics goes with it.
     RemoveObjectPhysicsBlocker(*this);
-    CStoreable::RemoveFromLevel(bFull);
+    CSimplePassive::RemoveFromLevel(bFull);
     if (bFull)
         m_arrSubObjects.clear();
 }
@@ -633,21 +724,85 @@ struct SAccessOut {
 
 } // namespace
 
-bool CPassive::AskRulesForAccess(int nCommand, CStoreable* pUser, bool bFirstTime, bool bNotYetAllowed)
+bool CPassive::AskForAccess(const SAccessQuestion& question, CStoreable* pUser, bool bFirstTime, bool bNotYetAllowed)
 {
-    if (!GetRulesInstance())
+    CScriptObject* pGuard = GetScriptSession().FindScriptObject(question.nGuardScript);
+    if (!pGuard && !GetRulesInstance())
         return false;
     const auto pOut = std::make_unique<SAccessOut>();
-    const int nAllowed = CallRules(nCommand, {RulesWord(pUser), RulesWord(this), bFirstTime ? 1u : 0u,
-                                              bNotYetAllowed ? 1u : 0u, RulesWord(&pOut->anValues[0]),
-                                              RulesWord(&pOut->anValues[1]), RulesWord(&pOut->anValues[2])});
-    if (pOut->anValues[0])
+    int32_t* pValues = pOut->anValues;
+    int nAllowed = 0;
+    if (pGuard) {
+        nAllowed = pGuard->RaiseEvent(question.nGuardEvent,
+                                      {RulesWord(pUser), RulesWord(this), bFirstTime ? 1u : 0u, bNotYetAllowed ? 1u : 0u,
+                                       RulesWord(&pValues[0]), RulesWord(&pValues[1]), RulesWord(&pValues[2])});
+        // A guard's out values come in the rules command's reverse order.
+        std::swap(pValues[0], pValues[2]);
+    } else {
+        nAllowed = CallRules(question.nRulesCommand,
+                             {RulesWord(pUser), RulesWord(this), bFirstTime ? 1u : 0u, bNotYetAllowed ? 1u : 0u,
+                              RulesWord(&pValues[0]), RulesWord(&pValues[1]), RulesWord(&pValues[2])});
+    }
+    if (pValues[0])
         PlaySoundSlot(2, false);
-    if (pOut->anValues[1])
+    if (pValues[1])
         PlaySoundSlot(4, false);
-    if (pOut->anValues[2])
+    if (pValues[2])
         PlaySoundSlot(3, false);
     return nAllowed != 0;
+}
+
+// ---- footprints of recorded squares ----
+
+void OccupyFreeSquares(CWorld& level, const std::vector<SFootprintSquare>& arrCandidates, CFootprintSquares& arrRecorded)
+{
+    arrRecorded.RemoveAll();
+    for (const SFootprintSquare& square : arrCandidates) {
+        if (level.IsSquareOccupied(square.nColumn, square.nRow))
+            continue;
+        level.SetSquareOccupied(square.nColumn, square.nRow, true);
+        arrRecorded.Add(square);
+    }
+}
+
+void FreeRecordedSquares(CWorld& level, const CFootprintSquares& arrRecorded)
+{
+    for (int i = 0; i < arrRecorded.GetSize(); ++i)
+        level.SetSquareOccupied(arrRecorded[i].nColumn, arrRecorded[i].nRow, false);
+}
+
+int CPassive::WriteFootprint(bool bSet, const CSPoint3D& position, const uint8_t (&anDir)[3])
+{
+    if (!(GetPassiveFlags() & PASSIVE_BREAKABLE))
+        return CSimplePassive::WriteFootprint(bSet, position, anDir);
+    CWorld* pLevel = GetLevel();
+    const CGameMeshParams* pParams = GetFootprintParams();
+    if (IsFootprintSuppressed() || !pLevel || !pLevel->HasOccupancyMap())
+        return 0;
+    if (!bSet) {
+        FreeRecordedSquares(*pLevel, m_arrFootprintSquares);
+        return 1;
+    }
+    m_bHasFootprintSquares = true;
+    std::vector<SPlacedBox> arrBoxes;
+    for (int i = 0; pParams && i < pParams->boxes.GetSize(); ++i) {
+        if (AcceptsHitKind(GetBoxKindBits(pParams->boxes[i]), 1, nullptr))
+            arrBoxes.push_back(PlaceBox(pParams->boxes[i], position, anDir[0]));
+    }
+    std::vector<SFootprintSquare> arrCandidates;
+    if (pParams) {
+        const SFootprintRect rect = GetFootprintRect(anDir[0], pParams->unionBox, position, *pLevel);
+        for (int d = rect.nTop >> 5; d <= rect.nBottom >> 5; ++d) {
+            for (int c = rect.nLeft >> 5; c <= rect.nRight >> 5; ++c) {
+                const SFootprintRect square = {c * 32, d * 32, c * 32 + 31, d * 32 + 31};
+                if (std::any_of(arrBoxes.begin(), arrBoxes.end(),
+                                [&](const SPlacedBox& box) { return PlacedBoxIntersectsRect(square, box); }))
+                    arrCandidates.push_back({c, d});
+            }
+        }
+    }
+    OccupyFreeSquares(*pLevel, arrCandidates, m_arrFootprintSquares);
+    return 1;
 }
 
 // ---- ambient sound schedule ----

@@ -65,6 +65,13 @@ struct SFootprintSquare {
     int32_t nColumn = 0;
     int32_t nRow = 0;
 };
+using CFootprintSquares = CArray<SFootprintSquare>;
+// Objects that block by the squares they recorded: each candidate square (in order) that no other object
+// occupies gets its occupancy bit and is recorded; squares already occupied are never recorded, so
+// they are never cleared by this object either.
+void OccupyFreeSquares(CWorld& level, const std::vector<SFootprintSquare>& arrCandidates, CFootprintSquares& arrRecorded);
+// Clears the occupancy bits of the recorded squares (the record is kept).
+void FreeRecordedSquares(CWorld& level, const CFootprintSquares& arrRecorded);
 
 class CSimplePassive : public CStoreable {
 public:
@@ -80,11 +87,27 @@ public:
     // Listed among the drawn objects: with a footprint, or switchable by hand.
     virtual bool IsListedWhenDrawn() const;
 
+    // In the still world (game kind 2) passive objects are drawn as scenery items of their level's
+    // terrain: placing, showing and moving the object keep its item in step, removing it takes it away.
+    void AttachToLevel(int nValue) override;
+    void OnShowHide(int nShow) override;
+    void PlaceInLevel(CWorld* pLevel, const CSPoint3D& position, const uint8_t (&anDir)[3], int a, int b,
+                      int nFlag) override;
+    void RemoveFromLevel(int bFull) override;
+    void UpdateEntityTransform() override;
+    void UpdateEntityRotation() override;
+
     // The passive flags of params word 12.
     uint32_t GetPassiveFlags() const { return GetParamsWord(PASSIVE_WORD_FLAGS); }
+    // The handle of the object's scenery item in its level's terrain; 0 when none. Never stored.
+    uint32_t GetSceneryHandle() const { return m_nSceneryHandle; }
+    void SetSceneryHandle(uint32_t nHandle) { m_nSceneryHandle = nHandle; }
 
 protected:
     ~CSimplePassive() override = default;
+
+private:
+    uint32_t m_nSceneryHandle = 0;
 };
 
 class CPassive : public CSimplePassive {
@@ -98,15 +121,21 @@ public:
     // Alive, full hit points, and the state flags the params ask for.
     void BindParams(uint32_t nParamsId) override;
     // Binds the record's params and makes the sub-objects of its first eight entries, each carried at
-    // the model's shift entry 13 + its index with the entry's byte as its direction offset. An entry
-    // whose shift entry the model lacks, and an equipment entry, make nothing.
+    // the model's shift entry 13 + its index with the entry's byte as its direction offset; an equipment
+    // entry makes the equipment's artefact. An entry whose shift entry the model lacks, and equipment
+    // without an artefact, make nothing.
     void ApplyObjectId(const SUnitCreateParams& record) override;
+    // The object's text line, its name the object id of FillObjectIdRecord (sub-objects that left their
+    // cells are dropped first).
+    int DumpToText(CSStringA& strOut) override;
     int UpdateTurn() override;
     int OnCellDeactivated() override;
     int UpdateVisual() override;
     void PlaceInLevel(CWorld* pLevel, const CSPoint3D& position, const uint8_t (&anDir)[3], int a, int b,
                       int nFlag) override;
     void RemoveFromLevel(int bFull) override;
+    // A breakable object blocks by the squares it recorded; any other by its boxes.
+    int WriteFootprint(bool bSet, const CSPoint3D& position, const uint8_t (&anDir)[3]) override;
     // The attached dynamic and the sub-objects go with the entity.
     void ReleaseEntity(int nMode) override;
     // A breakable object struck by something disappears 50 turns later; others die at once.
@@ -133,6 +162,10 @@ public:
     void RecomputeNeedsUpdate();
     // Unlinks and drops the attached dynamic.
     void DropDynamic();
+    // The object-id record that makes this object again: its params id and, per carried sub-object, the
+    // entry of its shift entry (params id and model variant, or an equipment artefact's equipment) with
+    // the sub-object's turn against this object.
+    void FillObjectIdRecord(SUnitCreateParams& record) const;
     CStoreable* GetDynamic() const { return m_pDynamic.Get(); }
     const std::vector<SPassiveSubObject>& GetSubObjects() const { return m_arrSubObjects; }
 
@@ -152,10 +185,15 @@ protected:
     bool IsSlotContinuous(int nSlot) const;
     // Switches the attached dynamic's effect on or off.
     void ShowAttachedDynamic(bool bShow);
-    // The access decision of containers and gates: the rules command with (user, object, first time,
-    // not yet allowed) and three out values that choose sound slots 2, 4 and 3. Refused without a
-    // rules script.
-    bool AskRulesForAccess(int nCommand, CStoreable* pUser, bool bFirstTime, bool bNotYetAllowed);
+    // The access decision of containers and gates: the guard script object's event when the object
+    // names a live one, else the rules command, each with (user, object, first time, not yet allowed)
+    // and three out values that choose sound slots 2, 4 and 3. Refused with neither.
+    struct SAccessQuestion {
+        int32_t nGuardScript;
+        int nGuardEvent;
+        int nRulesCommand;
+    };
+    bool AskForAccess(const SAccessQuestion& question, CStoreable* pUser, bool bFirstTime, bool bNotYetAllowed);
 
     // The timer byte that the touch check counts, and that teleports use as their own timer.
     int8_t m_nTouchCountdown = 0;
@@ -186,7 +224,7 @@ private:
     int16_t m_nLevelObjectIndex = -1;
     // The squares a blocking-by-squares object set, kept only when it has recorded any.
     bool m_bHasFootprintSquares = false;
-    CArray<SFootprintSquare> m_arrFootprintSquares;
+    CFootprintSquares m_arrFootprintSquares;
 };
 
 // What the world's things did in this run: doors and gates opened, containers opened by units, traps

@@ -2,6 +2,7 @@
 // destinations. Each checks its object word first and does nothing for a word that is no live object
 // of the class it needs.
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Container.h"
 #include "gamecore/Gameplay/Gate.h"
 #include "gamecore/Gameplay/ScriptLevel.h"
 #include "gamecore/Gameplay/Teleport.h"
@@ -73,10 +74,27 @@ void SetTeleportTarget(uint32_t nTeleport, uint32_t nTarget)
         pTeleport->SetTargetTeleport(Object<CTeleport>(nTarget, CLASS_ID_TELEPORT));
 }
 
+// The number of the script object that guards a container or a gate; -1 for a wrong object.
+template <class T, uint32_t nClassId> void SetGuardScript(uint32_t nObject, int32_t nNumber)
+{
+    if (T* pObject = Object<T>(nObject, nClassId))
+        pObject->SetGuardScript(nNumber);
+}
+
+template <class T, uint32_t nClassId> int32_t GetGuardScript(uint32_t nObject)
+{
+    const T* pObject = Object<T>(nObject, nClassId);
+    return pObject ? pObject->GetGuardScript() : -1;
+}
+
 const SScriptRoutine PASSIVE_ROUTINES[] = {
+    {"N1458", NativeCallback<&GetGuardScript<CContainer, CLASS_ID_CONTAINER>>()},
+    {"N1459", NativeCallback<&SetGuardScript<CContainer, CLASS_ID_CONTAINER>>()},
     {"N1481", NativeCallback<&SetPortalState>()},
     {"N1484", NativeCallback<&SetTeleportTargetPoint>()},
     {"N1485", NativeCallback<&SetTeleportTarget>()},
+    {"N1538", NativeCallback<&GetGuardScript<CGate, CLASS_ID_GATE>>()},
+    {"N1539", NativeCallback<&SetGuardScript<CGate, CLASS_ID_GATE>>()},
     {"N1544", NativeCallback<&IsGateOpen>()},
     {"N1546", NativeCallback<&OperateGateAtOnce>()},
     {"N1547", NativeCallback<&OperateGate>()},

@@ -12,6 +12,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Gameplay/PointArchive.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldSearch.h"
@@ -30,6 +31,10 @@ constexpr int SLOW_TURNS_TO_STOP = 3;
 constexpr int LAUNCH_SPEED_LIMIT = 600;
 constexpr int BORDER = 256;
 constexpr int MIN_SIZE = 16;
+// The stone's squares lie within its size less this margin of its centre.
+constexpr int SQUARE_MARGIN = 16;
+// A stored square: column, row and 0, 4 bytes each.
+constexpr int SQUARE_STORED_BYTES = 12;
 constexpr int COLLIDE_START_SPEED = 3000;
 // Params word of the dust effect that follows a rolling stone.
 constexpr int STONE_WORD_EFFECT = 18;
@@ -89,9 +94,11 @@ void CRollingStone::Store(CSArchive& archive)
     archive.WriteU8(m_nHeadingOffset);
     archive.WriteI32(m_nRollSign);
     archive.WriteI32(m_nSlowTurns);
-    // The occupied squares: stones do not record their squares, so the sorted array is empty.
+    // The occupied squares as a sorted array of points (column, row, 0).
+    archive.WriteI32(m_arrSquares.GetSize());
     archive.WriteI32(0);
-    archive.WriteI32(0);
+    for (int i = 0; i < m_arrSquares.GetSize(); ++i)
+        WritePoint3D(archive, {m_arrSquares[i].nColumn, m_arrSquares[i].nRow, 0});
     archive.WriteObjectRef(m_pEffect.Get());
 }
 
@@ -111,10 +118,18 @@ void CRollingStone::Load(CSArchive& archive)
     int32_t nGrowBy = 0;
     archive.ReadI32(nSquares);
     archive.ReadI32(nGrowBy);
-    if (nSquares != 0) {
-        REPORT_ERROR("Saved rolling stone records %d squares, which this program does not keep", nSquares);
+    m_arrSquares.RemoveAll();
+    if (nSquares != 0 && !CheckStoredCount(archive, nSquares, SQUARE_STORED_BYTES, SQUARE_STORED_BYTES, "stone squares")) {
         archive.MarkFailed();
         return;
+    }
+    for (int i = 0; i < nSquares; ++i) {
+        CSPoint3D square;
+        if (!ReadPoint3D(archive, square)) {
+            archive.MarkFailed();
+            return;
+        }
+        m_arrSquares.Add({square.x, square.y});
     }
     m_pEffect.Release();
     LoadElement(archive, m_pEffect);
@@ -182,6 +197,30 @@ void CRollingStone::UpdateRollSound()
         StopContinuousSounds();
         PlaySoundSlot(0, false);
     }
+}
+
+int CRollingStone::WriteFootprint(bool bSet, const CSPoint3D& position, const uint8_t (&)[3])
+{
+    CWorld* pLevel = GetLevel();
+    if (IsFootprintSuppressed() || !pLevel || !pLevel->HasOccupancyMap())
+        return 0;
+    if (!bSet) {
+        FreeRecordedSquares(*pLevel, m_arrSquares);
+        return 1;
+    }
+    const int b = GetSize() - SQUARE_MARGIN;
+    const int c = (b >> 5) + 1;
+    const int nLastColumn = pLevel->GetSquareCountX() - 1, nLastRow = pLevel->GetSquareCountY() - 1;
+    std::vector<SFootprintSquare> arrCandidates;
+    for (int nRow = std::max(0, (position.y >> 5) - c); nRow <= std::min((position.y >> 5) + c, nLastRow); ++nRow) {
+        for (int nColumn = std::max(0, (position.x >> 5) - c); nColumn <= std::min((position.x >> 5) + c, nLastColumn);
+             ++nColumn) {
+            if (ApproxLength2D(std::abs(nColumn * 32 + 16 - position.x), std::abs(nRow * 32 + 16 - position.y)) <= b)
+                arrCandidates.push_back({nColumn, nRow});
+        }
+    }
+    OccupyFreeSquares(*pLevel, arrCandidates, m_arrSquares);
+    return 1;
 }
 
 int CRollingStone::GetSize() const

@@ -11,7 +11,7 @@ constexpr uint32_t STONE_ROLLING = 0x80000;
 class CRollingStone : public CPassive {
 public:
     // Stored form after CPassive's: velocity, fine position, heading, roll, heading offset, roll sign,
-    // slow turns, the occupied squares (kept empty) and the dust effect.
+    // slow turns, the occupied squares and the dust effect.
     void Load(CSArchive& archive) override;
     void Store(CSArchive& archive) override;
     unsigned GetClassId() const override;
@@ -24,6 +24,9 @@ public:
     void RemoveFromLevel(int bFull) override;
     void PlaceInLevel(CWorld* pLevel, const CSPoint3D& position, const uint8_t (&anDir)[3], int a, int b,
                       int nFlag) override;
+    // The stone blocks the 32-unit squares whose centres lie under it (within its size less 16), except
+    // those another object holds already.
+    int WriteFootprint(bool bSet, const CSPoint3D& position, const uint8_t (&anDir)[3]) override;
     // A missile's hit pushes the stone; the stone itself takes no damage.
     int OnHit(CStoreable* pMissile, CStoreable* pAttacker, int nIgnored, int nDamage, int nExtra, int nKind,
               int nFlags) override;
@@ -78,5 +81,7 @@ private:
     uint8_t m_nHeadingOffset = 0;
     int32_t m_nRollSign = 1;
     int32_t m_nSlowTurns = 0;
+    // The squares the stone occupies, rows first.
+    CFootprintSquares m_arrSquares;
     CRef<CStoreable> m_pEffect;
 };

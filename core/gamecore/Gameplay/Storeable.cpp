@@ -505,20 +505,22 @@ const CGameMeshParams* CStoreable::GetFootprintParams() const
     return m_entity.GetMeshParams();
 }
 
+bool CStoreable::IsFootprintSuppressed() const
+{
+    return GetSession().m_nGameKind == GAME_KIND_STILL && (m_nEditFlags & EDIT_FLAG_NO_TEXT);
+}
+
 int CStoreable::WriteFootprint(bool bSet, const CSPoint3D& position, const uint8_t (&anDir)[3])
 {
-    if (GetSession().m_nGameKind == GAME_KIND_STILL && (m_nEditFlags & EDIT_FLAG_NO_TEXT))
+    if (IsFootprintSuppressed())
         return 0;
     const CGameMeshParams* pParams = GetFootprintParams();
     if (!pParams || !m_pLevel || !m_pLevel->HasOccupancyMap())
         return 0;
     const SFootprintRect rect = GetFootprintRect(anDir[0], pParams->unionBox, position, *m_pLevel);
     // A box that is not solid in the present state was neither set nor is it cleared; one that still
-    // covers its squares partly (an open gate's leaf) registers the object for them instead. Most boxes
-    // carry no kind bits, and a kind asked about as flags 0 answers for the whole object.
-    int nPartly = 0;
-    if (!AcceptsHitKind(0, 0, &nPartly))
-        return 1;
+    // covers its squares partly (a closed door that a walker may open) registers the object for them
+    // instead, so that routes pass it and walkers ask it to open.
     struct SBox {
         SPlacedBox placed;
         bool bSolid;
@@ -526,8 +528,8 @@ int CStoreable::WriteFootprint(bool bSet, const CSPoint3D& position, const uint8
     std::vector<SBox> arrBoxes;
     arrBoxes.reserve(static_cast<size_t>(pParams->boxes.GetSize()));
     for (const SMeshParamsBox& box : pParams->boxes) {
-        nPartly = 0;
-        const bool bSolid = AcceptsHitKind(GetBoxKindBits(box), 0, &nPartly);
+        int nPartly = 0;
+        const bool bSolid = AcceptsHitKind(GetBoxKindBits(box), 1, &nPartly);
         if (bSolid || nPartly)
             arrBoxes.push_back({PlaceBox(box, position, anDir[0]), bSolid});
     }

@@ -84,7 +84,9 @@ public:
     // nonzero for a box that is not solid now but covers its squares partly. Every box, by default.
     virtual bool AcceptsHitKind(uint32_t nBoxFlags, int nFlag, int* pOut) const;
     // Sets or clears the footprint at that position and heading; 0 when nothing was written.
-    int WriteFootprint(bool bSet, const CSPoint3D& position, const uint8_t (&anDir)[3]);
+    virtual int WriteFootprint(bool bSet, const CSPoint3D& position, const uint8_t (&anDir)[3]);
+    // An object being edited in the still world keeps out of the occupancy bits.
+    bool IsFootprintSuppressed() const;
     virtual void UpdateEntityTransform();
     virtual void UpdateEntityRotation();
     virtual bool NeedsObjectNumber() const;

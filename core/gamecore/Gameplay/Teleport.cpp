@@ -10,6 +10,7 @@
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Movement/BlockingObjects.h"
 #include "gamecore/Gameplay/Movement/FreePlace.h"
 #include "gamecore/Gameplay/Movement/UnitTeleport.h"
 #include "gamecore/Gameplay/ObjectDistances.h"
@@ -613,7 +614,7 @@ void CTeleport::ClearArrivalArea()
     VisitObjectsInCells(*pLevel, GetCellRangeAround(*pLevel, query.at.x, query.at.y, ARRIVAL_PUSH), true,
                         [](CStoreable* pObject, void* pContext) {
         auto& q = *static_cast<SQuery*>(pContext);
-        if (!IsLiveUnit(pObject))
+        if (!IsLiveUnit(pObject) || !CanBePushedAside(*static_cast<CUnitBase*>(pObject)))
             return true;
         const CSPoint3D& p = pObject->GetPosition();
         if (ApproxLength2D(std::abs(p.x - q.at.x), std::abs(p.y - q.at.y)) <

@@ -20,6 +20,9 @@ struct SMeshParamsBox {
 // the house.
 constexpr uint32_t FOOTPRINT_BOX_NOT_SOLID = 0x700000;
 constexpr uint32_t FOOTPRINT_BOX_HOUSE_AREA = 0x200000;
+// Kind bits of a gate's boxes: the closed leaf, and the space the leaf takes when open.
+constexpr uint32_t GATE_BOX_LEAF = 0x1;
+constexpr uint32_t GATE_BOX_SWEPT = 0x2;
 inline uint32_t GetBoxKindBits(const SMeshParamsBox& box)
 {
     return static_cast<uint32_t>(box.nodeId);

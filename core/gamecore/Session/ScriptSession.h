@@ -13,6 +13,7 @@
 
 class CCampaignScriptObject;
 class CGlobalScriptObject;
+class CScriptObject;
 class CSStringW;
 class CWorld;
 class CWorldScriptObject;
@@ -92,6 +93,9 @@ public:
     // slot order, else a global one), 0 when none has it. Otherwise the dispatch of RaiseLevelEvent runs
     // to its end and the largest answer is the result (0 when every answer is negative).
     virtual int RaiseTargetedEvent(int nTarget, int nSlot, int nEvent, std::initializer_list<uint32_t> values) = 0;
+    // The script object of that number: the campaign object, else the first world script object of
+    // that number in level slot order, else a global one; null for none or a number below 1.
+    virtual CScriptObject* FindScriptObject(int nNumber) const = 0;
 
     // ---- clock and flags ----
     virtual int32_t GetGameTick() const = 0;

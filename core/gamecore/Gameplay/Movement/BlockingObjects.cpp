@@ -215,6 +215,11 @@ int IsPlaceFreeForUnit(const CUnitBase& unit, int32_t x, int32_t y, int32_t z, i
     return IsPlaceFreeForUnitAt(unit, *pLevel, point.x, point.y, point.z, nullptr, pSelf, nExtra);
 }
 
+bool CanBePushedAside(const CUnitBase& unit)
+{
+    return unit.HasFlag(OBJECT_FLAG_ALIVE) && unit.IsOnGround() && !unit.GetRider();
+}
+
 int IsSpotFree(const CWorld& level, int32_t x, int32_t y, int32_t nHeight, int nRadius, const CStoreable* pIgnore,
                int bSkip)
 {

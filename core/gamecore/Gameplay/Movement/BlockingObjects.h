@@ -52,6 +52,9 @@ int IsPlaceFreeForUnitAt(const CUnitBase& unit, const CWorld& level, int32_t x, 
 // turned into that level's). 0 outside.
 int IsPlaceFreeForUnit(const CUnitBase& unit, int32_t x, int32_t y, int32_t z, int bMayCross,
                        const CUnitBase* pSelf, int nExtra);
+// A gate or a teleport may move the unit out of its way: it lives and stands on the ground, and carries
+// no rider (a rider is moved together with its mount).
+bool CanBePushedAside(const CUnitBase& unit);
 
 // 1 when no living unit (but pIgnore) stands within reach of (x, y, nHeight) in three axes and a
 // nonzero nHeight is not below the landing height there. bSkip, or a level without a map: 1.

@@ -9,10 +9,12 @@
 #include "enginecore/Misc/Matrix.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/ObjectEntity.h"
+#include "gamecore/Gameplay/Passive.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/LevelTables.h"
 #include "gamecore/Gameplay/World/LevelTerrainSlots.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Gameplay/World/WorldSearch.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/Session/Session.h"
@@ -184,6 +186,71 @@ CSStringA GetParamsModelName(uint32_t nParamsId, int32_t nVariantByte, int32_t n
         return CSStringA();
     nScale = ResolveModelScale(szName, int16_t(nVariantValue));
     return resolved.strMeshParamsName;
+}
+
+namespace {
+
+// The terrain of the object's level, when the still world draws its passive objects as scenery.
+c_LEVEL_TERRAIN* SceneryTerrainOf(const CSimplePassive& object)
+{
+    if (GetSession().m_nGameKind != GAME_KIND_STILL || !object.GetLevel())
+        return nullptr;
+    return object.GetLevel()->GetLevelTerrain();
+}
+
+// The model name and scale of the object's params with its entity's variant and scale.
+CSStringA ObjectModelName(const CSimplePassive& object, int& nScale)
+{
+    const SObjectEntity& holder = object.GetEntityHolder();
+    return GetParamsModelName(object.GetParamsId(), holder.GetVariant(), holder.GetScale(), nScale);
+}
+
+} // namespace
+
+void AddObjectScenery(CSimplePassive& object)
+{
+    c_LEVEL_TERRAIN* pTerrain = SceneryTerrainOf(object);
+    if (!pTerrain)
+        return;
+    RemoveObjectScenery(object);
+    int nScale = 100;
+    const CSStringA strModel = ObjectModelName(object, nScale);
+    if (strModel.IsEmpty())
+        return;
+    object.SetSceneryHandle(PlaceSceneryModel(pTerrain, {0, 0, 0}, strModel.GetText(), object.GetPosition(),
+                                              SCENERY_KIND_LEVEL, object.GetDirection(), nScale));
+}
+
+void UpdateObjectScenery(CSimplePassive& object)
+{
+    c_LEVEL_TERRAIN* pTerrain = SceneryTerrainOf(object);
+    if (!pTerrain || !object.GetSceneryHandle())
+        return;
+    int nScale = 100;
+    if (ObjectModelName(object, nScale).IsEmpty())
+        return;
+    SetSceneryModelTransform(pTerrain, {0, 0, 0}, object.GetSceneryHandle(), object.GetPosition(),
+                             object.GetDirection(), nScale);
+}
+
+void RemoveObjectScenery(CSimplePassive& object)
+{
+    c_LEVEL_TERRAIN* pTerrain = SceneryTerrainOf(object);
+    if (pTerrain && object.GetSceneryHandle())
+        RemoveDistantObjectsByKey(*pTerrain, KeyOfHandle(object.GetSceneryHandle()));
+    object.SetSceneryHandle(0);
+}
+
+void RemoveLevelObjectScenery(CWorld& level)
+{
+    if (GetSession().m_nGameKind != GAME_KIND_STILL || !level.AreCellsLoaded())
+        return;
+    VisitObjectsInCells(level, SCellRange{0, GetCellColumns(level) - 1, 0, GetCellRows(level) - 1}, false,
+                        [](CStoreable* pObject, void*) {
+        if (IsClassIdOf(pObject->GetClassId(), CLASS_ID_SIMPLE_PASSIVE))
+            RemoveObjectScenery(*static_cast<CSimplePassive*>(pObject));
+        return true;
+    }, nullptr);
 }
 
 void PlaceDistantLevelObjects(CWorld* pLevel, const CArray<CDistantLandMesh>& arrMeshes)

@@ -11,6 +11,7 @@
 #include "enginecore/StdLib/StringA.h"
 
 class c_LEVEL_TERRAIN;
+class CSimplePassive;
 class CWorld;
 struct CDistantLandMesh;
 
@@ -30,6 +31,15 @@ void SetSceneryModelTransform(c_LEVEL_TERRAIN* pTerrain, const CSPoint3D& offset
 void MoveSceneryModel(c_LEVEL_TERRAIN* pTerrain, uint32_t hItem, const CSPoint3D& position);
 // The model name of a passive params id with the variant applied (empty when none), and its scale.
 CSStringA GetParamsModelName(uint32_t nParamsId, int32_t nVariantByte, int32_t nVariantValue, int& nScale);
+
+// The still world (game kind 2) draws passive objects as scenery items of their level's terrain. Add
+// places the object's model as its item (replacing an item it had), update moves the item with the
+// object, remove takes it away; outside the still world, or without a terrain, they do nothing.
+void AddObjectScenery(CSimplePassive& object);
+void UpdateObjectScenery(CSimplePassive& object);
+void RemoveObjectScenery(CSimplePassive& object);
+// Takes every passive object's item of the level away.
+void RemoveLevelObjectScenery(CWorld& level);
 
 void PlaceDistantLevelObjects(CWorld* pLevel, const CArray<CDistantLandMesh>& arrMeshes);
 void RemoveDistantLevelObjects(CWorld* pLevel);

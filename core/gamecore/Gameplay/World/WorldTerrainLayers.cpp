@@ -7,6 +7,7 @@
 #include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/Gameplay/World/LevelTerrainSlots.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Gameplay/World/TerrainScenery.h"
 #include "gamecore/Session/Session.h"
 
 namespace {
@@ -72,6 +73,8 @@ void CWorld::BuildLevelTerrain()
 
 void CWorld::ReleaseLevelTerrain()
 {
+    // The objects' scenery items go with the terrain; their handles must not outlive it.
+    RemoveLevelObjectScenery(*this);
     ReleaseLevelTerrainSlot(this);
 }
 

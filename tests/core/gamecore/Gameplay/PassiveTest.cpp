@@ -26,6 +26,7 @@
 #include "gamecore/Gameplay/Trap.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Session/ScriptSession.h"
+#include "gamecore/Session/Session.h"
 
 namespace {
 
@@ -132,16 +133,28 @@ TEST_F(CPassiveTest, EveryLineOfAKnownClassBecomesItsObjectAndAnUnknownClassIsRe
     EXPECT_TRUE(CReportCapture::Contains("Helmet")) << "a line of a class that is no world object is reported by name";
 }
 
-TEST_F(CPassiveTest, ADoorBlocksItsSquaresOnlyWhileClosed)
+// The demo door's leaf stands across (1000, 1000); open, it swings into the space north of its west end.
+TEST_F(CPassiveTest, AClosedDoorLeavesItsSquaresToWalkersThatMayOpenItWhileALockedOrOpenOneBlocks)
 {
     auto* pDoor = Place<CGate>("Door", 1000, 1000);
-    ASSERT_TRUE(Occupied(m_level, 1000, 1000));
-    pDoor->Operate(true, true, false, false);
-    EXPECT_TRUE(pDoor->HasFlag(GATE_OPEN));
-    EXPECT_FALSE(Occupied(m_level, 1000, 1000));
-    pDoor->Operate(false, true, false, false);
-    EXPECT_FALSE(pDoor->HasFlag(GATE_MOTION_BITS));
-    EXPECT_TRUE(Occupied(m_level, 1000, 1000));
+    const int nLeafX = 1000 >> 5, nLeafY = 1000 >> 5, nSweptX = 912 >> 5, nSweptY = 900 >> 5;
+    struct SCase {
+        const char* szState;
+        void (*pfnSet)(CGate&);
+        bool bLeafOccupied, bLeafNamesDoor, bSweptOccupied;
+    } const aCases[] = {
+        {"closed", [](CGate&) {}, false, true, false},
+        {"locked", [](CGate& door) { door.SetLocked(true); }, true, false, false},
+        {"unlocked and open", [](CGate& door) { door.SetLocked(false), door.Operate(true, true, false, false); }, false,
+         false, true},
+        {"closed again", [](CGate& door) { door.Operate(false, true, false, false); }, false, true, false},
+    };
+    for (const SCase& c : aCases) {
+        c.pfnSet(*pDoor);
+        EXPECT_EQ(m_level.IsSquareOccupied(nLeafX, nLeafY), c.bLeafOccupied) << c.szState;
+        EXPECT_EQ(m_level.GetObjectAt(nLeafX, nLeafY) == pDoor, c.bLeafNamesDoor) << c.szState;
+        EXPECT_EQ(m_level.IsSquareOccupied(nSweptX, nSweptY), c.bSweptOccupied) << c.szState;
+    }
 }
 
 TEST_F(CPassiveTest, AnAnimatedDoorBecomesPassableAtItsPassFrameAndClosesByItself)
@@ -154,7 +167,8 @@ TEST_F(CPassiveTest, AnAnimatedDoorBecomesPassableAtItsPassFrameAndClosesByItsel
         pDoor->UpdateTurn(), ++nTurns;
     EXPECT_EQ(nTurns, 5) << "four steps to the pass frame, then one turn without a step";
     EXPECT_EQ(pDoor->GetAnimFrame(), 4);
-    EXPECT_FALSE(Occupied(m_level, 1000, 1000));
+    EXPECT_EQ(m_level.GetObjectAt(1000 >> 5, 1000 >> 5), nullptr) << "the open leaf no longer stands there";
+    EXPECT_TRUE(Occupied(m_level, 912, 900)) << "it stands in its swing";
     while (pDoor->HasFlag(GATE_OPENING))
         pDoor->UpdateTurn();
     EXPECT_EQ(pDoor->GetAutoClose(), 90);
@@ -162,19 +176,24 @@ TEST_F(CPassiveTest, AnAnimatedDoorBecomesPassableAtItsPassFrameAndClosesByItsel
     EXPECT_TRUE(pDoor->HasFlag(GATE_CLOSING)) << "the delay closes the door";
     while (pDoor->HasFlag(GATE_CLOSING))
         pDoor->UpdateTurn();
-    EXPECT_TRUE(Occupied(m_level, 1000, 1000));
+    EXPECT_EQ(m_level.GetObjectAt(1000 >> 5, 1000 >> 5), pDoor);
+    EXPECT_FALSE(Occupied(m_level, 912, 900));
 }
 
-TEST_F(CPassiveTest, AUnitInTheWayKeepsADoorWaitingAndIsPushedOutWhenItClosesAtOnce)
+TEST_F(CPassiveTest, AUnitInTheSwingKeepsADoorWaitingAndOneInTheLeafIsPushedOutWhenItClosesAtOnce)
 {
     auto* pDoor = Place<CGate>("Door", 1000, 1000);
-    auto* pKnight = Place<CUnitBase>("Knight", 1000, 1000);
+    auto* pInSwing = Place<CUnitBase>("Knight", 912, 880);
+    auto* pInLeaf = Place<CUnitBase>("Knight", 1050, 1000);
     pDoor->Operate(true, false, true, false);
-    EXPECT_TRUE(pDoor->HasFlag(GATE_WAIT_OPEN));
+    EXPECT_TRUE(pDoor->HasFlag(GATE_WAIT_OPEN)) << "the unit in the swing holds it; the one in the leaf does not";
     pDoor->UpdateTurn();
     EXPECT_TRUE(pDoor->HasFlag(GATE_WAIT_OPEN));
+    pInSwing->SetPosition({912, 1400, GROUND}, pInSwing->GetDirection());
+    pDoor->UpdateTurn();
+    EXPECT_TRUE(pDoor->HasFlag(GATE_OPENING)) << "the way is clear on the next turn";
     pDoor->Operate(false, true, false, false);
-    EXPECT_FALSE(pDoor->ContainsPoint(pKnight->GetPosition(), false)) << "the closing door pushed the unit out";
+    EXPECT_FALSE(pDoor->ContainsPoint(pInLeaf->GetPosition(), false)) << "the closing door pushed the unit out";
 }
 
 TEST_F(CPassiveTest, ALockedDoorRefusesToOpenUntilUnlocked)
@@ -374,6 +393,8 @@ protected:
         AddObjectTemplate(writer, nGroup, "DustyBoulder", CLASS_ID_ROLLING_STONE, "Boulder.vdf",
                           {{PARAMS_WORD_MAX_HIT_POINTS, 300}, {PASSIVE_WORD_DYNAMIC, nSpark}});
         AddObjectTemplate(writer, nGroup, "Table", CLASS_ID_PASSIVE, "Table.vdf", {{PARAMS_WORD_MAX_HIT_POINTS, 20}});
+        AddObjectTemplate(writer, nGroup, "BreakableCrate", CLASS_ID_PASSIVE, "Crate.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, 20}, {PASSIVE_WORD_FLAGS, static_cast<int32_t>(PASSIVE_BREAKABLE)}});
         AddObjectTemplate(writer, nGroup, "TouchPotion", CLASS_ID_POTION_ARTEFACT, "Potion.vdf",
                           {{PARAMS_WORD_MAX_HIT_POINTS, 1},
                            {PASSIVE_WORD_FLAGS, PASSIVE_TOUCHABLE | PASSIVE_CONSUMED_BY_TOUCH | PASSIVE_RAISES_USE_EVENT}});
@@ -487,5 +508,90 @@ TEST_F(CPassiveFollowerTest, AnObjectLineWithSubObjectsPlacesThemAtTheModelsShif
     EXPECT_FALSE(coin->HasFlag(OBJECT_FLAG_LINKED)) << "it goes with the table";
 }
 
-} // namespace
+// The still world (game kind 2) while it lives.
+struct SStillWorld {
+    SStillWorld() : nSaved(GetSession().m_nGameKind) { GetSession().m_nGameKind = GAME_KIND_STILL; }
+    ~SStillWorld() { GetSession().m_nGameKind = nSaved; }
+    const int nSaved;
+};
 
+TEST_F(CPassiveFollowerTest, ABreakableObjectBlocksOnlyTheSquaresItTookAndFreesOnlyThose)
+{
+    Place("Crate", 1000, 1000);  // squares 30 to 32 in both axes
+    auto* pBreakable = Place<CPassive>("BreakableCrate", 1060, 1000);  // columns 32 to 34
+    for (int x : {1000, 1040, 1080})
+        ASSERT_TRUE(Occupied(m_level, x, 1000)) << x;
+    pBreakable->RemoveFromLevel(1);
+    EXPECT_FALSE(Occupied(m_level, 1080, 1000)) << "its own square is freed";
+    EXPECT_TRUE(Occupied(m_level, 1040, 1000)) << "the crate's square, which it never took, stays blocked";
+}
+
+TEST_F(CPassiveFollowerTest, ARollingStoneBlocksTheSquaresUnderItAndItsStoredSquaresAreBounded)
+{
+    // Wholly inside one object cell, so that the stone stands alone, without cell parts.
+    auto* pStone = Place<CRollingStone>("Boulder", 1500, 1500);
+    struct SCase {
+        int x, y;
+        bool bOccupied;
+    } const aCases[] = {
+        {1500, 1500, true},
+        {1560, 1500, true},   // the square's centre 58 away by the planar distance, within its size less 16
+        {1580, 1500, false},  // 90 away
+        {1560, 1420, false},  // a square its box covers, but whose centre lies 102 away
+    };
+    for (const SCase& c : aCases)
+        EXPECT_EQ(Occupied(m_level, c.x, c.y), c.bOccupied) << c.x << ", " << c.y;
+
+    pStone->PlaceAt(2500, 2500);
+    EXPECT_FALSE(Occupied(m_level, 1500, 1500)) << "moving frees the old squares";
+    EXPECT_TRUE(Occupied(m_level, 2500, 2500));
+
+    CRef<CStoreable> unplaced;
+    unplaced.Attach(static_cast<CStoreable*>(CreateObjectFromParamsBound(Id("Boulder"))));
+    std::vector<uint8_t> arrBytes = StoreObject(*unplaced);
+    const CRef<CStoreable> loaded = LoadObject(arrBytes);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(StoreObject(*loaded), arrBytes) << "the stored form reads back byte for byte";
+    // No squares: the count and the grow step stand before the effect's reference.
+    const int32_t nHuge = 0x10000000;
+    std::memcpy(&arrBytes[arrBytes.size() - 12], &nHuge, sizeof(nHuge));
+    CReportCapture capture;
+    EXPECT_FALSE(LoadObject(arrBytes)) << "a square count beyond the bytes left is refused";
+}
+
+// In the still world an object's text line names what it carries, so that it can be made again.
+TEST_F(CPassiveFollowerTest, AnObjectsTextLineNamesItsEquipmentAndCarriedObjects)
+{
+    SStillWorld still;
+    struct SCase {
+        const char* szLine;
+        const char* szObject;
+        const char* szEntry;
+        int nEntryLevel, nEntryClass, nEntryTurn;
+    } const aCases[] = {
+        {"Sword(3,2)", "SwordArtefact", "Sword", 3, 2, 0},
+        {"Table#Sword(4,1,0,64)", "Table", "Sword", 4, 1, 64},
+        {"Table#Coin(32)", "Table", "Coin", 1, 0, 32},
+    };
+    int x = 500;
+    for (const SCase& c : aCases) {
+        CStoreable* pObject = Line(c.szLine, x += 500, 1000);
+        ASSERT_NE(pObject, nullptr) << c.szLine;
+        CSStringA strText;
+        ASSERT_EQ(pObject->DumpToText(strText), 1) << c.szLine;
+        SStoreableLine line;
+        ASSERT_GT(ReadStoreableLine(strText.GetText(), line), 0) << strText.GetText();
+        SUnitCreateParams record;
+        ASSERT_EQ(ParseObjectId(line.m_strName.GetText(), record), 1) << line.m_strName.GetText();
+        EXPECT_EQ(record.m_nParamsId, Id(c.szObject)) << c.szLine;
+        const SUnitCreateParams::SSlot& entry = record.m_aSlots[0];
+        EXPECT_EQ(entry.m_nParamsId, Id(c.szEntry)) << c.szLine;
+        if (std::strcmp(c.szEntry, "Sword") == 0) {
+            EXPECT_EQ(entry.m_nLevel, c.nEntryLevel) << c.szLine;
+            EXPECT_EQ(entry.m_nClass, c.nEntryClass) << c.szLine;
+        }
+        EXPECT_EQ(entry.m_nExtra, c.nEntryTurn) << c.szLine;
+    }
+}
+
+} // namespace

@@ -43,7 +43,7 @@ TEST_F(GateDoorPhysicsTest, EnteringALevelBuildsItsGatesDoorsWhichFollowTheGates
     CPhysicsDoor* pDoor = Door();
     ASSERT_TRUE(pDoor) << "the gate's leaf became the doorway box";
     EXPECT_TRUE(pDoor->HasDoorwayBox());
-    EXPECT_FALSE(pDoor->HasWingBox(0));
+    EXPECT_TRUE(pDoor->HasWingBox(0)) << "the space its leaf swings into became the wing";
     EXPECT_EQ(pDoor->GetState(), 0);
     EXPECT_TRUE(HitsFromAbove(1000, 1000));
     EXPECT_FALSE(HitsFromAbove(1200, 1000));
