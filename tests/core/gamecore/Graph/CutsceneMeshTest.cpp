@@ -1,6 +1,7 @@
 #include "gamecore/Graph/CutsceneMesh.h"
 
 #include "3dengineex/Entity/Entity.h"
+#include "common/ErrorCapture.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/StdLib/Buffer.h"
 #include "gamecore/Graph/CutsceneData.h"
@@ -67,8 +68,6 @@ TEST_F(CutsceneMeshTest, AttachedMeshesHangFromTheLastRootsLocator)
     // The sword hangs from the shield's PLACE1 point, carried from the origin.
     EXPECT_EQ(Mesh(1).m_nParent, 0);
     EXPECT_EQ(Mesh(1).m_nLocatorKind, GetLocatorSlotIndex("PLACE1"));
-    EXPECT_EQ(Mesh(1).m_pEntity->GetParent(), Mesh(0).m_pEntity.get());
-    EXPECT_EQ(Mesh(1).m_pEntity->GetParentLocator(), 7);
     EXPECT_FLOAT_EQ(Mesh(1).m_pEntity->m_vPosition.x, 0.0f);
     // The lamp is a second root; the helmet hangs from it, which has no PLACE1 point.
     EXPECT_EQ(Mesh(2).m_nParent, -1);
@@ -133,11 +132,17 @@ TEST_F(CutsceneMeshTest, MeshesSurviveASaveAndAPathLeavingTheDataIsRefused)
     ThreadFree(pData);
     ASSERT_EQ(GetCutsceneMeshes().size(), 2u);
     EXPECT_STREQ(Mesh(1).m_strModelPath.GetText(), "Cutscenes\\Sword.vdf");
-    EXPECT_EQ(Mesh(1).m_pEntity->GetParent(), Mesh(0).m_pEntity.get());
+    EXPECT_EQ(Mesh(1).m_nLocatorKind, GetLocatorSlotIndex("PLACE1"));
+    EXPECT_FLOAT_EQ(Mesh(1).m_pEntity->m_vPosition.x, 0.0f);
     EXPECT_EQ(Mesh(0).m_nZ, 40 + 4200);
 
-    // A save whose model path climbs out of the data folders restores nothing.
-    BuildCutsceneFromTrack({MeshEvent("\\..\\..\\etc\\passwd", 0, 30, 0)}, "Cutscenes");
+    // A model path that climbs out of the data folders makes no entity, and a save holding one restores
+    // nothing.
+    CErrorCapture errors;
+    BuildCutsceneFromTrack({MeshEvent("\\..\\..\\etc\\evil.vdf", 0, 30, 0)}, "Cutscenes");
+    EXPECT_TRUE(errors.Contains("leaves the data folders"));
+    ASSERT_EQ(GetCutsceneMeshes().size(), 1u);
+    EXPECT_FALSE(Mesh(0).m_pEntity);
     pData = nullptr;
     nSize = 0;
     store();

@@ -80,7 +80,8 @@ TEST_F(GameCameraTest, FollowPoseLooksFromTheEyeAtTheFocus)
         {1.0f, 1.0f, PI / 2, -std::cos(1.0f), std::sin(1.0f), 0.0f},
     };
     for (const Case& c : arrCases) {
-        SetFollowCameraPose(20, 10, 4, 1.5f, c.fYaw, c.fPitch, c.fRoll);
+        // The focus stands 4 squares above the host's ground (16 squares), clear of the eye's lift.
+        SetFollowCameraPose(20, 10, 20, 1.5f, c.fYaw, c.fPitch, c.fRoll);
         // The unit vector from the eye (16 units lower in the camera's frame) to the focus.
         const float afToFocus[3] = {(m_pCamera->m_vFocus[0] - m_pCamera->m_vEye[0]) / 1.5f,
                                     (m_pCamera->m_vFocus[1] - m_pCamera->m_vEye[1]) / 1.5f,
