@@ -5,6 +5,7 @@
 #include "enginecore/StdLib/Buffer.h"
 
 #include <fstream>
+#include <utility>
 
 namespace {
 
@@ -70,8 +71,8 @@ SCameraTrackFile MakeDemoCameraTrack()
     // corner of the west level toward the knights' patrol ground, then a turn toward the east level.
     const c_VECTOR vStart{40.0f, 30.0f, 60.0f, 1.0f}, vMiddle{120.0f, 110.0f, 45.0f, 1.0f};
     const c_VECTOR vEnd{230.0f, 170.0f, 50.0f, 1.0f};
-    // Yaw, elevation (negative looks down), roll.
-    const c_VECTOR vLookNorthEast{0.8f, -0.5f, 0.0f, 0.0f}, vLookEast{1.5f, -0.35f, 0.0f, 0.0f};
+    // Yaw, elevation (positive looks down), roll.
+    const c_VECTOR vLookNorthEast{0.8f, 0.5f, 0.0f, 0.0f}, vLookEast{1.5f, 0.35f, 0.0f, 0.0f};
     SCameraTrackFile track;
     track.m_nTrackLength = 120;
     track.m_nCutsceneFlag = 1;
@@ -86,6 +87,13 @@ SCameraTrackFile MakeDemoCameraTrack()
     events.push_back(MakeCutsceneEvent("translateCutscenePatrol", 60, 115, 0));
     events.push_back(MakeCutsceneEvent("daytime 64", 0, 0, 0));
     events.push_back(MakeCutsceneEvent("daytimeto 128", 119, 0, 0));
-    track.m_astrNames[0] = "Models\\Cutscenes";
+    // A shield and a lamp raised by the patrol ground while the camera passes (cells (3, 3) and (4, 3)).
+    for (const auto& [szModel, nCellX] : {std::pair{"\\Shield.vdf", 3u}, std::pair{"\\Lamp.vdf", 4u}}) {
+        CCutsceneMeshData mesh = MakeCutsceneEvent(szModel, 10, 110, 0);
+        mesh.m_anWords[3] = nCellX;
+        mesh.m_anWords[5] = 3;
+        events.push_back(mesh);
+    }
+    track.m_astrNames[0] = "Cutscenes";
     return track;
 }

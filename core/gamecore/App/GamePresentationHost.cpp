@@ -2,6 +2,7 @@
 
 #include "3dengineex/D3DInterface/D3DFont.h"
 #include "3dengineex/D3DInterface/FontManager.h"
+#include "3dengineex/Entity/EntityModel.h"
 #include "enginecore/Misc/Clock.h"
 #include "enginecore/Misc/TextCodec.h"
 #include "enginecore/StdLib/Archive.h"
@@ -19,6 +20,7 @@
 #include "gamecore/Gameplay/Artefact.h"
 #include "gamecore/Gameplay/Character/UnitRagDoll.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/ObjectEntity.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
@@ -124,6 +126,18 @@ void CGamePresentationHost::AddObjectEntities()
     FinishPendingWorldView();
     StreamEntitiesTick();
     s_nShownCharacters = std::max(s_nShownCharacters, AddVisibleObjects());
+}
+
+bool CGamePresentationHost::CreateCutsceneEntity(const char* szPath, SCutsceneEntity& made)
+{
+    SObjectEntity holder;
+    holder.Recreate(szPath, false);
+    made.m_pMeshParams = holder.GetMeshParams();
+    made.m_pEntity = holder.ReleaseEntity();
+    // A cut-scene model shows from its first tick: its object is loaded now.
+    if (made.m_pEntity && made.m_pEntity->GetType() == ENTITY_MODEL)
+        static_cast<c_ENTITY_MODEL*>(made.m_pEntity)->EnsureLoaded(1);
+    return made.m_pEntity != nullptr;
 }
 
 namespace {
@@ -416,6 +430,30 @@ int CGamePresentationHost::GetConversationUnitState(CStoreable* pObject)
     nState |= pObject->IsAlive(nullptr, 0) ? CONVERSATION_ALIVE : 0;
     nState |= pLocal && pLocal->GetHero() == pObject ? CONVERSATION_LOCAL_HERO : 0;
     return nState;
+}
+
+bool CGamePresentationHost::GetSpeakerPose(CStoreable* pSpeaker, SSpeakerPose& pose)
+{
+    if (!pSpeaker || !IsClassIdOf(pSpeaker->GetClassId(), CLASS_ID_UNIT))
+        return false;
+    CUnit& unit = static_cast<CUnit&>(*pSpeaker);
+    const CSPoint3D& position = unit.GetPosition();
+    pose.m_arrPosition[0] = position.x;
+    pose.m_arrPosition[1] = position.y;
+    pose.m_arrPosition[2] = position.z;
+    pose.m_nMeshHeight = unit.GetMeshHeight();
+    std::copy(std::begin(unit.GetDirection()), std::end(unit.GetDirection()), pose.m_arrDirection);
+    pose.m_bMounted = unit.GetMount() != nullptr;
+    int32_t arrHead[3] = {};
+    pose.m_bHasHead = IsClassIdOf(unit.GetClassId(), CLASS_ID_HERO) && unit.GetCharacterMesh().GetHeadPosition(arrHead);
+    pose.m_nHeadZ = arrHead[2];
+    return true;
+}
+
+CStoreable* CGamePresentationHost::GetSpeakerTrackSubject()
+{
+    const CPlayer* pLocal = GetLocalPlayer();
+    return pLocal ? pLocal->GetHero() : nullptr;
 }
 
 void CGamePresentationHost::HoldObject(CStoreable* pObject, bool bHold)

@@ -14,6 +14,9 @@ public:
     bool GetCameraSubject(int arrPosition[3]) override;
     bool GetDayStateSources(SDayStateSources& sources) override;
     void AddObjectEntities() override;
+    bool CreateCutsceneEntity(const char* szPath, SCutsceneEntity& made) override;
+    bool GetSpeakerPose(CStoreable* pSpeaker, SSpeakerPose& pose) override;
+    CStoreable* GetSpeakerTrackSubject() override;
     bool GetHeroCameraInput(SHeroCameraInput& input) override;
     void SetCursorPosition(int x, int y) override;
     void RefreshLocalHeroTransform() override;

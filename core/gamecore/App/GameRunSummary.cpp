@@ -250,9 +250,9 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
     AppendSavesAndLoads(strLine, summary);
     const SPresentationStats& shown = summary.m_shown;
     if (shown.m_nTracksPlayed > 0)
-        AppendFormatted(strLine, ", %d camera track played (%d ticks, %d subtitles, day time %.0f)",
+        AppendFormatted(strLine, ", %d camera track played (%d ticks, %d subtitles, %d meshes, day time %.0f)",
                         shown.m_nTracksPlayed, shown.m_nTrackTicks, shown.m_nSubtitlesShown,
-                        double(shown.m_fLastCutsceneDayTime));
+                        shown.m_nCutsceneMeshesShown, double(shown.m_fLastCutsceneDayTime));
     if (shown.m_nDayStateSteps > 0)
         AppendFormatted(strLine, ", day at %d of 256", summary.m_nTimeOfDay);
     // The day moves the sky's inputs: how often the cube map was rendered again follows the frames drawn,

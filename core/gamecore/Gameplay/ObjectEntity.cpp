@@ -245,6 +245,14 @@ void SObjectEntity::Destroy()
     m_bPending = false;
 }
 
+c_ENTITY* SObjectEntity::ReleaseEntity()
+{
+    c_ENTITY* pEntity = GetFinishedEntity();
+    if (pEntity)
+        m_pEntity = nullptr;
+    return pEntity;
+}
+
 void SObjectEntity::StepParticleEffect()
 {
     c_ENTITY* pEntity = GetFinishedEntity();

@@ -74,6 +74,8 @@ public:
     void AddToScene(bool bAsync, bool bForce);
     // The finished entity, or null (none, or still pending).
     c_ENTITY* GetFinishedEntity() const { return m_bPending ? nullptr : m_pEntity; }
+    // Hands the finished entity to the caller, who owns it from then on; the holder keeps no entity.
+    c_ENTITY* ReleaseEntity();
 
     bool HasEntity() const { return m_pEntity != nullptr; }
     // The entity, pending or not.

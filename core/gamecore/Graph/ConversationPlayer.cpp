@@ -8,6 +8,7 @@
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/PresentationHost.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -481,4 +482,38 @@ bool IsScreenCovered()
         s.nFadeCounter <= FADE_TURN_TICK + 1)
         return true;
     return IsScreenFadedOut();
+}
+
+bool PlayTrackAtSpeaker(CStoreable* pSpeaker, const char* szTrack)
+{
+    IPresentationHost* pHost = GetPresentationHost();
+    SSpeakerPose pose;
+    if (!pHost || !pHost->GetSpeakerPose(pSpeaker, pose))
+        return false;
+    int arrOrigin[3] = {pose.m_arrPosition[0], pose.m_arrPosition[1], pose.m_arrPosition[2] + pose.m_nMeshHeight};
+    // The camera follows the head of a hero, whose build and mount move it from the usual height.
+    if (pose.m_bHasHead) {
+        const SPresentationVars& v = PresentationVars();
+        const int nUsual = pose.m_bMounted ? v.MountedSpeakerHeadHeight : v.SpeakerHeadHeight;
+        arrOrigin[2] += std::clamp(pose.m_nHeadZ - pose.m_arrPosition[2] - nUsual, -64, 64);
+    }
+    return PlayCameraTrackAtObject(pose.m_arrDirection, szTrack, arrOrigin) != 0;
+}
+
+void PlaySpeakerTrackCommand(const char* szTrack)
+{
+    IPresentationHost* pHost = GetPresentationHost();
+    CStoreable* pSubject = pHost ? pHost->GetSpeakerTrackSubject() : nullptr;
+    if (!pSubject || !szTrack)
+        return;
+    InterfaceSwitches().m_bWorldInput = 0;
+    ShowHudLayers(false);
+    PlayTrackAtSpeaker(pSubject, szTrack);
+}
+
+void StopConversationView()
+{
+    StopCameraTrackIfPlaying();
+    InterfaceSwitches().m_bWorldInput = 1;
+    ShowHudLayers(true);
 }

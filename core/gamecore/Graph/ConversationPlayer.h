@@ -77,3 +77,14 @@ bool IsConversationChoosing();
 CStoreable* GetConversationSpeaker();
 uint32_t GetConversationEndEvents();
 const SConversationStats& GetConversationStats();
+
+// Plays a camera track (without cut-scene) around a unit as the conversation camera does: from the unit's
+// position raised by its mesh height and, for a hero, by where its head sits, facing its direction. False
+// when the speaker is not a unit, or the track cannot be read or carries no cut-scene flag (it then plays
+// unmoved).
+bool PlayTrackAtSpeaker(CStoreable* pSpeaker, const char* szTrack);
+// The console's speaker view: a track around the local hero with world input, HUD, cursor and markers
+// off; nothing without a hero.
+void PlaySpeakerTrackCommand(const char* szTrack);
+// Ends the speaker view: the track stops and the interface comes back.
+void StopConversationView();

@@ -2,6 +2,7 @@
 
 #include "enginecore/Misc/Translator.h"
 #include "enginecore/StdLib/Stream.h"
+#include "gamecore/Graph/CutsceneMesh.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Session/PresentationHost.h"
@@ -23,6 +24,7 @@ constexpr int OPENING_END_MARGIN_PLAIN = 90;
 constexpr int OPENING_MAX_TICKS = 3600;
 
 struct SCutscene {
+    std::vector<CCutsceneMesh> arrMeshes;
     std::vector<CCutsceneWave> arrWaves;
     std::vector<CCutsceneSubtitle> arrSubtitles;
     std::vector<CCutsceneSetDayTime> arrDayTimes;
@@ -37,6 +39,7 @@ struct SCutscene {
     // Kept across cut-scenes for the run summary.
     float fLastTimeOverride = -1.0f;
     int nSubtitlesShown = 0;
+    int nMeshesShown = 0;
 };
 
 SCutscene& CutsceneState()
@@ -190,15 +193,36 @@ bool StoreArray(CSStream& stream, const std::vector<T>& arr, Element&& element)
 // Counts above the limit are a damaged block.
 constexpr uint32_t MAX_STORED_ITEMS = 4096;
 
+// An array's count and step; false when damaged.
+bool ReadStoredCount(CSStream& stream, uint32_t& nCount)
+{
+    uint32_t nStep = 0;
+    return stream.ReadU32(nCount) && stream.ReadU32(nStep) && nCount <= MAX_STORED_ITEMS;
+}
+
 template <class T, class Element>
 bool RestoreArray(CSStream& stream, std::vector<T>& arr, Element&& element)
 {
-    uint32_t nCount = 0, nStep = 0;
-    if (!stream.ReadU32(nCount) || !stream.ReadU32(nStep) || nCount > MAX_STORED_ITEMS)
+    uint32_t nCount = 0;
+    if (!ReadStoredCount(stream, nCount))
         return false;
     arr.assign(nCount, T());
     for (T& item : arr) {
         if (!element(item))
+            return false;
+    }
+    return true;
+}
+
+// Each mesh is made again as it is read, so a parent exists before its children.
+bool RestoreMeshes(CSStream& stream, std::vector<CCutsceneMesh>& arrMeshes)
+{
+    uint32_t nCount = 0;
+    if (!ReadStoredCount(stream, nCount))
+        return false;
+    arrMeshes.reserve(nCount);
+    for (uint32_t i = 0; i < nCount; ++i) {
+        if (!RestoreCutsceneMesh(stream, arrMeshes))
             return false;
     }
     return true;
@@ -245,13 +269,15 @@ bool ParseDayTimeEvent(const char* szName, int& nValue, int& bBlend)
     return false;
 }
 
-void BuildCutsceneFromTrack(const std::vector<CCutsceneMeshData>& arrEvents, const CSStringA&)
+void BuildCutsceneFromTrack(const std::vector<CCutsceneMeshData>& arrEvents, const CSStringA& strModelFolder)
 {
     ClearCutscene();
     SCutscene& state = CutsceneState();
     state.nTick = -1;
     state.bSounds = state.bSubtitles = 1;
+    state.arrMeshes.reserve(arrEvents.size());
     bool bSubtitles = false;
+    int nLastRoot = -1;
     for (const CCutsceneMeshData& event : arrEvents) {
         const char* szName = event.m_strName.GetText();
         const int32_t nStart = int32_t(event.m_anWords[0]);
@@ -273,8 +299,12 @@ void BuildCutsceneFromTrack(const std::vector<CCutsceneMeshData>& arrEvents, con
             bSubtitles = true;
             break;
         }
-        // Models and effects of a cut-scene need the scene entities, which the game does not place yet.
         case CUTSCENE_EVENT_MESH:
+            // An attached mesh hangs from the last mesh that hangs from nothing.
+            AddCutsceneMesh(state.arrMeshes, event, strModelFolder, event.m_nWord ? nLastRoot : -1);
+            if (!event.m_nWord)
+                nLastRoot = int(state.arrMeshes.size()) - 1;
+            break;
         case CUTSCENE_EVENT_IGNORED:
             break;
         }
@@ -289,6 +319,11 @@ void TickCutscene(int nTick)
     if (nTick == state.nTick)
         return;
     state.nTick = nTick;
+    for (int i = 0; i < int(state.arrMeshes.size()); ++i) {
+        const bool bWasShown = IsCutsceneMeshShown(state.arrMeshes[size_t(i)]);
+        UpdateCutsceneMesh(state.arrMeshes, i, nTick);
+        state.nMeshesShown += !bWasShown && IsCutsceneMeshShown(state.arrMeshes[size_t(i)]) ? 1 : 0;
+    }
     if (state.bSounds)
         TriggerWaves(nTick);
     if (state.bSubtitles)
@@ -301,6 +336,7 @@ void ClearCutscene()
 {
     SCutscene& state = CutsceneState();
     IPresentationHost* pHost = GetPresentationHost();
+    state.arrMeshes.clear();
     if (pHost && state.bSounds && state.nTick >= 0)
         pHost->StopUnattachedSounds();
     state.arrWaves.clear();
@@ -327,8 +363,7 @@ void ClearCutscene()
 bool StoreCutsceneState(CSStream& stream)
 {
     const SCutscene& state = CutsceneState();
-    // No meshes are built: their array is stored empty.
-    StoreArray(stream, std::vector<int>(), [](int) {});
+    StoreArray(stream, state.arrMeshes, [&](const CCutsceneMesh& mesh) { StoreCutsceneMesh(stream, mesh); });
     StoreArray(stream, state.arrWaves, [&](const CCutsceneWave& wave) {
         wave.m_strCue.Write(stream);
         stream.WriteI32(wave.m_nTick);
@@ -358,8 +393,7 @@ bool StoreCutsceneState(CSStream& stream)
 bool RestoreCutsceneState(CSStream& stream)
 {
     SCutscene state;
-    std::vector<int> arrMeshes;
-    bool bOk = RestoreArray(stream, arrMeshes, [](int&) { return false; }) &&
+    bool bOk = RestoreMeshes(stream, state.arrMeshes) &&
                RestoreArray(stream, state.arrWaves, [&](CCutsceneWave& wave) {
                    return wave.m_strCue.Read(stream) && stream.ReadI32(wave.m_nTick);
                });
@@ -381,6 +415,7 @@ bool RestoreCutsceneState(CSStream& stream)
     if (!bOk)
         return false;
     state.nSubtitlesShown = CutsceneState().nSubtitlesShown;
+    state.nMeshesShown = CutsceneState().nMeshesShown;
     state.fLastTimeOverride = CutsceneState().fLastTimeOverride;
     CutsceneState() = std::move(state);
     return true;
@@ -404,6 +439,16 @@ const std::vector<CCutsceneSubtitle>& GetCutsceneSubtitles()
 const std::vector<CCutsceneSetDayTime>& GetCutsceneDayTimes()
 {
     return CutsceneState().arrDayTimes;
+}
+
+const std::vector<CCutsceneMesh>& GetCutsceneMeshes()
+{
+    return CutsceneState().arrMeshes;
+}
+
+int GetCutsceneMeshesShown()
+{
+    return CutsceneState().nMeshesShown;
 }
 
 int GetCutsceneSubtitlesShown()

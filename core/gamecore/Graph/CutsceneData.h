@@ -1,5 +1,6 @@
 #pragma once
-// The cut-scene of a camera track: the track's events turned into sounds started at a tick, subtitles
+// The cut-scene of a camera track: the track's events turned into models and particle effects shown
+// between two ticks (CutsceneMesh.h), sounds started at a tick, subtitles
 // shown on the screen display between two ticks, and keys that set or blend a time-of-day override.
 // Built when a track plays with its cut-scene, advanced with the track's ticks, cleared when the track
 // stops, and saved with the camera block. One cut-scene at a time; main thread only.
@@ -10,6 +11,7 @@
 #include <vector>
 
 class CSStream;
+struct CCutsceneMesh;
 
 enum ECutsceneEventKind {
     CUTSCENE_EVENT_IGNORED,
@@ -50,7 +52,7 @@ bool ParseDayTimeEvent(const char* szName, int& nValue, int& bBlend);
 
 // Clears the cut-scene, then builds it from the events; szModelFolder is the folder of mesh events.
 void BuildCutsceneFromTrack(const std::vector<CCutsceneMeshData>& arrEvents, const CSStringA& strModelFolder);
-// Applies a track tick: sounds, subtitles and the time of day of that tick; the same tick twice does
+// Applies a track tick: meshes, sounds, subtitles and the time of day of that tick; the same tick twice does
 // nothing the second time.
 void TickCutscene(int nTick);
 void ClearCutscene();
@@ -61,9 +63,12 @@ bool RestoreCutsceneState(CSStream& stream);
 // The time-of-day override the day state uses while it is not negative (256ths of a day).
 float GetTimeOfDayOverride();
 // What the cut-scene holds (for the run summary and tests).
+const std::vector<CCutsceneMesh>& GetCutsceneMeshes();
 const std::vector<CCutsceneWave>& GetCutsceneWaves();
 const std::vector<CCutsceneSubtitle>& GetCutsceneSubtitles();
 const std::vector<CCutsceneSetDayTime>& GetCutsceneDayTimes();
 // Subtitles shown, and the last time of day a cut-scene set (negative: none), since start-up.
 int GetCutsceneSubtitlesShown();
+// Meshes that came into view since start-up.
+int GetCutsceneMeshesShown();
 float GetLastCutsceneDayTime();

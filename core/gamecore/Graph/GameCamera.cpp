@@ -494,16 +494,15 @@ c_VECTOR WorldToEngine(const int arrPosition[3])
 
 void OrientationFromAngles(float fYaw, float fElevation, float fRoll, c_VECTOR& vDirection, c_VECTOR& vUp)
 {
+    // The images of (0, 1, 0) and (0, 0, 1) under the yaw-elevation-roll rotation: a positive elevation
+    // tilts the view down, so a follow pitch below a quarter turn looks down at the focus.
     const float se = std::sin(fElevation), ce = std::cos(fElevation);
     const float sy = std::sin(fYaw), cy = std::cos(fYaw);
-    vDirection = c_VECTOR{ce * sy, ce * cy, se, 0.0f};
-    const c_VECTOR vLevelUp{-se * sy, -se * cy, ce, 0.0f};
-    // The up vector turned about the view direction by the roll.
-    const c_VECTOR vSide{vDirection.y * vLevelUp.z - vDirection.z * vLevelUp.y,
-                         vDirection.z * vLevelUp.x - vDirection.x * vLevelUp.z,
-                         vDirection.x * vLevelUp.y - vDirection.y * vLevelUp.x, 0.0f};
+    vDirection = c_VECTOR{ce * sy, ce * cy, -se, 0.0f};
+    const c_VECTOR vLevelUp{se * sy, se * cy, ce, 0.0f};
+    // The roll turns the up vector toward the level side vector (-cos yaw, sin yaw, 0).
     const float sr = std::sin(fRoll), cr = std::cos(fRoll);
-    vUp = c_VECTOR{vLevelUp.x * cr + vSide.x * sr, vLevelUp.y * cr + vSide.y * sr, vLevelUp.z * cr + vSide.z * sr, 0.0f};
+    vUp = c_VECTOR{vLevelUp.x * cr - cy * sr, vLevelUp.y * cr + sy * sr, vLevelUp.z * cr, 0.0f};
 }
 
 void StartCameraGlide(int nTicks, float x, float y, float fDistance, float fYaw, float fPitch, int bPositiveTurn)

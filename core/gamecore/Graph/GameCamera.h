@@ -97,7 +97,7 @@ void SetFollowCameraPose(float x, float y, float z, float fDistance, float fYaw,
 void SetCameraAngles(float fYaw, float fPitch);
 // A world position (world units) in engine units.
 c_VECTOR WorldToEngine(const int arrPosition[3]);
-// View direction and up vector of a yaw, an elevation above the horizon and a roll.
+// View direction and up vector of a yaw, an elevation (positive tilts the view below the horizon) and a roll.
 void OrientationFromAngles(float fYaw, float fElevation, float fRoll, c_VECTOR& vDirection, c_VECTOR& vUp);
 // A glide of 0 ticks places the camera at once.
 void StartCameraGlide(int nTicks, float x, float y, float fDistance, float fYaw, float fPitch, int bPositiveTurn);

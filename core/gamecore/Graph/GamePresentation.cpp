@@ -193,6 +193,7 @@ public:
         stats.m_nTracksPlayed = GetCameraTrackStats().m_nPlayed;
         stats.m_nTrackTicks = GetCameraTrackStats().m_nTicks;
         stats.m_nSubtitlesShown = GetCutsceneSubtitlesShown();
+        stats.m_nCutsceneMeshesShown = GetCutsceneMeshesShown();
         stats.m_fLastCutsceneDayTime = GetLastCutsceneDayTime();
         stats.m_nFloatingNumbers = GetFloatingNumbersQueued();
         stats.m_nConversations = GetConversationStats().m_nStarted;

@@ -16,6 +16,8 @@ struct SPresentationStats {
     int m_nTracksPlayed = 0;
     int m_nTrackTicks = 0;
     int m_nSubtitlesShown = 0;
+    // Cut-scene models and effects that came into view.
+    int m_nCutsceneMeshesShown = 0;
     // The last time of day a cut-scene set (256ths of a day); negative when none did.
     float m_fLastCutsceneDayTime = -1.0f;
     // Floating numbers queued over hit objects.

@@ -2,6 +2,7 @@
 
 #include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/Translator.h"
+#include "gamecore/Graph/ConversationPlayer.h"
 #include "gamecore/Graph/DayState.h"
 #include "gamecore/Graph/GameFrame.h"
 #include "gamecore/Session/InterfaceSwitches.h"
@@ -164,13 +165,15 @@ bool RegisterConversationGroup()
     cmds.push_back(CConsoleCmd().InitIntVar("Conversation.LinePauseAfterLastLine", &v.LinePauseAfterLastLine));
     cmds.push_back(CConsoleCmd().InitIntVar("Conversation.VoiceNearDistance", &v.ConversationVoiceNearDistance));
     cmds.push_back(CConsoleCmd().InitIntVar("Conversation.VoiceFarDistance", &v.ConversationVoiceFarDistance));
-    cmds.push_back(CConsoleCmd().InitIntVar("Conversation.SpeakerHeadHeight", &v.SpeakerHeadHeight));
-    cmds.push_back(CConsoleCmd().InitIntVar("Conversation.MountedSpeakerHeadHeight", &v.MountedSpeakerHeadHeight));
-    cmds.push_back(CConsoleCmd().InitIntVar("Conversation.AutoAdvance", &v.ConversationAutoAdvance));
-    cmds.push_back(CConsoleCmd().InitIntVar("Conversation.DebugPrint", &v.ConversationDebugPrint));
     cmds.push_back(CConsoleCmd().InitIntVar("Conversation.ChatVoiceNearDistance", &v.ChatVoiceNearDistance));
     cmds.push_back(CConsoleCmd().InitIntVar("Conversation.ChatVoiceFarDistance", &v.ChatVoiceFarDistance));
     cmds.push_back(CConsoleCmd().InitIntVar("Presentation.WheelDirection", &v.WheelDirection));
+    cmds.push_back(CConsoleCmd().InitIntVar("Conversation.DebugPrint", &v.ConversationDebugPrint));
+    cmds.push_back(CConsoleCmd().InitIntVar("Conversation.SpeakerHeadHeight", &v.SpeakerHeadHeight));
+    cmds.push_back(CConsoleCmd().InitIntVar("Conversation.MountedSpeakerHeadHeight", &v.MountedSpeakerHeadHeight));
+    cmds.push_back(CConsoleCmd().InitIntVar("Conversation.AutoAdvance", &v.ConversationAutoAdvance));
+    cmds.push_back(CConsoleCmd().InitProcString("Conversation.PlaySpeakerTrack", PlaySpeakerTrackCommand));
+    cmds.push_back(CConsoleCmd().InitProcNoArg("Conversation.StopView", StopConversationView));
     cmds.push_back(CConsoleCmd().InitIntVar("Presentation.OverweightNoticeTime", &v.OverweightNoticeTime));
     cmds.push_back(CConsoleCmd().InitIntVar("Presentation.OverweightNoticeInterval", &v.OverweightNoticeInterval));
     return GetConsole().RegisterTable(cmds.data(), int(cmds.size()));

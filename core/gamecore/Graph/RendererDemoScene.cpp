@@ -231,11 +231,11 @@ void PlaceLines(SDemoScene& scene)
     }
 }
 
-// The larger cube stands on the centre, the smaller one beside it.
+// Both cubes stand beside the centre, where the followed unit stands in view of the camera.
 void PlaceCubes(SDemoScene& scene)
 {
     const c_VECTOR& c = scene.vCentre;
-    scene.arrCubeWorld[0] = Translation(c.x, c.y, c.z + 4.0f);
+    scene.arrCubeWorld[0] = Translation(c.x, c.y + 14.0f, c.z + 4.0f);
     scene.arrCubeWorld[1] = Translation(c.x + 12.0f, c.y - 6.0f, c.z + 2.5f);
 }
 

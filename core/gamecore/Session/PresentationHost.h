@@ -14,6 +14,8 @@ class CSArchive;
 class CSStringA;
 struct SHeroCameraInput;
 class CStoreable;
+class CGameMeshParams;
+class c_ENTITY;
 class c_LEVEL_TERRAIN;
 struct CInterpDayState;
 
@@ -54,6 +56,24 @@ struct SDayStateSources {
     SSkyTextureNames m_aWorldSky[2];
     int32_t m_nSkyElapsed = 0;
     int32_t m_nSkyLength = 0;
+};
+
+// A cut-scene's model or particle effect, made by the world's rules for model names: the entity (the
+// caller owns it) and the model's mesh parameters (null when it has none).
+struct SCutsceneEntity {
+    c_ENTITY* m_pEntity = nullptr;
+    const CGameMeshParams* m_pMeshParams = nullptr;
+};
+
+// Where a unit stands for a camera track played around it: its position (world units), mesh height and
+// direction bytes, and for a hero its head's height (world units) when its mesh gives one.
+struct SSpeakerPose {
+    int m_arrPosition[3] = {};
+    int m_nMeshHeight = 0;
+    uint8_t m_arrDirection[3] = {};
+    int m_bMounted = 0;
+    int m_bHasHead = 0;
+    int m_nHeadZ = 0;
 };
 
 // What the frame draws over the committed picture, in the order of a world frame.
@@ -131,7 +151,16 @@ public:
     virtual CSStringW GetScreenDisplayLine(int nLine, int& nTime) = 0;
     // Draws one layer over the committed picture (cursor position in pixels).
     virtual void DrawOverlay(EFrameOverlay eOverlay, int x, int y) = 0;
+    // ---- cut-scenes ----
+    // Makes the scene entity of a model path now (a missing model stands in as the default mesh); false
+    // when none could be made.
+    virtual bool CreateCutsceneEntity(const char* /*szPath*/, SCutsceneEntity&) { return false; }
     // ---- conversations ----
+    // A unit's pose for a camera track played around it; false for anything that is not a unit.
+    virtual bool GetSpeakerPose(CStoreable*, SSpeakerPose&) { return false; }
+    // The unit a console speaker track is played at: the local player's controlled object; null when
+    // there is none.
+    virtual CStoreable* GetSpeakerTrackSubject() { return nullptr; }
     // EConversationUnit bits of an object.
     virtual int GetConversationUnitState(CStoreable*) { return 0; }
     // Takes (bHold) or drops one reference on an object.

@@ -97,6 +97,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Presentation.SetWorldInput", "Conversation.LinePauseAfterBranchingLine",
     "Conversation.LinePauseAfterLastLine", "Conversation.VoiceNearDistance", "Conversation.VoiceFarDistance",
     "Conversation.SpeakerHeadHeight", "Conversation.MountedSpeakerHeadHeight", "Conversation.AutoAdvance",
+    "Conversation.PlaySpeakerTrack", "Conversation.StopView",
     "Conversation.DebugPrint", "Conversation.ChatVoiceNearDistance", "Conversation.ChatVoiceFarDistance",
     "Presentation.WheelDirection", "Presentation.OverweightNoticeTime", "Presentation.OverweightNoticeInterval",
     "Units.StateReselect", "Game.PlayConversation", "Game.SkipConversationLine",

@@ -190,7 +190,8 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         // The archers turn to each other, draw and shoot in turn; an archer an arrow strikes staggers and
         // draws again.
         EXPECT_NE(strSummary.find(" 1 deaths, 4 shots, "), std::string::npos) << strSummary;
-        // The start-up script's camera flight up to the load at turn 100, both subtitles, its last time of day;
+        // The start-up script's camera flight up to the load at turn 100, both subtitles, its shield and
+        // lamp, its last time of day;
         // the passive row's door, chest, trap and gateway, and the house's door.
         EXPECT_NE(strSummary.find(", 2 doors opened, 1 chests opened, 1 traps sprung, 1 teleports, "),
                   std::string::npos)
@@ -200,7 +201,7 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(", 1 units entered houses ("), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" world events, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" load steps shown, "), std::string::npos) << strSummary;
-        EXPECT_NE(strSummary.find(", 1 camera track played (86 ticks, 2 subtitles, day time 110), "),
+        EXPECT_NE(strSummary.find(", 1 camera track played (86 ticks, 2 subtitles, 2 meshes, day time 110), "),
                   std::string::npos)
             << strSummary;
         // The level's sky box renders its cube map, again whenever the day moved its inputs far enough; the

@@ -1,13 +1,16 @@
 #include "gamecore/Graph/ConversationPlayer.h"
 
+#include "gamecore/Graph/CameraTrack.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "DialogLines.h"
 #include "PresentationTestHost.h"
+#include "tools/lib/CameraTrackWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
 
 namespace {
@@ -30,6 +33,16 @@ protected:
                                 Line(1, "translateDisabled", "", {}, 8), Line(2, "translateAnswer", "", {5}, 1),
                                 Line(2, "translateNever", "", {}, 0)}));
         writer.AddDialog("Empty", Lines({}));
+        // A speaker track whose first key stands at its origin.
+        SCameraTrackFile track;
+        track.m_nTrackLength = 20;
+        track.m_nCutsceneFlag = 1;
+        track.m_vOrigin = {10, 10, 0, 1};
+        track.m_keys.m_arrItems = {MakeCameraTrackKey(0, 20, {10, 10, 0, 1}, {20, 10, 0, 1}, {}, {})};
+        std::vector<uint8_t> arrBytes;
+        ASSERT_TRUE(WriteCameraTrackContent(track, arrBytes));
+        std::filesystem::create_directories(m_dir.Path() / "data/CameraTracks");
+        WriteHostFile("data/CameraTracks/Speaker.trk", std::string(arrBytes.begin(), arrBytes.end()));
         MountDialogs(writer);
         m_host.m_mapUnits[HERO] = CONVERSATION_UNIT | CONVERSATION_HERO | CONVERSATION_ALIVE | CONVERSATION_LOCAL_HERO;
         m_host.m_mapUnits[KNIGHT] = CONVERSATION_UNIT | CONVERSATION_ALIVE;
@@ -198,6 +211,43 @@ TEST_F(ConversationPlayer, AFadedConversationStartsAtTick36AndEndsAfter36More)
         TickConversation();
     EXPECT_EQ(CountCommands(COMMAND_CONVERSATION_END), 2);
     EXPECT_FALSE(IsConversationRunning());
+}
+
+TEST_F(ConversationPlayer, SpeakerTracksStartAtTheHeadOfTheSpeaker)
+{
+    // Heads 100 or 200 units above the feet: on foot (usual height 102) and mounted (73), clamped to 64.
+    const struct {
+        int bHasHead, bMounted, nHeadRise;
+        int nRaise;
+    } CASES[] = {{0, 0, 0, 0}, {1, 0, 100, -2}, {1, 1, 100, 27}, {1, 1, 200, 64}};
+    for (const auto& c : CASES) {
+        SSpeakerPose& pose = m_host.m_mapPoses[HERO];
+        pose = SSpeakerPose{{512, 768, 4100}, 60, {0, 0, 0}, c.bMounted, c.bHasHead, 4100 + c.nHeadRise};
+        ASSERT_TRUE(PlayTrackAtSpeaker(HERO, "Speaker.trk"));
+        const c_VECTOR& vStart = GetGameCamera()->m_Track[0].m_arrPosition.m_arrItems[0];
+        EXPECT_NEAR(vStart.x, 512 * 0.15625f, 1e-3f);
+        EXPECT_NEAR(vStart.z, float(4100 + 60 + c.nRaise - 4096) * 0.15625f, 1e-3f) << c.nHeadRise;
+    }
+    EXPECT_FALSE(PlayTrackAtSpeaker(KNIGHT, "Speaker.trk")) << "no pose: not a unit";
+}
+
+TEST_F(ConversationPlayer, TheConsoleSpeakerViewTakesTheInterfaceAndGivesItBack)
+{
+    PlaySpeakerTrackCommand("Speaker.trk");
+    EXPECT_EQ(GetGameCamera()->m_bTrackPlaying, 0) << "no subject: nothing happens";
+    EXPECT_EQ(InterfaceSwitches().m_bWorldInput, 1);
+    m_host.m_pSpeakerSubject = HERO;
+    m_host.m_mapPoses[HERO] = SSpeakerPose{{512, 768, 4100}, 60, {0, 0, 0}, 0, 0, 0};
+    PlaySpeakerTrackCommand("Speaker.trk");
+    EXPECT_EQ(GetGameCamera()->m_bTrackPlaying, 1);
+    EXPECT_EQ(InterfaceSwitches().m_bWorldInput, 0);
+    EXPECT_EQ(InterfaceSwitches().m_bHud, 0);
+    EXPECT_EQ(InterfaceSwitches().m_bMarkers, 0);
+    StopConversationView();
+    EXPECT_EQ(GetGameCamera()->m_bTrackPlaying, 0);
+    EXPECT_EQ(InterfaceSwitches().m_bWorldInput, 1);
+    EXPECT_EQ(InterfaceSwitches().m_bHud, 1);
+    EXPECT_EQ(InterfaceSwitches().m_bCursor, 1);
 }
 
 } // namespace

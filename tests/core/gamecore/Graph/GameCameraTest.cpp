@@ -67,6 +67,36 @@ TEST_F(GameCameraTest, YawIsWrappedAndANegativeOneKeepsTheCurrent)
     EXPECT_NEAR(m_pCamera->m_fYaw, 7 - TWO_PI, 1e-5f);
 }
 
+TEST_F(GameCameraTest, FollowPoseLooksFromTheEyeAtTheFocus)
+{
+    struct Case {
+        float fYaw, fPitch, fRoll;
+        float fUpX, fUpY, fUpZ;  // expected up vector
+    };
+    // Without roll the up vector leans away from the view; a quarter roll lays it on the level side axis.
+    const Case arrCases[] = {
+        {0.0f, 1.4f, 0.0f, 0.0f, std::cos(1.4f), std::sin(1.4f)},
+        {2.0f, 0.5f, 0.0f, std::cos(0.5f) * std::sin(2.0f), std::cos(0.5f) * std::cos(2.0f), std::sin(0.5f)},
+        {1.0f, 1.0f, PI / 2, -std::cos(1.0f), std::sin(1.0f), 0.0f},
+    };
+    for (const Case& c : arrCases) {
+        // The focus stands 4 squares above the host's ground (16 squares), clear of the eye's lift.
+        SetFollowCameraPose(20, 10, 20, 1.5f, c.fYaw, c.fPitch, c.fRoll);
+        // The unit vector from the eye (16 units lower in the camera's frame) to the focus.
+        const float afToFocus[3] = {(m_pCamera->m_vFocus[0] - m_pCamera->m_vEye[0]) / 1.5f,
+                                    (m_pCamera->m_vFocus[1] - m_pCamera->m_vEye[1]) / 1.5f,
+                                    (m_pCamera->m_vFocus[2] - m_pCamera->m_vEye[2] - 16.0f) / 1.5f};
+        const c_VECTOR& vDirection = m_pCamera->m_vDirection;
+        EXPECT_NEAR(vDirection.x, afToFocus[0], 1e-4f) << c.fYaw;
+        EXPECT_NEAR(vDirection.y, afToFocus[1], 1e-4f) << c.fYaw;
+        EXPECT_NEAR(vDirection.z, afToFocus[2], 1e-4f) << c.fYaw;
+        EXPECT_LT(vDirection.z, 0.0f) << "a follow camera above its focus looks down";
+        EXPECT_NEAR(m_pCamera->m_vUp.x, c.fUpX, 1e-4f) << c.fYaw;
+        EXPECT_NEAR(m_pCamera->m_vUp.y, c.fUpY, 1e-4f) << c.fYaw;
+        EXPECT_NEAR(m_pCamera->m_vUp.z, c.fUpZ, 1e-4f) << c.fYaw;
+    }
+}
+
 TEST_F(GameCameraTest, FocusIsClampedIntoTheLevel)
 {
     PlaceGameCamera(64, 40, 3, 0, 1, 1, 0);

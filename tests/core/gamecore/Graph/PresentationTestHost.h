@@ -2,7 +2,9 @@
 // A presentation host for tests: a flat level of a given size whose ground a test sets, a camera
 // subject, screen display lines kept in memory, and a log of the overlays drawn (with the count of device
 // calls made before each, so a test sees where an overlay fell in the frame).
+#include "3dengineex/Entity/EntityModel.h"
 #include "enginecore/StdLib/Archive.h"
+#include "gamecore/Graph/GameMeshParams.h"
 #include "gamecore/Session/HeroCameraInput.h"
 #include "gamecore/Session/PresentationHost.h"
 #include "platform/gfx/NullGfxDevice.h"
@@ -104,6 +106,23 @@ public:
             ++m_mapHolds[pObject];
         return pObject;
     }
+    // Cut-scene models are models without an object, with the mesh parameters a test set for the path.
+    bool CreateCutsceneEntity(const char* szPath, SCutsceneEntity& made) override
+    {
+        made.m_pEntity = new c_ENTITY_MODEL(szPath, nullptr);
+        const auto it = m_mapMeshParams.find(szPath);
+        made.m_pMeshParams = it == m_mapMeshParams.end() ? nullptr : &it->second;
+        return true;
+    }
+    bool GetSpeakerPose(CStoreable* pSpeaker, SSpeakerPose& pose) override
+    {
+        const auto it = m_mapPoses.find(pSpeaker);
+        if (it == m_mapPoses.end())
+            return false;
+        pose = it->second;
+        return true;
+    }
+    CStoreable* GetSpeakerTrackSubject() override { return m_pSpeakerSubject; }
     bool ShowsHitNumbers() override { return m_bShowHitNumbers; }
     bool GetHeroCameraInput(SHeroCameraInput& input) override
     {
@@ -132,6 +151,9 @@ public:
     };
     std::vector<SCommand> m_arrCommands;
     std::map<CStoreable*, int> m_mapUnits;
+    std::map<std::string, CGameMeshParams> m_mapMeshParams;
+    std::map<CStoreable*, SSpeakerPose> m_mapPoses;
+    CStoreable* m_pSpeakerSubject = nullptr;
     std::map<CStoreable*, int> m_mapHolds;
     // Objects whose level is neither the current one nor a neighbour.
     std::map<CStoreable*, bool> m_mapFar;
