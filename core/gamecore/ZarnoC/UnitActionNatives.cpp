@@ -185,7 +185,53 @@ int32_t IsRiding(uint32_t nUnit)
     return AsScriptBool(pUnit && pUnit->GetMount());
 }
 
+// ---- what a unit's magic slots can do now ----
+
+int32_t GetCastRange(uint32_t nUnit, int32_t nSlot)
+{
+    CUnit* pUnit = GetScriptUnit(nUnit);
+    return pUnit ? pUnit->GetMagicSlotRange(nSlot) : 0;
+}
+
+// 0 impossible, 1 usable without a target, 2 the path is blocked, 4 not facing the target, 5 possible.
+int32_t CheckCastAtTarget(uint32_t nUnit, uint32_t nTarget, int32_t nSlot)
+{
+    CUnit* pUnit = GetScriptUnit(nUnit);
+    return pUnit ? pUnit->CheckCastReadiness(nSlot, nTarget ? GetScriptStoreable(nTarget) : nullptr) : CAST_NOT_READY;
+}
+
+int32_t CanUseMagicSlot(uint32_t nUnit, int32_t nSlot, int32_t bCheckCost, int32_t bCheckCooldown)
+{
+    CUnit* pUnit = GetScriptUnit(nUnit);
+    return AsScriptBool(pUnit && pUnit->CanUseMagicSlot(nSlot, bCheckCost != 0, bCheckCooldown != 0));
+}
+
+int32_t CanCastUntargeted(uint32_t nUnit, int32_t nSlot, int32_t bCheckCost, int32_t bCheckCooldown)
+{
+    CUnit* pUnit = GetScriptUnit(nUnit);
+    return AsScriptBool(CanUseMagicSlot(nUnit, nSlot, bCheckCost, bCheckCooldown) && pUnit->IsUntargetedMagicSlot(nSlot));
+}
+
+int32_t CanCastAt(uint32_t nUnit, uint32_t nTarget, int32_t nSlot, int32_t bCheckCost, int32_t bCheckCooldown)
+{
+    CUnit* pUnit = GetScriptUnit(nUnit);
+    return AsScriptBool(CanUseMagicSlot(nUnit, nSlot, bCheckCost, bCheckCooldown) &&
+                        pUnit->CanCastAtTarget(nSlot, nTarget ? GetScriptStoreable(nTarget) : nullptr));
+}
+
+int32_t HasGesture(uint32_t nUnit, int32_t nGesture, int32_t bArmedSet)
+{
+    const CUnit* pUnit = GetScriptUnit(nUnit);
+    return AsScriptBool(pUnit && pUnit->HasGestureAnimation(nGesture, bArmedSet != 0));
+}
+
 const SScriptRoutine UNIT_ACTION_ROUTINES[] = {
+    {"N1098", NativeCallback<&HasGesture>()},
+    {"N1148", NativeCallback<&GetCastRange>()},
+    {"N1149", NativeCallback<&CheckCastAtTarget>()},
+    {"N1150", NativeCallback<&CanCastAt>()},
+    {"N1151", NativeCallback<&CanCastUntargeted>()},
+    {"N1152", NativeCallback<&CanUseMagicSlot>()},
     {"N1196", NativeCallback<&StartPendingAtWithValue<ACTION_ATTACK_TARGET>>()},
     {"N1195", NativeCallback<&StartPendingAtWithValue<ACTION_FREE_ATTACK>>()},
     {"N1194", NativeCallback<&StartPending<23>>()},

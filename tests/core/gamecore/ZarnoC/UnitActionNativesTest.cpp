@@ -14,7 +14,8 @@ protected:
     std::vector<int> Natives() const override
     {
         return {1192, 1191, 1190, 1166, 1164, 1163, 2310, 1132, 1129, 1109,
-                1107, 1104, 1101, 1094, 1087, 1177, 1175, 1156, 1193, 1169, 1137, 1128};
+                1107, 1104, 1101, 1094, 1087, 1177, 1175, 1156, 1193, 1169, 1137, 1128,
+                1148, 1149, 1150, 1151, 1152, 1098};
     }
     void SetUp() override
     {
@@ -97,4 +98,26 @@ TEST_F(UnitActionNatives, ATrapIsPreparedForLayingAndSneakingIsAnswered)
     m_pKnight->SetUnitFlags(m_pKnight->GetUnitFlags() | UNIT_SNEAKING);
     EXPECT_EQ(Native(1128, {K}), 1);
     EXPECT_EQ(Native(1128, {0}), 0) << "no unit";
+}
+
+TEST_F(UnitActionNatives, MagicSlotChecksAnswerNothingForASlotWithoutACardOrAnObjectThatIsNoUnit)
+{
+    const uint32_t K = W(m_pKnight);
+    const CStoreable* pCrate = Place("Crate", 1500, 1000);
+    for (const uint32_t nCaster : {K, W(pCrate), 0u}) {
+        EXPECT_EQ(Native(1148, {nCaster, 0}), 0);
+        EXPECT_EQ(Native(1149, {nCaster, W(pCrate), 0}), 0);
+        EXPECT_EQ(Native(1150, {nCaster, W(pCrate), 0, 1, 1}), 0);
+        EXPECT_EQ(Native(1151, {nCaster, 0, 1, 1}), 0);
+        EXPECT_EQ(Native(1152, {nCaster, 0, 0, 0}), 0);
+    }
+}
+
+TEST_F(UnitActionNatives, AGestureIsKnownOnlyInItsRangeAndForUnits)
+{
+    const uint32_t K = W(m_pKnight);
+    EXPECT_EQ(Native(1098, {K, 0, 0}), 1) << "the knight's table holds gesture 0";
+    EXPECT_EQ(Native(1098, {K, uint32_t(-1), 1}), 0);
+    EXPECT_EQ(Native(1098, {K, 25, 1}), 0);
+    EXPECT_EQ(Native(1098, {W(Place("Crate", 1500, 1000)), 0, 0}), 0);
 }
