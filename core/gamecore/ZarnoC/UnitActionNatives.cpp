@@ -225,7 +225,19 @@ int32_t HasGesture(uint32_t nUnit, int32_t nGesture, int32_t bArmedSet)
     return AsScriptBool(pUnit && pUnit->HasGestureAnimation(nGesture, bArmedSet != 0));
 }
 
+// An idle unit on foot turns one step toward a living target.
+void TurnStepToward(uint32_t nUnit, uint32_t nTarget)
+{
+    CUnit* pUnit = GetScriptUnit(nUnit);
+    const CStoreable* pTarget = nTarget ? GetScriptStoreable(nTarget) : nullptr;
+    if (!pUnit || !pTarget || !pTarget->HasFlag(OBJECT_FLAG_ALIVE) || pUnit->GetActionState() != ACTION_STATE_IDLE ||
+        pUnit->GetMount())
+        return;
+    pUnit->TurnToward(pUnit->GetDirectionToTarget(0, 0, pTarget), 0);
+}
+
 const SScriptRoutine UNIT_ACTION_ROUTINES[] = {
+    {"N1170", NativeCallback<&TurnStepToward>()},
     {"N1098", NativeCallback<&HasGesture>()},
     {"N1148", NativeCallback<&GetCastRange>()},
     {"N1149", NativeCallback<&CheckCastAtTarget>()},

@@ -5,6 +5,7 @@
 #include "NativeTestWorld.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 using namespace zctest;
 
@@ -15,7 +16,7 @@ protected:
     {
         return {1192, 1191, 1190, 1166, 1164, 1163, 2310, 1132, 1129, 1109,
                 1107, 1104, 1101, 1094, 1087, 1177, 1175, 1156, 1193, 1169, 1137, 1128,
-                1148, 1149, 1150, 1151, 1152, 1098};
+                1148, 1149, 1150, 1151, 1152, 1098, 1170};
     }
     void SetUp() override
     {
@@ -120,4 +121,19 @@ TEST_F(UnitActionNatives, AGestureIsKnownOnlyInItsRangeAndForUnits)
     EXPECT_EQ(Native(1098, {K, uint32_t(-1), 1}), 0);
     EXPECT_EQ(Native(1098, {K, 25, 1}), 0);
     EXPECT_EQ(Native(1098, {W(Place("Crate", 1500, 1000)), 0, 0}), 0);
+}
+
+TEST_F(UnitActionNatives, AnIdleUnitTurnsOneStepTowardALivingTarget)
+{
+    // The target stands a quarter turn from where the knight looks.
+    CUnit* pTarget = Place<CUnit>("Knight", 1500, 1000);
+    const uint8_t nBefore = m_pKnight->GetYaw();
+    const uint8_t nWanted = m_pKnight->GetDirectionToTarget(0, 0, pTarget);
+    ASSERT_NE(nWanted, nBefore);
+    Native(1170, {W(m_pKnight), W(Place("Crate", 1000, 1500))});
+    EXPECT_EQ(m_pKnight->GetYaw(), nBefore) << "a crate is no living target";
+    Native(1170, {W(m_pKnight), W(pTarget)});
+    const uint8_t nAfter = m_pKnight->GetYaw();
+    EXPECT_NE(nAfter, nBefore);
+    EXPECT_LT(std::abs(int8_t(uint8_t(nWanted - nAfter))), std::abs(int8_t(uint8_t(nWanted - nBefore))));
 }
