@@ -1,6 +1,8 @@
 #include "gamecore/ZarnoC/UnitActionNatives.h"
 
+#include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/Movement/UnitMove.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
 #include "gamecore/Gameplay/Units/Unit.h"
@@ -225,6 +227,49 @@ int32_t HasGesture(uint32_t nUnit, int32_t nGesture, int32_t bArmedSet)
     return AsScriptBool(pUnit && pUnit->HasGestureAnimation(nGesture, bArmedSet != 0));
 }
 
+// ---- gaits and the movement controller ----
+
+// Gait bit 0x1 (run) or 0x2 on or off, with the speeds that follow; a hero's gait is its player's.
+template <uint8_t Bit> void SetGaitBit(uint32_t nUnit, int32_t bOn)
+{
+    CUnitBase* pUnit = GetScriptUnitBase(nUnit);
+    if (!pUnit || IsClassIdOf(pUnit->GetClassId(), CLASS_ID_HERO))
+        return;
+    const auto nFlags = static_cast<uint8_t>(bOn ? pUnit->GetGaitFlags() | Bit : pUnit->GetGaitFlags() & ~Bit);
+    if (nFlags == pUnit->GetGaitFlags())
+        return;
+    pUnit->SetGaitFlags(nFlags);
+    pUnit->UpdateMoveSpeed();
+}
+
+// The gait of the last mount of the riding chain: -1 backwards, 1 walk, 2 trot, 3 gallop, else 0.
+int32_t GetGaitOfRoot(uint32_t nUnit)
+{
+    const CUnitBase* pRoot = GetScriptUnitBase(nUnit);
+    if (!pRoot)
+        return 0;
+    while (pRoot->GetMount())
+        pRoot = pRoot->GetMount();
+    const uint8_t nGait = pRoot->GetGaitFlags();
+    return nGait & GAIT_BACKWARDS ? -1 : nGait & GAIT_WALK ? 1 : nGait & GAIT_TROT ? 2 : nGait & GAIT_GALLOP ? 3 : 0;
+}
+
+// Where the unit's controller is taking it: its own place while it does not move.
+void GetMoveTarget(uint32_t nUnit, int32_t* pX, int32_t* pY)
+{
+    const CUnitBase* pUnit = GetScriptUnitBase(nUnit);
+    const CUnitMove* pCtrl = pUnit ? pUnit->GetMoveCtrl() : nullptr;
+    if (!pCtrl || !pX || !pY)
+        return;
+    uint8_t nDirection = 0;
+    if (pCtrl->IsMoving()) {
+        pCtrl->GetTarget(*pX, *pY, nDirection);
+        return;
+    }
+    *pX = pUnit->GetPosition().x;
+    *pY = pUnit->GetPosition().y;
+}
+
 // An idle unit on foot turns one step toward a living target.
 void TurnStepToward(uint32_t nUnit, uint32_t nTarget)
 {
@@ -238,6 +283,10 @@ void TurnStepToward(uint32_t nUnit, uint32_t nTarget)
 
 const SScriptRoutine UNIT_ACTION_ROUTINES[] = {
     {"N1170", NativeCallback<&TurnStepToward>()},
+    {"N1297", NativeCallback<&SetGaitBit<0x1>>()},
+    {"N1296", NativeCallback<&SetGaitBit<0x2>>()},
+    {"N1295", NativeCallback<&GetGaitOfRoot>()},
+    {"N1300", NativeCallback<&GetMoveTarget>()},
     {"N1098", NativeCallback<&HasGesture>()},
     {"N1148", NativeCallback<&GetCastRange>()},
     {"N1149", NativeCallback<&CheckCastAtTarget>()},

@@ -3,6 +3,7 @@
 #include "gamecore/ZarnoC/UnitActionNatives.h"
 
 #include "NativeTestWorld.h"
+#include "enginecore/Misc/MemAlloc.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,7 +17,7 @@ protected:
     {
         return {1192, 1191, 1190, 1166, 1164, 1163, 2310, 1132, 1129, 1109,
                 1107, 1104, 1101, 1094, 1087, 1177, 1175, 1156, 1193, 1169, 1137, 1128,
-                1148, 1149, 1150, 1151, 1152, 1098, 1170};
+                1148, 1149, 1150, 1151, 1152, 1098, 1170, 1297, 1296, 1295, 1300};
     }
     void SetUp() override
     {
@@ -136,4 +137,30 @@ TEST_F(UnitActionNatives, AnIdleUnitTurnsOneStepTowardALivingTarget)
     const uint8_t nAfter = m_pKnight->GetYaw();
     EXPECT_NE(nAfter, nBefore);
     EXPECT_LT(std::abs(int8_t(uint8_t(nWanted - nAfter))), std::abs(int8_t(uint8_t(nWanted - nBefore))));
+}
+
+TEST_F(UnitActionNatives, GaitBitsAndTheRootsGaitAndTheMoveTargetOfAStandingUnit)
+{
+    const uint32_t K = W(m_pKnight);
+    Native(1297, {K, 1});
+    Native(1296, {K, 1});
+    EXPECT_EQ(m_pKnight->GetGaitFlags() & 0x3, 0x3);
+    Native(1297, {K, 0});
+    EXPECT_EQ(m_pKnight->GetGaitFlags() & 0x3, 0x2);
+
+    // The rider's gait is its mount's.
+    CUnit* pMount = Place<CUnit>("Knight", 2000, 2000);
+    pMount->SetGaitFlags(GAIT_GALLOP);
+    EXPECT_EQ(Native(1295, {W(pMount)}), 3);
+    m_pKnight->SetMount(pMount);
+    EXPECT_EQ(Native(1295, {K}), 3);
+    m_pKnight->SetMount(nullptr);
+    pMount->SetGaitFlags(GAIT_BACKWARDS | GAIT_WALK);
+    EXPECT_EQ(Native(1295, {W(pMount)}), -1);
+
+    int32_t* anOut = static_cast<int32_t*>(MEM_ALLOC(2 * sizeof(int32_t)));
+    Native(1300, {K, W(&anOut[0]), W(&anOut[1])});
+    EXPECT_EQ(anOut[0], 1000);
+    EXPECT_EQ(anOut[1], 1000);
+    ThreadFree(anOut);
 }
