@@ -270,6 +270,28 @@ void GetMoveTarget(uint32_t nUnit, int32_t* pX, int32_t* pY)
     *pY = pUnit->GetPosition().y;
 }
 
+// Whether the first queued action or the pending one is of a kind in First..Last.
+template <int First, int Last> bool HasActionOfKinds(CUnitBase& unit)
+{
+    const auto inRange = [](int nKind) { return nKind >= First && nKind <= Last; };
+    const std::vector<CScriptCall>& arrQueued = unit.GetQueuedActions();
+    return (!arrQueued.empty() && inRange(arrQueued.front().m_nKind)) || inRange(unit.GetAction().m_nKind);
+}
+
+// Landing: the landing state, or a landing action waiting.
+int32_t IsLandingOrAboutTo(uint32_t nUnit)
+{
+    CUnitBase* pUnit = GetScriptUnitBase(nUnit);
+    return AsScriptBool(pUnit && (pUnit->GetActionState() == ACTION_STATE_LANDING || HasActionOfKinds<7, 7>(*pUnit)));
+}
+
+// A movement action (kinds 2 to 10) waiting.
+int32_t HasMovementActionWaiting(uint32_t nUnit)
+{
+    CUnitBase* pUnit = GetScriptUnitBase(nUnit);
+    return AsScriptBool(pUnit && HasActionOfKinds<2, 10>(*pUnit));
+}
+
 // An idle unit on foot turns one step toward a living target.
 void TurnStepToward(uint32_t nUnit, uint32_t nTarget)
 {
@@ -287,6 +309,8 @@ const SScriptRoutine UNIT_ACTION_ROUTINES[] = {
     {"N1296", NativeCallback<&SetGaitBit<0x2>>()},
     {"N1295", NativeCallback<&GetGaitOfRoot>()},
     {"N1300", NativeCallback<&GetMoveTarget>()},
+    {"N1301", NativeCallback<&IsLandingOrAboutTo>()},
+    {"N1302", NativeCallback<&HasMovementActionWaiting>()},
     {"N1098", NativeCallback<&HasGesture>()},
     {"N1148", NativeCallback<&GetCastRange>()},
     {"N1149", NativeCallback<&CheckCastAtTarget>()},

@@ -17,7 +17,7 @@ protected:
     {
         return {1192, 1191, 1190, 1166, 1164, 1163, 2310, 1132, 1129, 1109,
                 1107, 1104, 1101, 1094, 1087, 1177, 1175, 1156, 1193, 1169, 1137, 1128,
-                1148, 1149, 1150, 1151, 1152, 1098, 1170, 1297, 1296, 1295, 1300};
+                1148, 1149, 1150, 1151, 1152, 1098, 1170, 1297, 1296, 1295, 1300, 1301, 1302};
     }
     void SetUp() override
     {
@@ -163,4 +163,21 @@ TEST_F(UnitActionNatives, GaitBitsAndTheRootsGaitAndTheMoveTargetOfAStandingUnit
     EXPECT_EQ(anOut[0], 1000);
     EXPECT_EQ(anOut[1], 1000);
     ThreadFree(anOut);
+}
+
+TEST_F(UnitActionNatives, WaitingMovementAndLandingActionsAreSeenInTheQueueOrThePendingAction)
+{
+    const uint32_t K = W(m_pKnight);
+    EXPECT_EQ(Native(1301, {K}), 0);
+    EXPECT_EQ(Native(1302, {K}), 0);
+    m_pKnight->GetAction().m_nKind = 7;
+    EXPECT_EQ(Native(1301, {K}), 1);
+    EXPECT_EQ(Native(1302, {K}), 1);
+    m_pKnight->GetAction().m_nKind = 0;
+    m_pKnight->GetQueuedActions().emplace_back().m_nKind = 11;
+    EXPECT_EQ(Native(1302, {K}), 0) << "kind 11 is no movement";
+    m_pKnight->GetQueuedActions().front().m_nKind = 2;
+    EXPECT_EQ(Native(1302, {K}), 1);
+    EXPECT_EQ(Native(1301, {K}), 0);
+    m_pKnight->GetQueuedActions().clear();
 }
