@@ -2,6 +2,7 @@
 
 #include "enginecore/Misc/MathUtil.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/ObjectDistances.h"
 #include "gamecore/Gameplay/ScriptLevel.h"
 #include "gamecore/Gameplay/Teleport.h"
@@ -132,6 +133,14 @@ void SetUnitGlow(uint32_t nUnit, int32_t nEffect, int32_t nStrength, int32_t nTu
     if (CUnitBase* pUnit = GetScriptUnitBase(nUnit))
         pUnit->SetTimedEntityEffect(static_cast<uint8_t>(nEffect), static_cast<uint8_t>(nStrength),
                                     static_cast<int16_t>(std::clamp(nTurns, -32768, 32767)));
+}
+
+// A follower keeps its distance, direction and height from its host from now on.
+void SetFollowerHost(uint32_t nDynamic, uint32_t nHost, int32_t bFollowYaw, int32_t bKeepHeight)
+{
+    auto* pDynamic = static_cast<CDynamic*>(GetScriptWorldObject(nDynamic, CLASS_ID_DYNAMIC));
+    if (pDynamic)
+        pDynamic->SetHost(nHost ? GetScriptStoreable(nHost) : nullptr, bFollowYaw != 0, bKeepHeight != 0, false);
 }
 
 // ---- position and geometry ----
@@ -519,6 +528,7 @@ const SScriptRoutine UNIT_PROPERTY_ROUTINES[] = {
     {"N1287", NativeCallback<&RaiseScriptEvent4>()},
     {"N1257", NativeCallback<&RaiseScriptEvent8>()},
     {"N1256", NativeCallback<&SetUnitGlow>()},
+    {"N1405", NativeCallback<&SetFollowerHost>()},
 
     {"N1390", NativeCallback<&GetX>()},
     {"N1389", NativeCallback<&GetY>()},
