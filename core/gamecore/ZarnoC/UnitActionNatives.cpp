@@ -292,6 +292,15 @@ int32_t HasMovementActionWaiting(uint32_t nUnit)
     return AsScriptBool(pUnit && HasActionOfKinds<2, 10>(*pUnit));
 }
 
+// The state animation a unit rests in: choice 0 or 1 (animations 2 and 3), a negative choice goes back to
+// the idle choice, 2 or more changes nothing.
+void SetStateAnimationChoice(uint32_t nUnit, int32_t nChoice)
+{
+    CUnitBase* pUnit = GetScriptUnitBase(nUnit);
+    if (pUnit && nChoice < 2)
+        pUnit->SetStateAnim(static_cast<int8_t>(nChoice < 0 ? -1 : nChoice));
+}
+
 // An idle unit on foot turns one step toward a living target.
 void TurnStepToward(uint32_t nUnit, uint32_t nTarget)
 {
@@ -310,6 +319,7 @@ const SScriptRoutine UNIT_ACTION_ROUTINES[] = {
     {"N1295", NativeCallback<&GetGaitOfRoot>()},
     {"N1300", NativeCallback<&GetMoveTarget>()},
     {"N1301", NativeCallback<&IsLandingOrAboutTo>()},
+    {"N1288", NativeCallback<&SetStateAnimationChoice>()},
     {"N1302", NativeCallback<&HasMovementActionWaiting>()},
     {"N1098", NativeCallback<&HasGesture>()},
     {"N1148", NativeCallback<&GetCastRange>()},

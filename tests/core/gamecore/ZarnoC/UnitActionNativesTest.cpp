@@ -17,7 +17,7 @@ protected:
     {
         return {1192, 1191, 1190, 1166, 1164, 1163, 2310, 1132, 1129, 1109,
                 1107, 1104, 1101, 1094, 1087, 1177, 1175, 1156, 1193, 1169, 1137, 1128,
-                1148, 1149, 1150, 1151, 1152, 1098, 1170, 1297, 1296, 1295, 1300, 1301, 1302};
+                1148, 1149, 1150, 1151, 1152, 1098, 1170, 1297, 1296, 1295, 1300, 1301, 1302, 1288};
     }
     void SetUp() override
     {
@@ -180,4 +180,18 @@ TEST_F(UnitActionNatives, WaitingMovementAndLandingActionsAreSeenInTheQueueOrThe
     EXPECT_EQ(Native(1302, {K}), 1);
     EXPECT_EQ(Native(1301, {K}), 0);
     m_pKnight->GetQueuedActions().clear();
+}
+
+TEST_F(UnitActionNatives, TheStateAnimationChoiceTakesZeroOrOneAndANegativeChoiceGoesBackToIdle)
+{
+    const uint32_t K = W(m_pKnight);
+    const int nIdle = m_pKnight->GetStateAnimation();
+    Native(1288, {K, 1});
+    EXPECT_EQ(m_pKnight->GetStateAnimation(), 3);
+    Native(1288, {K, 2});
+    EXPECT_EQ(m_pKnight->GetStateAnimation(), 3) << "a choice of 2 or more changes nothing";
+    Native(1288, {K, 0});
+    EXPECT_EQ(m_pKnight->GetStateAnimation(), 2);
+    Native(1288, {K, uint32_t(-4)});
+    EXPECT_EQ(m_pKnight->GetStateAnimation(), nIdle);
 }
