@@ -13,16 +13,15 @@
    through the script text output ("-ZarnoCdbg"). */
 #include "ScriptApi.h"
 
+/* The units the later ticks act on live in the instance data and go through saved games as references,
+   so that after a load they name the loaded units. */
 struct Data {
     int state;
     int flags;
     int ticks;
+    GameObject rider, mage, duellists[2], walker, archers[2];
 };
 const int zc_instance_size = sizeof(struct Data);
-
-/* Units the later ticks act on. Object words do not outlive a saved game: they are used only before the
-   save at turn 100. */
-static GameObject s_rider, s_mage, s_duellists[2], s_walker, s_archers[2];
 
 static ScriptObject Self(void)
 {
@@ -48,6 +47,13 @@ int ZC_STDCALL zc_command_2(struct Data* self)
     rootobject_SerializeInt(&self->state);
     rootobject_SerializeInt(&self->flags);
     rootobject_SerializeInt(&self->ticks);
+    GameObject_SerializeReference(&self->rider);
+    GameObject_SerializeReference(&self->mage);
+    GameObject_SerializeReference(&self->duellists[0]);
+    GameObject_SerializeReference(&self->duellists[1]);
+    GameObject_SerializeReference(&self->walker);
+    GameObject_SerializeReference(&self->archers[0]);
+    GameObject_SerializeReference(&self->archers[1]);
     return 0;
 }
 
@@ -111,41 +117,43 @@ static int Fight(GameObject a, GameObject b)
 }
 
 /* A swordsman and an axeman face each other, draw their weapons and attack each other. */
-static void Duel(WorldScriptObject west)
+static void Duel(struct Data* self, WorldScriptObject west)
 {
-    s_duellists[0] = WorldScriptObject_N918(west, "Swordsman", 700, 700, 0, 64);
-    s_duellists[1] = WorldScriptObject_N918(west, "Axeman", 850, 700, 0, 192);
+    GameObject* duellists = self->duellists;
+    duellists[0] = WorldScriptObject_N918(west, "Swordsman", 700, 700, 0, 64);
+    duellists[1] = WorldScriptObject_N918(west, "Axeman", 850, 700, 0, 192);
     /* Each duellist carries the loot its template lists, for whoever finds its body. */
-    Report("Campaign: duellists' loot ", GameObject_FillAllLoot(s_duellists[0]) + GameObject_FillAllLoot(s_duellists[1]));
-    if (Fight(s_duellists[0], s_duellists[1]))
+    Report("Campaign: duellists' loot ", GameObject_FillAllLoot(duellists[0]) + GameObject_FillAllLoot(duellists[1]));
+    if (Fight(duellists[0], duellists[1]))
         rootobject_Print("Campaign: duel staged\n");
 }
 
 /* Two archers on the south-west meadow face each other, draw their bows and shoot at each other. */
 #define ARCHERY_Y 1850
-static void Archery(WorldScriptObject west)
+static void Archery(struct Data* self, WorldScriptObject west)
 {
-    s_archers[0] = WorldScriptObject_N918(west, "Archer", 150, ARCHERY_Y, 0, EAST);
-    s_archers[1] = WorldScriptObject_N918(west, "Archer", 900, ARCHERY_Y, 0, 192);
-    if (!Fight(s_archers[0], s_archers[1]))
+    GameObject* archers = self->archers;
+    archers[0] = WorldScriptObject_N918(west, "Archer", 150, ARCHERY_Y, 0, EAST);
+    archers[1] = WorldScriptObject_N918(west, "Archer", 900, ARCHERY_Y, 0, 192);
+    if (!Fight(archers[0], archers[1]))
         return;
     rootobject_Print("Campaign: archery duel staged\n");
     /* Each archer carries the loot its template lists, for whoever finds its body. */
-    Report("Campaign: archers' loot ", GameObject_FillAllLoot(s_archers[0]) + GameObject_FillAllLoot(s_archers[1]));
+    Report("Campaign: archers' loot ", GameObject_FillAllLoot(archers[0]) + GameObject_FillAllLoot(archers[1]));
 }
 
 /* The hero opens the bodies of the fighters that fell, is handed their loot and takes it all. */
-static void Loot(void)
+static void Loot(struct Data* self)
 {
     GameObject player = CampaignScriptObject_GetPlayerHero(rootobject_GetCampaignScriptObject(), 0);
     GameObject fighters[4];
     int i;
     if (!player)
         return;
-    fighters[0] = s_duellists[0];
-    fighters[1] = s_duellists[1];
-    fighters[2] = s_archers[0];
-    fighters[3] = s_archers[1];
+    fighters[0] = self->duellists[0];
+    fighters[1] = self->duellists[1];
+    fighters[2] = self->archers[0];
+    fighters[3] = self->archers[1];
     for (i = 0; i < 4; ++i) {
         if (!fighters[i] || GameObject_N1373(fighters[i]) || !Hero_OpenStorage((Hero)player, fighters[i], 0))
             continue;
@@ -211,7 +219,7 @@ static void Trade(WorldScriptObject west)
    (it springs and holds the walker, which is sent on again later), a door the campaign opens and a
    gateway that carries it to the east level. */
 #define ROW_Y 250
-static void PassiveRow(WorldScriptObject west, WorldScriptObject east)
+static void PassiveRow(struct Data* self, WorldScriptObject west, WorldScriptObject east)
 {
     GameObject door = WorldScriptObject_N918(west, "Door", 1650, ROW_Y, 0, 64);
     GameObject trap = WorldScriptObject_N918(west, "SpikeTrap", 1450, ROW_Y, 0, 0);
@@ -225,7 +233,7 @@ static void PassiveRow(WorldScriptObject west, WorldScriptObject east)
     GameObject_N1551(trap);
     GameObject_N1484(gateway, east, 300, 1500, 0, 64);
     walker = WorldScriptObject_N918(west, "Knight", 1150, ROW_Y, 0, EAST);
-    s_walker = walker;
+    self->walker = walker;
     if (walker)
         GameObject_Order6(walker, 1800, ROW_Y, 0);
     rootobject_Print("Campaign: passive row set\n");
@@ -248,10 +256,10 @@ static void Visit(WorldScriptObject west)
 }
 
 /* A mage with two spells in its slots throws a bolt at a second dummy east of it, then summons a knight. */
-static void Conjure(WorldScriptObject west)
+static void Conjure(struct Data* self, WorldScriptObject west)
 {
     GameObject mage = WorldScriptObject_N918(west, "Mage", 150, 1100, 0, EAST);
-    s_mage = mage;
+    self->mage = mage;
     GameObject target = WorldScriptObject_N918(west, "Dummy", 450, 1100, 0, 192);
     if (!mage || !target)
         return;
@@ -297,46 +305,52 @@ static void Survey(WorldScriptObject west, GameObject archer, GameObject dummy)
 
 /* A rider beside a horse in the west level's south: it gets on. */
 #define RIDE_Y 1450
-static void Ride(WorldScriptObject west)
+static void Ride(struct Data* self, WorldScriptObject west)
 {
     GameObject horse = WorldScriptObject_N918(west, "Horse", 550, RIDE_Y, 0, 192);
-    s_rider = WorldScriptObject_N918(west, "Knight", 400, RIDE_Y, 0, EAST);
-    if (!horse || !s_rider)
+    self->rider = WorldScriptObject_N918(west, "Knight", 400, RIDE_Y, 0, EAST);
+    if (!horse || !self->rider)
         return;
-    GameObject_N1110(s_rider, horse);
-    Report("Campaign: the rider mounts ", GameObject_N1109(s_rider));
+    GameObject_N1110(self->rider, horse);
+    Report("Campaign: the rider mounts ", GameObject_N1109(self->rider));
 }
 
 /* Later ticks: the rider rides east (40), steers the horse back west (70), reins in (78) and gets off
    (90); the walker the trap held walks on (45); the mage waves twice (50); the hero loots the fallen
-   fighters (85); the mage revives the fallen duellist (95). */
-static void Later(int tick)
+   fighters (85); the mage revives the fallen duellist (95); the rider and the mage are looked at again
+   after the load (120). */
+static void Later(struct Data* self, int tick)
 {
+    GameObject rider = self->rider, mage = self->mage, walker = self->walker;
     int i;
-    if (tick == 40 && GameObject_N1156(s_rider)) {
-        GameObject_Order6(s_rider, 950, RIDE_Y, 0);
+    if (tick == 40 && GameObject_N1156(rider)) {
+        GameObject_Order6(rider, 950, RIDE_Y, 0);
         rootobject_Print("Campaign: the rider rides east\n");
-    } else if (tick == 45 && s_walker) {
-        GameObject_Order6(s_walker, 1800, ROW_Y, 0);
-        Report("Campaign: the walker, let go by the trap, walks on from x ", GameObject_N1390(s_walker));
+    } else if (tick == 45 && walker) {
+        GameObject_Order6(walker, 1800, ROW_Y, 0);
+        Report("Campaign: the walker, let go by the trap, walks on from x ", GameObject_N1390(walker));
     } else if (tick == 50) {
-        GameObject_N1097(s_mage, 0, 2, 0);
-        Report("Campaign: the mage gestures ", GameObject_N1093(s_mage));
-    } else if (tick == 70 && GameObject_N1156(s_rider)) {
-        GameObject_N1318(s_rider, WEST);
-        Report("Campaign: the rider turns the horse west at x ", GameObject_N1390(s_rider));
-    } else if (tick == 78 && GameObject_N1156(s_rider)) {
-        GameObject_N1316(s_rider);
-        Report("Campaign: the rider reins in at x ", GameObject_N1390(s_rider));
-    } else if (tick == 90 && GameObject_N1156(s_rider)) {
-        GameObject_N1108(s_rider);
-        Report("Campaign: the rider gets off ", GameObject_N1107(s_rider));
+        GameObject_N1097(mage, 0, 2, 0);
+        Report("Campaign: the mage gestures ", GameObject_N1093(mage));
+    } else if (tick == 70 && GameObject_N1156(rider)) {
+        GameObject_N1318(rider, WEST);
+        Report("Campaign: the rider turns the horse west at x ", GameObject_N1390(rider));
+    } else if (tick == 78 && GameObject_N1156(rider)) {
+        GameObject_N1316(rider);
+        Report("Campaign: the rider reins in at x ", GameObject_N1390(rider));
+    } else if (tick == 90 && GameObject_N1156(rider)) {
+        GameObject_N1108(rider);
+        Report("Campaign: the rider gets off ", GameObject_N1107(rider));
     } else if (tick == 85) {
-        Loot();
+        Loot(self);
     } else if (tick == 95) {
         for (i = 0; i < 2; ++i)
-            GameObject_N1147(s_mage, s_duellists[i]);
+            GameObject_N1147(mage, self->duellists[i]);
         rootobject_Print("Campaign: the mage revives the fallen\n");
+    } else if (tick == 120) {
+        /* After the load at turn 100 the words name the loaded units. */
+        Report("Campaign: after the load the rider lives ", GameObject_N1373(rider));
+        Report("Campaign: after the load the mage stands at x ", GameObject_N1390(mage));
     }
 }
 
@@ -365,17 +379,17 @@ int ZC_STDCALL zc_state_0(struct Data* self)
         Patrol(west, 1, 6);
         GameObject archer = WorldScriptObject_N918(west, "Knight", ARCHER_X, RANGE_Y, 0, EAST);
         GameObject dummy = WorldScriptObject_N918(west, "Dummy", DUMMY_X, RANGE_Y, 0, 192);
-        Duel(west);
-        Archery(west);
-        PassiveRow(west, CampaignScriptObject_GetLevelScriptObject(rootobject_GetCampaignScriptObject(), 1));
-        Conjure(west);
+        Duel(self, west);
+        Archery(self, west);
+        PassiveRow(self, west, CampaignScriptObject_GetLevelScriptObject(rootobject_GetCampaignScriptObject(), 1));
+        Conjure(self, west);
         Survey(west, archer, dummy);
-        Ride(west);
+        Ride(self, west);
     } else if (self->ticks == 3) {
         Trade(CampaignScriptObject_GetLevelScriptObject(rootobject_GetCampaignScriptObject(), 0));
         HeroMarch();
     } else {
-        Later(self->ticks);
+        Later(self, self->ticks);
     }
     return 0;
 }

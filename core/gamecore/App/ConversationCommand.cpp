@@ -68,13 +68,12 @@ int CmdPlayConversation(const char* szArguments)
 
 int CmdPlayChat(const char* szArguments)
 {
-    static int32_t s_nChatsStarted = 0;
     char szName[64] = "";
     SNearestUnit search;
     if (!szArguments || std::sscanf(szArguments, "%63s", szName) < 1 || !FindHeroAndNearestUnit(search))
         return 0;
     const SChatParticipant participants[CHAT_PARTICIPANTS] = {{1, search.pHero}, {2, search.pFound}};
-    PlayChatDialog(++s_nChatsStarted, search.pHero->GetLevel()->GetLevelNumber(), -1, 0, 0, szName, participants);
+    PlayChatDialog(++GetSession().m_nChatCounter, search.pHero->GetLevel()->GetLevelNumber(), -1, 0, 0, szName, participants);
     return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/MainLoop.h"
+#include "gamecore/App/NetworkGameChanges.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionScripts.h"
 #include "gamecore/App/SessionState.h"
@@ -369,6 +370,11 @@ void CGameScriptSession::LoadWorldConfig(const char* szFile, bool bKeys, bool bN
 void CGameScriptSession::RequestEndGame()
 {
     ::RequestEndGame();
+}
+
+void CGameScriptSession::RequestNextGame(const char* szCampaignFile, const char* szStartText, const char* szThird)
+{
+    SetPendingNetworkSwitch(szCampaignFile, szStartText, szThird);
 }
 
 bool CGameScriptSession::IsEndGameRequested() const

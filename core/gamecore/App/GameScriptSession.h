@@ -57,6 +57,7 @@ public:
     bool GetNetworkGameSetting(const char*, CSStringA&) const override { return false; }
     int32_t GetLocalNetworkEntryValue() const override { return 0; }
     void RequestEndGame() override;
+    void RequestNextGame(const char* szCampaignFile, const char* szStartText, const char* szThird) override;
     bool IsEndGameRequested() const override;
     SSessionEnvironment& GetEnvironment() override { return m_environment; }
 

@@ -187,6 +187,7 @@ void EndCurrentGame(int bReturnToMenu, int /*bSaveHero*/, int /*bKeepNetwork*/)
 
     GetSession().m_nGameTurn = 0;
     GetSession().m_nWorldStepCounter = 0;
+    GetSession().m_nChatCounter = 0;
     AlchemyFormulaIdCounter() = 1;
     ResetRouteSearch();
     ResetLevelPhysics();

@@ -289,9 +289,7 @@ void TransferCountersAndMargins(CStateTransfer& t)
 {
     SSessionEnvironment& env = GetWorldEnvironment();
     int32_t nNextObjectNumber = GetNextObjectNumber();
-    // The world script natives keep no id counter of their own: their slot stays 0.
-    int32_t nNativeIds = 0;
-    t.Words(nNextObjectNumber, nNativeIds);
+    t.Words(nNextObjectNumber, GetSession().m_nChatCounter);
     SetNextObjectNumber(nNextObjectNumber);
     if (t.IsWriting() || IsArchiveVersionAtLeast(t.Archive(), SAVE_VERSION_EDGE_MARGINS)) {
         for (int32_t& nMargin : env.m_anBorderZones)

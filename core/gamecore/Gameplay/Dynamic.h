@@ -21,6 +21,10 @@ constexpr uint32_t DYNAMIC_FLAG_ATTACHED = 0x8000;
 constexpr uint32_t DYNAMIC_FLAG_ATTACHED_BY_CALLER = 0x10000;
 // Params word of the lifetime in turns (when the mesh does not make the effect last).
 constexpr int DYNAMIC_WORD_LIFETIME = 12;
+// The glow a companion lends the unit that carries it: an effect id (0 or less: none) and its strength
+// in per cent.
+constexpr int DYNAMIC_WORD_GLOW_EFFECT = 15;
+constexpr int DYNAMIC_WORD_GLOW_STRENGTH = 16;
 // A lifetime that never runs out.
 constexpr int16_t DYNAMIC_LIFETIME_ENDLESS = 0x7FFF;
 

@@ -394,6 +394,8 @@ public:
     int RaiseLevelNotifyEvent(const CWorld* pLevel);
     int RaiseLevelRemovedEvent(const CWorld* pLevel);
     virtual void SetTimedEntityEffect(uint8_t nEffect, uint8_t nStrength, int16_t nTurns);
+    uint8_t GetTimedEffect() const { return m_nTimedEffect; }
+    uint8_t GetTimedEffectStrength() const { return m_nTimedEffectParam; }
 
     // The movement controller (null for none) and the one that moves the unit: its riding chain's last
     // mount's when it rides.

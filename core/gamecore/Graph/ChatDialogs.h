@@ -15,8 +15,9 @@ class CSArchive;
 class CStoreable;
 
 constexpr int CHAT_PARTICIPANTS = 5;
-// Unit commands of a chat's end, and the player command that reports it (words 1 and 2: script object
-// number and user value).
+// The unit command that joins a unit to a chat a script starts; the unit commands of a chat's end, and
+// the player command that reports it (words 1 and 2: script object number and user value).
+constexpr int COMMAND_CHAT_JOIN = 39;
 constexpr int COMMAND_CHAT_RELEASE = 40;
 constexpr int COMMAND_CHAT_END = 173;
 // The script event command 173 raises on the script object.

@@ -110,6 +110,9 @@ public:
     virtual int32_t GetLocalNetworkEntryValue() const = 0;
     // The world tick ends the game after the tick in which this was asked.
     virtual void RequestEndGame() = 0;
+    // Keeps the campaign file, start text and third text of the network game to start next; nothing
+    // unless a network game runs and none of the three is null.
+    virtual void RequestNextGame(const char* szCampaignFile, const char* szStartText, const char* szThird) = 0;
     virtual bool IsEndGameRequested() const = 0;
     virtual SSessionEnvironment& GetEnvironment() = 0;
 

@@ -62,6 +62,8 @@ struct SSession {
     int m_nLocalPlayer = -1;
     // Advanced every world turn and every paused step.
     int m_nWorldStepCounter = 0;
+    // The id of the next chat dialog a script or a console command starts (each takes one).
+    int32_t m_nChatCounter = 0;
     // Game second of the last autosave reminder reference; 0 when none.
     int m_nAutosaveReminderTime = 0;
     // Input capture and replay running.

@@ -392,6 +392,11 @@ void EndGame(uint32_t)
     GetScriptSession().RequestEndGame();
 }
 
+void SetNetworkGameTexts(uint32_t, const char* szCampaignFile, const char* szStartText, const char* szThird)
+{
+    GetScriptSession().RequestNextGame(szCampaignFile, szStartText, szThird);
+}
+
 template <class TArray> uint32_t EmptiedWord(TArray* pArray)
 {
     if (pArray)
@@ -456,6 +461,7 @@ const SScriptRoutine CAMPAIGN_ROUTINES[] = {
     {"IsSinglePlayerGame", NativeCallback<&IsSinglePlayerGame>()},
     {"RaiseEvent33", NativeCallback<&RaiseEvent33>()},
     {"EndGame", NativeCallback<&EndGame>()},
+    {"SetNetworkGameTexts", NativeCallback<&SetNetworkGameTexts>()},
 };
 }  // namespace
 

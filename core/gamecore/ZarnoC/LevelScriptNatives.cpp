@@ -4,20 +4,27 @@
 // script object. They act on every machine alike.
 #include "gamecore/ZarnoC/LevelScriptNatives.h"
 
+#include "enginecore/Misc/Translator.h"
 #include "enginecore/ResourceSystem/FileManager.h"
+#include "enginecore/StdLib/Ref.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/ScriptLevel.h"
 #include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/ChatDialogs.h"
 #include "gamecore/Session/GameSound.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ScriptSession.h"
+#include "gamecore/Session/Session.h"
 #include "gamecore/ZarnoC/NativeGuard.h"
 #include "gamecore/ZarnoC/ScriptArrays.h"
 #include "gamecore/ZarnoC/ScriptObject.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 
 namespace {
@@ -424,7 +431,119 @@ void RemoveMapSign(uint32_t nSelf, int32_t nId)
         pLevel->RemoveMapSign(nId);
 }
 
+// ---- chat dialogs among the level's units ----
+
+// The participants of a chat as the natives pass them: actor number and unit word.
+struct SChatPair {
+    int32_t nActor;
+    uint32_t nUnit;
+};
+
+// The units of a chat, each a CUnit; false when a word names none, or a living one is restricted.
+bool ReadChatUnits(std::initializer_list<SChatPair> pairs, SChatParticipant (&participants)[CHAT_PARTICIPANTS])
+{
+    int i = 0;
+    for (const SChatPair& pair : pairs) {
+        CStoreable* pUnit = nullptr;
+        if (pair.nUnit && !(pUnit = static_cast<CStoreable*>(GetScriptWorldObject(pair.nUnit, CLASS_ID_UNIT))))
+            return false;
+        participants[i++] = {pair.nActor, pUnit};
+    }
+    for (const SChatParticipant& participant : participants)
+        if (participant.m_pUnit && participant.m_pUnit->HasFlag(OBJECT_FLAG_ALIVE) &&
+            participant.m_pUnit->HasFlag(UNIT_FLAG_RESTRICTED))
+            return false;
+    return true;
+}
+
+// Every living unit of the chat is told to join it (order 39), then the chat starts with the game's next
+// chat id. Nothing for a key the language data have no dialog of.
+void StartChat(uint32_t nSelf, int32_t a1, int32_t a2, uint32_t nDisabledEvents, const char* szKey,
+               std::initializer_list<SChatPair> pairs)
+{
+    const CWorld* pLevel = GetScriptLevel(nSelf);
+    SChatParticipant participants[CHAT_PARTICIPANTS];
+    if (!pLevel || !szKey || !CTranslator::HasDialog(szKey) || !ReadChatUnits(pairs, participants))
+        return;
+    for (const SChatParticipant& participant : participants) {
+        if (!participant.m_pUnit || !participant.m_pUnit->HasFlag(OBJECT_FLAG_ALIVE))
+            continue;
+        CRef<CCommand> join(new CCommand(COMMAND_CHAT_JOIN));
+        static_cast<CUnitBase*>(participant.m_pUnit)->IssueCommand(join.Get(), 0, 0, 0);
+    }
+    PlayChatDialog(GetSession().m_nChatCounter++, pLevel->GetLevelNumber(), a1, a2, nDisabledEvents, szKey,
+                   participants);
+}
+
+void Chat1(uint32_t s, int32_t a1, int32_t a2, const char* k, int32_t p1, uint32_t u1)
+{
+    StartChat(s, a1, a2, 0, k, {{p1, u1}});
+}
+void Chat2(uint32_t s, int32_t a1, int32_t a2, const char* k, int32_t p1, uint32_t u1, int32_t p2, uint32_t u2)
+{
+    StartChat(s, a1, a2, 0, k, {{p1, u1}, {p2, u2}});
+}
+void ChatPair(uint32_t s, int32_t a1, int32_t a2, const char* k, int32_t p1, uint32_t u1, uint32_t u2)
+{
+    StartChat(s, a1, a2, 0, k, {{p1, u1}, {-1, u2}});
+}
+void Chat3(uint32_t s, int32_t a1, int32_t a2, const char* k, int32_t p1, uint32_t u1, int32_t p2, uint32_t u2,
+           int32_t p3, uint32_t u3)
+{
+    StartChat(s, a1, a2, 0, k, {{p1, u1}, {p2, u2}, {p3, u3}});
+}
+void Chat4(uint32_t s, int32_t a1, int32_t a2, const char* k, int32_t p1, uint32_t u1, int32_t p2, uint32_t u2,
+           int32_t p3, uint32_t u3, int32_t p4, uint32_t u4)
+{
+    StartChat(s, a1, a2, 0, k, {{p1, u1}, {p2, u2}, {p3, u3}, {p4, u4}});
+}
+void Chat5(uint32_t s, int32_t a1, int32_t a2, const char* k, int32_t p1, uint32_t u1, int32_t p2, uint32_t u2,
+           int32_t p3, uint32_t u3, int32_t p4, uint32_t u4, int32_t p5, uint32_t u5)
+{
+    StartChat(s, a1, a2, 0, k, {{p1, u1}, {p2, u2}, {p3, u3}, {p4, u4}, {p5, u5}});
+}
+void MaskedChat1(uint32_t s, int32_t a1, int32_t a2, int32_t a3, const char* k, int32_t p1, uint32_t u1)
+{
+    StartChat(s, a1, a2, uint32_t(a3), k, {{p1, u1}});
+}
+void MaskedChat2(uint32_t s, int32_t a1, int32_t a2, int32_t a3, const char* k, int32_t p1, uint32_t u1, int32_t p2,
+                 uint32_t u2)
+{
+    StartChat(s, a1, a2, uint32_t(a3), k, {{p1, u1}, {p2, u2}});
+}
+void MaskedChatPair(uint32_t s, int32_t a1, int32_t a2, int32_t a3, const char* k, int32_t p1, uint32_t u1, uint32_t u2)
+{
+    StartChat(s, a1, a2, uint32_t(a3), k, {{p1, u1}, {-1, u2}});
+}
+void MaskedChat3(uint32_t s, int32_t a1, int32_t a2, int32_t a3, const char* k, int32_t p1, uint32_t u1, int32_t p2,
+                 uint32_t u2, int32_t p3, uint32_t u3)
+{
+    StartChat(s, a1, a2, uint32_t(a3), k, {{p1, u1}, {p2, u2}, {p3, u3}});
+}
+void MaskedChat4(uint32_t s, int32_t a1, int32_t a2, int32_t a3, const char* k, int32_t p1, uint32_t u1, int32_t p2,
+                 uint32_t u2, int32_t p3, uint32_t u3, int32_t p4, uint32_t u4)
+{
+    StartChat(s, a1, a2, uint32_t(a3), k, {{p1, u1}, {p2, u2}, {p3, u3}, {p4, u4}});
+}
+void MaskedChat5(uint32_t s, int32_t a1, int32_t a2, int32_t a3, const char* k, int32_t p1, uint32_t u1, int32_t p2,
+                 uint32_t u2, int32_t p3, uint32_t u3, int32_t p4, uint32_t u4, int32_t p5, uint32_t u5)
+{
+    StartChat(s, a1, a2, uint32_t(a3), k, {{p1, u1}, {p2, u2}, {p3, u3}, {p4, u4}, {p5, u5}});
+}
+
 const SScriptRoutine LEVEL_SCRIPT_ROUTINES[] = {
+    {"N884", NativeCallback<&Chat1>()},
+    {"N883", NativeCallback<&Chat2>()},
+    {"N882", NativeCallback<&ChatPair>()},
+    {"N881", NativeCallback<&Chat3>()},
+    {"N880", NativeCallback<&Chat4>()},
+    {"N879", NativeCallback<&Chat5>()},
+    {"N878", NativeCallback<&MaskedChat1>()},
+    {"N877", NativeCallback<&MaskedChat2>()},
+    {"N876", NativeCallback<&MaskedChatPair>()},
+    {"N875", NativeCallback<&MaskedChat3>()},
+    {"N874", NativeCallback<&MaskedChat4>()},
+    {"N873", NativeCallback<&MaskedChat5>()},
     {"N956", NativeCallback<&CountScripts>()},
     {"N955", NativeCallback<&GetScript>()},
     {"N954", NativeCallback<&StartScriptLater>()},

@@ -8,6 +8,7 @@
 
 #include "enginecore/StdLib/StringW.h"
 #include "gamecore/Gameplay/ScriptLevel.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/CameraTrack.h"
 #include "gamecore/Graph/CutscenePlayer.h"
@@ -19,6 +20,8 @@
 #include "gamecore/Sound/MusicTrack.h"
 #include "gamecore/ZarnoC/NativeGuard.h"
 
+#include <algorithm>
+#include <climits>
 #include <iterator>
 #include <numbers>
 
@@ -152,6 +155,54 @@ void GetCameraPlacement(uint32_t nPlayer, int32_t* pX, int32_t* pY, int32_t* pZ,
     *pPitch = pCamera ? DirectionByteOf(pCamera->m_fPitch) : 0;
 }
 
+// A scripted camera move: the camera takes the place (in squares) and angles (direction bytes) for a
+// while, then goes back to where it was. Only on the local machine, and only for the level it shows.
+struct SCameraMove {
+    float x, y, fDistance, fYaw, fPitch;
+    int32_t nTicks;
+};
+
+// The move to (x, y, z) with the two angles; -1 for z or an angle keeps the camera's own, a negative
+// time holds the place until it is released. False when the player is not the local one, the place lies
+// outside the level or the level is not the one shown.
+bool ScriptCameraMove(uint32_t nPlayer, uint32_t nLevelScript, int32_t x, int32_t y, int32_t z, int32_t nYaw,
+                      int32_t nPitch, int32_t nTime, SCameraMove& move)
+{
+    const CWorld* pLevel = GetScriptLevel(nLevelScript);
+    if (!pLevel || x < 0 || y < 0 || x >= pLevel->GetWidth() << TERRAIN_SQUARE_SHIFT ||
+        y >= pLevel->GetHeight() << TERRAIN_SQUARE_SHIFT || pLevel != GetCurrentLevel() || !LocalPlayerOf(nPlayer))
+        return false;
+    const auto angle = [](int32_t nStep) { return nStep == -1 ? -1.0f : float(nStep) * std::numbers::pi_v<float> / 128.0f; };
+    constexpr float SQUARE = float(1 << TERRAIN_SQUARE_SHIFT);
+    move = {float(x) / SQUARE, float(y) / SQUARE, z == -1 ? -1.0f : float(z) / SQUARE, angle(nYaw), angle(nPitch),
+            nTime < 0 ? INT32_MAX : nTime};
+    return true;
+}
+
+void MoveCamera(uint32_t nPlayer, uint32_t nLevelScript, int32_t x, int32_t y, int32_t z, int32_t nYaw, int32_t nPitch,
+                int32_t nTime)
+{
+    SCameraMove move;
+    if (ScriptCameraMove(nPlayer, nLevelScript, x, y, z, nYaw, nPitch, nTime, move))
+        HoldCameraAt(move.x, move.y, move.fDistance, move.fYaw, move.fPitch, move.nTicks);
+}
+
+// The same, gliding there over nGlideTicks (turning the positive way with bPositiveTurn).
+void GlideCamera(uint32_t nPlayer, uint32_t nLevelScript, int32_t x, int32_t y, int32_t z, int32_t nYaw,
+                 int32_t nPitch, int32_t nGlideTicks, int32_t bPositiveTurn, int32_t nTime)
+{
+    SCameraMove move;
+    if (ScriptCameraMove(nPlayer, nLevelScript, x, y, z, nYaw, nPitch, nTime, move))
+        HoldCameraGlide(std::max(nGlideTicks, 1), move.x, move.y, move.fDistance, move.fYaw, move.fPitch,
+                        bPositiveTurn, move.nTicks);
+}
+
+void RestoreCamera(uint32_t nPlayer)
+{
+    if (LocalPlayerOf(nPlayer))
+        ReleaseCameraHold();
+}
+
 // ---- sounds and music ----
 
 void PlaySound(uint32_t nPlayer, const char* szCue)
@@ -233,6 +284,9 @@ const SScriptRoutine PLAYER_ROUTINES[] = {
     {"N1076", NativeCallback<&GetFadeState>()},
     {"N1077", NativeCallback<&PlayCutscene>()},
     {"N1002", NativeCallback<&GetCameraPlacement>()},
+    {"N1003", NativeCallback<&RestoreCamera>()},
+    {"N1004", NativeCallback<&GlideCamera>()},
+    {"N1005", NativeCallback<&MoveCamera>()},
     {"N1034", NativeCallback<&ClearDelayedSounds>()},
     {"N1040", NativeCallback<&PlaySound>()},
     {"N1039", NativeCallback<&PlaySoundDelayed>()},

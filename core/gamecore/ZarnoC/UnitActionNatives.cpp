@@ -1,6 +1,8 @@
 #include "gamecore/ZarnoC/UnitActionNatives.h"
 
+#include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/Movement/UnitMove.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
 #include "gamecore/Gameplay/Units/Unit.h"
@@ -185,7 +187,146 @@ int32_t IsRiding(uint32_t nUnit)
     return AsScriptBool(pUnit && pUnit->GetMount());
 }
 
+// ---- what a unit's magic slots can do now ----
+
+int32_t GetCastRange(uint32_t nUnit, int32_t nSlot)
+{
+    CUnit* pUnit = GetScriptUnit(nUnit);
+    return pUnit ? pUnit->GetMagicSlotRange(nSlot) : 0;
+}
+
+// 0 impossible, 1 usable without a target, 2 the path is blocked, 4 not facing the target, 5 possible.
+int32_t CheckCastAtTarget(uint32_t nUnit, uint32_t nTarget, int32_t nSlot)
+{
+    CUnit* pUnit = GetScriptUnit(nUnit);
+    return pUnit ? pUnit->CheckCastReadiness(nSlot, nTarget ? GetScriptStoreable(nTarget) : nullptr) : CAST_NOT_READY;
+}
+
+int32_t CanUseMagicSlot(uint32_t nUnit, int32_t nSlot, int32_t bCheckCost, int32_t bCheckCooldown)
+{
+    CUnit* pUnit = GetScriptUnit(nUnit);
+    return AsScriptBool(pUnit && pUnit->CanUseMagicSlot(nSlot, bCheckCost != 0, bCheckCooldown != 0));
+}
+
+int32_t CanCastUntargeted(uint32_t nUnit, int32_t nSlot, int32_t bCheckCost, int32_t bCheckCooldown)
+{
+    CUnit* pUnit = GetScriptUnit(nUnit);
+    return AsScriptBool(CanUseMagicSlot(nUnit, nSlot, bCheckCost, bCheckCooldown) && pUnit->IsUntargetedMagicSlot(nSlot));
+}
+
+int32_t CanCastAt(uint32_t nUnit, uint32_t nTarget, int32_t nSlot, int32_t bCheckCost, int32_t bCheckCooldown)
+{
+    CUnit* pUnit = GetScriptUnit(nUnit);
+    return AsScriptBool(CanUseMagicSlot(nUnit, nSlot, bCheckCost, bCheckCooldown) &&
+                        pUnit->CanCastAtTarget(nSlot, nTarget ? GetScriptStoreable(nTarget) : nullptr));
+}
+
+int32_t HasGesture(uint32_t nUnit, int32_t nGesture, int32_t bArmedSet)
+{
+    const CUnit* pUnit = GetScriptUnit(nUnit);
+    return AsScriptBool(pUnit && pUnit->HasGestureAnimation(nGesture, bArmedSet != 0));
+}
+
+// ---- gaits and the movement controller ----
+
+// Gait bit 0x1 (run) or 0x2 on or off, with the speeds that follow; a hero's gait is its player's.
+template <uint8_t Bit> void SetGaitBit(uint32_t nUnit, int32_t bOn)
+{
+    CUnitBase* pUnit = GetScriptUnitBase(nUnit);
+    if (!pUnit || IsClassIdOf(pUnit->GetClassId(), CLASS_ID_HERO))
+        return;
+    const auto nFlags = static_cast<uint8_t>(bOn ? pUnit->GetGaitFlags() | Bit : pUnit->GetGaitFlags() & ~Bit);
+    if (nFlags == pUnit->GetGaitFlags())
+        return;
+    pUnit->SetGaitFlags(nFlags);
+    pUnit->UpdateMoveSpeed();
+}
+
+// The gait of the last mount of the riding chain: -1 backwards, 1 walk, 2 trot, 3 gallop, else 0.
+int32_t GetGaitOfRoot(uint32_t nUnit)
+{
+    const CUnitBase* pRoot = GetScriptUnitBase(nUnit);
+    if (!pRoot)
+        return 0;
+    while (pRoot->GetMount())
+        pRoot = pRoot->GetMount();
+    const uint8_t nGait = pRoot->GetGaitFlags();
+    return nGait & GAIT_BACKWARDS ? -1 : nGait & GAIT_WALK ? 1 : nGait & GAIT_TROT ? 2 : nGait & GAIT_GALLOP ? 3 : 0;
+}
+
+// Where the unit's controller is taking it: its own place while it does not move.
+void GetMoveTarget(uint32_t nUnit, int32_t* pX, int32_t* pY)
+{
+    const CUnitBase* pUnit = GetScriptUnitBase(nUnit);
+    const CUnitMove* pCtrl = pUnit ? pUnit->GetMoveCtrl() : nullptr;
+    if (!pCtrl || !pX || !pY)
+        return;
+    uint8_t nDirection = 0;
+    if (pCtrl->IsMoving()) {
+        pCtrl->GetTarget(*pX, *pY, nDirection);
+        return;
+    }
+    *pX = pUnit->GetPosition().x;
+    *pY = pUnit->GetPosition().y;
+}
+
+// Whether the first queued action or the pending one is of a kind in First..Last.
+template <int First, int Last> bool HasActionOfKinds(CUnitBase& unit)
+{
+    const auto inRange = [](int nKind) { return nKind >= First && nKind <= Last; };
+    const std::vector<CScriptCall>& arrQueued = unit.GetQueuedActions();
+    return (!arrQueued.empty() && inRange(arrQueued.front().m_nKind)) || inRange(unit.GetAction().m_nKind);
+}
+
+// Landing: the landing state, or a landing action waiting.
+int32_t IsLandingOrAboutTo(uint32_t nUnit)
+{
+    CUnitBase* pUnit = GetScriptUnitBase(nUnit);
+    return AsScriptBool(pUnit && (pUnit->GetActionState() == ACTION_STATE_LANDING || HasActionOfKinds<7, 7>(*pUnit)));
+}
+
+// A movement action (kinds 2 to 10) waiting.
+int32_t HasMovementActionWaiting(uint32_t nUnit)
+{
+    CUnitBase* pUnit = GetScriptUnitBase(nUnit);
+    return AsScriptBool(pUnit && HasActionOfKinds<2, 10>(*pUnit));
+}
+
+// The state animation a unit rests in: choice 0 or 1 (animations 2 and 3), a negative choice goes back to
+// the idle choice, 2 or more changes nothing.
+void SetStateAnimationChoice(uint32_t nUnit, int32_t nChoice)
+{
+    CUnitBase* pUnit = GetScriptUnitBase(nUnit);
+    if (pUnit && nChoice < 2)
+        pUnit->SetStateAnim(static_cast<int8_t>(nChoice < 0 ? -1 : nChoice));
+}
+
+// An idle unit on foot turns one step toward a living target.
+void TurnStepToward(uint32_t nUnit, uint32_t nTarget)
+{
+    CUnit* pUnit = GetScriptUnit(nUnit);
+    const CStoreable* pTarget = nTarget ? GetScriptStoreable(nTarget) : nullptr;
+    if (!pUnit || !pTarget || !pTarget->HasFlag(OBJECT_FLAG_ALIVE) || pUnit->GetActionState() != ACTION_STATE_IDLE ||
+        pUnit->GetMount())
+        return;
+    pUnit->TurnToward(pUnit->GetDirectionToTarget(0, 0, pTarget), 0);
+}
+
 const SScriptRoutine UNIT_ACTION_ROUTINES[] = {
+    {"N1170", NativeCallback<&TurnStepToward>()},
+    {"N1297", NativeCallback<&SetGaitBit<0x1>>()},
+    {"N1296", NativeCallback<&SetGaitBit<0x2>>()},
+    {"N1295", NativeCallback<&GetGaitOfRoot>()},
+    {"N1300", NativeCallback<&GetMoveTarget>()},
+    {"N1301", NativeCallback<&IsLandingOrAboutTo>()},
+    {"N1288", NativeCallback<&SetStateAnimationChoice>()},
+    {"N1302", NativeCallback<&HasMovementActionWaiting>()},
+    {"N1098", NativeCallback<&HasGesture>()},
+    {"N1148", NativeCallback<&GetCastRange>()},
+    {"N1149", NativeCallback<&CheckCastAtTarget>()},
+    {"N1150", NativeCallback<&CanCastAt>()},
+    {"N1151", NativeCallback<&CanCastUntargeted>()},
+    {"N1152", NativeCallback<&CanUseMagicSlot>()},
     {"N1196", NativeCallback<&StartPendingAtWithValue<ACTION_ATTACK_TARGET>>()},
     {"N1195", NativeCallback<&StartPendingAtWithValue<ACTION_FREE_ATTACK>>()},
     {"N1194", NativeCallback<&StartPending<23>>()},

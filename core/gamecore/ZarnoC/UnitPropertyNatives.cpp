@@ -2,6 +2,7 @@
 
 #include "enginecore/Misc/MathUtil.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/ObjectDistances.h"
 #include "gamecore/Gameplay/ScriptLevel.h"
 #include "gamecore/Gameplay/Teleport.h"
@@ -10,9 +11,11 @@
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/ZarnoC/GameObjectNatives.h"
 #include "gamecore/ZarnoC/NativeGuard.h"
+#include "gamecore/ZarnoC/ScriptObject.h"
 #include "gamecore/ZarnoC/ZarnoCInstance.h"
 #include "gamecore/ZarnoC/ZarnoCVM.h"
 
@@ -122,6 +125,22 @@ void RaiseScriptEvent8(uint32_t nUnit, uint32_t nOther)
     CUnitBase* pUnit = GetScriptUnitBase(nUnit);
     if (pUnit && pUnit->GetScript())
         CallScriptEvent(UNIT_EVENT_EIGHT, pUnit->GetScript(), {nOther});
+}
+
+// The glow the unit shows for a while: effect, strength in per cent, turns (0: none).
+void SetUnitGlow(uint32_t nUnit, int32_t nEffect, int32_t nStrength, int32_t nTurns)
+{
+    if (CUnitBase* pUnit = GetScriptUnitBase(nUnit))
+        pUnit->SetTimedEntityEffect(static_cast<uint8_t>(nEffect), static_cast<uint8_t>(nStrength),
+                                    static_cast<int16_t>(std::clamp(nTurns, -32768, 32767)));
+}
+
+// A follower keeps its distance, direction and height from its host from now on.
+void SetFollowerHost(uint32_t nDynamic, uint32_t nHost, int32_t bFollowYaw, int32_t bKeepHeight)
+{
+    auto* pDynamic = static_cast<CDynamic*>(GetScriptWorldObject(nDynamic, CLASS_ID_DYNAMIC));
+    if (pDynamic)
+        pDynamic->SetHost(nHost ? GetScriptStoreable(nHost) : nullptr, bFollowYaw != 0, bKeepHeight != 0, false);
 }
 
 // ---- position and geometry ----
@@ -447,6 +466,16 @@ int32_t GetGameTurn(uint32_t /*nObject*/)
     return GetSession().m_nGameTurn;
 }
 
+// The first world script object of the object's level; null when the level has none.
+uint32_t GetLevelScriptOf(uint32_t nObject)
+{
+    const CStoreable* pObject = GetScriptStoreable(nObject);
+    const CWorld* pLevel = pObject ? pObject->GetLevel() : nullptr;
+    const CWorldScriptObject* pScript =
+        pLevel ? GetScriptSession().GetWorldScriptObject(pLevel->GetLevelNumber(), 0) : nullptr;
+    return pScript ? pScript->ToWord() : 0;
+}
+
 int32_t GetLevelWidth(uint32_t nObject)
 {
     const CStoreable* pObject = GetScriptStoreable(nObject);
@@ -498,6 +527,8 @@ const SScriptRoutine UNIT_PROPERTY_ROUTINES[] = {
     {"N1392", NativeCallback<&InvalidateUnitStats>()},
     {"N1287", NativeCallback<&RaiseScriptEvent4>()},
     {"N1257", NativeCallback<&RaiseScriptEvent8>()},
+    {"N1256", NativeCallback<&SetUnitGlow>()},
+    {"N1405", NativeCallback<&SetFollowerHost>()},
 
     {"N1390", NativeCallback<&GetX>()},
     {"N1389", NativeCallback<&GetY>()},
@@ -575,6 +606,7 @@ const SScriptRoutine UNIT_PROPERTY_ROUTINES[] = {
 
     {"N1330", NativeCallback<&GetGameTurn>()},
     {"N1328", NativeCallback<&GetLevelWidth>()},
+    {"N1326", NativeCallback<&GetLevelScriptOf>()},
     {"N1327", NativeCallback<&GetLevelHeight>()},
     {"N1325", NativeCallback<&IsInSameLevel>()},
     {"N1324", NativeCallback<&IsInLevel>()},

@@ -8,6 +8,7 @@
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/StringA.h"
 #include "enginecore/StdLib/StringW.h"
+#include "gamecore/ZarnoC/NativeGuard.h"
 #include "gamecore/ZarnoC/ZarnoCUnitFile.h"
 #include "gamecore/ZarnoC/ZarnoCVM.h"
 #include "platform/x86/X86Emulator.h"
@@ -347,7 +348,10 @@ void SerializeReference(uint32_t* pObjectWord)
             nWord = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pObject));
         },
         [](CSArchive& archive, uint32_t& nWord) {
-            archive.WriteObjectRef(reinterpret_cast<CSObject*>(static_cast<uintptr_t>(nWord)));
+            // A word the script kept after its object died would have the archive store freed memory:
+            // it is stored as no object (and reported).
+            const uint32_t nLive = GetScriptObjectSelf(nWord);
+            archive.WriteObjectRef(reinterpret_cast<CSObject*>(static_cast<uintptr_t>(nLive)));
         });
 }
 

@@ -407,6 +407,7 @@ void SCharacterMesh::BuildUnit(bool bDeferred)
     }
     PickScalers();
     FinishParts();
+    pUnit->RefreshGlow();
 }
 
 // ---- per frame and per turn ----

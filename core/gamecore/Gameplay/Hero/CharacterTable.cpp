@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MemAlloc.h"
@@ -11,7 +10,6 @@
 #include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
-#include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Session/OnlineService.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
@@ -32,25 +30,6 @@ bool IsDroppedFormula(const CAlchemyFormula& formula)
 {
     return formula.m_Result.m_nTemplateId == 0 ||
            std::any_of(formula.m_aIngredients.begin(), formula.m_aIngredients.end(), IsDroppedItem);
-}
-
-// The rules script completes a new character's statistics (its carrying capacity among them): a table
-// filled before any game loaded the script loads it for this call only.
-void CompleteNewCharacterStats(CHeroGameplayData& data, const CUpdateInfo& info)
-{
-    const bool bTemporary = GetRulesInstance() == nullptr;
-    if (bTemporary) {
-        LoadRulesScript(DEFAULT_RULES_SCRIPT);
-        SetRulesLoadTemporary(true);
-    }
-    if (HasRulesCommand(RULES_UNIT_STATS)) {
-        // The script writes through the block's address: it must lie in the arena, not on this stack.
-        const auto pStats = std::make_unique<SUnitStats>(data.m_Stats);
-        CallRules(RULES_UNIT_STATS, {0, info.GetSlotsAddress(), RulesWord(pStats.get()), 0});
-        data.m_Stats = *pStats;
-    }
-    if (bTemporary && IsRulesLoadTemporary())
-        UnloadRulesScript();
 }
 
 // A character of a template the data still know, with everything else of unknown templates removed.
@@ -167,13 +146,11 @@ int SCharacterTable::AddCharacter(uint32_t nTemplateId)
     if (m_aCharacters.size() >= MAX_CHARACTERS || !IsClassIdOf(GetTemplateClassId(nTemplateId), CHero::CLASS_ID))
         return 0;
     CHeroGameplayData data;
-    data.m_nTemplateId = nTemplateId;
-    data.m_Stats.m_nLevel = 1;
+    SCharacterCreationParams params;
+    params.m_nTemplateId = nTemplateId;
+    if (!BuildInitialGameplayData(false, data, params, false))
+        return 0;
     const CUpdateInfo* pInfo = GetUpdateInfo(nTemplateId);
-    if (pInfo) {
-        data.m_Stats.m_anMaxima[STATS_MAX_HIT_POINTS] = static_cast<int32_t>(pInfo->GetWord(PARAMS_WORD_MAX_HIT_POINTS));
-        CompleteNewCharacterStats(data, *pInfo);
-    }
     data.m_nCharacterId = m_nNextCharacterId++;
     if (m_aCharacters.empty() && m_nMoney == 0 && pInfo)
         m_nMoney = static_cast<int32_t>(pInfo->GetWord(HERO_WORD_MONEY));

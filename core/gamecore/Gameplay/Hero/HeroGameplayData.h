@@ -53,3 +53,40 @@ public:
 
 // Whether a snapshot in an archive of this version word carries its quick-slot arrays.
 bool GameplayDataHasQuickSlots(uint32_t nVersion);
+
+// Hero template words a new character starts from: the object-id texts of its starting items (a string
+// list), the object-id text of its default equipment (its sub-objects by equipment slot), its unspent
+// attribute and skill points, and its base attributes (4) and skills (40) as int lists.
+constexpr int HERO_WORD_START_ITEMS = 85;
+constexpr int HERO_WORD_DEFAULT_EQUIPMENT = 86;
+constexpr int HERO_WORD_ATTRIBUTE_POINTS = 87;
+constexpr int HERO_WORD_SKILL_POINTS = 88;
+constexpr int HERO_WORD_BASE_ATTRIBUTES = 89;
+constexpr int HERO_WORD_BASE_SKILLS = 90;
+// Bit of the hero flag word (word 66): a template hero, whose inventory comes from the template each time.
+constexpr uint32_t HERO_FLAG_TEMPLATE = 0x40;
+
+// What the character creation screen chose for a new character.
+struct SCharacterCreationParams {
+    uint32_t m_nTemplateId = 0;
+    int32_t m_nBodyVariant = 0;
+    int32_t m_anLookParts[8] = {};
+    int32_t m_anLookValues[6] = {};
+    CArray<float, float> m_afLookA;
+    CArray<float, float> m_afLookB;
+    int32_t m_nAttributePoints = 0;
+    int32_t m_nSkillPoints = 0;
+    int32_t m_anBaseAttributes[4] = {};
+    int32_t m_anBaseSkills[40] = {};
+};
+
+// Fills a snapshot for the hero template that the creation parameters name. With bTemplateOnly the
+// snapshot keeps its header and takes its points, attributes and skills from the template; otherwise it is
+// reset and takes look and values from the parameters. The starting items go onto the inventory grid
+// (none for a template hero unless bKeepInventory), the default equipment into the equipped slots, and the
+// rules script completes the statistics. 1, or 0 when the parameters name no hero template.
+int BuildInitialGameplayData(bool bTemplateOnly, CHeroGameplayData& data, const SCharacterCreationParams& params,
+                             bool bKeepInventory);
+// The rules script completes a new character's statistics; a table filled before any game loaded the
+// script loads it for this call only.
+void CompleteNewCharacterStats(CHeroGameplayData& data, uint32_t nTemplateId);

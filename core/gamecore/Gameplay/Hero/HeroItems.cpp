@@ -85,16 +85,21 @@ void CHeroItems::RecomputeWeight()
     m_Hero.InvalidateStats();
 }
 
-void CHeroItems::GetGridSize(int& nWidth, int& nHeight) const
+void GetTemplateGridSize(uint32_t nTemplateId, int& nWidth, int& nHeight)
 {
     nWidth = HERO_DEFAULT_GRID_SIZE;
     nHeight = HERO_DEFAULT_GRID_SIZE;
-    const CUpdateInfo* pInfo = m_Hero.GetParams();
+    const CUpdateInfo* pInfo = GetUpdateInfo(nTemplateId);
     const auto* pSize = pInfo ? pInfo->GetArray<int32_t>(HERO_WORD_GRID_SIZE) : nullptr;
     if (pSize && pSize->GetCount() >= 2) {
         nWidth = pSize->GetData()[0];
         nHeight = pSize->GetData()[1];
     }
+}
+
+void CHeroItems::GetGridSize(int& nWidth, int& nHeight) const
+{
+    GetTemplateGridSize(m_Hero.GetParamsId(), nWidth, nHeight);
 }
 
 bool CHeroItems::CanPlaceInInventoryAt(const SGridItem& item, int x, int y, SGridPlace& place) const

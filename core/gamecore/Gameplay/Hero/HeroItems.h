@@ -42,6 +42,8 @@ constexpr int SKILL_COUNT = 40;
 // Hero params word holding the inventory grid size list (width, height); 10 by 10 without it.
 constexpr int HERO_WORD_GRID_SIZE = 65;
 constexpr int HERO_DEFAULT_GRID_SIZE = 10;
+// The inventory grid of a hero template: its grid size list, else 10 by 10.
+void GetTemplateGridSize(uint32_t nTemplateId, int& nWidth, int& nHeight);
 // The first spare weapon position (the second item array's entry 0); -1 lets the item choose its slot.
 constexpr int HERO_SPARE_POSITION = HERO_EQUIPMENT_SLOTS;
 constexpr int HERO_AUTOMATIC_POSITION = -1;

@@ -325,6 +325,11 @@ public:
     CEquipment* CreateEquipmentFromBlock(uint32_t nTemplateId, const uint8_t* pBlock, uint8_t nSlot);
     // A unit whose params name its own weapon holds it in hand 0 (once; never knocked away).
     void EquipBuiltInWeapon();
+    // The effect the unit's mesh shows: its own timed effect when one is set, else the strongest glow
+    // of the companions it carries (the first of equals), else none.
+    void RefreshGlow();
+    // Sets the timed effect, then shows it.
+    void SetTimedEntityEffect(uint8_t nEffect, uint8_t nStrength, int16_t nTurns) override;
 
     // ---- what blows take (UnitItemLoss.cpp) ----
     // The hand-0 weapon breaks: it becomes its broken form, or is lost (a hand-1 item that moves to
@@ -521,7 +526,8 @@ public:
     // closest to it, turned so that the animation goes that way (state 5); nothing for a mounted or
     // sneaking unit, one that may not move, without the animation, or when the first step's place is taken.
     void StartSideStep(int nQuarter);
-    // State 5: the animation's shift, until the animation ends.
+    // State 5: the animation's shift (none while paralysed or asleep), until the animation ends; a step
+    // taken out of a walk then turns the unit back to the walk's facing, as the end of a wait does.
     void UpdateSideStep();
     // The shift an animation playing from frame nFirst to nLast carries the unit over (world units, in
     // direction nDirection): at constant speed, or falling linearly to 0.
@@ -852,6 +858,9 @@ private:
     void UpdateTurnToAction();
     // Ends a wait: the waiting actions run; an idle unit turns back to its locked facing or stops.
     void EndWait();
+    // An idle unit whose facing a wait or a side step locked stops and turns back to it (true); false
+    // when it has no locked facing or is busy again.
+    bool ResumeLockedFacing();
     // Removes the gesture's prop and resets the gesture fields.
     void EndGesture();
     CGeneric* FindGestureProp() const;

@@ -42,6 +42,7 @@ void CUnit::AddItem(CGeneric* pObject)
         m_arrItems.insert(itGroupEnd(&IsEquipment), item);
     else
         m_arrItems.push_back(item);
+    RefreshGlow();
 }
 
 void CUnit::RemoveItem(CGeneric* pObject)
@@ -53,6 +54,32 @@ void CUnit::RemoveItem(CGeneric* pObject)
     CRef<CGeneric> item = *it;
     m_arrItems.erase(it);
     ForgetOwnership(item.Get());
+    RefreshGlow();
+}
+
+void CUnit::RefreshGlow()
+{
+    if (GetTimedEffect() != 0) {
+        m_mesh.SetPartsEffect(GetTimedEffect(), true, GetTimedEffectStrength());
+        return;
+    }
+    int32_t nBest = 0, nStrength = 0;
+    for (const CRef<CGeneric>& item : m_arrItems) {
+        if (!IsClassIdOf(item->GetClassId(), CLASS_ID_DYNAMIC))
+            continue;
+        const auto nEffect = static_cast<int32_t>(item->GetParamsWord(DYNAMIC_WORD_GLOW_EFFECT));
+        if (nEffect > nBest) {
+            nBest = nEffect;
+            nStrength = static_cast<int32_t>(item->GetParamsWord(DYNAMIC_WORD_GLOW_STRENGTH));
+        }
+    }
+    m_mesh.SetPartsEffect(nBest, false, nStrength);
+}
+
+void CUnit::SetTimedEntityEffect(uint8_t nEffect, uint8_t nStrength, int16_t nTurns)
+{
+    CUnitBase::SetTimedEntityEffect(nEffect, nStrength, nTurns);
+    RefreshGlow();
 }
 
 void CUnit::RemoveStuckDynamics()

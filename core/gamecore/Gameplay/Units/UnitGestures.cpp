@@ -211,15 +211,20 @@ void CUnit::UpdateWait(bool bWaitB)
 void CUnit::EndWait()
 {
     FinishSpecialAction();
-    if (GetActionState() != ACTION_STATE_IDLE)
+    if (GetActionState() != ACTION_STATE_IDLE || ResumeLockedFacing())
         return;
-    if (m_nUnitFlags & UNIT_FACING_LOCKED) {
-        CRef<CCommand> stop(new CCommand(ORDER_STOP));
-        ExecuteCommand(stop.Get(), 0, 0);
-        CRef<CCommand> turn(new CCommand(ORDER_TURN));
-        turn->SetValue(m_nLockedFacing);
-        ExecuteCommand(turn.Get(), 0, 0);
-    } else if (CUnitMove* pCtrl = GetChainMoveCtrl()) {
+    if (CUnitMove* pCtrl = GetChainMoveCtrl())
         pCtrl->Stop();
-    }
+}
+
+bool CUnit::ResumeLockedFacing()
+{
+    if (GetActionState() != ACTION_STATE_IDLE || !(m_nUnitFlags & UNIT_FACING_LOCKED))
+        return false;
+    CRef<CCommand> stop(new CCommand(ORDER_STOP));
+    ExecuteCommand(stop.Get(), 0, 0);
+    CRef<CCommand> turn(new CCommand(ORDER_TURN));
+    turn->SetValue(m_nLockedFacing);
+    ExecuteCommand(turn.Get(), 0, 0);
+    return true;
 }

@@ -70,10 +70,12 @@ void CUnit::StartSideStep(int nQuarter)
 
 void CUnit::UpdateSideStep()
 {
-    ApplyAnimationShift(nullptr, 0);
+    if (!IsParalysedOrAsleep())
+        ApplyAnimationShift(nullptr, 0);
     if (StepAnimation() && GetActionState() == ACTION_STATE_SIDE_STEP)
         return;
-    SetActionState(ACTION_STATE_IDLE);
+    FinishSpecialAction();
+    ResumeLockedFacing();
 }
 
 void CUnit::InitAnimationShift(uint8_t nDirection, int32_t nDistance, bool bConstantSpeed, int nFirst, int nLast)

@@ -2,6 +2,7 @@
 #include "gamecore/ZarnoC/CampaignScriptObject.h"
 
 #include "gamecore/App/GameSession.h"
+#include "gamecore/App/NetworkGameChanges.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/WorldConfig.h"
 #include "gamecore/Session/ScriptSession.h"
@@ -147,6 +148,26 @@ TEST_F(CampaignNatives, EndGameEndsTheScriptsAfterTheTick)
     GetScriptSession().TickScripts();
     EXPECT_EQ(GetScriptSession().GetCampaignScriptObject(), nullptr);
     EXPECT_EQ(TakeCodes().back(), CODE_DESTROY);
+}
+
+TEST_F(CampaignNatives, TheNextNetworkGameIsKeptOnlyInANetworkGameWithAllThreeTexts)
+{
+    const uint32_t nFile = ArenaText("Scripts\\Second.zco"), nStart = ArenaText("go"), nThird = ArenaText("x");
+    Call("SetNetworkGameTexts", {nFile, nStart, nThird});
+    EXPECT_FALSE(IsNetworkSwitchPending()) << "a single-player game starts no network game";
+
+    GetSession().m_bNetworkGame = 1;
+    Call("SetNetworkGameTexts", {nFile, nStart, 0});
+    EXPECT_FALSE(IsNetworkSwitchPending());
+    Call("SetNetworkGameTexts", {nFile, nStart, nThird});
+    ASSERT_TRUE(IsNetworkSwitchPending());
+    CSStringA strFile, strStart, strThird;
+    GetPendingNetworkSwitch(strFile, strStart, strThird);
+    EXPECT_EQ(strFile, CSStringA("Scripts\\Second.zco"));
+    EXPECT_EQ(strStart, CSStringA("go"));
+    EXPECT_EQ(strThird, CSStringA("x"));
+    ClearPendingNetworkSwitch();
+    GetSession().m_bNetworkGame = 0;
 }
 
 TEST_F(CampaignNatives, PartyRelationsGoOutAsCopies)

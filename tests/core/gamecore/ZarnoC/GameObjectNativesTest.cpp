@@ -33,12 +33,11 @@ struct SUnbound {
     const char* szReason;
 };
 const SUnbound UNBOUND[] = {
-    {866, 956, "level scripts: chat dialogs and sounds at points (the chat player and positioned waves are "
-               "not built), the per-square byte map, hero creation, dead-body removal, the searches that "
-               "take party arrays (the world search takes a viewer's parties) and 927, whose declaration "
-               "lacks the y its marker move needs"},
+    {866, 956, "level scripts: sounds at points (positioned waves are not built), the per-square byte map, "
+               "hero creation, dead-body removal, the searches that take party arrays (the world search takes "
+               "a viewer's parties) and 927, whose declaration lacks the y its marker move needs"},
     {961, 1082, "players: the quest log, conversations, screen display, message boxes, "
-                "interface locks, camera moves and positioned sounds of the in-game interface are not built"},
+                "interface locks and positioned sounds of the in-game interface are not built"},
     {1086, 1209, "unit actions, rules and pose: the pose, gesture, riding and rules-call owners are partial"},
     {1215, 1249, "item records of equipment, weapons, ammunition, magic clubs and magic slots: the record "
                  "accessors and the ammunition lookup are not built"},
@@ -123,6 +122,7 @@ TEST(GameObjectNatives, EveryStandInOfTheObjectTypesHasItsReason)
         std::cout << "- " << szReason << ":" << strIndexes << "\n";
     // The natives bound by this change stay bound: positions, class tests, properties, orders.
     for (const int nIndex :
-         {1390, 1382, 1365, 1499, 1413, 1565, 1283, 895, 1750, 1608, 953, 935, 2276, 1082, 1028, 1474, 1077, 1034, 1002})
+         {1390, 1382, 1365, 1499, 1413, 1565, 1283, 895, 1750, 1608, 953, 935, 2276, 1082, 1028, 1474, 1077, 1034, 1002,
+          1003, 1004, 1005, 873, 884})
         EXPECT_NE(FindScriptRoutine(table.GetNative(nIndex)->m_strRoutine.c_str()), nullptr) << nIndex;
 }

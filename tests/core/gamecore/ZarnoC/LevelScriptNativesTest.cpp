@@ -4,10 +4,14 @@
 #include "gamecore/ZarnoC/LevelScriptNatives.h"
 
 #include "NativeTestWorld.h"
+#include "core/gamecore/Graph/DialogLines.h"
 #include "ScriptStringTestUtil.h"
+#include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Graph/ChatDialogs.h"
 #include "gamecore/Session/GameSound.h"
 #include "gamecore/Session/ScriptSession.h"
+#include "gamecore/Session/Session.h"
 #include "gamecore/ZarnoC/ScriptArrays.h"
 
 using namespace zctest;
@@ -45,7 +49,7 @@ protected:
     std::vector<int> Natives() const override
     {
         return {956, 955, 954, 952, 951, 943, 907, 945, 935, 933, 936, 939, 928, 926, 923, 934, 868, 867, 2276, 919,
-                870, 869};
+                870, 869, 883};
     }
     void SetUp() override
     {
@@ -193,4 +197,43 @@ TEST_F(LevelScriptNatives, SoundsAtObjectsAreHeardOnlyWhereTheirLevelIsShown)
 
     SetCurrentLevel(pPreviousLevel);
     SetGameSound(pPrevious);
+}
+
+TEST_F(LevelScriptNatives, AChatStartsOnlyForAKnownDialogAndUnitsThatMayJoinAndTakesTheNextChatId)
+{
+    CLanguageFileWriter writer;
+    writer.AddDialog("Greeting", Lines({Line(2, "translateLine", "", {1}, 0), Line(1, "translateLine", "", {}, 0)}));
+    std::filesystem::create_directories(m_dir.Path() / "data/Language");
+    ASSERT_TRUE(writer.WriteFile(Host("data/Language/English.lan")));
+    Mount(Vfs("data"), "wd;zco");
+    ASSERT_EQ(CTranslator::LoadLanguage(), 1);
+    CUnit* pKnight = Place<CUnit>("Knight", 1000, 1000);
+    CUnit* pGuard = Place<CUnit>("Knight", 1200, 1000);
+    const CStoreable* pCoin = Place("Coin", 1400, 1000);
+    ASSERT_TRUE(pKnight && pGuard && pCoin);
+    const int32_t nFirstId = GetSession().m_nChatCounter;
+    const auto Chat = [&](const char* szKey, const void* pSecond) {
+        Native(883, {Level(), 7, 8, szKey ? m_texts(szKey) : 0, 1, W(pKnight), 2, W(pSecond)});
+    };
+    Chat("Unknown", pGuard);
+    Chat(nullptr, pGuard);
+    Chat("Greeting", pCoin);
+    pGuard->SetFlags(pGuard->GetFlags() | UNIT_FLAG_RESTRICTED);
+    Chat("Greeting", pGuard);
+    EXPECT_EQ(GetChatDialogs().GetSize(), 0) << "an unknown dialog, no key, a coin or a restricted unit";
+    EXPECT_EQ(GetSession().m_nChatCounter, nFirstId);
+
+    pGuard->SetFlags(pGuard->GetFlags() & ~UNIT_FLAG_RESTRICTED);
+    Chat("Greeting", pGuard);
+    ASSERT_EQ(GetChatDialogs().GetSize(), 1);
+    const CChatDialogInfo& chat = GetChatDialogs()[0];
+    EXPECT_EQ(chat.m_nSeed, nFirstId);
+    EXPECT_EQ(chat.m_nLevelIndex, m_level.GetLevelNumber());
+    EXPECT_EQ(chat.m_nScriptObject, 7);
+    EXPECT_EQ(chat.m_nUserValue, 8);
+    EXPECT_EQ(chat.m_aParticipants[0].m_pUnit, pKnight);
+    EXPECT_EQ(chat.m_aParticipants[1].m_pUnit, pGuard);
+    EXPECT_EQ(GetSession().m_nChatCounter, nFirstId + 1);
+    ResetChatDialogs();
+    CTranslator::FreeTables();
 }

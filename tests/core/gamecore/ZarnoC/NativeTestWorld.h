@@ -81,6 +81,9 @@ protected:
         case 6: return CallScriptCommand(c, m_pInstance, {a[0], a[1], a[2], a[3], a[4], a[5]});
         case 7: return CallScriptCommand(c, m_pInstance, {a[0], a[1], a[2], a[3], a[4], a[5], a[6]});
         case 8: return CallScriptCommand(c, m_pInstance, {a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]});
+        case 9: return CallScriptCommand(c, m_pInstance, {a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]});
+        case 10:
+            return CallScriptCommand(c, m_pInstance, {a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9]});
         default: ADD_FAILURE() << "too many arguments"; return 0;
         }
     }

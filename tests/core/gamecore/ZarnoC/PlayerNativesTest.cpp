@@ -6,6 +6,7 @@
 #include "ScriptNativeCall.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "gamecore/Graph/CutscenePlayer.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Interface/PlayerInterface.h"
 #include "gamecore/Session/ScriptSession.h"
@@ -18,7 +19,7 @@ using namespace zctest;
 namespace {
 class PlayerNatives : public CNativeTestWorld {
 protected:
-    std::vector<int> Natives() const override { return {1082, 1006, 963, 1076, 1028, 1077, 1002}; }
+    std::vector<int> Natives() const override { return {1082, 1006, 963, 1076, 1028, 1077, 1002, 1003, 1004, 1005}; }
     void SetUp() override
     {
         CNativeTestWorld::SetUp();
@@ -103,4 +104,36 @@ TEST_F(PlayerNatives, TheCameraPlacementIsReadOnTheLocalMachineOnly)
     EXPECT_EQ(std::vector<int32_t>(anOut, anOut + 5), (std::vector<int32_t>{896, 1088, 4096, 64, 32}));
     DeleteGameCamera();
     ThreadFree(anOut);
+}
+
+TEST_F(PlayerNatives, AScriptedCameraMoveHoldsTheShownLevelsCameraOfTheLocalMachineUntilRestored)
+{
+    CreateGameCamera(64, 32);
+    CGameCamera& camera = *GetGameCamera();
+    const float fYaw = camera.m_fYaw;
+    // To square (4, 5), a quarter turn, the pitch and the distance kept, held until restored.
+    const auto Move = [&](uint32_t nPlayer, int32_t x) { Native(1005, {nPlayer, Level(), x, 5 * 256, uint32_t(-1), 64, uint32_t(-1), uint32_t(-1)}); };
+    Move(Local(), 4 * 256);
+    EXPECT_EQ(camera.m_nHoldTicks, 0) << "the level is not the one shown";
+    SetCurrentLevel(&m_level);
+    Move(Remote(), 4 * 256);
+    Move(Local(), 16 * 256);
+    EXPECT_EQ(camera.m_nHoldTicks, 0) << "another machine, or a place outside the level";
+    Move(Local(), 4 * 256);
+    EXPECT_EQ(camera.m_nHoldTicks, INT32_MAX);
+    EXPECT_NEAR(camera.m_fYaw, 3.14159265f / 2.0f, 1e-4f);
+
+    Native(1003, {Remote()});
+    EXPECT_EQ(camera.m_nHoldTicks, INT32_MAX);
+    Native(1003, {Local()});
+    EXPECT_EQ(camera.m_nHoldTicks, 0);
+    EXPECT_NEAR(camera.m_fYaw, fYaw, 1e-4f) << "the camera is back where it was";
+
+    // The glide form holds for its time after gliding over its ticks.
+    Native(1004, {Local(), Level(), 4 * 256, 5 * 256, uint32_t(-1), 64, uint32_t(-1), 10, 1, 40});
+    EXPECT_EQ(camera.m_nHoldTicks, 40);
+    EXPECT_TRUE(camera.m_bGliding);
+    Native(1003, {Local()});
+    SetCurrentLevel(nullptr);
+    DeleteGameCamera();
 }

@@ -3,8 +3,10 @@
 #include "gamecore/ZarnoC/UnitActionNatives.h"
 
 #include "NativeTestWorld.h"
+#include "enginecore/Misc/MemAlloc.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 using namespace zctest;
 
@@ -14,7 +16,8 @@ protected:
     std::vector<int> Natives() const override
     {
         return {1192, 1191, 1190, 1166, 1164, 1163, 2310, 1132, 1129, 1109,
-                1107, 1104, 1101, 1094, 1087, 1177, 1175, 1156, 1193, 1169, 1137, 1128};
+                1107, 1104, 1101, 1094, 1087, 1177, 1175, 1156, 1193, 1169, 1137, 1128,
+                1148, 1149, 1150, 1151, 1152, 1098, 1170, 1297, 1296, 1295, 1300, 1301, 1302, 1288};
     }
     void SetUp() override
     {
@@ -97,4 +100,98 @@ TEST_F(UnitActionNatives, ATrapIsPreparedForLayingAndSneakingIsAnswered)
     m_pKnight->SetUnitFlags(m_pKnight->GetUnitFlags() | UNIT_SNEAKING);
     EXPECT_EQ(Native(1128, {K}), 1);
     EXPECT_EQ(Native(1128, {0}), 0) << "no unit";
+}
+
+TEST_F(UnitActionNatives, MagicSlotChecksAnswerNothingForASlotWithoutACardOrAnObjectThatIsNoUnit)
+{
+    const uint32_t K = W(m_pKnight);
+    const CStoreable* pCrate = Place("Crate", 1500, 1000);
+    for (const uint32_t nCaster : {K, W(pCrate), 0u}) {
+        EXPECT_EQ(Native(1148, {nCaster, 0}), 0);
+        EXPECT_EQ(Native(1149, {nCaster, W(pCrate), 0}), 0);
+        EXPECT_EQ(Native(1150, {nCaster, W(pCrate), 0, 1, 1}), 0);
+        EXPECT_EQ(Native(1151, {nCaster, 0, 1, 1}), 0);
+        EXPECT_EQ(Native(1152, {nCaster, 0, 0, 0}), 0);
+    }
+}
+
+TEST_F(UnitActionNatives, AGestureIsKnownOnlyInItsRangeAndForUnits)
+{
+    const uint32_t K = W(m_pKnight);
+    EXPECT_EQ(Native(1098, {K, 0, 0}), 1) << "the knight's table holds gesture 0";
+    EXPECT_EQ(Native(1098, {K, uint32_t(-1), 1}), 0);
+    EXPECT_EQ(Native(1098, {K, 25, 1}), 0);
+    EXPECT_EQ(Native(1098, {W(Place("Crate", 1500, 1000)), 0, 0}), 0);
+}
+
+TEST_F(UnitActionNatives, AnIdleUnitTurnsOneStepTowardALivingTarget)
+{
+    // The target stands a quarter turn from where the knight looks.
+    CUnit* pTarget = Place<CUnit>("Knight", 1500, 1000);
+    const uint8_t nBefore = m_pKnight->GetYaw();
+    const uint8_t nWanted = m_pKnight->GetDirectionToTarget(0, 0, pTarget);
+    ASSERT_NE(nWanted, nBefore);
+    Native(1170, {W(m_pKnight), W(Place("Crate", 1000, 1500))});
+    EXPECT_EQ(m_pKnight->GetYaw(), nBefore) << "a crate is no living target";
+    Native(1170, {W(m_pKnight), W(pTarget)});
+    const uint8_t nAfter = m_pKnight->GetYaw();
+    EXPECT_NE(nAfter, nBefore);
+    EXPECT_LT(std::abs(int8_t(uint8_t(nWanted - nAfter))), std::abs(int8_t(uint8_t(nWanted - nBefore))));
+}
+
+TEST_F(UnitActionNatives, GaitBitsAndTheRootsGaitAndTheMoveTargetOfAStandingUnit)
+{
+    const uint32_t K = W(m_pKnight);
+    Native(1297, {K, 1});
+    Native(1296, {K, 1});
+    EXPECT_EQ(m_pKnight->GetGaitFlags() & 0x3, 0x3);
+    Native(1297, {K, 0});
+    EXPECT_EQ(m_pKnight->GetGaitFlags() & 0x3, 0x2);
+
+    // The rider's gait is its mount's.
+    CUnit* pMount = Place<CUnit>("Knight", 2000, 2000);
+    pMount->SetGaitFlags(GAIT_GALLOP);
+    EXPECT_EQ(Native(1295, {W(pMount)}), 3);
+    m_pKnight->SetMount(pMount);
+    EXPECT_EQ(Native(1295, {K}), 3);
+    m_pKnight->SetMount(nullptr);
+    pMount->SetGaitFlags(GAIT_BACKWARDS | GAIT_WALK);
+    EXPECT_EQ(Native(1295, {W(pMount)}), -1);
+
+    int32_t* anOut = static_cast<int32_t*>(MEM_ALLOC(2 * sizeof(int32_t)));
+    Native(1300, {K, W(&anOut[0]), W(&anOut[1])});
+    EXPECT_EQ(anOut[0], 1000);
+    EXPECT_EQ(anOut[1], 1000);
+    ThreadFree(anOut);
+}
+
+TEST_F(UnitActionNatives, WaitingMovementAndLandingActionsAreSeenInTheQueueOrThePendingAction)
+{
+    const uint32_t K = W(m_pKnight);
+    EXPECT_EQ(Native(1301, {K}), 0);
+    EXPECT_EQ(Native(1302, {K}), 0);
+    m_pKnight->GetAction().m_nKind = 7;
+    EXPECT_EQ(Native(1301, {K}), 1);
+    EXPECT_EQ(Native(1302, {K}), 1);
+    m_pKnight->GetAction().m_nKind = 0;
+    m_pKnight->GetQueuedActions().emplace_back().m_nKind = 11;
+    EXPECT_EQ(Native(1302, {K}), 0) << "kind 11 is no movement";
+    m_pKnight->GetQueuedActions().front().m_nKind = 2;
+    EXPECT_EQ(Native(1302, {K}), 1);
+    EXPECT_EQ(Native(1301, {K}), 0);
+    m_pKnight->GetQueuedActions().clear();
+}
+
+TEST_F(UnitActionNatives, TheStateAnimationChoiceTakesZeroOrOneAndANegativeChoiceGoesBackToIdle)
+{
+    const uint32_t K = W(m_pKnight);
+    const int nIdle = m_pKnight->GetStateAnimation();
+    Native(1288, {K, 1});
+    EXPECT_EQ(m_pKnight->GetStateAnimation(), 3);
+    Native(1288, {K, 2});
+    EXPECT_EQ(m_pKnight->GetStateAnimation(), 3) << "a choice of 2 or more changes nothing";
+    Native(1288, {K, 0});
+    EXPECT_EQ(m_pKnight->GetStateAnimation(), 2);
+    Native(1288, {K, uint32_t(-4)});
+    EXPECT_EQ(m_pKnight->GetStateAnimation(), nIdle);
 }

@@ -3,6 +3,9 @@
 #include "gamecore/ZarnoC/UnitPropertyNatives.h"
 
 #include "NativeTestWorld.h"
+#include "gamecore/Gameplay/Dynamic.h"
+#include "gamecore/Session/ScriptSession.h"
+#include "gamecore/ZarnoC/ScriptObject.h"
 #include "common/ErrorCapture.h"
 #include "gamecore/Session/Session.h"
 
@@ -18,7 +21,7 @@ protected:
     {
         return {1390, 1389, 1387, 1386, 1385, 1391, 1384, 1383, 1382, 1381, 1380, 1379, 1378, 1377, 1376,
                 1375, 1374, 2292, 1373, 1372, 1371, 1370, 1369, 1367, 1366, 1365, 1364, 1349, 1341, 1340,
-                1334, 1328, 1327, 1325, 1324, 1323, 1322, 1265, 1264, 2294, 2293, 1358, 1359, 1362, 1330};
+                1334, 1328, 1327, 1325, 1324, 1323, 1322, 1265, 1264, 2294, 2293, 1358, 1359, 1362, 1330, 1256, 1326, 1405};
     }
     void SetUp() override
     {
@@ -165,4 +168,39 @@ TEST_F(UnitPropertyNatives, AWordOfNoLiveObjectIsReportedAndAnsweredNeutrally)
     errors.Clear();
     EXPECT_EQ(Native(1390, {0}), 0);
     EXPECT_EQ(errors.Count(), 0u) << "a null object is a normal script value";
+}
+
+TEST_F(UnitPropertyNatives, AGlowLastsItsTurnsOnAUnitOnly)
+{
+    Native(1256, {W(m_pKnight), 5, 70, 2});
+    EXPECT_EQ(m_pKnight->GetTimedEffect(), 5);
+    EXPECT_EQ(m_pKnight->GetTimedEffectStrength(), 70);
+    m_pKnight->UpdateTurn();
+    EXPECT_EQ(m_pKnight->GetTimedEffect(), 5);
+    m_pKnight->UpdateTurn();
+    EXPECT_EQ(m_pKnight->GetTimedEffect(), 0) << "the glow ends when its turns run out";
+    Native(1256, {W(m_pCrate), 5, 70, 2});
+}
+
+TEST_F(UnitPropertyNatives, AnObjectsLevelScriptIsTheLevelsFirstWorldScriptObject)
+{
+    const CWorldScriptObject* pScript = GetScriptSession().CreateWorldScriptObject(m_level, "Scripts\\Test.zco");
+    ASSERT_NE(pScript, nullptr);
+    EXPECT_EQ(U(Native(1326, {W(m_pKnight)})), pScript->ToWord());
+    EXPECT_EQ(Native(1326, {0}), 0);
+    GetScriptSession().EndScripts();
+}
+
+TEST_F(UnitPropertyNatives, AFollowerTakesItsHostWithTheFollowSwitchesAndOnlyAFollowerDoes)
+{
+    auto* pSpark = Place<CDynamic>("Spark", 1100, 1000);
+    ASSERT_NE(pSpark, nullptr);
+    Native(1405, {W(pSpark), W(m_pKnight), 1, 0});
+    EXPECT_EQ(pSpark->GetHost(), m_pKnight);
+    EXPECT_TRUE(pSpark->GetFlags() & DYNAMIC_FLAG_FOLLOW_YAW);
+    EXPECT_FALSE(pSpark->GetFlags() & DYNAMIC_FLAG_KEEP_HEIGHT);
+    Native(1405, {W(m_pKnight), W(m_pDummy), 1, 1});
+    Native(1405, {W(pSpark), 0, 0, 1});
+    EXPECT_EQ(pSpark->GetHost(), nullptr);
+    EXPECT_TRUE(pSpark->GetFlags() & DYNAMIC_FLAG_KEEP_HEIGHT);
 }

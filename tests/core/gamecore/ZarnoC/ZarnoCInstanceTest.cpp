@@ -6,6 +6,8 @@
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/Buffer.h"
+#include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/ZarnoC/ScriptApiRoutines.h"
 #include "gamecore/ZarnoC/ZarnoCVM.h"
 #include "ZarnoCTestUnits.h"
 
@@ -228,4 +230,45 @@ TEST_F(ZarnoCInstance, ScriptTextGoesToTheCallbackWhenSwitchedOn)
     EXPECT_EQ(GetCurrentScriptName(), CSStringA("Campaign"));
     SetCurrentScriptName(nullptr, 0);
     EXPECT_TRUE(GetCurrentScriptName().IsEmpty());
+}
+
+TEST(ZarnoCInstanceReferences, AHeldObjectComesBackAsTheRestoredObjectAndAStaleWordAsNone)
+{
+    // A saved game stores its levels' objects before the scripts that name them.
+    CRef<CStoreable> unit;
+    unit.Attach(new CStoreable);
+    unit->SetFlags(unit->GetFlags() | OBJECT_FLAG_ALIVE);
+    uint32_t anHeld[2] = {static_cast<uint32_t>(reinterpret_cast<uintptr_t>(unit.Get())), 0xdead0000};
+    CArchiveBytes bytes;
+    CErrorCapture errors;
+    bytes.Write([&](CSArchive& archive) {
+        archive.WriteObjectRef(unit.Get());
+        SetCurrentScriptArchive(&archive);
+        for (uint32_t& nWord : anHeld)
+            SerializeReference(&nWord);
+        SetCurrentScriptArchive(nullptr);
+    });
+    EXPECT_EQ(errors.Count(), 1u) << "the stale word is reported, not stored";
+
+    CSObject* pLoaded = nullptr;
+    uint32_t anRead[2] = {1, 1};
+    bytes.Read([&](CSArchive& archive) {
+        archive.ReadObjectRef(pLoaded);
+        SetCurrentScriptArchive(&archive);
+        for (uint32_t& nWord : anRead)
+            SerializeReference(&nWord);
+        SetCurrentScriptArchive(nullptr);
+        EXPECT_TRUE(archive.IsOk());
+    });
+    ASSERT_NE(pLoaded, nullptr);
+    CRef<CStoreable> loaded;
+    loaded.Attach(dynamic_cast<CStoreable*>(pLoaded));
+    ASSERT_NE(loaded.Get(), nullptr);
+    EXPECT_EQ(anRead[0], static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pLoaded)));
+    EXPECT_EQ(anRead[1], 0u);
+    // The restored word names a live unit for the natives: native 1373 reads it as alive.
+    const SNativeCallback* pAlive = FindScriptRoutine("N1373");
+    ASSERT_NE(pAlive, nullptr);
+    EXPECT_EQ(pAlive->m_pfnInvoke(&anRead[0]), 1u);
+    EXPECT_EQ(errors.Count(), 1u);
 }

@@ -86,3 +86,27 @@ TEST_F(UnitSideStepTest, AShiftNeedsADistanceAndAMovementController)
     EXPECT_EQ(pUnit->ApplyAnimationShift(nullptr, 0), 1);
     EXPECT_EQ(pUnit->GetPosition().x, 2000) << "a hundredth of a unit waits in the carry";
 }
+
+TEST_F(UnitSideStepTest, AStepTakenOutOfAWalkTurnsBackToTheWalksFacingAndAParalysedUnitStaysPut)
+{
+    CUnit* pUnit = Place("Duelist", 2000, 2000, 0);
+    pUnit->StartSideStep(2);
+    ASSERT_EQ(pUnit->GetActionState(), ACTION_STATE_SIDE_STEP);
+    // The walk's facing is locked: when the step ends the unit is told to stop and to turn back to it
+    // (the unit's script carries the two orders out).
+    pUnit->SetUnitFlags(pUnit->GetUnitFlags() | UNIT_FACING_LOCKED);
+    const int64_t nOrders = GetExecutedOrderCount();
+    RunUntilIdle(*pUnit);
+    EXPECT_EQ(GetExecutedOrderCount(), nOrders + 2);
+    pUnit->SetUnitFlags(pUnit->GetUnitFlags() & ~UNIT_FACING_LOCKED);
+    pUnit->StartSideStep(2);
+    RunUntilIdle(*pUnit);
+    EXPECT_EQ(GetExecutedOrderCount(), nOrders + 2) << "a step out of no walk gives no orders";
+
+    CUnit* pHeld = Place("Duelist", 3000, 2000, 0);
+    pHeld->StartSideStep(2);
+    ASSERT_EQ(pHeld->GetActionState(), ACTION_STATE_SIDE_STEP);
+    pHeld->SetParalysis(500);
+    RunUntilIdle(*pHeld);
+    EXPECT_EQ(pHeld->GetPosition().y, 2000);
+}
