@@ -368,6 +368,12 @@ void c_ENTITY_MODEL::FreeTrails()
     m_arrTrails.clear();
 }
 
+void c_ENTITY_MODEL::ResetTrails()
+{
+    for (STrail& trail : m_arrTrails)
+        trail.pTrail->arrPoints.clear();
+}
+
 void c_ENTITY_MODEL::UpdateTrails()
 {
     if (m_arrTrails.empty() || !EngineVars().TrailDivisor || !(m_nFlags & ENTITY_TRAILS_ON))

@@ -110,6 +110,8 @@ public:
     int m_nEffectId = 0;
     float m_fEffectStrength = 0.0f;
     CLipSyncObject* m_pLipSync = nullptr;
+    // Empties the model's trails: a new swing starts a new ribbon.
+    void ResetTrails();
     // The weapon trails' colour (RGB; 0 draws nothing).
     uint32_t m_nTrailColour = 0xFFFFFF;
     float m_fHighlightParam = 0.0f;

@@ -231,6 +231,8 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
         AppendFormatted(strLine, ", %d rag dolls fallen", summary.m_nRagDollsBuilt);
     if (summary.m_nWeaponTrails > 0)
         AppendFormatted(strLine, ", %d weapon trails", summary.m_nWeaponTrails);
+    if (combat.m_nTrailsLit > 0)
+        AppendFormatted(strLine, " (%lld lit by swings)", static_cast<long long>(combat.m_nTrailsLit));
     if (summary.m_nSunFlares > 0)
         AppendFormatted(strLine, ", %d sun flares", summary.m_nSunFlares);
     if (summary.m_nEntities > 0)

@@ -489,6 +489,14 @@ protected:
     ~CUnitBase() override;
     // Sets the action state without letting waiting actions start (the caller runs them when due).
     void SetActionStateOnly(int8_t nState) { m_nActionState = nState; }
+    // Action state 0 for the unit and its mount.
+    void StopChainAction();
+    // Action state nOwn for the unit and nMount for the mount it rides (none: only its own), waiting
+    // actions left waiting.
+    void SetChainState(int8_t nOwn, int8_t nMount);
+    // The waiting action ContinueAction is handed (the queue's first, else the pending one), so that a
+    // running state can turn it into another kind; null for none.
+    CScriptCall* GetWaitingAction();
 
 private:
     // The corpse countdown and the damage report of every turn; 0 when the unit stops for this turn.
@@ -522,8 +530,6 @@ private:
     // The list operations 164 to 169.
     void ApplyListOperation(int32_t nType);
     int ListOrder(CCommand* pCommand, int bReplaceLast);
-    // Action state 0 for the unit and its mount.
-    void StopChainAction();
     // Ends the action state: 0 (for the mount too), the script may go on, waiting actions start.
     void EndActionStep();
     void DropScript();

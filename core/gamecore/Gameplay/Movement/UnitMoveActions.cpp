@@ -133,40 +133,6 @@ int8_t StartMoveTo(CUnitBase& unit, CUnitMove& ctrl, int32_t x, int32_t y, int32
     return ACTION_STATE_MOVE;
 }
 
-// At its border point the unit moves into the neighbour level (its move orders with it) and walks on to
-// its target there; true when it crossed.
-bool CrossLevelBorder(CUnitBase& unit)
-{
-    int32_t (&anBorder)[6] = unit.GetBorderRecord();
-    const CSPoint3D saved = {anBorder[0], anBorder[1], anBorder[2]};
-    const CSPoint3D& at = unit.GetPosition();
-    CWorld* pLevel = unit.GetLevel();
-    CWorld* pNext = nullptr;
-    CSPoint3D target, position;
-    const bool bPending = std::any_of(std::begin(anBorder), std::end(anBorder), [](int32_t n) { return n != 0; });
-    if (!bPending || !pLevel || ApproxLength2D(std::abs(at.x - anBorder[3]), std::abs(at.y - anBorder[4])) > 32 ||
-        !pLevel->FindLevelAt(target, saved, pNext, true) || pNext == pLevel || !pNext->HasPassabilityMap() ||
-        !CWorld::ConvertPosition(position, at, pNext, pLevel)) {
-        std::fill(std::begin(anBorder), std::end(anBorder), 0);
-        return false;
-    }
-    ClampIntoLevel(*pNext, position.x, position.y);
-    if (IsPlaceOrder(unit.GetCurrentOrder()))
-        ConvertOrderTarget(*unit.GetCurrentOrder(), pNext, pLevel);
-    for (const CRef<CCommand>& order : unit.GetOrderList()) {
-        if (IsPlaceOrder(order.Get()))
-            ConvertOrderTarget(*order.Get(), pNext, pLevel);
-    }
-    // A rider takes its mount along: the whole chain crosses.
-    MoveRidingChainIntoLevel(unit, pNext, position, nullptr);
-    CUnitMove* pCtrl = unit.GetChainMoveCtrl();
-    if (!pCtrl)
-        return false;
-    pCtrl->Halt();
-    StartMoveTo(unit, *pCtrl, target.x, target.y, target.z, -1);
-    return true;
-}
-
 // The flying controller of a flying unit that may move; null otherwise (its flying actions then end).
 CUnitFlyable* GetFlyerFor(CUnitBase& unit, CUnitMove& ctrl)
 {
@@ -291,6 +257,63 @@ int8_t StartTurnTo(CUnitBase& unit, CUnitMove& ctrl, uint8_t nDirection)
 }
 
 } // namespace
+
+bool CrossLevelBorder(CUnitBase& unit)
+{
+    int32_t (&anBorder)[6] = unit.GetBorderRecord();
+    const CSPoint3D saved = {anBorder[0], anBorder[1], anBorder[2]};
+    const CSPoint3D& at = unit.GetPosition();
+    CWorld* pLevel = unit.GetLevel();
+    CWorld* pNext = nullptr;
+    CSPoint3D target, position;
+    const bool bPending = std::any_of(std::begin(anBorder), std::end(anBorder), [](int32_t n) { return n != 0; });
+    if (!bPending || !pLevel || ApproxLength2D(std::abs(at.x - anBorder[3]), std::abs(at.y - anBorder[4])) > 32 ||
+        !pLevel->FindLevelAt(target, saved, pNext, true) || pNext == pLevel || !pNext->HasPassabilityMap() ||
+        !CWorld::ConvertPosition(position, at, pNext, pLevel)) {
+        std::fill(std::begin(anBorder), std::end(anBorder), 0);
+        return false;
+    }
+    ClampIntoLevel(*pNext, position.x, position.y);
+    if (IsPlaceOrder(unit.GetCurrentOrder()))
+        ConvertOrderTarget(*unit.GetCurrentOrder(), pNext, pLevel);
+    for (const CRef<CCommand>& order : unit.GetOrderList()) {
+        if (IsPlaceOrder(order.Get()))
+            ConvertOrderTarget(*order.Get(), pNext, pLevel);
+    }
+    // A rider takes its mount along: the whole chain crosses.
+    MoveRidingChainIntoLevel(unit, pNext, position, nullptr);
+    CUnitMove* pCtrl = unit.GetChainMoveCtrl();
+    if (!pCtrl)
+        return false;
+    pCtrl->Halt();
+    StartMoveTo(unit, *pCtrl, target.x, target.y, target.z, -1);
+    return true;
+}
+
+int AdvanceMovement(CUnitBase& unit)
+{
+    CUnitMove* pCtrl = unit.GetChainMoveCtrl();
+    return pCtrl ? StepChainController(unit, *pCtrl) : 0;
+}
+
+void AnimateMovingMount(CUnitBase& unit)
+{
+    CUnitMove* pCtrl = unit.GetChainMoveCtrl();
+    CUnitBase* pMount = unit.GetMount();
+    if (!pCtrl || !pMount)
+        return;
+    UpdateMountPace(*pCtrl);
+    pMount->SelectMoveAnimation();
+}
+
+void EndChainMovement(CUnitBase& unit)
+{
+    if (CUnitMove* pCtrl = unit.GetChainMoveCtrl())
+        ResetMountPace(*pCtrl);
+    unit.ContinueOrStop();
+    if (CUnitBase* pMount = unit.GetMount())
+        pMount->ContinueOrStop();
+}
 
 void CUnitBase::GetSpeeds(int32_t (&anSpeeds)[5]) const
 {
@@ -457,9 +480,6 @@ bool StepMovementAction(CUnitBase& unit, int8_t nState)
     }
     if (nState == ACTION_STATE_MOVE && CrossLevelBorder(unit))
         return true;
-    ResetMountPace(*pCtrl);
-    unit.ContinueOrStop();
-    if (pMount)
-        pMount->ContinueOrStop();
+    EndChainMovement(unit);
     return false;
 }

@@ -25,3 +25,13 @@ void SetUnitFacing(CUnitBase& unit, uint8_t nDirection);
 int8_t StartMovementAction(CUnitBase& unit, const CScriptCall& action, int nPreviousState);
 // One turn of the movement action running in nState; false once it ended.
 bool StepMovementAction(CUnitBase& unit, int8_t nState);
+// Crosses into the neighbour level at the border point the unit walked to (the whole riding chain, its
+// place orders with it) and walks on to its target there; true when it crossed.
+bool CrossLevelBorder(CUnitBase& unit);
+// One turn of the riding chain's controller outside the movement actions (a fight or a weapon change
+// on the move), the rider kept on its mount; the controller's answer (0 once it stopped).
+int AdvanceMovement(CUnitBase& unit);
+// A rider fights or changes weapons on the move: its mount keeps its pace and its gait's animation.
+void AnimateMovingMount(CUnitBase& unit);
+// The riding chain stopped: the mount's pace resets and unit and mount leave their walks.
+void EndChainMovement(CUnitBase& unit);

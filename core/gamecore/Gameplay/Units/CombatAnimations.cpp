@@ -62,8 +62,13 @@ const std::map<int, std::vector<int32_t>>& StandInTable()
         {ANIM_DRAW, {-3, 300, 312, 306}},
         {ANIM_SHEATHE, {-3, 320, 332, -326}},
         // Drawing and sheathing on a mount play the same frames.
-        {96, {-3, 300, 312, 306}},
-        {97, {-3, 320, 332, -326}},
+        {ANIM_DRAW_MOUNTED, {-3, 300, 312, 306}},
+        {ANIM_SHEATHE_MOUNTED, {-3, 320, 332, -326}},
+        // The overlays of a change on the move: a step, the switch, a step.
+        {ANIM_READY_WALKING, {-3, 2030, 2046, 2032, -2038, 2044}},
+        {ANIM_READY_RUNNING, {-3, 2030, 2042, 2032, -2036, 2040}},
+        {ANIM_AWAY_WALKING, {-3, 2050, 2066, 2052, -2058, 2064}},
+        {ANIM_AWAY_RUNNING, {-3, 2050, 2062, 2052, -2056, 2060}},
         // Three swings in a row: each strike lies between two pauses.
         {118, {-4, 400, 466, 404, -410, 420, -428, 440, -450, 466}},
         {119, {-4, 470, 490, 480}},
@@ -232,6 +237,19 @@ const int32_t* CombatAnimationEntry(const CUnit& unit, int nAnim, int& nCount)
     const auto it = table.find(nAnim);
     nCount = it == table.end() ? 0 : static_cast<int>(it->second.size());
     return it == table.end() ? nullptr : it->second.data();
+}
+
+bool IsReadinessOverlay(int nAnim)
+{
+    switch (nAnim) {
+    case ANIM_READY_WALKING:
+    case ANIM_READY_RUNNING:
+    case ANIM_DRAW_MOUNTED:
+    case ANIM_AWAY_WALKING:
+    case ANIM_AWAY_RUNNING:
+    case ANIM_SHEATHE_MOUNTED: return true;
+    default: return false;
+    }
 }
 
 bool HasCombatAnimation(const CUnit& unit, int nAnim)

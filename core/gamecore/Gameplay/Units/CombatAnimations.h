@@ -21,6 +21,16 @@ constexpr int ANIM_STEP_FORWARD = 16;
 constexpr int ANIM_STEP_BACK = 17;
 constexpr int ANIM_DRAW = 73;
 constexpr int ANIM_SHEATHE = 76;
+constexpr int ANIM_DRAW_MOUNTED = 96;
+constexpr int ANIM_SHEATHE_MOUNTED = 97;
+// Overlays of a weapon change on the move: weapons ready while walking or running, away while walking
+// or running (riders play the mounted draw and sheathe).
+constexpr int ANIM_READY_WALKING = 74;
+constexpr int ANIM_READY_RUNNING = 75;
+constexpr int ANIM_AWAY_WALKING = 77;
+constexpr int ANIM_AWAY_RUNNING = 78;
+// The animation is one of those overlays, or a rider's draw or sheathe.
+bool IsReadinessOverlay(int nAnim);
 constexpr int ANIM_SWING_FIRST = 118;
 
 // Markers of an animation or swing: frame offsets from the start, with their kinds (-1 for a negative

@@ -83,5 +83,7 @@ struct SCombatCounts {
     int64_t m_nReactions = 0;
     int64_t m_nShots = 0;
     int64_t m_nDeaths = 0;
+    // Swings that lit a weapon's blade trail.
+    int64_t m_nTrailsLit = 0;
 };
 SCombatCounts& GetCombatCounts();

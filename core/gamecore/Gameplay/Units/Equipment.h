@@ -78,6 +78,8 @@ constexpr uint32_t WEAPON_FLAG_GLOW = 0x100;
 constexpr uint32_t WEAPON_FLAG_BREAKABLE = 0x2;
 constexpr uint32_t WEAPON_FLAG_NOT_KNOCKED_OUT = 0x10;
 constexpr uint32_t WEAPON_FLAG_LAUNCH_SLOT0 = 0x40000000;
+// Weapon flags: the weapon's model leaves a trail behind its swings.
+constexpr uint32_t WEAPON_FLAG_TRAIL = 0x10000000;
 // Object flag of a hit effect that a weapon made on its owner's hand: it lasts only as long as the attack.
 constexpr uint32_t DYNAMIC_FLAG_FROM_WEAPON = 0x200000;
 // Object flag of a weapon whose glow is shown.
@@ -229,6 +231,9 @@ public:
     void UpdateGlow();
     void GlowOff();
     void ShowHitGlow();
+    // The model's blade trail follows the swings of a weapon whose params allow one; stopping empties it.
+    void StartTrail();
+    void StopTrail();
 
 protected:
     ~CWeapon() override = default;

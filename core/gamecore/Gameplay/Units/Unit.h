@@ -60,8 +60,21 @@ constexpr uint32_t UNIT_PARALYSED = 0x10000000;
 // Combat action kinds and states of CUnit.
 enum EUnitCombatAction : int8_t {
     ACTION_DRAW_OR_SHEATHE = 11,
+    // Weapons on the move: drawn at once for a move to words 1 to 3 (word 7 its mode); drawn (word 7 1)
+    // or put away over the running move; a move to words 1 to 3, or a steer, with the weapons changing.
+    ACTION_MOVE_ARMED = 12,
+    ACTION_READINESS_ON_MOVE = 13,
+    ACTION_MOVE_READY = 14,
+    ACTION_STEER_READY = 15,
     ACTION_ATTACK_TARGET = 16,
     ACTION_FREE_ATTACK = 17,
+    // A rider's swing on the move (word 7 the aim): ending with the move, or going on turning; and the
+    // move (a move to, a steer, a turn) that a waiting one becomes while the swing runs.
+    ACTION_ATTACK_ON_MOVE = 18,
+    ACTION_ATTACK_ON_MOVE_KEEP = 19,
+    ACTION_ATTACK_MOVE_TO = 20,
+    ACTION_ATTACK_STEER = 21,
+    ACTION_ATTACK_TURN_TO = 22,
     ACTION_SHOVE = 33,
     // The aimed shot: hold the bow drawn without a target, release at a target, hold it drawn at a
     // target, release.
@@ -151,9 +164,12 @@ constexpr int MAGIC_SLOT_COUNT = 3;
 enum EUnitCombatState : int8_t {
     ACTION_STATE_DRAWING = 9,
     ACTION_STATE_SHEATHING = 10,
+    // Moving while the weapons are drawn or put away.
+    ACTION_STATE_READINESS_ON_MOVE = 11,
     ACTION_STATE_MELEE = 12,
     ACTION_STATE_MELEE_REACTION = 13,
     ACTION_STATE_SWING = 14,
+    ACTION_STATE_ATTACK_ON_MOVE = 15,
     ACTION_STATE_RANGED = 16,
     ACTION_STATE_RANGED_REACTION = 17,
     ACTION_STATE_SHOOTING = 18,
@@ -199,6 +215,11 @@ bool IsUnitObject(const CStoreable* pObject);
 // The rules action code of a command-bar type (types up to 65: type - 26; 66 and 67: 25 and 28 with
 // the flag set; -1 above).
 int GetCommandActionCode(int nType, int& bFlag);
+// The distance from the other object to the object's centre: its position moved by its mesh's "CENTER"
+// point, turned by its facing (its position when the mesh has none); 0 for no object.
+int32_t GetDistanceToCenter(const CStoreable* pObject, const CStoreable* pOther);
+// A simple passive whose params block orders given on it (params flag 0x80000).
+bool IsBlockedPassive(const CStoreable* pObject);
 
 // The quarter i (0..3) whose direction facing + 64 x i lies closest to the wanted one (the first of equals).
 int ChooseSideStepQuarter(uint8_t nFacing, uint8_t nWanted);
@@ -387,6 +408,11 @@ public:
     // bSecondHand when both hands hold one).
     CWeapon* GetHandWeapon() const;
     CWeapon* GetStrikingWeapon(bool bSecondHand) const;
+    // The trails of the swinging weapons: the key-8 weapon's with bKey8, else the hand weapon's and,
+    // when hand 0 holds one, the hand-1 weapon's. Stopping switches off the first weapon found under key
+    // 8, 0 or 1 and empties its trail.
+    void StartWeaponTrails(bool bKey8);
+    void StopWeaponTrails();
     // IsAttackInReach with the weapon's reach, the lunge added on foot when asked: 0, 4 or 5.
     int IsInWeaponReach(const CWeapon* pWeapon, const CStoreable* pTarget, bool bLunge, bool bSwing,
                         int* pAngle) const;
@@ -458,10 +484,13 @@ public:
     const std::vector<CMagicSummonedUnit>& GetSummonedUnits() const { return m_arrSummoned; }
 
     // ---- the command bar (UnitCommandBar.cpp) ----
+    // The order a click on the target gives: mounting it (34), opening the gate (44), or none (0). A
+    // unit answers from the target alone; a hero also from the force flag and the value.
+    virtual int GetDefaultOrderFor(CStoreable* pTarget, int bForce, int32_t nValue);
     // How far an order of the type reaches against the target (world units); 0 when it does not apply.
-    int32_t GetOrderValue(int nType, int32_t nValue, const CStoreable* pTarget) const;
+    int32_t GetOrderValue(int nType, int32_t nValue, const CStoreable* pTarget);
     // Whether the command is offered (1) and, when it is, disabled, refused, active and its value.
-    int CheckOrderTarget(int nType, int& bDisabled, int& bRefused, int& bActive, int32_t& nValue) const;
+    int CheckOrderTarget(int nType, int& bDisabled, int& bRefused, int& bActive, int32_t& nValue);
 
     // ---- attack movement (UnitAttackMovement.cpp) ----
     // A side to step to from the base direction: candidate i (bit i of nMask) is nBase + 64 + 64 i. The
@@ -738,6 +767,45 @@ private:
     void UpdateDrawing();
     void UpdateSheathing();
     void FinishSheathing();
+    // The draw or sheathe sound of the weapon the n-th switch marker moves (0 the hand weapon, 1 the
+    // hand-1 weapon when both hands hold one).
+    void SoundWeaponSwitch(int nWeaponMarker, bool bDraw);
+    // Markers before the current one: switch markers (negative kinds), or the others.
+    int CountMarkersBefore(bool bSwitch) const;
+    // ---- weapons on the move (UnitReadinessOnMove.cpp) ----
+    // Kind 12: drawn at once, the move starts; kind 13: the weapons change over the running move; kinds
+    // 14 and 15: a move (nMoveKind 2) or a steer (6) whose weapons change.
+    void StartMoveArmed(const CScriptCall& action, int nPreviousState);
+    void StartReadinessOnMove(bool bDraw);
+    void StartMoveReady(const CScriptCall& action, int8_t nMoveKind, int nPreviousState);
+    // The movement action nMoveKind (2, 3 or 6) with the record's words; the state it left the unit in.
+    int8_t StartMoveAs(const CScriptCall& action, int8_t nMoveKind, int nPreviousState);
+    // A move that started goes on in state 11 with the change over it; else the change ends in place.
+    void EnterReadinessOnMove(int8_t nStarted);
+    // State 11: the controller moves the unit while the change plays as an overlay over its walk.
+    void UpdateReadinessOnMove();
+    // The overlay over the walk: the weapons' sounds at its switch markers, steps at the others.
+    void ProcessOverlayMarkers();
+    // The move under the change ended: the walks stop and the unit (and its mount) stands.
+    void EndReadinessOnMove();
+    // A waiting action meets the change on the move: a move, a steer or a change goes on with it, a free
+    // attack swings on the move; anything else stops the controller.
+    void ContinueReadinessOnMove(CScriptCall* pNext);
+    // A weapon change, or a rider's attack, waiting on a move, turn or jump: the unit stops its action
+    // (its controller goes on moving it) and the waiting one starts; true when it did.
+    bool YieldMoveToCombat(CScriptCall* pNext);
+    // ---- attack on the move (UnitAttackOnMove.cpp) ----
+    // Kinds 18 and 19: a swing at the target (or none) along the aim while the move goes on.
+    void StartAttackOnMove(CStoreable* pTarget, uint8_t nDirection, bool bKeepMoving);
+    // Kinds 20 to 22: the move (kind 2, 6 or 3) under a running swing on the move.
+    void StartMoveUnderAttack(const CScriptCall& action, int8_t nMoveKind, bool bKeepMoving, int nPreviousState);
+    // State 15: the controller moves the unit while the swing runs; the attack ends with the move.
+    void UpdateAttackOnMove();
+    void EndAttackOnMove();
+    int ContinueAttackOnMove(CScriptCall* pNext);
+    // A free attack in direction nDirection may be taken over by the running swing: on foot always,
+    // riding only on the side of the facing the swing aims at.
+    bool IsOnAimSide(uint8_t nDirection) const;
     void StartAttackTarget(CStoreable* pTarget, bool bKey8);
     // A swing in a direction, at a target or none (a hero always swings at none).
     void StartFreeAttack(CStoreable* pTarget, uint8_t nDirection);
@@ -746,9 +814,10 @@ private:
     void UpdateMeleeEngagement();
     void StepInEngagement(int nReach, CStoreable* pTarget);
     void LeaveFight();
-    void UpdateSwing();
+    // A swing's turn in state 14, or on the move in state 15.
+    void UpdateSwing(bool bOnMove = false);
     bool ContinueCombination();
-    void EndAttack();
+    void EndAttack(bool bOnMove);
     // The attack is reported to the rules script as ended, then cleared.
     void AbortAttack();
     // Markers, hit list, attack bits and types cleared, the target dropped, state 0.

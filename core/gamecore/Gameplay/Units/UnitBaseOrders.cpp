@@ -330,11 +330,16 @@ void CUnitBase::AppendAction(const CScriptCall& action)
     m_arrActions.push_back(action);
 }
 
+CScriptCall* CUnitBase::GetWaitingAction()
+{
+    return !m_arrActions.empty() ? &m_arrActions.front() : (m_action.m_nKind ? &m_action : nullptr);
+}
+
 int CUnitBase::ExecuteQueuedCommands(int nFlag)
 {
     const int8_t nPrevious = m_nActionState;
     if (nPrevious != ACTION_STATE_IDLE)
-        ContinueAction(!m_arrActions.empty() ? &m_arrActions.front() : (m_action.m_nKind ? &m_action : nullptr), nFlag);
+        ContinueAction(GetWaitingAction(), nFlag);
     if (!HasActions())
         return 0;
     int nStarted = 0;
@@ -471,9 +476,14 @@ int CUnitBase::UpdateAction()
 
 void CUnitBase::StopChainAction()
 {
-    m_nActionState = ACTION_STATE_IDLE;
+    SetChainState(ACTION_STATE_IDLE, ACTION_STATE_IDLE);
+}
+
+void CUnitBase::SetChainState(int8_t nOwn, int8_t nMount)
+{
+    m_nActionState = nOwn;
     if (CUnitBase* pMount = GetMount())
-        pMount->m_nActionState = ACTION_STATE_IDLE;
+        pMount->m_nActionState = nMount;
 }
 
 void CUnitBase::ReleaseMountTurn()

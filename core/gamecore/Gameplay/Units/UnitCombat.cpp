@@ -1,6 +1,7 @@
 // The unit's combat actions: the action dispatch of the combat states, combat targets and memory,
 // hostility, drawing and sheathing weapons, and the animation playback and movement the fights share.
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 #include "enginecore/Misc/MathUtil.h"
@@ -44,9 +45,6 @@ bool ForbidsAnimationMovement(const CUnit& unit)
     return (unit.GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_NO_ANIMATION_MOVEMENT) != 0;
 }
 
-// The attack on the move: state 15 while the unit keeps moving.
-constexpr int8_t ACTION_STATE_ATTACK_ON_MOVE = 15;
-
 // A mount turns for its rider only while the rider turns, fights or shoots (or attacks on the move);
 // otherwise a turning mount stops.
 void ReleaseMountTurnUnlessFighting(CUnit& unit)
@@ -70,32 +68,11 @@ void ReleaseMountTurnUnlessFighting(CUnit& unit)
     pMount->SetActionState(ACTION_STATE_IDLE);
 }
 
-// Drawing and sheathing on a mount.
-constexpr int ANIM_DRAW_MOUNTED = 96;
-constexpr int ANIM_SHEATHE_MOUNTED = 97;
 // Weapon sound slots of drawing and sheathing: a bow's, and a blade's.
 constexpr int WEAPON_SOUND_DRAW_RANGED = 3;
 constexpr int WEAPON_SOUND_SHEATHE_RANGED = 4;
 constexpr int WEAPON_SOUND_DRAW_MELEE = 10;
 constexpr int WEAPON_SOUND_SHEATHE_MELEE = 11;
-
-// The n-th weapon marker of a draw or sheathe sounds on the hand weapon (n 0), or on the hand-1 weapon
-// (n 1) when both hands hold one.
-void SoundReadinessMarker(CUnit& unit, int nWeaponMarker, bool bDraw)
-{
-    CWeapon* pWeapon = nullptr;
-    if (nWeaponMarker == 0)
-        pWeapon = unit.GetHandWeapon();
-    else if (nWeaponMarker == 1 && unit.GetWeaponByKey(0))
-        pWeapon = unit.GetWeaponByKey(1);
-    if (!pWeapon)
-        return;
-    const bool bMelee = pWeapon->HasDirectStrike();
-    if (bDraw)
-        pWeapon->TriggerSoundSlot(bMelee ? WEAPON_SOUND_DRAW_MELEE : WEAPON_SOUND_DRAW_RANGED);
-    else
-        pWeapon->TriggerSoundSlot(bMelee ? WEAPON_SOUND_SHEATHE_MELEE : WEAPON_SOUND_SHEATHE_RANGED);
-}
 
 } // namespace
 
@@ -126,6 +103,8 @@ int CUnit::UpdateAction()
     switch (nState) {
     case ACTION_STATE_DRAWING: UpdateDrawing(); return 1;
     case ACTION_STATE_SHEATHING: UpdateSheathing(); return 1;
+    case ACTION_STATE_READINESS_ON_MOVE: UpdateReadinessOnMove(); return 1;
+    case ACTION_STATE_ATTACK_ON_MOVE: UpdateAttackOnMove(); return 1;
     case ACTION_STATE_MELEE: UpdateMeleeEngagement(); return 1;
     case ACTION_STATE_MELEE_REACTION: UpdateHitReaction(ACTION_STATE_MELEE); return 1;
     case ACTION_STATE_REACTION: UpdateHitReaction(ACTION_STATE_IDLE); return 1;
@@ -160,6 +139,18 @@ void CUnit::StartAction(const CScriptCall& action, int nPreviousState)
 {
     switch (action.m_nKind) {
     case ACTION_DRAW_OR_SHEATHE: StartDrawOrSheathe(action.GetWord(7) == 1); break;
+    case ACTION_MOVE_ARMED: StartMoveArmed(action, nPreviousState); break;
+    case ACTION_READINESS_ON_MOVE: StartReadinessOnMove(action.GetWord(7) == 1); break;
+    case ACTION_MOVE_READY: StartMoveReady(action, ACTION_MOVE_TO, nPreviousState); break;
+    case ACTION_STEER_READY: StartMoveReady(action, ACTION_STEER, nPreviousState); break;
+    case ACTION_ATTACK_ON_MOVE:
+    case ACTION_ATTACK_ON_MOVE_KEEP:
+        StartAttackOnMove(action.m_pTarget.Get(), static_cast<uint8_t>(action.GetWord(7)),
+                          action.m_nKind == ACTION_ATTACK_ON_MOVE_KEEP);
+        break;
+    case ACTION_ATTACK_MOVE_TO: StartMoveUnderAttack(action, ACTION_MOVE_TO, false, nPreviousState); break;
+    case ACTION_ATTACK_STEER: StartMoveUnderAttack(action, ACTION_STEER, false, nPreviousState); break;
+    case ACTION_ATTACK_TURN_TO: StartMoveUnderAttack(action, ACTION_TURN_TO, true, nPreviousState); break;
     case ACTION_ATTACK_TARGET: StartAttackTarget(action.m_pTarget.Get(), action.GetWord(7) != 0); break;
     case ACTION_FREE_ATTACK:
         StartFreeAttack(action.m_pTarget.Get(), static_cast<uint8_t>(action.GetWord(7)));
@@ -195,7 +186,25 @@ void CUnit::StartAction(const CScriptCall& action, int nPreviousState)
 
 int CUnit::ContinueAction(const CScriptCall* pNext, int nFlag)
 {
+    // The waiting action itself, which some states turn into the kind that goes on from them.
+    CScriptCall* pWaiting = pNext ? GetWaitingAction() : nullptr;
     switch (GetActionState()) {
+    case ACTION_STATE_MOVE:
+    case ACTION_STATE_TURN:
+    case ACTION_STATE_JUMP:
+        if (YieldMoveToCombat(pWaiting))
+            return 0;
+        return CUnitBase::ContinueAction(pNext, nFlag);
+    case ACTION_STATE_READINESS_ON_MOVE: ContinueReadinessOnMove(pWaiting); return 0;
+    case ACTION_STATE_ATTACK_ON_MOVE: return ContinueAttackOnMove(pWaiting);
+    case ACTION_STATE_CALL_MOUNT:
+        ClearMarkers();
+        SetActionStateOnly(ACTION_STATE_IDLE);
+        return 0;
+    case ACTION_STATE_WAIT_A:
+        if (CanEndWait())
+            SetActionStateOnly(ACTION_STATE_IDLE);
+        return 0;
     case ACTION_STATE_DRAWING:
         ClearMarkers();
         StartStateAnimation();
@@ -469,7 +478,7 @@ void CUnit::UpdateDrawing()
 {
     // The first marker brings the hand weapon out, the second the other hand's.
     while (AtMarker()) {
-        SoundReadinessMarker(*this, m_nMarkerIndex, true);
+        SoundWeaponSwitch(m_nMarkerIndex, true);
         if (++m_nMarkerIndex >= static_cast<int>(m_arrMarkerFrames.size()))
             ClearMarkers();
     }
@@ -480,6 +489,29 @@ void CUnit::UpdateDrawing()
     SetActionState(ACTION_STATE_IDLE);
 }
 
+void CUnit::SoundWeaponSwitch(int nWeaponMarker, bool bDraw)
+{
+    CWeapon* pWeapon = nullptr;
+    if (nWeaponMarker == 0)
+        pWeapon = GetHandWeapon();
+    else if (nWeaponMarker == 1 && GetWeaponByKey(0))
+        pWeapon = GetWeaponByKey(1);
+    if (!pWeapon)
+        return;
+    const bool bMelee = pWeapon->HasDirectStrike();
+    if (bDraw)
+        pWeapon->TriggerSoundSlot(bMelee ? WEAPON_SOUND_DRAW_MELEE : WEAPON_SOUND_DRAW_RANGED);
+    else
+        pWeapon->TriggerSoundSlot(bMelee ? WEAPON_SOUND_SHEATHE_MELEE : WEAPON_SOUND_SHEATHE_RANGED);
+}
+
+int CUnit::CountMarkersBefore(bool bSwitch) const
+{
+    const size_t nEnd = std::min(m_arrMarkerKinds.size(), static_cast<size_t>(std::max<int>(0, m_nMarkerIndex)));
+    return static_cast<int>(std::count_if(m_arrMarkerKinds.begin(), m_arrMarkerKinds.begin() + static_cast<ptrdiff_t>(nEnd),
+                                          [bSwitch](int8_t nKind) { return (nKind < 0) == bSwitch; }));
+}
+
 void CUnit::UpdateSheathing()
 {
     // The switch markers put the weapons away: the hand weapon at the first, the other hand's at the
@@ -487,10 +519,7 @@ void CUnit::UpdateSheathing()
     while (AtMarker()) {
         const size_t nIndex = static_cast<size_t>(m_nMarkerIndex);
         if (nIndex < m_arrMarkerKinds.size() && m_arrMarkerKinds[nIndex] < 0)
-            SoundReadinessMarker(*this,
-                                 static_cast<int>(std::count_if(m_arrMarkerKinds.begin(), m_arrMarkerKinds.begin() + nIndex,
-                                                                [](int8_t nKind) { return nKind < 0; })),
-                                 false);
+            SoundWeaponSwitch(CountMarkersBefore(true), false);
         if (++m_nMarkerIndex >= static_cast<int>(m_arrMarkerFrames.size()))
             ClearMarkers();
     }

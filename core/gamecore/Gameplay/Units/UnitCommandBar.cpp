@@ -1,7 +1,12 @@
-// The unit's answers to the command bar: how far an attack order reaches and which commands it offers.
+// The unit's answers to the command bar: the order a click on a target gives, how far an order reaches
+// and which commands it offers.
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/ObjectDistances.h"
+#include "gamecore/Gameplay/Units/CombatRules.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Graph/GameMeshParams.h"
+#include "gamecore/Session/ParamFile.h"
 
 namespace {
 
@@ -11,13 +16,43 @@ constexpr int COMMAND_ATTACK_LAST = 30;
 constexpr int COMMAND_SHOT_FIRST = 113;
 constexpr int COMMAND_SHOT_LAST = 114;
 constexpr int COMMAND_GATE = 44;
+constexpr int COMMAND_MOUNT = 34;
 constexpr int COMMAND_WEAPONS = 33;
 constexpr int COMMAND_RIDING_ONLY = 35;
 constexpr int COMMAND_ON_FOOT_ONLY = 36;
+constexpr int COMMAND_CAST = 47;
+constexpr int COMMAND_SHOVE = 64;
+// Commands the rules check by action code: the stance commands (the first two and 59 to 62 are
+// stances the unit takes up), then those with a target.
+constexpr int COMMAND_CODED_FIRST = 48;
+constexpr int COMMAND_CODED_LAST = 67;
 constexpr int COMMAND_CODE_LAST_PLAIN = 65;
 constexpr int COMMAND_CODE_OFFSET = 26;
 // Weapon params: the shot's reach.
 constexpr int PARAMS_WORD_WEAPON_SHOT_REACH = 59;
+// Game rules: the reach of an order without one of its own, of a shove, and of mounting.
+constexpr int GAME_RULES_WORD_ORDER_REACH = 23;
+constexpr int GAME_RULES_WORD_SHOVE_REACH_OF_ORDER = 25;
+constexpr int GAME_RULES_WORD_MOUNTING_REACH = 34;
+// Passive params: orders on the object are blocked; a gate's reach.
+constexpr uint32_t PASSIVE_FLAG_BLOCKS_ORDERS = 0x80000;
+constexpr int PARAMS_WORD_GATE_REACH = 33;
+constexpr int RULES_ACTION_SHOVE = 38;
+
+int32_t GameRule(int nWord)
+{
+    return GetGameRulesParams().GetInt(nWord);
+}
+
+bool IsStanceCommand(int nType)
+{
+    return nType == 48 || nType == 49 || (nType >= 59 && nType <= 62);
+}
+
+bool IsOnLevelAlive(const CStoreable* pTarget, const CWorld* pLevel)
+{
+    return pTarget && pTarget->IsAlive(nullptr, 0) && pTarget->GetLevel() == pLevel;
+}
 
 } // namespace
 
@@ -33,20 +68,77 @@ int GetCommandActionCode(int nType, int& bFlag)
     return -1;
 }
 
-int32_t CUnit::GetOrderValue(int nType, int32_t /*nValue*/, const CStoreable* pTarget) const
+int32_t GetDistanceToCenter(const CStoreable* pObject, const CStoreable* pOther)
 {
-    if (nType == COMMAND_GATE)
-        return pTarget && IsClassIdOf(pTarget->GetClassId(), CLASS_ID_GATE) ? COMMAND_GATE : 0;
-    const bool bAttack = nType >= COMMAND_ATTACK_FIRST && nType <= COMMAND_ATTACK_LAST;
-    const bool bShot = nType >= COMMAND_SHOT_FIRST && nType <= COMMAND_SHOT_LAST;
-    if (!(bAttack || bShot) || !pTarget || !pTarget->IsAlive(nullptr, 0) || pTarget->GetLevel() != GetLevel() ||
-        !pTarget->IsHittable() || !CanAttack(pTarget) || !HasUsableDrawnWeapon())
+    if (!pObject || !pOther)
         return 0;
-    return static_cast<int32_t>(GetHandWeapon()->GetParamsWord(bAttack ? PARAMS_WORD_WEAPON_REACH
-                                                                       : PARAMS_WORD_WEAPON_SHOT_REACH));
+    CSPoint3D centre = pObject->GetPosition();
+    int32_t anOffset[3] = {};
+    const CGameMeshParams* pMesh = pObject->GetEntityHolder().GetMeshParams();
+    if (pMesh && GetSlotPosition(*pMesh, LOCATOR_CENTER, pObject->GetDirection()[0], anOffset)) {
+        centre.x += anOffset[0];
+        centre.y += anOffset[1];
+    }
+    return ApproxDistanceToObject(centre, *pOther);
 }
 
-int CUnit::CheckOrderTarget(int nType, int& bDisabled, int& bRefused, int& bActive, int32_t& nValue) const
+bool IsBlockedPassive(const CStoreable* pObject)
+{
+    return pObject && IsClassIdOf(pObject->GetClassId(), CLASS_ID_SIMPLE_PASSIVE) &&
+           (pObject->GetParamsWord(PARAMS_WORD_PLACEMENT_FLAGS) & PASSIVE_FLAG_BLOCKS_ORDERS);
+}
+
+int CUnit::GetDefaultOrderFor(CStoreable* pTarget, int /*bForce*/, int32_t /*nValue*/)
+{
+    if (!pTarget || pTarget->GetLevel() != GetLevel() || !GetLevel() || IsBlockedPassive(pTarget))
+        return 0;
+    if (IsClassIdOf(pTarget->GetClassId(), CLASS_ID_UNIT_BASE) && CanMount(static_cast<CUnitBase*>(pTarget), true) &&
+        ApproxDistance2D(GetPosition(), pTarget->GetPosition()) < GameRule(GAME_RULES_WORD_MOUNTING_REACH))
+        return COMMAND_MOUNT;
+    if (IsClassIdOf(pTarget->GetClassId(), CLASS_ID_GATE) && pTarget->HasFlag(OBJECT_FLAG_LINKED) &&
+        GetDistanceToCenter(pTarget, this) <= static_cast<int32_t>(pTarget->GetParamsWord(PARAMS_WORD_GATE_REACH)))
+        return COMMAND_GATE;
+    return 0;
+}
+
+int32_t CUnit::GetOrderValue(int nType, int32_t nValue, const CStoreable* pTarget)
+{
+    auto* pObject = const_cast<CStoreable*>(pTarget);
+    const bool bAttack = nType >= COMMAND_ATTACK_FIRST && nType <= COMMAND_ATTACK_LAST;
+    const bool bShot = nType >= COMMAND_SHOT_FIRST && nType <= COMMAND_SHOT_LAST;
+    if (bAttack || bShot) {
+        if (!IsOnLevelAlive(pTarget, GetLevel()) || !pTarget->IsHittable() || !CanAttack(pTarget) ||
+            !HasUsableDrawnWeapon())
+            return 0;
+        return static_cast<int32_t>(GetHandWeapon()->GetParamsWord(bAttack ? PARAMS_WORD_WEAPON_REACH
+                                                                           : PARAMS_WORD_WEAPON_SHOT_REACH));
+    }
+    const bool bUnitTarget = pTarget && IsClassIdOf(pTarget->GetClassId(), CLASS_ID_UNIT_BASE);
+    const int32_t nRadii = GetRadius() + (bUnitTarget ? static_cast<const CUnitBase*>(pTarget)->GetRadius() : 0);
+    switch (nType) {
+    case COMMAND_GATE: return pTarget && IsClassIdOf(pTarget->GetClassId(), CLASS_ID_GATE) ? COMMAND_GATE : 0;
+    case COMMAND_MOUNT:
+        return bUnitTarget && CanMount(static_cast<CUnitBase*>(pObject), true) ? nRadii + GameRule(GAME_RULES_WORD_MOUNTING_REACH) : 0;
+    case COMMAND_CAST:
+        return pTarget && CanAttack(pTarget) && CanUseMagicSlot(nValue, true, true) && CanCastAtTarget(nValue, pObject)
+                   ? GetMagicSlotRange(nValue)
+                   : 0;
+    case COMMAND_SHOVE:
+        return IsOnLevelAlive(pTarget, GetLevel()) && IsUnitObject(pTarget) && CanAttack(pTarget) &&
+                       GetCombatRules().CheckAction(*this, RULES_ACTION_SHOVE, 0, pObject)
+                   ? nRadii + GameRule(GAME_RULES_WORD_SHOVE_REACH_OF_ORDER)
+                   : 0;
+    default: break;
+    }
+    if ((nType >= 50 && nType <= 58) || nType == 66 || nType == 67) {
+        int bFlag = 0;
+        const int nCode = GetCommandActionCode(nType, bFlag);
+        return GetCombatRules().CheckAction(*this, nCode, bFlag, nullptr) ? GameRule(GAME_RULES_WORD_ORDER_REACH) : 0;
+    }
+    return 0;
+}
+
+int CUnit::CheckOrderTarget(int nType, int& bDisabled, int& bRefused, int& bActive, int32_t& nValue)
 {
     bRefused = bActive = 0;
     nValue = 0;
@@ -59,5 +151,16 @@ int CUnit::CheckOrderTarget(int nType, int& bDisabled, int& bRefused, int& bActi
         return bRiding ? 1 : 0;
     if (nType == COMMAND_ON_FOOT_ONLY)
         return bRiding ? 0 : 1;
+    if (nType < COMMAND_CODED_FIRST || nType > COMMAND_CODED_LAST)
+        return 1;
+    int bFlag = 0;
+    const int nCode = GetCommandActionCode(nType, bFlag);
+    if (IsStanceCommand(nType) && m_nCombatStance == nCode && ((m_nUnitFlags & UNIT_STANCE_VARIANT) != 0) == (bFlag != 0))
+        bActive = 1;
+    // A refusal that names no object is one the player cannot mend by choosing another target.
+    if (!GetCombatRules().CheckAction(*this, nCode, bFlag, nullptr)) {
+        bDisabled = 1;
+        bRefused = 1;
+    }
     return 1;
 }

@@ -5,6 +5,7 @@
 
 #include "gamecore/Gameplay/Character/CharacterParams.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
+#include "gamecore/Gameplay/Units/CombatAnimations.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 
 namespace {
@@ -28,7 +29,21 @@ int8_t DecayToward0(int8_t nValue)
 
 bool CUnit::IsWeaponInHand(int nHand) const
 {
-    return (nHand == 0 || nHand == 1) && (m_nUnitFlags & UNIT_WEAPONS_DRAWN) && GetWeaponByKey(nHand);
+    if ((nHand != 0 && nHand != 1) || !(m_nUnitFlags & UNIT_WEAPONS_DRAWN) || !GetWeaponByKey(nHand))
+        return false;
+    // While a draw, a sheathe or a change on the move plays, its markers move the weapons one by one.
+    const bool bMarker = m_nMarkerIndex >= 0 && m_nMarkerIndex < static_cast<int>(m_arrMarkerFrames.size());
+    switch (GetActionState()) {
+    case ACTION_STATE_DRAWING: return !bMarker || (nHand == 0 && m_nMarkerIndex > 0);
+    case ACTION_STATE_SHEATHING: return bMarker && CountMarkersBefore(false) <= nHand;
+    case ACTION_STATE_READINESS_ON_MOVE: {
+        if (!IsReadinessOverlay(GetAnimIndex()) || !bMarker)
+            return true;
+        const bool bOut = CountMarkersBefore(true) > nHand;
+        return GetAnimIndex() == ANIM_SHEATHE_MOUNTED ? !bOut : bOut;
+    }
+    default: return true;
+    }
 }
 
 bool CUnit::IsEquipmentSlotShown(int nSlot) const

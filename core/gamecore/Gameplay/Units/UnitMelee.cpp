@@ -28,6 +28,8 @@ constexpr int ANIM_SHOVE = 177;
 constexpr int GAME_RULES_WORD_SHOVE_REACH = 25;
 // Turns a swing stands still after a blade hit.
 constexpr int GAME_RULES_WORD_BLADE_HIT_FREEZE = 11;
+// Turns (low 16 bits) a hero's combination waits for the next click.
+constexpr int GAME_RULES_WORD_COMBO_WAIT = 7;
 constexpr int ATTACK_EVADED = 9;
 // The stance in which free attacks strike with the key-8 weapon.
 constexpr int8_t STANCE_KEY8_ATTACK = 29;
@@ -378,18 +380,45 @@ void CUnit::StartSwing(int nType, int nAnim, int nSwing, CStoreable* pFace)
         (m_arrMarkerFrames.empty() || m_arrMarkerFrames.front() < SWING_SOUND_LEAD))
         if (CWeapon* pWeapon = GetStrikingWeapon(!m_arrMarkerKinds.empty() && m_arrMarkerKinds.front() < 0))
             pWeapon->TriggerSoundSlot(WEAPON_SOUND_SWING);
+    if (nType >= ATTACK_PLAIN && nType <= ATTACK_SPECIAL_LAST)
+        StartWeaponTrails((m_nUnitFlags & UNIT_KEY8_ATTACK) != 0);
     SetActionState(ACTION_STATE_SWING);
 }
 
-void CUnit::UpdateSwing()
+void CUnit::StartWeaponTrails(bool bKey8)
 {
+    if (bKey8) {
+        if (CWeapon* pWeapon = GetWeaponByKey(EQUIPMENT_KEY_SPECIAL))
+            pWeapon->StartTrail();
+        return;
+    }
+    if (CWeapon* pWeapon = GetHandWeapon())
+        pWeapon->StartTrail();
+    if (GetWeaponByKey(0))
+        if (CWeapon* pSecond = GetWeaponByKey(1))
+            pSecond->StartTrail();
+}
+
+void CUnit::StopWeaponTrails()
+{
+    for (int nKey : {EQUIPMENT_KEY_SPECIAL, 0, 1}) {
+        if (CWeapon* pWeapon = GetWeaponByKey(nKey)) {
+            pWeapon->StopTrail();
+            return;
+        }
+    }
+}
+
+void CUnit::UpdateSwing(bool bOnMove)
+{
+    const int8_t nState = bOnMove ? ACTION_STATE_ATTACK_ON_MOVE : ACTION_STATE_SWING;
     // In a free swing the blades find the blows; the markers only bound their windows.
     const bool bBlade = IsBladeMode();
     bool bAtMarker = false;
     while (!bBlade && m_nHoldTurns < 1 && AtMarker()) {
         bAtMarker = true;
         StrikeAtMarker(m_arrMarkerKinds[static_cast<size_t>(m_nMarkerIndex)]);
-        if (GetActionState() != ACTION_STATE_SWING)
+        if (GetActionState() != nState)
             return;
         if (++m_nMarkerIndex >= static_cast<int>(m_arrMarkerFrames.size()))
             ClearMarkers();
@@ -403,10 +432,11 @@ void CUnit::UpdateSwing()
     if (!bBlade && !bAtMarker && m_nHoldTurns < 1 && m_nAttackType == ATTACK_CHARGE &&
         (m_nUnitFlags & UNIT_BLOW_LANDED)) {
         SweepSectorHits(GetAnimFrames(), GetAnimFrame());
-        if (GetActionState() != ACTION_STATE_SWING)
+        if (GetActionState() != nState)
             return;
     }
-    bool bPlaying = true;
+    // A waiting hero's combination asks again every turn.
+    bool bPlaying = m_nHoldTurns < 1;
     if (m_nHitFreeze > 0)
         --m_nHitFreeze;
     else if (m_nHoldTurns < 1)
@@ -426,7 +456,7 @@ void CUnit::UpdateSwing()
     }
     m_nHitFreeze = 0;
     if (!ContinueCombination())
-        EndAttack();
+        EndAttack(bOnMove);
 }
 
 bool CUnit::ContinueCombination()
@@ -437,9 +467,19 @@ bool CUnit::ContinueCombination()
     CStoreable* pTarget = target.Get();
     const bool bFree = (m_nUnitFlags & UNIT_FREE_ATTACK) != 0;
     CWeapon* pWeapon = GetHandWeapon();
-    if ((IsAliveOn(pTarget, GetLevel()) || bFree) && pWeapon &&
-        GetCombatRules().ContinueCombination(*this, pTarget, m_nAttackType, m_nComboIndex, m_nComboLength) != 0 &&
-        (!pTarget || bFree || IsInWeaponReach(pWeapon, pTarget, true, false, nullptr) == REACH_IN_FRONT)) {
+    const bool bMayGoOn = (IsAliveOn(pTarget, GetLevel()) || bFree) && pWeapon;
+    const int nGoOn =
+        bMayGoOn ? GetCombatRules().ContinueCombination(*this, pTarget, m_nAttackType, m_nComboIndex, m_nComboLength) : 0;
+    // A hero's combination waits a while for the player's next click, the swing standing still.
+    if (bMayGoOn && nGoOn == 0 && IsClassIdOf(GetClassId(), CLASS_ID_HERO) && !(m_nUnitFlags & UNIT_FACING_LOCKED)) {
+        if (m_nHoldTurns < 1)
+            m_nHoldTurns = static_cast<int16_t>(GetGameRulesParams().GetInt(GAME_RULES_WORD_COMBO_WAIT) & 0xffff);
+        else
+            --m_nHoldTurns;
+        if (m_nHoldTurns > 0)
+            return true;
+    }
+    if (nGoOn != 0 && (!pTarget || bFree || IsInWeaponReach(pWeapon, pTarget, true, false, nullptr) == REACH_IN_FRONT)) {
         int nType = m_nAttackType == ATTACK_EVADED ? ATTACK_PLAIN : m_nAttackType;
         if (IsUnitObject(pTarget)) {
             int nReaction = 0;
@@ -466,7 +506,7 @@ bool CUnit::ContinueCombination()
     return true;
 }
 
-void CUnit::EndAttack()
+void CUnit::EndAttack(bool bOnMove)
 {
     CRef<CStoreable> target = m_pCombatTarget;
     CStoreable* pTarget = target.Get();
@@ -479,6 +519,16 @@ void CUnit::EndAttack()
     m_nPendingHandMask = 0;
     m_cAttackAux = 0;
     m_nMoveDistance = 0;
+    StopWeaponTrails();
+    if (bOnMove) {
+        // The swing is over; the move it rode on goes on (turning when it was a turn).
+        DropCombatTarget();
+        m_nUnitFlags &= ~UNIT_KEY8_ATTACK;
+        m_nLastAttackType = 0;
+        SetChainState((m_nUnitFlags & UNIT_ATTACK_ON_MOVE) ? ACTION_STATE_TURN : ACTION_STATE_MOVE, ACTION_STATE_MOVE);
+        SetActionState(GetActionState());
+        return;
+    }
     const CWeapon* pWeapon = GetHandWeapon();
     if (bKeepDistance && IsUnitObject(pTarget) && pWeapon && !GetMount() &&
         PlanarDistance(*this, *pTarget) < pWeapon->GetReach() * KEEP_DISTANCE_PERCENT / 100 +
@@ -508,6 +558,7 @@ void CUnit::ClearAttack()
     m_nComboLength = 0;
     m_nComboIndex = 0;
     m_nMoveDistance = 0;
+    StopWeaponTrails();
     DropCombatTarget();
     SetActionStateOnly(ACTION_STATE_IDLE);
 }
@@ -525,7 +576,8 @@ int CUnit::ContinueCombatState(const CScriptCall* pNext)
         return 0;
     }
     if (bFreeNext && GetActionState() == ACTION_STATE_SWING) {
-        if (m_nAttackType >= ATTACK_PLAIN && m_nAttackType <= ATTACK_SPECIAL_LAST) {
+        if (m_nAttackType >= ATTACK_PLAIN && m_nAttackType <= ATTACK_SPECIAL_LAST &&
+            IsOnAimSide(static_cast<uint8_t>(pNext->GetWord(7)))) {
             TakeOverFreeAttack();
             return 0;
         }

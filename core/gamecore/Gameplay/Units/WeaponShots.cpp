@@ -9,6 +9,7 @@
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Gameplay/Units/CombatRules.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/World.h"
@@ -284,6 +285,25 @@ void CWeapon::UpdateGlow()
         m_nFlags |= WEAPON_OBJECT_FLAG_GLOW_SHOWN;
     }
     ShowModelEffect(nIdle);
+}
+
+void CWeapon::StartTrail()
+{
+    c_ENTITY* pEntity = m_entity.GetFinishedEntity();
+    if (!pEntity || pEntity->GetType() != ENTITY_MODEL || !(GetParamsWord(PARAMS_WORD_WEAPON_FLAGS) & WEAPON_FLAG_TRAIL) ||
+        (pEntity->m_nFlags & ENTITY_TRAILS_ON))
+        return;
+    pEntity->m_nFlags |= ENTITY_TRAILS_ON;
+    ++GetCombatCounts().m_nTrailsLit;
+}
+
+void CWeapon::StopTrail()
+{
+    c_ENTITY* pEntity = m_entity.GetFinishedEntity();
+    if (!pEntity || pEntity->GetType() != ENTITY_MODEL || !(pEntity->m_nFlags & ENTITY_TRAILS_ON))
+        return;
+    pEntity->m_nFlags &= ~ENTITY_TRAILS_ON;
+    static_cast<c_ENTITY_MODEL*>(pEntity)->ResetTrails();
 }
 
 void CWeapon::GlowOff()

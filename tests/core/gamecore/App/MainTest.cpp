@@ -187,6 +187,8 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" blows landed, "), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" 0 blows landed"), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" missed, 1 deaths, "), std::string::npos) << strSummary;
+        // The duellists' sword and axe leave blade trails behind their swings.
+        EXPECT_NE(strSummary.find(" weapon trails (3 lit by swings), "), std::string::npos) << strSummary;
         // The archers turn to each other, draw and shoot in turn; an archer an arrow strikes staggers and
         // draws again.
         EXPECT_NE(strSummary.find(" 1 deaths, 4 shots, "), std::string::npos) << strSummary;

@@ -83,6 +83,18 @@ inline void Act(CUnit& unit, int8_t nKind, CStoreable* pTarget, int32_t nWord7)
     unit.ExecuteQueuedCommands(1);
 }
 
+// Gives the unit the pending action of the kind toward (x, y) with word 7, and runs the queue.
+inline void ActAt(CUnit& unit, int8_t nKind, int32_t x, int32_t y, int32_t nWord7)
+{
+    CScriptCall& action = unit.GetAction();
+    action.m_nKind = nKind;
+    action.SetWord(1, x);
+    action.SetWord(2, y);
+    action.SetWord(3, 0);
+    action.SetWord(7, nWord7);
+    unit.ExecuteQueuedCommands(1);
+}
+
 // A combat world whose rules the test answers, with the counts and the game turn reset.
 class CCombatRulesTest : public CCombatTestWorld {
 protected:

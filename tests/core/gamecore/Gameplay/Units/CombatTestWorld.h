@@ -3,6 +3,7 @@
 // made from params, placed by position and facing, and armed with weapons in their hands.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/gamecore/Session/ParTestSupport.h"
@@ -22,6 +23,9 @@ protected:
     static constexpr int32_t BLADE_REACH = 101;
     static constexpr int32_t BLADE_DAMAGE = 30;
     static constexpr int32_t DUELIST_HIT_POINTS = 100;
+    // The game rules' word of the turns a hero's combination waits for the next click, and its value here.
+    static constexpr int GAME_RULES_WORD_COMBO_WAIT = 7;
+    static constexpr int32_t COMBO_WAIT_TURNS = 5;
 
     void SetUp() override
     {
@@ -58,12 +62,23 @@ protected:
                           {{PARAMS_WORD_CLUB_MAX_MAGIC, 50}, {PARAMS_WORD_CLUB_REGEN_TIME, 100}});
         AddObjectTemplate(writer, nGroup, "Card", CLASS_ID_MAGIC_CARD, "Card.vdf", {});
         AddItemLossTemplates(writer, nGroup);
-        // The special templates: number 2 is what a missile nocked on a bow is bound to.
+        // The special templates: number 2 is what a missile nocked on a bow is bound to, the last the game
+        // rules, of which only the turns a hero's combination waits for the next click are set.
         const auto nNocked = static_cast<int32_t>(AddObjectTemplate(writer, nGroup, "Nocked", CLASS_ID_DYNAMIC, "", {}));
+        const int nRules = writer.AddGroup();
+        CParTemplateBuilder rules = writer.AddTemplate(nRules, "GameRules");
+        for (int nWord = 0; nWord < GAME_RULES_WORD_COMBO_WAIT; ++nWord)
+            rules.Int(0);
+        rules.Int(COMBO_WAIT_TURNS);
         const int nSpecial = writer.AddGroup();
         writer.AddTemplate(nSpecial, "__SPECIAL_UPDATES_FIRST__").Int(0);
-        writer.AddTemplate(nSpecial, "__SPECIAL_UPDATE_01__").Int(0);
-        writer.AddTemplate(nSpecial, "__SPECIAL_UPDATE_02__").Int(nNocked);
+        for (int n = 1; n <= SPECIAL_UPDATE_GAME_RULES; ++n) {
+            const std::string strName = "__SPECIAL_UPDATE_" + std::string(n < 10 ? "0" : "") + std::to_string(n) + "__";
+            const int32_t nWord = n == 2 ? nNocked
+                                  : n == SPECIAL_UPDATE_GAME_RULES ? static_cast<int32_t>(writer.TemplateId(nRules, 0))
+                                                                   : 0;
+            writer.AddTemplate(nSpecial, strName.c_str()).Int(nWord);
+        }
         ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
         ReadTestLevel();
     }

@@ -235,6 +235,34 @@ TEST_F(UnitCombatTest, RefusedCombinationBlendsBackAndTheEngagementGoesOn)
     EXPECT_EQ(GetCombatCounts().m_nBlowsLanded, 1);
 }
 
+TEST_F(UnitCombatTest, AHerosRefusedCombinationWaitsForTheNextClickFirst)
+{
+    m_rules.m_bContinue = 0;
+    m_rules.m_nReaction = 0;
+    // The hero asks again every turn of its wait; any other unit blends back at once.
+    const struct {
+        const char* szName;
+        size_t nAsked;
+    } cases[] = {{"BladeHero", 1 + COMBO_WAIT_TURNS}, {"Duelist", 1}};
+    int32_t y = 1000;
+    for (const auto& c : cases) {
+        CUnit* pAttacker = Place(c.szName, 2000, y, 64);
+        Arm(pAttacker, "Blade");
+        Act(*pAttacker, ACTION_DRAW_OR_SHEATHE, nullptr, 1);
+        CUnit* pDefender = Place("Duelist", 2150, y, 192);
+        y += 1000;
+        ASSERT_TRUE(RunUntil({pAttacker}, [&] { return pAttacker->GetActionState() == ACTION_STATE_IDLE; }));
+        m_rules.m_arrComboAsked.clear();
+        Act(*pAttacker, ACTION_ATTACK_TARGET, pDefender, 0);
+        ASSERT_TRUE(RunUntil({pAttacker}, [&] { return pAttacker->GetComboLength() == 3; })) << c.szName;
+        ASSERT_TRUE(RunUntil({pAttacker}, [&] { return pAttacker->GetActionState() == ACTION_STATE_MELEE; }))
+            << c.szName;
+        EXPECT_EQ(m_rules.m_arrComboAsked.size(), c.nAsked) << c.szName;
+        pAttacker->RemoveFromLevel(1);
+        pDefender->RemoveFromLevel(1);
+    }
+}
+
 TEST_F(UnitCombatTest, ParalysisHoldsTheEngagementAndAHitWakesTheUnit)
 {
     m_rules.m_nAttack = 0;
