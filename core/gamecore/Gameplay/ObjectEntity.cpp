@@ -245,6 +245,13 @@ void SObjectEntity::Destroy()
     m_bPending = false;
 }
 
+CParticlesEmiter* SObjectEntity::GetParticleEffect() const
+{
+    c_ENTITY* pEntity = GetFinishedEntity();
+    return pEntity && pEntity->GetType() == ENTITY_PARTICLES ? static_cast<CEntityParticleEx*>(pEntity)->GetEffect()
+                                                            : nullptr;
+}
+
 void SObjectEntity::StepParticleEffect()
 {
     c_ENTITY* pEntity = GetFinishedEntity();

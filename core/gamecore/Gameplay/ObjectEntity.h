@@ -13,6 +13,7 @@
 
 class CGeneric;
 class CGameMeshParams;
+class CParticlesEmiter;
 class c_ENTITY;
 
 constexpr const char* DEFAULT_MESH_NAME = "Special\\DefaultMesh.vdf";
@@ -74,6 +75,8 @@ public:
     void AddToScene(bool bAsync, bool bForce);
     // The finished entity, or null (none, or still pending).
     c_ENTITY* GetFinishedEntity() const { return m_bPending ? nullptr : m_pEntity; }
+    // The running effect of a finished particle entity; null for none (or a model).
+    CParticlesEmiter* GetParticleEffect() const;
 
     bool HasEntity() const { return m_pEntity != nullptr; }
     // The entity, pending or not.

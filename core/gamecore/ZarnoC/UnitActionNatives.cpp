@@ -1,5 +1,6 @@
 #include "gamecore/ZarnoC/UnitActionNatives.h"
 
+#include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
@@ -185,6 +186,48 @@ int32_t IsRiding(uint32_t nUnit)
     return AsScriptBool(pUnit && pUnit->GetMount());
 }
 
+// ---- the riding chain ----
+
+// The run gait bits (0x1, 0x2) of a unit; the hero's own input sets its gait.
+template <uint8_t Bit> void SetGaitBit(uint32_t nUnit, int32_t bOn)
+{
+    CUnitBase* pUnit = GetScriptUnitBase(nUnit);
+    if (!pUnit || IsClassIdOf(pUnit->GetClassId(), CLASS_ID_HERO))
+        return;
+    pUnit->SetGaitFlags(bOn ? (pUnit->GetGaitFlags() | Bit) : (pUnit->GetGaitFlags() & ~Bit));
+    pUnit->UpdateMoveSpeed();
+}
+
+template <int (CUnitBase::*Query)() const> int32_t AskRoot(uint32_t nUnit)
+{
+    const CUnitBase* pUnit = GetScriptUnitBase(nUnit);
+    return pUnit ? (pUnit->*Query)() : 0;
+}
+
+int32_t IsRootGoingBackwards(uint32_t nUnit)
+{
+    const CUnitBase* pUnit = GetScriptUnitBase(nUnit);
+    return AsScriptBool(pUnit && pUnit->IsRootGoingBackwards());
+}
+
+void SetRidingChainValue(uint32_t nUnit, int32_t nRequest, int32_t nWanted)
+{
+    if (CUnitBase* pUnit = GetScriptUnitBase(nUnit))
+        pUnit->SetRidingChainValue(nWanted, nRequest);
+}
+
+void SetLeanPercentOnChain(uint32_t nUnit, int32_t nArgument, int32_t nPercent)
+{
+    if (CUnitBase* pUnit = GetScriptUnitBase(nUnit))
+        pUnit->SetLeanPercentOnChain(nPercent, nArgument);
+}
+
+void MarkRidingChain(uint32_t nUnit)
+{
+    if (CUnitBase* pUnit = GetScriptUnitBase(nUnit))
+        pUnit->MarkRidingChain();
+}
+
 const SScriptRoutine UNIT_ACTION_ROUTINES[] = {
     {"N1196", NativeCallback<&StartPendingAtWithValue<ACTION_ATTACK_TARGET>>()},
     {"N1195", NativeCallback<&StartPendingAtWithValue<ACTION_FREE_ATTACK>>()},
@@ -238,6 +281,16 @@ const SScriptRoutine UNIT_ACTION_ROUTINES[] = {
     {"N1177", NativeCallback<&GetCombatTarget>()},
     {"N1175", NativeCallback<&GetAttackKind>()},
     {"N1156", NativeCallback<&IsRiding>()},
+
+    {"N1297", NativeCallback<&SetGaitBit<0x1>>()},
+    {"N1296", NativeCallback<&SetGaitBit<0x2>>()},
+    {"N1295", NativeCallback<&AskRoot<&CUnitBase::GetGaitOfRoot>>()},
+    {"N1294", NativeCallback<&SetRidingChainValue>()},
+    {"N1293", NativeCallback<&AskRoot<&CUnitBase::GetRootWantedSpeed>>()},
+    {"N1292", NativeCallback<&AskRoot<&CUnitBase::GetRootMoveState>>()},
+    {"N1291", NativeCallback<&MarkRidingChain>()},
+    {"N1290", NativeCallback<&IsRootGoingBackwards>()},
+    {"N1289", NativeCallback<&SetLeanPercentOnChain>()},
 };
 }  // namespace
 

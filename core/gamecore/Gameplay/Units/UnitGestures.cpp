@@ -213,13 +213,18 @@ void CUnit::EndWait()
     FinishSpecialAction();
     if (GetActionState() != ACTION_STATE_IDLE)
         return;
-    if (m_nUnitFlags & UNIT_FACING_LOCKED) {
-        CRef<CCommand> stop(new CCommand(ORDER_STOP));
-        ExecuteCommand(stop.Get(), 0, 0);
-        CRef<CCommand> turn(new CCommand(ORDER_TURN));
-        turn->SetValue(m_nLockedFacing);
-        ExecuteCommand(turn.Get(), 0, 0);
-    } else if (CUnitMove* pCtrl = GetChainMoveCtrl()) {
-        pCtrl->Stop();
+    StandAfterAction();
+}
+
+void CUnit::StandAfterAction()
+{
+    if (!(m_nUnitFlags & UNIT_FACING_LOCKED)) {
+        CUnitBase::StandAfterAction();
+        return;
     }
+    CRef<CCommand> stop(new CCommand(ORDER_STOP));
+    ExecuteCommand(stop.Get(), 0, 0);
+    CRef<CCommand> turn(new CCommand(ORDER_TURN));
+    turn->SetValue(m_nLockedFacing);
+    ExecuteCommand(turn.Get(), 0, 0);
 }
