@@ -20,8 +20,8 @@ float s_afListenerFront[3] = {0, 0, 1};
 float s_afListenerTop[3] = {0, 1, 0};
 bool s_bPaused = false;
 
-void Log(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
-void Log(const char* szFormat, ...)
+void LogPlayback(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
+void LogPlayback(const char* szFormat, ...)
 {
     char szLine[600];
     va_list args;
@@ -110,7 +110,7 @@ int PlayNormalWave(CWave* pWave, CGameSoundObject* pEmitter, int x, int y, int z
     if (!CanPlay(pWave) || GetEffectiveVolume(nSlot) == 0)
         return 1;
     if (GetVerbose() && IsDefaultCue(pWave))
-        Log("XACT::PlayNormalWave: [%s] is DEFSound !", pWave->m_strName.GetText());
+        LogPlayback("XACT::PlayNormalWave: [%s] is DEFSound !", pWave->m_strName.GetText());
     ApplyDefaultDistances(params);
     int nDistance = 0;
     if (pEmitter)
@@ -119,12 +119,12 @@ int PlayNormalWave(CWave* pWave, CGameSoundObject* pEmitter, int x, int y, int z
         nDistance = GetLength3D(x - s_anListener[0], y - s_anListener[1], z - s_anListener[2]);
     if (IsTooFar(nDistance, params)) {
         if (GetDistanceLog())
-            Log("XACT::PlayNormalWave: [%s][DST:%i (MIN:%i MAX:%i) (!too far!)", pWave->m_strName.GetText(), nDistance,
+            LogPlayback("XACT::PlayNormalWave: [%s][DST:%i (MIN:%i MAX:%i) (!too far!)", pWave->m_strName.GetText(), nDistance,
                 params.m_nMinDistance, params.m_nMaxDistance);
         return 0;
     }
     if (GetVerbose())
-        Log("XACT::PlayNormalWave: [%s][DST:%i (MIN:%i MAX:%i)", pWave->m_strName.GetText(), nDistance,
+        LogPlayback("XACT::PlayNormalWave: [%s][DST:%i (MIN:%i MAX:%i)", pWave->m_strName.GetText(), nDistance,
             params.m_nMinDistance, params.m_nMaxDistance);
     StartInstance(pWave, pEmitter, pEmitter ? 0 : x, pEmitter ? 0 : y, pEmitter ? 0 : z, params, nSlot, false);
     return 1;
@@ -145,7 +145,7 @@ int PlayLoopedWave(CWave* pWave, CGameSoundObject* pEmitter, SWavePlayParams par
     if (!CanPlay(pWave) || GetEffectiveVolume(SOUND_SLOT_FX) == 0)
         return 1;
     if (GetDistanceLog() && IsDefaultCue(pWave))
-        Log("XACT::PlayLoopedWave: [%s] is DEFSound !", pWave->m_strName.GetText());
+        LogPlayback("XACT::PlayLoopedWave: [%s] is DEFSound !", pWave->m_strName.GetText());
     ApplyDefaultDistances(params);
     const int nDistance = pEmitter ? EmitterDistance(pEmitter) : 0;
     if (pEmitter && IsTooFar(nDistance, params))
@@ -160,7 +160,7 @@ int PlayLoopedWave(CWave* pWave, CGameSoundObject* pEmitter, SWavePlayParams par
             return 0;
     }
     if (GetDistanceLog())
-        Log("XACT::PlayLoopedWave: [%s][DST:%i (MIN:%i MAX:%i)", pWave->m_strName.GetText(), nDistance,
+        LogPlayback("XACT::PlayLoopedWave: [%s][DST:%i (MIN:%i MAX:%i)", pWave->m_strName.GetText(), nDistance,
             params.m_nMinDistance, params.m_nMaxDistance);
     StartInstance(pWave, pEmitter, 0, 0, 0, params, SOUND_SLOT_FX, true);
     return 1;
@@ -171,7 +171,7 @@ int PlayInterfaceWave(CWave* pWave)
     if (!CanPlay(pWave))
         return 1;
     if (GetVerbose())
-        Log("XACT::PlayInterfaceWave: [%s]", pWave->m_strName.GetText());
+        LogPlayback("XACT::PlayInterfaceWave: [%s]", pWave->m_strName.GetText());
     SWavePlayParams params = GetDefaultPlayParams();
     params.m_nFlags |= WAVE_FLAG_INTERFACE;
     StartInstance(pWave, nullptr, 0, 0, 0, params, SOUND_SLOT_INTERFACE, false);
@@ -183,7 +183,7 @@ int PlayLoopedInterfaceWave(CWave* pWave)
     if (!CanPlay(pWave) || IsWavePlaying(pWave))
         return 1;
     if (GetVerbose())
-        Log("XACT::PlayLoopedInterfaceWave: [%s]", pWave->m_strName.GetText());
+        LogPlayback("XACT::PlayLoopedInterfaceWave: [%s]", pWave->m_strName.GetText());
     StartInstance(pWave, nullptr, 0, 0, 0, GetDefaultPlayParams(), SOUND_SLOT_INTERFACE, true);
     return 1;
 }
@@ -191,7 +191,7 @@ int PlayLoopedInterfaceWave(CWave* pWave)
 void StopLoopedInterface(CWave* pWave)
 {
     if (GetVerbose() && pWave)
-        Log("XACT::StopLoopedInterface: [%s]", pWave->m_strName.GetText());
+        LogPlayback("XACT::StopLoopedInterface: [%s]", pWave->m_strName.GetText());
     StopWave(pWave);
 }
 

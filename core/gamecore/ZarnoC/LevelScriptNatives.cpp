@@ -155,7 +155,7 @@ void AddDistantLand(uint32_t nSelf, const char* szFile, int32_t x, int32_t y)
         pLevel->AddNeighbourDistantLand(szFile, x, y);
 }
 
-void LoadLevel(uint32_t nSelf)
+void LoadWholeLevel(uint32_t nSelf)
 {
     CWorld* pLevel = GetScriptLevel(nSelf);
     if (pLevel && !pLevel->IsFullyLoaded())
@@ -452,7 +452,7 @@ const SScriptRoutine LEVEL_SCRIPT_ROUTINES[] = {
     {"N950", NativeCallback<&SetSettingWords<0>>()},
     {"N949", NativeCallback<&SetSettingWords<1>>()},
     {"N948", NativeCallback<&AddDistantLand>()},
-    {"N947", NativeCallback<&LoadLevel>()},
+    {"N947", NativeCallback<&LoadWholeLevel>()},
     {"N946", NativeCallback<&UnloadLevel>()},
     {"N921", NativeCallback<&GetGroundHeight>()},
     {"N919", NativeCallback<&IsOccupied>()},
