@@ -23,7 +23,7 @@ namespace {
 constexpr float ENGINE_UNITS_PER_SQUARE = 40.0f;
 // Neighbour links searched between a distant level and slot 0's level.
 constexpr int DISTANT_LAND_LINK_DEPTH = 2;
-constexpr int LEVEL_FILE_MODE = STREAM_READ | StreamZlibLevel(6);
+constexpr int SLOT_LEVEL_FILE_MODE = STREAM_READ | StreamZlibLevel(6);
 
 SLevelTerrainSlots& Slots()
 {
@@ -463,7 +463,7 @@ bool ReadLevelGround(CSArchive& archive, CLevelHeader& header, SLevelTerrainBloc
 bool ReadLevelGroundFromBytes(uint8_t*& pData, int& nSize, int bCompressed, CLevelHeader& header,
                               SLevelTerrainBlock& ground)
 {
-    CSArchiveOnStream archive(new CSBuffer(&pData, &nSize, bCompressed ? LEVEL_FILE_MODE : STREAM_READ));
+    CSArchiveOnStream archive(new CSBuffer(&pData, &nSize, bCompressed ? SLOT_LEVEL_FILE_MODE : STREAM_READ));
     if (ReadLevelGround(archive, header, ground))
         return true;
     REPORT_ERROR("Distant land data cannot be read (%d bytes) !", nSize);
