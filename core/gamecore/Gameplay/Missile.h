@@ -60,8 +60,11 @@ constexpr uint32_t MISSILE_FLAG_SCORCH = 0x100;
 // The missile's entity stays on the shooter's model: an attached missile then keeps its heading.
 constexpr uint32_t MISSILE_FLAG_ON_SHOOTER = 0x200;
 
-// Object flags of a missile: first hit still pending, the finishing states, and leaving the active area.
+// Object flags of a missile: first hit still pending, the finishing states (its particle effect and its
+// trail fading out, the linger of an impact sound, delayed hits pending), and leaving the active area.
 constexpr uint32_t MISSILE_STATE_FIRST_HIT = 0x8000;
+constexpr uint32_t MISSILE_STATE_EFFECT_FADING = 0x100;
+constexpr uint32_t MISSILE_STATE_TRAIL_FADING = 0x200;
 constexpr uint32_t MISSILE_STATE_LINGER = 0x400;
 constexpr uint32_t MISSILE_STATE_DELAYED_HITS = 0x800;
 constexpr uint32_t MISSILE_STATE_FINISHING = 0xF00;
@@ -316,6 +319,11 @@ private:
     void LaunchStraightOrStrike(CWorld* pLevel, int nRange, const CSPoint3D& targetPoint, const CSPoint3D& start,
                                 const uint8_t (&anDir)[3]);
     void ClearHitLists();
+    // After the last hit: a particle effect with emitters that keep their particles stops emitting, and
+    // the trail stops and is let go to fade and live out its lifetime where the missile ended.
+    void StartFadingOut();
+    // Clears the two fading states (the missile never waits for particles).
+    void RunDownFading();
     // The trail of the rules' trail index, placed where the missile is and following it.
     void StartTrail();
     // Turns the missile toward the aim point where it stands; the difference to the aim point.

@@ -146,8 +146,7 @@ int TraceMissileSegment(CWorld& level, CSPoint3D& end, const CSPoint3D& start, C
 int CMissile::UpdateTurn()
 {
     if (m_nFlags & MISSILE_STATE_FINISHING) {
-        // Particle effects and trails are not kept by missiles yet: those two states end at once.
-        m_nFlags &= ~0x300u;
+        RunDownFading();
         if ((m_nFlags & MISSILE_STATE_LINGER) && --m_nTravelled <= 0)
             m_nFlags &= ~MISSILE_STATE_LINGER;
         if ((m_nFlags & MISSILE_STATE_DELAYED_HITS) && !ProcessDelayedHits())

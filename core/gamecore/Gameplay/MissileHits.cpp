@@ -5,6 +5,7 @@
 
 #include "enginecore/Misc/SessionWords.h"
 #include "enginecore/StdLib/ClassRegistry.h"
+#include "3dengineex/ParticleEx/ParticlesEmiter.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
@@ -76,8 +77,7 @@ void CMissile::ApplyHit(const CSPoint3D& point, CStoreable* pTarget, bool bDoHit
         HitTargetAndArea(pTarget, point, false);
     if (bDoEffects)
         SpawnImpactEffects(pTarget, point);
-    // The trail stays where the flight ended and fades out there.
-    DropTrail();
+    StartFadingOut();
     // The struck missile stays a while where it hit, so that its impact sounds there.
     if (RequestImpactSounds(pTarget, bDoEffects)) {
         m_nFlags |= MISSILE_STATE_LINGER;
@@ -89,6 +89,39 @@ void CMissile::ApplyHit(const CSPoint3D& point, CStoreable* pTarget, bool bDoHit
         RemoveFromLevel(1);
     else
         EndFlightSound();
+}
+
+namespace {
+
+bool KeepsParticles(const CParticlesEmiter& effect)
+{
+    return std::any_of(effect.m_arrEmiters.begin(), effect.m_arrEmiters.end(),
+                       [](const CEmiter& emiter) { return (emiter.m_nFlags & EMITER_KEEPS_PARTICLES) != 0; });
+}
+
+} // namespace
+
+void CMissile::StartFadingOut()
+{
+    // Emission stops where the missile ends and the particles fade out on their own. The world never
+    // waits for them: particles are drawn differently on every peer of a network game (and not at all
+    // where effects are off), while the missile's life must be the same everywhere.
+    CParticlesEmiter* pEffect = m_entity.GetParticleEffect();
+    if (pEffect && KeepsParticles(*pEffect))
+        pEffect->Stop();
+    CStoreable* pTrail = m_pTrail.Get();
+    if (!pTrail)
+        return;
+    pTrail->SetFlags(pTrail->GetFlags() | DYNAMIC_FLAG_LET_GO);
+    if (CParticlesEmiter* pTrailEffect = pTrail->GetEntityHolder().GetParticleEffect())
+        pTrailEffect->Stop();
+    DropTrail();
+}
+
+void CMissile::RunDownFading()
+{
+    // Only a save from elsewhere can hold these states; nothing here waits on them.
+    m_nFlags &= ~(MISSILE_STATE_EFFECT_FADING | MISSILE_STATE_TRAIL_FADING);
 }
 
 const CParamsSimpleArray<int32_t>* CMissile::GetParamsList(int nWord) const

@@ -253,6 +253,13 @@ c_ENTITY* SObjectEntity::ReleaseEntity()
     return pEntity;
 }
 
+CParticlesEmiter* SObjectEntity::GetParticleEffect() const
+{
+    c_ENTITY* pEntity = GetFinishedEntity();
+    return pEntity && pEntity->GetType() == ENTITY_PARTICLES ? static_cast<CEntityParticleEx*>(pEntity)->GetEffect()
+                                                            : nullptr;
+}
+
 void SObjectEntity::StepParticleEffect()
 {
     c_ENTITY* pEntity = GetFinishedEntity();

@@ -13,6 +13,7 @@
 
 class CGeneric;
 class CGameMeshParams;
+class CParticlesEmiter;
 class c_ENTITY;
 
 constexpr const char* DEFAULT_MESH_NAME = "Special\\DefaultMesh.vdf";
@@ -76,6 +77,9 @@ public:
     c_ENTITY* GetFinishedEntity() const { return m_bPending ? nullptr : m_pEntity; }
     // Hands the finished entity to the caller, who owns it from then on; the holder keeps no entity.
     c_ENTITY* ReleaseEntity();
+
+    // The running effect of a finished particle entity; null for none (or a model).
+    CParticlesEmiter* GetParticleEffect() const;
 
     bool HasEntity() const { return m_pEntity != nullptr; }
     // The entity, pending or not.

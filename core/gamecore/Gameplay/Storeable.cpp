@@ -235,10 +235,39 @@ void CStoreable::PlaceInLevel(CWorld* pLevel, const CSPoint3D& position, const u
         m_nFlags |= OBJECT_FLAG_PLACED_BY_LOADER;
     m_pLevel = pLevel;
     SetPosition(position, anDir);
+    UpdateMapSignPosition(m_ptPosition.x >> 8, m_ptPosition.y >> 8);
+}
+
+int32_t CStoreable::GetParamsFlags2() const
+{
+    // The params word that would name the kind holds the units' movement flags and the traps' power in
+    // this game's data, so objects show no sign of their own unless a kind owns one.
+    return -1;
+}
+
+void CStoreable::UpdateMapSignPosition(int nSquareX, int nSquareY)
+{
+    if (!m_pLevel)
+        return;
+    if (m_nMapSignId >= 0) {
+        m_pLevel->UpdateMapSign(m_nMapSignId, nSquareX, nSquareY);
+        return;
+    }
+    const int32_t nKind = GetParamsFlags2();
+    if (nKind >= 0)
+        m_nMapSignId = static_cast<int16_t>(m_pLevel->AddMapSign(nSquareX, nSquareY, nKind, -1, 1, -1));
+}
+
+void CStoreable::RemoveMapSign()
+{
+    if (m_nMapSignId >= 0 && m_pLevel)
+        m_pLevel->RemoveMapSign(m_nMapSignId);
+    m_nMapSignId = -1;
 }
 
 void CStoreable::RemoveFromLevel(int bFull)
 {
+    RemoveMapSign();
     if (bFull) {
         ReleaseEntity(0);
         m_nFlags &= ~OBJECT_FLAG_ALIVE;
@@ -377,8 +406,11 @@ void CStoreable::OnMoved(const CSPoint3D& oldPosition, const CSPoint3D& newPosit
     // The house link follows the object one 32-unit square at a time.
     if ((oldPosition.x >> 5) != (newPosition.x >> 5) || (oldPosition.y >> 5) != (newPosition.y >> 5))
         UpdateLinkedObject();
-    if (IsClassIdOf(GetClassId(), CLASS_ID_UNIT_BASE))
-        SyncUnitPhysicsCharacter(static_cast<const CUnitBase&>(*this));
+    if (!IsClassIdOf(GetClassId(), CLASS_ID_UNIT_BASE))
+        return;
+    SyncUnitPhysicsCharacter(static_cast<const CUnitBase&>(*this));
+    if ((oldPosition.x >> 8) != (newPosition.x >> 8) || (oldPosition.y >> 8) != (newPosition.y >> 8))
+        UpdateMapSignPosition(newPosition.x >> 8, newPosition.y >> 8);
 }
 
 void CStoreable::UpdateLinkedObject()

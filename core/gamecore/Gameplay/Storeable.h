@@ -144,6 +144,10 @@ public:
     int16_t GetGroupIndex() const { return m_nGroupIndex; }
     void SetGroupIndex(int16_t nIndex) { m_nGroupIndex = nIndex; }
     int16_t GetMapSignId() const { return m_nMapSignId; }
+    // The kind of the object's map sign; negative (and for params too short to name one): none.
+    virtual int32_t GetParamsFlags2() const;
+    // Moves the object's map sign to the terrain square, or adds one of its kind when it has none.
+    void UpdateMapSignPosition(int nSquareX, int nSquareY);
     uint8_t GetShownCountdown() const { return m_nShownCountdown; }
     void SetShownCountdown(uint8_t nTurns) { m_nShownCountdown = nTurns; }
     uint32_t GetEditFlags() const { return m_nEditFlags; }
@@ -186,6 +190,8 @@ public:
 
 protected:
     ~CStoreable() override;
+    // Takes the object's map sign off its level.
+    void RemoveMapSign();
     // The follower of the params' death word, at the object's place, when it will be seen.
     void SpawnDeathFollower();
 

@@ -173,12 +173,12 @@ void CUnitBase::Store(CSArchive& archive)
     WriteValue(archive, m_nLeanForward);
     WriteValue(archive, m_nLeanSide);
     archive.WriteObjectRef(m_pCompanion.Get());
-    WriteValue(archive, m_nSpareD);
-    WriteValue(archive, m_nSpareE);
-    for (int16_t nValue : m_anSpareF)
+    WriteValue(archive, m_shift.nDirection);
+    WriteValue(archive, m_shift.nRelative);
+    for (int16_t nValue : {m_shift.nDistance, m_shift.nFirst, m_shift.nLast})
         WriteValue(archive, nValue);
-    WriteValue(archive, m_nSpareG);
-    WriteValue(archive, m_nSpareH);
+    WriteValue(archive, m_shift.nCarryX);
+    WriteValue(archive, m_shift.nCarryY);
     StoreItems(archive, m_arrLoot);
     archive.WriteI32(m_nLootNextId);
     archive.WriteI32(m_nLootScript);
@@ -253,12 +253,13 @@ void CUnitBase::Load(CSArchive& archive)
     ReadValue(archive, m_nLeanForward);
     ReadValue(archive, m_nLeanSide);
     ReadRef(archive, m_pCompanion);
-    ReadValue(archive, m_nSpareD);
-    ReadValue(archive, m_nSpareE);
-    for (int16_t& nValue : m_anSpareF)
-        ReadValue(archive, nValue);
-    ReadValue(archive, m_nSpareG);
-    ReadValue(archive, m_nSpareH);
+    ReadValue(archive, m_shift.nDirection);
+    ReadValue(archive, m_shift.nRelative);
+    ReadValue(archive, m_shift.nDistance);
+    ReadValue(archive, m_shift.nFirst);
+    ReadValue(archive, m_shift.nLast);
+    ReadValue(archive, m_shift.nCarryX);
+    ReadValue(archive, m_shift.nCarryY);
     if (!LoadItems(archive, m_arrLoot))
         return;
     archive.ReadI32(m_nLootNextId);
@@ -352,6 +353,7 @@ void CUnitBase::RemoveFromLevel(int bFull)
     hold.Share(this);
     if (GetLevel())
         GetLevel()->RemoveNumberedObject(this);
+    RemoveMapSign();
     if (bFull) {
         if (m_pRider)
             m_pRider->SetMount(nullptr);
@@ -451,6 +453,11 @@ void CUnitBase::OnPlayerLeft(int nPlayer)
 void CUnitBase::OnPlayerSlotCleared(int nPlayer)
 {
     OnPlayerLeft(nPlayer);
+}
+
+int32_t CUnitBase::GetParamsFlags2() const
+{
+    return m_nMapSignKind;
 }
 
 uint32_t CUnitBase::GetTerrainFitFlags() const

@@ -34,6 +34,8 @@ constexpr uint32_t UNIT_FLAG_ANIM_PENDING = 0x8000;
 // The idle variant (animation 2) is the state animation until it has played once.
 constexpr uint32_t UNIT_FLAG_IDLE_VARIANT = 0x4000000;
 constexpr uint32_t UNIT_FLAG_UNIT_EVENTS = 0x200;
+// An animation shift moves the unit at constant speed (else its speed falls to 0 over the animation).
+constexpr uint32_t UNIT_FLAG_SHIFT_CONSTANT = 0x10000;
 // Also refuses the place orders 6 and 8 while set.
 constexpr uint32_t UNIT_FLAG_RIDER_SET = 0x1000000;
 // The unit may walk into neighbour levels.
@@ -55,6 +57,37 @@ constexpr uint8_t GAIT_BACKWARDS = 0x4;
 constexpr uint8_t GAIT_WALK = 0x8;
 constexpr uint8_t GAIT_TROT = 0x10;
 constexpr uint8_t GAIT_GALLOP = 0x20;
+// Requests of the riding chain's root: speed up, slow down.
+constexpr uint8_t GAIT_ACCELERATE = 0x40;
+constexpr uint8_t GAIT_BRAKE = 0x80;
+// A mount's side lean is mirrored (it backs while it turns).
+constexpr uint32_t UNIT_FLAG_LEAN_MIRROR = 0x2000000;
+// The mesh points a rider sits on (a mount's saddle) and sits with (a rider's hips).
+constexpr int MESH_POINT_SEAT = 13;
+constexpr int MESH_POINT_HIPS = 3;
+
+class CUnitBase;
+
+// The lean animations last sent to a unit's model: three pairs of animation id and weight
+// (thousandths); the reset state has ids 0 and weights 0x7fff.
+struct SLeanBlend {
+    int32_t anAnim[3] = {0, 0, 0};
+    int16_t anWeight[3] = {0x7fff, 0x7fff, 0x7fff};
+    bool operator==(const SLeanBlend& other) const;
+    bool IsReset() const;
+};
+
+// The seat (mesh point 13) of the unit's model placed at the position with the direction bytes: the
+// point's offset raised by nHeightAdd and turned by the bytes, x and y clipped into the unit's level;
+// without the point the position raised by nHeightAdd + 64. The heading out is the first byte.
+void GetMeshPointPositionAt(const CSPoint3D& position, const uint8_t (&anDir)[3], const CUnitBase& unit,
+                            CSPoint3D& out, uint8_t& nHeading, int32_t nHeightAdd);
+// Minus half the height of the object's hips point (0 without one): how far a seat sinks under it.
+int32_t GetSeatHeightAdd(const CStoreable& rider);
+// Where the object sits on pUnit placed at the position with the direction bytes: without pUnit the
+// object's own place and heading; else pUnit's seat there, lowered by half the object's hips height.
+void GetObjectMeshPointPosition(const CStoreable& object, const CUnitBase* pUnit, const CSPoint3D& position,
+                                const uint8_t (&anDir)[3], CSPoint3D& out, uint8_t& nHeading);
 // Unit params flag (PARAMS_WORD_UNIT_FLAGS): the body leaves the level once the death animation ends (as
 // does every body that falls off the ground).
 constexpr uint32_t UNIT_PARAMS_REMOVE_BODY = 0x100;
@@ -198,6 +231,9 @@ public:
     void OnPlayerLeft(int nPlayer) override;
     void OnPlayerSlotCleared(int nPlayer) override;
     uint32_t GetTerrainFitFlags() const override;
+    // The unit's own map-sign kind when set, else its params'.
+    int32_t GetParamsFlags2() const override;
+    void SetMapSignKind(int16_t nKind) { m_nMapSignKind = nKind; }
     // Counts the unit in (or out of) its object cell's byte of the level's cell mask.
     void MarkOccupancy(int bOn) override;
     bool IsAlive(CStoreable* pOther, int nFlag) const override;
@@ -340,6 +376,9 @@ public:
     virtual int UpdateMovement();
     // A jump began (the hero remarks on it).
     virtual void OnJumpStart() {}
+    // An action ended with nothing to do next: the riding chain's controller stops (a unit with a locked
+    // facing turns back to it instead).
+    virtual void StandAfterAction();
     // Starts an action taken from the queue.
     virtual void StartAction(const CScriptCall& action, int nPreviousState);
     // Lets the running action react to the next waiting one (null: none).
@@ -453,6 +492,55 @@ public:
     int GetStepSoundSlot(int nStep) const;
     // Asks the rider to get off this mount.
     void DropRider();
+
+    // ---- the riding chain's speed, gait and lean (Units/UnitRidingChain.cpp) ----
+    // The unit the chain rides on: the last mount below this unit (this unit when it rides nothing).
+    CUnitBase* GetChainRoot();
+    const CUnitBase* GetChainRoot() const;
+    // The root's gait: -1 backwards, 1 walk, 2 trot, 3 gallop, else 0; its request: -1 brake, 1
+    // accelerate, else 0; its wanted speed and its speed percent.
+    int GetGaitOfRoot() const;
+    int GetSpeedRequestOfRoot() const;
+    int GetRootWantedSpeed() const;
+    int GetRootMoveState() const;
+    bool IsRootGoingBackwards() const;
+    // Whether the chain may speed up on its own to a trot: the rider's answer, 1 without a rider.
+    int AllowsAutoSpeed() const;
+    // The wanted speed of every unit from the root up to this one; unless a player drives the chain, the
+    // root's request (<0 brake, 0 none, >0 accelerate).
+    void SetRidingChainValue(int nWanted, int nRequest);
+    // The lean percent of every unit from the root up to this one; a rider hands nArgument to a root
+    // controller that accepts it.
+    void SetLeanPercentOnChain(int nPercent, int nArgument);
+    // Sets the backwards gait on every mount below this unit and on the unit.
+    void MarkRidingChain();
+    // One turn of the root's speed and gait: limits by the rider's rules and the controller, the
+    // requests, the delays between changes, and one gait bit from the speed.
+    void UpdateGait();
+    // A stopped mount-kind root stands: no gait, speed 0, no requests (not while a player drives it).
+    void StopRoot();
+    // One turn of the forward and side lean of a mount (and the roll it shows while turning), then the
+    // lean animations are sent.
+    void UpdateLean();
+    // Sends the forward and side lean animations (special updates 14 and 12 or 13) unless unchanged.
+    void SendLeanBlend();
+    const SLeanBlend& GetLeanBlend() const { return m_leanBlend; }
+    int8_t GetLeanForward() const { return m_nLeanForward; }
+    int8_t GetLeanSide() const { return m_nLeanSide; }
+    int8_t GetTurnLean() const { return m_nTurnLean; }
+    void SetTurnLean(int8_t nLean) { m_nTurnLean = nLean; }
+    uint8_t GetWantedSpeed() const { return m_nWantedSpeed; }
+    uint8_t GetLeanPercent() const { return m_nLeanPercent; }
+    uint8_t GetGaitDelay() const { return m_nGaitDelay; }
+
+    // ---- mesh points (Units/UnitMeshPoints.cpp) ----
+    // This unit's seat (mesh point 13) raised by nHeightAdd and turned by its facing and tilts; with
+    // bFull the point's x and y offsets count too, else only its height. Inside the level.
+    void GetMeshPointPosition(CSPoint3D& out, uint8_t& nHeading, int32_t nHeightAdd, bool bFull) const;
+    // Where this unit sits on pTarget (null: its own place): the target's seat, lowered with bSeat by
+    // half the height of this unit's hips.
+    void GetAttachPointPosition(const CUnitBase* pTarget, CSPoint3D& out, uint8_t& nHeading, bool bFull,
+                                bool bSeat) const;
     // The unit is asked to get off pMount; nothing for the base unit.
     virtual void GetOffMount(CUnitBase* /*pMount*/) {}
 
@@ -486,6 +574,19 @@ public:
     void SetMoveMode(uint8_t nMode) { m_nMoveMode = nMode; }
 
 protected:
+    // The shift of a side-step or dodge animation: direction, direction relative to the facing,
+    // distance, frame range and the 1/4096 carries (constant speed: UNIT_FLAG_SHIFT_CONSTANT). Stored
+    // with the unit, so a step cut by a save goes on after the load.
+    struct SAnimationShift {
+        uint8_t nDirection = 0;
+        uint8_t nRelative = 0;
+        int16_t nDistance = 0;
+        int16_t nFirst = 0;
+        int16_t nLast = 0;
+        uint8_t nCarryX = 0;
+        uint8_t nCarryY = 0;
+    };
+
     ~CUnitBase() override;
     // Sets the action state without letting waiting actions start (the caller runs them when due).
     void SetActionStateOnly(int8_t nState) { m_nActionState = nState; }
@@ -530,6 +631,10 @@ private:
     // The list operations 164 to 169.
     void ApplyListOperation(int32_t nType);
     int ListOrder(CCommand* pCommand, int bReplaceLast);
+    // The roll byte of the facing (turned flag and entity rotation through the placement).
+    void SetRoll(uint8_t nRoll);
+    // Action state 0 for the unit and its mount.
+    void StopChainAction();
     // Ends the action state: 0 (for the mount too), the script may go on, waiting actions start.
     void EndActionStep();
     void DropScript();
@@ -586,12 +691,13 @@ private:
     int16_t m_nSpareC = -1;
     int8_t m_nLeanForward = 0;
     int8_t m_nLeanSide = 0;
+    SLeanBlend m_leanBlend;
+protected:
+    SAnimationShift m_shift;
+private:
     CRef<CStoreable> m_pCompanion;
     CRef<CUnitBase> m_pLinkedUnit;
     int16_t m_nLevelNumber = -1;
-    uint8_t m_nSpareD = 0, m_nSpareE = 0;
-    int16_t m_anSpareF[3] = {};
-    uint8_t m_nSpareG = 0, m_nSpareH = 0;
     std::vector<CInventoryItem> m_arrLoot;
     int32_t m_nLootNextId = 1;
     int32_t m_nLootScript = -1;

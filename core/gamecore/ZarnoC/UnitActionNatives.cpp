@@ -242,18 +242,6 @@ template <uint8_t Bit> void SetGaitBit(uint32_t nUnit, int32_t bOn)
     pUnit->UpdateMoveSpeed();
 }
 
-// The gait of the last mount of the riding chain: -1 backwards, 1 walk, 2 trot, 3 gallop, else 0.
-int32_t GetGaitOfRoot(uint32_t nUnit)
-{
-    const CUnitBase* pRoot = GetScriptUnitBase(nUnit);
-    if (!pRoot)
-        return 0;
-    while (pRoot->GetMount())
-        pRoot = pRoot->GetMount();
-    const uint8_t nGait = pRoot->GetGaitFlags();
-    return nGait & GAIT_BACKWARDS ? -1 : nGait & GAIT_WALK ? 1 : nGait & GAIT_TROT ? 2 : nGait & GAIT_GALLOP ? 3 : 0;
-}
-
 // Where the unit's controller is taking it: its own place while it does not move.
 void GetMoveTarget(uint32_t nUnit, int32_t* pX, int32_t* pY)
 {
@@ -312,11 +300,38 @@ void TurnStepToward(uint32_t nUnit, uint32_t nTarget)
     pUnit->TurnToward(pUnit->GetDirectionToTarget(0, 0, pTarget), 0);
 }
 
+template <int (CUnitBase::*Query)() const> int32_t AskRoot(uint32_t nUnit)
+{
+    const CUnitBase* pUnit = GetScriptUnitBase(nUnit);
+    return pUnit ? (pUnit->*Query)() : 0;
+}
+
+int32_t IsRootGoingBackwards(uint32_t nUnit)
+{
+    const CUnitBase* pUnit = GetScriptUnitBase(nUnit);
+    return AsScriptBool(pUnit && pUnit->IsRootGoingBackwards());
+}
+
+void SetRidingChainValue(uint32_t nUnit, int32_t nRequest, int32_t nWanted)
+{
+    if (CUnitBase* pUnit = GetScriptUnitBase(nUnit))
+        pUnit->SetRidingChainValue(nWanted, nRequest);
+}
+
+void SetLeanPercentOnChain(uint32_t nUnit, int32_t nArgument, int32_t nPercent)
+{
+    if (CUnitBase* pUnit = GetScriptUnitBase(nUnit))
+        pUnit->SetLeanPercentOnChain(nPercent, nArgument);
+}
+
+void MarkRidingChain(uint32_t nUnit)
+{
+    if (CUnitBase* pUnit = GetScriptUnitBase(nUnit))
+        pUnit->MarkRidingChain();
+}
+
 const SScriptRoutine UNIT_ACTION_ROUTINES[] = {
     {"N1170", NativeCallback<&TurnStepToward>()},
-    {"N1297", NativeCallback<&SetGaitBit<0x1>>()},
-    {"N1296", NativeCallback<&SetGaitBit<0x2>>()},
-    {"N1295", NativeCallback<&GetGaitOfRoot>()},
     {"N1300", NativeCallback<&GetMoveTarget>()},
     {"N1301", NativeCallback<&IsLandingOrAboutTo>()},
     {"N1288", NativeCallback<&SetStateAnimationChoice>()},
@@ -379,6 +394,16 @@ const SScriptRoutine UNIT_ACTION_ROUTINES[] = {
     {"N1177", NativeCallback<&GetCombatTarget>()},
     {"N1175", NativeCallback<&GetAttackKind>()},
     {"N1156", NativeCallback<&IsRiding>()},
+
+    {"N1297", NativeCallback<&SetGaitBit<0x1>>()},
+    {"N1296", NativeCallback<&SetGaitBit<0x2>>()},
+    {"N1295", NativeCallback<&AskRoot<&CUnitBase::GetGaitOfRoot>>()},
+    {"N1294", NativeCallback<&SetRidingChainValue>()},
+    {"N1293", NativeCallback<&AskRoot<&CUnitBase::GetRootWantedSpeed>>()},
+    {"N1292", NativeCallback<&AskRoot<&CUnitBase::GetRootMoveState>>()},
+    {"N1291", NativeCallback<&MarkRidingChain>()},
+    {"N1290", NativeCallback<&IsRootGoingBackwards>()},
+    {"N1289", NativeCallback<&SetLeanPercentOnChain>()},
 };
 }  // namespace
 

@@ -12,8 +12,6 @@
 #include "gamecore/Gameplay/Movement/ReplayQueue.h"
 #include "gamecore/Gameplay/Movement/RidingRules.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
-#include "gamecore/Gameplay/Units/MagicRules.h"
-#include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/DirectionGeometry.h"
 #include "gamecore/Session/Session.h"
@@ -50,23 +48,6 @@ constexpr int32_t STATE_CHANGED = 0x10000000;
 int32_t ParamsWord(const CUnitBase& unit, int nWord)
 {
     return static_cast<int32_t>(unit.GetParamsWord(nWord));
-}
-
-// Frames to wait before the next speed change toward the throttle.
-int32_t SpeedChangeDelay(int32_t nThrottle)
-{
-    return nThrottle < 75 ? 2 : nThrottle < 95 ? 1 : 0;
-}
-
-// The rider's limit of the pace: the rules' answer when they give one.
-int32_t RiderPaceLimit(const CUnitBase& mount)
-{
-    CUnitBase* pRider = mount.GetRider();
-    if (!pRider || !IsClassIdOf(pRider->GetClassId(), CLASS_ID_UNIT))
-        return 100;
-    int32_t anOut[5] = {};
-    GetMagicRules().RidingAnswers(*static_cast<CUnit*>(pRider), anOut);
-    return anOut[1] > 0 ? std::min<int32_t>(anOut[1], 100) : 100;
 }
 
 IPlayerOrderPath* s_pOrderPath = nullptr;
@@ -330,7 +311,7 @@ float CLocalHorseCtrl::GetSmoothFacing() const
 
 void CLocalHorseCtrl::ControlSpeed()
 {
-    const int32_t nLimit = std::min<int32_t>(RiderPaceLimit(*m_pUnit), m_nJumpLeft ? 100 : m_nSpeedLimit);
+    const int32_t nLimit = std::min<int32_t>(GetRiderPaceLimit(*m_pUnit), m_nJumpLeft ? 100 : m_nSpeedLimit);
     const bool bSlowing = (m_nFlags & LOCAL_RIDE_SLOWING_DOWN) != 0;
     if (bSlowing || m_nSpeed > nLimit) {
         if (m_nDelay > 0) {

@@ -6,6 +6,8 @@
 #include "enginecore/Misc/MathUtil.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Movement/RouteSearch.h"
+#include "gamecore/Gameplay/Units/MagicRules.h"
+#include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/DirectionGeometry.h"
@@ -15,6 +17,21 @@
 int RidingRule(int nWord)
 {
     return GetGameRulesParams().GetInt(nWord);
+}
+
+int32_t SpeedChangeDelay(int32_t nWanted)
+{
+    return nWanted < 75 ? 2 : nWanted < 95 ? 1 : 0;
+}
+
+int32_t GetRiderPaceLimit(const CUnitBase& mount)
+{
+    CUnitBase* pRider = mount.GetRider();
+    if (!pRider || !IsClassIdOf(pRider->GetClassId(), CLASS_ID_UNIT))
+        return 100;
+    int32_t anOut[5] = {};
+    GetMagicRules().RidingAnswers(*static_cast<CUnit*>(pRider), anOut);
+    return anOut[1] > 0 ? std::min<int32_t>(anOut[1], 100) : 100;
 }
 
 int SteerTurnRate(bool bReverse, int nSpeed, bool bStopping)

@@ -62,6 +62,12 @@ constexpr uint8_t RIDE_FRAMES_MAX = 100;
 
 int RidingRule(int nWord);
 
+// Frames to wait before the next speed change toward a wanted speed (percent).
+int32_t SpeedChangeDelay(int32_t nWanted);
+// The rider's limit of its mount's pace (percent): the rules' answer when they give one, 100 without a
+// rider or an answer.
+int32_t GetRiderPaceLimit(const CUnitBase& mount);
+
 // -1, 0 or 1 by the sign of n: which way a turn or swerve goes.
 inline int SignOf(int n)
 {

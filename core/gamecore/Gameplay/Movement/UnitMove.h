@@ -84,6 +84,11 @@ public:
     virtual int IsSpecialMove() const { return 0; }
     virtual int GetTurnReport(int& /*nLeanFlag*/) const { return 0; }
     virtual int GetTurnValue() const { return 0; }
+    // The chain's gait control may slow the owner down; a controller that steers the pace itself says no.
+    virtual int AllowsSlowDown() const { return 1; }
+    // Whether the controller takes a rider's lean argument, and the argument.
+    virtual int AcceptsLean() const { return 0; }
+    virtual void SetLeanArgument(int /*nArgument*/) {}
 
     // Steered riding (mounts): enter or keep steered mode along a heading, forwards or backwards; the
     // turn input -1, 0 or +1; the state queries the animation and pace code read.

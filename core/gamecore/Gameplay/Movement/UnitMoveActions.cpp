@@ -17,8 +17,6 @@
 
 namespace {
 
-// Game rules: the speed step of a slowing mount.
-constexpr int GAME_RULES_WORD_SLOWING_STEP = 59;
 // The place orders whose targets follow a unit into a neighbour level.
 constexpr int32_t ORDER_MOVE = 6;
 constexpr int32_t ORDER_MOVE_B = 32;
@@ -190,36 +188,13 @@ int8_t StartSteer(CUnitBase& unit, CUnitMove& ctrl, uint8_t nDirection)
     return ACTION_STATE_MOVE;
 }
 
-// The pace of a steered mount follows what the way ahead allows: it rises by 2 a turn and falls by two
-// thirds of the rules' slowing step; its gait follows the pace.
-void UpdateMountPace(CUnitMove& ctrl)
+// The pace of a moving mount (ridden or not): the gait control of the chain's root, unless its rider's
+// movement records drive it in a network game.
+void UpdateChainGait(CUnitMove& ctrl)
 {
-    if (!ctrl.IsSteered() || ctrl.IsRiddenByHeroInNetworkGame() || !ctrl.GetOwner())
-        return;
-    CUnitBase& mount = *ctrl.GetOwner();
-    const int nLimit = ctrl.GetGallopPercent();
-    int nSpeed = mount.GetSpeedPercent();
-    if (nSpeed > nLimit)
-        nSpeed = std::max(nLimit, nSpeed - std::max(1, GetGameRulesParams().GetInt(GAME_RULES_WORD_SLOWING_STEP) * 2 / 3));
-    else if (nSpeed < nLimit - 1)
-        nSpeed += 2;
-    uint8_t nGait = mount.GetGaitFlags() & ~(GAIT_WALK | GAIT_TROT | GAIT_GALLOP);
-    nGait |= nSpeed < 40 ? GAIT_WALK : (nSpeed >= 80 ? GAIT_GALLOP : GAIT_TROT);
-    mount.SetSpeedPercent(static_cast<int8_t>(nSpeed));
-    mount.SetGaitFlags(nGait);
-    mount.UpdateMoveSpeed();
-}
-
-// A mount that stood still again walks off from rest next time.
-void ResetMountPace(CUnitMove& ctrl)
-{
-    CUnitBase* pMount = ctrl.GetOwner();
-    if (!pMount || !(pMount->GetParamsWord(PARAMS_WORD_UNIT_MOVE_FLAGS) & UNIT_PARAMS_FLAG_MOUNT) ||
-        ctrl.IsRiddenByHeroInNetworkGame())
-        return;
-    pMount->SetGaitFlags(pMount->GetGaitFlags() & ~(GAIT_BACKWARDS | GAIT_WALK | GAIT_TROT | GAIT_GALLOP));
-    pMount->SetSpeedPercent(0);
-    pMount->UpdateMoveSpeed();
+    CUnitBase* pRoot = ctrl.GetOwner();
+    if (pRoot && pRoot->IsMountKind() && !ctrl.IsRiddenByHeroInNetworkGame())
+        pRoot->UpdateGait();
 }
 
 // A jump on foot: the controller must take it up (the hero's marks it in its replay state).
@@ -308,8 +283,9 @@ void AnimateMovingMount(CUnitBase& unit)
 
 void EndChainMovement(CUnitBase& unit)
 {
-    if (CUnitMove* pCtrl = unit.GetChainMoveCtrl())
-        ResetMountPace(*pCtrl);
+    const CUnitMove* pCtrl = unit.GetChainMoveCtrl();
+    if (pCtrl && !pCtrl->IsRiddenByHeroInNetworkGame())
+        unit.StopRoot();
     unit.ContinueOrStop();
     if (CUnitBase* pMount = unit.GetMount())
         pMount->ContinueOrStop();
@@ -358,10 +334,9 @@ void CUnitBase::SyncRiderToMount()
     const CUnitBase* pMount = m_pMount.Get();
     if (!pMount || pMount->GetLevel() != GetLevel())
         return;
-    // Mounts carry no attach points yet: the rider sits on the mount's back, half its mesh height up.
-    CSPoint3D seat = pMount->GetPosition();
-    seat.z += pMount->GetMeshHeight() / 2;
-    const uint8_t anDir[3] = {pMount->GetYaw(), 0, 0};
+    CSPoint3D seat;
+    uint8_t anDir[3] = {0, 0, 0};
+    GetAttachPointPosition(pMount, seat, anDir[0], true, true);
     if (seat.x != GetPosition().x || seat.y != GetPosition().y || seat.z != GetPosition().z ||
         anDir[0] != GetYaw())
         SetPosition(seat, anDir);
@@ -378,15 +353,22 @@ int CUnitBase::UpdateMovement()
         }
     }
     EndActionStep();
-    // Landed with nothing to do next: the controller stands.
-    if (m_nActionState == ACTION_STATE_IDLE && (pCtrl = GetChainMoveCtrl()))
-        pCtrl->Stop();
+    // Landed with nothing to do next.
+    if (m_nActionState == ACTION_STATE_IDLE)
+        StandAfterAction();
     return 0;
+}
+
+void CUnitBase::StandAfterAction()
+{
+    if (CUnitMove* pCtrl = GetChainMoveCtrl())
+        pCtrl->Stop();
 }
 
 void CreateLocomotionController(CUnitBase& unit, int nMode)
 {
     const uint32_t nParams = unit.GetParamsWord(PARAMS_WORD_UNIT_MOVE_FLAGS);
+    const bool bReplaced = unit.GetMoveCtrl() != nullptr;
     unit.SetMoveMode(static_cast<uint8_t>(nMode == 1 ? 1 : 0));
     CRef<CUnitMove> pCtrl;
     if (nMode == 1)
@@ -399,6 +381,8 @@ void CreateLocomotionController(CUnitBase& unit, int nMode)
     unit.UpdateMoveSpeed();
     pCtrl->SetOwner(&unit);
     unit.InvalidateStats();
+    if (bReplaced && unit.HasFlag(OBJECT_FLAG_LINKED))
+        unit.UpdateMapSignPosition(unit.GetPosition().x >> 8, unit.GetPosition().y >> 8);
     if (nMode != 1)
         return;
     auto* pFlyer = static_cast<CUnitFlyable*>(pCtrl.Get());
@@ -468,7 +452,7 @@ bool StepMovementAction(CUnitBase& unit, int8_t nState)
     const int nActive = StepChainController(unit, *pCtrl);
     CUnitBase* pMount = unit.GetMount();
     if (nActive != 0) {
-        UpdateMountPace(*pCtrl);
+        UpdateChainGait(*pCtrl);
         // The mount shows the chain's gait, its rider the riding animation.
         if (pMount) {
             pMount->SelectMoveAnimation();

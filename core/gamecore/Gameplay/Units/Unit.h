@@ -521,6 +521,8 @@ public:
     void SetAimDirectionClamped(uint8_t nDirection, int8_t nVertical);
     // The aim orders (113: aim at the order's target, 114: release) when the unit's script has none.
     int ExecuteShotOrder(CCommand* pCommand) override;
+    // With a locked facing: the stop order, then the turn back to the locked facing.
+    void StandAfterAction() override;
     uint8_t GetAimDirection() const { return m_nAimDirection; }
 
     // ---- melee (UnitMelee.cpp) ----
@@ -981,18 +983,6 @@ private:
     // Marker frames of the current animation (offsets from its first frame) and the next one's index.
     std::vector<int16_t> m_arrMarkerFrames;
     int8_t m_nMarkerIndex = -1;
-    // The shift of a side-step animation: direction, direction relative to the facing, distance, frame
-    // range and the 1/4096 carries; not stored (a step cut by a load ends without moving on).
-    struct SAnimationShift {
-        uint8_t nDirection = 0;
-        uint8_t nRelative = 0;
-        int16_t nDistance = 0;
-        int16_t nFirst = 0;
-        int16_t nLast = 0;
-        uint8_t nCarryX = 0;
-        uint8_t nCarryY = 0;
-        bool bConstantSpeed = false;
-    } m_shift;
     // The animation's movement: direction, distance left, turns left.
     uint8_t m_nMoveDirection = 0;
     int16_t m_nMoveDistance = 0;

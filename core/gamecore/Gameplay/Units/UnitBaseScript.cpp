@@ -173,5 +173,6 @@ int CUnitBase::UpdateTurn()
         ScriptInstance::Tick(m_pScript);
     TickScriptEvent();
     UpdateAction();
+    UpdateLean();
     return 1;
 }

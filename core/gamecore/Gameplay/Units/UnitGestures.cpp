@@ -211,10 +211,14 @@ void CUnit::UpdateWait(bool bWaitB)
 void CUnit::EndWait()
 {
     FinishSpecialAction();
-    if (GetActionState() != ACTION_STATE_IDLE || ResumeLockedFacing())
-        return;
-    if (CUnitMove* pCtrl = GetChainMoveCtrl())
-        pCtrl->Stop();
+    if (GetActionState() == ACTION_STATE_IDLE)
+        StandAfterAction();
+}
+
+void CUnit::StandAfterAction()
+{
+    if (!ResumeLockedFacing())
+        CUnitBase::StandAfterAction();
 }
 
 bool CUnit::ResumeLockedFacing()

@@ -86,7 +86,7 @@ void CUnit::InitAnimationShift(uint8_t nDirection, int32_t nDistance, bool bCons
     m_shift.nFirst = static_cast<int16_t>(nFirst);
     m_shift.nLast = static_cast<int16_t>(nLast);
     m_shift.nCarryX = m_shift.nCarryY = 0;
-    m_shift.bConstantSpeed = bConstantSpeed;
+    SetFlags(bConstantSpeed ? (GetFlags() | UNIT_FLAG_SHIFT_CONSTANT) : (GetFlags() & ~UNIT_FLAG_SHIFT_CONSTANT));
 }
 
 int CUnit::ApplyAnimationShift(const CUnitBase* pSelf, int nExtraRadius)
@@ -99,7 +99,7 @@ int CUnit::ApplyAnimationShift(const CUnitBase* pSelf, int nExtraRadius)
     const int64_t g = std::max(m_shift.nLast - m_shift.nFirst, 1);
     const int64_t m = std::abs(m_shift.nDistance);
     // At constant speed every frame moves as far; otherwise the speed falls linearly to 0.
-    const int64_t nLength = m_shift.bConstantSpeed ? m * SHIFT_UNIT / g
+    const int64_t nLength = HasFlag(UNIT_FLAG_SHIFT_CONSTANT) ? m * SHIFT_UNIT / g
                                                    : (m * 2 * SHIFT_UNIT / g) * (m_shift.nFirst + g - nFrame) / g;
     int32_t vx = 0, vy = 0;
     DirectionToVector(m_shift.nDirection, static_cast<int32_t>(std::max<int64_t>(nLength, 1)), vx, vy);

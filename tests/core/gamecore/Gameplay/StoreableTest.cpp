@@ -9,6 +9,7 @@
 #include "enginecore/StdLib/Buffer.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/LiveObjectSet.h"
 #include "tools/lib/LevelWriter.h"
@@ -207,4 +208,28 @@ TEST(StoreableLiveObjects, ScriptsNameAWorldObjectOnlyWhileItExists)
     entry.m_pCounting->m_pfnRelease(pObject);
     pObject->Release();
     EXPECT_FALSE(GetLiveObjects().Find(nWord, entry)) << "the last release deleted the object";
+}
+
+TEST_F(StoreableTest, AnObjectShowsItsMapSignOnItsSquareWhileItIsInTheLevel)
+{
+    CRef<CGeneric> made(CreateObjectFromParamsBound(Id("Knight")));
+    ASSERT_TRUE(made);
+    auto* pUnit = static_cast<CUnitBase*>(made.Get());
+    pUnit->PlaceInLevel(&m_level, {300, 600, 0}, NO_TURN, 0, 0, 0);
+    EXPECT_EQ(pUnit->GetMapSignId(), -1) << "its params name no sign";
+    EXPECT_EQ(m_level.GetMapSigns().GetSize(), 0);
+    pUnit->RemoveFromLevel(0);
+
+    pUnit->SetMapSignKind(5);
+    pUnit->PlaceInLevel(&m_level, {300, 600, 0}, NO_TURN, 0, 0, 0);
+    ASSERT_EQ(m_level.GetMapSigns().GetSize(), 1);
+    const int32_t anPlaced[MAP_SIGN_WORDS] = {1, 2, 5, -1, pUnit->GetMapSignId(), 1, -1};
+    for (int i = 0; i < MAP_SIGN_WORDS; ++i)
+        EXPECT_EQ(m_level.GetMapSigns()[0].m_anValues[i], anPlaced[i]) << i;
+    // It follows the unit from square to square, and goes with it.
+    pUnit->SetPosition({800, 600, 0}, NO_TURN);
+    EXPECT_EQ(m_level.GetMapSigns()[0].m_anValues[MAP_SIGN_X], 3);
+    pUnit->RemoveFromLevel(0);
+    EXPECT_EQ(m_level.GetMapSigns().GetSize(), 0);
+    EXPECT_EQ(pUnit->GetMapSignId(), -1);
 }
