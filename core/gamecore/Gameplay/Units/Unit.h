@@ -19,6 +19,7 @@
 
 class CDynamic;
 class CEquipment;
+struct SSpellParams;
 class CGeneric;
 class CWeapon;
 
@@ -302,6 +303,7 @@ public:
     // Spreads the visuals' facings evenly round the unit; the visual of effect nIndex turns at once.
     void SpaceEffectVisuals(int nIndex);
     int FindEffectByFlags(uint32_t nMask) const;
+    int CountEffectsWith(uint32_t nMask) const;
     int FindEffectBySource(const char* szName) const;
     int CountAllPartiesEffects() const;
     int GetWeaponEffectId() const;
@@ -449,6 +451,12 @@ public:
     void FindUnitsInArea(const CSPoint3D& centre, int32_t nRadius, const CPartyNumsArray& filter,
                          bool bIncludeSelf, std::vector<CRef<CUnit>>& arrOut);
     int ApplyMagicHit(CUnit& target, int nSlot);
+    // An active effect's pulse: the rules' damage, or a drain of the creatures it names (healing this
+    // unit), on the units around within its radius.
+    void PulseAreaEffect(int nIndex);
+    // An active effect's trail: a trap of its template laid where this unit now stands, once it has
+    // moved the rules' spacing from the last.
+    void UpdateEffectTrail(int nIndex);
     // Once a turn: delayed hits that are due land; 1 while some remain.
     int UpdateDelayedMagicHits();
     // Once a turn: summoned units that died or left their level leave the list.
@@ -740,6 +748,11 @@ private:
     CDynamic* CreateEffectVisual(uint32_t nTemplate);
     // The effect's visual turns 2 steps a turn toward its place round the unit.
     void StepEffectVisual(CPotionItem& effect);
+
+    // The lasting and end visuals picked from the spell's hit lists go to the effect; false when none.
+    bool GiveHitVisuals(const SSpellParams& spell, int nSlot, CPotionItem& effect);
+    // The bearer's effect lays the trap the spell's missile list names (a trap template) as it goes.
+    void StartEffectTrail(const SSpellParams& spell, int nSlot, CUnit& bearer, int nEffect);
 
     // ---- cast steps ----
     void UpdateCastTurn();
