@@ -76,6 +76,8 @@ public:
     void PlaceInLevel(CWorld* pLevel, const CSPoint3D& position, const uint8_t (&anDir)[3], int a, int b,
                       int nFlag) override;
     void Die(CStoreable* pHitter, CStoreable* pAttacker, int nKind) override;
+    // A hero whose hit points a peer's records carry is not healed here.
+    void Heal(int nAmount) override;
     // Getting on or off a mount counts a jump too and ends the riding lean; in a network game the local
     // hero's riding controller starts afresh on the new mount.
     void SetMount(CUnitBase* pMount) override;

@@ -42,6 +42,14 @@ void CHero::PlaceInLevel(CWorld* pLevel, const CSPoint3D& position, const uint8_
         pCtrl->ResetRoute(0);
 }
 
+void CHero::Heal(int nAmount)
+{
+    const CUnitMove* pCtrl = GetMoveCtrl();
+    if (nAmount > 0 && pCtrl && pCtrl->GetReplayFlag12())
+        return;
+    CUnit::Heal(nAmount);
+}
+
 void CHero::SetMount(CUnitBase* pMount)
 {
     SetLean(false, 0, 0);
