@@ -181,7 +181,7 @@ bool CParFileWriter::WriteFile(const char* szHostPath, const SGuid* pGuid, int n
     return WriteDataFile(szHostPath, arrContent.data(), static_cast<int>(arrContent.size()), options);
 }
 
-void AddDemoTemplates(CParFileWriter& writer)
+void AddDemoTemplates(CParFileWriter& writer, std::initializer_list<std::pair<int, int32_t>> ruleWords)
 {
     const int nSpecial = writer.AddGroup();
     const int nRules = writer.AddGroup();
@@ -199,6 +199,10 @@ void AddDemoTemplates(CParFileWriter& writer)
     int32_t anWords[DEMO_RULE_WORDS] = {};
     for (const SDemoRule& rule : DEMO_RULES)
         anWords[rule.nWord] = rule.nValue;
+    for (const auto& [nWord, nValue] : ruleWords) {
+        if (nWord >= 0 && nWord < DEMO_RULE_WORDS)
+            anWords[nWord] = nValue;
+    }
     for (int32_t nWord : anWords)
         rules.Int(nWord);
 

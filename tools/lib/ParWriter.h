@@ -4,6 +4,7 @@
 // exactly what the game reads.
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "enginecore/StdLib/Array.h"
@@ -69,8 +70,9 @@ private:
 };
 
 // The demo set: group 1 holds "__SPECIAL_UPDATES_FIRST__" and special templates 1 to 23 (23 names
-// the game rules), group 2 the game rules, group 3 the demo hero; research entry 1.
-void AddDemoTemplates(CParFileWriter& writer);
+// the game rules), group 2 the game rules, group 3 the demo hero; research entry 1. A test may set game
+// rule words of its own (word, value) over the demo's.
+void AddDemoTemplates(CParFileWriter& writer, std::initializer_list<std::pair<int, int32_t>> ruleWords = {});
 // Writes the demo parameter file with a header carrying the GUID.
 bool WriteDemoParFile(const char* szHostPath, const SGuid& guid);
 

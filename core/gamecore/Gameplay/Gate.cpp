@@ -250,6 +250,11 @@ bool CGate::TryOpen()
     return true;
 }
 
+bool CGate::OpenFor(CStoreable* pUser)
+{
+    return CheckAccess(pUser) && TryOpen();
+}
+
 int CGate::RequestPassage()
 {
     if ((m_nFlags & GATE_OPEN) && !(m_nFlags & (GATE_CLOSING | GATE_WAIT_CLOSE)))

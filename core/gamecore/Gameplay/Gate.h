@@ -43,6 +43,8 @@ public:
     void Operate(bool bOpen, bool bImmediate, bool bAutoClose, bool bLongDelay);
     // True when the gate is open or opening now; false when locked.
     bool TryOpen();
+    // A user opens the gate: false when its script refuses the user or the gate is locked.
+    bool OpenFor(CStoreable* pUser);
     // Nonzero while a walker must wait before passing: the gate is shut or shutting and starts opening
     // for it (once closed). A locked gate keeps no one waiting: its way is shut, not a passage.
     int RequestPassage();

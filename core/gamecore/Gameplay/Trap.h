@@ -55,6 +55,8 @@ public:
     CStoreable* GetVictim() const { return m_pVictim.Get(); }
     int32_t GetItemCount() const { return m_nItemCount; }
     int16_t GetHoldTurns() const { return m_nHoldTurns; }
+    // Turns the trap lies before it goes by itself (0: it stays).
+    void SetLifetime(int16_t nTurns) { m_nLifetime = nTurns; }
 
 protected:
     ~CTrap() override = default;

@@ -547,7 +547,7 @@ public:
     int16_t GetRadius() const { return m_nRadius; }
     CUnitBase* GetMount() const { return m_pMount.Get(); }
     CUnitBase* GetRider() const { return m_pRider.Get(); }
-    void SetMount(CUnitBase* pMount) { m_pMount.Share(pMount); }
+    virtual void SetMount(CUnitBase* pMount) { m_pMount.Share(pMount); }
     void SetRider(CUnitBase* pRider) { m_pRider.Share(pRider); }
     CUnitBase* GetLinkedUnit() const { return m_pLinkedUnit.Get(); }
     void SetLinkedUnit(CUnitBase* pUnit) { m_pLinkedUnit.Share(pUnit); }

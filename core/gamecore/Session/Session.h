@@ -85,6 +85,8 @@ struct SSession {
     // Set while a game state sent by the host of a network game is read (not a save file): objects
     // that only the local machine owns are made anew instead of taken from it.
     int m_bReadingHostState = 0;
+    // Set for games where no unit may have a movement skill below 1.
+    int m_bMovementSkillFloor = 0;
 };
 
 SSession& GetSession();

@@ -384,8 +384,11 @@ int CHero::UpdateTurn()
         m_pLocalHeroCtrl->FinishTurn(*this);
     if (nResult != 0) {
         StepDelayedStepSound();
-        if (m_pAttachedObject && !m_pAttachedObject->HasFlag(OBJECT_FLAG_LINKED))
+        if (m_pAttachedObject && !m_pAttachedObject->HasFlag(OBJECT_FLAG_LINKED)) {
             m_pAttachedObject.Release();
+            SetSleep(0);
+        }
+        AskBystandersAside();
         RecordMovementStep();
         if (m_pLocalHeroCtrl)
             m_pLocalHeroCtrl->RecordTurn(*this);

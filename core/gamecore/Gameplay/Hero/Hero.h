@@ -76,6 +76,11 @@ public:
     void PlaceInLevel(CWorld* pLevel, const CSPoint3D& position, const uint8_t (&anDir)[3], int a, int b,
                       int nFlag) override;
     void Die(CStoreable* pHitter, CStoreable* pAttacker, int nKind) override;
+    // A hero whose hit points a peer's records carry is not healed here.
+    void Heal(int nAmount) override;
+    // Getting on or off a mount counts a jump too and ends the riding lean; in a network game the local
+    // hero's riding controller starts afresh on the new mount.
+    void SetMount(CUnitBase* pMount) override;
     // Sets the hero down at the position of the level (its own when null), its actions stopped.
     void TeleportTo(CWorld* pLevel, const CSPoint3D& position, uint8_t nDirection);
     // The unit's radius, at least 64.
@@ -93,6 +98,7 @@ public:
     void OnRevived() override;
     void OnCallHorse() override;
     void OnJumpStart() override;
+    void OnGateRefused(CStoreable* pGate) override;
     // The jump's turn; once it has landed, the landing step sounds four turns later.
     int UpdateMovement() override;
     // The end of the hero's own cast: the magic or healing remark, and a unit near may answer it.
@@ -222,6 +228,9 @@ private:
     void SetUpSecondaryCompanions();
     // The walk a peer or the online client sent the hero on (StartDirectedWalk), one turn of it.
     void StepDirectedWalk();
+    // Idle units of other parties just ahead of the moving hero, hemmed in where they stand, are sent
+    // to a place aside.
+    void AskBystandersAside();
     void RecordMovementStep();
     // Counts the delayed landing step down and plays it at 0.
     void StepDelayedStepSound();
@@ -254,5 +263,11 @@ CHero* CreateHeroFromRecord(const SHeroCharacterRecord& record, int nPlayerIndex
 // Captures the local player's hero into its entry of the character table and sends the table to the
 // online service when connected: 0 for any other hero or when the table has no entry for it.
 int SaveLocalHeroRecord(CHero* pHero);
+// 1 unless every 32-unit square within nHalfSize of the point (by whole squares) lies in the level and
+// is free to stand on.
+int IsAreaObstructed(int nHalfSize, const CSPoint3D& point, const CWorld& level);
+// A place 256 units from the bystander that it can walk to in a straight line: ahead of the hero's
+// facing, to its sides, or back; a way through a gate only when no other is free. False for none.
+bool FindStepAsidePoint(const CHero& hero, const CUnitBase& bystander, CSPoint3D& out);
 // The riding lift of the drawn hero: the game rules' lift per day percent times the day-state percentage.
 int GetRidingLift();

@@ -1,11 +1,14 @@
 // The hero's placement, hit points, damage records and its share of the experience of a kill.
 #include <algorithm>
+#include <memory>
 
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/Missile.h"
+#include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Session/GamePlayers.h"
+#include "gamecore/Session/Session.h"
 
 namespace {
 
@@ -39,6 +42,28 @@ void CHero::PlaceInLevel(CWorld* pLevel, const CSPoint3D& position, const uint8_
         pCtrl->ResetRoute(0);
 }
 
+void CHero::Heal(int nAmount)
+{
+    const CUnitMove* pCtrl = GetMoveCtrl();
+    if (nAmount > 0 && pCtrl && pCtrl->GetReplayFlag12())
+        return;
+    CUnit::Heal(nAmount);
+}
+
+void CHero::SetMount(CUnitBase* pMount)
+{
+    SetLean(false, 0, 0);
+    CUnit::SetMount(pMount);
+    ++m_nPlacementCount;
+    // The peers drop the records of the old controller by their placement count; the new one's stamps
+    // start with the new mount.
+    if (GetSession().m_bNetworkGame && m_pLocalHeroCtrl) {
+        m_pLocalHorseCtrl = std::make_unique<CLocalHorseCtrl>();
+        if (pMount)
+            m_pLocalHorseCtrl->Attach(pMount);
+    }
+}
+
 void CHero::Die(CStoreable* pHitter, CStoreable* pAttacker, int nKind)
 {
     ++m_nPlacementCount;
@@ -63,6 +88,12 @@ void CHero::OnCallHorse()
 {
     if (m_pTalkCtrl)
         m_pTalkCtrl->RequestRemark(HERO_REMARK_CALL_HORSE);
+}
+
+void CHero::OnGateRefused(CStoreable* /*pGate*/)
+{
+    if (m_pTalkCtrl)
+        m_pTalkCtrl->RequestRemark(HERO_REMARK_FAIL_OPEN_LOCK);
 }
 
 void CHero::OnJumpStart()

@@ -1,8 +1,17 @@
-// Orders that reach the hero, whether its player may steer it now, and the walk it is sent on.
+// Orders that reach the hero, whether its player may steer it now, the walk it is sent on and the
+// bystanders it asks out of its way.
 #include <algorithm>
+#include <vector>
 
+#include "enginecore/Misc/MathUtil.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Movement/BlockingObjects.h"
+#include "gamecore/Gameplay/Movement/RouteSearch.h"
+#include "gamecore/Gameplay/ObjectDistances.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/DirectionGeometry.h"
 #include "gamecore/Session/Session.h"
 
 namespace {
@@ -17,6 +26,15 @@ constexpr int8_t STATE_CUT_IN = 30;
 constexpr int8_t STATE_CUT_IN_END = 31;
 constexpr int16_t ANIM_PARALYSED = 172;
 constexpr int16_t ANIM_KNOCKED_DOWN = 131;
+
+// Stepping aside: the probe reaches this far beyond the hero's radius; a bystander looks this far for
+// a place, in steps of a square, and is sent there by a move order.
+constexpr int32_t STEP_ASIDE_PROBE = 32;
+constexpr int32_t STEP_ASIDE_REACH = 256;
+constexpr int32_t STEP_ASIDE_STEP = 32;
+constexpr int32_t ORDER_MOVE_TO = 6;
+// The first points of a way aside are tested as points, the later ones with the bystander's radius.
+constexpr int STEP_ASIDE_POINT_TESTS = 3;
 
 bool IsRestrictedOrder(int32_t nType)
 {
@@ -99,4 +117,100 @@ void CHero::StepDirectedWalk()
     }
     if (--m_nMoveToTurns == 0)
         TeleportTo(nullptr, m_ptMoveTo, GetYaw());
+}
+
+// ---- bystanders in the way ----
+
+int IsAreaObstructed(int nHalfSize, const CSPoint3D& point, const CWorld& level)
+{
+    if (!IsPointInLevel(level, point.x, point.y))
+        return 1;
+    const int nReach = nHalfSize / STEP_ASIDE_STEP;
+    const int sx = point.x / STEP_ASIDE_STEP, sy = point.y / STEP_ASIDE_STEP;
+    for (int y = sy - nReach; y <= sy + nReach; ++y) {
+        for (int x = sx - nReach; x <= sx + nReach; ++x) {
+            if (x < 0 || y < 0 || x >= level.GetSquareCountX() || y >= level.GetSquareCountY() || !level.IsSquareFree(x, y))
+                return 1;
+        }
+    }
+    return 0;
+}
+
+bool FindStepAsidePoint(const CHero& hero, const CUnitBase& bystander, CSPoint3D& out)
+{
+    const CWorld& level = *bystander.GetLevel();
+    const CSPoint3D& from = bystander.GetPosition();
+    bool bFallback = false;
+    CSPoint3D fallback = from;
+    for (const int nTurn : {0, 64, -64, 128}) {
+        CSPoint3D end;
+        OffsetByDirection(end, from, static_cast<uint8_t>(hero.GetYaw() + nTurn), STEP_ASIDE_REACH);
+        end.x = std::clamp(end.x, 0, level.GetWidth() * 256 - 1);
+        end.y = std::clamp(end.y, 0, level.GetHeight() * 256 - 1);
+        const int n = GetLength2D(end.x - from.x, end.y - from.y) / STEP_ASIDE_STEP;
+        // A way aside shorter than a square (at the level's edge) has nothing to offer.
+        if (n == 0)
+            continue;
+        bool bGated = false, bFailed = false;
+        CSPoint3D last = from;
+        for (int i = 0; i < n && !bFailed; ++i) {
+            last = {from.x + static_cast<int32_t>(int64_t{end.x - from.x} * i / n),
+                    from.y + static_cast<int32_t>(int64_t{end.y - from.y} * i / n), from.z};
+            SBlockingQuery query;
+            query.pMoving = &bystander;
+            CRef<CStoreable> blocker;
+            int bGridFree = 0;
+            if (FindBlockingObject(bGridFree, level, last.x, last.y, from.z,
+                                   i < STEP_ASIDE_POINT_TESTS ? 0 : bystander.GetRadius(), query, blocker))
+                continue;
+            // A gate opens for the one who steps through; anything else closes this way.
+            if (blocker && IsClassIdOf(blocker->GetClassId(), CLASS_ID_GATE))
+                bGated = true;
+            else
+                bFailed = true;
+        }
+        if (bFailed)
+            continue;
+        if (!bGated) {
+            out = last;
+            return true;
+        }
+        if (!bFallback) {
+            bFallback = true;
+            fallback = last;
+        }
+    }
+    out = fallback;
+    return bFallback;
+}
+
+void CHero::AskBystandersAside()
+{
+    CUnitMove* pCtrl = GetMoveCtrl();
+    CWorld* pLevel = GetLevel();
+    if (!HasFlag(OBJECT_FLAG_ALIVE) || !pLevel || !pCtrl || !pCtrl->IsMoving() || !IsMovingState(GetActionState()) ||
+        GetMount() || GetParalysisTurns() > 0 || GetSleepTurns() > 0)
+        return;
+    CSPoint3D probe;
+    OffsetByDirection(probe, GetPosition(), GetYaw(), GetRadius() + STEP_ASIDE_PROBE);
+    if (!IsPointInLevel(*pLevel, probe.x, probe.y))
+        return;
+    const int cx = probe.x >> OBJECT_CELL_SHIFT, cy = probe.y >> OBJECT_CELL_SHIFT;
+    std::vector<CRef<CUnitBase>> arrInTheWay;
+    VisitUnitsInCells(*pLevel, cx, cx, cy, cy, [&](CUnitBase& unit) {
+        if (&unit != this && ApproxDistanceToObject(probe, unit) <= unit.GetRadius() &&
+            unit.GetActionState() == ACTION_STATE_IDLE && !IsFriend(&unit) &&
+            IsAreaObstructed(unit.GetRadius() + 2 * GetRadius(), unit.GetPosition(), *pLevel))
+            arrInTheWay.emplace_back().Share(&unit);
+        return false;
+    });
+    // Ordered after the visit: an order may move the unit between cells.
+    for (CRef<CUnitBase>& pUnit : arrInTheWay) {
+        CSPoint3D aside;
+        if (!FindStepAsidePoint(*this, *pUnit, aside))
+            continue;
+        CRef<CCommand> order(new CCommand(ORDER_MOVE_TO));
+        order->SetPlace(aside.x, aside.y, 0);
+        pUnit->IssueCommand(order.Get(), 0, 0, 0);
+    }
 }

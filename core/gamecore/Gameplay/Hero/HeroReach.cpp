@@ -1,7 +1,6 @@
 #include "gamecore/Gameplay/Hero/HeroReach.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Footprint.h"
@@ -22,7 +21,6 @@ constexpr int GAME_RULES_WORD_LOOT_REACH = 27;
 constexpr int GAME_RULES_WORD_CONTAINER_REACH = 28;
 constexpr int GAME_RULES_WORD_PICK_UP_REACH = 29;
 constexpr int GAME_RULES_WORD_USE_REACH = 30;
-constexpr int RULES_MAY_USE_OBJECT = 68;
 // A dead body that is no storage: one being removed, one already emptied for good.
 constexpr uint32_t OBJECT_FLAG_BODY_GONE = 0x100;
 constexpr uint32_t OBJECT_FLAG_BODY_CLEARED = 0x400;
@@ -61,15 +59,6 @@ bool IsLootedBody(const CHero& hero, const CStoreable& object)
 }
 
 } // namespace
-
-bool RulesCommand68(const CStoreable& unit, const CStoreable& object, bool& bLocked)
-{
-    // The script writes through the address: it must lie in the arena.
-    const auto pOut = std::make_unique<int32_t>(0);
-    const int nAllowed = CallRules(RULES_MAY_USE_OBJECT, {RulesWord(&unit), RulesWord(&object), RulesWord(pOut.get())});
-    bLocked = *pOut != 0;
-    return nAllowed != 0;
-}
 
 bool GetStorageReach(const CHero& hero, const CStoreable* pObject, bool bRulesCheck, int32_t& nReach)
 {

@@ -10,9 +10,6 @@
 class CHero;
 class CStoreable;
 
-// Rules command 68: whether the unit may use the object; bLocked tells a locked container.
-bool RulesCommand68(const CStoreable& unit, const CStoreable& object, bool& bLocked);
-
 // Whether the hero can open or trade with the object from some distance, the reach written out: a live
 // shop unit (trading reach), a live container (container reach; with bRulesCheck the rules must allow
 // it, and a locked one is refused to a riding hero), or the dead body of a unit that still has loot (loot

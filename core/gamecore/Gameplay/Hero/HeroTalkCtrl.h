@@ -27,6 +27,7 @@ constexpr int HERO_REMARK_KINDS = 27;
 // Kinds the hero code asks for.
 enum EHeroRemark {
     HERO_REMARK_LEVEL_GAINED = 0,
+    HERO_REMARK_FAIL_OPEN_LOCK = 2,
     HERO_REMARK_PICKED_UP = 4,
     HERO_REMARK_RESURRECTED = 6,
     HERO_REMARK_HIT = 7,

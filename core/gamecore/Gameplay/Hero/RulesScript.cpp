@@ -1,6 +1,7 @@
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 
 #include <cstdint>
+#include <memory>
 
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "gamecore/ZarnoC/ScriptApiRoutines.h"
@@ -127,4 +128,13 @@ int32_t RulesCommand84(const void* pUnit)
 int32_t RulesCommand85(const void* pUnit)
 {
     return RulesLimit(RULES_MAGIC_POINT_LIMIT, pUnit);
+}
+
+bool RulesCommand68(const CStoreable& unit, const CStoreable& object, bool& bLocked)
+{
+    // The script writes through the address: it must lie in the arena.
+    const auto pOut = std::make_unique<int32_t>(0);
+    const int nAllowed = CallRules(RULES_MAY_USE_OBJECT, {RulesWord(&unit), RulesWord(&object), RulesWord(pOut.get())});
+    bLocked = *pOut != 0;
+    return nAllowed != 0;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+class CStoreable;
 struct SScriptInstance;
 
 // Where a game's rules script is looked for when nothing else loads one.
@@ -38,6 +39,7 @@ enum ERulesCommand {
     RULES_REGENERATION = 29,
     RULES_LEVEL_THRESHOLD = 42,
     RULES_LEVEL_GAINED = 43,
+    RULES_MAY_USE_OBJECT = 68,
     RULES_HIT_POINT_LIMIT = 84,
     RULES_MAGIC_POINT_LIMIT = 85,
 };
@@ -49,6 +51,9 @@ int32_t RulesLevelThreshold(int32_t nLevel);
 // lacks the command.
 int32_t RulesCommand84(const void* pUnit);
 int32_t RulesCommand85(const void* pUnit);
+// Command 68: whether the unit may use the object (a container, a gate); bLocked tells that the object is
+// locked to it. False without an instance or command.
+bool RulesCommand68(const CStoreable& unit, const CStoreable& object, bool& bLocked);
 
 // The arena address of an engine object or block, as the rules script receives it.
 uint32_t RulesWord(const void* pObject);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "enginecore/Misc/MathUtil.h"
 #include "gamecore/Gameplay/ClassIds.h"
@@ -184,11 +185,71 @@ bool IsMountPointFree(const CUnitBase& mount, const CSPoint3D& point, int32_t nG
     return !FindMountBlocker(mount, *pLevel, at);
 }
 
+bool IsSlopePassable(const CUnitBase& mount, const CSPoint3D& point, uint8_t nDirection)
+{
+    constexpr int32_t SLOPE_SAMPLE_STEP = 16;
+    constexpr int32_t SLOPE_SAMPLE_REACH = 127;
+    constexpr int32_t SLOPE_RUN = 128;
+    const int32_t nLimit = RidingRule(RULE_SLOPE_LIMIT);
+    CSPoint3D at;
+    const CWorld* pLevel = nLimit > 0 && mount.GetLevel() ? MountLevelOfPoint(*mount.GetLevel(), point, at) : nullptr;
+    if (!pLevel)
+        return true;
+    int bInWater = 0;
+    int64_t nPrevious = pLevel->GetSurfaceHeight(at.x, at.y, bInWater);
+    // Each sample against the one before: the steepest stretch counts, not the average over the reach.
+    for (int32_t d = SLOPE_SAMPLE_STEP; d <= SLOPE_SAMPLE_REACH; d += SLOPE_SAMPLE_STEP) {
+        CSPoint3D sample;
+        OffsetByDirection(sample, point, nDirection, d);
+        const CWorld* pSampleLevel = MountLevelOfPoint(*mount.GetLevel(), sample, at);
+        // Beyond the mapped ground the probe itself stops; the slope is judged on what lies before.
+        if (!pSampleLevel)
+            break;
+        const int64_t nHeight = pSampleLevel->GetSurfaceHeight(at.x, at.y, bInWater);
+        if (std::abs(nHeight - nPrevious) * SLOPE_RUN > int64_t{nLimit} * SLOPE_SAMPLE_STEP)
+            return false;
+        nPrevious = nHeight;
+    }
+    return true;
+}
+
+void ResolveMountOverlap(CUnitBase& mount)
+{
+    CWorld* pLevel = mount.GetLevel();
+    if (!pLevel)
+        return;
+    const CSPoint3D& centre = mount.GetPosition();
+    const int cx = centre.x >> OBJECT_CELL_SHIFT, cy = centre.y >> OBJECT_CELL_SHIFT;
+    std::vector<CRef<CUnitBase>> arrOverlapped;
+    VisitWalkingUnits(*pLevel, std::max(0, cx - 1), std::min(pLevel->GetCellCountX() - 1, cx + 1), std::max(0, cy - 1),
+                      std::min(pLevel->GetCellCountY() - 1, cy + 1), [&](CUnitBase& unit) {
+                          const CSPoint3D& other = unit.GetPosition();
+                          if (&unit != &mount && !unit.GetMount() && !unit.GetRider() &&
+                              ApproxLength2D(std::abs(centre.x - other.x), std::abs(centre.y - other.y)) <
+                                  mount.GetRadius() + unit.GetRadius())
+                              arrOverlapped.emplace_back().Share(&unit);
+                          return false;
+                      });
+    // Pushed after the visit: a moved unit changes the cell lists being walked.
+    for (CRef<CUnitBase>& pUnit : arrOverlapped) {
+        const CSPoint3D& other = pUnit->GetPosition();
+        const uint8_t nAway = other.x == centre.x && other.y == centre.y
+                                  ? static_cast<uint8_t>(mount.GetYaw() + 64)
+                                  : GetAngleFromTo(other.x, other.y, centre.x, centre.y);
+        CSPoint3D place;
+        OffsetByDirection(place, centre, nAway, mount.GetRadius() + pUnit->GetRadius());
+        if (!IsPointPassable(*pLevel, place.x, place.y))
+            continue;
+        pUnit->SetPosition(place, pUnit->GetDirection());
+        pUnit->FitToGround(0);
+    }
+}
+
 int32_t ProbeMountWay(const CUnitBase& mount, const CSPoint3D& from, uint8_t nDirection, int32_t nLength,
                       bool bOneStep, int32_t* pGround)
 {
     const int32_t nGroundNow = mount.GetPosition().z;
-    if (!IsMountPointFree(mount, from, nGroundNow, pGround))
+    if (!IsMountPointFree(mount, from, nGroundNow, pGround) || !IsSlopePassable(mount, from, nDirection))
         return 0;
     if (bOneStep)
         return std::max(nLength, 1);
@@ -197,7 +258,7 @@ int32_t ProbeMountWay(const CUnitBase& mount, const CSPoint3D& from, uint8_t nDi
     for (int32_t s = nStep; s <= nLength; s += nStep) {
         CSPoint3D point;
         OffsetByDirection(point, from, nDirection, s);
-        if (!IsMountPointFree(mount, point, nGroundNow, nullptr))
+        if (!IsMountPointFree(mount, point, nGroundNow, nullptr) || !IsSlopePassable(mount, point, nDirection))
             break;
         nFree = s;
     }

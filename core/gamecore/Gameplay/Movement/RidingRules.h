@@ -34,6 +34,8 @@ enum ERidingRule {
     RULE_AUTO_TURN_PACE = 58,
     RULE_SLOW_DOWN_STEP = 59,
     RULE_CLIMB_LIMIT = 60,
+    // The steepest ground a mount rides onto: the rise per 128 units of run (0: no limit).
+    RULE_SLOPE_LIMIT = 61,
     RULE_SLOPE_EASY = 62,
     RULE_SLOPE_STEEP = 63,
     RULE_JUMP_PACE = 64,
@@ -108,6 +110,12 @@ CWorld* MountLevelOfPoint(CWorld& own, const CSPoint3D& point, CSPoint3D& conver
 // ground it stands on now, clear of other units (the mount and its rider excepted). pGround gets the
 // rise of the ground there.
 bool IsMountPointFree(const CUnitBase& mount, const CSPoint3D& point, int32_t nGroundNow, int32_t* pGround);
+// Whether the ground ahead of the point along the direction (sampled every 16 units up to 127) rises or
+// falls no more steeply than the slope rule allows; true without a limit.
+bool IsSlopePassable(const CUnitBase& mount, const CSPoint3D& point, uint8_t nDirection);
+// The mount pushes the units on foot that its footprint now overlaps out to the edge of it, where the
+// ground there lets them stand.
+void ResolveMountOverlap(CUnitBase& mount);
 // The free distance along the direction from the point (probing up to nLength in the rule's steps);
 // with bOneStep only whether the point itself is free (its length or 0). pGround gets the ground value
 // of the first point.

@@ -16,6 +16,7 @@
 #include "gamecore/Graph/DirectionGeometry.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/Session.h"
+#include "physiclib/Wraper/HeroPhysicsState.h"
 
 REGISTER_STOREABLE_CLASS(CUnitHorse, CUnitHorse::CLASS_ID);
 
@@ -397,14 +398,22 @@ void CUnitHorse::MoveOwner(CWorld* pLevel, const CSPoint3D& point)
     CUnitBase& owner = *GetOwner();
     CUnitBase* pRider = owner.GetRider();
     const uint8_t anDir[3] = {m_nHeading, owner.GetDirection()[1], owner.GetDirection()[2]};
-    if (pLevel == owner.GetLevel())
+    const CSPoint3D from = owner.GetPosition();
+    CWorld* pFromLevel = owner.GetLevel();
+    if (pLevel == pFromLevel)
         owner.SetPosition(point, anDir);
     else
         MoveRidingChainIntoLevel(owner, pLevel, point, anDir);
-    if (m_nJumpLeft)
+    if (IsHeroObject(pRider) && static_cast<CHero*>(pRider)->GetLocalHeroCtrl())
+        AddHeroRiddenDistance(pLevel == pFromLevel ? GetLength2D(point.x - from.x, point.y - from.y)
+                                                   : CWorld::GetExactDistance(pFromLevel, from, point, pLevel));
+    // In the air the mount clears what stands below it; on the ground it pushes it aside.
+    if (m_nJumpLeft) {
         JumpHeightStep();
-    else
+    } else {
+        ResolveMountOverlap(owner);
         owner.FitToGround(0);
+    }
     if (pRider)
         pRider->SyncRiderToMount();
 }

@@ -56,6 +56,8 @@ const std::map<int, std::vector<int32_t>>& StandInTable()
         {173, {-3, 1910, 1940, 1926}},
         {174, {-3, 1950, 1980, 1966}},
         {172, {-3, 1880, 1900}},
+        // Opening a gate, with the frame the gate is used.
+        {207, {-3, 2030, 2060, 2044}},
         // The two waits.
         {214, {-3, 1400, 1430}},
         {215, {-3, 1440, 1480}},

@@ -1,6 +1,7 @@
 #include "gamecore/Gameplay/Units/MagicRules.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <memory>
 
@@ -10,6 +11,8 @@
 
 namespace {
 
+// An effect's rules values that a pulse hands the script.
+constexpr size_t PULSE_RULES_VALUES = 8;
 // Out-values of rules commands live in engine memory, which the script can address.
 struct SMagicRulesOut {
     int32_t anValues[5] = {};
@@ -68,6 +71,17 @@ public:
     void SpellCast(CUnit& caster, int nSlot, CStoreable* pTarget) override
     {
         CallRules(RULES_SPELL_CAST, {RulesWord(&caster), RulesWord(nSlot), RulesWord(pTarget)});
+    }
+    void PulseDamage(const int16_t* pRulesData, CUnit& target, int32_t (&anOut)[2]) override
+    {
+        // The script reads the values and writes the outputs through their addresses: both in the arena.
+        const auto pData = std::make_unique<std::array<int16_t, PULSE_RULES_VALUES>>();
+        std::copy(pRulesData, pRulesData + PULSE_RULES_VALUES, pData->begin());
+        const auto pOut = std::make_unique<SMagicRulesOut>();
+        CallRules(RULES_PULSE_DAMAGE, {RulesWord(pData->data()), RulesWord(&target), 0u, RulesWord(pOut->anValues),
+                                       RulesWord(pOut->anValues + 1)});
+        anOut[0] = pOut->anValues[0];
+        anOut[1] = pOut->anValues[1];
     }
     void RidingAnswers(CUnit& rider, int32_t (&anOut)[5]) override
     {

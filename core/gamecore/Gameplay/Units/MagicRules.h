@@ -24,6 +24,7 @@ enum EMagicRulesCommand {
     RULES_SPELL_AREA = 25,
     RULES_APPLY_SPELL = 26,
     RULES_SPELL_CAST = 27,
+    RULES_PULSE_DAMAGE = 40,
     RULES_RIDING_PERMISSION = 54,
 };
 
@@ -62,6 +63,8 @@ public:
     virtual void ApplySpell(CUnit& caster, int nSlot, CStoreable& target) = 0;
     // Command 27: a cast went off.
     virtual void SpellCast(CUnit& caster, int nSlot, CStoreable* pTarget) = 0;
+    // Command 40: the two damage values an effect's pulse (its rules values) deals the unit.
+    virtual void PulseDamage(const int16_t* pRulesData, CUnit& target, int32_t (&anOut)[2]) = 0;
     // Command 54: a rider's five answers (0 may cast riding, 2 and 3 may fight riding, 4 may mount).
     virtual void RidingAnswers(CUnit& rider, int32_t (&anOut)[5]) = 0;
 };

@@ -19,6 +19,7 @@
 
 class CDynamic;
 class CEquipment;
+struct SSpellParams;
 class CGeneric;
 class CWeapon;
 
@@ -53,6 +54,8 @@ constexpr uint32_t UNIT_FACING_LOCKED = 0x2000;
 // The lean values are shown, and they decay each turn.
 constexpr uint32_t UNIT_LEAN_ACTIVE = 0x4000;
 constexpr uint32_t UNIT_LEAN_DECAYS = 0x8000;
+// Free-hand mode: the hands are kept empty (no weapons drawn, no sneaking).
+constexpr uint32_t UNIT_FREE_HAND = 0x10000;
 // An animation-sequence action runs (its root-motion animation moves the mesh).
 constexpr uint32_t UNIT_ROOT_MOTION = 0x20000;
 constexpr uint32_t UNIT_ASLEEP = 0x8000000;
@@ -127,6 +130,8 @@ enum EUnitSpecialState : int8_t {
     ACTION_STATE_WAIT_B = 36,
     // Turning on the spot toward the direction an action of kind 35 chose.
     ACTION_STATE_TURN_TO_TARGET = 37,
+    // A plain animation (the debug console's).
+    ACTION_STATE_ANIMATION = 8,
     // An animation-sequence action (opening a chest or a body): its marks, then its tail.
     ACTION_STATE_SEQUENCE = 38,
     ACTION_STATE_SEQUENCE_TAIL = 39,
@@ -152,6 +157,8 @@ constexpr int ANIM_STAND_UP = 176;
 constexpr int ANIM_LAY_TRAP = 173;
 constexpr int ANIM_LAY_TRAP_SNEAKING = 174;
 constexpr int ANIM_HELD_BY_TRAP = 172;
+// Opening a gate or a chest: the gate opens at the animation's mark.
+constexpr int ANIM_OPEN_GATE = 207;
 // Gesture loop counter values besides a count of loops played.
 constexpr int16_t GESTURE_IDLE = -1;
 constexpr int16_t GESTURE_STOP_ASKED = -2;
@@ -317,6 +324,7 @@ public:
     // Spreads the visuals' facings evenly round the unit; the visual of effect nIndex turns at once.
     void SpaceEffectVisuals(int nIndex);
     int FindEffectByFlags(uint32_t nMask) const;
+    int CountEffectsWith(uint32_t nMask) const;
     int FindEffectBySource(const char* szName) const;
     int CountAllPartiesEffects() const;
     int GetWeaponEffectId() const;
@@ -474,6 +482,12 @@ public:
     void FindUnitsInArea(const CSPoint3D& centre, int32_t nRadius, const CPartyNumsArray& filter,
                          bool bIncludeSelf, std::vector<CRef<CUnit>>& arrOut);
     int ApplyMagicHit(CUnit& target, int nSlot);
+    // An active effect's pulse: the rules' damage, or a drain of the creatures it names (healing this
+    // unit), on the units around within its radius.
+    void PulseAreaEffect(int nIndex);
+    // An active effect's trail: a trap of its template laid where this unit now stands, once it has
+    // moved the rules' spacing from the last.
+    void UpdateEffectTrail(int nIndex);
     // Once a turn: delayed hits that are due land; 1 while some remain.
     int UpdateDelayedMagicHits();
     // Once a turn: summoned units that died or left their level leave the list.
@@ -661,6 +675,31 @@ public:
     // point is given, across neighbour levels toward a unit, else toward the object's place; 0 without one.
     uint8_t GetDirectionToTarget(int32_t x, int32_t y, const CStoreable* pTarget) const;
     int16_t GetGesture() const { return m_nGesture; }
+
+    // ---- animation actions, gates, facing (UnitSequences.cpp) ----
+    // Plays the current animation as state 8; with bRootMotion the animation moves the mesh.
+    int StartAnimationAction(bool bRootMotion);
+    // The object is a live gate on the unit's level that, with bRules, the rules let the unit use (a
+    // locked one not while riding).
+    bool CanOpenGate(bool bRules, const CStoreable* pObject) const;
+    // With bRules: starts the opening animation toward the gate, 0 when it started (1: nothing to do).
+    // Without: at the animation's mark the gate opens for the unit, or refuses it (OnGateRefused); 0
+    // when not at a mark.
+    int OpenGate(bool bRules, CStoreable* pObject);
+    // A gate refused to open for the unit (the hero remarks on it).
+    virtual void OnGateRefused(CStoreable* /*pGate*/) {}
+    // Turns the unit to the facing at once; the local riding controller moving it takes it too.
+    void SetFacingNow(uint8_t nFacing);
+    // 1 when the unit faces more than 16 steps away from the object (toward the point x, y for a dead
+    // object); 0 for a dead body nothing is left on, one underfoot, and a chest or gate the rules do
+    // not report as locked to the unit.
+    virtual int IsTurnedAwayFrom(const CStoreable* pObject, int32_t x, int32_t y) const;
+    // The movement skill (skill entry 3); at least 1 while the session asks for it.
+    virtual int16_t GetMovementSkill() const;
+    // Free-hand mode on puts drawn weapons away and ends sneaking.
+    virtual void SetFreeHandMode(bool bOn);
+    // Drawn weapons go away (the stance with them) and a sneaking unit stands up, at once.
+    void PutAwayWeapons();
     int16_t GetGestureLoopCounter() const { return m_nGestureLoopCounter; }
 
     // ---- sneaking and traps (UnitSneaking.cpp) ----
@@ -746,6 +785,11 @@ private:
     CDynamic* CreateEffectVisual(uint32_t nTemplate);
     // The effect's visual turns 2 steps a turn toward its place round the unit.
     void StepEffectVisual(CPotionItem& effect);
+
+    // The lasting and end visuals picked from the spell's hit lists go to the effect; false when none.
+    bool GiveHitVisuals(const SSpellParams& spell, int nSlot, CPotionItem& effect);
+    // The bearer's effect lays the trap the spell's missile list names (a trap template) as it goes.
+    void StartEffectTrail(const SSpellParams& spell, int nSlot, CUnit& bearer, int nEffect);
 
     // ---- cast steps ----
     void UpdateCastTurn();
@@ -927,6 +971,7 @@ private:
     void UpdateGesture();
     void UpdateWait(bool bWaitB);
     void UpdateTurnToAction();
+    void UpdateAnimationAction();
     // Ends a wait: the waiting actions run; an idle unit turns back to its locked facing or stops.
     void EndWait();
     // An idle unit whose facing a wait or a side step locked stops and turns back to it (true); false

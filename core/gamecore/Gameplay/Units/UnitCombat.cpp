@@ -131,6 +131,7 @@ int CUnit::UpdateAction()
     case ACTION_STATE_WAIT_A: UpdateWait(false); return 1;
     case ACTION_STATE_WAIT_B: UpdateWait(true); return 1;
     case ACTION_STATE_TURN_TO_TARGET: UpdateTurnToAction(); return 1;
+    case ACTION_STATE_ANIMATION: UpdateAnimationAction(); return 1;
     default: return CUnitBase::UpdateAction();
     }
 }
@@ -241,6 +242,13 @@ int CUnit::ContinueAction(const CScriptCall* pNext, int nFlag)
         return 0;
     case ACTION_STATE_TURN_TO_TARGET:
         ReleaseMountTurn();
+        SetActionStateOnly(ACTION_STATE_IDLE);
+        return 0;
+    case ACTION_STATE_ANIMATION: return 0;
+    case ACTION_STATE_SEQUENCE:
+    case ACTION_STATE_SEQUENCE_TAIL:
+        m_nUnitFlags &= ~UNIT_ROOT_MOTION;
+        ClearMarkers();
         SetActionStateOnly(ACTION_STATE_IDLE);
         return 0;
     case ACTION_STATE_STAND_UP:

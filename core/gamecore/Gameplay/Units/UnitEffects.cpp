@@ -188,6 +188,12 @@ bool CUnit::HasEffectWith(uint32_t nMask) const
     return FindEffectByFlags(nMask) >= 0;
 }
 
+int CUnit::CountEffectsWith(uint32_t nMask) const
+{
+    return static_cast<int>(std::count_if(m_arrEffects.begin(), m_arrEffects.end(),
+                                          [nMask](const CPotionItem& effect) { return (effect.m_nEffectFlags & nMask) != 0; }));
+}
+
 void CUnit::TickEffects()
 {
     bool bRemoved = false;
@@ -199,9 +205,14 @@ void CUnit::TickEffects()
             continue;
         }
         const int16_t nPeriod = effect.m_anPulseValues[PULSE_PERIOD];
-        if (nPeriod > 0 && ++effect.m_nPulseCounter >= nPeriod)
-            effect.m_nPulseCounter = 0;
         StepEffectVisual(effect);
+        if (nPeriod > 0 && ++effect.m_nPulseCounter >= nPeriod) {
+            effect.m_nPulseCounter = 0;
+            PulseAreaEffect(static_cast<int>(i));
+        }
+        // The pulse's hits may have changed the list: the effect is looked up again.
+        if (i < m_arrEffects.size() && m_arrEffects[i].m_nTrailTrapParams)
+            UpdateEffectTrail(static_cast<int>(i));
         ++i;
     }
     if (bRemoved)

@@ -473,8 +473,10 @@ void CUnit::UpdateSequenceAction()
 {
     if (IsAtSequenceMark())
         return;
-    if (!StepAnimFrame())
-        FinishSpecialAction();
+    if (StepAnimFrame())
+        return;
+    m_nUnitFlags &= ~UNIT_ROOT_MOTION;
+    FinishSpecialAction();
 }
 
 void CUnit::PlayActionAnimation(int nAnim)

@@ -1,7 +1,8 @@
 // What a spell does once it goes off: a missile launched from the caster, units summoned at the places
 // the cast chose (checked again now), or the rules' effects on one target or every unit in an area, with
 // hits delayed by distance; the visuals a cast leaves, the caster's lists of delayed hits and summoned
-// units with their upkeep, and the magic cards put into a unit's slots.
+// units with their upkeep, the pulses and trails of the effects spells leave, and the magic cards put
+// into a unit's slots.
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -10,12 +11,14 @@
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MathUtil.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/Movement/FreePlace.h"
 #include "gamecore/Gameplay/Movement/RouteSearch.h"
 #include "gamecore/Gameplay/ObjectDistances.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
+#include "gamecore/Gameplay/Trap.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/MagicRules.h"
 #include "gamecore/Gameplay/Units/SpellParams.h"
@@ -42,6 +45,11 @@ constexpr int32_t AREA_OWN_PARTIES = 1;
 constexpr int32_t AREA_NOT_OWN_PARTIES = 2;
 // Booster cards a slot holds at most.
 constexpr size_t MAX_BOOSTERS = 3;
+// The order that makes a unit drop what it does.
+constexpr int32_t ORDER_STOP = 5;
+// Game rules word: the least spacing of the traps a trail lays; never closer than a trap's touch.
+constexpr int GAME_RULES_WORD_TRAIL_SPACING = 77;
+constexpr int32_t TRAIL_MIN_SPACING = 64;
 
 // A visual of a spell: an object of the template placed in the level at the point.
 void PlaceVisual(uint32_t nTemplate, CWorld* pLevel, const CSPoint3D& point, uint8_t nYaw)
@@ -275,17 +283,150 @@ int CUnit::ApplyMagicHit(CUnit& target, int nSlot)
     SSpellParams spell;
     ReadSpellParams(GetMagicSlotCard(nSlot), spell);
     const size_t nBefore = target.GetEffects().size();
+    const size_t nCasterBefore = m_arrEffects.size();
+    const int16_t nParalysisBefore = target.GetParalysisTurns();
+    const int16_t nSleepBefore = target.GetSleepTurns();
+    const int nRegroupingBefore = target.CountEffectsWith(EFFECT_ALL_PARTIES);
     GetMagicRules().ApplySpell(*this, nSlot, target);
-    if (target.GetEffects().size() > nBefore) {
-        const uint32_t nLasting = PickSpellTemplate(spell, SPELL_LIST_HIT_VISUALS, *this, nSlot);
-        const uint32_t nEnd = PickSpellTemplate(spell, SPELL_LIST_SECOND_HITS, *this, nSlot);
-        CPotionItem& effect = target.GetEffects()[nBefore];
-        if (nLasting || nEnd) {
-            effect.m_nVisualParams = nLasting;
-            effect.m_nEndVisualParams = nEnd;
+    if (target.GetEffects().size() > nBefore)
+        GiveHitVisuals(spell, nSlot, target.GetEffects()[nBefore]);
+    // Paralysis and sleep the spell caused last as long as the effect that carries them; without one,
+    // an effect of their own shows them.
+    const struct {
+        int16_t nBefore, nNow;
+        uint32_t nFlag;
+    } states[] = {{nParalysisBefore, target.GetParalysisTurns(), EFFECT_PARALYSIS},
+                  {nSleepBefore, target.GetSleepTurns(), EFFECT_SLEEP}};
+    for (const auto& state : states) {
+        if (state.nNow == state.nBefore || state.nNow <= 0)
+            continue;
+        const int nCarrier = target.FindEffectByFlags(state.nFlag);
+        if (nCarrier >= 0) {
+            target.GetEffects()[static_cast<size_t>(nCarrier)].m_nTurnsLeft = state.nNow;
+            continue;
         }
+        CPotionItem shown;
+        if (!GiveHitVisuals(spell, nSlot, shown))
+            continue;
+        shown.m_nEffectFlags = state.nFlag;
+        shown.m_nTurnsLeft = state.nNow;
+        CPotionItem& added = target.AddActiveEffect(nullptr);
+        added.m_nEffectFlags = shown.m_nEffectFlags;
+        added.m_nTurnsLeft = shown.m_nTurnsLeft;
+        added.m_nVisualParams = shown.m_nVisualParams;
+        added.m_nEndVisualParams = shown.m_nEndVisualParams;
+    }
+    if (&target != this && m_arrEffects.size() > nCasterBefore) {
+        CPotionItem& own = m_arrEffects[nCasterBefore];
+        GiveHitVisuals(spell, nSlot, own);
+        own.m_nPulseVisualParams = PickSpellTemplate(spell, SPELL_LIST_TARGET_VISUALS, *this, nSlot);
+    }
+    if (target.GetEffects().size() > nBefore && (target.GetEffects()[nBefore].m_nEffectFlags & EFFECT_TRAIL))
+        StartEffectTrail(spell, nSlot, target, static_cast<int>(nBefore));
+    // A unit that changed sides drops what it was doing.
+    if (target.CountEffectsWith(EFFECT_ALL_PARTIES) > nRegroupingBefore) {
+        CRef<CCommand> stop(new CCommand(ORDER_STOP));
+        target.ExecuteCommand(stop.Get(), 0, 0);
     }
     return 1;
+}
+
+bool CUnit::GiveHitVisuals(const SSpellParams& spell, int nSlot, CPotionItem& effect)
+{
+    const uint32_t nLasting = PickSpellTemplate(spell, SPELL_LIST_HIT_VISUALS, *this, nSlot);
+    const uint32_t nEnd = PickSpellTemplate(spell, SPELL_LIST_SECOND_HITS, *this, nSlot);
+    if (!nLasting && !nEnd)
+        return false;
+    effect.m_nVisualParams = nLasting;
+    effect.m_nEndVisualParams = nEnd;
+    return true;
+}
+
+void CUnit::StartEffectTrail(const SSpellParams& spell, int nSlot, CUnit& bearer, int nEffect)
+{
+    const uint32_t nTrap = PickSpellTemplate(spell, SPELL_LIST_MISSILES, *this, nSlot);
+    if (!nTrap || !IsClassIdOf(GetTemplateClassId(nTrap), CLASS_ID_TRAP))
+        return;
+    CPotionItem& effect = bearer.GetEffects()[static_cast<size_t>(nEffect)];
+    effect.m_nTrailTrapParams = nTrap;
+    effect.SetTrailPoint(bearer.GetPosition());
+    effect.m_nPulseVisualParams = PickSpellTemplate(spell, SPELL_LIST_TARGET_VISUALS, *this, nSlot);
+    bearer.UpdateEffectTrail(nEffect);
+}
+
+// ---- pulses and trails of active effects ----
+
+void CUnit::PulseAreaEffect(int nIndex)
+{
+    if (nIndex < 0 || nIndex >= static_cast<int>(m_arrEffects.size()))
+        return;
+    // Copied: the hits below may change this unit's effects.
+    const auto pEffect = std::make_unique<CPotionItem>(m_arrEffects[static_cast<size_t>(nIndex)]);
+    const int32_t nRadius = pEffect->m_anAreaValues[AREA_PULSE_RADIUS];
+    const int16_t nMode = pEffect->m_anPulseValues[PULSE_PARTY_MODE];
+    const int16_t nDrain = pEffect->m_anPulseValues[PULSE_DRAIN];
+    const uint32_t nCreatures = static_cast<uint16_t>(pEffect->m_anPulseValues[PULSE_CREATURE_MASK]);
+    std::vector<CRef<CUnit>> arrUnits;
+    FindUnitsInArea(GetPosition(), nRadius, nMode == AREA_OWN_PARTIES ? GetPartyNums() : EveryParty(), false, arrUnits);
+    for (const CRef<CUnit>& unit : arrUnits) {
+        if (nMode == AREA_NOT_OWN_PARTIES && CPartyNumsArray::Intersects(GetPartyNums(), unit->GetPartyNums()))
+            continue;
+        bool bHit = false;
+        if (nDrain < 1) {
+            int32_t anDamage[2] = {};
+            GetMagicRules().PulseDamage(pEffect->m_anRulesDataA, *unit, anDamage);
+            if (anDamage[0] > 0 || anDamage[1] > 0) {
+                unit->OnHit(nullptr, this, 0, anDamage[0], anDamage[1], 0, 0);
+                bHit = true;
+            }
+        } else if (unit->GetParamsWord(PARAMS_WORD_UNIT_EQUIPMENT_MASK) & nCreatures) {
+            // A drain never kills: it leaves the unit one hit point.
+            const int nDrained = std::min<int>(nDrain, unit->GetHitPoints() - 1);
+            if (nDrained > 0) {
+                unit->OnHit(nullptr, this, 0, nDrained, 0, 0, 0);
+                if (GetHitPoints() < GetMaxHitPoints())
+                    Heal(nDrained);
+                bHit = true;
+            }
+        }
+        if (bHit && (unit->GetShownCountdown() > 0 ||
+                     IsClassIdOf(GetTemplateClassId(pEffect->m_nPulseVisualParams), CLASS_ID_MISSILE)))
+            PlaceVisual(pEffect->m_nPulseVisualParams, unit->GetLevel(), unit->GetPosition(), unit->GetYaw());
+    }
+}
+
+void CUnit::UpdateEffectTrail(int nIndex)
+{
+    if (nIndex < 0 || nIndex >= static_cast<int>(m_arrEffects.size()) || !GetLevel())
+        return;
+    const CPotionItem& effect = m_arrEffects[static_cast<size_t>(nIndex)];
+    const uint32_t nTrap = effect.m_nTrailTrapParams;
+    // A rule of 0 would lay a trap every turn on the same spot; the traps keep at least a touch apart.
+    const int32_t nSpacing = std::max(GetGameRulesParams().GetInt(GAME_RULES_WORD_TRAIL_SPACING), TRAIL_MIN_SPACING);
+    const CSPoint3D last = {effect.m_anTrailPoint[0], effect.m_anTrailPoint[1], effect.m_anTrailPoint[2]};
+    if (!nTrap || ApproxDistanceToObject(last, *this) < nSpacing)
+        return;
+    const CTrap* pNear = FindTrapNear(*GetLevel(), GetPosition());
+    if (pNear && pNear->GetParamsId() == nTrap && ApproxDistanceToObject(pNear->GetPosition(), *this) < nSpacing)
+        return;
+    CRef<CStoreable> made(dynamic_cast<CStoreable*>(CreateObjectFromParamsBound(nTrap)));
+    auto* pTrap = dynamic_cast<CTrap*>(made.Get());
+    if (!pTrap) {
+        REPORT_ERROR("Trail template %08X makes no trap", nTrap);
+        return;
+    }
+    const uint32_t nVisual = effect.m_nPulseVisualParams;
+    const int nPower = effect.m_anRulesDataA[0], nHold = effect.m_anPulseValues[PULSE_PERIOD];
+    const int16_t nLifetime = effect.m_anPulseValues[PULSE_TRAIL_LIFETIME];
+    m_arrEffects[static_cast<size_t>(nIndex)].SetTrailPoint(GetPosition());
+    PlaceVisual(nVisual, GetLevel(), GetPosition(), GetYaw());
+    const uint8_t anDir[3] = {GetYaw(), 0, 0};
+    pTrap->PlaceInLevel(GetLevel(), GetPosition(), anDir, 0, 0, 0);
+    if (pTrap->GetTerrainFitFlags())
+        pTrap->FitToGround(0);
+    pTrap->Activate(this, nPower, nHold);
+    pTrap->SetFlags(pTrap->GetFlags() | TRAP_REMOVE_AFTER_USE);
+    pTrap->SetLifetime(nLifetime);
 }
 
 int CUnit::UpdateDelayedMagicHits()

@@ -126,6 +126,13 @@ CPotionItem::~CPotionItem()
     SetVisual(nullptr);
 }
 
+void CPotionItem::SetTrailPoint(const CSPoint3D& point)
+{
+    m_anTrailPoint[0] = point.x;
+    m_anTrailPoint[1] = point.y;
+    m_anTrailPoint[2] = point.z;
+}
+
 CDynamic* CPotionItem::GetVisual() const
 {
     uint32_t nWord;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "enginecore/Misc/Math3D.h"
 #include "enginecore/StdLib/Ref.h"
 
 class CDynamic;
@@ -62,7 +63,15 @@ constexpr int PROTECTION_REFLECTED = 4;
 constexpr int PROTECTION_SPARED = 5;
 // Entries of m_anPulseValues.
 constexpr int PULSE_PERIOD = 0;
+// A pulse hits its bearer's own parties (mode 1), all but them (mode 2) or every party; it drains the
+// creatures of the mask, else deals the rules' damage. A trail's traps last the lifetime.
+constexpr int PULSE_PARTY_MODE = 1;
+constexpr int PULSE_DRAIN = 2;
+constexpr int PULSE_CREATURE_MASK = 3;
+constexpr int PULSE_TRAIL_LIFETIME = 4;
 constexpr int PULSE_WEAPON_EFFECT = 5;
+// Area value 0: the pulse's radius.
+constexpr int AREA_PULSE_RADIUS = 0;
 
 // An active effect. The first 216 bytes are the effect data a copy from another record takes; the rest
 // is runtime state. The lasting visual is a counted reference kept as its arena address, so the record
@@ -99,6 +108,8 @@ struct CPotionItem {
     ~CPotionItem();
 
     CDynamic* GetVisual() const;
+    // Where the effect's trail laid its last trap.
+    void SetTrailPoint(const CSPoint3D& point);
     // Holds the visual (counted; null releases it).
     void SetVisual(CDynamic* pVisual);
     // The stored form: every field but the trail point; templates by name, the visual as an object.

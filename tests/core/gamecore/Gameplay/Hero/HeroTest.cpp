@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "../LoadedLevelTest.h"
@@ -286,8 +287,43 @@ TEST_F(HeroTest, EveryJumpOfTheHeroIsCountedOnce)
     pHero->TeleportTo(nullptr, {1500, 1500, GROUND}, 64);
     EXPECT_EQ(pHero->GetPlacementCount(), nStart + 1);
     EXPECT_EQ(pHero->GetPosition().x, 1500);
+    auto* pHorse = Place<CUnit>("Horse", 1600, 1500);
+    ASSERT_EQ(pHero->MountAtOnce(pHorse), 1);
+    EXPECT_EQ(pHero->GetPlacementCount(), nStart + 2) << "mounting";
+    pHero->DismountHere();
+    EXPECT_EQ(pHero->GetPlacementCount(), nStart + 3) << "dismounting";
     pHero->Die(nullptr, nullptr, 0);
-    EXPECT_EQ(pHero->GetPlacementCount(), nStart + 2);
+    EXPECT_EQ(pHero->GetPlacementCount(), nStart + 4);
+}
+
+// An area counts as obstructed when a square of it is taken or lies beyond the level; a bystander
+// steps aside ahead of the hero's facing, else to a side.
+TEST_F(HeroTest, BystandersStepAsideAlongAFreeWay)
+{
+    const struct {
+        const char* szCase;
+        int32_t x, y;
+        int nHalfSize;
+        int nObstructed;
+    } areas[] = {{"open ground", 1000, 1000, 64, 0},
+                 {"reaching past the edge", 10, 1000, 64, 1},
+                 {"outside", -5, 100, 0, 1},
+                 {"by the door", 2000, 2000, 64, 1}};
+    Place("Door", 2000, 2000);
+    for (const auto& c : areas)
+        EXPECT_EQ(IsAreaObstructed(c.nHalfSize, {c.x, c.y, GROUND}, m_level), c.nObstructed) << c.szCase;
+
+    CHero* pHero = Place<CHero>("Hero", 1000, 1000, GROUND, 64);
+    auto* pBystander = Place<CUnitBase>("Knight", 1100, 1000);
+    CSPoint3D aside;
+    ASSERT_TRUE(FindStepAsidePoint(*pHero, *pBystander, aside));
+    EXPECT_EQ(aside.x, 1100 + 224) << "the last point before the way's end ahead";
+    EXPECT_EQ(aside.y, 1000);
+
+    Place("Knight", 1250, 1000);
+    ASSERT_TRUE(FindStepAsidePoint(*pHero, *pBystander, aside));
+    EXPECT_EQ(aside.x, 1100) << "ahead is taken: to a side";
+    EXPECT_EQ(std::abs(aside.y - 1000), 224);
 }
 
 TEST_F(HeroTest, ARestrictedHeroRefusesItemOrdersAndRemembersNumbers)

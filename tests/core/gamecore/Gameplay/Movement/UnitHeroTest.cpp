@@ -48,9 +48,11 @@ protected:
     CUnitHero& Ctrl() { return *static_cast<CUnitHero*>(m_pHero->GetMoveCtrl()); }
 
     // A record of the hero at (x, 1000) under the stamp.
-    void Send(int32_t nStamp, int32_t x, int32_t nLimit, int32_t nLevel = 0, int32_t nPlacementDelta = 0)
+    void Send(int32_t nStamp, int32_t x, int32_t nLimit, int32_t nLevel = 0, int32_t nPlacementDelta = 0,
+              int32_t nState = 0)
     {
         SHeroReplay replay;
+        replay.nState = nState;
         replay.position = {x, 1000, GROUND};
         replay.nLevel = nLevel;
         replay.nLimit = nLimit;
@@ -149,6 +151,21 @@ TEST_F(UnitHeroTest, APeerReplaysTheRecordedMovement)
         EXPECT_EQ(m_pHero->GetYaw(), pWalker->GetYaw()) << nTurn;
     }
     EXPECT_EQ(pWalker->GetLocalHeroCtrl()->GetRecordedCount(), 20);
+}
+
+// A hero whose hit points come with a peer's records is healed by those records only.
+TEST_F(UnitHeroTest, AReplayedHeroIsNotHealedHere)
+{
+    m_pHero->SetHitPoints(10);
+    m_pHero->Heal(5);
+    EXPECT_EQ(m_pHero->GetHitPoints(), 15);
+    Send(1, 1000, 0, 0, 0, REPLAY_FLAG_12);
+    m_pHero->UpdateTurn();
+    ASSERT_EQ(Ctrl().GetReplayFlag12(), 1);
+    m_pHero->Heal(5);
+    EXPECT_EQ(m_pHero->GetHitPoints(), 15);
+    m_pHero->Heal(-5);
+    EXPECT_EQ(m_pHero->GetHitPoints(), 10) << "harm still lands";
 }
 
 // While the hero rides, its records still reach its own controller (their damage bits with them), not

@@ -1,13 +1,17 @@
 // Casting and spell outcomes: the slot checks, a missile spell along its cast animation, summons at
-// free places under the rules' limit, effect spells in an area with hits delayed by distance, magic
-// cards in slots by school, and spell data that names nothing.
+// free places under the rules' limit, effect spells in an area with hits delayed by distance, what a
+// hit leaves (paralysis and sleep effects, trails), the pulses and trails of effects, magic cards in
+// slots by school, and spell data that names nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "CombatTestWorld.h"
 #include "common/ErrorCapture.h"
 #include "gamecore/Gameplay/Missile.h"
+#include "gamecore/Gameplay/ObjectsList.h"
+#include "gamecore/Gameplay/Trap.h"
 #include "gamecore/Gameplay/Units/MagicRules.h"
 #include "gamecore/Gameplay/Units/SpellParams.h"
 
@@ -28,8 +32,19 @@ public:
     int MissileTargetValid(CUnit&, int, CStoreable*) override { return 1; }
     int EffectTargetValid(CUnit&, int, CStoreable*) override { return 1; }
     SSpellArea SpellArea(CUnit&, int) override { return area; }
-    void ApplySpell(CUnit&, int, CStoreable& target) override { arrHit.push_back(&target); }
+    void ApplySpell(CUnit&, int, CStoreable& target) override
+    {
+        arrHit.push_back(&target);
+        if (fnApply)
+            fnApply(static_cast<CUnit&>(target));
+    }
     void SpellCast(CUnit&, int, CStoreable*) override { ++nCasts; }
+    void PulseDamage(const int16_t*, CUnit& target, int32_t (&anOut)[2]) override
+    {
+        arrPulsed.push_back(&target);
+        anOut[0] = anPulse[0];
+        anOut[1] = anPulse[1];
+    }
     void RidingAnswers(CUnit&, int32_t (&anOut)[5]) override { std::fill(std::begin(anOut), std::end(anOut), 0); }
 
     int nPick = 0;
@@ -39,6 +54,10 @@ public:
     SSpellArea area;
     std::vector<CStoreable*> arrHit;
     int nCasts = 0;
+    // What the spell does to each target, and the damage of a pulse.
+    std::function<void(CUnit&)> fnApply;
+    std::vector<CUnit*> arrPulsed;
+    int32_t anPulse[2] = {};
 };
 
 } // namespace
@@ -71,6 +90,16 @@ protected:
         wave.nHitDelay = 100;
         wave.nCastAnimation = 3;
         AddSpellCardTemplate(writer, nGroup, "Wave", wave);
+        // A spell whose hits show the spark, and whose trail lays spike traps.
+        SSpellCardWords hold;
+        hold.nKind = SPELL_EFFECT;
+        hold.nCastAnimation = 3;
+        hold.aLists[SPELL_LIST_HIT_VISUALS] = {nSpark};
+        hold.aLists[SPELL_LIST_MISSILES] = {static_cast<int32_t>(GetUpdateIdByNameIn(writer, nGroup, "SpikeTrap"))};
+        AddSpellCardTemplate(writer, nGroup, "Hold", hold);
+        // A creature that drains take from (creature bits 2).
+        AddObjectTemplate(writer, nGroup, "Beast", CLASS_ID_UNIT, "Duelist.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, 100}, {PARAMS_WORD_UNIT_EQUIPMENT_MASK, 2}});
         SSpellCardWords booster;
         booster.nKind = SPELL_BOOSTER;
         booster.nSchool = 2;
@@ -272,6 +301,94 @@ TEST_F(UnitMagicTest, EffectSpellHitsTheAreaByPartyAndDelaysHitsByDistance)
     EXPECT_TRUE(m_rules.arrHit.empty());
     EXPECT_EQ(pMage->UpdateDelayedMagicHits(), 0);
     EXPECT_EQ(m_rules.arrHit, std::vector<CStoreable*>{pFar});
+}
+
+// Paralysis or sleep a spell causes lasts as long as the effect carrying it, or gets an effect of its own
+// that shows it; an effect that lays a trail lays its first trap at once.
+TEST_F(UnitMagicTest, AHitGivesItsParalysisAnEffectAndStartsTrails)
+{
+    CUnit* pMage = Caster("Hold");
+    CUnit* pTarget = Place("Duelist", 2100, 2000, 0);
+    const struct {
+        const char* szCase;
+        std::function<void(CUnit&)> fnApply;
+        uint32_t nFlag;
+        int16_t nTurns;
+    } cases[] = {
+        {"paralysed without an effect", [](CUnit& unit) { unit.SetParalysis(30); }, EFFECT_PARALYSIS, 30},
+        {"asleep with its effect",
+         [](CUnit& unit) {
+             unit.AddActiveEffect(nullptr).m_nEffectFlags = EFFECT_SLEEP;
+             unit.SetSleep(40);
+         },
+         EFFECT_SLEEP, 40},
+    };
+    for (const auto& c : cases) {
+        pTarget->GetEffects().clear();
+        pTarget->SetParalysis(0);
+        m_rules.fnApply = c.fnApply;
+        ASSERT_EQ(pMage->ApplyMagicHit(*pTarget, 0), 1) << c.szCase;
+        ASSERT_EQ(pTarget->CountEffectsWith(c.nFlag), 1) << c.szCase;
+        const CPotionItem& effect = pTarget->GetEffects()[static_cast<size_t>(pTarget->FindEffectByFlags(c.nFlag))];
+        EXPECT_EQ(effect.m_nTurnsLeft, c.nTurns) << c.szCase;
+        EXPECT_EQ(effect.m_nVisualParams, GetUpdateIdByName("Spark")) << c.szCase;
+    }
+
+    pTarget->GetEffects().clear();
+    m_rules.fnApply = [](CUnit& unit) { unit.AddActiveEffect(nullptr).m_nEffectFlags = EFFECT_TRAIL; };
+    ASSERT_EQ(pMage->ApplyMagicHit(*pTarget, 0), 1);
+    EXPECT_EQ(pTarget->GetEffects()[0].m_nTrailTrapParams, GetUpdateIdByName("SpikeTrap"));
+    EXPECT_EQ(FindTrapNear(m_level, pTarget->GetPosition()), nullptr) << "the trail starts where the target stands";
+    pTarget->GetEffects()[0].m_nTurnsLeft = -1;
+    pTarget->SetPosition({2400, 2000, pTarget->GetPosition().z}, pTarget->GetDirection());
+    pTarget->TickEffects();
+    const CTrap* pTrap = FindTrapNear(m_level, pTarget->GetPosition());
+    ASSERT_NE(pTrap, nullptr) << "a trap where the target went";
+    EXPECT_EQ(pTrap->GetParamsId(), GetUpdateIdByName("SpikeTrap"));
+    EXPECT_EQ(pTrap->GetFlags() & (TRAP_ARMED | TRAP_REMOVE_AFTER_USE), TRAP_ARMED | TRAP_REMOVE_AFTER_USE);
+    const auto countTraps = [&] {
+        int nTraps = 0;
+        CObjectsListIterator it(*m_level.GetCell(2400 >> OBJECT_CELL_SHIFT, 2000 >> OBJECT_CELL_SHIFT), true);
+        for (CStoreable* pObject = it.Next(); pObject; pObject = it.Next())
+            nTraps += IsClassIdOf(pObject->GetClassId(), CLASS_ID_TRAP) ? 1 : 0;
+        return nTraps;
+    };
+    pTarget->SetPosition({2430, 2000, pTarget->GetPosition().z}, pTarget->GetDirection());
+    pTarget->TickEffects();
+    EXPECT_EQ(countTraps(), 1) << "none closer than the spacing";
+}
+
+// An effect pulses every period: the rules' damage on the units around, or a drain of the creatures it
+// names that never kills and heals the bearer.
+TEST_F(UnitMagicTest, AnEffectPulsesDamageOrDrainsAroundItsBearer)
+{
+    CUnit* pBearer = Place("Duelist", 2000, 2000, 0);
+    CUnit* pNear = Place("Beast", 2100, 2000, 0);
+    CUnit* pFar = Place("Beast", 2700, 2000, 0);
+    for (auto [pUnit, nParty] : {std::pair{pBearer, 1}, {pNear, 2}, {pFar, 2}})
+        pUnit->GetPartyNums().AddSorted(nParty);
+    CPotionItem& effect = pBearer->AddActiveEffect(nullptr);
+    effect.m_nTurnsLeft = -1;
+    effect.m_anPulseValues[PULSE_PERIOD] = 2;
+    effect.m_anAreaValues[AREA_PULSE_RADIUS] = 300;
+    m_rules.anPulse[0] = 7;
+    pBearer->TickEffects();
+    EXPECT_TRUE(m_rules.arrPulsed.empty()) << "one turn of two";
+    pBearer->TickEffects();
+    EXPECT_EQ(m_rules.arrPulsed, std::vector<CUnit*>{pNear});
+    EXPECT_LT(pNear->GetHitPoints(), 100);
+    EXPECT_EQ(pFar->GetHitPoints(), 100);
+
+    pBearer->GetEffects()[0].m_anPulseValues[PULSE_DRAIN] = 5;
+    pBearer->GetEffects()[0].m_anPulseValues[PULSE_CREATURE_MASK] = 2;
+    pNear->SetHitPoints(3);
+    pBearer->SetHitPoints(50);
+    m_rules.arrPulsed.clear();
+    pBearer->TickEffects();
+    pBearer->TickEffects();
+    EXPECT_TRUE(m_rules.arrPulsed.empty()) << "a drain asks no rules";
+    EXPECT_EQ(pNear->GetHitPoints(), 1) << "drained down to one";
+    EXPECT_EQ(pBearer->GetHitPoints(), 52);
 }
 
 TEST_F(UnitMagicTest, CardsJoinSlotsBySchoolAndBadListPicksAreRefused)
