@@ -51,6 +51,8 @@ struct SModel {
     std::vector<SPart> arrParts;
     std::vector<SClothPart> arrCloths = {};
     std::vector<SLocatorPoint> arrLocators = {};
+    // Above 0: a box node of this height sizes the model's level-of-detail choice.
+    float fLevelSize = 0.0f;
 };
 
 // A texel hash for the patterns' grain.
@@ -187,7 +189,8 @@ const std::vector<SModel>& Models()
         {"Helmet.vdf", {Box(-0.3f, 0, -0.3f, 0.3f, 0.5f, 0.3f, "demo_metal.dds")}},
         CharacterBody("Character/Body1.vdf", "demo_cloth.dds"),
         CharacterBody("Character/Body2.vdf", "demo_metal.dds"),
-        {"Character/Head.vdf", {Skin(Box(-0.26f, 0, -0.26f, 0.26f, 0.55f, 0.26f, "demo_face.dds"))}},
+        // The face is drawn only at the nearest level of detail: it chooses its level by the figure's height.
+        {"Character/Head.vdf", {Skin(Box(-0.26f, 0, -0.26f, 0.26f, 0.55f, 0.26f, "demo_face.dds"))}, {}, {}, 2.8f},
         {"Character/Hair.vdf", {Box(-0.29f, 0.38f, -0.29f, 0.29f, 0.64f, 0.29f, "demo_leather.dds")}},
         {"Character/Hood.vdf", {Roof(-0.32f, 0.35f, -0.32f, 0.32f, 0.85f, 0.32f, "demo_cloth.dds")}},
         // The duellists' weapons: the trail locators run along the blade.
@@ -259,17 +262,26 @@ SObjectMeshDesc ClothMesh(const SClothPart& cloth, int nIndex)
 }
 
 // A locator node is a box node without collision whose transform places the locator.
+// Box node flags: the box never collides; it sizes the level-of-detail choice.
+constexpr int32_t MODEL_BOX_NO_COLLISION = 0x10000;
+constexpr int32_t MODEL_BOX_LEVEL_SIZE = 0x40000;
+
 SObjectBoxDesc LocatorBox(const SLocatorPoint& locator)
 {
-    constexpr int32_t BOX_NO_COLLISION = 0x10000;
     SObjectBoxDesc box;
     box.strName = locator.szName;
-    box.nFlags = BOX_NO_COLLISION;
+    box.nFlags = MODEL_BOX_NO_COLLISION;
     box.bTransform = true;
     box.arrMatrix[12] = locator.x;
     box.arrMatrix[13] = locator.y;
     box.arrMatrix[14] = locator.z;
     return box;
+}
+
+// A box that only sizes the level-of-detail choice: it never collides.
+SObjectBoxDesc LevelSizeBox(float fHeight)
+{
+    return {"LevelSize", 0, {-0.1f, 0, -0.1f, 0}, {0.1f, fHeight, 0.1f, 0}, MODEL_BOX_NO_COLLISION | MODEL_BOX_LEVEL_SIZE};
 }
 
 // The shadow cache of a part's mesh (node section nSection of the model's file).
@@ -329,6 +341,8 @@ bool WriteDemoModels(const std::string& strDataFolder, std::string& strError)
             writer.Cloth(ClothMesh(model.arrCloths[i], int(i)));
         for (const SLocatorPoint& locator : model.arrLocators)
             writer.Box(LocatorBox(locator));
+        if (model.fLevelSize > 0.0f)
+            writer.Box(LevelSizeBox(model.fLevelSize));
         const std::filesystem::path path = folder / "Models" / model.szName;
         if (!writer.WriteFile(path.string())) {
             strError = path.string();

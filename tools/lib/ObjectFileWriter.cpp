@@ -40,6 +40,8 @@ void WriteMesh(c_PARSER& parser, const SObjectMeshDesc& mesh, int nType)
         parser.PutString("SubName", mesh.strSubName.c_str());
     if (mesh.bNotWalkable)
         parser.PutBool("NotWalkable", 1);
+    if (mesh.bFloor)
+        parser.PutBool("Floor", 1);
     parser.PutBool("Skinned", mesh.bSkinned ? 1 : 0);
     if (mesh.bSkinned) {
         parser.PutInt("NumBones", mesh.nNumBones);

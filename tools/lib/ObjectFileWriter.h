@@ -32,6 +32,7 @@ struct SObjectMeshDesc {
     bool bSkinned = false;
     bool bPacked = false;           // vertex bytes are packed (format 0)
     bool bNotWalkable = false;
+    bool bFloor = false;            // the mesh keeps a copy of its triangles for the walkable floor
     int nNumBones = 0;              // written for skinned meshes
     std::vector<int32_t> arrBoneIds;
     std::vector<float> arrBindMatrices;  // 16 per bone; none: the key is left out

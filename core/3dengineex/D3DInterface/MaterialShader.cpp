@@ -21,6 +21,23 @@
 
 namespace {
 
+// The level-of-detail test: the owner's object chooses the level its entries draw at, and an entry
+// draws only when its mesh has that level. Point-sprite meshes share their vertices between levels, so
+// the object maps the choice to the nearest level they have. Without an owning model the entry stands
+// for level 0.
+bool PassesLevelOfDetail(const SQueueEntry& entry)
+{
+    if (!entry.pMesh)
+        return false;
+    const auto* pModel = dynamic_cast<const c_ENTITY_MODEL*>(entry.pOwner);
+    if (!pModel)
+        return entry.pMesh->GetLODLevel() == 0;
+    int nLevel = SelectEntityLOD(entry, *pModel, (entry.nFlags & ENTRY_RELIGHT) != 0);
+    if (entry.pMesh->IsPointSprite())
+        nLevel = GetEntityNearestLOD(*pModel, nLevel);
+    return nLevel == entry.pMesh->GetLODLevel();
+}
+
 // Stream source frequency settings of the instanced draws.
 constexpr uint32_t STREAM_INDEXED_DATA = 1u << 30;
 constexpr uint32_t STREAM_INSTANCE_DATA = 2u << 30;
@@ -108,6 +125,12 @@ c_VECTOR ColourVector(uint32_t nColour)
 {
     return {float((nColour >> 16) & 0xFF) / 255.0f, float((nColour >> 8) & 0xFF) / 255.0f, float(nColour & 0xFF) / 255.0f,
             float(nColour >> 24) / 255.0f};
+}
+
+// The highlight colour an entity's draw uses: white while highlights are forced white.
+c_VECTOR GetDrawItemColor(const c_ENTITY& entity)
+{
+    return EngineVars().ForceWhiteHighlight ? c_VECTOR{1, 1, 1, 1} : ColourVector(entity.m_nHighlightColour);
 }
 
 // The sun as the level lights the scene. The level manager that owns the sun's colours is not part of
@@ -423,8 +446,7 @@ void c_MATERIAL_SHADER::RenderDepthOfField()
             if (entry.pOwner && (entry.pOwner->m_nFlags & OWNER_GHOST))
                 return false;
             const SBoundingBox box{entry.vBoxMin, entry.vBoxMax};
-            return (!pRenderer || ClipTestBox(box, pRenderer->GetViewProjectionMatrix())) && entry.pMesh &&
-                   entry.pMesh->GetLODLevel() == 0;
+            return (!pRenderer || ClipTestBox(box, pRenderer->GetViewProjectionMatrix())) && PassesLevelOfDetail(entry);
         },
         [this](const c_MATERIAL& material) {
             const c_VECTOR vAmbient{material.GetAFactor(), 0, 0, 0};
@@ -456,7 +478,7 @@ void c_MATERIAL_SHADER::CollectStencilCasters(std::vector<SQueueEntry*>& arrCast
             if (!bShadowLight)
                 continue;
             entry.pMesh->LoadShadowMesh();
-            if (entry.pMesh->GetLODLevel() == 0)
+            if (PassesLevelOfDetail(entry))
                 arrCasters.push_back(&entry);
         }
     }
@@ -532,7 +554,7 @@ void c_MATERIAL_SHADER::DrawStencilBase(const std::vector<c_MATERIAL*>& arrMater
     DrawFiltered(
         arrMaterials, m_arrTechniques[TECH_SBASE], m_arrTechniques[TECH_SBASE_RESTORE],
         [pRenderer](SQueueEntry& entry) {
-            if ((entry.nFlags & (ENTRY_FAR | ENTRY_TRANSLUCENT)) || !entry.pMesh || entry.pMesh->GetLODLevel() != 0 ||
+            if ((entry.nFlags & (ENTRY_FAR | ENTRY_TRANSLUCENT)) || !PassesLevelOfDetail(entry) ||
                 (entry.pOwner && (entry.pOwner->m_nFlags & OWNER_GHOST)))
                 return false;
             if (pRenderer && !ClipTestBox(SBoundingBox{entry.vBoxMin, entry.vBoxMax}, pRenderer->GetViewProjectionMatrix()))
@@ -614,7 +636,7 @@ bool c_MATERIAL_SHADER::AcceptShadowCaster(const SQueueEntry& entry) const
     c_RENDERER* pRenderer = GetRenderer();
     if (pRenderer && !ClipTestBox(box, pRenderer->GetViewProjectionMatrix()))
         return false;
-    return entry.pMesh && entry.pMesh->GetLODLevel() == 0;
+    return PassesLevelOfDetail(entry);
 }
 
 bool c_MATERIAL_SHADER::AcceptEntry(const SQueueEntry& entry, SWalk& walk)
@@ -652,8 +674,7 @@ bool c_MATERIAL_SHADER::AcceptEntry(const SQueueEntry& entry, SWalk& walk)
         return false;
     if (!walk.bHighlight && m_arrTechniques[TECH_DUNGEON] && bIndoors && nHighlight == 0)
         return false;
-    // Without a level-of-detail chooser (no owner) the entry stands for level 0.
-    return entry.pMesh && entry.pMesh->GetLODLevel() == 0;
+    return PassesLevelOfDetail(entry);
 }
 
 bool c_MATERIAL_SHADER::Walk(int nTechnique, bool bInstanced, SWalk& walk)
@@ -936,7 +957,7 @@ void c_MATERIAL_SHADER::ApplyEntryColours(const SQueueEntry& entry, const c_MATE
     const bool bTranslucent = (entry.nFlags & ENTRY_TRANSLUCENT) != 0;
     c_VECTOR vNoise{};
     if (!bTranslucent && entry.pOwner)
-        vNoise = EngineVars().ForceWhiteHighlight ? c_VECTOR{1, 1, 1, 1} : ColourVector(entry.pOwner->m_nHighlightColour);
+        vNoise = GetDrawItemColor(*entry.pOwner);
     SetVector(PARAM_NOISE_COLOR, &vNoise.x, 4);
     c_VECTOR vDestruction = material.GetDestColor();
     vDestruction.w = 0.0f;

@@ -505,12 +505,17 @@ void c_ENTITY_MODEL::UpdateWorldMatrix(int bExplicit)
     PlaceRender();
 }
 
+c_MATRIX c_ENTITY_MODEL::GetDrawMatrix() const
+{
+    // The object applies G itself; a child's R already holds it through its parent's locator.
+    return m_pParent ? MatrixThen(AxisInverse(), m_mRender) : m_mRender;
+}
+
 void c_ENTITY_MODEL::UpdateVisibility(int bExplicit)
 {
     if ((!m_pParent && !bExplicit) || !EnsureLoaded(0) || IsHiddenCharacter())
         return;
-    // The object applies G itself; a child's R already holds it through its parent's locator.
-    const c_MATRIX mDraw = m_pParent ? MatrixThen(AxisInverse(), m_mRender) : m_mRender;
+    const c_MATRIX mDraw = GetDrawMatrix();
     if (!IsInView(mDraw))
         return;
     if (m_pAnimTree)
@@ -662,4 +667,16 @@ int GetModelAnimationLength(const c_ENTITY_MODEL& model)
 {
     const c_ANIMATION_TREE* pTree = model.GetAnimationTree();
     return pTree ? pTree->GetLastFrame() - pTree->GetFirstFrame() : 0;
+}
+
+int SelectEntityLOD(const SQueueEntry& entry, const c_ENTITY_MODEL& model, int bSimple)
+{
+    c_OBJECT* pObject = model.GetObject();
+    return pObject ? pObject->SelectLOD(entry, &model, bSimple) : 0;
+}
+
+int GetEntityNearestLOD(const c_ENTITY_MODEL& model, int nLevel)
+{
+    c_OBJECT* pObject = model.GetObject();
+    return pObject ? pObject->GetNearestLOD(nLevel) : nLevel;
 }

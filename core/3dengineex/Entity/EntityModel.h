@@ -26,6 +26,7 @@
 class CLipSyncObject;
 class c_D3DTEXTURE;
 class c_OBJECT;
+struct SQueueEntry;
 class c_RAG_DOLL;
 struct WeaponTrail;
 
@@ -98,6 +99,8 @@ public:
 
     int GetTrailCount() const { return int(m_arrTrails.size()); }
     const c_MATRIX& GetRenderMatrix() const { return m_mRender; }
+    // The matrix the object draws the model with (the object applies the base orientation itself).
+    c_MATRIX GetDrawMatrix() const;
 
     // Sets the rag doll whose pose the model takes (null: none) and brings the model up to date.
     void AttachRagDoll(c_RAG_DOLL* pDoll);
@@ -180,3 +183,8 @@ c_MATRIX PlaceOnParent(const c_MATRIX& mLocal, c_ENTITY_MODEL* pParent, int nPar
 
 // Frames of the model's animation: the end frame less the start frame of its tree, 0 without one.
 int GetModelAnimationLength(const c_ENTITY_MODEL& model);
+// The draw paths' level-of-detail choice for an entry of the model, asked of the object it shows: the
+// level (0 without an object, -1 for none), and for point-sprite meshes the nearest level they have
+// (the level unchanged without an object).
+int SelectEntityLOD(const SQueueEntry& entry, const c_ENTITY_MODEL& model, int bSimple);
+int GetEntityNearestLOD(const c_ENTITY_MODEL& model, int nLevel);

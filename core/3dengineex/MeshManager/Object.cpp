@@ -1,11 +1,16 @@
 #include "3dengineex/MeshManager/Object.h"
 
+#include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/D3DInterface/Shader.h"
+#include "3dengineex/Entity/EntityModel.h"
 #include "3dengineex/MeshManager/ClothMesh.h"
 #include "3dengineex/MeshManager/Convert3DS.h"
 #include "3dengineex/MeshManager/Mesh.h"
 #include "3dengineex/MeshManager/MeshManager.h"
+#include "3dengineex/MeshManager/ObjectTree.h"
+#include "3dengineex/MeshManager/RagDoll.h"
 #include "3dengineex/Renderer/GeometryHelpers.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/ErrorReport.h"
@@ -212,6 +217,8 @@ c_OBJECT_GEOMETRY::~c_OBJECT_GEOMETRY()
     WaitUntilLoaded();
     ReleaseShareSource();
     DropContent();
+    if (m_pImpostorTexture && GetD3DInterface())
+        GetD3DInterface()->ReleaseTexture(m_pImpostorTexture, 1);
 }
 
 void c_OBJECT_GEOMETRY::ReleaseShareSource()
@@ -352,7 +359,7 @@ void c_OBJECT_GEOMETRY::ReadHeader(c_PARSER& parser)
     }
     const int nLevel = ReadInt(parser, "LODLevel", 0, 1);
     if (nLevel == 1 || nLevel == 2) {
-        ReadString(parser, "Name");
+        m_strImpostorTexture = ReadString(parser, "Name");
         parser.GetVector("DestParams", &m_vImpostorParams, 1);
         m_nImpostorLevel = nLevel;
         m_bHasImpostor = 1;
@@ -393,6 +400,7 @@ void c_OBJECT_GEOMETRY::CopyShared(const c_OBJECT_GEOMETRY& source)
 {
     m_nImpostorLevel = source.m_nImpostorLevel;
     m_bHasImpostor = source.m_bHasImpostor;
+    m_strImpostorTexture = source.m_strImpostorTexture;
     m_vImpostorParams = source.m_vImpostorParams;
     m_bPlainDistance = source.m_bPlainDistance;
     m_bPhysicsLevel = source.m_bPhysicsLevel;
@@ -478,6 +486,7 @@ void c_OBJECT_GEOMETRY::RenderInstance(const c_MATRIX& mWorld, c_ENTITY* pOwner,
                                        const std::vector<std::string>& arrHiddenMeshes)
 {
     WaitUntilLoaded();
+    m_arrImpostorOwners.clear();
     c_RENDERER* pRenderer = GetRenderer();
     if (!pRenderer)
         return;
@@ -521,4 +530,179 @@ void c_OBJECT_GEOMETRY::QueueMesh(c_MESH* pMesh, const c_MATRIX& mPose, const SB
     entry.vBoxMin = box.vMin;
     entry.vBoxMax = box.vMax;
     pMaterial->AppendEntry(entry);
+}
+
+// ---- level of detail ----
+
+namespace {
+
+// The owner's level mask: bit n allows level n.
+int OwnerLevelMask(const c_ENTITY* pOwner)
+{
+    const auto* pModel = dynamic_cast<const c_ENTITY_MODEL*>(pOwner);
+    return pModel ? pModel->m_nLodMask : 7;
+}
+
+} // namespace
+
+int c_OBJECT_GEOMETRY::ChooseLevel(const SQueueEntry& entry, const c_ENTITY* pOwner) const
+{
+    const c_RENDERER* pRenderer = GetRenderer();
+    int nLevel = pRenderer ? pRenderer->SelectLodLevel(&entry.mWorld, nullptr, 0.0f, m_fLevelSize) : 0;
+    if (!(OwnerLevelMask(pOwner) & (1 << nLevel)))
+        return -1;
+    if (nLevel == 2 && !m_arrLevelPresent[2])
+        nLevel = 1;
+    if (!m_arrLevelPresent[nLevel])
+        nLevel = 0;
+    // Cloth is drawn at level 0: an object of cloth alone lacks nothing there.
+    if (!m_arrLevelPresent[0] && m_arrClothNodes.empty())
+        REPORT_ERROR("Object [%s] have missing lod [%i] !", c_OBJECT::GetName().c_str(), 0);
+    return nLevel;
+}
+
+c_D3DTEXTURE* c_OBJECT_GEOMETRY::GetImpostorTexture()
+{
+    if (!m_bImpostorTextureTried && m_bHasImpostor && !m_strImpostorTexture.empty() && GetD3DInterface()) {
+        m_bImpostorTextureTried = true;
+        m_pImpostorTexture = GetD3DInterface()->LoadTexture(m_strImpostorTexture.c_str(), 1, 1, 0, 1, 0, 0);
+    }
+    return m_pImpostorTexture;
+}
+
+int c_OBJECT_GEOMETRY::SelectLOD(const SQueueEntry& entry, const c_ENTITY* pOwner, int bSimple)
+{
+    if (!IsLoaded())
+        return -1;
+    if (bSimple)
+        return ChooseLevel(entry, pOwner);
+    c_RENDERER* pRenderer = GetRenderer();
+    c_D3DTEXTURE* pImpostor = GetImpostorTexture();
+    if (pImpostor && pRenderer && (pRenderer->IsReflectionPass() || pRenderer->IsShadowMapPass())) {
+        const int nLevel = m_arrMeshPresent[2] ? 2 : m_arrMeshPresent[1] ? 1 : 0;
+        return (OwnerLevelMask(pOwner) & (1 << nLevel)) ? nLevel : -1;
+    }
+    const int nLevel = ChooseLevel(entry, pOwner);
+    if (!pImpostor || !pRenderer || nLevel < 0)
+        return nLevel;
+    // Inside the fade band the mesh and the impostor are both drawn; beyond it only the impostor.
+    const float fBand = EngineVars().ObjectFadeBand;
+    const int nNear = pRenderer->SelectLodLevel(&entry.mWorld, nullptr, -fBand, 0.0f);
+    const int nFar = pRenderer->SelectLodLevel(&entry.mWorld, nullptr, fBand, 0.0f);
+    if (nLevel != m_nImpostorLevel && nFar != m_nImpostorLevel)
+        return nLevel;
+    if (!pRenderer->IsStencilPass() &&
+        std::find(m_arrImpostorOwners.begin(), m_arrImpostorOwners.end(), pOwner) == m_arrImpostorOwners.end()) {
+        m_arrImpostorOwners.push_back(pOwner);
+        AddObjectTreeSprite(m_vImpostorParams.x, m_vImpostorParams.y, pImpostor, entry.mWorld, nLevel);
+    }
+    return nNear == m_nImpostorLevel ? -1 : nNear;
+}
+
+int c_OBJECT_GEOMETRY::GetNearestLOD(int nLevel)
+{
+    if (!IsLoaded())
+        return -1;
+    if (nLevel > 2)
+        return nLevel;
+    int nBelow = -1, nLowest = -1;
+    for (const c_MESH* pMesh : m_arrMeshes) {
+        if (!pMesh->IsPointSprite())
+            continue;
+        const int nMeshLevel = pMesh->GetLODLevel();
+        if (nMeshLevel == nLevel)
+            return nLevel;
+        if (nMeshLevel < nLevel)
+            nBelow = std::max(nBelow, nMeshLevel);
+        nLowest = nLowest < 0 ? nMeshLevel : std::min(nLowest, nMeshLevel);
+    }
+    return nBelow >= 0 ? nBelow : nLowest;
+}
+
+// ---- queries for the model, the terrain and the rag dolls ----
+
+namespace {
+
+c_VECTOR PlacePoint(const c_VECTOR& v, const c_MATRIX& m)
+{
+    return {v.x * m.m[0][0] + v.y * m.m[1][0] + v.z * m.m[2][0] + m.m[3][0],
+            v.x * m.m[0][1] + v.y * m.m[1][1] + v.z * m.m[2][1] + m.m[3][1],
+            v.x * m.m[0][2] + v.y * m.m[1][2] + v.z * m.m[2][2] + m.m[3][2], 0.0f};
+}
+
+// Box nodes that never collide: those marked so, the one that sizes the level choice, and markers.
+constexpr int32_t BOX_NOT_FOR_DOLLS = BOX_NO_COLLISION | BOX_LOD_SIZE | 0x200000;
+
+} // namespace
+
+void c_OBJECT::GetEntityBox(SBoundingBox& out, c_ENTITY_MODEL& model)
+{
+    GetBox(out);
+    TransformAABB(out, model.GetDrawMatrix());
+}
+
+void c_OBJECT_GEOMETRY::CollectFloorTriangles(const c_MATRIX& mWorld, std::vector<c_VECTOR>& arrPoints,
+                                              std::vector<int32_t>& arrIndices)
+{
+    WaitUntilLoaded();
+    arrPoints.clear();
+    arrIndices.clear();
+    if (m_bCharacter)
+        return;
+    c_MATRIX mBase;
+    MatrixMultiply(mBase, mWorld, BaseOrientation());
+    for (const c_MESH* pAny : m_arrMeshes) {
+        // Only meshes read from the file keep a floor copy.
+        const auto* pMesh = dynamic_cast<const c_MESH_RAW*>(pAny);
+        if (!pMesh || pMesh->IsSkinned() || pMesh->GetFloorPointCount() == 0)
+            continue;
+        const auto nFirst = static_cast<int32_t>(arrPoints.size());
+        for (int i = 0; i < pMesh->GetFloorIndexCount(); ++i)
+            arrIndices.push_back(pMesh->GetFloorIndex(i) + nFirst);
+        for (int i = 0; i < pMesh->GetFloorPointCount(); ++i)
+            arrPoints.push_back(PlacePoint(pMesh->GetFloorPoint(i), mBase));
+    }
+}
+
+void c_OBJECT_GEOMETRY::GetEntityBox(SBoundingBox& out, c_ENTITY_MODEL& model)
+{
+    WaitUntilLoaded();
+    out = {{1e8f, 1e8f, 1e8f, 1e8f}, {-1e8f, -1e8f, -1e8f, -1e8f}};
+    c_MATRIX mPose;
+    MatrixMultiply(mPose, model.GetDrawMatrix(), BaseOrientation());
+    for (const c_MESH* pMesh : m_arrMeshes) {
+        if (!model.IsMeshListed(pMesh->GetName().c_str()))
+            continue;
+        SBoundingBox box;
+        pMesh->GetWorldBox(box, mPose);
+        MergeBoundingBox(out, box);
+    }
+}
+
+void c_OBJECT_GEOMETRY::AddToRagDollWorld(const SBoundingBox& region, c_RAG_DOLL& doll, c_ENTITY_MODEL& model)
+{
+    if (!IsLoaded() || m_arrBoxNodes.empty())
+        return;
+    c_MATRIX mPose;
+    MatrixMultiply(mPose, model.GetDrawMatrix(), BaseOrientation());
+    const c_VECTOR vCentre{mPose.m[3][0], mPose.m[3][1], mPose.m[3][2], 0.0f};
+    const float r = m_fHalfExtent;
+    if (vCentre.x + r < region.vMin.x || vCentre.x - r > region.vMax.x || vCentre.y + r < region.vMin.y ||
+        vCentre.y - r > region.vMax.y || vCentre.z + r < region.vMin.z || vCentre.z - r > region.vMax.z)
+        return;
+    for (const auto& pBox : m_arrBoxNodes) {
+        if (pBox->nFlags & BOX_NOT_FOR_DOLLS)
+            continue;
+        // A kind-2 transform places a box of its own; any other box node is placed by the pose alone.
+        const bool bTransformed = pBox->pTransform && pBox->pTransform->nKind == 2;
+        const c_VECTOR& vMin = bTransformed ? pBox->pTransform->vMin : pBox->vMin;
+        const c_VECTOR& vMax = bTransformed ? pBox->pTransform->vMax : pBox->vMax;
+        c_MATRIX mCentre{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0},
+                          {(vMin.x + vMax.x) * 0.5f, (vMin.y + vMax.y) * 0.5f, (vMin.z + vMax.z) * 0.5f, 1}}};
+        if (bTransformed)
+            MatrixMultiply(mCentre, c_MATRIX(mCentre), pBox->pTransform->mMatrix);
+        c_MATRIX mPlaced;
+        MatrixMultiply(mPlaced, mCentre, mPose);
+        RagDollAddStaticBox(doll, {vMax.x - vMin.x, vMax.y - vMin.y, vMax.z - vMin.z, 0.0f}, mPlaced);
+    }
 }

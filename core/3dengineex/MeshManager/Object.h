@@ -22,6 +22,10 @@
 #include <string>
 #include <vector>
 
+class c_D3DTEXTURE;
+class c_ENTITY;
+class c_ENTITY_MODEL;
+class c_RAG_DOLL;
 class c_MESH;
 class c_PARSER;
 struct SClothNode;
@@ -102,6 +106,25 @@ public:
     virtual c_MATRIX GetNodeMatrix(int nNode) const;
     // 1 for character meshes, whose locators come from an animation tree's skeleton.
     virtual int IsCharacter() const { return 0; }
+    // The walkable triangles of the object placed by a matrix: the floor copies of its rigid meshes as
+    // points (x, y, z, 0) and indices into them. Waits until loaded; none for character objects.
+    virtual void CollectFloorTriangles(const c_MATRIX& /*mWorld*/, std::vector<c_VECTOR>& arrPoints,
+                                       std::vector<int32_t>& arrIndices)
+    {
+        arrPoints.clear();
+        arrIndices.clear();
+    }
+    // The world box of the meshes a model of the object shows. Waits until loaded.
+    virtual void GetEntityBox(SBoundingBox& out, c_ENTITY_MODEL& model);
+    // The object's collision boxes, placed as the model stands, join a rag doll's world when the object
+    // lies within the region (world units of the engine).
+    virtual void AddToRagDollWorld(const SBoundingBox& /*region*/, c_RAG_DOLL& /*doll*/, c_ENTITY_MODEL& /*model*/) {}
+    // The level of detail (0 to 2) an entry of the object is drawn at, -1 for none. Kinds with one level
+    // always answer 0. bSimple measures from the entry and never switches to an impostor.
+    virtual int SelectLOD(const SQueueEntry& /*entry*/, const c_ENTITY* /*pOwner*/, int /*bSimple*/) { return 0; }
+    // For point-sprite meshes, which share their vertices between levels: the level nearest to nLevel
+    // that such a mesh has (-1 without one).
+    virtual int GetNearestLOD(int nLevel) { return nLevel; }
 
     // Height field: a grid of heights of the object's walkable surface seen from above, placed by a
     // matrix (null: the identity), one cell per fCellSize units. 1 when a grid was built.
@@ -144,6 +167,12 @@ public:
     int IsLoaded() const override { return m_nReady.load(std::memory_order_acquire); }
     const char* GetFileName() const override { return m_strFileName.c_str(); }
     int CanShare() const override;
+    void CollectFloorTriangles(const c_MATRIX& mWorld, std::vector<c_VECTOR>& arrPoints,
+                               std::vector<int32_t>& arrIndices) override;
+    void GetEntityBox(SBoundingBox& out, c_ENTITY_MODEL& model) override;
+    void AddToRagDollWorld(const SBoundingBox& region, c_RAG_DOLL& doll, c_ENTITY_MODEL& model) override;
+    int SelectLOD(const SQueueEntry& entry, const c_ENTITY* pOwner, int bSimple) override;
+    int GetNearestLOD(int nLevel) override;
 
     int BuildHeightField(float fCellSize, float fAnimationTime, const c_MATRIX* pPlacing, int bFourRays) override;
     int GetHeightFieldMinX() const override { return m_heightField.nMinX; }
@@ -195,6 +224,12 @@ private:
     void CopyShared(const c_OBJECT_GEOMETRY& source);
     void ComputeBox();
     void DropContent();
+    // The level of the distance rule within the owner's mask, falling back to the nearer levels that have
+    // content; -1 when the mask refuses it. Measured from the entry, which stands where its owner is drawn
+    // (an attached model's own matrix is relative to its parent).
+    int ChooseLevel(const SQueueEntry& entry, const c_ENTITY* pOwner) const;
+    // The impostor's texture, loaded on the drawing thread at its first use.
+    c_D3DTEXTURE* GetImpostorTexture();
 
     std::string m_strFileName;
     c_OBJECT_GEOMETRY* m_pShareSource = nullptr;
@@ -207,6 +242,11 @@ private:
     c_VECTOR m_vImpostorParams{};
     int m_nImpostorLevel = -1;
     int m_bHasImpostor = 0;
+    std::string m_strImpostorTexture;
+    c_D3DTEXTURE* m_pImpostorTexture = nullptr;
+    bool m_bImpostorTextureTried = false;
+    // Owners whose impostor was queued since the object's last draw.
+    std::vector<const c_ENTITY*> m_arrImpostorOwners;
     SBoundingBox m_box{};
     int m_arrLevelPresent[3] = {};
     int m_arrMeshPresent[3] = {};

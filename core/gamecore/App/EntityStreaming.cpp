@@ -12,6 +12,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/House.h"
+#include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/ObjectsList.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
@@ -308,6 +309,41 @@ void UpdateViewerSwitches(const CHouse* pPlace)
     pRenderer->m_bInteriorTerrain = pPlace && (pPlace->GetParamsWord(0) & HOUSE_PARAMS_INSIDE) != 0;
 }
 
+// ---- the hero copy ----
+
+// A second figure of the local hero, built from its creation record and appearance values the way the
+// interface's model views are: it shows what those views would show, standing where the hero stands.
+SCharacterMesh* s_pHeroCopy = nullptr;
+
+void ReleaseHeroCopy()
+{
+    delete s_pHeroCopy;
+    s_pHeroCopy = nullptr;
+}
+
+void DrawHeroCopy()
+{
+    CStoreable* pObject = LocalHero();
+    if (!PresentationVars().ShowHeroCopy || !pObject || !IsClassIdOf(pObject->GetClassId(), CLASS_ID_HERO))
+        return;
+    auto& hero = static_cast<CHero&>(*pObject);
+    if (!hero.GetLocalHeroCtrl())
+        return;
+    if (!s_pHeroCopy)
+        s_pHeroCopy = new SCharacterMesh;
+    if (!(s_pHeroCopy->flags & CHARACTER_BUILT)) {
+        SUnitCreateParams record;
+        InitUnitCreateParams(record);
+        record.m_nParamsId = hero.GetParamsId();
+        BuildObjectMesh(record, *s_pHeroCopy, hero.GetLookIndex(), hero.GetLookChoices(), hero.GetColourChoices(),
+                        hero.GetHeadScalerValues(), hero.GetBodyScalerValues());
+    }
+    c_VECTOR position = EnginePosition(hero);
+    position.z += float(hero.GetHeightOffset()) / ENGINE_TO_WORLD;
+    s_pHeroCopy->SetPositionAndAngles(position, 0.0f, 0.0f, -DirectionToRadians(hero.GetYaw()));
+    s_pHeroCopy->Render(false, true);
+}
+
 } // namespace
 
 SCharacterMesh* GetDrawnCharacterMesh(CStoreable* pObject)
@@ -336,6 +372,7 @@ void ResetEntityStreaming()
     fresh.m_nReleaseCountdown = 2 * v.StreamReleaseInterval;
     fresh.m_nLoadHold = 2 * v.StreamPrefetchInterval;
     s_state = fresh;
+    ReleaseHeroCopy();
     s_arrNear.reserve(NEAR_LIST_ROOM);
     s_arrHeroes.reserve(HERO_LIST_ROOM);
 }
@@ -524,6 +561,7 @@ int AddVisibleObjects()
     }
     s_arrNear.clear();
     s_arrHeroes.clear();
+    DrawHeroCopy();
     return nCharacters;
 }
 

@@ -264,14 +264,14 @@ float GetScalerDefaultPosition(const SScalerTemplate& t)
     return p < 0.0f ? 0.0f : (p > 1.0f ? 1.0f : p);
 }
 
-float GetScalerValue(const CSArray<float>* pValues, int nIndex, int nKind, const SScalerTemplate& tmpl)
+float GetScalerValue(const CScalerValues* pValues, int nIndex, int nKind, const SScalerTemplate& tmpl)
 {
     const float x = pValues && nIndex < pValues->GetSize() ? (*pValues)[nIndex] : GetScalerDefaultPosition(tmpl);
     return MapScalerPosition(nKind, tmpl, x);
 }
 
 void CombineScalerTemplates(CSArray<SBoneScaler>& arrOut, const CSArray<SScalerTemplate*>& arrTemplates,
-                            const CSArray<float>* pValues)
+                            const CScalerValues* pValues)
 {
     CBoneRecords records(arrOut);
     for (int i = 0; i < arrTemplates.GetSize(); ++i) {
@@ -306,13 +306,13 @@ CCharacterScalers::~CCharacterScalers()
     FreeScalerTemplates(templates);
 }
 
-void CCharacterScalers::Recombine(const CSArray<float>* pValues)
+void CCharacterScalers::Recombine(const CScalerValues* pValues)
 {
     if (pValues && !templates.IsEmpty())
         CombineScalerTemplates(bones, templates, pValues);
 }
 
-CCharacterScalers* GetCharacterScalers(const char* szName, const CSArray<float>* pValues, bool bKeepTemplates)
+CCharacterScalers* GetCharacterScalers(const char* szName, const CScalerValues* pValues, bool bKeepTemplates)
 {
     CCharacterScalers* pSet = nullptr;
     if (Cache().Lookup(szName, pSet)) {
@@ -336,7 +336,7 @@ CCharacterScalers* GetCharacterScalers(const char* szName, const CSArray<float>*
     return pSet;
 }
 
-int ReadScalerTemplateList(const char* szName, CSArray<float>& arrDefaults, CSArray<CSStringA>& arrNames)
+int ReadScalerTemplateList(const char* szName, CScalerValues& arrDefaults, CSArray<CSStringA>& arrNames)
 {
     arrDefaults.RemoveAll();
     arrNames.RemoveAll();

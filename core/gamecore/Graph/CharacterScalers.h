@@ -9,6 +9,9 @@
 #include "enginecore/StdLib/Array.h"
 #include "enginecore/StdLib/StringA.h"
 
+// Slider positions, one per template (the form heroes keep them in).
+using CScalerValues = CSArray<float, float>;
+
 // One bone change: in a template line the influences, in a combined list the results (scale a
 // product, rotation and offset sums).
 struct SBoneScaler {
@@ -32,7 +35,7 @@ class CCharacterScalers {
 public:
     ~CCharacterScalers();
     // Combines the kept templates again with new slider positions; nothing without either.
-    void Recombine(const CSArray<float>* pValues);
+    void Recombine(const CScalerValues* pValues);
 
     int32_t useCount = 1;
     CSStringA name;
@@ -43,10 +46,10 @@ public:
 
 // The set of a file with one use counted: a cached one when the name is cached (whatever the values),
 // else a new one (private when values were given for a text file, else entered in the cache).
-CCharacterScalers* GetCharacterScalers(const char* szName, const CSArray<float>* pValues, bool bKeepTemplates);
+CCharacterScalers* GetCharacterScalers(const char* szName, const CScalerValues* pValues, bool bKeepTemplates);
 // Default slider positions and names of a text file's templates; 0 (both empty) for another name or
 // a file that cannot be opened.
-int ReadScalerTemplateList(const char* szName, CSArray<float>& arrDefaults, CSArray<CSStringA>& arrNames);
+int ReadScalerTemplateList(const char* szName, CScalerValues& arrDefaults, CSArray<CSStringA>& arrNames);
 // The pattern with its last "[lo-hi]" group replaced by lo + random % (hi - lo + 1).
 CSStringA PickNameVariant(const char* szPattern, int nRandom);
 // Destroys every cached set.
@@ -57,7 +60,7 @@ int ParseScalerTemplateFile(const char* szName, CSArray<SScalerTemplate*>& arrTe
 void FreeScalerTemplates(CSArray<SScalerTemplate*>& arrTemplates);
 int ReadBoneScalerFile(const char* szName, CCharacterScalers& set);
 void CombineScalerTemplates(CSArray<SBoneScaler>& arrOut, const CSArray<SScalerTemplate*>& arrTemplates,
-                            const CSArray<float>* pValues);
+                            const CScalerValues* pValues);
 float GetScalerDefaultPosition(const SScalerTemplate& tmpl);
 // Kind 0 scale, 1 rotation, 2 offset.
-float GetScalerValue(const CSArray<float>* pValues, int nIndex, int nKind, const SScalerTemplate& tmpl);
+float GetScalerValue(const CScalerValues* pValues, int nIndex, int nKind, const SScalerTemplate& tmpl);

@@ -14,6 +14,7 @@
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Graph/CharacterScalers.h"
+#include "gamecore/Graph/GameMeshParams.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
 
@@ -253,17 +254,20 @@ uint8_t SCharacterMesh::WornPartState(CUnit& unit, CGeneric& item, int nPart, bo
         return PART_BORROWED;
     const int nSlot = GetSlotForPartIndex(nPart);
     const bool bHeld = nSlot == WEAPON_SLOT_BACK ? unit.IsSlot8WeaponDrawn() : unit.IsWeaponInHand(nSlot);
-    if (!bRefresh) {
-        const CUpdateInfo* pTemplate = ItemTemplate(item);
-        const uint32_t nBack = GetRecordWord(pTemplate, ITEM_WORD_BACK_SLOTS);
-        if (nPart == 8) {
-            weaponBackSlot[0] = static_cast<uint8_t>(nBack & 0xFF);
-            leftHanded = (GetRecordWord(pTemplate, PARAMS_WORD_EQUIPMENT_SLOT_MASK) & ITEM_SLOT_LEFT_HANDED) ? 1 : 0;
-        } else if (nPart == 9) {
-            weaponBackSlot[1] = static_cast<uint8_t>((nBack >> 8) & 0xFF);
-        }
-    }
+    if (!bRefresh)
+        NoteBackSlots(ItemTemplate(item), nPart);
     return bHeld ? PART_BORROWED : PART_BORROWED_CARRIED_WEAPON;
+}
+
+void SCharacterMesh::NoteBackSlots(const CUpdateInfo* pTemplate, int nPart)
+{
+    const uint32_t nBack = GetRecordWord(pTemplate, ITEM_WORD_BACK_SLOTS);
+    if (nPart == 8) {
+        weaponBackSlot[0] = static_cast<uint8_t>(nBack & 0xFF);
+        leftHanded = (GetRecordWord(pTemplate, PARAMS_WORD_EQUIPMENT_SLOT_MASK) & ITEM_SLOT_LEFT_HANDED) ? 1 : 0;
+    } else if (nPart == 9) {
+        weaponBackSlot[1] = static_cast<uint8_t>((nBack >> 8) & 0xFF);
+    }
 }
 
 uint32_t SCharacterMesh::PlaceWornItems(CUnit& unit, bool bDeferred, uint32_t nHidden)
@@ -350,24 +354,29 @@ void SCharacterMesh::ReadAnimationSet(CUnit& unit)
         animationSet = nSet;
 }
 
+void SCharacterMesh::PickScalerSet(CCharacterScalers** ppSet, const char* szPattern, int nDraw,
+                                   const CScalerValues* pValues, bool bKeepTemplates)
+{
+    if (!szPattern)
+        return;
+    const CSStringA strName = PickNameVariant(szPattern, nDraw);
+    CCharacterScalers* pNew = GetCharacterScalers(strName.GetText(), pValues, bKeepTemplates);
+    if (*ppSet)
+        --(*ppSet)->useCount;
+    *ppSet = pNew;
+}
+
 void SCharacterMesh::PickScalers()
 {
     const CUnit* pUnit = GetUnitOwner();
     const CUpdateInfo* pLook = pUnit ? GetUnitLookRecord(*pUnit) : nullptr;
     SSeededDraws draws(seed);
-    const int anDraws[2] = {draws.Next(), draws.Next()};
-    const int anWords[2] = {LOOK_WORD_HEAD_SCALERS, LOOK_WORD_BODY_SCALERS};
-    CCharacterScalers** appSets[2] = {&headScalers, &bodyScalers};
-    for (int k = 0; k < 2; ++k) {
-        const char* szPattern = GetRecordString(pLook, anWords[k]);
-        if (!szPattern)
-            continue;
-        const CSStringA strName = PickNameVariant(szPattern, anDraws[k]);
-        CCharacterScalers* pNew = GetCharacterScalers(strName.GetText(), nullptr, false);
-        if (*appSets[k])
-            --(*appSets[k])->useCount;
-        *appSets[k] = pNew;
-    }
+    const int nHeadDraw = draws.Next();
+    const int nBodyDraw = draws.Next();
+    PickScalerSet(&headScalers, GetRecordString(pLook, LOOK_WORD_HEAD_SCALERS), nHeadDraw,
+                  pUnit ? pUnit->GetHeadScalerValues() : nullptr, false);
+    PickScalerSet(&bodyScalers, GetRecordString(pLook, LOOK_WORD_BODY_SCALERS), nBodyDraw,
+                  pUnit ? pUnit->GetBodyScalerValues() : nullptr, false);
 }
 
 void SCharacterMesh::FinishParts()
@@ -446,7 +455,8 @@ void SCharacterMesh::Render(bool bDeferralAllowed, bool bPrepare)
     c_RENDERER* pRenderer = GetRenderer();
     if (!pRenderer)
         return;
-    const bool bHideCarried = (owner->GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_HIDE_CARRIED_WEAPONS) != 0;
+    // Meshes of the model views have no owner.
+    const bool bHideCarried = owner && (owner->GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_HIDE_CARRIED_WEAPONS) != 0;
     if (c_ENTITY* pMain = parts[CHARACTER_MAIN_PART].GetUsableEntity())
         pRenderer->AddEntity(pMain);
     for (int i = 0; i < CHARACTER_PART_COUNT; ++i) {
@@ -477,15 +487,27 @@ c_ENTITY_MODEL* SCharacterMesh::GetPartModel(int nPart)
     return nPart >= 0 && nPart < CHARACTER_PART_COUNT ? parts[nPart].GetModel() : nullptr;
 }
 
-c_ENTITY* SCharacterMesh::GetFirstPartEntity()
+int SCharacterMesh::GetFirstPartIndex()
 {
     for (int i = 0; i < CHARACTER_PART_COUNT; ++i) {
-        if (i == CHARACTER_MAIN_PART)
-            continue;
-        if (c_ENTITY* pEntity = parts[i].GetUsableEntity())
-            return pEntity;
+        if (i != CHARACTER_MAIN_PART && parts[i].GetUsableEntity())
+            return i;
     }
-    return parts[CHARACTER_MAIN_PART].GetUsableEntity();
+    return parts[CHARACTER_MAIN_PART].GetUsableEntity() ? CHARACTER_MAIN_PART : -1;
+}
+
+c_ENTITY* SCharacterMesh::GetFirstPartEntity()
+{
+    const int nPart = GetFirstPartIndex();
+    return nPart >= 0 ? parts[nPart].GetUsableEntity() : nullptr;
+}
+
+bool SCharacterMesh::GetCenterPosition(uint8_t nDirection, int32_t (&out)[3])
+{
+    out[0] = out[1] = out[2] = 0;
+    const int nPart = GetFirstPartIndex();
+    const CGameMeshParams* pParams = nPart >= 0 ? parts[nPart].Holder().GetMeshParams() : nullptr;
+    return pParams && GetSlotPosition(*pParams, LOCATOR_CENTER, nDirection, out);
 }
 
 // ---- placement ----

@@ -9,6 +9,7 @@
 // never deleted by the mesh. Only seed and the three animation indices are stored; everything else is
 // rebuilt after a load. Main thread only.
 #include <cstdint>
+#include <functional>
 
 #include "enginecore/Misc/Math3D.h"
 #include "enginecore/StdLib/StringA.h"
@@ -16,15 +17,19 @@
 
 class CArchiveStream;
 class CCharacterScalers;
+template <class T, class ARG> class CSArray;
+using CScalerValues = CSArray<float, float>;
 class CGeneric;
 class CLipSyncObject;
 class CSArchive;
 class CStoreable;
 class CUnit;
+class CUpdateInfo;
 class c_ANIMATION_TREE;
 class c_ENTITY;
 class c_ENTITY_MODEL;
 class c_RAG_DOLL;
+struct SUnitCreateParams;
 
 constexpr int CHARACTER_PART_COUNT = 12;
 constexpr int CHARACTER_MAIN_PART = 4;
@@ -104,6 +109,24 @@ struct SCharacterMesh {
     // look's second model as part 4 and its animation; at its first or last frame when asked.
     void BuildEquipment(bool bDeferred, uint32_t nTemplateId, const uint8_t* pRecord, bool bFirstFrame,
                         bool bLastFrame);
+    // ---- meshes from creation records (CharacterMeshRecord.cpp) ----
+    // A figure from a unit creation record: the items of its entries, the look at nLookIndex with the
+    // given choices (each list's first entry without), coloured by the colour choices and scaled by the
+    // slider values (templates kept for ApplyScalerValues).
+    void BuildFromCreateRecord(const SUnitCreateParams& record, int nLookIndex, const int32_t* pChoices,
+                               const int32_t* pColourChoices, const CScalerValues* pHeadValues,
+                               const CScalerValues* pBodyValues);
+    // An equipment artefact's record: its entry-0 item at its look's first frame.
+    void BuildArtefactFromCreateRecord(const SUnitCreateParams& record);
+    // Part 4 alone, from the params record's model, with the colour in its first colour slot.
+    void BuildSingleModel(uint32_t nParamsId, uint32_t nColour);
+    // The look colours (always chosen) of the record's look at nLookIndex for part n (-1 all).
+    void ApplyPartColoursFromRecord(const SUnitCreateParams& record, int nLookIndex, const int32_t* pColourChoices,
+                                    int nPart);
+    // A preview's look parts whose change flag is set (bit i: part i) chosen and made again.
+    void ChangeLookParts(const SUnitCreateParams& record, int nLookIndex, const int32_t* pChoices,
+                         uint32_t nChangedParts, const int32_t* pColourChoices);
+
     // Per frame: finishes or starts a build as allowed, then adds the finished parts to the renderer.
     void Render(bool bDeferralAllowed, bool bPrepare);
     // Every part's model loaded (waiting for it).
@@ -113,6 +136,9 @@ struct SCharacterMesh {
     c_ENTITY_MODEL* GetPartModel(int nPart);
     // The lowest part but 4 with a finished entity, else part 4's.
     c_ENTITY* GetFirstPartEntity();
+    // The "CENTER" slot of that part's mesh parameters turned by the direction byte (world units); false
+    // and zeros without the part, its parameters or the slot.
+    bool GetCenterPosition(uint8_t nDirection, int32_t (&out)[3]);
 
     // ---- placement ----
     // Body parts (skipping those a rag doll holds) and the main part get the position (engine units).
@@ -151,6 +177,12 @@ struct SCharacterMesh {
     void SetPartsAnimationBlend(int nSteps, int nFrameA, int nFrameB, int nStep, bool bLoop);
     // One part (unit owners only) reports to the owner.
     void AssignEntityOwner();
+    // The kept scaler templates combined again with new slider values, then every part takes them.
+    void ApplyScalerValues(const CScalerValues* pBodyValues, const CScalerValues* pHeadValues);
+    // Up to three bone tables (params ids, ascending, a zero id ends the list; entries: bone name, then
+    // x, y, z rotations as floats) weighted in thousandths, on top of the body's scalers, for the body
+    // parts. Nothing while not built or while a rag doll holds the body.
+    void ApplyBoneOffsets(const uint32_t (&anTables)[3], const int32_t (&anWeights)[3]);
     // Part 0 is drawn only near the camera.
     void MarkFaceModel(int nPart);
     // Colours of the look for part n (-1 all); unit owners only.
@@ -213,6 +245,8 @@ struct SCharacterMesh {
 
 private:
     CUnit* GetUnitOwner() const;
+    // The part GetFirstPartEntity answers with, -1 without one.
+    int GetFirstPartIndex();
     // The third draw of the seed, which picks look entries and variants.
     int LookDraw() const;
     void DropScalers();
@@ -235,6 +269,17 @@ private:
     uint8_t WornPartState(CUnit& unit, CGeneric& item, int nPart, bool bRefresh);
     // Scalers (immediate builds) by the seed's two draws.
     void PickScalers();
+    // The back-slot numbers of a weapon carried in part 8 or 9, and the hand of part 8.
+    void NoteBackSlots(const class CUpdateInfo* pTemplate, int nPart);
+    // Picks a scaler set from a look pattern with a draw; the previous one's use is dropped.
+    static void PickScalerSet(CCharacterScalers** ppSet, const char* szPattern, int nDraw,
+                              const CScalerValues* pValues, bool bKeepTemplates);
+    // Look part i of a creation-record build, with its look colours and skin.
+    void CreateRecordLookPart(int nPart, const char* szName, const class CUpdateInfo* pLook,
+                              const int32_t* pColourChoices);
+    // The record's items go into their parts; returns the parts they use.
+    uint32_t PlaceRecordItems(const SUnitCreateParams& record, const class CUpdateInfo* pLook,
+                              const int32_t* pColourChoices);
     // The steps that end an immediate build.
     void FinishParts();
     void ReadAnimationSet(CUnit& unit);
@@ -246,6 +291,10 @@ private:
     void AttachOnePart(int nPart, bool bDetach, c_ENTITY_MODEL& main);
     void AttachBodyPart(int nPart, bool bDetach, c_ENTITY_MODEL& main);
     void AttachCarriedWeapon(c_ENTITY& entity, const char* szBackLocator, c_ENTITY_MODEL& main);
+    // Colours of the look for part n (-1 all); a part showing worn equipment only when the item's template
+    // (the slot's, from slotTemplate) asks for the look's colours, and then in equipment mode.
+    void ApplyLookColoursToParts(int nPart, const class CUpdateInfo* pLook, const int32_t* pChoices,
+                                 const std::function<const CUpdateInfo*(int nSlot)>& slotTemplate);
     // Colours of the look for one part: random (from the seed) or chosen.
     void ApplyLookColours(int nPart, const class CUpdateInfo* pLook, const int32_t* pChoices, bool bEquipmentMode);
 };
@@ -256,5 +305,9 @@ uint32_t GetWornHiddenParts(const CUnit& unit);
 void GetModelLocatorPosition(c_ENTITY_MODEL& model, int nLocator, bool bUpdate, float (&out)[3]);
 // A new unit's look seed: a generator of the looks' own, so that the shared game generator stays put.
 uint16_t NextCharacterSeed();
+// Builds a model view's mesh from a unit creation record: a unit's figure, or an equipment artefact's item.
+void BuildObjectMesh(const SUnitCreateParams& record, SCharacterMesh& mesh, int nLookIndex, const int32_t* pChoices,
+                     const int32_t* pColourChoices, const CScalerValues* pHeadValues,
+                     const CScalerValues* pBodyValues);
 // The choice of look part nPart's model: by the choices when given, else by the seed's draw.
 const char* ChooseLookModel(const class CUpdateInfo* pLook, int nPart, const int32_t* pChoices, int nDraw);

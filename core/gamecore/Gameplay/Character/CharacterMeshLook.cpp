@@ -364,6 +364,56 @@ void SCharacterMesh::AssignEntityOwner()
     }
 }
 
+namespace {
+
+SNodeAdjustment ToBinding(const SBoneScaler& bone)
+{
+    SNodeAdjustment binding;
+    binding.strNode = bone.boneName.GetText();
+    binding.values.vScale = {bone.scale[0], bone.scale[1], bone.scale[2], bone.scale[3]};
+    binding.values.vRotation = {bone.rotation[0], bone.rotation[1], bone.rotation[2], bone.rotation[3]};
+    binding.values.vTranslation = {bone.offset[0], bone.offset[1], bone.offset[2], bone.offset[3]};
+    binding.values.nFlag = bone.flag;
+    return binding;
+}
+
+std::vector<SNodeAdjustment> ToBindings(const CCharacterScalers* pSet)
+{
+    std::vector<SNodeAdjustment> arrBindings;
+    for (int k = 0; pSet && k < pSet->bones.GetSize(); ++k)
+        arrBindings.push_back(ToBinding(pSet->bones[k]));
+    return arrBindings;
+}
+
+// One entry of a bone table: the bone and its rotation on three axes.
+struct SBoneOffset {
+    const char* szBone;
+    float afRotation[3];
+};
+
+std::vector<SBoneOffset> ReadBoneTable(uint32_t nTable)
+{
+    std::vector<SBoneOffset> arrEntries;
+    const CUpdateInfo* pTable = GetUpdateInfo(nTable);
+    const int nCount = pTable ? pTable->GetParamCount() / 4 : 0;
+    for (int i = 0; i < nCount; ++i) {
+        const char* szBone = pTable->GetString(4 * i);
+        if (szBone && *szBone)
+            arrEntries.push_back({szBone, {pTable->GetFloat(4 * i + 1), pTable->GetFloat(4 * i + 2), pTable->GetFloat(4 * i + 3)}});
+    }
+    return arrEntries;
+}
+
+SNodeAdjustment* FindBinding(std::vector<SNodeAdjustment>& arrBindings, const char* szBone)
+{
+    for (SNodeAdjustment& binding : arrBindings)
+        if (CSStringA(binding.strNode.c_str()).CompareNoCase(szBone) == 0)
+            return &binding;
+    return nullptr;
+}
+
+} // namespace
+
 void SCharacterMesh::ApplyPartScalers(int nPart)
 {
     for (int i = 0; i < CHARACTER_PART_COUNT; ++i) {
@@ -373,18 +423,61 @@ void SCharacterMesh::ApplyPartScalers(int nPart)
         c_ENTITY_MODEL* pModel = parts[i].GetModel();
         if (!pModel || !pSet || pSet->bones.GetSize() == 0)
             continue;
-        std::vector<SNodeAdjustment> arrBindings;
-        for (int k = 0; k < pSet->bones.GetSize(); ++k) {
-            const SBoneScaler& bone = pSet->bones[k];
-            SNodeAdjustment& binding = arrBindings.emplace_back();
-            binding.strNode = bone.boneName.GetText();
-            binding.values.vScale = {bone.scale[0], bone.scale[1], bone.scale[2], bone.scale[3]};
-            binding.values.vRotation = {bone.rotation[0], bone.rotation[1], bone.rotation[2], bone.rotation[3]};
-            binding.values.vTranslation = {bone.offset[0], bone.offset[1], bone.offset[2], bone.offset[3]};
-            binding.values.nFlag = bone.flag;
-        }
-        pModel->SetBoneBindings(arrBindings);
+        pModel->SetBoneBindings(ToBindings(pSet));
     }
+}
+
+void SCharacterMesh::ApplyScalerValues(const CScalerValues* pBodyValues, const CScalerValues* pHeadValues)
+{
+    if (!(bodyScalers && pBodyValues) && !(headScalers && pHeadValues))
+        return;
+    if (bodyScalers)
+        bodyScalers->Recombine(pBodyValues);
+    if (headScalers)
+        headScalers->Recombine(pHeadValues);
+    ApplyPartScalers(-1);
+}
+
+void SCharacterMesh::ApplyBoneOffsets(const uint32_t (&anTables)[3], const int32_t (&anWeights)[3])
+{
+    if (!(flags & CHARACTER_BUILT) || ragDoll)
+        return;
+    std::vector<SNodeAdjustment> arrBindings = ToBindings(bodyScalers);
+    // A record a table has already turned blends with the next tables; a record of the scalers alone
+    // takes the table's turn outright. On a body without scalers every record is the tables' own.
+    const bool bStartedEmpty = arrBindings.empty();
+    std::vector<bool> arrMarked(arrBindings.size(), false);
+    for (int t = 0; t < 3 && anTables[t]; ++t) {
+        const float w = float(anWeights[t]) * 0.001f;
+        for (const SBoneOffset& entry : ReadBoneTable(anTables[t])) {
+            SNodeAdjustment* pFound = FindBinding(arrBindings, entry.szBone);
+            if (!pFound) {
+                // A new record starts neutral: scale 1, no offset, the combined flag.
+                SNodeAdjustment& added = arrBindings.emplace_back();
+                added.strNode = entry.szBone;
+                added.values.vRotation = {entry.afRotation[0] * w, entry.afRotation[1] * w, entry.afRotation[2] * w, 0};
+                arrMarked.push_back(!bStartedEmpty);
+                continue;
+            }
+            const size_t nIndex = size_t(pFound - arrBindings.data());
+            float* afRotation[3] = {&pFound->values.vRotation.x, &pFound->values.vRotation.y, &pFound->values.vRotation.z};
+            if (t > 0 && (arrMarked[nIndex] || bStartedEmpty)) {
+                for (int k = 0; k < 3; ++k) {
+                    if (entry.afRotation[k] == 0.0f)
+                        continue;
+                    const float fTurn = w * entry.afRotation[k];
+                    *afRotation[k] = *afRotation[k] == 0.0f ? fTurn : (fTurn + *afRotation[k]) * 0.5f;
+                }
+            } else {
+                for (int k = 0; k < 3; ++k)
+                    *afRotation[k] = entry.afRotation[k] * w;
+                arrMarked[nIndex] = true;
+            }
+        }
+    }
+    for (int nPart : CHARACTER_BODY_PARTS)
+        if (c_ENTITY_MODEL* pModel = parts[nPart].GetModel())
+            pModel->SetBoneBindings(arrBindings);
 }
 
 void SCharacterMesh::MarkFaceModel(int nPart)
@@ -441,24 +534,33 @@ void SCharacterMesh::ApplyLookColours(int nPart, const CUpdateInfo* pLook, const
     }
 }
 
+void SCharacterMesh::ApplyLookColoursToParts(int nPart, const CUpdateInfo* pLook, const int32_t* pChoices,
+                                             const std::function<const CUpdateInfo*(int nSlot)>& slotTemplate)
+{
+    for (int i = 0; i < LOOK_PART_COUNT; ++i) {
+        if ((nPart >= 0 && i != nPart) || !parts[i].GetModel())
+            continue;
+        bool bEquipmentMode = false;
+        if (partStates[i] == PART_BORROWED || partStates[i] == PART_BORROWED_CARRIED_WEAPON) {
+            const int nSlot = GetSlotForPartIndex(i);
+            if (!(GetRecordWord(nSlot >= 0 ? slotTemplate(nSlot) : nullptr, ITEM_WORD_MESH_FLAGS) & ITEM_MESH_LOOK_COLOURS))
+                continue;
+            bEquipmentMode = true;
+        }
+        ApplyLookColours(i, pLook, pChoices, bEquipmentMode);
+    }
+}
+
 void SCharacterMesh::ApplyPartColours(int nPart)
 {
     CUnit* pUnit = GetUnitOwner();
     const CUpdateInfo* pLook = pUnit ? GetUnitLookRecord(*pUnit) : nullptr;
     if (!pLook)
         return;
-    for (int i = 0; i < LOOK_PART_COUNT; ++i) {
-        if ((nPart >= 0 && i != nPart) || !parts[i].GetModel())
-            continue;
-        bool bEquipmentMode = false;
-        if (partStates[i] == PART_BORROWED || partStates[i] == PART_BORROWED_CARRIED_WEAPON) {
-            const CEquipment* pItem = pUnit->GetEquipmentByKey(GetSlotForPartIndex(i));
-            if (!pItem || !(GetRecordWord(pItem->GetParams(), ITEM_WORD_MESH_FLAGS) & ITEM_MESH_LOOK_COLOURS))
-                continue;
-            bEquipmentMode = true;
-        }
-        ApplyLookColours(i, pLook, pUnit->GetColourChoices(), bEquipmentMode);
-    }
+    ApplyLookColoursToParts(nPart, pLook, pUnit->GetColourChoices(), [pUnit](int nSlot) -> const CUpdateInfo* {
+        const CEquipment* pItem = pUnit->GetEquipmentByKey(nSlot);
+        return pItem ? pItem->GetParams() : nullptr;
+    });
 }
 
 // ---- effects and flags ----

@@ -40,6 +40,8 @@ constexpr int ITEM_WORD_BACK_SLOTS = 93;
 // one per colour slot of its model).
 constexpr int ITEM_WORD_EQUIPMENT_LOOK = 94;
 constexpr int ITEM_WORD_COLOURS = 95;
+// How hard the item's blows push a falling body, in percent; 0 (not given) pushes at full strength.
+constexpr int ITEM_WORD_IMPACT = 96;
 constexpr uint32_t ITEM_MESH_NO_PART = 0x04;
 constexpr uint32_t ITEM_MESH_LOOK_COLOURS = 0x200;
 // Bit of the slot mask that marks a left-handed weapon.

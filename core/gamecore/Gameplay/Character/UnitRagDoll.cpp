@@ -1,6 +1,8 @@
 #include "gamecore/Gameplay/Character/UnitRagDoll.h"
 
+#include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/Entity/EntityModel.h"
+#include "3dengineex/MeshManager/Object.h"
 #include "3dengineex/MeshManager/RagDoll.h"
 #include "3dengineex/Renderer/GeometryHelpers.h"
 #include "enginecore/Misc/CrtRandom.h"
@@ -9,8 +11,11 @@
 #include "gamecore/Gameplay/Character/CharacterMesh.h"
 #include "gamecore/Gameplay/Character/CharacterParams.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/ObjectDistances.h"
+#include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Gameplay/World/WorldSearch.h"
 #include "gamecore/Graph/RagDollForceDefs.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamFile.h"
@@ -111,6 +116,59 @@ int32_t ApproximateDistance(int32_t dx, int32_t dy)
     return std::max(dx, dy) + std::min(dx, dy) / 2;
 }
 
+// Objects standing around a falling body lend its doll their collision boxes, so that it falls against
+// them rather than through them.
+struct SDollNeighbours {
+    c_RAG_DOLL* pDoll;
+    SBoundingBox region;
+    const CStoreable* pBody;
+};
+
+bool LendCollisionBoxes(CStoreable* pObject, void* pContext)
+{
+    auto& neighbours = *static_cast<SDollNeighbours*>(pContext);
+    c_ENTITY* pEntity = pObject != neighbours.pBody ? pObject->GetEntityHolder().GetFinishedEntity() : nullptr;
+    auto* pModel = dynamic_cast<c_ENTITY_MODEL*>(pEntity);
+    if (c_OBJECT* pShape = pModel ? pModel->GetObject() : nullptr)
+        pShape->AddToRagDollWorld(neighbours.region, *neighbours.pDoll, *pModel);
+    return true;
+}
+
+// The region the doll's environment covers around the body (engine units), and the objects in it.
+void AddNeighbourBoxes(SCharacterMesh& mesh, CUnit& unit, const c_MATRIX& mPlace)
+{
+    CWorld* pLevel = unit.GetLevel();
+    if (!pLevel)
+        return;
+    const float R = EngineVars().PhysicsAngleParam;
+    const float x = mPlace.m[3][0], y = mPlace.m[3][1], z = mPlace.m[3][2];
+    SDollNeighbours neighbours{mesh.ragDoll, {{x - R, y - R, z - 2.5f * R, 0}, {x + R, y + R, z + R, 0}}, &unit};
+    const CSPoint3D& at = unit.GetPosition();
+    VisitObjectsInCells(*pLevel, GetCellRangeAround(*pLevel, at.x, at.y, static_cast<int>(R * WORLD_PER_ENGINE)), false,
+                        LendCollisionBoxes, &neighbours);
+}
+
+// Who struck through the source: a missile's shooter, or the striking unit itself.
+CStoreable* SourceAttacker(CStoreable* pSource)
+{
+    if (IsClassIdOf(pSource->GetClassId(), CLASS_ID_MISSILE))
+        return static_cast<CMissile*>(pSource)->GetShooter();
+    return IsClassIdOf(pSource->GetClassId(), CLASS_ID_UNIT_BASE) ? pSource : nullptr;
+}
+
+// The push of the attacker's item in a hand, in percent.
+int ItemImpact(CStoreable* pAttacker, int nHand)
+{
+    const CEquipment* pItem = IsUnitObject(pAttacker) ? static_cast<CUnit*>(pAttacker)->GetEquipmentByKey(nHand) : nullptr;
+    const int nImpact = pItem ? static_cast<int>(GetRecordWord(pItem->GetParams(), ITEM_WORD_IMPACT)) : 0;
+    return nImpact ? nImpact : 100;
+}
+
+CSPoint3D Midpoint(const CSPoint3D& a, const CSPoint3D& b)
+{
+    return {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
+}
+
 } // namespace
 
 int GetLiveRagDollCount()
@@ -165,6 +223,7 @@ bool BuildUnitRagDoll(SCharacterMesh& mesh, CStoreable* pSource, bool bUseSource
         c_MATRIX mPlace;
         MatrixTranslation(mPlace, pModel->m_mWorld.m[3][0], pModel->m_mWorld.m[3][1], pModel->m_mWorld.m[3][2]);
         mesh.ragDoll->AddRagEnvironment(mPlace);
+        AddNeighbourBoxes(mesh, *pUnit, mPlace);
         c_MATRIX mSlab;
         MatrixTranslation(mSlab, mPlace.m[3][0], mPlace.m[3][1], mPlace.m[3][2] - GROUND_SLAB.z * 0.5f);
         RagDollAddStaticBox(*mesh.ragDoll, GROUND_SLAB, mSlab);
@@ -176,8 +235,11 @@ bool BuildUnitRagDoll(SCharacterMesh& mesh, CStoreable* pSource, bool bUseSource
     }
 
     bool bQueued = false;
-    if (pSource)
-        bQueued = ApplySourceImpulse(pSource, mesh, bUseSourceDirection);
+    if (pSource) {
+        CStoreable* pAttacker = SourceAttacker(pSource);
+        bQueued = (pAttacker && ApplyWeaponSweepImpulse(mesh, pAttacker)) ||
+                  ApplySourceImpulse(pSource, mesh, bUseSourceDirection);
+    }
     if (!bQueued)
         QueueForceSet(mesh, pLook, nForceIndex);
 
@@ -211,6 +273,18 @@ bool ApplyHitImpulse(SCharacterMesh& mesh, uint8_t nDirection, int8_t nPitch, in
         return false;
     QueueForces(*mesh.ragDoll, arrForces);
     return true;
+}
+
+bool ApplyWeaponSweepImpulse(SCharacterMesh& mesh, CStoreable* pAttacker)
+{
+    const SBladeTrace* pSweep = GetActiveBladeSweep();
+    if (!pSweep)
+        return false;
+    const CSPoint3D from = Midpoint(pSweep->aPoints[0], pSweep->aPoints[1]);
+    const CSPoint3D to = Midpoint(pSweep->aPoints[2], pSweep->aPoints[3]);
+    const int32_t nDistance = ApproximateDistance(to.x - from.x, to.y - from.y);
+    const int8_t nPitch = nDistance > 0 ? static_cast<int8_t>(DirectionByte(to.z - from.z, nDistance)) : 0;
+    return ApplyHitImpulse(mesh, DirectionByte(to.x - from.x, to.y - from.y), nPitch, ItemImpact(pAttacker, pSweep->nHand));
 }
 
 bool ApplySourceImpulse(CStoreable* pSource, SCharacterMesh& mesh, bool bUseSourceDirection)

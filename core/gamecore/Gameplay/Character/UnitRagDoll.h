@@ -19,7 +19,9 @@ struct SCharacterMesh;
 // duration makes a temporary doll of that many ticks.
 bool BuildUnitRagDoll(SCharacterMesh& mesh, CStoreable* pSource, bool bUseSourceDirection, int nForceIndex,
                       int nDuration);
-// The hit impulses; true when forces were queued on the mesh's doll.
+// The hit impulses; true when forces were queued on the mesh's doll. The sweep impulse acts only while a
+// blade's blows are being resolved, along the blade's path.
+bool ApplyWeaponSweepImpulse(SCharacterMesh& mesh, CStoreable* pAttacker);
 bool ApplySourceImpulse(CStoreable* pSource, SCharacterMesh& mesh, bool bUseSourceDirection);
 bool ApplyHitImpulse(SCharacterMesh& mesh, uint8_t nDirection, int8_t nPitch, int nStrength);
 // Ends the doll and gives the unit its animated body back.

@@ -154,6 +154,8 @@ public:
     int GetLookIndex() const override { return m_nBodyVariant; }
     const int32_t* GetLookChoices() const override { return m_anLookParts; }
     const int32_t* GetColourChoices() const override { return m_anLookValues; }
+    const CScalerValues* GetBodyScalerValues() const override { return &m_afLookA; }
+    const CScalerValues* GetHeadScalerValues() const override { return &m_afLookB; }
     CHeroItems& GetHeroItems() { return m_Items; }
     const CHeroItems& GetHeroItems() const { return m_Items; }
     // Fights and scripts see hand 1 empty while its block is set; the hero's own bookkeeping reads the

@@ -217,6 +217,16 @@ struct SBladeTrace {
     CSPoint3D aPoints[4] = {};
 };
 const SBladeTrace& GetLastBladeTrace();
+// The quad whose blows are being resolved right now; null outside a blade's hit test.
+const SBladeTrace* GetActiveBladeSweep();
+// Publishes a swept quad as the active sweep for as long as it lives.
+class CActiveBladeSweep {
+public:
+    explicit CActiveBladeSweep(const SBladeTrace& trace);
+    ~CActiveBladeSweep();
+    CActiveBladeSweep(const CActiveBladeSweep&) = delete;
+    CActiveBladeSweep& operator=(const CActiveBladeSweep&) = delete;
+};
 // The object is a CUnit (null: no).
 bool IsUnitObject(const CStoreable* pObject);
 // The rules action code of a command-bar type (types up to 65: type - 26; 66 and 67: 25 and 28 with
@@ -269,6 +279,9 @@ public:
     virtual int GetLookIndex() const { return 0; }
     virtual const int32_t* GetLookChoices() const { return nullptr; }
     virtual const int32_t* GetColourChoices() const { return nullptr; }
+    // Slider positions of the body's and the head's scaler templates; null for a plain unit.
+    virtual const CScalerValues* GetBodyScalerValues() const { return nullptr; }
+    virtual const CScalerValues* GetHeadScalerValues() const { return nullptr; }
     // Non-zero when a carried item counts as not worn.
     virtual int IsItemNotWorn(const CGeneric* /*pItem*/) const { return 0; }
     // The weapon of hand 0 or 1 is held in hand (weapons drawn); the slot-8 weapon is drawn.

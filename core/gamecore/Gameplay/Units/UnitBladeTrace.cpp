@@ -30,6 +30,7 @@ constexpr int PARAMS_WORD_HIT_MATERIAL = 13;
 constexpr uint32_t HIT_MATERIAL_MASK = 0x1f;
 
 SBladeTrace g_lastBladeTrace;
+const SBladeTrace* g_pActiveBladeSweep = nullptr;
 
 // Offset into m_aBladeSegments of the stored point nPoint (0, 1) of a hand's segment.
 int SegmentOffset(int nHand, int nSegment, int nPoint)
@@ -115,6 +116,21 @@ const SBladeTrace& GetLastBladeTrace()
     return g_lastBladeTrace;
 }
 
+const SBladeTrace* GetActiveBladeSweep()
+{
+    return g_pActiveBladeSweep;
+}
+
+CActiveBladeSweep::CActiveBladeSweep(const SBladeTrace& trace)
+{
+    g_pActiveBladeSweep = &trace;
+}
+
+CActiveBladeSweep::~CActiveBladeSweep()
+{
+    g_pActiveBladeSweep = nullptr;
+}
+
 bool CUnit::IsBladeMode() const
 {
     return m_nHoldTurns < 1 && (m_nUnitFlags & UNIT_FREE_ATTACK) && !GetMount() && m_nAttackType >= 1 &&
@@ -181,6 +197,8 @@ bool CUnit::TraceSweptQuad(int nHand, CWeapon& weapon, const CSPoint3D& p1, cons
 
     const CSPoint3D hit = {(c1.x + c2.x) / 2, (c1.y + c2.y) / 2, (c1.z + c2.z) / 2};
     bool bStruck = false;
+    // A body falling from one of these blows is pushed along the blade's path.
+    const CActiveBladeSweep active(g_lastBladeTrace);
     for (CStoreable* pObject : sweep.arrCandidates) {
         const bool bStruckBefore = std::any_of(m_arrHitObjects.begin(), m_arrHitObjects.end(),
                                                [pObject](const CRef<CStoreable>& held) { return held.Get() == pObject; });

@@ -366,6 +366,8 @@ int CUnit::ChooseDeathAnimation(int nAttackType, const CStoreable* pAttacker, bo
 bool CUnit::StartDying(CStoreable* pCarrier, CStoreable* pAttacker)
 {
     pAttacker = HitAttacker(pCarrier, pAttacker);
+    // A blow without a carrier pushes the falling body through its attacker, along the blade it swung.
+    CStoreable* pPusher = pCarrier ? pCarrier : pAttacker;
     // The attack the unit died in decides its fall; ending the action clears it.
     const int nAttackType = m_nAttackType;
     if (GetActionState() != ACTION_STATE_IDLE)
@@ -380,7 +382,7 @@ bool CUnit::StartDying(CStoreable* pCarrier, CStoreable* pAttacker)
         DismountHere();
         m_ptActionPoint = GetPosition();
         m_nAimDirection = GetYaw();
-        BuildUnitRagDoll(m_mesh, pCarrier, false, -1, -1);
+        BuildUnitRagDoll(m_mesh, pPusher, false, -1, -1);
         ClearMarkers();
         StartStateAnimation();
         m_nFlags |= UNIT_FLAG_REACTION_ANIM;
@@ -410,7 +412,7 @@ bool CUnit::StartDying(CStoreable* pCarrier, CStoreable* pAttacker)
     StartAnimationMovement(nAnim, -1);
     m_nFlags |= UNIT_FLAG_REACTION_ANIM;
     FitToGround(0);
-    BuildUnitRagDoll(m_mesh, pCarrier, false, -1, -1);
+    BuildUnitRagDoll(m_mesh, pPusher, false, -1, -1);
     return true;
 }
 

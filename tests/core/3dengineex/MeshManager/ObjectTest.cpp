@@ -1,8 +1,15 @@
 #include "3dengineex/MeshManager/Object.h"
 
+#include "3dengineex/D3DInterface/Material.h"
+#include "3dengineex/Entity/EntityCamera.h"
+#include "3dengineex/Entity/EntityModel.h"
 #include "3dengineex/MeshManager/LocatorNames.h"
 #include "3dengineex/MeshManager/Mesh.h"
+#include "3dengineex/MeshManager/RagDoll.h"
+#include "3dengineex/Renderer/Renderer.h"
 #include "MeshFixture.h"
+#include "physiclib/Wraper/PhysicLib.h"
+#include "tools/lib/DemoRagDoll.h"
 
 #include <cmath>
 #include <cstring>
@@ -248,4 +255,99 @@ TEST(ObjectNames, ExchangePartsGiveAColourAndPairs)
     }
     EXPECT_TRUE(IsKnownLocatorName("HIT"));
     EXPECT_FALSE(IsKnownLocatorName("hit"));
+}
+
+// A crate of a near and a far mesh, 3 units high, seen by a camera at the origin: the level follows the
+// distance, falls back to the nearest level the object has, and keeps to the owner's level mask.
+TEST_F(CMeshTest, AnObjectChoosesTheLevelOfItsDistanceWithinTheOwnersMask)
+{
+    SObjectMeshDesc far = BoxMesh("Far");
+    far.nLODLevel = 1;
+    SObjectBoxDesc box{"Size", 3, {-1, 0, -1, 0}, {1, 3, 1, 0}, BOX_LOD_SIZE};
+    WriteObject("Crate.vdf", CObjectFileWriter().Mesh(BoxMesh("Near")).Mesh(far).Box(box));
+    c_OBJECT* pObject = c_MESH_MANAGER::GetObject("Crate.vdf");
+    ASSERT_NE(Geometry(pObject), nullptr);
+    c_RENDERER::Init();
+    c_ENTITY_CAMERA camera;
+    camera.SetOrientation({0, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 1, 0});
+    GetRenderer()->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
+    GetRenderer()->SetFrameCamera(&camera);
+
+    struct SCase {
+        float fDistance;
+        int nMask;
+        int nLevel;
+    };
+    // Size 3 over the distance against the ratios 0.165 and 0.095: level 0 up to about 18 units, 1 up
+    // to about 31, then 2, which the crate lacks.
+    const SCase cases[] = {{10, 7, 0}, {25, 7, 1}, {200, 7, 1}, {10, 6, -1}, {25, 5, -1}};
+    for (const SCase& c : cases) {
+        SQueueEntry entry;
+        entry.mWorld = c_MATRIX{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {c.fDistance, 0, 0, 1}}};
+        c_ENTITY_MODEL owner("Crate.vdf", nullptr);
+        owner.m_mWorld = entry.mWorld;
+        owner.m_nLodMask = c.nMask;
+        EXPECT_EQ(pObject->SelectLOD(entry, &owner, 0), c.nLevel) << c.fDistance << " mask " << c.nMask;
+        EXPECT_EQ(pObject->SelectLOD(entry, &owner, 1), c.nLevel) << c.fDistance << " mask " << c.nMask;
+    }
+    // Without point-sprite meshes there is no level to share.
+    EXPECT_EQ(pObject->GetNearestLOD(1), -1);
+    EXPECT_EQ(pObject->GetNearestLOD(3), 3);
+    c_RENDERER::Destroy();
+    pObject->Release();
+}
+
+// The floor copies of the rigid meshes, placed and joined into one list; the box of the listed meshes;
+// the collision boxes a rag doll's world takes from an object near it.
+TEST_F(CMeshTest, AnObjectGivesItsFloorItsModelsBoxAndItsCollisionBoxes)
+{
+    SObjectMeshDesc floor = BoxMesh("Floor");
+    floor.bFloor = true;
+    SObjectMeshDesc roof = BoxMesh("Roof");
+    roof.bFloor = true;
+    SObjectBoxDesc wall{"Wall", 3, {-1, 0, -1, 0}, {1, 2, 1, 0}, 0};
+    SObjectBoxDesc size{"Size", 4, {-1, 0, -1, 0}, {1, 2, 1, 0}, BOX_LOD_SIZE};
+    WriteObject("Hut.vdf", CObjectFileWriter().Mesh(floor).Mesh(BoxMesh("Plain")).Mesh(roof).Box(wall).Box(size));
+    c_OBJECT* pObject = c_MESH_MANAGER::GetObject("Hut.vdf");
+    ASSERT_NE(Geometry(pObject), nullptr);
+
+    std::vector<c_VECTOR> arrPoints(3);
+    std::vector<int32_t> arrIndices(5);
+    const c_MATRIX at{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {100, 0, 0, 1}}};
+    pObject->CollectFloorTriangles(at, arrPoints, arrIndices);
+    const size_t nPoints = BoxMesh("x").nVertices, nIndices = BoxMesh("x").arrIndices.size();
+    ASSERT_EQ(arrPoints.size(), 2 * nPoints);
+    ASSERT_EQ(arrIndices.size(), 2 * nIndices);
+    // The second floor's indices follow the first floor's points.
+    EXPECT_EQ(arrIndices[nIndices], int32_t(nPoints) + BoxMesh("x").arrIndices[0]);
+    for (const c_VECTOR& v : arrPoints)
+        EXPECT_NEAR(v.x, 100.0f, 1.0001f);
+
+    c_ENTITY_MODEL model("Hut.vdf", pObject);
+    pObject->AddRef();
+    model.m_mWorld = at;
+    model.SetMeshListed("Roof", 0);
+    model.UpdateWorldMatrix(1);
+    SBoundingBox box;
+    pObject->GetEntityBox(box, model);
+    EXPECT_NEAR(box.vMin.x, 99.0f, 1e-4f);
+    EXPECT_NEAR(box.vMax.x, 101.0f, 1e-4f);
+
+    // The wall joins the doll's world; the level-size box never does; an object out of the region adds
+    // nothing.
+    std::string strError;
+    ASSERT_TRUE(WriteDemoRagDoll(m_dir.Path().string(), strError)) << strError;
+    ASSERT_EQ(PhysicsInit(), 1);
+    {
+        c_RAG_DOLL doll(DEMO_RAG_DOLL_NAME);
+        ASSERT_NE(doll.GetWorld(), nullptr);
+        const SBoundingBox farAway{{-10, -10, -10, 0}, {10, 10, 10, 0}};
+        pObject->AddToRagDollWorld(farAway, doll, model);
+        EXPECT_EQ(doll.GetEnvironmentShapeCount(), 0);
+        const SBoundingBox around{{90, -10, -10, 0}, {110, 10, 10, 0}};
+        pObject->AddToRagDollWorld(around, doll, model);
+        EXPECT_EQ(doll.GetEnvironmentShapeCount(), 1);
+    }
+    PhysicsShutdown();
+    pObject->Release();
 }

@@ -101,7 +101,7 @@ TEST_F(CharacterScalersTest, TemplatesCombineAtTheirSliderPositions)
         EXPECT_EQ(bone.flag, 1);
     }
 
-    CSArray<float> arrValues;
+    CScalerValues arrValues;
     for (float f : {0.0f, 1.0f, 0.75f, 0.0f})
         arrValues.Add(f);
     CombineScalerTemplates(arrBones, arrTemplates, &arrValues);
@@ -137,7 +137,7 @@ TEST(CombineScalerTemplatesTest, ManyBonesGetOneRecordEachInTheOrderFirstMet)
         }
         arrTemplates.Add(pTemplate);
     }
-    CSArray<float> arrValues;
+    CScalerValues arrValues;
     arrValues.Add(1.0f);
     arrValues.Add(1.0f);
     CSArray<SBoneScaler> arrBones;
@@ -155,7 +155,7 @@ TEST_F(CharacterScalersTest, SetsAreCachedByNameAndBinaryFilesHoldCombinedLists)
 {
     CCharacterScalers* pBody = GetCharacterScalers("Body.txt", nullptr, true);
     EXPECT_EQ(pBody->templates.GetSize(), 4);
-    CSArray<float> arrValues;
+    CScalerValues arrValues;
     arrValues.Add(0.5f);
     EXPECT_EQ(GetCharacterScalers("body.TXT", &arrValues, false), pBody);
     EXPECT_EQ(pBody->useCount, 2);
@@ -173,7 +173,7 @@ TEST_F(CharacterScalersTest, SetsAreCachedByNameAndBinaryFilesHoldCombinedLists)
     EXPECT_FLOAT_EQ(pHead->bones[0].offset[2], 2.0f);
     EXPECT_EQ(GetCharacterScalers("Nothing.bsc", nullptr, false)->bones.GetSize(), 0);
 
-    CSArray<float> arrDefaults;
+    CScalerValues arrDefaults;
     CSArray<CSStringA> arrNames;
     ASSERT_EQ(ReadScalerTemplateList("Body.txt", arrDefaults, arrNames), 1);
     ASSERT_EQ(arrNames.GetSize(), 4);

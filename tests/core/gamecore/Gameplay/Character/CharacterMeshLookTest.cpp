@@ -201,3 +201,42 @@ TEST_F(CCharacterTest, AUnitsFramesPlayOnItsBodyParts)
     EXPECT_FLOAT_EQ(pBody->m_fBlendTime, 6.0f);
     EXPECT_FLOAT_EQ(pBody->m_fBlendWeight, 0.25f);
 }
+
+TEST_F(CCharacterTest, BoneTablesTurnExactlyTheirBonesAndLaterTablesBlendIn)
+{
+    FreeParameters();
+    CParFileWriter writer;
+    AddDemoTemplates(writer);
+    AddDemoWorldTemplates(writer);
+    const int nGroup = writer.AddGroup();
+    writer.AddTemplate(nGroup, "LeanTable").String("Spine").Float(10).Float(0).Float(0).String("Neck").Float(0).Float(20).Float(0);
+    writer.AddTemplate(nGroup, "TurnTable").String("Spine").Float(0).Float(0).Float(4).String("Neck").Float(0).Float(10).Float(0);
+    ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+    CUnit* pUnit = Make("Swordsman");
+    SCharacterMesh& mesh = Built(*pUnit);
+    ASSERT_EQ(mesh.bodyScalers, nullptr);
+
+    const uint32_t anTables[3] = {GetUpdateIdByName("LeanTable"), GetUpdateIdByName("TurnTable"), 0};
+    const int32_t anWeights[3] = {500, 1000, 0};
+    mesh.ApplyBoneOffsets(anTables, anWeights);
+    // A body without scalers: the first table's turns, weighted; the second's blend in per axis where
+    // the first left a turn, and take an axis the first left at 0.
+    struct SBone {
+        const char* szName;
+        c_VECTOR vRotation;
+    };
+    const SBone expected[] = {{"Spine", {5, 0, 4, 0}}, {"Neck", {0, 10, 0, 0}}};
+    const std::vector<SNodeAdjustment>& arrBindings = mesh.GetPartModel(CHARACTER_MAIN_PART)->GetBoneBindings();
+    ASSERT_EQ(arrBindings.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(arrBindings[i].strNode, expected[i].szName);
+        EXPECT_FLOAT_EQ(arrBindings[i].values.vRotation.x, expected[i].vRotation.x) << expected[i].szName;
+        EXPECT_FLOAT_EQ(arrBindings[i].values.vRotation.y, expected[i].vRotation.y) << expected[i].szName;
+        EXPECT_FLOAT_EQ(arrBindings[i].values.vRotation.z, expected[i].vRotation.z) << expected[i].szName;
+        EXPECT_FLOAT_EQ(arrBindings[i].values.vScale.x, 1.0f);
+    }
+    // No tables: the body's own scalers alone, here none.
+    const uint32_t anNone[3] = {};
+    mesh.ApplyBoneOffsets(anNone, anWeights);
+    EXPECT_TRUE(mesh.GetPartModel(CHARACTER_MAIN_PART)->GetBoneBindings().empty());
+}

@@ -160,3 +160,28 @@ TEST_F(CUnitRagDollTest, TheHipsOfADeadBodyComeFromItsHipsLocatorOrTheUnit)
         }
     }
 }
+
+TEST_F(CUnitRagDollTest, ABladeSweepPushesTheBodyOnlyWhileItsBlowsAreResolved)
+{
+    SCharacterMesh& mesh = NearSwordsman();
+    CUnit* pAttacker = Make("Axeman");
+    ASSERT_NE(pAttacker, nullptr);
+    // Without a sweep the attacker pushes nothing: the force set's first line stands.
+    ASSERT_TRUE(BuildUnitRagDoll(mesh, pAttacker, false, 0, -1));
+    EXPECT_EQ(mesh.ragDoll->GetQueuedForceCount(), 2);
+    EXPECT_FALSE(ApplyWeaponSweepImpulse(mesh, pAttacker));
+
+    // A blade swept along +x, its hit points rising.
+    SBladeTrace trace;
+    trace.aPoints[0] = {0, 0, 100};
+    trace.aPoints[1] = {0, 40, 100};
+    trace.aPoints[2] = {200, 0, 160};
+    trace.aPoints[3] = {200, 40, 160};
+    {
+        const CActiveBladeSweep active(trace);
+        EXPECT_TRUE(ApplyWeaponSweepImpulse(mesh, pAttacker));
+    }
+    EXPECT_GT(mesh.ragDoll->GetQueuedForceCount(), 2);
+    EXPECT_EQ(GetActiveBladeSweep(), nullptr);
+    EXPECT_FALSE(ApplyWeaponSweepImpulse(mesh, pAttacker));
+}
