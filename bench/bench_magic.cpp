@@ -42,6 +42,7 @@ public:
     SSpellArea SpellArea(CUnit&, int) override { return {}; }
     void ApplySpell(CUnit&, int, CStoreable&) override {}
     void SpellCast(CUnit&, int, CStoreable*) override {}
+    void PulseDamage(const int16_t*, CUnit&, int32_t (&anOut)[2]) override { anOut[0] = anOut[1] = 0; }
     void RidingAnswers(CUnit&, int32_t (&anOut)[5]) override { std::fill(std::begin(anOut), std::end(anOut), 1); }
 };
 

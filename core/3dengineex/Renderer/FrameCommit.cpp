@@ -211,7 +211,6 @@ void c_RENDERER::UpdateEntities()
         m_nRequest.store(1);
         WakeWorker();
     }
-    SubmitSpawnedEntities();
     if (!EngineVars().EntityListsKeep) {
         m_arrEntities.clear();
         m_arrEffectEntities.clear();

@@ -2,6 +2,7 @@
 
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
+#include "3dengineex/Entity/Entity.h"
 #include "3dengineex/Entity/CameraPostprocess.h"
 #include "3dengineex/MeshManager/ObjectHLight.h"
 #include "3dengineex/MeshManager/ObjectTree.h"
@@ -34,6 +35,11 @@ void IFramePasses::RenderSky(const c_MATRIX&, const c_MATRIX&)
 void IFramePasses::RenderTrees()
 {
     ::RenderTrees();
+}
+
+void IFramePasses::AddSpawnedEntities()
+{
+    SubmitSpawnedEntities();
 }
 
 void IFramePasses::UpdateWeaponTrails()

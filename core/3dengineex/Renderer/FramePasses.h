@@ -78,7 +78,8 @@ public:
     virtual void RenderWaterScene() {}
 
     // ---- entities, particles, weather ----
-    virtual void AddSpawnedEntities() {}
+    // Spawned entities (cut-scene meshes and the like) join the frame before its adds close.
+    virtual void AddSpawnedEntities();
     // The renderer's weapon trails: faded and trimmed early in the frame, drawn after the scene.
     virtual void UpdateWeaponTrails();
     virtual void DrawWeaponTrails();

@@ -633,8 +633,6 @@ private:
     int ListOrder(CCommand* pCommand, int bReplaceLast);
     // The roll byte of the facing (turned flag and entity rotation through the placement).
     void SetRoll(uint8_t nRoll);
-    // Action state 0 for the unit and its mount.
-    void StopChainAction();
     // Ends the action state: 0 (for the mount too), the script may go on, waiting actions start.
     void EndActionStep();
     void DropScript();

@@ -277,7 +277,7 @@ void AnimateMovingMount(CUnitBase& unit)
     CUnitBase* pMount = unit.GetMount();
     if (!pCtrl || !pMount)
         return;
-    UpdateMountPace(*pCtrl);
+    UpdateChainGait(*pCtrl);
     pMount->SelectMoveAnimation();
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "LoadedLevelTest.h"
-#include "SpecialUpdatesTestSupport.h"
+#include "ActionUpdatesTestSupport.h"
 #include "StoreableBytes.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MemAlloc.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "LoadedLevelTest.h"
-#include "SpecialUpdatesTestSupport.h"
+#include "ActionUpdatesTestSupport.h"
 #include "core/gamecore/Session/ParTestSupport.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Teleport.h"

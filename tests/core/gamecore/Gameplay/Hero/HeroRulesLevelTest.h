@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "../LoadedLevelTest.h"
-#include "../SpecialUpdatesTestSupport.h"
+#include "../ActionUpdatesTestSupport.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Session/ParamFile.h"
 #include "tools/lib/ParWriter.h"

@@ -11,6 +11,7 @@
 #include "common/ArchiveBytes.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "enginecore/StdLib/ElementStream.h"
+#include "gamecore/Gameplay/Gate.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamFile.h"
@@ -308,8 +309,8 @@ TEST_F(HeroTest, BystandersStepAsideAlongAFreeWay)
     } areas[] = {{"open ground", 1000, 1000, 64, 0},
                  {"reaching past the edge", 10, 1000, 64, 1},
                  {"outside", -5, 100, 0, 1},
-                 {"by the door", 2000, 2000, 64, 1}};
-    Place("Door", 2000, 2000);
+                 {"by the locked door", 2000, 2000, 64, 1}};
+    Place<CGate>("Door", 2000, 2000)->SetLocked(true);
     for (const auto& c : areas)
         EXPECT_EQ(IsAreaObstructed(c.nHalfSize, {c.x, c.y, GROUND}, m_level), c.nObstructed) << c.szCase;
 
