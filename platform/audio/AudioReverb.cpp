@@ -1,6 +1,5 @@
 #include "platform/audio/AudioReverb.h"
 
-#include "enginecore/Misc/Matrix.h"
 #include "platform/audio/AudioReport.h"
 
 #include <AL/al.h>
