@@ -58,8 +58,6 @@ constexpr int PARAMS_WORD_SOUND_PACK = 4;
 constexpr int PARAMS_WORD_PLACEMENT_FLAGS = 5;
 constexpr int PARAMS_WORD_MAX_HIT_POINTS = 6;
 constexpr int PARAMS_WORD_DEATH_FOLLOWER = 7;
-// The kind of the sign an object shows on the world map (negative: none).
-constexpr int PARAMS_WORD_MAP_SIGN = 8;
 constexpr int PARAMS_WORD_FLAGS2 = 8;
 // The group of numbered objects the object belongs to (a params id; 0: none).
 constexpr int PARAMS_WORD_GROUP = 9;
