@@ -255,7 +255,9 @@ static void Visit(WorldScriptObject west)
     rootobject_Print("Campaign: a visitor walks into the house\n");
 }
 
-/* A mage with two spells in its slots throws a bolt at a second dummy east of it, then summons a knight. */
+/* A mage with two spells in its slots throws a bolt at a second dummy east of it; once that cast is over
+   it summons a knight (a cast ordered during another would cut the first one short). */
+#define FLAG_SUMMONED 1
 static void Conjure(struct Data* self, WorldScriptObject west)
 {
     GameObject mage = WorldScriptObject_N918(west, "Mage", 150, 1100, 0, EAST);
@@ -266,8 +268,16 @@ static void Conjure(struct Data* self, WorldScriptObject west)
     GameObject_N1511(mage, "SparkBolt", 0);
     GameObject_N1511(mage, "SummonKnight", 1);
     GameObject_N1154(mage, target, 0, 0, 0, EAST, 0);
-    GameObject_N1155(mage, 1);
     rootobject_Print("Campaign: the mage casts\n");
+}
+
+static void SummonAfterBolt(struct Data* self)
+{
+    if ((self->flags & FLAG_SUMMONED) || !self->mage || GameObject_N1153(self->mage))
+        return;
+    self->flags |= FLAG_SUMMONED;
+    GameObject_N1155(self->mage, 1);
+    Report("Campaign: the mage summons at tick ", self->ticks);
 }
 
 /* A look at the archer's range through the unit and world natives: three coins south of it become herbs,
@@ -323,6 +333,7 @@ static void Later(struct Data* self, int tick)
 {
     GameObject rider = self->rider, mage = self->mage, walker = self->walker;
     int i;
+    SummonAfterBolt(self);
     if (tick == 40 && GameObject_N1156(rider)) {
         GameObject_Order6(rider, 950, RIDE_Y, 0);
         rootobject_Print("Campaign: the rider rides east\n");

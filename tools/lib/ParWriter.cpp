@@ -20,6 +20,7 @@ struct SDemoRule {
 constexpr SDemoRule DEMO_RULES[] = {
     {0, 1000},                                     // weight limit of a trade offer
     {1, 150}, {2, 200}, {3, 150}, {4, 200}, {5, 150}, {6, 200}, // attack levels 1 and 2: close, range, facing
+    {8, 6}, {9, 6},                                // frames a stopped combination blends back over
     {15, -64}, {16, 64},                           // a rider's aim range around the mount's facing
     {21, 30},                                      // default duration
     {23, 384}, {25, 256},                          // default order reach, shove reach

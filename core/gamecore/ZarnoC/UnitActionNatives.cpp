@@ -242,6 +242,22 @@ template <uint8_t Bit> void SetGaitBit(uint32_t nUnit, int32_t bOn)
     pUnit->UpdateMoveSpeed();
 }
 
+// The place from which the unit would attack the object: at its weapon's reach (NoWeapon: right
+// beside it); the object's own place, and 0, when nothing there is free.
+template <bool NoWeapon> int32_t GetApproachPoint(uint32_t nUnit, uint32_t nTarget, int32_t* pX, int32_t* pY, int32_t* pZ)
+{
+    const CUnit* pUnit = GetScriptUnit(nUnit);
+    const CStoreable* pTarget = nTarget ? GetScriptStoreable(nTarget) : nullptr;
+    if (!pUnit || !pTarget || !pX || !pY || !pZ)
+        return 0;
+    CSPoint3D at;
+    const bool bFound = pUnit->FindApproachPoint(*pTarget, NoWeapon, at);
+    *pX = at.x;
+    *pY = at.y;
+    *pZ = at.z;
+    return AsScriptBool(bFound);
+}
+
 // Where the unit's controller is taking it: its own place while it does not move.
 void GetMoveTarget(uint32_t nUnit, int32_t* pX, int32_t* pY)
 {
@@ -392,6 +408,8 @@ const SScriptRoutine UNIT_ACTION_ROUTINES[] = {
     {"N1087", NativeCallback<&IsInActionStates<37, 37>>()},
 
     {"N1177", NativeCallback<&GetCombatTarget>()},
+    {"N1179", NativeCallback<&GetApproachPoint<false>>()},
+    {"N1180", NativeCallback<&GetApproachPoint<true>>()},
     {"N1175", NativeCallback<&GetAttackKind>()},
     {"N1156", NativeCallback<&IsRiding>()},
 

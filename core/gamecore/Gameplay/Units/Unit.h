@@ -439,6 +439,12 @@ public:
                         int* pAngle) const;
     // Turns toward the direction by at most the turn rate; true when facing it within the tolerance.
     bool TurnToward(uint8_t nDirection, int nTolerance);
+    // A place from which to attack the target: a free place at 70/100 of the melee reach (with the lunge
+    // on foot) around it, or beside a solid box of an object; at the target itself without a weapon or
+    // with bNoWeapon. False, with the target's own position, when no place is free.
+    bool FindApproachPoint(const CStoreable& target, bool bNoWeapon, CSPoint3D& out) const;
+    // A rider is struck from its sides: the nearer to this unit of the two with room, at nDistance.
+    bool FindRiderSidePlace(const CStoreable& rider, int32_t nDistance, CSPoint3D& out) const;
     CStoreable* GetCombatTarget() const { return m_pCombatTarget.Get(); }
     CStoreable* GetRememberedTarget() const { return m_pRememberedTarget.Get(); }
     int16_t GetRememberTurns() const { return m_nRememberTurns; }
@@ -495,6 +501,9 @@ public:
     void FindUnitsInArea(const CSPoint3D& centre, int32_t nRadius, const CPartyNumsArray& filter,
                          bool bIncludeSelf, std::vector<CRef<CUnit>>& arrOut);
     int ApplyMagicHit(CUnit& target, int nSlot);
+    // Revives the unit; a dead one this unit's targeted cast is aimed at is first moved to a free place
+    // within 640 of the cast point, which follows it.
+    void ReviveAtCastPoint(CUnitBase& unit);
     // An active effect's pulse: the rules' damage, or a drain of the creatures it names (healing this
     // unit), on the units around within its radius.
     void PulseAreaEffect(int nIndex);
@@ -812,6 +821,9 @@ private:
     bool StartCastAnimation(int nAnim);
     void FireCastEvents();
     void EndCast();
+    // Another action (or none: the unit is taken off) cuts the cast short in any of its states; a held
+    // spell waiting for a targeted cast hands over to it.
+    void ContinueCast(CScriptCall* pNext);
     // Clears the cast fields; with bFull also the action state, the script's wait and waiting actions.
     void ClearCast(bool bFull);
     // The cast slot still holds the card the cast began with.
@@ -978,6 +990,12 @@ private:
     // ---- mounting, gesture and wait steps ----
     void UpdateMount();
     void UpdateDismount();
+    // Mounting cut short: the mount is free again and the unit stands at a free place by the one it
+    // mounted from, facing as it did.
+    void AbandonMounting();
+    // The unit stands where getting off its mount leaves it (its own level unless it may cross), at a
+    // free place there; the mount is let go.
+    void LandFromMount();
     void UpdateCallMount();
     // State 38 stays while its animation plays (a mark waits for whoever consumes it); state 39 too.
     void UpdateSequenceAction();

@@ -229,6 +229,10 @@ int CUnit::ContinueAction(const CScriptCall* pNext, int nFlag)
     case ACTION_STATE_SHOOTING: AbortShot(); return 0;
     case ACTION_STATE_AIMED_SHOT: ContinueAimedShot(pNext); return 0;
     case ACTION_STATE_GESTURE: StopGesture(pNext != nullptr); return 0;
+    case ACTION_STATE_CAST_SELF:
+    case ACTION_STATE_CAST_TURN:
+    case ACTION_STATE_CAST_TARGET:
+    case ACTION_STATE_CAST_READY: ContinueCast(pWaiting); return 0;
     case ACTION_STATE_LAY_TRAP:
         // Asking to lay ahead again while laying changes nothing.
         if (pNext && pNext->m_nKind == ACTION_LAY_TRAP_AHEAD)
@@ -239,6 +243,15 @@ int CUnit::ContinueAction(const CScriptCall* pNext, int nFlag)
         return 0;
     case ACTION_STATE_CROUCH:
         SetActionStateOnly(ACTION_STATE_IDLE);
+        return 0;
+    case ACTION_STATE_MOUNT:
+        // Only being taken off the action cuts the mounting short; a waiting one waits for it.
+        if (!pNext)
+            AbandonMounting();
+        return 0;
+    case ACTION_STATE_DISMOUNT:
+        if (!pNext)
+            LandFromMount();
         return 0;
     case ACTION_STATE_TURN_TO_TARGET:
         ReleaseMountTurn();

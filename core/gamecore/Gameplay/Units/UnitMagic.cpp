@@ -384,6 +384,32 @@ void CUnit::EndCast()
     ClearCast(true);
 }
 
+void CUnit::ContinueCast(CScriptCall* pNext)
+{
+    const int8_t nState = GetActionState();
+    if (nState == ACTION_STATE_CAST_READY && pNext && pNext->m_nKind == ACTION_CAST_TARGET) {
+        // The held spell is let go by the targeted cast that follows.
+        StopChainAction();
+        pNext->SetWord(7, 1);
+        return;
+    }
+    if (nState == ACTION_STATE_CAST_TURN) {
+        ReleaseMountTurn();
+        m_nCastCard = 0;
+        m_nCastSlot = -1;
+        SetActionStateOnly(ACTION_STATE_IDLE);
+        return;
+    }
+    if (nState != ACTION_STATE_CAST_READY) {
+        ReleaseMountTurn();
+        DropHeldMissile();
+        DropCombatTarget();
+    }
+    ClearMarkers();
+    ClearCast(false);
+    SetActionStateOnly(ACTION_STATE_IDLE);
+}
+
 void CUnit::AbortCast()
 {
     DropCombatTarget();

@@ -7,6 +7,8 @@
 #include "enginecore/Misc/MathUtil.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/LinesOfSight.h"
+#include "gamecore/Gameplay/Movement/BlockingObjects.h"
 #include "gamecore/Gameplay/Units/CombatAnimations.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
@@ -46,8 +48,10 @@ constexpr int SWING_SHOUT_THRESHOLD = 41;
 // A weapon swishes this many frames before its blow, or at once when the blow comes sooner.
 constexpr int SWING_SOUND_LEAD = 10;
 constexpr int WEAPON_SOUND_SWING = 1;
-// Turns a combination that stops halfway blends back to the stance.
-constexpr int COMBO_BLEND_TURNS = 6;
+// Game rules: the frames over which a combination that stops halfway blends back to the stance, after
+// an even and after an odd swing index.
+constexpr int GAME_RULES_WORD_COMBO_BLEND_EVEN = 8;
+constexpr int GAME_RULES_WORD_COMBO_BLEND_ODD = 9;
 // The engagement's distance band, in percent of the reach; a step forward is 128 % of stride 0.
 constexpr int NEAR_REACH_PERCENT = 10;
 constexpr int FAR_REACH_PERCENT = 90;
@@ -56,6 +60,9 @@ constexpr int32_t MAX_STEP_BACK = 64;
 constexpr int KEEP_DISTANCE_PERCENT = 80;
 // Facing is good enough to strike within this many steps (twice that while riding).
 constexpr int STRIKE_FACING = 16;
+// A rider is struck from its flanks, a quarter turn either way.
+constexpr int FLANK_LEFT = 64;
+constexpr int FLANK_RIGHT = 192;
 
 bool IsAliveOn(const CStoreable* pObject, const CWorld* pLevel)
 {
@@ -497,7 +504,8 @@ bool CUnit::ContinueCombination()
     if (m_nAttackType == ATTACK_CHARGE)
         m_nAttackType = ATTACK_PLAIN;
     const int nShown = GetAnimFrom() + GetAnimFrame();
-    SetAnimState(-nShown, -GetAnimTo(), COMBO_BLEND_TURNS);
+    const int nBlendWord = m_nComboIndex % 2 == 0 ? GAME_RULES_WORD_COMBO_BLEND_EVEN : GAME_RULES_WORD_COMBO_BLEND_ODD;
+    SetAnimState(-nShown, -GetAnimTo(), GetGameRulesParams().GetInt(nBlendWord));
     m_nMoveDistance = 0;
     ClearMarkers();
     m_nComboLength = 0;
@@ -596,4 +604,46 @@ int CUnit::ContinueCombatState(const CScriptCall* pNext)
     }
     AbortAttack();
     return 0;
+}
+
+// ---- where to attack from ----
+
+bool CUnit::FindApproachPoint(const CStoreable& target, bool bNoWeapon, CSPoint3D& out) const
+{
+    const CWeapon* pWeapon = GetHandWeapon();
+    int32_t nDistance = 0;
+    if (pWeapon && pWeapon->HasDirectStrike() && !bNoWeapon)
+        nDistance = pWeapon->GetReach() * 70 / 100 + (GetMount() ? 0 : GetLungeDistance(*this));
+    out = target.GetPosition();
+    if (!target.GetLevel())
+        return false;
+    CSPoint3D place;
+    uint8_t nDirection = 0;
+    if (!IsClassIdOf(target.GetClassId(), CLASS_ID_UNIT_BASE)) {
+        if (!FindStandPlaceAtFootprint(target, GetPosition(), this, nDistance, 0, place))
+            return false;
+    } else if (static_cast<const CUnitBase&>(target).GetMount()) {
+        if (!FindRiderSidePlace(target, nDistance, place))
+            return false;
+    } else if (!FindPlaceBeside(this, nDistance, 0, place, nDirection, static_cast<const CUnitBase&>(target))) {
+        return false;
+    }
+    out = place;
+    return true;
+}
+
+bool CUnit::FindRiderSidePlace(const CStoreable& rider, int32_t nDistance, CSPoint3D& out) const
+{
+    bool bFound = false;
+    int64_t nBest = 0;
+    for (const int nSide : {FLANK_LEFT, FLANK_RIGHT}) {
+        CSPoint3D place;
+        uint8_t nDirection = 0;
+        if (!FindPlaceBeside(this, nDistance, nSide, place, nDirection, static_cast<const CUnitBase&>(rider)))
+            continue;
+        const int64_t dx = place.x - GetPosition().x, dy = place.y - GetPosition().y;
+        if (!bFound || dx * dx + dy * dy < nBest)
+            out = place, nBest = dx * dx + dy * dy, bFound = true;
+    }
+    return bFound;
 }

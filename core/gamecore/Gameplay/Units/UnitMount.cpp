@@ -231,17 +231,23 @@ void CUnit::UpdateMount()
         return;
     if (bAllowed) {
         AttachToMount(*mount);
+        m_pMountTarget.Release();
     } else {
-        if (mount)
-            mount->SetFlags(mount->GetFlags() & ~MOUNT_FLAG_BEING_MOUNTED);
-        CSPoint3D free;
-        const uint8_t anDir[3] = {static_cast<uint8_t>(m_cAttackAux), 0, 0};
-        if (GetLevel() && FindFreePlaceNear(*GetLevel(), m_ptActionPoint, FREE_PLACE_SEARCH, GetRadius(), {}, free))
-            SetPosition(free, anDir);
-        m_cAttackAux = 0;
+        AbandonMounting();
     }
-    m_pMountTarget.Release();
     FinishSpecialAction();
+}
+
+void CUnit::AbandonMounting()
+{
+    if (m_pMountTarget)
+        m_pMountTarget->SetFlags(m_pMountTarget->GetFlags() & ~MOUNT_FLAG_BEING_MOUNTED);
+    CSPoint3D free;
+    const uint8_t anDir[3] = {static_cast<uint8_t>(m_cAttackAux), 0, 0};
+    if (GetLevel() && FindFreePlaceNear(*GetLevel(), m_ptActionPoint, FREE_PLACE_SEARCH, GetRadius(), {}, free))
+        SetPosition(free, anDir);
+    m_cAttackAux = 0;
+    m_pMountTarget.Release();
 }
 
 bool CUnit::GetDismountPlace(uint8_t nDirection, CUnitBase* pMount, int nAnim, CSPoint3D& place,
@@ -323,6 +329,14 @@ void CUnit::UpdateDismount()
     CRef<CUnitBase> mount = m_pMountTarget;
     if (StepAnimFrame() && mount && mount->HasFlag(OBJECT_FLAG_ALIVE))
         return;
+    LandFromMount();
+    ++GetRidingCounts().m_nDismounted;
+    FinishSpecialAction();
+}
+
+void CUnit::LandFromMount()
+{
+    CRef<CUnitBase> mount = m_pMountTarget;
     CSPoint3D place = GetPosition();
     uint8_t nDirection = GetYaw();
     CWorld* pLevel = GetLevel();
@@ -337,8 +351,6 @@ void CUnit::UpdateDismount()
     if (pLevel == GetLevel() && GetLevel() &&
         FindFreePlaceNear(*GetLevel(), place, FREE_PLACE_SEARCH, GetRadius(), {}, free))
         SetPosition(free, anDir);
-    ++GetRidingCounts().m_nDismounted;
-    FinishSpecialAction();
 }
 
 void CUnit::DetachFromMount(CWorld* pLevel, const CSPoint3D& place, uint8_t nDirection)

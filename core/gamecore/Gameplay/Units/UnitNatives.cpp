@@ -42,12 +42,12 @@ int32_t CanMountNative(uint32_t nUnit, uint32_t nMount)
     return pUnit && pUnit->CanMount(static_cast<CUnitBase*>(GetScriptWorldObject(nMount, CLASS_ID_UNIT_BASE)), true) ? 1 : 0;
 }
 
-// Brings a dead unit back (a living one is left alone).
+// Brings a dead unit back (a living one is left alone); one the unit's spell is aimed at rises by its point.
 void ReviveTargetNative(uint32_t nUnit, uint32_t nTarget)
 {
     auto* pTarget = static_cast<CUnitBase*>(GetScriptWorldObject(nTarget, CLASS_ID_UNIT_BASE));
-    if (FightingUnit(nUnit) && pTarget)
-        pTarget->Revive();
+    if (CUnit* pCaster = FightingUnit(nUnit); pCaster && pTarget)
+        pCaster->ReviveAtCastPoint(*pTarget);
 }
 
 // Gestures: the request (gesture g, loops, prop template) queues the gesture action (kind 34); the

@@ -15,6 +15,7 @@
 #include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/Movement/FreePlace.h"
 #include "gamecore/Gameplay/Movement/RouteSearch.h"
+#include "gamecore/Gameplay/Movement/UnitTeleport.h"
 #include "gamecore/Gameplay/ObjectDistances.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
@@ -33,6 +34,8 @@ namespace {
 // Summon places: how far from the start a place is searched, and the room each needs.
 constexpr int SUMMON_SEARCH_DISTANCE = 320;
 constexpr int SUMMON_CLEARANCE = 64;
+// How far from the spell's point a unit revived by it may rise.
+constexpr int REVIVAL_PLACE_SEARCH = 640;
 // An untargeted summon appears this far ahead of the caster.
 constexpr int32_t SUMMON_AHEAD = 192;
 // The area search reaches at most this many object cells.
@@ -524,4 +527,22 @@ int CUnit::ClearMagicSlot(int nSlot, bool bCards, bool bBoosters)
     if (bBoosters)
         slot.m_arrBoosters.clear();
     return bHeld ? OnMagicSlotsChanged() : 0;
+}
+
+// ---- revival ----
+
+void CUnit::ReviveAtCastPoint(CUnitBase& unit)
+{
+    // A dead unit this caster's spell is aimed at rises at a free place by the spell's point, which
+    // then follows it.
+    CWorld* pLevel = GetLevel();
+    CSPoint3D free;
+    if (pLevel && GetActionState() == ACTION_STATE_CAST_TARGET && m_pCombatTarget.Get() == &unit &&
+        !unit.HasFlag(OBJECT_FLAG_ALIVE) &&
+        FindFreePlaceNear(*pLevel, m_ptActionPoint, REVIVAL_PLACE_SEARCH, unit.GetRadius(), {}, free, &unit)) {
+        const uint8_t anDir[3] = {unit.GetYaw(), 0, 0};
+        TeleportUnit(unit, pLevel, free, anDir, 0, 0, 0, 1);
+        m_ptActionPoint = free;
+    }
+    unit.Revive();
 }

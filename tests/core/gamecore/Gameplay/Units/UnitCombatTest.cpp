@@ -1,8 +1,10 @@
 // Fights between units under rules answered by the test: drawing, the engagement's steps, swings and
 // combinations, blows that land, are evaded or miss, reactions, deaths, what a unit that leaves its
-// level mid-fight leaves behind, the combat memory, and replays from one seed.
+// level mid-fight leaves behind, the combat memory, where to attack from, and replays from one seed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,33 @@ TEST_F(UnitCombatTest, EngagementStepsIntoReachOrLetsAFarTargetGo)
         pMover->RemoveFromLevel(1);
         pStill->RemoveFromLevel(1);
     }
+}
+
+TEST_F(UnitCombatTest, ApproachPointLiesAtTheWeaponsReachBesideTheTarget)
+{
+    CUnit* pAttacker = Duelist(2000, 64);
+    CUnit* pTarget = Place("Duelist", 2600, 2000, 192);
+    // Touching, plus 70/100 of the reach 101 and the lunge 96; without the weapon only touching.
+    const int32_t nTouching = pAttacker->GetRadius() + pTarget->GetRadius();
+    struct SCase {
+        bool bNoWeapon;
+        int32_t nRing;
+    };
+    const SCase cases[] = {{false, nTouching + 101 * 70 / 100 + 96}, {true, nTouching}};
+    for (const SCase& c : cases) {
+        CSPoint3D at;
+        EXPECT_TRUE(pAttacker->FindApproachPoint(*pTarget, c.bNoWeapon, at)) << c.bNoWeapon;
+        // A point on the ring: its larger offset lies between 7/10 of the radius and all of it.
+        const int32_t nOff = std::max(std::abs(at.x - 2600), std::abs(at.y - 2000));
+        EXPECT_GE(nOff, c.nRing * 7 / 10 - 1) << c.bNoWeapon;
+        EXPECT_LE(nOff, c.nRing + 1) << c.bNoWeapon;
+    }
+    // A target on no level offers no place: its own position, and false.
+    CUnit* pAway = Make<CUnit>("Duelist");
+    CSPoint3D at;
+    EXPECT_FALSE(pAttacker->FindApproachPoint(*pAway, false, at));
+    EXPECT_EQ(at.x, pAway->GetPosition().x);
+    EXPECT_EQ(at.y, pAway->GetPosition().y);
 }
 
 TEST_F(UnitCombatTest, DrawnWeaponKeepsTheLastOpponentRemembered)

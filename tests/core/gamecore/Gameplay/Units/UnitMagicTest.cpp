@@ -1,10 +1,12 @@
 // Casting and spell outcomes: the slot checks, a missile spell along its cast animation, summons at
 // free places under the rules' limit, effect spells in an area with hits delayed by distance, what a
 // hit leaves (paralysis and sleep effects, trails), the pulses and trails of effects, magic cards in
-// slots by school, and spell data that names nothing.
+// slots by school, spell data that names nothing, casts that another action cuts short, and revival
+// by the cast point.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include "CombatTestWorld.h"
@@ -213,6 +215,100 @@ TEST_F(UnitMagicTest, CardReplacedDuringTheCastFiresNothing)
     EXPECT_EQ(pMage->GetActionState(), ACTION_STATE_IDLE);
     EXPECT_EQ(CMissile::GetLaunchedCount(), nLaunched);
     EXPECT_EQ(pMage->GetMagicPoints(), 50);
+}
+
+TEST_F(UnitMagicTest, AnotherActionCutsACastShortInEachStateAndNothingGoesOffAfter)
+{
+    const struct {
+        const char* szCase;
+        const char* szCard;
+        bool bTargeted;
+        int8_t nState;
+    } cases[] = {
+        {"turning to the target", "Bolt", true, ACTION_STATE_CAST_TURN},
+        {"targeted cast running", "Bolt", true, ACTION_STATE_CAST_TARGET},
+        {"untargeted cast running", "Summon", false, ACTION_STATE_CAST_SELF},
+    };
+    int32_t x = 1500;
+    for (const auto& c : cases) {
+        CUnit* pMage = Caster(c.szCard, x, 1500);
+        CUnit* pTarget = Place("Duelist", x, 2100, 0);
+        x += 800;
+        const int64_t nLaunched = CMissile::GetLaunchedCount();
+        const int64_t nSummons = GetMagicCounts().m_nSummons;
+        ASSERT_EQ(c.bTargeted ? pMage->StartTargetCast(0, pTarget, 0, 0, pMage->GetYaw(), 0) : pMage->StartSelfCast(0), 1)
+            << c.szCase;
+        for (int nTurn = 0; nTurn < 20 && pMage->GetActionState() != c.nState; ++nTurn)
+            pMage->UpdateAction();
+        ASSERT_EQ(pMage->GetActionState(), c.nState) << c.szCase;
+        CScriptCall stop;
+        stop.m_nKind = ACTION_STOP;
+        pMage->AppendAction(stop);
+        pMage->ExecuteQueuedCommands(1);
+        EXPECT_EQ(pMage->GetActionState(), ACTION_STATE_IDLE) << c.szCase;
+        EXPECT_EQ(pMage->GetCastSlot(), -1) << c.szCase;
+        EXPECT_TRUE(pMage->GetCastPlaces().empty()) << c.szCase;
+        if (c.nState != ACTION_STATE_CAST_TURN)
+            EXPECT_EQ(pMage->GetCombatTarget(), nullptr) << c.szCase;
+        for (int nTurn = 0; nTurn < 40; ++nTurn)
+            pMage->UpdateAction();
+        EXPECT_EQ(CMissile::GetLaunchedCount(), nLaunched) << c.szCase;
+        EXPECT_EQ(GetMagicCounts().m_nSummons, nSummons) << c.szCase;
+        EXPECT_EQ(pMage->GetMagicPoints(), 50) << c.szCase;
+    }
+}
+
+TEST_F(UnitMagicTest, AHeldSpellHandsOverToATargetedCastAndOtherwiseLapses)
+{
+    CUnit* pMage = Caster("Bolt");
+    CUnit* pTarget = Place("Duelist", 2600, 2000, 0);
+    ASSERT_EQ(pMage->StartReadyCast(0), 1);
+    ASSERT_EQ(pMage->GetActionState(), ACTION_STATE_CAST_READY);
+    CScriptCall cast;
+    cast.m_nKind = ACTION_CAST_TARGET;
+    cast.m_pTarget.Share(pTarget);
+    cast.SetWord(1, 0);
+    pMage->AppendAction(cast);
+    pMage->ExecuteQueuedCommands(1);
+    EXPECT_EQ(pMage->GetActionState(), ACTION_STATE_CAST_TURN);
+    EXPECT_EQ(pMage->GetCastSlot(), 0);
+    EXPECT_EQ(pMage->GetCombatTarget(), pTarget);
+
+    CUnit* pOther = Caster("Bolt", 3000, 3000);
+    ASSERT_EQ(pOther->StartReadyCast(0), 1);
+    CScriptCall stop;
+    stop.m_nKind = ACTION_STOP;
+    pOther->AppendAction(stop);
+    pOther->ExecuteQueuedCommands(1);
+    EXPECT_EQ(pOther->GetActionState(), ACTION_STATE_IDLE);
+    EXPECT_EQ(pOther->GetCastSlot(), -1);
+}
+
+TEST_F(UnitMagicTest, AUnitTheCastIsAimedAtRisesAtAFreePlaceByTheCastPoint)
+{
+    CUnit* pMage = Caster("Bolt");
+    CUnit* pTarget = Place("Duelist", 2600, 2000, 0);
+    ASSERT_EQ(pMage->StartTargetCast(0, pTarget, 0, 0, 64, 0), 1);
+    for (int nTurn = 0; nTurn < 20 && pMage->GetActionState() == ACTION_STATE_CAST_TURN; ++nTurn)
+        pMage->UpdateAction();
+    ASSERT_EQ(pMage->GetActionState(), ACTION_STATE_CAST_TARGET);
+    pTarget->Kill();
+    // Another unit now stands where the target fell.
+    Place("Duelist", 2600, 2000, 0);
+    pMage->ReviveAtCastPoint(*pTarget);
+    EXPECT_TRUE(pTarget->HasFlag(OBJECT_FLAG_ALIVE));
+    const CSPoint3D& at = pTarget->GetPosition();
+    const int32_t nOff = std::max(std::abs(at.x - 2600), std::abs(at.y - 2000));
+    EXPECT_GT(nOff, 0) << "moved off the taken place";
+    EXPECT_LE(nOff, 640);
+
+    // Revived by a unit that is not casting at it: where it lies.
+    CUnit* pOther = Place("Duelist", 1400, 1400, 0);
+    pOther->Kill();
+    pMage->ReviveAtCastPoint(*pOther);
+    EXPECT_TRUE(pOther->HasFlag(OBJECT_FLAG_ALIVE));
+    EXPECT_EQ(pOther->GetPosition().x, 1400);
+    EXPECT_EQ(pOther->GetPosition().y, 1400);
 }
 
 TEST_F(UnitMagicTest, SummonsAppearAtFreePlacesUpToTheLimitAndADeadOneFreesTheCard)

@@ -1,7 +1,7 @@
 // Mounting and dismounting: who may mount, the mounting action until the rider sits on the mount, a
 // mount lost during the mounting animation, the rider kept on a moving mount, dismounting to a free
-// place, the instant forms, calling the own mount, a rider's draw and sheathe, and the mount's turn and
-// the own mount a rider lets go of.
+// place, either action taken off halfway, the instant forms, calling the own mount, a rider's draw and
+// sheathe, and the mount's turn and the own mount a rider lets go of.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -116,6 +116,33 @@ TEST_F(UnitMountTest, AMountThatDiesDuringMountingLeavesTheRiderStandingNearTheM
     EXPECT_FALSE(m_pHorse->HasFlag(MOUNT_FLAG_BEING_MOUNTED));
     const CSPoint3D& at = m_pRider->GetPosition();
     EXPECT_LE(std::max(std::abs(at.x - 2150), std::abs(at.y - 2000)), 320);
+}
+
+TEST_F(UnitMountTest, MountingOrDismountingTakenOffHalfwayFreesTheMountAndLeavesTheRiderStanding)
+{
+    for (const bool bDismount : {false, true}) {
+        RiderAndHorse(bDismount);
+        ASSERT_EQ(bDismount ? m_pRider->StartDismount() : m_pRider->StartMount(m_pHorse), 1);
+        m_pRider->UpdateAction();
+        const int8_t nState = m_pRider->GetActionState();
+        // A waiting action waits for the animation.
+        CScriptCall stop;
+        stop.m_nKind = ACTION_STOP;
+        m_pRider->ContinueAction(&stop, 0);
+        EXPECT_EQ(m_pRider->GetMountTarget(), m_pHorse) << bDismount;
+        EXPECT_EQ(m_pRider->GetActionState(), nState) << bDismount;
+
+        m_pRider->ContinueAction(nullptr, 0);
+        EXPECT_EQ(m_pRider->GetMountTarget(), nullptr) << bDismount;
+        EXPECT_FALSE(m_pHorse->HasFlag(MOUNT_FLAG_BEING_MOUNTED)) << bDismount;
+        EXPECT_EQ(m_pRider->GetMount(), nullptr) << bDismount;
+        EXPECT_EQ(m_pHorse->GetRider(), nullptr) << bDismount;
+        const CSPoint3D& at = m_pRider->GetPosition();
+        EXPECT_LE(std::max(std::abs(at.x - m_pHorse->GetPosition().x), std::abs(at.y - m_pHorse->GetPosition().y)), 320)
+            << bDismount;
+        m_pHorse->RemoveFromLevel(1);
+        m_pRider->RemoveFromLevel(1);
+    }
 }
 
 TEST_F(UnitMountTest, TheRiderFollowsItsMountAndDismountsToAFreePlace)
