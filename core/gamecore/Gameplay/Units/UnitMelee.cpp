@@ -516,7 +516,6 @@ void CUnit::EndAttack(bool bOnMove)
     m_nUnitFlags &= ~UNIT_BLOW_LANDED;
     m_nLastAttackType = m_nAttackType;
     m_nAttackType = 0;
-    m_nPendingHandMask = 0;
     m_cAttackAux = 0;
     m_nMoveDistance = 0;
     StopWeaponTrails();
@@ -527,6 +526,7 @@ void CUnit::EndAttack(bool bOnMove)
         m_nLastAttackType = 0;
         SetChainState((m_nUnitFlags & UNIT_ATTACK_ON_MOVE) ? ACTION_STATE_TURN : ACTION_STATE_MOVE, ACTION_STATE_MOVE);
         SetActionState(GetActionState());
+        RebuildPendingHands();
         return;
     }
     const CWeapon* pWeapon = GetHandWeapon();
@@ -539,6 +539,7 @@ void CUnit::EndAttack(bool bOnMove)
                         GetStrideLength(*this, 0) * STEP_STRIDE_PERCENT / 100);
     }
     SetActionState(ACTION_STATE_MELEE);
+    RebuildPendingHands();
 }
 
 void CUnit::AbortAttack()
@@ -554,13 +555,13 @@ void CUnit::ClearAttack()
     m_nUnitFlags &= ~(UNIT_BLOW_LANDED | UNIT_KEY8_ATTACK);
     m_nAttackType = 0;
     m_nLastAttackType = 0;
-    m_nPendingHandMask = 0;
     m_nComboLength = 0;
     m_nComboIndex = 0;
     m_nMoveDistance = 0;
     StopWeaponTrails();
     DropCombatTarget();
     SetActionStateOnly(ACTION_STATE_IDLE);
+    RebuildPendingHands();
 }
 
 // ---- waiting actions ----
