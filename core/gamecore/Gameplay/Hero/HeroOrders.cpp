@@ -23,6 +23,8 @@ namespace {
 
 // Turns a directed walk may take before the hero is set down at its target.
 constexpr int32_t DIRECTED_WALK_TURNS = 15;
+// How far from the target of a directed walk a free place is searched.
+constexpr int DIRECTED_WALK_SEARCH = 640;
 // Storeable flags: a dead hero still reacting to its last hit may be steered.
 constexpr uint32_t OBJECT_FLAG_REACTING = 0x100;
 constexpr uint32_t OBJECT_FLAG_HELD = 0x800;
@@ -199,7 +201,10 @@ void CHero::StartDirectedWalk(int32_t x, int32_t y)
         return;
     x = std::clamp(x, 0, pLevel->GetWidth() * 256 - 1);
     y = std::clamp(y, 0, pLevel->GetHeight() * 256 - 1);
-    m_ptMoveTo = {x, y, GetPosition().z};
+    CSPoint3D place;
+    m_ptMoveTo = FindFreePlaceNearUnit(*this, place, *GetLevel(), DIRECTED_WALK_SEARCH, {x, y, GetPosition().z}, 0)
+                     ? place
+                     : CSPoint3D{x, y, GetPosition().z};
     m_nMoveToTurns = DIRECTED_WALK_TURNS;
     SetPendingActionEx(ACTION_MOVE_TO, x, y, 0, -1);
 }
@@ -212,8 +217,12 @@ void CHero::StepDirectedWalk()
         m_nMoveToTurns = 0;
         return;
     }
-    if (--m_nMoveToTurns == 0)
-        TeleportTo(nullptr, m_ptMoveTo, GetYaw());
+    if (--m_nMoveToTurns != 0 || !GetLevel())
+        return;
+    // The target may have been taken meanwhile: the hero is set down at the free place nearest to it.
+    CSPoint3D place;
+    if (FindFreePlaceNearUnit(*this, place, *GetLevel(), DIRECTED_WALK_SEARCH, m_ptMoveTo, 0))
+        TeleportTo(nullptr, place, GetYaw());
 }
 
 // ---- bystanders in the way ----

@@ -20,6 +20,7 @@
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/Session.h"
 
 namespace {
 
@@ -476,4 +477,25 @@ TEST_F(HeroDefaultOrderTest, AClickChoosesTheOrderOfTheTargetWithinItsReach)
         EXPECT_EQ(m_pHero->GetDefaultOrderFor(c.pTarget, 1, 0), c.nOrder) << c.szCase;
         EXPECT_EQ(m_pHero->GetOrderValue(c.nType, 0, c.pTarget), c.nReach) << c.szCase;
     }
+}
+
+// An online hero sent to a point that it does not reach is set down at the free place nearest to it once
+// the walk's turns have run out.
+TEST_F(HeroTest, ADirectedWalkThatNeverArrivesEndsAtAFreePlaceNearItsTarget)
+{
+    GetSession().m_bChannelGame = 1;
+    CHero* pHero = PlaceHero(1000, 1000);
+    Place("Knight", 2000, 1000);
+    pHero->StartDirectedWalk(2000, 1000);
+    EXPECT_EQ(pHero->m_nMoveToTurns, 15);
+    // The walk is cut short: the hero stands still from here on.
+    pHero->ClearOrders();
+    for (int i = 0; i < 15; ++i)
+        pHero->UpdateTurn();
+    GetSession().m_bChannelGame = 0;
+    EXPECT_EQ(pHero->m_nMoveToTurns, 0);
+    const CSPoint3D& at = pHero->GetPosition();
+    EXPECT_NE(at.x, 1000) << "set down near the target";
+    EXPECT_LE(std::abs(at.x - 2000) + std::abs(at.y - 1000), 640 * 2);
+    EXPECT_GE(std::abs(at.x - 2000) + std::abs(at.y - 1000), 64) << "not on the knight standing there";
 }
