@@ -481,6 +481,11 @@ void CGamePresentationHost::IssueLocalCommand(int nType, CStoreable* pTarget, in
         pLocal->QueueCommand(pCommand.Get());
 }
 
+void CGamePresentationHost::ShowLocalHeroHurt()
+{
+    CMouseKbd::StartHurtRumble();
+}
+
 void CGamePresentationHost::StopLocalHeroRemark()
 {
     const CPlayer* pLocal = GetLocalPlayer();

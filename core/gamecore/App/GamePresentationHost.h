@@ -36,6 +36,7 @@ public:
     void IssueLocalCommand(int nType, CStoreable* pTarget, int nWord1, int nWord2, int nValue) override;
     uint32_t GetMilliseconds() override;
     void StopLocalHeroRemark() override;
+    void ShowLocalHeroHurt() override;
     void PlayObjectSound(CStoreable* pObject, const char* szCue, int nNear, int nFar) override;
     void StopSound(const char* szCue) override;
     bool IsNearCurrentLevel(CStoreable* pObject) override;

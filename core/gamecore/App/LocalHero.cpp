@@ -6,6 +6,7 @@
 #include "enginecore/Misc/Console.h"
 #include "gamecore/Gameplay/Hero/CharacterTable.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroGameplayData.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/ParamFile.h"
@@ -28,12 +29,28 @@ CWorld* FindStart(CLevelMarker& start)
     return nullptr;
 }
 
+// The new character plays the next single-player game and joins the account for network games.
 void NewCharacterCommand(const char* szTemplate)
 {
     const uint32_t nTemplateId = szTemplate ? GetUpdateIdByName(szTemplate) : 0;
-    if (!GetCharacterTable().AddCharacter(nTemplateId))
+    if (!GetCharacterTable().AddCharacter(nTemplateId)) {
         std::fprintf(stderr, "Quellmoor: no new character of %s: not a hero template, or the table is full.\n",
                      szTemplate ? szTemplate : "");
+        return;
+    }
+    SCharacterCreationParams params;
+    params.m_nTemplateId = nTemplateId;
+    params.Apply();
+}
+
+// A network game plays the account's current character; any other game a new character of the
+// new-character state.
+CHero* CreateHeroOfGame(int nLocal)
+{
+    if (!GetSession().m_bNetworkGame && !GetSession().m_bChannelGame)
+        return CreateHeroFromTemplate(GetNewCharacterParams(), nLocal);
+    SHeroCharacterRecord record;
+    return GetCharacterTable().GetCurrentRecord(record) ? CreateHeroFromRecord(record, nLocal) : nullptr;
 }
 
 bool RegisterLocalHeroCommands()
@@ -48,15 +65,14 @@ bool RegisterLocalHeroCommands()
 
 void CreateLocalHero()
 {
-    SHeroCharacterRecord record;
     const int nLocal = GetSession().m_nLocalPlayer;
-    if (nLocal < 0 || !GetCharacterTable().GetCurrentRecord(record))
+    if (nLocal < 0)
         return;
     CLevelMarker start;
     CWorld* pLevel = FindStart(start);
     if (!pLevel)
         return;
-    CHero* pHero = CreateHeroFromRecord(record, nLocal);
+    CHero* pHero = CreateHeroOfGame(nLocal);
     if (!pHero)
         return;
     const uint8_t anDir[3] = {start.m_nDirection, 0, 0};

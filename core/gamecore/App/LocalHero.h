@@ -1,8 +1,9 @@
 #pragma once
-// The local player's hero of a game: made from the current character of the character table when a
-// game starts (the start-up console's "Game.NewCharacter <template>" gives the account a character) and
-// set down at the first level's start marker. Main thread only.
+// The local player's hero of a game, set down at the first level's start marker when a game starts: a
+// network game plays the account's current character (the character table's), any other game a new
+// character of the new-character state. The start-up console's "Game.NewCharacter <template>" makes
+// the template's character both: the account's current one and the next new character. Main thread only.
 
-// Creates and places the local hero; nothing when the table has no current character or no level has
-// a start marker.
+// Creates and places the local hero; nothing when there is no character to play or no level has a
+// start marker.
 void CreateLocalHero();

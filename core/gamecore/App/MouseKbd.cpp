@@ -628,6 +628,12 @@ void CMouseKbd::ApplyDeadZones(SPadState& state)
         state.m_nRightTrigger = 0;
 }
 
+void CMouseKbd::StartHurtRumble()
+{
+    // 0 means no vibration; a start at tick 0 takes the next tick.
+    s_nHurtRumbleStart = std::max<uint32_t>(InputNow(), 1);
+}
+
 void CMouseKbd::UpdateRumble()
 {
     struct SRumble {

@@ -120,6 +120,8 @@ public:
     static bool GetPadRightStickScaled(float* pX, float* pY);
     // Back to the state before InitInputDevices (tests; shutdown leaves the tuning values).
     static void ResetState();
+    // The pad's hurt vibration starts now.
+    static void StartHurtRumble();
 
     // ---- state read by the rest of the program ----
 

@@ -784,13 +784,16 @@ void CompleteTeleportArrivals(CWorld& level)
         static_cast<CTeleport*>(teleport.Get())->CompleteArrival();
 }
 
+int32_t GetTeleportRange(const CStoreable& teleport)
+{
+    const uint32_t nKind = std::min(teleport.GetParamsWord(TELEPORT_WORD_KIND), TELEPORT_LAST_RANGE_KIND);
+    return static_cast<int32_t>(GetGameRulesParams().GetWord(GAME_RULES_WORD_TELEPORT_RANGE + static_cast<int>(nKind)));
+}
+
 bool IsInTeleportRange(const CStoreable* pTeleport, const CStoreable& unit)
 {
     if (!pTeleport || !pTeleport->HasFlag(OBJECT_FLAG_LINKED) || !pTeleport->HasFlag(OBJECT_FLAG_ALIVE) ||
         pTeleport->GetLevel() != unit.GetLevel() || !IsClassIdOf(pTeleport->GetClassId(), CLASS_ID_TELEPORT))
         return false;
-    const uint32_t nKind = std::min(pTeleport->GetParamsWord(TELEPORT_WORD_KIND), TELEPORT_LAST_RANGE_KIND);
-    const auto nRange = static_cast<int32_t>(
-        GetGameRulesParams().GetWord(GAME_RULES_WORD_TELEPORT_RANGE + static_cast<int>(nKind)));
-    return GetObjectLevelDistance(&unit, pTeleport) <= nRange;
+    return GetObjectLevelDistance(&unit, pTeleport) <= GetTeleportRange(*pTeleport);
 }

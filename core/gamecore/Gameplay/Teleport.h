@@ -158,6 +158,8 @@ private:
 // footprint holds the point or whose arrival or exit point lies within 384; null when none.
 CTeleport* FindTeleportNear(CWorld& level, const CSPoint3D& point);
 // A live teleport in the unit's level, within the game rules' use range for the teleport's kind.
+// The game rules' reach of the teleport's kind.
+int32_t GetTeleportRange(const CStoreable& teleport);
 bool IsInTeleportRange(const CStoreable* pTeleport, const CStoreable& unit);
 // The same tests over the level's parked objects.
 CTeleport* FindTeleportInParked(CWorld& level, const CSPoint3D& point);

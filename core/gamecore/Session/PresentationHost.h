@@ -177,6 +177,8 @@ public:
     virtual void StopSound(const char* /*szCue*/) {}
     // Stops the local hero's remark (a cut-scene takes the screen).
     virtual void StopLocalHeroRemark() {}
+    // The local player's hero was hurt: the hurt screen effect and the pad's hurt vibration start.
+    virtual void ShowLocalHeroHurt() {}
     // Whether an object's level is the current level or one of its neighbours.
     virtual bool IsNearCurrentLevel(CStoreable*) { return true; }
     // Writes a world-object reference into a game archive (null: none).

@@ -23,6 +23,7 @@ class CHeroGameplayData;
 class CHeroTalkCtrl;
 class CLocalHeroCtrl;
 class CLocalHorseCtrl;
+struct SCharacterCreationParams;
 struct SHeroCharacterRecord;
 
 // Archive versions of the hero's later fields (kind 1, version in the top byte).
@@ -83,6 +84,8 @@ public:
     void SetMount(CUnitBase* pMount) override;
     // Sets the hero down at the position of the level (its own when null), its actions stopped.
     void TeleportTo(CWorld* pLevel, const CSPoint3D& position, uint8_t nDirection);
+    // A hidden hero turned at once counts as a jump.
+    void FaceDirection(uint8_t nDirection) override;
     // The unit's radius, at least 64.
     int GetHeroRadius() const;
     // A hit that changed hit or magic points asks for the hit remark.
@@ -138,6 +141,9 @@ public:
     int CaptureGameplayData(CHeroGameplayData& data) const;
     // The snapshot with attributes, money, tally and the owning player's name; 1.
     int CaptureCharacterRecord(SHeroCharacterRecord& record) const;
+    // A peer's hero shows the equipment of its received snapshot: slots whose template or look differ
+    // are worn anew, empty ones taken off; then the changed slots are rebuilt.
+    void ApplyEquipmentSnapshot(const CHeroGameplayData& data);
 
     // ---- orders and steering (HeroOrders.cpp) ----
     // Notes the order's issue number; a restricted hero refuses item and magic orders.
@@ -148,6 +154,14 @@ public:
     // Sent to a point: walks there and is set down at a free place near it when it has not arrived
     // within 15 turns.
     void StartDirectedWalk(int32_t x, int32_t y);
+    // A click on the target: using a teleport in reach (104), picking an item up (96; 97 over the weight
+    // limit with bForce), using a passive object (98), talking (99), opening a storage (100); the unit's
+    // choice for anything else or out of reach.
+    int GetDefaultOrderFor(CStoreable* pTarget, int bForce, int32_t nValue) override;
+    // The reach of the hero's own orders on the target (0 when they do not apply); the unit's otherwise.
+    int32_t GetOrderValue(int nType, int32_t nValue, const CStoreable* pTarget) override;
+    // The unit's answer; laying a trap is disabled without a usable trap.
+    int CheckOrderTarget(int nType, int& bDisabled, int& bRefused, int& bActive, int32_t& nValue) override;
 
     // ---- look and items ----
     // The hero's look is the player's: its body variant, part choices and colour choices.
@@ -161,6 +175,8 @@ public:
     // Fights and scripts see hand 1 empty while its block is set; the hero's own bookkeeping reads the
     // worn item through CHeroItems.
     CEquipment* GetEquipmentByKey(int nKey) const override { return m_Items.GetEquipmentByKey(nKey, false); }
+    // The slots changed before are rebuilt with those of the mask; the weight follows.
+    void RebuildChangedEquipment(uint32_t nMask) override { m_Items.RebuildChangedEquipment(nMask); }
     int32_t m_nBodyVariant = 0;
     int32_t m_anLookParts[8] = {};
     int32_t m_anLookValues[6] = {};
@@ -234,6 +250,8 @@ private:
     // to a place aside.
     void AskBystandersAside();
     void RecordMovementStep();
+    // The local player feels the hurt: the screen effect and the pad's vibration.
+    void ShowHurtFeedback() const;
     // Counts the delayed landing step down and plays it at 0.
     void StepDelayedStepSound();
     // The cached head height of animation nAnimation (less the left foot's with bAboveFoot) plus the
@@ -261,7 +279,12 @@ bool IsHeroObject(const CStoreable* pObject);
 // The hero of the character record, for the player slot (-1: a hero of no local player; the local
 // player's slot: with the local controller and, when its params name a remark set, its remarks). Null
 // when the record names no hero template.
-CHero* CreateHeroFromRecord(const SHeroCharacterRecord& record, int nPlayerIndex);
+// bFromTemplate: the record was just built from the template (its money is the template's already).
+CHero* CreateHeroFromRecord(const SHeroCharacterRecord& record, int nPlayerIndex, bool bFromTemplate = false);
+// The hero of a new character: a record built from the template the parameters name (its starting items,
+// default equipment and the rules script's statistics, with the template's money), for the player slot.
+// Null when the parameters name no hero template.
+CHero* CreateHeroFromTemplate(const SCharacterCreationParams& params, int nPlayerIndex);
 // Captures the local player's hero into its entry of the character table and sends the table to the
 // online service when connected: 0 for any other hero or when the table has no entry for it.
 int SaveLocalHeroRecord(CHero* pHero);

@@ -9,9 +9,12 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroAlchemy.h"
 #include "gamecore/Gameplay/Hero/HeroCharacterRecord.h"
+#include "gamecore/Gameplay/Hero/HeroGameplayData.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
+#include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/Session.h"
@@ -26,8 +29,25 @@ template <class T, size_t N> void CopyArray(T (&aTo)[N], const T (&aFrom)[N])
     std::copy(std::begin(aFrom), std::end(aFrom), std::begin(aTo));
 }
 
-// The equipment objects of the record's equipped items (kind 1), carried by the hero; the hero's own
-// records keep only their entry ids and places.
+// The equipment object of an equipment item, worn in the slot.
+void WearItem(CHero& hero, const CInventoryItem& item, int nSlot)
+{
+    const bool bHasBlock = item.m_arrParams.size() >= size_t(ITEM_EQUIPMENT_BLOCK_SIZE);
+    hero.CreateEquipmentFromBlock(item.m_nTemplateId, bHasBlock ? item.m_arrParams.data() : nullptr,
+                                  static_cast<uint8_t>(nSlot));
+}
+
+// The look index of an equipment item (0 without a block).
+int16_t ItemLookIndex(const CInventoryItem& item)
+{
+    if (item.m_arrParams.size() < size_t(ITEM_EQUIPMENT_BLOCK_SIZE))
+        return 0;
+    return static_cast<int16_t>(item.m_arrParams[EQUIPMENT_BLOCK_TEXTURE_VARIANT] |
+                                (item.m_arrParams[EQUIPMENT_BLOCK_TEXTURE_VARIANT + 1] << 8));
+}
+
+// The equipment objects of the snapshot's equipped items (kind 1), worn in their slots in place of
+// what the template put there; the hero's own records keep only their entry ids and places.
 void CreateEquipmentObjects(CHero& hero, const CHeroGameplayData& data)
 {
     for (int i = 0; i < HERO_EQUIPMENT_SLOTS; ++i) {
@@ -40,11 +60,14 @@ void CreateEquipmentObjects(CHero& hero, const CHeroGameplayData& data)
         slot.m_nPosY = item.m_nPosY;
         if (item.m_nKind != ITEM_KIND_EQUIPMENT || item.m_nTemplateId == 0)
             continue;
-        if (CGeneric* pObject = CreateObjectFromParamsBound(item.m_nTemplateId)) {
-            hero.AddItem(pObject);
-            pObject->Release();
-        }
+        hero.RemoveEquipmentInPlace(i, false);
+        WearItem(hero, item, i);
     }
+}
+
+bool IsTemplateHero(uint32_t nTemplateId)
+{
+    return (static_cast<uint32_t>(GetTemplateWord(nTemplateId, UNIT_WORD_CREATURE_FLAGS)) & HERO_FLAG_TEMPLATE) != 0;
 }
 
 // The companion the params name follows the hero, hidden until an effect shows it.
@@ -75,7 +98,16 @@ void GiveLocalControllers(CHero& hero)
 
 } // namespace
 
-CHero* CreateHeroFromRecord(const SHeroCharacterRecord& record, int nPlayerIndex)
+CHero* CreateHeroFromTemplate(const SCharacterCreationParams& params, int nPlayerIndex)
+{
+    SHeroCharacterRecord record;
+    if (!BuildInitialGameplayData(false, record.m_Data, params, false))
+        return nullptr;
+    record.m_nMoney = GetTemplateWord(params.m_nTemplateId, HERO_WORD_MONEY);
+    return CreateHeroFromRecord(record, nPlayerIndex, true);
+}
+
+CHero* CreateHeroFromRecord(const SHeroCharacterRecord& record, int nPlayerIndex, bool bFromTemplate)
 {
     const CHeroGameplayData& data = record.m_Data;
     if (data.m_nTemplateId == 0 || !IsClassIdOf(GetTemplateClassId(data.m_nTemplateId), CHero::CLASS_ID))
@@ -91,27 +123,39 @@ CHero* CreateHeroFromRecord(const SHeroCharacterRecord& record, int nPlayerIndex
     hero.m_afLookA.Copy(data.m_afLookA);
     hero.m_afLookB.Copy(data.m_afLookB);
 
+    // A template hero's state comes from its template each time; only the look is the record's own.
+    const bool bTemplateHero = IsTemplateHero(data.m_nTemplateId);
+    CHeroGameplayData fromTemplate;
+    SCharacterCreationParams templateOnly;
+    templateOnly.m_nTemplateId = data.m_nTemplateId;
+    const CHeroGameplayData& source =
+        bTemplateHero && BuildInitialGameplayData(false, fromTemplate, templateOnly, false) ? fromTemplate : data;
+
     SUnitStats& stats = hero.GetStats();
-    stats = data.m_Stats;
+    stats = source.m_Stats;
     stats.m_nHitPoints = stats.m_anMaxima[STATS_MAX_HIT_POINTS];
     stats.m_nMagicPoints = stats.m_anMaxima[STATS_MAX_MAGIC_POINTS];
     for (int nWord : STATS_CLEARED_WORDS)
         stats.m_anStatsF[nWord] = 0;
 
     CHeroItems& items = hero.GetHeroItems();
-    items.m_aInventory = data.m_aInventory;
-    items.m_nNextEntryId = data.m_nNextEntryId;
-    items.m_aSecondInventory = data.m_aSecondInventory;
-    CopyArray(items.m_aAlchemyPot, data.m_aAlchemyPot);
-    items.m_aFormulas = data.m_aFormulas;
-    hero.GetMagicSlots() = data.m_aMagicSlots;
-    items.m_nMoney = std::max(record.m_nMoney, 0);
+    items.m_aInventory = source.m_aInventory;
+    items.m_nNextEntryId = source.m_nNextEntryId;
+    items.m_aSecondInventory = source.m_aSecondInventory;
+    CopyArray(items.m_aAlchemyPot, source.m_aAlchemyPot);
+    items.m_aFormulas = source.m_aFormulas;
+    hero.GetMagicSlots() = source.m_aMagicSlots;
+    const int32_t nMoney = bTemplateHero && !bFromTemplate ? GetTemplateWord(data.m_nTemplateId, HERO_WORD_MONEY)
+                                                           : record.m_nMoney;
+    items.m_nMoney = std::max(nMoney, 0);
     hero.m_mapAttributes = record.m_mapAttributes;
     hero.m_nTally = record.m_nTally;
-    CreateEquipmentObjects(hero, data);
+    CreateEquipmentObjects(hero, source);
     items.RecomputeWeight();
+    items.UpdateHandBlock(true);
     CreateCompanion(hero);
-    RenumberFormulaIds(hero);
+    if (!bFromTemplate)
+        RenumberFormulaIds(hero);
 
     if (nPlayerIndex >= 0) {
         GetGamePlayers().SetHero(nPlayerIndex, &hero);
@@ -121,6 +165,28 @@ CHero* CreateHeroFromRecord(const SHeroCharacterRecord& record, int nPlayerIndex
             hero.UseReplayMovement();
     }
     return pHero;
+}
+
+void CHero::ApplyEquipmentSnapshot(const CHeroGameplayData& data)
+{
+    for (int i = 0; i < HERO_EQUIPMENT_SLOTS; ++i) {
+        const CInventoryItem& item = data.m_aEquipped[i];
+        CEquipment* pWorn = m_Items.GetEquipmentByKey(i, true);
+        const bool bWanted = item.m_nKind == ITEM_KIND_EQUIPMENT && item.m_nTemplateId != 0;
+        if (bWanted && pWorn && pWorn->GetParamsId() == item.m_nTemplateId &&
+            pWorn->GetBlock().GetShort(EQUIPMENT_BLOCK_TEXTURE_VARIANT) == ItemLookIndex(item))
+            continue;
+        if (!bWanted && !pWorn)
+            continue;
+        if (pWorn)
+            RemoveItem(pWorn);
+        if (bWanted)
+            WearItem(*this, item, i);
+        m_nChangedEquipMask |= 1u << i;
+    }
+    m_Items.UpdateHandBlock(false);
+    if (m_nChangedEquipMask)
+        RebuildChangedEquipment(0);
 }
 
 int CHero::CaptureGameplayData(CHeroGameplayData& data) const
@@ -137,7 +203,16 @@ int CHero::CaptureGameplayData(CHeroGameplayData& data) const
     data.m_aInventory = items.m_aInventory;
     data.m_nNextEntryId = items.m_nNextEntryId;
     data.m_aSecondInventory = items.m_aSecondInventory;
-    CopyArray(data.m_aEquipped, items.m_aEquipped);
+    // The worn objects themselves, with the entry ids and places their records keep; a conjured weapon
+    // is not the character's.
+    for (int i = 0; i < HERO_EQUIPMENT_SLOTS; ++i) {
+        const CEquipment* pWorn = items.GetEquipmentByKey(i, true);
+        const CInventoryItem& record = items.m_aEquipped[i];
+        data.m_aEquipped[i] = CInventoryItem();
+        if (pWorn && !IsConjured(pWorn))
+            data.m_aEquipped[i].SetEquipment(pWorn->GetParamsId(), pWorn->GetBlock().m_abBytes.data(),
+                                             record.m_nEntryId, record.m_nPosX, record.m_nPosY);
+    }
     CopyArray(data.m_aAlchemyPot, items.m_aAlchemyPot);
     data.m_aFormulas = items.m_aFormulas;
     data.m_aMagicSlots = const_cast<CHero*>(this)->GetMagicSlots();

@@ -8,12 +8,15 @@
 #include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Session/GamePlayers.h"
+#include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Session/Session.h"
 
 namespace {
 
 // A missile: the hero's own shot counts twice in the share.
 constexpr uint32_t OBJECT_FLAG_MISSILE = 0x1000;
+// A hidden hero (a cut-scene's): turning it is a jump.
+constexpr uint32_t HERO_FLAG_HIDDEN = 0x800;
 // A victim that gives no experience.
 constexpr uint32_t OBJECT_FLAG_NO_EXPERIENCE = 0x400;
 constexpr int HERO_MIN_RADIUS = 64;
@@ -130,6 +133,21 @@ void CHero::TeleportTo(CWorld* pLevel, const CSPoint3D& position, uint8_t nDirec
     PlaceInLevel(pTarget, position, anDir, 0, 0, 0);
 }
 
+void CHero::FaceDirection(uint8_t nDirection)
+{
+    CUnit::FaceDirection(nDirection);
+    if (HasFlag(HERO_FLAG_HIDDEN))
+        ++m_nPlacementCount;
+}
+
+void CHero::ShowHurtFeedback() const
+{
+    if (!m_pLocalHeroCtrl)
+        return;
+    if (IPresentationHost* pHost = GetPresentationHost())
+        pHost->ShowLocalHeroHurt();
+}
+
 int CHero::GetHeroRadius() const
 {
     return std::max<int>(GetRadius(), HERO_MIN_RADIUS);
@@ -146,14 +164,18 @@ int CHero::OnHit(CStoreable* pMissile, CStoreable* pAttacker, int nIgnored, int 
     const int nResult = CUnit::OnHit(pMissile, pAttacker, nIgnored, nDamage, nExtra, nKind, nFlags);
     const bool bChanged =
         nHitPoints != GetHitPoints() || nMagicPoints != GetMagicPoints() || nDamageTotal != GetDamageTotal();
-    if (HasFlag(OBJECT_FLAG_ALIVE) && bChanged && m_pTalkCtrl && pMissile && pAttacker)
-        m_pTalkCtrl->RequestRemark(HERO_REMARK_HIT);
+    if (HasFlag(OBJECT_FLAG_ALIVE) && bChanged) {
+        ShowHurtFeedback();
+        if (m_pTalkCtrl && pMissile && pAttacker)
+            m_pTalkCtrl->RequestRemark(HERO_REMARK_HIT);
+    }
     return nResult;
 }
 
 void CHero::HurtByPercentOfMax(int nPercent)
 {
     const int nAmount = static_cast<int>(static_cast<int64_t>(GetMaxHitPoints()) * nPercent / 100);
+    ShowHurtFeedback();
     if (m_pTalkCtrl)
         m_pTalkCtrl->RequestRemark(HERO_REMARK_HIT);
     if (!IsDestructible())

@@ -38,8 +38,6 @@ constexpr uint32_t EQUIPMENT_NOT_WITH_LANCE = 0x1000000;
 constexpr uint32_t EQUIPMENT_NOT_WITH_TWO_WEAPONS = 0x2000000;
 constexpr int32_t WEAPON_KIND_LANCE_A = 5;
 constexpr int32_t WEAPON_KIND_LANCE_B = 6;
-// A weapon a spell conjured: it gives nothing back when it leaves.
-constexpr uint32_t OBJECT_FLAG_CONJURED = 0x2;
 constexpr uint32_t UNIT_MAGIC_SLOTS_CHANGED = 0x80000;
 // Hero params flag word (byte 264): a template hero leaves no trace of what it drops.
 constexpr int HERO_WORD_TEMPLATE_FLAGS = 66;
@@ -59,11 +57,6 @@ constexpr int ATTRIBUTE_MODIFIERS = 20;
 bool IsWeaponObject(const CEquipment* pObject)
 {
     return pObject && IsClassIdOf(pObject->GetClassId(), CLASS_ID_WEAPON);
-}
-
-bool IsConjured(const CEquipment* pObject)
-{
-    return IsWeaponObject(pObject) && pObject->HasFlag(OBJECT_FLAG_CONJURED);
 }
 
 uint32_t TemplateFlags(const CEquipment& object)
@@ -109,6 +102,11 @@ bool IsDroppedItemNear(CStoreable* pObject, void* pContext)
 }
 
 } // namespace
+
+bool IsConjured(const CEquipment* pObject)
+{
+    return IsWeaponObject(pObject) && pObject->HasFlag(WEAPON_OBJECT_FLAG_CONJURED);
+}
 
 CEquipment* CHeroItems::GetEquipmentByKey(int nKey, bool bIgnoreBlock) const
 {
@@ -401,8 +399,7 @@ void CHeroItems::RebuildChangedEquipment(uint32_t nMask)
 {
     nMask |= m_Hero.m_nChangedEquipMask;
     m_Hero.m_nChangedEquipMask = 0;
-    // The hands' look waits for the end of a swing or reaction; the statistics follow at once.
-    m_Hero.ChangeHands(nMask & (HAND_0_BIT | HAND_1_BIT));
+    m_Hero.CUnit::RebuildChangedEquipment(nMask);
     RecomputeWeight();
 }
 

@@ -229,6 +229,27 @@ void EquipDefaultEquipment(CHeroGameplayData& data, const CUpdateInfo& info)
 
 } // namespace
 
+namespace {
+
+SCharacterCreationParams& NewCharacterState()
+{
+    static SCharacterCreationParams s_state;
+    return s_state;
+}
+
+} // namespace
+
+void SCharacterCreationParams::Apply() const
+{
+    if (this != &NewCharacterState())
+        NewCharacterState() = *this;
+}
+
+const SCharacterCreationParams& GetNewCharacterParams()
+{
+    return NewCharacterState();
+}
+
 void CompleteNewCharacterStats(CHeroGameplayData& data, uint32_t nTemplateId)
 {
     const CUpdateInfo* pInfo = GetUpdateInfo(nTemplateId);

@@ -78,7 +78,12 @@ struct SCharacterCreationParams {
     int32_t m_nSkillPoints = 0;
     int32_t m_anBaseAttributes[4] = {};
     int32_t m_anBaseSkills[40] = {};
+
+    // Makes this record the new-character state that a game without an account's record starts from.
+    void Apply() const;
 };
+// The new-character state: what the next single-player hero is created from.
+const SCharacterCreationParams& GetNewCharacterParams();
 
 // Fills a snapshot for the hero template that the creation parameters name. With bTemplateOnly the
 // snapshot keeps its header and takes its points, attributes and skills from the template; otherwise it is

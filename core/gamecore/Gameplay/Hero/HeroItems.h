@@ -394,6 +394,8 @@ constexpr int SPECIAL_UPDATE_GOLD = 6;
 constexpr size_t GOLD_KIND_OFFSET = 36;
 constexpr size_t GOLD_AMOUNT_OFFSET = 40;
 bool IsGoldItem(const CInventoryItem& item, int32_t& nAmount);
+// A weapon a magic card conjured: it lasts only while its spell does and is never kept or shown to others.
+bool IsConjured(const CEquipment* pObject);
 // A card of a school (negative: any) needs the hero's skill of that school at the card's level.
 bool HasMagicSchoolSkill(uint32_t nCardTemplate, const CHero& hero);
 // Whether a shop may take items of the template.

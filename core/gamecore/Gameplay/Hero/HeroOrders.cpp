@@ -7,17 +7,24 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroReach.h"
+#include "gamecore/Gameplay/Hero/PotionChoice.h"
 #include "gamecore/Gameplay/Movement/BlockingObjects.h"
 #include "gamecore/Gameplay/Movement/RouteSearch.h"
 #include "gamecore/Gameplay/ObjectDistances.h"
+#include "gamecore/Gameplay/Passive.h"
+#include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/DirectionGeometry.h"
+#include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/Session.h"
 
 namespace {
 
 // Turns a directed walk may take before the hero is set down at its target.
 constexpr int32_t DIRECTED_WALK_TURNS = 15;
+// How far from the target of a directed walk a free place is searched.
+constexpr int DIRECTED_WALK_SEARCH = 640;
 // Storeable flags: a dead hero still reacting to its last hit may be steered.
 constexpr uint32_t OBJECT_FLAG_REACTING = 0x100;
 constexpr uint32_t OBJECT_FLAG_HELD = 0x800;
@@ -40,6 +47,37 @@ bool IsRestrictedOrder(int32_t nType)
 {
     return (nType >= 27 && nType <= 30) || nType == 33 || (nType >= 46 && nType <= 67) || nType == 113 ||
            nType == 114 || nType == 116;
+}
+
+// The hero's own orders on a clicked object: picking up (forced over the weight limit), using a
+// passive object, talking, opening a storage, using a teleport; laying a trap.
+constexpr int ORDER_PICK_UP = 96;
+constexpr int ORDER_PICK_UP_FORCED = 97;
+constexpr int ORDER_USE_PASSIVE = 98;
+constexpr int ORDER_TALK = 99;
+constexpr int ORDER_INTERACT = 100;
+constexpr int ORDER_USE_TELEPORT = 104;
+constexpr int ORDER_LAY_TRAP = 65;
+
+bool IsOnHeroLevel(const CHero& hero, const CStoreable* pObject)
+{
+    return pObject && hero.GetLevel() && pObject->GetLevel() == hero.GetLevel();
+}
+
+// An artefact, a trap or a carried teleport: what the hero may pick up.
+bool IsPickUpItem(const CStoreable& object)
+{
+    const uint32_t nClass = object.GetClassId();
+    return IsClassIdOf(nClass, CLASS_ID_ARTEFACT) || IsClassIdOf(nClass, CLASS_ID_TRAP) ||
+           (IsClassIdOf(nClass, CLASS_ID_TELEPORT) &&
+            static_cast<int32_t>(object.GetParamsWord(TELEPORT_WORD_KIND)) == TELEPORT_KIND_CARRIED);
+}
+
+// A live unit of the hero's level with a talk script.
+bool IsTalkTarget(const CHero& hero, const CStoreable* pObject)
+{
+    const auto* pUnit = dynamic_cast<const CUnit*>(pObject);
+    return pUnit && IsOnHeroLevel(hero, pObject) && pObject->HasFlag(OBJECT_FLAG_ALIVE) && pUnit->GetTalkScript() >= 0;
 }
 
 bool IsMovingState(int8_t nState)
@@ -95,6 +133,67 @@ int CHero::CanSteer(int& bFromDeadRule) const
     return (nState == 13 || nState == 17 || nState == 20) && nAnim == ANIM_KNOCKED_DOWN ? 0 : 1;
 }
 
+int CHero::GetDefaultOrderFor(CStoreable* pTarget, int bForce, int32_t nValue)
+{
+    const bool bBlocked = IsBlockedPassive(pTarget);
+    if (pTarget && !bBlocked) {
+        if (IsClassIdOf(pTarget->GetClassId(), CLASS_ID_TELEPORT) && CanUseTeleport(*this, pTarget) &&
+            IsTeleportInReach(pTarget, *this))
+            return ORDER_USE_TELEPORT;
+        bool bOverLimit = false;
+        if (IsPickUpItem(*pTarget) && IsOnHeroLevel(*this, pTarget) &&
+            m_Items.CanPickUpObject(pTarget, bForce != 0, bOverLimit)) {
+            if (IsInPickUpReach(*this, pTarget))
+                return bOverLimit ? ORDER_PICK_UP_FORCED : ORDER_PICK_UP;
+            return CUnit::GetDefaultOrderFor(pTarget, bForce, nValue);
+        }
+        if (IsUsablePassive(*this, pTarget))
+            return IsInUseReach(*this, pTarget) ? ORDER_USE_PASSIVE : CUnit::GetDefaultOrderFor(pTarget, bForce, nValue);
+        if (IsTalkTarget(*this, pTarget) && !HasFlag(OBJECT_FLAG_HELD))
+            return IsInTalkReach(*this, pTarget) ? ORDER_TALK : CUnit::GetDefaultOrderFor(pTarget, bForce, nValue);
+        int32_t nReach = 0;
+        if (GetStorageReach(*this, pTarget, true, nReach) && CanReachStorage(*this, pTarget))
+            return ORDER_INTERACT;
+    }
+    return CUnit::GetDefaultOrderFor(pTarget, bForce, nValue);
+}
+
+int32_t CHero::GetOrderValue(int nType, int32_t nValue, const CStoreable* pTarget)
+{
+    switch (nType) {
+    case ORDER_PICK_UP:
+    case ORDER_PICK_UP_FORCED: {
+        bool bOverLimit = false;
+        return !IsBlockedPassive(pTarget) && IsOnHeroLevel(*this, pTarget) &&
+                       m_Items.CanPickUpObject(pTarget, nType == ORDER_PICK_UP_FORCED, bOverLimit)
+                   ? static_cast<int32_t>(GetGameRulesParams().GetWord(GAME_RULES_WORD_PICK_UP_REACH))
+                   : 0;
+    }
+    case ORDER_USE_PASSIVE:
+        return IsUsablePassive(*this, pTarget) && !IsBlockedPassive(pTarget)
+                   ? static_cast<int32_t>(GetGameRulesParams().GetWord(GAME_RULES_WORD_USE_REACH))
+                   : 0;
+    case ORDER_TALK:
+        return IsTalkTarget(*this, pTarget) ? static_cast<const CUnit*>(pTarget)->GetTalkDistance() : 0;
+    case ORDER_INTERACT: {
+        int32_t nReach = 0;
+        return GetStorageReach(*this, pTarget, true, nReach) ? nReach : 0;
+    }
+    case ORDER_USE_TELEPORT:
+        return CanUseTeleport(*this, pTarget) ? GetTeleportRange(*pTarget) : 0;
+    default:
+        return CUnit::GetOrderValue(nType, nValue, pTarget);
+    }
+}
+
+int CHero::CheckOrderTarget(int nType, int& bDisabled, int& bRefused, int& bActive, int32_t& nValue)
+{
+    const int nAnswer = CUnit::CheckOrderTarget(nType, bDisabled, bRefused, bActive, nValue);
+    if (nAnswer && nType == ORDER_LAY_TRAP && !HasUsableTrap(*this))
+        bDisabled = 1;
+    return nAnswer ? 1 : 0;
+}
+
 void CHero::StartDirectedWalk(int32_t x, int32_t y)
 {
     const CWorld* pLevel = GetLevel();
@@ -102,7 +201,10 @@ void CHero::StartDirectedWalk(int32_t x, int32_t y)
         return;
     x = std::clamp(x, 0, pLevel->GetWidth() * 256 - 1);
     y = std::clamp(y, 0, pLevel->GetHeight() * 256 - 1);
-    m_ptMoveTo = {x, y, GetPosition().z};
+    CSPoint3D place;
+    m_ptMoveTo = FindFreePlaceNearUnit(*this, place, *GetLevel(), DIRECTED_WALK_SEARCH, {x, y, GetPosition().z}, 0)
+                     ? place
+                     : CSPoint3D{x, y, GetPosition().z};
     m_nMoveToTurns = DIRECTED_WALK_TURNS;
     SetPendingActionEx(ACTION_MOVE_TO, x, y, 0, -1);
 }
@@ -115,8 +217,12 @@ void CHero::StepDirectedWalk()
         m_nMoveToTurns = 0;
         return;
     }
-    if (--m_nMoveToTurns == 0)
-        TeleportTo(nullptr, m_ptMoveTo, GetYaw());
+    if (--m_nMoveToTurns != 0 || !GetLevel())
+        return;
+    // The target may have been taken meanwhile: the hero is set down at the free place nearest to it.
+    CSPoint3D place;
+    if (FindFreePlaceNearUnit(*this, place, *GetLevel(), DIRECTED_WALK_SEARCH, m_ptMoveTo, 0))
+        TeleportTo(nullptr, place, GetYaw());
 }
 
 // ---- bystanders in the way ----

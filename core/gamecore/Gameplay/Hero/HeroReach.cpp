@@ -15,12 +15,6 @@
 
 namespace {
 
-// Game rules words: the reaches for trading, looting, containers, picking up and using.
-constexpr int GAME_RULES_WORD_TRADING_REACH = 26;
-constexpr int GAME_RULES_WORD_LOOT_REACH = 27;
-constexpr int GAME_RULES_WORD_CONTAINER_REACH = 28;
-constexpr int GAME_RULES_WORD_PICK_UP_REACH = 29;
-constexpr int GAME_RULES_WORD_USE_REACH = 30;
 // A dead body that is no storage: one being removed, one already emptied for good.
 constexpr uint32_t OBJECT_FLAG_BODY_GONE = 0x100;
 constexpr uint32_t OBJECT_FLAG_BODY_CLEARED = 0x400;

@@ -10,6 +10,13 @@
 class CHero;
 class CStoreable;
 
+// Game rules words: the reaches for trading, looting, containers, picking up and using.
+constexpr int GAME_RULES_WORD_TRADING_REACH = 26;
+constexpr int GAME_RULES_WORD_LOOT_REACH = 27;
+constexpr int GAME_RULES_WORD_CONTAINER_REACH = 28;
+constexpr int GAME_RULES_WORD_PICK_UP_REACH = 29;
+constexpr int GAME_RULES_WORD_USE_REACH = 30;
+
 // Whether the hero can open or trade with the object from some distance, the reach written out: a live
 // shop unit (trading reach), a live container (container reach; with bRulesCheck the rules must allow
 // it, and a locked one is refused to a riding hero), or the dead body of a unit that still has loot (loot

@@ -11,8 +11,6 @@
 
 namespace {
 
-// A conjured weapon exists only while its spell lasts and is never shown to others.
-constexpr uint32_t OBJECT_FLAG_CONJURED = 0x2;
 // The look index of an equipment block, and the first creation value.
 constexpr int EQUIPMENT_LOOK_OFFSET = 12;
 constexpr int EQUIPMENT_VALUE_A_OFFSET = 0;
@@ -40,9 +38,7 @@ void WriteOnlineHeroSummary(CHero& hero, CSArchive& archive)
     archive.WriteI32(stats.m_nExperienceFraction);
     for (int nSlot = 0; nSlot < HERO_EQUIPMENT_SLOTS; ++nSlot) {
         const CEquipment* pEquipment = hero.GetHeroItems().GetEquipmentByKey(nSlot, true);
-        const bool bConjured = pEquipment && pEquipment->HasFlag(OBJECT_FLAG_CONJURED) &&
-                               dynamic_cast<const CWeapon*>(pEquipment);
-        if (!pEquipment || bConjured) {
+        if (!pEquipment || IsConjured(pEquipment)) {
             archive.WriteI32(0);
             continue;
         }

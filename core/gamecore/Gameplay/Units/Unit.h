@@ -365,6 +365,27 @@ public:
     // A new equipment object of the template (its class decides weapon, club or card) carrying a copy of
     // the 154-byte block (null: zeros), worn in the slot; null when the template is no equipment.
     CEquipment* CreateEquipmentFromBlock(uint32_t nTemplateId, const uint8_t* pBlock, uint8_t nSlot);
+    // A new equipment object of the template whose block the rules script generates from the values,
+    // worn in the slot; null when the template is no equipment.
+    CEquipment* CreateEquipment(uint32_t nTemplateId, int32_t nValueA, int32_t nValueB, int32_t nLook, uint8_t nSlot);
+    // The carried object at the index when it is equipment; null otherwise or out of range.
+    CEquipment* GetEquipmentAt(int nIndex) const;
+    // Takes off the equipment of the slot; with bRebuild the look and the action follow at once.
+    void RemoveEquipmentInPlace(int nSlot, bool bRebuild);
+    // Carried companions that were taken from their host go.
+    void RemoveDetachedCompanions();
+    // After the equipment of the slots in the mask changed: animation table, mesh parts, stance and
+    // statistics follow; the running action goes on in the new look when it still can, else it stops.
+    virtual void RebuildChangedEquipment(uint32_t nMask);
+    // Plays the current animation again from the same share of its length (the table may have changed
+    // with the equipment); 0 when there is none or its marks are gone.
+    int RestartAnimationKeepingPhase();
+    // The hand weapon strikes directly (hit params whose hits do not fly).
+    bool HeldWeaponAmmoFlagClear() const;
+    // The hand weapon has a missile to fire (its own or the carried ammunition's).
+    bool HasWeaponWithAmmo() const;
+    // The level notice reaches the carried objects and the own companion too.
+    void OnLevelLoaded(CWorld* pLevel) override;
     // A unit whose params name its own weapon holds it in hand 0 (once; never knocked away).
     void EquipBuiltInWeapon();
     // The effect the unit's mesh shows: its own timed effect when one is set, else the strongest glow
@@ -386,6 +407,8 @@ public:
     void UnequipHand(int nHand);
     // Hands whose items changed (bit n: hand n): held back while swinging or reacting.
     void ChangeHands(uint32_t nMask);
+    // The end of a swing or reaction: the hands that changed during it are rebuilt.
+    void RebuildPendingHands();
     // Takes the item out of hand nHand; the hand mask that changed (3 when the item left hand 0 and the
     // hand-1 item moved over).
     uint32_t TakeFromHand(int nHand, CEquipment& item);
@@ -524,9 +547,9 @@ public:
     // unit answers from the target alone; a hero also from the force flag and the value.
     virtual int GetDefaultOrderFor(CStoreable* pTarget, int bForce, int32_t nValue);
     // How far an order of the type reaches against the target (world units); 0 when it does not apply.
-    int32_t GetOrderValue(int nType, int32_t nValue, const CStoreable* pTarget);
+    virtual int32_t GetOrderValue(int nType, int32_t nValue, const CStoreable* pTarget);
     // Whether the command is offered (1) and, when it is, disabled, refused, active and its value.
-    int CheckOrderTarget(int nType, int& bDisabled, int& bRefused, int& bActive, int32_t& nValue);
+    virtual int CheckOrderTarget(int nType, int& bDisabled, int& bRefused, int& bActive, int32_t& nValue);
 
     // ---- attack movement (UnitAttackMovement.cpp) ----
     // A side to step to from the base direction: candidate i (bit i of nMask) is nBase + 64 + 64 i. The
@@ -722,6 +745,8 @@ public:
     virtual void SetFreeHandMode(bool bOn);
     // Drawn weapons go away (the stance with them) and a sneaking unit stands up, at once.
     void PutAwayWeapons();
+    // Stops, puts the weapons away and stands facing the direction.
+    virtual void FaceDirection(uint8_t nDirection);
     int16_t GetGestureLoopCounter() const { return m_nGestureLoopCounter; }
 
     // ---- sneaking and traps (UnitSneaking.cpp) ----

@@ -6,9 +6,13 @@
 
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Dynamic.h"
+#include "gamecore/Gameplay/Hero/ItemRequirements.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Gameplay/Units/CombatAnimations.h"
+#include "gamecore/Gameplay/Units/CombatRules.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/ZarnoC/ZarnoCInstance.h"
 
 namespace {
 
@@ -20,6 +24,29 @@ bool IsWeapon(const CGeneric* pObject)
 bool IsEquipment(const CGeneric* pObject)
 {
     return IsClassIdOf(pObject->GetClassId(), CLASS_ID_EQUIPMENT);
+}
+
+// Storeable flag of a companion taken from its host.
+constexpr uint32_t COMPANION_FLAG_DETACHED = 0x1000000;
+
+// Whether an equipment change leaves the running action going: a melee action needs a weapon that
+// strikes directly, a ranged one a ranged hand weapon with a missile to fire.
+bool ActionSurvivesEquipmentChange(const CUnit& unit)
+{
+    switch (unit.GetActionState()) {
+    case ACTION_STATE_MELEE:
+    case ACTION_STATE_SWING:
+    case ACTION_STATE_ATTACK_ON_MOVE:
+        return unit.HeldWeaponAmmoFlagClear();
+    case ACTION_STATE_RANGED:
+    case ACTION_STATE_SHOOTING:
+    case ACTION_STATE_AIMED_SHOT: {
+        const CWeapon* pWeapon = unit.GetHandWeapon();
+        return pWeapon && !pWeapon->HasDirectStrike() && unit.HasWeaponWithAmmo();
+    }
+    default:
+        return true;
+    }
 }
 
 } // namespace
@@ -164,6 +191,131 @@ CEquipment* CUnit::CreateEquipmentFromBlock(uint32_t nTemplateId, const uint8_t*
     pEquipment->InitFromItem(nTemplateId, block, this, nSlot);
     AddItem(pEquipment);
     return pEquipment;
+}
+
+CEquipment* CUnit::CreateEquipment(uint32_t nTemplateId, int32_t nValueA, int32_t nValueB, int32_t nLook, uint8_t nSlot)
+{
+    SEquipmentBlock block;
+    GenerateEquipmentParams(nValueA, nLook, nTemplateId, nValueB, block.m_abBytes.data());
+    return CreateEquipmentFromBlock(nTemplateId, block.m_abBytes.data(), nSlot);
+}
+
+CEquipment* CUnit::GetEquipmentAt(int nIndex) const
+{
+    if (nIndex < 0 || nIndex >= static_cast<int>(m_arrItems.size()) || !IsEquipment(m_arrItems[static_cast<size_t>(nIndex)].Get()))
+        return nullptr;
+    return static_cast<CEquipment*>(m_arrItems[static_cast<size_t>(nIndex)].Get());
+}
+
+void CUnit::RemoveEquipmentInPlace(int nSlot, bool bRebuild)
+{
+    CEquipment* pEquipment = GetEquipmentByKey(nSlot);
+    if (!pEquipment)
+        return;
+    RemoveItem(pEquipment);
+    if (bRebuild)
+        RebuildChangedEquipment(1u << nSlot);
+}
+
+void CUnit::RemoveDetachedCompanions()
+{
+    std::vector<CGeneric*> arrGone;
+    for (const CRef<CGeneric>& item : m_arrItems) {
+        if (IsClassIdOf(item->GetClassId(), CLASS_ID_DYNAMIC) && (static_cast<CStoreable*>(item.Get())->GetFlags() & COMPANION_FLAG_DETACHED))
+            arrGone.push_back(item.Get());
+    }
+    for (CGeneric* pGone : arrGone)
+        RemoveItem(pGone);
+}
+
+bool CUnit::HeldWeaponAmmoFlagClear() const
+{
+    const CWeapon* pWeapon = GetHandWeapon();
+    return pWeapon && pWeapon->HasDirectStrike();
+}
+
+bool CUnit::HasWeaponWithAmmo() const
+{
+    const CWeapon* pWeapon = GetHandWeapon();
+    return pWeapon && pWeapon->GetShotParamsId() != 0;
+}
+
+void CUnit::RebuildChangedEquipment(uint32_t /*nMask*/)
+{
+    RefreshAnimTable();
+    // The mesh takes every shown part anew; the parts that did not change keep their models.
+    m_mesh.UpdateUnitParts();
+    if (m_nStanceTurns > 0 && !HeldWeaponAmmoFlagClear()) {
+        m_nStanceTurns = 0;
+        ClearStance22();
+    }
+    RefreshEquipmentStats(0, 1);
+    if (m_nCombatStance >= 0 &&
+        !GetCombatRules().CheckAction(*this, m_nCombatStance, (m_nUnitFlags & UNIT_STANCE_VARIANT) ? 1 : 0, nullptr)) {
+        m_nUnitFlags &= ~UNIT_STANCE_VARIANT;
+        m_nCombatStance = -1;
+    }
+    InvalidateStats();
+    const CWeapon* pHandWeapon = GetHandWeapon();
+    if (pHandWeapon && (m_nUnitFlags & UNIT_WEAPONS_DRAWN) && GetMount() &&
+        !IsWeaponUsableMounted(pHandWeapon->GetParamsId()))
+        StartDrawOrSheathe(false);
+    if (ActionSurvivesEquipmentChange(*this) && RestartAnimationKeepingPhase())
+        return;
+    if (GetActionState() == ACTION_STATE_ATTACK_ON_MOVE) {
+        ContinueAction(nullptr, 0);
+    } else {
+        if (HasFlag(OBJECT_FLAG_ALIVE))
+            StartStateAnimation();
+        ContinueAction(nullptr, 0);
+        SetActionState(ACTION_STATE_IDLE);
+        if (SScriptInstance* pScript = GetScript())
+            pScript->m_nWait = 0;
+        if (HasActions())
+            ExecuteQueuedCommands(0);
+    }
+    if (m_pHeldMissile && m_pHeldMissile->GetLevel())
+        m_pHeldMissile->RemoveFromLevel(1);
+    m_pHeldMissile.Release();
+}
+
+int CUnit::RestartAnimationKeepingPhase()
+{
+    const int nAnim = GetAnimIndex();
+    if (nAnim < 0 || !HasAnimation(nAnim))
+        return 0;
+    const int nOldFrame = GetAnimFrame();
+    const int nOldLength = GetAnimationLength();
+    StartAnimation(nAnim);
+    if (nOldLength <= 0)
+        return 1;
+    int nFrame = static_cast<int>(static_cast<int64_t>(nOldFrame) * GetAnimationLength() / nOldLength);
+    if (!m_arrMarkerFrames.empty()) {
+        SCombatMarkers markers;
+        BuildAnimationMarkers(*this, nAnim, markers);
+        m_arrMarkerFrames = markers.arrFrames;
+        if (m_arrMarkerKinds.empty())
+            markers.arrKinds.clear();
+        m_arrMarkerKinds = markers.arrKinds;
+        if (m_arrMarkerFrames.empty()) {
+            m_nMarkerIndex = -1;
+            return 0;
+        }
+        m_nMarkerIndex = std::min<int8_t>(m_nMarkerIndex, static_cast<int8_t>(m_arrMarkerFrames.size() - 1));
+        if (!HasFlag(UNIT_FLAG_ANIM_PENDING) && m_nMarkerIndex >= 0)
+            nFrame = std::min<int>(nFrame, m_arrMarkerFrames[static_cast<size_t>(m_nMarkerIndex)]);
+    }
+    SetAnimFrame(nFrame);
+    return 1;
+}
+
+void CUnit::OnLevelLoaded(CWorld* pLevel)
+{
+    CUnitBase::OnLevelLoaded(pLevel);
+    for (const CRef<CGeneric>& item : std::vector<CRef<CGeneric>>(m_arrItems))
+        item->OnLevelLoaded(pLevel);
+    if (m_pCompanion)
+        m_pCompanion->OnLevelLoaded(pLevel);
 }
 
 void CUnit::EquipBuiltInWeapon()

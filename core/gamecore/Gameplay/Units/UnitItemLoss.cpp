@@ -59,11 +59,23 @@ bool DropAtFeet(CUnit& unit, CEquipment& item)
 
 void CUnit::ChangeHands(uint32_t nMask)
 {
-    // A unit in the middle of a swing or a reaction only shows the hands empty; the full change waits
+    // A unit in the middle of a swing or a reaction only shows the hands changed; the full change waits
     // for the end of that action.
-    if (GetActionState() == ACTION_STATE_MELEE_REACTION || GetActionState() == ACTION_STATE_SWING)
+    if (GetActionState() == ACTION_STATE_MELEE_REACTION || GetActionState() == ACTION_STATE_SWING) {
         m_nPendingHandMask |= nMask;
-    InvalidateStats();
+        m_mesh.UpdateUnitParts();
+        InvalidateStats();
+        return;
+    }
+    RebuildChangedEquipment(nMask);
+}
+
+void CUnit::RebuildPendingHands()
+{
+    const uint32_t nMask = m_nPendingHandMask;
+    m_nPendingHandMask = 0;
+    if (nMask)
+        RebuildChangedEquipment(nMask);
 }
 
 uint32_t CUnit::TakeFromHand(int nHand, CEquipment& item)

@@ -524,7 +524,6 @@ void CUnit::EndAttack(bool bOnMove)
     m_nUnitFlags &= ~UNIT_BLOW_LANDED;
     m_nLastAttackType = m_nAttackType;
     m_nAttackType = 0;
-    m_nPendingHandMask = 0;
     m_cAttackAux = 0;
     m_nMoveDistance = 0;
     StopWeaponTrails();
@@ -535,6 +534,7 @@ void CUnit::EndAttack(bool bOnMove)
         m_nLastAttackType = 0;
         SetChainState((m_nUnitFlags & UNIT_ATTACK_ON_MOVE) ? ACTION_STATE_TURN : ACTION_STATE_MOVE, ACTION_STATE_MOVE);
         SetActionState(GetActionState());
+        RebuildPendingHands();
         return;
     }
     const CWeapon* pWeapon = GetHandWeapon();
@@ -547,6 +547,7 @@ void CUnit::EndAttack(bool bOnMove)
                         GetStrideLength(*this, 0) * STEP_STRIDE_PERCENT / 100);
     }
     SetActionState(ACTION_STATE_MELEE);
+    RebuildPendingHands();
 }
 
 void CUnit::AbortAttack()
@@ -562,13 +563,13 @@ void CUnit::ClearAttack()
     m_nUnitFlags &= ~(UNIT_BLOW_LANDED | UNIT_KEY8_ATTACK);
     m_nAttackType = 0;
     m_nLastAttackType = 0;
-    m_nPendingHandMask = 0;
     m_nComboLength = 0;
     m_nComboIndex = 0;
     m_nMoveDistance = 0;
     StopWeaponTrails();
     DropCombatTarget();
     SetActionStateOnly(ACTION_STATE_IDLE);
+    RebuildPendingHands();
 }
 
 // ---- waiting actions ----

@@ -230,7 +230,7 @@ void CUnit::UpdateHitReaction(int8_t nReturnState)
     }
     if (m_nAttackType == REACTION_THROWN_OFF && GetMount())
         DismountToSide();
-    m_nPendingHandMask = 0;
+    RebuildPendingHands();
     if (nLoop == REACTION_LOOPING) {
         const int nAnim = GetAnimIndex();
         SCombatMarkers markers;

@@ -87,6 +87,7 @@ void CUnit::Revive()
     RefreshEquipmentStats(0, 1);
     SetParalysis(0);
     SetSleep(0);
+    RemoveDetachedCompanions();
     ClearMarkers();
     SetActionStateOnly(ACTION_STATE_IDLE);
     if (!IsClassIdOf(GetClassId(), CLASS_ID_HERO))
@@ -112,6 +113,7 @@ void CUnit::PickUpEquipmentAround()
     CEquipment* apPlaces[3] = {GetEquipmentByKey(PLACE_HAND_0), GetEquipmentByKey(PLACE_HAND_1), GetEquipmentByKey(PLACE_8)};
     const uint32_t nCreatureMask = GetParamsWord(PARAMS_WORD_UNIT_EQUIPMENT_MASK);
     std::vector<CRef<CStoreable>> arrTaken;
+    uint32_t nChanged = 0;
     CObjectsListIterator it(*pCell, true);
     for (CStoreable* pObject = it.Next(); pObject; pObject = it.Next()) {
         if (pObject->IsVirtualPart() && pObject->GetOwner())
@@ -141,6 +143,7 @@ void CUnit::PickUpEquipmentAround()
         pEquipment->InitFromItem(nTemplate, block, this, nPlace);
         AddItem(pEquipment);
         apPlaces[nPlace == PLACE_8 ? 2 : nPlace] = pEquipment;
+        nChanged |= 1u << nPlace;
         CRef<CStoreable> taken;
         taken.Share(pObject);
         arrTaken.push_back(taken);
@@ -150,8 +153,8 @@ void CUnit::PickUpEquipmentAround()
         static_cast<CArtefact*>(taken.Get())->FireUseEvent(this);
         taken->RemoveFromLevel(1);
     }
-    if (!arrTaken.empty())
-        InvalidateStats();
+    if (nChanged)
+        RebuildChangedEquipment(nChanged);
 }
 
 void CUnit::ClearOrders()

@@ -169,3 +169,12 @@ void CUnit::PutAwayWeapons()
     m_mesh.UpdateUnitParts();
     StartStateAnimation();
 }
+
+void CUnit::FaceDirection(uint8_t nDirection)
+{
+    ContinueAction(nullptr, 0);
+    StopChainAction();
+    PutAwayWeapons();
+    const uint8_t anDir[3] = {nDirection, GetDirection()[1], GetDirection()[2]};
+    SetPosition(GetPosition(), anDir);
+}

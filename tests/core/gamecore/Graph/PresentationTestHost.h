@@ -124,6 +124,7 @@ public:
     }
     CStoreable* GetSpeakerTrackSubject() override { return m_pSpeakerSubject; }
     bool ShowsHitNumbers() override { return m_bShowHitNumbers; }
+    void ShowLocalHeroHurt() override { ++m_nHurtShown; }
     bool GetHeroCameraInput(SHeroCameraInput& input) override
     {
         input = m_heroCamera;
@@ -166,6 +167,7 @@ public:
     };
     std::vector<SText> m_arrTexts;
     bool m_bShowHitNumbers = true;
+    int m_nHurtShown = 0;
     bool m_bGameRunning = true;
     SHeroCameraInput m_heroCamera;
     bool m_bLevel = true;

@@ -12,6 +12,7 @@
 #include "gamecore/Gameplay/Hero/CharacterTable.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroAlchemy.h"
+#include "gamecore/Gameplay/Hero/HeroGameplayData.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/Hero/OnlineHeroSummary.h"
@@ -120,7 +121,9 @@ TEST_F(HeroCreationTest, ARecordMakesTheHeroOfItsPlayer)
     EXPECT_EQ(pHero->GetHeroItems().m_aEquipped[0].m_nEntryId, 9);
     EXPECT_EQ(pHero->GetHeroItems().m_aEquipped[0].m_nKind, ITEM_KIND_NONE) << "the record keeps only the entry and place";
     EXPECT_EQ(pHero->GetHeroItems().m_aEquipped[4].m_nEntryId, 0);
-    EXPECT_EQ(pHero->GetItems().size(), 2u) << "the sword is carried beside the built-in longsword";
+    ASSERT_NE(pHero->GetWeaponByKey(0), nullptr);
+    EXPECT_EQ(pHero->GetWeaponByKey(0)->GetParamsId(), Id("Sword")) << "worn in place of the built-in longsword";
+    EXPECT_EQ(pHero->GetItems().size(), 1u);
     EXPECT_TRUE(pHero->m_mapAttributes.HasKey("home"));
     EXPECT_NE(pHero->GetLocalHeroCtrl(), nullptr);
     ASSERT_NE(pHero->GetTalkCtrl(), nullptr) << "the demo hero names a remark set";
@@ -321,4 +324,63 @@ TEST_F(HeroCreationTest, TheOnlineSummaryShowsTheHeroAsOthersSeeIt)
         }
         EXPECT_TRUE(record.m_Data.m_aInventory.empty());
     }
+}
+
+// A new character comes from its template: its look, the rules' statistics and the template's money.
+TEST_F(HeroCreationTest, ATemplateMakesANewCharacterWithTheTemplatesMoney)
+{
+    SCharacterCreationParams params;
+    params.m_nTemplateId = Id("Hero");
+    params.m_anLookParts[1] = 4;
+    params.Apply();
+    EXPECT_EQ(GetNewCharacterParams().m_anLookParts[1], 4);
+    CHero* pHero = CreateHeroFromTemplate(GetNewCharacterParams(), 0);
+    ASSERT_NE(pHero, nullptr);
+    pHero->Release();
+    EXPECT_EQ(m_players.GetHero(0), pHero);
+    EXPECT_EQ(pHero->GetHeroItems().m_nMoney, 50);
+    EXPECT_EQ(pHero->m_anLookParts[1], 4);
+    EXPECT_EQ(pHero->GetStats().m_nLevel, 1);
+    EXPECT_NE(pHero->GetLocalHeroCtrl(), nullptr);
+    params.m_nTemplateId = Id("Knight");
+    EXPECT_EQ(CreateHeroFromTemplate(params, 1), nullptr);
+    SCharacterCreationParams().Apply();
+}
+
+// The worn equipment is captured with its record's entry id (a conjured weapon is not); a received
+// snapshot changes only the slots whose template or look differ.
+TEST_F(HeroCreationTest, CapturedEquipmentAndAReceivedSnapshotChangeOnlyWhatDiffers)
+{
+    CHero* pHero = CreateHeroFromRecord(Record("Hero"), 0);
+    ASSERT_NE(pHero, nullptr);
+    pHero->Release();
+    pHero->GetHeroItems().m_aEquipped[0].m_nEntryId = 6;
+    CHeroGameplayData data;
+    pHero->CaptureGameplayData(data);
+    ASSERT_EQ(data.m_aEquipped[0].m_nKind, ITEM_KIND_EQUIPMENT);
+    EXPECT_EQ(data.m_aEquipped[0].m_nTemplateId, Id("Longsword"));
+    EXPECT_EQ(data.m_aEquipped[0].m_nEntryId, 6);
+    EXPECT_EQ(data.m_aEquipped[1].m_nKind, ITEM_KIND_NONE);
+
+    const CEquipment* pLongsword = pHero->GetEquipmentByKey(0);
+    pHero->ApplyEquipmentSnapshot(data);
+    EXPECT_EQ(pHero->GetEquipmentByKey(0), pLongsword) << "an identical snapshot changes nothing";
+    EXPECT_EQ(pHero->m_nChangedEquipMask, 0u);
+
+    std::vector<uint8_t> arrBlock(ITEM_EQUIPMENT_BLOCK_SIZE, 0);
+    arrBlock[12] = 2;
+    data.m_aEquipped[0].SetEquipment(Id("Longsword"), arrBlock.data(), 6, 0, 0);
+    pHero->ApplyEquipmentSnapshot(data);
+    ASSERT_NE(pHero->GetEquipmentByKey(0), nullptr);
+    EXPECT_EQ(pHero->GetEquipmentByKey(0)->GetBlock().GetShort(12), 2) << "another look is worn anew";
+    data.m_aEquipped[0] = CInventoryItem();
+    pHero->ApplyEquipmentSnapshot(data);
+    EXPECT_EQ(pHero->GetEquipmentByKey(0), nullptr);
+    EXPECT_EQ(pHero->m_nChangedEquipMask, 0u) << "the changed slots were rebuilt";
+
+    CEquipment* pConjured = pHero->CreateEquipmentFromBlock(Id("Sword"), nullptr, 0);
+    ASSERT_NE(pConjured, nullptr);
+    pConjured->SetFlags(pConjured->GetFlags() | WEAPON_OBJECT_FLAG_CONJURED);
+    pHero->CaptureGameplayData(data);
+    EXPECT_EQ(data.m_aEquipped[0].m_nKind, ITEM_KIND_NONE) << "a conjured weapon";
 }

@@ -8,13 +8,19 @@
 #include <vector>
 
 #include "../LoadedLevelTest.h"
+#include "HeroRulesLevelTest.h"
+#include "core/gamecore/Graph/PresentationTestHost.h"
 #include "common/ArchiveBytes.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/Gameplay/Gate.h"
+#include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
+#include "gamecore/Gameplay/Passive.h"
+#include "gamecore/Gameplay/Units/ShopUnit.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/Session.h"
 
 namespace {
 
@@ -387,4 +393,109 @@ TEST_F(HeroTest, DamageRecordsShareTheExperienceOfAKill)
               nExperience * 100 + nFraction + 750);
     EXPECT_TRUE(pHero->m_aHitSuccess.empty());
     EXPECT_EQ(pOther->GetStats().m_nExperience, 0) << "a hero that never hit gains nothing";
+}
+
+// A hidden hero turned at once has jumped; any turn stops the hero and puts its weapons away.
+TEST_F(HeroTest, FacingADirectionCountsAJumpOnlyWhileHidden)
+{
+    CHero* pHero = PlaceHero(1000, 1000);
+    pHero->SetUnitFlags(pHero->GetUnitFlags() | UNIT_WEAPONS_DRAWN);
+    const int32_t nStart = pHero->GetPlacementCount();
+    pHero->FaceDirection(64);
+    EXPECT_EQ(pHero->GetYaw(), 64);
+    EXPECT_EQ(pHero->GetUnitFlags() & UNIT_WEAPONS_DRAWN, 0u);
+    EXPECT_EQ(pHero->GetPlacementCount(), nStart);
+    pHero->SetFlags(pHero->GetFlags() | 0x800);
+    pHero->FaceDirection(128);
+    EXPECT_EQ(pHero->GetYaw(), 128);
+    EXPECT_EQ(pHero->GetPlacementCount(), nStart + 1);
+}
+
+// Only the local player feels the hurt; the wound is taken all the same.
+TEST_F(HeroTest, OnlyTheLocalHeroFeelsItsHurt)
+{
+    CTestPresentationHost host;
+    CHero* pHero = PlaceHero(1000, 1000);
+    const int nHitPoints = pHero->GetHitPoints();
+    pHero->HurtByPercentOfMax(10);
+    EXPECT_EQ(host.m_nHurtShown, 0) << "no local controller";
+    EXPECT_EQ(pHero->GetHitPoints(), nHitPoints - pHero->GetMaxHitPoints() / 10);
+    pHero->SetLocalHeroCtrl(new CLocalHeroCtrl);
+    pHero->HurtByPercentOfMax(10);
+    EXPECT_EQ(host.m_nHurtShown, 1);
+    pHero->SetLocalHeroCtrl(nullptr);
+}
+
+class HeroDefaultOrderTest : public CHeroRulesLevelTest {
+protected:
+    static constexpr int32_t TRADING_REACH = 200;
+    static constexpr int32_t PICK_UP_REACH = 150;
+    static constexpr int32_t USE_REACH = 250;
+    static constexpr int16_t TALK_DISTANCE = 180;
+
+    void SetUp() override
+    {
+        CHeroRulesLevelTest::SetUp();
+        LoadParameters({{26, TRADING_REACH}, {29, PICK_UP_REACH}, {30, USE_REACH}}, [](CParFileWriter& writer, int nGroup) {
+            AddObjectTemplate(writer, nGroup, "Lantern", CLASS_ID_PASSIVE, "Lamp.vdf",
+                              {{PARAMS_WORD_MAX_HIT_POINTS, 40}, {PASSIVE_WORD_FLAGS, PASSIVE_SWITCHABLE}});
+            return 0u;
+        });
+        m_pHero = Place<CHero>("Hero", 1000, 1000);
+    }
+    CUnit* Talker(int32_t x, int32_t y)
+    {
+        auto* pUnit = Place<CUnit>("Knight", x, y);
+        pUnit->SetTalk(3, 7, TALK_DISTANCE);
+        return pUnit;
+    }
+
+    CHero* m_pHero = nullptr;
+};
+
+// A click picks the order that fits the target, and the unit's choice when the target is out of reach.
+TEST_F(HeroDefaultOrderTest, AClickChoosesTheOrderOfTheTargetWithinItsReach)
+{
+    const struct {
+        const char* szCase;
+        CStoreable* pTarget;
+        int nOrder;
+        int nType;
+        int32_t nReach;
+    } cases[] = {
+        {"nothing", nullptr, 0, 98, 0},
+        {"an item at hand", Place("HealingPotion", 1000 + PICK_UP_REACH / 2, 1000), 97, 97, PICK_UP_REACH},
+        {"an item far away", Place("HealingPotion", 3000, 3000), 0, 97, PICK_UP_REACH},
+        {"a lantern within use reach", Place("Lantern", 1000, 1000 + USE_REACH / 2), 98, 98, USE_REACH},
+        {"a lantern beyond", Place("Lantern", 1000, 1000 + USE_REACH * 2), 0, 98, USE_REACH},
+        {"a unit with words", Talker(1000 + TALK_DISTANCE / 2, 1000), 99, 99, TALK_DISTANCE},
+        {"a unit too far to talk", Talker(1000 - TALK_DISTANCE * 2, 1000), 0, 99, TALK_DISTANCE},
+        {"a shop", Place("Trader", 1000, 1000 - TRADING_REACH / 2), 100, 100, TRADING_REACH},
+        {"a knight to talk to is no lantern", Talker(1200, 1200), 0, 98, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(m_pHero->GetDefaultOrderFor(c.pTarget, 1, 0), c.nOrder) << c.szCase;
+        EXPECT_EQ(m_pHero->GetOrderValue(c.nType, 0, c.pTarget), c.nReach) << c.szCase;
+    }
+}
+
+// An online hero sent to a point that it does not reach is set down at the free place nearest to it once
+// the walk's turns have run out.
+TEST_F(HeroTest, ADirectedWalkThatNeverArrivesEndsAtAFreePlaceNearItsTarget)
+{
+    GetSession().m_bChannelGame = 1;
+    CHero* pHero = PlaceHero(1000, 1000);
+    Place("Knight", 2000, 1000);
+    pHero->StartDirectedWalk(2000, 1000);
+    EXPECT_EQ(pHero->m_nMoveToTurns, 15);
+    // The walk is cut short: the hero stands still from here on.
+    pHero->ClearOrders();
+    for (int i = 0; i < 15; ++i)
+        pHero->UpdateTurn();
+    GetSession().m_bChannelGame = 0;
+    EXPECT_EQ(pHero->m_nMoveToTurns, 0);
+    const CSPoint3D& at = pHero->GetPosition();
+    EXPECT_NE(at.x, 1000) << "set down near the target";
+    EXPECT_LE(std::abs(at.x - 2000) + std::abs(at.y - 1000), 640 * 2);
+    EXPECT_GE(std::abs(at.x - 2000) + std::abs(at.y - 1000), 64) << "not on the knight standing there";
 }

@@ -1,9 +1,12 @@
 // What a unit carries and the glow its mesh shows: its own timed effect over the companions' glows, the
-// strongest companion over the weaker, the first of equals.
+// strongest companion over the weaker, the first of equals; equipment made, found and taken off.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "core/gamecore/Gameplay/Character/CharacterFixture.h"
 #include "gamecore/Gameplay/Dynamic.h"
+#include "gamecore/Gameplay/Units/Equipment.h"
 
 namespace {
 
@@ -74,4 +77,43 @@ TEST_F(UnitCarriedTest, TheOwnTimedEffectWinsThenTheStrongestCompanionTheFirstOf
     pUnit->RemoveItem(pPale);
     pUnit->RemoveItem(pFaint);
     EXPECT_EQ(Shown(mesh), std::make_pair(0, 0));
+}
+
+// Equipment made from values is worn in its place; lookups by index see only equipment; a place is
+// emptied by its number; companions taken from their host leave the unit.
+TEST_F(UnitCarriedTest, EquipmentByIndexAndPlaceAndDetachedCompanions)
+{
+    CUnit* pUnit = Make("Dummy");
+    ASSERT_NE(pUnit, nullptr);
+    CRef<CGeneric> shield;
+    shield.Share(pUnit->CreateEquipment(GetUpdateIdByName("Shield"), 1, 0, 0, 1));
+    CEquipment* pSword = pUnit->CreateEquipment(GetUpdateIdByName("Longsword"), 1, 0, 0, 0);
+    ASSERT_NE(pSword, nullptr);
+    ASSERT_NE(shield.Get(), nullptr);
+    EXPECT_EQ(pSword->GetOwnerUnit(), pUnit);
+    EXPECT_EQ(pUnit->GetWeaponByKey(0), pSword);
+    EXPECT_EQ(pUnit->CreateEquipment(GetUpdateIdByName("FaintAura"), 1, 0, 0, 2), nullptr) << "no equipment";
+
+    CGeneric* pKept = Companion("FaintAura");
+    CGeneric* pGone = Companion("BrightAura");
+    pUnit->AddItem(pKept);
+    pUnit->AddItem(pGone);
+    const int nCount = static_cast<int>(pUnit->GetItems().size());
+    for (int i = -1; i <= nCount; ++i) {
+        const bool bEquipment = i >= 0 && i < nCount && dynamic_cast<CEquipment*>(pUnit->GetItems()[size_t(i)].Get());
+        EXPECT_EQ(pUnit->GetEquipmentAt(i) != nullptr, bEquipment) << i;
+    }
+
+    static_cast<CStoreable*>(pGone)->SetFlags(static_cast<CStoreable*>(pGone)->GetFlags() | 0x1000000);
+    pUnit->RemoveDetachedCompanions();
+    EXPECT_EQ(static_cast<int>(pUnit->GetItems().size()), nCount - 1);
+    EXPECT_NE(std::find_if(pUnit->GetItems().begin(), pUnit->GetItems().end(),
+                           [pKept](const CRef<CGeneric>& item) { return item.Get() == pKept; }),
+              pUnit->GetItems().end());
+
+    pUnit->RemoveEquipmentInPlace(1, false);
+    EXPECT_EQ(pUnit->GetEquipmentByKey(1), nullptr);
+    EXPECT_EQ(static_cast<CEquipment*>(shield.Get())->GetSlot(), EQUIPMENT_SLOT_NONE);
+    pUnit->RemoveEquipmentInPlace(1, true);
+    EXPECT_EQ(pUnit->GetWeaponByKey(0), pSword) << "an empty place changes nothing";
 }

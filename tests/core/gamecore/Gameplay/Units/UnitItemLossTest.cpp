@@ -88,3 +88,20 @@ TEST_F(UnitItemLossTest, DisarmingNeedsDrawnWeaponsAndNeverTakesTheBuiltInOne)
     pVictim->UnequipHand(0);
     EXPECT_EQ(pVictim->GetWeaponByKey(0), nullptr);
 }
+
+// A lost weapon ends a melee stance at once; in the middle of a swing the change waits for its end.
+TEST_F(UnitItemLossTest, ALostWeaponEndsAStanceAtOnceButASwingAtItsEnd)
+{
+    const struct {
+        int8_t nState;
+        int8_t nAfter;
+    } cases[] = {{ACTION_STATE_MELEE, ACTION_STATE_IDLE}, {ACTION_STATE_SWING, ACTION_STATE_SWING}};
+    for (const auto& c : cases) {
+        CUnit* pVictim = Victim();
+        Arm(pVictim, "GlassBlade");
+        pVictim->SetActionState(c.nState);
+        pVictim->BreakHandWeapon();
+        EXPECT_EQ(pVictim->GetWeaponByKey(0), nullptr);
+        EXPECT_EQ(pVictim->GetActionState(), c.nAfter) << int(c.nState);
+    }
+}
