@@ -1,5 +1,6 @@
-// The script natives of passive objects: gates open and close and tell their state, traps are armed,
-// teleports get their destinations and list entries, artefacts keep their use event and touch radius.
+// The script natives of passive objects: gates open and close and tell their state, traps are armed and
+// tell their bonuses, teleports get their destinations and list entries, artefacts keep their use event
+// and touch radius.
 // Each checks its object word first and does nothing for a word that is no live object of the class it
 // needs.
 #include "gamecore/Gameplay/Artefact.h"
@@ -55,18 +56,29 @@ template <uint32_t Any, uint32_t None> int32_t IsGateInState(uint32_t nGate)
     return (Any == 0 || (nMotion & Any)) && !(nMotion & None) ? 1 : 0;
 }
 
-// ---- artefacts: the use event they raise and their own touch radius (16-bit values cut, read signed) ----
+// ---- values of passive objects: an artefact's use event and own touch radius, a trap's activation
+// bonuses (16-bit values cut when set, read signed) ----
 
-template <auto Getter> int32_t GetArtefactValue(uint32_t nArtefact)
+template <class T, uint32_t ClassId, auto Getter> int32_t GetPassiveValue(uint32_t nObject)
 {
-    const CArtefact* pArtefact = Object<CArtefact>(nArtefact, CLASS_ID_ARTEFACT);
-    return pArtefact ? (pArtefact->*Getter)() : 0;
+    const T* pObject = Object<T>(nObject, ClassId);
+    return pObject ? (pObject->*Getter)() : 0;
 }
 
 template <class TValue, void (CArtefact::*Setter)(TValue)> void SetArtefactValue(uint32_t nArtefact, int32_t nValue)
 {
     if (CArtefact* pArtefact = Object<CArtefact>(nArtefact, CLASS_ID_ARTEFACT))
         (pArtefact->*Setter)(static_cast<TValue>(nValue));
+}
+
+template <auto Getter> constexpr SNativeCallback ArtefactValue()
+{
+    return NativeCallback<&GetPassiveValue<CArtefact, CLASS_ID_ARTEFACT, Getter>>();
+}
+
+template <auto Getter> constexpr SNativeCallback TrapValue()
+{
+    return NativeCallback<&GetPassiveValue<CTrap, CLASS_ID_TRAP, Getter>>();
 }
 
 void ActivateTrap(uint32_t nTrap)
@@ -144,11 +156,13 @@ const SScriptRoutine PASSIVE_ROUTINES[] = {
     {"N1540", NativeCallback<&IsGateInState<GATE_CLOSING | GATE_WAIT_CLOSE, 0>>()},
     {"N1482", NativeCallback<&SetPortalStateUnnumbered>()},
     {"N1597", NativeCallback<&SetArtefactValue<int16_t, &CArtefact::SetUseValue>>()},
-    {"N1596", NativeCallback<&GetArtefactValue<&CArtefact::GetUseValue>>()},
+    {"N1596", ArtefactValue<&CArtefact::GetUseValue>()},
     {"N1595", NativeCallback<&SetArtefactValue<int32_t, &CArtefact::SetUseEventTarget>>()},
-    {"N1594", NativeCallback<&GetArtefactValue<&CArtefact::GetUseEventTarget>>()},
+    {"N1594", ArtefactValue<&CArtefact::GetUseEventTarget>()},
     {"N1593", NativeCallback<&SetArtefactValue<int16_t, &CArtefact::SetTouchRadius>>()},
-    {"N1592", NativeCallback<&GetArtefactValue<&CArtefact::GetOwnTouchRadius>>()},
+    {"N1592", ArtefactValue<&CArtefact::GetOwnTouchRadius>()},
+    {"N1549", TrapValue<&CTrap::GetPowerBonus>()},
+    {"N1548", TrapValue<&CTrap::GetHoldBonus>()},
     {"N1550", NativeCallback<&ActivateTrapFor>()},
     {"N1551", NativeCallback<&ActivateTrap>()},
 };

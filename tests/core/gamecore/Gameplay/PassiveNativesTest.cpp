@@ -1,8 +1,9 @@
-// The passive objects' natives through a compiled unit: a gate's state as its motion bits tell it, and an
-// artefact's use event and touch radius cut to their widths.
+// The passive objects' natives through a compiled unit: a gate's state as its motion bits tell it, an
+// artefact's use event and touch radius cut to their widths, and a trap's activation bonuses.
 #include "core/gamecore/ZarnoC/NativeTestWorld.h"
 #include "gamecore/Gameplay/Artefact.h"
 #include "gamecore/Gameplay/Gate.h"
+#include "gamecore/Gameplay/Trap.h"
 
 using namespace zctest;
 
@@ -11,7 +12,7 @@ class PassiveNatives : public CNativeTestWorld {
 protected:
     std::vector<int> Natives() const override
     {
-        return {1545, 1543, 1542, 1541, 1540, 1597, 1596, 1595, 1594, 1593, 1592};
+        return {1545, 1543, 1542, 1541, 1540, 1597, 1596, 1595, 1594, 1593, 1592, 1550, 1549, 1548};
     }
     // The four state answers: opening, open, closed at rest, closing.
     std::vector<int32_t> GateState(uint32_t nGate)
@@ -70,4 +71,16 @@ TEST_F(PassiveNatives, AnArtefactKeepsItsUseEventAndTouchRadiusInTheirWidths)
     const CStoreable* pDoor = Place("Door", 1500, 1000);
     Native(1593, {W(pDoor), 90});
     EXPECT_EQ(Native(1592, {W(pDoor)}), 0) << "a gate is no artefact";
+}
+
+TEST_F(PassiveNatives, ATrapTellsTheBonusesOfItsActivation)
+{
+    const CTrap* pTrap = Place<CTrap>("SpikeTrap", 1000, 1000);
+    ASSERT_NE(pTrap, nullptr);
+    EXPECT_EQ(Native(1549, {W(pTrap)}), 0);
+    Native(1550, {W(pTrap), 0, 25, U(-3)});
+    EXPECT_EQ(Native(1549, {W(pTrap)}), 25);
+    EXPECT_EQ(Native(1548, {W(pTrap)}), -3) << "read signed";
+    const CStoreable* pCoin = Place("Coin", 1200, 1000);
+    EXPECT_EQ(Native(1549, {W(pCoin)}), 0) << "no trap";
 }

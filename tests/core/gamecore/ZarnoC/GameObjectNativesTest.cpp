@@ -124,6 +124,6 @@ TEST(GameObjectNatives, EveryStandInOfTheObjectTypesHasItsReason)
     // The natives bound by this change stay bound: positions, class tests, properties, orders.
     for (const int nIndex :
          {1390, 1382, 1365, 1499, 1413, 1565, 1283, 895, 1750, 1608, 953, 935, 2276, 1082, 1028, 1474, 1077, 1034, 1002,
-          1003, 1004, 1005, 873, 884, 1024, 1007, 1072, 1049, 1043, 1036, 1030, 900, 905, 1545, 1540, 1592, 1482})
+          1003, 1004, 1005, 873, 884, 1024, 1007, 1072, 1049, 1043, 1036, 1030, 900, 905, 1545, 1540, 1592, 1482, 1549})
         EXPECT_NE(FindScriptRoutine(table.GetNative(nIndex)->m_strRoutine.c_str()), nullptr) << nIndex;
 }
