@@ -31,6 +31,12 @@ public:
     void FireUseEvent(CStoreable* pUser);
 
     int16_t GetUseValue() const { return m_nUseValue; }
+    void SetUseValue(int16_t nValue) { m_nUseValue = nValue; }
+    // The number of the script object whose use event the artefact raises (-1: the level's scripts).
+    int32_t GetUseEventTarget() const { return m_nUseEventTarget; }
+    void SetUseEventTarget(int32_t nNumber) { m_nUseEventTarget = nNumber; }
+    // The own touch radius as stored (0: none of its own).
+    int16_t GetOwnTouchRadius() const { return m_nTouchRadius; }
     void SetTouchRadius(int16_t nRadius) { m_nTouchRadius = nRadius; }
 
 protected:

@@ -1,6 +1,9 @@
-// The script natives of passive objects: gates open and close, traps are armed, teleports get their
-// destinations. Each checks its object word first and does nothing for a word that is no live object
-// of the class it needs.
+// The script natives of passive objects: gates open and close and tell their state, traps are armed and
+// tell their bonuses, teleports get their destinations and list entries, artefacts keep their use event
+// and touch radius.
+// Each checks its object word first and does nothing for a word that is no live object of the class it
+// needs.
+#include "gamecore/Gameplay/Artefact.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Container.h"
 #include "gamecore/Gameplay/Gate.h"
@@ -37,6 +40,47 @@ int32_t IsGateOpen(uint32_t nGate)
     return pGate && pGate->HasFlag(GATE_OPEN) ? 1 : 0;
 }
 
+void OperateGateWith(uint32_t nGate, int32_t bOpen, int32_t bImmediate, int32_t bAutoClose)
+{
+    if (CGate* pGate = Object<CGate>(nGate, CLASS_ID_GATE))
+        pGate->Operate(bOpen != 0, bImmediate != 0, bAutoClose != 0, false);
+}
+
+// 1 when the gate's motion bits hold one of Any and none of None; 0 for a word that is no gate.
+template <uint32_t Any, uint32_t None> int32_t IsGateInState(uint32_t nGate)
+{
+    const CGate* pGate = Object<CGate>(nGate, CLASS_ID_GATE);
+    if (!pGate)
+        return 0;
+    const uint32_t nMotion = pGate->GetFlags() & GATE_MOTION_BITS;
+    return (Any == 0 || (nMotion & Any)) && !(nMotion & None) ? 1 : 0;
+}
+
+// ---- values of passive objects: an artefact's use event and own touch radius, a trap's activation
+// bonuses (16-bit values cut when set, read signed) ----
+
+template <class T, uint32_t ClassId, auto Getter> int32_t GetPassiveValue(uint32_t nObject)
+{
+    const T* pObject = Object<T>(nObject, ClassId);
+    return pObject ? (pObject->*Getter)() : 0;
+}
+
+template <class TValue, void (CArtefact::*Setter)(TValue)> void SetArtefactValue(uint32_t nArtefact, int32_t nValue)
+{
+    if (CArtefact* pArtefact = Object<CArtefact>(nArtefact, CLASS_ID_ARTEFACT))
+        (pArtefact->*Setter)(static_cast<TValue>(nValue));
+}
+
+template <auto Getter> constexpr SNativeCallback ArtefactValue()
+{
+    return NativeCallback<&GetPassiveValue<CArtefact, CLASS_ID_ARTEFACT, Getter>>();
+}
+
+template <auto Getter> constexpr SNativeCallback TrapValue()
+{
+    return NativeCallback<&GetPassiveValue<CTrap, CLASS_ID_TRAP, Getter>>();
+}
+
 void ActivateTrap(uint32_t nTrap)
 {
     if (CTrap* pTrap = Object<CTrap>(nTrap, CLASS_ID_TRAP))
@@ -65,6 +109,13 @@ void SetPortalState(uint32_t nTeleport, int32_t nSecond, int32_t nFirst, int32_t
     if (CTeleport* pTeleport = Object<CTeleport>(nTeleport, CLASS_ID_TELEPORT))
         pTeleport->SetPortalState(nSecond, nFirst, bOpen != 0, bReceiving != 0,
                                   nName ? GetScriptText(nName, GetRunningNative()) : nullptr, nThird, nFourth);
+}
+
+// The same without the third and fourth list values.
+void SetPortalStateUnnumbered(uint32_t nTeleport, int32_t nSecond, int32_t nFirst, int32_t bOpen, int32_t bReceiving,
+                              uint32_t nName)
+{
+    SetPortalState(nTeleport, nSecond, nFirst, bOpen, bReceiving, nName, -1, -1);
 }
 
 void SetTeleportTarget(uint32_t nTeleport, uint32_t nTarget)
@@ -98,6 +149,20 @@ const SScriptRoutine PASSIVE_ROUTINES[] = {
     {"N1544", NativeCallback<&IsGateOpen>()},
     {"N1546", NativeCallback<&OperateGateAtOnce>()},
     {"N1547", NativeCallback<&OperateGate>()},
+    {"N1545", NativeCallback<&OperateGateWith>()},
+    {"N1543", NativeCallback<&IsGateInState<GATE_OPENING | GATE_WAIT_OPEN, 0>>()},
+    {"N1542", NativeCallback<&IsGateInState<GATE_OPEN, GATE_CLOSING | GATE_WAIT_CLOSE>>()},
+    {"N1541", NativeCallback<&IsGateInState<0, GATE_MOTION_BITS>>()},
+    {"N1540", NativeCallback<&IsGateInState<GATE_CLOSING | GATE_WAIT_CLOSE, 0>>()},
+    {"N1482", NativeCallback<&SetPortalStateUnnumbered>()},
+    {"N1597", NativeCallback<&SetArtefactValue<int16_t, &CArtefact::SetUseValue>>()},
+    {"N1596", ArtefactValue<&CArtefact::GetUseValue>()},
+    {"N1595", NativeCallback<&SetArtefactValue<int32_t, &CArtefact::SetUseEventTarget>>()},
+    {"N1594", ArtefactValue<&CArtefact::GetUseEventTarget>()},
+    {"N1593", NativeCallback<&SetArtefactValue<int16_t, &CArtefact::SetTouchRadius>>()},
+    {"N1592", ArtefactValue<&CArtefact::GetOwnTouchRadius>()},
+    {"N1549", TrapValue<&CTrap::GetPowerBonus>()},
+    {"N1548", TrapValue<&CTrap::GetHoldBonus>()},
     {"N1550", NativeCallback<&ActivateTrapFor>()},
     {"N1551", NativeCallback<&ActivateTrap>()},
 };

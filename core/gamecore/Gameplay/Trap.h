@@ -55,6 +55,9 @@ public:
     CStoreable* GetVictim() const { return m_pVictim.Get(); }
     int32_t GetItemCount() const { return m_nItemCount; }
     int16_t GetHoldTurns() const { return m_nHoldTurns; }
+    // The bonuses of the last activation: to the trap's power, and to the turns it holds its victim.
+    int32_t GetPowerBonus() const { return m_nPowerBonus; }
+    int16_t GetHoldBonus() const { return m_nHoldBonus; }
     // Turns the trap lies before it goes by itself (0: it stays).
     void SetLifetime(int16_t nTurns) { m_nLifetime = nTurns; }
 

@@ -583,6 +583,11 @@ void HoldCameraGlide(int nGlideTicks, float x, float y, float fDistance, float f
     StartCameraGlide(nGlideTicks, x, y, fDistance, fYaw, fPitch, bPositiveTurn);
 }
 
+float CameraAngleOfDirection(int nDirection)
+{
+    return nDirection == -1 ? -1.0f : float(nDirection) * PI / 128.0f;
+}
+
 void ReleaseCameraHold()
 {
     CGameCamera* pCamera = Camera("ReleaseCameraHold");

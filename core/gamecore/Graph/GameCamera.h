@@ -102,6 +102,8 @@ void OrientationFromAngles(float fYaw, float fElevation, float fRoll, c_VECTOR& 
 // A glide of 0 ticks places the camera at once.
 void StartCameraGlide(int nTicks, float x, float y, float fDistance, float fYaw, float fPitch, int bPositiveTurn);
 void StepCameraGlide();
+// A direction byte (256 to a turn) as a camera angle in radians; -1, "keep the camera's own", stays -1.
+float CameraAngleOfDirection(int nDirection);
 void HoldCameraAt(float x, float y, float fDistance, float fYaw, float fPitch, int nTicks);
 void HoldCameraGlide(int nGlideTicks, float x, float y, float fDistance, float fYaw, float fPitch, int bPositiveTurn,
                      int nHoldTicks);

@@ -391,16 +391,11 @@ void RemoveMarker(uint32_t nSelf, const char* szName, int32_t nNumber)
 
 // ---- sounds: heard on the machines that show the sound's level or a neighbour of it ----
 
-bool IsHeardHere(const CWorld& level)
-{
-    return level.IsFullyLoaded() && level.IsSelfOrNeighbourOf(GetCurrentLevel());
-}
-
 void PlaySoundAtObjectInMode(uint32_t nSelf, const char* szCue, uint32_t nObject, int32_t nValue1, int32_t nValue2,
                              int32_t nMode)
 {
     auto* pObject = static_cast<CStoreable*>(GetScriptWorldObject(nObject, CLASS_ID_STOREABLE));
-    if (!GetScriptLevel(nSelf) || !szCue || !pObject || !pObject->GetLevel() || !IsHeardHere(*pObject->GetLevel()))
+    if (!GetScriptLevel(nSelf) || !szCue || !pObject || !pObject->GetLevel() || !IsLevelHeardHere(*pObject->GetLevel()))
         return;
     GetScriptSession().StopFastForward();
     GetGameSound().PlayNamedWaveAtObject(szCue, pObject, nValue1, nValue2, nMode);
@@ -598,6 +593,11 @@ const SScriptRoutine LEVEL_SCRIPT_ROUTINES[] = {
     {"N866", NativeCallback<&RemoveMapSign>()},
 };
 }  // namespace
+
+bool IsLevelHeardHere(const CWorld& level)
+{
+    return level.IsFullyLoaded() && level.IsSelfOrNeighbourOf(GetCurrentLevel());
+}
 
 const SScriptRoutine* GetLevelScriptRoutines(int& nCount)
 {

@@ -5,4 +5,8 @@
 // its object, text and array words first.
 #include "gamecore/ZarnoC/ScriptApiRoutines.h"
 
+class CWorld;
+
 const SScriptRoutine* GetLevelScriptRoutines(int& nCount);
+// Sounds of a level are heard on the machines that show the level or a neighbour of it, once loaded.
+bool IsLevelHeardHere(const CWorld& level);

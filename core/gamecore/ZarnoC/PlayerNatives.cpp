@@ -1,29 +1,39 @@
 // The natives of the Player script type whose owners exist: the player's identity and conversation
-// state, screen fades, cut-scene tracks, sounds and music, and the map of a level. A player word is the
-// player's interface object, checked against the live players. What only shows or sounds acts on the
-// local player's machine alone and first ends a running fast-forward; values read from that machine
-// alone are the same neutral answer on every machine of a network game, so that scripts branching on
-// them keep the peers in step.
+// state, conversations, screen fades, cut-scene tracks, screen texts, sounds and music, and the map of a
+// level. A player word is the player's interface object, checked against the live players. What only
+// shows or sounds acts on the local player's machine alone and first ends a running fast-forward; values
+// read from that machine alone are the same neutral answer on every machine of a network game, so that
+// scripts branching on them keep the peers in step.
 #include "gamecore/ZarnoC/PlayerNatives.h"
 
+#include "enginecore/Misc/Translator.h"
 #include "enginecore/StdLib/StringW.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/ScriptLevel.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/CameraTrack.h"
+#include "gamecore/Graph/ConversationPlayer.h"
 #include "gamecore/Graph/CutscenePlayer.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Interface/PlayerInterface.h"
 #include "gamecore/Session/GameSound.h"
 #include "gamecore/Session/LiveObjectSet.h"
+#include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Sound/MusicTrack.h"
+#include "gamecore/Sound/SoundWorld.h"
+#include "gamecore/ZarnoC/LevelScriptNatives.h"
 #include "gamecore/ZarnoC/NativeGuard.h"
+#include "gamecore/ZarnoC/NativeTable.h"
+#include "gamecore/ZarnoC/ScriptStringVariable.h"
 
 #include <algorithm>
 #include <climits>
 #include <iterator>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -91,6 +101,60 @@ int32_t AnswerNothing(uint32_t, int32_t)
     return 0;
 }
 
+// ---- conversations ----
+
+// The dialog values a1 .. a7 of the fullest form: owner, value, dialog flags, disabled events and three
+// further values the conversation player takes as a colour.
+constexpr int CONVERSATION_VALUES = 7;
+constexpr int CONVERSATION_FLAGS_PLAIN = 113;
+
+// A conversation native's words after the player: VALUES dialog values (the rest take their defaults),
+// the dialog key, then actor number and unit pairs; a unit word left over at the end is the second
+// participant with an actor number chosen from the dialog's lines.
+template <int VALUES, class... TWords> void Converse(uint32_t nPlayer, TWords... nWords)
+{
+    const uint32_t anWords[] = {nWords...};
+    int32_t anValues[CONVERSATION_VALUES] = {0, 0, CONVERSATION_FLAGS_PLAIN, 0, 0, 0, 0};
+    for (int i = 0; i < VALUES; ++i)
+        anValues[i] = int32_t(anWords[i]);
+
+    // Every given participant must be a unit: a forged or passive one stops the whole conversation.
+    constexpr int PARTICIPANT_WORDS = int(sizeof...(TWords)) - VALUES - 1;
+    const uint32_t* pWords = anWords + VALUES + 1;
+    SConversationParticipant participants[CONVERSATION_PARTICIPANTS];
+    for (int i = 0; i < (PARTICIPANT_WORDS + 1) / 2; ++i) {
+        const bool bPaired = 2 * i + 1 < PARTICIPANT_WORDS;
+        const uint32_t nUnit = bPaired ? pWords[2 * i + 1] : pWords[2 * i];
+        participants[i] = {bPaired ? int32_t(pWords[2 * i]) : -1,
+                           static_cast<CStoreable*>(GetScriptWorldObject(nUnit, CLASS_ID_UNIT))};
+        if (nUnit && !participants[i].m_pUnit)
+            return;
+    }
+    CPlayerInterface* pPlayer = PlayerOf(nPlayer);
+    const char* szKey = GetScriptText(anWords[VALUES], GetRunningNative());
+    if (!pPlayer || !participants[0].m_pUnit || !szKey || !CTranslator::HasDialog(szKey))
+        return;
+    if (pPlayer->IsInScriptPause())
+        pPlayer->EndScriptPause();
+    if (pPlayer->IsInConversation())
+        pPlayer->EndConversation(0);
+    pPlayer->BeginConversation();
+    GetScriptSession().StopFastForward();
+    if (LocalPlayerOf(nPlayer))
+        PlayDialog(szKey, anValues[2], uint32_t(anValues[3]), anValues[4], anValues[5], anValues[6], participants);
+}
+
+template <size_t> using TWord = uint32_t;
+template <int VALUES, size_t... I> constexpr SNativeCallback ConversationCallback(std::index_sequence<I...>)
+{
+    return NativeCallback<&Converse<VALUES, TWord<I>...>>();
+}
+// The native of VALUES dialog values and ARGUMENTS declared arguments.
+template <int VALUES, int ARGUMENTS> constexpr SNativeCallback ConversationNative()
+{
+    return ConversationCallback<VALUES>(std::make_index_sequence<ARGUMENTS>());
+}
+
 // ---- fades: over duration + 1 ticks, -1 at once ----
 
 void FadeOut(uint32_t nPlayer, int32_t nDuration, int32_t r, int32_t g, int32_t b)
@@ -130,6 +194,45 @@ void PlayCutscene(uint32_t nPlayer, int32_t, int32_t, int32_t nFlags, uint32_t n
     GetScriptSession().StopFastForward();
     if (LocalPlayerOf(nPlayer))
         PlayCutsceneTrack(uint32_t(nFlags), szTrack);
+}
+
+// ---- screen texts: the notice, second and third lines of the screen display ----
+
+// The option word with which the screen display shows a text as it stands.
+constexpr int SCREEN_TEXT_AS_IS = 1;
+constexpr int NO_TEXT_TIME = -1;
+
+template <bool WIDE> CSStringW ScreenTextOf(uint32_t nText)
+{
+    if constexpr (WIDE)
+        return CSStringW(GetScriptTextW(nText, GetRunningNative()));
+    else
+        return CSStringW::FromAnsi(GetScriptText(nText, GetRunningNative()));
+}
+
+// Local: a null text changes nothing; without markup the text is shown as it stands.
+template <int LINE, bool WIDE>
+void ShowScreenText(uint32_t nPlayer, uint32_t nText, int32_t nTime, int32_t bMarkup, int32_t /*nMarkupMode*/)
+{
+    IPresentationHost* pHost = GetPresentationHost();
+    if (!nText || !pHost || !LocalPlayerOf(nPlayer))
+        return;
+    pHost->SetScreenDisplayLine(LINE, ScreenTextOf<WIDE>(nText), nTime, bMarkup ? 0 : SCREEN_TEXT_AS_IS);
+}
+
+template <int LINE, bool WIDE> void ScreenText(uint32_t nPlayer, uint32_t nText)
+{
+    ShowScreenText<LINE, WIDE>(nPlayer, nText, NO_TEXT_TIME, 0, 0);
+}
+
+template <int LINE, bool WIDE> void TimedScreenText(uint32_t nPlayer, uint32_t nText, int32_t nTime)
+{
+    ShowScreenText<LINE, WIDE>(nPlayer, nText, nTime, 0, 0);
+}
+
+template <int LINE, bool WIDE> void MarkedScreenText(uint32_t nPlayer, uint32_t nText, int32_t nTime, int32_t bMarkup)
+{
+    ShowScreenText<LINE, WIDE>(nPlayer, nText, nTime, bMarkup, 0);
 }
 
 // ---- camera ----
@@ -172,10 +275,9 @@ bool ScriptCameraMove(uint32_t nPlayer, uint32_t nLevelScript, int32_t x, int32_
     if (!pLevel || x < 0 || y < 0 || x >= pLevel->GetWidth() << TERRAIN_SQUARE_SHIFT ||
         y >= pLevel->GetHeight() << TERRAIN_SQUARE_SHIFT || pLevel != GetCurrentLevel() || !LocalPlayerOf(nPlayer))
         return false;
-    const auto angle = [](int32_t nStep) { return nStep == -1 ? -1.0f : float(nStep) * std::numbers::pi_v<float> / 128.0f; };
     constexpr float SQUARE = float(1 << TERRAIN_SQUARE_SHIFT);
-    move = {float(x) / SQUARE, float(y) / SQUARE, z == -1 ? -1.0f : float(z) / SQUARE, angle(nYaw), angle(nPitch),
-            nTime < 0 ? INT32_MAX : nTime};
+    move = {float(x) / SQUARE, float(y) / SQUARE, z == -1 ? -1.0f : float(z) / SQUARE, CameraAngleOfDirection(nYaw),
+            CameraAngleOfDirection(nPitch), nTime < 0 ? INT32_MAX : nTime};
     return true;
 }
 
@@ -248,7 +350,39 @@ int32_t IsMusicOn(uint32_t nPlayer)
     return IsMusicPlaying() ? 1 : 0;
 }
 
+// Local, and only where the unit's level is heard: the cue at the unit.
+void PlaySoundAtUnitInMode(uint32_t nPlayer, const char* szCue, uint32_t nObject, int32_t nValue1, int32_t nValue2,
+                           int32_t nMode)
+{
+    auto* pObject = static_cast<CStoreable*>(GetScriptWorldObject(nObject, CLASS_ID_STOREABLE));
+    if (!szCue || !pObject || !pObject->GetLevel() || !IsLevelHeardHere(*pObject->GetLevel()) || !LocalPlayerOf(nPlayer))
+        return;
+    GetGameSound().PlayNamedWaveAtObject(szCue, pObject, nValue1, nValue2, nMode);
+}
+
+void PlaySoundAtUnit(uint32_t nPlayer, const char* szCue, uint32_t nObject, int32_t nValue1, int32_t nValue2)
+{
+    PlaySoundAtUnitInMode(nPlayer, szCue, nObject, nValue1, nValue2, SCRIPT_WAVE_MODE);
+}
+
+int32_t IsMusicSettingOn(uint32_t nPlayer)
+{
+    if (IsNetworkGame() || !LocalPlayerOf(nPlayer))
+        return 0;
+    return GetSoundWorld().IsMusicEnabled() ? 1 : 0;
+}
+
 // ---- the map of a level, in squares ----
+
+// A sign of this player; its id, -1 on every machine but the local player's.
+int32_t AddPlayerMapSign(uint32_t nPlayer, uint32_t nLevelScript, int32_t x, int32_t y, int32_t nKind, int32_t nValue)
+{
+    CWorld* pLevel = GetScriptLevel(nLevelScript);
+    const CPlayerInterface* pPlayer = pLevel ? LocalPlayerOf(nPlayer) : nullptr;
+    if (!pPlayer)
+        return -1;
+    return pLevel->AddMapSign(x >> TERRAIN_SQUARE_SHIFT, y >> TERRAIN_SQUARE_SHIFT, nKind, nValue, 0, pPlayer->GetSlot());
+}
 
 void RemovePlayerMapSignAt(uint32_t nPlayer, uint32_t nLevelScript, int32_t x, int32_t y)
 {
@@ -297,6 +431,52 @@ const SScriptRoutine PLAYER_ROUTINES[] = {
     {"N1042", NativeCallback<&RemovePlayerMapSignAt>()},
     {"N1041", NativeCallback<&RemovePlayerMapSign>()},
     {"N1028", NativeCallback<&RevealMapArea>()},
+    {"N1043", NativeCallback<&AddPlayerMapSign>()},
+    {"N1036", NativeCallback<&PlaySoundAtUnit>()},
+    {"N1035", NativeCallback<&PlaySoundAtUnitInMode>()},
+    {"N1030", NativeCallback<&IsMusicSettingOn>()},
+    {"N1024", ConversationNative<2, 5>()},
+    {"N1023", ConversationNative<2, 7>()},
+    {"N1021", ConversationNative<2, 9>()},
+    {"N1020", ConversationNative<2, 11>()},
+    {"N1019", ConversationNative<2, 13>()},
+    {"N1022", ConversationNative<2, 6>()},
+    {"N1018", ConversationNative<4, 7>()},
+    {"N1017", ConversationNative<4, 9>()},
+    {"N1015", ConversationNative<4, 11>()},
+    {"N1014", ConversationNative<4, 13>()},
+    {"N1013", ConversationNative<4, 15>()},
+    {"N1016", ConversationNative<4, 8>()},
+    {"N1012", ConversationNative<7, 10>()},
+    {"N1011", ConversationNative<7, 12>()},
+    {"N1009", ConversationNative<7, 14>()},
+    {"N1008", ConversationNative<7, 16>()},
+    {"N1007", ConversationNative<7, 18>()},
+    {"N1010", ConversationNative<7, 11>()},
+    {"N1072", NativeCallback<&ScreenText<1, false>>()},
+    {"N1071", NativeCallback<&ScreenText<1, true>>()},
+    {"N1070", NativeCallback<&TimedScreenText<1, false>>()},
+    {"N1069", NativeCallback<&TimedScreenText<1, true>>()},
+    {"N1068", NativeCallback<&MarkedScreenText<1, false>>()},
+    {"N1067", NativeCallback<&MarkedScreenText<1, true>>()},
+    {"N1066", NativeCallback<&ShowScreenText<1, false>>()},
+    {"N1065", NativeCallback<&ShowScreenText<1, true>>()},
+    {"N1064", NativeCallback<&ScreenText<2, false>>()},
+    {"N1063", NativeCallback<&ScreenText<2, true>>()},
+    {"N1062", NativeCallback<&TimedScreenText<2, false>>()},
+    {"N1061", NativeCallback<&TimedScreenText<2, true>>()},
+    {"N1060", NativeCallback<&MarkedScreenText<2, false>>()},
+    {"N1059", NativeCallback<&MarkedScreenText<2, true>>()},
+    {"N1058", NativeCallback<&ShowScreenText<2, false>>()},
+    {"N1057", NativeCallback<&ShowScreenText<2, true>>()},
+    {"N1056", NativeCallback<&ScreenText<3, false>>()},
+    {"N1055", NativeCallback<&ScreenText<3, true>>()},
+    {"N1054", NativeCallback<&TimedScreenText<3, false>>()},
+    {"N1053", NativeCallback<&TimedScreenText<3, true>>()},
+    {"N1052", NativeCallback<&MarkedScreenText<3, false>>()},
+    {"N1051", NativeCallback<&MarkedScreenText<3, true>>()},
+    {"N1050", NativeCallback<&ShowScreenText<3, false>>()},
+    {"N1049", NativeCallback<&ShowScreenText<3, true>>()},
 };
 }  // namespace
 

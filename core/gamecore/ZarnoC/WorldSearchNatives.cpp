@@ -4,7 +4,10 @@
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldSearch.h"
+#include "gamecore/Gameplay/Units/TargetFilter.h"
 #include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/PartyNumsArray.h"
+#include "gamecore/ZarnoC/ScriptArrays.h"
 #include "gamecore/ZarnoC/NativeTable.h"
 #include "gamecore/ZarnoC/ScriptStringVariable.h"
 
@@ -73,10 +76,73 @@ int32_t ReplaceKind(uint32_t nLevelScript, int32_t x, int32_t y, int32_t nRadius
     return nNew ? ReplaceObjectsInRadius(*pLevel, x, y, nRadius, nOld, nNew) : 0;
 }
 
+// ---- units of given parties around a point ----
+
+// The template a kind text restricts a search to: 0 for a null or empty text; false for an unknown name.
+bool SearchKindOf(uint32_t nText, uint32_t& nParamsId)
+{
+    const char* szName = GetScriptText(nText, GetRunningNative());
+    nParamsId = 0;
+    return !szName || !*szName || (FindUpdateIdByName(szName, nParamsId) && nParamsId);
+}
+
+// Counts (or collects) the units of the script's parties that pass the filter and the kind; 0 for a null
+// party array, a kind the parameter data does not know or a word that names no level.
+int32_t SearchParties(uint32_t nLevelScript, int32_t x, int32_t y, int32_t nRadius, uint32_t nFilter, uint32_t nKind,
+                      const CScriptIntArray* pParties, bool bStopAtFirst, bool bCollect)
+{
+    CWorld* pLevel = GetScriptLevel(nLevelScript);
+    uint32_t nParamsId = 0;
+    if (!pLevel || !pParties || !SearchKindOf(nKind, nParamsId))
+        return 0;
+    CPartyNumsArray arrParties;
+    for (const int32_t nParty : *pParties)
+        arrParties.Add(nParty);
+    arrParties.Sort();
+    return FindPartyObjectsInRadius(*pLevel, x, y, nRadius, nFilter, nParamsId, arrParties, bStopAtFirst, bCollect);
+}
+
+int32_t CollectParties(uint32_t nLevelScript, int32_t x, int32_t y, int32_t nRadius, uint32_t nFilter,
+                       const CScriptIntArray* pParties)
+{
+    return SearchParties(nLevelScript, x, y, nRadius, nFilter, 0, pParties, false, true);
+}
+
+int32_t CollectLivingParties(uint32_t nLevelScript, int32_t x, int32_t y, int32_t nRadius,
+                             const CScriptIntArray* pParties)
+{
+    return CollectParties(nLevelScript, x, y, nRadius, TARGET_FILTER_DEFAULT, pParties);
+}
+
+int32_t CountPartiesOfKind(uint32_t nLevelScript, int32_t x, int32_t y, int32_t nRadius, uint32_t nFilter,
+                           uint32_t nKind, const CScriptIntArray* pParties)
+{
+    return SearchParties(nLevelScript, x, y, nRadius, nFilter, nKind, pParties, false, false);
+}
+
+int32_t CountLivingParties(uint32_t nLevelScript, int32_t x, int32_t y, int32_t nRadius, const CScriptIntArray* pParties)
+{
+    return CountPartiesOfKind(nLevelScript, x, y, nRadius, TARGET_FILTER_DEFAULT, 0, pParties);
+}
+
+int32_t AnyPartiesOfKind(uint32_t nLevelScript, int32_t x, int32_t y, int32_t nRadius, uint32_t nFilter, uint32_t nKind,
+                         const CScriptIntArray* pParties)
+{
+    return SearchParties(nLevelScript, x, y, nRadius, nFilter, nKind, pParties, true, false) ? 1 : 0;
+}
+
+int32_t AnyLivingParties(uint32_t nLevelScript, int32_t x, int32_t y, int32_t nRadius, const CScriptIntArray* pParties)
+{
+    return AnyPartiesOfKind(nLevelScript, x, y, nRadius, TARGET_FILTER_DEFAULT, 0, pParties);
+}
+
 const SScriptRoutine WORLD_SEARCH_ROUTINES[] = {
     {"N898", NativeCallback<&CountFound>()}, {"N897", NativeCallback<&GetFound>()},
     {"N896", NativeCallback<&ClearFound>()}, {"N899", NativeCallback<&CollectOfKind>()},
     {"N911", NativeCallback<&FindGate>()},   {"N895", NativeCallback<&ReplaceKind>()},
+    {"N900", NativeCallback<&CollectParties>()},     {"N901", NativeCallback<&CollectLivingParties>()},
+    {"N902", NativeCallback<&CountPartiesOfKind>()}, {"N903", NativeCallback<&CountLivingParties>()},
+    {"N904", NativeCallback<&AnyPartiesOfKind>()},   {"N905", NativeCallback<&AnyLivingParties>()},
 };
 }  // namespace
 

@@ -122,6 +122,10 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Debug.AddUnitItem", "Debug.AddShopItem", "Debug.ClearShop", "Debug.SetShopFlag", "Debug.AddMagicCard",
     "Debug.ClearMagicSlot", "Debug.SetUnitParty", "Debug.ChangeUnitParty", "Debug.Quit", "Debug.AddUnitItemB",
     "Debug.GiveTemplateItems", "Debug.IssueCommand45", "Debug.StartUnitAction1",
+    "Debug.SetSoundEnvironment", "Debug.AddPlayerMapSign", "Debug.SetCamera", "Debug.SetCameraEx",
+    "Debug.CreateObject", "Debug.IssueCommand142", "Debug.SetUnitFlag2000", "Debug.SetStateAnimation",
+    "Debug.OperateGate", "Debug.RagDollUnit", "Debug.SetLevelEdges", "Debug.SetLevelEdgeLowY",
+    "Debug.SetLevelEdgeHighY", "Debug.SetLevelEdgeHighX", "Debug.SetLevelEdgeLowX",
     // scripts
     "Script.TextToCallback", "Script.TextToDebugger", "Script.TimeLimit", "Script.Run", "Script.ReloadChanged",
     "Script.DebuggerSnapshot", "Script.DebuggerReload",

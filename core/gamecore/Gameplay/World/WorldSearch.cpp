@@ -246,22 +246,39 @@ bool ReplaceObject(CWorld& level, CStoreable& old, uint32_t nNewParamsId)
 
 } // namespace
 
+namespace {
+// Counts (or collects, with bCollect) the units the query accepts.
+int RunUnitQuery(CWorld& level, SRadiusQuery& query, bool bStopAtFirst, bool bCollect)
+{
+    query.bStopAtFirst = bStopAtFirst;
+    if (bCollect) {
+        ClearSearchResults();
+        query.pOut = &s_arrSearchResults;
+    }
+    VisitObjectsInCells(level, GetCellRangeAround(level, query.x, query.y, query.nRadius), true, &AcceptUnit, &query);
+    return query.nCount;
+}
+} // namespace
+
 int FindObjectsInRadius(CWorld& level, int x, int y, int nRadius, uint32_t nFlags, uint32_t nParamsId,
                         CStoreable* pViewer, bool bStopAtFirst)
 {
     SRadiusQuery query = MakeQuery(x, y, nRadius, nFlags, nParamsId, pViewer);
-    query.bStopAtFirst = bStopAtFirst;
-    VisitObjectsInCells(level, GetCellRangeAround(level, x, y, nRadius), true, &AcceptUnit, &query);
-    return query.nCount;
+    return RunUnitQuery(level, query, bStopAtFirst, false);
 }
 
 int CollectObjectsInRadius(CWorld& level, int x, int y, int nRadius, uint32_t nFlags, CStoreable* pViewer)
 {
-    ClearSearchResults();
     SRadiusQuery query = MakeQuery(x, y, nRadius, nFlags, 0, pViewer);
-    query.pOut = &s_arrSearchResults;
-    VisitObjectsInCells(level, GetCellRangeAround(level, x, y, nRadius), true, &AcceptUnit, &query);
-    return s_arrSearchResults.GetSize();
+    return RunUnitQuery(level, query, false, true);
+}
+
+int FindPartyObjectsInRadius(CWorld& level, int x, int y, int nRadius, uint32_t nFlags, uint32_t nParamsId,
+                             const CPartyNumsArray& parties, bool bStopAtFirst, bool bCollect)
+{
+    SRadiusQuery query = MakeQuery(x, y, nRadius, nFlags, nParamsId, nullptr);
+    query.pParties = &parties;
+    return RunUnitQuery(level, query, bStopAtFirst, bCollect);
 }
 
 int CollectObjectsOfTypeInRadius(CWorld& level, int x, int y, int nRadius, uint32_t nParamsId)

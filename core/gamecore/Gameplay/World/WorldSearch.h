@@ -13,6 +13,7 @@
 #include "enginecore/StdLib/Ref.h"
 
 class CHouse;
+class CPartyNumsArray;
 class CStoreable;
 class CWorld;
 
@@ -55,6 +56,10 @@ int FindObjectsInRadius(CWorld& level, int x, int y, int nRadius, uint32_t nFlag
                         CStoreable* pViewer, bool bStopAtFirst);
 // The same units, collected into the search results; the count.
 int CollectObjectsInRadius(CWorld& level, int x, int y, int nRadius, uint32_t nFlags, CStoreable* pViewer);
+// As FindObjectsInRadius for units of the given (sorted) parties instead of a viewer's; with bCollect the
+// units found replace the search results.
+int FindPartyObjectsInRadius(CWorld& level, int x, int y, int nRadius, uint32_t nFlags, uint32_t nParamsId,
+                             const CPartyNumsArray& parties, bool bStopAtFirst, bool bCollect);
 // Every object of the params id inside the radius (of any class; a range that covers the whole grid
 // takes them all, however far); the count collected.
 int CollectObjectsOfTypeInRadius(CWorld& level, int x, int y, int nRadius, uint32_t nParamsId);

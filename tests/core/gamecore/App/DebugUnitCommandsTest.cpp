@@ -13,39 +13,12 @@
 
 namespace {
 
-// A running single-player game with the debug commands unlocked, nothing pointed at, and the local
-// player's hero made from the demo's hero template.
-class DebugUnitCommands : public ::testing::Test {
+class DebugUnitCommands : public CDebugHeroGameTest {
 protected:
-    void SetUp() override
-    {
-        m_saved = GetSession();
-        GetSession().m_bGameRunning = 1;
-        ASSERT_EQ(EnableDebugCommands(), 1);
-        m_pHero = MakeLocalDebugHero();
-        ASSERT_NE(m_pHero.Get(), nullptr);
-    }
-    void TearDown() override
-    {
-        DropLocalDebugHero(m_pHero);
-        GetSession() = m_saved;
-    }
-
     static void Run(const std::string& strLine) { GetConsole().Execute(strLine.c_str(), false, false); }
     // The handler's result as the console echoes it ("name(argument) -> result").
-    static std::u16string Echo(const std::string& strLine)
-    {
-        static std::u16string s_strText;
-        s_strText.clear();
-        GetConsole().SetOutputHook([](const char16_t* szText) { s_strText += szText; });
-        GetConsole().Execute(strLine.c_str(), false, true);
-        GetConsole().SetOutputHook(nullptr);
-        return s_strText;
-    }
+    static std::u16string Echo(const std::string& strLine) { return EchoConsoleLine(strLine); }
     SUnitStats& Stats() { return m_pHero->GetStats(); }
-
-    SSession m_saved;
-    CRef<CHero> m_pHero;
 };
 
 TEST_F(DebugUnitCommands, EveryCommandIsRegistered)

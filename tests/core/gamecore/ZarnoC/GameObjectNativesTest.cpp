@@ -34,10 +34,11 @@ struct SUnbound {
 };
 const SUnbound UNBOUND[] = {
     {866, 956, "level scripts: sounds at points (positioned waves are not built), the per-square byte map, "
-               "hero creation, dead-body removal, the searches that take party arrays (the world search takes "
-               "a viewer's parties) and 927, whose declaration lacks the y its marker move needs"},
-    {961, 1082, "players: the quest log, conversations, screen display, message boxes, "
-                "interface locks and positioned sounds of the in-game interface are not built"},
+               "hero creation, dead-body removal, the nearest-unit and house searches at a point "
+               "and 927, whose declaration lacks the y its marker move needs"},
+    {961, 1082, "players: the quest log and campaign locations, message boxes, the screen display's messages, "
+                "the interface's words and locks, the save dialog, video cut-scenes, sounds at points and "
+                "the render-effect level of the in-game interface are not built"},
     {1086, 1209, "unit actions, rules and pose: the pose, gesture, riding and rules-call owners are partial"},
     {1215, 1249, "item records of equipment, weapons, ammunition, magic clubs and magic slots: the record "
                  "accessors and the ammunition lookup are not built"},
@@ -123,6 +124,6 @@ TEST(GameObjectNatives, EveryStandInOfTheObjectTypesHasItsReason)
     // The natives bound by this change stay bound: positions, class tests, properties, orders.
     for (const int nIndex :
          {1390, 1382, 1365, 1499, 1413, 1565, 1283, 895, 1750, 1608, 953, 935, 2276, 1082, 1028, 1474, 1077, 1034, 1002,
-          1003, 1004, 1005, 873, 884})
+          1003, 1004, 1005, 873, 884, 1024, 1007, 1072, 1049, 1043, 1036, 1030, 900, 905, 1545, 1540, 1592, 1482, 1549})
         EXPECT_NE(FindScriptRoutine(table.GetNative(nIndex)->m_strRoutine.c_str()), nullptr) << nIndex;
 }

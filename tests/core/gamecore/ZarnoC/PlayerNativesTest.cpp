@@ -4,7 +4,10 @@
 
 #include "NativeTestWorld.h"
 #include "ScriptNativeCall.h"
+#include "core/gamecore/Graph/DialogLines.h"
+#include "core/gamecore/Graph/PresentationTestHost.h"
 #include "enginecore/Misc/MemAlloc.h"
+#include "gamecore/Graph/ConversationPlayer.h"
 #include "gamecore/Graph/CutscenePlayer.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Graph/GameCamera.h"
@@ -12,14 +15,19 @@
 #include "gamecore/Session/ScriptSession.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 using namespace zctest;
 
 namespace {
 class PlayerNatives : public CNativeTestWorld {
 protected:
-    std::vector<int> Natives() const override { return {1082, 1006, 963, 1076, 1028, 1077, 1002, 1003, 1004, 1005}; }
+    std::vector<int> Natives() const override
+    {
+        return {1082, 1006, 963, 1076, 1028, 1077, 1002, 1003, 1004, 1005, 1072, 1069, 1060, 1049, 1043, 1024, 1022};
+    }
     void SetUp() override
     {
         CNativeTestWorld::SetUp();
@@ -135,5 +143,91 @@ TEST_F(PlayerNatives, AScriptedCameraMoveHoldsTheShownLevelsCameraOfTheLocalMach
     EXPECT_TRUE(camera.m_bGliding);
     Native(1003, {Local()});
     SetCurrentLevel(nullptr);
+    DeleteGameCamera();
+}
+
+TEST_F(PlayerNatives, ScreenTextsGoToTheirLinesOnTheLocalMachineOnly)
+{
+    CTestPresentationHost host;
+    const struct {
+        int nIndex;
+        bool bWide;
+        std::vector<uint32_t> arrAfterText;
+        int nLine, nTime;
+    } CASES[] = {
+        {1072, false, {}, 1, -1},
+        {1069, true, {50}, 1, 50},
+        {1060, false, {30, 1}, 2, 30},
+        {1049, true, {20, 1, 2}, 3, 20},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.nIndex);
+        const auto Show = [&](uint32_t nPlayer, uint32_t nText) {
+            std::vector<uint32_t> arrArgs = {nPlayer, nText};
+            arrArgs.insert(arrArgs.end(), c.arrAfterText.begin(), c.arrAfterText.end());
+            Native(c.nIndex, arrArgs);
+        };
+        const uint32_t nText = c.bWide ? ArenaText(u"Beware") : ArenaText("Beware");
+        Show(Remote(), nText);
+        EXPECT_TRUE(host.m_astrLines[c.nLine].IsEmpty()) << "another player's machine shows nothing";
+        Show(Local(), 0);
+        EXPECT_TRUE(host.m_astrLines[c.nLine].IsEmpty()) << "a null text shows nothing";
+        Show(Local(), nText);
+        EXPECT_TRUE(host.m_astrLines[c.nLine] == u"Beware");
+        EXPECT_EQ(host.m_anTimes[c.nLine], c.nTime);
+        host.m_astrLines[c.nLine] = CSStringW();
+    }
+}
+
+TEST_F(PlayerNatives, APlayersMapSignIsAddedOnItsOwnMachineOnly)
+{
+    EXPECT_EQ(Native(1043, {Remote(), Level(), 5 * 256, 6 * 256, 2, 0}), -1);
+    EXPECT_EQ(Native(1043, {Local(), 0, 5 * 256, 6 * 256, 2, 0}), -1);
+    EXPECT_EQ(m_level.GetMapSigns().GetSize(), 0);
+    EXPECT_GE(Native(1043, {Local(), Level(), 5 * 256, 6 * 256, 2, 0}), 0);
+    EXPECT_EQ(m_level.GetMapSigns().GetSize(), 1);
+}
+
+TEST_F(PlayerNatives, AConversationNeedsUnitsAndAKnownDialogAndPlaysOnTheLocalMachine)
+{
+    CTestPresentationHost host;
+    CreateGameCamera(64, 32);
+    CTranslator::FreeTables();
+    CLanguageFileWriter writer;
+    writer.AddDialog("Greeting", Lines({Line(2, "translateHello", "", {}, 0)}));
+    std::filesystem::create_directories(m_dir.Path() / "data/Language");
+    ASSERT_TRUE(writer.WriteFile(Host("data/Language/English.lan")));
+    Mount(Vfs("data"));
+    ASSERT_EQ(CTranslator::LoadLanguage(), 1);
+    const CStoreable* pKnight = Place("Knight", 1000, 1000);
+    const CStoreable* pChest = Place("Chest", 1200, 1000);
+    host.m_mapUnits[const_cast<CStoreable*>(pKnight)] = CONVERSATION_UNIT | CONVERSATION_ALIVE;
+    const uint32_t nGreeting = ArenaText("Greeting");
+
+    struct {
+        const char* szCase;
+        uint32_t nKey, nFirst;
+    } const REFUSED[] = {
+        {"a passive first participant", nGreeting, W(pChest)},
+        {"no first participant", nGreeting, 0},
+        {"an unknown dialog", ArenaText("Farewell"), W(pKnight)},
+        {"no dialog key", 0, W(pKnight)},
+    };
+    for (const auto& c : REFUSED) {
+        Native(1024, {Local(), 7, 1, c.nKey, 2, c.nFirst});
+        EXPECT_FALSE(m_pLocal->IsInConversation()) << c.szCase;
+    }
+    Native(1022, {Local(), 7, 1, nGreeting, 2, W(pKnight), W(pChest)});
+    EXPECT_FALSE(m_pLocal->IsInConversation()) << "a passive second participant";
+
+    // Another player's conversation is its state on every machine, shown only on its own.
+    Native(1024, {Remote(), 7, 1, nGreeting, 2, W(pKnight)});
+    EXPECT_TRUE(m_pRemote->IsInConversation());
+    EXPECT_FALSE(IsConversationRunning());
+    Native(1024, {Local(), 7, 1, nGreeting, 2, W(pKnight)});
+    EXPECT_TRUE(m_pLocal->IsInConversation());
+    EXPECT_TRUE(IsConversationRunning());
+    ResetConversation();
+    CTranslator::FreeTables();
     DeleteGameCamera();
 }

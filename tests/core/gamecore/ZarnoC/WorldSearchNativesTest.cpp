@@ -1,17 +1,21 @@
 // The world search natives through a compiled unit: the found-object list, collecting by template, the
-// nearest gate, and replacing objects of one template by another.
+// nearest gate, replacing objects of one template by another, and the units of given parties around a point.
 #include "gamecore/ZarnoC/WorldSearchNatives.h"
 
 #include "NativeTestWorld.h"
 #include "ScriptStringTestUtil.h"
 #include "gamecore/Gameplay/World/WorldSearch.h"
+#include "gamecore/Gameplay/Units/TargetFilter.h"
+#include "gamecore/ZarnoC/ScriptArrays.h"
+
+#include <memory>
 
 using namespace zctest;
 
 namespace {
 class WorldSearchNatives : public CNativeTestWorld {
 protected:
-    std::vector<int> Natives() const override { return {898, 897, 896, 899, 911, 895}; }
+    std::vector<int> Natives() const override { return {898, 897, 896, 899, 911, 895, 900, 901, 902, 903, 904, 905}; }
     void TearDown() override
     {
         ClearSearchResults();
@@ -64,4 +68,41 @@ TEST_F(WorldSearchNatives, TheNearestGateWithinTheRadius)
     EXPECT_EQ(U(Native(911, {Level(), 1000, 1000, 1024})), W(pDoor));
     EXPECT_EQ(Native(911, {Level(), U(-5), 1000, 1024}), 0) << "a point outside the level";
     EXPECT_EQ(Native(911, {0, 1000, 1000, 1024}), 0);
+}
+
+TEST_F(WorldSearchNatives, UnitsOfTheGivenPartiesAroundAPoint)
+{
+    // Two knights of party 5, one of party 7, and a party-5 knight outside the radius.
+    const auto Knight = [&](int32_t x, int nParty) {
+        CUnitBase* pUnit = Place<CUnitBase>("Knight", x, 1000);
+        pUnit->GetPartyNums().RemoveAll();
+        pUnit->GetPartyNums().Add(nParty);
+        return pUnit;
+    };
+    const CUnitBase* pFirst = Knight(1000, 5);
+    Knight(1200, 5);
+    Knight(1100, 7);
+    Knight(3800, 5);
+    const auto parties = std::make_unique<CScriptIntArray>();
+    parties->Add(5);
+    const uint32_t nParties = W(parties.get());
+    const uint32_t nAny = U(int32_t(TARGET_FILTER_DEFAULT));
+
+    EXPECT_EQ(Native(903, {Level(), 1000, 1000, 600, nParties}), 2);
+    EXPECT_EQ(Native(905, {Level(), 1000, 1000, 600, nParties}), 1);
+    EXPECT_EQ(Native(902, {Level(), 1000, 1000, 600, nAny, m_texts("Knight"), nParties}), 2);
+    EXPECT_EQ(Native(902, {Level(), 1000, 1000, 600, nAny, m_texts("Archer"), nParties}), 0) << "another kind";
+    EXPECT_EQ(Native(904, {Level(), 1000, 1000, 600, nAny, m_texts(""), nParties}), 1) << "an empty kind is any";
+    EXPECT_EQ(Native(904, {Level(), 1000, 1000, 600, nAny, m_texts("NoSuchKind"), nParties}), 0);
+    EXPECT_EQ(Native(903, {Level(), 1000, 1000, 600, 0}), 0) << "no party array";
+
+    EXPECT_EQ(Native(901, {Level(), 1000, 1000, 600, nParties}), 2);
+    EXPECT_EQ(Native(898, {Level()}), 2);
+    EXPECT_EQ(U(Native(897, {Level(), 0})), W(pFirst));
+    parties->Add(7);
+    EXPECT_EQ(Native(900, {Level(), 1000, 1000, 600, nAny, nParties}), 3) << "either party";
+    EXPECT_EQ(Native(898, {Level()}), 3);
+    parties->RemoveAll();
+    parties->Add(0x1FFFFFFF);
+    EXPECT_EQ(Native(903, {Level(), 1000, 1000, 4096, nParties}), 4) << "the wildcard meets every party";
 }

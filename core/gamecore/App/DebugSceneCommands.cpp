@@ -1,0 +1,306 @@
+#include "gamecore/App/DebugSceneCommands.h"
+
+#include "enginecore/Misc/Console.h"
+#include "gamecore/App/CommandArguments.h"
+#include "gamecore/App/DebugCommandTargets.h"
+#include "gamecore/App/Player.h"
+#include "gamecore/App/SessionState.h"
+#include "gamecore/Gameplay/Character/UnitRagDoll.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/Gate.h"
+#include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Interface/PlayerInterface.h"
+#include "gamecore/Session/GameSound.h"
+#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/ScriptSession.h"
+#include "gamecore/Session/Session.h"
+#include "gamecore/ZarnoC/NativeTable.h"
+
+#include <algorithm>
+#include <climits>
+#include <initializer_list>
+#include <iterator>
+
+namespace {
+
+constexpr int SCENE_SQUARE_UNITS = DEBUG_SQUARE_UNITS;
+// The longest object-id text a made object takes.
+constexpr int MAX_OBJECT_ID_WORD = 511;
+// The natives the commands go through: an object made at a point of a level, and the unit's flag 0x2000.
+constexpr int NATIVE_CREATE_OBJECT = 918;
+constexpr int NATIVE_SET_UNIT_FLAG_2000 = 1259;
+// The local player's order whose meaning the unit scripts decide.
+constexpr int COMMAND_DEBUG_142 = 142;
+// What a rag doll takes when the command gives nothing: no forced index, and its ticks.
+constexpr int DEFAULT_RAG_DOLL_INDEX = -1;
+constexpr int DEFAULT_RAG_DOLL_TICKS = 300;
+// The edge bands' margins when a command gives none (world units): the narrow band's and the wide one's.
+constexpr int32_t DEFAULT_EDGE_MARGIN = 640;
+constexpr int32_t DEFAULT_WIDE_EDGE_MARGIN = 960;
+
+const char* const SCENE_COMMAND_NAMES[] = {
+    "Debug.SetSoundEnvironment", "Debug.AddPlayerMapSign", "Debug.SetCamera", "Debug.SetCameraEx",
+    "Debug.CreateObject",        "Debug.IssueCommand142",  "Debug.SetUnitFlag2000", "Debug.SetStateAnimation",
+    "Debug.OperateGate",         "Debug.RagDollUnit",      "Debug.SetLevelEdges",   "Debug.SetLevelEdgeLowY",
+    "Debug.SetLevelEdgeHighY",   "Debug.SetLevelEdgeHighX", "Debug.SetLevelEdgeLowX", nullptr,
+};
+
+uint32_t SceneObjectWord(const void* pObject)
+{
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pObject));
+}
+
+// The local player's interface while it belongs to the local player's slot; null otherwise.
+CPlayerInterface* LocalSceneInterface()
+{
+    const CPlayer* pLocal = GetLocalPlayer();
+    CPlayerInterface* pInterface = pLocal ? pLocal->GetInterface() : nullptr;
+    return pInterface && pInterface->GetSlot() == GetSession().m_nLocalPlayer ? pInterface : nullptr;
+}
+
+// In a running game (not the still kind) the override needs the local player; a still game needs none.
+int CmdSetSoundEnvironment(int nEnvironment)
+{
+    if (!IsDebugCommandGateOpen())
+        return 0;
+    const SSession& session = GetSession();
+    if (session.m_bGameRunning && session.m_nGameKind != GAME_KIND_STILL && !LocalSceneInterface())
+        return 1;
+    GetGameSound().SetScriptEnvironment(nEnvironment);
+    return 1;
+}
+
+// Square x and y, the kind and the lifetime of a sign of the local player.
+int CmdAddPlayerMapSign(const char* szText)
+{
+    CCommandArguments args("Debug.AddPlayerMapSign", szText);
+    int x = 0, y = 0, nKind = 0, nLifeTime = 0;
+    if (!IsDebugCommandGateOpen() || !args.Int(x) || !args.Int(y) || !args.Int(nKind) || !args.Int(nLifeTime))
+        return 0;
+    CWorld* pLevel = GetCurrentLevel();
+    const CPlayerInterface* pInterface = LocalSceneInterface();
+    if (pLevel && pInterface)
+        pLevel->AddMapSign(x, y, nKind, nLifeTime, 0, pInterface->GetSlot());
+    return 1;
+}
+
+// A scripted camera move: square x and y, the height in squares, two direction bytes (-1 keeps the
+// camera's own), for a glide its ticks and turning way, then the time (negative: until released).
+struct SSceneCameraMove {
+    int x = 0, y = 0, z = 0, nYaw = 0, nPitch = 0, nGlideTicks = 0, bPositiveTurn = 0, nTime = 0;
+};
+
+// Reads a move; false when refused or malformed. bShown tells whether the move applies: the square lies
+// in the current level and the local player sees it (a running fast-forward then ends).
+bool ReadCameraMove(const char* szCommand, const char* szText, bool bGlide, SSceneCameraMove& move, bool& bShown)
+{
+    CCommandArguments args(szCommand, szText);
+    if (!IsDebugCommandGateOpen() || !args.Int(move.x) || !args.Int(move.y) || !args.Int(move.z) ||
+        !args.Int(move.nYaw) || !args.Int(move.nPitch) ||
+        (bGlide && (!args.Int(move.nGlideTicks) || !args.Int(move.bPositiveTurn))) || !args.Int(move.nTime))
+        return false;
+    const CWorld* pLevel = GetCurrentLevel();
+    bShown = pLevel && LocalSceneInterface() && move.x >= 0 && move.y >= 0 && move.x < pLevel->GetWidth() &&
+             move.y < pLevel->GetHeight();
+    if (bShown)
+        GetScriptSession().StopFastForward();
+    if (move.nTime < 0)
+        move.nTime = INT_MAX;
+    return true;
+}
+
+int CmdSetCamera(const char* szText)
+{
+    SSceneCameraMove move;
+    bool bShown = false;
+    if (!ReadCameraMove("Debug.SetCamera", szText, false, move, bShown))
+        return 0;
+    if (bShown)
+        HoldCameraAt(float(move.x) + 0.5f, float(move.y) + 0.5f, float(move.z), CameraAngleOfDirection(move.nYaw),
+                     CameraAngleOfDirection(move.nPitch), move.nTime);
+    return 1;
+}
+
+int CmdSetCameraEx(const char* szText)
+{
+    SSceneCameraMove move;
+    bool bShown = false;
+    if (!ReadCameraMove("Debug.SetCameraEx", szText, true, move, bShown))
+        return 0;
+    if (bShown)
+        HoldCameraGlide(std::max(move.nGlideTicks, 1), float(move.x) + 0.5f, float(move.y) + 0.5f, float(move.z),
+                        CameraAngleOfDirection(move.nYaw), CameraAngleOfDirection(move.nPitch), move.bPositiveTurn,
+                        move.nTime);
+    return 1;
+}
+
+// An object-id text, then square x and y (the cursor's square when missing), the height in world units and
+// the direction; made through the level scripts' creation native with the current level's first world
+// script object.
+int CmdCreateObject(const char* szText)
+{
+    CCommandArguments args("Debug.CreateObject", szText);
+    CSStringA strObjectId;
+    CWorld* pLevel = GetCurrentLevel();
+    const CGameCamera* pCamera = GetGameCamera();
+    if (!IsDebugCommandGateOpen() || !pLevel || !args.Word(strObjectId, MAX_OBJECT_ID_WORD))
+        return 0;
+    int x = pCamera ? pCamera->m_vCursorPoint[0] / SCENE_SQUARE_UNITS : 0;
+    int y = pCamera ? pCamera->m_vCursorPoint[1] / SCENE_SQUARE_UNITS : 0;
+    int z = 0, nDirection = 0;
+    if (args.Int(x) && args.Int(y) && args.Int(z))
+        args.Int(nDirection);
+    const uint32_t anArgs[6] = {SceneObjectWord(GetScriptSession().GetLevelScriptObject(pLevel->GetLevelNumber())),
+                                SceneObjectWord(strObjectId.GetText()),
+                                uint32_t(x * SCENE_SQUARE_UNITS + SCENE_SQUARE_UNITS / 2),
+                                uint32_t(y * SCENE_SQUARE_UNITS + SCENE_SQUARE_UNITS / 2),
+                                uint32_t(z),
+                                uint32_t(nDirection)};
+    CallNativeFromHost(NATIVE_CREATE_OBJECT, anArgs);
+    return 1;
+}
+
+// Order 142 with the number in its value word: to the pointed unit, else as the local player's order.
+int CmdIssueCommand142(int nValue)
+{
+    if (!IsDebugCommandGateOpen())
+        return 0;
+    if (auto* pUnit = static_cast<CUnitBase*>(GetDebugPointedObject(CLASS_ID_UNIT_BASE))) {
+        CRef<CCommand> pOrder(new CCommand(COMMAND_DEBUG_142));
+        pOrder->SetValue(nValue);
+        pUnit->IssueCommand(pOrder.Get(), 0, 1, 0);
+    } else if (IPresentationHost* pHost = GetPresentationHost()) {
+        pHost->IssueLocalCommand(COMMAND_DEBUG_142, nullptr, 0, 0, nValue);
+    }
+    return 1;
+}
+
+int CmdSetUnitFlag2000(int bOn)
+{
+    CStoreable* pUnit = GetDebugPointedObject(CLASS_ID_UNIT_BASE);
+    if (!pUnit)
+        return 0;
+    const uint32_t anArgs[2] = {SceneObjectWord(pUnit), uint32_t(bOn)};
+    CallNativeFromHost(NATIVE_SET_UNIT_FLAG_2000, anArgs);
+    return 1;
+}
+
+// The pointed unit's state pose: 0 or 1, or a negative number for its idle choice; others change nothing.
+int CmdSetStateAnimation(const char* szText)
+{
+    CCommandArguments args("Debug.SetStateAnimation", szText);
+    auto* pUnit = static_cast<CUnitBase*>(GetDebugPointedObject(CLASS_ID_UNIT_BASE));
+    int nAnimation = 0;
+    if (!pUnit || !args.Int(nAnimation))
+        return 0;
+    if (nAnimation < 0)
+        pUnit->SetStateAnim(-1);
+    else if (nAnimation <= 1)
+        pUnit->SetStateAnim(int8_t(nAnimation));
+    return 1;
+}
+
+// Open, immediate and automatic-closing flags for the pointed gate.
+int CmdOperateGate(const char* szText)
+{
+    CCommandArguments args("Debug.OperateGate", szText);
+    auto* pGate = static_cast<CGate*>(GetDebugPointedObject(CLASS_ID_GATE));
+    int bOpen = 0, bImmediate = 0, bAutoClose = 0;
+    if (!pGate || !args.Int(bOpen) || !args.Int(bImmediate) || !args.Int(bAutoClose))
+        return 0;
+    pGate->Operate(bOpen != 0, bImmediate != 0, bAutoClose != 0, false);
+    return 1;
+}
+
+// The pointed unit (else the hero) falls as a rag doll: an optional forced index and duration in ticks.
+int CmdRagDollUnit(const char* szText)
+{
+    CCommandArguments args("Debug.RagDollUnit", szText);
+    auto* pUnit = static_cast<CUnit*>(GetDebugPointedOrHero(CLASS_ID_UNIT));
+    if (!pUnit)
+        return 0;
+    int nIndex = DEFAULT_RAG_DOLL_INDEX, nTicks = DEFAULT_RAG_DOLL_TICKS;
+    if (args.Int(nIndex))
+        args.Int(nTicks);
+    BuildUnitRagDoll(pUnit->GetCharacterMesh(), nullptr, false, nIndex, nTicks);
+    return 1;
+}
+
+// The margins of the narrow and the wide edge band at the sides given; a missing or negative number
+// gives that band's default.
+using EdgeSide = int32_t SEdgeBand::*;
+int SetLevelEdgeMargins(const char* szCommand, const char* szText, std::initializer_list<EdgeSide> sides)
+{
+    if (!IsDebugCommandGateOpen())
+        return 0;
+    CCommandArguments args(szCommand, szText);
+    int nNarrow = -1, nWide = -1;
+    if (args.Int(nNarrow))
+        args.Int(nWide);
+    for (const EdgeSide side : sides) {
+        GetEdgeBand().*side = nNarrow < 0 ? DEFAULT_EDGE_MARGIN : nNarrow;
+        GetWideEdgeBand().*side = nWide < 0 ? DEFAULT_WIDE_EDGE_MARGIN : nWide;
+    }
+    return 1;
+}
+
+int CmdSetLevelEdges(const char* szText)
+{
+    return SetLevelEdgeMargins("Debug.SetLevelEdges", szText,
+                               {&SEdgeBand::nLeft, &SEdgeBand::nTop, &SEdgeBand::nRight, &SEdgeBand::nBottom});
+}
+
+int CmdSetLevelEdgeLowY(const char* szText)
+{
+    return SetLevelEdgeMargins("Debug.SetLevelEdgeLowY", szText, {&SEdgeBand::nTop});
+}
+
+int CmdSetLevelEdgeHighY(const char* szText)
+{
+    return SetLevelEdgeMargins("Debug.SetLevelEdgeHighY", szText, {&SEdgeBand::nBottom});
+}
+
+int CmdSetLevelEdgeHighX(const char* szText)
+{
+    return SetLevelEdgeMargins("Debug.SetLevelEdgeHighX", szText, {&SEdgeBand::nRight});
+}
+
+int CmdSetLevelEdgeLowX(const char* szText)
+{
+    return SetLevelEdgeMargins("Debug.SetLevelEdgeLowX", szText, {&SEdgeBand::nLeft});
+}
+
+bool RegisterDebugSceneCommands()
+{
+    CConsoleCmd cmds[std::size(SCENE_COMMAND_NAMES) - 1];
+    int n = 0;
+    cmds[n++].InitIntFuncInt(SCENE_COMMAND_NAMES[0], CmdSetSoundEnvironment);
+    cmds[n++].InitIntFuncString(SCENE_COMMAND_NAMES[1], CmdAddPlayerMapSign);
+    cmds[n++].InitIntFuncString(SCENE_COMMAND_NAMES[2], CmdSetCamera);
+    cmds[n++].InitIntFuncString(SCENE_COMMAND_NAMES[3], CmdSetCameraEx);
+    cmds[n++].InitIntFuncString(SCENE_COMMAND_NAMES[4], CmdCreateObject);
+    cmds[n++].InitIntFuncInt(SCENE_COMMAND_NAMES[5], CmdIssueCommand142);
+    cmds[n++].InitIntFuncInt(SCENE_COMMAND_NAMES[6], CmdSetUnitFlag2000);
+    cmds[n++].InitIntFuncString(SCENE_COMMAND_NAMES[7], CmdSetStateAnimation);
+    cmds[n++].InitIntFuncString(SCENE_COMMAND_NAMES[8], CmdOperateGate);
+    cmds[n++].InitIntFuncString(SCENE_COMMAND_NAMES[9], CmdRagDollUnit);
+    cmds[n++].InitIntFuncString(SCENE_COMMAND_NAMES[10], CmdSetLevelEdges);
+    cmds[n++].InitIntFuncString(SCENE_COMMAND_NAMES[11], CmdSetLevelEdgeLowY);
+    cmds[n++].InitIntFuncString(SCENE_COMMAND_NAMES[12], CmdSetLevelEdgeHighY);
+    cmds[n++].InitIntFuncString(SCENE_COMMAND_NAMES[13], CmdSetLevelEdgeHighX);
+    cmds[n++].InitIntFuncString(SCENE_COMMAND_NAMES[14], CmdSetLevelEdgeLowX);
+    return GetConsole().RegisterTable(cmds, n);
+}
+
+[[maybe_unused]] const bool s_bDebugSceneCommandsRegistered = RegisterDebugSceneCommands();
+
+} // namespace
+
+const char* const* GetDebugSceneCommandNames()
+{
+    return SCENE_COMMAND_NAMES;
+}
