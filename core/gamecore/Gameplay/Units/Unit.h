@@ -665,6 +665,9 @@ public:
     void GetLean(int8_t& nA, int8_t& nB) const;
     // Once a turn: a decaying lean moves 2 toward 0 and ends at 0.
     void DecayLean();
+    // The mount lean's bone tables on the body parts, present ones first (ascending) as the mesh reads
+    // them; nothing while the mesh is not built.
+    void ShowLeanBlend(const SLeanBlend& blend) override;
 
     // ---- gestures and waits (UnitGestures.cpp) ----
     // Whether gesture n (0..24) exists for the unit; with bWeapons also the template set's while armed.
