@@ -310,8 +310,9 @@ public:
     int GetShownFrame() const;
     int GetAnimTarget() const;
     // Runs the actions of the event frames reached by the current frame, in order (nothing without a
-    // handler); the list empties after its last event.
-    void ConsumeAnimEvents(void (*pfnOnEvent)(CUnitBase& unit, int nEvent));
+    // handler), each with its number and the animation's count of events; the list empties after its
+    // last event.
+    void ConsumeAnimEvents(void (*pfnOnEvent)(CUnitBase& unit, int nEvent, int nCount));
     // The explicit state animation (-1: the idle choice).
     void SetStateAnim(int8_t nAnim) { m_nStateAnim = nAnim; }
     // The idle pose: the explicit state animation, the ridden mount's idle, the idle variant or 0.
@@ -342,8 +343,9 @@ public:
     int StepOrLeave();
     // Shows the walk cycle nAhead frames on without changing the animation state (nothing below 2).
     void ShowLoopFrameAhead(int nAhead);
-    // A step on a walk's event frame: the ground's step sound (riders make none).
-    void PlayStepSound(int nStep);
+    // Step nStep of the nCount steps of a walk cycle: the ground's step sound (riders make none) and, on
+    // the grounds that throw up dust, the companion's step particles while the unit is shown.
+    void PlayStepSound(int nStep, int nCount);
     // The rider animation 12 or 14 has reached the first frame of its follow-up (13 or 15).
     bool IsRiderAnimationAtEnd() const;
     // Mount kinds: the params flag word has 0x800 or 0x1000.

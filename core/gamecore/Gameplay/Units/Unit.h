@@ -834,6 +834,8 @@ private:
     void SoundWeaponSwitch(int nWeaponMarker, bool bDraw);
     // Markers before the current one: switch markers (negative kinds), or the others.
     int CountMarkersBefore(bool bSwitch) const;
+    // All the step markers (the ones that are no switch) of the animation.
+    int CountStepMarkers() const;
     // ---- weapons on the move (UnitReadinessOnMove.cpp) ----
     // Kind 12: drawn at once, the move starts; kind 13: the weapons change over the running move; kinds
     // 14 and 15: a move (nMoveKind 2) or a steer (6) whose weapons change.
