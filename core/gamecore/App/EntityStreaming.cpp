@@ -174,13 +174,29 @@ void ReleaseDrawnEntity(CStoreable* pObject)
     ++s_state.m_nReleased;
 }
 
-c_VECTOR EnginePosition(const CStoreable& object)
+c_VECTOR EnginePosition(const CSPoint3D& position)
 {
-    const CSPoint3D& position = object.GetPosition();
     const int arrPosition[3] = {position.x, position.y, position.z};
     c_VECTOR v = WorldToEngine(arrPosition);
     v.w = 0.0f;
     return v;
+}
+
+c_VECTOR EnginePosition(const CStoreable& object)
+{
+    return EnginePosition(object.GetPosition());
+}
+
+// A character's place and its turn about the vertical (radians): a unit as it asks to be drawn (a
+// ridden or steered mount follows its controller between turns).
+void CharacterPlacement(CStoreable& object, c_VECTOR& position, float& fTurn)
+{
+    CSPoint3D point = object.GetPosition();
+    float fFacing = static_cast<float>(object.GetYaw());
+    if (IsUnitObject(&object))
+        static_cast<const CUnitBase&>(object).GetDrawPlacement(point, fFacing);
+    position = EnginePosition(point);
+    fTurn = -fFacing * static_cast<float>(M_PI) / 128.0f;
 }
 
 // Adds the object to the frame: with bCreate its entity is made (and finished) at once when missing;
@@ -195,7 +211,10 @@ int AddEntityToFrame(CStoreable* pObject, bool bCreate)
         pMesh->Render(false, true);
         if (!(pMesh->flags & CHARACTER_BUILT))
             return 0;
-        pMesh->SetPositionAndAngles(EnginePosition(*pObject), 0.0f, 0.0f, -DirectionToRadians(pObject->GetYaw()));
+        c_VECTOR position;
+        float fTurn = 0.0f;
+        CharacterPlacement(*pObject, position, fTurn);
+        pMesh->SetPositionAndAngles(position, 0.0f, 0.0f, fTurn);
         PoseUnitRagDoll(*pMesh);
         AddMarkerCandidate(pObject);
         return 1;

@@ -18,6 +18,7 @@
 #include "gamecore/Session/Session.h"
 #include "gamecore/Gameplay/StoredValue.h"
 #include "gamecore/Gameplay/Movement/UnitTeleport.h"
+#include "gamecore/Gameplay/Units/UnitIdleSound.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/LevelTables.h"
 #include "gamecore/Graph/GameMeshParams.h"
@@ -344,7 +345,10 @@ void CUnitBase::PlaceInLevel(CWorld* pLevel, const CSPoint3D& position, const ui
         if (pLevel)
             pLevel->RaiseUnitEvent(this, 0);
     }
-    m_nIdleSoundTimer = -1;
+    // A wait that runs (a unit read from a save and placed again, or crossing into another level) goes
+    // on: drawing anew would make a loaded game draw numbers the continued game does not.
+    if (m_nIdleSoundTimer < 0)
+        m_nIdleSoundTimer = StartIdleSoundWait(*this);
 }
 
 void CUnitBase::RemoveFromLevel(int bFull)

@@ -16,6 +16,7 @@
 #include "gamecore/Gameplay/Movement/UnitMove.h"
 
 class CDynamic;
+class CLocalHorseCtrl;
 class CUpdateInfo;
 template <class T> class CParamsSimpleArray;
 struct SScriptInstance;
@@ -309,8 +310,9 @@ public:
     int GetShownFrame() const;
     int GetAnimTarget() const;
     // Runs the actions of the event frames reached by the current frame, in order (nothing without a
-    // handler); the list empties after its last event.
-    void ConsumeAnimEvents(void (*pfnOnEvent)(CUnitBase& unit, int nEvent));
+    // handler), each with its number and the animation's count of events; the list empties after its
+    // last event.
+    void ConsumeAnimEvents(void (*pfnOnEvent)(CUnitBase& unit, int nEvent, int nCount));
     // The explicit state animation (-1: the idle choice).
     void SetStateAnim(int8_t nAnim) { m_nStateAnim = nAnim; }
     // The idle pose: the explicit state animation, the ridden mount's idle, the idle variant or 0.
@@ -341,8 +343,9 @@ public:
     int StepOrLeave();
     // Shows the walk cycle nAhead frames on without changing the animation state (nothing below 2).
     void ShowLoopFrameAhead(int nAhead);
-    // A step on a walk's event frame: the ground's step sound (riders make none).
-    void PlayStepSound(int nStep);
+    // Step nStep of the nCount steps of a walk cycle: the ground's step sound (riders make none) and, on
+    // the grounds that throw up dust, the companion's step particles while the unit is shown.
+    void PlayStepSound(int nStep, int nCount);
     // The rider animation 12 or 14 has reached the first frame of its follow-up (13 or 15).
     bool IsRiderAnimationAtEnd() const;
     // Mount kinds: the params flag word has 0x800 or 0x1000.
@@ -524,6 +527,16 @@ public:
     void UpdateLean();
     // Sends the forward and side lean animations (special updates 14 and 12 or 13) unless unchanged.
     void SendLeanBlend();
+    // Hands the lean pairs to the unit's model as its additive bone tables; nothing for a unit without
+    // a character mesh.
+    virtual void ShowLeanBlend(const SLeanBlend& /*blend*/) {}
+    // Turns the unit to the heading byte (direction notice, entity rotation); a mount the local player
+    // rides hands the heading to the player's riding controller too.
+    void SetHeading(uint8_t nHeading);
+    // Where the unit's model is drawn this frame: a mount the local player rides at its riding
+    // controller's predicted place and smoothed facing, another unit at its own place facing as its
+    // chain's movement controller draws it (a steered mount turns smoothly). Facing in direction steps.
+    void GetDrawPlacement(CSPoint3D& position, float& fFacing) const;
     const SLeanBlend& GetLeanBlend() const { return m_leanBlend; }
     int8_t GetLeanForward() const { return m_nLeanForward; }
     int8_t GetLeanSide() const { return m_nLeanSide; }
@@ -633,6 +646,12 @@ private:
     int ListOrder(CCommand* pCommand, int bReplaceLast);
     // The roll byte of the facing (turned flag and entity rotation through the placement).
     void SetRoll(uint8_t nRoll);
+    // The side lean one step toward the turn lean nLean (true) or, out of a turn or a leaning
+    // animation, back toward upright (false).
+    bool FollowTurnWithSideLean(int nLean);
+    // The lean of a mount the local player rides: the turn comes from the player's riding controller,
+    // whose roll byte follows it.
+    void LeanWithRidingController(CLocalHorseCtrl& horse);
     // Ends the action state: 0 (for the mount too), the script may go on, waiting actions start.
     void EndActionStep();
     void DropScript();

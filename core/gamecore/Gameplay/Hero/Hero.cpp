@@ -410,7 +410,7 @@ int CHero::UpdateMovement()
 void CHero::StepDelayedStepSound()
 {
     if (m_nStepSoundDelay > 0 && --m_nStepSoundDelay == 0)
-        PlayStepSound(0);
+        PlayStepSound(0, 2);
 }
 
 void CHero::TakeWalkStep(const CSPoint3D& position, const uint8_t (&anDir)[3])

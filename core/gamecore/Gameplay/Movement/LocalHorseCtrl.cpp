@@ -97,6 +97,14 @@ void CLocalHorseCtrl::ResetFromUnit()
     m_nTiltB = m_pUnit->GetDirection()[2];
 }
 
+void CLocalHorseCtrl::TakeFacingFromUnit()
+{
+    if (!m_pUnit)
+        return;
+    m_nDir = m_pUnit->GetYaw();
+    m_pUnit->SetFlags(m_pUnit->GetFlags() | OBJECT_FLAG_DIRECTION_CHANGED);
+}
+
 void CLocalHorseCtrl::SetTiltB(uint8_t nValue)
 {
     if (nValue == m_nTiltB)

@@ -53,6 +53,8 @@ public:
     void ResetFromUnit();
     // Sets tilt B; a change marks the mount turned and makes the next frame send a record.
     void SetTiltB(uint8_t nValue);
+    // Takes the mount's facing byte (the mount was turned from outside) and marks it turned.
+    void TakeFacingFromUnit();
     // Applies a player order to the riding state at once; always 1 (the order is issued as well).
     int ApplyCommand(const CCommand* pCommand);
     // One frame of riding; issues the movement record when anything changed. 1 when the mount moved.
@@ -74,6 +76,9 @@ public:
     uint8_t GetHeading() const { return m_nHeading; }
     int32_t GetSpeed() const { return m_nSpeed; }
     int32_t GetThrottle() const { return m_nThrottle; }
+    // The strength of the current steering order (percent): how far the mount leans into the turn.
+    int32_t GetSteerStrength() const { return m_nSteerStrength; }
+    uint8_t GetTiltB() const { return m_nTiltB; }
     uint8_t GetFlags() const { return m_nFlags; }
     int IsRiding() const { return m_bRiding; }
     int IsReverse() const { return m_bReverse; }

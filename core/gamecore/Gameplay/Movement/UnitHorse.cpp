@@ -237,6 +237,15 @@ int CUnitHorse::IsRiddenByHeroInNetworkGame() const
     return IsNetworkGame() && GetOwner() && IsHeroObject(GetOwner()->GetRider());
 }
 
+int CUnitHorse::IsPlayerControlled() const
+{
+    // Outside a network game the mount rides by its own steering and keeps its own gait.
+    if (!IsRiddenByHeroInNetworkGame())
+        return 0;
+    const CLocalHorseCtrl* pLocal = GetLocalHorseCtrl(GetOwner()->GetRider());
+    return pLocal && pLocal->GetUnit() == GetOwner();
+}
+
 int CUnitHorse::GetSteerTurnState(int& bAutomatic) const
 {
     bAutomatic = 0;

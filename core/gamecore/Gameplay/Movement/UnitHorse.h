@@ -60,6 +60,9 @@ public:
     float GetDrawDirection() const override;
     void ResetSteering() override;
     int IsRiddenByHeroInNetworkGame() const override;
+    // In a network game the local player's riding controller drives the mount (its rider is the local
+    // hero, on it); alone the mount rides by its own steering.
+    int IsPlayerControlled() const override;
     // Turning: 1 with bAutomatic set while an avoidance or automatic turn runs, 1 with it clear while an
     // unblocked turn input steers; and the side of that turn (-1, 0, +1).
     int GetSteerTurnState(int& bAutomatic) const;

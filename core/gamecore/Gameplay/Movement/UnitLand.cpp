@@ -342,11 +342,11 @@ int CUnitLand::UpdateTurn()
     if (m_nState == LAND_TURNING) {
         const uint8_t nFacing = m_pOwner->GetDirection()[0];
         if (std::abs(DirectionDelta(nFacing, m_nFinalDir)) <= m_nTurnRate) {
-            SetUnitFacing(*m_pOwner, m_nFinalDir);
+            m_pOwner->SetHeading(m_nFinalDir);
             m_nState = LAND_IDLE;
             return 0;
         }
-        SetUnitFacing(*m_pOwner, TurnToward(nFacing, m_nFinalDir, m_nTurnRate));
+        m_pOwner->SetHeading(TurnToward(nFacing, m_nFinalDir, m_nTurnRate));
         m_pOwner->FitToGround(0);
         return 1;
     }

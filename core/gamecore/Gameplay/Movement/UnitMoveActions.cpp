@@ -404,15 +404,6 @@ bool ForbidsMovement(const CUnitBase& unit)
     return (unit.GetParamsWord(PARAMS_WORD_UNIT_MOVE_FLAGS) & UNIT_PARAMS_FLAG_NO_MOVE) != 0;
 }
 
-void SetUnitFacing(CUnitBase& unit, uint8_t nDirection)
-{
-    const uint8_t nOld = unit.GetYaw();
-    const uint8_t anDir[3] = {nDirection, unit.GetDirection()[1], unit.GetDirection()[2]};
-    unit.SetPosition(unit.GetPosition(), anDir);
-    if (nOld != nDirection)
-        unit.OnDirectionChanged(nOld);
-}
-
 int8_t StartMovementAction(CUnitBase& unit, const CScriptCall& action, int /*nPreviousState*/)
 {
     CUnitMove* pCtrl = unit.GetChainMoveCtrl();

@@ -17,8 +17,6 @@ constexpr uint32_t UNIT_FLAG_MOVED = 0x4000;
 
 // The unit's params keep it from moving.
 bool ForbidsMovement(const CUnitBase& unit);
-// Turns the unit to the facing in place (its tilts kept); a changed facing is announced to the unit.
-void SetUnitFacing(CUnitBase& unit, uint8_t nDirection);
 
 // Starts the movement action of the record (kinds 2 to 10): the action state the unit runs in next
 // (its current state when the request is ignored, 0 when it is refused).

@@ -697,6 +697,9 @@ public:
     void GetLean(int8_t& nA, int8_t& nB) const;
     // Once a turn: a decaying lean moves 2 toward 0 and ends at 0.
     void DecayLean();
+    // The mount lean's bone tables on the body parts, present ones first (ascending) as the mesh reads
+    // them; nothing while the mesh is not built.
+    void ShowLeanBlend(const SLeanBlend& blend) override;
 
     // ---- gestures and waits (UnitGestures.cpp) ----
     // Whether gesture n (0..24) exists for the unit; with bWeapons also the template set's while armed.
@@ -868,6 +871,8 @@ private:
     void SoundWeaponSwitch(int nWeaponMarker, bool bDraw);
     // Markers before the current one: switch markers (negative kinds), or the others.
     int CountMarkersBefore(bool bSwitch) const;
+    // All the step markers (the ones that are no switch) of the animation.
+    int CountStepMarkers() const;
     // ---- weapons on the move (UnitReadinessOnMove.cpp) ----
     // Kind 12: drawn at once, the move starts; kind 13: the weapons change over the running move; kinds
     // 14 and 15: a move (nMoveKind 2) or a steer (6) whose weapons change.

@@ -236,13 +236,13 @@ int CUnitBase::GetAnimTarget() const
     return HasFlag(UNIT_FLAG_ANIM_PENDING) ? m_nPendingTo : GetAnimTo();
 }
 
-void CUnitBase::ConsumeAnimEvents(void (*pfnOnEvent)(CUnitBase& unit, int nEvent))
+void CUnitBase::ConsumeAnimEvents(void (*pfnOnEvent)(CUnitBase& unit, int nEvent, int nCount))
 {
     const int nFrame = GetAnimFrame();
     while (m_nNextAnimEvent >= 0 && m_nNextAnimEvent < m_arrAnimEvents.GetSize() &&
            m_arrAnimEvents[m_nNextAnimEvent] == nFrame) {
         if (pfnOnEvent)
-            pfnOnEvent(*this, m_nNextAnimEvent);
+            pfnOnEvent(*this, m_nNextAnimEvent, m_arrAnimEvents.GetSize());
         ++m_nNextAnimEvent;
     }
     if (m_nNextAnimEvent >= m_arrAnimEvents.GetSize()) {

@@ -3,6 +3,7 @@
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/Units/UnitIdleSound.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/ZarnoC/ScriptObject.h"
@@ -172,6 +173,7 @@ int CUnitBase::UpdateTurn()
     if (m_pScript)
         ScriptInstance::Tick(m_pScript);
     TickScriptEvent();
+    UpdateIdleSound(*this, m_nIdleSoundTimer);
     UpdateAction();
     UpdateLean();
     return 1;

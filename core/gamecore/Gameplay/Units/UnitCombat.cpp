@@ -533,6 +533,12 @@ int CUnit::CountMarkersBefore(bool bSwitch) const
                                           [bSwitch](int8_t nKind) { return (nKind < 0) == bSwitch; }));
 }
 
+int CUnit::CountStepMarkers() const
+{
+    return static_cast<int>(
+        std::count_if(m_arrMarkerKinds.begin(), m_arrMarkerKinds.end(), [](int8_t nKind) { return nKind >= 0; }));
+}
+
 void CUnit::UpdateSheathing()
 {
     // The switch markers put the weapons away: the hand weapon at the first, the other hand's at the

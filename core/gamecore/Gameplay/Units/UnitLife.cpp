@@ -60,7 +60,7 @@ int CUnitBase::StartDeathAnimation()
 int CUnitBase::StepDeathAnimation()
 {
     if (StepAnimation()) {
-        ConsumeAnimEvents([](CUnitBase& unit, int nEvent) {
+        ConsumeAnimEvents([](CUnitBase& unit, int nEvent, int /*nCount*/) {
             const int nGround = unit.GetStepSoundSlot(nEvent);
             if (nGround >= 0)
                 unit.TriggerSoundSlot(FALL_SOUND_FIRST + nGround);

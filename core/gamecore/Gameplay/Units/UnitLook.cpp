@@ -114,3 +114,19 @@ void CUnit::DecayLean()
     if (!m_nLeanA && !m_nLeanB)
         m_nUnitFlags &= ~UNIT_LEAN_ACTIVE;
 }
+
+void CUnit::ShowLeanBlend(const SLeanBlend& blend)
+{
+    // The mesh stops at the first empty table: the absent pairs of the blend (id 0) go last.
+    uint32_t anTables[3] = {};
+    int32_t anWeights[3] = {};
+    int n = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (blend.anAnim[i] <= 0)
+            continue;
+        anTables[n] = static_cast<uint32_t>(blend.anAnim[i]);
+        anWeights[n] = blend.anWeight[i];
+        ++n;
+    }
+    m_mesh.ApplyBoneOffsets(anTables, anWeights);
+}

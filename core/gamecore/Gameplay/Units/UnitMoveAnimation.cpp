@@ -13,9 +13,9 @@ constexpr int REST_BLEND_FRAMES = 10;
 // Sound pack entry of a mount leaving its gallop gait.
 constexpr int SOUND_GALLOP_END = 25;
 
-void OnStepEvent(CUnitBase& unit, int nEvent)
+void OnStepEvent(CUnitBase& unit, int nEvent, int nCount)
 {
-    unit.PlayStepSound(nEvent);
+    unit.PlayStepSound(nEvent, nCount);
 }
 
 int StepToward(int nValue, int nTarget)

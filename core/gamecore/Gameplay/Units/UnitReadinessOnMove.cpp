@@ -137,7 +137,7 @@ void CUnit::ProcessOverlayMarkers()
         if (bSwitch || GetMount())
             SoundWeaponSwitch(CountMarkersBefore(true), bDrawn);
         else
-            PlayStepSound(CountMarkersBefore(false));
+            PlayStepSound(CountMarkersBefore(false), CountStepMarkers());
         if (++m_nMarkerIndex >= static_cast<int>(m_arrMarkerFrames.size()))
             ClearMarkers();
     }

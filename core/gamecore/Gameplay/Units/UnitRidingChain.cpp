@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Gameplay/Movement/RidingRules.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Session/ParamFile.h"
@@ -224,23 +225,80 @@ void CUnitBase::UpdateLean()
             std::max(0, m_nLeanForward - std::max(0, LeanRule(GAME_RULES_WORD_LEAN_FORWARD_RETURN))));
     if (!IsMountKind())
         return;
-    // A chain a player drives turns its roll through the player's riding controller; the side lean
-    // follows the turn all the same.
+    // A chain a player drives turns its roll through the player's riding controller; without one the
+    // side lean follows the turn all the same.
     const CUnitMove* pRootCtrl = GetChainMoveCtrl();
-    const bool bRolls = !(pRootCtrl && pRootCtrl->IsPlayerControlled() && m_pRider);
-    const int nLean = m_nTurnLean;
-    if (nLean != 0 && IsLeaningAnimation(m_nAnim, true)) {
-        m_nFlags = GetGaitOfRoot() == -1 ? (m_nFlags | UNIT_FLAG_LEAN_MIRROR) : (m_nFlags & ~UNIT_FLAG_LEAN_MIRROR);
-        m_nLeanSide = static_cast<int8_t>(
-            StepTowardBy(m_nLeanSide, nLean * 100 / 20, LeanRule(GAME_RULES_WORD_LEAN_SIDE_STEP)));
-        if (bRolls && m_nSpeed > 0)
-            SetRoll(static_cast<uint8_t>(TurnRoll(m_nSpeed, nLean)));
-    } else {
-        m_nLeanSide = static_cast<int8_t>(StepTowardBy(m_nLeanSide, 0, LeanRule(GAME_RULES_WORD_LEAN_SIDE_RETURN)));
-        if (bRolls)
-            SetRoll(static_cast<uint8_t>(StepTowardBy(static_cast<int8_t>(GetDirection()[2]), 0, 1)));
+    const bool bPlayerDriven = pRootCtrl && pRootCtrl->IsPlayerControlled() && m_pRider;
+    if (CLocalHorseCtrl* pHorse = bPlayerDriven ? GetLocalHorseCtrl(m_pRider.Get()) : nullptr) {
+        LeanWithRidingController(*pHorse);
+    } else if (FollowTurnWithSideLean(m_nTurnLean)) {
+        if (!bPlayerDriven && m_nSpeed > 0)
+            SetRoll(static_cast<uint8_t>(TurnRoll(m_nSpeed, m_nTurnLean)));
+    } else if (!bPlayerDriven) {
+        SetRoll(static_cast<uint8_t>(StepTowardBy(static_cast<int8_t>(GetDirection()[2]), 0, 1)));
     }
     SendLeanBlend();
+}
+
+bool CUnitBase::FollowTurnWithSideLean(int nLean)
+{
+    if (nLean == 0 || !IsLeaningAnimation(m_nAnim, true)) {
+        m_nLeanSide = static_cast<int8_t>(StepTowardBy(m_nLeanSide, 0, LeanRule(GAME_RULES_WORD_LEAN_SIDE_RETURN)));
+        return false;
+    }
+    m_nFlags = GetGaitOfRoot() == -1 ? (m_nFlags | UNIT_FLAG_LEAN_MIRROR) : (m_nFlags & ~UNIT_FLAG_LEAN_MIRROR);
+    m_nLeanSide =
+        static_cast<int8_t>(StepTowardBy(m_nLeanSide, nLean * 100 / 20, LeanRule(GAME_RULES_WORD_LEAN_SIDE_STEP)));
+    return true;
+}
+
+void CUnitBase::LeanWithRidingController(CLocalHorseCtrl& horse)
+{
+    // The player's steering leans the mount by the order's strength; an avoidance or automatic turn
+    // leans it fully. A turn on the spot does not lean.
+    int bAutomatic = 0;
+    int nLean = 0;
+    if (horse.IsTurning(bAutomatic) && !horse.IsStandingTurn()) {
+        const int nPercent = bAutomatic ? 100 : std::clamp(horse.GetSteerStrength(), 0, 100);
+        nLean = (horse.GetTurnSide() <= 0 ? -20 : 20) * nPercent / 100;
+    }
+    const int8_t nRoll = static_cast<int8_t>(horse.GetTiltB());
+    if (FollowTurnWithSideLean(nLean)) {
+        if (horse.GetSpeed() > 0)
+            horse.SetTiltB(static_cast<uint8_t>(TurnRoll(horse.GetSpeed(), nLean)));
+    } else {
+        horse.SetTiltB(static_cast<uint8_t>(StepTowardBy(nRoll, 0, 1)));
+    }
+}
+
+void CUnitBase::SetHeading(uint8_t nHeading)
+{
+    const uint8_t nOld = GetYaw();
+    const uint8_t anDir[3] = {nHeading, GetDirection()[1], GetDirection()[2]};
+    SetPosition(GetPosition(), anDir);
+    if (nOld != nHeading)
+        OnDirectionChanged(nOld);
+    // The local rider's controller predicts the mount's facing: it takes the new one, or it would turn
+    // the mount back on its next frame.
+    if (IsMountKind() && m_pRider)
+        if (CLocalHorseCtrl* pHorse = GetLocalHorseCtrl(m_pRider.Get()); pHorse && pHorse->GetUnit() == this)
+            pHorse->TakeFacingFromUnit();
+}
+
+void CUnitBase::GetDrawPlacement(CSPoint3D& position, float& fFacing) const
+{
+    position = GetPosition();
+    fFacing = static_cast<float>(GetYaw());
+    const CUnitMove* pCtrl = GetChainMoveCtrl();
+    if (!IsMountKind() || !pCtrl)
+        return;
+    const CLocalHorseCtrl* pHorse = m_pRider ? GetLocalHorseCtrl(m_pRider.Get()) : nullptr;
+    if (pCtrl->IsPlayerControlled() && pHorse && pHorse->GetUnit() == this) {
+        position = pHorse->GetPosition();
+        fFacing = pHorse->GetSmoothFacing();
+    } else {
+        fFacing = pCtrl->GetDrawDirection();
+    }
 }
 
 void CUnitBase::SetRoll(uint8_t nRoll)
@@ -269,6 +327,6 @@ void CUnitBase::SendLeanBlend()
     const bool bAbsent = blend.anAnim[0] == 0 && blend.anAnim[1] == 0;
     if (blend == m_leanBlend || (bAbsent && m_leanBlend.IsReset()))
         return;
-    // The character mesh has no additive blend input yet: the pair is kept where the model will read it.
     m_leanBlend = blend;
+    ShowLeanBlend(m_leanBlend);
 }

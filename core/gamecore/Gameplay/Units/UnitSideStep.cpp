@@ -54,7 +54,7 @@ void CUnit::StartSideStep(int nQuarter)
     if (!BuildAnimationMarkers(*this, nAnim, markers))
         return;
     // Facing so that the step animation of quarter i moves the unit toward the wanted direction.
-    SetUnitFacing(*this, static_cast<uint8_t>(nWanted - 64 * i));
+    SetHeading(static_cast<uint8_t>(nWanted - 64 * i));
     const int32_t nDistance = GetStrideLength(*this, SIDE_STEP_STRIDES[i]) * SIDE_STEP_STRIDE_PERCENT / 100;
     const int nFrames = std::max(1, std::abs(markers.nLast - markers.nFirst));
     int32_t dx = 0, dy = 0;

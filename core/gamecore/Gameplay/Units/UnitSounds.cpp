@@ -1,4 +1,5 @@
 // A unit's sounds: numbered entries of its sound pack, started by what the unit does.
+#include "3dengineex/ParticleEx/ParticlesEmiter.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/Session.h"
@@ -11,6 +12,11 @@ constexpr int STEP_SOUND_RIDING_ODD = 20;
 constexpr int STEP_SOUND_WATER = 5;
 // Entries of a fast mount's steps: the ground's entry plus this.
 constexpr int STEP_SOUND_FAST_ROW = 18;
+// The grounds whose steps throw up particles (bit n: step sound n), and the slices of the companion's
+// step effect: one per hoof of a mount, one per foot of anything else.
+constexpr unsigned STEP_PARTICLE_GROUNDS = 0x42;
+constexpr int STEP_SLICES_MOUNT = 4;
+constexpr int STEP_SLICES_WALKER = 2;
 
 } // namespace
 
@@ -54,7 +60,7 @@ int CUnitBase::GetStepSoundSlot(int nStep) const
     return nValue == 0 ? -1 : static_cast<int>(nValue & 7) - 1;
 }
 
-void CUnitBase::PlayStepSound(int nStep)
+void CUnitBase::PlayStepSound(int nStep, int nCount)
 {
     if (m_pMount)
         return;
@@ -64,4 +70,11 @@ void CUnitBase::PlayStepSound(int nStep)
     // A trotting or galloping mount sounds its hooves from the pack's second row of ground sounds.
     const bool bFast = IsMountKind() && (m_nGaitFlags & (GAIT_TROT | GAIT_GALLOP)) != 0;
     TriggerSoundSlot(bFast ? nSlot + STEP_SOUND_FAST_ROW : nSlot);
+    if (GetShownCountdown() == 0 || !m_pCompanion || !((1u << nSlot) & STEP_PARTICLE_GROUNDS))
+        return;
+    if (CParticlesEmiter* pEffect = m_pCompanion->GetEntityHolder().GetParticleEffect()) {
+        const uint8_t(&anDir)[3] = GetDirection();
+        pEffect->AddEmiterSlice(IsMountKind() ? STEP_SLICES_MOUNT : STEP_SLICES_WALKER, nStep, nCount, anDir[0],
+                                anDir[1], anDir[2]);
+    }
 }

@@ -155,7 +155,7 @@ TEST_F(UnitAnimationTest, EventFramesAreConsumedInOrderAsTheFramesComeUp)
     std::vector<int> arrFrames;
     do {
         const size_t nBefore = s_arrSeen.size();
-        pUnit->ConsumeAnimEvents([](CUnitBase&, int nEvent) { s_arrSeen.push_back(nEvent); });
+        pUnit->ConsumeAnimEvents([](CUnitBase&, int nEvent, int) { s_arrSeen.push_back(nEvent); });
         if (s_arrSeen.size() != nBefore)
             arrFrames.push_back(pUnit->GetShownFrame());
     } while (pUnit->StepAnimation());

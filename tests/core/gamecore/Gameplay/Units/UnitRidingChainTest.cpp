@@ -4,7 +4,12 @@
 
 #include "CombatTestWorld.h"
 #include "RidingRulesDouble.h"
+#include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
+#include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Gameplay/Units/MagicRules.h"
+#include "gamecore/Session/Session.h"
 #include "gamecore/Graph/MeshParamsStore.h"
 #include "tools/lib/MeshParamsWriter.h"
 
@@ -22,6 +27,7 @@ protected:
     }
     void TearDown() override
     {
+        GetSession().m_bNetworkGame = 0;
         SetMagicRules(nullptr);
         CCombatTestWorld::TearDown();
         FreeMeshParams();
@@ -168,4 +174,63 @@ TEST_F(UnitRidingChainTest, ATurningMountLeansIntoTheTurnAndRollsWithItsSpeed)
     // A rider does not lean.
     m_pRider->UpdateLean();
     EXPECT_EQ(m_pRider->GetLeanSide(), 0);
+}
+
+// The local player's mount in a network game: its riding controller drives the chain, the side lean
+// follows the player's steering (by the order's strength) and the controller's roll byte follows the
+// lean; it is drawn where the controller predicts it, and a turn from outside reaches the controller.
+TEST_F(UnitRidingChainTest, TheLocalPlayersMountLeansAndIsDrawnWithItsRidingController)
+{
+    auto* pHero = dynamic_cast<CHero*>(Place("Hero", 3000, 3000, 0));
+    ASSERT_NE(pHero, nullptr);
+    pHero->SetLocalHeroCtrl(new CLocalHeroCtrl);
+    CUnit* pMount = Place("Horse", 3150, 3000, 0);
+    ASSERT_EQ(pHero->MountAtOnce(pMount), 1);
+    CLocalHorseCtrl& horse = *pHero->GetLocalHorseCtrl();
+    horse.Attach(pMount);
+    EXPECT_FALSE(pMount->GetMoveCtrl()->IsPlayerControlled()) << "alone the mount rides by its own steering";
+    GetSession().m_bNetworkGame = 1;
+    EXPECT_TRUE(pMount->GetMoveCtrl()->IsPlayerControlled());
+    EXPECT_FALSE(m_pHorse->GetMoveCtrl()->IsPlayerControlled()) << "a knight's horse goes by itself";
+
+    const auto order = [&](int32_t nType, int32_t nValue) {
+        CRef<CCommand> pOrder;
+        pOrder.Attach(new CCommand(nType));
+        pOrder->SetValue(nValue);
+        horse.ApplyCommand(pOrder.Get());
+    };
+    pMount->SetAnimIndex(ANIM_WALK);
+    order(17, 100);
+    for (int i = 0; i < 3; ++i)
+        horse.Update();
+    ASSERT_GT(horse.GetSpeed(), 0);
+    ASSERT_LT(horse.GetSpeed(), 17) << "a roll of 3 below a sixth of the pace";
+    // (steering strength, side lean after one turn): toward 5 x the lean of 20 x strength / 100.
+    const std::pair<int, int> leans[] = {{100, 10}, {40, 20}};
+    for (const auto& [nStrength, nSide] : leans) {
+        order(25, nStrength);
+        pMount->SetFlags(pMount->GetFlags() & ~OBJECT_FLAG_DIRECTION_CHANGED);
+        pMount->UpdateLean();
+        EXPECT_EQ(pMount->GetLeanSide(), nSide) << nStrength;
+    }
+    EXPECT_EQ(static_cast<int8_t>(horse.GetTiltB()), 1) << "the roll of the weaker lean";
+    EXPECT_EQ(pMount->GetDirection()[2], 0) << "the mount's own roll is the controller's business";
+    order(26, 0);
+    pMount->UpdateLean();
+    EXPECT_EQ(pMount->GetLeanSide(), 15) << "straight on: back by 5";
+    EXPECT_EQ(horse.GetTiltB(), 0);
+
+    CSPoint3D position;
+    float fFacing = 0.0f;
+    pMount->GetDrawPlacement(position, fFacing);
+    EXPECT_EQ(position.y, horse.GetPosition().y) << "drawn where the controller predicts it";
+    EXPECT_NE(position.y, pMount->GetPosition().y) << "ahead of the mount, which waits for its record";
+    EXPECT_FLOAT_EQ(fFacing, horse.GetSmoothFacing());
+    m_pHorse->GetDrawPlacement(position, fFacing);
+    EXPECT_EQ(position.y, m_pHorse->GetPosition().y);
+
+    pMount->SetHeading(100);
+    EXPECT_EQ(pMount->GetYaw(), 100);
+    EXPECT_EQ(horse.GetDirection(), 100) << "the controller takes the new facing";
+    pHero->SetLocalHeroCtrl(nullptr);
 }
