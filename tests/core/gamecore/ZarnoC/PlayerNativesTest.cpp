@@ -10,6 +10,7 @@
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Interface/PlayerInterface.h"
 #include "gamecore/Session/ScriptSession.h"
+#include "gamecore/Session/Session.h"
 
 #include <algorithm>
 #include <memory>
@@ -133,6 +134,24 @@ TEST_F(PlayerNatives, AScriptedCameraMoveHoldsTheShownLevelsCameraOfTheLocalMach
     Native(1004, {Local(), Level(), 4 * 256, 5 * 256, uint32_t(-1), 64, uint32_t(-1), 10, 1, 40});
     EXPECT_EQ(camera.m_nHoldTicks, 40);
     EXPECT_TRUE(camera.m_bGliding);
+    Native(1003, {Local()});
+    SetCurrentLevel(nullptr);
+    DeleteGameCamera();
+}
+
+TEST_F(PlayerNatives, AReplayOfCapturedInputKeepsItsOwnCameraAgainstScriptedHolds)
+{
+    CreateGameCamera(64, 32);
+    SetCurrentLevel(&m_level);
+    const CGameCamera& camera = *GetGameCamera();
+    GetSession().m_bInputReplay = 1;
+    Native(1005, {Local(), Level(), 4 * 256, 5 * 256, uint32_t(-1), 64, uint32_t(-1), uint32_t(-1)});
+    Native(1004, {Local(), Level(), 4 * 256, 5 * 256, uint32_t(-1), 64, uint32_t(-1), 10, 1, 40});
+    EXPECT_EQ(camera.m_nHoldTicks, 0);
+    EXPECT_FALSE(camera.m_bGliding);
+    GetSession().m_bInputReplay = 0;
+    Native(1005, {Local(), Level(), 4 * 256, 5 * 256, uint32_t(-1), 64, uint32_t(-1), uint32_t(-1)});
+    EXPECT_EQ(camera.m_nHoldTicks, INT32_MAX) << "after the replay scripts move the camera again";
     Native(1003, {Local()});
     SetCurrentLevel(nullptr);
     DeleteGameCamera();
