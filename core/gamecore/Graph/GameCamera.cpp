@@ -12,6 +12,7 @@
 #include "gamecore/Graph/CameraTrack.h"
 #include "gamecore/Graph/CutsceneData.h"
 #include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/Session.h"
 #include "gamecore/Session/SettingsKey.h"
 
 #include <algorithm>
@@ -593,6 +594,19 @@ void ReleaseCameraHold()
     CGameCamera* pCamera = Camera("ReleaseCameraHold");
     if (pCamera && pCamera->m_nHoldTicks)
         RestoreHeldPose(*pCamera);
+}
+
+void ScriptHoldCameraAt(float x, float y, float fDistance, float fYaw, float fPitch, int nTicks)
+{
+    if (!GetSession().m_bInputReplay)
+        HoldCameraAt(x, y, fDistance, fYaw, fPitch, nTicks);
+}
+
+void ScriptHoldCameraGlide(int nGlideTicks, float x, float y, float fDistance, float fYaw, float fPitch,
+                           int bPositiveTurn, int nHoldTicks)
+{
+    if (!GetSession().m_bInputReplay)
+        HoldCameraGlide(nGlideTicks, x, y, fDistance, fYaw, fPitch, bPositiveTurn, nHoldTicks);
 }
 
 void ScrollCameraForward(float fAmount)

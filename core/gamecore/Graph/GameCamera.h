@@ -108,6 +108,11 @@ void HoldCameraAt(float x, float y, float fDistance, float fYaw, float fPitch, i
 void HoldCameraGlide(int nGlideTicks, float x, float y, float fDistance, float fYaw, float fPitch, int bPositiveTurn,
                      int nHoldTicks);
 void ReleaseCameraHold();
+// The holds that scripts ask for: the same, except while captured input is replayed (the replay brings
+// its own camera), when they do nothing.
+void ScriptHoldCameraAt(float x, float y, float fDistance, float fYaw, float fPitch, int nTicks);
+void ScriptHoldCameraGlide(int nGlideTicks, float x, float y, float fDistance, float fYaw, float fPitch,
+                           int bPositiveTurn, int nHoldTicks);
 void ScrollCameraForward(float fAmount);
 void ScrollCameraSideways(float fAmount);
 void SetCameraDetached(int bOn);

@@ -286,7 +286,7 @@ void MoveCamera(uint32_t nPlayer, uint32_t nLevelScript, int32_t x, int32_t y, i
 {
     SCameraMove move;
     if (ScriptCameraMove(nPlayer, nLevelScript, x, y, z, nYaw, nPitch, nTime, move))
-        HoldCameraAt(move.x, move.y, move.fDistance, move.fYaw, move.fPitch, move.nTicks);
+        ScriptHoldCameraAt(move.x, move.y, move.fDistance, move.fYaw, move.fPitch, move.nTicks);
 }
 
 // The same, gliding there over nGlideTicks (turning the positive way with bPositiveTurn).
@@ -295,8 +295,8 @@ void GlideCamera(uint32_t nPlayer, uint32_t nLevelScript, int32_t x, int32_t y, 
 {
     SCameraMove move;
     if (ScriptCameraMove(nPlayer, nLevelScript, x, y, z, nYaw, nPitch, nTime, move))
-        HoldCameraGlide(std::max(nGlideTicks, 1), move.x, move.y, move.fDistance, move.fYaw, move.fPitch,
-                        bPositiveTurn, move.nTicks);
+        ScriptHoldCameraGlide(std::max(nGlideTicks, 1), move.x, move.y, move.fDistance, move.fYaw, move.fPitch,
+                              bPositiveTurn, move.nTicks);
 }
 
 void RestoreCamera(uint32_t nPlayer)

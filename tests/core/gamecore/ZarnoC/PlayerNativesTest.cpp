@@ -13,6 +13,7 @@
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Interface/PlayerInterface.h"
 #include "gamecore/Session/ScriptSession.h"
+#include "gamecore/Session/Session.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -229,5 +230,22 @@ TEST_F(PlayerNatives, AConversationNeedsUnitsAndAKnownDialogAndPlaysOnTheLocalMa
     EXPECT_TRUE(IsConversationRunning());
     ResetConversation();
     CTranslator::FreeTables();
+}
+
+TEST_F(PlayerNatives, AReplayOfCapturedInputKeepsItsOwnCameraAgainstScriptedHolds)
+{
+    CreateGameCamera(64, 32);
+    SetCurrentLevel(&m_level);
+    const CGameCamera& camera = *GetGameCamera();
+    GetSession().m_bInputReplay = 1;
+    Native(1005, {Local(), Level(), 4 * 256, 5 * 256, uint32_t(-1), 64, uint32_t(-1), uint32_t(-1)});
+    Native(1004, {Local(), Level(), 4 * 256, 5 * 256, uint32_t(-1), 64, uint32_t(-1), 10, 1, 40});
+    EXPECT_EQ(camera.m_nHoldTicks, 0);
+    EXPECT_FALSE(camera.m_bGliding);
+    GetSession().m_bInputReplay = 0;
+    Native(1005, {Local(), Level(), 4 * 256, 5 * 256, uint32_t(-1), 64, uint32_t(-1), uint32_t(-1)});
+    EXPECT_EQ(camera.m_nHoldTicks, INT32_MAX) << "after the replay scripts move the camera again";
+    Native(1003, {Local()});
+    SetCurrentLevel(nullptr);
     DeleteGameCamera();
 }
