@@ -249,6 +249,8 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
                         summary.m_nHeroHitPoints, summary.m_nHeroX, summary.m_nHeroY);
     if (summary.m_nHeroLevel > 0 && summary.m_nHeroMoney + summary.m_nHeroItems > 0)
         AppendFormatted(strLine, ", %d gold, %d items carried", summary.m_nHeroMoney, summary.m_nHeroItems);
+    if (summary.m_nSquaresExplored > 0)
+        AppendFormatted(strLine, ", %d map squares explored", summary.m_nSquaresExplored);
     AppendSavesAndLoads(strLine, summary);
     const SPresentationStats& shown = summary.m_shown;
     if (shown.m_nTracksPlayed > 0)
@@ -329,6 +331,7 @@ void RecordGameRunSummary()
     s_running.m_nLevelsActive = 0;
     s_running.m_nUnits = 0;
     s_running.m_nTerrainCells = s_running.m_nGrassCells = s_running.m_nLavaCells = 0;
+    s_running.m_nSquaresExplored = 0;
     // Level slots may be empty.
     for (CWorld* pLevel : GetGameLevels()) {
         if (!pLevel)
@@ -337,6 +340,7 @@ void RecordGameRunSummary()
         s_running.m_nLevelsActive += pLevel->IsFullyLoaded() ? 1 : 0;
         pLevel->VisitObjectsOnce(CountUnit, &s_running.m_nUnits);
         CountTerrainCells(pLevel->GetLevelTerrain());
+        s_running.m_nSquaresExplored += pLevel->CountExploredSquares();
     }
     s_running.m_nScriptCalls = GetScriptCallCount() - s_nScriptCallsAtStart;
     s_running.m_nOrdersExecuted = GetExecutedOrderCount() - s_nOrdersAtStart;

@@ -68,6 +68,8 @@ struct SGameRunSummary {
     // Its money and the pieces in its two inventories.
     int32_t m_nHeroMoney = 0;
     int32_t m_nHeroItems = 0;
+    // Terrain squares of the levels that the explored map shows as seen.
+    int32_t m_nSquaresExplored = 0;
     // Sounds the world's objects played.
     int64_t m_nObjectSounds = 0;
     // What the world's things did: doors opened, chests opened, traps sprung, teleports.

@@ -15,6 +15,12 @@ public:
         const CPlayer* pPlayer = nSlot >= 0 && nSlot < arrPlayers.GetSize() ? arrPlayers[nSlot] : nullptr;
         return pPlayer ? pPlayer->GetHero() : nullptr;
     }
+    CSStringW GetPlayerName(int nSlot) const override
+    {
+        const CSArray<CPlayer*>& arrPlayers = GetSession().m_arrPlayers;
+        const CPlayer* pPlayer = nSlot >= 0 && nSlot < arrPlayers.GetSize() ? arrPlayers[nSlot] : nullptr;
+        return pPlayer ? pPlayer->GetName() : CSStringW();
+    }
     bool SetHero(int nSlot, CStoreable* pHero) override
     {
         const CSArray<CPlayer*>& arrPlayers = GetSession().m_arrPlayers;

@@ -443,9 +443,72 @@ void CPassive::PlaceSubObjects(int a, int b, int nFlag)
         const CSPoint3D& p = GetPosition();
         const CSPoint3D at{std::clamp(p.x + anShift[0], 0, pLevel->GetWidth() * 256 - 1),
                            std::clamp(p.y + anShift[1], 0, pLevel->GetHeight() * 256 - 1), p.z + anShift[2]};
-        const uint8_t anDir[3] = {static_cast<uint8_t>(sub.m_nDirection + GetYaw()), 0, 0};
+        uint8_t anDir[3] = {};
+        GetSubObjectDirection(sub, FindMeshParamsSlot(*pMesh, sub.m_nLocator), anDir);
         sub.m_pObject->PlaceInLevel(pLevel, at, anDir, a, b, nFlag);
     }
+}
+
+void CPassive::GetSubObjectDirection(const SPassiveSubObject& sub, const CGameMeshParams::SSlot* pEntry,
+                                     uint8_t (&anDir)[3]) const
+{
+    const uint32_t nClass = sub.m_pObject->GetClassId();
+    const uint8_t nYaw = GetYaw();
+    anDir[1] = anDir[2] = 0;
+    // Equipment keeps its own offset, which its object id stores.
+    const bool bEntryTurns = IsClassIdOf(nClass, CLASS_ID_GATE) ||
+                             (IsClassIdOf(nClass, CLASS_ID_SIMPLE_PASSIVE) &&
+                              (sub.m_pObject->GetParamsWord(PASSIVE_WORD_FLAGS) & PASSIVE_SUB_OBJECT_TURNS_WITH_ENTRY));
+    anDir[0] = static_cast<uint8_t>(nYaw + (bEntryTurns ? (pEntry ? pEntry->angle0 : 0) : sub.m_nDirection));
+}
+
+void CPassive::SetPosition(const CSPoint3D& position, const uint8_t (&anDir)[3])
+{
+    if (HasFlag(OBJECT_FLAG_LINKED) && GetLevel()) {
+        const CSPoint3D& was = GetPosition();
+        const CSPoint3D delta = {position.x - was.x, position.y - was.y, position.z - was.z};
+        uint8_t anTurn[3];
+        for (int i = 0; i < 3; ++i)
+            anTurn[i] = static_cast<uint8_t>(anDir[i] - GetDirection()[i]);
+        const int nMaxX = GetLevel()->GetWidth() * 256 - 1, nMaxY = GetLevel()->GetHeight() * 256 - 1;
+        ForLinkedSubObjects([&](CStoreable& sub) {
+            const CSPoint3D& at = sub.GetPosition();
+            const CSPoint3D moved = {std::clamp(at.x + delta.x, 0, nMaxX), std::clamp(at.y + delta.y, 0, nMaxY),
+                                     at.z + delta.z};
+            uint8_t anSubDir[3];
+            for (int i = 0; i < 3; ++i)
+                anSubDir[i] = static_cast<uint8_t>(sub.GetDirection()[i] + anTurn[i]);
+            sub.SetPosition(moved, anSubDir);
+        });
+    }
+    CSimplePassive::SetPosition(position, anDir);
+}
+
+void CPassive::SetHeightOffset(int nOffset)
+{
+    CSimplePassive::SetHeightOffset(nOffset);
+    ForLinkedSubObjects([nOffset](CStoreable& sub) { sub.SetHeightOffset(nOffset); });
+}
+
+void CPassive::AddHeightOffset(int nOffset)
+{
+    CSimplePassive::AddHeightOffset(nOffset);
+    ForLinkedSubObjects([nOffset](CStoreable& sub) { sub.AddHeightOffset(nOffset); });
+}
+
+void CPassive::FitToGround(int nMode)
+{
+    const int32_t nWasZ = GetPosition().z;
+    CSimplePassive::FitToGround(nMode);
+    const int32_t nRise = GetPosition().z - nWasZ;
+    if (GetSession().m_nGameKind != GAME_KIND_STILL || nRise == 0)
+        return;
+    ForLinkedSubObjects([nRise](CStoreable& sub) {
+        CSPoint3D at = sub.GetPosition();
+        at.z += nRise;
+        const uint8_t anDir[3] = {sub.GetDirection()[0], sub.GetDirection()[1], sub.GetDirection()[2]};
+        sub.SetPosition(at, anDir);
+    });
 }
 
 void CPassive::AttachDynamic()

@@ -10,6 +10,7 @@
 
 #include "enginecore/StdLib/Array.h"
 #include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Graph/GameMeshParams.h"
 
 // Params words of passive objects.
 constexpr int PASSIVE_WORD_FLAGS = 12;
@@ -35,6 +36,7 @@ constexpr uint32_t PASSIVE_CONSUMED_BY_TOUCH = 0x200;
 constexpr uint32_t PASSIVE_RAISES_USE_EVENT = 0x400;
 constexpr uint32_t PASSIVE_NO_TIME_OFFSET = 0x800;
 constexpr uint32_t PASSIVE_SWITCHABLE = 0x1000;
+constexpr uint32_t PASSIVE_SUB_OBJECT_TURNS_WITH_ENTRY = 0x20000;
 constexpr uint32_t PASSIVE_BREAKABLE = 0x200000;
 constexpr uint32_t PASSIVE_LOCKED = 0x800000;
 
@@ -138,6 +140,11 @@ public:
     int WriteFootprint(bool bSet, const CSPoint3D& position, const uint8_t (&anDir)[3]) override;
     // The attached dynamic and the sub-objects go with the entity.
     void ReleaseEntity(int nMode) override;
+    // The sub-objects in the object's cells move, rise and fit with it.
+    void SetPosition(const CSPoint3D& position, const uint8_t (&anDir)[3]) override;
+    void SetHeightOffset(int nOffset) override;
+    void AddHeightOffset(int nOffset) override;
+    void FitToGround(int nMode) override;
     // A breakable object struck by something disappears 50 turns later; others die at once.
     void Die(CStoreable* pHitter, CStoreable* pAttacker, int nKind) override;
     bool InsertAtCellFront() const override;
@@ -203,6 +210,16 @@ private:
     void AttachDynamic();
     // Each sub-object goes to its shift entry, turned with the object, in the same level.
     void PlaceSubObjects(int a, int b, int nFlag);
+    // The direction bytes of a sub-object carried at the shift entry (the mesh's, or null).
+    void GetSubObjectDirection(const SPassiveSubObject& sub, const CGameMeshParams::SSlot* pEntry,
+                               uint8_t (&anDir)[3]) const;
+    // Each sub-object linked into cells.
+    template <class F> void ForLinkedSubObjects(F fn)
+    {
+        for (SPassiveSubObject& sub : m_arrSubObjects)
+            if (sub.m_pObject && sub.m_pObject->HasFlag(OBJECT_FLAG_LINKED))
+                fn(*sub.m_pObject);
+    }
     void UpdateDayNightLight();
     void SetLit(bool bLit);
     void InitAmbientSound();

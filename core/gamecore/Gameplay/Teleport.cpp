@@ -45,6 +45,8 @@ constexpr int ARRIVAL_LOCK_EXTRA = 2;
 constexpr int ARRIVAL_PUSH = 192;
 constexpr int ARRIVAL_PUSH_SEARCH = 320;
 constexpr int ARRIVAL_MARGIN = 64;
+// How far from where it landed a traveller that cannot stand there is moved.
+constexpr int ARRIVAL_STAND_SEARCH = 640;
 // Game rules words: the use range of teleports of kinds 0, 1 and 2 (every further kind uses the last).
 constexpr int GAME_RULES_WORD_TELEPORT_RANGE = 31;
 constexpr uint32_t TELEPORT_LAST_RANGE_KIND = 2;
@@ -518,10 +520,23 @@ void CTeleport::CompleteArrival()
             SpawnTravelEffect(TELEPORT_WORD_POINT_ARRIVAL_EFFECT, pLevel, m_ptArrival, m_nArrivalDirection);
     }
     ++GetPassiveActivity().nTeleports;
+    // A target teleport made room on its pad (ClearArrivalArea); a point is only checked once reached.
+    if (!pTarget)
+        MoveOffBlockedArrival(*pTraveller);
     DropTraveller();
     if (bPortal)
         m_pTargetTeleport.Release();
     m_nState = bPortal ? TELEPORT_STATE_PORTAL_OPEN : TELEPORT_STATE_READY;
+}
+
+void CTeleport::MoveOffBlockedArrival(CUnitBase& traveller)
+{
+    CWorld* pLevel = traveller.GetLevel();
+    if (!pLevel || CanUnitStandAt(traveller, 0))
+        return;
+    CSPoint3D place;
+    if (FindFreePlaceNearUnit(traveller, place, *pLevel, ARRIVAL_STAND_SEARCH, traveller.GetPosition(), 0))
+        MoveUnitToLevel(traveller, *pLevel, place, traveller.GetYaw());
 }
 
 bool CTeleport::IsTargetLevel(const CWorld& level) const

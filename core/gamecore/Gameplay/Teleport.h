@@ -138,6 +138,8 @@ private:
     bool ComputeDestination(CSPoint3D& out, uint8_t& nDirection, CWorld*& pLevel);
     void ReceiveTraveller(CUnitBase* pTraveller, int nDelay);
     void DeliverTraveller(CUnitBase* pTraveller, CTeleport& target);
+    // A traveller that landed at a point where it cannot stand is moved to a free place near it on its level.
+    static void MoveOffBlockedArrival(CUnitBase& traveller);
     void DropTraveller();
     void UpdateEntered();
     CWorld* GetTargetWorld() const;

@@ -178,7 +178,7 @@ const char* GetLocatorName(int nKind)
     return nKind >= 0 && nKind < LOCATOR_KIND_COUNT ? LOCATOR_NAMES[nKind] : nullptr;
 }
 
-bool GetSlotPosition(const CGameMeshParams& params, int nKind, uint8_t nDirection, int32_t (&out)[3])
+const CGameMeshParams::SSlot* FindMeshParamsSlot(const CGameMeshParams& params, int nKind)
 {
     int nLo = 0, nHi = params.slots.GetSize();
     while (nLo < nHi) {
@@ -188,11 +188,19 @@ bool GetSlotPosition(const CGameMeshParams& params, int nKind, uint8_t nDirectio
         else
             nHi = nMid;
     }
-    if (nLo == params.slots.GetSize() || params.slots[nLo].locatorKind != nKind) {
+    if (nLo == params.slots.GetSize() || params.slots[nLo].locatorKind != nKind)
+        return nullptr;
+    return &params.slots[nLo];
+}
+
+bool GetSlotPosition(const CGameMeshParams& params, int nKind, uint8_t nDirection, int32_t (&out)[3])
+{
+    const CGameMeshParams::SSlot* pSlot = FindMeshParamsSlot(params, nKind);
+    if (!pSlot) {
         out[0] = out[1] = out[2] = 0;
         return false;
     }
-    const CGameMeshParams::SSlot& slot = params.slots[nLo];
+    const CGameMeshParams::SSlot& slot = *pSlot;
     const int32_t s = SinTable256(nDirection), c = CosTable256(nDirection);
     out[0] = FixedMul(slot.x, c) + FixedMul(slot.y, s);
     out[1] = FixedMul(-slot.x, s) + FixedMul(slot.y, c);

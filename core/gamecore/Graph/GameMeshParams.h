@@ -68,6 +68,8 @@ public:
 int GetLocatorSlotIndex(const char* szName);
 // The name of a locator kind, null outside 0..35.
 const char* GetLocatorName(int nKind);
+// The first slot of that kind, or null.
+const CGameMeshParams::SSlot* FindMeshParamsSlot(const CGameMeshParams& params, int nKind);
 // The slot of that kind turned by the direction byte into (x, y, z); false (and zeros) without one.
 bool GetSlotPosition(const CGameMeshParams& params, int nKind, uint8_t nDirection, int32_t (&out)[3]);
 // Inserts a slot before the slots of its kind that are already there.

@@ -2,6 +2,8 @@
 // The player slots of the running game as the world sees them: how many slots there are and the hero
 // unit of each: the session's players, which the shell implements and registers when its code is loaded.
 // Tests set their own.
+#include "enginecore/StdLib/StringW.h"
+
 class CStoreable;
 
 class IGamePlayers {
@@ -13,6 +15,8 @@ public:
     // The player of a filled slot takes a counted reference to the hero (releasing the one before);
     // false for an empty slot.
     virtual bool SetHero(int /*nSlot*/, CStoreable* /*pHero*/) { return false; }
+    // The name of a slot's player; empty for an empty slot.
+    virtual CSStringW GetPlayerName(int /*nSlot*/) const { return CSStringW(); }
 };
 
 IGamePlayers& GetGamePlayers();

@@ -14,6 +14,7 @@
 #include "gamecore/Gameplay/Movement/UnitHero.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/StoredValue.h"
+#include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
@@ -392,6 +393,8 @@ int CHero::UpdateTurn()
         RecordMovementStep();
         if (m_pLocalHeroCtrl)
             m_pLocalHeroCtrl->RecordTurn(*this);
+        if (CWorld* pLevel = GetLevel())
+            pLevel->RevealAroundHero(*this);
     }
     for (const CRef<CDynamic>& pCompanion : m_apCompanions)
         if (pCompanion)

@@ -106,6 +106,8 @@ public:
     int UpdateMovement() override;
     // The end of the hero's own cast: the magic or healing remark, and a unit near may answer it.
     void NotifyHeroEvent(int nSlot, CStoreable* pTarget) override;
+    // The hero's own blow landed: it laughs, by its remark set's chance.
+    void NotifyHeroSees() override;
     // ---- conjured weapons (HeroMagicCards.cpp) ----
     // The slot's spell card puts its weapons into the hands for the time the rules give, remembering
     // the hands' items; 0 when the card conjures nothing.

@@ -111,6 +111,12 @@ void CHero::NotifyHeroEvent(int nSlot, CStoreable* /*pTarget*/)
         m_pTalkCtrl->OnHeroCast(nSlot);
 }
 
+void CHero::NotifyHeroSees()
+{
+    if (m_pTalkCtrl)
+        m_pTalkCtrl->OnHeroHitLanded();
+}
+
 void CHero::ClearOrders()
 {
     CUnit::ClearOrders();

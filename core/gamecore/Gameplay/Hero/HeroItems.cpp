@@ -27,6 +27,25 @@ int32_t CarriedEquipmentWeight(const CUnit& unit)
 
 } // namespace
 
+bool CHeroItems::FindMagicCard(uint32_t nTemplateId, int& nSlot, int& nIndex, bool& bBooster) const
+{
+    const std::vector<CMagicSlot>& arrSlots = m_Hero.GetMagicSlots();
+    for (size_t s = 0; s < arrSlots.size(); ++s) {
+        for (const bool bBoosters : {false, true}) {
+            const int nFound = FindItemByTemplate(bBoosters ? arrSlots[s].m_arrBoosters : arrSlots[s].m_arrCards, nTemplateId);
+            if (nFound >= 0) {
+                nSlot = static_cast<int>(s);
+                nIndex = nFound;
+                bBooster = bBoosters;
+                return true;
+            }
+        }
+    }
+    nSlot = nIndex = -1;
+    bBooster = false;
+    return false;
+}
+
 int CHeroItems::FindInventoryEntry(int32_t nEntryId) const
 {
     return FindItemEntry(m_aInventory, nEntryId);

@@ -91,6 +91,9 @@ public:
     int FindSecondInventoryEntry(int32_t nEntryId) const;
     int FindSecondArrayItemById(uint32_t nTemplateId) const;
     // Pieces of all stackable main entries; nFirstEntryId gets the first one's entry id (-1 for none).
+    // The first card of the template in the magic slots (each slot's main cards, then its boosters):
+    // true with its slot, its index in that list and whether it is a booster; else -1, -1 and false.
+    bool FindMagicCard(uint32_t nTemplateId, int& nSlot, int& nIndex, bool& bBooster) const;
     int CountStackableItems(uint32_t nTemplateId, int32_t nStackKey, const uint8_t* pBlock, int32_t& nFirstEntryId) const;
 
     // ---- weight ----
@@ -302,6 +305,8 @@ public:
     // ---- trade with another hero (HeroTrade.cpp) ----
     // A trade with the hero of the player begins: flags cleared, the partner's name copied, offer emptied.
     void BeginTradeWithPlayer(int nPlayer);
+    // The partner by id: -1 the local hero.
+    void BeginTrade(int32_t nPartnerId);
     // One or all pieces of a main entry go into the offer, within the offer's weight limit.
     void OfferInventoryItem(int32_t nEntryId, bool bAll);
     // Gold (at most the money held) goes into the offer as one gold item; offered again, the amounts add.
@@ -322,6 +327,8 @@ public:
     bool AcceptPartnerOffer(const CInventoryItem& item);
 
 private:
+    // The start both beginnings share, after they set the partner.
+    void StartTrade(const CSStringW& strPartnerName);
     // Where pieces come from: an item array, with the shop that prices them (null: free).
     struct STakeSource {
         CInventoryItems* m_pItems;

@@ -321,6 +321,14 @@ void CHeroTalkCtrl::PlayUnitRemark(int nKind, CStoreable* pSpeaker)
     m_nUnitQuiet = DrawSpan(SetWord(REMARK_WORD_UNIT_QUIET_MIN), SetWord(REMARK_WORD_UNIT_QUIET_MAX));
 }
 
+void CHeroTalkCtrl::OnHeroHitLanded()
+{
+    // As for the units: without a chance nothing is drawn.
+    const int32_t nChance = KindWord(HERO_REMARK_LAUGH, FIELD_EXTRA);
+    if (nChance > 0 && Draw() % 100 < nChance)
+        RequestRemark(HERO_REMARK_LAUGH);
+}
+
 void CHeroTalkCtrl::OnUnitHitLanded(CStoreable* pUnit)
 {
     // A set without the chance draws nothing, so the hero's own remarks keep their sequence.

@@ -101,6 +101,8 @@ public:
     // The hero's damage killed a shown unit: the kill remark by the kind's chance or with a friend of
     // the hero's near, else the laugh.
     void OnKill(CStoreable* pVictim);
+    // A blow of the hero landed: the laugh, by the kind's chance.
+    void OnHeroHitLanded();
 
     // ---- other units' remarks ----
     // A unit near the hero speaks: it needs talk params, a positive shown countdown and the hero within

@@ -12,6 +12,7 @@
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
+#include "gamecore/Session/Session.h"
 
 namespace {
 
@@ -19,13 +20,18 @@ namespace {
 constexpr int GAME_RULES_WORD_OFFER_LIMIT = 0;
 // A special artefact's block: 17 words.
 constexpr int SPECIAL_BLOCK_WORDS = 17;
-// The partner by player index; heroes found by a game channel's ids belong to the online client.
+// The partner by player index, or by id where -1 is the local hero; heroes found by a game channel's
+// ids belong to the online client.
 CHero* FindPartnerHero(const STradeState& trade)
 {
     const IGamePlayers& players = GetGamePlayers();
-    if (trade.m_nPartnerMode != 1 || trade.m_nPartnerPlayer < 0 || trade.m_nPartnerPlayer >= players.GetSlotCount())
+    const int nLocal = GetSession().m_nLocalPlayer;
+    const int nPlayer = trade.m_nPartnerMode == 1                                  ? trade.m_nPartnerPlayer
+                        : trade.m_nPartnerMode == 0 && trade.m_nPartnerId == -1 ? nLocal
+                                                                                 : -1;
+    if (nPlayer < 0 || nPlayer >= players.GetSlotCount())
         return nullptr;
-    return dynamic_cast<CHero*>(players.GetHero(trade.m_nPartnerPlayer));
+    return dynamic_cast<CHero*>(players.GetHero(nPlayer));
 }
 
 void SetGoldAmount(CInventoryItem& gold, int32_t nAmount)
@@ -44,9 +50,23 @@ bool IsSameItem(const CInventoryItem& a, const CInventoryItem& b)
 
 void CHeroItems::BeginTradeWithPlayer(int nPlayer)
 {
+    m_Hero.m_Trade.m_nPartnerMode = 1;
+    m_Hero.m_Trade.m_nPartnerPlayer = nPlayer;
+    StartTrade(GetGamePlayers().GetPlayerName(nPlayer));
+}
+
+void CHeroItems::BeginTrade(int32_t nPartnerId)
+{
+    m_Hero.m_Trade.m_nPartnerMode = 0;
+    m_Hero.m_Trade.m_nPartnerId = nPartnerId;
+    // The local hero's partner name is its own player's; a game channel's heroes are named by the channel.
+    StartTrade(nPartnerId == -1 ? GetGamePlayers().GetPlayerName(GetSession().m_nLocalPlayer) : CSStringW());
+}
+
+void CHeroItems::StartTrade(const CSStringW& strPartnerName)
+{
     STradeState& trade = m_Hero.m_Trade;
-    trade.m_nPartnerMode = 1;
-    trade.m_nPartnerPlayer = nPlayer;
+    trade.m_strPartnerName = strPartnerName;
     trade.m_bAgreed = trade.m_bTradeEnded = trade.m_bExchangeDone = trade.m_bOffersSwapped = 0;
     trade.m_aOffer.clear();
     trade.m_nOfferEntryCounter = 0;

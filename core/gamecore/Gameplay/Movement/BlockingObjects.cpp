@@ -101,10 +101,12 @@ bool UnitBlocks(const CUnitBase& unit, int32_t x, int32_t y, int nRadius, const 
     return ApproxLength2D(std::abs(p.x - x), std::abs(p.y - y)) <= nReach && !IsExcluded(unit, query);
 }
 
+// Only objects that stand with a footprint block: effects and missiles pass.
 bool ObjectBlocks(const CStoreable& object, int32_t x, int32_t y, int32_t z, int nRadius)
 {
     int nDistance = 0, nTop = 0, nIndex = 0, nSide = 0;
-    return FindFootprintBoxAtPoint({x, y, z}, object, nRadius, false, false, nDistance, nTop, nIndex, nSide);
+    return object.HasFootprint() &&
+           FindFootprintBoxAtPoint({x, y, z}, object, nRadius, false, false, nDistance, nTop, nIndex, nSide);
 }
 
 bool IsNearPromisedPlace(int32_t x, int32_t y, int nRadius, const SBlockingQuery& query)
@@ -197,22 +199,40 @@ int IsPlaceFreeForUnitAt(const CUnitBase& unit, const CWorld& level, int32_t x, 
     return FindBlockingObjectRef(level, x, y, z, unit.GetRadius(), query);
 }
 
-int IsPlaceFreeForUnit(const CUnitBase& unit, int32_t x, int32_t y, int32_t z, int bMayCross,
-                       const CUnitBase* pSelf, int nExtra)
+namespace {
+
+// The unit's level, or with bMayCross the level that holds the point (the point turned into its
+// coordinates); null when the point lies in none.
+CWorld* LevelHoldingPoint(const CUnitBase& unit, int bMayCross, CSPoint3D& point)
 {
     CWorld* pLevel = unit.GetLevel();
-    CSPoint3D point = {x, y, z};
     if (bMayCross && pLevel) {
         CSPoint3D local = point;
         CWorld* pFound = nullptr;
         if (!pLevel->FindLevelAt(local, point, pFound, false) || !pFound)
-            return 0;
+            return nullptr;
         pLevel = pFound;
         point = local;
     }
-    if (!pLevel || !IsPointInLevel(*pLevel, point.x, point.y))
+    return pLevel && IsPointInLevel(*pLevel, point.x, point.y) ? pLevel : nullptr;
+}
+
+} // namespace
+
+int IsPlaceFreeForUnit(const CUnitBase& unit, int32_t x, int32_t y, int32_t z, int bMayCross,
+                       const CUnitBase* pSelf, int nExtra)
+{
+    CSPoint3D point = {x, y, z};
+    CWorld* pLevel = LevelHoldingPoint(unit, bMayCross, point);
+    if (!pLevel)
         return 0;
     return IsPlaceFreeForUnitAt(unit, *pLevel, point.x, point.y, point.z, nullptr, pSelf, nExtra);
+}
+
+bool CanUnitStandAt(const CUnitBase& unit, int bMayCross)
+{
+    const CSPoint3D& at = unit.GetPosition();
+    return IsPlaceFreeForUnit(unit, at.x, at.y, at.z, bMayCross, nullptr, 0) != 0;
 }
 
 bool CanBePushedAside(const CUnitBase& unit)

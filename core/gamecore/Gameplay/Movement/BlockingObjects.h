@@ -52,6 +52,9 @@ int IsPlaceFreeForUnitAt(const CUnitBase& unit, const CWorld& level, int32_t x, 
 // turned into that level's). 0 outside.
 int IsPlaceFreeForUnit(const CUnitBase& unit, int32_t x, int32_t y, int32_t z, int bMayCross,
                        const CUnitBase* pSelf, int nExtra);
+// The unit fits where it stands now (itself, its mount and its rider never block it); with bMayCross the
+// place is looked up in the neighbour level that holds it.
+bool CanUnitStandAt(const CUnitBase& unit, int bMayCross);
 // A gate or a teleport may move the unit out of its way: it lives and stands on the ground, and carries
 // no rider (a rider is moved together with its mount).
 bool CanBePushedAside(const CUnitBase& unit);

@@ -416,6 +416,12 @@ public:
     int GetEquipmentCount() const;
     // Carried equipment with a dropped form, the unit's own built-in weapon aside.
     int CountDroppableEquipment() const override;
+    // The first carried equipment object of the template (its index among the carried objects), -1
+    // for none; how many there are.
+    int FindCarriedEquipment(uint32_t nTemplateId) const;
+    int CountCarriedEquipment(uint32_t nTemplateId) const;
+    // The pieces of the card template in every magic slot, main cards and boosters.
+    int CountMagicCards(uint32_t nTemplateId) const;
 
     // ---- combat: actions and targets (UnitCombat.cpp) ----
     // The per-turn step of the running action: the combat states here, the others the base's.
@@ -790,6 +796,8 @@ public:
     // A cast from the slot ended (pTarget: its target, null for a cast without one): the local hero may
     // remark on it.
     virtual void NotifyHeroEvent(int nSlot, CStoreable* pTarget);
+    // A blow of the unit landed: the local hero's remark controller hears of it (a unit may laugh).
+    virtual void NotifyHeroSees();
 
     uint32_t GetUnitFlags() const { return m_nUnitFlags; }
     void SetUnitFlags(uint32_t nFlags) { m_nUnitFlags = nFlags; }

@@ -248,8 +248,7 @@ bool CUnit::ResolveBlow(CWeapon* pWeapon, CStoreable* pTarget, const CSPoint3D& 
         ++(bLanded ? counts.m_nBlowsLanded : counts.m_nBlowsBlocked);
     if (bLanded) {
         m_nUnitFlags |= UNIT_BLOW_LANDED;
-        if (CHeroTalkCtrl* pTalk = GetLocalTalkCtrl())
-            pTalk->OnUnitHitLanded(this);
+        NotifyHeroSees();
     }
     if (bLanded && nType >= 1 && nType <= ATTACK_DAMAGE_LAST) {
         pWeapon->OnStrike(pTarget, HIT_KIND_BLOW, hit, true);

@@ -170,6 +170,34 @@ int CUnit::GetEquipmentCount() const
     return 0;
 }
 
+int CUnit::FindCarriedEquipment(uint32_t nTemplateId) const
+{
+    for (int i = 0; i < GetEquipmentCount(); ++i) {
+        const CGeneric* pHeld = m_arrItems[static_cast<size_t>(i)].Get();
+        if (IsEquipment(pHeld) && pHeld->GetParamsId() == nTemplateId)
+            return i;
+    }
+    return -1;
+}
+
+int CUnit::CountCarriedEquipment(uint32_t nTemplateId) const
+{
+    const auto first = m_arrItems.begin();
+    return static_cast<int>(std::count_if(first, first + GetEquipmentCount(), [nTemplateId](const CRef<CGeneric>& held) {
+        return IsEquipment(held.Get()) && held->GetParamsId() == nTemplateId;
+    }));
+}
+
+int CUnit::CountMagicCards(uint32_t nTemplateId) const
+{
+    int64_t nCount = 0;
+    for (const CMagicSlot& slot : m_arrMagicSlots)
+        for (const CInventoryItems* pCards : {&slot.m_arrCards, &slot.m_arrBoosters})
+            for (const CInventoryItem& card : *pCards)
+                nCount += card.m_nTemplateId == nTemplateId ? card.m_nCount : 0;
+    return static_cast<int>(std::min<int64_t>(nCount, INT32_MAX));
+}
+
 int CUnit::CountDroppableEquipment() const
 {
     const uint32_t nBuiltIn = GetParamsWord(PARAMS_WORD_BUILT_IN_WEAPON);

@@ -347,6 +347,12 @@ void CUnit::NotifyHeroEvent(int nSlot, CStoreable* /*pTarget*/)
         pTalk->OnFoeCast(nSlot, *this);
 }
 
+void CUnit::NotifyHeroSees()
+{
+    if (CHeroTalkCtrl* pTalk = GetLocalTalkCtrl())
+        pTalk->OnUnitHitLanded(this);
+}
+
 void CUnit::UpdateReadyCast()
 {
     const bool bStaysUp = CastSlotHoldsCard() && CanUseMagicSlot(m_nCastSlot, true, true) &&

@@ -446,11 +446,15 @@ public:
 
     // The explored map: a set bit is a square not seen yet.
     bool IsSquareExplored(int nSquareX, int nSquareY) const;
+    int CountExploredSquares() const;
     void RevealExploredMap();
     void ResetExploredMap();
     // Uncovers the squares of a disc of the radius around the square, in this level and in the
     // neighbours the disc reaches (closed neighbours skipped); the number of squares uncovered.
     int RevealAround(int nSquareX, int nSquareY, int nRadius);
+    // The local player's hero, while linked in its level, uncovers the disc of its mean sight (the
+    // mean of its sight and close ranges) around its square; any other object uncovers nothing.
+    int RevealAroundHero(const CStoreable& hero);
 
 private:
     // The rows of the save form behind the level body, and the frame offsets and links before it.

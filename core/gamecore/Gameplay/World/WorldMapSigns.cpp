@@ -1,6 +1,10 @@
 // The level's map signs and its explored map (one bit per terrain square, set while not yet seen).
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldMapData.h"
+#include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Gameplay/Units/TargetSearch.h"
+#include "gamecore/Session/GamePlayers.h"
+#include "gamecore/Session/Session.h"
 
 #include "enginecore/Misc/MathUtil.h"
 
@@ -106,6 +110,15 @@ bool CWorld::IsSquareExplored(int nSquareX, int nSquareY) const
     return (m_arrSquareBits.At(nSquareX >> 3, nSquareY) & (1u << (nSquareX & 7))) == 0;
 }
 
+int CWorld::CountExploredSquares() const
+{
+    int nSeen = 0;
+    for (int y = 0; y < GetHeight(); ++y)
+        for (int x = 0; x < GetWidth(); ++x)
+            nSeen += IsSquareExplored(x, y) ? 1 : 0;
+    return nSeen;
+}
+
 bool CWorld::RevealSquare(int nSquareX, int nSquareY)
 {
     // The mask is sized from the level; a square outside either is never written.
@@ -130,6 +143,8 @@ void CWorld::RevealExploredMap()
 void CWorld::ResetExploredMap()
 {
     m_arrSquareBits.Fill(0xFF);
+    if (CWorldMapData* pMap = FindWorldMapData(this))
+        pMap->RevealRect(-1, 0, 0, 0, true);
 }
 
 int CWorld::RevealAround(int nSquareX, int nSquareY, int nRadius)
@@ -166,4 +181,14 @@ int CWorld::RevealAround(int nSquareX, int nSquareY, int nRadius)
             pMap->RevealRect(rect.nLeft, rect.nTop, rect.nRight + 1, rect.nBottom + 1, true);
     }
     return nRevealed;
+}
+
+int CWorld::RevealAroundHero(const CStoreable& hero)
+{
+    const int nLocal = GetSession().m_nLocalPlayer;
+    if (!hero.HasFlag(OBJECT_FLAG_LINKED) || nLocal < 0 || GetPlayerIndexOfHero(&hero) != nLocal)
+        return 0;
+    const int64_t nSight = (int64_t{hero.GetParamsWord(UNIT_WORD_SIGHT_RANGE)} + hero.GetParamsWord(UNIT_WORD_CLOSE_RANGE)) / 2;
+    const CSPoint3D& at = hero.GetPosition();
+    return RevealAround(at.x >> TERRAIN_SQUARE_SHIFT, at.y >> TERRAIN_SQUARE_SHIFT, static_cast<int>(nSight >> TERRAIN_SQUARE_SHIFT));
 }

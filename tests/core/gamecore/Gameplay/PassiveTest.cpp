@@ -393,6 +393,9 @@ protected:
         AddObjectTemplate(writer, nGroup, "DustyBoulder", CLASS_ID_ROLLING_STONE, "Boulder.vdf",
                           {{PARAMS_WORD_MAX_HIT_POINTS, 300}, {PASSIVE_WORD_DYNAMIC, nSpark}});
         AddObjectTemplate(writer, nGroup, "Table", CLASS_ID_PASSIVE, "Table.vdf", {{PARAMS_WORD_MAX_HIT_POINTS, 20}});
+        AddObjectTemplate(writer, nGroup, "EntryCoin", CLASS_ID_SIMPLE_PASSIVE, "Coin.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, 1},
+                           {PASSIVE_WORD_FLAGS, static_cast<int32_t>(PASSIVE_SUB_OBJECT_TURNS_WITH_ENTRY)}});
         AddObjectTemplate(writer, nGroup, "BreakableCrate", CLASS_ID_PASSIVE, "Crate.vdf",
                           {{PARAMS_WORD_MAX_HIT_POINTS, 20}, {PASSIVE_WORD_FLAGS, static_cast<int32_t>(PASSIVE_BREAKABLE)}});
         AddObjectTemplate(writer, nGroup, "TouchPotion", CLASS_ID_POTION_ARTEFACT, "Potion.vdf",
@@ -402,9 +405,12 @@ protected:
         CGameMeshParams::SSlot slot;
         slot.locatorKind = 13;
         slot.x = 40, slot.y = 0, slot.z = 50;
+        slot.angle0 = ENTRY_TURN;
         GetMeshParamsStore().AddMeshParams(MakeMeshParams("Table.vdf", 32, 32, 40, {slot}));
     }
     uint32_t m_nSpark = 0;
+    // The turn of the table's shift entry 13.
+    static constexpr uint8_t ENTRY_TURN = 32;
 };
 
 TEST_F(CPassiveFollowerTest, ALightCarriesItsFollowerSwitchedWithTheLightAndLetsGoWhenRemoved)
@@ -506,6 +512,33 @@ TEST_F(CPassiveFollowerTest, AnObjectLineWithSubObjectsPlacesThemAtTheModelsShif
     coin.Share(sub.m_pObject.Get());
     pTable->RemoveFromLevel(1);
     EXPECT_FALSE(coin->HasFlag(OBJECT_FLAG_LINKED)) << "it goes with the table";
+}
+
+// A sub-object turns by its own offset, or by the shift entry when its params say so; it moves, turns and
+// rises with the object that carries it.
+TEST_F(CPassiveFollowerTest, SubObjectsTakeTheirTurnByKindAndFollowTheirCarrier)
+{
+    const struct {
+        const char* szLine;
+        uint8_t nYaw;
+    } cases[] = {{"Table#Coin(64)", 64}, {"Table#EntryCoin(64)", ENTRY_TURN}};
+    int x = 1000;
+    for (const auto& c : cases) {
+        auto* pTable = static_cast<CPassive*>(Line(c.szLine, x, 1000));
+        ASSERT_NE(pTable, nullptr) << c.szLine;
+        ASSERT_EQ(pTable->GetSubObjects().size(), 1u) << c.szLine;
+        CStoreable& sub = *pTable->GetSubObjects()[0].m_pObject;
+        EXPECT_EQ(sub.GetYaw(), c.nYaw) << c.szLine;
+
+        const CSPoint3D was = sub.GetPosition();
+        const uint8_t anTurned[3] = {16, 0, 0};
+        pTable->SetPosition({x + 100, 1000, pTable->GetPosition().z}, anTurned);
+        EXPECT_EQ(sub.GetPosition().x, was.x + 100) << c.szLine;
+        EXPECT_EQ(sub.GetYaw(), static_cast<uint8_t>(c.nYaw + 16)) << c.szLine;
+        pTable->AddHeightOffset(30);
+        EXPECT_EQ(sub.GetPosition().z, was.z + 30) << c.szLine;
+        x += 1000;
+    }
 }
 
 // The still world (game kind 2) while it lives.

@@ -7,6 +7,8 @@
 #include "ActionUpdatesTestSupport.h"
 #include "core/gamecore/Session/ParTestSupport.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Movement/BlockingObjects.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Session/ParamFile.h"
@@ -41,7 +43,8 @@ protected:
                           {{PARAMS_WORD_MAX_HIT_POINTS, INDESTRUCTIBLE_HIT_POINTS}, {TELEPORT_WORD_KIND, 1}});
         AddObjectTemplate(writer, nGroup, "SparkGateway", CLASS_ID_TELEPORT, "Teleport.vdf",
                           {{PARAMS_WORD_MAX_HIT_POINTS, INDESTRUCTIBLE_HIT_POINTS}, {TELEPORT_WORD_DEPARTURE_EFFECT, nSpark},
-                           {TELEPORT_WORD_ARRIVAL_EFFECT, nSpark}, {TELEPORT_WORD_DEPARTURE_DELAY, 3}});
+                           {TELEPORT_WORD_ARRIVAL_EFFECT, nSpark}, {TELEPORT_WORD_POINT_ARRIVAL_EFFECT, nSpark},
+                           {TELEPORT_WORD_DEPARTURE_DELAY, 3}});
         ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
     }
     // Runs the teleport's turns until it hands the journey to the level, which completes it.
@@ -199,3 +202,39 @@ TEST_F(CTeleportTest, ATravellerOutOfTheTeleportsRangeIsLetGoAndStays)
 }
 
 } // namespace
+
+// A traveller sent to a point where a crate stands is moved on to a free place near it; one whose point is
+// free stays there, beside the effect that greets it.
+TEST_F(CTeleportTest, ATravellerLandingWhereItCannotStandIsMovedNearbyAndOneThatCanStaysPut)
+{
+    CArray<CWorld*>& arrLevels = GetGameLevels();
+    ASSERT_EQ(m_level.GetLevelNumber(), 0);
+    ASSERT_EQ(arrLevels.GetSize(), 0);
+    arrLevels.Add(&m_level);
+    const struct {
+        bool bOccupied;
+        const char* szWhat;
+    } cases[] = {{false, "a free arrival point"}, {true, "a crate stands on the arrival point"}};
+    int nX = 500;
+    for (const auto& c : cases) {
+        const CSPoint3D arrival = {nX + 1500, 2500, GROUND};
+        auto* pFrom = Place<CTeleport>("SparkGateway", nX, 500);
+        pFrom->SetTargetPoint(arrival, 0, &m_level);
+        auto* pTraveller = Place<CUnitBase>("Knight", nX + 10, 500);
+        if (c.bOccupied)
+            Place("Crate", arrival.x, arrival.y);
+        ASSERT_TRUE(pFrom->Enter(pTraveller)) << c.szWhat;
+        Travel(*pFrom);
+        const CSPoint3D& at = pTraveller->GetPosition();
+        const int nMoved = std::abs(at.x - arrival.x) + std::abs(at.y - arrival.y);
+        if (!c.bOccupied) {
+            EXPECT_EQ(nMoved, 0) << c.szWhat;
+            EXPECT_TRUE(CanUnitStandAt(*pTraveller, 0)) << c.szWhat;
+        } else {
+            EXPECT_GE(nMoved, pTraveller->GetRadius()) << c.szWhat;
+            EXPECT_LE(nMoved, 2 * 640) << c.szWhat;
+        }
+        nX += 300;
+    }
+    arrLevels.RemoveAll();
+}

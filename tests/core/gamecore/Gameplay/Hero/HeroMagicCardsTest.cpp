@@ -223,3 +223,43 @@ TEST_F(HeroMagicCardsTest, ConjuredWeaponsTakeTheHandsAndGiveBackTheHeldItemWhen
     EXPECT_EQ(Items().FindInventoryEntry(nBlade), -1);
     EXPECT_EQ(m_pHero->m_nConjuredEntry0, -1);
 }
+
+// A card is found slot by slot, main cards before boosters; the counts take every slot and list.
+TEST_F(HeroMagicCardsTest, CardsAreFoundSlotBySlotAndCountedInEverySlotAndCarriedEquipmentToo)
+{
+    m_pHero->GetMagicSlots().resize(3);
+    const auto card = [](const char* szName, int nCount) {
+        const uint8_t block[ITEM_EQUIPMENT_BLOCK_SIZE] = {};
+        CInventoryItem item;
+        item.SetEquipment(Id(szName), block, 0, 0, 0);
+        item.m_nCount = static_cast<int16_t>(nCount);
+        return item;
+    };
+    Slot(1).m_arrCards = {card("Fireball", 2)};
+    Slot(1).m_arrBoosters = {card("Ember", 1), card("Spark", 1)};
+    Slot(2).m_arrBoosters = {card("Fireball", 3)};
+    const struct {
+        const char* szCard;
+        bool bFound;
+        int nSlot, nIndex;
+        bool bBooster;
+        int nCount;
+    } cases[] = {{"Spark", true, 1, 1, true, 1}, {"Fireball", true, 1, 0, false, 5}, {"Frost", false, -1, -1, false, 0}};
+    for (const auto& c : cases) {
+        int nSlot = 7, nIndex = 7;
+        bool bBooster = true;
+        EXPECT_EQ(Items().FindMagicCard(Id(c.szCard), nSlot, nIndex, bBooster), c.bFound) << c.szCard;
+        EXPECT_EQ(nSlot, c.nSlot) << c.szCard;
+        EXPECT_EQ(nIndex, c.nIndex) << c.szCard;
+        EXPECT_EQ(bBooster, c.bBooster) << c.szCard;
+        EXPECT_EQ(m_pHero->CountMagicCards(Id(c.szCard)), c.nCount) << c.szCard;
+    }
+
+    EXPECT_EQ(m_pHero->CountCarriedEquipment(Id("Blade")), 0);
+    Items().EquipItem(false, Items().FindInventoryEntry(Give("Blade", 1)), 0, false);
+    EXPECT_EQ(m_pHero->CountCarriedEquipment(Id("Blade")), 1);
+    const int nAt = m_pHero->FindCarriedEquipment(Id("Blade"));
+    ASSERT_GE(nAt, 0);
+    EXPECT_EQ(m_pHero->GetItems()[static_cast<size_t>(nAt)]->GetParamsId(), Id("Blade"));
+    EXPECT_EQ(m_pHero->FindCarriedEquipment(Id("Fireball")), -1);
+}

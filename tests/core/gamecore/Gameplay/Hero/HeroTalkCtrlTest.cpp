@@ -77,7 +77,7 @@ protected:
         CLoadedLevelTest::TearDown();
     }
 
-    // The hero's kinds (silent but for the meetings), then the units' silence, distance and kinds
+    // The hero's kinds (silent but for the meetings; the laugh after its landed blow always), then the units' silence, distance and kinds
     // (the dying cry every 50 to 100 turns, the laugh after a landed blow always).
     static void AddRemarkSet(CParFileWriter& writer, int nGroup)
     {
@@ -87,7 +87,8 @@ protected:
             const bool bMeeting = nKind == HERO_REMARK_MET_MONSTER || nKind == HERO_REMARK_MET_LIVING;
             const bool bWeather = nKind == HERO_REMARK_START_RAINING || nKind == HERO_REMARK_SNOWING;
             block.String(bMeeting ? "Remarks\\Met.wav" : bWeather ? "Remarks\\Weather.wav" : "").Int(0).Int(0).Int(0)
-                .Int(nKind == HERO_REMARK_MET_LIVING ? MEETING_GAP : nKind == HERO_REMARK_SNOWING ? SNOW_TURNS : 0);
+                .Int(nKind == HERO_REMARK_MET_LIVING ? MEETING_GAP : nKind == HERO_REMARK_SNOWING ? SNOW_TURNS
+                                                                    : nKind == HERO_REMARK_LAUGH ? 100 : 0);
         }
         block.Int(UNIT_QUIET_MIN).Int(UNIT_QUIET_MAX).Int(UNIT_DISTANCE);
         for (int nKind = 0; nKind < UNIT_REMARK_KINDS; ++nKind)
@@ -302,6 +303,20 @@ TEST_F(HeroTalkCtrlTest, ALevelGainedARevivalAndClearedOrdersAskForTheirRemarks)
     EXPECT_EQ(m_pTalk->GetNextTurn(HERO_REMARK_RESURRECTED), 100);
     m_pHero->ClearOrders();
     EXPECT_EQ(m_pTalk->GetNextTurn(HERO_REMARK_DYING), 100);
+    ExpectSharedGeneratorUntouched();
+}
+
+// A landed blow of the hero asks for its laugh; one of a unit near the hero makes the unit laugh.
+TEST_F(HeroTalkCtrlTest, ALandedBlowMakesTheHeroOrTheStrikingUnitLaugh)
+{
+    CUnit* pKnight = Speaker("TalkingKnight", HERO_X + 100);
+    MarkSharedGenerator();
+    const int nPlayed = CHeroTalkCtrl::GetPlayedCount();
+    m_pHero->NotifyHeroSees();
+    EXPECT_EQ(m_pTalk->GetNextTurn(HERO_REMARK_LAUGH), 100);
+    EXPECT_EQ(CHeroTalkCtrl::GetPlayedCount(), nPlayed) << "the hero is not a unit answering itself";
+    pKnight->NotifyHeroSees();
+    EXPECT_EQ(CHeroTalkCtrl::GetPlayedCount(), nPlayed + 1);
     ExpectSharedGeneratorUntouched();
 }
 

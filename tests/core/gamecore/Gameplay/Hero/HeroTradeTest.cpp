@@ -11,6 +11,7 @@
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/Session.h"
 #include "tools/lib/ParWriter.h"
 #include "tools/lib/WorldParams.h"
 
@@ -20,6 +21,7 @@ class CTwoPlayers final : public IGamePlayers {
 public:
     int GetSlotCount() const override { return 2; }
     CStoreable* GetHero(int nSlot) const override { return m_apHeroes[nSlot].Get(); }
+    CSStringW GetPlayerName(int nSlot) const override { return CSStringW(nSlot == 0 ? u"Alda" : u"Brun"); }
     CRef<CHero> m_apHeroes[2];
 };
 
@@ -145,4 +147,21 @@ TEST_F(HeroTradeTest, APeersOfferIsTakenOnlyFromWhatItsHeroHolds)
     EXPECT_TRUE(Items(1).m_aInventory.empty()) << "the offered pieces left the inventory in the same step";
     ASSERT_EQ(Hero(1).m_Trade.m_aOffer.size(), 1u);
     EXPECT_EQ(Hero(1).m_Trade.m_aOffer[0].m_nCount, 2);
+}
+
+TEST_F(HeroTradeTest, ABeginningNamesThePartnerAndTheLocalHeroIsAPartnerById)
+{
+    Items(0).BeginTradeWithPlayer(1);
+    EXPECT_TRUE(Hero(0).m_Trade.m_strPartnerName == CSStringW(u"Brun"));
+    GetSession().m_nLocalPlayer = 0;
+    Items(1).BeginTrade(-1);
+    EXPECT_EQ(Hero(1).m_Trade.m_nPartnerMode, 0);
+    EXPECT_TRUE(Hero(1).m_Trade.m_strPartnerName == CSStringW(u"Alda")) << "the local hero's own player";
+
+    CallRoutine("HeroOffer", {Word(0), 0, 0, 0, 0, 1});
+    CallRoutine("HeroSetTradeAgreement", {Word(0), 1});
+    CallRoutine("HeroSetTradeAgreement", {Word(1), 1});
+    GetSession().m_nLocalPlayer = -1;
+    EXPECT_EQ(Hero(1).m_Trade.m_aOffer.size(), 1u) << "the local hero's offer came over";
+    EXPECT_TRUE(Hero(0).m_Trade.m_aOffer.empty());
 }

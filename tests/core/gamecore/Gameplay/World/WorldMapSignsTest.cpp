@@ -1,4 +1,7 @@
 #include "core/gamecore/Gameplay/World/OpenedLevel.h"
+#include "../LoadedLevelTest.h"
+#include "gamecore/Session/GamePlayers.h"
+#include "gamecore/Session/Session.h"
 #include "gamecore/Gameplay/World/World.h"
 
 #include <gtest/gtest.h>
@@ -86,4 +89,43 @@ TEST(WorldMapSigns, RevealsClearTheDiscAcrossTheEastEdgeAndStayInsideTheLevels)
     EXPECT_FALSE(pWest->IsSquareExplored(1039, 8));
     pWest->RevealExploredMap();
     EXPECT_TRUE(pWest->IsSquareExplored(0, 15));
+}
+
+namespace {
+
+class CLocalHeroSlot final : public IGamePlayers {
+public:
+    int GetSlotCount() const override { return 1; }
+    CStoreable* GetHero(int nSlot) const override { return nSlot == 0 ? m_pHero : nullptr; }
+    CStoreable* m_pHero = nullptr;
+};
+
+class WorldMapHeroTest : public CLoadedLevelTest {
+protected:
+    void TearDown() override
+    {
+        GetSession().m_nLocalPlayer = -1;
+        SetGamePlayers(nullptr);
+        CLoadedLevelTest::TearDown();
+    }
+    CLocalHeroSlot m_players;
+};
+
+} // namespace
+
+// The demo's hero sees 1536 ahead and 512 around: the disc of its mean sight is four squares.
+TEST_F(WorldMapHeroTest, OnlyTheLocalPlayersLinkedHeroUncoversTheDiscOfItsMeanSight)
+{
+    CStoreable* pHero = Place("Hero", 1000, 1000);
+    m_players.m_pHero = pHero;
+    SetGamePlayers(&m_players);
+    EXPECT_EQ(m_level.RevealAroundHero(*pHero), 0) << "no local player";
+    GetSession().m_nLocalPlayer = 0;
+    EXPECT_EQ(m_level.RevealAroundHero(*Place("Knight", 3000, 3000)), 0) << "not the local hero";
+    const int nUncovered = m_level.RevealAroundHero(*pHero);
+    EXPECT_GT(nUncovered, 0);
+    EXPECT_EQ(m_level.CountExploredSquares(), nUncovered);
+    EXPECT_TRUE(m_level.IsSquareExplored(3 + 4, 3));
+    EXPECT_FALSE(m_level.IsSquareExplored(3 + 5, 3));
+    EXPECT_EQ(m_level.RevealAroundHero(*pHero), 0) << "seen already";
 }
