@@ -430,7 +430,7 @@ int c_D3DINTERFACE::FrameUpdate(int nTick)
         s_bRememberedDynamicShadows = s_bDynamicShadows;
         s_bRememberedDynamicLights = s_bDynamicLights;
         s_nMaxAnisotropy = 1;
-        RunModule(MODULE_EFFECTS, &SDeviceModuleHooks::pfnInit);
+        RunModule(MODULE_LEVEL_MANAGER, &SDeviceModuleHooks::pfnReloadEffects);
     }
     s_bDynamicShadowsActive = s_bDynamicShadows != 0;
     if (s_bTexturesNeedReload) {

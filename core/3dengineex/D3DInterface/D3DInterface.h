@@ -36,6 +36,8 @@ struct SDeviceModuleHooks {
     void (*pfnFrameUpdate)() = nullptr;
     void (*pfnOnLostDevice)() = nullptr;
     void (*pfnOnResetDevice)() = nullptr;
+    // Loads the module's effects again after an effect-relevant setting changed.
+    void (*pfnReloadEffects)() = nullptr;
 };
 void SetDeviceModuleHooks(EDeviceModule eModule, const SDeviceModuleHooks& hooks);
 

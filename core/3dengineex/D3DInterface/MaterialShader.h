@@ -75,7 +75,7 @@ public:
     // Statistics of the scene paths since the last reset.
     int GetObjectsDrawn() const { return m_nObjectsDrawn; }
     int GetDrawCalls() const { return m_nDrawCalls; }
-    void ResetCounters() { m_nObjectsDrawn = m_nDrawCalls = 0; }
+    void ResetCounters() override { m_nObjectsDrawn = m_nDrawCalls = 0; }
     bool HasRepeatedMesh() const { return m_bRepeatedMesh; }
     int GetQueueSize() const { return int(m_arrQueue.size()); }
 

@@ -78,6 +78,8 @@ public:
     virtual void RenderStencilBaseList(const std::vector<c_MATERIAL*>&) {}
     virtual void RenderStencilLightList(const std::vector<c_MATERIAL*>&, c_ENTITY_LIGHT*) {}
     virtual void DrawEarlyZ() {}
+    // Zeroes the draw statistics the shader keeps (a developer's count from a known point).
+    virtual void ResetCounters() {}
     virtual void DrawQueue(int, int) {}
     virtual void DrawGhosts() {}
     virtual bool HasMarkedInstances() const { return false; }

@@ -221,6 +221,21 @@ void ReloadShaderEffects()
         pShader->ReloadEffect();
 }
 
+void WaitForShaderLock()
+{
+    if (!Manager())
+        return;
+    std::lock_guard<std::recursive_mutex> lock(s_pManager->lock);
+}
+
+void ResetShaderCounters()
+{
+    if (!Manager())
+        return;
+    for (c_SHADER* pShader : s_pManager->arrShaders)
+        pShader->ResetCounters();
+}
+
 const ShaderList& GetShaders()
 {
     static const ShaderList s_arrNone;

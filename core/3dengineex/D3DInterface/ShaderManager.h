@@ -33,6 +33,10 @@ CSStringA MaterialEffectName(const char* szName, int bStripHs);
 c_MATRIX* AllocBoneMatrixBlock();
 int GetBoneMatrixCapacity();
 void ReloadShaderEffects();
+// Takes and leaves the shader lock at once: returns only when no loader holds it.
+void WaitForShaderLock();
+// Zeroes the draw statistics of every shader.
+void ResetShaderCounters();
 // The shaders in their order (tests).
 const ShaderList& GetShaders();
 c_SHADER* GetMetalShader();

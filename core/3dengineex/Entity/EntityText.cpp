@@ -143,3 +143,13 @@ int c_ENTITY_TEXT::GetSharedEffectUsers()
 {
     return TextEffect().nUsers;
 }
+
+void c_ENTITY_TEXT::ReloadSharedEffect()
+{
+    const int nUsers = TextEffect().nUsers;
+    if (nUsers <= 0)
+        return;
+    TextEffect() = STextEffect();
+    LoadTextEffect();
+    TextEffect().nUsers = nUsers;
+}

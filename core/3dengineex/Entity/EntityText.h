@@ -41,6 +41,8 @@ public:
     // The shared effect (null while no text lives or when it could not be loaded) and its users.
     static SEffectHolder* GetSharedEffect();
     static int GetSharedEffectUsers();
+    // Loads the shared effect again while texts use it (effect reload), keeping the user count.
+    static void ReloadSharedEffect();
 
 private:
     std::string m_Text;

@@ -1,14 +1,17 @@
 // The level manager's developer console: the horizon (clusters, objects, pentagram, fade, file load and
-// save), the fog and sky by hand, the terrain's debug stamps, and texture housekeeping. Every command does
+// save), the fog and sky by hand, the terrain's debug stamps, and texture housekeeping; a second block
+// reloads effects, waits for or resets the shaders and sets overlay marks. Every command does
 // nothing (a result-returning one answers 0) without a level manager; the horizon commands also need the
 // horizon and the terrain commands the first live terrain.
 #include "3dengineex/Level/LevelConsole.h"
 
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/D3DInterface/ShaderManager.h"
 #include "3dengineex/Level/DistantLand.h"
 #include "3dengineex/Level/LevelHorizon.h"
 #include "3dengineex/Level/LevelManager.h"
+#include "3dengineex/Level/LevelModules.h"
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/SkyBox/SkyBox.h"
@@ -20,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -105,13 +109,23 @@ void ReleaseUnusedTexturesCommand()
         pInterface->ReleaseUnusedTextures(1);
 }
 
+std::string& LevelDebugFolder()
+{
+    static std::string s_strFolder;
+    return s_strFolder;
+}
+
+// The blend tables are developer output: they go to the debug folder, never into the data.
 void DumpBlendMapsCommand()
 {
     if (!GetLevelManager())
         return;
-    const char* szRoot = GetEngineDataRoot();
+    if (LevelDebugFolder().empty()) {
+        REPORT_ERROR("No debug folder for the blend dump !");
+        return;
+    }
     for (const c_LEVEL_TERRAIN* pTerrain : GetLevelTerrainList())
-        pTerrain->DumpBlendMap(szRoot ? szRoot : ".");
+        pTerrain->DumpBlendMap(LevelDebugFolder().c_str());
 }
 
 void SetRainCommand(float fValue)
@@ -285,6 +299,11 @@ constexpr int LEVEL_COMMANDS = 24;
 
 } // namespace
 
+void SetLevelDebugFolder(const char* szFolder)
+{
+    LevelDebugFolder() = szFolder ? szFolder : "";
+}
+
 std::string ResolveLevelDataPath(const char* szName)
 {
     const char* szRoot = GetEngineDataRoot();
@@ -352,3 +371,67 @@ bool RegisterLevelConsoleCommands()
     }
     return true;
 }
+
+// ---- effects, shaders and overlay marks ----
+
+namespace {
+
+// "<column> <row> <marks>": the marks a 64-bit mask, bit row * 8 + column of the cell's squares.
+void SetOverlayMarksCommand(const char* szArguments)
+{
+    if (!GetLevelManager())
+        return;
+    int nCol = 0, nRow = 0;
+    long long nMarks = 0;
+    if (!szArguments || std::sscanf(szArguments, "%i %i %lli", &nCol, &nRow, &nMarks) < 3) {
+        REPORT_ERROR("Wrong params (expected 3 ints) !");
+        return;
+    }
+    if (GetLevelTerrainList().empty())
+        return;
+    const uint64_t nMask = uint64_t(nMarks);
+    GetLevelTerrainList().front()->SetNodeOverlayMark(nCol, nRow, uint32_t(nMask), uint32_t(nMask >> 32));
+}
+
+void ReloadEffectsCommand()
+{
+    if (GetLevelManager())
+        ReloadEffects();
+}
+
+void ReloadEverythingCommand()
+{
+    if (!GetLevelManager())
+        return;
+    ReloadEffects();
+    if (c_D3DINTERFACE* pInterface = GetD3DInterface())
+        pInterface->ReloadTextures();
+    c_MESH_MANAGER::ReloadObjects();
+}
+
+void WaitForShaderLockCommand()
+{
+    if (GetLevelManager())
+        WaitForShaderLock();
+}
+
+void ResetShaderCountersCommand()
+{
+    if (GetLevelManager())
+        ResetShaderCounters();
+}
+
+bool RegisterLevelReloadCommands()
+{
+    CConsoleCmd cmds[5];
+    cmds[0].InitProcString("Level.SetOverlayMarks", SetOverlayMarksCommand);
+    cmds[1].InitProcNoArg("Level.ReloadEffects", ReloadEffectsCommand);
+    cmds[2].InitProcNoArg("Level.ReloadEverything", ReloadEverythingCommand);
+    cmds[3].InitProcNoArg("Level.WaitForShaderLock", WaitForShaderLockCommand);
+    cmds[4].InitProcNoArg("Level.ResetShaderCounters", ResetShaderCountersCommand);
+    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+}
+
+[[maybe_unused]] const bool s_bLevelReloadCommandsRegistered = RegisterLevelReloadCommands();
+
+} // namespace

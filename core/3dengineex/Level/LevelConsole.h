@@ -11,5 +11,7 @@ unsigned HorizonAddObject(const char* szArguments);
 int HorizonAddPentagram(const char* szArguments);
 // A file name of the console under the data folder; empty (reported) for a name that leaves it.
 std::string ResolveLevelDataPath(const char* szName);
+// The host folder developer dumps go to (the blend tables); empty until the game knows it.
+void SetLevelDebugFolder(const char* szFolder);
 // Registers the block; false when the console refused a name (the rest is then not registered).
 bool RegisterLevelConsoleCommands();

@@ -139,16 +139,27 @@ void c_LEVEL_HORIZON::LoadResources()
     if (m_bResourcesLoaded || !CanLoadTerrainResources())
         return;
     m_bResourcesLoaded = true;
-    m_pEffect = LoadEffect(HORIZON_EFFECT);
-    for (int i = 0; i < HT_COUNT; ++i)
-        s_arrTechniques[i] = GetEffectTechnique(m_pEffect, HORIZON_TECHNIQUES[i], 1, HORIZON_EFFECT);
-    for (int i = 0; i < PARAMETER_COUNT; ++i)
-        s_arrParameters[i] = GetEffectParameter(m_pEffect, HORIZON_PARAMETERS[i], 1);
+    LoadHorizonEffect();
     c_D3DINTERFACE& device = *GetD3DInterface();
     m_pHorizonTexture = device.LoadTexture("system/HorizonTexture.dds", 1, 1, 0, 1, 0, 0);
     m_pTreesTexture = device.LoadTexture("HorizonBillboards/HR_TREES.dds", 1, 1, 0, 1, 0, 0);
     m_pPentaTexture = device.LoadTexture("PentaTexture.dds", 1, 1, 0, 1, 0, 0);
     InvalidateCaches();
+}
+
+void c_LEVEL_HORIZON::LoadHorizonEffect()
+{
+    m_pEffect = LoadEffect(HORIZON_EFFECT);
+    for (int i = 0; i < HT_COUNT; ++i)
+        s_arrTechniques[i] = GetEffectTechnique(m_pEffect, HORIZON_TECHNIQUES[i], 1, HORIZON_EFFECT);
+    for (int i = 0; i < PARAMETER_COUNT; ++i)
+        s_arrParameters[i] = GetEffectParameter(m_pEffect, HORIZON_PARAMETERS[i], 1);
+}
+
+void c_LEVEL_HORIZON::ReloadEffect()
+{
+    if (m_bResourcesLoaded)
+        LoadHorizonEffect();
 }
 
 void c_LEVEL_HORIZON::OnLostDevice()

@@ -43,8 +43,10 @@ public:
     c_LEVEL_HORIZON& operator=(const c_LEVEL_HORIZON&) = delete;
 
     // Loads "horizon.efx" and the three textures once a device and data folder exist (later calls do
-    // nothing); also the effect reload.
+    // nothing).
     void LoadResources();
+    // The effect and its handles again, once the resources are loaded (effect reload).
+    void ReloadEffect();
     void OnLostDevice();
     void OnResetDevice();
 
@@ -87,6 +89,7 @@ public:
     int m_nPentagramPlanes = 6;
 
 private:
+    void LoadHorizonEffect();
     void InvalidateCaches();
     void ReleaseBillboardBuffers();
     void CreateBillboardBuffers();

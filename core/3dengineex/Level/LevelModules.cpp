@@ -3,7 +3,9 @@
 #include "3dengineex/D3DInterface/D3DEffects.h"
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/D3DInterface/ShaderManager.h"
 #include "3dengineex/Entity/EntityCamera.h"
+#include "3dengineex/Entity/EntityText.h"
 #include "3dengineex/Level/DistantLandPass.h"
 #include "3dengineex/Level/HorizonView.h"
 #include "3dengineex/Level/LevelConsole.h"
@@ -230,6 +232,7 @@ void InstallLevelModules()
     manager.pfnFrameUpdate = UpdateLevelManager;
     manager.pfnOnLostDevice = LevelManagerOnLostDevice;
     manager.pfnOnResetDevice = LevelManagerOnResetDevice;
+    manager.pfnReloadEffects = ReloadEffects;
     SetDeviceModuleHooks(MODULE_LEVEL_MANAGER, manager);
 
     SDeviceModuleHooks terrains;
@@ -274,6 +277,28 @@ void RestoreLevelTerrainsOnDevice()
     LoadDistortionShaders();
     SetEffectReloadMode(0);
     RebuildLevelTerrains();
+}
+
+void ReloadEffects()
+{
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    if (!GetLevelManager() || !pInterface)
+        return;
+    // The cache frees every holder it replaces, so each module that keeps one reloads in this pass.
+    pInterface->Lock();
+    SetEffectReloadMode(1);
+    ReloadShaderEffects();
+    c_RENDERER::ReloadEffects();
+    ReloadTerrainEffects();
+    if (GetLevelSkyBox())
+        LoadSkyEffect();
+    GetParticlesRenderer().ReloadShaders();
+    ReloadTerrainMarkEffect();
+    c_ENTITY_TEXT::ReloadSharedEffect();
+    if (c_LEVEL_HORIZON* pHorizon = GetLevelHorizon())
+        pHorizon->ReloadEffect();
+    SetEffectReloadMode(0);
+    pInterface->Unlock();
 }
 
 void UninstallLevelModules()

@@ -11,3 +11,7 @@ void RestoreLevelTerrainsOnDevice();
 // Once the data folder is known: the particle shaders and the level's sun flares.
 void LoadLevelDataResources();
 void UninstallLevelModules();
+// Loads the effects of every engine module again (material shaders, renderer passes, terrain, sky,
+// particles, terrain and text marks, horizon) under the interface lock; the interface's frame update
+// runs it when an effect-relevant setting changed.
+void ReloadEffects();

@@ -361,6 +361,17 @@ void c_LEVEL_TERRAIN::SetCellStamp(int nSlot, int nCol, int nRow, float fWeight)
         pNode->SetStampWeight(nSlot, fWeight);
 }
 
+bool c_LEVEL_TERRAIN::SetNodeOverlayMark(int nCol, int nRow, uint32_t nLow, uint32_t nHigh)
+{
+    c_LEVEL_TERRAIN_NODE_SMALL* pNode = GetCellNode(nCol, nRow);
+    if (!pNode) {
+        REPORT_ERROR(nullptr);
+        return false;
+    }
+    pNode->m_nOverlayMarks = uint64_t(nLow) | (uint64_t(nHigh) << 32);
+    return true;
+}
+
 float c_LEVEL_TERRAIN::IntersectRay(const SRay& ray, float fMaxDistance) const
 {
     float fBest = -1.0f;

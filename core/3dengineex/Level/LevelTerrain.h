@@ -99,6 +99,9 @@ public:
     void SetCellGrass(int nCol, int nRow, const STerrainGrassKey* pDefinition);
     // Slot -1 clears the cell's 16 weights.
     void SetCellStamp(int nSlot, int nCol, int nRow, float fWeight);
+    // The cell's 64 overlay mark squares (low word: rows 0..3); a cell outside the grid is reported and
+    // nothing changes.
+    bool SetNodeOverlayMark(int nCol, int nRow, uint32_t nLow, uint32_t nHigh);
 
     // ---- textures (TerrainTextures.cpp) ----
     c_D3DTEXTURE* GetTexture(int nIndex) const;

@@ -7,11 +7,33 @@
 #include "3dengineex/Level/DistantLand.h"
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainBuffers.h"
+#include "3dengineex/Level/TerrainOverlay.h"
 #include "3dengineex/Level/TerrainRender.h"
 #include "3dengineex/Level/TerrainToTexture.h"
 #include "3dengineex/Level/TerrainSettings.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/ErrorReport.h"
+
+#include <cmath>
+
+namespace {
+
+STerrainWaveRecord MakeWave(float x, float y, float z, float w, float fLength)
+{
+    const float fNorm = std::sqrt(x * x + y * y);
+    return {{x / fNorm, y / fNorm, z, w}, fLength};
+}
+
+const STerrainWaveRecord s_arrWaves[3] = {MakeWave(1.0f, 0.0f, 0.8f, 0.05f, 8.0f),
+                                          MakeWave(-0.1f, 0.3f, 0.4f, 0.7f, 5.0f),
+                                          MakeWave(0.3f, 0.7f, 0.9f, 0.5f, 2.7f)};
+
+} // namespace
+
+const STerrainWaveRecord (&GetTerrainWaveRecords())[3]
+{
+    return s_arrWaves;
+}
 
 void c_LEVEL_TERRAIN::UpdateNodes()
 {
@@ -125,4 +147,5 @@ void ReloadTerrainEffects()
 {
     ReloadTerrainRender();
     ReloadTerrainToTexture();
+    ReloadTerrainOverlay();
 }

@@ -1,7 +1,17 @@
 #pragma once
 // The terrains' side of the device: around a device reset the default-pool buffers of every terrain go
-// and come back; an effect reload reloads the shared terrain effect.
+// and come back; an effect reload reloads the shared terrain effect. The terrains' water waves too.
 // Main thread, while the render worker is idle.
+#include "enginecore/Misc/Math3D.h"
+
+// One default water wave: (direction x, direction y, speed, height) and its length.
+struct STerrainWaveRecord {
+    c_VECTOR vWave;
+    float fLength;
+};
+// The three default waves the water passes move the water by.
+const STerrainWaveRecord (&GetTerrainWaveRecords())[3];
+
 void TerrainsOnLostDevice();
 void TerrainsOnResetDevice();
 void ReloadTerrainEffects();

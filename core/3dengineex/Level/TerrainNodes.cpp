@@ -4,6 +4,7 @@
 #include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainBuffers.h"
+#include "3dengineex/Level/TerrainOverlay.h"
 #include "3dengineex/Level/TerrainSettings.h"
 #include "3dengineex/Level/TerrainSurfaces.h"
 #include "3dengineex/Renderer/GeometryHelpers.h"
@@ -203,8 +204,35 @@ void c_LEVEL_TERRAIN_NODE_SMALL::ClearState()
     m_nFogColor = 0xFF000000u;
     m_bOpaqueFog = 0;
     m_nEdgeMask = 0;
+    m_nGPColor = 0xFFFFFFFFu;
+    m_bGP = 0;
+    m_nOverlayMarks = 0;
     m_pBig->m_nHasStamps = -1;
     m_pBig->m_pLarge->m_bBuilt = 0;
+}
+
+void c_LEVEL_TERRAIN_NODE_SMALL::BuildOverlayMarkGeometry(std::vector<SOverlayLineVertex>& arrOut) const
+{
+    if (!m_nOverlayMarks)
+        return;
+    constexpr int POINTS = 9;
+    constexpr uint32_t MARK_COLOUR = 0x80FF0000u;
+    SOverlayLineVertex arrGrid[POINTS * POINTS];
+    for (int i = 0; i < POINTS; ++i) {
+        for (int j = 0; j < POINTS; ++j) {
+            const float x = 40.0f * float(m_nCol) + 5.0f * float(j), y = 40.0f * float(m_nRow) + 5.0f * float(i);
+            arrGrid[i * POINTS + j] = {x, y, m_pTerrain->GetHeightBilinear(x, y), MARK_COLOUR};
+        }
+    }
+    const auto point = [&arrGrid](int j, int i) { return arrGrid[i * POINTS + j]; };
+    for (int i = 0; i < 8; ++i) {
+        for (int j = 0; j < 8; ++j) {
+            if (!((m_nOverlayMarks >> (i * 8 + j)) & 1u))
+                continue;
+            arrOut.insert(arrOut.end(), {point(j, i + 1), point(j, i), point(j + 1, i), point(j + 1, i),
+                                         point(j + 1, i + 1), point(j, i + 1)});
+        }
+    }
 }
 
 void c_LEVEL_TERRAIN_NODE_SMALL::Init(c_LEVEL_TERRAIN* pTerrain, c_LEVEL_TERRAIN_NODE_BIG* pBig, int nCol, int nRow)

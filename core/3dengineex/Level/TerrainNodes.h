@@ -9,6 +9,7 @@
 #include "enginecore/Misc/Math3D.h"
 
 #include <cstdint>
+#include <vector>
 
 class c_LEVEL_TERRAIN;
 class c_LEVEL_TERRAIN_NODE_BIG;
@@ -18,6 +19,7 @@ struct STerrainGrassKey;
 struct STerrainWaterKey;
 struct STerrainWaterSurface;
 struct STerrainVertexSlot;
+struct SOverlayLineVertex;
 
 // What the renderer's node lists hold: a drawable big node.
 struct STerrainNode {};
@@ -105,8 +107,17 @@ public:
     int m_bOpaqueFog = 0;
     uint8_t m_nEdgeMask = 0;
 
+    // Overlay input: the cell's tint (ARGB, drawn while m_bGP is set) and its mark squares, bit
+    // row * 8 + column of its 8 x 8 squares; cleared at set-up.
+    uint32_t m_nGPColor = 0xFFFFFFFFu;
+    int m_bGP = 0;
+    uint64_t m_nOverlayMarks = 0;
+
     // Bits of the neighbours inside the grid that have local fog (0 without fog of its own).
     void UpdateFogNeighbours();
+    // Appends two triangles (terrain-local, half-transparent red) for each marked square, on a 9 x 9 grid
+    // of points 5 units apart that follows the ground.
+    void BuildOverlayMarkGeometry(std::vector<SOverlayLineVertex>& arrOut) const;
 
 private:
     void MarkStampsUnknown();

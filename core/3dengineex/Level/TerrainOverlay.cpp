@@ -4,6 +4,8 @@
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/Level/LevelTerrain.h"
+#include "3dengineex/Level/TerrainBuffers.h"
+#include "3dengineex/Level/TerrainNodes.h"
 #include "3dengineex/Level/TerrainRender.h"
 #include "3dengineex/Level/TerrainSettings.h"
 #include "3dengineex/Renderer/Renderer.h"
@@ -22,9 +24,13 @@ constexpr float LOWEST = -640.0f, HIGHEST = 9599.84375f;
 struct SOverlayModule {
     SEffectHolder* pEffect = nullptr;
     bool bLoadTried = false;
-    int nLines = 0, nLinesRestore = 0;
-    int nWVP = 0, nOffset = 0, nAlpha = 0, nCamera = 0;
+    int nLines = 0, nLinesRestore = 0, nTinyGP = 0, nGP = 0, nGPRestore = 0;
+    int nWVP = 0, nOffset = 0, nAlpha = 0, nCamera = 0, nGPColor = 0;
     std::vector<SOverlayLineVertex> arrLines;
+    // Rebuilt by every marked terrain's draw: its visible big nodes and cells with marks, and the squares.
+    std::vector<const c_LEVEL_TERRAIN_NODE_BIG*> arrVisibleBig;
+    std::vector<const c_LEVEL_TERRAIN_NODE_SMALL*> arrMarkedCells;
+    std::vector<SOverlayLineVertex> arrMarks;
 };
 
 SOverlayModule s_overlay;
@@ -144,6 +150,13 @@ private:
     const c_MATRIX& m_mCull;
 };
 
+// An optional technique: kept only when the effect has it and it validates.
+int OptionalTechnique(const char* szName, const char* szEffect)
+{
+    const int nTechnique = GetEffectTechnique(s_overlay.pEffect, szName, 0, szEffect);
+    return ValidateEffectTechnique(nTechnique, s_overlay.pEffect, szEffect) ? nTechnique : 0;
+}
+
 bool LoadOverlayEffect()
 {
     if (s_overlay.bLoadTried)
@@ -153,17 +166,23 @@ bool LoadOverlayEffect()
         return false;
     constexpr const char* EFFECT_NAME = "terrainoverlay.efx";
     s_overlay.pEffect = LoadEffect(EFFECT_NAME);
+    s_overlay.nTinyGP = GetEffectTechnique(s_overlay.pEffect, "RenderMainTinyGP", 1, EFFECT_NAME);
+    s_overlay.nGP = GetEffectTechnique(s_overlay.pEffect, "RenderMainGP", 1, EFFECT_NAME);
+    s_overlay.nGPRestore = OptionalTechnique("RenderMainGPRestore", EFFECT_NAME);
     s_overlay.nLines = GetEffectTechnique(s_overlay.pEffect, "RenderMainLines", 1, EFFECT_NAME);
-    const int nRestore = GetEffectTechnique(s_overlay.pEffect, "RenderMainLinesRestore", 0, EFFECT_NAME);
-    s_overlay.nLinesRestore = ValidateEffectTechnique(nRestore, s_overlay.pEffect, EFFECT_NAME) ? nRestore : 0;
+    s_overlay.nLinesRestore = OptionalTechnique("RenderMainLinesRestore", EFFECT_NAME);
     s_overlay.nWVP = GetEffectParameter(s_overlay.pEffect, "IN_WVPMatrix", 1);
     s_overlay.nOffset = GetEffectParameter(s_overlay.pEffect, "IN_OffsetMatrix", 1);
+    s_overlay.nGPColor = GetEffectParameter(s_overlay.pEffect, "IN_GPColor", 1);
     s_overlay.nAlpha = GetEffectParameter(s_overlay.pEffect, "IN_AlphaFactors", 1);
     s_overlay.nCamera = GetEffectParameter(s_overlay.pEffect, "IN_CameraPosition", 1);
     return s_overlay.pEffect && s_overlay.pEffect->m_pEffect;
 }
 
-void RunLines(int nTechnique, const SOverlayLineVertex* pVertices, int nCount, const c_MATRIX& mOffset)
+// Runs a technique with the common parameters; drawPass(effect) draws inside every pass, after the
+// pass's CommitChanges unless the step commits per draw.
+template <typename DrawPass>
+void RunTechnique(int nTechnique, const c_MATRIX& mOffset, bool bCommitPerPass, DrawPass drawPass)
 {
     c_RENDERER& renderer = *GetRenderer();
     SEffectHolder* pEffect = s_overlay.pEffect;
@@ -179,22 +198,81 @@ void RunLines(int nTechnique, const SOverlayLineVertex* pVertices, int nCount, c
     CGfxEffect& effect = *pEffect->m_pEffect;
     for (uint32_t p = 0; p < nPasses; ++p) {
         effect.BeginPass(p);
-        effect.CommitChanges();
-        if (pVertices && nCount >= 2) {
-            GetD3DInterface()->SetFVF(LINE_FVF);
-            GetD3DInterface()->DrawPrimitiveUP(GFXPT_LINELIST, uint32_t(nCount / 2), pVertices, 16);
-        }
+        if (bCommitPerPass)
+            effect.CommitChanges();
+        drawPass(effect);
         effect.EndPass();
     }
     effect.End();
+}
+
+void RunRestore(int nTechnique, const c_MATRIX& mOffset)
+{
+    RunTechnique(nTechnique, mOffset, true, [](CGfxEffect&) {});
 }
 
 void DrawLines(const SOverlayLineVertex* pVertices, int nCount, const c_MATRIX& mOffset)
 {
     if (!pVertices || nCount < 2 || !LoadOverlayEffect() || !GetRenderer() || !GetD3DInterface())
         return;
-    RunLines(s_overlay.nLines, pVertices, nCount, mOffset);
-    RunLines(s_overlay.nLinesRestore, nullptr, 0, mOffset);
+    RunTechnique(s_overlay.nLines, mOffset, true, [pVertices, nCount](CGfxEffect&) {
+        GetD3DInterface()->SetFVF(LINE_FVF);
+        GetD3DInterface()->DrawPrimitiveUP(GFXPT_LINELIST, uint32_t(nCount / 2), pVertices, 16);
+    });
+    RunRestore(s_overlay.nLinesRestore, mOffset);
+}
+
+// The big nodes in view and their marked cells in view, culled large node, big node, cell.
+void CollectMarkedCells(const c_LEVEL_TERRAIN& terrain, const c_MATRIX& mCull)
+{
+    s_overlay.arrVisibleBig.clear();
+    s_overlay.arrMarkedCells.clear();
+    const bool bSimple = TerrainSettings().SimpleVertices != 0;
+    for (const c_LEVEL_TERRAIN_NODE_LARGE* pLarge : terrain.m_arrLargeNodes) {
+        if (!pLarge || !pLarge->IsVisible(mCull))
+            continue;
+        for (const c_LEVEL_TERRAIN_NODE_BIG& big : pLarge->m_arrBig) {
+            if (!big.m_pTerrain || !big.IsVisible(mCull))
+                continue;
+            s_overlay.arrVisibleBig.push_back(&big);
+            for (const c_LEVEL_TERRAIN_NODE_SMALL& cell : big.m_arrSmall) {
+                if (!bSimple && cell.IsUsed() && cell.m_nOverlayMarks && ClipTestBox(cell.GetWorldBox(), mCull))
+                    s_overlay.arrMarkedCells.push_back(&cell);
+            }
+        }
+    }
+}
+
+// The mark squares in one draw per pass, then the tinted cells one by one at full detail.
+void DrawMarks(const c_LEVEL_TERRAIN& terrain)
+{
+    if (!s_overlay.arrMarkedCells.empty()) {
+        RunTechnique(s_overlay.nTinyGP, terrain.m_mWorld, true, [](CGfxEffect&) {
+            s_overlay.arrMarks.clear();
+            for (const c_LEVEL_TERRAIN_NODE_SMALL* pCell : s_overlay.arrMarkedCells)
+                pCell->BuildOverlayMarkGeometry(s_overlay.arrMarks);
+            if (s_overlay.arrMarks.empty())
+                return;
+            GetD3DInterface()->SetFVF(LINE_FVF);
+            GetD3DInterface()->DrawPrimitiveUP(GFXPT_TRIANGLELIST, uint32_t(s_overlay.arrMarks.size() / 3),
+                                               s_overlay.arrMarks.data(), 16);
+        });
+    }
+    RunTechnique(s_overlay.nGP, terrain.m_mWorld, false, [](CGfxEffect& effect) {
+        for (const c_LEVEL_TERRAIN_NODE_BIG* pBig : s_overlay.arrVisibleBig) {
+            for (const c_LEVEL_TERRAIN_NODE_SMALL& cell : pBig->m_arrSmall) {
+                if (!cell.m_bGP)
+                    continue;
+                const uint32_t c = cell.m_nGPColor;
+                const float arrColour[4] = {float((c >> 16) & 0xFF) * 0.003921569f, float((c >> 8) & 0xFF) * 0.003921569f,
+                                            float(c & 0xFF) * 0.003921569f, float(c >> 24) * 0.003921569f};
+                EffectSetVector(s_overlay.pEffect, s_overlay.nGPColor, arrColour, 4);
+                effect.CommitChanges();
+                DrawTerrainBigNode(*pBig, 1u << cell.GetSlot(), 0, 0);
+            }
+        }
+    });
+    RunRestore(s_overlay.nGPRestore, terrain.m_mWorld);
 }
 
 bool HasLineWork(const STerrainOverlay& overlay)
@@ -234,10 +312,26 @@ void BuildTerrainOverlayLines(const c_LEVEL_TERRAIN& terrain, const c_MATRIX& mC
 void RenderTerrainOverlay(const c_LEVEL_TERRAIN& terrain)
 {
     c_RENDERER* pRenderer = GetRenderer();
-    if (!pRenderer || !HasLineWork(terrain.m_overlay))
+    const STerrainOverlay& overlay = terrain.m_overlay;
+    if (!pRenderer || (!HasLineWork(overlay) && !overlay.bMarks))
+        return;
+    if (overlay.bMarks && LoadOverlayEffect() && GetD3DInterface()) {
+        const c_MATRIX mCull = TerrainSettings().SimpleVertices ? pRenderer->GetCameraViewProjMatrix()
+                                                                 : pRenderer->GetViewProjectionMatrix();
+        CollectMarkedCells(terrain, mCull);
+        if (s_overlay.arrVisibleBig.empty())
+            return;
+        DrawMarks(terrain);
+    }
+    if (!HasLineWork(overlay))
         return;
     BuildTerrainOverlayLines(terrain, pRenderer->GetViewProjectionMatrix());
     DrawLines(s_overlay.arrLines.data(), int(s_overlay.arrLines.size()), terrain.m_mWorld);
+}
+
+const std::vector<SOverlayLineVertex>& GetOverlayMarkVertices()
+{
+    return s_overlay.arrMarks;
 }
 
 void DrawLineList(const SOverlayLineVertex* pVertices, int nCount)
@@ -251,4 +345,13 @@ void DrawLineList(const SOverlayLineVertex* pVertices, int nCount)
 void ReleaseTerrainOverlay()
 {
     s_overlay = SOverlayModule();
+}
+
+void ReloadTerrainOverlay()
+{
+    if (!s_overlay.pEffect)
+        return;
+    s_overlay.bLoadTried = false;
+    s_overlay.arrLines.clear();
+    LoadOverlayEffect();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The terrain overlay's line work: marks drawn over a level terrain after the terrain itself: the cell
-// grid with its big-node edges and margin band, the margin boundary, tick marks at samples and a
-// wireframe rectangle. One module holds the line list and the effect "terrainoverlay.efx", which is
+// The terrain overlay: marks drawn over a level terrain after the terrain itself: mark squares at an
+// eighth of a cell and cells tinted in their own colour, and line work: the cell grid with its big-node
+// edges and margin band, the margin boundary, tick marks at samples and a wireframe rectangle. One module holds the line list and the effect "terrainoverlay.efx", which is
 // loaded the first time a terrain has something to show; DrawLineList also serves other debug lines.
 //
 // Threads: the thread that commits the frame; no lock.
@@ -33,6 +33,7 @@ struct STerrainOverlay {
     int nMargin = 40;  // cells; the level loading sets 0
     int nWireRectX = 0, nWireRectY = 0, nWireRectWidth = 0, nWireRectHeight = 0;  // samples
     int bWireRect = 0;
+    int bMarks = 0;  // draw the cells' mark squares and colour tints
 };
 
 // Rebuilds the line list of a terrain (terrain-local points) with boxes culled by mCull; the list of the
@@ -40,9 +41,15 @@ struct STerrainOverlay {
 void BuildTerrainOverlayLines(const c_LEVEL_TERRAIN& terrain, const c_MATRIX& mCull);
 const std::vector<SOverlayLineVertex>& GetOverlayLines();
 void AddOverlayLine(const SOverlayLineVertex& a, const SOverlayLineVertex& b);
-// Draws a terrain's overlay lines when it has any to show (loads the effect on first use).
+// Draws a terrain's overlay when it has something to show (loads the effect on first use): with marks
+// on, the mark squares and the tinted cells of its visible big nodes (nothing more when none is in view),
+// then the line work.
 void RenderTerrainOverlay(const c_LEVEL_TERRAIN& terrain);
+// The mark squares of the last marked draw (three vertices a triangle).
+const std::vector<SOverlayLineVertex>& GetOverlayMarkVertices();
 // Draws nCount / 2 segments of the caller's vertices in world units; nothing without the effect.
 void DrawLineList(const SOverlayLineVertex* pVertices, int nCount);
 // Forgets the effect and empties the line list (level manager shutdown, effect reload).
 void ReleaseTerrainOverlay();
+// Loads the effect again when it is loaded (effect reload); the line list is emptied.
+void ReloadTerrainOverlay();

@@ -47,7 +47,7 @@ const char* const TERRAIN_PARAMETERS[TP_COUNT] = {
     "gTexTilesBIG",       "IN_ShadowTexture",   "IN_ShadowMatrix",       "IN_ShadowLightMatrix",
     "IN_ShadowVector",    "IN_ShadowmapSize",   "IN_LightmapTexture",    "IN_LightMapScallers",
     "IN_DLight_Position", "IN_DLight_Direction", "IN_DLight_Color",      "IN_DLight_Angle",
-    "IN_DistantShadersFader", "IN_ShadowTrapezoidalMatrix",
+    "IN_DistantShadersFader", "IN_ShadowTrapezoidalMatrix", "IN_WaterFumeColor", "IN_WaterFumeFactors",
 };
 
 STerrainRenderState s_state;
@@ -157,13 +157,24 @@ void SetNodeLayers(const c_LEVEL_TERRAIN_NODE_BIG& big)
     EffectSetVector(pEffect, s_state.arrParameters[TP_MAP_SCALE], &vScales.x, 4);
 }
 
-// Sets the node's own constants and draws it.
+// The water under which each of the node's cells lies, so the ground below it takes the water's colour.
+void SetNodeWaterFume(const c_LEVEL_TERRAIN_NODE_BIG& big)
+{
+    c_VECTOR arrColours[16], arrFactors[16];
+    big.FillWaterFume(arrColours, arrFactors);
+    EffectSetVector(s_state.pEffect, s_state.arrParameters[TP_WATER_FUME_COLOR], &arrColours[0].x, 64);
+    EffectSetVector(s_state.pEffect, s_state.arrParameters[TP_WATER_FUME_FACTORS], &arrFactors[0].x, 64);
+}
+
+// Sets the node's own constants and draws it; the main pass also its layers and water.
 void DrawNode(const c_LEVEL_TERRAIN_NODE_BIG& big, int bLowDetail, bool bWithTextures)
 {
     SEffectHolder* pEffect = s_state.pEffect;
     EffectSetMatrix(pEffect, s_state.arrParameters[TP_TERRAIN_OFFSET], big.m_pTerrain->m_mWorld);
-    if (bWithTextures)
+    if (bWithTextures) {
         SetNodeLayers(big);
+        SetNodeWaterFume(big);
+    }
     if (GetRenderer()->IsReflectionPass())
         GetD3DInterface()->SetRenderState(GFXRS_CULLMODE, 3);
     pEffect->m_pEffect->CommitChanges();

@@ -244,6 +244,12 @@ void InitTerrainMarkEffect()
         s_effect.arrParameters[i] = GetEffectParameter(s_effect.pHolder, MARK_PARAMETERS[i], 1);
 }
 
+void ReloadTerrainMarkEffect()
+{
+    if (s_effect.pHolder)
+        InitTerrainMarkEffect();
+}
+
 int GetMarkTechniqueChanges()
 {
     return s_nTechniqueChanges;

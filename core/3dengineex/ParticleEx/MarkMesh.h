@@ -66,5 +66,7 @@ void DrawMarkMeshQueue();
 void SetTerrainMarkEffectParams();
 // Loads "tmark.efx" and fetches its techniques and parameters; a missing one is reported and stays none.
 void InitTerrainMarkEffect();
+// Loads the effect again when it is loaded (effect reload).
+void ReloadTerrainMarkEffect();
 // Technique changes of the last DrawMarkMeshQueue (statistics and tests).
 int GetMarkTechniqueChanges();

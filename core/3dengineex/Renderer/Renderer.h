@@ -81,6 +81,9 @@ public:
     // ---- life ----
     static void Init();
     static void Destroy();
+    // Loads the effects of the frame passes again (the effect cache is in its reload mode): post
+    // processing, light sprites, trees, weapon trails, the light-map, stencil-shadow and water effects.
+    static void ReloadEffects();
     void OnLostDevice();
     void OnResetDevice();
 
@@ -272,6 +275,8 @@ private:
     // WaterRender.cpp
     void CreateWaterRenderResources();
     void ReleaseWaterRenderResources();
+    // The water effect again, when it was loaded.
+    void ReloadWaterEffect();
     void SetWaterSharedBlock(bool bFull);
     void DrawWaterList(const std::vector<CTerrainSubPatch*>& arrList, int nType, bool bInstanced,
                        std::vector<float>* pQuery);

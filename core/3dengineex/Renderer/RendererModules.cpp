@@ -14,6 +14,8 @@
 #include "3dengineex/ParticleEx/DistortionParticles.h"
 #include "3dengineex/ParticleEx/MarkMesh.h"
 #include "3dengineex/Renderer/Renderer.h"
+#include "3dengineex/Renderer/StencilShadows.h"
+#include "3dengineex/Renderer/TopDownMaps.h"
 #include "3dengineex/Renderer/WeaponTrail.h"
 
 namespace {
@@ -27,6 +29,24 @@ void ReleaseEffects()
 }
 
 } // namespace
+
+void c_RENDERER::ReloadEffects()
+{
+    c_RENDERER* pRenderer = GetRenderer();
+    if (!pRenderer || !GetVpostResources().pEffect)
+        return;
+    // Every holder of a reloaded effect must fetch the new one: the cache frees the old holder.
+    ReleaseVpostEffect();
+    LoadVpostEffect();
+    LoadHLightEffect();
+    LoadTreeEffect();
+    LoadWeaponTrailEffect();
+    ForgetLightGenEffect();
+    GetLightGenEffect();
+    ForgetStencilShadowEffect();
+    GetStencilShadowEffect();
+    pRenderer->ReloadWaterEffect();
+}
 
 void LoadRendererDataEffects()
 {

@@ -16,6 +16,7 @@
 #include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainBuffers.h"
+#include "3dengineex/Level/TerrainFrame.h"
 #include "3dengineex/Level/TerrainSurfaces.h"
 #include "3dengineex/Renderer/GeometryHelpers.h"
 #include "3dengineex/Renderer/Renderer.h"
@@ -162,18 +163,16 @@ void SetFlow(const SWaterDescription& d)
     SetVector(WP_WATER_FLOW, d.fFlowU * s_water.fSeconds * 40.0f, d.fFlowV * s_water.fSeconds * 40.0f, 0, 0);
 }
 
-// The wave vectors: wave 0 follows the cloud drift and the wind, waves 1 and 2 fixed directions. The
-// level keeps no wave records of its own yet, so these are the calm defaults (direction, speed, height).
+// The wave vectors from the terrains' three waves: wave 0 follows the cloud drift and the wind, waves 1
+// and 2 their own directions with the wind factor.
 void SetWaves(float fWaveScale)
 {
-    static const c_VECTOR s_arrRecords[3] = {{1.0f, 0.0f, 0.002f, 0.3f}, {0.6f, 0.8f, 0.003f, 0.2f},
-                                              {-0.7f, 0.7f, 0.004f, 0.15f}};
+    const STerrainWaveRecord (&arrWaves)[3] = GetTerrainWaveRecords();
     const float k = s_water.fWind, ms = s_water.fMs;
     const c_VECTOR& D = s_water.vDrift;
     for (int i = 0; i < 3; ++i) {
-        const c_VECTOR& R = s_arrRecords[i];
-        const float L = std::sqrt(R.x * R.x + R.y * R.y + R.z * R.z + R.w * R.w);
-        const float fInverse = L > 0.0f ? 1.0f / L : 0.0f;
+        const c_VECTOR& R = arrWaves[i].vWave;
+        const float fInverse = arrWaves[i].fLength > 0.0f ? 1.0f / arrWaves[i].fLength : 0.0f;
         const float m = (i == 0 ? 0.1f * k : 1.0f) * 2.0f * R.w / (2.0f * PI);
         const float dx = i == 0 ? D.x : R.x, dy = i == 0 ? D.y : R.y;
         SetVector(WP_WAVE0A + 2 * i, dx * fInverse, dy * fInverse, 0, fWaveScale * R.z * ms);
@@ -352,6 +351,14 @@ void c_RENDERER::CreateWaterRenderResources()
         if (pDevice->CreateVertexBuffer(QUERY_BUFFER_BYTES, GFXUSAGE_DYNAMIC, GFXFVF_XYZ, &occlusion.pVertices) != GFX_OK)
             REPORT_ERROR(nullptr);
     }
+}
+
+void c_RENDERER::ReloadWaterEffect()
+{
+    if (!s_water.bEffectLoaded)
+        return;
+    s_water.bEffectLoaded = false;
+    IsWaterModuleReady();
 }
 
 void c_RENDERER::ReleaseWaterRenderResources()

@@ -236,14 +236,20 @@ float TrailColourWord(uint32_t nColour)
 
 void InitWeaponTrails()
 {
+    LoadWeaponTrailEffect();
+    SWeaponTrails& s = Trails();
+    if (!s.pTexture && GetD3DInterface())
+        s.pTexture = GetD3DInterface()->LoadTexture("system/ttex.dds", 1, 1, 0, 1, 0, 0);
+    CreateTrailBuffer();
+}
+
+void LoadWeaponTrailEffect()
+{
     SWeaponTrails& s = Trails();
     s.pEffect = LoadEffect(TRAIL_EFFECT);
     s.nTechnique = GetEffectTechnique(s.pEffect, "RenderMain", 1, TRAIL_EFFECT);
     s.nWorldViewProj = GetEffectParameter(s.pEffect, "IN_WorldViewProj", 1);
     s.nTexture = GetEffectParameter(s.pEffect, "IN_TrailTextureAlpha", 1);
-    if (!s.pTexture && GetD3DInterface())
-        s.pTexture = GetD3DInterface()->LoadTexture("system/ttex.dds", 1, 1, 0, 1, 0, 0);
-    CreateTrailBuffer();
 }
 
 void RestoreWeaponTrailBuffer()

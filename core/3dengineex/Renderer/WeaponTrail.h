@@ -44,6 +44,8 @@ static_assert(sizeof(STrailVertex) == 24);
 
 // Loads the effect, its technique and parameters and the texture, and makes the shared vertex buffer.
 void InitWeaponTrails();
+// The effect with its technique and parameters alone (also on effect reload).
+void LoadWeaponTrailEffect();
 // After a device reset: the effect restores itself and the vertex buffer is made again.
 void RestoreWeaponTrailBuffer();
 // Drops the device objects (renderer teardown); the trails stay with their models.

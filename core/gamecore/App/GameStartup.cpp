@@ -25,6 +25,7 @@
 #include "gamecore/App/PlayerOrderPath.h"
 #include "gamecore/App/SessionState.h"
 #include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/Level/LevelConsole.h"
 #include "gamecore/App/GamePresentationHost.h"
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Session/PresentationHost.h"
@@ -87,6 +88,7 @@ void SetDebugFolderFromOutput()
     std::filesystem::create_directories(s_strDebugFolder, error);
     if (error)
         REPORT_ERROR("Cannot create the debug folder %s: %s", s_strDebugFolder.c_str(), error.message().c_str());
+    SetLevelDebugFolder(s_strDebugFolder.c_str());
 }
 
 // ---- start-up steps, in table order ----

@@ -232,6 +232,8 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Horizon.RemoveAllObjects", "Horizon.RemoveObject", "Horizon.AddPentagram", "Horizon.SetFade", "DBG.AddStamp",
     "DBG.RemStamp", "Level.SaveDistantLandTextures", "Level.BakeWaterMasks", "DBG.SetStamp", "Level.AddDistantLand",
     "Level.ReloadObjects",
+    "Level.SetOverlayMarks", "Level.ReloadEffects", "Level.ReloadEverything", "Level.WaitForShaderLock",
+    "Level.ResetShaderCounters",
 };
 
 TEST(GameConsoleRegistration, EveryNameOfTheGameIsRegisteredOnce)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 class LevelConsoleTest : public CRendererTest {
@@ -84,4 +86,29 @@ TEST_F(LevelConsoleTest, StampCommandsAndFileNamesStayInsideTheirBounds)
         EXPECT_TRUE(ResolveLevelDataPath(szName).empty()) << szName;
     }
     EXPECT_EQ(ResolveLevelDataPath("Levels\\Demo.hrz"), m_dir.Path().string() + "/Levels/Demo.hrz");
+}
+
+TEST_F(LevelConsoleTest, BlendDumpsGoToTheDebugFolderAndMarksToTheFirstTerrain)
+{
+    STestLevelTables tables(4, 4, FlatAltitude);
+    tables.arrBlend.assign(17 * 17, 0x01020304u);
+    const auto pTerrain = tables.Make();
+    m_errors.Clear();
+    // Without a debug folder nothing is written, not even into the data folder.
+    SetLevelDebugFolder("");
+    Run("Level.DumpBlendMaps");
+    EXPECT_TRUE(m_errors.Contains("No debug folder for the blend dump !"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.Path() / "amap_17_17.raw"));
+    CTempDir debug;
+    SetLevelDebugFolder(debug.Path().string().c_str());
+    Run("Level.DumpBlendMaps");
+    EXPECT_TRUE(std::filesystem::exists(debug.Path() / "amap_17_17.raw"));
+    SetLevelDebugFolder("");
+
+    m_errors.Clear();
+    Run("Level.SetOverlayMarks 2 3 0x100000001");
+    EXPECT_EQ(pTerrain->GetCellNode(2, 3)->m_nOverlayMarks, 0x100000001ull);
+    Run("Level.SetOverlayMarks 2 3");
+    EXPECT_TRUE(m_errors.Contains("Wrong params (expected 3 ints) !"));
+    EXPECT_EQ(pTerrain->GetCellNode(2, 3)->m_nOverlayMarks, 0x100000001ull);
 }

@@ -1,5 +1,6 @@
 #include "TerrainTables.h"
 
+#include "3dengineex/Level/TerrainOverlay.h"
 #include "3dengineex/Level/TerrainSettings.h"
 #include "3dengineex/Level/TerrainSurfaces.h"
 #include "common/ErrorCapture.h"
@@ -238,6 +239,47 @@ TEST(LevelTerrainCells, SettersKeepTheCellRecordsAndReportBadCells)
     pTerrain->SetCellFog(0, -1, 0, 2100.0f, 0, 4096.0f);
     pTerrain->GetCellNode(0, 0)->SetStampWeight(16, 1.0f);
     EXPECT_EQ(errors.Count(), 3u);
+}
+
+TEST(LevelTerrainCells, OverlayMarksAreStoredPerCellAndLaidOnTheGroundAsSquares)
+{
+    CErrorCapture errors;
+    STestLevelTables tables(4, 4, FlatAltitude);
+    const auto pTerrain = tables.Make();
+    // Squares (row 0, column 0), (row 1, column 1) and the last one (row 7, column 7), the last in the
+    // high word.
+    ASSERT_TRUE(pTerrain->SetNodeOverlayMark(1, 2, 0x1u | (1u << 9), 0x80000000u));
+    const c_LEVEL_TERRAIN_NODE_SMALL& cell = *pTerrain->GetCellNode(1, 2);
+    EXPECT_EQ(cell.m_nOverlayMarks, 0x8000000000000201ull);
+    std::vector<SOverlayLineVertex> arrSquares;
+    cell.BuildOverlayMarkGeometry(arrSquares);
+    ASSERT_EQ(arrSquares.size(), 18u);
+    // Each square is two triangles on a grid 5 units apart, from the cell's corner (40, 80).
+    const float arrFirst[6][2] = {{40, 85}, {40, 80}, {45, 80}, {45, 80}, {45, 85}, {40, 85}};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_FLOAT_EQ(arrSquares[size_t(i)].x, arrFirst[i][0]) << i;
+        EXPECT_FLOAT_EQ(arrSquares[size_t(i)].y, arrFirst[i][1]) << i;
+    }
+    EXPECT_FLOAT_EQ(arrSquares[6].x, 45.0f);
+    EXPECT_FLOAT_EQ(arrSquares[6].y, 90.0f);
+    EXPECT_FLOAT_EQ(arrSquares[17].x, 75.0f);
+    EXPECT_FLOAT_EQ(arrSquares[17].y, 120.0f);
+    for (const SOverlayLineVertex& v : arrSquares) {
+        EXPECT_FLOAT_EQ(v.z, 0.0f);
+        EXPECT_EQ(v.nColor, 0x80FF0000u);
+    }
+    EXPECT_EQ(errors.Count(), 0u);
+
+    // A cell outside the grid is reported and changes nothing.
+    const int arrOutside[][2] = {{-1, 0}, {0, -1}, {4, 0}, {0, 4}};
+    for (const auto& outside : arrOutside) {
+        errors.Clear();
+        EXPECT_FALSE(pTerrain->SetNodeOverlayMark(outside[0], outside[1], 1u, 0u));
+        EXPECT_EQ(errors.Count(), 1u) << outside[0] << "," << outside[1];
+    }
+    for (int nRow = 0; nRow < 4; ++nRow)
+        for (int nCol = 0; nCol < 4; ++nCol)
+            EXPECT_EQ(pTerrain->GetCellNode(nCol, nRow)->m_nOverlayMarks, nCol == 1 && nRow == 2 ? cell.m_nOverlayMarks : 0u);
 }
 
 TEST(LevelTerrainCells, FogCellsKeepTheirColourAndTheEdgeMaskOfTheirFogNeighbours)

@@ -1,11 +1,19 @@
+#include "../Renderer/RendererFixture.h"
+#include "TerrainEffectFile.h"
 #include "TerrainTables.h"
 
+#include "3dengineex/D3DInterface/D3DEffects.h"
+#include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/Level/TerrainOverlay.h"
 #include "common/ErrorCapture.h"
+#include "common/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -81,4 +89,73 @@ TEST(TerrainOverlayLines, TicksAndTheWireRectangleFollowTheirLimits)
         EXPECT_EQ(GetOverlayLines().size(), test.nVertices) << test.x << "," << test.y << " " << test.w << "x" << test.h;
         EXPECT_EQ(errors.Contains("Wireframe mark parameters are invalid !"), test.nVertices == 0);
     }
+}
+
+namespace {
+
+// The renderer on the null device with a data folder holding an overlay effect of flat passes.
+class TerrainOverlayDrawTest : public CRendererTest {
+protected:
+    void SetUp() override
+    {
+        CRendererTest::SetUp();
+        std::filesystem::create_directories(m_dir.Path() / "efx");
+        std::string strText = "param matrix IN_WVPMatrix\nparam matrix IN_OffsetMatrix\nparam vec4 IN_GPColor\n"
+                              "param vec4 IN_AlphaFactors\nparam vec4 IN_CameraPosition\n";
+        for (const char* szTechnique : {"RenderMainTinyGP", "RenderMainGP", "RenderMainGPRestore", "RenderMainLines"})
+            strText += std::string("technique ") + szTechnique +
+                       "\npass\nvertex\nvoid main() { gl_Position = QmDeviceClip(IN_WVPMatrix * vec4(aPosition.xyz, 1.0)); }\n"
+                       "end\nfragment\nvoid main() { oColor = IN_GPColor; }\nend\nendpass\nendtechnique\n";
+        std::ofstream(m_dir.File("efx/terrainoverlay.efx"), std::ios::binary) << strText;
+        WriteTerrainEffect(m_dir.Path().string(), 1);
+        SetEngineDataPaths(m_dir.Path().string().c_str());
+        CreateLevelManager();
+        // Straight down from above the middle of the 4 x 4 cells: every cell in view.
+        m_pCamera->SetOrientation({80, 80, 400, 0}, {0, 0, -1, 0}, {0, 1, 0, 0});
+        m_passes.m_pLevelCamera = m_pCamera.get();
+        m_pInterface->BeginScene();
+        m_pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
+        m_pRenderer->SetFrameCamera(m_pCamera.get());
+    }
+    void TearDown() override
+    {
+        m_pInterface->EndScene();
+        ReleaseTerrainOverlay();
+        DestroyLevelManager();
+        ReleaseAllEffects();
+        CRendererTest::TearDown();
+    }
+    int Count(EGfxCall eCall) const { return m_pDevice->CountCalls(eCall); }
+
+    CTempDir m_dir;
+    STestLevelTables m_tables{4, 4, FlatAltitude};
+};
+
+} // namespace
+
+TEST_F(TerrainOverlayDrawTest, MarkedCellsGiveOneDrawOfTheirSquaresAndTintedCellsOneDrawEach)
+{
+    const auto pTerrain = m_tables.Make();
+    pTerrain->SetNodeOverlayMark(0, 0, 0x7u, 0u);
+    pTerrain->SetNodeOverlayMark(1, 0, 0u, 1u);
+    pTerrain->GetCellNode(2, 1)->m_bGP = 1;
+    pTerrain->GetCellNode(2, 1)->m_nGPColor = 0x80FF0000u;
+
+    // Marks off: nothing to draw.
+    m_pDevice->ClearCalls();
+    RenderTerrainOverlay(*pTerrain);
+    EXPECT_EQ(Count(EGfxCall::DrawPrimitiveUP) + Count(EGfxCall::DrawIndexedPrimitive), 0);
+
+    pTerrain->m_overlay.bMarks = 1;
+    RenderTerrainOverlay(*pTerrain);
+    // Four squares of two triangles in one draw; the tinted cell alone.
+    EXPECT_EQ(GetOverlayMarkVertices().size(), 4u * 6u);
+    ASSERT_EQ(Count(EGfxCall::DrawPrimitiveUP), 1);
+    const auto& arrCalls = m_pDevice->GetCalls();
+    const auto squares = std::find_if(arrCalls.begin(), arrCalls.end(),
+                                      [](const SGfxCall& call) { return call.eCall == EGfxCall::DrawPrimitiveUP; });
+    EXPECT_EQ(squares->b, 8u);
+    EXPECT_EQ(Count(EGfxCall::DrawIndexedPrimitive), 1);
+    for (const std::string& strReport : m_errors.Reports())
+        ADD_FAILURE() << "reported: [" << strReport << "]";
 }

@@ -77,6 +77,25 @@ TEST_F(TerrainPassesTest, TheMainPassDrawsEveryListedNodeOnceWhateverTheListsLen
         ADD_FAILURE() << "reported: [" << strReport << "]";
 }
 
+TEST_F(TerrainPassesTest, TheMainPassGivesEachNodeTheWaterOfItsCells)
+{
+    const auto pTerrain = m_tables.Make();
+    // Raw level 4000 lies 15 units below the ground's 0; the second cell of the first row is slot 1.
+    pTerrain->SetCellWater(1, 0, 4000, 0x00336699u, 0.5f, 0, STerrainWaterKey(), nullptr, nullptr);
+    RenderTerrainMain({&pTerrain->m_arrLargeNodes[0]->m_arrBig[0]});
+    const STerrainRenderState& state = GetTerrainRenderState();
+    const float* pColours = state.pEffect->m_pEffect->GetFloats(state.arrParameters[TP_WATER_FUME_COLOR] - 1);
+    const float* pFactors = state.pEffect->m_pEffect->GetFloats(state.arrParameters[TP_WATER_FUME_FACTORS] - 1);
+    ASSERT_NE(pColours, nullptr);
+    ASSERT_NE(pFactors, nullptr);
+    EXPECT_FLOAT_EQ(pColours[4 + 3], -15.0f);
+    EXPECT_FLOAT_EQ(pFactors[4 + 0], 2.0f);
+    for (int nSlot : {0, 2, 15}) {
+        EXPECT_FLOAT_EQ(pColours[4 * nSlot + 3], 0.0f) << nSlot;
+        EXPECT_FLOAT_EQ(pFactors[4 * nSlot], 0.0f) << nSlot;
+    }
+}
+
 TEST_F(TerrainPassesTest, GrassIsPackedBySlotAndLavaCellsAreDrawnAlone)
 {
     const auto pTerrain = m_tables.Make();
