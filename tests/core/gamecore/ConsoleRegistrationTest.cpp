@@ -233,7 +233,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "DBG.RemStamp", "Level.SaveDistantLandTextures", "Level.BakeWaterMasks", "DBG.SetStamp", "Level.AddDistantLand",
     "Level.ReloadObjects",
     "Level.SetOverlayMarks", "Level.ReloadEffects", "Level.ReloadEverything", "Level.WaitForShaderLock",
-    "Level.ResetShaderCounters",
+    "Level.ResetShaderCounters", "World.ShowBlockingMarks",
 };
 
 TEST(GameConsoleRegistration, EveryNameOfTheGameIsRegisteredOnce)

@@ -67,6 +67,22 @@ bool RegisterGameLevelsConsole()
 
 [[maybe_unused]] const bool s_bGameLevelsConsoleRegistered = RegisterGameLevelsConsole();
 
+// Developer view of where the current level blocks movement, drawn over its terrain.
+void ShowBlockingMarksCommand(int nMode)
+{
+    if (s_pCurrentLevel)
+        s_pCurrentLevel->ShowBlockingMarks(nMode);
+}
+
+bool RegisterBlockingMarksConsole()
+{
+    CConsoleCmd cmd;
+    cmd.InitProcInt("World.ShowBlockingMarks", ShowBlockingMarksCommand);
+    return GetConsole().Register(cmd) != 0;
+}
+
+[[maybe_unused]] const bool s_bBlockingMarksConsoleRegistered = RegisterBlockingMarksConsole();
+
 } // namespace
 
 CArray<CWorld*>& GetGameLevels()

@@ -284,6 +284,10 @@ public:
     void ApplyGrassToTerrain(const SLevelRect& rect);
     void ApplyTextureWeightsToTerrain(const SLevelRect& rect);
     void ApplyFogToTerrain(const SLevelRect& rect);
+    // The terrain's overlay marks show (nMode non-zero) where the level blocks movement: for every
+    // square of the update rectangle, its 8 x 8 footprint squares that are disabled, occupied or not
+    // passable (all of them while the level is not fully loaded). Nothing without a terrain.
+    void ShowBlockingMarks(int nMode);
     // Burnt grass: both grass kinds of the square become the scorched kind (see SetScorchedGrassKind).
     void ScorchGrass(int nSquareY, int nSquareX);
     bool HasGrazingGrass(int nSquareX, int nSquareY) const;

@@ -142,6 +142,27 @@ void CWorld::ApplyWaterToTerrain()
     }
 }
 
+void CWorld::ShowBlockingMarks(int nMode)
+{
+    if (!m_pLevelTerrain)
+        return;
+    m_pLevelTerrain->m_overlay.bMarks = nMode;
+    if (!nMode)
+        return;
+    const bool bLoaded = IsFullyLoaded();
+    for (int y = m_rcUpdate.nTop; y < m_rcUpdate.nBottom; ++y) {
+        for (int x = m_rcUpdate.nLeft; x < m_rcUpdate.nRight; ++x) {
+            uint64_t nMask = bLoaded ? 0 : ~uint64_t(0);
+            for (int nBit = 0; bLoaded && nBit < 64; ++nBit) {
+                const int fx = 8 * x + nBit % 8, fy = 8 * y + nBit / 8;
+                if (!IsSquareFree(fx, fy) || IsSquareOccupied(fx, fy))
+                    nMask |= uint64_t(1) << nBit;
+            }
+            m_pLevelTerrain->SetNodeOverlayMark(x, y, uint32_t(nMask), uint32_t(nMask >> 32));
+        }
+    }
+}
+
 void CWorld::ApplyGrassToTerrain(const SLevelRect& rect)
 {
     if (!m_pLevelTerrain) {
