@@ -368,6 +368,22 @@ private:
     CRef<CStoreable> m_pTrail;
 };
 
+// The equipment slot whose item pushes a body struck by the missile whose direct hit is being delivered
+// right now (the shooter's weapon hand); -1 outside such a hit.
+int GetActiveMissileHitSlot();
+// Publishes the hit slot while a direct hit is delivered (nothing for an area hit), so that a body that
+// falls from it is pushed along the missile's path.
+class CActiveMissileHit {
+public:
+    explicit CActiveMissileHit(bool bDirect);
+    ~CActiveMissileHit();
+    CActiveMissileHit(const CActiveMissileHit&) = delete;
+    CActiveMissileHit& operator=(const CActiveMissileHit&) = delete;
+
+private:
+    int m_nSaved;
+};
+
 // The launch mode of the missile params (-1 when the id names no missile).
 int32_t GetMissileLaunchMode(uint32_t nParamsId);
 // True when the params id names a missile whose launch mode is 1 or 4.

@@ -24,6 +24,9 @@
 namespace {
 
 constexpr int RULES_MISSILE_DAMAGE = 40;
+// A shot leaves the shooter's weapon hand: its item's impact pushes a body the missile strikes.
+constexpr int MISSILE_HIT_SLOT = 0;
+int s_nActiveMissileHitSlot = -1;
 
 // The rules script writes its two answers into script-visible memory: one pair, made once in the arena.
 int32_t* DamageOutputs()
@@ -52,6 +55,22 @@ bool IsMissileShooterOrMount(const CStoreable* pShooter, const CStoreable* pObje
 {
     return pShooter && (pObject == pShooter || (IsClassIdOf(pShooter->GetClassId(), CLASS_ID_UNIT_BASE) &&
                                                 static_cast<const CUnitBase*>(pShooter)->GetMount() == pObject));
+}
+
+int GetActiveMissileHitSlot()
+{
+    return s_nActiveMissileHitSlot;
+}
+
+CActiveMissileHit::CActiveMissileHit(bool bDirect) : m_nSaved(s_nActiveMissileHitSlot)
+{
+    if (bDirect)
+        s_nActiveMissileHitSlot = MISSILE_HIT_SLOT;
+}
+
+CActiveMissileHit::~CActiveMissileHit()
+{
+    s_nActiveMissileHitSlot = m_nSaved;
 }
 
 void CMissile::AskRulesForDamage(CStoreable* pObject, int nPercent, int& nDamage1, int& nDamage2)
@@ -317,8 +336,12 @@ void CMissile::DeliverHit(CStoreable* pObject, const CSPoint3D&, int nDamage1, i
     CRef<CStoreable> hold;
     hold.Share(pObject);
     CountHit();
-    const int bKilled =
-        pObject->OnHit(this, pShooter, 0, nDamage1, nDamage2, bDirect ? 1 : 0, bFirst ? MISSILE_STATE_FIRST_HIT : 0);
+    int bKilled = 0;
+    {
+        const CActiveMissileHit active(bDirect);
+        bKilled = pObject->OnHit(this, pShooter, 0, nDamage1, nDamage2, bDirect ? 1 : 0,
+                                 bFirst ? MISSILE_STATE_FIRST_HIT : 0);
+    }
     // A missile that nobody shot is the cause of its own hit.
     QueueHitNumber(pShooter ? pShooter : this, pObject, nBefore - pObject->GetHitPoints());
     if (IsUnitObject(pShooter))

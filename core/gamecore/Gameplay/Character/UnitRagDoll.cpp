@@ -297,6 +297,9 @@ bool ApplySourceImpulse(CStoreable* pSource, SCharacterMesh& mesh, bool bUseSour
     const CSPoint3D& from = pSource->GetPosition();
     const CSPoint3D& to = pUnit->GetPosition();
     uint8_t nDirection = DirectionByte(to.x - from.x, to.y - from.y);
+    // A direct hit pushes flat along the missile's path with the shooter's item.
+    if (const int nHitSlot = GetActiveMissileHitSlot(); nHitSlot >= 0)
+        return ApplyHitImpulse(mesh, nDirection, 0, ItemImpact(SourceAttacker(pSource), nHitSlot));
     int8_t nPitch = 0;
     const int nStrength = static_cast<int>(pSource->GetParamsWord(MISSILE_WORD_IMPACT));
     if (bUseSourceDirection) {

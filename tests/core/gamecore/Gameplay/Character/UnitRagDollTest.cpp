@@ -5,6 +5,7 @@
 #include "3dengineex/MeshManager/RagDoll.h"
 #include "CharacterFixture.h"
 #include "enginecore/Misc/CrtRandom.h"
+#include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/World/World.h"
 
 #include <gtest/gtest.h>
@@ -184,4 +185,25 @@ TEST_F(CUnitRagDollTest, ABladeSweepPushesTheBodyOnlyWhileItsBlowsAreResolved)
     EXPECT_GT(mesh.ragDoll->GetQueuedForceCount(), 2);
     EXPECT_EQ(GetActiveBladeSweep(), nullptr);
     EXPECT_FALSE(ApplyWeaponSweepImpulse(mesh, pAttacker));
+}
+
+TEST_F(CUnitRagDollTest, AMissilesDirectHitPushesTheBodyAlongItsPath)
+{
+    SCharacterMesh& mesh = NearSwordsman();
+    ASSERT_TRUE(BuildUnitRagDoll(mesh, nullptr, false, 0, -1));
+    const int nForceSet = mesh.ragDoll->GetQueuedForceCount();
+    // An arrow without an impact strength of its own pushes nothing by itself...
+    CRef<CMissile> arrow(new CMissile);
+    EXPECT_FALSE(ApplySourceImpulse(arrow.Get(), mesh, false));
+    // ...but its direct hit pushes with its shooter's item, full strength without one.
+    {
+        const CActiveMissileHit area(false);
+        EXPECT_EQ(GetActiveMissileHitSlot(), -1);
+        EXPECT_FALSE(ApplySourceImpulse(arrow.Get(), mesh, false));
+        const CActiveMissileHit direct(true);
+        EXPECT_EQ(GetActiveMissileHitSlot(), 0);
+        EXPECT_TRUE(ApplySourceImpulse(arrow.Get(), mesh, false));
+    }
+    EXPECT_GT(mesh.ragDoll->GetQueuedForceCount(), nForceSet);
+    EXPECT_EQ(GetActiveMissileHitSlot(), -1);
 }
