@@ -204,6 +204,8 @@ void c_LEVEL_TERRAIN_NODE_SMALL::ClearState()
     m_nFogColor = 0xFF000000u;
     m_bOpaqueFog = 0;
     m_nEdgeMask = 0;
+    m_nSelectionGroup = 0;
+    m_nSelectionQuads = 0;
     m_nGPColor = 0xFFFFFFFFu;
     m_bGP = 0;
     m_nOverlayMarks = 0;
@@ -232,6 +234,22 @@ void c_LEVEL_TERRAIN_NODE_SMALL::BuildOverlayMarkGeometry(std::vector<SOverlayLi
             arrOut.insert(arrOut.end(), {point(j, i + 1), point(j, i), point(j + 1, i), point(j + 1, i),
                                          point(j + 1, i + 1), point(j, i + 1)});
         }
+    }
+}
+
+void c_LEVEL_TERRAIN_NODE_SMALL::BuildSelectionGeometry(std::vector<SOverlayPosition>& arrOut) const
+{
+    const auto corner = [this](int c, int r) {
+        const int nCol = 4 * m_nCol + c, nRow = 4 * m_nRow + r;
+        return SOverlayPosition{10.0f * float(nCol), 10.0f * float(nRow),
+                                TerrainHeightOfSample(m_pTerrain->GetAltitudeSample(nRow, nCol) & 0x7FFFu)};
+    };
+    for (int nBit = 0; nBit < 16; ++nBit) {
+        if (!((m_nSelectionQuads >> nBit) & 1u))
+            continue;
+        const int c = nBit % 4, r = nBit / 4;
+        arrOut.insert(arrOut.end(), {corner(c, r), corner(c + 1, r), corner(c, r + 1), corner(c + 1, r),
+                                     corner(c + 1, r + 1), corner(c, r + 1)});
     }
 }
 

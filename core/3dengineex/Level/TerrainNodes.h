@@ -20,6 +20,7 @@ struct STerrainWaterKey;
 struct STerrainWaterSurface;
 struct STerrainVertexSlot;
 struct SOverlayLineVertex;
+struct SOverlayPosition;
 
 // What the renderer's node lists hold: a drawable big node.
 struct STerrainNode {};
@@ -107,8 +108,12 @@ public:
     int m_bOpaqueFog = 0;
     uint8_t m_nEdgeMask = 0;
 
-    // Overlay input: the cell's tint (ARGB, drawn while m_bGP is set) and its mark squares, bit
-    // row * 8 + column of its 8 x 8 squares; cleared at set-up.
+    // Overlay input, cleared at set-up: the selection (bit 0 draws the cell with selection texture 0,
+    // bits 1..7 its group g, drawn again with texture g), the selected sample quads (bit row * 4 +
+    // column), the cell's tint (ARGB, drawn while m_bGP is set) and its mark squares (bit row * 8 +
+    // column of its 8 x 8 squares).
+    uint8_t m_nSelectionGroup = 0;
+    uint16_t m_nSelectionQuads = 0;
     uint32_t m_nGPColor = 0xFFFFFFFFu;
     int m_bGP = 0;
     uint64_t m_nOverlayMarks = 0;
@@ -118,6 +123,9 @@ public:
     // Appends two triangles (terrain-local, half-transparent red) for each marked square, on a 9 x 9 grid
     // of points 5 units apart that follows the ground.
     void BuildOverlayMarkGeometry(std::vector<SOverlayLineVertex>& arrOut) const;
+    // Appends the two triangles (as the full-detail pattern cuts them) of each selected sample quad,
+    // at the raw samples' heights.
+    void BuildSelectionGeometry(std::vector<SOverlayPosition>& arrOut) const;
 
 private:
     void MarkStampsUnknown();

@@ -21,15 +21,23 @@ constexpr uint32_t LINE_FVF = 0x42;  // XYZ | DIFFUSE
 // The whole altitude range (raw 0 to 0xFFFF) that a run's culling box spans in z.
 constexpr float LOWEST = -640.0f, HIGHEST = 9599.84375f;
 
+constexpr uint32_t POSITION_FVF = 0x2;   // XYZ
+constexpr uint32_t PM_FVF = 0x4002;      // XYZW
+
 struct SOverlayModule {
     SEffectHolder* pEffect = nullptr;
     bool bLoadTried = false;
-    int nLines = 0, nLinesRestore = 0, nTinyGP = 0, nGP = 0, nGPRestore = 0;
-    int nWVP = 0, nOffset = 0, nAlpha = 0, nCamera = 0, nGPColor = 0;
+    int nSelection = 0, nSelectionRestore = 0, nTinySelection = 0, nTinySelectionRestore = 0;
+    int nLines = 0, nLinesRestore = 0, nTinyGP = 0, nGP = 0, nGPRestore = 0, nPM = 0, nPMRestore = 0;
+    int nWVP = 0, nOffset = 0, nAlpha = 0, nCamera = 0, nGPColor = 0, nSelectionTexture = 0;
     std::vector<SOverlayLineVertex> arrLines;
-    // Rebuilt by every marked terrain's draw: its visible big nodes and cells with marks, and the squares.
+    // Rebuilt by every terrain's draw: its visible big nodes, its visible cells with a selection group,
+    // with selected quads and with marks, and the scratch geometry of the quads and the marks.
     std::vector<const c_LEVEL_TERRAIN_NODE_BIG*> arrVisibleBig;
+    std::vector<const c_LEVEL_TERRAIN_NODE_SMALL*> arrSelectedCells;
+    std::vector<const c_LEVEL_TERRAIN_NODE_SMALL*> arrQuadCells;
     std::vector<const c_LEVEL_TERRAIN_NODE_SMALL*> arrMarkedCells;
+    std::vector<SOverlayPosition> arrQuads;
     std::vector<SOverlayLineVertex> arrMarks;
 };
 
@@ -166,11 +174,18 @@ bool LoadOverlayEffect()
         return false;
     constexpr const char* EFFECT_NAME = "terrainoverlay.efx";
     s_overlay.pEffect = LoadEffect(EFFECT_NAME);
+    s_overlay.nSelection = GetEffectTechnique(s_overlay.pEffect, "RenderMainSelection", 1, EFFECT_NAME);
+    s_overlay.nSelectionRestore = OptionalTechnique("RenderMainSelectionRestore", EFFECT_NAME);
     s_overlay.nTinyGP = GetEffectTechnique(s_overlay.pEffect, "RenderMainTinyGP", 1, EFFECT_NAME);
     s_overlay.nGP = GetEffectTechnique(s_overlay.pEffect, "RenderMainGP", 1, EFFECT_NAME);
     s_overlay.nGPRestore = OptionalTechnique("RenderMainGPRestore", EFFECT_NAME);
+    s_overlay.nPM = GetEffectTechnique(s_overlay.pEffect, "RenderMainPM", 1, EFFECT_NAME);
+    s_overlay.nPMRestore = OptionalTechnique("RenderMainPMRestore", EFFECT_NAME);
     s_overlay.nLines = GetEffectTechnique(s_overlay.pEffect, "RenderMainLines", 1, EFFECT_NAME);
     s_overlay.nLinesRestore = OptionalTechnique("RenderMainLinesRestore", EFFECT_NAME);
+    s_overlay.nTinySelection = GetEffectTechnique(s_overlay.pEffect, "RenderMainTinySelection", 1, EFFECT_NAME);
+    s_overlay.nTinySelectionRestore = OptionalTechnique("RenderMainTinySelectionRestore", EFFECT_NAME);
+    s_overlay.nSelectionTexture = GetEffectParameter(s_overlay.pEffect, "IN_SelectionTexture", 1);
     s_overlay.nWVP = GetEffectParameter(s_overlay.pEffect, "IN_WVPMatrix", 1);
     s_overlay.nOffset = GetEffectParameter(s_overlay.pEffect, "IN_OffsetMatrix", 1);
     s_overlay.nGPColor = GetEffectParameter(s_overlay.pEffect, "IN_GPColor", 1);
@@ -222,10 +237,12 @@ void DrawLines(const SOverlayLineVertex* pVertices, int nCount, const c_MATRIX& 
     RunRestore(s_overlay.nLinesRestore, mOffset);
 }
 
-// The big nodes in view and their marked cells in view, culled large node, big node, cell.
-void CollectMarkedCells(const c_LEVEL_TERRAIN& terrain, const c_MATRIX& mCull)
+// The big nodes in view and their cells in view with overlay input, culled large node, big node, cell.
+void CollectOverlayCells(const c_LEVEL_TERRAIN& terrain, const c_MATRIX& mCull)
 {
     s_overlay.arrVisibleBig.clear();
+    s_overlay.arrSelectedCells.clear();
+    s_overlay.arrQuadCells.clear();
     s_overlay.arrMarkedCells.clear();
     const bool bSimple = TerrainSettings().SimpleVertices != 0;
     for (const c_LEVEL_TERRAIN_NODE_LARGE* pLarge : terrain.m_arrLargeNodes) {
@@ -236,11 +253,73 @@ void CollectMarkedCells(const c_LEVEL_TERRAIN& terrain, const c_MATRIX& mCull)
                 continue;
             s_overlay.arrVisibleBig.push_back(&big);
             for (const c_LEVEL_TERRAIN_NODE_SMALL& cell : big.m_arrSmall) {
-                if (!bSimple && cell.IsUsed() && cell.m_nOverlayMarks && ClipTestBox(cell.GetWorldBox(), mCull))
+                const bool bInput = cell.m_nSelectionGroup || cell.m_nSelectionQuads || (!bSimple && cell.m_nOverlayMarks);
+                if (!cell.IsUsed() || !bInput || !ClipTestBox(cell.GetWorldBox(), mCull))
+                    continue;
+                if (cell.m_nSelectionGroup)
+                    s_overlay.arrSelectedCells.push_back(&cell);
+                if (cell.m_nSelectionQuads)
+                    s_overlay.arrQuadCells.push_back(&cell);
+                if (!bSimple && cell.m_nOverlayMarks)
                     s_overlay.arrMarkedCells.push_back(&cell);
             }
         }
     }
+}
+
+// One cell of its big node, at low detail while the simple-vertex setting is on.
+void DrawOverlayCell(const c_LEVEL_TERRAIN_NODE_SMALL& cell, int bLowDetail)
+{
+    DrawTerrainBigNode(*cell.m_pBig, 1u << cell.GetSlot(), bLowDetail, 0);
+}
+
+// The selected cells by group: with selection textures above entry 0, first the cells with bit 0 under
+// entry 0, then each group g that a cell names (up to the highest texture) under entry g; without,
+// every selected cell once under entry 0.
+void DrawSelectionGroups(const c_LEVEL_TERRAIN& terrain)
+{
+    const std::vector<c_D3DTEXTURE*>& arrTextures = terrain.m_overlay.arrTextures;
+    int nLast = 0;
+    for (int i = int(arrTextures.size()) - 1; i > 0 && !nLast; --i)
+        nLast = arrTextures[size_t(i)] ? i : 0;
+    std::vector<bool> arrGroupShown(size_t(nLast) + 1, false);
+    for (const c_LEVEL_TERRAIN_NODE_SMALL* pCell : s_overlay.arrSelectedCells) {
+        if ((pCell->m_nSelectionGroup >> 1) <= nLast)
+            arrGroupShown[pCell->m_nSelectionGroup >> 1] = true;
+    }
+    const int bLowDetail = TerrainSettings().SimpleVertices ? 1 : 0;
+    for (int g = 0; g <= nLast; ++g) {
+        if (g > 0 && !arrGroupShown[size_t(g)])
+            continue;
+        c_D3DTEXTURE* pTexture = g < int(arrTextures.size()) ? arrTextures[size_t(g)] : nullptr;
+        EffectSetTexture(s_overlay.pEffect, s_overlay.nSelectionTexture, pTexture);
+        RunTechnique(s_overlay.nSelection, terrain.m_mWorld, true, [g, nLast, bLowDetail](CGfxEffect&) {
+            for (const c_LEVEL_TERRAIN_NODE_SMALL* pCell : s_overlay.arrSelectedCells) {
+                const int nGroup = pCell->m_nSelectionGroup;
+                if (nLast == 0 || (g == 0 ? (nGroup & 1) != 0 : (nGroup >> 1) == g))
+                    DrawOverlayCell(*pCell, bLowDetail);
+            }
+        });
+    }
+    RunRestore(s_overlay.nSelectionRestore, terrain.m_mWorld);
+}
+
+// The selected sample quads of all cells in one draw per pass, under selection texture 0.
+void DrawSelectedQuads(const c_LEVEL_TERRAIN& terrain)
+{
+    const std::vector<c_D3DTEXTURE*>& arrTextures = terrain.m_overlay.arrTextures;
+    EffectSetTexture(s_overlay.pEffect, s_overlay.nSelectionTexture, arrTextures.empty() ? nullptr : arrTextures[0]);
+    RunTechnique(s_overlay.nTinySelection, terrain.m_mWorld, true, [](CGfxEffect&) {
+        s_overlay.arrQuads.clear();
+        for (const c_LEVEL_TERRAIN_NODE_SMALL* pCell : s_overlay.arrQuadCells)
+            pCell->BuildSelectionGeometry(s_overlay.arrQuads);
+        if (s_overlay.arrQuads.empty())
+            return;
+        GetD3DInterface()->SetFVF(POSITION_FVF);
+        GetD3DInterface()->DrawPrimitiveUP(GFXPT_TRIANGLELIST, uint32_t(s_overlay.arrQuads.size() / 3),
+                                           s_overlay.arrQuads.data(), 12);
+    });
+    RunRestore(s_overlay.nTinySelectionRestore, terrain.m_mWorld);
 }
 
 // The mark squares in one draw per pass, then the tinted cells one by one at full detail.
@@ -312,16 +391,31 @@ void BuildTerrainOverlayLines(const c_LEVEL_TERRAIN& terrain, const c_MATRIX& mC
 void RenderTerrainOverlay(const c_LEVEL_TERRAIN& terrain)
 {
     c_RENDERER* pRenderer = GetRenderer();
-    const STerrainOverlay& overlay = terrain.m_overlay;
-    if (!pRenderer || (!HasLineWork(overlay) && !overlay.bMarks))
+    if (!pRenderer || !GetD3DInterface())
         return;
-    if (overlay.bMarks && LoadOverlayEffect() && GetD3DInterface()) {
-        const c_MATRIX mCull = TerrainSettings().SimpleVertices ? pRenderer->GetCameraViewProjMatrix()
-                                                                 : pRenderer->GetViewProjectionMatrix();
-        CollectMarkedCells(terrain, mCull);
-        if (s_overlay.arrVisibleBig.empty())
-            return;
+    const STerrainOverlay& overlay = terrain.m_overlay;
+    const bool bSimple = TerrainSettings().SimpleVertices != 0;
+    CollectOverlayCells(terrain, bSimple ? pRenderer->GetCameraViewProjMatrix() : pRenderer->GetViewProjectionMatrix());
+    const bool bCells = !s_overlay.arrSelectedCells.empty() || !s_overlay.arrQuadCells.empty() || overlay.bMarks ||
+                        (overlay.bPM && !bSimple);
+    // The effect is loaded the first time a terrain has something to show.
+    if (!bCells && !HasLineWork(overlay))
+        return;
+    if (!LoadOverlayEffect()) {
+        REPORT_ERROR(nullptr);
+        return;
+    }
+    if (s_overlay.arrVisibleBig.empty())
+        return;
+    if (!s_overlay.arrSelectedCells.empty())
+        DrawSelectionGroups(terrain);
+    if (!s_overlay.arrQuadCells.empty())
+        DrawSelectedQuads(terrain);
+    if (overlay.bMarks)
         DrawMarks(terrain);
+    if (overlay.bPM && !bSimple) {
+        RunTechnique(s_overlay.nPM, terrain.m_mWorld, true, [](CGfxEffect&) { GetD3DInterface()->SetFVF(PM_FVF); });
+        RunRestore(s_overlay.nPMRestore, terrain.m_mWorld);
     }
     if (!HasLineWork(overlay))
         return;

@@ -1,3 +1,4 @@
+#include "../D3DInterface/TextureFixture.h"
 #include "../Renderer/RendererFixture.h"
 #include "TerrainEffectFile.h"
 #include "TerrainTables.h"
@@ -100,9 +101,10 @@ protected:
     {
         CRendererTest::SetUp();
         std::filesystem::create_directories(m_dir.Path() / "efx");
-        std::string strText = "param matrix IN_WVPMatrix\nparam matrix IN_OffsetMatrix\nparam vec4 IN_GPColor\n"
-                              "param vec4 IN_AlphaFactors\nparam vec4 IN_CameraPosition\n";
-        for (const char* szTechnique : {"RenderMainTinyGP", "RenderMainGP", "RenderMainGPRestore", "RenderMainLines"})
+        std::string strText = "param texture IN_SelectionTexture\nparam matrix IN_WVPMatrix\nparam matrix IN_OffsetMatrix\n"
+                              "param vec4 IN_GPColor\nparam vec4 IN_AlphaFactors\nparam vec4 IN_CameraPosition\n";
+        for (const char* szTechnique : {"RenderMainSelection", "RenderMainTinySelection", "RenderMainTinyGP", "RenderMainGP",
+                                        "RenderMainGPRestore", "RenderMainPM", "RenderMainLines"})
             strText += std::string("technique ") + szTechnique +
                        "\npass\nvertex\nvoid main() { gl_Position = QmDeviceClip(IN_WVPMatrix * vec4(aPosition.xyz, 1.0)); }\n"
                        "end\nfragment\nvoid main() { oColor = IN_GPColor; }\nend\nendpass\nendtechnique\n";
@@ -156,6 +158,57 @@ TEST_F(TerrainOverlayDrawTest, MarkedCellsGiveOneDrawOfTheirSquaresAndTintedCell
                                       [](const SGfxCall& call) { return call.eCall == EGfxCall::DrawPrimitiveUP; });
     EXPECT_EQ(squares->b, 8u);
     EXPECT_EQ(Count(EGfxCall::DrawIndexedPrimitive), 1);
+    for (const std::string& strReport : m_errors.Reports())
+        ADD_FAILURE() << "reported: [" << strReport << "]";
+}
+
+TEST_F(TerrainOverlayDrawTest, SelectedCellsAreDrawnOncePerGroupTextureAndSelectedQuadsInOneDraw)
+{
+    std::filesystem::create_directories(m_dir.Path() / "textures/system");
+    for (const char* szName : {"textures/Selection.dds", "textures/system/defaulttexture.dds"}) {
+        const std::vector<uint8_t> arrDds = MakeDds(8, 0xFF0000FF);
+        std::ofstream(m_dir.File(szName), std::ios::binary)
+            .write(reinterpret_cast<const char*>(arrDds.data()), std::streamsize(arrDds.size()));
+    }
+    c_D3DTEXTURE* pTexture = m_pInterface->LoadTexture("Selection.dds", 1, 1, 0, 1, 0, 0);
+    ASSERT_NE(pTexture, nullptr);
+    const auto pTerrain = m_tables.Make();
+    // Plain selection and group 1; group 1 alone; plain selection alone; group 2 alone.
+    const uint8_t arrGroups[4] = {3, 2, 1, 4};
+    for (int nCol = 0; nCol < 4; ++nCol)
+        pTerrain->GetCellNode(nCol, 0)->m_nSelectionGroup = arrGroups[nCol];
+    struct SCase {
+        std::vector<c_D3DTEXTURE*> arrTextures;
+        int nCellDraws;
+    } arrCases[] = {
+        {{}, 4},                  // no textures: every selected cell once
+        {{pTexture}, 4},          // only entry 0: the same
+        {{nullptr, pTexture}, 4}, // entry 0: the first and third; group 1: the first two; group 2 above them
+        {{nullptr, nullptr, pTexture}, 5}, // the same, and group 2 (group 1 drawn without a texture)
+    };
+    for (const SCase& test : arrCases) {
+        pTerrain->m_overlay.arrTextures = test.arrTextures;
+        m_pDevice->ClearCalls();
+        RenderTerrainOverlay(*pTerrain);
+        EXPECT_EQ(Count(EGfxCall::DrawIndexedPrimitive), test.nCellDraws) << test.arrTextures.size();
+    }
+
+    // Two quads of one cell and one of another: six triangles in one draw.
+    pTerrain->m_overlay.arrTextures.clear();
+    for (int nCol = 0; nCol < 4; ++nCol)
+        pTerrain->GetCellNode(nCol, 0)->m_nSelectionGroup = 0;
+    pTerrain->GetCellNode(1, 1)->m_nSelectionQuads = 0x0021;
+    pTerrain->GetCellNode(2, 2)->m_nSelectionQuads = 0x8000;
+    m_pDevice->ClearCalls();
+    RenderTerrainOverlay(*pTerrain);
+    const auto& arrCalls = m_pDevice->GetCalls();
+    const auto quads = std::find_if(arrCalls.begin(), arrCalls.end(),
+                                    [](const SGfxCall& call) { return call.eCall == EGfxCall::DrawPrimitiveUP; });
+    ASSERT_NE(quads, arrCalls.end());
+    EXPECT_EQ(quads->b, 6u);
+    EXPECT_EQ(quads->c, 12u);
+    EXPECT_EQ(Count(EGfxCall::DrawIndexedPrimitive), 0);
+    m_pInterface->ReleaseTexture(pTexture, 1);
     for (const std::string& strReport : m_errors.Reports())
         ADD_FAILURE() << "reported: [" << strReport << "]";
 }
