@@ -90,8 +90,10 @@ TEST_F(ConsoleDeclTest, AnAliasSharesTheStorageButNotTheDefault)
     s_nWord = 0xA0;
     ASSERT_TRUE(RegisterConsoleDecls(bits, m_console));
     EXPECT_EQ(s_nWord, 0xA0u); // the owner's bits are not a default to write
-    m_console.Execute("T.Bits 5", false, false);
-    EXPECT_EQ(s_nWord, 0xA5u);
+    m_console.Execute("T.Bits 1", false, false);
+    EXPECT_EQ(s_nWord, 0xAFu);
+    m_console.Execute("T.Bits 0", false, false);
+    EXPECT_EQ(s_nWord, 0xA0u);
 }
 
 TEST(ConsoleHelpTest, HelpShowsTheTextAndTheRange)
