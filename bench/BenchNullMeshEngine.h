@@ -21,7 +21,7 @@ inline void StartNullMeshEngine(const char* szDataFolder)
     SetEngineDataPaths(szDataFolder);
     static int s_nWindow;
     c_D3DINTERFACE::Create(&s_nWindow, 64, 64, 0);
-    s_bShaderPreload = 0;
+    EngineSettings().m_bShaderPreload = 0;
     InitShaderManager();
     c_MESH_MANAGER::Init();
 }

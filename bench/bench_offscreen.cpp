@@ -33,7 +33,7 @@ void BM_OffscreenFrameGl(benchmark::State& state)
     if (!engine.IsReady())
         return;
     const int nPasses = int(state.range(0));
-    s_bDynamicShadows = (nPasses & PASSES_SHADOW_MAP) ? 1 : 0;
+    EngineSettings().m_bDynamicShadows = (nPasses & PASSES_SHADOW_MAP) ? 1 : 0;
     if (nPasses & PASSES_SKY) {
         c_SKYBOX* pSkyBox = CreateLevelSkyBox();
         pSkyBox->SetCloudsTextureFrom("Sky\\Clouds1.dds");
@@ -75,7 +75,7 @@ void BM_OffscreenFrameGl(benchmark::State& state)
         pInterface->EndFrame();
         pInterface->PresentFrame();
     }
-    s_bDynamicShadows = 1;
+    EngineSettings().m_bDynamicShadows = 1;
     pTerrain.reset();
 }
 

@@ -197,15 +197,17 @@ uint32_t GetEffectVariantFlags(std::string* pMacros)
         bool bSet;
     };
     const SFlag arrFlags[] = {
-        {EFFECT_PROFILE_2B, "SHADERS_PROFILE_2B", s_bExtendedPixelProfile != 0},
-        {EFFECT_PROFILE_30, "SHADERS_PROFILE_30", s_bInstancing != 0 && (s_nShaderProfile > 1 || s_nShaderProfile == -1)},
-        {EFFECT_DYNAMIC_SHADOWS, "USE_DYNAMIC_SHADOWS", s_bDynamicShadows != 0},
-        {EFFECT_DYNAMIC_LIGHTS, "USE_DYNAMIC_LIGHTS", s_bDynamicLights != 0},
-        {EFFECT_BLUE_BUMP, "USE_BLUE_BUMP", s_bBlueBump != 0},
-        {EFFECT_NO_OBJECT_SHADOWS, "NO_OBJECT_SHADOWS", s_bObjectShadows == 0},
-        {EFFECT_NVIDIA_PCF, "USE_NVIDIA_PCF", s_bHardwareDepthTexture != 0},
-        {EFFECT_PARTIAL_PRECISION, nullptr, s_bPartialPrecision != 0},
-        {EFFECT_ANISOTROPY, "USE_ANISO_FOR_PC", s_nMaxAnisotropy > 1},
+        {EFFECT_PROFILE_2B, "SHADERS_PROFILE_2B", EngineSettings().m_bExtendedPixelProfile != 0},
+        {EFFECT_PROFILE_30, "SHADERS_PROFILE_30",
+         EngineSettings().m_bInstancing != 0 &&
+             (EngineSettings().m_nShaderProfile > 1 || EngineSettings().m_nShaderProfile == -1)},
+        {EFFECT_DYNAMIC_SHADOWS, "USE_DYNAMIC_SHADOWS", EngineSettings().m_bDynamicShadows != 0},
+        {EFFECT_DYNAMIC_LIGHTS, "USE_DYNAMIC_LIGHTS", EngineSettings().m_bDynamicLights != 0},
+        {EFFECT_BLUE_BUMP, "USE_BLUE_BUMP", EngineSettings().m_bBlueBump != 0},
+        {EFFECT_NO_OBJECT_SHADOWS, "NO_OBJECT_SHADOWS", EngineSettings().m_bObjectShadows == 0},
+        {EFFECT_NVIDIA_PCF, "USE_NVIDIA_PCF", EngineSettings().m_bHardwareDepthTexture != 0},
+        {EFFECT_PARTIAL_PRECISION, nullptr, EngineSettings().m_bPartialPrecision != 0},
+        {EFFECT_ANISOTROPY, "USE_ANISO_FOR_PC", EngineSettings().m_nMaxAnisotropy > 1},
     };
     uint32_t nFlags = 0;
     for (const SFlag& flag : arrFlags) {

@@ -139,7 +139,7 @@ int c_D3DINTERFACE::Create(void* hWnd, int nWidth, int nHeight, int bFullScreen)
     self.m_pScratch = MemAlloc(SCRATCH_BUFFER_SIZE, __LINE__, __FILE__);
     self.m_pScratch2 = MemAlloc(SCRATCH_BUFFER_SIZE, __LINE__, __FILE__);
     self.InvalidateStateCache(1);
-    s_nEffectBeginFlags = 7;
+    EngineSettings().m_nEffectBeginFlags = 7;
     if (!hWnd) {
         REPORT_ERROR(nullptr);
         return 0;
@@ -150,8 +150,8 @@ int c_D3DINTERFACE::Create(void* hWnd, int nWidth, int nHeight, int bFullScreen)
     self.m_bFullScreen = bFullScreen;
     if (!self.CreateDevice(hWnd) || !self.CheckDeviceCaps())
         return 0;
-    s_nScreenWidth = nWidth;
-    s_nScreenHeight = nHeight;
+    EngineSettings().m_nScreenWidth = nWidth;
+    EngineSettings().m_nScreenHeight = nHeight;
     self.SetRenderState(GFXRS_POINTSIZE_MAX, 0x43800000);  // 256.0f
     return 1;
 }
@@ -177,15 +177,15 @@ bool c_D3DINTERFACE::CreateDevice(void* hWnd)
         return false;
     }
     // The wanted multisample type is lowered to what the device accepts.
-    const int nWanted = s_nMultisampleType;
+    const int nWanted = EngineSettings().m_nMultisampleType;
     ChoosePresentParams(m_presentParams);
-    s_nMultisampleType = 0;
+    EngineSettings().m_nMultisampleType = 0;
     for (int nType = nWanted; nType >= 1; --nType) {
         uint32_t nQualityLevels = 0;
         uint32_t nDepthLevels = 0;
         if (m_pDevice->CheckMultisample(GFXFMT_X8R8G8B8, uint32_t(nType), nQualityLevels) &&
             m_pDevice->CheckMultisample(GFXFMT_D24S8, uint32_t(nType), nDepthLevels)) {
-            s_nMultisampleType = nType;
+            EngineSettings().m_nMultisampleType = nType;
             m_presentParams.nMultisampleType = uint32_t(nType);
             m_presentParams.nMultisampleQuality = nQualityLevels ? nQualityLevels - 1 : 0;
             m_presentParams.nFlags = GFXPRESENTFLAG_DISCARD_DEPTHSTENCIL;
@@ -204,7 +204,7 @@ bool c_D3DINTERFACE::CheckDeviceCaps()
         REPORT_ERROR("WARNING::Texture compression not supported !");
         return false;
     }
-    s_bHardwareDepthTexture = m_pDevice->CheckTextureFormat(GFXUSAGE_DEPTHSTENCIL, GFXFMT_D16) ? 1 : 0;
+    EngineSettings().m_bHardwareDepthTexture = m_pDevice->CheckTextureFormat(GFXUSAGE_DEPTHSTENCIL, GFXFMT_D16) ? 1 : 0;
     const struct {
         bool bOk;
         const char* szMessage;
@@ -222,20 +222,22 @@ bool c_D3DINTERFACE::CheckDeviceCaps()
             return false;
         }
     }
-    s_bInstancing = m_caps.nVertexShaderVersion >= 0x300 ? 1 : 0;
-    s_bExtendedPixelProfile = m_caps.nPixelShaderVersion >= 0x201 ? 1 : 0;
+    EngineSettings().m_bInstancing = m_caps.nVertexShaderVersion >= 0x300 ? 1 : 0;
+    EngineSettings().m_bExtendedPixelProfile = m_caps.nPixelShaderVersion >= 0x201 ? 1 : 0;
     // HDR needs a blendable half-float target; a device with a 10-bit target and no depth textures takes
     // that one instead.
-    std::copy(s_arrHdrToneValues, s_arrHdrToneValues + 5, s_arrToneValues);
-    s_bHdr = 1;
-    s_nHdrFormat = GFXFMT_A16B16G16R16F;
-    if (!s_bHardwareDepthTexture && m_pDevice->CheckTextureFormat(GFXUSAGE_RENDERTARGET, GFXFMT_A2R10G10B10)) {
-        s_nHdrFormat = GFXFMT_A2R10G10B10;
-        s_bHdr = 0;
+    std::copy(EngineSettings().m_arrHdrToneValues, EngineSettings().m_arrHdrToneValues + 5,
+              EngineSettings().m_arrToneValues);
+    EngineSettings().m_bHdr = 1;
+    EngineSettings().m_nHdrFormat = GFXFMT_A16B16G16R16F;
+    if (!EngineSettings().m_bHardwareDepthTexture &&
+        m_pDevice->CheckTextureFormat(GFXUSAGE_RENDERTARGET, GFXFMT_A2R10G10B10)) {
+        EngineSettings().m_nHdrFormat = GFXFMT_A2R10G10B10;
+        EngineSettings().m_bHdr = 0;
         ApplyStandardRangeSettings();
     } else if (!m_pDevice->CheckTextureFormat(GFXUSAGE_RENDERTARGET, GFXFMT_A16B16G16R16F)) {
-        s_nHdrFormat = GFXFMT_A8R8G8B8;
-        s_bHdr = 0;
+        EngineSettings().m_nHdrFormat = GFXFMT_A8R8G8B8;
+        EngineSettings().m_bHdr = 0;
         ApplyStandardRangeSettings();
     }
     return true;
@@ -272,7 +274,7 @@ void c_D3DINTERFACE::InitEngine()
     pSelf->CalibrateScreenQuads();
     RunModule(MODULE_PARTICLES, &SDeviceModuleHooks::pfnInit);
     StartLoadingScreen();
-    s_bTexturesNeedReload = 0;
+    EngineSettings().m_bTexturesNeedReload = 0;
 }
 
 void c_D3DINTERFACE::Destroy()
@@ -425,16 +427,17 @@ int c_D3DINTERFACE::FrameUpdate(int nTick)
             return 0;
     }
 
-    if (s_bDynamicShadows != s_bRememberedDynamicShadows || s_bDynamicLights != s_bRememberedDynamicLights ||
-        s_nMaxAnisotropy != 1) {
-        s_bRememberedDynamicShadows = s_bDynamicShadows;
-        s_bRememberedDynamicLights = s_bDynamicLights;
-        s_nMaxAnisotropy = 1;
+    if (EngineSettings().m_bDynamicShadows != EngineSettings().m_bRememberedDynamicShadows ||
+        EngineSettings().m_bDynamicLights != EngineSettings().m_bRememberedDynamicLights ||
+        EngineSettings().m_nMaxAnisotropy != 1) {
+        EngineSettings().m_bRememberedDynamicShadows = EngineSettings().m_bDynamicShadows;
+        EngineSettings().m_bRememberedDynamicLights = EngineSettings().m_bDynamicLights;
+        EngineSettings().m_nMaxAnisotropy = 1;
         RunModule(MODULE_LEVEL_MANAGER, &SDeviceModuleHooks::pfnReloadEffects);
     }
-    s_bDynamicShadowsActive = s_bDynamicShadows != 0;
-    if (s_bTexturesNeedReload) {
-        s_bTexturesNeedReload = 0;
+    EngineSettings().m_bDynamicShadowsActive = EngineSettings().m_bDynamicShadows != 0;
+    if (EngineSettings().m_bTexturesNeedReload) {
+        EngineSettings().m_bTexturesNeedReload = 0;
         ReloadTextures();
     }
     return 1;

@@ -123,7 +123,7 @@ void c_D3DINTERFACE::CalibrateScreenQuads()
     pTest->m_pTexture->UnlockRect(0);
 
     const int nWidth = std::max(m_nWidth, 640), nHeight = std::max(m_nHeight, 480);
-    const bool bOffscreen = nWidth != m_nWidth || nHeight != m_nHeight || s_nMultisampleType != 0;
+    const bool bOffscreen = nWidth != m_nWidth || nHeight != m_nHeight || EngineSettings().m_nMultisampleType != 0;
     std::vector<uint32_t> arrPixels(size_t(nWidth) * nHeight, 0);
     bool bRead = false;
     if (bOffscreen) {

@@ -135,9 +135,10 @@ int c_D3DINTERFACE::DrawDepthQuad(c_D3DTEXTURE* pTexture, float x0, float y0, fl
     GetViewport(saved);
     SGfxViewport limited = saved;
     limited.fMinZ = 0.0f;
-    limited.fMaxZ = s_fFarDepth;
+    limited.fMaxZ = EngineSettings().m_fFarDepth;
     SetViewport(limited);
-    DrawOneTextureQuad({x0, y0, x1, y1, u0, v0, u1, v1}, fZ * s_fFarDepth, fRhw * s_fFarDepth);
+    DrawOneTextureQuad({x0, y0, x1, y1, u0, v0, u1, v1}, fZ * EngineSettings().m_fFarDepth,
+                       fRhw * EngineSettings().m_fFarDepth);
     SetViewport(saved);
     return 1;
 }
@@ -241,7 +242,7 @@ int c_D3DINTERFACE::DrawCalibrationQuad(c_D3DTEXTURE* pTexture, float x0, float 
 void c_D3DINTERFACE::ApplyAnisotropy()
 {
     for (uint32_t nSampler = 0; nSampler < GFX_SAMPLERS; ++nSampler)
-        SetSamplerState(nSampler, GFXSAMP_MAXANISOTROPY, uint32_t(s_nMaxAnisotropy));
+        SetSamplerState(nSampler, GFXSAMP_MAXANISOTROPY, uint32_t(EngineSettings().m_nMaxAnisotropy));
 }
 
 void c_D3DINTERFACE::ResetAnisotropy()

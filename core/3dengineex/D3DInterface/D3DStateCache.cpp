@@ -228,7 +228,7 @@ void c_D3DINTERFACE::SetMultisampleAntialias(int bOn)
         return;
     }
     const uint32_t nValue = bOn ? 1 : 0;
-    if (s_nMultisampleType == 0 || m_cache.HasRenderState(GFXRS_MULTISAMPLEANTIALIAS, nValue))
+    if (EngineSettings().m_nMultisampleType == 0 || m_cache.HasRenderState(GFXRS_MULTISAMPLEANTIALIAS, nValue))
         return;
     m_pDevice->SetRenderState(GFXRS_MULTISAMPLEANTIALIAS, nValue);
     m_cache.StoreRenderState(GFXRS_MULTISAMPLEANTIALIAS, nValue);
@@ -256,7 +256,7 @@ GfxResult c_D3DINTERFACE::WrapDraw(bool bPointerDraw, GfxResult (*pfnDraw)(CGfxD
                                    const void* pArgs, uint32_t nPrimitives)
 {
     REQUIRE_DEVICE();
-    if (bPointerDraw ? s_bNoPointerDraws : s_bNoBufferDraws)
+    if (bPointerDraw ? EngineSettings().m_bNoPointerDraws : EngineSettings().m_bNoBufferDraws)
         return GFXERR_INVALIDCALL;
     if (m_cache.m_nSceneDepth.load() == 0)
         return GFX_OK;

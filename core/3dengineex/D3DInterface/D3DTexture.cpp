@@ -158,7 +158,9 @@ void c_D3DTEXTURE::Load()
     const int nLength = int(std::strlen(szName));
     if (!(m_nFlags & TEXTURE_TERRAIN) && nLength >= 9 && !strncasecmp(szName + nLength - 9, "_bump", 5))
         m_nFlags |= TEXTURE_BUMP;
-    int nSkip = (m_nFlags & TEXTURE_TERRAIN) ? TerraQuality : (m_nFlags & TEXTURE_BUMP) ? BumpQuality : BaseQuality;
+    int nSkip = (m_nFlags & TEXTURE_TERRAIN) ? EngineSettings().m_nTerraQuality
+                : (m_nFlags & TEXTURE_BUMP)  ? EngineSettings().m_nBumpQuality
+                                             : EngineSettings().m_nBaseQuality;
     m_nSkipLevels = (m_nFlags & TEXTURE_QUALITY_SKIP) ? nSkip : 0;
     if ((m_nFlags & TEXTURE_DDS_FORMAT) && PathEndsWithNoCase(szName, ".dds"))
         m_nFormat = GFXFMT_UNKNOWN;
@@ -175,7 +177,7 @@ c_D3DTEXTURE* c_D3DTEXTURE::CreateFromMemory(const void* pData, int nSize)
 {
     auto* pTexture = new c_D3DTEXTURE();
     pTexture->m_nFlags = 0x49;
-    pTexture->m_nSkipLevels = BaseQuality;
+    pTexture->m_nSkipLevels = EngineSettings().m_nBaseQuality;
     if (pTexture->CreateFromFileData(pData, nSize, 1) != GFX_OK) {
         const CSStringA strDefault = DefaultTexturePath();
         int nFileSize = 0;
@@ -290,7 +292,9 @@ void c_D3DTEXTURE::Reload()
     WaitReady();
     if ((m_nFlags & (TEXTURE_DEFAULT_POOL | TEXTURE_FILM | TEXTURE_SEQUENCE)) || m_strName.IsEmpty())
         return;
-    const int nSkip = (m_nFlags & TEXTURE_TERRAIN) ? TerraQuality : (m_nFlags & TEXTURE_BUMP) ? BumpQuality : BaseQuality;
+    const int nSkip = (m_nFlags & TEXTURE_TERRAIN) ? EngineSettings().m_nTerraQuality
+                      : (m_nFlags & TEXTURE_BUMP)  ? EngineSettings().m_nBumpQuality
+                                                   : EngineSettings().m_nBaseQuality;
     InvalidateCache();
     m_nSkipLevels = (m_nFlags & TEXTURE_QUALITY_SKIP) ? nSkip : 0;
     if ((m_nFlags & TEXTURE_DDS_FORMAT) && PathEndsWithNoCase(m_strName.GetText(), ".dds"))
@@ -429,7 +433,7 @@ CGfxTexture* LoadSampleTexture(const char* szName, uint32_t nSkip, bool bReport)
 
 } // namespace
 
-int s_nSampleTextureSkip = 6;
+int s_nSampleTextureSkip;
 
 uint32_t GetTextureAverageColor(const char* szName)
 {

@@ -7,7 +7,7 @@
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/TextureFile.h"
 #include "enginecore/Misc/Console.h"
-#include "enginecore/Misc/ConsoleCmd.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/PathUtil.h"
 #include "enginecore/ResourceSystem/FileManager.h"
@@ -293,9 +293,10 @@ void ScreenshotCommand()
 
 bool RegisterScreenshotConsoleEntries()
 {
-    CConsoleCmd cmds[1];
-    cmds[0].InitProcNoArg("Engine.Screenshot", ScreenshotCommand);
-    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+    const SConsoleDecl decls[] = {
+        ConsoleCommand("Engine.Screenshot", ScreenshotCommand, "saves the screen to a picture file"),
+    };
+    return RegisterConsoleDecls(decls);
 }
 
 [[maybe_unused]] const bool s_bScreenshotConsoleRegistered = RegisterScreenshotConsoleEntries();

@@ -1,6 +1,6 @@
 #include "3dengineex/D3DInterface/EngineMessages.h"
 
-#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/Formatter.h"
 #include "enginecore/ResourceSystem/EngineHooks.h"
 #include "enginecore/StdLib/Array.h"
@@ -9,8 +9,8 @@
 #include <atomic>
 #include <cstdarg>
 
-int s_bEngineMessages = 0;
-int EngineIOStatisticsSwitch = 0;
+int s_bEngineMessages;
+int EngineIOStatisticsSwitch;
 
 namespace {
 
@@ -30,9 +30,10 @@ SMessageList& List()
 
 bool RegisterEngineMessageConsoleVariables()
 {
-    CConsoleCmd cmd;
-    cmd.InitIntVar("Engine.IOStatistics", &EngineIOStatisticsSwitch);
-    return GetConsole().Register(cmd) != 0;
+    const SConsoleDecl decls[] = {
+        ConsoleVar("Engine.IOStatistics", EngineIOStatisticsSwitch, 0, "file reads are counted and shown"),
+    };
+    return RegisterConsoleDecls(decls);
 }
 
 [[maybe_unused]] const bool s_bEngineMessageConsoleVariablesRegistered = RegisterEngineMessageConsoleVariables();

@@ -2,8 +2,7 @@
 
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/EngineMessages.h"
-#include "enginecore/Misc/Console.h"
-#include "enginecore/Misc/ConsoleCmd.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/ErrorReport.h"
 
 #include <algorithm>
@@ -12,83 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <thread>
-
-float s_fViewDistanceOption = 1.0f;
-float s_fViewDistance = 1200.0f;
-float s_fViewFadeStart = 1050.0f;
-float s_fViewFadeEnd = 1300.0f;
-float s_fNearDetailDistance = 300.0f;
-float s_fFarDetailDistance = 800.0f;
-float s_fDetailFadeStart = 500.0f;
-float s_fDetailFadeEnd = 700.0f;
-float s_arrScaledDistances[3] = {500.0f, 650.0f, 900.0f};
-float s_fScaledDistanceBase = 900.0f;
-float s_fDistantLandRange = 4000.0f;
-float s_fDistantLandLimit = 5120.0f;
-float s_fDistantLandDistance = 4500.0f;
-float s_fVisibilityMargin = 700.0f;
-float s_fTerrainMargin = 300.0f;
-float s_fVisibilityMarginBase = 700.0f;
-float s_fTerrainMarginBase = 300.0f;
-float s_arrTiltAngles[2] = {35.0f, 20.0f};
-float s_fLastViewScale = 0.0f;
-
-int s_nShaderProfile = -1;
-int BaseQuality = 0;
-int BumpQuality = 0;
-int TerraQuality = 0;
-int s_bTexturesNeedReload = 0;
-int s_nShadowMapSize = 2048;
-int s_arrMapSizes[2] = {512, 512};
-int s_nMapRenderSize = 256;
-int s_nSmallMapSize = 256;
-int s_arrReducedBufferSize[2] = {512, 512};
-int s_bSkyDetail = 1;
-int s_bSimpleShading = 0;
-float s_fTerrainDetailFactor = 1.0f;
-float s_arrShadingFactors[3] = {0.7f, 1.0f, 1.0f};
-int s_bBorderPass = 1;
-int s_bShadowMapPass = 0;
-int s_bLightMapPass = 0;
-int s_bDepthOfField = 0;
-int s_bDistortionParticles = 1;
-int s_bMultiProcessor = 1;
-namespace {
-// Written by the presets and read by nothing in the engine; kept so that the presets stay complete.
-int s_arrPresetOnlyFlags[2] = {1, 1};
-} // namespace
-
-int s_nMultisampleType = 0;
-int s_bExtendedPixelProfile = 1;
-int s_bHardwareDepthTexture = 0;
-int s_bInstancing = 1;
-int s_bHdr = 1;
-int s_nHdrFormat = 113;
-int s_nScreenWidth = 1024;
-int s_nScreenHeight = 768;
-int s_nEffectBeginFlags = 0;
-int s_nMaxAnisotropy = 1;
-int s_bDynamicShadows = 1;
-int s_bDynamicShadowsActive = 1;
-int s_bDynamicLights = 1;
-int s_bRememberedDynamicShadows = 0;
-int s_bRememberedDynamicLights = 0;
-int s_bObjectShadows = 1;
-int s_bPartialPrecision = 0;
-int s_bNoPreshader = 0;
-int s_bBlueBump = 0;
-int s_bShaderPreload = 1;
-int s_bObjectReflections = 1;
-int s_bNoBufferDraws = 0;
-int s_bNoPointerDraws = 0;
-float s_fFarDepth = 0.93f;
-float s_fSunAzimuth = 0.0f;
-float s_fSunElevation = 0.0f;
-
-float s_arrHdrToneValues[5] = {1.3f, 1.1f, 0.0f, 0.0f, 0.14f};
-float s_arrStandardToneValues[5] = {1.3f, 1.0f, 0.0f, 0.0f, 0.15f};
-float s_arrToneValues[5] = {2.0f, 1.1f, 0.0f, 1.0f, 1.0f};
-float s_arrBaseOrientation[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+#include <vector>
 
 namespace {
 
@@ -120,7 +43,7 @@ void Multiply(const float a[4][4], const float b[4][4], float out[4][4])
 
 void CopyTones(const float arrFrom[5])
 {
-    std::copy(arrFrom, arrFrom + 5, s_arrToneValues);
+    std::copy(arrFrom, arrFrom + 5, EngineSettings().m_arrToneValues);
 }
 
 // The largest extent of the unit cube (-1..1) turned by M.
@@ -143,43 +66,116 @@ float RotatedCubeExtent(const float m[4][4])
 void UpdateMargins()
 {
     constexpr float DEGREES = 3.14159265358979f / 180.0f;
-    const float a = s_arrTiltAngles[0] * DEGREES, b = s_arrTiltAngles[1] * DEGREES;
-    const float p = s_fSunAzimuth, e = s_fSunElevation;
+    const float a = EngineSettings().m_arrTiltAngles[0] * DEGREES, b = EngineSettings().m_arrTiltAngles[1] * DEGREES;
+    const float p = EngineSettings().m_fSunAzimuth, e = EngineSettings().m_fSunElevation;
     const float arrAxisX[3] = {1, 0, 0}, arrAxisY[3] = {0, 1, 0};
     float x[4][4], y[4][4], m[4][4];
     AxisRotation(arrAxisX, -a * std::cos(p) - b * std::cos(e), x);
     AxisRotation(arrAxisY, -a * std::sin(p) - b * std::sin(e), y);
     Multiply(y, x, m);
     const float k = float(RotatedCubeExtent(m) * 0.37509377344336087);
-    s_fVisibilityMargin = k * s_fVisibilityMarginBase;
-    s_fTerrainMargin = k * s_fTerrainMarginBase;
+    EngineSettings().m_fVisibilityMargin = k * EngineSettings().m_fVisibilityMarginBase;
+    EngineSettings().m_fTerrainMargin = k * EngineSettings().m_fTerrainMarginBase;
+}
+
+// Written by the presets and read by nothing in the engine; kept so that the presets stay complete.
+int s_arrPresetOnlyFlags[2] = {1, 1};
+
+constexpr float MAX_DISTANCE = 100000.0f;
+
+// Every console entry whose storage is a field of the record.
+std::vector<SConsoleDecl> DescribeEngineSettings(SEngineSettings& s)
+{
+    const SConsoleDecl nearDetail = ConsoleVar("Engine.NearDetailDistance", s.m_fNearDetailDistance, 300.0f,
+                                               "distance where objects leave their finest detail");
+    const SConsoleDecl farDetail = ConsoleVar("Engine.FarDetailDistance", s.m_fFarDetailDistance, 800.0f,
+                                              "distance where objects take their coarsest detail");
+    const SConsoleDecl hdrTone1 = ConsoleVar("Engine.PostSetA1", s.m_arrHdrToneValues[0], 1.3f, "HDR tone value 1");
+    const SConsoleDecl hdrTone4 = ConsoleVar("Engine.PostSetA4", s.m_arrHdrToneValues[3], 0.0f, "HDR tone value 4");
+    const SConsoleDecl hdrTone5 = ConsoleVar("Engine.PostSetA5", s.m_arrHdrToneValues[4], 0.14f, "HDR tone value 5");
+    return {
+        ConsoleVar("Engine.MaxAnisotrophy", s.m_nMaxAnisotropy, 1, "anisotropic filtering of textures"),
+        ConsoleVar("Engine.NoBufferDraws", s.m_bNoBufferDraws, 0, "1 skips every draw from vertex buffers"),
+        ConsoleVar("Engine.NoPointerDraws", s.m_bNoPointerDraws, 0, "1 skips every draw from memory"),
+        ConsoleVar("Engine.DynamicShadows", s.m_bDynamicShadows, 1, "objects cast shadows"),
+        ConsoleVar("Engine.DynamicLights", s.m_bDynamicLights, 1, "lights other than the sun light objects"),
+        ConsoleVar("Engine.ObjectShadows", s.m_bObjectShadows, 1, "objects receive shadows"),
+        ConsoleVar("Engine.PartialPrecision", s.m_bPartialPrecision, 0, "shaders compute at half precision"),
+        ConsoleVar("Engine.NoPreshader", s.m_bNoPreshader, 0, "1 computes constant expressions per pixel"),
+        ConsoleVar("Engine.ShaderPreload", s.m_bShaderPreload, 1, "effects compile at start-up, not on first use"),
+        ConsoleVar("Engine.ObjectReflections", s.m_bObjectReflections, 1, "water reflects objects"),
+        ConsoleVar("Engine.ViewDistance", s.m_fViewDistance, 1200.0f,
+                   "how far the world is drawn (clamped to 600-2500 each frame)"),
+        nearDetail,
+        farDetail,
+        ConsoleVar("Engine.DistantLandRange", s.m_fDistantLandRange, 4000.0f, "how far distant land is drawn"),
+        ConsoleVar("Engine.FarDepth", s.m_fFarDepth, 0.93f, "depth the depth quads are drawn at"),
+        ConsoleVar("Engine.SampleTextureSkip", s_nSampleTextureSkip, 6,
+                   "mip levels skipped when a texture's sample is read"),
+        ConsoleVar("Engine.LowPresetShadingSwitch", s.m_bSimpleShading, 0, "the low preset's simple shading"),
+        ConsoleVar("Engine.ViewFadeStart", s.m_fViewFadeStart, 1050.0f,
+                   "distance where the world starts to fade into fog"),
+        ConsoleVar("Engine.ViewFadeEnd", s.m_fViewFadeEnd, 1300.0f, "distance where the world has faded into fog"),
+        nearDetail.Alias("Engine.LodDistance1"),
+        farDetail.Alias("Engine.LodDistance2"),
+        hdrTone1,
+        ConsoleVar("Engine.PostSetA2", s.m_arrHdrToneValues[1], 1.1f, "HDR tone value 2"),
+        ConsoleVar("Engine.PostSetA3", s.m_arrHdrToneValues[2], 0.0f, "HDR tone value 3"),
+        hdrTone4,
+        hdrTone5,
+        ConsoleVar("Engine.PostSetB1", s.m_arrStandardToneValues[0], 1.3f, "standard tone value 1"),
+        ConsoleVar("Engine.PostSetB2", s.m_arrStandardToneValues[1], 1.0f, "standard tone value 2"),
+        ConsoleVar("Engine.PostSetB3", s.m_arrStandardToneValues[2], 0.0f, "standard tone value 3"),
+        ConsoleVar("Engine.PostSetB4", s.m_arrStandardToneValues[3], 0.0f, "standard tone value 4"),
+        ConsoleVar("Engine.PostSetB5", s.m_arrStandardToneValues[4], 0.15f, "standard tone value 5"),
+        ConsoleVar("Engine.ShadowAngle1", s.m_arrTiltAngles[0], 35.0f,
+                   "degrees the shadow view tilts with the sun's azimuth"),
+        ConsoleVar("Engine.ShadowAngle2", s.m_arrTiltAngles[1], 20.0f,
+                   "degrees the shadow view tilts with the sun's elevation"),
+        ConsoleVar("Engine.LightmapSwitch", s.m_bLightMapPass, 0, "the light-map pass runs"),
+        ConsoleVar("Engine.ShadowMapSize", s.m_nShadowMapSize, 2048, "side of the shadow map in texels"),
+        ConsoleVar("Engine.DrawConstA", s.m_arrShadingFactors[0], 0.7f, "shading factor 1"),
+        ConsoleVar("Engine.DrawConstB", s.m_arrShadingFactors[1], 1.0f, "shading factor 2"),
+        ConsoleVar("Engine.DrawConstC", s.m_arrShadingFactors[2], 1.0f, "shading factor 3"),
+        ConsoleVar("Engine.HardwareInstancing", s.m_bInstancing, 1, "repeated meshes draw as instances"),
+        ConsoleVar("Engine.BorderSwitch", s.m_bBorderPass, 1, "the level-border pass runs"),
+        ConsoleVar("Engine.ShadowsActive", s.m_bDynamicShadowsActive, 1, "shadows are drawn this session"),
+        ConsoleVar("Engine.ShadowPassSwitch", s.m_bShadowMapPass, 0, "the shadow-map pass runs"),
+        ConsoleVar("Engine.DepthOfField", s.m_bDepthOfField, 0, "far things blur"),
+        ConsoleVar("Engine.ObjectDetailDistance", s.m_arrScaledDistances[0], 500.0f,
+                   "distance small objects are drawn to"),
+        ConsoleVar("Engine.ReflectionDistance", s.m_arrScaledDistances[1], 650.0f, "distance objects are reflected to"),
+        ConsoleVar("Engine.WaterDistance", s.m_arrScaledDistances[2], 900.0f, "distance water is drawn to"),
+        ConsoleVar("Engine.BaseQuality", s.m_nBaseQuality, 0, "top mip levels skipped for textures"),
+        ConsoleVar("Engine.BumpQuality", s.m_nBumpQuality, 0, "top mip levels skipped for bump maps"),
+        ConsoleVar("Engine.TerraQuality", s.m_nTerraQuality, 0, "top mip levels skipped for terrain textures"),
+        ConsoleVar("Engine.DistortionParticlesSwitch", s.m_bDistortionParticles, 1,
+                   "heat particles distort what lies behind them"),
+        hdrTone1.Alias("Engine.PostSetA1Alt"),
+        hdrTone4.Alias("Engine.PostSetA4Alt"),
+        hdrTone5.Alias("Engine.PostSetA5Alt"),
+    };
 }
 
 bool RegisterEngineSettingsConsoleEntries()
 {
-    CConsoleCmd cmds[16];
-    cmds[0].InitIntVar("Engine.MaxAnisotrophy", &s_nMaxAnisotropy);
-    cmds[1].InitIntVar("Engine.NoBufferDraws", &s_bNoBufferDraws);
-    cmds[2].InitIntVar("Engine.NoPointerDraws", &s_bNoPointerDraws);
-    cmds[3].InitIntVar("Engine.DynamicShadows", &s_bDynamicShadows);
-    cmds[4].InitIntVar("Engine.DynamicLights", &s_bDynamicLights);
-    cmds[5].InitIntVar("Engine.ObjectShadows", &s_bObjectShadows);
-    cmds[6].InitIntVar("Engine.PartialPrecision", &s_bPartialPrecision);
-    cmds[7].InitIntVar("Engine.NoPreshader", &s_bNoPreshader);
-    cmds[8].InitIntVar("Engine.ShaderPreload", &s_bShaderPreload);
-    cmds[9].InitIntVar("Engine.ObjectReflections", &s_bObjectReflections);
-    cmds[10].InitFloatVar("Engine.ViewDistance", &s_fViewDistance);
-    cmds[11].InitFloatVar("Engine.NearDetailDistance", &s_fNearDetailDistance);
-    cmds[12].InitFloatVar("Engine.FarDetailDistance", &s_fFarDetailDistance);
-    cmds[13].InitFloatVar("Engine.DistantLandRange", &s_fDistantLandRange);
-    cmds[14].InitFloatVar("Engine.FarDepth", &s_fFarDepth);
-    cmds[15].InitIntVar("Engine.SampleTextureSkip", &s_nSampleTextureSkip);
-    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+    return RegisterConsoleDecls(DescribeEngineSettings(EngineSettings()));
 }
 
 [[maybe_unused]] const bool s_bEngineSettingsConsoleRegistered = RegisterEngineSettingsConsoleEntries();
 
 } // namespace
+
+SEngineSettings::SEngineSettings()
+{
+    ApplyConsoleDefaults(DescribeEngineSettings(*this));
+}
+
+SEngineSettings& EngineSettings()
+{
+    static SEngineSettings s_settings;
+    return s_settings;
+}
 
 void InitEngineSettings()
 {
@@ -188,14 +184,14 @@ void InitEngineSettings()
     float r1[4][4], r2[4][4];
     AxisRotation(arrAxisY, 3.14159265358979f, r1);
     AxisRotation(arrAxisX, 3.14159265358979f / 2.0f, r2);
-    Multiply(r1, r2, s_arrBaseOrientation);
-    s_fViewDistanceOption = 1.0f;
-    s_fViewDistance = 1300.0f;
-    s_fViewFadeStart = 1125.0f;
-    s_fViewFadeEnd = 1400.0f;
-    s_bRememberedDynamicShadows = s_bDynamicShadows;
-    s_bRememberedDynamicLights = s_bDynamicLights;
-    s_bMultiProcessor = std::thread::hardware_concurrency() > 1 ? 1 : 0;
+    Multiply(r1, r2, EngineSettings().m_arrBaseOrientation);
+    EngineSettings().m_fViewDistanceOption = 1.0f;
+    EngineSettings().m_fViewDistance = 1300.0f;
+    EngineSettings().m_fViewFadeStart = 1125.0f;
+    EngineSettings().m_fViewFadeEnd = 1400.0f;
+    EngineSettings().m_bRememberedDynamicShadows = EngineSettings().m_bDynamicShadows;
+    EngineSettings().m_bRememberedDynamicLights = EngineSettings().m_bDynamicLights;
+    EngineSettings().m_bMultiProcessor = std::thread::hardware_concurrency() > 1 ? 1 : 0;
 }
 
 void FreeEngineSettings()
@@ -216,10 +212,12 @@ void SetEngineDataPaths(const char* szRoot)
         int nKind;
         const char* szFormat;
     } s_arrFolderFormats[] = {
-        {DATA_TEXTURES, "%s/textures/"}, {DATA_LEVELS, "%s/levels/"}, {DATA_EFFECTS, "%s/efx/"},
-        {DATA_MODELS, "%s/Models/"}, {DATA_PHYSICS, "%s/physic/"}, {DATA_EDITOR_TERRAINS, "%s/editor/terrains/"},
-        {DATA_VERTEX_SHADERS, "%s/efx/vs/"}, {DATA_PIXEL_SHADERS, "%s/efx/ps/"}, {DATA_SCALERS, "%s/Scalers/"},
-        {DATA_MUSIC, "%s/XACT/Music/"}, {DATA_SOUND_BANKS, "%s/XACT/Win/"},
+        {DATA_TEXTURES, "%s/textures/"},     {DATA_LEVELS, "%s/levels/"},
+        {DATA_EFFECTS, "%s/efx/"},           {DATA_MODELS, "%s/Models/"},
+        {DATA_PHYSICS, "%s/physic/"},        {DATA_EDITOR_TERRAINS, "%s/editor/terrains/"},
+        {DATA_VERTEX_SHADERS, "%s/efx/vs/"}, {DATA_PIXEL_SHADERS, "%s/efx/ps/"},
+        {DATA_SCALERS, "%s/Scalers/"},       {DATA_MUSIC, "%s/XACT/Music/"},
+        {DATA_SOUND_BANKS, "%s/XACT/Win/"},
     };
     std::snprintf(s_arrRoot, sizeof(s_arrRoot), "%s", szRoot ? szRoot : "");
     for (const auto& folder : s_arrFolderFormats)
@@ -275,32 +273,32 @@ struct SPreset {
 // -1: the preset leaves the setting as it is.
 void ApplyPreset(const SPreset& preset)
 {
-    s_fNearDetailDistance = preset.fNear;
-    s_fFarDetailDistance = preset.fFar;
-    s_nShaderProfile = preset.nProfile;
-    BaseQuality = preset.nBase;
-    BumpQuality = preset.nBump;
-    TerraQuality = preset.nTerra;
-    s_bSkyDetail = 1;
+    EngineSettings().m_fNearDetailDistance = preset.fNear;
+    EngineSettings().m_fFarDetailDistance = preset.fFar;
+    EngineSettings().m_nShaderProfile = preset.nProfile;
+    EngineSettings().m_nBaseQuality = preset.nBase;
+    EngineSettings().m_nBumpQuality = preset.nBump;
+    EngineSettings().m_nTerraQuality = preset.nTerra;
+    EngineSettings().m_bSkyDetail = 1;
     s_arrPresetOnlyFlags[0] = preset.bPresetOnly0;
-    s_arrMapSizes[0] = s_arrMapSizes[1] = preset.nMap;
-    s_nSmallMapSize = 256;
-    s_bSimpleShading = preset.bSimple;
-    s_fTerrainDetailFactor = preset.fTerrainDetail;
+    EngineSettings().m_arrMapSizes[0] = EngineSettings().m_arrMapSizes[1] = preset.nMap;
+    EngineSettings().m_nSmallMapSize = 256;
+    EngineSettings().m_bSimpleShading = preset.bSimple;
+    EngineSettings().m_fTerrainDetailFactor = preset.fTerrainDetail;
     s_arrPresetOnlyFlags[1] = 1;
-    std::copy(preset.arrShading, preset.arrShading + 3, s_arrShadingFactors);
-    s_bBorderPass = preset.bBorder;
-    s_bShadowMapPass = 0;
-    s_bLightMapPass = preset.bLightMap;
+    std::copy(preset.arrShading, preset.arrShading + 3, EngineSettings().m_arrShadingFactors);
+    EngineSettings().m_bBorderPass = preset.bBorder;
+    EngineSettings().m_bShadowMapPass = 0;
+    EngineSettings().m_bLightMapPass = preset.bLightMap;
     if (preset.nDepthOfField >= 0)
-        s_bDepthOfField = preset.nDepthOfField;
+        EngineSettings().m_bDepthOfField = preset.nDepthOfField;
     if (preset.nDistortion >= 0)
-        s_bDistortionParticles = preset.nDistortion;
+        EngineSettings().m_bDistortionParticles = preset.nDistortion;
     if (preset.nReducedWidth >= 0) {
-        s_arrReducedBufferSize[0] = preset.nReducedWidth;
-        s_arrReducedBufferSize[1] = preset.nReducedHeight;
+        EngineSettings().m_arrReducedBufferSize[0] = preset.nReducedWidth;
+        EngineSettings().m_arrReducedBufferSize[1] = preset.nReducedHeight;
     }
-    s_nShadowMapSize = preset.nShadowMap;
+    EngineSettings().m_nShadowMapSize = preset.nShadowMap;
 }
 
 } // namespace
@@ -322,25 +320,25 @@ void ApplyQualityPresetLow()
 
 void ApplyStandardRangeSettings()
 {
-    CopyTones(s_arrStandardToneValues);
+    CopyTones(EngineSettings().m_arrStandardToneValues);
 }
 
 void SetViewDistance(float fOption)
 {
     if (fOption < 0.0f)
         fOption = 0.0f;
-    s_fViewDistanceOption = fOption;
+    EngineSettings().m_fViewDistanceOption = fOption;
     const float fRange = 700.0f + 600.0f * fOption;
-    s_fViewDistance = fRange;
-    s_fViewFadeStart = fRange - 175.0f;
-    s_fViewFadeEnd = fRange + 100.0f;
+    EngineSettings().m_fViewDistance = fRange;
+    EngineSettings().m_fViewFadeStart = fRange - 175.0f;
+    EngineSettings().m_fViewFadeEnd = fRange + 100.0f;
 }
 
 void SetDetailDistance(float fOption)
 {
     const float c = 0.3f + 0.7f * std::clamp(fOption, 0.0f, 1.0f);
-    s_fDetailFadeStart = 500.0f * c;
-    s_fDetailFadeEnd = 700.0f * c;
+    EngineSettings().m_fDetailFadeStart = 500.0f * c;
+    EngineSettings().m_fDetailFadeEnd = 700.0f * c;
 }
 
 void SetQualityLevel(int nLevel)
@@ -349,33 +347,35 @@ void SetQualityLevel(int nLevel)
     const struct {
         int* pSetting;
         const char* szMessage;
-    } arrLevels[] = {{&BaseQuality, "BaseQuality: %i"}, {&TerraQuality, "TerraQuality: %i"},
-                     {&BumpQuality, "BumpQuality: %i"}};
+    } arrLevels[] = {{&EngineSettings().m_nBaseQuality, "EngineSettings().m_nBaseQuality: %i"},
+                     {&EngineSettings().m_nTerraQuality, "EngineSettings().m_nTerraQuality: %i"},
+                     {&EngineSettings().m_nBumpQuality, "EngineSettings().m_nBumpQuality: %i"}};
     for (const auto& level : arrLevels) {
         if (*level.pSetting == q)
             continue;
         *level.pSetting = q;
-        s_bTexturesNeedReload = 1;
+        EngineSettings().m_bTexturesNeedReload = 1;
         PrintEngineMessage(level.szMessage, q);
     }
 }
 
 void UpdateEngineSettings()
 {
-    CopyTones(s_bHdr ? s_arrHdrToneValues : s_arrStandardToneValues);
-    s_fViewDistance = std::clamp(s_fViewDistance, 600.0f, 2500.0f);
-    const float s = s_fViewDistance * (1.0f / 1200.0f);
-    if (std::fabs(s - s_fLastViewScale) > 0.0001f) {
-        s_fNearDetailDistance = 300.0f * s;
-        s_fFarDetailDistance = 600.0f * s;
-        s_fViewFadeStart = 1000.0f * s;
-        s_fViewFadeEnd = 1250.0f * s;
-        s_arrScaledDistances[0] = 500.0f * s;
-        s_arrScaledDistances[1] = 650.0f * s;
-        s_arrScaledDistances[2] = s * s_fScaledDistanceBase;
-        s_fLastViewScale = s;
+    CopyTones(EngineSettings().m_bHdr ? EngineSettings().m_arrHdrToneValues : EngineSettings().m_arrStandardToneValues);
+    EngineSettings().m_fViewDistance = std::clamp(EngineSettings().m_fViewDistance, 600.0f, 2500.0f);
+    const float s = EngineSettings().m_fViewDistance * (1.0f / 1200.0f);
+    if (std::fabs(s - EngineSettings().m_fLastViewScale) > 0.0001f) {
+        EngineSettings().m_fNearDetailDistance = 300.0f * s;
+        EngineSettings().m_fFarDetailDistance = 600.0f * s;
+        EngineSettings().m_fViewFadeStart = 1000.0f * s;
+        EngineSettings().m_fViewFadeEnd = 1250.0f * s;
+        EngineSettings().m_arrScaledDistances[0] = 500.0f * s;
+        EngineSettings().m_arrScaledDistances[1] = 650.0f * s;
+        EngineSettings().m_arrScaledDistances[2] = s * EngineSettings().m_fScaledDistanceBase;
+        EngineSettings().m_fLastViewScale = s;
     }
-    s_fDistantLandDistance =
-        std::max(1.0f, std::min(std::max(s_fDistantLandRange - 1200.0f, 1.0f), s_fDistantLandLimit - 500.0f));
+    EngineSettings().m_fDistantLandDistance =
+        std::max(1.0f, std::min(std::max(EngineSettings().m_fDistantLandRange - 1200.0f, 1.0f),
+                                EngineSettings().m_fDistantLandLimit - 500.0f));
     UpdateMargins();
 }

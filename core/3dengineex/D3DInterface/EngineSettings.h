@@ -1,88 +1,100 @@
 #pragma once
 // The 3D engine's process-wide settings: data folders, quality presets, view and detail distances,
-// texture quality levels and the values derived from the view distance once per frame. Plain globals,
-// valid from process start with their defaults; the main thread writes them and every engine thread reads
-// them without locks. Most are console variables as well ("Engine.*").
+// texture quality levels and the values derived from the view distance once per frame. One record,
+// valid from its first use with its defaults; the main thread writes it and every engine thread reads it
+// without locks. Many fields are console variables as well ("Engine.*").
 #include "enginecore/StdLib/StringA.h"
 
-// ---- distances (world units) ----
-extern float s_fViewDistanceOption;
-extern float s_fViewDistance;
-extern float s_fViewFadeStart;
-extern float s_fViewFadeEnd;
-extern float s_fNearDetailDistance;
-extern float s_fFarDetailDistance;
-extern float s_fDetailFadeStart;
-extern float s_fDetailFadeEnd;
-extern float s_arrScaledDistances[3];
-extern float s_fScaledDistanceBase;
-extern float s_fDistantLandRange;
-extern float s_fDistantLandLimit;
-extern float s_fDistantLandDistance;
-extern float s_fVisibilityMargin;
-extern float s_fTerrainMargin;
-extern float s_fVisibilityMarginBase;
-extern float s_fTerrainMarginBase;
-extern float s_arrTiltAngles[2];  // degrees
-extern float s_fLastViewScale;
+struct SEngineSettings {
+    // Console entries get their defaults from the settings' console description.
+    SEngineSettings();
 
-// ---- quality ----
-extern int s_nShaderProfile;  // 2, 1, 0 from the presets; -1 not set
-extern int BaseQuality;       // top mip levels skipped for ordinary textures, bump maps, terrain
-extern int BumpQuality;
-extern int TerraQuality;
-extern int s_bTexturesNeedReload;
-extern int s_nShadowMapSize;
-extern int s_arrMapSizes[2];
-// Side of the level pictures the terrain renders for the map.
-extern int s_nMapRenderSize;
-extern int s_nSmallMapSize;
-extern int s_arrReducedBufferSize[2];
-extern int s_bSkyDetail;
-extern int s_bSimpleShading;
-extern float s_fTerrainDetailFactor;
-extern float s_arrShadingFactors[3];
-extern int s_bBorderPass;
-extern int s_bShadowMapPass;
-extern int s_bLightMapPass;
-extern int s_bDepthOfField;
-extern int s_bDistortionParticles;
-extern int s_bMultiProcessor;
+    // ---- distances (world units) ----
+    float m_fViewDistanceOption = 1.0f;
+    float m_fViewDistance;
+    float m_fViewFadeStart;
+    float m_fViewFadeEnd;
+    float m_fNearDetailDistance;
+    float m_fFarDetailDistance;
+    float m_fDetailFadeStart = 500.0f;
+    float m_fDetailFadeEnd = 700.0f;
+    float m_arrScaledDistances[3];
+    float m_fScaledDistanceBase = 900.0f;
+    float m_fDistantLandRange;
+    float m_fDistantLandLimit = 5120.0f;
+    float m_fDistantLandDistance = 4500.0f;
+    float m_fVisibilityMargin = 700.0f;
+    float m_fTerrainMargin = 300.0f;
+    float m_fVisibilityMarginBase = 700.0f;
+    float m_fTerrainMarginBase = 300.0f;
+    float m_arrTiltAngles[2]; // degrees
+    float m_fLastViewScale = 0.0f;
 
-// ---- device, effect and renderer switches ----
-extern int s_nMultisampleType;
-extern int s_bExtendedPixelProfile;
-extern int s_bHardwareDepthTexture;
-extern int s_bInstancing;
-extern int s_bHdr;
-extern int s_nHdrFormat;
-extern int s_nScreenWidth;
-extern int s_nScreenHeight;
-extern int s_nEffectBeginFlags;
-extern int s_nMaxAnisotropy;
-extern int s_bDynamicShadows;
-extern int s_bDynamicShadowsActive;
-extern int s_bDynamicLights;
-extern int s_bRememberedDynamicShadows;
-extern int s_bRememberedDynamicLights;
-extern int s_bObjectShadows;
-extern int s_bPartialPrecision;
-extern int s_bNoPreshader;
-extern int s_bBlueBump;
-extern int s_bShaderPreload;
-extern int s_bObjectReflections;
-extern int s_bNoBufferDraws;   // the buffer draws refuse to draw
-extern int s_bNoPointerDraws;  // the user-pointer draws refuse to draw
-extern float s_fFarDepth;      // depth range of the depth quads (0.93)
+    // ---- quality ----
+    int m_nShaderProfile = -1; // 2, 1, 0 from the presets; -1 not set
+    int m_nBaseQuality;        // top mip levels skipped for ordinary textures, bump maps, terrain
+    int m_nBumpQuality;
+    int m_nTerraQuality;
+    int m_bTexturesNeedReload = 0;
+    int m_nShadowMapSize;
+    int m_arrMapSizes[2] = {512, 512};
+    // Side of the level pictures the terrain renders for the map.
+    int m_nMapRenderSize = 256;
+    int m_nSmallMapSize = 256;
+    int m_arrReducedBufferSize[2] = {512, 512};
+    int m_bSkyDetail = 1;
+    int m_bSimpleShading;
+    float m_fTerrainDetailFactor = 1.0f;
+    float m_arrShadingFactors[3];
+    int m_bBorderPass;
+    int m_bShadowMapPass;
+    int m_bLightMapPass;
+    int m_bDepthOfField;
+    int m_bDistortionParticles;
+    int m_bMultiProcessor = 1;
 
-// Tone values of the post-processing: the active set and the two it is chosen from (the settings code
-// writes the fifth value of both).
-extern float s_arrToneValues[5];
-extern float s_arrHdrToneValues[5];
-extern float s_arrStandardToneValues[5];
+    // ---- device, effect and renderer switches ----
+    int m_nMultisampleType = 0;
+    int m_bExtendedPixelProfile = 1;
+    int m_bHardwareDepthTexture = 0;
+    int m_bInstancing;
+    int m_bHdr = 1;
+    int m_nHdrFormat = 113;
+    int m_nScreenWidth = 1024;
+    int m_nScreenHeight = 768;
+    int m_nEffectBeginFlags = 0;
+    int m_nMaxAnisotropy;
+    int m_bDynamicShadows;
+    int m_bDynamicShadowsActive;
+    int m_bDynamicLights;
+    int m_bRememberedDynamicShadows = 0;
+    int m_bRememberedDynamicLights = 0;
+    int m_bObjectShadows;
+    int m_bPartialPrecision;
+    int m_bNoPreshader;
+    int m_bBlueBump = 0;
+    int m_bShaderPreload;
+    int m_bObjectReflections;
+    int m_bNoBufferDraws;  // the buffer draws refuse to draw
+    int m_bNoPointerDraws; // the user-pointer draws refuse to draw
+    float m_fFarDepth;     // depth range of the depth quads
 
-// Row-major, row vectors: a point (x, y, z) becomes (-x, z, y).
-extern float s_arrBaseOrientation[4][4];
+    // Tone values of the post-processing: the active set and the two it is chosen from (the settings code
+    // writes the fifth value of both).
+    float m_arrToneValues[5] = {2.0f, 1.1f, 0.0f, 1.0f, 1.0f};
+    float m_arrHdrToneValues[5];
+    float m_arrStandardToneValues[5];
+
+    // Row-major, row vectors: a point (x, y, z) becomes (-x, z, y).
+    float m_arrBaseOrientation[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+
+    // The level manager's sun, in radians; 0, 0 without a level manager (set by the level manager).
+    float m_fSunAzimuth = 0.0f;
+    float m_fSunElevation = 0.0f;
+};
+
+// The one settings record of the 3D engine.
+SEngineSettings& EngineSettings();
 
 // Data folder kinds of BuildDataPath.
 enum EDataFolder {
@@ -115,6 +127,3 @@ void SetDetailDistance(float fOption);
 void SetQualityLevel(int nLevel);
 // Once per frame: tone values, clamps, derived distances and margins.
 void UpdateEngineSettings();
-// The level manager's sun, in radians; 0, 0 without a level manager (set by the level manager).
-extern float s_fSunAzimuth;
-extern float s_fSunElevation;

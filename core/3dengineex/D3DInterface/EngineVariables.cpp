@@ -3,25 +3,13 @@
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/Entity/EntityCamera.h"
-#include "enginecore/Misc/Console.h"
-#include "enginecore/Misc/ConsoleCmd.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/ErrorReport.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
-
-SEngineVariables s_vars;
-
-enum class EVarKind { Int, UInt, Float, Command };
-
-// One console entry: its name, what it binds and, for a command, its handler.
-struct SEngineVariableEntry {
-    const char* szName;
-    EVarKind eKind;
-    void* pTarget;
-    void (*pfnCommand)() = nullptr;
-};
 
 void ReloadAllTextures()
 {
@@ -29,201 +17,175 @@ void ReloadAllTextures()
         pInterface->ReloadTextures();
 }
 
-SEngineVariables& V = s_vars;
-
-// Registration order; values kept by the device settings are bound to their globals.
-const SEngineVariableEntry s_arrEntries[] = {
-    {"Engine.SkyBoxEnabled", EVarKind::Int, &V.SkyBoxEnabled},
-    {"Engine.ClothDebugDraw", EVarKind::Int, &V.ClothDebugDraw},
-    {"Engine.CameraFov", EVarKind::Float, &V.CameraFov},
-    {"Engine.ApplyCameraFov", EVarKind::Command, nullptr, ApplyCameraFov},
-    {"Engine.LowPresetShadingSwitch", EVarKind::Int, &s_bSimpleShading},
-    {"Engine.ViewFadeStart", EVarKind::Float, &s_fViewFadeStart},
-    {"Engine.ViewFadeEnd", EVarKind::Float, &s_fViewFadeEnd},
-    {"Engine.LodDistance1", EVarKind::Float, &s_fNearDetailDistance},
-    {"Engine.LodDistance2", EVarKind::Float, &s_fFarDetailDistance},
-    {"Engine.LodRatio1", EVarKind::Float, &V.LodRatio1},
-    {"Engine.LodRatio2", EVarKind::Float, &V.LodRatio2},
-    {"Engine.ObjectLightLists", EVarKind::Int, &V.ObjectLightLists},
-    {"Engine.PostEffectEnabled", EVarKind::Int, &V.PostEffectEnabled},
-    {"Engine.PostSetA1", EVarKind::Float, &s_arrHdrToneValues[0]},
-    {"Engine.PostSetA2", EVarKind::Float, &s_arrHdrToneValues[1]},
-    {"Engine.PostSetA3", EVarKind::Float, &s_arrHdrToneValues[2]},
-    {"Engine.PostSetA4", EVarKind::Float, &s_arrHdrToneValues[3]},
-    {"Engine.PostSetA5", EVarKind::Float, &s_arrHdrToneValues[4]},
-    {"Engine.PostSetB1", EVarKind::Float, &s_arrStandardToneValues[0]},
-    {"Engine.PostSetB2", EVarKind::Float, &s_arrStandardToneValues[1]},
-    {"Engine.PostSetB3", EVarKind::Float, &s_arrStandardToneValues[2]},
-    {"Engine.PostSetB4", EVarKind::Float, &s_arrStandardToneValues[3]},
-    {"Engine.PostSetB5", EVarKind::Float, &s_arrStandardToneValues[4]},
-    {"Engine.ShadowPassParamA", EVarKind::Float, &V.ShadowPassParamA},
-    {"Engine.ShadowPassParamB", EVarKind::Float, &V.ShadowPassParamB},
-    {"Engine.ShadowRange", EVarKind::Float, &V.ShadowRange},
-    {"Engine.ShadowAngle1", EVarKind::Float, &s_arrTiltAngles[0]},
-    {"Engine.ShadowAngle2", EVarKind::Float, &s_arrTiltAngles[1]},
-    {"Engine.GrassAngle1", EVarKind::Float, &V.GrassAngle1},
-    {"Engine.GrassAngle2", EVarKind::Float, &V.GrassAngle2},
-    {"Engine.LightmapSwitch", EVarKind::Int, &s_bLightMapPass},
-    {"Engine.PointSpriteMinExtent", EVarKind::Float, &V.PointSpriteMinExtent},
-    {"Engine.ShadowMapSize", EVarKind::Int, &s_nShadowMapSize},
-    {"Engine.DrawConstA", EVarKind::Float, &s_arrShadingFactors[0]},
-    {"Engine.DrawConstB", EVarKind::Float, &s_arrShadingFactors[1]},
-    {"Engine.DrawParam1", EVarKind::Float, &V.DrawParam1},
-    {"Engine.ShaderParam1", EVarKind::Float, &V.ShaderParam1},
-    {"Engine.DrawConstC", EVarKind::Float, &s_arrShadingFactors[2]},
-    {"Engine.ShadowMatrixKeep", EVarKind::Int, &V.ShadowMatrixKeep},
-    {"Engine.HardwareInstancing", EVarKind::Int, &s_bInstancing},
-    {"Engine.CameraParam", EVarKind::Float, &V.CameraParam},
-    {"Engine.BorderSwitch", EVarKind::Int, &s_bBorderPass},
-    {"Engine.ShadowsActive", EVarKind::Int, &s_bDynamicShadowsActive},
-    {"Engine.TShadowFocus", EVarKind::Float, &V.TShadowFocus},
-    {"Engine.TShadowDelta", EVarKind::Float, &V.TShadowDelta},
-    {"Engine.ShadowPassSwitch", EVarKind::Int, &s_bShadowMapPass},
-    {"Engine.RenderWorkerEnabled", EVarKind::Int, &V.RenderWorkerEnabled},
-    {"Engine.ClothDebugDrawEnabled", EVarKind::Int, &V.ClothDebugDrawEnabled},
-    {"Engine.DepthOfField", EVarKind::Int, &s_bDepthOfField},
-    {"Engine.DepthOfFieldDivisor", EVarKind::Float, &V.DepthOfFieldDivisor},
-    {"Engine.TerrainMapOffset", EVarKind::Float, &V.TerrainMapOffset},
-    {"Engine.CommitSwitch1", EVarKind::Int, &V.CommitSwitch1},
-    {"Engine.ObjectFadeBand", EVarKind::Float, &V.ObjectFadeBand},
-    {"Engine.ForceWhiteHighlight", EVarKind::Int, &V.ForceWhiteHighlight},
-    {"Engine.PhysicsDebugDraw", EVarKind::Int, &V.PhysicsDebugDraw},
-    {"Engine.ObjectDetailDistance", EVarKind::Float, &s_arrScaledDistances[0]},
-    {"Engine.DistantLandEnabled", EVarKind::Int, &V.DistantLandEnabled},
-    {"Engine.PhysicsDebugDraw2", EVarKind::Int, &V.PhysicsDebugDraw2},
-    {"Engine.DepthOfFieldAlways", EVarKind::Int, &V.DepthOfFieldAlways},
-    {"Engine.ReloadTextures", EVarKind::Command, nullptr, ReloadAllTextures},
-    {"Engine.EntityListsKeep", EVarKind::Int, &V.EntityListsKeep},
-    {"Engine.DistantLandDistance2", EVarKind::Float, &V.DistantLandDistance2},
-    {"Engine.ReflectionQueueFlush", EVarKind::Int, &V.ReflectionQueueFlush},
-    {"Engine.ReflectionDistance", EVarKind::Float, &s_arrScaledDistances[1]},
-    {"Engine.DebugSkipDetails", EVarKind::Int, &V.DebugSkipDetails},
-    {"Engine.TextureLodBias", EVarKind::Int, &V.TextureLodBias},
-    {"Engine.DeferredMaterialTextures", EVarKind::Int, &V.DeferredMaterialTextures},
-    {"Engine.BaseQuality", EVarKind::Int, &BaseQuality},
-    {"Engine.BumpQuality", EVarKind::Int, &BumpQuality},
-    {"Engine.TerraQuality", EVarKind::Int, &TerraQuality},
-    {"Engine.CameraDistanceParam", EVarKind::Float, &V.CameraDistanceParam},
-    {"Engine.DrawLightParam", EVarKind::Float, &V.DrawLightParam},
-    {"Engine.WaterDistance", EVarKind::Float, &s_arrScaledDistances[2]},
-    {"Engine.RagDollParam", EVarKind::Float, &V.RagDollParam},
-    {"Engine.WaterReflectionParam", EVarKind::Float, &V.WaterReflectionParam},
-    {"Engine.PhysicsAngleParam", EVarKind::Float, &V.PhysicsAngleParam},
-    {"Engine.CommitConst1", EVarKind::Float, &V.CommitConst1},
-    {"Engine.CommitConst2", EVarKind::Float, &V.CommitConst2},
-    {"Engine.CommitConst3", EVarKind::Float, &V.CommitConst3},
-    {"Engine.WorkersUseApc", EVarKind::Int, &V.WorkersUseApc},
-    {"Engine.WorkerIdleSleep", EVarKind::Int, &V.WorkerIdleSleep},
-    {"Engine.WorkerWaitSleep", EVarKind::Int, &V.WorkerWaitSleep},
-    {"Engine.MapRenderMode", EVarKind::Int, &V.MapRenderMode},
-    {"Engine.SunTestSwitch", EVarKind::Int, &V.SunTestSwitch},
-    {"Engine.ShadowsThisFrame", EVarKind::Int, &V.ShadowsThisFrame},
-    {"Engine.HorizonFar", EVarKind::Float, &V.HorizonFar},
-    {"Engine.PostParam1", EVarKind::Float, &V.PostParam1},
-    {"Engine.PostParam2", EVarKind::Float, &V.PostParam2},
-    {"Engine.PostParam3", EVarKind::Float, &V.PostParam3},
-    {"Engine.OcclusionQueries", EVarKind::Int, &V.OcclusionQueries},
-    {"Engine.CommitDepth1", EVarKind::Float, &V.CommitDepth1},
-    {"Engine.CommitDepth2", EVarKind::Float, &V.CommitDepth2},
-    {"Engine.OcclusionShaderColour", EVarKind::Int, &V.OcclusionShaderColour},
-    {"Engine.SkipCloakMeshKey", EVarKind::Int, &V.SkipCloakMeshKey},
-    {"Engine.InterfaceFade", EVarKind::Float, &V.InterfaceFade},
-    {"Engine.DebugShaderSwitch", EVarKind::Int, &V.DebugShaderSwitch},
-    {"Engine.VisibilityMargin", EVarKind::Float, &V.VisibilityMargin},
-    {"Engine.PostSwitch", EVarKind::Int, &V.PostSwitch},
-    {"Engine.PostSetA1Alt", EVarKind::Float, &s_arrHdrToneValues[0]},
-    {"Engine.PostSetA4Alt", EVarKind::Float, &s_arrHdrToneValues[3]},
-    {"Engine.PostSetA5Alt", EVarKind::Float, &s_arrHdrToneValues[4]},
-    {"Engine.MaterialConst1", EVarKind::Float, &V.MaterialConst[0]},
-    {"Engine.MaterialConst2", EVarKind::Float, &V.MaterialConst[1]},
-    {"Engine.MaterialConst3", EVarKind::Float, &V.MaterialConst[2]},
-    {"Engine.MaterialConst4", EVarKind::Float, &V.MaterialConst[3]},
-    {"Engine.MaterialConst5", EVarKind::Float, &V.MaterialConst[4]},
-    {"Engine.MaterialConst6", EVarKind::Float, &V.MaterialConst[5]},
-    {"Engine.MaterialConst7", EVarKind::Float, &V.MaterialConst[6]},
-    {"Engine.MaterialConst8", EVarKind::Float, &V.MaterialConst[7]},
-    {"Engine.MaterialConst9", EVarKind::Float, &V.MaterialConst[8]},
-    {"Engine.SkyParam", EVarKind::Float, &V.SkyParam},
-    {"Engine.StencilShadowParam1", EVarKind::Float, &V.StencilShadowParam1},
-    {"Engine.StencilShadowParam2", EVarKind::Float, &V.StencilShadowParam2},
-    {"Engine.ShadowDBGNear", EVarKind::Float, &V.ShadowDbgNear},
-    {"Engine.ShadowDBGFar", EVarKind::Float, &V.ShadowDbgFar},
-    {"Engine.HpBlend", EVarKind::Int, &V.HpBlend},
-    {"Engine.PresentAtStart", EVarKind::Int, &V.PresentAtStart},
-    {"Engine.TrailDivisor", EVarKind::Int, &V.TrailDivisor},
-    {"Engine.TrailParam", EVarKind::Float, &V.TrailParam},
-    {"Engine.DistortionParticlesSwitch", EVarKind::Int, &s_bDistortionParticles},
-    {"Engine.EntityModelDefault", EVarKind::Int, &V.EntityModelDefault},
-    {"Engine.RainSwitch", EVarKind::Int, &V.RainSwitch},
-    {"Engine.SunFlares", EVarKind::Int, &V.SunFlaresEnabled},
-    {"Engine.AsyncOcclusionQuery", EVarKind::Int, &V.AsyncOcclusionQuery},
-    {"Engine.ParticleDrawFlags", EVarKind::UInt, &V.ParticleDrawFlags},
-    {"Engine.ParticleOnlyId", EVarKind::Int, &V.ParticleOnlyId},
-    {"Engine.ParticleDrawLayers", EVarKind::Int, &V.ParticleDrawLayers},
-    {"Engine.ReflectionObjectsSwitch", EVarKind::Int, &V.ReflectionObjectsSwitch},
-    {"Engine.ReflectionSwitch", EVarKind::Int, &V.ReflectionSwitch},
-    {"Engine.ReflectionRange", EVarKind::Float, &V.ReflectionRange},
-    {"Engine.WaterReflectionDistance1", EVarKind::Float, &V.WaterReflectionDistance1},
-    {"Engine.WaterReflectionDistance2", EVarKind::Float, &V.WaterReflectionDistance2},
-    {"Engine.Particles", EVarKind::Int, &V.ParticlesEnabled},
-    {"Engine.ParticleDrawAll", EVarKind::Int, &V.ParticleDrawAll},
-    {"Engine.ParticleDrawMeshes", EVarKind::Int, &V.ParticleDrawMeshes},
-    {"Engine.ParticleDrawQuads", EVarKind::Int, &V.ParticleDrawQuads},
-    {"Engine.ParticleDrawGround", EVarKind::Int, &V.ParticleDrawGround},
-    {"Engine.ParticleDrawStrips", EVarKind::Int, &V.ParticleDrawStrips},
-    {"Engine.ParticleDrawBeams", EVarKind::Int, &V.ParticleDrawBeams},
-    {"Engine.ParticleLights", EVarKind::Int, &V.ParticleLights},
-    {"Engine.ParticleDepthView", EVarKind::Int, &V.ParticleDepthView},
-    {"Engine.ParticleLightAmbientWeight", EVarKind::Float, &V.ParticleLightAmbientWeight},
-    {"Engine.ParticleLightSunWeight", EVarKind::Float, &V.ParticleLightSunWeight},
-};
-
-CConsoleCmd Describe(const SEngineVariableEntry& entry)
+// Every console entry whose storage is a field of the record.
+std::vector<SConsoleDecl> DescribeEngineVariables(SEngineVariables& v)
 {
-    CConsoleCmd cmd;
-    switch (entry.eKind) {
-    case EVarKind::Int: cmd.InitIntVar(entry.szName, static_cast<int*>(entry.pTarget)); break;
-    case EVarKind::UInt: cmd.InitUIntVar(entry.szName, static_cast<unsigned*>(entry.pTarget)); break;
-    case EVarKind::Float: cmd.InitFloatVar(entry.szName, static_cast<float*>(entry.pTarget)); break;
-    case EVarKind::Command: cmd.InitProcNoArg(entry.szName, entry.pfnCommand); break;
-    }
-    return cmd;
+    return {
+        ConsoleVar("Engine.SkyBoxEnabled", v.SkyBoxEnabled, 1, "the sky box is drawn"),
+        ConsoleVar("Engine.ClothDebugDraw", v.ClothDebugDraw, 0, "cloth meshes draw their simulation"),
+        ConsoleVar("Engine.CameraFov", v.CameraFov, 41.0f,
+                   "vertical field of view in degrees (Engine.ApplyCameraFov "
+                   "applies it)"),
+        ConsoleCommand("Engine.ApplyCameraFov", ApplyCameraFov,
+                       "gives the camera the field of view of Engine.CameraFov"),
+        ConsoleVar("Engine.LodRatio1", v.LodRatio1, 0.165f,
+                   "screen share below which an object drops to its middle detail"),
+        ConsoleVar("Engine.LodRatio2", v.LodRatio2, 0.095f,
+                   "screen share below which an object drops to its coarsest detail"),
+        ConsoleVar("Engine.ObjectLightLists", v.ObjectLightLists, 0, "objects are drawn with their own light lists"),
+        ConsoleVar("Engine.PostEffectEnabled", v.PostEffectEnabled, 0, "the post-processing chain runs"),
+        ConsoleVar("Engine.ShadowPassParamA", v.ShadowPassParamA, -2000.0f, "near plane of the shadow view"),
+        ConsoleVar("Engine.ShadowPassParamB", v.ShadowPassParamB, 1100.0f, "far plane and height of the shadow view"),
+        ConsoleVar("Engine.ShadowRange", v.ShadowRange, 700.0f, "distance shadows are cast to"),
+        ConsoleVar("Engine.GrassAngle1", v.GrassAngle1, 50.0f, "first grass tilt angle in degrees"),
+        ConsoleVar("Engine.GrassAngle2", v.GrassAngle2, 30.0f, "second grass tilt angle in degrees"),
+        ConsoleVar("Engine.PointSpriteMinExtent", v.PointSpriteMinExtent, 8.0f,
+                   "least on-screen size of a point sprite"),
+        ConsoleVar("Engine.DrawParam1", v.DrawParam1, 1.1f, "scale of point sprites"),
+        ConsoleVar("Engine.ShaderParam1", v.ShaderParam1, 0.2f, "how much wind sways the foliage"),
+        ConsoleVar("Engine.ShadowMatrixKeep", v.ShadowMatrixKeep, 1, "the shadow view follows the frame camera"),
+        ConsoleVar("Engine.CameraParam", v.CameraParam, 2.0f, "near plane of the frame camera"),
+        ConsoleVar("Engine.TShadowFocus", v.TShadowFocus, -0.77f, "focus of the trapezoidal shadow view"),
+        ConsoleVar("Engine.TShadowDelta", v.TShadowDelta, 0.61f, "depth spread of the trapezoidal shadow view"),
+        ConsoleVar("Engine.RenderWorkerEnabled", v.RenderWorkerEnabled, 1, "a worker thread prepares the frame"),
+        ConsoleVar("Engine.ClothDebugDrawEnabled", v.ClothDebugDrawEnabled, 0, "the cloth debug view may be drawn"),
+        ConsoleVar("Engine.DepthOfFieldDivisor", v.DepthOfFieldDivisor, 0.33f,
+                   "how fast depth of field blurs with distance"),
+        ConsoleVar("Engine.TerrainMapOffset", v.TerrainMapOffset, 50.0f,
+                   "how far terrain-mapped particles grow past their footprint"),
+        ConsoleVar("Engine.CommitSwitch1", v.CommitSwitch1, 0, "the frame camera takes the alternative near plane"),
+        ConsoleVar("Engine.ObjectFadeBand", v.ObjectFadeBand, 50.0f, "width of the band objects fade in over"),
+        ConsoleVar("Engine.ForceWhiteHighlight", v.ForceWhiteHighlight, 0, "highlighted objects glow white"),
+        ConsoleVar("Engine.PhysicsDebugDraw", v.PhysicsDebugDraw, 0, "physics bodies are drawn"),
+        ConsoleVar("Engine.DistantLandEnabled", v.DistantLandEnabled, 1, "distant land is drawn"),
+        ConsoleVar("Engine.PhysicsDebugDraw2", v.PhysicsDebugDraw2, 0, "physics contacts are drawn"),
+        ConsoleVar("Engine.DepthOfFieldAlways", v.DepthOfFieldAlways, 0,
+                   "depth of field also blurs outside cut-scenes"),
+        ConsoleCommand("Engine.ReloadTextures", ReloadAllTextures, "reloads every texture from its file"),
+        ConsoleVar("Engine.EntityListsKeep", v.EntityListsKeep, 1, "entity lists are kept between frames"),
+        ConsoleVar("Engine.DistantLandDistance2", v.DistantLandDistance2, 4000.0f,
+                   "least far plane while distant land is drawn"),
+        ConsoleVar("Engine.ReflectionQueueFlush", v.ReflectionQueueFlush, 1,
+                   "the reflection pass empties its queues after drawing"),
+        ConsoleVar("Engine.DebugSkipDetails", v.DebugSkipDetails, 0, "the ghost technique of materials is skipped"),
+        ConsoleVar("Engine.TextureLodBias", v.TextureLodBias, 6, "mip levels skipped for textures (read as 0-16)"),
+        ConsoleVar("Engine.DeferredMaterialTextures", v.DeferredMaterialTextures, 0,
+                   "materials load their textures on first draw"),
+        ConsoleVar("Engine.CameraDistanceParam", v.CameraDistanceParam, 100.0f,
+                   "camera distance scale (kept for scripts)"),
+        ConsoleVar("Engine.DrawLightParam", v.DrawLightParam, 5.0f, "light draw scale (kept for scripts)"),
+        ConsoleVar("Engine.RagDollParam", v.RagDollParam, -5.0f, "gravity of rag dolls along the up axis"),
+        ConsoleVar("Engine.WaterReflectionParam", v.WaterReflectionParam, 2.0f,
+                   "water reflection scale (kept for scripts)"),
+        ConsoleVar("Engine.PhysicsAngleParam", v.PhysicsAngleParam, 45.0f, "angle limit of rag-doll joints in degrees"),
+        ConsoleVar("Engine.CommitConst1", v.CommitConst1, 0.01f, "depth bias of the first frame layer"),
+        ConsoleVar("Engine.CommitConst2", v.CommitConst2, 0.03f, "depth bias of the reflection layer"),
+        ConsoleVar("Engine.CommitConst3", v.CommitConst3, 0.0005f, "depth bias of the third frame layer"),
+        ConsoleVar("Engine.WorkersUseApc", v.WorkersUseApc, 1, "workers are woken by queued calls (kept for scripts)"),
+        ConsoleVar("Engine.WorkerIdleSleep", v.WorkerIdleSleep, 250,
+                   "milliseconds an idle worker sleeps (read as 0-5000)"),
+        ConsoleVar("Engine.WorkerWaitSleep", v.WorkerWaitSleep, 2,
+                   "milliseconds between polls of the render worker (read as 0-100)"),
+        ConsoleVar("Engine.MapRenderMode", v.MapRenderMode, 0, "the light-map pass is skipped while the map renders"),
+        ConsoleVar("Engine.SunTestSwitch", v.SunTestSwitch, 1, "the sun's visibility is tested"),
+        ConsoleVar("Engine.ShadowsThisFrame", v.ShadowsThisFrame, 1, "the shadows of this frame are drawn"),
+        ConsoleVar("Engine.HorizonFar", v.HorizonFar, 30000.0f, "far plane of the horizon"),
+        ConsoleVar("Engine.PostParam1", v.PostParam1, 1.0f, "HDR saturation value 1"),
+        ConsoleVar("Engine.PostParam2", v.PostParam2, 1.0f, "HDR saturation value 2"),
+        ConsoleVar("Engine.PostParam3", v.PostParam3, 0.0f, "HDR saturation value 3"),
+        ConsoleVar("Engine.OcclusionQueries", v.OcclusionQueries, 1, "hidden objects are found by occlusion queries"),
+        ConsoleVar("Engine.CommitDepth1", v.CommitDepth1, 0.9218f,
+                   "depth of the frame's back layer at short view distances"),
+        ConsoleVar("Engine.CommitDepth2", v.CommitDepth2, 0.9245f,
+                   "depth of the frame's back layer at long view distances"),
+        ConsoleVar("Engine.OcclusionShaderColour", v.OcclusionShaderColour, 0,
+                   "occlusion tests draw in colour (a debugging view)"),
+        ConsoleVar("Engine.SkipCloakMeshKey", v.SkipCloakMeshKey, 1, "cloak meshes are skipped by the key pass"),
+        ConsoleVar("Engine.InterfaceFade", v.InterfaceFade, 0.0f, "fade of the interface over the frame"),
+        ConsoleVar("Engine.DebugShaderSwitch", v.DebugShaderSwitch, 0, "objects draw with the debugging shader"),
+        ConsoleVar("Engine.VisibilityMargin", v.VisibilityMargin, 45.0f, "margin of the visibility test"),
+        ConsoleVar("Engine.PostSwitch", v.PostSwitch, 0, "the luminance of the frame adapts the exposure"),
+        ConsoleVar("Engine.MaterialConst1", v.MaterialConst[0], 0.1f, "material constant 1"),
+        ConsoleVar("Engine.MaterialConst2", v.MaterialConst[1], 0.1f, "material constant 2"),
+        ConsoleVar("Engine.MaterialConst3", v.MaterialConst[2], 0.1f, "material constant 3"),
+        ConsoleVar("Engine.MaterialConst4", v.MaterialConst[3], 0.25f, "material constant 4"),
+        ConsoleVar("Engine.MaterialConst5", v.MaterialConst[4], 0.25f, "material constant 5"),
+        ConsoleVar("Engine.MaterialConst6", v.MaterialConst[5], 0.25f, "material constant 6"),
+        ConsoleVar("Engine.MaterialConst7", v.MaterialConst[6], 0.3f, "material constant 7"),
+        ConsoleVar("Engine.MaterialConst8", v.MaterialConst[7], 0.3f, "material constant 8"),
+        ConsoleVar("Engine.MaterialConst9", v.MaterialConst[8], 1.0f, "material constant 9"),
+        ConsoleVar("Engine.SkyParam", v.SkyParam, 0.31f, "height of the sky's horizon band"),
+        ConsoleVar("Engine.StencilShadowParam1", v.StencilShadowParam1, 8192.0f, "extrusion length of stencil shadows"),
+        ConsoleVar("Engine.StencilShadowParam2", v.StencilShadowParam2, 1.0f, "extrusion scale of stencil shadows"),
+        ConsoleVar("Engine.ShadowDBGNear", v.ShadowDbgNear, 50.0f, "near plane of the shadow debugging view"),
+        ConsoleVar("Engine.ShadowDBGFar", v.ShadowDbgFar, 1000.0f, "far plane of the shadow debugging view"),
+        ConsoleVar("Engine.HpBlend", v.HpBlend, 1, "hit-point bars blend (kept for scripts)"),
+        ConsoleVar("Engine.PresentAtStart", v.PresentAtStart, 0, "the frame is presented before the world is drawn"),
+        ConsoleVar("Engine.TrailDivisor", v.TrailDivisor, 250, "milliseconds a weapon trail's point lives"),
+        ConsoleVar("Engine.TrailParam", v.TrailParam, 2000.0f, "speed a blade must reach to leave a trail"),
+        ConsoleVar("Engine.EntityModelDefault", v.EntityModelDefault, 0, "entities without a model draw a default one"),
+        ConsoleVar("Engine.RainSwitch", v.RainSwitch, 1, "rain and snow are drawn"),
+        ConsoleVar("Engine.SunFlares", v.SunFlaresEnabled, 1, "the sun draws flares"),
+        ConsoleVar("Engine.AsyncOcclusionQuery", v.AsyncOcclusionQuery, 1,
+                   "sun flares read their occlusion a frame late, without waiting"),
+        ConsoleVar("Engine.ParticleDrawFlags", v.ParticleDrawFlags, 3u, "kinds of particles drawn, one bit per kind"),
+        ConsoleVar("Engine.ParticleOnlyId", v.ParticleOnlyId, -1, "the only particle effect drawn; -1 draws all"),
+        ConsoleVar("Engine.ParticleDrawLayers", v.ParticleDrawLayers, 8, "particle layers drawn"),
+        ConsoleVar("Engine.ReflectionObjectsSwitch", v.ReflectionObjectsSwitch, 1,
+                   "objects are drawn into reflections"),
+        ConsoleVar("Engine.ReflectionSwitch", v.ReflectionSwitch, 0, "the reflection pass runs every frame"),
+        ConsoleVar("Engine.ReflectionRange", v.ReflectionRange, 900.0f, "distance reflections reach"),
+        ConsoleVar("Engine.WaterReflectionDistance1", v.WaterReflectionDistance1, 500.0f,
+                   "distance water reflects objects to"),
+        ConsoleVar("Engine.WaterReflectionDistance2", v.WaterReflectionDistance2, 300.0f,
+                   "distance water reflects terrain to"),
+        ConsoleVar("Engine.Particles", v.ParticlesEnabled, 1, "particle effects step"),
+        ConsoleVar("Engine.ParticleDrawAll", v.ParticleDrawAll, 1, "particles are drawn"),
+        ConsoleVar("Engine.ParticleDrawMeshes", v.ParticleDrawMeshes, 1, "mesh particles are drawn"),
+        ConsoleVar("Engine.ParticleDrawQuads", v.ParticleDrawQuads, 1, "quad particles are drawn"),
+        ConsoleVar("Engine.ParticleDrawGround", v.ParticleDrawGround, 1, "ground particles are drawn"),
+        ConsoleVar("Engine.ParticleDrawStrips", v.ParticleDrawStrips, 1, "strip particles are drawn"),
+        ConsoleVar("Engine.ParticleDrawBeams", v.ParticleDrawBeams, 1, "beam particles are drawn"),
+        ConsoleVar("Engine.ParticleLights", v.ParticleLights, 1, "particles are tinted by the level's light"),
+        ConsoleVar("Engine.ParticleDepthView", v.ParticleDepthView, 0, "particles draw their depth (a debugging view)"),
+        ConsoleVar("Engine.ParticleLightAmbientWeight", v.ParticleLightAmbientWeight, 1.0f,
+                   "weight of the ambient colour in the particles' light"),
+        ConsoleVar("Engine.ParticleLightSunWeight", v.ParticleLightSunWeight, 0.5f,
+                   "weight of the sun's colour in the particles' light"),
+    };
 }
 
 [[maybe_unused]] const int s_nEngineVariablesRefused = RegisterEngineVariables();
 
 } // namespace
 
-SEngineVariables& EngineVars()
-{
-    return s_vars;
-}
-
 int RegisterEngineVariables()
 {
-    // Each entry stands alone: a name the console already holds is reported and skipped, and the
-    // entries after it are still registered.
-    int nRefused = 0;
-    for (const SEngineVariableEntry& entry : s_arrEntries) {
-        if (GetConsole().Register(Describe(entry)))
-            continue;
-        REPORT_ERROR("Engine variable [%s] is already registered !", entry.szName);
-        ++nRefused;
-    }
-    return nRefused;
+    return RegisterConsoleDeclsEach(DescribeEngineVariables(EngineVars()), "Engine variable");
+}
+
+SEngineVariables::SEngineVariables()
+{
+    ApplyConsoleDefaults(DescribeEngineVariables(*this));
+}
+
+SEngineVariables& EngineVars()
+{
+    static SEngineVariables s_vars;
+    return s_vars;
 }
 
 int ReadWorkerIdleSleep()
 {
-    return std::clamp(s_vars.WorkerIdleSleep, 0, 5000);
+    return std::clamp(EngineVars().WorkerIdleSleep, 0, 5000);
 }
 
 int ReadWorkerWaitSleep()
 {
-    return std::clamp(s_vars.WorkerWaitSleep, 0, 100);
+    return std::clamp(EngineVars().WorkerWaitSleep, 0, 100);
 }
 
 int ReadTextureLodBias()
 {
-    return std::clamp(s_vars.TextureLodBias, 0, 16);
+    return std::clamp(EngineVars().TextureLodBias, 0, 16);
 }

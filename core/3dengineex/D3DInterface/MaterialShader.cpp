@@ -138,7 +138,7 @@ c_VECTOR GetDrawItemColor(const c_ENTITY& entity)
 // are unset), its colours are fixed.
 void GetSunLighting(c_VECTOR& vAmbient, c_VECTOR& vDiffuse, c_VECTOR& vDirection)
 {
-    float fAzimuth = s_fSunAzimuth, fElevation = s_fSunElevation;
+    float fAzimuth = EngineSettings().m_fSunAzimuth, fElevation = EngineSettings().m_fSunElevation;
     if (fAzimuth == 0.0f && fElevation == 0.0f) {
         fAzimuth = 0.6f;
         fElevation = 0.8f;
@@ -303,16 +303,16 @@ void c_MATERIAL_SHADER::RenderScene(int bOpaque, int bTranslucent)
 {
     if (bOpaque)
         m_bGhostSeen = false;
-    const int bInstancing = s_bInstancing;
+    const int bInstancing = EngineSettings().m_bInstancing;
     c_RENDERER* pRenderer = GetRenderer();
     const bool bReflection = pRenderer && pRenderer->IsReflectionPass();
     // Studio-lit entries are drawn one by one while dynamic shadows are on.
-    if (!bReflection && s_bDynamicShadows == 1 && !IsPointSprite() && !IsWind() &&
+    if (!bReflection && EngineSettings().m_bDynamicShadows == 1 && !IsPointSprite() && !IsWind() &&
         std::any_of(m_arrQueue.begin(), m_arrQueue.end(),
                     [](const c_MATERIAL* pMaterial) { return (pMaterial->GetFlags() & QUEUE_STUDIO_LIT) != 0; }))
-        s_bInstancing = 0;
+        EngineSettings().m_bInstancing = 0;
     RenderMain(bOpaque, bTranslucent, 0, 0);
-    s_bInstancing = bInstancing;
+    EngineSettings().m_bInstancing = bInstancing;
 }
 
 void c_MATERIAL_SHADER::RenderMain(int bOpaque, int bTranslucent, int bHighlightPass, int bFarPass)
@@ -341,7 +341,8 @@ void c_MATERIAL_SHADER::RenderMain(int bOpaque, int bTranslucent, int bHighlight
     bool bInstanced = false;
     if (bHighlightPass) {
         nTechnique = m_arrTechniques[TECH_NOISE];
-    } else if (s_bInstancing && !HasSkinSupport() && !IsPointSprite() && m_bRepeatedMesh && nInstanced) {
+    } else if (EngineSettings().m_bInstancing && !HasSkinSupport() && !IsPointSprite() && m_bRepeatedMesh &&
+               nInstanced) {
         nTechnique = nInstanced;
         bInstanced = true;
     }
@@ -363,7 +364,8 @@ bool c_MATERIAL_SHADER::ReadsStencilMask(const c_RENDERER* pRenderer)
     // The mask holds the dynamic light in the frame camera's screen space: the reflection's camera and a
     // frame whose stencil pass did not run cannot use it.
     return pRenderer && pRenderer->IsStencilMaskDrawn() && !pRenderer->IsReflectionPass() &&
-           !pRenderer->m_bModelPreview && EngineVars().ShadowsThisFrame && s_bDynamicLights && s_bDynamicShadows;
+           !pRenderer->m_bModelPreview && EngineVars().ShadowsThisFrame && EngineSettings().m_bDynamicLights &&
+           EngineSettings().m_bDynamicShadows;
 }
 
 void c_MATERIAL_SHADER::RenderGhosts()
@@ -732,7 +734,8 @@ bool c_MATERIAL_SHADER::Walk(int nTechnique, bool bInstanced, SWalk& walk)
                     arrRecord[nSlot] = pLight ? float(batch.LightIndex(pLight)) : 0.0f;
                 }
                 arrRecord[3] = float(n);
-                arrRecord[4] = s_bDynamicShadows && entry.pOwner && (entry.pOwner->m_nFlags & OWNER_RECEIVES_SHADOW) &&
+                arrRecord[4] = EngineSettings().m_bDynamicShadows && entry.pOwner &&
+                                       (entry.pOwner->m_nFlags & OWNER_RECEIVES_SHADOW) &&
                                        !(entry.pOwner->m_nFlags & OWNER_INDOORS)
                                    ? 0.0f
                                    : 1.0f;
@@ -906,7 +909,7 @@ void c_MATERIAL_SHADER::ApplyEntryShadowVector(const SQueueEntry& entry)
         return;
     c_VECTOR v = pRenderer->GetShadowMapParams();
     const c_ENTITY* pOwner = entry.pOwner;
-    const bool bReceives = s_bDynamicShadows && pOwner && (pOwner->m_nFlags & OWNER_RECEIVES_SHADOW) &&
+    const bool bReceives = EngineSettings().m_bDynamicShadows && pOwner && (pOwner->m_nFlags & OWNER_RECEIVES_SHADOW) &&
                            !(pOwner->m_nFlags & OWNER_INDOORS) && !pRenderer->m_bModelPreview;
     v.z = bReceives ? 0.0f : 1.0f;
     if (entry.nFlags & ENTRY_STUDIO_LIT) {

@@ -101,7 +101,7 @@ void InitShaderManager()
 
 void PreloadMaterialShaders()
 {
-    if (!Manager() || !s_bShaderPreload || s_pManager->pMetal)
+    if (!Manager() || !EngineSettings().m_bShaderPreload || s_pManager->pMetal)
         return;
     std::lock_guard<std::recursive_mutex> lock(s_pManager->lock);
     InitForceFields();

@@ -61,9 +61,9 @@ bool IsWideScreen()
 }
 
 c_ENTITY_CAMERA::c_ENTITY_CAMERA()
-    : m_fFov(EngineVars().CameraFov), m_fFar(s_fViewDistance), m_fAspect(IsWideScreen() ? ASPECT_16_9 : ASPECT_4_3),
-      m_mProjection(IDENTITY_MATRIX), m_mView(IDENTITY_MATRIX), m_mViewProjection(IDENTITY_MATRIX),
-      m_mInverseViewProjection(IDENTITY_MATRIX), m_fNear(EngineVars().CameraParam)
+    : m_fFov(EngineVars().CameraFov), m_fFar(EngineSettings().m_fViewDistance),
+      m_fAspect(IsWideScreen() ? ASPECT_16_9 : ASPECT_4_3), m_mProjection(IDENTITY_MATRIX), m_mView(IDENTITY_MATRIX),
+      m_mViewProjection(IDENTITY_MATRIX), m_mInverseViewProjection(IDENTITY_MATRIX), m_fNear(EngineVars().CameraParam)
 {
     CameraList().push_back(this);
     Update();
@@ -156,7 +156,7 @@ void c_ENTITY_CAMERA::SetOrientation(const c_VECTOR& vPosition, const c_VECTOR& 
     m_vPosition = vPosition;
     m_vDirection = vDirection;
     m_vUp = vUp;
-    m_fFar = s_fViewDistance;
+    m_fFar = EngineSettings().m_fViewDistance;
     Update();
 }
 

@@ -46,7 +46,7 @@ constexpr const char* INVALID_LOCATOR = "Invalid locator index !";
 
 const c_MATRIX& GetEntityAxisMatrix()
 {
-    return *reinterpret_cast<const c_MATRIX*>(s_arrBaseOrientation);
+    return *reinterpret_cast<const c_MATRIX*>(EngineSettings().m_arrBaseOrientation);
 }
 
 c_MATRIX MatrixThen(const c_MATRIX& first, const c_MATRIX& second)

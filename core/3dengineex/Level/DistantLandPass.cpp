@@ -86,7 +86,7 @@ c_VECTOR FadeVector(float fDistance, float f, int bFullRange)
         const float r = std::max(0.0f, TerrainSettings().ReflectionDistance - 100.0f);
         return {1.0f, 1.0f, r * r, 0.0001f};
     }
-    const float E = s_fViewFadeEnd, W = TerrainSettings().DistantFadeWidth;
+    const float E = EngineSettings().m_fViewFadeEnd, W = TerrainSettings().DistantFadeWidth;
     const float d = std::max(0.0f, fDistance - W);
     c_VECTOR v{1.0f / (f * f), E * E, d * d, 1.0f / (W * W)};
     if (bFullRange) {
@@ -173,7 +173,8 @@ void DrawWater(const std::vector<c_LEVEL_TERRAIN*>& arrTerrains, const c_RENDERE
     const float fTime = std::fmod(t, 1.0f), fTimeNM = std::fmod(t, 1000.0f);
     EffectSetVector(s_pass.pEffect, Parameter(TP_TIME), &fTime, 1);
     EffectSetVector(s_pass.pEffect, Parameter(TP_TIME_NM), &fTimeNM, 1);
-    const float E = s_fViewFadeEnd, S = s_fViewFadeStart, R = TerrainSettings().DistantWaterRange;
+    const float E = EngineSettings().m_fViewFadeEnd, S = EngineSettings().m_fViewFadeStart,
+                R = TerrainSettings().DistantWaterRange;
     const float fFar = std::max(1.0f, S - 15.0f);
     const c_VECTOR vShadow{E + 2500.0f, 1.0f / ((E + 2500.0f) * (E + 2500.0f)), fFar * fFar, R * R};
     EffectSetVector(s_pass.pEffect, s_pass.arrParameters[DP_SHADOW_VECTOR], &vShadow.x, 4);
@@ -257,18 +258,21 @@ void DrawBillboards(const std::vector<c_LEVEL_TERRAIN*>& arrTerrains, const c_RE
 
 c_VECTOR GetDistantLandFadeFactors(int bFullRange)
 {
-    return FadeVector(s_fDistantLandDistance, std::max(1.0f, s_fViewFadeStart - TerrainSettings().DistantFadeMargin),
+    return FadeVector(EngineSettings().m_fDistantLandDistance,
+                      std::max(1.0f, EngineSettings().m_fViewFadeStart - TerrainSettings().DistantFadeMargin),
                       bFullRange);
 }
 
 c_VECTOR GetDistantWaterFadeFactors(int bFullRange)
 {
-    return FadeVector(s_fDistantLandDistance, std::max(1.0f, s_fViewFadeEnd - s_fViewFadeStart), bFullRange);
+    return FadeVector(EngineSettings().m_fDistantLandDistance,
+                      std::max(1.0f, EngineSettings().m_fViewFadeEnd - EngineSettings().m_fViewFadeStart), bFullRange);
 }
 
 c_VECTOR GetDistantBillboardFadeFactors(int bFullRange)
 {
-    return FadeVector(EngineVars().DistantLandDistance2, std::max(1.0f, s_fViewFadeStart - 75.0f), bFullRange);
+    return FadeVector(EngineVars().DistantLandDistance2, std::max(1.0f, EngineSettings().m_fViewFadeStart - 75.0f),
+                      bFullRange);
 }
 
 int EmitDistantBillboard(const SDistantBillboard& billboard, std::vector<SDistantBillboardVertex>& arrOut)

@@ -15,8 +15,7 @@
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/SkyBox/SkyBox.h"
-#include "enginecore/Misc/Console.h"
-#include "enginecore/Misc/ConsoleCmd.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/Matrix.h"
 
@@ -263,37 +262,34 @@ int BakeWaterMasksCommand()
     return 1;
 }
 
-CConsoleCmd Describe(int nEntry)
-{
-    CConsoleCmd cmd;
-    switch (nEntry) {
-    case 0: return cmd.InitProcString("Horizon.AddCluster", AddClusterCommand);
-    case 1: return cmd.InitProcString("Horizon.AddClusterWater", AddClusterWaterCommand);
-    case 2: return cmd.InitProcNoArg("Horizon.Clear", ClearHorizonCommand);
-    case 3: return cmd.InitProcString("Horizon.Load", LoadHorizonCommand);
-    case 4: return cmd.InitProcString("Horizon.Save", SaveHorizonCommand);
-    case 5: return cmd.InitProcString("Horizon.SetOffsets", SetHorizonOffsetsCommand);
-    case 6: return cmd.InitProcNoArg("Level.DumpBlendMaps", DumpBlendMapsCommand);
-    case 7: return cmd.InitProcFloat("Sky.SetRain", SetRainCommand);
-    case 8: return cmd.InitProcFloat("Sky.SetSnow", SetSnowCommand);
-    case 9: return cmd.InitIntFuncString("Sky.SetColorFade", SetSkyColorFadeCommand);
-    case 10: return cmd.InitProcNoArg("Level.ReleaseUnusedTextures", ReleaseUnusedTexturesCommand);
-    case 11: return cmd.InitIntFuncString("Level.SetFog", SetFogCommand);
-    case 12: return cmd.InitIntFuncString("Level.SetFogColor", SetFogColorCommand);
-    case 13: return cmd.InitUIntFuncString("Horizon.AddObject", HorizonAddObject);
-    case 14: return cmd.InitProcNoArg("Horizon.RemoveAllObjects", RemoveAllHorizonObjectsCommand);
-    case 15: return cmd.InitIntFuncUInt("Horizon.RemoveObject", RemoveHorizonObjectCommand);
-    case 16: return cmd.InitIntFuncString("Horizon.AddPentagram", HorizonAddPentagram);
-    case 17: return cmd.InitProcFloat("Horizon.SetFade", SetHorizonFadeCommand);
-    case 18: return cmd.InitIntFuncString("DBG.AddStamp", AddStampCommand);
-    case 19: return cmd.InitIntFuncString("DBG.RemStamp", RemoveStampCommand);
-    case 20: return cmd.InitIntFuncNoArg("Level.SaveDistantLandTextures", SaveDistantLandTexturesCommand);
-    case 21: return cmd.InitIntFuncNoArg("Level.BakeWaterMasks", BakeWaterMasksCommand);
-    case 22: return cmd.InitProcNoArg("Level.ReloadObjects", &c_MESH_MANAGER::ReloadObjects);
-    default: return cmd.InitIntFuncString("DBG.SetStamp", SetStampCommand);
-    }
-}
-constexpr int LEVEL_COMMANDS = 24;
+const SConsoleDecl LEVEL_CONSOLE[] = {
+    ConsoleCommand("Horizon.AddCluster", AddClusterCommand, "adds a forest cluster to the horizon: x y size"),
+    ConsoleCommand("Horizon.AddClusterWater", AddClusterWaterCommand,
+                   "adds a forest cluster by water to the horizon: x y size water"),
+    ConsoleCommand("Horizon.Clear", ClearHorizonCommand, "removes everything from the horizon"),
+    ConsoleCommand("Horizon.Load", LoadHorizonCommand, "loads the horizon from a file in the data folder"),
+    ConsoleCommand("Horizon.Save", SaveHorizonCommand, "saves the horizon to a file in the data folder"),
+    ConsoleCommand("Horizon.SetOffsets", SetHorizonOffsetsCommand, "moves the horizon: x y z"),
+    ConsoleCommand("Level.DumpBlendMaps", DumpBlendMapsCommand, "writes each terrain's blend map to the debug folder"),
+    ConsoleCommand("Sky.SetRain", SetRainCommand, "rain intensity, 0 to 1"),
+    ConsoleCommand("Sky.SetSnow", SetSnowCommand, "snow intensity, 0 to 1"),
+    ConsoleCommand("Sky.SetColorFade", SetSkyColorFadeCommand, "fades the sky to a colour"),
+    ConsoleCommand("Level.ReleaseUnusedTextures", ReleaseUnusedTexturesCommand, "releases the textures nothing uses"),
+    ConsoleCommand("Level.SetFog", SetFogCommand, "sets the fog by hand"),
+    ConsoleCommand("Level.SetFogColor", SetFogColorCommand, "sets the fog colour by hand"),
+    ConsoleCommand("Horizon.AddObject", HorizonAddObject, "adds an object to the horizon; answers its number"),
+    ConsoleCommand("Horizon.RemoveAllObjects", RemoveAllHorizonObjectsCommand, "removes every horizon object"),
+    ConsoleCommand("Horizon.RemoveObject", RemoveHorizonObjectCommand, "removes a horizon object by number"),
+    ConsoleCommand("Horizon.AddPentagram", HorizonAddPentagram, "adds a pentagram to the horizon"),
+    ConsoleCommand("Horizon.SetFade", SetHorizonFadeCommand, "fade of the horizon, 0 to 1"),
+    ConsoleCommand("DBG.AddStamp", AddStampCommand, "adds a debug stamp to the first terrain"),
+    ConsoleCommand("DBG.RemStamp", RemoveStampCommand, "removes a debug stamp from the first terrain"),
+    ConsoleCommand("Level.SaveDistantLandTextures", SaveDistantLandTexturesCommand,
+                   "writes the distant land's textures to the debug folder"),
+    ConsoleCommand("Level.BakeWaterMasks", BakeWaterMasksCommand, "bakes each terrain's water mask"),
+    ConsoleCommand("Level.ReloadObjects", &c_MESH_MANAGER::ReloadObjects, "reloads every object mesh from its file"),
+    ConsoleCommand("DBG.SetStamp", SetStampCommand, "changes a debug stamp of the first terrain"),
+};
 
 [[maybe_unused]] const bool s_bLevelConsoleCommandsRegistered = RegisterLevelConsoleCommands();
 
@@ -365,11 +361,7 @@ int HorizonAddPentagram(const char* szArguments)
 bool RegisterLevelConsoleCommands()
 {
     // Registration stops at the first name the console refuses: the block is all or nothing after it.
-    for (int i = 0; i < LEVEL_COMMANDS; ++i) {
-        if (!GetConsole().Register(Describe(i)))
-            return false;
-    }
-    return true;
+    return RegisterConsoleDecls(LEVEL_CONSOLE);
 }
 
 // ---- effects, shaders and overlay marks ----
@@ -423,13 +415,14 @@ void ResetShaderCountersCommand()
 
 bool RegisterLevelReloadCommands()
 {
-    CConsoleCmd cmds[5];
-    cmds[0].InitProcString("Level.SetOverlayMarks", SetOverlayMarksCommand);
-    cmds[1].InitProcNoArg("Level.ReloadEffects", ReloadEffectsCommand);
-    cmds[2].InitProcNoArg("Level.ReloadEverything", ReloadEverythingCommand);
-    cmds[3].InitProcNoArg("Level.WaitForShaderLock", WaitForShaderLockCommand);
-    cmds[4].InitProcNoArg("Level.ResetShaderCounters", ResetShaderCountersCommand);
-    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+    const SConsoleDecl decls[] = {
+        ConsoleCommand("Level.SetOverlayMarks", SetOverlayMarksCommand, "marks cells of the terrain overlay"),
+        ConsoleCommand("Level.ReloadEffects", ReloadEffectsCommand, "reloads every module's effects"),
+        ConsoleCommand("Level.ReloadEverything", ReloadEverythingCommand, "reloads effects, textures and objects"),
+        ConsoleCommand("Level.WaitForShaderLock", WaitForShaderLockCommand, "waits until no shader is being built"),
+        ConsoleCommand("Level.ResetShaderCounters", ResetShaderCountersCommand, "sets the shader counters to zero"),
+    };
+    return RegisterConsoleDecls(decls);
 }
 
 [[maybe_unused]] const bool s_bLevelReloadCommandsRegistered = RegisterLevelReloadCommands();

@@ -479,7 +479,7 @@ void c_LEVEL_HORIZON::DrawClusters(const c_MATRIX& mViewProj, int X, int Y, int 
 {
     c_RENDERER& renderer = *GetRenderer();
     const bool bGate = renderer.IsFarLayerVisible() != 0;
-    const float E = s_fViewFadeEnd, H = HorizonSettings().fHorizonFar;
+    const float E = EngineSettings().m_fViewFadeEnd, H = HorizonSettings().fHorizonFar;
     const float h = std::max(0.0f, H - 2500.0f);
     const c_VECTOR vFade{E, E * E, h * h, 1.6e-7f};
     EffectSetVector(m_pEffect, Parameter("IN_AlphaFadeFactors"), &vFade.x, 4);
@@ -542,7 +542,7 @@ void c_LEVEL_HORIZON::DrawBillboards(int X, int Y, int Z)
     if (m_nBillboardIndices == 0 || !m_pBillboardVB || !m_pBillboardIB)
         return;
     c_RENDERER& renderer = *GetRenderer();
-    const float E = s_fViewFadeEnd, B = HorizonSettings().fBillboardFade;
+    const float E = EngineSettings().m_fViewFadeEnd, B = HorizonSettings().fBillboardFade;
     const c_VECTOR vFar{HorizonSettings().fObjectFar, 0.0f, 0.0f, 0.0f}, vFade{E, E * E, B * B, 1.6e-7f};
     const c_VECTOR vTranslation{float(X) * 40.0f, float(Y) * 40.0f, float(Z), 0.0f};
     EffectSetVector(m_pEffect, Parameter("IN_ObjFarFade"), &vFar.x, 4);

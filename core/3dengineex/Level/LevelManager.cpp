@@ -41,7 +41,7 @@ void CopyClamped(c_VECTOR& out, const c_VECTOR& v)
 // Fog distances follow the view distance: the stored values are for a view of 1400.
 float FogScale()
 {
-    return s_fViewDistance / 1400.0f;
+    return EngineSettings().m_fViewDistance / 1400.0f;
 }
 
 } // namespace
@@ -301,7 +301,7 @@ bool IsHiddenByDistantFog(int64_t nDistanceSq)
     LEVEL_MANAGER_OR(false);
     const c_VECTOR f = GetDistantFogFactors();
     const float q = float(nDistanceSq);
-    const float E = s_fViewDistance + 100.0f;
+    const float E = EngineSettings().m_fViewDistance + 100.0f;
     const float h = std::min(1.0f, f.w * std::sqrt(std::max(q - E * E, 1.0f)));
     const float g = std::clamp(std::max(std::min(q, E * E) - f.x, 0.0f) * f.y + f.z, 0.0f, 1.0f);
     return g * g * g * g - h < 0.0001f;
@@ -310,16 +310,16 @@ bool IsHiddenByDistantFog(int64_t nDistanceSq)
 c_VECTOR GetViewRangeFadeFactors()
 {
     LEVEL_MANAGER_OR((c_VECTOR{0, 0, 0, 0}));
-    const float a = s_fViewDistance - 175.0f;
-    const float b = s_fViewDistance + 100.0f;
+    const float a = EngineSettings().m_fViewDistance - 175.0f;
+    const float b = EngineSettings().m_fViewDistance + 100.0f;
     return {a * a, 1.0f / ((b - a) * (b - a)), 1.0f, 1.0f};
 }
 
 c_VECTOR GetDetailFadeFactors()
 {
     LEVEL_MANAGER_OR((c_VECTOR{0, 0, 0, 0}));
-    const float n = s_fNearDetailDistance;
-    const float f = s_fFarDetailDistance;
+    const float n = EngineSettings().m_fNearDetailDistance;
+    const float f = EngineSettings().m_fFarDetailDistance;
     return {n * n, 1.0f / ((f - n) * (f - n)), 1.0f, 1.0f};
 }
 

@@ -82,7 +82,7 @@ void c_LEVEL_TERRAIN::WorkerUpdate(int bWithWater)
         if (!pLarge->IsVisible(mViewProj))
             continue;
         for (c_LEVEL_TERRAIN_NODE_BIG& big : pLarge->m_arrBig) {
-            if (!big.IsUsed() || !big.IsVisibleExpanded(mViewProj, s_fTerrainMargin))
+            if (!big.IsUsed() || !big.IsVisibleExpanded(mViewProj, EngineSettings().m_fTerrainMargin))
                 continue;
             pRenderer->AddTerrainNode(&big);
             bAdded = true;

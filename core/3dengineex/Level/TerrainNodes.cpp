@@ -716,5 +716,5 @@ bool c_LEVEL_TERRAIN_NODE_LARGE::IsVisible(const c_MATRIX& mViewProj) const
 {
     SBoundingBox box = Translated(m_vBoxMin, m_vBoxMax, m_pTerrain->m_mWorld);
     box.vMax.z = std::max(box.vMax.z, m_fWaterTop);
-    return ClipTestBoxExpanded(IDENTITY_MATRIX, mViewProj, box, s_fTerrainMargin) != 0;
+    return ClipTestBoxExpanded(IDENTITY_MATRIX, mViewProj, box, EngineSettings().m_fTerrainMargin) != 0;
 }

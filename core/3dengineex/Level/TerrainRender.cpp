@@ -210,7 +210,7 @@ int ChooseMainTechnique(const c_RENDERER& renderer)
         return nStencil;
     }
     const int nShadowed = s_state.arrTechniques[TT_MAIN_SHADOWS];
-    if (!nShadowed || !s_bDynamicShadows || renderer.IsReflectionPass() || !pMap)
+    if (!nShadowed || !EngineSettings().m_bDynamicShadows || renderer.IsReflectionPass() || !pMap)
         return s_state.arrTechniques[TT_MAIN];
     SetShadowMapParameters(renderer, pMap);
     return nShadowed;
@@ -241,7 +241,8 @@ void SetLightMapParameters(const c_RENDERER& renderer)
 
 int TerrainStencilTechnique(const c_RENDERER& renderer, int nStencil, int nDungeon)
 {
-    if (!nStencil || !s_bDynamicShadows || renderer.IsReflectionPass() || !renderer.IsStencilMaskDrawn())
+    if (!nStencil || !EngineSettings().m_bDynamicShadows || renderer.IsReflectionPass() ||
+        !renderer.IsStencilMaskDrawn())
         return 0;
     return renderer.IsDungeon() && nDungeon ? nDungeon : nStencil;
 }
@@ -373,7 +374,7 @@ void RenderTerrainEarlyZ(const std::vector<STerrainNode*>& arrNodes)
                 const SBoundingBox box = big.GetWorldBox();
                 const float fHalf = ((box.vMax.x - box.vMin.x) + (box.vMax.y - box.vMin.y) + (box.vMax.z - box.vMin.z)) * 0.5f;
                 const float d = std::sqrt(float(big.GetDistanceSq(vCamera)));
-                if (!ClipTestBox(box, mViewProj) || d + 1.155f * fHalf >= s_fViewFadeStart)
+                if (!ClipTestBox(box, mViewProj) || d + 1.155f * fHalf >= EngineSettings().m_fViewFadeStart)
                     continue;
             }
             DrawNode(big, bReflection ? 1 : 0, false);
@@ -526,14 +527,14 @@ void RenderTerrainSBase(const std::vector<STerrainNode*>& arrNodes)
     SetViewParameters(renderer);
     SetLightMapParameters(renderer);
     c_D3DTEXTURE* pMap = renderer.GetShadowMapTexture();
-    const bool bShadowed = s_bDynamicShadows && pMap && renderer.IsShadowMapDrawn();
+    const bool bShadowed = EngineSettings().m_bDynamicShadows && pMap && renderer.IsShadowMapDrawn();
     if (bShadowed)
         SetShadowMapParameters(renderer, pMap);
     // The lava colour doubles as the switch of the sun shadow in this technique.
     const float fLit = bShadowed ? 0.0f : 1.0f;
     SetTerrainVector(TP_LAVA_COLOR_A, {fLit, fLit, fLit, fLit});
     // The stencil shadows fade out over the last 200 units before the view range or the shadow range.
-    const float fFade = std::max(0.0f, std::min(s_fViewFadeStart, EngineVars().ShadowRange) - 200.0f);
+    const float fFade = std::max(0.0f, std::min(EngineSettings().m_fViewFadeStart, EngineVars().ShadowRange) - 200.0f);
     SetTerrainVector(TP_DISTANT_SHADERS_FADER, {fFade * fFade, 1.0f / (200.0f * 200.0f), 0.0f, 0.0f});
     DrawReducedNodes(s_state.arrTechniques[TT_SBASE], arrNodes, 0, [](const c_LEVEL_TERRAIN_NODE_BIG&) { return true; });
 }

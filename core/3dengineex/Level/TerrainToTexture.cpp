@@ -56,7 +56,7 @@ bool SetUp()
     }
     if (!pInterface)
         return false;
-    const int nSize = std::max(1, s_nMapRenderSize);
+    const int nSize = std::max(1, EngineSettings().m_nMapRenderSize);
     // A small map is drawn in 16 bits where the device takes such a target, else in 32.
     const bool b16Bit = nSize <= SMALL_MAP && pInterface->GetDevice()->CheckTextureFormat(GFXUSAGE_RENDERTARGET, GFXFMT_R5G6B5);
     const uint32_t nFormat = b16Bit ? GFXFMT_R5G6B5 : GFXFMT_A8R8G8B8;
@@ -274,7 +274,7 @@ void c_LEVEL_TERRAIN::RenderToTexture(c_D3DTEXTURE* pDestination)
                 owner.SetRenderState(GFXRS_ZENABLE, 0);
                 owner.GetDevice()->Clear(GFXCLEAR_TARGET, 0xFF000000, 1.0f, 0);
                 const int nSize = s_state.pTarget->m_nWidth;
-                const int nMip = std::max(0, (nSize <= SMALL_MAP ? 10 : 0) - TerraQuality);
+                const int nMip = std::max(0, (nSize <= SMALL_MAP ? 10 : 0) - EngineSettings().m_nTerraQuality);
                 for (uint32_t nSampler = 0; nSampler < 4; ++nSampler)
                     owner.SetSamplerState(nSampler, GFXSAMP_MAXMIPLEVEL, uint32_t(nMip));
                 const c_VECTOR vBox{2.0f / (float(m_nSamplesX) * UNITS_PER_SAMPLE),

@@ -56,7 +56,7 @@ void Accumulate(SVec3& sum, const SVec3& v, const c_MATRIX& m, float w, bool bPo
 
 const c_MATRIX& BaseOrientation()
 {
-    return *reinterpret_cast<const c_MATRIX*>(s_arrBaseOrientation);
+    return *reinterpret_cast<const c_MATRIX*>(EngineSettings().m_arrBaseOrientation);
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ void ComputeMeshesBox(const std::vector<std::unique_ptr<c_MESH_DIST>>& arrMeshes
     box = SBoundingBox{{1e8f, 1e8f, 1e8f, 1e8f}, {-1e8f, -1e8f, -1e8f, -1e8f}};
     for (const auto& pMesh : arrMeshes)
         MergeBoundingBox(box, pMesh->m_box);
-    TransformAABB(box, *reinterpret_cast<const c_MATRIX*>(s_arrBaseOrientation));
+    TransformAABB(box, *reinterpret_cast<const c_MATRIX*>(EngineSettings().m_arrBaseOrientation));
 }
 
 void ReleaseSkeleton(c_ANIMATION_TREE*& pSkeleton)
@@ -123,7 +123,7 @@ void QueueMeshes(const std::vector<std::unique_ptr<c_MESH_DIST>>& arrMeshes, c_A
     if (pSkeleton)
         EvaluateAnimationTree(*pSkeleton, 1.0f, 0);
     c_MATRIX W;
-    MatrixProduct(W, *reinterpret_cast<const c_MATRIX*>(s_arrBaseOrientation), mWorld);
+    MatrixProduct(W, *reinterpret_cast<const c_MATRIX*>(EngineSettings().m_arrBaseOrientation), mWorld);
     for (const auto& pMesh : arrMeshes) {
         SDistantMeshInstance instance;
         instance.pMesh = pMesh.get();
@@ -271,7 +271,7 @@ void QueueHorizonObject(const c_VECTOR& vOffset, const c_MATRIX& mMatrix, const 
     mWorld.m[3][1] += vOffset.y;
     mWorld.m[3][2] += vOffset.z;
     c_MATRIX W;
-    MatrixProduct(W, *reinterpret_cast<const c_MATRIX*>(s_arrBaseOrientation), mWorld);
+    MatrixProduct(W, *reinterpret_cast<const c_MATRIX*>(EngineSettings().m_arrBaseOrientation), mWorld);
     SBoundingBox box = object.m_box;
     TransformAABB(box, W);
     if (!ClipTestBox(box, mViewProjection))

@@ -93,7 +93,7 @@ void GetLocatorRestPosition(c_VECTOR& out, c_LOCATOR& locator)
     float r[3] = {};
     for (int j = 0; j < 3; ++j) {
         for (int k = 0; k < 4; ++k)
-            r[j] += p[k] * s_arrBaseOrientation[k][j];
+            r[j] += p[k] * EngineSettings().m_arrBaseOrientation[k][j];
     }
     out = {r[0], r[1], r[2], 1.0f};
 }

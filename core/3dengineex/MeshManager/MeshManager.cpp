@@ -10,8 +10,7 @@
 #include "3dengineex/MeshManager/Object.h"
 #include "3dengineex/MeshManager/ObjectHLight.h"
 #include "3dengineex/MeshManager/ObjectTree.h"
-#include "enginecore/Misc/Console.h"
-#include "enginecore/Misc/ConsoleCmd.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/PathUtil.h"
 #include "enginecore/ResourceSystem/EngineHooks.h"
@@ -129,7 +128,7 @@ void ReleaseShareSources()
 }
 
 // Reserved for tracing the loader's item tasks; nothing reads it yet.
-unsigned s_nTraceLoaderItems = 0;
+unsigned s_nTraceLoaderItems;
 
 // The console's command takes a count that the release does not need.
 void ReleaseUnusedCommand(int)
@@ -144,13 +143,14 @@ void ReloadAnimationsCommand()
 
 bool RegisterMeshManagerConsoleEntries()
 {
-    CConsoleCmd cmds[5];
-    cmds[0].InitProcNoArg("Engine.MeshStatistics", &c_MESH_MANAGER::PrintStatistics);
-    cmds[1].InitProcInt("Engine.ReleaseUnusedMeshes", ReleaseUnusedCommand);
-    cmds[2].InitProcNoArg("Engine.MeshManagerStep", &c_MESH_MANAGER::ReleaseUnused);
-    cmds[3].InitUIntVar("Engine.TraceLoaderItems", &s_nTraceLoaderItems);
-    cmds[4].InitProcNoArg("Engine.ReloadAnimations", &ReloadAnimationsCommand);
-    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+    const SConsoleDecl decls[] = {
+        ConsoleCommand("Engine.MeshStatistics", &c_MESH_MANAGER::PrintStatistics, "prints the meshes held"),
+        ConsoleCommand("Engine.ReleaseUnusedMeshes", ReleaseUnusedCommand, "releases the meshes nothing uses"),
+        ConsoleCommand("Engine.MeshManagerStep", &c_MESH_MANAGER::ReleaseUnused, "one release step of the meshes"),
+        ConsoleVar("Engine.TraceLoaderItems", s_nTraceLoaderItems, 0u, "non-zero traces the mesh loader's items"),
+        ConsoleCommand("Engine.ReloadAnimations", &ReloadAnimationsCommand, "reloads every animation from its file"),
+    };
+    return RegisterConsoleDecls(decls);
 }
 
 [[maybe_unused]] const bool s_bMeshManagerConsoleRegistered = RegisterMeshManagerConsoleEntries();

@@ -56,7 +56,7 @@ void ReportXchError(const char* szName)
 // The base orientation turns model-file axes into world axes.
 const c_MATRIX& BaseOrientation()
 {
-    return *reinterpret_cast<const c_MATRIX*>(s_arrBaseOrientation);
+    return *reinterpret_cast<const c_MATRIX*>(EngineSettings().m_arrBaseOrientation);
 }
 
 int ReadInt(c_PARSER& parser, const char* szKey, int nDefault, int bRequired)
@@ -500,7 +500,7 @@ void c_OBJECT_GEOMETRY::RenderInstance(const c_MATRIX& mWorld, c_ENTITY* pOwner,
     const c_VECTOR vCentre{(box.vMin.x + box.vMax.x) * 0.5f, (box.vMin.y + box.vMax.y) * 0.5f,
                            (box.vMin.z + box.vMax.z) * 0.5f, 0.0f};
     const c_VECTOR vOffset{vCentre.x - vCamera.x, vCentre.y - vCamera.y, vCentre.z - vCamera.z, 0.0f};
-    const uint32_t nFar = VectorLength3(vOffset) > s_fNearDetailDistance ? ENTRY_FAR : 0;
+    const uint32_t nFar = VectorLength3(vOffset) > EngineSettings().m_fNearDetailDistance ? ENTRY_FAR : 0;
     for (c_MESH* pMesh : m_arrMeshes) {
         if (!arrHiddenMeshes.empty() &&
             std::find(arrHiddenMeshes.begin(), arrHiddenMeshes.end(), pMesh->GetName()) != arrHiddenMeshes.end())

@@ -200,7 +200,8 @@ float GetImpostorFade(float fDistance, int nLevel)
     if (nLevel != 0 && nLevel != 1)
         return 1.0f;
     float P = 0.0f, E = 0.0f;
-    FadeBand(nLevel == 0 ? s_fNearDetailDistance : s_fFarDetailDistance, EngineVars().ObjectFadeBand, P, E);
+    FadeBand(nLevel == 0 ? EngineSettings().m_fNearDetailDistance : EngineSettings().m_fFarDetailDistance,
+             EngineVars().ObjectFadeBand, P, E);
     return std::clamp(std::max(fDistance - P, 0.0f) / (E - P), 0.0f, 1.0f);
 }
 

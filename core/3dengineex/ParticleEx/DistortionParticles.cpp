@@ -99,7 +99,7 @@ void ReleaseShader(CGfxShader*& pShader)
 // A new particle keeps the feature running when the setting is on.
 void KeepActive()
 {
-    if (s_bDistortionParticles)
+    if (EngineSettings().m_bDistortionParticles)
         DistortionState().nCountdown = ACTIVE_FRAMES;
 }
 
@@ -310,8 +310,10 @@ void AddDistortion2DVertices(int nCount, const SParticleVertex* pVertices)
     DistortionCluster<SParticleVertex>* pCluster = s.screen.Find(s.pScreenTexture, s.bScreenWrap);
     if (!pCluster)
         return;
-    const float fScaleX = GetScreenWidth() > 0 ? float(s_arrReducedBufferSize[0]) / float(GetScreenWidth()) : 1.0f;
-    const float fScaleY = GetScreenHeight() > 0 ? float(s_arrReducedBufferSize[1]) / float(GetScreenHeight()) : 1.0f;
+    const float fScaleX =
+        GetScreenWidth() > 0 ? float(EngineSettings().m_arrReducedBufferSize[0]) / float(GetScreenWidth()) : 1.0f;
+    const float fScaleY =
+        GetScreenHeight() > 0 ? float(EngineSettings().m_arrReducedBufferSize[1]) / float(GetScreenHeight()) : 1.0f;
     for (int i = 0; i < nCount; ++i) {
         SParticleVertex v = pVertices[i];
         v.x *= fScaleX;

@@ -63,7 +63,7 @@ void SetMatrix(int nParameter, const c_MATRIX& m)
 
 int ChooseTechnique(const CMarkMesh& mesh)
 {
-    const bool bShadows = s_bDynamicShadows != 0;
+    const bool bShadows = EngineSettings().m_bDynamicShadows != 0;
     if (mesh.pTexture2)
         return s_effect.arrTechniques[bShadows ? MT_BUMP_STSHD : MT_BUMP];
     if (mesh.bAdditive)
@@ -80,7 +80,7 @@ void SetShadowParams(const c_RENDERER& renderer)
     SetMatrix(MP_SHADOW_LIGHT_MATRIX, renderer.GetShadowLightViewProj());
     SetMatrix(MP_SHADOW_TRAPEZOID, renderer.GetShadowTrapezoidMatrix());
     const c_VECTOR& p = renderer.GetShadowMapParams();
-    const float s = !s_bDynamicShadows || renderer.IsReflectionPass() ? 1.0f : 0.0f;
+    const float s = !EngineSettings().m_bDynamicShadows || renderer.IsReflectionPass() ? 1.0f : 0.0f;
     SetVector(MP_SHADOW_VECTOR, {p.x, p.y, s, p.w});
 }
 
@@ -159,7 +159,8 @@ void SetTerrainMarkEffectParams()
         return;
     const c_RENDERER& renderer = *pRenderer;
     SetMatrix(MP_WORLD_VIEW_PROJ, renderer.GetCameraViewProjMatrix());
-    SetTexture(MP_LIGHTMAP, s_bDynamicShadows ? renderer.GetScreenMaskTexture() : renderer.GetLightMapTexture());
+    SetTexture(MP_LIGHTMAP,
+               EngineSettings().m_bDynamicShadows ? renderer.GetScreenMaskTexture() : renderer.GetLightMapTexture());
     SetTexture(MP_FOGMAP, renderer.GetFogMapTexture());
     const float* pArea = renderer.GetMapProjectionParams();
     SetVector(MP_LIGHTMAP_SCALERS, {pArea[0], pArea[1], pArea[2], pArea[3]});

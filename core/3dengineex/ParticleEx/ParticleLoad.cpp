@@ -3,8 +3,7 @@
 #include "3dengineex/ParticleEx/ParticleDraw.h"
 #include "3dengineex/ParticleEx/ParticleTables.h"
 #include "3dengineex/ParticleEx/ParticlesEmiter.h"
-#include "enginecore/Misc/Console.h"
-#include "enginecore/Misc/ConsoleCmd.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/ErrorReport.h"
 
 #include <algorithm>
@@ -170,28 +169,17 @@ int GetParticleGridHeight(const CParticlesEmiter* pEffect, int nGridX, int nGrid
 
 namespace {
 
-// The console's particle load commands; names of our own.
-const struct {
-    const char* szName;
-    void (*pfnHandler)(int);
-} PARTICLE_LOAD_CONSOLE[] = {
-    {"Particles.LoadAdaptive", SetParticleAutoLevel},   {"Particles.LoadLevel", SetParticleForcedLevel},
-    {"Particles.Budget", SetParticleBudget},            {"Particles.BudgetLow", SetParticleBudgetOther},
-    {"Particles.BudgetMedium", SetParticleBudget1},     {"Particles.BudgetHigh", SetParticleBudget2},
-};
-
 int RegisterParticleLoadCommands()
 {
-    int nRefused = 0;
-    for (const auto& entry : PARTICLE_LOAD_CONSOLE) {
-        CConsoleCmd cmd;
-        cmd.InitProcInt(entry.szName, entry.pfnHandler);
-        if (!GetConsole().Register(cmd)) {
-            REPORT_ERROR("Engine command [%s] is already registered !", entry.szName);
-            ++nRefused;
-        }
-    }
-    return nRefused;
+    const SConsoleDecl decls[] = {
+        ConsoleCommand("Particles.LoadAdaptive", SetParticleAutoLevel, "1 lets the particle detail follow the load"),
+        ConsoleCommand("Particles.LoadLevel", SetParticleForcedLevel, "forces a particle detail level"),
+        ConsoleCommand("Particles.Budget", SetParticleBudget, "particle budget of the current level"),
+        ConsoleCommand("Particles.BudgetLow", SetParticleBudgetOther, "particle budget of the low level"),
+        ConsoleCommand("Particles.BudgetMedium", SetParticleBudget1, "particle budget of the medium level"),
+        ConsoleCommand("Particles.BudgetHigh", SetParticleBudget2, "particle budget of the high level"),
+    };
+    return RegisterConsoleDeclsEach(decls, "Engine command");
 }
 
 [[maybe_unused]] const int s_nParticleLoadCommandsRefused = RegisterParticleLoadCommands();

@@ -33,7 +33,8 @@ const char* PixelShaderFile(int nShader)
     case PS_DEPTH: return "ParticlesWraperDepth.psh";
     case PS_BLEND: return "ParticlesWraperBlend.psh";
     case PS_ADD: return "ParticlesWraperAdd.psh";
-    default: return s_bBlueBump ? "ParticlesWraperBlendBumpBLUE.psh" : "ParticlesWraperBlendBump.psh";
+    default:
+        return EngineSettings().m_bBlueBump ? "ParticlesWraperBlendBumpBLUE.psh" : "ParticlesWraperBlendBump.psh";
     }
 }
 

@@ -43,14 +43,14 @@ void c_RENDERER::GenerateBorderMap()
         return;
     }
     ApplyDefaultRenderStates();
-    if (!s_bBorderPass) {
+    if (!EngineSettings().m_bBorderPass) {
         pInterface->GetDevice()->Clear(GFXCLEAR_TARGET, 0, 1.0f, 0);
         ApplyDefaultRenderStates();
         return;
     }
     pInterface->GetDevice()->Clear(GFXCLEAR_TARGET | GFXCLEAR_ZBUFFER, 0, 1.0f, 0);
     if (m_arrBorderMapArea.z == 0.0f && m_arrBorderMapArea.w == 0.0f) {
-        const float fDistance = s_arrScaledDistances[1];
+        const float fDistance = EngineSettings().m_arrScaledDistances[1];
         m_arrBorderMapBox = TerrainNodesBox(m_arrTerrainNodes, m_record.vPosition, int64_t(fDistance * fDistance));
         m_arrBorderMapArea = MapAreaOf(m_arrBorderMapBox);
     }

@@ -44,7 +44,7 @@ void c_RENDERER::GenerateDepthOfField()
         ReadViewportBack();
         LoadFrameRecord();
         if (EngineVars().DepthOfFieldAlways || m_pFrameCamera->m_fDepthOfFieldFocus > FOCUS_THRESHOLD ||
-            s_bDepthOfField) {
+            EngineSettings().m_bDepthOfField) {
             GetFramePasses().RenderTerrainDOF(m_arrVisibleTerrainNodes);
             DrawShaderQueuesDOF();
         }

@@ -316,10 +316,10 @@ void c_RENDERER::DrawMainScene(bool bOutdoor)
     IFramePasses& passes = GetFramePasses();
     const SEngineVariables& vars = EngineVars();
     const bool bMap = vars.MapRenderMode != 0;
-    const float fSplit = bMap ? 10.0f : std::max(10.0f, s_fViewFadeStart - 249.75f);
+    const float fSplit = bMap ? 10.0f : std::max(10.0f, EngineSettings().m_fViewFadeStart - 249.75f);
     const float c1 = bMap ? 0.0f : vars.CommitConst1, c2 = bMap ? 0.0f : vars.CommitConst2,
                 c3 = bMap ? 0.0f : vars.CommitConst3;
-    const float fFarSplit = s_fFarDepth;
+    const float fFarSplit = EngineSettings().m_fFarDepth;
     const bool bOpenSky = !m_bInterior && !m_bDungeon;
 
     SetDepthRange(0.0f, fFarSplit);
@@ -423,7 +423,7 @@ void c_RENDERER::RunFarLayerTest()
     }
     m_nPreviousResult = m_nVisiblePixels;
 
-    float fDepth = s_fViewDistance < 1000.0f ? vars.CommitDepth1 : vars.CommitDepth2;
+    float fDepth = EngineSettings().m_fViewDistance < 1000.0f ? vars.CommitDepth1 : vars.CommitDepth2;
     if (passes.AnyDistantLandToDraw())
         fDepth += 0.00037f;
     m_nPixelTotal = m_currentViewport.nWidth * m_currentViewport.nHeight;
@@ -533,7 +533,7 @@ void c_RENDERER::FinishFrame()
         pInterface->SetViewport(m_savedViewport);
         ReadViewportBack();
     } else {
-        if (bPost && (m_pFrameCamera->m_fDepthOfFieldFocus > 0.0001f || s_bDepthOfField ||
+        if (bPost && (m_pFrameCamera->m_fDepthOfFieldFocus > 0.0001f || EngineSettings().m_bDepthOfField ||
                       passes.DistortionParticlesPresent()))
             passes.RenderDepthOfField();
         if (m_bVideo) {

@@ -115,9 +115,9 @@ bool MeasureLuminance(c_D3DTEXTURE* pLuminance)
     pSurface->UnlockRect();
     ReleaseSurface(pSurface);
     const SHdrAdaptation adaptation = AdaptExposure(fSum);
-    s_arrToneValues[TONE_EXPOSURE] = adaptation.fExposure;
-    s_arrToneValues[TONE_GLOW] = adaptation.fGlow;
-    s_arrHdrToneValues[TONE_CUTOFF] = adaptation.fCutoff;
+    EngineSettings().m_arrToneValues[TONE_EXPOSURE] = adaptation.fExposure;
+    EngineSettings().m_arrToneValues[TONE_GLOW] = adaptation.fGlow;
+    EngineSettings().m_arrHdrToneValues[TONE_CUTOFF] = adaptation.fCutoff;
     return true;
 }
 
@@ -143,7 +143,7 @@ void DrawComposite(const c_ENTITY_CAMERA* pCamera, c_D3DTEXTURE* pScene, c_D3DTE
     ApplyDefaultRenderStates();
     const float fFocus = pCamera ? pCamera->m_fDepthOfFieldFocus : 0.0f;
     const bool bDepthOfField =
-        fFocus > ON_THRESHOLD || s_bDepthOfField || GetFramePasses().DistortionParticlesPresent();
+        fFocus > ON_THRESHOLD || EngineSettings().m_bDepthOfField || GetFramePasses().DistortionParticlesPresent();
     const bool bFade = InterfaceFading();
     const EVpostTechnique eTechnique = bDepthOfField ? (bFade ? VPOST_HDR_BASE_DOF_DRM : VPOST_HDR_BASE_DOF)
                                                      : (bFade ? VPOST_HDR_BASE_DRM : VPOST_HDR_BASE);
@@ -155,7 +155,7 @@ void DrawComposite(const c_ENTITY_CAMERA* pCamera, c_D3DTEXTURE* pScene, c_D3DTE
         const c_RENDERER* pRenderer = GetRenderer();
         SetVpostTexture(VP_DISSORT_TEXTURE, pRenderer ? pRenderer->GetScreenMaskTexture() : nullptr);
         const float d = EngineVars().DepthOfFieldDivisor;
-        if (s_bDepthOfField)
+        if (EngineSettings().m_bDepthOfField)
             SetVpostVector(VP_DISSORT_SCALE, 0.33f, d, 1.0f / d, 0.0f);
         else if (fFocus > ON_THRESHOLD)
             SetVpostVector(VP_DISSORT_SCALE, pCamera->m_fDepthOfFieldRange, fFocus, 1.0f / fFocus, 0.0f);
@@ -164,10 +164,10 @@ void DrawComposite(const c_ENTITY_CAMERA* pCamera, c_D3DTEXTURE* pScene, c_D3DTE
     }
     SetVpostVector(VP_HDR_BLUR_OFFSET, 1.0f / float(pScene->m_nWidth), 1.0f / float(pScene->m_nHeight),
                    1.0f / float(pHalf2->m_nWidth), 1.0f / float(pHalf2->m_nHeight));
-    SetVpostFloat(VP_EXPOSURE_LEVEL, s_arrToneValues[TONE_EXPOSURE]);
-    SetVpostFloat(VP_GAMMA_CTRL, s_arrToneValues[TONE_GAMMA]);
-    SetVpostFloat(VP_HDR_DEFOG, s_arrToneValues[TONE_DEFOG]);
-    SetVpostFloat(VP_GLOW_MULL, s_arrToneValues[TONE_GLOW]);
+    SetVpostFloat(VP_EXPOSURE_LEVEL, EngineSettings().m_arrToneValues[TONE_EXPOSURE]);
+    SetVpostFloat(VP_GAMMA_CTRL, EngineSettings().m_arrToneValues[TONE_GAMMA]);
+    SetVpostFloat(VP_HDR_DEFOG, EngineSettings().m_arrToneValues[TONE_DEFOG]);
+    SetVpostFloat(VP_GLOW_MULL, EngineSettings().m_arrToneValues[TONE_GLOW]);
     SScreenQuadVertex arrQuad[6];
     BuildScreenQuad(viewport, 0.5f, 0, 0.0f, 0.0f, arrQuad);
     DrawVpostTechnique(Technique(eTechnique), arrQuad, 2, QUAD_FVF, sizeof(SScreenQuadVertex));
@@ -220,7 +220,7 @@ void RenderHDRChain(c_ENTITY_CAMERA* pCamera, c_D3DTEXTURE* pScene, c_D3DTEXTURE
     SetSaturationAndFade();
     SetSourceTextures(VP_HDR_TEXTURE_A, VP_HDR_TEXTURE_AP, pScene);
     SetVpostTexture(VP_PENCIL_TEXTURE, GetVpostResources().pPencil);
-    SetVpostFloat(VP_HDR_CUTOFF, s_arrToneValues[TONE_CUTOFF]);
+    SetVpostFloat(VP_HDR_CUTOFF, EngineSettings().m_arrToneValues[TONE_CUTOFF]);
     SetVpostVector(VP_HDR_BLUR_OFFSET, 1.0f / W0, 1.0f / H0, 0.0f, 0.0f);
     if (!DrawStage(pHalf2, Technique(VPOST_HDR_LDR), pScene))
         return;

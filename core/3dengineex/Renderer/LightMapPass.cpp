@@ -303,7 +303,7 @@ bool c_RENDERER::DrawLightMapVertices(int nTechnique, c_D3DTEXTURE* pSpot, c_D3D
 
 bool c_RENDERER::DrawLightFootprints()
 {
-    if (m_arrLights.empty() || (s_bDynamicShadowsActive && s_bDynamicShadows))
+    if (m_arrLights.empty() || (EngineSettings().m_bDynamicShadowsActive && EngineSettings().m_bDynamicShadows))
         return false;
     s_arrVertices.clear();
     const float fSize = std::max(m_arrMapBox[1].x - m_arrMapBox[0].x, m_arrMapBox[1].y - m_arrMapBox[0].y);
@@ -352,7 +352,7 @@ bool c_RENDERER::DrawGlowingGround()
 bool c_RENDERER::DrawAmbientBlobs()
 {
     const SLightGenEffect& effect = GetLightGenEffect();
-    if (!s_bLightMapPass || !effect.pHolder)
+    if (!EngineSettings().m_bLightMapPass || !effect.pHolder)
         return false;
     s_arrAmbientVertices.resize(size_t(LIGHT_MAP_QUAD_VERTICES) * LIGHT_MAP_QUAD_FLOATS);
     const int nTriangles = DrawShaderQueuesLightmap(s_arrAmbientVertices.data());

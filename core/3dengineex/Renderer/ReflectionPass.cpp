@@ -150,13 +150,13 @@ void c_RENDERER::DrawReflection(int nGroup, bool bFull, float fHeight)
     ReadViewportBack();
     m_bReflectionPass = 1;
 
-    const float fSavedFadeStart = s_fViewFadeStart, fSavedFadeEnd = s_fViewFadeEnd;
-    const float fSavedDistance = s_fViewDistance, fSavedFar = m_pFrameCamera->m_fFar;
-    const float fFar = s_fDistantLandRange;
-    s_fViewDistance = m_pFrameCamera->m_fFar = fFar;
+    const float fSavedFadeStart = EngineSettings().m_fViewFadeStart, fSavedFadeEnd = EngineSettings().m_fViewFadeEnd;
+    const float fSavedDistance = EngineSettings().m_fViewDistance, fSavedFar = m_pFrameCamera->m_fFar;
+    const float fFar = EngineSettings().m_fDistantLandRange;
+    EngineSettings().m_fViewDistance = m_pFrameCamera->m_fFar = fFar;
     m_pFrameCamera->UpdateProjection();
-    s_fViewFadeStart = fFar - 1.0f;
-    s_fViewFadeEnd = fFar + 1.0f;
+    EngineSettings().m_fViewFadeStart = fFar - 1.0f;
+    EngineSettings().m_fViewFadeEnd = fFar + 1.0f;
     MirrorFrameRecord(fHeight);
     m_record.fFar = fFar;
 
@@ -175,9 +175,9 @@ void c_RENDERER::DrawReflection(int nGroup, bool bFull, float fHeight)
         DrawReflectedScene(bFull);
     }
 
-    s_fViewFadeStart = fSavedFadeStart;
-    s_fViewFadeEnd = fSavedFadeEnd;
-    s_fViewDistance = fSavedDistance;
+    EngineSettings().m_fViewFadeStart = fSavedFadeStart;
+    EngineSettings().m_fViewFadeEnd = fSavedFadeEnd;
+    EngineSettings().m_fViewDistance = fSavedDistance;
     m_pFrameCamera->m_fFar = fSavedFar;
     m_pFrameCamera->UpdateProjection();
     owner.SetRenderState(GFXRS_CLIPPLANEENABLE, 0);

@@ -139,7 +139,7 @@ c_RENDERER::~c_RENDERER() = default;
 void c_RENDERER::CreateTargets()
 {
     const int nSceneWidth = std::max(1, GetScreenWidth()), nSceneHeight = std::max(1, GetScreenHeight());
-    const int nMapSize = s_arrMapSizes[1];
+    const int nMapSize = EngineSettings().m_arrMapSizes[1];
     m_pVideoDepth = MakeDepth(nMapSize, nMapSize, GFXFMT_D24X8);
     m_pPreviewDepth = MakeDepth(64, 64, GFXFMT_D16);
     m_pVideoTarget = MakeTarget(nMapSize, nMapSize, GFXFMT_A8R8G8B8);
@@ -148,7 +148,7 @@ void c_RENDERER::CreateTargets()
         pInterface && pInterface->CreateTexture(64, 64, 0, GFXFMT_A8R8G8B8, GFXPOOL_SYSTEMMEM, &m_pPreviewCopy) != GFX_OK)
         REPORT_ERROR(nullptr);
     m_pSceneDepth = MakeDepth(nSceneWidth, nSceneHeight, GFXFMT_D24X8);
-    m_pSceneTarget = MakeTarget(nSceneWidth, nSceneHeight, uint32_t(s_nHdrFormat));
+    m_pSceneTarget = MakeTarget(nSceneWidth, nSceneHeight, uint32_t(EngineSettings().m_nHdrFormat));
     for (c_D3DTEXTURE*& pHalf : m_arrHalfScene)
         pHalf = MakeTarget(std::max(1, nSceneWidth / 2), std::max(1, nSceneHeight / 2), GFXFMT_A8R8G8B8);
     m_pLuminance = MakeTarget(16, 16, GFXFMT_R32F);
@@ -156,7 +156,7 @@ void c_RENDERER::CreateTargets()
         m_pGreyNoise = pInterface->CreateRenderTarget(128, 128, GFXFMT_A8R8G8B8, 0, 1);
     m_bGreyNoiseRefill = 1;
     CreateShadowTargets();
-    const int nReflectionSize = s_arrMapSizes[0];
+    const int nReflectionSize = EngineSettings().m_arrMapSizes[0];
     for (c_D3DTEXTURE*& pMap : m_arrReflectionMaps)
         pMap = MakeTarget(nReflectionSize, nReflectionSize, GFXFMT_A8R8G8B8);
     m_pReflectionDepth = MakeDepth(nReflectionSize, nReflectionSize, GFXFMT_D24X8);
@@ -165,7 +165,7 @@ void c_RENDERER::CreateTargets()
     const bool bR5G6B5 =
         pInterface && pInterface->GetDevice()->CheckTextureFormat(GFXUSAGE_RENDERTARGET, GFXFMT_R5G6B5);
     m_pBorderMap = MakeTarget(nMapSize, nMapSize, bR5G6B5 ? GFXFMT_R5G6B5 : GFXFMT_A8R8G8B8);
-    m_pFogMap = MakeTarget(s_nSmallMapSize, s_nSmallMapSize, GFXFMT_A8R8G8B8);
+    m_pFogMap = MakeTarget(EngineSettings().m_nSmallMapSize, EngineSettings().m_nSmallMapSize, GFXFMT_A8R8G8B8);
     m_pLightMap = MakeTarget(LIGHT_MAP_SIZE, LIGHT_MAP_SIZE, GFXFMT_A8R8G8B8);
     const int nMaskWidth = s_bHighQualityShadows ? nSceneWidth : SCREEN_MASK_SIZE;
     const int nMaskHeight = s_bHighQualityShadows ? nSceneHeight : SCREEN_MASK_SIZE;
@@ -406,7 +406,7 @@ void c_RENDERER::AddWaterSurface(CTerrainSubPatch* pSurface)
     const SBoundingBox world = GetWaterSurfaceBox(*pSurface);
     const c_VECTOR vCentre{(world.vMin.x + world.vMax.x) * 0.5f, (world.vMin.y + world.vMax.y) * 0.5f,
                            (world.vMin.z + world.vMax.z) * 0.5f, 0.0f};
-    if (nType == 0 && Distance3(GetCameraPosition(), vCentre) > s_arrScaledDistances[2]) {
+    if (nType == 0 && Distance3(GetCameraPosition(), vCentre) > EngineSettings().m_arrScaledDistances[2]) {
         m_arrDistantWater.push_back(pSurface);
         return;
     }
@@ -497,7 +497,8 @@ const c_MATRIX* c_RENDERER::GetInverseViewProjectionMatrix() const
 int c_RENDERER::IsBoxVisibleFrom(const c_VECTOR& vPoint, const SBoundingBox& box, const c_MATRIX& mViewProjection)
 {
     const float fExtents = (box.vMax.x - box.vMin.x) + (box.vMax.y - box.vMin.y) + (box.vMax.z - box.vMin.z);
-    const float fMargin = EngineVars().VisibilityMargin > 0.33f * fExtents ? 75.0f : s_fVisibilityMargin;
+    const float fMargin =
+        EngineVars().VisibilityMargin > 0.33f * fExtents ? 75.0f : EngineSettings().m_fVisibilityMargin;
     const auto within = [fMargin](float p, float fMin, float fMax) { return p >= fMin - fMargin && p <= fMax + fMargin; };
     if (within(vPoint.x, box.vMin.x, box.vMax.x) && within(vPoint.y, box.vMin.y, box.vMax.y) &&
         within(vPoint.z, box.vMin.z, box.vMax.z))
@@ -525,7 +526,7 @@ int c_RENDERER::SelectLodLevel(const c_MATRIX* pMatrix, const c_ENTITY* pEntity,
     if (d <= 1.0f)
         return 0;
     if (fSize < 0.0001f)
-        return d < s_fNearDetailDistance ? 0 : d < s_fFarDetailDistance ? 1 : 2;
+        return d < EngineSettings().m_fNearDetailDistance ? 0 : d < EngineSettings().m_fFarDetailDistance ? 1 : 2;
     const float r = fSize / d;
     return r > EngineVars().LodRatio1 ? 0 : r > EngineVars().LodRatio2 ? 1 : 2;
 }
@@ -545,8 +546,8 @@ c_MATRIX c_RENDERER::GetHorizonProjection(float fFar) const
     if (!pCamera)
         return IDENTITY_MATRIX;
     c_MATRIX m;
-    MatrixPerspectiveFovRH(m, pCamera->m_fFov, pCamera->m_fAspect, std::max(10.0f, s_fViewFadeStart - 333.0f),
-                           fFar + 2500.0f);
+    MatrixPerspectiveFovRH(m, pCamera->m_fFov, pCamera->m_fAspect,
+                           std::max(10.0f, EngineSettings().m_fViewFadeStart - 333.0f), fFar + 2500.0f);
     return m;
 }
 
@@ -555,8 +556,9 @@ c_MATRIX c_RENDERER::GetDistantLandProjection(int bNear) const
     const c_ENTITY_CAMERA* pCamera = m_bInsideCommit ? m_pFrameCamera : GetFramePasses().GetLevelCamera();
     if (!pCamera)
         return IDENTITY_MATRIX;
-    const float fNear = (bNear || EngineVars().MapRenderMode) ? 10.0f : std::max(10.0f, s_fViewFadeStart - 333.0f);
-    const float fFar = std::max(s_fDistantLandRange, EngineVars().DistantLandDistance2);
+    const float fNear =
+        (bNear || EngineVars().MapRenderMode) ? 10.0f : std::max(10.0f, EngineSettings().m_fViewFadeStart - 333.0f);
+    const float fFar = std::max(EngineSettings().m_fDistantLandRange, EngineVars().DistantLandDistance2);
     c_MATRIX m;
     MatrixPerspectiveFovRH(m, pCamera->m_fFov, pCamera->m_fAspect, fNear, fFar);
     return m;

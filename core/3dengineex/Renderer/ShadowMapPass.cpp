@@ -180,7 +180,7 @@ bool c_RENDERER::BindShadowTargets()
         REPORT_ERROR(nullptr);
         return false;
     }
-    if (s_bHardwareDepthTexture)
+    if (EngineSettings().m_bHardwareDepthTexture)
         owner.SetRenderState(GFXRS_COLORWRITEENABLE, 0);
     owner.GetDevice()->Clear(GFXCLEAR_TARGET | GFXCLEAR_ZBUFFER, SHADOW_CLEAR_COLOUR, 1.0f, 0);
     ReadViewportBack();
@@ -205,7 +205,7 @@ void c_RENDERER::GenerateShadowMap()
 {
     const SEngineVariables& vars = EngineVars();
     WaitForWorker();
-    if (!s_bDynamicShadows || vars.MapRenderMode || m_bModelPreview || !GetD3DInterface())
+    if (!EngineSettings().m_bDynamicShadows || vars.MapRenderMode || m_bModelPreview || !GetD3DInterface())
         return;
     if (!m_pFrameCamera || m_bInterior || m_bDungeon) {
         if (BindShadowTargets())
@@ -216,10 +216,11 @@ void c_RENDERER::GenerateShadowMap()
     c_VECTOR arrPoints[9];
     m_pFrameCamera->GetShadowFrustumCorners(arrPoints);
     const c_VECTOR P = m_pFrameCamera->m_vPosition;
-    const float d = std::min(s_fViewFadeStart, vars.ShadowRange);
+    const float d = std::min(EngineSettings().m_fViewFadeStart, vars.ShadowRange);
     const c_LEVEL_MANAGER* pManager = GetLevelManager();
     const float fSunA = pManager ? pManager->m_fSunAzimuth : 0.0f, fSunB = pManager ? pManager->m_fSunElevation : 0.0f;
-    m_mShadowLightView = BuildShadowLightView(P, s_arrTiltAngles[0], s_arrTiltAngles[1], fSunA, fSunB);
+    m_mShadowLightView =
+        BuildShadowLightView(P, EngineSettings().m_arrTiltAngles[0], EngineSettings().m_arrTiltAngles[1], fSunA, fSunB);
 
     c_VECTOR vMin{1e8f, 1e8f, 1e8f, 1e8f}, vMax{-1e8f, -1e8f, -1e8f, -1e8f};
     for (const c_VECTOR& p : arrPoints) {
@@ -231,7 +232,8 @@ void c_RENDERER::GenerateShadowMap()
     const float fNear = vars.ShadowPassParamA, fFar = vars.ShadowPassParamB;
     const c_MATRIX mProjection = OrthoOffCenterRH(l, r, b, t, fNear, fFar);
     MatrixMultiply(m_mShadowLightViewProj, mProjection, m_mShadowLightView);
-    const float fSize = float(std::max(1, m_pShadowColour ? m_pShadowColour->m_nWidth : s_nShadowMapSize));
+    const float fSize =
+        float(std::max(1, m_pShadowColour ? m_pShadowColour->m_nWidth : EngineSettings().m_nShadowMapSize));
     m_vShadowMapParams = {1.0f / fSize, 1.0f / fSize, fFar - fNear, 0.0f};
 
     LoadShadowLightRecord(P, mProjection, fFar - fNear);
@@ -241,7 +243,7 @@ void c_RENDERER::GenerateShadowMap()
         m_bShadowMapPass = 0;
         return;
     }
-    if (s_bShadowMapPass && !m_bInterior)
+    if (EngineSettings().m_bShadowMapPass && !m_bInterior)
         GetFramePasses().RenderTerrainShadows(m_arrVisibleTerrainNodes);
     DrawShaderQueuesShadow();
     m_bShadowMapPass = 0;
@@ -252,7 +254,7 @@ void c_RENDERER::GenerateShadowMap()
 void c_RENDERER::FinishShadowMap()
 {
     c_D3DINTERFACE& owner = *GetD3DInterface();
-    if (s_bHardwareDepthTexture) {
+    if (EngineSettings().m_bHardwareDepthTexture) {
         owner.SetRenderState(GFXRS_COLORWRITEENABLE, 15);
     } else {
         DrawShadowMapBorder();
@@ -301,17 +303,18 @@ void c_RENDERER::CreateShadowTargets()
     c_D3DINTERFACE* pInterface = GetD3DInterface();
     if (!pInterface)
         return;
-    const int S = std::max(1, s_nShadowMapSize);
+    const int S = std::max(1, EngineSettings().m_nShadowMapSize);
     // With hardware shadow mapping the colour target only completes the target pair (colour writes are
     // off): a device that takes no R5G6B5 target gets an A8R8G8B8 one.
     const uint32_t nHardwareColour =
         pInterface->GetDevice()->CheckTextureFormat(GFXUSAGE_RENDERTARGET, GFXFMT_R5G6B5) ? GFXFMT_R5G6B5 : GFXFMT_A8R8G8B8;
-    m_pShadowColour = pInterface->CreateRenderTarget(S, S, s_bHardwareDepthTexture ? nHardwareColour : GFXFMT_R32F, 1, 0);
-    m_pShadowDepth = s_bHardwareDepthTexture ? pInterface->CreateDepthStencil(S, S, GFXFMT_D16, 0)
-                                             : pInterface->CreateDepthStencil(S, S, GFXFMT_D24X8, 1);
+    m_pShadowColour = pInterface->CreateRenderTarget(
+        S, S, EngineSettings().m_bHardwareDepthTexture ? nHardwareColour : GFXFMT_R32F, 1, 0);
+    m_pShadowDepth = EngineSettings().m_bHardwareDepthTexture ? pInterface->CreateDepthStencil(S, S, GFXFMT_D16, 0)
+                                                              : pInterface->CreateDepthStencil(S, S, GFXFMT_D24X8, 1);
 }
 
 c_D3DTEXTURE* c_RENDERER::GetShadowMapTexture() const
 {
-    return s_bHardwareDepthTexture ? m_pShadowDepth : m_pShadowColour;
+    return EngineSettings().m_bHardwareDepthTexture ? m_pShadowDepth : m_pShadowColour;
 }

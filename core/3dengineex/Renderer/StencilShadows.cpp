@@ -111,7 +111,8 @@ bool c_RENDERER::StencilShadowsRun() const
 {
     const SStencilShadowEffect& effect = GetStencilShadowEffect();
     return effect.pHolder && effect.pHolder->m_pEffect && !m_bModelPreview && !EngineVars().MapRenderMode &&
-           s_bDynamicShadowsActive && !(m_bInterior && !m_bInteriorTerrain && !EngineVars().ShadowsThisFrame);
+           EngineSettings().m_bDynamicShadowsActive &&
+           !(m_bInterior && !m_bInteriorTerrain && !EngineVars().ShadowsThisFrame);
 }
 
 void c_RENDERER::PrepareStencilShadows()
@@ -174,7 +175,8 @@ void c_RENDERER::RenderStencilShadows()
 
     IFramePasses& passes = GetFramePasses();
     const bool bOutdoor = !m_bInterior || m_bInteriorTerrain;
-    const bool bLitQueues = EngineVars().ShadowsThisFrame && s_bDynamicLights && s_bDynamicShadows;
+    const bool bLitQueues =
+        EngineVars().ShadowsThisFrame && EngineSettings().m_bDynamicLights && EngineSettings().m_bDynamicShadows;
     if (bOutdoor)
         passes.RenderTerrainSBase(m_arrVisibleTerrainNodes);
     if (!m_arrLights.empty() && bLitQueues)

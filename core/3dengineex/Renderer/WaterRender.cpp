@@ -401,7 +401,7 @@ void c_RENDERER::SetWaterSharedBlock(bool bFull)
         RequestWaterWavesUpdate();
         SetTexture(WP_FFT_BUMP, pWater->WaveNormalMap);
     }
-    SetVector(WP_BRD_DISTANCE, std::max(0.0f, s_arrScaledDistances[1] - 60.0f), 1.0f / 60.0f, 0, 0);
+    SetVector(WP_BRD_DISTANCE, std::max(0.0f, EngineSettings().m_arrScaledDistances[1] - 60.0f), 1.0f / 60.0f, 0, 0);
     if (!bFull)
         return;
     SetTexture(WP_NOISE, m_pGreyNoise);
@@ -466,7 +466,7 @@ void c_RENDERER::RenderWaterSurfaces()
     c_SKYBOX* pSkyBox = GetLevelManager() ? GetLevelSkyBox() : nullptr;
     s_water.vDrift = pSkyBox ? pSkyBox->m_vDrift : c_VECTOR{};
     owner.ApplyAnisotropy();
-    const bool bInstancing = s_bInstancing != 0;
+    const bool bInstancing = EngineSettings().m_bInstancing != 0;
     uint32_t nPasses = 0;
 
     if (!m_arrLava.empty()) {
@@ -489,7 +489,7 @@ void c_RENDERER::RenderWaterSurfaces()
         if (BeginTechnique(bInstancing ? WT_LOW_INST : WT_LOW, nPasses)) {
             SetWaterSharedBlock(true);
             SetTexture(WP_REF_MAP, m_arrReflectionMaps[0]);
-            SetNearFade(s_fViewFadeEnd, EngineVars().WaterReflectionDistance2);
+            SetNearFade(EngineSettings().m_fViewFadeEnd, EngineVars().WaterReflectionDistance2);
             for (uint32_t p = 0; p < nPasses; ++p) {
                 effect.BeginPass(p);
                 DrawWaterList(m_arrDistantWater, 0, bInstancing, nullptr);
@@ -514,7 +514,7 @@ void c_RENDERER::RenderWaterSurfaces()
             // map, and the cube map is marked used so that it stays current for the readers that bind it.
             if (pSkyBox)
                 pSkyBox->UseCubeMap();
-            SetNearFade(s_arrScaledDistances[2], EngineVars().WaterReflectionDistance1);
+            SetNearFade(EngineSettings().m_arrScaledDistances[2], EngineVars().WaterReflectionDistance1);
             DrawWaterGroups(0, bInstancing, nPasses);
         }
     }

@@ -11,8 +11,7 @@
 #include "3dengineex/Renderer/GeometryHelpers.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "3dengineex/SkyBox/SkyBoxRain.h"
-#include "enginecore/Misc/Console.h"
-#include "enginecore/Misc/ConsoleCmd.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MathUtil.h"
 #include "enginecore/Misc/Matrix.h"
@@ -32,7 +31,6 @@ constexpr uint32_t DOME_FVF = GFXFVF_XYZ | GFXFVF_TEX1;
 constexpr uint32_t DOME_STRIDE = 20;
 constexpr int GROUND_VERTICES = 6;
 
-SSkyVariables s_skyVars;
 SSkyResources s_resources;
 int s_nCubeMapRenders = 0;
 
@@ -58,31 +56,23 @@ const char* const SKYBOX_PARAMETERS[SKY_PARAMETERS] = {
     "IN_SkyboxColorFade", "IN_SkyBoxColor", "IN_SkySunMoonMorph",
 };
 
-// The console's sky values; names of our own.
-const struct {
-    const char* szName;
-    float* pValue;
-} SKY_CONSOLE[] = {
-    {"Sky.DomeRadius", &s_skyVars.fDomeRadius},         {"Sky.DomeAzimuthStep", &s_skyVars.fAzimuthStep},
-    {"Sky.DomePolarStep", &s_skyVars.fPolarStep},       {"Sky.FogHazePower", &s_skyVars.fFogHazePower},
-    {"Sky.FogHazeFactor", &s_skyVars.fFogHazeFactor},   {"Sky.CloudsPhasePower", &s_skyVars.fCloudsPhasePower},
-    {"Sky.FogMorphPower", &s_skyVars.fFogMorphPower},
-    {"Rain.CellOffset", &RainVars().fCellOffset},       {"Rain.Shape1", &RainVars().fShape1},
-    {"Rain.Shape2", &RainVars().fShape2},               {"Rain.Shape3", &RainVars().fShape3},
-};
+std::vector<SConsoleDecl> DescribeSkyVariables(SSkyVariables& v)
+{
+    return {
+        ConsoleVar("Sky.DomeRadius", v.fDomeRadius, 1.0f, "sky dome radius in far distances"),
+        ConsoleVar("Sky.DomeAzimuthStep", v.fAzimuthStep, 5.0f, "degrees between the dome's columns"),
+        ConsoleVar("Sky.DomePolarStep", v.fPolarStep, 4.0f, "degrees between the dome's rows"),
+        ConsoleVar("Sky.FogHazePower", v.fFogHazePower, 5.0f, "how sharply haze thins upwards"),
+        ConsoleVar("Sky.FogHazeFactor", v.fFogHazeFactor, 1.3f, "strength of the haze"),
+        ConsoleVar("Sky.CloudsPhasePower", v.fCloudsPhasePower, 1.5f, "how sharply clouds light up"),
+        ConsoleVar("Sky.FogMorphPower", v.fFogMorphPower, 2.0f, "how fast fog colours morph"),
+    };
+}
 
 int RegisterSkyVariables()
 {
-    int nRefused = 0;
-    for (const auto& entry : SKY_CONSOLE) {
-        CConsoleCmd cmd;
-        cmd.InitFloatVar(entry.szName, entry.pValue);
-        if (!GetConsole().Register(cmd)) {
-            REPORT_ERROR("Engine variable [%s] is already registered !", entry.szName);
-            ++nRefused;
-        }
-    }
-    return nRefused;
+    return RegisterConsoleDeclsEach(DescribeSkyVariables(SkyVars()), "Engine variable") +
+           RegisterConsoleDeclsEach(DescribeRainVariables(RainVars()), "Engine variable");
 }
 
 [[maybe_unused]] const int s_nSkyVariablesRefused = RegisterSkyVariables();
@@ -192,8 +182,14 @@ const SCubeFace CUBE_FACES[6] = {
 
 } // namespace
 
+SSkyVariables::SSkyVariables()
+{
+    ApplyConsoleDefaults(DescribeSkyVariables(*this));
+}
+
 SSkyVariables& SkyVars()
 {
+    static SSkyVariables s_skyVars;
     return s_skyVars;
 }
 
@@ -231,7 +227,7 @@ void LoadSkyEffect()
 
 void GetSkyDomeGrid(int& nRings, int& nSegments)
 {
-    const float a = DomeStep(s_skyVars.fAzimuthStep), p = DomeStep(s_skyVars.fPolarStep);
+    const float a = DomeStep(SkyVars().fAzimuthStep), p = DomeStep(SkyVars().fPolarStep);
     const int s = int(p), t = int(a);
     nRings = 0;
     for (int phi = 0; float(phi) <= 90.0f - p; phi += s)
@@ -243,8 +239,8 @@ void GetSkyDomeGrid(int& nRings, int& nSegments)
 
 void BuildSkyDome()
 {
-    const float r = s_skyVars.fDomeRadius;
-    const float a = DomeStep(s_skyVars.fAzimuthStep), p = DomeStep(s_skyVars.fPolarStep);
+    const float r = SkyVars().fDomeRadius;
+    const float a = DomeStep(SkyVars().fAzimuthStep), p = DomeStep(SkyVars().fPolarStep);
     const int s = int(p), t = int(a);
     std::vector<float> arrVertices;
     for (int phi = 0; float(phi) <= 90.0f - p; phi += s) {
@@ -382,11 +378,11 @@ SSkySnapshot c_SKYBOX::CurrentInputs() const
     now.fMorph = m_fMorphFactor;
     now.fSunMoonMorph = m_fSunMoonMorph;
     now.fCloudsDensity = GetCloudsDensity();
-    now.fFogHazePower = s_skyVars.fFogHazePower;
-    now.fFogHazeFactor = s_skyVars.fFogHazeFactor;
+    now.fFogHazePower = SkyVars().fFogHazePower;
+    now.fFogHazeFactor = SkyVars().fFogHazeFactor;
     now.fCloudsMorph = GetCloudsMorphFactor();
-    now.fCloudsPhasePower = s_skyVars.fCloudsPhasePower;
-    now.fFogMorphPower = s_skyVars.fFogMorphPower;
+    now.fCloudsPhasePower = SkyVars().fCloudsPhasePower;
+    now.fFogMorphPower = SkyVars().fFogMorphPower;
     now.vColorFade = m_vColorFade;
     now.vSkyBoxColor = m_vSkyBoxColor;
     return now;
@@ -460,11 +456,11 @@ SSkyCubeParameters c_SKYBOX::CurrentParameters(float fTimeFactor) const
     c.fTimeFactor = fTimeFactor;
     c.fMorph = m_fMorphFactor;
     c.fSunMoonMorph = m_fSunMoonMorph;
-    c.fFogHazePower = s_skyVars.fFogHazePower;
-    c.fFogHazeFactor = s_skyVars.fFogHazeFactor;
-    c.fCloudsPhasePower = s_skyVars.fCloudsPhasePower;
+    c.fFogHazePower = SkyVars().fFogHazePower;
+    c.fFogHazeFactor = SkyVars().fFogHazeFactor;
+    c.fCloudsPhasePower = SkyVars().fCloudsPhasePower;
     c.fCloudsMorph = GetCloudsMorphFactor();
-    c.fFogMorphPower = s_skyVars.fFogMorphPower;
+    c.fFogMorphPower = SkyVars().fFogMorphPower;
     c.vColorFade = m_vColorFade;
     c.vSkyBoxColor = m_vSkyBoxColor;
     return c;

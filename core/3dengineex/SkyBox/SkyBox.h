@@ -25,13 +25,16 @@ struct SEffectHolder;
 
 // Console values of the sky ("Sky.*"); read at each use.
 struct SSkyVariables {
-    float fDomeRadius = 1.0f;    // in units of the camera's far distance
-    float fAzimuthStep = 5.0f;   // degrees; steps below 1 are raised to 1
-    float fPolarStep = 4.0f;     // degrees; steps below 1 are raised to 1
-    float fFogHazePower = 5.0f;
-    float fFogHazeFactor = 1.3f;
-    float fCloudsPhasePower = 1.5f;
-    float fFogMorphPower = 2.0f;
+    // Every field is a console variable and takes its default from the sky's console description.
+    SSkyVariables();
+
+    float fDomeRadius;  // in units of the camera's far distance
+    float fAzimuthStep; // degrees; steps below 1 are raised to 1
+    float fPolarStep;   // degrees; steps below 1 are raised to 1
+    float fFogHazePower;
+    float fFogHazeFactor;
+    float fCloudsPhasePower;
+    float fFogMorphPower;
 };
 SSkyVariables& SkyVars();
 

@@ -1,5 +1,6 @@
 #include "3dengineex/SkyBox/SkyBoxRain.h"
 
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "3dengineex/D3DInterface/D3DEffects.h"
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/Entity/EntityCamera.h"
@@ -36,7 +37,6 @@ struct SSnowVertex {
 static_assert(sizeof(SRainVertex) == 24 && sizeof(SSnowVertex) == 20);
 
 SRainSnowBuffers s_buffers;
-SRainVariables s_rainVars;
 int s_nDraws = 0;
 
 // A uniform value in about -1..1 from the classic generator; the buffers are drawn from a generator of
@@ -167,8 +167,25 @@ void SetSharedParameters(const c_SKYBOX& sky, const c_RENDERER& renderer)
 
 } // namespace
 
+// Registered by the sky with its own values.
+std::vector<SConsoleDecl> DescribeRainVariables(SRainVariables& v)
+{
+    return {
+        ConsoleVar("Rain.CellOffset", v.fCellOffset, 90.0f, "offset of the four outer rain cells"),
+        ConsoleVar("Rain.Shape1", v.fShape1, 0.33f, "first shape value of the rain"),
+        ConsoleVar("Rain.Shape2", v.fShape2, 80.0f, "second shape value of the rain"),
+        ConsoleVar("Rain.Shape3", v.fShape3, 120.0f, "third shape value of the rain"),
+    };
+}
+
+SRainVariables::SRainVariables()
+{
+    ApplyConsoleDefaults(DescribeRainVariables(*this));
+}
+
 SRainVariables& RainVars()
 {
+    static SRainVariables s_rainVars;
     return s_rainVars;
 }
 
@@ -233,7 +250,7 @@ void RenderRain(c_SKYBOX* pSky)
     SetWeatherFloat(SKY_TIME_FACTOR, fTime);
     SetWeatherVector(SKY_LCONST_A, pSky->m_vRainColor);
     SetWeatherVector(SKY_LCONST_B, pSky->m_vRainColor);
-    const SRainVariables& vars = s_rainVars;
+    const SRainVariables& vars = RainVars();
     const float R = vars.fCellOffset;
     SetWeatherVector(SKY_LCONST_C, {R, vars.fShape1, vars.fShape2, vars.fShape3});
     pInterface->SetFVF(RAIN_FVF);

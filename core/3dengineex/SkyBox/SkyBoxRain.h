@@ -8,6 +8,9 @@
 //
 // Main thread only (sky resources, frame commit).
 #include <cstdint>
+#include <vector>
+
+struct SConsoleDecl;
 
 class c_SKYBOX;
 class CGfxBuffer;
@@ -18,12 +21,17 @@ constexpr int SNOW_FLAKES = 65535;
 // The rain settings ("Rain.*" console values): the offset of the four outer cells and the three shape
 // values of the rain effect.
 struct SRainVariables {
-    float fCellOffset = 90.0f;
-    float fShape1 = 0.33f;
-    float fShape2 = 80.0f;
-    float fShape3 = 120.0f;
+    // Every field is a console variable and takes its default from the rain's console description.
+    SRainVariables();
+
+    float fCellOffset;
+    float fShape1;
+    float fShape2;
+    float fShape3;
 };
 SRainVariables& RainVars();
+// The rain's console entries, bound to a record.
+std::vector<SConsoleDecl> DescribeRainVariables(SRainVariables& v);
 
 // The three buffers (null where one could not be made, which turns that weather off).
 struct SRainSnowBuffers {

@@ -1,6 +1,6 @@
 #include "enginecore/Misc/Clock.h"
 
-#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "platform/clock/CpuProbe.h"
 #include "platform/clock/HostClock.h"
 #include "platform/clock/ThreadAffinity.h"
@@ -334,13 +334,14 @@ namespace {
 // The console's forms of the command-line clock switches.
 bool RegisterClockConsoleCommands()
 {
-    CConsoleCmd cmds[5];
-    cmds[0].InitProcNoArg("Clock.UseOneProcessor", UseOneProcessor);
-    cmds[1].InitProcNoArg("Clock.UsePerformanceCounter", UsePerformanceCounterClock);
-    cmds[2].InitProcNoArg("Clock.UseRDTSC", UseRdtscClock);
-    cmds[3].InitProcNoArg("Clock.UseTickCount", UseTickCountClock);
-    cmds[4].InitProcInt("Clock.FixBadRTC", SetFixBadRtc).SetIntRange(0, 1);
-    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+    const SConsoleDecl decls[] = {
+        ConsoleCommand("Clock.UseOneProcessor", UseOneProcessor, "keeps the clock's reads on one processor"),
+        ConsoleCommand("Clock.UsePerformanceCounter", UsePerformanceCounterClock, "times with the monotonic counter"),
+        ConsoleCommand("Clock.UseRDTSC", UseRdtscClock, "times with the processor's cycle counter"),
+        ConsoleCommand("Clock.UseTickCount", UseTickCountClock, "times with the millisecond tick count"),
+        ConsoleCommand("Clock.FixBadRTC", SetFixBadRtc, "1 corrects a clock that jumps").IntRange(0, 1),
+    };
+    return RegisterConsoleDecls(decls);
 }
 
 [[maybe_unused]] const bool s_bClockConsoleCommandsRegistered = RegisterClockConsoleCommands();

@@ -1,5 +1,6 @@
 #include "enginecore/Misc/Console.h"
 
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/Formatter.h"
 #include "enginecore/Misc/TextCodec.h"
@@ -11,7 +12,7 @@
 #include <cstdlib>
 #include <iterator>
 
-int CConsole::s_nHistorySize = 50;
+int CConsole::s_nHistorySize;
 
 namespace {
 
@@ -365,17 +366,40 @@ void CConsole::PrintMessageFormat(const char* szKey, const char* szArgument)
     m_pfnOutput(strText.GetText());
 }
 
-// ---- the console's own variables ----
+// ---- the console's own entries ----
 
 namespace {
 
-bool RegisterConsoleVariables()
+// "Console.Help name": the entry's help line and, for a variable, the values it accepts.
+int PrintHelp(const char* szName)
 {
-    CConsoleCmd cmds[1];
-    cmds[0].InitIntVar("Console.HistorySize", &CConsole::s_nHistorySize);
-    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+    CConsole& console = GetConsole();
+    const int nIndex = szName ? console.FindCommand(szName) : -1;
+    if (nIndex < 0)
+        return console.Print("No console entry is named \"%s\"\n", szName ? szName : "");
+    const CConsoleCmd& cmd = console.GetCommand(nIndex);
+    const SConsoleRange range = cmd.GetRange();
+    if (cmd.IsHandler() || cmd.GetValueType() == CONSOLE_TYPE_NONE)
+        return console.Print("%s: %s\n", cmd.GetName().GetText(), cmd.GetHelp().GetText());
+    if (cmd.GetValueType() == CONSOLE_TYPE_FLOAT)
+        return console.Print("%s: %s (%g to %g)\n", cmd.GetName().GetText(), cmd.GetHelp().GetText(),
+                             double(std::bit_cast<float>(range.m_nMin)), double(std::bit_cast<float>(range.m_nMax)));
+    if (cmd.GetValueType() == CONSOLE_TYPE_UINT)
+        return console.Print("%s: %s (%u to %u)\n", cmd.GetName().GetText(), cmd.GetHelp().GetText(), range.m_nMin,
+                             range.m_nMax);
+    return console.Print("%s: %s (%d to %d)\n", cmd.GetName().GetText(), cmd.GetHelp().GetText(), int32_t(range.m_nMin),
+                         int32_t(range.m_nMax));
 }
 
-[[maybe_unused]] const bool s_bConsoleVariablesRegistered = RegisterConsoleVariables();
+bool RegisterConsoleEntries()
+{
+    const SConsoleDecl decls[] = {
+        ConsoleVar("Console.HistorySize", CConsole::s_nHistorySize, 50, "typed lines kept in the history"),
+        ConsoleCommand("Console.Help", PrintHelp, "prints what a console entry does and the values it takes"),
+    };
+    return RegisterConsoleDecls(decls);
+}
+
+[[maybe_unused]] const bool s_bConsoleEntriesRegistered = RegisterConsoleEntries();
 
 } // namespace

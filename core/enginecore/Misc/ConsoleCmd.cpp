@@ -64,6 +64,26 @@ bool CConsoleCmd::InitName(const char* szFormat, va_list args)
     return true;
 }
 
+bool CConsoleCmd::InitNameFormatted(const char* szFormat, ...)
+{
+    va_list args;
+    va_start(args, szFormat);
+    const bool bNamed = InitName(szFormat, args);
+    va_end(args);
+    return bNamed;
+}
+
+CConsoleCmd& CConsoleCmd::InitTyped(const char* szName, uint32_t nType, void* pVariable, void (*pfnHandler)())
+{
+    if (!InitNameFormatted("%s", szName))
+        return *this;
+    if (nType & CONSOLE_HANDLER)
+        InitHandler(nType, pfnHandler);
+    else
+        InitVariable(nType, pVariable);
+    return *this;
+}
+
 void CConsoleCmd::InitVariable(uint32_t nType, void* pVariable)
 {
     const SConsoleRange range = GetDefaultRange(nType & 0xF);
@@ -142,6 +162,13 @@ CConsoleCmd& CConsoleCmd::SetFloatRange(float fMin, float fMax)
     return *this;
 }
 
+CConsoleCmd& CConsoleCmd::SetRangeBits(SConsoleRange range)
+{
+    m_nMin = range.m_nMin;
+    m_nMax = range.m_nMax;
+    return *this;
+}
+
 CConsoleCmd& CConsoleCmd::SetDefaultArgument(uint32_t nValue)
 {
     m_nDefault = nValue;
@@ -159,6 +186,12 @@ CConsoleCmd& CConsoleCmd::SetBitMask(uint32_t nMask)
 {
     m_nBitMask = nMask;
     m_nType |= CONSOLE_BIT_VARIABLE;
+    return *this;
+}
+
+CConsoleCmd& CConsoleCmd::SetHelp(const char* szHelp)
+{
+    m_strHelp = szHelp ? szHelp : "";
     return *this;
 }
 

@@ -73,16 +73,24 @@ public:
     CConsoleCmd& InitIntFuncString(const char* szFormat, IntFuncStringFn pfn, ...);
     CConsoleCmd& InitUIntFuncString(const char* szFormat, UIntFuncStringFn pfn, ...);
 
+    // A descriptor from a finished type word (value type, handler and argument flags) and its target;
+    // the name is taken as it is.
+    CConsoleCmd& InitTyped(const char* szName, uint32_t nType, void* pVariable, void (*pfnHandler)());
+
     // Narrow the accepted range (values as the value type reads them).
     CConsoleCmd& SetIntRange(int nMin, int nMax);
     CConsoleCmd& SetUIntRange(unsigned nMin, unsigned nMax);
     CConsoleCmd& SetFloatRange(float fMin, float fMax);
+    // The range as 32-bit patterns of the value type.
+    CConsoleCmd& SetRangeBits(SConsoleRange range);
     // An empty argument then takes this 32-bit value.
     CConsoleCmd& SetDefaultArgument(uint32_t nValue);
     // Any argument text is then refused.
     CConsoleCmd& SetNoArgument();
     // Makes an int or unsigned variable control only the mask bits of its target word.
     CConsoleCmd& SetBitMask(uint32_t nMask);
+    // The one-line help text the console's help command shows.
+    CConsoleCmd& SetHelp(const char* szHelp);
 
     // Both strings become the shared empty string; nothing else changes.
     void Init();
@@ -92,6 +100,7 @@ public:
     static SConsoleRange GetDefaultRange(uint32_t nValueType);
 
     const CSStringA& GetName() const { return m_strName; }
+    const CSStringA& GetHelp() const { return m_strHelp; }
     uint32_t GetType() const { return m_nType; }
     uint32_t GetValueType() const { return m_nType & 0xF; }
     uint32_t GetResultType() const { return (m_nType >> 4) & 0xF; }
@@ -108,6 +117,7 @@ public:
 private:
     // Formats and stores the name; false when it is empty or too long (the descriptor stays untyped).
     bool InitName(const char* szFormat, va_list args);
+    bool InitNameFormatted(const char* szFormat, ...);
     void InitVariable(uint32_t nType, void* pVariable);
     void InitHandler(uint32_t nType, void (*pfnHandler)());
 

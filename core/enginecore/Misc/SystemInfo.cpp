@@ -1,6 +1,6 @@
 #include "enginecore/Misc/SystemInfo.h"
 
-#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/StdLib/StringA.h"
@@ -33,15 +33,16 @@
 #define QM_VERSION_REVISION 0
 #endif
 
-int s_bEntryReached = 0;
+int s_bEntryReached;
 
 namespace {
 
 bool RegisterSystemConsoleVariables()
 {
-    CConsoleCmd cmd;
-    cmd.InitIntVar("System.EntryReached", &s_bEntryReached);
-    return GetConsole().Register(cmd) != 0;
+    const SConsoleDecl decls[] = {
+        ConsoleVar("System.EntryReached", s_bEntryReached, 0, "set once the program's entry ran"),
+    };
+    return RegisterConsoleDecls(decls);
 }
 
 [[maybe_unused]] const bool s_bSystemConsoleVariablesRegistered = RegisterSystemConsoleVariables();

@@ -1,6 +1,6 @@
 #include "enginecore/ResourceSystem/AsyncFileLoader.h"
 
-#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/ResourceSystem/FileManager.h"
@@ -45,9 +45,11 @@ void RemoveItem(int nIndex)
 
 bool RegisterLoaderConsoleCommands()
 {
-    CConsoleCmd cmd;
-    cmd.InitProcInt("AsyncLoaderLimit", &FileAsyncLoaderSetLimit).SetIntRange(0, INT_MAX);
-    return GetConsole().Register(cmd) != 0;
+    const SConsoleDecl decls[] = {
+        ConsoleCommand("AsyncLoaderLimit", FileAsyncLoaderSetLimit, "files the background loader reads at once")
+            .IntRange(0, INT_MAX),
+    };
+    return RegisterConsoleDecls(decls);
 }
 
 [[maybe_unused]] const bool s_bLoaderConsoleCommandsRegistered = RegisterLoaderConsoleCommands();

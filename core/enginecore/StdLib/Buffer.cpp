@@ -8,8 +8,6 @@
 #include <climits>
 #include <cstring>
 
-int s_nDefaultBufferGrowStep = 2048;
-
 CSBuffer::CSBuffer(uint8_t** ppData, int* pnSize, int nMode, int nLength, int nGrowStep)
 {
     Attach(ppData, pnSize, nMode, nLength, nGrowStep);

@@ -17,8 +17,6 @@ constexpr int ZLIB_MEMORY_LEVEL = 8;
 constexpr int STREAM_DEFAULT_BUFFER_SIZE = 2048;
 }  // namespace
 
-int s_nDefaultStreamBufferSize = STREAM_DEFAULT_BUFFER_SIZE;
-
 int IOs::Close()
 {
     m_nMode = 0;

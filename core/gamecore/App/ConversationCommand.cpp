@@ -6,7 +6,7 @@
 // starts a background chat between the same two (the hero first), numbered by a count of chat starts
 // as the campaign natives number theirs; its end reports to no script object. All register themselves
 // at program start; main thread only.
-#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/ClassIds.h"
@@ -84,11 +84,12 @@ int CmdSkipConversationLine()
 
 bool RegisterConversationCommand()
 {
-    CConsoleCmd cmds[3];
-    cmds[0].InitIntFuncString("Game.PlayConversation", CmdPlayConversation);
-    cmds[1].InitIntFuncNoArg("Game.SkipConversationLine", CmdSkipConversationLine);
-    cmds[2].InitIntFuncString("Game.PlayChat", CmdPlayChat);
-    return GetConsole().RegisterTable(cmds, 3);
+    const SConsoleDecl decls[] = {
+        ConsoleCommand("Game.PlayConversation", CmdPlayConversation, "plays a conversation by name"),
+        ConsoleCommand("Game.SkipConversationLine", CmdSkipConversationLine, "skips the conversation's line"),
+        ConsoleCommand("Game.PlayChat", CmdPlayChat, "plays a chat by name"),
+    };
+    return RegisterConsoleDecls(decls);
 }
 
 [[maybe_unused]] const bool s_bConversationCommandRegistered = RegisterConversationCommand();

@@ -408,7 +408,7 @@ bool GetVisibleCellRect(SCellRect& out, const CWorld* pLevel, int nMargin)
     const CGameCamera* pCamera = GetGameCamera();
     if (!pLevel || !pLevel->HasTerrainData() || !pCamera)
         return false;
-    const float fReach = s_fViewDistance * ENGINE_TO_SQUARES;
+    const float fReach = EngineSettings().m_fViewDistance * ENGINE_TO_SQUARES;
     int x0 = int(pCamera->m_vEye[0] - fReach), y0 = int(pCamera->m_vEye[1] - fReach);
     int x1 = int(pCamera->m_vEye[0] + fReach), y1 = int(pCamera->m_vEye[1] + fReach);
     if (x1 < x0 || y1 < y0)
@@ -459,7 +459,7 @@ void StreamEntitiesTick()
 void PrefetchEntities()
 {
     ++s_state.m_nPrefetchPasses;
-    const int P = CellRoundedRadius(PresentationVars().StreamPrefetchRange + s_fViewDistance);
+    const int P = CellRoundedRadius(PresentationVars().StreamPrefetchRange + EngineSettings().m_fViewDistance);
     const CSPoint3D F = CameraFocus();
     const CHouse* pPlace = ViewerPlace();
     s_arrNear.clear();
@@ -485,8 +485,8 @@ void ReleaseFarEntities()
         return;
     ++s_state.m_nReleasePasses;
     const SPresentationVars& v = PresentationVars();
-    const int A = CellRoundedRadius(v.StreamReleaseMargin + v.StreamPrefetchRange + s_fViewDistance);
-    const int B = CellRoundedRadius(v.StreamHiddenReleaseRange + s_fViewDistance);
+    const int A = CellRoundedRadius(v.StreamReleaseMargin + v.StreamPrefetchRange + EngineSettings().m_fViewDistance);
+    const int B = CellRoundedRadius(v.StreamHiddenReleaseRange + EngineSettings().m_fViewDistance);
     const int C = GetSession().m_bNetworkGame ? CellRoundedRadius(v.OtherHeroReleaseMargin + v.OtherHeroRange) : INT_MAX;
     const int m = std::min({A, B, C});
     const CHouse* pPlace = ViewerPlace();

@@ -1,6 +1,6 @@
 #include "gamecore/App/GameSession.h"
 
-#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "gamecore/App/BenchmarkOptions.h"
@@ -275,12 +275,13 @@ void SeedGameRandomCommand(int nSeed)
 
 bool RegisterGameSessionCommands()
 {
-    CConsoleCmd cmds[4];
-    cmds[0].InitProcString("Game.StartCampaign", StartCampaignCommand);
-    cmds[1].InitProcNoArg("Game.End", RequestEndGame);
-    cmds[2].InitIntFuncNoArg("Game.EnableDebugCommands", EnableDebugCommands);
-    cmds[3].InitProcInt("Game.RandomSeed", SeedGameRandomCommand);
-    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+    const SConsoleDecl decls[] = {
+        ConsoleCommand("Game.StartCampaign", StartCampaignCommand, "starts a campaign by its script file"),
+        ConsoleCommand("Game.End", RequestEndGame, "ends the game"),
+        ConsoleCommand("Game.EnableDebugCommands", EnableDebugCommands, "allows the debug commands in this game"),
+        ConsoleCommand("Game.RandomSeed", SeedGameRandomCommand, "seeds the game's random numbers"),
+    };
+    return RegisterConsoleDecls(decls);
 }
 [[maybe_unused]] const bool s_bGameSessionCommandsRegistered = RegisterGameSessionCommands();
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "gamecore/Gameplay/Hero/CharacterTable.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroGameplayData.h"
@@ -55,9 +55,10 @@ CHero* CreateHeroOfGame(int nLocal)
 
 bool RegisterLocalHeroCommands()
 {
-    CConsoleCmd cmds[1];
-    cmds[0].InitProcString("Game.NewCharacter", NewCharacterCommand);
-    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+    const SConsoleDecl decls[] = {
+        ConsoleCommand("Game.NewCharacter", NewCharacterCommand, "makes a new hero from a character record"),
+    };
+    return RegisterConsoleDecls(decls);
 }
 [[maybe_unused]] const bool s_bLocalHeroCommandsRegistered = RegisterLocalHeroCommands();
 

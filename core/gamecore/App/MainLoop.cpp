@@ -2,6 +2,7 @@
 
 #include "enginecore/Misc/Clock.h"
 #include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/App/AviCapture.h"
 #include "gamecore/App/DebugText.h"
@@ -30,8 +31,8 @@ int s_nGameStepTicks = 0;
 int s_bResyncGameClock = 0;
 int s_nFastForwardTotal = 0;
 int s_nFastForwardLeft = 0;
-int RenderRate = 1;
-int ShowGameTiming = 0;
+int RenderRate;
+int ShowGameTiming;
 
 namespace {
 
@@ -123,13 +124,14 @@ void QuitCommand()
 
 bool RegisterMainLoopConsoleEntries()
 {
-    CConsoleCmd cmds[5];
-    cmds[0].InitIntVar("Game.RenderRate", &RenderRate).SetIntRange(1, 50);
-    cmds[1].InitIntVar("Game.ShowTiming", &ShowGameTiming);
-    cmds[2].InitIntVar("Log.Enable", &s_bEnableLog);
-    cmds[3].InitIntVar("Log.ErrorBox", &s_bEnableErrorBox);
-    cmds[4].InitProcNoArg("Quit", QuitCommand);
-    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+    const SConsoleDecl decls[] = {
+        ConsoleVar("Game.RenderRate", RenderRate, 1, 1, 50, "world turns per drawn frame"),
+        ConsoleVar("Game.ShowTiming", ShowGameTiming, 0, "shows how long turns and frames take"),
+        ConsoleVar("Log.Enable", s_bEnableLog, 0, "messages are written to the log file"),
+        ConsoleVar("Log.ErrorBox", s_bEnableErrorBox, 0, "errors are shown in a message box"),
+        ConsoleCommand("Quit", QuitCommand, "ends the program"),
+    };
+    return RegisterConsoleDecls(decls);
 }
 
 [[maybe_unused]] const bool s_bMainLoopConsoleRegistered = RegisterMainLoopConsoleEntries();

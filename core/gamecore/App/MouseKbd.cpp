@@ -1,6 +1,6 @@
 #include "gamecore/App/MouseKbd.h"
 
-#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "gamecore/App/GameStartup.h"
 #include "gamecore/App/Settings.h"
 #include "gamecore/Session/GameInterface.h"
@@ -97,11 +97,11 @@ bool s_bDevicesOpen = false;
 
 uint32_t CMouseKbd::s_nInputFlags = 0;
 bool CMouseKbd::s_bSystemCursor = false;
-int CMouseKbd::s_bSwapButtons = 0;
+int CMouseKbd::s_bSwapButtons;
 bool CMouseKbd::s_bFullScreen = false;
 float CMouseKbd::s_fScreenScale = 1.0f;
 float CMouseKbd::s_fMouseSensitivity = 1.0f;
-int CMouseKbd::s_bMouseWheel = 1;
+int CMouseKbd::s_bMouseWheel;
 int CMouseKbd::s_nScreenWidth = 800;
 int CMouseKbd::s_nScreenHeight = 600;
 int CMouseKbd::s_nCursorX = 0;
@@ -124,20 +124,20 @@ int CMouseKbd::s_arrStickLock[8] = {};
 uint32_t CMouseKbd::s_nStrikeRumbleStart = 0;
 uint32_t CMouseKbd::s_nHurtRumbleStart = 0;
 
-int CMouseKbd::s_nLeftDeadZone = 7850;
-int CMouseKbd::s_nRightDeadZone = 8690;
-int CMouseKbd::s_nTriggerThreshold = 31;
-int CMouseKbd::s_nButtonFirstRepeat = 400;
-int CMouseKbd::s_nButtonRepeat = 200;
-int CMouseKbd::s_nStickFirstRepeat = 400;
-int CMouseKbd::s_nStickRepeat = 200;
-float CMouseKbd::s_fStickThreshold = 0.9f;
-int CMouseKbd::s_nStrikeRumbleTime = 500;
-int CMouseKbd::s_nStrikeRumbleSpeed = 64000;
-int CMouseKbd::s_nStrikeRumbleMotor = 1;
-int CMouseKbd::s_nHurtRumbleTime = 500;
-int CMouseKbd::s_nHurtRumbleSpeed = 64000;
-int CMouseKbd::s_nHurtRumbleMotor = 0;
+int CMouseKbd::s_nLeftDeadZone;
+int CMouseKbd::s_nRightDeadZone;
+int CMouseKbd::s_nTriggerThreshold;
+int CMouseKbd::s_nButtonFirstRepeat;
+int CMouseKbd::s_nButtonRepeat;
+int CMouseKbd::s_nStickFirstRepeat;
+int CMouseKbd::s_nStickRepeat;
+float CMouseKbd::s_fStickThreshold;
+int CMouseKbd::s_nStrikeRumbleTime;
+int CMouseKbd::s_nStrikeRumbleSpeed;
+int CMouseKbd::s_nStrikeRumbleMotor;
+int CMouseKbd::s_nHurtRumbleTime;
+int CMouseKbd::s_nHurtRumbleSpeed;
+int CMouseKbd::s_nHurtRumbleMotor;
 
 // ---- lifetime ----
 
@@ -916,26 +916,36 @@ void EnablePadInputCommand(int nOn)
 
 bool RegisterInputConsoleVariables()
 {
-    CConsoleCmd cmds[19];
-    int n = 0;
-    cmds[n++].InitIntVar("Input.LeftDeadZone", &CMouseKbd::s_nLeftDeadZone).SetIntRange(0, 32767);
-    cmds[n++].InitIntVar("Input.RightDeadZone", &CMouseKbd::s_nRightDeadZone).SetIntRange(0, 32767);
-    cmds[n++].InitIntVar("Input.TriggerThreshold", &CMouseKbd::s_nTriggerThreshold).SetIntRange(0, 255);
-    cmds[n++].InitIntVar("Input.ButtonFirstRepeat", &CMouseKbd::s_nButtonFirstRepeat).SetIntRange(0, 60000);
-    cmds[n++].InitIntVar("Input.ButtonRepeat", &CMouseKbd::s_nButtonRepeat).SetIntRange(0, 60000);
-    cmds[n++].InitIntVar("Input.StickFirstRepeat", &CMouseKbd::s_nStickFirstRepeat).SetIntRange(0, 60000);
-    cmds[n++].InitIntVar("Input.StickRepeat", &CMouseKbd::s_nStickRepeat).SetIntRange(0, 60000);
-    cmds[n++].InitFloatVar("Input.StickThreshold", &CMouseKbd::s_fStickThreshold).SetFloatRange(0.0f, 2.0f);
-    cmds[n++].InitIntVar("Input.StrikeRumbleTime", &CMouseKbd::s_nStrikeRumbleTime).SetIntRange(0, 60000);
-    cmds[n++].InitIntVar("Input.StrikeRumbleSpeed", &CMouseKbd::s_nStrikeRumbleSpeed).SetIntRange(0, 65535);
-    cmds[n++].InitIntVar("Input.StrikeRumbleMotor", &CMouseKbd::s_nStrikeRumbleMotor);
-    cmds[n++].InitIntVar("Input.HurtRumbleTime", &CMouseKbd::s_nHurtRumbleTime).SetIntRange(0, 60000);
-    cmds[n++].InitIntVar("Input.HurtRumbleSpeed", &CMouseKbd::s_nHurtRumbleSpeed).SetIntRange(0, 65535);
-    cmds[n++].InitIntVar("Input.HurtRumbleMotor", &CMouseKbd::s_nHurtRumbleMotor);
-    cmds[n++].InitIntVar("Input.SwapButtons", &CMouseKbd::s_bSwapButtons).SetIntRange(0, 1);
-    cmds[n++].InitIntVar("Input.MouseWheel", &CMouseKbd::s_bMouseWheel).SetIntRange(0, 1);
-    cmds[n++].InitProcInt("Input.EnablePad", EnablePadInputCommand).SetIntRange(0, 1);
-    return GetConsole().RegisterTable(cmds, n);
+    const SConsoleDecl decls[] = {
+        ConsoleVar("Input.LeftDeadZone", CMouseKbd::s_nLeftDeadZone, 7850, 0, 32767, "dead zone of the left stick"),
+        ConsoleVar("Input.RightDeadZone", CMouseKbd::s_nRightDeadZone, 8690, 0, 32767, "dead zone of the right stick"),
+        ConsoleVar("Input.TriggerThreshold", CMouseKbd::s_nTriggerThreshold, 31, 0, 255,
+                   "how far a trigger moves before it counts as pressed"),
+        ConsoleVar("Input.ButtonFirstRepeat", CMouseKbd::s_nButtonFirstRepeat, 400, 0, 60000,
+                   "milliseconds a held button waits before it repeats"),
+        ConsoleVar("Input.ButtonRepeat", CMouseKbd::s_nButtonRepeat, 200, 0, 60000,
+                   "milliseconds between repeats of a held button"),
+        ConsoleVar("Input.StickFirstRepeat", CMouseKbd::s_nStickFirstRepeat, 400, 0, 60000,
+                   "milliseconds a held stick waits before it repeats"),
+        ConsoleVar("Input.StickRepeat", CMouseKbd::s_nStickRepeat, 200, 0, 60000,
+                   "milliseconds between repeats of a held stick"),
+        ConsoleVar("Input.StickThreshold", CMouseKbd::s_fStickThreshold, 0.9f, 0.0f, 2.0f,
+                   "how far a stick moves before it counts as a direction"),
+        ConsoleVar("Input.StrikeRumbleTime", CMouseKbd::s_nStrikeRumbleTime, 500, 0, 60000,
+                   "milliseconds the pad rumbles when the hero strikes"),
+        ConsoleVar("Input.StrikeRumbleSpeed", CMouseKbd::s_nStrikeRumbleSpeed, 64000, 0, 65535,
+                   "motor speed of the strike rumble"),
+        ConsoleVar("Input.StrikeRumbleMotor", CMouseKbd::s_nStrikeRumbleMotor, 1, "motor of the strike rumble"),
+        ConsoleVar("Input.HurtRumbleTime", CMouseKbd::s_nHurtRumbleTime, 500, 0, 60000,
+                   "milliseconds the pad rumbles when the hero is hurt"),
+        ConsoleVar("Input.HurtRumbleSpeed", CMouseKbd::s_nHurtRumbleSpeed, 64000, 0, 65535,
+                   "motor speed of the hurt rumble"),
+        ConsoleVar("Input.HurtRumbleMotor", CMouseKbd::s_nHurtRumbleMotor, 0, "motor of the hurt rumble"),
+        ConsoleVar("Input.SwapButtons", CMouseKbd::s_bSwapButtons, 0, 0, 1, "the mouse buttons are swapped"),
+        ConsoleVar("Input.MouseWheel", CMouseKbd::s_bMouseWheel, 1, 0, 1, "the mouse wheel is read"),
+        ConsoleCommand("Input.EnablePad", EnablePadInputCommand, "1 reads the game pad, 0 ignores it").IntRange(0, 1),
+    };
+    return RegisterConsoleDecls(decls);
 }
 
 [[maybe_unused]] const bool s_bInputConsoleVariablesRegistered = RegisterInputConsoleVariables();

@@ -1,6 +1,7 @@
 #include "gamecore/App/SaveSlots.h"
 
 #include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/Formatter.h"
 #include "enginecore/Misc/Translator.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-int s_bCheckDiskSpace = 1;
+int s_bCheckDiskSpace;
 
 bool HasSlot(int nSlot)
 {
@@ -247,13 +248,14 @@ void AutoSaveCommand()
 
 bool RegisterSaveCommands()
 {
-    CConsoleCmd cmds[5];
-    cmds[0].InitProcInt("Game.Save", SaveCommand);
-    cmds[1].InitProcInt("Game.Load", LoadCommand);
-    cmds[2].InitProcNoArg("Game.QuickSave", QuickSaveCommand);
-    cmds[3].InitProcNoArg("Game.AutoSave", AutoSaveCommand);
-    cmds[4].InitIntVar("Game.CheckDiskSpace", &s_bCheckDiskSpace);
-    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+    const SConsoleDecl decls[] = {
+        ConsoleCommand("Game.Save", SaveCommand, "saves the game into a slot"),
+        ConsoleCommand("Game.Load", LoadCommand, "loads the game from a slot"),
+        ConsoleCommand("Game.QuickSave", QuickSaveCommand, "saves the game into the quick-save slot"),
+        ConsoleCommand("Game.AutoSave", AutoSaveCommand, "saves the game into the autosave slot"),
+        ConsoleVar("Game.CheckDiskSpace", s_bCheckDiskSpace, 1, "a save first checks there is room on the disk"),
+    };
+    return RegisterConsoleDecls(decls);
 }
 [[maybe_unused]] const bool s_bSaveCommandsRegistered = RegisterSaveCommands();
 

@@ -1,6 +1,7 @@
 #include "gamecore/App/Settings.h"
 
 #include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/StdLib/Archive.h"
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/PlayerProfiles.h"
@@ -225,10 +226,11 @@ void SetKeyBindingFromCommand(CSettings& settings, const char* szArgument)
 
 bool RegisterSettingsConsoleCommands()
 {
-    CConsoleCmd cmds[2];
-    cmds[0].InitProcString("Settings.Set", SettingsConsoleCommand);
-    cmds[1].InitProcNoArg("Settings.TraceKeyBindings", TraceKeyBindings);
-    return GetConsole().RegisterTable(cmds, 2);
+    const SConsoleDecl decls[] = {
+        ConsoleCommand("Settings.Set", SettingsConsoleCommand, "sets one of the player's settings: name value"),
+        ConsoleCommand("Settings.TraceKeyBindings", TraceKeyBindings, "prints the key bindings"),
+    };
+    return RegisterConsoleDecls(decls);
 }
 
 [[maybe_unused]] const bool s_bSettingsConsoleCommandsRegistered = RegisterSettingsConsoleCommands();

@@ -1,6 +1,6 @@
 #include "gamecore/App/StartupConsoleEntries.h"
 
-#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "gamecore/App/StatsDisplay.h"
 
 #include <iterator>
@@ -8,9 +8,10 @@
 namespace {
 bool RegisterStartupConsoleEntries()
 {
-    CConsoleCmd cmds[1];
-    cmds[0].InitIntVar("Stats.ProcessStatistics", &ProcessStatisticsSwitch()).SetIntRange(INT32_MIN, INT32_MAX);
-    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+    const SConsoleDecl decls[] = {
+        ConsoleVar("Stats.ProcessStatistics", ProcessStatisticsSwitch(), 0, "shows the process's statistics"),
+    };
+    return RegisterConsoleDecls(decls);
 }
 [[maybe_unused]] const bool s_bStartupConsoleEntriesRegistered = RegisterStartupConsoleEntries();
 }  // namespace

@@ -150,6 +150,6 @@ void CStatsDisplay::ShowProcessStats()
 
 int& ProcessStatisticsSwitch()
 {
-    static int s_bShow = 0;
+    static int s_bShow; // the console entry sets its default
     return s_bShow;
 }

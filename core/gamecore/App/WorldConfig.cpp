@@ -170,7 +170,7 @@ void SetViewDistancePercent(int32_t nPercent)
 {
     if (nPercent >= VIEW_DISTANCE_NO_OVERRIDE + 1) {
         if (s_horizon.m_nViewDistancePercent == VIEW_DISTANCE_NO_OVERRIDE)
-            s_horizon.m_fSavedViewDistance = s_fViewDistanceOption;
+            s_horizon.m_fSavedViewDistance = EngineSettings().m_fViewDistanceOption;
         s_horizon.m_nViewDistancePercent = nPercent;
         SetViewDistance(float(nPercent) * 0.01f);
         return;

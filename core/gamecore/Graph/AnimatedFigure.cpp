@@ -90,7 +90,7 @@ c_LOCATOR* FindPlugLocator(const c_ANIMATION_TREE& tree, const char* szPlug)
 
 const c_MATRIX& BaseOrientation()
 {
-    return *reinterpret_cast<const c_MATRIX*>(s_arrBaseOrientation);
+    return *reinterpret_cast<const c_MATRIX*>(EngineSettings().m_arrBaseOrientation);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ constexpr int STOP_POLL_LIMIT = 3000;
 struct SAsyncTexLoaderState {
     CSArray<CRef<CAsyncTextureItem>> arrPending;
     CSArray<CAsyncTexLoadItem*> arrBatches;
-    int nMaxTexInLoadItem = 5;
+    int nMaxTexInLoadItem = 0; // the console entry sets its default
 };
 
 SAsyncTexLoaderState& AsyncTexLoaderState()

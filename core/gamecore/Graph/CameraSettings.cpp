@@ -1,12 +1,13 @@
 #include "gamecore/Graph/CameraSettings.h"
 
 #include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "gamecore/Graph/CameraTrack.h"
 #include "gamecore/Graph/GameCamera.h"
 
 #include <cmath>
 #include <cstdio>
-#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -16,6 +17,39 @@ constexpr float STEP_TO_RADIANS = 0.024543693f;
 [[maybe_unused]] const bool s_bCameraConsoleRegistered = RegisterCameraConsoleEntries();
 
 } // namespace
+
+namespace {
+
+std::vector<SConsoleDecl> DescribeCameraSettings(SGameCameraSettings& v)
+{
+    return {
+        ConsoleVar("Camera.EyeMinClearance", v.CameraEyeMinClearance, 0.2f,
+                   "least height of the follow eye above ground or water"),
+        ConsoleVar("Camera.FocusProbeRadius", v.CameraFocusProbeRadius, 0.0f, "squares; 0 probes one point"),
+        ConsoleVar("Camera.ArmProbeRadius", v.CameraArmProbeRadius, 0.0f,
+                   "radius of the probe along the camera arm, squares; 0 probes a line"),
+        ConsoleVar("Camera.MinDistance", v.CameraMinDistance, 0.0f, "least distance of the follow camera"),
+        ConsoleVar("Camera.MaxDistance", v.CameraMaxDistance, 30.0f, "greatest distance of the follow camera"),
+        ConsoleVar("Camera.MinPitch", v.CameraMinPitch, 0.01f, "least pitch of the follow camera"),
+        ConsoleVar("Camera.MaxPitch", v.CameraMaxPitch, 2.5f, "greatest pitch of the follow camera"),
+        ConsoleVar("Camera.ArmClearance", v.CameraArmClearance, -0.25f, "clearance slope of the arm test"),
+        ConsoleVar("Camera.FocusRiseStep", v.CameraFocusRiseStep, 0.07f, "how fast the focus rises over obstacles"),
+        ConsoleVar("Camera.FocusRiseDamping", v.CameraFocusRiseDamping, 0.2f, "damping of the focus rise"),
+        ConsoleVar("Camera.LimitsOn", v.CameraLimitsOn, 1, "the follow camera keeps its distance and pitch limits"),
+        ConsoleVar("Camera.DistanceFollowsPitch", v.CameraDistanceFollowsPitch, 0,
+                   "the follow distance changes with the pitch"),
+        ConsoleVar("Camera.FocusHeight", v.CameraFocusHeight, 0.35f, "focus above the ground in map placement"),
+        ConsoleVar("Camera.ShakeScale", v.CameraShakeScale, 1.0f, "strength of camera shakes"),
+        ConsoleVar("Camera.ShakeRate", v.CameraShakeRate, 35, "times per second a shake picks a new offset"),
+    };
+}
+
+} // namespace
+
+SGameCameraSettings::SGameCameraSettings()
+{
+    ApplyConsoleDefaults(DescribeCameraSettings(*this));
+}
 
 SGameCameraSettings& CameraVars()
 {
@@ -114,31 +148,17 @@ int CmdCameraPlayTrack(const char* szName)
 
 bool RegisterCameraConsoleEntries()
 {
-    SGameCameraSettings& v = CameraVars();
-    CConsoleCmd cmds[23];
-    int n = 0;
-    cmds[n++].InitFloatVar("Camera.EyeMinClearance", &v.CameraEyeMinClearance);
-    cmds[n++].InitFloatVar("Camera.FocusProbeRadius", &v.CameraFocusProbeRadius);
-    cmds[n++].InitFloatVar("Camera.ArmProbeRadius", &v.CameraArmProbeRadius);
-    cmds[n++].InitFloatVar("Camera.MinDistance", &v.CameraMinDistance);
-    cmds[n++].InitFloatVar("Camera.MaxDistance", &v.CameraMaxDistance);
-    cmds[n++].InitFloatVar("Camera.MinPitch", &v.CameraMinPitch);
-    cmds[n++].InitFloatVar("Camera.MaxPitch", &v.CameraMaxPitch);
-    cmds[n++].InitFloatVar("Camera.ArmClearance", &v.CameraArmClearance);
-    cmds[n++].InitFloatVar("Camera.FocusRiseStep", &v.CameraFocusRiseStep);
-    cmds[n++].InitFloatVar("Camera.FocusRiseDamping", &v.CameraFocusRiseDamping);
-    cmds[n++].InitIntVar("Camera.LimitsOn", &v.CameraLimitsOn);
-    cmds[n++].InitIntVar("Camera.DistanceFollowsPitch", &v.CameraDistanceFollowsPitch);
-    cmds[n++].InitFloatVar("Camera.FocusHeight", &v.CameraFocusHeight);
-    cmds[n++].InitIntFuncString("Camera.Place", CmdCameraPlace);
-    cmds[n++].InitIntFuncString("Camera.Hold", CmdCameraHold);
-    cmds[n++].InitIntFuncString("Camera.Glide", CmdCameraGlide);
-    cmds[n++].InitIntFuncString("Camera.HoldGlide", CmdCameraHoldGlide);
-    cmds[n++].InitIntFuncNoArg("Camera.Print", CmdCameraPrint);
-    cmds[n++].InitIntFuncString("Camera.SetView", CmdCameraSetView);
-    cmds[n++].InitIntFuncString("Camera.Detach", CmdCameraDetach);
-    cmds[n++].InitIntFuncString("Camera.PlayTrack", CmdCameraPlayTrack);
-    cmds[n++].InitFloatVar("Camera.ShakeScale", &v.CameraShakeScale);
-    cmds[n++].InitIntVar("Camera.ShakeRate", &v.CameraShakeRate);
-    return GetConsole().RegisterTable(cmds, n);
+    const SConsoleDecl commands[] = {
+        ConsoleCommand("Camera.Place", CmdCameraPlace, "places the follow camera: x,y,distance,yaw,pitch"),
+        ConsoleCommand("Camera.Hold", CmdCameraHold, "holds the camera: x,y,distance,yaw,pitch,ticks"),
+        ConsoleCommand("Camera.Glide", CmdCameraGlide, "glides the camera: x,y,distance,yaw,pitch,ticks,turn positive"),
+        ConsoleCommand("Camera.HoldGlide", CmdCameraHoldGlide,
+                       "glides the camera and holds it there: x,y,distance,yaw,pitch,ticks and two more values"),
+        ConsoleCommand("Camera.Print", CmdCameraPrint, "prints where the camera is"),
+        ConsoleCommand("Camera.SetView", CmdCameraSetView,
+                       "puts the free camera at x y z, looking along yaw and pitch"),
+        ConsoleCommand("Camera.Detach", CmdCameraDetach, "1 detaches the camera from the hero, 0 attaches it"),
+        ConsoleCommand("Camera.PlayTrack", CmdCameraPlayTrack, "plays a camera track by name"),
+    };
+    return RegisterConsoleDecls(DescribeCameraSettings(CameraVars())) && RegisterConsoleDecls(commands);
 }

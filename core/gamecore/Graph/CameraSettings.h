@@ -4,21 +4,24 @@
 // at the next placement. One record behind one accessor; main thread only.
 
 struct SGameCameraSettings {
-    float CameraEyeMinClearance = 0.2f;   // least height of the follow eye above ground or water
-    float CameraFocusProbeRadius = 0.0f;  // squares; 0 probes one point
-    float CameraArmProbeRadius = 0.0f;
-    float CameraMinDistance = 0.0f;
-    float CameraMaxDistance = 30.0f;
-    float CameraMinPitch = 0.01f;
-    float CameraMaxPitch = 2.5f;
-    float CameraArmClearance = -0.25f;    // clearance slope of the arm test
-    float CameraFocusRiseStep = 0.07f;
-    float CameraFocusRiseDamping = 0.2f;
-    int CameraLimitsOn = 1;
-    int CameraDistanceFollowsPitch = 0;
-    float CameraFocusHeight = 0.35f;      // focus above the ground in map placement
-    float CameraShakeScale = 1.0f;
-    int CameraShakeRate = 35;             // shake reseeds per second
+    // Every field is a console variable and takes its default from the console description.
+    SGameCameraSettings();
+
+    float CameraEyeMinClearance;
+    float CameraFocusProbeRadius;
+    float CameraArmProbeRadius;
+    float CameraMinDistance;
+    float CameraMaxDistance;
+    float CameraMinPitch;
+    float CameraMaxPitch;
+    float CameraArmClearance;
+    float CameraFocusRiseStep;
+    float CameraFocusRiseDamping;
+    int CameraLimitsOn;
+    int CameraDistanceFollowsPitch;
+    float CameraFocusHeight;
+    float CameraShakeScale;
+    int CameraShakeRate;
 };
 
 SGameCameraSettings& CameraVars();

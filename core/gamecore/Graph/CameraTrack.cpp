@@ -201,7 +201,7 @@ void ApplyPostProcess(CGameCamera& camera, const CInterpCamera& key)
     if (key.m_strEffectTexture2.CompareNoCase(camera.m_strEffectTexture2.GetText()) != 0)
         camera.m_strEffectTexture2 = key.m_strEffectTexture2;
     camera.m_fFov = EngineVars().CameraFov + key.m_fFovOffset;
-    camera.m_fFar = s_fViewDistance;
+    camera.m_fFar = EngineSettings().m_fViewDistance;
     camera.UpdateProjection();
 }
 
@@ -478,6 +478,6 @@ void ResetCameraPostProcess()
     pCamera->m_strEffectTexture1 = "";
     pCamera->m_strEffectTexture2 = "";
     pCamera->m_fFov = EngineVars().CameraFov;
-    pCamera->m_fFar = s_fViewDistance;
+    pCamera->m_fFar = EngineSettings().m_fViewDistance;
     pCamera->UpdateProjection();
 }

@@ -200,13 +200,13 @@ void ApplyGraphicsSettings(int bFullScreen)
 {
     int nMultisample = 0, bHdr = 0, nDetail = 0, bShadows = 0;
     LoadGraphicsSettings(bFullScreen, &nMultisample, &bHdr, &nDetail, &bShadows);
-    s_nMultisampleType = nMultisample;
+    EngineSettings().m_nMultisampleType = nMultisample;
     if (nDetail == 0)
         ApplyQualityPresetLow();
     else if (nDetail == 1)
         ApplyQualityPresetMedium();
     else
         ApplyQualityPresetHigh();
-    s_bDynamicShadows = bShadows;
-    s_bHdr = bHdr != 0;
+    EngineSettings().m_bDynamicShadows = bShadows;
+    EngineSettings().m_bHdr = bHdr != 0;
 }

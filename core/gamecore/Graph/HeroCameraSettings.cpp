@@ -1,25 +1,17 @@
 #include "gamecore/Graph/HeroCameraSettings.h"
 
-#include "enginecore/Misc/Console.h"
-
-#include <vector>
+#include "enginecore/Misc/ConsoleDecl.h"
 
 namespace {
 
 [[maybe_unused]] const bool s_bHeroCameraConsoleRegistered = RegisterHeroCameraConsoleEntries();
 
-void AddFilter(std::vector<CConsoleCmd>& cmds, const char* szName, SCameraFilterSettings& filter)
-{
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.%sFilterMaxCoast", &filter.m_fMaxCoast, szName));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.%sFilterCoastTime", &filter.m_fCoastTime, szName));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.%sFilterWindow", &filter.m_fWindow, szName));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.%sFilterCoastExponent", &filter.m_fCoastExponent, szName));
-    cmds.push_back(CConsoleCmd().InitIntVar("HeroCamera.%sFilterSmoothing", &filter.m_bSmoothing, szName));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.%sFilterWeightExponent", &filter.m_fWeightExponent, szName));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.%sFilterWeightBlend", &filter.m_fWeightBlend, szName));
-}
-
 } // namespace
+
+SHeroCameraSettings::SHeroCameraSettings()
+{
+    ApplyConsoleDefaults(DescribeHeroCameraSettings(*this));
+}
 
 SHeroCameraSettings& HeroCameraVars()
 {
@@ -27,86 +19,157 @@ SHeroCameraSettings& HeroCameraVars()
     return s_settings;
 }
 
+std::vector<SConsoleDecl> DescribeHeroCameraSettings(SHeroCameraSettings& v)
+{
+    return {
+        ConsoleVar("HeroCamera.CameraAimMouse", v.CameraAimMouse, 1,
+                   "with the mouse: directed hero actions take the camera yaw"),
+        ConsoleVar("HeroCamera.CameraAimPad", v.CameraAimPad, 0,
+                   "with the pad: directed hero actions take the camera yaw"),
+        ConsoleVar("HeroCamera.ActionFacingToleranceA", v.ActionFacingToleranceA, 16,
+                   "in-game interface: greatest heading difference, in 1/256 turns, for actions of kind 47"),
+        ConsoleVar("HeroCamera.ActionFacingToleranceB", v.ActionFacingToleranceB, 16,
+                   "in-game interface: greatest heading difference, in 1/256 turns, for actions of kind 30"),
+        ConsoleVar("HeroCamera.HeightLead", v.HeroCamHeightLead, 0.1f, "height lead gain"),
+        ConsoleVar("HeroCamera.HeightByDistance", v.HeroCamHeightByDistance, 0.05f, "height offset by distance"),
+        ConsoleVar("HeroCamera.PadAssistGain", v.PadAssistGain, 1.3f, "pad assist turn gain"),
+        ConsoleVar("HeroCamera.PadAssistMinAngle", v.PadAssistMinAngle, 10.0f,
+                   "least stick angle, degrees, for the pad assist"),
+        ConsoleVar("HeroCamera.PadAssistMaxHeading", v.PadAssistMaxHeading, 32.0f,
+                   "greatest heading difference, 1/256 turns, for the pad assist"),
+        ConsoleVar("HeroCamera.PadAssistBlend", v.PadAssistBlend, 0.78f, "share of the sine term in the pad assist"),
+        ConsoleVar("HeroCamera.PadPitchMoving", v.PadPitchMoving, 1.4f, "pad automatic pitch while the hero moves"),
+        ConsoleVar("HeroCamera.PadPitchState14", v.PadPitchState14, 1.0f, "pad automatic pitch in hero state 14"),
+        ConsoleVar("HeroCamera.PadPitchRate", v.PadPitchRate, 0.1f, "pad automatic pitch rate, radians per second"),
+        ConsoleVar("HeroCamera.PadSlopeLow", v.PadSlopeLow, -0.3f,
+                   "lower bound of the slope band; first value of the slope lag"),
+        ConsoleVar("HeroCamera.PadSlopeHigh", v.PadSlopeHigh, 0.3f, "upper bound of the slope band"),
+        ConsoleVar("HeroCamera.PadSlopeGain", v.PadSlopeGain, 30.0f, "slope correction gain (× 0.025)"),
+        ConsoleVar("HeroCamera.PadSlopeProbe", v.PadSlopeProbe, 1.0f,
+                   "slope probe distance beyond the eye (× 0.25 units)"),
+        ConsoleVar("HeroCamera.PadSlopeSmoothing", v.PadSlopeSmoothing, 0.01f, "smoothing of the slope correction"),
+        ConsoleVar("HeroCamera.HeroHideDistance", v.HeroHideDistance, 0.14f,
+                   "free arm length at or below which a visible hero is hidden"),
+        ConsoleVar("HeroCamera.HeroShowDistance", v.HeroShowDistance, 0.15f,
+                   "free arm length above which a hidden hero is shown again"),
+        ConsoleVar("HeroCamera.VehicleFollow", v.VehicleFollow, 1,
+                   "follow a steered object every frame (1) or turn behind it once (0)"),
+        ConsoleVar("HeroCamera.VehicleTurnRate", v.VehicleTurnRate, 0.1f,
+                   "turn rate toward a steered object (× 16.66 per second)"),
+        ConsoleVar("HeroCamera.VehicleMinStep", v.VehicleMinStep, 0.001f, "least turn step behind a steered object"),
+        ConsoleVar("HeroCamera.VehiclePitch", v.VehiclePitch, 1.25f, "pitch behind a steered object"),
+        ConsoleVar("interface.Camera.FPP.FOV", v.FirstPersonFov, 55.0f, "field of view in first person, degrees"),
+        ConsoleVar("HeroCamera.PadYawSpeed", v.PadYawSpeed, 2000.0f,
+                   "pad stick yaw speed, pixels per second at full deflection"),
+        ConsoleVar("HeroCamera.PadPitchSpeed", v.PadPitchSpeed, -2000.0f, "pad stick pitch speed, pixels per second"),
+        ConsoleVar("HeroCamera.PadAimYawScale", v.PadAimYawScale, 1.0f,
+                   "pad yaw speed factor while aiming with the pad"),
+        ConsoleVar("HeroCamera.PadAimPitchScale", v.PadAimPitchScale, 1.0f,
+                   "pad pitch speed factor while aiming with the pad"),
+        ConsoleVar("HeroCamera.MouseYawScale", v.MouseYawScale, 0.001f, "radians of yaw per pixel"),
+        ConsoleVar("HeroCamera.MousePitchScale", v.MousePitchScale, -0.0007f, "radians of pitch per pixel"),
+        ConsoleVar("HeroCamera.KeyYawSpeed", v.KeyYawSpeed, 1.0f, "yaw speed of keys 193, 194, radians per second"),
+        ConsoleVar("HeroCamera.KeyPitchSpeed", v.KeyPitchSpeed, 1.0f,
+                   "pitch speed of keys 191, 192, radians per second"),
+        ConsoleVar("HeroCamera.KeyZoomSpeed", v.KeyZoomSpeed, 1.0f, "zoom speed of keys 195, 196, units per second"),
+        ConsoleVar("HeroCamera.ZoomInRate", v.ZoomInRate, 1.5f, "greatest zoom-in speed, units per second"),
+        ConsoleVar("HeroCamera.ZoomOutRate", v.ZoomOutRate, 1.5f, "greatest zoom-out speed, units per second"),
+        ConsoleVar("HeroCamera.CameraWheelDirection", v.CameraWheelDirection, -1,
+                   "sign applied to wheel messages (in-game interface)"),
+        ConsoleVar("HeroCamera.CameraWheelInNear", v.CameraWheelInNear, 0.08f, "wheel zoom-in step at distance 0"),
+        ConsoleVar("HeroCamera.CameraWheelInFar", v.CameraWheelInFar, 0.12f,
+                   "wheel zoom-in step at the maximum distance"),
+        ConsoleVar("HeroCamera.CameraWheelOutNear", v.CameraWheelOutNear, 0.08f, "wheel zoom-out step at distance 0"),
+        ConsoleVar("HeroCamera.CameraWheelOutFar", v.CameraWheelOutFar, 0.12f,
+                   "wheel zoom-out step at the maximum distance"),
+        ConsoleVar("HeroCamera.FocusHeight", v.FocusHeight, 0.5f, "focus height above the hero"),
+        ConsoleVar("HeroCamera.FocusHeightFirstPerson", v.FocusHeightFirstPerson, 0.475f,
+                   "focus height in first person"),
+        ConsoleVar("HeroCamera.FocusHeightRiding", v.FocusHeightRiding, 0.4f,
+                   "focus height on a mount or steered object"),
+        ConsoleVar("HeroCamera.FocusHeightRidingFirstPerson", v.FocusHeightRidingFirstPerson, 0.33f,
+                   "focus height on a mount or steered object in first person"),
+        ConsoleVar("HeroCamera.MinDistance", v.HeroCamMinDistance, 0.6f, "least distance; saved with the game"),
+        ConsoleVar("HeroCamera.MaxDistance", v.HeroCamMaxDistance, 1.7f, "greatest distance; saved with the game"),
+        ConsoleVar("HeroCamera.MinPitch", v.HeroCamMinPitch, 0.3f, "least pitch; saved with the game"),
+        ConsoleVar("HeroCamera.MaxPitch", v.HeroCamMaxPitch, 2.5f, "greatest pitch; saved with the game"),
+        ConsoleVar("HeroCamera.YawFilterMaxCoast", v.YawFilter.m_fMaxCoast, 0.2f,
+                   "longest coast of the yaw filter, seconds"),
+        ConsoleVar("HeroCamera.YawFilterCoastTime", v.YawFilter.m_fCoastTime, 0.6f,
+                   "time the yaw filter coasts over, seconds"),
+        ConsoleVar("HeroCamera.YawFilterWindow", v.YawFilter.m_fWindow, 0.4f,
+                   "averaging window of the yaw filter, seconds"),
+        ConsoleVar("HeroCamera.YawFilterCoastExponent", v.YawFilter.m_fCoastExponent, 1.3f,
+                   "exponent of the yaw filter's coast"),
+        ConsoleVar("HeroCamera.YawFilterSmoothing", v.YawFilter.m_bSmoothing, 1, "the yaw filter smooths"),
+        ConsoleVar("HeroCamera.YawFilterWeightExponent", v.YawFilter.m_fWeightExponent, 0.0f,
+                   "exponent of the yaw filter's sample weights"),
+        ConsoleVar("HeroCamera.YawFilterWeightBlend", v.YawFilter.m_fWeightBlend, 0.0f,
+                   "blend of the yaw filter's sample weights"),
+        ConsoleVar("HeroCamera.PitchFilterMaxCoast", v.PitchFilter.m_fMaxCoast, 0.05f,
+                   "longest coast of the pitch filter, seconds"),
+        ConsoleVar("HeroCamera.PitchFilterCoastTime", v.PitchFilter.m_fCoastTime, 0.6f,
+                   "time the pitch filter coasts over, seconds"),
+        ConsoleVar("HeroCamera.PitchFilterWindow", v.PitchFilter.m_fWindow, 0.5f,
+                   "averaging window of the pitch filter, seconds"),
+        ConsoleVar("HeroCamera.PitchFilterCoastExponent", v.PitchFilter.m_fCoastExponent, 1.3f,
+                   "exponent of the pitch filter's coast"),
+        ConsoleVar("HeroCamera.PitchFilterSmoothing", v.PitchFilter.m_bSmoothing, 1, "the pitch filter smooths"),
+        ConsoleVar("HeroCamera.PitchFilterWeightExponent", v.PitchFilter.m_fWeightExponent, 0.0f,
+                   "exponent of the pitch filter's sample weights"),
+        ConsoleVar("HeroCamera.PitchFilterWeightBlend", v.PitchFilter.m_fWeightBlend, 0.0f,
+                   "blend of the pitch filter's sample weights"),
+        ConsoleVar("HeroCamera.ZoomFilterMaxCoast", v.ZoomFilter.m_fMaxCoast, 0.15f,
+                   "longest coast of the zoom filter, seconds"),
+        ConsoleVar("HeroCamera.ZoomFilterCoastTime", v.ZoomFilter.m_fCoastTime, 0.6f,
+                   "time the zoom filter coasts over, seconds"),
+        ConsoleVar("HeroCamera.ZoomFilterWindow", v.ZoomFilter.m_fWindow, 0.2f,
+                   "averaging window of the zoom filter, seconds"),
+        ConsoleVar("HeroCamera.ZoomFilterCoastExponent", v.ZoomFilter.m_fCoastExponent, 1.3f,
+                   "exponent of the zoom filter's coast"),
+        ConsoleVar("HeroCamera.ZoomFilterSmoothing", v.ZoomFilter.m_bSmoothing, 0, "the zoom filter smooths"),
+        ConsoleVar("HeroCamera.ZoomFilterWeightExponent", v.ZoomFilter.m_fWeightExponent, 0.0f,
+                   "exponent of the zoom filter's sample weights"),
+        ConsoleVar("HeroCamera.ZoomFilterWeightBlend", v.ZoomFilter.m_fWeightBlend, 0.0f,
+                   "blend of the zoom filter's sample weights"),
+        ConsoleVar("HeroCamera.PullInRate", v.PullInRate, 0.8f,
+                   "distance pull-in speed, units per second (+4.5 when far short)"),
+        ConsoleVar("HeroCamera.LetOutRate", v.LetOutRate, 0.7f, "distance let-out speed, units per second"),
+        ConsoleVar("HeroCamera.AxisDominance", v.AxisDominance, 4.0f,
+                   "ratio at which the weaker mouse axis is dropped"),
+        ConsoleVar("HeroCamera.MaxMouseStep", v.MaxMouseStep, 1000,
+                   "greatest mouse delta per frame, pixels (× sensitivity)"),
+        ConsoleVar("HeroCamera.MaxFrameTime", v.MaxFrameTime, 0.6f,
+                   "frames longer than this, seconds, drop mouse and pad deltas"),
+        ConsoleVar("HeroCamera.FirstPersonDelay", v.FirstPersonDelay, 0.0f,
+                   "seconds of zooming in at the minimum before first person"),
+        ConsoleVar("HeroCamera.AimFov", v.AimFov, 20.0f, "field of view at full aim, degrees"),
+        ConsoleVar("HeroCamera.FovRate", v.FovRate, 80.0f, "field-of-view change, degrees per second"),
+        ConsoleVar("HeroCamera.AimSensitivity", v.AimSensitivity, 0.2f, "mouse sensitivity factor at full aim"),
+        ConsoleVar("HeroCamera.ShoulderNear", v.ShoulderNear, 0.1f, "shoulder offset at the least distance"),
+        ConsoleVar("HeroCamera.ShoulderFar", v.ShoulderFar, 0.125f, "shoulder offset at the greatest distance"),
+        ConsoleVar("HeroCamera.ShoulderFirstPerson", v.ShoulderFirstPerson, 0.0f, "shoulder offset in first person"),
+        ConsoleVar("HeroCamera.AimShoulderScale", v.AimShoulderScale, 0.8f, "shoulder offset factor at full aim"),
+        ConsoleVar("HeroCamera.ShoulderRate", v.ShoulderRate, 0.4f, "shoulder offset change per second"),
+        ConsoleVar("HeroCamera.AutoTurn", v.AutoTurn, 1, "automatic turn behind a mount on (1)"),
+        ConsoleVar("HeroCamera.AutoTurnRate", v.AutoTurnRate, 1.5f, "automatic turn rate (× angle, per second)"),
+        ConsoleVar("HeroCamera.PadSteer", v.PadSteer, 1, "pad steering by the left stick on (1)"),
+        ConsoleVar("HeroCamera.PadSteerRate", v.PadSteerRate, 0.8f,
+                   "pad steering rate, radians per second at full deflection"),
+        ConsoleVar("HeroCamera.PadSteerDeadZone", v.PadSteerDeadZone, 0.3f,
+                   "least left-stick deflection for pad steering"),
+        ConsoleVar("HeroCamera.PadSteerForward", v.PadSteerForward, 1.0f, "pad steering factor with the stick forward"),
+        ConsoleVar("HeroCamera.PadSteerBackward", v.PadSteerBackward, 1.0f, "pad steering factor with the stick back"),
+        ConsoleVar("HeroCamera.NearFadeScale", v.NearFadeScale, 1.0f,
+                   "factor of the engine near fade (× distance × 40)"),
+        ConsoleVar("HeroCamera.PadStickCommandThreshold", v.PadStickCommandThreshold, 0.6f,
+                   "in-game interface: least left-stick deflection for the pad direction command"),
+        ConsoleVar("HeroCamera.PadTriggerThreshold", v.PadTriggerThreshold, 0.99f,
+                   "in-game interface: a pad value below minus this threshold selects action 23 instead of 19"),
+    };
+}
+
 bool RegisterHeroCameraConsoleEntries()
 {
-    SHeroCameraSettings& v = HeroCameraVars();
-    std::vector<CConsoleCmd> cmds;
-    cmds.push_back(CConsoleCmd().InitIntVar("HeroCamera.CameraAimMouse", &v.CameraAimMouse));
-    cmds.push_back(CConsoleCmd().InitIntVar("HeroCamera.CameraAimPad", &v.CameraAimPad));
-    cmds.push_back(CConsoleCmd().InitIntVar("HeroCamera.ActionFacingToleranceA", &v.ActionFacingToleranceA));
-    cmds.push_back(CConsoleCmd().InitIntVar("HeroCamera.ActionFacingToleranceB", &v.ActionFacingToleranceB));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.HeightLead", &v.HeroCamHeightLead));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.HeightByDistance", &v.HeroCamHeightByDistance));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.PadAssistGain", &v.PadAssistGain));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.PadAssistMinAngle", &v.PadAssistMinAngle));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.PadAssistMaxHeading", &v.PadAssistMaxHeading));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.PadAssistBlend", &v.PadAssistBlend));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.PadPitchMoving", &v.PadPitchMoving));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.PadPitchState14", &v.PadPitchState14));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.PadPitchRate", &v.PadPitchRate));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.PadSlopeLow", &v.PadSlopeLow));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.PadSlopeHigh", &v.PadSlopeHigh));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.PadSlopeGain", &v.PadSlopeGain));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.PadSlopeProbe", &v.PadSlopeProbe));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.PadSlopeSmoothing", &v.PadSlopeSmoothing));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.HeroHideDistance", &v.HeroHideDistance));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.HeroShowDistance", &v.HeroShowDistance));
-    cmds.push_back(CConsoleCmd().InitIntVar("HeroCamera.VehicleFollow", &v.VehicleFollow));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.VehicleTurnRate", &v.VehicleTurnRate));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.VehicleMinStep", &v.VehicleMinStep));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.VehiclePitch", &v.VehiclePitch));
-    cmds.push_back(CConsoleCmd().InitFloatVar("interface.Camera.FPP.FOV", &v.FirstPersonFov));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.PadYawSpeed", &v.PadYawSpeed));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.PadPitchSpeed", &v.PadPitchSpeed));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.PadAimYawScale", &v.PadAimYawScale));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.PadAimPitchScale", &v.PadAimPitchScale));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.MouseYawScale", &v.MouseYawScale));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.MousePitchScale", &v.MousePitchScale));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.KeyYawSpeed", &v.KeyYawSpeed));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.KeyPitchSpeed", &v.KeyPitchSpeed));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.KeyZoomSpeed", &v.KeyZoomSpeed));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.ZoomInRate", &v.ZoomInRate));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.ZoomOutRate", &v.ZoomOutRate));
-    cmds.push_back(CConsoleCmd().InitIntVar("HeroCamera.CameraWheelDirection", &v.CameraWheelDirection));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.CameraWheelInNear", &v.CameraWheelInNear));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.CameraWheelInFar", &v.CameraWheelInFar));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.CameraWheelOutNear", &v.CameraWheelOutNear));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.CameraWheelOutFar", &v.CameraWheelOutFar));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.FocusHeight", &v.FocusHeight));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.FocusHeightFirstPerson", &v.FocusHeightFirstPerson));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.FocusHeightRiding", &v.FocusHeightRiding));
-    cmds.push_back(
-        CConsoleCmd().InitFloatVar("HeroCamera.FocusHeightRidingFirstPerson", &v.FocusHeightRidingFirstPerson));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.MinDistance", &v.HeroCamMinDistance));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.MaxDistance", &v.HeroCamMaxDistance));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.MinPitch", &v.HeroCamMinPitch));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.MaxPitch", &v.HeroCamMaxPitch));
-    AddFilter(cmds, "Yaw", v.YawFilter);
-    AddFilter(cmds, "Pitch", v.PitchFilter);
-    AddFilter(cmds, "Zoom", v.ZoomFilter);
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.PullInRate", &v.PullInRate));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.LetOutRate", &v.LetOutRate));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.AxisDominance", &v.AxisDominance));
-    cmds.push_back(CConsoleCmd().InitIntVar("HeroCamera.MaxMouseStep", &v.MaxMouseStep));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.MaxFrameTime", &v.MaxFrameTime));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.FirstPersonDelay", &v.FirstPersonDelay));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.AimFov", &v.AimFov));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.FovRate", &v.FovRate));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.AimSensitivity", &v.AimSensitivity));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.ShoulderNear", &v.ShoulderNear));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.ShoulderFar", &v.ShoulderFar));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.ShoulderFirstPerson", &v.ShoulderFirstPerson));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.AimShoulderScale", &v.AimShoulderScale));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.ShoulderRate", &v.ShoulderRate));
-    cmds.push_back(CConsoleCmd().InitIntVar("HeroCamera.AutoTurn", &v.AutoTurn));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.AutoTurnRate", &v.AutoTurnRate));
-    cmds.push_back(CConsoleCmd().InitIntVar("HeroCamera.PadSteer", &v.PadSteer));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.PadSteerRate", &v.PadSteerRate));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.PadSteerDeadZone", &v.PadSteerDeadZone));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.PadSteerForward", &v.PadSteerForward));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.PadSteerBackward", &v.PadSteerBackward));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.NearFadeScale", &v.NearFadeScale));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.PadStickCommandThreshold", &v.PadStickCommandThreshold));
-    cmds.push_back(CConsoleCmd().InitFloatVar("HeroCamera.PadTriggerThreshold", &v.PadTriggerThreshold));
-    return GetConsole().RegisterTable(cmds.data(), int(cmds.size()));
+    return RegisterConsoleDecls(DescribeHeroCameraSettings(HeroCameraVars()));
 }

@@ -1,16 +1,17 @@
 #include "gamecore/Graph/RagDollForceDefs.h"
 
-#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/CrtRandom.h"
 #include "enginecore/Misc/MathTables.h"
 #include "enginecore/ResourceSystem/ResourceFile.h"
 #include "enginecore/StdLib/Buffer.h"
 
 #include <cctype>
-#include <iterator>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <strings.h>
+#include <vector>
 
 namespace {
 
@@ -153,19 +154,28 @@ float DrawShare()
     return float(CrtRand() % 1000) * 0.001001001001001001f;
 }
 
+std::vector<SConsoleDecl> DescribeRagDollSettings(SRagDollSettings& v)
+{
+    return {
+        ConsoleVar("RagDoll.ActivateAge", v.nActivateAge, 2,
+                   "age at which a doll stops following the animation and is simulated"),
+        ConsoleVar("RagDoll.FreezeAge", v.nFreezeAge, 300, "age at which a permanent doll freezes; 0 builds no dolls"),
+        ConsoleVar("RagDoll.MaxLive", v.nMaxLive, 2147483647, "no doll is built while this many run"),
+        ConsoleVar("RagDoll.ForceRandomMode", v.nForceRandomMode, 0, "how force ranges are drawn"),
+        ConsoleVar("RagDoll.MaxDistance", v.nMaxDistance, 1024,
+                   "world units from the local hero beyond which no doll is built"),
+        ConsoleVar("RagDoll.HitImpulse", v.fHitImpulse, 350.0f, "base strength of a hit impulse"),
+        ConsoleVar("RagDoll.LeftFootHeightOffset", v.nLeftFootHeightOffset, -5,
+                   "added to measured \"LeftFoot\" heights (world units)"),
+    };
+}
+
 bool RegisterRagDollConsoleEntries()
 {
-    SRagDollSettings& v = RagDollSettings();
-    CConsoleCmd cmds[8];
-    cmds[0].InitIntVar("RagDoll.ActivateAge", &v.nActivateAge);
-    cmds[1].InitIntVar("RagDoll.FreezeAge", &v.nFreezeAge);
-    cmds[2].InitIntVar("RagDoll.MaxLive", &v.nMaxLive);
-    cmds[3].InitIntVar("RagDoll.ForceRandomMode", &v.nForceRandomMode);
-    cmds[4].InitIntVar("RagDoll.MaxDistance", &v.nMaxDistance);
-    cmds[5].InitFloatVar("RagDoll.HitImpulse", &v.fHitImpulse);
-    cmds[6].InitIntVar("RagDoll.LeftFootHeightOffset", &v.nLeftFootHeightOffset);
-    cmds[7].InitProcNoArg("RagDoll.ReloadForceDefs", LoadRagDollForceDefs);
-    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+    const SConsoleDecl commands[] = {
+        ConsoleCommand("RagDoll.ReloadForceDefs", LoadRagDollForceDefs, "reloads the rag dolls' force definitions"),
+    };
+    return RegisterConsoleDecls(DescribeRagDollSettings(RagDollSettings())) && RegisterConsoleDecls(commands);
 }
 
 [[maybe_unused]] const bool s_bRagDollConsoleRegistered = RegisterRagDollConsoleEntries();
@@ -178,6 +188,11 @@ void Turned(c_VECTOR& v, uint8_t nTheta, float f)
 }
 
 } // namespace
+
+SRagDollSettings::SRagDollSettings()
+{
+    ApplyConsoleDefaults(DescribeRagDollSettings(*this));
+}
 
 SRagDollSettings& RagDollSettings()
 {

@@ -49,13 +49,16 @@ struct SRagDollForce {
 
 // The console variables that steer rag dolls ("RagDoll.ActivateAge" ...), process-wide.
 struct SRagDollSettings {
-    int nActivateAge = 2;            // age at which a doll stops following the animation and is simulated
-    int nFreezeAge = 300;            // age at which a permanent doll freezes; 0 builds no dolls
-    int nMaxLive = 2147483647;       // no doll is built while this many run
-    int nForceRandomMode = 0;        // how force ranges are drawn (DrawForceSetForces)
-    int nMaxDistance = 1024;         // world units from the local hero beyond which no doll is built
-    float fHitImpulse = 350.0f;      // base strength of a hit impulse
-    int nLeftFootHeightOffset = -5;  // added to measured "LeftFoot" heights (world units)
+    // Every field is a console variable and takes its default from the console description.
+    SRagDollSettings();
+
+    int nActivateAge;
+    int nFreezeAge;
+    int nMaxLive;
+    int nForceRandomMode;
+    int nMaxDistance;
+    float fHitImpulse;
+    int nLeftFootHeightOffset;
 };
 SRagDollSettings& RagDollSettings();
 

@@ -1,7 +1,6 @@
 #include "gamecore/Sound/Ambience.h"
 
-#include "enginecore/Misc/ConsoleCmd.h"
-#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/StdLib/StringA.h"
 #include "gamecore/Sound/CueReference.h"
 #include "gamecore/Sound/SoundEngine.h"
@@ -24,27 +23,30 @@ struct SAmbienceChannel {
     CRef<WAVESound> pSound;
     CSStringA strPlaying;
     int anOffset[3] = {0, 0, 0};
-    int nHouseScale = 64;
+    int nHouseScale = 0; // the console entry sets its default
 };
 
 SAmbienceChannel s_aChannels[AMBIENCE_CHANNELS];
-float s_fFadeInStep = 0.85333335f;
-float s_fFadeOutStep = 1.7066667f;
+float s_fFadeInStep;
+float s_fFadeOutStep;
 
 bool RegisterAmbienceConsoleEntries()
 {
-    CConsoleCmd cmds[10];
-    cmds[0].InitFloatVar("Sound.AmbienceFadeIn", &s_fFadeInStep);
-    cmds[1].InitFloatVar("Sound.AmbienceFadeOut", &s_fFadeOutStep);
-    cmds[2].InitIntVar("Sound.Ambience2OffsetX", &s_aChannels[1].anOffset[0]);
-    cmds[3].InitIntVar("Sound.Ambience2OffsetY", &s_aChannels[1].anOffset[1]);
-    cmds[4].InitIntVar("Sound.Ambience2OffsetZ", &s_aChannels[1].anOffset[2]);
-    cmds[5].InitIntVar("Sound.Ambience1OffsetX", &s_aChannels[0].anOffset[0]);
-    cmds[6].InitIntVar("Sound.Ambience1OffsetY", &s_aChannels[0].anOffset[1]);
-    cmds[7].InitIntVar("Sound.Ambience1OffsetZ", &s_aChannels[0].anOffset[2]);
-    cmds[8].InitIntVar("Sound.Ambience2HouseScale", &s_aChannels[1].nHouseScale).SetIntRange(0, 256);
-    cmds[9].InitIntVar("Sound.Ambience1HouseScale", &s_aChannels[0].nHouseScale).SetIntRange(0, 256);
-    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+    const SConsoleDecl decls[] = {
+        ConsoleVar("Sound.AmbienceFadeIn", s_fFadeInStep, 0.85333335f, "volume an ambience gains per second"),
+        ConsoleVar("Sound.AmbienceFadeOut", s_fFadeOutStep, 1.7066667f, "volume an ambience loses per second"),
+        ConsoleVar("Sound.Ambience2OffsetX", s_aChannels[1].anOffset[0], 0, "x offset of the second ambience"),
+        ConsoleVar("Sound.Ambience2OffsetY", s_aChannels[1].anOffset[1], 0, "y offset of the second ambience"),
+        ConsoleVar("Sound.Ambience2OffsetZ", s_aChannels[1].anOffset[2], 0, "z offset of the second ambience"),
+        ConsoleVar("Sound.Ambience1OffsetX", s_aChannels[0].anOffset[0], 0, "x offset of the first ambience"),
+        ConsoleVar("Sound.Ambience1OffsetY", s_aChannels[0].anOffset[1], 0, "y offset of the first ambience"),
+        ConsoleVar("Sound.Ambience1OffsetZ", s_aChannels[0].anOffset[2], 0, "z offset of the first ambience"),
+        ConsoleVar("Sound.Ambience2HouseScale", s_aChannels[1].nHouseScale, 64, 0, 256,
+                   "volume of the second ambience inside a house (256 is full)"),
+        ConsoleVar("Sound.Ambience1HouseScale", s_aChannels[0].nHouseScale, 64, 0, 256,
+                   "volume of the first ambience inside a house (256 is full)"),
+    };
+    return RegisterConsoleDecls(decls);
 }
 [[maybe_unused]] const bool s_bAmbienceConsoleEntriesRegistered = RegisterAmbienceConsoleEntries();
 

@@ -1,7 +1,6 @@
 #include "gamecore/Sound/AudioCapture.h"
 
-#include "enginecore/Misc/ConsoleCmd.h"
-#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/ResourceSystem/VfsPath.h"
@@ -25,11 +24,11 @@ constexpr int NOTIFY_BLOCKS = 16;
 constexpr int MIN_NOTIFY_BYTES = 1024;
 constexpr const char* VIRTUAL_CABLE = "virtual cable 1 in";
 
-int s_bCaptureEnabled = 0;
-int s_bPreferVirtualCable = 0;
-int s_nCaptureRate = 22050;
-int s_nCaptureBits = 16;
-int s_nCaptureChannels = 2;
+int s_bCaptureEnabled;
+int s_bPreferVirtualCable;
+int s_nCaptureRate;
+int s_nCaptureBits;
+int s_nCaptureChannels;
 
 // Everything below is guarded by s_mutex.
 std::mutex s_mutex;
@@ -110,15 +109,17 @@ void CaptureThreadMain()
 // (ConsoleFormat). Start and stop answer 1 or 0 as the calls do.
 bool RegisterCaptureConsoleEntries()
 {
-    CConsoleCmd cmds[7];
-    cmds[0].InitIntVar("Capture.Audio", &s_bCaptureEnabled);
-    cmds[1].InitIntVar("Capture.AudioPreferVirtualCable", &s_bPreferVirtualCable);
-    cmds[2].InitIntVar("Capture.AudioRate", &s_nCaptureRate);
-    cmds[3].InitIntVar("Capture.AudioBits", &s_nCaptureBits);
-    cmds[4].InitIntVar("Capture.AudioChannels", &s_nCaptureChannels);
-    cmds[5].InitIntFuncString("Capture.AudioStart", StartAudioCapture);
-    cmds[6].InitIntFuncNoArg("Capture.AudioStop", StopAudioCapture);
-    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+    const SConsoleDecl decls[] = {
+        ConsoleVar("Capture.Audio", s_bCaptureEnabled, 0, "screen capture records the sound too"),
+        ConsoleVar("Capture.AudioPreferVirtualCable", s_bPreferVirtualCable, 0,
+                   "sound is recorded from a loop-back device when there is one"),
+        ConsoleVar("Capture.AudioRate", s_nCaptureRate, 22050, "samples per second of recorded sound"),
+        ConsoleVar("Capture.AudioBits", s_nCaptureBits, 16, "bits per sample of recorded sound"),
+        ConsoleVar("Capture.AudioChannels", s_nCaptureChannels, 2, "channels of recorded sound"),
+        ConsoleCommand("Capture.AudioStart", StartAudioCapture, "starts recording sound into a file"),
+        ConsoleCommand("Capture.AudioStop", StopAudioCapture, "stops recording sound"),
+    };
+    return RegisterConsoleDecls(decls);
 }
 [[maybe_unused]] const bool s_bCaptureConsoleEntriesRegistered = RegisterCaptureConsoleEntries();
 } // namespace

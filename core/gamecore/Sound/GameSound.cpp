@@ -1,7 +1,6 @@
 #include "gamecore/Sound/GameSound.h"
 
-#include "enginecore/Misc/Console.h"
-#include "enginecore/Misc/ConsoleCmd.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/StdLib/Archive.h"
 #include "gamecore/Session/SettingsKey.h"
 #include "gamecore/Sound/Ambience.h"
@@ -26,9 +25,9 @@ namespace {
 constexpr int MAX_DELAYED_WAVES = 4096;
 constexpr float WORLD_UNITS_PER_SQUARE = 256.0f;
 
-float s_fListenerInterpolation = 0.9f;
-int s_nOutdoorEnvironment = 0;
-int s_nInteriorEnvironment = 8;
+float s_fListenerInterpolation;
+int s_nOutdoorEnvironment;
+int s_nInteriorEnvironment;
 
 // A cue to play without a place once its turn comes.
 struct SDelayedWave {
@@ -284,12 +283,16 @@ int PlayCueCommand(const char* szName)
 
 bool RegisterGameSoundConsoleEntries()
 {
-    CConsoleCmd cmds[4];
-    cmds[0].InitFloatVar("Sound.ListenerInterpolation", &s_fListenerInterpolation);
-    cmds[1].InitIntFuncString("Sound.Play", PlayCueCommand);
-    cmds[2].InitIntVar("Sound.OutdoorEnvironment", &s_nOutdoorEnvironment).SetIntRange(0, SOUND_ENVIRONMENTS - 1);
-    cmds[3].InitIntVar("Sound.InteriorEnvironment", &s_nInteriorEnvironment).SetIntRange(0, SOUND_ENVIRONMENTS - 1);
-    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+    const SConsoleDecl decls[] = {
+        ConsoleVar("Sound.ListenerInterpolation", s_fListenerInterpolation, 0.9f,
+                   "share of the old listener place kept each frame"),
+        ConsoleCommand("Sound.Play", PlayCueCommand, "plays a sound cue by name"),
+        ConsoleVar("Sound.OutdoorEnvironment", s_nOutdoorEnvironment, 0, 0, SOUND_ENVIRONMENTS - 1,
+                   "reverb preset out of doors"),
+        ConsoleVar("Sound.InteriorEnvironment", s_nInteriorEnvironment, 8, 0, SOUND_ENVIRONMENTS - 1,
+                   "reverb preset on interior levels"),
+    };
+    return RegisterConsoleDecls(decls);
 }
 [[maybe_unused]] const bool s_bGameSoundConsoleEntriesRegistered = RegisterGameSoundConsoleEntries();
 } // namespace

@@ -1,7 +1,6 @@
 #include "gamecore/Sound/SoundEngine.h"
 
-#include "enginecore/Misc/ConsoleCmd.h"
-#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Parser/ParserReadText.h"
 #include "enginecore/ResourceSystem/FileManager.h"
@@ -76,38 +75,42 @@ std::atomic<bool> s_bPumpRunning{false};
 
 // ---- console ----
 
-float s_fChannelRadius = 0.0f;
-float s_fCurveDistanceScaler = 1.0f;
-int s_n3DInterval = 10;
-int s_bListenerFreeze = 0;
-int s_nDistanceMargin = 256;
-int s_bPumpOnThread = 1;
-int s_bFrameUpdate = 1;
-int s_nPumpSleepMs = 50;
-int s_nForcedEnvironment = -1;
-int s_bDistanceLog = 0;
-int s_bVerbose = 0;
-int s_nConversationMusicPercent = 25;
-int s_bSpeakerLevelTrace = 0;
+float s_fChannelRadius;
+float s_fCurveDistanceScaler;
+int s_n3DInterval;
+int s_bListenerFreeze;
+int s_nDistanceMargin;
+int s_bPumpOnThread;
+int s_bFrameUpdate;
+int s_nPumpSleepMs;
+int s_nForcedEnvironment;
+int s_bDistanceLog;
+int s_bVerbose;
+int s_nConversationMusicPercent;
+int s_bSpeakerLevelTrace;
 
 bool RegisterSoundEngineConsoleEntries()
 {
-    CConsoleCmd cmds[14];
-    cmds[0].InitFloatVar("Sound.ChannelRadius", &s_fChannelRadius);
-    cmds[1].InitFloatVar("Sound.CurveDistanceScaler", &s_fCurveDistanceScaler);
-    cmds[2].InitIntVar("Sound.FramesBetween3D", &s_n3DInterval).SetIntRange(1, 1000);
-    cmds[3].InitIntVar("Sound.FreezeListener", &s_bListenerFreeze);
-    cmds[4].InitIntVar("Sound.DistanceMargin", &s_nDistanceMargin);
-    cmds[5].InitIntVar("Sound.PumpOnThread", &s_bPumpOnThread);
-    cmds[6].InitIntVar("Sound.FrameUpdate", &s_bFrameUpdate);
-    cmds[7].InitIntVar("Sound.PumpSleep", &s_nPumpSleepMs).SetIntRange(1, 1000);
-    cmds[8].InitProcNoArg("Sound.ReloadEnvironments", XACT::ReloadEnvironmentPresets);
-    cmds[9].InitIntVar("Sound.ForceEnvironment", &s_nForcedEnvironment);
-    cmds[10].InitIntVar("Sound.DistanceLog", &s_bDistanceLog);
-    cmds[11].InitIntVar("Sound.Verbose", &s_bVerbose);
-    cmds[12].InitIntVar("Sound.ConversationMusicPercent", &s_nConversationMusicPercent).SetIntRange(0, 100);
-    cmds[13].InitIntVar("Sound.SpeakerLevels", &s_bSpeakerLevelTrace);
-    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+    const SConsoleDecl decls[] = {
+        ConsoleVar("Sound.ChannelRadius", s_fChannelRadius, 0.0f, "radius of a positioned sound's source"),
+        ConsoleVar("Sound.CurveDistanceScaler", s_fCurveDistanceScaler, 1.0f,
+                   "scale of the distance a sound's fall-off curve spans"),
+        ConsoleVar("Sound.FramesBetween3D", s_n3DInterval, 10, 1, 1000, "frames between updates of positioned sounds"),
+        ConsoleVar("Sound.FreezeListener", s_bListenerFreeze, 0, "the listener stays where it is"),
+        ConsoleVar("Sound.DistanceMargin", s_nDistanceMargin, 256, "distance past a sound's reach before it stops"),
+        ConsoleVar("Sound.PumpOnThread", s_bPumpOnThread, 1, "a thread of its own drives the sound engine"),
+        ConsoleVar("Sound.FrameUpdate", s_bFrameUpdate, 1, "the sound engine is driven every frame"),
+        ConsoleVar("Sound.PumpSleep", s_nPumpSleepMs, 50, 1, 1000, "milliseconds the sound thread sleeps"),
+        ConsoleCommand("Sound.ReloadEnvironments", XACT::ReloadEnvironmentPresets, "reloads the reverb presets"),
+        ConsoleVar("Sound.ForceEnvironment", s_nForcedEnvironment, -1,
+                   "reverb preset used everywhere; -1 follows the world"),
+        ConsoleVar("Sound.DistanceLog", s_bDistanceLog, 0, "logs the distances of positioned sounds"),
+        ConsoleVar("Sound.Verbose", s_bVerbose, 0, "logs what the sound engine does"),
+        ConsoleVar("Sound.ConversationMusicPercent", s_nConversationMusicPercent, 25, 0, 100,
+                   "music volume during conversations, in percent"),
+        ConsoleVar("Sound.SpeakerLevels", s_bSpeakerLevelTrace, 0, "logs the speakers' levels"),
+    };
+    return RegisterConsoleDecls(decls);
 }
 [[maybe_unused]] const bool s_bSoundEngineConsoleEntriesRegistered = RegisterSoundEngineConsoleEntries();
 

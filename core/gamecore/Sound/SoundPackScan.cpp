@@ -1,7 +1,6 @@
 #include "gamecore/Sound/SoundPackScan.h"
 
-#include "enginecore/Misc/ConsoleCmd.h"
-#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "gamecore/Sound/SoundPacks.h"
 #include "gamecore/Sound/SoundWorld.h"
 
@@ -16,15 +15,18 @@ constexpr int MAX_RADIUS_STEP = 19;
 // Updates between two scans: the countdown restarts here.
 constexpr int SCAN_COUNTDOWN = 5;
 
-int s_nClosedHouseVolume = 64;
-int s_nOutdoorVolume = 64;
+int s_nClosedHouseVolume;
+int s_nOutdoorVolume;
 
 bool RegisterSoundPackScanConsoleEntries()
 {
-    CConsoleCmd cmds[2];
-    cmds[0].InitIntVar("Sound.ObjectVolumeInClosedHouse", &s_nClosedHouseVolume).SetIntRange(0, 256);
-    cmds[1].InitIntVar("Sound.ObjectVolume", &s_nOutdoorVolume).SetIntRange(0, 256);
-    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+    const SConsoleDecl decls[] = {
+        ConsoleVar("Sound.ObjectVolumeInClosedHouse", s_nClosedHouseVolume, 64, 0, 256,
+                   "volume of outdoor object sounds heard from inside a house (256 is full)"),
+        ConsoleVar("Sound.ObjectVolume", s_nOutdoorVolume, 64, 0, 256,
+                   "volume of house object sounds heard from outside (256 is full)"),
+    };
+    return RegisterConsoleDecls(decls);
 }
 [[maybe_unused]] const bool s_bSoundPackScanConsoleEntriesRegistered = RegisterSoundPackScanConsoleEntries();
 

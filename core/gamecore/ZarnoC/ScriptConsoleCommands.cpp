@@ -1,6 +1,7 @@
 #include "gamecore/ZarnoC/ScriptConsoleCommands.h"
 
 #include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "gamecore/ZarnoC/ZarnoCInstance.h"
 
 #include <iterator>
@@ -13,9 +14,10 @@ void PrintScriptText(const char* szText)
 
 bool RegisterScriptConsoleCommands()
 {
-    CConsoleCmd cmds[1];
-    cmds[0].InitIntFuncString("Script.Run", RunScriptUnit);
-    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+    const SConsoleDecl decls[] = {
+        ConsoleCommand("Script.Run", RunScriptUnit, "runs a script unit's entry by name"),
+    };
+    return RegisterConsoleDecls(decls);
 }
 [[maybe_unused]] const bool s_bScriptConsoleCommandsRegistered = RegisterScriptConsoleCommands();
 }  // namespace

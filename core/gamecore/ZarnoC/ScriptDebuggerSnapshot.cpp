@@ -1,6 +1,7 @@
 #include "gamecore/ZarnoC/ScriptDebuggerSnapshot.h"
 
 #include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "gamecore/ZarnoC/ScriptUnitReload.h"
 #include "gamecore/ZarnoC/ZarnoCUnitFile.h"
@@ -85,10 +86,11 @@ void ReloadCommand()
 
 bool RegisterSnapshotCommands()
 {
-    CConsoleCmd cmds[2];
-    cmds[0].InitProcNoArg("Script.DebuggerSnapshot", SnapshotCommand);
-    cmds[1].InitProcNoArg("Script.DebuggerReload", ReloadCommand);
-    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+    const SConsoleDecl decls[] = {
+        ConsoleCommand("Script.DebuggerSnapshot", SnapshotCommand, "writes the scripts' state for the debugger"),
+        ConsoleCommand("Script.DebuggerReload", ReloadCommand, "reloads the scripts the debugger changed"),
+    };
+    return RegisterConsoleDecls(decls);
 }
 [[maybe_unused]] const bool s_bSnapshotCommandsRegistered = RegisterSnapshotCommands();
 }  // namespace

@@ -1,6 +1,7 @@
 #include "gamecore/ZarnoC/ScriptUnitReload.h"
 
 #include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/ZarnoC/NativeTable.h"
@@ -48,9 +49,10 @@ void ReloadChangedCommand()
 
 bool RegisterReloadCommands()
 {
-    CConsoleCmd cmds[1];
-    cmds[0].InitProcNoArg("Script.ReloadChanged", ReloadChangedCommand);
-    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+    const SConsoleDecl decls[] = {
+        ConsoleCommand("Script.ReloadChanged", ReloadChangedCommand, "reloads the script units whose files changed"),
+    };
+    return RegisterConsoleDecls(decls);
 }
 [[maybe_unused]] const bool s_bReloadCommandsRegistered = RegisterReloadCommands();
 }  // namespace

@@ -1,7 +1,6 @@
 #include "gamecore/ZarnoC/ZarnoCInstance.h"
 
-#include "enginecore/Misc/ConsoleCmd.h"
-#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/DebugLog.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MemAlloc.h"
@@ -26,11 +25,11 @@ constexpr int SCRIPT_LOG_BYTES = 2048;
 CSArchive* s_pCurrentArchive = nullptr;
 ScriptTextCallbackFn s_pfnTextCallback = nullptr;
 SExecutingOrder s_executingOrder;
-int s_bTextToCallback = 0;
-int s_bTextToDebugger = 1;
+int s_bTextToCallback;
+int s_bTextToDebugger;
 // Milliseconds the script code of one call from the engine may run (natives not counted); 0 or less
 // means the emulator's default.
-int s_nScriptTimeLimit = static_cast<int>(CX86Emulator::DEFAULT_TIME_LIMIT_MS);
+int s_nScriptTimeLimit;
 
 CSStringA& CurrentScriptName()
 {
@@ -40,11 +39,13 @@ CSStringA& CurrentScriptName()
 
 bool RegisterScriptConsoleVariables()
 {
-    CConsoleCmd cmds[3];
-    cmds[0].InitIntVar("Script.TextToCallback", &s_bTextToCallback);
-    cmds[1].InitIntVar("Script.TextToDebugger", &s_bTextToDebugger);
-    cmds[2].InitIntVar("Script.TimeLimit", &s_nScriptTimeLimit);
-    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+    const SConsoleDecl decls[] = {
+        ConsoleVar("Script.TextToCallback", s_bTextToCallback, 0, "script prints go to the text callback"),
+        ConsoleVar("Script.TextToDebugger", s_bTextToDebugger, 1, "script prints go to the debug log"),
+        ConsoleVar("Script.TimeLimit", s_nScriptTimeLimit, int(CX86Emulator::DEFAULT_TIME_LIMIT_MS),
+                   "milliseconds an outermost script call may run"),
+    };
+    return RegisterConsoleDecls(decls);
 }
 [[maybe_unused]] const bool s_bConsoleVariablesRegistered = RegisterScriptConsoleVariables();
 

@@ -2,26 +2,15 @@
 // range the layer can live with, and the status line of the installed layer (turns, pause, waiting text,
 // round trips and queued bytes of every player).
 #include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/TextCodec.h"
 #include "gamecore/network/NetworkTuning.h"
 #include "gamecore/network/PeerNetworkLayer.h"
 
 #include <climits>
-#include <iterator>
+#include <vector>
 
 namespace {
-
-struct SIntEntry {
-    const char* m_szName;
-    int* m_pnValue;
-    int m_nMin;
-    int m_nMax;
-};
-
-struct SFloatEntry {
-    const char* m_szName;
-    float* m_pfValue;
-};
 
 CPeerNetworkLayer* InstalledPeerLayer()
 {
@@ -77,76 +66,134 @@ void PrintNetworkStatus()
     }
 }
 
+std::vector<SConsoleDecl> DescribeNetworkSettings(SNetworkSettings& s)
+{
+    return {
+        ConsoleVar("Network.HeroUploadIntervalMs", s.m_nHeroUploadIntervalMs, 120000, 1000, INT_MAX,
+                   "milliseconds between uploads of the hero to the online service"),
+        ConsoleVar("Network.ShowChannelWelcome", s.m_bShowChannelWelcome, 1, 0, 1,
+                   "the server's welcome text shows once on entering a channel"),
+        ConsoleVar("Network.ChannelWelcomeShowTime", s.m_nChannelWelcomeShowTime, 300, 0, INT_MAX,
+                   "how long the channel welcome text shows"),
+        ConsoleVar("Network.PreferSimulator", s.m_bPreferSimulator, 0, 0, 1, "games host and join on the loopback"),
+        ConsoleVar("Network.OnePlayerTests", s.m_bOnePlayerTests, 0, 0, 1, "a hosted game starts with its host alone"),
+        ConsoleVar("Network.ReplayPackets", s.m_bReplayPackets, 0, 0, 1, "the recorded game packets are replayed"),
+    };
+}
+
+std::vector<SConsoleDecl> DescribeNetworkTuning(SNetworkTuning& t)
+{
+    return {
+        ConsoleVar("Network.AdaptiveTurnLength", t.m_nAdaptiveTurnLength, 1, 0, 1,
+                   "the host adapts the turn length to the round trips"),
+        ConsoleVar("Network.ScaleLimitsWithTurnLength", t.m_nScaleLimitsWithTurnLength, 0, 0, 1,
+                   "the I/O frequency and lead limit scale with the turn length"),
+        ConsoleVar("Network.InitialTurnLength", t.m_nInitialTurnLength, 4, MIN_TURN_LENGTH, MAX_TURN_LENGTH,
+                   "turn length a session starts with"),
+        ConsoleVar("Network.AdaptiveMinimum", t.m_nAdaptiveMinimum, 1, MIN_TURN_LENGTH, MAX_TURN_LENGTH,
+                   "shortest turn length the adaptation picks"),
+        ConsoleVar("Network.AdaptiveMaximum", t.m_nAdaptiveMaximum, 10, MIN_TURN_LENGTH, MAX_TURN_LENGTH,
+                   "longest turn length the adaptation picks"),
+        ConsoleVar("Network.AdaptiveHistoryThreshold", t.m_nAdaptiveHistoryThreshold, 6, 1, 1000,
+                   "round trips measured before the turn length adapts"),
+        ConsoleVar("Network.BaseIOFrequency", t.m_nBaseIOFrequency, 5, MIN_IO_FREQUENCY, MAX_IO_FREQUENCY,
+                   "I/O frequency at the initial turn length"),
+        ConsoleVar("Network.BaseMaxClientsDiff", t.m_nBaseMaxClientsDiff, 8, MIN_MAX_CLIENTS_DIFF, MAX_MAX_CLIENTS_DIFF,
+                   "turns a client may lag behind at the initial turn length"),
+        ConsoleVar("Network.StreamMode", t.m_nStreamMode, 0x6000, 0x1000, 0x9000,
+                   "packet compression; bits 12 to 15 are the zlib level"),
+        ConsoleVar("Network.BuffersPerBroadcastPacket", t.m_nBuffersPerBroadcastPacket, 18, 1, 128,
+                   "buffers joined into one broadcast packet"),
+        ConsoleVar("Network.BuffersPerCommandPacket", t.m_nBuffersPerCommandPacket, 4, 1, 128,
+                   "buffers joined into one command packet"),
+        ConsoleVar("Network.BuffersPerResendPacket", t.m_nBuffersPerResendPacket, 3, 1, 128,
+                   "buffers joined into one resent packet"),
+        ConsoleVar("Network.NudgeCount", t.m_nNudgeCount, 2, 1, 128, "nudges sent to a silent peer"),
+        ConsoleVar("Network.BroadcastSendTimeoutMs", t.m_nBroadcastSendTimeoutMs, 2000, 0, 60000,
+                   "milliseconds a broadcast may take to send"),
+        ConsoleVar("Network.CommandSendTimeoutMs", t.m_nCommandSendTimeoutMs, 1000, 0, 60000,
+                   "milliseconds a command packet may take to send"),
+        ConsoleVar("Network.RequestedResendTimeoutMs", t.m_nRequestedResendTimeoutMs, 1000, 0, 60000,
+                   "milliseconds a requested resend may take"),
+        ConsoleVar("Network.UnrequestedResendTimeoutMs", t.m_nUnrequestedResendTimeoutMs, 500, 0, 60000,
+                   "milliseconds before a packet is resent unasked"),
+        ConsoleVar("Network.ResendRequestTimeoutMs", t.m_nResendRequestTimeoutMs, 1000, 0, 60000,
+                   "milliseconds a resend request may take"),
+        ConsoleVar("Network.SendThreadIdleMs", t.m_nSendThreadIdleMs, 20, 1, 1000,
+                   "milliseconds the send thread sleeps when idle"),
+        ConsoleVar("Network.SendThreadBusyMs", t.m_nSendThreadBusyMs, 5, 1, 1000,
+                   "milliseconds the send thread sleeps when busy"),
+        ConsoleVar("Network.WakeAfterCollect", t.m_nWakeAfterCollect, 1, 0, 1,
+                   "the send thread wakes when packets were collected"),
+        ConsoleVar("Network.RequestSpreadLimitMs", t.m_nRequestSpreadLimitMs, 5000, 0, 60000,
+                   "longest spread of resend requests"),
+        ConsoleVar("Network.FirstRequestMinimumMs", t.m_arrRequestMinimumMs[0], 100, 1, 60000,
+                   "least wait before the first resend request"),
+        ConsoleVar("Network.SecondRequestMinimumMs", t.m_arrRequestMinimumMs[1], 5000, 1, 60000,
+                   "least wait before the second resend request"),
+        ConsoleVar("Network.LaterRequestMinimumMs", t.m_arrRequestMinimumMs[2], 3000, 1, 60000,
+                   "least wait before later resend requests"),
+        ConsoleVar("Network.CommandCongestionMessages", t.m_nCommandCongestionMessages, 10, 1, INT_MAX,
+                   "queued command messages that count as congestion"),
+        ConsoleVar("Network.CommandCongestionBytes", t.m_nCommandCongestionBytes, 1000, 1, INT_MAX,
+                   "queued command bytes that count as congestion"),
+        ConsoleVar("Network.BroadcastCongestionMessages", t.m_nBroadcastCongestionMessages, 10, 1, INT_MAX,
+                   "queued broadcast messages that count as congestion"),
+        ConsoleVar("Network.BroadcastCongestionBytes", t.m_nBroadcastCongestionBytes, 1000, 1, INT_MAX,
+                   "queued broadcast bytes that count as congestion"),
+        ConsoleVar("Network.HostCatchUp", t.m_nHostCatchUp, 0, 0, 1, "a host that falls behind runs turns faster"),
+        ConsoleVar("Network.ClientCatchUp", t.m_nClientCatchUp, 1, 0, 1,
+                   "a client that falls behind runs turns faster"),
+        ConsoleVar("Network.HostCatchUpThreshold", t.m_nHostCatchUpThreshold, 2, 0, 1000,
+                   "turns behind before a host catches up"),
+        ConsoleVar("Network.ClientCatchUpThreshold", t.m_nClientCatchUpThreshold, 1, 0, 1000,
+                   "turns behind before a client catches up"),
+        ConsoleVar("Network.BroadcastRedundancy", t.m_nBroadcastRedundancy, 1, 0, 1,
+                   "broadcasts carry the previous turn again"),
+        ConsoleVar("Network.RateLimitA", t.m_arrRateLimit[0], 1, 0, 1, "rate limit of packet kind A"),
+        ConsoleVar("Network.RateLimitB", t.m_arrRateLimit[1], 1, 0, 1, "rate limit of packet kind B"),
+        ConsoleVar("Network.RateLimitC", t.m_arrRateLimit[2], 1, 0, 1, "rate limit of packet kind C"),
+        ConsoleVar("Network.QuietKeepAlive", t.m_nQuietKeepAlive, 1, 0, 1, "quiet peers get keep-alive packets"),
+        ConsoleVar("Network.Coalescing", t.m_nCoalescing, 1, 0, 1, "small packets are joined"),
+        ConsoleVar("Network.CollectOnTransportThread", t.m_nCollectOnTransportThread, 1, 0, 1,
+                   "received packets are collected on the transport's thread"),
+        ConsoleVar("Network.ClientBatching", t.m_nClientBatching, 1, 0, 1, "clients batch their commands"),
+        ConsoleVar("Network.FirstRequestFactor", t.m_arrRequestFactor[0], 0.8f, 0.0f, 1000.0f,
+                   "round trips before the first resend request"),
+        ConsoleVar("Network.SecondRequestFactor", t.m_arrRequestFactor[1], 3.0f, 0.0f, 1000.0f,
+                   "round trips before the second resend request"),
+        ConsoleVar("Network.LaterRequestFactor", t.m_arrRequestFactor[2], 8.0f, 0.0f, 1000.0f,
+                   "round trips before later resend requests"),
+    };
+}
+
+} // namespace
+
+SNetworkSettings::SNetworkSettings()
+{
+    ApplyConsoleDefaults(DescribeNetworkSettings(*this));
+}
+
+SNetworkTuning::SNetworkTuning()
+{
+    ApplyConsoleDefaults(DescribeNetworkTuning(*this));
+}
+
+namespace {
+
 bool RegisterNetworkConsoleEntries()
 {
-    SNetworkTuning& t = GetNetworkTuning();
-    SNetworkSettings& s = GetNetworkSettings();
-    const SIntEntry arrInts[] = {
-        {"Network.HeroUploadIntervalMs", &s.m_nHeroUploadIntervalMs, 1000, INT_MAX},
-        {"Network.ShowChannelWelcome", &s.m_bShowChannelWelcome, 0, 1},
-        {"Network.ChannelWelcomeShowTime", &s.m_nChannelWelcomeShowTime, 0, INT_MAX},
-        {"Network.PreferSimulator", &s.m_bPreferSimulator, 0, 1},
-        {"Network.OnePlayerTests", &s.m_bOnePlayerTests, 0, 1},
-        {"Network.ReplayPackets", &s.m_bReplayPackets, 0, 1},
-        {"Network.AdaptiveTurnLength", &t.m_nAdaptiveTurnLength, 0, 1},
-        {"Network.ScaleLimitsWithTurnLength", &t.m_nScaleLimitsWithTurnLength, 0, 1},
-        {"Network.InitialTurnLength", &t.m_nInitialTurnLength, MIN_TURN_LENGTH, MAX_TURN_LENGTH},
-        {"Network.AdaptiveMinimum", &t.m_nAdaptiveMinimum, MIN_TURN_LENGTH, MAX_TURN_LENGTH},
-        {"Network.AdaptiveMaximum", &t.m_nAdaptiveMaximum, MIN_TURN_LENGTH, MAX_TURN_LENGTH},
-        {"Network.AdaptiveHistoryThreshold", &t.m_nAdaptiveHistoryThreshold, 1, 1000},
-        {"Network.BaseIOFrequency", &t.m_nBaseIOFrequency, MIN_IO_FREQUENCY, MAX_IO_FREQUENCY},
-        {"Network.BaseMaxClientsDiff", &t.m_nBaseMaxClientsDiff, MIN_MAX_CLIENTS_DIFF, MAX_MAX_CLIENTS_DIFF},
-        {"Network.StreamMode", &t.m_nStreamMode, 0x1000, 0x9000},
-        {"Network.BuffersPerBroadcastPacket", &t.m_nBuffersPerBroadcastPacket, 1, 128},
-        {"Network.BuffersPerCommandPacket", &t.m_nBuffersPerCommandPacket, 1, 128},
-        {"Network.BuffersPerResendPacket", &t.m_nBuffersPerResendPacket, 1, 128},
-        {"Network.NudgeCount", &t.m_nNudgeCount, 1, 128},
-        {"Network.BroadcastSendTimeoutMs", &t.m_nBroadcastSendTimeoutMs, 0, 60000},
-        {"Network.CommandSendTimeoutMs", &t.m_nCommandSendTimeoutMs, 0, 60000},
-        {"Network.RequestedResendTimeoutMs", &t.m_nRequestedResendTimeoutMs, 0, 60000},
-        {"Network.UnrequestedResendTimeoutMs", &t.m_nUnrequestedResendTimeoutMs, 0, 60000},
-        {"Network.ResendRequestTimeoutMs", &t.m_nResendRequestTimeoutMs, 0, 60000},
-        {"Network.SendThreadIdleMs", &t.m_nSendThreadIdleMs, 1, 1000},
-        {"Network.SendThreadBusyMs", &t.m_nSendThreadBusyMs, 1, 1000},
-        {"Network.WakeAfterCollect", &t.m_nWakeAfterCollect, 0, 1},
-        {"Network.RequestSpreadLimitMs", &t.m_nRequestSpreadLimitMs, 0, 60000},
-        {"Network.FirstRequestMinimumMs", &t.m_arrRequestMinimumMs[0], 1, 60000},
-        {"Network.SecondRequestMinimumMs", &t.m_arrRequestMinimumMs[1], 1, 60000},
-        {"Network.LaterRequestMinimumMs", &t.m_arrRequestMinimumMs[2], 1, 60000},
-        {"Network.CommandCongestionMessages", &t.m_nCommandCongestionMessages, 1, INT_MAX},
-        {"Network.CommandCongestionBytes", &t.m_nCommandCongestionBytes, 1, INT_MAX},
-        {"Network.BroadcastCongestionMessages", &t.m_nBroadcastCongestionMessages, 1, INT_MAX},
-        {"Network.BroadcastCongestionBytes", &t.m_nBroadcastCongestionBytes, 1, INT_MAX},
-        {"Network.HostCatchUp", &t.m_nHostCatchUp, 0, 1},
-        {"Network.ClientCatchUp", &t.m_nClientCatchUp, 0, 1},
-        {"Network.HostCatchUpThreshold", &t.m_nHostCatchUpThreshold, 0, 1000},
-        {"Network.ClientCatchUpThreshold", &t.m_nClientCatchUpThreshold, 0, 1000},
-        {"Network.BroadcastRedundancy", &t.m_nBroadcastRedundancy, 0, 1},
-        {"Network.RateLimitA", &t.m_arrRateLimit[0], 0, 1},
-        {"Network.RateLimitB", &t.m_arrRateLimit[1], 0, 1},
-        {"Network.RateLimitC", &t.m_arrRateLimit[2], 0, 1},
-        {"Network.QuietKeepAlive", &t.m_nQuietKeepAlive, 0, 1},
-        {"Network.Coalescing", &t.m_nCoalescing, 0, 1},
-        {"Network.CollectOnTransportThread", &t.m_nCollectOnTransportThread, 0, 1},
-        {"Network.ClientBatching", &t.m_nClientBatching, 0, 1},
+    const SConsoleDecl commands[] = {
+        ConsoleCommand("Network.TurnLength", SetTurnLength, "sets the turn length of this session")
+            .IntRange(MIN_TURN_LENGTH, MAX_TURN_LENGTH),
+        ConsoleCommand("Network.IOFrequency", SetIOFrequency, "sets the I/O frequency of this session")
+            .IntRange(MIN_IO_FREQUENCY, MAX_IO_FREQUENCY),
+        ConsoleCommand("Network.MaxClientsDiff", SetMaxClientsDiff, "sets how many turns a client may lag behind")
+            .IntRange(MIN_MAX_CLIENTS_DIFF, MAX_MAX_CLIENTS_DIFF),
+        ConsoleCommand("Network.Status", PrintNetworkStatus, "prints the session's turns and players"),
     };
-    const SFloatEntry arrFloats[] = {
-        {"Network.FirstRequestFactor", &t.m_arrRequestFactor[0]},
-        {"Network.SecondRequestFactor", &t.m_arrRequestFactor[1]},
-        {"Network.LaterRequestFactor", &t.m_arrRequestFactor[2]},
-    };
-    CConsoleCmd arrCmds[std::size(arrInts) + std::size(arrFloats) + 4];
-    size_t n = 0;
-    for (const SIntEntry& entry : arrInts)
-        arrCmds[n++].InitIntVar(entry.m_szName, entry.m_pnValue).SetIntRange(entry.m_nMin, entry.m_nMax);
-    for (const SFloatEntry& entry : arrFloats)
-        arrCmds[n++].InitFloatVar(entry.m_szName, entry.m_pfValue).SetFloatRange(0.0f, 1000.0f);
-    arrCmds[n++].InitProcInt("Network.TurnLength", SetTurnLength).SetIntRange(MIN_TURN_LENGTH, MAX_TURN_LENGTH);
-    arrCmds[n++].InitProcInt("Network.IOFrequency", SetIOFrequency).SetIntRange(MIN_IO_FREQUENCY, MAX_IO_FREQUENCY);
-    arrCmds[n++].InitProcInt("Network.MaxClientsDiff", SetMaxClientsDiff)
-        .SetIntRange(MIN_MAX_CLIENTS_DIFF, MAX_MAX_CLIENTS_DIFF);
-    arrCmds[n++].InitProcNoArg("Network.Status", PrintNetworkStatus);
-    return GetConsole().RegisterTable(arrCmds, int(n));
+    return RegisterConsoleDecls(DescribeNetworkSettings(GetNetworkSettings())) &&
+           RegisterConsoleDecls(DescribeNetworkTuning(GetNetworkTuning())) && RegisterConsoleDecls(commands);
 }
 
 [[maybe_unused]] const bool s_bNetworkConsoleEntriesRegistered = RegisterNetworkConsoleEntries();

@@ -6,47 +6,50 @@
 #include <cstdint>
 
 struct SNetworkTuning {
-    int m_nAdaptiveTurnLength = 1;
+    // The console's fields take their defaults from the layer's console description.
+    SNetworkTuning();
+
+    int m_nAdaptiveTurnLength;
     int m_nTurnLength = 4;          // the session's value at a reset; the host then sets it for all
     int m_nIOFrequency = 5;
     int m_nMaxClientsDiff = 8;
-    int m_nInitialTurnLength = 4;
-    int m_nAdaptiveMinimum = 1;
-    int m_nAdaptiveMaximum = 10;
-    int m_nAdaptiveHistoryThreshold = 6;
-    int m_nBaseIOFrequency = 5;
-    int m_nBaseMaxClientsDiff = 8;
-    int m_nScaleLimitsWithTurnLength = 0;
-    int m_nStreamMode = 0x6000;     // bits 12..15: the zlib level of packets
-    int m_nBuffersPerBroadcastPacket = 18;
-    int m_nBuffersPerCommandPacket = 4;
-    int m_nBuffersPerResendPacket = 3;
-    int m_nNudgeCount = 2;
-    int m_nBroadcastRedundancy = 1;
-    int m_arrRateLimit[3] = {1, 1, 1}; // kinds A, B, C
-    int m_nQuietKeepAlive = 1;
-    int m_nCoalescing = 1;
-    int m_nClientBatching = 1;
-    int m_nBroadcastSendTimeoutMs = 2000;
-    int m_nCommandSendTimeoutMs = 1000;
-    int m_nRequestedResendTimeoutMs = 1000;
-    int m_nUnrequestedResendTimeoutMs = 500;
-    int m_nResendRequestTimeoutMs = 1000;
-    int m_nSendThreadIdleMs = 20;
-    int m_nSendThreadBusyMs = 5;
-    int m_nWakeAfterCollect = 1;
-    int m_nCollectOnTransportThread = 1;
-    int m_nRequestSpreadLimitMs = 5000;
-    float m_arrRequestFactor[3] = {0.8f, 3.0f, 8.0f}; // first, second, later requests
-    int m_arrRequestMinimumMs[3] = {100, 5000, 3000};
-    int m_nCommandCongestionMessages = 10;
-    int m_nCommandCongestionBytes = 1000;
-    int m_nBroadcastCongestionMessages = 10;
-    int m_nBroadcastCongestionBytes = 1000;
-    int m_nHostCatchUp = 0;
-    int m_nClientCatchUp = 1;
-    int m_nHostCatchUpThreshold = 2;
-    int m_nClientCatchUpThreshold = 1;
+    int m_nInitialTurnLength;
+    int m_nAdaptiveMinimum;
+    int m_nAdaptiveMaximum;
+    int m_nAdaptiveHistoryThreshold;
+    int m_nBaseIOFrequency;
+    int m_nBaseMaxClientsDiff;
+    int m_nScaleLimitsWithTurnLength;
+    int m_nStreamMode; // bits 12..15: the zlib level of packets
+    int m_nBuffersPerBroadcastPacket;
+    int m_nBuffersPerCommandPacket;
+    int m_nBuffersPerResendPacket;
+    int m_nNudgeCount;
+    int m_nBroadcastRedundancy;
+    int m_arrRateLimit[3]; // kinds A, B, C
+    int m_nQuietKeepAlive;
+    int m_nCoalescing;
+    int m_nClientBatching;
+    int m_nBroadcastSendTimeoutMs;
+    int m_nCommandSendTimeoutMs;
+    int m_nRequestedResendTimeoutMs;
+    int m_nUnrequestedResendTimeoutMs;
+    int m_nResendRequestTimeoutMs;
+    int m_nSendThreadIdleMs;
+    int m_nSendThreadBusyMs;
+    int m_nWakeAfterCollect;
+    int m_nCollectOnTransportThread;
+    int m_nRequestSpreadLimitMs;
+    float m_arrRequestFactor[3]; // first, second, later requests
+    int m_arrRequestMinimumMs[3];
+    int m_nCommandCongestionMessages;
+    int m_nCommandCongestionBytes;
+    int m_nBroadcastCongestionMessages;
+    int m_nBroadcastCongestionBytes;
+    int m_nHostCatchUp;
+    int m_nClientCatchUp;
+    int m_nHostCatchUpThreshold;
+    int m_nClientCatchUpThreshold;
 };
 
 // Limits of the values that a peer can also send (0xF8) and of the adaptation's table.
@@ -59,12 +62,15 @@ constexpr int MAX_MAX_CLIENTS_DIFF = 1000;
 
 // Session settings that the console sets and the session, the online town and packet replay read.
 struct SNetworkSettings {
-    int m_nHeroUploadIntervalMs = 120000; // the hero's upload to the online service
-    int m_bShowChannelWelcome = 1;        // show the server's welcome text once when entering a channel
-    int m_nChannelWelcomeShowTime = 300;
-    int m_bPreferSimulator = 0;           // host and join on the loopback simulator
-    int m_bOnePlayerTests = 0;            // a hosted game starts with its host alone
-    int m_bReplayPackets = 0;             // replay the recorded game packets
+    // Every field is a console variable and takes its default from the console description.
+    SNetworkSettings();
+
+    int m_nHeroUploadIntervalMs; // the hero's upload to the online service
+    int m_bShowChannelWelcome;   // show the server's welcome text once when entering a channel
+    int m_nChannelWelcomeShowTime;
+    int m_bPreferSimulator; // host and join on the loopback simulator
+    int m_bOnePlayerTests;  // a hosted game starts with its host alone
+    int m_bReplayPackets;   // replay the recorded game packets
 };
 
 SNetworkTuning& GetNetworkTuning();

@@ -5,8 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "enginecore/Misc/Console.h"
-#include "enginecore/Misc/ConsoleCmd.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/CrtRandom.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ClassRegistry.h"
@@ -34,19 +33,20 @@ enum EUnitRemarkField { UNIT_FIELD_MIN = 0, UNIT_FIELD_MAX = 1, UNIT_FIELD_EXTRA
 // Rain or snow above this strength is remarked.
 constexpr int32_t WEATHER_REMARK_STRENGTH = 10;
 // The two distances remark cues play with, the hero's and other units'; console variables.
-int s_nHeroRemarkNear = 256;
-int s_nHeroRemarkFar = 2560;
-int s_nUnitRemarkNear = 256;
-int s_nUnitRemarkFar = 2560;
+int s_nHeroRemarkNear;
+int s_nHeroRemarkFar;
+int s_nUnitRemarkNear;
+int s_nUnitRemarkFar;
 
 bool RegisterRemarkConsoleEntries()
 {
-    CConsoleCmd cmds[4];
-    cmds[0].InitIntVar("Remarks.HeroCueNear", &s_nHeroRemarkNear);
-    cmds[1].InitIntVar("Remarks.HeroCueFar", &s_nHeroRemarkFar);
-    cmds[2].InitIntVar("Remarks.UnitCueNear", &s_nUnitRemarkNear);
-    cmds[3].InitIntVar("Remarks.UnitCueFar", &s_nUnitRemarkFar);
-    return GetConsole().RegisterTable(cmds, 4);
+    const SConsoleDecl decls[] = {
+        ConsoleVar("Remarks.HeroCueNear", s_nHeroRemarkNear, 256, "distance a hero's remark is heard at full volume"),
+        ConsoleVar("Remarks.HeroCueFar", s_nHeroRemarkFar, 2560, "distance a hero's remark is heard to"),
+        ConsoleVar("Remarks.UnitCueNear", s_nUnitRemarkNear, 256, "distance a unit's remark is heard at full volume"),
+        ConsoleVar("Remarks.UnitCueFar", s_nUnitRemarkFar, 2560, "distance a unit's remark is heard to"),
+    };
+    return RegisterConsoleDecls(decls);
 }
 [[maybe_unused]] const bool s_bRemarkConsoleRegistered = RegisterRemarkConsoleEntries();
 // The sound slot of a hero remark.

@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "enginecore/Misc/Console.h"
-#include "enginecore/Misc/ConsoleCmd.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "physiclib/Wraper/PhysicLib.h"
 #include "physiclib/Wraper/PhysicsCharacterManager.h"
@@ -46,9 +45,10 @@ int SetPoolBuoyancyCommand(const char* szValue)
 
 bool RegisterWaterPoolCommands()
 {
-    CConsoleCmd cmd;
-    cmd.InitIntFuncString("Physics.SetWaterPoolBuoyancy", SetPoolBuoyancyCommand);
-    return GetConsole().Register(cmd);
+    const SConsoleDecl decls[] = {
+        ConsoleCommand("Physics.SetWaterPoolBuoyancy", SetPoolBuoyancyCommand, "sets the buoyancy of a water pool"),
+    };
+    return RegisterConsoleDecls(decls);
 }
 
 [[maybe_unused]] const bool s_bWaterPoolCommandsRegistered = RegisterWaterPoolCommands();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/Gameplay/Movement/GateDoorPhysics.h"
 #include "gamecore/Gameplay/Movement/LevelWaterPools.h"
@@ -59,10 +60,11 @@ void UpdateTurnsCommand(int nTurns)
 
 bool RegisterGameLevelsConsole()
 {
-    CConsoleCmd cmds[2];
-    cmds[0].InitProcString("World.LoadLevel", LoadLevelCommand);
-    cmds[1].InitProcInt("World.UpdateTurns", UpdateTurnsCommand).SetIntRange(0, 100000);
-    return GetConsole().RegisterTable(cmds, 2);
+    const SConsoleDecl decls[] = {
+        ConsoleCommand("World.LoadLevel", LoadLevelCommand, "loads a level by name"),
+        ConsoleCommand("World.UpdateTurns", UpdateTurnsCommand, "runs so many world turns at once").IntRange(0, 100000),
+    };
+    return RegisterConsoleDecls(decls);
 }
 
 [[maybe_unused]] const bool s_bGameLevelsConsoleRegistered = RegisterGameLevelsConsole();
@@ -76,9 +78,11 @@ void ShowBlockingMarksCommand(int nMode)
 
 bool RegisterBlockingMarksConsole()
 {
-    CConsoleCmd cmd;
-    cmd.InitProcInt("World.ShowBlockingMarks", ShowBlockingMarksCommand);
-    return GetConsole().Register(cmd) != 0;
+    const SConsoleDecl decls[] = {
+        ConsoleCommand("World.ShowBlockingMarks", ShowBlockingMarksCommand,
+                       "marks over the terrain where the current level blocks movement"),
+    };
+    return RegisterConsoleDecls(decls);
 }
 
 [[maybe_unused]] const bool s_bBlockingMarksConsoleRegistered = RegisterBlockingMarksConsole();

@@ -3,8 +3,7 @@
 // terrain, its first square x, y squares from the current level's first.
 #include "3dengineex/Level/DistantLand.h"
 #include "3dengineex/Level/LevelTerrain.h"
-#include "enginecore/Misc/Console.h"
-#include "enginecore/Misc/ConsoleCmd.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/ResourceSystem/AsyncFileLoader.h"
@@ -55,9 +54,10 @@ int AddDistantLandCommand(const char* szArguments)
 
 bool RegisterDistantLandCommand()
 {
-    CConsoleCmd cmd;
-    cmd.InitIntFuncString("Level.AddDistantLand", AddDistantLandCommand);
-    return GetConsole().Register(cmd);
+    const SConsoleDecl decls[] = {
+        ConsoleCommand("Level.AddDistantLand", AddDistantLandCommand, "adds a level as distant land: name x y"),
+    };
+    return RegisterConsoleDecls(decls);
 }
 [[maybe_unused]] const bool s_bDistantLandCommandRegistered = RegisterDistantLandCommand();
 

@@ -3,8 +3,7 @@
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/Level/LevelTerrain.h"
-#include "enginecore/Misc/Console.h"
-#include "enginecore/Misc/ConsoleCmd.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/MipMapFiles.h"
 #include "gamecore/Gameplay/World/World.h"
@@ -17,15 +16,16 @@
 namespace {
 
 // Console switches: renders and uploads after a change; uploads of the changed rectangle only.
-int s_bMapUpdate = 1;
-int s_bMapPartialUpload = 0;
+int s_bMapUpdate;
+int s_bMapPartialUpload;
 
 bool RegisterWorldMapConsoleEntries()
 {
-    CConsoleCmd cmds[2];
-    cmds[0].InitIntVar("World.MapUpdate", &s_bMapUpdate).SetIntRange(0, 1);
-    cmds[1].InitIntVar("World.MapPartialUpload", &s_bMapPartialUpload).SetIntRange(0, 1);
-    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+    const SConsoleDecl decls[] = {
+        ConsoleVar("World.MapUpdate", s_bMapUpdate, 1, 0, 1, "the map picture follows the explored land"),
+        ConsoleVar("World.MapPartialUpload", s_bMapPartialUpload, 0, 0, 1, "only the changed part of the map is sent"),
+    };
+    return RegisterConsoleDecls(decls);
 }
 
 [[maybe_unused]] const bool s_bWorldMapConsoleRegistered = RegisterWorldMapConsoleEntries();

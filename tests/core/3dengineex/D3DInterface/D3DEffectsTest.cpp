@@ -63,9 +63,9 @@ TEST_F(CEffectTest, SharesOneHolderPerFileAndVariantAndFindsItsParts)
     EXPECT_TRUE(m_errors.Reports().empty());
 
     // Another variant of the same file is a second effect under its own key.
-    s_bDynamicShadows = !s_bDynamicShadows;
+    EngineSettings().m_bDynamicShadows = !EngineSettings().m_bDynamicShadows;
     SEffectHolder* pSecond = LoadEffect("sky.efx");
-    s_bDynamicShadows = !s_bDynamicShadows;
+    EngineSettings().m_bDynamicShadows = !EngineSettings().m_bDynamicShadows;
     EXPECT_NE(pSecond, pFirst);
     EXPECT_EQ(GetSharedEffectCount(), 2);
 }
@@ -132,18 +132,24 @@ TEST_F(CEffectTest, CacheKeysAndVariantFlags)
 {
     EXPECT_EQ(MakeEffectCacheKey("blend.efx", 0x8A), "SHCACHE_blend.efx_8A.SHC");
     EXPECT_EQ(MakeEffectCacheKey("C:\\fx\\a.efx", 0), "SHCACHE_C##fx#a.efx_0.SHC");
-    const int nSaved[] = {s_bExtendedPixelProfile, s_bInstancing, s_bDynamicShadows, s_bDynamicLights, s_bObjectShadows,
-                          s_bHardwareDepthTexture, s_nMaxAnisotropy, s_bPartialPrecision};
-    s_bExtendedPixelProfile = 1, s_bInstancing = 0, s_bDynamicShadows = 1, s_bDynamicLights = 0;
-    s_bObjectShadows = 1, s_bHardwareDepthTexture = 1, s_nMaxAnisotropy = 1, s_bPartialPrecision = 0;
+    const int nSaved[] = {EngineSettings().m_bExtendedPixelProfile, EngineSettings().m_bInstancing,
+                          EngineSettings().m_bDynamicShadows,       EngineSettings().m_bDynamicLights,
+                          EngineSettings().m_bObjectShadows,        EngineSettings().m_bHardwareDepthTexture,
+                          EngineSettings().m_nMaxAnisotropy,        EngineSettings().m_bPartialPrecision};
+    EngineSettings().m_bExtendedPixelProfile = 1, EngineSettings().m_bInstancing = 0,
+    EngineSettings().m_bDynamicShadows = 1, EngineSettings().m_bDynamicLights = 0;
+    EngineSettings().m_bObjectShadows = 1, EngineSettings().m_bHardwareDepthTexture = 1,
+    EngineSettings().m_nMaxAnisotropy = 1, EngineSettings().m_bPartialPrecision = 0;
     std::string strMacros;
     EXPECT_EQ(GetEffectVariantFlags(&strMacros), 0x8Au);
     EXPECT_EQ(strMacros, "SHADERS_PROFILE_2B USE_DYNAMIC_SHADOWS USE_NVIDIA_PCF ");
-    s_nMaxAnisotropy = 4;
+    EngineSettings().m_nMaxAnisotropy = 4;
     EXPECT_EQ(GetEffectVariantFlags() & EFFECT_ANISOTROPY, EFFECT_ANISOTROPY);
-    s_bExtendedPixelProfile = nSaved[0], s_bInstancing = nSaved[1], s_bDynamicShadows = nSaved[2];
-    s_bDynamicLights = nSaved[3], s_bObjectShadows = nSaved[4], s_bHardwareDepthTexture = nSaved[5];
-    s_nMaxAnisotropy = nSaved[6], s_bPartialPrecision = nSaved[7];
+    EngineSettings().m_bExtendedPixelProfile = nSaved[0], EngineSettings().m_bInstancing = nSaved[1],
+    EngineSettings().m_bDynamicShadows = nSaved[2];
+    EngineSettings().m_bDynamicLights = nSaved[3], EngineSettings().m_bObjectShadows = nSaved[4],
+    EngineSettings().m_bHardwareDepthTexture = nSaved[5];
+    EngineSettings().m_nMaxAnisotropy = nSaved[6], EngineSettings().m_bPartialPrecision = nSaved[7];
 }
 
 TEST_F(CEffectTest, ReloadPassMakesEachVariantOnceAndLossIsToldOnce)

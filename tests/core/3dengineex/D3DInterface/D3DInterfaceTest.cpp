@@ -131,9 +131,9 @@ TEST_F(CInterfaceTest, EverySixtyFifthPresentSweepsUnusedTextures)
 
 TEST_F(CInterfaceTest, AnisotropyOtherThanOneIsSetBack)
 {
-    s_nMaxAnisotropy = 4;
+    EngineSettings().m_nMaxAnisotropy = 4;
     m_pInterface->FrameUpdate(0);
-    EXPECT_EQ(s_nMaxAnisotropy, 1);
+    EXPECT_EQ(EngineSettings().m_nMaxAnisotropy, 1);
 }
 
 SGfxCaps s_caps;
@@ -158,7 +158,7 @@ protected:
         c_D3DINTERFACE::Destroy();
         SetGfxDeviceFactory(nullptr);
         FreeEngineSettings();
-        s_nMultisampleType = 0;
+        EngineSettings().m_nMultisampleType = 0;
     }
     int Create() { return c_D3DINTERFACE::Create(&m_nWindow, 320, 200, 0); }
 
@@ -193,9 +193,9 @@ TEST_F(CInterfaceCreateTest, DevicesThatLackAFeatureAreRefused)
 
 TEST_F(CInterfaceCreateTest, MultisampleTypeIsLoweredToWhatTheDeviceTakes)
 {
-    s_nMultisampleType = 8;
+    EngineSettings().m_nMultisampleType = 8;
     ASSERT_EQ(Create(), 1);
-    EXPECT_EQ(s_nMultisampleType, 4);
+    EXPECT_EQ(EngineSettings().m_nMultisampleType, 4);
     const SGfxPresentParams& params = GetD3DInterface()->GetDevice()->GetPresentParams();
     EXPECT_EQ(params.nMultisampleType, 4u);
     EXPECT_EQ(params.nMultisampleQuality, 2u);
@@ -203,7 +203,7 @@ TEST_F(CInterfaceCreateTest, MultisampleTypeIsLoweredToWhatTheDeviceTakes)
 
     s_nMaxMultisample = 0;
     ASSERT_EQ(Create(), 1);
-    EXPECT_EQ(s_nMultisampleType, 0);
+    EXPECT_EQ(EngineSettings().m_nMultisampleType, 0);
     EXPECT_TRUE(GetD3DInterface()->GetDevice()->GetPresentParams().nFlags & GFXPRESENTFLAG_LOCKABLE_BACKBUFFER);
 }
 

@@ -123,10 +123,10 @@ TEST_F(CStateCacheTest, DrawsOutsideASceneOrSwitchedOffDrawNothing)
     EXPECT_EQ(m_pInterface->DrawPrimitive(GFXPT_TRIANGLELIST, 0, 1), GFX_OK);
     EXPECT_EQ(m_pDevice->CountCalls(EGfxCall::DrawPrimitive), 0);
     m_pInterface->BeginScene();
-    s_bNoBufferDraws = 1;
+    EngineSettings().m_bNoBufferDraws = 1;
     EXPECT_EQ(m_pInterface->DrawIndexedPrimitive(0, 3, 1), GFXERR_INVALIDCALL);
     EXPECT_EQ(m_pInterface->DrawPrimitiveUP(GFXPT_TRIANGLELIST, 1, arrVertices, 16), GFX_OK);
-    s_bNoBufferDraws = 0;
+    EngineSettings().m_bNoBufferDraws = 0;
     EXPECT_EQ(m_pDevice->CountCalls(EGfxCall::DrawIndexedPrimitive), 0);
     EXPECT_EQ(m_pDevice->CountCalls(EGfxCall::DrawPrimitiveUP), 1);
     m_pInterface->EndScene();

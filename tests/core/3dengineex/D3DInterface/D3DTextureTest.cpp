@@ -12,9 +12,9 @@ TEST_F(CTextureTest, QualitySkipsTopLevelsOfFullChainsOnly)
 {
     Write("ROCK_BUMP.DDS", MakeDds(16, 0xFF8080FF, 5));
     Write("ROCK.DDS", MakeDds(16, 0xFF808080, 5));
-    BumpQuality = 2;
-    TerraQuality = 1;
-    BaseQuality = 3;
+    EngineSettings().m_nBumpQuality = 2;
+    EngineSettings().m_nTerraQuality = 1;
+    EngineSettings().m_nBaseQuality = 3;
     const struct {
         const char* szName;
         int bFullMips, bQuality, bTerrain;

@@ -22,70 +22,70 @@ TEST_F(CEngineSettingsTest, ViewDistanceOptionAndItsClamp)
     } arrCases[] = {{-2.0f, 700, 525, 800}, {1.0f, 1300, 1125, 1400}, {3.0f, 2500, 2325, 2600}};
     for (const auto& c : arrCases) {
         SetViewDistance(c.fOption);
-        EXPECT_FLOAT_EQ(s_fViewDistance, c.fRange);
-        EXPECT_FLOAT_EQ(s_fViewFadeStart, c.fFadeStart);
-        EXPECT_FLOAT_EQ(s_fViewFadeEnd, c.fFadeEnd);
+        EXPECT_FLOAT_EQ(EngineSettings().m_fViewDistance, c.fRange);
+        EXPECT_FLOAT_EQ(EngineSettings().m_fViewFadeStart, c.fFadeStart);
+        EXPECT_FLOAT_EQ(EngineSettings().m_fViewFadeEnd, c.fFadeEnd);
     }
     SetViewDistance(4.0f);
     UpdateEngineSettings();
-    EXPECT_FLOAT_EQ(s_fViewDistance, 2500.0f);
-    EXPECT_FLOAT_EQ(s_fFarDetailDistance, 1250.0f);
+    EXPECT_FLOAT_EQ(EngineSettings().m_fViewDistance, 2500.0f);
+    EXPECT_FLOAT_EQ(EngineSettings().m_fFarDetailDistance, 1250.0f);
 }
 
 TEST_F(CEngineSettingsTest, DetailDistanceAndQualityLevels)
 {
     SetDetailDistance(2.0f);
-    EXPECT_FLOAT_EQ(s_fDetailFadeStart, 500.0f);
-    EXPECT_FLOAT_EQ(s_fDetailFadeEnd, 700.0f);
+    EXPECT_FLOAT_EQ(EngineSettings().m_fDetailFadeStart, 500.0f);
+    EXPECT_FLOAT_EQ(EngineSettings().m_fDetailFadeEnd, 700.0f);
     SetDetailDistance(0.0f);
-    EXPECT_FLOAT_EQ(s_fDetailFadeStart, 150.0f);
-    EXPECT_FLOAT_EQ(s_fDetailFadeEnd, 210.0f);
+    EXPECT_FLOAT_EQ(EngineSettings().m_fDetailFadeStart, 150.0f);
+    EXPECT_FLOAT_EQ(EngineSettings().m_fDetailFadeEnd, 210.0f);
 
     s_bEngineMessages = 1;
     ClearEngineMessages();
     SetQualityLevel(-3);
-    EXPECT_EQ(BaseQuality, 4);
-    EXPECT_EQ(BumpQuality, 4);
-    EXPECT_EQ(TerraQuality, 4);
+    EXPECT_EQ(EngineSettings().m_nBaseQuality, 4);
+    EXPECT_EQ(EngineSettings().m_nBumpQuality, 4);
+    EXPECT_EQ(EngineSettings().m_nTerraQuality, 4);
     EXPECT_EQ(GetEngineMessageCount(), 3);
     SetQualityLevel(-3);
     EXPECT_EQ(GetEngineMessageCount(), 3);
     SetQualityLevel(7);
-    EXPECT_EQ(BaseQuality, 0);
-    EXPECT_EQ(s_bTexturesNeedReload, 1);
-    s_bTexturesNeedReload = 0;
+    EXPECT_EQ(EngineSettings().m_nBaseQuality, 0);
+    EXPECT_EQ(EngineSettings().m_bTexturesNeedReload, 1);
+    EngineSettings().m_bTexturesNeedReload = 0;
     s_bEngineMessages = 0;
 }
 
 TEST_F(CEngineSettingsTest, DerivedDistancesAndMargins)
 {
-    s_fViewDistance = 1200.0f;
-    s_fDistantLandRange = 800.0f;
+    EngineSettings().m_fViewDistance = 1200.0f;
+    EngineSettings().m_fDistantLandRange = 800.0f;
     UpdateEngineSettings();
-    EXPECT_FLOAT_EQ(s_fNearDetailDistance, 300.0f);
-    EXPECT_FLOAT_EQ(s_arrScaledDistances[2], 900.0f);
-    EXPECT_FLOAT_EQ(s_fDistantLandDistance, 1.0f);
-    EXPECT_NEAR(s_fVisibilityMargin, 731.37f, 0.05f);
-    EXPECT_NEAR(s_fTerrainMargin, 313.44f, 0.05f);
-    s_fDistantLandRange = 4000.0f;
+    EXPECT_FLOAT_EQ(EngineSettings().m_fNearDetailDistance, 300.0f);
+    EXPECT_FLOAT_EQ(EngineSettings().m_arrScaledDistances[2], 900.0f);
+    EXPECT_FLOAT_EQ(EngineSettings().m_fDistantLandDistance, 1.0f);
+    EXPECT_NEAR(EngineSettings().m_fVisibilityMargin, 731.37f, 0.05f);
+    EXPECT_NEAR(EngineSettings().m_fTerrainMargin, 313.44f, 0.05f);
+    EngineSettings().m_fDistantLandRange = 4000.0f;
     UpdateEngineSettings();
-    EXPECT_FLOAT_EQ(s_fDistantLandDistance, 2800.0f);
+    EXPECT_FLOAT_EQ(EngineSettings().m_fDistantLandDistance, 2800.0f);
 }
 
 TEST_F(CEngineSettingsTest, PresetsAndBaseOrientation)
 {
     ApplyQualityPresetLow();
-    EXPECT_EQ(s_nShadowMapSize, 128);
-    EXPECT_EQ(s_arrReducedBufferSize[0], 320);
-    EXPECT_EQ(BaseQuality, 1);
+    EXPECT_EQ(EngineSettings().m_nShadowMapSize, 128);
+    EXPECT_EQ(EngineSettings().m_arrReducedBufferSize[0], 320);
+    EXPECT_EQ(EngineSettings().m_nBaseQuality, 1);
     ApplyQualityPresetHigh();
-    EXPECT_EQ(s_nShadowMapSize, 2048);
-    EXPECT_EQ(s_arrReducedBufferSize[0], 320);  // High leaves it alone
-    EXPECT_EQ(s_nShaderProfile, 2);
+    EXPECT_EQ(EngineSettings().m_nShadowMapSize, 2048);
+    EXPECT_EQ(EngineSettings().m_arrReducedBufferSize[0], 320); // High leaves it alone
+    EXPECT_EQ(EngineSettings().m_nShaderProfile, 2);
     // A point (x, y, z) becomes (-x, z, y).
-    EXPECT_NEAR(s_arrBaseOrientation[0][0], -1.0f, 1e-6f);
-    EXPECT_NEAR(s_arrBaseOrientation[1][2], 1.0f, 1e-6f);
-    EXPECT_NEAR(s_arrBaseOrientation[2][1], 1.0f, 1e-6f);
+    EXPECT_NEAR(EngineSettings().m_arrBaseOrientation[0][0], -1.0f, 1e-6f);
+    EXPECT_NEAR(EngineSettings().m_arrBaseOrientation[1][2], 1.0f, 1e-6f);
+    EXPECT_NEAR(EngineSettings().m_arrBaseOrientation[2][1], 1.0f, 1e-6f);
 }
 
 TEST_F(CEngineSettingsTest, DataPaths)

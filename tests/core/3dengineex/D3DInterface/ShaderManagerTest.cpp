@@ -16,15 +16,15 @@ protected:
         CNullInterfaceTest::SetUp();
         std::filesystem::create_directories(m_dir.Path() / "efx");
         SetEngineDataPaths(m_dir.Path().string().c_str());
-        m_bSavedPreload = s_bShaderPreload;
-        s_bShaderPreload = 0;
+        m_bSavedPreload = EngineSettings().m_bShaderPreload;
+        EngineSettings().m_bShaderPreload = 0;
         InitShaderManager();
     }
     void TearDown() override
     {
         DestroyShaderManager();
         ReleaseAllEffects();
-        s_bShaderPreload = m_bSavedPreload;
+        EngineSettings().m_bShaderPreload = m_bSavedPreload;
         CNullInterfaceTest::TearDown();
     }
     void WriteEffect(const std::string& strName, int nPriority)

@@ -11,7 +11,7 @@ class LevelManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        s_fViewDistance = 1400.0f;
+        EngineSettings().m_fViewDistance = 1400.0f;
         // The fog lock is module state that the console commands' tests may leave set.
         SetLevelFogLock(0);
         CreateLevelManager();
@@ -20,7 +20,7 @@ protected:
     {
         DestroyLevelManager();
         SetLevelFogLock(0);
-        s_fViewDistance = 1200.0f;
+        EngineSettings().m_fViewDistance = 1200.0f;
     }
 };
 

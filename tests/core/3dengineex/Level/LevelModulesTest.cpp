@@ -57,9 +57,9 @@ TEST_F(LevelModulesTest, AnEffectSettingChangeReloadsEveryEffectAndItsHoldersTak
 
     // The dynamic-shadows setting changed: the cache made the effect anew and freed the old holder, so
     // the terrain must hold what the cache now shares.
-    s_bDynamicShadows = !s_bDynamicShadows;
+    EngineSettings().m_bDynamicShadows = !EngineSettings().m_bDynamicShadows;
     m_pInterface->FrameUpdate(2);
-    s_bDynamicShadows = !s_bDynamicShadows;
+    EngineSettings().m_bDynamicShadows = !EngineSettings().m_bDynamicShadows;
     m_pInterface->FrameUpdate(3);
     const SEffectHolder* pAfter = GetTerrainRenderState().pEffect;
     EXPECT_NE(pAfter, pBefore);

@@ -222,20 +222,20 @@ TEST_F(TerrainPassesTest, TheStencilBasePassFadesShadowsBeforeTheirRange)
 {
     const auto pTerrain = m_tables.Make();
     const std::vector<STerrainNode*> arrNodes(1, &pTerrain->m_arrLargeNodes[0]->m_arrBig[0]);
-    const float fSavedFade = s_fViewFadeStart, fSavedRange = EngineVars().ShadowRange;
+    const float fSavedFade = EngineSettings().m_fViewFadeStart, fSavedRange = EngineVars().ShadowRange;
     const struct {
         float fViewFade, fShadowRange, fExpected;
     } arrCases[] = {{1000, 700, 500 * 500}, {450, 700, 250 * 250}, {150, 700, 0}};
     STerrainRenderState& state = GetTerrainRenderState();
     for (const auto& c : arrCases) {
-        s_fViewFadeStart = c.fViewFade;
+        EngineSettings().m_fViewFadeStart = c.fViewFade;
         EngineVars().ShadowRange = c.fShadowRange;
         RenderTerrainSBase(arrNodes);
         const float* pFader = state.pEffect->m_pEffect->GetFloats(state.arrParameters[TP_DISTANT_SHADERS_FADER] - 1);
         EXPECT_FLOAT_EQ(pFader[0], c.fExpected) << c.fViewFade;
         EXPECT_FLOAT_EQ(pFader[1], 1.0f / 40000.0f);
     }
-    s_fViewFadeStart = fSavedFade;
+    EngineSettings().m_fViewFadeStart = fSavedFade;
     EngineVars().ShadowRange = fSavedRange;
 }
 

@@ -76,8 +76,8 @@ protected:
         std::filesystem::create_directories(m_dir.Path() / "efx");
         std::filesystem::create_directories(m_dir.Path() / "Models" / "Special");
         SetEngineDataPaths(m_dir.Path().string().c_str());
-        m_bSavedPreload = s_bShaderPreload;
-        s_bShaderPreload = 0;
+        m_bSavedPreload = EngineSettings().m_bShaderPreload;
+        EngineSettings().m_bShaderPreload = 0;
         WriteEffect("metal.efx", "");
         WriteEffect("metal_hs.efx", "value CF_SkinSupport 1\nparam matrix IN_HWSkinMatrixArray\n");
         InitShaderManager();
@@ -89,7 +89,7 @@ protected:
         DestroyShaderManager();
         ReleaseRawMeshDeclarations();
         ReleaseAllEffects();
-        s_bShaderPreload = m_bSavedPreload;
+        EngineSettings().m_bShaderPreload = m_bSavedPreload;
         CNullInterfaceTest::TearDown();
     }
 

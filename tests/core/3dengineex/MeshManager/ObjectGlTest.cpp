@@ -31,8 +31,8 @@ protected:
                "void main() { gl_Position = QmDeviceClip(IN_WorldMatrix * vec4(aPosition.xyz, 1.0)); }\nend\n"
                "fragment\nvoid main() { oColor = vec4(1.0); }\nend\nendpass\nendtechnique\n";
         SetEngineDataPaths(m_dir.Path().string().c_str());
-        m_bSavedPreload = s_bShaderPreload;
-        s_bShaderPreload = 0;
+        m_bSavedPreload = EngineSettings().m_bShaderPreload;
+        EngineSettings().m_bShaderPreload = 0;
         InitShaderManager();
         ASSERT_TRUE(c_MESH_MANAGER::Init());
     }
@@ -43,7 +43,7 @@ protected:
             DestroyShaderManager();
             ReleaseRawMeshDeclarations();
             ReleaseAllEffects();
-            s_bShaderPreload = m_bSavedPreload;
+            EngineSettings().m_bShaderPreload = m_bSavedPreload;
         }
         CGlInterfaceTest::TearDown();
     }

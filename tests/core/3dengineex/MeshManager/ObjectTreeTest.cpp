@@ -37,12 +37,12 @@ protected:
         m_pInterface->EndScene();
         ReleaseTrees();
         ReleaseAllEffects();
-        s_fNearDetailDistance = m_fNear;
+        EngineSettings().m_fNearDetailDistance = m_fNear;
         EngineVars() = SEngineVariables();
         CRendererTest::TearDown();
     }
     CTempDir m_dir;
-    float m_fNear = s_fNearDetailDistance;
+    float m_fNear = EngineSettings().m_fNearDetailDistance;
 };
 
 } // namespace
@@ -65,7 +65,7 @@ TEST_F(ObjectTreeTest, TheNameGivesTextureSizesAndBox)
 
 TEST_F(ObjectTreeTest, ImpostorsFadeInOverTheBandOfTheirLevel)
 {
-    s_fNearDetailDistance = 300.0f;
+    EngineSettings().m_fNearDetailDistance = 300.0f;
     struct SCase {
         float fBand, fDistance;
         int nLevel;
@@ -104,7 +104,7 @@ TEST_F(ObjectTreeTest, TreesDrawInBatchesOfFiveHundredElevenFadedOnesLast)
     c_OBJECT_TREE fir("TREE::fir:4:12");
     for (int i = 0; i < 513; ++i)
         fir.RenderStamp(IDENTITY);
-    s_fNearDetailDistance = 300.0f;
+    EngineSettings().m_fNearDetailDistance = 300.0f;
     // Near the camera, well before its fade band: alpha 0, drawn after every opaque tree.
     AddObjectTreeSprite(6, 10, fir.GetTexture(), IDENTITY, 0);
     m_pDevice->ClearCalls();

@@ -20,8 +20,8 @@ protected:
     void SetUp() override
     {
         CRendererTest::SetUp();
-        m_nSavedSetting = s_bDistortionParticles;
-        s_bDistortionParticles = 1;
+        m_nSavedSetting = EngineSettings().m_bDistortionParticles;
+        EngineSettings().m_bDistortionParticles = 1;
         for (c_D3DTEXTURE*& pTexture : m_apTextures)
             pTexture = m_pInterface->CreateRenderTarget(4, 4, GFXFMT_A8R8G8B8, 0, 1);
         QuietFrames();
@@ -31,7 +31,7 @@ protected:
         QuietFrames();
         for (c_D3DTEXTURE* pTexture : m_apTextures)
             m_pInterface->ReleaseTexture(pTexture, 0);
-        s_bDistortionParticles = m_nSavedSetting;
+        EngineSettings().m_bDistortionParticles = m_nSavedSetting;
         CRendererTest::TearDown();
     }
     // Frames without particles until the feature has stopped.
@@ -76,7 +76,7 @@ TEST_F(CDistortionTest, TheFirstQuadWakesTheFeatureAndTheNextFramesAreCollected)
 
 TEST_F(CDistortionTest, WithTheSettingOffTheFeatureNeverWakes)
 {
-    s_bDistortionParticles = 0;
+    EngineSettings().m_bDistortionParticles = 0;
     for (int i = 0; i < 3; ++i) {
         AddQuad(m_apTextures[0]);
         ResetDistortionParticles();

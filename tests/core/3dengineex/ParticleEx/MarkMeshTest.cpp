@@ -79,8 +79,8 @@ protected:
         WriteMarkedEffect(m_dir.Path(), "tmark.efx", MARK_PARAMETERS, MARK_TECHNIQUES);
         SetEngineDataPaths(m_dir.Path().string().c_str());
         InitTerrainMarkEffect();
-        m_nSavedShadows = s_bDynamicShadows;
-        s_bDynamicShadows = 0;
+        m_nSavedShadows = EngineSettings().m_bDynamicShadows;
+        EngineSettings().m_bDynamicShadows = 0;
         m_pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
         m_pRenderer->SetFrameCamera(m_pCamera.get());
         for (c_D3DTEXTURE*& pTexture : m_apTextures)
@@ -93,7 +93,7 @@ protected:
             m_pInterface->ReleaseTexture(pTexture, 0);
         ReleaseAllEffects();
         SetEngineDataPaths("");
-        s_bDynamicShadows = m_nSavedShadows;
+        EngineSettings().m_bDynamicShadows = m_nSavedShadows;
         CRendererTest::TearDown();
     }
     // One 2 x 2-cell particle (eight triangles) of a key.
@@ -141,7 +141,7 @@ TEST_F(CMarkMeshDrawTest, TheQueueSetsATechniqueOnlyWhereItChanges)
 // Under dynamic shadows the plain and bump meshes take the shadow-receiving techniques.
 TEST_F(CMarkMeshDrawTest, TwoMeshesOfOneTechniqueBeginTheEffectOnce)
 {
-    s_bDynamicShadows = 1;
+    EngineSettings().m_bDynamicShadows = 1;
     AddMark(m_apTextures[0], nullptr, 1);
     AddMark(m_apTextures[1], nullptr, 1);
     std::vector<int> arrTechniques;

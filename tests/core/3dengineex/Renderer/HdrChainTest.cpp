@@ -23,12 +23,12 @@ protected:
         m_pHalf1 = m_pInterface->CreateRenderTarget(32, 16, GFXFMT_A8R8G8B8, 1, 0);
         m_pHalf2 = m_pInterface->CreateRenderTarget(32, 16, GFXFMT_A8R8G8B8, 1, 0);
         m_pLuminance = m_pInterface->CreateRenderTarget(16, 16, GFXFMT_R32F, 1, 0);
-        std::copy(s_arrHdrToneValues, s_arrHdrToneValues + 5, m_arrSetA);
+        std::copy(EngineSettings().m_arrHdrToneValues, EngineSettings().m_arrHdrToneValues + 5, m_arrSetA);
     }
     void TearDown() override
     {
-        std::copy(m_arrSetA, m_arrSetA + 5, s_arrHdrToneValues);
-        s_bDepthOfField = 0;
+        std::copy(m_arrSetA, m_arrSetA + 5, EngineSettings().m_arrHdrToneValues);
+        EngineSettings().m_bDepthOfField = 0;
         CVpostTest::TearDown();
     }
     std::vector<int> RunChain()
@@ -108,7 +108,7 @@ TEST_F(HdrChainTest, StagesRunInOrderWithTheCompositeTheFrameAsks)
         EngineVars().PostEffectEnabled = test.bPost;
         EngineVars().PostSwitch = test.bSwitch;
         EngineVars().InterfaceFade = test.fFade;
-        s_bDepthOfField = test.bDepthOfField;
+        EngineSettings().m_bDepthOfField = test.bDepthOfField;
         m_distortion.m_bDistortion = test.bDistortion;
         EXPECT_EQ(RunChain(), test.arrExpected) << test.szName;
     }
@@ -142,12 +142,12 @@ TEST_F(HdrChainTest, ADarkMeasurementRaisesTheExposureForTheCompositeAndTheCutof
 {
     EngineVars().PostEffectEnabled = 1;
     EngineVars().PostSwitch = 1;
-    s_arrToneValues[0] = 1.3f;
+    EngineSettings().m_arrToneValues[0] = 1.3f;
     RunChain();
     // The null device draws nothing: the luminance target reads back as zeros.
     EXPECT_NEAR(Parameter(VP_EXPOSURE_LEVEL)[0], 3.99023f, 1e-4f);
     EXPECT_NEAR(Parameter(VP_GLOW_MULL)[0], 0.49805f, 1e-4f);
-    EXPECT_NEAR(s_arrHdrToneValues[3], 0.95039f, 1e-4f);
+    EXPECT_NEAR(EngineSettings().m_arrHdrToneValues[3], 0.95039f, 1e-4f);
     EngineVars() = SEngineVariables();
 }
 
@@ -165,7 +165,7 @@ TEST_F(HdrChainTest, DepthOfFieldScaleComesFromTheSettingBeforeTheCamera)
         {0, 0.5f, {3.0f, 4.0f, 0.25f, 0.0f}},
     };
     for (const SCase& test : arrCases) {
-        s_bDepthOfField = test.bSetting;
+        EngineSettings().m_bDepthOfField = test.bSetting;
         EngineVars().DepthOfFieldDivisor = test.fDivisor;
         RunChain();
         for (int i = 0; i < 4; ++i)

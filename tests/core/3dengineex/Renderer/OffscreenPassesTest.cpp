@@ -67,8 +67,8 @@ protected:
     }
     void TearDown() override
     {
-        s_arrScaledDistances[2] = 900.0f;
-        s_bInstancing = 1;
+        EngineSettings().m_arrScaledDistances[2] = 900.0f;
+        EngineSettings().m_bInstancing = 1;
         EngineVars() = SEngineVariables();
         DestroyLevelManager();
         ReleaseAllEffects();
@@ -120,7 +120,7 @@ protected:
 
 TEST_F(OffscreenPassesTest, InstancedWaterIsBatchedByDescriptionAndAtMost255SubPatches)
 {
-    s_arrScaledDistances[2] = 0.0f;  // every water cell counts as distant water
+    EngineSettings().m_arrScaledDistances[2] = 0.0f; // every water cell counts as distant water
     LookDownAt(400.0f, 320.0f, 1200.0f);
     struct SCase {
         int nCells;
@@ -172,7 +172,7 @@ TEST_F(OffscreenPassesTest, GroupWaterCollectsTwoQueryTrianglesPerVisibleSubPatc
 TEST_F(OffscreenPassesTest, AGroupWithTooManyQueryTrianglesIssuesNoQuery)
 {
     // 5000 sub-patches of one group make 90,000 floats of query triangles.
-    s_arrScaledDistances[2] = 1e6f;
+    EngineSettings().m_arrScaledDistances[2] = 1e6f;
     LookDownAt(1600.0f, 1280.0f, 4000.0f);
     const STestLevelTables tables(80, 64, FlatAltitude);
     const auto pTerrain = tables.Make();
@@ -277,9 +277,9 @@ TEST_F(OffscreenPassesTest, TheBorderMapAreaCoversTheNodesWithinTheReflectionDis
     // No node within the distance: the box keeps its start values.
     EXPECT_FLOAT_EQ(run({Flood(*pFar, 0)}, pFar.get()).z, 1.0f / -2e8f);
     // The border switch off clears the map and leaves the area zero.
-    s_bBorderPass = 0;
+    EngineSettings().m_bBorderPass = 0;
     EXPECT_EQ(run({Flood(*pNear, 0)}, pNear.get()).z, 0.0f);
-    s_bBorderPass = 1;
+    EngineSettings().m_bBorderPass = 1;
 }
 
 TEST_F(OffscreenPassesTest, TheFogMapDrawsOneBatchPerEdgeMaskAndClearsOnlyOnceWithoutFog)
@@ -382,7 +382,7 @@ TEST_F(OffscreenPassesTest, TheLightMapDrawsFootprintsAndLavaGlowOverTheMapArea)
         SCOPED_TRACE(c.szName);
         if (c.bLava)
             Flood(*pTerrain, 5, 1, 0);
-        s_bDynamicShadowsActive = s_bDynamicShadows = c.bShadowsOn ? 1 : 0;
+        EngineSettings().m_bDynamicShadowsActive = EngineSettings().m_bDynamicShadows = c.bShadowsOn ? 1 : 0;
         m_pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
         if (c.bNodes) {
             m_pRenderer->AddTerrain(pTerrain.get());
@@ -413,7 +413,7 @@ TEST_F(OffscreenPassesTest, TheLightMapDrawsFootprintsAndLavaGlowOverTheMapArea)
             EXPECT_EQ(nFirstColour, 0x00FF7F3Fu);
         }
     }
-    s_bDynamicShadowsActive = s_bDynamicShadows = 1;
+    EngineSettings().m_bDynamicShadowsActive = EngineSettings().m_bDynamicShadows = 1;
 }
 
 // The depth-of-field pass clears the screen mask to white (everything far) and puts the frame's own

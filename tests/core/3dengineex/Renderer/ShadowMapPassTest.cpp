@@ -15,9 +15,9 @@ protected:
     void TearDown() override
     {
         EngineVars() = SEngineVariables();
-        s_bDynamicShadows = 1;
-        s_arrTiltAngles[0] = 35.0f;
-        s_arrTiltAngles[1] = 20.0f;
+        EngineSettings().m_bDynamicShadows = 1;
+        EngineSettings().m_arrTiltAngles[0] = 35.0f;
+        EngineSettings().m_arrTiltAngles[1] = 20.0f;
         CRendererTest::TearDown();
     }
     void RunPass(c_ENTITY_CAMERA* pCamera)
@@ -63,8 +63,8 @@ TEST_F(ShadowMapPassTest, TheWarpPutsTheFrustumBetweenItsNearAndFarEdges)
         {{5, 5, 200, 0}, {0.2f, 0.3f, -1, 0}, 0, 0},
     };
     for (const SCase& c : arrCases) {
-        s_arrTiltAngles[0] = c.fTilt1;
-        s_arrTiltAngles[1] = c.fTilt2;
+        EngineSettings().m_arrTiltAngles[0] = c.fTilt1;
+        EngineSettings().m_arrTiltAngles[1] = c.fTilt2;
         m_pCamera->SetOrientation(c.vPosition, c.vDirection, {0, 0, 1, 0});
         RunPass(m_pCamera.get());
         c_MATRIX mFinal;
@@ -95,7 +95,7 @@ TEST_F(ShadowMapPassTest, WithoutTheWarpTheShadowMatrixIsTheLightViewProjection)
 
 TEST_F(ShadowMapPassTest, UntiltedLightLooksStraightDownAndItsWindowIsClampedAroundTheCamera)
 {
-    s_arrTiltAngles[0] = s_arrTiltAngles[1] = 0.0f;
+    EngineSettings().m_arrTiltAngles[0] = EngineSettings().m_arrTiltAngles[1] = 0.0f;
     EngineVars().ShadowRange = 100.0f;
     RunPass(m_pCamera.get());
     const c_VECTOR P = m_pCamera->m_vPosition;
@@ -109,7 +109,7 @@ TEST_F(ShadowMapPassTest, UntiltedLightLooksStraightDownAndItsWindowIsClampedAro
     EXPECT_NEAR(vCorner.x, 1.0f, 1e-5f);
     EXPECT_NEAR(vCorner.y, -1.0f, 1e-5f);
     EXPECT_FLOAT_EQ(m_pRenderer->GetShadowMapParams().z, 1100.0f - -2000.0f);
-    EXPECT_FLOAT_EQ(m_pRenderer->GetShadowMapParams().x, 1.0f / float(s_nShadowMapSize));
+    EXPECT_FLOAT_EQ(m_pRenderer->GetShadowMapParams().x, 1.0f / float(EngineSettings().m_nShadowMapSize));
 }
 
 TEST_F(ShadowMapPassTest, SwitchedOffNothingIsDrawnAndWithoutACameraTheMapIsOnlyCleared)
@@ -127,7 +127,7 @@ TEST_F(ShadowMapPassTest, SwitchedOffNothingIsDrawnAndWithoutACameraTheMapIsOnly
         {"interior", 1, 0, 1, 1, 1},
     };
     for (const SCase& c : arrCases) {
-        s_bDynamicShadows = c.bDynamicShadows;
+        EngineSettings().m_bDynamicShadows = c.bDynamicShadows;
         EngineVars().MapRenderMode = c.bMapMode;
         m_pRenderer->m_bInterior = c.bInterior;
         m_pCamera->SetOrientation({300, 0, 40, 0}, {0, 1, -1, 0}, {0, 0, 1, 0});

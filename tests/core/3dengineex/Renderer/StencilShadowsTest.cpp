@@ -145,8 +145,8 @@ TEST_F(StencilShadowsTest, ThePassStaysOffWhereShadowsAreNotDrawn)
         SetLight(light, 0.5f, 0);
         m_pRenderer->m_bModelPreview = nCase == PREVIEW;
         EngineVars().MapRenderMode = nCase == MAP;
-        const int bSavedActive = s_bDynamicShadowsActive;
-        s_bDynamicShadowsActive = nCase != SHADOWS_OFF;
+        const int bSavedActive = EngineSettings().m_bDynamicShadowsActive;
+        EngineSettings().m_bDynamicShadowsActive = nCase != SHADOWS_OFF;
         EngineVars().ShadowsThisFrame = nCase == CLOSED_HOUSE || nCase == HOUSE_WITH_TERRAIN ? 0 : 1;
         m_pRenderer->m_bInterior = nCase == CLOSED_HOUSE || nCase == HOUSE_WITH_TERRAIN;
         m_pRenderer->m_bInteriorTerrain = nCase == HOUSE_WITH_TERRAIN;
@@ -160,7 +160,7 @@ TEST_F(StencilShadowsTest, ThePassStaysOffWhereShadowsAreNotDrawn)
         // there is one.
         EXPECT_EQ(TerrainStencilTechnique(*m_pRenderer, 7, 9), nRuns ? 9 : 0);
         EXPECT_EQ(TerrainStencilTechnique(*m_pRenderer, 7, 0), nRuns ? 7 : 0);
-        s_bDynamicShadowsActive = bSavedActive;
+        EngineSettings().m_bDynamicShadowsActive = bSavedActive;
         m_pRenderer->m_bInterior = m_pRenderer->m_bInteriorTerrain = 0;
         EngineVars() = SEngineVariables();
         m_pRenderer->m_bModelPreview = 0;

@@ -13,9 +13,9 @@
 
 // The engine core's variables and commands.
 inline const std::vector<const char*> CORE_CONSOLE_NAMES = {
-    "Console.HistorySize", "Stream.DefaultBufferSize", "Stream.BufferGrowStep", "AsyncLoaderLimit",
-    "Clock.UseOneProcessor", "Clock.UsePerformanceCounter", "Clock.UseRDTSC", "Clock.UseTickCount",
-    "Clock.FixBadRTC", "System.EntryReached",
+    "Console.HistorySize", "Console.Help",          "Stream.DefaultBufferSize",    "Stream.BufferGrowStep",
+    "AsyncLoaderLimit",    "Clock.UseOneProcessor", "Clock.UsePerformanceCounter", "Clock.UseRDTSC",
+    "Clock.UseTickCount",  "Clock.FixBadRTC",       "System.EntryReached",
 };
 
 // Expects every name of the lists registered once in the program's console, and nothing else there.

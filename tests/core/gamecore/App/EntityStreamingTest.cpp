@@ -125,8 +125,8 @@ protected:
             },
             &m_mapHerbs);
         ASSERT_EQ(m_mapHerbs.size(), 3u);
-        m_fOldViewDistance = s_fViewDistance;
-        s_fViewDistance = 1300.0f;
+        m_fOldViewDistance = EngineSettings().m_fViewDistance;
+        EngineSettings().m_fViewDistance = 1300.0f;
         PresentationVars() = SPresentationVars();
         CreateGameCamera(800, 600);
         SetFollowCameraPose(4.0f, 4.0f, 16.5f, 1.0f, 0.0f, 1.0f, 0.0f);
@@ -134,7 +134,7 @@ protected:
     void TearDown() override
     {
         DeleteGameCamera();
-        s_fViewDistance = m_fOldViewDistance;
+        EngineSettings().m_fViewDistance = m_fOldViewDistance;
         CGameLevelsTest::TearDown();
     }
     bool HasEntity(int nSquareX) { return m_mapHerbs[nSquareX]->GetEntityHolder().HasEntity(); }

@@ -122,12 +122,12 @@ TEST_F(WorldConfig, AViewDistanceOverrideRemembersTheEnginesOwnValueOnce)
 {
     SetViewDistance(0.8f);
     SetViewDistancePercent(-100);
-    EXPECT_EQ(s_fViewDistanceOption, 0.8f);
+    EXPECT_EQ(EngineSettings().m_fViewDistanceOption, 0.8f);
     SetViewDistancePercent(50);
     SetViewDistancePercent(30);
-    EXPECT_FLOAT_EQ(s_fViewDistanceOption, 0.3f);
+    EXPECT_FLOAT_EQ(EngineSettings().m_fViewDistanceOption, 0.3f);
     SetViewDistancePercent(-100);
-    EXPECT_EQ(s_fViewDistanceOption, 0.8f);
+    EXPECT_EQ(EngineSettings().m_fViewDistanceOption, 0.8f);
     SetViewDistance(1.0f);
     EXPECT_EQ(GetHorizonState().m_nViewDistancePercent, VIEW_DISTANCE_NO_OVERRIDE);
 }

@@ -171,8 +171,8 @@ TEST_F(GraphicsSettingsTest, ShadowsFollowTheDetailLevelUnlessStored)
         LoadGraphicsSettings(1, &nMultisample, &bHdr, &nDetail, &bShadows);
         EXPECT_EQ(nDetail, c.nDetail);
         EXPECT_EQ(bShadows, c.bShadows) << c.szMachine;
-        EXPECT_EQ(s_bDynamicShadows, c.bShadows) << c.szMachine;
-        EXPECT_EQ(s_nShaderProfile, c.nProfile) << c.szMachine;
+        EXPECT_EQ(EngineSettings().m_bDynamicShadows, c.bShadows) << c.szMachine;
+        EXPECT_EQ(EngineSettings().m_nShaderProfile, c.nProfile) << c.szMachine;
         // A missing "Shadows" is not written.
         EXPECT_EQ(UserValue("Shadows"), 0xDEADu);
     }
