@@ -9,6 +9,8 @@
 #include "3dengineex/Level/TerrainSurfaces.h"
 #include "3dengineex/Renderer/StencilShadows.h"
 
+#include <cmath>
+
 namespace {
 
 TEST_F(CRendererTest, AddsOutsideAPreparedFrameAreRefused)
@@ -126,9 +128,10 @@ TEST_F(CRendererTest, BoxVisibilityAndDetailLevels)
 
 TEST_F(CRendererTest, TheSunInCameraAxesFollowsTheCameraAndLightsTheLitSide)
 {
-    // No level, no sun: zeros, and nothing reported.
+    // No level, no sun: no direction, only the floor of the lit side, and nothing reported.
     const c_VECTOR vNone = m_pRenderer->GetViewSpaceSunDirection();
-    EXPECT_EQ(vNone.x + vNone.y + vNone.z + vNone.w, 0.0f);
+    EXPECT_EQ(std::fabs(vNone.x) + std::fabs(vNone.y) + std::fabs(vNone.z), 0.0f);
+    EXPECT_FLOAT_EQ(vNone.w, 0.7f);
     EXPECT_TRUE(m_errors.Reports().empty());
 
     CreateLevelManager();
