@@ -9,8 +9,8 @@
    brew a potion from a formula found there and sell back (and be thanked with gold), surveys the archer's
    range through the unit natives (coins become herbs, distances, kinds, parties, properties), opens a
    house's door for a visitor after a second,
-   counts seconds in an attribute with a timer, turns rain and snow in turn, and reports what it sees
-   through the script text output ("-ZarnoCdbg"). */
+   counts seconds in an attribute with a timer, turns rain and snow in turn, plays the opening film
+   with its subtitles, and reports what it sees through the script text output ("-ZarnoCdbg"). */
 #include "ScriptApi.h"
 
 /* The units the later ticks act on live in the instance data and go through saved games as references,
@@ -379,12 +379,13 @@ static void DistantLand(WorldScriptObject west)
     WorldScriptObject_N948(west, "Distant\\Far7.lnd", 16, 16);
 }
 
-/* The first tick, once the levels stand: two knights on patrol, an archer and a target dummy, a duel, and
-   a mage. */
+/* The first tick, once the levels and the player stand: the opening film, two knights on patrol, an archer
+   and a target dummy, a duel, and a mage. */
 int ZC_STDCALL zc_state_0(struct Data* self)
 {
     if (self->ticks++ == 0) {
         WorldScriptObject west = CampaignScriptObject_GetLevelScriptObject(rootobject_GetCampaignScriptObject(), 0);
+        Player_N1073(ScriptObject_GetPlayer(Self(), 0), "Videos\\Intro.avi", 0, 0);
         DistantLand(west);
         Patrol(west, 0, 6);
         Patrol(west, 1, 6);

@@ -140,6 +140,19 @@ void CGfxDevice::SetGammaRamp(const SGfxGammaRamp& ramp)
     m_gamma = ramp;
 }
 
+void CGfxDevice::ShowCursor(bool bShow)
+{
+    m_bCursorShown = bShow;
+}
+
+GfxResult CGfxDevice::SetCursorProperties(uint32_t nHotX, uint32_t nHotY, CGfxSurface* pSurface)
+{
+    if (!pSurface)
+        return GFXERR_INVALIDCALL;
+    const SGfxSurfaceDesc& desc = pSurface->GetDesc();
+    return desc.nFormat == GFXFMT_A8R8G8B8 && nHotX < desc.nWidth && nHotY < desc.nHeight ? GFX_OK : GFXERR_INVALIDCALL;
+}
+
 GfxResult CGfxDevice::SetRenderState(uint32_t nState, uint32_t nValue)
 {
     if (nState >= GFX_RENDER_STATES)

@@ -38,6 +38,14 @@ public:
     virtual GfxResult EndScene();
     virtual void SetGammaRamp(const SGfxGammaRamp& ramp);
 
+    // ---- the device cursor ----
+    // Shows or hides the pointer the device draws over the window.
+    virtual void ShowCursor(bool bShow);
+    // The pointer's picture: an A8R8G8B8 surface, its hot spot in pixels inside it; GFXERR_INVALIDCALL
+    // for another format or a hot spot outside.
+    virtual GfxResult SetCursorProperties(uint32_t nHotX, uint32_t nHotY, CGfxSurface* pSurface);
+    bool IsCursorShown() const { return m_bCursorShown; }
+
     // ---- states ----
     virtual GfxResult SetRenderState(uint32_t nState, uint32_t nValue);
     virtual GfxResult SetSamplerState(uint32_t nSampler, uint32_t nState, uint32_t nValue);
@@ -157,6 +165,7 @@ protected:
     SGfxPresentParams m_params;
     SState m_state;
     SGfxGammaRamp m_gamma{};
+    bool m_bCursorShown = false;
     CGfxSurface* m_pBackBuffer = nullptr;
     CGfxSurface* m_pDepthBuffer = nullptr;
     CGfxSurface* m_pRenderTarget = nullptr;   // not counted

@@ -243,6 +243,8 @@ public:
                                      const void* pIndices, uint32_t nIndexFormat, const void* pVertices,
                                      uint32_t nStride) override;
     void SetGammaRamp(const SGfxGammaRamp& ramp) override;
+    void ShowCursor(bool bShow) override;
+    GfxResult SetCursorProperties(uint32_t nHotX, uint32_t nHotY, CGfxSurface* pSurface) override;
 
     void OnSurfaceLock(CGfxSurface& surface, uint32_t nFlags) override;
     void OnResourceDestroyed(CGfxResource& resource) override;
@@ -309,6 +311,8 @@ private:
     // The occlusion query between its begin and its end (GL counts one at a time).
     CGfxQuery* m_pActiveQuery = nullptr;
     bool m_bVsync = false;
+    // The pointer's picture while one is installed.
+    SDL_Cursor* m_pCursor = nullptr;
 };
 
 CGlGfxDevice::CGlGfxDevice(SDL_Window* pWindow, SDL_GLContext pContext)
@@ -368,6 +372,8 @@ CGlGfxDevice::~CGlGfxDevice()
     glDeleteFramebuffers(1, &m_nTargetFramebuffer);
     DeleteBackBuffer();
     SDL_GL_DeleteContext(m_pContext);
+    if (m_pCursor)
+        SDL_FreeCursor(m_pCursor);
 }
 
 void CGlGfxDevice::CreateBackBuffer()
@@ -1088,6 +1094,37 @@ void CGlGfxDevice::SetGammaRamp(const SGfxGammaRamp& ramp)
 }
 
 } // namespace
+
+void CGlGfxDevice::ShowCursor(bool bShow)
+{
+    CGfxDevice::ShowCursor(bShow);
+    SDL_ShowCursor(bShow ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// SDL copies the pixels into its cursor, so the surface stays the caller's. Where the video driver has no
+// cursors (headless) the system keeps its own picture.
+GfxResult CGlGfxDevice::SetCursorProperties(uint32_t nHotX, uint32_t nHotY, CGfxSurface* pSurface)
+{
+    if (const GfxResult nResult = CGfxDevice::SetCursorProperties(nHotX, nHotY, pSurface); nResult != GFX_OK)
+        return nResult;
+    const SGfxSurfaceDesc& desc = pSurface->GetDesc();
+    SGfxLockedRect locked;
+    if (pSurface->LockRect(locked, nullptr, GFXLOCK_READONLY) != GFX_OK)
+        return GFXERR_INVALIDCALL;
+    SDL_Surface* pImage = SDL_CreateRGBSurfaceWithFormatFrom(locked.pBits, int(desc.nWidth), int(desc.nHeight), 32,
+                                                             locked.nPitch, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Cursor* pCursor = pImage ? SDL_CreateColorCursor(pImage, int(nHotX), int(nHotY)) : nullptr;
+    if (pImage)
+        SDL_FreeSurface(pImage);
+    pSurface->UnlockRect();
+    if (!pCursor)
+        return GFX_OK;
+    SDL_SetCursor(pCursor);
+    if (m_pCursor)
+        SDL_FreeCursor(m_pCursor);
+    m_pCursor = pCursor;
+    return GFX_OK;
+}
 
 CGfxDevice* CreateGlGfxDevice(SDL_Window* pWindow, const SGfxPresentParams& params, std::string& strReason)
 {

@@ -95,6 +95,19 @@ void CNullGfxDevice::SetGammaRamp(const SGfxGammaRamp& ramp)
     CGfxDevice::SetGammaRamp(ramp);
 }
 
+void CNullGfxDevice::ShowCursor(bool bShow)
+{
+    Record(EGfxCall::ShowCursor, bShow ? 1 : 0);
+    CGfxDevice::ShowCursor(bShow);
+}
+
+GfxResult CNullGfxDevice::SetCursorProperties(uint32_t nHotX, uint32_t nHotY, CGfxSurface* pSurface)
+{
+    if (const GfxResult nFail = Record(EGfxCall::CursorProperties, nHotX, nHotY, 0, pSurface))
+        return nFail;
+    return CGfxDevice::SetCursorProperties(nHotX, nHotY, pSurface);
+}
+
 #define NULL_DEVICE_FORWARD(call, base, ...)   \
     if (const GfxResult nFail = Record(call, __VA_ARGS__)) \
         return nFail;                          \

@@ -13,7 +13,8 @@ enum class EGfxCall : uint8_t {
     Indices, StreamSource, StreamFrequency, VsConstants, PsConstants, Viewport, RenderTarget, DepthStencil,
     DrawPrimitive, DrawIndexedPrimitive, DrawPrimitiveUP, DrawIndexedPrimitiveUP, Clear,
     BeginScene, EndScene, Present, Reset, TestCooperativeLevel, Gamma, CreateTexture, CreateCubeTexture,
-    CreateShader, CreateProgram, Program, ClipPlane, UpdateTexture, GetRenderTargetData, GetFrontBufferData, Count
+    CreateShader, CreateProgram, Program, ClipPlane, UpdateTexture, GetRenderTargetData, GetFrontBufferData,
+    ShowCursor, CursorProperties, Count
 };
 
 struct SGfxCall {
@@ -63,6 +64,9 @@ public:
     GfxResult BeginScene() override;
     GfxResult EndScene() override;
     void SetGammaRamp(const SGfxGammaRamp& ramp) override;
+    // Recorded with the flag (a) and with the hot spot (a, b) and surface (p).
+    void ShowCursor(bool bShow) override;
+    GfxResult SetCursorProperties(uint32_t nHotX, uint32_t nHotY, CGfxSurface* pSurface) override;
     GfxResult SetRenderState(uint32_t nState, uint32_t nValue) override;
     GfxResult SetSamplerState(uint32_t nSampler, uint32_t nState, uint32_t nValue) override;
     GfxResult SetTextureStageState(uint32_t nStage, uint32_t nState, uint32_t nValue) override;

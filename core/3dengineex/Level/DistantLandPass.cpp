@@ -13,6 +13,7 @@
 #include "3dengineex/MeshManager/DistantObjectMeshes.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "3dengineex/SkyBox/SkyBox.h"
+#include "3dengineex/WaterWaves/WaterWaves.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "platform/gfx/GfxEffect.h"
 #include "platform/gfx/GfxResources.h"
@@ -28,10 +29,11 @@ const char* const DISTANT_LAND_TECHNIQUES[DT_COUNT] = {"RenderDistantLand", "Ren
 
 // The distant-land parameters beyond those the terrain passes share; each may be missing from the effect.
 enum EDistantParameter {
-    DP_CLOUDS, DP_CLOUD_FACTORS, DP_WATER_OFFSETS, DP_SHADOW_VECTOR, DP_SKY_CUBE, DP_CONST_LIGHT, DP_COUNT
+    DP_CLOUDS, DP_CLOUD_FACTORS, DP_WATER_OFFSETS, DP_SHADOW_VECTOR, DP_SKY_CUBE, DP_WAVE_BUMP, DP_REFLECTION, DP_COUNT
 };
 const char* const DISTANT_LAND_PARAMETERS[DP_COUNT] = {"IN_CloudsTexture", "IN_CloudsTextureFactors", "IN_WaterOffsetArray",
-                                          "IN_ShadowVector",  "IN_SkyboxCUBE",           "IN_ConstLVector"};
+                                          "IN_ShadowVector",  "IN_SkyboxCUBE",           "IN_FFTBumpTexture",
+                                          "IN_RefMapTexture"};
 
 struct SDistantPassState {
     SEffectHolder* pEffect = nullptr;  // the effect the handles were fetched from
@@ -165,6 +167,16 @@ void DrawLand(const std::vector<c_LEVEL_TERRAIN*>& arrTerrains, const c_RENDERER
     SetClip(0, nSavedClip);
 }
 
+// The far water ripples with the ocean waves and mirrors what the reflection pass drew.
+void BindWaterTextures()
+{
+    SWaterTextures* pWater = GetWaterSystem();
+    if (pWater)
+        RequestWaterWavesUpdate();
+    SetTexture(s_pass.arrParameters[DP_WAVE_BUMP], pWater ? pWater->WaveNormalMap : nullptr);
+    SetTexture(s_pass.arrParameters[DP_REFLECTION], c_RENDERER::GetReflectionTexture());
+}
+
 void DrawWater(const std::vector<c_LEVEL_TERRAIN*>& arrTerrains, const c_RENDERER& renderer, uint32_t nSavedClip)
 {
     SetCommonConstants(renderer);
@@ -184,10 +196,14 @@ void DrawWater(const std::vector<c_LEVEL_TERRAIN*>& arrTerrains, const c_RENDERE
     if (pCube && pCube->m_pCubeTexture)
         s_pass.pEffect->m_pEffect->SetTexture(s_pass.arrParameters[DP_SKY_CUBE] - 1, pCube->m_pCubeTexture);
     RunTechnique(s_pass.arrTechniques[DT_WATER], [&] {
+        bool bFirst = true;
         for (c_LEVEL_TERRAIN* pTerrain : arrTerrains) {
             for (c_DISTANT_LAND* pPiece : pTerrain->m_arrDistantLand) {
                 if (!pPiece->m_bWaterVisible)
                     continue;
+                if (bFirst)
+                    BindWaterTextures();
+                bFirst = false;
                 SetTerrainVector(TP_ALPHA_FADE, GetDistantWaterFadeFactors(pPiece->m_bFullRange));
                 SetClip(pPiece->m_bFullRange, nSavedClip);
                 SetMatrix(TP_TERRAIN_OFFSET, pPiece->m_mWorld);
@@ -234,6 +250,7 @@ void DrawBillboards(const std::vector<c_LEVEL_TERRAIN*>& arrTerrains, const c_RE
     const c_VECTOR vFadeA = GetDistantBillboardFadeFactors(0), vFadeB = GetDistantBillboardFadeFactors(1);
     SetCommonConstants(renderer);
     SetMatrix(TP_INVERSE_CAMERA, renderer.GetInverseViewMatrix());
+    SetTerrainSunDirection();
     SetTerrainVector(TP_ALPHA_FADE, vFadeA);
     const float fSway = std::clamp(GetLevelSwayStrength(), 5.0f, 15.0f);
     SetTerrainVector(TP_WIND, {fSway, GetWindTime() * 0.16f, GetWindTime() * 0.12f, 0.0f});

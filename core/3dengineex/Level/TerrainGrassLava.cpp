@@ -41,6 +41,11 @@ bool IsLava(const c_LEVEL_TERRAIN_NODE_SMALL& small)
     return small.IsUsed() && small.m_pGrass && small.m_pGrass->m_key.m_bLava;
 }
 
+bool IsGrass(const c_LEVEL_TERRAIN_NODE_SMALL& small)
+{
+    return small.IsUsed() && small.m_pGrass && !small.m_pGrass->m_key.m_bLava;
+}
+
 // The slot for a texture: the first free one (locked now) or the one already holding the texture with
 // room left; null when none. A slot whose buffer cannot be locked has nowhere to write and stays free.
 SGrassSlot* ChooseSlot(c_D3DTEXTURE* pTexture)
@@ -119,7 +124,7 @@ void FillGrassBuffers(const std::vector<STerrainNode*>& arrNodes, const c_MATRIX
         if (big.GetDistanceSq(vWhole) > nFarSq || !big.IsVisibleExpanded(mViewProj, 10.0f))
             continue;
         for (const c_LEVEL_TERRAIN_NODE_SMALL& small : big.m_arrSmall) {
-            if (!small.IsUsed() || !small.m_pGrass || small.m_pGrass->m_key.m_bLava)
+            if (!IsGrass(small))
                 continue;
             const STerrainGrassKey& key = small.m_pGrass->m_key;
             float dA = key.m_fDensityA, dB = key.m_fDensityB;
@@ -175,6 +180,7 @@ void DrawGrass(const c_VECTOR& vCamera)
     SetFrameConstants(vCamera);
     EffectSetMatrix(state.pEffect, state.arrParameters[TP_INVERSE_CAMERA], renderer.GetInverseViewMatrix());
     EffectSetMatrix(state.pEffect, state.arrParameters[TP_CAMERA], renderer.GetViewMatrix());
+    SetTerrainSunDirection();
     SetTerrainVector(TP_ALPHA_FADE, GetDetailFadeFactors());
     SGfxViewport viewport;
     renderer.GetViewport(viewport);
@@ -279,6 +285,15 @@ bool HasLavaSmallNodes(const c_LEVEL_TERRAIN_NODE_BIG& big)
     return false;
 }
 
+bool MarkMeshHasContent(const c_LEVEL_TERRAIN_NODE_BIG& big, bool bWithLava)
+{
+    if (!big.IsUsed())
+        return false;
+    return std::any_of(std::begin(big.m_arrSmall), std::end(big.m_arrSmall), [bWithLava](const auto& small) {
+        return IsGrass(small) || (bWithLava && IsLava(small));
+    });
+}
+
 const SGrassFillStats& GetLastGrassFillStats()
 {
     return s_stats;
@@ -303,8 +318,7 @@ void RenderTerrainGrassAndLava(const std::vector<STerrainNode*>& arrNodes)
         if (bGrass && bLava)
             break;
         const c_LEVEL_TERRAIN_NODE_BIG& big = BigNode(pNode);
-        for (const c_LEVEL_TERRAIN_NODE_SMALL& small : big.m_arrSmall)
-            bGrass = bGrass || (!bReflection && small.IsUsed() && small.m_pGrass && !small.m_pGrass->m_key.m_bLava);
+        bGrass = bGrass || (!bReflection && MarkMeshHasContent(big, false));
         bLava = bLava || HasLavaSmallNodes(big);
     }
     const c_VECTOR vCamera = pRenderer->GetCameraPosition();

@@ -48,6 +48,7 @@ const char* const TERRAIN_PARAMETERS[TP_COUNT] = {
     "IN_ShadowVector",    "IN_ShadowmapSize",   "IN_LightmapTexture",    "IN_LightMapScallers",
     "IN_DLight_Position", "IN_DLight_Direction", "IN_DLight_Color",      "IN_DLight_Angle",
     "IN_DistantShadersFader", "IN_ShadowTrapezoidalMatrix", "IN_WaterFumeColor", "IN_WaterFumeFactors",
+    "IN_ConstLVector",
 };
 
 STerrainRenderState s_state;
@@ -286,6 +287,14 @@ float TerrainShaderSeconds()
 void SetTerrainVector(int nParameter, const c_VECTOR& v)
 {
     EffectSetVector(s_state.pEffect, s_state.arrParameters[nParameter], &v.x, 4);
+}
+
+void SetTerrainSunDirection()
+{
+    if (!s_state.arrParameters[TP_CONST_LIGHT_VECTOR])
+        return;
+    const c_RENDERER* pRenderer = GetRenderer();
+    SetTerrainVector(TP_CONST_LIGHT_VECTOR, pRenderer ? pRenderer->GetViewSpaceSunDirection() : c_VECTOR{});
 }
 
 bool CanLoadTerrainResources()

@@ -44,6 +44,8 @@ enum ETerrainParameter {
     TP_DISTANT_SHADERS_FADER, TP_SHADOW_TRAPEZOID,
     // The 16 cells' water colours and water-and-fog factors of the node drawn by the main pass.
     TP_WATER_FUME_COLOR, TP_WATER_FUME_FACTORS,
+    // The sun in camera axes, for effects that light in view space.
+    TP_CONST_LIGHT_VECTOR,
     TP_COUNT
 };
 
@@ -81,6 +83,8 @@ void SetTerrainVector(int nParameter, const c_VECTOR& v);
 // The stencil variant of a pass (its dungeon form in a dungeon frame, when there is one) while the
 // stencil shadows filled the screen mask this frame; 0 when the pass cannot read the mask.
 int TerrainStencilTechnique(const c_RENDERER& renderer, int nStencil, int nDungeon);
+// Sets the sun in camera axes (the renderer's view-space sun direction) when the effect has the parameter.
+void SetTerrainSunDirection();
 // Runs a restore technique without geometry to put the device states back (nothing for handle 0).
 void RunTerrainRestoreTechnique(int nTechnique);
 
@@ -110,3 +114,5 @@ struct SGrassFillStats {
 const SGrassFillStats& GetLastGrassFillStats();
 // True when the big node's terrain has lava and one of its cells has a lava definition.
 bool HasLavaSmallNodes(const c_LEVEL_TERRAIN_NODE_BIG& big);
+// True when the big node is in use and one of its cells holds grass, or, with bWithLava, lava.
+bool MarkMeshHasContent(const c_LEVEL_TERRAIN_NODE_BIG& big, bool bWithLava);

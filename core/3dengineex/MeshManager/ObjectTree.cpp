@@ -42,15 +42,6 @@ void SetVector(int nHandle, const c_VECTOR& v)
         EffectSetVector(s_trees.pEffect, nHandle, &v.x, 4);
 }
 
-// The sun's direction in view space (the view's rotation only).
-c_VECTOR ViewSpaceSun(const c_MATRIX& mView)
-{
-    const c_VECTOR d = GetLevelManager() ? *GetSunDirection() : c_VECTOR{0, 0, 1, 0};
-    return {d.x * mView.m[0][0] + d.y * mView.m[1][0] + d.z * mView.m[2][0],
-            d.x * mView.m[0][1] + d.y * mView.m[1][1] + d.z * mView.m[2][1],
-            d.x * mView.m[0][2] + d.y * mView.m[1][2] + d.z * mView.m[2][2], 0.0f};
-}
-
 c_VECTOR WindVector()
 {
     float fSway = 0.0f;
@@ -77,7 +68,7 @@ void SetFrameParameters(const c_RENDERER& renderer)
         EffectSetTexture(state.pEffect, state.nNoise, state.pNoise);
     if (state.nMapScalers)
         EffectSetVector(state.pEffect, state.nMapScalers, renderer.GetMapProjectionParams(), 4);
-    SetVector(state.nSunView, ViewSpaceSun(renderer.GetViewMatrix()));
+    SetVector(state.nSunView, renderer.GetViewSpaceSunDirection());
     SetVector(state.nWind, WindVector());
 }
 

@@ -6,6 +6,7 @@
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/Entity/CameraPostprocess.h"
 #include "3dengineex/Entity/EntityCamera.h"
+#include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/Level/TerrainNodes.h"
 #include "3dengineex/Level/TerrainSurfaces.h"
 #include "3dengineex/MeshManager/MeshManager.h"
@@ -467,6 +468,27 @@ c_MATRIX c_RENDERER::GetInverseViewMatrix() const
         return m_record.mInverseView;
     const c_ENTITY_CAMERA* pCamera = GetFramePasses().GetLevelCamera();
     return pCamera ? pCamera->GetInverseView() : IDENTITY_MATRIX;
+}
+
+c_VECTOR c_RENDERER::GetViewSpaceSunDirection() const
+{
+    const c_MATRIX mInverse = GetInverseViewMatrix();
+    // Without a level there is no sun; its accessor would report the missing manager every frame.
+    const c_VECTOR vSun = GetLevelManager() ? *GetSunDirection() : c_VECTOR{};
+    float arrDots[3] = {};
+    for (int nAxis = 0; nAxis < 3; ++nAxis) {
+        const float* a = mInverse.m[nAxis];
+        const float fLength = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+        if (fLength > 0.0f)
+            arrDots[nAxis] = (vSun.x * a[0] + vSun.y * a[1] + vSun.z * a[2]) / fLength;
+    }
+    return {arrDots[0], arrDots[1], arrDots[2], std::min(std::max(arrDots[2], 0.0f) + 0.7f, 1.0f)};
+}
+
+c_D3DTEXTURE* c_RENDERER::GetReflectionTexture()
+{
+    const c_RENDERER* pRenderer = GetRenderer();
+    return pRenderer ? pRenderer->GetReflectionMap(0) : nullptr;
 }
 
 c_MATRIX c_RENDERER::GetProjectionMatrix() const

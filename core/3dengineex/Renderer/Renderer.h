@@ -128,6 +128,9 @@ public:
     c_MATRIX GetInverseViewMatrix() const;
     c_MATRIX GetProjectionMatrix() const;
     c_MATRIX GetCameraViewProjMatrix() const;
+    // The level's sun direction in camera axes (dot products with the camera's unit axes); w lights the
+    // lit side a little even with the sun below the horizon: min(max(z, 0) + 0.7, 1).
+    c_VECTOR GetViewSpaceSunDirection() const;
     // The texture of the spot lights' visible cones ("system/lightcone.dds").
     c_D3DTEXTURE* GetLightConeTexture();
     const c_MATRIX* GetInverseViewProjectionMatrix() const;
@@ -183,6 +186,8 @@ public:
     // The top-down map of the water near the camera (where water meets the shore).
     void GenerateBorderMap();
     c_D3DTEXTURE* GetReflectionMap(int i) const { return m_arrReflectionMaps[i & 1]; }
+    // The first reflection map, which the distant water mirrors; null without a renderer.
+    static c_D3DTEXTURE* GetReflectionTexture();
     const SWaterOcclusion& GetWaterOcclusion(int i) const { return m_arrWaterOcclusion[i & 1]; }
     c_D3DTEXTURE* GetBorderMap() const { return m_pBorderMap; }
     // The dynamic light on the ground (light footprints, lava glow), top-down over the map area

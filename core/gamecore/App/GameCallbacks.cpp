@@ -10,6 +10,7 @@
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/Settings.h"
 #include "gamecore/Graph/CutscenePlayer.h"
+#include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Interface/UserInterface.h"
@@ -37,15 +38,22 @@ namespace {
 // The pad button that skips a cut-scene.
 constexpr int32_t PAD_BUTTON_SKIP = 11;
 
-// Escape and the pad's skip button end a running skippable cut-scene before the key commands see them.
+// Escape and the pad's skip button end a running skippable cut-scene, or close a playing video, before
+// the key commands see them.
 bool SkipsCutscene(int nMessage, const void* pRecord)
 {
-    if (!pRecord || !IsCutsceneTrackRunning())
+    const bool bVideo = IsVideoCutsceneRunning();
+    if (!pRecord || (!IsCutsceneTrackRunning() && !bVideo))
         return false;
     const bool bEscape =
         nMessage == WM_KEYDOWN && static_cast<const CMouseKbd::CPressedKey*>(pRecord)->m_nScanCode == KEY_SCAN_ESCAPE;
     const bool bPadSkip = nMessage == WM_PADBUTTONDOWN && static_cast<const int32_t*>(pRecord)[0] == PAD_BUTTON_SKIP;
-    return (bEscape || bPadSkip) && SkipCutsceneTrack();
+    if (!bEscape && !bPadSkip)
+        return false;
+    if (!bVideo)
+        return SkipCutsceneTrack();
+    CloseVideoCutscene();
+    return true;
 }
 
 }  // namespace

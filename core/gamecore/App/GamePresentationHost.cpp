@@ -34,6 +34,7 @@
 #include "gamecore/Graph/DirectionGeometry.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Sound/MusicTrack.h"
 #include "gamecore/Session/HeroCameraInput.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/ScriptSession.h"
@@ -548,6 +549,36 @@ bool CGamePresentationHost::ShowsHitNumbers()
     return GetCurrentSettings().m_nShowHitInfo != 0;
 }
 
+bool CGamePresentationHost::IsPadActive()
+{
+    return CMouseKbd::IsPadActive();
+}
+
+void CGamePresentationHost::OpenVideoCutsceneDialog(const char* szName, int nOption)
+{
+    GetUserInterface().OpenVideoCutscene(szName, nOption);
+}
+
+int CGamePresentationHost::GetTopModalDialogType()
+{
+    return GetUserInterface().GetTopModalDialogType();
+}
+
+void CGamePresentationHost::CloseTopModalDialog()
+{
+    GetUserInterface().CloseTopModalDialog();
+}
+
+void CGamePresentationHost::StopGameMusic()
+{
+    StopMusic();
+}
+
+void CGamePresentationHost::RequestGameEnd()
+{
+    GetUserInterface().RequestGameEnd();
+}
+
 namespace {
 
 // Colour with its alpha scaled by nAlpha / 255.
@@ -612,6 +643,8 @@ void CGamePresentationHost::DrawOverlay(EFrameOverlay eOverlay, int, int)
 {
     if (eOverlay == FRAME_OVERLAY_WORLD_MARKERS)
         WorldMarkersStep();
+    else if (eOverlay == FRAME_OVERLAY_DIALOGS)
+        GetUserInterface().DrawDialogs();
     else if (eOverlay == FRAME_OVERLAY_DEBUG)
         DrawDebugOverlay();
     else if (eOverlay == FRAME_OVERLAY_DEBUG_TEXT)

@@ -43,6 +43,12 @@ public:
     void StoreObjectRef(CSArchive& archive, CStoreable* pObject) override;
     CStoreable* LoadObjectRef(CSArchive& archive) override;
     bool ShowsHitNumbers() override;
+    bool IsPadActive() override;
+    void OpenVideoCutsceneDialog(const char* szName, int nOption) override;
+    int GetTopModalDialogType() override;
+    void CloseTopModalDialog() override;
+    void StopGameMusic() override;
+    void RequestGameEnd() override;
     bool DrawInterfaceText(const CSStringW& strText, int nFont, float x, float y, float fDepth, float fW, int nSize,
                            uint32_t nShadowColour, int nAlpha, int arrRect[4]) override;
 };

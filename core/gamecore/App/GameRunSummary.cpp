@@ -265,6 +265,8 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
         AppendFormatted(strLine, ", sky cube map rendered");
     if (shown.m_nConversations > 0)
         AppendFormatted(strLine, ", %d conversations played", shown.m_nConversations);
+    if (shown.m_nVideos > 0)
+        AppendFormatted(strLine, ", %d videos played", shown.m_nVideos);
     if (shown.m_nFloatingNumbers > 0)
         AppendFormatted(strLine, ", %d floating numbers", shown.m_nFloatingNumbers);
     if (summary.m_nObjectSounds > 0)

@@ -1,4 +1,5 @@
 #include "gamecore/App/GameScriptSession.h"
+#include "gamecore/App/VideoCutsceneRequest.h"
 
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/MainLoop.h"
@@ -130,6 +131,11 @@ const CSStringW* CGameScriptSession::GetPlayerName(int nSlot, bool bGuild) const
 void CGameScriptSession::StopFastForward()
 {
     ::StopFastForward();
+}
+
+int CGameScriptSession::RequestVideoCutscene(const char* szName, int32_t nOption, int32_t bNotify)
+{
+    return ::RequestVideoCutscene(szName, nOption, bNotify);
 }
 
 uint32_t CGameScriptSession::GetPlayerHero(int nSlot) const

@@ -43,6 +43,7 @@ public:
     void LoadWorldConfig(const char* szFile, bool bKeys, bool bNames, int32_t nTicks) override;
     const CSStringW* GetPlayerName(int nSlot, bool bGuild) const override;
     void StopFastForward() override;
+    int RequestVideoCutscene(const char* szName, int32_t nOption, int32_t bNotify) override;
     void LoadLevel(const char* szLevel, const char* szScript, int nSlot) override;
     int RaiseLevelEvent(int nSlot, int nEvent, std::initializer_list<uint32_t> values, bool bUntilAnswered) override;
     int RaiseTargetedEvent(int nTarget, int nSlot, int nEvent, std::initializer_list<uint32_t> values) override;

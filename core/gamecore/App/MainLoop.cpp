@@ -12,6 +12,7 @@
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionState.h"
+#include "gamecore/App/VideoCutsceneRequest.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Interface/UserInterface.h"
@@ -547,6 +548,7 @@ int FrameUpdate()
     GetGamePresentation().FlushAsyncTextureRequests();
     GetGamePresentation().CollectLoadedTextures();
     UpdateMusicRequest();
+    UpdateVideoCutsceneRequest();
     if (const SVideoModeRequest request = ui.GetVideoModeRequest(); request.m_nWidth > 0) {
         ApplyVideoModeRequest(ui, request);
         ui.RequestVideoMode(SVideoModeRequest());

@@ -5,6 +5,7 @@
 #include "enginecore/StdLib/Archive.h"
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/PlayerProfiles.h"
+#include "gamecore/Graph/GamePresentation.h"
 #include "platform/io/LittleEndian.h"
 #include "platform/registry/RegistryStore.h"
 
@@ -578,7 +579,7 @@ void ApplySettings(const CSettings& settingsIn, bool bOnlyChanged)
     if (changed(&CSettings::m_nHardwareCursor)) {
         // A pad in use keeps the game's own cursor.
         CMouseKbd::SetSystemCursorMode(settings.m_nHardwareCursor != 0 && !CMouseKbd::IsPadActive());
-        target.SetDrawnCursor(settings.m_nHardwareCursor != 0);
+        GetGamePresentation().SetHardwareCursorMode(settings.m_nHardwareCursor != 0);
     }
     if (changed(&CSettings::m_nSafeFrame)) {
         if (settings.m_nSafeFrame)

@@ -128,7 +128,6 @@ public:
     virtual void SetHorizonEnabled(int /*nValue*/) {}
     virtual void SetRenderSwitchB(int /*nValue*/) {}
     virtual void SetRenderSwitchC(int /*nValue*/) {}
-    virtual void SetDrawnCursor(bool /*bHardware*/) {}
     // The interface's usable rectangle in per-200 parts of the screen (0 for the full screen).
     virtual void SetSafeFrame(int /*nSideParts*/, int /*nTopParts*/) {}
     virtual bool IsGameRunning() { return false; }

@@ -19,8 +19,6 @@ constexpr int FADE_END_TICK = 36;
 constexpr int FADE_TICKS = 19;
 constexpr int TICKS_PER_SECOND = 30;
 constexpr uint32_t AUTO_ADVANCE_MS = 1000;
-// The screen display line that shows the conversation.
-constexpr int CONVERSATION_SCREEN_LINE = 3;
 
 struct SConversationState {
     CTranslator::CDialogLines arrLines;

@@ -22,6 +22,8 @@ constexpr int DIALOG_FLAG_SILENT = 0x200;
 constexpr int DIALOG_FLAGS_PLAIN = 0x71;
 
 constexpr int CONVERSATION_PARTICIPANTS = 5;
+// The screen display line that shows the conversation's text (and a video's subtitles).
+constexpr int CONVERSATION_SCREEN_LINE = 3;
 // Unit commands: talk or listen (words 1 and 2: body and head animation), leave the conversation; the
 // player command that ends it.
 constexpr int COMMAND_CONVERSATION_TALK = 41;

@@ -4,6 +4,7 @@
 #include "3dengineex/ParticleEx/ParticlesEmiter.h"
 #include "3dengineex/ParticleEx/ParticlesMesh.h"
 #include "enginecore/ResourceSystem/FileManager.h"
+#include "gamecore/Graph/HardwareCursor.h"
 #include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/Session.h"
@@ -146,9 +147,17 @@ void DrawCursors(int x, int y)
 {
     Table().arrDrawn.clear();
     const int nValue = InterfaceSwitches().m_nCursorValue;
-    if (!InterfaceSwitches().m_bCursor || !PresentationVars().CursorMode || nValue == CURSOR_NONE)
-        return;
+    const bool bShown = InterfaceSwitches().m_bCursor && PresentationVars().CursorMode && nValue != CURSOR_NONE;
     const uint32_t nCursors = uint32_t(nValue) & ~CURSOR_PARTICLES_BIT;
+    // The device cursor shows the main cursor unless the value asks for particles.
+    if (IsHardwareCursorMode()) {
+        const bool bDevice = bShown && !(uint32_t(nValue) & CURSOR_PARTICLES_BIT);
+        SetCursorBitmap(bDevice ? int(nCursors & 0xFF) : -1);
+        if (bDevice)
+            return;
+    }
+    if (!bShown)
+        return;
     DrawCursorEffect(int(nCursors & 0xFF), x, y);
     for (const int nShift : {8, 16, 24}) {
         const int nOver = int((nCursors >> nShift) & 0xFF);

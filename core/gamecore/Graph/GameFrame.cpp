@@ -11,8 +11,10 @@
 #include "gamecore/Graph/DayState.h"
 #include "gamecore/Graph/FloatingNumbers.h"
 #include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Graph/HardwareCursor.h"
 #include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Graph/RendererDemoScene.h"
+#include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Session/Session.h"
 
@@ -103,8 +105,11 @@ void RenderWorldFrame(c_D3DINTERFACE& device, c_RENDERER& renderer, IPresentatio
         ApplyCameraShake();
     device.FrameUpdate(-1);
     device.BeginFrame(0);
-    PrepareRenderer(renderer, 1, pHost->GetNoSkyFlag());
+    // A video covers the screen: the sky is left out while it plays.
+    PrepareRenderer(renderer, IsVideoCutsceneRunning() ? 0 : 1, pHost->GetNoSkyFlag());
     if (device.m_bDeviceLost) {
+        // The device cursor is set again after the reset.
+        ForgetHardwareCursorState(0);
         renderer.CommitFrame(0);
     } else {
         AddSceneContents(renderer, pHost);
@@ -126,6 +131,8 @@ void RenderInterfaceFrame(c_D3DINTERFACE& device, c_RENDERER& renderer, IPresent
     device.BeginFrame(0);
     PrepareRenderer(renderer, 1, 0);
     if (device.m_bDeviceLost) {
+        // The device cursor is set again after the reset.
+        ForgetHardwareCursorState(0);
         renderer.CommitFrame(0);
     } else {
         renderer.CommitFrame(1);

@@ -21,9 +21,11 @@
 #include "gamecore/Graph/FloatingNumbers.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/GameFrame.h"
+#include "gamecore/Graph/HardwareCursor.h"
 #include "gamecore/Graph/HeroCamera.h"
 #include "gamecore/Graph/ParticleGroundQueries.h"
 #include "gamecore/Graph/RendererDemoScene.h"
+#include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Session/HeroCameraInput.h"
 #include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Session/Session.h"
@@ -125,6 +127,7 @@ public:
                 std::printf("Quellmoor: last frame saved to %s\n", strPath.c_str());
         }
         ::ResetPresentationState();
+        ForgetHardwareCursorState(1);
         ClearFloatingNumbers();
         FreeCursorEffects();
         SetSkyBoxDayStateReady(false);
@@ -143,7 +146,10 @@ public:
         c_D3DINTERFACE* pInterface = GetD3DInterface();
         if (!pInterface)
             return 0;
-        return pInterface->m_bDeviceLost ? pInterface->FrameUpdate(-1) : 1;
+        if (!pInterface->m_bDeviceLost)
+            return 1;
+        ForgetHardwareCursorState(0);
+        return pInterface->FrameUpdate(-1);
     }
     int IsRenderDeviceLost() override
     {
@@ -170,6 +176,7 @@ public:
             WriteVideoModeSettings(pInterface->m_nWidth, pInterface->m_nHeight, pInterface->m_bFullScreen);
     }
     void ApplySkyBoxDayState() override { ::ApplySkyBoxDayState(); }
+    void SetHardwareCursorMode(int bOn) override { ::SetHardwareCursorMode(bOn); }
     // The resize splash picture is not built.
     void ShowResizeSplash() override {}
     void ResetPresentationState() override
@@ -197,6 +204,7 @@ public:
         stats.m_fLastCutsceneDayTime = GetLastCutsceneDayTime();
         stats.m_nFloatingNumbers = GetFloatingNumbersQueued();
         stats.m_nConversations = GetConversationStats().m_nStarted;
+        stats.m_nVideos = GetVideoCutscenesPlayed();
         stats.m_nDayStateSteps = GetLastDayStateFrame().m_nSteps;
         return stats;
     }

@@ -24,6 +24,8 @@ struct SPresentationStats {
     int m_nFloatingNumbers = 0;
     // Conversations started.
     int m_nConversations = 0;
+    // Video cut-scenes started.
+    int m_nVideos = 0;
     // Frames that stepped the day state.
     int m_nDayStateSteps = 0;
 };
@@ -57,6 +59,8 @@ public:
     // Writes the device's mode to the settings.
     virtual void SaveDisplayModeSettings() = 0;
     virtual void ApplySkyBoxDayState() = 0;
+    // From the player's settings: the pointer is the device's cursor (on) or drawn as particles.
+    virtual void SetHardwareCursorMode(int bOn) = 0;
     virtual void ShowResizeSplash() = 0;
     // Back to the presentation's start values (game start and end).
     virtual void ResetPresentationState() = 0;

@@ -5,6 +5,7 @@
 #include "gamecore/Graph/ConversationPlayer.h"
 #include "gamecore/Graph/DayState.h"
 #include "gamecore/Graph/GameFrame.h"
+#include "gamecore/Graph/HardwareCursor.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/PresentationHost.h"
 
@@ -19,6 +20,7 @@ namespace {
 void SetCursorMode(int nMode)
 {
     PresentationVars().CursorMode = nMode;
+    RefreshHardwareCursor();
 }
 
 // A screen display line from the console: a "translate" key is translated, "null" clears the line.

@@ -63,6 +63,20 @@ public:
     virtual void AddSkippedTime(int nSeconds) = 0;
     // Input while a game runs, to the key commands and the HUD; non-zero when handled.
     virtual int HandleGameInputMessage(int nMessage, const void* pRecord, int nButtons) = 0;
+    // Sets the pending request to end the game (handled by the pause handling).
+    virtual void RequestGameEnd() = 0;
+
+    // ---- modal dialogs ----
+
+    // Opens the video cut-scene dialog over the whole screen for a film; a non-zero option asks to pause
+    // a single-player game while it plays.
+    virtual void OpenVideoCutscene(const char* szName, int nOption) = 0;
+    // The type of the top modal dialog (103: the video cut-scene dialog); 0 when there is none.
+    virtual int GetTopModalDialogType() const = 0;
+    // Closes the top modal dialog; its close handler runs. Nothing when there is none.
+    virtual void CloseTopModalDialog() = 0;
+    // Draws the dialogs over the committed picture.
+    virtual void DrawDialogs() = 0;
 
     // ---- screen display ----
 

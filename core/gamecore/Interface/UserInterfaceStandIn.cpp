@@ -2,6 +2,7 @@
 
 #include "enginecore/Misc/DebugLog.h"
 #include "enginecore/Misc/TextCodec.h"
+#include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/Session.h"
 
@@ -11,6 +12,37 @@ void CUserInterfaceStandIn::SetScreenSize(int nHeight, int nWidth, int)
 {
     m_nScreenWidth = nWidth;
     m_nScreenHeight = nHeight;
+}
+
+void CUserInterfaceStandIn::Update()
+{
+    if (m_pVideoDialog && !m_pVideoDialog->Update())
+        CloseTopModalDialog();
+}
+
+void CUserInterfaceStandIn::OpenVideoCutscene(const char* szName, int)
+{
+    // A pause the option asks for is the pause handling's, which the stand-in does not have.
+    CloseTopModalDialog();
+    m_pVideoDialog = std::make_unique<CVideoCutsceneDialog>(szName, m_nScreenWidth, m_nScreenHeight);
+}
+
+int CUserInterfaceStandIn::GetTopModalDialogType() const
+{
+    return m_pVideoDialog ? DIALOG_TYPE_VIDEO_CUTSCENE : 0;
+}
+
+void CUserInterfaceStandIn::CloseTopModalDialog()
+{
+    // The dialog leaves the stack before its destroy step runs, as a destroyed window does.
+    if (std::unique_ptr<CVideoCutsceneDialog> pDialog = std::move(m_pVideoDialog))
+        pDialog->Close();
+}
+
+void CUserInterfaceStandIn::DrawDialogs()
+{
+    if (m_pVideoDialog)
+        m_pVideoDialog->Draw();
 }
 
 void CUserInterfaceStandIn::EnterMainMenu(int)

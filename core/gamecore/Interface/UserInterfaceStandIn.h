@@ -2,10 +2,13 @@
 // The interface until its subsystems are built: it keeps the screen size and the video-mode request,
 // starts the menu scene for the main menu (the background the menu is shown over) and loads the
 // start profile, keeps the autosave reminder on a fast-forward, and writes console text to standard
-// output and the trace log, since no console window exists to show it. Everything else does nothing,
-// and no input message is handled. The screen display
-// keeps its lines (nothing draws them yet).
+// output and the trace log, since no console window exists to show it. Its one dialog is the video
+// cut-scene. Everything else does nothing, and no input message is handled. The screen display keeps
+// its lines (nothing draws them yet), and a game-end request is kept (nothing ends the game yet).
 #include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Interface/VideoCutsceneDialog.h"
+
+#include <memory>
 
 class CUserInterfaceStandIn : public IUserInterface {
 public:
@@ -14,7 +17,7 @@ public:
     int GetScreenHeight() const override { return m_nScreenHeight; }
     void LoadInterfaceSet(const char*) override {}
     void UnloadInterfaceSet() override {}
-    void Update() override {}
+    void Update() override;
     int RouteInputMessage(int, const void*, int) override { return 0; }
     int DoesDialogPauseGame() const override { return 0; }
 
@@ -25,7 +28,7 @@ public:
     SVideoModeRequest GetVideoModeRequest() const override { return m_videoModeRequest; }
     void RequestVideoMode(const SVideoModeRequest& request) override { m_videoModeRequest = request; }
 
-    void ResetAfterGame() override {}
+    void ResetAfterGame() override { CloseTopModalDialog(); }
     // The stand-in's dialogs keep nothing on the device.
     void NotifyAllDialogs(int) override {}
     void RefreshForGame(int) override {}
@@ -36,6 +39,12 @@ public:
     void PauseHandling() override {}
     void AddSkippedTime(int nSeconds) override;
     int HandleGameInputMessage(int, const void*, int) override { return 0; }
+    void RequestGameEnd() override { m_bGameEndRequested = 1; }
+
+    void OpenVideoCutscene(const char* szName, int nOption) override;
+    int GetTopModalDialogType() const override;
+    void CloseTopModalDialog() override;
+    void DrawDialogs() override;
 
     void SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, int nOption) override;
     CSStringW GetScreenDisplayLine(int nLine, int& nTime) const override;
@@ -50,4 +59,6 @@ private:
     // Lines 0..3 of the screen display and their display times.
     CSStringW m_astrScreenLines[4];
     int m_anScreenLineTimes[4] = {};
+    int m_bGameEndRequested = 0;
+    std::unique_ptr<CVideoCutsceneDialog> m_pVideoDialog;
 };

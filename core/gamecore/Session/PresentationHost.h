@@ -124,6 +124,8 @@ public:
     virtual void AddObjectEntities() {}
     // The hero camera's view of this frame; false when no game runs.
     virtual bool GetHeroCameraInput(SHeroCameraInput&) { return false; }
+    // True while pad input is enabled and a pad is connected (the pad then drives the pointer).
+    virtual bool IsPadActive() { return false; }
     // Puts the pointer at a pixel (mouse look keeps it at the screen's centre).
     virtual void SetCursorPosition(int /*x*/, int /*y*/) {}
     // Pushes the local hero's (and its mount's) moved position to their entities now.
@@ -186,6 +188,17 @@ public:
     // Reads a world-object reference of a game archive; the caller gets one reference of the object.
     // Null for none, for anything that is not a world object, and when the archive failed.
     virtual CStoreable* LoadObjectRef(CSArchive&) { return nullptr; }
+
+    // ---- video cut-scenes ----
+    // Opens the interface's modal video dialog for a film (the option is the dialog's own).
+    virtual void OpenVideoCutsceneDialog(const char* /*szName*/, int /*nOption*/) {}
+    // The type of the interface's top modal dialog; 0 when there is none.
+    virtual int GetTopModalDialogType() { return 0; }
+    // Closes the top modal dialog (nothing when there is none); its close handler runs.
+    virtual void CloseTopModalDialog() {}
+    virtual void StopGameMusic() {}
+    // Sets the interface's pending request to end the game.
+    virtual void RequestGameEnd() {}
 
     // The player's option to show the hit points lost as floating numbers.
     virtual bool ShowsHitNumbers() { return false; }

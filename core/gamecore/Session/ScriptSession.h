@@ -156,6 +156,10 @@ public:
     virtual const CSStringW* GetPlayerName(int nSlot, bool bGuild) const = 0;
     // Ends a running fast-forward (a script shows the player something).
     virtual void StopFastForward() = 0;
+    // Plays a video cut-scene on this machine, or keeps it until the one playing ends; 0 when the film
+    // does not exist and no game end was asked for with it (nOption is the video dialog's, bNotify ends
+    // the game when the video does).
+    virtual int RequestVideoCutscene(const char* szName, int32_t nOption, int32_t bNotify) = 0;
 };
 
 IScriptSession& GetScriptSession();

@@ -235,6 +235,13 @@ template <int LINE, bool WIDE> void MarkedScreenText(uint32_t nPlayer, uint32_t 
     ShowScreenText<LINE, WIDE>(nPlayer, nText, nTime, bMarkup, 0);
 }
 
+// A film for the local player only; the request is not answered to the script.
+void RequestVideo(uint32_t nPlayer, const char* szFile, int32_t nOption, int32_t bNotify)
+{
+    if (LocalPlayerOf(nPlayer))
+        GetScriptSession().RequestVideoCutscene(szFile, nOption, bNotify);
+}
+
 // ---- camera ----
 
 // A camera angle (radians) as a direction byte.
@@ -414,6 +421,7 @@ const SScriptRoutine PLAYER_ROUTINES[] = {
     {"N964", NativeCallback<&DoNothing>()},
     {"N963", NativeCallback<&AnswerNothing>()},
     {"N1075", NativeCallback<&FadeOut>()},
+    {"N1073", NativeCallback<&RequestVideo>()},
     {"N1074", NativeCallback<&FadeIn>()},
     {"N1076", NativeCallback<&GetFadeState>()},
     {"N1077", NativeCallback<&PlayCutscene>()},

@@ -21,8 +21,6 @@ namespace {
 constexpr int32_t CROWD_DISTANCE = 192;
 constexpr int SIDE_COUNT = 3;
 constexpr int QUARTER_TURN = 64;
-// World units in a terrain square.
-constexpr int32_t LEVEL_SQUARE_SIZE = 256;
 // Action states in which a flying mount is in flight.
 constexpr int8_t FLYING_ACTION_STATES[] = {1, 2, 3, 5, 6, 7, 11, 15};
 

@@ -19,8 +19,6 @@ namespace {
 
 // Unit params: direction steps the unit turns per turn.
 constexpr int PARAMS_WORD_TURN_RATE = 18;
-// World units in a terrain square.
-constexpr int32_t LEVEL_SQUARE_SIZE = 256;
 // Statistics entries the memory step counts down (16-bit, saturating).
 constexpr int STATS_F_COUNTDOWN = 1;
 constexpr int STATS_F_DECAYING = 3;

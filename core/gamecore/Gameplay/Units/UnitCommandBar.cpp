@@ -1,5 +1,6 @@
 // The unit's answers to the command bar: the order a click on a target gives, how far an order reaches
 // and which commands it offers.
+#include "enginecore/Misc/MathUtil.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/ObjectDistances.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"

@@ -20,8 +20,6 @@
 
 namespace {
 
-// World units in a terrain square.
-constexpr int32_t LEVEL_SQUARE_SIZE = 256;
 // The special template a nocked missile's model is bound to, and how long the model lasts at most.
 constexpr int SPECIAL_UPDATE_NOCKED_MISSILE = 2;
 constexpr int16_t NOCKED_MODEL_LIFETIME = 3600;

@@ -26,6 +26,8 @@ class CWorld;
 
 // World units to terrain squares (256 units to a square side).
 constexpr int TERRAIN_SQUARE_SHIFT = 8;
+// World units along a terrain square.
+constexpr int32_t LEVEL_SQUARE_SIZE = 1 << TERRAIN_SQUARE_SHIFT;
 
 // The objects of one group of a level (a group params id, params word 9), sorted by their group index.
 class CNumberedObjects : public CSortArray<CRef<CStoreable>> {

@@ -23,6 +23,7 @@ inline std::string TerrainEffectText(int nMainPasses)
         "matrix IN_CameraMatrix", "vec4 IN_Wind", "vec4 IN_GrassSizeAndTiles", "float IN_AlphaTestVal",
         "vec4 IN_TStretch", "vec4 IN_TreeLighVector", "vec4 IN_TerrainTexMapScale", "vec4 gTexTilesBIG",
         "vec4 IN_DistantShadersFader", "vec4x16 IN_WaterFumeColor", "vec4x16 IN_WaterFumeFactors",
+        "vec4 IN_ConstLVector",
     };
     static const char* const s_arrTechniques[] = {"RenderMain", "RenderMainRestore", "RenderEarlyZ",
                                                   "RenderEarlyZRestore", "RenderGrass", "RenderGrassRestore",

@@ -138,6 +138,46 @@ TEST_F(TerrainPassesTest, GrassIsPackedBySlotAndLavaCellsAreDrawnAlone)
         ADD_FAILURE() << "reported: [" << strReport << "]";
 }
 
+TEST_F(TerrainPassesTest, ANodeHasMarkContentByItsGrassAndOnRequestItsLava)
+{
+    const auto pTerrain = m_tables.Make();
+    STerrainGrassKey grass;
+    grass.m_nTextureA = 16;
+    grass.m_fDensityA = 0.5f;
+    STerrainGrassKey lava = grass;
+    lava.m_bLava = 1;
+    struct SCase {
+        const STerrainGrassKey* pKey;
+        bool bWithLava, bContent;
+    };
+    const SCase arrCases[] = {{nullptr, true, false}, {&grass, false, true}, {&lava, false, false}, {&lava, true, true}};
+    const c_LEVEL_TERRAIN_NODE_BIG& big = pTerrain->m_arrLargeNodes[0]->m_arrBig[0];
+    for (const SCase& test : arrCases) {
+        pTerrain->SetCellGrass(3, 2, test.pKey);
+        EXPECT_EQ(MarkMeshHasContent(big, test.bWithLava), test.bContent) << (test.pKey == &lava) << test.bWithLava;
+    }
+    EXPECT_FALSE(MarkMeshHasContent(c_LEVEL_TERRAIN_NODE_BIG(), true));
+}
+
+TEST_F(TerrainPassesTest, GrassIsLitByTheSunInCameraAxes)
+{
+    const auto pTerrain = m_tables.Make();
+    STerrainGrassKey grass;
+    grass.m_nTextureA = 16;
+    grass.m_fDensityA = 0.8f;
+    pTerrain->SetCellGrass(0, 0, &grass);
+    SetSunAngles(40.0f, 30.0f);
+    RenderTerrainGrassAndLava({&pTerrain->m_arrLargeNodes[0]->m_arrBig[0]});
+    ASSERT_EQ(GetLastGrassFillStats().nSlotsUsed, 1);
+    const CGfxEffect& effect = *GetTerrainRenderState().pEffect->m_pEffect;
+    const float* pSun = effect.GetFloats(effect.FindParameter("IN_ConstLVector"));
+    ASSERT_NE(pSun, nullptr);
+    const c_VECTOR vExpected = m_pRenderer->GetViewSpaceSunDirection();
+    EXPECT_GT(std::fabs(vExpected.x) + std::fabs(vExpected.y) + std::fabs(vExpected.z), 0.5f);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(pSun[i], (&vExpected.x)[i]) << i;
+}
+
 TEST_F(TerrainPassesTest, AGrassSlotWhoseBufferCannotBeWrittenIsNotTaken)
 {
     const auto pTerrain = m_tables.Make();

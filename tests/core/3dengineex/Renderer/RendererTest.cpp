@@ -5,8 +5,11 @@
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
+#include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/Level/TerrainSurfaces.h"
 #include "3dengineex/Renderer/StencilShadows.h"
+
+#include <cmath>
 
 namespace {
 
@@ -121,6 +124,42 @@ TEST_F(CRendererTest, BoxVisibilityAndDetailLevels)
         at.m[3][2] = 10.0f;
         EXPECT_EQ(m_pRenderer->SelectLodLevel(&at, nullptr, 0.0f, test.fSize), test.nLevel) << test.x << " " << test.fSize;
     }
+}
+
+TEST_F(CRendererTest, TheSunInCameraAxesFollowsTheCameraAndLightsTheLitSide)
+{
+    // No level, no sun: no direction, only the floor of the lit side, and nothing reported.
+    const c_VECTOR vNone = m_pRenderer->GetViewSpaceSunDirection();
+    EXPECT_EQ(std::fabs(vNone.x) + std::fabs(vNone.y) + std::fabs(vNone.z), 0.0f);
+    EXPECT_FLOAT_EQ(vNone.w, 0.7f);
+    EXPECT_TRUE(m_errors.Reports().empty());
+
+    CreateLevelManager();
+    // Looking along +y with z up: camera x is world x, camera y world z, camera z world -y.
+    c_ENTITY_CAMERA camera;
+    camera.SetOrientation({5, 5, 5, 0}, {0, 1, 0, 0}, {0, 0, 1, 0});
+    m_passes.m_pLevelCamera = &camera;
+    struct SCase {
+        float fAzimuth, fElevation;  // 1/255 of a turn
+        c_VECTOR vExpected;
+    };
+    const SCase arrCases[] = {
+        {0.0f, 0.0f, {0, 0, 1, 1}},            // sun towards -y: straight back along the view
+        {63.75f, 0.0f, {1, 0, 0, 0.7f}},       // towards +x: to the right, w floor 0.7
+        {0.0f, 63.75f, {0, 1, 0, 0.7f}},       // overhead: up in the picture
+        {0.0f, 21.25f, {0, 0.5f, 0.8660254f, 1}},
+    };
+    for (const SCase& test : arrCases) {
+        SetSunAngles(test.fAzimuth, test.fElevation);
+        const c_VECTOR v = m_pRenderer->GetViewSpaceSunDirection();
+        EXPECT_NEAR(v.x, test.vExpected.x, 1e-4f) << test.fAzimuth << " " << test.fElevation;
+        EXPECT_NEAR(v.y, test.vExpected.y, 1e-4f) << test.fAzimuth << " " << test.fElevation;
+        EXPECT_NEAR(v.z, test.vExpected.z, 1e-4f) << test.fAzimuth << " " << test.fElevation;
+        EXPECT_NEAR(v.w, test.vExpected.w, 1e-4f) << test.fAzimuth << " " << test.fElevation;
+    }
+    m_passes.m_pLevelCamera = nullptr;
+    DestroyLevelManager();
+    EXPECT_EQ(c_RENDERER::GetReflectionTexture(), m_pRenderer->GetReflectionMap(0));
 }
 
 } // namespace

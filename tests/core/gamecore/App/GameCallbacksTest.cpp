@@ -2,6 +2,7 @@
 
 #include "core/enginecore/ResourceSystem/VfsTestFixture.h"
 #include "enginecore/Misc/Clock.h"
+#include "gamecore/App/GamePresentationHost.h"
 #include "gamecore/App/GameStartup.h"
 #include "gamecore/App/MainLoop.h"
 #include "gamecore/App/MainWindow.h"
@@ -9,6 +10,7 @@
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Graph/CutscenePlayer.h"
 #include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Interface/UserInterfaceStandIn.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/window/InputKeyCodes.h"
@@ -130,6 +132,7 @@ protected:
         std::vector<uint8_t> arrBytes;
         ASSERT_TRUE(WriteCameraTrackContent(track, arrBytes));
         WriteHostFile("data/CameraTracks/Scene.trk", std::string(arrBytes.begin(), arrBytes.end()));
+        WriteHostFile("data/Videos/Clip.avi", "not a film");
         Mount(Vfs("data"));
         CreateGameCamera(64, 32);
         m_pPreviousUi = SetUserInterface(&m_recorder);
@@ -174,6 +177,21 @@ TEST_F(CutsceneSkipInput, EscapeAndThePadSkipButtonEndOnlyASkippableCutscene)
     const int32_t anPad[2] = {11, 11};
     EXPECT_EQ(DispatchInputMessage(WM_PADBUTTONDOWN, anPad, 0), 1);
     EXPECT_FALSE(IsCutsceneTrackRunning());
+}
+
+// Escape closes a playing video through the interface's dialog, which gives the screen back.
+TEST_F(CutsceneSkipInput, EscapeClosesAPlayingVideo)
+{
+    CGamePresentationHost host;
+    IPresentationHost* pPreviousHost = SetPresentationHost(&host);
+    PlayVideoCutscene("Videos\\Clip.avi", 0, 0);
+    ASSERT_TRUE(IsVideoCutsceneRunning());
+    ASSERT_EQ(m_recorder.GetTopModalDialogType(), DIALOG_TYPE_VIDEO_CUTSCENE);
+    EXPECT_EQ(Key(KEY_SCAN_ESCAPE), 1);
+    EXPECT_FALSE(IsVideoCutsceneRunning());
+    EXPECT_EQ(m_recorder.GetTopModalDialogType(), 0);
+    EXPECT_TRUE(m_recorder.m_arrSeen.empty());
+    SetPresentationHost(pPreviousHost);
 }
 
 }  // namespace

@@ -213,6 +213,8 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(", day at 85 of 256, sky cube map rendered, "), std::string::npos) << strSummary;
         // The hero and the nearest knight hold the demo's conversation; the archer's hits float up.
         EXPECT_NE(strSummary.find(", 1 conversations played, "), std::string::npos) << strSummary;
+        // The campaign opens with the demo film.
+        EXPECT_NE(strSummary.find(", 1 videos played, "), std::string::npos) << strSummary;
         EXPECT_EQ(strSummary.find(" 0 floating numbers"), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" floating numbers, "), std::string::npos) << strSummary;
         // The units' cries and shouts and the arrows' impacts near the camera sound through the null output.

@@ -6,6 +6,7 @@
 #include "core/3dengineex/ParticleEx/ParticleEffectFixture.h"
 #include "core/enginecore/ResourceSystem/VfsTestFixture.h"
 #include "enginecore/ResourceSystem/ResourceFile.h"
+#include "gamecore/Graph/HardwareCursor.h"
 #include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/Session.h"
@@ -34,6 +35,8 @@ protected:
     }
     void TearDown() override
     {
+        SetHardwareCursorMode(0);
+        ForgetHardwareCursorState(1);
         FreeCursorEffects();
         // The definitions are cached by name: the next test's files are read anew.
         PurgeParticlesMeshCache(1, 1);
@@ -115,6 +118,22 @@ TEST_F(CursorEffectsTest, AnEffectStopsAdvancingTwentyStepsAfterItWasDrawn)
     EXPECT_EQ(pEffect->m_nStep - nStart, 20);
     // Cursor 10, loaded but never drawn, was advanced once after loading.
     EXPECT_EQ(GetCursorEffect(10)->m_nStep, 1);
+}
+
+TEST_F(CursorEffectsTest, TheDeviceCursorTakesTheMainCursorUnlessParticlesAreAsked)
+{
+    auto& device = static_cast<CNullGfxDevice&>(*GetD3DInterface()->GetDevice());
+    SetHardwareCursorMode(1);
+    EXPECT_TRUE(Draw(2).empty());
+    EXPECT_TRUE(device.IsCursorShown());
+    // Bit 31 asks for particles: cursor 2 and the one over it are drawn.
+    EXPECT_EQ(Draw(int(0x80000000u | 0x0A02u)), (std::vector<int>{2, 10}));
+    // Switched-off cursors show neither.
+    PresentationVars().CursorMode = 0;
+    EXPECT_TRUE(Draw(2).empty());
+    PresentationVars().CursorMode = 1;
+    SetHardwareCursorMode(0);
+    EXPECT_EQ(Draw(2), std::vector<int>{2});
 }
 
 }  // namespace

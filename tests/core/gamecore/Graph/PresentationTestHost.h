@@ -5,6 +5,7 @@
 #include "3dengineex/Entity/EntityModel.h"
 #include "enginecore/StdLib/Archive.h"
 #include "gamecore/Graph/GameMeshParams.h"
+#include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Session/HeroCameraInput.h"
 #include "gamecore/Session/PresentationHost.h"
 #include "platform/gfx/NullGfxDevice.h"
@@ -144,6 +145,26 @@ public:
         return true;
     }
 
+    // The video dialog goes on top when opened; closing the top dialog runs the video's close handler.
+    void OpenVideoCutsceneDialog(const char* szName, int nOption) override
+    {
+        m_arrLog.push_back(std::string("video ") + szName + " " + std::to_string(nOption));
+        m_nTopModal = DIALOG_TYPE_VIDEO_CUTSCENE;
+    }
+    int GetTopModalDialogType() override { return m_nTopModal; }
+    void CloseTopModalDialog() override
+    {
+        const int nClosed = m_nTopModal;
+        m_nTopModal = 0;
+        if (nClosed)
+            m_arrLog.push_back("close " + std::to_string(nClosed));
+        if (nClosed == DIALOG_TYPE_VIDEO_CUTSCENE)
+            OnVideoCutsceneEnded();
+    }
+    void StopGameMusic() override { m_arrLog.push_back("stop music"); }
+    bool IsPadActive() override { return m_bPadActive; }
+    void RequestGameEnd() override { ++m_nGameEndRequests; }
+
     // A command issued as the local player's.
     struct SCommand {
         int nType;
@@ -183,6 +204,9 @@ public:
     int m_anTimes[4] = {};
     std::vector<std::string> m_arrLog;
     CNullGfxDevice* m_pDevice = nullptr;
+    int m_nTopModal = 0;
+    int m_nGameEndRequests = 0;
+    bool m_bPadActive = false;
 
 private:
     IPresentationHost* m_pOld = nullptr;

@@ -1,5 +1,7 @@
 #include "gamecore/Video/VideoDecoder.h"
 
+#include "DemoFilmFolder.h"
+
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
@@ -68,27 +70,16 @@ protected:
     {
         s_nNow = 1000;
         SetVideoDecoderClock(Now);
-        GetRegistryStore().Open("", "");
-        std::filesystem::create_directories(m_dir.Path() / "user");
-        std::string strError;
-        ASSERT_TRUE(WriteDemoVideo(m_dir.File("data").c_str(), strError)) << strError;
+        ASSERT_TRUE(m_films.Write());
         VideoDecoderInit(m_decoder);
     }
     void TearDown() override
     {
         VideoDecoderRelease(m_decoder);
         SetVideoDecoderClock(nullptr);
-        CFileManager::Unmount();
-        GetRegistryStore().Close();
+        CDemoFilmFolder::Close();
     }
-    void Mount()
-    {
-        std::string strData = m_dir.File("data"), strUser = m_dir.File("user");
-        for (std::string* p : {&strData, &strUser})
-            for (char& c : *p)
-                c = c == '/' ? '\\' : c;
-        CFileManager::Mount(strData.c_str(), strUser.c_str(), "wd");
-    }
+    void Mount() { m_films.Mount(); }
     void PackIntoArchive(const char* szName)
     {
         std::ifstream file(m_dir.File("data/Videos/Intro.avi"), std::ios::binary);
@@ -101,7 +92,8 @@ protected:
         ASSERT_TRUE(writer.Close());
         std::filesystem::remove(m_dir.File("data/Videos/Intro.avi"));
     }
-    CTempDir m_dir;
+    CDemoFilmFolder m_films;
+    const CTempDir& m_dir = m_films.m_dir;
     VideoDecoder m_decoder;
 };
 
