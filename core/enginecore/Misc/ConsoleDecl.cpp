@@ -45,25 +45,6 @@ SConsoleDecl& SConsoleDecl::IntRange(int nMin, int nMax)
     return *this;
 }
 
-SConsoleDecl& SConsoleDecl::FloatRange(float fMin, float fMax)
-{
-    m_range = {std::bit_cast<uint32_t>(fMin), std::bit_cast<uint32_t>(fMax)};
-    return *this;
-}
-
-SConsoleDecl& SConsoleDecl::DefaultArgument(uint32_t nValue)
-{
-    m_nDefaultArgument = nValue;
-    m_nType |= CONSOLE_DEFAULT_ARGUMENT;
-    return *this;
-}
-
-SConsoleDecl& SConsoleDecl::NoArgument()
-{
-    m_nType |= CONSOLE_NO_ARGUMENT;
-    return *this;
-}
-
 SConsoleDecl SConsoleDecl::Alias(const char* szName) const
 {
     SConsoleDecl alias = *this;
@@ -76,10 +57,6 @@ CConsoleCmd SConsoleDecl::MakeCommand() const
 {
     CConsoleCmd cmd;
     cmd.InitTyped(m_szName, m_nType, m_pVariable, m_pfnHandler).SetRangeBits(m_range).SetHelp(m_szHelp);
-    if (m_nType & CONSOLE_DEFAULT_ARGUMENT)
-        cmd.SetDefaultArgument(m_nDefaultArgument);
-    if (m_nType & CONSOLE_BIT_VARIABLE)
-        cmd.SetBitMask(m_nBitMask);
     return cmd;
 }
 
@@ -119,14 +96,6 @@ SConsoleDecl ConsoleVar(const char* szName, unsigned& nStorage, unsigned nDefaul
 SConsoleDecl ConsoleVar(const char* szName, float& fStorage, float fDefault, const char* szHelp)
 {
     return ConsoleVar(szName, fStorage, fDefault, -FLT_MAX, FLT_MAX, szHelp);
-}
-
-SConsoleDecl ConsoleBits(const char* szName, unsigned& nWord, uint32_t nMask, const char* szHelp)
-{
-    SConsoleDecl decl = Declare(szName, CONSOLE_TYPE_UINT | CONSOLE_BIT_VARIABLE, szHelp);
-    decl.m_pVariable = &nWord;
-    decl.m_nBitMask = nMask;
-    return decl;
 }
 
 // The handler's type word: bits 0-3 the argument, bits 4-7 the result, as the console reads them.

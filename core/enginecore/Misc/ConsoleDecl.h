@@ -20,14 +20,9 @@ struct SConsoleDecl {
     bool m_bHasDefault = false;
     UConsoleValue m_default = {0};
     SConsoleRange m_range = {0, 0};
-    uint32_t m_nDefaultArgument = 0;
-    uint32_t m_nBitMask = 0;
 
-    // Narrow a command's argument range, give it a default argument or refuse any argument.
+    // Narrows a command's argument range.
     SConsoleDecl& IntRange(int nMin, int nMax);
-    SConsoleDecl& FloatRange(float fMin, float fMax);
-    SConsoleDecl& DefaultArgument(uint32_t nValue);
-    SConsoleDecl& NoArgument();
     // The same entry under another name; it writes no default, so the original's stays the one.
     SConsoleDecl Alias(const char* szName) const;
     // The descriptor the console keeps.
@@ -44,8 +39,6 @@ SConsoleDecl ConsoleVar(const char* szName, float& fStorage, float fDefault, flo
 SConsoleDecl ConsoleVar(const char* szName, int& nStorage, int nDefault, const char* szHelp);
 SConsoleDecl ConsoleVar(const char* szName, unsigned& nStorage, unsigned nDefault, const char* szHelp);
 SConsoleDecl ConsoleVar(const char* szName, float& fStorage, float fDefault, const char* szHelp);
-// A variable that controls only the mask bits of a word another module owns (so it writes no default).
-SConsoleDecl ConsoleBits(const char* szName, unsigned& nWord, uint32_t nMask, const char* szHelp);
 
 // Commands: name, handler, help; the handler's type gives the argument and result types.
 SConsoleDecl ConsoleCommand(const char* szName, CConsoleCmd::ProcNoArgFn pfn, const char* szHelp);

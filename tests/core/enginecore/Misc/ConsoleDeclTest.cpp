@@ -12,7 +12,6 @@ namespace {
 int s_nLevel;
 float s_fScale;
 int s_bSwitch;
-unsigned s_nWord;
 int s_nCalls;
 void CountCall()
 {
@@ -85,15 +84,6 @@ TEST_F(ConsoleDeclTest, AnAliasSharesTheStorageButNotTheDefault)
     m_console.Execute("T.Alias 6", false, false);
     EXPECT_EQ(fValue, 6.0f);
     EXPECT_FALSE(decls[1].m_bHasDefault);
-
-    const SConsoleDecl bits[] = {ConsoleBits("T.Bits", s_nWord, 0x0F, "low bits")};
-    s_nWord = 0xA0;
-    ASSERT_TRUE(RegisterConsoleDecls(bits, m_console));
-    EXPECT_EQ(s_nWord, 0xA0u); // the owner's bits are not a default to write
-    m_console.Execute("T.Bits 1", false, false);
-    EXPECT_EQ(s_nWord, 0xAFu);
-    m_console.Execute("T.Bits 0", false, false);
-    EXPECT_EQ(s_nWord, 0xA0u);
 }
 
 TEST(ConsoleHelpTest, HelpShowsTheTextAndTheRange)
