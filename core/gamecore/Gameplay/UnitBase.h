@@ -533,9 +533,9 @@ public:
     // Turns the unit to the heading byte (direction notice, entity rotation); a mount the local player
     // rides hands the heading to the player's riding controller too.
     void SetHeading(uint8_t nHeading);
-    // Where the unit's model is drawn this frame: a mount the local player rides at its riding
-    // controller's predicted place and smoothed facing, another unit at its own place facing as its
-    // chain's movement controller draws it (a steered mount turns smoothly). Facing in direction steps.
+    // Where the unit's model is drawn this frame: in a network game, a mount the local player rides at its
+    // riding controller's predicted place and smoothed facing; any other unit at its own place, facing as
+    // its chain's movement controller draws it (a steered mount turns smoothly). Facing in direction steps.
     void GetDrawPlacement(CSPoint3D& position, float& fFacing) const;
     const SLeanBlend& GetLeanBlend() const { return m_leanBlend; }
     int8_t GetLeanForward() const { return m_nLeanForward; }
