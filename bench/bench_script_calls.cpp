@@ -2,9 +2,9 @@
 // host calls: host -> script -> k natives -> host round trips, one tick of 2,000 instances of which 90 %
 // are waiting, loading and binding a 256 KiB unit, and calls nested three deep (script -> native ->
 // script ...). Targets: one native call from script code under 0.25 us; a 2,000-instance tick under 1 ms.
-#include "gamecore/ZarnoC/NativeTable.h"
-#include "gamecore/ZarnoC/ZarnoCInstance.h"
-#include "gamecore/ZarnoC/ZarnoCVM.h"
+#include "gamecore/ScriptRuntime/NativeTable.h"
+#include "gamecore/ScriptRuntime/ZarnoCInstance.h"
+#include "gamecore/ScriptRuntime/ZarnoCVM.h"
 #include "tools/lib/ZcoUnitWriter.h"
 
 #include "BenchRatio.h"

@@ -2,10 +2,10 @@
 // script host objects whose scripts run a state function and count three timers each, and the IntArray
 // natives (append, sorted search, sort) against std::vector.
 #include "enginecore/ResourceSystem/FileManager.h"
+#include "gamecore/ScriptRuntime/ScriptObject.h"
+#include "gamecore/ScriptRuntime/ZarnoCInstance.h"
+#include "gamecore/ScriptRuntime/ZCAsmGen.h"
 #include "gamecore/ZarnoC/ScriptArrays.h"
-#include "gamecore/ZarnoC/ScriptObject.h"
-#include "gamecore/ZarnoC/ZarnoCInstance.h"
-#include "gamecore/ZarnoC/ZCAsmGen.h"
 #include "platform/registry/RegistryStore.h"
 #include "tools/lib/ZcoUnitWriter.h"
 

@@ -4,8 +4,8 @@
 // converted as the demo data's units are; each script call does the 16 steps, so the ratio shows what a
 // string native costs when scripts call it.
 #include "enginecore/StdLib/StringA.h"
+#include "gamecore/ScriptRuntime/ZarnoCInstance.h"
 #include "gamecore/ZarnoC/ScriptApi.h"
-#include "gamecore/ZarnoC/ZarnoCInstance.h"
 #include "tools/zco/CUnitCompiler.h"
 #include "tools/zco/ScriptApiHeader.h"
 #include "tools/zco/ZcoConverter.h"

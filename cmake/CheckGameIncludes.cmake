@@ -5,10 +5,6 @@ if(NOT IS_DIRECTORY "${ROOT}")
   message(FATAL_ERROR "no game folder tree at '${ROOT}'")
 endif()
 set(shell App)
-# Edges left out of the cycle test, each as <from>><to>. Units and the rules bridge run scripts through
-# the script runtime, which still shares ZarnoC/ with the natives over game objects (object arrays,
-# object natives); this edge goes when the runtime gets a folder of its own.
-set(known_edges "Gameplay>ZarnoC")
 
 file(GLOB folders RELATIVE ${ROOT} ${ROOT}/*)
 list(FILTER folders EXCLUDE REGEX "\\.")
@@ -23,10 +19,7 @@ foreach(folder ${folders})
       if(target STREQUAL folder)
         continue()
       endif()
-      list(FIND known_edges "${folder}>${target}" known_at)
-      if(known_at EQUAL -1)
-        list(APPEND edges_${folder} ${target})
-      endif()
+      list(APPEND edges_${folder} ${target})
       if(target STREQUAL shell)
         file(RELATIVE_PATH shown ${ROOT} ${source})
         list(APPEND faults "${shown} includes the shell: ${line}")

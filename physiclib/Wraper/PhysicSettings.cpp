@@ -1,29 +1,31 @@
 #include "physiclib/Wraper/PhysicSettings.h"
 
-#include "enginecore/Misc/Console.h"
-
-#include <iterator>
+#include "enginecore/Misc/ConsoleDecl.h"
 
 namespace {
 
-int s_bDrawOutlines = 0;
-int s_bDrawSdkGeometry = 0;
-float s_fGridSize = 45.0f;
+int s_bDrawOutlines;
+int s_bDrawSdkGeometry;
+float s_fGridSize;
 float s_fTerrainSampleSpacing = 10.0f;
-int s_nWallProbeRays = 20;
-float s_fCameraProbeStartHeight = 10.0f;
-float s_fCameraProbeStepScale = 5.0f;
+int s_nWallProbeRays;
+float s_fCameraProbeStartHeight;
+float s_fCameraProbeStepScale;
 
 bool RegisterPhysicsSettings()
 {
-    CConsoleCmd cmds[6];
-    cmds[0].InitIntVar("Physics.DrawOutlines", &s_bDrawOutlines).SetIntRange(0, 1);
-    cmds[1].InitIntVar("Physics.DrawSimulationGeometry", &s_bDrawSdkGeometry).SetIntRange(0, 1);
-    cmds[2].InitFloatVar("Physics.GridSize", &s_fGridSize);
-    cmds[3].InitIntVar("Physics.WallProbeRays", &s_nWallProbeRays);
-    cmds[4].InitFloatVar("Physics.CameraProbeStartHeight", &s_fCameraProbeStartHeight);
-    cmds[5].InitFloatVar("Physics.CameraProbeStepScale", &s_fCameraProbeStepScale);
-    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+    const SConsoleDecl decls[] = {
+        ConsoleVar("Physics.DrawOutlines", s_bDrawOutlines, 0, 0, 1, "draws the outlines of the physics shapes"),
+        ConsoleVar("Physics.DrawSimulationGeometry", s_bDrawSdkGeometry, 0, 0, 1,
+                   "draws the simulation's own geometry"),
+        ConsoleVar("Physics.GridSize", s_fGridSize, 45.0f, "cell size of the physics scene's broad-phase grid"),
+        ConsoleVar("Physics.WallProbeRays", s_nWallProbeRays, 20, "rays cast to find walls around a character"),
+        ConsoleVar("Physics.CameraProbeStartHeight", s_fCameraProbeStartHeight, 10.0f,
+                   "height above the focus where the camera's ground probe starts"),
+        ConsoleVar("Physics.CameraProbeStepScale", s_fCameraProbeStepScale, 5.0f,
+                   "step length factor of the camera's ground probe"),
+    };
+    return RegisterConsoleDecls(decls);
 }
 
 [[maybe_unused]] const bool s_bPhysicsSettingsRegistered = RegisterPhysicsSettings();

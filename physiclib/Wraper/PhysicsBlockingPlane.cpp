@@ -1,6 +1,6 @@
 #include "physiclib/Wraper/PhysicsDynamicElements.h"
 
-#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "physiclib/Wraper/PhysicLib.h"
 #include "physiclib/Wraper/PhysicsCharacterHero.h"
 #include "physiclib/Wraper/PhysicsCharacterManager.h"
@@ -11,13 +11,14 @@ namespace {
 // The plane's box: wide enough for any room, thin, its lower face on the plane at the default offset.
 constexpr float PLANE_HALF_SIZE = 128.0f;
 constexpr float PLANE_HALF_THICKNESS = 2.0f;
-float s_fPlaneZOffset = 2.0f;
+float s_fPlaneZOffset;
 
 bool RegisterBlockingPlaneSettings()
 {
-    CConsoleCmd cmd;
-    cmd.InitFloatVar("physX.BPlane.ZOffset", &s_fPlaneZOffset);
-    return GetConsole().RegisterTable(&cmd, 1);
+    const SConsoleDecl decls[] = {
+        ConsoleVar("physX.BPlane.ZOffset", s_fPlaneZOffset, 2.0f, "height of the blocking plane above its floor"),
+    };
+    return RegisterConsoleDecls(decls);
 }
 
 [[maybe_unused]] const bool s_bBlockingPlaneSettingsRegistered = RegisterBlockingPlaneSettings();

@@ -1,6 +1,6 @@
 #include "physiclib/Wraper/PhysicsDynamicElements.h"
 
-#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/StdLib/Array.h"
 #include "physiclib/Wraper/PhysicLib.h"
@@ -10,8 +10,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <iterator>
-
 namespace {
 
 CSArray<CPhysicsDynamicElement*> s_arrElements;
@@ -43,11 +41,13 @@ int CloseElementCommand(const char* szText)
 
 bool RegisterDynamicElementCommands()
 {
-    CConsoleCmd cmds[3];
-    cmds[0].InitIntFuncString("Physics.OpenDynamicElement", OpenElementCommand);
-    cmds[1].InitIntFuncString("Physics.CloseDynamicElement", CloseElementCommand);
-    cmds[2].InitProcNoArg("Physics.RemoveDynamicElements", DeleteAllElements);
-    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+    const SConsoleDecl decls[] = {
+        ConsoleCommand("Physics.OpenDynamicElement", OpenElementCommand, "opens the dynamic element of that owner id"),
+        ConsoleCommand("Physics.CloseDynamicElement", CloseElementCommand,
+                       "closes the dynamic element of that owner id"),
+        ConsoleCommand("Physics.RemoveDynamicElements", DeleteAllElements, "removes every dynamic element"),
+    };
+    return RegisterConsoleDecls(decls);
 }
 
 [[maybe_unused]] const bool s_bDynamicElementCommandsRegistered = RegisterDynamicElementCommands();

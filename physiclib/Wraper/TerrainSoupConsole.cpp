@@ -4,9 +4,7 @@
 #include "physiclib/Wraper/TerrainSoupConsole.h"
 
 #include <cstdio>
-#include <iterator>
-
-#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/ConsoleCmd.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "physiclib/Wraper/PhysicLib.h"
@@ -81,15 +79,20 @@ int SetSlideFactorCommand(const char* szArguments)
 
 bool RegisterTerrainSoupCommands()
 {
-    CConsoleCmd cmds[7];
-    cmds[0].InitIntFuncString("Physics.LoadTerrainFragment", LoadFragmentCommand);
-    cmds[1].InitIntFuncString("Physics.RemoveTerrainFragmentNode", RemoveFragmentNodeCommand);
-    cmds[2].InitIntFuncNoArg("Physics.ClearTerrainSoup", ClearSoupCommand);
-    cmds[3].InitIntFuncNoArg("Physics.ResetTerrainSoup", ClearSoupCommand);
-    cmds[4].InitIntFuncNoArg("Physics.DropTerrainFragmentsNamed_1", DropMarkedFragmentsCommand);
-    cmds[5].InitIntFuncNoArg("Physics.DropTerrainFragmentsNotNamed_1", DropUnmarkedFragmentsCommand);
-    cmds[6].InitIntFuncString("Physics.SetGroundSlideFactor", SetSlideFactorCommand);
-    return GetConsole().RegisterTable(cmds, int(std::size(cmds)));
+    const SConsoleDecl decls[] = {
+        ConsoleCommand("Physics.LoadTerrainFragment", LoadFragmentCommand,
+                       "a level name, column and row: loads that terrain fragment into the soup"),
+        ConsoleCommand("Physics.RemoveTerrainFragmentNode", RemoveFragmentNodeCommand,
+                       "a level name, column and row: removes that fragment's node"),
+        ConsoleCommand("Physics.ClearTerrainSoup", ClearSoupCommand, "removes every terrain fragment"),
+        ConsoleCommand("Physics.ResetTerrainSoup", ClearSoupCommand, "removes every terrain fragment"),
+        ConsoleCommand("Physics.DropTerrainFragmentsNamed_1", DropMarkedFragmentsCommand,
+                       "drops the fragments that carry the mark"),
+        ConsoleCommand("Physics.DropTerrainFragmentsNotNamed_1", DropUnmarkedFragmentsCommand,
+                       "drops the fragments without the mark"),
+        ConsoleCommand("Physics.SetGroundSlideFactor", SetSlideFactorCommand, "a ground kind and its slide factor"),
+    };
+    return RegisterConsoleDecls(decls);
 }
 
 [[maybe_unused]] const bool s_bTerrainSoupCommandsRegistered = RegisterTerrainSoupCommands();

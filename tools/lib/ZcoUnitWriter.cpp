@@ -1,6 +1,6 @@
 #include "tools/lib/ZcoUnitWriter.h"
 
-#include "gamecore/ZarnoC/ZCAsmGen.h"
+#include "gamecore/ScriptRuntime/ZCAsmGen.h"
 #include "tools/lib/DataFileWriter.h"
 #include "tools/lib/StreamEncode.h"
 

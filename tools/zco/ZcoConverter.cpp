@@ -1,8 +1,8 @@
 #include "tools/zco/ZcoConverter.h"
 
 #include "enginecore/Misc/ErrorReport.h"
+#include "gamecore/ScriptRuntime/ZCAsmGen.h"
 #include "gamecore/ZarnoC/ScriptApiTable.h"
-#include "gamecore/ZarnoC/ZCAsmGen.h"
 #include "tools/lib/ZcoUnitWriter.h"
 
 #include <elf.h>

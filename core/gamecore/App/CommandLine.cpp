@@ -5,8 +5,8 @@
 #include "enginecore/ResourceSystem/VfsPath.h"
 #include "enginecore/StdLib/StrUtil.h"
 #include "gamecore/App/SessionState.h"
-#include "gamecore/ZarnoC/ScriptDebuggerSnapshot.h"
-#include "gamecore/ZarnoC/ZarnoCVM.h"
+#include "gamecore/ScriptRuntime/ScriptDebuggerSnapshot.h"
+#include "gamecore/ScriptRuntime/ZarnoCVM.h"
 
 #include <cstring>
 

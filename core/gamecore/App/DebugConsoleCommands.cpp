@@ -1,6 +1,6 @@
 #include "gamecore/App/DebugConsoleCommands.h"
 
-#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "gamecore/App/CommandArguments.h"
 #include "gamecore/App/DebugCommandTargets.h"
 #include "gamecore/App/SessionState.h"
@@ -13,15 +13,15 @@
 #include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/RollingStone.h"
 #include "gamecore/Gameplay/Storeable.h"
-#include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/GameCamera.h"
+#include "gamecore/ScriptRuntime/ScriptUnitReload.h"
 #include "gamecore/Session/PartyRelations.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/ZarnoC/CampaignScriptObject.h"
-#include "gamecore/ZarnoC/ScriptUnitReload.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -35,17 +35,6 @@ constexpr int MAX_SOUND_WORD = 255;
 constexpr int MAX_GAME_RATE = 1000;
 constexpr int MAX_TIME_OF_DAY = 255;
 constexpr int SQUARE_UNITS = DEBUG_SQUARE_UNITS;
-
-const char* const COMMAND_NAMES[] = {
-    "Debug.EnableDebugCommands", "Debug.CampaignCommand", "Debug.ReloadScripts", "Debug.SetGameRate",
-    "Debug.SetTimeOfDay",        "Debug.SetDayCycle",     "Debug.LoadWorldConfig", "Debug.SetViewDistancePercent",
-    "Debug.SetWind",             "Debug.SetWeatherA",     "Debug.SetWeatherB",   "Debug.AddPartyRelation",
-    "Debug.RemovePartyRelation", "Debug.CreateObjects",   "Debug.SetMoney",      "Debug.AddMoney",
-    "Debug.RestoreHero",         "Debug.KillHero",        "Debug.AddExperience", "Debug.AddMapSign",
-    "Debug.RemoveMapSignAt",     "Debug.RemoveMapSign",   "Debug.TeleportHeroToSquare", "Debug.TeleportHeroToCursor",
-    "Debug.OrderMoveToSquare",   "Debug.OrderMoveToCursor", "Debug.ReviveUnit",    "Debug.KillUnit",
-    "Debug.LaunchRollingStone", nullptr,
-};
 
 // A rectangle of squares (inclusive), the direction of the objects made there and whether they stand
 // on the squares' corners rather than their centres.
@@ -475,47 +464,69 @@ int CmdLaunchRollingStone()
     return 1;
 }
 
+} // namespace
+
+std::vector<SConsoleDecl> DescribeDebugConsoleCommands()
+{
+    return {
+        ConsoleCommand("Debug.EnableDebugCommands", EnableDebugCommands,
+                       "opens the debug command gate in this game (never in network or online channel games)"),
+        ConsoleCommand(
+            "Debug.CampaignCommand", CmdCampaignCommand,
+            "campaign commands go to the campaign's script, which runs only in a running single-player game"),
+        ConsoleCommand("Debug.ReloadScripts", CmdReloadScripts, "reloads every script unit whose file changed"),
+        ConsoleCommand("Debug.SetGameRate", CmdSetGameRate, "sets the game rate (1 to the largest rate)"),
+        ConsoleCommand("Debug.SetTimeOfDay", CmdSetTimeOfDay, "sets the time of day (0 to 255)"),
+        ConsoleCommand("Debug.SetDayCycle", CmdSetDayCycle, "seconds of a day, the dawn and the dusk"),
+        ConsoleCommand("Debug.LoadWorldConfig", CmdLoadWorldConfig,
+                       "a world configuration file, whether keys and names are read, and the fade ticks"),
+        ConsoleCommand("Debug.SetViewDistancePercent", CmdSetViewDistancePercent,
+                       "sets the view distance in percent of its setting"),
+        ConsoleCommand("Debug.SetWind", CmdSetWind,
+                       "strength and direction, then an optional sound word (\"null\": no sound) and its volume"),
+        ConsoleCommand("Debug.SetWeatherA", CmdSetWeatherA,
+                       "strength, then an optional sound word (not \"null\") and its volume"),
+        ConsoleCommand("Debug.SetWeatherB", CmdSetWeatherB, "sets the second weather's strength"),
+        ConsoleCommand("Debug.AddPartyRelation", CmdAddPartyRelation, "two party numbers become related"),
+        ConsoleCommand("Debug.RemovePartyRelation", CmdRemovePartyRelation, "two party numbers lose their relation"),
+        ConsoleCommand("Debug.CreateObjects", CmdCreateObjects,
+                       "makes the object an object-id text describes on every square of a rectangle of the current "
+                       "level, row by row; 0 when no form matches, the text is longer than its capacity or names no "
+                       "object, or a creation fails"),
+        ConsoleCommand("Debug.SetMoney", CmdSetMoney, "sets the hero's money (not below 0)"),
+        ConsoleCommand("Debug.AddMoney", CmdAddMoney, "adds to the hero's money"),
+        ConsoleCommand("Debug.RestoreHero", CmdRestoreHero, "full hit and magic points, and no damage waiting"),
+        ConsoleCommand("Debug.KillHero", CmdKillHero, "kills the hero"),
+        ConsoleCommand("Debug.AddExperience", CmdAddExperience,
+                       "experience only grows; the level follows the rules script's thresholds"),
+        ConsoleCommand("Debug.AddMapSign", CmdAddMapSign,
+                       "square x and y, the kind and the lifetime in turns of a sign of no player; the new sign's id, "
+                       "-1 without a current level"),
+        ConsoleCommand("Debug.RemoveMapSignAt", CmdRemoveMapSignAt, "square x and y: removes the map sign there"),
+        ConsoleCommand("Debug.RemoveMapSign", CmdRemoveMapSign, "removes the map sign with that id"),
+        ConsoleCommand("Debug.TeleportHeroToSquare", CmdTeleportHeroToSquare,
+                       "square x and y: the hero goes to the square's centre"),
+        ConsoleCommand("Debug.TeleportHeroToCursor", CmdTeleportHeroToCursor,
+                       "the hero goes to the camera's ground point under the pointer"),
+        ConsoleCommand(
+            "Debug.OrderMoveToSquare", CmdOrderMoveToSquare,
+            "square x and y: the pointed unit walks to the square's centre (1 also without a unit to order)"),
+        ConsoleCommand("Debug.OrderMoveToCursor", CmdOrderMoveToCursor,
+                       "the pointed unit walks to the camera's ground point under the pointer"),
+        ConsoleCommand("Debug.ReviveUnit", CmdReviveUnit, "revives the pointed unit"),
+        ConsoleCommand("Debug.KillUnit", CmdKillUnit, "kills the pointed object"),
+        ConsoleCommand("Debug.LaunchRollingStone", CmdLaunchRollingStone,
+                       "the pointed rolling stone starts down its local slope"),
+    };
+}
+
+namespace {
+
 bool RegisterDebugConsoleCommands()
 {
-    CConsoleCmd cmds[std::size(COMMAND_NAMES) - 1];
-    int n = 0;
-    cmds[n++].InitIntFuncNoArg(COMMAND_NAMES[0], EnableDebugCommands);
-    cmds[n++].InitProcString(COMMAND_NAMES[1], CmdCampaignCommand);
-    cmds[n++].InitIntFuncNoArg(COMMAND_NAMES[2], CmdReloadScripts);
-    cmds[n++].InitIntFuncInt(COMMAND_NAMES[3], CmdSetGameRate);
-    cmds[n++].InitIntFuncInt(COMMAND_NAMES[4], CmdSetTimeOfDay);
-    cmds[n++].InitIntFuncString(COMMAND_NAMES[5], CmdSetDayCycle);
-    cmds[n++].InitIntFuncString(COMMAND_NAMES[6], CmdLoadWorldConfig);
-    cmds[n++].InitIntFuncInt(COMMAND_NAMES[7], CmdSetViewDistancePercent);
-    cmds[n++].InitIntFuncString(COMMAND_NAMES[8], CmdSetWind);
-    cmds[n++].InitIntFuncString(COMMAND_NAMES[9], CmdSetWeatherA);
-    cmds[n++].InitIntFuncInt(COMMAND_NAMES[10], CmdSetWeatherB);
-    cmds[n++].InitIntFuncString(COMMAND_NAMES[11], CmdAddPartyRelation);
-    cmds[n++].InitIntFuncString(COMMAND_NAMES[12], CmdRemovePartyRelation);
-    cmds[n++].InitIntFuncString(COMMAND_NAMES[13], CmdCreateObjects);
-    cmds[n++].InitIntFuncInt(COMMAND_NAMES[14], CmdSetMoney);
-    cmds[n++].InitIntFuncInt(COMMAND_NAMES[15], CmdAddMoney);
-    cmds[n++].InitIntFuncNoArg(COMMAND_NAMES[16], CmdRestoreHero);
-    cmds[n++].InitIntFuncNoArg(COMMAND_NAMES[17], CmdKillHero);
-    cmds[n++].InitIntFuncInt(COMMAND_NAMES[18], CmdAddExperience);
-    cmds[n++].InitIntFuncString(COMMAND_NAMES[19], CmdAddMapSign);
-    cmds[n++].InitIntFuncString(COMMAND_NAMES[20], CmdRemoveMapSignAt);
-    cmds[n++].InitIntFuncInt(COMMAND_NAMES[21], CmdRemoveMapSign);
-    cmds[n++].InitIntFuncString(COMMAND_NAMES[22], CmdTeleportHeroToSquare);
-    cmds[n++].InitIntFuncNoArg(COMMAND_NAMES[23], CmdTeleportHeroToCursor);
-    cmds[n++].InitIntFuncString(COMMAND_NAMES[24], CmdOrderMoveToSquare);
-    cmds[n++].InitIntFuncNoArg(COMMAND_NAMES[25], CmdOrderMoveToCursor);
-    cmds[n++].InitIntFuncNoArg(COMMAND_NAMES[26], CmdReviveUnit);
-    cmds[n++].InitIntFuncNoArg(COMMAND_NAMES[27], CmdKillUnit);
-    cmds[n++].InitIntFuncNoArg(COMMAND_NAMES[28], CmdLaunchRollingStone);
-    return GetConsole().RegisterTable(cmds, n);
+    return RegisterConsoleDecls(DescribeDebugConsoleCommands());
 }
 
 [[maybe_unused]] const bool s_bDebugConsoleCommandsRegistered = RegisterDebugConsoleCommands();
 
 } // namespace
-
-const char* const* GetDebugConsoleCommandNames()
-{
-    return COMMAND_NAMES;
-}

@@ -9,5 +9,9 @@
 // their arguments have fixed capacities and a longer one is refused with a report
 // (CommandArguments.h). They register themselves at program start; main thread only.
 
-// The names of the commands registered here, for the registration test; null-terminated.
-const char* const* GetDebugConsoleCommandNames();
+#include "enginecore/Misc/ConsoleDecl.h"
+
+#include <vector>
+
+// The commands registered here, in their registration order.
+std::vector<SConsoleDecl> DescribeDebugConsoleCommands();

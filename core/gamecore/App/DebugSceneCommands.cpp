@@ -1,6 +1,6 @@
 #include "gamecore/App/DebugSceneCommands.h"
 
-#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "gamecore/App/CommandArguments.h"
 #include "gamecore/App/DebugCommandTargets.h"
 #include "gamecore/App/Player.h"
@@ -14,11 +14,11 @@
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Interface/PlayerInterface.h"
+#include "gamecore/ScriptRuntime/NativeTable.h"
 #include "gamecore/Session/GameSound.h"
 #include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
-#include "gamecore/ZarnoC/NativeTable.h"
 
 #include <algorithm>
 #include <climits>
@@ -41,13 +41,6 @@ constexpr int DEFAULT_RAG_DOLL_TICKS = 300;
 // The edge bands' margins when a command gives none (world units): the narrow band's and the wide one's.
 constexpr int32_t DEFAULT_EDGE_MARGIN = 640;
 constexpr int32_t DEFAULT_WIDE_EDGE_MARGIN = 960;
-
-const char* const SCENE_COMMAND_NAMES[] = {
-    "Debug.SetSoundEnvironment", "Debug.AddPlayerMapSign", "Debug.SetCamera", "Debug.SetCameraEx",
-    "Debug.CreateObject",        "Debug.IssueCommand142",  "Debug.SetUnitFlag2000", "Debug.SetStateAnimation",
-    "Debug.OperateGate",         "Debug.RagDollUnit",      "Debug.SetLevelEdges",   "Debug.SetLevelEdgeLowY",
-    "Debug.SetLevelEdgeHighY",   "Debug.SetLevelEdgeHighX", "Debug.SetLevelEdgeLowX", nullptr,
-};
 
 uint32_t SceneObjectWord(const void* pObject)
 {
@@ -274,33 +267,55 @@ int CmdSetLevelEdgeLowX(const char* szText)
     return SetLevelEdgeMargins("Debug.SetLevelEdgeLowX", szText, {&SEdgeBand::nLeft});
 }
 
+} // namespace
+
+std::vector<SConsoleDecl> DescribeDebugSceneCommands()
+{
+    return {
+        ConsoleCommand(
+            "Debug.SetSoundEnvironment", CmdSetSoundEnvironment,
+            "overrides the sound environment with that number (in a running game only for the local player)"),
+        ConsoleCommand("Debug.AddPlayerMapSign", CmdAddPlayerMapSign,
+                       "square x and y, the kind and the lifetime of a sign of the local player"),
+        ConsoleCommand("Debug.SetCamera", CmdSetCamera,
+                       "square x and y, height, yaw, pitch and ticks: the camera holds there"),
+        ConsoleCommand("Debug.SetCameraEx", CmdSetCameraEx, "as Debug.SetCamera, gliding there over the given ticks"),
+        ConsoleCommand("Debug.CreateObject", CmdCreateObject,
+                       "an object-id text, then square x and y (the cursor's square when missing), the height in world "
+                       "units and the direction; made through the level scripts' creation native with the current "
+                       "level's first world script object"),
+        ConsoleCommand(
+            "Debug.IssueCommand142", CmdIssueCommand142,
+            "order 142 with the number in its value word: to the pointed unit, else as the local player's order"),
+        ConsoleCommand("Debug.SetUnitFlag2000", CmdSetUnitFlag2000, "switches unit flag 0x2000 of the pointed unit"),
+        ConsoleCommand(
+            "Debug.SetStateAnimation", CmdSetStateAnimation,
+            "the pointed unit's state pose: 0 or 1, or a negative number for its idle choice; others change nothing"),
+        ConsoleCommand("Debug.OperateGate", CmdOperateGate,
+                       "open, immediate and automatic-closing flags for the pointed gate"),
+        ConsoleCommand(
+            "Debug.RagDollUnit", CmdRagDollUnit,
+            "the pointed unit (else the hero) falls as a rag doll: an optional forced index and duration in ticks"),
+        ConsoleCommand("Debug.SetLevelEdges", CmdSetLevelEdges,
+                       "the narrow and wide edge margins of all four sides of the current level (negative: default)"),
+        ConsoleCommand("Debug.SetLevelEdgeLowY", CmdSetLevelEdgeLowY,
+                       "the edge margins of the current level's low y side (negative: default)"),
+        ConsoleCommand("Debug.SetLevelEdgeHighY", CmdSetLevelEdgeHighY,
+                       "the edge margins of the current level's high y side (negative: default)"),
+        ConsoleCommand("Debug.SetLevelEdgeHighX", CmdSetLevelEdgeHighX,
+                       "the edge margins of the current level's high x side (negative: default)"),
+        ConsoleCommand("Debug.SetLevelEdgeLowX", CmdSetLevelEdgeLowX,
+                       "the edge margins of the current level's low x side (negative: default)"),
+    };
+}
+
+namespace {
+
 bool RegisterDebugSceneCommands()
 {
-    CConsoleCmd cmds[std::size(SCENE_COMMAND_NAMES) - 1];
-    int n = 0;
-    cmds[n++].InitIntFuncInt(SCENE_COMMAND_NAMES[0], CmdSetSoundEnvironment);
-    cmds[n++].InitIntFuncString(SCENE_COMMAND_NAMES[1], CmdAddPlayerMapSign);
-    cmds[n++].InitIntFuncString(SCENE_COMMAND_NAMES[2], CmdSetCamera);
-    cmds[n++].InitIntFuncString(SCENE_COMMAND_NAMES[3], CmdSetCameraEx);
-    cmds[n++].InitIntFuncString(SCENE_COMMAND_NAMES[4], CmdCreateObject);
-    cmds[n++].InitIntFuncInt(SCENE_COMMAND_NAMES[5], CmdIssueCommand142);
-    cmds[n++].InitIntFuncInt(SCENE_COMMAND_NAMES[6], CmdSetUnitFlag2000);
-    cmds[n++].InitIntFuncString(SCENE_COMMAND_NAMES[7], CmdSetStateAnimation);
-    cmds[n++].InitIntFuncString(SCENE_COMMAND_NAMES[8], CmdOperateGate);
-    cmds[n++].InitIntFuncString(SCENE_COMMAND_NAMES[9], CmdRagDollUnit);
-    cmds[n++].InitIntFuncString(SCENE_COMMAND_NAMES[10], CmdSetLevelEdges);
-    cmds[n++].InitIntFuncString(SCENE_COMMAND_NAMES[11], CmdSetLevelEdgeLowY);
-    cmds[n++].InitIntFuncString(SCENE_COMMAND_NAMES[12], CmdSetLevelEdgeHighY);
-    cmds[n++].InitIntFuncString(SCENE_COMMAND_NAMES[13], CmdSetLevelEdgeHighX);
-    cmds[n++].InitIntFuncString(SCENE_COMMAND_NAMES[14], CmdSetLevelEdgeLowX);
-    return GetConsole().RegisterTable(cmds, n);
+    return RegisterConsoleDecls(DescribeDebugSceneCommands());
 }
 
 [[maybe_unused]] const bool s_bDebugSceneCommandsRegistered = RegisterDebugSceneCommands();
 
 } // namespace
-
-const char* const* GetDebugSceneCommandNames()
-{
-    return SCENE_COMMAND_NAMES;
-}

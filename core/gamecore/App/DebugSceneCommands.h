@@ -4,5 +4,9 @@
 // flags, state pose and rag doll, and the margins of the levels' closed edge bands. Each passes the debug-command gate first and answers 0 when
 // refused or malformed. They register themselves at program start; main thread only.
 
-// The console names of these commands, ending with null.
-const char* const* GetDebugSceneCommandNames();
+#include "enginecore/Misc/ConsoleDecl.h"
+
+#include <vector>
+
+// The commands registered here, in their registration order.
+std::vector<SConsoleDecl> DescribeDebugSceneCommands();

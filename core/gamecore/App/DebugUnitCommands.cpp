@@ -5,7 +5,7 @@
 #include <iterator>
 #include <limits>
 
-#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "gamecore/App/CommandArguments.h"
 #include "gamecore/App/DebugCommandTargets.h"
 #include "gamecore/App/SessionState.h"
@@ -32,16 +32,6 @@ constexpr int ATTRIBUTE_OF_MAGIC_GROUP = 3;
 // The command type the units' scripts read as "use this update at this place".
 constexpr int32_t COMMAND_TYPE_UPDATE_AT = 45;
 constexpr int8_t UNIT_ACTION_KIND_1 = 1;
-
-const char* const UNIT_COMMAND_NAMES[] = {
-    "Debug.AddParamPoints",  "Debug.AddSkillPoints",   "Debug.SetParam2",        "Debug.AddToParam",
-    "Debug.AddToSkill",      "Debug.SetAllSkills",     "Debug.SetMagicGroup",    "Debug.LearnMagicSkill",
-    "Debug.HurtHeroPercent", "Debug.RestoreUnit",      "Debug.DamagePercent",    "Debug.DrainMagicPercent",
-    "Debug.AddContainerItem", "Debug.AddUnitItem",     "Debug.AddShopItem",      "Debug.ClearShop",
-    "Debug.SetShopFlag",     "Debug.AddMagicCard",     "Debug.ClearMagicSlot",   "Debug.SetUnitParty",
-    "Debug.ChangeUnitParty", "Debug.Quit",             "Debug.AddUnitItemB",     "Debug.GiveTemplateItems",
-    "Debug.IssueCommand45",  "Debug.StartUnitAction1", nullptr,
-};
 
 int16_t Clamp16(int64_t nValue)
 {
@@ -384,44 +374,66 @@ void CmdQuit()
     GetSession().m_nQuitCode = QUIT_CODE;
 }
 
+} // namespace
+
+std::vector<SConsoleDecl> DescribeDebugUnitCommands()
+{
+    return {
+        ConsoleCommand("Debug.AddParamPoints", CmdAddParamPoints, "adds attribute points to the hero"),
+        ConsoleCommand("Debug.AddSkillPoints", CmdAddSkillPoints, "adds skill points to the hero"),
+        ConsoleCommand("Debug.SetParam2", CmdSetParam2, "sets the hero's second base attribute"),
+        ConsoleCommand("Debug.AddToParam", CmdAddToParam,
+                       "an attribute index and an amount added to the pointed unit's or the hero's attribute"),
+        ConsoleCommand("Debug.AddToSkill", CmdAddToSkill,
+                       "a skill index and an amount added to the pointed unit's or the hero's skill"),
+        ConsoleCommand("Debug.SetAllSkills", CmdSetAllSkills, "sets every base skill of the pointed unit or the hero"),
+        ConsoleCommand("Debug.SetMagicGroup", CmdSetMagicGroup,
+                       "the magic attribute, then one value for every magic school's skill"),
+        ConsoleCommand("Debug.LearnMagicSkill", CmdLearnMagicSkill,
+                       "magic school n (0..4) is learnt: its skill becomes 1"),
+        ConsoleCommand("Debug.HurtHeroPercent", CmdHurtHeroPercent,
+                       "hurts the local hero by that percent of its greatest hit points"),
+        ConsoleCommand("Debug.RestoreUnit", CmdRestoreUnit,
+                       "full hit and magic points for the pointed object or the hero"),
+        ConsoleCommand("Debug.DamagePercent", CmdDamagePercent,
+                       "takes that percent of its greatest hit points from the pointed object or the hero"),
+        ConsoleCommand("Debug.DrainMagicPercent", CmdDrainMagicPercent,
+                       "takes that percent of its greatest magic points from the pointed unit or the hero"),
+        ConsoleCommand("Debug.AddContainerItem", CmdAddContainerItem, "an item text added to the pointed container"),
+        ConsoleCommand("Debug.AddUnitItem", CmdAddUnitItem,
+                       "an item text added to the pointed unit's first item array"),
+        ConsoleCommand("Debug.AddShopItem", CmdAddShopItem,
+                       "the new item's index, -1 when nothing was added, 0 without a pointed shop"),
+        ConsoleCommand("Debug.ClearShop", CmdClearShop, "empties the pointed shop's stock"),
+        ConsoleCommand("Debug.SetShopFlag", CmdSetShopFlag, "whether the pointed shop trades"),
+        ConsoleCommand("Debug.AddMagicCard", CmdAddMagicCard,
+                       "a card's name (refused when longer than its capacity) and the magic slot it goes to (outside "
+                       "0..2: the first with room)"),
+        ConsoleCommand("Debug.ClearMagicSlot", CmdClearMagicSlot, "clears that magic slot of the pointed unit"),
+        ConsoleCommand("Debug.SetUnitParty", CmdSetUnitParty,
+                       "the unit's parties become just the number; a negative number leaves it in none"),
+        ConsoleCommand("Debug.ChangeUnitParty", CmdChangeUnitParty,
+                       "a party number and whether the pointed unit joins (not 0) or leaves it"),
+        ConsoleCommand("Debug.Quit", CmdQuit, "leaving needs no gate: the main loop ends at its next pass"),
+        ConsoleCommand("Debug.AddUnitItemB", CmdAddUnitItemB,
+                       "an item text added to the pointed unit's second item array"),
+        ConsoleCommand("Debug.GiveTemplateItems", CmdGiveTemplateItems,
+                       "every entry of the unit template's item list joins the unit's first item array"),
+        ConsoleCommand("Debug.IssueCommand45", CmdIssueCommand45,
+                       "two numbers and an update's name (an empty word: none): the pointed unit or the hero gets a "
+                       "command of type 45 with them; an unknown name sends nothing"),
+        ConsoleCommand("Debug.StartUnitAction1", CmdStartUnitAction1,
+                       "the pointed unit's single pending action becomes one of kind 1, without a target, and runs"),
+    };
+}
+
+namespace {
+
 bool RegisterDebugUnitCommands()
 {
-    CConsoleCmd cmds[std::size(UNIT_COMMAND_NAMES) - 1];
-    int n = 0;
-    cmds[n++].InitIntFuncInt(UNIT_COMMAND_NAMES[0], CmdAddParamPoints);
-    cmds[n++].InitIntFuncInt(UNIT_COMMAND_NAMES[1], CmdAddSkillPoints);
-    cmds[n++].InitIntFuncInt(UNIT_COMMAND_NAMES[2], CmdSetParam2);
-    cmds[n++].InitIntFuncString(UNIT_COMMAND_NAMES[3], CmdAddToParam);
-    cmds[n++].InitIntFuncString(UNIT_COMMAND_NAMES[4], CmdAddToSkill);
-    cmds[n++].InitIntFuncInt(UNIT_COMMAND_NAMES[5], CmdSetAllSkills);
-    cmds[n++].InitIntFuncString(UNIT_COMMAND_NAMES[6], CmdSetMagicGroup);
-    cmds[n++].InitIntFuncInt(UNIT_COMMAND_NAMES[7], CmdLearnMagicSkill);
-    cmds[n++].InitIntFuncInt(UNIT_COMMAND_NAMES[8], CmdHurtHeroPercent);
-    cmds[n++].InitIntFuncNoArg(UNIT_COMMAND_NAMES[9], CmdRestoreUnit);
-    cmds[n++].InitIntFuncInt(UNIT_COMMAND_NAMES[10], CmdDamagePercent);
-    cmds[n++].InitIntFuncInt(UNIT_COMMAND_NAMES[11], CmdDrainMagicPercent);
-    cmds[n++].InitIntFuncString(UNIT_COMMAND_NAMES[12], CmdAddContainerItem);
-    cmds[n++].InitIntFuncString(UNIT_COMMAND_NAMES[13], CmdAddUnitItem);
-    cmds[n++].InitIntFuncString(UNIT_COMMAND_NAMES[14], CmdAddShopItem);
-    cmds[n++].InitIntFuncNoArg(UNIT_COMMAND_NAMES[15], CmdClearShop);
-    cmds[n++].InitIntFuncInt(UNIT_COMMAND_NAMES[16], CmdSetShopFlag);
-    cmds[n++].InitIntFuncString(UNIT_COMMAND_NAMES[17], CmdAddMagicCard);
-    cmds[n++].InitIntFuncInt(UNIT_COMMAND_NAMES[18], CmdClearMagicSlot);
-    cmds[n++].InitIntFuncString(UNIT_COMMAND_NAMES[19], CmdSetUnitParty);
-    cmds[n++].InitIntFuncString(UNIT_COMMAND_NAMES[20], CmdChangeUnitParty);
-    cmds[n++].InitProcNoArg(UNIT_COMMAND_NAMES[21], CmdQuit);
-    cmds[n++].InitIntFuncString(UNIT_COMMAND_NAMES[22], CmdAddUnitItemB);
-    cmds[n++].InitIntFuncNoArg(UNIT_COMMAND_NAMES[23], CmdGiveTemplateItems);
-    cmds[n++].InitIntFuncString(UNIT_COMMAND_NAMES[24], CmdIssueCommand45);
-    cmds[n++].InitIntFuncNoArg(UNIT_COMMAND_NAMES[25], CmdStartUnitAction1);
-    return GetConsole().RegisterTable(cmds, n);
+    return RegisterConsoleDecls(DescribeDebugUnitCommands());
 }
 
 [[maybe_unused]] const bool s_bDebugUnitCommandsRegistered = RegisterDebugUnitCommands();
 
 } // namespace
-
-const char* const* GetDebugUnitCommandNames()
-{
-    return UNIT_COMMAND_NAMES;
-}

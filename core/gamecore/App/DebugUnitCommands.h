@@ -6,5 +6,9 @@
 // Changed 16-bit statistics are clamped to their range. They register themselves at program start; main
 // thread only.
 
-// The names of the commands registered here, for the registration test; null-terminated.
-const char* const* GetDebugUnitCommandNames();
+#include "enginecore/Misc/ConsoleDecl.h"
+
+#include <vector>
+
+// The commands registered here, in their registration order.
+std::vector<SConsoleDecl> DescribeDebugUnitCommands();

@@ -1,6 +1,9 @@
 #include "gamecore/App/GameScriptSession.h"
 #include "gamecore/App/VideoCutsceneRequest.h"
 
+#include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/StdLib/Archive.h"
+#include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/MainLoop.h"
 #include "gamecore/App/NetworkGameChanges.h"
@@ -12,14 +15,11 @@
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/ScriptRuntime/ScriptObject.h"
 #include "gamecore/ZarnoC/CampaignScriptObject.h"
 #include "gamecore/ZarnoC/GlobalScriptNatives.h"
 #include "gamecore/ZarnoC/ScriptArrayCopies.h"
-#include "gamecore/ZarnoC/ScriptObject.h"
 #include "platform/x86/X86Emulator.h"
-#include "enginecore/Misc/ErrorReport.h"
-#include "enginecore/StdLib/Archive.h"
-#include "enginecore/StdLib/ElementStream.h"
 
 #include <algorithm>
 #include <climits>

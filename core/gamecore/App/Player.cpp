@@ -9,7 +9,8 @@
 #include "gamecore/Gameplay/UnitOrders.h"
 #include "gamecore/Graph/ChatDialogs.h"
 #include "gamecore/Interface/PlayerInterface.h"
-#include "gamecore/ZarnoC/CampaignScriptObject.h"
+#include "gamecore/ScriptRuntime/ScriptObject.h"
+#include "gamecore/Session/ScriptSession.h"
 
 REGISTER_STOREABLE_CLASS(CPlayer, CLASS_ID_PLAYER);
 
@@ -114,7 +115,7 @@ void CPlayer::EndChatDialog(int32_t nScriptObject, int32_t nUserValue)
         REPORT_ERROR("Player %d ended a chat that was not running (script object %d)", m_nSlot, nScriptObject);
         return;
     }
-    if (CScriptObject* pObject = FindScriptObjectByNumber(nScriptObject))
+    if (CScriptObject* pObject = GetScriptSession().FindScriptObject(nScriptObject))
         pObject->RaiseEvent(SCRIPT_EVENT_CHAT_ENDED, {uint32_t(nUserValue)});
 }
 

@@ -13,8 +13,8 @@
 #include "gamecore/Gameplay/World/WorldMapData.h"
 #include "gamecore/Graph/MeshParamsStore.h"
 #include "gamecore/Graph/RagDollForceDefs.h"
+#include "gamecore/ScriptRuntime/ZarnoCInstance.h"
 #include "gamecore/Session/ParamFile.h"
-#include "gamecore/ZarnoC/ZarnoCInstance.h"
 #include "platform/clock/HostClock.h"
 
 #include <cstdio>

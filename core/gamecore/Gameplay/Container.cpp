@@ -6,9 +6,9 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/ScriptRuntime/ScriptObject.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ScriptSession.h"
-#include "gamecore/ZarnoC/ScriptObject.h"
 
 namespace {
 

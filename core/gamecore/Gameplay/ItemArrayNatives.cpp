@@ -7,9 +7,9 @@
 #include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/ShopUnit.h"
-#include "gamecore/ZarnoC/NativeGuard.h"
-#include "gamecore/ZarnoC/ScriptApiRoutines.h"
-#include "gamecore/ZarnoC/ScriptStringVariable.h"
+#include "gamecore/ScriptRuntime/NativeGuard.h"
+#include "gamecore/ScriptRuntime/ScriptRoutineSource.h"
+#include "gamecore/ScriptRuntime/ScriptStringVariable.h"
 
 namespace {
 

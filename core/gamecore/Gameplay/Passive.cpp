@@ -22,13 +22,13 @@
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldSearch.h"
 #include "gamecore/Graph/GameMeshParams.h"
+#include "gamecore/ScriptRuntime/ScriptObject.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/Session/ParamsSimpleArray.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
-#include "gamecore/ZarnoC/ScriptObject.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "gamecore/Gameplay/ScriptLevel.h"
 #include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/Trap.h"
-#include "gamecore/ZarnoC/NativeGuard.h"
-#include "gamecore/ZarnoC/NativeTable.h"
-#include "gamecore/ZarnoC/ScriptApiRoutines.h"
-#include "gamecore/ZarnoC/ScriptStringVariable.h"
+#include "gamecore/ScriptRuntime/NativeGuard.h"
+#include "gamecore/ScriptRuntime/NativeTable.h"
+#include "gamecore/ScriptRuntime/ScriptRoutineSource.h"
+#include "gamecore/ScriptRuntime/ScriptStringVariable.h"
 
 namespace {
 

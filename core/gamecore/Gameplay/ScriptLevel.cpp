@@ -1,8 +1,8 @@
 #include "gamecore/Gameplay/ScriptLevel.h"
 
 #include "gamecore/Gameplay/World/World.h"
-#include "gamecore/ZarnoC/NativeGuard.h"
-#include "gamecore/ZarnoC/ScriptObject.h"
+#include "gamecore/ScriptRuntime/NativeGuard.h"
+#include "gamecore/ScriptRuntime/ScriptObject.h"
 
 CWorldScriptObject* GetScriptWorldScriptObject(uint32_t nWord)
 {

@@ -13,16 +13,16 @@
 #include "gamecore/Gameplay/Movement/UnitFlyable.h"
 #include "gamecore/Gameplay/Movement/UnitMoveActions.h"
 #include "gamecore/Gameplay/Movement/UnitPhysicsCharacters.h"
+#include "gamecore/Gameplay/Movement/UnitTeleport.h"
 #include "gamecore/Gameplay/PointArchive.h"
+#include "gamecore/Gameplay/StoredValue.h"
+#include "gamecore/Gameplay/Units/UnitIdleSound.h"
+#include "gamecore/Gameplay/World/LevelTables.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/GameMeshParams.h"
+#include "gamecore/ScriptRuntime/ZarnoCInstance.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/Session.h"
-#include "gamecore/Gameplay/StoredValue.h"
-#include "gamecore/Gameplay/Movement/UnitTeleport.h"
-#include "gamecore/Gameplay/Units/UnitIdleSound.h"
-#include "gamecore/Gameplay/World/World.h"
-#include "gamecore/Gameplay/World/LevelTables.h"
-#include "gamecore/Graph/GameMeshParams.h"
-#include "gamecore/ZarnoC/ZarnoCInstance.h"
 
 REGISTER_STOREABLE_CLASS(CUnitBase, CLASS_ID_UNIT_BASE);
 

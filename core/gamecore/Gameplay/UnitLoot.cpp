@@ -9,12 +9,12 @@
 #include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/InventoryItem.h"
+#include "gamecore/ScriptRuntime/ScriptObject.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/Session/ParamsSimpleArray.h"
-#include "gamecore/ZarnoC/CampaignScriptObject.h"
-#include "gamecore/ZarnoC/ScriptObject.h"
+#include "gamecore/Session/ScriptSession.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ SLootList LootList(const CUnitBase& unit, int nList)
 
 CScriptObject* FindLootScriptObject(int32_t nScript)
 {
-    return nScript > 0 ? FindScriptObjectByNumber(nScript) : nullptr;
+    return nScript > 0 ? GetScriptSession().FindScriptObject(nScript) : nullptr;
 }
 
 bool IsPlayerInMask(const CStoreable* pHero, uint32_t nMask)

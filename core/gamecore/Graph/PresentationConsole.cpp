@@ -1,6 +1,6 @@
 #include "gamecore/Graph/PresentationConsole.h"
 
-#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Graph/ConversationPlayer.h"
 #include "gamecore/Graph/DayState.h"
@@ -32,7 +32,7 @@ void ShowScreenLine(int nLine, const char* szText)
     CSStringW strText;
     if (std::strcmp(szText, "null") != 0)
         (std::strncmp(szText, "translate", 9) == 0 && TranslateHook ? TranslateHook : TranslateKeyUnchanged)(strText,
-                                                                                                          szText);
+                                                                                                             szText);
     const SPresentationVars& v = PresentationVars();
     pHost->SetScreenDisplayLine(nLine, strText, v.ScreenTextTime, v.ScreenTextMarkup);
 }
@@ -63,132 +63,234 @@ void PurgeRenderCachesCommand(int bParticleMeshes)
     PurgeRenderCaches(1, bParticleMeshes);
 }
 
-bool RegisterRendererGroup()
+std::vector<SConsoleDecl> DescribeRendererGroup(SPresentationVars& v)
 {
-    SPresentationVars& v = PresentationVars();
-    std::vector<CConsoleCmd> cmds;
-    cmds.push_back(CConsoleCmd().InitProcInt("Presentation.SetCursorMode", SetCursorMode));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.DebugOverlayCursorLine", &v.DebugOverlayCursorLine));
-    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.SelectionMarkerSizeFactor", &v.SelectionMarkerSizeFactor));
-    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.SelectionMarkerMaxSize", &v.SelectionMarkerMaxSize));
-    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.MarkerScreenX", &v.MarkerScreenX));
-    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.MarkerScreenY", &v.MarkerScreenY));
-    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.MarkerScreenXAlt", &v.MarkerScreenXAlt));
-    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.MarkerScreenYAlt", &v.MarkerScreenYAlt));
-    cmds.push_back(CConsoleCmd().InitIntFuncString("Presentation.SetFog", CmdSetFog));
-    cmds.push_back(CConsoleCmd().InitProcInt("Presentation.SetFogFromDayState", CmdSetFogFromDayState));
-    cmds.push_back(CConsoleCmd().InitIntFuncString("Presentation.SetColour", CmdSetColour));
-    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.WindSwayFactor", &v.WindSwayFactor));
-    cmds.push_back(CConsoleCmd().InitProcInt("Presentation.PurgeRenderCaches", PurgeRenderCachesCommand));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.StepAheadIndicatorWidth", &v.StepAheadIndicatorWidth));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.StepAheadIndicatorHeight", &v.StepAheadIndicatorHeight));
-    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.PreviewFieldOfViewTarget", &v.PreviewFieldOfViewTarget));
-    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.PreviewFieldOfViewScreen", &v.PreviewFieldOfViewScreen));
-    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.LevelFadeStep", &v.LevelFadeStep));
-    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.SunAzimuthStart", &v.SunAzimuthStart));
-    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.SunAzimuthSpan", &v.SunAzimuthSpan));
-    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.SunElevationBase", &v.SunElevationBase));
-    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.SunElevationAmplitude", &v.SunElevationAmplitude));
-    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.NightAzimuthStart", &v.NightAzimuthStart));
-    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.NightAzimuthSpan", &v.NightAzimuthSpan));
-    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.NightElevationBase", &v.NightElevationBase));
-    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.NightElevationAmplitude", &v.NightElevationAmplitude));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.StreamPrefetchInterval", &v.StreamPrefetchInterval));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.StreamReleaseInterval", &v.StreamReleaseInterval));
-    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.StreamPrefetchRange", &v.StreamPrefetchRange));
-    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.StreamReleaseMargin", &v.StreamReleaseMargin));
-    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.StreamHiddenReleaseRange", &v.StreamHiddenReleaseRange));
-    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.PreloadPriorityLimit", &v.PreloadPriorityLimit));
-    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.NearUnitDistance", &v.NearUnitDistance));
-    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.OtherHeroRange", &v.OtherHeroRange));
-    cmds.push_back(CConsoleCmd().InitFloatVar("Presentation.OtherHeroReleaseMargin", &v.OtherHeroReleaseMargin));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.MaxOtherHeroEntities", &v.MaxOtherHeroEntities));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.OtherHeroNamesSingle", &v.OtherHeroNamesSingle));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.OwnHeroNameSingle", &v.OwnHeroNameSingle));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.OtherHeroNamesNetwork", &v.OtherHeroNamesNetwork));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.OwnHeroNameNetwork", &v.OwnHeroNameNetwork));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.HeroNameRange", &v.HeroNameRange));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.HeroNameHeight", &v.HeroNameHeight));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.LabelOffsetA", &v.LabelOffsetA));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.LabelScreenMargin", &v.LabelScreenMargin));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.LabelOffsetB", &v.LabelOffsetB));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.LabelMinSize", &v.LabelMinSize));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.LabelMaxSize", &v.LabelMaxSize));
-    cmds.push_back(CConsoleCmd().InitUIntVar("Presentation.LabelShadowColour", &v.LabelShadowColour));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.HuntLabels", &v.HuntLabels));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.HuntLabelRange", &v.HuntLabelRange));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.HuntLabelHeight", &v.HuntLabelHeight));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.LevelUpMarker", &v.LevelUpMarker));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumbers", &v.FloatingNumbers));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumbersNetwork", &v.FloatingNumbersNetwork));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumbersOnOwnHero", &v.FloatingNumbersOnOwnHero));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumbersOnOtherHeroes", &v.FloatingNumbersOnOtherHeroes));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumbersOnUnits", &v.FloatingNumbersOnUnits));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumbersOnObjects", &v.FloatingNumbersOnObjects));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumbersFromOwnHero", &v.FloatingNumbersFromOwnHero));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumbersFromOtherHeroes", &v.FloatingNumbersFromOtherHeroes));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumbersFromOthers", &v.FloatingNumbersFromOthers));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumberRange", &v.FloatingNumberRange));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumberHeight", &v.FloatingNumberHeight));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumberScreenMargin", &v.FloatingNumberScreenMargin));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumberOffset", &v.FloatingNumberOffset));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumberMinSize", &v.FloatingNumberMinSize));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumberMaxSize", &v.FloatingNumberMaxSize));
-    cmds.push_back(CConsoleCmd().InitUIntVar("Presentation.FloatingNumberShadowColour", &v.FloatingNumberShadowColour));
-    cmds.push_back(CConsoleCmd().InitUIntVar("Presentation.FloatingNumberColour", &v.FloatingNumberColour));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumberLifetime", &v.FloatingNumberLifetime));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumberFadeAge", &v.FloatingNumberFadeAge));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.FloatingNumberRise", &v.FloatingNumberRise));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.MarkerIdleLimit", &v.MarkerIdleLimit));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.ShowHeroCopy", &v.ShowHeroCopy));
-    return GetConsole().RegisterTable(cmds.data(), int(cmds.size()));
+    return {
+        ConsoleCommand("Presentation.SetCursorMode", SetCursorMode,
+                       "sets the cursor mode switch (starts at 1) and re-applies the cursor"),
+        ConsoleVar("Presentation.DebugOverlayCursorLine", v.DebugOverlayCursorLine, 1,
+                   "debug overlay: adds the line with the cursor's world position or the hovered object"),
+        ConsoleVar("Presentation.SelectionMarkerSizeFactor", v.SelectionMarkerSizeFactor, 0.75f,
+                   "selection marker size: screen width x 0.05 x this factor / distance, at most the largest size"),
+        ConsoleVar("Presentation.SelectionMarkerMaxSize", v.SelectionMarkerMaxSize, 0.1f,
+                   "selection marker: largest size as a fraction of the screen width"),
+        ConsoleVar("Presentation.MarkerScreenX", v.MarkerScreenX, 512.0f,
+                   "direction marker and in-game interface: x of the marker's reference screen point"),
+        ConsoleVar("Presentation.MarkerScreenY", v.MarkerScreenY, 284.0f,
+                   "direction marker and in-game interface: y of the marker's reference screen point"),
+        ConsoleVar("Presentation.MarkerScreenXAlt", v.MarkerScreenXAlt, 512.0f,
+                   "direction marker: x of the reference point in its second case"),
+        ConsoleVar("Presentation.MarkerScreenYAlt", v.MarkerScreenYAlt, 284.0f,
+                   "direction marker: y of the reference point in its second case"),
+        ConsoleCommand("Presentation.SetFog", CmdSetFog, "sets the level fog from the text \"%i %i %f %f\""),
+        ConsoleCommand("Presentation.SetFogFromDayState", CmdSetFogFromDayState,
+                       "switches fog taken from the day state on (non-zero) or off"),
+        ConsoleCommand("Presentation.SetColour", CmdSetColour,
+                       "sets the day state's colour from the text \"%d %d %d\""),
+        ConsoleVar("Presentation.WindSwayFactor", v.WindSwayFactor, 0.2f,
+                   "the level manager's sway strength is the game's wind value times this factor"),
+        ConsoleCommand("Presentation.PurgeRenderCaches", PurgeRenderCachesCommand,
+                       "purges the render caches now (argument: particle meshes too)"),
+        ConsoleVar("Presentation.StepAheadIndicatorWidth", v.StepAheadIndicatorWidth, 128,
+                   "step-ahead indicator: picture width, scaled to the screen"),
+        ConsoleVar("Presentation.StepAheadIndicatorHeight", v.StepAheadIndicatorHeight, 128,
+                   "step-ahead indicator: picture height, scaled to the screen"),
+        ConsoleVar("Presentation.PreviewFieldOfViewTarget", v.PreviewFieldOfViewTarget, 30.0f,
+                   "model preview: field of view in degrees when drawn into its own render target"),
+        ConsoleVar("Presentation.PreviewFieldOfViewScreen", v.PreviewFieldOfViewScreen, 30.0f,
+                   "model preview: field of view in degrees when drawn on the screen"),
+        ConsoleVar("Presentation.LevelFadeStep", v.LevelFadeStep, 1.0f / 150.0f,
+                   "change of the level fade per tick (0 freezes the fade)"),
+        ConsoleVar("Presentation.SunAzimuthStart", v.SunAzimuthStart, 64.0f,
+                   "by day the sun's azimuth is 128 - (start + span x f), f the elapsed fraction of the day"),
+        ConsoleVar("Presentation.SunAzimuthSpan", v.SunAzimuthSpan, 128.0f,
+                   "by day: span of the sun's azimuth over the day"),
+        ConsoleVar("Presentation.SunElevationBase", v.SunElevationBase, 10.0f,
+                   "by day the sun's elevation is base + amplitude x sin(pi x f)"),
+        ConsoleVar("Presentation.SunElevationAmplitude", v.SunElevationAmplitude, 30.0f,
+                   "by day: amplitude of the sun's elevation"),
+        ConsoleVar("Presentation.NightAzimuthStart", v.NightAzimuthStart, 64.0f,
+                   "the sun's azimuth start by night, f the elapsed fraction of the night"),
+        ConsoleVar("Presentation.NightAzimuthSpan", v.NightAzimuthSpan, 128.0f, "by night: span of the sun's azimuth"),
+        ConsoleVar("Presentation.NightElevationBase", v.NightElevationBase, 10.0f,
+                   "by night: base of the sun's elevation"),
+        ConsoleVar("Presentation.NightElevationAmplitude", v.NightElevationAmplitude, 30.0f,
+                   "by night: amplitude of the sun's elevation"),
+        ConsoleVar("Presentation.StreamPrefetchInterval", v.StreamPrefetchInterval, 54,
+                   "object streaming: ticks between passes that load objects ahead of the camera"),
+        ConsoleVar("Presentation.StreamReleaseInterval", v.StreamReleaseInterval, 135,
+                   "object streaming: ticks between passes that release far objects"),
+        ConsoleVar("Presentation.StreamPrefetchRange", v.StreamPrefetchRange, 600.0f,
+                   "object streaming: distance beyond the view distance within which objects are loaded"),
+        ConsoleVar("Presentation.StreamReleaseMargin", v.StreamReleaseMargin, 500.0f,
+                   "object streaming: further distance beyond the load range before an object is released"),
+        ConsoleVar("Presentation.StreamHiddenReleaseRange", v.StreamHiddenReleaseRange, 100.0f,
+                   "object streaming: distance beyond the view distance at which hidden objects are released"),
+        ConsoleVar("Presentation.PreloadPriorityLimit", v.PreloadPriorityLimit, 20.0f,
+                   "object preloading: largest priority (in hundredths) still loaded ahead"),
+        ConsoleVar("Presentation.NearUnitDistance", v.NearUnitDistance, 40.0f,
+                   "object streaming: units within this distance of the camera are always drawn"),
+        ConsoleVar("Presentation.OtherHeroRange", v.OtherHeroRange, 500.0f,
+                   "network games: other heroes within this distance get their entities"),
+        ConsoleVar("Presentation.OtherHeroReleaseMargin", v.OtherHeroReleaseMargin, 500.0f,
+                   "network games: further distance before another hero's entity is released"),
+        ConsoleVar("Presentation.MaxOtherHeroEntities", v.MaxOtherHeroEntities, 20,
+                   "network games: most other heroes drawn at once"),
+        ConsoleVar("Presentation.OtherHeroNamesSingle", v.OtherHeroNamesSingle, 1,
+                   "names over other heroes outside network games"),
+        ConsoleVar("Presentation.OwnHeroNameSingle", v.OwnHeroNameSingle, 0,
+                   "a name over the local hero outside network games"),
+        ConsoleVar("Presentation.OtherHeroNamesNetwork", v.OtherHeroNamesNetwork, 1,
+                   "names over other heroes in network games"),
+        ConsoleVar("Presentation.OwnHeroNameNetwork", v.OwnHeroNameNetwork, 0,
+                   "a name over the local hero in network games"),
+        ConsoleVar("Presentation.HeroNameRange", v.HeroNameRange, 2560,
+                   "hero names: farthest hero (world units from the camera's focus) that gets a name"),
+        ConsoleVar("Presentation.HeroNameHeight", v.HeroNameHeight, 20,
+                   "hero names: world units added above the hero's height"),
+        ConsoleVar("Presentation.LabelOffsetA", v.LabelOffsetA, 20,
+                   "hero names and hunt labels: placement offset in 1/256 units, applied negated"),
+        ConsoleVar("Presentation.LabelScreenMargin", v.LabelScreenMargin, 0,
+                   "hero names and hunt labels: labels within this many pixels of the screen edge are skipped"),
+        ConsoleVar("Presentation.LabelOffsetB", v.LabelOffsetB, 20,
+                   "hero names and hunt labels: placement offset in 1/256 units"),
+        ConsoleVar("Presentation.LabelMinSize", v.LabelMinSize, 5,
+                   "hero names and hunt labels: smallest text size, in 768ths of the screen height"),
+        ConsoleVar("Presentation.LabelMaxSize", v.LabelMaxSize, 50,
+                   "hero names and hunt labels: largest text size, in 768ths of the screen height"),
+        ConsoleVar("Presentation.LabelShadowColour", v.LabelShadowColour, 0x40404040,
+                   "hero names and hunt labels: second colour of the text (ARGB)"),
+        ConsoleVar("Presentation.HuntLabels", v.HuntLabels, 1, "hunt labels on or off"),
+        ConsoleVar("Presentation.HuntLabelRange", v.HuntLabelRange, 2560,
+                   "hunt labels: farthest unit (world units from the camera's focus)"),
+        ConsoleVar("Presentation.HuntLabelHeight", v.HuntLabelHeight, 30,
+                   "hunt labels: world units added above the unit's height"),
+        ConsoleVar("Presentation.LevelUpMarker", v.LevelUpMarker, 1,
+                   "shows the level-up marker on the living local hero while the level-up countdown runs"),
+        ConsoleVar("Presentation.FloatingNumbers", v.FloatingNumbers, 1, "floating numbers outside network games"),
+        ConsoleVar("Presentation.FloatingNumbersNetwork", v.FloatingNumbersNetwork, 1,
+                   "floating numbers in network games"),
+        ConsoleVar("Presentation.FloatingNumbersOnOwnHero", v.FloatingNumbersOnOwnHero, 0,
+                   "floating numbers over the local hero"),
+        ConsoleVar("Presentation.FloatingNumbersOnOtherHeroes", v.FloatingNumbersOnOtherHeroes, 1,
+                   "floating numbers over other heroes"),
+        ConsoleVar("Presentation.FloatingNumbersOnUnits", v.FloatingNumbersOnUnits, 1,
+                   "floating numbers over units that are not heroes"),
+        ConsoleVar("Presentation.FloatingNumbersOnObjects", v.FloatingNumbersOnObjects, 1,
+                   "floating numbers over other objects"),
+        ConsoleVar("Presentation.FloatingNumbersFromOwnHero", v.FloatingNumbersFromOwnHero, 1,
+                   "floating numbers whose cause is the local hero"),
+        ConsoleVar("Presentation.FloatingNumbersFromOtherHeroes", v.FloatingNumbersFromOtherHeroes, 0,
+                   "floating numbers whose cause is another hero"),
+        ConsoleVar("Presentation.FloatingNumbersFromOthers", v.FloatingNumbersFromOthers, 0,
+                   "floating numbers whose cause is not a hero"),
+        ConsoleVar("Presentation.FloatingNumberRange", v.FloatingNumberRange, 1280,
+                   "floating numbers: farthest object (world units from the local hero)"),
+        ConsoleVar("Presentation.FloatingNumberHeight", v.FloatingNumberHeight, 16,
+                   "floating numbers: world units added above the object's height"),
+        ConsoleVar("Presentation.FloatingNumberScreenMargin", v.FloatingNumberScreenMargin, 0,
+                   "floating numbers within this many pixels of the screen edge are not drawn"),
+        ConsoleVar("Presentation.FloatingNumberOffset", v.FloatingNumberOffset, 15,
+                   "floating numbers: placement offset in 1/256 units"),
+        ConsoleVar("Presentation.FloatingNumberMinSize", v.FloatingNumberMinSize, 5,
+                   "floating numbers: smallest text size, in 768ths of the screen height"),
+        ConsoleVar("Presentation.FloatingNumberMaxSize", v.FloatingNumberMaxSize, 30,
+                   "floating numbers: largest text size, in 768ths of the screen height"),
+        ConsoleVar("Presentation.FloatingNumberShadowColour", v.FloatingNumberShadowColour, 0x40404040,
+                   "floating numbers: second colour of the text (ARGB)"),
+        ConsoleVar("Presentation.FloatingNumberColour", v.FloatingNumberColour, 0xFFFFFFFF,
+                   "floating numbers: colour of a number that brings none of its own (ARGB)"),
+        ConsoleVar("Presentation.FloatingNumberLifetime", v.FloatingNumberLifetime, 50,
+                   "floating numbers: age in ticks at which a number is removed"),
+        ConsoleVar("Presentation.FloatingNumberFadeAge", v.FloatingNumberFadeAge, 35,
+                   "floating numbers: age in ticks from which a number fades out"),
+        ConsoleVar("Presentation.FloatingNumberRise", v.FloatingNumberRise, 128,
+                   "floating numbers: height gained over the lifetime"),
+        ConsoleVar("Presentation.MarkerIdleLimit", v.MarkerIdleLimit, 3600,
+                   "world markers: steps without use after which a marker effect is released; 0 or less never"),
+        ConsoleVar("Presentation.ShowHeroCopy", v.ShowHeroCopy, 0, "draws a copy of the local hero for debugging"),
+    };
 }
 
-bool RegisterCutsceneGroup()
+std::vector<SConsoleDecl> DescribeCutsceneGroup(SPresentationVars& v)
 {
-    SPresentationVars& v = PresentationVars();
-    std::vector<CConsoleCmd> cmds;
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.LongOpeningSoundTest", &v.LongOpeningSoundTest));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.AllCutsceneSoundsAsOpening", &v.AllCutsceneSoundsAsOpening));
-    return GetConsole().RegisterTable(cmds.data(), int(cmds.size()));
+    return {
+        ConsoleVar("Presentation.LongOpeningSoundTest", v.LongOpeningSoundTest, 1,
+                   "cut-scenes: an opening sound longer than the scene is played as an ordinary sound"),
+        ConsoleVar("Presentation.AllCutsceneSoundsAsOpening", v.AllCutsceneSoundsAsOpening, 0,
+                   "cut-scenes: every sound of a scene is treated as an opening sound"),
+    };
 }
 
-bool RegisterConversationGroup()
+std::vector<SConsoleDecl> DescribeConversationGroup(SPresentationVars& v)
 {
-    SPresentationVars& v = PresentationVars();
-    std::vector<CConsoleCmd> cmds;
-    cmds.push_back(CConsoleCmd().InitProcString("Presentation.ShowScreenNotice", ShowScreenNotice));
-    cmds.push_back(CConsoleCmd().InitProcString("Presentation.ShowScreenLine3", ShowScreenLine3));
-    cmds.push_back(CConsoleCmd().InitProcString("Presentation.ShowScreenLine2", ShowScreenLine2));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.ScreenTextTime", &v.ScreenTextTime));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.ScreenTextMarkup", &v.ScreenTextMarkup));
-    cmds.push_back(CConsoleCmd().InitProcInt("Presentation.SetWorldInput", SetWorldInput));
-    cmds.push_back(CConsoleCmd().InitIntVar("Conversation.LinePauseAfterBranchingLine", &v.LinePauseAfterBranchingLine));
-    cmds.push_back(CConsoleCmd().InitIntVar("Conversation.LinePauseAfterLastLine", &v.LinePauseAfterLastLine));
-    cmds.push_back(CConsoleCmd().InitIntVar("Conversation.VoiceNearDistance", &v.ConversationVoiceNearDistance));
-    cmds.push_back(CConsoleCmd().InitIntVar("Conversation.VoiceFarDistance", &v.ConversationVoiceFarDistance));
-    cmds.push_back(CConsoleCmd().InitIntVar("Conversation.ChatVoiceNearDistance", &v.ChatVoiceNearDistance));
-    cmds.push_back(CConsoleCmd().InitIntVar("Conversation.ChatVoiceFarDistance", &v.ChatVoiceFarDistance));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.WheelDirection", &v.WheelDirection));
-    cmds.push_back(CConsoleCmd().InitIntVar("Conversation.DebugPrint", &v.ConversationDebugPrint));
-    cmds.push_back(CConsoleCmd().InitIntVar("Conversation.SpeakerHeadHeight", &v.SpeakerHeadHeight));
-    cmds.push_back(CConsoleCmd().InitIntVar("Conversation.MountedSpeakerHeadHeight", &v.MountedSpeakerHeadHeight));
-    cmds.push_back(CConsoleCmd().InitIntVar("Conversation.AutoAdvance", &v.ConversationAutoAdvance));
-    cmds.push_back(CConsoleCmd().InitProcString("Conversation.PlaySpeakerTrack", PlaySpeakerTrackCommand));
-    cmds.push_back(CConsoleCmd().InitProcNoArg("Conversation.StopView", StopConversationView));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.OverweightNoticeTime", &v.OverweightNoticeTime));
-    cmds.push_back(CConsoleCmd().InitIntVar("Presentation.OverweightNoticeInterval", &v.OverweightNoticeInterval));
-    return GetConsole().RegisterTable(cmds.data(), int(cmds.size()));
+    return {
+        ConsoleCommand("Presentation.ShowScreenNotice", ShowScreenNotice,
+                       "shows the text in the screen display's notice line (\"translate\" keys are translated, "
+                       "\"null\" clears it)"),
+        ConsoleCommand(
+            "Presentation.ShowScreenLine3", ShowScreenLine3,
+            "shows the text in screen display line 3 (\"translate\" keys are translated, \"null\" clears it)"),
+        ConsoleCommand(
+            "Presentation.ShowScreenLine2", ShowScreenLine2,
+            "shows the text in screen display line 2 (\"translate\" keys are translated, \"null\" clears it)"),
+        ConsoleVar("Presentation.ScreenTextTime", v.ScreenTextTime, -1,
+                   "display time in ticks of the screen display commands' lines (-1: the display's own)"),
+        ConsoleVar("Presentation.ScreenTextMarkup", v.ScreenTextMarkup, 0,
+                   "markup switch of the screen display commands' lines"),
+        ConsoleCommand("Presentation.SetWorldInput", SetWorldInput,
+                       "switches the in-game interface's world input on (non-zero) or off"),
+        ConsoleVar("Conversation.LinePauseAfterBranchingLine", v.LinePauseAfterBranchingLine, 15,
+                   "ticks added to a timed conversation line that has successors"),
+        ConsoleVar("Conversation.LinePauseAfterLastLine", v.LinePauseAfterLastLine, 15,
+                   "ticks added to a timed conversation line without successors"),
+        ConsoleVar("Conversation.VoiceNearDistance", v.ConversationVoiceNearDistance, 256,
+                   "conversation voices: distance up to which a line plays at full volume"),
+        ConsoleVar("Conversation.VoiceFarDistance", v.ConversationVoiceFarDistance, 2560,
+                   "conversation voices: distance beyond which a line is not heard"),
+        ConsoleVar("Conversation.ChatVoiceNearDistance", v.ChatVoiceNearDistance, 256,
+                   "chat voices: distance up to which a line plays at full volume"),
+        ConsoleVar("Conversation.ChatVoiceFarDistance", v.ChatVoiceFarDistance, 2560,
+                   "chat voices: distance beyond which a line is not heard"),
+        ConsoleVar("Presentation.WheelDirection", v.WheelDirection, 1,
+                   "sign applied to mouse-wheel steps (-1 inverts the wheel)"),
+        ConsoleVar("Conversation.DebugPrint", v.ConversationDebugPrint, 0, "prints the conversation player's steps"),
+        ConsoleVar("Conversation.SpeakerHeadHeight", v.SpeakerHeadHeight, 102,
+                   "world units from a standing speaker's feet to the head the conversation camera looks at"),
+        ConsoleVar("Conversation.MountedSpeakerHeadHeight", v.MountedSpeakerHeadHeight, 73,
+                   "the same for a mounted speaker"),
+        ConsoleVar("Conversation.AutoAdvance", v.ConversationAutoAdvance, 0,
+                   "conversation lines advance by themselves"),
+        ConsoleCommand("Conversation.PlaySpeakerTrack", PlaySpeakerTrackCommand,
+                       "plays the named camera track on the current conversation speaker"),
+        ConsoleCommand("Conversation.StopView", StopConversationView, "ends the conversation view"),
+        ConsoleVar("Presentation.OverweightNoticeTime", v.OverweightNoticeTime, 90,
+                   "ticks the overweight notice stays"),
+        ConsoleVar("Presentation.OverweightNoticeInterval", v.OverweightNoticeInterval, 1800,
+                   "ticks after which a lasting overload is told again"),
+    };
 }
 
-bool RegisterUnitStateGroup()
+std::vector<SConsoleDecl> DescribeUnitStateGroup(SPresentationVars& v)
 {
-    CConsoleCmd cmd;
-    cmd.InitIntVar("Units.StateReselect", &PresentationVars().UnitStateReselect);
-    return GetConsole().RegisterTable(&cmd, 1);
+    return {
+        ConsoleVar("Units.StateReselect", v.UnitStateReselect, 0,
+                   "every unit's per-turn update also reselects its action state"),
+    };
 }
+
+// Each group registers on its own and stops at its first refused name.
+using DescribeGroupFn = std::vector<SConsoleDecl> (*)(SPresentationVars&);
+const DescribeGroupFn PRESENTATION_GROUPS[] = {DescribeRendererGroup, DescribeCutsceneGroup, DescribeConversationGroup,
+                                               DescribeUnitStateGroup};
 
 } // namespace
+
+SPresentationVars::SPresentationVars()
+{
+    for (DescribeGroupFn pfnDescribe : PRESENTATION_GROUPS)
+        ApplyConsoleDefaults(pfnDescribe(*this));
+}
 
 SPresentationVars& PresentationVars()
 {
@@ -198,9 +300,8 @@ SPresentationVars& PresentationVars()
 
 bool RegisterPresentationConsoleEntries()
 {
-    const bool bRenderer = RegisterRendererGroup();
-    const bool bCutscene = RegisterCutsceneGroup();
-    const bool bConversation = RegisterConversationGroup();
-    const bool bUnits = RegisterUnitStateGroup();
-    return bRenderer && bCutscene && bConversation && bUnits;
+    bool bAll = true;
+    for (DescribeGroupFn pfnDescribe : PRESENTATION_GROUPS)
+        bAll = RegisterConsoleDecls(pfnDescribe(PresentationVars())) && bAll;
+    return bAll;
 }

@@ -1,17 +1,20 @@
 #include "gamecore/ZarnoC/CampaignScriptObject.h"
 
 #include "enginecore/ResourceSystem/FileManager.h"
+#include "enginecore/StdLib/ClassRegistry.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/ScriptRuntime/NativeGuard.h"
+#include "gamecore/ScriptRuntime/ZarnoCInstance.h"
+#include "gamecore/ScriptRuntime/ZarnoCVM.h"
 #include "gamecore/Session/PartyRelations.h"
 #include "gamecore/Session/ScriptSession.h"
-#include "gamecore/ZarnoC/NativeGuard.h"
 #include "gamecore/ZarnoC/ScriptArrayCopies.h"
 #include "gamecore/ZarnoC/ScriptArrays.h"
-#include "gamecore/ZarnoC/ZarnoCInstance.h"
-#include "gamecore/ZarnoC/ZarnoCVM.h"
 
 #include <algorithm>
 #include <iterator>
+
+REGISTER_STOREABLE_CLASS(CCampaignScriptObject, CCampaignScriptObject::CLASS_ID);
 
 namespace {
 // Events and commands of the campaign type.
@@ -553,9 +556,4 @@ void CampaignSetWind(int32_t nStrength, int32_t nDirection, const char* szSound,
     SetWind(0, nStrength, nDirection);
     if (szSound)
         SetWindSound(0, szSound, nVolume);
-}
-
-CScriptObject* FindScriptObjectByNumber(int32_t nNumber)
-{
-    return CScriptObject::FromWord(FindScriptObject(0, nNumber));
 }

@@ -2,9 +2,9 @@
 // The campaign script object: the one script host of a game that runs the campaign's script. The
 // session creates it at campaign start, ticks it first in every world tick and raises the level events
 // on it; its natives reach the session, the levels and the weather through their owners' interfaces.
+#include "gamecore/ScriptRuntime/ScriptObject.h"
 #include "gamecore/ZarnoC/ScriptApiRoutines.h"
 #include "gamecore/ZarnoC/ScriptArrays.h"
-#include "gamecore/ZarnoC/ScriptObject.h"
 
 class CCampaignScriptObject : public CScriptObject {
 public:
@@ -38,10 +38,6 @@ void LoadNetworkTownsScript(CSStringA& strOut, CScriptStringArray* apStrings[3],
 void CampaignSetWeatherA(int32_t nStrength, const char* szSound, int32_t nVolume);
 void CampaignSetWeatherB(int32_t nStrength);
 void CampaignSetWind(int32_t nStrength, int32_t nDirection, const char* szSound, int32_t nVolume);
-
-// The campaign, world or global script object with that number, searched as the scripts' own search
-// does; null when none has it.
-CScriptObject* FindScriptObjectByNumber(int32_t nNumber);
 
 // The campaign natives' routines (SetRain, GetTimeOfDay, CreateGlobalScriptObject, ...).
 const SScriptRoutine* GetCampaignScriptRoutines(int& nCount);

@@ -1,9 +1,9 @@
 #include "gamecore/ZarnoC/FieldAccessors.h"
 
 #include "enginecore/Misc/ErrorReport.h"
+#include "gamecore/ScriptRuntime/NativeGuard.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
-#include "gamecore/ZarnoC/NativeGuard.h"
 #include "gamecore/ZarnoC/ScriptApiTable.h"
 
 #include <algorithm>
@@ -20,7 +20,7 @@ constexpr int MAX_FIELD_ACCESSORS = 384;
 
 std::array<SFieldAccess, MAX_FIELD_ACCESSORS> s_aAccess;
 
-uint8_t* Record(uint32_t nWord)
+uint8_t* FieldRecord(uint32_t nWord)
 {
     return reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(nWord));
 }
@@ -40,7 +40,7 @@ template <class T> void Save(uint8_t* pAt, T value)
 // The byte of element nIndex (or of the field itself), or null when there is no such element.
 uint8_t* FieldAt(const SFieldAccess& access, uint32_t nRecord, int32_t nIndex)
 {
-    uint8_t* pRecord = Record(nRecord);
+    uint8_t* pRecord = FieldRecord(nRecord);
     if (!pRecord)
         return nullptr;
     if (access.m_nCount == 0)
@@ -95,7 +95,7 @@ uint32_t RunAccess(const SFieldAccess& access, const uint32_t* pArgs)
         return 0;
     case SFieldAccess::COPY:
         if (nRecord && pArgs[1] && nRecord != pArgs[1])
-            std::memmove(Record(nRecord), Record(pArgs[1]), static_cast<size_t>(access.m_nByte));
+            std::memmove(FieldRecord(nRecord), FieldRecord(pArgs[1]), static_cast<size_t>(access.m_nByte));
         return 0;
     case SFieldAccess::BLOCK:
         return nRecord ? nRecord + static_cast<uint32_t>(access.m_nByte) : 0;

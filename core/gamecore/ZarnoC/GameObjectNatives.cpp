@@ -3,8 +3,8 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/ScriptRuntime/NativeGuard.h"
 #include "gamecore/Session/ParamFile.h"
-#include "gamecore/ZarnoC/NativeGuard.h"
 
 #include <iterator>
 

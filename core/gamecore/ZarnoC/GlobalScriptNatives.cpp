@@ -9,14 +9,14 @@
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/ResourceSystem/WDFile.h"
 #include "enginecore/StdLib/Archive.h"
+#include "gamecore/ScriptRuntime/NativeTable.h"
+#include "gamecore/ScriptRuntime/ScriptStringVariable.h"
+#include "gamecore/ScriptRuntime/ZarnoCInstance.h"
 #include "gamecore/Session/PartyNumsArray.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/ZarnoC/CampaignScriptObject.h"
-#include "gamecore/ZarnoC/NativeTable.h"
 #include "gamecore/ZarnoC/ScriptArrayCopies.h"
 #include "gamecore/ZarnoC/ScriptArrays.h"
-#include "gamecore/ZarnoC/ScriptStringVariable.h"
-#include "gamecore/ZarnoC/ZarnoCInstance.h"
 
 #include <algorithm>
 #include <cctype>

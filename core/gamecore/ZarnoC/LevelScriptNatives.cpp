@@ -15,13 +15,13 @@
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/ChatDialogs.h"
+#include "gamecore/ScriptRuntime/NativeGuard.h"
+#include "gamecore/ScriptRuntime/ScriptObject.h"
 #include "gamecore/Session/GameSound.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
-#include "gamecore/ZarnoC/NativeGuard.h"
 #include "gamecore/ZarnoC/ScriptArrays.h"
-#include "gamecore/ZarnoC/ScriptObject.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -5,11 +5,11 @@
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
+#include "gamecore/ScriptRuntime/NativeTable.h"
+#include "gamecore/ScriptRuntime/ScriptStringVariable.h"
+#include "gamecore/ScriptRuntime/UnitOrderDispatch.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/ZarnoC/GameObjectNatives.h"
-#include "gamecore/ZarnoC/NativeTable.h"
-#include "gamecore/ZarnoC/ScriptStringVariable.h"
-#include "gamecore/ZarnoC/UnitOrderDispatch.h"
 
 #include <array>
 #include <deque>

@@ -9,8 +9,8 @@
 #include "enginecore/Misc/Translator.h"
 #include "enginecore/StdLib/StringW.h"
 #include "gamecore/Gameplay/ClassIds.h"
-#include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/ScriptLevel.h"
+#include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/CameraTrack.h"
@@ -18,6 +18,9 @@
 #include "gamecore/Graph/CutscenePlayer.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Interface/PlayerInterface.h"
+#include "gamecore/ScriptRuntime/NativeGuard.h"
+#include "gamecore/ScriptRuntime/NativeTable.h"
+#include "gamecore/ScriptRuntime/ScriptStringVariable.h"
 #include "gamecore/Session/GameSound.h"
 #include "gamecore/Session/LiveObjectSet.h"
 #include "gamecore/Session/PresentationHost.h"
@@ -25,9 +28,6 @@
 #include "gamecore/Sound/MusicTrack.h"
 #include "gamecore/Sound/SoundWorld.h"
 #include "gamecore/ZarnoC/LevelScriptNatives.h"
-#include "gamecore/ZarnoC/NativeGuard.h"
-#include "gamecore/ZarnoC/NativeTable.h"
-#include "gamecore/ZarnoC/ScriptStringVariable.h"
 
 #include <algorithm>
 #include <climits>

@@ -6,12 +6,12 @@
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/ScriptRuntime/NativeGuard.h"
+#include "gamecore/ScriptRuntime/NativeTable.h"
+#include "gamecore/ScriptRuntime/ScriptStringVariable.h"
+#include "gamecore/ScriptRuntime/ZarnoCInstance.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/ZarnoC/GameObjectNatives.h"
-#include "gamecore/ZarnoC/NativeGuard.h"
-#include "gamecore/ZarnoC/NativeTable.h"
-#include "gamecore/ZarnoC/ScriptStringVariable.h"
-#include "gamecore/ZarnoC/ZarnoCInstance.h"
 
 #include <cstdio>
 #include <iterator>

@@ -3,7 +3,7 @@
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/ResourceSystem/VfsPath.h"
 #include "enginecore/StdLib/File.h"
-#include "gamecore/ZarnoC/NativeGuard.h"
+#include "gamecore/ScriptRuntime/NativeGuard.h"
 #include "gamecore/ZarnoC/ScriptApiRoutines.h"
 #include "gamecore/ZarnoC/ScriptApiTable.h"
 #include "gamecore/ZarnoC/ZarnoCTypes.h"

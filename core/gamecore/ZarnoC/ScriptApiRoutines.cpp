@@ -2,12 +2,14 @@
 
 #include "enginecore/StdLib/StringA.h"
 #include "enginecore/StdLib/StringW.h"
+#include "gamecore/ScriptRuntime/NativeGuard.h"
+#include "gamecore/ScriptRuntime/ScriptStringVariable.h"
+#include "gamecore/ScriptRuntime/ZarnoCInstance.h"
 #include "gamecore/ZarnoC/CampaignScriptObject.h"
 #include "gamecore/ZarnoC/FieldAccessors.h"
 #include "gamecore/ZarnoC/GameObjectNatives.h"
 #include "gamecore/ZarnoC/GlobalScriptNatives.h"
 #include "gamecore/ZarnoC/LevelScriptNatives.h"
-#include "gamecore/ZarnoC/NativeGuard.h"
 #include "gamecore/ZarnoC/OrderNatives.h"
 #include "gamecore/ZarnoC/PlayerNatives.h"
 #include "gamecore/ZarnoC/RecordNatives.h"
@@ -16,15 +18,13 @@
 #include "gamecore/ZarnoC/ScriptObjectNatives.h"
 #include "gamecore/ZarnoC/ScriptStringNatives.h"
 #include "gamecore/ZarnoC/ScriptStringValues.h"
-#include "gamecore/ZarnoC/ScriptStringVariable.h"
 #include "gamecore/ZarnoC/StoredValueNatives.h"
 #include "gamecore/ZarnoC/UnitActionNatives.h"
 #include "gamecore/ZarnoC/UnitPartyNatives.h"
-#include "gamecore/ZarnoC/UnitTargetNatives.h"
 #include "gamecore/ZarnoC/UnitPropertyNatives.h"
 #include "gamecore/ZarnoC/UnitQueryNatives.h"
+#include "gamecore/ZarnoC/UnitTargetNatives.h"
 #include "gamecore/ZarnoC/WorldSearchNatives.h"
-#include "gamecore/ZarnoC/ZarnoCInstance.h"
 
 #include <cstring>
 #include <iterator>
@@ -105,9 +105,9 @@ const SScriptRoutine SCRIPT_ROUTINES[] = {
     {"ReleaseReference", NativeCallback<&ReleaseScriptObjectReference>()},
 };
 
-// The routines of this file, then those that each area of the runtime lists next to its natives.
-using GetRoutinesFn = const SScriptRoutine* (*)(int& nCount);
-const GetRoutinesFn ROUTINE_SOURCES[] = {
+// The routines of this file, those that each area of the natives lists next to them, then the sources
+// of the areas above (units, the hero, the rules script, ...).
+const GetScriptRoutinesFn ROUTINE_SOURCES[] = {
     GetScriptArrayRoutines,
     GetScriptObjectRoutines,
     GetCampaignScriptRoutines,
@@ -127,20 +127,14 @@ const GetRoutinesFn ROUTINE_SOURCES[] = {
     GetRecordRoutines,
 };
 
-// The sources of the areas above the runtime, in the order their static sources were made.
-std::vector<GetRoutinesFn>& OuterSources()
-{
-    static std::vector<GetRoutinesFn> s_arrSources;
-    return s_arrSources;
-}
-
 const std::vector<SScriptRoutine>& AllRoutines()
 {
     static const std::vector<SScriptRoutine> s_arrRoutines = [] {
         std::vector<SScriptRoutine> arrRoutines(std::begin(SCRIPT_ROUTINES), std::end(SCRIPT_ROUTINES));
-        std::vector<GetRoutinesFn> arrSources(std::begin(ROUTINE_SOURCES), std::end(ROUTINE_SOURCES));
-        arrSources.insert(arrSources.end(), OuterSources().begin(), OuterSources().end());
-        for (GetRoutinesFn pfnGet : arrSources) {
+        std::vector<GetScriptRoutinesFn> arrSources(std::begin(ROUTINE_SOURCES), std::end(ROUTINE_SOURCES));
+        const std::vector<GetScriptRoutinesFn>& arrOuter = GetScriptRoutineSources();
+        arrSources.insert(arrSources.end(), arrOuter.begin(), arrOuter.end());
+        for (GetScriptRoutinesFn pfnGet : arrSources) {
             int nCount = 0;
             const SScriptRoutine* pRoutines = pfnGet(nCount);
             arrRoutines.insert(arrRoutines.end(), pRoutines, pRoutines + nCount);
@@ -150,11 +144,6 @@ const std::vector<SScriptRoutine>& AllRoutines()
     return s_arrRoutines;
 }
 }  // namespace
-
-CScriptRoutineSource::CScriptRoutineSource(GetScriptRoutinesFn pfnGet)
-{
-    OuterSources().push_back(pfnGet);
-}
 
 const SScriptRoutine* GetScriptRoutines(int& nCount)
 {

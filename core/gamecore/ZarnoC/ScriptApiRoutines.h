@@ -3,23 +3,9 @@
 // a native its routine, add one row to the table in ScriptApiRoutines.cpp; the registration checks that
 // the routine takes as many argument words as the native's declaration. The format natives' routines are
 // made from one pattern per family (ScriptFormatNatives.h) and found by name there.
-#include "gamecore/ZarnoC/NativeTable.h"
-
-struct SScriptRoutine {
-    const char* m_szName;
-    SNativeCallback m_callback;
-};
+#include "gamecore/ScriptRuntime/ScriptRoutineSource.h"
 
 // The bound routines and their count.
 const SScriptRoutine* GetScriptRoutines(int& nCount);
 // The routine of that name; null when it is not bound.
 const SNativeCallback* FindScriptRoutine(const char* szName);
-
-// Routines whose hosts live above the script runtime (the units' natives, the rules script's): each such
-// area makes one static source with its table, so the runtime binds them without knowing their area.
-// Sources must exist before the script API is registered at start-up.
-using GetScriptRoutinesFn = const SScriptRoutine* (*)(int& nCount);
-class CScriptRoutineSource {
-public:
-    explicit CScriptRoutineSource(GetScriptRoutinesFn pfnGet);
-};

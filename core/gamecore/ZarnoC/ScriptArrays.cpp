@@ -1,8 +1,8 @@
 #include "gamecore/ZarnoC/ScriptArrays.h"
 
 #include "enginecore/StdLib/Archive.h"
+#include "gamecore/ScriptRuntime/ZarnoCInstance.h"
 #include "gamecore/ZarnoC/ScriptStringValues.h"
-#include "gamecore/ZarnoC/ZarnoCInstance.h"
 
 #include <algorithm>
 #include <iterator>

@@ -5,7 +5,7 @@
 #include "enginecore/Misc/Translator.h"
 #include "enginecore/StdLib/StringA.h"
 #include "enginecore/StdLib/StringW.h"
-#include "gamecore/ZarnoC/ScriptStringVariable.h"
+#include "gamecore/ScriptRuntime/ScriptStringVariable.h"
 
 #include <array>
 #include <cstring>

@@ -10,7 +10,7 @@
 // conversion; anything else (precision, size prefixes, floating point, %n, more conversions than values)
 // is refused with a report, and the receiving string keeps its text. A format or a value may be the
 // receiving string's own text. Main thread only.
-#include "gamecore/ZarnoC/NativeTable.h"
+#include "gamecore/ScriptRuntime/NativeTable.h"
 
 // Kind names of the values, as the check takes them (a null entry ends the list).
 inline constexpr const char* FORMAT_KIND_INT = "int";

@@ -1,9 +1,9 @@
 #include "gamecore/ZarnoC/ScriptObjectNatives.h"
 
+#include "gamecore/ScriptRuntime/ScriptObject.h"
+#include "gamecore/ScriptRuntime/ZarnoCInstance.h"
+#include "gamecore/ScriptRuntime/ZarnoCVM.h"
 #include "gamecore/Session/ScriptSession.h"
-#include "gamecore/ZarnoC/ScriptObject.h"
-#include "gamecore/ZarnoC/ZarnoCInstance.h"
-#include "gamecore/ZarnoC/ZarnoCVM.h"
 
 #include <cstring>
 #include <iterator>

@@ -1,12 +1,12 @@
 #include "gamecore/ZarnoC/ScriptStringNatives.h"
 
 #include "enginecore/Misc/Translator.h"
-#include "enginecore/StdLib/StrUtil.h"
 #include "enginecore/StdLib/StringA.h"
 #include "enginecore/StdLib/StringW.h"
-#include "gamecore/ZarnoC/NativeTable.h"
-#include "gamecore/ZarnoC/ScriptStringVariable.h"
-#include "gamecore/ZarnoC/ZarnoCInstance.h"
+#include "enginecore/StdLib/StrUtil.h"
+#include "gamecore/ScriptRuntime/NativeTable.h"
+#include "gamecore/ScriptRuntime/ScriptStringVariable.h"
+#include "gamecore/ScriptRuntime/ZarnoCInstance.h"
 
 #include <cstring>
 

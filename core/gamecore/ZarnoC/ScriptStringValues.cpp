@@ -4,10 +4,10 @@
 #include "enginecore/StdLib/Array.h"
 #include "enginecore/StdLib/StringA.h"
 #include "enginecore/StdLib/StringW.h"
-#include "gamecore/ZarnoC/NativeGuard.h"
-#include "gamecore/ZarnoC/NativeTable.h"
-#include "gamecore/ZarnoC/ScriptStringVariable.h"
-#include "gamecore/ZarnoC/ZarnoCInstance.h"
+#include "gamecore/ScriptRuntime/NativeGuard.h"
+#include "gamecore/ScriptRuntime/NativeTable.h"
+#include "gamecore/ScriptRuntime/ScriptStringVariable.h"
+#include "gamecore/ScriptRuntime/ZarnoCInstance.h"
 
 #include <new>
 

@@ -7,12 +7,12 @@
 #include "gamecore/Gameplay/Hero/HeroAttributes.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/ScriptRuntime/NativeGuard.h"
+#include "gamecore/ScriptRuntime/NativeTable.h"
+#include "gamecore/ScriptRuntime/ScriptObject.h"
+#include "gamecore/ScriptRuntime/ScriptStringVariable.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/ZarnoC/GameObjectNatives.h"
-#include "gamecore/ZarnoC/NativeGuard.h"
-#include "gamecore/ZarnoC/NativeTable.h"
-#include "gamecore/ZarnoC/ScriptObject.h"
-#include "gamecore/ZarnoC/ScriptStringVariable.h"
 
 #include <algorithm>
 #include <cstdint>

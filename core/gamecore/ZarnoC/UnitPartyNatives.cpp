@@ -3,9 +3,9 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/ScriptRuntime/NativeGuard.h"
 #include "gamecore/Session/PartyNumsArray.h"
 #include "gamecore/ZarnoC/GameObjectNatives.h"
-#include "gamecore/ZarnoC/NativeGuard.h"
 #include "gamecore/ZarnoC/ScriptArrayCopies.h"
 
 #include <iterator>

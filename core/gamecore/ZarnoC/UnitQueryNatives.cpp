@@ -3,12 +3,12 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/ScriptRuntime/NativeGuard.h"
+#include "gamecore/ScriptRuntime/NativeTable.h"
+#include "gamecore/ScriptRuntime/ScriptStringVariable.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/ZarnoC/GameObjectNatives.h"
-#include "gamecore/ZarnoC/NativeGuard.h"
-#include "gamecore/ZarnoC/NativeTable.h"
-#include "gamecore/ZarnoC/ScriptStringVariable.h"
 
 #include <iterator>
 

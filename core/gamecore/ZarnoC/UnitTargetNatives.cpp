@@ -3,9 +3,9 @@
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/TargetFilter.h"
 #include "gamecore/Gameplay/Units/TargetSearch.h"
+#include "gamecore/ScriptRuntime/NativeGuard.h"
 #include "gamecore/Session/PartyNumsArray.h"
 #include "gamecore/ZarnoC/GameObjectNatives.h"
-#include "gamecore/ZarnoC/NativeGuard.h"
 #include "gamecore/ZarnoC/ScriptArrays.h"
 
 #include <iterator>

@@ -2,14 +2,14 @@
 
 #include "gamecore/Gameplay/ScriptLevel.h"
 #include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Gameplay/Units/TargetFilter.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldSearch.h"
-#include "gamecore/Gameplay/Units/TargetFilter.h"
+#include "gamecore/ScriptRuntime/NativeTable.h"
+#include "gamecore/ScriptRuntime/ScriptStringVariable.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/PartyNumsArray.h"
 #include "gamecore/ZarnoC/ScriptArrays.h"
-#include "gamecore/ZarnoC/NativeTable.h"
-#include "gamecore/ZarnoC/ScriptStringVariable.h"
 
 #include <iterator>
 

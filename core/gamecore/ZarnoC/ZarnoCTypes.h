@@ -6,7 +6,7 @@
 #include "enginecore/StdLib/Array.h"
 #include "enginecore/StdLib/Ref.h"
 #include "enginecore/StdLib/StringA.h"
-#include "gamecore/ZarnoC/NativeTable.h"
+#include "gamecore/ScriptRuntime/NativeTable.h"
 
 #include <cstdint>
 #include <initializer_list>

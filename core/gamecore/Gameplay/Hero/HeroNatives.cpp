@@ -8,22 +8,22 @@
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroAlchemy.h"
-#include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/Hero/HeroReach.h"
+#include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/Hero/PotionChoice.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/ObjectDistances.h"
 #include "gamecore/Gameplay/Passive.h"
 #include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/World/WorldSearch.h"
+#include "gamecore/ScriptRuntime/NativeGuard.h"
+#include "gamecore/ScriptRuntime/ScriptObject.h"
+#include "gamecore/ScriptRuntime/ScriptRoutineSource.h"
+#include "gamecore/ScriptRuntime/ScriptStringVariable.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
-#include "gamecore/ZarnoC/CampaignScriptObject.h"
-#include "gamecore/ZarnoC/NativeGuard.h"
-#include "gamecore/ZarnoC/ScriptObject.h"
-#include "gamecore/ZarnoC/ScriptApiRoutines.h"
-#include "gamecore/ZarnoC/ScriptStringVariable.h"
+#include "gamecore/Session/ScriptSession.h"
 
 namespace {
 
@@ -155,7 +155,7 @@ void TalkTo(uint32_t nHero, uint32_t nUnit)
     if (!pHero || !pUnit || !IsClassIdOf(pUnit->GetClassId(), CLASS_ID_UNIT) || !pUnit->HasFlag(OBJECT_FLAG_ALIVE) ||
         pUnit->GetLevel() != pHero->GetLevel() || pUnit->GetTalkScript() < 0)
         return;
-    if (CScriptObject* pScript = FindScriptObjectByNumber(pUnit->GetTalkScript()))
+    if (CScriptObject* pScript = GetScriptSession().FindScriptObject(pUnit->GetTalkScript()))
         pScript->RaiseEvent(SCRIPT_EVENT_TALKED_TO, {static_cast<uint32_t>(pUnit->GetTalkEventArg()), GuestWord(pUnit),
                                                     GuestWord(pHero)});
 }

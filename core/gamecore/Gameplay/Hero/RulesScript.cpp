@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "enginecore/ResourceSystem/FileManager.h"
-#include "gamecore/ZarnoC/ScriptApiRoutines.h"
-#include "gamecore/ZarnoC/ZarnoCInstance.h"
-#include "gamecore/ZarnoC/ZarnoCVM.h"
+#include "gamecore/ScriptRuntime/ScriptRoutineSource.h"
+#include "gamecore/ScriptRuntime/ZarnoCInstance.h"
+#include "gamecore/ScriptRuntime/ZarnoCVM.h"
 
 namespace {
 

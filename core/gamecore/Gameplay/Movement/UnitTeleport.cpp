@@ -9,7 +9,7 @@
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/World/LocalHeroLevel.h"
 #include "gamecore/Gameplay/World/World.h"
-#include "gamecore/ZarnoC/ZarnoCInstance.h"
+#include "gamecore/ScriptRuntime/ZarnoCInstance.h"
 
 namespace {
 

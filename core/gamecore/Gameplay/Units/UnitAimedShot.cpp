@@ -12,9 +12,9 @@
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/Units/WeaponReach.h"
+#include "gamecore/ScriptRuntime/ZarnoCInstance.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
-#include "gamecore/ZarnoC/ZarnoCInstance.h"
 
 namespace {
 

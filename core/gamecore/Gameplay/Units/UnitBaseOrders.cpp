@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "gamecore/Gameplay/ClassIds.h"
-#include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Movement/UnitMoveActions.h"
+#include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
-#include "gamecore/ZarnoC/UnitOrderDispatch.h"
-#include "gamecore/ZarnoC/ZarnoCInstance.h"
-#include "gamecore/ZarnoC/ZarnoCVM.h"
+#include "gamecore/ScriptRuntime/UnitOrderDispatch.h"
+#include "gamecore/ScriptRuntime/ZarnoCInstance.h"
+#include "gamecore/ScriptRuntime/ZarnoCVM.h"
 
 namespace {
 

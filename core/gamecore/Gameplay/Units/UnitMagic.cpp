@@ -15,7 +15,7 @@
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/DirectionGeometry.h"
-#include "gamecore/ZarnoC/ZarnoCInstance.h"
+#include "gamecore/ScriptRuntime/ZarnoCInstance.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/ScriptRuntime/NativeGuard.h"
+#include "gamecore/ScriptRuntime/ScriptRoutineSource.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
-#include "gamecore/ZarnoC/NativeGuard.h"
-#include "gamecore/ZarnoC/ScriptApiRoutines.h"
 
 #include <cstring>
 

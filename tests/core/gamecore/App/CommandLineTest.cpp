@@ -2,8 +2,8 @@
 
 #include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/App/SessionState.h"
-#include "gamecore/ZarnoC/ScriptDebuggerSnapshot.h"
-#include "gamecore/ZarnoC/ZarnoCVM.h"
+#include "gamecore/ScriptRuntime/ScriptDebuggerSnapshot.h"
+#include "gamecore/ScriptRuntime/ZarnoCVM.h"
 
 #include "common/ErrorCapture.h"
 

@@ -53,10 +53,10 @@ protected:
 
 TEST_F(DebugConsoleCommands, EveryCommandIsRegistered)
 {
-    int nCount = 0;
-    for (const char* const* p = GetDebugConsoleCommandNames(); *p; ++p, ++nCount)
-        EXPECT_GE(GetConsole().FindCommand(*p), 0) << *p;
-    EXPECT_EQ(nCount, 29);
+    const std::vector<SConsoleDecl> decls = DescribeDebugConsoleCommands();
+    for (const SConsoleDecl& decl : decls)
+        EXPECT_GE(GetConsole().FindCommand(decl.m_szName), 0) << decl.m_szName;
+    EXPECT_EQ(decls.size(), 29u);
 }
 
 TEST_F(DebugConsoleCommands, TheGateHoldsOutsideAnUnlockedSinglePlayerGame)

@@ -49,10 +49,10 @@ protected:
 
 TEST_F(DebugSceneCommands, EveryCommandIsRegistered)
 {
-    int nCount = 0;
-    for (const char* const* p = GetDebugSceneCommandNames(); *p; ++p, ++nCount)
-        EXPECT_GE(GetConsole().FindCommand(*p), 0) << *p;
-    EXPECT_EQ(nCount, 15);
+    const std::vector<SConsoleDecl> decls = DescribeDebugSceneCommands();
+    for (const SConsoleDecl& decl : decls)
+        EXPECT_GE(GetConsole().FindCommand(decl.m_szName), 0) << decl.m_szName;
+    EXPECT_EQ(decls.size(), 15u);
 }
 
 TEST_F(DebugSceneCommands, TheLocalPlayersSignsAndCameraMovesStayInsideTheCurrentLevel)

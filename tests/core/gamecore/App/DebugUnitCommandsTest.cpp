@@ -23,8 +23,8 @@ protected:
 
 TEST_F(DebugUnitCommands, EveryCommandIsRegistered)
 {
-    for (const char* const* p = GetDebugUnitCommandNames(); *p; ++p)
-        EXPECT_GE(GetConsole().FindCommand(*p), 0) << *p;
+    for (const SConsoleDecl& decl : DescribeDebugUnitCommands())
+        EXPECT_GE(GetConsole().FindCommand(decl.m_szName), 0) << decl.m_szName;
 }
 
 TEST_F(DebugUnitCommands, StatisticsChangeWithinSixteenBitsAndOnlyAtValidIndexes)

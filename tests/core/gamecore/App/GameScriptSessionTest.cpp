@@ -10,9 +10,9 @@
 
 #include "core/gamecore/ZarnoC/ScriptHostTestUnits.h"
 #include "core/gamecore/ZarnoC/ZarnoCTestUnits.h"
+#include "gamecore/ScriptRuntime/NativeTable.h"
 #include "gamecore/ZarnoC/CampaignScriptObject.h"
 #include "gamecore/ZarnoC/GlobalScriptNatives.h"
-#include "gamecore/ZarnoC/NativeTable.h"
 #include "gamecore/ZarnoC/ScriptApiRoutines.h"
 #include "gamecore/ZarnoC/ScriptArrayCopies.h"
 #include "tools/lib/LevelWriter.h"

@@ -10,8 +10,8 @@
 #include "gamecore/Gameplay/Hero/HeroAlchemy.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/ScriptRuntime/ScriptObject.h"
 #include "gamecore/Session/ScriptSession.h"
-#include "gamecore/ZarnoC/ScriptObject.h"
 
 #include <gtest/gtest.h>
 

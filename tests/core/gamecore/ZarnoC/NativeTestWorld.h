@@ -2,17 +2,17 @@
 // Game-object natives driven as compiled scripts drive them: a unit assembled with one command per native,
 // which hands the command's values to the native and returns its result, runs in the emulator against a
 // flat 16 x 16 level with the demo's templates and a world script object of that level.
-#include "ZarnoCTestUnits.h"
 #include "core/gamecore/Session/ParTestSupport.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/ScriptRuntime/ScriptObject.h"
 #include "gamecore/Session/ParamFile.h"
-#include "gamecore/ZarnoC/ScriptObject.h"
 #include "tools/lib/LevelWriter.h"
 #include "tools/lib/ParWriter.h"
 #include "tools/lib/WorldParams.h"
+#include "ZarnoCTestUnits.h"
 
 #include <gtest/gtest.h>
 

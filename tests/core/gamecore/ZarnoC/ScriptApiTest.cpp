@@ -9,10 +9,10 @@
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/Buffer.h"
 #include "enginecore/StdLib/StringA.h"
-#include "gamecore/ZarnoC/NativeTable.h"
+#include "gamecore/ScriptRuntime/NativeTable.h"
+#include "gamecore/ScriptRuntime/ZarnoCInstance.h"
 #include "gamecore/ZarnoC/ScriptApiRoutines.h"
 #include "gamecore/ZarnoC/ScriptApiTable.h"
-#include "gamecore/ZarnoC/ZarnoCInstance.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include "common/ArchiveBytes.h"
 #include "common/ErrorCapture.h"
+#include "gamecore/ScriptRuntime/ZarnoCInstance.h"
 #include "gamecore/ZarnoC/ScriptStringValues.h"
 #include "ScriptNativeCall.h"
-#include "gamecore/ZarnoC/ZarnoCInstance.h"
 
 #include <gtest/gtest.h>
 

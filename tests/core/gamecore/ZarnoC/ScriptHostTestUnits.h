@@ -1,8 +1,8 @@
 #pragma once
 // Script host units for the tests: compiled units of each script kind whose commands and events report
 // to the test through one native, and a fixture that mounts them.
+#include "gamecore/ScriptRuntime/ScriptObject.h"
 #include "gamecore/ZarnoC/CampaignScriptObject.h"
-#include "gamecore/ZarnoC/ScriptObject.h"
 #include "ZarnoCTestUnits.h"
 
 #include <functional>

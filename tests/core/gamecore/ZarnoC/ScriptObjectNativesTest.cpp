@@ -3,9 +3,9 @@
 #include "gamecore/ZarnoC/ScriptObjectNatives.h"
 
 #include "common/ErrorCapture.h"
+#include "gamecore/ScriptRuntime/ZarnoCInstance.h"
 #include "ScriptHostTestUnits.h"
 #include "ScriptNativeCall.h"
-#include "gamecore/ZarnoC/ZarnoCInstance.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "gamecore/ZarnoC/ScriptStringNatives.h"
 
-#include "ScriptStringTestUtil.h"
-#include "ZarnoCTestUnits.h"
 #include "common/ErrorCapture.h"
 #include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/Translator.h"
-#include "gamecore/ZarnoC/ZarnoCInstance.h"
+#include "gamecore/ScriptRuntime/ZarnoCInstance.h"
+#include "ScriptStringTestUtil.h"
 #include "tools/zco/ScriptApiHeader.h"
 #include "tools/zco/ZcoConverter.h"
+#include "ZarnoCTestUnits.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/StdLib/StringA.h"
 #include "enginecore/StdLib/StringW.h"
-#include "gamecore/ZarnoC/NativeTable.h"
+#include "gamecore/ScriptRuntime/NativeTable.h"
 
 #include <cstring>
 #include <initializer_list>

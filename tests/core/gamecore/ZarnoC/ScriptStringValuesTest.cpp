@@ -1,10 +1,10 @@
 #include "gamecore/ZarnoC/ScriptStringValues.h"
 
-#include "ScriptStringTestUtil.h"
 #include "common/ErrorCapture.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/Buffer.h"
-#include "gamecore/ZarnoC/ZarnoCInstance.h"
+#include "gamecore/ScriptRuntime/ZarnoCInstance.h"
+#include "ScriptStringTestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // and the level, against real objects in a level.
 #include "gamecore/ZarnoC/UnitPropertyNatives.h"
 
-#include "NativeTestWorld.h"
-#include "gamecore/Gameplay/Dynamic.h"
-#include "gamecore/Session/ScriptSession.h"
-#include "gamecore/ZarnoC/ScriptObject.h"
 #include "common/ErrorCapture.h"
+#include "gamecore/Gameplay/Dynamic.h"
+#include "gamecore/ScriptRuntime/ScriptObject.h"
+#include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
+#include "NativeTestWorld.h"
 
 using namespace zctest;
 

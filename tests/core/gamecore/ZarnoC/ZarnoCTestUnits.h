@@ -2,9 +2,9 @@
 // Script units for the runtime tests, assembled with the project's encoder, and the natives they call.
 #include "common/TempDir.h"
 #include "core/enginecore/ResourceSystem/VfsTestFixture.h"
-#include "gamecore/ZarnoC/NativeTable.h"
-#include "gamecore/ZarnoC/ZCAsmGen.h"
-#include "gamecore/ZarnoC/ZarnoCInstance.h"
+#include "gamecore/ScriptRuntime/NativeTable.h"
+#include "gamecore/ScriptRuntime/ZarnoCInstance.h"
+#include "gamecore/ScriptRuntime/ZCAsmGen.h"
 #include "tools/lib/ZcoUnitWriter.h"
 #include "tools/zco/CUnitCompiler.h"
 

@@ -5,8 +5,8 @@
 #include "common/ErrorCapture.h"
 #include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/MemAlloc.h"
-#include "gamecore/ZarnoC/ZarnoCInstance.h"
-#include "gamecore/ZarnoC/ZarnoCVM.h"
+#include "gamecore/ScriptRuntime/ZarnoCInstance.h"
+#include "gamecore/ScriptRuntime/ZarnoCVM.h"
 #include "ZarnoCTestUnits.h"
 
 #include <gtest/gtest.h>

@@ -7,13 +7,13 @@
 
 #include "common/ArchiveBytes.h"
 #include "core/gamecore/ZarnoC/ZarnoCTestUnits.h"
-#include "gamecore/Session/ParamFile.h"
 #include "gamecore/Gameplay/ClassIds.h"
-#include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/Movement/UnitLand.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
-#include "gamecore/ZarnoC/UnitOrderDispatch.h"
+#include "gamecore/ScriptRuntime/UnitOrderDispatch.h"
+#include "gamecore/Session/ParamFile.h"
 #include "tools/lib/ParWriter.h"
 #include "tools/lib/WorldParams.h"
 
