@@ -189,6 +189,7 @@ bool CGamePresentationHost::GetHeroCameraInput(SHeroCameraInput& input)
     const CSettings& settings = GetCurrentSettings();
     input.m_bSuspend = session.m_bInputReplay;
     input.m_bWorldInputOff = !InterfaceSwitches().m_bWorldInput;
+    input.m_bPointerOnInterface = IsPointerOnInterface();
     input.m_bForeground = session.m_bWindowForeground;
     input.m_bEditorKind = session.m_nGameKind == GAME_KIND_STILL;
     input.m_bPaused = session.m_nPauseMode != 0;
