@@ -79,6 +79,15 @@ protected:
         EXPECT_EQ(m_pDevice->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, arrQuad, sizeof(SColoredVertex)), GFX_OK);
     }
 
+    // A square from the top-left corner, textured once over by stage 0.
+    void DrawTexturedSquare(float fSize)
+    {
+        const STexturedVertex arrQuad[4] = {{0, 0, 0.5f, 1, 0, 0}, {fSize, 0, 0.5f, 1, 1, 0}, {0, fSize, 0.5f, 1, 0, 1},
+                                            {fSize, fSize, 0.5f, 1, 1, 1}};
+        m_pDevice->SetFVF(GFXFVF_XYZRHW | GFXFVF_TEX1);
+        m_pDevice->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, arrQuad, sizeof(STexturedVertex));
+    }
+
     CAppWindow m_window;
     std::unique_ptr<CGfxDevice> m_pDevice;
 };
@@ -196,10 +205,7 @@ TEST_F(CGlDeviceTest, UploadsForLaterUnitsLeaveUnitZeroBound)
     }
     m_pDevice->Clear(GFXCLEAR_TARGET, 0xFF000000, 1.0f, 0);
     m_pDevice->BeginScene();
-    const STexturedVertex arrQuad[4] = {{0, 0, 0.5f, 1, 0, 0}, {8, 0, 0.5f, 1, 1, 0}, {0, 8, 0.5f, 1, 0, 1},
-                                        {8, 8, 0.5f, 1, 1, 1}};
-    m_pDevice->SetFVF(GFXFVF_XYZRHW | GFXFVF_TEX1);
-    m_pDevice->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, arrQuad, sizeof(STexturedVertex));
+    DrawTexturedSquare(8);
     m_pDevice->EndScene();
     EXPECT_EQ(BackBufferPixel(4, 4), 0x00FF00u);
     for (int i = 0; i < 2; ++i) {
