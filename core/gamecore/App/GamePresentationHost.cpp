@@ -33,6 +33,7 @@
 #include "gamecore/Gameplay/World/WorldMapData.h"
 #include "gamecore/Graph/DirectionGeometry.h"
 #include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Interface/ChatBalloons.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Sound/MusicTrack.h"
 #include "gamecore/Session/HeroCameraInput.h"
@@ -644,6 +645,8 @@ void CGamePresentationHost::DrawOverlay(EFrameOverlay eOverlay, int, int)
 {
     if (eOverlay == FRAME_OVERLAY_WORLD_MARKERS)
         WorldMarkersStep();
+    else if (eOverlay == FRAME_OVERLAY_CHAT_TOOLTIPS)
+        UpdateChatBalloons();
     else if (eOverlay == FRAME_OVERLAY_DIALOGS)
         GetUserInterface().DrawDialogs();
     else if (eOverlay == FRAME_OVERLAY_DEBUG)

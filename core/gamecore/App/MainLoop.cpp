@@ -15,7 +15,6 @@
 #include "gamecore/App/VideoCutsceneRequest.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Graph/GamePresentation.h"
-#include "gamecore/Interface/ChatBalloons.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/network/NetworkLayer.h"
 #include "gamecore/Sound/GameSound.h"
@@ -497,7 +496,6 @@ int RenderStep()
     if (GetSession().m_bWindowForeground || GetSession().m_bScreenCaptureRunning) {
         GetGameSound().UpdateFrame();
         GetGamePresentation().RenderGameFrame();
-        UpdateChatBalloons();
         CaptureRenderedFrame();
     }
     if (!IsGameOrMenuRunning() || (GetSession().m_bGameRunning && IsSinglePlayer() && GetSession().m_nPauseMode))

@@ -2,7 +2,8 @@
 // Chat balloons: the latest chat line of each speaking player, kept to float over that player's hero.
 // The network's chat lines add or refresh a balloon (FindChatUser); the frame renderer places the
 // balloons of the heroes it shows (SetChatBalloonPosition) and, once a frame, UpdateChatBalloons drops
-// the balloons older than their lifetime and clears the shown marks for the next frame. The balloon
+// the balloons older than their lifetime and clears the shown marks for the next frame (the frame's chat
+// tool-tip step). The balloon
 // panels themselves belong to the interface's tool-tip controls, which are not built: a shown balloon
 // keeps its place for them. One list behind its accessor; main thread only.
 #include "enginecore/StdLib/StringW.h"
