@@ -582,6 +582,10 @@ void CGlGfxDevice::UploadTexture(CGfxResource* pResource)
 
 void CGlGfxDevice::ApplySamplers()
 {
+    // Uploads bind through unit 0, so they all happen before any unit is bound: an upload for a later
+    // unit would otherwise leave its texture on unit 0 in place of the one bound there.
+    for (CGfxResource* pResource : m_state.arrTextures)
+        UploadTexture(pResource);
     for (uint32_t i = 0; i < GFX_SAMPLERS; ++i) {
         auto* pTexture = dynamic_cast<CGfxTexture*>(m_state.arrTextures[i]);
         glActiveTexture(GL_TEXTURE0 + i);
@@ -589,8 +593,6 @@ void CGlGfxDevice::ApplySamplers()
             glBindTexture(GL_TEXTURE_2D, 0);
             continue;
         }
-        UploadTexture(pTexture);
-        glActiveTexture(GL_TEXTURE0 + i);
         glBindTexture(GL_TEXTURE_2D, pTexture->m_nBackendName);
         const uint32_t* pStates = m_state.arrSamplerStates[i];
         const GLuint nSampler = m_arrSamplers[i];

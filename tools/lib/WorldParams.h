@@ -56,7 +56,8 @@ struct SDemoSoundIds {
 };
 SDemoSoundIds AddDemoSoundTemplates(CParFileWriter& writer, int nGroup);
 // The looks of the demo's characters (look records of gamecore/Gameplay/Character/CharacterParams.h),
-// all on the bodies "Character/Body[1-2].vdf" with "Character/Head.vdf" and the humanoid's rag doll:
+// all on the bodies "Character/Body[1-2].vdf" (drawn ten times their modelled size, to the game's scale)
+// with "Character/Head.vdf" and the humanoid's rag doll:
 // "SoldierLook" (hair or hood, cloth or metal by the seed), "HeroLook" (gold-trimmed, hair) and the
 // record "HumanLocators" that names the locators their models carry.
 struct SDemoLookIds {

@@ -435,6 +435,9 @@ void c_RENDERER::RunFarLayerTest()
 void c_RENDERER::DrawFarLayerTestQuad(float fDepth)
 {
     c_D3DINTERFACE& owner = *GetD3DInterface();
+    // The quad is drawn by its pixel shader: an effect program left set by the passes before (the water's)
+    // would draw its screen positions as world positions, over the whole frame.
+    owner.SetProgram(nullptr);
     owner.SetVertexShader(nullptr);
     owner.SetRenderState(GFXRS_CULLMODE, GFXCULL_NONE);
     owner.SetRenderState(GFXRS_ZENABLE, 1);

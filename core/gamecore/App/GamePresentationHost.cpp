@@ -33,6 +33,7 @@
 #include "gamecore/Gameplay/World/WorldMapData.h"
 #include "gamecore/Graph/DirectionGeometry.h"
 #include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Interface/ChatBalloons.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Sound/MusicTrack.h"
 #include "gamecore/Session/HeroCameraInput.h"
@@ -189,6 +190,7 @@ bool CGamePresentationHost::GetHeroCameraInput(SHeroCameraInput& input)
     const CSettings& settings = GetCurrentSettings();
     input.m_bSuspend = session.m_bInputReplay;
     input.m_bWorldInputOff = !InterfaceSwitches().m_bWorldInput;
+    input.m_bPointerOnInterface = IsPointerOnInterface();
     input.m_bForeground = session.m_bWindowForeground;
     input.m_bEditorKind = session.m_nGameKind == GAME_KIND_STILL;
     input.m_bPaused = session.m_nPauseMode != 0;
@@ -643,6 +645,8 @@ void CGamePresentationHost::DrawOverlay(EFrameOverlay eOverlay, int, int)
 {
     if (eOverlay == FRAME_OVERLAY_WORLD_MARKERS)
         WorldMarkersStep();
+    else if (eOverlay == FRAME_OVERLAY_CHAT_TOOLTIPS)
+        UpdateChatBalloons();
     else if (eOverlay == FRAME_OVERLAY_DIALOGS)
         GetUserInterface().DrawDialogs();
     else if (eOverlay == FRAME_OVERLAY_DEBUG)

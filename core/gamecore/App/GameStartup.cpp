@@ -28,10 +28,12 @@
 #include "gamecore/App/PlayerOrderPath.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Graph/GamePresentation.h"
+#include "gamecore/Interface/ChatBalloons.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/network/NetworkLayer.h"
 #include "gamecore/network/PeerNetworkLayer.h"
 #include "gamecore/ScriptRuntime/ScriptDebuggerSnapshot.h"
+#include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Sound/GameSound.h"
@@ -131,6 +133,10 @@ int StepGameObjects(const char*)
     // The multiplayer layer stays idle until a session brings it up on a transport.
     s_pPeerNetworkLayer = new CPeerNetworkLayer;
     SetNetworkLayer(s_pPeerNetworkLayer);
+    // A player's chat line becomes the balloon over that player's hero.
+    s_pPeerNetworkLayer->SetTextHandler([](int nSlot, const char16_t* szText) {
+        FindChatUser(nSlot, GetGamePlayers().GetPlayerName(nSlot), CSStringW(szText));
+    });
     return 1;
 }
 
@@ -296,6 +302,7 @@ int StepCloseOnline()
 int StepResetInterface()
 {
     GetUserInterface().ResetAfterGame();
+    ClearChatBalloons();
     return 1;
 }
 

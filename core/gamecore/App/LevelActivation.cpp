@@ -9,6 +9,7 @@
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldMapData.h"
 #include "gamecore/Graph/ChatDialogs.h"
+#include "gamecore/Graph/CutsceneData.h"
 
 #include <vector>
 
@@ -220,10 +221,10 @@ void UpdateActiveLevelsAroundHero(int nNoBackground)
         UpdateActiveLevels(pCurrent, pHero->GetPosition(), nNoBackground);
 }
 
-// Around a change of the video mode. The horizon and the view-distance override are applied again and
-// every level shows or hides its objects' engine objects. Still stand-ins, doing nothing here: the game
-// camera, the world map data, the levels' terrain slots and the cut-scene meshes, none of which is
-// built yet.
+// Around a change of the video mode. The horizon and the view-distance override are applied again,
+// every level shows or hides its objects' engine objects and the cut-scene's meshes are made again or
+// dropped. Still stand-ins, doing nothing here: the game camera, the world map data and the levels'
+// terrain slots.
 void SetLevelsVisible(int bVisible)
 {
     const SSession& session = GetSession();
@@ -244,6 +245,7 @@ void SetLevelsVisible(int bVisible)
         if (pLevel)
             pLevel->NotifyShowHide(bVisible);
     }
+    ShowCutsceneMeshes(bVisible != 0);
     if (!bVisible && bWorldShown) {
         ClearHorizonState(false);
         FreeWorldMapData();

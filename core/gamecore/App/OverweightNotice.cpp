@@ -39,7 +39,7 @@ bool IsNoticeHeldBack()
     const CGameCamera* pCamera = GetGameCamera();
     const SInterfaceSwitches& switches = InterfaceSwitches();
     return IsCutsceneTrackRunning() || (pCamera && pCamera->m_bTrackPlaying) || !switches.m_bWorldInput ||
-           !switches.m_bHud || IsConversationRunning();
+           !switches.m_bHud || IsConversationRunning() || IsPointerOnInterface();
 }
 
 } // namespace

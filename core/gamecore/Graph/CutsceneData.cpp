@@ -441,6 +441,13 @@ const std::vector<CCutsceneSetDayTime>& GetCutsceneDayTimes()
     return CutsceneState().arrDayTimes;
 }
 
+void ShowCutsceneMeshes(bool bShow)
+{
+    std::vector<CCutsceneMesh>& arrMeshes = CutsceneState().arrMeshes;
+    for (int i = 0; i < int(arrMeshes.size()); ++i)
+        ShowCutsceneMesh(arrMeshes, i, bShow);
+}
+
 const std::vector<CCutsceneMesh>& GetCutsceneMeshes()
 {
     return CutsceneState().arrMeshes;

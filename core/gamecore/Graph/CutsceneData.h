@@ -56,6 +56,8 @@ void BuildCutsceneFromTrack(const std::vector<CCutsceneMeshData>& arrEvents, con
 // nothing the second time.
 void TickCutscene(int nTick);
 void ClearCutscene();
+// The world's show/hide pass: every mesh's entity made again (bShow) or dropped.
+void ShowCutsceneMeshes(bool bShow);
 // The cut-scene state in the save game's camera block; false on a damaged block.
 bool StoreCutsceneState(CSStream& stream);
 bool RestoreCutsceneState(CSStream& stream);

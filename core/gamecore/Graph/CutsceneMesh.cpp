@@ -219,6 +219,19 @@ bool IsCutsceneMeshShown(const CCutsceneMesh& mesh)
     return mesh.m_pEntity && (mesh.m_pEntity->m_nFlags & ENTITY_SPAWNED);
 }
 
+void ShowCutsceneMesh(std::vector<CCutsceneMesh>& arrMeshes, int i, bool bShow)
+{
+    CCutsceneMesh& mesh = arrMeshes[size_t(i)];
+    if (!bShow) {
+        mesh.m_pEntity.reset();
+        mesh.m_pMeshParams = nullptr;
+        return;
+    }
+    if (mesh.m_pEntity || mesh.m_strModelPath.IsEmpty() || !CreateMeshEntity(mesh))
+        return;
+    PlaceCutsceneMesh(arrMeshes, i);
+}
+
 void StoreCutsceneMesh(CSStream& stream, const CCutsceneMesh& mesh)
 {
     mesh.m_strModelPath.Write(stream);

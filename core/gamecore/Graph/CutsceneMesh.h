@@ -52,6 +52,10 @@ void AddCutsceneMesh(std::vector<CCutsceneMesh>& arrMeshes, const CCutsceneMeshD
 void UpdateCutsceneMesh(std::vector<CCutsceneMesh>& arrMeshes, int i, int t);
 // True while the mesh is handed to the frame.
 bool IsCutsceneMeshShown(const CCutsceneMesh& mesh);
+// The levels are shown (the entity is made again from the model path and placed, unless it exists) or
+// hidden (the entity and its links are dropped; the mesh's record stays). Parents come before their
+// children in the array, so showing in order hangs every child on a parent that exists.
+void ShowCutsceneMesh(std::vector<CCutsceneMesh>& arrMeshes, int i, bool bShow);
 
 // The stored form of one mesh; restoring makes its entity again and places it (its parent, when it has
 // one, must be restored before it). False on a damaged block.

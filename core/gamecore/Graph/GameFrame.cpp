@@ -83,7 +83,7 @@ void AddSceneContents(c_RENDERER& renderer, IPresentationHost* pHost)
     for (c_LEVEL_TERRAIN* pTerrain : arrTerrains)
         renderer.AddTerrain(pTerrain);
     pHost->AddObjectEntities();
-    // Until units draw themselves, the demo scene stands where the camera's subject is.
+    // The demo scene stands where the camera's subject was when the first frame was drawn.
     int arrSubject[3] = {0, 0, 4096};
     pHost->GetCameraSubject(arrSubject);
     PrepareRendererDemoFrame(s_state.m_nFrames, WorldToEngine(arrSubject));

@@ -105,6 +105,7 @@ struct SDemoScene {
     c_ENTITY_LIGHT lampLight{DEMO_LAMP_COLOUR[0], DEMO_LAMP_COLOUR[1], DEMO_LAMP_COLOUR[2], DEMO_LAMP_COLOUR[3]};
     int nFrame = 0;
     c_VECTOR vCentre{0, 0, 0, 0};
+    bool bPlaced = false;
 };
 
 std::unique_ptr<SDemoScene> s_pScene;
@@ -335,19 +336,22 @@ void PrepareRendererDemoFrame(int nFrame, const c_VECTOR& vCentre)
         return;
     SDemoScene& scene = *s_pScene;
     scene.nFrame = nFrame;
+    // The scene stays where the first frame's subject stood: the followed unit walks out of it instead of
+    // carrying it along.
+    if (!scene.bPlaced) {
+        scene.bPlaced = true;
+        scene.vCentre = vCentre;
+        PlaceLines(scene);
+        PlaceCubes(scene);
+        PlaceStamps(scene);
+    }
     if (c_RENDERER* pRenderer = GetRenderer()) {
         pRenderer->AddLight(&scene.lampLight);
         for (const auto& pStamp : scene.arrStamps)
             pRenderer->AddEntity(pStamp.get());
-        const c_VECTOR& c = vCentre;
+        const c_VECTOR& c = scene.vCentre;
         scene.pFigure->Pose(GetSession().m_nGameTurn,
                             Placement(c.x + DEMO_FIGURE_PLACE.x, c.y + DEMO_FIGURE_PLACE.y, c.z, DEMO_FIGURE_PLACE.fTurn));
         pRenderer->AddEntity(scene.pFigure.get());
     }
-    if (vCentre.x == scene.vCentre.x && vCentre.y == scene.vCentre.y && vCentre.z == scene.vCentre.z)
-        return;
-    scene.vCentre = vCentre;
-    PlaceLines(scene);
-    PlaceCubes(scene);
-    PlaceStamps(scene);
 }

@@ -13,3 +13,9 @@ void ShowHudLayers(bool bShow)
     switches.m_bCursor = bShow;
     switches.m_bMarkers = bShow;
 }
+
+bool IsPointerOnInterface()
+{
+    const SInterfaceSwitches& switches = InterfaceSwitches();
+    return switches.m_bPointerOver && switches.m_nPointedItem;
+}

@@ -22,8 +22,15 @@ struct SInterfaceSwitches {
     int m_nCursorValue = 0;
     // Added by the dialog controls to texts shown next to the pointer (pixels).
     int m_anCursorTextOffset[2] = {};
+    // Set by the interface once a frame: the pointer lies over its panels, and the id of the item under
+    // it (0: none). The world takes the pointer only when both are clear.
+    int m_bPointerOver = 0;
+    int m_nPointedItem = 0;
 };
 
 SInterfaceSwitches& InterfaceSwitches();
 // Hides (false) or shows again (true) the HUD, the cursor and the world markers together.
 void ShowHudLayers(bool bShow);
+// True when the interface reports the pointer over one of its items (its pointer-over switch and its
+// pointed item both set): mouse look and the world's notices then leave the pointer to the interface.
+bool IsPointerOnInterface();

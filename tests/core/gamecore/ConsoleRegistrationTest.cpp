@@ -100,6 +100,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Conversation.PlaySpeakerTrack", "Conversation.StopView",
     "Conversation.DebugPrint", "Conversation.ChatVoiceNearDistance", "Conversation.ChatVoiceFarDistance",
     "Presentation.WheelDirection", "Presentation.OverweightNoticeTime", "Presentation.OverweightNoticeInterval",
+    "Interface.ChatTooltipLifetime", "Interface.ChatTooltipRange",
     "Units.StateReselect", "Game.PlayConversation", "Game.SkipConversationLine",
     "Game.PlayChat",
     // settings

@@ -79,6 +79,15 @@ protected:
         EXPECT_EQ(m_pDevice->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, arrQuad, sizeof(SColoredVertex)), GFX_OK);
     }
 
+    // A square from the top-left corner, textured once over by stage 0.
+    void DrawTexturedSquare(float fSize)
+    {
+        const STexturedVertex arrQuad[4] = {{0, 0, 0.5f, 1, 0, 0}, {fSize, 0, 0.5f, 1, 1, 0}, {0, fSize, 0.5f, 1, 0, 1},
+                                            {fSize, fSize, 0.5f, 1, 1, 1}};
+        m_pDevice->SetFVF(GFXFVF_XYZRHW | GFXFVF_TEX1);
+        m_pDevice->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, arrQuad, sizeof(STexturedVertex));
+    }
+
     CAppWindow m_window;
     std::unique_ptr<CGfxDevice> m_pDevice;
 };
@@ -177,6 +186,32 @@ TEST_F(CGlDeviceTest, CompressedTexturesDrawDecoded)
     EXPECT_EQ(BackBufferPixel(12, 4), 0x000000u);
     m_pDevice->SetTexture(0, nullptr);
     pTexture->Release();
+}
+
+// A texture that is new to the device on a later unit is uploaded without taking unit 0's place.
+TEST_F(CGlDeviceTest, UploadsForLaterUnitsLeaveUnitZeroBound)
+{
+    CGfxTexture* arrTextures[2] = {};
+    const uint32_t arrColours[2] = {0xFF00FF00, 0xFFFF0000};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(m_pDevice->CreateTexture(4, 4, 1, 0, GFXFMT_A8R8G8B8, GFXPOOL_MANAGED, &arrTextures[i]), GFX_OK);
+        SGfxLockedRect locked;
+        ASSERT_EQ(arrTextures[i]->LockRect(0, locked, nullptr, 0), GFX_OK);
+        for (uint32_t y = 0; y < 4; ++y)
+            for (uint32_t x = 0; x < 4; ++x)
+                std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * uint32_t(locked.nPitch) + x * 4, &arrColours[i], 4);
+        arrTextures[i]->UnlockRect(0);
+        m_pDevice->SetTexture(uint32_t(i), arrTextures[i]);
+    }
+    m_pDevice->Clear(GFXCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    m_pDevice->BeginScene();
+    DrawTexturedSquare(8);
+    m_pDevice->EndScene();
+    EXPECT_EQ(BackBufferPixel(4, 4), 0x00FF00u);
+    for (int i = 0; i < 2; ++i) {
+        m_pDevice->SetTexture(uint32_t(i), nullptr);
+        arrTextures[i]->Release();
+    }
 }
 
 TEST_F(CGlDeviceTest, PixelShadersReceiveTheVertexColour)

@@ -156,6 +156,32 @@ TEST_F(CFrameCommitTest, TheFarLayerHidesAfterFourHiddenGateEvaluationsAndReturn
     EXPECT_EQ(std::count(arrVisible.begin(), arrVisible.end(), "RenderDistantLand1000"), 1);
 }
 
+TEST_F(CFrameCommitTest, TheFarLayerTestQuadIsNotDrawnByAnEffectProgramLeftSet)
+{
+    // The water pass leaves its effect program set; the quad must draw through its own pixel shader.
+    CGfxProgram* pProgram = nullptr;
+    ASSERT_EQ(m_pDevice->CreateProgram("void main() {}", "void main() {}", &pProgram), GFX_OK);
+    m_passes.m_fnOnWaterScene = [&] { m_pInterface->SetProgram(pProgram); };
+    int nQuads = 0;
+    for (int i = 0; i < 3; ++i) {
+        m_pDevice->ClearCalls();
+        CommitOneFrame();
+        const void* pSetProgram = nullptr;
+        for (const SGfxCall& call : m_pDevice->GetCalls()) {
+            if (call.eCall == EGfxCall::Program)
+                pSetProgram = call.p;
+            if (call.eCall == EGfxCall::DrawPrimitiveUP && call.a == GFXPT_TRIANGLESTRIP) {
+                ++nQuads;
+                EXPECT_EQ(pSetProgram, nullptr);
+            }
+        }
+    }
+    EXPECT_GT(nQuads, 0);
+    m_passes.m_fnOnWaterScene = nullptr;
+    m_pInterface->SetProgram(nullptr);
+    pProgram->Release();
+}
+
 TEST_F(CFrameCommitTest, ABlockingOcclusionReadGivesUpAfterBoundedPolls)
 {
     EngineVars().OcclusionQueries = 0;

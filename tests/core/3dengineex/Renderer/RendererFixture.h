@@ -11,6 +11,7 @@
 #include "3dengineex/Renderer/Renderer.h"
 #include "3dengineex/Renderer/RendererModules.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,6 +22,8 @@ public:
     std::vector<std::string> m_arrSteps;
     c_ENTITY_CAMERA* m_pLevelCamera = nullptr;
     bool m_bHorizon = true;
+    // What the water step does to the device besides being logged (a test's stand-in for the water pass).
+    std::function<void()> m_fnOnWaterScene;
 
     c_ENTITY_CAMERA* GetLevelCamera() override { return m_pLevelCamera; }
     bool HasHorizon() override { return m_bHorizon; }
@@ -47,7 +50,12 @@ public:
     void RenderSky(const c_MATRIX&, const c_MATRIX&) override { Log("RenderSky"); }
     void RenderTrees() override { Log("RenderTrees"); }
     void RenderHLights() override { Log("RenderHLights"); }
-    void RenderWaterScene() override { Log("RenderWaterScene"); }
+    void RenderWaterScene() override
+    {
+        Log("RenderWaterScene");
+        if (m_fnOnWaterScene)
+            m_fnOnWaterScene();
+    }
     void AddSpawnedEntities() override { Log("AddSpawnedEntities"); }
     void UpdateWeaponTrails() override { Log("UpdateWeaponTrails"); }
     void DrawWeaponTrails() override { Log("DrawWeaponTrails"); }

@@ -59,6 +59,29 @@ TEST(CutsceneMeshPath, NamesGoUnderTheTrackFolderUnlessRooted)
         EXPECT_STREQ(MakeCutsceneModelPath(c.szName, c.szFolder).GetText(), c.szPath) << c.szName;
 }
 
+TEST_F(CutsceneMeshTest, HiddenLevelsDropTheEntitiesAndShownOnesMakeAndPlaceThemAgain)
+{
+    BuildCutsceneFromTrack({MeshEvent("Shield.vdf", 0, 0, 0), MeshEvent("Sword.vdf", 0, 30, 1, "PLACE1")},
+                           "Cutscenes");
+    ASSERT_EQ(GetCutsceneMeshes().size(), 2u);
+    const c_VECTOR vShield = Mesh(0).m_pEntity->m_vPosition;
+    ShowCutsceneMeshes(false);
+    EXPECT_EQ(Mesh(0).m_pEntity, nullptr);
+    EXPECT_EQ(Mesh(1).m_pMeshParams, nullptr);
+    ShowCutsceneMeshes(true);
+    ASSERT_NE(Mesh(0).m_pEntity, nullptr);
+    ASSERT_NE(Mesh(1).m_pEntity, nullptr);
+    // Placed again: the root where it stood, the attached sword carried from the origin.
+    EXPECT_FLOAT_EQ(Mesh(0).m_pEntity->m_vPosition.x, vShield.x);
+    EXPECT_FLOAT_EQ(Mesh(0).m_pEntity->m_vPosition.z, vShield.z);
+    EXPECT_NE(Mesh(0).m_pMeshParams, nullptr);
+    EXPECT_FLOAT_EQ(Mesh(1).m_pEntity->m_vPosition.x, 0.0f);
+    // Showing shown meshes keeps their entities.
+    const c_ENTITY* pShield = Mesh(0).m_pEntity.get();
+    ShowCutsceneMeshes(true);
+    EXPECT_EQ(Mesh(0).m_pEntity.get(), pShield);
+}
+
 TEST_F(CutsceneMeshTest, AttachedMeshesHangFromTheLastRootsLocator)
 {
     BuildCutsceneFromTrack({MeshEvent("Shield.vdf", 0, 0, 0), MeshEvent("Sword.vdf", 0, 30, 1, "PLACE1"),
