@@ -231,7 +231,7 @@ void SubmitSpawnedEntities()
             pRenderer->AddEntity(pEntity);
 }
 
-void ClearEntitySpawnFlags()
+void UnspawnEntities()
 {
     for (c_ENTITY* pEntity : EntityList()) {
         pEntity->m_nFlags &= ~ENTITY_SPAWNED;

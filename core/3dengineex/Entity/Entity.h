@@ -188,7 +188,7 @@ const std::vector<c_ENTITY*>& GetEntityList();
 // Hands every spawned entity to the renderer's frame list.
 void SubmitSpawnedEntities();
 // Clears the spawned mark everywhere; reports entities of unknown type.
-void ClearEntitySpawnFlags();
+void UnspawnEntities();
 void NotifyEntitiesLostDevice();
 void NotifyEntitiesResetDevice();
 void UnloadModelEntityObjects();

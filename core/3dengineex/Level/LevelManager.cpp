@@ -3,7 +3,9 @@
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/Entity/Entity.h"
 #include "3dengineex/Level/LevelTerrain.h"
+#include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/MeshManager/RagDoll.h"
 #include "3dengineex/SkyBox/SkyBox.h"
 #include "enginecore/Misc/ErrorReport.h"
@@ -69,7 +71,6 @@ void DestroyLevelManager()
     s_arrSavedHorizonOffsets[0] = pManager->m_iHorizonOffsetX;
     s_arrSavedHorizonOffsets[1] = pManager->m_iHorizonOffsetY;
     s_arrSavedHorizonOffsets[2] = pManager->m_iHorizonOffsetZ;
-    delete pManager->m_pSkyBox;
     ReleaseSunFlares();
     delete pManager;
     s_pLevelManager = nullptr;
@@ -82,6 +83,11 @@ void ReleaseLevelManagerTerrains()
         REPORT_ERROR("There are unreleased terrains on list !");
     for (size_t i = 0; i < arrTerrains.size(); ++i)
         arrTerrains[i]->ReleaseResources();
+    ReleaseLevelSkyBox();
+    UnspawnEntities();
+    // At the device's release the mesh manager has already gone with what it held.
+    if (c_MESH_MANAGER::IsRunning())
+        c_MESH_MANAGER::ReleaseUnused();
 }
 
 void RebuildLevelTerrains()
@@ -112,6 +118,13 @@ c_SKYBOX* CreateLevelSkyBox()
     delete pManager->m_pSkyBox;
     pManager->m_pSkyBox = new c_SKYBOX();
     return pManager->m_pSkyBox;
+}
+
+void ReleaseLevelSkyBox()
+{
+    LEVEL_MANAGER_OR();
+    delete pManager->m_pSkyBox;
+    pManager->m_pSkyBox = nullptr;
 }
 
 void MarkLevelSkyBoxDirty()

@@ -68,7 +68,8 @@ c_LEVEL_MANAGER* GetLevelManager();
 void CreateLevelManager();
 // Releases the terrains still listed and frees the instance, keeping its horizon offsets.
 void DestroyLevelManager();
-// Reports terrains still listed, then releases the resources of every listed terrain.
+// Reports terrains still listed, then releases the resources of every listed terrain, the sky box, the
+// entities' spawned marks and the meshes nothing uses (the end of a game, the manager's destruction).
 void ReleaseLevelManagerTerrains();
 // Restores the resources of every listed terrain.
 void RebuildLevelTerrains();
@@ -83,6 +84,8 @@ void UpdateLevelManagerAt(uint32_t nClockMs);
 c_SKYBOX* GetLevelSkyBox();
 // Replaces the sky box by a new one (the old one is deleted); the new one, or null without an instance.
 c_SKYBOX* CreateLevelSkyBox();
+// Deletes the sky box; the next day-state sky makes a new one.
+void ReleaseLevelSkyBox();
 // The sky box's cube map must be rendered again (device reset, effect reload).
 void MarkLevelSkyBoxDirty();
 

@@ -1,5 +1,6 @@
 #include "gamecore/App/GameSession.h"
 
+#include "3dengineex/Level/LevelManager.h"
 #include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "enginecore/ResourceSystem/FileManager.h"
@@ -179,6 +180,9 @@ void EndCurrentGame(int bReturnToMenu, int /*bSaveHero*/, int /*bKeepNetwork*/)
     EndSessionScripts();
     UnloadRulesScript();
     FreeGameLevels();
+    // The next game's first level makes its own sky; what only this game's objects used goes now.
+    if (GetLevelManager())
+        ReleaseLevelManagerTerrains();
     GetGamePresentation().ResetPresentationState();
     DeleteAllPlayers();
     // Every game starts without a local player; a network game whose configuration names none keeps -1.

@@ -180,7 +180,7 @@ TEST(EntityTest, SpawnedEntitiesLoseTheirMarkAndUnknownTypesAreReported)
     CErrorCapture errors;
     c_ENTITY spawned, odd(9);
     spawned.m_nFlags |= ENTITY_SPAWNED;
-    ClearEntitySpawnFlags();
+    UnspawnEntities();
     EXPECT_FALSE(spawned.m_nFlags & ENTITY_SPAWNED);
     EXPECT_EQ(errors.Count(), 1u);
     EXPECT_TRUE(IsListed(&odd));

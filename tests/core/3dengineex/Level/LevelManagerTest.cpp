@@ -1,6 +1,9 @@
 #include "3dengineex/Level/LevelManager.h"
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/Entity/Entity.h"
+#include "3dengineex/Entity/EntityCamera.h"
+#include "3dengineex/Level/LevelTerrain.h"
 #include "common/ErrorCapture.h"
 
 #include <gtest/gtest.h>
@@ -126,4 +129,41 @@ TEST_F(LevelManagerTest, RecreationKeepsOnlyTheHorizonOffsetsAndNoInstanceGivesN
     EXPECT_TRUE(vDistant.x == 0 && vDistant.y == 1 && vDistant.z == 1 && vDistant.w == 1);
     SetLevelWindStrength(3.0f);
     EXPECT_EQ(errors.Count(), 4u);
+}
+
+// The end of a game releases what the level's scene held: the sky goes (the next level makes its own)
+// and no entity stays marked for the renderer.
+TEST_F(LevelManagerTest, ReleasingTheTerrainsDropsTheSkyAndTheSpawnedMarks)
+{
+    ASSERT_NE(CreateLevelSkyBox(), nullptr);
+    c_ENTITY entity(ENTITY_MODEL);
+    entity.m_nFlags |= ENTITY_SPAWNED;
+    CErrorCapture errors;
+    ReleaseLevelManagerTerrains();
+    EXPECT_EQ(GetLevelSkyBox(), nullptr);
+    EXPECT_FALSE(entity.m_nFlags & ENTITY_SPAWNED);
+    EXPECT_EQ(errors.Count(), 0u);
+}
+
+// The ground rectangle is the frustum box's x and y widened by the visibility margin, truncated; all
+// zero without a level camera.
+TEST_F(LevelManagerTest, CameraGroundRectWidensTheFrustumBoxByTheMargin)
+{
+    int arrRect[4] = {1, 2, 3, 4};
+    EXPECT_FALSE(GetCameraGroundRect(arrRect));
+    EXPECT_EQ(arrRect[0] | arrRect[1] | arrRect[2] | arrRect[3], 0);
+
+    c_ENTITY_CAMERA camera;
+    camera.SetOrientation({100.5f, -50.25f, 300.0f, 0.0f}, {0.0f, 1.0f, -1.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f});
+    SetLevelCamera(&camera);
+    const SBoundingBox box = camera.GetFrustumBox();
+    const float fMargin = EngineSettings().m_fVisibilityMargin;
+    ASSERT_TRUE(GetCameraGroundRect(arrRect));
+    EXPECT_EQ(arrRect[0], int(box.vMin.x - fMargin));
+    EXPECT_EQ(arrRect[1], int(box.vMin.y - fMargin));
+    EXPECT_EQ(arrRect[2], int(box.vMax.x + fMargin));
+    EXPECT_EQ(arrRect[3], int(box.vMax.y + fMargin));
+    EXPECT_LT(arrRect[0], 100 - 700);
+    EXPECT_GT(arrRect[3], -50 + 700);
+    SetLevelCamera(nullptr);
 }
