@@ -3,7 +3,10 @@
 #include "3dengineex/Level/AltitudeGrid.h"
 #include "3dengineex/Level/DistantLand.h"
 
+#include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
+#include "3dengineex/Entity/EntityCamera.h"
+#include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/Level/TerrainBuffers.h"
 #include "3dengineex/Level/TerrainRender.h"
 #include "3dengineex/Level/TerrainToTexture.h"
@@ -26,6 +29,22 @@ int s_nSharedUsers = 0;
 const std::vector<c_LEVEL_TERRAIN*>& GetLevelTerrainList()
 {
     return s_arrTerrains;
+}
+
+bool GetCameraGroundRect(int arrRect[4])
+{
+    const c_LEVEL_MANAGER* pManager = GetLevelManager();
+    if (!pManager || !pManager->m_pCamera) {
+        arrRect[0] = arrRect[1] = arrRect[2] = arrRect[3] = 0;
+        return false;
+    }
+    const SBoundingBox box = pManager->m_pCamera->GetFrustumBox();
+    const float fMargin = EngineSettings().m_fVisibilityMargin;
+    arrRect[0] = int(box.vMin.x - fMargin);
+    arrRect[1] = int(box.vMin.y - fMargin);
+    arrRect[2] = int(box.vMax.x + fMargin);
+    arrRect[3] = int(box.vMax.y + fMargin);
+    return true;
 }
 
 c_LEVEL_TERRAIN::c_LEVEL_TERRAIN(int nWidth, const char* szName, int nHeight, const CSStringA* pNames, int nNames,

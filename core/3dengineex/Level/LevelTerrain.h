@@ -187,3 +187,7 @@ private:
 
 // The live terrains in creation order.
 const std::vector<c_LEVEL_TERRAIN*>& GetLevelTerrainList();
+
+// The ground the level camera can see: the x and y of its frustum box (engine units) widened on every
+// side by the engine's visibility margin, as x0, y0, x1, y1; all zero, and false, without a level camera.
+bool GetCameraGroundRect(int arrRect[4]);

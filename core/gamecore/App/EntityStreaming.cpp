@@ -1,6 +1,7 @@
 #include "gamecore/App/EntityStreaming.h"
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/ErrorReport.h"
@@ -328,6 +329,29 @@ void UpdateViewerSwitches(const CHouse* pPlace)
     pRenderer->m_bInteriorTerrain = pPlace && (pPlace->GetParamsWord(0) & HOUSE_PARAMS_INSIDE) != 0;
 }
 
+// The ground the view covers in squares: the level camera's ground rectangle; without the engine's
+// level camera (no render device) the view distance around the game camera's eye.
+bool GetViewSquares(int& x0, int& y0, int& x1, int& y1)
+{
+    int arrGround[4];
+    if (GetCameraGroundRect(arrGround)) {
+        x0 = int(float(arrGround[0]) * ENGINE_TO_SQUARES);
+        y0 = int(float(arrGround[1]) * ENGINE_TO_SQUARES);
+        x1 = int(float(arrGround[2]) * ENGINE_TO_SQUARES);
+        y1 = int(float(arrGround[3]) * ENGINE_TO_SQUARES);
+        return true;
+    }
+    const CGameCamera* pCamera = GetGameCamera();
+    if (!pCamera)
+        return false;
+    const float fReach = EngineSettings().m_fViewDistance * ENGINE_TO_SQUARES;
+    x0 = int(pCamera->m_vEye[0] - fReach);
+    y0 = int(pCamera->m_vEye[1] - fReach);
+    x1 = int(pCamera->m_vEye[0] + fReach);
+    y1 = int(pCamera->m_vEye[1] + fReach);
+    return true;
+}
+
 // ---- the hero copy ----
 
 // A second figure of the local hero, built from its creation record and appearance values the way the
@@ -405,13 +429,10 @@ int CellRoundedRadius(float fEngineUnits)
 bool GetVisibleCellRect(SCellRect& out, const CWorld* pLevel, int nMargin)
 {
     out = SCellRect();
-    const CGameCamera* pCamera = GetGameCamera();
-    if (!pLevel || !pLevel->HasTerrainData() || !pCamera)
+    if (!pLevel || !pLevel->HasTerrainData())
         return false;
-    const float fReach = EngineSettings().m_fViewDistance * ENGINE_TO_SQUARES;
-    int x0 = int(pCamera->m_vEye[0] - fReach), y0 = int(pCamera->m_vEye[1] - fReach);
-    int x1 = int(pCamera->m_vEye[0] + fReach), y1 = int(pCamera->m_vEye[1] + fReach);
-    if (x1 < x0 || y1 < y0)
+    int x0, y0, x1, y1;
+    if (!GetViewSquares(x0, y0, x1, y1) || x1 < x0 || y1 < y0)
         return false;
     const CSPoint3D& offset = pLevel->GetFrameOffset();
     const int ox = offset.x / 256, oy = offset.y / 256;
