@@ -250,7 +250,7 @@ void DrawBillboards(const std::vector<c_LEVEL_TERRAIN*>& arrTerrains, const c_RE
     const c_VECTOR vFadeA = GetDistantBillboardFadeFactors(0), vFadeB = GetDistantBillboardFadeFactors(1);
     SetCommonConstants(renderer);
     SetMatrix(TP_INVERSE_CAMERA, renderer.GetInverseViewMatrix());
-    SetTerrainSunDirection();
+    SetConstLightVector();
     SetTerrainVector(TP_ALPHA_FADE, vFadeA);
     const float fSway = std::clamp(GetLevelSwayStrength(), 5.0f, 15.0f);
     SetTerrainVector(TP_WIND, {fSway, GetWindTime() * 0.16f, GetWindTime() * 0.12f, 0.0f});

@@ -11,6 +11,7 @@
 #include "3dengineex/Level/TerrainRender.h"
 #include "3dengineex/Level/TerrainToTexture.h"
 #include "3dengineex/Level/TerrainSettings.h"
+#include "3dengineex/Level/TerrainSurfaces.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/ErrorReport.h"
 
@@ -33,6 +34,16 @@ const STerrainWaveRecord s_arrWaves[3] = {MakeWave(1.0f, 0.0f, 0.8f, 0.05f, 8.0f
 const STerrainWaveRecord (&GetTerrainWaveRecords())[3]
 {
     return s_arrWaves;
+}
+
+void InitTerrainWaterDefaults(STerrainWaterKey& key)
+{
+    key = STerrainWaterKey();
+    key.m_fParam = 0.0013f;
+    key.m_fParamA = 0.2f;
+    key.m_fParamB = 0.8f;
+    key.m_nParamA = -1;
+    key.m_nParamB = -1;
 }
 
 void c_LEVEL_TERRAIN::UpdateNodes()

@@ -180,7 +180,7 @@ void DrawGrass(const c_VECTOR& vCamera)
     SetFrameConstants(vCamera);
     EffectSetMatrix(state.pEffect, state.arrParameters[TP_INVERSE_CAMERA], renderer.GetInverseViewMatrix());
     EffectSetMatrix(state.pEffect, state.arrParameters[TP_CAMERA], renderer.GetViewMatrix());
-    SetTerrainSunDirection();
+    SetConstLightVector();
     SetTerrainVector(TP_ALPHA_FADE, GetDetailFadeFactors());
     SGfxViewport viewport;
     renderer.GetViewport(viewport);

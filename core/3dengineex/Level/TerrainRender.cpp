@@ -289,7 +289,7 @@ void SetTerrainVector(int nParameter, const c_VECTOR& v)
     EffectSetVector(s_state.pEffect, s_state.arrParameters[nParameter], &v.x, 4);
 }
 
-void SetTerrainSunDirection()
+void SetConstLightVector()
 {
     if (!s_state.arrParameters[TP_CONST_LIGHT_VECTOR])
         return;

@@ -84,7 +84,7 @@ void SetTerrainVector(int nParameter, const c_VECTOR& v);
 // stencil shadows filled the screen mask this frame; 0 when the pass cannot read the mask.
 int TerrainStencilTechnique(const c_RENDERER& renderer, int nStencil, int nDungeon);
 // Sets the sun in camera axes (the renderer's view-space sun direction) when the effect has the parameter.
-void SetTerrainSunDirection();
+void SetConstLightVector();
 // Runs a restore technique without geometry to put the device states back (nothing for handle 0).
 void RunTerrainRestoreTechnique(int nTechnique);
 
