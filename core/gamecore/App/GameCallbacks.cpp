@@ -12,6 +12,7 @@
 #include "gamecore/Graph/CutscenePlayer.h"
 #include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Graph/GamePresentation.h"
+#include "gamecore/Graph/PadActions.h"
 #include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "platform/window/InputKeyCodes.h"
@@ -67,9 +68,14 @@ int DispatchInputMessage(int nMessage, const void* pRecord, int nButtons)
     if (GetSession().m_bGameRunning && nMessage == WM_MOUSEWHEEL && pRecord)
         GetGamePresentation().AddCameraWheelStep(static_cast<const int32_t*>(pRecord)[2] *
                                                  PresentationVars().WheelDirection);
-    if (GetSession().m_bGameRunning)
-        return ui.HandleGameInputMessage(nMessage, pRecord, nButtons);
-    return ui.RouteInputMessage(nMessage, pRecord, nButtons);
+    if (!GetSession().m_bGameRunning)
+        return ui.RouteInputMessage(nMessage, pRecord, nButtons);
+    if (ui.HandleGameInputMessage(nMessage, pRecord, nButtons))
+        return 1;
+    // A pad button the interface left is a pad action of its own code, as its key would be.
+    if ((nMessage == WM_PADBUTTONDOWN || nMessage == WM_PADBUTTONUP) && pRecord)
+        IssuePadAction(static_cast<const int32_t*>(pRecord)[0], nMessage == WM_PADBUTTONDOWN);
+    return 0;
 }
 
 void CGameInterface::LoadStartProfile()

@@ -484,6 +484,43 @@ void CGamePresentationHost::IssueLocalCommand(int nType, CStoreable* pTarget, in
         pLocal->QueueCommand(pCommand.Get());
 }
 
+int CGamePresentationHost::ProcessGameKeyCommand(int bPressed, int nKeyCommand)
+{
+    return GetUserInterface().ProcessGameKeyCommand(bPressed, nKeyCommand);
+}
+
+// Commands act when the button goes down; the command bar has no hold.
+void CGamePresentationHost::IssueCommandBarCommand(int nCommand, int bPressed)
+{
+    if (bPressed && IsCommandBarEntryAvailable(nCommand))
+        IssueLocalCommand(nCommand, GetHoveredObject(), 0, 0, 0);
+}
+
+bool CGamePresentationHost::IsCommandBarEntryAvailable(int nCommand)
+{
+    CHero* pHero = LocalHeroInWorld(GetCurrentLevel());
+    int bDisabled = 0, bRefused = 0, bActive = 0;
+    int32_t nValue = 0;
+    return pHero && pHero->CheckOrderTarget(nCommand, bDisabled, bRefused, bActive, nValue) == 1 && !bDisabled;
+}
+
+void CGamePresentationHost::IssueHeroActionOnTarget(int bPressed)
+{
+    CHero* pHero = LocalHeroInWorld(GetCurrentLevel());
+    CStoreable* pTarget = GetHoveredObject();
+    if (!bPressed || !pHero || !pTarget)
+        return;
+    const int nOrder = pHero->GetDefaultOrderFor(pTarget, 0, 0);
+    if (nOrder > 0)
+        IssueLocalCommand(nOrder, pTarget, 0, 0, 0);
+}
+
+bool CGamePresentationHost::IsLocalHeroSlot8WeaponDrawn()
+{
+    const CHero* pHero = LocalHeroInWorld(GetCurrentLevel());
+    return pHero && pHero->IsSlot8WeaponDrawn();
+}
+
 void CGamePresentationHost::ShowLocalHeroHurt()
 {
     CMouseKbd::StartHurtRumble();

@@ -34,6 +34,11 @@ public:
     int GetConversationUnitState(CStoreable* pObject) override;
     void HoldObject(CStoreable* pObject, bool bHold) override;
     void IssueLocalCommand(int nType, CStoreable* pTarget, int nWord1, int nWord2, int nValue) override;
+    int ProcessGameKeyCommand(int bPressed, int nKeyCommand) override;
+    void IssueCommandBarCommand(int nCommand, int bPressed) override;
+    bool IsCommandBarEntryAvailable(int nCommand) override;
+    void IssueHeroActionOnTarget(int bPressed) override;
+    bool IsLocalHeroSlot8WeaponDrawn() override;
     uint32_t GetMilliseconds() override;
     void StopLocalHeroRemark() override;
     void ShowLocalHeroHurt() override;

@@ -69,7 +69,8 @@ void UpdateCameraInput();
 // After a world was entered: the camera at the hero (behind it at middle pitch and distance with
 // bTurnBehind), or at the middle of the world without a local hero.
 void ResetHeroCamera(int bTurnBehind);
-// The step-zoom key: far, middle, near, first person, far again.
+// The step-zoom key (key command 197): far, middle, near, first person, far again.
+constexpr int KEY_COMMAND_CAMERA_ZOOM_STEP = 197;
 void StepCameraZoom();
 // One wheel message of the in-game interface (its delta; the sign decides the direction).
 void AddCameraWheelStep(int nDelta);

@@ -63,6 +63,8 @@ public:
     virtual void AddSkippedTime(int nSeconds) = 0;
     // Input while a game runs, to the key commands and the HUD; non-zero when handled.
     virtual int HandleGameInputMessage(int nMessage, const void* pRecord, int nButtons) = 0;
+    // Runs an in-game key command (188..260) for a press or a release; non-zero when handled.
+    virtual int ProcessGameKeyCommand(int bPressed, int nKeyCommand) = 0;
     // Sets the pending request to end the game (handled by the pause handling).
     virtual void RequestGameEnd() = 0;
 

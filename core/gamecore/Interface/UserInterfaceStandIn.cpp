@@ -2,6 +2,7 @@
 
 #include "enginecore/Misc/DebugLog.h"
 #include "enginecore/Misc/TextCodec.h"
+#include "gamecore/Graph/HeroCamera.h"
 #include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/Session.h"
@@ -18,6 +19,14 @@ void CUserInterfaceStandIn::Update()
 {
     if (m_pVideoDialog && !m_pVideoDialog->Update())
         CloseTopModalDialog();
+}
+
+int CUserInterfaceStandIn::ProcessGameKeyCommand(int bPressed, int nKeyCommand)
+{
+    if (nKeyCommand != KEY_COMMAND_CAMERA_ZOOM_STEP || !bPressed)
+        return 0;
+    StepCameraZoom();
+    return 1;
 }
 
 void CUserInterfaceStandIn::OpenVideoCutscene(const char* szName, int)

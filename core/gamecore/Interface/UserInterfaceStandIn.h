@@ -39,6 +39,8 @@ public:
     void PauseHandling() override {}
     void AddSkippedTime(int nSeconds) override;
     int HandleGameInputMessage(int, const void*, int) override { return 0; }
+    // Only the camera's zoom step (key command 197) has its effect.
+    int ProcessGameKeyCommand(int bPressed, int nKeyCommand) override;
     void RequestGameEnd() override { m_bGameEndRequested = 1; }
 
     void OpenVideoCutscene(const char* szName, int nOption) override;

@@ -189,6 +189,20 @@ public:
     // Null for none, for anything that is not a world object, and when the archive failed.
     virtual CStoreable* LoadObjectRef(CSArchive&) { return nullptr; }
 
+    // ---- pad actions ----
+    // Runs an in-game key command (188..260) of the interface; non-zero when handled.
+    virtual int ProcessGameKeyCommand(int /*bPressed*/, int /*nKeyCommand*/) { return 0; }
+    // Issues the local hero's command-bar command of a command type when its entry is available.
+    virtual void IssueCommandBarCommand(int /*nCommand*/, int /*bPressed*/) {}
+    // Whether the local hero's command bar offers the command type now.
+    virtual bool IsCommandBarEntryAvailable(int /*nCommand*/) { return false; }
+    // The local hero's action on the object under the cursor.
+    virtual void IssueHeroActionOnTarget(int /*bPressed*/) {}
+    virtual bool IsLocalHeroSlot8WeaponDrawn() { return false; }
+    // The command bar's selected quick slot (-1: none), and the end of its timed selection.
+    virtual int GetSelectedQuickSlot() { return -1; }
+    virtual void ExpireCommandBarSelection() {}
+
     // ---- video cut-scenes ----
     // Opens the interface's modal video dialog for a film (the option is the dialog's own).
     virtual void OpenVideoCutsceneDialog(const char* /*szName*/, int /*nOption*/) {}

@@ -9,6 +9,7 @@
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Graph/CutscenePlayer.h"
+#include "core/gamecore/Graph/PresentationTestHost.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Interface/UserInterfaceStandIn.h"
@@ -20,6 +21,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -192,6 +194,18 @@ TEST_F(CutsceneSkipInput, EscapeClosesAPlayingVideo)
     EXPECT_EQ(m_recorder.GetTopModalDialogType(), 0);
     EXPECT_TRUE(m_recorder.m_arrSeen.empty());
     SetPresentationHost(pPreviousHost);
+}
+
+// A pad button the interface does not take is the pad action of its code, pressed and released.
+TEST(GameInterfaceInput, APadButtonTheInterfaceLeavesIsItsPadAction)
+{
+    CTestPresentationHost host;
+    GetSession().m_bGameRunning = 1;
+    const int32_t anStart[2] = {4, 4};
+    DispatchInputMessage(WM_PADBUTTONDOWN, anStart, 0);
+    DispatchInputMessage(WM_PADBUTTONUP, anStart, 0);
+    GetSession().m_bGameRunning = 0;
+    EXPECT_EQ(host.m_arrLog, (std::vector<std::string>{"key 200 1", "key 200 0"}));
 }
 
 }  // namespace

@@ -164,6 +164,20 @@ public:
     void StopGameMusic() override { m_arrLog.push_back("stop music"); }
     bool IsPadActive() override { return m_bPadActive; }
     void RequestGameEnd() override { ++m_nGameEndRequests; }
+    int ProcessGameKeyCommand(int bPressed, int nKeyCommand) override
+    {
+        m_arrLog.push_back("key " + std::to_string(nKeyCommand) + " " + std::to_string(bPressed));
+        return 1;
+    }
+    void IssueCommandBarCommand(int nCommand, int bPressed) override
+    {
+        m_arrLog.push_back("bar " + std::to_string(nCommand) + " " + std::to_string(bPressed));
+    }
+    bool IsCommandBarEntryAvailable(int nCommand) override { return m_mapAvailable[nCommand]; }
+    void IssueHeroActionOnTarget(int bPressed) override { m_arrLog.push_back("hero " + std::to_string(bPressed)); }
+    bool IsLocalHeroSlot8WeaponDrawn() override { return m_bSlot8Drawn; }
+    int GetSelectedQuickSlot() override { return m_nQuickSlot; }
+    void ExpireCommandBarSelection() override { m_arrLog.push_back("expire"); }
 
     // A command issued as the local player's.
     struct SCommand {
@@ -207,6 +221,10 @@ public:
     int m_nTopModal = 0;
     int m_nGameEndRequests = 0;
     bool m_bPadActive = false;
+    // The command bar as pad actions see it.
+    std::map<int, bool> m_mapAvailable;
+    bool m_bSlot8Drawn = false;
+    int m_nQuickSlot = -1;
 
 private:
     IPresentationHost* m_pOld = nullptr;
