@@ -27,6 +27,7 @@
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/PlayerOrderPath.h"
 #include "gamecore/App/SessionState.h"
+#include "gamecore/Gameplay/Character/CharacterPreview.h"
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Interface/ChatBalloons.h"
 #include "gamecore/Interface/UserInterface.h"
@@ -128,6 +129,7 @@ int StepGameObjects(const char*)
     SetGameInterface(new CGameInterface);
     SetGameNetwork(new CGameNetwork);
     SetPresentationHost(new CGamePresentationHost);
+    SetPreviewMeshes(new CCharacterPreviewMeshes);
     SetPlayerOrderPath(new CPlayerOrderPath);
     SetLocalHeroLevelHost(new CLocalHeroLevels);
     // The multiplayer layer stays idle until a session brings it up on a transport.
@@ -393,6 +395,7 @@ int StepFreeGameObjects()
     delete SetGameInterface(nullptr);
     delete SetGameNetwork(nullptr);
     delete SetPresentationHost(nullptr);
+    delete SetPreviewMeshes(nullptr);
     delete SetPlayerOrderPath(nullptr);
     delete SetLocalHeroLevelHost(nullptr);
     return 1;

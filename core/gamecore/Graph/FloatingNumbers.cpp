@@ -81,27 +81,15 @@ SGfxViewport DeviceViewport()
     return viewport;
 }
 
-// Screen mapping for the viewport (or the whole screen), with the game camera's angles for turning
-// marks toward it.
-void SetScreenMapping(int nLeft, int nTop, int nRight, int nBottom)
-{
-    const CGameCamera* pCamera = GetGameCamera();
-    const float fYaw = pCamera ? pCamera->m_fYaw : 0.0f;
-    const float fPitch = pCamera ? pCamera->m_fPitch : 0.0f;
-    const float* pEye = pCamera ? pCamera->m_vEye : nullptr;
-    SetDrawScreenMapping(nLeft, nTop, nRight, nBottom, fYaw, fPitch, 0, pEye ? pEye[0] : 0.0f,
-                         pEye ? pEye[1] : 0.0f, pEye ? pEye[2] : 0.0f);
-}
-
 void SetViewportMapping(const SGfxViewport& viewport)
 {
-    SetScreenMapping(int(viewport.nX), int(viewport.nY), int(viewport.nX + viewport.nWidth),
+    SetGameCameraScreenMapping(int(viewport.nX), int(viewport.nY), int(viewport.nX + viewport.nWidth),
                      int(viewport.nY + viewport.nHeight));
 }
 
 void SetFullScreenMapping()
 {
-    SetScreenMapping(0, 0, GetScreenWidth(), GetScreenHeight());
+    SetGameCameraScreenMapping(0, 0, GetScreenWidth(), GetScreenHeight());
 }
 
 c_VECTOR ProjectOffset(float fUp)

@@ -3,6 +3,7 @@
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/Level/LevelManager.h"
+#include "3dengineex/Renderer/DrawMatrix.h"
 #include "enginecore/Misc/Clock.h"
 #include "enginecore/Misc/CrtRandom.h"
 #include "enginecore/Misc/ErrorReport.h"
@@ -839,4 +840,14 @@ void RefreshCameraFrame(int bOverlayOnly)
         if (pCamera->m_FadeIn.m_bActive && pCamera->m_FadeIn.m_bAfterTrack == bAfterTrack)
             ApplyScreenFade(*pCamera, pCamera->m_FadeIn, false);
     }
+}
+
+void SetGameCameraScreenMapping(int nLeft, int nTop, int nRight, int nBottom)
+{
+    const CGameCamera* pCamera = GetGameCamera();
+    const float fYaw = pCamera ? pCamera->m_fYaw : 0.0f;
+    const float fPitch = pCamera ? pCamera->m_fPitch : 0.0f;
+    const float* pEye = pCamera ? pCamera->m_vEye : nullptr;
+    SetDrawScreenMapping(nLeft, nTop, nRight, nBottom, fYaw, fPitch, 0, pEye ? pEye[0] : 0.0f,
+                         pEye ? pEye[1] : 0.0f, pEye ? pEye[2] : 0.0f);
 }

@@ -85,6 +85,9 @@ CGameCamera* GetGameCamera();
 // values "ForceCameraAspectX" and "ForceCameraAspectY" force (both >= 1), else the screen's.
 void CreateGameCamera(int nScreenWidth, int nScreenHeight);
 void DeleteGameCamera();
+// The draw screen mapping of a screen rectangle with the game camera's angles and eye (zeros without a
+// game camera), so that marks drawn there turn toward the camera.
+void SetGameCameraScreenMapping(int nLeft, int nTop, int nRight, int nBottom);
 // Back to map mode without track, hold, glide or fade, with a clear overlay.
 void ResetGameCamera();
 // Seven words (follow mode, focus, distance, yaw, pitch) and the cut-scene state; 1 on success.

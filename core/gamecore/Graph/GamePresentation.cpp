@@ -20,6 +20,7 @@
 #include "gamecore/Graph/DayState.h"
 #include "gamecore/Graph/FloatingNumbers.h"
 #include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Graph/ModelPreview.h"
 #include "gamecore/Graph/GameFrame.h"
 #include "gamecore/Graph/HardwareCursor.h"
 #include "gamecore/Graph/HeroCamera.h"
@@ -104,6 +105,7 @@ public:
     {
         ApplyEngineDataRoot();
         CreateGameCamera(GetScreenWidth(), GetScreenHeight());
+        CreatePreviewCamera();
         if (GetD3DInterface()) {
             PreloadMaterialShaders();
             LoadRendererDataEffects();
@@ -133,6 +135,7 @@ public:
         SetSkyBoxDayStateReady(false);
         DestroyRendererDemoScene();
         DeleteGameCamera();
+        DeletePreviewCamera();
         // Objects hold device buffers and materials of the shaders: they go while the device still exists.
         c_MESH_MANAGER::ReleaseUnused();
         UninstallLevelModules();
