@@ -1,8 +1,8 @@
 // quellmoor_demodata: writes the binary files of the demo data set into a data folder: the parameter
 // file "Parameters/Quellmoor.par", the mesh parameters "Parameters/MeshParams.dat", the English
 // language file "Language/English.lan", two adjoining levels "Levels/West.lnd" and "Levels/East.lnd",
-// the sound banks in "XACT/Win/", the film "Videos/Intro.avi" with its subtitles, the camera track
-// "CameraTracks/Flyover.trk", the levels' terrain collision "Levels/physic/*.phx", the models in "Models/" with their textures in "textures/", and the
+// the sound banks in "XACT/Win/", the film "Videos/Intro.avi" with its subtitles, the camera tracks
+// "CameraTracks/Flyover.trk" and the conversation camera's "CameraTracks/Speaker.trk", the levels' terrain collision "Levels/physic/*.phx", the models in "Models/" with their textures in "textures/", and the
 // terrain textures "textures/Terrain/*.dds", and the particle effects in "Particles/".
 //   quellmoor_demodata datafolder
 #include "physiclib/Wraper/TerrainSoupFile.h"
@@ -206,8 +206,10 @@ int main(int argc, char** argv)
     }
     std::filesystem::create_directories(folder / "CameraTracks", error);
     const std::string strTrack = (folder / "CameraTracks" / "Flyover.trk").string();
-    if (!WriteCameraTrackHostFile(strTrack.c_str(), MakeDemoCameraTrack())) {
-        std::fprintf(stderr, "quellmoor_demodata: cannot write %s\n", strTrack.c_str());
+    const std::string strSpeakerTrack = (folder / "CameraTracks" / DEMO_SPEAKER_TRACK).string();
+    if (!WriteCameraTrackHostFile(strTrack.c_str(), MakeDemoCameraTrack()) ||
+        !WriteCameraTrackHostFile(strSpeakerTrack.c_str(), MakeDemoSpeakerTrack())) {
+        std::fprintf(stderr, "quellmoor_demodata: cannot write the camera tracks in %s\n", strTrack.c_str());
         return 1;
     }
     std::string strError;

@@ -97,3 +97,18 @@ SCameraTrackFile MakeDemoCameraTrack()
     track.m_astrNames[0] = "Cutscenes";
     return track;
 }
+
+SCameraTrackFile MakeDemoSpeakerTrack()
+{
+    // Engine units around the speaker's head (the origin), in the speaker's frame: a slow drift past its
+    // left shoulder, looking back at it. The file's cut-scene flag lets the track be moved to the speaker;
+    // the conversation plays it without a cut-scene.
+    const c_VECTOR vFrom{-18.0f, 14.0f, 4.0f, 1.0f}, vTo{-14.0f, 18.0f, 5.0f, 1.0f};
+    const c_VECTOR vLook{-0.9f, 0.15f, 0.0f, 0.0f};
+    SCameraTrackFile track;
+    track.m_nTrackLength = 90;
+    track.m_nCutsceneFlag = 1;
+    track.m_keys.m_arrItems.push_back(MakeCameraTrackKey(0, 90, vFrom, vTo, vLook, vLook));
+    track.m_keys.m_arrItems.push_back(MakeCameraTrackKey(90, 1, vTo, vTo, vLook, vLook));
+    return track;
+}

@@ -17,3 +17,5 @@ bool WriteCameraTrackHostFile(const char* szHostPath, const SCameraTrackFile& tr
 // The demo's flight: 120 ticks over the west level's patrol ground with two subtitles and a blend of the
 // time of day from morning to noon.
 SCameraTrackFile MakeDemoCameraTrack();
+// The conversation camera's track: 90 ticks drifting past a speaker, relative to the speaker.
+SCameraTrackFile MakeDemoSpeakerTrack();

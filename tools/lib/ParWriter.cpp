@@ -218,7 +218,19 @@ bool WriteDemoParFile(const char* szHostPath, const SGuid& guid)
     CParFileWriter writer;
     AddDemoTemplates(writer);
     AddDemoWorldTemplates(writer);
+    AddDemoSpeakerTracks(writer);
     return writer.WriteFile(szHostPath, &guid);
+}
+
+void AddDemoSpeakerTracks(CParFileWriter& writer)
+{
+    const int nTracks = writer.AddGroup();
+    writer.AddTemplate(nTracks, "SpeakerTrack").String(DEMO_SPEAKER_TRACK);
+    // Special templates 4 and 5 (a speaker on foot, a mounted one) name the group; the special group is
+    // the demo set's first, template n its special template n.
+    CArray<CUpdateInfo>& arrSpecial = writer.Groups()[1].m_arrTemplates;
+    for (int n : {4, 5})
+        arrSpecial[n].SetScalarParam(0, writer.TemplateId(nTracks, 0));
 }
 
 std::vector<uint8_t> ParContent(CParFileWriter& writer)

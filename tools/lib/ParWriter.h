@@ -73,6 +73,10 @@ private:
 // the game rules), group 2 the game rules, group 3 the demo hero; research entry 1. A test may set game
 // rule words of its own (word, value) over the demo's.
 void AddDemoTemplates(CParFileWriter& writer, std::initializer_list<std::pair<int, int32_t>> ruleWords = {});
+// The conversation camera's track of the demo ("CameraTracks\Speaker.trk").
+constexpr const char* DEMO_SPEAKER_TRACK = "Speaker.trk";
+// A group with the speaker track, named by special templates 4 and 5 as the conversation camera's group.
+void AddDemoSpeakerTracks(CParFileWriter& writer);
 // Writes the demo parameter file with a header carrying the GUID.
 bool WriteDemoParFile(const char* szHostPath, const SGuid& guid);
 

@@ -6,10 +6,12 @@
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Session/InterfaceSwitches.h"
+#include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/PresentationHost.h"
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -37,6 +39,11 @@ struct SConversationState {
     int bStarting = 0;
     int bEnding = 0;
     int nFadeCounter = 0;
+    // The conversation camera: the unit the start shows, and the track last started with the speaker's
+    // position at that time.
+    CStoreable* pCameraSubject = nullptr;
+    uint32_t nTrackId = 0;
+    int arrTrackPosition[3] = {};
     // The presentation's own generator: choosing a line never touches the game's.
     uint32_t nRandomState = 1;
     SConversationStats stats;
@@ -174,6 +181,51 @@ CSStringW CandidateTexts()
     return strTexts;
 }
 
+// Special templates whose first word names the conversation camera's track group.
+constexpr int SPECIAL_UPDATE_SPEAKER_TRACKS = 4;
+constexpr int SPECIAL_UPDATE_MOUNTED_SPEAKER_TRACKS = 5;
+
+bool IsConversationTrackPlaying()
+{
+    const CGameCamera* pCamera = GetGameCamera();
+    return pCamera && pCamera->m_bTrackPlaying && pCamera->m_bTrackNoCutscene;
+}
+
+void StopConversationTrack()
+{
+    if (IsConversationTrackPlaying())
+        StopCameraTrack();
+}
+
+// The templates of the track group (a params id: group in bits 16..30); 0 for none.
+int TrackGroupSize(uint32_t nGroup)
+{
+    const int nIndex = int((nGroup >> 16) & 0x7FFF);
+    const CArray<CItemInfo>& arrGroups = GetItemGroups();
+    return nGroup && nIndex < arrGroups.GetSize() ? arrGroups[nIndex].m_arrTemplates.GetSize() : 0;
+}
+
+// One of the line's cameras that the group has, drawn by the presentation's generator; else entry 0.
+uint32_t ChooseTrackId(const CTranslator::SDialogText& line, uint32_t nGroup, int nGroupSize)
+{
+    std::vector<int> arrUsable;
+    for (int i = 0; i < line.m_arrSecondLines.GetSize(); ++i) {
+        if (line.m_arrSecondLines[i] >= 0 && line.m_arrSecondLines[i] < nGroupSize)
+            arrUsable.push_back(line.m_arrSecondLines[i]);
+    }
+    const int nEntry = arrUsable.empty()
+                           ? 0
+                           : arrUsable[StepRandomState(ConversationState().nRandomState) % arrUsable.size()];
+    return (nGroup & 0x7FFF0000u) | uint32_t(nEntry);
+}
+
+const char* TrackNameOf(uint32_t nTrackId)
+{
+    const CUpdateInfo* pEntry = GetUpdateInfo(nTrackId);
+    const char* szName = pEntry ? pEntry->GetString(0) : nullptr;
+    return szName && *szName && GetCameraTrackLength(szName) > 0 ? szName : nullptr;
+}
+
 void EndConversation()
 {
     SConversationState& s = ConversationState();
@@ -309,7 +361,7 @@ void AdvanceConversation(int nLine, int bWithCamera)
     EndConversation();
 }
 
-bool CreateNextDialog(int nLine, int)
+bool CreateNextDialog(int nLine, int bWithCamera)
 {
     SConversationState& s = ConversationState();
     // A hero chooses whenever its line offered more than one successor, even when the filter left one.
@@ -330,6 +382,10 @@ bool CreateNextDialog(int nLine, int)
     s.bMultiChoice = bHeroSpeaks && nOffered > 1 ? 1 : 0;
     ShowLine(CSStringW());
     StopVoice();
+    HoldPresentedObject(s.pCameraSubject, false);
+    s.pCameraSubject = nullptr;
+    // Only compared: the track goes on when the same unit speaks again.
+    const CStoreable* pPreviousSpeaker = s.pSpeaker;
     ReplaceHeldObject(s.pSpeaker, pSpeaker);
     const CTranslator::SDialogText& line = s.arrLines[s.arrCandidates[0]];
     if (s.bMultiChoice)
@@ -339,6 +395,8 @@ bool CreateNextDialog(int nLine, int)
     s.nLineDuration = s.bMultiChoice ? 0 : StartVoice(line, pSpeaker);
     ShowLine(CandidateTexts());
     s.nLineStart = ConversationNow();
+    if (bWithCamera)
+        PlayTrack(s.arrCandidates[0], pPreviousSpeaker, pSpeaker, 1);
     return true;
 }
 
@@ -385,16 +443,21 @@ void TickConversation()
         return;
     if (s.bStarting) {
         ++s.nFadeCounter;
-        if (s.nFadeCounter == FADE_TURN_TICK)
+        if (s.nFadeCounter == FADE_TURN_TICK) {
             StartScreenFadeIn(FADE_TICKS, s.anFade[0], s.anFade[1], s.anFade[2]);
+            FocusFirstSpeaker();
+        }
         if (s.nFadeCounter >= FADE_END_TICK) {
             s.bStarting = 0;
             s.nFadeCounter = 0;
             AdvanceConversation(-1, 0);
+            if (GetGameCamera())
+                GetGameCamera()->m_bTrackPaused = 0;
         }
     } else if (s.bEnding) {
         ++s.nFadeCounter;
         if (s.nFadeCounter == FADE_TURN_TICK) {
+            StopConversationTrack();
             StartScreenFadeIn(FADE_TICKS, s.anFade[0], s.anFade[1], s.anFade[2]);
             if (s.nFlags & DIALOG_FLAG_EARLY_END_COMMAND)
                 IssueEndCommand(s.nEndEvents);
@@ -448,6 +511,7 @@ void ResetConversation()
     if (IsConversationRunning()) {
         ShowLine(CSStringW());
         ShowInterfaceLayers(s.nFlags, true);
+        StopConversationTrack();
         if (s.nFlags & DIALOG_FLAG_FADE)
             StartScreenFadeIn(0, 0, 0, 0);
         StopVoice();
@@ -463,6 +527,9 @@ void ResetConversation()
     }
     HoldPresentedObject(s.pSpeaker, false);
     s.pSpeaker = nullptr;
+    HoldPresentedObject(s.pCameraSubject, false);
+    s.pCameraSubject = nullptr;
+    s.nTrackId = 0;
     s.nEndEvents = 0;
     s.nDisabledEvents = 0;
     s.setUsed.clear();
@@ -480,6 +547,51 @@ bool IsScreenCovered()
         s.nFadeCounter <= FADE_TURN_TICK + 1)
         return true;
     return IsScreenFadedOut();
+}
+
+bool PlayTrack(int nLine, const CStoreable* pPreviousSpeaker, CStoreable* pSpeaker, int bStopOld)
+{
+    SConversationState& s = ConversationState();
+    IPresentationHost* pHost = GetPresentationHost();
+    SSpeakerPose pose;
+    if (nLine < 0 || nLine >= s.arrLines.GetSize() || !pHost || !pHost->GetSpeakerPose(pSpeaker, pose))
+        return false;
+    const uint32_t nGroup = GetSpecialUpdateParams(pose.m_bMounted ? SPECIAL_UPDATE_MOUNTED_SPEAKER_TRACKS
+                                                                   : SPECIAL_UPDATE_SPEAKER_TRACKS);
+    const int nGroupSize = TrackGroupSize(nGroup);
+    const uint32_t nTrackId = nGroupSize > 0 ? ChooseTrackId(s.arrLines[nLine], nGroup, nGroupSize) : 0;
+    const char* szTrack = nTrackId ? TrackNameOf(nTrackId) : nullptr;
+    if (!szTrack) {
+        if (bStopOld)
+            StopCameraTrackIfPlaying();
+        return false;
+    }
+    const bool bSamePlace = std::equal(pose.m_arrPosition, pose.m_arrPosition + 3, s.arrTrackPosition);
+    if (pSpeaker == pPreviousSpeaker && IsConversationTrackPlaying() && nTrackId == s.nTrackId && bSamePlace)
+        return true;
+    if (bStopOld)
+        StopCameraTrackIfPlaying();
+    std::copy(pose.m_arrPosition, pose.m_arrPosition + 3, s.arrTrackPosition);
+    s.nTrackId = nTrackId;
+    PlayTrackAtSpeaker(pSpeaker, szTrack);
+    return true;
+}
+
+void FocusFirstSpeaker()
+{
+    SConversationState& s = ConversationState();
+    int nLine = 0;
+    while (nLine < s.arrLines.GetSize() && !IsPlayable(nLine))
+        ++nLine;
+    if (nLine >= s.arrLines.GetSize())
+        return;
+    CStoreable* pUnit = ParticipantOfSpeaker(s.arrLines[nLine].m_nSpeaker);
+    if (!(GetPresentedUnitState(pUnit) & CONVERSATION_UNIT))
+        return;
+    ReplaceHeldObject(s.pCameraSubject, pUnit);
+    // The track holds its first key until the fade has uncovered the screen.
+    if (PlayTrack(nLine, nullptr, pUnit, 0) && GetGameCamera())
+        GetGameCamera()->m_bTrackPaused = 1;
 }
 
 bool PlayTrackAtSpeaker(CStoreable* pSpeaker, const char* szTrack)

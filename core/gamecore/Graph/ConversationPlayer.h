@@ -80,6 +80,13 @@ CStoreable* GetConversationSpeaker();
 uint32_t GetConversationEndEvents();
 const SConversationStats& GetConversationStats();
 
+// The conversation camera: a track of the speaker's group (special template 4, or 5 for a mounted
+// speaker) among the line's cameras, played around the speaker; the running track goes on when the same
+// speaker keeps its place and track. False when no track could be played (the old one is stopped when
+// bStopOld asks).
+bool PlayTrack(int nLine, const CStoreable* pPreviousSpeaker, CStoreable* pSpeaker, int bStopOld);
+// The start of a fading conversation shows the first line's speaker, its track held until the fade ends.
+void FocusFirstSpeaker();
 // Plays a camera track (without cut-scene) around a unit as the conversation camera does: from the unit's
 // position raised by its mesh height and, for a hero, by where its head sits, facing its direction. False
 // when the speaker is not a unit, or the track cannot be read or carries no cut-scene flag (it then plays

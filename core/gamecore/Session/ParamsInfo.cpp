@@ -123,6 +123,14 @@ uint32_t CUpdateInfo::NewParamString(const char* szText)
     return ParamAddress(pBuffer);
 }
 
+bool CUpdateInfo::SetScalarParam(int nIndex, uint32_t nSlot)
+{
+    if (m_bArena || nIndex < 0 || nIndex >= m_nParamCount || m_pCodes[nIndex] > 2)
+        return false;
+    m_pSlots[nIndex] = nSlot;
+    return true;
+}
+
 int CUpdateInfo::AddParam(uint8_t nCode, uint32_t nSlot)
 {
     if (m_bArena || m_nParamCount >= 0xFFFF / 4 || (nCode == PARAM_OBJECT && nSlot != 0)) {

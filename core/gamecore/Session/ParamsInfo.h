@@ -73,6 +73,8 @@ public:
     // Appends a parameter; the template takes over what the slot addresses (codes 3 to 8). Codes 10
     // to 13 get the shared empty array. Returns its index, or -1 (reported) when refused.
     int AddParam(uint8_t nCode, uint32_t nSlot);
+    // Replaces the value of a scalar parameter (codes 0 to 2); false for another code or index.
+    bool SetScalarParam(int nIndex, uint32_t nSlot);
     // A heap copy of a text for a string slot (0 for null).
     static uint32_t NewParamString(const char* szText);
 

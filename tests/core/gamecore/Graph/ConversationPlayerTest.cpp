@@ -6,7 +6,9 @@
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "DialogLines.h"
 #include "PresentationTestHost.h"
+#include "gamecore/Session/ParamFile.h"
 #include "tools/lib/CameraTrackWriter.h"
+#include "tools/lib/ParWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -229,6 +231,56 @@ TEST_F(ConversationPlayer, SpeakerTracksStartAtTheHeadOfTheSpeaker)
         EXPECT_NEAR(vStart.z, float(4100 + 60 + c.nRaise - 4096) * 0.15625f, 1e-3f) << c.nHeadRise;
     }
     EXPECT_FALSE(PlayTrackAtSpeaker(KNIGHT, "Speaker.trk")) << "no pose: not a unit";
+}
+
+// The conversation camera: the speaker's group names "Speaker.trk"; each new speaker gets the track
+// around it, the same speaker in the same place keeps the running one, and the end stops it.
+TEST_F(ConversationPlayer, TheConversationCameraFollowsTheSpeakers)
+{
+    CParFileWriter writer;
+    AddDemoTemplates(writer);
+    AddDemoSpeakerTracks(writer);
+    ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+    m_host.m_mapPoses[HERO] = SSpeakerPose{{512, 768, 4100}, 60, {0, 0, 0}, 0, 0, 0};
+    m_host.m_mapPoses[KNIGHT] = SSpeakerPose{{1024, 768, 4100}, 60, {0, 0, 0}, 0, 0, 0};
+    const int nPlayed = GetCameraTrackStats().m_nPlayed;
+
+    Play("Greeting", 0);
+    ASSERT_EQ(GetConversationSpeaker(), KNIGHT);
+    EXPECT_EQ(GetCameraTrackStats().m_nPlayed, nPlayed + 1);
+    EXPECT_EQ(GetGameCamera()->m_bTrackNoCutscene, 1);
+    EXPECT_NEAR(GetGameCamera()->m_Track[0].m_arrPosition.m_arrItems[0].x, 1024 * 0.15625f, 1e-3f);
+    EXPECT_TRUE(PlayTrack(0, KNIGHT, KNIGHT, 1));
+    EXPECT_EQ(GetCameraTrackStats().m_nPlayed, nPlayed + 1) << "the same speaker in the same place";
+
+    EndOfDialog(0);
+    ASSERT_EQ(GetConversationSpeaker(), HERO);
+    EXPECT_EQ(GetCameraTrackStats().m_nPlayed, nPlayed + 2);
+    EXPECT_NEAR(GetGameCamera()->m_Track[0].m_arrPosition.m_arrItems[0].x, 512 * 0.15625f, 1e-3f);
+
+    ResetConversation();
+    EXPECT_EQ(GetGameCamera()->m_bTrackPlaying, 0);
+    FreeParameters();
+    EXPECT_FALSE(PlayTrack(0, nullptr, HERO, 1)) << "no group: no track";
+}
+
+TEST_F(ConversationPlayer, AFadedStartHoldsTheFirstSpeakersTrackUntilTheFadeEnds)
+{
+    CParFileWriter writer;
+    AddDemoTemplates(writer);
+    AddDemoSpeakerTracks(writer);
+    ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+    m_host.m_mapPoses[KNIGHT] = SSpeakerPose{{1024, 768, 4100}, 60, {0, 0, 0}, 0, 0, 0};
+    Play("Greeting", DIALOG_FLAG_FADE);
+    for (int nTick = 1; nTick <= 18; ++nTick)
+        TickConversation();
+    EXPECT_EQ(GetGameCamera()->m_bTrackPlaying, 1);
+    EXPECT_EQ(GetGameCamera()->m_bTrackPaused, 1);
+    for (int nTick = 19; nTick <= 36; ++nTick)
+        TickConversation();
+    EXPECT_EQ(GetGameCamera()->m_bTrackPaused, 0);
+    EXPECT_EQ(GetConversationSpeaker(), KNIGHT);
+    FreeParameters();
 }
 
 TEST_F(ConversationPlayer, TheConsoleSpeakerViewTakesTheInterfaceAndGivesItBack)
