@@ -253,7 +253,7 @@ TEST_F(ConversationPlayer, TheConversationCameraFollowsTheSpeakers)
     EXPECT_TRUE(PlayTrack(0, KNIGHT, KNIGHT, 1));
     EXPECT_EQ(GetCameraTrackStats().m_nPlayed, nPlayed + 1) << "the same speaker in the same place";
 
-    EndOfDialog(0);
+    ASSERT_TRUE(SkipConversationLine());
     ASSERT_EQ(GetConversationSpeaker(), HERO);
     EXPECT_EQ(GetCameraTrackStats().m_nPlayed, nPlayed + 2);
     EXPECT_NEAR(GetGameCamera()->m_Track[0].m_arrPosition.m_arrItems[0].x, 512 * 0.15625f, 1e-3f);
