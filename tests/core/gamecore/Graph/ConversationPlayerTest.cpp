@@ -78,6 +78,17 @@ protected:
         return nullptr;
     }
 
+    // The demo's parameter templates with the speaker tracks' group, and the two speakers standing apart.
+    void StandSpeakersWithTheirTracks()
+    {
+        CParFileWriter writer;
+        AddDemoTemplates(writer);
+        AddDemoSpeakerTracks(writer);
+        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+        m_host.m_mapPoses[HERO] = SSpeakerPose{{512, 768, 4100}, 60, {0, 0, 0}, 0, 0, 0};
+        m_host.m_mapPoses[KNIGHT] = SSpeakerPose{{1024, 768, 4100}, 60, {0, 0, 0}, 0, 0, 0};
+    }
+
     CTestPresentationHost m_host;
 };
 
@@ -237,12 +248,7 @@ TEST_F(ConversationPlayer, SpeakerTracksStartAtTheHeadOfTheSpeaker)
 // around it, the same speaker in the same place keeps the running one, and the end stops it.
 TEST_F(ConversationPlayer, TheConversationCameraFollowsTheSpeakers)
 {
-    CParFileWriter writer;
-    AddDemoTemplates(writer);
-    AddDemoSpeakerTracks(writer);
-    ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
-    m_host.m_mapPoses[HERO] = SSpeakerPose{{512, 768, 4100}, 60, {0, 0, 0}, 0, 0, 0};
-    m_host.m_mapPoses[KNIGHT] = SSpeakerPose{{1024, 768, 4100}, 60, {0, 0, 0}, 0, 0, 0};
+    ASSERT_NO_FATAL_FAILURE(StandSpeakersWithTheirTracks());
     const int nPlayed = GetCameraTrackStats().m_nPlayed;
 
     Play("Greeting", 0);
@@ -266,11 +272,7 @@ TEST_F(ConversationPlayer, TheConversationCameraFollowsTheSpeakers)
 
 TEST_F(ConversationPlayer, AFadedStartHoldsTheFirstSpeakersTrackUntilTheFadeEnds)
 {
-    CParFileWriter writer;
-    AddDemoTemplates(writer);
-    AddDemoSpeakerTracks(writer);
-    ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
-    m_host.m_mapPoses[KNIGHT] = SSpeakerPose{{1024, 768, 4100}, 60, {0, 0, 0}, 0, 0, 0};
+    ASSERT_NO_FATAL_FAILURE(StandSpeakersWithTheirTracks());
     Play("Greeting", DIALOG_FLAG_FADE);
     for (int nTick = 1; nTick <= 18; ++nTick)
         TickConversation();
