@@ -3,6 +3,23 @@
 # file scope (anonymous namespaces included) must therefore differ between the files of one library.
 function(quellmoor_unity_build)
   set_target_properties(${ARGN} PROPERTIES UNITY_BUILD ${QM_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
+  foreach(target ${ARGN})
+    quellmoor_precompile_std_headers(${target})
+  endforeach()
+endfunction()
+
+# The standard headers that most sources include. Parsing them was over half of a batch's compile time;
+# a library of more than two batches parses them once, into a precompiled header.
+set(QM_COMMON_STD_HEADERS <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstdio> <cstdlib>
+  <cstring> <functional> <iterator> <limits> <map> <memory> <mutex> <string> <thread> <unordered_map>
+  <utility> <vector>)
+function(quellmoor_precompile_std_headers target)
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  list(LENGTH sources count)
+  if(count GREATER 16)
+    target_precompile_headers(${target} PRIVATE ${QM_COMMON_STD_HEADERS})
+  endif()
 endfunction()
 
 # One static library per folder group; its sources are every .cpp below the given folders, or the
@@ -72,7 +89,13 @@ function(quellmoor_tests name)
   endif()
   add_executable(${name} ${sources})
   # Every test file includes GoogleTest, whose headers cost more to parse than most tests to compile.
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> ${QM_COMMON_STD_HEADERS} <filesystem> <fstream>)
+  # The code under test is built into the libraries with the build's own optimisation; the tests' own
+  # code (assertion macros, fixtures) optimised as far as -O2 took over a third of a clean build's CPU
+  # time. -Og keeps them quick to run and to step through.
+  if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release|MinSizeRel)$")
+    target_compile_options(${name} PRIVATE -Og)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_COMMON} GTest::gmock GTest::gtest_main)
   quellmoor_link_whole(${name} ${ARG_LIBS})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)

@@ -1,9 +1,11 @@
 #include "platform/gfx/GfxResources.h"
 
 #include "platform/gfx/GfxTexCoordSets.h"
+#include "platform/x86/GuestArena.h"
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 uint32_t GfxRowBytes(uint32_t nFormat, uint32_t nWidth)
 {
@@ -124,15 +126,36 @@ int CGfxResource::Release()
     return nLeft;
 }
 
+// ---- cleared bytes ----
+
+CGfxClearedBytes::CGfxClearedBytes(size_t nSize)
+    : m_pBytes(static_cast<uint8_t*>(GuestArenaZeroAlloc(std::max<size_t>(nSize, 1)))), m_nSize(nSize)
+{
+    if (!m_pBytes)
+        throw std::bad_alloc();
+}
+
+CGfxClearedBytes::~CGfxClearedBytes()
+{
+    GuestArenaFree(m_pBytes);
+}
+
 // ---- surface ----
 
-CGfxSurface::CGfxSurface(IGfxResourceHost* pHost, const SGfxSurfaceDesc& desc, CGfxResource* pContainer)
-    : CGfxResource(pHost), m_desc(desc), m_pContainer(pContainer)
+namespace {
+
+uint32_t SurfacePitch(const SGfxSurfaceDesc& desc)
 {
-    m_nPitch = GfxRowBytes(desc.nFormat, desc.nWidth);
-    if (!m_nPitch)
-        m_nPitch = desc.nWidth * 4;
-    m_arrBits.assign(size_t(m_nPitch) * GfxRowCount(desc.nFormat, desc.nHeight), 0);
+    const uint32_t nPitch = GfxRowBytes(desc.nFormat, desc.nWidth);
+    return nPitch ? nPitch : desc.nWidth * 4;
+}
+
+} // namespace
+
+CGfxSurface::CGfxSurface(IGfxResourceHost* pHost, const SGfxSurfaceDesc& desc, CGfxResource* pContainer)
+    : CGfxResource(pHost), m_desc(desc), m_pContainer(pContainer), m_nPitch(SurfacePitch(desc)),
+      m_bits(size_t(m_nPitch) * GfxRowCount(desc.nFormat, desc.nHeight))
+{
 }
 
 void CGfxSurface::AddRef()
@@ -167,7 +190,7 @@ GfxResult CGfxSurface::LockRect(SGfxLockedRect& locked, const SGfxRect* pRect, u
     const uint32_t nColumnBytes = bCompressed ? (nX / 4) * GfxRowBytes(m_desc.nFormat, 4)
                                               : GfxRowBytes(m_desc.nFormat, nX);
     locked.nPitch = int32_t(m_nPitch);
-    locked.pBits = m_arrBits.data() + size_t(nRow) * m_nPitch + nColumnBytes;
+    locked.pBits = m_bits.Data() + size_t(nRow) * m_nPitch + nColumnBytes;
     m_bLocked = true;
     return GFX_OK;
 }
@@ -269,15 +292,15 @@ CGfxSurface* CGfxCubeTexture::Face(uint32_t nFace, uint32_t nLevel) const
 // ---- buffers, declarations, shaders ----
 
 CGfxBuffer::CGfxBuffer(IGfxResourceHost* pHost, uint32_t nSize, uint32_t nUsage, uint32_t nFormat)
-    : CGfxResource(pHost), m_arrData(nSize, 0), m_nUsage(nUsage), m_nFormat(nFormat)
+    : CGfxResource(pHost), m_data(nSize), m_nUsage(nUsage), m_nFormat(nFormat)
 {
 }
 
 GfxResult CGfxBuffer::Lock(uint32_t nOffset, uint32_t nSize, void** ppData, uint32_t)
 {
-    if (!ppData || nOffset > m_arrData.size() || nSize > m_arrData.size() - nOffset)
+    if (!ppData || nOffset > m_data.Size() || nSize > m_data.Size() - nOffset)
         return GFXERR_INVALIDCALL;
-    *ppData = m_arrData.data() + nOffset;
+    *ppData = m_data.Data() + nOffset;
     return GFX_OK;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/gfx/GfxTypes.h"
 
 #include <atomic>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,24 @@ private:
     std::atomic<int> m_nRefs{1};
 };
 
+// A cleared block of memory in the guest arena. The kernel clears its large pages when they are first
+// touched, so memory that is never written (the copy of a target that is only drawn into) costs no
+// clearing and no memory.
+class CGfxClearedBytes {
+public:
+    explicit CGfxClearedBytes(size_t nSize);
+    ~CGfxClearedBytes();
+    CGfxClearedBytes(const CGfxClearedBytes&) = delete;
+    CGfxClearedBytes& operator=(const CGfxClearedBytes&) = delete;
+
+    uint8_t* Data() const { return m_pBytes; }
+    size_t Size() const { return m_nSize; }
+
+private:
+    uint8_t* m_pBytes;
+    size_t m_nSize;
+};
+
 // A 2D array of texels in memory: a texture level, a cube face level, a back buffer, a depth buffer or
 // an off-screen surface.
 class CGfxSurface : public CGfxResource {
@@ -69,8 +88,8 @@ public:
     bool IsLocked() const { return m_bLocked; }
 
     uint32_t GetPitch() const { return m_nPitch; }
-    uint8_t* GetBits() { return m_arrBits.data(); }
-    const uint8_t* GetBits() const { return m_arrBits.data(); }
+    uint8_t* GetBits() { return m_bits.Data(); }
+    const uint8_t* GetBits() const { return m_bits.Data(); }
     CGfxResource* GetContainer() const { return m_pContainer; }
 
     // The device drew into this surface: its memory copy is out of date until read back.
@@ -80,7 +99,7 @@ private:
     SGfxSurfaceDesc m_desc;
     CGfxResource* m_pContainer;
     uint32_t m_nPitch;
-    std::vector<uint8_t> m_arrBits;
+    CGfxClearedBytes m_bits;
     bool m_bLocked = false;
 };
 
@@ -140,13 +159,13 @@ public:
     // Locks nSize bytes from nOffset (0, 0: everything).
     GfxResult Lock(uint32_t nOffset, uint32_t nSize, void** ppData, uint32_t nFlags);
     GfxResult Unlock();
-    uint32_t GetSize() const { return uint32_t(m_arrData.size()); }
+    uint32_t GetSize() const { return uint32_t(m_data.Size()); }
     // GFXFMT_INDEX16 or GFXFMT_INDEX32 for index buffers, else the FVF given at creation.
     uint32_t GetFormat() const { return m_nFormat; }
-    const uint8_t* GetData() const { return m_arrData.data(); }
+    const uint8_t* GetData() const { return m_data.Data(); }
 
 private:
-    std::vector<uint8_t> m_arrData;
+    CGfxClearedBytes m_data;
     uint32_t m_nUsage, m_nFormat;
 };
 

@@ -249,6 +249,25 @@ void* ZeroFilled(void* pBlock, size_t nSize)
     return pBlock;
 }
 
+// Blocks from this size on are cleared by handing their whole pages back to the kernel, which maps them
+// zeroed when they are next touched: a large block that is never written (a render target's memory
+// copy) costs neither the clearing nor the memory, and a fresh one is not cleared twice.
+constexpr size_t KERNEL_CLEARED_BYTES = size_t(512) << 10;
+
+void* ClearedByPages(void* pBlock, size_t nSize)
+{
+    if (!pBlock)
+        return nullptr;
+    const uintptr_t nStart = reinterpret_cast<uintptr_t>(pBlock), nEnd = nStart + nSize;
+    constexpr uintptr_t nPage = CCodePageHeap::PAGE_BYTES;
+    const uintptr_t nFirst = (nStart + nPage - 1) & ~(nPage - 1), nLast = nEnd & ~(nPage - 1);
+    if (nSize < KERNEL_CLEARED_BYTES || madvise(reinterpret_cast<void*>(nFirst), nLast - nFirst, MADV_DONTNEED) != 0)
+        return ZeroFilled(pBlock, nSize);
+    std::memset(pBlock, 0, nFirst - nStart);
+    std::memset(reinterpret_cast<void*>(nLast), 0, nEnd - nLast);
+    return pBlock;
+}
+
 // Gives a freed block to mimalloc.
 void ReleaseToMimalloc(void* pBlock)
 {
@@ -329,7 +348,8 @@ void* GuestArenaAlloc(size_t nSize, size_t nAlign, size_t nOffset)
 void* GuestArenaZeroAlloc(size_t nSize, size_t nAlign, size_t nOffset)
 {
     mi_heap_t* pHeap = ThreadHeap();
-    return ZeroFilled(HandOut(pHeap ? mi_heap_malloc_aligned_at(pHeap, nSize, nAlign, nOffset) : nullptr, nSize), nSize);
+    void* pBlock = HandOut(pHeap ? mi_heap_malloc_aligned_at(pHeap, nSize, nAlign, nOffset) : nullptr, nSize);
+    return QM_ARENA_ASAN ? ZeroFilled(pBlock, nSize) : ClearedByPages(pBlock, nSize);
 }
 
 // A new block, the contents copied, the old one freed: mimalloc's own realloc takes the old size from

@@ -162,9 +162,13 @@ QM_ARENA_INTERNAL uint32_t CapacityOf(const SBlockHeader* pHeader)
     return nTotal - uint32_t(sizeof(SBlockHeader));
 }
 
-QM_ARENA_INTERNAL void* AllocLarge(size_t nSize, uint32_t nTotal)
+// bCleared asks the arena for a cleared block: it clears only memory used before, not pages that are
+// still as the kernel zeroed them.
+QM_ARENA_INTERNAL void* AllocLarge(size_t nSize, uint32_t nTotal, bool bCleared)
 {
-    auto* pMemory = static_cast<char*>(GuestArenaAlloc(LARGE_LEAD + nTotal, 16, LARGE_LEAD + sizeof(SBlockHeader)));
+    const size_t nBytes = LARGE_LEAD + nTotal, nOffset = LARGE_LEAD + sizeof(SBlockHeader);
+    auto* pMemory = static_cast<char*>(bCleared ? GuestArenaZeroAlloc(nBytes, 16, nOffset)
+                                                : GuestArenaAlloc(nBytes, 16, nOffset));
     if (!pMemory)
         return nullptr;
     ArenaCheckNoAccess(pMemory, LARGE_LEAD);
@@ -409,6 +413,9 @@ QM_ARENA_INTERNAL void ReleaseBlock(void* pBlock)
 constinit CArenaQuarantine s_quarantine(QUARANTINE_BYTES, ReleaseBlock);
 std::atomic<bool> s_bQuarantineOn = QM_ARENA_ASAN != 0;
 
+// A block of nSize bytes from the calling thread's pool, or a large block; cleared when bCleared.
+QM_ARENA_INTERNAL void* AllocBlock(size_t nSize, bool bCleared);
+
 } // namespace
 
 void* MemAlloc(int nSize, int nLine, const char* szFile)
@@ -417,12 +424,9 @@ void* MemAlloc(int nSize, int nLine, const char* szFile)
         REPORT_ERROR(nullptr);
         return nullptr;
     }
-    void* pBlock = ThreadAlloc(size_t(nSize));
-    if (!pBlock) {
+    void* pBlock = AllocBlock(size_t(nSize), true);
+    if (!pBlock)
         REPORT_ERROR("Cannot allocate %i memory [%s:%i]", nSize, szFile, nLine);
-        return nullptr;
-    }
-    std::memset(pBlock, 0, size_t(nSize));
     return pBlock;
 }
 
@@ -437,16 +441,23 @@ void* MemRealloc(void* pBlock, int nSize, int nLine, const char* szFile)
 
 QM_ARENA_INTERNAL void* ThreadAlloc(size_t nSize)
 {
+    return AllocBlock(nSize, false);
+}
+
+namespace {
+
+QM_ARENA_INTERNAL void* AllocBlock(size_t nSize, bool bCleared)
+{
     if (nSize > MAX_REQUEST)
         return nullptr;
     const uint32_t nTotal = TotalFor(nSize);
     if (nTotal > MAX_POOLED_TOTAL)
-        return AllocLarge(nSize, nTotal);
+        return AllocLarge(nSize, nTotal, bCleared);
 
     SThreadPool* pPool = t_pPool;
     if (!pPool) {
         if (t_bThreadEnding)
-            return AllocLarge(nSize, nTotal);
+            return AllocLarge(nSize, nTotal, bCleared);
         pPool = CreatePool();
         if (!pPool)
             return nullptr;
@@ -467,8 +478,12 @@ QM_ARENA_INTERNAL void* ThreadAlloc(size_t nSize)
     pHeader->nTotal = nTotal;
     ArenaCheckHandOut(pBlock, nSize, CLASS_SIZES[nClass] - sizeof(SBlockHeader));
     LeakCheckRecord(pBlock, nSize);
+    if (bCleared)
+        std::memset(pBlock, 0, nSize);
     return pBlock;
 }
+
+} // namespace
 
 QM_ARENA_INTERNAL void ThreadFree(void* pBlock)
 {

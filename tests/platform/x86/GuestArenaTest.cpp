@@ -105,6 +105,32 @@ TEST(GuestArena, ReallocKeepsContentsAndStaysInTheArena)
     GuestArenaFree(nullptr);
 }
 
+TEST(GuestArena, ZeroAllocClearsMemoryUsedBeforeToTheLastByte)
+{
+    // A small block, and large ones whose ends share pages with other blocks (the offset moves them off
+    // page boundaries).
+    for (size_t nSize : {size_t(100), (size_t(700) << 10) + 123, size_t(3) << 20}) {
+        std::vector<void*> blocks;
+        for (int i = 0; i < 4; ++i) {
+            blocks.push_back(GuestArenaAlloc(nSize, 16, 8));
+            ASSERT_NE(blocks.back(), nullptr);
+            std::memset(blocks.back(), 0xCD, nSize);
+        }
+        for (void* pBlock : blocks)
+            GuestArenaFree(pBlock);
+        blocks.clear();
+        for (int i = 0; i < 4; ++i) {
+            auto* pBlock = static_cast<unsigned char*>(GuestArenaZeroAlloc(nSize, 16, 8));
+            ASSERT_NE(pBlock, nullptr);
+            EXPECT_TRUE(std::all_of(pBlock, pBlock + nSize, [](unsigned char c) { return c == 0; })) << nSize;
+            std::memset(pBlock, 0xCD, nSize);
+            blocks.push_back(pBlock);
+        }
+        for (void* pBlock : blocks)
+            GuestArenaFree(pBlock);
+    }
+}
+
 TEST(GuestArena, CodeBlocksOwnWholePagesOfTheirOwnPart)
 {
     const SGuestArenaPart own = GuestArenaPart(EGuestArenaPart::Emulator);

@@ -60,13 +60,18 @@ TEST(MemAlloc, NonPositiveSizeIsReportedAndYieldsNull)
 TEST(MemAlloc, ClearsAReusedBlockThatThreadAllocLeavesAsIs)
 {
     CImmediateReuse reuse;
-    auto* pDirty = static_cast<unsigned char*>(ThreadAlloc(200));
-    std::memset(pDirty, 0xAB, 200);
-    ThreadFree(pDirty);
-    auto* pBlock = static_cast<unsigned char*>(MEM_ALLOC(200));
-    ASSERT_EQ(pBlock, pDirty);
-    EXPECT_TRUE(std::all_of(pBlock, pBlock + 200, [](unsigned char c) { return c == 0; }));
-    ThreadFree(pBlock);
+    // A pooled block, and large blocks that the arena clears only where its memory was used before.
+    for (int nSize : {200, 300000, 5 << 20}) {
+        auto* pDirty = static_cast<unsigned char*>(ThreadAlloc(size_t(nSize)));
+        std::memset(pDirty, 0xAB, size_t(nSize));
+        ThreadFree(pDirty);
+        auto* pBlock = static_cast<unsigned char*>(MEM_ALLOC(nSize));
+        if (nSize == 200) {
+            ASSERT_EQ(pBlock, pDirty);
+        }
+        EXPECT_TRUE(std::all_of(pBlock, pBlock + nSize, [](unsigned char c) { return c == 0; })) << nSize;
+        ThreadFree(pBlock);
+    }
 }
 
 TEST(MemAlloc, NullReallocIsReportedAndAllocatesNothing)
