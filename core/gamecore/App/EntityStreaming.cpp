@@ -15,6 +15,7 @@
 #include "gamecore/Gameplay/House.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/ObjectsList.h"
+#include "gamecore/Gameplay/Passive.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
@@ -228,6 +229,8 @@ int AddEntityToFrame(CStoreable* pObject, bool bCreate)
         return 0;
     }
     holder.AddToScene(false, false);
+    if (IsClassIdOf(pObject->GetClassId(), CLASS_ID_PASSIVE))
+        static_cast<CPassive*>(pObject)->AddNameTextToFrame();
     if (c_ENTITY* pEntity = holder.GetFinishedEntity()) {
         pEntity->m_vPosition = EnginePosition(*pObject);
         pEntity->UpdateMatrix();

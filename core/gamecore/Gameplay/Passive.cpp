@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "3dengineex/Entity/EntityText.h"
+#include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/SessionWords.h"
+#include "enginecore/Misc/Translator.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "enginecore/StdLib/ElementStream.h"
@@ -12,6 +15,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Footprint.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/Movement/UnitPhysicsCharacters.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
@@ -21,6 +25,7 @@
 #include "gamecore/Gameplay/World/TerrainScenery.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldSearch.h"
+#include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/GameMeshParams.h"
 #include "gamecore/ScriptRuntime/ScriptObject.h"
 #include "gamecore/Session/GamePlayers.h"
@@ -49,6 +54,10 @@ constexpr int16_t WAIT_FOR_NIGHT = -1;
 constexpr int16_t WAIT_FOR_DAY = -2;
 constexpr int16_t BROKEN_REMOVAL_TURNS = 51;
 constexpr int CHECK_POINT_SPAN = 32;
+// The still world's name of an object floats this far above its model, in the text's own colour unless
+// the params give one.
+constexpr int NAME_TEXT_RISE = 64;
+constexpr uint32_t NAME_TEXT_DEFAULT_COLOUR = 0xFFFFFFFF;
 // A stored sub-object: its reference and two bytes.
 constexpr int64_t SUB_OBJECT_MIN_BYTES = 4 + 2;
 constexpr uint32_t NEEDS_UPDATE_SOURCES = PASSIVE_STATE_IDLE_LOOP | PASSIVE_STATE_ANIM_ONCE | PASSIVE_STATE_ANIM_LOOP |
@@ -358,6 +367,46 @@ void CPassive::PlaceInLevel(CWorld* pLevel, const CSPoint3D& position, const uin
     }
     AttachDynamic();
     PlaceSubObjects(a, b, nFlag);
+    if (GetSession().m_nGameKind == GAME_KIND_STILL && (GetPassiveFlags() & PASSIVE_SHOWS_NAME) && !m_pNameText) {
+        const uint32_t nColour = GetParamsWord(PASSIVE_WORD_NAME_COLOUR);
+        m_pNameText.reset(new c_ENTITY_TEXT(CSStringA::FromWide(GetNameTextString().GetText()).GetText(),
+                                            nColour ? nColour : NAME_TEXT_DEFAULT_COLOUR));
+        AddNameTextToFrame();
+    }
+}
+
+void SNameTextDeleter::operator()(c_ENTITY_TEXT* pText) const
+{
+    delete pText;
+}
+
+CSStringW CPassive::GetNameTextString() const
+{
+    const CUpdateInfo* pInfo = GetParams();
+    if (!pInfo)
+        return CSStringW();
+    CSStringA strKey = "translate" + pInfo->GetName();
+    // Variants of one thing share their group's first entry's name.
+    const uint32_t nFirstOfGroup = GetParamsId() & 0xFFFF0000u;
+    const CUpdateInfo* pFirst = nFirstOfGroup != GetParamsId() ? GetUpdateInfo(nFirstOfGroup) : nullptr;
+    if (pFirst && !CTranslator::HasText(strKey.GetText()) && CTranslator::HasText(("translate" + pFirst->GetName()).GetText()))
+        strKey = "translate" + pFirst->GetName();
+    CSStringW strText;
+    if (!TranslateHook(strText, strKey.GetText()))
+        strText = CSStringW::FromAnsi(pInfo->GetName().GetText());
+    return strText;
+}
+
+void CPassive::AddNameTextToFrame()
+{
+    if (!m_pNameText || !GetLevel())
+        return;
+    const CSPoint3D& p = GetPosition();
+    const int anAbove[3] = {p.x, p.y, p.z + GetMeshHeight() + NAME_TEXT_RISE};
+    m_pNameText->m_vPosition = WorldToEngine(anAbove);
+    m_pNameText->UpdateMatrix();
+    if (c_RENDERER* pRenderer = GetRenderer())
+        pRenderer->AddEntity(m_pNameText.get());
 }
 
 void CPassive::ApplyObjectId(const SUnitCreateParams& record)
@@ -455,7 +504,15 @@ void CPassive::GetSubObjectDirection(const SPassiveSubObject& sub, const CGameMe
     const uint32_t nClass = sub.m_pObject->GetClassId();
     const uint8_t nYaw = GetYaw();
     anDir[1] = anDir[2] = 0;
-    // Equipment keeps its own offset, which its object id stores.
+    // Equipment lies as the model's entry holds it (tilted too), turned with the object.
+    if (IsClassIdOf(nClass, CLASS_ID_EQUIPMENT_ARTEFACT)) {
+        anDir[0] = static_cast<uint8_t>(nYaw + (pEntry ? pEntry->angle0 : 0));
+        if (pEntry) {
+            anDir[1] = pEntry->angle1;
+            anDir[2] = pEntry->angle2;
+        }
+        return;
+    }
     const bool bEntryTurns = IsClassIdOf(nClass, CLASS_ID_GATE) ||
                              (IsClassIdOf(nClass, CLASS_ID_SIMPLE_PASSIVE) &&
                               (sub.m_pObject->GetParamsWord(PASSIVE_WORD_FLAGS) & PASSIVE_SUB_OBJECT_TURNS_WITH_ENTRY));
@@ -731,12 +788,14 @@ void CPassive::StopAnimLoop()
     RecomputeNeedsUpdate();
 }
 
-void CPassive::StartRemovalCountdown(int nTurns)
+void CPassive::StartRemovalCountdown(CStoreable* pCauser, int nTurns)
 {
     if (!(GetPassiveFlags() & PASSIVE_BREAKABLE))
         return;
     m_nFlags |= PASSIVE_STATE_REMOVAL | PASSIVE_STATE_NEEDS_UPDATE;
     m_nRepeatCounter = static_cast<int16_t>(-nTurns > -32768 ? -nTurns : -32768);
+    if (IsHeroObject(pCauser))
+        static_cast<CHero*>(pCauser)->AttachToPassive(this, nTurns);
 }
 
 // ---- state frames and sounds ----

@@ -6,13 +6,17 @@
 // houses and teleports build on CPassive. Main thread only; chance comes only from the game's shared
 // random generator, so every peer computes the same world.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "enginecore/StdLib/Array.h"
+#include "enginecore/StdLib/StringW.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Graph/GameMeshParams.h"
 
 // Params words of passive objects.
+// The colour of the name the still world shows (ARGB; 0: the text's default).
+constexpr int PASSIVE_WORD_NAME_COLOUR = 3;
 constexpr int PASSIVE_WORD_FLAGS = 12;
 constexpr int PASSIVE_WORD_IDLE_FIRST = 16;
 constexpr int PASSIVE_WORD_IDLE_LAST = 17;
@@ -30,6 +34,8 @@ constexpr int PASSIVE_WORD_STATE_FRAMES = 30;
 constexpr uint32_t PASSIVE_NO_FOOTPRINT = 0x1;
 constexpr uint32_t PASSIVE_TOUCHABLE = 0x2;
 constexpr uint32_t PASSIVE_NEVER_ALIVE = 0x20;
+// The still world shows the object's name above it.
+constexpr uint32_t PASSIVE_SHOWS_NAME = 0x100;
 constexpr uint32_t PASSIVE_RAISES_DEATH_EVENT = 0x80;
 constexpr uint32_t PASSIVE_NOT_ALIVE_TO_OTHERS = 0x40;
 constexpr uint32_t PASSIVE_CONSUMED_BY_TOUCH = 0x200;
@@ -112,6 +118,12 @@ private:
     uint32_t m_nSceneryHandle = 0;
 };
 
+class c_ENTITY_TEXT;
+// Deletes a name text where its type is known, so that every class built on CPassive need not know it.
+struct SNameTextDeleter {
+    void operator()(c_ENTITY_TEXT* pText) const;
+};
+
 class CPassive : public CSimplePassive {
 public:
     // Stored form after CStoreable's: touch countdown, repeat counter, sound seconds and ticks, the
@@ -163,8 +175,9 @@ public:
     void PlayAnimOnce(int nFrom, int nTo);
     void PlayAnimLoop(int nFrom, int nTo);
     void StopAnimLoop();
-    // Breakable objects only: the object disappears after nTurns turns.
-    void StartRemovalCountdown(int nTurns);
+    // Breakable objects only: the object disappears after nTurns turns. A hero that breaks it is busy
+    // with it for those turns (CHero::AttachToPassive).
+    void StartRemovalCountdown(CStoreable* pCauser, int nTurns);
     // Recomputes PASSIVE_STATE_NEEDS_UPDATE from the state bits.
     void RecomputeNeedsUpdate();
     // Unlinks and drops the attached dynamic.
@@ -178,6 +191,15 @@ public:
 
     int16_t GetRepeatCounter() const { return m_nRepeatCounter; }
     int16_t GetSoundSeconds() const { return m_nSoundSeconds; }
+
+    // The name the still world shows above the object: the translation of "translate" and its params
+    // name (or, when only that has one, of its params group's first entry), else the params name itself.
+    CSStringW GetNameTextString() const;
+    // The still world's floating name of an object whose flags ask for one, made when it is placed; null
+    // otherwise.
+    const c_ENTITY_TEXT* GetNameText() const { return m_pNameText.get(); }
+    // Puts the name (mesh height + 64 above the object) into the frame being made.
+    void AddNameTextToFrame();
 
 protected:
     ~CPassive() override = default;
@@ -235,6 +257,7 @@ private:
 
     int16_t m_nRepeatCounter = -1;
     int16_t m_nSoundSeconds = 0;
+    std::unique_ptr<c_ENTITY_TEXT, SNameTextDeleter> m_pNameText;
     int16_t m_nSoundTicks = 0;
     CRef<CStoreable> m_pDynamic;
     std::vector<SPassiveSubObject> m_arrSubObjects;

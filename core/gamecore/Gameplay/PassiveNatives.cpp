@@ -1,12 +1,13 @@
-// The script natives of passive objects: gates open and close and tell their state, traps are armed and
-// tell their bonuses, teleports get their destinations and list entries, artefacts keep their use event
-// and touch radius.
+// The script natives of passive objects: breakable objects break, gates open and close and tell their
+// state, traps are armed and tell their bonuses, teleports get their destinations and list entries,
+// artefacts keep their use event and touch radius.
 // Each checks its object word first and does nothing for a word that is no live object of the class it
 // needs.
 #include "gamecore/Gameplay/Artefact.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Container.h"
 #include "gamecore/Gameplay/Gate.h"
+#include "gamecore/Gameplay/Passive.h"
 #include "gamecore/Gameplay/ScriptLevel.h"
 #include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/Trap.h"
@@ -125,6 +126,13 @@ void SetTeleportTarget(uint32_t nTeleport, uint32_t nTarget)
         pTeleport->SetTargetTeleport(Object<CTeleport>(nTarget, CLASS_ID_TELEPORT));
 }
 
+// A breakable passive goes after nTurns turns; the hero that broke it is busy with it meanwhile.
+void BreakPassive(uint32_t nPassive, uint32_t nUser, int32_t nTurns)
+{
+    if (CPassive* pPassive = Object<CPassive>(nPassive, CLASS_ID_PASSIVE))
+        pPassive->StartRemovalCountdown(Object<CStoreable>(nUser, CLASS_ID_STOREABLE), nTurns);
+}
+
 // The number of the script object that guards a container or a gate; -1 for a wrong object.
 template <class T, uint32_t nClassId> void SetGuardScript(uint32_t nObject, int32_t nNumber)
 {
@@ -139,6 +147,7 @@ template <class T, uint32_t nClassId> int32_t GetGuardScript(uint32_t nObject)
 }
 
 const SScriptRoutine PASSIVE_ROUTINES[] = {
+    {"N1404", NativeCallback<&BreakPassive>()},
     {"N1458", NativeCallback<&GetGuardScript<CContainer, CLASS_ID_CONTAINER>>()},
     {"N1459", NativeCallback<&SetGuardScript<CContainer, CLASS_ID_CONTAINER>>()},
     {"N1481", NativeCallback<&SetPortalState>()},

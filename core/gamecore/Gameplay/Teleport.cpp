@@ -47,6 +47,8 @@ constexpr int ARRIVAL_PUSH_SEARCH = 320;
 constexpr int ARRIVAL_MARGIN = 64;
 // How far from where it landed a traveller that cannot stand there is moved.
 constexpr int ARRIVAL_STAND_SEARCH = 640;
+// How far from a target point a traveller's free place is searched.
+constexpr int TARGET_FREE_PLACE_SEARCH = 320;
 // Game rules words: the use range of teleports of kinds 0, 1 and 2 (every further kind uses the last).
 constexpr int GAME_RULES_WORD_TELEPORT_RANGE = 31;
 constexpr uint32_t TELEPORT_LAST_RANGE_KIND = 2;
@@ -320,7 +322,8 @@ CWorld* CTeleport::GetTargetWorld() const
     return m_pTargetTeleport ? m_pTargetTeleport->GetLevel() : FindGameLevel(m_nTargetLevel);
 }
 
-bool CTeleport::ComputeDestination(CSPoint3D& out, uint8_t& nDirection, CWorld*& pLevel)
+bool CTeleport::ComputeDestination(const CUnitBase& traveller, bool bRecheck, CSPoint3D& out, uint8_t& nDirection,
+                                   CWorld*& pLevel)
 {
     pLevel = GetTargetWorld();
     if (m_pTargetTeleport) {
@@ -333,8 +336,16 @@ bool CTeleport::ComputeDestination(CSPoint3D& out, uint8_t& nDirection, CWorld*&
                      GetPosition().x, GetPosition().y, m_nTargetLevel);
         return false;
     }
-    out = m_ptTarget;
     nDirection = m_nTargetDirection;
+    // Someone may have come to stand on the place chosen at departure while the traveller was on its way.
+    SBlockingQuery query;
+    query.pMoving = &traveller;
+    if (bRecheck && FindBlockingObjectRef(*pLevel, out.x, out.y, out.z, traveller.GetRadius(), query))
+        return true;
+    CSPoint3D place;
+    if (!FindFreePlaceNearUnit(traveller, place, *pLevel, TARGET_FREE_PLACE_SEARCH, m_ptTarget, 0))
+        return false;
+    out = place;
     return true;
 }
 
@@ -400,7 +411,7 @@ void CTeleport::UpdateEntered()
     CWorld* pLevel = nullptr;
     if (!IsLiveUnit(pTraveller) || !IsInTeleportRange(this, *pTraveller) ||
         (m_pTargetTeleport && !m_pTargetTeleport->CanReceive(pTraveller)) ||
-        !ComputeDestination(m_ptArrival, m_nArrivalDirection, pLevel)) {
+        !ComputeDestination(*pTraveller, false, m_ptArrival, m_nArrivalDirection, pLevel)) {
         DropTraveller();
         m_nState = TELEPORT_STATE_READY;
         return;
@@ -503,7 +514,8 @@ void CTeleport::CompleteArrival()
     }
     CWorld* pLevel = GetTargetWorld();
     if (!IsLiveUnit(pTraveller) || !IsInTeleportRange(this, *pTraveller) || !pLevel ||
-        (pTarget && !pTarget->CanReceive(pTraveller))) {
+        (pTarget && !pTarget->CanReceive(pTraveller)) ||
+        (!pTarget && !ComputeDestination(*pTraveller, true, m_ptArrival, m_nArrivalDirection, pLevel))) {
         DropTraveller();
         if (bPortal)
             m_pTargetTeleport.Release();

@@ -134,8 +134,12 @@ private:
     static bool IsReceivingPortal(const CTeleport* pPortal);
     // The level holds the target teleport or is the target level.
     bool IsTargetLevel(const CWorld& level) const;
-    // The arrival point and direction for the traveller; false (reported) when the target level is missing.
-    bool ComputeDestination(CSPoint3D& out, uint8_t& nDirection, CWorld*& pLevel);
+    // The arrival point and direction for the traveller: a target teleport's arrival point, or a free place
+    // for it near the target point. With bRecheck (on arrival) the point out holds stays while the
+    // traveller can still stand there. False when no place is free, or (reported) the target level is
+    // missing.
+    bool ComputeDestination(const CUnitBase& traveller, bool bRecheck, CSPoint3D& out, uint8_t& nDirection,
+                            CWorld*& pLevel);
     void ReceiveTraveller(CUnitBase* pTraveller, int nDelay);
     void DeliverTraveller(CUnitBase* pTraveller, CTeleport& target);
     // A traveller that landed at a point where it cannot stand is moved to a free place near it on its level.

@@ -346,11 +346,19 @@ void CHero::BindParams(uint32_t nParamsId)
     }
 }
 
+void CHero::ReleaseAttachedObject()
+{
+    if (!m_pAttachedObject)
+        return;
+    m_pAttachedObject.Release();
+    SetSleep(0);
+}
+
 void CHero::ReleaseEntity(int nKeepCompanions)
 {
     CUnit::ReleaseEntity(nKeepCompanions);
     m_aHitSuccess.clear();
-    m_pAttachedObject.Release();
+    ReleaseAttachedObject();
     if (nKeepCompanions)
         return;
     for (CRef<CDynamic>& pCompanion : m_apCompanions) {
@@ -358,6 +366,35 @@ void CHero::ReleaseEntity(int nKeepCompanions)
             pCompanion->ClearLinks();
         pCompanion.Release();
     }
+}
+
+void CHero::OnLevelRemoved(CWorld* pLevel)
+{
+    CUnit::OnLevelRemoved(pLevel);
+    std::erase_if(m_aHitSuccess, [pLevel](const CHitSuccessData& entry) {
+        return entry.m_pObject && entry.m_pObject->GetLevel() == pLevel;
+    });
+    if (m_pAttachedObject && m_pAttachedObject->GetLevel() == pLevel)
+        ReleaseAttachedObject();
+    ForEachCompanion([pLevel](CDynamic& companion) { companion.OnLevelRemoved(pLevel); });
+}
+
+void CHero::OnLevelShift(CWorld* pOld, CWorld* pNew, int nDx, int nDy)
+{
+    CUnit::OnLevelShift(pOld, pNew, nDx, nDy);
+    ForEachCompanion([&](CDynamic& companion) { companion.OnLevelShift(pOld, pNew, nDx, nDy); });
+}
+
+void CHero::OnPlayerLeft(int nPlayer)
+{
+    CUnit::OnPlayerLeft(nPlayer);
+    ForEachCompanion([nPlayer](CDynamic& companion) { companion.OnPlayerLeft(nPlayer); });
+}
+
+void CHero::OnPlayerSlotCleared(int nPlayer)
+{
+    CUnit::OnPlayerSlotCleared(nPlayer);
+    ForEachCompanion([nPlayer](CDynamic& companion) { companion.OnPlayerSlotCleared(nPlayer); });
 }
 
 void CHero::UpdateLinkedObject()
@@ -385,10 +422,8 @@ int CHero::UpdateTurn()
         m_pLocalHeroCtrl->FinishTurn(*this);
     if (nResult != 0) {
         StepDelayedStepSound();
-        if (m_pAttachedObject && !m_pAttachedObject->HasFlag(OBJECT_FLAG_LINKED)) {
-            m_pAttachedObject.Release();
-            SetSleep(0);
-        }
+        if (m_pAttachedObject && !m_pAttachedObject->HasFlag(OBJECT_FLAG_LINKED))
+            ReleaseAttachedObject();
         AskBystandersAside();
         RecordMovementStep();
         if (m_pLocalHeroCtrl)

@@ -59,6 +59,12 @@ public:
     void BindParams(uint32_t nParamsId) override;
     // Companions released too unless nKeepCompanions; the damage records and the used object go.
     void ReleaseEntity(int nKeepCompanions) override;
+    // The damage records and the used object of the removed level go; the companions hear of it too.
+    void OnLevelRemoved(CWorld* pLevel) override;
+    // The unit's, then the same on each companion.
+    void OnLevelShift(CWorld* pOld, CWorld* pNew, int nDx, int nDy) override;
+    void OnPlayerLeft(int nPlayer) override;
+    void OnPlayerSlotCleared(int nPlayer) override;
     // The turn: the unit's, then the replayed movement of a peer's hero, the attached object's hold,
     // the last position and step, and the remark scheduler.
     int UpdateTurn() override;
@@ -139,10 +145,14 @@ public:
     int GetHeadHeightFrame209();
 
     // ---- creation and capture (HeroCreation.cpp) ----
-    // Copies the hero's character into a snapshot (the quick slots stay the snapshot's); 1.
-    int CaptureGameplayData(CHeroGameplayData& data) const;
-    // The snapshot with attributes, money, tally and the owning player's name; 1.
+    // Copies the hero's character into a snapshot (the quick slots stay the snapshot's); 1. A template
+    // hero gives only its ids and look, and with bRebuildTemplate the rest anew from its template.
+    int CaptureGameplayData(CHeroGameplayData& data, bool bRebuildTemplate) const;
+    // The snapshot (a template hero's rebuilt) with attributes, money (a template hero's the template's),
+    // tally and the owning player's name (empty for a hero of no player); 1.
     int CaptureCharacterRecord(SHeroCharacterRecord& record) const;
+    // The unit's creation from an object-id record; each slot it filled gets the next entry id.
+    void ApplyObjectId(const SUnitCreateParams& record) override;
     // A peer's hero shows the equipment of its received snapshot: slots whose template or look differ
     // are worn anew, empty ones taken off; then the changed slots are rebuilt.
     void ApplyEquipmentSnapshot(const CHeroGameplayData& data);
@@ -154,8 +164,11 @@ public:
     // 1 when the local controller may steer the hero now; bFromDeadRule tells the dead-hero answer.
     int CanSteer(int& bFromDeadRule) const;
     // Sent to a point: walks there and is set down at a free place near it when it has not arrived
-    // within 15 turns.
+    // within 15 turns. A hero that may fly but walks takes to the air for it.
     void StartDirectedWalk(int32_t x, int32_t y);
+    // Takes a passive object into use for nTurns: the hero stops where it stands and sleeps until the
+    // turns are over or the object leaves its level.
+    void AttachToPassive(CStoreable* pPassive, int nTurns);
     // A click on the target: using a teleport in reach (104), picking an item up (96; 97 over the weight
     // limit with bForce), using a passive object (98), talking (99), opening a storage (100); the unit's
     // choice for anything else or out of reach.
@@ -256,6 +269,14 @@ private:
     void ShowHurtFeedback() const;
     // Counts the delayed landing step down and plays it at 0.
     void StepDelayedStepSound();
+    // The used passive object is let go, and with it the turns the hero was held.
+    void ReleaseAttachedObject();
+    template <class F> void ForEachCompanion(F&& fn)
+    {
+        for (const CRef<CDynamic>& pCompanion : m_apCompanions)
+            if (pCompanion)
+                fn(*pCompanion);
+    }
     // The cached head height of animation nAnimation (less the left foot's with bAboveFoot) plus the
     // base height; 0 while it cannot be measured.
     int CachedHeadHeight(int32_t& nCache, int nAnimation, bool bAboveFoot);

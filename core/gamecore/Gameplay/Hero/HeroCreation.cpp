@@ -189,7 +189,7 @@ void CHero::ApplyEquipmentSnapshot(const CHeroGameplayData& data)
         RebuildChangedEquipment(0);
 }
 
-int CHero::CaptureGameplayData(CHeroGameplayData& data) const
+int CHero::CaptureGameplayData(CHeroGameplayData& data, bool bRebuildTemplate) const
 {
     data.m_nCharacterId = m_nCharacterId;
     data.m_nTemplateId = GetParamsId();
@@ -198,6 +198,15 @@ int CHero::CaptureGameplayData(CHeroGameplayData& data) const
     CopyArray(data.m_anLookValues, m_anLookValues);
     data.m_afLookA.Copy(m_afLookA);
     data.m_afLookB.Copy(m_afLookB);
+    // A template hero's character is its template's: only the look is its own.
+    if (IsTemplateHero(data.m_nTemplateId)) {
+        if (bRebuildTemplate) {
+            SCharacterCreationParams templateOnly;
+            templateOnly.m_nTemplateId = data.m_nTemplateId;
+            BuildInitialGameplayData(true, data, templateOnly, false);
+        }
+        return 1;
+    }
     data.m_Stats = GetStats();
     const CHeroItems& items = m_Items;
     data.m_aInventory = items.m_aInventory;
@@ -221,11 +230,22 @@ int CHero::CaptureGameplayData(CHeroGameplayData& data) const
 
 int CHero::CaptureCharacterRecord(SHeroCharacterRecord& record) const
 {
-    CaptureGameplayData(record.m_Data);
+    CaptureGameplayData(record.m_Data, true);
     record.m_nTally = m_nTally;
-    record.m_nMoney = m_Items.m_nMoney;
+    record.m_nMoney = IsTemplateHero(GetParamsId()) ? GetTemplateWord(GetParamsId(), HERO_WORD_MONEY) : m_Items.m_nMoney;
     record.m_mapAttributes = m_mapAttributes;
+    const int nPlayer = GetPlayerIndexOfHero(this);
+    record.m_strName = nPlayer >= 0 ? GetGamePlayers().GetPlayerName(nPlayer) : CSStringW();
     return 1;
+}
+
+void CHero::ApplyObjectId(const SUnitCreateParams& record)
+{
+    CUnit::ApplyObjectId(record);
+    // What the record made the hero wear are the character's items from now on, each with its entry.
+    for (int i = 0; i < HERO_EQUIPMENT_SLOTS; ++i)
+        if (m_Items.GetEquipmentByKey(i, true))
+            m_Items.m_aEquipped[i].m_nEntryId = m_Items.m_nNextEntryId++;
 }
 
 int SaveLocalHeroRecord(CHero* pHero)
@@ -233,12 +253,15 @@ int SaveLocalHeroRecord(CHero* pHero)
     const int nLocal = GetSession().m_nLocalPlayer;
     if (!pHero || nLocal < 0 || GetGamePlayers().GetHero(nLocal) != pHero)
         return 0;
+    // Goods still on offer belong to the character, not to a trade that will never close.
+    pHero->GetHeroItems().ReturnTradeOffer();
     SCharacterTable& table = GetCharacterTable();
     CHeroGameplayData* pEntry = table.FindCharacter(pHero->m_nCharacterId);
     if (!pEntry)
         return 0;
-    pHero->CaptureGameplayData(*pEntry);
-    table.m_nMoney = pHero->GetHeroItems().m_nMoney;
+    pHero->CaptureGameplayData(*pEntry, false);
+    if (!IsTemplateHero(pHero->GetParamsId()))
+        table.m_nMoney = pHero->GetHeroItems().m_nMoney;
     table.m_mapAttributes = pHero->m_mapAttributes;
     // The table counts as changed until the service has it: a failed send leaves it pending.
     table.m_bPending = 1;

@@ -169,28 +169,6 @@ void SetStartingValues(SUnitStats& stats, int32_t nAttributePoints, int32_t nSki
         stats.m_anBaseSkills[i] = ClampToStat(pSkills[i]);
 }
 
-// Puts one item onto the snapshot's inventory grid: onto a stack with room, else into the first free
-// rectangle with the snapshot's next entry id. False when it finds no place.
-bool AddToInventoryGrid(CHeroGameplayData& data, CInventoryItem item)
-{
-    int nWidth = 0, nHeight = 0;
-    GetTemplateGridSize(data.m_nTemplateId, nWidth, nHeight);
-    const SGridItem gridItem{item.m_nTemplateId, item.m_nStackKey, item.GetSlotObject()};
-    SGridPlace place;
-    if (!FindFreeGridPlace(data.m_aInventory, nWidth, nHeight, gridItem, place))
-        return false;
-    if (place.m_nTarget >= 0) {
-        CInventoryItem& stack = data.m_aInventory[static_cast<size_t>(place.m_nTarget)];
-        stack.m_nCount = static_cast<int16_t>(std::min(stack.m_nCount + item.m_nCount, 32767));
-        return true;
-    }
-    item.m_nEntryId = data.m_nNextEntryId++;
-    item.m_nPosX = static_cast<int16_t>(place.m_nX);
-    item.m_nPosY = static_cast<int16_t>(place.m_nY);
-    data.m_aInventory.push_back(std::move(item));
-    return true;
-}
-
 // The template's starting items, each parsed from its object-id text (texts that do not parse are skipped);
 // what finds no place on the grid is not added.
 void AddStartingItems(CHeroGameplayData& data, const CUpdateInfo& info)
@@ -203,8 +181,9 @@ void AddStartingItems(CHeroGameplayData& data, const CUpdateInfo& info)
             continue;
         CInventoryItems arrBuilt;
         int32_t nNoEntry = 0;
+        int x = 0, y = 0, nAdded = 0;
         if (BuildItemsFromTemplateEntry(record, arrBuilt, nNoEntry) >= 0)
-            AddToInventoryGrid(data, arrBuilt.front());
+            data.AddItem(arrBuilt.front(), true, x, y, nAdded, false);
     }
 }
 

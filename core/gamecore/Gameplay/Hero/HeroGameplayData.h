@@ -33,6 +33,30 @@ public:
     void Store(CSArchive& archive);
     bool Restore(CSArchive& archive);
 
+    // ---- items of a character not in play (HeroGameplayDataItems.cpp); the main inventory lies on the
+    // grid of the template's size, and m_Stats.m_nCarryCapacity is the carrying limit ----
+    // The weight of everything carried: equipment, pot, the magic slots' cards and both item arrays.
+    int32_t GetTotalWeight() const;
+    // Puts pieces of the item into the main inventory (all of it with bAll, else one): at (x, y) when it
+    // fits there, else at the first stack with room or free place (x, y written); with bWeight no more
+    // than the carrying limit still takes. A new entry takes the whole remaining amount and the next
+    // entry id. nAdded tells how many pieces went in; true when any did.
+    bool AddItem(const CInventoryItem& item, bool bAll, int& x, int& y, int& nAdded, bool bWeight);
+    // Whether one piece of arrItems[nIndex] could go into the main inventory of the given grid: at the
+    // packed place nPlace when it fits there, else anywhere (nPlace written; -1 for none). The reasons
+    // when not: no room, or over the carrying limit.
+    bool CanAcceptItem(int nWidth, int nHeight, const CInventoryItems& arrItems, int nIndex, int32_t& nPlace,
+                       bool& bOverWeight, bool& bNoRoom) const;
+    // Moves pieces of arrItems[nIndex] (all, or one) into the main inventory within the carrying limit;
+    // the array keeps the rest (the item goes when none is left). True when any moved.
+    bool TakeItemFrom(CInventoryItems& arrItems, int nIndex, bool bAll, int x, int y);
+    // Moves pieces of main item nIndex (all, or one) into arrTarget, no more than nCapacity less the
+    // target's weight takes: onto the first item they stack with, else as a new item with nEntryId.
+    // 1 when any moved.
+    int GiveItemTo(CInventoryItems& arrTarget, int32_t nCapacity, int32_t nEntryId, int nIndex, bool bAll);
+    // Moves an item of the main inventory on its grid (see MoveItemInGrid); 1 when anything moved.
+    int MoveItem(int32_t nEntryId, int x, int y, bool bAll);
+
     int32_t m_nCharacterId = 0;
     uint32_t m_nTemplateId = 0;
     int32_t m_nBodyVariant = 0;

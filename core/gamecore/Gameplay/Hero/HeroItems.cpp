@@ -86,15 +86,23 @@ int CHeroItems::CountStackableItems(uint32_t nTemplateId, int32_t nStackKey, con
     return nCount;
 }
 
-int32_t CHeroItems::ComputeTotalWeight() const
+int64_t GetCarriedArraysWeight(const CInventoryItems& arrMain, const CInventoryItems& arrSecond,
+                               const std::vector<CMagicSlot>& arrSlots, const CInventoryItem (&aPot)[HERO_POT_SLOTS])
 {
-    int64_t nTotal = int64_t{GetItemsWeight(m_aInventory)} + GetItemsWeight(m_aSecondInventory);
-    for (const CMagicSlot& slot : m_Hero.GetMagicSlots())
+    int64_t nTotal = int64_t{GetItemsWeight(arrMain)} + GetItemsWeight(arrSecond);
+    for (const CMagicSlot& slot : arrSlots)
         nTotal += int64_t{GetItemsWeight(slot.m_arrCards)} + GetItemsWeight(slot.m_arrBoosters);
-    for (const CInventoryItem& item : m_aAlchemyPot)
+    for (const CInventoryItem& item : aPot)
         if (item.m_nKind != ITEM_KIND_NONE)
             nTotal += GetItemsWeight({&item, 1});
-    nTotal += CarriedEquipmentWeight(m_Hero);
+    return nTotal;
+}
+
+int32_t CHeroItems::ComputeTotalWeight() const
+{
+    const int64_t nTotal = GetCarriedArraysWeight(m_aInventory, m_aSecondInventory, m_Hero.GetMagicSlots(),
+                                                  m_aAlchemyPot) +
+                           CarriedEquipmentWeight(m_Hero);
     return static_cast<int32_t>(std::min<int64_t>(nTotal, std::numeric_limits<int32_t>::max()));
 }
 

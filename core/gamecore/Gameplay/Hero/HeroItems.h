@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/Gameplay/Hero/HeroRecords.h"
@@ -44,6 +45,10 @@ constexpr int HERO_WORD_GRID_SIZE = 65;
 constexpr int HERO_DEFAULT_GRID_SIZE = 10;
 // The inventory grid of a hero template: its grid size list, else 10 by 10.
 void GetTemplateGridSize(uint32_t nTemplateId, int& nWidth, int& nHeight);
+// What a hero or its snapshot carries besides its equipment weighs: both item arrays, the magic slots'
+// cards and boosters and the alchemy pot.
+int64_t GetCarriedArraysWeight(const CInventoryItems& arrMain, const CInventoryItems& arrSecond,
+                               const std::vector<CMagicSlot>& arrSlots, const CInventoryItem (&aPot)[HERO_POT_SLOTS]);
 // The first spare weapon position (the second item array's entry 0); -1 lets the item choose its slot.
 constexpr int HERO_SPARE_POSITION = HERO_EQUIPMENT_SLOTS;
 constexpr int HERO_AUTOMATIC_POSITION = -1;

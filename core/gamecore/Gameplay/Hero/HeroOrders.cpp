@@ -11,6 +11,7 @@
 #include "gamecore/Gameplay/Hero/PotionChoice.h"
 #include "gamecore/Gameplay/Movement/BlockingObjects.h"
 #include "gamecore/Gameplay/Movement/RouteSearch.h"
+#include "gamecore/Gameplay/Movement/UnitMoveActions.h"
 #include "gamecore/Gameplay/ObjectDistances.h"
 #include "gamecore/Gameplay/Passive.h"
 #include "gamecore/Gameplay/Teleport.h"
@@ -206,7 +207,18 @@ void CHero::StartDirectedWalk(int32_t x, int32_t y)
                      ? place
                      : CSPoint3D{x, y, GetPosition().z};
     m_nMoveToTurns = DIRECTED_WALK_TURNS;
+    // A hero that can only fly, standing on the ground, takes to the air to go there.
+    const uint32_t nMoves = GetParamsWord(PARAMS_WORD_UNIT_MOVE_FLAGS);
+    if ((nMoves & UNIT_MOVES_FLYING) && !(nMoves & UNIT_MOVES_SWIMMING) && GetMoveMode() == 0)
+        CreateLocomotionController(*this, 1);
     SetPendingActionEx(ACTION_MOVE_TO, x, y, 0, -1);
+}
+
+void CHero::AttachToPassive(CStoreable* pPassive, int nTurns)
+{
+    TeleportTo(nullptr, GetPosition(), GetYaw());
+    m_pAttachedObject.Share(pPassive);
+    SetSleep(static_cast<int16_t>(nTurns));
 }
 
 void CHero::StepDirectedWalk()

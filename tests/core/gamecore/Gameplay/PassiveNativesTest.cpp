@@ -1,8 +1,11 @@
 // The passive objects' natives through a compiled unit: a gate's state as its motion bits tell it, an
-// artefact's use event and touch radius cut to their widths, and a trap's activation bonuses.
+// artefact's use event and touch radius cut to their widths, a trap's activation bonuses, and a breakable
+// object broken by a hero.
 #include "core/gamecore/ZarnoC/NativeTestWorld.h"
 #include "gamecore/Gameplay/Artefact.h"
 #include "gamecore/Gameplay/Gate.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Passive.h"
 #include "gamecore/Gameplay/Trap.h"
 
 using namespace zctest;
@@ -12,7 +15,12 @@ class PassiveNatives : public CNativeTestWorld {
 protected:
     std::vector<int> Natives() const override
     {
-        return {1545, 1543, 1542, 1541, 1540, 1597, 1596, 1595, 1594, 1593, 1592, 1550, 1549, 1548};
+        return {1545, 1543, 1542, 1541, 1540, 1597, 1596, 1595, 1594, 1593, 1592, 1550, 1549, 1548, 1404};
+    }
+    void AddTemplates(CParFileWriter& writer, int nGroup) const override
+    {
+        AddObjectTemplate(writer, nGroup, "BreakableCrate", CLASS_ID_PASSIVE, "Crate.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, 20}, {PASSIVE_WORD_FLAGS, static_cast<int32_t>(PASSIVE_BREAKABLE)}});
     }
     // The four state answers: opening, open, closed at rest, closing.
     std::vector<int32_t> GateState(uint32_t nGate)
@@ -83,4 +91,23 @@ TEST_F(PassiveNatives, ATrapTellsTheBonusesOfItsActivation)
     EXPECT_EQ(Native(1548, {W(pTrap)}), -3) << "read signed";
     const CStoreable* pCoin = Place("Coin", 1200, 1000);
     EXPECT_EQ(Native(1549, {W(pCoin)}), 0) << "no trap";
+}
+
+// Breaking starts the object's removal countdown; the hero that broke it is held by it for those turns.
+TEST_F(PassiveNatives, AHeroBreakingAnObjectIsHeldByItForTheTurnsGiven)
+{
+    CPassive* pCrate = Place<CPassive>("BreakableCrate", 1000, 1000);
+    CPassive* pSolid = Place<CPassive>("Crate", 1400, 1000);
+    CHero* pHero = Place<CHero>("Hero", 1100, 1000);
+    ASSERT_NE(pCrate, nullptr);
+    ASSERT_NE(pHero, nullptr);
+    Native(1404, {W(pSolid), W(pHero), 6});
+    EXPECT_EQ(pHero->GetSleepTurns(), 0) << "an object that cannot break";
+    Native(1404, {W(pHero), W(pHero), 6});
+    EXPECT_EQ(pHero->GetSleepTurns(), 0) << "no passive object";
+    Native(1404, {W(pCrate), W(pHero), 6});
+    EXPECT_TRUE(pCrate->GetFlags() & PASSIVE_STATE_REMOVAL);
+    EXPECT_EQ(pHero->GetSleepTurns(), 6);
+    EXPECT_EQ(pHero->m_pAttachedObject.Get(), pCrate);
+    pHero->ReleaseEntity(0);
 }

@@ -11,8 +11,10 @@
 #include "LoadedLevelTest.h"
 #include "ActionUpdatesTestSupport.h"
 #include "StoreableBytes.h"
+#include "3dengineex/Entity/EntityText.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MemAlloc.h"
+#include "enginecore/Misc/Translator.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/Buffer.h"
 #include "gamecore/Gameplay/Artefact.h"
@@ -21,6 +23,7 @@
 #include "gamecore/Gameplay/Container.h"
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Gate.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/RollingStone.h"
 #include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/Trap.h"
@@ -393,6 +396,9 @@ protected:
         AddObjectTemplate(writer, nGroup, "DustyBoulder", CLASS_ID_ROLLING_STONE, "Boulder.vdf",
                           {{PARAMS_WORD_MAX_HIT_POINTS, 300}, {PASSIVE_WORD_DYNAMIC, nSpark}});
         AddObjectTemplate(writer, nGroup, "Table", CLASS_ID_PASSIVE, "Table.vdf", {{PARAMS_WORD_MAX_HIT_POINTS, 20}});
+        AddObjectTemplate(writer, nGroup, "NamedTable", CLASS_ID_PASSIVE, "Table.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, 20}, {PASSIVE_WORD_NAME_COLOUR, static_cast<int32_t>(0xFF80C0FFu)},
+                           {PASSIVE_WORD_FLAGS, static_cast<int32_t>(PASSIVE_SHOWS_NAME)}});
         AddObjectTemplate(writer, nGroup, "EntryCoin", CLASS_ID_SIMPLE_PASSIVE, "Coin.vdf",
                           {{PARAMS_WORD_MAX_HIT_POINTS, 1},
                            {PASSIVE_WORD_FLAGS, static_cast<int32_t>(PASSIVE_SUB_OBJECT_TURNS_WITH_ENTRY)}});
@@ -406,11 +412,13 @@ protected:
         slot.locatorKind = 13;
         slot.x = 40, slot.y = 0, slot.z = 50;
         slot.angle0 = ENTRY_TURN;
+        slot.angle1 = ENTRY_TILT;
         GetMeshParamsStore().AddMeshParams(MakeMeshParams("Table.vdf", 32, 32, 40, {slot}));
     }
     uint32_t m_nSpark = 0;
     // The turn of the table's shift entry 13.
     static constexpr uint8_t ENTRY_TURN = 32;
+    static constexpr uint8_t ENTRY_TILT = 8;
 };
 
 TEST_F(CPassiveFollowerTest, ALightCarriesItsFollowerSwitchedWithTheLightAndLetsGoWhenRemoved)
@@ -514,14 +522,16 @@ TEST_F(CPassiveFollowerTest, AnObjectLineWithSubObjectsPlacesThemAtTheModelsShif
     EXPECT_FALSE(coin->HasFlag(OBJECT_FLAG_LINKED)) << "it goes with the table";
 }
 
-// A sub-object turns by its own offset, or by the shift entry when its params say so; it moves, turns and
-// rises with the object that carries it.
+// A sub-object turns by its own offset, or by the shift entry when its params say so (equipment takes
+// the entry's tilt too); it moves, turns and rises with the object that carries it.
 TEST_F(CPassiveFollowerTest, SubObjectsTakeTheirTurnByKindAndFollowTheirCarrier)
 {
     const struct {
         const char* szLine;
-        uint8_t nYaw;
-    } cases[] = {{"Table#Coin(64)", 64}, {"Table#EntryCoin(64)", ENTRY_TURN}};
+        uint8_t nYaw, nPitch;
+    } cases[] = {{"Table#Coin(64)", 64, 0},
+                 {"Table#EntryCoin(64)", ENTRY_TURN, 0},
+                 {"Table#Sword(4,1,0,64)", ENTRY_TURN, ENTRY_TILT}};
     int x = 1000;
     for (const auto& c : cases) {
         auto* pTable = static_cast<CPassive*>(Line(c.szLine, x, 1000));
@@ -529,6 +539,7 @@ TEST_F(CPassiveFollowerTest, SubObjectsTakeTheirTurnByKindAndFollowTheirCarrier)
         ASSERT_EQ(pTable->GetSubObjects().size(), 1u) << c.szLine;
         CStoreable& sub = *pTable->GetSubObjects()[0].m_pObject;
         EXPECT_EQ(sub.GetYaw(), c.nYaw) << c.szLine;
+        EXPECT_EQ(sub.GetDirection()[1], c.nPitch) << c.szLine;
 
         const CSPoint3D was = sub.GetPosition();
         const uint8_t anTurned[3] = {16, 0, 0};
@@ -557,6 +568,34 @@ TEST_F(CPassiveFollowerTest, ABreakableObjectBlocksOnlyTheSquaresItTookAndFreesO
     pBreakable->RemoveFromLevel(1);
     EXPECT_FALSE(Occupied(m_level, 1080, 1000)) << "its own square is freed";
     EXPECT_TRUE(Occupied(m_level, 1040, 1000)) << "the crate's square, which it never took, stays blocked";
+}
+
+// The hero that breaks an object is busy with it while it crumbles, and free once it is gone; no other
+// unit is held.
+TEST_F(CPassiveFollowerTest, AHeroThatBreaksAnObjectIsHeldUntilItIsGone)
+{
+    auto* pHero = Place<CHero>("Hero", 2000, 2000);
+    auto* pKnight = Place<CUnit>("Knight", 2600, 2000);
+    auto* pCrate = Place<CPassive>("BreakableCrate", 2100, 2000);
+    pCrate->StartRemovalCountdown(pKnight, 3);
+    EXPECT_EQ(pKnight->GetSleepTurns(), 0);
+    pCrate->StartRemovalCountdown(pHero, 3);
+    EXPECT_EQ(pHero->GetSleepTurns(), 3);
+    EXPECT_EQ(pHero->m_pAttachedObject.Get(), pCrate);
+
+    int nTurns = 0;
+    while (pCrate->HasFlag(OBJECT_FLAG_LINKED) && nTurns < 10)
+        pCrate->UpdateTurn(), ++nTurns;
+    EXPECT_EQ(nTurns, 3);
+    pHero->UpdateTurn();
+    EXPECT_EQ(pHero->m_pAttachedObject.Get(), nullptr);
+    EXPECT_EQ(pHero->GetSleepTurns(), 0);
+
+    Place<CPassive>("BreakableCrate", 2300, 2000)->StartRemovalCountdown(pHero, 30);
+    pHero->OnLevelRemoved(&m_level);
+    EXPECT_EQ(pHero->m_pAttachedObject.Get(), nullptr) << "the object's level went";
+    EXPECT_EQ(pHero->GetSleepTurns(), 0);
+    pHero->ReleaseEntity(0);
 }
 
 TEST_F(CPassiveFollowerTest, ARollingStoneBlocksTheSquaresUnderItAndItsStoredSquaresAreBounded)
@@ -603,7 +642,7 @@ TEST_F(CPassiveFollowerTest, AnObjectsTextLineNamesItsEquipmentAndCarriedObjects
         int nEntryLevel, nEntryClass, nEntryTurn;
     } const aCases[] = {
         {"Sword(3,2)", "SwordArtefact", "Sword", 3, 2, 0},
-        {"Table#Sword(4,1,0,64)", "Table", "Sword", 4, 1, 64},
+        {"Table#Sword(4,1,0,64)", "Table", "Sword", 4, 1, ENTRY_TURN}, // equipment lies as the entry holds it
         {"Table#Coin(32)", "Table", "Coin", 1, 0, 32},
     };
     int x = 500;
@@ -625,6 +664,31 @@ TEST_F(CPassiveFollowerTest, AnObjectsTextLineNamesItsEquipmentAndCarriedObjects
         }
         EXPECT_EQ(entry.m_nExtra, c.nEntryTurn) << c.szLine;
     }
+}
+
+int TranslateBanquet(CSStringW& strText, const char* szKey)
+{
+    if (std::strcmp(szKey, "translateNamedTable") != 0)
+        return TranslateKeyUnchanged(strText, szKey);
+    strText = CSStringW(u"Banquet table");
+    return 1;
+}
+
+// The still world floats an object's name above it when its flags ask, translated where the language has
+// it; the played world shows none.
+TEST_F(CPassiveFollowerTest, TheStillWorldShowsTheNameOfAnObjectThatAsksForIt)
+{
+    EXPECT_EQ(Place<CPassive>("NamedTable", 1000, 1000)->GetNameText(), nullptr) << "not in the played world";
+    SStillWorld still;
+    EXPECT_EQ(Place<CPassive>("Table", 1500, 1000)->GetNameText(), nullptr) << "its flags ask for none";
+    const CPassive* pNamed = Place<CPassive>("NamedTable", 2000, 1000);
+    ASSERT_NE(pNamed->GetNameText(), nullptr);
+    EXPECT_EQ(pNamed->GetNameText()->GetText(), "NamedTable") << "no translation: the params name";
+    EXPECT_EQ(pNamed->GetNameText()->GetColor(), 0xFF80C0FFu);
+    const TranslateFn pfnBefore = TranslateHook;
+    TranslateHook = &TranslateBanquet;
+    EXPECT_EQ(Place<CPassive>("NamedTable", 2500, 1000)->GetNameText()->GetText(), "Banquet table");
+    TranslateHook = pfnBefore;
 }
 
 } // namespace

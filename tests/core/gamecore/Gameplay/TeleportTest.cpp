@@ -203,36 +203,49 @@ TEST_F(CTeleportTest, ATravellerOutOfTheTeleportsRangeIsLetGoAndStays)
 
 } // namespace
 
-// A traveller sent to a point where a crate stands is moved on to a free place near it; one whose point is
-// free stays there, beside the effect that greets it.
+// A traveller sent to a point where a crate stands is given a free place near it at departure, and keeps
+// it even when the crate is gone by its arrival; a crate put there while it travels sends it to a free place
+// anew; one whose point stays free lands on it, beside the effect that greets it.
 TEST_F(CTeleportTest, ATravellerLandingWhereItCannotStandIsMovedNearbyAndOneThatCanStaysPut)
 {
     CArray<CWorld*>& arrLevels = GetGameLevels();
     ASSERT_EQ(m_level.GetLevelNumber(), 0);
     ASSERT_EQ(arrLevels.GetSize(), 0);
     arrLevels.Add(&m_level);
+    enum ECrate { NONE, BEFORE_DEPARTURE, GONE_BY_ARRIVAL, PUT_WHILE_AWAY };
     const struct {
-        bool bOccupied;
+        ECrate eCrate;
         const char* szWhat;
-    } cases[] = {{false, "a free arrival point"}, {true, "a crate stands on the arrival point"}};
+    } cases[] = {{NONE, "a free arrival point"},
+                 {BEFORE_DEPARTURE, "a crate stands on the arrival point"},
+                 {GONE_BY_ARRIVAL, "the crate goes while the traveller is away"},
+                 {PUT_WHILE_AWAY, "a crate is put on the arrival point while the traveller is away"}};
     int nX = 500;
     for (const auto& c : cases) {
         const CSPoint3D arrival = {nX + 1500, 2500, GROUND};
         auto* pFrom = Place<CTeleport>("SparkGateway", nX, 500);
         pFrom->SetTargetPoint(arrival, 0, &m_level);
         auto* pTraveller = Place<CUnitBase>("Knight", nX + 10, 500);
-        if (c.bOccupied)
-            Place("Crate", arrival.x, arrival.y);
+        CStoreable* pCrate = c.eCrate == BEFORE_DEPARTURE || c.eCrate == GONE_BY_ARRIVAL
+                                 ? Place("Crate", arrival.x, arrival.y)
+                                 : nullptr;
         ASSERT_TRUE(pFrom->Enter(pTraveller)) << c.szWhat;
-        Travel(*pFrom);
+        for (int i = 0; i < 20 && pFrom->GetState() != TELEPORT_STATE_DEPARTED; ++i)
+            pFrom->UpdateTurn();
+        ASSERT_EQ(pFrom->GetState(), TELEPORT_STATE_DEPARTED) << c.szWhat;
+        if (c.eCrate == GONE_BY_ARRIVAL)
+            pCrate->RemoveFromLevel(1);
+        if (c.eCrate == PUT_WHILE_AWAY)
+            Place("Crate", arrival.x, arrival.y);
+        CompleteTeleportArrivals(m_level);
         const CSPoint3D& at = pTraveller->GetPosition();
         const int nMoved = std::abs(at.x - arrival.x) + std::abs(at.y - arrival.y);
-        if (!c.bOccupied) {
+        EXPECT_TRUE(CanUnitStandAt(*pTraveller, 0)) << c.szWhat;
+        if (c.eCrate == NONE) {
             EXPECT_EQ(nMoved, 0) << c.szWhat;
-            EXPECT_TRUE(CanUnitStandAt(*pTraveller, 0)) << c.szWhat;
         } else {
             EXPECT_GE(nMoved, pTraveller->GetRadius()) << c.szWhat;
-            EXPECT_LE(nMoved, 2 * 640) << c.szWhat;
+            EXPECT_LE(nMoved, 2 * 320) << c.szWhat;
         }
         nX += 300;
     }

@@ -10,6 +10,7 @@
 #include "common/ArchiveBytes.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/Gameplay/Hero/CharacterTable.h"
+#include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroAlchemy.h"
 #include "gamecore/Gameplay/Hero/HeroGameplayData.h"
@@ -33,6 +34,7 @@ public:
         m_apHeroes[nSlot].Share(pHero);
         return true;
     }
+    CSStringW GetPlayerName(int nSlot) const override { return nSlot == 0 ? CSStringW(u"Ada") : CSStringW(u"Bo"); }
     CRef<CStoreable> m_apHeroes[2];
 };
 
@@ -70,6 +72,13 @@ protected:
     void SetUp() override
     {
         CLoadedLevelTest::SetUp();
+        // A hero template whose characters are the template's each time, with its own money.
+        FreeParameters();
+        CParFileWriter writer;
+        const int nGroup = AddDemoWorldTemplates(writer);
+        AddObjectTemplate(writer, nGroup, "TemplateHero", CLASS_ID_HERO, "Hero.vdf",
+                          {{UNIT_WORD_CREATURE_FLAGS, static_cast<int32_t>(HERO_FLAG_TEMPLATE)}, {HERO_WORD_MONEY, 70}});
+        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
         SetGamePlayers(&m_players);
         GetSession().m_nLocalPlayer = 0;
         GetCharacterTable() = SCharacterTable();
@@ -356,7 +365,7 @@ TEST_F(HeroCreationTest, CapturedEquipmentAndAReceivedSnapshotChangeOnlyWhatDiff
     pHero->Release();
     pHero->GetHeroItems().m_aEquipped[0].m_nEntryId = 6;
     CHeroGameplayData data;
-    pHero->CaptureGameplayData(data);
+    pHero->CaptureGameplayData(data, false);
     ASSERT_EQ(data.m_aEquipped[0].m_nKind, ITEM_KIND_EQUIPMENT);
     EXPECT_EQ(data.m_aEquipped[0].m_nTemplateId, Id("Longsword"));
     EXPECT_EQ(data.m_aEquipped[0].m_nEntryId, 6);
@@ -381,6 +390,70 @@ TEST_F(HeroCreationTest, CapturedEquipmentAndAReceivedSnapshotChangeOnlyWhatDiff
     CEquipment* pConjured = pHero->CreateEquipmentFromBlock(Id("Sword"), nullptr, 0);
     ASSERT_NE(pConjured, nullptr);
     pConjured->SetFlags(pConjured->GetFlags() | WEAPON_OBJECT_FLAG_CONJURED);
-    pHero->CaptureGameplayData(data);
+    pHero->CaptureGameplayData(data, false);
     EXPECT_EQ(data.m_aEquipped[0].m_nKind, ITEM_KIND_NONE) << "a conjured weapon";
+}
+
+// A template hero's character is its template's: a capture takes its look, and the rest only when rebuilt;
+// its record carries the template's money. Every record carries its player's name.
+TEST_F(HeroCreationTest, ATemplateHeroIsCapturedFromItsTemplate)
+{
+    SCharacterCreationParams params;
+    params.m_nTemplateId = Id("TemplateHero");
+    CHero* pHero = CreateHeroFromTemplate(params, 0);
+    ASSERT_NE(pHero, nullptr);
+    pHero->Release();
+    EXPECT_EQ(pHero->GetHeroItems().m_nMoney, 70);
+    pHero->GetHeroItems().m_nMoney = 5;
+    pHero->m_anLookParts[3] = 7;
+    pHero->GetStats().m_nLevel = 9;
+
+    CHeroGameplayData data;
+    data.m_Stats.m_nLevel = 2;
+    data.m_aInventory.resize(1);
+    pHero->CaptureGameplayData(data, false);
+    EXPECT_EQ(data.m_anLookParts[3], 7);
+    EXPECT_EQ(data.m_nTemplateId, Id("TemplateHero"));
+    EXPECT_EQ(data.m_Stats.m_nLevel, 2) << "only the header is the hero's";
+    EXPECT_EQ(data.m_aInventory.size(), 1u);
+
+    SHeroCharacterRecord record;
+    record.m_Data.m_Stats.m_nLevel = 2;
+    pHero->CaptureCharacterRecord(record);
+    EXPECT_EQ(record.m_Data.m_anLookParts[3], 7);
+    EXPECT_EQ(record.m_Data.m_Stats.m_nLevel, 1) << "rebuilt from the template, not the hero's level 9";
+    EXPECT_EQ(record.m_nMoney, 70) << "the template's money";
+    EXPECT_EQ(record.m_strName, CSStringW(u"Ada"));
+
+    CHero* pOwn = CreateHeroFromRecord(Record("Hero"), 1);
+    ASSERT_NE(pOwn, nullptr);
+    pOwn->Release();
+    pOwn->GetHeroItems().m_nMoney = 12;
+    pOwn->GetStats().m_nLevel = 9;
+    pOwn->CaptureCharacterRecord(record);
+    EXPECT_EQ(record.m_Data.m_Stats.m_nLevel, 9);
+    EXPECT_EQ(record.m_nMoney, 12);
+    EXPECT_EQ(record.m_strName, CSStringW(u"Bo"));
+    pOwn->AddRef();
+    m_players.m_apHeroes[1].Release();
+    pOwn->CaptureCharacterRecord(record);
+    EXPECT_TRUE(record.m_strName.IsEmpty()) << "a hero of no player has no name";
+    pOwn->ReleaseEntity(0);
+    pOwn->Release();
+}
+
+// A hero made from an object id: whatever it wears when made gets the next entry ids, slot by slot.
+TEST_F(HeroCreationTest, AHeroMadeFromAnObjectIdNumbersWhatItWears)
+{
+    SUnitCreateParams record;
+    ASSERT_EQ(ParseObjectId("Hero", record), 1);
+    CRef<CStoreable> object(CreateObjectFromObjectId(-1, 255, record, 0));
+    auto* pHero = dynamic_cast<CHero*>(object.Get());
+    ASSERT_NE(pHero, nullptr);
+    ASSERT_NE(pHero->GetHeroItems().GetEquipmentByKey(0, true), nullptr) << "the demo hero's longsword";
+    const CHeroItems& items = pHero->GetHeroItems();
+    EXPECT_EQ(items.m_aEquipped[0].m_nEntryId, 1);
+    EXPECT_EQ(items.m_aEquipped[1].m_nEntryId, 0) << "an empty slot takes no entry";
+    EXPECT_EQ(items.m_nNextEntryId, 2);
+    pHero->ReleaseEntity(0);
 }
