@@ -19,7 +19,6 @@
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
-#include "gamecore/Graph/DirectionGeometry.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Graph/GameMeshParams.h"
@@ -189,16 +188,11 @@ c_VECTOR EnginePosition(const CStoreable& object)
     return EnginePosition(object.GetPosition());
 }
 
-// A character's place and its turn about the vertical (radians): a unit as it asks to be drawn (a
-// ridden or steered mount follows its controller between turns).
-void CharacterPlacement(CStoreable& object, c_VECTOR& position, float& fTurn)
+// Engine rotation angles of direction values in steps: yaw, pitch and roll, a step being pi / 128.
+void DirectionAngles(const float (&afDir)[3], float (&afAngles)[3])
 {
-    CSPoint3D point = object.GetPosition();
-    float fFacing = static_cast<float>(object.GetYaw());
-    if (IsUnitObject(&object))
-        static_cast<const CUnitBase&>(object).GetDrawPlacement(point, fFacing);
-    position = EnginePosition(point);
-    fTurn = -fFacing * static_cast<float>(M_PI) / 128.0f;
+    for (int i = 0; i < 3; ++i)
+        afAngles[i] = afDir[i] * static_cast<float>(M_PI) / 128.0f;
 }
 
 // Adds the object to the frame: with bCreate its entity is made (and finished) at once when missing;
@@ -214,9 +208,9 @@ int AddEntityToFrame(CStoreable* pObject, bool bCreate)
         if (!(pMesh->flags & CHARACTER_BUILT))
             return 0;
         c_VECTOR position;
-        float fTurn = 0.0f;
-        CharacterPlacement(*pObject, position, fTurn);
-        pMesh->SetPositionAndAngles(position, 0.0f, 0.0f, fTurn);
+        float afAngles[3];
+        GetCharacterPlacement(*pObject, position, afAngles);
+        pMesh->SetPositionAndAngles(position, afAngles[0], afAngles[1], afAngles[2]);
         PoseUnitRagDoll(*pMesh);
         AddMarkerCandidate(pObject);
         return 1;
@@ -386,11 +380,24 @@ void DrawHeroCopy()
     }
     c_VECTOR position = EnginePosition(hero);
     position.z += float(hero.GetHeightOffset()) / ENGINE_TO_WORLD;
-    s_pHeroCopy->SetPositionAndAngles(position, 0.0f, 0.0f, -DirectionToRadians(hero.GetYaw()));
+    const float afDir[3] = {float(hero.GetYaw()), float(hero.GetDirection()[1]), float(hero.GetDirection()[2])};
+    float afAngles[3];
+    DirectionAngles(afDir, afAngles);
+    s_pHeroCopy->SetPositionAndAngles(position, afAngles[0], afAngles[1], afAngles[2]);
     s_pHeroCopy->Render(false, true);
 }
 
 } // namespace
+
+void GetCharacterPlacement(const CStoreable& object, c_VECTOR& position, float (&afAngles)[3])
+{
+    CSPoint3D point = object.GetPosition();
+    float afDir[3] = {float(object.GetYaw()), float(object.GetDirection()[1]), float(object.GetDirection()[2])};
+    if (IsUnitObject(&object))
+        static_cast<const CUnitBase&>(object).GetDrawPlacement(point, afDir);
+    position = EnginePosition(point);
+    DirectionAngles(afDir, afAngles);
+}
 
 SCharacterMesh* GetDrawnCharacterMesh(CStoreable* pObject)
 {

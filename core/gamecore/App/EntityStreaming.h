@@ -8,6 +8,8 @@
 // never touches what the game logic keeps. Main thread only.
 #include <cstdint>
 
+#include "enginecore/Misc/Math3D.h"
+
 class CStoreable;
 class CWorld;
 struct SCharacterMesh;
@@ -33,6 +35,10 @@ struct SEntityStreamingState {
 
 // Units and dropped equipment are drawn as their character meshes; other objects have none (null).
 SCharacterMesh* GetDrawnCharacterMesh(CStoreable* pObject);
+// Where a character is drawn: its engine position and its model's rotation angles in radians, yaw (about
+// the vertical), pitch and roll, from the object's direction bytes (a unit's as it asks to be drawn: a
+// ridden or steered mount follows its controller between turns).
+void GetCharacterPlacement(const CStoreable& object, c_VECTOR& position, float (&afAngles)[3]);
 
 SEntityStreamingState& GetEntityStreamingState();
 // Back to the start values: the first prefetch after four intervals, the first release after two, no

@@ -15,6 +15,7 @@
 #include "gamecore/App/WorldConfig.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/HeroAlchemy.h"
+#include "gamecore/Gameplay/Hero/HeroGameplayData.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
@@ -116,12 +117,16 @@ void TransferScriptState(CStateTransfer& t)
         t.Archive().MarkFailed();
 }
 
-// The hero block: the game's rules script instance.
-void TransferRulesScript(CStateTransfer& t)
+// The hero block: the game's rules script instance, then the new-character state.
+void TransferHeroBlock(CStateTransfer& t)
 {
     SScriptInstance* pRules = GetRulesInstance();
     if (TransferInstance(t, pRules) && !t.IsWriting())
         SetRulesInstance(pRules);
+    if (t.IsWriting())
+        StoreNewCharacterState(t.Archive());
+    else if (!RestoreNewCharacterState(t.Archive()))
+        t.Archive().MarkFailed();
 }
 
 void TransferSessionFlags(CStateTransfer& t)
@@ -135,7 +140,7 @@ void TransferSessionFlags(CStateTransfer& t)
         t.Archive().MarkFailed();
     }
     t.Array(GetSessionGuilds());
-    TransferRulesScript(t);
+    TransferHeroBlock(t);
     if (t.IsWriting())
         WriteSessionWords(t.Archive());
     else if (!ReadSessionWords(t.Archive()))

@@ -444,19 +444,33 @@ void CUnitBase::OnLevelRemoved(CWorld* pLevel)
         m_pLinkedUnit.Release();
 }
 
+void CUnitBase::OnLevelShift(CWorld* pOld, CWorld* pNew, int nDx, int nDy)
+{
+    CStoreable::OnLevelShift(pOld, pNew, nDx, nDy);
+    if (m_pCompanion)
+        m_pCompanion->OnLevelShift(pOld, pNew, nDx, nDy);
+}
+
 void CUnitBase::OnPlayerLeft(int nPlayer)
 {
     if (m_pCompanion)
         m_pCompanion->OnPlayerLeft(nPlayer);
-    if (nPlayer >= 0 && nPlayer < 32) {
-        m_nLootTakenMask &= ~(1u << nPlayer);
-        m_nLoot2TakenMask &= ~(1u << nPlayer);
-    }
+    ForgetLootTaker(nPlayer);
 }
 
 void CUnitBase::OnPlayerSlotCleared(int nPlayer)
 {
-    OnPlayerLeft(nPlayer);
+    if (m_pCompanion)
+        m_pCompanion->OnPlayerSlotCleared(nPlayer);
+    ForgetLootTaker(nPlayer);
+}
+
+void CUnitBase::ForgetLootTaker(int nPlayer)
+{
+    if (nPlayer >= 0 && nPlayer < 32) {
+        m_nLootTakenMask &= ~(1u << nPlayer);
+        m_nLoot2TakenMask &= ~(1u << nPlayer);
+    }
 }
 
 int32_t CUnitBase::GetParamsFlags2() const

@@ -229,6 +229,7 @@ public:
     // A level loaded or going away: the companion hears of it, then the unit's script (events 6 and 7).
     void OnLevelLoaded(CWorld* pLevel) override;
     void OnLevelRemoved(CWorld* pLevel) override;
+    void OnLevelShift(CWorld* pOld, CWorld* pNew, int nDx, int nDy) override;
     void OnPlayerLeft(int nPlayer) override;
     void OnPlayerSlotCleared(int nPlayer) override;
     uint32_t GetTerrainFitFlags() const override;
@@ -344,7 +345,8 @@ public:
     // Shows the walk cycle nAhead frames on without changing the animation state (nothing below 2).
     void ShowLoopFrameAhead(int nAhead);
     // Step nStep of the nCount steps of a walk cycle: the ground's step sound (riders make none) and, on
-    // the grounds that throw up dust, the companion's step particles while the unit is shown.
+    // the grounds that throw up dust, the companion's step particles while the unit is shown; the local
+    // hero's control hears of every step.
     void PlayStepSound(int nStep, int nCount);
     // The rider animation 12 or 14 has reached the first frame of its follow-up (13 or 15).
     bool IsRiderAnimationAtEnd() const;
@@ -533,11 +535,14 @@ public:
     // Turns the unit to the heading byte (direction notice, entity rotation); a mount the local player
     // rides hands the heading to the player's riding controller too.
     void SetHeading(uint8_t nHeading);
-    // Where the unit's model is drawn this frame: in a network game, a mount the local player rides at its
-    // riding controller's predicted place and smoothed facing; any other unit at its own place, facing as
-    // its chain's movement controller draws it (a steered mount turns smoothly). Facing in direction steps.
-    void GetDrawPlacement(CSPoint3D& position, float& fFacing) const;
+    // Where the unit's model is drawn this frame, with its yaw, pitch and roll in direction steps: in a
+    // network game, a mount the local player rides at its riding controller's predicted place, smoothed
+    // facing and tilts; any other unit at its own place with its own tilts, facing as its chain's movement
+    // controller draws it (a steered mount turns smoothly).
+    void GetDrawPlacement(CSPoint3D& position, float (&afDir)[3]) const;
     const SLeanBlend& GetLeanBlend() const { return m_leanBlend; }
+    // Forgets the lean layers last sent, so that the next lean update sends them to a rebuilt model.
+    void ResetLeanBlend() { m_leanBlend = SLeanBlend(); }
     int8_t GetLeanForward() const { return m_nLeanForward; }
     int8_t GetLeanSide() const { return m_nLeanSide; }
     int8_t GetTurnLean() const { return m_nTurnLean; }
@@ -621,6 +626,10 @@ private:
     bool RunPendingTeleport(bool bNow);
     // The turn of a dead unit.
     int UpdateDeadTurn();
+    // The sound of a step on the ground of sound slot nSlot, with its dust.
+    void SoundStep(int nSlot, int nStep, int nCount);
+    // The player's loot may be taken again (the player left or its slot was cleared).
+    void ForgetLootTaker(int nPlayer);
     // Starts animation nIndex and loads its event frames; false when it does not exist.
     bool StartAnimationWithEvents(int nIndex);
     // A mount driven by no player walks again from a standstill: trot and gallop (or backwards) off.

@@ -100,11 +100,6 @@ int32_t FixedMulTrunc(int32_t a, int32_t b)
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(a) * b / 65536)));
 }
 
-float DirectionToRadians(uint8_t d)
-{
-    return static_cast<float>(d) * static_cast<float>(M_PI) / 128.0f;
-}
-
 void RotateByDirection(uint8_t d, int32_t& x, int32_t& y)
 {
     if (d == 0)

@@ -14,8 +14,6 @@ int32_t CosTable256(uint8_t d);
 int32_t TanTable256(uint8_t d);
 // The 64-bit product divided by 65536 with truncation toward zero.
 int32_t FixedMulTrunc(int32_t a, int32_t b);
-// Radians of a direction byte, for the renderer.
-float DirectionToRadians(uint8_t d);
 
 // Turns (x, y) in place by d with floor products; direction 0 leaves it untouched.
 void RotateByDirection(uint8_t d, int32_t& x, int32_t& y);

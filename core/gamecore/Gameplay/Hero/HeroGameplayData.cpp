@@ -73,17 +73,40 @@ bool GameplayDataHasQuickSlots(uint32_t nVersion)
     return true;
 }
 
+namespace {
+
+// The template (by name), body variant, look parts, look values and the two look lists, in the order a
+// snapshot and the new-character state share.
+template <class T> void StoreLookFields(CSArchive& archive, T& record)
+{
+    WriteUpdateIdAsName(record.m_nTemplateId, archive);
+    archive.WriteI32(record.m_nBodyVariant);
+    for (int32_t nValue : record.m_anLookParts)
+        archive.WriteI32(nValue);
+    for (int32_t nValue : record.m_anLookValues)
+        archive.WriteI32(nValue);
+    record.m_afLookA.Store(archive);
+    record.m_afLookB.Store(archive);
+}
+
+template <class T> void RestoreLookFields(CSArchive& archive, T& record)
+{
+    ReadUpdateIdByName(archive, record.m_nTemplateId);
+    archive.ReadI32(record.m_nBodyVariant);
+    for (int32_t& nValue : record.m_anLookParts)
+        archive.ReadI32(nValue);
+    for (int32_t& nValue : record.m_anLookValues)
+        archive.ReadI32(nValue);
+    record.m_afLookA.Load(archive);
+    record.m_afLookB.Load(archive);
+}
+
+} // namespace
+
 void CHeroGameplayData::Store(CSArchive& archive)
 {
     archive.WriteI32(m_nCharacterId);
-    WriteUpdateIdAsName(m_nTemplateId, archive);
-    archive.WriteI32(m_nBodyVariant);
-    for (int32_t nValue : m_anLookParts)
-        archive.WriteI32(nValue);
-    for (int32_t nValue : m_anLookValues)
-        archive.WriteI32(nValue);
-    m_afLookA.Store(archive);
-    m_afLookB.Store(archive);
+    StoreLookFields(archive, *this);
     m_Stats.Store(archive);
     StoreItems(archive, m_aInventory);
     archive.WriteI32(m_nNextEntryId);
@@ -106,14 +129,7 @@ void CHeroGameplayData::Store(CSArchive& archive)
 bool CHeroGameplayData::Restore(CSArchive& archive)
 {
     archive.ReadI32(m_nCharacterId);
-    ReadUpdateIdByName(archive, m_nTemplateId);
-    archive.ReadI32(m_nBodyVariant);
-    for (int32_t& nValue : m_anLookParts)
-        archive.ReadI32(nValue);
-    for (int32_t& nValue : m_anLookValues)
-        archive.ReadI32(nValue);
-    m_afLookA.Load(archive);
-    m_afLookB.Load(archive);
+    RestoreLookFields(archive, *this);
     m_Stats.Load(archive);
     if (!archive.IsOk() || !LoadItems(archive, m_aInventory))
         return false;
@@ -227,6 +243,34 @@ void SCharacterCreationParams::Apply() const
 const SCharacterCreationParams& GetNewCharacterParams()
 {
     return NewCharacterState();
+}
+
+void StoreNewCharacterState(CSArchive& archive)
+{
+    SCharacterCreationParams& state = NewCharacterState();
+    StoreLookFields(archive, state);
+    archive.WriteI32(state.m_nAttributePoints);
+    archive.WriteI32(state.m_nSkillPoints);
+    for (int32_t nValue : state.m_anBaseAttributes)
+        archive.WriteI32(nValue);
+    for (int32_t nValue : state.m_anBaseSkills)
+        archive.WriteI32(nValue);
+}
+
+bool RestoreNewCharacterState(CSArchive& archive)
+{
+    SCharacterCreationParams state;
+    RestoreLookFields(archive, state);
+    archive.ReadI32(state.m_nAttributePoints);
+    archive.ReadI32(state.m_nSkillPoints);
+    for (int32_t& nValue : state.m_anBaseAttributes)
+        archive.ReadI32(nValue);
+    for (int32_t& nValue : state.m_anBaseSkills)
+        archive.ReadI32(nValue);
+    if (!archive.IsOk())
+        return false;
+    state.Apply();
+    return true;
 }
 
 void CompleteNewCharacterStats(CHeroGameplayData& data, uint32_t nTemplateId)

@@ -108,6 +108,10 @@ struct SCharacterCreationParams {
 };
 // The new-character state: what the next single-player hero is created from.
 const SCharacterCreationParams& GetNewCharacterParams();
+// The new-character state in the game state: the template by name, then the record's values in order.
+// The restore keeps the state as it was (false) when the archive ends early.
+void StoreNewCharacterState(CSArchive& archive);
+bool RestoreNewCharacterState(CSArchive& archive);
 
 // Fills a snapshot for the hero template that the creation parameters name. With bTemplateOnly the
 // snapshot keeps its header and takes its points, attributes and skills from the template; otherwise it is

@@ -317,3 +317,9 @@ void StepHeroStand(CLocalHeroCtrl& ctrl)
     CPhysicsCharacterManager::GetInstance().MoveHero({0, 0, -4.8f, 0});
     FinishHeroStep(ctrl);
 }
+
+void SetHeroPace(int bPace)
+{
+    if (CPhysicsCharacterHero* pCharacter = HeroCharacter())
+        pCharacter->m_bPace = bPace;
+}

@@ -34,3 +34,5 @@ void StepHeroWalk(CLocalHeroCtrl& control, int nStepX, int nStepY, int bRunUp);
 void StepHeroSteered(CLocalHeroCtrl& control, int nStepX, int nStepY, int bSlow, int bSecond);
 // One tick without a step: the character settles under its weight.
 void StepHeroStand(CLocalHeroCtrl& control);
+// The character's pace flag (a swimmer's stroke); nothing without a character.
+void SetHeroPace(int bPace);

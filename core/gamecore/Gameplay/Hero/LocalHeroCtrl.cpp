@@ -128,6 +128,12 @@ bool CLocalHeroCtrl::ShiftStep(CHero& hero, int32_t dx, int32_t dy)
     return true;
 }
 
+void CLocalHeroCtrl::OnStep(int nStep)
+{
+    if (m_physics.bSwimming)
+        SetHeroPace(nStep % 2 == 0 ? 1 : 0);
+}
+
 void CLocalHeroCtrl::FinishTurn(CHero& hero)
 {
     if (!m_physics.bWalked && IsPhysicsWalked(hero) && m_physics.pLevel == hero.GetLevel()) {

@@ -71,6 +71,9 @@ public:
     void FinishTurn(CHero& hero);
     // The unit moved to the place, seen by the control (no new placement of the character).
     void TakePlace(CHero& hero);
+    // A step of the hero (its step sound's step index): a swimmer's even strokes set the pace of its
+    // physics character and its odd strokes clear it, so that stroking keeps its run-up going.
+    void OnStep(int nStep);
     SLocalHeroPhysics& Physics() { return m_physics; }
     int32_t GetRecordedCount() const { return m_nRecorded; }
 

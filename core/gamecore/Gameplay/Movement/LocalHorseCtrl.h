@@ -78,6 +78,7 @@ public:
     int32_t GetThrottle() const { return m_nThrottle; }
     // The strength of the current steering order (percent): how far the mount leans into the turn.
     int32_t GetSteerStrength() const { return m_nSteerStrength; }
+    uint8_t GetTiltA() const { return m_nTiltA; }
     uint8_t GetTiltB() const { return m_nTiltB; }
     uint8_t GetFlags() const { return m_nFlags; }
     int IsRiding() const { return m_bRiding; }

@@ -384,8 +384,14 @@ public:
     bool HeldWeaponAmmoFlagClear() const;
     // The hand weapon has a missile to fire (its own or the carried ammunition's).
     bool HasWeaponWithAmmo() const;
-    // The level notice reaches the carried objects and the own companion too.
+    // The level notices reach the carried objects and the own companion too; a unit shown no longer lets
+    // go of its mesh's parts.
     void OnLevelLoaded(CWorld* pLevel) override;
+    void OnLevelShift(CWorld* pOld, CWorld* pNew, int nDx, int nDy) override;
+    void OnShowHide(int nShow) override;
+    // A player leaving reaches the carried objects (not the own companion).
+    void OnPlayerLeft(int nPlayer) override;
+    void OnPlayerSlotCleared(int nPlayer) override;
     // A unit whose params name its own weapon holds it in hand 0 (once; never knocked away).
     void EquipBuiltInWeapon();
     // The effect the unit's mesh shows: its own timed effect when one is set, else the strongest glow
@@ -839,6 +845,8 @@ protected:
     void SetEntityFrameBlend(int nFrom, int nTo, int nStep, int nSteps) override;
 
 private:
+    // Hands a notice to every carried object, then (with bCompanion) to the own companion.
+    template <class F> void ForEachCarried(F&& fnNotice, bool bCompanion);
     // A follower of the template carried by the unit as an effect's visual; null when it is none.
     CDynamic* CreateEffectVisual(uint32_t nTemplate);
     // The effect's visual turns 2 steps a turn toward its place round the unit.

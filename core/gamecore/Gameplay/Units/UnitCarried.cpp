@@ -268,11 +268,13 @@ bool CUnit::HasWeaponWithAmmo() const
     return pWeapon && pWeapon->GetShotParamsId() != 0;
 }
 
-void CUnit::RebuildChangedEquipment(uint32_t /*nMask*/)
+void CUnit::RebuildChangedEquipment(uint32_t nMask)
 {
     RefreshAnimTable();
-    // The mesh takes every shown part anew; the parts that did not change keep their models.
-    m_mesh.UpdateUnitParts();
+    ResetLeanBlend();
+    // Only the slots in the mask make their parts anew; the others keep their models and follow the
+    // hands' states.
+    m_mesh.RefreshEquipment(nMask, true);
     if (m_nStanceTurns > 0 && !HeldWeaponAmmoFlagClear()) {
         m_nStanceTurns = 0;
         ClearStance22();
@@ -337,13 +339,47 @@ int CUnit::RestartAnimationKeepingPhase()
     return 1;
 }
 
+template <class F> void CUnit::ForEachCarried(F&& fnNotice, bool bCompanion)
+{
+    // A notice may change what the unit carries: it goes to the objects carried when it came.
+    for (const CRef<CGeneric>& item : std::vector<CRef<CGeneric>>(m_arrItems))
+        fnNotice(*item);
+    if (bCompanion && m_pCompanion)
+        fnNotice(*m_pCompanion);
+}
+
 void CUnit::OnLevelLoaded(CWorld* pLevel)
 {
     CUnitBase::OnLevelLoaded(pLevel);
-    for (const CRef<CGeneric>& item : std::vector<CRef<CGeneric>>(m_arrItems))
-        item->OnLevelLoaded(pLevel);
+    ForEachCarried([pLevel](CGeneric& object) { object.OnLevelLoaded(pLevel); }, true);
+}
+
+void CUnit::OnLevelShift(CWorld* pOld, CWorld* pNew, int nDx, int nDy)
+{
+    CUnitBase::OnLevelShift(pOld, pNew, nDx, nDy);
+    ForEachCarried([=](CGeneric& object) { object.OnLevelShift(pOld, pNew, nDx, nDy); }, true);
+}
+
+void CUnit::OnShowHide(int nShow)
+{
+    CUnitBase::OnShowHide(nShow);
     if (m_pCompanion)
-        m_pCompanion->OnLevelLoaded(pLevel);
+        m_pCompanion->OnShowHide(nShow);
+    ForEachCarried([nShow](CGeneric& object) { object.OnShowHide(nShow); }, false);
+    if (!nShow)
+        m_mesh.Release(true);
+}
+
+void CUnit::OnPlayerLeft(int nPlayer)
+{
+    CUnitBase::OnPlayerLeft(nPlayer);
+    ForEachCarried([nPlayer](CGeneric& object) { object.OnPlayerLeft(nPlayer); }, false);
+}
+
+void CUnit::OnPlayerSlotCleared(int nPlayer)
+{
+    CUnitBase::OnPlayerSlotCleared(nPlayer);
+    ForEachCarried([nPlayer](CGeneric& object) { object.OnPlayerSlotCleared(nPlayer); }, false);
 }
 
 void CUnit::EquipBuiltInWeapon()

@@ -285,19 +285,22 @@ void CUnitBase::SetHeading(uint8_t nHeading)
             pHorse->TakeFacingFromUnit();
 }
 
-void CUnitBase::GetDrawPlacement(CSPoint3D& position, float& fFacing) const
+void CUnitBase::GetDrawPlacement(CSPoint3D& position, float (&afDir)[3]) const
 {
     position = GetPosition();
-    fFacing = static_cast<float>(GetYaw());
+    for (int i = 0; i < 3; ++i)
+        afDir[i] = static_cast<float>(GetDirection()[i]);
     const CUnitMove* pCtrl = GetChainMoveCtrl();
     if (!IsMountKind() || !pCtrl)
         return;
     const CLocalHorseCtrl* pHorse = m_pRider ? GetLocalHorseCtrl(m_pRider.Get()) : nullptr;
     if (pCtrl->IsPlayerControlled() && pHorse && pHorse->GetUnit() == this) {
         position = pHorse->GetPosition();
-        fFacing = pHorse->GetSmoothFacing();
+        afDir[0] = pHorse->GetSmoothFacing();
+        afDir[1] = static_cast<float>(pHorse->GetTiltA());
+        afDir[2] = static_cast<float>(pHorse->GetTiltB());
     } else {
-        fFacing = pCtrl->GetDrawDirection();
+        afDir[0] = pCtrl->GetDrawDirection();
     }
 }
 

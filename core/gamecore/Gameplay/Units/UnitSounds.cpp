@@ -1,5 +1,7 @@
 // A unit's sounds: numbered entries of its sound pack, started by what the unit does.
 #include "3dengineex/ParticleEx/ParticlesEmiter.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/Session.h"
@@ -65,8 +67,15 @@ void CUnitBase::PlayStepSound(int nStep, int nCount)
     if (m_pMount)
         return;
     const int nSlot = GetStepSoundSlot(nStep);
-    if (nSlot < 0)
-        return;
+    if (nSlot >= 0)
+        SoundStep(nSlot, nStep, nCount);
+    if (IsHeroObject(this))
+        if (CLocalHeroCtrl* pLocal = static_cast<CHero*>(this)->GetLocalHeroCtrl())
+            pLocal->OnStep(nStep);
+}
+
+void CUnitBase::SoundStep(int nSlot, int nStep, int nCount)
+{
     // A trotting or galloping mount sounds its hooves from the pack's second row of ground sounds.
     const bool bFast = IsMountKind() && (m_nGaitFlags & (GAIT_TROT | GAIT_GALLOP)) != 0;
     TriggerSoundSlot(bFast ? nSlot + STEP_SOUND_FAST_ROW : nSlot);

@@ -1,6 +1,7 @@
 #include "gamecore/App/EntityStreaming.h"
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "enginecore/Misc/Matrix.h"
 #include "GameLevelsTestSupport.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 namespace {
@@ -164,6 +166,34 @@ TEST_F(EntityStreamingWorldTest, PrefetchReachesBeyondTheViewAndReleaseDropsTheF
     EXPECT_FALSE(HasEntity(60)); // beyond the far release radius
     EXPECT_TRUE(HasEntity(48));  // within it and seen from where the viewer stands
     EXPECT_TRUE(HasEntity(4));   // in view
+}
+
+// A character is drawn with its yaw about the vertical and its pitch and roll from the ground fit: the
+// model's forward axis (world +y before the turn) points along the direction byte.
+TEST_F(EntityStreamingWorldTest, ACharacterIsDrawnWithItsYawPitchAndRoll)
+{
+    CStoreable& herb = *m_mapHerbs[4];
+    struct Case {
+        uint8_t anDir[3];
+        float fForwardX, fForwardY;
+    };
+    const Case cases[] = {{{64, 0, 0}, 1.0f, 0.0f}, {{128, 0, 0}, 0.0f, -1.0f}, {{192, 16, 240}, -1.0f, 0.0f}};
+    for (const Case& c : cases) {
+        herb.SetPosition(herb.GetPosition(), c.anDir);
+        c_VECTOR position;
+        float afAngles[3];
+        GetCharacterPlacement(herb, position, afAngles);
+        EXPECT_FLOAT_EQ(position.x, float(herb.GetPosition().x) * 0.15625f);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FLOAT_EQ(afAngles[i], float(c.anDir[i]) * float(M_PI) / 128.0f) << i;
+        if (c.anDir[1] || c.anDir[2])
+            continue;
+        c_MATRIX m;
+        MatrixRotationEuler(m, afAngles[0], afAngles[1], afAngles[2]);
+        EXPECT_NEAR(m.m[1][0], c.fForwardX, 1e-6) << int(c.anDir[0]);
+        EXPECT_NEAR(m.m[1][1], c.fForwardY, 1e-6) << int(c.anDir[0]);
+        EXPECT_NEAR(m.m[2][2], 1.0f, 1e-6) << "upright";
+    }
 }
 
 } // namespace

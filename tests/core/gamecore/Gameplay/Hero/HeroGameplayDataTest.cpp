@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "common/ArchiveBytes.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
@@ -129,4 +130,51 @@ TEST_F(HeroGameplayDataTest, OnlyAHeroTemplateMakesACharacter)
         EXPECT_EQ(BuildInitialGameplayData(false, data, Params(szName), false), 0) << szName;
     EXPECT_EQ(BuildInitialGameplayData(false, data, SCharacterCreationParams(), false), 0);
     EXPECT_EQ(data.m_nCharacterId, 0) << "the snapshot is left reset";
+}
+
+// The new-character state travels with the game state: the template by name and every value back; an
+// archive that ends early leaves the state as it was.
+TEST_F(HeroGameplayDataTest, TheNewCharacterStateRoundTripsAndAShortArchiveChangesNothing)
+{
+    SCharacterCreationParams chosen = Params("Squire");
+    chosen.m_nBodyVariant = 3;
+    chosen.m_anLookParts[7] = 5;
+    chosen.m_anLookValues[0] = -2;
+    chosen.m_afLookA.Add(0.25f);
+    chosen.m_afLookB.Add(1.5f);
+    chosen.m_afLookB.Add(-1.0f);
+    chosen.m_nAttributePoints = 4;
+    chosen.m_nSkillPoints = 6;
+    chosen.m_anBaseAttributes[3] = 12;
+    chosen.m_anBaseSkills[39] = 8;
+    chosen.Apply();
+    CArchiveBytes bytes;
+    bytes.Write([](CSArchive& archive) { StoreNewCharacterState(archive); });
+    SCharacterCreationParams().Apply();
+
+    bool bRead = false;
+    bytes.Read([&](CSArchive& archive) { bRead = RestoreNewCharacterState(archive); });
+    ASSERT_TRUE(bRead);
+    const SCharacterCreationParams& state = GetNewCharacterParams();
+    EXPECT_EQ(state.m_nTemplateId, chosen.m_nTemplateId);
+    EXPECT_EQ(state.m_nBodyVariant, 3);
+    EXPECT_EQ(state.m_anLookParts[7], 5);
+    EXPECT_EQ(state.m_anLookValues[0], -2);
+    ASSERT_EQ(state.m_afLookA.GetSize(), 1);
+    ASSERT_EQ(state.m_afLookB.GetSize(), 2);
+    EXPECT_FLOAT_EQ(state.m_afLookB[1], -1.0f);
+    EXPECT_EQ(state.m_nAttributePoints, 4);
+    EXPECT_EQ(state.m_nSkillPoints, 6);
+    EXPECT_EQ(state.m_anBaseAttributes[3], 12);
+    EXPECT_EQ(state.m_anBaseSkills[39], 8);
+
+    CArchiveBytes shortBytes;
+    shortBytes.Write([](CSArchive& archive) {
+        WriteUpdateIdAsName(0, archive);
+        archive.WriteI32(9);
+    });
+    shortBytes.Read([&](CSArchive& archive) { bRead = RestoreNewCharacterState(archive); });
+    EXPECT_FALSE(bRead);
+    EXPECT_EQ(GetNewCharacterParams().m_nBodyVariant, 3) << "kept";
+    SCharacterCreationParams().Apply();
 }

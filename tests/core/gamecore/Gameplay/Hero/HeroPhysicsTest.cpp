@@ -142,6 +142,22 @@ TEST_F(HeroPhysicsTest, TheHerosPaceAndBurdenReachItsCharacterAtEachStep)
     }
 }
 
+// The step hook: a swimming hero's even strokes set its character's pace and odd ones clear it; steps on
+// land leave the pace alone.
+TEST_F(HeroPhysicsTest, ASwimmersStepsBeatItsCharactersPace)
+{
+    const CPhysicsCharacterHero& character = *CPhysicsCharacterManager::GetInstance().GetHero();
+    Control().Physics().bSwimming = 1;
+    for (int nStep : {2, 3, 0, 5}) {
+        m_pHero->PlayStepSound(nStep, 4);
+        EXPECT_EQ(character.m_bPace, nStep % 2 == 0 ? 1 : 0) << nStep;
+    }
+    m_pHero->PlayStepSound(4, 4);
+    Control().Physics().bSwimming = 0;
+    m_pHero->PlayStepSound(1, 4);
+    EXPECT_EQ(character.m_bPace, 1) << "a walker's steps do not stroke";
+}
+
 TEST_F(HeroPhysicsTest, DeepWaterUnderTheHeroMarksItsMovementController)
 {
     CPhysicsCharacterHero& character = *CPhysicsCharacterManager::GetInstance().GetHero();

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/gamecore/Gameplay/Character/CharacterFixture.h"
 #include "gamecore/Gameplay/Dynamic.h"
@@ -47,6 +50,21 @@ protected:
     }
 
     std::vector<CRef<CGeneric>> m_arrCompanions;
+};
+
+// A carried object that writes down the notices it hears.
+class CNoticeLog final : public CGeneric {
+public:
+    void OnLevelShift(CWorld*, CWorld*, int nDx, int nDy) override { Note("shift", nDx + nDy); }
+    void OnLevelLoaded(CWorld*) override { Note("loaded", 0); }
+    void OnShowHide(int nShow) override { Note("shown", nShow); }
+    void OnPlayerLeft(int nPlayer) override { Note("left", nPlayer); }
+    void OnPlayerSlotCleared(int nPlayer) override { Note("cleared", nPlayer); }
+
+    std::vector<std::pair<std::string, int>> m_arrNotices;
+
+private:
+    void Note(const char* szNotice, int nValue) { m_arrNotices.emplace_back(szNotice, nValue); }
 };
 
 } // namespace
@@ -116,4 +134,34 @@ TEST_F(UnitCarriedTest, EquipmentByIndexAndPlaceAndDetachedCompanions)
     EXPECT_EQ(static_cast<CEquipment*>(shield.Get())->GetSlot(), EQUIPMENT_SLOT_NONE);
     pUnit->RemoveEquipmentInPlace(1, true);
     EXPECT_EQ(pUnit->GetWeaponByKey(0), pSword) << "an empty place changes nothing";
+}
+
+// The level and player notices a unit hears go on to what it carries; a player who left may take the
+// unit's loot again; a unit no longer shown lets go of its mesh's parts and keeps its seed.
+TEST_F(UnitCarriedTest, TheUnitsNoticesReachWhatItCarries)
+{
+    CUnit* pUnit = Make("Dummy");
+    ASSERT_NE(pUnit, nullptr);
+    SCharacterMesh& mesh = Built(*pUnit);
+    CRef<CNoticeLog> log;
+    log.Attach(new CNoticeLog);
+    pUnit->AddItem(log.Get());
+    pUnit->SetLootTakenMask(0, 0x6);
+    pUnit->SetLootTakenMask(1, 0x4);
+
+    pUnit->OnLevelShift(nullptr, nullptr, 256, 512);
+    pUnit->OnLevelLoaded(nullptr);
+    pUnit->OnPlayerLeft(1);
+    pUnit->OnPlayerSlotCleared(2);
+    const uint16_t nSeed = mesh.seed;
+    pUnit->OnShowHide(0);
+    const std::vector<std::pair<std::string, int>> arrExpected = {
+        {"shift", 768}, {"loaded", 0}, {"left", 1}, {"cleared", 2}, {"shown", 0}};
+    EXPECT_EQ(log->m_arrNotices, arrExpected);
+    EXPECT_EQ(pUnit->GetLootTakenMask(0), 0u);
+    EXPECT_EQ(pUnit->GetLootTakenMask(1), 0u);
+    EXPECT_FALSE(mesh.flags & CHARACTER_BUILT);
+    EXPECT_EQ(mesh.owner, pUnit);
+    EXPECT_EQ(mesh.seed, nSeed);
+    pUnit->RemoveItem(log.Get());
 }

@@ -220,14 +220,24 @@ TEST_F(UnitRidingChainTest, TheLocalPlayersMountLeansAndIsDrawnWithItsRidingCont
     EXPECT_EQ(pMount->GetLeanSide(), 15) << "straight on: back by 5";
     EXPECT_EQ(horse.GetTiltB(), 0);
 
+    order(25, 100);
+    pMount->SetFlags(pMount->GetFlags() & ~OBJECT_FLAG_DIRECTION_CHANGED);
+    pMount->UpdateLean();
+    ASSERT_NE(horse.GetTiltB(), 0);
     CSPoint3D position;
-    float fFacing = 0.0f;
-    pMount->GetDrawPlacement(position, fFacing);
+    float afDir[3] = {};
+    pMount->GetDrawPlacement(position, afDir);
     EXPECT_EQ(position.y, horse.GetPosition().y) << "drawn where the controller predicts it";
     EXPECT_NE(position.y, pMount->GetPosition().y) << "ahead of the mount, which waits for its record";
-    EXPECT_FLOAT_EQ(fFacing, horse.GetSmoothFacing());
-    m_pHorse->GetDrawPlacement(position, fFacing);
+    EXPECT_FLOAT_EQ(afDir[0], horse.GetSmoothFacing());
+    EXPECT_FLOAT_EQ(afDir[1], horse.GetTiltA());
+    EXPECT_FLOAT_EQ(afDir[2], horse.GetTiltB()) << "the mount leans into the turn as drawn";
+    const uint8_t anTilted[3] = {m_pHorse->GetYaw(), 250, 12};
+    m_pHorse->SetPosition(m_pHorse->GetPosition(), anTilted);
+    m_pHorse->GetDrawPlacement(position, afDir);
     EXPECT_EQ(position.y, m_pHorse->GetPosition().y);
+    EXPECT_FLOAT_EQ(afDir[1], 250.0f) << "a unit on a slope is drawn with its own pitch and roll";
+    EXPECT_FLOAT_EQ(afDir[2], 12.0f);
 
     pMount->SetHeading(100);
     EXPECT_EQ(pMount->GetYaw(), 100);
