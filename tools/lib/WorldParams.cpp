@@ -141,16 +141,32 @@ SDemoLookIds AddDemoLookTemplates(CParFileWriter& writer, int nGroup)
 uint32_t AddAnimationTable(CParFileWriter& writer, int nGroup, const char* szName,
                            std::initializer_list<std::initializer_list<int32_t>> lists)
 {
+    return AddAnimationTable(writer, nGroup, szName, lists, {});
+}
+
+uint32_t AddAnimationTable(CParFileWriter& writer, int nGroup, const char* szName,
+                           std::initializer_list<std::initializer_list<int32_t>> lists,
+                           std::initializer_list<std::pair<int, std::initializer_list<int32_t>>> later)
+{
     const int nIndex = writer.Groups().GetSize() > nGroup ? writer.Groups()[nGroup].m_arrTemplates.GetSize() : 0;
     const uint32_t nId = writer.TemplateId(nGroup, nIndex);
     CParTemplateBuilder table = writer.AddTemplate(nGroup, szName);
-    // Word 0: no animation set of files; then the value list of each animation.
-    table.Int(0);
-    for (const std::initializer_list<int32_t>& list : lists) {
+    const auto add = [&table](std::initializer_list<int32_t> list) {
         if (list.size() == 0)
             table.EmptyArray(PARAM_INT_ARRAY);
         else
             table.IntArray(list);
+    };
+    // Word 0: no animation set of files; then the value list of each animation.
+    table.Int(0);
+    for (const std::initializer_list<int32_t>& list : lists)
+        add(list);
+    int nNext = static_cast<int>(lists.size());
+    for (const auto& [nAnim, list] : later) {
+        for (; nNext < nAnim; ++nNext)
+            add({});
+        add(list);
+        ++nNext;
     }
     return nId;
 }
@@ -165,13 +181,23 @@ uint32_t AddDemoAnimationTable(CParFileWriter& writer, int nGroup)
 
 namespace {
 
+// What a talking unit shows: the talk body (over the idle's frames) and the listening one, the talking
+// and listening faces and the idle face (frame ranges of the head), after the lists of its table.
+uint32_t AddTalkingAnimationTable(CParFileWriter& writer, int nGroup, const char* szName,
+                                  std::initializer_list<std::initializer_list<int32_t>> lists)
+{
+    return AddAnimationTable(writer, nGroup, szName, lists,
+                             {{33, {0, 30}}, {52, {30, 0}}, {53, {0, 8, 8, 16, 16, 4}}, {72, {0, 4, 4, 0}},
+                              {204, {0, 20, 20, 0}}});
+}
+
 // A walker's table: the idle, the walk and the run (a footfall on each event frame), and the rider's
-// poses at rest and while its mount moves.
+// poses at rest and while its mount moves; then the talk.
 uint32_t AddWalkerAnimationTable(CParFileWriter& writer, int nGroup)
 {
-    return AddAnimationTable(writer, nGroup, "WalkerAnimations",
-                             {{0, 30}, {}, {}, {}, {-3, 100, 124, 106, 118}, {-3, 130, 146, 134, 142}, {}, {}, {},
-                              {}, {}, {}, {300, 320}, {}, {-2, 330, 346}});
+    return AddTalkingAnimationTable(writer, nGroup, "WalkerAnimations",
+                                    {{0, 30}, {}, {}, {}, {-3, 100, 124, 106, 118}, {-3, 130, 146, 134, 142}, {},
+                                     {}, {}, {}, {}, {}, {300, 320}, {}, {-2, 330, 346}});
 }
 
 // A mount's table: idle and grazing, walk, trot and gallop cycles, the setting-off animation every gait
@@ -300,6 +326,8 @@ void AddDuellist(CParFileWriter& writer, int nGroup, const char* szName, uint32_
 void AddDemoHero(CParFileWriter& writer, int nGroup, uint32_t nWeapon, uint32_t nSounds, const SDemoLookIds& looks)
 {
     const uint32_t nRemarks = AddHeroRemarkSet(writer, nGroup);
+    // The hero moves as its player steers it and shows only its talk and its faces.
+    const auto nAnimations = static_cast<int32_t>(AddTalkingAnimationTable(writer, nGroup, "HeroAnimations", {}));
     const int32_t anStrides[] = {64, 80, 100, 60, 80, 60, 60};
     AddObjectTemplate(writer, nGroup, "Hero", CLASS_ID_HERO, "Hero.vdf",
                       {{PARAMS_WORD_SOUND_PACK, static_cast<int32_t>(nSounds)}, {PARAMS_WORD_MAX_HIT_POINTS, 100},
@@ -312,7 +340,7 @@ void AddDemoHero(CParFileWriter& writer, int nGroup, uint32_t nWeapon, uint32_t 
                        {UNIT_WORD_STRIDE_FIRST + 6, anStrides[6]},
                        {HERO_WORD_REMARK_SET, static_cast<int32_t>(nRemarks)}, {HERO_WORD_MONEY, 50},
                        {UNIT_WORD_SIGHT_RANGE, 1536}, {UNIT_WORD_CLOSE_RANGE, 512},
-                       {UNIT_WORD_MODEL_RECORD, looks.nLocators}},
+                       {UNIT_WORD_MODEL_RECORD, looks.nLocators}, {UNIT_WORD_ANIMATION_PARAMS, nAnimations}},
                       {{UNIT_WORD_LOOKS, {looks.nHero}}});
 }
 

@@ -26,6 +26,10 @@ uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szNam
 // none). Returns its id.
 uint32_t AddAnimationTable(CParFileWriter& writer, int nGroup, const char* szName,
                            std::initializer_list<std::initializer_list<int32_t>> lists);
+// The same, followed by entries at the given (ascending) indexes past the lists, empty ones between.
+uint32_t AddAnimationTable(CParFileWriter& writer, int nGroup, const char* szName,
+                           std::initializer_list<std::initializer_list<int32_t>> lists,
+                           std::initializer_list<std::pair<int, std::initializer_list<int32_t>>> later);
 
 // Appends the animation table "UnitAnimations" (the value lists of a unit's animations, word i + 1 for
 // animation i): the idle range 0 to 30 and the five death animations 20 to 24 with their fall frames.

@@ -322,7 +322,7 @@ public:
     void StartStateAnimation();
     void RestartStateAnimation();
     // Steps or renews the idle animation; mounts on grazing grass change between 0 and 2 by a local draw.
-    void UpdateIdleAnimation();
+    virtual void UpdateIdleAnimation();
     int GetWalkAnimation() const;
     int GetMoveAnimation(bool bMoving) const;
     int GetMountGaitAnimation() const;
@@ -359,9 +359,9 @@ public:
     virtual bool IsRiderAnimation(int nIndex) const;
     virtual bool IsRiderAnimationAny(int nIndex) const;
     virtual bool IsSpecialAnimation(int nIndex) const;
-    // How well the unit is hit, in percent of an attack's range, facing tolerance and close range; 100
+    // How well the unit is seen and hit, in percent of a search's range, view angle and close range; 100
     // each for the base unit.
-    virtual void GetHitModifiers(int& nRange, int& nAngle, int& nClose) const { nRange = nAngle = nClose = 100; }
+    virtual void GetSneakFactors(int& nRange, int& nAngle, int& nClose) const { nRange = nAngle = nClose = 100; }
     // A ridden mount's rider is ready to ride (its idle then is animation 1); never for the base unit.
     virtual bool IsRidingReady() const { return false; }
 
@@ -616,6 +616,8 @@ protected:
     // The waiting action ContinueAction is handed (the queue's first, else the pending one), so that a
     // running state can turn it into another kind; null for none.
     CScriptCall* GetWaitingAction();
+    // Ends the action state: 0 (for the mount too), the script may go on, waiting actions start.
+    void EndActionStep();
 
 private:
     // The corpse countdown and the damage report of every turn; 0 when the unit stops for this turn.
@@ -661,8 +663,6 @@ private:
     // The lean of a mount the local player rides: the turn comes from the player's riding controller,
     // whose roll byte follows it.
     void LeanWithRidingController(CLocalHorseCtrl& horse);
-    // Ends the action state: 0 (for the mount too), the script may go on, waiting actions start.
-    void EndActionStep();
     void DropScript();
     void TickScriptEvent();
 

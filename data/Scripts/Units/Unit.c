@@ -40,6 +40,30 @@ int ZC_STDCALL zc_command_6(struct Data* self, int x, int y, int z)
     return 1;
 }
 
+/* Conversations: the speaker talks with the line's body and face, the others listen; when the
+   conversation lets the unit go, a unit that took the pose ends its face and leaves the pose for what it
+   was asked to do meanwhile. */
+#define FLAG_TALKING 1
+
+int ZC_STDCALL zc_command_41(struct Data* self, int body, int face, int unused)
+{
+    (void)unused;
+    GameObject_N1117(Self(self), body, face);
+    self->flags |= FLAG_TALKING;
+    return 0;
+}
+
+int ZC_STDCALL zc_command_42(struct Data* self)
+{
+    GameObject unit = Self(self);
+    if (!(self->flags & FLAG_TALKING))
+        return 0;
+    self->flags &= ~FLAG_TALKING;
+    GameObject_N1116(unit);
+    GameObject_N1119(unit);
+    return 0;
+}
+
 /* Runs when nothing is waited for: the order being executed, if any, is done. */
 int ZC_STDCALL zc_state_0(struct Data* self)
 {

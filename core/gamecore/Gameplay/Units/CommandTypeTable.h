@@ -28,6 +28,9 @@ constexpr int32_t COMMAND_SHOT_A = 113;
 constexpr int32_t COMMAND_SHOT_B = 114;
 constexpr int32_t COMMAND_MOUNT_REPLAY = 118;
 constexpr int32_t COMMAND_PLACE_ORDER_B = 32;
+// Casting a magic slot's spell: untargeted, and at a target.
+constexpr int32_t COMMAND_CAST_SLOT = 46;
+constexpr int32_t COMMAND_CAST_SLOT_AT_TARGET = 47;
 constexpr int32_t COMMAND_LIST_RECORD = 164;
 constexpr int32_t COMMAND_LIST_STOP = 165;
 constexpr int32_t COMMAND_LIST_RUN = 166;

@@ -45,7 +45,7 @@ SHitModifiers GetHitModifiers(const CStoreable& target)
 {
     SHitModifiers modifiers;
     if (IsClassIdOf(target.GetClassId(), CLASS_ID_UNIT_BASE))
-        static_cast<const CUnitBase&>(target).GetHitModifiers(modifiers.nRange, modifiers.nAngle, modifiers.nClose);
+        static_cast<const CUnitBase&>(target).GetSneakFactors(modifiers.nRange, modifiers.nAngle, modifiers.nClose);
     return modifiers;
 }
 

@@ -17,6 +17,7 @@
 #include "gamecore/Gameplay/Units/RidingCounts.h"
 #include "gamecore/Gameplay/Units/UnitStats.h"
 
+class CCommandInfoArray;
 class CDynamic;
 class CEquipment;
 struct SSpellParams;
@@ -135,7 +136,15 @@ enum EUnitSpecialState : int8_t {
     // An animation-sequence action (opening a chest or a body): its marks, then its tail.
     ACTION_STATE_SEQUENCE = 38,
     ACTION_STATE_SEQUENCE_TAIL = 39,
+    // Poses: held facing (ended only by its reaction), the talk pose playing, and its face frozen.
+    ACTION_STATE_HELD_POSE = 27,
+    ACTION_STATE_TALK = 28,
+    ACTION_STATE_TALK_FROZEN = 29,
 };
+// Unit base flags of a held pose: the restricted pose of EnterPose, and the free one of EnterPose2, which
+// the next action ends.
+constexpr uint32_t UNIT_FLAG_POSE = UNIT_FLAG_RESTRICTED;
+constexpr uint32_t UNIT_FLAG_FREE_POSE = 0x1000;
 // Animations of mounting: from the two sides, dismounting to the two sides, the quick dismount's
 // landing place and calling the own mount.
 constexpr int ANIM_MOUNT_LEFT = 80;
@@ -227,6 +236,17 @@ public:
     CActiveBladeSweep(const CActiveBladeSweep&) = delete;
     CActiveBladeSweep& operator=(const CActiveBladeSweep&) = delete;
 };
+// What the bar needs of a unit script's command: its priority and group, its flags (bit 0x2 goes to
+// the entry) and the display value the instance selects (-1 without one).
+struct SScriptCommandMeta {
+    int32_t nPriority = -1;
+    int32_t nGroup = -1;
+    uint32_t nFlags = 0;
+    int32_t nDisplayValue = -1;
+};
+constexpr uint32_t SCRIPT_COMMAND_FLAG_BAR = 0x2;
+// False (meta reset) when the script has no such command.
+bool GetScriptCommandMeta(SScriptInstance* pScript, int nType, SScriptCommandMeta& meta);
 // The object is a CUnit (null: no).
 bool IsUnitObject(const CStoreable* pObject);
 // The rules action code of a command-bar type (types up to 65: type - 26; 66 and 67: 25 and 28 with
@@ -258,6 +278,15 @@ public:
     // Binds the params and computes the starting statistics (rules command 10), full hit and magic
     // points and the regeneration rates.
     void BindParams(uint32_t nParamsId) override;
+    // ---- creation from an object-id record (UnitCreation.cpp) ----
+    // The record's template bound, then per place 0..12 the entry's equipment made from its values and
+    // worn there (a place the built-in weapon holds keeps it).
+    void ApplyObjectId(const SUnitCreateParams& record) override;
+    void SetUpFromCreateParams(const SUnitCreateParams& record);
+    // The record that makes this unit again: its template, its level and its equipment by place.
+    void FillCreateParams(SUnitCreateParams& record) const;
+    // A named unit's description names what it is and carries now.
+    int DumpToText(CSStringA& strOut) override;
     // The turn: effects, regeneration, the base update (orders, script, actions), then the carried
     // objects from last to first. Without life only the effects, the base update and the companions.
     int UpdateTurn() override;
@@ -464,6 +493,9 @@ public:
     // bSecondHand when both hands hold one).
     CWeapon* GetHandWeapon() const;
     CWeapon* GetStrikingWeapon(bool bSecondHand) const;
+    // The weapon a swing strikes with at a marker of the kind: the key-8 weapon in a key-8 attack, else
+    // the striking weapon (the second hand's for a negative kind).
+    CWeapon* GetSwingWeapon(int8_t nMarkerKind) const;
     // The trails of the swinging weapons: the key-8 weapon's with bKey8, else the hand weapon's and,
     // when hand 0 holds one, the hand-1 weapon's. Stopping switches off the first weapon found under key
     // 8, 0 or 1 and empties its trail.
@@ -555,6 +587,14 @@ public:
     const std::vector<CMagicSummonedUnit>& GetSummonedUnits() const { return m_arrSummoned; }
 
     // ---- the command bar (UnitCommandBar.cpp) ----
+    // Adds an entry for every command type (5 to 163) the unit's script implements and CheckOrderTarget
+    // offers: the marks and value of the check, the script command's priority (raised by the script's
+    // event 1 for one-value commands) and group; the casts follow per magic slot.
+    void CollectCommands(CCommandInfoArray& arrCommands);
+    // An entry per filled magic slot with a spell that is no booster: type 47 for a targeted spell, 46
+    // otherwise, the slot and card as its arguments, disabled when the slot cannot be cast for its cost,
+    // the script's display value for the type, group nGroup + slot.
+    void AddMagicSlotCommands(CCommandInfoArray& arrCommands, int32_t nGroup);
     // The order a click on the target gives: mounting it (34), opening the gate (44), or none (0). A
     // unit answers from the target alone; a hero also from the force flag and the value.
     virtual int GetDefaultOrderFor(CStoreable* pTarget, int bForce, int32_t nValue);
@@ -600,8 +640,17 @@ public:
     // The defence of this unit against the attacker's attack type: true when it reacts; the reaction
     // type goes to nReaction.
     bool TryDefend(CUnit& attacker, int nType, int& nReaction);
+    // Locks the facing at nDirection (bit 0x2000) or unlocks it. Locking turns the movement of a fighting
+    // unit on foot (states 12, 14) with the change of facing; unlocking stops a unit on foot in state 11.
+    void LockFacing(bool bOn, uint8_t nDirection);
+    // The unit turns toward nDirection while it fights: aiming (state 19) the aim follows, with the
+    // vertical aim; fighting on foot without a locked facing its movement turns along.
+    void OnTurnInCombat(uint8_t nDirection, int8_t nVertical);
     // Starts swing nSwing of attack nType with animation nAnim (facing pFace when given); state 14.
     void StartSwing(int nType, int nAnim, int nSwing, CStoreable* pFace);
+    // What shows and sounds as swing nSwing of a weapon attack starts: the weapon's effect 0, the shout,
+    // the swish and the trails.
+    void StartSwingPresentation(int nSwing);
 
     // ---- blows and reactions (UnitBlows.cpp) ----
     // A blow of the weapon on the target: whether it lands, its damage and its effects. False when the
@@ -736,6 +785,36 @@ public:
     uint8_t GetDirectionToTarget(int32_t x, int32_t y, const CStoreable* pTarget) const;
     int16_t GetGesture() const { return m_nGesture; }
 
+    // ---- face animation and talk poses (UnitFace.cpp) ----
+    // The idle body animation, then the idle face (204, or 205 + the face variant) steps or starts anew.
+    void UpdateIdleAnimation() override;
+    // Face animation nFace of the table (pairs of first and last frame) at a range chosen by the unit's
+    // position and the game turn, the same on every machine; 0 when the table has no such entry.
+    int StartFaceAnimation(int nFace);
+    // One frame toward the end of the face range: 1 when it moved, 0 at the end.
+    int StepFaceAnimation();
+    // With bClear the mesh's face animation ends; in every case the face frame is applied again.
+    void ClearFaceAnimation(bool bClear);
+    // States 28 and 29: the talk body animation loops (and in 28 the face talks on); nonzero while they go on.
+    int UpdateTalkAction();
+    int UpdateTalkBodyAction();
+    // The talk pose of type nType with the face of nHold (18 choosing, 19 listening, else 0..17): state 28;
+    // nothing when the unit has no entering animation for it.
+    void PlayPoseAnimation(int nType, int nHold);
+    // A nonzero time in state 28 freezes the face there (state 29); 0 in state 29 starts the face again.
+    void FreezePoseAnimation(int nTime);
+    // In states 28 and 29 the face ends and the unit holds its facing (state 27).
+    void EndPoseAnimation();
+    // The action ended and weapons put away, without turning: the free pose (flag 0x1000), which the next
+    // action ends.
+    void EnterFreePose();
+    // Leaves the pose of the flag: state 0 and the queued actions run.
+    void LeavePose(uint32_t nFlag);
+    int16_t GetFaceAnimation() const { return m_nFaceAnimation; }
+    int16_t GetFaceFrame() const { return m_nFaceFrame; }
+    int16_t GetFaceFrameEnd() const { return m_nFaceFrameEnd; }
+    void SetFaceVariant(int8_t nVariant) { m_nFaceVariant = nVariant; }
+
     // ---- animation actions, gates, facing (UnitSequences.cpp) ----
     // Plays the current animation as state 8; with bRootMotion the animation moves the mesh.
     int StartAnimationAction(bool bRootMotion);
@@ -762,6 +841,9 @@ public:
     void PutAwayWeapons();
     // Stops, puts the weapons away and stands facing the direction.
     virtual void FaceDirection(uint8_t nDirection);
+    // Faces the direction so (a rider's mount ends its action and turns with it), tilts level, and holds
+    // still there: the restricted pose (flag 0x800, state 27).
+    void EnterPose(uint8_t nDirection);
     int16_t GetGestureLoopCounter() const { return m_nGestureLoopCounter; }
 
     // ---- sneaking and traps (UnitSneaking.cpp) ----
@@ -772,6 +854,9 @@ public:
     void SetSneaking(bool bOn);
     // Stands up at once (a hit, a fight).
     void StopSneaking();
+    // While sneaking the rules script (command 52) gives the percentages of a search's range, view angle
+    // and close range within which the unit is found; 100 each otherwise.
+    void GetSneakFactors(int& nRange, int& nAngle, int& nClose) const override;
     // The mesh height, a third of it dead, half of that while sneaking.
     int GetHeight() const override;
     // The trap the next lay puts down: its template and value (for a hero, the inventory entry).
@@ -1000,6 +1085,9 @@ private:
     // The death animation for the attack type the unit died in, its attacker and whether a strong hit
     // killed it; -1 for none.
     int ChooseDeathAnimation(int nAttackType, const CStoreable* pAttacker, bool bStrongHit) const;
+    // A fighting unit on foot (states 12, 14) whose movement goes along or against its facing: the
+    // movement turns by the difference between nDirection and the facing.
+    void TurnCombatMovement(uint8_t nDirection);
     // The body comes to rest on the nearest free place.
     void SettleBody();
     int ContinueCombatState(const CScriptCall* pNext);

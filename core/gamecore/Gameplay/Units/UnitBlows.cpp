@@ -84,7 +84,7 @@ void CUnit::StrikeAtMarker(int8_t nKind)
     CStoreable* pTarget = target.Get();
     if (IsUnitObject(pTarget))
         NoteCombatContact(pTarget);
-    CWeapon* pWeapon = GetStrikingWeapon(nKind < 0);
+    CWeapon* pWeapon = GetSwingWeapon(nKind);
     if (!pWeapon || !pWeapon->HasDirectStrike() || m_nAttackType == ATTACK_CHARGE)
         return;
     CStoreable* pStruck = pTarget && pTarget->IsAlive(nullptr, 0) && pTarget->GetLevel() == GetLevel() &&

@@ -130,6 +130,10 @@ int CUnit::UpdateAction()
     case ACTION_STATE_WAIT_B: UpdateWait(true); return 1;
     case ACTION_STATE_TURN_TO_TARGET: UpdateTurnToAction(); return 1;
     case ACTION_STATE_ANIMATION: UpdateAnimationAction(); return 1;
+    // A held pose waits for its reaction to end it.
+    case ACTION_STATE_HELD_POSE: return 1;
+    case ACTION_STATE_TALK: UpdateTalkAction(); return 1;
+    case ACTION_STATE_TALK_FROZEN: UpdateTalkBodyAction(); return 1;
     default: return CUnitBase::UpdateAction();
     }
 }
@@ -256,6 +260,17 @@ int CUnit::ContinueAction(const CScriptCall* pNext, int nFlag)
         SetActionStateOnly(ACTION_STATE_IDLE);
         return 0;
     case ACTION_STATE_ANIMATION: return 0;
+    case ACTION_STATE_HELD_POSE:
+    case ACTION_STATE_TALK:
+    case ACTION_STATE_TALK_FROZEN:
+        // Only the free pose gives way to what comes next; the others wait to be left.
+        if (!HasFlag(UNIT_FLAG_FREE_POSE))
+            return 0;
+        if (GetActionState() != ACTION_STATE_HELD_POSE)
+            ClearFaceAnimation(true);
+        SetFlags(GetFlags() & ~UNIT_FLAG_FREE_POSE);
+        SetActionStateOnly(ACTION_STATE_IDLE);
+        return 0;
     case ACTION_STATE_SEQUENCE:
     case ACTION_STATE_SEQUENCE_TAIL:
         m_nUnitFlags &= ~UNIT_ROOT_MOTION;

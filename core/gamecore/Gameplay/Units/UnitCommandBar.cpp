@@ -4,10 +4,14 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/ObjectDistances.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
+#include "gamecore/Gameplay/Units/CommandInfo.h"
+#include "gamecore/Gameplay/Units/CommandTypeTable.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Graph/GameMeshParams.h"
 #include "gamecore/Session/ParamFile.h"
+#include "gamecore/ScriptRuntime/ZarnoCInstance.h"
+#include "gamecore/ScriptRuntime/ZarnoCVM.h"
 
 namespace {
 
@@ -21,7 +25,6 @@ constexpr int COMMAND_MOUNT = 34;
 constexpr int COMMAND_WEAPONS = 33;
 constexpr int COMMAND_RIDING_ONLY = 35;
 constexpr int COMMAND_ON_FOOT_ONLY = 36;
-constexpr int COMMAND_CAST = 47;
 constexpr int COMMAND_SHOVE = 64;
 // Commands the rules check by action code: the stance commands (the first two and 59 to 62 are
 // stances the unit takes up), then those with a target.
@@ -55,7 +58,25 @@ bool IsOnLevelAlive(const CStoreable* pTarget, const CWorld* pLevel)
     return pTarget && pTarget->IsAlive(nullptr, 0) && pTarget->GetLevel() == pLevel;
 }
 
+// The unit script's event that raises the priority of a command whose script call takes one value.
+constexpr int UNIT_EVENT_COMMAND_PRIORITY = 1;
+constexpr int PARAM_KIND_ONE_VALUE = 1;
+
 } // namespace
+
+bool GetScriptCommandMeta(SScriptInstance* pScript, int nType, SScriptCommandMeta& meta)
+{
+    meta = SScriptCommandMeta();
+    const CZarnoCVM* pUnit = pScript ? pScript->m_pUnit : nullptr;
+    if (!pUnit || nType < 0 || nType >= pUnit->GetCommands().GetSize() || pUnit->GetCommands()[nType].m_nEntry == 0)
+        return false;
+    // The command's parameter table carries its bar priority and group word; its flags are not kept in
+    // the units this program reads.
+    meta.nPriority = pUnit->GetParamValueA(nType);
+    meta.nGroup = pUnit->GetParamValueB(nType);
+    meta.nDisplayValue = pUnit->GetParamValue(nType, pScript->GetData());
+    return true;
+}
 
 int GetCommandActionCode(int nType, int& bFlag)
 {
@@ -120,7 +141,7 @@ int32_t CUnit::GetOrderValue(int nType, int32_t nValue, const CStoreable* pTarge
     case COMMAND_GATE: return pTarget && IsClassIdOf(pTarget->GetClassId(), CLASS_ID_GATE) ? COMMAND_GATE : 0;
     case COMMAND_MOUNT:
         return bUnitTarget && CanMount(static_cast<CUnitBase*>(pObject), true) ? nRadii + GameRule(GAME_RULES_WORD_MOUNTING_REACH) : 0;
-    case COMMAND_CAST:
+    case COMMAND_CAST_SLOT_AT_TARGET:
         return pTarget && CanAttack(pTarget) && CanUseMagicSlot(nValue, true, true) && CanCastAtTarget(nValue, pObject)
                    ? GetMagicSlotRange(nValue)
                    : 0;
@@ -164,4 +185,41 @@ int CUnit::CheckOrderTarget(int nType, int& bDisabled, int& bRefused, int& bActi
         bRefused = 1;
     }
     return 1;
+}
+
+void CUnit::CollectCommands(CCommandInfoArray& arrCommands)
+{
+    SScriptInstance* pScript = GetScript();
+    SScriptCommandMeta meta;
+    bool bCasts = false;
+    int32_t nCastGroup = -1;
+    for (int nType = COMMAND_FIRST_ORDER; nType <= COMMAND_LAST_ORDER; ++nType) {
+        if (!GetScriptCommandMeta(pScript, nType, meta))
+            continue;
+        // The casts are listed per magic slot, after every other command.
+        if (nType == COMMAND_CAST_SLOT || nType == COMMAND_CAST_SLOT_AT_TARGET) {
+            bCasts = true;
+            nCastGroup = meta.nGroup;
+            continue;
+        }
+        int bDisabled = 0, bRefused = 0, bActive = 0;
+        int32_t nValue = 0;
+        if (!CheckOrderTarget(nType, bDisabled, bRefused, bActive, nValue))
+            continue;
+        CCommandInfo entry;
+        entry[COMMAND_INFO_TYPE] = nType;
+        entry[COMMAND_INFO_FLAGS] = bRefused | static_cast<int32_t>(meta.nFlags & SCRIPT_COMMAND_FLAG_BAR);
+        entry[COMMAND_INFO_DISABLED] = bDisabled;
+        entry[COMMAND_INFO_ACTIVE] = bActive;
+        entry[COMMAND_INFO_VALUE] = nValue;
+        entry[COMMAND_INFO_PRIORITY] = meta.nPriority;
+        if (GetCommandTypeRecord(nType).m_nParamKind == PARAM_KIND_ONE_VALUE && meta.nPriority > 0)
+            entry[COMMAND_INFO_PRIORITY] +=
+                CallScriptEvent(UNIT_EVENT_COMMAND_PRIORITY, pScript, {static_cast<uint32_t>(nType)});
+        entry[COMMAND_INFO_GROUP] = meta.nGroup;
+        entry[COMMAND_INFO_EXTRA] = 0;
+        arrCommands.AddOrMerge(entry);
+    }
+    if (bCasts)
+        AddMagicSlotCommands(arrCommands, nCastGroup);
 }

@@ -10,6 +10,8 @@
 #include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/ObjectDistances.h"
 #include "gamecore/Gameplay/Units/CombatAnimations.h"
+#include "gamecore/Gameplay/Units/CommandInfo.h"
+#include "gamecore/Gameplay/Units/CommandTypeTable.h"
 #include "gamecore/Gameplay/Units/MagicRules.h"
 #include "gamecore/Gameplay/Units/SpellParams.h"
 #include "gamecore/Gameplay/Units/Unit.h"
@@ -117,6 +119,27 @@ int CUnit::CanUseMagicSlot(int nSlot, bool bCheckCost, bool bCheckCooldown)
     if (spell.m_nTargetMode == SPELL_UNTARGETED && spell.m_nKind == SPELL_EFFECT && !CheckMagicTarget(this, nSlot))
         return 0;
     return 1;
+}
+
+void CUnit::AddMagicSlotCommands(CCommandInfoArray& arrCommands, int32_t nGroup)
+{
+    for (int nSlot = 0; nSlot < static_cast<int>(m_arrMagicSlots.size()); ++nSlot) {
+        const uint32_t nCard = GetMagicSlotCard(nSlot);
+        SSpellParams spell;
+        if (!ReadSpellParams(nCard, spell) || spell.m_nKind == SPELL_BOOSTER)
+            continue;
+        const int nType = spell.m_nTargetMode == SPELL_TARGETED ? COMMAND_CAST_SLOT_AT_TARGET : COMMAND_CAST_SLOT;
+        SScriptCommandMeta meta;
+        GetScriptCommandMeta(GetScript(), nType, meta);
+        CCommandInfo entry;
+        entry[COMMAND_INFO_TYPE] = nType;
+        entry[COMMAND_INFO_DISABLED] = CanUseMagicSlot(nSlot, true, false) ? 0 : 1;
+        entry[COMMAND_INFO_VALUE] = meta.nDisplayValue;
+        entry[COMMAND_INFO_ARG_A] = nSlot;
+        entry[COMMAND_INFO_ARG_B] = static_cast<int32_t>(nCard);
+        entry[COMMAND_INFO_GROUP] = nGroup + nSlot;
+        arrCommands.AddOrMerge(entry);
+    }
 }
 
 int CUnit::IsUntargetedMagicSlot(int nSlot) const

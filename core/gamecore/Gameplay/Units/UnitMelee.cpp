@@ -9,6 +9,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/LinesOfSight.h"
 #include "gamecore/Gameplay/Movement/BlockingObjects.h"
+#include "gamecore/Gameplay/Movement/UnitMove.h"
 #include "gamecore/Gameplay/Units/CombatAnimations.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
@@ -379,17 +380,62 @@ void CUnit::StartSwing(int nType, int nAnim, int nSwing, CStoreable* pFace)
     m_nHitFreeze = 0;
     std::fill(std::begin(m_aBladeSegments), std::end(m_aBladeSegments), 0);
     ++GetCombatCounts().m_nSwings;
-    // The shout of a first swing; the weapon's swish when the blow comes soon.
-    if (nType >= ATTACK_PLAIN && nType <= ATTACK_SPECIAL_LAST && nSwing == 0 &&
-        DrawGameRandom() % 100 >= SWING_SHOUT_THRESHOLD)
-        TriggerSoundSlot(UNIT_SOUND_SHOUT);
-    if (nType >= ATTACK_PLAIN && nType <= ATTACK_SPECIAL_LAST &&
-        (m_arrMarkerFrames.empty() || m_arrMarkerFrames.front() < SWING_SOUND_LEAD))
-        if (CWeapon* pWeapon = GetStrikingWeapon(!m_arrMarkerKinds.empty() && m_arrMarkerKinds.front() < 0))
-            pWeapon->TriggerSoundSlot(WEAPON_SOUND_SWING);
     if (nType >= ATTACK_PLAIN && nType <= ATTACK_SPECIAL_LAST)
-        StartWeaponTrails((m_nUnitFlags & UNIT_KEY8_ATTACK) != 0);
+        StartSwingPresentation(nSwing);
     SetActionState(ACTION_STATE_SWING);
+}
+
+void CUnit::LockFacing(bool bOn, uint8_t nDirection)
+{
+    m_nUnitFlags = bOn ? (m_nUnitFlags | UNIT_FACING_LOCKED) : (m_nUnitFlags & ~UNIT_FACING_LOCKED);
+    m_nLockedFacing = nDirection;
+    if (bOn) {
+        TurnCombatMovement(nDirection);
+    } else if (!GetMount() && GetActionState() == ACTION_STATE_READINESS_ON_MOVE) {
+        if (CUnitMove* pCtrl = GetMoveCtrl())
+            pCtrl->Stop();
+    }
+}
+
+void CUnit::OnTurnInCombat(uint8_t nDirection, int8_t nVertical)
+{
+    if (GetActionState() == ACTION_STATE_AIMED_SHOT)
+        SetAimDirectionClamped(nDirection, nVertical);
+    else if (!(m_nUnitFlags & UNIT_FACING_LOCKED))
+        TurnCombatMovement(nDirection);
+}
+
+void CUnit::TurnCombatMovement(uint8_t nDirection)
+{
+    const int8_t nState = GetActionState();
+    if (GetMount() || (nState != ACTION_STATE_MELEE && nState != ACTION_STATE_SWING) || m_nMoveDistance == 0)
+        return;
+    // A sideways step keeps its way; one along the facing, forward or back, turns with the unit.
+    const uint8_t nFacing = GetYaw();
+    if (m_nMoveDirection != nFacing && m_nMoveDirection != static_cast<uint8_t>(nFacing + 128))
+        return;
+    m_nMoveDirection = static_cast<uint8_t>(m_nMoveDirection + nDirection - nFacing);
+}
+
+CWeapon* CUnit::GetSwingWeapon(int8_t nMarkerKind) const
+{
+    if (m_nUnitFlags & UNIT_KEY8_ATTACK)
+        return GetWeaponByKey(EQUIPMENT_KEY_SPECIAL);
+    return GetStrikingWeapon(nMarkerKind < 0);
+}
+
+void CUnit::StartSwingPresentation(int nSwing)
+{
+    // The weapon's swing effect (its effect 0, on the weapon), the shout of a first swing, the weapon's
+    // swish when the blow comes soon, and the trails.
+    CWeapon* pWeapon = GetSwingWeapon(m_arrMarkerKinds.empty() ? int8_t{0} : m_arrMarkerKinds.front());
+    if (pWeapon)
+        pWeapon->SpawnHitEffects(0, false, false, GetPosition(), nullptr);
+    if (nSwing == 0 && DrawGameRandom() % 100 >= SWING_SHOUT_THRESHOLD)
+        TriggerSoundSlot(UNIT_SOUND_SHOUT);
+    if (pWeapon && (m_arrMarkerFrames.empty() || m_arrMarkerFrames.front() < SWING_SOUND_LEAD))
+        pWeapon->TriggerSoundSlot(WEAPON_SOUND_SWING);
+    StartWeaponTrails((m_nUnitFlags & UNIT_KEY8_ATTACK) != 0);
 }
 
 void CUnit::StartWeaponTrails(bool bKey8)

@@ -67,6 +67,64 @@ int32_t CurrentGestureNative(uint32_t nUnit)
     return pUnit->GetGesture() - ANIM_GESTURE_FIRST;
 }
 
+// Poses: the restricted pose facing a direction and the free one, leaving either, whether the unit
+// holds it; the talk pose (type and face), its face ended (the pose held) or frozen at a time and
+// started again (time 0).
+void EnterPoseNative(uint32_t nUnit, int32_t nDirection)
+{
+    if (CUnit* pUnit = FightingUnit(nUnit))
+        pUnit->EnterPose(static_cast<uint8_t>(nDirection));
+}
+
+void EnterFreePoseNative(uint32_t nUnit)
+{
+    if (CUnit* pUnit = FightingUnit(nUnit))
+        pUnit->EnterFreePose();
+}
+
+template <uint32_t FLAG> void LeavePoseNative(uint32_t nUnit)
+{
+    if (CUnit* pUnit = FightingUnit(nUnit))
+        pUnit->LeavePose(FLAG);
+}
+
+template <uint32_t FLAG> int32_t HoldsPoseNative(uint32_t nUnit)
+{
+    const CUnit* pUnit = FightingUnit(nUnit);
+    return pUnit && pUnit->HasFlag(FLAG) ? 1 : 0;
+}
+
+void PlayPoseNative(uint32_t nUnit, int32_t nType, int32_t nHold)
+{
+    if (CUnit* pUnit = FightingUnit(nUnit))
+        pUnit->PlayPoseAnimation(nType, nHold);
+}
+
+void EndPoseNative(uint32_t nUnit)
+{
+    if (CUnit* pUnit = FightingUnit(nUnit))
+        pUnit->EndPoseAnimation();
+}
+
+void FreezePoseNative(uint32_t nUnit, int32_t nTime)
+{
+    if (CUnit* pUnit = FightingUnit(nUnit))
+        pUnit->FreezePoseAnimation(nTime);
+}
+
+// Facing in a fight: turning (the aim while aiming, else the movement along) and locking the facing.
+void TurnInCombatNative(uint32_t nUnit, int32_t nDirection, int32_t nVertical)
+{
+    if (CUnit* pUnit = FightingUnit(nUnit))
+        pUnit->OnTurnInCombat(static_cast<uint8_t>(nDirection), static_cast<int8_t>(nVertical));
+}
+
+void LockFacingNative(uint32_t nUnit, int32_t bOn, int32_t nDirection)
+{
+    if (CUnit* pUnit = FightingUnit(nUnit))
+        pUnit->LockFacing(bOn != 0, static_cast<uint8_t>(nDirection));
+}
+
 // Casting: a targeted cast (action 26: slot, point, direction, extra byte) toward a unit or a point, an
 // untargeted one (action 25), whether the unit is casting, and a magic card by name into a slot.
 int32_t CastAtTargetNative(uint32_t nUnit, uint32_t nTarget, int32_t nSlot, int32_t x, int32_t y, int32_t nDirection,
@@ -275,6 +333,17 @@ const SScriptRoutine UNIT_ROUTINES[] = {
     {"N1093", NativeCallback<&CurrentGestureNative>()},
     {"N1097", NativeCallback<&GestureNative>()},
     {"N1113", NativeCallback<&CanMountNative>()},
+    {"N1115", NativeCallback<&FreezePoseNative>()},
+    {"N1116", NativeCallback<&EndPoseNative>()},
+    {"N1117", NativeCallback<&PlayPoseNative>()},
+    {"N1118", NativeCallback<&HoldsPoseNative<UNIT_FLAG_FREE_POSE>>()},
+    {"N1119", NativeCallback<&LeavePoseNative<UNIT_FLAG_FREE_POSE>>()},
+    {"N1120", NativeCallback<&EnterFreePoseNative>()},
+    {"N1121", NativeCallback<&HoldsPoseNative<UNIT_FLAG_POSE>>()},
+    {"N1122", NativeCallback<&LeavePoseNative<UNIT_FLAG_POSE>>()},
+    {"N1123", NativeCallback<&EnterPoseNative>()},
+    {"N1157", NativeCallback<&TurnInCombatNative>()},
+    {"N1158", NativeCallback<&LockFacingNative>()},
     {"N1147", NativeCallback<&ReviveTargetNative>()},
     {"N1153", NativeCallback<&IsCastingNative>()},
     {"N1154", NativeCallback<&CastAtTargetNative>()},

@@ -22,6 +22,9 @@ namespace {
 
 // Rules command giving the laid trap's two bonus values.
 constexpr int RULES_TRAP_BONUSES = 51;
+// Rules command giving a sneaking unit's three percentages: of the range, view angle and close range
+// within which it is found.
+constexpr int RULES_SNEAK_FACTORS = 52;
 // A trap needs this much room on the walking grid, ground within this height of the layer's.
 constexpr int TRAP_PLACE_RADIUS = 64;
 constexpr int TRAP_GROUND_RANGE = 96;
@@ -33,6 +36,9 @@ constexpr int TRAP_HOLD_SEARCH = 128;
 // Out-values of a rules command live in engine memory, which the script can address.
 struct STrapBonuses {
     int32_t anValues[2] = {};
+};
+struct SSneakFactorsOut {
+    int32_t anValues[3] = {100, 100, 100};
 };
 
 CSPoint3D ClampIntoLevel(const CWorld& level, CSPoint3D point)
@@ -98,6 +104,17 @@ void CUnit::UpdateStandUpAction()
         return;
     StopSneaking();
     FinishSpecialAction();
+}
+
+void CUnit::GetSneakFactors(int& nRange, int& nAngle, int& nClose) const
+{
+    const auto pOut = std::make_unique<SSneakFactorsOut>();
+    if (IsSneaking() && GetRulesInstance())
+        CallRules(RULES_SNEAK_FACTORS, {RulesWord(this), RulesWord(pOut->anValues), RulesWord(pOut->anValues + 1),
+                                        RulesWord(pOut->anValues + 2)});
+    nRange = pOut->anValues[0];
+    nAngle = pOut->anValues[1];
+    nClose = pOut->anValues[2];
 }
 
 int CUnit::GetHeight() const

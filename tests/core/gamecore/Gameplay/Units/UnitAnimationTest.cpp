@@ -107,7 +107,8 @@ TEST_F(UnitAnimationTest, TheDummyReadsItsTableFromItsParams)
     EXPECT_TRUE(pDummy->HasAnimation(ANIM_IDLE));
     EXPECT_FALSE(pDummy->HasAnimation(3)) << "an empty list is no animation";
     EXPECT_FALSE(pDummy->HasAnimation(25));
-    EXPECT_EQ(pKnight->GetAnimCount(), 15) << "a walker's table: idle, walk, run and the rider's poses";
+    EXPECT_EQ(pKnight->GetAnimCount(), 205)
+        << "a walker's table: idle, walk, run, the rider's poses, and the talk up to the idle face (204)";
     // Combat reads the unit's own entries before the shared ones.
     EXPECT_TRUE(HasCombatAnimation(*pDummy, 23));
     EXPECT_FALSE(HasCombatAnimation(*pKnight, 23));
