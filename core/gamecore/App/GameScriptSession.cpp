@@ -63,9 +63,9 @@ int IndexOf(const CSArray<CWorldScriptObject*>& arrObjects, const CWorldScriptOb
     return -1;
 }
 
-void TickLevelScripts(CWorld& level)
+void TickLevelScripts(CWorld& level, int bTimers)
 {
-    GetGameScriptSession().UpdateLevelScripts(level.GetLevelNumber(), 1);
+    GetGameScriptSession().UpdateLevelScripts(level.GetLevelNumber(), bTimers);
 }
 
 } // namespace
@@ -234,27 +234,37 @@ void CGameScriptSession::LoadLevel(const char* szLevel, const char* szScript, in
         CreateWorldScriptObject(*pLevel, szScript);
 }
 
+template <class F> bool CGameScriptSession::VisitLevelReceivers(int nSlot, F fnVisit)
+{
+    if (m_pCampaign && fnVisit(m_pCampaign))
+        return true;
+    for (int i = 0; CWorldScriptObject* pObject = GetWorldScriptObject(nSlot, i); ++i) {
+        if (fnVisit(pObject))
+            return true;
+    }
+    for (int i = 0; i < m_arrGlobals.GetSize(); ++i) {
+        if (m_arrGlobals[i] && fnVisit(m_arrGlobals[i]))
+            return true;
+    }
+    return false;
+}
+
 int CGameScriptSession::RaiseLevelEvent(int nSlot, int nEvent, std::initializer_list<uint32_t> values,
                                         bool bUntilAnswered)
 {
-    // The count is read again on every step: scripts a handler adds are reached, removed ones are not.
-    auto raise = [&](CScriptObject* pObject) {
-        if (!pObject)
-            return false;
+    return VisitLevelReceivers(nSlot, [&](CScriptObject* pObject) {
         CScriptObjectHold hold(pObject);
         return pObject->RaiseEvent(nEvent, values) != 0 && bUntilAnswered;
-    };
-    if (raise(m_pCampaign))
-        return 1;
-    for (int i = 0; CWorldScriptObject* pObject = GetWorldScriptObject(nSlot, i); ++i) {
-        if (raise(pObject))
-            return 1;
-    }
-    for (int i = 0; i < m_arrGlobals.GetSize(); ++i) {
-        if (raise(m_arrGlobals[i]))
-            return 1;
-    }
-    return 0;
+    }) ? 1 : 0;
+}
+
+void CGameScriptSession::CallLevelCommand(int nSlot, int nCommand, std::initializer_list<uint32_t> values)
+{
+    VisitLevelReceivers(nSlot, [&](CScriptObject* pObject) {
+        CScriptObjectHold hold(pObject);
+        pObject->CallCommand(nCommand, values);
+        return false;
+    });
 }
 
 CScriptObject* CGameScriptSession::FindScriptObject(int nNumber) const
@@ -283,15 +293,10 @@ int CGameScriptSession::RaiseTargetedEvent(int nTarget, int nSlot, int nEvent, s
         return pObject ? pObject->RaiseEvent(nEvent, values) : 0;
     }
     int nLargest = 0;
-    auto ask = [&](CScriptObject* pObject) {
-        if (pObject)
-            nLargest = std::max(nLargest, pObject->RaiseEvent(nEvent, values));
-    };
-    ask(m_pCampaign);
-    for (int i = 0; CWorldScriptObject* pObject = GetWorldScriptObject(nSlot, i); ++i)
-        ask(pObject);
-    for (int i = 0; i < m_arrGlobals.GetSize(); ++i)
-        ask(m_arrGlobals[i]);
+    VisitLevelReceivers(nSlot, [&](CScriptObject* pObject) {
+        nLargest = std::max(nLargest, pObject->RaiseEvent(nEvent, values));
+        return false;
+    });
     return nLargest;
 }
 

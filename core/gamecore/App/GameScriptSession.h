@@ -47,6 +47,7 @@ public:
     void LoadLevel(const char* szLevel, const char* szScript, int nSlot) override;
     int RaiseLevelEvent(int nSlot, int nEvent, std::initializer_list<uint32_t> values, bool bUntilAnswered) override;
     int RaiseTargetedEvent(int nTarget, int nSlot, int nEvent, std::initializer_list<uint32_t> values) override;
+    void CallLevelCommand(int nSlot, int nCommand, std::initializer_list<uint32_t> values) override;
     CScriptObject* FindScriptObject(int nNumber) const override;
 
     int32_t GetGameTick() const override;
@@ -93,6 +94,10 @@ public:
 private:
     // The index in m_arrWorldScripts of world script object k of level slot nSlot, or -1.
     int FindWorldScriptObject(int nSlot, int nIndex) const;
+    // Calls fnVisit on the campaign object, the world script objects of level slot nSlot and the global
+    // script objects, in that order, until it answers true; the counts are read again on every step, so
+    // script objects a call adds are reached and removed ones are not. True when a call answered true.
+    template <class F> bool VisitLevelReceivers(int nSlot, F fnVisit);
 
     CCampaignScriptObject* m_pCampaign = nullptr;
     CSArray<CGlobalScriptObject*> m_arrGlobals;

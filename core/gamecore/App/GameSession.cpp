@@ -277,9 +277,30 @@ void SeedGameRandomCommand(int nSeed)
     SeedSessionWords(static_cast<uint32_t>(nSeed));
 }
 
+// Hands a text to the scripts of the current level (their text command) in a running single-player
+// game; in a network game every peer must run the same script calls, so the console sends nothing.
+void SendTextToLevelScripts(const char* szText)
+{
+    const SSession& session = GetSession();
+    CWorld* pLevel = GetCurrentLevel();
+    if (!szText || !pLevel || !session.m_bGameRunning || session.m_bNetworkGame || session.m_bNetworkGame2 ||
+        session.m_bChannelGame)
+        return;
+    // A heap copy: scripts read the text in the guest arena.
+    const CSStringA strText(szText);
+    pLevel->RaiseStringCommand(strText.GetText());
+}
+
+void RescueCommand()
+{
+    SendTextToLevelScripts("rescue");
+}
+
 bool RegisterGameSessionCommands()
 {
     const SConsoleDecl decls[] = {
+        ConsoleCommand("rescue", RescueCommand, "asks the level's scripts to rescue a hero that is stuck"),
+        ConsoleCommand("Script.SendText", SendTextToLevelScripts, "hands a text to the current level's scripts"),
         ConsoleCommand("Game.StartCampaign", StartCampaignCommand, "starts a campaign by its script file"),
         ConsoleCommand("Game.End", RequestEndGame, "ends the game"),
         ConsoleCommand("Game.EnableDebugCommands", EnableDebugCommands, "allows the debug commands in this game"),

@@ -1,5 +1,6 @@
 #include "gamecore/App/SaveGameFile.h"
 
+#include "3dengineex/D3DInterface/D3DInterface.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/Misc/SystemInfo.h"
@@ -40,6 +41,8 @@ constexpr int HEADER_SAVE_NAME_OFFSET = 2088;
 constexpr int HEADER_LEVEL_NAME_OFFSET = 4136;
 // The game identifier of the saved-game header (the header's own GUID field, fixed for the game).
 constexpr SGuid SAVE_HEADER_GAME_ID = {0x51E11A00, 0x5A7E, 0x4C0D, {0x9E, 0x3A, 0x51, 0x7B, 0x2D, 0x64, 0x0F, 0x21}};
+// Mixed into the game data's identity: builds that speak another network protocol must change it.
+constexpr uint32_t GAME_DATA_IDENTITY_MIX = 0x5A7E0124;
 
 using CRichSaveHeader = std::vector<uint8_t>;
 
@@ -142,6 +145,8 @@ private:
 
 // Where the parts of a save in the current form lie in its bytes.
 struct SSaveFileParts {
+    const uint8_t* pPicture = nullptr;
+    int nPictureSize = 0;
     int nInfoOffset = 0;
     const uint8_t* pBlob = nullptr;
     int nBlobSize = 0;
@@ -163,6 +168,8 @@ bool LocateSaveFileParts(const char* szFile, const std::vector<uint8_t>& arrFile
         REPORT_ERROR("Save %s gives its picture %lld bytes, more than it holds", szFile, (long long)nPictureSize);
         return false;
     }
+    parts.pPicture = arrFile.data() + parts.nInfoOffset;
+    parts.nPictureSize = int(nPictureSize);
     parts.nInfoOffset += int(nPictureSize);
     CMemoryArchive archive(arrFile.data() + parts.nInfoOffset, int(nFileSize - parts.nInfoOffset), STREAM_READ);
     if (ReadSaveInfo(archive, info) != 0)
@@ -176,6 +183,29 @@ bool LocateSaveFileParts(const char* szFile, const std::vector<uint8_t>& arrFile
     parts.nBlobSize = nBlobSize;
     parts.pBlob = arrFile.data() + nFileSize - nLeft + 4;
     return true;
+}
+
+bool SaveFileExists(const char* szFile)
+{
+    if (!szFile)
+        return false;
+    FindSaveInUserFolder(szFile);
+    return CFileManager::GetFileTime(szFile) != 0;
+}
+
+// Reads a save of either form whole and its information block; for the current form also where its
+// picture and its game state lie (an old save leaves the parts empty). False when the file is
+// missing, unreadable or refused.
+bool ReadSaveFileFrame(const char* szFile, std::vector<uint8_t>& arrFile, SSaveFileParts& parts, SSaveInfo& info)
+{
+    if (!SaveFileExists(szFile) || !ReadWholeFile(szFile, arrFile) || arrFile.empty())
+        return false;
+    if (arrFile.size() >= 4 && GetU32(arrFile.data()) == RICH_SAVE_MAGIC)
+        return LocateSaveFileParts(szFile, arrFile, parts, info);
+    if (arrFile.size() > size_t(INT32_MAX))
+        return false;
+    CMemoryArchive archive(arrFile.data(), int(arrFile.size()), STREAM_READ | StreamZlibLevel(SAVE_ZLIB_LEVEL));
+    return archive.IsOk() && ReadSaveInfo(archive, info) == 0;
 }
 
 enum class ELoadOutcome { REFUSED, DAMAGED, LOADED };
@@ -404,18 +434,56 @@ int HasRichSaveHeader(const char* szFile)
 int ReadSaveFileHeader(const char* szFile, SSaveInfo& info)
 {
     std::vector<uint8_t> arrFile;
-    if (szFile)
-        FindSaveInUserFolder(szFile);
-    if (!szFile || CFileManager::GetFileTime(szFile) == 0 || !ReadWholeFile(szFile, arrFile) || arrFile.empty())
-        return 1;
-    if (arrFile.size() >= 4 && GetU32(arrFile.data()) == RICH_SAVE_MAGIC) {
-        SSaveFileParts parts;
-        return LocateSaveFileParts(szFile, arrFile, parts, info) ? 0 : 1;
-    }
-    if (arrFile.size() > size_t(INT32_MAX))
-        return 1;
-    CMemoryArchive archive(arrFile.data(), int(arrFile.size()), STREAM_READ | StreamZlibLevel(SAVE_ZLIB_LEVEL));
-    return archive.IsOk() ? ReadSaveInfo(archive, info) : 1;
+    SSaveFileParts parts;
+    return ReadSaveFileFrame(szFile, arrFile, parts, info) ? 0 : 1;
+}
+
+int ReadSaveFileDetails(const char* szFile, CSStringW& strTitle, SSaveFileDetails& details)
+{
+    SSaveInfo info;
+    if (ReadSaveFileHeader(szFile, info) != 0)
+        return 0;
+    strTitle = info.m_strDisplayName;
+    details.m_nTime = info.m_nTime;
+    details.m_identity = info.m_identity;
+    return 1;
+}
+
+int CheckSaveFile(const char* szFile)
+{
+    if (!SaveFileExists(szFile))
+        return SAVE_FILE_MISSING;
+    SSaveInfo info;
+    return ReadSaveFileHeader(szFile, info) == 0 ? SAVE_FILE_LOADABLE : SAVE_FILE_UNREADABLE;
+}
+
+c_D3DTEXTURE* LoadSavePreview(const char* szFile)
+{
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    std::vector<uint8_t> arrFile;
+    SSaveFileParts parts;
+    SSaveInfo info;
+    if (!pInterface || !ReadSaveFileFrame(szFile, arrFile, parts, info))
+        return nullptr;
+    if (parts.pBlob)
+        return parts.nPictureSize > 0 ? pInterface->LoadTextureFromMemory(parts.pPicture, parts.nPictureSize) : nullptr;
+    // A save of the old form keeps its picture in a JPEG beside it.
+    const char* szDot = std::strrchr(szFile, '.');
+    if (!szDot)
+        return nullptr;
+    const CSStringA strPicture = CSStringA(szFile, int(szDot - szFile + 1)) + "jpg";
+    std::vector<uint8_t> arrPicture;
+    if (!SaveFileExists(strPicture) || !ReadWholeFile(strPicture, arrPicture) || arrPicture.empty() ||
+        arrPicture.size() > size_t(INT32_MAX))
+        return nullptr;
+    return pInterface->LoadTextureFromMemory(arrPicture.data(), int(arrPicture.size()));
+}
+
+SGuid GetGameDataIdentity()
+{
+    SGuid identity = GetParFileRecord();
+    identity.nData1 ^= GAME_DATA_IDENTITY_MIX;
+    return identity;
 }
 
 void WriteSaveIndex(const char* szFile)
@@ -435,12 +503,13 @@ void WriteSaveIndex(const char* szFile)
     if (!index.IsOk())
         return;
     for (const CSStringA& strName : arrNames) {
-        SSaveInfo info;
-        if (ReadSaveFileHeader(strName, info) != 0)
+        CSStringW strTitle;
+        SSaveFileDetails details;
+        if (!ReadSaveFileDetails(strName, strTitle, details))
             continue;
         const char* szBase = std::strrchr(strName.GetText(), '\\');
         const CSStringA strLine = CSStringA(szBase ? szBase + 1 : strName.GetText()) + "\t->\t" +
-                                  CSStringA::FromWide(info.m_strDisplayName.GetText()) + "\n";
+                                  CSStringA::FromWide(strTitle.GetText()) + "\n";
         index.Write(strLine.GetText(), strLine.GetLength());
     }
     index.Close();

@@ -14,6 +14,7 @@
 #include "gamecore/Session/ModRecords.h"
 
 class CSArchive;
+class c_D3DTEXTURE;
 
 // The save-info block's version word: "SV", kind 1 (saves), version 0x25.
 constexpr uint32_t SAVE_VERSION_WORD = 0x25015653;
@@ -23,6 +24,7 @@ constexpr uint32_t SAVE_VERSION_EDGE_MARGINS = 0x0C015653;
 constexpr uint32_t SAVE_VERSION_LEVELS_OPTION = 0x12015653;
 constexpr uint32_t SAVE_VERSION_WORLD_STEPS = 0x13015653;
 constexpr uint32_t SAVE_VERSION_DEBUG_USED = 0x20015653;
+constexpr uint32_t SAVE_VERSION_UNIT_REFRESH = 0x21015653;
 constexpr uint32_t SAVE_VERSION_FORMULA_IDS = 0x25015653;
 
 constexpr int RICH_SAVE_HEADER_SIZE = 8232;
@@ -39,6 +41,16 @@ struct SSaveInfo {
     int32_t m_nLevels = 0;
     int32_t m_nFullLevels = 0;
 };
+
+// What the save dialogs show of a save beside its title.
+struct SSaveFileDetails {
+    // Seconds since 1970-01-01 UTC.
+    int64_t m_nTime = 0;
+    SGuid m_identity = {};
+};
+
+// Whether a save can be loaded, as the load dialog asks before it loads.
+enum ESaveFileCheck { SAVE_FILE_LOADABLE = 0, SAVE_FILE_UNREADABLE = 1, SAVE_FILE_MISSING = 2 };
 
 // Writes a save of the running game; 1 when the file was written. Nothing is written (0) with less than
 // 10 MB free on the user folder's drive or when the file cannot be written; an earlier file of the name
@@ -68,6 +80,18 @@ int RestoreGameState(const uint8_t* pBlob, int nBlobSize, const char* szLoadName
 int ReadSaveFileHeader(const char* szFile, SSaveInfo& info);
 // 1 when the file opens and begins with "RGMH".
 int HasRichSaveHeader(const char* szFile);
+// The title and details of a save; 1 when they were read, 0 when the file is missing, unreadable,
+// damaged or of another kind or version.
+int ReadSaveFileDetails(const char* szFile, CSStringW& strTitle, SSaveFileDetails& details);
+// SAVE_FILE_LOADABLE when the save's frame and information block read whole; SAVE_FILE_MISSING when
+// the file does not exist; SAVE_FILE_UNREADABLE otherwise. The running game is not touched.
+int CheckSaveFile(const char* szFile);
+// The preview picture of a save (the PNG of the current form, the JPEG beside an old one) as a new
+// texture of the render device; null without a device, without a picture or for a damaged file.
+c_D3DTEXTURE* LoadSavePreview(const char* szFile);
+// The identity of the game data that network peers compare: the parameter file's identity record
+// with a fixed word mixed into its first word, so that peers of another protocol never match.
+SGuid GetGameDataIdentity();
 // The clock that dates saves (seconds since 1970); null puts back the system clock.
 using SaveTimeFn = int64_t (*)();
 void SetSaveTimeSource(SaveTimeFn pfnTime);

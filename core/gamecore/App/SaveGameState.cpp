@@ -10,6 +10,7 @@
 #include "gamecore/App/ObjectNumbers.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SaveGameFile.h"
+#include "gamecore/App/ScriptUnitRefresh.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/WorldClock.h"
 #include "gamecore/App/WorldConfig.h"
@@ -29,6 +30,7 @@ namespace {
 
 // The names of a world configuration's sky box.
 constexpr int SKY_NAME_COUNT_OLD = 9;
+constexpr const char* MARKER_REPAIR_LEVEL = "Levels\\Map_B09.lnd";
 
 // One pass over the fields that writes them or reads them back, so that the writer and the reader
 // cannot disagree on order or width. Reads stop doing anything once the archive failed.
@@ -355,6 +357,25 @@ bool TransferGameState(CStateTransfer& t)
     return t.IsOk();
 }
 
+// Every level binds its objects again, once all of them are read.
+void FinishLoadedLevels()
+{
+    for (CWorld* pLevel : GetGameLevels()) {
+        if (pLevel)
+            pLevel->FinishLoad(0);
+    }
+}
+
+// Saves of one level carry a teleport destination where its resurrection point belongs: put right on
+// every load (a save already put right stays as it is).
+void RepairSavedMarkers()
+{
+    for (CWorld* pLevel : GetGameLevels()) {
+        if (pLevel && CWorld::MatchesLevelName(MARKER_REPAIR_LEVEL, *pLevel))
+            pLevel->ReplaceMarker("MARKER_TELEPORT_DEST", 1, "MARKER_RESSURECT", 3);
+    }
+}
+
 } // namespace
 
 bool WriteGameStateFields(CSArchive& archive, bool /*bJoining*/)
@@ -368,6 +389,10 @@ bool ReadGameStateFields(CSArchive& archive, int nPlayerIndex)
     CStateTransfer transfer(archive, false);
     if (!TransferGameState(transfer))
         return false;
+    FinishLoadedLevels();
+    if (IsArchiveVersionAtLeast(archive, SAVE_VERSION_UNIT_REFRESH))
+        RefreshUpdatedScriptUnits();
+    RepairSavedMarkers();
     if (nPlayerIndex >= 0)
         GetSession().m_nLocalPlayer = nPlayerIndex;
     SetViewDistancePercent(GetHorizonState().m_nViewDistancePercent);

@@ -230,7 +230,13 @@ void SaveCommand(int nSlot)
 void LoadCommand(int nSlot)
 {
     const CSStringA strFile = GetSaveFileName(nSlot);
-    if (LoadGame(strFile, ""))
+    // Checked first, so that a save that cannot load says why and the running game goes on untouched.
+    const int nCheck = CheckSaveFile(strFile);
+    if (nCheck != SAVE_FILE_LOADABLE)
+        GetConsole().Print(nCheck == SAVE_FILE_MISSING ? "Save %s does not exist.\n"
+                                                       : "Save %s cannot be read or is of another version.\n",
+                           strFile.GetText());
+    else if (LoadGame(strFile, ""))
         GetConsole().Print("Loaded %s.\n", strFile.GetText());
     else
         GetConsole().Print("Save %s was not loaded.\n", strFile.GetText());

@@ -93,6 +93,9 @@ public:
     // slot order, else a global one), 0 when none has it. Otherwise the dispatch of RaiseLevelEvent runs
     // to its end and the largest answer is the result (0 when every answer is negative).
     virtual int RaiseTargetedEvent(int nTarget, int nSlot, int nEvent, std::initializer_list<uint32_t> values) = 0;
+    // Command nCommand with the values on the receivers of RaiseLevelEvent, in its order, each only
+    // where its script has the command.
+    virtual void CallLevelCommand(int nSlot, int nCommand, std::initializer_list<uint32_t> values) = 0;
     // The script object of that number: the campaign object, else the first world script object of
     // that number in level slot order, else a global one; null for none or a number below 1.
     virtual CScriptObject* FindScriptObject(int nNumber) const = 0;

@@ -107,6 +107,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Settings.Set", "Settings.TraceKeyBindings",
     // game session
     "Game.StartCampaign", "Game.End", "Game.EnableDebugCommands", "Game.RandomSeed", "Game.NewCharacter",
+    "rescue", "Script.SendText",
     // saved games
     "Game.Save", "Game.Load", "Game.QuickSave", "Game.AutoSave", "Game.CheckDiskSpace",
     // debug commands
@@ -234,7 +235,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "DBG.RemStamp", "Level.SaveDistantLandTextures", "Level.BakeWaterMasks", "DBG.SetStamp", "Level.AddDistantLand",
     "Level.ReloadObjects",
     "Level.SetOverlayMarks", "Level.ReloadEffects", "Level.ReloadEverything", "Level.WaitForShaderLock",
-    "Level.ResetShaderCounters", "World.ShowBlockingMarks",
+    "Level.ResetShaderCounters", "World.ShowBlockingMarks", "World.RevealMap", "World.ResetMapKnowledge",
 };
 
 TEST(GameConsoleRegistration, EveryNameOfTheGameIsRegisteredOnce)

@@ -76,11 +76,21 @@ void ShowBlockingMarksCommand(int nMode)
         s_pCurrentLevel->ShowBlockingMarks(nMode);
 }
 
+// Shows the whole map of the current level as explored.
+void RevealMapCommand()
+{
+    if (s_pCurrentLevel)
+        s_pCurrentLevel->RevealExploredMap();
+}
+
 bool RegisterBlockingMarksConsole()
 {
     const SConsoleDecl decls[] = {
         ConsoleCommand("World.ShowBlockingMarks", ShowBlockingMarksCommand,
                        "marks over the terrain where the current level blocks movement"),
+        ConsoleCommand("World.RevealMap", RevealMapCommand, "shows the whole map of the current level as explored"),
+        ConsoleCommand("World.ResetMapKnowledge", ResetMapKnowledge,
+                       "forgets the explored map and the players' map signs of every level"),
     };
     return RegisterConsoleDecls(decls);
 }
@@ -88,6 +98,16 @@ bool RegisterBlockingMarksConsole()
 [[maybe_unused]] const bool s_bBlockingMarksConsoleRegistered = RegisterBlockingMarksConsole();
 
 } // namespace
+
+void ResetMapKnowledge()
+{
+    for (CWorld* pLevel : s_arrLevels) {
+        if (!pLevel)
+            continue;
+        pLevel->ResetExploredMap();
+        pLevel->RemovePlayerMapSigns();
+    }
+}
 
 CArray<CWorld*>& GetGameLevels()
 {

@@ -22,5 +22,8 @@ void FreeGameLevels();
 // A level's data was loaded (bFirst: for the first time) or goes away: every level's objects hear it.
 void GameLevelLoaded(CWorld* pLevel, bool bFirst);
 void GameLevelRemoved(CWorld* pLevel);
+// Forgets what the players know of the map: every level's explored map is reset (nothing seen) and
+// the signs players placed go; object and script signs stay.
+void ResetMapKnowledge();
 // One world turn of every loaded level in slot order; the number of objects updated.
 int UpdateGameLevels();

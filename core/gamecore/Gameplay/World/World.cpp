@@ -254,7 +254,7 @@ void CWorld::PlaceParkedObjects()
     }
 }
 
-bool CWorld::LoadFromHeaderCache(const char* szPath)
+bool CWorld::LoadLevelFromHeaderCache(const char* szPath)
 {
     const CLevelHeaderCache* pRecord = FindInHeaderCache(szPath);
     if (!pRecord)
@@ -278,7 +278,7 @@ int CWorld::LoadLevelFile(const char* szPath, bool bFull)
     if (!szPath || CFileManager::GetFileTime(szPath) == 0)
         return 0;
     if (!bFull && GetSession().m_nGameKind != GAME_KIND_STILL && !m_bWasFullyLoaded && HeaderCache().GetSize() > 0 &&
-        LoadFromHeaderCache(szPath))
+        LoadLevelFromHeaderCache(szPath))
         return 1;
 
     CSStream* pStream = nullptr;

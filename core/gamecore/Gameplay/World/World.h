@@ -70,10 +70,10 @@ int GetActiveRadius();
 void SetActiveRadius(int nRadius);
 SEdgeBand& GetEdgeBand();
 SEdgeBand& GetWideEdgeBand();
-// The level's world script objects belong to the game session, which installs this hook to tick them
-// (with their timers) at the start of each of the level's turns; none is installed while no session
-// runs scripts.
-using LevelScriptTickFn = void (*)(CWorld& level);
+// The level's world script objects belong to the game session, which installs this hook to update them
+// (bTimers: with their timers) and drop those that finished; none is installed while no session runs
+// scripts.
+using LevelScriptTickFn = void (*)(CWorld& level, int bTimers);
 void SetLevelScriptTick(LevelScriptTickFn pfnTick);
 // The session also stores and loads them with their level, in the array form of object references;
 // without a hook a level stores none and loads only an empty list. The loader answers false for data
@@ -148,6 +148,13 @@ public:
     void Load(CSArchive& archive) override;
     void Store(CSArchive& archive) override;
     unsigned GetClassId() const override;
+    // The cell visit: AttachToLevel(nValue) on every object of the cells once (footprint parts through
+    // their owner), so that objects read from a save bind to the level again. Nothing while the level
+    // is not loaded.
+    void VisitCells(int nValue);
+    // The save reader's after-load call, once for every level after every field of the save was read, so
+    // that whatever an object binds to (players, script objects, other levels) exists by then.
+    void FinishLoad(int nValue) { VisitCells(nValue); }
 
     // Reads a level file: header and markers; with bFull also the terrain block, the object cells and
     // the objects of the object block. 0 (reported) when any part is damaged: the level then keeps no
@@ -188,6 +195,9 @@ public:
     // in them is updated once (a -1 from an object ends the visit of its cell). Nothing while the level
     // is not loaded.
     void UpdateTurn();
+    // Updates the level's world script objects (with their timers when bTimers is set) and drops those
+    // that finished; the turn does it first, with timers.
+    void UpdateScriptObjects(int bTimers);
     // Forgets the heroes' cells: the next update recomputes the active area.
     void ResetActiveCells();
     bool IsCellActive(int nCellX, int nCellY) const;
@@ -271,6 +281,9 @@ public:
     void PointTerrainAtLevel(c_LEVEL_TERRAIN& terrain) const;
     // Makes pTerrain the level's terrain (null: none) and hands it the level's ground layers and origin.
     void AttachLevelTerrain(c_LEVEL_TERRAIN* pTerrain);
+    // Hands the terrain the level's water, grass and liquids, texture weights and fog over the whole
+    // level again (after the tables changed); each upload reports and does nothing without a terrain.
+    void RefreshLevelManagerData();
     // The level's ground for drawing from afar: its own tables while loaded, else its file through the
     // background loader. DISTANT_DATA_PENDING while the file is still on its way (asked for again at
     // the next call), DISTANT_DATA_FAILED when it cannot be read (reported).
@@ -393,6 +406,9 @@ public:
     bool GetMarkerPosition(const char* szName, int32_t nNumber, CSPoint3D& out, uint8_t& nDirection) const;
     bool SetMarkerTexts(const char* szName, int32_t nNumber, const char* szText1, const char* szText2);
     void RemoveMarker(const char* szName, int32_t nNumber);
+    // Renames and renumbers a marker in place (position and direction kept, texts cleared); false when
+    // the marker does not exist. When the new marker exists already, the old one just goes.
+    bool ReplaceMarker(const char* szName, int32_t nNumber, const char* szNewName, int32_t nNewNumber);
     // Script edits: each does nothing for a name that is not an item or update name of the parameters.
     // AddMarker adds nothing when the marker exists; the others change only an existing one.
     void AddMarker(const char* szName, int32_t nNumber, const CSPoint3D& position, uint8_t nDirection,
@@ -425,6 +441,13 @@ public:
     void RaiseTeleportEvent(CStoreable* pTeleport);
     // 25: true as soon as one script answers non-zero; with b 0 nobody is asked and the answer is false.
     bool AskScripts(int32_t a, int32_t b);
+    // 31 and 32: a player opened or closed the trade window with another player (the player's hero);
+    // player commands raise them, so every peer does in the same turn.
+    void RaisePlayerCommandEvent31(CStoreable* pHero);
+    void RaisePlayerCommandEvent32(CStoreable* pHero);
+    // Command 21 (not an event) with the text, on the same receivers; nothing for a null text. The text
+    // must lie in the guest arena (a heap string, never a literal).
+    void RaiseStringCommand(const char* szText);
     // 10: an object was used (an artefact taken or touched): the script object numbered nTarget answers
     // alone when nTarget is above 0, else the largest answer of all (negative answers count as 0).
     int RaiseUseEvent(int32_t nTarget, CStoreable* pFirst, CStoreable* pSecond, int32_t nValue);
@@ -480,13 +503,19 @@ private:
     // Objects of the object block, made and placed one line after the other.
     void CreateObjectsFromLines(const CArray<CSStringA>& arrLines, bool bFilter);
     // Header and markers from the header cache; false when it does not hold the file.
-    bool LoadFromHeaderCache(const char* szPath);
+    bool LoadLevelFromHeaderCache(const char* szPath);
     // The texture set of freshly read terrain: unused terrain slots pruned (outside a still game), then
     // completed with the default names.
     void FinishTextureSet();
     // Rereads the terrain block of the level file (a level from a save game); false (reported) when the
     // file cannot be opened or is damaged.
     bool ReloadTerrainFromFile();
+    // The object groups (count, then each group's params id as its name and its sorted array) and the
+    // square-object map (count, then x and y as 16-bit values and the object) in their saved forms.
+    void StoreObjectGroups(CSArchive& archive);
+    bool LoadObjectGroups(CSArchive& archive);
+    void StoreSquareObjects(CSArchive& archive);
+    bool LoadSquareObjects(CSArchive& archive);
     // The teleport list in its saved array form.
     void StoreTeleportList(CSArchive& archive);
     bool LoadTeleportList(CSArchive& archive);

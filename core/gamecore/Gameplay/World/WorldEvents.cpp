@@ -12,6 +12,10 @@ constexpr int WORLD_EVENT_PASSIVE_DESTROYED = 22;
 constexpr int WORLD_EVENT_OBJECT = 23;
 constexpr int WORLD_EVENT_TELEPORT_REMOVED = 24;
 constexpr int WORLD_EVENT_ASK = 25;
+constexpr int WORLD_EVENT_TRADE_OPENED = 31;
+constexpr int WORLD_EVENT_TRADE_CLOSED = 32;
+// The script command that takes a text (console commands send theirs through it).
+constexpr int WORLD_COMMAND_TEXT = 21;
 
 int s_nWorldEvents = 0;
 
@@ -77,4 +81,23 @@ int CWorld::RaiseUseEvent(int32_t nTarget, CStoreable* pFirst, CStoreable* pSeco
     ++s_nWorldEvents;
     return GetScriptSession().RaiseTargetedEvent(nTarget, m_nLevelNumber, WORLD_EVENT_USE,
                                                  {Word(pFirst), Word(pSecond), Word(nValue)});
+}
+
+void CWorld::RaisePlayerCommandEvent31(CStoreable* pHero)
+{
+    ++s_nWorldEvents;
+    GetScriptSession().RaiseLevelEvent(m_nLevelNumber, WORLD_EVENT_TRADE_OPENED, {Word(pHero)}, false);
+}
+
+void CWorld::RaisePlayerCommandEvent32(CStoreable* pHero)
+{
+    ++s_nWorldEvents;
+    GetScriptSession().RaiseLevelEvent(m_nLevelNumber, WORLD_EVENT_TRADE_CLOSED, {Word(pHero)}, false);
+}
+
+void CWorld::RaiseStringCommand(const char* szText)
+{
+    // Scripts read the text in place: it must lie in the guest arena, as every heap string does.
+    if (szText)
+        GetScriptSession().CallLevelCommand(m_nLevelNumber, WORLD_COMMAND_TEXT, {Word(szText)});
 }

@@ -127,6 +127,22 @@ void CWorld::RemoveMarker(const char* szName, int32_t nNumber)
         m_arrMarkers.RemoveAt(nIndex);
 }
 
+bool CWorld::ReplaceMarker(const char* szName, int32_t nNumber, const char* szNewName, int32_t nNewNumber)
+{
+    const int nIndex = FindMarkerExact(szName, nNumber);
+    if (nIndex < 0 || !szNewName)
+        return false;
+    CLevelMarker marker(szNewName, nNewNumber);
+    marker.m_nX = m_arrMarkers[nIndex].m_nX;
+    marker.m_nY = m_arrMarkers[nIndex].m_nY;
+    marker.m_nZ = m_arrMarkers[nIndex].m_nZ;
+    marker.m_nDirection = m_arrMarkers[nIndex].m_nDirection;
+    m_arrMarkers.RemoveAt(nIndex);
+    if (FindMarkerExact(szNewName, nNewNumber) < 0)
+        m_arrMarkers.InsertSorted(marker);
+    return true;
+}
+
 void CWorld::AddMarker(const char* szName, int32_t nNumber, const CSPoint3D& position, uint8_t nDirection,
                        const char* szText1)
 {

@@ -5,7 +5,14 @@
 
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/StdLib/Archive.h"
+#include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Session/ParamFile.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -16,25 +23,36 @@ constexpr uint32_t LEVEL_SAVE_VERSION_SQUARE_OBJECTS = 0x02010000;
 constexpr uint32_t LEVEL_SAVE_VERSION_ACTIVE_CELLS = 0x12010000;
 constexpr uint32_t LEVEL_SAVE_VERSION_EDGE_FLAG = 0x23010000;
 
-// The containers this program does not hold yet are stored empty: a count (and for arrays a growth
-// step) of 0. Reading one that is not empty is refused.
+// Without a script session a level keeps no world script objects: their array is stored empty (a count
+// and a growth step of 0), and reading one that is not empty is refused.
 void StoreEmptyArray(CSArchive& archive)
 {
     archive.WriteI32(0);
     archive.WriteI32(0);
 }
 
-bool LoadEmptyContainer(CSArchive& archive, bool bArray, const char* szWhat)
+bool LoadEmptyArray(CSArchive& archive, const char* szWhat)
 {
     int32_t nCount = 0;
     int32_t nGrowBy = 0;
-    if (!archive.ReadI32(nCount) || (bArray && !archive.ReadI32(nGrowBy)))
+    if (!archive.ReadI32(nCount) || !archive.ReadI32(nGrowBy))
         return false;
     if (nCount != 0) {
         REPORT_ERROR("Saved level holds %d %s, which this program does not keep", nCount, szWhat);
         return false;
     }
     return true;
+}
+
+// The keys of a map in ascending order: maps are written in that order, so that a level loaded and saved
+// again writes the same bytes whatever order the map keeps.
+template <class TMap> std::vector<uint32_t> SortedKeys(const TMap& map)
+{
+    std::vector<uint32_t> arrKeys;
+    for (const auto& entry : map)
+        arrKeys.push_back(entry.first);
+    std::sort(arrKeys.begin(), arrKeys.end());
+    return arrKeys;
 }
 
 void StorePoint(CSArchive& archive, const CSPoint3D& point)
@@ -85,6 +103,62 @@ bool CWorld::LoadLinksAndFrame(CSArchive& archive)
     return archive.IsOk();
 }
 
+void CWorld::StoreObjectGroups(CSArchive& archive)
+{
+    const std::vector<uint32_t> arrGroups = SortedKeys(m_mapObjectMarkers);
+    archive.WriteI32(static_cast<int32_t>(arrGroups.size()));
+    for (uint32_t nGroupId : arrGroups) {
+        WriteUpdateIdAsName(nGroupId, archive);
+        m_mapObjectMarkers[nGroupId]->Store(archive);
+    }
+}
+
+bool CWorld::LoadObjectGroups(CSArchive& archive)
+{
+    m_mapObjectMarkers.clear();
+    int32_t nCount = 0;
+    if (!archive.ReadI32(nCount) || !CheckStoredCount(archive, nCount, 8, 16, "object groups"))
+        return false;
+    for (int32_t i = 0; i < nCount; ++i) {
+        uint32_t nGroupId = 0;
+        auto pObjects = std::make_unique<CNumberedObjects>();
+        if (!ReadUpdateIdByName(archive, nGroupId))
+            return false;
+        pObjects->Load(archive);
+        if (!archive.IsOk())
+            return false;
+        m_mapObjectMarkers[nGroupId] = std::move(pObjects);
+    }
+    return true;
+}
+
+void CWorld::StoreSquareObjects(CSArchive& archive)
+{
+    const std::vector<uint32_t> arrKeys = SortedKeys(m_mapSquareObjects);
+    archive.WriteI32(static_cast<int32_t>(arrKeys.size()));
+    for (uint32_t nKey : arrKeys) {
+        archive.WriteU16(static_cast<uint16_t>(nKey >> 16));
+        archive.WriteU16(static_cast<uint16_t>(nKey));
+        StoreElement(archive, m_mapSquareObjects[nKey]);
+    }
+}
+
+bool CWorld::LoadSquareObjects(CSArchive& archive)
+{
+    int32_t nCount = 0;
+    if (!archive.ReadI32(nCount) || !CheckStoredCount(archive, nCount, 8, 16, "square objects"))
+        return false;
+    for (int32_t i = 0; i < nCount; ++i) {
+        uint16_t nX = 0;
+        uint16_t nY = 0;
+        CRef<CStoreable> object;
+        if (!archive.ReadU16(nX) || !archive.ReadU16(nY) || !LoadElement(archive, object) || !object)
+            return false;
+        m_mapSquareObjects[static_cast<uint32_t>(nX) << 16 | nY] = std::move(object);
+    }
+    return true;
+}
+
 void CWorld::StoreLevelState(CSArchive& archive)
 {
     m_arrParkedObjects.Store(archive);
@@ -101,12 +175,10 @@ void CWorld::StoreLevelState(CSArchive& archive)
     m_arrSavedBits.Store(archive);
     m_arrMapSigns.Store(archive);
     archive.WriteI32(m_nNextMapSignId);
-    // Object markers (a map) are not kept by this program yet.
-    archive.WriteI32(0);
+    StoreObjectGroups(archive);
     StoreTeleportList(archive);
     m_arrNeighbourDistantLands.Store(archive);
-    // The square-object map, likewise.
-    archive.WriteI32(0);
+    StoreSquareObjects(archive);
     m_bitsSquareObjects.Store(archive);
     m_bitsActiveCells.Store(archive);
     m_arrActiveCentres.Store(archive);
@@ -118,7 +190,7 @@ bool CWorld::LoadLevelState(CSArchive& archive)
     m_arrParkedObjects.Load(archive);
     m_arrSkippedObjectNumbers.Load(archive);
     const bool bScripts = s_levelScriptStore.pfnLoad ? s_levelScriptStore.pfnLoad(*this, archive)
-                                                     : LoadEmptyContainer(archive, true, "world script objects");
+                                                     : LoadEmptyArray(archive, "world script objects");
     if (!bScripts || !archive.ReadI32(m_bScriptsStarted) || !archive.ReadI32(m_nTurn) || !m_arrSquareBits.Read(archive) ||
         !m_arrCellMask.Read(archive))
         return false;
@@ -127,12 +199,12 @@ bool CWorld::LoadLevelState(CSArchive& archive)
     if (m_bFullyLoaded && archive.IsOk())
         RebuildFreeSquares(true);
     m_arrMapSigns.Load(archive);
-    if (!archive.ReadI32(m_nNextMapSignId) || !LoadEmptyContainer(archive, false, "object markers") ||
-        !LoadTeleportList(archive))
+    if (!archive.ReadI32(m_nNextMapSignId) || !LoadObjectGroups(archive) || !LoadTeleportList(archive))
         return false;
     m_arrNeighbourDistantLands.Load(archive);
+    m_mapSquareObjects.clear();
     if (IsArchiveVersionAtLeast(archive, LEVEL_SAVE_VERSION_SQUARE_OBJECTS)) {
-        if (!LoadEmptyContainer(archive, false, "square objects"))
+        if (!LoadSquareObjects(archive))
             return false;
         m_bitsSquareObjects.Load(archive);
     } else {
@@ -150,6 +222,14 @@ bool CWorld::LoadLevelState(CSArchive& archive)
     if (IsArchiveVersionAtLeast(archive, LEVEL_SAVE_VERSION_EDGE_FLAG))
         archive.ReadI32(m_nEdgeFlag);
     return archive.IsOk();
+}
+
+void CWorld::VisitCells(int nValue)
+{
+    if (!m_bFullyLoaded)
+        return;
+    VisitObjectsOnce([](CStoreable* pObject, void* pValue) { pObject->AttachToLevel(*static_cast<int*>(pValue)); },
+                     &nValue);
 }
 
 void CWorld::Store(CSArchive& archive)

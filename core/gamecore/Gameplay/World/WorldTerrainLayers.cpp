@@ -96,12 +96,17 @@ void CWorld::AttachLevelTerrain(c_LEVEL_TERRAIN* pTerrain)
     m_pLevelTerrain = pTerrain;
     if (!pTerrain)
         return;
+    RefreshLevelManagerData();
+    pTerrain->SetOrigin(static_cast<float>(m_ptFrameOffsetSquares.x) * 4 * 10.0f,
+                        static_cast<float>(m_ptFrameOffsetSquares.y) * 4 * 10.0f);
+}
+
+void CWorld::RefreshLevelManagerData()
+{
     ApplyWaterToTerrain();
     ApplyGrassToTerrain(m_rcUpdate);
     ApplyTextureWeightsToTerrain(m_rcUpdate);
     ApplyFogToTerrain(m_rcUpdate);
-    pTerrain->SetOrigin(static_cast<float>(m_ptFrameOffsetSquares.x) * 4 * 10.0f,
-                        static_cast<float>(m_ptFrameOffsetSquares.y) * 4 * 10.0f);
 }
 
 SLevelRect CWorld::ClipToUpdateRect(const SLevelRect& rect) const

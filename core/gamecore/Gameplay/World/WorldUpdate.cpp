@@ -40,6 +40,12 @@ void SetLevelScriptTick(LevelScriptTickFn pfnTick)
     s_pfnLevelScriptTick = pfnTick;
 }
 
+void CWorld::UpdateScriptObjects(int bTimers)
+{
+    if (s_pfnLevelScriptTick)
+        s_pfnLevelScriptTick(*this, bTimers);
+}
+
 void CWorld::UpdateTurn()
 {
     m_nUpdatedObjects = 0;
@@ -49,7 +55,7 @@ void CWorld::UpdateTurn()
     ++m_nTurn;
     ClearSearchResults();
     if (s_pfnLevelScriptTick) {
-        s_pfnLevelScriptTick(*this);
+        UpdateScriptObjects(1);
         if (!m_bFullyLoaded)
             return;
     }

@@ -85,6 +85,14 @@ protected:
         EndCurrentGame(0, 0, 0);
         CScriptHostTest::TearDown();
     }
+    // Mounts the data folder again with a plain level "Levels\Plain.lnd" beside the units written so far.
+    void MountPlainLevel()
+    {
+        std::filesystem::create_directories(m_dir.Path() / "data/Levels");
+        ASSERT_TRUE(CLevelFileBuilder(8, 8, 1000).WriteFile(Host("data/Levels/Plain.lnd").c_str()));
+        CFileManager::Unmount();
+        Mount(Vfs("data"));
+    }
 };
 }  // namespace
 
@@ -163,6 +171,85 @@ TEST_F(GameScriptSessionLevels, WorldEventsAreCountedAndAQuestionWithoutBAsksNob
     EXPECT_EQ(GetWorldEventCount(), nEventsBefore + 2) << "a question with b 0 is not raised";
     EXPECT_FALSE(pLevel->AskScripts(1, 1)) << "no script answers event 25";
     EXPECT_TRUE(TakeCodes().empty()) << "the host units have no world events";
+}
+
+namespace {
+// The host unit with the text command 21 (reporting 121) and the trade events 31 and 32 (reporting
+// their numbers); events 10 to 30 answer 0 without a report.
+void BuildTextUnit(CZCAsmGen& unit)
+{
+    BuildHostUnit(unit);
+    unit.GetCommands().SetSize(22);
+    CUnitAsm a(unit);
+    auto report = [&](int nCode) {
+        a.Op(ASM_PUSH, I(nCode));
+        a.PushStack(8);
+        a.CallNative(HookNative());
+        a.Ret(8);
+    };
+    a.Command(21);
+    report(121);
+    const uint32_t nSilent = a.Pos();
+    a.Op(ASM_MOV, R(REG_EAX), I(0));
+    a.Ret(4);
+    for (int nEvent = SCRIPT_TIMER_COUNT; nEvent < 31; ++nEvent)
+        unit.GetEvents().Add({nSilent});
+    for (int nEvent : {31, 32}) {
+        unit.GetEvents().Add({a.Pos()});
+        report(nEvent);
+    }
+}
+}  // namespace
+
+TEST_F(GameScriptSessionLevels, TextCommandsAndTradeEventsReachTheCampaignTheLevelAndTheGlobalScripts)
+{
+    CZCAsmGen unit;
+    BuildTextUnit(unit);
+    const struct {
+        const char* szFile;
+        int nKind;
+        uint8_t nTag;
+    } units[] = {{"data/Scripts/TextCampaign.zco", SCRIPT_KIND_CAMPAIGN, 1},
+                 {"data/Scripts/TextWorld.zco", SCRIPT_KIND_WORLD, 2},
+                 {"data/Scripts/TextGlobal.zco", SCRIPT_KIND_GLOBAL, 3}};
+    for (const auto& u : units)
+        ASSERT_TRUE(WriteZcoUnit(Host(u.szFile).c_str(), unit, SGuid{0x7e47, 1, 2, {u.nTag}}, u.nKind));
+    MountPlainLevel();
+    ASSERT_NE(GetScriptSession().StartCampaign("Scripts\\TextCampaign.zco", "Text", 0), nullptr);
+    GetScriptSession().LoadLevel("Levels\\Plain.lnd", "Scripts\\TextWorld.zco", 2);
+    ASSERT_NE(GetScriptSession().CreateGlobalScriptObject("Scripts\\TextGlobal.zco"), nullptr);
+    CWorld* pLevel = GetGameLevels().GetSize() > 2 ? GetGameLevels()[2] : nullptr;
+    ASSERT_NE(pLevel, nullptr);
+    TakeCodes();
+
+    const CSStringA strText("rescue");
+    pLevel->RaiseStringCommand(strText.GetText());
+    EXPECT_EQ(TakeCodes(), (std::vector<int>{121, 121, 121}));
+    pLevel->RaiseStringCommand(nullptr);
+    EXPECT_TRUE(TakeCodes().empty()) << "no text, no command";
+    pLevel->RaisePlayerCommandEvent31(nullptr);
+    pLevel->RaisePlayerCommandEvent32(nullptr);
+    EXPECT_EQ(TakeCodes(), (std::vector<int>{31, 31, 31, 32, 32, 32}));
+}
+
+TEST_F(GameScriptSessionLevels, LevelScriptsUpdatedWithoutTimersRunTheirStateOnly)
+{
+    MountPlainLevel();
+    GetScriptSession().LoadLevel("Levels\\Plain.lnd", "Scripts\\World.zco", 2);
+    CWorld* pLevel = GetGameLevels().GetSize() > 2 ? GetGameLevels()[2] : nullptr;
+    CWorldScriptObject* pScript = GetScriptSession().GetLevelScriptObject(2);
+    ASSERT_NE(pLevel, nullptr);
+    ASSERT_NE(pScript, nullptr);
+    pScript->SetTimer(3, 1);
+    TakeCodes();
+    pLevel->UpdateScriptObjects(0);
+    pLevel->UpdateScriptObjects(0);
+    EXPECT_EQ(Ticks(*pScript), 2);
+    EXPECT_TRUE(TakeCodes().empty()) << "timers wait for an update with timers";
+    pLevel->UpdateScriptObjects(1);
+    EXPECT_EQ(Ticks(*pScript), 3);
+    const std::vector<int> arrCodes = TakeCodes();
+    EXPECT_EQ(std::count(arrCodes.begin(), arrCodes.end(), 3), 1);
 }
 
 TEST(GameScriptSessionDeathTest, ArraysScriptsKeptEndWithTheSessionAtExit)

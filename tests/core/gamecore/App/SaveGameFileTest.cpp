@@ -1,9 +1,14 @@
 #include "gamecore/App/SaveGameFile.h"
 
+#include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/D3DInterface/D3DTexture.h"
+#include "3dengineex/D3DInterface/EngineSettings.h"
 #include "core/gamecore/App/GameLevelsTestSupport.h"
+#include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "gamecore/App/GameRunSummary.h"
+#include "gamecore/App/SavePreview.h"
 #include "gamecore/App/SaveSlots.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/WorldClock.h"
@@ -12,6 +17,7 @@
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/ScriptRuntime/ScriptObject.h"
 #include "gamecore/Session/ScriptSession.h"
+#include "platform/gfx/NullGfxDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +25,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -66,6 +73,33 @@ protected:
     static std::string PutByte(std::string strBytes, size_t nAt, char nValue)
     {
         return strBytes.replace(nAt, 1, 1, nValue);
+    }
+    static uint32_t GetU32(const std::string& strBytes, size_t nAt)
+    {
+        uint32_t nValue = 0;
+        for (int i = 3; i >= 0; --i)
+            nValue = nValue << 8 | uint8_t(strBytes[nAt + size_t(i)]);
+        return nValue;
+    }
+    // A save written without a picture, given one in front of its information block.
+    static std::string WithPicture(const std::string& strSave, const std::string& strPicture)
+    {
+        const uint32_t nSize = uint32_t(strPicture.size());
+        return PutU32(PutU32(strSave, 20, nSize), RICH_SAVE_HEADER_SIZE, nSize).insert(RICH_SAVE_HEADER_SIZE + 4, strPicture);
+    }
+    // The old form of a save: its game-state blob alone, the file's last bytes behind their size word.
+    static std::string OldForm(const std::string& strSave)
+    {
+        for (size_t nAt = strSave.size() - 5; nAt > size_t(RICH_SAVE_HEADER_SIZE); --nAt) {
+            if (GetU32(strSave, nAt) == strSave.size() - nAt - 4)
+                return strSave.substr(nAt + 4);
+        }
+        return {};
+    }
+    void RegisterUserFile(const char* szName, const std::string& strBytes)
+    {
+        WriteHostFile(std::string("user/") + szName, strBytes);
+        CFileManager::RegisterFile(Vfs("user").c_str(), szName, nullptr, false, false);
     }
 };
 
@@ -217,4 +251,100 @@ TEST_F(SaveGameFile, ADamagedSaveIsRefusedAndTheRunningGameGoesOn)
     // The good save still loads.
     EXPECT_EQ(LoadGame("good.QuellmoorSave", ""), 1);
     EXPECT_EQ(GetSession().m_nGameTurn, 12);
+}
+
+TEST_F(SaveGameFile, TheLoadChecksTellLoadableSavesFromMissingAndDamagedOnes)
+{
+    StartGame(2);
+    const std::string strGood = SaveBytes("good.QuellmoorSave");
+    CSStringW strTitle;
+    SSaveFileDetails details;
+    ASSERT_EQ(ReadSaveFileDetails("good.QuellmoorSave", strTitle, details), 1);
+    EXPECT_EQ(std::u16string(strTitle.GetText()), u"A save");
+    EXPECT_EQ(details.m_nTime, FixedTime());
+    const SGuid record = GetParFileRecord();
+    EXPECT_EQ(std::memcmp(&details.m_identity, &record, sizeof(SGuid)), 0);
+    EXPECT_EQ(CheckSaveFile("good.QuellmoorSave"), SAVE_FILE_LOADABLE);
+
+    RegisterUserFile("cut.QuellmoorSave", strGood.substr(0, strGood.size() - 300));
+    RegisterUserFile("old.QuellmoorSave", OldForm(strGood));
+    const struct {
+        const char* szFile;
+        int nCheck;
+    } cases[] = {{"missing.QuellmoorSave", SAVE_FILE_MISSING},
+                 {"cut.QuellmoorSave", SAVE_FILE_UNREADABLE},
+                 {"old.QuellmoorSave", SAVE_FILE_LOADABLE}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CheckSaveFile(c.szFile), c.nCheck) << c.szFile;
+        EXPECT_EQ(ReadSaveFileDetails(c.szFile, strTitle, details), c.nCheck == SAVE_FILE_LOADABLE ? 1 : 0) << c.szFile;
+    }
+    EXPECT_EQ(GetSession().m_nGameTurn, 2) << "checks leave the running game alone";
+
+    // Peers compare the parameter file's identity with the program's own word mixed into it.
+    const SGuid identity = GetGameDataIdentity();
+    EXPECT_NE(identity.nData1, record.nData1);
+    EXPECT_EQ(std::memcmp(&identity.nData2, &record.nData2, sizeof(SGuid) - 4), 0);
+}
+
+TEST_F(SaveGameFile, ThePreviewComesFromTheSaveOrFromThePictureBesideAnOldOne)
+{
+    StartGame(1);
+    const std::string strSave = SaveBytes("plain.QuellmoorSave");
+    ASSERT_EQ(GetU32(strSave, RICH_SAVE_HEADER_SIZE), 0u) << "no screen, no picture";
+    std::vector<uint32_t> arrPixels(8 * 6, 0x00336699u);
+    uint8_t* pPng = nullptr;
+    int nPngSize = 0;
+    ASSERT_EQ(EncodePreviewPng(arrPixels.data(), 8, 6, pPng, nPngSize), 1);
+    const std::string strPng(reinterpret_cast<const char*>(pPng), size_t(nPngSize));
+    ThreadFree(pPng);
+    RegisterUserFile("pictured.QuellmoorSave", WithPicture(strSave, strPng));
+    RegisterUserFile("old.QuellmoorSave", OldForm(strSave));
+    RegisterUserFile("pictured_old.QuellmoorSave", OldForm(strSave));
+    RegisterUserFile("pictured_old.jpg", strPng);
+
+    EXPECT_EQ(LoadSavePreview("pictured.QuellmoorSave"), nullptr) << "no render device";
+    SetGfxDeviceFactory([](void*, const SGfxPresentParams& params) -> CGfxDevice* { return new CNullGfxDevice(params); });
+    InitEngineSettings();
+    static int s_nWindow;
+    ASSERT_EQ(c_D3DINTERFACE::Create(&s_nWindow, 64, 32, 0), 1);
+    for (const char* szFile : {"pictured.QuellmoorSave", "pictured_old.QuellmoorSave"}) {
+        c_D3DTEXTURE* pTexture = LoadSavePreview(szFile);
+        ASSERT_NE(pTexture, nullptr) << szFile;
+        EXPECT_EQ(pTexture->m_nSrcWidth, SAVE_PREVIEW_SIZE) << szFile;
+        EXPECT_EQ(pTexture->m_nSrcHeight, SAVE_PREVIEW_SIZE * 6 / 8) << szFile;
+        GetD3DInterface()->ReleaseTexture(pTexture, 0);
+    }
+    for (const char* szFile : {"plain.QuellmoorSave", "old.QuellmoorSave", "missing.QuellmoorSave"})
+        EXPECT_EQ(LoadSavePreview(szFile), nullptr) << szFile;
+    c_D3DINTERFACE::Destroy();
+    SetGfxDeviceFactory(nullptr);
+    FreeEngineSettings();
+    EXPECT_EQ(LoadGame("pictured.QuellmoorSave", ""), 1) << "a picture does not stand in the way of the load";
+}
+
+TEST_F(SaveGameFile, EveryLoadPutsOneLevelsResurrectionPointWhereItsTeleportDestinationWas)
+{
+    CLevelFileBuilder repaired(8, 8);
+    repaired.Marker("MARKER_TELEPORT_DEST", 1, 700, 900, 4096, 64).Marker("MARKER_TELEPORT_DEST", 2, 100, 100, 4096);
+    ASSERT_TRUE(repaired.WriteFile(Host("data/Levels/Map_B09.lnd").c_str()));
+    CFileManager::Unmount();
+    Mount(Vfs("data"));
+    StartGame(1);
+    GetScriptSession().LoadLevel("Levels\\Map_B09.lnd", "", 2);
+    ASSERT_EQ(GetGameLevels().GetSize(), 3);
+    SaveBytes("repair.QuellmoorSave");
+
+    for (int nLoad = 0; nLoad < 2; ++nLoad) {
+        ASSERT_EQ(LoadGame(nLoad == 0 ? "repair.QuellmoorSave" : "again.QuellmoorSave", ""), 1);
+        CWorld* pLevel = GetGameLevels()[2];
+        EXPECT_LT(pLevel->FindMarkerExact("MARKER_TELEPORT_DEST", 1), 0);
+        EXPECT_GE(pLevel->FindMarkerExact("MARKER_TELEPORT_DEST", 2), 0) << "other numbers stay";
+        CSPoint3D position;
+        uint8_t nDirection = 0;
+        ASSERT_TRUE(pLevel->GetMarkerPosition("MARKER_RESSURECT", 3, position, nDirection));
+        EXPECT_EQ(position.x, 700);
+        EXPECT_EQ(position.y, 900);
+        EXPECT_EQ(nDirection, 64);
+        SaveBytes("again.QuellmoorSave");
+    }
 }

@@ -33,12 +33,16 @@ bool ReadFull(CSArchive& archive, void* p)
     return static_cast<CWorld*>(p)->ReadLevelFile(archive, true) == 1;
 }
 
-std::vector<uint8_t> StoreLevel(CWorld& level)
+// A save's archive version, under which every row of a level is stored.
+constexpr uint32_t SAVE_ARCHIVE_VERSION = 0x25015653;
+
+std::vector<uint8_t> StoreLevel(CWorld& level, uint32_t nVersion = 0)
 {
     uint8_t* pData = nullptr;
     int nSize = 0;
     {
         CSArchiveOnStream archive(new CSBuffer(&pData, &nSize, STREAM_WRITE));
+        archive.SetVersion(nVersion);
         archive.WriteObjectRef(&level);
         archive.Close();
     }
@@ -47,19 +51,24 @@ std::vector<uint8_t> StoreLevel(CWorld& level)
     return arrBytes;
 }
 
-CWorld* LoadLevel(const std::vector<uint8_t>& arrBytes)
+CWorld* LoadLevel(const std::vector<uint8_t>& arrBytes, uint32_t nVersion = 0)
 {
-    CWorld* pLevel = nullptr;
+    struct SRead {
+        uint32_t nVersion;
+        CWorld* pLevel;
+    } read = {nVersion, nullptr};
     ReadFromBytes(
         arrBytes,
         [](CSArchive& archive, void* p) {
+            auto& out = *static_cast<SRead*>(p);
+            archive.SetVersion(out.nVersion);
             CSObject* pObject = nullptr;
             archive.ReadObjectRef(pObject, CLASS_ID_WORLD);
-            *static_cast<CWorld**>(p) = static_cast<CWorld*>(pObject);
+            out.pLevel = static_cast<CWorld*>(pObject);
             return archive.IsOk();
         },
-        &pLevel);
-    return pLevel;
+        &read);
+    return read.pLevel;
 }
 
 CStoreable* FirstIn(const CWorld& level, int x, int y)
@@ -451,5 +460,54 @@ TEST_F(WorldLevelFiles, SavedLevelKeepsSharedAndCyclicReferences)
         q->SetLinkedObject(nullptr);
         p->UnlinkVirtualParts(1);
     }
+    delete pLoaded;
+}
+
+TEST_F(WorldLevelFiles, ResettingMapKnowledgeForgetsExploredLandAndPlayerSignsOfEveryLevel)
+{
+    CWorld* pWest = OpenGameLevel("Levels\\West.lnd", 0);
+    CWorld* pEast = OpenGameLevel("Levels\\East.lnd", 1);
+    ASSERT_TRUE(pWest && pEast);
+    for (CWorld* pLevel : {pWest, pEast}) {
+        pLevel->RevealExploredMap();
+        pLevel->AddMapSign(1, 1, 2, -1, 0, 0);   // player 0's
+        pLevel->AddMapSign(2, 2, 2, -1, 0, -1);  // a script's
+        pLevel->AddMapSign(3, 3, 7, -1, 1, -1);  // an object's
+    }
+    ASSERT_EQ(pWest->CountExploredSquares(), 64);
+
+    ResetMapKnowledge();
+    for (CWorld* pLevel : {pWest, pEast}) {
+        EXPECT_EQ(pLevel->CountExploredSquares(), 0);
+        ASSERT_EQ(pLevel->GetMapSigns().GetSize(), 2);
+        EXPECT_EQ(pLevel->GetMapSigns()[0].m_anValues[MAP_SIGN_ID], 2);
+    }
+}
+
+TEST_F(WorldLevelFiles, ASavedLevelKeepsItsObjectGroupsAndItsPartlyCoveredSquares)
+{
+    CWorld* pWest = OpenGameLevel("Levels\\West.lnd", 0);
+    ASSERT_NE(pWest, nullptr);
+    pWest->LoadFullLevel(false);
+    CStoreable* pSignpost = FirstIn(*pWest, 0, 0);
+    ASSERT_NE(pSignpost, nullptr);
+    const uint32_t nGroup = pSignpost->GetParamsId();
+    CRef<CStoreable> member;
+    member.Share(pSignpost);
+    pWest->GetNumberedObjects(nGroup, true)->Add(member);
+    pWest->SetSquareObject(true, 3, 4, pSignpost);
+    member.Release();  // objects store their reference counts: only the level's own references remain
+    const std::vector<uint8_t> arrSaved = StoreLevel(*pWest, SAVE_ARCHIVE_VERSION);
+
+    CWorld* pLoaded = LoadLevel(arrSaved, SAVE_ARCHIVE_VERSION);
+    ASSERT_NE(pLoaded, nullptr);
+    ASSERT_TRUE(pLoaded->IsFullyLoaded());
+    CStoreable* pLoadedSignpost = FirstIn(*pLoaded, 0, 0);
+    CNumberedObjects* pGroup = pLoaded->GetNumberedObjects(nGroup, false);
+    ASSERT_NE(pGroup, nullptr);
+    ASSERT_EQ(pGroup->GetSize(), 1);
+    EXPECT_EQ((*pGroup)[0].Get(), pLoadedSignpost);
+    EXPECT_EQ(pLoaded->GetObjectAt(3, 4), pLoadedSignpost);
+    EXPECT_EQ(StoreLevel(*pLoaded, SAVE_ARCHIVE_VERSION), arrSaved) << "saved again, the same bytes";
     delete pLoaded;
 }

@@ -39,11 +39,13 @@ public:
         return 1;
     }
     void OnShowHide(int nShow) override { m_nLastShow = nShow; }
+    void AttachToLevel(int nValue) override { m_arrAttached.push_back(nValue); }
 
     int m_nUpdates = 0;
     int m_nDeactivations = 0;
     int m_nResult = 1;
     int m_nLastShow = -1;
+    std::vector<int> m_arrAttached;
     bool m_bUnloadLevel = false;
     bool m_bLevelStillLoaded = false;
     const CSPoint3D* m_pMoveTo = nullptr;
@@ -215,4 +217,18 @@ TEST_F(WorldUpdate, TrailControlsLiveTheirTurnsWhileTheyHaveTrails)
     m_level.AddTrailControl(new CTrailControl, -1);
     m_level.NotifyShowHide(0);
     EXPECT_EQ(m_level.GetTrailControlCount(), 0);
+}
+
+TEST_F(WorldUpdate, TheCellVisitAfterALoadBindsEveryObjectOnceWhileTheLevelIsLoaded)
+{
+    CProbe* pFirst = Place(100, 100);
+    CProbe* pSecond = Place(200, 200);
+    CProbe* pOtherCell = Place(5000, 5000);
+    m_level.FinishLoad(0);
+    for (CProbe* pProbe : {pFirst, pSecond, pOtherCell})
+        EXPECT_EQ(pProbe->m_arrAttached, std::vector<int>({0}));
+
+    m_level.UnloadLevelData();
+    m_level.VisitCells(1);
+    EXPECT_EQ(pFirst->m_arrAttached, std::vector<int>({0})) << "an unloaded level visits nothing";
 }
