@@ -7,6 +7,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Session/ScriptSession.h"
 #include "gamecore/ZarnoC/NativeGuard.h"
 #include "gamecore/ZarnoC/NativeTable.h"
 
@@ -20,12 +21,15 @@ constexpr int NATIVE_SET_SCRIPT_BYTE = 1513;
 constexpr int NATIVE_PLAY_PASSIVE_ONCE = 1537;
 constexpr int NATIVE_SET_GATE_LOCKED = 2275;
 constexpr int NATIVE_SET_GATE_UNLOCKED = 2274;
+constexpr int NATIVE_SET_IDLE_CHOICE = 1092;
+constexpr int NATIVE_REMOVE_DEAD_UNITS = 2288;
 // What the rescue command tells the scripts.
 constexpr const char* RESCUE_TEXT = "rescue";
 
 const char* const OBJECT_COMMAND_NAMES[] = {
     "Debug.ScriptText",    "Debug.TellScripts", "rescue",           "Debug.SetUnitValueA", "Debug.SetUnitValueB",
-    "Debug.SetPassiveState", "Debug.SetGateFlagA", "Debug.SetGateFlagB", nullptr,
+    "Debug.SetPassiveState", "Debug.SetGateFlagA", "Debug.SetGateFlagB", "Debug.SetUnitModeByte",
+    "Debug.RemoveDeadUnits", nullptr,
 };
 
 // Calls a native on an object with one or two values, as a script would.
@@ -110,6 +114,40 @@ int CmdSetGateFlagB(int bOn)
     return SetPointedGateOption(NATIVE_SET_GATE_UNLOCKED, bOn);
 }
 
+// The idle choice of the pointed unit, else of the hero: 0 or 1, a negative number for none.
+int CmdSetUnitModeByte(int nChoice)
+{
+    const CStoreable* pUnit = GetDebugPointedOrHero(CLASS_ID_UNIT);
+    if (!IsDebugCommandGateOpen() || !pUnit)
+        return 0;
+    CallObjectNative(NATIVE_SET_IDLE_CHOICE, pUnit, nChoice);
+    return 1;
+}
+
+// Square x and y, the radius in squares, beyond (non-zero: the whole level beyond the radius) and the two
+// flags of the bodies that go, through the current level's first script object.
+int CmdRemoveDeadUnits(const char* szText)
+{
+    CCommandArguments args("Debug.RemoveDeadUnits", szText);
+    int anValues[6] = {};
+    for (int& nValue : anValues) {
+        if (!args.Int(nValue))
+            return 0;
+    }
+    CWorld* pLevel = GetCurrentLevel();
+    if (!IsDebugCommandGateOpen() || !pLevel)
+        return 0;
+    const uint32_t anArgs[7] = {GuestWord(GetScriptSession().GetLevelScriptObject(pLevel->GetLevelNumber())),
+                                uint32_t(anValues[0] * DEBUG_SQUARE_UNITS + DEBUG_SQUARE_UNITS / 2),
+                                uint32_t(anValues[1] * DEBUG_SQUARE_UNITS + DEBUG_SQUARE_UNITS / 2),
+                                uint32_t(anValues[2] * DEBUG_SQUARE_UNITS),
+                                uint32_t(anValues[3]),
+                                uint32_t(anValues[4]),
+                                uint32_t(anValues[5])};
+    CallNativeFromHost(NATIVE_REMOVE_DEAD_UNITS, anArgs);
+    return 1;
+}
+
 bool RegisterDebugObjectCommands()
 {
     const SConsoleDecl scriptText =
@@ -123,6 +161,8 @@ bool RegisterDebugObjectCommands()
         ConsoleCommand(OBJECT_COMMAND_NAMES[5], CmdSetPassiveState, "runs the pointed passive from one state to another"),
         ConsoleCommand(OBJECT_COMMAND_NAMES[6], CmdSetGateFlagA, "locks or unlocks the pointed gate"),
         ConsoleCommand(OBJECT_COMMAND_NAMES[7], CmdSetGateFlagB, "sets or clears the pointed gate's unlocked option"),
+        ConsoleCommand(OBJECT_COMMAND_NAMES[8], CmdSetUnitModeByte, "sets the idle choice of the pointed unit or hero"),
+        ConsoleCommand(OBJECT_COMMAND_NAMES[9], CmdRemoveDeadUnits, "removes dead units within or beyond a radius"),
     };
     return RegisterConsoleDecls(decls);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Debug console commands that talk to the scripts and to the script values of pointed objects: a text for
-// the scripts of the current level ("rescue" among them), the pointed unit's two script values, the
-// pointed passive's state run and the pointed gate's two lock options. The values go through the natives
+// the scripts of the current level ("rescue" among them), the pointed unit's two script values and idle
+// choice, the pointed passive's state run, the pointed gate's two lock options and the removal of dead
+// units around a square. The values go through the natives
 // scripts call for them, so both ways agree. Each passes the debug-command gate first (the rescue its own
 // conditions) and answers 0 when refused or malformed. They register themselves at program start; main
 // thread only.

@@ -128,7 +128,8 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Debug.OperateGate", "Debug.RagDollUnit", "Debug.SetLevelEdges", "Debug.SetLevelEdgeLowY",
     "Debug.SetLevelEdgeHighY", "Debug.SetLevelEdgeHighX", "Debug.SetLevelEdgeLowX",
     "Debug.ScriptText", "Debug.TellScripts", "rescue", "Debug.SetUnitValueA", "Debug.SetUnitValueB",
-    "Debug.SetPassiveState", "Debug.SetGateFlagA", "Debug.SetGateFlagB",
+    "Debug.SetPassiveState", "Debug.SetGateFlagA", "Debug.SetGateFlagB", "Debug.SetUnitModeByte",
+    "Debug.RemoveDeadUnits",
     // scripts
     "Script.TextToCallback", "Script.TextToDebugger", "Script.TimeLimit", "Script.Run", "Script.ReloadChanged",
     "Script.DebuggerSnapshot", "Script.DebuggerReload",

@@ -18,7 +18,7 @@ TEST_F(DebugObjectCommands, EveryCommandIsRegistered)
     int nCount = 0;
     for (const char* const* p = GetDebugObjectCommandNames(); *p; ++p, ++nCount)
         EXPECT_GE(GetConsole().FindCommand(*p), 0) << *p;
-    EXPECT_EQ(nCount, 8);
+    EXPECT_EQ(nCount, 10);
 }
 
 TEST_F(DebugObjectCommands, TheHerosValueIsCutToSixteenBitsAndTheGateHolds)
@@ -29,6 +29,8 @@ TEST_F(DebugObjectCommands, TheHerosValueIsCutToSixteenBitsAndTheGateHolds)
         << "the byte only for a pointed unit";
     EXPECT_EQ(m_pHero->GetScriptByte(), -1);
     EXPECT_NE(EchoConsoleLine("Debug.SetPassiveState 0 3").find(u"-> 0"), std::u16string::npos);
+    EXPECT_NE(EchoConsoleLine("Debug.RemoveDeadUnits 1 2 3 0 1").find(u"-> 0"), std::u16string::npos)
+        << "six numbers";
 
     GetSession().m_bChannelGame = 1;
     Run("Debug.SetUnitValueA 9");
