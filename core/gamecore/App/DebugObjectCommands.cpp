@@ -1,6 +1,7 @@
 #include "gamecore/App/DebugObjectCommands.h"
 
 #include "enginecore/Misc/ConsoleDecl.h"
+#include "enginecore/StdLib/StringA.h"
 #include "gamecore/App/CommandArguments.h"
 #include "gamecore/App/DebugCommandTargets.h"
 #include "gamecore/App/SessionState.h"
@@ -8,8 +9,10 @@
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/ScriptSession.h"
-#include "gamecore/ZarnoC/NativeGuard.h"
-#include "gamecore/ZarnoC/NativeTable.h"
+#include "gamecore/ScriptRuntime/NativeGuard.h"
+#include "gamecore/ScriptRuntime/NativeTable.h"
+#include "gamecore/ScriptRuntime/ScriptObject.h"
+#include "gamecore/ZarnoC/CampaignScriptObject.h"
 
 #include <iterator>
 
@@ -23,6 +26,8 @@ constexpr int NATIVE_SET_GATE_LOCKED = 2275;
 constexpr int NATIVE_SET_GATE_UNLOCKED = 2274;
 constexpr int NATIVE_SET_IDLE_CHOICE = 1092;
 constexpr int NATIVE_REMOVE_DEAD_UNITS = 2288;
+// The command every script object declares for a text.
+constexpr int SCRIPT_COMMAND_TEXT = 21;
 // What the rescue command tells the scripts.
 constexpr const char* RESCUE_TEXT = "rescue";
 
@@ -50,7 +55,7 @@ int CmdScriptText(const char* szText)
     if (!IsDebugCommandGateOpen())
         return 0;
     if (CWorld* pLevel = GetCurrentLevel())
-        pLevel->SendScriptText(szText ? szText : "");
+        SendScriptText(*pLevel, szText);
     return 1;
 }
 
@@ -60,7 +65,7 @@ void CmdRescue()
     CWorld* pLevel = GetCurrentLevel();
     if (!IsSinglePlayerGameRunning() || !pLevel)
         return;
-    pLevel->SendScriptText(RESCUE_TEXT);
+    SendScriptText(*pLevel, RESCUE_TEXT);
 }
 
 // The 16-bit value of the pointed unit, else of the hero.
@@ -170,6 +175,28 @@ bool RegisterDebugObjectCommands()
 [[maybe_unused]] const bool s_bDebugObjectCommandsRegistered = RegisterDebugObjectCommands();
 
 } // namespace
+
+int SendScriptText(CWorld& level, const char* szText)
+{
+    // Scripts read the text from their own memory: a copy in the heap they see.
+    const CSStringA strText(szText ? szText : "");
+    const uint32_t nText = GuestWord(strText.GetText());
+    IScriptSession& session = GetScriptSession();
+    int nTaken = 0;
+    auto send = [&](CScriptObject* pObject) {
+        if (!pObject)
+            return;
+        // The command may end the script object: it lives until the call returns.
+        CScriptObjectHold hold(pObject);
+        nTaken += pObject->CallCommand(SCRIPT_COMMAND_TEXT, {nText}) != 0 ? 1 : 0;
+    };
+    send(session.GetCampaignScriptObject());
+    for (int i = 0; CWorldScriptObject* pObject = session.GetWorldScriptObject(level.GetLevelNumber(), i); ++i)
+        send(pObject);
+    for (int i = 0; i < session.GetGlobalScriptObjectCount(); ++i)
+        send(session.GetGlobalScriptObject(i));
+    return nTaken;
+}
 
 const char* const* GetDebugObjectCommandNames()
 {

@@ -7,5 +7,13 @@
 // conditions) and answers 0 when refused or malformed. They register themselves at program start; main
 // thread only.
 
+class CWorld;
+
+// A text typed for the scripts (the console's script text, "rescue") goes to the text command (21) of the
+// campaign script object, then of the level's world script objects, then of the global script objects,
+// each where its script has it. Event 21 is the unit-leaving event, whose words are objects: a text never
+// goes there. Returns how many scripts answered non-zero.
+int SendScriptText(CWorld& level, const char* szText);
+
 // The console names of these commands, ending with null.
 const char* const* GetDebugObjectCommandNames();

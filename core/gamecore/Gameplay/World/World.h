@@ -428,10 +428,6 @@ public:
     // 10: an object was used (an artefact taken or touched): the script object numbered nTarget answers
     // alone when nTarget is above 0, else the largest answer of all (negative answers count as 0).
     int RaiseUseEvent(int32_t nTarget, CStoreable* pFirst, CStoreable* pSecond, int32_t nValue);
-    // A text typed for the scripts (the console's script text, "rescue") goes to the text command (21) of
-    // the same script objects in the same order, where the script has it. Event 21 is the unit-leaving
-    // event, whose words are objects: a text never goes there. Returns how many scripts answered non-zero.
-    int SendScriptText(const char* szText);
 
     // Map signs, in the order they were added. Ids grow and are never reused within a level.
     int32_t AddMapSign(int nSquareX, int nSquareY, int32_t nKind, int32_t nLifeTime, int32_t bObject, int32_t nOwner);

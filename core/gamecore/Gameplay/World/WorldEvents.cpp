@@ -1,10 +1,7 @@
 #include "gamecore/Gameplay/World/World.h"
 
-#include "enginecore/StdLib/StringA.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Session/ScriptSession.h"
-#include "gamecore/ZarnoC/CampaignScriptObject.h"
-#include "gamecore/ZarnoC/ScriptObject.h"
 
 namespace {
 
@@ -15,7 +12,6 @@ constexpr int WORLD_EVENT_PASSIVE_DESTROYED = 22;
 constexpr int WORLD_EVENT_OBJECT = 23;
 constexpr int WORLD_EVENT_TELEPORT_REMOVED = 24;
 constexpr int WORLD_EVENT_ASK = 25;
-constexpr int SCRIPT_COMMAND_TEXT = 21;
 
 int s_nWorldEvents = 0;
 
@@ -81,26 +77,4 @@ int CWorld::RaiseUseEvent(int32_t nTarget, CStoreable* pFirst, CStoreable* pSeco
     ++s_nWorldEvents;
     return GetScriptSession().RaiseTargetedEvent(nTarget, m_nLevelNumber, WORLD_EVENT_USE,
                                                  {Word(pFirst), Word(pSecond), Word(nValue)});
-}
-
-int CWorld::SendScriptText(const char* szText)
-{
-    // Scripts read the text from their own memory: a copy in the heap they see.
-    const CSStringA strText(szText ? szText : "");
-    const uint32_t nText = Word(strText.GetText());
-    IScriptSession& session = GetScriptSession();
-    int nTaken = 0;
-    auto send = [&](CScriptObject* pObject) {
-        if (!pObject)
-            return;
-        // The command may end the script object: it lives until the call returns.
-        CScriptObjectHold hold(pObject);
-        nTaken += pObject->CallCommand(SCRIPT_COMMAND_TEXT, {nText}) != 0 ? 1 : 0;
-    };
-    send(session.GetCampaignScriptObject());
-    for (int i = 0; CWorldScriptObject* pObject = session.GetWorldScriptObject(m_nLevelNumber, i); ++i)
-        send(pObject);
-    for (int i = 0; i < session.GetGlobalScriptObjectCount(); ++i)
-        send(session.GetGlobalScriptObject(i));
-    return nTaken;
 }
