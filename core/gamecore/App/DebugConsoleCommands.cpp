@@ -49,10 +49,8 @@ struct SSquareRect {
 // Campaign commands go to the campaign's script, which runs only in a running single-player game.
 void CmdCampaignCommand(const char* szText)
 {
-    const SSession& session = GetSession();
     CCampaignScriptObject* pCampaign = GetScriptSession().GetCampaignScriptObject();
-    if (!session.m_bGameRunning || session.m_nGameKind == GAME_KIND_STILL || IsNetworkSession() ||
-        session.m_bChannelGame || !pCampaign)
+    if (!IsSinglePlayerGameRunning() || !pCampaign)
         return;
     pCampaign->CallCommand28(szText ? szText : "");
 }

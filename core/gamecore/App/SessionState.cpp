@@ -85,6 +85,13 @@ bool IsNetworkSession()
     return GetSession().m_bNetworkGame || GetSession().m_bNetworkGame2;
 }
 
+bool IsSinglePlayerGameRunning()
+{
+    const SSession& session = GetSession();
+    return session.m_bGameRunning && session.m_nGameKind != GAME_KIND_STILL && !IsNetworkSession() &&
+           !session.m_bChannelGame;
+}
+
 bool IsDebugCommandGateOpen()
 {
     // A channel game has peers as a network game has: one player's debug commands would put it out of

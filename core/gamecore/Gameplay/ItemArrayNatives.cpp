@@ -1,7 +1,8 @@
 // The script natives that fill a shop's stock, a container's contents and a unit's loot from an object-id
 // text: each checks its object's class, parses the text and adds one piece of the item it names. A wrong
 // object, a text that does not parse or a template that is no item answers -1. A unit's loot also fills
-// from its params loot list.
+// from its params loot list. A shop's buy and sell factors by price category and its stock's names are
+// read and set here too.
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Container.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
@@ -10,6 +11,8 @@
 #include "gamecore/ScriptRuntime/NativeGuard.h"
 #include "gamecore/ScriptRuntime/ScriptRoutineSource.h"
 #include "gamecore/ScriptRuntime/ScriptStringVariable.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/ParamsInfo.h"
 
 namespace {
 
@@ -58,7 +61,46 @@ int32_t FillAllUnitLoot(uint32_t nUnit)
     return FillUnitLoot(nUnit, -1);
 }
 
+// ---- a shop's price factors by category (the buy table first) and the names of its stock ----
+
+constexpr int PRICE_CATEGORIES = 15;
+constexpr int32_t NEUTRAL_PRICE_FACTOR = 100;
+
+template <bool Sell> int32_t GetShopFactor(uint32_t nShop, int32_t nCategory)
+{
+    const auto* pShop = GetScriptWorldObjectAs<CShopUnit>(nShop);
+    if (!pShop)
+        return 0;
+    return Sell ? pShop->GetSellFactor(nCategory) : pShop->GetBuyFactor(nCategory);
+}
+
+// Each table keeps 16 bits; a category outside the tables changes nothing.
+template <bool Sell> void SetShopFactor(uint32_t nShop, int32_t nCategory, int32_t nPercent)
+{
+    auto* pShop = GetScriptWorldObjectAs<CShopUnit>(nShop);
+    if (!pShop || nCategory < 0 || nCategory >= PRICE_CATEGORIES)
+        return;
+    const auto nBuy = static_cast<int16_t>(Sell ? pShop->GetBuyFactor(nCategory) : nPercent);
+    const auto nSell = static_cast<int16_t>(Sell ? nPercent : pShop->GetSellFactor(nCategory));
+    pShop->SetFactors(nCategory, nBuy, nSell);
+}
+
+// The template name of a stock entry; the shared empty text for a bad index or a word that is no shop.
+uint32_t GetShopStockName(uint32_t nShop, int32_t nIndex)
+{
+    auto* pShop = GetScriptWorldObjectAs<CShopUnit>(nShop);
+    if (!pShop || nIndex < 0 || nIndex >= static_cast<int32_t>(pShop->GetStock().size()))
+        return GetNeutralScriptText();
+    const CUpdateInfo* pInfo = GetUpdateInfo(pShop->GetStock()[nIndex].m_nTemplateId);
+    return pInfo ? GuestWord(pInfo->GetName().GetText()) : GetNeutralScriptText();
+}
+
 const SScriptRoutine ITEM_ARRAY_ROUTINES[] = {
+    {"N1515", NativeCallback<&GetShopFactor<true>>()},
+    {"N1516", NativeCallback<&SetShopFactor<true>>()},
+    {"N1517", NativeCallback<&GetShopFactor<false>>()},
+    {"N1518", NativeCallback<&SetShopFactor<false>>()},
+    {"N1522", NativeCallback<&GetShopStockName>()},
     {"AddShopItem", NativeCallback<&AddShopItem>()},
     {"AddContainerItem", NativeCallback<&AddContainerItem>()},
     {"AddUnitLootItem", NativeCallback<&AddUnitLootItem>()},

@@ -8,6 +8,9 @@
 #include "gamecore/Gameplay/Container.h"
 #include "gamecore/Gameplay/Gate.h"
 #include "gamecore/Gameplay/Passive.h"
+
+#include "gamecore/Gameplay/House.h"
+#include "gamecore/Gameplay/RollingStone.h"
 #include "gamecore/Gameplay/ScriptLevel.h"
 #include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/Trap.h"
@@ -15,6 +18,7 @@
 #include "gamecore/ScriptRuntime/NativeTable.h"
 #include "gamecore/ScriptRuntime/ScriptRoutineSource.h"
 #include "gamecore/ScriptRuntime/ScriptStringVariable.h"
+#include "gamecore/Session/GamePlayers.h"
 
 namespace {
 
@@ -146,8 +150,271 @@ template <class T, uint32_t nClassId> int32_t GetGuardScript(uint32_t nObject)
     return pObject ? pObject->GetGuardScript() : -1;
 }
 
+// ---- animated passives: scripted runs between two states, a state shown at once, the switch of a
+// passive that opens or lights by hand ----
+
+void PlayPassiveOnce(uint32_t nPassive, int32_t nFrom, int32_t nTo)
+{
+    if (CPassive* pPassive = Object<CPassive>(nPassive, CLASS_ID_PASSIVE))
+        pPassive->PlayAnimOnce(nFrom, nTo);
+}
+
+void PlayPassiveLoop(uint32_t nPassive, int32_t nFrom, int32_t nTo)
+{
+    if (CPassive* pPassive = Object<CPassive>(nPassive, CLASS_ID_PASSIVE))
+        pPassive->PlayAnimLoop(nFrom, nTo);
+}
+
+void StopPassiveLoop(uint32_t nPassive)
+{
+    if (CPassive* pPassive = Object<CPassive>(nPassive, CLASS_ID_PASSIVE))
+        pPassive->StopAnimLoop();
+}
+
+void ShowPassiveState(uint32_t nPassive, int32_t nState)
+{
+    CPassive* pPassive = Object<CPassive>(nPassive, CLASS_ID_PASSIVE);
+    if (!pPassive)
+        return;
+    pPassive->SetAnimState(nState, nState, 0);
+    pPassive->RecomputeNeedsUpdate();
+}
+
+// Only passives whose params make them switchable open, close or light by hand.
+CPassive* SwitchablePassive(uint32_t nPassive)
+{
+    CPassive* pPassive = Object<CPassive>(nPassive, CLASS_ID_PASSIVE);
+    return pPassive && (pPassive->GetPassiveFlags() & PASSIVE_SWITCHABLE) ? pPassive : nullptr;
+}
+
+void SetPassiveOpen(uint32_t nPassive, int32_t bOpen)
+{
+    if (CPassive* pPassive = SwitchablePassive(nPassive))
+        pPassive->SetLightSwitch(bOpen != 0);
+}
+
+int32_t IsPassiveOpen(uint32_t nPassive)
+{
+    const CPassive* pPassive = SwitchablePassive(nPassive);
+    return pPassive && pPassive->HasFlag(PASSIVE_STATE_MANUAL_ON | PASSIVE_STATE_LIT) ? 1 : 0;
+}
+
+// ---- houses: an object's house, and a building's parts and gates (the entrance gates first) ----
+
+// The house an object stands in: units and simple passives link themselves to the building's root.
+CHouse* HouseOfObject(uint32_t nObject)
+{
+    const CStoreable* pObject = Object<CStoreable>(nObject, CLASS_ID_STOREABLE);
+    if (!pObject || !(IsOfClass(pObject->GetClassId(), CLASS_ID_UNIT_BASE) ||
+                      IsOfClass(pObject->GetClassId(), CLASS_ID_SIMPLE_PASSIVE)))
+        return nullptr;
+    return pObject->GetHouse();
+}
+
+uint32_t GetObjectHouse(uint32_t nObject)
+{
+    return GuestWord(HouseOfObject(nObject));
+}
+
+int32_t IsInAnyHouse(uint32_t nObject)
+{
+    return HouseOfObject(nObject) ? 1 : 0;
+}
+
+int32_t IsInHouse(uint32_t nObject, uint32_t nHouse)
+{
+    const CHouse* pHouse = HouseOfObject(nObject);
+    const CHouse* pGiven = Object<CHouse>(nHouse, CLASS_ID_HOUSE);
+    return pHouse && pGiven && pHouse->IsPartOf(pGiven) ? 1 : 0;
+}
+
+// A part of a building is linked to the building's root; the root itself is linked to none.
+CHouse* LinkedHouse(CHouse* pHouse)
+{
+    CHouse* pRoot = pHouse->GetRootHouse();
+    return pRoot != pHouse ? pRoot : nullptr;
+}
+
+uint32_t GetLinkedHouse(uint32_t nHouse)
+{
+    CHouse* pHouse = Object<CHouse>(nHouse, CLASS_ID_HOUSE);
+    return pHouse ? GuestWord(LinkedHouse(pHouse)) : 0;
+}
+
+uint32_t GetLinkedHouseOrSelf(uint32_t nHouse, int32_t bOrSelf)
+{
+    CHouse* pHouse = Object<CHouse>(nHouse, CLASS_ID_HOUSE);
+    if (!pHouse)
+        return 0;
+    CHouse* pLinked = LinkedHouse(pHouse);
+    return GuestWord(pLinked ? pLinked : (bOrSelf ? pHouse : nullptr));
+}
+
+int32_t GetHouseGateCount(uint32_t nHouse)
+{
+    const CHouse* pHouse = Object<CHouse>(nHouse, CLASS_ID_HOUSE);
+    if (!pHouse)
+        return 0;
+    const CHouse* pRoot = pHouse->GetRootHouse();
+    return pRoot->GetEntranceGates().GetSize() + pRoot->GetInteriorGates().GetSize();
+}
+
+uint32_t GetHouseGate(uint32_t nHouse, int32_t nIndex)
+{
+    const CHouse* pHouse = Object<CHouse>(nHouse, CLASS_ID_HOUSE);
+    if (!pHouse || nIndex < 0)
+        return 0;
+    const CHouse* pRoot = pHouse->GetRootHouse();
+    const int nEntrances = pRoot->GetEntranceGates().GetSize();
+    if (nIndex < nEntrances)
+        return GuestWord(pRoot->GetEntranceGates()[nIndex].Get());
+    nIndex -= nEntrances;
+    return nIndex < pRoot->GetInteriorGates().GetSize() ? GuestWord(pRoot->GetInteriorGates()[nIndex].Get()) : 0;
+}
+
+int32_t GetHousePartCount(uint32_t nHouse)
+{
+    const CHouse* pHouse = Object<CHouse>(nHouse, CLASS_ID_HOUSE);
+    return pHouse ? pHouse->GetRootHouse()->GetParts().GetSize() : 0;
+}
+
+uint32_t GetHousePart(uint32_t nHouse, int32_t nIndex)
+{
+    const CHouse* pHouse = Object<CHouse>(nHouse, CLASS_ID_HOUSE);
+    if (!pHouse || nIndex < 0 || nIndex >= pHouse->GetRootHouse()->GetParts().GetSize())
+        return 0;
+    return GuestWord(pHouse->GetRootHouse()->GetParts()[nIndex].Get());
+}
+
+// ---- teleports: switched on for use, the portal bits, a destination ----
+
+void SetTeleportEnabled(uint32_t nTeleport, int32_t bOn)
+{
+    if (CTeleport* pTeleport = Object<CTeleport>(nTeleport, CLASS_ID_TELEPORT))
+        pTeleport->SetActive(bOn != 0);
+}
+
+template <uint32_t Flag> int32_t HasTeleportFlag(uint32_t nTeleport)
+{
+    const CTeleport* pTeleport = Object<CTeleport>(nTeleport, CLASS_ID_TELEPORT);
+    return pTeleport && pTeleport->HasFlag(Flag) ? 1 : 0;
+}
+
+int32_t HasTeleportDestination(uint32_t nTeleport)
+{
+    const CTeleport* pTeleport = Object<CTeleport>(nTeleport, CLASS_ID_TELEPORT);
+    return pTeleport && pTeleport->IsLinked() ? 1 : 0;
+}
+
+// ---- gates: the lock bits (each rewrites the footprint and the door) and the entrance test ----
+
+template <void (CGate::*Setter)(bool)> void SetGateOption(uint32_t nGate, int32_t bOn)
+{
+    if (CGate* pGate = Object<CGate>(nGate, CLASS_ID_GATE))
+        (pGate->*Setter)(bOn != 0);
+}
+
+// An entrance gate of the building the other object stands in (a gate is linked to its building's root).
+int32_t IsEntranceOfObjectHouse(uint32_t nGate, uint32_t nOther)
+{
+    const CGate* pGate = Object<CGate>(nGate, CLASS_ID_GATE);
+    const CStoreable* pOther = Object<CStoreable>(nOther, CLASS_ID_STOREABLE);
+    const CHouse* pHouse = pOther ? pOther->GetHouse() : nullptr;
+    const CHouse* pGateHouse = pGate && pGate->HasFlag(GATE_HOUSE_ENTRANCE) ? pGate->GetHouse() : nullptr;
+    return pHouse && pGateHouse && pHouse->GetRootHouse() == pGateHouse->GetRootHouse() ? 1 : 0;
+}
+
+// ---- locks of gates and containers: the level and key bits of their params, locked, open for a hero ----
+
+constexpr int GATE_WORD_LOCK_LEVEL = 33;
+constexpr int GATE_WORD_LOCK_KEYS = 34;
+constexpr int CONTAINER_WORD_LOCK_LEVEL = 31;
+constexpr int CONTAINER_WORD_LOCK_KEYS = 32;
+
+template <int GateWord, int ContainerWord> int32_t GetLockWord(uint32_t nObject)
+{
+    if (const CGate* pGate = Object<CGate>(nObject, CLASS_ID_GATE))
+        return static_cast<int32_t>(pGate->GetParamsWord(GateWord));
+    if (const CContainer* pContainer = Object<CContainer>(nObject, CLASS_ID_CONTAINER))
+        return static_cast<int32_t>(pContainer->GetParamsWord(ContainerWord));
+    return 0;
+}
+
+int32_t IsLockedObject(uint32_t nObject)
+{
+    if (const CGate* pGate = Object<CGate>(nObject, CLASS_ID_GATE))
+        return pGate->IsLocked() ? 1 : 0;
+    if (const CContainer* pContainer = Object<CContainer>(nObject, CLASS_ID_CONTAINER))
+        return (pContainer->GetPassiveFlags() & PASSIVE_LOCKED) ? 1 : 0;
+    return 0;
+}
+
+int32_t IsUnlockedFor(uint32_t nObject, uint32_t nHero)
+{
+    const CStoreable* pHero = Object<CStoreable>(nHero, CLASS_ID_HERO);
+    if (!pHero || GetPlayerIndexOfHero(pHero) < 0)
+        return 0;
+    if (const CGate* pGate = Object<CGate>(nObject, CLASS_ID_GATE))
+        return pGate->IsPlayerAllowed(pHero) ? 1 : 0;
+    if (const CContainer* pContainer = Object<CContainer>(nObject, CLASS_ID_CONTAINER))
+        return pContainer->IsPlayerAllowed(pHero) ? 1 : 0;
+    return 0;
+}
+
+// ---- a sum of gold lying in the world, and a rolling stone set going ----
+
+int32_t GetGoldAmount(uint32_t nArtefact)
+{
+    const CSpecialArtefact* pGold = Object<CSpecialArtefact>(nArtefact, CLASS_ID_SPECIAL_ARTEFACT);
+    return pGold && pGold->IsGold() ? pGold->GetGoldAmount() : 0;
+}
+
+void SetGoldAmount(uint32_t nArtefact, int32_t nAmount)
+{
+    CSpecialArtefact* pGold = Object<CSpecialArtefact>(nArtefact, CLASS_ID_SPECIAL_ARTEFACT);
+    if (pGold && pGold->IsGold())
+        pGold->SetGoldAmount(nAmount);
+}
+
+// Down the slope where it lies, with no target.
+void LaunchStone(uint32_t nStone)
+{
+    if (CRollingStone* pStone = Object<CRollingStone>(nStone, CLASS_ID_ROLLING_STONE))
+        pStone->Launch(false, 0);
+}
+
 const SScriptRoutine PASSIVE_ROUTINES[] = {
     {"N1404", NativeCallback<&BreakPassive>()},
+
+    {"N1530", NativeCallback<&LaunchStone>()},
+    {"N1590", NativeCallback<&GetGoldAmount>()},
+    {"N1591", NativeCallback<&SetGoldAmount>()},
+    {"N1432", NativeCallback<&IsUnlockedFor>()},
+    {"N1433", NativeCallback<&IsLockedObject>()},
+    {"N1434", NativeCallback<&GetLockWord<GATE_WORD_LOCK_KEYS, CONTAINER_WORD_LOCK_KEYS>>()},
+    {"N1435", NativeCallback<&GetLockWord<GATE_WORD_LOCK_LEVEL, CONTAINER_WORD_LOCK_LEVEL>>()},
+    {"N1461", NativeCallback<&IsPassiveOpen>()},
+    {"N1462", NativeCallback<&SetPassiveOpen>()},
+    {"N1465", NativeCallback<&GetHousePart>()},
+    {"N1466", NativeCallback<&GetHousePartCount>()},
+    {"N1467", NativeCallback<&GetHouseGate>()},
+    {"N1468", NativeCallback<&GetHouseGateCount>()},
+    {"N1469", NativeCallback<&GetLinkedHouseOrSelf>()},
+    {"N1470", NativeCallback<&GetLinkedHouse>()},
+    {"N1471", NativeCallback<&GetObjectHouse>()},
+    {"N1472", NativeCallback<&IsInHouse>()},
+    {"N1473", NativeCallback<&IsInAnyHouse>()},
+    {"N1478", NativeCallback<&SetTeleportEnabled>()},
+    {"N1479", NativeCallback<&HasTeleportFlag<TELEPORT_RECEIVING>>()},
+    {"N1480", NativeCallback<&HasTeleportFlag<TELEPORT_PORTAL_OPEN>>()},
+    {"N1483", NativeCallback<&HasTeleportDestination>()},
+    {"N1534", NativeCallback<&ShowPassiveState>()},
+    {"N1535", NativeCallback<&StopPassiveLoop>()},
+    {"N1536", NativeCallback<&PlayPassiveLoop>()},
+    {"N1537", NativeCallback<&PlayPassiveOnce>()},
+    {"N2273", NativeCallback<&IsEntranceOfObjectHouse>()},
+    {"N2274", NativeCallback<&SetGateOption<&CGate::SetUnlocked>>()},
+    {"N2275", NativeCallback<&SetGateOption<&CGate::SetLocked>>()},
     {"N1458", NativeCallback<&GetGuardScript<CContainer, CLASS_ID_CONTAINER>>()},
     {"N1459", NativeCallback<&SetGuardScript<CContainer, CLASS_ID_CONTAINER>>()},
     {"N1481", NativeCallback<&SetPortalState>()},

@@ -261,6 +261,13 @@ public:
     // The corpse kept after death (turns) and the params of the remains it leaves.
     void SetCorpse(int16_t nTurns, uint32_t nRemainsParams);
     int16_t GetCorpseTimer() const { return m_nCorpseTimer; }
+    void SetCorpseTimer(int16_t nTurns) { m_nCorpseTimer = nTurns; }
+    // A byte and a 16-bit value that scripts and the debug console keep in the unit (both -1 in a new
+    // unit); the unit itself never reads them.
+    int8_t GetScriptByte() const { return static_cast<int8_t>(m_nSpareB); }
+    void SetScriptByte(int32_t nValue) { m_nSpareB = static_cast<uint8_t>(nValue); }
+    int16_t GetScriptShort() const { return m_nSpareC; }
+    void SetScriptShort(int32_t nValue) { m_nSpareC = static_cast<int16_t>(nValue); }
     int32_t GetDamageTotal() const { return m_nDamageTotal; }
     int16_t GetDamageReportTimer() const { return m_nDamageReportTimer; }
 

@@ -370,6 +370,16 @@ void SetMarkerPlacement(uint32_t nSelf, const char* szName, int32_t nNumber, int
         pLevel->SetMarkerPlacement(szName, nNumber, {x, y, z}, static_cast<uint8_t>(nDirection));
 }
 
+// The script API passes only the marker's new x: its y stays where it is.
+void SetMarkerX(uint32_t nSelf, const char* szName, int32_t nNumber, int32_t x)
+{
+    CWorld* pLevel = MarkerLevel(nSelf, szName);
+    CSPoint3D position = {0, 0, 0};
+    uint8_t nDirection = 0;
+    if (pLevel && pLevel->GetMarkerPosition(szName, nNumber, position, nDirection))
+        pLevel->SetMarkerXY(szName, nNumber, x, position.y);
+}
+
 void SetMarkerText(uint32_t nSelf, const char* szName, int32_t nNumber, const char* szText)
 {
     if (CWorld* pLevel = MarkerLevel(nSelf, szName))
@@ -582,6 +592,7 @@ const SScriptRoutine LEVEL_SCRIPT_ROUTINES[] = {
     {"N931", NativeCallback<&FindMarkersInRange>()},
     {"N930", NativeCallback<&FindMarkersOfNamesInRange>()},
     {"N928", NativeCallback<&AddMarker>()},
+    {"N927", NativeCallback<&SetMarkerX>()},
     {"N926", NativeCallback<&SetMarkerPlacement>()},
     {"N925", NativeCallback<&SetMarkerPlacementAndText>()},
     {"N924", NativeCallback<&SetMarkerText>()},

@@ -3,6 +3,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Movement/UnitMove.h"
+#include "gamecore/Gameplay/Movement/UnitMoveActions.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
 #include "gamecore/Gameplay/Units/Unit.h"
@@ -346,7 +347,120 @@ void MarkRidingChain(uint32_t nUnit)
         pUnit->MarkRidingChain();
 }
 
+// ---- stopping, jumping, stepping with the mount's gait and reachability ----
+
+// The mount's action, then the unit's, ends at once and both stand idle; nothing without a controller.
+void StopNow(uint32_t nUnit)
+{
+    CUnitBase* pUnit = GetScriptUnitBase(nUnit);
+    if (!pUnit || !pUnit->GetChainMoveCtrl())
+        return;
+    for (CUnitBase* pActor : {pUnit->GetMount(), pUnit}) {
+        if (!pActor)
+            continue;
+        pActor->ContinueAction(nullptr, 0);
+        pActor->SetActionState(ACTION_STATE_IDLE);
+    }
+}
+
+// A unit on foot, standing upright, with a jump animation jumps.
+constexpr int ANIM_JUMP = 10;
+void Jump(uint32_t nUnit)
+{
+    CUnitBase* pUnit = GetScriptUnitBase(nUnit);
+    const CUnitMove* pCtrl = pUnit ? pUnit->GetMoveCtrl() : nullptr;
+    if (!pUnit || pUnit->GetMount() || (pCtrl && pCtrl->IsRiding()) || pUnit->IsSneaking() ||
+        !pUnit->HasAnimation(ANIM_JUMP))
+        return;
+    pUnit->SetPendingKind(ACTION_JUMP);
+}
+
+// A step (kind 6) in the gait of the mount the unit rides.
+void StepWithMountGait(uint32_t nUnit, int32_t nValue)
+{
+    CUnitBase* pUnit = GetScriptUnitBase(nUnit);
+    if (!pUnit)
+        return;
+    const CUnitBase* pMount = pUnit->GetMount();
+    pUnit->SetPendingAction(ACTION_STEER, nValue, pMount ? pMount->GetGaitFlags() : 0, 0);
+}
+
+// Whether the unit's walking controller finds a way to the point; a flying controller answers 0.
+int32_t CanReach(uint32_t nUnit, int32_t x, int32_t y, int32_t z, int32_t nFlag)
+{
+    const CUnitBase* pUnit = GetScriptUnitBase(nUnit);
+    const CUnitMove* pCtrl = pUnit ? pUnit->GetChainMoveCtrl() : nullptr;
+    return AsScriptBool(pCtrl && pUnit->GetMoveMode() == 0 && !pCtrl->IsUnreachableTarget(x, y, z, nFlag));
+}
+
+// ---- flying: a landed flyer takes off first; units that cannot fly ignore the flight actions ----
+
+// The unit, flying, when it is a flyer (one on the ground takes off first); null for a unit that does
+// not fly.
+CUnitBase* TakeOff(uint32_t nUnit)
+{
+    CUnitBase* pUnit = GetScriptUnitBase(nUnit);
+    if (!pUnit)
+        return nullptr;
+    if (pUnit->GetMoveMode() == 0 && (pUnit->GetParamsWord(PARAMS_WORD_UNIT_MOVE_FLAGS) & UNIT_PARAMS_FLAG_CAN_FLY))
+        CreateLocomotionController(*pUnit, 1);
+    return pUnit->GetMoveMode() == 1 ? pUnit : nullptr;
+}
+
+void FlyTo(uint32_t nUnit, int32_t x, int32_t y, int32_t z, int32_t nDirection)
+{
+    if (CUnitBase* pUnit = TakeOff(nUnit))
+        pUnit->SetPendingActionEx(ACTION_FLY_TO, x, y, z, nDirection);
+}
+
+void FlyToAnyFacing(uint32_t nUnit, int32_t x, int32_t y, int32_t z)
+{
+    FlyTo(nUnit, x, y, z, -1);
+}
+
+void Rise(uint32_t nUnit)
+{
+    if (CUnitBase* pUnit = TakeOff(nUnit))
+        pUnit->SetPendingKind(ACTION_RISE);
+}
+
+void ChangeHeight(uint32_t nUnit, int32_t nHeight, int32_t nDirection)
+{
+    if (CUnitBase* pUnit = TakeOff(nUnit))
+        pUnit->SetPendingAction(ACTION_HEIGHT_CHANGE, nHeight, nDirection, 0);
+}
+
+void ChangeHeightFacing(uint32_t nUnit, int32_t nHeight)
+{
+    if (CUnitBase* pUnit = TakeOff(nUnit))
+        pUnit->SetPendingAction(ACTION_HEIGHT_CHANGE, nHeight, pUnit->GetDirection()[0], 0);
+}
+
+void Land(uint32_t nUnit, int32_t nDirection)
+{
+    if (TakeOff(nUnit))
+        StartPendingWithValue<ACTION_LANDING, false>(nUnit, nDirection);
+}
+
+void LandFacing(uint32_t nUnit)
+{
+    if (CUnitBase* pUnit = TakeOff(nUnit))
+        StartPendingWithValue<ACTION_LANDING, false>(nUnit, pUnit->GetDirection()[0]);
+}
+
+
 const SScriptRoutine UNIT_ACTION_ROUTINES[] = {
+    {"N1313", NativeCallback<&Jump>()},
+    {"N1315", NativeCallback<&StopNow>()},
+    {"N1317", NativeCallback<&StepWithMountGait>()},
+    {"N2272", NativeCallback<&CanReach>()},
+    {"N1306", NativeCallback<&FlyTo>()},
+    {"N1307", NativeCallback<&FlyToAnyFacing>()},
+    {"N1308", NativeCallback<&Rise>()},
+    {"N1309", NativeCallback<&ChangeHeight>()},
+    {"N1310", NativeCallback<&ChangeHeightFacing>()},
+    {"N1311", NativeCallback<&Land>()},
+    {"N1312", NativeCallback<&LandFacing>()},
     {"N1170", NativeCallback<&TurnStepToward>()},
     {"N1300", NativeCallback<&GetMoveTarget>()},
     {"N1301", NativeCallback<&IsLandingOrAboutTo>()},

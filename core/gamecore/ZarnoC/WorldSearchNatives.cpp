@@ -1,10 +1,15 @@
 #include "gamecore/ZarnoC/WorldSearchNatives.h"
 
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/House.h"
+#include "gamecore/Gameplay/ObjectDistances.h"
 #include "gamecore/Gameplay/ScriptLevel.h"
 #include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/TargetFilter.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldSearch.h"
+#include "gamecore/ScriptRuntime/NativeGuard.h"
 #include "gamecore/ScriptRuntime/NativeTable.h"
 #include "gamecore/ScriptRuntime/ScriptStringVariable.h"
 #include "gamecore/Session/ParamFile.h"
@@ -12,6 +17,7 @@
 #include "gamecore/ZarnoC/ScriptArrays.h"
 
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -136,7 +142,189 @@ int32_t AnyLivingParties(uint32_t nLevelScript, int32_t x, int32_t y, int32_t nR
     return AnyPartiesOfKind(nLevelScript, x, y, nRadius, TARGET_FILTER_DEFAULT, 0, pParties);
 }
 
+// ---- the nearest object of a class around a point, and the house at a point ----
+
+struct SNearestSearch {
+    CSPoint3D point;
+    int nRadius;
+    uint32_t nClassId;
+    bool bAlive;
+    CStoreable* pBest = nullptr;
+    int nBest = 0;
+};
+
+bool VisitNearest(CStoreable* pObject, void* pContext)
+{
+    auto& search = *static_cast<SNearestSearch*>(pContext);
+    if (!IsOfClass(pObject->GetClassId(), search.nClassId) || (search.bAlive && !pObject->HasFlag(OBJECT_FLAG_ALIVE)))
+        return true;
+    const int nDistance = ApproxDistanceToObject(search.point, *pObject);
+    if (nDistance <= search.nRadius && (!search.pBest || nDistance < search.nBest)) {
+        search.pBest = pObject;
+        search.nBest = nDistance;
+    }
+    return true;
+}
+
+// The nearest object of the class (the first of equals) within the radius of the point; null when none.
+CStoreable* FindNearestOfClass(uint32_t nLevelScript, int32_t x, int32_t y, int32_t nRadius, uint32_t nClassId,
+                               bool bAlive)
+{
+    CWorld* pLevel = LoadedLevel(nLevelScript);
+    if (!pLevel || nRadius < 0)
+        return nullptr;
+    SNearestSearch search{{x, y, 0}, nRadius, nClassId, bAlive};
+    VisitObjectsInCells(*pLevel, GetCellRangeAround(*pLevel, x, y, nRadius), false, &VisitNearest, &search);
+    return search.pBest;
+}
+
+template <uint32_t ClassId, bool Alive> CStoreable* NearestWithin(uint32_t nLevelScript, int32_t x, int32_t y,
+                                                                  int32_t nRadius)
+{
+    return FindNearestOfClass(nLevelScript, x, y, nRadius, ClassId, Alive);
+}
+
+CStoreable* LivingUnitAt(uint32_t nLevelScript, int32_t x, int32_t y)
+{
+    return FindNearestOfClass(nLevelScript, x, y, 0, CLASS_ID_UNIT_BASE, true);
+}
+
+CStoreable* PassiveAt(uint32_t nLevelScript, int32_t x, int32_t y)
+{
+    CWorld* pLevel = LoadedLevel(nLevelScript);
+    return pLevel ? FindFirstObjectAt(*pLevel, {x, y, 0}) : nullptr;
+}
+
+// The house at the point; with bLinked a part of a building answers with the building's root.
+CHouse* HouseAt(uint32_t nLevelScript, int32_t x, int32_t y, int32_t bLinked)
+{
+    CWorld* pLevel = LoadedLevel(nLevelScript);
+    CHouse* pHouse = pLevel ? FindHouseAtPoint(*pLevel, {x, y, 0}, nullptr) : nullptr;
+    return pHouse && bLinked ? pHouse->GetRootHouse() : pHouse;
+}
+
+CHouse* LinkedHouseAt(uint32_t nLevelScript, int32_t x, int32_t y)
+{
+    return HouseAt(nLevelScript, x, y, 1);
+}
+
+// Of the gates of the building at the point, the one nearest to the point (the entrances first, the
+// first of equals).
+CStoreable* HouseGateNearest(uint32_t nLevelScript, int32_t x, int32_t y)
+{
+    const CHouse* pHouse = LinkedHouseAt(nLevelScript, x, y);
+    if (!pHouse)
+        return nullptr;
+    CStoreable* pBest = nullptr;
+    int nBest = 0;
+    for (const CArray<CRef<CGate>>* pGates : {&pHouse->GetEntranceGates(), &pHouse->GetInteriorGates()}) {
+        for (int i = 0; i < pGates->GetSize(); ++i) {
+            CGate* pGate = (*pGates)[i].Get();
+            const int nDistance = pGate ? ApproxDistanceToObject({x, y, 0}, *pGate) : 0;
+            if (pGate && (!pBest || nDistance < nBest)) {
+                pBest = pGate;
+                nBest = nDistance;
+            }
+        }
+    }
+    return pBest;
+}
+
+// ---- dead bodies around a point ----
+
+// Object flags of bodies: one that must stay, and one whose loot decides with the second flag.
+constexpr uint32_t BODY_FLAG_KEPT = 0x100;
+constexpr uint32_t BODY_FLAG_LOOT_DECIDES = 0x40000;
+
+struct SBodyRemoval {
+    CSPoint3D point;
+    int nRadius;
+    bool bBeyond;
+    const CScriptIntArray* pParties; // null: every party
+    bool bFlagA, bFlagB;
+    std::vector<CRef<CStoreable>> arrBodies;
+};
+
+bool IsBodyInParties(CUnitBase& unit, const CScriptIntArray* pParties)
+{
+    CPartyNumsArray& arrOwn = unit.GetPartyNums();
+    if (!pParties || arrOwn.GetSize() == 0)
+        return true;
+    for (const int32_t nParty : *pParties) {
+        if (nParty == CPartyNumsArray::ANY_PARTY || arrOwn.FindSorted(nParty) >= 0)
+            return true;
+    }
+    return false;
+}
+
+bool VisitBody(CStoreable* pObject, void* pContext)
+{
+    auto& removal = *static_cast<SBodyRemoval*>(pContext);
+    if (!IsOfClass(pObject->GetClassId(), CLASS_ID_UNIT_BASE) || pObject->HasFlag(OBJECT_FLAG_ALIVE | BODY_FLAG_KEPT))
+        return true;
+    auto& unit = static_cast<CUnitBase&>(*pObject);
+    const bool bFlagged = unit.HasFlag(BODY_FLAG_LOOT_DECIDES) ? removal.bFlagB || !unit.HasLoot() : removal.bFlagA;
+    const int nDistance = ApproxDistanceToObject(removal.point, unit);
+    if (bFlagged && IsBodyInParties(unit, removal.pParties) &&
+        (removal.bBeyond ? nDistance > removal.nRadius : nDistance <= removal.nRadius))
+        removal.arrBodies.emplace_back().Share(&unit);
+    return true;
+}
+
+// Removes the dead units of the parties within the radius (mode 0) or beyond it anywhere in the level
+// (any other mode). The bodies are gathered first and removed after the walk over the cells.
+void RemoveDeadUnitsAround(uint32_t nLevelScript, int32_t x, int32_t y, int32_t nRadius, int32_t nMode,
+                           const CScriptIntArray* pParties, int32_t bFlagA, int32_t bFlagB)
+{
+    CWorld* pLevel = LoadedLevel(nLevelScript);
+    if (!pLevel || x < 0 || y < 0 || (x >> 8) >= pLevel->GetWidth() || (y >> 8) >= pLevel->GetHeight())
+        return;
+    SBodyRemoval removal{{x, y, 0}, nRadius, nMode != 0, pParties, bFlagA != 0, bFlagB != 0, {}};
+    const SCellRange range = nMode == 0 ? GetCellRangeAround(*pLevel, x, y, nRadius)
+                                        : SCellRange{0, GetCellColumns(*pLevel) - 1, 0, GetCellRows(*pLevel) - 1};
+    VisitObjectsInCells(*pLevel, range, false, &VisitBody, &removal);
+    for (const CRef<CStoreable>& pBody : removal.arrBodies)
+        pBody->RemoveFromLevel(1);
+}
+
+void RemoveDeadOfPartiesFlagged(uint32_t nLevelScript, int32_t x, int32_t y, int32_t nRadius, int32_t nMode,
+                                const CScriptIntArray* pParties, int32_t bFlagA, int32_t bFlagB)
+{
+    if (pParties)
+        RemoveDeadUnitsAround(nLevelScript, x, y, nRadius, nMode, pParties, bFlagA, bFlagB);
+}
+
+void RemoveDeadOfParties(uint32_t nLevelScript, int32_t x, int32_t y, int32_t nRadius, int32_t nMode,
+                         const CScriptIntArray* pParties)
+{
+    RemoveDeadOfPartiesFlagged(nLevelScript, x, y, nRadius, nMode, pParties, 1, 1);
+}
+
+void RemoveDeadFlagged(uint32_t nLevelScript, int32_t x, int32_t y, int32_t nRadius, int32_t nMode, int32_t bFlagA,
+                       int32_t bFlagB)
+{
+    RemoveDeadUnitsAround(nLevelScript, x, y, nRadius, nMode, nullptr, bFlagA, bFlagB);
+}
+
+void RemoveDead(uint32_t nLevelScript, int32_t x, int32_t y, int32_t nRadius, int32_t nMode)
+{
+    RemoveDeadUnitsAround(nLevelScript, x, y, nRadius, nMode, nullptr, 1, 1);
+}
+
 const SScriptRoutine WORLD_SEARCH_ROUTINES[] = {
+    {"N2287", NativeCallback<&RemoveDeadOfPartiesFlagged>()},
+    {"N908", NativeCallback<&RemoveDeadOfParties>()},
+    {"N909", NativeCallback<&RemoveDead>()},
+    {"N2288", NativeCallback<&RemoveDeadFlagged>()},
+    {"N910", NativeCallback<&HouseGateNearest>()},
+    {"N912", NativeCallback<&HouseAt>()},
+    {"N913", NativeCallback<&LinkedHouseAt>()},
+    {"N914", NativeCallback<&NearestWithin<CLASS_ID_UNIT_BASE, true>>()},
+    {"N915", NativeCallback<&LivingUnitAt>()},
+    {"N2277", NativeCallback<&NearestWithin<CLASS_ID_TELEPORT, false>>()},
+    {"N2278", NativeCallback<&NearestWithin<CLASS_ID_TRAP, false>>()},
+    {"N2279", NativeCallback<&NearestWithin<CLASS_ID_ARTEFACT, false>>()},
+    {"N2280", NativeCallback<&PassiveAt>()},
     {"N898", NativeCallback<&CountFound>()}, {"N897", NativeCallback<&GetFound>()},
     {"N896", NativeCallback<&ClearFound>()}, {"N899", NativeCallback<&CollectOfKind>()},
     {"N911", NativeCallback<&FindGate>()},   {"N895", NativeCallback<&ReplaceKind>()},

@@ -21,7 +21,6 @@ namespace {
 constexpr int32_t ORDER_MOVE = 6;
 constexpr int32_t ORDER_MOVE_B = 32;
 // Unit params flags: the unit can fly; it flies with the quick-turning handling.
-constexpr uint32_t UNIT_PARAMS_FLAG_CAN_FLY = 0x2;
 constexpr uint32_t UNIT_PARAMS_FLAG_QUICK_FLIGHT = 0x20;
 
 // The target clamped into the unit's level (world units).

@@ -7,6 +7,9 @@
 class CUnitBase;
 struct CScriptCall;
 
+// Movement params flag (PARAMS_WORD_UNIT_MOVE_FLAGS): the unit flies.
+constexpr uint32_t UNIT_PARAMS_FLAG_CAN_FLY = 0x2;
+
 // Builds the unit's controller for a movement mode (0 ground, 1 flying), replacing the one it had.
 void CreateLocomotionController(CUnitBase& unit, int nMode);
 // A unit whose params let it fly gets a flying controller unless it stands landed; any other unit walks.

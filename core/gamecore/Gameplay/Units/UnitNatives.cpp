@@ -326,7 +326,83 @@ uint32_t GetObjectAtMarker(uint32_t nLevelScript, const char* szName, int32_t nN
     return pLevel ? Word(pLevel->FindObjectsByMarkerName(szName, nNumber)) : 0;
 }
 
+// ---- values scripts keep in a unit: its script byte and 16-bit value (-1 for a word that is no unit),
+// the die counter, the idle choice; pose flags and the aimed shot read back ----
+
+CUnitBase* ScriptUnitBase(uint32_t nWord)
+{
+    return static_cast<CUnitBase*>(GetScriptWorldObject(nWord, CLASS_ID_UNIT_BASE));
+}
+
+// A value the unit keeps for scripts: its getter's answer, -1 for a word that is no unit.
+template <auto Getter> int32_t GetScriptValueNative(uint32_t nUnit)
+{
+    const CUnitBase* pUnit = ScriptUnitBase(nUnit);
+    return pUnit ? (pUnit->*Getter)() : -1;
+}
+
+template <auto Setter> void SetScriptValueNative(uint32_t nUnit, int32_t nValue)
+{
+    if (CUnitBase* pUnit = ScriptUnitBase(nUnit))
+        (pUnit->*Setter)(nValue);
+}
+
+int32_t GetDieCounterNative(uint32_t nUnit)
+{
+    const CUnitBase* pUnit = ScriptUnitBase(nUnit);
+    return pUnit ? pUnit->GetCorpseTimer() : 0;
+}
+
+void SetDieCounterNative(uint32_t nUnit, int32_t nValue)
+{
+    if (CUnitBase* pUnit = ScriptUnitBase(nUnit))
+        pUnit->SetCorpseTimer(static_cast<int16_t>(nValue < 0 ? 0 : nValue));
+}
+
+// The idle choice: 0 or 1, a negative value for none; 2 and above change nothing.
+void SetIdleChoiceNative(uint32_t nUnit, int32_t nChoice)
+{
+    CUnit* pUnit = FightingUnit(nUnit);
+    if (pUnit && nChoice < 2)
+        pUnit->SetStateAnim(static_cast<int8_t>(nChoice < 0 ? -1 : nChoice));
+}
+
+template <uint32_t Flag> int32_t HasUnitFlagNative(uint32_t nUnit)
+{
+    const CUnit* pUnit = FightingUnit(nUnit);
+    return pUnit && pUnit->HasFlag(Flag) ? 1 : 0;
+}
+
+// Full aim while the aimed shot is held.
+int32_t GetAimedShotNative(uint32_t nUnit)
+{
+    const CUnit* pUnit = FightingUnit(nUnit);
+    return pUnit && pUnit->GetActionState() == ACTION_STATE_AIMED_SHOT ? 100 : 0;
+}
+
+// A gesture request whose prop is named: an empty or unknown name asks for none.
+void GestureByNameNative(uint32_t nUnit, int32_t nGesture, int32_t nLoops, const char* szProp)
+{
+    const uint32_t nProp = szProp && *szProp ? GetUpdateIdByName(szProp) : 0;
+    GestureNative(nUnit, nGesture, nLoops, static_cast<int32_t>(nProp));
+}
+
+// Pose flags of the object word of units.
+constexpr uint32_t UNIT_POSE_HELD = 0x800;
+constexpr uint32_t UNIT_POSE_SECOND = 0x1000;
+
 const SScriptRoutine UNIT_ROUTINES[] = {
+    {"N1092", NativeCallback<&SetIdleChoiceNative>()},
+    {"N1096", NativeCallback<&GestureByNameNative>()},
+    {"N1118", NativeCallback<&HasUnitFlagNative<UNIT_POSE_SECOND>>()},
+    {"N1121", NativeCallback<&HasUnitFlagNative<UNIT_POSE_HELD>>()},
+    {"N1267", NativeCallback<&GetDieCounterNative>()},
+    {"N1268", NativeCallback<&SetDieCounterNative>()},
+    {"N1423", NativeCallback<&GetScriptValueNative<&CUnitBase::GetScriptShort>>()},
+    {"N1424", NativeCallback<&SetScriptValueNative<&CUnitBase::SetScriptShort>>()},
+    {"N1512", NativeCallback<&GetScriptValueNative<&CUnitBase::GetScriptByte>>()},
+    {"N1513", NativeCallback<&SetScriptValueNative<&CUnitBase::SetScriptByte>>()},
+    {"N2322", NativeCallback<&GetAimedShotNative>()},
     {"N918", NativeCallback<&CreateObjectAt>()},
     {"N929", NativeCallback<&GetObjectAtMarker>()},
     {"N940", NativeCallback<&GetMarkerPosition>()},

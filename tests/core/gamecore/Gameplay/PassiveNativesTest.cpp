@@ -1,11 +1,16 @@
 // The passive objects' natives through a compiled unit: a gate's state as its motion bits tell it, an
-// artefact's use event and touch radius cut to their widths, a trap's activation bonuses, and a breakable
-// object broken by a hero.
+// artefact's use event and touch radius cut to their widths, a trap's activation bonuses, scripted
+// passive runs, a building's parts and gates, a teleport's switch and destination, locks, and a
+// breakable object broken by a hero.
 #include "core/gamecore/ZarnoC/NativeTestWorld.h"
 #include "gamecore/Gameplay/Artefact.h"
+#include "gamecore/Gameplay/Container.h"
 #include "gamecore/Gameplay/Gate.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/House.h"
 #include "gamecore/Gameplay/Passive.h"
+#include "gamecore/Gameplay/RollingStone.h"
+#include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/Trap.h"
 
 using namespace zctest;
@@ -15,10 +20,18 @@ class PassiveNatives : public CNativeTestWorld {
 protected:
     std::vector<int> Natives() const override
     {
-        return {1545, 1543, 1542, 1541, 1540, 1597, 1596, 1595, 1594, 1593, 1592, 1550, 1549, 1548, 1404};
+        return {1545, 1543, 1542, 1541, 1540, 1597, 1596, 1595, 1594, 1593, 1592, 1550, 1549, 1548, 1537, 1536,
+                1535, 1534, 1462, 1461, 1473, 1472, 1471, 1470, 1469, 1468, 1467, 1466, 1465, 1478, 1480, 1479, 1483,
+                1485, 2275, 2274, 2273, 1435, 1434, 1433, 1590, 1591, 1530, 1404};
     }
+    // A passive that opens by hand, a chest with a lock of level 3 and key bits 0x30, and a crate a hero can
+    // break.
     void AddTemplates(CParFileWriter& writer, int nGroup) const override
     {
+        AddObjectTemplate(writer, nGroup, "Shutter", CLASS_ID_PASSIVE, "Lamp.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, 40}, {PASSIVE_WORD_FLAGS, PASSIVE_SWITCHABLE}});
+        AddObjectTemplate(writer, nGroup, "StrongBox", CLASS_ID_CONTAINER, "Chest.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, 50}, {PASSIVE_WORD_FLAGS, PASSIVE_LOCKED}, {31, 3}, {32, 0x30}});
         AddObjectTemplate(writer, nGroup, "BreakableCrate", CLASS_ID_PASSIVE, "Crate.vdf",
                           {{PARAMS_WORD_MAX_HIT_POINTS, 20}, {PASSIVE_WORD_FLAGS, static_cast<int32_t>(PASSIVE_BREAKABLE)}});
     }
@@ -110,4 +123,117 @@ TEST_F(PassiveNatives, AHeroBreakingAnObjectIsHeldByItForTheTurnsGiven)
     EXPECT_EQ(pHero->GetSleepTurns(), 6);
     EXPECT_EQ(pHero->m_pAttachedObject.Get(), pCrate);
     pHero->ReleaseEntity(0);
+
+TEST_F(PassiveNatives, ScriptedRunsSetTheirRunModeAndAStateShowsAtOnce)
+{
+    CPassive* pCrate = Place<CPassive>("Crate", 1000, 1000);
+    ASSERT_NE(pCrate, nullptr);
+    const uint32_t nCrate = W(pCrate);
+    Native(1537, {nCrate, 0, 5});
+    EXPECT_EQ(pCrate->GetFlags() & (PASSIVE_STATE_ANIM_ONCE | PASSIVE_STATE_ANIM_LOOP), PASSIVE_STATE_ANIM_ONCE);
+    Native(1536, {nCrate, 2, 6});
+    EXPECT_EQ(pCrate->GetFlags() & (PASSIVE_STATE_ANIM_ONCE | PASSIVE_STATE_ANIM_LOOP), PASSIVE_STATE_ANIM_LOOP);
+    Native(1535, {nCrate});
+    EXPECT_FALSE(pCrate->HasFlag(PASSIVE_STATE_ANIM_LOOP));
+    Native(1534, {nCrate, 4});
+    EXPECT_EQ(pCrate->GetAnimFrom(), 4);
+    EXPECT_EQ(pCrate->GetAnimTo(), 4);
+    EXPECT_EQ(pCrate->GetAnimFrames(), 0) << "shown at once, nothing left to run";
+
+    // Only a passive whose params allow it opens by hand.
+    CPassive* pShutter = Place<CPassive>("Shutter", 1500, 1000);
+    ASSERT_NE(pShutter, nullptr);
+    EXPECT_EQ(Native(1461, {W(pShutter)}), 0);
+    Native(1462, {W(pShutter), 1});
+    EXPECT_EQ(Native(1461, {W(pShutter)}), 1);
+    Native(1462, {W(pShutter), 0});
+    EXPECT_EQ(Native(1461, {W(pShutter)}), 0);
+    Native(1462, {nCrate, 1});
+    EXPECT_EQ(Native(1461, {nCrate}), 0) << "a crate is not switchable";
+    EXPECT_FALSE(pCrate->HasFlag(PASSIVE_STATE_MANUAL_ON));
+}
+
+TEST_F(PassiveNatives, AHouseAnswersForTheUnitsInsideAndItsBuilding)
+{
+    CHouse* pHouse = Place<CHouse>("House", 1000, 1000);
+    CUnitBase* pInside = Place<CUnitBase>("Knight", 1000, 1000);
+    CUnitBase* pOutside = Place<CUnitBase>("Knight", 3000, 3000);
+    ASSERT_TRUE(pHouse && pInside && pOutside);
+    // A unit standing in a house holds a link to its building.
+    pInside->SetLinkedObject(pHouse);
+
+    EXPECT_EQ(Native(1473, {W(pInside)}), 1);
+    EXPECT_EQ(Native(1473, {W(pOutside)}), 0);
+    EXPECT_EQ(U(Native(1471, {W(pInside)})), W(pHouse));
+    EXPECT_EQ(Native(1472, {W(pInside), W(pHouse)}), 1);
+    EXPECT_EQ(Native(1472, {W(pOutside), W(pHouse)}), 0);
+    EXPECT_EQ(Native(1470, {W(pHouse)}), 0) << "a building of one house links to none";
+    EXPECT_EQ(U(Native(1469, {W(pHouse), 1})), W(pHouse)) << "or itself";
+    EXPECT_EQ(Native(1469, {W(pHouse), 0}), 0);
+    EXPECT_EQ(Native(1466, {W(pHouse)}), 0);
+    EXPECT_EQ(Native(1465, {W(pHouse), 0}), 0);
+    EXPECT_EQ(Native(1468, {W(pHouse)}), 0);
+    EXPECT_EQ(Native(1467, {W(pHouse), 0}), 0);
+    EXPECT_EQ(Native(1468, {W(pInside)}), 0) << "a unit is no house";
+    pInside->SetLinkedObject(nullptr);
+}
+
+TEST_F(PassiveNatives, ATeleportIsSwitchedAndTellsItsDestination)
+{
+    CTeleport* pGateway = Place<CTeleport>("Gateway", 1000, 1000);
+    CTeleport* pOther = Place<CTeleport>("Gateway", 3000, 1000);
+    ASSERT_TRUE(pGateway && pOther);
+    const uint32_t nGateway = W(pGateway);
+    Native(1478, {nGateway, 1});
+    EXPECT_TRUE(pGateway->HasFlag(TELEPORT_ON));
+    Native(1478, {nGateway, 0});
+    EXPECT_FALSE(pGateway->HasFlag(TELEPORT_ON));
+    EXPECT_EQ(Native(1483, {nGateway}), 0);
+    Native(1485, {nGateway, W(pOther)});
+    EXPECT_EQ(Native(1483, {nGateway}), 1);
+    Native(1485, {nGateway, nGateway});
+    EXPECT_EQ(Native(1483, {nGateway}), 0) << "itself is no destination";
+    pGateway->SetFlags(pGateway->GetFlags() | TELEPORT_PORTAL_OPEN);
+    EXPECT_EQ(Native(1480, {nGateway}), 1);
+    EXPECT_EQ(Native(1479, {nGateway}), 0);
+}
+
+TEST_F(PassiveNatives, LocksTellTheirLevelKeysAndState)
+{
+    CGate* pDoor = Place<CGate>("Door", 1000, 1000);
+    CContainer* pBox = Place<CContainer>("StrongBox", 2000, 1000);
+    const CStoreable* pCoin = Place("Coin", 2500, 1000);
+    ASSERT_TRUE(pDoor && pBox && pCoin);
+    EXPECT_EQ(Native(1433, {W(pDoor)}), 0);
+    Native(2275, {W(pDoor), 1});
+    EXPECT_TRUE(pDoor->IsLocked());
+    EXPECT_EQ(Native(1433, {W(pDoor)}), 1);
+    Native(2275, {W(pDoor), 0});
+    EXPECT_EQ(Native(1433, {W(pDoor)}), 0);
+    Native(2274, {W(pDoor), 1});
+    EXPECT_TRUE(pDoor->HasFlag(GATE_UNLOCKED));
+
+    EXPECT_EQ(Native(1433, {W(pBox)}), 1);
+    EXPECT_EQ(Native(1435, {W(pBox)}), 3);
+    EXPECT_EQ(Native(1434, {W(pBox)}), 0x30);
+    for (const int nIndex : {1433, 1434, 1435})
+        EXPECT_EQ(Native(nIndex, {W(pCoin)}), 0) << nIndex << ": a coin has no lock";
+}
+
+TEST_F(PassiveNatives, ASumOfGoldKeepsItsAmountAndAStoneIsSetGoing)
+{
+    const CStoreable* pPouch = Place("GoldPouch", 1000, 1000);
+    const CStoreable* pPotion = Place("HealingPotion", 1200, 1000);
+    ASSERT_TRUE(pPouch && pPotion);
+    Native(1591, {W(pPouch), 250});
+    EXPECT_EQ(Native(1590, {W(pPouch)}), 250);
+    Native(1591, {W(pPotion), 250});
+    EXPECT_EQ(Native(1590, {W(pPotion)}), 0) << "a potion carries no gold";
+
+    CRollingStone* pStone = Place<CRollingStone>("Boulder", 2000, 2000);
+    ASSERT_NE(pStone, nullptr);
+    Native(1530, {W(pPouch)});
+    EXPECT_FALSE(pStone->IsRolling());
+    Native(1530, {W(pStone)});
+    EXPECT_TRUE(pStone->IsRolling()) << "set going";
 }

@@ -49,7 +49,7 @@ protected:
     std::vector<int> Natives() const override
     {
         return {956, 955, 954, 952, 951, 943, 907, 945, 935, 933, 936, 939, 928, 926, 923, 934, 868, 867, 2276, 919,
-                870, 869, 883};
+                870, 869, 883, 927};
     }
     void SetUp() override
     {
@@ -133,6 +133,10 @@ TEST_F(LevelScriptNatives, MarkersKeepTheirOrderAndOnlyKnownNamesAreTouched)
     EXPECT_EQ(Native(939, {Level(), m_texts("Coin"), 3, Int(0), Int(1), Int(2), Int(3)}), 1);
     EXPECT_EQ(m_pInts[1], 1600);
     EXPECT_EQ(m_pInts[3], 0xFF) << "the direction keeps its low byte";
+    Native(927, {Level(), m_texts("Coin"), 3, 1700});
+    EXPECT_EQ(Native(939, {Level(), m_texts("Coin"), 3, Int(0), Int(1), Int(2), Int(3)}), 1);
+    EXPECT_EQ(m_pInts[0], 1700);
+    EXPECT_EQ(m_pInts[1], 1600) << "the script API passes no y: it stays";
 
     auto* pNumbers = new CScriptIntArray();
     pNumbers->Add(99);

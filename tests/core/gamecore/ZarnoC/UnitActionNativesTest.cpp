@@ -3,6 +3,7 @@
 #include "gamecore/ZarnoC/UnitActionNatives.h"
 
 #include "NativeTestWorld.h"
+#include "gamecore/Gameplay/Movement/UnitMoveActions.h"
 #include "enginecore/Misc/MemAlloc.h"
 
 #include <algorithm>
@@ -17,7 +18,8 @@ protected:
     {
         return {1192, 1191, 1190, 1166, 1164, 1163, 2310, 1132, 1129, 1109,
                 1107, 1104, 1101, 1094, 1087, 1177, 1175, 1156, 1193, 1169, 1137, 1128,
-                1148, 1149, 1150, 1151, 1152, 1098, 1170, 1297, 1296, 1295, 1300, 1301, 1302, 1288};
+                1148, 1149, 1150, 1151, 1152, 1098, 1170, 1297, 1296, 1295, 1300, 1301, 1302, 1288,
+                1306, 1307, 1308, 1309, 1310, 1311, 1312, 1321, 1315, 2272};
     }
     void SetUp() override
     {
@@ -194,4 +196,30 @@ TEST_F(UnitActionNatives, TheStateAnimationChoiceTakesZeroOrOneAndANegativeChoic
     EXPECT_EQ(m_pKnight->GetStateAnimation(), 2);
     Native(1288, {K, uint32_t(-4)});
     EXPECT_EQ(m_pKnight->GetStateAnimation(), nIdle);
+}
+
+TEST_F(UnitActionNatives, FlightActionsTakeALandedFlyerUpAndLeaveWalkersAlone)
+{
+    for (const int nIndex : {1308, 1312}) {
+        Native(nIndex, {W(m_pKnight)});
+        EXPECT_EQ(m_pKnight->GetMoveMode(), 0) << nIndex;
+        EXPECT_EQ(m_pKnight->GetActionState(), ACTION_STATE_IDLE) << nIndex << ": a walker does not fly";
+    }
+    CUnit* pBat = Place<CUnit>("Bat", 2000, 2000);
+    ASSERT_NE(pBat, nullptr);
+    CreateLocomotionController(*pBat, 0);
+    ASSERT_EQ(pBat->GetMoveMode(), 0) << "landed";
+    Native(1309, {W(pBat), 600, 64});
+    EXPECT_EQ(pBat->GetMoveMode(), 1) << "took off first";
+    EXPECT_EQ(pBat->GetActionState(), ACTION_STATE_FLIGHT);
+}
+
+TEST_F(UnitActionNatives, AStopEndsTheMoveAtOnce)
+{
+    const uint32_t nKnight = W(m_pKnight);
+    EXPECT_EQ(Native(2272, {nKnight, 3000, 1000, 0, 0}), 1) << "open ground is reachable";
+    Native(1321, {nKnight, 3000, 1000, 0});
+    ASSERT_EQ(m_pKnight->GetActionState(), ACTION_STATE_MOVE);
+    Native(1315, {nKnight});
+    EXPECT_EQ(m_pKnight->GetActionState(), ACTION_STATE_IDLE);
 }

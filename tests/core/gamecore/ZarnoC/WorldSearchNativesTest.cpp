@@ -15,7 +15,11 @@ using namespace zctest;
 namespace {
 class WorldSearchNatives : public CNativeTestWorld {
 protected:
-    std::vector<int> Natives() const override { return {898, 897, 896, 899, 911, 895, 900, 901, 902, 903, 904, 905}; }
+    std::vector<int> Natives() const override
+    {
+        return {898, 897, 896, 899, 911, 895, 900, 901, 902, 903, 904, 905, 914, 915, 2277, 2278, 2279, 909, 2288, 908};
+    }
+    CStoreable* Found(int32_t nWord) { return reinterpret_cast<CStoreable*>(static_cast<uintptr_t>(U(nWord))); }
     void TearDown() override
     {
         ClearSearchResults();
@@ -105,4 +109,51 @@ TEST_F(WorldSearchNatives, UnitsOfTheGivenPartiesAroundAPoint)
     parties->RemoveAll();
     parties->Add(0x1FFFFFFF);
     EXPECT_EQ(Native(903, {Level(), 1000, 1000, 4096, nParties}), 4) << "the wildcard meets every party";
+}
+
+TEST_F(WorldSearchNatives, TheNearestObjectOfAClassIsFoundWithoutTouchingTheFoundList)
+{
+    const CStoreable* pFar = Place("SpikeTrap", 1000, 1000);
+    const CStoreable* pNear = Place("SpikeTrap", 1300, 1000);
+    CStoreable* pDead = Place("Knight", 1200, 1200);
+    const CStoreable* pAlive = Place("Knight", 1500, 1200);
+    ASSERT_TRUE(pFar && pNear && pDead && pAlive);
+    pDead->SetFlags(pDead->GetFlags() & ~OBJECT_FLAG_ALIVE);
+
+    EXPECT_EQ(Found(Native(2278, {Level(), 1250, 1000, 500})), pNear);
+    EXPECT_EQ(Found(Native(2278, {Level(), 1000, 1000, 500})), pFar);
+    EXPECT_EQ(Native(2278, {Level(), 1150, 1000, 20}), 0) << "none within the radius";
+    EXPECT_EQ(Native(2277, {Level(), 1000, 1000, 2000}), 0) << "no teleport";
+    EXPECT_EQ(Found(Native(914, {Level(), 1200, 1200, 1000})), pAlive) << "the dead one is passed over";
+    EXPECT_EQ(Found(Native(915, {Level(), 1500, 1200})), pAlive);
+    EXPECT_EQ(Native(898, {Level()}), 0) << "the scripts' found list stays as it was";
+    EXPECT_EQ(Native(2279, {0, 1000, 1000, 500}), 0);
+}
+
+TEST_F(WorldSearchNatives, DeadBodiesGoWithinOrBeyondTheRadiusAndLootedOnesAsTheFlagsSay)
+{
+    auto body = [&](int32_t x, int32_t y, uint32_t nExtraFlags) {
+        CStoreable* pUnit = Place("Knight", x, y);
+        pUnit->SetFlags((pUnit->GetFlags() & ~OBJECT_FLAG_ALIVE) | nExtraFlags);
+        return pUnit;
+    };
+    const CStoreable* pNear = body(1000, 1000, 0);
+    const CStoreable* pFar = body(3500, 3500, 0);
+    const CStoreable* pKept = body(1100, 1000, 0x100);
+    const CStoreable* pLootFlagged = body(1000, 1100, 0x40000);
+    const CStoreable* pAlive = Place("Knight", 1100, 1100);
+    ASSERT_TRUE(pNear && pFar && pKept && pLootFlagged && pAlive);
+
+    Native(909, {Level(), 1000, 1000, 500, 1});
+    EXPECT_FALSE(pFar->HasFlag(OBJECT_FLAG_LINKED)) << "mode 1: beyond the radius";
+    EXPECT_TRUE(pNear->HasFlag(OBJECT_FLAG_LINKED));
+    Native(2288, {Level(), 1000, 1000, 500, 0, 0, 1});
+    EXPECT_TRUE(pNear->HasFlag(OBJECT_FLAG_LINKED)) << "the first flag decides for bodies without the loot flag";
+    EXPECT_FALSE(pLootFlagged->HasFlag(OBJECT_FLAG_LINKED)) << "the second flag lets a body with the loot flag go";
+    Native(908, {Level(), 1000, 1000, 500, 0, 0});
+    EXPECT_TRUE(pNear->HasFlag(OBJECT_FLAG_LINKED)) << "a null party array does nothing";
+    Native(909, {Level(), 1000, 1000, 500, 0});
+    EXPECT_FALSE(pNear->HasFlag(OBJECT_FLAG_LINKED));
+    EXPECT_TRUE(pKept->HasFlag(OBJECT_FLAG_LINKED)) << "a kept body stays";
+    EXPECT_TRUE(pAlive->HasFlag(OBJECT_FLAG_LINKED));
 }

@@ -10,7 +10,10 @@ using namespace zctest;
 namespace {
 class UnitNatives : public CNativeTestWorld {
 protected:
-    std::vector<int> Natives() const override { return {918, 1474}; }
+    std::vector<int> Natives() const override
+    {
+        return {918, 1474, 1513, 1512, 1424, 1423, 1268, 1267, 2322, 1118, 1121};
+    }
     void SetUp() override
     {
         CNativeTestWorld::SetUp();
@@ -83,4 +86,35 @@ TEST_F(UnitNatives, AUnitMountsARideableMountByScript)
     EXPECT_EQ(pKnight->GetMount(), nullptr) << "a knight is no mount";
     Native(1474, {W(pKnight), W(pHorse)});
     EXPECT_EQ(pKnight->GetMount(), pHorse);
+}
+
+TEST_F(UnitNatives, AUnitKeepsItsScriptValuesInTheirWidths)
+{
+    CUnitBase* pUnit = Place<CUnitBase>("Knight", 1000, 1000);
+    ASSERT_NE(pUnit, nullptr);
+    const uint32_t nUnit = W(pUnit);
+    EXPECT_EQ(Native(1512, {nUnit}), -1) << "a new unit's byte";
+    EXPECT_EQ(Native(1423, {nUnit}), -1) << "a new unit's 16-bit value";
+    const struct {
+        int nSet, nGet;
+        int32_t nValue, nRead;
+    } CASES[] = {
+        {1513, 1512, 300, 44}, {1513, 1512, -2, -2}, {1424, 1423, 70000, 4464},
+        {1424, 1423, -5, -5},  {1268, 1267, 12, 12}, {1268, 1267, -7, 0},
+    };
+    for (const auto& c : CASES) {
+        Native(c.nSet, {nUnit, U(c.nValue)});
+        EXPECT_EQ(Native(c.nGet, {nUnit}), c.nRead) << c.nSet << " " << c.nValue;
+    }
+    const CStoreable* pCrate = Place("Crate", 1500, 1000);
+    Native(1513, {W(pCrate), 5});
+    EXPECT_EQ(Native(1512, {W(pCrate)}), -1) << "a crate is no unit";
+
+    EXPECT_EQ(Native(2322, {nUnit}), 0);
+    pUnit->SetActionState(ACTION_STATE_AIMED_SHOT);
+    EXPECT_EQ(Native(2322, {nUnit}), 100) << "full aim while the shot is held";
+    pUnit->SetActionState(0);
+    pUnit->SetFlags(pUnit->GetFlags() | 0x800);
+    EXPECT_EQ(Native(1121, {nUnit}), 1);
+    EXPECT_EQ(Native(1118, {nUnit}), 0);
 }
