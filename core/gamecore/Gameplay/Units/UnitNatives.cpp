@@ -367,12 +367,6 @@ void SetIdleChoiceNative(uint32_t nUnit, int32_t nChoice)
         pUnit->SetStateAnim(static_cast<int8_t>(nChoice < 0 ? -1 : nChoice));
 }
 
-template <uint32_t Flag> int32_t HasUnitFlagNative(uint32_t nUnit)
-{
-    const CUnit* pUnit = FightingUnit(nUnit);
-    return pUnit && pUnit->HasFlag(Flag) ? 1 : 0;
-}
-
 // Full aim while the aimed shot is held.
 int32_t GetAimedShotNative(uint32_t nUnit)
 {
@@ -387,15 +381,9 @@ void GestureByNameNative(uint32_t nUnit, int32_t nGesture, int32_t nLoops, const
     GestureNative(nUnit, nGesture, nLoops, static_cast<int32_t>(nProp));
 }
 
-// Pose flags of the object word of units.
-constexpr uint32_t UNIT_POSE_HELD = 0x800;
-constexpr uint32_t UNIT_POSE_SECOND = 0x1000;
-
 const SScriptRoutine UNIT_ROUTINES[] = {
     {"N1092", NativeCallback<&SetIdleChoiceNative>()},
     {"N1096", NativeCallback<&GestureByNameNative>()},
-    {"N1118", NativeCallback<&HasUnitFlagNative<UNIT_POSE_SECOND>>()},
-    {"N1121", NativeCallback<&HasUnitFlagNative<UNIT_POSE_HELD>>()},
     {"N1267", NativeCallback<&GetDieCounterNative>()},
     {"N1268", NativeCallback<&SetDieCounterNative>()},
     {"N1423", NativeCallback<&GetScriptValueNative<&CUnitBase::GetScriptShort>>()},
