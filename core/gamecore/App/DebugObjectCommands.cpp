@@ -11,10 +11,6 @@
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/ScriptRuntime/NativeGuard.h"
 #include "gamecore/ScriptRuntime/NativeTable.h"
-#include "gamecore/ScriptRuntime/ScriptObject.h"
-#include "gamecore/ZarnoC/CampaignScriptObject.h"
-
-#include <iterator>
 
 namespace {
 
@@ -26,16 +22,6 @@ constexpr int NATIVE_SET_GATE_LOCKED = 2275;
 constexpr int NATIVE_SET_GATE_UNLOCKED = 2274;
 constexpr int NATIVE_SET_IDLE_CHOICE = 1092;
 constexpr int NATIVE_REMOVE_DEAD_UNITS = 2288;
-// The command every script object declares for a text.
-constexpr int SCRIPT_COMMAND_TEXT = 21;
-// What the rescue command tells the scripts.
-constexpr const char* RESCUE_TEXT = "rescue";
-
-const char* const OBJECT_COMMAND_NAMES[] = {
-    "Debug.ScriptText",    "Debug.TellScripts", "rescue",           "Debug.SetUnitValueA", "Debug.SetUnitValueB",
-    "Debug.SetPassiveState", "Debug.SetGateFlagA", "Debug.SetGateFlagB", "Debug.SetUnitModeByte",
-    "Debug.RemoveDeadUnits", nullptr,
-};
 
 // Calls a native on an object with one or two values, as a script would.
 void CallObjectNative(int nIndex, const CStoreable* pObject, int32_t a)
@@ -54,18 +40,11 @@ int CmdScriptText(const char* szText)
 {
     if (!IsDebugCommandGateOpen())
         return 0;
+    // A heap copy: scripts read the text in the guest arena.
+    const CSStringA strText(szText ? szText : "");
     if (CWorld* pLevel = GetCurrentLevel())
-        SendScriptText(*pLevel, szText);
+        pLevel->RaiseStringCommand(strText.GetText());
     return 1;
-}
-
-// The player's way out of a stuck place: the scripts of a running single-player game decide what it does.
-void CmdRescue()
-{
-    CWorld* pLevel = GetCurrentLevel();
-    if (!IsSinglePlayerGameRunning() || !pLevel)
-        return;
-    SendScriptText(*pLevel, RESCUE_TEXT);
 }
 
 // The 16-bit value of the pointed unit, else of the hero.
@@ -153,52 +132,34 @@ int CmdRemoveDeadUnits(const char* szText)
     return 1;
 }
 
-bool RegisterDebugObjectCommands()
+} // namespace
+
+std::vector<SConsoleDecl> DescribeDebugObjectCommands()
 {
     const SConsoleDecl scriptText =
-        ConsoleCommand(OBJECT_COMMAND_NAMES[0], CmdScriptText, "sends the text to the current level's scripts");
-    const SConsoleDecl decls[] = {
+        ConsoleCommand("Debug.ScriptText", CmdScriptText, "sends the text to the current level's scripts");
+    return {
         scriptText,
-        scriptText.Alias(OBJECT_COMMAND_NAMES[1]),
-        ConsoleCommand(OBJECT_COMMAND_NAMES[2], CmdRescue, "asks the scripts to free the hero from where it is stuck"),
-        ConsoleCommand(OBJECT_COMMAND_NAMES[3], CmdSetUnitValueA, "sets the 16-bit script value of the pointed unit or hero"),
-        ConsoleCommand(OBJECT_COMMAND_NAMES[4], CmdSetUnitValueB, "sets the script byte of the pointed unit"),
-        ConsoleCommand(OBJECT_COMMAND_NAMES[5], CmdSetPassiveState, "runs the pointed passive from one state to another"),
-        ConsoleCommand(OBJECT_COMMAND_NAMES[6], CmdSetGateFlagA, "locks or unlocks the pointed gate"),
-        ConsoleCommand(OBJECT_COMMAND_NAMES[7], CmdSetGateFlagB, "sets or clears the pointed gate's unlocked option"),
-        ConsoleCommand(OBJECT_COMMAND_NAMES[8], CmdSetUnitModeByte, "sets the idle choice of the pointed unit or hero"),
-        ConsoleCommand(OBJECT_COMMAND_NAMES[9], CmdRemoveDeadUnits, "removes dead units within or beyond a radius"),
+        scriptText.Alias("Debug.TellScripts"),
+        ConsoleCommand("Debug.SetUnitValueA", CmdSetUnitValueA,
+                       "sets the 16-bit script value of the pointed unit or hero"),
+        ConsoleCommand("Debug.SetUnitValueB", CmdSetUnitValueB, "sets the script byte of the pointed unit"),
+        ConsoleCommand("Debug.SetPassiveState", CmdSetPassiveState,
+                       "runs the pointed passive from one state to another"),
+        ConsoleCommand("Debug.SetGateFlagA", CmdSetGateFlagA, "locks or unlocks the pointed gate"),
+        ConsoleCommand("Debug.SetGateFlagB", CmdSetGateFlagB, "sets or clears the pointed gate's unlocked option"),
+        ConsoleCommand("Debug.SetUnitModeByte", CmdSetUnitModeByte, "sets the idle choice of the pointed unit or hero"),
+        ConsoleCommand("Debug.RemoveDeadUnits", CmdRemoveDeadUnits, "removes dead units within or beyond a radius"),
     };
-    return RegisterConsoleDecls(decls);
+}
+
+namespace {
+
+bool RegisterDebugObjectCommands()
+{
+    return RegisterConsoleDecls(DescribeDebugObjectCommands());
 }
 
 [[maybe_unused]] const bool s_bDebugObjectCommandsRegistered = RegisterDebugObjectCommands();
 
 } // namespace
-
-int SendScriptText(CWorld& level, const char* szText)
-{
-    // Scripts read the text from their own memory: a copy in the heap they see.
-    const CSStringA strText(szText ? szText : "");
-    const uint32_t nText = GuestWord(strText.GetText());
-    IScriptSession& session = GetScriptSession();
-    int nTaken = 0;
-    auto send = [&](CScriptObject* pObject) {
-        if (!pObject)
-            return;
-        // The command may end the script object: it lives until the call returns.
-        CScriptObjectHold hold(pObject);
-        nTaken += pObject->CallCommand(SCRIPT_COMMAND_TEXT, {nText}) != 0 ? 1 : 0;
-    };
-    send(session.GetCampaignScriptObject());
-    for (int i = 0; CWorldScriptObject* pObject = session.GetWorldScriptObject(level.GetLevelNumber(), i); ++i)
-        send(pObject);
-    for (int i = 0; i < session.GetGlobalScriptObjectCount(); ++i)
-        send(session.GetGlobalScriptObject(i));
-    return nTaken;
-}
-
-const char* const* GetDebugObjectCommandNames()
-{
-    return OBJECT_COMMAND_NAMES;
-}

@@ -62,10 +62,10 @@ protected:
 
 TEST_F(DebugObjectCommands, EveryCommandIsRegistered)
 {
-    int nCount = 0;
-    for (const char* const* p = GetDebugObjectCommandNames(); *p; ++p, ++nCount)
-        EXPECT_GE(GetConsole().FindCommand(*p), 0) << *p;
-    EXPECT_EQ(nCount, 10);
+    const std::vector<SConsoleDecl> decls = DescribeDebugObjectCommands();
+    for (const SConsoleDecl& decl : decls)
+        EXPECT_GE(GetConsole().FindCommand(decl.m_szName), 0) << decl.m_szName;
+    EXPECT_EQ(decls.size(), 9u);
 }
 
 TEST_F(DebugObjectCommands, TheHerosValueIsCutToSixteenBitsAndTheGateHolds)
@@ -116,9 +116,8 @@ TEST_F(ScriptTexts, AScriptTextReachesTheTextCommandOfEachScriptOfTheLevel)
     ASSERT_NE(GetGameScriptSession().CreateWorldScriptObject(*pLevel, "Scripts\\World.zco"), nullptr);
     TakeCodes();
 
-    EXPECT_EQ(SendScriptText(*pLevel, "rescue"), 1) << "one script of the level has the text command";
-    EXPECT_EQ(TextsHeard(), (std::vector<std::string>{"rescue"}));
+    const CSStringA strText("rescue");
+    pLevel->RaiseStringCommand(strText.GetText());
+    EXPECT_EQ(TextsHeard(), (std::vector<std::string>{"rescue"})) << "one script of the level has the text command";
     EXPECT_TRUE(TakeCodes().empty()) << "no event, the unit-leaving one least of all";
-    EXPECT_EQ(SendScriptText(*pLevel, nullptr), 1);
-    EXPECT_EQ(TextsHeard().back(), "");
 }
