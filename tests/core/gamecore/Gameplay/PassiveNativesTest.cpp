@@ -123,6 +123,7 @@ TEST_F(PassiveNatives, AHeroBreakingAnObjectIsHeldByItForTheTurnsGiven)
     EXPECT_EQ(pHero->GetSleepTurns(), 6);
     EXPECT_EQ(pHero->m_pAttachedObject.Get(), pCrate);
     pHero->ReleaseEntity(0);
+}
 
 TEST_F(PassiveNatives, ScriptedRunsSetTheirRunModeAndAStateShowsAtOnce)
 {
