@@ -10,6 +10,7 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
+#include "gamecore/Gameplay/Hero/LookFields.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
@@ -72,36 +73,6 @@ bool GameplayDataHasQuickSlots(uint32_t nVersion)
         return false;
     return true;
 }
-
-namespace {
-
-// The template (by name), body variant, look parts, look values and the two look lists, in the order a
-// snapshot and the new-character state share.
-template <class T> void StoreLookFields(CSArchive& archive, T& record)
-{
-    WriteUpdateIdAsName(record.m_nTemplateId, archive);
-    archive.WriteI32(record.m_nBodyVariant);
-    for (int32_t nValue : record.m_anLookParts)
-        archive.WriteI32(nValue);
-    for (int32_t nValue : record.m_anLookValues)
-        archive.WriteI32(nValue);
-    record.m_afLookA.Store(archive);
-    record.m_afLookB.Store(archive);
-}
-
-template <class T> void RestoreLookFields(CSArchive& archive, T& record)
-{
-    ReadUpdateIdByName(archive, record.m_nTemplateId);
-    archive.ReadI32(record.m_nBodyVariant);
-    for (int32_t& nValue : record.m_anLookParts)
-        archive.ReadI32(nValue);
-    for (int32_t& nValue : record.m_anLookValues)
-        archive.ReadI32(nValue);
-    record.m_afLookA.Load(archive);
-    record.m_afLookB.Load(archive);
-}
-
-} // namespace
 
 void CHeroGameplayData::Store(CSArchive& archive)
 {

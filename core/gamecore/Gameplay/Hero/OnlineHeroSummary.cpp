@@ -6,6 +6,7 @@
 #include "enginecore/StdLib/Archive.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroCharacterRecord.h"
+#include "gamecore/Gameplay/Hero/LookFields.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Session/ParamFile.h"
 
@@ -51,14 +52,7 @@ int ReadOnlineHeroSummary(SHeroCharacterRecord& record, CSArchive& archive)
 {
     CHeroGameplayData& data = record.m_Data;
     data = CHeroGameplayData();
-    ReadUpdateIdByName(archive, data.m_nTemplateId);
-    archive.ReadI32(data.m_nBodyVariant);
-    for (int32_t& nValue : data.m_anLookParts)
-        archive.ReadI32(nValue);
-    for (int32_t& nValue : data.m_anLookValues)
-        archive.ReadI32(nValue);
-    data.m_afLookA.Load(archive);
-    data.m_afLookB.Load(archive);
+    RestoreLookFields(archive, data);
     int32_t nLevel = 0, nFraction = 0;
     archive.ReadI32(nLevel);
     archive.ReadI32(data.m_Stats.m_nExperience);
