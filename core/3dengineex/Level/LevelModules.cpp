@@ -85,6 +85,7 @@ public:
     bool HasLevelManager() override { return GetLevelManager() != nullptr; }
     void TerrainUpdateNodes(c_LEVEL_TERRAIN* pTerrain) override { pTerrain->UpdateNodes(); }
     void TerrainWorkerUpdate(c_LEVEL_TERRAIN* pTerrain, int bWater) override { pTerrain->WorkerUpdate(bWater); }
+    void TerrainFrameUpdate(c_LEVEL_TERRAIN* pTerrain) override { pTerrain->FrameUpdate(); }
     bool IsTerrainNodeVisible(const STerrainNode* pNode, const c_MATRIX& mViewProjection) override
     {
         return static_cast<const c_LEVEL_TERRAIN_NODE_BIG*>(pNode)->IsVisible(mViewProjection);

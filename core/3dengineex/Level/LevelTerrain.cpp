@@ -70,6 +70,7 @@ c_LEVEL_TERRAIN::~c_LEVEL_TERRAIN()
 {
     WaitUntilReady();
     ReleaseTextures();
+    ReleaseStampMeshes();
     DeleteNodes();
     s_arrTerrains.erase(std::find(s_arrTerrains.begin(), s_arrTerrains.end(), this));
     DestroyDistantLands(*this);

@@ -23,6 +23,7 @@
 
 class c_D3DTEXTURE;
 class c_DISTANT_LAND;
+class c_OBJECT;
 
 // The per-cell record.
 struct STerrainCell {
@@ -128,14 +129,21 @@ public:
     bool BakeWaterMask() const;
 
     // The whole terrain from straight above, water blue and lava red over it, scaled into the texture
-    // (A8R8G8B8 or X8R8G8B8) (TerrainToTexture.cpp).
-    void RenderToTexture(c_D3DTEXTURE* pDestination);
+    // (A8R8G8B8 or X8R8G8B8) (TerrainToTexture.cpp). False (reported, unless the destination is missing)
+    // when the picture could not be drawn or read back.
+    bool RenderToTexture(c_D3DTEXTURE* pDestination);
+    // The same picture in a square of the map render size, written as a BMP file at the host path; false
+    // (reported) when it could not be drawn or written.
+    bool SavePicture(const char* szPath);
 
     // ---- frame and device (TerrainFrame.cpp) ----
     // Rebuilds dirty large nodes and lets unused leases expire (render worker, under the lock).
     void UpdateNodes();
     // Hands the visible big nodes to the renderer (render worker, under the lock).
     void WorkerUpdate(int bWithWater);
+    // Adds the stamp instances of the cells in reach of the frame camera to the stamp meshes (frame
+    // commit, no lock: reads boxes and weights, writes only the meshes' instance lists).
+    void FrameUpdate();
     // Drops textures, nodes and shared buffers (level manager shutdown); RestoreResources rebuilds them.
     void ReleaseResources();
     void RestoreResources();
@@ -167,6 +175,9 @@ public:
     STerrainOverlay m_overlay;
     // Billboards standing on the distant land.
     SDistantObjectList m_distantObjects;
+    // The stamp slots: each a shared mesh of the mesh manager (null while empty, or while no mesh manager
+    // runs: the names stay) and its name.
+    c_OBJECT* m_apStampMeshes[16] = {};
     CSStringA m_astrStampNames[16];
 
 private:
@@ -176,6 +187,8 @@ private:
     void BuildNameLists(const CSStringA* pNames, int nNames);
     void LoadTextures();
     void ReleaseTextures();
+    // Each stamp mesh loses the slot's use; the names stay.
+    void ReleaseStampMeshes();
     void CreateNodes();
     void DeleteNodes();
     void ClearCells();

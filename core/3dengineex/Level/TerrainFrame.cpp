@@ -109,10 +109,41 @@ void c_LEVEL_TERRAIN::WorkerUpdate(int bWithWater)
         WaitUntilReady();
 }
 
+void c_LEVEL_TERRAIN::FrameUpdate()
+{
+    c_RENDERER* pRenderer = GetRenderer();
+    if (!pRenderer) {
+        REPORT_ERROR("No renderer for the terrain's stamps !");
+        return;
+    }
+    if (!pRenderer->GetFrameCamera())
+        return;
+    const c_MATRIX mViewProj = pRenderer->GetCameraViewProjMatrix();
+    const c_VECTOR vCamera = pRenderer->GetCameraPosition();
+    if (m_bStampsChanged) {
+        m_bStampsChanged = 0;
+        for (c_LEVEL_TERRAIN_NODE_LARGE* pLarge : m_arrLargeNodes)
+            pLarge->UpdateHasStamps();
+    }
+    for (c_LEVEL_TERRAIN_NODE_LARGE* pLarge : m_arrLargeNodes) {
+        if (!pLarge->IsStampVisible(mViewProj, vCamera))
+            continue;
+        for (c_LEVEL_TERRAIN_NODE_BIG& big : pLarge->m_arrBig) {
+            if (!big.IsUsed() || !big.IsStampVisible(mViewProj, vCamera))
+                continue;
+            for (c_LEVEL_TERRAIN_NODE_SMALL& small : big.m_arrSmall) {
+                if (small.IsUsed() && small.IsStampVisible(mViewProj, vCamera))
+                    small.BuildStampInstances(vCamera);
+            }
+        }
+    }
+}
+
 void c_LEVEL_TERRAIN::ReleaseResources()
 {
     WaitUntilReady();
     ReleaseTextures();
+    ReleaseStampMeshes();
     DeleteNodes();
     DestroyDistantLands(*this);
 }

@@ -3,7 +3,9 @@
 #include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainSettings.h"
+#include "3dengineex/MeshManager/Object.h"
 #include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/Matrix.h"
 
 #include <Imath/half.h>
 #include <algorithm>
@@ -17,6 +19,12 @@ STerrainRandomRecord s_arrRandom[TABLE_SIZE * TABLE_SIZE];
 
 const int GRASS_DX[8] = {0, 10, 7, 30, 21, 11, 13, 17};
 const int GRASS_DY[8] = {0, 17, 8, 21, 15, 18, 19, 12};
+const int STAMP_DX[16] = {0, 10, 7, 30, 21, 11, 13, 17, 0, 17, 8, 21, 14, 18, 19, 12};
+const int STAMP_DY[16] = {0, 17, 8, 21, 15, 18, 19, 12, 3, 10, 5, 30, 21, 11, 1, 17};
+// Weights below this place nothing.
+constexpr float STAMP_MIN_WEIGHT = 0.0001f;
+// Stamp sizes vary by up to a third either way.
+constexpr float STAMP_SCALE_VARIATION = 0.33f;
 
 uint16_t Half(float f)
 {
@@ -37,6 +45,19 @@ float SlopeLight(const c_LEVEL_TERRAIN& terrain, int sx, int sy, const c_VECTOR&
                   (SampleHeight(terrain, sx, sy - 4) - SampleHeight(terrain, sx, sy + 4)) * fSlope, 1.0f};
     const float fInv = 1.0f / std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
     return std::max((n[0] * vSun.x + n[1] * vSun.y + n[2] * vSun.z) * fInv, 0.0f);
+}
+
+// The density factor of a cell at the camera's distance: 1 up to the near distance, 0 from the far
+// distance plus one unit on.
+float DistanceFade(const c_LEVEL_TERRAIN_NODE_SMALL& node, const c_VECTOR& vCamera, float fNear, float fFar)
+{
+    const SBoundingBox box = node.GetWorldBox();
+    const float dx = (box.vMin.x + box.vMax.x) * 0.5f - vCamera.x;
+    const float dy = (box.vMin.y + box.vMax.y) * 0.5f - vCamera.y;
+    const float dz = (box.vMin.z + box.vMax.z) * 0.5f - vCamera.z;
+    const float fRange = std::max(fFar - fNear, 0.0f) + 1.0f;
+    const float t = std::min((std::sqrt(dx * dx + dy * dy + dz * dz) - fNear) / fRange, 1.0f);
+    return std::min(1.0f - t, 1.0f);
 }
 
 uint32_t ColourWord(const c_VECTOR& v)
@@ -73,13 +94,7 @@ int BuildGrassBlades(const c_LEVEL_TERRAIN_NODE_SMALL& node, SGrassVertex* pOut,
     const c_LEVEL_TERRAIN& terrain = *node.m_pTerrain;
     const STerrainSettings& settings = TerrainSettings();
 
-    const SBoundingBox box = node.GetWorldBox();
-    const float dx = (box.vMin.x + box.vMax.x) * 0.5f - vCamera.x;
-    const float dy = (box.vMin.y + box.vMax.y) * 0.5f - vCamera.y;
-    const float dz = (box.vMin.z + box.vMax.z) * 0.5f - vCamera.z;
-    const float fRange = std::max(settings.GrassFar - settings.GrassNear, 0.0f) + 1.0f;
-    const float t = std::min((std::sqrt(dx * dx + dy * dy + dz * dz) - settings.GrassNear) / fRange, 1.0f);
-    fDensity *= std::min(1.0f - t, 1.0f);
+    fDensity *= DistanceFade(node, vCamera, settings.GrassNear, settings.GrassFar);
 
     uint32_t nFume = 0;
     uint16_t arrWaterFog[4] = {};
@@ -129,4 +144,40 @@ int BuildGrassBlades(const c_LEVEL_TERRAIN_NODE_SMALL& node, SGrassVertex* pOut,
     }
     std::memcpy(static_cast<void*>(pOut), s_arrScratch, sizeof(SGrassVertex) * size_t(nVertices));
     return nVertices;
+}
+
+void c_LEVEL_TERRAIN_NODE_SMALL::BuildStampInstances(const c_VECTOR& vCamera) const
+{
+    STerrainSettings& settings = TerrainSettings();
+    if (settings.StampsPerSample <= 0)
+        return;
+    // The offset tables hold 16 places per sample.
+    settings.StampsPerSample = std::min(settings.StampsPerSample, 16);
+    const float fFade = DistanceFade(*this, vCamera, settings.StampNear, settings.StampFar);
+    const c_MATRIX& mWorld = m_pTerrain->m_mWorld;
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            for (int s = 0; s < 16; ++s) {
+                const float fWeight = m_afStampWeights[s] * fFade;
+                c_OBJECT* pMesh = m_pTerrain->m_apStampMeshes[s];
+                if (fWeight < STAMP_MIN_WEIGHT || !pMesh)
+                    continue;
+                for (int k = 0; k < settings.StampsPerSample; ++k) {
+                    const STerrainRandomRecord& rec =
+                        GetTerrainRandomRecord(STAMP_DX[k] + j + 4 * m_nCol, STAMP_DY[k] + i + 4 * m_nRow);
+                    if (!(fWeight > rec.z * 0.5f + 0.5f))
+                        continue;
+                    const float x = 10.0f * float(4 * m_nCol + j) + rec.x * settings.StampSpread;
+                    const float y = 10.0f * float(4 * m_nRow + i) + rec.y * settings.StampSpread;
+                    const float fScale = (float(rec.w) / 32767.0f - 0.5f) * 2.0f * STAMP_SCALE_VARIATION + 1.0f;
+                    c_MATRIX mInstance = IDENTITY_MATRIX;
+                    mInstance.m[0][0] = mInstance.m[1][1] = mInstance.m[2][2] = fScale;
+                    mInstance.m[3][0] = x + mWorld.m[3][0];
+                    mInstance.m[3][1] = y + mWorld.m[3][1];
+                    mInstance.m[3][2] = m_pTerrain->GetHeightBilinear(x, y) + mWorld.m[3][2];
+                    pMesh->RenderStamp(mInstance);
+                }
+            }
+        }
+    }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Grass blades of the cells, generated each frame they are drawn and never stored: camera-facing quads
 // placed pseudo-randomly but repeatably from one shared table of random records, so a cell looks the
-// same every frame, with a density that fades out with camera distance.
+// same every frame, with a density that fades out with camera distance. The cells' stamp instances
+// (c_LEVEL_TERRAIN_NODE_SMALL::BuildStampInstances) are placed from the same table.
 //
 // Threads: the table is filled once on the main thread (first terrain); generation runs in the frame
 // commit. Nothing here touches the game's shared generator.

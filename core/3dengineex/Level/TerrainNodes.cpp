@@ -25,6 +25,25 @@ STerrainSettings& TerrainSettings()
 namespace {
 
 constexpr int GRID = 7;
+// How far around a node's box its stamp meshes may reach.
+constexpr float STAMP_BOX_MARGIN = 50.0f;
+
+// The stamp test of every node level: the box grown by the stamp margin lies in view and within the stamp
+// far distance of the camera.
+bool IsStampBoxVisible(const SBoundingBox& box, const c_MATRIX& mViewProj, const c_VECTOR& vCamera)
+{
+    if (!ClipTestBoxExpanded(IDENTITY_MATRIX, mViewProj, box, STAMP_BOX_MARGIN))
+        return false;
+    const auto axis = [](float p, float lo, float hi) {
+        const float d = p < lo - STAMP_BOX_MARGIN ? lo - STAMP_BOX_MARGIN - p
+                                                  : (p > hi + STAMP_BOX_MARGIN ? p - hi - STAMP_BOX_MARGIN : 0.0f);
+        return d * d;
+    };
+    const float fFar = TerrainSettings().StampFar;
+    return axis(vCamera.x, box.vMin.x, box.vMax.x) + axis(vCamera.y, box.vMin.y, box.vMax.y) +
+               axis(vCamera.z, box.vMin.z, box.vMax.z) <=
+           fFar * fFar;
+}
 
 struct SVec3 {
     float x, y, z;
@@ -496,6 +515,12 @@ void c_LEVEL_TERRAIN_NODE_SMALL::UpdateHasStamps()
                                [](float f) { return f != 0.0f; }) ? 1 : 0;
 }
 
+bool c_LEVEL_TERRAIN_NODE_SMALL::IsStampVisible(const c_MATRIX& mViewProj, const c_VECTOR& vCamera)
+{
+    UpdateHasStamps();
+    return m_nHasStamps == 1 && IsStampBoxVisible(GetWorldBox(), mViewProj, vCamera);
+}
+
 // ---- big node ----
 
 void c_LEVEL_TERRAIN_NODE_BIG::Init(int nBigX, int nBigY, c_LEVEL_TERRAIN* pTerrain, c_LEVEL_TERRAIN_NODE_LARGE* pLarge)
@@ -597,6 +622,12 @@ bool c_LEVEL_TERRAIN_NODE_BIG::IsVisibleExpanded(const c_MATRIX& mViewProj, floa
     SBoundingBox box = GetWorldBox();
     box.vMax.z = std::max(box.vMax.z, m_fWaterTop);
     return ClipTestBoxExpanded(IDENTITY_MATRIX, mViewProj, box, fMargin) != 0;
+}
+
+bool c_LEVEL_TERRAIN_NODE_BIG::IsStampVisible(const c_MATRIX& mViewProj, const c_VECTOR& vCamera)
+{
+    UpdateHasStamps();
+    return m_nHasStamps == 1 && IsStampBoxVisible(GetWorldBox(), mViewProj, vCamera);
 }
 
 void c_LEVEL_TERRAIN_NODE_BIG::FillWaterFume(c_VECTOR* pColours, c_VECTOR* pFactors) const
@@ -717,4 +748,11 @@ bool c_LEVEL_TERRAIN_NODE_LARGE::IsVisible(const c_MATRIX& mViewProj) const
     SBoundingBox box = Translated(m_vBoxMin, m_vBoxMax, m_pTerrain->m_mWorld);
     box.vMax.z = std::max(box.vMax.z, m_fWaterTop);
     return ClipTestBoxExpanded(IDENTITY_MATRIX, mViewProj, box, EngineSettings().m_fTerrainMargin) != 0;
+}
+
+bool c_LEVEL_TERRAIN_NODE_LARGE::IsStampVisible(const c_MATRIX& mViewProj, const c_VECTOR& vCamera)
+{
+    UpdateHasStamps();
+    return m_nHasStamps == 1 &&
+           IsStampBoxVisible(Translated(m_vBoxMin, m_vBoxMax, m_pTerrain->m_mWorld), mViewProj, vCamera);
 }

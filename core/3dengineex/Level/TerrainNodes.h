@@ -80,6 +80,12 @@ public:
     void ClearStampWeight(int nIndex);
     void ClearStampWeights();
     void UpdateHasStamps();
+    // The cell has stamps (resolving an unknown state) and its box grown by 50 is in view and within the
+    // stamp far distance of the camera.
+    bool IsStampVisible(const c_MATRIX& mViewProj, const c_VECTOR& vCamera);
+    // Hands the cell's stamp instances for a camera at vCamera to the terrain's stamp meshes (weights
+    // faded out between the stamp near and far distances).
+    void BuildStampInstances(const c_VECTOR& vCamera) const;
 
     // The node box in world units (translated by the terrain origin).
     SBoundingBox GetWorldBox() const;
@@ -151,6 +157,8 @@ public:
     // Frustum test of the world box grown by fMargin (the top first raised to the water top).
     bool IsVisibleExpanded(const c_MATRIX& mViewProj, float fMargin) const;
     bool IsVisible(const c_MATRIX& mViewProj) const;
+    // The cell stamp test on the big node's box.
+    bool IsStampVisible(const c_MATRIX& mViewProj, const c_VECTOR& vCamera);
     // The water-fume values of the 16 cells in slot order.
     void FillWaterFume(c_VECTOR* pColours, c_VECTOR* pFactors) const;
     bool IsUsed() const { return m_pTerrain != nullptr; }
@@ -182,6 +190,8 @@ public:
     void UpdateHasStamps();
     // Frustum test of the box grown by the terrain node margin, the top raised to the water top.
     bool IsVisible(const c_MATRIX& mViewProj) const;
+    // The cell stamp test on the large node's box.
+    bool IsStampVisible(const c_MATRIX& mViewProj, const c_VECTOR& vCamera);
 
     STerrainVertexSlot* m_pLease = nullptr;
     c_LEVEL_TERRAIN* m_pTerrain = nullptr;

@@ -18,6 +18,12 @@ struct STerrainSettings {
     int GrassVariantThreshold = 0;
     float GrassTileU = 4.0f;
     float GrassTileV = 4.0f;
+    // Stamp instances: near and far fade distances, spread, and instances tried per sample and stamp
+    // (at most 16, the length of the stamp offset tables).
+    float StampNear = 50.0f;
+    float StampFar = 500.0f;
+    float StampSpread = 10.0f;
+    int StampsPerSample = 4;
     int TerrainQuality = 0;
     // Main-pass detail band: start, end, third value.
     float DetailBandStart = 200.0f;

@@ -4,6 +4,8 @@
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainRender.h"
 #include "3dengineex/Level/TerrainSettings.h"
+#include "3dengineex/MeshManager/MeshManager.h"
+#include "3dengineex/MeshManager/Object.h"
 #include "enginecore/Misc/ErrorReport.h"
 
 #include <cstdio>
@@ -84,15 +86,36 @@ c_D3DTEXTURE* c_LEVEL_TERRAIN::GetTextureOrNull(int nIndex) const
     return nIndex >= 0 && size_t(nIndex) < m_arrTextures.size() ? m_arrTextures[size_t(nIndex)] : nullptr;
 }
 
-// Stamp meshes are drawn by the mesh manager; the terrain keeps the names of its 16 slots and the
-// weights of each cell.
+namespace {
+
+// A slot's mesh gives its use back. Once the mesh manager is gone it has freed every mesh itself.
+void DropStampMesh(c_OBJECT*& pMesh)
+{
+    if (pMesh && c_MESH_MANAGER::IsRunning())
+        pMesh->Release();
+    pMesh = nullptr;
+}
+
+} // namespace
+
+// Stamp meshes are shared with the mesh manager; the terrain keeps its 16 slots and the weights of each
+// cell. Without a running mesh manager (tools, tests) a slot keeps only its name.
 void c_LEVEL_TERRAIN::SetStampMesh(int nSlot, const char* szName)
 {
     if (nSlot < 0 || nSlot > 15) {
-        REPORT_ERROR(nullptr);
+        REPORT_ERROR("Stamp slot %i is not 0 to 15 !", nSlot);
         return;
     }
+    DropStampMesh(m_apStampMeshes[nSlot]);
     m_astrStampNames[nSlot] = szName ? szName : "";
+    if (!m_astrStampNames[nSlot].IsEmpty() && c_MESH_MANAGER::IsRunning())
+        m_apStampMeshes[nSlot] = c_MESH_MANAGER::GetObject(m_astrStampNames[nSlot].GetText());
+}
+
+void c_LEVEL_TERRAIN::ReleaseStampMeshes()
+{
+    for (c_OBJECT*& pMesh : m_apStampMeshes)
+        DropStampMesh(pMesh);
 }
 
 void c_LEVEL_TERRAIN::ClearStampMesh(int nSlot)
@@ -104,6 +127,7 @@ void c_LEVEL_TERRAIN::ClearStampMesh(int nSlot)
     if (m_astrStampNames[nSlot].IsEmpty())
         return;
     m_bStampsChanged = 1;
+    DropStampMesh(m_apStampMeshes[nSlot]);
     m_astrStampNames[nSlot] = "";
     for (c_LEVEL_TERRAIN_NODE_SMALL* pNode : m_arrCellNodes) {
         if (pNode)

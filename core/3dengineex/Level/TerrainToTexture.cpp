@@ -5,6 +5,7 @@
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/DefaultRenderStates.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/D3DInterface/TextureFile.h"
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainBuffers.h"
 #include "3dengineex/Level/TerrainSurfaces.h"
@@ -244,19 +245,20 @@ void ReloadTerrainToTexture()
     s_state.nRefs = nSaved;
 }
 
-void c_LEVEL_TERRAIN::RenderToTexture(c_D3DTEXTURE* pDestination)
+bool c_LEVEL_TERRAIN::RenderToTexture(c_D3DTEXTURE* pDestination)
 {
     if (!pDestination || !pDestination->m_pTexture)
-        return;
+        return false;
     if (s_state.nRefs <= 0 || !GetD3DInterface() || !SetUp()) {
         REPORT_ERROR(nullptr);
-        return;
+        return false;
     }
     if (IsDeviceLost()) {
         REPORT_ERROR("Device is lost !");
-        return;
+        return false;
     }
     c_D3DINTERFACE& owner = *GetD3DInterface();
+    bool bDrawn = false;
     {
         CCriticalSectionLock lock(m_csLock);
         UpdateNodes();
@@ -281,10 +283,27 @@ void c_LEVEL_TERRAIN::RenderToTexture(c_D3DTEXTURE* pDestination)
                                     2.0f / (float(m_nSamplesY) * UNITS_PER_SAMPLE), 0.0f, 0.0f};
                 DrawTerrainLayers(*this, vBox);
                 DrawTerrainWater(*this, vBox, nSize <= SMALL_MAP ? 1 : 0);
+                bDrawn = true;
             }
         }
         if (bOwnScene)
             owner.EndScene();
     }
-    CopyScaled(*pDestination);
+    return CopyScaled(*pDestination) && bDrawn;
+}
+
+bool c_LEVEL_TERRAIN::SavePicture(const char* szPath)
+{
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    const int nSide = EngineSettings().m_nMapRenderSize;
+    c_D3DTEXTURE* pPicture =
+        pInterface && nSide > 0 ? pInterface->CreateRenderTarget(nSide, nSide, GFXFMT_A8R8G8B8, 1, 0) : nullptr;
+    CGfxSurface* pSurface = pPicture && pPicture->m_pTexture ? pPicture->m_pTexture->Level(0) : nullptr;
+    const bool bSaved =
+        szPath && pSurface && RenderToTexture(pPicture) && SaveSurfaceToFile(szPath, IMAGE_FILE_BMP, *pSurface);
+    if (pPicture)
+        pInterface->ReleaseTexture(pPicture, 0);
+    if (!bSaved)
+        REPORT_ERROR("Terrain picture %s not saved", szPath ? szPath : "(no path)");
+    return bSaved;
 }

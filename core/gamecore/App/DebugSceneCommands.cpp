@@ -1,8 +1,12 @@
 #include "gamecore/App/DebugSceneCommands.h"
 
+#include "3dengineex/Level/LevelTerrain.h"
 #include "enginecore/Misc/ConsoleDecl.h"
+#include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/ResourceSystem/VfsPath.h"
 #include "gamecore/App/CommandArguments.h"
 #include "gamecore/App/DebugCommandTargets.h"
+#include "gamecore/App/GameStartup.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/Character/UnitRagDoll.h"
@@ -22,8 +26,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <initializer_list>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -267,7 +273,57 @@ int CmdSetLevelEdgeLowX(const char* szText)
     return SetLevelEdgeMargins("Debug.SetLevelEdgeLowX", szText, {&SEdgeBand::nLeft});
 }
 
+// The host path of a level's terrain picture under szFolder; empty for a level file name that would leave
+// the folder (level names come from data and saves).
+std::string TerrainPicturePath(const char* szFolder, const char* szLevelFile)
+{
+    if (!IsSafeRelativeName(szLevelFile))
+        return std::string();
+    std::string strName = ToHostPath(szLevelFile).GetText();
+    const size_t nDot = strName.rfind('.');
+    const size_t nSlash = strName.rfind('/');
+    if (nDot != std::string::npos && (nSlash == std::string::npos || nDot > nSlash))
+        strName.resize(nDot);
+    return (std::filesystem::path(szFolder) / (strName + ".bmp")).string();
+}
+
+// The picture goes to the debug folder only: the data folder is never written.
+int CmdSaveTerrainPicture()
+{
+    if (!IsDebugCommandGateOpen())
+        return 0;
+    const char* szFolder = GetDebugFolder();
+    if (!szFolder || !*szFolder) {
+        REPORT_ERROR("No debug folder for the terrain picture !");
+        return 0;
+    }
+    const CWorld* pLevel = GetCurrentLevel();
+    return pLevel && SaveLevelTerrainPicture(*pLevel, szFolder) ? 1 : 0;
+}
+
 } // namespace
+
+bool SaveLevelTerrainPicture(const CWorld& level, const char* szFolder)
+{
+    const std::string strPath =
+        szFolder && *szFolder ? TerrainPicturePath(szFolder, level.GetFileName().GetText()) : "";
+    if (strPath.empty()) {
+        REPORT_ERROR("No terrain picture of level %s: no folder, or its name leaves it", level.GetFileName().GetText());
+        return false;
+    }
+    c_LEVEL_TERRAIN* pTerrain = level.GetLevelTerrain();
+    if (!pTerrain) {
+        REPORT_ERROR("No terrain picture of level %s: it has no terrain", level.GetFileName().GetText());
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(strPath).parent_path(), error);
+    if (error) {
+        REPORT_ERROR("No terrain picture of level %s: %s", level.GetFileName().GetText(), error.message().c_str());
+        return false;
+    }
+    return pTerrain->SavePicture(strPath.c_str());
+}
 
 std::vector<SConsoleDecl> DescribeDebugSceneCommands()
 {
@@ -306,6 +362,8 @@ std::vector<SConsoleDecl> DescribeDebugSceneCommands()
                        "the edge margins of the current level's high x side (negative: default)"),
         ConsoleCommand("Debug.SetLevelEdgeLowX", CmdSetLevelEdgeLowX,
                        "the edge margins of the current level's low x side (negative: default)"),
+        ConsoleCommand("Debug.SaveTerrainPicture", CmdSaveTerrainPicture,
+                       "writes the current level's terrain seen from above as a BMP picture to the debug folder"),
     };
 }
 

@@ -127,7 +127,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Debug.SetSoundEnvironment", "Debug.AddPlayerMapSign", "Debug.SetCamera", "Debug.SetCameraEx",
     "Debug.CreateObject", "Debug.IssueCommand142", "Debug.SetUnitFlag2000", "Debug.SetStateAnimation",
     "Debug.OperateGate", "Debug.RagDollUnit", "Debug.SetLevelEdges", "Debug.SetLevelEdgeLowY",
-    "Debug.SetLevelEdgeHighY", "Debug.SetLevelEdgeHighX", "Debug.SetLevelEdgeLowX",
+    "Debug.SetLevelEdgeHighY", "Debug.SetLevelEdgeHighX", "Debug.SetLevelEdgeLowX", "Debug.SaveTerrainPicture",
     "Debug.ScriptText", "Debug.TellScripts", "Debug.SetUnitValueA", "Debug.SetUnitValueB",
     "Debug.SetPassiveState", "Debug.SetGateFlagA", "Debug.SetGateFlagB", "Debug.SetUnitModeByte",
     "Debug.RemoveDeadUnits",

@@ -7,9 +7,12 @@
 
 #include "3dengineex/D3DInterface/D3DEffects.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
+#include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/Level/TerrainSurfaces.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 namespace {
@@ -56,7 +59,7 @@ protected:
     int DrawsOfPicture(c_LEVEL_TERRAIN& terrain, c_D3DTEXTURE* pDestination)
     {
         m_pDevice->ClearCalls();
-        terrain.RenderToTexture(pDestination);
+        EXPECT_TRUE(terrain.RenderToTexture(pDestination));
         return m_pDevice->CountCalls(EGfxCall::DrawIndexedPrimitive);
     }
 
@@ -105,7 +108,28 @@ TEST_F(TerrainToTextureTest, ADestinationOfAnotherFormatIsRefused)
     const auto pTerrain = m_tables.Make();
     c_D3DTEXTURE* pDestination = m_pInterface->CreateRenderTarget(16, 16, GFXFMT_R5G6B5, 0, 0);
     ASSERT_TRUE(pDestination && pDestination->m_pTexture);
-    pTerrain->RenderToTexture(pDestination);
+    EXPECT_FALSE(pTerrain->RenderToTexture(pDestination));
     EXPECT_GT(m_errors.Count(), 0u);
     m_pInterface->ReleaseTexture(pDestination, 0);
+}
+
+// The picture as a file: a BMP square of the map render size; a path that cannot be written is reported.
+TEST_F(TerrainToTextureTest, ThePictureIsWrittenAsABitmapOfTheMapRenderSize)
+{
+    const auto pTerrain = m_tables.Make();
+    const std::string strPath = m_dir.File("Test.bmp");
+    ASSERT_TRUE(pTerrain->SavePicture(strPath.c_str()));
+    std::ifstream file(strPath, std::ios::binary);
+    char header[26] = {};
+    ASSERT_TRUE(file.read(header, sizeof(header)));
+    EXPECT_EQ(std::string(header, 2), "BM");
+    int32_t nWidth = 0, nHeight = 0;
+    std::memcpy(&nWidth, header + 18, 4);
+    std::memcpy(&nHeight, header + 22, 4);
+    EXPECT_EQ(nWidth, EngineSettings().m_nMapRenderSize);
+    EXPECT_EQ(std::abs(nHeight), EngineSettings().m_nMapRenderSize);
+    EXPECT_EQ(m_errors.Count(), 0u);
+
+    EXPECT_FALSE(pTerrain->SavePicture(m_dir.File("missing/folder/Test.bmp").c_str()));
+    EXPECT_GT(m_errors.Count(), 0u);
 }

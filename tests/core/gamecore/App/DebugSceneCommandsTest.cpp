@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <string>
 
 #include "DebugHeroGame.h"
+#include "common/ErrorCapture.h"
+#include "common/TempDir.h"
 #include "core/gamecore/Gameplay/World/OpenedLevel.h"
 #include "enginecore/Misc/Console.h"
 #include "gamecore/App/SessionState.h"
@@ -52,7 +55,7 @@ TEST_F(DebugSceneCommands, EveryCommandIsRegistered)
     const std::vector<SConsoleDecl> decls = DescribeDebugSceneCommands();
     for (const SConsoleDecl& decl : decls)
         EXPECT_GE(GetConsole().FindCommand(decl.m_szName), 0) << decl.m_szName;
-    EXPECT_EQ(decls.size(), 15u);
+    EXPECT_EQ(decls.size(), 16u);
 }
 
 TEST_F(DebugSceneCommands, TheLocalPlayersSignsAndCameraMovesStayInsideTheCurrentLevel)
@@ -132,6 +135,29 @@ TEST_F(DebugSceneCommands, EdgeMarginsTakeTheirDefaultsWhenMissingOrNegative)
     EXPECT_EQ(GetEdgeBand().nRight, 640);
     GetEdgeBand() = narrow;
     GetWideEdgeBand() = wide;
+}
+
+// The terrain picture goes to the debug folder only (the tests run without one: refused), and never for
+// a level without a terrain or whose file name would lead out of the folder.
+TEST_F(DebugSceneCommands, TheTerrainPictureNeedsTheDebugFolderATerrainAndANameInsideIt)
+{
+    CErrorCapture errors;
+    EXPECT_TRUE(Answers("Debug.SaveTerrainPicture", u"-> 0"));
+    EXPECT_TRUE(errors.Contains("No debug folder"));
+
+    CTempDir folder;
+    const std::string strFolder = folder.Path().string();
+    EXPECT_FALSE(SaveLevelTerrainPicture(*m_pLevel, strFolder.c_str()));
+    EXPECT_TRUE(errors.Contains("no terrain"));
+    const CSStringA strName = m_pLevel->GetFileName();
+    for (const char* szName : {"..\\Escape.lnd", "\\Root.lnd", "C:\\Drive.lnd", "Levels\\..\\..\\Up.lnd"}) {
+        errors.Clear();
+        m_pLevel->SetFileName(szName);
+        EXPECT_FALSE(SaveLevelTerrainPicture(*m_pLevel, strFolder.c_str())) << szName;
+        EXPECT_TRUE(errors.Contains("leaves it")) << szName;
+    }
+    m_pLevel->SetFileName(strName.GetText());
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
 
 TEST_F(DebugSceneCommands, CommandsOnThePointedUnitNeedOne)
