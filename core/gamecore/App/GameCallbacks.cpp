@@ -88,6 +88,11 @@ void CGameInterface::LoadStartProfile()
     }
 }
 
+void CGameInterface::StartFastForward()
+{
+    ::StartFastForward();
+}
+
 int CGameNetwork::GetTurnCounter()
 {
     return s_nGameStepTicks;

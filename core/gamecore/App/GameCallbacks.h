@@ -15,6 +15,7 @@ public:
     int OnInputMessage(int nMessage, const void* pRecord, int nButtons) override;
     // A benchmark run plays its script with the machine's settings, not a player's profile.
     void LoadStartProfile() override;
+    void StartFastForward() override;
 };
 
 // An input message to the key commands and the HUD while a game runs, else to the dialogs; the

@@ -14,6 +14,7 @@
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/VideoCutsceneRequest.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Graph/GameFrame.h"
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/network/NetworkLayer.h"
@@ -43,6 +44,9 @@ constexpr uint64_t LONG_PASS_MS = 300;
 constexpr int REANCHOR_MIN_TICKS = 2;
 constexpr uint32_t RATE_LINE_MS = 3000;
 constexpr uint64_t TICK_COUNT_STRETCH_SECONDS = 10;
+
+// A fast-forward skips a minute of the game at the default rate, without drawing.
+constexpr int FAST_FORWARD_TICKS = 1800;
 
 const CMainLoop* s_pLastLoop = nullptr;
 int s_nLastWorldStep = -1;
@@ -600,6 +604,18 @@ void AdjustGameInterval(int nStep, int nBand)
     if (ShowGameTiming)
         DebugTextPrintAt(10, TIMING_COLUMN, "AdjustGameInterval %d -> %llu   (from GameRate= %llu)           ", nStep,
                          (unsigned long long)s_qwGameInterval, (unsigned long long)NominalInterval());
+}
+
+void StartFastForward()
+{
+    if (!IsSinglePlayer())
+        return;
+    // A paused game steps, so that the skipped ticks run.
+    if (IsPaused())
+        GetSession().m_bStepTurn = 1;
+    s_nFastForwardTotal = FAST_FORWARD_TICKS;
+    s_nFastForwardLeft = FAST_FORWARD_TICKS;
+    GetPresentationState().m_bStepAheadRequest = 1;
 }
 
 void StopFastForward()

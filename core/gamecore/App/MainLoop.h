@@ -123,6 +123,9 @@ uint32_t GetTicksBehind();
 // Nudges the tick interval by nStep per mille, kept within nBand per mille of the nominal interval
 // (step first, band second, as the network layer's call-back passes them).
 void AdjustGameInterval(int nStep, int nBand);
+// Single player only: the next 1800 ticks run at once (a paused game steps through them), and the next
+// frame shows the step-ahead picture.
+void StartFastForward();
 // Ends a running fast-forward, moving the autosave reference by the seconds it skipped.
 void StopFastForward();
 // The speed keys: GameRate in steps of 5 within 5..50.

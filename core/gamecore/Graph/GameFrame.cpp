@@ -1,10 +1,12 @@
 #include "gamecore/Graph/GameFrame.h"
 
 #include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/ParticleEx/ParticleLights.h"
 #include "3dengineex/ParticleEx/ParticleLoad.h"
 #include "3dengineex/Renderer/Renderer.h"
+#include "enginecore/ResourceSystem/ResourceFile.h"
 #include "enginecore/StdLib/Archive.h"
 #include "gamecore/Graph/CameraSettings.h"
 #include "gamecore/Graph/CursorEffects.h"
@@ -13,6 +15,7 @@
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/HardwareCursor.h"
 #include "gamecore/Graph/PresentationConsole.h"
+#include "gamecore/Graph/PresentationHelpers.h"
 #include "gamecore/Graph/RendererDemoScene.h"
 #include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Session/PresentationHost.h"
@@ -29,6 +32,10 @@ constexpr int MAX_STEPS_PER_FRAME = 3;
 constexpr int PURGE_INTERVAL_STEPS = 30;
 
 SPresentationState s_state;
+// The picture shown after a fast-forward; null when the data has none.
+c_D3DTEXTURE* s_pStepAheadTexture = nullptr;
+constexpr const char* STEP_AHEAD_TEXTURE = "Interface\\StepGameAhead.tga";
+constexpr uint32_t OPAQUE_WHITE = 0xFFFFFFFFu;
 
 void DrawOverlay(IPresentationHost* pHost, EFrameOverlay eOverlay, int x, int y)
 {
@@ -36,6 +43,14 @@ void DrawOverlay(IPresentationHost* pHost, EFrameOverlay eOverlay, int x, int y)
         pHost->DrawOverlay(eOverlay, x, y);
     if (eOverlay == FRAME_OVERLAY_CURSORS)
         DrawCursors(x, y);
+}
+
+// After the top dialogs: the step-ahead picture, then the debug overlay and the debug text grid.
+void DrawAboveDialogs(IPresentationHost* pHost, int x, int y)
+{
+    DrawStepAheadIndicator();
+    for (EFrameOverlay eOverlay : {FRAME_OVERLAY_DEBUG, FRAME_OVERLAY_DEBUG_TEXT})
+        DrawOverlay(pHost, eOverlay, x, y);
 }
 
 bool HasCurrentLevel(IPresentationHost* pHost)
@@ -117,9 +132,9 @@ void RenderWorldFrame(c_D3DINTERFACE& device, c_RENDERER& renderer, IPresentatio
         FinishParticleFrame();
         DrawFloatingNumbers();
         for (EFrameOverlay eOverlay : {FRAME_OVERLAY_WORLD_MARKERS, FRAME_OVERLAY_CHAT_TOOLTIPS, FRAME_OVERLAY_DIALOGS,
-                                       FRAME_OVERLAY_CURSORS, FRAME_OVERLAY_TOP_DIALOGS, FRAME_OVERLAY_DEBUG,
-                                       FRAME_OVERLAY_DEBUG_TEXT})
+                                       FRAME_OVERLAY_CURSORS, FRAME_OVERLAY_TOP_DIALOGS})
             DrawOverlay(pHost, eOverlay, x, y);
+        DrawAboveDialogs(pHost, x, y);
     }
     device.EndFrame();
     PurgeAfterLevelChange();
@@ -136,9 +151,10 @@ void RenderInterfaceFrame(c_D3DINTERFACE& device, c_RENDERER& renderer, IPresent
         renderer.CommitFrame(0);
     } else {
         renderer.CommitFrame(1);
-        for (EFrameOverlay eOverlay : {FRAME_OVERLAY_CHAT_TOOLTIPS, FRAME_OVERLAY_DIALOGS, FRAME_OVERLAY_CURSORS,
-                                       FRAME_OVERLAY_TOP_DIALOGS, FRAME_OVERLAY_DEBUG, FRAME_OVERLAY_DEBUG_TEXT})
+        for (EFrameOverlay eOverlay :
+             {FRAME_OVERLAY_CHAT_TOOLTIPS, FRAME_OVERLAY_DIALOGS, FRAME_OVERLAY_CURSORS, FRAME_OVERLAY_TOP_DIALOGS})
             DrawOverlay(pHost, eOverlay, x, y);
+        DrawAboveDialogs(pHost, x, y);
     }
     device.EndFrame();
     PurgeAfterLevelChange();
@@ -288,4 +304,36 @@ void RestorePresentationState(CSArchive& archive)
     s_state.m_nLevelUpTicks = -1;
     if (nKind > 1 || (nKind == 1 && nMinor >= 4))
         archive.ReadI32(s_state.m_nLevelUpTicks);
+}
+
+void LoadStepAheadTexture()
+{
+    ReleaseStepAheadTexture();
+    c_D3DINTERFACE* pDevice = GetD3DInterface();
+    // Data without the picture shows nothing after a fast-forward.
+    if (pDevice && ResourceFileExists(GetTexturePathString(STEP_AHEAD_TEXTURE).GetText()))
+        s_pStepAheadTexture = pDevice->LoadTexture(STEP_AHEAD_TEXTURE, 0, 1, 0, 0, 0, 0);
+}
+
+void ReleaseStepAheadTexture()
+{
+    c_D3DINTERFACE* pDevice = GetD3DInterface();
+    if (pDevice && s_pStepAheadTexture)
+        pDevice->ReleaseTexture(s_pStepAheadTexture, 1);
+    s_pStepAheadTexture = nullptr;
+}
+
+void DrawStepAheadIndicator()
+{
+    if (!s_state.m_bStepAheadRequest)
+        return;
+    s_state.m_bStepAheadRequest = 0;
+    c_D3DINTERFACE* pDevice = GetD3DInterface();
+    if (!pDevice || !s_pStepAheadTexture)
+        return;
+    const SPresentationVars& v = PresentationVars();
+    const int nWidth = ScaleToScreenX(v.StepAheadIndicatorWidth), nHeight = ScaleToScreenY(v.StepAheadIndicatorHeight);
+    const int x = (GetScreenWidth() - nWidth) / 2, y = (GetScreenHeight() - nHeight) / 2;
+    pDevice->DrawTexturedQuad(s_pStepAheadTexture, float(x), float(y), float(x + nWidth), float(y + nHeight), 0, 0, 1,
+                              1, OPAQUE_WHITE, 0, 0, 0, 0);
 }

@@ -19,6 +19,8 @@ struct SPresentationState {
     int32_t m_nLevelUpTicks = -1;
     int32_t m_nRememberedHeroLevel = -1;
     int32_t m_nReservedWord = 0;
+    // Set by a fast-forward: the next frame shows the step-ahead picture once.
+    int32_t m_bStepAheadRequest = 0;
     // Set when the current level was replaced; the next frame purges the caches.
     int32_t m_bLevelChanged = 0;
     int32_t m_nFrames = 0;
@@ -51,3 +53,9 @@ void PurgeRenderCaches(int bForced, int bParticleMeshes);
 // The save block: follower count, hovered object, reserved word, level-up countdown.
 void StorePresentationState(CSArchive& archive);
 void RestorePresentationState(CSArchive& archive);
+// The step-ahead picture ("Interface\StepGameAhead.tga"): loaded when the engine subsystems start (when the
+// data has it) and released when they stop.
+void LoadStepAheadTexture();
+void ReleaseStepAheadTexture();
+// Once after a fast-forward asked for it: the step-ahead picture, centred, at its interface size.
+void DrawStepAheadIndicator();

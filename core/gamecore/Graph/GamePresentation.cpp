@@ -111,6 +111,7 @@ public:
             LoadRendererDataEffects();
             LoadLevelDataResources();
             RefreshFontCaches();
+            LoadStepAheadTexture();
             // Terrains of levels loaded before the data folder was known get their textures and effect now.
             RestoreLevelTerrainsOnDevice();
             CreateRendererDemoScene();
@@ -129,6 +130,7 @@ public:
                 std::printf("Quellmoor: last frame saved to %s\n", strPath.c_str());
         }
         ::ResetPresentationState();
+        ReleaseStepAheadTexture();
         ForgetHardwareCursorState(1);
         ClearFloatingNumbers();
         FreeCursorEffects();

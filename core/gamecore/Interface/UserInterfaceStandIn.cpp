@@ -9,6 +9,13 @@
 
 #include <cstdio>
 
+namespace {
+
+// The key command that skips a minute of a single-player game.
+constexpr int KEY_COMMAND_FAST_FORWARD = 246;
+
+} // namespace
+
 void CUserInterfaceStandIn::SetScreenSize(int nHeight, int nWidth, int)
 {
     m_nScreenWidth = nWidth;
@@ -23,10 +30,27 @@ void CUserInterfaceStandIn::Update()
 
 int CUserInterfaceStandIn::ProcessGameKeyCommand(int bPressed, int nKeyCommand)
 {
-    if (nKeyCommand != KEY_COMMAND_CAMERA_ZOOM_STEP || !bPressed)
+    if (!bPressed)
         return 0;
-    StepCameraZoom();
-    return 1;
+    if (nKeyCommand == KEY_COMMAND_CAMERA_ZOOM_STEP) {
+        StepCameraZoom();
+        return 1;
+    }
+    // A network game skips nothing: its peers must run every tick together.
+    if (nKeyCommand == KEY_COMMAND_FAST_FORWARD && !GetSession().m_bNetworkGame) {
+        m_bFastForwardRequested = 1;
+        return 1;
+    }
+    return 0;
+}
+
+void CUserInterfaceStandIn::PauseHandling()
+{
+    if (!m_bFastForwardRequested || !GetSession().m_bGameRunning)
+        return;
+    m_bFastForwardRequested = 0;
+    if (IGameInterface* pGame = GetGameInterface())
+        pGame->StartFastForward();
 }
 
 void CUserInterfaceStandIn::OpenVideoCutscene(const char* szName, int)

@@ -1,10 +1,11 @@
 #pragma once
 // The interface until its subsystems are built: it keeps the screen size and the video-mode request,
 // starts the menu scene for the main menu (the background the menu is shown over) and loads the
-// start profile, keeps the autosave reminder on a fast-forward, and writes console text to standard
-// output and the trace log, since no console window exists to show it. Its one dialog is the video
-// cut-scene. Everything else does nothing, and no input message is handled. The screen display keeps
-// its lines (nothing draws them yet), and a game-end request is kept (nothing ends the game yet).
+// start profile, keeps the autosave reminder on a fast-forward and starts one the player asks for, and
+// writes console text to standard output and the trace log, since no console window exists to show it.
+// Its one dialog is the video cut-scene. Everything else does nothing, and no input message is handled.
+// The screen display keeps its lines (nothing draws them yet), and a game-end request is kept (nothing
+// ends the game yet).
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Interface/VideoCutsceneDialog.h"
 
@@ -36,10 +37,12 @@ public:
     void UpdateTick() override {}
     void TickHudA() override {}
     void TickHudB() override {}
-    void PauseHandling() override {}
+    // A fast-forward the key command asked for starts while a game runs.
+    void PauseHandling() override;
     void AddSkippedTime(int nSeconds) override;
     int HandleGameInputMessage(int, const void*, int) override { return 0; }
-    // Only the camera's zoom step (key command 197) has its effect.
+    // Only the camera's zoom step (key command 197) and the fast-forward request (246, single player)
+    // have their effect.
     int ProcessGameKeyCommand(int bPressed, int nKeyCommand) override;
     void RequestGameEnd() override { m_bGameEndRequested = 1; }
 
@@ -62,5 +65,6 @@ private:
     CSStringW m_astrScreenLines[4];
     int m_anScreenLineTimes[4] = {};
     int m_bGameEndRequested = 0;
+    int m_bFastForwardRequested = 0;
     std::unique_ptr<CVideoCutsceneDialog> m_pVideoDialog;
 };

@@ -11,6 +11,8 @@ public:
     virtual int OnInputMessage(int nMessage, const void* pRecord, int nButtons) = 0;
     // The main menu opens: loads the player's start profile, or applies the defaults when none loads.
     virtual void LoadStartProfile() = 0;
+    // The player asked to skip ahead: the game runs the next minute at once.
+    virtual void StartFastForward() {}
 };
 
 IGameInterface* GetGameInterface();

@@ -1,4 +1,5 @@
 #include "gamecore/App/MainLoop.h"
+#include "gamecore/Graph/GameFrame.h"
 
 #include "enginecore/Misc/Clock.h"
 #include "gamecore/App/SessionState.h"
@@ -202,6 +203,27 @@ TEST_F(MainLoopSchedule, StoppingAFastForwardMovesTheAutosaveReferenceBySkippedS
     m_loop.RunPass();
     EXPECT_EQ(m_steps.m_nFastTicks, 601);
     EXPECT_EQ(GetSession().m_nAutosaveReminderTime, 120);  // 600 skipped ticks at 30 per second
+}
+
+TEST_F(MainLoopSchedule, AFastForwardSkipsAMinuteOfASinglePlayerGameAndAsksForTheStepAheadPicture)
+{
+    const struct {
+        int bNetwork, nPause;
+        int nLeft, bStep;
+    } CASES[] = {{0, 0, 1800, 0}, {0, 1, 1800, 1}, {1, 0, 0, 0}};
+    for (const auto& c : CASES) {
+        GetSession().m_bNetworkGame = c.bNetwork;
+        GetSession().m_nPauseMode = c.nPause;
+        GetSession().m_bStepTurn = 0;
+        s_nFastForwardLeft = s_nFastForwardTotal = 0;
+        ResetPresentationState();
+        StartFastForward();
+        EXPECT_EQ(s_nFastForwardLeft, c.nLeft) << c.bNetwork << c.nPause;
+        EXPECT_EQ(s_nFastForwardTotal, c.nLeft);
+        EXPECT_EQ(GetSession().m_bStepTurn, c.bStep) << "a paused game steps through the skipped ticks";
+        EXPECT_EQ(GetPresentationState().m_bStepAheadRequest, c.nLeft > 0 ? 1 : 0);
+    }
+    ResetPresentationState();
 }
 
 TEST_F(MainLoopSchedule, AGameRateChangeRestartsTheScheduleWithTheNewInterval)

@@ -1,6 +1,8 @@
 #include "gamecore/Graph/GameFrame.h"
 
+#include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
+#include "common/TempDir.h"
 #include "core/3dengineex/Renderer/RendererFixture.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/StdLib/Archive.h"
@@ -10,6 +12,8 @@
 #include "gamecore/Session/Session.h"
 #include "PresentationTestHost.h"
 
+#include <filesystem>
+#include <fstream>
 #include <algorithm>
 
 namespace {
@@ -148,6 +152,58 @@ TEST_F(GameFrameTest, CachesArePurgedEveryThirtyOneStepsAndAfterALevelChange)
     RenderGameFrame();
     EXPECT_EQ(GetPresentationState().m_nPurges, nPurges + 2);
     EXPECT_EQ(GetPresentationState().m_bLevelChanged, 0);
+}
+
+// A data folder holding the step-ahead picture: one white texel.
+class StepAheadTest : public GameFrameTest {
+protected:
+    void SetUp() override
+    {
+        GameFrameTest::SetUp();
+        const std::filesystem::path folder = m_dir.Path() / "data" / "textures" / "Interface";
+        std::filesystem::create_directories(folder);
+        m_picture = folder / "StepGameAhead.tga";
+        const unsigned char arrTga[22] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 32, 8, 255, 255, 255, 255};
+        std::ofstream(m_picture, std::ios::binary).write(reinterpret_cast<const char*>(arrTga), sizeof(arrTga));
+        SetEngineDataPaths(m_dir.File("data").c_str());
+    }
+    void TearDown() override
+    {
+        ReleaseStepAheadTexture();
+        SetEngineDataPaths("");
+        GameFrameTest::TearDown();
+    }
+    int QuadsDrawnInAFrame()
+    {
+        m_pDevice->ClearCalls();
+        RenderGameFrame();
+        return m_pDevice->CountCalls(EGfxCall::DrawIndexedPrimitiveUP);
+    }
+
+    CTempDir m_dir;
+    std::filesystem::path m_picture;
+};
+
+TEST_F(StepAheadTest, TheStepAheadPictureIsDrawnOnceAfterAFastForwardAskedForIt)
+{
+    LoadStepAheadTexture();
+    for (int bWorld : {1, 0}) {
+        m_host.m_bLevel = bWorld != 0;
+        const int nPlain = QuadsDrawnInAFrame();
+        GetPresentationState().m_bStepAheadRequest = 1;
+        EXPECT_EQ(QuadsDrawnInAFrame(), nPlain + 1) << bWorld;
+        EXPECT_EQ(GetPresentationState().m_bStepAheadRequest, 0);
+        EXPECT_EQ(QuadsDrawnInAFrame(), nPlain) << "drawn once";
+    }
+
+    // Data without the picture: the request is still used up, and nothing is drawn.
+    ReleaseStepAheadTexture();
+    std::filesystem::remove(m_picture);
+    LoadStepAheadTexture();
+    const int nPlain = QuadsDrawnInAFrame();
+    GetPresentationState().m_bStepAheadRequest = 1;
+    EXPECT_EQ(QuadsDrawnInAFrame(), nPlain);
+    EXPECT_EQ(GetPresentationState().m_bStepAheadRequest, 0);
 }
 
 TEST(PresentationTick, LevelFadeMovesByItsStepAndStopsAtItsEnds)

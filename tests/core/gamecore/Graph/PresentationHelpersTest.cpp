@@ -86,3 +86,22 @@ TEST(PresentationHelpers, RegistryValueFoundUnderEitherKey)
 }
 
 } // namespace
+
+TEST(PresentationHelpers, InterfaceScaleFollowsTheHeightUnlessTheScreenIsNarrow)
+{
+    const struct {
+        int nWidth, nHeight;
+        float fScale;
+    } CASES[] = {
+        {1024, 768, 1.0f},
+        {800, 600, 600.0f / 768.0f},
+        {640, 480, 0.625f},
+        // Narrower than 3:4: the width decides.
+        {300, 600, 300.0f / 1024.0f},
+        // Never above 1: a large screen keeps the interface at its reference size.
+        {1920, 1080, 1.0f},
+        {0, 0, 1.0f},
+    };
+    for (const auto& c : CASES)
+        EXPECT_FLOAT_EQ(InterfaceScaleOf(c.nWidth, c.nHeight), c.fScale) << c.nWidth << "x" << c.nHeight;
+}

@@ -1,0 +1,67 @@
+#include "gamecore/Interface/UserInterfaceStandIn.h"
+
+#include "gamecore/Session/GameInterface.h"
+#include "gamecore/Session/Session.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int KEY_COMMAND_FAST_FORWARD = 246;
+
+// Counts the fast-forwards the interface starts.
+class CFastForwardCounter final : public IGameInterface {
+public:
+    void* GetWindow() override { return nullptr; }
+    void* GetInstance() override { return nullptr; }
+    int OnInputMessage(int, const void*, int) override { return 0; }
+    void LoadStartProfile() override {}
+    void StartFastForward() override { ++m_nStarts; }
+
+    int m_nStarts = 0;
+};
+
+class UserInterfaceStandInTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_pPrevious = SetGameInterface(&m_game);
+        GetSession().m_bGameRunning = 1;
+    }
+    void TearDown() override
+    {
+        SetGameInterface(m_pPrevious);
+        GetSession() = SSession();
+    }
+
+    CFastForwardCounter m_game;
+    IGameInterface* m_pPrevious = nullptr;
+};
+
+TEST_F(UserInterfaceStandInTest, TheFastForwardKeyStartsOneFastForwardAtTheNextPauseHandling)
+{
+    const struct {
+        int bPressed, bNetwork, bRunning;
+        int nHandled, nStarts;
+    } CASES[] = {
+        {1, 0, 1, 1, 1},
+        {0, 0, 1, 0, 0},
+        // Peers must run every tick together.
+        {1, 1, 1, 0, 0},
+        // The request waits for a running game.
+        {1, 0, 0, 1, 0},
+    };
+    for (const auto& c : CASES) {
+        CUserInterfaceStandIn userInterface;
+        GetSession().m_bNetworkGame = c.bNetwork;
+        GetSession().m_bGameRunning = c.bRunning;
+        m_game.m_nStarts = 0;
+        EXPECT_EQ(userInterface.ProcessGameKeyCommand(c.bPressed, KEY_COMMAND_FAST_FORWARD), c.nHandled)
+            << c.bPressed << c.bNetwork << c.bRunning;
+        userInterface.PauseHandling();
+        userInterface.PauseHandling();
+        EXPECT_EQ(m_game.m_nStarts, c.nStarts) << c.bPressed << c.bNetwork << c.bRunning;
+    }
+}
+
+} // namespace
