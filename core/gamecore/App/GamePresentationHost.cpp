@@ -15,6 +15,7 @@
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/Settings.h"
+#include "gamecore/App/WorldMarkers.h"
 #include "gamecore/App/WorldClock.h"
 #include "gamecore/App/WorldConfig.h"
 #include "gamecore/Gameplay/Artefact.h"
@@ -33,6 +34,7 @@
 #include "gamecore/Gameplay/World/WorldMapData.h"
 #include "gamecore/Graph/DirectionGeometry.h"
 #include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Graph/MarkerEffects.h"
 #include "gamecore/Interface/ChatBalloons.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Sound/MusicTrack.h"
@@ -146,11 +148,6 @@ namespace {
 
 // Key commands of the camera, in the order of the input's key bits.
 constexpr int CAMERA_KEY_COMMANDS[] = {191, 192, 193, 194, 195, 196};
-
-// The hero's action states the hero camera tests: aiming a shot, the second aiming state, operating an
-// object (30, 31) and crouching (38, 39).
-constexpr int HERO_STATE_AIMING = 19;
-constexpr int HERO_STATE_AIMING_ALT = 40;
 
 CHero* LocalHeroInWorld(const CWorld* pLevel)
 {
@@ -523,6 +520,7 @@ bool CGamePresentationHost::IsLocalHeroSlot8WeaponDrawn()
 
 void CGamePresentationHost::ShowLocalHeroHurt()
 {
+    RestartHurtEffect();
     CMouseKbd::StartHurtRumble();
 }
 
@@ -677,7 +675,7 @@ bool CGamePresentationHost::DrawInterfaceText(const CSStringW& strText, int, flo
     return true;
 }
 
-// Markers, chat tool-tips and dialogs are not drawn yet; the frame draws the cursors itself.
+// The frame draws the cursors itself.
 void CGamePresentationHost::DrawOverlay(EFrameOverlay eOverlay, int, int)
 {
     if (eOverlay == FRAME_OVERLAY_WORLD_MARKERS)

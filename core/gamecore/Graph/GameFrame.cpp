@@ -8,6 +8,7 @@
 #include "enginecore/StdLib/Archive.h"
 #include "gamecore/Graph/CameraSettings.h"
 #include "gamecore/Graph/CursorEffects.h"
+#include "gamecore/Graph/MarkerEffects.h"
 #include "gamecore/Graph/DayState.h"
 #include "gamecore/Graph/FloatingNumbers.h"
 #include "gamecore/Graph/GameCamera.h"
@@ -225,11 +226,13 @@ void AdvancePresentationSteps()
         s_state.m_nPurgeSteps = 0;
         PurgeRenderCaches(0, 0);
     }
-    // After a stall only a few steps are made up; the marker effects these steps also tick are not built.
+    // After a stall only a few steps are made up.
     const int nSteps = std::min(nStep - s_state.m_nLastStep, MAX_STEPS_PER_FRAME);
     s_state.m_nLastStep = nStep;
-    for (int i = 0; i < nSteps; ++i)
+    for (int i = 0; i < nSteps; ++i) {
         TickCursorEffects();
+        TickMarkerEffects();
+    }
 }
 
 void TickPresentation()
