@@ -11,6 +11,7 @@
 #include "gamecore/App/EntityStreaming.h"
 #include "gamecore/App/HoverPick.h"
 #include "gamecore/App/KeyBindings.h"
+#include "gamecore/App/LocalHero.h"
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionState.h"
@@ -522,6 +523,17 @@ void CGamePresentationHost::ShowLocalHeroHurt()
 {
     RestartHurtEffect();
     CMouseKbd::StartHurtRumble();
+}
+
+bool CGamePresentationHost::GetLocalHeroProgress(int& nLevel, bool& bUnspentPoints)
+{
+    const CHero* pHero = GetLocalHero();
+    if (!pHero)
+        return false;
+    const SUnitStats& stats = pHero->GetStats();
+    nLevel = stats.m_nLevel;
+    bUnspentPoints = stats.m_nAttributePoints > 0 || stats.m_nSkillPoints > 0;
+    return true;
 }
 
 void CGamePresentationHost::StopLocalHeroRemark()

@@ -1,6 +1,7 @@
 #pragma once
-// The markers drawn over the committed picture of a world frame: the crosshair of the local hero's aimed
-// weapon or spell, and the flash over the screen while the local hero is hurt. Main thread only.
+// The markers drawn over the committed picture of a world frame: the mark over the local hero for a while
+// after it rose a level (while it has points to spend), the crosshair of its aimed weapon or spell, and the
+// flash over the screen while it is hurt. Main thread only.
 
 // The hero's action states of aiming a shot and of aiming a spell.
 constexpr int HERO_STATE_AIMING = 19;

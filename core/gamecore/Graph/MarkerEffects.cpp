@@ -42,10 +42,17 @@ SMarkerTable& MarkerTable()
     return s_table;
 }
 
+// The template of the marker names; null when the parameter file names none.
+const CUpdateInfo* MarkerNames()
+{
+    const uint32_t nId = GetSpecialUpdateParams(SPECIAL_UPDATE_MARKER_NAMES);
+    return nId ? GetUpdateInfo(nId) : nullptr;
+}
+
 // The particle file of a marker name; empty when the name is missing.
 std::string MarkerFile(int nName)
 {
-    const CUpdateInfo* pNames = GetUpdateInfo(GetSpecialUpdateParams(SPECIAL_UPDATE_MARKER_NAMES));
+    const CUpdateInfo* pNames = MarkerNames();
     const char* szName = pNames ? pNames->GetString(nName) : nullptr;
     return szName && *szName ? std::string("Particles\\") + szName : std::string();
 }
@@ -111,7 +118,7 @@ bool IsValidMarkerCopy(int nNumber, int nCopy)
 void LoadMarkerEffects()
 {
     FreeMarkerEffects();
-    if (!GetUpdateInfo(GetSpecialUpdateParams(SPECIAL_UPDATE_MARKER_NAMES)))
+    if (!MarkerNames())
         return;
     SMarkerTable& table = MarkerTable();
     for (int i = 0; i < MARKER_EFFECT_COUNT; ++i)
