@@ -11,10 +11,12 @@
 #include "gamecore/App/EntityStreaming.h"
 #include "gamecore/App/HoverPick.h"
 #include "gamecore/App/KeyBindings.h"
+#include "gamecore/App/LocalHero.h"
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/Settings.h"
+#include "gamecore/App/WorldMarkers.h"
 #include "gamecore/App/WorldClock.h"
 #include "gamecore/App/WorldConfig.h"
 #include "gamecore/Gameplay/Artefact.h"
@@ -33,6 +35,7 @@
 #include "gamecore/Gameplay/World/WorldMapData.h"
 #include "gamecore/Graph/DirectionGeometry.h"
 #include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Graph/MarkerEffects.h"
 #include "gamecore/Interface/ChatBalloons.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Sound/MusicTrack.h"
@@ -146,11 +149,6 @@ namespace {
 
 // Key commands of the camera, in the order of the input's key bits.
 constexpr int CAMERA_KEY_COMMANDS[] = {191, 192, 193, 194, 195, 196};
-
-// The hero's action states the hero camera tests: aiming a shot, the second aiming state, operating an
-// object (30, 31) and crouching (38, 39).
-constexpr int HERO_STATE_AIMING = 19;
-constexpr int HERO_STATE_AIMING_ALT = 40;
 
 CHero* LocalHeroInWorld(const CWorld* pLevel)
 {
@@ -523,7 +521,19 @@ bool CGamePresentationHost::IsLocalHeroSlot8WeaponDrawn()
 
 void CGamePresentationHost::ShowLocalHeroHurt()
 {
+    RestartHurtEffect();
     CMouseKbd::StartHurtRumble();
+}
+
+bool CGamePresentationHost::GetLocalHeroProgress(int& nLevel, bool& bUnspentPoints)
+{
+    const CHero* pHero = GetLocalHero();
+    if (!pHero)
+        return false;
+    const SUnitStats& stats = pHero->GetStats();
+    nLevel = stats.m_nLevel;
+    bUnspentPoints = stats.m_nAttributePoints > 0 || stats.m_nSkillPoints > 0;
+    return true;
 }
 
 void CGamePresentationHost::StopLocalHeroRemark()
@@ -677,7 +687,7 @@ bool CGamePresentationHost::DrawInterfaceText(const CSStringW& strText, int, flo
     return true;
 }
 
-// Markers, chat tool-tips and dialogs are not drawn yet; the frame draws the cursors itself.
+// The frame draws the cursors itself.
 void CGamePresentationHost::DrawOverlay(EFrameOverlay eOverlay, int, int)
 {
     if (eOverlay == FRAME_OVERLAY_WORLD_MARKERS)

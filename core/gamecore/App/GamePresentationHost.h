@@ -42,6 +42,7 @@ public:
     uint32_t GetMilliseconds() override;
     void StopLocalHeroRemark() override;
     void ShowLocalHeroHurt() override;
+    bool GetLocalHeroProgress(int& nLevel, bool& bUnspentPoints) override;
     void PlayObjectSound(CStoreable* pObject, const char* szCue, int nNear, int nFar) override;
     void StopSound(const char* szCue) override;
     bool IsNearCurrentLevel(CStoreable* pObject) override;

@@ -2,6 +2,7 @@
 
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/App/MouseKbd.h"
+#include "gamecore/App/WorldMarkers.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Graph/GameCamera.h"
@@ -55,8 +56,10 @@ void AddMarkerCandidate(CStoreable* pObject)
 
 void WorldMarkersStep()
 {
-    if (!GetSession().m_bMenuScene)
+    if (!GetSession().m_bMenuScene) {
         PickHoveredObject();
+        DrawWorldMarkers();
+    }
     s_arrCandidates.clear();
 }
 

@@ -9,7 +9,8 @@ class CStoreable;
 
 // The frame drew the object: units and passive objects (placed ones in the editor kind) may be picked.
 void AddMarkerCandidate(CStoreable* pObject);
-// The world markers step of a world frame: picks the hovered object, then forgets the candidates.
+// The world markers step of a world frame: picks the hovered object and draws the markers over the
+// picture, then forgets the candidates.
 void WorldMarkersStep();
 // The candidates' pick by the ray through the pointer pixel.
 void PickHoveredObject();

@@ -4,6 +4,9 @@
 #include <iterator>
 
 #include "enginecore/Misc/ConsoleDecl.h"
+#include "gamecore/App/Player.h"
+#include "gamecore/App/SessionState.h"
+#include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/CharacterTable.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroGameplayData.h"
@@ -79,4 +82,11 @@ void CreateLocalHero()
     const uint8_t anDir[3] = {start.m_nDirection, 0, 0};
     pHero->PlaceInLevel(pLevel, {start.m_nX, start.m_nY, start.m_nZ}, anDir, 0, 0, 0);
     pHero->Release();
+}
+
+CHero* GetLocalHero()
+{
+    const CPlayer* pLocal = GetLocalPlayer();
+    CStoreable* pObject = pLocal ? pLocal->GetHero() : nullptr;
+    return pObject && IsClassIdOf(pObject->GetClassId(), CLASS_ID_HERO) ? static_cast<CHero*>(pObject) : nullptr;
 }

@@ -4,6 +4,10 @@
 // character of the new-character state. The start-up console's "Game.NewCharacter <template>" makes
 // the template's character both: the account's current one and the next new character. Main thread only.
 
+class CHero;
+
 // Creates and places the local hero; nothing when there is no character to play or no level has a
 // start marker.
 void CreateLocalHero();
+// The local player's hero; null without a local player or when what it controls is no hero.
+CHero* GetLocalHero();

@@ -10,6 +10,7 @@
 #include "enginecore/StdLib/Archive.h"
 #include "gamecore/Graph/CameraSettings.h"
 #include "gamecore/Graph/CursorEffects.h"
+#include "gamecore/Graph/MarkerEffects.h"
 #include "gamecore/Graph/DayState.h"
 #include "gamecore/Graph/FloatingNumbers.h"
 #include "gamecore/Graph/GameCamera.h"
@@ -30,6 +31,8 @@ namespace {
 // Steps beyond this many since the last frame are dropped; the caches are purged every 31 steps.
 constexpr int MAX_STEPS_PER_FRAME = 3;
 constexpr int PURGE_INTERVAL_STEPS = 30;
+// Game ticks the level-up marker shows after a level rise (30 seconds).
+constexpr int LEVEL_UP_MARKER_TICKS = 899;
 
 SPresentationState s_state;
 // The picture shown after a fast-forward; null when the data has none.
@@ -241,11 +244,13 @@ void AdvancePresentationSteps()
         s_state.m_nPurgeSteps = 0;
         PurgeRenderCaches(0, 0);
     }
-    // After a stall only a few steps are made up; the marker effects these steps also tick are not built.
+    // After a stall only a few steps are made up.
     const int nSteps = std::min(nStep - s_state.m_nLastStep, MAX_STEPS_PER_FRAME);
     s_state.m_nLastStep = nStep;
-    for (int i = 0; i < nSteps; ++i)
+    for (int i = 0; i < nSteps; ++i) {
         TickCursorEffects();
+        TickMarkerEffects();
+    }
 }
 
 void TickPresentation()
@@ -257,6 +262,25 @@ void TickPresentation()
         fFade = std::min(1.0f, fFade + fStep);
     else if (!s_state.m_bLevelFadeOn && fFade > 0.0f)
         fFade = std::max(0.0f, fFade - fStep);
+    IPresentationHost* pHost = GetPresentationHost();
+    int nLevel = 0;
+    bool bUnspentPoints = false;
+    if (pHost && pHost->GetLocalHeroProgress(nLevel, bUnspentPoints))
+        UpdateLevelUpCountdown(nLevel, bUnspentPoints);
+}
+
+void UpdateLevelUpCountdown(int nLevel, bool bUnspentPoints)
+{
+    if (s_state.m_nRememberedHeroLevel == -1)
+        s_state.m_nRememberedHeroLevel = nLevel;
+    if (!bUnspentPoints) {
+        s_state.m_nLevelUpTicks = -1;
+    } else if (nLevel > s_state.m_nRememberedHeroLevel) {
+        s_state.m_nRememberedHeroLevel = nLevel;
+        s_state.m_nLevelUpTicks = LEVEL_UP_MARKER_TICKS;
+    } else if (s_state.m_nLevelUpTicks > 0) {
+        --s_state.m_nLevelUpTicks;
+    }
 }
 
 void OnLevelEntered(bool bHasLevel, int nWidth, int nHeight, bool bHasPrevious, bool bPreviousNearby, int bForce)

@@ -42,8 +42,11 @@ void RenderGameFrame();
 int RenderFrame();
 // The presentation's step housekeeping: periodic cache purges, at most three steps made up per frame.
 void AdvancePresentationSteps();
-// Per game tick, after the camera tick: the level fade.
+// Per game tick, after the camera tick: the level fade, the floating numbers and the level-up countdown.
 void TickPresentation();
+// The level-up countdown's tick for the local hero: a level above the remembered one arms the marker for
+// 899 ticks, and it goes out at once while the hero has no points to spend.
+void UpdateLevelUpCountdown(int nLevel, bool bUnspentPoints);
 // The current level changed (nWidth x nHeight squares; none when bHasLevel is false): the cursor's ground
 // point goes to its centre, and unless the previous level is the new one or one of its neighbours (or
 // bForce is set) the level fade jumps to where its switch points.

@@ -15,6 +15,7 @@
 #include "gamecore/Graph/ChatDialogs.h"
 #include "gamecore/Graph/ConversationPlayer.h"
 #include "gamecore/Graph/CursorEffects.h"
+#include "gamecore/Graph/MarkerEffects.h"
 #include "gamecore/Graph/CutscenePlayer.h"
 #include "gamecore/Graph/CutsceneData.h"
 #include "gamecore/Graph/DayState.h"
@@ -118,6 +119,7 @@ public:
             SetSkyBoxDayStateReady(true);
             ::ApplySkyBoxDayState();
             LoadCursorEffects();
+            LoadMarkerEffects();
         }
     }
     void ReleaseRenderDevice(int bRestart) override
@@ -134,6 +136,7 @@ public:
         ForgetHardwareCursorState(1);
         ClearFloatingNumbers();
         FreeCursorEffects();
+        FreeMarkerEffects();
         SetSkyBoxDayStateReady(false);
         DestroyRendererDemoScene();
         DeleteGameCamera();

@@ -181,6 +181,9 @@ public:
     virtual void StopLocalHeroRemark() {}
     // The local player's hero was hurt: the hurt screen effect and the pad's hurt vibration start.
     virtual void ShowLocalHeroHurt() {}
+    // The local hero's experience level and whether it has attribute or skill points to spend; false
+    // without a local hero.
+    virtual bool GetLocalHeroProgress(int& /*nLevel*/, bool& /*bUnspentPoints*/) { return false; }
     // Whether an object's level is the current level or one of its neighbours.
     virtual bool IsNearCurrentLevel(CStoreable*) { return true; }
     // Writes a world-object reference into a game archive (null: none).

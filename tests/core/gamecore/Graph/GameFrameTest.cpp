@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -226,6 +228,41 @@ TEST(PresentationTick, LevelFadeMovesByItsStepAndStopsAtItsEnds)
     for (int i = 0; i < 200; ++i)
         TickPresentation();
     EXPECT_EQ(state.m_fLevelFade, 0.0f);
+}
+
+TEST(PresentationTick, ALevelRiseArmsTheLevelUpMarkerWhileThereArePointsToSpend)
+{
+    // Each case: the level and points seen tick by tick, then the countdown and the remembered level.
+    const struct {
+        std::vector<std::pair<int, bool>> arrTicks;
+        int nTicks;
+        int nRemembered;
+    } CASES[] = {
+        // The first level seen is remembered, not celebrated.
+        {{{3, true}}, -1, 3},
+        {{{3, true}, {4, true}}, 899, 4},
+        {{{3, true}, {4, true}, {4, true}, {4, true}}, 897, 4},
+        // Spending the points puts the marker out at once.
+        {{{3, true}, {4, true}, {4, false}}, -1, 4},
+        // A rise seen while no points are left is celebrated once points come.
+        {{{3, true}, {5, false}}, -1, 3},
+        {{{3, true}, {5, false}, {5, true}}, 899, 5},
+    };
+    for (const auto& c : CASES) {
+        ResetPresentationState();
+        for (const auto& [nLevel, bPoints] : c.arrTicks)
+            UpdateLevelUpCountdown(nLevel, bPoints);
+        EXPECT_EQ(GetPresentationState().m_nLevelUpTicks, c.nTicks) << c.arrTicks.size();
+        EXPECT_EQ(GetPresentationState().m_nRememberedHeroLevel, c.nRemembered) << c.arrTicks.size();
+    }
+    // The countdown runs out and stays at 0.
+    ResetPresentationState();
+    UpdateLevelUpCountdown(1, true);
+    UpdateLevelUpCountdown(2, true);
+    for (int i = 0; i < 1000; ++i)
+        UpdateLevelUpCountdown(2, true);
+    EXPECT_EQ(GetPresentationState().m_nLevelUpTicks, 0);
+    ResetPresentationState();
 }
 
 TEST(PresentationLevels, EnteringANeighbourKeepsTheFadeAndAnyOtherLevelSetsIt)
