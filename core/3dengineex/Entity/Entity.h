@@ -18,6 +18,7 @@ enum EEntityType {
 constexpr uint32_t ENTITY_BLEND_MODE = 0x01;
 constexpr uint32_t ENTITY_OWNER_UNSET = 0x02;
 constexpr uint32_t ENTITY_LOCATORS_STALE = 0x10;
+constexpr uint32_t ENTITY_INDOOR = 0x20; // the owner stands linked to another object (under a roof)
 constexpr uint32_t ENTITY_LOOP = 0x40;
 constexpr uint32_t ENTITY_SPAWNED = 0x80;
 constexpr uint32_t ENTITY_NAMES_PENDING = 0x100;

@@ -98,11 +98,11 @@ void CGeneric::ApplyLookFlags()
 {
     const uint32_t nLook = GetParamsWord(PARAMS_WORD_LOOK_FLAGS);
     if (nLook & LOOK_FLAG_CLEAR_MODEL_FLAG17)
-        SetModelFlagBit(17, 0);
+        ApplyFlag20000(0);
     if (nLook & LOOK_FLAG_SET_MODEL_FLAG19)
-        SetModelFlagBit(19, 1);
+        ApplyFlag80000(1);
     if (nLook & LOOK_FLAG_SET_MODEL_FLAG21)
-        SetModelFlagBit(21, 1);
+        ApplyFlag200000(1);
     SetEntityFlag1(!(nLook & LOOK_FLAG_KEEP_ENTITY_FLAG1_CLEAR));
 }
 
@@ -117,6 +117,22 @@ void CGeneric::SetEntityFlag1(int bOn)
 {
     if (c_ENTITY* pEntity = m_entity.GetFinishedEntity())
         pEntity->m_nFlags = bOn ? pEntity->m_nFlags | ENTITY_OWNER_UNSET : pEntity->m_nFlags & ~ENTITY_OWNER_UNSET;
+}
+
+void CGeneric::SetEntityFlag20(int bOn)
+{
+    if (c_ENTITY* pEntity = m_entity.GetFinishedEntity())
+        pEntity->m_nFlags = bOn ? pEntity->m_nFlags | ENTITY_INDOOR : pEntity->m_nFlags & ~ENTITY_INDOOR;
+}
+
+void CGeneric::ApplyModelFlag(int nBit, int bOn)
+{
+    SetModelFlagBit(nBit, bOn);
+}
+
+void CGeneric::ApplyFlag20(int bOn)
+{
+    SetEntityFlag20(bOn);
 }
 
 void CGeneric::SetEntityFrame(int nFrame)

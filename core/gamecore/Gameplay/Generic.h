@@ -67,6 +67,15 @@ public:
     // Replaces the params when the id has a block; the entity is rebuilt only when the model name
     // changes (letter case aside).
     virtual void ChangeParams(uint32_t nParamsId);
+    // Entry points of the look flags. Objects drawn with others (a unit's carried objects and companions)
+    // override these to pass the flag on; the setters below change only the object's own look.
+    // Model flag bits 17, 19 and 21 (0x20000, 0x80000, 0x200000):
+    virtual void ApplyModelFlag(int nBit, int bOn);
+    void ApplyFlag20000(int bOn) { ApplyModelFlag(17, bOn); }
+    void ApplyFlag80000(int bOn) { ApplyModelFlag(19, bOn); }
+    void ApplyFlag200000(int bOn) { ApplyModelFlag(21, bOn); }
+    // The indoor flag (entity flag 0x20): the object stands linked to another (under a roof).
+    virtual void ApplyFlag20(int bOn);
 
     // Animation of the entity: from and to 0 or more play frames from one to the other; a negative one
     // blends from |from| to |to| with weight frame / frames.
@@ -108,9 +117,10 @@ protected:
     // mesh play the frames on its parts instead.
     virtual void SetEntityFrame(int nFrame);
     virtual void SetEntityFrameBlend(int nFrom, int nTo, int nStep, int nSteps);
-    void SetEntityFlag1(int bOn);
+    virtual void SetEntityFlag1(int bOn);
     // Sets or clears model flag bit nBit (17, 19 and 21 are the look flags' bits).
-    void SetModelFlagBit(int nBit, int bOn);
+    virtual void SetModelFlagBit(int nBit, int bOn);
+    virtual void SetEntityFlag20(int bOn);
 
     uint32_t m_nFlags = 0;
     uint32_t m_nParamsId = 0;

@@ -6,6 +6,7 @@
 
 #include "3dengineex/Entity/EntityText.h"
 #include "3dengineex/Renderer/Renderer.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "enginecore/Misc/Translator.h"
 #include "enginecore/StdLib/Archive.h"
@@ -58,6 +59,19 @@ constexpr int CHECK_POINT_SPAN = 32;
 // the params give one.
 constexpr int NAME_TEXT_RISE = 64;
 constexpr uint32_t NAME_TEXT_DEFAULT_COLOUR = 0xFFFFFFFF;
+// The name label's size on each axis; the console may change it while the still world runs.
+float s_fNameLabelScale;
+
+bool RegisterPassiveConsoleVars()
+{
+    const SConsoleDecl decls[] = {
+        ConsoleVar("Passive.NameLabelScale", s_fNameLabelScale, 20.0f,
+                   "size on each axis of the name label a still world shows over a passive object"),
+    };
+    return RegisterConsoleDecls(decls);
+}
+
+[[maybe_unused]] const bool s_bPassiveConsoleVarsRegistered = RegisterPassiveConsoleVars();
 // A stored sub-object: its reference and two bytes.
 constexpr int64_t SUB_OBJECT_MIN_BYTES = 4 + 2;
 constexpr uint32_t NEEDS_UPDATE_SOURCES = PASSIVE_STATE_IDLE_LOOP | PASSIVE_STATE_ANIM_ONCE | PASSIVE_STATE_ANIM_LOOP |
@@ -371,6 +385,7 @@ void CPassive::PlaceInLevel(CWorld* pLevel, const CSPoint3D& position, const uin
         const uint32_t nColour = GetParamsWord(PASSIVE_WORD_NAME_COLOUR);
         m_pNameText.reset(new c_ENTITY_TEXT(CSStringA::FromWide(GetNameTextString().GetText()).GetText(),
                                             nColour ? nColour : NAME_TEXT_DEFAULT_COLOUR));
+        m_pNameText->m_vScale = {s_fNameLabelScale, s_fNameLabelScale, s_fNameLabelScale, 1.0f};
         AddNameTextToFrame();
     }
 }

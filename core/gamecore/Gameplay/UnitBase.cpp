@@ -416,6 +416,22 @@ void CUnitBase::OnShowHide(int nShow)
         m_pCompanion->OnShowHide(nShow);
 }
 
+void CUnitBase::AttachToLevel(int nValue)
+{
+    CStoreable::AttachToLevel(nValue);
+    if (CUnitMove* pCtrl = GetChainMoveCtrl())
+        pCtrl->OnAttachToLevel(nValue);
+    if (m_pCompanion)
+        m_pCompanion->AttachToLevel(nValue);
+}
+
+void CUnitBase::ApplyFlag20(int bOn)
+{
+    CStoreable::ApplyFlag20(bOn);
+    if (m_pCompanion)
+        m_pCompanion->ApplyFlag20(bOn);
+}
+
 void CUnitBase::OnLevelLoaded(CWorld* pLevel)
 {
     CStoreable::OnLevelLoaded(pLevel);

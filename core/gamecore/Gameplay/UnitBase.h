@@ -226,6 +226,11 @@ public:
     // the riding chain.
     void ReleaseEntity(int nKeepData) override;
     void OnShowHide(int nShow) override;
+    // The level binds the unit again (after a load): its look, then the movement controller of its riding
+    // chain and its companion follow.
+    void AttachToLevel(int nValue) override;
+    // The indoor flag reaches the companion too.
+    void ApplyFlag20(int bOn) override;
     // A level loaded or going away: the companion hears of it, then the unit's script (events 6 and 7).
     void OnLevelLoaded(CWorld* pLevel) override;
     void OnLevelRemoved(CWorld* pLevel) override;

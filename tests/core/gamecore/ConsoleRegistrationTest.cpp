@@ -101,6 +101,10 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Conversation.DebugPrint", "Conversation.ChatVoiceNearDistance", "Conversation.ChatVoiceFarDistance",
     "Presentation.WheelDirection", "Presentation.OverweightNoticeTime", "Presentation.OverweightNoticeInterval",
     "Interface.ChatTooltipLifetime", "Interface.ChatTooltipRange",
+    "MeshButton.TuneStepX", "MeshButton.TuneStepY", "MeshButton.TuneStepZ", "MeshButton.TuneStepDistance",
+    "MeshButton.TuneStepAzimuth", "MeshButton.TuneStepPolar", "MeshButton.TuneStepRotation",
+    "MeshButton.PreviewCache", "MeshButton.PreviewCacheLimit", "MeshButton.PadAzimuthRate",
+    "MeshButton.PadPolarRate", "MeshButton.HeadFramingHeight", "Passive.NameLabelScale",
     "Units.StateReselect", "Game.PlayConversation", "Game.SkipConversationLine",
     "Game.PlayChat",
     // settings

@@ -604,7 +604,7 @@ void SCharacterMesh::SetPartsFlag20(bool bOn)
         return;
     for (SPart& part : parts)
         if (c_ENTITY* pEntity = part.GetUsableEntity())
-            SetFlag(*pEntity, 0x20, bOn);
+            SetFlag(*pEntity, ENTITY_INDOOR, bOn);
 }
 
 namespace {

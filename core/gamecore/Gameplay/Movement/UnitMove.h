@@ -36,6 +36,8 @@ public:
     virtual int GetTurnRate() const = 0;
     // A level goes away.
     virtual void OnLevelRemoved(CWorld* /*pLevel*/) {}
+    // The owner was bound to its level again (the level's cell visit, after a load).
+    virtual void OnAttachToLevel(int /*nValue*/) {}
     // Moves or turns the owner by one turn; nonzero while it is still moving or turning.
     virtual int UpdateTurn() = 0;
     // Goes to (x, y) and then turns to nFinalDir (-1: no final turn).

@@ -421,6 +421,15 @@ public:
     // A player leaving reaches the carried objects (not the own companion).
     void OnPlayerLeft(int nPlayer) override;
     void OnPlayerSlotCleared(int nPlayer) override;
+    // Bound to its level again: the base's binding, then the carried objects and the own companion follow.
+    void AttachToLevel(int nValue) override;
+    // With a the carried objects and the own companion refresh first; then the unit's look, its glow and
+    // its lean layers (shown again at once with b).
+    void RefreshLook(int a, int b) override;
+    // The look flags go to the mesh's parts and on to what the unit carries; the indoor flag reaches the
+    // base companion, the carried objects and the own companion.
+    void ApplyModelFlag(int nBit, int bOn) override;
+    void ApplyFlag20(int bOn) override;
     // A unit whose params name its own weapon holds it in hand 0 (once; never knocked away).
     void EquipBuiltInWeapon();
     // The effect the unit's mesh shows: its own timed effect when one is set, else the strongest glow
@@ -928,6 +937,10 @@ protected:
     // The frames play on the character mesh's body parts.
     void SetEntityFrame(int nFrame) override;
     void SetEntityFrameBlend(int nFrom, int nTo, int nStep, int nSteps) override;
+    // The look is the character mesh: the entity flags are set on its parts.
+    void SetEntityFlag1(int bOn) override;
+    void SetModelFlagBit(int nBit, int bOn) override;
+    void SetEntityFlag20(int bOn) override;
 
 private:
     // Hands a notice to every carried object, then (with bCompanion) to the own companion.

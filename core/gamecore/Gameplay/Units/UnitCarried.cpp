@@ -69,6 +69,7 @@ void CUnit::AddItem(CGeneric* pObject)
         m_arrItems.insert(itGroupEnd(&IsEquipment), item);
     else
         m_arrItems.push_back(item);
+    pObject->ApplyFlag20(GetLinkedObject() ? 1 : 0);
     RefreshGlow();
 }
 
@@ -380,6 +381,35 @@ void CUnit::OnPlayerSlotCleared(int nPlayer)
 {
     CUnitBase::OnPlayerSlotCleared(nPlayer);
     ForEachCarried([nPlayer](CGeneric& object) { object.OnPlayerSlotCleared(nPlayer); }, false);
+}
+
+void CUnit::AttachToLevel(int nValue)
+{
+    CUnitBase::AttachToLevel(nValue);
+    ForEachCarried([nValue](CGeneric& object) { object.AttachToLevel(nValue); }, true);
+}
+
+void CUnit::RefreshLook(int a, int b)
+{
+    if (a)
+        ForEachCarried([a, b](CGeneric& object) { object.RefreshLook(a, b); }, true);
+    CUnitBase::RefreshLook(a, b);
+    RefreshGlow();
+    ResetLeanBlend();
+    if (b)
+        SendLeanBlend();
+}
+
+void CUnit::ApplyModelFlag(int nBit, int bOn)
+{
+    CUnitBase::ApplyModelFlag(nBit, bOn);
+    ForEachCarried([nBit, bOn](CGeneric& object) { object.ApplyModelFlag(nBit, bOn); }, false);
+}
+
+void CUnit::ApplyFlag20(int bOn)
+{
+    CUnitBase::ApplyFlag20(bOn);
+    ForEachCarried([bOn](CGeneric& object) { object.ApplyFlag20(bOn); }, true);
 }
 
 void CUnit::EquipBuiltInWeapon()

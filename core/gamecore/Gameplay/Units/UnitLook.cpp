@@ -86,6 +86,33 @@ void CUnit::SetEntityFrameBlend(int nFrom, int nTo, int nStep, int nSteps)
     m_mesh.SetPartsAnimationBlend(nSteps, nFrom, nTo, nStep, IsRootMotionPlaying());
 }
 
+void CUnit::SetEntityFlag1(int bOn)
+{
+    m_mesh.SetPartsFlag02(bOn != 0);
+}
+
+void CUnit::SetModelFlagBit(int nBit, int bOn)
+{
+    switch (nBit) {
+    case 17:
+        m_mesh.SetPartsModelFlag20000(bOn != 0);
+        break;
+    case 19:
+        m_mesh.SetPartsModelFlag80000(bOn != 0);
+        break;
+    case 21:
+        m_mesh.SetPartsModelFlag200000(bOn != 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void CUnit::SetEntityFlag20(int bOn)
+{
+    m_mesh.SetPartsFlag20(bOn != 0);
+}
+
 void CUnit::SetLean(bool bDecays, int8_t nA, int8_t nB)
 {
     const int8_t nState = GetActionState();

@@ -12,6 +12,7 @@
 #include "ActionUpdatesTestSupport.h"
 #include "StoreableBytes.h"
 #include "3dengineex/Entity/EntityText.h"
+#include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/Misc/Translator.h"
@@ -689,6 +690,25 @@ TEST_F(CPassiveFollowerTest, TheStillWorldShowsTheNameOfAnObjectThatAsksForIt)
     TranslateHook = &TranslateBanquet;
     EXPECT_EQ(Place<CPassive>("NamedTable", 2500, 1000)->GetNameText()->GetText(), "Banquet table");
     TranslateHook = pfnBefore;
+}
+
+// The name label takes the console's scale on its three axes when it is made; a label made earlier keeps
+// its size.
+TEST_F(CPassiveFollowerTest, TheNameLabelTakesTheConsolesScale)
+{
+    SStillWorld still;
+    const c_ENTITY_TEXT* pDefault = Place<CPassive>("NamedTable", 2000, 1000)->GetNameText();
+    ASSERT_NE(pDefault, nullptr);
+    EXPECT_EQ(pDefault->m_vScale.x, 20.0f);
+    GetConsole().Execute("Passive.NameLabelScale 2.5", false, false);
+    const c_ENTITY_TEXT* pSmall = Place<CPassive>("NamedTable", 2500, 1000)->GetNameText();
+    GetConsole().Execute("Passive.NameLabelScale 20", false, false);
+    ASSERT_NE(pSmall, nullptr);
+    EXPECT_EQ(pSmall->m_vScale.x, 2.5f);
+    EXPECT_EQ(pSmall->m_vScale.y, 2.5f);
+    EXPECT_EQ(pSmall->m_vScale.z, 2.5f);
+    EXPECT_EQ(pSmall->m_vScale.w, 1.0f);
+    EXPECT_EQ(pDefault->m_vScale.x, 20.0f);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "core/gamecore/Gameplay/Character/CharacterFixture.h"
 #include "gamecore/Gameplay/Dynamic.h"
+#include "gamecore/Gameplay/Movement/UnitLand.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 
 namespace {
@@ -60,12 +61,40 @@ public:
     void OnShowHide(int nShow) override { Note("shown", nShow); }
     void OnPlayerLeft(int nPlayer) override { Note("left", nPlayer); }
     void OnPlayerSlotCleared(int nPlayer) override { Note("cleared", nPlayer); }
+    void AttachToLevel(int nValue) override { Note("attached", nValue); }
+    void RefreshLook(int a, int) override { Note("look", a); }
+    void ApplyModelFlag(int nBit, int bOn) override { Note(bOn ? "model on" : "model off", nBit); }
+    void ApplyFlag20(int bOn) override { Note("indoor", bOn); }
 
     std::vector<std::pair<std::string, int>> m_arrNotices;
 
 private:
     void Note(const char* szNotice, int nValue) { m_arrNotices.emplace_back(szNotice, nValue); }
 };
+
+// A walking controller that writes down the bindings it hears.
+class CBindingLog final : public CUnitLand {
+public:
+    CBindingLog() : CUnitLand(16, 32, 16) {}
+    void OnAttachToLevel(int nValue) override { m_arrValues.push_back(nValue); }
+
+    std::vector<int> m_arrValues;
+};
+
+// Whether every model part of the mesh carries the flag (and there is such a part).
+bool EveryPartHas(SCharacterMesh& mesh, uint32_t nFlag)
+{
+    int nParts = 0;
+    for (SCharacterMesh::SPart& part : mesh.parts) {
+        const c_ENTITY* pEntity = part.GetModel();
+        if (!pEntity)
+            continue;
+        if (!(pEntity->m_nFlags & nFlag))
+            return false;
+        ++nParts;
+    }
+    return nParts > 0;
+}
 
 } // namespace
 
@@ -156,7 +185,7 @@ TEST_F(UnitCarriedTest, TheUnitsNoticesReachWhatItCarries)
     const uint16_t nSeed = mesh.seed;
     pUnit->OnShowHide(0);
     const std::vector<std::pair<std::string, int>> arrExpected = {
-        {"shift", 768}, {"loaded", 0}, {"left", 1}, {"cleared", 2}, {"shown", 0}};
+        {"indoor", 0}, {"shift", 768}, {"loaded", 0}, {"left", 1}, {"cleared", 2}, {"shown", 0}};
     EXPECT_EQ(log->m_arrNotices, arrExpected);
     EXPECT_EQ(pUnit->GetLootTakenMask(0), 0u);
     EXPECT_EQ(pUnit->GetLootTakenMask(1), 0u);
@@ -164,4 +193,68 @@ TEST_F(UnitCarriedTest, TheUnitsNoticesReachWhatItCarries)
     EXPECT_EQ(mesh.owner, pUnit);
     EXPECT_EQ(mesh.seed, nSeed);
     pUnit->RemoveItem(log.Get());
+}
+
+// Bound to its level again after a load, a unit looks itself again and its controller and carried
+// objects follow; look and indoor flags go to every part of its mesh and on to what it carries.
+TEST_F(UnitCarriedTest, BindingAndLookFlagsReachTheMeshAndWhatTheUnitCarries)
+{
+    CUnit* pUnit = Make("Dummy");
+    ASSERT_NE(pUnit, nullptr);
+    SCharacterMesh& mesh = Built(*pUnit);
+    CRef<CNoticeLog> log;
+    log.Attach(new CNoticeLog);
+    pUnit->AddItem(log.Get());
+    CRef<CBindingLog> ctrl;
+    ctrl.Attach(new CBindingLog);
+    pUnit->SetMoveCtrl(ctrl.Get());
+    for (SCharacterMesh::SPart& part : mesh.parts)
+        if (c_ENTITY* pEntity = part.GetUsableEntity())
+            pEntity->m_nFlags &= ~ENTITY_OWNER_UNSET;
+
+    pUnit->AttachToLevel(0);
+    EXPECT_TRUE(EveryPartHas(mesh, ENTITY_OWNER_UNSET)) << "binding with 0 looks the unit again";
+    pUnit->AttachToLevel(1);
+    EXPECT_EQ(ctrl->m_arrValues, std::vector<int>({0, 1}));
+
+    log->m_arrNotices.clear();
+    pUnit->ApplyFlag80000(1);
+    EXPECT_TRUE(EveryPartHas(mesh, 0x80000));
+    pUnit->ApplyFlag200000(1);
+    pUnit->ApplyFlag20000(0);
+    pUnit->ApplyFlag20(1);
+    EXPECT_TRUE(EveryPartHas(mesh, 0x200000));
+    EXPECT_TRUE(EveryPartHas(mesh, ENTITY_INDOOR));
+    pUnit->ApplyFlag80000(0);
+    pUnit->ApplyFlag20(0);
+    EXPECT_FALSE(EveryPartHas(mesh, 0x80000));
+    EXPECT_FALSE(EveryPartHas(mesh, ENTITY_INDOOR));
+    pUnit->RefreshLook(0, 0);
+    pUnit->RefreshLook(1, 0);
+    const std::vector<std::pair<std::string, int>> arrExpected = {
+        {"model on", 19}, {"model on", 21}, {"model off", 17}, {"indoor", 1}, {"model off", 19}, {"indoor", 0},
+        {"look", 1}};
+    EXPECT_EQ(log->m_arrNotices, arrExpected) << "only a full refresh reaches the carried objects";
+    pUnit->RemoveItem(log.Get());
+}
+
+// An object a unit starts to carry stands indoors exactly when the unit does (it is linked to a house).
+TEST_F(UnitCarriedTest, ACarriedObjectTakesTheUnitsIndoorFlag)
+{
+    CUnit* pUnit = Make("Dummy");
+    CUnit* pHouse = Make("Dummy");
+    ASSERT_NE(pUnit, nullptr);
+    ASSERT_NE(pHouse, nullptr);
+    CRef<CNoticeLog> outside, inside;
+    outside.Attach(new CNoticeLog);
+    inside.Attach(new CNoticeLog);
+
+    pUnit->AddItem(outside.Get());
+    pUnit->SetLinkedObject(pHouse);
+    pUnit->AddItem(inside.Get());
+    EXPECT_EQ(outside->m_arrNotices, (std::vector<std::pair<std::string, int>>{{"indoor", 0}}));
+    EXPECT_EQ(inside->m_arrNotices, (std::vector<std::pair<std::string, int>>{{"indoor", 1}}));
+    pUnit->SetLinkedObject(nullptr);
+    pUnit->RemoveItem(outside.Get());
+    pUnit->RemoveItem(inside.Get());
 }
