@@ -80,11 +80,6 @@ void DoneGameData()
     ResetProfileSession();
 }
 
-bool IsNetworkSession()
-{
-    return GetSession().m_bNetworkGame || GetSession().m_bNetworkGame2;
-}
-
 bool IsSinglePlayerGameRunning()
 {
     const SSession& session = GetSession();

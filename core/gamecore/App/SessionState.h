@@ -16,9 +16,6 @@ class CPlayer;
 CNetworkGameConfig& GetSessionNetworkConfig();
 CSArray<CNetworkGuildInfo>& GetSessionGuilds();
 
-// A multiplayer game runs (either network flag); an online channel game counts as well where peers
-// could be affected.
-bool IsNetworkSession();
 // A running single-player game with a world: not a still game, no network or online channel game.
 bool IsSinglePlayerGameRunning();
 // Debug commands run only in a running single-player game (or a still game) that unlocked them: never

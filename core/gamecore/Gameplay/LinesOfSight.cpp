@@ -9,6 +9,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Footprint.h"
 #include "gamecore/Gameplay/Movement/BlockingObjects.h"
+#include "gamecore/Gameplay/Movement/RouteSearch.h"
 #include "gamecore/Gameplay/ObjectDistances.h"
 #include "gamecore/Gameplay/ObjectsList.h"
 #include "gamecore/Gameplay/Passive.h"
@@ -74,16 +75,6 @@ int SegmentLength(const CSPoint3D& from, const CSPoint3D& to)
     return GetLength3D(to.x - from.x, to.y - from.y, to.z - from.z);
 }
 
-bool IsInLevel(const CWorld& level, int x, int y)
-{
-    return x >= 0 && y >= 0 && (x >> 8) < level.GetWidth() && (y >> 8) < level.GetHeight();
-}
-
-int RawAltitude(const CWorld& level, int x, int y)
-{
-    return static_cast<int>(level.GetAltitude(x & ~63, y & ~63) & 0x7FFF);
-}
-
 int WaterLevel(const CWorld& level, int x, int y)
 {
     int bInWater = 0;
@@ -91,24 +82,12 @@ int WaterLevel(const CWorld& level, int x, int y)
     return bInWater ? nSurface : 0;
 }
 
-// The surface a trace meets: the higher of ground and water; in a network game the water only where
-// more than two of the four points around are water (or off the level), so that peers agree on shores.
-int TraceSurface(const CWorld& level, int x, int y, bool bNetwork)
+// The raw altitude sample, raised to the pool of the square with bPools.
+int GroundLevel(const CWorld& level, int x, int y, bool bPools)
 {
-    const int G = RawAltitude(level, x, y), W = WaterLevel(level, x, y);
-    if (!bNetwork)
-        return std::max(G, W);
-    if (G >= W)
-        return G;
-    const int anProbe[4][2] = {{x + NETWORK_WATER_PROBE, y}, {x - NETWORK_WATER_PROBE, y},
-                               {x, y + NETWORK_WATER_PROBE}, {x, y - NETWORK_WATER_PROBE}};
-    int nWet = 0;
-    for (const auto& probe : anProbe) {
-        if (!IsInLevel(level, probe[0], probe[1]) ||
-            RawAltitude(level, probe[0], probe[1]) < WaterLevel(level, probe[0], probe[1]))
-            ++nWet;
-    }
-    return nWet > 2 ? W : G;
+    const int nAltitude = static_cast<int>(level.GetAltitude(x & ~63, y & ~63) & 0x7FFF);
+    int32_t nPool = 0;
+    return bPools && level.GetWaterPoolLevel(x, y, nPool) ? std::max(nAltitude, static_cast<int>(nPool)) : nAltitude;
 }
 
 bool IsSightBlocker(const CStoreable& object)
@@ -250,6 +229,26 @@ bool SidePlace(const SMeshParamsBox& box, int nSide, int k, int s, int m, int32_
 
 } // namespace
 
+int GetTraceSurfaceHeight(const CWorld& level, int x, int y, bool bNetwork, bool bPools)
+{
+    const int G = GroundLevel(level, x, y, bPools), W = WaterLevel(level, x, y);
+    if (!bNetwork)
+        return std::max(G, W);
+    if (G >= W)
+        return G;
+    const int anProbe[4][2] = {{x + NETWORK_WATER_PROBE, y},
+                               {x - NETWORK_WATER_PROBE, y},
+                               {x, y + NETWORK_WATER_PROBE},
+                               {x, y - NETWORK_WATER_PROBE}};
+    int nWet = 0;
+    for (const auto& probe : anProbe) {
+        if (!IsPointInLevel(level, probe[0], probe[1]) ||
+            GroundLevel(level, probe[0], probe[1], bPools) < WaterLevel(level, probe[0], probe[1]))
+            ++nWet;
+    }
+    return nWet > 2 ? W : G;
+}
+
 bool IsSegmentClearOfObjects(CWorld& level, const CSPoint3D& from, const CSPoint3D& to, CSPoint3D& out,
                              const CStoreable* pIgnored)
 {
@@ -258,7 +257,7 @@ bool IsSegmentClearOfObjects(CWorld& level, const CSPoint3D& from, const CSPoint
     int nLength = SegmentLength(a, b);
     if (nLength == 0)
         return true;
-    const bool bNetwork = GetSession().m_bNetworkGame || GetSession().m_bNetworkGame2;
+    const bool bNetwork = IsNetworkSession();
     if (bNetwork) {
         if (nLength <= NETWORK_SHORT_TRACE)
             return true;
@@ -276,7 +275,7 @@ bool IsSegmentClearOfObjects(CWorld& level, const CSPoint3D& from, const CSPoint
     CSPoint3D sample;
     int nLastCellX = -1, nLastCellY = -1;
     while (stepper.Next(sample)) {
-        if (sample.z < TraceSurface(level, sample.x, sample.y, bNetwork))
+        if (sample.z < GetTraceSurfaceHeight(level, sample.x, sample.y, bNetwork, false))
             return false;
         if (!level.HasOccupancyMap() || !level.IsSquareOccupied(sample.x >> 5, sample.y >> 5))
             continue;
@@ -557,7 +556,7 @@ bool FindStandPlaceAtFootprint(const CStoreable& object, const CSPoint3D& target
             for (int k = 0; SidePlace(box, nSide, k, s, nMargin, x, y); ++k) {
                 RotateBoxPoint(x, y, box, object.GetYaw());
                 const CSPoint3D candidate = {x + object.GetPosition().x, y + object.GetPosition().y, object.GetPosition().z};
-                if (!IsInLevel(*pLevel, candidate.x, candidate.y) ||
+                if (!IsPointInLevel(*pLevel, candidate.x, candidate.y) ||
                     !CheckGroundHeightDiff(candidate.x, object, candidate.y, STAND_PLACE_LOW, STAND_PLACE_HIGH) ||
                     !IsLineClearToPoint(candidate.y, candidate.x, object, &object))
                     continue;
@@ -594,7 +593,7 @@ bool FindPlaceAroundPoint(CWorld& level, const CSPoint3D& point, const CUnitBase
         int32_t dx = 0, dy = 0;
         DirectionToVector(nDirection, static_cast<int32_t>(r), dx, dy);
         CSPoint3D candidate = {point.x + dx, point.y + dy, point.z};
-        if (!IsInLevel(level, candidate.x, candidate.y))
+        if (!IsPointInLevel(level, candidate.x, candidate.y))
             continue;
         int bGridFree = 0;
         CRef<CStoreable> blocker;

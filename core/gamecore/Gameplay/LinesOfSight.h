@@ -14,6 +14,11 @@ class CUnitBase;
 class CWorld;
 struct SMeshParamsBox;
 
+// The surface a trace meets at (x, y): the higher of the ground (the raw 64-unit altitude sample, raised
+// to the square's pool with bPools) and the water table. In a network game the water counts only where
+// more than two of the four points 25 units around are water (or off the level): open water stops a
+// trace at its surface, a narrow stream does not, and peers agree on shores.
+int GetTraceSurfaceHeight(const CWorld& level, int x, int y, bool bNetwork, bool bPools);
 // True when the segment meets neither the ground (nor water) nor the footprint of a line-blocking
 // passive object other than pIgnored; out is `to` when clear, else the last sample after which a cell
 // was checked. In a network game short segments are clear and the ends are pulled 32 units inward.

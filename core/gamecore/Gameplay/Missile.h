@@ -232,6 +232,10 @@ public:
     // picked from the list by the shared generator, and the rules' choice beside a target. They are
     // made only while the strike is in view (or the dynamic is a missile itself). -1.
     int SpawnImpactEffects(CStoreable* pTarget, const CSPoint3D& point);
+    // A missile aimed past its target that comes down on the ground (no hit object, not in a pool) leaves
+    // the rules' near-miss object where it lands and, landing in front of its unit target within the
+    // target's radius + 128, reports the near miss to the rules; 1 when reported.
+    int OnNearMissImpact(const CSPoint3D& point, const CStoreable* pHit);
 
     // ---- lingering and area missiles (MissileLinger.cpp) ----
     // Set-ups of the launch modes 3, 4 and 6 to 12, and the per-turn routines of their flight kinds
@@ -319,6 +323,11 @@ private:
     void LaunchStraightOrStrike(CWorld* pLevel, int nRange, const CSPoint3D& targetPoint, const CSPoint3D& start,
                                 const uint8_t (&anDir)[3]);
     void ClearHitLists();
+    // The missile, its shooter or the other object is shown.
+    bool IsShownWith(const CStoreable* pOther) const;
+    // A dynamic of the params at the point facing the missile's heading: made when shown or a missile
+    // itself, and kept shown a while when bHandOver.
+    void PlaceImpactDynamic(uint32_t nId, const CSPoint3D& at, bool bShown, bool bHandOver);
     // After the last hit: a particle effect with emitters that keep their particles stops emitting, and
     // the trail stops and is let go to fade and live out its lifetime where the missile ended.
     void StartFadingOut();
@@ -397,6 +406,12 @@ int TraceMissileSegment(CWorld& level, CSPoint3D& end, const CSPoint3D& start, C
                         CStoreable* pShooter, CStoreable* pTarget, CRef<CStoreable>& hit, int& bGround);
 int TestMissileStep(CWorld& level, const CSPoint3D& point, const CSPoint3D& start, CStoreable* pSelf,
                     CStoreable* pShooter, CStoreable* pTarget, CRef<CStoreable>& hit, int& bGround);
+// In a network game: walks on from the point by (dx, dy, dz) while the planar budget nDistance plus two
+// strides lasts (at most 11 samples). 1 when the target lies ahead and the ground or another object
+// (neither the missile, its shooter nor the target) would have stopped the missile before it; 0 when
+// the way is free (the missile meets the target a turn later), the walk leaves the level or misses it.
+int LookAheadForTarget(const CSPoint3D& point, CWorld* pLevel, int dx, int dy, int dz, int nDistance, CStoreable* pSelf,
+                       CStoreable* pShooter, CStoreable* pTarget);
 // Missiles strike destructible objects, and rolling stones when their flags allow it.
 bool IsStrikableByMissile(const CStoreable& object, int32_t nFlags);
 // The object is the shooter or the mount the shooter rides.

@@ -7,19 +7,27 @@
 #include "enginecore/Misc/MathUtil.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/LinesOfSight.h"
 #include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/MissileTrace.h"
+#include "gamecore/Gameplay/Movement/RouteSearch.h"
+#include "gamecore/Gameplay/ObjectDistances.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/DirectionGeometry.h"
 #include "gamecore/Graph/GameMeshParams.h"
 #include "gamecore/Graph/MeshHelpers.h"
+#include "gamecore/Session/Session.h"
 
 namespace {
 
 constexpr int SUB_STEP = 12;
 constexpr int SHORT_SEGMENT = 19;
 constexpr int PIERCE_COST = 100;
+// In a network game a missile this close to its target looks ahead for it, at most this many samples
+// past the first.
+constexpr int NETWORK_TARGET_REACH = 64;
+constexpr int LOOK_AHEAD_SAMPLES = 10;
 
 // Fine positions wrap as 32-bit values do: a step that runs past the range lands outside the level.
 int32_t AddWrapped(int32_t a, int64_t b)
@@ -56,20 +64,12 @@ constexpr int32_t TRACE_END_TOLERANCE = 64;
 
 bool IsFineOutsideLevel(const CWorld& level, const CSPoint3D& fine)
 {
-    return fine.x < 0 || (fine.x >> 16) >= level.GetWidth() || fine.y < 0 || (fine.y >> 16) >= level.GetHeight();
+    return !IsPointInLevel(level, fine.x >> 8, fine.y >> 8);
 }
 
 int GetMissileSurfaceHeight(const CWorld& level, int x, int y)
 {
-    int nHeight = static_cast<int>(level.GetAltitude(x & ~63, y & ~63) & 0x7FFF);
-    int32_t nPool = 0;
-    if (level.GetWaterPoolLevel(x, y, nPool))
-        nHeight = std::max(nHeight, static_cast<int>(nPool));
-    int bInWater = 0;
-    const int nWater = level.GetSurfaceHeight(x & ~31, y & ~31, bInWater);
-    if (bInWater)
-        nHeight = std::max(nHeight, nWater);
-    return nHeight;
+    return GetTraceSurfaceHeight(level, x, y, false, true);
 }
 
 bool IsFriendOf(CStoreable* pUnit, CStoreable* pObject)
@@ -83,6 +83,70 @@ bool IsFriendOf(CStoreable* pUnit, CStoreable* pObject)
                                        static_cast<CUnitBase*>(pObject)->GetPartyNums());
 }
 
+namespace {
+
+// The first object of the cell that holds the point (a footprint part stands for its owner) that is
+// alive for the target, contains the test point and is none of the three passed over.
+CStoreable* FindObjectContaining(CWorld& level, const CSPoint3D& point, const CSPoint3D& test, CStoreable* pTarget,
+                                 const CStoreable* pSkip1, const CStoreable* pSkip2, const CStoreable* pSkip3)
+{
+    CObjectsList* pCell = level.GetCell(point.x >> OBJECT_CELL_SHIFT, point.y >> OBJECT_CELL_SHIFT);
+    if (!pCell)
+        return nullptr;
+    CObjectsListIterator iterator(*pCell, false);
+    while (CStoreable* pMet = iterator.Next()) {
+        CStoreable* pObject = pMet->GetOwner() ? pMet->GetOwner() : pMet;
+        if (pObject != pSkip1 && pObject != pSkip2 && pObject != pSkip3 && pObject->IsAlive(pTarget, 1) &&
+            pObject->ContainsPoint(test, true))
+            return pObject;
+    }
+    return nullptr;
+}
+
+// Whether this step strikes the target itself. Alone, the target's reach is the radius of its mesh and
+// the test point must lie in it; in a network game a target within reach is struck when the step ends
+// inside it or when it lies just ahead behind the ground or another object.
+bool StepStrikesTarget(CWorld& level, const CSPoint3D& point, const CSPoint3D& start, const CSPoint3D& test,
+                       CStoreable* pSelf, CStoreable* pShooter, CStoreable& target)
+{
+    if (!target.HasFlag(OBJECT_FLAG_LINKED) || target.GetLevel() != &level)
+        return false;
+    const int nDistance = ApproxDistanceToObject(point, target);
+    if (IsNetworkSession()) {
+        return nDistance <= NETWORK_TARGET_REACH && target.IsAlive(&target, 1) &&
+               (target.ContainsPoint(point, true) ||
+                LookAheadForTarget(point, &level, point.x - start.x, point.y - start.y, point.z - start.z, nDistance,
+                                   pSelf, pShooter, &target));
+    }
+    const CGameMeshParams* pMesh = target.GetEntityHolder().GetMeshParams();
+    const int nReach = pMesh ? pMesh->radius : 0;
+    return nReach >= nDistance && target.IsAlive(&target, 1) && target.ContainsPoint(test, true);
+}
+
+} // namespace
+
+int LookAheadForTarget(const CSPoint3D& point, CWorld* pLevel, int dx, int dy, int dz, int nDistance, CStoreable* pSelf,
+                       CStoreable* pShooter, CStoreable* pTarget)
+{
+    if (!pLevel || !pTarget || (dx == 0 && dy == 0 && dz == 0))
+        return 0;
+    const int nStride = ApproxLength2D(std::abs(dx), std::abs(dy));
+    int64_t nBudget = int64_t{nDistance} + 2 * int64_t{nStride};
+    bool bBlocked = false;
+    CSPoint3D sample = point;
+    for (int nLeft = LOOK_AHEAD_SAMPLES; nBudget >= 0 && nLeft >= 0; --nLeft, nBudget -= nStride) {
+        if (!IsPointInLevel(*pLevel, sample.x, sample.y))
+            return 0;
+        if (!bBlocked)
+            bBlocked = GetMissileSurfaceHeight(*pLevel, sample.x, sample.y) >= sample.z ||
+                       FindObjectContaining(*pLevel, sample, sample, pTarget, pSelf, pShooter, pTarget);
+        if (pTarget->ContainsPoint(sample, true))
+            return bBlocked ? 1 : 0;
+        sample = {sample.x + dx, sample.y + dy, sample.z + dz};
+    }
+    return 0;
+}
+
 // The missile lies in the cells it flies through too.
 int TestMissileStep(CWorld& level, const CSPoint3D& point, const CSPoint3D& start, CStoreable* pSelf,
                     CStoreable* pShooter, CStoreable* pTarget, CRef<CStoreable>& hit, int& bGround)
@@ -90,30 +154,17 @@ int TestMissileStep(CWorld& level, const CSPoint3D& point, const CSPoint3D& star
     hit.Release();
     bGround = 0;
     CSPoint3D test = point;
-    if (GetMissileSurfaceHeight(level, point.x, point.y) >= point.z) {
+    if (GetTraceSurfaceHeight(level, point.x, point.y, IsNetworkSession(), true) >= point.z) {
         test = {(start.x + point.x) / 2, (start.y + point.y) / 2, (start.z + point.z) / 2};
         bGround = 1;
     }
-    if (pTarget && pTarget->HasFlag(OBJECT_FLAG_LINKED) && pTarget->GetLevel() == &level) {
-        const CGameMeshParams* pMesh = pTarget->GetEntityHolder().GetMeshParams();
-        const int nReach = pMesh ? pMesh->radius : 0;
-        if (nReach >= ApproxDistance2D(point, pTarget->GetPosition()) && pTarget->IsAlive(pTarget, 1) &&
-            pTarget->ContainsPoint(test, true)) {
-            hit.Share(pTarget);
-            return 1;
-        }
+    if (pTarget && StepStrikesTarget(level, point, start, test, pSelf, pShooter, *pTarget)) {
+        hit.Share(pTarget);
+        return 1;
     }
-    CObjectsList* pCell = level.GetCell(point.x >> OBJECT_CELL_SHIFT, point.y >> OBJECT_CELL_SHIFT);
-    if (!pCell)
-        return bGround;
-    CObjectsListIterator iterator(*pCell, false);
-    while (CStoreable* pMet = iterator.Next()) {
-        CStoreable* pObject = pMet->GetOwner() ? pMet->GetOwner() : pMet;
-        if (pObject != pShooter && pObject != pSelf && pObject->IsAlive(pTarget, 1) &&
-            pObject->ContainsPoint(test, true)) {
-            hit.Share(pObject);
-            return 1;
-        }
+    if (CStoreable* pObject = FindObjectContaining(level, point, test, pTarget, pShooter, pSelf, nullptr)) {
+        hit.Share(pObject);
+        return 1;
     }
     return bGround;
 }
@@ -234,8 +285,10 @@ int CMissile::FinishFlightStep(const uint8_t (&anDir)[3])
         if (bStops && PierceTarget(hit, point))
             bStops = false;
         if (bStops) {
-            if (MoveTo(point, anDir))
+            if (MoveTo(point, anDir)) {
+                OnNearMissImpact(point, hit.Get());
                 ApplyHit(point, hit.Get(), true, true);
+            }
             return 0;
         }
     }

@@ -2,7 +2,9 @@
 // carried by a blast front that reaches each object after a delay), the hand-over of every hit to the
 // rules script and to the struck object, and the missile's fading out afterwards.
 #include <algorithm>
+#include <cstdlib>
 
+#include "enginecore/Misc/MathUtil.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "3dengineex/ParticleEx/ParticlesEmiter.h"
@@ -13,17 +15,24 @@
 #include "gamecore/Gameplay/HitNumbers.h"
 #include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Gameplay/ObjectDistances.h"
 #include "gamecore/Gameplay/ObjectRanges.h"
 #include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/Units/CombatRules.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldSearch.h"
+#include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/Session/Session.h"
 
 namespace {
 
 constexpr int RULES_MISSILE_DAMAGE = 40;
+// A near miss startles a unit when it lands within this turn of the line of flight toward it and this far
+// past its radius.
+constexpr int NEAR_MISS_ANGLE = 32;
+constexpr int NEAR_MISS_MARGIN = 128;
 // A shot leaves the shooter's weapon hand: its item's impact pushes a body the missile strikes.
 constexpr int MISSILE_HIT_SLOT = 0;
 int s_nActiveMissileHitSlot = -1;
@@ -157,23 +166,9 @@ int CMissile::SpawnImpactEffects(CStoreable* pTarget, const CSPoint3D& point)
     at.z = std::max(at.z, GetMissileSurfaceHeight(*pLevel, at.x, at.y));
     // Impacts are presentation, made only where someone may see them; the pick still draws from the
     // shared generator on every peer, so the draws stay in step.
-    CStoreable* pShooter = m_pShooter.Get();
-    const bool bInView = GetShownCountdown() || (pTarget && pTarget->GetShownCountdown()) ||
-                         (pShooter && pShooter->GetShownCountdown()) || (m_pTarget && m_pTarget->GetShownCountdown());
-    const bool bHandOver = GetShownCountdown() || (pShooter && pShooter->GetShownCountdown()) ||
-                           (pTarget && pTarget->GetShownCountdown());
-    auto spawn = [&](uint32_t nId) {
-        if (!nId || !(bInView || IsMissileParamsId(nId)))
-            return;
-        CRef<CDynamic> effect(new CDynamic);
-        if (!effect)
-            return;
-        effect->BindParams(nId);
-        if (bHandOver)
-            effect->SetShownCountdown(static_cast<uint8_t>(GetSession().m_nGameRate));
-        const uint8_t anDir[3] = {GetYaw(), 0, 0};
-        effect->PlaceInLevel(pLevel, at, anDir, 0, 0, 0);
-    };
+    const bool bHandOver = IsShownWith(pTarget);
+    const bool bInView = bHandOver || (m_pTarget && m_pTarget->GetShownCountdown());
+    auto spawn = [&](uint32_t nId) { PlaceImpactDynamic(nId, at, bInView, bHandOver); };
     const CParamsSimpleArray<int32_t>* pImpacts =
         GetParamsList(pTarget ? MISSILE_WORD_TARGET_IMPACTS : MISSILE_WORD_GROUND_IMPACTS);
     if (pImpacts && pImpacts->GetCount() > 0)
@@ -183,6 +178,61 @@ int CMissile::SpawnImpactEffects(CStoreable* pTarget, const CSPoint3D& point)
     if (pEffects && nIndex >= 0 && nIndex < pEffects->GetCount())
         spawn(static_cast<uint32_t>(pEffects->GetData()[nIndex]));
     return -1;
+}
+
+bool CMissile::IsShownWith(const CStoreable* pOther) const
+{
+    const CStoreable* pShooter = m_pShooter.Get();
+    return GetShownCountdown() || (pShooter && pShooter->GetShownCountdown()) ||
+           (pOther && pOther->GetShownCountdown());
+}
+
+void CMissile::PlaceImpactDynamic(uint32_t nId, const CSPoint3D& at, bool bShown, bool bHandOver)
+{
+    if (!nId || !GetLevel() || !(bShown || IsMissileParamsId(nId)))
+        return;
+    CRef<CDynamic> effect(new CDynamic);
+    if (!effect)
+        return;
+    effect->BindParams(nId);
+    if (bHandOver)
+        effect->SetShownCountdown(static_cast<uint8_t>(GetSession().m_nGameRate));
+    const uint8_t anDir[3] = {GetYaw(), 0, 0};
+    effect->PlaceInLevel(GetLevel(), at, anDir, 0, 0, 0);
+}
+
+int CMissile::OnNearMissImpact(const CSPoint3D& point, const CStoreable* pHit)
+{
+    CWorld* pLevel = GetLevel();
+    if (!m_rulesData.m_nAimPast || pHit || !pLevel)
+        return 0;
+    int bInWater = 0;
+    int32_t nPool = 0;
+    if (pLevel->GetWaterPoolLevel(point.x, point.y, nPool) &&
+        pLevel->GetSurfaceHeight(point.x, point.y, bInWater) < nPool)
+        return 0;
+    const CSPoint3D impact = {point.x, point.y, GetMissileSurfaceHeight(*pLevel, point.x, point.y)};
+    CStoreable* pShooter = m_pShooter.Get();
+    CStoreable* pTarget = m_pTarget.Get();
+    if (pShooter) {
+        const CSStringA strName = GetCombatRules().NearMissObjectName(*pShooter, RULES_CODE_NEAR_MISS);
+        PlaceImpactDynamic(GetUpdateIdByName(strName.GetText()), impact, GetShownCountdown() != 0,
+                           IsShownWith(pTarget));
+    }
+    // Only a shot landing in front of a unit, close enough and in the line of flight, startles it; the
+    // rules hear of it from the shooting unit.
+    if (!pTarget || !pTarget->HasFlag(OBJECT_FLAG_ALIVE) || pTarget->GetLevel() != pLevel ||
+        !IsClassIdOf(pTarget->GetClassId(), CLASS_ID_UNIT_BASE) || !pShooter ||
+        !IsClassIdOf(pShooter->GetClassId(), CLASS_ID_UNIT))
+        return 0;
+    const CSPoint3D& at = pTarget->GetPosition();
+    const auto nTurn = static_cast<int8_t>(GetAngleFromTo(at.x, at.y, impact.x, impact.y) - GetYaw());
+    if (std::abs(nTurn) > NEAR_MISS_ANGLE ||
+        ApproxDistanceToObject(impact, *pTarget) > static_cast<CUnitBase*>(pTarget)->GetRadius() + NEAR_MISS_MARGIN)
+        return 0;
+    GetCombatRules().SpecialBlow(*static_cast<CUnit*>(pShooter), RULES_CODE_NEAR_MISS_REPORT, RULES_CODE_NEAR_MISS,
+                                 pTarget);
+    return 1;
 }
 
 int CMissile::GetHitSoundIndex(const CStoreable* pTarget) const

@@ -356,6 +356,11 @@ public:
     int StepOrLeave();
     // Shows the walk cycle nAhead frames on without changing the animation state (nothing below 2).
     void ShowLoopFrameAhead(int nAhead);
+    // Shows the current animation nAhead frames on, wrapping in its range; while a transition waits, the
+    // blend until the waiting range is reached.
+    void ShowCurrentFrameAhead(int nAhead);
+    // The frame nAhead frames into entry nIndex's range, wrapping; false without the entry.
+    bool GetEntryFrameAhead(int nIndex, int nAhead, int& nFrame) const;
     // Step nStep of the nCount steps of a walk cycle: the ground's step sound (riders make none) and, on
     // the grounds that throw up dust, the companion's step particles while the unit is shown; the local
     // hero's control hears of every step.

@@ -30,12 +30,6 @@ SFloatingNumbers& Numbers()
     return s_numbers;
 }
 
-bool IsNetworkGame()
-{
-    const SSession& session = GetSession();
-    return session.m_bNetworkGame || session.m_bNetworkGame2;
-}
-
 int TargetSwitch(EFloatingNumberParty eParty)
 {
     const SPresentationVars& v = PresentationVars();
@@ -63,7 +57,7 @@ bool MayShow(const SFloatingNumberHit& hit)
     if (!pHost || !pHost->ShowsHitNumbers())
         return false;
     const SPresentationVars& v = PresentationVars();
-    if (!(IsNetworkGame() ? v.FloatingNumbersNetwork : v.FloatingNumbers))
+    if (!(IsNetworkSession() ? v.FloatingNumbersNetwork : v.FloatingNumbers))
         return false;
     return TargetSwitch(hit.m_eTarget) && CauseSwitch(hit.m_eCause) && hit.m_nDistance <= v.FloatingNumberRange;
 }

@@ -90,3 +90,5 @@ struct SSession {
 };
 
 SSession& GetSession();
+// A multiplayer game runs (either network flag): code that peers must agree on takes its network branch.
+bool IsNetworkSession();

@@ -77,6 +77,13 @@ public:
     {
         return CallRules(RULES_SPECIAL_BLOW, {RulesWord(&attacker), RulesWord(nCode), RulesWord(nType), RulesWord(pTarget)});
     }
+    CSStringA NearMissObjectName(CStoreable& object, int nKind) override
+    {
+        // The script writes the name into a string it can address.
+        const std::unique_ptr<CSStringA> pName(new CSStringA());
+        CallRules(RULES_IMPACT_OBJECT, {RulesWord(&object), RulesWord(nKind), RulesWord(pName.get())});
+        return *pName;
+    }
     int TakeStance(CUnit& unit, int nCode, int bVariant) override
     {
         return CallRules(RULES_TAKE_STANCE, {RulesWord(&unit), RulesWord(nCode), RulesWord(bVariant)});

@@ -5,6 +5,8 @@
 // Also the run's combat counts. Main thread only.
 #include <cstdint>
 
+#include "enginecore/StdLib/StringA.h"
+
 class CStoreable;
 class CUnit;
 
@@ -22,8 +24,13 @@ enum ECombatRulesCommand {
     RULES_TAKE_STANCE = 48,
     RULES_CHECK_ACTION_PLAIN = 49,
     RULES_SPECIAL_BLOW = 50,
+    RULES_IMPACT_OBJECT = 53,
     RULES_CHECK_ACTION = 82,
 };
+
+// Codes of a missile's near miss: the kind of impact object asked for, and the special blow reported.
+constexpr int RULES_CODE_NEAR_MISS = 36;
+constexpr int RULES_CODE_NEAR_MISS_REPORT = 37;
 
 // Action codes of CheckAction beside the stances: sneaking, laying a trap.
 constexpr int RULES_ACTION_SNEAK = 37;
@@ -64,6 +71,8 @@ public:
     virtual void ChooseShot(CUnit& unit, CStoreable* pTarget, SShotChoice& choice) = 0;
     // Command 50: a special blow (rules code nCode) lands.
     virtual int SpecialBlow(CUnit& attacker, int nCode, int nType, CStoreable* pTarget) = 0;
+    // Command 53: the name of the object that a strike of the kind by the object leaves (empty: none).
+    virtual CSStringA NearMissObjectName(CStoreable& object, int nKind) = 0;
     // Command 48: the unit takes up stance nCode (-1: none) with the variant; the script's answer.
     virtual int TakeStance(CUnit& unit, int nCode, int bVariant) = 0;
     // Command 82 (49 when the script lacks it): the unit may take action nCode with the value on the object.

@@ -158,6 +158,8 @@ constexpr int ANIM_GESTURE_FIRST = 179;
 constexpr int GESTURE_COUNT = 25;
 constexpr int ANIM_WAIT_A = 215;
 constexpr int ANIM_WAIT_B = 214;
+// The run of a unit whose movement controller rides.
+constexpr int ANIM_CONTROLLER_RIDING_RUN = 210;
 // Sneaking: the crouched idle a unit needs to sneak, crouching down and standing up.
 constexpr int ANIM_SNEAK_IDLE = 31;
 constexpr int ANIM_CROUCH = 175;
@@ -321,6 +323,10 @@ public:
     // The unit's animation params (0 for none).
     uint32_t GetAnimationParamsId() const;
     SCharacterMesh& GetCharacterMesh() { return m_mesh; }
+    // Shows the walk cycle nSteps frames on (nothing below 2): the run that bRun asks for (the riding
+    // controller's run, else the run or the sneaking walk) steps on from where it is; any other
+    // animation gives way on the mesh to the walk the unit would take, shown nSteps into its range.
+    void SetWalkCycleFrame(int nSteps, bool bRun);
 
     // ---- experience and levels (UnitProgress.cpp) ----
     // Adds points and hundredths (negative points: nothing); a level may follow.

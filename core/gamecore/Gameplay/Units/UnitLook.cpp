@@ -113,6 +113,24 @@ void CUnit::SetEntityFlag20(int bOn)
     m_mesh.SetPartsFlag20(bOn != 0);
 }
 
+void CUnit::SetWalkCycleFrame(int nSteps, bool bRun)
+{
+    if (nSteps < 2)
+        return;
+    const int nAnim = GetAnimIndex();
+    if (bRun ? nAnim == ANIM_CONTROLLER_RIDING_RUN : (nAnim == ANIM_RUN || nAnim == ANIM_SNEAK_WALK)) {
+        ShowCurrentFrameAhead(nSteps);
+        return;
+    }
+    const int nWalk = bRun ? ANIM_CONTROLLER_RIDING_RUN : (IsSneaking() ? ANIM_SNEAK_WALK : ANIM_RUN);
+    int nFrame = 0;
+    if (!GetEntryFrameAhead(nWalk, nSteps, nFrame))
+        return;
+    if (m_mesh.bodyAnimation != nWalk)
+        m_mesh.SetBodyAnimation(static_cast<int16_t>(nWalk), false);
+    SetEntityFrame(nFrame);
+}
+
 void CUnit::SetLean(bool bDecays, int8_t nA, int8_t nB)
 {
     const int8_t nState = GetActionState();

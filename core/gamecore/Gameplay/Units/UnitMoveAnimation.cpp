@@ -203,14 +203,15 @@ void CUnitBase::ShowLoopFrameAhead(int nAhead)
         return;
     const bool bWalkCycle = m_nAnim == ANIM_WALK || m_nAnim == ANIM_RUN || m_nAnim == ANIM_GALLOP ||
                             m_nAnim == ANIM_MOUNT_BACKWARDS;
-    if (!bWalkCycle) {
-        SAnimEntry walk;
-        if (LookupAnimation(m_pAnimTable, m_nAnimCount, ANIM_WALK, walk)) {
-            const int nLength = std::max(1, std::abs(walk.nEnd - walk.nStart));
-            SetEntityFrame(walk.nStart + nAhead % nLength);
-        }
-        return;
-    }
+    int nFrame = 0;
+    if (bWalkCycle)
+        ShowCurrentFrameAhead(nAhead);
+    else if (GetEntryFrameAhead(ANIM_WALK, nAhead, nFrame))
+        SetEntityFrame(nFrame);
+}
+
+void CUnitBase::ShowCurrentFrameAhead(int nAhead)
+{
     const int nAt = nAhead + CGeneric::GetAnimFrame();
     if (!HasFlag(UNIT_FLAG_ANIM_PENDING)) {
         SetEntityFrame(GetAnimFrom() + nAt % std::max(1, static_cast<int>(GetAnimFrames())));
@@ -222,4 +223,13 @@ void CUnitBase::ShowLoopFrameAhead(int nAhead)
     }
     const int nPendingLength = std::max(1, std::abs(m_nPendingTo - m_nPendingFrom));
     SetEntityFrame(m_nPendingFrom + (nAt - GetAnimFrames()) % nPendingLength);
+}
+
+bool CUnitBase::GetEntryFrameAhead(int nIndex, int nAhead, int& nFrame) const
+{
+    SAnimEntry entry;
+    if (!LookupAnimation(m_pAnimTable, m_nAnimCount, nIndex, entry))
+        return false;
+    nFrame = entry.nStart + nAhead % std::max(1, std::abs(entry.nEnd - entry.nStart));
+    return true;
 }

@@ -21,11 +21,7 @@ protected:
     {
         CWorldParamsTest::SetUp();
         AddDemoMeshParams(GetMeshParamsStore());
-        CLevelFileBuilder builder(16, 16);
-        std::vector<uint8_t> arrBytes;
-        ASSERT_TRUE(builder.WriteContent(arrBytes));
-        ASSERT_TRUE(ReadFromBytes(arrBytes, &ReadFull, &m_level));
-        ASSERT_TRUE(m_level.AreCellsLoaded());
+        ASSERT_TRUE(ReadLevel(CLevelFileBuilder(16, 16), m_level));
     }
     void TearDown() override
     {
@@ -47,6 +43,13 @@ protected:
         m_arrObjects.back().Share(pStoreable);
         pStoreable->Release();
         return static_cast<T*>(pStoreable);
+    }
+
+    // Loads the builder's level into the level, cells and all.
+    static bool ReadLevel(const CLevelFileBuilder& builder, CWorld& level)
+    {
+        std::vector<uint8_t> arrBytes;
+        return builder.WriteContent(arrBytes) && ReadFromBytes(arrBytes, &ReadFull, &level) && level.AreCellsLoaded();
     }
 
     CWorld m_level;

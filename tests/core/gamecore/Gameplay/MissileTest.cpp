@@ -3,11 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
+#include <vector>
 
 #include "MissileTestBase.h"
+#include "core/gamecore/Gameplay/Units/CombatTestRules.h"
+#include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/MissileTrace.h"
+#include "gamecore/Gameplay/ObjectsList.h"
 #include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Session/Session.h"
 
 class MissileTest : public CMissileTestBase {};
 
@@ -236,4 +243,147 @@ TEST_F(MissileTest, ADryRunReachesAFreeTargetAndStopsAtWhatStandsBetween)
     EXPECT_FALSE(CanShotHit(0, pShooter, pShooter, pTarget));
     EXPECT_TRUE(CanShotHit(MISSILE_FLAG_NO_FRIENDLY_HITS, pBlocker, pShooter, pTarget));
     EXPECT_TRUE(CanShotHit(0, nullptr, pShooter, pTarget));
+}
+
+namespace {
+
+// A network game for as long as it lives.
+class CNetworkGame {
+public:
+    CNetworkGame() { GetSession().m_bNetworkGame = 1; }
+    ~CNetworkGame() { GetSession().m_bNetworkGame = 0; }
+    CNetworkGame(const CNetworkGame&) = delete;
+    CNetworkGame& operator=(const CNetworkGame&) = delete;
+};
+
+} // namespace
+
+TEST_F(MissileTest, InANetworkGameOnlyOpenWaterStopsAMissileAtItsSurface)
+{
+    // A lake of 6 x 6 squares, its surface 100 above the ground.
+    CLevelFileBuilder builder(16, 16);
+    builder.WaterSurface(2, 2, 8, 8, GROUND + 100);
+    CWorld level;
+    ASSERT_TRUE(ReadLevel(builder, level));
+    struct SCase {
+        const char* szWhere;
+        CSPoint3D point;
+        int bAlone, bNetwork;
+    };
+    const SCase cases[] = {
+        {"in the lake", {5 * 256, 5 * 256, GROUND + 50}, 1, 1},
+        {"at the lake's corner, water on two sides only", {2 * 256 + 10, 2 * 256 + 10, GROUND + 50}, 1, 0},
+        {"at the lake's west shore, water on three sides", {2 * 256 + 10, 5 * 256, GROUND + 50}, 1, 1},
+        {"above the lake", {5 * 256, 5 * 256, GROUND + 150}, 0, 0},
+        {"over dry ground", {13 * 256, 13 * 256, GROUND + 50}, 0, 0},
+    };
+    for (const SCase& c : cases) {
+        for (const bool bNetwork : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.szWhere << (bNetwork ? ", network game" : ", alone"));
+            std::optional<CNetworkGame> game;
+            if (bNetwork)
+                game.emplace();
+            const int nExpected = bNetwork ? c.bNetwork : c.bAlone;
+            CRef<CStoreable> hit;
+            int bGround = -1;
+            const CSPoint3D start = {c.point.x - 12, c.point.y, c.point.z};
+            EXPECT_EQ(TestMissileStep(level, c.point, start, nullptr, nullptr, nullptr, hit, bGround), nExpected);
+            EXPECT_EQ(bGround, nExpected);
+        }
+    }
+    level.UnloadLevelData();
+}
+
+TEST_F(MissileTest, InANetworkGameATargetJustBehindAnObstacleIsStillStruck)
+{
+    // Each target with a point 50 west of it; before the first stands another knight.
+    auto* pTarget = Place<CUnitBase>("Knight", 1500, 1000);
+    ASSERT_LT(pTarget->GetRadius(), 50) << "the point lies outside the target";
+    CStoreable* pBlocker = Place("Knight", 1450, 1000);
+    CStoreable* pFree = Place("Knight", 2500, 1000);
+    const CSPoint3D blocked = {1450, 1000, GROUND + 50}, free = {2450, 1000, GROUND + 50};
+    const auto step = [this](const CSPoint3D& point, CStoreable* pAim, CRef<CStoreable>& hit) {
+        int bGround = 0;
+        return TestMissileStep(m_level, point, {point.x - 12, point.y, point.z}, nullptr, nullptr, pAim, hit, bGround);
+    };
+    CRef<CStoreable> hit;
+    EXPECT_EQ(step(blocked, pTarget, hit), 1);
+    EXPECT_EQ(hit.Get(), pBlocker) << "alone the obstacle takes the hit";
+    EXPECT_EQ(step(free, pFree, hit), 0) << "nothing there yet";
+
+    CNetworkGame game;
+    EXPECT_EQ(step(blocked, pTarget, hit), 1);
+    EXPECT_EQ(hit.Get(), pTarget) << "the target lies ahead behind the obstacle";
+    EXPECT_EQ(step(free, pFree, hit), 0) << "with the way free the missile meets its target a turn later";
+    EXPECT_EQ(hit.Get(), nullptr);
+    EXPECT_EQ(LookAheadForTarget(blocked, &m_level, 0, 0, 0, 50, nullptr, nullptr, pTarget), 0) << "no heading";
+    EXPECT_EQ(LookAheadForTarget(blocked, &m_level, 12, 0, 0, 50, nullptr, nullptr, nullptr), 0) << "no target";
+    EXPECT_EQ(LookAheadForTarget({20, 1000, GROUND + 50}, &m_level, -24, 0, 0, 50, nullptr, nullptr, pTarget), 0)
+        << "the walk leaves the level";
+}
+
+namespace {
+
+// The dynamics of the params standing at the point.
+int CountDynamicsAt(CWorld& level, uint32_t nParamsId, const CSPoint3D& point)
+{
+    CObjectsList* pCell = level.GetCell(point.x >> OBJECT_CELL_SHIFT, point.y >> OBJECT_CELL_SHIFT);
+    int nCount = 0;
+    CObjectsListIterator iterator(*pCell, false);
+    while (CStoreable* pObject = iterator.Next()) {
+        if (pObject->GetClassId() == CLASS_ID_DYNAMIC && pObject->GetParamsId() == nParamsId &&
+            pObject->GetPosition().x == point.x && pObject->GetPosition().y == point.y &&
+            pObject->GetPosition().z == point.z)
+            ++nCount;
+    }
+    return nCount;
+}
+
+} // namespace
+
+TEST_F(MissileTest, AShotAimedPastItsTargetLeavesANearMissObjectAndStartlesTheTargetInFront)
+{
+    CTestRules rules;
+    SetCombatRules(&rules);
+    rules.m_strNearMissObject = "Arrow";
+    auto* pShooter = Place<CUnit>("Knight", 1000, 1000);
+    auto* pTarget = Place<CUnit>("Knight", 1500, 1000);
+    CRef<CMissile> arrow = Launch(ArrowBlock(), {1000, 1000, GROUND + 100}, pTarget, pShooter);
+    arrow->SetPosition(arrow->GetPosition(), EAST);
+    struct SCase {
+        const char* szWhat;
+        int16_t nAimPast;
+        int x;
+        bool bHitObject;
+        int nReported, nPlaced;
+    };
+    const int r = pTarget->GetRadius();
+    const SCase cases[] = {
+        {"in front of the target", 1, 1500 - r - 100, false, 1, 1},
+        {"too far in front", 1, 1500 - r - 140, false, 0, 1},
+        {"beyond the target, which lies behind the flight", 1, 1600, false, 0, 1},
+        {"on an object", 1, 1400, true, 0, 0},
+        {"not aimed past", 0, 1400, false, 0, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        rules.m_arrSpecialCodes.clear();
+        rules.m_arrNearMissKinds.clear();
+        arrow->GetRulesData().m_nAimPast = c.nAimPast;
+        const CSPoint3D point = {c.x, 1000, GROUND + 7};
+        EXPECT_EQ(arrow->OnNearMissImpact(point, c.bHitObject ? pShooter : nullptr), c.nReported);
+        EXPECT_EQ(rules.m_arrSpecialCodes, std::vector<int>(c.nReported, RULES_CODE_NEAR_MISS_REPORT));
+        EXPECT_EQ(rules.m_arrNearMissKinds, std::vector<int>(c.nPlaced, RULES_CODE_NEAR_MISS));
+        // The object lands on the ground, and is made unseen only because it is a missile.
+        EXPECT_EQ(CountDynamicsAt(m_level, Id("Arrow"), {point.x, point.y, GROUND}), c.nPlaced);
+    }
+    // An object that is no missile is made only where the missile is seen.
+    rules.m_strNearMissObject = "ArrowTrail";
+    arrow->GetRulesData().m_nAimPast = 1;
+    arrow->OnNearMissImpact({1300, 1100, GROUND}, nullptr);
+    EXPECT_EQ(CountDynamicsAt(m_level, Id("ArrowTrail"), {1300, 1100, GROUND}), 0);
+    arrow->SetShownCountdown(10);
+    arrow->OnNearMissImpact({1300, 1100, GROUND}, nullptr);
+    EXPECT_EQ(CountDynamicsAt(m_level, Id("ArrowTrail"), {1300, 1100, GROUND}), 1);
+    SetCombatRules(nullptr);
 }

@@ -51,6 +51,11 @@ public:
         return 1;
     }
     int CheckAction(CUnit&, int nCode, int, CStoreable*) override { return nCode != m_nRefusedAction; }
+    CSStringA NearMissObjectName(CStoreable&, int nKind) override
+    {
+        m_arrNearMissKinds.push_back(nKind);
+        return m_strNearMissObject;
+    }
     // Takes the stance by asking the unit again, as a rules script does from within its answer.
     int TakeStance(CUnit& unit, int nCode, int bVariant) override
     {
@@ -71,6 +76,8 @@ public:
     std::vector<int> m_arrSpecialCodes;
     std::vector<int> m_arrStances;
     int m_nRefusedAction = -1;
+    CSStringA m_strNearMissObject;
+    std::vector<int> m_arrNearMissKinds;
 };
 
 // Gives the unit the pending action of the kind with the target and word 7, and runs the queue.

@@ -136,16 +136,21 @@ TEST_F(UnitMoveAnimationTest, StoppingLeavesMoveAnimationsAndStepsGaitCycles)
     EXPECT_EQ(pKnight->GetAnimFrame(), pKnight->GetAnimFrames());
 }
 
+namespace {
+
+// Records the frames handed to the entity.
+class CFrameSpy : public CUnit {
+public:
+    int m_nShown = -1;
+
+protected:
+    void SetEntityFrame(int nFrame) override { m_nShown = nFrame; }
+};
+
+} // namespace
+
 TEST_F(UnitMoveAnimationTest, ALoopFrameAheadIsShownWithoutChangingTheAnimation)
 {
-    // Records the frames handed to the entity.
-    class CFrameSpy : public CUnit {
-    public:
-        int m_nShown = -1;
-
-    protected:
-        void SetEntityFrame(int nFrame) override { m_nShown = nFrame; }
-    };
     auto* pSpy = new CFrameSpy;
     pSpy->BindParams(Id("Knight"));
     const auto showAhead = [pSpy](int nAhead) {
@@ -166,5 +171,34 @@ TEST_F(UnitMoveAnimationTest, ALoopFrameAheadIsShownWithoutChangingTheAnimation)
     EXPECT_EQ(showAhead(20), 130 + 4) << "the cycle wraps";
     EXPECT_EQ(pSpy->GetAnimIndex(), ANIM_RUN);
     EXPECT_EQ(pSpy->GetAnimFrame(), 0) << "the animation itself stays where it was";
+    pSpy->Release();
+}
+
+TEST_F(UnitMoveAnimationTest, TheWalkCycleFrameStepsTheRunOnOrPutsTheMeshIntoIt)
+{
+    auto* pSpy = new CFrameSpy;
+    pSpy->BindParams(Id("Knight"));
+    const auto showSteps = [pSpy](int nSteps, bool bRun) {
+        pSpy->m_nShown = -1;
+        pSpy->SetWalkCycleFrame(nSteps, bRun);
+        return pSpy->m_nShown;
+    };
+    // Standing, the mesh takes the run (130..146) and shows it the steps into its 16 frames.
+    pSpy->StartStateAnimation();
+    const int16_t nIdleMesh = pSpy->GetCharacterMesh().bodyAnimation;
+    EXPECT_EQ(showSteps(1, false), -1) << "less than two steps shows nothing";
+    EXPECT_EQ(showSteps(20, true), -1) << "the table has no riding controller's run";
+    EXPECT_EQ(pSpy->GetCharacterMesh().bodyAnimation, nIdleMesh);
+    EXPECT_EQ(showSteps(20, false), 130 + 4);
+    EXPECT_EQ(pSpy->GetCharacterMesh().bodyAnimation, ANIM_RUN);
+    EXPECT_EQ(pSpy->GetAnimIndex(), ANIM_IDLE) << "the unit's own animation stays";
+
+    // Running, the run steps on from its frame, through its 3-frame blend first.
+    ASSERT_TRUE(pSpy->StartAnimation(ANIM_RUN));
+    EXPECT_EQ(showSteps(5, false), 130 + 2);
+    for (int i = 0; i < 4; ++i)
+        pSpy->StepAnimation();
+    EXPECT_EQ(showSteps(20, false), 130 + 4) << "the cycle wraps";
+    EXPECT_EQ(pSpy->GetAnimFrame(), 0);
     pSpy->Release();
 }
