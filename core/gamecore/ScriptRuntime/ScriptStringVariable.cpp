@@ -9,7 +9,7 @@
 #include <cstring>
 
 namespace {
-const void* AtWord(uint32_t nWord)
+const void* GuestBytesAt(uint32_t nWord)
 {
     return reinterpret_cast<const void*>(static_cast<uintptr_t>(nWord));
 }
@@ -24,7 +24,7 @@ template <typename TChar> bool IsStringBody(uint32_t nBodyAddress)
     if (!IsGuestRange(nBodyAddress, sizeof(SStringBody)) || nBodyAddress % alignof(TChar) != 0)
         return false;
     SStringBody body;
-    std::memcpy(&body, AtWord(nBodyAddress), sizeof(body));
+    std::memcpy(&body, GuestBytesAt(nBodyAddress), sizeof(body));
     const bool bHeader = body.m_nKind <= STRING_BODY_ARENA && body.m_arrPad[0] == 0 && body.m_arrPad[1] == 0 &&
                          body.m_arrPad[2] == 0 && body.m_nRefCount > 0 && body.m_nLength >= 0 &&
                          body.m_nLength <= body.m_nCapacity;
@@ -35,7 +35,7 @@ template <typename TChar> bool IsStringBody(uint32_t nBodyAddress)
     if (nTerminator > UINT32_MAX || !IsGuestRange(static_cast<uint32_t>(nTerminator), sizeof(TChar)))
         return false;
     TChar chEnd;
-    std::memcpy(&chEnd, AtWord(static_cast<uint32_t>(nTerminator)), sizeof(chEnd));
+    std::memcpy(&chEnd, GuestBytesAt(static_cast<uint32_t>(nTerminator)), sizeof(chEnd));
     return chEnd == 0;
 }
 
@@ -49,7 +49,7 @@ bool ReadVariable(uint32_t nWord, uint32_t& nBody)
 {
     if (!IsGuestRange(nWord, sizeof(nBody)) || nWord % alignof(uint32_t) != 0)
         return false;
-    std::memcpy(&nBody, AtWord(nWord), sizeof(nBody));
+    std::memcpy(&nBody, GuestBytesAt(nWord), sizeof(nBody));
     return true;
 }
 
@@ -70,7 +70,7 @@ template <typename TChar> const TChar* ScriptText(uint32_t nWord, int nNative)
     if (nWord == 0)
         return nullptr;
     if (IsGuestRange(nWord, sizeof(TChar)) && nWord % alignof(TChar) == 0) {
-        const auto* pText = static_cast<const TChar*>(AtWord(nWord));
+        const auto* pText = static_cast<const TChar*>(GuestBytesAt(nWord));
         const size_t nMax = (ArenaEnd() - nWord) / sizeof(TChar);
         if constexpr (sizeof(TChar) == 1) {
             if (std::memchr(pText, 0, nMax))
@@ -90,8 +90,8 @@ template <typename TChar> const TChar* ScriptText(uint32_t nWord, int nNative)
 
 bool IsGuestRange(uint32_t nWord, uint32_t nBytes)
 {
-    return nWord != 0 && nBytes > 0 && nWord + nBytes > nWord && GuestArenaContains(AtWord(nWord)) &&
-           GuestArenaContains(AtWord(nWord + nBytes - 1));
+    return nWord != 0 && nBytes > 0 && nWord + nBytes > nWord && GuestArenaContains(GuestBytesAt(nWord)) &&
+           GuestArenaContains(GuestBytesAt(nWord + nBytes - 1));
 }
 
 CSStringA* GetScriptStringVariable(uint32_t nWord, int nNative)
