@@ -12,6 +12,7 @@
 #include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/InventoryItem.h"
+#include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Graph/CharacterScalers.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
@@ -60,12 +61,6 @@ SEquipmentBlock RecordItemBlock(const SUnitCreateParams::SSlot& entry)
     int nLevel = std::clamp(entry.m_nLevel, -32768, 32767);
     block.SetShort(0, static_cast<int16_t>(nLevel == 0 ? 1 : nLevel));
     return block;
-}
-
-// The animation params a record's unit would use.
-uint32_t GetCreateRecordAnimationParams(const SUnitCreateParams& record)
-{
-    return GetRecordWord(GetUpdateInfo(record.m_nParamsId), UNIT_WORD_ANIMATION_PARAMS);
 }
 
 } // namespace
@@ -175,7 +170,7 @@ void SCharacterMesh::BuildFromCreateRecord(const SUnitCreateParams& record, int 
         if (const char* szName = ChooseLookModel(pLook, i, pChoices ? pChoices : s_anFirst, 0))
             CreateRecordLookPart(i, szName, pLook, pColourChoices);
     }
-    const uint32_t nAnimationParams = GetCreateRecordAnimationParams(record);
+    const uint32_t nAnimationParams = GetAnimationSetForCreateParams(record);
     if (const uint32_t nSet = GetRecordWord(GetUpdateInfo(nAnimationParams), 0))
         animationSet = nSet;
     LoadFallbackHeadTree(pLook);

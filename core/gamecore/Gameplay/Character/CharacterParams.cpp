@@ -20,7 +20,7 @@ const CUpdateInfo* GetUnitLookRecord(const CUnit& unit)
 
 uint32_t GetUnitAnimationSet(const CUnit& unit)
 {
-    return GetRecordWord(GetUpdateInfo(unit.GetAnimationParamsId()), 0);
+    return GetRecordWord(GetUpdateInfo(unit.GetAnimationSet()), 0);
 }
 
 const char* GetRecordString(const CUpdateInfo* pRecord, int nWord)

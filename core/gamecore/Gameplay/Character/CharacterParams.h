@@ -54,12 +54,15 @@ constexpr int EQUIPMENT_LOOK_WORD_ANIMATION = 1;
 constexpr int EQUIPMENT_LOOK_WORD_FIRST_FRAME = 2;
 constexpr int EQUIPMENT_LOOK_WORD_LAST_FRAME = 3;
 
-// Unit params: the look ids, the equipment name-prefix index, the animation params (their first word an
-// animation set: a list of animation file names) and an alternative one, and the unit kind's model record
-// (a list of the locator names its models carry).
+// Unit params: the animation params (the animation table; its first word an animation set: a list of
+// animation file names) and the first of the tables the unit takes with weapons or gear in hand (an
+// entry of a group of tables, the items choosing the entry); then the look ids, the equipment
+// name-prefix index, an alternative animation params id, and the unit kind's model record (a list of
+// the locator names its models carry).
+constexpr int UNIT_WORD_ANIMATION_PARAMS = 12;
+constexpr int UNIT_WORD_HELD_ANIMATION_PARAMS = 13;
 constexpr int UNIT_WORD_LOOKS = 96;
 constexpr int UNIT_WORD_NAME_PREFIX = 97;
-constexpr int UNIT_WORD_ANIMATION_PARAMS = 98;
 constexpr int UNIT_WORD_ALT_ANIMATION_PARAMS = 99;
 constexpr int UNIT_WORD_MODEL_RECORD = 100;
 // Unit params flag: weapons carried on the back are not drawn.

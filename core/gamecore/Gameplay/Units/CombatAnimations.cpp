@@ -16,8 +16,6 @@
 
 namespace {
 
-// Unit params: the animation set whose position tables a unit without its own uses.
-constexpr int PARAMS_WORD_ANIMATION_SET = 12;
 // Unit params: the first of the seven stride lengths.
 constexpr int PARAMS_WORD_STRIDE_FIRST = 56;
 constexpr int STRIDE_COUNT = 7;
@@ -221,7 +219,7 @@ void AddMarker(SCombatMarkers& markers, int32_t nEvent, int32_t nStart)
 CCharacterAnimKey UnitAnimKey(const CUnit& unit)
 {
     CCharacterAnimKey key;
-    key.animParamsId = unit.GetParamsWord(PARAMS_WORD_ANIMATION_SET);
+    key.animParamsId = unit.GetAnimationSet();
     key.name = unit.GetModelName();
     return key;
 }

@@ -251,6 +251,9 @@ constexpr uint32_t SCRIPT_COMMAND_FLAG_BAR = 0x2;
 bool GetScriptCommandMeta(SScriptInstance* pScript, int nType, SScriptCommandMeta& meta);
 // The object is a CUnit (null: no).
 bool IsUnitObject(const CStoreable* pObject);
+// The animation params the unit a creation record makes would play from (no weapons drawn); 0 for a
+// template that is no unit.
+uint32_t GetAnimationSetForCreateParams(const SUnitCreateParams& record);
 // The rules action code of a command-bar type (types up to 65: type - 26; 66 and 67: 25 and 28 with
 // the flag set; -1 above).
 int GetCommandActionCode(int nType, int& bFlag);
@@ -320,8 +323,10 @@ public:
     bool IsSlot8WeaponDrawn() const { return (m_nUnitFlags & UNIT_SLOT8_WEAPON_DRAWN) != 0; }
     // Slots 9 to 12 never show; slot 7 (ammunition) only beside a hand weapon that shoots it.
     bool IsEquipmentSlotShown(int nSlot) const;
-    // The unit's animation params (0 for none).
-    uint32_t GetAnimationParamsId() const;
+    // The animation params (the table) the unit plays from now: its template's, or the one the weapons
+    // and gear in its hands select (UnitAnimationSet.cpp); 0 for none.
+    virtual uint32_t GetAnimationSet() const;
+    uint32_t GetAnimParamsId() const override { return GetAnimationSet(); }
     SCharacterMesh& GetCharacterMesh() { return m_mesh; }
     // Shows the walk cycle nSteps frames on (nothing below 2): the run that bRun asks for (the riding
     // controller's run, else the run or the sneaking walk) steps on from where it is; any other

@@ -60,11 +60,6 @@ bool CUnit::IsEquipmentSlotShown(int nSlot) const
     return false;
 }
 
-uint32_t CUnit::GetAnimationParamsId() const
-{
-    return GetParamsWord(UNIT_WORD_ANIMATION_PARAMS);
-}
-
 void CUnit::PlayBodyAnimation(int nAnim, int nStart, int nEnd)
 {
     m_mesh.SetBodyAnimation(static_cast<int16_t>(nAnim), false);
