@@ -138,10 +138,14 @@ uint32_t CMissile::GetMissileParamsAddress() const
 {
     if (m_pParamsOverride)
         return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(m_pParamsOverride));
-    // Only a parameter block long enough to hold every word is handed out: the script reads all 32.
-    if (!m_pParams || m_pParams->GetParamCount() < MISSILE_BLOCK_FIRST_WORD + MISSILE_BLOCK_WORDS)
+    return GetMissileBlockAddress(m_pParams);
+}
+
+uint32_t GetMissileBlockAddress(const CUpdateInfo* pParams)
+{
+    if (!pParams || pParams->GetParamCount() < MISSILE_BLOCK_FIRST_WORD + MISSILE_BLOCK_WORDS)
         return 0;
-    return m_pParams->GetSlotsAddress() + MISSILE_BLOCK_FIRST_WORD * 4;
+    return pParams->GetSlotsAddress() + MISSILE_BLOCK_FIRST_WORD * 4;
 }
 
 void CMissile::Store(CSArchive& archive)

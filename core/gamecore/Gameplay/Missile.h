@@ -12,6 +12,7 @@
 #include "gamecore/Gameplay/Storeable.h"
 
 class CUnitBase;
+class CUpdateInfo;
 template <class T> class CParamsSimpleArray;
 
 // Launch modes (word 28 of the missile block).
@@ -393,6 +394,9 @@ private:
     int m_nSaved;
 };
 
+// The arena address of a template's missile block as scripts read it (its words from word 12); 0 for no
+// template or one too short to hold the whole block, since a script reads every word of it.
+uint32_t GetMissileBlockAddress(const CUpdateInfo* pParams);
 // The launch mode of the missile params (-1 when the id names no missile).
 int32_t GetMissileLaunchMode(uint32_t nParamsId);
 // True when the params id names a missile whose launch mode is 1 or 4.

@@ -1,8 +1,13 @@
 #include "gamecore/Interface/PlayerInterface.h"
 
 #include "enginecore/StdLib/Archive.h"
+#include "enginecore/StdLib/Stream.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/LiveObjectSet.h"
+
+#include <algorithm>
 
 REGISTER_STOREABLE_CLASS(CPlayerInterface, CLASS_ID_PLAYER_INTERFACE);
 
@@ -32,6 +37,9 @@ void CPlayerInterface::Load(CSArchive& archive)
     archive.ReadI32(m_nSlot);
     archive.ReadI32(m_bConversation);
     archive.ReadI32(m_bScriptPause);
+    m_arrQuestsDirs.Load(archive);
+    m_arrQuests.Load(archive);
+    m_arrLocations.Load(archive);
 }
 
 void CPlayerInterface::Store(CSArchive& archive)
@@ -39,4 +47,280 @@ void CPlayerInterface::Store(CSArchive& archive)
     archive.WriteI32(m_nSlot);
     archive.WriteI32(m_bConversation);
     archive.WriteI32(m_bScriptPause);
+    m_arrQuestsDirs.Store(archive);
+    m_arrQuests.Store(archive);
+    m_arrLocations.Store(archive);
+}
+
+namespace {
+
+// A coordinate inside a level of nSquares terrain squares: 0 to the last world unit of the last square.
+int32_t ClampToSquares(int32_t nValue, int nSquares)
+{
+    const int64_t nLast = (int64_t{nSquares} << TERRAIN_SQUARE_SHIFT) - 1;
+    return static_cast<int32_t>(std::clamp<int64_t>(nValue, 0, std::max<int64_t>(nLast, 0)));
+}
+
+// The mark at (x, y) in the level; no level and 0, 0 without one.
+SMapMark MarkIn(const CWorld* pLevel, int32_t x, int32_t y)
+{
+    if (!pLevel)
+        return {};
+    return {pLevel->GetLevelNumber(), ClampToSquares(x, pLevel->GetWidth()), ClampToSquares(y, pLevel->GetHeight())};
+}
+
+// The level in the mark's slot; null when the slot is outside the levels or empty.
+const CWorld* LevelOf(const SMapMark& mark)
+{
+    const CArray<CWorld*>& arrLevels = GetGameLevels();
+    return mark.m_nLevel >= 0 && mark.m_nLevel < arrLevels.GetSize() ? arrLevels[mark.m_nLevel] : nullptr;
+}
+
+// The first record of the key (const for a const list); null for none.
+template <class TArray> auto FindByKey(TArray& arrRecords, int32_t nKey) -> decltype(arrRecords.begin())
+{
+    for (auto& record : arrRecords) {
+        if (record.m_nKey == nKey)
+            return &record;
+    }
+    return nullptr;
+}
+
+template <class T> void RemoveByKey(CArray<T>& arrRecords, int32_t nKey)
+{
+    for (int i = 0; i < arrRecords.GetSize(); ++i) {
+        if (arrRecords[i].m_nKey == nKey) {
+            arrRecords.RemoveAt(i);
+            return;
+        }
+    }
+}
+
+template <class T, class TField> void SetField(T* pRecord, TField T::*pField, const TField& value)
+{
+    if (pRecord)
+        pRecord->*pField = value;
+}
+
+bool ReadMark(CSStream& stream, SMapMark& mark)
+{
+    return stream.ReadI32(mark.m_nLevel) && stream.ReadI32(mark.m_nX) && stream.ReadI32(mark.m_nY);
+}
+
+bool WriteMark(CSStream& stream, const SMapMark& mark)
+{
+    return stream.WriteI32(mark.m_nLevel) && stream.WriteI32(mark.m_nX) && stream.WriteI32(mark.m_nY);
+}
+
+}  // namespace
+
+// ---- stored forms: int32 fields and wide texts in field order ----
+
+bool CQuestsDirData::Read(CSStream& stream)
+{
+    return stream.ReadI32(m_nKey) && m_strName.Read(stream);
+}
+
+bool CQuestsDirData::Write(CSStream& stream) const
+{
+    return stream.WriteI32(m_nKey) && m_strName.Write(stream);
+}
+
+bool CQuestData::Read(CSStream& stream)
+{
+    return stream.ReadI32(m_nDir) && stream.ReadI32(m_nKey) && m_strTitle.Read(stream) &&
+           m_strDescription.Read(stream) && m_strMapText.Read(stream) && stream.ReadI32(m_nMapSign) &&
+           stream.ReadI32(m_nMiniMapSign) && stream.ReadI32(m_nMinZoom) && stream.ReadI32(m_nMaxZoom) &&
+           ReadMark(stream, m_mark) && stream.ReadI32(m_nReserved) && stream.ReadI32(m_nState);
+}
+
+bool CQuestData::Write(CSStream& stream) const
+{
+    return stream.WriteI32(m_nDir) && stream.WriteI32(m_nKey) && m_strTitle.Write(stream) &&
+           m_strDescription.Write(stream) && m_strMapText.Write(stream) && stream.WriteI32(m_nMapSign) &&
+           stream.WriteI32(m_nMiniMapSign) && stream.WriteI32(m_nMinZoom) && stream.WriteI32(m_nMaxZoom) &&
+           WriteMark(stream, m_mark) && stream.WriteI32(m_nReserved) && stream.WriteI32(m_nState);
+}
+
+bool CCampaignLocation::Read(CSStream& stream)
+{
+    return stream.ReadI32(m_nKey) && ReadMark(stream, m_mark) && stream.ReadI32(m_nReserved) &&
+           m_strName.Read(stream) && stream.ReadI32(m_nMapSign) && stream.ReadI32(m_nMiniMapSign) &&
+           stream.ReadI32(m_nMinZoom) && stream.ReadI32(m_nMaxZoom);
+}
+
+bool CCampaignLocation::Write(CSStream& stream) const
+{
+    return stream.WriteI32(m_nKey) && WriteMark(stream, m_mark) && stream.WriteI32(m_nReserved) &&
+           m_strName.Write(stream) && stream.WriteI32(m_nMapSign) && stream.WriteI32(m_nMiniMapSign) &&
+           stream.WriteI32(m_nMinZoom) && stream.WriteI32(m_nMaxZoom);
+}
+
+// ---- quest folders and quests ----
+
+CQuestData* CPlayerInterface::FindQuest(int32_t nKey)
+{
+    return FindByKey(m_arrQuests, nKey);
+}
+
+CCampaignLocation* CPlayerInterface::FindLocation(int32_t nKey)
+{
+    return FindByKey(m_arrLocations, nKey);
+}
+
+void CPlayerInterface::SetQuestsDir(int32_t nKey, const CSStringW& strName)
+{
+    if (CQuestsDirData* pDir = FindByKey(m_arrQuestsDirs, nKey)) {
+        pDir->m_strName = strName;
+        return;
+    }
+    CQuestsDirData dir;
+    dir.m_nKey = nKey;
+    dir.m_strName = strName;
+    m_arrQuestsDirs.Add(dir);
+}
+
+void CPlayerInterface::SetQuestTexts(int32_t nDir, int32_t nKey, const CSStringW& strTitle,
+                                     const CSStringW& strDescription, const CSStringW& strMapText, int32_t nMapSign,
+                                     int32_t nMiniMapSign, const CWorld* pLevel, int32_t x, int32_t y, int32_t nState)
+{
+    if (FindQuest(nKey))
+        return;
+    CQuestData quest;
+    quest.m_nDir = nDir;
+    quest.m_nKey = nKey;
+    quest.m_strTitle = strTitle;
+    quest.m_strDescription = strDescription;
+    quest.m_strMapText = strMapText;
+    quest.m_nMapSign = nMapSign;
+    quest.m_nMiniMapSign = nMiniMapSign;
+    quest.m_mark = MarkIn(pLevel, x, y);
+    quest.m_nState = nState;
+    m_arrQuests.Add(quest);
+}
+
+void CPlayerInterface::RemoveQuest(int32_t nKey)
+{
+    RemoveByKey(m_arrQuests, nKey);
+}
+
+void CPlayerInterface::SetQuestText(int32_t nKey, const CSStringW& strText)
+{
+    SetField(FindQuest(nKey), &CQuestData::m_strTitle, strText);
+}
+
+void CPlayerInterface::SetQuestDescription(int32_t nKey, const CSStringW& strText)
+{
+    SetField(FindQuest(nKey), &CQuestData::m_strDescription, strText);
+}
+
+void CPlayerInterface::SetQuestMapText(int32_t nKey, const CSStringW& strText)
+{
+    SetField(FindQuest(nKey), &CQuestData::m_strMapText, strText);
+}
+
+void CPlayerInterface::SetQuestValue5(int32_t nKey, int32_t nValue)
+{
+    SetField(FindQuest(nKey), &CQuestData::m_nMapSign, nValue);
+}
+
+void CPlayerInterface::SetQuestValue6(int32_t nKey, int32_t nValue)
+{
+    SetField(FindQuest(nKey), &CQuestData::m_nMiniMapSign, nValue);
+}
+
+void CPlayerInterface::SetQuestValue7(int32_t nKey, int32_t nValue)
+{
+    SetField(FindQuest(nKey), &CQuestData::m_nMinZoom, nValue);
+}
+
+void CPlayerInterface::SetQuestValue8(int32_t nKey, int32_t nValue)
+{
+    SetField(FindQuest(nKey), &CQuestData::m_nMaxZoom, nValue);
+}
+
+void CPlayerInterface::SetQuestMapPosition(int32_t nKey, int32_t x, int32_t y)
+{
+    CQuestData* pQuest = FindQuest(nKey);
+    if (const CWorld* pLevel = pQuest ? LevelOf(pQuest->m_mark) : nullptr)
+        pQuest->m_mark = MarkIn(pLevel, x, y);
+}
+
+void CPlayerInterface::SetQuestMapMark(int32_t nKey, const CWorld* pLevel, int32_t x, int32_t y)
+{
+    SetField(FindQuest(nKey), &CQuestData::m_mark, MarkIn(pLevel, x, y));
+}
+
+void CPlayerInterface::SetQuestValue13(int32_t nKey, int32_t nValue)
+{
+    SetField(FindQuest(nKey), &CQuestData::m_nState, nValue);
+}
+
+int32_t CPlayerInterface::GetQuestValue13(int32_t nKey) const
+{
+    const CQuestData* pQuest = FindByKey(m_arrQuests, nKey);
+    return pQuest ? pQuest->m_nState : 0;
+}
+
+// ---- campaign locations ----
+
+void CPlayerInterface::SetLocationTexts(int32_t nKey, const CSStringW& strName, int32_t nMapSign, int32_t nMiniMapSign,
+                                        int32_t nMinZoom, int32_t nMaxZoom, const CWorld* pLevel, int32_t x, int32_t y)
+{
+    if (FindLocation(nKey))
+        return;
+    CCampaignLocation location;
+    location.m_nKey = nKey;
+    location.m_mark = MarkIn(pLevel, x, y);
+    location.m_strName = strName;
+    location.m_nMapSign = nMapSign;
+    location.m_nMiniMapSign = nMiniMapSign;
+    location.m_nMinZoom = nMinZoom;
+    location.m_nMaxZoom = nMaxZoom;
+    m_arrLocations.Add(location);
+}
+
+void CPlayerInterface::RemoveLocation(int32_t nKey)
+{
+    RemoveByKey(m_arrLocations, nKey);
+}
+
+void CPlayerInterface::SetLocationText(int32_t nKey, const CSStringW& strName)
+{
+    SetField(FindLocation(nKey), &CCampaignLocation::m_strName, strName);
+}
+
+void CPlayerInterface::SetLocationValue6(int32_t nKey, int32_t nValue)
+{
+    SetField(FindLocation(nKey), &CCampaignLocation::m_nMapSign, nValue);
+}
+
+void CPlayerInterface::SetLocationValue7(int32_t nKey, int32_t nValue)
+{
+    SetField(FindLocation(nKey), &CCampaignLocation::m_nMiniMapSign, nValue);
+}
+
+void CPlayerInterface::SetLocationValue8(int32_t nKey, int32_t nValue)
+{
+    SetField(FindLocation(nKey), &CCampaignLocation::m_nMinZoom, nValue);
+}
+
+void CPlayerInterface::SetLocationValue9(int32_t nKey, int32_t nValue)
+{
+    SetField(FindLocation(nKey), &CCampaignLocation::m_nMaxZoom, nValue);
+}
+
+void CPlayerInterface::SetLocationPosition(int32_t nKey, int32_t x, int32_t y)
+{
+    CCampaignLocation* pLocation = FindLocation(nKey);
+    if (!pLocation)
+        return;
+    const SMapMark moved = MarkIn(LevelOf(pLocation->m_mark), x, y);
+    pLocation->m_mark.m_nX = moved.m_nX;
+    pLocation->m_mark.m_nY = moved.m_nY;
+}
+
+void CPlayerInterface::SetLocationMapMark(int32_t nKey, const CWorld* pLevel, int32_t x, int32_t y)
+{
+    SetField(FindLocation(nKey), &CCampaignLocation::m_mark, MarkIn(pLevel, x, y));
 }

@@ -202,8 +202,11 @@ void PlayCutscene(uint32_t nPlayer, int32_t, int32_t, int32_t nFlags, uint32_t n
 constexpr int SCREEN_TEXT_AS_IS = 1;
 constexpr int NO_TEXT_TIME = -1;
 
-template <bool WIDE> CSStringW ScreenTextOf(uint32_t nText)
+// A script text of either width as a wide text (narrow texts are converted); a null text is empty.
+template <bool WIDE> CSStringW WideTextOf(uint32_t nText)
 {
+    if (!nText)
+        return CSStringW();
     if constexpr (WIDE)
         return CSStringW(GetScriptTextW(nText, GetRunningNative()));
     else
@@ -217,7 +220,7 @@ void ShowScreenText(uint32_t nPlayer, uint32_t nText, int32_t nTime, int32_t bMa
     IPresentationHost* pHost = GetPresentationHost();
     if (!nText || !pHost || !LocalPlayerOf(nPlayer))
         return;
-    pHost->SetScreenDisplayLine(LINE, ScreenTextOf<WIDE>(nText), nTime, bMarkup ? 0 : SCREEN_TEXT_AS_IS);
+    pHost->SetScreenDisplayLine(LINE, WideTextOf<WIDE>(nText), nTime, bMarkup ? 0 : SCREEN_TEXT_AS_IS);
 }
 
 template <int LINE, bool WIDE> void ScreenText(uint32_t nPlayer, uint32_t nText)
@@ -412,6 +415,85 @@ void RevealMapArea(uint32_t nPlayer, uint32_t nLevelScript, int32_t x, int32_t y
         pLevel->RevealAround(x >> TERRAIN_SQUARE_SHIFT, y >> TERRAIN_SQUARE_SHIFT, nRadius >> TERRAIN_SQUARE_SHIFT);
 }
 
+// ---- the quest log and the campaign locations: game state, changed on every machine alike ----
+
+using RecordText = void (CPlayerInterface::*)(int32_t, const CSStringW&);
+using RecordValue = void (CPlayerInterface::*)(int32_t, int32_t);
+using RecordPosition = void (CPlayerInterface::*)(int32_t, int32_t, int32_t);
+using RecordMapMark = void (CPlayerInterface::*)(int32_t, const CWorld*, int32_t, int32_t);
+
+template <RecordText SET, bool WIDE> void SetRecordText(uint32_t nPlayer, int32_t nKey, uint32_t nText)
+{
+    if (CPlayerInterface* pPlayer = PlayerOf(nPlayer))
+        (pPlayer->*SET)(nKey, WideTextOf<WIDE>(nText));
+}
+
+template <RecordValue SET> void SetRecordValue(uint32_t nPlayer, int32_t nKey, int32_t nValue)
+{
+    if (CPlayerInterface* pPlayer = PlayerOf(nPlayer))
+        (pPlayer->*SET)(nKey, nValue);
+}
+
+template <RecordPosition SET> void SetRecordPosition(uint32_t nPlayer, int32_t nKey, int32_t x, int32_t y)
+{
+    if (CPlayerInterface* pPlayer = PlayerOf(nPlayer))
+        (pPlayer->*SET)(nKey, x, y);
+}
+
+// A null level object clears the mark; a forged one is reported and clears it too.
+template <RecordMapMark SET>
+void SetRecordMapMark(uint32_t nPlayer, int32_t nKey, uint32_t nLevelScript, int32_t x, int32_t y)
+{
+    if (CPlayerInterface* pPlayer = PlayerOf(nPlayer))
+        (pPlayer->*SET)(nKey, GetScriptLevel(nLevelScript), x, y);
+}
+
+void RemoveQuest(uint32_t nPlayer, int32_t nKey)
+{
+    if (CPlayerInterface* pPlayer = PlayerOf(nPlayer))
+        pPlayer->RemoveQuest(nKey);
+}
+
+void RemoveLocation(uint32_t nPlayer, int32_t nKey)
+{
+    if (CPlayerInterface* pPlayer = PlayerOf(nPlayer))
+        pPlayer->RemoveLocation(nKey);
+}
+
+int32_t GetQuestState(uint32_t nPlayer, int32_t nKey)
+{
+    const CPlayerInterface* pPlayer = PlayerOf(nPlayer);
+    return pPlayer ? pPlayer->GetQuestValue13(nKey) : 0;
+}
+
+// Adds the quest when the player has none of the key; the three texts of the width each declaration gives.
+template <bool WIDE_TITLE, bool WIDE_DESCRIPTION, bool WIDE_MAP_TEXT>
+void AddQuest(uint32_t nPlayer, int32_t nDir, int32_t nKey, uint32_t nTitle, uint32_t nDescription, uint32_t nMapText,
+              int32_t nMapSign, int32_t nMiniMapSign, uint32_t nLevelScript, int32_t x, int32_t y, int32_t nState)
+{
+    if (CPlayerInterface* pPlayer = PlayerOf(nPlayer))
+        pPlayer->SetQuestTexts(nDir, nKey, WideTextOf<WIDE_TITLE>(nTitle), WideTextOf<WIDE_DESCRIPTION>(nDescription),
+                               WideTextOf<WIDE_MAP_TEXT>(nMapText), nMapSign, nMiniMapSign,
+                               GetScriptLevel(nLevelScript), x, y, nState);
+}
+
+template <bool WIDE>
+void AddLocation(uint32_t nPlayer, int32_t nKey, uint32_t nName, int32_t nMapSign, int32_t nMiniMapSign,
+                 int32_t nMinZoom, int32_t nMaxZoom, uint32_t nLevelScript, int32_t x, int32_t y)
+{
+    if (CPlayerInterface* pPlayer = PlayerOf(nPlayer))
+        pPlayer->SetLocationTexts(nKey, WideTextOf<WIDE>(nName), nMapSign, nMiniMapSign, nMinZoom, nMaxZoom,
+                                  GetScriptLevel(nLevelScript), x, y);
+}
+
+// The short form shows the location at every zoom.
+template <bool WIDE>
+void AddUnboundedLocation(uint32_t nPlayer, int32_t nKey, uint32_t nName, int32_t nMapSign, int32_t nMiniMapSign,
+                          uint32_t nLevelScript, int32_t x, int32_t y)
+{
+    AddLocation<WIDE>(nPlayer, nKey, nName, nMapSign, nMiniMapSign, -1, -1, nLevelScript, x, y);
+}
+
 const SScriptRoutine PLAYER_ROUTINES[] = {
     {"N1082", NativeCallback<&GetNumber>()},
     {"N1081", NativeCallback<&GetName>()},
@@ -485,6 +567,41 @@ const SScriptRoutine PLAYER_ROUTINES[] = {
     {"N1051", NativeCallback<&MarkedScreenText<3, true>>()},
     {"N1050", NativeCallback<&ShowScreenText<3, false>>()},
     {"N1049", NativeCallback<&ShowScreenText<3, true>>()},
+    {"N1000", NativeCallback<&SetRecordText<&CPlayerInterface::SetQuestsDir, false>>()},
+    {"N999", NativeCallback<&SetRecordText<&CPlayerInterface::SetQuestsDir, true>>()},
+    {"N998", NativeCallback<&AddQuest<false, false, false>>()},
+    {"N997", NativeCallback<&AddQuest<true, true, true>>()},
+    {"N996", NativeCallback<&AddQuest<false, true, true>>()},
+    {"N995", NativeCallback<&AddQuest<false, false, true>>()},
+    {"N994", NativeCallback<&AddQuest<false, true, false>>()},
+    {"N993", NativeCallback<&RemoveQuest>()},
+    {"N992", NativeCallback<&SetRecordText<&CPlayerInterface::SetQuestText, false>>()},
+    {"N991", NativeCallback<&SetRecordText<&CPlayerInterface::SetQuestText, true>>()},
+    {"N990", NativeCallback<&SetRecordText<&CPlayerInterface::SetQuestDescription, false>>()},
+    {"N989", NativeCallback<&SetRecordText<&CPlayerInterface::SetQuestDescription, true>>()},
+    {"N988", NativeCallback<&SetRecordText<&CPlayerInterface::SetQuestMapText, false>>()},
+    {"N987", NativeCallback<&SetRecordText<&CPlayerInterface::SetQuestMapText, true>>()},
+    {"N986", NativeCallback<&SetRecordValue<&CPlayerInterface::SetQuestValue5>>()},
+    {"N985", NativeCallback<&SetRecordValue<&CPlayerInterface::SetQuestValue6>>()},
+    {"N984", NativeCallback<&SetRecordValue<&CPlayerInterface::SetQuestValue7>>()},
+    {"N983", NativeCallback<&SetRecordValue<&CPlayerInterface::SetQuestValue8>>()},
+    {"N982", NativeCallback<&SetRecordPosition<&CPlayerInterface::SetQuestMapPosition>>()},
+    {"N981", NativeCallback<&SetRecordMapMark<&CPlayerInterface::SetQuestMapMark>>()},
+    {"N980", NativeCallback<&SetRecordValue<&CPlayerInterface::SetQuestValue13>>()},
+    {"N979", NativeCallback<&GetQuestState>()},
+    {"N977", NativeCallback<&AddUnboundedLocation<false>>()},
+    {"N976", NativeCallback<&AddLocation<false>>()},
+    {"N975", NativeCallback<&AddUnboundedLocation<true>>()},
+    {"N974", NativeCallback<&AddLocation<true>>()},
+    {"N973", NativeCallback<&RemoveLocation>()},
+    {"N972", NativeCallback<&SetRecordText<&CPlayerInterface::SetLocationText, false>>()},
+    {"N971", NativeCallback<&SetRecordText<&CPlayerInterface::SetLocationText, true>>()},
+    {"N970", NativeCallback<&SetRecordValue<&CPlayerInterface::SetLocationValue6>>()},
+    {"N969", NativeCallback<&SetRecordValue<&CPlayerInterface::SetLocationValue7>>()},
+    {"N968", NativeCallback<&SetRecordValue<&CPlayerInterface::SetLocationValue8>>()},
+    {"N967", NativeCallback<&SetRecordValue<&CPlayerInterface::SetLocationValue9>>()},
+    {"N966", NativeCallback<&SetRecordPosition<&CPlayerInterface::SetLocationPosition>>()},
+    {"N965", NativeCallback<&SetRecordMapMark<&CPlayerInterface::SetLocationMapMark>>()},
 };
 }  // namespace
 

@@ -1,7 +1,9 @@
 #include "gamecore/ZarnoC/UnitQueryNatives.h"
 
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
+#include "gamecore/Gameplay/Units/InventoryItem.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/ScriptRuntime/NativeGuard.h"
 #include "gamecore/ScriptRuntime/NativeTable.h"
@@ -11,6 +13,7 @@
 #include "gamecore/ZarnoC/GameObjectNatives.h"
 
 #include <iterator>
+#include <type_traits>
 
 namespace {
 
@@ -31,14 +34,75 @@ uint32_t TemplateRecord(const CGeneric* pObject)
     return pObject && pObject->GetParams() ? pObject->GetParams()->GetSlotsAddress() : 0;
 }
 
+// The template record of a template id; 0 for none.
+uint32_t TemplateRecordOf(uint32_t nTemplateId)
+{
+    const CUpdateInfo* pTemplate = nTemplateId ? GetUpdateInfo(nTemplateId) : nullptr;
+    return pTemplate ? pTemplate->GetSlotsAddress() : 0;
+}
+
+// The equipment's own parameter block, which scripts read and write in place; 0 without equipment.
+uint32_t ItemBlock(const CEquipment* pItem)
+{
+    return pItem ? GuestWord(pItem->GetBlock().m_abBytes.data()) : 0;
+}
+
+// The missile block of the weapon's ammunition (its own missile, else the suitable ammunition the owner
+// carries); 0 for no weapon or no ammunition.
+uint32_t AmmunitionRecord(const CEquipment* pItem)
+{
+    const auto* pWeapon = dynamic_cast<const CWeapon*>(pItem);
+    const uint32_t nMissile = pWeapon ? pWeapon->GetShotParamsId() : 0;
+    return nMissile ? GetMissileBlockAddress(GetUpdateInfo(nMissile)) : 0;
+}
+
+// Stores a word through an out-argument that the script may pass as null.
+template <class T> void SetOut(T* pOut, std::type_identity_t<T> nValue)
+{
+    if (pOut)
+        *pOut = nValue;
+}
+
 // Item i of the unit when it is of the class; null for an index outside the items or another class.
-const CGeneric* ItemOfClass(const CUnit& unit, int32_t nIndex, uint32_t nClassId)
+const CEquipment* ItemOfClass(const CUnit& unit, int32_t nIndex, uint32_t nClassId)
 {
     const auto& arrItems = unit.GetItems();
     if (nIndex < 0 || nIndex >= static_cast<int32_t>(arrItems.size()))
         return nullptr;
     const CGeneric* pItem = arrItems[static_cast<size_t>(nIndex)].Get();
-    return pItem && IsOfClass(pItem->GetClassId(), nClassId) ? pItem : nullptr;
+    return pItem && IsOfClass(pItem->GetClassId(), nClassId) ? dynamic_cast<const CEquipment*>(pItem) : nullptr;
+}
+
+// The four ways scripts name a carried item: equipment and weapons by index, by place and by hand.
+// Equipment by index skips what the unit hides: its own lookup by place answers empty for a blocked
+// place (a hero's blocked second hand), while weapons by index are counted as carried.
+const CEquipment* EquipmentAt(const CUnit& unit, int32_t nIndex)
+{
+    const CEquipment* pItem = ItemOfClass(unit, nIndex, CLASS_ID_EQUIPMENT);
+    return pItem && unit.GetEquipmentByKey(pItem->GetSlot()) ? pItem : nullptr;
+}
+
+const CEquipment* WeaponAt(const CUnit& unit, int32_t nIndex)
+{
+    return ItemOfClass(unit, nIndex, CLASS_ID_WEAPON);
+}
+
+const CEquipment* EquipmentIn(const CUnit& unit, int32_t nPlace)
+{
+    return unit.GetEquipmentByKey(nPlace);
+}
+
+const CEquipment* WeaponIn(const CUnit& unit, int32_t nHand)
+{
+    return unit.GetWeaponByKey(nHand);
+}
+
+using ItemLookup = const CEquipment* (*)(const CUnit&, int32_t);
+
+template <ItemLookup Find> const CEquipment* FindItem(uint32_t nUnit, int32_t nKey)
+{
+    const CUnit* pUnit = GetScriptUnit(nUnit);
+    return pUnit ? Find(*pUnit, nKey) : nullptr;
 }
 
 bool HasWeaponInHand(const CUnit& unit)
@@ -60,62 +124,206 @@ int32_t GetWeaponCount(uint32_t nUnit)
     return pUnit ? pUnit->GetWeaponCount() : 0;
 }
 
-template <uint32_t ClassId> uint32_t GetItemTemplateName(uint32_t nUnit, int32_t nIndex)
+template <ItemLookup Find> int32_t HasItem(uint32_t nUnit, int32_t nKey)
 {
-    const CUnit* pUnit = GetScriptUnit(nUnit);
-    const CGeneric* pItem = pUnit ? ItemOfClass(*pUnit, nIndex, ClassId) : nullptr;
+    return AsScriptBool(FindItem<Find>(nUnit, nKey));
+}
+
+template <ItemLookup Find> uint32_t GetItemTemplateName(uint32_t nUnit, int32_t nKey)
+{
+    const CEquipment* pItem = FindItem<Find>(nUnit, nKey);
     return pItem ? GetTemplateNameText(pItem->GetParamsId()) : GetNeutralScriptText();
 }
 
-template <uint32_t ClassId> uint32_t GetItemTemplateRecord(uint32_t nUnit, int32_t nIndex)
+template <ItemLookup Find> uint32_t GetItemTemplateRecord(uint32_t nUnit, int32_t nKey)
 {
-    const CUnit* pUnit = GetScriptUnit(nUnit);
-    return pUnit ? TemplateRecord(ItemOfClass(*pUnit, nIndex, ClassId)) : 0;
+    return TemplateRecord(FindItem<Find>(nUnit, nKey));
 }
 
-const CEquipment* EquipmentInPlace(uint32_t nUnit, int32_t nPlace)
+template <ItemLookup Find> uint32_t GetItemBlock(uint32_t nUnit, int32_t nKey)
 {
-    const CUnit* pUnit = GetScriptUnit(nUnit);
-    return pUnit ? pUnit->GetEquipmentByKey(nPlace) : nullptr;
+    return ItemBlock(FindItem<Find>(nUnit, nKey));
 }
 
-const CWeapon* WeaponInHand(uint32_t nUnit, int32_t nHand)
+template <ItemLookup Find> uint32_t GetItemAmmunition(uint32_t nUnit, int32_t nKey)
 {
-    const CUnit* pUnit = GetScriptUnit(nUnit);
-    return pUnit ? pUnit->GetWeaponByKey(nHand) : nullptr;
+    return AmmunitionRecord(FindItem<Find>(nUnit, nKey));
 }
 
-int32_t HasEquipmentInPlace(uint32_t nUnit, int32_t nPlace)
+// The item's template record and block through the out-arguments, and 1; nulls and 0 without an item.
+int32_t SetItemRecords(const CEquipment* pItem, uint32_t* pRecord, uint32_t* pBlock)
 {
-    return AsScriptBool(EquipmentInPlace(nUnit, nPlace));
+    SetOut(pRecord, TemplateRecord(pItem));
+    SetOut(pBlock, ItemBlock(pItem));
+    return AsScriptBool(pItem);
 }
 
-uint32_t GetEquipmentNameInPlace(uint32_t nUnit, int32_t nPlace)
+// A bad object clears the out-arguments as a missing item does.
+template <ItemLookup Find> int32_t GetItemRecords(uint32_t nUnit, int32_t nKey, uint32_t* pRecord, uint32_t* pBlock)
 {
-    const CEquipment* pEquipment = EquipmentInPlace(nUnit, nPlace);
-    return pEquipment ? GetTemplateNameText(pEquipment->GetParamsId()) : GetNeutralScriptText();
+    return SetItemRecords(FindItem<Find>(nUnit, nKey), pRecord, pBlock);
 }
 
-uint32_t GetEquipmentRecordInPlace(uint32_t nUnit, int32_t nPlace)
+// The same with the weapon's ammunition record; a weapon without ammunition still answers 1.
+template <ItemLookup Find>
+int32_t GetWeaponRecords(uint32_t nUnit, int32_t nKey, uint32_t* pRecord, uint32_t* pBlock, uint32_t* pAmmunition)
 {
-    return TemplateRecord(EquipmentInPlace(nUnit, nPlace));
+    const CEquipment* pItem = FindItem<Find>(nUnit, nKey);
+    SetOut(pAmmunition, AmmunitionRecord(pItem));
+    return SetItemRecords(pItem, pRecord, pBlock);
 }
 
-int32_t HasWeaponInHandNative(uint32_t nUnit, int32_t nHand)
-{
-    return AsScriptBool(WeaponInHand(nUnit, nHand));
-}
+// ---- the magic club ----
 
-uint32_t GetWeaponRecordInHand(uint32_t nUnit, int32_t nHand)
+const CMagicClub* MagicClub(const CUnit& unit)
 {
-    return TemplateRecord(WeaponInHand(nUnit, nHand));
+    return dynamic_cast<const CMagicClub*>(unit.GetEquipmentByKey(PLACE_MAGIC_CLUB));
 }
 
 int32_t HasMagicClub(uint32_t nUnit)
 {
-    const CEquipment* pClub = EquipmentInPlace(nUnit, PLACE_MAGIC_CLUB);
-    return AsScriptBool(pClub && IsOfClass(pClub->GetClassId(), CLASS_ID_MAGIC_CLUB));
+    const CUnit* pUnit = GetScriptUnit(nUnit);
+    return AsScriptBool(pUnit && MagicClub(*pUnit));
 }
+
+uint32_t GetMagicClubRecord(uint32_t nUnit)
+{
+    const CUnit* pUnit = GetScriptUnit(nUnit);
+    return pUnit ? TemplateRecord(MagicClub(*pUnit)) : 0;
+}
+
+uint32_t GetMagicClubBlock(uint32_t nUnit)
+{
+    const CUnit* pUnit = GetScriptUnit(nUnit);
+    return pUnit ? ItemBlock(MagicClub(*pUnit)) : 0;
+}
+
+// A bad object leaves the out-arguments as they were; a unit without a club clears them.
+int32_t GetMagicClubRecords(uint32_t nUnit, uint32_t* pRecord, uint32_t* pBlock)
+{
+    const CUnit* pUnit = GetScriptUnit(nUnit);
+    if (!pUnit)
+        return 0;
+    return SetItemRecords(MagicClub(*pUnit), pRecord, pBlock);
+}
+
+// ---- magic slots: card 0 of a slot, and the entries of its second list ----
+
+const CMagicSlot* MagicSlot(CUnit& unit, int32_t nSlot)
+{
+    std::vector<CMagicSlot>& arrSlots = unit.GetMagicSlots();
+    return nSlot >= 0 && nSlot < static_cast<int32_t>(arrSlots.size()) ? &arrSlots[static_cast<size_t>(nSlot)]
+                                                                       : nullptr;
+}
+
+const CInventoryItem* EntryOf(const CInventoryItems& arrItems, int32_t nIndex)
+{
+    return nIndex >= 0 && nIndex < static_cast<int32_t>(arrItems.size()) ? &arrItems[static_cast<size_t>(nIndex)]
+                                                                         : nullptr;
+}
+
+// Card 0 of slot s; the entry index is not used.
+const CInventoryItem* SlotCard(CUnit& unit, int32_t nSlot, int32_t /*nEntry*/)
+{
+    const CMagicSlot* pSlot = MagicSlot(unit, nSlot);
+    return pSlot ? EntryOf(pSlot->m_arrCards, 0) : nullptr;
+}
+
+const CInventoryItem* SlotEntry(CUnit& unit, int32_t nSlot, int32_t nEntry)
+{
+    const CMagicSlot* pSlot = MagicSlot(unit, nSlot);
+    return pSlot ? EntryOf(pSlot->m_arrBoosters, nEntry) : nullptr;
+}
+
+using SlotItemLookup = const CInventoryItem* (*)(CUnit&, int32_t, int32_t);
+
+template <SlotItemLookup Find> const CInventoryItem* FindSlotItem(uint32_t nUnit, int32_t nSlot, int32_t nEntry)
+{
+    CUnit* pUnit = GetScriptUnit(nUnit);
+    return pUnit ? Find(*pUnit, nSlot, nEntry) : nullptr;
+}
+
+// Count (sign-extended), template record and block of a slot item; 0 for none.
+int32_t SlotItemCount(const CInventoryItem* pItem)
+{
+    return pItem ? pItem->m_nCount : 0;
+}
+
+uint32_t SlotItemRecord(const CInventoryItem* pItem)
+{
+    return pItem ? TemplateRecordOf(pItem->m_nTemplateId) : 0;
+}
+
+uint32_t SlotItemBlock(const CInventoryItem* pItem)
+{
+    return pItem ? GuestWord(pItem->GetEquipmentBlock()) : 0;
+}
+
+template <SlotItemLookup Find> int32_t GetSlotItemCount(uint32_t nUnit, int32_t nSlot, int32_t nEntry)
+{
+    return SlotItemCount(FindSlotItem<Find>(nUnit, nSlot, nEntry));
+}
+
+template <SlotItemLookup Find> uint32_t GetSlotItemRecord(uint32_t nUnit, int32_t nSlot, int32_t nEntry)
+{
+    return SlotItemRecord(FindSlotItem<Find>(nUnit, nSlot, nEntry));
+}
+
+template <SlotItemLookup Find> uint32_t GetSlotItemBlock(uint32_t nUnit, int32_t nSlot, int32_t nEntry)
+{
+    return SlotItemBlock(FindSlotItem<Find>(nUnit, nSlot, nEntry));
+}
+
+// Count, template record and block through the out-arguments, and 1; zeros and 0 for no such item. A bad
+// object leaves them as they were.
+template <SlotItemLookup Find>
+int32_t GetSlotItemRecords(uint32_t nUnit, int32_t nSlot, int32_t nEntry, int32_t* pCount, uint32_t* pRecord,
+                           uint32_t* pBlock)
+{
+    CUnit* pUnit = GetScriptUnit(nUnit);
+    if (!pUnit)
+        return 0;
+    const CInventoryItem* pItem = Find(*pUnit, nSlot, nEntry);
+    SetOut(pCount, SlotItemCount(pItem));
+    SetOut(pRecord, SlotItemRecord(pItem));
+    SetOut(pBlock, SlotItemBlock(pItem));
+    return AsScriptBool(pItem);
+}
+
+int32_t GetCardCount(uint32_t nUnit, int32_t nSlot)
+{
+    return GetSlotItemCount<SlotCard>(nUnit, nSlot, 0);
+}
+
+uint32_t GetCardRecord(uint32_t nUnit, int32_t nSlot)
+{
+    return GetSlotItemRecord<SlotCard>(nUnit, nSlot, 0);
+}
+
+uint32_t GetCardBlock(uint32_t nUnit, int32_t nSlot)
+{
+    return GetSlotItemBlock<SlotCard>(nUnit, nSlot, 0);
+}
+
+uint32_t GetCardName(uint32_t nUnit, int32_t nSlot)
+{
+    const CInventoryItem* pCard = FindSlotItem<SlotCard>(nUnit, nSlot, 0);
+    return pCard ? GetTemplateNameText(pCard->m_nTemplateId) : GetNeutralScriptText();
+}
+
+int32_t GetCardRecords(uint32_t nUnit, int32_t nSlot, uint32_t* pRecord, uint32_t* pBlock)
+{
+    return GetSlotItemRecords<SlotCard>(nUnit, nSlot, 0, nullptr, pRecord, pBlock);
+}
+
+int32_t GetSlotEntryCount(uint32_t nUnit, int32_t nSlot)
+{
+    CUnit* pUnit = GetScriptUnit(nUnit);
+    const CMagicSlot* pSlot = pUnit ? MagicSlot(*pUnit, nSlot) : nullptr;
+    return pSlot ? static_cast<int32_t>(pSlot->m_arrBoosters.size()) : 0;
+}
+
+// ---- magic points and drawn weapons ----
 
 int32_t GetMagicPoints(uint32_t nUnit)
 {
@@ -281,16 +489,41 @@ int32_t HasTemplateFlag(uint32_t nUnit, int32_t nBit)
 
 const SScriptRoutine UNIT_QUERY_ROUTINES[] = {
     {"N1250", NativeCallback<&GetEquipmentCount>()},
-    {"N1248", NativeCallback<&GetItemTemplateName<CLASS_ID_EQUIPMENT>>()},
-    {"N1247", NativeCallback<&GetItemTemplateRecord<CLASS_ID_EQUIPMENT>>()},
-    {"N1245", NativeCallback<&HasEquipmentInPlace>()},
-    {"N1243", NativeCallback<&GetEquipmentNameInPlace>()},
-    {"N1242", NativeCallback<&GetEquipmentRecordInPlace>()},
+    {"N1249", NativeCallback<&GetItemRecords<EquipmentAt>>()},
+    {"N1248", NativeCallback<&GetItemTemplateName<EquipmentAt>>()},
+    {"N1247", NativeCallback<&GetItemTemplateRecord<EquipmentAt>>()},
+    {"N1246", NativeCallback<&GetItemBlock<EquipmentAt>>()},
+    {"N1245", NativeCallback<&HasItem<EquipmentIn>>()},
+    {"N1244", NativeCallback<&GetItemRecords<EquipmentIn>>()},
+    {"N1243", NativeCallback<&GetItemTemplateName<EquipmentIn>>()},
+    {"N1242", NativeCallback<&GetItemTemplateRecord<EquipmentIn>>()},
+    {"N1241", NativeCallback<&GetItemBlock<EquipmentIn>>()},
     {"N1240", NativeCallback<&GetWeaponCount>()},
-    {"N1237", NativeCallback<&GetItemTemplateRecord<CLASS_ID_WEAPON>>()},
-    {"N1234", NativeCallback<&HasWeaponInHandNative>()},
-    {"N1231", NativeCallback<&GetWeaponRecordInHand>()},
+    {"N1239", NativeCallback<&GetItemRecords<WeaponAt>>()},
+    {"N1238", NativeCallback<&GetWeaponRecords<WeaponAt>>()},
+    {"N1237", NativeCallback<&GetItemTemplateRecord<WeaponAt>>()},
+    {"N1236", NativeCallback<&GetItemBlock<WeaponAt>>()},
+    {"N1235", NativeCallback<&GetItemAmmunition<WeaponAt>>()},
+    {"N1234", NativeCallback<&HasItem<WeaponIn>>()},
+    {"N1233", NativeCallback<&GetItemRecords<WeaponIn>>()},
+    {"N1232", NativeCallback<&GetWeaponRecords<WeaponIn>>()},
+    {"N1231", NativeCallback<&GetItemTemplateRecord<WeaponIn>>()},
+    {"N1230", NativeCallback<&GetItemBlock<WeaponIn>>()},
+    {"N1229", NativeCallback<&GetItemAmmunition<WeaponIn>>()},
     {"N1228", NativeCallback<&HasMagicClub>()},
+    {"N1227", NativeCallback<&GetMagicClubRecords>()},
+    {"N1226", NativeCallback<&GetMagicClubRecord>()},
+    {"N1225", NativeCallback<&GetMagicClubBlock>()},
+    {"N1224", NativeCallback<&GetCardCount>()},
+    {"N1223", NativeCallback<&GetCardRecords>()},
+    {"N1222", NativeCallback<&GetCardRecord>()},
+    {"N1221", NativeCallback<&GetCardBlock>()},
+    {"N1220", NativeCallback<&GetCardName>()},
+    {"N1219", NativeCallback<&GetSlotEntryCount>()},
+    {"N1218", NativeCallback<&GetSlotItemRecords<SlotEntry>>()},
+    {"N1217", NativeCallback<&GetSlotItemCount<SlotEntry>>()},
+    {"N1216", NativeCallback<&GetSlotItemRecord<SlotEntry>>()},
+    {"N1215", NativeCallback<&GetSlotItemBlock<SlotEntry>>()},
     {"N1253", NativeCallback<&GetMagicPoints>()},
     {"N1252", NativeCallback<&GetMaxMagicPoints>()},
     {"N1189", NativeCallback<&HasWeaponInEitherHand>()},

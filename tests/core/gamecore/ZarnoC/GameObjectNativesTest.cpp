@@ -35,14 +35,12 @@ struct SUnbound {
 const SUnbound UNBOUND[] = {
     {866, 960, "level scripts: sounds at points (positioned waves are not built), the per-square byte map, "
                "hero creation from a player's record, a passive's start value on creation"},
-    {961, 1082, "players: the quest log and campaign locations, message boxes, the screen display's layout and "
-                "messages, the interface's input and lock words, the save dialog, sounds at points, the hero "
-                "dialog and the render-effect level of the in-game interface are not built"},
+    {961, 1082, "players: message boxes, the screen display's layout and messages, the interface's input and "
+                "lock words, the save dialog, sounds at points, the hero dialog and the render-effect level of the "
+                "in-game interface are not built"},
     {1086, 1209, "unit actions, rules and pose: gate use, look offsets, mount positions, poses, the rules "
                  "action calls and values, body turning, attack animations and checks, the hand weapon's "
                  "ammunition tests and stat recomputation are not built on the unit"},
-    {1215, 1249, "item records of equipment, weapons, ammunition, magic clubs and magic slots: the record "
-                 "accessors and the ammunition lookup are not built"},
     {1256, 1329, "perception, the view angle, the controller's arrival and travelling tests, the flyer test "
                  "of the action set and the level word are not built"},
     {1403, 1602, "unit, hero and inventory natives whose owners are not built: map-sign setting, remarks, "
@@ -125,11 +123,11 @@ TEST(GameObjectNatives, EveryStandInOfTheObjectTypesHasItsReason)
     for (const auto& [szReason, strIndexes] : mapListed)
         std::cout << "- " << szReason << ":" << strIndexes << "\n";
     // The natives bound stay bound: positions, class tests, properties, orders, passives, houses, searches,
-    // dead bodies, flight.
+    // dead bodies, flight, item records, the quest log and campaign locations.
     for (const int nIndex :
          {1390, 1382, 1365, 1499, 1413, 1565, 1283, 895, 1750, 1608, 953, 935, 2276, 1082, 1028, 1474, 1077, 1034, 1002,
           1003, 1004, 1005, 873, 884, 1024, 1007, 1072, 1049, 1043, 1036, 1030, 900, 905, 1545, 1540, 1592, 1482, 1549,
           1537, 1465, 1473, 1478, 1433, 2275, 2273, 1423, 1512, 1267, 910, 914, 2278, 909, 2287, 927, 1306, 1315, 2272,
-          1517, 1522, 1530, 1590})
+          1517, 1522, 1530, 1590, 1215, 1218, 1227, 1232, 1249, 965, 976, 979, 997, 1000})
         EXPECT_NE(FindScriptRoutine(table.GetNative(nIndex)->m_strRoutine.c_str()), nullptr) << nIndex;
 }

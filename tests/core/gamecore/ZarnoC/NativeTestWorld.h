@@ -84,6 +84,11 @@ protected:
         case 9: return CallScriptCommand(c, m_pInstance, {a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]});
         case 10:
             return CallScriptCommand(c, m_pInstance, {a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9]});
+        case 11:
+            return CallScriptCommand(c, m_pInstance, {a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10]});
+        case 12:
+            return CallScriptCommand(c, m_pInstance,
+                                     {a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11]});
         default: ADD_FAILURE() << "too many arguments"; return 0;
         }
     }

@@ -3,6 +3,7 @@
 #include "gamecore/ZarnoC/PlayerNatives.h"
 
 #include "NativeTestWorld.h"
+#include "common/ArchiveBytes.h"
 #include "ScriptNativeCall.h"
 #include "core/gamecore/Graph/DialogLines.h"
 #include "core/gamecore/Graph/PresentationTestHost.h"
@@ -27,7 +28,9 @@ class PlayerNatives : public CNativeTestWorld {
 protected:
     std::vector<int> Natives() const override
     {
-        return {1082, 1006, 963, 1076, 1028, 1077, 1002, 1003, 1004, 1005, 1072, 1069, 1060, 1049, 1043, 1024, 1022};
+        return {1082, 1006, 963, 1076, 1028, 1077, 1002, 1003, 1004, 1005, 1072, 1069, 1060, 1049, 1043, 1024, 1022,
+                1000, 999, 998, 997, 996, 995, 994, 993, 992, 991, 990, 989, 988, 987, 986, 985, 984, 983, 982, 981,
+                980, 979, 977, 976, 975, 974, 973, 972, 971, 970, 969, 968, 967, 966, 965};
     }
     void SetUp() override
     {
@@ -248,4 +251,180 @@ TEST_F(PlayerNatives, AReplayOfCapturedInputKeepsItsOwnCameraAgainstScriptedHold
     Native(1003, {Local()});
     SetCurrentLevel(nullptr);
     DeleteGameCamera();
+}
+
+namespace {
+std::string Narrow(const CSStringW& str)
+{
+    return std::string(str.GetText(), str.GetText() + str.GetLength());
+}
+}  // namespace
+
+TEST_F(PlayerNatives, AQuestIsAddedOnceAndThenChangedByKeyOnEveryMachine)
+{
+    // Another player's machine keeps the same records: quests are game state.
+    const uint32_t P = Remote();
+    const int32_t nLast = 16 * 256 - 1;
+    Native(997,
+           {P, 4, 10, ArenaText(u"Find"), ArenaText(u"the well"), ArenaText(u"here"), 5, 6, Level(), 70000, U(-5), 1});
+    Native(998, {P, 9, 10, ArenaText("Other"), 0, 0, 1, 1, 0, 0, 0, 0});
+    Native(994, {P, 4, 11, 0, ArenaText(u"wide"), ArenaText("narrow"), U(-1), U(-1), 0, 300, 300, 1});
+    ASSERT_EQ(m_pRemote->GetQuests().GetSize(), 2);
+    const CQuestData& quest = m_pRemote->GetQuests()[0];
+    EXPECT_EQ(Narrow(quest.m_strTitle), "Find") << "a present key keeps its quest";
+    EXPECT_EQ(Narrow(quest.m_strDescription), "the well");
+    EXPECT_EQ(quest.m_nDir, 4);
+    EXPECT_EQ(quest.m_nMapSign, 5);
+    EXPECT_EQ(quest.m_nMiniMapSign, 6);
+    EXPECT_EQ(quest.m_nMinZoom, -1);
+    EXPECT_EQ(quest.m_nMaxZoom, -1);
+    EXPECT_EQ(quest.m_mark.m_nLevel, m_level.GetLevelNumber());
+    EXPECT_EQ(quest.m_mark.m_nX, nLast) << "clamped into the level";
+    EXPECT_EQ(quest.m_mark.m_nY, 0);
+    const CQuestData& unmarked = m_pRemote->GetQuests()[1];
+    EXPECT_EQ(unmarked.m_strTitle.GetLength(), 0) << "a null text is the empty text";
+    EXPECT_EQ(Narrow(unmarked.m_strDescription), "wide");
+    EXPECT_EQ(Narrow(unmarked.m_strMapText), "narrow");
+    EXPECT_EQ(unmarked.m_mark.m_nLevel, -1) << "no level object: no mark";
+    EXPECT_EQ(unmarked.m_mark.m_nX, 0);
+
+    Native(992, {P, 10, ArenaText("Found")});
+    Native(989, {P, 10, ArenaText(u"dry")});
+    Native(988, {P, 10, ArenaText("there")});
+    const struct {
+        int nNative;
+        int32_t nValue;
+        int32_t CQuestData::*pField;
+    } VALUES[] = {{986, 7, &CQuestData::m_nMapSign},
+                  {985, 8, &CQuestData::m_nMiniMapSign},
+                  {984, 20, &CQuestData::m_nMinZoom},
+                  {983, 90, &CQuestData::m_nMaxZoom},
+                  {980, 2, &CQuestData::m_nState}};
+    for (const auto& v : VALUES) {
+        Native(v.nNative, {P, 10, U(v.nValue)});
+        EXPECT_EQ(m_pRemote->GetQuests()[0].*v.pField, v.nValue) << "native " << v.nNative;
+    }
+    EXPECT_EQ(Narrow(quest.m_strTitle), "Found");
+    EXPECT_EQ(Narrow(quest.m_strDescription), "dry");
+    EXPECT_EQ(Narrow(quest.m_strMapText), "there");
+    EXPECT_EQ(Native(979, {P, 10}), 2);
+    EXPECT_EQ(Native(979, {P, 12}), 0) << "no such quest";
+    Native(992, {P, 12, ArenaText("Nobody")});
+    Native(986, {P, 12, 1});
+    EXPECT_EQ(m_pRemote->GetQuests().GetSize(), 2) << "setters never add a quest";
+
+    Native(993, {P, 10});
+    ASSERT_EQ(m_pRemote->GetQuests().GetSize(), 1);
+    EXPECT_EQ(m_pRemote->GetQuests()[0].m_nKey, 11) << "the quests behind move up";
+    Native(1000, {P, 4, ArenaText("Main")});
+    Native(999, {P, 4, ArenaText(u"Chief")});
+    Native(1000, {P, 5, 0});
+    ASSERT_EQ(m_pRemote->GetQuestsDirs().GetSize(), 2) << "a folder's text adds the folder once";
+    EXPECT_EQ(Narrow(m_pRemote->GetQuestsDirs()[0].m_strName), "Chief");
+}
+
+TEST_F(PlayerNatives, MarksMoveOnlyInsideALevelThatExists)
+{
+    const uint32_t P = Local();
+    Native(997, {P, 0, 1, 0, 0, 0, 0, 0, Level(), 100, 200, 1});
+    Native(976, {P, 7, ArenaText("Mill"), 1, 2, 3, 4, Level(), 100, 200});
+    Native(975, {P, 8, ArenaText(u"Ford"), 1, 2, 0, 100, 200});
+    ASSERT_EQ(m_pLocal->GetLocations().GetSize(), 2);
+    const CCampaignLocation& mill = m_pLocal->GetLocations()[0];
+    EXPECT_EQ(Narrow(mill.m_strName), "Mill");
+    EXPECT_EQ(mill.m_nMinZoom, 3);
+    EXPECT_EQ(mill.m_nMaxZoom, 4);
+    EXPECT_EQ(m_pLocal->GetLocations()[1].m_nMinZoom, -1) << "the short form has no zoom bounds";
+
+    // The test level stands in no slot of the game's levels yet: a quest keeps its position, a location
+    // goes to 0, 0.
+    Native(982, {P, 1, 300, 400});
+    Native(966, {P, 7, 300, 400});
+    EXPECT_EQ(m_pLocal->GetQuests()[0].m_mark.m_nX, 100);
+    EXPECT_EQ(mill.m_mark.m_nX, 0);
+    EXPECT_EQ(mill.m_mark.m_nY, 0);
+
+    CArray<CWorld*>& arrLevels = GetGameLevels();
+    const int nSlot = m_level.GetLevelNumber();
+    ASSERT_GE(nSlot, 0);
+    ASSERT_GE(nSlot, arrLevels.GetSize()) << "the slot is free";
+    arrLevels.SetAtGrow(nSlot, &m_level);
+    Native(982, {P, 1, U(-7), 400000});
+    Native(966, {P, 7, 300, 400});
+    arrLevels.SetSize(nSlot);
+    EXPECT_EQ(m_pLocal->GetQuests()[0].m_mark.m_nX, 0);
+    EXPECT_EQ(m_pLocal->GetQuests()[0].m_mark.m_nY, 16 * 256 - 1);
+    EXPECT_EQ(mill.m_mark.m_nX, 300);
+    EXPECT_EQ(mill.m_mark.m_nY, 400);
+
+    Native(981, {P, 1, 0, 5, 5});
+    EXPECT_EQ(m_pLocal->GetQuests()[0].m_mark.m_nLevel, -1) << "no level object takes the mark off";
+    Native(965, {P, 8, Level(), 50, 60});
+    EXPECT_EQ(m_pLocal->GetLocations()[1].m_mark.m_nLevel, m_level.GetLevelNumber());
+    EXPECT_EQ(m_pLocal->GetLocations()[1].m_mark.m_nY, 60);
+
+    const struct {
+        int nNative;
+        int32_t nValue;
+        int32_t CCampaignLocation::*pField;
+    } VALUES[] = {{970, 11, &CCampaignLocation::m_nMapSign},
+                  {969, 12, &CCampaignLocation::m_nMiniMapSign},
+                  {968, 13, &CCampaignLocation::m_nMinZoom},
+                  {967, 14, &CCampaignLocation::m_nMaxZoom}};
+    for (const auto& v : VALUES) {
+        Native(v.nNative, {P, 7, U(v.nValue)});
+        EXPECT_EQ(mill.*v.pField, v.nValue) << "native " << v.nNative;
+    }
+    Native(972, {P, 7, ArenaText("Old mill")});
+    EXPECT_EQ(Narrow(mill.m_strName), "Old mill");
+    Native(971, {P, 8, ArenaText(u"Deep ford")});
+    Native(973, {P, 7});
+    ASSERT_EQ(m_pLocal->GetLocations().GetSize(), 1);
+    EXPECT_EQ(Narrow(m_pLocal->GetLocations()[0].m_strName), "Deep ford");
+}
+
+TEST_F(PlayerNatives, TheQuestLogOutlivesASave)
+{
+    const uint32_t P = Local();
+    Native(1000, {P, 1, ArenaText("translateMain")});
+    Native(997, {P, 1, 10, ArenaText(u"Well"), 0, ArenaText(u"here"), 5, U(-1), Level(), 700, 800, 1});
+    Native(998, {P, 1, 11, ArenaText("Mill"), ArenaText("grind"), 0, 6, 3, 0, 0, 0, 0});
+    Native(983, {P, 11, 90});
+    Native(976, {P, 20, ArenaText("Ford"), 1, 2, 3, 4, Level(), 50, 60});
+    CArchiveBytes bytes;
+    bytes.Write([&](CSArchive& archive) { m_pLocal->Store(archive); });
+    CPlayerInterface loaded;
+    bytes.Read([&](CSArchive& archive) {
+        loaded.Load(archive);
+        EXPECT_TRUE(archive.IsOk());
+    });
+
+    ASSERT_EQ(loaded.GetQuestsDirs().GetSize(), 1);
+    EXPECT_EQ(Narrow(loaded.GetQuestsDirs()[0].m_strName), "translateMain");
+    ASSERT_EQ(loaded.GetQuests().GetSize(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const CQuestData& a = m_pLocal->GetQuests()[i];
+        const CQuestData& b = loaded.GetQuests()[i];
+        EXPECT_EQ(b.m_nDir, a.m_nDir);
+        EXPECT_EQ(b.m_nKey, a.m_nKey);
+        EXPECT_EQ(Narrow(b.m_strTitle), Narrow(a.m_strTitle));
+        EXPECT_EQ(Narrow(b.m_strDescription), Narrow(a.m_strDescription));
+        EXPECT_EQ(Narrow(b.m_strMapText), Narrow(a.m_strMapText));
+        EXPECT_EQ(b.m_nMapSign, a.m_nMapSign);
+        EXPECT_EQ(b.m_nMiniMapSign, a.m_nMiniMapSign);
+        EXPECT_EQ(b.m_nMinZoom, a.m_nMinZoom);
+        EXPECT_EQ(b.m_nMaxZoom, a.m_nMaxZoom);
+        EXPECT_EQ(b.m_mark.m_nLevel, a.m_mark.m_nLevel);
+        EXPECT_EQ(b.m_mark.m_nX, a.m_mark.m_nX);
+        EXPECT_EQ(b.m_mark.m_nY, a.m_mark.m_nY);
+        EXPECT_EQ(b.m_nState, a.m_nState);
+    }
+    EXPECT_EQ(loaded.GetQuests()[1].m_nMaxZoom, 90);
+    EXPECT_EQ(loaded.GetQuests()[0].m_mark.m_nX, 700);
+    ASSERT_EQ(loaded.GetLocations().GetSize(), 1);
+    const CCampaignLocation& ford = loaded.GetLocations()[0];
+    EXPECT_EQ(Narrow(ford.m_strName), "Ford");
+    EXPECT_EQ(ford.m_mark.m_nY, 60);
+    EXPECT_EQ(ford.m_nMiniMapSign, 2);
+    EXPECT_EQ(ford.m_nMaxZoom, 4);
 }

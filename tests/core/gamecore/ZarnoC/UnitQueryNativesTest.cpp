@@ -3,8 +3,14 @@
 #include "gamecore/ZarnoC/UnitQueryNatives.h"
 
 #include "NativeTestWorld.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroItems.h"
+#include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
+#include "gamecore/Gameplay/Units/InventoryItem.h"
+#include "gamecore/Session/ParamsInfo.h"
 
+#include <algorithm>
 #include <string>
 
 using namespace zctest;
@@ -14,14 +20,25 @@ class UnitQueryNatives : public CNativeTestWorld {
 protected:
     std::vector<int> Natives() const override
     {
-        return {1250, 1248, 1247, 1245, 1243, 1242, 1240, 1237, 1234, 1231, 1228, 1189, 1185,
-                1162, 1161, 1214, 1213, 1212, 1211, 1210, 1206, 1255, 1254, 1251, 1205, 1200, 1199, 1203, 1202, 1201, 1198, 1197};
+        return {1250, 1248, 1247, 1245, 1243, 1242, 1240, 1237, 1234, 1231, 1228, 1189, 1185, 1162, 1161,
+                1214, 1213, 1212, 1211, 1210, 1206, 1255, 1254, 1251, 1205, 1200, 1199, 1203, 1202, 1201,
+                1198, 1197, 1249, 1246, 1244, 1241, 1239, 1238, 1236, 1235, 1233, 1232, 1230, 1229, 1227,
+                1226, 1225, 1224, 1223, 1222, 1221, 1220, 1219, 1218, 1217, 1216, 1215};
     }
-    // A unit whose template sets flag bits 0, 21 and 22 (words 31 and 32).
+    // A unit whose template sets flag bits 0, 21 and 22 (words 31 and 32); a bow that shoots arrows (a
+    // missile template long enough to hand out its block) and a stave that shoots nothing; a magic club
+    // and a magic card.
     void AddTemplates(CParFileWriter& writer, int nGroup) const override
     {
         AddObjectTemplate(writer, nGroup, "Flagged", CLASS_ID_UNIT, "Knight.vdf",
                           {{PARAMS_WORD_MAX_HIT_POINTS, 10}, {31, 0x200001}, {32, 0x1}});
+        const uint32_t nArrow = AddObjectTemplate(writer, nGroup, "Arrow", CLASS_ID_MISSILE, "Arrow.vdf",
+                                                  {{MISSILE_BLOCK_FIRST_WORD, 77}, {43, 1}});
+        AddObjectTemplate(writer, nGroup, "Bow", CLASS_ID_WEAPON, "Bow.vdf",
+                          {{PARAMS_WORD_WEAPON_MISSILE, static_cast<int32_t>(nArrow)}});
+        AddObjectTemplate(writer, nGroup, "Stave", CLASS_ID_WEAPON, "Stave.vdf", {});
+        AddObjectTemplate(writer, nGroup, "Club", CLASS_ID_MAGIC_CLUB, "Club.vdf", {});
+        AddObjectTemplate(writer, nGroup, "Card", CLASS_ID_MAGIC_CARD, "Card.vdf", {});
     }
     void SetUp() override
     {
@@ -30,13 +47,25 @@ protected:
         ASSERT_NE(m_pKnight, nullptr);
     }
     // An item of the named template in the unit's place nSlot.
-    template <class T> T* Carry(const char* szName, uint8_t nSlot)
+    template <class T> T* Carry(const char* szName, uint8_t nSlot, CUnit* pUnit = nullptr)
     {
+        pUnit = pUnit ? pUnit : m_pKnight;
         auto* pItem = Make<T>(szName);
-        pItem->InitFromItem(pItem->GetParamsId(), SEquipmentBlock(), m_pKnight, nSlot);
-        m_pKnight->AddItem(pItem);
+        pItem->InitFromItem(pItem->GetParamsId(), SEquipmentBlock(), pUnit, nSlot);
+        pUnit->AddItem(pItem);
         return pItem;
     }
+    // A magic-slot item of the named template: nCount pieces with their equipment block.
+    static CInventoryItem SlotItem(const char* szName, int16_t nCount)
+    {
+        CInventoryItem item;
+        const uint8_t abBlock[ITEM_EQUIPMENT_BLOCK_SIZE] = {};
+        item.SetEquipment(GetUpdateIdByName(szName), abBlock, 1, 0, 0);
+        item.m_nCount = nCount;
+        return item;
+    }
+    static uint32_t Block(const CEquipment* pItem) { return W(pItem->GetBlock().m_abBytes.data()); }
+    static uint32_t Record(const char* szName) { return GetUpdateInfo(GetUpdateIdByName(szName))->GetSlotsAddress(); }
     static std::string Text(int32_t nWord)
     {
         return reinterpret_cast<const char*>(static_cast<uintptr_t>(static_cast<uint32_t>(nWord)));
@@ -87,6 +116,183 @@ TEST_F(UnitQueryNatives, WeaponsLeadTheItemsAndPlacesFindTheirEquipment)
     m_pKnight->SetWeaponsDrawnFlag(true);
     EXPECT_EQ(Native(1162, {K}), 1);
     EXPECT_EQ(Native(1161, {K}), 1);
+}
+
+TEST_F(UnitQueryNatives, ItemRecordsAreTheItemsOwnBlocksAndTemplates)
+{
+    const uint32_t K = W(m_pKnight);
+    const CWeapon* pBow = Carry<CWeapon>("Bow", 0);
+    const CWeapon* pStave = Carry<CWeapon>("Stave", 1);
+    CEquipment* pHelmet = Carry<CEquipment>("Helmet", 5);
+    const uint32_t nArrowBlock = Record("Arrow") + MISSILE_BLOCK_FIRST_WORD * 4;
+    const struct {
+        int nNative;
+        std::vector<uint32_t> arrArgs;
+        uint32_t nExpected;
+    } CASES[] = {
+        {1246, {K, 2}, Block(pHelmet)},
+        {1246, {K, 0}, Block(pBow)},
+        {1246, {K, 3}, 0},
+        {1241, {K, 5}, Block(pHelmet)},
+        {1241, {K, 6}, 0},
+        {1236, {K, 1}, Block(pStave)},
+        {1236, {K, 2}, 0},
+        {1230, {K, 0}, Block(pBow)},
+        {1235, {K, 0}, nArrowBlock},
+        {1235, {K, 1}, 0},
+        {1229, {K, 0}, nArrowBlock},
+        {1229, {K, 1}, 0},
+        {1229, {K, 2}, 0},
+        {1246, {0, 2}, 0},
+    };
+    for (const auto& c : CASES)
+        EXPECT_EQ(U(Native(c.nNative, c.arrArgs)), c.nExpected) << "native " << c.nNative << " " << c.arrArgs[1];
+    EXPECT_EQ(*reinterpret_cast<const int32_t*>(static_cast<uintptr_t>(nArrowBlock)), 77)
+        << "the ammunition record starts at the missile template's word 12";
+
+    // A script writes the item's own block in place.
+    *reinterpret_cast<int16_t*>(static_cast<uintptr_t>(U(Native(1241, {K, 5}))) + EQUIPMENT_BLOCK_VALUE_B) = 321;
+    EXPECT_EQ(pHelmet->GetBlock().GetShort(EQUIPMENT_BLOCK_VALUE_B), 321);
+}
+
+TEST_F(UnitQueryNatives, ItemOutArgumentsAreSetOrClearedTogether)
+{
+    const uint32_t K = W(m_pKnight);
+    const CWeapon* pBow = Carry<CWeapon>("Bow", 0);
+    const CEquipment* pHelmet = Carry<CEquipment>("Helmet", 5);
+    auto* pOut = new uint32_t[3];
+    const uint32_t R = W(pOut), B = W(pOut + 1), A = W(pOut + 2);
+    const uint32_t nArrowBlock = Record("Arrow") + MISSILE_BLOCK_FIRST_WORD * 4;
+    const struct {
+        int nNative;
+        std::vector<uint32_t> arrArgs;
+        int32_t nResult;
+        uint32_t anOut[3];
+    } CASES[] = {
+        {1249, {K, 1, R, B}, 1, {Record("Helmet"), Block(pHelmet), 0}},
+        {1249, {K, 0, R, B}, 1, {Record("Bow"), Block(pBow), 0}},
+        {1249, {K, 2, R, B}, 0, {0, 0, 0}},
+        {1249, {0, 1, R, B}, 0, {0, 0, 0}},
+        {1244, {K, 5, R, B}, 1, {Record("Helmet"), Block(pHelmet), 0}},
+        {1244, {K, 7, R, B}, 0, {0, 0, 0}},
+        {1239, {K, 0, R, B}, 1, {Record("Bow"), Block(pBow), 0}},
+        {1239, {K, 1, R, B}, 0, {0, 0, 0}},
+        {1238, {K, 0, R, B, A}, 1, {Record("Bow"), Block(pBow), nArrowBlock}},
+        {1238, {0, 0, R, B, A}, 0, {0, 0, 0}},
+        {1233, {K, 0, R, B}, 1, {Record("Bow"), Block(pBow), 0}},
+        {1232, {K, 0, R, B, A}, 1, {Record("Bow"), Block(pBow), nArrowBlock}},
+        {1232, {K, 1, R, B, A}, 0, {0, 0, 0}},
+    };
+    for (const auto& c : CASES) {
+        pOut[0] = pOut[1] = pOut[2] = 0xAAAAAAAA;
+        EXPECT_EQ(Native(c.nNative, c.arrArgs), c.nResult) << "native " << c.nNative;
+        for (size_t i = 0; i + 2 < c.arrArgs.size(); ++i)
+            EXPECT_EQ(pOut[i], c.anOut[i]) << "native " << c.nNative << " out " << i;
+    }
+    // Null out-arguments are skipped.
+    EXPECT_EQ(Native(1238, {K, 0, 0, B, 0}), 1);
+    EXPECT_EQ(pOut[1], Block(pBow));
+    delete[] pOut;
+}
+
+TEST_F(UnitQueryNatives, TheMagicClubAndTheMagicSlots)
+{
+    const uint32_t K = W(m_pKnight);
+    auto* pOut = new uint32_t[3];
+    const uint32_t C = W(pOut), R = W(pOut + 1), B = W(pOut + 2);
+    pOut[1] = pOut[2] = 0xAAAAAAAA;
+    EXPECT_EQ(Native(1227, {0, R, B}), 0);
+    EXPECT_EQ(pOut[1], 0xAAAAAAAAu) << "a bad object leaves the out-arguments";
+    EXPECT_EQ(Native(1227, {K, R, B}), 0);
+    EXPECT_EQ(pOut[1], 0u) << "no club clears them";
+    const CMagicClub* pClub = Carry<CMagicClub>("Club", 0);
+    EXPECT_EQ(Native(1227, {K, R, B}), 1);
+    EXPECT_EQ(pOut[1], Record("Club"));
+    EXPECT_EQ(pOut[2], Block(pClub));
+    EXPECT_EQ(U(Native(1226, {K})), Record("Club"));
+    EXPECT_EQ(U(Native(1225, {K})), Block(pClub));
+
+    // Slot 0 holds a card of -2 pieces (the count is signed) and two further entries; slot 1 has no card.
+    m_pKnight->EnsureMagicSlots();
+    std::vector<CMagicSlot>& arrSlots = m_pKnight->GetMagicSlots();
+    ASSERT_GE(arrSlots.size(), 2u);
+    arrSlots[0].m_arrCards = {SlotItem("Card", -2)};
+    arrSlots[0].m_arrBoosters = {SlotItem("Card", 3), SlotItem("Helmet", 4)};
+    arrSlots[1].m_arrBoosters = {SlotItem("Card", 5)};
+    const uint32_t nCardBlock = W(arrSlots[0].m_arrCards[0].GetEquipmentBlock());
+    const uint32_t nHelmetBlock = W(arrSlots[0].m_arrBoosters[1].GetEquipmentBlock());
+    const struct {
+        int nNative;
+        std::vector<uint32_t> arrArgs;
+        int32_t nExpected;
+    } CASES[] = {
+        {1224, {K, 0}, -2},
+        {1224, {K, 1}, 0},
+        {1224, {K, 99}, 0},
+        {1222, {K, 0}, static_cast<int32_t>(Record("Card"))},
+        {1222, {K, 1}, 0},
+        {1221, {K, 0}, static_cast<int32_t>(nCardBlock)},
+        {1219, {K, 0}, 2},
+        {1219, {K, 1}, 1},
+        {1219, {K, U(-1)}, 0},
+        {1217, {K, 0, 1}, 4},
+        {1217, {K, 0, 2}, 0},
+        {1216, {K, 0, 1}, static_cast<int32_t>(Record("Helmet"))},
+        {1215, {K, 0, 1}, static_cast<int32_t>(nHelmetBlock)},
+        {1215, {K, 1, 0}, static_cast<int32_t>(W(arrSlots[1].m_arrBoosters[0].GetEquipmentBlock()))},
+        {1224, {0, 0}, 0},
+    };
+    for (const auto& c : CASES)
+        EXPECT_EQ(Native(c.nNative, c.arrArgs), c.nExpected) << "native " << c.nNative;
+    EXPECT_EQ(Text(Native(1220, {K, 0})), "Card");
+    EXPECT_EQ(Text(Native(1220, {K, 1})), "");
+
+    EXPECT_EQ(Native(1223, {K, 0, R, B}), 1);
+    EXPECT_EQ(pOut[1], Record("Card"));
+    EXPECT_EQ(pOut[2], nCardBlock);
+    EXPECT_EQ(Native(1223, {K, 1, R, B}), 0) << "an empty card list";
+    EXPECT_EQ(pOut[1], 0u);
+    EXPECT_EQ(Native(1218, {K, 0, 1, C, R, B}), 1);
+    EXPECT_EQ(pOut[0], 4u);
+    EXPECT_EQ(pOut[1], Record("Helmet"));
+    EXPECT_EQ(pOut[2], nHelmetBlock);
+    pOut[0] = 0xAAAAAAAA;
+    EXPECT_EQ(Native(1218, {0, 0, 1, C, R, B}), 0);
+    EXPECT_EQ(pOut[0], 0xAAAAAAAAu) << "a bad object leaves the out-arguments";
+    EXPECT_EQ(Native(1218, {K, 0, 2, C, R, B}), 0);
+    EXPECT_EQ(pOut[0], 0u);
+    EXPECT_EQ(pOut[2], 0u);
+    delete[] pOut;
+}
+
+TEST_F(UnitQueryNatives, AHerosBlockedHandIsSkippedByEquipmentButNotByWeaponIndex)
+{
+    auto* pHero = Make<CHero>("Hero");
+    ASSERT_NE(pHero, nullptr);
+    const uint32_t H = W(pHero);
+    const CWeapon* pStave = Carry<CWeapon>("Stave", 1, pHero);
+    const auto& arrItems = pHero->GetItems();
+    const auto it = std::find_if(arrItems.begin(), arrItems.end(), [&](const auto& item) { return item.Get() == pStave; });
+    ASSERT_NE(it, arrItems.end());
+    const uint32_t I = static_cast<uint32_t>(it - arrItems.begin());
+    pHero->SetUnitFlags(pHero->GetUnitFlags() | UNIT_HAND1_BLOCKED);
+    const struct {
+        int nNative;
+        std::vector<uint32_t> arrArgs;
+        int32_t nExpected;
+    } CASES[] = {
+        {1249, {H, I, 0, 0}, 0},
+        {1247, {H, I}, 0},
+        {1246, {H, I}, 0},
+        {1245, {H, 1}, 0},
+        {1234, {H, 1}, 0},
+        {1239, {H, I, 0, 0}, 1},
+        {1237, {H, I}, static_cast<int32_t>(Record("Stave"))},
+    };
+    for (const auto& c : CASES)
+        EXPECT_EQ(Native(c.nNative, c.arrArgs), c.nExpected) << "native " << c.nNative;
+    pHero->SetUnitFlags(pHero->GetUnitFlags() & ~UNIT_HAND1_BLOCKED);
+    EXPECT_EQ(Native(1249, {H, I, 0, 0}), 1);
 }
 
 TEST_F(UnitQueryNatives, TimedEffectsAreFoundAddedAndRemoved)
