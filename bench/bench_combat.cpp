@@ -44,6 +44,7 @@ public:
     }
     void ChooseShot(CUnit&, CStoreable*, SShotChoice&) override {}
     int SpecialBlow(CUnit&, int, int, CStoreable*) override { return 1; }
+    CSStringA NearMissObjectName(CStoreable&, int) override { return CSStringA(); }
     int TakeStance(CUnit&, int, int) override { return 0; }
     int CheckAction(CUnit&, int, int, CStoreable*) override { return 1; }
 
