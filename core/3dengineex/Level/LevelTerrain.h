@@ -113,9 +113,6 @@ public:
     void ReloadTextures();
     void SetStampMesh(int nSlot, const char* szName);
     void ClearStampMesh(int nSlot);
-    // The four layer textures of a big node, their selection mask and map scales.
-    void GetBigNodeTextures(const c_LEVEL_TERRAIN_NODE_BIG& big, c_D3DTEXTURE* arrTextures[4], c_VECTOR& vMask,
-                            c_VECTOR& vMapScales) const;
     // Writes the blend table as raw words into the debug folder; false when it cannot be written.
     bool DumpBlendMap(const char* szFolder) const;
     // ---- border texture (TerrainBorderTexture.cpp) ----

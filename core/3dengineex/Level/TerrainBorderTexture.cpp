@@ -53,6 +53,16 @@ void c_LEVEL_TERRAIN::LoadBorderTexture()
     m_pBorderTexture = pLoaded;
 }
 
+void c_LEVEL_TERRAIN_NODE_SMALL::PaintWaterMask(int nWidth, int nHeight, uint8_t* pMask) const
+{
+    if (!m_bHasWater)
+        return;
+    for (int y = CELL_BLOCK * m_nRow; y < std::min(CELL_BLOCK * (m_nRow + 1), nHeight); ++y) {
+        for (int x = CELL_BLOCK * m_nCol; x < std::min(CELL_BLOCK * (m_nCol + 1), nWidth); ++x)
+            pMask[size_t(y) * size_t(nWidth) + size_t(x)] = 255;
+    }
+}
+
 bool c_LEVEL_TERRAIN::BakeWaterMask() const
 {
     const bool bWater = std::any_of(m_arrCellNodes.begin(), m_arrCellNodes.end(),
@@ -64,12 +74,8 @@ bool c_LEVEL_TERRAIN::BakeWaterMask() const
     const int nWidth = MASK_SCALE * m_nSamplesX, nHeight = MASK_SCALE * m_nSamplesY;
     std::vector<uint8_t> arrMask(size_t(nWidth) * size_t(nHeight), 0);
     for (const c_LEVEL_TERRAIN_NODE_SMALL* pNode : m_arrCellNodes) {
-        if (!pNode || !pNode->m_bHasWater)
-            continue;
-        for (int y = CELL_BLOCK * pNode->m_nRow; y < std::min(CELL_BLOCK * (pNode->m_nRow + 1), nHeight); ++y) {
-            for (int x = CELL_BLOCK * pNode->m_nCol; x < std::min(CELL_BLOCK * (pNode->m_nCol + 1), nWidth); ++x)
-                arrMask[size_t(y) * size_t(nWidth) + size_t(x)] = 255;
-        }
+        if (pNode)
+            pNode->PaintWaterMask(nWidth, nHeight, arrMask.data());
     }
     CGfxTexture* pTexture = nullptr;
     if (pInterface->GetDevice()->CreateTexture(uint32_t(nWidth), uint32_t(nHeight), 1, 0, GFXFMT_L8, GFXPOOL_SYSTEMMEM,

@@ -210,19 +210,19 @@ void UploadTerrainVertices(STerrainVertexSlot& slot, const STerrainVertex* pBloc
     slot.pBuffer->Unlock();
 }
 
-CGfxBuffer* AcquireTerrainVertexBuffer(c_LEVEL_TERRAIN_NODE_LARGE& large)
+CGfxBuffer* c_LEVEL_TERRAIN_NODE_LARGE::AcquireVertexBuffer()
 {
-    if (large.m_pLease) {
-        large.m_pLease->nFramesLeft = TERRAIN_LEASE_FRAMES;
-        return large.m_pLease->pBuffer;
+    if (m_pLease) {
+        m_pLease->nFramesLeft = TERRAIN_LEASE_FRAMES;
+        return m_pLease->pBuffer;
     }
     for (int i = 0; i < TERRAIN_SCRATCH_SLOT; ++i) {
         STerrainVertexSlot& slot = Shared().arrSlots[i];
         if (slot.nFramesLeft != 0 || !slot.pBuffer)
             continue;
-        slot.pOwner = &large;
-        large.m_pLease = &slot;
-        UploadTerrainVertices(slot, large.m_pVertices);
+        slot.pOwner = this;
+        m_pLease = &slot;
+        UploadTerrainVertices(slot, m_pVertices);
         slot.nFramesLeft = TERRAIN_LEASE_FRAMES;
         return slot.pBuffer;
     }
@@ -256,7 +256,7 @@ void DrawTerrainBigNode(const c_LEVEL_TERRAIN_NODE_BIG& big, uint32_t nMask, int
     if (!pInterface || !big.IsUsed())
         return;
     c_LEVEL_TERRAIN_NODE_LARGE& large = *big.m_pLarge;
-    CGfxBuffer* pBuffer = AcquireTerrainVertexBuffer(large);
+    CGfxBuffer* pBuffer = large.AcquireVertexBuffer();
     if (!pBuffer) {
         STerrainVertexSlot& scratch = Shared().arrSlots[TERRAIN_SCRATCH_SLOT];
         scratch.nFramesLeft = 0;

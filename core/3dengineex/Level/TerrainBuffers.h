@@ -39,8 +39,6 @@ void ReleaseTerrainIndexBuffers();
 void CreateTerrainVertexBuffers();
 void ReleaseTerrainVertexBuffers();
 
-// The buffer to draw the large node from (leasing a free slot and uploading), or null.
-CGfxBuffer* AcquireTerrainVertexBuffer(c_LEVEL_TERRAIN_NODE_LARGE& large);
 // One node update: the lease loses a frame and is given back at zero.
 void ExpireTerrainLease(c_LEVEL_TERRAIN_NODE_LARGE& large);
 // Gives the lease back at once.

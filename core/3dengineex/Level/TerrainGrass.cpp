@@ -99,9 +99,11 @@ int BuildGrassBlades(const c_LEVEL_TERRAIN_NODE_SMALL& node, SGrassVertex* pOut,
     uint32_t nFume = 0;
     uint16_t arrWaterFog[4] = {};
     if (node.m_bHasWater) {
-        nFume = ColourWord(node.GetWaterColour()) & 0xFFFFFF;
-        arrWaterFog[0] = Half(node.m_fWaterHeight);
-        arrWaterFog[1] = Half(1.0f / node.m_fWaterValue);
+        c_VECTOR vColour{}, vParams{};
+        node.GetWater(vColour, vParams);
+        nFume = ColourWord(vColour) & 0xFFFFFF;
+        arrWaterFog[0] = Half(vParams.x);
+        arrWaterFog[1] = Half(vParams.y);
     }
     if (node.m_fFogTop != -1.0f) {
         arrWaterFog[2] = Half(1.0f / (node.m_fFogTop - node.m_fFogBottom));

@@ -121,7 +121,7 @@ void FillGrassBuffers(const std::vector<STerrainNode*>& arrNodes, const c_MATRIX
     for (const STerrainNode* pNode : arrNodes) {
         const c_LEVEL_TERRAIN_NODE_BIG& big = BigNode(pNode);
         const c_VECTOR vWhole{std::trunc(vCamera.x), std::trunc(vCamera.y), std::trunc(vCamera.z), 0.0f};
-        if (big.GetDistanceSq(vWhole) > nFarSq || !big.IsVisibleExpanded(mViewProj, 10.0f))
+        if (big.GetDistanceSq(vWhole) > nFarSq || !big.IsVisibleNear(mViewProj))
             continue;
         for (const c_LEVEL_TERRAIN_NODE_SMALL& small : big.m_arrSmall) {
             if (!IsGrass(small))

@@ -7,6 +7,7 @@
 #include "3dengineex/Level/TerrainOverlay.h"
 #include "3dengineex/Level/TerrainSettings.h"
 #include "3dengineex/Level/TerrainSurfaces.h"
+#include "3dengineex/Renderer/Renderer.h"
 #include "3dengineex/Renderer/GeometryHelpers.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MathUtil.h"
@@ -472,6 +473,16 @@ void c_LEVEL_TERRAIN_NODE_SMALL::GetWaterAndFog(c_VECTOR& vColour, c_VECTOR& vFa
     }
 }
 
+void c_LEVEL_TERRAIN_NODE_SMALL::GetWater(c_VECTOR& vColour, c_VECTOR& vParams) const
+{
+    if (!m_bHasWater)
+        return;
+    vColour = GetWaterColour();
+    vColour.w = 1.0f;
+    vParams.x = m_fWaterHeight;
+    vParams.y = 1.0f / m_fWaterValue;
+}
+
 void c_LEVEL_TERRAIN_NODE_SMALL::MarkStampsUnknown()
 {
     m_pBig->m_nHasStamps = -1;
@@ -622,6 +633,28 @@ bool c_LEVEL_TERRAIN_NODE_BIG::IsVisibleExpanded(const c_MATRIX& mViewProj, floa
     SBoundingBox box = GetWorldBox();
     box.vMax.z = std::max(box.vMax.z, m_fWaterTop);
     return ClipTestBoxExpanded(IDENTITY_MATRIX, mViewProj, box, fMargin) != 0;
+}
+
+bool c_LEVEL_TERRAIN_NODE_BIG::IsVisibleForShadows() const
+{
+    const c_RENDERER* pRenderer = GetRenderer();
+    if (!pRenderer)
+        return false;
+    const SBoundingBox box = GetWorldBox();
+    const float m = TerrainSettings().ShadowMargin;
+    const SBoundingBox grown{{box.vMin.x - m, box.vMin.y - m, box.vMin.z - m, box.vMin.w},
+                             {box.vMax.x + m, box.vMax.y + m, box.vMax.z + m, box.vMax.w}};
+    return ClipTestBox(grown, pRenderer->GetCameraViewProjMatrix()) != 0;
+}
+
+bool c_LEVEL_TERRAIN_NODE_BIG::IsEarlyDepthCandidate(const c_MATRIX& mViewProj, const c_VECTOR& vCamera) const
+{
+    const SBoundingBox box = GetWorldBox();
+    if (!ClipTestBox(box, mViewProj))
+        return false;
+    const float fHalf = ((box.vMax.x - box.vMin.x) + (box.vMax.y - box.vMin.y) + (box.vMax.z - box.vMin.z)) * 0.5f;
+    const float d = std::sqrt(float(GetDistanceSq(vCamera)));
+    return d + fHalf * 0.33f * 3.5f < EngineSettings().m_fViewFadeStart;
 }
 
 bool c_LEVEL_TERRAIN_NODE_BIG::IsStampVisible(const c_MATRIX& mViewProj, const c_VECTOR& vCamera)

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+class CGfxBuffer;
+class c_D3DTEXTURE;
 class c_LEVEL_TERRAIN;
 class c_LEVEL_TERRAIN_NODE_BIG;
 class c_LEVEL_TERRAIN_NODE_LARGE;
@@ -60,6 +62,9 @@ public:
     // Nearest hit distance of the ray (world units) with the cell's triangles, or -1; a non-negative
     // fMaxDistance skips cells whose box lies farther.
     float IntersectRay(const SRay& ray, float fMaxDistance) const;
+    // Lowers each squared distance of the rays in nRayMask to a nearer hit of the cell within fLimitSq (a
+    // negative distance: no hit yet); rays whose box distance is beyond the limit or their hit are skipped.
+    void IntersectRays4(const SRay arrRays[4], unsigned nRayMask, float arrDistancesSq[4], float fLimitSq) const;
     // Distance to the cell's water surface, or -1.
     float IntersectRayWater(const SRay& ray, float fMaxDistance) const;
 
@@ -73,6 +78,12 @@ public:
     // Shader values of the cell's water and fog: colour (w = water height) and (1 / value, 0, fog factor,
     // fog bottom); zeros where the cell has no water or fog.
     void GetWaterAndFog(c_VECTOR& vColour, c_VECTOR& vFactors) const;
+    // With water: the colour (w = 1) and (water height, 1 / value) in the first two lanes of vParams;
+    // both left as they are without water.
+    void GetWater(c_VECTOR& vColour, c_VECTOR& vParams) const;
+    // Sets the cell's 8 x 8 block of the 8-bit water mask (two texels per altitude sample) to 255 when
+    // the cell has water; texels outside the mask are skipped.
+    void PaintWaterMask(int nWidth, int nHeight, uint8_t* pMask) const;
     // The water colour's three bytes / 255, tinted by the grass fume colour unless lit.
     c_VECTOR GetWaterColour() const;
 
@@ -157,6 +168,14 @@ public:
     // Frustum test of the world box grown by fMargin (the top first raised to the water top).
     bool IsVisibleExpanded(const c_MATRIX& mViewProj, float fMargin) const;
     bool IsVisible(const c_MATRIX& mViewProj) const;
+    // The grass fill's test: the box grown by 10.
+    bool IsVisibleNear(const c_MATRIX& mViewProj) const { return IsVisibleExpanded(mViewProj, 10.0f); }
+    // The shadow pass's test: the box grown by the shadow margin against the frame's camera.
+    bool IsVisibleForShadows() const;
+    // Inside the frustum and near enough that its depth is worth laying down before the colour passes.
+    bool IsEarlyDepthCandidate(const c_MATRIX& mViewProj, const c_VECTOR& vCamera) const;
+    // The four layer textures of the node, their selection mask and map scales.
+    void GetTextures(c_D3DTEXTURE* arrTextures[4], c_VECTOR& vMask, c_VECTOR& vMapScales) const;
     // The cell stamp test on the big node's box.
     bool IsStampVisible(const c_MATRIX& mViewProj, const c_VECTOR& vCamera);
     // The water-fume values of the 16 cells in slot order.
@@ -192,6 +211,8 @@ public:
     bool IsVisible(const c_MATRIX& mViewProj) const;
     // The cell stamp test on the large node's box.
     bool IsStampVisible(const c_MATRIX& mViewProj, const c_VECTOR& vCamera);
+    // The buffer to draw the node from (leasing a free slot and uploading), or null.
+    CGfxBuffer* AcquireVertexBuffer();
 
     STerrainVertexSlot* m_pLease = nullptr;
     c_LEVEL_TERRAIN* m_pTerrain = nullptr;

@@ -85,6 +85,21 @@ float RayBoxDistanceSq(const SRay& ray, const SBoundingBox& box)
     return fSum;
 }
 
+void c_LEVEL_TERRAIN_NODE_SMALL::IntersectRays4(const SRay arrRays[4], unsigned nRayMask, float arrDistancesSq[4],
+                                                float fLimitSq) const
+{
+    const SBoundingBox box = GetWorldBox();
+    for (int r = 0; r < 4; ++r) {
+        const float fCurrent = arrDistancesSq[r];
+        const float fBoxSq = (nRayMask & (1u << r)) ? RayBoxDistanceSq(arrRays[r], box) : -1.0f;
+        if (fBoxSq < 0.0f || fBoxSq > fLimitSq || (fCurrent >= 0.0f && fBoxSq > fCurrent))
+            continue;
+        const float d = CellHit(*this, arrRays[r]);
+        if (d >= 0.0f && d * d <= fLimitSq && (fCurrent < 0.0f || d * d < fCurrent))
+            arrDistancesSq[r] = d * d;
+    }
+}
+
 float IntersectRayTerrain(const c_LEVEL_TERRAIN* pTerrain, const SRay& ray)
 {
     float fNearest = -1.0f;
@@ -127,12 +142,7 @@ void IntersectFourRaysTerrain(const c_LEVEL_TERRAIN* pTerrain, const SRay arrRay
             for (const c_LEVEL_TERRAIN_NODE_SMALL& cell : big.m_arrSmall) {
                 if (!nBig || !cell.IsUsed() || PointBoxDistanceSq(arrRays[0].vOrigin, cell.GetWorldBox()) >= fCellReach)
                     continue;
-                const unsigned nCell = ActiveRays(arrRays, nBig, cell.GetWorldBox(), fLimitSq);
-                for (int r = 0; r < 4; ++r) {
-                    const float d = (nCell & (1u << r)) ? CellHit(cell, arrRays[r]) : -1.0f;
-                    if (d >= 0.0f && d * d <= fLimitSq && (arrOut[r] < 0.0f || d * d < arrOut[r]))
-                        arrOut[r] = d * d;
-                }
+                cell.IntersectRays4(arrRays, nBig, arrOut, fLimitSq);
             }
         }
     }

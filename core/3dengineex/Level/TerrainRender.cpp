@@ -151,7 +151,7 @@ void SetNodeLayers(const c_LEVEL_TERRAIN_NODE_BIG& big)
     SEffectHolder* pEffect = s_state.pEffect;
     c_D3DTEXTURE* arrTextures[4] = {};
     c_VECTOR vMask{}, vScales{};
-    big.m_pTerrain->GetBigNodeTextures(big, arrTextures, vMask, vScales);
+    big.GetTextures(arrTextures, vMask, vScales);
     for (int k = 0; k < 4; ++k)
         EffectSetTexture(pEffect, s_state.arrParameters[TP_TEX0 + k], arrTextures[k]);
     EffectSetVector(pEffect, s_state.arrParameters[TP_TEXTURE_SELECTION_MASK], &vMask.x, 4);
@@ -379,13 +379,8 @@ void RenderTerrainEarlyZ(const std::vector<STerrainNode*>& arrNodes)
         effect.BeginPass(p);
         for (const STerrainNode* pNode : arrNodes) {
             const c_LEVEL_TERRAIN_NODE_BIG& big = Big(pNode);
-            if (!bReflection) {
-                const SBoundingBox box = big.GetWorldBox();
-                const float fHalf = ((box.vMax.x - box.vMin.x) + (box.vMax.y - box.vMin.y) + (box.vMax.z - box.vMin.z)) * 0.5f;
-                const float d = std::sqrt(float(big.GetDistanceSq(vCamera)));
-                if (!ClipTestBox(box, mViewProj) || d + 1.155f * fHalf >= EngineSettings().m_fViewFadeStart)
-                    continue;
-            }
+            if (!bReflection && !big.IsEarlyDepthCandidate(mViewProj, vCamera))
+                continue;
             DrawNode(big, bReflection ? 1 : 0, false);
         }
         effect.EndPass();
@@ -500,17 +495,6 @@ void RenderTerrainMain(const std::vector<STerrainNode*>& arrNodes)
     RunTerrainRestoreTechnique(s_state.arrTechniques[TT_MAIN_RESTORE]);
 }
 
-bool IsShadowCasterBoxVisible(const SBoundingBox& box)
-{
-    const c_RENDERER* pRenderer = GetRenderer();
-    if (!pRenderer)
-        return false;
-    const float m = TerrainSettings().ShadowMargin;
-    const SBoundingBox grown{{box.vMin.x - m, box.vMin.y - m, box.vMin.z - m, box.vMin.w},
-                             {box.vMax.x + m, box.vMax.y + m, box.vMax.z + m, box.vMax.w}};
-    return ClipTestBox(grown, pRenderer->GetCameraViewProjMatrix()) != 0;
-}
-
 void RenderTerrainShadows(const std::vector<STerrainNode*>& arrNodes)
 {
     if (!CanRunPass(arrNodes) || !s_state.arrTechniques[TT_SHADOWS])
@@ -522,9 +506,8 @@ void RenderTerrainShadows(const std::vector<STerrainNode*>& arrNodes)
     EffectSetMatrix(pEffect, s_state.arrParameters[TP_SHADOW_TRAPEZOID], renderer.GetShadowTrapezoidMatrix());
     // The product of the two, for effects that place the caster in one step.
     EffectSetMatrix(pEffect, s_state.arrParameters[TP_SHADOW_MATRIX], renderer.GetShadowMatrix());
-    DrawReducedNodes(s_state.arrTechniques[TT_SHADOWS], arrNodes, 1, [](const c_LEVEL_TERRAIN_NODE_BIG& big) {
-        return IsShadowCasterBoxVisible(big.GetWorldBox());
-    });
+    DrawReducedNodes(s_state.arrTechniques[TT_SHADOWS], arrNodes, 1,
+                     [](const c_LEVEL_TERRAIN_NODE_BIG& big) { return big.IsVisibleForShadows(); });
     RunTerrainRestoreTechnique(s_state.arrTechniques[TT_SHADOWS_RESTORE]);
 }
 

@@ -99,7 +99,6 @@ void RenderTerrainGrassAndLava(const std::vector<STerrainNode*>& arrNodes);
 void RenderTerrainShadows(const std::vector<STerrainNode*>& arrNodes);
 // True when the box (grown by the shadow margin on x, y and z) is in the frame's view: a caster there may
 // throw its shadow into view.
-bool IsShadowCasterBoxVisible(const SBoundingBox& box);
 void RenderTerrainSBase(const std::vector<STerrainNode*>& arrNodes);
 void RenderTerrainSShadow(const std::vector<STerrainNode*>& arrNodes, c_ENTITY_LIGHT* pLight);
 // The nodes in view into the screen mask with the depth-of-field technique (nothing without it).

@@ -135,14 +135,13 @@ void c_LEVEL_TERRAIN::ClearStampMesh(int nSlot)
     }
 }
 
-void c_LEVEL_TERRAIN::GetBigNodeTextures(const c_LEVEL_TERRAIN_NODE_BIG& big, c_D3DTEXTURE* arrTextures[4],
-                                         c_VECTOR& vMask, c_VECTOR& vMapScales) const
+void c_LEVEL_TERRAIN_NODE_BIG::GetTextures(c_D3DTEXTURE* arrTextures[4], c_VECTOR& vMask, c_VECTOR& vMapScales) const
 {
-    const uint32_t nWord = GetTextureSetWord(big.m_nBigX, big.m_nBigY);
+    const uint32_t nWord = m_pTerrain->GetTextureSetWord(m_nBigX, m_nBigY);
     float arrScales[4];
     for (int k = 0; k < 4; ++k) {
         const int nIndex = int((nWord >> (8 * k)) & 0xFF);
-        arrTextures[k] = GetTexture(nIndex);
+        arrTextures[k] = m_pTerrain->GetTexture(nIndex);
         arrScales[k] = nIndex < 12 ? 1.0f : TerrainSettings().TextureMapScale;
     }
     vMapScales = {arrScales[0], arrScales[1], arrScales[2], arrScales[3]};

@@ -289,13 +289,20 @@ TEST_F(TerrainPassesTest, TheShadowPassKeepsWhatMayShadeTheView)
         float fBehind;
         bool bVisible;
     } arrCases[] = {{-20.0f, true}, {30.0f, true}, {200.0f, false}};
+    const auto pTerrain = m_tables.Make();
+    c_LEVEL_TERRAIN_NODE_BIG& big = pTerrain->m_arrLargeNodes[0]->m_arrBig[0];
+    const c_VECTOR vSavedMin = big.m_vBoxMin, vSavedMax = big.m_vBoxMax;
+    // Node boxes are terrain-local: place the unit box at p in the world.
+    const float ox = pTerrain->m_mWorld.m[3][0], oy = pTerrain->m_mWorld.m[3][1];
     for (const auto& c : arrCases) {
         const float d = c.fBehind * fStep;
-        const c_VECTOR p{-10 - d, -10 - d, 10 + d, 0};
-        const SBoundingBox box{{p.x - 0.5f, p.y - 0.5f, p.z - 0.5f, 0}, {p.x + 0.5f, p.y + 0.5f, p.z + 0.5f, 0}};
-        EXPECT_EQ(IsShadowCasterBoxVisible(box), c.bVisible) << c.fBehind;
+        const c_VECTOR p{-10 - d - ox, -10 - d - oy, 10 + d, 0};
+        big.m_vBoxMin = {p.x - 0.5f, p.y - 0.5f, p.z - 0.5f, 0};
+        big.m_vBoxMax = {p.x + 0.5f, p.y + 0.5f, p.z + 0.5f, 0};
+        EXPECT_EQ(big.IsVisibleForShadows(), c.bVisible) << c.fBehind;
     }
-    const auto pTerrain = m_tables.Make();
+    big.m_vBoxMin = vSavedMin;
+    big.m_vBoxMax = vSavedMax;
     m_pDevice->ClearCalls();
     RenderTerrainShadows({});
     EXPECT_EQ(m_pDevice->GetCalls().size(), 0u);
