@@ -127,6 +127,8 @@ void c_RENDERER::Destroy()
     ReleaseHLights();
     ReleaseWeaponTrails();
     ReleaseVpostEffect();
+    // Loaded with the other data effects: a device made after this renderer must not inherit them.
+    ReleaseDistortionParticles();
     pSelf->ReleaseTargets();
     ReleasePassTextures(pSelf->m_arrPassTextures);
     delete pSelf;
