@@ -405,6 +405,8 @@ void CMissile::DeliverHit(CStoreable* pObject, const CSPoint3D&, int nDamage1, i
             static_cast<uint8_t>(bOverride ? m_rulesData.m_anHitEffectOverride[0] : params.m_anHitEffect[0]),
             static_cast<uint8_t>(bOverride ? m_rulesData.m_anHitEffectOverride[1] : params.m_anHitEffect[1]),
             static_cast<int16_t>(bOverride ? m_rulesData.m_anHitEffectOverride[2] : params.m_anHitEffect[2]));
+        if (IsUnitObject(pObject))
+            static_cast<CUnit*>(pObject)->SpawnHitParticles(*this);
     }
     if ((nFlags & MISSILE_FLAG_LIFE_DRAIN) && pShooter && pShooter->HasFlag(OBJECT_FLAG_ALIVE) &&
         pObject->GetHitPoints() < nBefore)

@@ -326,18 +326,23 @@ public:
     // handler), each with its number and the animation's count of events; the list empties after its
     // last event.
     void ConsumeAnimEvents(void (*pfnOnEvent)(CUnitBase& unit, int nEvent, int nCount));
+    // Animation nAnim becomes the current one; nQueue when it plays behind a transition blend or is a blend.
+    virtual void SetAnimation(int nAnim, int nQueue);
     // The explicit state animation (-1: the idle choice).
     void SetStateAnim(int8_t nAnim) { m_nStateAnim = nAnim; }
     // The idle pose: the explicit state animation, the ridden mount's idle, the idle variant or 0.
-    int GetStateAnimation() const;
+    virtual int GetStateAnimation() const;
     // Shows the state animation's first frame as a still pose; the restart only when it is not current.
     void StartStateAnimation();
     void RestartStateAnimation();
     // Steps or renews the idle animation; mounts on grazing grass change between 0 and 2 by a local draw.
     virtual void UpdateIdleAnimation();
-    int GetWalkAnimation() const;
-    int GetMoveAnimation(bool bMoving) const;
-    int GetMountGaitAnimation() const;
+    // The walk cycle of the unit's gait: a mount's walk, trot, gallop or backing; else the run or the walk.
+    virtual int GetRunAnimation() const;
+    // Mount kinds: 7; others the run with bMoving, else -1.
+    virtual int GetMoveAnimation(bool bMoving) const;
+    // The gait cycle a stopping mount plays (by its chain's gait); -1 for none.
+    virtual int GetGaitAnimation() const;
     static int GetRiderAnimation(bool bMoving) { return bMoving ? ANIM_RIDER_MOVING : ANIM_RIDER_AT_REST; }
     // ---- animations of a moving unit (Units/UnitMoveAnimation.cpp) ----
     // The movement code's entry each turn: a rider plays its rider animation, any other unit
@@ -370,12 +375,14 @@ public:
     // Mount kinds: the params flag word has 0x800 or 0x1000.
     bool IsMountKind() const;
     // Classes of animation indexes the movement code asks about.
-    virtual bool IsMoveAnimation(int nIndex) const;
-    virtual bool IsMountGaitAnimation(int nIndex) const;
+    virtual bool IsWalkAnimation(int nIndex) const;
+    virtual bool IsGaitAnimation(int nIndex) const;
     virtual bool IsLocomotionAnimation(int nIndex) const;
-    virtual bool IsRiderAnimation(int nIndex) const;
-    virtual bool IsRiderAnimationAny(int nIndex) const;
-    virtual bool IsSpecialAnimation(int nIndex) const;
+    virtual bool IsTurnAnimation(int nIndex) const;
+    virtual bool IsTurnOrStopAnimation(int nIndex) const;
+    virtual bool IsSwimAnimation(int nIndex) const;
+    // The unit's action moves it (action state 1).
+    virtual bool IsInMoveAction() const { return m_nActionState == ACTION_STATE_MOVE; }
     // How well the unit is seen and hit, in percent of a search's range, view angle and close range; 100
     // each for the base unit.
     virtual void GetSneakFactors(int& nRange, int& nAngle, int& nClose) const { nRange = nAngle = nClose = 100; }
@@ -541,11 +548,11 @@ public:
     void UpdateGait();
     // A stopped mount-kind root stands: no gait, speed 0, no requests (not while a player drives it).
     void StopRoot();
-    // One turn of the forward and side lean of a mount (and the roll it shows while turning), then the
-    // lean animations are sent.
-    void UpdateLean();
+    // One turn of the forward and side lean (the two tilts) of a mount (and the roll it shows while
+    // turning), then the lean animations are sent; other units only let a forward lean fall back.
+    virtual void UpdateMountTilt();
     // Sends the forward and side lean animations (special updates 14 and 12 or 13) unless unchanged.
-    void SendLeanBlend();
+    virtual void SendLeanBlend();
     // Hands the lean pairs to the unit's model as its additive bone tables; nothing for a unit without
     // a character mesh.
     virtual void ShowLeanBlend(const SLeanBlend& /*blend*/) {}
@@ -635,6 +642,15 @@ protected:
     CScriptCall* GetWaitingAction();
     // Ends the action state: 0 (for the mount too), the script may go on, waiting actions start.
     void EndActionStep();
+    // The forward lean one step toward the chain's wanted speed while the root brakes and bLeaning, else a
+    // positive one back toward 0.
+    void StepForwardLean(bool bLeaning);
+    // The side lean one step toward the turn lean nLean while bLeaning (true), else back toward upright
+    // (false); the mirror flag follows whether the chain backs.
+    bool FollowTurnWithSideLean(int nLean, bool bLeaning);
+    // The lean pairs become the ones shown, unless they are those shown already or there is nothing to
+    // show yet.
+    void ShowLeanBlendIfChanged(const SLeanBlend& blend);
 
 private:
     // The corpse countdown and the damage report of every turn; 0 when the unit stops for this turn.
@@ -674,9 +690,7 @@ private:
     int ListOrder(CCommand* pCommand, int bReplaceLast);
     // The roll byte of the facing (turned flag and entity rotation through the placement).
     void SetRoll(uint8_t nRoll);
-    // The side lean one step toward the turn lean nLean (true) or, out of a turn or a leaning
-    // animation, back toward upright (false).
-    bool FollowTurnWithSideLean(int nLean);
+
     // The lean of a mount the local player rides: the turn comes from the player's riding controller,
     // whose roll byte follows it.
     void LeanWithRidingController(CLocalHorseCtrl& horse);

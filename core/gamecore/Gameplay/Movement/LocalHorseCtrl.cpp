@@ -238,8 +238,7 @@ void CLocalHorseCtrl::StartStop(uint8_t nValue)
     if (m_bRiding && m_bReverse) {
         EndRiding();
     } else if (m_bRiding && !m_bStopping) {
-        // The mounts here have no stopping animation of their own to measure the stop by.
-        m_nStopLength = STOP_TURNS_WITHOUT_ANIMATION;
+        m_nStopLength = m_pUnit ? MountStopLength(*m_pUnit) : STOP_TURNS_WITHOUT_ANIMATION;
         m_nStopCount = 0;
         m_nStopValue = nValue;
         m_bStopping = 1;

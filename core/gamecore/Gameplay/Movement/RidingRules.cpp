@@ -77,6 +77,12 @@ int32_t StoppingDistance(int32_t nDistance, int nStopLength, int nStopCount)
     return std::max(2, nDistance * (nStopLength - nStopCount) / nStopLength);
 }
 
+uint8_t MountStopLength(const CUnitBase& mount)
+{
+    const int nFrames = mount.GetFullLength(mount.GetGaitAnimation());
+    return nFrames > 0 ? static_cast<uint8_t>(std::min(nFrames, 255)) : STOP_TURNS_WITHOUT_ANIMATION;
+}
+
 int32_t JumpDistance(const CUnitBase& mount)
 {
     const int32_t nWalk = static_cast<int32_t>(mount.GetParamsWord(PARAMS_WORD_UNIT_WALK_SPEED));

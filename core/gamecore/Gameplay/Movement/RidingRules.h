@@ -87,6 +87,9 @@ void CountRideFrame(uint8_t& nJumpLeft, uint8_t& nRideFrames);
 void StepAutoTurn(uint8_t& nHeading, int8_t& nAutoTurn);
 // The distance of a stopping frame: shrinking linearly to the stop's end, at least 2.
 int32_t StoppingDistance(int32_t nDistance, int nStopLength, int nStopCount);
+// The frames a stop of the mount runs: those of its stopping gait cycle (GetGaitAnimation), else
+// STOP_TURNS_WITHOUT_ANIMATION.
+uint8_t MountStopLength(const CUnitBase& mount);
 // The distance of a jumping frame for the mount's walk and run speeds.
 int32_t JumpDistance(const CUnitBase& mount);
 // How far ahead the way is probed at the speed percent.

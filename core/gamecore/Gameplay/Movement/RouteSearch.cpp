@@ -170,7 +170,7 @@ void MarkUnitBlockers(const CWorld& level, CUnitBase& unit, int nOriginX, int nO
         MarkPoint(other.GetPosition().x, other.GetPosition().y, nOriginX, nOriginY, nTag, rect);
         int32_t nStepX = 0, nStepY = 0;
         auto* pLand = dynamic_cast<CUnitLand*>(other.GetMoveCtrl());
-        if (other.GetActionState() == ACTION_STATE_MOVE && pLand && pLand->GetNextStepOffSquare(nStepX, nStepY))
+        if (other.IsInMoveAction() && pLand && pLand->GetNextStepOffSquare(nStepX, nStepY))
             MarkPoint(nStepX, nStepY, nOriginX, nOriginY, nTag, rect);
         return false;
     });

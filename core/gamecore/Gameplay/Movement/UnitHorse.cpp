@@ -282,7 +282,7 @@ void CUnitHorse::StartStop()
 {
     if (m_bStopping)
         return;
-    m_nStopLength = STOP_TURNS_WITHOUT_ANIMATION;
+    m_nStopLength = GetOwner() ? MountStopLength(*GetOwner()) : STOP_TURNS_WITHOUT_ANIMATION;
     m_nStopCount = 0;
     m_bStopping = 1;
 }

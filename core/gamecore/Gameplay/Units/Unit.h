@@ -374,6 +374,10 @@ public:
     // a new template) or runs out; with bEnding the end visual shows once. Effects of one template share
     // one visual.
     void SetEffectVisual(int nIndex, uint32_t nLasting, uint32_t nEnd, bool bEnding);
+    // A hit by the carrier puts particles on the unit (params word 28): a dynamic object bound to special
+    // update 2 showing the carrier's model (or its particle effect's first model), at one of the record's
+    // attachment places drawn by a generator of its own. Only on a shown unit whose mesh is built.
+    void SpawnHitParticles(const CGeneric& carrier);
     // Spreads the visuals' facings evenly round the unit; the visual of effect nIndex turns at once.
     void SpaceEffectVisuals(int nIndex);
     int FindEffectByFlags(uint32_t nMask) const;
@@ -778,6 +782,15 @@ public:
     void GetLean(int8_t& nA, int8_t& nB) const;
     // Once a turn: a decaying lean moves 2 toward 0 and ends at 0.
     void DecayLean();
+    // A mount leans as the base unit does; any other unit's two tilts follow the saddle's gaits while it
+    // rides and fall back to upright otherwise, then its blend animations are sent.
+    void UpdateMountTilt() override;
+    // A mount's lean pairs, any other unit's blend animations.
+    void SendLeanBlend() override;
+    // Up to three blend animations of the look (special updates' animations, weights in thousandths): the
+    // two tilts; without them the riding aim in state 19, else the script's lean values; the pitch of
+    // the mount ridden. Sorted by animation and sent to the mesh unless unchanged.
+    void UpdateBlendAnimations();
     // The mount lean's bone tables on the body parts, present ones first (ascending) as the mesh reads
     // them; nothing while the mesh is not built.
     void ShowLeanBlend(const SLeanBlend& blend) override;
@@ -804,6 +817,33 @@ public:
     // point is given, across neighbour levels toward a unit, else toward the object's place; 0 without one.
     uint8_t GetDirectionToTarget(int32_t x, int32_t y, const CStoreable* pTarget) const;
     int16_t GetGesture() const { return m_nGesture; }
+
+    // ---- animation choice (UnitAnimationChoice.cpp) ----
+    // A remembered opponent, or a fight on foot (state 12), with the weapons drawn and one in a hand.
+    bool IsRidingReady() const override;
+    // Action state 1 or 11 (moving while the weapons change).
+    bool IsInMoveAction() const override;
+    // 209 while the own controller rides; in the saddle 85 when ready and in the table, else 84;
+    // sneaking 31; ready to fight 1 when in the table; else the base's choice.
+    int GetStateAnimation() const override;
+    // 210 while the own controller rides; in the saddle by the chain's gait: 93 backing, 89 gallop, 88
+    // trot, else 87; sneaking 32; swimming 216; else the base's.
+    int GetRunAnimation() const override;
+    // In the saddle 91 above the walk, 90 at the walk, else -1; on foot the base's.
+    int GetGaitAnimation() const override;
+    // In the saddle 86; else the base's.
+    int GetMoveAnimation(bool bMoving) const override;
+    // In the saddle 95 with bFlag, 94 without; else the run.
+    int GetTurnAnimation(bool bFlag) const;
+    bool IsWalkAnimation(int nIndex) const override;
+    bool IsGaitAnimation(int nIndex) const override;
+    bool IsLocomotionAnimation(int nIndex) const override;
+    bool IsTurnAnimation(int nIndex) const override;
+    bool IsTurnOrStopAnimation(int nIndex) const override;
+    bool IsSwimAnimation(int nIndex) const override;
+    // The mesh switches along (queued behind a transition with nQueue); another animation than an
+    // animation sequence's root-motion one ends the root motion.
+    void SetAnimation(int nAnim, int nQueue) override;
 
     // ---- face animation and talk poses (UnitFace.cpp) ----
     // The idle body animation, then the idle face (204, or 205 + the face variant) steps or starts anew.

@@ -185,13 +185,13 @@ void CUnitBase::PlayAnimation(int nIndex, int nTransition, int nStart, int nEnd,
 {
     if (nTransition <= 0 || nIndex == m_nAnim) {
         m_nFlags &= ~UNIT_FLAG_ANIM_PENDING;
-        SetAnimIndex(static_cast<int16_t>(nIndex));
         const bool bBlend = nStart < 0 && nEnd <= 0;
+        SetAnimation(nIndex, bBlend ? 1 : 0);
         SetAnimState(nStart, nEnd, bBlend ? nBlend : 0);
         return;
     }
     // From -1 blends from the pose shown now to the range's first frame.
-    SetAnimIndex(static_cast<int16_t>(nIndex));
+    SetAnimation(nIndex, 1);
     SetAnimState(-1, -nStart, nTransition);
     m_nFlags |= UNIT_FLAG_ANIM_PENDING;
     m_nPendingFrom = static_cast<int16_t>(nStart);
@@ -251,6 +251,11 @@ void CUnitBase::ConsumeAnimEvents(void (*pfnOnEvent)(CUnitBase& unit, int nEvent
     }
 }
 
+void CUnitBase::SetAnimation(int nAnim, int /*nQueue*/)
+{
+    m_nAnim = static_cast<int16_t>(nAnim);
+}
+
 bool CUnitBase::IsMountKind() const
 {
     return (GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_MOUNT_KINDS) != 0;
@@ -308,7 +313,7 @@ void CUnitBase::UpdateIdleAnimation()
     StartAnimation(nAnim);
 }
 
-int CUnitBase::GetWalkAnimation() const
+int CUnitBase::GetRunAnimation() const
 {
     if (IsMountKind()) {
         if (m_nGaitFlags & 0x20)
@@ -326,10 +331,10 @@ int CUnitBase::GetMoveAnimation(bool bMoving) const
 {
     if (IsMountKind())
         return ANIM_MOUNT_MOVE;
-    return bMoving ? GetWalkAnimation() : -1;
+    return bMoving ? GetRunAnimation() : -1;
 }
 
-int CUnitBase::GetMountGaitAnimation() const
+int CUnitBase::GetGaitAnimation() const
 {
     if (!IsMountKind())
         return -1;
@@ -352,13 +357,13 @@ bool CUnitBase::IsRiderAnimationAtEnd() const
            GetShownFrame() >= entry.nStart;
 }
 
-bool CUnitBase::IsMoveAnimation(int nIndex) const
+bool CUnitBase::IsWalkAnimation(int nIndex) const
 {
     return (nIndex >= ANIM_WALK && nIndex <= ANIM_GALLOP) || nIndex == ANIM_MOUNT_REARING ||
            nIndex == ANIM_MOUNT_BACKWARDS;
 }
 
-bool CUnitBase::IsMountGaitAnimation(int nIndex) const
+bool CUnitBase::IsGaitAnimation(int nIndex) const
 {
     return nIndex == ANIM_MOUNT_GAIT || nIndex == ANIM_MOUNT_GALLOP_GAIT;
 }
@@ -368,17 +373,17 @@ bool CUnitBase::IsLocomotionAnimation(int nIndex) const
     return nIndex >= ANIM_WALK && nIndex <= ANIM_MOUNT_BACKWARDS;
 }
 
-bool CUnitBase::IsRiderAnimation(int nIndex) const
+bool CUnitBase::IsTurnAnimation(int nIndex) const
 {
     return nIndex >= ANIM_RIDER_AT_REST && nIndex <= ANIM_RIDER_MOVING;
 }
 
-bool CUnitBase::IsRiderAnimationAny(int nIndex) const
+bool CUnitBase::IsTurnOrStopAnimation(int nIndex) const
 {
     return nIndex >= ANIM_RIDER_AT_REST && nIndex <= ANIM_RIDER_MOVING + 1;
 }
 
-bool CUnitBase::IsSpecialAnimation(int) const
+bool CUnitBase::IsSwimAnimation(int) const
 {
     return false;
 }

@@ -175,6 +175,6 @@ int CUnitBase::UpdateTurn()
     TickScriptEvent();
     UpdateIdleSound(*this, m_nIdleSoundTimer);
     UpdateAction();
-    UpdateLean();
+    UpdateMountTilt();
     return 1;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Hero/ItemRequirements.h"
@@ -212,8 +213,10 @@ CEquipment* CUnit::CreateEquipmentFromBlock(uint32_t nTemplateId, const uint8_t*
 {
     CRef<CGeneric> object(CreateObjectFromParams(nTemplateId, 255, -1));
     auto* pEquipment = dynamic_cast<CEquipment*>(object.Get());
-    if (!pEquipment)
+    if (!pEquipment) {
+        REPORT_ERROR("Equipment template %08X for place %d is missing or makes no equipment", nTemplateId, nSlot);
         return nullptr;
+    }
     SEquipmentBlock block;
     if (pBlock)
         std::memcpy(block.m_abBytes.data(), pBlock, block.m_abBytes.size());

@@ -3,9 +3,17 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <string>
 
+#include "3dengineex/ParticleEx/ParticlesMesh.h"
+#include "enginecore/Misc/CrtRandom.h"
+#include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/StdLib/StrUtil.h"
 #include "gamecore/Session/ParamFile.h"
+#include "gamecore/Gameplay/Character/CharacterParams.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/ObjectEntity.h"
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
@@ -31,6 +39,45 @@ constexpr int PARAMS_WORD_MAGIC_POINT_REGEN_TIME = 49;
 constexpr int32_t MIN_HIT_POINT_REGEN_TIME = 30;
 // Direction steps an effect's visual turns each turn toward its place round the unit.
 constexpr int EFFECT_VISUAL_TURN_STEP = 2;
+
+// Unit params word 28: the hit particle record (word 0 the particles' lifetime in turns, word 1 their
+// scale in percent, word 2 the list of the unit's attachment places they may sit on).
+constexpr int PARAMS_WORD_UNIT_HIT_PARTICLES = 28;
+constexpr int HIT_PARTICLES_WORD_LIFETIME = 0;
+constexpr int HIT_PARTICLES_WORD_SCALE = 1;
+constexpr int HIT_PARTICLES_WORD_PLACES = 2;
+// The special update whose params the hit particles are bound to.
+constexpr int SPECIAL_HIT_PARTICLES = 2;
+
+// The model a hit carrier's particles show: its own model for its variant, or for a particle effect the
+// model of the effect's first emitter that uses one (without the folder); empty for none.
+CSStringA HitParticleModel(const CGeneric& carrier)
+{
+    int nVariant = carrier.GetEntityHolder().GetVariant();
+    SResolvedModelName resolved;
+    if (!ResolveEntityMeshName(carrier.GetModelName(), nVariant, resolved))
+        return CSStringA();
+    if (!resolved.bParticle)
+        return resolved.strEntityName;
+    CParticlesMesh* pEffect = LoadParticlesMesh(resolved.strPath.GetText(), 0);
+    CSStringA strModel;
+    for (const std::unique_ptr<CParticleEmiterParams>& pUse : pEffect->m_arrUses) {
+        const int nParticle = pUse->nParticle;
+        if (nParticle < 0 || nParticle >= static_cast<int>(pEffect->m_arrParticles.size()))
+            continue;
+        const std::string& strName = pEffect->m_arrParticles[static_cast<size_t>(nParticle)]->strModel;
+        if (strName.empty())
+            continue;
+        constexpr char MODELS_FOLDER[] = "Models\\";
+        const size_t nFolder = sizeof(MODELS_FOLDER) - 1;
+        const bool bInFolder = StrFind(strName.c_str(), static_cast<int>(strName.size()), MODELS_FOLDER,
+                                       static_cast<int>(nFolder), true) == 0;
+        strModel = strName.c_str() + (bInFolder ? nFolder : 0);
+        break;
+    }
+    pEffect->Release();
+    return strModel;
+}
 
 // Turns the object to the heading (pitch and roll kept) where it stands.
 void TurnObjectTo(CStoreable& object, uint8_t nYaw)
@@ -99,6 +146,37 @@ CDynamic* CUnit::CreateEffectVisual(uint32_t nTemplate)
     pVisual->SetSource(this, 0, 0);
     AddItem(pVisual);
     return pVisual;
+}
+
+void CUnit::SpawnHitParticles(const CGeneric& carrier)
+{
+    // Where the particles sit is presentation: a generator of its own, never the shared one.
+    static uint32_t s_nPlaceState = 1;
+    const int nDraw = StepRandomState(s_nPlaceState);
+    const CUpdateInfo* pRecord = GetUpdateInfo(static_cast<uint32_t>(GetParamsWord(PARAMS_WORD_UNIT_HIT_PARTICLES)));
+    const CParamsSimpleArray<int32_t>* pPlaces =
+        pRecord ? pRecord->GetArray<int32_t>(HIT_PARTICLES_WORD_PLACES) : nullptr;
+    if (!pPlaces || pPlaces->GetCount() == 0 || !(m_mesh.flags & CHARACTER_BUILT) || GetShownCountdown() == 0)
+        return;
+    const CSStringA strModel = HitParticleModel(carrier);
+    if (strModel.IsEmpty())
+        return;
+    const uint32_t nBinding = GetSpecialUpdateParams(SPECIAL_HIT_PARTICLES);
+    CRef<CGeneric> object(
+        CreateObjectFromParams(nBinding, 255, static_cast<int16_t>(GetRecordWord(pRecord, HIT_PARTICLES_WORD_SCALE))));
+    auto* pParticles = dynamic_cast<CDynamic*>(object.Get());
+    if (!pParticles) {
+        REPORT_ERROR("Hit particles of unit template %08X: special update %d (%08X) makes no dynamic object",
+                     GetParamsId(), SPECIAL_HIT_PARTICLES, nBinding);
+        return;
+    }
+    pParticles->BindParams(nBinding);
+    pParticles->SetModelName(strModel.GetText());
+    pParticles->SetShownCountdown(static_cast<uint8_t>(GetSession().m_nGameRate));
+    pParticles->SetLifeTime(static_cast<int16_t>(GetRecordWord(pRecord, HIT_PARTICLES_WORD_LIFETIME)));
+    const int32_t nPlace = (*pPlaces)[nDraw % pPlaces->GetCount()];
+    pParticles->SetSource(this, static_cast<uint8_t>(nPlace), 0);
+    AddItem(pParticles);
 }
 
 void CUnit::SetEffectVisual(int nIndex, uint32_t nLasting, uint32_t nEnd, bool bEnding)

@@ -224,7 +224,7 @@ int CUnitBase::RunCorpseCountdown()
 
 int CUnitBase::UpdateDeadTurn()
 {
-    UpdateLean();
+    UpdateMountTilt();
     if (!HasFlag(UNIT_FLAG_DYING))
         return RunCorpseCountdown();
     // The remains come while the unit still falls; the fall goes on until the animation ends.

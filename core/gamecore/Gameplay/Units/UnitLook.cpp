@@ -1,12 +1,14 @@
 // What a unit shows of itself: which weapons and equipment slots its character mesh wears, and its lean:
 // two values that tilt its look (weighted blend animations of the character mesh), set by scripts and,
 // when asked, decaying each turn.
+#include <algorithm>
 #include <cstdlib>
 
 #include "gamecore/Gameplay/Character/CharacterParams.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/CombatAnimations.h"
 #include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Session/ParamFile.h"
 
 namespace {
 
@@ -15,6 +17,23 @@ constexpr int FIRST_HIDDEN_SLOT = 9;
 constexpr int LAST_HIDDEN_SLOT = 12;
 // Action states whose lean is the aim's and is not set from outside.
 constexpr int8_t AIM_STATES[3] = {16, 18, 19};
+// The saddle's walk, trot and gallop tilt the rider forward; they and the backing tilt it sideways.
+constexpr int ANIM_SADDLE_WALK = 87;
+constexpr int ANIM_SADDLE_GALLOP = 89;
+constexpr int ANIM_SADDLE_BACKING = 93;
+// Special updates whose first word is a blend animation of the look: the side tilt and its mirror, the
+// forward tilt, the mount's pitch under the rider, the aim off the facing and the attack's aim, and the
+// two lean values scripts set.
+constexpr int SPECIAL_TILT_SIDE = 15;
+constexpr int SPECIAL_TILT_SIDE_MIRRORED = 16;
+constexpr int SPECIAL_TILT_FORWARD = 17;
+constexpr int SPECIAL_MOUNT_PITCH = 18;
+constexpr int SPECIAL_AIM = 19;
+constexpr int SPECIAL_ATTACK_AIM = 20;
+constexpr int SPECIAL_LEAN_A = 21;
+constexpr int SPECIAL_LEAN_B = 22;
+// The attack's aim shows at most this far each way.
+constexpr int ATTACK_AIM_LIMIT = 32;
 // The step by which a decaying lean returns to 0 each turn.
 constexpr int LEAN_DECAY_STEP = 2;
 
@@ -23,6 +42,38 @@ int8_t DecayToward0(int8_t nValue)
     if (std::abs(nValue) <= LEAN_DECAY_STEP)
         return 0;
     return static_cast<int8_t>(nValue > 0 ? nValue - LEAN_DECAY_STEP : nValue + LEAN_DECAY_STEP);
+}
+
+bool IsSaddleTiltAnimation(int nAnim, bool bBacking)
+{
+    return (nAnim >= ANIM_SADDLE_WALK && nAnim <= ANIM_SADDLE_GALLOP) || (bBacking && nAnim == ANIM_SADDLE_BACKING);
+}
+
+// Puts the special update's animation with the weight into the first free pair; nothing when all three
+// are taken.
+void AddBlendPair(SLeanBlend& blend, int nSpecial, int nWeight)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (blend.anAnim[i] != 0)
+            continue;
+        blend.anAnim[i] = static_cast<int32_t>(GetSpecialUpdateParams(nSpecial));
+        blend.anWeight[i] = static_cast<int16_t>(nWeight);
+        return;
+    }
+}
+
+// A direction or aim value in 1/256 turns as a blend weight in thousandths.
+int AngleWeight(int nValue)
+{
+    return nValue * 1000 / 256;
+}
+
+void SwapIfAfter(SLeanBlend& blend, int i, int j)
+{
+    if (blend.anAnim[i] == 0 || blend.anAnim[j] == 0 || blend.anAnim[i] <= blend.anAnim[j])
+        return;
+    std::swap(blend.anAnim[i], blend.anAnim[j]);
+    std::swap(blend.anWeight[i], blend.anWeight[j]);
 }
 
 } // namespace
@@ -62,7 +113,6 @@ bool CUnit::IsEquipmentSlotShown(int nSlot) const
 
 void CUnit::PlayBodyAnimation(int nAnim, int nStart, int nEnd)
 {
-    m_mesh.SetBodyAnimation(static_cast<int16_t>(nAnim), false);
     PlayAnimation(nAnim, 0, nStart, nEnd, 0);
 }
 
@@ -153,6 +203,70 @@ void CUnit::DecayLean()
     m_nLeanB = DecayToward0(m_nLeanB);
     if (!m_nLeanA && !m_nLeanB)
         m_nUnitFlags &= ~UNIT_LEAN_ACTIVE;
+}
+
+void CUnit::UpdateMountTilt()
+{
+    // A mount keeps the base unit's lean from its own gaits; a unit in the saddle tilts with the saddle's
+    // gaits, and any other unit's tilts fall back to upright.
+    if (IsMountKind()) {
+        CUnitBase::UpdateMountTilt();
+        return;
+    }
+    const bool bRiding = GetMount() != nullptr;
+    StepForwardLean(bRiding && IsSaddleTiltAnimation(GetAnimIndex(), false));
+    FollowTurnWithSideLean(bRiding ? GetTurnLean() : 0, bRiding && IsSaddleTiltAnimation(GetAnimIndex(), true));
+    UpdateBlendAnimations();
+}
+
+void CUnit::SendLeanBlend()
+{
+    if (IsMountKind())
+        CUnitBase::SendLeanBlend();
+    else
+        UpdateBlendAnimations();
+}
+
+void CUnit::UpdateBlendAnimations()
+{
+    SLeanBlend blend;
+    for (int16_t& nWeight : blend.anWeight)
+        nWeight = 0;
+    const int8_t nForward = GetLeanForward(), nSide = GetLeanSide();
+    if (nForward)
+        AddBlendPair(blend, SPECIAL_TILT_FORWARD, std::abs(nForward) * 10);
+    if (nSide) {
+        const bool bMirrored = (GetFlags() & UNIT_FLAG_LEAN_MIRROR) != 0;
+        AddBlendPair(blend, (nSide <= 0) == bMirrored ? SPECIAL_TILT_SIDE_MIRRORED : SPECIAL_TILT_SIDE,
+                     std::abs(nSide) * 10);
+    }
+    CUnitBase* pMount = GetMount();
+    if (!nForward && !nSide) {
+        bool bAiming = false;
+        if (GetActionState() == ACTION_STATE_AIMED_SHOT && pMount) {
+            if (const int8_t nAim = static_cast<int8_t>(m_nAimDirection - GetYaw())) {
+                AddBlendPair(blend, SPECIAL_AIM, AngleWeight(nAim));
+                bAiming = true;
+            }
+            if (m_cAttackAux) {
+                AddBlendPair(blend, SPECIAL_ATTACK_AIM,
+                             AngleWeight(std::clamp<int>(m_cAttackAux, -ATTACK_AIM_LIMIT, ATTACK_AIM_LIMIT)));
+                bAiming = true;
+            }
+        }
+        if (!bAiming && (m_nUnitFlags & UNIT_LEAN_ACTIVE)) {
+            if (m_nLeanA)
+                AddBlendPair(blend, SPECIAL_LEAN_A, AngleWeight(m_nLeanA));
+            if (m_nLeanB)
+                AddBlendPair(blend, SPECIAL_LEAN_B, AngleWeight(m_nLeanB));
+        }
+    }
+    if (pMount && pMount->GetDirection()[1])
+        AddBlendPair(blend, SPECIAL_MOUNT_PITCH, AngleWeight(static_cast<int8_t>(pMount->GetDirection()[1])));
+    SwapIfAfter(blend, 0, 1);
+    SwapIfAfter(blend, 1, 2);
+    SwapIfAfter(blend, 0, 1);
+    ShowLeanBlendIfChanged(blend);
 }
 
 void CUnit::ShowLeanBlend(const SLeanBlend& blend)

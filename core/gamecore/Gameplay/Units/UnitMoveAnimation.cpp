@@ -69,7 +69,7 @@ int CUnitBase::SelectMoveAnimation()
 {
     CUnitMove* pRoot = GetChainMoveCtrl();
     const bool bStopped = !pRoot || pRoot->IsStopped();
-    const bool bGait = IsMountGaitAnimation(m_nAnim);
+    const bool bGait = IsGaitAnimation(m_nAnim);
     if (bStopped && !bGait) {
         const int nOwn = ContinueOrStop();
         CUnitBase* pMount = GetMount();
@@ -84,7 +84,7 @@ int CUnitBase::SelectMoveAnimation()
             m_nTurnLean = 0;
             return nStarted;
         }
-        if (bGait || IsSpecialAnimation(m_nAnim) != (pRoot->IsSpecialMove() != 0))
+        if (bGait || IsSwimAnimation(m_nAnim) != (pRoot->IsSpecialMove() != 0))
             return StartMoveStateAnimation();
     }
     ConsumeAnimEvents(OnStepEvent);
@@ -99,7 +99,7 @@ int CUnitBase::SelectMoveAnimation()
     if (bStopped)
         return StepAnimation();
     if (!StepAnimation())
-        StartAnimationWithEvents(GetWalkAnimation());
+        StartAnimationWithEvents(GetRunAnimation());
     return 1;
 }
 
@@ -121,7 +121,7 @@ void CUnitBase::UpdateTurnLean(const CUnitMove& root)
 int CUnitBase::StartMoveStateAnimation()
 {
     const int nWanted = GetMoveAnimation(true);
-    const bool bFromGait = IsMountGaitAnimation(m_nAnim);
+    const bool bFromGait = IsGaitAnimation(m_nAnim);
     const bool bFromRestBlend = m_nAnim == GetStateAnimation() && HasFlag(UNIT_FLAG_ANIM_PENDING);
     const int nFrame = GetAnimFrame(), nFrames = GetAnimationLength();
     if (!StartAnimationWithEvents(nWanted))
@@ -136,9 +136,9 @@ void CUnitBase::LeaveMoveAnimation()
 {
     const bool bPending = HasFlag(UNIT_FLAG_ANIM_PENDING);
     const bool bFromMove = m_nAnim >= 0 && m_nAnim == GetMoveAnimation(false);
-    const bool bFromWalkBlend = m_nAnim == GetWalkAnimation() && bPending;
+    const bool bFromWalkBlend = m_nAnim == GetRunAnimation() && bPending;
     const int nFrame = CGeneric::GetAnimFrame(), nFrames = GetAnimFrames(), nLength = GetAnimationLength();
-    const int nGaitAnim = GetMountGaitAnimation();
+    const int nGaitAnim = GetGaitAnimation();
     if (HasAnimation(nGaitAnim)) {
         // The phase of the walk carries over into the gait cycle.
         const int nPhaseOf = bFromMove ? nLength + (bPending ? nFrames : 0) : nFrames;
@@ -165,7 +165,7 @@ void CUnitBase::LeaveForRestPose(bool bFromMove, bool bFromWalkBlend, int nFrame
         PlayAnimation(nRest, 0, -1, -nPose, nFrames);
     } else {
         m_nFlags &= ~UNIT_FLAG_ANIM_PENDING;
-        SetAnimIndex(static_cast<int16_t>(nRest));
+        SetAnimation(nRest, rest.nStart >= 0 ? 1 : 0);
         int nBlend = bFromMove || rest.nTransition == 0 ? REST_BLEND_FRAMES : rest.nTransition;
         if (rest.nStart < 0)
             nBlend = 0;
@@ -180,9 +180,9 @@ void CUnitBase::LeaveForRestPose(bool bFromMove, bool bFromWalkBlend, int nFrame
 
 int CUnitBase::ContinueOrStop()
 {
-    if (IsMountGaitAnimation(m_nAnim))
+    if (IsGaitAnimation(m_nAnim))
         return 1;
-    if (!IsLocomotionAnimation(m_nAnim) && !IsRiderAnimationAny(m_nAnim))
+    if (!IsLocomotionAnimation(m_nAnim) && !IsTurnOrStopAnimation(m_nAnim))
         return 0;
     LeaveMoveAnimation();
     return 1;
@@ -190,11 +190,11 @@ int CUnitBase::ContinueOrStop()
 
 int CUnitBase::StepOrLeave()
 {
-    if (IsMoveAnimation(m_nAnim) || IsRiderAnimation(m_nAnim)) {
+    if (IsWalkAnimation(m_nAnim) || IsTurnAnimation(m_nAnim)) {
         LeaveMoveAnimation();
         return 1;
     }
-    return IsMountGaitAnimation(m_nAnim) ? StepAnimation() : 0;
+    return IsGaitAnimation(m_nAnim) ? StepAnimation() : 0;
 }
 
 void CUnitBase::ShowLoopFrameAhead(int nAhead)

@@ -215,14 +215,19 @@ void CUnitBase::StopRoot()
     pRoot->m_nGaitFlags &= static_cast<uint8_t>(~GAIT_REQUESTS);
 }
 
-void CUnitBase::UpdateLean()
+void CUnitBase::StepForwardLean(bool bLeaning)
 {
-    if (GetSpeedRequestOfRoot() < 0 && IsMountKind() && IsLeaningAnimation(m_nAnim, false))
+    if (GetSpeedRequestOfRoot() < 0 && bLeaning)
         m_nLeanForward = static_cast<int8_t>(
             StepTowardBy(m_nLeanForward, m_nWantedSpeed, LeanRule(GAME_RULES_WORD_LEAN_FORWARD_STEP)));
     else if (m_nLeanForward > 0)
         m_nLeanForward = static_cast<int8_t>(
             std::max(0, m_nLeanForward - std::max(0, LeanRule(GAME_RULES_WORD_LEAN_FORWARD_RETURN))));
+}
+
+void CUnitBase::UpdateMountTilt()
+{
+    StepForwardLean(IsMountKind() && IsLeaningAnimation(m_nAnim, false));
     if (!IsMountKind())
         return;
     // A chain a player drives turns its roll through the player's riding controller; without one the
@@ -231,7 +236,7 @@ void CUnitBase::UpdateLean()
     const bool bPlayerDriven = pRootCtrl && pRootCtrl->IsPlayerControlled() && m_pRider;
     if (CLocalHorseCtrl* pHorse = bPlayerDriven ? GetLocalHorseCtrl(m_pRider.Get()) : nullptr) {
         LeanWithRidingController(*pHorse);
-    } else if (FollowTurnWithSideLean(m_nTurnLean)) {
+    } else if (FollowTurnWithSideLean(m_nTurnLean, IsLeaningAnimation(m_nAnim, true))) {
         if (!bPlayerDriven && m_nSpeed > 0)
             SetRoll(static_cast<uint8_t>(TurnRoll(m_nSpeed, m_nTurnLean)));
     } else if (!bPlayerDriven) {
@@ -240,9 +245,9 @@ void CUnitBase::UpdateLean()
     SendLeanBlend();
 }
 
-bool CUnitBase::FollowTurnWithSideLean(int nLean)
+bool CUnitBase::FollowTurnWithSideLean(int nLean, bool bLeaning)
 {
-    if (nLean == 0 || !IsLeaningAnimation(m_nAnim, true)) {
+    if (nLean == 0 || !bLeaning) {
         m_nLeanSide = static_cast<int8_t>(StepTowardBy(m_nLeanSide, 0, LeanRule(GAME_RULES_WORD_LEAN_SIDE_RETURN)));
         return false;
     }
@@ -263,7 +268,7 @@ void CUnitBase::LeanWithRidingController(CLocalHorseCtrl& horse)
         nLean = (horse.GetTurnSide() <= 0 ? -20 : 20) * nPercent / 100;
     }
     const int8_t nRoll = static_cast<int8_t>(horse.GetTiltB());
-    if (FollowTurnWithSideLean(nLean)) {
+    if (FollowTurnWithSideLean(nLean, IsLeaningAnimation(m_nAnim, true))) {
         if (horse.GetSpeed() > 0)
             horse.SetTiltB(static_cast<uint8_t>(TurnRoll(horse.GetSpeed(), nLean)));
     } else {
@@ -327,7 +332,12 @@ void CUnitBase::SendLeanBlend()
         std::swap(blend.anAnim[0], blend.anAnim[1]);
         std::swap(blend.anWeight[0], blend.anWeight[1]);
     }
-    const bool bAbsent = blend.anAnim[0] == 0 && blend.anAnim[1] == 0;
+    ShowLeanBlendIfChanged(blend);
+}
+
+void CUnitBase::ShowLeanBlendIfChanged(const SLeanBlend& blend)
+{
+    const bool bAbsent = blend.anAnim[0] == 0 && blend.anAnim[1] == 0 && blend.anAnim[2] == 0;
     if (blend == m_leanBlend || (bAbsent && m_leanBlend.IsReset()))
         return;
     m_leanBlend = blend;

@@ -150,7 +150,9 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" 18 units, "), std::string::npos) << strSummary;
         // The rider gets onto its horse, rides east and gets off; the mage waves and revives the duellist who
         // fell.
-        EXPECT_NE(strSummary.find(", 1 mounts, 1 dismounts, 17 turns ridden steered, 1 revived, 1 gestures, "), std::string::npos) << strSummary;
+        EXPECT_NE(strSummary.find(", 1 mounts, 1 dismounts, 31 turns ridden steered, 1 revived, 1 gestures, "),
+                  std::string::npos)
+            << strSummary;
         EXPECT_NE(strSummary.find(", hero level 1, 100 hit points at ("), std::string::npos) << strSummary;
         // The hero bought a potion for 12 of its 50 gold, took 25 gold and the rest of a chest, brewed a potion
         // from the formula it found there, sold a mandrake for 4 and picked up a potion lying beside it:

@@ -170,9 +170,9 @@ TEST_F(UnitAnimationTest, WalkingAndIdleChoicesFollowGaitAndState)
 {
     auto* pUnit = Place<CUnit>("Dummy", 1000, 1000);
     auto* pHorse = Place<CUnit>("Horse", 2000, 1000);
-    EXPECT_EQ(pUnit->GetWalkAnimation(), ANIM_WALK);
+    EXPECT_EQ(pUnit->GetRunAnimation(), ANIM_WALK);
     pUnit->SetGaitFlags(0x1);
-    EXPECT_EQ(pUnit->GetWalkAnimation(), ANIM_RUN);
+    EXPECT_EQ(pUnit->GetRunAnimation(), ANIM_RUN);
     EXPECT_EQ(pUnit->GetMoveAnimation(false), -1);
     EXPECT_EQ(pHorse->GetMoveAnimation(false), ANIM_MOUNT_MOVE);
     const struct {
@@ -185,10 +185,10 @@ TEST_F(UnitAnimationTest, WalkingAndIdleChoicesFollowGaitAndState)
                        {0, ANIM_WALK, -1}};
     for (const auto& c : MOUNT_GAITS) {
         pHorse->SetGaitFlags(c.nGait);
-        EXPECT_EQ(pHorse->GetWalkAnimation(), c.nWalk) << int(c.nGait);
-        EXPECT_EQ(pHorse->GetMountGaitAnimation(), c.nGaitAnim) << int(c.nGait);
+        EXPECT_EQ(pHorse->GetRunAnimation(), c.nWalk) << int(c.nGait);
+        EXPECT_EQ(pHorse->GetGaitAnimation(), c.nGaitAnim) << int(c.nGait);
     }
-    EXPECT_EQ(pUnit->GetMountGaitAnimation(), -1);
+    EXPECT_EQ(pUnit->GetGaitAnimation(), -1);
 
     // The idle variant is the state animation until it has played once.
     EXPECT_EQ(pUnit->GetStateAnimation(), ANIM_IDLE);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CombatTestWorld.h"
+#include "common/ErrorCapture.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Session/Session.h"
 
@@ -62,4 +63,22 @@ TEST_F(UnitCreationTest, ABuiltInWeaponKeepsItsPlace)
     ASSERT_NE(pUnit->GetWeaponByKey(0), nullptr);
     EXPECT_EQ(pUnit->GetWeaponByKey(0)->GetParamsId(), GetUpdateIdByName("Longsword"));
     EXPECT_EQ(pUnit->GetWeaponCount(), 1);
+}
+
+TEST_F(UnitCreationTest, AnEntryWhoseTemplateIsMissingOrNoEquipmentIsReportedAndLeftEmpty)
+{
+    SUnitCreateParams record;
+    InitUnitCreateParams(record);
+    record.m_nParamsId = GetUpdateIdByName("Knight");
+    record.m_aSlots[0].m_nParamsId = GetUpdateIdByName("Bolt");
+    record.m_aSlots[1].m_nParamsId = 0x7FFF1234;
+    CErrorCapture errors;
+    CStoreable* pObject = CreateObjectFromObjectId(-1, 255, record, 0);
+    ASSERT_NE(pObject, nullptr);
+    m_arrMade.push_back(pObject);
+    auto* pUnit = dynamic_cast<CUnit*>(pObject);
+    ASSERT_NE(pUnit, nullptr);
+    EXPECT_EQ(pUnit->GetEquipmentCount(), 0);
+    EXPECT_EQ(errors.Count(), 2u);
+    EXPECT_TRUE(errors.Contains("7FFF1234"));
 }

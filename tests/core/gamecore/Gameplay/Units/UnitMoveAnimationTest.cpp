@@ -93,7 +93,9 @@ TEST_F(UnitMoveAnimationTest, AMountShowsTheChainsGaitAndItsRiderTheRidingPose)
     EXPECT_TRUE(arrHorse.count(ANIM_WALK)) << "the walk cycle after it";
     EXPECT_TRUE(arrRider.count(ANIM_RIDER_MOVING));
     EXPECT_FALSE(arrRider.count(ANIM_WALK)) << "a rider does not walk";
-    EXPECT_EQ(pRider->GetAnimIndex(), ANIM_IDLE);
+    // A unit in the saddle never takes the standing idle; the knight's table has no saddle pose (84), so
+    // it keeps its pose at rest.
+    EXPECT_EQ(pRider->GetAnimIndex(), ANIM_RIDER_AT_REST);
     // The mount slowed through its gait cycle; its next idle turn brings it to rest.
     pHorse->UpdateTurn();
     EXPECT_EQ(pHorse->GetAnimIndex(), ANIM_IDLE) << "the mount stands at rest";

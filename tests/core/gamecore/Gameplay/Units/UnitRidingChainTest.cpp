@@ -148,31 +148,31 @@ TEST_F(UnitRidingChainTest, ATurningMountLeansIntoTheTurnAndRollsWithItsSpeed)
     const std::pair<int, int> rolls[] = {{100, 8}, {60, 6}, {50, 6}, {10, 3}};
     for (const auto& [nSpeed, nRoll] : rolls) {
         m_pHorse->SetSpeedPercent(static_cast<int8_t>(nSpeed));
-        m_pHorse->UpdateLean();
+        m_pHorse->UpdateMountTilt();
         EXPECT_EQ(m_pHorse->GetDirection()[2], nRoll) << nSpeed;
     }
     EXPECT_EQ(m_pHorse->GetLeanSide(), 40) << "four steps of 10 toward 100";
     EXPECT_FALSE(m_pHorse->HasFlag(UNIT_FLAG_LEAN_MIRROR));
     m_pHorse->SetGaitFlags(GAIT_BACKWARDS);
-    m_pHorse->UpdateLean();
+    m_pHorse->UpdateMountTilt();
     EXPECT_TRUE(m_pHorse->HasFlag(UNIT_FLAG_LEAN_MIRROR)) << "backing mirrors the lean";
 
     // Out of the turn the lean returns by 5 and the roll by 1 a turn.
     m_pHorse->SetTurnLean(0);
-    m_pHorse->UpdateLean();
+    m_pHorse->UpdateMountTilt();
     EXPECT_EQ(m_pHorse->GetLeanSide(), 45);
     EXPECT_EQ(m_pHorse->GetDirection()[2], 2);
 
     // Reining in leans it forward toward the wanted speed; released, it rises back.
     m_pRider->SetRidingChainValue(25, -1);
     for (int i = 0; i < 3; ++i)
-        m_pHorse->UpdateLean();
+        m_pHorse->UpdateMountTilt();
     EXPECT_EQ(m_pHorse->GetLeanForward(), 25);
     m_pRider->SetRidingChainValue(25, 0);
-    m_pHorse->UpdateLean();
+    m_pHorse->UpdateMountTilt();
     EXPECT_EQ(m_pHorse->GetLeanForward(), 21);
-    // A rider does not lean.
-    m_pRider->UpdateLean();
+    // A rider leans only in the saddle's own gaits, not in the mount's.
+    m_pRider->UpdateMountTilt();
     EXPECT_EQ(m_pRider->GetLeanSide(), 0);
 }
 
@@ -210,19 +210,19 @@ TEST_F(UnitRidingChainTest, TheLocalPlayersMountLeansAndIsDrawnWithItsRidingCont
     for (const auto& [nStrength, nSide] : leans) {
         order(25, nStrength);
         pMount->SetFlags(pMount->GetFlags() & ~OBJECT_FLAG_DIRECTION_CHANGED);
-        pMount->UpdateLean();
+        pMount->UpdateMountTilt();
         EXPECT_EQ(pMount->GetLeanSide(), nSide) << nStrength;
     }
     EXPECT_EQ(static_cast<int8_t>(horse.GetTiltB()), 1) << "the roll of the weaker lean";
     EXPECT_EQ(pMount->GetDirection()[2], 0) << "the mount's own roll is the controller's business";
     order(26, 0);
-    pMount->UpdateLean();
+    pMount->UpdateMountTilt();
     EXPECT_EQ(pMount->GetLeanSide(), 15) << "straight on: back by 5";
     EXPECT_EQ(horse.GetTiltB(), 0);
 
     order(25, 100);
     pMount->SetFlags(pMount->GetFlags() & ~OBJECT_FLAG_DIRECTION_CHANGED);
-    pMount->UpdateLean();
+    pMount->UpdateMountTilt();
     ASSERT_NE(horse.GetTiltB(), 0);
     CSPoint3D position;
     float afDir[3] = {};
