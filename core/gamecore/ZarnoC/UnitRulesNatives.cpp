@@ -25,9 +25,10 @@ namespace {
 // Game rules words: the close reach of a strike, and the base of the distances around a point.
 constexpr int GAME_RULES_WORD_CLOSE_REACH = 25;
 constexpr int GAME_RULES_WORD_NEAR_POINT = 36;
-// Rules action codes a script asks about with another object: any object, and a living unit.
-constexpr int RULES_ACTION_TOWARD_OBJECT = 29;
-constexpr int RULES_ACTION_TOWARD_UNIT = 38;
+// Rules action codes a script asks about with another object: an attack with the weapon of the third
+// carrying place (at any object), and a shove (of a living unit).
+constexpr int RULES_ACTION_THIRD_WEAPON_ATTACK = 29;
+constexpr int RULES_ACTION_SHOVE = 38;
 // What the free place around a point and the near-point test add to the game rules' distance.
 constexpr int32_t PLACE_RING_EXTRA = 64;
 constexpr int32_t NEAR_POINT_EXTRA = 80;
@@ -53,17 +54,17 @@ CStoreable* ObjectAt(uint32_t nObject)
 
 // ---- questions to the rules script ----
 
-int32_t MayActTowardObject(uint32_t nUnit, uint32_t nObject)
+int32_t MayAttackWithThirdWeapon(uint32_t nUnit, uint32_t nObject)
 {
     CUnit* pUnit = GetScriptUnit(nUnit);
-    return pUnit ? GetCombatRules().CheckAction(*pUnit, RULES_ACTION_TOWARD_OBJECT, 0, ObjectAt(nObject)) : 0;
+    return pUnit ? GetCombatRules().CheckAction(*pUnit, RULES_ACTION_THIRD_WEAPON_ATTACK, 0, ObjectAt(nObject)) : 0;
 }
 
-int32_t MayActTowardUnit(uint32_t nUnit, uint32_t nOther)
+int32_t MayShove(uint32_t nUnit, uint32_t nOther)
 {
     CUnit* pUnit = GetScriptUnit(nUnit);
     CUnit* pOther = LivingUnit(nOther);
-    return pUnit && pOther ? GetCombatRules().CheckAction(*pUnit, RULES_ACTION_TOWARD_UNIT, 0, pOther) : 0;
+    return pUnit && pOther ? GetCombatRules().CheckAction(*pUnit, RULES_ACTION_SHOVE, 0, pOther) : 0;
 }
 
 // Anything but a living unit may be fought without asking.
@@ -250,8 +251,8 @@ int32_t IsNearPoint(uint32_t nUnit, int32_t x, int32_t y, int32_t /*nIgnored*/)
 }
 
 const SScriptRoutine UNIT_RULES_ROUTINES[] = {
-    {"N1127", NativeCallback<&MayActTowardObject>()},
-    {"N1126", NativeCallback<&MayActTowardUnit>()},
+    {"N1127", NativeCallback<&MayAttackWithThirdWeapon>()},
+    {"N1126", NativeCallback<&MayShove>()},
     {"N1124", NativeCallback<&MayFight>()},
     {"N1142", NativeCallback<&MayTakeStanceAction>()},
     {"N1146", NativeCallback<&TakeStance>()},

@@ -6,16 +6,16 @@
 #include "enginecore/Misc/MemAlloc.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
-#include "gamecore/Gameplay/Units/CombatRules.h"
+#include "core/gamecore/Gameplay/Units/CombatTestRules.h"
 
 #include <string>
 
 using namespace zctest;
 
 namespace {
-// Rules that note every question and answer with set values; a stance request is taken by asking for
-// it again from within the answer, as the rules script does.
-class CAskedRules : public ICombatRules {
+// The combat test's rules, noting every question the natives put (code, value and object) and answering
+// with a set value; a stance request is taken by asking for it again from within the answer.
+class CAskedRules : public CTestRules {
 public:
     int MayFight(CUnit&, CStoreable* pTarget) override
     {
@@ -23,22 +23,12 @@ public:
         m_pObject = pTarget;
         return m_nAnswer;
     }
-    int ChooseAttack(CUnit&, CStoreable*, bool) override { return 0; }
-    int ChooseSwingVariant(int, CUnit&, const CStoreable*) override { return 0; }
-    int ContinueCombination(CUnit&, CStoreable*, int, int, int) override { return 0; }
-    int Defend(CUnit&, CUnit&, int, int&) override { return 0; }
-    int AttackEnded(CUnit&, CStoreable*, int, bool) override { return 0; }
-    void HitDealt(CUnit&, CStoreable&, int, int) override {}
-    int HitReaction(CUnit&, CStoreable*, int, int&) override { return 0; }
-    void ChooseShot(CUnit&, CStoreable*, SShotChoice&) override {}
-    int SpecialBlow(CUnit&, int, int, CStoreable*) override { return 0; }
     int CheckAction(CUnit&, int nCode, int nValue, CStoreable* pObject) override
     {
         m_strAsked += "action " + std::to_string(nCode) + "/" + std::to_string(nValue) + " ";
         m_pObject = pObject;
         return m_nAnswer;
     }
-    CSStringA NearMissObjectName(CStoreable&, int) override { return CSStringA(); }
     int TakeStance(CUnit& unit, int nCode, int bVariant) override
     {
         m_strAsked += "stance " + std::to_string(nCode) + "/" + std::to_string(bVariant) + " ";
