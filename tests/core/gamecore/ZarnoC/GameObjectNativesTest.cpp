@@ -50,7 +50,7 @@ const SUnbound UNBOUND[] = {
     {1303, 1304, "the movement controllers' arrival and travelling tests are not built"},
     {1329, 1329, "the level keeps no level word"},
     {1403, 1602, "unit, hero and inventory natives whose owners are not built: map-sign setting, remarks, "
-                 "hero statistics and player groups, position shifts, the shop's word, flags and stock blocks, "
+                 "hero statistics and player groups, position shifts, the shop's word and stock blocks, "
                  "script words and the unit's script record, the hero's inventory natives, delayed placement"},
     {2297, 2324, "natives added late whose owners are not built (the physics character values, the command "
                  "bar and pad, the last mount, the cell mask of the level's dead-body removal, the level's script "
@@ -135,6 +135,6 @@ TEST(GameObjectNatives, EveryStandInOfTheObjectTypesHasItsReason)
           1003, 1004, 1005, 873, 884, 1024, 1007, 1072, 1049, 1043, 1036, 1030, 900, 905, 1545, 1540, 1592, 1482, 1549,
           1537, 1465, 1473, 1478, 1433, 2275, 2273, 1423, 1512, 1267, 910, 914, 2278, 909, 2287, 927, 1306, 1315, 2272,
           1517, 1522, 1530, 1590, 1215, 1218, 1227, 1232, 1249, 965, 976, 979, 997, 1000, 1182, 1188, 1160, 1086, 1112,
-          1142, 1165, 1139, 1263, 1305, 1460, 1510, 2270, 2319, 2285, 1171})
+          1142, 1165, 1139, 1263, 1305, 1460, 1510, 2270, 2319, 2285, 1171, 1519})
         EXPECT_NE(FindScriptRoutine(table.GetNative(nIndex)->m_strRoutine.c_str()), nullptr) << nIndex;
 }
