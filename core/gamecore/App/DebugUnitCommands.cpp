@@ -295,7 +295,7 @@ int CmdSetShopFlag(int bTrades)
     auto* pShop = static_cast<CShopUnit*>(GetDebugPointedObject(CLASS_ID_SHOP_UNIT));
     if (!pShop)
         return 0;
-    pShop->SetUnitFlags(bTrades ? pShop->GetUnitFlags() | UNIT_SHOP : pShop->GetUnitFlags() & ~UNIT_SHOP);
+    pShop->SetTrades(bTrades != 0);
     return 1;
 }
 

@@ -1,8 +1,8 @@
 // The script natives that fill a shop's stock, a container's contents and a unit's loot from an object-id
 // text: each checks its object's class, parses the text and adds one piece of the item it names. A wrong
 // object, a text that does not parse or a template that is no item answers -1. A unit's loot also fills
-// from its params loot list. A shop's buy and sell factors by price category and its stock's names are
-// read and set here too.
+// from its params loot list. A shop's buy and sell factors by price category, its stock's names and
+// whether it trades are read and set here too.
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Container.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
@@ -95,12 +95,26 @@ uint32_t GetShopStockName(uint32_t nShop, int32_t nIndex)
     return pInfo ? GuestWord(pInfo->GetName().GetText()) : GetNeutralScriptText();
 }
 
+int32_t DoesShopTrade(uint32_t nShop)
+{
+    const auto* pShop = GetScriptWorldObjectAs<CShopUnit>(nShop);
+    return pShop && pShop->Trades() ? 1 : 0;
+}
+
+void SetShopTrades(uint32_t nShop, int32_t bOn)
+{
+    if (auto* pShop = GetScriptWorldObjectAs<CShopUnit>(nShop))
+        pShop->SetTrades(bOn != 0);
+}
+
 const SScriptRoutine ITEM_ARRAY_ROUTINES[] = {
     {"N1515", NativeCallback<&GetShopFactor<true>>()},
     {"N1516", NativeCallback<&SetShopFactor<true>>()},
     {"N1517", NativeCallback<&GetShopFactor<false>>()},
     {"N1518", NativeCallback<&SetShopFactor<false>>()},
     {"N1522", NativeCallback<&GetShopStockName>()},
+    {"N1519", NativeCallback<&DoesShopTrade>()},
+    {"N1520", NativeCallback<&SetShopTrades>()},
     {"AddShopItem", NativeCallback<&AddShopItem>()},
     {"AddContainerItem", NativeCallback<&AddContainerItem>()},
     {"AddUnitLootItem", NativeCallback<&AddUnitLootItem>()},

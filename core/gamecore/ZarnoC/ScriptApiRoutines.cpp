@@ -20,6 +20,8 @@
 #include "gamecore/ZarnoC/ScriptStringValues.h"
 #include "gamecore/ZarnoC/StoredValueNatives.h"
 #include "gamecore/ZarnoC/UnitActionNatives.h"
+#include "gamecore/ZarnoC/UnitMountNatives.h"
+#include "gamecore/ZarnoC/UnitRulesNatives.h"
 #include "gamecore/ZarnoC/UnitPartyNatives.h"
 #include "gamecore/ZarnoC/UnitPropertyNatives.h"
 #include "gamecore/ZarnoC/UnitQueryNatives.h"
@@ -124,6 +126,8 @@ const GetScriptRoutinesFn ROUTINE_SOURCES[] = {
     GetPlayerRoutines,
     GetOrderRoutines,
     GetUnitActionRoutines,
+    GetUnitMountRoutines,
+    GetUnitRulesRoutines,
     GetRecordRoutines,
 };
 

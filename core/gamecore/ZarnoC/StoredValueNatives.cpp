@@ -328,6 +328,19 @@ void SetGold(uint32_t nHero, int32_t nValue)
         pHero->GetHeroItems().m_nMoney = std::max(nValue, 0);
 }
 
+// The order block keeps the hero from the item, magic and fighting orders; lifting it ends the hero's
+// fighting stance at once (weapons away, standing up).
+void SetOrderBlock(uint32_t nHero, int32_t bOn)
+{
+    CHero* pHero = Hero(nHero);
+    if (!pHero)
+        return;
+    const uint32_t nFlags = pHero->GetUnitFlags();
+    pHero->SetUnitFlags(bOn ? nFlags | UNIT_RESTRICTED_HERO : nFlags & ~UNIT_RESTRICTED_HERO);
+    if (!bOn)
+        pHero->PutAwayWeapons();
+}
+
 int32_t GetTally(uint32_t nHero)
 {
     const CHero* pHero = Hero(nHero);
@@ -415,6 +428,7 @@ const SScriptRoutine STORED_VALUE_ROUTINES[] = {
     {"N1475", NativeCallback<&GetHeroPlayer>()},
     {"N1421", NativeCallback<&GetGold>()},
     {"N1420", NativeCallback<&SetGold>()},
+    {"N2285", NativeCallback<&SetOrderBlock>()},
     {"N1415", NativeCallback<&GetTally>()},
     {"N1414", NativeCallback<&AddTally>()},
     {"N1413", NativeCallback<&AddToCounter>()},

@@ -7,6 +7,7 @@
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
 #include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Session/Session.h"
 #include "gamecore/ZarnoC/GameObjectNatives.h"
 
 #include <iterator>
@@ -170,6 +171,30 @@ template <int8_t State, bool Drawn> int32_t IsInStateOr11(uint32_t nUnit)
 
 // ---- combat values ----
 
+// The bow's draw strength (0 to 100) while the unit aims; 0 otherwise.
+int32_t GetAimValue(uint32_t nUnit)
+{
+    const CUnit* pUnit = GetScriptUnit(nUnit);
+    return pUnit ? pUnit->GetActionState19Value() : 0;
+}
+
+// The game turn of the unit's last exchange of blows with a friendly unit, and the turns since.
+int32_t GetContactTurn(uint32_t nUnit)
+{
+    const CUnit* pUnit = GetScriptUnit(nUnit);
+    return pUnit ? pUnit->GetLastContactTurn() : 0;
+}
+
+int32_t GetTurnsSinceContact(uint32_t nUnit)
+{
+    const CUnit* pUnit = GetScriptUnit(nUnit);
+    if (!pUnit)
+        return 0;
+    // Peers agree on 32-bit wrap-around.
+    return static_cast<int32_t>(static_cast<uint32_t>(GetSession().m_nGameTurn) -
+                                static_cast<uint32_t>(pUnit->GetLastContactTurn()));
+}
+
 CStoreable* GetCombatTarget(uint32_t nUnit)
 {
     const CUnit* pUnit = GetScriptUnit(nUnit);
@@ -288,6 +313,29 @@ int32_t IsLandingOrAboutTo(uint32_t nUnit)
 {
     CUnitBase* pUnit = GetScriptUnitBase(nUnit);
     return AsScriptBool(pUnit && (pUnit->GetActionState() == ACTION_STATE_LANDING || HasActionOfKinds<7, 7>(*pUnit)));
+}
+
+// Moving in an action that moves it: the controller that moves the unit (its mount's while it rides)
+// moves, and the unit is in a movement state (1 to 7 but 4) or moves while its weapons change (11, 15).
+int32_t IsMovingInMoveState(uint32_t nUnit)
+{
+    const CUnit* pUnit = GetScriptUnit(nUnit);
+    const CUnitMove* pCtrl = pUnit ? pUnit->GetChainMoveCtrl() : nullptr;
+    if (!pCtrl || !pCtrl->IsMoving())
+        return 0;
+    switch (pUnit->GetActionState()) {
+    case 1:
+    case 2:
+    case 3:
+    case 5:
+    case 6:
+    case 7:
+    case 11:
+    case 15:
+        return 1;
+    default:
+        return 0;
+    }
 }
 
 // A movement action (kinds 2 to 10) waiting.
@@ -466,6 +514,7 @@ const SScriptRoutine UNIT_ACTION_ROUTINES[] = {
     {"N1301", NativeCallback<&IsLandingOrAboutTo>()},
     {"N1288", NativeCallback<&SetStateAnimationChoice>()},
     {"N1302", NativeCallback<&HasMovementActionWaiting>()},
+    {"N1305", NativeCallback<&IsMovingInMoveState>()},
     {"N1098", NativeCallback<&HasGesture>()},
     {"N1148", NativeCallback<&GetCastRange>()},
     {"N1149", NativeCallback<&CheckCastAtTarget>()},
@@ -526,6 +575,9 @@ const SScriptRoutine UNIT_ACTION_ROUTINES[] = {
     {"N1180", NativeCallback<&GetApproachPoint<true>>()},
     {"N1175", NativeCallback<&GetAttackKind>()},
     {"N1156", NativeCallback<&IsRiding>()},
+    {"N1159", NativeCallback<&GetAimValue>()},
+    {"N2271", NativeCallback<&GetContactTurn>()},
+    {"N2270", NativeCallback<&GetTurnsSinceContact>()},
 
     {"N1297", NativeCallback<&SetGaitBit<0x1>>()},
     {"N1296", NativeCallback<&SetGaitBit<0x2>>()},

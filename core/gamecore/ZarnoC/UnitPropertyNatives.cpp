@@ -4,6 +4,8 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/ObjectDistances.h"
+#include "gamecore/Gameplay/ObjectIdText.h"
+#include "gamecore/Gameplay/Passive.h"
 #include "gamecore/Gameplay/ScriptLevel.h"
 #include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/UnitBase.h"
@@ -334,6 +336,27 @@ uint32_t GetTemplateName(uint32_t nObject)
     return pObject ? GetTemplateNameText(pObject->GetParamsId()) : GetNeutralScriptText();
 }
 
+// The object-id text that makes the object again: a unit's with its equipment, a passive's with its
+// sub-objects, any other object's template alone. One shared text that the next call overwrites; the
+// shared empty text for null.
+uint32_t GetObjectIdText(uint32_t nObject)
+{
+    const CStoreable* pObject = GetScriptStoreable(nObject);
+    if (!pObject)
+        return GetNeutralScriptText();
+    SUnitCreateParams record;
+    InitUnitCreateParams(record);
+    if (const auto* pUnit = dynamic_cast<const CUnit*>(pObject))
+        pUnit->FillCreateParams(record);
+    else if (const auto* pPassive = dynamic_cast<const CPassive*>(pObject))
+        pPassive->FillObjectIdRecord(record);
+    else
+        record.m_nParamsId = pObject->GetParamsId();
+    static CSStringA s_strText;
+    FormatObjectId(record, s_strText);
+    return s_strText.IsEmpty() ? GetNeutralScriptText() : GuestWord(s_strText.GetText());
+}
+
 int32_t GetHitPoints(uint32_t nObject)
 {
     const CStoreable* pObject = GetScriptStoreable(nObject);
@@ -417,6 +440,28 @@ template <int Word> int32_t GetUnitParamsWord(uint32_t nUnit)
 {
     const CUnitBase* pUnit = GetScriptUnitBase(nUnit);
     return pUnit ? static_cast<int32_t>(pUnit->GetParamsWord(Word)) : 0;
+}
+
+int32_t GetViewAngle(uint32_t nUnit)
+{
+    const CUnitBase* pUnit = GetScriptUnitBase(nUnit);
+    return pUnit ? GetUnitViewAngle(*pUnit) : 0;
+}
+
+// The unit notices the object with its own sight from where it stands (bAllRound: whichever way it
+// faces).
+constexpr int32_t VIEW_ANGLE_ALL_ROUND = 256;
+int32_t Notices(uint32_t nUnit, uint32_t nObject, int32_t bAllRound)
+{
+    CUnitBase* pUnit = GetScriptUnitBase(nUnit);
+    CStoreable* pObject = nObject ? GetScriptStoreable(nObject) : nullptr;
+    if (!pUnit || !pObject)
+        return 0;
+    SAttackReach sight = GetUnitSight(*pUnit);
+    sight.pAttacker = pUnit;
+    if (bAllRound)
+        sight.nAngle = VIEW_ANGLE_ALL_ROUND;
+    return AsScriptBool(CheckTargetInReach(sight, *pObject));
 }
 
 CUnitBase* GetRider(uint32_t nUnit)
@@ -552,6 +597,7 @@ const SScriptRoutine UNIT_PROPERTY_ROUTINES[] = {
     {"N1373", NativeCallback<&HasObjectFlag<OBJECT_FLAG_ALIVE>>()},
     {"N1372", NativeCallback<&HasObjectFlag<OBJECT_FLAG_LINKED>>()},
     {"N1371", NativeCallback<&GetTemplateName>()},
+    {"N1460", NativeCallback<&GetObjectIdText>()},
     {"N1370", NativeCallback<&GetHitPoints>()},
     {"N1369", NativeCallback<&GetMaxHitPoints>()},
     {"N1367", NativeCallback<&IsDestructibleAndAlive>()},
@@ -576,6 +622,8 @@ const SScriptRoutine UNIT_PROPERTY_ROUTINES[] = {
     {"N1331", NativeCallback<&GetUnitFlagBits<UNIT_FLAG_FIELD>>()},
     {"N1262", NativeCallback<&GetUnitParamsWord<UNIT_WORD_SIGHT_RANGE>>()},
     {"N1260", NativeCallback<&GetUnitParamsWord<UNIT_WORD_CLOSE_RANGE>>()},
+    {"N1261", NativeCallback<&GetViewAngle>()},
+    {"N1263", NativeCallback<&Notices>()},
     {"N1333", NativeCallback<&GetRider>()},
     {"N1332", NativeCallback<&GetMount>()},
     {"N2294", NativeCallback<&SetLinkedUnit>()},

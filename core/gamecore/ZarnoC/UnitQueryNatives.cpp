@@ -27,6 +27,11 @@ constexpr int SCRIPT_FLAGS_BITS = 40;
 constexpr int HAND_FIRST = 0;
 constexpr int HAND_SECOND = 1;
 constexpr int PLACE_MAGIC_CLUB = 0;
+// Weapon template words that only the combat rules give a meaning: a flag word (bit 0x2 tested by
+// scripts) and a value; word 58 is the reach.
+constexpr int PARAMS_WORD_WEAPON_RULES_FLAGS = 55;
+constexpr uint32_t WEAPON_RULES_FLAG_SCRIPTED = 0x2;
+constexpr int PARAMS_WORD_WEAPON_RULES_VALUE = 57;
 
 // The template record of an object as scripts read it; 0 without one.
 uint32_t TemplateRecord(const CGeneric* pObject)
@@ -361,6 +366,56 @@ int32_t HasDrawnWeapon(uint32_t nUnit)
     return AsScriptBool(pUnit && (pUnit->GetUnitFlags() & UNIT_WEAPONS_DRAWN) && HasWeaponInHand(*pUnit));
 }
 
+// ---- the hand weapon (hand 0, else hand 1) and its ammunition ----
+
+const CWeapon* HandWeapon(uint32_t nUnit)
+{
+    const CUnit* pUnit = GetScriptUnit(nUnit);
+    return pUnit ? pUnit->GetHandWeapon() : nullptr;
+}
+
+template <int Word> int32_t GetHandWeaponWord(uint32_t nUnit)
+{
+    const CWeapon* pWeapon = HandWeapon(nUnit);
+    return pWeapon ? static_cast<int32_t>(pWeapon->GetParamsWord(Word)) : 0;
+}
+
+// Only the weapon of hand 0 counts here, not the hand weapon.
+int32_t HasRulesFlaggedWeaponInFirstHand(uint32_t nUnit)
+{
+    const CUnit* pUnit = GetScriptUnit(nUnit);
+    const CWeapon* pWeapon = pUnit ? pUnit->GetWeaponByKey(HAND_FIRST) : nullptr;
+    return AsScriptBool(pWeapon &&
+                        (pWeapon->GetParamsWord(PARAMS_WORD_WEAPON_RULES_FLAGS) & WEAPON_RULES_FLAG_SCRIPTED));
+}
+
+// A hand weapon whose hits land at once (its ammunition strikes directly).
+int32_t HasDirectStrikeWeapon(uint32_t nUnit)
+{
+    const CUnit* pUnit = GetScriptUnit(nUnit);
+    return AsScriptBool(pUnit && pUnit->HeldWeaponAmmoFlagClear());
+}
+
+// A hand weapon without ammunition, or with ammunition that flies.
+int32_t HasWeaponWithoutDirectStrike(uint32_t nUnit)
+{
+    const CWeapon* pWeapon = HandWeapon(nUnit);
+    return AsScriptBool(pWeapon && !pWeapon->HasDirectStrike());
+}
+
+int32_t HasWeaponWithAmmunition(uint32_t nUnit)
+{
+    const CUnit* pUnit = GetScriptUnit(nUnit);
+    return AsScriptBool(pUnit && pUnit->HasWeaponWithAmmo());
+}
+
+// Weapons drawn and a hand weapon with ammunition.
+int32_t HasDrawnAmmunitionWeapon(uint32_t nUnit)
+{
+    const CUnit* pUnit = GetScriptUnit(nUnit);
+    return AsScriptBool(pUnit && pUnit->HasUsableDrawnWeapon());
+}
+
 // ---- timed effects ----
 
 int32_t GetEffectCount(uint32_t nUnit)
@@ -458,6 +513,17 @@ void SetSleepTurns(uint32_t nUnit, int32_t nTurns)
         pUnit->SetSleep(static_cast<int16_t>(nTurns));
 }
 
+// The timer's count as the unit's own rule sets it, then its flag bit as the script asks.
+template <void (CUnit::*SetTurns)(int16_t), uint32_t Flag>
+void SetEffectTimerAndFlag(uint32_t nUnit, int32_t nTurns, int32_t bFlag)
+{
+    CUnit* pUnit = GetScriptUnit(nUnit);
+    if (!pUnit)
+        return;
+    (pUnit->*SetTurns)(static_cast<int16_t>(nTurns));
+    pUnit->SetUnitFlags(bFlag ? pUnit->GetUnitFlags() | Flag : pUnit->GetUnitFlags() & ~Flag);
+}
+
 // ---- template, stats and flags ----
 
 uint32_t GetUnitTemplateRecord(uint32_t nUnit)
@@ -530,6 +596,13 @@ const SScriptRoutine UNIT_QUERY_ROUTINES[] = {
     {"N1185", NativeCallback<&HasWeaponsInBothHands>()},
     {"N1162", NativeCallback<&AreWeaponsDrawn>()},
     {"N1161", NativeCallback<&HasDrawnWeapon>()},
+    {"N1160", NativeCallback<&HasDrawnAmmunitionWeapon>()},
+    {"N1182", NativeCallback<&GetHandWeaponWord<PARAMS_WORD_WEAPON_RULES_VALUE>>()},
+    {"N1183", NativeCallback<&GetHandWeaponWord<PARAMS_WORD_WEAPON_REACH>>()},
+    {"N1184", NativeCallback<&HasRulesFlaggedWeaponInFirstHand>()},
+    {"N1186", NativeCallback<&HasWeaponWithAmmunition>()},
+    {"N1187", NativeCallback<&HasWeaponWithoutDirectStrike>()},
+    {"N1188", NativeCallback<&HasDirectStrikeWeapon>()},
 
     {"N1214", NativeCallback<&GetEffectCount>()},
     {"N1213", NativeCallback<&GetEffect>()},
@@ -546,6 +619,8 @@ const SScriptRoutine UNIT_QUERY_ROUTINES[] = {
     {"N1201", NativeCallback<&IsParalysedOrAsleep>()},
     {"N1198", NativeCallback<&SetParalysisTurns>()},
     {"N1197", NativeCallback<&SetSleepTurns>()},
+    {"N2319", NativeCallback<&SetEffectTimerAndFlag<&CUnit::SetParalysis, UNIT_PARALYSED>>()},
+    {"N2318", NativeCallback<&SetEffectTimerAndFlag<&CUnit::SetSleep, UNIT_ASLEEP>>()},
 
     {"N1255", NativeCallback<&GetUnitTemplateRecord>()},
     {"N1254", NativeCallback<&GetStatsBlock>()},

@@ -41,6 +41,9 @@ public:
     // The exchange ended: the money spent and earned in the visit go to the rules script's trade event.
     void NotifyTrade(CStoreable* pObject, int32_t nValue, int32_t nEvent);
     bool HasVisited(const CStoreable* pPlayer) const;
+    // Whether the shop trades (on from construction); a script or the debug console turns it off and on.
+    bool Trades() const { return (GetUnitFlags() & UNIT_SHOP) != 0; }
+    void SetTrades(bool bOn) { SetUnitFlags(bOn ? GetUnitFlags() | UNIT_SHOP : GetUnitFlags() & ~UNIT_SHOP); }
 
     // Factor in percent of a category (100 outside 0..14).
     int32_t GetBuyFactor(int nCategory) const;

@@ -646,8 +646,9 @@ public:
     CStoreable* GetAimLockedTarget() const;
     // The draw strength (0..100) while aiming, else 0.
     int GetActionState19Value() const;
-    // The special shot can be aimed at the combat target now.
+    // The special shot can be aimed at the combat target now; at the given target (none: no).
     bool CanAimedSpecialShot() const;
+    bool CanSpecialShotAt(const CStoreable* pTarget) const;
     // The view's three values of an aimed shot (rules command 83, else the draw strength, 0 and 100);
     // true in state 19 when the first is positive.
     bool GetAimedShotValue(int32_t (&anValues)[3]) const;

@@ -291,8 +291,13 @@ int CUnit::GetActionState19Value() const
 
 bool CUnit::CanAimedSpecialShot() const
 {
+    return CanSpecialShotAt(m_pCombatTarget.Get());
+}
+
+bool CUnit::CanSpecialShotAt(const CStoreable* pTarget) const
+{
     const CWeapon* pWeapon = GetHandWeapon();
-    return pWeapon && pWeapon->CheckReach(m_pCombatTarget.Get()) == REACH_IN_FRONT && !GetMount() &&
+    return pTarget && pWeapon && pWeapon->CheckReach(pTarget) == REACH_IN_FRONT && !GetMount() &&
            HasCombatAnimation(*this, ANIM_SPECIAL_SHOT);
 }
 

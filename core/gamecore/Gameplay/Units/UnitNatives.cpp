@@ -165,7 +165,8 @@ int32_t IsCastingNative(uint32_t nUnit)
                : 0;
 }
 
-void AddMagicCardNative(uint32_t nUnit, const char* szCard, int32_t nSlot)
+// The named card with its three creation values into the slot (another number: the first with room).
+void AddMagicCardWithValuesNative(uint32_t nUnit, const char* szCard, int32_t nSlot, int32_t nA, int32_t nB, int32_t nC)
 {
     CUnit* pUnit = FightingUnit(nUnit);
     uint32_t nCard = 0;
@@ -175,7 +176,12 @@ void AddMagicCardNative(uint32_t nUnit, const char* szCard, int32_t nSlot)
         REPORT_ERROR("No magic card template is named %.80s", szCard);
         return;
     }
-    pUnit->AddMagicCard(nCard, nSlot, 0, 0, 0);
+    pUnit->AddMagicCard(nCard, nSlot, nA, nB, nC);
+}
+
+void AddMagicCardNative(uint32_t nUnit, const char* szCard, int32_t nSlot)
+{
+    AddMagicCardWithValuesNative(nUnit, szCard, nSlot, 0, 0, 0);
 }
 
 // ---- object creation from an object text ----
@@ -414,6 +420,7 @@ const SScriptRoutine UNIT_ROUTINES[] = {
     {"N1155", NativeCallback<&CastNative>()},
     {"N1474", NativeCallback<&MountNative>()},
     {"N1511", NativeCallback<&AddMagicCardNative>()},
+    {"N1510", NativeCallback<&AddMagicCardWithValuesNative>()},
 };
 
 const SScriptRoutine* GetUnitRoutines(int& nCount)

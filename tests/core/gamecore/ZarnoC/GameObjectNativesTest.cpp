@@ -38,18 +38,23 @@ const SUnbound UNBOUND[] = {
     {961, 1082, "players: message boxes, the screen display's layout and messages, the interface's input and "
                 "lock words, the save dialog, sounds at points, the hero dialog and the render-effect level of the "
                 "in-game interface are not built"},
-    {1086, 1209, "unit actions, rules and pose: gate use, look offsets, mount positions, poses, the rules "
-                 "action calls and values, body turning, attack animations and checks, the hand weapon's "
-                 "ammunition tests and stat recomputation are not built on the unit"},
-    {1256, 1329, "perception, the view angle, the controller's arrival and travelling tests, the flyer test "
-                 "of the action set and the level word are not built"},
+    {1089, 1089, "using or approaching an object at a point (the unit's object use) is not built"},
+    {1099, 1100, "a hero's test and taking of a dead unit's equipment by place are not built"},
+    {1140, 1141, "the unit keeps no script-set rules value beside the turns of its stance"},
+    {1172, 1174, "the attack animation chosen for a type (with or without a target) and the second attack byte "
+                 "are not built on the unit"},
+    {1176, 1178, "the hit marker with the hero's remark about a unit, and the ordered target beside the combat "
+                 "target, are not built on the unit"},
+    {1207, 1208, "effects copied from a script's effect record: such a record word cannot be checked as an "
+                 "effect of a live unit"},
+    {1303, 1304, "the movement controllers' arrival and travelling tests are not built"},
+    {1329, 1329, "the level keeps no level word"},
     {1403, 1602, "unit, hero and inventory natives whose owners are not built: map-sign setting, remarks, "
-                 "hero statistics and player groups, position shifts, the shop's word, flags and stock blocks, "
+                 "hero statistics and player groups, position shifts, the shop's word and stock blocks, "
                  "script words and the unit's script record, the hero's inventory natives, delayed placement"},
-    {1752, 1806, "hero natives of the hero screens, skills and alchemy records"},
-    {2270, 2324, "natives added late whose owners are not built (the turn stamp, the order block, the "
-                 "physics character values, the command bar and pad, effect timers, the last mount, the "
-                 "cell mask of the level's dead-body removal, the level's script word)"},
+    {2297, 2324, "natives added late whose owners are not built (the physics character values, the command "
+                 "bar and pad, the last mount, the cell mask of the level's dead-body removal, the level's script "
+                 "word)"},
 };
 
 const char* UnboundReason(int nIndex)
@@ -123,11 +128,13 @@ TEST(GameObjectNatives, EveryStandInOfTheObjectTypesHasItsReason)
     for (const auto& [szReason, strIndexes] : mapListed)
         std::cout << "- " << szReason << ":" << strIndexes << "\n";
     // The natives bound stay bound: positions, class tests, properties, orders, passives, houses, searches,
-    // dead bodies, flight, item records, the quest log and campaign locations.
+    // dead bodies, flight, item records, the quest log, campaign locations, the hand weapon's ammunition,
+    // gates and mounts, rules questions, traps, sight, object-id texts, magic cards and the contact turn.
     for (const int nIndex :
          {1390, 1382, 1365, 1499, 1413, 1565, 1283, 895, 1750, 1608, 953, 935, 2276, 1082, 1028, 1474, 1077, 1034, 1002,
           1003, 1004, 1005, 873, 884, 1024, 1007, 1072, 1049, 1043, 1036, 1030, 900, 905, 1545, 1540, 1592, 1482, 1549,
           1537, 1465, 1473, 1478, 1433, 2275, 2273, 1423, 1512, 1267, 910, 914, 2278, 909, 2287, 927, 1306, 1315, 2272,
-          1517, 1522, 1530, 1590, 1215, 1218, 1227, 1232, 1249, 965, 976, 979, 997, 1000})
+          1517, 1522, 1530, 1590, 1215, 1218, 1227, 1232, 1249, 965, 976, 979, 997, 1000, 1182, 1188, 1160, 1086, 1112,
+          1142, 1165, 1139, 1263, 1305, 1460, 1510, 2270, 2319, 2285, 1171, 1519})
         EXPECT_NE(FindScriptRoutine(table.GetNative(nIndex)->m_strRoutine.c_str()), nullptr) << nIndex;
 }

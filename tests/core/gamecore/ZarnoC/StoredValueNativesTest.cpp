@@ -18,7 +18,7 @@ protected:
     {
         return {1565, 1564, 1560, 1559, 1558, 1557, 1422, 1463, 1598, 1561, 1507, 1506,
                 1504, 1503, 1502, 1501, 1500, 1499, 1498, 1497, 1495, 1493, 1491, 1488,
-                1486, 1475, 1421, 1420, 1415, 1414, 1413, 1409, 1408, 1407, 1562, 1563};
+                1486, 1475, 1421, 1420, 1415, 1414, 1413, 1409, 1408, 1407, 1562, 1563, 2285};
     }
     void SetUp() override
     {
@@ -166,4 +166,18 @@ TEST_F(StoredValueNatives, MagicPointsStayInTheirRange)
     EXPECT_EQ(m_pKnight->GetMagicPoints(), 0);
     Native(1563, {K, INT_MAX});
     EXPECT_EQ(m_pKnight->GetMagicPoints(), m_pKnight->GetMaxMagicPoints());
+}
+
+TEST_F(StoredValueNatives, LiftingTheOrderBlockEndsTheHerosFightingStance)
+{
+    const uint32_t H = W(m_pHero);
+    m_pHero->SetWeaponsDrawnFlag(true);
+    Native(2285, {H, 1});
+    EXPECT_TRUE(m_pHero->GetUnitFlags() & UNIT_RESTRICTED_HERO);
+    EXPECT_TRUE(m_pHero->GetUnitFlags() & UNIT_WEAPONS_DRAWN) << "setting the block leaves the weapons drawn";
+    Native(2285, {H, 0});
+    EXPECT_FALSE(m_pHero->GetUnitFlags() & UNIT_RESTRICTED_HERO);
+    EXPECT_FALSE(m_pHero->GetUnitFlags() & UNIT_WEAPONS_DRAWN);
+    Native(2285, {W(m_pKnight), 1});
+    EXPECT_FALSE(m_pKnight->GetUnitFlags() & UNIT_RESTRICTED_HERO) << "a knight is no hero";
 }

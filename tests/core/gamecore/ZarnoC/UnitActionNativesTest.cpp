@@ -5,6 +5,7 @@
 #include "NativeTestWorld.h"
 #include "gamecore/Gameplay/Movement/UnitMoveActions.h"
 #include "enginecore/Misc/MemAlloc.h"
+#include "gamecore/Session/Session.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,7 +20,7 @@ protected:
         return {1192, 1191, 1190, 1166, 1164, 1163, 2310, 1132, 1129, 1109,
                 1107, 1104, 1101, 1094, 1087, 1177, 1175, 1156, 1193, 1169, 1137, 1128,
                 1148, 1149, 1150, 1151, 1152, 1098, 1170, 1297, 1296, 1295, 1300, 1301, 1302, 1288,
-                1306, 1307, 1308, 1309, 1310, 1311, 1312, 1321, 1315, 2272};
+                1306, 1307, 1308, 1309, 1310, 1311, 1312, 1321, 1315, 2272, 1159, 1305, 2271, 2270};
     }
     void SetUp() override
     {
@@ -222,4 +223,48 @@ TEST_F(UnitActionNatives, AStopEndsTheMoveAtOnce)
     ASSERT_EQ(m_pKnight->GetActionState(), ACTION_STATE_MOVE);
     Native(1315, {nKnight});
     EXPECT_EQ(m_pKnight->GetActionState(), ACTION_STATE_IDLE);
+}
+
+TEST_F(UnitActionNatives, AUnitMovesInAMovementStateOnlyWhileItsControllerMoves)
+{
+    const uint32_t nKnight = W(m_pKnight);
+    EXPECT_EQ(Native(1305, {nKnight}), 0) << "standing";
+    Native(1321, {nKnight, 1000, 3000, 0});
+    ASSERT_EQ(m_pKnight->GetActionState(), ACTION_STATE_MOVE);
+    // The controller finds its way and turns before it follows the way.
+    for (int nTurn = 0; nTurn < 16 && !m_pKnight->GetMoveCtrl()->IsMoving(); ++nTurn)
+        m_pKnight->UpdateTurn();
+    ASSERT_TRUE(m_pKnight->GetMoveCtrl()->IsMoving());
+    EXPECT_EQ(Native(1305, {nKnight}), m_pKnight->GetActionState() == ACTION_STATE_MOVE ? 1 : 0);
+    m_pKnight->SetActionState(ACTION_STATE_GESTURE);
+    EXPECT_EQ(Native(1305, {nKnight}), 0) << "a gesture is no movement state";
+    EXPECT_EQ(Native(1305, {W(Place("Crate", 1500, 1000))}), 0);
+}
+
+TEST_F(UnitActionNatives, TheAimValueIsTheDrawStrengthWhileAiming)
+{
+    const uint32_t K = W(m_pKnight);
+    for (int8_t nState = 0; nState <= 41; ++nState) {
+        m_pKnight->SetActionState(nState);
+        EXPECT_EQ(Native(1159, {K}), m_pKnight->GetActionState19Value()) << int(nState);
+    }
+    m_pKnight->SetActionState(ACTION_STATE_IDLE);
+    EXPECT_EQ(Native(1159, {W(Place("Crate", 1500, 1000))}), 0);
+}
+
+TEST_F(UnitActionNatives, TheContactTurnIsStampedByAFriendlyExchangeAndCountedFrom)
+{
+    const uint32_t K = W(m_pKnight);
+    CUnit* pFriend = Place<CUnit>("Knight", 1500, 1000);
+    m_pKnight->GetPartyNums().AddSorted(3);
+    pFriend->GetPartyNums().AddSorted(3);
+    const int nTurnBefore = GetSession().m_nGameTurn;
+    GetSession().m_nGameTurn = 40;
+    m_pKnight->NoteCombatContact(pFriend);
+    GetSession().m_nGameTurn = 65;
+    EXPECT_EQ(Native(2271, {K}), 40);
+    EXPECT_EQ(Native(2270, {K}), 25);
+    EXPECT_EQ(Native(2271, {W(Place("Crate", 1500, 1500))}), 0);
+    EXPECT_EQ(Native(2270, {0}), 0);
+    GetSession().m_nGameTurn = nTurnBefore;
 }

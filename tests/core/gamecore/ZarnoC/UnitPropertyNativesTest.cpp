@@ -4,10 +4,13 @@
 
 #include "common/ErrorCapture.h"
 #include "gamecore/Gameplay/Dynamic.h"
+#include "gamecore/Gameplay/Units/TargetSearch.h"
 #include "gamecore/ScriptRuntime/ScriptObject.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
 #include "NativeTestWorld.h"
+
+#include <string>
 
 using namespace zctest;
 
@@ -21,7 +24,14 @@ protected:
     {
         return {1390, 1389, 1387, 1386, 1385, 1391, 1384, 1383, 1382, 1381, 1380, 1379, 1378, 1377, 1376,
                 1375, 1374, 2292, 1373, 1372, 1371, 1370, 1369, 1367, 1366, 1365, 1364, 1349, 1341, 1340,
-                1334, 1328, 1327, 1325, 1324, 1323, 1322, 1265, 1264, 2294, 2293, 1358, 1359, 1362, 1330, 1256, 1326, 1405};
+                1334, 1328, 1327, 1325, 1324, 1323, 1322, 1265, 1264, 2294, 2293, 1358, 1359, 1362, 1330, 1256, 1326,
+                1405, 1261, 1263, 1460};
+    }
+    // A unit that sees 800 far, without a view angle record.
+    void AddTemplates(CParFileWriter& writer, int nGroup) const override
+    {
+        AddObjectTemplate(writer, nGroup, "Watcher", CLASS_ID_UNIT, "Knight.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, 10}, {UNIT_WORD_SIGHT_RANGE, 800}});
     }
     void SetUp() override
     {
@@ -203,4 +213,34 @@ TEST_F(UnitPropertyNatives, AFollowerTakesItsHostWithTheFollowSwitchesAndOnlyAFo
     Native(1405, {W(pSpark), 0, 0, 1});
     EXPECT_EQ(pSpark->GetHost(), nullptr);
     EXPECT_TRUE(pSpark->GetFlags() & DYNAMIC_FLAG_KEEP_HEIGHT);
+}
+
+TEST_F(UnitPropertyNatives, AUnitNoticesWithItsOwnSightAndAllRoundWhenAsked)
+{
+    // The watcher looks east: the dummy 500 north lies within its sight range but off its facing; the
+    // crate 1500 east lies beyond its range.
+    CUnit* pWatcher = Place<CUnit>("Watcher", 1000, 1000, 64);
+    const uint32_t V = W(pWatcher);
+    const struct {
+        uint32_t nObject;
+        int32_t bAllRound;
+        int32_t nExpected;
+    } CASES[] = {
+        {W(m_pDummy), 1, 1}, {W(m_pDummy), 0, 0}, {W(Place("Crate", 2500, 1000)), 1, 0}, {0, 1, 0},
+    };
+    for (const auto& c : CASES)
+        EXPECT_EQ(Native(1263, {V, c.nObject, U(c.bAllRound)}), c.nExpected) << c.nObject << " " << c.bAllRound;
+    EXPECT_EQ(Native(1263, {W(m_pCrate), W(m_pDummy), 1}), 0) << "a crate sees nothing";
+    EXPECT_EQ(Native(1261, {V}), 0) << "no view angle record";
+    EXPECT_EQ(Native(1261, {W(m_pCrate)}), 0);
+}
+
+TEST_F(UnitPropertyNatives, AnObjectsIdTextNamesWhatMakesItAgain)
+{
+    const auto Text = [this](uint32_t nObject) {
+        return std::string(reinterpret_cast<const char*>(static_cast<uintptr_t>(U(Native(1460, {nObject})))));
+    };
+    EXPECT_EQ(Text(W(m_pCrate)), "Crate");
+    EXPECT_EQ(Text(W(m_pKnight)).rfind("Knight", 0), 0u) << Text(W(m_pKnight));
+    EXPECT_EQ(Text(0), "");
 }

@@ -23,7 +23,8 @@ protected:
         return {1250, 1248, 1247, 1245, 1243, 1242, 1240, 1237, 1234, 1231, 1228, 1189, 1185, 1162, 1161,
                 1214, 1213, 1212, 1211, 1210, 1206, 1255, 1254, 1251, 1205, 1200, 1199, 1203, 1202, 1201,
                 1198, 1197, 1249, 1246, 1244, 1241, 1239, 1238, 1236, 1235, 1233, 1232, 1230, 1229, 1227,
-                1226, 1225, 1224, 1223, 1222, 1221, 1220, 1219, 1218, 1217, 1216, 1215};
+                1226, 1225, 1224, 1223, 1222, 1221, 1220, 1219, 1218, 1217, 1216, 1215,
+                1182, 1183, 1184, 1186, 1187, 1188, 1160, 2319, 2318};
     }
     // A unit whose template sets flag bits 0, 21 and 22 (words 31 and 32); a bow that shoots arrows (a
     // missile template long enough to hand out its block) and a stave that shoots nothing; a magic club
@@ -38,6 +39,15 @@ protected:
                           {{PARAMS_WORD_WEAPON_MISSILE, static_cast<int32_t>(nArrow)}});
         AddObjectTemplate(writer, nGroup, "Stave", CLASS_ID_WEAPON, "Stave.vdf", {});
         AddObjectTemplate(writer, nGroup, "Club", CLASS_ID_MAGIC_CLUB, "Club.vdf", {});
+        // A cleaver whose hits land at once (its missile's launch mode, word 28, is 0) with the rules
+        // words 55 (bit 0x2), 57 and the reach 58; a war bow whose shafts fly (launch mode 1).
+        const uint32_t nCut = AddObjectTemplate(writer, nGroup, "Cut", CLASS_ID_MISSILE, "Arrow.vdf", {{43, 1}});
+        AddObjectTemplate(writer, nGroup, "Cleaver", CLASS_ID_WEAPON, "Axe.vdf",
+                          {{PARAMS_WORD_WEAPON_MISSILE, static_cast<int32_t>(nCut)}, {55, 0x2}, {57, 7}, {58, 95}});
+        const uint32_t nShaft =
+            AddObjectTemplate(writer, nGroup, "Shaft", CLASS_ID_MISSILE, "Arrow.vdf", {{28, 1}, {43, 1}});
+        AddObjectTemplate(writer, nGroup, "Warbow", CLASS_ID_WEAPON, "Bow.vdf",
+                          {{PARAMS_WORD_WEAPON_MISSILE, static_cast<int32_t>(nShaft)}, {57, 3}});
         AddObjectTemplate(writer, nGroup, "Card", CLASS_ID_MAGIC_CARD, "Card.vdf", {});
     }
     void SetUp() override
@@ -347,4 +357,58 @@ TEST_F(UnitQueryNatives, EffectTimersAreTheParalysisAndTheSleep)
     EXPECT_EQ(Native(1201, {K}), 0);
     EXPECT_EQ(m_pKnight->GetEffects().size(), 1u) << "only the first paralysis effect ends";
     EXPECT_EQ(Native(1200, {0}), 0);
+}
+
+TEST_F(UnitQueryNatives, TheHandWeaponsAmmunitionDecidesHowItStrikes)
+{
+    // 1182 and 1183 read words 57 and 58 of the hand weapon; 1184 bit 0x2 of word 55 of hand 0's weapon;
+    // 1186 ammunition, 1188 ammunition that strikes at once, 1187 none or ammunition that flies; 1160
+    // ammunition with the weapons drawn.
+    const int NATIVES[] = {1182, 1183, 1184, 1186, 1187, 1188, 1160};
+    const struct {
+        const char* szWeapon;
+        uint8_t nHand;
+        bool bDrawn;
+        int32_t anExpected[7];
+    } CASES[] = {
+        {nullptr, 0, true, {0, 0, 0, 0, 0, 0, 0}},
+        {"Cleaver", 0, false, {7, 95, 1, 1, 0, 1, 0}},
+        {"Cleaver", 0, true, {7, 95, 1, 1, 0, 1, 1}},
+        {"Cleaver", 1, true, {7, 95, 0, 1, 0, 1, 1}},
+        {"Warbow", 0, true, {3, 0, 0, 1, 1, 0, 1}},
+        {"Stave", 1, true, {0, 0, 0, 0, 1, 0, 0}},
+    };
+    for (const auto& c : CASES) {
+        CUnit* pUnit = Place<CUnit>("Knight", 2000, 2000);
+        if (c.szWeapon)
+            Carry<CWeapon>(c.szWeapon, c.nHand, pUnit);
+        pUnit->SetWeaponsDrawnFlag(c.bDrawn);
+        for (size_t i = 0; i < std::size(NATIVES); ++i) {
+            EXPECT_EQ(Native(NATIVES[i], {W(pUnit)}), c.anExpected[i])
+                << "native " << NATIVES[i] << " with " << (c.szWeapon ? c.szWeapon : "no weapon") << " in hand "
+                << int(c.nHand) << (c.bDrawn ? ", drawn" : "");
+        }
+    }
+    for (const int nNative : NATIVES)
+        EXPECT_EQ(Native(nNative, {W(Place("Crate", 1500, 1000))}), 0) << "a crate is no unit: " << nNative;
+}
+
+TEST_F(UnitQueryNatives, EffectTimersTakeTheirFlagAsTheScriptAsks)
+{
+    const uint32_t K = W(m_pKnight);
+    const struct {
+        int nNative;
+        int32_t nTurns, bFlag;
+        uint32_t nBit;
+    } CASES[] = {
+        {2319, 5, 0, UNIT_PARALYSED}, {2319, 5, 1, UNIT_PARALYSED}, {2319, 0, 1, UNIT_PARALYSED},
+        {2318, 7, 0, UNIT_ASLEEP},    {2318, 0, 1, UNIT_ASLEEP},    {2318, 0, 0, UNIT_ASLEEP},
+    };
+    for (const auto& c : CASES) {
+        Native(c.nNative, {K, U(c.nTurns), U(c.bFlag)});
+        const int32_t nTurns = c.nNative == 2319 ? m_pKnight->GetParalysisTurns() : m_pKnight->GetSleepTurns();
+        EXPECT_EQ(nTurns, c.nTurns) << c.nNative;
+        EXPECT_EQ((m_pKnight->GetUnitFlags() & c.nBit) != 0, c.bFlag != 0) << c.nNative << " " << c.nTurns;
+    }
+    Native(2319, {0, 5, 1});
 }

@@ -12,7 +12,7 @@ class UnitNatives : public CNativeTestWorld {
 protected:
     std::vector<int> Natives() const override
     {
-        return {918, 1474, 1513, 1512, 1424, 1423, 1268, 1267, 2322, 1118, 1121};
+        return {918, 1474, 1513, 1512, 1424, 1423, 1268, 1267, 2322, 1118, 1121, 1510};
     }
     void SetUp() override
     {
@@ -117,4 +117,19 @@ TEST_F(UnitNatives, AUnitKeepsItsScriptValuesInTheirWidths)
     pUnit->SetFlags(pUnit->GetFlags() | 0x800);
     EXPECT_EQ(Native(1121, {nUnit}), 1);
     EXPECT_EQ(Native(1118, {nUnit}), 0);
+}
+
+TEST_F(UnitNatives, ANamedCardGoesIntoItsSlotOrTheFirstWithRoom)
+{
+    CUnit* pUnit = Place<CUnit>("Knight", 1000, 1000);
+    ASSERT_NE(pUnit, nullptr);
+    const uint32_t nCard = GetUpdateIdByName("SparkBolt");
+    Native(1510, {W(pUnit), m_texts("SparkBolt"), 1, 3, 4, 5});
+    ASSERT_EQ(pUnit->GetMagicSlots().size(), 3u);
+    EXPECT_EQ(pUnit->GetMagicSlotCard(1), nCard);
+    EXPECT_EQ(pUnit->GetMagicSlotCard(0), 0u);
+    Native(1510, {W(pUnit), m_texts("SparkBolt"), 9, 0, 0, 0});
+    EXPECT_EQ(pUnit->GetMagicSlotCard(0), nCard) << "slot 9 is none: the first slot with room";
+    Native(1510, {W(pUnit), m_texts("Crate"), 2, 0, 0, 0});
+    EXPECT_EQ(pUnit->GetMagicSlotCard(2), 0u) << "a crate is no card";
 }
