@@ -139,6 +139,8 @@ std::vector<SConsoleDecl> DescribeEngineVariables(SEngineVariables& v)
                    "distance water reflects objects to"),
         ConsoleVar("Engine.WaterReflectionDistance2", v.WaterReflectionDistance2, 300.0f,
                    "distance water reflects terrain to"),
+        ConsoleVar("Engine.NearFade", v.NearFade, 0.0f,
+                   "distance from the camera over which models fade out (0: none)"),
         ConsoleVar("Engine.Particles", v.ParticlesEnabled, 1, "particle effects step"),
         ConsoleVar("Engine.ParticleDrawAll", v.ParticleDrawAll, 1, "particles are drawn"),
         ConsoleVar("Engine.ParticleDrawMeshes", v.ParticleDrawMeshes, 1, "mesh particles are drawn"),

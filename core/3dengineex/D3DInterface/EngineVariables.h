@@ -114,6 +114,9 @@ struct SEngineVariables {
     float ReflectionRange;
     float WaterReflectionDistance1;
     float WaterReflectionDistance2;
+    // Engine units from the camera over which models fade out toward it (0: none). The follow camera sets
+    // it to its distance from the hero, so whatever stands between the two does not hide the hero.
+    float NearFade;
 };
 
 // The one record; valid from its first use with its defaults.

@@ -60,7 +60,8 @@ const char* const s_arrParameterNames[] = {
     "IN_WorldMatrixINST", "IN_INST_Color0", "IN_TextureSlots_0", "IN_TextureSlots_1", "IN_TextureSlots_2",
     "IN_TextureSlots_3", "IN_HWSkinMatrixArray", "IN_ShadowMatrix", "IN_ShadowLightMatrix",
     "IN_ShadowTrapezoidalMatrix", "IN_ShadowTexture", "IN_ShadowVector", "IN_ShadowmapSize", "IN_WindMatrix",
-    "IN_WindAngle", "IN_ProjectedShadowMap", "IN_HumanLMTexture", "IN_DLight_PositionINST", "IN_DLight_DirectionINST",
+    "IN_WindAngle", "IN_ProjectedShadowMap", "IN_HumanLMTexture", "IN_NearFade", "IN_DLight_PositionINST",
+    "IN_DLight_DirectionINST",
     "IN_DLight_ColorINST", "IN_DLight_AngleINST", "IN_DLight_Position0", "IN_DLight_Direction0", "IN_DLight_Color0", "IN_DLight_Angle0",
     "IN_DLight_Position1", "IN_DLight_Direction1", "IN_DLight_Color1", "IN_DLight_Angle1", "IN_DLight_Position2",
     "IN_DLight_Direction2", "IN_DLight_Color2", "IN_DLight_Angle2",
@@ -849,6 +850,10 @@ void c_MATERIAL_SHADER::ApplySceneParameters()
     if (m_arrParameters[PARAM_PROJECTED_SHADOW_MAP])
         EffectSetTexture(GetEffect(), m_arrParameters[PARAM_PROJECTED_SHADOW_MAP],
                          ReadsStencilMask(pRenderer) ? pRenderer->GetShadowMaskTexture() : nullptr);
+    // Only the frame camera fades what stands before it: a mirrored or preview camera sees other things.
+    const bool bFrameCamera = !pRenderer->IsReflectionPass() && !pRenderer->m_bModelPreview;
+    const c_VECTOR vNearFade{bFrameCamera ? std::max(0.0f, EngineVars().NearFade) : 0.0f, 0, 0, 0};
+    SetVector(PARAM_NEAR_FADE, &vNearFade.x, 4);
 }
 
 void c_MATERIAL_SHADER::ApplyWind()

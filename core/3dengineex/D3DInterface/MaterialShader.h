@@ -97,6 +97,8 @@ private:
         PARAM_TEXTURE0, PARAM_TEXTURE1, PARAM_TEXTURE2, PARAM_TEXTURE3, PARAM_HW_SKIN, PARAM_SHADOW_MATRIX,
         PARAM_SHADOW_LIGHT_MATRIX, PARAM_SHADOW_TRAPEZOID, PARAM_SHADOW_TEXTURE, PARAM_SHADOW_VECTOR,
         PARAM_SHADOWMAP_SIZE, PARAM_WIND_MATRIX, PARAM_WIND_ANGLE, PARAM_PROJECTED_SHADOW_MAP, PARAM_HUMAN_LM,
+        // The near fade: the distance from the camera over which the material's models fade out.
+        PARAM_NEAR_FADE,
         // Per instance batch: the batch's light list as arrays (position, direction, colour, angle).
         PARAM_DLIGHT_INST,
         // Per light slot: position, direction, colour and angle of slot 0, then slot 1, then slot 2.

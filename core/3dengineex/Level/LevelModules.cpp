@@ -69,6 +69,12 @@ public:
         if (pEffectEntity->GetEffect())
             RenderParticlesEmiter(*pEffectEntity->GetDefinition(), *pEffectEntity->GetEffect(), 0);
     }
+    void RenderParticleEffect(const CParticlesEmiter& effect) override
+    {
+        MapParticlesToFrameCamera();
+        if (effect.GetMesh())
+            RenderParticlesEmiter(*effect.GetMesh(), effect, 0);
+    }
     bool DistortionParticlesPresent() override { return AreDistortionParticlesActive(); }
     void DrawTerrainMappedParticles() override { GetParticlesRenderer().DrawTerrainMappedBuffers(); }
     void DrawParticleTriangleBuffers() override { GetParticlesRenderer().DrawTriangleBuffers(); }

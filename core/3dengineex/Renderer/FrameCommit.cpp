@@ -214,6 +214,7 @@ void c_RENDERER::UpdateEntities()
     if (!EngineVars().EntityListsKeep) {
         m_arrEntities.clear();
         m_arrEffectEntities.clear();
+        m_arrParticleEffects.clear();
     }
     for (c_ENTITY* pEntity : m_arrEntities)
         pEntity->Update(0);
@@ -495,6 +496,8 @@ void c_RENDERER::DrawOverlaysAndEffects()
             break;
         }
     }
+    for (const CParticlesEmiter* pEffect : m_arrParticleEffects)
+        passes.RenderParticleEffect(*pEffect);
     DrawFontTexts();
     passes.DrawTerrainMappedParticles();
     if (!bMap) {

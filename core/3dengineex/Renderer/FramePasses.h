@@ -17,6 +17,7 @@
 class c_ENTITY;
 class c_ENTITY_CAMERA;
 class c_ENTITY_LIGHT;
+class CParticlesEmiter;
 class c_LEVEL_TERRAIN;
 class c_D3DTEXTURE;
 struct SGfxViewport;
@@ -84,6 +85,7 @@ public:
     virtual void UpdateWeaponTrails();
     virtual void DrawWeaponTrails();
     virtual void RenderParticleEmitter(c_ENTITY*) {}
+    virtual void RenderParticleEffect(const CParticlesEmiter&) {}
     virtual void DrawTerrainMappedParticles() {}
     virtual void DrawParticleTriangleBuffers() {}
     virtual void ResetParticleBuffers() {}

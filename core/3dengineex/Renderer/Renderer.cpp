@@ -288,6 +288,7 @@ void c_RENDERER::PrepareFrame(const SGfxViewport* pViewport, int nMode, int bCle
     ClearTrees();
     ClearHLights();
     m_arrEffectEntities.clear();
+    m_arrParticleEffects.clear();
     m_arrTerrainNodes.clear();
     m_arrVisibleTerrainNodes.clear();
     m_fLowestVisibleTerrainHeight = 1e8f;
@@ -367,6 +368,13 @@ void c_RENDERER::AddEffectEntity(c_ENTITY* pEntity)
         return;
     }
     m_arrEffectEntities.push_back(pEntity);
+}
+
+void c_RENDERER::AddParticleEffect(const CParticlesEmiter* pEffect)
+{
+    if (!pEffect || !CheckFrameBuilding())
+        return;
+    m_arrParticleEffects.push_back(pEffect);
 }
 
 void c_RENDERER::AddTerrainNode(STerrainNode* pNode)

@@ -30,6 +30,7 @@ class c_LEVEL_TERRAIN;
 class CGfxBuffer;
 class CGfxSurface;
 class CGfxTexture;
+class CParticlesEmiter;
 struct SQueueEntry;
 struct STerrainNode;
 
@@ -94,6 +95,9 @@ public:
     void SetFrameCamera(c_ENTITY_CAMERA* pCamera);
     void AddLight(c_ENTITY_LIGHT* pLight);
     void AddEffectEntity(c_ENTITY* pEntity);
+    // A running particle effect without an entity of its own (a marker over an object), placed by its own
+    // position and angles; the effect pass draws it after the effect entities.
+    void AddParticleEffect(const CParticlesEmiter* pEffect);
     // Worker thread, during the commit.
     void AddTerrainNode(STerrainNode* pNode);
     void AddWaterSurface(CTerrainSubPatch* pSurface);
@@ -220,6 +224,7 @@ public:
     const std::vector<c_LEVEL_TERRAIN*>& GetTerrains() const { return m_arrTerrains; }
     const std::vector<c_ENTITY_LIGHT*>& GetLights() const { return m_arrLights; }
     const std::vector<c_ENTITY*>& GetEffectEntities() const { return m_arrEffectEntities; }
+    const std::vector<const CParticlesEmiter*>& GetParticleEffects() const { return m_arrParticleEffects; }
     const std::vector<STerrainNode*>& GetTerrainNodes() const { return m_arrTerrainNodes; }
     const std::vector<STerrainNode*>& GetVisibleTerrainNodes() const { return m_arrVisibleTerrainNodes; }
     const SWaterGroup& GetWaterGroup(int i) const { return m_arrWaterGroups[i]; }
@@ -328,6 +333,7 @@ private:
     std::vector<c_LEVEL_TERRAIN*> m_arrTerrains;
     std::vector<c_ENTITY_LIGHT*> m_arrLights;
     std::vector<c_ENTITY*> m_arrEffectEntities;
+    std::vector<const CParticlesEmiter*> m_arrParticleEffects;
     std::vector<STerrainNode*> m_arrTerrainNodes;
     std::vector<STerrainNode*> m_arrVisibleTerrainNodes;
     std::vector<c_ENTITY*> m_arrDrawnModels;

@@ -3,6 +3,8 @@
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/MeshManager/MeshManager.h"
+#include "3dengineex/ParticleEx/EntityParticleEx.h"
+#include "3dengineex/ParticleEx/ParticleLights.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/App/HoverPick.h"
@@ -16,9 +18,11 @@
 #include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/ObjectsList.h"
 #include "gamecore/Gameplay/Passive.h"
+#include "gamecore/Gameplay/Units/TargetSearch.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/ConversationPlayer.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Graph/GameMeshParams.h"
@@ -52,6 +56,9 @@ constexpr int PRELOAD_WAIT_MS = 500;
 constexpr int PRELOAD_WAIT_STEPS = 120;
 // Flag of a house's class parameters: a viewer inside it counts as indoors for the renderer.
 constexpr uint32_t HOUSE_PARAMS_INSIDE = 0x10000;
+// Action states in which a hidden unit still shows itself.
+constexpr int8_t ACTION_STATE_SHOWS_HIDDEN_A = 25;
+constexpr int8_t ACTION_STATE_SHOWS_HIDDEN_B = 26;
 
 struct SCandidate {
     CStoreable* pObject;
@@ -349,6 +356,30 @@ bool GetViewSquares(int& x0, int& y0, int& x1, int& y1)
     return true;
 }
 
+// A local hero that is not drawn (first-person view, a short camera arm, the conversation's shot) still
+// lights the scene with what it carries: its figure is kept built, and the running effects among its
+// parts offer their lights when their boxes are in view.
+void KeepHiddenHeroLighting(CStoreable* pHero)
+{
+    SCharacterMesh* pMesh = GetDrawnCharacterMesh(pHero);
+    if (!pMesh)
+        return;
+    if (NeedsEntity(pHero))
+        pMesh->BuildNow();
+    const c_RENDERER* pRenderer = GetRenderer();
+    if (!pRenderer)
+        return;
+    for (SCharacterMesh::SPart& part : pMesh->parts) {
+        c_ENTITY* pEntity = part.GetEntity();
+        if (!pEntity || pEntity->GetType() != ENTITY_PARTICLES || !pEntity->HasParticleEmitter())
+            continue;
+        auto& effect = static_cast<c_ENTITY_PARTICLEEX&>(*pEntity);
+        effect.UpdateWorldMatrix(0);
+        if (pRenderer->IsBoxVisible(effect.m_box))
+            AddParticlesEmiterLights(effect.GetEffect());
+    }
+}
+
 // ---- the hero copy ----
 
 // A second figure of the local hero, built from its creation record and appearance values the way the
@@ -406,6 +437,19 @@ SCharacterMesh* GetDrawnCharacterMesh(CStoreable* pObject)
     if (IsClassIdOf(pObject->GetClassId(), CLASS_ID_EQUIPMENT_ARTEFACT))
         return &static_cast<CEquipmentArtefact*>(pObject)->GetCharacterMesh();
     return nullptr;
+}
+
+bool IsHiddenFromLocalHero(CStoreable* pObject, CStoreable* pLocalHero)
+{
+    if (!pLocalHero || pObject == pLocalHero || !IsClassIdOf(pObject->GetClassId(), CLASS_ID_UNIT) ||
+        !IsClassIdOf(pLocalHero->GetClassId(), CLASS_ID_UNIT))
+        return false;
+    const auto& unit = static_cast<const CUnit&>(*pObject);
+    if (!unit.IsSlot8WeaponDrawn() || !static_cast<const CUnit&>(*pLocalHero).IsFriend(pObject) ||
+        CheckTargetInReach(GetUnitSight(*pLocalHero), *pObject))
+        return false;
+    const int8_t nState = unit.GetActionState();
+    return nState != ACTION_STATE_SHOWS_HIDDEN_A && nState != ACTION_STATE_SHOWS_HIDDEN_B;
 }
 
 SEntityStreamingState& GetEntityStreamingState()
@@ -551,6 +595,7 @@ int AddVisibleObjects()
     const int N = int(v.NearUnitDistance * ENGINE_TO_WORLD);
     const int H = GetSession().m_bNetworkGame ? int(v.OtherHeroRange * ENGINE_TO_WORLD) : INT_MAX;
     CStoreable* pLocalHero = LocalHero();
+    bool bHeroDrawn = true;
     int nCharacters = 0;
     s_arrNear.clear();
     s_arrHeroes.clear();
@@ -575,8 +620,12 @@ int AddVisibleObjects()
                             !IsOtherPlayersHero(pObject))
                             s_arrNear.push_back({pObject, CREATE_ONLY});
                         if (pObject == pLocalHero && IsLocalHeroHidden())
-                            bVisible = false;
-                        if (!bVisible)
+                            bVisible = bHeroDrawn = false;
+                        if (!IsShownInConversation(pObject)) {
+                            bHeroDrawn = bHeroDrawn && pObject != pLocalHero;
+                            return;
+                        }
+                        if (!bVisible || IsHiddenFromLocalHero(pObject, pLocalHero))
                             return;
                         if (IsOtherPlayersHero(pObject)) {
                             const int d = CWorld::GetDistance(pLevel, pObject->GetPosition(), E, GetCurrentLevel());
@@ -612,6 +661,8 @@ int AddVisibleObjects()
     s_arrNear.clear();
     s_arrHeroes.clear();
     DrawHeroCopy();
+    if (!bHeroDrawn)
+        KeepHiddenHeroLighting(pLocalHero);
     return nCharacters;
 }
 
@@ -629,7 +680,8 @@ void PreloadVisibleObjects(int bWait)
         for (int y = rect.y0; y <= rect.y1; ++y) {
             for (int x = rect.x0; x <= rect.x1; ++x) {
                 VisitCell(pLevel, x, y, once, [&](CStoreable* pObject) {
-                    const bool bHidden = pObject == pLocalHero && IsLocalHeroHidden();
+                    const bool bHidden =
+                        (pObject == pLocalHero && IsLocalHeroHidden()) || !IsShownInConversation(pObject);
                     if (bHidden || !IsVisibleFrom(pObject, pPlace) || !NeedsEntity(pObject))
                         return;
                     const int nSize = ObjectSize(pObject);

@@ -40,6 +40,10 @@ SCharacterMesh* GetDrawnCharacterMesh(CStoreable* pObject);
 // ridden or steered mount follows its controller between turns).
 void GetCharacterPlacement(const CStoreable& object, c_VECTOR& position, float (&afAngles)[3]);
 
+// A unit that goes hidden (its slot-8 weapon drawn) of the local hero's own party is not drawn while the
+// hero's sight does not reach it, unless its action state shows it (25, 26).
+bool IsHiddenFromLocalHero(CStoreable* pObject, CStoreable* pLocalHero);
+
 SEntityStreamingState& GetEntityStreamingState();
 // Back to the start values: the first prefetch after four intervals, the first release after two, no
 // out-of-sight entities for two prefetch intervals.

@@ -50,15 +50,17 @@ void AddMarkerCandidate(CStoreable* pObject)
     const bool bCandidate = GetSession().m_nGameKind == GAME_KIND_STILL
                                 ? pObject->HasFlag(OBJECT_FLAG_LINKED)
                                 : IsClassIdOf(nClass, CLASS_ID_UNIT_BASE) || IsClassIdOf(nClass, CLASS_ID_PASSIVE);
-    if (bCandidate)
-        s_arrCandidates.push_back(pObject);
+    if (!bCandidate)
+        return;
+    s_arrCandidates.push_back(pObject);
+    ChooseUnitMarkers(*pObject, false);
 }
 
 void WorldMarkersStep()
 {
     if (!GetSession().m_bMenuScene) {
         PickHoveredObject();
-        DrawWorldMarkers();
+        DrawWorldMarkers(s_arrCandidates);
     }
     s_arrCandidates.clear();
 }

@@ -38,8 +38,8 @@ bool IsNoticeHeldBack()
 {
     const CGameCamera* pCamera = GetGameCamera();
     const SInterfaceSwitches& switches = InterfaceSwitches();
-    return IsCutsceneTrackRunning() || (pCamera && pCamera->m_bTrackPlaying) || !switches.m_bWorldInput ||
-           !switches.m_bHud || IsConversationRunning() || IsPointerOnInterface();
+    return switches.m_bWorldHidden || IsCutsceneTrackRunning() || (pCamera && pCamera->m_bTrackPlaying) ||
+           !switches.m_bWorldInput || !switches.m_bHud || IsConversationRunning() || IsPointerOnInterface();
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "gamecore/App/WorldMarkers.h"
 
 #include "3dengineex/Renderer/DrawMatrix.h"
+#include "gamecore/App/EntityStreaming.h"
 #include "gamecore/App/LocalHero.h"
+#include "gamecore/Gameplay/Character/UnitRagDoll.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Movement/UnitMove.h"
@@ -12,6 +14,8 @@
 #include "gamecore/Graph/MarkerEffects.h"
 #include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Session/InterfaceSwitches.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -46,44 +50,69 @@ bool PoseHeadHeight(CHero& hero, int& nHead)
     return true;
 }
 
-// Where a mark over the local hero sits (world units): over the unit it rides when it rides, raised by
-// its pose's head and then to the centre locator or the top of its box.
-void LocalHeroMarkerPoint(CHero& hero, int32_t (&p)[3])
+// Where a marker over an object sits (world units): the local hero's from its view position (over the
+// unit it rides), a hero's raised by its pose's head; a fallen unit's at its hips; otherwise at its centre
+// locator, or raised to the top of its box (bAtTop) or to half of it, no higher than the local hero's top.
+void ObjectMarkerPoint(CStoreable& object, bool bAtTop, int32_t (&p)[3])
 {
-    const CSPoint3D& at = hero.GetMount() ? hero.GetMount()->GetPosition() : hero.GetPosition();
+    CHero* pLocalHero = GetLocalHero();
+    const bool bRidingLocalHero = &object == pLocalHero && pLocalHero->GetMount();
+    const CSPoint3D& at = bRidingLocalHero ? pLocalHero->GetMount()->GetPosition() : object.GetPosition();
     p[0] = at.x;
     p[1] = at.y;
     p[2] = at.z;
     int nHead = 0;
-    if (PoseHeadHeight(hero, nHead))
-        p[2] += nHead - hero.GetHeadHeightFrame0();
-    const CGameMeshParams* pParams = hero.GetEntityHolder().GetMeshParams();
+    if (IsClassIdOf(object.GetClassId(), CLASS_ID_HERO) && PoseHeadHeight(static_cast<CHero&>(object), nHead))
+        p[2] += nHead - static_cast<CHero&>(object).GetHeadHeightFrame0();
+    if (IsClassIdOf(object.GetClassId(), CLASS_ID_UNIT_BASE) && !object.HasFlag(OBJECT_FLAG_ALIVE)) {
+        if (SCharacterMesh* pMesh = GetDrawnCharacterMesh(&object))
+            GetHipsPosition(*pMesh, p);
+        return;
+    }
+    const CGameMeshParams* pParams = object.GetEntityHolder().GetMeshParams();
     if (!pParams)
         return;
     int32_t centre[3] = {};
-    if (GetSlotPosition(*pParams, LOCATOR_CENTER, hero.GetDirection()[0], centre)) {
+    if (GetSlotPosition(*pParams, LOCATOR_CENTER, object.GetDirection()[0], centre)) {
         for (int i = 0; i < 3; ++i)
             p[i] += centre[i];
-    } else {
-        p[2] += pParams->unionBox.top;
+        return;
     }
+    int32_t nRaise = bAtTop ? pParams->unionBox.top : pParams->unionBox.top / 2;
+    const CGameMeshParams* pHeroParams = pLocalHero ? pLocalHero->GetEntityHolder().GetMeshParams() : nullptr;
+    if (!bAtTop && pHeroParams)
+        nRaise = std::min<int32_t>(nRaise, pHeroParams->unionBox.top);
+    p[2] += nRaise;
 }
 
-// The mark over the local hero while the level-up countdown runs.
-void DrawLevelUpMarker(CHero& hero)
+// Draws marker nNumber over the object with the object's own copy, in the pass its effect belongs to:
+// screen effects over the finished picture, world effects among the frame's effects.
+void DrawObjectMarker(int nNumber, CStoreable& object, bool bScreenSpace, bool bAtTop)
 {
-    if (!PresentationVars().LevelUpMarker || GetPresentationState().m_nLevelUpTicks <= 0)
+    const int nCopy = MarkerCopyFor(&object);
+    if (!EnsureMarkerEffect(nNumber) || !GetMarkerCopy(nNumber, nCopy) || IsScreenMarker(nNumber) != bScreenSpace)
         return;
-    if (!EnsureMarkerEffect(MARKER_LEVEL_UP) || !IsScreenMarker(MARKER_LEVEL_UP))
+    KeepMarkerAlive(nNumber, nCopy);
+    if (!object.HasFlag(OBJECT_FLAG_LINKED))
         return;
     int32_t p[3];
-    LocalHeroMarkerPoint(hero, p);
+    ObjectMarkerPoint(object, bAtTop, p);
+    if (!bScreenSpace) {
+        DrawWorldMarker(nNumber, nCopy, p, object.GetDirection());
+        return;
+    }
     SWorldTextPlace place;
     PushDrawMatrix();
     const bool bOnScreen = PlaceWorldText(p[0], p[1], p[2], 0, 0, 0, 0, place);
     PopDrawMatrix();
     if (bOnScreen)
-        DrawScreenMarker(MARKER_LEVEL_UP, MarkerCopyFor(&hero), int(place.x), int(place.y));
+        DrawScreenMarker(nNumber, nCopy, int(place.x), int(place.y));
+}
+
+// A unit's team index (0..7), or -1: only the heroes of team games carry one.
+int TeamIndexOf(const CStoreable& object)
+{
+    return IsClassIdOf(object.GetClassId(), CLASS_ID_HERO) ? static_cast<const CHero&>(object).m_nTeam : -1;
 }
 
 } // namespace
@@ -96,13 +125,35 @@ int ChooseCrosshairMarker(int nActionState, int& bSpell)
     return bSpell ? MARKER_SPELL_CROSSHAIR : -1;
 }
 
-void DrawWorldMarkers()
+void ChooseUnitMarkers(CStoreable& object, bool bScreenSpace)
 {
     if (!InterfaceSwitches().m_bMarkers)
         return;
-    if (CHero* pHero = GetLocalHero(); pHero && pHero->HasFlag(OBJECT_FLAG_ALIVE)) {
-        DrawLevelUpMarker(*pHero);
-        DrawCrosshair(*pHero);
+    const bool bLivingUnit = IsClassIdOf(object.GetClassId(), CLASS_ID_UNIT_BASE) && object.HasFlag(OBJECT_FLAG_ALIVE);
+    const int nTeam = bLivingUnit ? TeamIndexOf(object) : -1;
+    if (nTeam >= 0 && nTeam < MARKER_TEAM_COUNT) {
+        DrawObjectMarker(MARKER_TEAM_FIRST + nTeam, object, bScreenSpace, false);
+        return;
+    }
+    const CHero* pHero = GetLocalHero();
+    if (&object == pHero && bLivingUnit && PresentationVars().LevelUpMarker &&
+        GetPresentationState().m_nLevelUpTicks > 0)
+        DrawObjectMarker(MARKER_LEVEL_UP, object, bScreenSpace, true);
+}
+
+void DrawWorldMarkers(const std::vector<CStoreable*>& arrCandidates)
+{
+    if (!InterfaceSwitches().m_bMarkers)
+        return;
+    CHero* pHero = GetLocalHero();
+    for (CStoreable* pCandidate : arrCandidates) {
+        if (pCandidate != pHero && pCandidate->HasFlag(OBJECT_FLAG_LINKED))
+            ChooseUnitMarkers(*pCandidate, true);
+    }
+    if (pHero) {
+        ChooseUnitMarkers(*pHero, true);
+        if (pHero->HasFlag(OBJECT_FLAG_ALIVE))
+            DrawCrosshair(*pHero);
     }
     DrawHurtEffect();
 }

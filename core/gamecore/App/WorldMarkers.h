@@ -1,13 +1,26 @@
 #pragma once
-// The markers drawn over the committed picture of a world frame: the mark over the local hero for a while
-// after it rose a level (while it has points to spend), the crosshair of its aimed weapon or spell, and the
-// flash over the screen while it is hurt. Main thread only.
+// The markers of a world frame's objects: a team mark over every unit of a team, the mark over the local
+// hero for a while after it rose a level (while it has points to spend), the crosshair of its aimed weapon
+// or spell, and the flash over the screen while it is hurt. A marker whose effect is a world effect joins
+// the frame's effects while the objects are added; a screen effect is drawn over the committed picture.
+// Main thread only.
+#include <vector>
+
+class CStoreable;
 
 // The hero's action states of aiming a shot and of aiming a spell.
 constexpr int HERO_STATE_AIMING = 19;
 constexpr int HERO_STATE_AIMING_ALT = 40;
 
-// Nothing while the interface's marker switch is off.
-void DrawWorldMarkers();
+// Team marks: marker 28 + the team index (0..7).
+constexpr int MARKER_TEAM_FIRST = 28;
+constexpr int MARKER_TEAM_COUNT = 8;
+
+// The object's marker by the first rule that applies, in the world pass (bScreenSpace false) or the screen
+// pass; nothing while the interface's marker switch is off.
+void ChooseUnitMarkers(CStoreable& object, bool bScreenSpace);
+// The screen pass over the frame's marker candidates (the local hero last), then the crosshair and the
+// hurt flash; nothing while the interface's marker switch is off.
+void DrawWorldMarkers(const std::vector<CStoreable*>& arrCandidates);
 // The crosshair marker the local hero's action state asks for (-1: none), and whether it is the spell's.
 int ChooseCrosshairMarker(int nActionState, int& bSpell);

@@ -10,6 +10,7 @@
 #include "gamecore/Session/PresentationHost.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -21,6 +22,8 @@ constexpr int FADE_END_TICK = 36;
 constexpr int FADE_TICKS = 19;
 constexpr int TICKS_PER_SECOND = 30;
 constexpr uint32_t AUTO_ADVANCE_MS = 1000;
+// World units by which another participant must stand nearer to the camera than the speaker to be hidden.
+constexpr double CONVERSATION_SHOT_MARGIN = 32.0;
 
 struct SConversationState {
     CTranslator::CDialogLines arrLines;
@@ -269,6 +272,30 @@ bool IsConversationChoosing()
 CStoreable* GetConversationSpeaker()
 {
     return ConversationState().pSpeaker;
+}
+
+bool IsShownInConversation(CStoreable* pObject)
+{
+    const SConversationState& s = ConversationState();
+    IPresentationHost* pHost = GetPresentationHost();
+    const CGameCamera* pCamera = GetGameCamera();
+    if (!pObject || !pHost || !pCamera || !s.pSpeaker || !IsConversationRunning() || !IsConversationTrackPlaying() ||
+        pObject == s.pSpeaker || pObject == s.pCameraSubject)
+        return true;
+    const auto& aParticipants = s.aParticipants;
+    if (std::none_of(std::begin(aParticipants), std::end(aParticipants),
+                     [pObject](const SConversationParticipant& p) { return p.m_pUnit == pObject; }))
+        return true;
+    SSpeakerPose object, speaker;
+    if (!pHost->GetSpeakerPose(pObject, object) || !pHost->GetSpeakerPose(s.pSpeaker, speaker))
+        return true;
+    // Over the ground: the camera's frame is world units / 256 across, its heights are counted otherwise.
+    const auto DistanceFromEye = [pCamera](const SSpeakerPose& pose) {
+        const double dx = double(pose.m_arrPosition[0]) - double(pCamera->m_vEye[0]) * 256.0;
+        const double dy = double(pose.m_arrPosition[1]) - double(pCamera->m_vEye[1]) * 256.0;
+        return std::sqrt(dx * dx + dy * dy);
+    };
+    return DistanceFromEye(object) >= DistanceFromEye(speaker) - CONVERSATION_SHOT_MARGIN;
 }
 
 uint32_t GetConversationEndEvents()

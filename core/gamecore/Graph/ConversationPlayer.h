@@ -77,6 +77,9 @@ bool IsConversationRunning();
 const CSArray<int>& GetConversationCandidates();
 bool IsConversationChoosing();
 CStoreable* GetConversationSpeaker();
+// False for a participant other than the speaker that stands nearer to the camera than the speaker while
+// the conversation camera shows the speaker: it would stand in the shot. True for everything else.
+bool IsShownInConversation(CStoreable* pObject);
 uint32_t GetConversationEndEvents();
 const SConversationStats& GetConversationStats();
 

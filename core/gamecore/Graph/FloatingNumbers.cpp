@@ -5,6 +5,7 @@
 #include "enginecore/Misc/Formatter.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/PresentationConsole.h"
+#include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Session/Session.h"
 
@@ -181,7 +182,8 @@ bool DrawFloatingNumber(const CHitInfo& info)
 void DrawFloatingNumbers()
 {
     CSArray<CHitInfo>& arrNumbers = Numbers().arrNumbers;
-    if (arrNumbers.GetSize() == 0 || !GetD3DInterface())
+    // The numbers belong to the markers layer: hidden with it, aged on meanwhile.
+    if (arrNumbers.GetSize() == 0 || !GetD3DInterface() || !InterfaceSwitches().m_bMarkers)
         return;
     SetViewportMapping(DeviceViewport());
     PushDrawMatrix();

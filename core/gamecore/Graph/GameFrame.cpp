@@ -19,6 +19,7 @@
 #include "gamecore/Graph/PresentationHelpers.h"
 #include "gamecore/Graph/RendererDemoScene.h"
 #include "gamecore/Graph/VideoCutscene.h"
+#include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Session/Session.h"
 
@@ -66,7 +67,7 @@ bool IsWorldFrame(IPresentationHost* pHost)
 {
     const SSession& session = GetSession();
     return (session.m_bGameRunning || session.m_bMenuScene || session.m_nGameKind == GAME_KIND_STILL) &&
-           HasCurrentLevel(pHost);
+           !InterfaceSwitches().m_bWorldHidden && HasCurrentLevel(pHost);
 }
 
 // Renderer preparation: the level's camera when one is handed to the renderer, else the game camera.

@@ -207,6 +207,7 @@ void Suspend()
     s_camera.m_bLookActive = 0;
     s_camera.m_nLastTicks = 0;
     ClearAimFov();
+    RestoreCameraNearFade();
     s_camera.m_bHeroVisible = 1;
     s_camera.m_nFovState = 2;
 }
@@ -626,6 +627,7 @@ void UpdateFollowCamera(const SHeroCameraInput& in)
     }
     EaseCameraDistance(fFree, f.fDt);
     vFocus[2] += float(GetDistanceHeightOffset());
+    SetCameraNearFade(s_camera.m_fDistance);
     ApplyFocusHeightLead(vFocus, f.fDt);
     SetFollowCameraPose(vFocus[0], vFocus[1], vFocus[2], float(s_camera.m_fDistance), float(s_camera.m_fYaw),
                         float(s_camera.m_fPitch), 0.0f);
@@ -767,6 +769,7 @@ void ResetHeroCamera(int bTurnBehind)
         s_camera.m_fTargetDistance = s_camera.m_fDistance = (v.HeroCamMinDistance + v.HeroCamMaxDistance) * 0.5;
     }
     std::fill(s_camera.m_vPrevFocus, s_camera.m_vPrevFocus + 3, 0.0f);
+    SetCameraNearFade(s_camera.m_fDistance);
     SetFollowCameraPose(vFocus[0], vFocus[1], vFocus[2], float(s_camera.m_fDistance), float(s_camera.m_fYaw),
                         float(s_camera.m_fPitch), 0.0f);
 }
@@ -823,4 +826,23 @@ void ResetHeroCameraInput()
         RestoreDefaultFov();
     s_camera.m_fAimFov = 0.0;
     s_camera.m_nFovState = 0;
+    RestoreCameraNearFade();
+}
+
+void SetCameraNearFade(double fDistance)
+{
+    float& fEngineNearFade = EngineVars().NearFade;
+    if (s_camera.m_fNearFade < 0.0f)
+        s_camera.m_fSavedNearFade = fEngineNearFade;
+    // Camera units are terrain squares, 40 engine units each.
+    fEngineNearFade = std::max(0.0f, float(HeroCameraVars().NearFadeScale * fDistance * 40.0));
+    s_camera.m_fNearFade = fEngineNearFade;
+}
+
+void RestoreCameraNearFade()
+{
+    if (s_camera.m_fNearFade < 0.0f)
+        return;
+    EngineVars().NearFade = s_camera.m_fSavedNearFade;
+    s_camera.m_fSavedNearFade = s_camera.m_fNearFade = -1.0f;
 }

@@ -58,6 +58,10 @@ struct SHeroCamera {
     float m_fSlopeLag = 0.0f;
     int m_bSlopeLagSet = 0;
     float m_fSlopeCorrection = 0.0f;
+    // The engine's near fade found before the camera first set it (restored when the camera lets go), and
+    // the value last set; both -1 while nothing is saved.
+    float m_fSavedNearFade = -1.0f;
+    float m_fNearFade = -1.0f;
     // Yaw, pitch, zoom and two that are reset with them but never fed.
     SCameraFilter m_aFilters[5];
 };
@@ -90,6 +94,11 @@ int GetCameraAimElevation(uint8_t nAimCorrection);
 double GetHeroFocusHeight(const SHeroCameraInput& input);
 // A non-zero aiming field of view is dropped and the default one applied.
 void ClearAimFov();
+// The engine fades models within the camera's distance from its focus (scaled); the engine's own value is
+// saved by the first call after a restore.
+void SetCameraNearFade(double fDistance);
+// Gives the engine back the near fade saved by SetCameraNearFade, when one is saved.
+void RestoreCameraNearFade();
 // Adds or subtracts 2 pi until the angle lies in [0, 2 pi].
 double WrapAngle(double a);
 

@@ -4,6 +4,7 @@
 #include "3dengineex/ParticleEx/InterfaceParticles.h"
 #include "3dengineex/ParticleEx/ParticlesEmiter.h"
 #include "3dengineex/ParticleEx/ParticlesMesh.h"
+#include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "gamecore/Graph/HeroCamera.h"
 #include "gamecore/Graph/PresentationConsole.h"
@@ -230,6 +231,21 @@ bool DrawScreenMarker(int nNumber, int nCopy, int x, int y)
     pCopy->m_anPosition[2] = 0;
     RenderInterfaceParticles(float(x), float(y), *pCopy, -1, -1, MARKER_NO_TINT);
     ++MarkerTable().nScreenDraws;
+    return true;
+}
+
+bool DrawWorldMarker(int nNumber, int nCopy, const int32_t (&anPosition)[3], const uint8_t (&anAngles)[3])
+{
+    CParticlesEmiter* pCopy = GetMarkerCopy(nNumber, nCopy);
+    c_RENDERER* pRenderer = GetRenderer();
+    if (!pCopy || IsScreenMarker(nNumber) || !pRenderer)
+        return false;
+    KeepMarkerAlive(nNumber, nCopy);
+    for (int i = 0; i < 3; ++i) {
+        pCopy->m_anPosition[i] = anPosition[i];
+        pCopy->m_anAngles[i] = anAngles[i];
+    }
+    pRenderer->AddParticleEffect(pCopy);
     return true;
 }
 

@@ -42,6 +42,9 @@ void KeepMarkerAlive(int nNumber, int nCopy);
 // Draws a made screen marker's copy centred on (x, y) pixels and keeps it alive; false when the copy
 // does not exist or is not a screen effect.
 bool DrawScreenMarker(int nNumber, int nCopy, int x, int y);
+// Hands a made world marker's copy to the renderer at a world point (world units) turned by the direction
+// bytes, and keeps it alive; false when the copy does not exist, is a screen effect or there is no renderer.
+bool DrawWorldMarker(int nNumber, int nCopy, const int32_t (&anPosition)[3], const uint8_t (&anAngles)[3]);
 // Steps the marker's copy stays alive (0: not advanced), and presentation steps since the marker was used.
 int GetMarkerAliveSteps(int nNumber, int nCopy);
 int GetMarkerIdleSteps(int nNumber);

@@ -5,6 +5,7 @@
 #include "gamecore/Graph/HeroCamera.h"
 #include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Session/GameInterface.h"
+#include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/Session.h"
 
 #include <cstdio>
@@ -58,6 +59,8 @@ void CUserInterfaceStandIn::OpenVideoCutscene(const char* szName, int)
     // A pause the option asks for is the pause handling's, which the stand-in does not have.
     CloseTopModalDialog();
     m_pVideoDialog = std::make_unique<CVideoCutsceneDialog>(szName, m_nScreenWidth, m_nScreenHeight);
+    // The film covers the whole screen: the world is not drawn behind it.
+    InterfaceSwitches().m_bWorldHidden = 1;
 }
 
 int CUserInterfaceStandIn::GetTopModalDialogType() const
@@ -68,8 +71,10 @@ int CUserInterfaceStandIn::GetTopModalDialogType() const
 void CUserInterfaceStandIn::CloseTopModalDialog()
 {
     // The dialog leaves the stack before its destroy step runs, as a destroyed window does.
-    if (std::unique_ptr<CVideoCutsceneDialog> pDialog = std::move(m_pVideoDialog))
+    if (std::unique_ptr<CVideoCutsceneDialog> pDialog = std::move(m_pVideoDialog)) {
+        InterfaceSwitches().m_bWorldHidden = 0;
         pDialog->Close();
+    }
 }
 
 void CUserInterfaceStandIn::DrawDialogs()

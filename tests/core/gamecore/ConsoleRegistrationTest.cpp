@@ -183,7 +183,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Engine.HpBlend", "Engine.PresentAtStart", "Engine.TrailDivisor", "Engine.TrailParam",
     "Engine.DistortionParticlesSwitch", "Engine.EntityModelDefault", "Engine.RainSwitch", "Engine.ParticleDrawFlags",
     "Engine.ParticleOnlyId", "Engine.ParticleDrawLayers", "Engine.ReflectionObjectsSwitch", "Engine.ReflectionSwitch",
-    "Engine.ReflectionRange", "Engine.WaterReflectionDistance1", "Engine.WaterReflectionDistance2",
+    "Engine.ReflectionRange", "Engine.WaterReflectionDistance1", "Engine.WaterReflectionDistance2", "Engine.NearFade",
     "Engine.ParticleOnlyId", "Engine.ParticleDrawLayers", "Engine.Particles", "Engine.ParticleDrawAll",
     "Engine.ParticleDrawMeshes", "Engine.ParticleDrawQuads", "Engine.ParticleDrawGround", "Engine.ParticleDrawStrips",
     "Engine.ParticleDrawBeams", "Engine.ParticleLights", "Engine.ParticleLightAmbientWeight",

@@ -8,6 +8,7 @@
 #include "3dengineex/Entity/EntityModel.h"
 #include "3dengineex/MeshManager/Mesh.h"
 #include "3dengineex/MeshManager/Object.h"
+#include "3dengineex/Renderer/Renderer.h"
 #include "3dengineex/Renderer/StencilShadows.h"
 #include "enginecore/Parser/Parser.h"
 
@@ -380,6 +381,31 @@ TEST_F(CMaterialShaderTest, TheScenePathLightsEachEntryWithItsThreeLights)
     EXPECT_FLOAT_EQ(EffectValue(shader, "IN_DLight_Color2")[0], 0.0f);
     EXPECT_FLOAT_EQ(EffectValue(shader, "IN_DLight_Position2")[0], 7.0f);
     shader.ClearQueue();
+}
+
+// The frame camera's passes fade models near the camera over the engine's near-fade distance; the model
+// preview's camera sees none.
+TEST_F(CMaterialShaderTest, TheScenePathGivesTheEffectTheNearFadeOfTheFrameCameraOnly)
+{
+    WriteEffect("faded.efx", "param vec4 IN_NearFade\n");
+    c_OBJECT_GEOMETRY* pObject = LoadObject("Faded.vdf", {BoxMesh("Box")}, "faded.efx");
+    c_MATERIAL_SHADER& shader = ShaderOf(pObject->GetMesh(0));
+    c_RENDERER::Init();
+    c_RENDERER* pRenderer = GetRenderer();
+    ASSERT_NE(pRenderer, nullptr);
+    const float fOld = EngineVars().NearFade;
+    EngineVars().NearFade = 46.0f;
+    for (const int bPreview : {0, 1}) {
+        pRenderer->m_bModelPreview = bPreview;
+        StartFrame(shader);
+        pObject->GetMesh(0)->GetMaterial()->AppendEntry(Entry(pObject->GetMesh(0)));
+        shader.SortQueue();
+        shader.DrawQueue(1, 0);
+        EXPECT_FLOAT_EQ(EffectValue(shader, "IN_NearFade")[0], bPreview ? 0.0f : 46.0f);
+        shader.ClearQueue();
+    }
+    EngineVars().NearFade = fOld;
+    c_RENDERER::Destroy();
 }
 
 // An instanced batch lists its lights once each after the empty light, and every instance names its

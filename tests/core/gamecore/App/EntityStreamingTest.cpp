@@ -2,7 +2,9 @@
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "enginecore/Misc/Matrix.h"
+#include "DebugHeroGame.h"
 #include "GameLevelsTestSupport.h"
+#include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
@@ -194,6 +196,40 @@ TEST_F(EntityStreamingWorldTest, ACharacterIsDrawnWithItsYawPitchAndRoll)
         EXPECT_NEAR(m.m[1][1], c.fForwardY, 1e-6) << int(c.anDir[0]);
         EXPECT_NEAR(m.m[2][2], 1.0f, 1e-6) << "upright";
     }
+}
+
+// A knight of the hero's party, its slot-8 weapon drawn (gone hidden), 512 units in front of the hero or
+// far beyond its sight.
+TEST_F(CDebugHeroGameTest, AHiddenUnitOfTheHerosPartyIsNotDrawnWhereTheHeroCannotSeeIt)
+{
+    CRef<CUnit> pKnight;
+    pKnight.Attach(dynamic_cast<CUnit*>(CreateObjectFromParamsBound(GetUpdateIdByName("Knight"))));
+    ASSERT_NE(pKnight.Get(), nullptr);
+    const uint8_t anNorth[3] = {0, 0, 0};
+    m_pHero->SetPosition({4096, 4096, 4096}, anNorth);
+    m_pHero->GetPartyNums().AddSorted(5);
+    struct Case {
+        int nY;
+        bool bSameParty, bHidden;
+        int8_t nState;
+        bool bNotDrawn;
+    };
+    const Case cases[] = {
+        {4096 + 100000, true, true, 0, true},   {4096 + 100000, true, true, 25, false},
+        {4096 + 100000, true, true, 26, false}, {4096 + 100000, true, false, 0, false},
+        {4096 + 100000, false, true, 0, false}, {4096 + 512, true, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        pKnight->SetPosition({4096, c.nY, 4096}, anNorth);
+        pKnight->GetPartyNums().RemoveAll();
+        pKnight->GetPartyNums().AddSorted(c.bSameParty ? 5 : 6);
+        pKnight->SetUnitFlags(c.bHidden ? UNIT_SLOT8_WEAPON_DRAWN : 0);
+        pKnight->SetActionState(c.nState);
+        EXPECT_EQ(IsHiddenFromLocalHero(pKnight.Get(), m_pHero.Get()), c.bNotDrawn)
+            << c.nY << c.bSameParty << c.bHidden << int(c.nState);
+    }
+    EXPECT_FALSE(IsHiddenFromLocalHero(m_pHero.Get(), m_pHero.Get()));
+    EXPECT_FALSE(IsHiddenFromLocalHero(pKnight.Get(), nullptr));
 }
 
 } // namespace

@@ -270,6 +270,35 @@ TEST_F(ConversationPlayer, TheConversationCameraFollowsTheSpeakers)
     EXPECT_FALSE(PlayTrack(0, nullptr, HERO, 1)) << "no group: no track";
 }
 
+TEST_F(ConversationPlayer, AParticipantNearerToTheCameraThanTheSpeakerIsKeptOutOfTheShot)
+{
+    ASSERT_NO_FATAL_FAILURE(StandSpeakersWithTheirTracks());
+    EXPECT_TRUE(IsShownInConversation(HERO)) << "no conversation";
+    Play("Greeting", 0);
+    ASSERT_EQ(GetConversationSpeaker(), KNIGHT);
+    ASSERT_EQ(GetGameCamera()->m_bTrackPlaying, 1);
+    // The eye on the speakers' line at x 0; the knight speaks 1024 units away.
+    float* vEye = GetGameCamera()->m_vEye;
+    vEye[0] = 0.0f;
+    vEye[1] = 768.0f / 256.0f;
+    vEye[2] = 4100.0f / 256.0f;
+    struct Case {
+        int nHeroX;
+        bool bShown;
+    };
+    const Case cases[] = {{512, false}, {980, false}, {1000, true}, {1536, true}};
+    for (const Case& c : cases) {
+        m_host.m_mapPoses[HERO].m_arrPosition[0] = c.nHeroX;
+        EXPECT_EQ(IsShownInConversation(HERO), c.bShown) << c.nHeroX;
+    }
+    m_host.m_mapPoses[HERO].m_arrPosition[0] = 512;
+    EXPECT_TRUE(IsShownInConversation(KNIGHT)) << "the speaker";
+    EXPECT_TRUE(IsShownInConversation(reinterpret_cast<CStoreable*>(0x3000))) << "not a participant";
+    ResetConversation();
+    EXPECT_TRUE(IsShownInConversation(HERO)) << "after the end";
+    FreeParameters();
+}
+
 TEST_F(ConversationPlayer, AFadedStartHoldsTheFirstSpeakersTrackUntilTheFadeEnds)
 {
     ASSERT_NO_FATAL_FAILURE(StandSpeakersWithTheirTracks());

@@ -3,6 +3,7 @@
 #include "3dengineex/Entity/EntityCamera.h"
 #include "core/3dengineex/Renderer/RendererFixture.h"
 #include "gamecore/Graph/PresentationConsole.h"
+#include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/Session.h"
 #include "PresentationTestHost.h"
 
@@ -142,6 +143,12 @@ TEST_F(FloatingNumbersDrawn, FadeFromTheFadeAgeAndOffScreenNumbersAreDropped)
     EXPECT_NEAR(m_host.m_arrTexts[0].x, 32.0f, 1.0f);
     for (int nTick = 35; nTick < 49; ++nTick)
         AgeFloatingNumbers();
+    // With the markers layer off nothing is drawn and nothing is dropped.
+    InterfaceSwitches().m_bMarkers = 0;
+    DrawFloatingNumbers();
+    InterfaceSwitches().m_bMarkers = 1;
+    EXPECT_EQ(m_host.m_arrTexts.size(), 1u);
+    EXPECT_EQ(GetFloatingNumbers().GetSize(), 1);
     DrawFloatingNumbers();
     ASSERT_EQ(m_host.m_arrTexts.size(), 2u);
     EXPECT_EQ(m_host.m_arrTexts[1].nAlpha, 17);

@@ -9,6 +9,7 @@
 #include "enginecore/StdLib/Buffer.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/PresentationConsole.h"
+#include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/Session.h"
 #include "PresentationTestHost.h"
 
@@ -103,28 +104,31 @@ TEST_F(GameFrameTest, WorldFrameAddsTheSceneAndDrawsOverTheCommittedPicture)
     EXPECT_EQ(GetRenderer()->GetFrameCamera(), GetGameCamera());
 }
 
-TEST_F(GameFrameTest, InterfaceFrameWithoutALevelOrOutsideAGame)
+TEST_F(GameFrameTest, InterfaceFrameWithoutALevelOutsideAGameOrBehindADialogThatHidesTheWorld)
 {
     const struct {
-        int bGame, bMenu, nKind, bLevel;
+        int bGame, bMenu, nKind, bLevel, bHidden;
         bool bWorld;
     } CASES[] = {
-        {1, 0, GAME_KIND_STARTED, 0, false}, {0, 0, GAME_KIND_NONE, 1, false}, {0, 1, GAME_KIND_NONE, 1, true},
-        {0, 0, GAME_KIND_STILL, 1, true},
+        {1, 0, GAME_KIND_STARTED, 0, 0, false}, {0, 0, GAME_KIND_NONE, 1, 0, false},
+        {0, 1, GAME_KIND_NONE, 1, 0, true},     {0, 0, GAME_KIND_STILL, 1, 0, true},
+        {1, 0, GAME_KIND_STARTED, 1, 0, true},  {1, 0, GAME_KIND_STARTED, 1, 1, false},
     };
     for (const auto& c : CASES) {
         GetSession().m_bGameRunning = c.bGame;
         GetSession().m_bMenuScene = c.bMenu;
         GetSession().m_nGameKind = c.nKind;
+        InterfaceSwitches().m_bWorldHidden = c.bHidden;
         m_host.m_bLevel = c.bLevel != 0;
         m_host.m_arrLog.clear();
         RenderGameFrame();
         const std::vector<std::string> arr = Overlays();
         ASSERT_FALSE(arr.empty());
         // Markers are drawn only over the world.
-        EXPECT_EQ(arr.front() == "overlay 0", c.bWorld) << c.bGame << c.bMenu << c.nKind << c.bLevel;
+        EXPECT_EQ(arr.front() == "overlay 0", c.bWorld) << c.bGame << c.bMenu << c.nKind << c.bLevel << c.bHidden;
         EXPECT_EQ(arr.size(), c.bWorld ? 7u : 6u);
     }
+    InterfaceSwitches().m_bWorldHidden = 0;
 }
 
 TEST_F(GameFrameTest, ALostDeviceDrawsNothingAndStillEndsTheFrame)

@@ -245,6 +245,33 @@ TEST_F(HeroCameraTest, AnotherOwnerOfTheCameraSuspendsItAndDropsTheAimingView)
     EXPECT_EQ(camera.m_nLastTicks, 0u);
 }
 
+TEST_F(HeroCameraTest, NearFadeFollowsTheDistanceAndTheEngineValueComesBackWhenTheCameraLetsGo)
+{
+    SHeroCamera& camera = GetHeroCamera();
+    float& fNearFade = EngineVars().NearFade;
+    const float fOld = fNearFade;
+    fNearFade = 7.0f;
+    HeroCameraVars().NearFadeScale = 0.5f;
+    ResetHeroCamera(1);
+    EXPECT_FLOAT_EQ(fNearFade, float(0.5 * camera.m_fDistance * 40.0));
+    EXPECT_FLOAT_EQ(camera.m_fSavedNearFade, 7.0f);
+    Frame(20);
+    Frame(20);
+    // The second setting keeps the first saved value, not the camera's own.
+    EXPECT_FLOAT_EQ(camera.m_fSavedNearFade, 7.0f);
+    EXPECT_FLOAT_EQ(fNearFade, float(0.5 * camera.m_fDistance * 40.0));
+
+    m_host.m_heroCamera.m_bSuspend = 1;
+    Frame(20);
+    EXPECT_FLOAT_EQ(fNearFade, 7.0f);
+    EXPECT_FLOAT_EQ(camera.m_fNearFade, -1.0f);
+    // Nothing saved any more: a second restore (the game-start reset) leaves the engine value alone.
+    fNearFade = 9.0f;
+    ResetHeroCameraInput();
+    EXPECT_FLOAT_EQ(fNearFade, 9.0f);
+    fNearFade = fOld;
+}
+
 TEST_F(HeroCameraTest, ResetPlacesTheCameraBehindTheHeroAtMiddlePitchAndDistance)
 {
     m_host.m_heroCamera.m_nHeading = 64; // facing +x

@@ -3,6 +3,7 @@
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/ParticleEx/ParticlesEmiter.h"
+#include "3dengineex/Renderer/Renderer.h"
 #include "core/3dengineex/ParticleEx/ParticleEffectFixture.h"
 #include "core/enginecore/ResourceSystem/VfsTestFixture.h"
 #include "core/gamecore/Gameplay/ActionUpdatesTestSupport.h"
@@ -131,6 +132,33 @@ TEST_F(MarkerEffectsTest, OnlyScreenEffectsAreDrawnOnTheScreenAndADrawnCopyAdvan
         TickMarkerEffects();
     EXPECT_EQ(CopyStep(SCREEN_MARKER, 2) - nStart, 20);
     EXPECT_EQ(CopyStep(SCREEN_MARKER, 1), nOther);
+}
+
+TEST_F(MarkerEffectsTest, AWorldMarkerJoinsTheFramesEffectsWhereItsObjectStands)
+{
+    ASSERT_TRUE(EnsureMarkerEffect(SCREEN_MARKER));
+    ASSERT_TRUE(EnsureMarkerEffect(WORLD_MARKER));
+    const int32_t anPosition[3] = {1024, 2048, 4352};
+    const uint8_t anAngles[3] = {64, 0, 8};
+    EXPECT_FALSE(DrawWorldMarker(WORLD_MARKER, 1, anPosition, anAngles)) << "no renderer";
+    c_RENDERER::Init();
+    c_RENDERER& renderer = *GetRenderer();
+    renderer.PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
+    EXPECT_FALSE(DrawWorldMarker(SCREEN_MARKER, 1, anPosition, anAngles));
+    EXPECT_FALSE(DrawWorldMarker(MISSING_MARKER, 1, anPosition, anAngles));
+    EXPECT_TRUE(DrawWorldMarker(WORLD_MARKER, 1, anPosition, anAngles));
+    const CParticlesEmiter* pCopy = GetMarkerCopy(WORLD_MARKER, 1);
+    ASSERT_EQ(renderer.GetParticleEffects().size(), 1u);
+    EXPECT_EQ(renderer.GetParticleEffects()[0], pCopy);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(pCopy->m_anPosition[i], anPosition[i]) << i;
+        EXPECT_EQ(pCopy->m_anAngles[i], anAngles[i]) << i;
+    }
+    EXPECT_EQ(GetMarkerAliveSteps(WORLD_MARKER, 1), 20);
+    // The next frame starts without it.
+    renderer.PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
+    EXPECT_TRUE(renderer.GetParticleEffects().empty());
+    c_RENDERER::Destroy();
 }
 
 TEST_F(MarkerEffectsTest, AnIdleMarkerIsReleasedAtTheLimitAndMadeAgainOnItsNextUse)

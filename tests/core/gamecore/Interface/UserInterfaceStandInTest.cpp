@@ -1,6 +1,7 @@
 #include "gamecore/Interface/UserInterfaceStandIn.h"
 
 #include "gamecore/Session/GameInterface.h"
+#include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/Session.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,18 @@ TEST_F(UserInterfaceStandInTest, TheFastForwardKeyStartsOneFastForwardAtTheNextP
         userInterface.PauseHandling();
         EXPECT_EQ(m_game.m_nStarts, c.nStarts) << c.bPressed << c.bNetwork << c.bRunning;
     }
+}
+
+TEST_F(UserInterfaceStandInTest, AVideoCutsceneHidesTheWorldUntilItCloses)
+{
+    CUserInterfaceStandIn userInterface;
+    EXPECT_EQ(InterfaceSwitches().m_bWorldHidden, 0);
+    // A film that cannot be opened still holds the screen until the next update closes it.
+    userInterface.OpenVideoCutscene("Missing.bik", 0);
+    EXPECT_EQ(InterfaceSwitches().m_bWorldHidden, 1);
+    userInterface.CloseTopModalDialog();
+    EXPECT_EQ(InterfaceSwitches().m_bWorldHidden, 0);
+    EXPECT_EQ(userInterface.GetTopModalDialogType(), 0);
 }
 
 } // namespace
