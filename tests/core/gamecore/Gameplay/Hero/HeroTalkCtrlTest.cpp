@@ -306,6 +306,36 @@ TEST_F(HeroTalkCtrlTest, ALevelGainedARevivalAndClearedOrdersAskForTheirRemarks)
     ExpectSharedGeneratorUntouched();
 }
 
+// Shifting from a level under the open sky to one under ground is remarked; the way back up, a shift
+// between two levels of one type and a shift without both levels are not.
+TEST_F(HeroTalkCtrlTest, GoingUnderGroundIsRemarked)
+{
+    CLevelFileBuilder builder(16, 16);
+    builder.Header().m_nHeaderValue2 = 3;
+    CWorld underground, cave;
+    ASSERT_TRUE(ReadLevel(builder, underground));
+    ASSERT_TRUE(ReadLevel(builder, cave));
+    ASSERT_NE(underground.GetLevelType(), 0);
+    MarkSharedGenerator();
+    const struct {
+        CWorld* pFrom;
+        CWorld* pTo;
+        bool bRemarked;
+    } cases[] = {{&underground, &m_level, false},
+                 {&underground, &cave, false},
+                 {&m_level, nullptr, false},
+                 {nullptr, &underground, false},
+                 {&m_level, &underground, true}};
+    for (const auto& c : cases) {
+        m_pHero->OnLevelShift(c.pFrom, c.pTo, 0, 0);
+        EXPECT_EQ(m_pTalk->GetNextTurn(HERO_REMARK_ENTER_UNDERGROUND), c.bRemarked ? 100 : 0)
+            << (c.pFrom == &m_level) << " " << (c.pTo == &underground);
+    }
+    ExpectSharedGeneratorUntouched();
+    underground.UnloadLevelData();
+    cave.UnloadLevelData();
+}
+
 // A landed blow of the hero asks for its laugh; one of a unit near the hero makes the unit laugh.
 TEST_F(HeroTalkCtrlTest, ALandedBlowMakesTheHeroOrTheStrikingUnitLaugh)
 {
