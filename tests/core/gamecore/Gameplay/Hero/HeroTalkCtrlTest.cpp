@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../LoadedLevelTest.h"
+#include "../World/OpenedLevel.h"
 #include "enginecore/Misc/MathUtil.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/Gameplay/ClassIds.h"
@@ -312,9 +313,11 @@ TEST_F(HeroTalkCtrlTest, GoingUnderGroundIsRemarked)
 {
     CLevelFileBuilder builder(16, 16);
     builder.Header().m_nHeaderValue2 = 3;
+    std::vector<uint8_t> arrBytes;
+    ASSERT_TRUE(builder.WriteContent(arrBytes));
     CWorld underground, cave;
-    ASSERT_TRUE(ReadLevel(builder, underground));
-    ASSERT_TRUE(ReadLevel(builder, cave));
+    ASSERT_TRUE(ReadFromBytes(arrBytes, &ReadOpenedLevel, &underground));
+    ASSERT_TRUE(ReadFromBytes(arrBytes, &ReadOpenedLevel, &cave));
     ASSERT_NE(underground.GetLevelType(), 0);
     MarkSharedGenerator();
     const struct {
@@ -332,8 +335,6 @@ TEST_F(HeroTalkCtrlTest, GoingUnderGroundIsRemarked)
             << (c.pFrom == &m_level) << " " << (c.pTo == &underground);
     }
     ExpectSharedGeneratorUntouched();
-    underground.UnloadLevelData();
-    cave.UnloadLevelData();
 }
 
 // A landed blow of the hero asks for its laugh; one of a unit near the hero makes the unit laugh.
