@@ -5,6 +5,8 @@
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Interface/PlayerInterface.h"
+#include "gamecore/Session/Session.h"
 
 CHero* GetDebugHero()
 {
@@ -27,4 +29,11 @@ CStoreable* GetDebugPointedOrHero(uint32_t nClassId)
     if (!pObject)
         pObject = GetDebugHero();
     return pObject && IsClassIdOf(pObject->GetClassId(), nClassId) ? pObject : nullptr;
+}
+
+CPlayerInterface* GetDebugLocalInterface()
+{
+    const CPlayer* pLocal = GetLocalPlayer();
+    CPlayerInterface* pInterface = pLocal ? pLocal->GetInterface() : nullptr;
+    return pInterface && pInterface->GetSlot() == GetSession().m_nLocalPlayer ? pInterface : nullptr;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CHero;
+class CPlayerInterface;
 class CStoreable;
 
 // World units of a terrain square; commands name squares and act at their centres.
@@ -16,3 +17,5 @@ CHero* GetDebugHero();
 CStoreable* GetDebugPointedObject(uint32_t nClassId);
 // The object under the pointer, else the hero, when of the class.
 CStoreable* GetDebugPointedOrHero(uint32_t nClassId);
+// The local player's interface while it belongs to the local player's slot (not behind the gate).
+CPlayerInterface* GetDebugLocalInterface();

@@ -9,13 +9,16 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Movement/UnitTeleport.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/RollingStone.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
+#include "gamecore/Gameplay/Units/TargetFilter.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Gameplay/World/WorldSearch.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/ScriptRuntime/ScriptUnitReload.h"
 #include "gamecore/Session/PartyRelations.h"
@@ -24,6 +27,8 @@
 #include "gamecore/ZarnoC/CampaignScriptObject.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 
@@ -242,6 +247,13 @@ const char* ReadSquareRect(const char* szText, SSquareRect& rect)
     return szText + nAt;
 }
 
+// The centre of a square in world units (saturated: the callers clamp it into a level).
+int SquareCentre(int nSquare)
+{
+    return static_cast<int>(
+        std::clamp<int64_t>(int64_t{nSquare} * SQUARE_UNITS + SQUARE_UNITS / 2, INT32_MIN, INT32_MAX));
+}
+
 // A square's point in world units (moved by nOffset), kept inside the level.
 int SquarePoint(int nSquare, bool bCorner, int nSquares, int nOffset)
 {
@@ -284,6 +296,42 @@ int CmdCreateObjects(const char* szText)
     return bAll ? 1 : 0;
 }
 
+// Square x and y, the radius in squares and a params id written "0x..." (0: any): the units of the
+// current level that the default unit filter accepts within the radius; with bStopAtFirst 0 or 1.
+int CountObjectsInRadius(const char* szCommand, const char* szText, bool bStopAtFirst)
+{
+    CCommandArguments args(szCommand, szText);
+    int x = 0, y = 0, nRadius = 0;
+    unsigned nParamsId = 0;
+    CWorld* pLevel = GetCurrentLevel();
+    if (!IsDebugCommandGateOpen() || !args.Int(x) || !args.Int(y) || !args.Int(nRadius) || !args.Hex(nParamsId) ||
+        !pLevel)
+        return 0;
+    const int nUnits = static_cast<int>(std::clamp<int64_t>(int64_t{nRadius} * SQUARE_UNITS, 0, INT32_MAX));
+    return FindObjectsInRadius(*pLevel, SquarePoint(x, false, pLevel->GetWidth(), 0),
+                               SquarePoint(y, false, pLevel->GetHeight(), 0), nUnits, TARGET_FILTER_DEFAULT, nParamsId,
+                               nullptr, bStopAtFirst);
+}
+
+// The whole current level counts as explored, on the world map too.
+int CmdResetLevelGrid()
+{
+    if (!IsDebugCommandGateOpen())
+        return 0;
+    if (CWorld* pLevel = GetCurrentLevel())
+        pLevel->RevealExploredMap();
+    return 1;
+}
+
+int CmdCountObjectsInRadius(const char* szText)
+{
+    return CountObjectsInRadius("Debug.CountObjectsInRadius", szText, true);
+}
+
+int CmdCountObjectsInRadiusB(const char* szText)
+{
+    return CountObjectsInRadius("Debug.CountObjectsInRadiusB", szText, false);
+}
 
 int CmdSetMoney(int nMoney)
 {
@@ -337,6 +385,15 @@ int CmdAddExperience(int nPoints)
     return 1;
 }
 
+// A point of the level (x and y clamped into it) on its ground.
+CSPoint3D GroundPointIn(const CWorld& level, int x, int y)
+{
+    x = std::clamp(x, 0, level.GetWidth() * SQUARE_UNITS - 1);
+    y = std::clamp(y, 0, level.GetHeight() * SQUARE_UNITS - 1);
+    int bInWater = 0;
+    return {x, y, int32_t(level.GetSurfaceHeight(x, y, bInWater))};
+}
+
 // Sets the hero down on the ground at a point of its level (clamped into it), facing direction 0.
 int TeleportHero(int x, int y)
 {
@@ -344,11 +401,54 @@ int TeleportHero(int x, int y)
     CWorld* pLevel = pHero ? pHero->GetLevel() : nullptr;
     if (!pLevel)
         return 0;
-    x = std::clamp(x, 0, pLevel->GetWidth() * SQUARE_UNITS - 1);
-    y = std::clamp(y, 0, pLevel->GetHeight() * SQUARE_UNITS - 1);
-    int bInWater = 0;
-    pHero->TeleportTo(pLevel, {x, y, int32_t(pLevel->GetSurfaceHeight(x, y, bInWater))}, 0);
+    pHero->TeleportTo(pLevel, GroundPointIn(*pLevel, x, y), 0);
     return 1;
+}
+
+// Sets the pointed unit down facing direction 0 at a point clamped into its own level, in that level or
+// (bHeroLevel) in the hero's; the point is kept inside the level it lands in as well. 1 also without a
+// pointed unit.
+int TeleportPointedUnit(int x, int y, bool bHeroLevel)
+{
+    if (!IsDebugCommandGateOpen())
+        return 0;
+    auto* pUnit = static_cast<CUnitBase*>(GetDebugPointedObject(CLASS_ID_UNIT_BASE));
+    CWorld* pOwnLevel = pUnit ? pUnit->GetLevel() : nullptr;
+    const CHero* pHero = bHeroLevel ? GetDebugHero() : nullptr;
+    CWorld* pTarget = bHeroLevel ? (pHero ? pHero->GetLevel() : nullptr) : pOwnLevel;
+    if (!pOwnLevel || !pTarget)
+        return 1;
+    const CSPoint3D point = GroundPointIn(*pOwnLevel, x, y);
+    const uint8_t anDir[3] = {0, 0, 0};
+    TeleportUnit(*pUnit, pTarget, GroundPointIn(*pTarget, point.x, point.y), anDir, 0, 1, 1, 0);
+    return 1;
+}
+
+// Square x and y: the pointed unit goes to the square's centre, in its own level or (bHeroLevel) the hero's.
+int TeleportPointedUnitToSquare(const char* szCommand, const char* szText, bool bHeroLevel)
+{
+    CCommandArguments args(szCommand, szText);
+    int x = 0, y = 0;
+    if (!IsDebugCommandGateOpen() || !args.Int(x) || !args.Int(y))
+        return 0;
+    return TeleportPointedUnit(SquareCentre(x), SquareCentre(y), bHeroLevel);
+}
+
+int CmdTeleportUnitToSquare(const char* szText)
+{
+    return TeleportPointedUnitToSquare("Debug.TeleportUnitToSquare", szText, false);
+}
+
+int CmdTeleportUnitToHeroLevel(const char* szText)
+{
+    return TeleportPointedUnitToSquare("Debug.TeleportUnitToHeroLevel", szText, true);
+}
+
+// The pointed unit goes into the hero's level at the camera's ground point under the pointer.
+int CmdTeleportUnitToCursor()
+{
+    const CGameCamera* pCamera = GetGameCamera();
+    return pCamera ? TeleportPointedUnit(pCamera->m_vCursorPoint[0], pCamera->m_vCursorPoint[1], true) : 0;
 }
 
 // Square x and y: the hero goes to the square's centre.
@@ -358,7 +458,7 @@ int CmdTeleportHeroToSquare(const char* szText)
     int x = 0, y = 0;
     if (!args.Int(x) || !args.Int(y))
         return 0;
-    return TeleportHero(x * SQUARE_UNITS + SQUARE_UNITS / 2, y * SQUARE_UNITS + SQUARE_UNITS / 2);
+    return TeleportHero(SquareCentre(x), SquareCentre(y));
 }
 
 // The hero goes to the camera's ground point under the pointer.
@@ -420,7 +520,7 @@ int CmdOrderMoveToSquare(const char* szText)
     int x = 0, y = 0;
     if (!IsDebugCommandGateOpen() || !args.Int(x) || !args.Int(y))
         return 0;
-    OrderPointedUnitTo(x * SQUARE_UNITS + SQUARE_UNITS / 2, y * SQUARE_UNITS + SQUARE_UNITS / 2);
+    OrderPointedUnitTo(SquareCentre(x), SquareCentre(y));
     return 1;
 }
 
@@ -491,6 +591,13 @@ std::vector<SConsoleDecl> DescribeDebugConsoleCommands()
                        "makes the object an object-id text describes on every square of a rectangle of the current "
                        "level, row by row; 0 when no form matches, the text is longer than its capacity or names no "
                        "object, or a creation fails"),
+        ConsoleCommand("Debug.ResetLevelGrid", CmdResetLevelGrid,
+                       "the whole current level counts as explored, on the world map too"),
+        ConsoleCommand("Debug.CountObjectsInRadius", CmdCountObjectsInRadius,
+                       "square x and y, radius in squares, params id \"0x...\" (0: any): 1 when a living unit of the "
+                       "current level is within the radius, else 0"),
+        ConsoleCommand("Debug.CountObjectsInRadiusB", CmdCountObjectsInRadiusB,
+                       "as Debug.CountObjectsInRadius, answering the number of such units"),
         ConsoleCommand("Debug.SetMoney", CmdSetMoney, "sets the hero's money (not below 0)"),
         ConsoleCommand("Debug.AddMoney", CmdAddMoney, "adds to the hero's money"),
         ConsoleCommand("Debug.RestoreHero", CmdRestoreHero, "full hit and magic points, and no damage waiting"),
@@ -506,6 +613,12 @@ std::vector<SConsoleDecl> DescribeDebugConsoleCommands()
                        "square x and y: the hero goes to the square's centre"),
         ConsoleCommand("Debug.TeleportHeroToCursor", CmdTeleportHeroToCursor,
                        "the hero goes to the camera's ground point under the pointer"),
+        ConsoleCommand("Debug.TeleportUnitToSquare", CmdTeleportUnitToSquare,
+                       "square x and y: the pointed unit goes to the square's centre in its level"),
+        ConsoleCommand("Debug.TeleportUnitToHeroLevel", CmdTeleportUnitToHeroLevel,
+                       "square x and y: the pointed unit goes to the square's centre in the hero's level"),
+        ConsoleCommand("Debug.TeleportUnitToCursor", CmdTeleportUnitToCursor,
+                       "the pointed unit goes into the hero's level at the camera's ground point under the pointer"),
         ConsoleCommand(
             "Debug.OrderMoveToSquare", CmdOrderMoveToSquare,
             "square x and y: the pointed unit walks to the square's centre (1 also without a unit to order)"),

@@ -7,7 +7,6 @@
 #include "gamecore/App/CommandArguments.h"
 #include "gamecore/App/DebugCommandTargets.h"
 #include "gamecore/App/GameStartup.h"
-#include "gamecore/App/Player.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/Character/UnitRagDoll.h"
 #include "gamecore/Gameplay/ClassIds.h"
@@ -53,21 +52,13 @@ uint32_t SceneObjectWord(const void* pObject)
     return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pObject));
 }
 
-// The local player's interface while it belongs to the local player's slot; null otherwise.
-CPlayerInterface* LocalSceneInterface()
-{
-    const CPlayer* pLocal = GetLocalPlayer();
-    CPlayerInterface* pInterface = pLocal ? pLocal->GetInterface() : nullptr;
-    return pInterface && pInterface->GetSlot() == GetSession().m_nLocalPlayer ? pInterface : nullptr;
-}
-
 // In a running game (not the still kind) the override needs the local player; a still game needs none.
 int CmdSetSoundEnvironment(int nEnvironment)
 {
     if (!IsDebugCommandGateOpen())
         return 0;
     const SSession& session = GetSession();
-    if (session.m_bGameRunning && session.m_nGameKind != GAME_KIND_STILL && !LocalSceneInterface())
+    if (session.m_bGameRunning && session.m_nGameKind != GAME_KIND_STILL && !GetDebugLocalInterface())
         return 1;
     GetGameSound().SetScriptEnvironment(nEnvironment);
     return 1;
@@ -81,7 +72,7 @@ int CmdAddPlayerMapSign(const char* szText)
     if (!IsDebugCommandGateOpen() || !args.Int(x) || !args.Int(y) || !args.Int(nKind) || !args.Int(nLifeTime))
         return 0;
     CWorld* pLevel = GetCurrentLevel();
-    const CPlayerInterface* pInterface = LocalSceneInterface();
+    const CPlayerInterface* pInterface = GetDebugLocalInterface();
     if (pLevel && pInterface)
         pLevel->AddMapSign(x, y, nKind, nLifeTime, 0, pInterface->GetSlot());
     return 1;
@@ -103,7 +94,7 @@ bool ReadCameraMove(const char* szCommand, const char* szText, bool bGlide, SSce
         (bGlide && (!args.Int(move.nGlideTicks) || !args.Int(move.bPositiveTurn))) || !args.Int(move.nTime))
         return false;
     const CWorld* pLevel = GetCurrentLevel();
-    bShown = pLevel && LocalSceneInterface() && move.x >= 0 && move.y >= 0 && move.x < pLevel->GetWidth() &&
+    bShown = pLevel && GetDebugLocalInterface() && move.x >= 0 && move.y >= 0 && move.x < pLevel->GetWidth() &&
              move.y < pLevel->GetHeight();
     if (bShown)
         GetScriptSession().StopFastForward();

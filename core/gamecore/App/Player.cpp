@@ -7,6 +7,7 @@
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/UnitOrders.h"
+#include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/ChatDialogs.h"
 #include "gamecore/Interface/PlayerInterface.h"
 #include "gamecore/ScriptRuntime/ScriptObject.h"
@@ -19,6 +20,13 @@ namespace {
 bool IsUnit(const CStoreable* pObject)
 {
     return pObject && IsClassIdOf(pObject->GetClassId(), CLASS_ID_UNIT_BASE);
+}
+
+// The scripts of the hero's level hear of its player's command; nothing without a hero in a level.
+void TellHeroLevel(CStoreable* pHero, void (CWorld::*pfnRaise)(CStoreable*))
+{
+    if (CWorld* pLevel = pHero ? pHero->GetLevel() : nullptr)
+        (pLevel->*pfnRaise)(pHero);
 }
 
 } // namespace
@@ -136,6 +144,12 @@ void CPlayer::ExecutePlayerCommand(CCommand* pCommand)
         break;
     case COMMAND_CHAT_END:
         EndChatDialog(pCommand->GetParam(COMMAND_PARAM_X), pCommand->GetParam(COMMAND_PARAM_Y));
+        break;
+    case COMMAND_TRADE_OPENED:
+        TellHeroLevel(m_pHero.Get(), &CWorld::RaisePlayerCommandEvent31);
+        break;
+    case COMMAND_TRADE_CLOSED:
+        TellHeroLevel(m_pHero.Get(), &CWorld::RaisePlayerCommandEvent32);
         break;
     default:
         break;

@@ -26,6 +26,10 @@ constexpr int32_t COMMAND_LAST_PLAYER_COMMAND = 187;
 constexpr int32_t COMMAND_END_SCRIPT_PAUSE = 171;
 constexpr int32_t COMMAND_END_CONVERSATION = 172;
 constexpr int32_t COMMAND_PLAYER_LEAVES = 176;
+// The player opened or closed the trade window: the scripts of the hero's level hear of it in the turn
+// every peer executes the command.
+constexpr int32_t COMMAND_TRADE_OPENED = 177;
+constexpr int32_t COMMAND_TRADE_CLOSED = 178;
 
 // One entry of a player's command queue.
 struct CNewCommandData {

@@ -113,7 +113,7 @@ bool IsDaytime()
 
 bool IsDarkLevel(const CWorld* pLevel)
 {
-    return pLevel && pLevel->GetHeader().m_nHeaderValue2 != 0;
+    return pLevel && pLevel->GetLevelType() != 0;
 }
 
 // ---- CSimplePassive ----

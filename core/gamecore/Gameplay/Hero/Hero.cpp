@@ -383,6 +383,9 @@ void CHero::OnLevelShift(CWorld* pOld, CWorld* pNew, int nDx, int nDy)
 {
     CUnit::OnLevelShift(pOld, pNew, nDx, nDy);
     ForEachCompanion([&](CDynamic& companion) { companion.OnLevelShift(pOld, pNew, nDx, nDy); });
+    // Going down from the open sky is remarked; coming back up is not.
+    if (m_pTalkCtrl && pOld && pNew && pOld->GetLevelType() == 0 && pNew->GetLevelType() != 0)
+        m_pTalkCtrl->RequestRemark(HERO_REMARK_ENTER_UNDERGROUND);
 }
 
 void CHero::OnPlayerLeft(int nPlayer)

@@ -258,9 +258,8 @@ void CHeroTalkCtrl::UpdateTurn()
 
 bool CHeroTalkCtrl::IsUnderOpenSky() const
 {
-    // A level whose header marks it dark lies under ground or under a roof.
     const CWorld* pLevel = m_pHero ? m_pHero->GetLevel() : nullptr;
-    return pLevel && pLevel->GetHeader().m_nHeaderValue2 == 0 && !m_pHero->GetLinkedObject();
+    return pLevel && pLevel->GetLevelType() == 0 && !m_pHero->GetLinkedObject();
 }
 
 void CHeroTalkCtrl::UpdateWeather()

@@ -375,6 +375,9 @@ public:
     int GetWidth() const { return m_levelHeader.m_nWidth; }
     int GetHeight() const { return m_levelHeader.m_nHeight; }
     const CLevelHeader& GetHeader() const { return m_levelHeader; }
+    // The level-type word (the header's second value): 0 for a level under the open sky, anything else
+    // for one under ground, which is dark at all hours, has no closed edge bands and no weather.
+    int32_t GetLevelType() const { return m_levelHeader.m_nHeaderValue2; }
     CLevelMarkersArray& GetMarkers() { return m_arrMarkers; }
     const SLevelTerrainBlock& GetTerrain() const { return m_terrain; }
     const CSStringA& GetFileName() const { return m_strFileName; }

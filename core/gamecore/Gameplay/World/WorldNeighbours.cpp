@@ -317,7 +317,7 @@ void InBand(const CWorld& level, const CSPoint3D& p, const SEdgeBand& band, bool
 
 bool CWorld::IsInClosedEdgeBand(const CSPoint3D& position, bool bNarrow) const
 {
-    if (m_levelHeader.m_nHeaderValue2 != 0)
+    if (GetLevelType() != 0)
         return false;
     const SClosedSides sides = ClosedSides(*this);
     bool abIn[4];

@@ -13,10 +13,14 @@
 #include <gtest/gtest.h>
 
 #include "DebugHeroGame.h"
+#include "core/gamecore/Gameplay/LoadedLevelTest.h"
+#include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
 
 #include "tools/lib/ParWriter.h"
 #include "tools/lib/WorldParams.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -56,7 +60,7 @@ TEST_F(DebugConsoleCommands, EveryCommandIsRegistered)
     const std::vector<SConsoleDecl> decls = DescribeDebugConsoleCommands();
     for (const SConsoleDecl& decl : decls)
         EXPECT_GE(GetConsole().FindCommand(decl.m_szName), 0) << decl.m_szName;
-    EXPECT_EQ(decls.size(), 29u);
+    EXPECT_EQ(decls.size(), 35u);
 }
 
 TEST_F(DebugConsoleCommands, TheGateHoldsOutsideAnUnlockedSinglePlayerGame)
@@ -160,11 +164,100 @@ TEST_F(DebugHeroCommands, MoneyNeverGoesBelowZeroAndTheHeroIsRestored)
     EXPECT_EQ(m_pHero->GetHeroItems().m_nMoney, 0) << "a dead hero is not present";
 }
 
+// The pointed-unit teleports never move the hero: nothing pointed at answers 1 and moves nobody; a
+// malformed line or a shut gate answers 0.
+TEST_F(DebugHeroCommands, PointedUnitTeleportsLeaveTheHeroWhereItIs)
+{
+    const struct {
+        const char* szLine;
+        const char16_t* szResult;
+        bool bNetwork;
+    } cases[] = {{"Debug.TeleportUnitToSquare 3 4", u"-> 1", false},
+                 {"Debug.TeleportUnitToHeroLevel 3 4", u"-> 1", false},
+                 {"Debug.TeleportUnitToSquare 3", u"-> 0", false},
+                 {"Debug.TeleportUnitToHeroLevel 2147483647 -2147483648", u"-> 1", false},
+                 {"Debug.TeleportUnitToSquare 3 4", u"-> 0", true},
+                 {"Debug.TeleportUnitToCursor", u"-> 0", false}};
+    const CSPoint3D position = m_pHero->GetPosition();
+    for (const auto& c : cases) {
+        GetSession().m_bNetworkGame = c.bNetwork ? 1 : 0;
+        EXPECT_NE(EchoConsoleLine(c.szLine).find(c.szResult), std::u16string::npos) << c.szLine;
+        EXPECT_EQ(m_pHero->GetPosition().x, position.x) << c.szLine;
+        EXPECT_EQ(m_pHero->GetPosition().y, position.y) << c.szLine;
+    }
+    GetSession().m_bNetworkGame = 0;
+}
+
 TEST_F(DebugHeroCommands, HeroCommandsHoldTheGate)
 {
     GetSession().m_bNetworkGame = 1;
     Run("Debug.SetMoney 30");
     EXPECT_EQ(m_pHero->GetHeroItems().m_nMoney, 0);
+}
+
+// An unlocked running game whose current level is a loaded level of 16 x 16 squares.
+class DebugLevelCommands : public CLoadedLevelTest {
+protected:
+    void SetUp() override
+    {
+        CLoadedLevelTest::SetUp();
+        m_saved = GetSession();
+        GetSession().m_bGameRunning = 1;
+        ASSERT_EQ(EnableDebugCommands(), 1);
+        SetCurrentLevel(&m_level);
+    }
+    void TearDown() override
+    {
+        SetCurrentLevel(nullptr);
+        GetSession() = m_saved;
+        CLoadedLevelTest::TearDown();
+    }
+
+    static std::u16string Result(int nValue) { return u"-> " + std::u16string(1, char16_t(u'0' + nValue)); }
+
+    SSession m_saved;
+};
+
+// Living units within the radius of a square's centre are counted (one answers for all in the first form),
+// of one kind when a params id is given; a dead unit, a malformed line and a shut gate count nothing.
+TEST_F(DebugLevelCommands, UnitsAreCountedWithinTheRadiusOfASquare)
+{
+    CUnit* pNear = Place<CUnit>("Knight", 2 * 256 + 128, 2 * 256 + 128);
+    Place<CUnit>("Knight", 3 * 256, 2 * 256 + 128);
+    Place<CUnit>("Dummy", 12 * 256, 12 * 256);
+    char szKnight[16];
+    std::snprintf(szKnight, sizeof(szKnight), "0x%X", Id("Knight"));
+    const struct {
+        std::string strLine;
+        int nCount;
+    } cases[] = {{"Debug.CountObjectsInRadiusB 2 2 2 0x0", 2},
+                 {"Debug.CountObjectsInRadiusB 2 2 20 0x0", 3},
+                 {"Debug.CountObjectsInRadius 2 2 20 0x0", 1},
+                 {std::string("Debug.CountObjectsInRadiusB 2 2 20 ") + szKnight, 2},
+                 {"Debug.CountObjectsInRadiusB 14 14 1 0x0", 0},
+                 {"Debug.CountObjectsInRadiusB 2 2 20", 0},
+                 {"Debug.CountObjectsInRadiusB 2 2 20 12", 0}};
+    for (const auto& c : cases)
+        EXPECT_NE(EchoConsoleLine(c.strLine).find(Result(c.nCount)), std::u16string::npos) << c.strLine;
+
+    pNear->Kill();
+    EXPECT_NE(EchoConsoleLine("Debug.CountObjectsInRadiusB 2 2 2 0x0").find(Result(1)), std::u16string::npos);
+    GetSession().m_bNetworkGame = 1;
+    EXPECT_NE(EchoConsoleLine("Debug.CountObjectsInRadiusB 2 2 20 0x0").find(Result(0)), std::u16string::npos);
+    GetSession().m_bNetworkGame = 0;
+}
+
+// The grid command uncovers the whole current level, and only behind an open gate.
+TEST_F(DebugLevelCommands, TheLevelGridCommandUncoversTheWholeLevel)
+{
+    const int nSquares = m_level.GetWidth() * m_level.GetHeight();
+    ASSERT_LT(m_level.CountExploredSquares(), nSquares);
+    GetSession().m_bNetworkGame = 1;
+    EXPECT_NE(EchoConsoleLine("Debug.ResetLevelGrid").find(Result(0)), std::u16string::npos);
+    EXPECT_LT(m_level.CountExploredSquares(), nSquares);
+    GetSession().m_bNetworkGame = 0;
+    EXPECT_NE(EchoConsoleLine("Debug.ResetLevelGrid").find(Result(1)), std::u16string::npos);
+    EXPECT_EQ(m_level.CountExploredSquares(), nSquares);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/UnitOrders.h"
+#include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/ChatDialogs.h"
 #include "gamecore/Interface/PlayerInterface.h"
 
@@ -162,6 +163,30 @@ TEST_F(PlayerQueue, AnEndOfChatForNoStartedChatIsDropped)
     CErrorCapture errors;
     m_player.ExecuteQueuedCommands();
     EXPECT_TRUE(errors.Contains("ended a chat that was not running"));
+}
+
+// Opening and closing the trade window reach the scripts of the hero's level, once each; a player without
+// a hero, or whose hero stands in no level, tells nobody.
+TEST_F(PlayerQueue, TradeWindowCommandsReachTheScriptsOfTheHerosLevel)
+{
+    CWorld level;
+    CRef<CTestUnit> pHero(new CTestUnit());
+    const struct {
+        bool bHero, bInLevel;
+        int nEvents;
+    } cases[] = {{false, false, 0}, {true, false, 0}, {true, true, 2}};
+    for (const auto& c : cases) {
+        m_player.SetHero(c.bHero ? pHero.Get() : nullptr);
+        pHero->SetLevel(c.bInLevel ? &level : nullptr);
+        const int nBefore = GetWorldEventCount();
+        m_player.QueueCommand(NewCommand(COMMAND_TRADE_OPENED).Get());
+        m_player.QueueCommand(NewCommand(COMMAND_TRADE_CLOSED).Get());
+        m_player.ExecuteQueuedCommands();
+        EXPECT_EQ(GetWorldEventCount() - nBefore, c.nEvents) << c.bHero << c.bInLevel;
+        EXPECT_TRUE(m_orders.m_arrIssued.empty()) << "player commands are no unit orders";
+    }
+    pHero->SetLevel(nullptr);
+    m_player.SetHero(nullptr);
 }
 
 TEST_F(PlayerQueue, APlayerLeavesOnlyItsOwnSlot)

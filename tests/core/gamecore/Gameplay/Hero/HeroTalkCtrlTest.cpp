@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../LoadedLevelTest.h"
+#include "../World/OpenedLevel.h"
 #include "enginecore/Misc/MathUtil.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/Gameplay/ClassIds.h"
@@ -303,6 +304,36 @@ TEST_F(HeroTalkCtrlTest, ALevelGainedARevivalAndClearedOrdersAskForTheirRemarks)
     EXPECT_EQ(m_pTalk->GetNextTurn(HERO_REMARK_RESURRECTED), 100);
     m_pHero->ClearOrders();
     EXPECT_EQ(m_pTalk->GetNextTurn(HERO_REMARK_DYING), 100);
+    ExpectSharedGeneratorUntouched();
+}
+
+// Shifting from a level under the open sky to one under ground is remarked; the way back up, a shift
+// between two levels of one type and a shift without both levels are not.
+TEST_F(HeroTalkCtrlTest, GoingUnderGroundIsRemarked)
+{
+    CLevelFileBuilder builder(16, 16);
+    builder.Header().m_nHeaderValue2 = 3;
+    std::vector<uint8_t> arrBytes;
+    ASSERT_TRUE(builder.WriteContent(arrBytes));
+    CWorld underground, cave;
+    ASSERT_TRUE(ReadFromBytes(arrBytes, &ReadOpenedLevel, &underground));
+    ASSERT_TRUE(ReadFromBytes(arrBytes, &ReadOpenedLevel, &cave));
+    ASSERT_NE(underground.GetLevelType(), 0);
+    MarkSharedGenerator();
+    const struct {
+        CWorld* pFrom;
+        CWorld* pTo;
+        bool bRemarked;
+    } cases[] = {{&underground, &m_level, false},
+                 {&underground, &cave, false},
+                 {&m_level, nullptr, false},
+                 {nullptr, &underground, false},
+                 {&m_level, &underground, true}};
+    for (const auto& c : cases) {
+        m_pHero->OnLevelShift(c.pFrom, c.pTo, 0, 0);
+        EXPECT_EQ(m_pTalk->GetNextTurn(HERO_REMARK_ENTER_UNDERGROUND), c.bRemarked ? 100 : 0)
+            << (c.pFrom == &m_level) << " " << (c.pTo == &underground);
+    }
     ExpectSharedGeneratorUntouched();
 }
 
