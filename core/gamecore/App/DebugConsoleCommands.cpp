@@ -9,6 +9,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Movement/FreePlace.h"
 #include "gamecore/Gameplay/Movement/UnitTeleport.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
@@ -40,6 +41,8 @@ constexpr int MAX_SOUND_WORD = 255;
 constexpr int MAX_GAME_RATE = 1000;
 constexpr int MAX_TIME_OF_DAY = 255;
 constexpr int SQUARE_UNITS = DEBUG_SQUARE_UNITS;
+// How far from its point a made unit may be set down to stand free (world units).
+constexpr int FREE_PLACE_SEARCH = 320;
 
 // A rectangle of squares (inclusive), the direction of the objects made there and whether they stand
 // on the squares' corners rather than their centres.
@@ -311,6 +314,38 @@ int CountObjectsInRadius(const char* szCommand, const char* szText, bool bStopAt
     return FindObjectsInRadius(*pLevel, SquarePoint(x, false, pLevel->GetWidth(), 0),
                                SquarePoint(y, false, pLevel->GetHeight(), 0), nUnits, TARGET_FILTER_DEFAULT, nParamsId,
                                nullptr, bStopAtFirst);
+}
+
+// An object-id text: the object stands on the ground at the camera's point under the pointer, in the
+// neighbour level that holds the point when it lies off the current level, a unit at a free place near it.
+// 0 when the text names no object; 1 without a level or a camera to place it by.
+int CmdCreateUnitAtCursor(const char* szText)
+{
+    CCommandArguments args("Debug.CreateUnitAtCursor", szText);
+    CSStringA strObjectId;
+    SUnitCreateParams record;
+    if (!IsDebugCommandGateOpen() || !args.Word(strObjectId, MAX_FILE_WORD) || !ParseObjectId(strObjectId, record))
+        return 0;
+    CWorld* pLevel = GetCurrentLevel();
+    const CGameCamera* pCamera = GetGameCamera();
+    CWorld* pTarget = nullptr;
+    CSPoint3D point;
+    const CSPoint3D cursor{pCamera ? pCamera->m_vCursorPoint[0] : 0, pCamera ? pCamera->m_vCursorPoint[1] : 0, 0};
+    if (!pLevel || !pCamera || !pLevel->FindLevelAt(point, cursor, pTarget, false) || !pTarget)
+        return 1;
+    CRef<CStoreable> object(CreateObjectFromObjectId(-1, 255, record, 0));
+    if (!object)
+        return 0;
+    int bInWater = 0;
+    point.z = pTarget->GetSurfaceHeight(point.x, point.y, bInWater);
+    if (const auto* pUnit = dynamic_cast<const CUnitBase*>(object.Get())) {
+        CSPoint3D free;
+        if (FindFreePlaceNear(*pTarget, point, FREE_PLACE_SEARCH, pUnit->GetRadius(), {}, free))
+            point = free;
+    }
+    const uint8_t anDir[3] = {0, 0, 0};
+    object->PlaceInLevel(pTarget, point, anDir, 1, 0, 0);
+    return 1;
 }
 
 // The whole current level counts as explored, on the world map too.
@@ -591,6 +626,9 @@ std::vector<SConsoleDecl> DescribeDebugConsoleCommands()
                        "makes the object an object-id text describes on every square of a rectangle of the current "
                        "level, row by row; 0 when no form matches, the text is longer than its capacity or names no "
                        "object, or a creation fails"),
+        ConsoleCommand("Debug.CreateUnitAtCursor", CmdCreateUnitAtCursor,
+                       "an object-id text: the object stands at the ground point under the pointer, a unit at a free "
+                       "place near it"),
         ConsoleCommand("Debug.ResetLevelGrid", CmdResetLevelGrid,
                        "the whole current level counts as explored, on the world map too"),
         ConsoleCommand("Debug.CountObjectsInRadius", CmdCountObjectsInRadius,

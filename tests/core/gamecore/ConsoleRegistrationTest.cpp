@@ -136,7 +136,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Debug.SetPassiveState", "Debug.SetGateFlagA", "Debug.SetGateFlagB", "Debug.SetUnitModeByte",
     "Debug.RemoveDeadUnits",
     "Debug.TeleportUnitToSquare", "Debug.TeleportUnitToHeroLevel", "Debug.TeleportUnitToCursor",
-    "Debug.ResetLevelGrid", "Debug.CountObjectsInRadius", "Debug.CountObjectsInRadiusB",
+    "Debug.CreateUnitAtCursor", "Debug.ResetLevelGrid", "Debug.CountObjectsInRadius", "Debug.CountObjectsInRadiusB",
     "Debug.SetQuest", "Debug.SetQuestMapMark", "Debug.SetQuestValue7", "Debug.SetQuestValue8",
     "Debug.SetQuestValue13", "Debug.RemoveQuest", "Debug.SetLocation", "Debug.SetLocationEx",
     "Debug.SetLocationMapMark", "Debug.SetLocationValue8", "Debug.SetLocationValue9", "Debug.RemoveLocation",

@@ -16,11 +16,15 @@
 #include "core/gamecore/Gameplay/LoadedLevelTest.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Graph/GameCamera.h"
 
 #include "tools/lib/ParWriter.h"
 #include "tools/lib/WorldParams.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 #include <string>
 
 namespace {
@@ -60,7 +64,7 @@ TEST_F(DebugConsoleCommands, EveryCommandIsRegistered)
     const std::vector<SConsoleDecl> decls = DescribeDebugConsoleCommands();
     for (const SConsoleDecl& decl : decls)
         EXPECT_GE(GetConsole().FindCommand(decl.m_szName), 0) << decl.m_szName;
-    EXPECT_EQ(decls.size(), 35u);
+    EXPECT_EQ(decls.size(), 36u);
 }
 
 TEST_F(DebugConsoleCommands, TheGateHoldsOutsideAnUnlockedSinglePlayerGame)
@@ -245,6 +249,46 @@ TEST_F(DebugLevelCommands, UnitsAreCountedWithinTheRadiusOfASquare)
     GetSession().m_bNetworkGame = 1;
     EXPECT_NE(EchoConsoleLine("Debug.CountObjectsInRadiusB 2 2 20 0x0").find(Result(0)), std::u16string::npos);
     GetSession().m_bNetworkGame = 0;
+}
+
+// Units made at the pointer's ground point stand free of each other; an unknown object and a shut gate
+// make nothing.
+TEST_F(DebugLevelCommands, UnitsMadeAtThePointerStandFreeOfEachOther)
+{
+    CreateGameCamera(64, 32);
+    GetGameCamera()->m_vCursorPoint[0] = 1500;
+    GetGameCamera()->m_vCursorPoint[1] = 1700;
+    const int nBefore = m_level.CountObjects();
+    const struct {
+        const char* szLine;
+        const char16_t* szResult;
+        bool bNetwork;
+        int nMade;
+    } cases[] = {{"Debug.CreateUnitAtCursor Knight", u"-> 1", false, 1},
+                 {"Debug.CreateUnitAtCursor Knight", u"-> 1", false, 1},
+                 {"Debug.CreateUnitAtCursor NoSuchThing", u"-> 0", false, 0},
+                 {"Debug.CreateUnitAtCursor Knight", u"-> 0", true, 0}};
+    int nMade = 0;
+    for (const auto& c : cases) {
+        GetSession().m_bNetworkGame = c.bNetwork ? 1 : 0;
+        EXPECT_NE(EchoConsoleLine(c.szLine).find(c.szResult), std::u16string::npos) << c.szLine;
+        nMade += c.nMade;
+        EXPECT_EQ(m_level.CountObjects(), nBefore + nMade) << c.szLine;
+    }
+    GetSession().m_bNetworkGame = 0;
+    std::vector<CUnitBase*> arrKnights;
+    m_level.VisitObjectsOnce(
+        [](CStoreable* pObject, void* p) {
+            if (pObject->GetParamsId() == GetUpdateIdByName("Knight"))
+                static_cast<std::vector<CUnitBase*>*>(p)->push_back(static_cast<CUnitBase*>(pObject));
+        },
+        &arrKnights);
+    ASSERT_EQ(arrKnights.size(), 2u);
+    const CSPoint3D a = arrKnights[0]->GetPosition(), b = arrKnights[1]->GetPosition();
+    EXPECT_LE(std::abs(a.x - 1500) + std::abs(a.y - 1700), 2 * 320) << "near the pointer";
+    EXPECT_GE(std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)), arrKnights[0]->GetRadius() / 2)
+        << "the second stands beside the first";
+    DeleteGameCamera();
 }
 
 // The grid command uncovers the whole current level, and only behind an open gate.

@@ -3,8 +3,11 @@
 #include "gamecore/App/GameScriptSession.h"
 
 #include "gamecore/App/GameSession.h"
+#include "gamecore/App/Player.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/WorldClock.h"
+#include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 
@@ -230,6 +233,21 @@ TEST_F(GameScriptSessionLevels, TextCommandsAndTradeEventsReachTheCampaignTheLev
     pLevel->RaisePlayerCommandEvent31(nullptr);
     pLevel->RaisePlayerCommandEvent32(nullptr);
     EXPECT_EQ(TakeCodes(), (std::vector<int>{31, 31, 31, 32, 32, 32}));
+
+    // A player's trade-window commands raise them for the level its hero stands in.
+    CPlayer player;
+    player.SetUp(0);
+    CRef<CStoreable> pHero(new CStoreable());
+    pHero->SetLevel(pLevel);
+    player.SetHero(pHero.Get());
+    for (int32_t nType : {COMMAND_TRADE_CLOSED, COMMAND_TRADE_OPENED}) {
+        CRef<CCommand> pCommand(new CCommand(nType));
+        player.QueueCommand(pCommand.Get());
+    }
+    player.ExecuteQueuedCommands();
+    EXPECT_EQ(TakeCodes(), (std::vector<int>{32, 32, 32, 31, 31, 31}));
+    player.SetHero(nullptr);
+    pHero->SetLevel(nullptr);
 }
 
 TEST_F(GameScriptSessionLevels, LevelScriptsUpdatedWithoutTimersRunTheirStateOnly)
