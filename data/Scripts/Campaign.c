@@ -379,13 +379,13 @@ static void DistantLand(WorldScriptObject west)
     WorldScriptObject_N948(west, "Distant\\Far7.lnd", 16, 16);
 }
 
-/* The first tick, once the levels and the player stand: the opening film, two knights on patrol, an archer
-   and a target dummy, a duel, and a mage. */
+/* The first tick, once the levels and the player stand: two knights on patrol, an archer and a target dummy,
+   a duel, and a mage. The opening film waits for the third tick: the world is not drawn while a film covers
+   it, and the first frames stream the figures in. */
 int ZC_STDCALL zc_state_0(struct Data* self)
 {
     if (self->ticks++ == 0) {
         WorldScriptObject west = CampaignScriptObject_GetLevelScriptObject(rootobject_GetCampaignScriptObject(), 0);
-        Player_N1073(ScriptObject_GetPlayer(Self(), 0), "Videos\\Intro.avi", 0, 0);
         DistantLand(west);
         Patrol(west, 0, 6);
         Patrol(west, 1, 6);
@@ -398,6 +398,7 @@ int ZC_STDCALL zc_state_0(struct Data* self)
         Survey(west, archer, dummy);
         Ride(self, west);
     } else if (self->ticks == 3) {
+        Player_N1073(ScriptObject_GetPlayer(Self(), 0), "Videos\\Intro.avi", 0, 0);
         Trade(CampaignScriptObject_GetLevelScriptObject(rootobject_GetCampaignScriptObject(), 0));
         HeroMarch();
     } else {

@@ -124,8 +124,7 @@ void RenderWorldFrame(c_D3DINTERFACE& device, c_RENDERER& renderer, IPresentatio
         ApplyCameraShake();
     device.FrameUpdate(-1);
     device.BeginFrame(0);
-    // A video covers the screen: the sky is left out while it plays.
-    PrepareRenderer(renderer, IsVideoCutsceneRunning() ? 0 : 1, pHost->GetNoSkyFlag());
+    PrepareRenderer(renderer, 1, pHost->GetNoSkyFlag());
     if (device.m_bDeviceLost) {
         // The device cursor is set again after the reset.
         ForgetHardwareCursorState(0);
@@ -148,7 +147,8 @@ void RenderInterfaceFrame(c_D3DINTERFACE& device, c_RENDERER& renderer, IPresent
 {
     device.FrameUpdate(-1);
     device.BeginFrame(0);
-    PrepareRenderer(renderer, 1, 0);
+    // A video covers the screen: the sky is left out while it plays.
+    PrepareRenderer(renderer, IsVideoCutsceneRunning() ? 0 : 1, 0);
     if (device.m_bDeviceLost) {
         // The device cursor is set again after the reset.
         ForgetHardwareCursorState(0);
