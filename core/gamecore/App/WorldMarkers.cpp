@@ -8,16 +8,22 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Movement/UnitMove.h"
 #include "gamecore/Gameplay/ObjectEntity.h"
+#include "gamecore/Gameplay/Units/CombatRules.h"
+#include "gamecore/Gameplay/Units/TargetSearch.h"
 #include "gamecore/Graph/FloatingNumbers.h"
 #include "gamecore/Graph/GameFrame.h"
 #include "gamecore/Graph/GameMeshParams.h"
 #include "gamecore/Graph/MarkerEffects.h"
 #include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Session/InterfaceSwitches.h"
+#include "gamecore/Session/PartyNumsArray.h"
 
 #include <algorithm>
 
 namespace {
+
+// Unit params flag (PARAMS_WORD_UNIT_FLAGS): the unit never shows the strike mark.
+constexpr uint32_t UNIT_PARAMS_NO_STRIKE_MARK = 0x4000;
 
 // The crosshair of a living hero aiming in the current frame; its second form is made with it, so that the
 // interface may switch to it without a load in between.
@@ -125,6 +131,23 @@ int ChooseCrosshairMarker(int nActionState, int& bSpell)
     return bSpell ? MARKER_SPELL_CROSSHAIR : -1;
 }
 
+int ChooseUnitLevelMarkers(CStoreable& object, CHero* pHero, int (&anMarkers)[2])
+{
+    if (!pHero || !pHero->IsSlot8WeaponDrawn() || !IsClassIdOf(object.GetClassId(), CLASS_ID_UNIT_BASE) ||
+        !object.HasFlag(OBJECT_FLAG_ALIVE))
+        return 0;
+    auto& unit = static_cast<CUnitBase&>(object);
+    if (!CPartyNumsArray::Intersects(unit.GetPartyNums(), pHero->GetPartyNums()))
+        return 0;
+    int nCount = 0;
+    if (!(unit.GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_NO_STRIKE_MARK) &&
+        IsClassIdOf(unit.GetClassId(), CLASS_ID_UNIT) &&
+        GetCombatRules().CheckAction(static_cast<CUnit&>(unit), RULES_ACTION_THIRD_WEAPON_ATTACK, 0, pHero))
+        anMarkers[nCount++] = MARKER_UNIT_STRIKE;
+    anMarkers[nCount++] = MARKER_UNIT_LEVEL_FIRST + GetAttackLevelToReach(&unit, pHero);
+    return nCount;
+}
+
 void ChooseUnitMarkers(CStoreable& object, bool bScreenSpace)
 {
     if (!InterfaceSwitches().m_bMarkers)
@@ -135,7 +158,13 @@ void ChooseUnitMarkers(CStoreable& object, bool bScreenSpace)
         DrawObjectMarker(MARKER_TEAM_FIRST + nTeam, object, bScreenSpace, false);
         return;
     }
-    const CHero* pHero = GetLocalHero();
+    CHero* pHero = GetLocalHero();
+    int anLevelMarkers[2];
+    const int nLevelMarkers = ChooseUnitLevelMarkers(object, pHero, anLevelMarkers);
+    for (int i = 0; i < nLevelMarkers; ++i)
+        DrawObjectMarker(anLevelMarkers[i], object, bScreenSpace, true);
+    if (nLevelMarkers > 0)
+        return;
     if (&object == pHero && bLivingUnit && PresentationVars().LevelUpMarker &&
         GetPresentationState().m_nLevelUpTicks > 0)
         DrawObjectMarker(MARKER_LEVEL_UP, object, bScreenSpace, true);

@@ -6,6 +6,7 @@
 // Main thread only.
 #include <vector>
 
+class CHero;
 class CStoreable;
 
 // The hero's action states of aiming a shot and of aiming a spell.
@@ -15,6 +16,10 @@ constexpr int HERO_STATE_AIMING_ALT = 40;
 // Team marks: marker 28 + the team index (0..7).
 constexpr int MARKER_TEAM_FIRST = 28;
 constexpr int MARKER_TEAM_COUNT = 8;
+// Level marks over a unit while the local hero's slot-8 weapon is drawn: marker 40 + the attack level
+// (0..3) the unit needs to reach the hero, and the mark that the unit may strike it with its own.
+constexpr int MARKER_UNIT_LEVEL_FIRST = 40;
+constexpr int MARKER_UNIT_STRIKE = 44;
 
 // The object's marker by the first rule that applies, in the world pass (bScreenSpace false) or the screen
 // pass; nothing while the interface's marker switch is off.
@@ -24,3 +29,7 @@ void ChooseUnitMarkers(CStoreable& object, bool bScreenSpace);
 void DrawWorldMarkers(const std::vector<CStoreable*>& arrCandidates);
 // The crosshair marker the local hero's action state asks for (-1: none), and whether it is the spell's.
 int ChooseCrosshairMarker(int nActionState, int& bSpell);
+// The level marks over a living unit of the hero's parties while the hero's slot-8 weapon is drawn, into
+// anMarkers in drawing order: the strike mark when the unit's params allow it and the rules script lets
+// the unit strike the hero with its third weapon, then the level mark. Answers the count (0: no marks).
+int ChooseUnitLevelMarkers(CStoreable& object, CHero* pHero, int (&anMarkers)[2]);

@@ -25,9 +25,7 @@ namespace {
 // Game rules words: the close reach of a strike, and the base of the distances around a point.
 constexpr int GAME_RULES_WORD_CLOSE_REACH = 25;
 constexpr int GAME_RULES_WORD_NEAR_POINT = 36;
-// Rules action codes a script asks about with another object: an attack with the weapon of the third
-// carrying place (at any object), and a shove (of a living unit).
-constexpr int RULES_ACTION_THIRD_WEAPON_ATTACK = 29;
+// Rules action code a script asks about with another object: a shove (of a living unit).
 constexpr int RULES_ACTION_SHOVE = 38;
 // What the free place around a point and the near-point test add to the game rules' distance.
 constexpr int32_t PLACE_RING_EXTRA = 64;

@@ -32,7 +32,9 @@ enum ECombatRulesCommand {
 constexpr int RULES_CODE_NEAR_MISS = 36;
 constexpr int RULES_CODE_NEAR_MISS_REPORT = 37;
 
-// Action codes of CheckAction beside the stances: sneaking, laying a trap.
+// Action codes of CheckAction beside the stances: an attack with the weapon of the third carrying place
+// (at any object), sneaking, laying a trap.
+constexpr int RULES_ACTION_THIRD_WEAPON_ATTACK = 29;
 constexpr int RULES_ACTION_SNEAK = 37;
 constexpr int RULES_ACTION_LAY_TRAP = 39;
 
