@@ -494,6 +494,16 @@ int32_t CUnitBase::GetParamsFlags2() const
     return m_nMapSignKind;
 }
 
+void CUnitBase::SetMapSignSetting(int32_t nSetting)
+{
+    const int32_t nShown = GetParamsFlags2();
+    m_nMapSignKind = static_cast<int16_t>(nSetting);
+    if (GetParamsFlags2() == nShown || !HasFlag(OBJECT_FLAG_LINKED))
+        return;
+    RemoveMapSign();
+    UpdateMapSignPosition(GetPosition().x >> TERRAIN_SQUARE_SHIFT, GetPosition().y >> TERRAIN_SQUARE_SHIFT);
+}
+
 uint32_t CUnitBase::GetTerrainFitFlags() const
 {
     const uint32_t nMask = GetParamsWord(PARAMS_WORD_PLACEMENT_FLAGS);

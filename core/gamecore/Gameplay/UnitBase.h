@@ -240,7 +240,9 @@ public:
     uint32_t GetTerrainFitFlags() const override;
     // The unit's own map-sign kind when set, else its params'.
     int32_t GetParamsFlags2() const override;
-    void SetMapSignKind(int16_t nKind) { m_nMapSignKind = nKind; }
+    // Sets the unit's own map-sign kind (16 bits; negative: its params'); a unit in a level whose shown kind
+    // changes takes its old sign off and shows the new kind, if any, at its square.
+    void SetMapSignSetting(int32_t nSetting);
     // Counts the unit in (or out of) its object cell's byte of the level's cell mask.
     void MarkOccupancy(int bOn) override;
     bool IsAlive(CStoreable* pOther, int nFlag) const override;

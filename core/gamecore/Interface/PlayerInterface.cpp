@@ -37,6 +37,7 @@ void CPlayerInterface::Load(CSArchive& archive)
     archive.ReadI32(m_nSlot);
     archive.ReadI32(m_bConversation);
     archive.ReadI32(m_bScriptPause);
+    archive.ReadI32(m_nLockBits);
     m_arrQuestsDirs.Load(archive);
     m_arrQuests.Load(archive);
     m_arrLocations.Load(archive);
@@ -47,6 +48,7 @@ void CPlayerInterface::Store(CSArchive& archive)
     archive.WriteI32(m_nSlot);
     archive.WriteI32(m_bConversation);
     archive.WriteI32(m_bScriptPause);
+    archive.WriteI32(m_nLockBits);
     m_arrQuestsDirs.Store(archive);
     m_arrQuests.Store(archive);
     m_arrLocations.Store(archive);

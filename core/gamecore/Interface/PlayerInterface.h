@@ -84,6 +84,10 @@ public:
     void EndConversation(int32_t nAnswer);
     void EndScriptPause() { m_bScriptPause = 0; }
     int32_t GetLastAnswer() const { return m_nLastAnswer; }
+    // The interface lock bits a script sets (0x40 the command bar, 0x80 the world map; the interface reads
+    // the rest), the same on every machine.
+    int32_t GetLockBits() const { return m_nLockBits; }
+    void SetLockBits(int32_t nBits) { m_nLockBits = nBits; }
 
     // ---- the quest log and the campaign locations ----
     // Records are found by key, first match. A setter for a key that is absent does nothing; only
@@ -131,6 +135,7 @@ private:
     int32_t m_bConversation = 0;
     int32_t m_bScriptPause = 0;
     int32_t m_nLastAnswer = 0;
+    int32_t m_nLockBits = 0;
     CArray<CQuestsDirData> m_arrQuestsDirs;
     CArray<CQuestData> m_arrQuests;
     CArray<CCampaignLocation> m_arrLocations;

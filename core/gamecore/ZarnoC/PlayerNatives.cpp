@@ -22,12 +22,15 @@
 #include "gamecore/ScriptRuntime/NativeTable.h"
 #include "gamecore/ScriptRuntime/ScriptStringVariable.h"
 #include "gamecore/Session/GameSound.h"
+#include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/LiveObjectSet.h"
 #include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Sound/MusicTrack.h"
 #include "gamecore/Sound/SoundWorld.h"
 #include "gamecore/ZarnoC/LevelScriptNatives.h"
+#include "physiclib/Wraper/PhysicsCharacterHero.h"
+#include "physiclib/Wraper/PhysicsCharacterManager.h"
 
 #include <algorithm>
 #include <climits>
@@ -99,6 +102,22 @@ void DoNothing(uint32_t, int32_t) {}
 int32_t AnswerNothing(uint32_t, int32_t)
 {
     return 0;
+}
+
+// ---- the interface's switches ----
+
+// Local: whether the world takes the player's pointer commands.
+void SetInputEnabled(uint32_t nPlayer, int32_t bEnabled)
+{
+    if (LocalPlayerOf(nPlayer))
+        InterfaceSwitches().m_bWorldInput = bEnabled;
+}
+
+// Game state, set on every machine alike: the panels the player may not open.
+void SetLockBits(uint32_t nPlayer, int32_t nBits)
+{
+    if (CPlayerInterface* pPlayer = PlayerOf(nPlayer))
+        pPlayer->SetLockBits(nBits);
 }
 
 // ---- conversations ----
@@ -315,6 +334,19 @@ void RestoreCamera(uint32_t nPlayer)
         ReleaseCameraHold();
 }
 
+// ---- the local hero's movement statistics ----
+
+// A statistic of the local hero's character, a distance truncated toward zero or a count; 0 without one.
+// Only this machine keeps them, so a network game's scripts read the neutral 0 everywhere.
+template <auto STATISTIC> int32_t GetHeroStatistic(uint32_t nPlayer)
+{
+    const CPhysicsCharacterHero* pHero = CPhysicsCharacterManager::GetInstance().GetHero();
+    if (!pHero || IsNetworkGame() || !LocalPlayerOf(nPlayer))
+        return 0;
+    const double fValue = static_cast<double>(pHero->m_statistics.*STATISTIC);
+    return static_cast<int32_t>(std::clamp(fValue, double{INT_MIN}, double{INT_MAX}));
+}
+
 // ---- sounds and music ----
 
 void PlaySound(uint32_t nPlayer, const char* szCue)
@@ -502,6 +534,14 @@ const SScriptRoutine PLAYER_ROUTINES[] = {
     {"N962", NativeCallback<&DoNothing>()},
     {"N964", NativeCallback<&DoNothing>()},
     {"N963", NativeCallback<&AnswerNothing>()},
+    {"N1046", NativeCallback<&SetInputEnabled>()},
+    {"N1079", NativeCallback<&SetLockBits>()},
+    {"N2301", NativeCallback<&GetHeroStatistic<&SHeroPhysicsStatistics::fWalked>>()},
+    {"N2300", NativeCallback<&GetHeroStatistic<&SHeroPhysicsStatistics::fSwum>>()},
+    {"N2299", NativeCallback<&GetHeroStatistic<&SHeroPhysicsStatistics::fRidden>>()},
+    {"N2298", NativeCallback<&GetHeroStatistic<&SHeroPhysicsStatistics::fHighestFall>>()},
+    {"N2297", NativeCallback<&GetHeroStatistic<&SHeroPhysicsStatistics::nJumps>>()},
+    {"N2307", NativeCallback<&GetHeroStatistic<&SHeroPhysicsStatistics::nEvents>>()},
     {"N1075", NativeCallback<&FadeOut>()},
     {"N1073", NativeCallback<&RequestVideo>()},
     {"N1074", NativeCallback<&FadeIn>()},

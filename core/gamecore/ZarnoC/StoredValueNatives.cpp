@@ -328,16 +328,21 @@ void SetGold(uint32_t nHero, int32_t nValue)
         pHero->GetHeroItems().m_nMoney = std::max(nValue, 0);
 }
 
+// A unit flag that scripts set (non-zero) or clear: a unit's level-gained mark, a hero's order block and
+// given-item marks.
+template <class T, uint32_t FLAG> void SetUnitFlag(uint32_t nUnit, int32_t bOn)
+{
+    if (T* pUnit = GetScriptWorldObjectAs<T>(nUnit))
+        pUnit->SetUnitFlags(bOn ? pUnit->GetUnitFlags() | FLAG : pUnit->GetUnitFlags() & ~FLAG);
+}
+
 // The order block keeps the hero from the item, magic and fighting orders; lifting it ends the hero's
 // fighting stance at once (weapons away, standing up).
 void SetOrderBlock(uint32_t nHero, int32_t bOn)
 {
+    SetUnitFlag<CHero, UNIT_RESTRICTED_HERO>(nHero, bOn);
     CHero* pHero = Hero(nHero);
-    if (!pHero)
-        return;
-    const uint32_t nFlags = pHero->GetUnitFlags();
-    pHero->SetUnitFlags(bOn ? nFlags | UNIT_RESTRICTED_HERO : nFlags & ~UNIT_RESTRICTED_HERO);
-    if (!bOn)
+    if (pHero && !bOn)
         pHero->PutAwayWeapons();
 }
 
@@ -429,6 +434,9 @@ const SScriptRoutine STORED_VALUE_ROUTINES[] = {
     {"N1421", NativeCallback<&GetGold>()},
     {"N1420", NativeCallback<&SetGold>()},
     {"N2285", NativeCallback<&SetOrderBlock>()},
+    {"N1533", NativeCallback<&SetUnitFlag<CUnit, UNIT_LEVEL_GAINED>>()},
+    {"N1532", NativeCallback<&SetUnitFlag<CHero, UNIT_GIVEN_ITEM>>()},
+    {"N1531", NativeCallback<&SetUnitFlag<CHero, UNIT_GIVEN_CARD>>()},
     {"N1415", NativeCallback<&GetTally>()},
     {"N1414", NativeCallback<&AddTally>()},
     {"N1413", NativeCallback<&AddToCounter>()},

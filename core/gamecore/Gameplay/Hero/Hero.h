@@ -36,6 +36,9 @@ constexpr int32_t HERO_HEIGHT_UNKNOWN = 2147483647;
 constexpr int HERO_COMPANIONS = 6;
 // Unit flag a script sets to keep the hero from the item and magic orders.
 constexpr uint32_t UNIT_RESTRICTED_HERO = 0x800000;
+// Unit flags: the hero was given an item (a magic card, anything else); scripts set and clear them too.
+constexpr uint32_t UNIT_GIVEN_CARD = 0x80000;
+constexpr uint32_t UNIT_GIVEN_ITEM = 0x40000;
 // Storeable flags of a companion effect: hidden, and the set-up of the companions two to six.
 constexpr uint32_t COMPANION_FLAG_HIDDEN = 0x800;
 constexpr uint32_t COMPANION_FLAG_SECONDARY = 0x4000000;

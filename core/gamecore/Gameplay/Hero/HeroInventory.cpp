@@ -26,9 +26,6 @@ constexpr uint32_t ARTEFACT_NOT_TAKEABLE = 0x200;
 // A trap that is armed or set by a spell stays where it is.
 constexpr uint32_t TRAP_FLAG_ARMED = 0x100000;
 constexpr uint32_t TRAP_FLAG_SPELL = 0x800000;
-// Unit flags: the hero was given an item (a magic card, anything else).
-constexpr uint32_t UNIT_GIVEN_CARD = 0x80000;
-constexpr uint32_t UNIT_GIVEN_ITEM = 0x40000;
 
 // The inventory item a world object stands for: its template, own block and stack key, and the name.
 struct SWorldItem {

@@ -332,7 +332,7 @@ uint32_t GetObjectAtMarker(uint32_t nLevelScript, const char* szName, int32_t nN
     return pLevel ? Word(pLevel->FindObjectsByMarkerName(szName, nNumber)) : 0;
 }
 
-// ---- values scripts keep in a unit: its script byte and 16-bit value (-1 for a word that is no unit),
+// ---- values scripts keep in a unit: its script byte and 16-bit value (-1 for a word that is no unit), its map sign,
 // the die counter, the idle choice; pose flags and the aimed shot read back ----
 
 CUnitBase* ScriptUnitBase(uint32_t nWord)
@@ -396,6 +396,7 @@ const SScriptRoutine UNIT_ROUTINES[] = {
     {"N1424", NativeCallback<&SetScriptValueNative<&CUnitBase::SetScriptShort>>()},
     {"N1512", NativeCallback<&GetScriptValueNative<&CUnitBase::GetScriptByte>>()},
     {"N1513", NativeCallback<&SetScriptValueNative<&CUnitBase::SetScriptByte>>()},
+    {"N1403", NativeCallback<&SetScriptValueNative<&CUnitBase::SetMapSignSetting>>()},
     {"N2322", NativeCallback<&GetAimedShotNative>()},
     {"N918", NativeCallback<&CreateObjectAt>()},
     {"N929", NativeCallback<&GetObjectAtMarker>()},

@@ -220,7 +220,7 @@ TEST_F(StoreableTest, AnObjectShowsItsMapSignOnItsSquareWhileItIsInTheLevel)
     EXPECT_EQ(m_level.GetMapSigns().GetSize(), 0);
     pUnit->RemoveFromLevel(0);
 
-    pUnit->SetMapSignKind(5);
+    pUnit->SetMapSignSetting(5);
     pUnit->PlaceInLevel(&m_level, {300, 600, 0}, NO_TURN, 0, 0, 0);
     ASSERT_EQ(m_level.GetMapSigns().GetSize(), 1);
     const int32_t anPlaced[MAP_SIGN_WORDS] = {1, 2, 5, -1, pUnit->GetMapSignId(), 1, -1};

@@ -35,9 +35,8 @@ struct SUnbound {
 const SUnbound UNBOUND[] = {
     {866, 960, "level scripts: sounds at points (positioned waves are not built), the per-square byte map, "
                "hero creation from a player's record, a passive's start value on creation"},
-    {961, 1082, "players: message boxes, the screen display's layout and messages, the interface's input and "
-                "lock words, the save dialog, sounds at points, the hero dialog and the render-effect level of the "
-                "in-game interface are not built"},
+    {961, 1078, "players: message boxes, the screen display's layout and messages, the save dialog, sounds at "
+                "points, the hero dialog and the render-effect level of the in-game interface are not built"},
     {1089, 1089, "using or approaching an object at a point (the unit's object use) is not built"},
     {1099, 1100, "a hero's test and taking of a dead unit's equipment by place are not built"},
     {1140, 1141, "the unit keeps no script-set rules value beside the turns of its stance"},
@@ -49,12 +48,11 @@ const SUnbound UNBOUND[] = {
                  "effect of a live unit"},
     {1303, 1304, "the movement controllers' arrival and travelling tests are not built"},
     {1329, 1329, "the level keeps no level word"},
-    {1403, 1602, "unit, hero and inventory natives whose owners are not built: map-sign setting, remarks, "
+    {1404, 1602, "unit, hero and inventory natives whose owners are not built: remarks, "
                  "hero statistics and player groups, position shifts, the shop's word and stock blocks, "
                  "script words and the unit's script record, the hero's inventory natives, delayed placement"},
-    {2297, 2324, "natives added late whose owners are not built (the physics character values, the command "
-                 "bar and pad, the last mount, the cell mask of the level's dead-body removal, the level's script "
-                 "word)"},
+    {2302, 2324, "natives added late whose owners are not built (the command bar and pad, the last mount, "
+                 "the cell mask of the level's dead-body removal, the level's script word)"},
 };
 
 const char* UnboundReason(int nIndex)

@@ -13,8 +13,11 @@
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Interface/PlayerInterface.h"
+#include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
+#include "physiclib/Wraper/PhysicsCharacterHero.h"
+#include "physiclib/Wraper/PhysicsCharacterManager.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -30,7 +33,8 @@ protected:
     {
         return {1082, 1006, 963, 1076, 1028, 1077, 1002, 1003, 1004, 1005, 1072, 1069, 1060, 1049, 1043, 1024, 1022,
                 1000, 999, 998, 997, 996, 995, 994, 993, 992, 991, 990, 989, 988, 987, 986, 985, 984, 983, 982, 981,
-                980, 979, 977, 976, 975, 974, 973, 972, 971, 970, 969, 968, 967, 966, 965};
+                980, 979, 977, 976, 975, 974, 973, 972, 971, 970, 969, 968, 967, 966, 965, 1046, 1079,
+                2301, 2300, 2299, 2298, 2297, 2307};
     }
     void SetUp() override
     {
@@ -383,6 +387,45 @@ TEST_F(PlayerNatives, MarksMoveOnlyInsideALevelThatExists)
     EXPECT_EQ(Narrow(m_pLocal->GetLocations()[0].m_strName), "Deep ford");
 }
 
+TEST_F(PlayerNatives, TheWorldInputIsSwitchedOnTheLocalMachineAndTheLockBitsOnEvery)
+{
+    const struct {
+        bool bLocal;
+        int32_t nInput;
+        int nWorldInput;
+    } CASES[] = {{true, 0, 0}, {false, 1, 0}, {true, 1, 1}, {false, 0, 1}};
+    for (const auto& c : CASES) {
+        Native(1046, {c.bLocal ? Local() : Remote(), U(c.nInput)});
+        EXPECT_EQ(InterfaceSwitches().m_bWorldInput, c.nWorldInput) << c.bLocal << " " << c.nInput;
+    }
+
+    Native(1079, {Remote(), 0xC0});
+    Native(1079, {Local(), 0x40});
+    EXPECT_EQ(m_pRemote->GetLockBits(), 0xC0) << "game state, kept for every player";
+    EXPECT_EQ(m_pLocal->GetLockBits(), 0x40);
+    Native(1079, {Level(), 0x80});
+    EXPECT_EQ(m_pLocal->GetLockBits(), 0x40) << "a world script object is no player";
+}
+
+TEST_F(PlayerNatives, TheLocalHerosMovementStatisticsAreReadOnTheLocalMachine)
+{
+    const int STATISTICS[] = {2301, 2300, 2299, 2298, 2297, 2307};
+    for (int nNative : STATISTICS)
+        EXPECT_EQ(Native(nNative, {Local()}), 0) << nNative << ": no hero character";
+
+    CPhysicsCharacterManager::GetInstance().CreateCharacter(0, PHYSICAL_KIND_HERO, {0, 0, 0, 0}, 0, 0, 0, 0);
+    CPhysicsCharacterHero* pHero = CPhysicsCharacterManager::GetInstance().GetHero();
+    ASSERT_NE(pHero, nullptr);
+    // Walked, swum, ridden, the highest fall, jumps, events.
+    pHero->m_statistics = {12.9f, -3.7f, 4e12f, 99.5f, 7, 4};
+    const int32_t anExpected[] = {12, -3, INT32_MAX, 99, 7, 4};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(Native(STATISTICS[i], {Local()}), anExpected[i]) << STATISTICS[i];
+        EXPECT_EQ(Native(STATISTICS[i], {Remote()}), 0) << STATISTICS[i] << ": another player's machine";
+    }
+    CPhysicsCharacterManager::DeleteInstance();
+}
+
 TEST_F(PlayerNatives, TheQuestLogOutlivesASave)
 {
     const uint32_t P = Local();
@@ -391,6 +434,7 @@ TEST_F(PlayerNatives, TheQuestLogOutlivesASave)
     Native(998, {P, 1, 11, ArenaText("Mill"), ArenaText("grind"), 0, 6, 3, 0, 0, 0, 0});
     Native(983, {P, 11, 90});
     Native(976, {P, 20, ArenaText("Ford"), 1, 2, 3, 4, Level(), 50, 60});
+    Native(1079, {P, 0x80});
     CArchiveBytes bytes;
     bytes.Write([&](CSArchive& archive) { m_pLocal->Store(archive); });
     CPlayerInterface loaded;
@@ -399,6 +443,7 @@ TEST_F(PlayerNatives, TheQuestLogOutlivesASave)
         EXPECT_TRUE(archive.IsOk());
     });
 
+    EXPECT_EQ(loaded.GetLockBits(), 0x80);
     ASSERT_EQ(loaded.GetQuestsDirs().GetSize(), 1);
     EXPECT_EQ(Narrow(loaded.GetQuestsDirs()[0].m_strName), "translateMain");
     ASSERT_EQ(loaded.GetQuests().GetSize(), 2);

@@ -18,7 +18,7 @@ protected:
     {
         return {1565, 1564, 1560, 1559, 1558, 1557, 1422, 1463, 1598, 1561, 1507, 1506,
                 1504, 1503, 1502, 1501, 1500, 1499, 1498, 1497, 1495, 1493, 1491, 1488,
-                1486, 1475, 1421, 1420, 1415, 1414, 1413, 1409, 1408, 1407, 1562, 1563, 2285};
+                1486, 1475, 1421, 1420, 1415, 1414, 1413, 1409, 1408, 1407, 1562, 1563, 2285, 1533, 1532, 1531};
     }
     void SetUp() override
     {
@@ -166,6 +166,34 @@ TEST_F(StoredValueNatives, MagicPointsStayInTheirRange)
     EXPECT_EQ(m_pKnight->GetMagicPoints(), 0);
     Native(1563, {K, INT_MAX});
     EXPECT_EQ(m_pKnight->GetMagicPoints(), m_pKnight->GetMaxMagicPoints());
+}
+
+TEST_F(StoredValueNatives, AScriptSetsAndClearsTheLevelGainedAndGivenItemMarks)
+{
+    const struct {
+        int nNative;
+        bool bHero;
+        int32_t bOn;
+        uint32_t nFlagsBefore, nFlagsAfter;
+    } CASES[] = {
+        {1532, true, 1, 0, UNIT_GIVEN_ITEM},
+        {1531, true, 7, UNIT_GIVEN_ITEM, UNIT_GIVEN_ITEM | UNIT_GIVEN_CARD},
+        {1532, true, 0, UNIT_GIVEN_ITEM | UNIT_GIVEN_CARD, UNIT_GIVEN_CARD},
+        {1531, true, 0, UNIT_GIVEN_CARD | UNIT_RESTRICTED_HERO, UNIT_RESTRICTED_HERO},
+        {1532, false, 1, 0, 0}, // a knight is no hero
+        {1533, false, 1, 0, UNIT_LEVEL_GAINED},
+        {1533, false, 0, UNIT_LEVEL_GAINED | UNIT_GIVEN_ITEM, UNIT_GIVEN_ITEM},
+        {1533, true, 1, UNIT_GIVEN_CARD, UNIT_GIVEN_CARD | UNIT_LEVEL_GAINED},
+    };
+    for (const auto& c : CASES) {
+        CUnit* pUnit = c.bHero ? m_pHero : m_pKnight;
+        pUnit->SetUnitFlags(c.nFlagsBefore);
+        Native(c.nNative, {W(pUnit), U(c.bOn)});
+        EXPECT_EQ(pUnit->GetUnitFlags(), c.nFlagsAfter) << c.nNative << " " << c.bHero << " " << c.bOn;
+    }
+    m_pKnight->SetUnitFlags(0);
+    Native(1533, {W(Place("Crate", 1500, 1000)), 1});
+    EXPECT_EQ(m_pKnight->GetUnitFlags(), 0u) << "a crate is no unit";
 }
 
 TEST_F(StoredValueNatives, LiftingTheOrderBlockEndsTheHerosFightingStance)

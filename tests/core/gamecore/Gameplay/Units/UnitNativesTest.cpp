@@ -12,7 +12,7 @@ class UnitNatives : public CNativeTestWorld {
 protected:
     std::vector<int> Natives() const override
     {
-        return {918, 1474, 1513, 1512, 1424, 1423, 1268, 1267, 2322, 1118, 1121, 1510};
+        return {918, 1474, 1513, 1512, 1424, 1423, 1268, 1267, 2322, 1118, 1121, 1510, 1403};
     }
     void SetUp() override
     {
@@ -117,6 +117,49 @@ TEST_F(UnitNatives, AUnitKeepsItsScriptValuesInTheirWidths)
     pUnit->SetFlags(pUnit->GetFlags() | 0x800);
     EXPECT_EQ(Native(1121, {nUnit}), 1);
     EXPECT_EQ(Native(1118, {nUnit}), 0);
+}
+
+TEST_F(UnitNatives, TheMapSignSettingShowsItsKindAtTheUnitsSquare)
+{
+    CUnitBase* pUnit = Place<CUnitBase>("Knight", 1000, 1300);
+    ASSERT_NE(pUnit, nullptr);
+    const CArray<CMapSign>& signs = m_level.GetMapSigns();
+    const struct {
+        int32_t nSetting;
+        int nSigns;
+        int32_t nKind;
+        bool bSameSign;
+    } CASES[] = {
+        {5, 1, 5, false},      // a kind shows a sign at the unit's square
+        {5, 1, 5, true},       // the same kind keeps the sign
+        {7, 1, 7, false},      // another kind replaces it
+        {-1, 0, 0, false},     // no kind of its own and none in its params: no sign
+        {0x10003, 1, 3, false} // 16 bits are kept
+    };
+    int32_t nLastId = -1;
+    for (const auto& c : CASES) {
+        Native(1403, {W(pUnit), U(c.nSetting)});
+        ASSERT_EQ(signs.GetSize(), c.nSigns) << c.nSetting;
+        if (!c.nSigns)
+            continue;
+        EXPECT_EQ(signs[0].m_anValues[MAP_SIGN_KIND], c.nKind) << c.nSetting;
+        EXPECT_EQ(signs[0].m_anValues[MAP_SIGN_X], 3) << c.nSetting;
+        EXPECT_EQ(signs[0].m_anValues[MAP_SIGN_Y], 5) << c.nSetting;
+        EXPECT_EQ(signs[0].m_anValues[MAP_SIGN_ID], pUnit->GetMapSignId()) << c.nSetting;
+        EXPECT_EQ(pUnit->GetMapSignId() == nLastId, c.bSameSign) << c.nSetting;
+        nLastId = pUnit->GetMapSignId();
+    }
+    // Off its level the unit keeps the setting and shows it once placed again.
+    pUnit->RemoveFromLevel(0);
+    Native(1403, {W(pUnit), 9});
+    EXPECT_EQ(signs.GetSize(), 0);
+    pUnit->PlaceInLevel(&m_level, {1000, 1300, 0}, pUnit->GetDirection(), 0, 0, 0);
+    ASSERT_EQ(signs.GetSize(), 1);
+    EXPECT_EQ(signs[0].m_anValues[MAP_SIGN_KIND], 9);
+
+    const CStoreable* pCrate = Place("Crate", 1500, 1000);
+    Native(1403, {W(pCrate), 4});
+    EXPECT_EQ(signs.GetSize(), 1) << "a crate is no unit";
 }
 
 TEST_F(UnitNatives, ANamedCardGoesIntoItsSlotOrTheFirstWithRoom)
