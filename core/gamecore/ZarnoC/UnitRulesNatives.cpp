@@ -25,8 +25,6 @@ namespace {
 // Game rules words: the close reach of a strike, and the base of the distances around a point.
 constexpr int GAME_RULES_WORD_CLOSE_REACH = 25;
 constexpr int GAME_RULES_WORD_NEAR_POINT = 36;
-// Rules action code a script asks about with another object: a shove (of a living unit).
-constexpr int RULES_ACTION_SHOVE = 38;
 // What the free place around a point and the near-point test add to the game rules' distance.
 constexpr int32_t PLACE_RING_EXTRA = 64;
 constexpr int32_t NEAR_POINT_EXTRA = 80;

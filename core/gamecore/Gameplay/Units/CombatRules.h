@@ -33,9 +33,10 @@ constexpr int RULES_CODE_NEAR_MISS = 36;
 constexpr int RULES_CODE_NEAR_MISS_REPORT = 37;
 
 // Action codes of CheckAction beside the stances: an attack with the weapon of the third carrying place
-// (at any object), sneaking, laying a trap.
+// (at any object), sneaking, a shove (also the special blow that delivers it), laying a trap.
 constexpr int RULES_ACTION_THIRD_WEAPON_ATTACK = 29;
 constexpr int RULES_ACTION_SNEAK = 37;
+constexpr int RULES_ACTION_SHOVE = 38;
 constexpr int RULES_ACTION_LAY_TRAP = 39;
 
 // A shot the rules script chose: its attack type (0: none yet), the turns the draw is held at the

@@ -41,7 +41,6 @@ constexpr int GAME_RULES_WORD_MOUNTING_REACH = 34;
 // Passive params: orders on the object are blocked; a gate's reach.
 constexpr uint32_t PASSIVE_FLAG_BLOCKS_ORDERS = 0x80000;
 constexpr int PARAMS_WORD_GATE_REACH = 33;
-constexpr int RULES_ACTION_SHOVE = 38;
 
 int32_t GameRule(int nWord)
 {

@@ -25,8 +25,7 @@ constexpr int ATTACK_PLAIN = 1;
 constexpr int ATTACK_CHARGE = 7;
 // The rules code that decides whether a charge may land.
 constexpr int RULES_CODE_CHARGE = 30;
-// The shove: its rules code, its animation and the game rules' reach of it.
-constexpr int RULES_CODE_SHOVE = 38;
+// The shove: its animation and the game rules' reach of it.
 constexpr int ANIM_SHOVE = 177;
 constexpr int GAME_RULES_WORD_SHOVE_REACH = 25;
 // Turns a swing stands still after a blade hit.
@@ -305,7 +304,7 @@ bool CUnit::ShoveReaches(const CStoreable* pTarget) const
 void CUnit::StartShove(CStoreable* pTarget)
 {
     SCombatMarkers markers;
-    if (GetMount() || !ShoveReaches(pTarget) || !GetCombatRules().CheckAction(*this, RULES_CODE_SHOVE, 0, pTarget) ||
+    if (GetMount() || !ShoveReaches(pTarget) || !GetCombatRules().CheckAction(*this, RULES_ACTION_SHOVE, 0, pTarget) ||
         !BuildAnimationMarkers(*this, ANIM_SHOVE, markers))
         return;
     NoteCombatContact(pTarget);
@@ -322,7 +321,7 @@ void CUnit::UpdateShove()
     while (AtMarker()) {
         CRef<CStoreable> target = m_pCombatTarget;
         if (ShoveReaches(target.Get()))
-            GetCombatRules().SpecialBlow(*this, RULES_CODE_SHOVE, 0, target.Get());
+            GetCombatRules().SpecialBlow(*this, RULES_ACTION_SHOVE, 0, target.Get());
         if (++m_nMarkerIndex >= static_cast<int>(m_arrMarkerFrames.size()))
             ClearMarkers();
     }
