@@ -87,7 +87,7 @@ void CUnit::UpdateReadinessOnMove()
         if (bOverlay)
             RefreshAnimTable();
         UpdateIdleAnimation();
-        SetActionState(bOverlay ? ACTION_STATE_MOVE : ACTION_STATE_READINESS_ON_MOVE);
+        SetActionState(bOverlay ? int8_t(ACTION_STATE_MOVE) : int8_t(ACTION_STATE_READINESS_ON_MOVE));
         return;
     }
     if (!bOverlay && !IsLocomotionAnimation(nAnim) && nAnim != ANIM_SHEATHE) {
