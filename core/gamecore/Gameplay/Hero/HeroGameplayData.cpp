@@ -77,7 +77,7 @@ bool GameplayDataHasQuickSlots(uint32_t nVersion)
 void CHeroGameplayData::Store(CSArchive& archive)
 {
     archive.WriteI32(m_nCharacterId);
-    StoreLookFields(archive, *this);
+    StoreLookFields(archive, m_nTemplateId, *this);
     m_Stats.Store(archive);
     StoreItems(archive, m_aInventory);
     archive.WriteI32(m_nNextEntryId);
@@ -219,7 +219,7 @@ const SCharacterCreationParams& GetNewCharacterParams()
 void StoreNewCharacterState(CSArchive& archive)
 {
     SCharacterCreationParams& state = NewCharacterState();
-    StoreLookFields(archive, state);
+    StoreLookFields(archive, state.m_nTemplateId, state);
     archive.WriteI32(state.m_nAttributePoints);
     archive.WriteI32(state.m_nSkillPoints);
     for (int32_t nValue : state.m_anBaseAttributes)

@@ -7,9 +7,10 @@
 
 // A hero's look fields: the template (by name), body variant, look parts, look values and the two look
 // lists, in the order its snapshot, its new-character state and its online summary share.
-template <class T> void StoreLookFields(CSArchive& archive, T& record)
+// The template id is given apart: a live hero answers it from its params, a record keeps it.
+template <class T> void StoreLookFields(CSArchive& archive, uint32_t nTemplateId, T& record)
 {
-    WriteUpdateIdAsName(record.m_nTemplateId, archive);
+    WriteUpdateIdAsName(nTemplateId, archive);
     archive.WriteI32(record.m_nBodyVariant);
     for (int32_t nValue : record.m_anLookParts)
         archive.WriteI32(nValue);

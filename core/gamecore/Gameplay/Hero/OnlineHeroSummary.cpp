@@ -25,14 +25,7 @@ int16_t ClampToShort(int32_t nValue)
 
 void WriteOnlineHeroSummary(CHero& hero, CSArchive& archive)
 {
-    WriteUpdateIdAsName(hero.GetParamsId(), archive);
-    archive.WriteI32(hero.m_nBodyVariant);
-    for (int32_t nValue : hero.m_anLookParts)
-        archive.WriteI32(nValue);
-    for (int32_t nValue : hero.m_anLookValues)
-        archive.WriteI32(nValue);
-    hero.m_afLookA.Store(archive);
-    hero.m_afLookB.Store(archive);
+    StoreLookFields(archive, hero.GetParamsId(), hero);
     const SUnitStats& stats = hero.GetStats();
     archive.WriteI32(stats.m_nLevel);
     archive.WriteI32(stats.m_nExperience);
