@@ -254,7 +254,7 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
     AppendSavesAndLoads(strLine, summary);
     const SPresentationStats& shown = summary.m_shown;
     if (shown.m_nTracksPlayed > 0)
-        AppendFormatted(strLine, ", %d camera track played (%d ticks, %d subtitles, %d meshes, day time %.0f)",
+        AppendFormatted(strLine, ", %d camera tracks played (%d ticks, %d subtitles, %d meshes, day time %.0f)",
                         shown.m_nTracksPlayed, shown.m_nTrackTicks, shown.m_nSubtitlesShown,
                         shown.m_nCutsceneMeshesShown, double(shown.m_fLastCutsceneDayTime));
     if (shown.m_nDayStateSteps > 0)

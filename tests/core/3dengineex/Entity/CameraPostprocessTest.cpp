@@ -69,8 +69,9 @@ TEST_F(CameraPostprocessTest, ScreenEffectsRunTheirTechniqueWithAlphasKeptInside
         m_pDevice->ClearCalls();
         RenderCameraScreenEffect(viewport, &camera, pVideo);
         EXPECT_EQ(RecordedTechniques(*m_pDevice), test.arrTechniques) << test.nMode;
-        if (test.fSentAlpha >= 0)
+        if (test.fSentAlpha >= 0) {
             EXPECT_FLOAT_EQ(Parameter(VP_DISSORT_COLOR)[3], test.fSentAlpha) << test.fAlpha;
+        }
     }
     EXPECT_FLOAT_EQ(Parameter(VP_RENDERTARGET_SIZE)[2], 1.0f / 32.0f);
     camera.m_nScreenEffectMode = 7;

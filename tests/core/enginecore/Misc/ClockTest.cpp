@@ -204,7 +204,7 @@ TEST_F(ClockTest, BackwardTimeStampIsCorrectedToo)
 TEST_F(ClockTest, ProcessorFeaturesMatchCpuId)
 {
     InitCpuInfo();
-    unsigned int nEax, nEbx, nEcx, nEdx;
+    unsigned int nEax = 0, nEbx = 0, nEcx = 0, nEdx = 0;
     ASSERT_TRUE(__get_cpuid(0, &nEax, &nEbx, &nEcx, &nEdx));
     char szVendor[13] = {};
     memcpy(szVendor, &nEbx, 4);

@@ -209,7 +209,7 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" load steps shown, "), std::string::npos) << strSummary;
         // The conversation camera follows its three speakers' lines, around the knight, the hero and the
         // knight again.
-        EXPECT_NE(strSummary.find(", 4 camera track played (110 ticks, 2 subtitles, 2 meshes, day time 110), "),
+        EXPECT_NE(strSummary.find(", 4 camera tracks played (110 ticks, 2 subtitles, 2 meshes, day time 110), "),
                   std::string::npos)
             << strSummary;
         // The level's sky box renders its cube map, again whenever the day moved its inputs far enough; the

@@ -204,8 +204,9 @@ TEST_F(ConversationPlayer, AFadedConversationStartsAtTick36AndEndsAfter36More)
     Play("Greeting", DIALOG_FLAG_FADE | DIALOG_FLAG_EARLY_END_COMMAND);
     for (int nTick = 1; nTick < 36; ++nTick) {
         TickConversation();
-        if (nTick >= 17 && nTick <= 19)
+        if (nTick >= 17 && nTick <= 19) {
             EXPECT_TRUE(IsScreenCovered()) << nTick;
+        }
     }
     EXPECT_EQ(GetConversationSpeaker(), nullptr);
     TickConversation();

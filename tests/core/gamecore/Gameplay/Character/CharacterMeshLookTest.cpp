@@ -128,8 +128,9 @@ TEST_F(CCharacterTest, ADeferredBuildStartsLoadingTheBodyAnimation)
         mesh.bodyAnimation = c.nAnimation;
         mesh.BuildUnit(true);
         ASSERT_EQ(mesh.bodyTree != nullptr, c.bLoaded) << c.nAnimation;
-        if (mesh.bodyTree)
+        if (mesh.bodyTree) {
             EXPECT_NE(mesh.bodyTree->GetFileName().find("Stand.ani"), std::string::npos);
+        }
     }
 }
 

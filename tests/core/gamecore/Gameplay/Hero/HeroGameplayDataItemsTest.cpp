@@ -92,8 +92,9 @@ TEST_F(HeroGameplayDataItemsTest, TheWeightCountsEverythingCarriedAndTellsWhyAnI
             << c.nIndex;
         EXPECT_EQ(bOverWeight, c.bOverWeight) << c.nIndex;
         EXPECT_EQ(bNoRoom, c.bNoRoom) << c.nIndex;
-        if (!c.bNoRoom)
+        if (!c.bNoRoom) {
             EXPECT_EQ(nPlace, c.nPlaceAfter) << c.nIndex;
+        }
     }
 }
 

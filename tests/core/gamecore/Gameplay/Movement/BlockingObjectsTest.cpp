@@ -23,8 +23,9 @@ protected:
         CRef<CStoreable> blocker;
         const int nFree = FindBlockingObject(bGridFree, m_level, at.x, at.y, at.z, nRadius, query, blocker);
         pBlocker = blocker.Get();
-        if (nFree)
+        if (nFree) {
             EXPECT_EQ(pBlocker, nullptr);
+        }
         return nFree;
     }
 };

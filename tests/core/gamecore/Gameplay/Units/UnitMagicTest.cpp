@@ -248,8 +248,9 @@ TEST_F(UnitMagicTest, AnotherActionCutsACastShortInEachStateAndNothingGoesOffAft
         EXPECT_EQ(pMage->GetActionState(), ACTION_STATE_IDLE) << c.szCase;
         EXPECT_EQ(pMage->GetCastSlot(), -1) << c.szCase;
         EXPECT_TRUE(pMage->GetCastPlaces().empty()) << c.szCase;
-        if (c.nState != ACTION_STATE_CAST_TURN)
+        if (c.nState != ACTION_STATE_CAST_TURN) {
             EXPECT_EQ(pMage->GetCombatTarget(), nullptr) << c.szCase;
+        }
         for (int nTurn = 0; nTurn < 40; ++nTurn)
             pMage->UpdateAction();
         EXPECT_EQ(CMissile::GetLaunchedCount(), nLaunched) << c.szCase;

@@ -72,8 +72,9 @@ TEST_F(UnitRevivalTest, ARevivedUnitTakesUpEquipmentWithinReachThatItsKindMayUse
         EXPECT_TRUE(pKnight->HasFlag(OBJECT_FLAG_ALIVE)) << c.szCase;
         CEquipment* pHand = pKnight->GetEquipmentByKey(0);
         EXPECT_EQ(pHand != nullptr, c.bTaken) << c.szCase;
-        if (pHand)
+        if (pHand) {
             EXPECT_EQ(pHand->GetParamsId(), GetUpdateIdByName(c.szEquipment)) << c.szCase;
+        }
         EXPECT_EQ(pArtefact->GetLevel() != nullptr && pArtefact->HasFlag(OBJECT_FLAG_LINKED), !c.bTaken) << c.szCase;
         pKnight->RemoveFromLevel(1);
         if (!c.bTaken)
