@@ -198,6 +198,49 @@ int CmdDrainMagicPercent(int nPercent)
     return IsDebugCommandGateOpen() ? 1 : 0;
 }
 
+// Damage over time of n percent of the greatest hit points: nothing is taken before the unit's countdown
+// ends.
+int CmdAddPendingDamagePercent(int nPercent)
+{
+    if (auto* pUnit = static_cast<CUnitBase*>(GetDebugPointedOrHero(CLASS_ID_UNIT_BASE)))
+        pUnit->AddDamage(
+            static_cast<int>(std::clamp<int64_t>(int64_t{nPercent} * pUnit->GetMaxHitPoints() / 100,
+                                                 std::numeric_limits<int>::min(), std::numeric_limits<int>::max())),
+            nullptr);
+    return IsDebugCommandGateOpen() ? 1 : 0;
+}
+
+// ---- poses and animations of the pointed unit or the hero ----
+
+// The two lean values, then whether the lean decays (default: it does); an aiming unit, or a busy one
+// for a decaying lean, keeps its own.
+int CmdSetUnitPose(const char* szText)
+{
+    CCommandArguments args("Debug.SetUnitPose", szText);
+    int nLeanA = 0, nLeanB = 0, bDecays = 1;
+    CUnit* pUnit = PointedUnitOrHero();
+    if (pUnit && args.Int(nLeanA) && args.Int(nLeanB)) {
+        args.Int(bDecays);
+        pUnit->SetLean(bDecays != 0, static_cast<int8_t>(nLeanA), static_cast<int8_t>(nLeanB));
+    }
+    return IsDebugCommandGateOpen() ? 1 : 0;
+}
+
+// An animation index, then whether the unit holds it where it ends (default: it does not); an index the
+// unit has no animation for changes nothing.
+int CmdPlayUnitAnimation(const char* szText)
+{
+    CCommandArguments args("Debug.PlayUnitAnimation", szText);
+    int nAnimation = -1, bHold = 0;
+    CUnit* pUnit = PointedUnitOrHero();
+    if (pUnit && args.Int(nAnimation)) {
+        args.Int(bHold);
+        if (nAnimation >= 0 && pUnit->HasAnimation(nAnimation) && pUnit->StartAnimation(nAnimation))
+            pUnit->StartAnimationAction(bHold != 0);
+    }
+    return IsDebugCommandGateOpen() ? 1 : 0;
+}
+
 // ---- items and magic cards ----
 
 // One piece of the item an object-id text names joins the array (its entry id from the counter); the
@@ -424,6 +467,12 @@ std::vector<SConsoleDecl> DescribeDebugUnitCommands()
                        "command of type 45 with them; an unknown name sends nothing"),
         ConsoleCommand("Debug.StartUnitAction1", CmdStartUnitAction1,
                        "the pointed unit's single pending action becomes one of kind 1, without a target, and runs"),
+        ConsoleCommand("Debug.AddPendingDamagePercent", CmdAddPendingDamagePercent,
+                       "damage over time of that percent of the greatest hit points of the pointed unit or the hero"),
+        ConsoleCommand("Debug.SetUnitPose", CmdSetUnitPose,
+                       "two lean values and whether the lean decays (default 1), for the pointed unit or the hero"),
+        ConsoleCommand("Debug.PlayUnitAnimation", CmdPlayUnitAnimation,
+                       "an animation index and whether it is held (default 0), for the pointed unit or the hero"),
     };
 }
 
