@@ -316,6 +316,17 @@ int CountObjectsInRadius(const char* szCommand, const char* szText, bool bStopAt
                                nullptr, bStopAtFirst);
 }
 
+// Places a made object at the point of the level, a unit at a free place near it.
+void PlaceMadeObject(CStoreable& object, CWorld& level, CSPoint3D point, const uint8_t (&anDir)[3])
+{
+    if (const auto* pUnit = dynamic_cast<const CUnitBase*>(&object)) {
+        CSPoint3D free;
+        if (FindFreePlaceNear(level, point, FREE_PLACE_SEARCH, pUnit->GetRadius(), {}, free))
+            point = free;
+    }
+    object.PlaceInLevel(&level, point, anDir, 1, 0, 0);
+}
+
 // An object-id text: the object stands on the ground at the camera's point under the pointer, in the
 // neighbour level that holds the point when it lies off the current level, a unit at a free place near it.
 // 0 when the text names no object; 1 without a level or a camera to place it by.
@@ -338,13 +349,42 @@ int CmdCreateUnitAtCursor(const char* szText)
         return 0;
     int bInWater = 0;
     point.z = pTarget->GetSurfaceHeight(point.x, point.y, bInWater);
-    if (const auto* pUnit = dynamic_cast<const CUnitBase*>(object.Get())) {
-        CSPoint3D free;
-        if (FindFreePlaceNear(*pTarget, point, FREE_PLACE_SEARCH, pUnit->GetRadius(), {}, free))
-            point = free;
-    }
     const uint8_t anDir[3] = {0, 0, 0};
-    object->PlaceInLevel(pTarget, point, anDir, 1, 0, 0);
+    PlaceMadeObject(*object, *pTarget, point, anDir);
+    return 1;
+}
+
+// World x, y and z (0: on the ground), the direction bytes (three, or the first alone), an object-id text,
+// then its model variant and scale (-1 each when missing): the editor's object, which keeps the text it was
+// made from. Only in the still kind of game, where the debug gate does not apply.
+int CmdCreateEditorObject(const char* szText)
+{
+    CCommandArguments args("Debug.CreateEditorObject", szText);
+    CSPoint3D point;
+    int anDir[3] = {0, 0, 0};
+    CSStringA strObjectId;
+    CWorld* pLevel = GetCurrentLevel();
+    if (GetSession().m_nGameKind != GAME_KIND_STILL || !pLevel || !args.Int(point.x) || !args.Int(point.y) ||
+        !args.Int(point.z) || !args.Int(anDir[0]))
+        return 0;
+    if (args.Int(anDir[1]) && !args.Int(anDir[2]))
+        return 0;
+    SUnitCreateParams record;
+    InitUnitCreateParams(record);
+    if (!args.Word(strObjectId, MAX_FILE_WORD) || !ParseObjectId(strObjectId, record))
+        return 0;
+    int nVariant = -1, nScale = -1;
+    if (args.Int(nVariant))
+        args.Int(nScale);
+    CRef<CStoreable> object(CreateObjectFromObjectId(int16_t(nScale), uint8_t(nVariant), record, 0));
+    if (!object)
+        return 0;
+    int bInWater = 0;
+    if (point.z == 0)
+        point.z = pLevel->GetSurfaceHeight(point.x, point.y, bInWater);
+    object->SetName(strObjectId);
+    const uint8_t anDirBytes[3] = {uint8_t(anDir[0]), uint8_t(anDir[1]), uint8_t(anDir[2])};
+    PlaceMadeObject(*object, *pLevel, point, anDirBytes);
     return 1;
 }
 
@@ -629,6 +669,9 @@ std::vector<SConsoleDecl> DescribeDebugConsoleCommands()
         ConsoleCommand("Debug.CreateUnitAtCursor", CmdCreateUnitAtCursor,
                        "an object-id text: the object stands at the ground point under the pointer, a unit at a free "
                        "place near it"),
+        ConsoleCommand("Debug.CreateEditorObject", CmdCreateEditorObject,
+                       "world x, y, z (0: on the ground), three direction bytes or one, an object-id text, its model "
+                       "variant and scale: the editor's object, in the still kind of game only"),
         ConsoleCommand("Debug.ResetLevelGrid", CmdResetLevelGrid,
                        "the whole current level counts as explored, on the world map too"),
         ConsoleCommand("Debug.CountObjectsInRadius", CmdCountObjectsInRadius,

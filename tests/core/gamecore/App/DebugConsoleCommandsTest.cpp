@@ -64,7 +64,7 @@ TEST_F(DebugConsoleCommands, EveryCommandIsRegistered)
     const std::vector<SConsoleDecl> decls = DescribeDebugConsoleCommands();
     for (const SConsoleDecl& decl : decls)
         EXPECT_GE(GetConsole().FindCommand(decl.m_szName), 0) << decl.m_szName;
-    EXPECT_EQ(decls.size(), 36u);
+    EXPECT_EQ(decls.size(), 37u);
 }
 
 TEST_F(DebugConsoleCommands, TheGateHoldsOutsideAnUnlockedSinglePlayerGame)
@@ -289,6 +289,49 @@ TEST_F(DebugLevelCommands, UnitsMadeAtThePointerStandFreeOfEachOther)
     EXPECT_GE(std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)), arrKnights[0]->GetRadius() / 2)
         << "the second stands beside the first";
     DeleteGameCamera();
+}
+
+// The editor's objects come only in the still kind of game, in the long and the short form; each keeps
+// the object-id text it was made from and faces as it was told.
+TEST_F(DebugLevelCommands, EditorObjectsKeepTheirTextInTheStillGameOnly)
+{
+    const auto findMade = [this](const char* szName) {
+        std::pair<const char*, CStoreable*> search{szName, nullptr};
+        m_level.VisitObjectsOnce(
+            [](CStoreable* pObject, void* p) {
+                auto* pSearch = static_cast<std::pair<const char*, CStoreable*>*>(p);
+                if (pObject->GetName() == pSearch->first)
+                    pSearch->second = pObject;
+            },
+            &search);
+        return search.second;
+    };
+    const int nBefore = m_level.CountObjects();
+    const struct {
+        const char* szLine;
+        int nGameKind;
+        const char16_t* szResult;
+        const char* szMade;
+        uint8_t nYaw;
+    } cases[] = {
+        {"Debug.CreateEditorObject 1000 1200 0 64 0 0 Dummy", GAME_KIND_STILL, u"-> 1", "Dummy", 64},
+        {"Debug.CreateEditorObject 2000 2200 0 32 Knight 255 -1", GAME_KIND_STILL, u"-> 1", "Knight", 32},
+        {"Debug.CreateEditorObject 2000 2200 0 32 0 Knight", GAME_KIND_STILL, u"-> 0", nullptr, 0},
+        {"Debug.CreateEditorObject 2000 2200 0 32 NoSuchThing", GAME_KIND_STILL, u"-> 0", nullptr, 0},
+        {"Debug.CreateEditorObject 2000 2200 0 32 Knight", 0, u"-> 0", nullptr, 0},
+    };
+    int nMade = 0;
+    for (const auto& c : cases) {
+        GetSession().m_nGameKind = c.nGameKind;
+        EXPECT_NE(EchoConsoleLine(c.szLine).find(c.szResult), std::u16string::npos) << c.szLine;
+        if (c.szMade) {
+            ++nMade;
+            const CStoreable* pMade = findMade(c.szMade);
+            ASSERT_NE(pMade, nullptr) << c.szLine;
+            EXPECT_EQ(pMade->GetDirection()[0], c.nYaw) << c.szLine;
+        }
+        EXPECT_EQ(m_level.CountObjects(), nBefore + nMade) << c.szLine;
+    }
 }
 
 // The grid command uncovers the whole current level, and only behind an open gate.
