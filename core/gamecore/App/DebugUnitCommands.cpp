@@ -317,6 +317,54 @@ int CmdIssueCommand45(const char* szText)
     return 1;
 }
 
+// The item an object-id text names goes to the hero, or lies down beside it when it finds no room.
+int CmdGiveHeroItem(const char* szText)
+{
+    CCommandArguments args("Debug.GiveHeroItem", szText);
+    CSStringA strObjectId;
+    SUnitCreateParams record;
+    InitUnitCreateParams(record);
+    CHero* pHero = GetDebugHero();
+    if (!pHero)
+        return 0;
+    int32_t nEntryId = 0;
+    CRef<CStoreable> dropped;
+    if (args.Word(strObjectId, OBJECT_ID_MAX_NAME) && ParseObjectId(strObjectId, record))
+        pHero->GetHeroItems().AddItemFromRecord(record, true, nEntryId, dropped);
+    return 1;
+}
+
+// An item's name and whether cards in the magic slots and carried equipment count: 1 when the hero's
+// inventory or spare weapons hold one, 2 when only a slot or the equipment does, else 0.
+int CmdHeroHasItem(const char* szText)
+{
+    CCommandArguments args("Debug.HeroHasItem", szText);
+    CSStringA strName;
+    int bAlso = 0;
+    uint32_t nTemplate = 0;
+    const CHero* pHero = GetDebugHero();
+    if (!pHero || !args.Word(strName, MAX_ITEM_WORD) || !args.Int(bAlso) ||
+        !FindUpdateIdByName(strName.GetText(), nTemplate))
+        return 0;
+    return pHero->GetHeroItems().HasItemOfTemplate(nTemplate, bAlso != 0);
+}
+
+// An item's name, whether it is laid down, and whether a card of a magic slot or carried equipment may go:
+// one item leaves the hero; bit 0 when it came from the inventory or the spare weapons, bit 1 when from a
+// slot or the equipment.
+int CmdRemoveHeroItem(const char* szText)
+{
+    CCommandArguments args("Debug.RemoveHeroItem", szText);
+    CSStringA strName;
+    int bDrop = 0, bAlso = 0;
+    uint32_t nTemplate = 0;
+    CHero* pHero = GetDebugHero();
+    if (!pHero || !args.Word(strName, MAX_ITEM_WORD) || !args.Int(bDrop) || !args.Int(bAlso) ||
+        !FindUpdateIdByName(strName.GetText(), nTemplate))
+        return 0;
+    return pHero->GetHeroItems().RemoveItemsOfTemplate(nTemplate, bDrop != 0, bAlso != 0, 1);
+}
+
 // The new item's index, -1 when nothing was added, 0 without a pointed shop.
 int CmdAddShopItem(const char* szText)
 {
@@ -467,6 +515,14 @@ std::vector<SConsoleDecl> DescribeDebugUnitCommands()
                        "command of type 45 with them; an unknown name sends nothing"),
         ConsoleCommand("Debug.StartUnitAction1", CmdStartUnitAction1,
                        "the pointed unit's single pending action becomes one of kind 1, without a target, and runs"),
+        ConsoleCommand("Debug.GiveHeroItem", CmdGiveHeroItem,
+                       "the item an object-id text names goes to the hero (laid down beside it without room)"),
+        ConsoleCommand("Debug.HeroHasItem", CmdHeroHasItem,
+                       "an item name and whether slots and equipment count: 1 in the inventory, 2 only in a slot or "
+                       "the equipment, else 0"),
+        ConsoleCommand("Debug.RemoveHeroItem", CmdRemoveHeroItem,
+                       "an item name, whether it is laid down, and whether slots and equipment may give: one item "
+                       "leaves the hero (bit 0 from the inventory, bit 1 from a slot or the equipment)"),
         ConsoleCommand("Debug.AddPendingDamagePercent", CmdAddPendingDamagePercent,
                        "damage over time of that percent of the greatest hit points of the pointed unit or the hero"),
         ConsoleCommand("Debug.SetUnitPose", CmdSetUnitPose,

@@ -142,7 +142,8 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Debug.SetLocationMapMark", "Debug.SetLocationValue8", "Debug.SetLocationValue9", "Debug.RemoveLocation",
     "Debug.SetRunMode", "Debug.SetGaitFlag", "Debug.SetUnitMapSign", "Debug.ShowObjectId",
     "Debug.AddPendingDamagePercent", "Debug.SetUnitPose", "Debug.PlayUnitAnimation", "Debug.SetFade",
-    "Debug.PlayCutscene", "Debug.CreateEditorObject",
+    "Debug.PlayCutscene", "Debug.CreateEditorObject", "Debug.GiveHeroItem", "Debug.HeroHasItem",
+    "Debug.RemoveHeroItem",
     // scripts
     "Script.TextToCallback", "Script.TextToDebugger", "Script.TimeLimit", "Script.Run", "Script.ReloadChanged",
     "Script.DebuggerSnapshot", "Script.DebuggerReload",

@@ -143,6 +143,32 @@ TEST_F(DebugUnitCommands, ItemsJoinTheHerosArraysWithSharedEntryIdsWhenNothingIs
     EXPECT_EQ(m_pHero->GetLoot(0).size(), 1u) << "an over-long word is refused";
 }
 
+TEST_F(DebugUnitCommands, TheHerosItemsAreGivenFoundAndTakenByName)
+{
+    Stats().m_nCarryCapacity = 1000;
+    const struct {
+        const char* szLine;
+        const char16_t* szResult;
+    } CASES[] = {
+        {"Debug.HeroHasItem HealingPotion 1", u"-> 0"},
+        {"Debug.GiveHeroItem HealingPotion", u"-> 1"},
+        {"Debug.GiveHeroItem HealingPotion", u"-> 1"},
+        {"Debug.GiveHeroItem NoSuchItem", u"-> 1"},
+        {"Debug.HeroHasItem HealingPotion 0", u"-> 1"},
+        {"Debug.HeroHasItem NoSuchItem 1", u"-> 0"},
+        {"Debug.HeroHasItem HealingPotion", u"-> 0"},
+        {"Debug.RemoveHeroItem HealingPotion 0 1", u"-> 1"},
+        {"Debug.HeroHasItem HealingPotion 1", u"-> 1"},
+        {"Debug.RemoveHeroItem HealingPotion 0 1", u"-> 1"},
+        {"Debug.HeroHasItem HealingPotion 1", u"-> 0"},
+        {"Debug.RemoveHeroItem HealingPotion 0 1", u"-> 0"},
+        {"Debug.RemoveHeroItem HealingPotion 0", u"-> 0"},
+    };
+    for (const auto& c : CASES)
+        EXPECT_NE(Echo(c.szLine).find(c.szResult), std::u16string::npos) << c.szLine;
+    EXPECT_TRUE(m_pHero->GetHeroItems().m_aInventory.empty());
+}
+
 TEST_F(DebugUnitCommands, PointedOnlyCommandsRefuseWithoutAPointedUnitAndTheGateHolds)
 {
     for (const char* szLine : {"Debug.ClearShop", "Debug.SetShopFlag 1", "Debug.AddMagicCard Fireball 0",
