@@ -23,9 +23,11 @@
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/ScriptRuntime/ScriptUnitReload.h"
 #include "gamecore/Session/PartyRelations.h"
+#include "gamecore/Session/GameSound.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/ZarnoC/CampaignScriptObject.h"
+#include "gamecore/ZarnoC/LevelScriptNatives.h"
 
 #include <algorithm>
 #include <climits>
@@ -575,6 +577,45 @@ int CmdRemoveMapSign(int nId)
     return 1;
 }
 
+// A cue's name, then either square x and y and its two distances in squares, on the ground there (in the
+// level or a neighbour that holds the square), or the two distances alone, at the pointed object. It plays
+// only for the local player and where a loaded level near it holds the place; a running fast-forward ends
+// first. 0 when malformed, and for the short form without a pointed object.
+int CmdPlaySound(const char* szText)
+{
+    CCommandArguments args("Debug.PlaySound", szText);
+    CSStringA strCue;
+    int anValues[4] = {};
+    if (!IsDebugCommandGateOpen() || !args.Word(strCue, MAX_FILE_WORD) || !args.Int(anValues[0]) ||
+        !args.Int(anValues[1]))
+        return 0;
+    const bool bOnGround = args.Int(anValues[2]);
+    if (bOnGround && !args.Int(anValues[3]))
+        return 0;
+    CStoreable* pObject = bOnGround ? nullptr : GetDebugPointedObject(CLASS_ID_STOREABLE);
+    if (!bOnGround && !pObject)
+        return 0;
+    CWorld* pLevel = bOnGround ? GetCurrentLevel() : pObject->GetLevel();
+    CWorld* pTarget = pLevel;
+    CSPoint3D point;
+    if (bOnGround && pLevel &&
+        !pLevel->FindLevelAt(point, {SquareCentre(anValues[0]), SquareCentre(anValues[1]), 0}, pTarget, false))
+        pTarget = nullptr;
+    if (!pTarget || !GetDebugLocalInterface() || !IsLevelHeardHere(*pTarget))
+        return 1;
+    GetScriptSession().StopFastForward();
+    const int nFirst = bOnGround ? 2 : 0;
+    const int nMin = anValues[nFirst] * SQUARE_UNITS, nMax = anValues[nFirst + 1] * SQUARE_UNITS;
+    if (!bOnGround) {
+        GetGameSound().PlayNamedWaveAtObject(strCue.GetText(), pObject, nMin, nMax, SCRIPT_WAVE_MODE);
+        return 1;
+    }
+    int bInWater = 0;
+    GetGameSound().PlayNamedWaveAtPosition(strCue.GetText(), point.x, point.y,
+                                           pTarget->GetSurfaceHeight(point.x, point.y, bInWater), nMin, nMax,
+                                           SCRIPT_WAVE_MODE);
+    return 1;
+}
 
 // The pointed unit is ordered to walk to a point of its level (world units).
 void OrderPointedUnitTo(int x, int y)
@@ -690,6 +731,9 @@ std::vector<SConsoleDecl> DescribeDebugConsoleCommands()
                        "-1 without a current level"),
         ConsoleCommand("Debug.RemoveMapSignAt", CmdRemoveMapSignAt, "square x and y: removes the map sign there"),
         ConsoleCommand("Debug.RemoveMapSign", CmdRemoveMapSign, "removes the map sign with that id"),
+        ConsoleCommand("Debug.PlaySound", CmdPlaySound,
+                       "a cue, then square x and y and two distances in squares (on the ground there), or the two "
+                       "distances alone (at the pointed object)"),
         ConsoleCommand("Debug.TeleportHeroToSquare", CmdTeleportHeroToSquare,
                        "square x and y: the hero goes to the square's centre"),
         ConsoleCommand("Debug.TeleportHeroToCursor", CmdTeleportHeroToCursor,

@@ -7,6 +7,7 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/GameSound.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
 
@@ -64,7 +65,7 @@ TEST_F(DebugConsoleCommands, EveryCommandIsRegistered)
     const std::vector<SConsoleDecl> decls = DescribeDebugConsoleCommands();
     for (const SConsoleDecl& decl : decls)
         EXPECT_GE(GetConsole().FindCommand(decl.m_szName), 0) << decl.m_szName;
-    EXPECT_EQ(decls.size(), 37u);
+    EXPECT_EQ(decls.size(), 38u);
 }
 
 TEST_F(DebugConsoleCommands, TheGateHoldsOutsideAnUnlockedSinglePlayerGame)
@@ -332,6 +333,68 @@ TEST_F(DebugLevelCommands, EditorObjectsKeepTheirTextInTheStillGameOnly)
         }
         EXPECT_EQ(m_level.CountObjects(), nBefore + nMade) << c.szLine;
     }
+}
+
+// Remembers where cues were played on the ground.
+class CGroundSoundRecorder final : public IGameSound {
+public:
+    bool Init() override { return true; }
+    void Shutdown() override {}
+    void Update() override {}
+    void UpdateFrame() override {}
+    void StopAllGameSounds() override {}
+    int PlayNamedWave(int, const char*, int) override { return 1; }
+    int PlayNamedWaveAtObject(const char*, CGameSoundObject*, int, int, int) override { return 1; }
+    int PlayNamedWaveAtPosition(const char* szName, int x, int y, int, int nMin, int nMax, int nSlot) override
+    {
+        char szPlayed[160];
+        std::snprintf(szPlayed, sizeof(szPlayed), "%s %d %d %d %d %d", szName, x, y, nMin, nMax, nSlot);
+        m_arrPlayed.emplace_back(szPlayed);
+        return 1;
+    }
+    void ClearDelayedWaves() override {}
+    void SetScriptEnvironment(int) override {}
+    int GetScriptEnvironment() override { return -1; }
+    CSoundPacksSet* AcquireSoundPacksSet(uint32_t) override { return nullptr; }
+    void ReleaseSoundPacksSet(CSoundPacksSet*& pSet) override { pSet = nullptr; }
+    bool HasPackSound(const SSoundPackState&, int) override { return false; }
+    void RequestPackSound(int, SSoundPackState&, bool) override {}
+    void SaveState(CSArchive&) override {}
+    bool LoadState(CSArchive&) override { return true; }
+
+    std::vector<std::string> m_arrPlayed;
+};
+
+// A cue on the ground plays at the centre of its square with its distances in squares, only for the local
+// player and inside a level; the short form needs a pointed object.
+TEST_F(DebugLevelCommands, CuesPlayOnTheGroundOfASquareForTheLocalPlayer)
+{
+    ASSERT_TRUE(m_level.IsFullyLoaded());
+    CGroundSoundRecorder sound;
+    IGameSound* pPrevious = SetGameSound(&sound);
+    const struct {
+        const char* szLine;
+        const char16_t* szResult;
+        bool bLocalPlayer;
+    } cases[] = {
+        {"Debug.PlaySound Bell 3 4 2 8", u"-> 1", false},
+        {"Debug.PlaySound Bell 3 4 2 8", u"-> 1", true},
+        {"Debug.PlaySound Bell 30 4 2 8", u"-> 1", true},
+        {"Debug.PlaySound Bell 3 4 2", u"-> 0", true},
+        {"Debug.PlaySound Bell 3 4", u"-> 0", true},
+    };
+    for (const auto& c : cases) {
+        if (c.bLocalPlayer && GetSession().m_arrPlayers.GetSize() == 0) {
+            auto* pPlayer = new CPlayer();
+            pPlayer->SetUp(0);
+            SetPlayerSlot(pPlayer, 0);
+            GetSession().m_nLocalPlayer = 0;
+        }
+        EXPECT_NE(EchoConsoleLine(c.szLine).find(c.szResult), std::u16string::npos) << c.szLine;
+    }
+    EXPECT_EQ(sound.m_arrPlayed, std::vector<std::string>{"Bell 896 1152 512 2048 2"});
+    SetGameSound(pPrevious);
+    DeleteAllPlayers();
 }
 
 // The grid command uncovers the whole current level, and only behind an open gate.

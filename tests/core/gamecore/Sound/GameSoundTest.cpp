@@ -145,6 +145,7 @@ TEST_F(GameSoundTest, TheShellReachesTheInstalledSound)
         void StopAllGameSounds() override {}
         int PlayNamedWave(int, const char*, int) override { return 1; }
         int PlayNamedWaveAtObject(const char*, CGameSoundObject*, int, int, int) override { return 0; }
+        int PlayNamedWaveAtPosition(const char*, int, int, int, int, int, int) override { return 0; }
         CSoundPacksSet* AcquireSoundPacksSet(uint32_t) override { return nullptr; }
         void ReleaseSoundPacksSet(CSoundPacksSet*&) override {}
         bool HasPackSound(const SSoundPackState&, int) override { return false; }

@@ -31,6 +31,7 @@ public:
         m_arrPlayed.push_back(std::string(szName) + "/" + std::to_string(nSlot));
         return 1;
     }
+    int PlayNamedWaveAtPosition(const char*, int, int, int, int, int, int) override { return 0; }
     void ClearDelayedWaves() override {}
     void SetScriptEnvironment(int) override {}
     int GetScriptEnvironment() override { return -1; }
