@@ -7,7 +7,7 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Session/ParamFile.h"
-#include "gamecore/Session/GameSound.h"
+#include "core/gamecore/Sound/SilentGameSound.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
 
@@ -336,15 +336,8 @@ TEST_F(DebugLevelCommands, EditorObjectsKeepTheirTextInTheStillGameOnly)
 }
 
 // Remembers where cues were played on the ground.
-class CGroundSoundRecorder final : public IGameSound {
+class CGroundSoundRecorder final : public CSilentGameSound {
 public:
-    bool Init() override { return true; }
-    void Shutdown() override {}
-    void Update() override {}
-    void UpdateFrame() override {}
-    void StopAllGameSounds() override {}
-    int PlayNamedWave(int, const char*, int) override { return 1; }
-    int PlayNamedWaveAtObject(const char*, CGameSoundObject*, int, int, int) override { return 1; }
     int PlayNamedWaveAtPosition(const char* szName, int x, int y, int, int nMin, int nMax, int nSlot) override
     {
         char szPlayed[160];
@@ -352,15 +345,6 @@ public:
         m_arrPlayed.emplace_back(szPlayed);
         return 1;
     }
-    void ClearDelayedWaves() override {}
-    void SetScriptEnvironment(int) override {}
-    int GetScriptEnvironment() override { return -1; }
-    CSoundPacksSet* AcquireSoundPacksSet(uint32_t) override { return nullptr; }
-    void ReleaseSoundPacksSet(CSoundPacksSet*& pSet) override { pSet = nullptr; }
-    bool HasPackSound(const SSoundPackState&, int) override { return false; }
-    void RequestPackSound(int, SSoundPackState&, bool) override {}
-    void SaveState(CSArchive&) override {}
-    bool LoadState(CSArchive&) override { return true; }
 
     std::vector<std::string> m_arrPlayed;
 };
