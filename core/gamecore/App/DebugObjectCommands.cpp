@@ -46,6 +46,15 @@ void CallObjectNative(int nIndex, const CStoreable* pObject, int32_t a, int32_t 
     CallNativeFromHost(nIndex, anArgs);
 }
 
+// A target's native with one value: 1, or 0 without a target (the targets are null behind a shut gate).
+int CallTargetNative(int nIndex, const CStoreable* pTarget, int32_t nValue)
+{
+    if (!pTarget)
+        return 0;
+    CallObjectNative(nIndex, pTarget, nValue);
+    return 1;
+}
+
 int CmdScriptText(const char* szText)
 {
     if (!IsDebugCommandGateOpen())
@@ -60,21 +69,13 @@ int CmdScriptText(const char* szText)
 // The 16-bit value of the pointed unit, else of the hero.
 int CmdSetUnitValueA(int nValue)
 {
-    const CStoreable* pUnit = GetDebugPointedOrHero(CLASS_ID_UNIT_BASE);
-    if (!IsDebugCommandGateOpen() || !pUnit)
-        return 0;
-    CallObjectNative(NATIVE_SET_SCRIPT_SHORT, pUnit, nValue);
-    return 1;
+    return CallTargetNative(NATIVE_SET_SCRIPT_SHORT, GetDebugPointedOrHero(CLASS_ID_UNIT_BASE), nValue);
 }
 
 // The byte value of the pointed unit.
 int CmdSetUnitValueB(int nValue)
 {
-    const CStoreable* pUnit = GetDebugPointedObject(CLASS_ID_UNIT_BASE);
-    if (!IsDebugCommandGateOpen() || !pUnit)
-        return 0;
-    CallObjectNative(NATIVE_SET_SCRIPT_BYTE, pUnit, nValue);
-    return 1;
+    return CallTargetNative(NATIVE_SET_SCRIPT_BYTE, GetDebugPointedObject(CLASS_ID_UNIT_BASE), nValue);
 }
 
 // The pointed passive runs its animation from the first state (-1: where it is) to the second.
@@ -91,11 +92,7 @@ int CmdSetPassiveState(const char* szText)
 
 int SetPointedGateOption(int nNative, int bOn)
 {
-    const CStoreable* pGate = GetDebugPointedObject(CLASS_ID_GATE);
-    if (!IsDebugCommandGateOpen() || !pGate)
-        return 0;
-    CallObjectNative(nNative, pGate, bOn);
-    return 1;
+    return CallTargetNative(nNative, GetDebugPointedObject(CLASS_ID_GATE), bOn);
 }
 
 int CmdSetGateFlagA(int bOn)
@@ -111,21 +108,13 @@ int CmdSetGateFlagB(int bOn)
 // The idle choice of the pointed unit, else of the hero: 0 or 1, a negative number for none.
 int CmdSetUnitModeByte(int nChoice)
 {
-    const CStoreable* pUnit = GetDebugPointedOrHero(CLASS_ID_UNIT);
-    if (!IsDebugCommandGateOpen() || !pUnit)
-        return 0;
-    CallObjectNative(NATIVE_SET_IDLE_CHOICE, pUnit, nChoice);
-    return 1;
+    return CallTargetNative(NATIVE_SET_IDLE_CHOICE, GetDebugPointedOrHero(CLASS_ID_UNIT), nChoice);
 }
 
 // Gait bit 1 (running) or 2 of the pointed unit, its speeds following; a hero's gait stays its player's.
 int SetPointedGaitBit(int nNative, int bOn)
 {
-    const CStoreable* pUnit = GetDebugPointedObject(CLASS_ID_UNIT_BASE);
-    if (!pUnit)
-        return 0;
-    CallObjectNative(nNative, pUnit, bOn);
-    return 1;
+    return CallTargetNative(nNative, GetDebugPointedObject(CLASS_ID_UNIT_BASE), bOn);
 }
 
 int CmdSetRunMode(int bOn)
@@ -142,11 +131,7 @@ int CmdSetGaitFlag(int bOn)
 // world follows the kind shown.
 int CmdSetUnitMapSign(int nKind)
 {
-    const CStoreable* pUnit = GetDebugPointedOrHero(CLASS_ID_UNIT_BASE);
-    if (!pUnit)
-        return 0;
-    CallObjectNative(NATIVE_SET_MAP_SIGN_SETTING, pUnit, nKind);
-    return 1;
+    return CallTargetNative(NATIVE_SET_MAP_SIGN_SETTING, GetDebugPointedOrHero(CLASS_ID_UNIT_BASE), nKind);
 }
 
 // The object-id text that would make the pointed object again, on the second screen display line.
