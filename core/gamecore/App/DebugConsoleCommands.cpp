@@ -23,9 +23,11 @@
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/ScriptRuntime/ScriptUnitReload.h"
 #include "gamecore/Session/PartyRelations.h"
+#include "gamecore/Session/GameSound.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/ZarnoC/CampaignScriptObject.h"
+#include "gamecore/ZarnoC/LevelScriptNatives.h"
 
 #include <algorithm>
 #include <climits>
@@ -316,6 +318,17 @@ int CountObjectsInRadius(const char* szCommand, const char* szText, bool bStopAt
                                nullptr, bStopAtFirst);
 }
 
+// Places a made object at the point of the level, a unit at a free place near it.
+void PlaceMadeObject(CStoreable& object, CWorld& level, CSPoint3D point, const uint8_t (&anDir)[3])
+{
+    if (const auto* pUnit = dynamic_cast<const CUnitBase*>(&object)) {
+        CSPoint3D free;
+        if (FindFreePlaceNear(level, point, FREE_PLACE_SEARCH, pUnit->GetRadius(), {}, free))
+            point = free;
+    }
+    object.PlaceInLevel(&level, point, anDir, 1, 0, 0);
+}
+
 // An object-id text: the object stands on the ground at the camera's point under the pointer, in the
 // neighbour level that holds the point when it lies off the current level, a unit at a free place near it.
 // 0 when the text names no object; 1 without a level or a camera to place it by.
@@ -338,13 +351,42 @@ int CmdCreateUnitAtCursor(const char* szText)
         return 0;
     int bInWater = 0;
     point.z = pTarget->GetSurfaceHeight(point.x, point.y, bInWater);
-    if (const auto* pUnit = dynamic_cast<const CUnitBase*>(object.Get())) {
-        CSPoint3D free;
-        if (FindFreePlaceNear(*pTarget, point, FREE_PLACE_SEARCH, pUnit->GetRadius(), {}, free))
-            point = free;
-    }
     const uint8_t anDir[3] = {0, 0, 0};
-    object->PlaceInLevel(pTarget, point, anDir, 1, 0, 0);
+    PlaceMadeObject(*object, *pTarget, point, anDir);
+    return 1;
+}
+
+// World x, y and z (0: on the ground), the direction bytes (three, or the first alone), an object-id text,
+// then its model variant and scale (-1 each when missing): the editor's object, which keeps the text it was
+// made from. Only in the still kind of game, where the debug gate does not apply.
+int CmdCreateEditorObject(const char* szText)
+{
+    CCommandArguments args("Debug.CreateEditorObject", szText);
+    CSPoint3D point;
+    int anDir[3] = {0, 0, 0};
+    CSStringA strObjectId;
+    CWorld* pLevel = GetCurrentLevel();
+    if (GetSession().m_nGameKind != GAME_KIND_STILL || !pLevel || !args.Int(point.x) || !args.Int(point.y) ||
+        !args.Int(point.z) || !args.Int(anDir[0]))
+        return 0;
+    if (args.Int(anDir[1]) && !args.Int(anDir[2]))
+        return 0;
+    SUnitCreateParams record;
+    InitUnitCreateParams(record);
+    if (!args.Word(strObjectId, MAX_FILE_WORD) || !ParseObjectId(strObjectId, record))
+        return 0;
+    int nVariant = -1, nScale = -1;
+    if (args.Int(nVariant))
+        args.Int(nScale);
+    CRef<CStoreable> object(CreateObjectFromObjectId(int16_t(nScale), uint8_t(nVariant), record, 0));
+    if (!object)
+        return 0;
+    int bInWater = 0;
+    if (point.z == 0)
+        point.z = pLevel->GetSurfaceHeight(point.x, point.y, bInWater);
+    object->SetName(strObjectId);
+    const uint8_t anDirBytes[3] = {uint8_t(anDir[0]), uint8_t(anDir[1]), uint8_t(anDir[2])};
+    PlaceMadeObject(*object, *pLevel, point, anDirBytes);
     return 1;
 }
 
@@ -535,6 +577,45 @@ int CmdRemoveMapSign(int nId)
     return 1;
 }
 
+// A cue's name, then either square x and y and its two distances in squares, on the ground there (in the
+// level or a neighbour that holds the square), or the two distances alone, at the pointed object. It plays
+// only for the local player and where a loaded level near it holds the place; a running fast-forward ends
+// first. 0 when malformed, and for the short form without a pointed object.
+int CmdPlaySound(const char* szText)
+{
+    CCommandArguments args("Debug.PlaySound", szText);
+    CSStringA strCue;
+    int anValues[4] = {};
+    if (!IsDebugCommandGateOpen() || !args.Word(strCue, MAX_FILE_WORD) || !args.Int(anValues[0]) ||
+        !args.Int(anValues[1]))
+        return 0;
+    const bool bOnGround = args.Int(anValues[2]);
+    if (bOnGround && !args.Int(anValues[3]))
+        return 0;
+    CStoreable* pObject = bOnGround ? nullptr : GetDebugPointedObject(CLASS_ID_STOREABLE);
+    if (!bOnGround && !pObject)
+        return 0;
+    CWorld* pLevel = bOnGround ? GetCurrentLevel() : pObject->GetLevel();
+    CWorld* pTarget = pLevel;
+    CSPoint3D point;
+    if (bOnGround && pLevel &&
+        !pLevel->FindLevelAt(point, {SquareCentre(anValues[0]), SquareCentre(anValues[1]), 0}, pTarget, false))
+        pTarget = nullptr;
+    if (!pTarget || !GetDebugLocalInterface() || !IsLevelHeardHere(*pTarget))
+        return 1;
+    GetScriptSession().StopFastForward();
+    const int nFirst = bOnGround ? 2 : 0;
+    const int nMin = anValues[nFirst] * SQUARE_UNITS, nMax = anValues[nFirst + 1] * SQUARE_UNITS;
+    if (!bOnGround) {
+        GetGameSound().PlayNamedWaveAtObject(strCue.GetText(), pObject, nMin, nMax, SCRIPT_WAVE_MODE);
+        return 1;
+    }
+    int bInWater = 0;
+    GetGameSound().PlayNamedWaveAtPosition(strCue.GetText(), point.x, point.y,
+                                           pTarget->GetSurfaceHeight(point.x, point.y, bInWater), nMin, nMax,
+                                           SCRIPT_WAVE_MODE);
+    return 1;
+}
 
 // The pointed unit is ordered to walk to a point of its level (world units).
 void OrderPointedUnitTo(int x, int y)
@@ -629,6 +710,9 @@ std::vector<SConsoleDecl> DescribeDebugConsoleCommands()
         ConsoleCommand("Debug.CreateUnitAtCursor", CmdCreateUnitAtCursor,
                        "an object-id text: the object stands at the ground point under the pointer, a unit at a free "
                        "place near it"),
+        ConsoleCommand("Debug.CreateEditorObject", CmdCreateEditorObject,
+                       "world x, y, z (0: on the ground), three direction bytes or one, an object-id text, its model "
+                       "variant and scale: the editor's object, in the still kind of game only"),
         ConsoleCommand("Debug.ResetLevelGrid", CmdResetLevelGrid,
                        "the whole current level counts as explored, on the world map too"),
         ConsoleCommand("Debug.CountObjectsInRadius", CmdCountObjectsInRadius,
@@ -647,6 +731,9 @@ std::vector<SConsoleDecl> DescribeDebugConsoleCommands()
                        "-1 without a current level"),
         ConsoleCommand("Debug.RemoveMapSignAt", CmdRemoveMapSignAt, "square x and y: removes the map sign there"),
         ConsoleCommand("Debug.RemoveMapSign", CmdRemoveMapSign, "removes the map sign with that id"),
+        ConsoleCommand("Debug.PlaySound", CmdPlaySound,
+                       "a cue, then square x and y and two distances in squares (on the ground there), or the two "
+                       "distances alone (at the pointed object)"),
         ConsoleCommand("Debug.TeleportHeroToSquare", CmdTeleportHeroToSquare,
                        "square x and y: the hero goes to the square's centre"),
         ConsoleCommand("Debug.TeleportHeroToCursor", CmdTeleportHeroToCursor,

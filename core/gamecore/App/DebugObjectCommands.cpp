@@ -2,12 +2,14 @@
 
 #include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/StdLib/StringA.h"
+#include "enginecore/StdLib/StringW.h"
 #include "gamecore/App/CommandArguments.h"
 #include "gamecore/App/DebugCommandTargets.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/ScriptRuntime/NativeGuard.h"
 #include "gamecore/ScriptRuntime/NativeTable.h"
@@ -22,6 +24,14 @@ constexpr int NATIVE_SET_GATE_LOCKED = 2275;
 constexpr int NATIVE_SET_GATE_UNLOCKED = 2274;
 constexpr int NATIVE_SET_IDLE_CHOICE = 1092;
 constexpr int NATIVE_REMOVE_DEAD_UNITS = 2288;
+constexpr int NATIVE_SET_RUN_MODE = 1297;
+constexpr int NATIVE_SET_GAIT_BIT_2 = 1296;
+constexpr int NATIVE_SET_MAP_SIGN_SETTING = 1403;
+constexpr int NATIVE_GET_OBJECT_ID_TEXT = 1460;
+// The screen display line the object-id text goes to, shown until replaced and as it stands (no markup).
+constexpr int OBJECT_ID_LINE = 2;
+constexpr int OBJECT_ID_LINE_TIME = -1;
+constexpr int OBJECT_ID_LINE_AS_IS = 1;
 
 // Calls a native on an object with one or two values, as a script would.
 void CallObjectNative(int nIndex, const CStoreable* pObject, int32_t a)
@@ -34,6 +44,15 @@ void CallObjectNative(int nIndex, const CStoreable* pObject, int32_t a, int32_t 
 {
     const uint32_t anArgs[3] = {GuestWord(pObject), static_cast<uint32_t>(a), static_cast<uint32_t>(b)};
     CallNativeFromHost(nIndex, anArgs);
+}
+
+// A target's native with one value: 1, or 0 without a target (the targets are null behind a shut gate).
+int CallTargetNative(int nIndex, const CStoreable* pTarget, int32_t nValue)
+{
+    if (!pTarget)
+        return 0;
+    CallObjectNative(nIndex, pTarget, nValue);
+    return 1;
 }
 
 int CmdScriptText(const char* szText)
@@ -50,21 +69,13 @@ int CmdScriptText(const char* szText)
 // The 16-bit value of the pointed unit, else of the hero.
 int CmdSetUnitValueA(int nValue)
 {
-    const CStoreable* pUnit = GetDebugPointedOrHero(CLASS_ID_UNIT_BASE);
-    if (!IsDebugCommandGateOpen() || !pUnit)
-        return 0;
-    CallObjectNative(NATIVE_SET_SCRIPT_SHORT, pUnit, nValue);
-    return 1;
+    return CallTargetNative(NATIVE_SET_SCRIPT_SHORT, GetDebugPointedOrHero(CLASS_ID_UNIT_BASE), nValue);
 }
 
 // The byte value of the pointed unit.
 int CmdSetUnitValueB(int nValue)
 {
-    const CStoreable* pUnit = GetDebugPointedObject(CLASS_ID_UNIT_BASE);
-    if (!IsDebugCommandGateOpen() || !pUnit)
-        return 0;
-    CallObjectNative(NATIVE_SET_SCRIPT_BYTE, pUnit, nValue);
-    return 1;
+    return CallTargetNative(NATIVE_SET_SCRIPT_BYTE, GetDebugPointedObject(CLASS_ID_UNIT_BASE), nValue);
 }
 
 // The pointed passive runs its animation from the first state (-1: where it is) to the second.
@@ -81,11 +92,7 @@ int CmdSetPassiveState(const char* szText)
 
 int SetPointedGateOption(int nNative, int bOn)
 {
-    const CStoreable* pGate = GetDebugPointedObject(CLASS_ID_GATE);
-    if (!IsDebugCommandGateOpen() || !pGate)
-        return 0;
-    CallObjectNative(nNative, pGate, bOn);
-    return 1;
+    return CallTargetNative(nNative, GetDebugPointedObject(CLASS_ID_GATE), bOn);
 }
 
 int CmdSetGateFlagA(int bOn)
@@ -101,10 +108,45 @@ int CmdSetGateFlagB(int bOn)
 // The idle choice of the pointed unit, else of the hero: 0 or 1, a negative number for none.
 int CmdSetUnitModeByte(int nChoice)
 {
-    const CStoreable* pUnit = GetDebugPointedOrHero(CLASS_ID_UNIT);
-    if (!IsDebugCommandGateOpen() || !pUnit)
+    return CallTargetNative(NATIVE_SET_IDLE_CHOICE, GetDebugPointedOrHero(CLASS_ID_UNIT), nChoice);
+}
+
+// Gait bit 1 (running) or 2 of the pointed unit, its speeds following; a hero's gait stays its player's.
+int SetPointedGaitBit(int nNative, int bOn)
+{
+    return CallTargetNative(nNative, GetDebugPointedObject(CLASS_ID_UNIT_BASE), bOn);
+}
+
+int CmdSetRunMode(int bOn)
+{
+    return SetPointedGaitBit(NATIVE_SET_RUN_MODE, bOn);
+}
+
+int CmdSetGaitFlag(int bOn)
+{
+    return SetPointedGaitBit(NATIVE_SET_GAIT_BIT_2, bOn);
+}
+
+// The map-sign kind of the pointed unit, else of the hero (negative: its template's); a sign in the
+// world follows the kind shown.
+int CmdSetUnitMapSign(int nKind)
+{
+    return CallTargetNative(NATIVE_SET_MAP_SIGN_SETTING, GetDebugPointedOrHero(CLASS_ID_UNIT_BASE), nKind);
+}
+
+// The object-id text that would make the pointed object again, on the second screen display line.
+int CmdShowObjectId()
+{
+    const CStoreable* pObject = GetDebugPointedObject(CLASS_ID_STOREABLE);
+    IPresentationHost* pHost = GetPresentationHost();
+    if (!pObject)
         return 0;
-    CallObjectNative(NATIVE_SET_IDLE_CHOICE, pUnit, nChoice);
+    const uint32_t anArgs[1] = {GuestWord(pObject)};
+    const auto* szText =
+        reinterpret_cast<const char*>(uintptr_t{CallNativeFromHost(NATIVE_GET_OBJECT_ID_TEXT, anArgs)});
+    if (pHost)
+        pHost->SetScreenDisplayLine(OBJECT_ID_LINE, CSStringW::FromAnsi(szText ? szText : ""), OBJECT_ID_LINE_TIME,
+                                    OBJECT_ID_LINE_AS_IS);
     return 1;
 }
 
@@ -150,6 +192,12 @@ std::vector<SConsoleDecl> DescribeDebugObjectCommands()
         ConsoleCommand("Debug.SetGateFlagB", CmdSetGateFlagB, "sets or clears the pointed gate's unlocked option"),
         ConsoleCommand("Debug.SetUnitModeByte", CmdSetUnitModeByte, "sets the idle choice of the pointed unit or hero"),
         ConsoleCommand("Debug.RemoveDeadUnits", CmdRemoveDeadUnits, "removes dead units within or beyond a radius"),
+        ConsoleCommand("Debug.SetRunMode", CmdSetRunMode, "switches the pointed unit's running gait"),
+        ConsoleCommand("Debug.SetGaitFlag", CmdSetGaitFlag, "switches the pointed unit's second gait bit"),
+        ConsoleCommand("Debug.SetUnitMapSign", CmdSetUnitMapSign,
+                       "the map-sign kind of the pointed unit or the hero (negative: its template's)"),
+        ConsoleCommand("Debug.ShowObjectId", CmdShowObjectId,
+                       "shows the pointed object's object-id text on the second screen display line"),
     };
 }
 

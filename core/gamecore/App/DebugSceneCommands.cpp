@@ -8,6 +8,7 @@
 #include "gamecore/App/DebugCommandTargets.h"
 #include "gamecore/App/GameStartup.h"
 #include "gamecore/App/SessionState.h"
+#include "gamecore/App/VideoCutsceneRequest.h"
 #include "gamecore/Gameplay/Character/UnitRagDoll.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Command.h"
@@ -16,6 +17,7 @@
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Graph/GameFrame.h"
 #include "gamecore/Interface/PlayerInterface.h"
 #include "gamecore/ScriptRuntime/NativeTable.h"
 #include "gamecore/Session/GameSound.h"
@@ -43,6 +45,10 @@ constexpr int COMMAND_DEBUG_142 = 142;
 // What a rag doll takes when the command gives nothing: no forced index, and its ticks.
 constexpr int DEFAULT_RAG_DOLL_INDEX = -1;
 constexpr int DEFAULT_RAG_DOLL_TICKS = 300;
+// The longest cut-scene film name, and what a cut-scene request takes when the command gives nothing.
+constexpr int MAX_CUTSCENE_WORD = 255;
+constexpr int DEFAULT_CUTSCENE_OPTION = 1;
+constexpr int DEFAULT_CUTSCENE_NOTIFY = 0;
 // The edge bands' margins when a command gives none (world units): the narrow band's and the wide one's.
 constexpr int32_t DEFAULT_EDGE_MARGIN = 640;
 constexpr int32_t DEFAULT_WIDE_EDGE_MARGIN = 960;
@@ -61,6 +67,33 @@ int CmdSetSoundEnvironment(int nEnvironment)
     if (session.m_bGameRunning && session.m_nGameKind != GAME_KIND_STILL && !GetDebugLocalInterface())
         return 1;
     GetGameSound().SetScriptEnvironment(nEnvironment);
+    return 1;
+}
+
+// While the switch is on the level fade rises toward 1; off, it falls back.
+int CmdSetFade(int bOn)
+{
+    if (!IsDebugCommandGateOpen())
+        return 0;
+    GetPresentationState().m_bLevelFadeOn = bOn;
+    return 1;
+}
+
+// A film name, the option and whether the game ends with it (defaults: no name, 1 and 0), for the local
+// player: a running fast-forward ends first.
+int CmdPlayCutscene(const char* szText)
+{
+    CCommandArguments args("Debug.PlayCutscene", szText);
+    CSStringA strName;
+    int nOption = DEFAULT_CUTSCENE_OPTION, bNotify = DEFAULT_CUTSCENE_NOTIFY;
+    if (!IsDebugCommandGateOpen() || !GetDebugLocalInterface())
+        return 0;
+    if (args.Word(strName, MAX_CUTSCENE_WORD) && args.Int(nOption))
+        args.Int(bNotify);
+    if (args.IsRefused())
+        return 0;
+    GetScriptSession().StopFastForward();
+    RequestVideoCutscene(strName.GetText(), nOption, bNotify);
     return 1;
 }
 
@@ -322,6 +355,9 @@ std::vector<SConsoleDecl> DescribeDebugSceneCommands()
         ConsoleCommand(
             "Debug.SetSoundEnvironment", CmdSetSoundEnvironment,
             "overrides the sound environment with that number (in a running game only for the local player)"),
+        ConsoleCommand("Debug.SetFade", CmdSetFade, "while on, the level fade rises toward 1; off, it falls back"),
+        ConsoleCommand("Debug.PlayCutscene", CmdPlayCutscene,
+                       "a film name, the option and whether the game ends with it (defaults: none, 1 and 0)"),
         ConsoleCommand("Debug.AddPlayerMapSign", CmdAddPlayerMapSign,
                        "square x and y, the kind and the lifetime of a sign of the local player"),
         ConsoleCommand("Debug.SetCamera", CmdSetCamera,

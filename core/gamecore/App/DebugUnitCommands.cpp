@@ -198,6 +198,49 @@ int CmdDrainMagicPercent(int nPercent)
     return IsDebugCommandGateOpen() ? 1 : 0;
 }
 
+// Damage over time of n percent of the greatest hit points: nothing is taken before the unit's countdown
+// ends.
+int CmdAddPendingDamagePercent(int nPercent)
+{
+    if (auto* pUnit = static_cast<CUnitBase*>(GetDebugPointedOrHero(CLASS_ID_UNIT_BASE)))
+        pUnit->AddDamage(
+            static_cast<int>(std::clamp<int64_t>(int64_t{nPercent} * pUnit->GetMaxHitPoints() / 100,
+                                                 std::numeric_limits<int>::min(), std::numeric_limits<int>::max())),
+            nullptr);
+    return IsDebugCommandGateOpen() ? 1 : 0;
+}
+
+// ---- poses and animations of the pointed unit or the hero ----
+
+// The two lean values, then whether the lean decays (default: it does); an aiming unit, or a busy one
+// for a decaying lean, keeps its own.
+int CmdSetUnitPose(const char* szText)
+{
+    CCommandArguments args("Debug.SetUnitPose", szText);
+    int nLeanA = 0, nLeanB = 0, bDecays = 1;
+    CUnit* pUnit = PointedUnitOrHero();
+    if (pUnit && args.Int(nLeanA) && args.Int(nLeanB)) {
+        args.Int(bDecays);
+        pUnit->SetLean(bDecays != 0, static_cast<int8_t>(nLeanA), static_cast<int8_t>(nLeanB));
+    }
+    return IsDebugCommandGateOpen() ? 1 : 0;
+}
+
+// An animation index, then whether the unit holds it where it ends (default: it does not); an index the
+// unit has no animation for changes nothing.
+int CmdPlayUnitAnimation(const char* szText)
+{
+    CCommandArguments args("Debug.PlayUnitAnimation", szText);
+    int nAnimation = -1, bHold = 0;
+    CUnit* pUnit = PointedUnitOrHero();
+    if (pUnit && args.Int(nAnimation)) {
+        args.Int(bHold);
+        if (nAnimation >= 0 && pUnit->HasAnimation(nAnimation) && pUnit->StartAnimation(nAnimation))
+            pUnit->StartAnimationAction(bHold != 0);
+    }
+    return IsDebugCommandGateOpen() ? 1 : 0;
+}
+
 // ---- items and magic cards ----
 
 // One piece of the item an object-id text names joins the array (its entry id from the counter); the
@@ -272,6 +315,54 @@ int CmdIssueCommand45(const char* szText)
     pOrder->SetParam(COMMAND_PARAM_PARAMS_ID, static_cast<int32_t>(nUpdate));
     pUnit->IssueCommand(pOrder.Get(), 0, 1, 0);
     return 1;
+}
+
+// The item an object-id text names goes to the hero, or lies down beside it when it finds no room.
+int CmdGiveHeroItem(const char* szText)
+{
+    CCommandArguments args("Debug.GiveHeroItem", szText);
+    CSStringA strObjectId;
+    SUnitCreateParams record;
+    InitUnitCreateParams(record);
+    CHero* pHero = GetDebugHero();
+    if (!pHero)
+        return 0;
+    int32_t nEntryId = 0;
+    CRef<CStoreable> dropped;
+    if (args.Word(strObjectId, OBJECT_ID_MAX_NAME) && ParseObjectId(strObjectId, record))
+        pHero->GetHeroItems().AddItemFromRecord(record, true, nEntryId, dropped);
+    return 1;
+}
+
+// An item's name and whether cards in the magic slots and carried equipment count: 1 when the hero's
+// inventory or spare weapons hold one, 2 when only a slot or the equipment does, else 0.
+int CmdHeroHasItem(const char* szText)
+{
+    CCommandArguments args("Debug.HeroHasItem", szText);
+    CSStringA strName;
+    int bAlso = 0;
+    uint32_t nTemplate = 0;
+    const CHero* pHero = GetDebugHero();
+    if (!pHero || !args.Word(strName, MAX_ITEM_WORD) || !args.Int(bAlso) ||
+        !FindUpdateIdByName(strName.GetText(), nTemplate))
+        return 0;
+    return pHero->GetHeroItems().HasItemOfTemplate(nTemplate, bAlso != 0);
+}
+
+// An item's name, whether it is laid down, and whether a card of a magic slot or carried equipment may go:
+// one item leaves the hero; bit 0 when it came from the inventory or the spare weapons, bit 1 when from a
+// slot or the equipment.
+int CmdRemoveHeroItem(const char* szText)
+{
+    CCommandArguments args("Debug.RemoveHeroItem", szText);
+    CSStringA strName;
+    int bDrop = 0, bAlso = 0;
+    uint32_t nTemplate = 0;
+    CHero* pHero = GetDebugHero();
+    if (!pHero || !args.Word(strName, MAX_ITEM_WORD) || !args.Int(bDrop) || !args.Int(bAlso) ||
+        !FindUpdateIdByName(strName.GetText(), nTemplate))
+        return 0;
+    return pHero->GetHeroItems().RemoveItemsOfTemplate(nTemplate, bDrop != 0, bAlso != 0, 1);
 }
 
 // The new item's index, -1 when nothing was added, 0 without a pointed shop.
@@ -424,6 +515,20 @@ std::vector<SConsoleDecl> DescribeDebugUnitCommands()
                        "command of type 45 with them; an unknown name sends nothing"),
         ConsoleCommand("Debug.StartUnitAction1", CmdStartUnitAction1,
                        "the pointed unit's single pending action becomes one of kind 1, without a target, and runs"),
+        ConsoleCommand("Debug.GiveHeroItem", CmdGiveHeroItem,
+                       "the item an object-id text names goes to the hero (laid down beside it without room)"),
+        ConsoleCommand("Debug.HeroHasItem", CmdHeroHasItem,
+                       "an item name and whether slots and equipment count: 1 in the inventory, 2 only in a slot or "
+                       "the equipment, else 0"),
+        ConsoleCommand("Debug.RemoveHeroItem", CmdRemoveHeroItem,
+                       "an item name, whether it is laid down, and whether slots and equipment may give: one item "
+                       "leaves the hero (bit 0 from the inventory, bit 1 from a slot or the equipment)"),
+        ConsoleCommand("Debug.AddPendingDamagePercent", CmdAddPendingDamagePercent,
+                       "damage over time of that percent of the greatest hit points of the pointed unit or the hero"),
+        ConsoleCommand("Debug.SetUnitPose", CmdSetUnitPose,
+                       "two lean values and whether the lean decays (default 1), for the pointed unit or the hero"),
+        ConsoleCommand("Debug.PlayUnitAnimation", CmdPlayUnitAnimation,
+                       "an animation index and whether it is held (default 0), for the pointed unit or the hero"),
     };
 }
 

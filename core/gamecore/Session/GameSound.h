@@ -31,6 +31,8 @@ public:
     virtual int PlayNamedWave(int nSlot, const char* szName, int nDelay) = 0;
     // A cue at an object with distances; 1 when played.
     virtual int PlayNamedWaveAtObject(const char* szName, CGameSoundObject* pObject, int nMin, int nMax, int nSlot) = 0;
+    // A cue at a point of the world (world units) with distances; 1 when played.
+    virtual int PlayNamedWaveAtPosition(const char* szName, int x, int y, int z, int nMin, int nMax, int nSlot) = 0;
     // Drops the delayed waves not yet started.
     virtual void ClearDelayedWaves() = 0;
     // Script-forced reverb environment (-1 none).

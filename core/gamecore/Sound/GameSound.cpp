@@ -174,15 +174,16 @@ public:
     {
         if (!pObject || !GetSoundWorld().IsEmitterInReach(pObject))
             return 0;
-        CWave* pWave = CreateWave(szName, 0);
-        if (!pWave)
-            return 0;
-        SWavePlayParams params = XACT::GetDefaultPlayParams();
-        params.m_nMinDistance = nMin;
-        params.m_nMaxDistance = nMax;
-        const int nPlayed = XACT::PlayWaveAtObject(pWave, pObject, nSlot, params);
-        pWave->Release();
-        return nPlayed;
+        return PlayNamedWaveWithDistances(szName, nMin, nMax, [&](CWave* pWave, const SWavePlayParams& params) {
+            return XACT::PlayWaveAtObject(pWave, pObject, nSlot, params);
+        });
+    }
+
+    int PlayNamedWaveAtPosition(const char* szName, int x, int y, int z, int nMin, int nMax, int nSlot) override
+    {
+        return PlayNamedWaveWithDistances(szName, nMin, nMax, [&](CWave* pWave, const SWavePlayParams& params) {
+            return XACT::PlayWaveAtPosition(pWave, x, y, z, nSlot, params);
+        });
     }
 
     CSoundPacksSet* AcquireSoundPacksSet(uint32_t nParamsId) override
@@ -244,6 +245,20 @@ public:
     }
 
 private:
+    // Plays the named cue with the default parameters and the two distances; 0 for a cue that does not load.
+    template <class PLAY> static int PlayNamedWaveWithDistances(const char* szName, int nMin, int nMax, PLAY play)
+    {
+        CWave* pWave = CreateWave(szName, 0);
+        if (!pWave)
+            return 0;
+        SWavePlayParams params = XACT::GetDefaultPlayParams();
+        params.m_nMinDistance = nMin;
+        params.m_nMaxDistance = nMax;
+        const int nPlayed = play(pWave, params);
+        pWave->Release();
+        return nPlayed;
+    }
+
     void PlayDueWaves()
     {
         const int nTurn = GetSoundWorld().GetCurrentTurn();

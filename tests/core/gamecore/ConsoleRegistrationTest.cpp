@@ -140,6 +140,10 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Debug.SetQuest", "Debug.SetQuestMapMark", "Debug.SetQuestValue7", "Debug.SetQuestValue8",
     "Debug.SetQuestValue13", "Debug.RemoveQuest", "Debug.SetLocation", "Debug.SetLocationEx",
     "Debug.SetLocationMapMark", "Debug.SetLocationValue8", "Debug.SetLocationValue9", "Debug.RemoveLocation",
+    "Debug.SetRunMode", "Debug.SetGaitFlag", "Debug.SetUnitMapSign", "Debug.ShowObjectId",
+    "Debug.AddPendingDamagePercent", "Debug.SetUnitPose", "Debug.PlayUnitAnimation", "Debug.SetFade",
+    "Debug.PlayCutscene", "Debug.CreateEditorObject", "Debug.GiveHeroItem", "Debug.HeroHasItem",
+    "Debug.RemoveHeroItem", "Debug.PlaySound",
     // scripts
     "Script.TextToCallback", "Script.TextToDebugger", "Script.TimeLimit", "Script.Run", "Script.ReloadChanged",
     "Script.DebuggerSnapshot", "Script.DebuggerReload",

@@ -278,6 +278,48 @@ void CHeroItems::RemoveSecondArrayEntry(int nIndex, bool bDrop)
     RecomputeWeight();
 }
 
+int CHeroItems::HasItemOfTemplate(uint32_t nTemplateId, bool bAlso) const
+{
+    if (FindInventoryItemById(nTemplateId) >= 0 || FindSecondArrayItemById(nTemplateId) >= 0)
+        return 1;
+    if (!bAlso)
+        return 0;
+    int nSlot = -1, nIndex = -1;
+    bool bBooster = false;
+    const bool bCard = IsClassIdOf(GetTemplateClassId(nTemplateId), CLASS_ID_MAGIC_CARD);
+    const bool bHeld =
+        bCard ? FindMagicCard(nTemplateId, nSlot, nIndex, bBooster) : m_Hero.FindCarriedEquipment(nTemplateId) >= 0;
+    return bHeld ? 2 : 0;
+}
+
+int CHeroItems::RemoveItemsOfTemplate(uint32_t nTemplateId, bool bDrop, bool bAlso, int nCount)
+{
+    int nRemoved = 0;
+    for (int nIndex = FindInventoryItemById(nTemplateId); nCount > 0 && nIndex >= 0;
+         nIndex = FindInventoryItemById(nTemplateId), --nCount, nRemoved |= 1)
+        RemoveInventoryItems(nIndex, 1, bDrop);
+    for (int nIndex = FindSecondArrayItemById(nTemplateId); nCount > 0 && nIndex >= 0;
+         nIndex = FindSecondArrayItemById(nTemplateId), --nCount, nRemoved |= 1)
+        RemoveSecondArrayEntry(nIndex, bDrop);
+    if (!bAlso)
+        return nRemoved;
+    const bool bCard = IsClassIdOf(GetTemplateClassId(nTemplateId), CLASS_ID_MAGIC_CARD);
+    for (; nCount > 0; --nCount, nRemoved |= 2) {
+        int nSlot = -1, nIndex = -1;
+        bool bBooster = false;
+        if (bCard && FindMagicCard(nTemplateId, nSlot, nIndex, bBooster)) {
+            const CMagicSlot& slot = m_Hero.GetMagicSlots()[static_cast<size_t>(nSlot)];
+            const CInventoryItems& arrCards = bBooster ? slot.m_arrBoosters : slot.m_arrCards;
+            TakeCardFromSlot(nSlot, arrCards[static_cast<size_t>(nIndex)].m_nEntryId, bBooster, true, false);
+        } else if (const int nCarried = bCard ? -1 : m_Hero.FindCarriedEquipment(nTemplateId); nCarried >= 0) {
+            RemoveCarriedEquipment(nCarried, bDrop);
+        } else {
+            break;
+        }
+    }
+    return nRemoved;
+}
+
 void CHeroItems::RemoveCarriedEquipment(int nIndex, bool bDrop)
 {
     if (nIndex < 0 || nIndex >= m_Hero.GetEquipmentCount())

@@ -247,6 +247,14 @@ public:
     // Puts the main entry on in the lowest free slot of its mask when nothing worn excludes that slot or
     // is excluded by the item; not magic cards, not when the hero may not wear it.
     bool AutoEquipEntry(int32_t nEntryId);
+    // Whether the hero has an item of the template: 1 in the main inventory or the second array; else, with
+    // bAlso, 2 for such a card in a magic slot (a magic card) or such an equipment object carried; else 0.
+    int HasItemOfTemplate(uint32_t nTemplateId, bool bAlso) const;
+    // Takes up to nCount items of the template off the hero (laid down with bDrop): pieces of main entries
+    // first, then spare weapons; then, with bAlso, cards back from the magic slots into the inventory or
+    // carried equipment objects, stopping at the first miss. Bit 0: the inventory or the spare weapons
+    // gave; bit 1: a magic slot or the carried equipment did.
+    int RemoveItemsOfTemplate(uint32_t nTemplateId, bool bDrop, bool bAlso, int nCount);
     // Takes nCount pieces off the main entry: removed, or with bDrop laid down one by one.
     void RemoveInventoryItems(int nIndex, int nCount, bool bDrop);
     // Removes (or with bDrop lays down) the spare weapon at the index.

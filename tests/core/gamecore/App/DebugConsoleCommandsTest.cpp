@@ -7,6 +7,7 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Session/ParamFile.h"
+#include "core/gamecore/Sound/SilentGameSound.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
 
@@ -64,7 +65,7 @@ TEST_F(DebugConsoleCommands, EveryCommandIsRegistered)
     const std::vector<SConsoleDecl> decls = DescribeDebugConsoleCommands();
     for (const SConsoleDecl& decl : decls)
         EXPECT_GE(GetConsole().FindCommand(decl.m_szName), 0) << decl.m_szName;
-    EXPECT_EQ(decls.size(), 36u);
+    EXPECT_EQ(decls.size(), 38u);
 }
 
 TEST_F(DebugConsoleCommands, TheGateHoldsOutsideAnUnlockedSinglePlayerGame)
@@ -289,6 +290,95 @@ TEST_F(DebugLevelCommands, UnitsMadeAtThePointerStandFreeOfEachOther)
     EXPECT_GE(std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)), arrKnights[0]->GetRadius() / 2)
         << "the second stands beside the first";
     DeleteGameCamera();
+}
+
+// The editor's objects come only in the still kind of game, in the long and the short form; each keeps
+// the object-id text it was made from and faces as it was told.
+TEST_F(DebugLevelCommands, EditorObjectsKeepTheirTextInTheStillGameOnly)
+{
+    const auto findMade = [this](const char* szName) {
+        std::pair<const char*, CStoreable*> search{szName, nullptr};
+        m_level.VisitObjectsOnce(
+            [](CStoreable* pObject, void* p) {
+                auto* pSearch = static_cast<std::pair<const char*, CStoreable*>*>(p);
+                if (pObject->GetName() == pSearch->first)
+                    pSearch->second = pObject;
+            },
+            &search);
+        return search.second;
+    };
+    const int nBefore = m_level.CountObjects();
+    const struct {
+        const char* szLine;
+        int nGameKind;
+        const char16_t* szResult;
+        const char* szMade;
+        uint8_t nYaw;
+    } cases[] = {
+        {"Debug.CreateEditorObject 1000 1200 0 64 0 0 Dummy", GAME_KIND_STILL, u"-> 1", "Dummy", 64},
+        {"Debug.CreateEditorObject 2000 2200 0 32 Knight 255 -1", GAME_KIND_STILL, u"-> 1", "Knight", 32},
+        {"Debug.CreateEditorObject 2000 2200 0 32 0 Knight", GAME_KIND_STILL, u"-> 0", nullptr, 0},
+        {"Debug.CreateEditorObject 2000 2200 0 32 NoSuchThing", GAME_KIND_STILL, u"-> 0", nullptr, 0},
+        {"Debug.CreateEditorObject 2000 2200 0 32 Knight", 0, u"-> 0", nullptr, 0},
+    };
+    int nMade = 0;
+    for (const auto& c : cases) {
+        GetSession().m_nGameKind = c.nGameKind;
+        EXPECT_NE(EchoConsoleLine(c.szLine).find(c.szResult), std::u16string::npos) << c.szLine;
+        if (c.szMade) {
+            ++nMade;
+            const CStoreable* pMade = findMade(c.szMade);
+            ASSERT_NE(pMade, nullptr) << c.szLine;
+            EXPECT_EQ(pMade->GetDirection()[0], c.nYaw) << c.szLine;
+        }
+        EXPECT_EQ(m_level.CountObjects(), nBefore + nMade) << c.szLine;
+    }
+}
+
+// Remembers where cues were played on the ground.
+class CGroundSoundRecorder final : public CSilentGameSound {
+public:
+    int PlayNamedWaveAtPosition(const char* szName, int x, int y, int, int nMin, int nMax, int nSlot) override
+    {
+        char szPlayed[160];
+        std::snprintf(szPlayed, sizeof(szPlayed), "%s %d %d %d %d %d", szName, x, y, nMin, nMax, nSlot);
+        m_arrPlayed.emplace_back(szPlayed);
+        return 1;
+    }
+
+    std::vector<std::string> m_arrPlayed;
+};
+
+// A cue on the ground plays at the centre of its square with its distances in squares, only for the local
+// player and inside a level; the short form needs a pointed object.
+TEST_F(DebugLevelCommands, CuesPlayOnTheGroundOfASquareForTheLocalPlayer)
+{
+    ASSERT_TRUE(m_level.IsFullyLoaded());
+    CGroundSoundRecorder sound;
+    IGameSound* pPrevious = SetGameSound(&sound);
+    const struct {
+        const char* szLine;
+        const char16_t* szResult;
+        bool bLocalPlayer;
+    } cases[] = {
+        {"Debug.PlaySound Bell 3 4 2 8", u"-> 1", false},
+        {"Debug.PlaySound Bell 3 4 2 8", u"-> 1", true},
+        {"Debug.PlaySound Bell 30 4 2 8", u"-> 1", true},
+        {"Debug.PlaySound Bell 3 4 2", u"-> 0", true},
+        {"Debug.PlaySound Bell 3 4", u"-> 0", true},
+    };
+    for (const auto& c : cases) {
+        if (c.bLocalPlayer && GetSession().m_arrPlayers.GetSize() == 0) {
+            auto* pPlayer = new CPlayer();
+            pPlayer->SetUp(0);
+            SetPlayerSlot(pPlayer, 0);
+            GetSession().m_nLocalPlayer = 0;
+        }
+        EXPECT_NE(EchoConsoleLine(c.szLine).find(c.szResult), std::u16string::npos) << c.szLine;
+    }
+    EXPECT_EQ(sound.m_arrPlayed, std::vector<std::string>{"Bell 896 1152 512 2048 2"});
+    SetGameSound(pPrevious);
+    DeleteAllPlayers();
 }
 
 // The grid command uncovers the whole current level, and only behind an open gate.

@@ -65,7 +65,7 @@ TEST_F(DebugObjectCommands, EveryCommandIsRegistered)
     const std::vector<SConsoleDecl> decls = DescribeDebugObjectCommands();
     for (const SConsoleDecl& decl : decls)
         EXPECT_GE(GetConsole().FindCommand(decl.m_szName), 0) << decl.m_szName;
-    EXPECT_EQ(decls.size(), 9u);
+    EXPECT_EQ(decls.size(), 13u);
 }
 
 TEST_F(DebugObjectCommands, TheHerosValueIsCutToSixteenBitsAndTheGateHolds)
@@ -79,7 +79,15 @@ TEST_F(DebugObjectCommands, TheHerosValueIsCutToSixteenBitsAndTheGateHolds)
     EXPECT_NE(EchoConsoleLine("Debug.RemoveDeadUnits 1 2 3 0 1").find(u"-> 0"), std::u16string::npos)
         << "six numbers";
 
+    for (const char* szLine : {"Debug.SetRunMode 1", "Debug.SetGaitFlag 1", "Debug.ShowObjectId"})
+        EXPECT_NE(EchoConsoleLine(szLine).find(u"-> 0"), std::u16string::npos) << szLine << ": a pointed unit only";
+
+    EXPECT_NE(EchoConsoleLine("Debug.SetUnitMapSign 3").find(u"-> 1"), std::u16string::npos);
+    EXPECT_EQ(m_pHero->GetParamsFlags2(), 3) << "nothing pointed at: the hero's map-sign kind";
+
     GetSession().m_bChannelGame = 1;
+    Run("Debug.SetUnitMapSign 4");
+    EXPECT_EQ(m_pHero->GetParamsFlags2(), 3);
     Run("Debug.SetUnitValueA 9");
     EXPECT_EQ(m_pHero->GetScriptShort(), 4464) << "never in an online channel game";
     GetSession().m_bChannelGame = 0;

@@ -16,6 +16,8 @@
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Graph/GameFrame.h"
+#include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Session/GameSound.h"
 #include "gamecore/Session/Session.h"
 
@@ -55,7 +57,7 @@ TEST_F(DebugSceneCommands, EveryCommandIsRegistered)
     const std::vector<SConsoleDecl> decls = DescribeDebugSceneCommands();
     for (const SConsoleDecl& decl : decls)
         EXPECT_GE(GetConsole().FindCommand(decl.m_szName), 0) << decl.m_szName;
-    EXPECT_EQ(decls.size(), 16u);
+    EXPECT_EQ(decls.size(), 18u);
 }
 
 TEST_F(DebugSceneCommands, TheLocalPlayersSignsAndCameraMovesStayInsideTheCurrentLevel)
@@ -108,6 +110,23 @@ TEST_F(DebugSceneCommands, TheGateAndTheLocalPlayerHoldTheSoundEnvironment)
     EXPECT_TRUE(Answers("Debug.SetSoundEnvironment 7", u"-> 1"));
     EXPECT_EQ(GetGameSound().GetScriptEnvironment(), 3);
     GetSession().m_nLocalPlayer = 0;
+}
+
+TEST_F(DebugSceneCommands, TheFadeSwitchAndCutsceneRequestsNeedTheGateAndTheLocalPlayer)
+{
+    EXPECT_TRUE(Answers("Debug.SetFade 1", u"-> 1"));
+    EXPECT_EQ(GetPresentationState().m_bLevelFadeOn, 1);
+    EXPECT_TRUE(Answers("Debug.PlayCutscene NoSuchFilm 1 0", u"-> 1"));
+    EXPECT_FALSE(IsVideoCutsceneRunning()) << "a film that does not exist plays nothing";
+
+    GetSession().m_nLocalPlayer = 5;
+    EXPECT_TRUE(Answers("Debug.PlayCutscene NoSuchFilm", u"-> 0")) << "only for the local player";
+    GetSession().m_nLocalPlayer = 0;
+    GetSession().m_bNetworkGame = 1;
+    EXPECT_TRUE(Answers("Debug.SetFade 0", u"-> 0"));
+    GetSession().m_bNetworkGame = 0;
+    EXPECT_EQ(GetPresentationState().m_bLevelFadeOn, 1);
+    ResetPresentationState();
 }
 
 TEST_F(DebugSceneCommands, EdgeMarginsTakeTheirDefaultsWhenMissingOrNegative)

@@ -79,6 +79,58 @@ TEST_F(DebugUnitCommands, PercentDamageStopsAtZeroAndRestoringFillsBothPools)
     EXPECT_EQ(m_pHero->GetMagicPoints(), m_pHero->GetMaxMagicPoints());
 }
 
+TEST_F(DebugUnitCommands, PendingDamageWaitsForTheCountdown)
+{
+    const int nMax = m_pHero->GetMaxHitPoints();
+    m_pHero->SetHitPoints(nMax);
+    Run("Debug.AddPendingDamagePercent 50");
+    Run("Debug.AddPendingDamagePercent 50");
+    EXPECT_EQ(m_pHero->GetHitPoints(), nMax) << "nothing is taken before the countdown ends";
+    EXPECT_EQ(m_pHero->GetDamageTotal(), 2 * (nMax / 2)) << "the amounts add up";
+    EXPECT_GE(m_pHero->GetDamageReportTimer(), 0) << "the countdown runs";
+}
+
+TEST_F(DebugUnitCommands, PosesAndAnimationsOfTheHeroFollowTheirArguments)
+{
+    const struct {
+        const char* szLine;
+        int8_t nLeanA, nLeanB;
+    } POSES[] = {
+        {"Debug.SetUnitPose 5 -3 0", 5, -3},
+        {"Debug.SetUnitPose 7", 5, -3},
+        {"Debug.SetUnitPose 300 2", 44, 2},
+        {"Debug.SetUnitPose 0 0 0", 0, 0},
+    };
+    for (const auto& c : POSES) {
+        Run(c.szLine);
+        int8_t nLeanA = 0, nLeanB = 0;
+        m_pHero->GetLean(nLeanA, nLeanB);
+        EXPECT_EQ(nLeanA, c.nLeanA) << c.szLine;
+        EXPECT_EQ(nLeanB, c.nLeanB) << c.szLine;
+    }
+
+    // The hero's table has the talk body (33) only among the first animations.
+    m_pHero->RefreshAnimTable();
+    ASSERT_TRUE(m_pHero->HasAnimation(33));
+    ASSERT_FALSE(m_pHero->HasAnimation(0));
+    const int8_t nIdle = m_pHero->GetActionState();
+    const struct {
+        const char* szLine;
+        int8_t nState;
+        bool bHeld;
+    } ANIMATIONS[] = {
+        {"Debug.PlayUnitAnimation 0 1", nIdle, false},
+        {"Debug.PlayUnitAnimation -1 1", nIdle, false},
+        {"Debug.PlayUnitAnimation 33 1", ACTION_STATE_ANIMATION, true},
+        {"Debug.PlayUnitAnimation 33", ACTION_STATE_ANIMATION, false},
+    };
+    for (const auto& c : ANIMATIONS) {
+        Run(c.szLine);
+        EXPECT_EQ(m_pHero->GetActionState(), c.nState) << c.szLine;
+        EXPECT_EQ((m_pHero->GetUnitFlags() & UNIT_ROOT_MOTION) != 0, c.bHeld) << c.szLine;
+    }
+}
+
 TEST_F(DebugUnitCommands, ItemsJoinTheHerosArraysWithSharedEntryIdsWhenNothingIsPointedAt)
 {
     Run("Debug.AddUnitItem HealingPotion");
@@ -89,6 +141,32 @@ TEST_F(DebugUnitCommands, ItemsJoinTheHerosArraysWithSharedEntryIdsWhenNothingIs
     EXPECT_NE(m_pHero->GetLoot(0)[0].m_nEntryId, m_pHero->GetLoot(1)[0].m_nEntryId);
     Run("Debug.AddUnitItem " + std::string(300, 'x'));
     EXPECT_EQ(m_pHero->GetLoot(0).size(), 1u) << "an over-long word is refused";
+}
+
+TEST_F(DebugUnitCommands, TheHerosItemsAreGivenFoundAndTakenByName)
+{
+    Stats().m_nCarryCapacity = 1000;
+    const struct {
+        const char* szLine;
+        const char16_t* szResult;
+    } CASES[] = {
+        {"Debug.HeroHasItem HealingPotion 1", u"-> 0"},
+        {"Debug.GiveHeroItem HealingPotion", u"-> 1"},
+        {"Debug.GiveHeroItem HealingPotion", u"-> 1"},
+        {"Debug.GiveHeroItem NoSuchItem", u"-> 1"},
+        {"Debug.HeroHasItem HealingPotion 0", u"-> 1"},
+        {"Debug.HeroHasItem NoSuchItem 1", u"-> 0"},
+        {"Debug.HeroHasItem HealingPotion", u"-> 0"},
+        {"Debug.RemoveHeroItem HealingPotion 0 1", u"-> 1"},
+        {"Debug.HeroHasItem HealingPotion 1", u"-> 1"},
+        {"Debug.RemoveHeroItem HealingPotion 0 1", u"-> 1"},
+        {"Debug.HeroHasItem HealingPotion 1", u"-> 0"},
+        {"Debug.RemoveHeroItem HealingPotion 0 1", u"-> 0"},
+        {"Debug.RemoveHeroItem HealingPotion 0", u"-> 0"},
+    };
+    for (const auto& c : CASES)
+        EXPECT_NE(Echo(c.szLine).find(c.szResult), std::u16string::npos) << c.szLine;
+    EXPECT_TRUE(m_pHero->GetHeroItems().m_aInventory.empty());
 }
 
 TEST_F(DebugUnitCommands, PointedOnlyCommandsRefuseWithoutAPointedUnitAndTheGateHolds)

@@ -1,5 +1,6 @@
 #include "gamecore/Sound/GameSound.h"
 
+#include "core/gamecore/Sound/SilentGameSound.h"
 #include "core/gamecore/Sound/SoundTestFixture.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/StdLib/Archive.h"
@@ -136,24 +137,10 @@ TEST_F(GameSoundTest, LevelChangesKeepMoveOrStopSounds)
 
 TEST_F(GameSoundTest, TheShellReachesTheInstalledSound)
 {
-    class CCountingSound : public IGameSound {
+    class CCountingSound : public CSilentGameSound {
     public:
         bool Init() override { return ++m_nInits > 0; }
         void Shutdown() override { ++m_nShutdowns; }
-        void Update() override {}
-        void UpdateFrame() override {}
-        void StopAllGameSounds() override {}
-        int PlayNamedWave(int, const char*, int) override { return 1; }
-        int PlayNamedWaveAtObject(const char*, CGameSoundObject*, int, int, int) override { return 0; }
-        CSoundPacksSet* AcquireSoundPacksSet(uint32_t) override { return nullptr; }
-        void ReleaseSoundPacksSet(CSoundPacksSet*&) override {}
-        bool HasPackSound(const SSoundPackState&, int) override { return false; }
-        void RequestPackSound(int, SSoundPackState&, bool) override {}
-        void ClearDelayedWaves() override {}
-        void SetScriptEnvironment(int) override {}
-        int GetScriptEnvironment() override { return -1; }
-        void SaveState(CSArchive&) override {}
-        bool LoadState(CSArchive&) override { return true; }
         int m_nInits = 0;
         int m_nShutdowns = 0;
     } counting;

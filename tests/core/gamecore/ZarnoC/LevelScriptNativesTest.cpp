@@ -13,33 +13,19 @@
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/ZarnoC/ScriptArrays.h"
+#include "core/gamecore/Sound/SilentGameSound.h"
 
 using namespace zctest;
 
 namespace {
 // Remembers the cues played at objects.
-class CRecordingSound : public IGameSound {
+class CRecordingSound : public CSilentGameSound {
 public:
-    bool Init() override { return true; }
-    void Shutdown() override {}
-    void Update() override {}
-    void UpdateFrame() override {}
-    void StopAllGameSounds() override {}
-    int PlayNamedWave(int, const char*, int) override { return 1; }
     int PlayNamedWaveAtObject(const char* szName, CGameSoundObject*, int, int, int nSlot) override
     {
         m_arrPlayed.push_back(std::string(szName) + "/" + std::to_string(nSlot));
         return 1;
     }
-    void ClearDelayedWaves() override {}
-    void SetScriptEnvironment(int) override {}
-    int GetScriptEnvironment() override { return -1; }
-    CSoundPacksSet* AcquireSoundPacksSet(uint32_t) override { return nullptr; }
-    void ReleaseSoundPacksSet(CSoundPacksSet*& pSet) override { pSet = nullptr; }
-    bool HasPackSound(const SSoundPackState&, int) override { return false; }
-    void RequestPackSound(int, SSoundPackState&, bool) override {}
-    void SaveState(CSArchive&) override {}
-    bool LoadState(CSArchive&) override { return true; }
 
     std::vector<std::string> m_arrPlayed;
 };
