@@ -5,6 +5,8 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroAttributes.h"
+#include "gamecore/Gameplay/Hero/HeroGameplayData.h"
+#include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/ScriptRuntime/NativeGuard.h"
@@ -12,6 +14,7 @@
 #include "gamecore/ScriptRuntime/ScriptObject.h"
 #include "gamecore/ScriptRuntime/ScriptStringVariable.h"
 #include "gamecore/Session/GamePlayers.h"
+#include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/ZarnoC/GameObjectNatives.h"
 
 #include <algorithm>
@@ -106,6 +109,13 @@ int32_t GetTag(uint32_t nObject)
 }
 
 // ---- units ----
+
+// The words scripts give a unit are the ids of the script objects that hand out its two loot lists.
+template <int List> void SetLootScriptWord(uint32_t nUnit, int32_t nScript)
+{
+    if (CUnitBase* pUnit = GetScriptUnitBase(nUnit))
+        pUnit->SetLootScript(List, nScript);
+}
 
 void ReviveUnit(uint32_t nUnit)
 {
@@ -387,6 +397,40 @@ void SetTeamValue(uint32_t nHero, int32_t nValue)
         pHero->m_nTeamValue = nValue;
 }
 
+// ---- the hero's template: its flag word and its 40 base skills ----
+
+constexpr uint32_t HERO_FLAG_BIT_5 = 0x20;
+constexpr int HERO_BASE_SKILLS = 40;
+
+int32_t GetHeroTemplateFlags(uint32_t nHero)
+{
+    const CHero* pHero = Hero(nHero);
+    return pHero ? static_cast<int32_t>(pHero->GetParamsWord(UNIT_WORD_CREATURE_FLAGS)) : 0;
+}
+
+template <uint32_t Bit> int32_t HasHeroTemplateFlag(uint32_t nHero)
+{
+    return (static_cast<uint32_t>(GetHeroTemplateFlags(nHero)) & Bit) ? 1 : 0;
+}
+
+// Skill nIndex of the template's base-skill list; 0 outside the 40 skills or past a shorter list.
+int32_t GetHeroTemplateSkill(uint32_t nHero, int32_t nIndex)
+{
+    const CHero* pHero = Hero(nHero);
+    if (!pHero || !pHero->GetParams() || nIndex < 0 || nIndex >= HERO_BASE_SKILLS)
+        return 0;
+    const auto* pList = pHero->GetParams()->GetArray<int32_t>(HERO_WORD_BASE_SKILLS);
+    return pList && nIndex < pList->GetCount() ? pList->GetData()[nIndex] : 0;
+}
+
+// A remark only the hero's voice speaks: a hero without one (a remote player's) stays silent.
+void RequestHeroRemark(uint32_t nHero, int32_t nKind)
+{
+    const CHero* pHero = Hero(nHero);
+    if (pHero && pHero->GetTalkCtrl() && nKind >= 0)
+        pHero->GetTalkCtrl()->RequestRemark(nKind);
+}
+
 const SScriptRoutine STORED_VALUE_ROUTINES[] = {
     {"N1565", NativeCallback<&AddHitPoints>()},
     {"N1564", NativeCallback<&SetHitPoints>()},
@@ -443,6 +487,13 @@ const SScriptRoutine STORED_VALUE_ROUTINES[] = {
     {"N1409", NativeCallback<&SetTeam>()},
     {"N1408", NativeCallback<&GetTeam>()},
     {"N1407", NativeCallback<&SetTeamValue>()},
+    {"N1451", NativeCallback<&SetLootScriptWord<0>>()},
+    {"N1442", NativeCallback<&SetLootScriptWord<1>>()},
+    {"N1419", NativeCallback<&GetHeroTemplateFlags>()},
+    {"N1418", NativeCallback<&GetHeroTemplateSkill>()},
+    {"N1417", NativeCallback<&HasHeroTemplateFlag<HERO_FLAG_BIT_5>>()},
+    {"N1416", NativeCallback<&HasHeroTemplateFlag<HERO_FLAG_TEMPLATE>>()},
+    {"N1406", NativeCallback<&RequestHeroRemark>()},
 };
 }  // namespace
 

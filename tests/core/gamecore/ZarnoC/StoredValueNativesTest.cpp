@@ -6,6 +6,8 @@
 #include "ScriptStringTestUtil.h"
 #include "common/ErrorCapture.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroGameplayData.h"
+#include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 
 #include <climits>
 
@@ -18,7 +20,15 @@ protected:
     {
         return {1565, 1564, 1560, 1559, 1558, 1557, 1422, 1463, 1598, 1561, 1507, 1506,
                 1504, 1503, 1502, 1501, 1500, 1499, 1498, 1497, 1495, 1493, 1491, 1488,
-                1486, 1475, 1421, 1420, 1415, 1414, 1413, 1409, 1408, 1407, 1562, 1563, 2285, 1533, 1532, 1531};
+                1486, 1475, 1421, 1420, 1415, 1414, 1413, 1409, 1408, 1407, 1562, 1563, 2285, 1533, 1532, 1531,
+                1451, 1442, 1419, 1418, 1417, 1416, 1406};
+    }
+    // A hero template with flag bits 0x40, 0x20 and 0x1 and a base-skill list shorter than the 40 skills.
+    void AddTemplates(CParFileWriter& writer, int nGroup) const override
+    {
+        AddObjectTemplate(writer, nGroup, "TemplateHero", CLASS_ID_HERO, "Hero.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, 100}, {UNIT_WORD_CREATURE_FLAGS, 0x61}},
+                          {{HERO_WORD_BASE_SKILLS, {11, 12, 13}}});
     }
     void SetUp() override
     {
@@ -208,4 +218,65 @@ TEST_F(StoredValueNatives, LiftingTheOrderBlockEndsTheHerosFightingStance)
     EXPECT_FALSE(m_pHero->GetUnitFlags() & UNIT_WEAPONS_DRAWN);
     Native(2285, {W(m_pKnight), 1});
     EXPECT_FALSE(m_pKnight->GetUnitFlags() & UNIT_RESTRICTED_HERO) << "a knight is no hero";
+}
+
+TEST_F(StoredValueNatives, AUnitsScriptWordsNameItsLootScripts)
+{
+    const struct {
+        int nNative;
+        int nList;
+        int32_t nValue;
+    } CASES[] = {{1451, 0, 17}, {1442, 1, 23}, {1451, 0, -1}};
+    for (const auto& c : CASES) {
+        Native(c.nNative, {W(m_pKnight), U(c.nValue)});
+        EXPECT_EQ(m_pKnight->GetLootScript(c.nList), c.nValue) << c.nNative;
+    }
+    Native(1442, {W(Place("Crate", 1500, 1000)), 5});
+    CErrorCapture errors;
+    Native(1442, {0xdead0000, 5});
+    EXPECT_EQ(errors.Count(), 1u) << "a forged word is reported";
+    EXPECT_EQ(m_pKnight->GetLootScript(1), 23);
+}
+
+TEST_F(StoredValueNatives, AHeroReadsItsTemplatesFlagsAndBaseSkills)
+{
+    const uint32_t T = W(Make<CHero>("TemplateHero")), H = W(m_pHero), K = W(m_pKnight);
+    const struct {
+        int nNative;
+        uint32_t nHero;
+        int32_t nArgument;
+        int32_t nExpected;
+    } CASES[] = {
+        {1419, T, 0, 0x61}, {1416, T, 0, 1}, {1417, T, 0, 1},  {1418, T, 0, 11}, {1418, T, 2, 13},
+        {1418, T, 3, 0},    {1418, T, 40, 0}, {1418, T, -1, 0}, {1419, H, 0, 0},  {1416, H, 0, 0},
+        {1419, K, 0, 0},    {1418, K, 0, 0},  {1416, 0, 0, 0},  {1417, 0, 0, 0},
+    };
+    for (const auto& c : CASES) {
+        const std::vector<uint32_t> args = c.nNative == 1418 ? std::vector<uint32_t>{c.nHero, U(c.nArgument)}
+                                                             : std::vector<uint32_t>{c.nHero};
+        EXPECT_EQ(Native(c.nNative, args), c.nExpected) << c.nNative << " " << c.nArgument;
+    }
+    CErrorCapture errors;
+    EXPECT_EQ(Native(1419, {0xdead0000}), 0);
+    EXPECT_EQ(errors.Count(), 1u);
+}
+
+TEST_F(StoredValueNatives, AHeroRemarksOnlyWithAVoiceAndAKind)
+{
+    auto* pTalk = new CHeroTalkCtrl;
+    pTalk->Bind(m_pHero, m_pHero->GetParamsWord(HERO_WORD_REMARK_SET));
+    m_pHero->SetTalkCtrl(pTalk);
+    // Kind 0 speaks at once; each remark starts a silence, so only the first that reaches the voice plays.
+    const struct {
+        uint32_t nHero;
+        int32_t nKind;
+        int nPlayed;
+    } CASES[] = {{W(m_pKnight), 0, 0}, {W(m_pHero), -1, 0}, {0, 0, 0}, {W(m_pHero), 0, 1}};
+    for (const auto& c : CASES) {
+        const int nBefore = CHeroTalkCtrl::GetPlayedCount();
+        Native(1406, {c.nHero, U(c.nKind)});
+        EXPECT_EQ(CHeroTalkCtrl::GetPlayedCount() - nBefore, c.nPlayed) << c.nHero << " " << c.nKind;
+    }
+    m_pHero->SetTalkCtrl(nullptr);
+    Native(1406, {W(m_pHero), 0});
 }
