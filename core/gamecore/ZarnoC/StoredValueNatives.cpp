@@ -9,6 +9,7 @@
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Graph/GameMeshParams.h"
 #include "gamecore/ScriptRuntime/NativeGuard.h"
 #include "gamecore/ScriptRuntime/NativeTable.h"
 #include "gamecore/ScriptRuntime/ScriptObject.h"
@@ -106,6 +107,41 @@ int32_t GetTag(uint32_t nObject)
 {
     const CStoreable* pObject = GetScriptStoreable(nObject);
     return pObject ? pObject->GetGroupIndex() : -1;
+}
+
+// ---- points of an object's model, by their number ----
+
+const CGameMeshParams* ModelOf(const CStoreable* pObject)
+{
+    return pObject ? pObject->GetEntityHolder().GetMeshParams() : nullptr;
+}
+
+int32_t HasModelPoint(uint32_t nObject, int32_t nPoint)
+{
+    const CGameMeshParams* pModel = ModelOf(GetScriptStoreable(nObject));
+    return pModel && FindMeshParamsSlot(*pModel, nPoint) ? 1 : 0;
+}
+
+// Where the point lies in the level and which way it faces: turned with the object, from its position.
+int32_t GetModelPointPlace(uint32_t nObject, int32_t nPoint, int32_t* pX, int32_t* pY, int32_t* pZ, int32_t* pDirection)
+{
+    const CStoreable* pObject = GetScriptStoreable(nObject);
+    const CGameMeshParams* pModel = ModelOf(pObject);
+    const CGameMeshParams::SSlot* pSlot = pModel ? FindMeshParamsSlot(*pModel, nPoint) : nullptr;
+    if (!pSlot)
+        return 0;
+    const uint8_t nYaw = pObject->GetYaw();
+    int32_t anShift[3];
+    GetSlotPosition(*pModel, nPoint, nYaw, anShift);
+    const CSPoint3D& at = pObject->GetPosition();
+    int32_t* const apOut[] = {pX, pY, pZ, pDirection};
+    const int32_t anValue[] = {at.x + anShift[0], at.y + anShift[1], at.z + anShift[2],
+                               static_cast<uint8_t>(pSlot->angle0 + nYaw)};
+    for (size_t i = 0; i < std::size(apOut); ++i) {
+        if (apOut[i])
+            *apOut[i] = anValue[i];
+    }
+    return 1;
 }
 
 // ---- units ----
@@ -494,6 +530,8 @@ const SScriptRoutine STORED_VALUE_ROUTINES[] = {
     {"N1417", NativeCallback<&HasHeroTemplateFlag<HERO_FLAG_BIT_5>>()},
     {"N1416", NativeCallback<&HasHeroTemplateFlag<HERO_FLAG_TEMPLATE>>()},
     {"N1406", NativeCallback<&RequestHeroRemark>()},
+    {"N1426", NativeCallback<&HasModelPoint>()},
+    {"N1425", NativeCallback<&GetModelPointPlace>()},
 };
 }  // namespace
 

@@ -8,6 +8,9 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroGameplayData.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
+#include "gamecore/Graph/GameMeshParams.h"
+#include "gamecore/Graph/MeshParamsStore.h"
+#include "tools/lib/MeshParamsWriter.h"
 
 #include <climits>
 
@@ -21,7 +24,7 @@ protected:
         return {1565, 1564, 1560, 1559, 1558, 1557, 1422, 1463, 1598, 1561, 1507, 1506,
                 1504, 1503, 1502, 1501, 1500, 1499, 1498, 1497, 1495, 1493, 1491, 1488,
                 1486, 1475, 1421, 1420, 1415, 1414, 1413, 1409, 1408, 1407, 1562, 1563, 2285, 1533, 1532, 1531,
-                1451, 1442, 1419, 1418, 1417, 1416, 1406};
+                1451, 1442, 1419, 1418, 1417, 1416, 1406, 1426, 1425};
     }
     // A hero template with flag bits 0x40, 0x20 and 0x1 and a base-skill list shorter than the 40 skills.
     void AddTemplates(CParFileWriter& writer, int nGroup) const override
@@ -36,6 +39,12 @@ protected:
         m_pKnight = Place<CUnit>("Knight", 1000, 1000);
         m_pHero = Make<CHero>("Hero");
         ASSERT_TRUE(m_pKnight && m_pHero);
+    }
+    // Objects go before the models they point to.
+    void TearDown() override
+    {
+        CNativeTestWorld::TearDown();
+        FreeMeshParams();
     }
 
     CUnit* m_pKnight = nullptr;
@@ -279,4 +288,50 @@ TEST_F(StoredValueNatives, AHeroRemarksOnlyWithAVoiceAndAKind)
     }
     m_pHero->SetTalkCtrl(nullptr);
     Native(1406, {W(m_pHero), 0});
+}
+
+TEST_F(StoredValueNatives, AModelPointTurnsWithItsObject)
+{
+    AddDemoMeshParams(GetMeshParamsStore());
+    CStoreable* pPost = Place("Crate", 1000, 1000);
+    auto* pModel = const_cast<CGameMeshParams*>(pPost->GetEntityHolder().GetMeshParams());
+    ASSERT_TRUE(pModel && pModel->name == "Crate.vdf");
+    CGameMeshParams::SSlot slot;
+    slot.x = 20;
+    slot.z = 30;
+    slot.angle0 = 200;
+    slot.locatorKind = 13;
+    InsertMeshParamsSlot(*pModel, slot);
+    const uint32_t P = W(pPost);
+    const int32_t z = pPost->GetPosition().z;
+    auto* pOut = new int32_t[4]{-1, -1, -1, -1};
+    const uint32_t X = W(&pOut[0]), Y = W(&pOut[1]), Z = W(&pOut[2]), D = W(&pOut[3]);
+    const struct {
+        uint8_t nYaw;
+        uint32_t nObject;
+        int32_t nPoint;
+        bool bAllOutputs;
+        int32_t nResult;
+        int32_t anOut[4];
+    } CASES[] = {
+        {0, P, 13, true, 1, {1020, 1000, z + 30, 200}},
+        {128, P, 13, true, 1, {980, 1000, z + 30, 72}},
+        {128, P, 13, false, 1, {980, -1, z + 30, -1}},
+        {0, P, 12, true, 0, {-1, -1, -1, -1}},
+        {0, W(m_pKnight), 13, true, 0, {-1, -1, -1, -1}},
+        {0, 0, 13, true, 0, {-1, -1, -1, -1}},
+    };
+    for (const auto& c : CASES) {
+        const uint8_t anDir[3] = {c.nYaw, 0, 0};
+        pPost->SetPosition({1000, 1000, z}, anDir);
+        std::fill(pOut, pOut + 4, -1);
+        EXPECT_EQ(Native(1426, {c.nObject, U(c.nPoint)}), c.nResult);
+        EXPECT_EQ(Native(1425, {c.nObject, U(c.nPoint), X, c.bAllOutputs ? Y : 0, Z, c.bAllOutputs ? D : 0}), c.nResult);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(pOut[i], c.anOut[i]) << "yaw " << int(c.nYaw) << " point " << c.nPoint << " output " << i;
+    }
+    CErrorCapture errors;
+    EXPECT_EQ(Native(1426, {0xdead0000, 13}), 0);
+    EXPECT_EQ(errors.Count(), 1u);
+    delete[] pOut;
 }
