@@ -16,6 +16,7 @@
 #include "gamecore/ScriptRuntime/ScriptStringVariable.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamsInfo.h"
+#include "gamecore/Session/ScriptSession.h"
 #include "gamecore/ZarnoC/GameObjectNatives.h"
 
 #include <algorithm>
@@ -433,6 +434,29 @@ void SetTeamValue(uint32_t nHero, int32_t nValue)
         pHero->m_nTeamValue = nValue;
 }
 
+// ---- the group record of the hero's player ----
+
+// -1 for a word that is no hero, a hero of no player and a player of no group.
+int32_t GetHeroPlayerGroup(uint32_t nHero)
+{
+    const CHero* pHero = Hero(nHero);
+    return pHero ? GetScriptSession().GetPlayerGroup(GetPlayerIndexOfHero(pHero)) : -1;
+}
+
+int32_t GetHeroGroupValue(uint32_t nHero)
+{
+    const int nGroup = GetHeroPlayerGroup(nHero);
+    return nGroup >= 0 ? GetScriptSession().GetPlayerGroupValue(nGroup) : 0;
+}
+
+void AddToHeroGroupValue(uint32_t nHero, int32_t nDelta)
+{
+    const int nGroup = GetHeroPlayerGroup(nHero);
+    IScriptSession& session = GetScriptSession();
+    if (nGroup >= 0)
+        session.SetPlayerGroupValue(nGroup, ClampedSum(session.GetPlayerGroupValue(nGroup), nDelta, 0, INT32_MAX));
+}
+
 // ---- the hero's template: its flag word and its 40 base skills ----
 
 constexpr uint32_t HERO_FLAG_BIT_5 = 0x20;
@@ -530,6 +554,9 @@ const SScriptRoutine STORED_VALUE_ROUTINES[] = {
     {"N1417", NativeCallback<&HasHeroTemplateFlag<HERO_FLAG_BIT_5>>()},
     {"N1416", NativeCallback<&HasHeroTemplateFlag<HERO_FLAG_TEMPLATE>>()},
     {"N1406", NativeCallback<&RequestHeroRemark>()},
+    {"N1412", NativeCallback<&GetHeroGroupValue>()},
+    {"N1411", NativeCallback<&AddToHeroGroupValue>()},
+    {"N1410", NativeCallback<&GetHeroPlayerGroup>()},
     {"N1426", NativeCallback<&HasModelPoint>()},
     {"N1425", NativeCallback<&GetModelPointPlace>()},
 };
