@@ -82,6 +82,7 @@ TEST_F(ItemArrayNatives, AContainerAndBothLootListsShareOneFamilyOfItemOperation
     auto* pKnight = Place<CUnit>("Knight", 1500, 1000);
     ASSERT_TRUE(pChest && pKnight);
     sstest::CArenaTexts texts;
+    const uint32_t K = W(pKnight);
     const uint32_t SALVE = texts("Salve"), ROOT = texts("Root"), SWORD = texts("Sword"), NOTHING = texts("Nothing");
     const struct {
         SItemArrayNatives natives;
@@ -90,8 +91,8 @@ TEST_F(ItemArrayNatives, AContainerAndBothLootListsShareOneFamilyOfItemOperation
         const CInventoryItems* pOtherList;
     } OWNERS[] = {
         {{"chest", 1457, 1456, 1455, 1454, 1453, 1452}, W(pChest), W(pKnight), &pChest->GetItems(), nullptr},
-        {{"loot", 1448, 1447, 1446, 1445, 1444, 1443}, W(pKnight), W(pChest), &pKnight->GetLoot(0), &pKnight->GetLoot(1)},
-        {{"loot 2", 1441, 1440, 1439, 1438, 1437, 1436}, W(pKnight), W(pChest), &pKnight->GetLoot(1), &pKnight->GetLoot(0)},
+        {{"loot", 1448, 1447, 1446, 1445, 1444, 1443}, K, W(pChest), &pKnight->GetLoot(0), &pKnight->GetLoot(1)},
+        {{"loot 2", 1441, 1440, 1439, 1438, 1437, 1436}, K, W(pChest), &pKnight->GetLoot(1), &pKnight->GetLoot(0)},
     };
     for (const auto& o : OWNERS) {
         SCOPED_TRACE(o.natives.szOwner);
@@ -113,10 +114,12 @@ TEST_F(ItemArrayNatives, AContainerAndBothLootListsShareOneFamilyOfItemOperation
             uint32_t nOwner, nArgument;
             int32_t nExpected;
         } QUESTIONS[] = {
-            {n.nHas, o.nOwner, SALVE, 1},       {n.nHas, o.nOwner, texts("sALVE"), 1}, {n.nHas, o.nOwner, SWORD, 0},
-            {n.nHas, o.nOwner, NOTHING, 0},     {n.nHas, o.nOwner, 0, 0},              {n.nCount, o.nOwner, SALVE, 2},
-            {n.nCount, o.nOwner, ROOT, 1},      {n.nCount, o.nOwner, NOTHING, 0},      {n.nHas, o.nWrongOwner, SALVE, 0},
-            {n.nCount, o.nWrongOwner, SALVE, 0}, {n.nHas, 0, SALVE, 0},
+            {n.nHas, o.nOwner, SALVE, 1},        {n.nHas, o.nOwner, texts("sALVE"), 1},
+            {n.nHas, o.nOwner, SWORD, 0},        {n.nHas, o.nOwner, NOTHING, 0},
+            {n.nHas, o.nOwner, 0, 0},            {n.nCount, o.nOwner, SALVE, 2},
+            {n.nCount, o.nOwner, ROOT, 1},       {n.nCount, o.nOwner, NOTHING, 0},
+            {n.nHas, o.nWrongOwner, SALVE, 0},   {n.nCount, o.nWrongOwner, SALVE, 0},
+            {n.nHas, 0, SALVE, 0},
         };
         for (const auto& q : QUESTIONS)
             EXPECT_EQ(Native(q.nNative, {q.nOwner, q.nArgument}), q.nExpected) << q.nNative << " " << q.nArgument;

@@ -326,7 +326,8 @@ TEST_F(StoredValueNatives, AModelPointTurnsWithItsObject)
         pPost->SetPosition({1000, 1000, z}, anDir);
         std::fill(pOut, pOut + 4, -1);
         EXPECT_EQ(Native(1426, {c.nObject, U(c.nPoint)}), c.nResult);
-        EXPECT_EQ(Native(1425, {c.nObject, U(c.nPoint), X, c.bAllOutputs ? Y : 0, Z, c.bAllOutputs ? D : 0}), c.nResult);
+        const uint32_t nY = c.bAllOutputs ? Y : 0, nD = c.bAllOutputs ? D : 0;
+        EXPECT_EQ(Native(1425, {c.nObject, U(c.nPoint), X, nY, Z, nD}), c.nResult);
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(pOut[i], c.anOut[i]) << "yaw " << int(c.nYaw) << " point " << c.nPoint << " output " << i;
     }

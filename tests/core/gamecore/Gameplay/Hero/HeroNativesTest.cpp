@@ -120,7 +120,8 @@ TEST_F(HeroNativesTest, APotSlotTellsItsItemsNameBlocksAndCount)
 
     sstest::CVarA name;
     auto* pOut = new uint32_t[3];
-    const uint32_t H = HeroWord(), BLOCK = ArenaWord(&pOut[0]), OBJECT = ArenaWord(&pOut[1]), COUNT = ArenaWord(&pOut[2]);
+    const uint32_t H = HeroWord(), BLOCK = ArenaWord(&pOut[0]), OBJECT = ArenaWord(&pOut[1]),
+                   COUNT = ArenaWord(&pOut[2]);
     const struct {
         uint32_t nHero;
         int32_t nSlot;
@@ -141,8 +142,8 @@ TEST_F(HeroNativesTest, APotSlotTellsItsItemsNameBlocksAndCount)
     for (const auto& c : CASES) {
         name.Get() = "Stale";
         std::fill(pOut, pOut + 3, 77u);
-        EXPECT_EQ(CallRoutine("N1430", {c.nHero, static_cast<uint32_t>(c.nSlot), name.Word(), BLOCK, OBJECT, COUNT}), c.nResult)
-            << c.nSlot;
+        const uint32_t nSlot = static_cast<uint32_t>(c.nSlot);
+        EXPECT_EQ(CallRoutine("N1430", {c.nHero, nSlot, name.Word(), BLOCK, OBJECT, COUNT}), c.nResult) << c.nSlot;
         EXPECT_EQ(name.Text(), c.szName) << c.nSlot;
         if (c.nHero) {
             EXPECT_EQ(pOut[0], ArenaWord(c.pBlock)) << c.nSlot;
