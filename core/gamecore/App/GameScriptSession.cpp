@@ -128,6 +128,26 @@ const CSStringW* CGameScriptSession::GetPlayerName(int nSlot, bool bGuild) const
     return bGuild ? &pPlayer->GetGuildName() : &pPlayer->GetName();
 }
 
+// The groups are the guilds of the running game; a player's guild index comes from a peer or a save and
+// is checked against the table.
+int CGameScriptSession::GetPlayerGroup(int nSlot) const
+{
+    const CPlayer* pPlayer = PlayerAt(nSlot);
+    const int nGroup = pPlayer ? pPlayer->GetGuildIndex() : -1;
+    return nGroup >= 0 && nGroup < GetSessionGuilds().GetSize() ? nGroup : -1;
+}
+
+int32_t CGameScriptSession::GetPlayerGroupValue(int nGroup) const
+{
+    return nGroup >= 0 && nGroup < GetSessionGuilds().GetSize() ? GetSessionGuilds()[nGroup].m_nValue : 0;
+}
+
+void CGameScriptSession::SetPlayerGroupValue(int nGroup, int32_t nValue)
+{
+    if (nGroup >= 0 && nGroup < GetSessionGuilds().GetSize())
+        GetSessionGuilds()[nGroup].m_nValue = nValue;
+}
+
 void CGameScriptSession::StopFastForward()
 {
     ::StopFastForward();

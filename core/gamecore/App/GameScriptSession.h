@@ -42,6 +42,9 @@ public:
     void SetViewDistanceOverride(int32_t nPercent) override;
     void LoadWorldConfig(const char* szFile, bool bKeys, bool bNames, int32_t nTicks) override;
     const CSStringW* GetPlayerName(int nSlot, bool bGuild) const override;
+    int GetPlayerGroup(int nSlot) const override;
+    int32_t GetPlayerGroupValue(int nGroup) const override;
+    void SetPlayerGroupValue(int nGroup, int32_t nValue) override;
     void StopFastForward() override;
     int RequestVideoCutscene(const char* szName, int32_t nOption, int32_t bNotify) override;
     void LoadLevel(const char* szLevel, const char* szScript, int nSlot) override;

@@ -1,8 +1,10 @@
-// The script natives that fill a shop's stock, a container's contents and a unit's loot from an object-id
-// text: each checks its object's class, parses the text and adds one piece of the item it names. A wrong
-// object, a text that does not parse or a template that is no item answers -1. A unit's loot also fills
-// from its params loot list. A shop's buy and sell factors by price category, its stock's names and
-// whether it trades are read and set here too.
+// The script natives that fill a shop's stock, a container's contents and a unit's two loot lists from an
+// object-id text: each checks its object's class, parses the text and adds one piece of the item it names.
+// A wrong object, a text that does not parse or a template that is no item answers -1. A unit's loot also
+// fills from its params loot list. The container's contents and the loot lists answer whether they hold
+// plain items of a template and how many, count all their pieces, give up one piece of a template and are
+// emptied, through one family of routines over the owner's array. A shop's buy and sell factors by price
+// category, its stock's names and whether it trades are read and set here too.
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Container.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
@@ -38,14 +40,15 @@ int32_t AddContainerItem(uint32_t nContainer, uint32_t nText)
     return pContainer ? AddFromText(nText, pContainer->GetItems(), pContainer->GetNextEntryId()) : -1;
 }
 
-int32_t AddUnitLootItem(uint32_t nUnit, uint32_t nText)
+// Both lists take their entry ids from the unit's one counter.
+template <int List> int32_t AddUnitLootItem(uint32_t nUnit, uint32_t nText)
 {
     auto* pUnit = static_cast<CUnitBase*>(GetScriptWorldObject(nUnit, CLASS_ID_UNIT_BASE));
     if (!pUnit)
         return -1;
     // The unit's counter hands out one id; a piece that stacks leaves it unused, which no entry minds.
     int32_t nEntryId = pUnit->TakeLootEntryId();
-    return AddFromText(nText, pUnit->GetLoot(0), nEntryId);
+    return AddFromText(nText, pUnit->GetLoot(List), nEntryId);
 }
 
 // The unit's params loot list, its first nMaximum templates (all when negative), into its loot; the
@@ -59,6 +62,75 @@ int32_t FillUnitLoot(uint32_t nUnit, int32_t nMaximum)
 int32_t FillAllUnitLoot(uint32_t nUnit)
 {
     return FillUnitLoot(nUnit, -1);
+}
+
+// ---- the item-array family: one routine per operation over the owner's array ----
+
+// The array of the owner at a script word; null for a word that is no object of the owner's class.
+using ItemArrayFn = CInventoryItems* (*)(uint32_t nObject);
+
+CInventoryItems* ContainerItems(uint32_t nContainer)
+{
+    auto* pContainer = static_cast<CContainer*>(GetScriptWorldObject(nContainer, CLASS_ID_CONTAINER));
+    return pContainer ? &pContainer->GetItems() : nullptr;
+}
+
+template <int List> CInventoryItems* UnitLoot(uint32_t nUnit)
+{
+    auto* pUnit = static_cast<CUnitBase*>(GetScriptWorldObject(nUnit, CLASS_ID_UNIT_BASE));
+    return pUnit ? &pUnit->GetLoot(List) : nullptr;
+}
+
+// The template a script names; 0 for a null or unknown name.
+uint32_t NamedTemplate(uint32_t nName)
+{
+    const char* szName = GetScriptText(nName, GetRunningNative());
+    uint32_t nId = 0;
+    return szName && FindUpdateIdByName(szName, nId) ? nId : 0;
+}
+
+// Index of the first entry that takes a plain piece of the named template; -1 for none.
+int FindPlainEntry(const CInventoryItems& arrItems, uint32_t nName)
+{
+    const uint32_t nTemplate = NamedTemplate(nName);
+    return nTemplate ? FindStackableItem(arrItems, nTemplate, -1, nullptr) : -1;
+}
+
+template <ItemArrayFn Items> int32_t HasPlainItem(uint32_t nObject, uint32_t nName)
+{
+    const CInventoryItems* pItems = Items(nObject);
+    return pItems && FindPlainEntry(*pItems, nName) >= 0 ? 1 : 0;
+}
+
+template <ItemArrayFn Items> int32_t CountPlainItemsNamed(uint32_t nObject, uint32_t nName)
+{
+    const CInventoryItems* pItems = Items(nObject);
+    const uint32_t nTemplate = pItems ? NamedTemplate(nName) : 0;
+    return nTemplate ? CountPlainItems(*pItems, nTemplate) : 0;
+}
+
+template <ItemArrayFn Items> int32_t CountAllItems(uint32_t nObject)
+{
+    const CInventoryItems* pItems = Items(nObject);
+    if (!pItems)
+        return 0;
+    int32_t nTotal = 0;
+    for (const CInventoryItem& item : *pItems)
+        nTotal += item.m_nCount;
+    return nTotal;
+}
+
+template <ItemArrayFn Items> void RemoveOnePlainItem(uint32_t nObject, uint32_t nName)
+{
+    CInventoryItems* pItems = Items(nObject);
+    if (const int nIndex = pItems ? FindPlainEntry(*pItems, nName) : -1; nIndex >= 0)
+        RemoveOneItem(*pItems, nIndex);
+}
+
+template <ItemArrayFn Items> void ClearItems(uint32_t nObject)
+{
+    if (CInventoryItems* pItems = Items(nObject))
+        pItems->clear();
 }
 
 // ---- a shop's price factors by category (the buy table first) and the names of its stock ----
@@ -117,7 +189,23 @@ const SScriptRoutine ITEM_ARRAY_ROUTINES[] = {
     {"N1520", NativeCallback<&SetShopTrades>()},
     {"AddShopItem", NativeCallback<&AddShopItem>()},
     {"AddContainerItem", NativeCallback<&AddContainerItem>()},
-    {"AddUnitLootItem", NativeCallback<&AddUnitLootItem>()},
+    {"AddUnitLootItem", NativeCallback<&AddUnitLootItem<0>>()},
+    {"N1441", NativeCallback<&AddUnitLootItem<1>>()},
+    {"N1440", NativeCallback<&HasPlainItem<&UnitLoot<1>>>()},
+    {"N1439", NativeCallback<&CountPlainItemsNamed<&UnitLoot<1>>>()},
+    {"N1438", NativeCallback<&CountAllItems<&UnitLoot<1>>>()},
+    {"N1437", NativeCallback<&RemoveOnePlainItem<&UnitLoot<1>>>()},
+    {"N1436", NativeCallback<&ClearItems<&UnitLoot<1>>>()},
+    {"N1447", NativeCallback<&HasPlainItem<&UnitLoot<0>>>()},
+    {"N1446", NativeCallback<&CountPlainItemsNamed<&UnitLoot<0>>>()},
+    {"N1445", NativeCallback<&CountAllItems<&UnitLoot<0>>>()},
+    {"N1444", NativeCallback<&RemoveOnePlainItem<&UnitLoot<0>>>()},
+    {"N1443", NativeCallback<&ClearItems<&UnitLoot<0>>>()},
+    {"N1456", NativeCallback<&HasPlainItem<&ContainerItems>>()},
+    {"N1455", NativeCallback<&CountPlainItemsNamed<&ContainerItems>>()},
+    {"N1454", NativeCallback<&CountAllItems<&ContainerItems>>()},
+    {"N1453", NativeCallback<&RemoveOnePlainItem<&ContainerItems>>()},
+    {"N1452", NativeCallback<&ClearItems<&ContainerItems>>()},
     {"FillUnitLoot", NativeCallback<&FillUnitLoot>()},
     {"FillAllUnitLoot", NativeCallback<&FillAllUnitLoot>()},
 };

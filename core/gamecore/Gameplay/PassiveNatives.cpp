@@ -404,6 +404,7 @@ const SScriptRoutine PASSIVE_ROUTINES[] = {
     {"N1471", NativeCallback<&GetObjectHouse>()},
     {"N1472", NativeCallback<&IsInHouse>()},
     {"N1473", NativeCallback<&IsInAnyHouse>()},
+    {"N1477", NativeCallback<&HasTeleportFlag<TELEPORT_ON>>()},
     {"N1478", NativeCallback<&SetTeleportEnabled>()},
     {"N1479", NativeCallback<&HasTeleportFlag<TELEPORT_RECEIVING>>()},
     {"N1480", NativeCallback<&HasTeleportFlag<TELEPORT_PORTAL_OPEN>>()},

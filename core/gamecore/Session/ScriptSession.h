@@ -157,6 +157,11 @@ public:
     // ---- players, further ----
     // The player's name (or its guild's name) of slot n; null for an empty slot or one outside the slots.
     virtual const CSStringW* GetPlayerName(int nSlot, bool bGuild) const = 0;
+    // The player-group record of slot n: its index in the session's group table, -1 for an empty slot, a
+    // player of no group or an index outside the table. A record's value is kept for scripts.
+    virtual int GetPlayerGroup(int nSlot) const = 0;
+    virtual int32_t GetPlayerGroupValue(int nGroup) const = 0;
+    virtual void SetPlayerGroupValue(int nGroup, int32_t nValue) = 0;
     // Ends a running fast-forward (a script shows the player something).
     virtual void StopFastForward() = 0;
     // Plays a video cut-scene on this machine, or keeps it until the one playing ends; 0 when the film

@@ -5,13 +5,18 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroAttributes.h"
+#include "gamecore/Gameplay/Hero/HeroGameplayData.h"
+#include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Graph/GameMeshParams.h"
 #include "gamecore/ScriptRuntime/NativeGuard.h"
 #include "gamecore/ScriptRuntime/NativeTable.h"
 #include "gamecore/ScriptRuntime/ScriptObject.h"
 #include "gamecore/ScriptRuntime/ScriptStringVariable.h"
 #include "gamecore/Session/GamePlayers.h"
+#include "gamecore/Session/ParamsInfo.h"
+#include "gamecore/Session/ScriptSession.h"
 #include "gamecore/ZarnoC/GameObjectNatives.h"
 
 #include <algorithm>
@@ -105,7 +110,49 @@ int32_t GetTag(uint32_t nObject)
     return pObject ? pObject->GetGroupIndex() : -1;
 }
 
+// ---- points of an object's model, by their number ----
+
+const CGameMeshParams* ModelOf(const CStoreable* pObject)
+{
+    return pObject ? pObject->GetEntityHolder().GetMeshParams() : nullptr;
+}
+
+int32_t HasModelPoint(uint32_t nObject, int32_t nPoint)
+{
+    const CGameMeshParams* pModel = ModelOf(GetScriptStoreable(nObject));
+    return pModel && FindMeshParamsSlot(*pModel, nPoint) ? 1 : 0;
+}
+
+// Where the point lies in the level and which way it faces: turned with the object, from its position.
+int32_t GetModelPointPlace(uint32_t nObject, int32_t nPoint, int32_t* pX, int32_t* pY, int32_t* pZ, int32_t* pDirection)
+{
+    const CStoreable* pObject = GetScriptStoreable(nObject);
+    const CGameMeshParams* pModel = ModelOf(pObject);
+    const CGameMeshParams::SSlot* pSlot = pModel ? FindMeshParamsSlot(*pModel, nPoint) : nullptr;
+    if (!pSlot)
+        return 0;
+    const uint8_t nYaw = pObject->GetYaw();
+    int32_t anShift[3];
+    GetSlotPosition(*pModel, nPoint, nYaw, anShift);
+    const CSPoint3D& at = pObject->GetPosition();
+    int32_t* const apOut[] = {pX, pY, pZ, pDirection};
+    const int32_t anValue[] = {at.x + anShift[0], at.y + anShift[1], at.z + anShift[2],
+                               static_cast<uint8_t>(pSlot->angle0 + nYaw)};
+    for (size_t i = 0; i < std::size(apOut); ++i) {
+        if (apOut[i])
+            *apOut[i] = anValue[i];
+    }
+    return 1;
+}
+
 // ---- units ----
+
+// The words scripts give a unit are the ids of the script objects that hand out its two loot lists.
+template <int List> void SetLootScriptWord(uint32_t nUnit, int32_t nScript)
+{
+    if (CUnitBase* pUnit = GetScriptUnitBase(nUnit))
+        pUnit->SetLootScript(List, nScript);
+}
 
 void ReviveUnit(uint32_t nUnit)
 {
@@ -387,6 +434,63 @@ void SetTeamValue(uint32_t nHero, int32_t nValue)
         pHero->m_nTeamValue = nValue;
 }
 
+// ---- the group record of the hero's player ----
+
+// -1 for a word that is no hero, a hero of no player and a player of no group.
+int32_t GetHeroPlayerGroup(uint32_t nHero)
+{
+    const CHero* pHero = Hero(nHero);
+    return pHero ? GetScriptSession().GetPlayerGroup(GetPlayerIndexOfHero(pHero)) : -1;
+}
+
+int32_t GetHeroGroupValue(uint32_t nHero)
+{
+    const int nGroup = GetHeroPlayerGroup(nHero);
+    return nGroup >= 0 ? GetScriptSession().GetPlayerGroupValue(nGroup) : 0;
+}
+
+void AddToHeroGroupValue(uint32_t nHero, int32_t nDelta)
+{
+    const int nGroup = GetHeroPlayerGroup(nHero);
+    IScriptSession& session = GetScriptSession();
+    if (nGroup >= 0)
+        session.SetPlayerGroupValue(nGroup, ClampedSum(session.GetPlayerGroupValue(nGroup), nDelta, 0, INT32_MAX));
+}
+
+// ---- the hero's template: its flag word and its 40 base skills ----
+
+constexpr uint32_t HERO_FLAG_BIT_5 = 0x20;
+constexpr int HERO_BASE_SKILLS = 40;
+
+int32_t GetHeroTemplateFlags(uint32_t nHero)
+{
+    const CHero* pHero = Hero(nHero);
+    return pHero ? static_cast<int32_t>(pHero->GetParamsWord(UNIT_WORD_CREATURE_FLAGS)) : 0;
+}
+
+template <uint32_t Bit> int32_t HasHeroTemplateFlag(uint32_t nHero)
+{
+    return (static_cast<uint32_t>(GetHeroTemplateFlags(nHero)) & Bit) ? 1 : 0;
+}
+
+// Skill nIndex of the template's base-skill list; 0 outside the 40 skills or past a shorter list.
+int32_t GetHeroTemplateSkill(uint32_t nHero, int32_t nIndex)
+{
+    const CHero* pHero = Hero(nHero);
+    if (!pHero || !pHero->GetParams() || nIndex < 0 || nIndex >= HERO_BASE_SKILLS)
+        return 0;
+    const auto* pList = pHero->GetParams()->GetArray<int32_t>(HERO_WORD_BASE_SKILLS);
+    return pList && nIndex < pList->GetCount() ? pList->GetData()[nIndex] : 0;
+}
+
+// A remark only the hero's voice speaks: a hero without one (a remote player's) stays silent.
+void RequestHeroRemark(uint32_t nHero, int32_t nKind)
+{
+    const CHero* pHero = Hero(nHero);
+    if (pHero && pHero->GetTalkCtrl() && nKind >= 0)
+        pHero->GetTalkCtrl()->RequestRemark(nKind);
+}
+
 const SScriptRoutine STORED_VALUE_ROUTINES[] = {
     {"N1565", NativeCallback<&AddHitPoints>()},
     {"N1564", NativeCallback<&SetHitPoints>()},
@@ -443,6 +547,18 @@ const SScriptRoutine STORED_VALUE_ROUTINES[] = {
     {"N1409", NativeCallback<&SetTeam>()},
     {"N1408", NativeCallback<&GetTeam>()},
     {"N1407", NativeCallback<&SetTeamValue>()},
+    {"N1451", NativeCallback<&SetLootScriptWord<0>>()},
+    {"N1442", NativeCallback<&SetLootScriptWord<1>>()},
+    {"N1419", NativeCallback<&GetHeroTemplateFlags>()},
+    {"N1418", NativeCallback<&GetHeroTemplateSkill>()},
+    {"N1417", NativeCallback<&HasHeroTemplateFlag<HERO_FLAG_BIT_5>>()},
+    {"N1416", NativeCallback<&HasHeroTemplateFlag<HERO_FLAG_TEMPLATE>>()},
+    {"N1406", NativeCallback<&RequestHeroRemark>()},
+    {"N1412", NativeCallback<&GetHeroGroupValue>()},
+    {"N1411", NativeCallback<&AddToHeroGroupValue>()},
+    {"N1410", NativeCallback<&GetHeroPlayerGroup>()},
+    {"N1426", NativeCallback<&HasModelPoint>()},
+    {"N1425", NativeCallback<&GetModelPointPlace>()},
 };
 }  // namespace
 

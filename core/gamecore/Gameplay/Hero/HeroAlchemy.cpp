@@ -541,12 +541,18 @@ void FillPotFromFormula(CHero& hero, int32_t nId)
     items.RecomputeWeight();
 }
 
-int GetPotItemCount(const CHero& hero, int nSlot)
+const CInventoryItem* GetPotItem(const CHero& hero, int nSlot)
 {
     if (nSlot < 0 || nSlot > POT_RESULT_SLOT)
-        return 0;
+        return nullptr;
     const CInventoryItem& slot = hero.GetHeroItems().m_aAlchemyPot[nSlot];
-    return IsEmpty(slot) ? 0 : slot.m_nCount;
+    return IsEmpty(slot) ? nullptr : &slot;
+}
+
+int GetPotItemCount(const CHero& hero, int nSlot)
+{
+    const CInventoryItem* pItem = GetPotItem(hero, nSlot);
+    return pItem ? pItem->m_nCount : 0;
 }
 
 void SetPotResult(CHero& hero, const char* szName, int nCount, bool bOwnBlock, const char* szSource,

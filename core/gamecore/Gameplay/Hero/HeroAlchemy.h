@@ -69,6 +69,8 @@ void MoveFormulaUp(CHero& hero, int32_t nId);
 void MoveFormulaDown(CHero& hero, int32_t nId);
 
 // ---- what the rules script calls while it cooks ----
+// The item in a slot (0..5); null for an empty slot or another number.
+const CInventoryItem* GetPotItem(const CHero& hero, int nSlot);
 // Pieces in a slot (0..5); 0 for an empty slot or another number.
 int GetPotItemCount(const CHero& hero, int nSlot);
 // Puts the named result into the empty result slot; a trap built from a default block takes its second

@@ -567,6 +567,29 @@ int32_t GetPotCountNative(uint32_t nHero, int32_t nSlot)
     return pHero ? GetPotItemCount(*pHero, nSlot) : 0;
 }
 
+// What lies in a slot: its template's name, its equipment block (equipment only), the own block of the
+// other kinds that carry one, and its count; 1. An empty slot or another number empties the name, clears
+// the rest and answers 0. Missing outputs are skipped.
+int32_t ReadPotItemNative(uint32_t nHero, int32_t nSlot, uint32_t nName, uint32_t* pBlock, uint32_t* pObject,
+                          int32_t* pCount)
+{
+    const CHero* pHero = Hero(nHero);
+    if (!pHero)
+        return 0;
+    CSStringA* pName = nName ? GetScriptStringVariable(nName, GetRunningNative()) : nullptr;
+    const CInventoryItem* pItem = GetPotItem(*pHero, nSlot);
+    const CUpdateInfo* pInfo = pItem ? GetUpdateInfo(pItem->m_nTemplateId) : nullptr;
+    if (pName)
+        *pName = pInfo ? pInfo->GetName() : CSStringA();
+    if (pBlock)
+        *pBlock = pItem ? GuestWord(pItem->GetEquipmentBlock()) : 0;
+    if (pObject)
+        *pObject = pItem ? GuestWord(pItem->GetSlotObject()) : 0;
+    if (pCount)
+        *pCount = pItem ? pItem->m_nCount : 0;
+    return pItem ? 1 : 0;
+}
+
 void ConsumePotItemNative(uint32_t nHero, int32_t nSlot, int32_t nTake, int32_t bRecord, int32_t nRecordedCount,
                           int32_t nValue)
 {
@@ -600,6 +623,7 @@ void SetAlchemyNameNative(uint32_t nHero, uint32_t nName)
 
 const SScriptRoutine HERO_ROUTINES[] = {
     {"HeroGetPotCount", NativeCallback<&GetPotCountNative>()},
+    {"N1430", NativeCallback<&ReadPotItemNative>()},
     {"HeroConsumePotItem", NativeCallback<&ConsumePotItemNative>()},
     {"HeroSetPotResult", NativeCallback<&SetPotResultNative>()},
     {"HeroSetAlchemyName", NativeCallback<&SetAlchemyNameNative>()},

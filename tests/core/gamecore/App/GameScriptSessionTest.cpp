@@ -11,7 +11,10 @@
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 
+#include "DebugHeroGame.h"
+#include "common/ErrorCapture.h"
 #include "core/gamecore/ZarnoC/ScriptHostTestUnits.h"
+#include "core/gamecore/ZarnoC/ScriptNativeCall.h"
 #include "core/gamecore/ZarnoC/ZarnoCTestUnits.h"
 #include "gamecore/ScriptRuntime/NativeTable.h"
 #include "gamecore/ZarnoC/CampaignScriptObject.h"
@@ -285,4 +288,74 @@ TEST(GameScriptSessionDeathTest, ArraysScriptsKeptEndWithTheSessionAtExit)
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+// A running game whose local player's hero belongs to a guild of the session's table.
+class GameScriptSessionGroups : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_saved = GetSession();
+        GetSession().m_bGameRunning = 1;
+        m_pHero = MakeLocalDebugHero();
+        ASSERT_NE(m_pHero.Get(), nullptr);
+        for (const char* szName : {"Wolves", "Ravens"}) {
+            CNetworkGuildInfo guild;
+            guild.m_strName = CSStringW::FromAnsi(szName);
+            guild.m_nValue = 40;
+            GetSessionGuilds().Add(guild);
+        }
+    }
+    void TearDown() override
+    {
+        DropLocalDebugHero(m_pHero);
+        GetSession() = m_saved;
+    }
+
+    SSession m_saved;
+    CRef<CHero> m_pHero;
+};
+}  // namespace
+
+TEST_F(GameScriptSessionGroups, AHerosGuildValueStaysWithinItsRangeAndAForeignIndexReadsAsNone)
+{
+    CPlayer* pPlayer = GetSession().m_arrPlayers[0];
+    const uint32_t H = ArenaWord(m_pHero.Get());
+    const struct {
+        int32_t nGuild;
+        int32_t nDelta;
+        int32_t nIndex, nValue;
+        int32_t anTable[2];
+    } CASES[] = {
+        {1, 5, 1, 45, {40, 45}},
+        {1, INT32_MAX, 1, INT32_MAX, {40, INT32_MAX}},
+        {1, INT32_MIN, 1, 0, {40, 0}},
+        {0, -15, 0, 25, {25, 0}},
+        {-1, 5, -1, 0, {25, 0}},
+        {2, 5, -1, 0, {25, 0}}, // an index from a peer or a save outside the table
+    };
+    for (const auto& c : CASES) {
+        pPlayer->SetGuild(CSStringW(), c.nGuild);
+        CallRoutine("N1411", {H, static_cast<uint32_t>(c.nDelta)});
+        EXPECT_EQ(static_cast<int32_t>(CallRoutine("N1410", {H})), c.nIndex) << c.nGuild;
+        EXPECT_EQ(static_cast<int32_t>(CallRoutine("N1412", {H})), c.nValue) << c.nGuild << " + " << c.nDelta;
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(GetSessionGuilds()[i].m_nValue, c.anTable[i]) << c.nGuild << " + " << c.nDelta;
+    }
+
+    // A hero of no player, no hero and a forged word have no group.
+    pPlayer->SetGuild(CSStringW(), 0);
+    CRef<CHero> pStranger;
+    pStranger.Attach(dynamic_cast<CHero*>(CreateObjectFromParamsBound(GetUpdateIdByName("Hero"))));
+    ASSERT_NE(pStranger.Get(), nullptr);
+    for (const uint32_t nWord : {ArenaWord(pStranger.Get()), 0u}) {
+        CallRoutine("N1411", {nWord, 7});
+        EXPECT_EQ(static_cast<int32_t>(CallRoutine("N1410", {nWord})), -1);
+        EXPECT_EQ(CallRoutine("N1412", {nWord}), 0u);
+    }
+    EXPECT_EQ(GetSessionGuilds()[0].m_nValue, 25);
+    CErrorCapture errors;
+    EXPECT_EQ(static_cast<int32_t>(CallRoutine("N1410", {0xdead0000})), -1);
+    EXPECT_EQ(errors.Count(), 1u);
 }

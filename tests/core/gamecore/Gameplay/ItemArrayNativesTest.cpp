@@ -1,6 +1,10 @@
-// A shop's natives through a compiled unit: its buy and sell factors kept per price category in 16 bits,
-// the names of its stock, and whether it trades.
+// Item-array natives through a compiled unit: a shop's buy and sell factors kept per price category in 16
+// bits, the names of its stock, and whether it trades; the one family of operations over a container's
+// contents and a unit's two loot lists.
+#include "common/ErrorCapture.h"
 #include "core/gamecore/ZarnoC/NativeTestWorld.h"
+#include "core/gamecore/ZarnoC/ScriptStringTestUtil.h"
+#include "gamecore/Gameplay/Container.h"
 #include "gamecore/Gameplay/Units/ShopUnit.h"
 
 #include <string>
@@ -10,7 +14,17 @@ using namespace zctest;
 namespace {
 class ItemArrayNatives : public CNativeTestWorld {
 protected:
-    std::vector<int> Natives() const override { return {1515, 1516, 1517, 1518, 1522, 1519, 1520}; }
+    std::vector<int> Natives() const override
+    {
+        return {1515, 1516, 1517, 1518, 1522, 1519, 1520, 1457, 1456, 1455, 1454, 1453, 1452, 1448, 1447,
+                1446, 1445, 1444, 1443, 1441, 1440, 1439, 1438, 1437, 1436};
+    }
+    // Two stackable items: a salve (a potion) and a root (a custom artefact).
+    void AddTemplates(CParFileWriter& writer, int nGroup) const override
+    {
+        AddObjectTemplate(writer, nGroup, "Salve", CLASS_ID_POTION_ARTEFACT, "Potion.vdf", {});
+        AddObjectTemplate(writer, nGroup, "Root", CLASS_ID_CUSTOM_ARTEFACT, "Herb.vdf", {});
+    }
     static std::string Text(int32_t nWord) { return reinterpret_cast<const char*>(static_cast<uintptr_t>(U(nWord))); }
 };
 }  // namespace
@@ -54,4 +68,76 @@ TEST_F(ItemArrayNatives, AShopTradesFromItsMakingUntilAScriptStopsIt)
     Native(1520, {W(pKnight), 1});
     EXPECT_FALSE(pKnight->GetUnitFlags() & UNIT_SHOP) << "a knight is no shop";
     EXPECT_EQ(Native(1519, {W(pKnight)}), 0);
+}
+
+// Natives of one owner's array: add, has, count, total, remove one, clear.
+struct SItemArrayNatives {
+    const char* szOwner;
+    int nAdd, nHas, nCount, nTotal, nRemove, nClear;
+};
+
+TEST_F(ItemArrayNatives, AContainerAndBothLootListsShareOneFamilyOfItemOperations)
+{
+    auto* pChest = Place<CContainer>("Chest", 1000, 1000);
+    auto* pKnight = Place<CUnit>("Knight", 1500, 1000);
+    ASSERT_TRUE(pChest && pKnight);
+    sstest::CArenaTexts texts;
+    const uint32_t K = W(pKnight);
+    const uint32_t SALVE = texts("Salve"), ROOT = texts("Root"), SWORD = texts("Sword"), NOTHING = texts("Nothing");
+    const struct {
+        SItemArrayNatives natives;
+        uint32_t nOwner, nWrongOwner;
+        CInventoryItems* pItems;
+        const CInventoryItems* pOtherList;
+    } OWNERS[] = {
+        {{"chest", 1457, 1456, 1455, 1454, 1453, 1452}, W(pChest), W(pKnight), &pChest->GetItems(), nullptr},
+        {{"loot", 1448, 1447, 1446, 1445, 1444, 1443}, K, W(pChest), &pKnight->GetLoot(0), &pKnight->GetLoot(1)},
+        {{"loot 2", 1441, 1440, 1439, 1438, 1437, 1436}, K, W(pChest), &pKnight->GetLoot(1), &pKnight->GetLoot(0)},
+    };
+    for (const auto& o : OWNERS) {
+        SCOPED_TRACE(o.natives.szOwner);
+        const SItemArrayNatives& n = o.natives;
+        EXPECT_EQ(Native(n.nAdd, {o.nOwner, SALVE}), 0);
+        EXPECT_EQ(Native(n.nAdd, {o.nOwner, SALVE}), 0) << "a second piece joins the stack";
+        EXPECT_EQ(Native(n.nAdd, {o.nOwner, ROOT}), 1);
+        if (o.pOtherList) {
+            EXPECT_TRUE(o.pOtherList->empty()) << "the other list keeps its items";
+        }
+        // A salve of its own brew does not stack with plain ones: neither has, count nor remove see it.
+        CInventoryItem brewed = o.pItems->front();
+        brewed.m_arrParams.assign(ITEM_POTION_BLOCK_SIZE, 7);
+        brewed.m_nCount = 1;
+        o.pItems->insert(o.pItems->begin(), brewed);
+
+        const struct {
+            int nNative;
+            uint32_t nOwner, nArgument;
+            int32_t nExpected;
+        } QUESTIONS[] = {
+            {n.nHas, o.nOwner, SALVE, 1},        {n.nHas, o.nOwner, texts("sALVE"), 1},
+            {n.nHas, o.nOwner, SWORD, 0},        {n.nHas, o.nOwner, NOTHING, 0},
+            {n.nHas, o.nOwner, 0, 0},            {n.nCount, o.nOwner, SALVE, 2},
+            {n.nCount, o.nOwner, ROOT, 1},       {n.nCount, o.nOwner, NOTHING, 0},
+            {n.nHas, o.nWrongOwner, SALVE, 0},   {n.nCount, o.nWrongOwner, SALVE, 0},
+            {n.nHas, 0, SALVE, 0},
+        };
+        for (const auto& q : QUESTIONS)
+            EXPECT_EQ(Native(q.nNative, {q.nOwner, q.nArgument}), q.nExpected) << q.nNative << " " << q.nArgument;
+        EXPECT_EQ(Native(n.nTotal, {o.nOwner}), 4) << "every piece counts in the total";
+        EXPECT_EQ(Native(n.nTotal, {o.nWrongOwner}), 0);
+
+        Native(n.nRemove, {o.nOwner, SALVE});
+        Native(n.nRemove, {o.nOwner, ROOT});
+        Native(n.nRemove, {o.nWrongOwner, SALVE});
+        EXPECT_EQ(Native(n.nCount, {o.nOwner, SALVE}), 1);
+        EXPECT_EQ(o.pItems->size(), 2u) << "the emptied root entry left the list, the brewed salve stays";
+        Native(n.nClear, {o.nWrongOwner});
+        EXPECT_EQ(o.pItems->size(), 2u);
+        Native(n.nClear, {o.nOwner});
+        EXPECT_EQ(Native(n.nTotal, {o.nOwner}), 0);
+
+        CErrorCapture errors;
+        EXPECT_EQ(Native(n.nTotal, {0xdead0000}), 0);
+        EXPECT_EQ(errors.Count(), 1u) << "a forged word is reported";
+    }
 }

@@ -22,7 +22,7 @@ protected:
     {
         return {1545, 1543, 1542, 1541, 1540, 1597, 1596, 1595, 1594, 1593, 1592, 1550, 1549, 1548, 1537, 1536,
                 1535, 1534, 1462, 1461, 1473, 1472, 1471, 1470, 1469, 1468, 1467, 1466, 1465, 1478, 1480, 1479, 1483,
-                1485, 2275, 2274, 2273, 1435, 1434, 1433, 1590, 1591, 1530, 1404};
+                1485, 1477, 2275, 2274, 2273, 1435, 1434, 1433, 1590, 1591, 1530, 1404};
     }
     // A passive that opens by hand, a chest with a lock of level 3 and key bits 0x30, and a crate a hero can
     // break.
@@ -187,8 +187,11 @@ TEST_F(PassiveNatives, ATeleportIsSwitchedAndTellsItsDestination)
     const uint32_t nGateway = W(pGateway);
     Native(1478, {nGateway, 1});
     EXPECT_TRUE(pGateway->HasFlag(TELEPORT_ON));
+    EXPECT_EQ(Native(1477, {nGateway}), 1);
     Native(1478, {nGateway, 0});
     EXPECT_FALSE(pGateway->HasFlag(TELEPORT_ON));
+    EXPECT_EQ(Native(1477, {nGateway}), 0);
+    EXPECT_EQ(Native(1477, {W(Place("Crate", 1500, 1500))}), 0) << "a crate is no teleport";
     EXPECT_EQ(Native(1483, {nGateway}), 0);
     Native(1485, {nGateway, W(pOther)});
     EXPECT_EQ(Native(1483, {nGateway}), 1);

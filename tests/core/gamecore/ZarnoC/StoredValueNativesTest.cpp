@@ -6,6 +6,11 @@
 #include "ScriptStringTestUtil.h"
 #include "common/ErrorCapture.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroGameplayData.h"
+#include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
+#include "gamecore/Graph/GameMeshParams.h"
+#include "gamecore/Graph/MeshParamsStore.h"
+#include "tools/lib/MeshParamsWriter.h"
 
 #include <climits>
 
@@ -18,7 +23,15 @@ protected:
     {
         return {1565, 1564, 1560, 1559, 1558, 1557, 1422, 1463, 1598, 1561, 1507, 1506,
                 1504, 1503, 1502, 1501, 1500, 1499, 1498, 1497, 1495, 1493, 1491, 1488,
-                1486, 1475, 1421, 1420, 1415, 1414, 1413, 1409, 1408, 1407, 1562, 1563, 2285, 1533, 1532, 1531};
+                1486, 1475, 1421, 1420, 1415, 1414, 1413, 1409, 1408, 1407, 1562, 1563, 2285, 1533, 1532, 1531,
+                1451, 1442, 1419, 1418, 1417, 1416, 1406, 1426, 1425};
+    }
+    // A hero template with flag bits 0x40, 0x20 and 0x1 and a base-skill list shorter than the 40 skills.
+    void AddTemplates(CParFileWriter& writer, int nGroup) const override
+    {
+        AddObjectTemplate(writer, nGroup, "TemplateHero", CLASS_ID_HERO, "Hero.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, 100}, {UNIT_WORD_CREATURE_FLAGS, 0x61}},
+                          {{HERO_WORD_BASE_SKILLS, {11, 12, 13}}});
     }
     void SetUp() override
     {
@@ -26,6 +39,12 @@ protected:
         m_pKnight = Place<CUnit>("Knight", 1000, 1000);
         m_pHero = Make<CHero>("Hero");
         ASSERT_TRUE(m_pKnight && m_pHero);
+    }
+    // Objects go before the models they point to.
+    void TearDown() override
+    {
+        CNativeTestWorld::TearDown();
+        FreeMeshParams();
     }
 
     CUnit* m_pKnight = nullptr;
@@ -208,4 +227,112 @@ TEST_F(StoredValueNatives, LiftingTheOrderBlockEndsTheHerosFightingStance)
     EXPECT_FALSE(m_pHero->GetUnitFlags() & UNIT_WEAPONS_DRAWN);
     Native(2285, {W(m_pKnight), 1});
     EXPECT_FALSE(m_pKnight->GetUnitFlags() & UNIT_RESTRICTED_HERO) << "a knight is no hero";
+}
+
+TEST_F(StoredValueNatives, AUnitsScriptWordsNameItsLootScripts)
+{
+    const struct {
+        int nNative;
+        int nList;
+        int32_t nValue;
+    } CASES[] = {{1451, 0, 17}, {1442, 1, 23}, {1451, 0, -1}};
+    for (const auto& c : CASES) {
+        Native(c.nNative, {W(m_pKnight), U(c.nValue)});
+        EXPECT_EQ(m_pKnight->GetLootScript(c.nList), c.nValue) << c.nNative;
+    }
+    Native(1442, {W(Place("Crate", 1500, 1000)), 5});
+    CErrorCapture errors;
+    Native(1442, {0xdead0000, 5});
+    EXPECT_EQ(errors.Count(), 1u) << "a forged word is reported";
+    EXPECT_EQ(m_pKnight->GetLootScript(1), 23);
+}
+
+TEST_F(StoredValueNatives, AHeroReadsItsTemplatesFlagsAndBaseSkills)
+{
+    const uint32_t T = W(Make<CHero>("TemplateHero")), H = W(m_pHero), K = W(m_pKnight);
+    const struct {
+        int nNative;
+        uint32_t nHero;
+        int32_t nArgument;
+        int32_t nExpected;
+    } CASES[] = {
+        {1419, T, 0, 0x61}, {1416, T, 0, 1}, {1417, T, 0, 1},  {1418, T, 0, 11}, {1418, T, 2, 13},
+        {1418, T, 3, 0},    {1418, T, 40, 0}, {1418, T, -1, 0}, {1419, H, 0, 0},  {1416, H, 0, 0},
+        {1419, K, 0, 0},    {1418, K, 0, 0},  {1416, 0, 0, 0},  {1417, 0, 0, 0},
+    };
+    for (const auto& c : CASES) {
+        const std::vector<uint32_t> args = c.nNative == 1418 ? std::vector<uint32_t>{c.nHero, U(c.nArgument)}
+                                                             : std::vector<uint32_t>{c.nHero};
+        EXPECT_EQ(Native(c.nNative, args), c.nExpected) << c.nNative << " " << c.nArgument;
+    }
+    CErrorCapture errors;
+    EXPECT_EQ(Native(1419, {0xdead0000}), 0);
+    EXPECT_EQ(errors.Count(), 1u);
+}
+
+TEST_F(StoredValueNatives, AHeroRemarksOnlyWithAVoiceAndAKind)
+{
+    auto* pTalk = new CHeroTalkCtrl;
+    pTalk->Bind(m_pHero, m_pHero->GetParamsWord(HERO_WORD_REMARK_SET));
+    m_pHero->SetTalkCtrl(pTalk);
+    // Kind 0 speaks at once; each remark starts a silence, so only the first that reaches the voice plays.
+    const struct {
+        uint32_t nHero;
+        int32_t nKind;
+        int nPlayed;
+    } CASES[] = {{W(m_pKnight), 0, 0}, {W(m_pHero), -1, 0}, {0, 0, 0}, {W(m_pHero), 0, 1}};
+    for (const auto& c : CASES) {
+        const int nBefore = CHeroTalkCtrl::GetPlayedCount();
+        Native(1406, {c.nHero, U(c.nKind)});
+        EXPECT_EQ(CHeroTalkCtrl::GetPlayedCount() - nBefore, c.nPlayed) << c.nHero << " " << c.nKind;
+    }
+    m_pHero->SetTalkCtrl(nullptr);
+    Native(1406, {W(m_pHero), 0});
+}
+
+TEST_F(StoredValueNatives, AModelPointTurnsWithItsObject)
+{
+    AddDemoMeshParams(GetMeshParamsStore());
+    CStoreable* pPost = Place("Crate", 1000, 1000);
+    auto* pModel = const_cast<CGameMeshParams*>(pPost->GetEntityHolder().GetMeshParams());
+    ASSERT_TRUE(pModel && pModel->name == "Crate.vdf");
+    CGameMeshParams::SSlot slot;
+    slot.x = 20;
+    slot.z = 30;
+    slot.angle0 = 200;
+    slot.locatorKind = 13;
+    InsertMeshParamsSlot(*pModel, slot);
+    const uint32_t P = W(pPost);
+    const int32_t z = pPost->GetPosition().z;
+    auto* pOut = new int32_t[4]{-1, -1, -1, -1};
+    const uint32_t X = W(&pOut[0]), Y = W(&pOut[1]), Z = W(&pOut[2]), D = W(&pOut[3]);
+    const struct {
+        uint8_t nYaw;
+        uint32_t nObject;
+        int32_t nPoint;
+        bool bAllOutputs;
+        int32_t nResult;
+        int32_t anOut[4];
+    } CASES[] = {
+        {0, P, 13, true, 1, {1020, 1000, z + 30, 200}},
+        {128, P, 13, true, 1, {980, 1000, z + 30, 72}},
+        {128, P, 13, false, 1, {980, -1, z + 30, -1}},
+        {0, P, 12, true, 0, {-1, -1, -1, -1}},
+        {0, W(m_pKnight), 13, true, 0, {-1, -1, -1, -1}},
+        {0, 0, 13, true, 0, {-1, -1, -1, -1}},
+    };
+    for (const auto& c : CASES) {
+        const uint8_t anDir[3] = {c.nYaw, 0, 0};
+        pPost->SetPosition({1000, 1000, z}, anDir);
+        std::fill(pOut, pOut + 4, -1);
+        EXPECT_EQ(Native(1426, {c.nObject, U(c.nPoint)}), c.nResult);
+        const uint32_t nY = c.bAllOutputs ? Y : 0, nD = c.bAllOutputs ? D : 0;
+        EXPECT_EQ(Native(1425, {c.nObject, U(c.nPoint), X, nY, Z, nD}), c.nResult);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(pOut[i], c.anOut[i]) << "yaw " << int(c.nYaw) << " point " << c.nPoint << " output " << i;
+    }
+    CErrorCapture errors;
+    EXPECT_EQ(Native(1426, {0xdead0000, 13}), 0);
+    EXPECT_EQ(errors.Count(), 1u);
+    delete[] pOut;
 }

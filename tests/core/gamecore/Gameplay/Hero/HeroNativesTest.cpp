@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "common/ErrorCapture.h"
 #include "core/gamecore/ZarnoC/ScriptNativeCall.h"
+#include "core/gamecore/ZarnoC/ScriptStringTestUtil.h"
 #include "HeroRulesUnitTest.h"
 #include "core/gamecore/ZarnoC/ZarnoCTestUnits.h"
 #include "gamecore/Gameplay/ClassIds.h"
@@ -60,6 +62,7 @@ protected:
         // Skills 2 and 3 of the first mask, skill 22 (bit 0) of the second.
         AddObjectTemplate(writer, nGroup, "Learner", CLASS_ID_HERO, "Hero.vdf",
                           {{PARAMS_WORD_MAX_HIT_POINTS, 100}, {HERO_WORD_SKILL_MASK_LOW, 0xC}, {HERO_WORD_SKILL_MASK_HIGH, 1}});
+        AddObjectTemplate(writer, nGroup, "Salve", CLASS_ID_POTION_ARTEFACT, "Potion.vdf", {});
         ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
         StartHero("Scripts\\Raise.zco", "Learner");
         Raised().clear();
@@ -104,4 +107,54 @@ TEST_F(HeroNativesTest, RaisesAskTheRulesForAllowedSkillsAndBelowTheThreshold)
     Raised().clear();
     CallRoutine("HeroRaiseSkill", {0, 3, 2, 9});
     EXPECT_TRUE(Raised().empty()) << "no hero";
+}
+
+TEST_F(HeroNativesTest, APotSlotTellsItsItemsNameBlocksAndCount)
+{
+    CInventoryItem* aPot = m_pHero->GetHeroItems().m_aAlchemyPot;
+    const std::vector<uint8_t> arrSwordBlock(ITEM_EQUIPMENT_BLOCK_SIZE, 3), arrBrew(ITEM_POTION_BLOCK_SIZE, 4);
+    aPot[0].SetFromTemplate(GetUpdateIdByName("Salve"), CSStringW(), -1, nullptr, 1, 0, 0);
+    aPot[0].m_nCount = 3;
+    aPot[1].SetEquipment(GetUpdateIdByName("Sword"), arrSwordBlock.data(), 2, 0, 0);
+    aPot[5].SetFromTemplate(GetUpdateIdByName("Salve"), CSStringW(), -1, arrBrew.data(), 3, 0, 0);
+
+    sstest::CVarA name;
+    auto* pOut = new uint32_t[3];
+    const uint32_t H = HeroWord(), BLOCK = ArenaWord(&pOut[0]), OBJECT = ArenaWord(&pOut[1]),
+                   COUNT = ArenaWord(&pOut[2]);
+    const struct {
+        uint32_t nHero;
+        int32_t nSlot;
+        uint32_t nResult;
+        const char* szName;
+        const void* pBlock;
+        const void* pObject;
+        uint32_t nCount;
+    } CASES[] = {
+        {H, 0, 1, "Salve", nullptr, nullptr, 3},
+        {H, 1, 1, "Sword", aPot[1].GetEquipmentBlock(), nullptr, 1},
+        {H, 5, 1, "Salve", nullptr, aPot[5].GetSlotObject(), 1},
+        {H, 2, 0, "", nullptr, nullptr, 0},
+        {H, 6, 0, "", nullptr, nullptr, 0},
+        {H, -1, 0, "", nullptr, nullptr, 0},
+        {0, 0, 0, "Stale", nullptr, nullptr, 77}, // no hero: nothing is written
+    };
+    for (const auto& c : CASES) {
+        name.Get() = "Stale";
+        std::fill(pOut, pOut + 3, 77u);
+        const uint32_t nSlot = static_cast<uint32_t>(c.nSlot);
+        EXPECT_EQ(CallRoutine("N1430", {c.nHero, nSlot, name.Word(), BLOCK, OBJECT, COUNT}), c.nResult) << c.nSlot;
+        EXPECT_EQ(name.Text(), c.szName) << c.nSlot;
+        if (c.nHero) {
+            EXPECT_EQ(pOut[0], ArenaWord(c.pBlock)) << c.nSlot;
+            EXPECT_EQ(pOut[1], ArenaWord(c.pObject)) << c.nSlot;
+        }
+        EXPECT_EQ(pOut[2], c.nCount) << c.nSlot;
+    }
+    EXPECT_EQ(CallRoutine("N1430", {H, 0, 0, 0, 0, COUNT}), 1u) << "missing outputs are skipped";
+    EXPECT_EQ(pOut[2], 3u);
+    CErrorCapture errors;
+    EXPECT_EQ(CallRoutine("N1430", {0xdead0000, 0, name.Word(), BLOCK, OBJECT, COUNT}), 0u);
+    EXPECT_EQ(errors.Count(), 1u);
+    delete[] pOut;
 }
