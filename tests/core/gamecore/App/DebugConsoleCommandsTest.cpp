@@ -65,7 +65,7 @@ TEST_F(DebugConsoleCommands, EveryCommandIsRegistered)
     const std::vector<SConsoleDecl> decls = DescribeDebugConsoleCommands();
     for (const SConsoleDecl& decl : decls)
         EXPECT_GE(GetConsole().FindCommand(decl.m_szName), 0) << decl.m_szName;
-    EXPECT_EQ(decls.size(), 38u);
+    EXPECT_EQ(decls.size(), 39u);
 }
 
 TEST_F(DebugConsoleCommands, TheGateHoldsOutsideAnUnlockedSinglePlayerGame)
@@ -90,9 +90,13 @@ TEST_F(DebugConsoleCommands, TheGateHoldsOutsideAnUnlockedSinglePlayerGame)
         session.m_bGameRunning = 1;
         session.m_nGameRate = GAME_RATE_DEFAULT;
         c.pfnSet(session);
+        SetLevelsOption(0);
         Run("Debug.SetGameRate 7");
+        Run("Debug.SetLevelsOption 4");
         EXPECT_EQ(session.m_nGameRate, c.bRuns ? 7 : GAME_RATE_DEFAULT);
+        EXPECT_EQ(GetLevelsOption(), c.bRuns ? 4 : 0);
     }
+    SetLevelsOption(0);
     // Unlocking is refused where the gate would not hold.
     GetSession().m_bDebugCommands = 0;
     GetSession().m_bChannelGame = 1;
