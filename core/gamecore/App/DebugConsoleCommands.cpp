@@ -116,6 +116,14 @@ int CmdSetViewDistancePercent(int nPercent)
     return 1;
 }
 
+int CmdSetLevelsOption(int nOption)
+{
+    if (!IsDebugCommandGateOpen())
+        return 0;
+    SetLevelsOption(nOption);
+    return 1;
+}
+
 // Strength and direction, then an optional sound word ("null": no sound) and its volume.
 int CmdSetWind(const char* szText)
 {
@@ -696,6 +704,8 @@ std::vector<SConsoleDecl> DescribeDebugConsoleCommands()
                        "a world configuration file, whether keys and names are read, and the fade ticks"),
         ConsoleCommand("Debug.SetViewDistancePercent", CmdSetViewDistancePercent,
                        "sets the view distance in percent of its setting"),
+        ConsoleCommand("Debug.SetLevelsOption", CmdSetLevelsOption,
+                       "sets the levels option of the running game (kept in saves)"),
         ConsoleCommand("Debug.SetWind", CmdSetWind,
                        "strength and direction, then an optional sound word (\"null\": no sound) and its volume"),
         ConsoleCommand("Debug.SetWeatherA", CmdSetWeatherA,

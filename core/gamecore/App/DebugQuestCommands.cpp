@@ -195,6 +195,19 @@ int CmdRemoveLocation(const char* szText)
     return RemoveEntry("Debug.RemoveLocation", szText, &CPlayerInterface::RemoveLocation);
 }
 
+// Key and text (one word) of the local player's note.
+int CmdSetNote(const char* szText)
+{
+    CCommandArguments args("Debug.SetNote", szText);
+    int nKey = 0;
+    CSStringA strText;
+    if (!IsDebugCommandGateOpen() || !args.Int(nKey) || !args.Word(strText, MAX_QUEST_WORD))
+        return 0;
+    if (CPlayerInterface* pInterface = GetDebugLocalInterface())
+        pInterface->SetNoteText(nKey, CSStringW::FromAnsi(strText.GetText()));
+    return 1;
+}
+
 } // namespace
 
 std::vector<SConsoleDecl> DescribeDebugQuestCommands()
@@ -218,6 +231,7 @@ std::vector<SConsoleDecl> DescribeDebugQuestCommands()
         ConsoleCommand("Debug.SetLocationValue8", CmdSetLocationValue8, "key and value: the location's word 8"),
         ConsoleCommand("Debug.SetLocationValue9", CmdSetLocationValue9, "key and value: the location's word 9"),
         ConsoleCommand("Debug.RemoveLocation", CmdRemoveLocation, "removes the local player's location with that key"),
+        ConsoleCommand("Debug.SetNote", CmdSetNote, "key and text (one word): the local player's note with that key"),
     };
 }
 

@@ -31,13 +31,17 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int SCENE_SQUARE_UNITS = DEBUG_SQUARE_UNITS;
-// The longest object-id text a made object takes.
+// The longest object-id texts a made object takes, without and with a state.
 constexpr int MAX_OBJECT_ID_WORD = 511;
-// The natives the commands go through: an object made at a point of a level, and the unit's flag 0x2000.
+constexpr int MAX_STATE_OBJECT_ID_WORD = 1023;
+// The natives the commands go through: an object made at a point of a level (with a state: an ambient
+// sound object's periods), and the unit's flag 0x2000.
+constexpr int NATIVE_CREATE_OBJECT_WITH_STATE = 917;
 constexpr int NATIVE_CREATE_OBJECT = 918;
 constexpr int NATIVE_SET_UNIT_FLAG_2000 = 1259;
 // The local player's order whose meaning the unit scripts decide.
@@ -161,9 +165,23 @@ int CmdSetCameraEx(const char* szText)
     return 1;
 }
 
+// Makes an object from an object-id text on square (x, y) of the level through a creation native with the
+// level's first world script object: the height in world units, the direction, then the native's own
+// values.
+void CreateObjectOnSquare(int nNative, const CWorld& level, const CSStringA& strObjectId, int x, int y,
+                          std::initializer_list<int> values)
+{
+    std::vector<uint32_t> arrArgs = {SceneObjectWord(GetScriptSession().GetLevelScriptObject(level.GetLevelNumber())),
+                                     SceneObjectWord(strObjectId.GetText()),
+                                     uint32_t(x * SCENE_SQUARE_UNITS + SCENE_SQUARE_UNITS / 2),
+                                     uint32_t(y * SCENE_SQUARE_UNITS + SCENE_SQUARE_UNITS / 2)};
+    for (const int nValue : values)
+        arrArgs.push_back(uint32_t(nValue));
+    CallNativeFromHost(nNative, arrArgs.data());
+}
+
 // An object-id text, then square x and y (the cursor's square when missing), the height in world units and
-// the direction; made through the level scripts' creation native with the current level's first world
-// script object.
+// the direction.
 int CmdCreateObject(const char* szText)
 {
     CCommandArguments args("Debug.CreateObject", szText);
@@ -177,13 +195,22 @@ int CmdCreateObject(const char* szText)
     int z = 0, nDirection = 0;
     if (args.Int(x) && args.Int(y) && args.Int(z))
         args.Int(nDirection);
-    const uint32_t anArgs[6] = {SceneObjectWord(GetScriptSession().GetLevelScriptObject(pLevel->GetLevelNumber())),
-                                SceneObjectWord(strObjectId.GetText()),
-                                uint32_t(x * SCENE_SQUARE_UNITS + SCENE_SQUARE_UNITS / 2),
-                                uint32_t(y * SCENE_SQUARE_UNITS + SCENE_SQUARE_UNITS / 2),
-                                uint32_t(z),
-                                uint32_t(nDirection)};
-    CallNativeFromHost(NATIVE_CREATE_OBJECT, anArgs);
+    CreateObjectOnSquare(NATIVE_CREATE_OBJECT, *pLevel, strObjectId, x, y, {z, nDirection});
+    return 1;
+}
+
+// An object-id text, square x and y, the height, the direction and the periods an ambient sound object
+// plays.
+int CmdCreateObjectWithState(const char* szText)
+{
+    CCommandArguments args("Debug.CreateObjectWithState", szText);
+    CSStringA strObjectId;
+    int x = 0, y = 0, z = 0, nDirection = 0, nRepeats = 0;
+    CWorld* pLevel = GetCurrentLevel();
+    if (!IsDebugCommandGateOpen() || !pLevel || !args.Word(strObjectId, MAX_STATE_OBJECT_ID_WORD) || !args.Int(x) ||
+        !args.Int(y) || !args.Int(z) || !args.Int(nDirection) || !args.Int(nRepeats))
+        return 0;
+    CreateObjectOnSquare(NATIVE_CREATE_OBJECT_WITH_STATE, *pLevel, strObjectId, x, y, {z, nDirection, nRepeats});
     return 1;
 }
 
@@ -367,6 +394,9 @@ std::vector<SConsoleDecl> DescribeDebugSceneCommands()
                        "an object-id text, then square x and y (the cursor's square when missing), the height in world "
                        "units and the direction; made through the level scripts' creation native with the current "
                        "level's first world script object"),
+        ConsoleCommand("Debug.CreateObjectWithState", CmdCreateObjectWithState,
+                       "an object-id text, square x and y, the height, the direction and the periods an ambient sound "
+                       "object plays; made as by Debug.CreateObject"),
         ConsoleCommand(
             "Debug.IssueCommand142", CmdIssueCommand142,
             "order 142 with the number in its value word: to the pointed unit, else as the local player's order"),

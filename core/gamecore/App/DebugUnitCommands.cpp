@@ -9,6 +9,7 @@
 #include "gamecore/App/CommandArguments.h"
 #include "gamecore/App/DebugCommandTargets.h"
 #include "gamecore/App/SessionState.h"
+#include "gamecore/Gameplay/Character/CharacterParams.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Container.h"
@@ -20,8 +21,9 @@
 
 namespace {
 
-// Capacity of an item or card name word.
+// Capacity of an item or card name word, and of a model specification.
 constexpr int MAX_ITEM_WORD = 259;
+constexpr int MAX_MODEL_WORD = 255;
 // The first magic skill; the five magic schools follow it.
 constexpr int MAGIC_SKILL_FIRST = 17;
 constexpr int MAGIC_SKILLS = 5;
@@ -459,6 +461,42 @@ int CmdChangeUnitParty(const char* szText)
     return 1;
 }
 
+// ---- looks ----
+
+// The face the default-face command puts on: model, then colour and bump texture choices.
+constexpr const char* DEFAULT_FACE = "Characters\\HUMAN\\FACES\\SKN_HUMAN_MALE_FACE_01.chv:SKN_HUMAN_MALE_FACE_01.dds|"
+                                     "SKN_HUMAN_MALE_FACE_11.dds!SKN_HUMAN_MALE_FACE_01_bump.dds|"
+                                     "SKN_HUMAN_MALE_FACE_11_bump.dds";
+
+// The look part of the pointed unit (else the hero) becomes the one model a specification names, its
+// slashes made backslashes; "null" leaves the part empty.
+int SetLookPartModel(const char* szCommand, const char* szText, int nPart)
+{
+    CCommandArguments args(szCommand, szText);
+    CSStringA strModel;
+    CUnit* pUnit = PointedUnitOrHero();
+    if (!pUnit || !args.Word(strModel, MAX_MODEL_WORD))
+        return 0;
+    const CSStringA strPath = strModel.Replace("/", "\\");
+    return SetUnitLookModel(*pUnit, nPart, IsNullWord(strModel) ? nullptr : strPath.GetText()) ? 1 : 0;
+}
+
+int CmdSetHeadMesh(const char* szText)
+{
+    return SetLookPartModel("SetHeadMesh", szText, LOOK_PART_HEAD);
+}
+
+int CmdSetNeckMesh(const char* szText)
+{
+    return SetLookPartModel("SetNeckMesh", szText, LOOK_PART_NECK);
+}
+
+// The text is not read.
+int CmdSetDefaultFace(const char*)
+{
+    return SetLookPartModel("Debug.SetDefaultFace", DEFAULT_FACE, LOOK_PART_HEAD);
+}
+
 // Leaving needs no gate: the main loop ends at its next pass.
 void CmdQuit()
 {
@@ -505,6 +543,14 @@ std::vector<SConsoleDecl> DescribeDebugUnitCommands()
                        "the unit's parties become just the number; a negative number leaves it in none"),
         ConsoleCommand("Debug.ChangeUnitParty", CmdChangeUnitParty,
                        "a party number and whether the pointed unit joins (not 0) or leaves it"),
+        ConsoleCommand("SetHeadMesh", CmdSetHeadMesh,
+                       "a model specification (\"null\": none) becomes the face of the look the pointed unit or the "
+                       "hero wears, for every unit wearing it"),
+        ConsoleCommand("SetNeckMesh", CmdSetNeckMesh,
+                       "a model specification (\"null\": none) becomes the neck of the look the pointed unit or the "
+                       "hero wears, for every unit wearing it"),
+        ConsoleCommand("Debug.SetDefaultFace", CmdSetDefaultFace,
+                       "the look the pointed unit or the hero wears gets the default human face"),
         ConsoleCommand("Debug.Quit", CmdQuit, "leaving needs no gate: the main loop ends at its next pass"),
         ConsoleCommand("Debug.AddUnitItemB", CmdAddUnitItemB,
                        "an item text added to the pointed unit's second item array"),

@@ -212,6 +212,7 @@ void EndCurrentGame(int bReturnToMenu, int /*bSaveHero*/, int /*bKeepNetwork*/)
     GetSession().m_strCampaignFile = CSStringA();
     ResetHorizonAndWorldConfig();
 
+    SetLevelsOption(0);
     GetSession().m_bDebugCommands = 0;
     GetSession().m_bDebugCommandsUsed = 0;
     s_bEndGameRequested = 0;

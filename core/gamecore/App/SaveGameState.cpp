@@ -150,10 +150,13 @@ void TransferSessionFlags(CStateTransfer& t)
     int32_t nNextScriptObject = CScriptObject::GetNextObjectNumber();
     t.Word(nNextScriptObject);
     CScriptObject::SetNextObjectNumber(nNextScriptObject);
-    // The levels option: kept by saves of this version and later, told to no level.
-    int32_t nLevelsOption = 0;
+    // The levels option: kept by saves of this version and later (0 in older ones).
+    int32_t nLevelsOption = GetLevelsOption();
     if (t.IsWriting() || IsArchiveVersionAtLeast(t.Archive(), SAVE_VERSION_LEVELS_OPTION))
         t.Word(nLevelsOption);
+    else
+        nLevelsOption = 0;
+    SetLevelsOption(nLevelsOption);
 }
 
 // The levels by slot (null slots as null references), then the current level.

@@ -813,6 +813,17 @@ void CPassive::StartRemovalCountdown(CStoreable* pCauser, int nTurns)
         static_cast<CHero*>(pCauser)->AttachToPassive(this, nTurns);
 }
 
+void CPassive::SetAmbientRepeats(int32_t nRepeats)
+{
+    if (!(m_nFlags & PASSIVE_STATE_AMBIENT))
+        return;
+    m_nRepeatCounter = static_cast<int16_t>(nRepeats);
+    if (m_nSoundSeconds >= 0) {
+        m_nSoundSeconds = 0;
+        m_nSoundTicks = 0;
+    }
+}
+
 // ---- state frames and sounds ----
 
 int CPassive::GetParamsListCount(int nWord) const

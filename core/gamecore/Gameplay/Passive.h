@@ -178,6 +178,9 @@ public:
     // Breakable objects only: the object disappears after nTurns turns. A hero that breaks it is busy
     // with it for those turns (CHero::AttachToPassive).
     void StartRemovalCountdown(CStoreable* pCauser, int nTurns);
+    // Ambient sound objects only: the sound plays nRepeats more periods (cut to 16 bits; negative: without
+    // end), and a schedule that is not waiting for day or night starts its next period at once.
+    void SetAmbientRepeats(int32_t nRepeats);
     // Recomputes PASSIVE_STATE_NEEDS_UPDATE from the state bits.
     void RecomputeNeedsUpdate();
     // Unlinks and drops the attached dynamic.

@@ -326,3 +326,25 @@ void CPlayerInterface::SetLocationMapMark(int32_t nKey, const CWorld* pLevel, in
 {
     SetField(FindLocation(nKey), &CCampaignLocation::m_mark, MarkIn(pLevel, x, y));
 }
+
+// ---- notes ----
+
+void CPlayerInterface::SetNoteText(int32_t nKey, const CSStringW& strText)
+{
+    for (SNoteEntry& note : m_arrNotes) {
+        if (note.m_nKey == nKey) {
+            note.m_strText = strText;
+            return;
+        }
+    }
+    m_arrNotes.push_back({nKey, strText});
+}
+
+CSStringW CPlayerInterface::GetNoteText(int32_t nKey) const
+{
+    for (const SNoteEntry& note : m_arrNotes) {
+        if (note.m_nKey == nKey)
+            return note.m_strText;
+    }
+    return CSStringW();
+}

@@ -3,6 +3,7 @@
 // player is in. The campaign scripts fill the three lists on every machine alike; the quest screens read
 // them. It is the player that scripts hold: it stands in the live-object set while it exists.
 #include <cstdint>
+#include <vector>
 
 #include "enginecore/StdLib/Array.h"
 #include "enginecore/StdLib/Object.h"
@@ -60,6 +61,12 @@ struct CCampaignLocation {
 
     bool Read(CSStream& stream);
     bool Write(CSStream& stream) const;
+};
+
+// A note of the player: a text under a key.
+struct SNoteEntry {
+    int32_t m_nKey = 0;
+    CSStringW m_strText;
 };
 
 class CPlayerInterface : public CSObject {
@@ -127,6 +134,13 @@ public:
     const CArray<CQuestData>& GetQuests() const { return m_arrQuests; }
     const CArray<CCampaignLocation>& GetLocations() const { return m_arrLocations; }
 
+    // ---- notes ----
+    // The note with the key gets the text, or is added with it. Notes are not part of the stored form:
+    // they last while the game runs.
+    void SetNoteText(int32_t nKey, const CSStringW& strText);
+    // The note's text; empty when there is no note with the key.
+    CSStringW GetNoteText(int32_t nKey) const;
+
 private:
     CQuestData* FindQuest(int32_t nKey);
     CCampaignLocation* FindLocation(int32_t nKey);
@@ -139,4 +153,5 @@ private:
     CArray<CQuestsDirData> m_arrQuestsDirs;
     CArray<CQuestData> m_arrQuests;
     CArray<CCampaignLocation> m_arrLocations;
+    std::vector<SNoteEntry> m_arrNotes;
 };

@@ -236,14 +236,29 @@ bool FindResearchIndexByName(const char* szName, int& nIndexOut)
     return pIndex != nullptr;
 }
 
-const CUpdateInfo* GetUpdateInfo(uint32_t nId)
+namespace {
+
+CUpdateInfo* FindTemplate(uint32_t nId)
 {
     const int nGroup = static_cast<int>((nId >> 16) & GROUP_INDEX_MASK);
     const int nTemplate = static_cast<int>(nId & TEMPLATE_INDEX_MASK);
     if (nGroup >= s_arrItemGroups.GetSize())
         return nullptr;
-    const CArray<CUpdateInfo>& arrTemplates = s_arrItemGroups[nGroup].m_arrTemplates;
+    CArray<CUpdateInfo>& arrTemplates = s_arrItemGroups[nGroup].m_arrTemplates;
     return nTemplate < arrTemplates.GetSize() ? &arrTemplates[nTemplate] : nullptr;
+}
+
+} // namespace
+
+const CUpdateInfo* GetUpdateInfo(uint32_t nId)
+{
+    return FindTemplate(nId);
+}
+
+bool SetTemplateStringList(uint32_t nId, int nWord, const char* szText)
+{
+    CUpdateInfo* pTemplate = FindTemplate(nId);
+    return pTemplate && pTemplate->SetStringListParam(nWord, szText);
 }
 
 bool ReadUpdateIdByName(CSArchive& archive, uint32_t& nIdOut)

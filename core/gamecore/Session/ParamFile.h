@@ -44,6 +44,9 @@ bool FindUpdateIdByName(const char* szName, uint32_t& nIdOut);
 bool FindResearchIndexByName(const char* szName, int& nIndexOut);
 // The template of an id (group bits 16..30); null when outside the tables.
 const CUpdateInfo* GetUpdateInfo(uint32_t nId);
+// Parameter nWord of the template, a list of texts, becomes the one text (null: empty). The template is
+// shared: everything made from it sees the change. False when there is no such template or list.
+bool SetTemplateStringList(uint32_t nId, int nWord, const char* szText);
 
 // Template ids in saved data are stored as names: i32 length and characters (0 for none). Reading an
 // unknown or damaged name gives 0; false only when the archive failed.

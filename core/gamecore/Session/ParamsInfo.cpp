@@ -131,6 +131,29 @@ bool CUpdateInfo::SetScalarParam(int nIndex, uint32_t nSlot)
     return true;
 }
 
+bool CUpdateInfo::SetStringListParam(int nIndex, const char* szText)
+{
+    if (nIndex < 0 || nIndex >= m_nParamCount)
+        return false;
+    const uint8_t nCode = m_pCodes[nIndex];
+    if (nCode != PARAM_STRING_ARRAY && nCode != PARAM_STRING_ARRAY + PARAM_SHARED_EMPTY_SHIFT)
+        return false;
+    auto* pList = ParamPointer<CParamsSimpleArray<CSStringA>>(m_pSlots[nIndex]);
+    if (nCode != PARAM_STRING_ARRAY) {
+        // The shared empty list belongs to every template that has none: this one gets its own.
+        pList = CParamsSimpleArray<CSStringA>::Create(m_bArena);
+        if (!pList)
+            return false;
+        m_pCodes[nIndex] = PARAM_STRING_ARRAY;
+        m_pSlots[nIndex] = pList->GetAddress();
+    }
+    if (!pList->SetSize(szText ? 1 : 0))
+        return false;
+    if (szText)
+        pList->GetData()[0] = szText;
+    return true;
+}
+
 int CUpdateInfo::AddParam(uint8_t nCode, uint32_t nSlot)
 {
     if (m_bArena || m_nParamCount >= 0xFFFF / 4 || (nCode == PARAM_OBJECT && nSlot != 0)) {

@@ -75,6 +75,9 @@ public:
     int AddParam(uint8_t nCode, uint32_t nSlot);
     // Replaces the value of a scalar parameter (codes 0 to 2); false for another code or index.
     bool SetScalarParam(int nIndex, uint32_t nSlot);
+    // A string-list parameter (code 7, or its shared empty form) becomes the one text, or empty for null;
+    // the list is the template's own from then on. False (nothing changed) for another code or index.
+    bool SetStringListParam(int nIndex, const char* szText);
     // A heap copy of a text for a string slot (0 for null).
     static uint32_t NewParamString(const char* szText);
 

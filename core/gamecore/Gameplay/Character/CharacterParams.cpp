@@ -4,13 +4,33 @@
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
 
-const CUpdateInfo* GetLookRecord(const CUpdateInfo* pUnitParams, int nLookIndex)
+namespace {
+
+// The id of the look at the look index (clamped into the list); 0 without looks.
+uint32_t GetLookId(const CUpdateInfo* pUnitParams, int nLookIndex)
 {
     const CParamsSimpleArray<int32_t>* pLooks = pUnitParams ? pUnitParams->GetArray<int32_t>(UNIT_WORD_LOOKS) : nullptr;
     if (!pLooks || pLooks->GetCount() == 0)
-        return nullptr;
-    const int32_t nLook = (*pLooks)[ClampChoice(nLookIndex, pLooks->GetCount())];
-    return nLook ? GetUpdateInfo(static_cast<uint32_t>(nLook)) : nullptr;
+        return 0;
+    return static_cast<uint32_t>((*pLooks)[ClampChoice(nLookIndex, pLooks->GetCount())]);
+}
+
+} // namespace
+
+const CUpdateInfo* GetLookRecord(const CUpdateInfo* pUnitParams, int nLookIndex)
+{
+    const uint32_t nLook = GetLookId(pUnitParams, nLookIndex);
+    return nLook ? GetUpdateInfo(nLook) : nullptr;
+}
+
+bool SetUnitLookModel(CUnit& unit, int nPart, const char* szModel)
+{
+    const uint32_t nLook = GetLookId(unit.GetParams(), unit.GetLookIndex());
+    if (!nLook || nPart < 0 || nPart >= LOOK_PART_COUNT ||
+        !SetTemplateStringList(nLook, LOOK_WORD_MODEL_LISTS + nPart, szModel))
+        return false;
+    unit.GetCharacterMesh().Release(true);
+    return true;
 }
 
 const CUpdateInfo* GetUnitLookRecord(const CUnit& unit)

@@ -26,6 +26,9 @@ constexpr int LOOK_WORD_FORCE_SET = 20;
 constexpr int LOOK_WORD_IMPACT = 21;
 constexpr uint32_t LOOK_FLAG_LIP_SYNC = 0x1;
 constexpr int LOOK_PART_COUNT = 8;
+// The look parts of the face and of the neck under it (the two head parts).
+constexpr int LOOK_PART_HEAD = 0;
+constexpr int LOOK_PART_NECK = 2;
 constexpr int LOOK_COLOUR_LIST_COUNT = 6;
 
 // Item templates: how the item shows on its wearer.
@@ -72,6 +75,10 @@ constexpr uint32_t UNIT_PARAMS_HIDE_CARRIED_WEAPONS = 0x8000;
 const CUpdateInfo* GetLookRecord(const CUpdateInfo* pUnitParams, int nLookIndex);
 // The unit's look at its own look index.
 const CUpdateInfo* GetUnitLookRecord(const CUnit& unit);
+// The model list of look part nPart in the unit's look becomes the one model (null: none), and the
+// unit's body is let go so that it is built anew. The look is shared: every unit wearing it shows the
+// change when its body is next built. False when the unit has no look.
+bool SetUnitLookModel(CUnit& unit, int nPart, const char* szModel);
 // The animation set of the unit's animation params (their first word), 0 for none.
 uint32_t GetUnitAnimationSet(const CUnit& unit);
 // A string of a record, null when the word holds none or is empty.

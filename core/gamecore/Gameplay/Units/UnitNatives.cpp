@@ -7,6 +7,7 @@
 #include "gamecore/Gameplay/Movement/FreePlace.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
+#include "gamecore/Gameplay/Passive.h"
 #include "gamecore/Gameplay/ScriptLevel.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/Unit.h"
@@ -284,22 +285,38 @@ bool ReadMountAndRider(const char* szText, CSStringA& strMount, const char*& szR
 }
 
 // Creates the object an object text describes at the place in the world script object's level; a
-// mount-and-rider object text makes both and seats the rider, which is the answer.
-uint32_t CreateObjectAt(uint32_t nLevelScript, const char* szText, int32_t nX, int32_t nY, int32_t nZ, int32_t nDir)
+// mount-and-rider object text makes both and seats the rider, which is the answer. Null without a level.
+CStoreable* CreateObjectOrRider(uint32_t nLevelScript, const char* szText, int32_t nX, int32_t nY, int32_t nZ,
+                                int32_t nDir)
 {
     CWorld* pLevel = LevelOf(nLevelScript);
     if (!pLevel || !szText)
-        return 0;
+        return nullptr;
     CSStringA strMount;
     const char* szRider = nullptr;
     if (!ReadMountAndRider(szText, strMount, szRider))
-        return Word(CreateObjectFromText(*pLevel, szText, nX, nY, nZ, nDir));
+        return CreateObjectFromText(*pLevel, szText, nX, nY, nZ, nDir);
     auto* pMount = static_cast<CUnitBase*>(CreateObjectFromText(*pLevel, strMount, nX, nY, nZ, nDir));
     auto* pRider = static_cast<CUnit*>(CreateObjectFromText(*pLevel, szRider, nX, nY, nZ, nDir));
     if (pRider && pMount && (pMount->GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_MOUNT) != 0 &&
         pRider->CanMount(pMount, true))
         pRider->MountAtOnce(pMount);
-    return Word(pRider);
+    return pRider;
+}
+
+uint32_t CreateObjectAt(uint32_t nLevelScript, const char* szText, int32_t nX, int32_t nY, int32_t nZ, int32_t nDir)
+{
+    return Word(CreateObjectOrRider(nLevelScript, szText, nX, nY, nZ, nDir));
+}
+
+// The same; a made ambient sound object plays its sound nRepeats more periods.
+uint32_t CreateObjectWithStateAt(uint32_t nLevelScript, const char* szText, int32_t nX, int32_t nY, int32_t nZ,
+                                 int32_t nDir, int32_t nRepeats)
+{
+    CStoreable* pObject = CreateObjectOrRider(nLevelScript, szText, nX, nY, nZ, nDir);
+    if (pObject && IsClassIdOf(pObject->GetClassId(), CLASS_ID_PASSIVE))
+        static_cast<CPassive*>(pObject)->SetAmbientRepeats(nRepeats);
+    return Word(pObject);
 }
 
 // The unit gets onto a rideable mount at once.
@@ -398,6 +415,7 @@ const SScriptRoutine UNIT_ROUTINES[] = {
     {"N1513", NativeCallback<&SetScriptValueNative<&CUnitBase::SetScriptByte>>()},
     {"N1403", NativeCallback<&SetScriptValueNative<&CUnitBase::SetMapSignSetting>>()},
     {"N2322", NativeCallback<&GetAimedShotNative>()},
+    {"N917", NativeCallback<&CreateObjectWithStateAt>()},
     {"N918", NativeCallback<&CreateObjectAt>()},
     {"N929", NativeCallback<&GetObjectAtMarker>()},
     {"N940", NativeCallback<&GetMarkerPosition>()},

@@ -16,6 +16,7 @@ namespace {
 
 CArray<CWorld*> s_arrLevels;
 CWorld* s_pCurrentLevel = nullptr;
+int32_t s_nLevelsOption = 0;
 
 void Broadcast(CWorld* pLevel, void (CWorld::*pfnNotify)(CWorld*))
 {
@@ -167,6 +168,16 @@ CWorld* OpenGameLevel(const char* szPath, int nSlot)
         }
     }
     return pLevel;
+}
+
+int32_t GetLevelsOption()
+{
+    return s_nLevelsOption;
+}
+
+void SetLevelsOption(int32_t nValue)
+{
+    s_nLevelsOption = nValue;
 }
 
 void FreeGameLevels()

@@ -5,6 +5,8 @@
 // of loads and unloads.
 #include "enginecore/StdLib/Array.h"
 
+#include <cstdint>
+
 class CWorld;
 
 // Level slots are numbered 0..MAX_LEVEL_SLOTS - 1.
@@ -19,6 +21,10 @@ void SetCurrentLevel(CWorld* pLevel);
 CWorld* OpenGameLevel(const char* szPath, int nSlot);
 // Deletes every level (at the end of a game).
 void FreeGameLevels();
+// The levels option of the running game: a number the session keeps for its levels and saves with the
+// game; 0 until set, and again after a game ends. The levels give it no meaning of their own yet.
+int32_t GetLevelsOption();
+void SetLevelsOption(int32_t nValue);
 // A level's data was loaded (bFirst: for the first time) or goes away: every level's objects hear it.
 void GameLevelLoaded(CWorld* pLevel, bool bFirst);
 void GameLevelRemoved(CWorld* pLevel);

@@ -1,6 +1,8 @@
 #include "gamecore/App/DebugConsoleCommands.h"
 
 #include "enginecore/Misc/Console.h"
+#include "common/ErrorCapture.h"
+#include "gamecore/App/GameScriptSession.h"
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionState.h"
@@ -65,7 +67,7 @@ TEST_F(DebugConsoleCommands, EveryCommandIsRegistered)
     const std::vector<SConsoleDecl> decls = DescribeDebugConsoleCommands();
     for (const SConsoleDecl& decl : decls)
         EXPECT_GE(GetConsole().FindCommand(decl.m_szName), 0) << decl.m_szName;
-    EXPECT_EQ(decls.size(), 38u);
+    EXPECT_EQ(decls.size(), 39u);
 }
 
 TEST_F(DebugConsoleCommands, TheGateHoldsOutsideAnUnlockedSinglePlayerGame)
@@ -90,9 +92,13 @@ TEST_F(DebugConsoleCommands, TheGateHoldsOutsideAnUnlockedSinglePlayerGame)
         session.m_bGameRunning = 1;
         session.m_nGameRate = GAME_RATE_DEFAULT;
         c.pfnSet(session);
+        SetLevelsOption(0);
         Run("Debug.SetGameRate 7");
+        Run("Debug.SetLevelsOption 4");
         EXPECT_EQ(session.m_nGameRate, c.bRuns ? 7 : GAME_RATE_DEFAULT);
+        EXPECT_EQ(GetLevelsOption(), c.bRuns ? 4 : 0);
     }
+    SetLevelsOption(0);
     // Unlocking is refused where the gate would not hold.
     GetSession().m_bDebugCommands = 0;
     GetSession().m_bChannelGame = 1;
@@ -333,6 +339,40 @@ TEST_F(DebugLevelCommands, EditorObjectsKeepTheirTextInTheStillGameOnly)
         }
         EXPECT_EQ(m_level.CountObjects(), nBefore + nMade) << c.szLine;
     }
+}
+
+// An object made with a state stands on the centre of its square, facing as told, through the creation
+// native of the level's script; a missing field or a shut gate makes nothing.
+TEST_F(DebugLevelCommands, AnObjectMadeWithAStateStandsOnItsSquare)
+{
+    CErrorCapture errors;
+    ASSERT_NE(GetGameScriptSession().CreateWorldScriptObject(m_level, "Scripts\\None.zco"), nullptr);
+    const int nBefore = m_level.CountObjects();
+    const struct {
+        const char* szLine;
+        const char16_t* szResult;
+        bool bNetwork;
+    } cases[] = {{"Debug.CreateObjectWithState Lamp 3 4 0 64", u"-> 0", false},
+                 {"Debug.CreateObjectWithState Lamp 3 4 0 64 5", u"-> 0", true},
+                 {"Debug.CreateObjectWithState Lamp 3 4 0 64 5", u"-> 1", false}};
+    for (const auto& c : cases) {
+        GetSession().m_bNetworkGame = c.bNetwork ? 1 : 0;
+        EXPECT_NE(EchoConsoleLine(c.szLine).find(c.szResult), std::u16string::npos) << c.szLine;
+    }
+    GetSession().m_bNetworkGame = 0;
+    EXPECT_EQ(m_level.CountObjects(), nBefore + 1);
+    std::vector<CStoreable*> arrLamps;
+    m_level.VisitObjectsOnce(
+        [](CStoreable* pObject, void* p) {
+            if (pObject->GetParamsId() == GetUpdateIdByName("Lamp"))
+                static_cast<std::vector<CStoreable*>*>(p)->push_back(pObject);
+        },
+        &arrLamps);
+    ASSERT_EQ(arrLamps.size(), 1u);
+    EXPECT_EQ(arrLamps[0]->GetPosition().x, 3 * 256 + 128);
+    EXPECT_EQ(arrLamps[0]->GetPosition().y, 4 * 256 + 128);
+    EXPECT_EQ(arrLamps[0]->GetDirection()[0], 64);
+    GetGameScriptSession().EndScripts();
 }
 
 // Remembers where cues were played on the ground.

@@ -62,7 +62,7 @@ TEST_F(DebugQuestCommands, EveryCommandIsRegistered)
     const std::vector<SConsoleDecl> decls = DescribeDebugQuestCommands();
     for (const SConsoleDecl& decl : decls)
         EXPECT_GE(GetConsole().FindCommand(decl.m_szName), 0) << decl.m_szName;
-    EXPECT_EQ(decls.size(), 12u);
+    EXPECT_EQ(decls.size(), 13u);
 }
 
 // A level word names the last level whose file name holds it; a quest needs a level that runs a world
@@ -170,6 +170,29 @@ TEST_F(DebugQuestCommands, MalformedOverLongAndGatedLinesChangeNothing)
     GetSession().m_bNetworkGame = 0;
     EXPECT_TRUE(m_pInterface->GetQuests().IsEmpty());
     EXPECT_TRUE(m_pInterface->GetLocations().IsEmpty());
+}
+
+// A note's key finds it again: a second text replaces the first, another key adds a note; a missing field
+// or a shut gate changes nothing.
+TEST_F(DebugQuestCommands, ANoteIsReplacedByItsKeyAndAddedUnderANewOne)
+{
+    const struct {
+        const char* szLine;
+        const char16_t* szResult;
+        bool bNetwork;
+    } cases[] = {{"Debug.SetNote 4 First", u"-> 1", false},
+                 {"Debug.SetNote 4 Second", u"-> 1", false},
+                 {"Debug.SetNote 5 Other", u"-> 1", false},
+                 {"Debug.SetNote 4", u"-> 0", false},
+                 {"Debug.SetNote 5 Gated", u"-> 0", true}};
+    for (const auto& c : cases) {
+        GetSession().m_bNetworkGame = c.bNetwork ? 1 : 0;
+        EXPECT_TRUE(Answers(c.szLine, c.szResult)) << c.szLine;
+    }
+    GetSession().m_bNetworkGame = 0;
+    EXPECT_EQ(m_pInterface->GetNoteText(4), CSStringW::FromAnsi("Second"));
+    EXPECT_EQ(m_pInterface->GetNoteText(5), CSStringW::FromAnsi("Other"));
+    EXPECT_TRUE(m_pInterface->GetNoteText(6).IsEmpty());
 }
 
 } // namespace

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "DebugHeroGame.h"
 #include "enginecore/Misc/Console.h"
 #include "gamecore/App/SessionState.h"
+#include "gamecore/Gameplay/Character/CharacterParams.h"
+#include "gamecore/Session/ParamsSimpleArray.h"
 #include "gamecore/Session/Session.h"
 
 namespace {
@@ -167,6 +170,47 @@ TEST_F(DebugUnitCommands, TheHerosItemsAreGivenFoundAndTakenByName)
     for (const auto& c : CASES)
         EXPECT_NE(Echo(c.szLine).find(c.szResult), std::u16string::npos) << c.szLine;
     EXPECT_TRUE(m_pHero->GetHeroItems().m_aInventory.empty());
+}
+
+// The head and neck of the hero's look become the one model a specification names (slashes made
+// backslashes), "null" in any case none; the default face is a fixed head; a shut gate changes nothing.
+TEST_F(DebugUnitCommands, TheHeadAndNeckOfTheLookBecomeTheModelGiven)
+{
+    const auto models = [this](int nPart) {
+        std::vector<std::string> arrNames;
+        const CParamsSimpleArray<CSStringA>* pList =
+            GetRecordNames(GetUnitLookRecord(*m_pHero), LOOK_WORD_MODEL_LISTS + nPart);
+        for (int i = 0; pList && i < pList->GetCount(); ++i)
+            arrNames.emplace_back((*pList)[i].GetText());
+        return arrNames;
+    };
+    const std::vector<std::string> arrHead = models(LOOK_PART_HEAD);
+    ASSERT_FALSE(arrHead.empty());
+    const struct {
+        const char* szLine;
+        const char16_t* szResult;
+        bool bNetwork;
+        int nPart;
+        std::vector<std::string> arrModels;
+    } cases[] = {
+        {"SetHeadMesh Characters/Faces/Old.chv", u"-> 0", true, LOOK_PART_HEAD, arrHead},
+        {"SetHeadMesh Characters/Faces/Old.chv", u"-> 1", false, LOOK_PART_HEAD, {"Characters\\Faces\\Old.chv"}},
+        {"SetNeckMesh Neck/Thick.chv", u"-> 1", false, LOOK_PART_NECK, {"Neck\\Thick.chv"}},
+        {"SetNeckMesh Null", u"-> 1", false, LOOK_PART_NECK, {}},
+        {"Debug.SetDefaultFace anything",
+         u"-> 1",
+         false,
+         LOOK_PART_HEAD,
+         {"Characters\\HUMAN\\FACES\\SKN_HUMAN_MALE_FACE_01.chv:SKN_HUMAN_MALE_FACE_01.dds|SKN_HUMAN_MALE_FACE_11.dds!"
+          "SKN_HUMAN_MALE_FACE_01_bump.dds|SKN_HUMAN_MALE_FACE_11_bump.dds"}},
+        {"SetHeadMesh null", u"-> 1", false, LOOK_PART_HEAD, {}},
+    };
+    for (const auto& c : cases) {
+        GetSession().m_bNetworkGame = c.bNetwork ? 1 : 0;
+        EXPECT_NE(Echo(c.szLine).find(c.szResult), std::u16string::npos) << c.szLine;
+        EXPECT_EQ(models(c.nPart), c.arrModels) << c.szLine;
+    }
+    GetSession().m_bNetworkGame = 0;
 }
 
 TEST_F(DebugUnitCommands, PointedOnlyCommandsRefuseWithoutAPointedUnitAndTheGateHolds)

@@ -64,6 +64,7 @@ void DirtySession()
     GetSession().m_nGameRate = 45;
     GetSession().m_bDebugCommands = 1;
     GetSession().m_bDebugCommandsUsed = 1;
+    SetLevelsOption(9);
     SetDayCycle(5, 10, 20);
     GetWorldEnvironment().m_nWind = 50;
     GetWorldClock().m_nGustX = 7;
@@ -101,6 +102,7 @@ void ExpectSessionAtStart()
     EXPECT_EQ(GetSession().m_nGameRate, GAME_RATE_DEFAULT);
     EXPECT_EQ(GetSession().m_bDebugCommands, 0);
     EXPECT_EQ(GetSession().m_bDebugCommandsUsed, 0);
+    EXPECT_EQ(GetLevelsOption(), 0);
     EXPECT_FALSE(IsEndGameRequested());
     EXPECT_FALSE(IsNetworkSwitchPending());
     EXPECT_EQ(GetNextObjectNumber(), 1);

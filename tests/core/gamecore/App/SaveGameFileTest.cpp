@@ -109,6 +109,7 @@ TEST_F(SaveGameFile, SaveLoadAndSaveAgainGivesTheSameBytesAndTheSameWorld)
 {
     StartGame(20);
     AlchemyFormulaIdCounter() = 17;
+    SetLevelsOption(6);
     const uint32_t nChecksum = ComputeWorldChecksum();
     const std::string strFirst = SaveBytes("first.QuellmoorSave");
     ASSERT_GT(strFirst.size(), size_t(RICH_SAVE_HEADER_SIZE));
@@ -118,10 +119,12 @@ TEST_F(SaveGameFile, SaveLoadAndSaveAgainGivesTheSameBytesAndTheSameWorld)
     for (int i = 0; i < 7; ++i)
         WorldUpdate();
     AlchemyFormulaIdCounter() = 30;
+    SetLevelsOption(2);
     ASSERT_NE(ComputeWorldChecksum(), nChecksum);
     ASSERT_EQ(LoadGame("first.QuellmoorSave", ""), 1);
     EXPECT_EQ(GetSession().m_nGameTurn, 20);
     EXPECT_EQ(AlchemyFormulaIdCounter(), 17) << "formula ids go on where the save left them";
+    EXPECT_EQ(GetLevelsOption(), 6);
     EXPECT_EQ(ComputeWorldChecksum(), nChecksum);
     ASSERT_EQ(GetGameLevels().GetSize(), 2);
     EXPECT_TRUE(GetGameLevels()[0]->IsFullyLoaded());

@@ -33,19 +33,24 @@ struct SUnbound {
     const char* szReason;
 };
 const SUnbound UNBOUND[] = {
-    {866, 960, "level scripts: sounds at points (positioned waves are not built), the per-square byte map, "
-               "hero creation from a player's record, a passive's start value on creation"},
-    {961, 1078, "players: message boxes, the screen display's layout and messages, the save dialog, sounds at "
-                "points, the hero dialog and the render-effect level of the in-game interface are not built"},
+    {866, 960,
+     "level scripts: sounds at points (positioned waves are not built), the per-square byte map, "
+     "hero creation from a player's record"},
+    {961, 1078,
+     "players: message boxes, the screen display's layout and messages, the save dialog, sounds at "
+     "points, the hero dialog and the render-effect level of the in-game interface are not built"},
     {1089, 1089, "using or approaching an object at a point (the unit's object use) is not built"},
     {1099, 1100, "a hero's test and taking of a dead unit's equipment by place are not built"},
     {1140, 1141, "the unit keeps no script-set rules value beside the turns of its stance"},
-    {1172, 1174, "the attack animation chosen for a type (with or without a target) and the second attack byte "
-                 "are not built on the unit"},
-    {1176, 1178, "the hit marker with the hero's remark about a unit, and the ordered target beside the combat "
-                 "target, are not built on the unit"},
-    {1207, 1208, "effects copied from a script's effect record: such a record word cannot be checked as an "
-                 "effect of a live unit"},
+    {1172, 1174,
+     "the attack animation chosen for a type (with or without a target) and the second attack byte "
+     "are not built on the unit"},
+    {1176, 1178,
+     "the hit marker with the hero's remark about a unit, and the ordered target beside the combat "
+     "target, are not built on the unit"},
+    {1207, 1208,
+     "effects copied from a script's effect record: such a record word cannot be checked as an "
+     "effect of a live unit"},
     {1303, 1304, "the movement controllers' arrival and travelling tests are not built"},
     {1329, 1329, "the level keeps no level word"},
     {1514, 1602, "unit, hero and inventory natives whose owners are not built: the shop's word and stock "
@@ -127,7 +132,8 @@ TEST(GameObjectNatives, EveryStandInOfTheObjectTypesHasItsReason)
     // The natives bound stay bound: positions, class tests, properties, orders, passives, houses, searches,
     // dead bodies, flight, item records, the quest log, campaign locations, the hand weapon's ammunition,
     // gates and mounts, rules questions, traps, sight, object-id texts, magic cards and the contact turn,
-    // remarks, the hero's template and guild, model points, pot slots, loot lists and container contents.
+    // remarks, the hero's template and guild, model points, pot slots, loot lists, container contents
+    // and objects made with a sound count.
     for (const int nIndex :
          {1390, 1382, 1365, 1499, 1413, 1565, 1283, 895, 1750, 1608, 953, 935, 2276, 1082, 1028, 1474, 1077, 1034, 1002,
           1003, 1004, 1005, 873, 884, 1024, 1007, 1072, 1049, 1043, 1036, 1030, 900, 905, 1545, 1540, 1592, 1482, 1549,
@@ -135,6 +141,6 @@ TEST(GameObjectNatives, EveryStandInOfTheObjectTypesHasItsReason)
           1517, 1522, 1530, 1590, 1215, 1218, 1227, 1232, 1249, 965, 976, 979, 997, 1000, 1182, 1188, 1160, 1086, 1112,
           1142, 1165, 1139, 1263, 1305, 1460, 1510, 2270, 2319, 2285, 1171, 1519, 1406, 1410, 1411, 1412, 1416, 1417,
           1418, 1419, 1425, 1426, 1430, 1436, 1437, 1438, 1439, 1440, 1441, 1442, 1443, 1444, 1445, 1446, 1447, 1451,
-          1452, 1453, 1454, 1455, 1456, 1477})
+          1452, 1453, 1454, 1455, 1456, 1477, 917})
         EXPECT_NE(FindScriptRoutine(table.GetNative(nIndex)->m_strRoutine.c_str()), nullptr) << nIndex;
 }

@@ -3,6 +3,7 @@
 #include "RidingRulesDouble.h"
 #include "core/gamecore/ZarnoC/NativeTestWorld.h"
 #include "core/gamecore/ZarnoC/ScriptStringTestUtil.h"
+#include "gamecore/Gameplay/Passive.h"
 #include "gamecore/Session/ParamsInfo.h"
 
 using namespace zctest;
@@ -12,7 +13,16 @@ class UnitNatives : public CNativeTestWorld {
 protected:
     std::vector<int> Natives() const override
     {
-        return {918, 1474, 1513, 1512, 1424, 1423, 1268, 1267, 2322, 1118, 1121, 1510, 1403};
+        return {917, 918, 1474, 1513, 1512, 1424, 1423, 1268, 1267, 2322, 1118, 1121, 1510, 1403};
+    }
+    // A passive whose sound (from the demo's sound group, after the object group) plays in periods by day
+    // and by night.
+    void AddTemplates(CParFileWriter& writer, int nGroup) const override
+    {
+        AddObjectTemplate(writer, nGroup, "Cricket", CLASS_ID_PASSIVE, "Lamp.vdf",
+                          {{PARAMS_WORD_SOUND_PACK, EarlierTemplateId(writer, nGroup + 1, "UnitSounds")},
+                           {PASSIVE_WORD_DAY_PERIOD_LOW + 1, 5},
+                           {PASSIVE_WORD_NIGHT_PERIOD_LOW + 1, 5}});
     }
     void SetUp() override
     {
@@ -74,6 +84,31 @@ TEST_F(UnitNatives, ObjectsAreMadeOnTheGroundAndUnitsOnlyInsideTheirLevel)
     EXPECT_EQ(Create("NoSuchKind", 2000, 2000), nullptr);
     EXPECT_EQ(Create(nullptr, 2000, 2000), nullptr);
     EXPECT_EQ(Native(918, {0, m_texts("Knight"), 2000, 2000, 0, 0}), 0);
+}
+
+// Made with a count, an ambient sound object plays that many periods more (cut to 16 bits), starting at
+// once; other objects are made as without one.
+TEST_F(UnitNatives, AnAmbientObjectMadeWithACountPlaysThatManyPeriods)
+{
+    const struct {
+        const char* szText;
+        int32_t nCount;
+        int16_t nRepeats;
+        bool bStartsAtOnce;
+    } CASES[] = {{"Cricket", 3, 3, true}, {"Cricket", 70000, 4464, true}, {"Crate", 3, -1, false}};
+    for (const auto& c : CASES) {
+        const uint32_t nWord = U(Native(917, {Level(), m_texts(c.szText), 2000, 2000, 0, 64, U(c.nCount)}));
+        const auto* pPassive = dynamic_cast<CPassive*>(reinterpret_cast<CStoreable*>(static_cast<uintptr_t>(nWord)));
+        ASSERT_NE(pPassive, nullptr) << c.szText;
+        EXPECT_EQ(pPassive->GetRepeatCounter(), c.nRepeats) << c.szText << " " << c.nCount;
+        if (c.bStartsAtOnce)
+            EXPECT_EQ(pPassive->GetSoundSeconds(), 0) << c.szText;
+    }
+    CUnitBase* pKnight = reinterpret_cast<CUnitBase*>(
+        static_cast<uintptr_t>(U(Native(917, {Level(), m_texts("Knight"), 2500, 2000, 0, 64, 3}))));
+    ASSERT_NE(pKnight, nullptr);
+    EXPECT_EQ(pKnight->GetPosition().x >> 8, 2500 >> 8) << "a unit is made as without a count";
+    EXPECT_EQ(Native(917, {Level(), m_texts("NoSuchKind"), 2000, 2000, 0, 64, 3}), 0);
 }
 
 TEST_F(UnitNatives, AUnitMountsARideableMountByScript)
