@@ -39,15 +39,23 @@ int TeleportCursor(const CStoreable& target)
 int PointerTargetCursor(const CHero& hero, const CStoreable& target, int nOrder)
 {
     switch (nOrder) {
-    case COMMAND_MOUNT: return CURSOR_MOUNT;
+    case COMMAND_MOUNT:
+        return CURSOR_MOUNT;
     case COMMAND_GATE:
-    case ORDER_INTERACT: return StorageCursor(hero, target);
-    case ORDER_PICK_UP: return CURSOR_PICK_UP;
-    case ORDER_PICK_UP_FORCED: return CURSOR_PICK_UP_FORCED;
-    case ORDER_USE_PASSIVE: return CURSOR_USE;
-    case ORDER_TALK: return CURSOR_TALK;
-    case ORDER_USE_TELEPORT: return TeleportCursor(target);
-    default: return -1;
+    case ORDER_INTERACT:
+        return StorageCursor(hero, target);
+    case ORDER_PICK_UP:
+        return CURSOR_PICK_UP;
+    case ORDER_PICK_UP_FORCED:
+        return CURSOR_PICK_UP_FORCED;
+    case ORDER_USE_PASSIVE:
+        return CURSOR_USE;
+    case ORDER_TALK:
+        return CURSOR_TALK;
+    case ORDER_USE_TELEPORT:
+        return TeleportCursor(target);
+    default:
+        return -1;
     }
 }
 

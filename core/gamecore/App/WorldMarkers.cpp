@@ -156,8 +156,7 @@ int ChooseUnitLevelMarkers(CStoreable& object, CHero* pHero, int (&anMarkers)[2]
     return nCount;
 }
 
-int ChooseObjectMarkers(CStoreable& object, CHero* pHero, const SCursorTargets& targets,
-                        SObjectMarker (&arrMarkers)[2])
+int ChooseObjectMarkers(CStoreable& object, CHero* pHero, const SCursorTargets& targets, SObjectMarker (&arrMarkers)[2])
 {
     const bool bLivingUnit = IsClassIdOf(object.GetClassId(), CLASS_ID_UNIT_BASE) && object.HasFlag(OBJECT_FLAG_ALIVE);
     const int nTeam = bLivingUnit ? TeamIndexOf(object) : -1;
@@ -173,8 +172,8 @@ int ChooseObjectMarkers(CStoreable& object, CHero* pHero, const SCursorTargets& 
         return nLevelMarkers;
     // The crosshair's second forms are drawn by the crosshair, not over the target.
     const int nAim = targets.m_nAimMarker;
-    const bool bCrosshairShowsAim = nAim == MARKER_SPELL_CROSSHAIR_ALT ||
-                                    (nAim == MARKER_WEAPON_CROSSHAIR_ALT && !targets.m_bAlternateAim);
+    const bool bCrosshairShowsAim =
+        nAim == MARKER_SPELL_CROSSHAIR_ALT || (nAim == MARKER_WEAPON_CROSSHAIR_ALT && !targets.m_bAlternateAim);
     if (&object == targets.m_pAimTarget && nAim >= 0 && !bCrosshairShowsAim) {
         arrMarkers[0] = {nAim, false};
         return 1;
