@@ -3,6 +3,7 @@
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/App/CursorTargets.h"
 #include "gamecore/App/MouseKbd.h"
+#include "gamecore/App/NameLabels.h"
 #include "gamecore/App/WorldMarkers.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Storeable.h"
@@ -65,6 +66,7 @@ void WorldMarkersStep()
         else
             PickHoveredObject();
         DrawWorldMarkers(s_arrCandidates);
+        DrawNameLabels(s_arrCandidates);
     }
     s_arrCandidates.clear();
 }

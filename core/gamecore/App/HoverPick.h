@@ -10,7 +10,7 @@ class CStoreable;
 // The frame drew the object: units and passive objects (placed ones in the editor kind) may be picked.
 void AddMarkerCandidate(CStoreable* pObject);
 // The world markers step of a world frame: picks the hovered object (and in a running game the cursor
-// targets) and draws the markers over the picture, then forgets the candidates.
+// targets) and draws the markers and the name labels over the picture, then forgets the candidates.
 void WorldMarkersStep();
 // The candidates' pick by the ray through the pointer pixel.
 void PickHoveredObject();

@@ -42,30 +42,13 @@ void DrawCrosshair(const CHero& hero, const SCursorTargets& targets)
     DrawScreenMarker(nMarker, 0, MarkerScreenPosX(bSpell), MarkerScreenPosY(bSpell));
 }
 
-// The head height of the hero's pose when it differs from standing (riding, sitting on its mount, the
-// slot-8 weapon drawn); false while it stands.
-bool PoseHeadHeight(CHero& hero, int& nHead)
-{
-    const CUnitMove* pCtrl = hero.GetMoveCtrl();
-    if (pCtrl && pCtrl->IsRiding())
-        nHead = hero.GetHeadHeightFrame209();
-    else if (hero.GetMount())
-        nHead = hero.GetHeadAboveFootFrame84();
-    else if (hero.IsSlot8WeaponDrawn())
-        nHead = hero.GetHeadHeightFrame31();
-    else
-        return false;
-    return true;
-}
-
 // Where a marker over an object sits (world units): the local hero's from its view position (over the
 // unit it rides), a hero's raised by its pose's head; a fallen unit's at its hips; otherwise at its centre
 // locator, or raised to the top of its box (bAtTop) or to half of it, no higher than the local hero's top.
 void ObjectMarkerPoint(CStoreable& object, bool bAtTop, int32_t (&p)[3])
 {
     CHero* pLocalHero = GetLocalHero();
-    const bool bRidingLocalHero = &object == pLocalHero && pLocalHero->GetMount();
-    const CSPoint3D& at = bRidingLocalHero ? pLocalHero->GetMount()->GetPosition() : object.GetPosition();
+    const CSPoint3D& at = ViewPositionOf(object);
     p[0] = at.x;
     p[1] = at.y;
     p[2] = at.z;
@@ -124,6 +107,27 @@ int TeamIndexOf(const CStoreable& object)
 }
 
 } // namespace
+
+bool PoseHeadHeight(CHero& hero, int& nHead)
+{
+    const CUnitMove* pCtrl = hero.GetMoveCtrl();
+    if (pCtrl && pCtrl->IsRiding())
+        nHead = hero.GetHeadHeightFrame209();
+    else if (hero.GetMount())
+        nHead = hero.GetHeadAboveFootFrame84();
+    else if (hero.IsSlot8WeaponDrawn())
+        nHead = hero.GetHeadHeightFrame31();
+    else
+        return false;
+    return true;
+}
+
+const CSPoint3D& ViewPositionOf(const CStoreable& object)
+{
+    const CHero* pLocalHero = GetLocalHero();
+    const bool bRidingLocalHero = &object == pLocalHero && pLocalHero->GetMount();
+    return bRidingLocalHero ? pLocalHero->GetMount()->GetPosition() : object.GetPosition();
+}
 
 int ChooseCrosshairMarker(int nActionState, const SCursorTargets& targets, int& nOther, int& bSpell)
 {
