@@ -1,8 +1,14 @@
 #include "gamecore/App/NameLabels.h"
 
+#include "core/3dengineex/Renderer/RendererFixture.h"
 #include "core/gamecore/Gameplay/LoadedLevelTest.h"
+#include "core/gamecore/Graph/PresentationTestHost.h"
 #include "enginecore/Misc/Translator.h"
+#include "gamecore/App/Settings.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Graph/FloatingNumbers.h"
+#include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/Session.h"
 
@@ -123,6 +129,80 @@ TEST_F(NameLabelsTest, AHuntedMonsterShowsItsPointsInItsOwnersText)
         ASSERT_EQ(FormatHuntLabel(*pMonster, strLabel), c.szLabel != nullptr);
         if (c.szLabel) {
             EXPECT_EQ(strLabel, CSStringW(c.szLabel));
+        }
+    }
+}
+
+// Labels are projected with the level's camera: this one maps a square to an eighth of the viewport's half
+// width around its centre, so a hero at the origin is named mid-screen.
+class NameLabelsDrawn : public CRendererTest {
+protected:
+    void SetUp() override
+    {
+        CRendererTest::SetUp();
+        CParFileWriter writer;
+        AddDemoWorldTemplates(writer);
+        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+        c_MATRIX& m = m_camera.m_mViewProjection;
+        m = c_MATRIX{};
+        m.m[0][0] = m.m[1][1] = 1.0f / (40.0f * 8.0f);
+        m.m[3][2] = 0.5f;
+        m.m[3][3] = 1.0f;
+        m_passes.m_pLevelCamera = &m_camera;
+        m_pfnTranslate = std::exchange(TranslateHook, TestLanguage);
+        SetGamePlayers(&m_players);
+        GetSession().m_bNetworkGame = 1;
+    }
+    void TearDown() override
+    {
+        GetCurrentSettings().m_nShowNetPlayersNames = 1;
+        PresentationVars() = SPresentationVars();
+        GetSession() = SSession();
+        SetGamePlayers(nullptr);
+        TranslateHook = m_pfnTranslate;
+        m_passes.m_pLevelCamera = nullptr;
+        FreeParameters();
+        CRendererTest::TearDown();
+    }
+    CTestPresentationHost m_host;
+    c_ENTITY_CAMERA m_camera;
+    TranslateFn m_pfnTranslate = nullptr;
+    CTestPlayers m_players;
+};
+
+// A hero's name is drawn in the label font while the game, the player's option, the switch and the range
+// all let it show.
+TEST_F(NameLabelsDrawn, AHerosNameIsDrawnWhileTheGameTheOptionTheSwitchAndTheRangeLetIt)
+{
+    CRef<CGeneric> pHero;
+    pHero.Attach(CreateObjectFromParamsBound(GetUpdateIdByName("Hero")));
+    ASSERT_NE(pHero.Get(), nullptr);
+    m_players.m_pHero = static_cast<CStoreable*>(pHero.Get());
+    const struct {
+        const char* szWhat;
+        int bNetwork, bOption, bSwitch, nRange;
+        bool bDrawn;
+    } cases[] = {
+        {"all let it", 1, 1, 1, 2560, true},
+        {"not a network game", 0, 1, 1, 2560, false},
+        {"the player's option off", 1, 0, 1, 2560, false},
+        {"the switch off", 1, 1, 0, 2560, false},
+        {"out of range", 1, 1, 1, -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        GetSession().m_bNetworkGame = c.bNetwork;
+        GetCurrentSettings().m_nShowNetPlayersNames = c.bOption;
+        PresentationVars().OtherHeroNamesNetwork = c.bSwitch;
+        PresentationVars().HeroNameRange = c.nRange;
+        m_host.m_arrTexts.clear();
+        BeginWorldText();
+        DrawHeroName(*m_players.m_pHero);
+        EndWorldText();
+        ASSERT_EQ(m_host.m_arrTexts.size(), c.bDrawn ? 1u : 0u);
+        if (c.bDrawn) {
+            EXPECT_EQ(m_host.m_arrTexts[0].nFont, INTERFACE_FONT_LABELS);
+            EXPECT_NEAR(m_host.m_arrTexts[0].x, 32.0f, 1.0f);
         }
     }
 }
