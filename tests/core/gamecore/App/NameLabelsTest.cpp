@@ -1,8 +1,7 @@
 #include "gamecore/App/NameLabels.h"
 
-#include "core/3dengineex/Renderer/RendererFixture.h"
 #include "core/gamecore/Gameplay/LoadedLevelTest.h"
-#include "core/gamecore/Graph/PresentationTestHost.h"
+#include "core/gamecore/Graph/WorldTextFixture.h"
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/App/Settings.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
@@ -47,24 +46,27 @@ public:
     CSStringW m_strGuild = u"Owls";
 };
 
-class NameLabelsTest : public CLoadedLevelTest {
-protected:
-    void SetUp() override
+// A network game with the test language and the test player, for the length of a test.
+struct CLabelledNetworkGame {
+    CLabelledNetworkGame() : m_pfnTranslate(std::exchange(TranslateHook, TestLanguage))
     {
-        CLoadedLevelTest::SetUp();
-        m_pfnTranslate = std::exchange(TranslateHook, TestLanguage);
         SetGamePlayers(&m_players);
         GetSession().m_bNetworkGame = 1;
     }
-    void TearDown() override
+    ~CLabelledNetworkGame()
     {
         GetSession().m_bNetworkGame = 0;
         SetGamePlayers(nullptr);
         TranslateHook = m_pfnTranslate;
-        CLoadedLevelTest::TearDown();
     }
-    TranslateFn m_pfnTranslate = nullptr;
+    TranslateFn m_pfnTranslate;
     CTestPlayers m_players;
+};
+
+class NameLabelsTest : public CLoadedLevelTest {
+protected:
+    CLabelledNetworkGame m_game;
+    CTestPlayers& m_players = m_game.m_players;
 };
 
 // A player's hero is named with its guild; a team's hero gets the raw guild bracket inside its team's text.
@@ -133,45 +135,27 @@ TEST_F(NameLabelsTest, AHuntedMonsterShowsItsPointsInItsOwnersText)
     }
 }
 
-// Labels are projected with the level's camera: this one maps a square to an eighth of the viewport's half
-// width around its centre, so a hero at the origin is named mid-screen.
-class NameLabelsDrawn : public CRendererTest {
+class NameLabelsDrawn : public CWorldTextTest {
 protected:
     void SetUp() override
     {
-        CRendererTest::SetUp();
+        CWorldTextTest::SetUp();
         CParFileWriter writer;
         AddDemoWorldTemplates(writer);
         ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
-        c_MATRIX& m = m_camera.m_mViewProjection;
-        m = c_MATRIX{};
-        m.m[0][0] = m.m[1][1] = 1.0f / (40.0f * 8.0f);
-        m.m[3][2] = 0.5f;
-        m.m[3][3] = 1.0f;
-        m_passes.m_pLevelCamera = &m_camera;
-        m_pfnTranslate = std::exchange(TranslateHook, TestLanguage);
-        SetGamePlayers(&m_players);
-        GetSession().m_bNetworkGame = 1;
     }
     void TearDown() override
     {
         GetCurrentSettings().m_nShowNetPlayersNames = 1;
-        PresentationVars() = SPresentationVars();
-        GetSession() = SSession();
-        SetGamePlayers(nullptr);
-        TranslateHook = m_pfnTranslate;
-        m_passes.m_pLevelCamera = nullptr;
         FreeParameters();
-        CRendererTest::TearDown();
+        CWorldTextTest::TearDown();
     }
-    CTestPresentationHost m_host;
-    c_ENTITY_CAMERA m_camera;
-    TranslateFn m_pfnTranslate = nullptr;
-    CTestPlayers m_players;
+    CLabelledNetworkGame m_game;
+    CTestPlayers& m_players = m_game.m_players;
 };
 
-// A hero's name is drawn in the label font while the game, the player's option, the switch and the range
-// all let it show.
+// A hero at the origin: its name is drawn mid-screen in the label font while the game, the player's option, the switch
+// and the range all let it show.
 TEST_F(NameLabelsDrawn, AHerosNameIsDrawnWhileTheGameTheOptionTheSwitchAndTheRangeLetIt)
 {
     CRef<CGeneric> pHero;
