@@ -1,6 +1,7 @@
 #include "gamecore/App/CursorTargets.h"
 
 #include "core/gamecore/Gameplay/LoadedLevelTest.h"
+#include "enginecore/Misc/SessionWords.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Teleport.h"
@@ -50,8 +51,10 @@ TEST_F(CursorTargetsTest, TheHerosOrderOnTheTargetChoosesItsCursor)
 }
 
 // The hovered object is the pointer target only when the hero has an order for it; the hero itself never.
+// Choosing is presentation: the shared generator is left as it was.
 TEST_F(CursorTargetsTest, TheHoveredObjectIsThePointerTargetWhenTheHeroHasAnOrderForIt)
 {
+    s_nGameRandomSeed = 1234;
     // The demo door opens from where it stands (reach 0).
     CStoreable* pDoor = Place("Door", 2000, 2000);
     const struct {
@@ -73,6 +76,7 @@ TEST_F(CursorTargetsTest, TheHoveredObjectIsThePointerTargetWhenTheHeroHasAnOrde
         EXPECT_EQ(targets.m_nPointerMarker, c.nMarker) << c.szWhat;
         EXPECT_EQ(targets.m_pAimTarget, nullptr) << c.szWhat;
     }
+    EXPECT_EQ(s_nGameRandomSeed, 1234);
 }
 
 // A shot locked on a target while the hero aims makes that target the aim target with the shot's cursor.
