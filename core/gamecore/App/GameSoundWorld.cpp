@@ -9,6 +9,7 @@
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/Sound/SoundPacks.h"
 
@@ -137,7 +138,8 @@ bool CGameSoundWorld::GetHeroPlace(int& x, int& y, int& z, uint8_t& nDirection)
 
 bool CGameSoundWorld::IsWorldAudible()
 {
-    return (GetSession().m_bGameRunning || GetSession().m_bMenuScene) && GetCurrentLevel();
+    return (GetSession().m_bGameRunning || GetSession().m_bMenuScene) && GetCurrentLevel() &&
+           !InterfaceSwitches().m_bWorldHidden;
 }
 
 CWorld* CGameSoundWorld::GetEmitterLevel(CGameSoundObject* pEmitter)

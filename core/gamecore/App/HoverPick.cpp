@@ -1,7 +1,9 @@
 #include "gamecore/App/HoverPick.h"
 
 #include "enginecore/StdLib/Ref.h"
+#include "gamecore/App/CursorTargets.h"
 #include "gamecore/App/MouseKbd.h"
+#include "gamecore/App/NameLabels.h"
 #include "gamecore/App/WorldMarkers.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Storeable.h"
@@ -59,8 +61,12 @@ void AddMarkerCandidate(CStoreable* pObject)
 void WorldMarkersStep()
 {
     if (!GetSession().m_bMenuScene) {
-        PickHoveredObject();
+        if (GetSession().m_bGameRunning)
+            UpdatePointerTarget();
+        else
+            PickHoveredObject();
         DrawWorldMarkers(s_arrCandidates);
+        DrawNameLabels(s_arrCandidates);
     }
     s_arrCandidates.clear();
 }
@@ -145,4 +151,5 @@ void ResetHoverPick()
 {
     s_arrCandidates.clear();
     s_pHovered.Release();
+    GetUserInterface().SetCursorTargets({});
 }

@@ -9,8 +9,8 @@ class CStoreable;
 
 // The frame drew the object: units and passive objects (placed ones in the editor kind) may be picked.
 void AddMarkerCandidate(CStoreable* pObject);
-// The world markers step of a world frame: picks the hovered object and draws the markers over the
-// picture, then forgets the candidates.
+// The world markers step of a world frame: picks the hovered object (and in a running game the cursor
+// targets) and draws the markers and the name labels over the picture, then forgets the candidates.
 void WorldMarkersStep();
 // The candidates' pick by the ray through the pointer pixel.
 void PickHoveredObject();
@@ -32,5 +32,6 @@ bool GetCameraScreenRay(int x, int y, SRay& ray);
 
 // The hovered object (null for none).
 CStoreable* GetHoveredObject();
-// Lets go of the hovered object and the candidates (game end, level removal).
+// Lets go of the hovered object, the candidates and the interface's cursor targets (game end, level
+// removal).
 void ResetHoverPick();

@@ -11,24 +11,33 @@ public:
     int GetSlotCount() const override { return GetSession().m_arrPlayers.GetSize(); }
     CStoreable* GetHero(int nSlot) const override
     {
-        const CSArray<CPlayer*>& arrPlayers = GetSession().m_arrPlayers;
-        const CPlayer* pPlayer = nSlot >= 0 && nSlot < arrPlayers.GetSize() ? arrPlayers[nSlot] : nullptr;
+        const CPlayer* pPlayer = PlayerAt(nSlot);
         return pPlayer ? pPlayer->GetHero() : nullptr;
     }
     CSStringW GetPlayerName(int nSlot) const override
     {
-        const CSArray<CPlayer*>& arrPlayers = GetSession().m_arrPlayers;
-        const CPlayer* pPlayer = nSlot >= 0 && nSlot < arrPlayers.GetSize() ? arrPlayers[nSlot] : nullptr;
+        const CPlayer* pPlayer = PlayerAt(nSlot);
         return pPlayer ? pPlayer->GetName() : CSStringW();
+    }
+    CSStringW GetPlayerGuildName(int nSlot) const override
+    {
+        const CPlayer* pPlayer = PlayerAt(nSlot);
+        return pPlayer ? pPlayer->GetGuildName() : CSStringW();
     }
     bool SetHero(int nSlot, CStoreable* pHero) override
     {
-        const CSArray<CPlayer*>& arrPlayers = GetSession().m_arrPlayers;
-        CPlayer* pPlayer = nSlot >= 0 && nSlot < arrPlayers.GetSize() ? arrPlayers[nSlot] : nullptr;
+        CPlayer* pPlayer = PlayerAt(nSlot);
         if (!pPlayer)
             return false;
         pPlayer->SetHero(pHero);
         return true;
+    }
+
+private:
+    static CPlayer* PlayerAt(int nSlot)
+    {
+        const CSArray<CPlayer*>& arrPlayers = GetSession().m_arrPlayers;
+        return nSlot >= 0 && nSlot < arrPlayers.GetSize() ? arrPlayers[nSlot] : nullptr;
     }
 };
 

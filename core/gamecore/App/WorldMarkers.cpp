@@ -15,45 +15,31 @@
 #include "gamecore/Graph/GameMeshParams.h"
 #include "gamecore/Graph/MarkerEffects.h"
 #include "gamecore/Graph/PresentationConsole.h"
+#include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/PartyNumsArray.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 // Unit params flag (PARAMS_WORD_UNIT_FLAGS): the unit never shows the strike mark.
 constexpr uint32_t UNIT_PARAMS_NO_STRIKE_MARK = 0x4000;
 
-// The crosshair of a living hero aiming in the current frame; its second form is made with it, so that the
+// The crosshair of a living hero aiming in the current frame; its other form is made with it, so that the
 // interface may switch to it without a load in between.
-void DrawCrosshair(const CHero& hero)
+void DrawCrosshair(const CHero& hero, const SCursorTargets& targets)
 {
-    int bSpell = 0;
-    const int nMarker = ChooseCrosshairMarker(hero.GetActionState(), bSpell);
+    int nOther = -1, bSpell = 0;
+    const int nMarker = ChooseCrosshairMarker(hero.GetActionState(), targets, nOther, bSpell);
     if (nMarker < 0)
         return;
-    EnsureMarkerEffect(nMarker + 1);
+    EnsureMarkerEffect(nOther);
     if (!EnsureMarkerEffect(nMarker) || !IsScreenMarker(nMarker))
         return;
-    KeepMarkerAlive(nMarker + 1, 0);
+    KeepMarkerAlive(nOther, 0);
     DrawScreenMarker(nMarker, 0, MarkerScreenPosX(bSpell), MarkerScreenPosY(bSpell));
-}
-
-// The head height of the hero's pose when it differs from standing (riding, sitting on its mount, the
-// slot-8 weapon drawn); false while it stands.
-bool PoseHeadHeight(CHero& hero, int& nHead)
-{
-    const CUnitMove* pCtrl = hero.GetMoveCtrl();
-    if (pCtrl && pCtrl->IsRiding())
-        nHead = hero.GetHeadHeightFrame209();
-    else if (hero.GetMount())
-        nHead = hero.GetHeadAboveFootFrame84();
-    else if (hero.IsSlot8WeaponDrawn())
-        nHead = hero.GetHeadHeightFrame31();
-    else
-        return false;
-    return true;
 }
 
 // Where a marker over an object sits (world units): the local hero's from its view position (over the
@@ -62,8 +48,7 @@ bool PoseHeadHeight(CHero& hero, int& nHead)
 void ObjectMarkerPoint(CStoreable& object, bool bAtTop, int32_t (&p)[3])
 {
     CHero* pLocalHero = GetLocalHero();
-    const bool bRidingLocalHero = &object == pLocalHero && pLocalHero->GetMount();
-    const CSPoint3D& at = bRidingLocalHero ? pLocalHero->GetMount()->GetPosition() : object.GetPosition();
+    const CSPoint3D& at = ViewPositionOf(object);
     p[0] = at.x;
     p[1] = at.y;
     p[2] = at.z;
@@ -123,12 +108,39 @@ int TeamIndexOf(const CStoreable& object)
 
 } // namespace
 
-int ChooseCrosshairMarker(int nActionState, int& bSpell)
+bool PoseHeadHeight(CHero& hero, int& nHead)
 {
-    bSpell = nActionState == HERO_STATE_AIMING_ALT;
-    if (nActionState == HERO_STATE_AIMING)
-        return MARKER_WEAPON_CROSSHAIR;
-    return bSpell ? MARKER_SPELL_CROSSHAIR : -1;
+    const CUnitMove* pCtrl = hero.GetMoveCtrl();
+    if (pCtrl && pCtrl->IsRiding())
+        nHead = hero.GetHeadHeightFrame209();
+    else if (hero.GetMount())
+        nHead = hero.GetHeadAboveFootFrame84();
+    else if (hero.IsSlot8WeaponDrawn())
+        nHead = hero.GetHeadHeightFrame31();
+    else
+        return false;
+    return true;
+}
+
+const CSPoint3D& ViewPositionOf(const CStoreable& object)
+{
+    const CHero* pLocalHero = GetLocalHero();
+    const bool bRidingLocalHero = &object == pLocalHero && pLocalHero->GetMount();
+    return bRidingLocalHero ? pLocalHero->GetMount()->GetPosition() : object.GetPosition();
+}
+
+int ChooseCrosshairMarker(int nActionState, const SCursorTargets& targets, int& nOther, int& bSpell)
+{
+    int nMarker = -1;
+    if (!targets.m_bAlternateAim && nActionState == HERO_STATE_AIMING)
+        nMarker = MARKER_WEAPON_CROSSHAIR;
+    else if (nActionState == HERO_STATE_AIMING_ALT)
+        nMarker = MARKER_SPELL_CROSSHAIR;
+    bSpell = nMarker == MARKER_SPELL_CROSSHAIR;
+    nOther = nMarker < 0 ? -1 : nMarker + 1;
+    if (nMarker >= 0 && targets.m_pAimTarget && targets.m_nAimMarker == nOther)
+        std::swap(nMarker, nOther);
+    return nMarker;
 }
 
 int ChooseUnitLevelMarkers(CStoreable& object, CHero* pHero, int (&anMarkers)[2])
@@ -148,26 +160,48 @@ int ChooseUnitLevelMarkers(CStoreable& object, CHero* pHero, int (&anMarkers)[2]
     return nCount;
 }
 
+int ChooseObjectMarkers(CStoreable& object, CHero* pHero, const SCursorTargets& targets, SObjectMarker (&arrMarkers)[2])
+{
+    const bool bLivingUnit = IsClassIdOf(object.GetClassId(), CLASS_ID_UNIT_BASE) && object.HasFlag(OBJECT_FLAG_ALIVE);
+    const int nTeam = bLivingUnit ? TeamIndexOf(object) : -1;
+    if (nTeam >= 0 && nTeam < MARKER_TEAM_COUNT) {
+        arrMarkers[0] = {MARKER_TEAM_FIRST + nTeam, false};
+        return 1;
+    }
+    int anLevelMarkers[2];
+    const int nLevelMarkers = ChooseUnitLevelMarkers(object, pHero, anLevelMarkers);
+    for (int i = 0; i < nLevelMarkers; ++i)
+        arrMarkers[i] = {anLevelMarkers[i], true};
+    if (nLevelMarkers > 0)
+        return nLevelMarkers;
+    // The crosshair's second forms are drawn by the crosshair, not over the target.
+    const int nAim = targets.m_nAimMarker;
+    const bool bCrosshairShowsAim =
+        nAim == MARKER_SPELL_CROSSHAIR_ALT || (nAim == MARKER_WEAPON_CROSSHAIR_ALT && !targets.m_bAlternateAim);
+    if (&object == targets.m_pAimTarget && nAim >= 0 && !bCrosshairShowsAim) {
+        arrMarkers[0] = {nAim, false};
+        return 1;
+    }
+    if (&object == targets.m_pPointerTarget && targets.m_nPointerMarker >= 0) {
+        arrMarkers[0] = {targets.m_nPointerMarker, false};
+        return 1;
+    }
+    if (&object == pHero && bLivingUnit && PresentationVars().LevelUpMarker &&
+        GetPresentationState().m_nLevelUpTicks > 0) {
+        arrMarkers[0] = {MARKER_LEVEL_UP, true};
+        return 1;
+    }
+    return 0;
+}
+
 void ChooseUnitMarkers(CStoreable& object, bool bScreenSpace)
 {
     if (!InterfaceSwitches().m_bMarkers)
         return;
-    const bool bLivingUnit = IsClassIdOf(object.GetClassId(), CLASS_ID_UNIT_BASE) && object.HasFlag(OBJECT_FLAG_ALIVE);
-    const int nTeam = bLivingUnit ? TeamIndexOf(object) : -1;
-    if (nTeam >= 0 && nTeam < MARKER_TEAM_COUNT) {
-        DrawObjectMarker(MARKER_TEAM_FIRST + nTeam, object, bScreenSpace, false);
-        return;
-    }
-    CHero* pHero = GetLocalHero();
-    int anLevelMarkers[2];
-    const int nLevelMarkers = ChooseUnitLevelMarkers(object, pHero, anLevelMarkers);
-    for (int i = 0; i < nLevelMarkers; ++i)
-        DrawObjectMarker(anLevelMarkers[i], object, bScreenSpace, true);
-    if (nLevelMarkers > 0)
-        return;
-    if (&object == pHero && bLivingUnit && PresentationVars().LevelUpMarker &&
-        GetPresentationState().m_nLevelUpTicks > 0)
-        DrawObjectMarker(MARKER_LEVEL_UP, object, bScreenSpace, true);
+    SObjectMarker arrMarkers[2];
+    const int nCount = ChooseObjectMarkers(object, GetLocalHero(), GetUserInterface().GetCursorTargets(), arrMarkers);
+    for (int i = 0; i < nCount; ++i)
+        DrawObjectMarker(arrMarkers[i].m_nNumber, object, bScreenSpace, arrMarkers[i].m_bAtTop);
 }
 
 void DrawWorldMarkers(const std::vector<CStoreable*>& arrCandidates)
@@ -182,7 +216,7 @@ void DrawWorldMarkers(const std::vector<CStoreable*>& arrCandidates)
     if (pHero) {
         ChooseUnitMarkers(*pHero, true);
         if (pHero->HasFlag(OBJECT_FLAG_ALIVE))
-            DrawCrosshair(*pHero);
+            DrawCrosshair(*pHero, GetUserInterface().GetCursorTargets());
     }
     DrawHurtEffect();
 }

@@ -1,13 +1,15 @@
 #pragma once
-// The markers of a world frame's objects: a team mark over every unit of a team, the mark over the local
-// hero for a while after it rose a level (while it has points to spend), the crosshair of its aimed weapon
-// or spell, and the flash over the screen while it is hurt. A marker whose effect is a world effect joins
-// the frame's effects while the objects are added; a screen effect is drawn over the committed picture.
-// Main thread only.
+// The markers of a world frame's objects: a team mark over every unit of a team, the marks the interface
+// chose for what the player aims and points at, the mark over the local hero for a while after it rose a
+// level (while it has points to spend), the crosshair of its aimed weapon or spell, and the flash over
+// the screen while it is hurt. A marker whose effect is a world effect joins the frame's effects while the
+// objects are added; a screen effect is drawn over the committed picture. Main thread only.
 #include <vector>
 
 class CHero;
 class CStoreable;
+struct CSPoint3D;
+struct SCursorTargets;
 
 // The hero's action states of aiming a shot and of aiming a spell.
 constexpr int HERO_STATE_AIMING = 19;
@@ -21,15 +23,36 @@ constexpr int MARKER_TEAM_COUNT = 8;
 constexpr int MARKER_UNIT_LEVEL_FIRST = 40;
 constexpr int MARKER_UNIT_STRIKE = 44;
 
-// The object's marker by the first rule that applies, in the world pass (bScreenSpace false) or the screen
-// pass; nothing while the interface's marker switch is off.
+// One marker over an object: its number and whether it sits at the top of the object's box.
+struct SObjectMarker {
+    int m_nNumber;
+    bool m_bAtTop;
+};
+
+// The object's markers by the first rule that applies, in the world pass (bScreenSpace false) or the
+// screen pass; nothing while the interface's marker switch is off.
 void ChooseUnitMarkers(CStoreable& object, bool bScreenSpace);
+// The markers of the first rule that applies to the object, in drawing order; answers their count:
+// the team mark of a living unit of a team; the level marks (ChooseUnitLevelMarkers); the marker the
+// interface chose for its aim target, unless the crosshair shows it (39, or 37 while the hero aims
+// through the crosshair); the marker chosen for its pointer target; the level-up mark over the living
+// local hero while it counts down.
+int ChooseObjectMarkers(CStoreable& object, CHero* pHero, const SCursorTargets& targets,
+                        SObjectMarker (&arrMarkers)[2]);
 // The screen pass over the frame's marker candidates (the local hero last), then the crosshair and the
 // hurt flash; nothing while the interface's marker switch is off.
 void DrawWorldMarkers(const std::vector<CStoreable*>& arrCandidates);
-// The crosshair marker the local hero's action state asks for (-1: none), and whether it is the spell's.
-int ChooseCrosshairMarker(int nActionState, int& bSpell);
+// The crosshair of the local hero's action state: the weapon's (36, second form 37) while it aims
+// through the crosshair (state 19, alternate-aim flag clear), else the spell's (38, 39) in state 40;
+// the two forms swap when the interface chose the second form for its aim target. Answers the form
+// drawn (-1: none) and sets nOther to the other form and bSpell for the spell's.
+int ChooseCrosshairMarker(int nActionState, const SCursorTargets& targets, int& nOther, int& bSpell);
 // The level marks over a living unit of the hero's parties while the hero's slot-8 weapon is drawn, into
 // anMarkers in drawing order: the strike mark when the unit's params allow it and the rules script lets
 // the unit strike the hero with its third weapon, then the level mark. Answers the count (0: no marks).
 int ChooseUnitLevelMarkers(CStoreable& object, CHero* pHero, int (&anMarkers)[2]);
+// The head height of the hero's pose when it differs from standing (riding, sitting on its mount, the
+// slot-8 weapon drawn); false while it stands.
+bool PoseHeadHeight(CHero& hero, int& nHead);
+// Where the local player views from: the unit the local hero rides, else the object's own position.
+const CSPoint3D& ViewPositionOf(const CStoreable& object);

@@ -185,14 +185,24 @@ void DrawFloatingNumbers()
     // The numbers belong to the markers layer: hidden with it, aged on meanwhile.
     if (arrNumbers.GetSize() == 0 || !GetD3DInterface() || !InterfaceSwitches().m_bMarkers)
         return;
-    SetViewportMapping(DeviceViewport());
-    PushDrawMatrix();
+    BeginWorldText();
     for (int i = 0; i < arrNumbers.GetSize();) {
         if (DrawFloatingNumber(arrNumbers[i]))
             ++i;
         else
             arrNumbers.RemoveAt(i);
     }
+    EndWorldText();
+}
+
+void BeginWorldText()
+{
+    SetViewportMapping(DeviceViewport());
+    PushDrawMatrix();
+}
+
+void EndWorldText()
+{
     PopDrawMatrix();
     SetFullScreenMapping();
 }

@@ -67,3 +67,7 @@ struct SWorldTextPlace {
 };
 bool PlaceWorldText(int32_t x, int32_t y, int32_t z, int nMargin, int nOffset, int nMinSize, int nMaxSize,
                     SWorldTextPlace& place);
+// Text over world points is placed with the screen mapping of the device viewport, the draw matrix saved;
+// EndWorldText puts the full-screen mapping and the matrix back.
+void BeginWorldText();
+void EndWorldText();

@@ -5,6 +5,8 @@
 // Main thread only.
 #include "enginecore/StdLib/StringW.h"
 
+class CStoreable;
+
 // A video-mode change asked for by the options dialogs; the main loop applies it between frames.
 struct SVideoModeRequest {
     int m_nWidth = 0;       // a request exists while the width is above 0
@@ -12,6 +14,17 @@ struct SVideoModeRequest {
     int m_bFullScreen = 0;
     int m_nMenuDialog = 0;  // main-menu dialog shown after the change; 0 for none
     int m_bRevert = 0;      // the request takes back a change the player declined
+};
+
+// What the player points at in a running game: the aim target (what an attack, a shot or a spell would
+// hit) and the pointer target (what a click would use), each with the marker the interface chose to show
+// over it (-1: none), and the alternate-aim flag (the hero aims by its current action, not the crosshair).
+struct SCursorTargets {
+    CStoreable* m_pAimTarget = nullptr;
+    int m_nAimMarker = -1;
+    CStoreable* m_pPointerTarget = nullptr;
+    int m_nPointerMarker = -1;
+    int m_bAlternateAim = 0;
 };
 
 class IUserInterface {
@@ -67,6 +80,10 @@ public:
     virtual int ProcessGameKeyCommand(int bPressed, int nKeyCommand) = 0;
     // Sets the pending request to end the game (handled by the pause handling).
     virtual void RequestGameEnd() = 0;
+    // The cursor targets, chosen once per drawn frame while a game runs; the interface holds a reference on
+    // each target until the next choice (empty targets let them go).
+    virtual void SetCursorTargets(const SCursorTargets& targets) = 0;
+    virtual SCursorTargets GetCursorTargets() const = 0;
 
     // ---- modal dialogs ----
 

@@ -90,6 +90,21 @@ void CUserInterfaceStandIn::EnterMainMenu(int)
         pGame->LoadStartProfile();
 }
 
+void CUserInterfaceStandIn::SetCursorTargets(const SCursorTargets& targets)
+{
+    m_pAimTarget.Share(targets.m_pAimTarget);
+    m_pPointerTarget.Share(targets.m_pPointerTarget);
+    m_cursorTargets = targets;
+}
+
+SCursorTargets CUserInterfaceStandIn::GetCursorTargets() const
+{
+    SCursorTargets targets = m_cursorTargets;
+    targets.m_pAimTarget = m_pAimTarget.Get();
+    targets.m_pPointerTarget = m_pPointerTarget.Get();
+    return targets;
+}
+
 void CUserInterfaceStandIn::AddSkippedTime(int nSeconds)
 {
     if (GetSession().m_nAutosaveReminderTime <= 0 || nSeconds <= 0)

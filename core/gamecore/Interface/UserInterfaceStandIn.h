@@ -3,11 +3,14 @@
 // starts the menu scene for the main menu (the background the menu is shown over) and loads the
 // start profile, keeps the autosave reminder on a fast-forward and starts one the player asks for, and
 // writes console text to standard output and the trace log, since no console window exists to show it.
-// Its one dialog is the video cut-scene. Everything else does nothing, and no input message is handled.
-// The screen display keeps its lines (nothing draws them yet), and a game-end request is kept (nothing
-// ends the game yet).
+// Its one dialog is the video cut-scene. It keeps the cursor targets that the shell's pointer pass
+// chooses, since its own picking does not exist yet. Everything else does nothing, and no input message
+// is handled. The screen display keeps its lines (nothing draws them yet), and a game-end request is kept
+// (nothing ends the game yet).
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Interface/VideoCutsceneDialog.h"
+#include "enginecore/StdLib/Ref.h"
+#include "gamecore/Gameplay/Storeable.h"
 
 #include <memory>
 
@@ -45,6 +48,8 @@ public:
     // have their effect.
     int ProcessGameKeyCommand(int bPressed, int nKeyCommand) override;
     void RequestGameEnd() override { m_bGameEndRequested = 1; }
+    void SetCursorTargets(const SCursorTargets& targets) override;
+    SCursorTargets GetCursorTargets() const override;
 
     void OpenVideoCutscene(const char* szName, int nOption) override;
     int GetTopModalDialogType() const override;
@@ -67,4 +72,7 @@ private:
     int m_bGameEndRequested = 0;
     int m_bFastForwardRequested = 0;
     std::unique_ptr<CVideoCutsceneDialog> m_pVideoDialog;
+    CRef<CStoreable> m_pAimTarget;
+    CRef<CStoreable> m_pPointerTarget;
+    SCursorTargets m_cursorTargets;
 };

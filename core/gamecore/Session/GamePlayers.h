@@ -15,8 +15,9 @@ public:
     // The player of a filled slot takes a counted reference to the hero (releasing the one before);
     // false for an empty slot.
     virtual bool SetHero(int /*nSlot*/, CStoreable* /*pHero*/) { return false; }
-    // The name of a slot's player; empty for an empty slot.
+    // The name and the guild name of a slot's player; empty for an empty slot.
     virtual CSStringW GetPlayerName(int /*nSlot*/) const { return CSStringW(); }
+    virtual CSStringW GetPlayerGuildName(int /*nSlot*/) const { return CSStringW(); }
 };
 
 IGamePlayers& GetGamePlayers();

@@ -34,6 +34,14 @@ constexpr uint32_t HeroArchiveVersion(uint32_t nVersion)
 // "Not computed" of the height caches.
 constexpr int32_t HERO_HEIGHT_UNKNOWN = 2147483647;
 constexpr int HERO_COMPANIONS = 6;
+// The hero's own orders on a clicked object (GetDefaultOrderFor): picking up (forced over the weight
+// limit), using a passive object, talking, opening a storage, using a teleport.
+constexpr int ORDER_PICK_UP = 96;
+constexpr int ORDER_PICK_UP_FORCED = 97;
+constexpr int ORDER_USE_PASSIVE = 98;
+constexpr int ORDER_TALK = 99;
+constexpr int ORDER_INTERACT = 100;
+constexpr int ORDER_USE_TELEPORT = 104;
 // Unit flag a script sets to keep the hero from the item and magic orders.
 constexpr uint32_t UNIT_RESTRICTED_HERO = 0x800000;
 // Unit flags: the hero was given an item (a magic card, anything else); scripts set and clear them too.

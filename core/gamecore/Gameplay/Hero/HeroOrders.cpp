@@ -50,14 +50,7 @@ bool IsRestrictedOrder(int32_t nType)
            nType == 114 || nType == 116;
 }
 
-// The hero's own orders on a clicked object: picking up (forced over the weight limit), using a
-// passive object, talking, opening a storage, using a teleport; laying a trap.
-constexpr int ORDER_PICK_UP = 96;
-constexpr int ORDER_PICK_UP_FORCED = 97;
-constexpr int ORDER_USE_PASSIVE = 98;
-constexpr int ORDER_TALK = 99;
-constexpr int ORDER_INTERACT = 100;
-constexpr int ORDER_USE_TELEPORT = 104;
+// The hero's order of laying a trap.
 constexpr int ORDER_LAY_TRAP = 65;
 
 bool IsOnHeroLevel(const CHero& hero, const CStoreable* pObject)

@@ -268,6 +268,10 @@ int ChooseSideStepQuarter(uint8_t nFacing, uint8_t nWanted);
 // The unit can side-step: on foot, not sneaking, free to move, with the backward step animation.
 bool CanSideStep(const CUnit& unit);
 
+// The orders a click on an object gives any unit (GetDefaultOrderFor): mounting it, opening the gate.
+constexpr int COMMAND_MOUNT = 34;
+constexpr int COMMAND_GATE = 44;
+
 class CUnit : public CUnitBase {
 public:
     static constexpr unsigned CLASS_ID = 0x10212;
@@ -537,6 +541,8 @@ public:
     // A rider is struck from its sides: the nearer to this unit of the two with room, at nDistance.
     bool FindRiderSidePlace(const CStoreable& rider, int32_t nDistance, CSPoint3D& out) const;
     CStoreable* GetCombatTarget() const { return m_pCombatTarget.Get(); }
+    // The combat target while it can still be shot at (alive, on this level).
+    CStoreable* GetShotTarget() const;
     CStoreable* GetRememberedTarget() const { return m_pRememberedTarget.Get(); }
     int16_t GetRememberTurns() const { return m_nRememberTurns; }
     int32_t GetLastContactTurn() const { return m_nLastContactTurn; }
@@ -1133,8 +1139,6 @@ private:
     // steps off it is not aimed at, without it nothing flies at a lost target. False when the hand
     // weapon cannot shoot.
     bool ReleaseMissiles(bool bCheckDirection, bool bAimed, uint8_t nDirection, int8_t nVertical, int nType);
-    // The combat target while it can still be shot at (alive, on this level).
-    CStoreable* GetShotTarget() const;
     // A missile still in the hand is let go.
     void DropHeldMissile();
     // ---- reaction and death steps (UnitReactions.cpp) ----

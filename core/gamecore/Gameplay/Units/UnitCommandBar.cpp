@@ -15,13 +15,11 @@
 
 namespace {
 
-// Command types: melee attacks, shots, the gate, the weapon-drawing command and riding's two.
+// Command types: melee attacks, shots, the weapon-drawing command and riding's two.
 constexpr int COMMAND_ATTACK_FIRST = 27;
 constexpr int COMMAND_ATTACK_LAST = 30;
 constexpr int COMMAND_SHOT_FIRST = 113;
 constexpr int COMMAND_SHOT_LAST = 114;
-constexpr int COMMAND_GATE = 44;
-constexpr int COMMAND_MOUNT = 34;
 constexpr int COMMAND_WEAPONS = 33;
 constexpr int COMMAND_RIDING_ONLY = 35;
 constexpr int COMMAND_ON_FOOT_ONLY = 36;

@@ -5,6 +5,10 @@
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Session/InterfaceSwitches.h"
+#include "gamecore/Session/Session.h"
 
 #include <iterator>
 #include <vector>
@@ -65,6 +69,37 @@ TEST_F(GameSoundWorldTest, WhatAUnitCarriesSoundsWithIt)
     world.VisitAttached(pUnit, collect);
     world.VisitAttached(pCoin, collect);
     EXPECT_EQ(arrVisited, (std::vector<CGameSoundObject*>{pHelmet}));
+}
+
+// The world is heard while a game or the menu scene shows a level, and not while a screen covers it.
+TEST_F(GameSoundWorldTest, TheWorldIsHeardOnlyWhileItIsShown)
+{
+    CWorld level;
+    const struct {
+        const char* szWhat;
+        int bGame, bMenuScene;
+        CWorld* pLevel;
+        int bHidden;
+        bool bAudible;
+    } cases[] = {
+        {"a game", 1, 0, &level, 0, true},
+        {"the menu scene", 0, 1, &level, 0, true},
+        {"a screen over the game", 1, 0, &level, 1, false},
+        {"a screen over the menu scene", 0, 1, &level, 1, false},
+        {"no level", 1, 0, nullptr, 0, false},
+        {"neither", 0, 0, &level, 0, false},
+    };
+    CGameSoundWorld world;
+    for (const auto& c : cases) {
+        GetSession().m_bGameRunning = c.bGame;
+        GetSession().m_bMenuScene = c.bMenuScene;
+        SetCurrentLevel(c.pLevel);
+        InterfaceSwitches().m_bWorldHidden = c.bHidden;
+        EXPECT_EQ(world.IsWorldAudible(), c.bAudible) << c.szWhat;
+    }
+    GetSession().m_bGameRunning = GetSession().m_bMenuScene = 0;
+    SetCurrentLevel(nullptr);
+    InterfaceSwitches().m_bWorldHidden = 0;
 }
 
 } // namespace

@@ -5,11 +5,16 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Units/TargetSearch.h"
+#include "gamecore/Graph/GameFrame.h"
+#include "gamecore/Graph/MarkerEffects.h"
+#include "gamecore/Graph/PresentationConsole.h"
+#include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Session/PartyNumsArray.h"
 #include "tools/lib/ParWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -90,6 +95,95 @@ TEST_F(UnitLevelMarkersTest, UnitsOfTheHerosPartyShowTheLevelTheyNeedToReachItWh
     int anMarkers[2];
     EXPECT_EQ(ChooseUnitLevelMarkers(*Place("Scout", 2000, 1500), nullptr, anMarkers), 0) << "no hero";
     EXPECT_EQ(ChooseUnitLevelMarkers(*Place("Coin", 2000, 1500), pHero, anMarkers), 0) << "no unit";
+}
+
+// The marks the interface chose for its aim and pointer targets come after the team and level marks and
+// before the level-up mark; the crosshair's own second forms are not drawn over the aim target.
+TEST_F(UnitLevelMarkersTest, TheInterfacesTargetsShowTheMarkersItChoseForThem)
+{
+    auto* pHero = Place<CHero>("Hero", 2000, 1700);
+    auto* pScout = Place<CUnit>("Scout", 2000, 1500);
+    auto* pCoin = Place("Coin", 2100, 1500);
+    const int bLevelUpMarker = std::exchange(PresentationVars().LevelUpMarker, 1);
+    GetPresentationState().m_nLevelUpTicks = 10;
+    struct Case {
+        const char* szWhat;
+        CStoreable* pObject;
+        SCursorTargets targets;
+        int nHeroTeam;
+        std::vector<int> arrMarkers;
+    };
+    const Case cases[] = {
+        {"aim target", pScout, {pScout, 0, nullptr, -1, 0}, -1, {0}},
+        {"aim target before pointer target", pScout, {pScout, 1, pScout, 22, 0}, -1, {1}},
+        {"the spell crosshair's second form", pScout, {pScout, MARKER_SPELL_CROSSHAIR_ALT, pScout, 22, 0}, -1, {22}},
+        {"the shot crosshair's second form", pScout, {pScout, MARKER_WEAPON_CROSSHAIR_ALT, nullptr, -1, 0}, -1, {}},
+        {"that form while aiming otherwise", pScout, {pScout, MARKER_WEAPON_CROSSHAIR_ALT, nullptr, -1, 1}, -1, {37}},
+        {"pointer target", pCoin, {pScout, 0, pCoin, 12, 0}, -1, {12}},
+        {"pointer target without a marker", pCoin, {nullptr, -1, pCoin, -1, 0}, -1, {}},
+        {"neither target", pScout, {pCoin, 0, pCoin, 12, 0}, -1, {}},
+        {"the hero's team mark first", pHero, {pHero, 0, nullptr, -1, 0}, 2, {MARKER_TEAM_FIRST + 2}},
+        {"the hero as pointer target", pHero, {nullptr, -1, pHero, 3, 0}, -1, {3}},
+        {"the hero's level-up mark last", pHero, {pScout, 0, pCoin, 12, 0}, -1, {MARKER_LEVEL_UP}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        pHero->m_nTeam = c.nHeroTeam;
+        SObjectMarker arrMarkers[2] = {};
+        const int nCount = ChooseObjectMarkers(*c.pObject, pHero, c.targets, arrMarkers);
+        std::vector<int> arrNumbers;
+        for (int i = 0; i < nCount; ++i)
+            arrNumbers.push_back(arrMarkers[i].m_nNumber);
+        EXPECT_EQ(arrNumbers, c.arrMarkers);
+    }
+    GetPresentationState().m_nLevelUpTicks = -1;
+    PresentationVars().LevelUpMarker = bLevelUpMarker;
+}
+
+// The crosshair follows the hero's aiming state; it shows its second form when the interface chose that
+// form for the aim target, and the weapon's not while the hero aims by its action.
+TEST_F(UnitLevelMarkersTest, TheAimingStateAndTheAimTargetsMarkerChooseTheCrosshair)
+{
+    CStoreable* pTarget = Place<CUnit>("Scout", 2000, 1500);
+    struct Case {
+        const char* szWhat;
+        int nState;
+        SCursorTargets targets;
+        int nMarker, nOther, bSpell;
+    };
+    const Case cases[] = {
+        {"aiming a shot", HERO_STATE_AIMING, {}, MARKER_WEAPON_CROSSHAIR, MARKER_WEAPON_CROSSHAIR_ALT, 0},
+        {"shot at a chosen target",
+         HERO_STATE_AIMING,
+         {pTarget, MARKER_WEAPON_CROSSHAIR_ALT, nullptr, -1, 0},
+         MARKER_WEAPON_CROSSHAIR_ALT,
+         MARKER_WEAPON_CROSSHAIR,
+         0},
+        {"a chosen marker without target",
+         HERO_STATE_AIMING,
+         {nullptr, MARKER_WEAPON_CROSSHAIR_ALT, nullptr, -1, 0},
+         MARKER_WEAPON_CROSSHAIR,
+         MARKER_WEAPON_CROSSHAIR_ALT,
+         0},
+        {"shot aimed by the action", HERO_STATE_AIMING, {nullptr, -1, nullptr, -1, 1}, -1, -1, 0},
+        {"aiming a spell", HERO_STATE_AIMING_ALT, {}, MARKER_SPELL_CROSSHAIR, MARKER_SPELL_CROSSHAIR_ALT, 1},
+        {"spell at a chosen target",
+         HERO_STATE_AIMING_ALT,
+         {pTarget, MARKER_SPELL_CROSSHAIR_ALT, nullptr, -1, 1},
+         MARKER_SPELL_CROSSHAIR_ALT,
+         MARKER_SPELL_CROSSHAIR,
+         1},
+        {"not aiming", 0, {pTarget, MARKER_WEAPON_CROSSHAIR_ALT, nullptr, -1, 0}, -1, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        int nOther = 0, bSpell = 0;
+        EXPECT_EQ(ChooseCrosshairMarker(c.nState, c.targets, nOther, bSpell), c.nMarker);
+        if (c.nMarker >= 0) {
+            EXPECT_EQ(nOther, c.nOther);
+            EXPECT_EQ(bSpell, c.bSpell);
+        }
+    }
 }
 
 } // namespace

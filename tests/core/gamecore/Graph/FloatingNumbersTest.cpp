@@ -1,11 +1,9 @@
 #include "gamecore/Graph/FloatingNumbers.h"
 
-#include "3dengineex/Entity/EntityCamera.h"
-#include "core/3dengineex/Renderer/RendererFixture.h"
 #include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/Session.h"
-#include "PresentationTestHost.h"
+#include "WorldTextFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -98,31 +96,13 @@ TEST_F(FloatingNumbers, NumbersRiseAndGoAtTheirLifetime)
     EXPECT_EQ(GetFloatingNumbers().GetSize(), 0);
 }
 
-// Numbers are projected with the level's camera; this one maps a square to an eighth of the viewport's
-// half width around its centre, at depth 0.5, so a number at the origin lands mid-screen and one 400
-// squares away lands far outside.
-class FloatingNumbersDrawn : public CRendererTest {
+class FloatingNumbersDrawn : public CWorldTextTest {
 protected:
-    void SetUp() override
-    {
-        CRendererTest::SetUp();
-        c_MATRIX& m = m_camera.m_mViewProjection;
-        m = c_MATRIX{};
-        m.m[0][0] = m.m[1][1] = 1.0f / (40.0f * 8.0f);
-        m.m[3][2] = 0.5f;
-        m.m[3][3] = 1.0f;
-        m_passes.m_pLevelCamera = &m_camera;
-    }
     void TearDown() override
     {
         ClearFloatingNumbers();
-        PresentationVars() = SPresentationVars();
-        GetSession() = SSession();
-        m_passes.m_pLevelCamera = nullptr;
-        CRendererTest::TearDown();
+        CWorldTextTest::TearDown();
     }
-    CTestPresentationHost m_host;
-    c_ENTITY_CAMERA m_camera;
 };
 
 TEST_F(FloatingNumbersDrawn, FadeFromTheFadeAgeAndOffScreenNumbersAreDropped)
