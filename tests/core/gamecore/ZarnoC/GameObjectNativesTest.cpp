@@ -32,9 +32,6 @@ struct SUnbound {
     int nFirst, nLast;
     const char* szReason;
 };
-const char* const UNBUILT_UNIT_OWNERS =
-    "unit, hero and inventory natives whose owners are not built: remarks, hero statistics and player groups, "
-    "position shifts, the shop's word and stock blocks, script words and the unit's script record";
 const SUnbound UNBOUND[] = {
     {866, 960, "level scripts: sounds at points (positioned waves are not built), the per-square byte map, "
                "hero creation from a player's record, a passive's start value on creation"},
@@ -51,8 +48,9 @@ const SUnbound UNBOUND[] = {
                  "effect of a live unit"},
     {1303, 1304, "the movement controllers' arrival and travelling tests are not built"},
     {1329, 1329, "the level keeps no level word"},
-    {1404, 1565, UNBUILT_UNIT_OWNERS},
-    {1590, 1598, UNBUILT_UNIT_OWNERS},
+    {1404, 1565, "unit, hero and inventory natives whose owners are not built: remarks, "
+                 "hero statistics and player groups, position shifts, the shop's word and stock blocks, "
+                 "script words and the unit's script record"},
     {2302, 2324, "natives added late whose owners are not built (the command bar and pad, the last mount, "
                  "the cell mask of the level's dead-body removal, the level's script word)"},
 };
