@@ -23,11 +23,6 @@ constexpr int32_t HERO_KEY_TYPE = 2;
 constexpr int HERO_KEY_WORD_LEVEL = 15;
 constexpr int HERO_KEY_WORD_BITS = 16;
 
-CHero* InventoryHero(uint32_t nWord)
-{
-    return GetScriptWorldObjectAs<CHero>(nWord);
-}
-
 // The template a script names; 0 for a null text or an unknown name.
 uint32_t NamedItemTemplate(uint32_t nName)
 {
@@ -56,7 +51,7 @@ CInventoryItem* HeroEntryAt(CHero& hero, int32_t nIndex)
 // the outputs a script passes.
 int32_t GiveHeroItem(uint32_t nHero, uint32_t nText, int32_t bDrop, int32_t* pEntryId, uint32_t* pDropped)
 {
-    CHero* pHero = InventoryHero(nHero);
+    CHero* pHero = GetScriptWorldObjectAs<CHero>(nHero);
     const char* szText = pHero ? GetScriptText(nText, GetRunningNative()) : nullptr;
     SUnitCreateParams record;
     InitUnitCreateParams(record);
@@ -77,35 +72,26 @@ int32_t GiveHeroItemPlain(uint32_t nHero, uint32_t nText, int32_t bDrop)
     return GiveHeroItem(nHero, nText, bDrop, nullptr, nullptr);
 }
 
-int32_t HeroHasItem(uint32_t nHero, uint32_t nName, int32_t bAlso)
+// What the hero's items answer about the named template (whether the hero has such an item, how many);
+// with bAlso the magic slots and the carried equipment count too. 0 for no hero or no such template.
+template <int (CHeroItems::*Ask)(uint32_t, bool) const>
+int32_t AskHeroItems(uint32_t nHero, uint32_t nName, int32_t bAlso)
 {
-    const CHero* pHero = InventoryHero(nHero);
+    const CHero* pHero = GetScriptWorldObjectAs<CHero>(nHero);
     const uint32_t nTemplateId = pHero ? NamedItemTemplate(nName) : 0;
-    return nTemplateId ? pHero->GetHeroItems().HasItemOfTemplate(nTemplateId, bAlso != 0) : 0;
+    return nTemplateId ? (pHero->GetHeroItems().*Ask)(nTemplateId, bAlso != 0) : 0;
 }
 
-int32_t HeroHasItemAnywhere(uint32_t nHero, uint32_t nName)
+template <int (CHeroItems::*Ask)(uint32_t, bool) const> int32_t AskHeroItemsAnywhere(uint32_t nHero, uint32_t nName)
 {
-    return HeroHasItem(nHero, nName, 1);
-}
-
-int32_t CountHeroItems(uint32_t nHero, uint32_t nName, int32_t bAlso)
-{
-    const CHero* pHero = InventoryHero(nHero);
-    const uint32_t nTemplateId = pHero ? NamedItemTemplate(nName) : 0;
-    return nTemplateId ? pHero->GetHeroItems().CountItemsOfTemplate(nTemplateId, bAlso != 0) : 0;
-}
-
-int32_t CountHeroItemsAnywhere(uint32_t nHero, uint32_t nName)
-{
-    return CountHeroItems(nHero, nName, 1);
+    return AskHeroItems<Ask>(nHero, nName, 1);
 }
 
 // Up to nCount items of the template leave the hero: bit 0 when the inventory or the spare weapons gave,
 // bit 1 when a magic slot or the carried equipment did.
 int32_t RemoveHeroItems(uint32_t nHero, uint32_t nName, int32_t bDrop, int32_t bAlso, int32_t nCount)
 {
-    CHero* pHero = InventoryHero(nHero);
+    CHero* pHero = GetScriptWorldObjectAs<CHero>(nHero);
     const uint32_t nTemplateId = pHero ? NamedItemTemplate(nName) : 0;
     return nTemplateId ? pHero->GetHeroItems().RemoveItemsOfTemplate(nTemplateId, bDrop != 0, bAlso != 0, nCount) : 0;
 }
@@ -123,7 +109,7 @@ int32_t RemoveHeroItemAnywhere(uint32_t nHero, uint32_t nName, int32_t bDrop)
 // Room on the hero's grid for one item of the template.
 int32_t HeroHasRoomFor(uint32_t nHero, uint32_t nName)
 {
-    const CHero* pHero = InventoryHero(nHero);
+    const CHero* pHero = GetScriptWorldObjectAs<CHero>(nHero);
     const uint32_t nTemplateId = pHero ? NamedItemTemplate(nName) : 0;
     SGridPlace place;
     return nTemplateId && pHero->GetHeroItems().FindFreeGridPlace({nTemplateId, -1, nullptr}, place) ? 1 : 0;
@@ -134,7 +120,7 @@ int32_t HeroHasRoomFor(uint32_t nHero, uint32_t nName)
 // Pieces of a main entry, or the whole spare weapon, at the index: 1, or 0 outside the space.
 int32_t RemoveHeroEntryAt(uint32_t nHero, int32_t nIndex, int32_t nCount, int32_t bDrop)
 {
-    CHero* pHero = InventoryHero(nHero);
+    CHero* pHero = GetScriptWorldObjectAs<CHero>(nHero);
     if (!pHero || !HeroEntryAt(*pHero, nIndex))
         return 0;
     CHeroItems& items = pHero->GetHeroItems();
@@ -148,7 +134,7 @@ int32_t RemoveHeroEntryAt(uint32_t nHero, int32_t nIndex, int32_t nCount, int32_
 
 int32_t CountHeroPieces(uint32_t nHero)
 {
-    const CHero* pHero = InventoryHero(nHero);
+    const CHero* pHero = GetScriptWorldObjectAs<CHero>(nHero);
     if (!pHero)
         return 0;
     const CHeroItems& items = pHero->GetHeroItems();
@@ -162,7 +148,7 @@ int32_t CountHeroPieces(uint32_t nHero)
 
 int32_t CountHeroEntries(uint32_t nHero)
 {
-    const CHero* pHero = InventoryHero(nHero);
+    const CHero* pHero = GetScriptWorldObjectAs<CHero>(nHero);
     if (!pHero)
         return 0;
     const CHeroItems& items = pHero->GetHeroItems();
@@ -172,7 +158,7 @@ int32_t CountHeroEntries(uint32_t nHero)
 // The index of the entry with the id; -1 when the hero has none.
 int32_t FindHeroEntryIndex(uint32_t nHero, int32_t nEntryId)
 {
-    const CHero* pHero = InventoryHero(nHero);
+    const CHero* pHero = GetScriptWorldObjectAs<CHero>(nHero);
     if (!pHero)
         return -1;
     const CHeroItems& items = pHero->GetHeroItems();
@@ -186,7 +172,7 @@ int32_t FindHeroEntryIndex(uint32_t nHero, int32_t nEntryId)
 // names no entry.
 int32_t FindEquipmentSlotOfEntry(uint32_t nHero, int32_t nEntryId)
 {
-    const CHero* pHero = InventoryHero(nHero);
+    const CHero* pHero = GetScriptWorldObjectAs<CHero>(nHero);
     if (!pHero || nEntryId <= 0)
         return -1;
     const CInventoryItem* pSlots = pHero->GetHeroItems().m_aEquipped;
@@ -198,14 +184,14 @@ int32_t FindEquipmentSlotOfEntry(uint32_t nHero, int32_t nEntryId)
 
 uint32_t GetHeroEntryName(uint32_t nHero, int32_t nIndex)
 {
-    CHero* pHero = InventoryHero(nHero);
+    CHero* pHero = GetScriptWorldObjectAs<CHero>(nHero);
     const CInventoryItem* pItem = pHero ? HeroEntryAt(*pHero, nIndex) : nullptr;
     return pItem ? GetTemplateNameText(pItem->m_nTemplateId) : GetNeutralScriptText();
 }
 
 int32_t GetHeroEntryCount(uint32_t nHero, int32_t nIndex)
 {
-    CHero* pHero = InventoryHero(nHero);
+    CHero* pHero = GetScriptWorldObjectAs<CHero>(nHero);
     const CInventoryItem* pItem = pHero ? HeroEntryAt(*pHero, nIndex) : nullptr;
     return pItem ? pItem->m_nCount : 0;
 }
@@ -213,7 +199,7 @@ int32_t GetHeroEntryCount(uint32_t nHero, int32_t nIndex)
 // The equipment block of an entry that is equipment and no magic card; null for anything else.
 uint32_t GetHeroEntryBlock(uint32_t nHero, int32_t nIndex)
 {
-    CHero* pHero = InventoryHero(nHero);
+    CHero* pHero = GetScriptWorldObjectAs<CHero>(nHero);
     CInventoryItem* pItem = pHero ? HeroEntryAt(*pHero, nIndex) : nullptr;
     return pItem && !pItem->IsMagicCard() ? GuestWord(pItem->GetEquipmentBlock()) : 0;
 }
@@ -251,7 +237,7 @@ SHeroKeyQuery HeroKeyQuery(int32_t nBits, int32_t bAnyBit, int32_t nLevel, int32
 
 int32_t CountHeroKeys(uint32_t nHero, int32_t nBits, int32_t bAnyBit, int32_t nLevel, int32_t bCompare, int32_t bExact)
 {
-    const CHero* pHero = InventoryHero(nHero);
+    const CHero* pHero = GetScriptWorldObjectAs<CHero>(nHero);
     if (!pHero)
         return 0;
     const SHeroKeyQuery query = HeroKeyQuery(nBits, bAnyBit, nLevel, bCompare, bExact);
@@ -271,7 +257,7 @@ int32_t CountHeroKeysOfAnyLevel(uint32_t nHero, int32_t nBits, int32_t bAnyBit)
 int32_t FindHeroKey(uint32_t nHero, int32_t nBits, int32_t bAnyBit, int32_t nLevel, int32_t bCompare, int32_t bExact,
                     int32_t* pIndex, int32_t* pKeyBits, int32_t* pKeyLevel)
 {
-    const CHero* pHero = InventoryHero(nHero);
+    const CHero* pHero = GetScriptWorldObjectAs<CHero>(nHero);
     if (!pHero || !pIndex || !pKeyBits || !pKeyLevel)
         return 0;
     const SHeroKeyQuery query = HeroKeyQuery(nBits, bAnyBit, nLevel, bCompare, bExact);
@@ -293,17 +279,28 @@ int32_t FindHeroKeyOfAnyLevel(uint32_t nHero, int32_t nBits, int32_t bAnyBit, in
 }
 
 const SScriptRoutine HERO_INVENTORY_ROUTINES[] = {
-    {"N1566", NativeCallback<&FindHeroKey>()},        {"N1567", NativeCallback<&FindHeroKeyOfAnyLevel>()},
-    {"N1568", NativeCallback<&CountHeroKeys>()},      {"N1569", NativeCallback<&CountHeroKeysOfAnyLevel>()},
-    {"N1570", NativeCallback<&GetHeroEntryBlock>()},  {"N1571", NativeCallback<&GetHeroEntryCount>()},
-    {"N1572", NativeCallback<&GetHeroEntryName>()},   {"N1573", NativeCallback<&FindEquipmentSlotOfEntry>()},
-    {"N1574", NativeCallback<&FindHeroEntryIndex>()}, {"N1575", NativeCallback<&HeroHasRoomFor>()},
-    {"N1576", NativeCallback<&CountHeroEntries>()},   {"N1577", NativeCallback<&CountHeroPieces>()},
-    {"N1578", NativeCallback<&CountHeroItems>()},     {"N1579", NativeCallback<&CountHeroItemsAnywhere>()},
-    {"N1580", NativeCallback<&RemoveHeroEntryAt>()},  {"N1581", NativeCallback<&RemoveHeroItems>()},
-    {"N1582", NativeCallback<&RemoveHeroItem>()},     {"N1583", NativeCallback<&RemoveHeroItemAnywhere>()},
-    {"N1584", NativeCallback<&HeroHasItem>()},        {"N1585", NativeCallback<&HeroHasItemAnywhere>()},
-    {"N1586", NativeCallback<&GiveHeroItem>()},       {"N1587", NativeCallback<&GiveHeroItemPlain>()},
+    {"N1566", NativeCallback<&FindHeroKey>()},
+    {"N1567", NativeCallback<&FindHeroKeyOfAnyLevel>()},
+    {"N1568", NativeCallback<&CountHeroKeys>()},
+    {"N1569", NativeCallback<&CountHeroKeysOfAnyLevel>()},
+    {"N1570", NativeCallback<&GetHeroEntryBlock>()},
+    {"N1571", NativeCallback<&GetHeroEntryCount>()},
+    {"N1572", NativeCallback<&GetHeroEntryName>()},
+    {"N1573", NativeCallback<&FindEquipmentSlotOfEntry>()},
+    {"N1574", NativeCallback<&FindHeroEntryIndex>()},
+    {"N1575", NativeCallback<&HeroHasRoomFor>()},
+    {"N1576", NativeCallback<&CountHeroEntries>()},
+    {"N1577", NativeCallback<&CountHeroPieces>()},
+    {"N1578", NativeCallback<&AskHeroItems<&CHeroItems::CountItemsOfTemplate>>()},
+    {"N1579", NativeCallback<&AskHeroItemsAnywhere<&CHeroItems::CountItemsOfTemplate>>()},
+    {"N1580", NativeCallback<&RemoveHeroEntryAt>()},
+    {"N1581", NativeCallback<&RemoveHeroItems>()},
+    {"N1582", NativeCallback<&RemoveHeroItem>()},
+    {"N1583", NativeCallback<&RemoveHeroItemAnywhere>()},
+    {"N1584", NativeCallback<&AskHeroItems<&CHeroItems::HasItemOfTemplate>>()},
+    {"N1585", NativeCallback<&AskHeroItemsAnywhere<&CHeroItems::HasItemOfTemplate>>()},
+    {"N1586", NativeCallback<&GiveHeroItem>()},
+    {"N1587", NativeCallback<&GiveHeroItemPlain>()},
 };
 
 const SScriptRoutine* GetHeroInventoryRoutines(int& nCount)
