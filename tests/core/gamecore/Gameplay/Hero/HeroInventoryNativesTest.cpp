@@ -8,7 +8,6 @@
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/ScriptRuntime/NativeGuard.h"
 
-#include <climits>
 #include <string>
 
 using namespace zctest;
@@ -153,7 +152,7 @@ TEST_F(HeroInventoryNatives, AnItemThatCannotBeLaidDownEndsTheRemoval)
     auto* pAway = Make<CHero>("Squire");
     ASSERT_NE(pAway, nullptr);
     pAway->GetHeroItems().m_aInventory = {Item("IronKey", 2, 1, 0)};
-    EXPECT_EQ(Native(1581, {W(pAway), T("IronKey"), 1, 0, INT_MAX}), 0) << "a hero in no level lays nothing down";
+    EXPECT_EQ(Native(1581, {W(pAway), T("IronKey"), 1, 0, 1000}), 0) << "a hero in no level lays nothing down";
     EXPECT_EQ(pAway->GetHeroItems().m_aInventory[0].m_nCount, 2);
 }
 
