@@ -163,8 +163,7 @@ uint32_t GetShopStockName(uint32_t nShop, int32_t nIndex)
     auto* pShop = GetScriptWorldObjectAs<CShopUnit>(nShop);
     if (!pShop || nIndex < 0 || nIndex >= static_cast<int32_t>(pShop->GetStock().size()))
         return GetNeutralScriptText();
-    const CUpdateInfo* pInfo = GetUpdateInfo(pShop->GetStock()[nIndex].m_nTemplateId);
-    return pInfo ? GuestWord(pInfo->GetName().GetText()) : GetNeutralScriptText();
+    return GetTemplateNameText(pShop->GetStock()[nIndex].m_nTemplateId);
 }
 
 int32_t DoesShopTrade(uint32_t nShop)

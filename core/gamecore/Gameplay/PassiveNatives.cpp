@@ -376,6 +376,23 @@ void SetGoldAmount(uint32_t nArtefact, int32_t nAmount)
         pGold->SetGoldAmount(nAmount);
 }
 
+// ---- the equipment a dropped-equipment artefact carries ----
+
+uint32_t GetDroppedEquipmentName(uint32_t nArtefact)
+{
+    const auto* pArtefact = Object<CEquipmentArtefact>(nArtefact, CLASS_ID_EQUIPMENT_ARTEFACT);
+    return pArtefact ? GetTemplateNameText(pArtefact->GetEquipmentParamsId()) : GetNeutralScriptText();
+}
+
+// The block scripts read and write by position; null while the artefact carries no equipment.
+uint32_t GetDroppedEquipmentBlock(uint32_t nArtefact)
+{
+    const auto* pArtefact = Object<CEquipmentArtefact>(nArtefact, CLASS_ID_EQUIPMENT_ARTEFACT);
+    return pArtefact && IsOfClass(GetTemplateClassId(pArtefact->GetEquipmentParamsId()), CLASS_ID_EQUIPMENT)
+               ? GuestWord(pArtefact->GetEquipmentBlock())
+               : 0;
+}
+
 // Down the slope where it lies, with no target.
 void LaunchStone(uint32_t nStone)
 {
@@ -389,6 +406,8 @@ const SScriptRoutine PASSIVE_ROUTINES[] = {
     {"N1530", NativeCallback<&LaunchStone>()},
     {"N1590", NativeCallback<&GetGoldAmount>()},
     {"N1591", NativeCallback<&SetGoldAmount>()},
+    {"N1588", NativeCallback<&GetDroppedEquipmentName>()},
+    {"N1589", NativeCallback<&GetDroppedEquipmentBlock>()},
     {"N1432", NativeCallback<&IsUnlockedFor>()},
     {"N1433", NativeCallback<&IsLockedObject>()},
     {"N1434", NativeCallback<&GetLockWord<GATE_WORD_LOCK_KEYS, CONTAINER_WORD_LOCK_KEYS>>()},

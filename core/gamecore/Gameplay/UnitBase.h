@@ -249,6 +249,18 @@ public:
     // A unit holds the points within its radius (planar max + min / 2).
     bool ContainsPoint(const CSPoint3D& point, bool bCheckHeight) const override;
 
+    // A teleport nTurns turns from now (0 or less: none pending) to the point and heading in the level
+    // of the slot; the turn updates count it down. Cancelling leaves the target as it was.
+    void SetPendingTeleport(int16_t nTurns, const CSPoint3D& target, uint8_t nHeading, int16_t nLevelSlot)
+    {
+        m_nTeleportTimer = nTurns;
+        m_ptTeleport = target;
+        m_nTeleportHeading = nHeading;
+        m_nTeleportLevel = nLevelSlot;
+    }
+    void CancelPendingTeleport() { m_nTeleportTimer = 0; }
+    int16_t GetPendingTeleportTurns() const { return m_nTeleportTimer; }
+
     // ---- life, death and damage (UnitLife.cpp) ----
     // Dies: the death animation when one starts, else the unit goes at once unless a corpse is kept;
     // the death follower appears, the orders end. Nothing for a unit that is dead already.

@@ -4,6 +4,8 @@
 #include "enginecore/StdLib/Object.h"
 #include "enginecore/StdLib/StringBody.h"
 #include "gamecore/ScriptRuntime/NativeTable.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/ParamsInfo.h"
 
 namespace {
 const char* KindName(ELiveObjectKind eKind)
@@ -80,9 +82,28 @@ void ReleaseScriptObjectReference(uint32_t nWord)
         object.m_pCounting->m_pfnRelease(AtWord(nWord));
 }
 
+void AssignScriptObjectVariable(uint32_t& nVariable, const void* pObject)
+{
+    // The new reference first: the variable may already hold the same object.
+    const uint32_t nHeld = nVariable;
+    nVariable = GuestWord(pObject);
+    if (nVariable)
+        AddScriptObjectReference(nVariable);
+    if (nHeld)
+        ReleaseScriptObjectReference(nHeld);
+}
+
 uint32_t GetNeutralScriptText()
 {
     // Both shared empty bodies live in the arena for the whole run and are never written; the wide one's
     // first character is a zero of either width.
     return StringBodyAddress(StringEmptyBody<char16_t>()) + static_cast<uint32_t>(sizeof(SStringBody));
+}
+
+uint32_t GetTemplateNameText(uint32_t nParamsId)
+{
+    const CUpdateInfo* pTemplate = GetUpdateInfo(nParamsId);
+    if (!pTemplate || pTemplate->GetName().IsEmpty())
+        return GetNeutralScriptText();
+    return GuestWord(pTemplate->GetName().GetText());
 }

@@ -43,6 +43,12 @@ inline bool IsOfClass(uint32_t nObjectClassId, uint32_t nClassId)
 uint32_t GetScriptObjectSelf(uint32_t nWord);
 void AddScriptObjectReference(uint32_t nWord);
 void ReleaseScriptObjectReference(uint32_t nWord);
+// A native's object out-argument: the script variable keeps one reference to what it holds, so the new
+// object (null allowed) gains one and the one it held loses one.
+void AssignScriptObjectVariable(uint32_t& nVariable, const void* pObject);
 
 // The neutral answer of natives whose result is text: an empty text in the arena, for either width.
 uint32_t GetNeutralScriptText();
+// The name of a template as a script text (owned by the parameter file for the run); the neutral text for
+// no template or a template without a name.
+uint32_t GetTemplateNameText(uint32_t nParamsId);

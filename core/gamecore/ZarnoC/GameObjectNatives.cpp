@@ -4,7 +4,6 @@
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/ScriptRuntime/NativeGuard.h"
-#include "gamecore/Session/ParamFile.h"
 
 #include <iterator>
 
@@ -21,14 +20,6 @@ CUnitBase* GetScriptUnitBase(uint32_t nWord)
 CUnit* GetScriptUnit(uint32_t nWord)
 {
     return GetScriptWorldObjectAs<CUnit>(nWord);
-}
-
-uint32_t GetTemplateNameText(uint32_t nParamsId)
-{
-    const CUpdateInfo* pTemplate = GetUpdateInfo(nParamsId);
-    if (!pTemplate || pTemplate->GetName().IsEmpty())
-        return GetNeutralScriptText();
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pTemplate->GetName().GetText()));
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // shares. A game object is a host object: a native reads it through its accessors after checking its word
 // against the live world objects, never at a byte position of the C++ object, whose layout is the
 // compiler's.
+#include "gamecore/ScriptRuntime/NativeGuard.h"
 #include "gamecore/ZarnoC/ScriptApiRoutines.h"
 
 #include <cstdint>
@@ -18,9 +19,6 @@ const SScriptRoutine* GetGameObjectRoutines(int& nCount);
 CStoreable* GetScriptStoreable(uint32_t nWord);
 CUnitBase* GetScriptUnitBase(uint32_t nWord);
 CUnit* GetScriptUnit(uint32_t nWord);
-// The name of a template as a script text (owned by the parameter file for the run); the shared empty
-// text for no template or a template without a name.
-uint32_t GetTemplateNameText(uint32_t nParamsId);
 // A condition as the 0 or 1 that scripts get.
 inline int32_t AsScriptBool(bool b)
 {

@@ -292,19 +292,44 @@ int CHeroItems::HasItemOfTemplate(uint32_t nTemplateId, bool bAlso) const
     return bHeld ? 2 : 0;
 }
 
+int CHeroItems::CountItemsOutsideArrays(uint32_t nTemplateId) const
+{
+    return IsClassIdOf(GetTemplateClassId(nTemplateId), CLASS_ID_MAGIC_CARD)
+               ? m_Hero.CountMagicCards(nTemplateId)
+               : m_Hero.CountCarriedEquipment(nTemplateId);
+}
+
+int CHeroItems::CountItemsOfTemplate(uint32_t nTemplateId, bool bAlso) const
+{
+    int64_t nCount = 0;
+    for (const CInventoryItem& item : m_aInventory)
+        nCount += item.m_nTemplateId == nTemplateId ? item.m_nCount : 0;
+    for (const CInventoryItem& item : m_aSecondInventory)
+        nCount += item.m_nTemplateId == nTemplateId ? 1 : 0;
+    if (bAlso)
+        nCount += CountItemsOutsideArrays(nTemplateId);
+    return static_cast<int>(std::min<int64_t>(nCount, INT32_MAX));
+}
+
 int CHeroItems::RemoveItemsOfTemplate(uint32_t nTemplateId, bool bDrop, bool bAlso, int nCount)
 {
+    // Each step takes one item; a step that takes nothing (a piece with no place to lie down, a card the
+    // inventory has no room for) ends the removal rather than being tried again nCount times.
     int nRemoved = 0;
-    for (int nIndex = FindInventoryItemById(nTemplateId); nCount > 0 && nIndex >= 0;
-         nIndex = FindInventoryItemById(nTemplateId), --nCount, nRemoved |= 1)
-        RemoveInventoryItems(nIndex, 1, bDrop);
-    for (int nIndex = FindSecondArrayItemById(nTemplateId); nCount > 0 && nIndex >= 0;
-         nIndex = FindSecondArrayItemById(nTemplateId), --nCount, nRemoved |= 1)
-        RemoveSecondArrayEntry(nIndex, bDrop);
+    for (; nCount > 0; --nCount, nRemoved |= 1) {
+        const int nHeld = CountItemsOfTemplate(nTemplateId, false);
+        if (const int nIndex = FindInventoryItemById(nTemplateId); nIndex >= 0)
+            RemoveInventoryItems(nIndex, 1, bDrop);
+        else if (const int nSpare = FindSecondArrayItemById(nTemplateId); nSpare >= 0)
+            RemoveSecondArrayEntry(nSpare, bDrop);
+        if (CountItemsOfTemplate(nTemplateId, false) == nHeld)
+            break;
+    }
     if (!bAlso)
         return nRemoved;
     const bool bCard = IsClassIdOf(GetTemplateClassId(nTemplateId), CLASS_ID_MAGIC_CARD);
     for (; nCount > 0; --nCount, nRemoved |= 2) {
+        const int nHeld = CountItemsOutsideArrays(nTemplateId);
         int nSlot = -1, nIndex = -1;
         bool bBooster = false;
         if (bCard && FindMagicCard(nTemplateId, nSlot, nIndex, bBooster)) {
@@ -313,9 +338,9 @@ int CHeroItems::RemoveItemsOfTemplate(uint32_t nTemplateId, bool bDrop, bool bAl
             TakeCardFromSlot(nSlot, arrCards[static_cast<size_t>(nIndex)].m_nEntryId, bBooster, true, false);
         } else if (const int nCarried = bCard ? -1 : m_Hero.FindCarriedEquipment(nTemplateId); nCarried >= 0) {
             RemoveCarriedEquipment(nCarried, bDrop);
-        } else {
-            break;
         }
+        if (CountItemsOutsideArrays(nTemplateId) == nHeld)
+            break;
     }
     return nRemoved;
 }

@@ -250,10 +250,14 @@ public:
     // Whether the hero has an item of the template: 1 in the main inventory or the second array; else, with
     // bAlso, 2 for such a card in a magic slot (a magic card) or such an equipment object carried; else 0.
     int HasItemOfTemplate(uint32_t nTemplateId, bool bAlso) const;
+    // How many items of the template the hero has: the pieces of its main entries and one for each spare
+    // weapon; with bAlso also the pieces of such cards in the magic slots (a magic card) or the equipment
+    // objects of the template it carries.
+    int CountItemsOfTemplate(uint32_t nTemplateId, bool bAlso) const;
     // Takes up to nCount items of the template off the hero (laid down with bDrop): pieces of main entries
     // first, then spare weapons; then, with bAlso, cards back from the magic slots into the inventory or
-    // carried equipment objects, stopping at the first miss. Bit 0: the inventory or the spare weapons
-    // gave; bit 1: a magic slot or the carried equipment did.
+    // carried equipment objects, stopping at the first miss or at the first piece that cannot be laid
+    // down. Bit 0: the inventory or the spare weapons gave; bit 1: a magic slot or the carried equipment did.
     int RemoveItemsOfTemplate(uint32_t nTemplateId, bool bDrop, bool bAlso, int nCount);
     // Takes nCount pieces off the main entry: removed, or with bDrop laid down one by one.
     void RemoveInventoryItems(int nIndex, int nCount, bool bDrop);
@@ -354,6 +358,9 @@ private:
                      const STakeTarget& target);
     // Joins the offered piece into the main entry or into the item at the position; true when joined.
     bool JoinTakenPiece(const CInventoryItem& piece, const STakeTarget& target, int nPosition);
+    // The pieces of the template's cards in the magic slots (a magic card), else the equipment objects of
+    // the template the hero carries.
+    int CountItemsOutsideArrays(uint32_t nTemplateId) const;
     // Magic cards: the slot a card goes to; a card back into the main inventory (onto the first entry of
     // its template, else as a new entry); the slot's boosters that disagree with the spell going back; a
     // booster added to the slot (false when the slot refuses it).

@@ -16,8 +16,6 @@
 
 namespace {
 
-// The template's default block starts at its word 30.
-constexpr int TEMPLATE_WORD_BLOCK = 30;
 // Sellable tests: equipment flag word 8 and the passive items' word 12.
 constexpr int EQUIPMENT_WORD_FLAGS = 8;
 constexpr uint32_t EQUIPMENT_NOT_SELLABLE = 0x20000000;
@@ -28,16 +26,6 @@ constexpr int32_t SHOP_EVENT_SPENT = 0;
 constexpr int32_t SHOP_EVENT_EARNED = 1;
 // A weapon a spell conjured.
 constexpr uint32_t OBJECT_FLAG_CONJURED_WEAPON = 0x2;
-
-int32_t GoldWord(const CInventoryItem& item, size_t nOffset)
-{
-    if (const uint8_t* pBlock = item.GetSlotObject()) {
-        int32_t nValue = 0;
-        std::memcpy(&nValue, pBlock + nOffset, sizeof(nValue));
-        return nValue;
-    }
-    return GetTemplateWord(item.m_nTemplateId, TEMPLATE_WORD_BLOCK + static_cast<int>(nOffset / 4));
-}
 
 CShopUnit* AsShop(CStoreable* pObject)
 {
@@ -75,9 +63,10 @@ CInventoryItems* SourceItems(CStoreable* pObject)
 bool IsGoldItem(const CInventoryItem& item, int32_t& nAmount)
 {
     nAmount = 0;
-    if (!IsTemplateOfClass(item.m_nTemplateId, CLASS_ID_SPECIAL_ARTEFACT) || GoldWord(item, GOLD_KIND_OFFSET) != 0)
+    if (!IsTemplateOfClass(item.m_nTemplateId, CLASS_ID_SPECIAL_ARTEFACT) ||
+        GetItemBlockWord(item, GOLD_KIND_OFFSET / 4) != 0)
         return false;
-    nAmount = GoldWord(item, GOLD_AMOUNT_OFFSET);
+    nAmount = GetItemBlockWord(item, GOLD_AMOUNT_OFFSET / 4);
     return true;
 }
 

@@ -108,6 +108,18 @@ std::vector<uint8_t> GetTemplateDefaultBlock(uint32_t nTemplateId, size_t nBytes
     return arrBlock;
 }
 
+int32_t GetItemBlockWord(const CInventoryItem& item, int nWord)
+{
+    const uint8_t* pBlock = item.GetSlotObject();
+    if (!pBlock)
+        return GetTemplateWord(item.m_nTemplateId, ITEM_WORD_DEFAULT_BLOCK + nWord);
+    int32_t nValue = 0;
+    const size_t nOffset = 4 * static_cast<size_t>(nWord);
+    if (nWord >= 0 && nOffset + sizeof(nValue) <= item.m_arrParams.size())
+        std::memcpy(&nValue, pBlock + nOffset, sizeof(nValue));
+    return nValue;
+}
+
 int FindItemEntry(std::span<const CInventoryItem> items, int32_t nEntryId)
 {
     for (size_t i = 0; i < items.size(); ++i)

@@ -41,6 +41,9 @@ int GetItemExtents(const uint8_t* pBlock, uint32_t nTemplateId, SItemExtents& ex
 int GetStoredItemExtents(const CInventoryItem& item, SItemExtents& extents);
 // The template's default item block (its words from word 30 on), nBytes long.
 std::vector<uint8_t> GetTemplateDefaultBlock(uint32_t nTemplateId, size_t nBytes);
+// Word nWord of the item's own block (kinds 2, 3, 4 and 6), else of its template's default block; 0 past
+// the end of the own block.
+int32_t GetItemBlockWord(const CInventoryItem& item, int nWord);
 // Index of the first item with the entry id, or -1.
 int FindItemEntry(std::span<const CInventoryItem> items, int32_t nEntryId);
 // Index of the first item of the template, or -1.

@@ -1,5 +1,8 @@
 #include "gamecore/Gameplay/Movement/UnitTeleport.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
@@ -42,6 +45,18 @@ int32_t TeleportHeight(const CUnitBase& unit, const CWorld& level, const CSPoint
     }
     int bInWater = 0;
     return level.GetSurfaceHeight(position.x, position.y, bInWater);
+}
+
+// How far around a blocked point a placement looks for a free place.
+constexpr int PLACEMENT_FREE_PLACE_SEARCH = 320;
+
+// Whether the unit fits at the point: units that leave the ground test the spot in all three axes,
+// walkers the ground and the objects standing there.
+bool IsPlacementFree(const CUnitBase& unit, const CWorld& level, const CSPoint3D& point)
+{
+    if (unit.GetMoveMode() != 0)
+        return IsSpotFree(level, point.x, point.y, point.z, unit.GetRadius(), &unit, 0) != 0;
+    return IsPlaceFreeForUnitAt(unit, level, point.x, point.y, point.z, nullptr, nullptr, 0) != 0;
 }
 
 // The local player's hero is the one hero with a local control.
@@ -112,4 +127,32 @@ void TeleportUnit(CUnitBase& unit, CWorld* pLevel, const CSPoint3D& position, co
         pCtrl->ResetRoute(nRouteReset);
     if (bStop)
         StopActions(unit);
+}
+
+int PlaceUnitInLevel(CWorld* pLevel, CUnitBase& unit, const CSPoint3D& point, uint8_t nDirection, bool bSearch,
+                     int32_t nDelay)
+{
+    if (!pLevel)
+        pLevel = unit.GetLevel();
+    if (!pLevel || (point.x >> 8) < 0 || (point.y >> 8) < 0 || (point.x >> 8) >= pLevel->GetWidth() ||
+        (point.y >> 8) >= pLevel->GetHeight())
+        return 0;
+    // Another level that is not loaded keeps no turns for the unit to wait in.
+    const bool bLoaded = pLevel->IsFullyLoaded();
+    if (pLevel != unit.GetLevel() && !bLoaded)
+        nDelay = 0;
+    CSPoint3D target = point;
+    if (bLoaded && !IsPlacementFree(unit, *pLevel, point) &&
+        (!bSearch || !FindFreePlaceNearUnit(unit, target, *pLevel, PLACEMENT_FREE_PLACE_SEARCH, point, 1)))
+        return 0;
+    if (nDelay > 0) {
+        // A longer wait would wrap the 16-bit count into none at all.
+        unit.SetPendingTeleport(static_cast<int16_t>(std::min<int32_t>(nDelay, INT16_MAX)), target, nDirection,
+                                static_cast<int16_t>(pLevel->GetLevelNumber()));
+        return 1;
+    }
+    unit.CancelPendingTeleport();
+    const uint8_t anDir[3] = {nDirection, 0, 0};
+    TeleportUnit(unit, pLevel, target, anDir, 0, 1, 1, 0);
+    return 1;
 }

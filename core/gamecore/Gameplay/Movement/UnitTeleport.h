@@ -16,3 +16,9 @@ class CWorld;
 // heroes only, set down at a free place near the position. Flyers hover 640 above what lies there.
 void TeleportUnit(CUnitBase& unit, CWorld* pLevel, const CSPoint3D& position, const uint8_t (&anDir)[3],
                   int nRouteReset, int bReplace, int bStop, int bKeepActions);
+// Puts the unit at the point of pLevel (null: its own level) facing nDirection, as scripts place units:
+// a point outside the level refuses; in a level that is loaded a blocked point refuses unless bSearch
+// finds a free place within 320 units. With nDelay turns (at most 32767) the unit goes there when they
+// have passed, unless the level is another that is not loaded; else at once. 1 when placed or scheduled.
+int PlaceUnitInLevel(CWorld* pLevel, CUnitBase& unit, const CSPoint3D& point, uint8_t nDirection, bool bSearch,
+                     int32_t nDelay);

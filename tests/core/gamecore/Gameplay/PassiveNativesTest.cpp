@@ -13,6 +13,8 @@
 #include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/Trap.h"
 
+#include <string>
+
 using namespace zctest;
 
 namespace {
@@ -22,7 +24,7 @@ protected:
     {
         return {1545, 1543, 1542, 1541, 1540, 1597, 1596, 1595, 1594, 1593, 1592, 1550, 1549, 1548, 1537, 1536,
                 1535, 1534, 1462, 1461, 1473, 1472, 1471, 1470, 1469, 1468, 1467, 1466, 1465, 1478, 1480, 1479, 1483,
-                1485, 1477, 2275, 2274, 2273, 1435, 1434, 1433, 1590, 1591, 1530, 1404};
+                1485, 1477, 2275, 2274, 2273, 1435, 1434, 1433, 1590, 1591, 1530, 1404, 1588, 1589};
     }
     // A passive that opens by hand, a chest with a lock of level 3 and key bits 0x30, and a crate a hero can
     // break.
@@ -240,4 +242,33 @@ TEST_F(PassiveNatives, ASumOfGoldKeepsItsAmountAndAStoneIsSetGoing)
     EXPECT_FALSE(pStone->IsRolling());
     Native(1530, {W(pStone)});
     EXPECT_TRUE(pStone->IsRolling()) << "set going";
+}
+
+TEST_F(PassiveNatives, ADroppedEquipmentArtefactNamesItsItemAndHandsOutItsBlock)
+{
+    auto* pLying = Place<CEquipmentArtefact>("SwordArtefact", 1000, 1000);
+    const CStoreable* pCoin = Place("Coin", 1200, 1000);
+    ASSERT_TRUE(pLying && pCoin);
+    const auto Name = [&](uint32_t nObject) {
+        return std::string(reinterpret_cast<const char*>(static_cast<uintptr_t>(U(Native(1588, {nObject})))));
+    };
+    uint8_t aBlock[ITEM_EQUIPMENT_BLOCK_SIZE] = {};
+    aBlock[7] = 0x5A;
+    const struct {
+        const char* szItem;
+        const char* szName;
+        bool bBlock;
+    } CASES[] = {{nullptr, "", false}, {"Sword", "Sword", true}, {"HealingPotion", "HealingPotion", false}};
+    for (const auto& c : CASES) {
+        if (c.szItem)
+            pLying->SetFromItem(pLying->GetParamsId(), GetUpdateIdByName(c.szItem), aBlock);
+        EXPECT_EQ(Name(W(pLying)), c.szName);
+        const auto nBlock = U(Native(1589, {W(pLying)}));
+        EXPECT_EQ(nBlock, c.bBlock ? W(pLying->GetEquipmentBlock()) : 0u) << (c.szItem ? c.szItem : "no item");
+        if (c.bBlock)
+            EXPECT_EQ(reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(nBlock))[7], 0x5A);
+    }
+    EXPECT_EQ(Name(W(pCoin)), "") << "a coin is no equipment artefact";
+    EXPECT_EQ(Native(1589, {W(pCoin)}), 0);
+    EXPECT_EQ(Name(0), "");
 }

@@ -151,6 +151,7 @@ TEST_F(UnitBaseTest, StoredFormsOfEveryVersionRead)
     queued.m_anParams[6] = -3;
     queued.m_nItemId = GetUpdateIdByName("Sword");
     pWolf->GetQueuedActions().push_back(queued);
+    pWolf->SetPendingTeleport(3, {700, 800, 0}, 64, 2);
     const std::vector<uint8_t> arrCurrent = StoreUnit(*pWolf);
 
     CUnitBase* pLoaded = LoadUnit(arrCurrent, UNIT_VERSION_LEVEL_NUMBER);
@@ -160,6 +161,7 @@ TEST_F(UnitBaseTest, StoredFormsOfEveryVersionRead)
     EXPECT_EQ(pLoaded->GetLinkedUnit(), pLoaded->GetLastAttacker()); // one object, two references
     EXPECT_EQ(pLoaded->GetPartyNums().FindSorted(4), 0);
     EXPECT_EQ(pLoaded->GetLootTakenMask(1), 0x5u);
+    EXPECT_EQ(pLoaded->GetPendingTeleportTurns(), 3);
     ASSERT_EQ(pLoaded->GetQueuedActions().size(), 1u);
     EXPECT_EQ(pLoaded->GetQueuedActions()[0].m_nKind, 9);
     EXPECT_EQ(pLoaded->GetQueuedActions()[0].m_anParams[6], -3);

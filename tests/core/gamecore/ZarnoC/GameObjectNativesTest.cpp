@@ -53,8 +53,8 @@ const SUnbound UNBOUND[] = {
      "effect of a live unit"},
     {1303, 1304, "the movement controllers' arrival and travelling tests are not built"},
     {1329, 1329, "the level keeps no level word"},
-    {1514, 1602, "unit, hero and inventory natives whose owners are not built: the shop's word and stock "
-                 "blocks, the unit's script record, the hero's inventory natives, delayed placement"},
+    {1514, 1565, "unit, hero and inventory natives whose owners are not built: the shop's word and stock "
+                 "blocks, the unit's script record"},
     {2302, 2324, "natives added late whose owners are not built (the command bar and pad, the last mount, "
                  "the cell mask of the level's dead-body removal, the level's script word)"},
 };
@@ -132,8 +132,8 @@ TEST(GameObjectNatives, EveryStandInOfTheObjectTypesHasItsReason)
     // The natives bound stay bound: positions, class tests, properties, orders, passives, houses, searches,
     // dead bodies, flight, item records, the quest log, campaign locations, the hand weapon's ammunition,
     // gates and mounts, rules questions, traps, sight, object-id texts, magic cards and the contact turn,
-    // remarks, the hero's template and guild, model points, pot slots, loot lists, container contents
-    // and objects made with a sound count.
+    // remarks, the hero's template and guild, model points, pot slots, loot lists, container contents,
+    // objects made with a sound count, the hero's inventory and keys, dropped equipment and placement.
     for (const int nIndex :
          {1390, 1382, 1365, 1499, 1413, 1565, 1283, 895, 1750, 1608, 953, 935, 2276, 1082, 1028, 1474, 1077, 1034, 1002,
           1003, 1004, 1005, 873, 884, 1024, 1007, 1072, 1049, 1043, 1036, 1030, 900, 905, 1545, 1540, 1592, 1482, 1549,
@@ -141,6 +141,7 @@ TEST(GameObjectNatives, EveryStandInOfTheObjectTypesHasItsReason)
           1517, 1522, 1530, 1590, 1215, 1218, 1227, 1232, 1249, 965, 976, 979, 997, 1000, 1182, 1188, 1160, 1086, 1112,
           1142, 1165, 1139, 1263, 1305, 1460, 1510, 2270, 2319, 2285, 1171, 1519, 1406, 1410, 1411, 1412, 1416, 1417,
           1418, 1419, 1425, 1426, 1430, 1436, 1437, 1438, 1439, 1440, 1441, 1442, 1443, 1444, 1445, 1446, 1447, 1451,
-          1452, 1453, 1454, 1455, 1456, 1477, 917})
+          1452, 1453, 1454, 1455, 1456, 1477, 917, 1566, 1576, 1586, 1588,
+          1589, 1599, 1602})
         EXPECT_NE(FindScriptRoutine(table.GetNative(nIndex)->m_strRoutine.c_str()), nullptr) << nIndex;
 }
