@@ -2,7 +2,7 @@
 // text: each checks its object's class, parses the text and adds one piece of the item it names. A wrong
 // object, a text that does not parse or a template that is no item answers -1. A unit's loot also fills
 // from its params loot list. A shop's buy and sell factors by price category, its stock's names and
-// whether it trades are read and set here too.
+// whether it trades are read and set here too, and its stock is counted, searched and emptied by name.
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Container.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
@@ -107,6 +107,108 @@ void SetShopTrades(uint32_t nShop, int32_t bOn)
         pShop->SetTrades(bOn != 0);
 }
 
+// ---- an item array counted, searched and emptied by template name ----
+
+// The template a script text names; 0 for a null text or an unknown name.
+uint32_t ItemTemplateOf(uint32_t nText)
+{
+    const char* szName = GetScriptText(nText, GetRunningNative());
+    uint32_t nId = 0;
+    return szName && FindUpdateIdByName(szName, nId) ? nId : 0;
+}
+
+// The entry that stacks with a plain item of the named template; -1 for none or an unknown name.
+int FindPlainEntry(const CInventoryItems& arrItems, uint32_t nText)
+{
+    const uint32_t nTemplateId = ItemTemplateOf(nText);
+    return nTemplateId ? FindStackableItem(arrItems, nTemplateId, -1, nullptr) : -1;
+}
+
+int32_t HasPlainItem(const CInventoryItems* pItems, uint32_t nText)
+{
+    return pItems && FindPlainEntry(*pItems, nText) >= 0 ? 1 : 0;
+}
+
+int32_t CountPlainItemsNamed(const CInventoryItems* pItems, uint32_t nText)
+{
+    const uint32_t nTemplateId = pItems ? ItemTemplateOf(nText) : 0;
+    return nTemplateId ? CountPlainItems(*pItems, nTemplateId) : 0;
+}
+
+int32_t CountAllItems(const CInventoryItems* pItems)
+{
+    if (!pItems)
+        return 0;
+    int32_t nTotal = 0;
+    for (const CInventoryItem& item : *pItems)
+        nTotal += item.m_nCount;
+    return nTotal;
+}
+
+void RemoveOnePlainItem(CInventoryItems* pItems, uint32_t nText)
+{
+    const int nIndex = pItems ? FindPlainEntry(*pItems, nText) : -1;
+    if (nIndex >= 0)
+        RemoveOneItem(*pItems, nIndex);
+}
+
+// ---- a shop's stock ----
+
+CInventoryItems* ShopStock(uint32_t nShop)
+{
+    auto* pShop = GetScriptWorldObjectAs<CShopUnit>(nShop);
+    return pShop ? &pShop->GetStock() : nullptr;
+}
+
+int32_t HasStockItem(uint32_t nShop, uint32_t nText)
+{
+    return HasPlainItem(ShopStock(nShop), nText);
+}
+
+int32_t CountStockItems(uint32_t nShop, uint32_t nText)
+{
+    return CountPlainItemsNamed(ShopStock(nShop), nText);
+}
+
+int32_t CountAllStock(uint32_t nShop)
+{
+    return CountAllItems(ShopStock(nShop));
+}
+
+void RemoveStockItem(uint32_t nShop, uint32_t nText)
+{
+    RemoveOnePlainItem(ShopStock(nShop), nText);
+}
+
+void RemoveStockItemAt(uint32_t nShop, int32_t nIndex)
+{
+    if (CInventoryItems* pStock = ShopStock(nShop))
+        RemoveOneItem(*pStock, nIndex);
+}
+
+void ClearStock(uint32_t nShop)
+{
+    if (CInventoryItems* pStock = ShopStock(nShop))
+        pStock->clear();
+}
+
+// The own block of a stock entry of equipment, which scripts read and write in place; 0 for a magic card,
+// another kind or a bad index.
+uint32_t GetStockItemBlock(uint32_t nShop, int32_t nIndex)
+{
+    CInventoryItems* pStock = ShopStock(nShop);
+    if (!pStock || nIndex < 0 || nIndex >= static_cast<int32_t>(pStock->size()))
+        return 0;
+    CInventoryItem& item = (*pStock)[static_cast<size_t>(nIndex)];
+    return item.IsMagicCard() ? 0 : GuestWord(item.GetEquipmentBlock());
+}
+
+void SetShopTradeScript(uint32_t nShop, int32_t nScript)
+{
+    if (auto* pShop = GetScriptWorldObjectAs<CShopUnit>(nShop))
+        pShop->SetTradeScript(nScript);
+}
+
 const SScriptRoutine ITEM_ARRAY_ROUTINES[] = {
     {"N1515", NativeCallback<&GetShopFactor<true>>()},
     {"N1516", NativeCallback<&SetShopFactor<true>>()},
@@ -115,6 +217,14 @@ const SScriptRoutine ITEM_ARRAY_ROUTINES[] = {
     {"N1522", NativeCallback<&GetShopStockName>()},
     {"N1519", NativeCallback<&DoesShopTrade>()},
     {"N1520", NativeCallback<&SetShopTrades>()},
+    {"N1514", NativeCallback<&SetShopTradeScript>()},
+    {"N1521", NativeCallback<&GetStockItemBlock>()},
+    {"N1523", NativeCallback<&CountAllStock>()},
+    {"N1524", NativeCallback<&CountStockItems>()},
+    {"N1525", NativeCallback<&ClearStock>()},
+    {"N1526", NativeCallback<&RemoveStockItemAt>()},
+    {"N1527", NativeCallback<&RemoveStockItem>()},
+    {"N1528", NativeCallback<&HasStockItem>()},
     {"AddShopItem", NativeCallback<&AddShopItem>()},
     {"AddContainerItem", NativeCallback<&AddContainerItem>()},
     {"AddUnitLootItem", NativeCallback<&AddUnitLootItem>()},

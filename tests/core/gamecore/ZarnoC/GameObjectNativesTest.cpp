@@ -47,12 +47,11 @@ const SUnbound UNBOUND[] = {
     {1207, 1208, "effects copied from a script's effect record: such a record word cannot be checked as an "
                  "effect of a live unit"},
     {1303, 1304, "the movement controllers' arrival and travelling tests are not built"},
-    {1329, 1329, "the level keeps no level word"},
     {1404, 1602, "unit, hero and inventory natives whose owners are not built: remarks, "
-                 "hero statistics and player groups, position shifts, the shop's word and stock blocks, "
-                 "script words and the unit's script record, the hero's inventory natives, delayed placement"},
-    {2302, 2324, "natives added late whose owners are not built (the command bar and pad, the last mount, "
-                 "the cell mask of the level's dead-body removal, the level's script word)"},
+                 "hero statistics and player groups, position shifts, script words, the hero's inventory "
+                 "natives, delayed placement"},
+    {2302, 2308, "the in-game interface's custom command rows, its command-bar selection and the pad's use "
+                 "are not built"},
 };
 
 const char* UnboundReason(int nIndex)
@@ -127,12 +126,14 @@ TEST(GameObjectNatives, EveryStandInOfTheObjectTypesHasItsReason)
         std::cout << "- " << szReason << ":" << strIndexes << "\n";
     // The natives bound stay bound: positions, class tests, properties, orders, passives, houses, searches,
     // dead bodies, flight, item records, the quest log, campaign locations, the hand weapon's ammunition,
-    // gates and mounts, rules questions, traps, sight, object-id texts, magic cards and the contact turn.
+    // gates and mounts, rules questions, traps, sight, object-id texts, magic cards, the contact turn, the
+    // level's script word, a shop's stock and trade script, a unit's script record and its last mount.
     for (const int nIndex :
          {1390, 1382, 1365, 1499, 1413, 1565, 1283, 895, 1750, 1608, 953, 935, 2276, 1082, 1028, 1474, 1077, 1034, 1002,
           1003, 1004, 1005, 873, 884, 1024, 1007, 1072, 1049, 1043, 1036, 1030, 900, 905, 1545, 1540, 1592, 1482, 1549,
           1537, 1465, 1473, 1478, 1433, 2275, 2273, 1423, 1512, 1267, 910, 914, 2278, 909, 2287, 927, 1306, 1315, 2272,
           1517, 1522, 1530, 1590, 1215, 1218, 1227, 1232, 1249, 965, 976, 979, 997, 1000, 1182, 1188, 1160, 1086, 1112,
-          1142, 1165, 1139, 1263, 1305, 1460, 1510, 2270, 2319, 2285, 1171, 1519})
+          1142, 1165, 1139, 1263, 1305, 1460, 1510, 2270, 2319, 2285, 1171, 1519, 1329, 2323, 2324, 1514, 1521,
+          1523, 1524, 1525, 1526, 1527, 1528, 1552, 1553, 1554, 1555, 1556, 2309, 2311, 2312, 2313, 2314})
         EXPECT_NE(FindScriptRoutine(table.GetNative(nIndex)->m_strRoutine.c_str()), nullptr) << nIndex;
 }
