@@ -50,8 +50,8 @@ const SUnbound UNBOUND[] = {
     {1404, 1602, "unit, hero and inventory natives whose owners are not built: remarks, "
                  "hero statistics and player groups, position shifts, script words, the hero's inventory "
                  "natives, delayed placement"},
-    {2302, 2308, "the in-game interface's custom command rows, its command-bar selection and the pad's use "
-                 "are not built"},
+    {2302, 2302, "an item on the command bar's rows: the rows' item rules and the hero's item in hand as a row "
+                 "entry are not built"},
 };
 
 const char* UnboundReason(int nIndex)
@@ -127,13 +127,15 @@ TEST(GameObjectNatives, EveryStandInOfTheObjectTypesHasItsReason)
     // The natives bound stay bound: positions, class tests, properties, orders, passives, houses, searches,
     // dead bodies, flight, item records, the quest log, campaign locations, the hand weapon's ammunition,
     // gates and mounts, rules questions, traps, sight, object-id texts, magic cards, the contact turn, the
-    // level's script word, a shop's stock and trade script, a unit's script record and its last mount.
+    // level's script word, a shop's stock and trade script, a unit's script record and its last mount, the
+    // command bar's rows and the pad's use.
     for (const int nIndex :
          {1390, 1382, 1365, 1499, 1413, 1565, 1283, 895, 1750, 1608, 953, 935, 2276, 1082, 1028, 1474, 1077, 1034, 1002,
           1003, 1004, 1005, 873, 884, 1024, 1007, 1072, 1049, 1043, 1036, 1030, 900, 905, 1545, 1540, 1592, 1482, 1549,
           1537, 1465, 1473, 1478, 1433, 2275, 2273, 1423, 1512, 1267, 910, 914, 2278, 909, 2287, 927, 1306, 1315, 2272,
           1517, 1522, 1530, 1590, 1215, 1218, 1227, 1232, 1249, 965, 976, 979, 997, 1000, 1182, 1188, 1160, 1086, 1112,
           1142, 1165, 1139, 1263, 1305, 1460, 1510, 2270, 2319, 2285, 1171, 1519, 1329, 2323, 2324, 1514, 1521,
-          1523, 1524, 1525, 1526, 1527, 1528, 1552, 1553, 1554, 1555, 1556, 2309, 2311, 2312, 2313, 2314})
+          1523, 1524, 1525, 1526, 1527, 1528, 1552, 1553, 1554, 1555, 1556, 2309, 2311, 2312, 2313, 2314, 2303, 2304,
+          2305, 2306, 2308})
         EXPECT_NE(FindScriptRoutine(table.GetNative(nIndex)->m_strRoutine.c_str()), nullptr) << nIndex;
 }
