@@ -109,18 +109,10 @@ void SetShopTrades(uint32_t nShop, int32_t bOn)
 
 // ---- an item array counted, searched and emptied by template name ----
 
-// The template a script text names; 0 for a null text or an unknown name.
-uint32_t ItemTemplateOf(uint32_t nText)
-{
-    const char* szName = GetScriptText(nText, GetRunningNative());
-    uint32_t nId = 0;
-    return szName && FindUpdateIdByName(szName, nId) ? nId : 0;
-}
-
 // The entry that stacks with a plain item of the named template; -1 for none or an unknown name.
 int FindPlainEntry(const CInventoryItems& arrItems, uint32_t nText)
 {
-    const uint32_t nTemplateId = ItemTemplateOf(nText);
+    const uint32_t nTemplateId = GetScriptTemplateId(nText, GetRunningNative());
     return nTemplateId ? FindStackableItem(arrItems, nTemplateId, -1, nullptr) : -1;
 }
 
@@ -131,7 +123,7 @@ int32_t HasPlainItem(const CInventoryItems* pItems, uint32_t nText)
 
 int32_t CountPlainItemsNamed(const CInventoryItems* pItems, uint32_t nText)
 {
-    const uint32_t nTemplateId = pItems ? ItemTemplateOf(nText) : 0;
+    const uint32_t nTemplateId = pItems ? GetScriptTemplateId(nText, GetRunningNative()) : 0;
     return nTemplateId ? CountPlainItems(*pItems, nTemplateId) : 0;
 }
 

@@ -31,9 +31,7 @@ CWorld* LoadedLevel(uint32_t nLevelScript)
 // The template id of a script text that names one; 0 for a null text or an unknown name.
 uint32_t TemplateOf(uint32_t nText)
 {
-    const char* szName = GetScriptText(nText, GetRunningNative());
-    uint32_t nId = 0;
-    return szName && FindUpdateIdByName(szName, nId) ? nId : 0;
+    return GetScriptTemplateId(nText, GetRunningNative());
 }
 
 int32_t CountFound(uint32_t nLevelScript)
