@@ -4,7 +4,8 @@
 // fills from its params loot list. The container's contents and the loot lists answer whether they hold
 // plain items of a template and how many, count all their pieces, give up one piece of a template and are
 // emptied, through one family of routines over the owner's array. A shop's buy and sell factors by price
-// category, its stock's names and whether it trades are read and set here too.
+// category, its stock's names and whether it trades are read and set here too, and its stock goes through
+// the same family of routines.
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Container.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
@@ -75,24 +76,22 @@ CInventoryItems* ContainerItems(uint32_t nContainer)
     return pContainer ? &pContainer->GetItems() : nullptr;
 }
 
+CInventoryItems* ShopStock(uint32_t nShop)
+{
+    auto* pShop = GetScriptWorldObjectAs<CShopUnit>(nShop);
+    return pShop ? &pShop->GetStock() : nullptr;
+}
+
 template <int List> CInventoryItems* UnitLoot(uint32_t nUnit)
 {
     auto* pUnit = static_cast<CUnitBase*>(GetScriptWorldObject(nUnit, CLASS_ID_UNIT_BASE));
     return pUnit ? &pUnit->GetLoot(List) : nullptr;
 }
 
-// The template a script names; 0 for a null or unknown name.
-uint32_t NamedTemplate(uint32_t nName)
-{
-    const char* szName = GetScriptText(nName, GetRunningNative());
-    uint32_t nId = 0;
-    return szName && FindUpdateIdByName(szName, nId) ? nId : 0;
-}
-
 // Index of the first entry that takes a plain piece of the named template; -1 for none.
 int FindPlainEntry(const CInventoryItems& arrItems, uint32_t nName)
 {
-    const uint32_t nTemplate = NamedTemplate(nName);
+    const uint32_t nTemplate = GetScriptTemplateId(nName, GetRunningNative());
     return nTemplate ? FindStackableItem(arrItems, nTemplate, -1, nullptr) : -1;
 }
 
@@ -105,7 +104,7 @@ template <ItemArrayFn Items> int32_t HasPlainItem(uint32_t nObject, uint32_t nNa
 template <ItemArrayFn Items> int32_t CountPlainItemsNamed(uint32_t nObject, uint32_t nName)
 {
     const CInventoryItems* pItems = Items(nObject);
-    const uint32_t nTemplate = pItems ? NamedTemplate(nName) : 0;
+    const uint32_t nTemplate = pItems ? GetScriptTemplateId(nName, GetRunningNative()) : 0;
     return nTemplate ? CountPlainItems(*pItems, nTemplate) : 0;
 }
 
@@ -178,6 +177,31 @@ void SetShopTrades(uint32_t nShop, int32_t bOn)
         pShop->SetTrades(bOn != 0);
 }
 
+// ---- a shop's stock by index and its trade script ----
+
+void RemoveStockItemAt(uint32_t nShop, int32_t nIndex)
+{
+    if (CInventoryItems* pStock = ShopStock(nShop))
+        RemoveOneItem(*pStock, nIndex);
+}
+
+// The own block of a stock entry of equipment, which scripts read and write in place; 0 for a magic card,
+// another kind or a bad index.
+uint32_t GetStockItemBlock(uint32_t nShop, int32_t nIndex)
+{
+    CInventoryItems* pStock = ShopStock(nShop);
+    if (!pStock || nIndex < 0 || nIndex >= static_cast<int32_t>(pStock->size()))
+        return 0;
+    CInventoryItem& item = (*pStock)[static_cast<size_t>(nIndex)];
+    return item.IsMagicCard() ? 0 : GuestWord(item.GetEquipmentBlock());
+}
+
+void SetShopTradeScript(uint32_t nShop, int32_t nScript)
+{
+    if (auto* pShop = GetScriptWorldObjectAs<CShopUnit>(nShop))
+        pShop->SetTradeScript(nScript);
+}
+
 const SScriptRoutine ITEM_ARRAY_ROUTINES[] = {
     {"N1515", NativeCallback<&GetShopFactor<true>>()},
     {"N1516", NativeCallback<&SetShopFactor<true>>()},
@@ -186,6 +210,14 @@ const SScriptRoutine ITEM_ARRAY_ROUTINES[] = {
     {"N1522", NativeCallback<&GetShopStockName>()},
     {"N1519", NativeCallback<&DoesShopTrade>()},
     {"N1520", NativeCallback<&SetShopTrades>()},
+    {"N1514", NativeCallback<&SetShopTradeScript>()},
+    {"N1521", NativeCallback<&GetStockItemBlock>()},
+    {"N1523", NativeCallback<&CountAllItems<&ShopStock>>()},
+    {"N1524", NativeCallback<&CountPlainItemsNamed<&ShopStock>>()},
+    {"N1525", NativeCallback<&ClearItems<&ShopStock>>()},
+    {"N1526", NativeCallback<&RemoveStockItemAt>()},
+    {"N1527", NativeCallback<&RemoveOnePlainItem<&ShopStock>>()},
+    {"N1528", NativeCallback<&HasPlainItem<&ShopStock>>()},
     {"AddShopItem", NativeCallback<&AddShopItem>()},
     {"AddContainerItem", NativeCallback<&AddContainerItem>()},
     {"AddUnitLootItem", NativeCallback<&AddUnitLootItem<0>>()},

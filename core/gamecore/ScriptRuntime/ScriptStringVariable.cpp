@@ -4,6 +4,7 @@
 #include "enginecore/StdLib/StringA.h"
 #include "enginecore/StdLib/StringBody.h"
 #include "enginecore/StdLib/StringW.h"
+#include "gamecore/Session/ParamFile.h"
 #include "platform/x86/GuestArena.h"
 
 #include <cstring>
@@ -132,4 +133,11 @@ const char* GetScriptText(uint32_t nWord, int nNative)
 const char16_t* GetScriptTextW(uint32_t nWord, int nNative)
 {
     return ScriptText<char16_t>(nWord, nNative);
+}
+
+uint32_t GetScriptTemplateId(uint32_t nWord, int nNative)
+{
+    const char* szName = GetScriptText(nWord, nNative);
+    uint32_t nId = 0;
+    return szName && FindUpdateIdByName(szName, nId) ? nId : 0;
 }

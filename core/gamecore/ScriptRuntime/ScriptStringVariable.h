@@ -28,6 +28,9 @@ CSStringW* GetScriptStringSlotW(uint32_t nWord, int nNative);
 // The text at nWord; null for a null word, and null (reported) for a word that is no readable text.
 const char* GetScriptText(uint32_t nWord, int nNative);
 const char16_t* GetScriptTextW(uint32_t nWord, int nNative);
+// The template (params id) the text at nWord names; 0 for a null text or a name the parameter data does
+// not know.
+uint32_t GetScriptTemplateId(uint32_t nWord, int nNative);
 
 // The checks above by string type, for routines written once for both widths.
 template <class TString> struct SScriptStringWords;

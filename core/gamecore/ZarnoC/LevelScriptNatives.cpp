@@ -149,6 +149,18 @@ template <bool (CWorld::*IsSo)() const> int32_t LevelState(uint32_t nSelf)
     return pLevel && (pLevel->*IsSo)() ? 1 : 0;
 }
 
+int32_t GetScriptWord(uint32_t nSelf)
+{
+    const CWorld* pLevel = GetScriptLevel(nSelf);
+    return pLevel ? pLevel->GetScriptWord() : 0;
+}
+
+void SetScriptWord(uint32_t nSelf, int32_t nWord)
+{
+    if (CWorld* pLevel = GetScriptLevel(nSelf))
+        pLevel->SetScriptWord(nWord);
+}
+
 template <int nPair> void SetSettingWords(uint32_t nSelf, int32_t a, int32_t b)
 {
     if (CWorld* pLevel = GetScriptLevel(nSelf))
@@ -573,6 +585,8 @@ const SScriptRoutine LEVEL_SCRIPT_ROUTINES[] = {
     {"N944", NativeCallback<&LevelState<&CWorld::WasFullyLoaded>>()},
     {"N942", NativeCallback<&LevelState<&CWorld::IsFullLoadPending>>()},
     {"N941", NativeCallback<&LevelState<&CWorld::IsClosed>>()},
+    {"N2323", NativeCallback<&GetScriptWord>()},
+    {"N2324", NativeCallback<&SetScriptWord>()},
     {"N950", NativeCallback<&SetSettingWords<0>>()},
     {"N949", NativeCallback<&SetSettingWords<1>>()},
     {"N948", NativeCallback<&AddDistantLand>()},

@@ -1,5 +1,5 @@
 // The natives of the Player script type whose owners exist: the player's identity and conversation
-// state, conversations, screen fades, cut-scene tracks, screen texts, sounds and music, and the map of a
+// state, conversations, screen fades, cut-scene tracks, screen texts, sounds and music, the map of a
 // level. A player word is the player's interface object, checked against the live players. What only
 // shows or sounds acts on the local player's machine alone and first ends a running fast-forward; values
 // read from that machine alone are the same neutral answer on every machine of a network game, so that
@@ -12,15 +12,18 @@
 #include "gamecore/Gameplay/ScriptLevel.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/CameraTrack.h"
 #include "gamecore/Graph/ConversationPlayer.h"
 #include "gamecore/Graph/CutscenePlayer.h"
 #include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/PlayerInterface.h"
 #include "gamecore/ScriptRuntime/NativeGuard.h"
 #include "gamecore/ScriptRuntime/NativeTable.h"
 #include "gamecore/ScriptRuntime/ScriptStringVariable.h"
+#include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/GameSound.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/LiveObjectSet.h"
@@ -347,6 +350,53 @@ template <auto STATISTIC> int32_t GetHeroStatistic(uint32_t nPlayer)
     return static_cast<int32_t>(std::clamp(fValue, double{INT_MIN}, double{INT_MAX}));
 }
 
+// ---- the command bar's rows ----
+
+bool IsPadInUseHere()
+{
+    IPresentationHost* pHost = GetPresentationHost();
+    return pHost && pHost->IsPadActive();
+}
+
+// Only this machine knows its pad, so a network game's scripts read the neutral 0 everywhere.
+int32_t IsPadInUse(uint32_t nPlayer)
+{
+    return !IsNetworkGame() && LocalPlayerOf(nPlayer) && IsPadInUseHere() ? 1 : 0;
+}
+
+// The row a script names, or the pad's row while a pad is in use.
+int RowInUse(int32_t nRow)
+{
+    return IsPadInUseHere() ? CCustomCommandRows::PAD_ROW : nRow;
+}
+
+void SetRowCommand(uint32_t nPlayer, int32_t nRow, int32_t nSlot, int32_t nNumber)
+{
+    if (LocalPlayerOf(nPlayer))
+        GetCustomCommandRows().SetCommand(RowInUse(nRow), nSlot, nNumber);
+}
+
+void SetRowSlotLink(uint32_t nPlayer, int32_t nRow, int32_t nSlot, int32_t nSlotNumber)
+{
+    if (LocalPlayerOf(nPlayer))
+        GetCustomCommandRows().SetSlotLink(RowInUse(nRow), nSlot, nSlotNumber);
+}
+
+void SetRowSpell(uint32_t nPlayer, int32_t nRow, int32_t nSlot, int32_t nMagicSlot)
+{
+    const CPlayerInterface* pPlayer = LocalPlayerOf(nPlayer);
+    if (!pPlayer)
+        return;
+    auto* pHero = dynamic_cast<CUnit*>(GetGamePlayers().GetHero(pPlayer->GetSlot()));
+    GetCustomCommandRows().SetSpell(RowInUse(nRow), nSlot, nMagicSlot, pHero);
+}
+
+void SetCommandBarSelection(uint32_t nPlayer, int32_t nSlot)
+{
+    if (LocalPlayerOf(nPlayer))
+        GetCustomCommandRows().SetSelectedSlot(nSlot);
+}
+
 // ---- sounds and music ----
 
 void PlaySound(uint32_t nPlayer, const char* szCue)
@@ -541,6 +591,11 @@ const SScriptRoutine PLAYER_ROUTINES[] = {
     {"N2299", NativeCallback<&GetHeroStatistic<&SHeroPhysicsStatistics::fRidden>>()},
     {"N2298", NativeCallback<&GetHeroStatistic<&SHeroPhysicsStatistics::fHighestFall>>()},
     {"N2297", NativeCallback<&GetHeroStatistic<&SHeroPhysicsStatistics::nJumps>>()},
+    {"N2306", NativeCallback<&IsPadInUse>()},
+    {"N2305", NativeCallback<&SetRowCommand>()},
+    {"N2304", NativeCallback<&SetRowSlotLink>()},
+    {"N2303", NativeCallback<&SetRowSpell>()},
+    {"N2308", NativeCallback<&SetCommandBarSelection>()},
     {"N2307", NativeCallback<&GetHeroStatistic<&SHeroPhysicsStatistics::nEvents>>()},
     {"N1075", NativeCallback<&FadeOut>()},
     {"N1073", NativeCallback<&RequestVideo>()},

@@ -14,6 +14,7 @@
 #include "gamecore/ScriptRuntime/NativeTable.h"
 #include "gamecore/ScriptRuntime/ScriptObject.h"
 #include "gamecore/ScriptRuntime/ScriptStringVariable.h"
+#include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/Session/ScriptSession.h"
@@ -383,6 +384,42 @@ template <class T, uint32_t FLAG> void SetUnitFlag(uint32_t nUnit, int32_t bOn)
         pUnit->SetUnitFlags(bOn ? pUnit->GetUnitFlags() | FLAG : pUnit->GetUnitFlags() & ~FLAG);
 }
 
+// ---- the unit's script record ----
+
+// Game rules word: the duration a script record gets when the script names none.
+constexpr int GAME_RULES_WORD_SCRIPT_RECORD_DURATION = 21;
+
+void SetScriptRecordFor(uint32_t nUnit, int32_t nKind, int32_t nFirst, int32_t nSecond, int32_t nDuration)
+{
+    if (CUnit* pUnit = GetScriptUnit(nUnit))
+        pUnit->SetScriptRecord({static_cast<int8_t>(nKind), nFirst, nSecond, static_cast<int16_t>(nDuration)});
+}
+
+void SetScriptRecord(uint32_t nUnit, int32_t nKind, int32_t nFirst, int32_t nSecond)
+{
+    if (GetScriptUnit(nUnit))
+        SetScriptRecordFor(nUnit, nKind, nFirst, nSecond,
+                           GetGameRulesParams().GetInt(GAME_RULES_WORD_SCRIPT_RECORD_DURATION));
+}
+
+void ClearScriptRecord(uint32_t nUnit)
+{
+    if (CUnit* pUnit = GetScriptUnit(nUnit))
+        pUnit->SetScriptRecord({});
+}
+
+int32_t HasScriptRecordValue(uint32_t nUnit)
+{
+    const CUnit* pUnit = GetScriptUnit(nUnit);
+    return pUnit && pUnit->GetScriptRecord().m_nFirst >= 0 ? 1 : 0;
+}
+
+int32_t GetScriptRecordDuration(uint32_t nUnit)
+{
+    const CUnit* pUnit = GetScriptUnit(nUnit);
+    return pUnit ? pUnit->GetScriptRecord().m_nDuration : 0;
+}
+
 // The order block keeps the hero from the item, magic and fighting orders; lifting it ends the hero's
 // fighting stance at once (weapons away, standing up).
 void SetOrderBlock(uint32_t nHero, int32_t bOn)
@@ -539,6 +576,11 @@ const SScriptRoutine STORED_VALUE_ROUTINES[] = {
     {"N1420", NativeCallback<&SetGold>()},
     {"N2285", NativeCallback<&SetOrderBlock>()},
     {"N1533", NativeCallback<&SetUnitFlag<CUnit, UNIT_LEVEL_GAINED>>()},
+    {"N1556", NativeCallback<&SetScriptRecord>()},
+    {"N1555", NativeCallback<&SetScriptRecordFor>()},
+    {"N1554", NativeCallback<&ClearScriptRecord>()},
+    {"N1553", NativeCallback<&HasScriptRecordValue>()},
+    {"N1552", NativeCallback<&GetScriptRecordDuration>()},
     {"N1532", NativeCallback<&SetUnitFlag<CHero, UNIT_GIVEN_ITEM>>()},
     {"N1531", NativeCallback<&SetUnitFlag<CHero, UNIT_GIVEN_CARD>>()},
     {"N1415", NativeCallback<&GetTally>()},

@@ -119,6 +119,13 @@ int32_t CanDismount(uint32_t nUnit)
     return AsScriptBool(pUnit && pUnit->ChooseDismountSide(pUnit->GetYaw(), false, nAnim));
 }
 
+// The mount the unit last got off, which it may call back; null when it has none.
+CUnitBase* GetLastMount(uint32_t nUnit)
+{
+    const CUnit* pUnit = GetScriptUnit(nUnit);
+    return pUnit ? pUnit->GetOwnMount() : nullptr;
+}
+
 const SScriptRoutine UNIT_MOUNT_ROUTINES[] = {
     {"N1091", NativeCallback<&SetLookOffset>()},
     {"N1090", NativeCallback<&GetLookOffset>()},
@@ -127,6 +134,7 @@ const SScriptRoutine UNIT_MOUNT_ROUTINES[] = {
     {"N1112", NativeCallback<&GetMountingPlace>()},
     {"N1111", NativeCallback<&IsMountWithinReach>()},
     {"N1106", NativeCallback<&CanDismount>()},
+    {"N2309", NativeCallback<&GetLastMount>()},
 };
 }  // namespace
 

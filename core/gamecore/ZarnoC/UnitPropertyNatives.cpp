@@ -521,6 +521,13 @@ uint32_t GetLevelScriptOf(uint32_t nObject)
     return pScript ? pScript->ToWord() : 0;
 }
 
+// The word scripts keep with the object's level; 0 without a level.
+int32_t GetLevelScriptWord(uint32_t nObject)
+{
+    const CStoreable* pObject = GetScriptStoreable(nObject);
+    return pObject && pObject->GetLevel() ? pObject->GetLevel()->GetScriptWord() : 0;
+}
+
 int32_t GetLevelWidth(uint32_t nObject)
 {
     const CStoreable* pObject = GetScriptStoreable(nObject);
@@ -653,6 +660,7 @@ const SScriptRoutine UNIT_PROPERTY_ROUTINES[] = {
     {"N1334", NativeCallback<&IsOfClassNative<CLASS_ID_CONTAINER>>()},
 
     {"N1330", NativeCallback<&GetGameTurn>()},
+    {"N1329", NativeCallback<&GetLevelScriptWord>()},
     {"N1328", NativeCallback<&GetLevelWidth>()},
     {"N1326", NativeCallback<&GetLevelScriptOf>()},
     {"N1327", NativeCallback<&GetLevelHeight>()},

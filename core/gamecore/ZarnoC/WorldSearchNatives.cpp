@@ -31,9 +31,7 @@ CWorld* LoadedLevel(uint32_t nLevelScript)
 // The template id of a script text that names one; 0 for a null text or an unknown name.
 uint32_t TemplateOf(uint32_t nText)
 {
-    const char* szName = GetScriptText(nText, GetRunningNative());
-    uint32_t nId = 0;
-    return szName && FindUpdateIdByName(szName, nId) ? nId : 0;
+    return GetScriptTemplateId(nText, GetRunningNative());
 }
 
 int32_t CountFound(uint32_t nLevelScript)
@@ -236,10 +234,13 @@ CStoreable* HouseGateNearest(uint32_t nLevelScript, int32_t x, int32_t y)
 constexpr uint32_t BODY_FLAG_KEPT = 0x100;
 constexpr uint32_t BODY_FLAG_LOOT_DECIDES = 0x40000;
 
+// Which bodies the distance from the point lets go.
+enum class EBodyRange { Within, Beyond, Anywhere };
+
 struct SBodyRemoval {
     CSPoint3D point;
     int nRadius;
-    bool bBeyond;
+    EBodyRange eRange;
     const CScriptIntArray* pParties; // null: every party
     bool bFlagA, bFlagB;
     std::vector<CRef<CStoreable>> arrBodies;
@@ -257,6 +258,14 @@ bool IsBodyInParties(CUnitBase& unit, const CScriptIntArray* pParties)
     return false;
 }
 
+bool IsBodyInRange(const SBodyRemoval& removal, const CStoreable& body)
+{
+    if (removal.eRange == EBodyRange::Anywhere)
+        return true;
+    const int nDistance = ApproxDistanceToObject(removal.point, body);
+    return removal.eRange == EBodyRange::Beyond ? nDistance > removal.nRadius : nDistance <= removal.nRadius;
+}
+
 bool VisitBody(CStoreable* pObject, void* pContext)
 {
     auto& removal = *static_cast<SBodyRemoval*>(pContext);
@@ -264,27 +273,66 @@ bool VisitBody(CStoreable* pObject, void* pContext)
         return true;
     auto& unit = static_cast<CUnitBase&>(*pObject);
     const bool bFlagged = unit.HasFlag(BODY_FLAG_LOOT_DECIDES) ? removal.bFlagB || !unit.HasLoot() : removal.bFlagA;
-    const int nDistance = ApproxDistanceToObject(removal.point, unit);
-    if (bFlagged && IsBodyInParties(unit, removal.pParties) &&
-        (removal.bBeyond ? nDistance > removal.nRadius : nDistance <= removal.nRadius))
+    if (bFlagged && IsBodyInParties(unit, removal.pParties) && IsBodyInRange(removal, unit))
         removal.arrBodies.emplace_back().Share(&unit);
     return true;
 }
 
+// The bodies are gathered first and removed after the walk over the cells.
+void RemoveGatheredBodies(const SBodyRemoval& removal)
+{
+    for (const CRef<CStoreable>& pBody : removal.arrBodies)
+        pBody->RemoveFromLevel(1);
+}
+
 // Removes the dead units of the parties within the radius (mode 0) or beyond it anywhere in the level
-// (any other mode). The bodies are gathered first and removed after the walk over the cells.
+// (any other mode).
 void RemoveDeadUnitsAround(uint32_t nLevelScript, int32_t x, int32_t y, int32_t nRadius, int32_t nMode,
                            const CScriptIntArray* pParties, int32_t bFlagA, int32_t bFlagB)
 {
     CWorld* pLevel = LoadedLevel(nLevelScript);
     if (!pLevel || x < 0 || y < 0 || (x >> 8) >= pLevel->GetWidth() || (y >> 8) >= pLevel->GetHeight())
         return;
-    SBodyRemoval removal{{x, y, 0}, nRadius, nMode != 0, pParties, bFlagA != 0, bFlagB != 0, {}};
+    const EBodyRange eRange = nMode == 0 ? EBodyRange::Within : EBodyRange::Beyond;
+    SBodyRemoval removal{{x, y, 0}, nRadius, eRange, pParties, bFlagA != 0, bFlagB != 0, {}};
     const SCellRange range = nMode == 0 ? GetCellRangeAround(*pLevel, x, y, nRadius)
                                         : SCellRange{0, GetCellColumns(*pLevel) - 1, 0, GetCellRows(*pLevel) - 1};
     VisitObjectsInCells(*pLevel, range, false, &VisitBody, &removal);
-    for (const CRef<CStoreable>& pBody : removal.arrBodies)
-        pBody->RemoveFromLevel(1);
+    RemoveGatheredBodies(removal);
+}
+
+// Removes the dead units of the parties anywhere outside the level's active area, where no hero sees them
+// go.
+void RemoveDeadUnitsUnseen(uint32_t nLevelScript, const CScriptIntArray* pParties, int32_t bFlagA, int32_t bFlagB)
+{
+    CWorld* pLevel = LoadedLevel(nLevelScript);
+    if (!pLevel)
+        return;
+    SBodyRemoval removal{{0, 0, 0}, 0, EBodyRange::Anywhere, pParties, bFlagA != 0, bFlagB != 0, {}};
+    VisitObjectsInInactiveCells(*pLevel, true, &VisitBody, &removal);
+    RemoveGatheredBodies(removal);
+}
+
+void RemoveUnseenDeadOfPartiesFlagged(uint32_t nLevelScript, const CScriptIntArray* pParties, int32_t bFlagA,
+                                      int32_t bFlagB)
+{
+    if (pParties)
+        RemoveDeadUnitsUnseen(nLevelScript, pParties, bFlagA, bFlagB);
+}
+
+void RemoveUnseenDeadOfParties(uint32_t nLevelScript, const CScriptIntArray* pParties)
+{
+    RemoveUnseenDeadOfPartiesFlagged(nLevelScript, pParties, 1, 1);
+}
+
+void RemoveUnseenDeadFlagged(uint32_t nLevelScript, int32_t bFlagA, int32_t bFlagB)
+{
+    RemoveDeadUnitsUnseen(nLevelScript, nullptr, bFlagA, bFlagB);
+}
+
+void RemoveUnseenDead(uint32_t nLevelScript)
+{
+    RemoveDeadUnitsUnseen(nLevelScript, nullptr, 1, 1);
 }
 
 void RemoveDeadOfPartiesFlagged(uint32_t nLevelScript, int32_t x, int32_t y, int32_t nRadius, int32_t nMode,
@@ -316,6 +364,10 @@ const SScriptRoutine WORLD_SEARCH_ROUTINES[] = {
     {"N908", NativeCallback<&RemoveDeadOfParties>()},
     {"N909", NativeCallback<&RemoveDead>()},
     {"N2288", NativeCallback<&RemoveDeadFlagged>()},
+    {"N2311", NativeCallback<&RemoveUnseenDeadOfPartiesFlagged>()},
+    {"N2313", NativeCallback<&RemoveUnseenDeadOfParties>()},
+    {"N2314", NativeCallback<&RemoveUnseenDead>()},
+    {"N2312", NativeCallback<&RemoveUnseenDeadFlagged>()},
     {"N910", NativeCallback<&HouseGateNearest>()},
     {"N912", NativeCallback<&HouseAt>()},
     {"N913", NativeCallback<&LinkedHouseAt>()},

@@ -50,6 +50,10 @@ public:
     int32_t GetSellFactor(int nCategory) const;
     void SetFactors(int nCategory, int16_t nBuy, int16_t nSell);
 
+    // The number of the script object that decides the shop's trade questions (-1: the rules script).
+    int32_t GetTradeScript() const { return m_nTradeScript; }
+    void SetTradeScript(int32_t nScript) { m_nTradeScript = nScript; }
+
     CInventoryItems& GetStock() { return m_arrStock; }
     int32_t& GetNextEntryId() { return m_nNextEntryId; }
 

@@ -198,6 +198,10 @@ void CUnit::StoreRecord(CSArchive& archive)
     for (int16_t nFrame : m_arrMarkerFrames)
         WriteValue(archive, nFrame);
     WriteValue(archive, m_nMarkerIndex);
+    WriteValue(archive, m_scriptRecord.m_nKind);
+    WriteValue(archive, m_scriptRecord.m_nFirst);
+    WriteValue(archive, m_scriptRecord.m_nSecond);
+    WriteValue(archive, m_scriptRecord.m_nDuration);
 }
 
 bool CUnit::LoadRecord(CSArchive& archive)
@@ -316,12 +320,17 @@ bool CUnit::LoadRecord(CSArchive& archive)
     m_nMoveDirection = 0;
     m_nMoveDistance = 0;
     m_nMoveTurns = 0;
+    m_scriptRecord = {};
     if (IsArchiveVersionAtLeast(archive, UNIT_VERSION_ANIMATION_MOVEMENT)) {
         ReadValue(archive, m_nMoveDirection);
         ReadValue(archive, m_nMoveDistance);
         ReadValue(archive, m_nMoveTurns);
         if (!LoadMarkerFrames(archive))
             return false;
+        ReadValue(archive, m_scriptRecord.m_nKind);
+        ReadValue(archive, m_scriptRecord.m_nFirst);
+        ReadValue(archive, m_scriptRecord.m_nSecond);
+        ReadValue(archive, m_scriptRecord.m_nDuration);
     }
     return archive.IsOk();
 }

@@ -202,6 +202,14 @@ constexpr uint32_t UNIT_VERSION_CONTACT_TURN = (1u << 24) | (1u << 16);
 // Archive version of the animation movement still owed (1.36, the saves this program writes).
 constexpr uint32_t UNIT_VERSION_ANIMATION_MOVEMENT = (36u << 24) | (1u << 16);
 
+// What a unit's scripts keep with it; the cleared record is the default.
+struct SUnitScriptRecord {
+    int8_t m_nKind = 0;
+    int32_t m_nFirst = -1;
+    int32_t m_nSecond = -1;
+    int16_t m_nDuration = 0;
+};
+
 // A magic slot: its spell cards and its booster cards.
 struct CMagicSlot {
     CInventoryItems m_arrCards;
@@ -989,6 +997,10 @@ public:
         m_nTalkEventArg = nEventArg;
         m_nTalkDistance = nDistance;
     }
+    // The record a unit's scripts keep for themselves: a kind, two values and a duration. Nothing but
+    // the scripts reads it; it is saved with the unit.
+    const SUnitScriptRecord& GetScriptRecord() const { return m_scriptRecord; }
+    void SetScriptRecord(const SUnitScriptRecord& record) { m_scriptRecord = record; }
 
 protected:
     ~CUnit() override;
@@ -1262,6 +1274,7 @@ private:
     // Marker frames of the current animation (offsets from its first frame) and the next one's index.
     std::vector<int16_t> m_arrMarkerFrames;
     int8_t m_nMarkerIndex = -1;
+    SUnitScriptRecord m_scriptRecord;
     // The animation's movement: direction, distance left, turns left.
     uint8_t m_nMoveDirection = 0;
     int16_t m_nMoveDistance = 0;

@@ -201,6 +201,8 @@ public:
     // Forgets the heroes' cells: the next update recomputes the active area.
     void ResetActiveCells();
     bool IsCellActive(int nCellX, int nCellY) const;
+    // The level keeps active-cell bits (made at its first turn after a full load).
+    bool HasActiveCells() const;
     int32_t GetTurn() const { return m_nTurn; }
     // Objects given an update in the last UpdateTurn.
     int GetUpdatedObjectCount() const { return m_nUpdatedObjects; }
@@ -351,6 +353,9 @@ public:
     // Closed for crossings (a script sets it).
     bool IsClosed() const { return m_nEdgeFlag != 0; }
     void SetClosed(bool bClosed) { m_nEdgeFlag = bClosed ? 1 : 0; }
+    // The whole word scripts keep with the level (saved with it); any value but 0 closes the level.
+    int32_t GetScriptWord() const { return m_nEdgeFlag; }
+    void SetScriptWord(int32_t nWord) { m_nEdgeFlag = nWord; }
     int32_t GetLevelNumber() const { return m_nLevelNumber; }
     // The two pairs of setting words scripts keep with the level (saved with the frame offsets).
     void SetSettingWords(int nPair, int32_t a, int32_t b)

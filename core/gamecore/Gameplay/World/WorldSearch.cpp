@@ -155,6 +155,20 @@ void VisitObjectsInCells(CWorld& level, const SCellRange& range, bool bUnitCells
     }
 }
 
+void VisitObjectsInInactiveCells(CWorld& level, bool bUnitCellsOnly,
+                                 bool (*pfnVisit)(CStoreable* pObject, void* pContext), void* pContext)
+{
+    if (!level.AreCellsLoaded() || !level.HasActiveCells())
+        return;
+    CStoreableOnceListIterator once;
+    for (int y = 0; y < GetCellRows(level); ++y) {
+        for (int x = 0; x < GetCellColumns(level); ++x) {
+            if (!level.IsCellActive(x, y) && !VisitCell(level, x, y, bUnitCellsOnly, once, pfnVisit, pContext))
+                return;
+        }
+    }
+}
+
 void VisitObjectsInCellRing(CWorld& level, int nCellX, int nCellY, int nRadius, bool bUnitCellsOnly,
                             bool (*pfnVisit)(CStoreable* pObject, void* pContext), void* pContext)
 {

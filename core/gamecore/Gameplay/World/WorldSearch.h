@@ -34,6 +34,11 @@ SCellRange GetCellRangeAround(const CWorld& level, int x, int y, int nRadius);
 void VisitObjectsInCells(CWorld& level, const SCellRange& range, bool bUnitCellsOnly,
                          bool (*pfnVisit)(CStoreable* pObject, void* pContext), void* pContext);
 
+// As VisitObjectsInCells, over every cell of the level outside the active area; nothing while the
+// level keeps no active-cell bits.
+void VisitObjectsInInactiveCells(CWorld& level, bool bUnitCellsOnly,
+                                 bool (*pfnVisit)(CStoreable* pObject, void* pContext), void* pContext);
+
 // A cell around a centre cell, with its squared distance from it.
 struct SCellOffset {
     int dx, dy, nSortValue;

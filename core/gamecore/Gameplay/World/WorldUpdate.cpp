@@ -100,6 +100,11 @@ bool CWorld::IsCellActive(int nCellX, int nCellY) const
     return m_bitsActiveCells.Get(nCellX, nCellY) != 0;
 }
 
+bool CWorld::HasActiveCells() const
+{
+    return m_bitsActiveCells.GetData() != nullptr;
+}
+
 void CWorld::ResetActiveCells()
 {
     if (m_bFullyLoaded && s_nActiveRadius < 1024 && !m_bitsActiveCells.GetData()) {

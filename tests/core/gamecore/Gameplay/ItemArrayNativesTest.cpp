@@ -1,6 +1,6 @@
 // Item-array natives through a compiled unit: a shop's buy and sell factors kept per price category in 16
-// bits, the names of its stock, and whether it trades; the one family of operations over a container's
-// contents and a unit's two loot lists.
+// bits, the names of its stock, whether it trades, and its stock counted, searched and emptied by name; the
+// one family of operations over a container's contents and a unit's two loot lists.
 #include "common/ErrorCapture.h"
 #include "core/gamecore/ZarnoC/NativeTestWorld.h"
 #include "core/gamecore/ZarnoC/ScriptStringTestUtil.h"
@@ -17,7 +17,8 @@ protected:
     std::vector<int> Natives() const override
     {
         return {1515, 1516, 1517, 1518, 1522, 1519, 1520, 1457, 1456, 1455, 1454, 1453, 1452, 1448, 1447,
-                1446, 1445, 1444, 1443, 1441, 1440, 1439, 1438, 1437, 1436};
+                1446, 1445, 1444, 1443, 1441, 1440, 1439, 1438, 1437, 1436,
+                1529, 1528, 1527, 1526, 1525, 1524, 1523, 1521, 1514};
     }
     // Two stackable items: a salve (a potion) and a root (a custom artefact).
     void AddTemplates(CParFileWriter& writer, int nGroup) const override
@@ -26,6 +27,8 @@ protected:
         AddObjectTemplate(writer, nGroup, "Root", CLASS_ID_CUSTOM_ARTEFACT, "Herb.vdf", {});
     }
     static std::string Text(int32_t nWord) { return reinterpret_cast<const char*>(static_cast<uintptr_t>(U(nWord))); }
+
+    sstest::CArenaTexts m_texts;
 };
 }  // namespace
 
@@ -140,4 +143,64 @@ TEST_F(ItemArrayNatives, AContainerAndBothLootListsShareOneFamilyOfItemOperation
         EXPECT_EQ(Native(n.nTotal, {0xdead0000}), 0);
         EXPECT_EQ(errors.Count(), 1u) << "a forged word is reported";
     }
+
+TEST_F(ItemArrayNatives, AShopsStockIsCountedSearchedAndEmptiedByName)
+{
+    CShopUnit* pShop = Place<CShopUnit>("Trader", 1000, 1000);
+    ASSERT_NE(pShop, nullptr);
+    const uint32_t nShop = W(pShop);
+    for (const char* szItem : {"HealingPotion", "HealingPotion", "SpikeTrap", "Sword(3,2)", "HealingPotion"})
+        ASSERT_GE(Native(1529, {nShop, m_texts(szItem)}), 0) << szItem;
+    const CInventoryItems& arrStock = pShop->GetStock();
+    ASSERT_EQ(arrStock.size(), 3u) << "the potions stack";
+    EXPECT_EQ(Native(1523, {nShop}), 5);
+    EXPECT_EQ(Native(1524, {nShop, m_texts("HealingPotion")}), 3);
+    EXPECT_EQ(Native(1528, {nShop, m_texts("SpikeTrap")}), 1);
+    EXPECT_EQ(Native(1528, {nShop, m_texts("Sword")}), 0) << "equipment with its own block is no plain item";
+    EXPECT_EQ(U(Native(1521, {nShop, 2})), W(arrStock[2].GetEquipmentBlock())) << "the sword's own block";
+    for (const int32_t nIndex : {0, 3, -1})
+        EXPECT_EQ(Native(1521, {nShop, U(nIndex)}), 0) << "no equipment at " << nIndex;
+    for (const uint32_t nName : {m_texts("Unknown"), m_texts(""), 0u}) {
+        EXPECT_EQ(Native(1524, {nShop, nName}), 0);
+        EXPECT_EQ(Native(1528, {nShop, nName}), 0);
+        Native(1527, {nShop, nName});
+    }
+    EXPECT_EQ(Native(1523, {nShop}), 5) << "unknown names remove nothing";
+
+    Native(1527, {nShop, m_texts("HealingPotion")});
+    EXPECT_EQ(Native(1524, {nShop, m_texts("HealingPotion")}), 2);
+    Native(1526, {nShop, 1});
+    EXPECT_EQ(Native(1528, {nShop, m_texts("SpikeTrap")}), 0) << "the trap's entry went with its last item";
+    Native(1526, {nShop, 7});
+    EXPECT_EQ(Native(1523, {nShop}), 3);
+    EXPECT_EQ(pShop->GetTradeScript(), -1);
+    Native(1514, {nShop, 77});
+    EXPECT_EQ(pShop->GetTradeScript(), 77);
+    Native(1525, {nShop});
+    EXPECT_TRUE(arrStock.empty());
+}
+
+TEST_F(ItemArrayNatives, StockNativesOnAnythingButALiveShopAnswerNeutrally)
+{
+    CShopUnit* pShop = Place<CShopUnit>("Trader", 1000, 1000);
+    ASSERT_NE(pShop, nullptr);
+    ASSERT_GE(Native(1529, {W(pShop), m_texts("SpikeTrap")}), 0);
+    CUnit* pKnight = Place<CUnit>("Knight", 1500, 1000);
+    ASSERT_NE(pKnight, nullptr);
+    pKnight->GetLoot(0).push_back(pShop->GetStock()[0]);
+    CErrorCapture errors;
+    for (const uint32_t nObject : {0u, W(pKnight), m_texts("forged")}) {
+        const uint32_t nTrap = m_texts("SpikeTrap");
+        EXPECT_EQ(Native(1523, {nObject}), 0);
+        EXPECT_EQ(Native(1524, {nObject, nTrap}), 0);
+        EXPECT_EQ(Native(1528, {nObject, nTrap}), 0);
+        EXPECT_EQ(Native(1521, {nObject, 0}), 0);
+        Native(1527, {nObject, nTrap});
+        Native(1526, {nObject, 0});
+        Native(1525, {nObject});
+        Native(1514, {nObject, 5});
+    }
+    EXPECT_EQ(pKnight->GetLoot(0).size(), 1u) << "a knight's loot is no stock";
+    EXPECT_EQ(pShop->GetStock().size(), 1u);
+    EXPECT_EQ(errors.Count(), 8u) << "each native reports the forged word";
 }

@@ -52,11 +52,8 @@ const SUnbound UNBOUND[] = {
      "effects copied from a script's effect record: such a record word cannot be checked as an "
      "effect of a live unit"},
     {1303, 1304, "the movement controllers' arrival and travelling tests are not built"},
-    {1329, 1329, "the level keeps no level word"},
-    {1514, 1565, "unit, hero and inventory natives whose owners are not built: the shop's word and stock "
-                 "blocks, the unit's script record"},
-    {2302, 2324, "natives added late whose owners are not built (the command bar and pad, the last mount, "
-                 "the cell mask of the level's dead-body removal, the level's script word)"},
+    {2302, 2302, "an item on the command bar's rows: the rows' item rules and the hero's item in hand as a row "
+                 "entry are not built"},
 };
 
 const char* UnboundReason(int nIndex)
@@ -133,7 +130,9 @@ TEST(GameObjectNatives, EveryStandInOfTheObjectTypesHasItsReason)
     // dead bodies, flight, item records, the quest log, campaign locations, the hand weapon's ammunition,
     // gates and mounts, rules questions, traps, sight, object-id texts, magic cards and the contact turn,
     // remarks, the hero's template and guild, model points, pot slots, loot lists, container contents,
-    // objects made with a sound count, the hero's inventory and keys, dropped equipment and placement.
+    // objects made with a sound count, the hero's inventory and keys, dropped equipment and placement,
+    // the level's script word, a shop's stock and trade script, a unit's script record and its last mount,
+    // the command bar's rows and the pad's use.
     for (const int nIndex :
          {1390, 1382, 1365, 1499, 1413, 1565, 1283, 895, 1750, 1608, 953, 935, 2276, 1082, 1028, 1474, 1077, 1034, 1002,
           1003, 1004, 1005, 873, 884, 1024, 1007, 1072, 1049, 1043, 1036, 1030, 900, 905, 1545, 1540, 1592, 1482, 1549,
@@ -142,6 +141,9 @@ TEST(GameObjectNatives, EveryStandInOfTheObjectTypesHasItsReason)
           1142, 1165, 1139, 1263, 1305, 1460, 1510, 2270, 2319, 2285, 1171, 1519, 1406, 1410, 1411, 1412, 1416, 1417,
           1418, 1419, 1425, 1426, 1430, 1436, 1437, 1438, 1439, 1440, 1441, 1442, 1443, 1444, 1445, 1446, 1447, 1451,
           1452, 1453, 1454, 1455, 1456, 1477, 917, 1566, 1576, 1586, 1588,
-          1589, 1599, 1602})
+          1589, 1599, 1602,
+          1329, 2323, 2324, 1514, 1521,
+          1523, 1524, 1525, 1526, 1527, 1528, 1552, 1553, 1554, 1555, 1556, 2309, 2311, 2312, 2313, 2314, 2303, 2304,
+          2305, 2306, 2308})
         EXPECT_NE(FindScriptRoutine(table.GetNative(nIndex)->m_strRoutine.c_str()), nullptr) << nIndex;
 }

@@ -35,7 +35,7 @@ protected:
     std::vector<int> Natives() const override
     {
         return {956, 955, 954, 952, 951, 943, 907, 945, 935, 933, 936, 939, 928, 926, 923, 934, 868, 867, 2276, 919,
-                870, 869, 883, 927};
+                870, 869, 883, 927, 2323, 2324, 1329};
     }
     void SetUp() override
     {
@@ -98,6 +98,27 @@ TEST_F(LevelScriptNatives, AWordThatIsNoWorldScriptObjectGetsTheNeutralAnswer)
     EXPECT_EQ(Native(943, {Level()}), m_level.GetLevelNumber());
     EXPECT_EQ(Native(907, {Level()}), 16 * 256);
     EXPECT_EQ(Native(945, {Level()}), 1);
+}
+
+TEST_F(LevelScriptNatives, TheLevelsScriptWordIsKeptWholeAndClosesTheLevelWhileSet)
+{
+    const CStoreable* pKnight = Place("Knight", 1000, 1000);
+    ASSERT_NE(pKnight, nullptr);
+    for (const int32_t nWord : {0x12345678, -1, 0}) {
+        Native(2324, {Level(), U(nWord)});
+        EXPECT_EQ(Native(2323, {Level()}), nWord);
+        EXPECT_EQ(Native(1329, {W(pKnight)}), nWord) << "an object reads the word of its level";
+        EXPECT_EQ(m_level.IsClosed(), nWord != 0);
+    }
+    Native(2324, {Level(), 7});
+    const CStoreable* pLoose = Make("Knight");
+    for (const uint32_t nWord : {0u, W(m_pInts)}) {
+        Native(2324, {nWord, 9});
+        EXPECT_EQ(Native(2323, {nWord}), 0);
+        EXPECT_EQ(Native(1329, {nWord}), 0);
+    }
+    EXPECT_EQ(Native(1329, {W(pLoose)}), 0) << "an object in no level";
+    EXPECT_EQ(Native(2323, {Level()}), 7);
 }
 
 TEST_F(LevelScriptNatives, MarkersKeepTheirOrderAndOnlyKnownNamesAreTouched)

@@ -12,7 +12,9 @@
 #include "gamecore/Graph/CutscenePlayer.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/PlayerInterface.h"
+#include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
@@ -27,6 +29,17 @@
 using namespace zctest;
 
 namespace {
+// The local player's hero alone.
+class CLocalHero final : public IGamePlayers {
+public:
+    int GetSlotCount() const override { return GetScriptSession().GetLocalPlayerNumber() + 1; }
+    CStoreable* GetHero(int nSlot) const override
+    {
+        return nSlot == GetScriptSession().GetLocalPlayerNumber() ? m_pHero : nullptr;
+    }
+    CStoreable* m_pHero = nullptr;
+};
+
 class PlayerNatives : public CNativeTestWorld {
 protected:
     std::vector<int> Natives() const override
@@ -34,7 +47,7 @@ protected:
         return {1082, 1006, 963, 1076, 1028, 1077, 1002, 1003, 1004, 1005, 1072, 1069, 1060, 1049, 1043, 1024, 1022,
                 1000, 999, 998, 997, 996, 995, 994, 993, 992, 991, 990, 989, 988, 987, 986, 985, 984, 983, 982, 981,
                 980, 979, 977, 976, 975, 974, 973, 972, 971, 970, 969, 968, 967, 966, 965, 1046, 1079,
-                2301, 2300, 2299, 2298, 2297, 2307};
+                2301, 2300, 2299, 2298, 2297, 2307, 2306, 2305, 2304, 2303, 2308};
     }
     void SetUp() override
     {
@@ -472,4 +485,68 @@ TEST_F(PlayerNatives, TheQuestLogOutlivesASave)
     EXPECT_EQ(ford.m_mark.m_nY, 60);
     EXPECT_EQ(ford.m_nMiniMapSign, 2);
     EXPECT_EQ(ford.m_nMaxZoom, 4);
+}
+
+TEST_F(PlayerNatives, TheCommandBarRowsTakeCommandsLinksAndSpellsOfTheLocalPlayer)
+{
+    CTestPresentationHost host;
+    CLocalHero players;
+    SetGamePlayers(&players);
+    CCustomCommandRows& rows = GetCustomCommandRows();
+    rows = CCustomCommandRows();
+    CUnit* pHero = Place<CUnit>("Knight", 1000, 1000);
+    ASSERT_NE(pHero, nullptr);
+    pHero->GetMagicSlots().resize(3);
+    CInventoryItem card;
+    card.m_nTemplateId = GetUpdateIdByName("Coin");
+    pHero->GetMagicSlots()[1].m_arrCards.push_back(card);
+
+    const struct {
+        int nNative;
+        bool bLocal, bHero;
+        int32_t nRow, nSlot, nValue;
+        std::vector<int32_t> arrRow1, arrRow2;
+    } CASES[] = {
+        {2305, true, false, 1, 3, 30, {0, 0, 0, 56}, {}},
+        {2305, true, false, 1, 5, 30, {0, 0, 0, 0, 0, 56}, {}}, // the same command leaves slot 3
+        {2305, true, false, 1, 0, 50, {0, 0, 0, 0, 0, 56}, {}}, // an item by template needs an item
+        {2305, true, false, 1, 1, -100, {0, 48, 0, 0, 0, 56}, {}},
+        {2304, true, false, 1, 2, 15, {0, 48, 229, 0, 0, 56}, {}},
+        {2304, true, false, 1, 0, -3, {220, 48, 229, 0, 0, 56}, {}},
+        {2305, true, false, 5, 0, 30, {220, 48, 229, 0, 0, 56}, {}},  // no row 5
+        {2305, true, false, -1, 0, 30, {220, 48, 229, 0, 0, 56}, {}}, // nor row -1
+        {2305, true, false, 2, -1, 30, {220, 48, 229, 0, 0, 56}, {}}, // nor slot -1
+        {2305, false, false, 2, 0, 30, {220, 48, 229, 0, 0, 56}, {}}, // another player's machine
+        {2303, true, false, 2, 1, 1, {220, 48, 229, 0, 0, 56}, {}},   // no hero
+        {2303, true, true, 2, 1, 9, {220, 48, 229, 0, 0, 56}, {}},    // slot 2 has no card
+        {2303, true, true, 2, 1, 1, {220, 48, 229, 0, 0, 56}, {0, 115}},
+        {2303, true, true, 2, 0, 1, {220, 48, 229, 0, 0, 56}, {115, 0}}, // one slot per spell
+    };
+    for (const auto& c : CASES) {
+        players.m_pHero = c.bHero ? pHero : nullptr;
+        Native(c.nNative, {c.bLocal ? Local() : Remote(), U(c.nRow), U(c.nSlot), U(c.nValue)});
+        for (const auto& [nRow, arrExpected] : {std::pair{1, c.arrRow1}, std::pair{2, c.arrRow2}}) {
+            std::vector<int32_t> arrTypes;
+            for (const SCommandRowEntry& entry : rows.GetRow(nRow))
+                arrTypes.push_back(entry.m_nType);
+            EXPECT_EQ(arrTypes, arrExpected) << c.nNative << " row " << nRow << " value " << c.nValue;
+        }
+    }
+    EXPECT_EQ(rows.GetRow(2)[0].m_nIndex, 1);
+    EXPECT_EQ(rows.GetRow(2)[0].m_item.m_nTemplateId, card.m_nTemplateId) << "the slot's card";
+
+    EXPECT_EQ(Native(2306, {Local()}), 0);
+    host.m_bPadActive = true;
+    EXPECT_EQ(Native(2306, {Local()}), 1);
+    EXPECT_EQ(Native(2306, {Remote()}), 0);
+    Native(2305, {Local(), 1, 0, 30});
+    ASSERT_EQ(rows.GetRow(CCustomCommandRows::PAD_ROW).size(), 1u) << "the pad's row while a pad is in use";
+    EXPECT_EQ(rows.GetRow(CCustomCommandRows::PAD_ROW)[0].m_nType, 56);
+    EXPECT_EQ(rows.GetRow(1)[0].m_nType, 220);
+
+    Native(2308, {Local(), 6});
+    Native(2308, {Remote(), 9});
+    EXPECT_EQ(rows.GetSelectedSlot(), 6);
+    rows = CCustomCommandRows();
+    SetGamePlayers(nullptr);
 }

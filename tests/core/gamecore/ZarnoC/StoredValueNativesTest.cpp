@@ -24,7 +24,7 @@ protected:
         return {1565, 1564, 1560, 1559, 1558, 1557, 1422, 1463, 1598, 1561, 1507, 1506,
                 1504, 1503, 1502, 1501, 1500, 1499, 1498, 1497, 1495, 1493, 1491, 1488,
                 1486, 1475, 1421, 1420, 1415, 1414, 1413, 1409, 1408, 1407, 1562, 1563, 2285, 1533, 1532, 1531,
-                1451, 1442, 1419, 1418, 1417, 1416, 1406, 1426, 1425};
+                1451, 1442, 1419, 1418, 1417, 1416, 1406, 1426, 1425, 1556, 1555, 1554, 1553, 1552};
     }
     // A hero template with flag bits 0x40, 0x20 and 0x1 and a base-skill list shorter than the 40 skills.
     void AddTemplates(CParFileWriter& writer, int nGroup) const override
@@ -33,6 +33,8 @@ protected:
                           {{PARAMS_WORD_MAX_HIT_POINTS, 100}, {UNIT_WORD_CREATURE_FLAGS, 0x61}},
                           {{HERO_WORD_BASE_SKILLS, {11, 12, 13}}});
     }
+    // Game rules whose default duration of a unit's script record does not fit 16 bits.
+    void AddTemplates(CParFileWriter& writer, int /*nGroup*/) const override { AddDemoTemplates(writer, {{21, 0x1002D}}); }
     void SetUp() override
     {
         CNativeTestWorld::SetUp();
@@ -335,4 +337,42 @@ TEST_F(StoredValueNatives, AModelPointTurnsWithItsObject)
     EXPECT_EQ(Native(1426, {0xdead0000, 13}), 0);
     EXPECT_EQ(errors.Count(), 1u);
     delete[] pOut;
+
+TEST_F(StoredValueNatives, AUnitsScriptRecordKeepsItsWidthsAndTakesTheRulesDurationByDefault)
+{
+    const uint32_t K = W(m_pKnight);
+    const struct {
+        int nNative;
+        std::vector<uint32_t> arrArgs;
+        int8_t nKind;
+        int32_t nFirst, nSecond;
+        int16_t nDuration;
+    } CASES[] = {
+        {1555, {K, 0x1FF, 7, 8, 0x10005}, -1, 7, 8, 5}, // kind and duration cut
+        {1554, {K}, 0, -1, -1, 0},
+        {1556, {K, 3, 0, U(-4)}, 3, 0, -4, 45}, // the rules' default duration, cut
+        {1555, {K, 1, U(-1), 2, U(-7)}, 1, -1, 2, -7},
+    };
+    for (const auto& c : CASES) {
+        Native(c.nNative, c.arrArgs);
+        const SUnitScriptRecord& record = m_pKnight->GetScriptRecord();
+        EXPECT_EQ(record.m_nKind, c.nKind) << c.nNative;
+        EXPECT_EQ(record.m_nFirst, c.nFirst) << c.nNative;
+        EXPECT_EQ(record.m_nSecond, c.nSecond) << c.nNative;
+        EXPECT_EQ(record.m_nDuration, c.nDuration) << c.nNative;
+        EXPECT_EQ(Native(1553, {K}), c.nFirst >= 0 ? 1 : 0) << c.nNative;
+        EXPECT_EQ(Native(1552, {K}), c.nDuration) << c.nNative;
+    }
+
+    CErrorCapture errors;
+    const uint32_t nCrate = W(Place("Crate", 1500, 1000));
+    for (const uint32_t nWord : {0u, nCrate, m_texts("forged")}) {
+        Native(1555, {nWord, 1, 2, 3, 4});
+        Native(1556, {nWord, 1, 2, 3});
+        Native(1554, {nWord});
+        EXPECT_EQ(Native(1553, {nWord}), 0);
+        EXPECT_EQ(Native(1552, {nWord}), 0);
+    }
+    EXPECT_EQ(m_pKnight->GetScriptRecord().m_nDuration, -7) << "no other unit's record changes";
+    EXPECT_GT(errors.Count(), 0u) << "the forged word is reported";
 }

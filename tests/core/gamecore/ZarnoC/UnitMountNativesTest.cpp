@@ -15,7 +15,7 @@ class UnitMountNatives : public CNativeTestWorld {
 protected:
     std::vector<int> Natives() const override
     {
-        return {1091, 1090, 1086, 1114, 1112, 1111, 1106};
+        return {1091, 1090, 1086, 1114, 1112, 1111, 1106, 2309};
     }
     void SetUp() override
     {
@@ -101,4 +101,18 @@ TEST_F(UnitMountNatives, TheMountingPlaceLiesBesideTheMountInsideTheLevel)
     m_rules.bMayMount = 0;
     EXPECT_EQ(Native(1112, {K, W(pHorse), W(&m_anOut[0]), W(&m_anOut[1]), 0, 0}), 0) << "the rules refuse";
     EXPECT_EQ(m_anOut[0], 1000);
+}
+
+TEST_F(UnitMountNatives, TheLastMountIsTheOneTheUnitGotOff)
+{
+    const uint32_t K = W(m_pKnight);
+    CUnit* pHorse = Place<CUnit>("Horse", 1400, 1000);
+    ASSERT_NE(pHorse, nullptr);
+    EXPECT_EQ(Native(2309, {K}), 0) << "no mount yet";
+    ASSERT_EQ(m_pKnight->MountAtOnce(pHorse), 1);
+    EXPECT_EQ(Native(2309, {K}), 0) << "riding is no getting off";
+    ASSERT_EQ(m_pKnight->StartDismount(), 1);
+    EXPECT_EQ(U(Native(2309, {K})), W(pHorse));
+    for (const uint32_t nWord : {0u, W(pHorse) + 4, W(Place("Crate", 2000, 1000))})
+        EXPECT_EQ(Native(2309, {nWord}), 0);
 }

@@ -7,6 +7,7 @@
 #include "gamecore/Gameplay/World/WorldSearch.h"
 #include "gamecore/Gameplay/Units/TargetFilter.h"
 #include "gamecore/ZarnoC/ScriptArrays.h"
+#include "gamecore/Session/GamePlayers.h"
 
 #include <memory>
 
@@ -17,7 +18,8 @@ class WorldSearchNatives : public CNativeTestWorld {
 protected:
     std::vector<int> Natives() const override
     {
-        return {898, 897, 896, 899, 911, 895, 900, 901, 902, 903, 904, 905, 914, 915, 2277, 2278, 2279, 909, 2288, 908};
+        return {898, 897, 896, 899, 911, 895, 900, 901, 902, 903, 904, 905, 914, 915, 2277, 2278, 2279, 909, 2288, 908,
+                2311, 2312, 2313, 2314};
     }
     CStoreable* Found(int32_t nWord) { return reinterpret_cast<CStoreable*>(static_cast<uintptr_t>(U(nWord))); }
     void TearDown() override
@@ -28,6 +30,14 @@ protected:
     int32_t CountOf(const char* szKind) { return Native(899, {Level(), 2000, 2000, 4096, m_texts(szKind)}); }
 
     sstest::CArenaTexts m_texts;
+};
+
+// The heroes whose cells make a level's active area.
+class CHeroesAt final : public IGamePlayers {
+public:
+    int GetSlotCount() const override { return static_cast<int>(m_arrHeroes.size()); }
+    CStoreable* GetHero(int nSlot) const override { return m_arrHeroes[static_cast<size_t>(nSlot)]; }
+    std::vector<CStoreable*> m_arrHeroes;
 };
 }  // namespace
 
@@ -156,4 +166,61 @@ TEST_F(WorldSearchNatives, DeadBodiesGoWithinOrBeyondTheRadiusAndLootedOnesAsThe
     EXPECT_FALSE(pNear->HasFlag(OBJECT_FLAG_LINKED));
     EXPECT_TRUE(pKept->HasFlag(OBJECT_FLAG_LINKED)) << "a kept body stays";
     EXPECT_TRUE(pAlive->HasFlag(OBJECT_FLAG_LINKED));
+}
+
+TEST_F(WorldSearchNatives, UnseenDeadBodiesGoOnlyOutsideTheActiveAreaAsPartiesAndFlagsSay)
+{
+    auto body = [&](int32_t x, int32_t y, int nParty, uint32_t nExtraFlags) {
+        auto* pUnit = Place<CUnitBase>("Knight", x, y);
+        pUnit->SetFlags((pUnit->GetFlags() & ~OBJECT_FLAG_ALIVE) | nExtraFlags);
+        pUnit->GetPartyNums().RemoveAll();
+        pUnit->GetPartyNums().Add(nParty);
+        return pUnit;
+    };
+    CUnitBase* pSeen = body(1000, 1000, 5, 0);
+    CUnitBase* pOfFive = body(3500, 3500, 5, 0);
+    CUnitBase* pOfSeven = body(3600, 3500, 7, 0);
+    CUnitBase* pLooted = body(3500, 3700, 7, 0x40000);
+    ASSERT_TRUE(pSeen && pOfFive && pOfSeven && pLooted);
+    pLooted->GetLoot(0).resize(1);
+    pLooted->GetLoot(0)[0].m_nTemplateId = GetUpdateIdByName("HealingPotion");
+    pLooted->GetLoot(0)[0].m_nCount = 1;
+    const auto parties = std::make_unique<CScriptIntArray>();
+    parties->Add(7);
+    const uint32_t nSevens = W(parties.get());
+
+    Native(2314, {Level()});
+    EXPECT_TRUE(pOfFive->HasFlag(OBJECT_FLAG_LINKED)) << "before the first turn every cell counts as active";
+
+    // A hero in cell (0, 0) keeps the cells next to it active; cell (3, 3) lies outside.
+    CHeroesAt heroes;
+    heroes.m_arrHeroes = {Place("Crate", 500, 500)};
+    SetGamePlayers(&heroes);
+    const int nRadiusBefore = GetActiveRadius();
+    SetActiveRadius(1024);
+    m_level.UpdateTurn();
+    ASSERT_FALSE(m_level.IsCellActive(3, 3));
+
+    const struct {
+        int nNative;
+        std::vector<uint32_t> arrArgs;
+        bool bOfFive, bOfSeven, bLooted; // still in the level afterwards
+    } CASES[] = {
+        {2311, {0, nSevens, 1, 1}, true, true, true},        // no level
+        {2313, {Level(), 0}, true, true, true},              // no party array
+        {2312, {Level(), 0, 0}, true, true, true},           // neither flag lets a body go
+        {2311, {Level(), nSevens, 0, 1}, true, true, false}, // the second flag: a body with the loot flag
+        {2313, {Level(), nSevens}, true, false, false},
+        {2312, {Level(), 1, 0}, false, false, false},
+    };
+    for (const auto& c : CASES) {
+        Native(c.nNative, c.arrArgs);
+        EXPECT_EQ(pOfFive->HasFlag(OBJECT_FLAG_LINKED), c.bOfFive) << c.nNative;
+        EXPECT_EQ(pOfSeven->HasFlag(OBJECT_FLAG_LINKED), c.bOfSeven) << c.nNative;
+        EXPECT_EQ(pLooted->HasFlag(OBJECT_FLAG_LINKED), c.bLooted) << c.nNative;
+    }
+    Native(2314, {Level()});
+    EXPECT_TRUE(pSeen->HasFlag(OBJECT_FLAG_LINKED)) << "a body in the active area stays";
+    SetActiveRadius(nRadiusBefore);
+    SetGamePlayers(nullptr);
 }

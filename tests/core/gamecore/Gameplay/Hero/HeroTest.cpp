@@ -46,9 +46,10 @@ std::vector<uint8_t> OlderUnitPart(CHero& hero, int nVersion)
         arrBytes.insert(arrBytes.end(), unit.Data() + nLinkedAt, unit.Data() + nLinkedAt + 4);
     if (nVersion >= 33)
         arrBytes.insert(arrBytes.end(), unit.Data() + nLinkedAt + 4, unit.Data() + nBaseEnd);
-    // The unit's own part; before 1.36 it ends without the movement a playing animation owes (5 bytes) and
-    // its markers still to come (an empty list: count, growth and index, 9 bytes).
-    constexpr int ANIMATION_MOVEMENT_BYTES = 5 + 9;
+    // The unit's own part; before 1.36 it ends without the movement a playing animation owes (5 bytes),
+    // its markers still to come (an empty list: count, growth and index, 9 bytes) and its scripts' record
+    // (kind, two values and a duration, 11 bytes).
+    constexpr int ANIMATION_MOVEMENT_BYTES = 5 + 9 + 11;
     const int nUnitEnd = nVersion >= 36 ? unit.Size() : unit.Size() - ANIMATION_MOVEMENT_BYTES;
     arrBytes.insert(arrBytes.end(), unit.Data() + nBaseEnd, unit.Data() + nUnitEnd);
     return arrBytes;

@@ -372,6 +372,7 @@ TEST_F(UnitTest, StoredUnitWritesBackTheBytesItWasReadFrom)
     CInventoryItem card;
     card.SetFromTemplate(GetUpdateIdByName("Coin"), CSStringW(), -1, nullptr, 4, 0, 0);
     m_pUnit->GetMagicSlots()[1].m_arrCards.push_back(card);
+    m_pUnit->SetScriptRecord({5, 123, -9, 300});
 
     CArchiveBytes first;
     first.Write([&](CSArchive& archive) {
@@ -391,6 +392,11 @@ TEST_F(UnitTest, StoredUnitWritesBackTheBytesItWasReadFrom)
     EXPECT_EQ(pLoaded->GetEffects()[0].m_nSourceParams, GetUpdateIdByName("Coin"));
     ASSERT_EQ(pLoaded->GetMagicSlots().size(), 3u);
     EXPECT_EQ(pLoaded->GetMagicSlots()[1].m_arrCards.size(), 1u);
+    const SUnitScriptRecord& record = pLoaded->GetScriptRecord();
+    EXPECT_EQ(record.m_nKind, 5);
+    EXPECT_EQ(record.m_nFirst, 123);
+    EXPECT_EQ(record.m_nSecond, -9);
+    EXPECT_EQ(record.m_nDuration, 300);
     CArchiveBytes second;
     second.Write([&](CSArchive& archive) {
         archive.SetVersion(SAVE_VERSION);

@@ -1,0 +1,109 @@
+#include "gamecore/Interface/CustomCommandRows.h"
+
+#include "gamecore/Gameplay/Units/Unit.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsSpellType(int32_t nType)
+{
+    return nType == COMMAND_ROW_SPELL ||
+           (nType >= COMMAND_ROW_SPELL_REQUEST && nType <= COMMAND_ROW_SPELL_REQUEST_LAST);
+}
+
+// An item by template needs the item's template, which none of these forms carries.
+bool IsCommandType(int32_t nType)
+{
+    return nType >= COMMAND_ROW_FIRST_COMMAND && nType <= COMMAND_ROW_LAST_COMMAND &&
+           nType != COMMAND_ROW_TEMPLATE_ITEM;
+}
+
+bool IsLinkType(int32_t nType)
+{
+    return nType >= COMMAND_ROW_FIRST_LINK && nType <= COMMAND_ROW_LAST_LINK;
+}
+
+// The card of a magic slot of the hero; null without a hero or a card there.
+const CInventoryItem* FindSlotCard(CUnit* pHero, int32_t nMagicSlot)
+{
+    if (!pHero)
+        return nullptr;
+    const std::vector<CMagicSlot>& arrSlots = pHero->GetMagicSlots();
+    if (nMagicSlot < 0 || nMagicSlot >= static_cast<int32_t>(arrSlots.size()))
+        return nullptr;
+    const CInventoryItems& arrCards = arrSlots[static_cast<size_t>(nMagicSlot)].m_arrCards;
+    return arrCards.empty() ? nullptr : &arrCards.front();
+}
+
+// A slot holding the entry again: a spell of the same magic slot, or the same command or link.
+bool IsSameEntry(const SCommandRowEntry& a, const SCommandRowEntry& b)
+{
+    if (IsSpellType(a.m_nType))
+        return IsSpellType(b.m_nType) && a.m_nIndex == b.m_nIndex;
+    return a.m_nType != COMMAND_ROW_EMPTY && a.m_nType == b.m_nType;
+}
+
+} // namespace
+
+bool CCustomCommandRows::SetEntry(int nRow, int nSlot, int32_t nType, int32_t nIndex, CUnit* pHero)
+{
+    // A negative row or slot would index before the rows.
+    if (nRow < 0 || nRow >= ROW_COUNT || nSlot < 0)
+        return false;
+    SCommandRowEntry entry;
+    if (IsSpellType(nType)) {
+        const CInventoryItem* pCard = nIndex >= 0 && nIndex < MAGIC_SLOTS ? FindSlotCard(pHero, nIndex) : nullptr;
+        if (!pCard)
+            return false;
+        entry = {COMMAND_ROW_SPELL, nIndex, *pCard};
+    } else if (IsCommandType(nType) || IsLinkType(nType)) {
+        entry = {nType, 0, {}};
+    } else {
+        return false;
+    }
+
+    std::vector<SCommandRowEntry>& arrRow = m_arrRows[nRow];
+    if (static_cast<size_t>(nSlot) >= arrRow.size())
+        arrRow.resize(static_cast<size_t>(nSlot) + 1);
+    for (SCommandRowEntry& other : arrRow) {
+        if (IsSameEntry(other, entry))
+            other = {};
+    }
+    arrRow[static_cast<size_t>(nSlot)] = entry;
+    return true;
+}
+
+bool CCustomCommandRows::SetCommand(int nRow, int nSlot, int32_t nNumber)
+{
+    const int64_t nType = int64_t{nNumber} + 26;
+    return SetEntry(
+        nRow, nSlot,
+        static_cast<int32_t>(std::clamp<int64_t>(nType, COMMAND_ROW_FIRST_COMMAND, COMMAND_ROW_TEMPLATE_ITEM)), 0,
+        nullptr);
+}
+
+bool CCustomCommandRows::SetSlotLink(int nRow, int nSlot, int32_t nSlotNumber)
+{
+    const int64_t nType = int64_t{nSlotNumber} + COMMAND_ROW_FIRST_LINK;
+    return SetEntry(nRow, nSlot,
+                    static_cast<int32_t>(std::clamp<int64_t>(nType, COMMAND_ROW_FIRST_LINK, COMMAND_ROW_LAST_LINK)), 0,
+                    nullptr);
+}
+
+bool CCustomCommandRows::SetSpell(int nRow, int nSlot, int32_t nMagicSlot, CUnit* pHero)
+{
+    return SetEntry(nRow, nSlot, COMMAND_ROW_SPELL_REQUEST_LAST, std::clamp(nMagicSlot, 0, MAGIC_SLOTS - 1), pHero);
+}
+
+const std::vector<SCommandRowEntry>& CCustomCommandRows::GetRow(int nRow) const
+{
+    static const std::vector<SCommandRowEntry> s_empty;
+    return nRow >= 0 && nRow < ROW_COUNT ? m_arrRows[nRow] : s_empty;
+}
+
+CCustomCommandRows& GetCustomCommandRows()
+{
+    static CCustomCommandRows s_rows;
+    return s_rows;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The command bar's five rows of slots: row 0 the default row, rows 1 to 3 the player's own rows, row 4
+// the row used while a pad is in use. A slot holds a command of the bar, a link to another slot of the
+// bar or a spell card of one of the hero's magic slots; empty slots hold type 0. The rows and the bar's
+// selected slot belong to this machine's interface: no peer's game state reads them. One record behind
+// its accessor; main thread only.
+#include "gamecore/Gameplay/Units/InventoryItem.h"
+
+#include <cstdint>
+#include <vector>
+
+class CUnit;
+
+// Slot types: a spell asked for by magic slot (kept as the spell itself), the bar's commands, an item by
+// template, the spell of a magic slot, a link to a slot of the bar.
+constexpr int32_t COMMAND_ROW_EMPTY = 0;
+constexpr int32_t COMMAND_ROW_SPELL_REQUEST = 46;
+constexpr int32_t COMMAND_ROW_SPELL_REQUEST_LAST = 47;
+constexpr int32_t COMMAND_ROW_FIRST_COMMAND = 48;
+constexpr int32_t COMMAND_ROW_TEMPLATE_ITEM = 65;
+constexpr int32_t COMMAND_ROW_LAST_COMMAND = 67;
+constexpr int32_t COMMAND_ROW_SPELL = 115;
+constexpr int32_t COMMAND_ROW_FIRST_LINK = 220;
+constexpr int32_t COMMAND_ROW_LAST_LINK = 229;
+
+struct SCommandRowEntry {
+    int32_t m_nType = COMMAND_ROW_EMPTY;
+    int32_t m_nIndex = 0;
+    CInventoryItem m_item;
+};
+
+class CCustomCommandRows {
+public:
+    static constexpr int ROW_COUNT = 5;
+    static constexpr int PAD_ROW = 4;
+    static constexpr int MAGIC_SLOTS = 3;
+
+    // Puts a command, a link or a magic slot's spell (the card of the hero's slot nIndex) into a slot of a
+    // row; the row grows to hold the slot, and another slot of the row holding the same entry is emptied.
+    // False, changing nothing, for a row or slot outside the rows, a type no slot holds, or a spell
+    // request without a card in that slot.
+    bool SetEntry(int nRow, int nSlot, int32_t nType, int32_t nIndex, CUnit* pHero);
+    // The script forms: a command number (type number + 26, kept within the bar's commands), a link to a
+    // slot number of the bar (kept within 0..9), a magic slot's spell (kept within 0..2).
+    bool SetCommand(int nRow, int nSlot, int32_t nNumber);
+    bool SetSlotLink(int nRow, int nSlot, int32_t nSlotNumber);
+    bool SetSpell(int nRow, int nSlot, int32_t nMagicSlot, CUnit* pHero);
+    // A row (an empty one outside 0..4).
+    const std::vector<SCommandRowEntry>& GetRow(int nRow) const;
+
+    // The slot of the bar that is highlighted (-1: none).
+    int32_t GetSelectedSlot() const { return m_nSelectedSlot; }
+    void SetSelectedSlot(int32_t nSlot) { m_nSelectedSlot = nSlot; }
+
+private:
+    std::vector<SCommandRowEntry> m_arrRows[ROW_COUNT];
+    int32_t m_nSelectedSlot = -1;
+};
+
+CCustomCommandRows& GetCustomCommandRows();
