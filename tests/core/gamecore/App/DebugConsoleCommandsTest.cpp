@@ -397,7 +397,8 @@ const CStoreable* FindLevelObject(CWorld& level, uint32_t nParamsId)
 
 // A dropped item lies on the centre of its square at the height given (on the surface for 0): equipment as
 // an equipment artefact that keeps it, another item as the known update or else as itself. An unknown
-// item, a missing or over-long name and a shut gate lay nothing down.
+// item, a template that is no item, equipment without a dropped form or given a form that cannot keep it,
+// a point outside the level, a missing or over-long name and a shut gate lay nothing down.
 TEST_F(DebugLevelCommands, ADroppedItemLiesOnItsSquareInItsForm)
 {
     CErrorCapture errors;
@@ -415,6 +416,7 @@ TEST_F(DebugLevelCommands, ADroppedItemLiesOnItsSquareInItsForm)
                  {"Debug.DropItem 7 8 1 HealingPotion Mandrake", 1, false, "Mandrake", 7, 8, 256},
                  {"Debug.DropItem 9 9 1 NoSuchItem NULL", 0, false, nullptr, 0, 0, 0},
                  {"Debug.DropItem 9 9 1 Knight NULL", 0, false, nullptr, 0, 0, 0},
+                 {"Debug.DropItem 9 9 1 Helmet NULL", 0, false, nullptr, 0, 0, 0},
                  {"Debug.DropItem 9 9 1 Sword Lamp", 0, false, nullptr, 0, 0, 0},
                  {"Debug.DropItem 99 9 1 Sword NULL", 0, false, nullptr, 0, 0, 0},
                  {"Debug.DropItem 9 9 1 Sword", 0, false, nullptr, 0, 0, 0},
