@@ -8,6 +8,14 @@
 #include "gamecore/Interface/PlayerInterface.h"
 #include "gamecore/Session/Session.h"
 
+#include <algorithm>
+
+int32_t DebugSquaresToUnits(int nSquares, int nOffset)
+{
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{nSquares} * DEBUG_SQUARE_UNITS + nOffset, INT32_MIN, INT32_MAX));
+}
+
 CHero* GetDebugHero()
 {
     const CPlayer* pLocal = IsDebugCommandGateOpen() ? GetLocalPlayer() : nullptr;

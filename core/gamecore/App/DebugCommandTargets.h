@@ -11,6 +11,10 @@ class CStoreable;
 // World units of a terrain square; commands name squares and act at their centres.
 constexpr int DEBUG_SQUARE_UNITS = 256;
 
+// nSquares squares in world units plus nOffset (DEBUG_SQUARE_UNITS / 2: a square's centre), saturated at the
+// 32-bit range: typed numbers may be anything.
+int32_t DebugSquaresToUnits(int nSquares, int nOffset);
+
 // The local player's hero while it is in the world.
 CHero* GetDebugHero();
 // The object under the pointer when its class has every bit of nClassId.

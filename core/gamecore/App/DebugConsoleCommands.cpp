@@ -263,8 +263,7 @@ const char* ReadSquareRect(const char* szText, SSquareRect& rect)
 // The centre of a square in world units (saturated: the callers clamp it into a level).
 int SquareCentre(int nSquare)
 {
-    return static_cast<int>(
-        std::clamp<int64_t>(int64_t{nSquare} * SQUARE_UNITS + SQUARE_UNITS / 2, INT32_MIN, INT32_MAX));
+    return DebugSquaresToUnits(nSquare, SQUARE_UNITS / 2);
 }
 
 // A square's point in world units (moved by nOffset), kept inside the level.

@@ -10,9 +10,6 @@
 #include "gamecore/Interface/PlayerInterface.h"
 #include "gamecore/Session/ScriptSession.h"
 
-#include <algorithm>
-#include <climits>
-
 namespace {
 
 // Capacities of the words: texts and level words, and the level word of a quest's map mark.
@@ -48,8 +45,7 @@ int32_t QuestSquarePoint(int nSquare)
 {
     if (nSquare == 0)
         return 0;
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(int64_t{nSquare} * DEBUG_SQUARE_UNITS + DEBUG_SQUARE_UNITS / 2, INT32_MIN, INT32_MAX));
+    return DebugSquaresToUnits(nSquare, DEBUG_SQUARE_UNITS / 2);
 }
 
 // "NULL" in any case is the empty text.

@@ -13,6 +13,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Gate.h"
+#include "gamecore/Gameplay/GroundItem.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
@@ -21,6 +22,7 @@
 #include "gamecore/Interface/PlayerInterface.h"
 #include "gamecore/ScriptRuntime/NativeTable.h"
 #include "gamecore/Session/GameSound.h"
+#include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
@@ -39,6 +41,8 @@ constexpr int SCENE_SQUARE_UNITS = DEBUG_SQUARE_UNITS;
 // The longest object-id texts a made object takes, without and with a state.
 constexpr int MAX_OBJECT_ID_WORD = 511;
 constexpr int MAX_STATE_OBJECT_ID_WORD = 1023;
+// The longest item and update names a dropped item takes.
+constexpr int MAX_DROP_NAME_WORD = 511;
 // The natives the commands go through: an object made at a point of a level (with a state: an ambient
 // sound object's periods), and the unit's flag 0x2000.
 constexpr int NATIVE_CREATE_OBJECT_WITH_STATE = 917;
@@ -173,8 +177,8 @@ void CreateObjectOnSquare(int nNative, const CWorld& level, const CSStringA& str
 {
     std::vector<uint32_t> arrArgs = {SceneObjectWord(GetScriptSession().GetLevelScriptObject(level.GetLevelNumber())),
                                      SceneObjectWord(strObjectId.GetText()),
-                                     uint32_t(x * SCENE_SQUARE_UNITS + SCENE_SQUARE_UNITS / 2),
-                                     uint32_t(y * SCENE_SQUARE_UNITS + SCENE_SQUARE_UNITS / 2)};
+                                     uint32_t(DebugSquaresToUnits(x, SCENE_SQUARE_UNITS / 2)),
+                                     uint32_t(DebugSquaresToUnits(y, SCENE_SQUARE_UNITS / 2))};
     for (const int nValue : values)
         arrArgs.push_back(uint32_t(nValue));
     CallNativeFromHost(nNative, arrArgs.data());
@@ -212,6 +216,25 @@ int CmdCreateObjectWithState(const char* szText)
         return 0;
     CreateObjectOnSquare(NATIVE_CREATE_OBJECT_WITH_STATE, *pLevel, strObjectId, x, y, {z, nDirection, nRepeats});
     return 1;
+}
+
+// Square x and y, the height in squares, an item's name and the name of the update it lies as (unknown:
+// the item's own form): 1 when the item lies there, 0 for an unknown item or when nothing was made.
+int CmdDropItem(const char* szText)
+{
+    CCommandArguments args("Debug.DropItem", szText);
+    int x = 0, y = 0, z = 0;
+    CSStringA strItem, strUpdate;
+    uint32_t nItem = 0;
+    const CWorld* pLevel = GetCurrentLevel();
+    if (!IsDebugCommandGateOpen() || !pLevel || !args.Int(x) || !args.Int(y) || !args.Int(z) ||
+        !args.Word(strItem, MAX_DROP_NAME_WORD) || !args.Word(strUpdate, MAX_DROP_NAME_WORD) ||
+        !FindUpdateIdByName(strItem.GetText(), nItem) || !nItem)
+        return 0;
+    return DropItemAtPosition(SceneObjectWord(GetScriptSession().GetLevelScriptObject(pLevel->GetLevelNumber())),
+                              DebugSquaresToUnits(x, SCENE_SQUARE_UNITS / 2),
+                              DebugSquaresToUnits(y, SCENE_SQUARE_UNITS / 2), DebugSquaresToUnits(z, 0), nItem,
+                              GetUpdateIdByName(strUpdate.GetText()));
 }
 
 // Order 142 with the number in its value word: to the pointed unit, else as the local player's order.
@@ -397,6 +420,9 @@ std::vector<SConsoleDecl> DescribeDebugSceneCommands()
         ConsoleCommand("Debug.CreateObjectWithState", CmdCreateObjectWithState,
                        "an object-id text, square x and y, the height, the direction and the periods an ambient sound "
                        "object plays; made as by Debug.CreateObject"),
+        ConsoleCommand("Debug.DropItem", CmdDropItem,
+                       "square x and y, the height in squares, an item's name and the update it lies as (unknown: "
+                       "the item's own form): the item lies there in the current level"),
         ConsoleCommand(
             "Debug.IssueCommand142", CmdIssueCommand142,
             "order 142 with the number in its value word: to the pointed unit, else as the local player's order"),

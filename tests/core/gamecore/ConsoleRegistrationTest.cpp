@@ -143,7 +143,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Debug.SetRunMode", "Debug.SetGaitFlag", "Debug.SetUnitMapSign", "Debug.ShowObjectId",
     "Debug.AddPendingDamagePercent", "Debug.SetUnitPose", "Debug.PlayUnitAnimation", "Debug.SetFade",
     "Debug.PlayCutscene", "Debug.CreateEditorObject", "Debug.GiveHeroItem", "Debug.HeroHasItem",
-    "Debug.RemoveHeroItem", "Debug.PlaySound", "Debug.SetLevelsOption", "Debug.SetNote", "Debug.CreateObjectWithState", "SetHeadMesh", "SetNeckMesh", "Debug.SetDefaultFace",
+    "Debug.RemoveHeroItem", "Debug.PlaySound", "Debug.SetLevelsOption", "Debug.SetNote", "Debug.CreateObjectWithState", "Debug.DropItem", "SetHeadMesh", "SetNeckMesh", "Debug.SetDefaultFace",
     // scripts
     "Script.TextToCallback", "Script.TextToDebugger", "Script.TimeLimit", "Script.Run", "Script.ReloadChanged",
     "Script.DebuggerSnapshot", "Script.DebuggerReload",

@@ -9,6 +9,7 @@
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/Gameplay/Artefact.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/GroundItem.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroAlchemy.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
@@ -486,15 +487,12 @@ CEquipmentArtefact* CHeroItems::DropEquipment(uint32_t nTemplateId, const uint8_
     const auto nDropped = static_cast<uint32_t>(GetTemplateWord(nTemplateId, PARAMS_WORD_EQUIPMENT_ARTEFACT));
     CSPoint3D place{};
     uint8_t nDirection = 0;
-    if (!nDropped || !FindDropPlace(true, place, nDirection, false))
+    if (!nDropped || !m_Hero.GetLevel() || !FindDropPlace(true, place, nDirection, false))
         return nullptr;
-    CRef<CGeneric> object(CreateObjectFromParams(nDropped, 255, -1));
-    auto* pArtefact = dynamic_cast<CEquipmentArtefact*>(object.Get());
+    auto* pArtefact = dynamic_cast<CEquipmentArtefact*>(
+        LayItemOnGround(*m_Hero.GetLevel(), place, nDirection, {nTemplateId, nDropped, pBlock, nullptr}));
     if (!pArtefact)
         return nullptr;
-    pArtefact->SetFromItem(nDropped, nTemplateId, pBlock);
-    const uint8_t anDir[3] = {nDirection, 0, 0};
-    pArtefact->PlaceInLevel(m_Hero.GetLevel(), place, anDir, 0, 0, 0);
     MarkDroppedSomething();
     return pArtefact;
 }

@@ -6,6 +6,7 @@
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/Gameplay/Artefact.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/GroundItem.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroAlchemy.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
@@ -363,18 +364,12 @@ CStoreable* CHeroItems::DropNewObject(uint32_t nTemplateId, const CInventoryItem
 {
     CSPoint3D place{};
     uint8_t nDirection = 0;
-    if (nTemplateId == 0 || !FindDropPlace(true, place, nDirection, false))
+    if (nTemplateId == 0 || !m_Hero.GetLevel() || !FindDropPlace(true, place, nDirection, false))
         return nullptr;
-    CRef<CGeneric> object(CreateObjectFromParams(nTemplateId, 255, -1));
-    auto* pDropped = dynamic_cast<CStoreable*>(object.Get());
+    CStoreable* pDropped =
+        LayItemOnGround(*m_Hero.GetLevel(), place, nDirection, {nTemplateId, nTemplateId, nullptr, pItem});
     if (!pDropped)
         return nullptr;
-    pDropped->BindParams(nTemplateId);
-    // The world form keeps the item's block, stack key and name, so that it comes back unchanged.
-    if (auto* pArtefact = dynamic_cast<CItemArtefact*>(pDropped); pArtefact && pItem)
-        pArtefact->SetFromItem(pItem->GetSlotObject(), pItem->m_nStackKey, pItem->m_strName);
-    const uint8_t anDir[3] = {nDirection, 0, 0};
-    pDropped->PlaceInLevel(m_Hero.GetLevel(), place, anDir, 0, 0, 0);
     MarkDroppedSomething();
     return pDropped;
 }

@@ -4,6 +4,7 @@
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/Gameplay/Artefact.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/GroundItem.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
@@ -42,17 +43,11 @@ bool DropAtFeet(CUnit& unit, CEquipment& item)
     CWorld* pLevel = unit.GetLevel();
     if (!nDropped || !pLevel)
         return false;
-    CRef<CGeneric> object(CreateObjectFromParams(nDropped, 255, -1));
-    auto* pArtefact = dynamic_cast<CEquipmentArtefact*>(object.Get());
-    if (!pArtefact)
-        return false;
-    pArtefact->SetFromItem(nDropped, item.GetParamsId(), item.GetBlock().m_abBytes.data());
     CSPoint3D at = unit.GetPosition();
     int bInWater = 0;
     at.z = pLevel->GetSurfaceHeight(at.x, at.y, bInWater);
-    const uint8_t anDir[3] = {unit.GetYaw(), 0, 0};
-    pArtefact->PlaceInLevel(pLevel, at, anDir, 0, 0, 0);
-    return true;
+    return LayItemOnGround(*pLevel, at, unit.GetYaw(),
+                           {item.GetParamsId(), nDropped, item.GetBlock().m_abBytes.data(), nullptr}) != nullptr;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "gamecore/App/DebugConsoleCommands.h"
+#include "gamecore/App/DebugSceneCommands.h"
 
 #include "enginecore/Misc/Console.h"
 #include "common/ErrorCapture.h"
@@ -6,6 +7,7 @@
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionState.h"
+#include "gamecore/Gameplay/Artefact.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Session/ParamFile.h"
@@ -24,6 +26,7 @@
 #include "tools/lib/ParWriter.h"
 #include "tools/lib/WorldParams.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -372,6 +375,84 @@ TEST_F(DebugLevelCommands, AnObjectMadeWithAStateStandsOnItsSquare)
     EXPECT_EQ(arrLamps[0]->GetPosition().x, 3 * 256 + 128);
     EXPECT_EQ(arrLamps[0]->GetPosition().y, 4 * 256 + 128);
     EXPECT_EQ(arrLamps[0]->GetDirection()[0], 64);
+    GetGameScriptSession().EndScripts();
+}
+
+// The first object of the level made from the template.
+const CStoreable* FindLevelObject(CWorld& level, uint32_t nParamsId)
+{
+    struct SSearch {
+        uint32_t nParamsId;
+        const CStoreable* pFound;
+    } search = {nParamsId, nullptr};
+    level.VisitObjectsOnce(
+        [](CStoreable* pObject, void* p) {
+            auto* pSearch = static_cast<SSearch*>(p);
+            if (!pSearch->pFound && pObject->GetParamsId() == pSearch->nParamsId)
+                pSearch->pFound = pObject;
+        },
+        &search);
+    return search.pFound;
+}
+
+// A dropped item lies on the centre of its square at the height given (on the surface for 0): equipment as
+// an equipment artefact that keeps it, another item as the known update or else as itself. An unknown
+// item, a template that is no item, equipment without a dropped form or given a form that cannot keep it,
+// a point outside the level, a missing or over-long name and a shut gate lay nothing down.
+TEST_F(DebugLevelCommands, ADroppedItemLiesOnItsSquareInItsForm)
+{
+    CErrorCapture errors;
+    ASSERT_NE(GetGameScriptSession().CreateWorldScriptObject(m_level, "Scripts\\None.zco"), nullptr);
+    int bInWater = 0;
+    const int32_t nSurface = m_level.GetSurfaceHeight(5 * 256 + 128, 6 * 256 + 128, bInWater);
+    const struct {
+        std::string strLine;
+        int nResult;
+        bool bNetwork;
+        const char* szLying; // the template that lies there afterwards, or null
+        int x, y, z;
+    } cases[] = {{"Debug.DropItem 3 4 2 Sword NULL", 1, false, "SwordArtefact", 3, 4, 512},
+                 {"Debug.DropItem 5 6 0 HealingPotion NoSuchUpdate", 1, false, "HealingPotion", 5, 6, nSurface},
+                 {"Debug.DropItem 7 8 1 HealingPotion Mandrake", 1, false, "Mandrake", 7, 8, 256},
+                 {"Debug.DropItem 9 9 1 NoSuchItem NULL", 0, false, nullptr, 0, 0, 0},
+                 {"Debug.DropItem 9 9 1 Knight NULL", 0, false, nullptr, 0, 0, 0},
+                 {"Debug.DropItem 9 9 1 Helmet NULL", 0, false, nullptr, 0, 0, 0},
+                 {"Debug.DropItem 9 9 1 Sword Lamp", 0, false, nullptr, 0, 0, 0},
+                 {"Debug.DropItem 99 9 1 Sword NULL", 0, false, nullptr, 0, 0, 0},
+                 {"Debug.DropItem 9 9 1 Sword", 0, false, nullptr, 0, 0, 0},
+                 {"Debug.DropItem 9 9 1 Sword NULL", 0, true, nullptr, 0, 0, 0}};
+    for (const auto& c : cases) {
+        GetSession().m_bNetworkGame = c.bNetwork ? 1 : 0;
+        const int nBefore = m_level.CountObjects();
+        EXPECT_NE(EchoConsoleLine(c.strLine).find(Result(c.nResult)), std::u16string::npos) << c.strLine;
+        EXPECT_EQ(m_level.CountObjects(), nBefore + c.nResult) << c.strLine;
+        if (!c.szLying)
+            continue;
+        const CStoreable* pLying = FindLevelObject(m_level, GetUpdateIdByName(c.szLying));
+        ASSERT_NE(pLying, nullptr) << c.strLine;
+        EXPECT_EQ(pLying->GetPosition().x, c.x * 256 + 128) << c.strLine;
+        EXPECT_EQ(pLying->GetPosition().y, c.y * 256 + 128) << c.strLine;
+        EXPECT_EQ(pLying->GetPosition().z, c.z) << c.strLine;
+        if (const auto* pArtefact = dynamic_cast<const CEquipmentArtefact*>(pLying)) {
+            EXPECT_EQ(pArtefact->GetEquipmentParamsId(), GetUpdateIdByName("Sword"));
+        }
+    }
+    GetSession().m_bNetworkGame = 0;
+    // The console cuts typed and scripted lines shorter than the name's capacity, so the handler itself is
+    // given the longer word.
+    const auto decls = DescribeDebugSceneCommands();
+    const auto drop = std::find_if(decls.begin(), decls.end(), [](const SConsoleDecl& decl) {
+        return std::string(decl.m_szName) == "Debug.DropItem";
+    });
+    ASSERT_NE(drop, decls.end());
+    static std::u16string s_strPrinted;
+    s_strPrinted.clear();
+    GetConsole().SetOutputHook([](const char16_t* szText) { s_strPrinted += szText; });
+    const int nLong =
+        reinterpret_cast<int (*)(const char*)>(drop->m_pfnHandler)(("9 9 1 Sword " + std::string(512, 'a')).c_str());
+    GetConsole().SetOutputHook(nullptr);
+    EXPECT_EQ(nLong, 0);
+    EXPECT_NE(s_strPrinted.find(u"longer than 511 characters"), std::u16string::npos);
     GetGameScriptSession().EndScripts();
 }
 

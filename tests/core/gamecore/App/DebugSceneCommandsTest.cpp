@@ -57,7 +57,7 @@ TEST_F(DebugSceneCommands, EveryCommandIsRegistered)
     const std::vector<SConsoleDecl> decls = DescribeDebugSceneCommands();
     for (const SConsoleDecl& decl : decls)
         EXPECT_GE(GetConsole().FindCommand(decl.m_szName), 0) << decl.m_szName;
-    EXPECT_EQ(decls.size(), 19u);
+    EXPECT_EQ(decls.size(), 20u);
 }
 
 TEST_F(DebugSceneCommands, TheLocalPlayersSignsAndCameraMovesStayInsideTheCurrentLevel)
