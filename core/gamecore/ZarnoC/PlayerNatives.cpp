@@ -407,6 +407,21 @@ void PlaySoundAtUnit(uint32_t nPlayer, const char* szCue, uint32_t nObject, int3
     PlaySoundAtUnitInMode(nPlayer, szCue, nObject, nValue1, nValue2, SCRIPT_WAVE_MODE);
 }
 
+// Local, and only where the level is heard: the cue on the ground at a point of the level.
+void PlayLocalSoundAtPointInMode(uint32_t nPlayer, const char* szCue, uint32_t nLevelScript, int32_t x, int32_t y,
+                            int32_t nValue1, int32_t nValue2, int32_t nMode)
+{
+    const CWorld* pLevel = GetScriptLevel(nLevelScript);
+    if (szCue && pLevel && IsLevelPointHeardHere(*pLevel, x, y) && LocalPlayerOf(nPlayer))
+        PlayCueAtLevelPoint(*pLevel, szCue, x, y, nValue1, nValue2, nMode);
+}
+
+void PlayLocalSoundAtPoint(uint32_t nPlayer, const char* szCue, uint32_t nLevelScript, int32_t x, int32_t y,
+                      int32_t nValue1, int32_t nValue2)
+{
+    PlayLocalSoundAtPointInMode(nPlayer, szCue, nLevelScript, x, y, nValue1, nValue2, SCRIPT_WAVE_MODE);
+}
+
 int32_t IsMusicSettingOn(uint32_t nPlayer)
 {
     if (IsNetworkGame() || !LocalPlayerOf(nPlayer))
@@ -564,6 +579,8 @@ const SScriptRoutine PLAYER_ROUTINES[] = {
     {"N1043", NativeCallback<&AddPlayerMapSign>()},
     {"N1036", NativeCallback<&PlaySoundAtUnit>()},
     {"N1035", NativeCallback<&PlaySoundAtUnitInMode>()},
+    {"N1038", NativeCallback<&PlayLocalSoundAtPoint>()},
+    {"N1037", NativeCallback<&PlayLocalSoundAtPointInMode>()},
     {"N1030", NativeCallback<&IsMusicSettingOn>()},
     {"N1024", ConversationNative<2, 5>()},
     {"N1023", ConversationNative<2, 7>()},

@@ -33,10 +33,10 @@ struct SUnbound {
     const char* szReason;
 };
 const SUnbound UNBOUND[] = {
-    {866, 960, "level scripts: sounds at points (positioned waves are not built), the per-square byte map, "
-               "hero creation from a player's record, a passive's start value on creation"},
-    {961, 1078, "players: message boxes, the screen display's layout and messages, the save dialog, sounds at "
-                "points, the hero dialog and the render-effect level of the in-game interface are not built"},
+    {916, 917, "level scripts: hero creation from a player's record, a passive's start value on creation"},
+    {920, 920, "the level keeps no per-square byte map: its level file's map is not read"},
+    {961, 1078, "players: message boxes, the screen display's layout and messages, the save dialog, "
+                "the hero dialog and the render-effect level of the in-game interface are not built"},
     {1089, 1089, "using or approaching an object at a point (the unit's object use) is not built"},
     {1099, 1100, "a hero's test and taking of a dead unit's equipment by place are not built"},
     {1140, 1141, "the unit keeps no script-set rules value beside the turns of its stance"},
@@ -133,6 +133,6 @@ TEST(GameObjectNatives, EveryStandInOfTheObjectTypesHasItsReason)
           1003, 1004, 1005, 873, 884, 1024, 1007, 1072, 1049, 1043, 1036, 1030, 900, 905, 1545, 1540, 1592, 1482, 1549,
           1537, 1465, 1473, 1478, 1433, 2275, 2273, 1423, 1512, 1267, 910, 914, 2278, 909, 2287, 927, 1306, 1315, 2272,
           1517, 1522, 1530, 1590, 1215, 1218, 1227, 1232, 1249, 965, 976, 979, 997, 1000, 1182, 1188, 1160, 1086, 1112,
-          1142, 1165, 1139, 1263, 1305, 1460, 1510, 2270, 2319, 2285, 1171, 1519})
+          1142, 1165, 1139, 1263, 1305, 1460, 1510, 2270, 2319, 2285, 1171, 1519, 872, 871, 1038, 1037})
         EXPECT_NE(FindScriptRoutine(table.GetNative(nIndex)->m_strRoutine.c_str()), nullptr) << nIndex;
 }

@@ -7,6 +7,7 @@
 #include "ScriptNativeCall.h"
 #include "core/gamecore/Graph/DialogLines.h"
 #include "core/gamecore/Graph/PresentationTestHost.h"
+#include "core/gamecore/Sound/SilentGameSound.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "gamecore/Graph/ConversationPlayer.h"
 #include "gamecore/Graph/CutscenePlayer.h"
@@ -27,6 +28,19 @@
 using namespace zctest;
 
 namespace {
+// Remembers the cues played at points: name, mode and place.
+class CPointSound : public CSilentGameSound {
+public:
+    int PlayNamedWaveAtPosition(const char* szName, int x, int y, int, int, int, int nSlot) override
+    {
+        m_arrPlayed.push_back(std::string(szName) + "/" + std::to_string(nSlot) + " at " + std::to_string(x) + "," +
+                              std::to_string(y));
+        return 1;
+    }
+
+    std::vector<std::string> m_arrPlayed;
+};
+
 class PlayerNatives : public CNativeTestWorld {
 protected:
     std::vector<int> Natives() const override
@@ -34,7 +48,7 @@ protected:
         return {1082, 1006, 963, 1076, 1028, 1077, 1002, 1003, 1004, 1005, 1072, 1069, 1060, 1049, 1043, 1024, 1022,
                 1000, 999, 998, 997, 996, 995, 994, 993, 992, 991, 990, 989, 988, 987, 986, 985, 984, 983, 982, 981,
                 980, 979, 977, 976, 975, 974, 973, 972, 971, 970, 969, 968, 967, 966, 965, 1046, 1079,
-                2301, 2300, 2299, 2298, 2297, 2307};
+                2301, 2300, 2299, 2298, 2297, 2307, 1038, 1037};
     }
     void SetUp() override
     {
@@ -185,6 +199,40 @@ TEST_F(PlayerNatives, ScreenTextsGoToTheirLinesOnTheLocalMachineOnly)
         EXPECT_EQ(host.m_anTimes[c.nLine], c.nTime);
         host.m_astrLines[c.nLine] = CSStringW();
     }
+}
+
+TEST_F(PlayerNatives, ASoundAtAPointIsHeardOnTheLocalMachineWhereItsLevelIsShown)
+{
+    CPointSound sound;
+    IGameSound* pPrevious = SetGameSound(&sound);
+    CWorld* pPreviousLevel = GetCurrentLevel();
+    const uint32_t nCue = ArenaText("Horn");
+    const struct {
+        int nIndex;
+        std::vector<uint32_t> arrArgs;
+        CWorld* pShown;
+        const char* szPlayed;
+    } CASES[] = {
+        {1038, {Local(), nCue, Level(), 700, 900, 1, 2}, &m_level, "Horn/2 at 700,900"},
+        {1037, {Local(), nCue, Level(), 700, 900, 1, 2, 6}, &m_level, "Horn/6 at 700,900"},
+        {1038, {Remote(), nCue, Level(), 700, 900, 1, 2}, &m_level, nullptr},
+        {1038, {Local(), nCue, Level(), 700, 900, 1, 2}, nullptr, nullptr},
+        {1038, {Local(), 0, Level(), 700, 900, 1, 2}, &m_level, nullptr},
+        {1038, {Local(), nCue, 0, 700, 900, 1, 2}, &m_level, nullptr},
+        {1037, {Local(), nCue, Level(), 700, 16 * 256, 1, 2, 6}, &m_level, nullptr},
+        {1038, {Local(), nCue, Local(), 700, 900, 1, 2}, &m_level, nullptr},
+        {1038, {Level(), nCue, Level(), 700, 900, 1, 2}, &m_level, nullptr},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(testing::Message() << c.nIndex << " case " << (&c - CASES));
+        sound.m_arrPlayed.clear();
+        SetCurrentLevel(c.pShown);
+        Native(c.nIndex, c.arrArgs);
+        EXPECT_EQ(sound.m_arrPlayed,
+                  c.szPlayed ? std::vector<std::string>{c.szPlayed} : std::vector<std::string>{});
+    }
+    SetCurrentLevel(pPreviousLevel);
+    SetGameSound(pPrevious);
 }
 
 TEST_F(PlayerNatives, APlayersMapSignIsAddedOnItsOwnMachineOnly)
