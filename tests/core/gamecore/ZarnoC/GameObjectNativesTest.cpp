@@ -39,11 +39,6 @@ const SUnbound UNBOUND[] = {
                 "the hero dialog and the render-effect level of the in-game interface are not built"},
     {1089, 1089, "using or approaching an object at a point (the unit's object use) is not built"},
     {1099, 1100, "a hero's test and taking of a dead unit's equipment by place are not built"},
-    {1140, 1141, "the unit keeps no script-set rules value beside the turns of its stance"},
-    {1172, 1174, "the attack animation chosen for a type (with or without a target) and the second attack byte "
-                 "are not built on the unit"},
-    {1176, 1178, "the hit marker with the hero's remark about a unit, and the ordered target beside the combat "
-                 "target, are not built on the unit"},
     {1207, 1208, "effects copied from a script's effect record: such a record word cannot be checked as an "
                  "effect of a live unit"},
     {1303, 1304, "the movement controllers' arrival and travelling tests are not built"},
@@ -133,6 +128,7 @@ TEST(GameObjectNatives, EveryStandInOfTheObjectTypesHasItsReason)
           1003, 1004, 1005, 873, 884, 1024, 1007, 1072, 1049, 1043, 1036, 1030, 900, 905, 1545, 1540, 1592, 1482, 1549,
           1537, 1465, 1473, 1478, 1433, 2275, 2273, 1423, 1512, 1267, 910, 914, 2278, 909, 2287, 927, 1306, 1315, 2272,
           1517, 1522, 1530, 1590, 1215, 1218, 1227, 1232, 1249, 965, 976, 979, 997, 1000, 1182, 1188, 1160, 1086, 1112,
-          1142, 1165, 1139, 1263, 1305, 1460, 1510, 2270, 2319, 2285, 1171, 1519, 872, 871, 1038, 1037})
+          1142, 1165, 1139, 1263, 1305, 1460, 1510, 2270, 2319, 2285, 1171, 1519, 872, 871, 1038, 1037, 1141,
+          1140, 1174, 1173, 1172, 1178, 1176})
         EXPECT_NE(FindScriptRoutine(table.GetNative(nIndex)->m_strRoutine.c_str()), nullptr) << nIndex;
 }
