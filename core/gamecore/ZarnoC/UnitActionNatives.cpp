@@ -386,6 +386,21 @@ int32_t IsMovingInMoveState(uint32_t nUnit)
 }
 
 // A movement action (kinds 2 to 10) waiting.
+// The controller that moves the unit (its riding chain's) is on its way or has arrived.
+int32_t IsTravellingOrArrived(uint32_t nUnit)
+{
+    const CUnitBase* pUnit = GetScriptUnitBase(nUnit);
+    const CUnitMove* pCtrl = pUnit ? pUnit->GetChainMoveCtrl() : nullptr;
+    return AsScriptBool(pCtrl && (pCtrl->IsTravelling() || pCtrl->HasArrived()));
+}
+
+int32_t HasArrived(uint32_t nUnit)
+{
+    const CUnitBase* pUnit = GetScriptUnitBase(nUnit);
+    const CUnitMove* pCtrl = pUnit ? pUnit->GetChainMoveCtrl() : nullptr;
+    return AsScriptBool(pCtrl && pCtrl->HasArrived());
+}
+
 int32_t HasMovementActionWaiting(uint32_t nUnit)
 {
     CUnitBase* pUnit = GetScriptUnitBase(nUnit);
@@ -562,6 +577,8 @@ const SScriptRoutine UNIT_ACTION_ROUTINES[] = {
     {"N1288", NativeCallback<&SetStateAnimationChoice>()},
     {"N1302", NativeCallback<&HasMovementActionWaiting>()},
     {"N1305", NativeCallback<&IsMovingInMoveState>()},
+    {"N1304", NativeCallback<&HasArrived>()},
+    {"N1303", NativeCallback<&IsTravellingOrArrived>()},
     {"N1098", NativeCallback<&HasGesture>()},
     {"N1148", NativeCallback<&GetCastRange>()},
     {"N1149", NativeCallback<&CheckCastAtTarget>()},

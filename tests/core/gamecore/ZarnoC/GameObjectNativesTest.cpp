@@ -41,7 +41,6 @@ const SUnbound UNBOUND[] = {
     {1099, 1100, "a hero's test and taking of a dead unit's equipment by place are not built"},
     {1207, 1208, "effects copied from a script's effect record: such a record word cannot be checked as an "
                  "effect of a live unit"},
-    {1303, 1304, "the movement controllers' arrival and travelling tests are not built"},
     {1329, 1329, "the level keeps no level word"},
     {1404, 1602, "unit, hero and inventory natives whose owners are not built: remarks, "
                  "hero statistics and player groups, position shifts, the shop's word and stock blocks, "
@@ -129,6 +128,6 @@ TEST(GameObjectNatives, EveryStandInOfTheObjectTypesHasItsReason)
           1537, 1465, 1473, 1478, 1433, 2275, 2273, 1423, 1512, 1267, 910, 914, 2278, 909, 2287, 927, 1306, 1315, 2272,
           1517, 1522, 1530, 1590, 1215, 1218, 1227, 1232, 1249, 965, 976, 979, 997, 1000, 1182, 1188, 1160, 1086, 1112,
           1142, 1165, 1139, 1263, 1305, 1460, 1510, 2270, 2319, 2285, 1171, 1519, 872, 871, 1038, 1037, 1141,
-          1140, 1174, 1173, 1172, 1178, 1176})
+          1140, 1174, 1173, 1172, 1178, 1176, 1303, 1304})
         EXPECT_NE(FindScriptRoutine(table.GetNative(nIndex)->m_strRoutine.c_str()), nullptr) << nIndex;
 }

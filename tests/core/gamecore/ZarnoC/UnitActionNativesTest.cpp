@@ -23,7 +23,7 @@ protected:
                 1107, 1104, 1101, 1094, 1087, 1177, 1175, 1156, 1193, 1169, 1137, 1128,
                 1148, 1149, 1150, 1151, 1152, 1098, 1170, 1297, 1296, 1295, 1300, 1301, 1302, 1288,
                 1306, 1307, 1308, 1309, 1310, 1311, 1312, 1321, 1315, 2272, 1159, 1305, 2271, 2270, 1174, 1173, 1172,
-                1178, 1176};
+                1178, 1176, 1303, 1304};
     }
     void AddTemplates(CParFileWriter& writer, int nGroup) const override
     {
@@ -354,5 +354,39 @@ TEST_F(UnitActionNatives, AHerosNoticeMarksOnlyAUnitWhoseTemplateAsksForIt)
         c.pUnit->SetFlags(c.pUnit->GetFlags() & ~OBJECT_FLAG_MARKED);
         Native(1176, {W(c.pUnit), c.nHero, 0});
         EXPECT_EQ((c.pUnit->GetFlags() & OBJECT_FLAG_MARKED) != 0, c.bMarked) << "case " << (&c - CASES);
+    }
+}
+
+TEST_F(UnitActionNatives, AWalkerTravelsThenArrivesTurningToItsFinalDirectionAndARiderAsksItsMount)
+{
+    const uint32_t K = W(m_pKnight);
+    CUnitMove* pCtrl = m_pKnight->GetMoveCtrl();
+    ASSERT_NE(pCtrl, nullptr);
+    EXPECT_EQ(Native(1303, {K}), 0) << "standing";
+    pCtrl->MoveToPoint(1000, 2000, 64, 0);
+    // Each turn's answers (travelling or arrived, arrived), with repeats left out.
+    std::vector<std::pair<int32_t, int32_t>> arrSeen;
+    for (int nTurn = 0; nTurn < 400 && (nTurn == 0 || pCtrl->IsActive()); ++nTurn) {
+        const std::pair<int32_t, int32_t> answers = {Native(1303, {K}), Native(1304, {K})};
+        if (arrSeen.empty() || arrSeen.back() != answers)
+            arrSeen.push_back(answers);
+        pCtrl->UpdateTurn();
+    }
+    ASSERT_FALSE(pCtrl->IsActive());
+    arrSeen.push_back({Native(1303, {K}), Native(1304, {K})});
+    EXPECT_NE(std::find(arrSeen.begin(), arrSeen.end(), std::make_pair(1, 0)), arrSeen.end()) << "travelling";
+    EXPECT_NE(std::find(arrSeen.begin(), arrSeen.end(), std::make_pair(1, 1)), arrSeen.end()) << "arrived, turning";
+    EXPECT_EQ(arrSeen.back(), std::make_pair(0, 0)) << "done";
+
+    // A rider answers for its mount's controller; what is no unit answers 0.
+    CUnit* pMount = Place<CUnit>("Knight", 3000, 3000);
+    pMount->GetMoveCtrl()->TurnTo(128);
+    m_pKnight->SetMount(pMount);
+    EXPECT_EQ(Native(1304, {K}), 1);
+    m_pKnight->SetMount(nullptr);
+    EXPECT_EQ(Native(1304, {K}), 0);
+    for (const uint32_t nWord : {0u, W(m_pForged), W(Place("Crate", 1500, 1000))}) {
+        EXPECT_EQ(Native(1303, {nWord}), 0);
+        EXPECT_EQ(Native(1304, {nWord}), 0);
     }
 }
