@@ -18,6 +18,7 @@
 #include "gamecore/Graph/CutscenePlayer.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Interface/PlayerInterface.h"
+#include "gamecore/Interface/UserInterface.h"
 #include "gamecore/ScriptRuntime/NativeGuard.h"
 #include "gamecore/ScriptRuntime/NativeTable.h"
 #include "gamecore/ScriptRuntime/ScriptStringVariable.h"
@@ -42,6 +43,11 @@ namespace {
 
 // What a script learns of the screen's fade where it may not look (a network game, or not faded out).
 constexpr int32_t FADE_NOT_COMPLETE = 40;
+// The save and load dialog's mode for saving; the flag every box a script shows carries; the result of
+// a box answered at once.
+constexpr int SAVE_LOAD_DIALOG_SAVE = 1;
+constexpr int MESSAGE_BOX_SCRIPT_FLAGS = 0x1000;
+constexpr int MESSAGE_BOX_ANSWERED = 1;
 
 CPlayerInterface* PlayerOf(uint32_t nWord)
 {
@@ -255,6 +261,75 @@ template <int LINE, bool WIDE> void TimedScreenText(uint32_t nPlayer, uint32_t n
 template <int LINE, bool WIDE> void MarkedScreenText(uint32_t nPlayer, uint32_t nText, int32_t nTime, int32_t bMarkup)
 {
     ShowScreenText<LINE, WIDE>(nPlayer, nText, nTime, bMarkup, 0);
+}
+
+// ---- the screen display's layout and messages, the hero dialog, the render effect ----
+
+template <bool WIDE> void AddScreenMessage(uint32_t nPlayer, uint32_t nText)
+{
+    if (nText && LocalPlayerOf(nPlayer))
+        GetUserInterface().AddScreenDisplayMessage(WideTextOf<WIDE>(nText));
+}
+
+void SetScreenLayout(uint32_t nPlayer, int32_t nMode)
+{
+    if (LocalPlayerOf(nPlayer))
+        GetUserInterface().SetScreenDisplayLayout(nMode, nMode);
+}
+
+void SetScreenLayoutPair(uint32_t nPlayer, int32_t nMode, int32_t nSecond)
+{
+    if (LocalPlayerOf(nPlayer))
+        GetUserInterface().SetScreenDisplayLayout(nMode, nSecond);
+}
+
+void SetHeroDialogNotice(uint32_t nPlayer, int32_t nValue)
+{
+    if (LocalPlayerOf(nPlayer))
+        GetUserInterface().SetHeroDialogNotice(nValue);
+}
+
+void SetRenderEffectLevel(uint32_t nPlayer, int32_t nPercent)
+{
+    if (LocalPlayerOf(nPlayer))
+        GetUserInterface().SetRenderEffectTarget(nPercent);
+}
+
+// Whatever modal dialog is open gives way to the save dialog, and the world takes input again.
+void OpenSaveDialog(uint32_t nPlayer)
+{
+    if (!LocalPlayerOf(nPlayer))
+        return;
+    IUserInterface& ui = GetUserInterface();
+    if (ui.GetTopModalDialogType() != 0)
+        ui.CloseTopModalDialog();
+    if (InterfaceSwitches().m_bWorldInput == 0)
+        InterfaceSwitches().m_bWorldInput = 1;
+    ui.OpenSaveLoadDialog(SAVE_LOAD_DIALOG_SAVE);
+}
+
+// ---- message boxes ----
+
+// An empty text answers at once, as if the box had been closed.
+void ShowMessage(uint32_t nPlayer, uint32_t nText)
+{
+    if (!LocalPlayerOf(nPlayer))
+        return;
+    const CSStringW strText = WideTextOf<true>(nText);
+    if (strText.IsEmpty())
+        GetUserInterface().SetMessageBoxResult(MESSAGE_BOX_ANSWERED);
+    else
+        GetUserInterface().ShowMessageBox(strText, MESSAGE_BOX_SCRIPT_FLAGS);
+}
+
+// The answer comes back as a player order, so every machine learns it.
+template <bool WIDE>
+void ShowAnsweredMessage(uint32_t nPlayer, uint32_t nText, int32_t nButtons, int32_t nMode, int32_t nObject,
+                         int32_t nValue)
+{
+    if (LocalPlayerOf(nPlayer))
+        GetUserInterface().ShowScriptMessageBox(
+            WideTextOf<WIDE>(nText), nMode ? nButtons | MESSAGE_BOX_SCRIPT_FLAGS : nButtons, nObject, nValue);
 }
 
 // A film for the local player only; the request is not answered to the script.
@@ -600,6 +675,16 @@ const SScriptRoutine PLAYER_ROUTINES[] = {
     {"N1008", ConversationNative<7, 16>()},
     {"N1007", ConversationNative<7, 18>()},
     {"N1010", ConversationNative<7, 11>()},
+    {"N1048", NativeCallback<&AddScreenMessage<false>>()},
+    {"N1047", NativeCallback<&AddScreenMessage<true>>()},
+    {"N1045", NativeCallback<&SetScreenLayout>()},
+    {"N1044", NativeCallback<&SetScreenLayoutPair>()},
+    {"N978", NativeCallback<&SetHeroDialogNotice>()},
+    {"N1001", NativeCallback<&SetRenderEffectLevel>()},
+    {"N1078", NativeCallback<&OpenSaveDialog>()},
+    {"N961", NativeCallback<&ShowMessage>()},
+    {"N1026", NativeCallback<&ShowAnsweredMessage<false>>()},
+    {"N1025", NativeCallback<&ShowAnsweredMessage<true>>()},
     {"N1072", NativeCallback<&ScreenText<1, false>>()},
     {"N1071", NativeCallback<&ScreenText<1, true>>()},
     {"N1070", NativeCallback<&TimedScreenText<1, false>>()},

@@ -14,6 +14,7 @@
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Interface/PlayerInterface.h"
+#include "gamecore/Interface/UserInterfaceStandIn.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
@@ -41,6 +42,46 @@ public:
     std::vector<std::string> m_arrPlayed;
 };
 
+// Notes what the natives ask of the local screen, one line per request.
+class CScreenRequests final : public CUserInterfaceStandIn {
+public:
+    void SetScreenDisplayLayout(int nMode, int nSecond) override { Note("layout", nMode, nSecond); }
+    void AddScreenDisplayMessage(const CSStringW& strText) override { Note("message " + Narrow(strText)); }
+    void SetHeroDialogNotice(int nValue) override { Note("notice", nValue); }
+    void SetRenderEffectTarget(int nPercent) override { Note("render", nPercent); }
+    void OpenSaveLoadDialog(int nMode) override { Note("save dialog", nMode); }
+    void ShowMessageBox(const CSStringW& strText, int nFlags) override { Note("box " + Narrow(strText), nFlags); }
+    void SetMessageBoxResult(int nResult) override { Note("result", nResult); }
+    void ShowScriptMessageBox(const CSStringW& strText, int nFlags, int nObject, int nValue) override
+    {
+        Note("script box " + Narrow(strText), nFlags, nObject, nValue);
+    }
+    int GetTopModalDialogType() const override { return m_bModalOpen ? 1 : 0; }
+    void CloseTopModalDialog() override
+    {
+        m_bModalOpen = false;
+        Note("close");
+    }
+
+    std::string m_strNoted;
+    bool m_bModalOpen = false;
+
+private:
+    static std::string Narrow(const CSStringW& str)
+    {
+        std::string strOut;
+        for (const char16_t* p = str.GetText(); *p; ++p)
+            strOut += static_cast<char>(*p);
+        return strOut;
+    }
+    template <class... TInts> void Note(const std::string& strWhat, TInts... nValues)
+    {
+        m_strNoted += strWhat;
+        ((m_strNoted += " " + std::to_string(nValues)), ...);
+        m_strNoted += ";";
+    }
+};
+
 class PlayerNatives : public CNativeTestWorld {
 protected:
     std::vector<int> Natives() const override
@@ -48,7 +89,8 @@ protected:
         return {1082, 1006, 963, 1076, 1028, 1077, 1002, 1003, 1004, 1005, 1072, 1069, 1060, 1049, 1043, 1024, 1022,
                 1000, 999, 998, 997, 996, 995, 994, 993, 992, 991, 990, 989, 988, 987, 986, 985, 984, 983, 982, 981,
                 980, 979, 977, 976, 975, 974, 973, 972, 971, 970, 969, 968, 967, 966, 965, 1046, 1079,
-                2301, 2300, 2299, 2298, 2297, 2307, 1038, 1037};
+                2301, 2300, 2299, 2298, 2297, 2307, 1038, 1037, 1048, 1047, 1045, 1044, 978, 1001,
+                1078, 961, 1026, 1025};
     }
     void SetUp() override
     {
@@ -233,6 +275,61 @@ TEST_F(PlayerNatives, ASoundAtAPointIsHeardOnTheLocalMachineWhereItsLevelIsShown
     }
     SetCurrentLevel(pPreviousLevel);
     SetGameSound(pPrevious);
+}
+
+TEST_F(PlayerNatives, ScreenRequestsReachTheLocalInterfaceOnly)
+{
+    CScreenRequests ui;
+    IUserInterface* pPrevious = SetUserInterface(&ui);
+    const uint32_t nNarrow = ArenaText("Hail"), nWide = ArenaText(u"Hail");
+    const struct {
+        int nIndex;
+        std::vector<uint32_t> arrAfterPlayer;
+        const char* szNoted;
+    } CASES[] = {
+        {1048, {nNarrow}, "message Hail;"},
+        {1047, {nWide}, "message Hail;"},
+        {1047, {0}, ""},
+        {1045, {3}, "layout 3 3;"},
+        {1044, {3, 7}, "layout 3 7;"},
+        {978, {1}, "notice 1;"},
+        {1001, {40}, "render 40;"},
+        {1078, {}, "save dialog 1;"},
+        {961, {nWide}, "box Hail 4096;"},
+        {961, {0}, "result 1;"},
+        {961, {ArenaText(u"")}, "result 1;"},
+        {1026, {nNarrow, 3, 0, 7, 9}, "script box Hail 3 7 9;"},
+        {1025, {nWide, 3, 1, 7, 9}, "script box Hail 4099 7 9;"},
+        {1026, {0, 3, 1, 7, 9}, "script box  4099 7 9;"},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(testing::Message() << "native " << c.nIndex << " case " << (&c - CASES));
+        for (const uint32_t nPlayer : {Remote(), uint32_t{0}, Level(), Local()}) {
+            ui.m_strNoted.clear();
+            std::vector<uint32_t> arrArgs = {nPlayer};
+            arrArgs.insert(arrArgs.end(), c.arrAfterPlayer.begin(), c.arrAfterPlayer.end());
+            Native(c.nIndex, arrArgs);
+            EXPECT_EQ(ui.m_strNoted, nPlayer == Local() ? c.szNoted : "") << "player word " << nPlayer;
+        }
+    }
+    SetUserInterface(pPrevious);
+}
+
+TEST_F(PlayerNatives, TheSaveDialogTakesThePlaceOfAnOpenModalDialogAndTheWorldTakesInputAgain)
+{
+    CScreenRequests ui;
+    IUserInterface* pPrevious = SetUserInterface(&ui);
+    for (const uint32_t nPlayer : {Remote(), Local()}) {
+        ui.m_strNoted.clear();
+        ui.m_bModalOpen = true;
+        InterfaceSwitches().m_bWorldInput = 0;
+        Native(1078, {nPlayer});
+        const bool bLocal = nPlayer == Local();
+        EXPECT_EQ(ui.m_strNoted, bLocal ? "close;save dialog 1;" : "");
+        EXPECT_EQ(InterfaceSwitches().m_bWorldInput, bLocal ? 1 : 0);
+    }
+    InterfaceSwitches().m_bWorldInput = 1;
+    SetUserInterface(pPrevious);
 }
 
 TEST_F(PlayerNatives, APlayersMapSignIsAddedOnItsOwnMachineOnly)
