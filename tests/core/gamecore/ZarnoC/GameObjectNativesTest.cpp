@@ -38,8 +38,6 @@ const SUnbound UNBOUND[] = {
     {1027, 1027, "a player's hero using an object, or the hero dialog opened with a partner, is not built"},
     {1089, 1089, "using or approaching an object at a point (the unit's object use) is not built"},
     {1099, 1100, "a hero's test and taking of a dead unit's equipment by place are not built"},
-    {1207, 1208, "effects copied from a script's effect record: such a record word cannot be checked as an "
-                 "effect of a live unit"},
     {1329, 1329, "the level keeps no level word"},
     {1404, 1602, "unit, hero and inventory natives whose owners are not built: remarks, "
                  "hero statistics and player groups, position shifts, the shop's word and stock blocks, "
@@ -128,6 +126,6 @@ TEST(GameObjectNatives, EveryStandInOfTheObjectTypesHasItsReason)
           1517, 1522, 1530, 1590, 1215, 1218, 1227, 1232, 1249, 965, 976, 979, 997, 1000, 1182, 1188, 1160, 1086, 1112,
           1142, 1165, 1139, 1263, 1305, 1460, 1510, 2270, 2319, 2285, 1171, 1519, 872, 871, 1038, 1037, 1141,
           1140, 1174, 1173, 1172, 1178, 1176, 1303, 1304, 1048,
-          1047, 1045, 1044, 978, 1001, 1078, 961, 1026, 1025})
+          1047, 1045, 1044, 978, 1001, 1078, 961, 1026, 1025, 1208, 1207})
         EXPECT_NE(FindScriptRoutine(table.GetNative(nIndex)->m_strRoutine.c_str()), nullptr) << nIndex;
 }
