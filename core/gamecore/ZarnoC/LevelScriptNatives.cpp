@@ -638,8 +638,8 @@ bool IsLevelPointHeardHere(const CWorld& level, int32_t x, int32_t y)
     return bInside && IsLevelHeardHere(level);
 }
 
-void PlayCueAtLevelPoint(const CWorld& level, const char* szCue, int32_t x, int32_t y, int32_t nValue1,
-                         int32_t nValue2, int32_t nMode)
+void PlayCueAtLevelPoint(const CWorld& level, const char* szCue, int32_t x, int32_t y, int32_t nValue1, int32_t nValue2,
+                         int32_t nMode)
 {
     GetScriptSession().StopFastForward();
     GetGameSound().PlayNamedWaveAtPosition(szCue, x, y, GetLevelGroundHeight(level, x, y), nValue1, nValue2, nMode);

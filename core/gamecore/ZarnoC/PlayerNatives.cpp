@@ -484,7 +484,7 @@ void PlaySoundAtUnit(uint32_t nPlayer, const char* szCue, uint32_t nObject, int3
 
 // Local, and only where the level is heard: the cue on the ground at a point of the level.
 void PlayLocalSoundAtPointInMode(uint32_t nPlayer, const char* szCue, uint32_t nLevelScript, int32_t x, int32_t y,
-                            int32_t nValue1, int32_t nValue2, int32_t nMode)
+                                 int32_t nValue1, int32_t nValue2, int32_t nMode)
 {
     const CWorld* pLevel = GetScriptLevel(nLevelScript);
     if (szCue && pLevel && IsLevelPointHeardHere(*pLevel, x, y) && LocalPlayerOf(nPlayer))
@@ -492,7 +492,7 @@ void PlayLocalSoundAtPointInMode(uint32_t nPlayer, const char* szCue, uint32_t n
 }
 
 void PlayLocalSoundAtPoint(uint32_t nPlayer, const char* szCue, uint32_t nLevelScript, int32_t x, int32_t y,
-                      int32_t nValue1, int32_t nValue2)
+                           int32_t nValue1, int32_t nValue2)
 {
     PlayLocalSoundAtPointInMode(nPlayer, szCue, nLevelScript, x, y, nValue1, nValue2, SCRIPT_WAVE_MODE);
 }

@@ -221,8 +221,7 @@ template <bool AGAINST_TARGET> int32_t ChooseAttackAnimation(uint32_t nUnit, int
     CUnit* pUnit = GetScriptUnit(nUnit);
     const CStoreable* pTarget = AGAINST_TARGET && nTarget ? GetScriptStoreable(nTarget) : nullptr;
     int nAnim = 0;
-    if (!pUnit || (nTarget && !pTarget) ||
-        !SelectAttackAnimation(*pUnit, pTarget, nType, AGAINST_TARGET, false, nAnim))
+    if (!pUnit || (nTarget && !pTarget) || !SelectAttackAnimation(*pUnit, pTarget, nType, AGAINST_TARGET, false, nAnim))
         return 0;
     return nAnim;
 }
@@ -557,7 +556,6 @@ void LandFacing(uint32_t nUnit)
     if (CUnitBase* pUnit = TakeOff(nUnit))
         StartPendingWithValue<ACTION_LANDING, false>(nUnit, pUnit->GetDirection()[0]);
 }
-
 
 const SScriptRoutine UNIT_ACTION_ROUTINES[] = {
     {"N1313", NativeCallback<&Jump>()},

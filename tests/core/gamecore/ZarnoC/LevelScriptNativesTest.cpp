@@ -13,30 +13,11 @@
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/ZarnoC/ScriptArrays.h"
-#include "core/gamecore/Sound/SilentGameSound.h"
+#include "core/gamecore/Sound/CueRecordingSound.h"
 
 using namespace zctest;
 
 namespace {
-// Remembers the cues played at objects.
-class CRecordingSound : public CSilentGameSound {
-public:
-    int PlayNamedWaveAtObject(const char* szName, CGameSoundObject*, int, int, int nSlot) override
-    {
-        m_arrPlayed.push_back(std::string(szName) + "/" + std::to_string(nSlot));
-        return 1;
-    }
-    int PlayNamedWaveAtPosition(const char* szName, int x, int y, int z, int nMin, int nMax, int nSlot) override
-    {
-        m_arrPlayed.push_back(std::string(szName) + "/" + std::to_string(nSlot) + " at " + std::to_string(x) + "," +
-                              std::to_string(y) + "," + std::to_string(z) + " " + std::to_string(nMin) + "-" +
-                              std::to_string(nMax));
-        return 1;
-    }
-
-    std::vector<std::string> m_arrPlayed;
-};
-
 class LevelScriptNatives : public CNativeTestWorld {
 protected:
     std::vector<int> Natives() const override
@@ -176,7 +157,7 @@ TEST_F(LevelScriptNatives, MapSignsBelongToNoPlayerAndNoObject)
 
 TEST_F(LevelScriptNatives, SoundsAtObjectsAreHeardOnlyWhereTheirLevelIsShown)
 {
-    CRecordingSound sound;
+    CCueRecordingSound sound;
     IGameSound* pPrevious = SetGameSound(&sound);
     CWorld* pPreviousLevel = GetCurrentLevel();
     const CStoreable* pCoin = Place("Coin", 1000, 1000);
@@ -198,7 +179,7 @@ TEST_F(LevelScriptNatives, SoundsAtObjectsAreHeardOnlyWhereTheirLevelIsShown)
 
 TEST_F(LevelScriptNatives, SoundsAtPointsArePlayedOnTheGroundOfTheirOwnLevelWhereItIsShown)
 {
-    CRecordingSound sound;
+    CCueRecordingSound sound;
     IGameSound* pPrevious = SetGameSound(&sound);
     CWorld* pPreviousLevel = GetCurrentLevel();
     int bInWater = 0;

@@ -7,7 +7,7 @@
 #include "ScriptNativeCall.h"
 #include "core/gamecore/Graph/DialogLines.h"
 #include "core/gamecore/Graph/PresentationTestHost.h"
-#include "core/gamecore/Sound/SilentGameSound.h"
+#include "core/gamecore/Sound/CueRecordingSound.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "gamecore/Graph/ConversationPlayer.h"
 #include "gamecore/Graph/CutscenePlayer.h"
@@ -29,19 +29,6 @@
 using namespace zctest;
 
 namespace {
-// Remembers the cues played at points: name, mode and place.
-class CPointSound : public CSilentGameSound {
-public:
-    int PlayNamedWaveAtPosition(const char* szName, int x, int y, int, int, int, int nSlot) override
-    {
-        m_arrPlayed.push_back(std::string(szName) + "/" + std::to_string(nSlot) + " at " + std::to_string(x) + "," +
-                              std::to_string(y));
-        return 1;
-    }
-
-    std::vector<std::string> m_arrPlayed;
-};
-
 // Notes what the natives ask of the local screen, one line per request.
 class CScreenRequests final : public CUserInterfaceStandIn {
 public:
@@ -245,9 +232,11 @@ TEST_F(PlayerNatives, ScreenTextsGoToTheirLinesOnTheLocalMachineOnly)
 
 TEST_F(PlayerNatives, ASoundAtAPointIsHeardOnTheLocalMachineWhereItsLevelIsShown)
 {
-    CPointSound sound;
+    CCueRecordingSound sound;
     IGameSound* pPrevious = SetGameSound(&sound);
     CWorld* pPreviousLevel = GetCurrentLevel();
+    int bInWater = 0;
+    const std::string strPlace = " at 700,900," + std::to_string(m_level.GetSurfaceHeight(700, 900, bInWater)) + " 1-2";
     const uint32_t nCue = ArenaText("Horn");
     const struct {
         int nIndex;
@@ -255,8 +244,8 @@ TEST_F(PlayerNatives, ASoundAtAPointIsHeardOnTheLocalMachineWhereItsLevelIsShown
         CWorld* pShown;
         const char* szPlayed;
     } CASES[] = {
-        {1038, {Local(), nCue, Level(), 700, 900, 1, 2}, &m_level, "Horn/2 at 700,900"},
-        {1037, {Local(), nCue, Level(), 700, 900, 1, 2, 6}, &m_level, "Horn/6 at 700,900"},
+        {1038, {Local(), nCue, Level(), 700, 900, 1, 2}, &m_level, "Horn/2"},
+        {1037, {Local(), nCue, Level(), 700, 900, 1, 2, 6}, &m_level, "Horn/6"},
         {1038, {Remote(), nCue, Level(), 700, 900, 1, 2}, &m_level, nullptr},
         {1038, {Local(), nCue, Level(), 700, 900, 1, 2}, nullptr, nullptr},
         {1038, {Local(), 0, Level(), 700, 900, 1, 2}, &m_level, nullptr},
@@ -271,7 +260,7 @@ TEST_F(PlayerNatives, ASoundAtAPointIsHeardOnTheLocalMachineWhereItsLevelIsShown
         SetCurrentLevel(c.pShown);
         Native(c.nIndex, c.arrArgs);
         EXPECT_EQ(sound.m_arrPlayed,
-                  c.szPlayed ? std::vector<std::string>{c.szPlayed} : std::vector<std::string>{});
+                  c.szPlayed ? std::vector<std::string>{c.szPlayed + strPlace} : std::vector<std::string>{});
     }
     SetCurrentLevel(pPreviousLevel);
     SetGameSound(pPrevious);
