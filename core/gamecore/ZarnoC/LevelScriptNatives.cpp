@@ -641,8 +641,12 @@ bool IsLevelPointHeardHere(const CWorld& level, int32_t x, int32_t y)
 void PlayCueAtLevelPoint(const CWorld& level, const char* szCue, int32_t x, int32_t y, int32_t nValue1, int32_t nValue2,
                          int32_t nMode)
 {
+    // The listener stands in the shown level's frame: a neighbour's point is moved into it.
+    CSPoint3D heard;
+    if (!CWorld::ConvertPosition(heard, {x, y, GetLevelGroundHeight(level, x, y)}, GetCurrentLevel(), &level))
+        return;
     GetScriptSession().StopFastForward();
-    GetGameSound().PlayNamedWaveAtPosition(szCue, x, y, GetLevelGroundHeight(level, x, y), nValue1, nValue2, nMode);
+    GetGameSound().PlayNamedWaveAtPosition(szCue, heard.x, heard.y, heard.z, nValue1, nValue2, nMode);
 }
 
 const SScriptRoutine* GetLevelScriptRoutines(int& nCount)

@@ -185,6 +185,11 @@ TEST_F(LevelScriptNatives, SoundsAtPointsArePlayedOnTheGroundOfTheirOwnLevelWher
     int bInWater = 0;
     const std::string strGround = std::to_string(m_level.GetSurfaceHeight(1000, 1200, bInWater));
     const uint32_t nBell = m_texts("Bell");
+    // A level shown east of this one hears the point in its own frame, 16 squares further west.
+    CWorld east;
+    m_level.SetNeighbour(LEVEL_LINK_EAST, &east);
+    east.SetNeighbour(LEVEL_LINK_WEST, &m_level);
+    CWorld stranger;
     const struct {
         int nIndex;
         std::vector<uint32_t> arrArgs;
@@ -193,6 +198,8 @@ TEST_F(LevelScriptNatives, SoundsAtPointsArePlayedOnTheGroundOfTheirOwnLevelWher
     } CASES[] = {
         {872, {Level(), nBell, 1000, 1200, 3, 4}, &m_level, "Bell/2 at 1000,1200,G 3-4"},
         {871, {Level(), nBell, 1000, 1200, 3, 4, 5}, &m_level, "Bell/5 at 1000,1200,G 3-4"},
+        {872, {Level(), nBell, 1000, 1200, 3, 4}, &east, "Bell/2 at -3096,1200,G 3-4"},
+        {872, {Level(), nBell, 1000, 1200, 3, 4}, &stranger, nullptr},
         {872, {Level(), nBell, 1000, 1200, 3, 4}, nullptr, nullptr},
         {872, {Level(), 0, 1000, 1200, 3, 4}, &m_level, nullptr},
         {872, {Level(), nBell, U(-1), 1200, 3, 4}, &m_level, nullptr},
@@ -215,6 +222,7 @@ TEST_F(LevelScriptNatives, SoundsAtPointsArePlayedOnTheGroundOfTheirOwnLevelWher
             strExpected.replace(nAt, 1, strGround);
         EXPECT_EQ(sound.m_arrPlayed[0], strExpected);
     }
+    m_level.SetNeighbour(LEVEL_LINK_EAST, nullptr);
     SetCurrentLevel(pPreviousLevel);
     SetGameSound(pPrevious);
 }
