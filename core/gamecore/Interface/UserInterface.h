@@ -14,6 +14,9 @@ struct SVideoModeRequest {
     int m_bRevert = 0;      // the request takes back a change the player declined
 };
 
+// The message-box result of its confirming button.
+constexpr int MESSAGE_BOX_CONFIRMED = 1;
+
 class IUserInterface {
 public:
     virtual ~IUserInterface() = default;

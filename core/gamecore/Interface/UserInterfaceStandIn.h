@@ -6,8 +6,9 @@
 // Its one dialog is the video cut-scene. Everything else does nothing, and no input message is handled.
 // The screen display keeps its lines (nothing draws them yet), and a game-end request is kept (nothing
 // ends the game yet). There is no screen display dialog, hero dialog, save dialog or message box: what
-// scripts ask of them keeps its words (layout, notice flag, render-effect level, the message-box result)
-// and shows nothing; a box nobody can answer leaves its result at -1 and sends no answer.
+// scripts ask of them keeps its words (layout, notice flag, render-effect level) and shows nothing; a
+// plain message box counts as confirmed at once (result 1), and a script's box, whose answer would be a
+// player order, is not answered.
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Interface/VideoCutsceneDialog.h"
 
@@ -62,7 +63,7 @@ public:
     void SetHeroDialogNotice(int nValue) override { m_nHeroDialogNotice = nValue; }
     void SetRenderEffectTarget(int nPercent) override;
     void OpenSaveLoadDialog(int) override {}
-    void ShowMessageBox(const CSStringW&, int) override { m_nMessageBoxResult = -1; }
+    void ShowMessageBox(const CSStringW&, int) override { m_nMessageBoxResult = MESSAGE_BOX_CONFIRMED; }
     void SetMessageBoxResult(int nResult) override { m_nMessageBoxResult = nResult; }
     int GetMessageBoxResult() const override { return m_nMessageBoxResult; }
     void ShowScriptMessageBox(const CSStringW&, int, int, int) override {}

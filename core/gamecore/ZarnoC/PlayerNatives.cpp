@@ -43,11 +43,9 @@ namespace {
 
 // What a script learns of the screen's fade where it may not look (a network game, or not faded out).
 constexpr int32_t FADE_NOT_COMPLETE = 40;
-// The save and load dialog's mode for saving; the flag every box a script shows carries; the result of
-// a box answered at once.
+// The save and load dialog's mode for saving; the flag every box a script shows carries.
 constexpr int SAVE_LOAD_DIALOG_SAVE = 1;
 constexpr int MESSAGE_BOX_SCRIPT_FLAGS = 0x1000;
-constexpr int MESSAGE_BOX_ANSWERED = 1;
 
 CPlayerInterface* PlayerOf(uint32_t nWord)
 {
@@ -310,14 +308,14 @@ void OpenSaveDialog(uint32_t nPlayer)
 
 // ---- message boxes ----
 
-// An empty text answers at once, as if the box had been closed.
+// An empty text answers at once, as if the box had been confirmed.
 void ShowMessage(uint32_t nPlayer, uint32_t nText)
 {
     if (!LocalPlayerOf(nPlayer))
         return;
     const CSStringW strText = WideTextOf<true>(nText);
     if (strText.IsEmpty())
-        GetUserInterface().SetMessageBoxResult(MESSAGE_BOX_ANSWERED);
+        GetUserInterface().SetMessageBoxResult(MESSAGE_BOX_CONFIRMED);
     else
         GetUserInterface().ShowMessageBox(strText, MESSAGE_BOX_SCRIPT_FLAGS);
 }

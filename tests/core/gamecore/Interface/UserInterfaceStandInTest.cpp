@@ -110,3 +110,11 @@ TEST_F(UserInterfaceStandInTest, WithoutAScreenDisplayDialogThePlainLayoutClears
     EXPECT_EQ(ui.GetScreenDisplayLayout(nSecond), 0);
     EXPECT_EQ(nSecond, 0);
 }
+
+TEST_F(UserInterfaceStandInTest, AMessageBoxWithNoDialogToShowItIsConfirmedAtOnce)
+{
+    CUserInterfaceStandIn ui;
+    ui.SetMessageBoxResult(-1);
+    ui.ShowMessageBox(u"Saved", 0x1000);
+    EXPECT_EQ(ui.GetMessageBoxResult(), MESSAGE_BOX_CONFIRMED);
+}
