@@ -5,6 +5,8 @@
 // Main thread only.
 #include "enginecore/StdLib/StringW.h"
 
+class CStoreable;
+
 // A video-mode change asked for by the options dialogs; the main loop applies it between frames.
 struct SVideoModeRequest {
     int m_nWidth = 0;       // a request exists while the width is above 0
@@ -103,6 +105,9 @@ public:
     // The render-effect level moves toward nPercent by 1.5 each interface tick; the engine's level is
     // the current percentage x 0.01 from now on.
     virtual void SetRenderEffectTarget(int nPercent) = 0;
+    // Opens the hero dialog at a tab, with a partner whose goods it shows (a shop, a container, a body;
+    // null for none).
+    virtual void OpenHeroDialog(CStoreable* pPartner, int nTab) = 0;
     // Opens the save and load dialog in a mode (1: saving).
     virtual void OpenSaveLoadDialog(int nMode) = 0;
     // A message box with the flags; the message-box result word takes its answer (-1 while it is open).

@@ -62,6 +62,7 @@ public:
     void AddScreenDisplayMessage(const CSStringW&) override {}
     void SetHeroDialogNotice(int nValue) override { m_nHeroDialogNotice = nValue; }
     void SetRenderEffectTarget(int nPercent) override;
+    void OpenHeroDialog(CStoreable*, int) override {}
     void OpenSaveLoadDialog(int) override {}
     void ShowMessageBox(const CSStringW&, int) override { m_nMessageBoxResult = MESSAGE_BOX_CONFIRMED; }
     void SetMessageBoxResult(int nResult) override { m_nMessageBoxResult = nResult; }

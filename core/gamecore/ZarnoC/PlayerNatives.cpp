@@ -9,6 +9,7 @@
 #include "enginecore/Misc/Translator.h"
 #include "enginecore/StdLib/StringW.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/ScriptLevel.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
@@ -29,6 +30,7 @@
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Sound/MusicTrack.h"
 #include "gamecore/Sound/SoundWorld.h"
+#include "gamecore/ZarnoC/GameObjectNatives.h"
 #include "gamecore/ZarnoC/LevelScriptNatives.h"
 #include "physiclib/Wraper/PhysicsCharacterHero.h"
 #include "physiclib/Wraper/PhysicsCharacterManager.h"
@@ -304,6 +306,45 @@ void OpenSaveDialog(uint32_t nPlayer)
     if (InterfaceSwitches().m_bWorldInput == 0)
         InterfaceSwitches().m_bWorldInput = 1;
     ui.OpenSaveLoadDialog(SAVE_LOAD_DIALOG_SAVE);
+}
+
+// ---- the hero's use of an object, the hero dialog ----
+
+// Unit params flag (PARAMS_WORD_UNIT_FLAGS): a living unit of it may be the hero dialog's partner.
+constexpr uint32_t UNIT_PARAMS_DIALOG_PARTNER = 0x1000;
+
+// What the hero dialog may show beside the hero: a shop, an active container, a living unit whose params
+// allow it, or a dead body; anything else is no partner.
+CStoreable* HeroDialogPartner(CStoreable* pObject)
+{
+    if (!pObject)
+        return nullptr;
+    const uint32_t nClassId = pObject->GetClassId();
+    const bool bActive = pObject->HasFlag(OBJECT_FLAG_ALIVE);
+    if (IsOfClass(nClassId, CLASS_ID_SHOP_UNIT) || (IsOfClass(nClassId, CLASS_ID_CONTAINER) && bActive))
+        return pObject;
+    if (IsOfClass(nClassId, CLASS_ID_UNIT) &&
+        (!bActive || (pObject->GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_DIALOG_PARTNER)))
+        return pObject;
+    return nullptr;
+}
+
+// With an object, a player's hero uses it on every machine; otherwise the player's machine opens the hero
+// dialog at the tab.
+void UseObjectOrOpenHeroDialog(uint32_t nPlayer, int32_t nTab, uint32_t nObject)
+{
+    const CPlayerInterface* pPlayer = PlayerOf(nPlayer);
+    CStoreable* pObject = nObject ? GetScriptStoreable(nObject) : nullptr;
+    if (!pPlayer || (nObject && !pObject))
+        return;
+    const uint32_t nHero = GetScriptSession().GetPlayerHero(pPlayer->GetSlot());
+    auto* pHero = static_cast<CHero*>(nHero ? GetScriptWorldObject(nHero, CLASS_ID_HERO) : nullptr);
+    if (pObject && pHero) {
+        pHero->UseObject(pObject);
+        return;
+    }
+    if (LocalPlayerOf(nPlayer))
+        GetUserInterface().OpenHeroDialog(HeroDialogPartner(pObject), nTab);
 }
 
 // ---- message boxes ----
@@ -680,6 +721,7 @@ const SScriptRoutine PLAYER_ROUTINES[] = {
     {"N978", NativeCallback<&SetHeroDialogNotice>()},
     {"N1001", NativeCallback<&SetRenderEffectLevel>()},
     {"N1078", NativeCallback<&OpenSaveDialog>()},
+    {"N1027", NativeCallback<&UseObjectOrOpenHeroDialog>()},
     {"N961", NativeCallback<&ShowMessage>()},
     {"N1026", NativeCallback<&ShowAnsweredMessage<false>>()},
     {"N1025", NativeCallback<&ShowAnsweredMessage<true>>()},

@@ -35,7 +35,6 @@ struct SUnbound {
 const SUnbound UNBOUND[] = {
     {916, 917, "level scripts: hero creation from a player's record, a passive's start value on creation"},
     {920, 920, "the level keeps no per-square byte map: its level file's map is not read"},
-    {1027, 1027, "a player's hero using an object, or the hero dialog opened with a partner, is not built"},
     {1089, 1089, "using or approaching an object at a point (the unit's object use) is not built"},
     {1099, 1100, "a hero's test and taking of a dead unit's equipment by place are not built"},
     {1329, 1329, "the level keeps no level word"},
@@ -126,6 +125,6 @@ TEST(GameObjectNatives, EveryStandInOfTheObjectTypesHasItsReason)
           1517, 1522, 1530, 1590, 1215, 1218, 1227, 1232, 1249, 965, 976, 979, 997, 1000, 1182, 1188, 1160, 1086, 1112,
           1142, 1165, 1139, 1263, 1305, 1460, 1510, 2270, 2319, 2285, 1171, 1519, 872, 871, 1038, 1037, 1141,
           1140, 1174, 1173, 1172, 1178, 1176, 1303, 1304, 1048,
-          1047, 1045, 1044, 978, 1001, 1078, 961, 1026, 1025, 1208, 1207})
+          1047, 1045, 1044, 978, 1001, 1078, 961, 1026, 1025, 1208, 1207, 1027})
         EXPECT_NE(FindScriptRoutine(table.GetNative(nIndex)->m_strRoutine.c_str()), nullptr) << nIndex;
 }

@@ -37,6 +37,10 @@ public:
     void SetHeroDialogNotice(int nValue) override { Note("notice", nValue); }
     void SetRenderEffectTarget(int nPercent) override { Note("render", nPercent); }
     void OpenSaveLoadDialog(int nMode) override { Note("save dialog", nMode); }
+    void OpenHeroDialog(CStoreable* pPartner, int nTab) override
+    {
+        Note("hero dialog", static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pPartner)), nTab);
+    }
     void ShowMessageBox(const CSStringW& strText, int nFlags) override { Note("box " + Narrow(strText), nFlags); }
     void SetMessageBoxResult(int nResult) override { Note("result", nResult); }
     void ShowScriptMessageBox(const CSStringW& strText, int nFlags, int nObject, int nValue) override
@@ -77,7 +81,7 @@ protected:
                 1000, 999, 998, 997, 996, 995, 994, 993, 992, 991, 990, 989, 988, 987, 986, 985, 984, 983, 982, 981,
                 980, 979, 977, 976, 975, 974, 973, 972, 971, 970, 969, 968, 967, 966, 965, 1046, 1079,
                 2301, 2300, 2299, 2298, 2297, 2307, 1038, 1037, 1048, 1047, 1045, 1044, 978, 1001,
-                1078, 961, 1026, 1025};
+                1078, 961, 1026, 1025, 1027};
     }
     void SetUp() override
     {
@@ -300,6 +304,36 @@ TEST_F(PlayerNatives, ScreenRequestsReachTheLocalInterfaceOnly)
             Native(c.nIndex, arrArgs);
             EXPECT_EQ(ui.m_strNoted, nPlayer == Local() ? c.szNoted : "") << "player word " << nPlayer;
         }
+    }
+    SetUserInterface(pPrevious);
+}
+
+TEST_F(PlayerNatives, WithoutAHeroTheHeroDialogOpensWithAPartnerItMayShow)
+{
+    CScreenRequests ui;
+    IUserInterface* pPrevious = SetUserInterface(&ui);
+    ASSERT_EQ(GetScriptSession().GetPlayerHero(GetScriptSession().GetLocalPlayerNumber()), 0u);
+    CUnit* pLiving = Place<CUnit>("Knight", 1500, 1500);
+    CUnit* pDead = Place<CUnit>("Knight", 2000, 1500);
+    pDead->SetFlags(pDead->GetFlags() & ~OBJECT_FLAG_ALIVE);
+    CStoreable* pCrate = Place("Crate", 2500, 1500);
+    const std::string strDead = std::to_string(W(pDead));
+    const struct {
+        uint32_t nPlayer, nObject;
+        std::string strNoted;
+    } CASES[] = {
+        {Local(), 0, "hero dialog 0 3;"},
+        {Local(), W(pDead), "hero dialog " + strDead + " 3;"},
+        {Local(), W(pLiving), "hero dialog 0 3;"},
+        {Local(), W(pCrate), "hero dialog 0 3;"},
+        {Local(), Level(), ""},
+        {Remote(), W(pDead), ""},
+        {0, 0, ""},
+    };
+    for (const auto& c : CASES) {
+        ui.m_strNoted.clear();
+        Native(1027, {c.nPlayer, 3, c.nObject});
+        EXPECT_EQ(ui.m_strNoted, c.strNoted) << "case " << (&c - CASES);
     }
     SetUserInterface(pPrevious);
 }
