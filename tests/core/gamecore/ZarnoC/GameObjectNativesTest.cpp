@@ -34,7 +34,7 @@ struct SUnbound {
 };
 const SUnbound UNBOUND[] = {
     {916, 917, "level scripts: hero creation from a player's record, a passive's start value on creation"},
-    {920, 920, "the level keeps no per-square byte map: its level file's map is not read"},
+    {920, 920, "the level's data holds no per-square byte map for scripts to read"},
     {1089, 1089, "using or approaching an object at a point (the unit's object use) is not built"},
     {1099, 1100, "a hero's test and taking of a dead unit's equipment by place are not built"},
     {1329, 1329, "the level keeps no level word"},
