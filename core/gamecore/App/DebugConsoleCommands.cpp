@@ -617,10 +617,7 @@ int CmdPlaySound(const char* szText)
         GetGameSound().PlayNamedWaveAtObject(strCue.GetText(), pObject, nMin, nMax, SCRIPT_WAVE_MODE);
         return 1;
     }
-    int bInWater = 0;
-    GetGameSound().PlayNamedWaveAtPosition(strCue.GetText(), point.x, point.y,
-                                           pTarget->GetSurfaceHeight(point.x, point.y, bInWater), nMin, nMax,
-                                           SCRIPT_WAVE_MODE);
+    PlayCueAtLevelPoint(*pTarget, strCue.GetText(), point.x, point.y, nMin, nMax, SCRIPT_WAVE_MODE);
     return 1;
 }
 

@@ -27,6 +27,9 @@ struct SCursorTargets {
     int m_bAlternateAim = 0;
 };
 
+// The message-box result of its confirming button.
+constexpr int MESSAGE_BOX_CONFIRMED = 1;
+
 class IUserInterface {
 public:
     virtual ~IUserInterface() = default;
@@ -104,6 +107,31 @@ public:
     virtual void SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, int nOption) = 0;
     // The text a line shows and its display time.
     virtual CSStringW GetScreenDisplayLine(int nLine, int& nTime) const = 0;
+
+    // ---- what the local player's scripts ask of the screen ----
+
+    // Lays the screen display out for a conversation with the two layout words and re-applies its texts;
+    // a layout of 0 while no screen display dialog exists clears both words instead.
+    virtual void SetScreenDisplayLayout(int nMode, int nSecond) = 0;
+    // Adds a message, word-wrapped into lines, to the screen display dialog; nothing while none exists.
+    virtual void AddScreenDisplayMessage(const CSStringW& strText) = 0;
+    // The hero dialog's notice flag; the dialog clears it when it shows its fourth tab.
+    virtual void SetHeroDialogNotice(int nValue) = 0;
+    // The render-effect level moves toward nPercent by 1.5 each interface tick; the engine's level is
+    // the current percentage x 0.01 from now on.
+    virtual void SetRenderEffectTarget(int nPercent) = 0;
+    // Opens the hero dialog at a tab, with a partner whose goods it shows (a shop, a container, a body;
+    // null for none).
+    virtual void OpenHeroDialog(CStoreable* pPartner, int nTab) = 0;
+    // Opens the save and load dialog in a mode (1: saving).
+    virtual void OpenSaveLoadDialog(int nMode) = 0;
+    // A message box with the flags; the message-box result word takes its answer (-1 while it is open).
+    virtual void ShowMessageBox(const CSStringW& strText, int nFlags) = 0;
+    virtual void SetMessageBoxResult(int nResult) = 0;
+    virtual int GetMessageBoxResult() const = 0;
+    // A script's message box: a box still pending is answered first; the answer is sent back as the
+    // local player's order 174 carrying nObject, nValue and the answer.
+    virtual void ShowScriptMessageBox(const CSStringW& strText, int nFlags, int nObject, int nValue) = 0;
 
     // ---- console ----
 

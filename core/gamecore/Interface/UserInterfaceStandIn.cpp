@@ -1,5 +1,6 @@
 #include "gamecore/Interface/UserInterfaceStandIn.h"
 
+#include "3dengineex/D3DInterface/EngineSettings.h"
 #include "enginecore/Misc/DebugLog.h"
 #include "enginecore/Misc/TextCodec.h"
 #include "gamecore/Graph/HeroCamera.h"
@@ -8,12 +9,20 @@
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/Session.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 // The key command that skips a minute of a single-player game.
 constexpr int KEY_COMMAND_FAST_FORWARD = 246;
+// Percent the render-effect level moves by each interface tick.
+constexpr float RENDER_EFFECT_STEP = 1.5f;
+
+void PublishRenderEffectLevel(float fPercent)
+{
+    EngineSettings().m_fRenderEffectLevel = fPercent * 0.01f;
+}
 
 } // namespace
 
@@ -112,6 +121,30 @@ void CUserInterfaceStandIn::AddSkippedTime(int nSeconds)
     GetSession().m_nAutosaveReminderTime += nSeconds;
     if (GetSession().m_nAutosaveReminderTime > GetSession().m_nGameSeconds)
         GetSession().m_nAutosaveReminderTime = GetSession().m_nGameSeconds;
+}
+
+void CUserInterfaceStandIn::SetScreenDisplayLayout(int nMode, int nSecond)
+{
+    // No screen display dialog exists: the plain layout clears both words.
+    m_nConversationLayout = nMode;
+    m_nSecondLayout = nMode == 0 ? 0 : nSecond;
+}
+
+void CUserInterfaceStandIn::SetRenderEffectTarget(int nPercent)
+{
+    m_nRenderEffectTarget = nPercent;
+    PublishRenderEffectLevel(m_fRenderEffectPercent);
+}
+
+void CUserInterfaceStandIn::UpdateTick()
+{
+    const float fTarget = static_cast<float>(m_nRenderEffectTarget);
+    if (m_fRenderEffectPercent == fTarget)
+        return;
+    m_fRenderEffectPercent = m_fRenderEffectPercent < fTarget
+                                 ? std::min(m_fRenderEffectPercent + RENDER_EFFECT_STEP, fTarget)
+                                 : std::max(m_fRenderEffectPercent - RENDER_EFFECT_STEP, fTarget);
+    PublishRenderEffectLevel(m_fRenderEffectPercent);
 }
 
 void CUserInterfaceStandIn::ShowConsoleText(const char16_t* szText)

@@ -6,7 +6,10 @@
 // Its one dialog is the video cut-scene. It keeps the cursor targets that the shell's pointer pass
 // chooses, since its own picking does not exist yet. Everything else does nothing, and no input message
 // is handled. The screen display keeps its lines (nothing draws them yet), and a game-end request is kept
-// (nothing ends the game yet).
+// (nothing ends the game yet). There is no screen display dialog,
+// hero dialog, save dialog or message box: what scripts ask of them keeps its words (layout, notice flag,
+// render-effect level) and shows nothing; a plain message box counts as confirmed at once (result 1), and a
+// script's box, whose answer would be a player order, is not answered.
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Interface/VideoCutsceneDialog.h"
 #include "enginecore/StdLib/Ref.h"
@@ -37,7 +40,8 @@ public:
     void NotifyAllDialogs(int) override {}
     void RefreshForGame(int) override {}
     void ProcessHudInput() override {}
-    void UpdateTick() override {}
+    // The render-effect level moves toward its target.
+    void UpdateTick() override;
     void TickHudA() override {}
     void TickHudB() override {}
     // A fast-forward the key command asked for starts while a game runs.
@@ -59,6 +63,25 @@ public:
     void SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, int nOption) override;
     CSStringW GetScreenDisplayLine(int nLine, int& nTime) const override;
 
+    void SetScreenDisplayLayout(int nMode, int nSecond) override;
+    void AddScreenDisplayMessage(const CSStringW&) override {}
+    void SetHeroDialogNotice(int nValue) override { m_nHeroDialogNotice = nValue; }
+    void SetRenderEffectTarget(int nPercent) override;
+    void OpenHeroDialog(CStoreable*, int) override {}
+    void OpenSaveLoadDialog(int) override {}
+    void ShowMessageBox(const CSStringW&, int) override { m_nMessageBoxResult = MESSAGE_BOX_CONFIRMED; }
+    void SetMessageBoxResult(int nResult) override { m_nMessageBoxResult = nResult; }
+    int GetMessageBoxResult() const override { return m_nMessageBoxResult; }
+    void ShowScriptMessageBox(const CSStringW&, int, int, int) override {}
+    // The words scripts set.
+    int GetScreenDisplayLayout(int& nSecond) const
+    {
+        nSecond = m_nSecondLayout;
+        return m_nConversationLayout;
+    }
+    int GetHeroDialogNotice() const { return m_nHeroDialogNotice; }
+    float GetRenderEffectPercent() const { return m_fRenderEffectPercent; }
+
     void ShowConsoleText(const char16_t* szText) override;
     int HandleUnknownConsoleCommand(const char*) override { return 0; }
 
@@ -70,6 +93,12 @@ private:
     CSStringW m_astrScreenLines[4];
     int m_anScreenLineTimes[4] = {};
     int m_bGameEndRequested = 0;
+    int m_nConversationLayout = 0;
+    int m_nSecondLayout = 0;
+    int m_nHeroDialogNotice = 0;
+    int m_nMessageBoxResult = 0;
+    int m_nRenderEffectTarget = 0;
+    float m_fRenderEffectPercent = 0.0f;
     int m_bFastForwardRequested = 0;
     std::unique_ptr<CVideoCutsceneDialog> m_pVideoDialog;
     CRef<CStoreable> m_pAimTarget;

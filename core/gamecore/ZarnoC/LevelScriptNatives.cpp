@@ -200,8 +200,7 @@ int32_t GetGroundHeight(uint32_t nSelf, int32_t x, int32_t y)
 {
     CSPoint3D point;
     const CWorld* pLevel = LevelAtPoint(nSelf, x, y, point);
-    int bInWater = 0;
-    return pLevel ? pLevel->GetSurfaceHeight(point.x, point.y, bInWater) : 0;
+    return pLevel ? GetLevelGroundHeight(*pLevel, point.x, point.y) : 0;
 }
 
 bool IsOccupiedAt(const CWorld& level, int nSquareX, int nSquareY)
@@ -428,6 +427,20 @@ void PlaySoundAtObject(uint32_t nSelf, const char* szCue, uint32_t nObject, int3
     PlaySoundAtObjectInMode(nSelf, szCue, nObject, nValue1, nValue2, SCRIPT_WAVE_MODE);
 }
 
+// The point must lie in the object's own level.
+void PlaySoundAtPointInMode(uint32_t nSelf, const char* szCue, int32_t x, int32_t y, int32_t nValue1, int32_t nValue2,
+                            int32_t nMode)
+{
+    const CWorld* pLevel = GetScriptLevel(nSelf);
+    if (szCue && pLevel && IsLevelPointHeardHere(*pLevel, x, y))
+        PlayCueAtLevelPoint(*pLevel, szCue, x, y, nValue1, nValue2, nMode);
+}
+
+void PlaySoundAtPoint(uint32_t nSelf, const char* szCue, int32_t x, int32_t y, int32_t nValue1, int32_t nValue2)
+{
+    PlaySoundAtPointInMode(nSelf, szCue, x, y, nValue1, nValue2, SCRIPT_WAVE_MODE);
+}
+
 // ---- map signs: of no player and no object ----
 
 int32_t AddMapSign(uint32_t nSelf, int32_t x, int32_t y, int32_t nKind, int32_t nValue)
@@ -611,6 +624,8 @@ const SScriptRoutine LEVEL_SCRIPT_ROUTINES[] = {
     {"N925", NativeCallback<&SetMarkerPlacementAndText>()},
     {"N924", NativeCallback<&SetMarkerText>()},
     {"N923", NativeCallback<&RemoveMarker>()},
+    {"N872", NativeCallback<&PlaySoundAtPoint>()},
+    {"N871", NativeCallback<&PlaySoundAtPointInMode>()},
     {"N870", NativeCallback<&PlaySoundAtObject>()},
     {"N869", NativeCallback<&PlaySoundAtObjectInMode>()},
     {"N868", NativeCallback<&AddMapSign>()},
@@ -622,6 +637,30 @@ const SScriptRoutine LEVEL_SCRIPT_ROUTINES[] = {
 bool IsLevelHeardHere(const CWorld& level)
 {
     return level.IsFullyLoaded() && level.IsSelfOrNeighbourOf(GetCurrentLevel());
+}
+
+int32_t GetLevelGroundHeight(const CWorld& level, int32_t x, int32_t y)
+{
+    int bInWater = 0;
+    return level.GetSurfaceHeight(x, y, bInWater);
+}
+
+bool IsLevelPointHeardHere(const CWorld& level, int32_t x, int32_t y)
+{
+    const bool bInside = x >= 0 && y >= 0 && x < level.GetWidth() << TERRAIN_SQUARE_SHIFT &&
+                         y < level.GetHeight() << TERRAIN_SQUARE_SHIFT;
+    return bInside && IsLevelHeardHere(level);
+}
+
+void PlayCueAtLevelPoint(const CWorld& level, const char* szCue, int32_t x, int32_t y, int32_t nValue1, int32_t nValue2,
+                         int32_t nMode)
+{
+    // The listener stands in the shown level's frame: a neighbour's point is moved into it.
+    CSPoint3D heard;
+    if (!CWorld::ConvertPosition(heard, {x, y, GetLevelGroundHeight(level, x, y)}, GetCurrentLevel(), &level))
+        return;
+    GetScriptSession().StopFastForward();
+    GetGameSound().PlayNamedWaveAtPosition(szCue, heard.x, heard.y, heard.z, nValue1, nValue2, nMode);
 }
 
 const SScriptRoutine* GetLevelScriptRoutines(int& nCount)

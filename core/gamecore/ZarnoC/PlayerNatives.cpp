@@ -9,6 +9,7 @@
 #include "enginecore/Misc/Translator.h"
 #include "enginecore/StdLib/StringW.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/ScriptLevel.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
@@ -20,6 +21,7 @@
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/PlayerInterface.h"
+#include "gamecore/Interface/UserInterface.h"
 #include "gamecore/ScriptRuntime/NativeGuard.h"
 #include "gamecore/ScriptRuntime/NativeTable.h"
 #include "gamecore/ScriptRuntime/ScriptStringVariable.h"
@@ -31,6 +33,7 @@
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Sound/MusicTrack.h"
 #include "gamecore/Sound/SoundWorld.h"
+#include "gamecore/ZarnoC/GameObjectNatives.h"
 #include "gamecore/ZarnoC/LevelScriptNatives.h"
 #include "physiclib/Wraper/PhysicsCharacterHero.h"
 #include "physiclib/Wraper/PhysicsCharacterManager.h"
@@ -45,6 +48,9 @@ namespace {
 
 // What a script learns of the screen's fade where it may not look (a network game, or not faded out).
 constexpr int32_t FADE_NOT_COMPLETE = 40;
+// The save and load dialog's mode for saving; the flag every box a script shows carries.
+constexpr int SAVE_LOAD_DIALOG_SAVE = 1;
+constexpr int MESSAGE_BOX_SCRIPT_FLAGS = 0x1000;
 
 CPlayerInterface* PlayerOf(uint32_t nWord)
 {
@@ -260,6 +266,114 @@ template <int LINE, bool WIDE> void MarkedScreenText(uint32_t nPlayer, uint32_t 
     ShowScreenText<LINE, WIDE>(nPlayer, nText, nTime, bMarkup, 0);
 }
 
+// ---- the screen display's layout and messages, the hero dialog, the render effect ----
+
+template <bool WIDE> void AddScreenMessage(uint32_t nPlayer, uint32_t nText)
+{
+    if (nText && LocalPlayerOf(nPlayer))
+        GetUserInterface().AddScreenDisplayMessage(WideTextOf<WIDE>(nText));
+}
+
+void SetScreenLayout(uint32_t nPlayer, int32_t nMode)
+{
+    if (LocalPlayerOf(nPlayer))
+        GetUserInterface().SetScreenDisplayLayout(nMode, nMode);
+}
+
+void SetScreenLayoutPair(uint32_t nPlayer, int32_t nMode, int32_t nSecond)
+{
+    if (LocalPlayerOf(nPlayer))
+        GetUserInterface().SetScreenDisplayLayout(nMode, nSecond);
+}
+
+void SetHeroDialogNotice(uint32_t nPlayer, int32_t nValue)
+{
+    if (LocalPlayerOf(nPlayer))
+        GetUserInterface().SetHeroDialogNotice(nValue);
+}
+
+void SetRenderEffectLevel(uint32_t nPlayer, int32_t nPercent)
+{
+    if (LocalPlayerOf(nPlayer))
+        GetUserInterface().SetRenderEffectTarget(nPercent);
+}
+
+// Whatever modal dialog is open gives way to the save dialog, and the world takes input again.
+void OpenSaveDialog(uint32_t nPlayer)
+{
+    if (!LocalPlayerOf(nPlayer))
+        return;
+    IUserInterface& ui = GetUserInterface();
+    if (ui.GetTopModalDialogType() != 0)
+        ui.CloseTopModalDialog();
+    if (InterfaceSwitches().m_bWorldInput == 0)
+        InterfaceSwitches().m_bWorldInput = 1;
+    ui.OpenSaveLoadDialog(SAVE_LOAD_DIALOG_SAVE);
+}
+
+// ---- the hero's use of an object, the hero dialog ----
+
+// Unit params flag (PARAMS_WORD_UNIT_FLAGS): a living unit of it may be the hero dialog's partner.
+constexpr uint32_t UNIT_PARAMS_DIALOG_PARTNER = 0x1000;
+
+// What the hero dialog may show beside the hero: a shop, an active container, a living unit whose params
+// allow it, or a dead body; anything else is no partner.
+CStoreable* HeroDialogPartner(CStoreable* pObject)
+{
+    if (!pObject)
+        return nullptr;
+    const uint32_t nClassId = pObject->GetClassId();
+    const bool bActive = pObject->HasFlag(OBJECT_FLAG_ALIVE);
+    if (IsOfClass(nClassId, CLASS_ID_SHOP_UNIT) || (IsOfClass(nClassId, CLASS_ID_CONTAINER) && bActive))
+        return pObject;
+    if (IsOfClass(nClassId, CLASS_ID_UNIT) &&
+        (!bActive || (pObject->GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_DIALOG_PARTNER)))
+        return pObject;
+    return nullptr;
+}
+
+// With an object, a player's hero uses it on every machine; otherwise the player's machine opens the hero
+// dialog at the tab.
+void UseObjectOrOpenHeroDialog(uint32_t nPlayer, int32_t nTab, uint32_t nObject)
+{
+    const CPlayerInterface* pPlayer = PlayerOf(nPlayer);
+    CStoreable* pObject = nObject ? GetScriptStoreable(nObject) : nullptr;
+    if (!pPlayer || (nObject && !pObject))
+        return;
+    const uint32_t nHero = GetScriptSession().GetPlayerHero(pPlayer->GetSlot());
+    auto* pHero = static_cast<CHero*>(nHero ? GetScriptWorldObject(nHero, CLASS_ID_HERO) : nullptr);
+    if (pObject && pHero) {
+        pHero->UseObject(pObject);
+        return;
+    }
+    if (LocalPlayerOf(nPlayer))
+        GetUserInterface().OpenHeroDialog(HeroDialogPartner(pObject), nTab);
+}
+
+// ---- message boxes ----
+
+// An empty text answers at once, as if the box had been confirmed.
+void ShowMessage(uint32_t nPlayer, uint32_t nText)
+{
+    if (!LocalPlayerOf(nPlayer))
+        return;
+    const CSStringW strText = WideTextOf<true>(nText);
+    if (strText.IsEmpty())
+        GetUserInterface().SetMessageBoxResult(MESSAGE_BOX_CONFIRMED);
+    else
+        GetUserInterface().ShowMessageBox(strText, MESSAGE_BOX_SCRIPT_FLAGS);
+}
+
+// The answer comes back as a player order, so every machine learns it.
+template <bool WIDE>
+void ShowAnsweredMessage(uint32_t nPlayer, uint32_t nText, int32_t nButtons, int32_t nMode, int32_t nObject,
+                         int32_t nValue)
+{
+    if (LocalPlayerOf(nPlayer))
+        GetUserInterface().ShowScriptMessageBox(
+            WideTextOf<WIDE>(nText), nMode ? nButtons | MESSAGE_BOX_SCRIPT_FLAGS : nButtons, nObject, nValue);
+}
+
 // A film for the local player only; the request is not answered to the script.
 void RequestVideo(uint32_t nPlayer, const char* szFile, int32_t nOption, int32_t bNotify)
 {
@@ -457,6 +571,21 @@ void PlaySoundAtUnit(uint32_t nPlayer, const char* szCue, uint32_t nObject, int3
     PlaySoundAtUnitInMode(nPlayer, szCue, nObject, nValue1, nValue2, SCRIPT_WAVE_MODE);
 }
 
+// Local, and only where the level is heard: the cue on the ground at a point of the level.
+void PlayLocalSoundAtPointInMode(uint32_t nPlayer, const char* szCue, uint32_t nLevelScript, int32_t x, int32_t y,
+                                 int32_t nValue1, int32_t nValue2, int32_t nMode)
+{
+    const CWorld* pLevel = GetScriptLevel(nLevelScript);
+    if (szCue && pLevel && IsLevelPointHeardHere(*pLevel, x, y) && LocalPlayerOf(nPlayer))
+        PlayCueAtLevelPoint(*pLevel, szCue, x, y, nValue1, nValue2, nMode);
+}
+
+void PlayLocalSoundAtPoint(uint32_t nPlayer, const char* szCue, uint32_t nLevelScript, int32_t x, int32_t y,
+                           int32_t nValue1, int32_t nValue2)
+{
+    PlayLocalSoundAtPointInMode(nPlayer, szCue, nLevelScript, x, y, nValue1, nValue2, SCRIPT_WAVE_MODE);
+}
+
 int32_t IsMusicSettingOn(uint32_t nPlayer)
 {
     if (IsNetworkGame() || !LocalPlayerOf(nPlayer))
@@ -619,6 +748,8 @@ const SScriptRoutine PLAYER_ROUTINES[] = {
     {"N1043", NativeCallback<&AddPlayerMapSign>()},
     {"N1036", NativeCallback<&PlaySoundAtUnit>()},
     {"N1035", NativeCallback<&PlaySoundAtUnitInMode>()},
+    {"N1038", NativeCallback<&PlayLocalSoundAtPoint>()},
+    {"N1037", NativeCallback<&PlayLocalSoundAtPointInMode>()},
     {"N1030", NativeCallback<&IsMusicSettingOn>()},
     {"N1024", ConversationNative<2, 5>()},
     {"N1023", ConversationNative<2, 7>()},
@@ -638,6 +769,17 @@ const SScriptRoutine PLAYER_ROUTINES[] = {
     {"N1008", ConversationNative<7, 16>()},
     {"N1007", ConversationNative<7, 18>()},
     {"N1010", ConversationNative<7, 11>()},
+    {"N1048", NativeCallback<&AddScreenMessage<false>>()},
+    {"N1047", NativeCallback<&AddScreenMessage<true>>()},
+    {"N1045", NativeCallback<&SetScreenLayout>()},
+    {"N1044", NativeCallback<&SetScreenLayoutPair>()},
+    {"N978", NativeCallback<&SetHeroDialogNotice>()},
+    {"N1001", NativeCallback<&SetRenderEffectLevel>()},
+    {"N1078", NativeCallback<&OpenSaveDialog>()},
+    {"N1027", NativeCallback<&UseObjectOrOpenHeroDialog>()},
+    {"N961", NativeCallback<&ShowMessage>()},
+    {"N1026", NativeCallback<&ShowAnsweredMessage<false>>()},
+    {"N1025", NativeCallback<&ShowAnsweredMessage<true>>()},
     {"N1072", NativeCallback<&ScreenText<1, false>>()},
     {"N1071", NativeCallback<&ScreenText<1, true>>()},
     {"N1070", NativeCallback<&TimedScreenText<1, false>>()},

@@ -5,6 +5,7 @@
 #include "gamecore/Gameplay/Movement/UnitMove.h"
 #include "gamecore/Gameplay/Movement/UnitMoveActions.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
+#include "gamecore/Gameplay/Units/CombatAnimations.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Session/Session.h"
@@ -207,6 +208,51 @@ int32_t GetAttackKind(uint32_t nUnit)
     return pUnit ? pUnit->GetAttackType() : 0;
 }
 
+int32_t GetLastAttackKind(uint32_t nUnit)
+{
+    const CUnit* pUnit = GetScriptUnit(nUnit);
+    return pUnit ? pUnit->GetLastAttackType() : 0;
+}
+
+// The animation of an attack type, without drawing a variant: against the target when one is given (its
+// end must then be free), else for the type alone; 0 when the unit has none.
+template <bool AGAINST_TARGET> int32_t ChooseAttackAnimation(uint32_t nUnit, int32_t nType, uint32_t nTarget)
+{
+    CUnit* pUnit = GetScriptUnit(nUnit);
+    const CStoreable* pTarget = AGAINST_TARGET && nTarget ? GetScriptStoreable(nTarget) : nullptr;
+    int nAnim = 0;
+    if (!pUnit || (nTarget && !pTarget) || !SelectAttackAnimation(*pUnit, pTarget, nType, AGAINST_TARGET, false, nAnim))
+        return 0;
+    return nAnim;
+}
+
+int32_t ChooseAttackAnimationAgainst(uint32_t nUnit, int32_t nType, uint32_t nTarget)
+{
+    return ChooseAttackAnimation<true>(nUnit, nType, nTarget);
+}
+
+int32_t ChooseAttackAnimationForType(uint32_t nUnit, int32_t nType)
+{
+    return ChooseAttackAnimation<false>(nUnit, nType, 0);
+}
+
+// A null target drops the unit's target; a word of no live object changes nothing.
+void SetAttackTarget(uint32_t nUnit, uint32_t nTarget)
+{
+    CUnit* pUnit = GetScriptUnit(nUnit);
+    CStoreable* pTarget = nTarget ? GetScriptStoreable(nTarget) : nullptr;
+    if (pUnit && (!nTarget || pTarget))
+        pUnit->SetCombatTarget(pTarget);
+}
+
+void NoticeByHero(uint32_t nUnit, uint32_t nHero, int32_t /*nIgnored*/)
+{
+    CUnit* pUnit = GetScriptUnit(nUnit);
+    CStoreable* pHero = nHero ? GetScriptStoreable(nHero) : nullptr;
+    if (pUnit && (!nHero || pHero))
+        pUnit->NoticeByHero(pHero);
+}
+
 int32_t IsRiding(uint32_t nUnit)
 {
     const CUnit* pUnit = GetScriptUnit(nUnit);
@@ -339,6 +385,21 @@ int32_t IsMovingInMoveState(uint32_t nUnit)
 }
 
 // A movement action (kinds 2 to 10) waiting.
+// The controller that moves the unit (its riding chain's) is on its way or has arrived.
+int32_t IsTravellingOrArrived(uint32_t nUnit)
+{
+    const CUnitBase* pUnit = GetScriptUnitBase(nUnit);
+    const CUnitMove* pCtrl = pUnit ? pUnit->GetChainMoveCtrl() : nullptr;
+    return AsScriptBool(pCtrl && (pCtrl->IsTravelling() || pCtrl->HasArrived()));
+}
+
+int32_t HasArrived(uint32_t nUnit)
+{
+    const CUnitBase* pUnit = GetScriptUnitBase(nUnit);
+    const CUnitMove* pCtrl = pUnit ? pUnit->GetChainMoveCtrl() : nullptr;
+    return AsScriptBool(pCtrl && pCtrl->HasArrived());
+}
+
 int32_t HasMovementActionWaiting(uint32_t nUnit)
 {
     CUnitBase* pUnit = GetScriptUnitBase(nUnit);
@@ -496,7 +557,6 @@ void LandFacing(uint32_t nUnit)
         StartPendingWithValue<ACTION_LANDING, false>(nUnit, pUnit->GetDirection()[0]);
 }
 
-
 const SScriptRoutine UNIT_ACTION_ROUTINES[] = {
     {"N1313", NativeCallback<&Jump>()},
     {"N1315", NativeCallback<&StopNow>()},
@@ -515,6 +575,8 @@ const SScriptRoutine UNIT_ACTION_ROUTINES[] = {
     {"N1288", NativeCallback<&SetStateAnimationChoice>()},
     {"N1302", NativeCallback<&HasMovementActionWaiting>()},
     {"N1305", NativeCallback<&IsMovingInMoveState>()},
+    {"N1304", NativeCallback<&HasArrived>()},
+    {"N1303", NativeCallback<&IsTravellingOrArrived>()},
     {"N1098", NativeCallback<&HasGesture>()},
     {"N1148", NativeCallback<&GetCastRange>()},
     {"N1149", NativeCallback<&CheckCastAtTarget>()},
@@ -574,6 +636,11 @@ const SScriptRoutine UNIT_ACTION_ROUTINES[] = {
     {"N1179", NativeCallback<&GetApproachPoint<false>>()},
     {"N1180", NativeCallback<&GetApproachPoint<true>>()},
     {"N1175", NativeCallback<&GetAttackKind>()},
+    {"N1174", NativeCallback<&GetLastAttackKind>()},
+    {"N1173", NativeCallback<&ChooseAttackAnimationForType>()},
+    {"N1172", NativeCallback<&ChooseAttackAnimationAgainst>()},
+    {"N1178", NativeCallback<&SetAttackTarget>()},
+    {"N1176", NativeCallback<&NoticeByHero>()},
     {"N1156", NativeCallback<&IsRiding>()},
     {"N1159", NativeCallback<&GetAimValue>()},
     {"N2271", NativeCallback<&GetContactTurn>()},

@@ -451,8 +451,9 @@ uint32_t AddDefaultEffect(uint32_t nUnit)
     return pUnit ? GuestWord(&pUnit->AddActiveEffect(nullptr)) : 0;
 }
 
-// A default effect whose lasting visual is the named template, when that is a follower.
-uint32_t AddEffectWithVisual(uint32_t nUnit, uint32_t nName)
+// An effect copied from a script's effect record (a default one without), whose lasting visual is the
+// named template when that is a follower.
+uint32_t AddCopiedEffectWithVisual(uint32_t nUnit, const CPotionItem* pSource, uint32_t nName)
 {
     CUnit* pUnit = GetScriptUnit(nUnit);
     const char* szName = GetScriptText(nName, GetRunningNative());
@@ -461,7 +462,17 @@ uint32_t AddEffectWithVisual(uint32_t nUnit, uint32_t nName)
     uint32_t nVisual = 0;
     if (!szName || !FindUpdateIdByName(szName, nVisual))
         nVisual = 0;
-    return GuestWord(&pUnit->AddActiveEffect(nullptr, nVisual));
+    return GuestWord(&pUnit->AddActiveEffect(pSource, nVisual));
+}
+
+uint32_t AddEffectWithVisual(uint32_t nUnit, uint32_t nName)
+{
+    return AddCopiedEffectWithVisual(nUnit, nullptr, nName);
+}
+
+uint32_t AddCopiedEffect(uint32_t nUnit, const CPotionItem* pSource)
+{
+    return AddCopiedEffectWithVisual(nUnit, pSource, 0);
 }
 
 void RemoveEffect(uint32_t nUnit, int32_t nIndex)
@@ -610,6 +621,8 @@ const SScriptRoutine UNIT_QUERY_ROUTINES[] = {
     {"N1211", NativeCallback<&FindEffectByName>()},
     {"N1210", NativeCallback<&AddDefaultEffect>()},
     {"AddEffectWithVisual", NativeCallback<&AddEffectWithVisual>()},
+    {"N1208", NativeCallback<&AddCopiedEffect>()},
+    {"N1207", NativeCallback<&AddCopiedEffectWithVisual>()},
     {"N1206", NativeCallback<&RemoveEffect>()},
 
     {"N1200", NativeCallback<&GetParalysisTurns>()},

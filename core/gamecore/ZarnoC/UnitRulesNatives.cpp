@@ -168,6 +168,19 @@ int32_t GetStanceVariant(uint32_t nUnit)
     return pUnit ? AsScriptBool(pUnit->GetUnitFlags() & UNIT_STANCE_VARIANT) : -1;
 }
 
+// The script's rules value is the count of turns its stance lasts.
+void SetRulesValue(uint32_t nUnit, int32_t nValue)
+{
+    if (CUnit* pUnit = GetScriptUnit(nUnit))
+        pUnit->SetStanceTurns(nValue);
+}
+
+int32_t HasRulesValue(uint32_t nUnit)
+{
+    const CUnit* pUnit = GetScriptUnit(nUnit);
+    return AsScriptBool(pUnit && pUnit->GetStanceTurns() > 0);
+}
+
 void RecomputeDerivedValues(uint32_t nUnit)
 {
     if (CUnit* pUnit = GetScriptUnit(nUnit))
@@ -256,6 +269,8 @@ const SScriptRoutine UNIT_RULES_ROUTINES[] = {
     {"N1144", NativeCallback<&GetStance>()},
     {"N1143", NativeCallback<&GetStanceVariant>()},
     {"N1204", NativeCallback<&RecomputeDerivedValues>()},
+    {"N1141", NativeCallback<&SetRulesValue>()},
+    {"N1140", NativeCallback<&HasRulesValue>()},
     {"N1138", NativeCallback<&CanAnimateTrap>()},
     {"N1139", NativeCallback<&CanSetTrap>()},
     {"N1165", NativeCallback<&CanFightMounted>()},

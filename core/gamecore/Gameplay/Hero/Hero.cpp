@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "enginecore/Misc/Translator.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "enginecore/StdLib/ElementStream.h"
@@ -18,11 +19,16 @@
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
+#include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Session/Session.h"
 
 REGISTER_STOREABLE_CLASS(CHero, CHero::CLASS_ID);
 
 namespace {
+
+// The screen display's title line, and how long a notice to the hero's player stays on it (ticks).
+constexpr int SCREEN_LINE_TITLE = 1;
+constexpr int HERO_NOTICE_TICKS = 120;
 
 // The versions that added fields: the tags (1.4), the first three companions (1.5), the last order's
 // number (1.6), the last three companions (1.11), the trade state (1.12), the day percent (1.27), the
@@ -126,6 +132,28 @@ void CHero::UpdateLocalRiding()
     if (m_pLocalHorseCtrl->GetUnit() != pMount)
         m_pLocalHorseCtrl->Attach(pMount);
     m_pLocalHorseCtrl->Tick();
+}
+
+bool CHero::UseObject(CStoreable* pObject)
+{
+    bool bOverLimit = false;
+    if (m_Items.CanPickUpObject(pObject, false, bOverLimit)) {
+        m_Items.PickUpObject(pObject);
+        return true;
+    }
+    bool bOpening = false;
+    if (pObject && (m_Items.OpenStorage(pObject, false, bOpening) || bOpening))
+        return true;
+    TellLocalPlayer("translateUnablePickupObject");
+    return false;
+}
+
+void CHero::TellLocalPlayer(const char* szKey) const
+{
+    CSStringW strText;
+    IPresentationHost* pHost = GetPresentationHost();
+    if (m_pLocalHeroCtrl && pHost && CTranslator::GetText(szKey, strText))
+        pHost->SetScreenDisplayLine(SCREEN_LINE_TITLE, strText, HERO_NOTICE_TICKS, 0);
 }
 
 void CHero::SetTalkCtrl(CHeroTalkCtrl* pCtrl)

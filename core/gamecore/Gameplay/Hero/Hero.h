@@ -198,6 +198,12 @@ public:
     const CScalerValues* GetHeadScalerValues() const override { return &m_afLookB; }
     CHeroItems& GetHeroItems() { return m_Items; }
     const CHeroItems& GetHeroItems() const { return m_Items; }
+    // Where it stands, the hero takes an object it may pick up, or loots or opens a storage (a dead body, a
+    // container, a shop); when it can do neither its player reads that it cannot. True when it could.
+    bool UseObject(CStoreable* pObject);
+    // The hero's player reads the language's text of the key on the screen display's title line for a
+    // while; on the other machines, and for a key the language lacks, nothing shows.
+    void TellLocalPlayer(const char* szKey) const;
     // Fights and scripts see hand 1 empty while its block is set; the hero's own bookkeeping reads the
     // worn item through CHeroItems.
     CEquipment* GetEquipmentByKey(int nKey) const override { return m_Items.GetEquipmentByKey(nKey, false); }

@@ -158,6 +158,13 @@ void CUnitFlyable::GetTarget(int32_t& x, int32_t& y, uint8_t& nDirection) const
     }
 }
 
+int CUnitFlyable::HasArrived() const
+{
+    const int64_t dx = int64_t{m_ptDest.x} - m_ptPos.x, dy = int64_t{m_ptDest.y} - m_ptPos.y,
+                  dz = int64_t{m_ptDest.z} - m_ptPos.z;
+    return dx * dx + dy * dy + dz * dz <= int64_t{FLY_ARRIVAL_DISTANCE} * FLY_ARRIVAL_DISTANCE;
+}
+
 void CUnitFlyable::ResetRoute(int /*nValue*/)
 {
     if (!m_pOwner)

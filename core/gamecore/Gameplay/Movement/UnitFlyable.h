@@ -38,6 +38,8 @@ constexpr int32_t FLY_FLAG_HEIGHT_ONLY = 0x10000;
 // Cruise height above the ground (128 + 512) and the height a take-off climbs to first (128 + 32).
 constexpr int32_t FLY_CRUISE_HEIGHT = 640;
 constexpr int32_t FLY_TAKE_OFF_HEIGHT = 160;
+// A flyer this close to its destination (world units) has arrived.
+constexpr int32_t FLY_ARRIVAL_DISTANCE = 16;
 
 class CUnitFlyable : public CUnitMove {
 public:
@@ -66,6 +68,9 @@ public:
     int IsActive() const override { return m_nFlightState != FLIGHT_LANDED && m_nFlightState != FLIGHT_HOVERING; }
     int IsMoving() const override { return IsActive() && !IsTurning(); }
     int IsTurning() const override;
+    int IsTravelling() const override { return IsMoving() && !HasArrived(); }
+    // Within FLY_ARRIVAL_DISTANCE of the destination.
+    int HasArrived() const override;
     void GetTarget(int32_t& x, int32_t& y, uint8_t& nDirection) const override;
     void ResetRoute(int nValue) override;
     int IsUnreachableTarget(int32_t, int32_t, int32_t, int) const override { return 0; }

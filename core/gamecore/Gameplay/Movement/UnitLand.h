@@ -86,6 +86,9 @@ public:
     int IsActive() const override { return m_nState != LAND_IDLE; }
     int IsMoving() const override;
     int IsTurning() const override { return m_nState == LAND_TURNING; }
+    // Travelling is following the route on the ground, whatever a derived controller counts as moving.
+    int IsTravelling() const override { return CUnitLand::IsMoving(); }
+    int HasArrived() const override { return m_nState == LAND_TURNING; }
     void GetTarget(int32_t& x, int32_t& y, uint8_t& nDirection) const override;
     void ResetRoute(int nValue) override;
     int IsUnreachableTarget(int32_t x, int32_t y, int32_t z, int bCheckRoute) const override;

@@ -54,6 +54,10 @@ public:
     virtual int IsActive() const = 0;
     virtual int IsMoving() const = 0;
     virtual int IsTurning() const = 0;
+    // On the way to a target, and at the end of a move (a walker turning to its final direction, a flyer
+    // at its destination); both 0 for controllers that do not travel to targets.
+    virtual int IsTravelling() const { return 0; }
+    virtual int HasArrived() const { return 0; }
     // Where the current movement ends.
     virtual void GetTarget(int32_t& x, int32_t& y, uint8_t& nDirection) const = 0;
     // The owner was placed or teleported: a route being followed is searched again from there.

@@ -61,6 +61,10 @@ constexpr uint32_t UNIT_FREE_HAND = 0x10000;
 constexpr uint32_t UNIT_ROOT_MOTION = 0x20000;
 constexpr uint32_t UNIT_ASLEEP = 0x8000000;
 constexpr uint32_t UNIT_PARALYSED = 0x10000000;
+// Unit params flag (PARAMS_WORD_UNIT_FLAGS): the unit shows the object marker below while it casts and
+// when a hero notices it.
+constexpr uint32_t UNIT_PARAMS_SHOWS_MARK = 0x400000;
+constexpr uint32_t OBJECT_FLAG_MARKED = 0x4000000;
 // Combat action kinds and states of CUnit.
 enum EUnitCombatAction : int8_t {
     ACTION_DRAW_OR_SHEATHE = 11,
@@ -523,6 +527,13 @@ public:
     int SetCombatStanceEx(int nCode, int bVariant);
     // Ends stance 22 and lets the rules script recompute the equipment's values.
     void ClearStance22();
+    // The turns the script-set stance lasts (0: none); setting them recomputes the derived values, and
+    // setting 0 ends stance 22 at once. Kept within the 16 bits the unit stores.
+    int16_t GetStanceTurns() const { return m_nStanceTurns; }
+    void SetStanceTurns(int32_t nTurns);
+    // A hero noticed this unit: the unit shows its mark when its params ask for one, and the hero, when it
+    // has a remark controller, may remark on meeting it.
+    void NoticeByHero(CStoreable* pHero);
     // The rules script allows stance action nCode (22 to 39; others 0) with the value on the object.
     int CheckStanceAction(int nCode, int nValue, CStoreable* pObject);
     // The hand weapon (hand 0, else hand 1); the striking weapon of a blow (the second hand's with

@@ -2,10 +2,13 @@
 // hostility, drawing and sheathing weapons, and the animation playback and movement the fights share.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 
 #include "enginecore/Misc/MathUtil.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/DirectionGeometry.h"
 #include "gamecore/Gameplay/Units/CombatAnimations.h"
@@ -404,6 +407,24 @@ void CUnit::ClearStance22()
     if (m_nCombatStance == STANCE_22)
         SetCombatStance(-1);
     RefreshEquipmentStats(0, 1);
+}
+
+void CUnit::SetStanceTurns(int32_t nTurns)
+{
+    m_nStanceTurns = static_cast<int16_t>(std::clamp<int32_t>(nTurns, INT16_MIN, INT16_MAX));
+    if (nTurns != 0)
+        RefreshEquipmentStats(0, 1);
+    else
+        ClearStance22();
+}
+
+void CUnit::NoticeByHero(CStoreable* pHero)
+{
+    if (GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_SHOWS_MARK)
+        m_nFlags |= OBJECT_FLAG_MARKED;
+    auto* pNoticing = dynamic_cast<CHero*>(pHero);
+    if (CHeroTalkCtrl* pTalk = pNoticing ? pNoticing->GetTalkCtrl() : nullptr)
+        pTalk->OnUnitMet(*this);
 }
 
 int CUnit::CheckStanceAction(int nCode, int nValue, CStoreable* pObject)

@@ -118,9 +118,11 @@ int16_t RegenRate(int64_t nPoints, int64_t nTurns)
 
 CPotionItem& CUnit::AddActiveEffect(const CPotionItem* pSource, uint32_t nVisual)
 {
-    CPotionItem& effect = m_arrEffects.emplace_back();
+    // The source may be one of this unit's own effects, which the append can move: copy it first.
+    CPotionItem effect;
     if (pSource)
         std::memcpy(static_cast<void*>(&effect), pSource, POTION_EFFECT_DATA_BYTES);
+    m_arrEffects.push_back(effect);
     if (nVisual && IsClassIdOf(GetTemplateClassId(nVisual), CLASS_ID_DYNAMIC))
         SetEffectVisual(static_cast<int>(m_arrEffects.size()) - 1, nVisual, 0, false);
     return m_arrEffects.back();

@@ -1,6 +1,5 @@
 // What blows take from a unit: the weapon broken in its hand, the shield pulled from its other hand and
 // the weapon knocked out of its hand. Dropped items fall at the unit's feet as equipment artefacts.
-#include "enginecore/Misc/Translator.h"
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/Gameplay/Artefact.h"
 #include "gamecore/Gameplay/ClassIds.h"
@@ -11,7 +10,6 @@
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/World.h"
-#include "gamecore/Session/PresentationHost.h"
 
 namespace {
 
@@ -19,20 +17,11 @@ namespace {
 constexpr int RULES_BROKEN_CLUB_BLOCK = 8;
 constexpr int RULES_BROKEN_WEAPON_BLOCK = 6;
 
-// The screen display's title line, and how long the news of a lost item stays on it (ticks).
-constexpr int SCREEN_LINE_TITLE = 1;
-constexpr int ITEM_LOSS_MESSAGE_TICKS = 120;
-
-// The local player's hero reads what a blow took from it on the screen; other players' heroes and a
-// text the language lacks show nothing.
+// A hero's player reads what a blow took from it on the screen.
 void TellLocalHero(const CUnit& unit, const char* szKey)
 {
-    if (!IsClassIdOf(unit.GetClassId(), CLASS_ID_HERO) || !static_cast<const CHero&>(unit).GetLocalHeroCtrl())
-        return;
-    CSStringW strText;
-    IPresentationHost* pHost = GetPresentationHost();
-    if (pHost && CTranslator::GetText(szKey, strText))
-        pHost->SetScreenDisplayLine(SCREEN_LINE_TITLE, strText, ITEM_LOSS_MESSAGE_TICKS, 0);
+    if (IsClassIdOf(unit.GetClassId(), CLASS_ID_HERO))
+        static_cast<const CHero&>(unit).TellLocalPlayer(szKey);
 }
 
 // The item leaves the unit's hand and lies at its feet (on the water or the ground); false when the

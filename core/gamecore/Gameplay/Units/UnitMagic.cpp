@@ -21,9 +21,6 @@
 
 namespace {
 
-// Unit params flag: a cast marks the unit with object flag 0x4000000.
-constexpr uint32_t UNIT_PARAMS_CAST_MARK = 0x400000;
-constexpr uint32_t OBJECT_FLAG_CASTING = 0x4000000;
 // Facing tolerances of a cast, on foot and riding (direction steps).
 constexpr int CAST_FACING_TOLERANCE = 32;
 constexpr int CAST_FACING_TOLERANCE_RIDING = 48;
@@ -228,8 +225,8 @@ int CUnit::StartSelfCast(int nSlot)
     m_cAttackAux = 0;
     m_nCastCard = GetMagicSlotCard(nSlot);
     StartCastAnimation(CastAnimationOf(nSlot));
-    if (GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_CAST_MARK)
-        m_nFlags |= OBJECT_FLAG_CASTING;
+    if (GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_SHOWS_MARK)
+        m_nFlags |= OBJECT_FLAG_MARKED;
     SetActionStateOnly(ACTION_STATE_CAST_SELF);
     return 1;
 }
@@ -315,8 +312,8 @@ void CUnit::UpdateCastTurn()
     }
     m_nCastCard = GetMagicSlotCard(m_nCastSlot);
     StartCastAnimation(CastAnimationOf(m_nCastSlot));
-    if (GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_CAST_MARK)
-        m_nFlags |= OBJECT_FLAG_CASTING;
+    if (GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_SHOWS_MARK)
+        m_nFlags |= OBJECT_FLAG_MARKED;
     SetActionStateOnly(ACTION_STATE_CAST_TARGET);
 }
 
@@ -391,7 +388,7 @@ void CUnit::ClearCast(bool bFull)
     m_nCastSlot = -1;
     m_nCastCard = 0;
     m_arrCastPlaces.clear();
-    m_nFlags &= ~OBJECT_FLAG_CASTING;
+    m_nFlags &= ~OBJECT_FLAG_MARKED;
     if (!bFull)
         return;
     SetActionStateOnly(ACTION_STATE_IDLE);

@@ -1,5 +1,6 @@
 #include "gamecore/Interface/UserInterfaceStandIn.h"
 
+#include "3dengineex/D3DInterface/EngineSettings.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/Session.h"
@@ -78,3 +79,42 @@ TEST_F(UserInterfaceStandInTest, AVideoCutsceneHidesTheWorldUntilItCloses)
 }
 
 } // namespace
+
+TEST_F(UserInterfaceStandInTest, TheRenderEffectLevelMovesTowardItsTargetByOneAndAHalfATick)
+{
+    CUserInterfaceStandIn ui;
+    const struct {
+        int nTarget, nTicks;
+        float fPercent;
+    } CASES[] = {
+        {3, 1, 1.5f}, {3, 1, 3.0f}, {3, 4, 3.0f}, {-1, 2, 0.0f}, {-1, 1, -1.0f}, {100, 0, -1.0f},
+    };
+    for (const auto& c : CASES) {
+        ui.SetRenderEffectTarget(c.nTarget);
+        for (int i = 0; i < c.nTicks; ++i)
+            ui.UpdateTick();
+        EXPECT_FLOAT_EQ(ui.GetRenderEffectPercent(), c.fPercent) << "case " << (&c - CASES);
+        EXPECT_FLOAT_EQ(EngineSettings().m_fRenderEffectLevel, c.fPercent * 0.01f) << "case " << (&c - CASES);
+    }
+    EngineSettings().m_fRenderEffectLevel = 0.0f;
+}
+
+TEST_F(UserInterfaceStandInTest, WithoutAScreenDisplayDialogThePlainLayoutClearsBothWords)
+{
+    CUserInterfaceStandIn ui;
+    int nSecond = -1;
+    ui.SetScreenDisplayLayout(2, 5);
+    EXPECT_EQ(ui.GetScreenDisplayLayout(nSecond), 2);
+    EXPECT_EQ(nSecond, 5);
+    ui.SetScreenDisplayLayout(0, 5);
+    EXPECT_EQ(ui.GetScreenDisplayLayout(nSecond), 0);
+    EXPECT_EQ(nSecond, 0);
+}
+
+TEST_F(UserInterfaceStandInTest, AMessageBoxWithNoDialogToShowItIsConfirmedAtOnce)
+{
+    CUserInterfaceStandIn ui;
+    ui.SetMessageBoxResult(-1);
+    ui.ShowMessageBox(u"Saved", 0x1000);
+    EXPECT_EQ(ui.GetMessageBoxResult(), MESSAGE_BOX_CONFIRMED);
+}

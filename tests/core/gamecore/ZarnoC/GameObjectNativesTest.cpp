@@ -33,27 +33,13 @@ struct SUnbound {
     const char* szReason;
 };
 const SUnbound UNBOUND[] = {
-    {866, 960,
-     "level scripts: sounds at points (positioned waves are not built), the per-square byte map, "
-     "hero creation from a player's record"},
-    {961, 1078,
-     "players: message boxes, the screen display's layout and messages, the save dialog, sounds at "
-     "points, the hero dialog and the render-effect level of the in-game interface are not built"},
+    {916, 916, "level scripts: hero creation from a player's record is not built"},
+    {920, 920, "the level's data holds no per-square byte map for scripts to read"},
     {1089, 1089, "using or approaching an object at a point (the unit's object use) is not built"},
     {1099, 1100, "a hero's test and taking of a dead unit's equipment by place are not built"},
-    {1140, 1141, "the unit keeps no script-set rules value beside the turns of its stance"},
-    {1172, 1174,
-     "the attack animation chosen for a type (with or without a target) and the second attack byte "
-     "are not built on the unit"},
-    {1176, 1178,
-     "the hit marker with the hero's remark about a unit, and the ordered target beside the combat "
-     "target, are not built on the unit"},
-    {1207, 1208,
-     "effects copied from a script's effect record: such a record word cannot be checked as an "
-     "effect of a live unit"},
-    {1303, 1304, "the movement controllers' arrival and travelling tests are not built"},
-    {2302, 2302, "an item on the command bar's rows: the rows' item rules and the hero's item in hand as a row "
-                 "entry are not built"},
+    {2302, 2302,
+     "an item on the command bar's rows: the rows' item rules and the hero's item in hand as a row "
+     "entry are not built"},
 };
 
 const char* UnboundReason(int nIndex)
@@ -64,7 +50,7 @@ const char* UnboundReason(int nIndex)
     }
     return nullptr;
 }
-}  // namespace
+} // namespace
 
 TEST(GameObjectNatives, NoGameObjectNativeReadsTheHostObjectAtAByteOffset)
 {
@@ -119,7 +105,8 @@ TEST(GameObjectNatives, EveryStandInOfTheObjectTypesHasItsReason)
             continue;
         ++nStandIns;
         const char* szReason = UnboundReason(i);
-        EXPECT_NE(szReason, nullptr) << "native " << i << " (" << pNative->m_strOwner << ") is a stand-in without reason";
+        EXPECT_NE(szReason, nullptr) << "native " << i << " (" << pNative->m_strOwner
+                                     << ") is a stand-in without reason";
         if (szReason)
             mapListed[szReason] += " " + std::to_string(i);
     }
@@ -132,18 +119,18 @@ TEST(GameObjectNatives, EveryStandInOfTheObjectTypesHasItsReason)
     // remarks, the hero's template and guild, model points, pot slots, loot lists, container contents,
     // objects made with a sound count, the hero's inventory and keys, dropped equipment and placement,
     // the level's script word, a shop's stock and trade script, a unit's script record and its last mount,
-    // the command bar's rows and the pad's use.
+    // the command bar's rows and the pad's use, cues at points, the screen requests, the stance's rules value,
+    // attack choices, arrival and effect copies.
     for (const int nIndex :
-         {1390, 1382, 1365, 1499, 1413, 1565, 1283, 895, 1750, 1608, 953, 935, 2276, 1082, 1028, 1474, 1077, 1034, 1002,
-          1003, 1004, 1005, 873, 884, 1024, 1007, 1072, 1049, 1043, 1036, 1030, 900, 905, 1545, 1540, 1592, 1482, 1549,
-          1537, 1465, 1473, 1478, 1433, 2275, 2273, 1423, 1512, 1267, 910, 914, 2278, 909, 2287, 927, 1306, 1315, 2272,
-          1517, 1522, 1530, 1590, 1215, 1218, 1227, 1232, 1249, 965, 976, 979, 997, 1000, 1182, 1188, 1160, 1086, 1112,
-          1142, 1165, 1139, 1263, 1305, 1460, 1510, 2270, 2319, 2285, 1171, 1519, 1406, 1410, 1411, 1412, 1416, 1417,
-          1418, 1419, 1425, 1426, 1430, 1436, 1437, 1438, 1439, 1440, 1441, 1442, 1443, 1444, 1445, 1446, 1447, 1451,
-          1452, 1453, 1454, 1455, 1456, 1477, 917, 1566, 1576, 1586, 1588,
-          1589, 1599, 1602,
-          1329, 2323, 2324, 1514, 1521,
-          1523, 1524, 1525, 1526, 1527, 1528, 1552, 1553, 1554, 1555, 1556, 2309, 2311, 2312, 2313, 2314, 2303, 2304,
-          2305, 2306, 2308})
+         {1390, 1382, 1365, 1499, 1413, 1565, 1283, 895,  1750, 1608, 953,  935,  2276, 1082, 1028, 1474, 1077, 1034,
+          1002, 1003, 1004, 1005, 873,  884,  1024, 1007, 1072, 1049, 1043, 1036, 1030, 900,  905,  1545, 1540, 1592,
+          1482, 1549, 1537, 1465, 1473, 1478, 1433, 2275, 2273, 1423, 1512, 1267, 910,  914,  2278, 909,  2287, 927,
+          1306, 1315, 2272, 1517, 1522, 1530, 1590, 1215, 1218, 1227, 1232, 1249, 965,  976,  979,  997,  1000, 1182,
+          1188, 1160, 1086, 1112, 1142, 1165, 1139, 1263, 1305, 1460, 1510, 2270, 2319, 2285, 1171, 1519, 1406, 1410,
+          1411, 1412, 1416, 1417, 1418, 1419, 1425, 1426, 1430, 1436, 1437, 1438, 1439, 1440, 1441, 1442, 1443, 1444,
+          1445, 1446, 1447, 1451, 1452, 1453, 1454, 1455, 1456, 1477, 917,  1566, 1576, 1586, 1588, 1589, 1599, 1602,
+          1329, 2323, 2324, 1514, 1521, 1523, 1524, 1525, 1526, 1527, 1528, 1552, 1553, 1554, 1555, 1556, 2309, 2311,
+          2312, 2313, 2314, 2303, 2304, 2305, 2306, 2308, 872,  871,  1038, 1037, 1141, 1140, 1174, 1173, 1172, 1178,
+          1176, 1303, 1304, 1048, 1047, 1045, 1044, 978,  1001, 1078, 961,  1026, 1025, 1208, 1207, 1027})
         EXPECT_NE(FindScriptRoutine(table.GetNative(nIndex)->m_strRoutine.c_str()), nullptr) << nIndex;
 }

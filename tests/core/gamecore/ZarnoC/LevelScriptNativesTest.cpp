@@ -13,29 +13,17 @@
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/ZarnoC/ScriptArrays.h"
-#include "core/gamecore/Sound/SilentGameSound.h"
+#include "core/gamecore/Sound/CueRecordingSound.h"
 
 using namespace zctest;
 
 namespace {
-// Remembers the cues played at objects.
-class CRecordingSound : public CSilentGameSound {
-public:
-    int PlayNamedWaveAtObject(const char* szName, CGameSoundObject*, int, int, int nSlot) override
-    {
-        m_arrPlayed.push_back(std::string(szName) + "/" + std::to_string(nSlot));
-        return 1;
-    }
-
-    std::vector<std::string> m_arrPlayed;
-};
-
 class LevelScriptNatives : public CNativeTestWorld {
 protected:
     std::vector<int> Natives() const override
     {
         return {956, 955, 954, 952, 951, 943, 907, 945, 935, 933, 936, 939, 928, 926, 923, 934, 868, 867, 2276, 919,
-                870, 869, 883, 927, 2323, 2324, 1329};
+                870, 869, 883, 927, 2323, 2324, 1329, 872, 871};
     }
     void SetUp() override
     {
@@ -190,7 +178,7 @@ TEST_F(LevelScriptNatives, MapSignsBelongToNoPlayerAndNoObject)
 
 TEST_F(LevelScriptNatives, SoundsAtObjectsAreHeardOnlyWhereTheirLevelIsShown)
 {
-    CRecordingSound sound;
+    CCueRecordingSound sound;
     IGameSound* pPrevious = SetGameSound(&sound);
     CWorld* pPreviousLevel = GetCurrentLevel();
     const CStoreable* pCoin = Place("Coin", 1000, 1000);
@@ -206,6 +194,56 @@ TEST_F(LevelScriptNatives, SoundsAtObjectsAreHeardOnlyWhereTheirLevelIsShown)
     Native(870, {Level(), m_texts("Bell"), 0, 1, 2});
     EXPECT_EQ(sound.m_arrPlayed, (std::vector<std::string>{"Bell/2", "Gong/5"}));
 
+    SetCurrentLevel(pPreviousLevel);
+    SetGameSound(pPrevious);
+}
+
+TEST_F(LevelScriptNatives, SoundsAtPointsArePlayedOnTheGroundOfTheirOwnLevelWhereItIsShown)
+{
+    CCueRecordingSound sound;
+    IGameSound* pPrevious = SetGameSound(&sound);
+    CWorld* pPreviousLevel = GetCurrentLevel();
+    int bInWater = 0;
+    const std::string strGround = std::to_string(m_level.GetSurfaceHeight(1000, 1200, bInWater));
+    const uint32_t nBell = m_texts("Bell");
+    // A level shown east of this one hears the point in its own frame, 16 squares further west.
+    CWorld east;
+    m_level.SetNeighbour(LEVEL_LINK_EAST, &east);
+    east.SetNeighbour(LEVEL_LINK_WEST, &m_level);
+    CWorld stranger;
+    const struct {
+        int nIndex;
+        std::vector<uint32_t> arrArgs;
+        CWorld* pShown;
+        const char* szPlayed;
+    } CASES[] = {
+        {872, {Level(), nBell, 1000, 1200, 3, 4}, &m_level, "Bell/2 at 1000,1200,G 3-4"},
+        {871, {Level(), nBell, 1000, 1200, 3, 4, 5}, &m_level, "Bell/5 at 1000,1200,G 3-4"},
+        {872, {Level(), nBell, 1000, 1200, 3, 4}, &east, "Bell/2 at -3096,1200,G 3-4"},
+        {872, {Level(), nBell, 1000, 1200, 3, 4}, &stranger, nullptr},
+        {872, {Level(), nBell, 1000, 1200, 3, 4}, nullptr, nullptr},
+        {872, {Level(), 0, 1000, 1200, 3, 4}, &m_level, nullptr},
+        {872, {Level(), nBell, U(-1), 1200, 3, 4}, &m_level, nullptr},
+        {871, {Level(), nBell, 1000, 16 * 256, 3, 4, 5}, &m_level, nullptr},
+        {872, {0, nBell, 1000, 1200, 3, 4}, &m_level, nullptr},
+        {872, {W(m_pInts), nBell, 1000, 1200, 3, 4}, &m_level, nullptr},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(testing::Message() << c.nIndex << " at " << int32_t(c.arrArgs[2]) << "," << int32_t(c.arrArgs[3]));
+        sound.m_arrPlayed.clear();
+        SetCurrentLevel(c.pShown);
+        Native(c.nIndex, c.arrArgs);
+        if (!c.szPlayed) {
+            EXPECT_TRUE(sound.m_arrPlayed.empty());
+            continue;
+        }
+        ASSERT_EQ(sound.m_arrPlayed.size(), 1u);
+        std::string strExpected = c.szPlayed;
+        if (const size_t nAt = strExpected.find('G'); nAt != std::string::npos)
+            strExpected.replace(nAt, 1, strGround);
+        EXPECT_EQ(sound.m_arrPlayed[0], strExpected);
+    }
+    m_level.SetNeighbour(LEVEL_LINK_EAST, nullptr);
     SetCurrentLevel(pPreviousLevel);
     SetGameSound(pPrevious);
 }

@@ -7,6 +7,7 @@
 #include "ScriptNativeCall.h"
 #include "core/gamecore/Graph/DialogLines.h"
 #include "core/gamecore/Graph/PresentationTestHost.h"
+#include "core/gamecore/Sound/CueRecordingSound.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "gamecore/Graph/ConversationPlayer.h"
 #include "gamecore/Graph/CutscenePlayer.h"
@@ -15,6 +16,7 @@
 #include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/PlayerInterface.h"
 #include "gamecore/Session/GamePlayers.h"
+#include "gamecore/Interface/UserInterfaceStandIn.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
@@ -40,6 +42,50 @@ public:
     CStoreable* m_pHero = nullptr;
 };
 
+// Notes what the natives ask of the local screen, one line per request.
+class CScreenRequests final : public CUserInterfaceStandIn {
+public:
+    void SetScreenDisplayLayout(int nMode, int nSecond) override { Note("layout", nMode, nSecond); }
+    void AddScreenDisplayMessage(const CSStringW& strText) override { Note("message " + Narrow(strText)); }
+    void SetHeroDialogNotice(int nValue) override { Note("notice", nValue); }
+    void SetRenderEffectTarget(int nPercent) override { Note("render", nPercent); }
+    void OpenSaveLoadDialog(int nMode) override { Note("save dialog", nMode); }
+    void OpenHeroDialog(CStoreable* pPartner, int nTab) override
+    {
+        Note("hero dialog", static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pPartner)), nTab);
+    }
+    void ShowMessageBox(const CSStringW& strText, int nFlags) override { Note("box " + Narrow(strText), nFlags); }
+    void SetMessageBoxResult(int nResult) override { Note("result", nResult); }
+    void ShowScriptMessageBox(const CSStringW& strText, int nFlags, int nObject, int nValue) override
+    {
+        Note("script box " + Narrow(strText), nFlags, nObject, nValue);
+    }
+    int GetTopModalDialogType() const override { return m_bModalOpen ? 1 : 0; }
+    void CloseTopModalDialog() override
+    {
+        m_bModalOpen = false;
+        Note("close");
+    }
+
+    std::string m_strNoted;
+    bool m_bModalOpen = false;
+
+private:
+    static std::string Narrow(const CSStringW& str)
+    {
+        std::string strOut;
+        for (const char16_t* p = str.GetText(); *p; ++p)
+            strOut += static_cast<char>(*p);
+        return strOut;
+    }
+    template <class... TInts> void Note(const std::string& strWhat, TInts... nValues)
+    {
+        m_strNoted += strWhat;
+        ((m_strNoted += " " + std::to_string(nValues)), ...);
+        m_strNoted += ";";
+    }
+};
+
 class PlayerNatives : public CNativeTestWorld {
 protected:
     std::vector<int> Natives() const override
@@ -47,7 +93,8 @@ protected:
         return {1082, 1006, 963, 1076, 1028, 1077, 1002, 1003, 1004, 1005, 1072, 1069, 1060, 1049, 1043, 1024, 1022,
                 1000, 999, 998, 997, 996, 995, 994, 993, 992, 991, 990, 989, 988, 987, 986, 985, 984, 983, 982, 981,
                 980, 979, 977, 976, 975, 974, 973, 972, 971, 970, 969, 968, 967, 966, 965, 1046, 1079,
-                2301, 2300, 2299, 2298, 2297, 2307, 2306, 2305, 2304, 2303, 2308};
+                2301, 2300, 2299, 2298, 2297, 2307, 2306, 2305, 2304, 2303, 2308, 1038, 1037, 1048, 1047, 1045, 1044,
+                978, 1001, 1078, 961, 1026, 1025, 1027};
     }
     void SetUp() override
     {
@@ -198,6 +245,127 @@ TEST_F(PlayerNatives, ScreenTextsGoToTheirLinesOnTheLocalMachineOnly)
         EXPECT_EQ(host.m_anTimes[c.nLine], c.nTime);
         host.m_astrLines[c.nLine] = CSStringW();
     }
+}
+
+TEST_F(PlayerNatives, ASoundAtAPointIsHeardOnTheLocalMachineWhereItsLevelIsShown)
+{
+    CCueRecordingSound sound;
+    IGameSound* pPrevious = SetGameSound(&sound);
+    CWorld* pPreviousLevel = GetCurrentLevel();
+    int bInWater = 0;
+    const std::string strPlace = " at 700,900," + std::to_string(m_level.GetSurfaceHeight(700, 900, bInWater)) + " 1-2";
+    const uint32_t nCue = ArenaText("Horn");
+    const struct {
+        int nIndex;
+        std::vector<uint32_t> arrArgs;
+        CWorld* pShown;
+        const char* szPlayed;
+    } CASES[] = {
+        {1038, {Local(), nCue, Level(), 700, 900, 1, 2}, &m_level, "Horn/2"},
+        {1037, {Local(), nCue, Level(), 700, 900, 1, 2, 6}, &m_level, "Horn/6"},
+        {1038, {Remote(), nCue, Level(), 700, 900, 1, 2}, &m_level, nullptr},
+        {1038, {Local(), nCue, Level(), 700, 900, 1, 2}, nullptr, nullptr},
+        {1038, {Local(), 0, Level(), 700, 900, 1, 2}, &m_level, nullptr},
+        {1038, {Local(), nCue, 0, 700, 900, 1, 2}, &m_level, nullptr},
+        {1037, {Local(), nCue, Level(), 700, 16 * 256, 1, 2, 6}, &m_level, nullptr},
+        {1038, {Local(), nCue, Local(), 700, 900, 1, 2}, &m_level, nullptr},
+        {1038, {Level(), nCue, Level(), 700, 900, 1, 2}, &m_level, nullptr},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(testing::Message() << c.nIndex << " case " << (&c - CASES));
+        sound.m_arrPlayed.clear();
+        SetCurrentLevel(c.pShown);
+        Native(c.nIndex, c.arrArgs);
+        EXPECT_EQ(sound.m_arrPlayed,
+                  c.szPlayed ? std::vector<std::string>{c.szPlayed + strPlace} : std::vector<std::string>{});
+    }
+    SetCurrentLevel(pPreviousLevel);
+    SetGameSound(pPrevious);
+}
+
+TEST_F(PlayerNatives, ScreenRequestsReachTheLocalInterfaceOnly)
+{
+    CScreenRequests ui;
+    IUserInterface* pPrevious = SetUserInterface(&ui);
+    const uint32_t nNarrow = ArenaText("Hail"), nWide = ArenaText(u"Hail");
+    const struct {
+        int nIndex;
+        std::vector<uint32_t> arrAfterPlayer;
+        const char* szNoted;
+    } CASES[] = {
+        {1048, {nNarrow}, "message Hail;"},
+        {1047, {nWide}, "message Hail;"},
+        {1047, {0}, ""},
+        {1045, {3}, "layout 3 3;"},
+        {1044, {3, 7}, "layout 3 7;"},
+        {978, {1}, "notice 1;"},
+        {1001, {40}, "render 40;"},
+        {1078, {}, "save dialog 1;"},
+        {961, {nWide}, "box Hail 4096;"},
+        {961, {0}, "result 1;"},
+        {961, {ArenaText(u"")}, "result 1;"},
+        {1026, {nNarrow, 3, 0, 7, 9}, "script box Hail 3 7 9;"},
+        {1025, {nWide, 3, 1, 7, 9}, "script box Hail 4099 7 9;"},
+        {1026, {0, 3, 1, 7, 9}, "script box  4099 7 9;"},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(testing::Message() << "native " << c.nIndex << " case " << (&c - CASES));
+        for (const uint32_t nPlayer : {Remote(), uint32_t{0}, Level(), Local()}) {
+            ui.m_strNoted.clear();
+            std::vector<uint32_t> arrArgs = {nPlayer};
+            arrArgs.insert(arrArgs.end(), c.arrAfterPlayer.begin(), c.arrAfterPlayer.end());
+            Native(c.nIndex, arrArgs);
+            EXPECT_EQ(ui.m_strNoted, nPlayer == Local() ? c.szNoted : "") << "player word " << nPlayer;
+        }
+    }
+    SetUserInterface(pPrevious);
+}
+
+TEST_F(PlayerNatives, WithoutAHeroTheHeroDialogOpensWithAPartnerItMayShow)
+{
+    CScreenRequests ui;
+    IUserInterface* pPrevious = SetUserInterface(&ui);
+    ASSERT_EQ(GetScriptSession().GetPlayerHero(GetScriptSession().GetLocalPlayerNumber()), 0u);
+    CUnit* pLiving = Place<CUnit>("Knight", 1500, 1500);
+    CUnit* pDead = Place<CUnit>("Knight", 2000, 1500);
+    pDead->SetFlags(pDead->GetFlags() & ~OBJECT_FLAG_ALIVE);
+    CStoreable* pCrate = Place("Crate", 2500, 1500);
+    const std::string strDead = std::to_string(W(pDead));
+    const struct {
+        uint32_t nPlayer, nObject;
+        std::string strNoted;
+    } CASES[] = {
+        {Local(), 0, "hero dialog 0 3;"},
+        {Local(), W(pDead), "hero dialog " + strDead + " 3;"},
+        {Local(), W(pLiving), "hero dialog 0 3;"},
+        {Local(), W(pCrate), "hero dialog 0 3;"},
+        {Local(), Level(), ""},
+        {Remote(), W(pDead), ""},
+        {0, 0, ""},
+    };
+    for (const auto& c : CASES) {
+        ui.m_strNoted.clear();
+        Native(1027, {c.nPlayer, 3, c.nObject});
+        EXPECT_EQ(ui.m_strNoted, c.strNoted) << "case " << (&c - CASES);
+    }
+    SetUserInterface(pPrevious);
+}
+
+TEST_F(PlayerNatives, TheSaveDialogTakesThePlaceOfAnOpenModalDialogAndTheWorldTakesInputAgain)
+{
+    CScreenRequests ui;
+    IUserInterface* pPrevious = SetUserInterface(&ui);
+    for (const uint32_t nPlayer : {Remote(), Local()}) {
+        ui.m_strNoted.clear();
+        ui.m_bModalOpen = true;
+        InterfaceSwitches().m_bWorldInput = 0;
+        Native(1078, {nPlayer});
+        const bool bLocal = nPlayer == Local();
+        EXPECT_EQ(ui.m_strNoted, bLocal ? "close;save dialog 1;" : "");
+        EXPECT_EQ(InterfaceSwitches().m_bWorldInput, bLocal ? 1 : 0);
+    }
+    InterfaceSwitches().m_bWorldInput = 1;
+    SetUserInterface(pPrevious);
 }
 
 TEST_F(PlayerNatives, APlayersMapSignIsAddedOnItsOwnMachineOnly)

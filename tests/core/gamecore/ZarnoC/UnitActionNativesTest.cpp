@@ -4,6 +4,8 @@
 
 #include "NativeTestWorld.h"
 #include "gamecore/Gameplay/Movement/UnitMoveActions.h"
+#include "gamecore/Gameplay/Units/CombatAnimations.h"
+#include "enginecore/Misc/SessionWords.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "gamecore/Session/Session.h"
 
@@ -20,16 +22,30 @@ protected:
         return {1192, 1191, 1190, 1166, 1164, 1163, 2310, 1132, 1129, 1109,
                 1107, 1104, 1101, 1094, 1087, 1177, 1175, 1156, 1193, 1169, 1137, 1128,
                 1148, 1149, 1150, 1151, 1152, 1098, 1170, 1297, 1296, 1295, 1300, 1301, 1302, 1288,
-                1306, 1307, 1308, 1309, 1310, 1311, 1312, 1321, 1315, 2272, 1159, 1305, 2271, 2270};
+                1306, 1307, 1308, 1309, 1310, 1311, 1312, 1321, 1315, 2272, 1159, 1305, 2271, 2270, 1174, 1173, 1172,
+                1178, 1176, 1303, 1304};
+    }
+    void AddTemplates(CParFileWriter& writer, int nGroup) const override
+    {
+        AddObjectTemplate(writer, nGroup, "Marked", CLASS_ID_UNIT, "Knight.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, 10}, {PARAMS_WORD_UNIT_FLAGS, int32_t(UNIT_PARAMS_SHOWS_MARK)}});
     }
     void SetUp() override
     {
         CNativeTestWorld::SetUp();
         m_pKnight = Place<CUnit>("Knight", 1000, 1000);
         ASSERT_NE(m_pKnight, nullptr);
+        m_pForged = static_cast<int32_t*>(MEM_ALLOC(4 * sizeof(int32_t)));
+    }
+    void TearDown() override
+    {
+        ThreadFree(m_pForged);
+        CNativeTestWorld::TearDown();
     }
 
     CUnit* m_pKnight = nullptr;
+    // An arena word that names no object.
+    int32_t* m_pForged = nullptr;
 };
 }  // namespace
 
@@ -267,4 +283,110 @@ TEST_F(UnitActionNatives, TheContactTurnIsStampedByAFriendlyExchangeAndCountedFr
     EXPECT_EQ(Native(2271, {W(Place("Crate", 1500, 1500))}), 0);
     EXPECT_EQ(Native(2270, {0}), 0);
     GetSession().m_nGameTurn = nTurnBefore;
+}
+
+TEST_F(UnitActionNatives, AttackAnimationsAreChosenWithoutDrawingAVariant)
+{
+    const uint32_t K = W(m_pKnight);
+    CStoreable* pCrate = Place("Crate", 1500, 1000);
+    s_nGameRandomSeed = 5;
+    const struct {
+        int nNative;
+        std::vector<uint32_t> arrArgs;
+        bool bFound;
+    } CASES[] = {
+        {1173, {K, 1}, true},
+        {1172, {K, 1, W(pCrate)}, true},
+        {1172, {K, 1, 0}, true},
+        {1173, {K, 0}, false},
+        {1173, {K, 9}, false},
+        {1173, {K, 1000}, false},
+        {1172, {K, 1, W(m_pForged)}, false},
+        {1173, {W(pCrate), 1}, false},
+        {1173, {0, 1}, false},
+    };
+    for (const auto& c : CASES) {
+        const int32_t nAnim = Native(c.nNative, c.arrArgs);
+        EXPECT_EQ(nAnim != 0, c.bFound) << "native " << c.nNative << " case " << (&c - CASES);
+        if (c.bFound) {
+            EXPECT_TRUE(HasCombatAnimation(*m_pKnight, nAnim)) << nAnim;
+        }
+    }
+    EXPECT_EQ(s_nGameRandomSeed, 5) << "the shared generator is left alone";
+    EXPECT_EQ(Native(1174, {K}), 0) << "no attack ran to its end";
+    EXPECT_EQ(Native(1174, {W(pCrate)}), 0);
+}
+
+TEST_F(UnitActionNatives, TheOrderedTargetIsSetAndANullOneDropsIt)
+{
+    const uint32_t K = W(m_pKnight);
+    CStoreable* pCrate = Place("Crate", 1500, 1000);
+    CUnit* pFoe = Place<CUnit>("Knight", 1500, 1500);
+    const struct {
+        uint32_t nTarget;
+        const CStoreable* pAfter;
+    } CASES[] = {
+        {W(pFoe), pFoe}, {W(m_pForged), pFoe}, {W(pCrate), pCrate}, {0, nullptr},
+    };
+    for (const auto& c : CASES) {
+        m_pKnight->SetUnitFlags(m_pKnight->GetUnitFlags() & ~UNIT_STATS_INVALID);
+        Native(1178, {K, c.nTarget});
+        EXPECT_EQ(m_pKnight->GetCombatTarget(), c.pAfter) << "case " << (&c - CASES);
+        EXPECT_EQ(U(Native(1177, {K})), W(c.pAfter));
+        EXPECT_EQ((m_pKnight->GetUnitFlags() & UNIT_STATS_INVALID) != 0, c.nTarget != W(m_pForged));
+    }
+    Native(1178, {W(pCrate), W(pFoe)});
+}
+
+TEST_F(UnitActionNatives, AHerosNoticeMarksOnlyAUnitWhoseTemplateAsksForIt)
+{
+    CUnit* pMarked = Place<CUnit>("Marked", 1500, 1500);
+    CStoreable* pCrate = Place("Crate", 1500, 1000);
+    ASSERT_NE(pMarked, nullptr);
+    const struct {
+        CStoreable* pUnit;
+        uint32_t nHero;
+        bool bMarked;
+    } CASES[] = {
+        {m_pKnight, 0, false}, {pMarked, W(m_pForged), false}, {pMarked, W(m_pKnight), true}, {pCrate, 0, false},
+    };
+    for (const auto& c : CASES) {
+        c.pUnit->SetFlags(c.pUnit->GetFlags() & ~OBJECT_FLAG_MARKED);
+        Native(1176, {W(c.pUnit), c.nHero, 0});
+        EXPECT_EQ((c.pUnit->GetFlags() & OBJECT_FLAG_MARKED) != 0, c.bMarked) << "case " << (&c - CASES);
+    }
+}
+
+TEST_F(UnitActionNatives, AWalkerTravelsThenArrivesTurningToItsFinalDirectionAndARiderAsksItsMount)
+{
+    const uint32_t K = W(m_pKnight);
+    CUnitMove* pCtrl = m_pKnight->GetMoveCtrl();
+    ASSERT_NE(pCtrl, nullptr);
+    EXPECT_EQ(Native(1303, {K}), 0) << "standing";
+    pCtrl->MoveToPoint(1000, 2000, 64, 0);
+    // Each turn's answers (travelling or arrived, arrived), with repeats left out.
+    std::vector<std::pair<int32_t, int32_t>> arrSeen;
+    for (int nTurn = 0; nTurn < 400 && (nTurn == 0 || pCtrl->IsActive()); ++nTurn) {
+        const std::pair<int32_t, int32_t> answers = {Native(1303, {K}), Native(1304, {K})};
+        if (arrSeen.empty() || arrSeen.back() != answers)
+            arrSeen.push_back(answers);
+        pCtrl->UpdateTurn();
+    }
+    ASSERT_FALSE(pCtrl->IsActive());
+    arrSeen.push_back({Native(1303, {K}), Native(1304, {K})});
+    EXPECT_NE(std::find(arrSeen.begin(), arrSeen.end(), std::make_pair(1, 0)), arrSeen.end()) << "travelling";
+    EXPECT_NE(std::find(arrSeen.begin(), arrSeen.end(), std::make_pair(1, 1)), arrSeen.end()) << "arrived, turning";
+    EXPECT_EQ(arrSeen.back(), std::make_pair(0, 0)) << "done";
+
+    // A rider answers for its mount's controller; what is no unit answers 0.
+    CUnit* pMount = Place<CUnit>("Knight", 3000, 3000);
+    pMount->GetMoveCtrl()->TurnTo(128);
+    m_pKnight->SetMount(pMount);
+    EXPECT_EQ(Native(1304, {K}), 1);
+    m_pKnight->SetMount(nullptr);
+    EXPECT_EQ(Native(1304, {K}), 0);
+    for (const uint32_t nWord : {0u, W(m_pForged), W(Place("Crate", 1500, 1000))}) {
+        EXPECT_EQ(Native(1303, {nWord}), 0);
+        EXPECT_EQ(Native(1304, {nWord}), 0);
+    }
 }

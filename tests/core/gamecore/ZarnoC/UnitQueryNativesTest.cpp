@@ -3,6 +3,7 @@
 #include "gamecore/ZarnoC/UnitQueryNatives.h"
 
 #include "NativeTestWorld.h"
+#include "ScriptNativeCall.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Gameplay/Missile.h"
@@ -24,7 +25,7 @@ protected:
                 1214, 1213, 1212, 1211, 1210, 1206, 1255, 1254, 1251, 1205, 1200, 1199, 1203, 1202, 1201,
                 1198, 1197, 1249, 1246, 1244, 1241, 1239, 1238, 1236, 1235, 1233, 1232, 1230, 1229, 1227,
                 1226, 1225, 1224, 1223, 1222, 1221, 1220, 1219, 1218, 1217, 1216, 1215,
-                1182, 1183, 1184, 1186, 1187, 1188, 1160, 2319, 2318};
+                1182, 1183, 1184, 1186, 1187, 1188, 1160, 2319, 2318, 1208, 1207};
     }
     // A unit whose template sets flag bits 0, 21 and 22 (words 31 and 32); a bow that shoots arrows (a
     // missile template long enough to hand out its block) and a stave that shoots nothing; a magic club
@@ -322,6 +323,50 @@ TEST_F(UnitQueryNatives, TimedEffectsAreFoundAddedAndRemoved)
     EXPECT_EQ(Native(1214, {K}), 1) << "an index outside the effects removes nothing";
     Native(1206, {K, 0});
     EXPECT_EQ(Native(1214, {K}), 0);
+}
+
+TEST_F(UnitQueryNatives, AnEffectIsCopiedFromAnEffectRecordEvenOneOfTheUnitsOwn)
+{
+    const uint32_t K = W(m_pKnight);
+    CUnit* pOther = Place<CUnit>("Knight", 3000, 3000);
+    CPotionItem& theirs = pOther->AddActiveEffect(nullptr);
+    theirs.m_nTurnsLeft = 9;
+    theirs.m_nEffectFlags = 0x20;
+    const uint32_t nOwn = U(Native(1210, {K}));
+    m_pKnight->GetEffects()[0].m_nTurnsLeft = 7;
+    m_pKnight->GetEffects()[0].m_nEffectFlags = 0x8;
+    const uint32_t nName = ArenaText("NoSuchTemplate");
+    const struct {
+        int nIndex;
+        std::vector<uint32_t> arrArgs;
+        int16_t nTurns;
+        uint32_t nFlags;
+    } CASES[] = {
+        {1208, {K, nOwn}, 7, 0x8},
+        {1208, {K, W(&theirs)}, 9, 0x20},
+        {1207, {K, W(&theirs), nName}, 9, 0x20},
+        {1207, {K, nOwn, 0}, 7, 0x8},
+        {1208, {K, 0}, 0, 0},
+    };
+    for (int nRound = 0; nRound < 8; ++nRound) {
+        for (const auto& c : CASES) {
+            // The unit's own first effect may move as the array grows: the case names it afresh.
+            std::vector<uint32_t> arrArgs = c.arrArgs;
+            if (arrArgs[1] == nOwn)
+                arrArgs[1] = W(&m_pKnight->GetEffects()[0]);
+            const size_t nBefore = m_pKnight->GetEffects().size();
+            const uint32_t nAdded = U(Native(c.nIndex, arrArgs));
+            ASSERT_EQ(m_pKnight->GetEffects().size(), nBefore + 1) << "case " << (&c - CASES);
+            EXPECT_EQ(nAdded, W(&m_pKnight->GetEffects().back()));
+            EXPECT_EQ(m_pKnight->GetEffects().back().m_nTurnsLeft, c.nTurns) << "case " << (&c - CASES);
+            EXPECT_EQ(m_pKnight->GetEffects().back().m_nEffectFlags, c.nFlags) << "case " << (&c - CASES);
+        }
+    }
+    // A record word outside the arena, or an object that is no unit, adds nothing.
+    const size_t nCount = m_pKnight->GetEffects().size();
+    EXPECT_EQ(Native(1208, {K, 0x40}), 0);
+    EXPECT_EQ(Native(1207, {W(Place("Crate", 1500, 1000)), W(&theirs), 0}), 0);
+    EXPECT_EQ(m_pKnight->GetEffects().size(), nCount);
 }
 
 TEST_F(UnitQueryNatives, TemplateRecordStatsAndFlagBits)

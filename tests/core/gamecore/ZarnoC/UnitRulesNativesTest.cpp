@@ -45,7 +45,8 @@ class UnitRulesNatives : public CNativeTestWorld {
 protected:
     std::vector<int> Natives() const override
     {
-        return {1127, 1126, 1124, 1142, 1146, 1145, 1144, 1143, 1204, 1103, 1181, 1136, 1135, 1138, 1139, 1165, 1171};
+        return {1127, 1126, 1124, 1142, 1146, 1145, 1144, 1143, 1204, 1103, 1181, 1136, 1135, 1138, 1139, 1165, 1171,
+                1141, 1140};
     }
     void SetUp() override
     {
@@ -120,6 +121,46 @@ TEST_F(UnitRulesNatives, TheRulesTakeTheStanceThatIsThenRead)
     EXPECT_EQ(Native(1146, {K, 6}), 7);
     EXPECT_EQ(Native(1144, {K}), 6);
     EXPECT_EQ(Native(1143, {K}), 0) << "the plain request clears the variant";
+}
+
+TEST_F(UnitRulesNatives, TheRulesValueCountsTheStancesTurnsAndZeroEndsStance22)
+{
+    const uint32_t K = W(m_pKnight);
+    const struct {
+        int32_t nValue;
+        int nStanceBefore;
+        int16_t nTurns;
+        int32_t bHasValue;
+        int nStanceAfter;
+    } CASES[] = {
+        {5, 22, 5, 1, 22},
+        {0, 22, 0, 0, -1},
+        {0, 6, 0, 0, 6},
+        {-3, 22, -3, 0, 22},
+        {100000, 22, 32767, 1, 22},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.nValue);
+        Native(1146, {K, U(c.nStanceBefore)});
+        m_pKnight->SetUnitFlags(m_pKnight->GetUnitFlags() & ~UNIT_STATS_INVALID);
+        Native(1141, {K, U(c.nValue)});
+        EXPECT_EQ(m_pKnight->GetStanceTurns(), c.nTurns);
+        EXPECT_EQ(Native(1140, {K}), c.bHasValue);
+        EXPECT_EQ(Native(1144, {K}), c.nStanceAfter);
+        EXPECT_TRUE(m_pKnight->GetUnitFlags() & UNIT_STATS_INVALID) << "the derived values are recomputed";
+    }
+    // The count runs out on the unit's turns and ends the stance then.
+    Native(1146, {K, 22});
+    Native(1141, {K, 1});
+    m_pKnight->UpdateAction();
+    EXPECT_EQ(Native(1140, {K}), 0);
+    EXPECT_EQ(Native(1144, {K}), -1);
+
+    CStoreable* pCrate = Place("Crate", 1500, 1000);
+    for (const uint32_t nWord : {0u, W(pCrate)}) {
+        Native(1141, {nWord, 9});
+        EXPECT_EQ(Native(1140, {nWord}), 0);
+    }
 }
 
 TEST_F(UnitRulesNatives, ThePlaceNearAPointAndTheNearPointTest)

@@ -259,3 +259,16 @@ TEST_F(HeroInventoryTest, ACarriedTeleportIsSetUpBesideTheHeroAndTakenBackUp)
     Items().m_aInventory.clear();
     EXPECT_FALSE(Items().PlaceTeleportItem(0)) << "no such entry";
 }
+
+TEST_F(HeroInventoryTest, AHeroUsingAnObjectTakesWhatItMayPickUpAtAnyDistanceAndRefusesTheRest)
+{
+    auto* pPotion = Place("HealingPotion", 300 + PICK_UP_REACH + 200, 300);
+    const size_t nBefore = Items().m_aInventory.size();
+    EXPECT_TRUE(m_pHero->UseObject(pPotion));
+    EXPECT_FALSE(pPotion->HasFlag(OBJECT_FLAG_LINKED)) << "taken from the level";
+    EXPECT_EQ(Items().m_aInventory.size(), nBefore + 1);
+    // A living unit is neither taken nor opened.
+    EXPECT_FALSE(m_pHero->UseObject(m_pHero));
+    EXPECT_FALSE(m_pHero->UseObject(nullptr));
+    EXPECT_EQ(Items().m_aInventory.size(), nBefore + 1);
+}

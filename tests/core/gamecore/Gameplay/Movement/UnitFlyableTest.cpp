@@ -77,6 +77,26 @@ TEST_F(UnitFlyableTest, ConstructionAndRequestsKeepTheirNumbers)
     EXPECT_FALSE(Flyer(pBat).IsActive());
 }
 
+TEST_F(UnitFlyableTest, AFlyerTravelsUntilItIsWithinSixteenOfItsDestination)
+{
+    CUnitBase* pBat = PlaceBat(4000, 4000);
+    Flyer(pBat).FlyTo2D(6000, 5000);
+    EXPECT_EQ(Flyer(pBat).IsTravelling(), 1);
+    EXPECT_EQ(Flyer(pBat).HasArrived(), 0);
+    const CSPoint3D dest = Flyer(pBat).GetDestination();
+    const uint8_t anDir[3] = {0, 0, 0};
+    struct Case {
+        int32_t dx, dz;
+        int bArrived;
+    };
+    for (const Case c : {Case{16, 0, 1}, Case{17, 0, 0}, Case{0, -16, 1}, Case{12, 12, 0}}) {
+        Flyer(pBat).PlaceAt({dest.x + c.dx, dest.y, dest.z + c.dz}, anDir);
+        Flyer(pBat).FlyTo3D(dest.x, dest.y, dest.z);
+        EXPECT_EQ(Flyer(pBat).HasArrived(), c.bArrived) << c.dx << "," << c.dz;
+        EXPECT_EQ(Flyer(pBat).IsTravelling(), Flyer(pBat).IsMoving() && !c.bArrived) << c.dx << "," << c.dz;
+    }
+}
+
 TEST_F(UnitFlyableTest, FlyersPushOnlyWhenCloserThanTheirRadiiAndReplanUnderOthers)
 {
     // Bats without mesh boxes have the least radius, 32; two of them reach 64.
