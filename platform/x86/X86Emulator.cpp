@@ -126,15 +126,18 @@ bool CX86Emulator::Setup()
 
     // Runs end at the return trap, not at an exit address: unicorn retranslates an exit address after
     // every run, which would cost each call a fresh translation. Port access and system calls raise no
-    // interrupt in unicorn, whatever the privilege: without their hooks it would step over them.
+    // interrupt in unicorn, whatever the privilege: without their hooks it would step over them. Blocks
+    // are counted in the code part only: the trap page's `ret`s are counted as natives, and a block hook
+    // costs every native one more host call.
+    const SGuestArenaPart code = GuestArenaPart(EGuestArenaPart::Code);
     uc_hook hInterrupt = 0, hBlock = 0, hTrap = 0, hSyscall = 0, hSysenter = 0, hIn = 0, hOut = 0;
     if (uc_ctl_exits_enable(m_pEngine) != UC_ERR_OK ||
         uc_hook_add(m_pEngine, &hTrap, UC_HOOK_CODE, reinterpret_cast<void*>(&TrapHook), this, m_nTrapBase,
                     m_nReturnAddress) != UC_ERR_OK ||
         uc_hook_add(m_pEngine, &hInterrupt, UC_HOOK_INTR, reinterpret_cast<void*>(&InterruptHook), this, 1, 0) !=
             UC_ERR_OK ||
-        uc_hook_add(m_pEngine, &hBlock, UC_HOOK_BLOCK, reinterpret_cast<void*>(&BlockHook), this, 1, 0) !=
-            UC_ERR_OK ||
+        uc_hook_add(m_pEngine, &hBlock, UC_HOOK_BLOCK, reinterpret_cast<void*>(&BlockHook), this, code.nBase,
+                    code.nBase + code.nSize - 1) != UC_ERR_OK ||
         uc_hook_add(m_pEngine, &hSyscall, UC_HOOK_INSN, reinterpret_cast<void*>(&SystemCallHook), this, 1, 0,
                     UC_X86_INS_SYSCALL) != UC_ERR_OK ||
         uc_hook_add(m_pEngine, &hSysenter, UC_HOOK_INSN, reinterpret_cast<void*>(&SystemCallHook), this, 1, 0,
@@ -154,6 +157,14 @@ bool CX86Emulator::MapArena()
     // The arena is mapped at its own addresses: a guest word is a host address. Each piece is a
     // mapping of its own, so that its rights never need a split (which walks every page of a mapping).
     // The code part is mapped block by block as blocks are sealed.
+    //
+    // Unicorn treats every guest store as a possible write to translated code: it looks up the code
+    // records of the page, which it keeps for spans of 1,024 pages of its own memory numbering, where
+    // mappings follow one another in the order they are made. A store into a span without any code costs
+    // one small lookup; a store into a span that holds code anywhere takes a lock, a tree node and an
+    // invalidation walk, three times per native call (two arguments and the return address). So the heap
+    // is mapped between the stack and the traps: stack stores, the most frequent, never share a span
+    // with code.
     const uintptr_t nOwnPages = GuestArenaPart(EGuestArenaPart::Emulator).nBase;
     const SGuestArenaPart heap = GuestArenaPart(EGuestArenaPart::Heap);
     const struct {
@@ -163,8 +174,8 @@ bool CX86Emulator::MapArena()
     } pieces[] = {
         {m_nStackBase, STACK_BYTES, UC_PROT_READ | UC_PROT_WRITE},
         {nOwnPages + DESCRIPTOR_OFFSET, PAGE_BYTES, UC_PROT_READ},
-        {m_nTrapBase, TRAP_BYTES, UC_PROT_READ | UC_PROT_EXEC},
         {heap.nBase, heap.nSize & ~static_cast<uint64_t>(PAGE_BYTES - 1), UC_PROT_READ | UC_PROT_WRITE},
+        {m_nTrapBase, TRAP_BYTES, UC_PROT_READ | UC_PROT_EXEC},
     };
     for (const auto& piece : pieces) {
         const uc_err err = uc_mem_map_ptr(m_pEngine, piece.nFrom, piece.nSize, piece.nProt, HostPointer(piece.nFrom));
@@ -498,8 +509,10 @@ void CX86Emulator::OnTrap(uint32_t nAddress)
     // Standard call: the arguments are popped by moving the return address over the last of them; the
     // `ret` then returns to the caller. Writing EIP here instead would force unicorn out of its loop.
     pFrame[nPop] = nReturn;
-    WriteReg(m_pEngine, UC_X86_REG_ESP, nRetEsp);
-    WriteReg(m_pEngine, UC_X86_REG_EAX, nResult);
+    int anRegs[2] = {UC_X86_REG_ESP, UC_X86_REG_EAX};
+    uint32_t anValues[2] = {nRetEsp, nResult};
+    void* const apValues[2] = {&anValues[0], &anValues[1]};
+    uc_reg_write_batch(m_pEngine, anRegs, apValues, 2);
     if (--m_nTrapsUntilClockCheck == 0) {
         m_nTrapsUntilClockCheck = CLOCK_CHECK_TRAPS;
         CheckGuestTime();
