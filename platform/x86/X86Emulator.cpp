@@ -5,6 +5,7 @@
 
 #include <unicorn/unicorn.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -21,8 +22,11 @@ constexpr uint32_t NESTED_GAP = 64;
 constexpr uint32_t STACK_RESERVE = 1024;
 // The guest time is looked at once per this many blocks (a power of two).
 constexpr uint64_t CLOCK_CHECK_BLOCKS = 1024;
-// Natives between two looks at the clock: a loop through natives may take far longer per block.
+// Natives between two looks at the clock: at most this many, and fewer when natives are slow, so that
+// the clock is looked at about once per 1/CLOCK_CHECKS_PER_LIMIT of the time bound. A loop through slow
+// natives then ends as close to its bound as a loop of guest code.
 constexpr uint32_t CLOCK_CHECK_TRAPS = 64;
+constexpr uint64_t CLOCK_CHECKS_PER_LIMIT = 64;
 constexpr uint8_t OPCODE_INT3 = 0xCC;
 constexpr uint8_t OPCODE_RET = 0xC3;
 constexpr uint8_t OPCODE_IRETD = 0xCF;
@@ -283,15 +287,26 @@ void CX86Emulator::SetTimeLimit(uint32_t nMilliseconds)
     m_nTimeLimitNs = static_cast<uint64_t>(nMilliseconds ? nMilliseconds : DEFAULT_TIME_LIMIT_MS) * 1000000;
 }
 
-uint64_t CX86Emulator::GuestTimeUsed() const
+uint64_t CX86Emulator::GuestTimeUsed(uint64_t nNow) const
 {
-    return (m_nPauseDepth > 0 ? m_nPausedSince : NowNs()) - m_nCallStartNs - m_nPausedNs;
+    return (m_nPauseDepth > 0 ? m_nPausedSince : nNow) - m_nCallStartNs - m_nPausedNs;
 }
 
-void CX86Emulator::CheckGuestTime()
+void CX86Emulator::CheckGuestTime(uint64_t nNow)
 {
-    if (GuestTimeUsed() > m_nTimeLimitNs)
+    if (GuestTimeUsed(nNow) > m_nTimeLimitNs)
         Stop(STOP_TIMEOUT, 0);
+}
+
+void CX86Emulator::CheckGuestTimeAfterNatives()
+{
+    const uint64_t nNow = NowNs();
+    const uint64_t nPerTrap = (nNow - m_nTrapClockNs) / m_nTrapClockInterval;
+    const uint64_t nTraps = nPerTrap > 0 ? m_nTimeLimitNs / CLOCK_CHECKS_PER_LIMIT / nPerTrap : CLOCK_CHECK_TRAPS;
+    m_nTrapClockInterval = static_cast<uint32_t>(std::clamp<uint64_t>(nTraps, 1, CLOCK_CHECK_TRAPS));
+    m_nTrapsUntilClockCheck = m_nTrapClockInterval;
+    m_nTrapClockNs = nNow;
+    CheckGuestTime(nNow);
 }
 
 void CX86Emulator::PauseGuestClock()
@@ -355,7 +370,10 @@ bool CX86Emulator::Call(uint32_t nEntry, const uint32_t* pArgs, int nArgs, uint3
         m_nCallStartNs = NowNs();
         m_nPausedNs = 0;
         m_nPauseDepth = 0;
-        m_nTrapsUntilClockCheck = CLOCK_CHECK_TRAPS;
+        // The first native of a call looks at the clock, to learn how long natives take.
+        m_nTrapsUntilClockCheck = 1;
+        m_nTrapClockInterval = 1;
+        m_nTrapClockNs = m_nCallStartNs;
     }
     // Guest code called back from inside a pause counts: the pause is lifted while it runs.
     const int nOuterPauseDepth = m_nPauseDepth;
@@ -459,7 +477,7 @@ void CX86Emulator::OnBlock()
 {
     if (m_nBlocksLeft > 0 && --m_nBlocksLeft > 0) {
         if ((m_nBlocksLeft & (CLOCK_CHECK_BLOCKS - 1)) == 0)
-            CheckGuestTime();
+            CheckGuestTime(NowNs());
         return;
     }
     Stop(STOP_RUNAWAY, 0);
@@ -513,8 +531,6 @@ void CX86Emulator::OnTrap(uint32_t nAddress)
     uint32_t anValues[2] = {nRetEsp, nResult};
     void* const apValues[2] = {&anValues[0], &anValues[1]};
     uc_reg_write_batch(m_pEngine, anRegs, apValues, 2);
-    if (--m_nTrapsUntilClockCheck == 0) {
-        m_nTrapsUntilClockCheck = CLOCK_CHECK_TRAPS;
-        CheckGuestTime();
-    }
+    if (--m_nTrapsUntilClockCheck == 0)
+        CheckGuestTimeAfterNatives();
 }
