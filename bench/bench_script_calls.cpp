@@ -161,27 +161,20 @@ void BM_DirectNativeCalls(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * NATIVES_PER_CALL);
 }
 
-void BM_ScriptNativeCalls(benchmark::State& state)
+// Calls command nCommand of the calls unit, which makes nNatives native calls.
+void RunNativeCalls(benchmark::State& state, int nCommand, int nNatives)
 {
     Data();
     SScriptInstance* pInstance = CreateScriptInstance(nullptr, GUID_CALLS);
     for (auto _ : state)
-        benchmark::DoNotOptimize(CallScriptCallback(3, pInstance));
-    state.SetItemsProcessed(state.iterations() * NATIVES_PER_CALL);
+        benchmark::DoNotOptimize(CallScriptCallback(nCommand, pInstance));
+    state.SetItemsProcessed(state.iterations() * nNatives);
     ScriptInstance::Destroy(pInstance);
     ScriptInstance::Free(pInstance);
 }
 
-void BM_ScriptLongNativeCall(benchmark::State& state)
-{
-    Data();
-    SScriptInstance* pInstance = CreateScriptInstance(nullptr, GUID_CALLS);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(CallScriptCallback(4, pInstance));
-    state.SetItemsProcessed(state.iterations() * NATIVES_PER_LONG_CALL);
-    ScriptInstance::Destroy(pInstance);
-    ScriptInstance::Free(pInstance);
-}
+void BM_ScriptNativeCalls(benchmark::State& state) { RunNativeCalls(state, 3, NATIVES_PER_CALL); }
+void BM_ScriptLongNativeCall(benchmark::State& state) { RunNativeCalls(state, 4, NATIVES_PER_LONG_CALL); }
 
 void BM_LongNativeCallGoal(benchmark::State& state)
 {
