@@ -1,6 +1,7 @@
 #include "platform/gfx/GlGfxDevice.h"
 
 #include "platform/gfx/DxtDecoder.h"
+#include "platform/gfx/GfxReport.h"
 #include "platform/gfx/GfxTexCoordSets.h"
 #include "platform/gfx/ShaderAsm.h"
 #include "platform/window/VideoSystem.h"
@@ -96,14 +97,17 @@ GLuint AttachStages(GLuint nVertex, GLuint nFragment)
     return nProgram;
 }
 
-// Links a program made by AttachStages and points its samplers sN at stage N; 0 (the program deleted)
-// when the stages do not link.
-GLuint LinkAttached(GLuint nProgram)
+// Links a program made by AttachStages and points its samplers sN at stage N; 0 (the program deleted,
+// the link log in strError) when the stages do not link.
+GLuint LinkAttached(GLuint nProgram, std::string& strError)
 {
     glLinkProgram(nProgram);
     GLint nOk = 0;
     glGetProgramiv(nProgram, GL_LINK_STATUS, &nOk);
     if (!nOk) {
+        char szLog[1024] = {};
+        glGetProgramInfoLog(nProgram, sizeof(szLog), nullptr, szLog);
+        strError = szLog;
         glDeleteProgram(nProgram);
         return 0;
     }
@@ -120,7 +124,8 @@ GLuint LinkAttached(GLuint nProgram)
 
 GLuint LinkProgram(GLuint nVertex, GLuint nFragment)
 {
-    return LinkAttached(AttachStages(nVertex, nFragment));
+    std::string strError;
+    return LinkAttached(AttachStages(nVertex, nFragment), strError);
 }
 
 GLenum CompareFunc(uint32_t nValue)
@@ -918,10 +923,13 @@ bool CGlGfxDevice::LinkBuiltProgram(CGfxProgram& program)
         return false;
     if (program.m_bLinked)
         return true;
-    if (!LinkAttached(program.m_nBackendName)) {
+    std::string strError;
+    if (!LinkAttached(program.m_nBackendName, strError)) {
         program.m_nBackendName = 0;
         program.m_bFailed = true;
-        program.m_strError = "cannot link the stages";
+        program.m_strError = "cannot link the stages: " + strError;
+        // Validation only compiled the stages, so this is the first the engine hears of it.
+        GfxReportHook().Report("An effect program does not link; its draws are skipped (%s)", strError.c_str());
         return false;
     }
     program.m_bLinked = true;
