@@ -1,7 +1,8 @@
 // Calls into compiled scripts, which run in the IA-32 emulator, against the same work done by direct
 // host calls: host -> script -> k natives -> host round trips, one tick of 2,000 instances of which 90 %
 // are waiting, loading and binding a 256 KiB unit, and calls nested three deep (script -> native ->
-// script ...). Targets: one native call from script code under 0.25 us; a 2,000-instance tick under 1 ms.
+// script ...). Targets: one native call from script code under 0.25 us; a 2,000-instance tick under 1 ms;
+// a tick of 20,000 instances whose running tenth store into their data and stack under 3 ms.
 #include "gamecore/ScriptRuntime/NativeTable.h"
 #include "gamecore/ScriptRuntime/ZarnoCInstance.h"
 #include "gamecore/ScriptRuntime/ZarnoCVM.h"
@@ -18,10 +19,16 @@
 namespace {
 using SOperand = CAsmGen::SOperand;
 constexpr int NATIVES_PER_CALL = 16;
+// Natives of one long call: enough that the cost of entering the script drops out.
+constexpr int NATIVES_PER_LONG_CALL = 256;
+constexpr double NATIVE_CALL_GOAL_SECONDS = 0.25e-6;
 constexpr int INSTANCES = 2000;
+constexpr int MANY_INSTANCES = 20000;
+constexpr double MANY_INSTANCES_TICK_GOAL_SECONDS = 0.003;
 constexpr int LARGE_UNIT_BYTES = 256 * 1024;
 constexpr SGuid GUID_CALLS = {0xbe0c0001, 1, 1, {1}};
 constexpr SGuid GUID_LARGE = {0xbe0c0002, 1, 1, {2}};
+constexpr SGuid GUID_STORES = {0xbe0c0003, 1, 1, {3}};
 
 int NativeAdd(int a, int b) { return a + b; }
 SScriptInstance* s_pNestInstance = nullptr;
@@ -41,19 +48,28 @@ void EmitCallNative(CZCAsmGen& unit, int nNative)
     unit.EmitImm32(SOperand::Imm32(0));
 }
 
-// command 3: NATIVES_PER_CALL native calls; state 0: returns 0; event 0 (depth): native nest(depth).
-void BuildCallsUnit(CZCAsmGen& unit)
+// nNatives calls of native add(1, i), then a return.
+void EmitNativeCalls(CZCAsmGen& unit, int nNatives)
 {
-    unit.SetInstanceSize(16);
-    unit.GetCommands().SetSize(4);
-    unit.EmitByte(0xcc);
-    unit.GetCommands()[3].m_nEntry = static_cast<uint32_t>(unit.GetCode().GetSize());
-    for (int i = 0; i < NATIVES_PER_CALL; ++i) {
+    for (int i = 0; i < nNatives; ++i) {
         Emit(unit, ASM_PUSH, SOperand::Imm(i));
         Emit(unit, ASM_PUSH, SOperand::Imm(1));
         EmitCallNative(unit, s_nAdd);
     }
     Emit(unit, ASM_RET, SOperand::Imm(4));
+}
+
+// command 3: NATIVES_PER_CALL native calls; command 4: NATIVES_PER_LONG_CALL native calls; state 0: returns
+// 0; event 0 (depth): native nest(depth).
+void BuildCallsUnit(CZCAsmGen& unit)
+{
+    unit.SetInstanceSize(16);
+    unit.GetCommands().SetSize(5);
+    unit.EmitByte(0xcc);
+    unit.GetCommands()[3].m_nEntry = static_cast<uint32_t>(unit.GetCode().GetSize());
+    EmitNativeCalls(unit, NATIVES_PER_CALL);
+    unit.GetCommands()[4].m_nEntry = static_cast<uint32_t>(unit.GetCode().GetSize());
+    EmitNativeCalls(unit, NATIVES_PER_LONG_CALL);
     unit.GetStates().Add({static_cast<uint32_t>(unit.GetCode().GetSize())});
     Emit(unit, ASM_MOV, SOperand::Reg(REG_EAX), SOperand::Imm(0));
     Emit(unit, ASM_RET, SOperand::Imm(4));
@@ -64,6 +80,24 @@ void BuildCallsUnit(CZCAsmGen& unit)
     Emit(unit, ASM_PUSH, SOperand::Reg(REG_EAX));
     EmitCallNative(unit, s_nNest);
     Emit(unit, ASM_RET, SOperand::Imm(8));
+}
+
+// state 0: counts its runs in its second data word (the first holds the state), copies the count into the
+// last two and through the stack, and returns 0.
+void BuildStoresUnit(CZCAsmGen& unit)
+{
+    unit.SetInstanceSize(16);
+    unit.EmitByte(0xcc);
+    unit.GetStates().Add({static_cast<uint32_t>(unit.GetCode().GetSize())});
+    Emit(unit, ASM_MOV, SOperand::Reg(REG_EAX), SOperand::Mem(4, REG_ESP, 4));
+    Emit(unit, ASM_INCDEC, SOperand::Mem(4, REG_EAX, 4));
+    Emit(unit, ASM_MOV, SOperand::Reg(REG_ECX), SOperand::Mem(4, REG_EAX, 4));
+    for (int nWord = 2; nWord < 4; ++nWord)
+        Emit(unit, ASM_MOV, SOperand::Mem(4, REG_EAX, 4 * nWord), SOperand::Reg(REG_ECX));
+    Emit(unit, ASM_PUSH, SOperand::Reg(REG_ECX));
+    Emit(unit, ASM_POP, SOperand::Reg(REG_ECX));
+    Emit(unit, ASM_MOV, SOperand::Reg(REG_EAX), SOperand::Imm(0));
+    Emit(unit, ASM_RET, SOperand::Imm(4));
 }
 
 // 256 KiB of code with a native call site every 64 bytes and a data reference every 64 bytes.
@@ -90,11 +124,13 @@ public:
     {
         s_nAdd = AppendNative(NativeCallback<&NativeAdd>(), 2);
         s_nNest = AppendNative(NativeCallback<&NativeNest>(), 2);
-        CZCAsmGen calls, large;
+        CZCAsmGen calls, large, stores;
         BuildCallsUnit(calls);
         BuildLargeUnit(large);
+        BuildStoresUnit(stores);
         WriteZcoUnit(m_folder.Path("data/Scripts/Calls.zco").c_str(), calls, GUID_CALLS, 0);
         WriteZcoUnit(m_folder.Path("data/Scripts/Large.zco").c_str(), large, GUID_LARGE, 0);
+        WriteZcoUnit(m_folder.Path("data/Scripts/Stores.zco").c_str(), stores, GUID_STORES, 0);
         m_folder.Mount();
     }
 
@@ -125,15 +161,25 @@ void BM_DirectNativeCalls(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * NATIVES_PER_CALL);
 }
 
-void BM_ScriptNativeCalls(benchmark::State& state)
+// Calls command nCommand of the calls unit, which makes nNatives native calls.
+void RunNativeCalls(benchmark::State& state, int nCommand, int nNatives)
 {
     Data();
     SScriptInstance* pInstance = CreateScriptInstance(nullptr, GUID_CALLS);
     for (auto _ : state)
-        benchmark::DoNotOptimize(CallScriptCallback(3, pInstance));
-    state.SetItemsProcessed(state.iterations() * NATIVES_PER_CALL);
+        benchmark::DoNotOptimize(CallScriptCallback(nCommand, pInstance));
+    state.SetItemsProcessed(state.iterations() * nNatives);
     ScriptInstance::Destroy(pInstance);
     ScriptInstance::Free(pInstance);
+}
+
+void BM_ScriptNativeCalls(benchmark::State& state) { RunNativeCalls(state, 3, NATIVES_PER_CALL); }
+void BM_ScriptLongNativeCall(benchmark::State& state) { RunNativeCalls(state, 4, NATIVES_PER_LONG_CALL); }
+
+void BM_LongNativeCallGoal(benchmark::State& state)
+{
+    for (auto _ : state)
+        state.SetIterationTime(NATIVES_PER_LONG_CALL * NATIVE_CALL_GOAL_SECONDS);
 }
 
 int DirectState(int* pData) { return pData[0]; }
@@ -155,15 +201,15 @@ void BM_DirectTick2000(benchmark::State& state)
     }
 }
 
-void BM_ScriptTick2000(benchmark::State& state)
+// One tick of nInstances instances of unit guid: nine in ten wait; the tenth runs its state function.
+void RunScriptTicks(benchmark::State& state, const SGuid& guid, int nInstances)
 {
     Data();
     std::vector<SScriptInstance*> arrInstances;
-    for (int i = 0; i < INSTANCES; ++i)
-        arrInstances.push_back(CreateScriptInstance(nullptr, GUID_CALLS));
+    for (int i = 0; i < nInstances; ++i)
+        arrInstances.push_back(CreateScriptInstance(nullptr, guid));
     for (auto _ : state) {
-        // Nine in ten wait; the tenth runs its state function.
-        for (int i = 0; i < INSTANCES; ++i) {
+        for (int i = 0; i < nInstances; ++i) {
             if (i % 10 != 0)
                 arrInstances[i]->m_nWait = 1000;
             benchmark::DoNotOptimize(ScriptInstance::Tick(arrInstances[i]));
@@ -173,6 +219,15 @@ void BM_ScriptTick2000(benchmark::State& state)
         ScriptInstance::Destroy(pInstance);
         ScriptInstance::Free(pInstance);
     }
+}
+
+void BM_ScriptTick2000(benchmark::State& state) { RunScriptTicks(state, GUID_CALLS, INSTANCES); }
+void BM_ScriptTick20000Stores(benchmark::State& state) { RunScriptTicks(state, GUID_STORES, MANY_INSTANCES); }
+
+void BM_Tick20000Goal(benchmark::State& state)
+{
+    for (auto _ : state)
+        state.SetIterationTime(MANY_INSTANCES_TICK_GOAL_SECONDS);
 }
 
 // What binding must at least do: copy the image once and touch every site.
@@ -222,8 +277,12 @@ void BM_ScriptNested3(benchmark::State& state)
 
 BENCHMARK(BM_DirectNativeCalls);
 BENCHMARK(BM_ScriptNativeCalls);
+BENCHMARK(BM_LongNativeCallGoal)->UseManualTime();
+BENCHMARK(BM_ScriptLongNativeCall);
 BENCHMARK(BM_DirectTick2000);
 BENCHMARK(BM_ScriptTick2000);
+BENCHMARK(BM_Tick20000Goal)->UseManualTime();
+BENCHMARK(BM_ScriptTick20000Stores);
 BENCHMARK(BM_CopyLargeImage);
 BENCHMARK(BM_LoadAndBindLargeUnit);
 BENCHMARK(BM_DirectNested3);
@@ -233,7 +292,11 @@ int main(int argc, char** argv)
 {
     return RunBenchmarksWithRatios(argc, argv, "Script calls against direct host calls",
                                    {{"16 natives from a script call", "BM_DirectNativeCalls", "BM_ScriptNativeCalls"},
+                                    {"native call: 0.25 us goal / call", "BM_LongNativeCallGoal/manual_time",
+                                     "BM_ScriptLongNativeCall"},
                                     {"tick of 2,000 instances, 90% waiting", "BM_DirectTick2000", "BM_ScriptTick2000"},
+                                    {"20,000 instances with stores: 3 ms goal / tick", "BM_Tick20000Goal/manual_time",
+                                     "BM_ScriptTick20000Stores"},
                                     {"load and bind a 256 KiB unit", "BM_CopyLargeImage", "BM_LoadAndBindLargeUnit"},
                                     {"calls nested three deep", "BM_DirectNested3", "BM_ScriptNested3"}});
 }

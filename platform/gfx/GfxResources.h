@@ -214,6 +214,8 @@ public:
 
     // The backend found the stages unusable (compile or link error); the text says why.
     bool m_bFailed = false;
+    // The backend has linked the stages of m_nBackendName (it may compile them well before it links).
+    bool m_bLinked = false;
     std::string m_strError;
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/gfx/GlGfxDevice.h"
 
 #include "platform/gfx/DxtDecoder.h"
+#include "platform/gfx/GfxReport.h"
 #include "platform/gfx/GfxTexCoordSets.h"
 #include "platform/gfx/ShaderAsm.h"
 #include "platform/window/VideoSystem.h"
@@ -87,15 +88,26 @@ GLuint CompileShader(GLenum eKind, const char* szSource, std::string& strError)
     return nShader;
 }
 
-GLuint LinkProgram(GLuint nVertex, GLuint nFragment)
+// A program with both stages attached, not linked yet.
+GLuint AttachStages(GLuint nVertex, GLuint nFragment)
 {
     const GLuint nProgram = glCreateProgram();
     glAttachShader(nProgram, nVertex);
     glAttachShader(nProgram, nFragment);
+    return nProgram;
+}
+
+// Links a program made by AttachStages and points its samplers sN at stage N; 0 (the program deleted,
+// the link log in strError) when the stages do not link.
+GLuint LinkAttached(GLuint nProgram, std::string& strError)
+{
     glLinkProgram(nProgram);
     GLint nOk = 0;
     glGetProgramiv(nProgram, GL_LINK_STATUS, &nOk);
     if (!nOk) {
+        char szLog[1024] = {};
+        glGetProgramInfoLog(nProgram, sizeof(szLog), nullptr, szLog);
+        strError = szLog;
         glDeleteProgram(nProgram);
         return 0;
     }
@@ -108,6 +120,12 @@ GLuint LinkProgram(GLuint nVertex, GLuint nFragment)
             glUniform1i(nLocation, i);
     }
     return nProgram;
+}
+
+GLuint LinkProgram(GLuint nVertex, GLuint nFragment)
+{
+    std::string strError;
+    return LinkAttached(AttachStages(nVertex, nFragment), strError);
 }
 
 GLenum CompareFunc(uint32_t nValue)
@@ -276,8 +294,12 @@ private:
         return m_state.pVertexShader && !GfxFvfIsPretransformed(m_state.nFvf) && GfxFvfPositionSize(m_state.nFvf) &&
                !TranslatedVertexStage();
     }
-    // Compiles and links an effect program once; false (and the program marked failed) on an error.
+    // Compiles an effect program's stages once, into a program not linked yet; false (and the program
+    // marked failed) on an error. Validation stops here: llvmpipe spends most of a program's cost in the
+    // link, and most techniques that effects validate at start-up are never drawn.
     bool BuildProgram(CGfxProgram& program);
+    // Builds the program and links it at its first draw; false (and the program marked failed) on an error.
+    bool LinkBuiltProgram(CGfxProgram& program);
     GLuint EffectProgramForDraw();
     // Switches the clip distances whose bits are set on, the others off.
     void EnableClipDistances(uint32_t nPlanes);
@@ -882,20 +904,35 @@ bool CGlGfxDevice::BuildProgram(CGfxProgram& program)
     std::string strError;
     const GLuint nVertex = CompileShader(GL_VERTEX_SHADER, program.GetVertexSource().c_str(), strError);
     const GLuint nFragment = nVertex ? CompileShader(GL_FRAGMENT_SHADER, program.GetFragmentSource().c_str(), strError) : 0;
-    GLuint nProgram = 0;
-    if (nVertex && nFragment) {
-        nProgram = LinkProgram(nVertex, nFragment);
-        if (!nProgram)
-            strError = "cannot link the stages";
-    }
+    if (nVertex && nFragment)
+        program.m_nBackendName = AttachStages(nVertex, nFragment);
+    // Attached stages live until their program is deleted.
     glDeleteShader(nVertex);
     glDeleteShader(nFragment);
-    if (!nProgram) {
+    if (!program.m_nBackendName) {
         program.m_bFailed = true;
         program.m_strError = strError;
         return false;
     }
-    program.m_nBackendName = nProgram;
+    return true;
+}
+
+bool CGlGfxDevice::LinkBuiltProgram(CGfxProgram& program)
+{
+    if (!BuildProgram(program))
+        return false;
+    if (program.m_bLinked)
+        return true;
+    std::string strError;
+    if (!LinkAttached(program.m_nBackendName, strError)) {
+        program.m_nBackendName = 0;
+        program.m_bFailed = true;
+        program.m_strError = "cannot link the stages: " + strError;
+        // Validation only compiled the stages, so this is the first the engine hears of it.
+        GfxReportHook().Report("An effect program does not link; its draws are skipped (%s)", strError.c_str());
+        return false;
+    }
+    program.m_bLinked = true;
     return true;
 }
 
@@ -922,7 +959,7 @@ void CGlGfxDevice::EnableClipDistances(uint32_t nPlanes)
 GLuint CGlGfxDevice::EffectProgramForDraw()
 {
     CGfxProgram& program = *m_state.pProgram;
-    if (!BuildProgram(program))
+    if (!LinkBuiltProgram(program))
         return 0;
     const GLuint nProgram = program.m_nBackendName;
     glUseProgram(nProgram);

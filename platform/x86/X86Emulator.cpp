@@ -5,6 +5,7 @@
 
 #include <unicorn/unicorn.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -21,8 +22,11 @@ constexpr uint32_t NESTED_GAP = 64;
 constexpr uint32_t STACK_RESERVE = 1024;
 // The guest time is looked at once per this many blocks (a power of two).
 constexpr uint64_t CLOCK_CHECK_BLOCKS = 1024;
-// Natives between two looks at the clock: a loop through natives may take far longer per block.
+// Natives between two looks at the clock: at most this many, and fewer when natives are slow, so that
+// the clock is looked at about once per 1/CLOCK_CHECKS_PER_LIMIT of the time bound. A loop through slow
+// natives then ends as close to its bound as a loop of guest code.
 constexpr uint32_t CLOCK_CHECK_TRAPS = 64;
+constexpr uint64_t CLOCK_CHECKS_PER_LIMIT = 64;
 constexpr uint8_t OPCODE_INT3 = 0xCC;
 constexpr uint8_t OPCODE_RET = 0xC3;
 constexpr uint8_t OPCODE_IRETD = 0xCF;
@@ -126,15 +130,18 @@ bool CX86Emulator::Setup()
 
     // Runs end at the return trap, not at an exit address: unicorn retranslates an exit address after
     // every run, which would cost each call a fresh translation. Port access and system calls raise no
-    // interrupt in unicorn, whatever the privilege: without their hooks it would step over them.
+    // interrupt in unicorn, whatever the privilege: without their hooks it would step over them. Blocks
+    // are counted in the code part only: the trap page's `ret`s are counted as natives, and a block hook
+    // costs every native one more host call.
+    const SGuestArenaPart code = GuestArenaPart(EGuestArenaPart::Code);
     uc_hook hInterrupt = 0, hBlock = 0, hTrap = 0, hSyscall = 0, hSysenter = 0, hIn = 0, hOut = 0;
     if (uc_ctl_exits_enable(m_pEngine) != UC_ERR_OK ||
         uc_hook_add(m_pEngine, &hTrap, UC_HOOK_CODE, reinterpret_cast<void*>(&TrapHook), this, m_nTrapBase,
                     m_nReturnAddress) != UC_ERR_OK ||
         uc_hook_add(m_pEngine, &hInterrupt, UC_HOOK_INTR, reinterpret_cast<void*>(&InterruptHook), this, 1, 0) !=
             UC_ERR_OK ||
-        uc_hook_add(m_pEngine, &hBlock, UC_HOOK_BLOCK, reinterpret_cast<void*>(&BlockHook), this, 1, 0) !=
-            UC_ERR_OK ||
+        uc_hook_add(m_pEngine, &hBlock, UC_HOOK_BLOCK, reinterpret_cast<void*>(&BlockHook), this, code.nBase,
+                    code.nBase + code.nSize - 1) != UC_ERR_OK ||
         uc_hook_add(m_pEngine, &hSyscall, UC_HOOK_INSN, reinterpret_cast<void*>(&SystemCallHook), this, 1, 0,
                     UC_X86_INS_SYSCALL) != UC_ERR_OK ||
         uc_hook_add(m_pEngine, &hSysenter, UC_HOOK_INSN, reinterpret_cast<void*>(&SystemCallHook), this, 1, 0,
@@ -154,6 +161,14 @@ bool CX86Emulator::MapArena()
     // The arena is mapped at its own addresses: a guest word is a host address. Each piece is a
     // mapping of its own, so that its rights never need a split (which walks every page of a mapping).
     // The code part is mapped block by block as blocks are sealed.
+    //
+    // Unicorn treats every guest store as a possible write to translated code: it looks up the code
+    // records of the page, which it keeps for spans of 1,024 pages of its own memory numbering, where
+    // mappings follow one another in the order they are made. A store into a span without any code costs
+    // one small lookup; a store into a span that holds code anywhere takes a lock, a tree node and an
+    // invalidation walk, three times per native call (two arguments and the return address). So the heap
+    // is mapped between the stack and the traps: stack stores, the most frequent, never share a span
+    // with code.
     const uintptr_t nOwnPages = GuestArenaPart(EGuestArenaPart::Emulator).nBase;
     const SGuestArenaPart heap = GuestArenaPart(EGuestArenaPart::Heap);
     const struct {
@@ -163,8 +178,8 @@ bool CX86Emulator::MapArena()
     } pieces[] = {
         {m_nStackBase, STACK_BYTES, UC_PROT_READ | UC_PROT_WRITE},
         {nOwnPages + DESCRIPTOR_OFFSET, PAGE_BYTES, UC_PROT_READ},
-        {m_nTrapBase, TRAP_BYTES, UC_PROT_READ | UC_PROT_EXEC},
         {heap.nBase, heap.nSize & ~static_cast<uint64_t>(PAGE_BYTES - 1), UC_PROT_READ | UC_PROT_WRITE},
+        {m_nTrapBase, TRAP_BYTES, UC_PROT_READ | UC_PROT_EXEC},
     };
     for (const auto& piece : pieces) {
         const uc_err err = uc_mem_map_ptr(m_pEngine, piece.nFrom, piece.nSize, piece.nProt, HostPointer(piece.nFrom));
@@ -272,15 +287,26 @@ void CX86Emulator::SetTimeLimit(uint32_t nMilliseconds)
     m_nTimeLimitNs = static_cast<uint64_t>(nMilliseconds ? nMilliseconds : DEFAULT_TIME_LIMIT_MS) * 1000000;
 }
 
-uint64_t CX86Emulator::GuestTimeUsed() const
+uint64_t CX86Emulator::GuestTimeUsed(uint64_t nNow) const
 {
-    return (m_nPauseDepth > 0 ? m_nPausedSince : NowNs()) - m_nCallStartNs - m_nPausedNs;
+    return (m_nPauseDepth > 0 ? m_nPausedSince : nNow) - m_nCallStartNs - m_nPausedNs;
 }
 
-void CX86Emulator::CheckGuestTime()
+void CX86Emulator::CheckGuestTime(uint64_t nNow)
 {
-    if (GuestTimeUsed() > m_nTimeLimitNs)
+    if (GuestTimeUsed(nNow) > m_nTimeLimitNs)
         Stop(STOP_TIMEOUT, 0);
+}
+
+void CX86Emulator::CheckGuestTimeAfterNatives()
+{
+    const uint64_t nNow = NowNs();
+    const uint64_t nPerTrap = (nNow - m_nTrapClockNs) / m_nTrapClockInterval;
+    const uint64_t nTraps = nPerTrap > 0 ? m_nTimeLimitNs / CLOCK_CHECKS_PER_LIMIT / nPerTrap : CLOCK_CHECK_TRAPS;
+    m_nTrapClockInterval = static_cast<uint32_t>(std::clamp<uint64_t>(nTraps, 1, CLOCK_CHECK_TRAPS));
+    m_nTrapsUntilClockCheck = m_nTrapClockInterval;
+    m_nTrapClockNs = nNow;
+    CheckGuestTime(nNow);
 }
 
 void CX86Emulator::PauseGuestClock()
@@ -344,7 +370,10 @@ bool CX86Emulator::Call(uint32_t nEntry, const uint32_t* pArgs, int nArgs, uint3
         m_nCallStartNs = NowNs();
         m_nPausedNs = 0;
         m_nPauseDepth = 0;
-        m_nTrapsUntilClockCheck = CLOCK_CHECK_TRAPS;
+        // The first native of a call looks at the clock, to learn how long natives take.
+        m_nTrapsUntilClockCheck = 1;
+        m_nTrapClockInterval = 1;
+        m_nTrapClockNs = m_nCallStartNs;
     }
     // Guest code called back from inside a pause counts: the pause is lifted while it runs.
     const int nOuterPauseDepth = m_nPauseDepth;
@@ -448,7 +477,7 @@ void CX86Emulator::OnBlock()
 {
     if (m_nBlocksLeft > 0 && --m_nBlocksLeft > 0) {
         if ((m_nBlocksLeft & (CLOCK_CHECK_BLOCKS - 1)) == 0)
-            CheckGuestTime();
+            CheckGuestTime(NowNs());
         return;
     }
     Stop(STOP_RUNAWAY, 0);
@@ -498,10 +527,10 @@ void CX86Emulator::OnTrap(uint32_t nAddress)
     // Standard call: the arguments are popped by moving the return address over the last of them; the
     // `ret` then returns to the caller. Writing EIP here instead would force unicorn out of its loop.
     pFrame[nPop] = nReturn;
-    WriteReg(m_pEngine, UC_X86_REG_ESP, nRetEsp);
-    WriteReg(m_pEngine, UC_X86_REG_EAX, nResult);
-    if (--m_nTrapsUntilClockCheck == 0) {
-        m_nTrapsUntilClockCheck = CLOCK_CHECK_TRAPS;
-        CheckGuestTime();
-    }
+    int anRegs[2] = {UC_X86_REG_ESP, UC_X86_REG_EAX};
+    uint32_t anValues[2] = {nRetEsp, nResult};
+    void* const apValues[2] = {&anValues[0], &anValues[1]};
+    uc_reg_write_batch(m_pEngine, anRegs, apValues, 2);
+    if (--m_nTrapsUntilClockCheck == 0)
+        CheckGuestTimeAfterNatives();
 }

@@ -96,11 +96,13 @@ private:
     void Stop(int nReason, uint32_t nAddress);
     void OnInterrupt(uint32_t nIntNo);
     void OnBlock();
-    // Nanoseconds the outermost call has run so far, paused time left out.
-    uint64_t GuestTimeUsed() const;
+    // Nanoseconds the outermost call has run until nNow, paused time left out.
+    uint64_t GuestTimeUsed(uint64_t nNow) const;
     // Stops the call when its time is up; asked every few blocks and every few natives, so that a
     // loop through natives ends as soon as a loop of guest code.
-    void CheckGuestTime();
+    void CheckGuestTime(uint64_t nNow);
+    // The look at the clock after a number of natives; sets how many natives run until the next one.
+    void CheckGuestTimeAfterNatives();
     // Runs before the `ret` at a trap byte or the return trap.
     void OnTrap(uint32_t nAddress);
     static void InterruptHook(uc_struct* pEngine, uint32_t nIntNo, void* pUser);
@@ -130,6 +132,8 @@ private:
     uint64_t m_nPausedSince = 0;   // when the current pause began
     int m_nPauseDepth = 0;
     uint32_t m_nTrapsUntilClockCheck = 0;
+    uint32_t m_nTrapClockInterval = 1;   // natives between the last two looks at the clock
+    uint64_t m_nTrapClockNs = 0;         // when a native last looked at the clock
     // Why the running call stopped early: 0 none, else a reason code of the .cpp.
     int m_nStopReason = 0;
     uint32_t m_nStopAddress = 0;

@@ -2,6 +2,7 @@
 
 #include "enginecore/Misc/DebugLog.h"
 #include "platform/audio/AudioReport.h"
+#include "platform/gfx/GfxReport.h"
 #include "platform/registry/RegistryValue.h"
 #include "platform/video/VideoReport.h"
 #include "platform/window/MessageBox.h"
@@ -38,14 +39,15 @@ void AskToContinue(const char* szFormat, va_list args)
 }
 
 // Platform layers lie below the engine core: their reports (script faults, damaged settings files,
-// sound banks and films) join all others here.
+// sound banks, films and effect programs) join all others here.
 void ForwardPlatformReport(const char* szMessage)
 {
     REPORT_ERROR("%s", szMessage);
 }
 [[maybe_unused]] const bool s_bPlatformReportsForwarded =
     (X86ReportHook().Set(&ForwardPlatformReport), SetRegistryReportHook(&ForwardPlatformReport),
-     AudioReportHook().Set(&ForwardPlatformReport), VideoReportHook().Set(&ForwardPlatformReport), true);
+     AudioReportHook().Set(&ForwardPlatformReport), VideoReportHook().Set(&ForwardPlatformReport),
+     GfxReportHook().Set(&ForwardPlatformReport), true);
 
 } // namespace
 

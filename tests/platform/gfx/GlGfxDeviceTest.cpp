@@ -1,10 +1,12 @@
 #include "platform/gfx/GlGfxDevice.h"
 
 #include "platform/gfx/GfxEffect.h"
+#include "platform/gfx/GfxReport.h"
 #include "platform/window/AppWindow.h"
 #include "platform/window/VideoSystem.h"
 
 #include "common/GlTestSupport.h"
+#include "common/PlatformReportCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -421,4 +423,45 @@ TEST_F(CGlDeviceTest, TwoSidedStencilMarksFacesByTheirWinding)
     m_pDevice->EndScene();
     EXPECT_EQ(BackBufferPixel(8, 8), 0xFF0000u);
     EXPECT_EQ(BackBufferPixel(24, 8), 0x0000FFu);
+}
+
+// Validation compiles a program's stages; their link waits for the program's first draw, where a link
+// error fails the draw, marks the program failed and is reported.
+TEST_F(CGlDeviceTest, ProgramsCompileWhenValidatedAndLinkAtTheirFirstDraw)
+{
+    const std::string strVertex = "#version 330 core\nlayout(location = 0) in vec4 aPosition;\n"
+                                  "layout(location = 1) in vec4 aColor;\nout vec4 vColour;\n"
+                                  "void main() { vColour = aColor; gl_Position = vec4(aPosition.xy, 0.5, 1.0); }\n";
+    const std::string strFragmentHead = "#version 330 core\nout vec4 oColor;\n";
+    const struct {
+        const char* szName;
+        const char* szFragment;
+        GfxResult nValidated;
+        GfxResult nDrawn;
+        bool bReportedAtDraw;
+    } cases[] = {
+        {"sound stages", "in vec4 vColour;\nvoid main() { oColor = vColour; }\n", GFX_OK, GFX_OK, false},
+        {"a stage that does not compile", "void main() { oColor = vUnknown; }\n", GFXERR_INVALIDDATA,
+         GFXERR_INVALIDCALL, false},
+        {"stages that do not link", "in vec3 vColour;\nvoid main() { oColor = vec4(vColour, 1.0); }\n", GFX_OK,
+         GFXERR_INVALIDCALL, true},
+    };
+    const SClipVertex arrQuad[4] = {{-1, -1, 0, ~0u}, {1, -1, 0, ~0u}, {-1, 1, 0, ~0u}, {1, 1, 0, ~0u}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.szName);
+        CGfxProgram* pProgram = nullptr;
+        ASSERT_EQ(m_pDevice->CreateProgram(strVertex, strFragmentHead + test.szFragment, &pProgram), GFX_OK);
+        EXPECT_EQ(m_pDevice->ValidateProgram(pProgram), test.nValidated) << pProgram->m_strError;
+        m_pDevice->SetProgram(pProgram);
+        m_pDevice->SetFVF(GFXFVF_XYZ | GFXFVF_DIFFUSE);
+        m_pDevice->BeginScene();
+        CPlatformReportCapture reports(GfxReportHook());
+        EXPECT_EQ(m_pDevice->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, arrQuad, sizeof(SClipVertex)), test.nDrawn);
+        EXPECT_EQ(reports.Contains("does not link"), test.bReportedAtDraw);
+        m_pDevice->EndScene();
+        EXPECT_EQ(pProgram->m_bFailed, test.nDrawn != GFX_OK);
+        EXPECT_EQ(m_pDevice->ValidateProgram(pProgram), test.nDrawn == GFX_OK ? GFX_OK : GFXERR_INVALIDDATA);
+        m_pDevice->SetProgram(nullptr);
+        pProgram->Release();
+    }
 }

@@ -393,11 +393,12 @@ TEST_F(X86Emulator, RunawayCallEndsAtItsTimeBoundNativesIncludedButNotPausedHost
     CGuestCode loop({0xeb, 0xfe});
     ExpectFaultThenRecovery(loop.Address(), "ran out of its 50 ms");
 
-    // 100 natives of a millisecond each: their time counts, so the call ends at its bound...
+    // 100 natives of at least a millisecond each: their time counts, so the call ends at its bound, at
+    // the first native that ends after it...
     std::unique_ptr<CGuestCode> pSlow(MakeTrapLoop(TRAP_SLOW, 100));
     s_nTrapCalls = 0;
     ExpectFaultThenRecovery(pSlow->Address(), "ran out of its 50 ms");
-    EXPECT_LT(s_nTrapCalls, 100);
+    EXPECT_LE(s_nTrapCalls, 51);
 
     // ...unless the natives pause the clock around their slow work.
     std::unique_ptr<CGuestCode> pPaused(MakeTrapLoop(TRAP_PAUSED_SLOW, 100));

@@ -2,6 +2,7 @@
 
 #include "enginecore/Misc/DebugLog.h"
 #include "platform/audio/AudioReport.h"
+#include "platform/gfx/GfxReport.h"
 #include "platform/registry/RegistryValue.h"
 #include "platform/video/VideoReport.h"
 #include "platform/window/MessageBox.h"
@@ -161,9 +162,11 @@ TEST(ErrorReport, PlatformLayersReportThroughTheErrorHook)
     ReportRegistryProblem("bad line %d", 3);
     AudioReportHook().Report("bank %s", "a.xwb");
     VideoReportHook().Report("film %s", "b.avi");
-    ASSERT_EQ(errors.Count(), 4u);
+    GfxReportHook().Report("program %d", 2);
+    ASSERT_EQ(errors.Count(), 5u);
     EXPECT_EQ(errors.Reports()[0], "script fault 7");
     EXPECT_EQ(errors.Reports()[1], "bad line 3");
     EXPECT_EQ(errors.Reports()[2], "XActSoundEngine: bank a.xwb");
     EXPECT_EQ(errors.Reports()[3], "Video: film b.avi");
+    EXPECT_EQ(errors.Reports()[4], "program 2");
 }
