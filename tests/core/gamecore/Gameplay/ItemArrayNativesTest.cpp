@@ -143,6 +143,7 @@ TEST_F(ItemArrayNatives, AContainerAndBothLootListsShareOneFamilyOfItemOperation
         EXPECT_EQ(Native(n.nTotal, {0xdead0000}), 0);
         EXPECT_EQ(errors.Count(), 1u) << "a forged word is reported";
     }
+}
 
 TEST_F(ItemArrayNatives, AShopsStockIsCountedSearchedAndEmptiedByName)
 {

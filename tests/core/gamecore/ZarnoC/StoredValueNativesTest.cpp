@@ -26,15 +26,15 @@ protected:
                 1486, 1475, 1421, 1420, 1415, 1414, 1413, 1409, 1408, 1407, 1562, 1563, 2285, 1533, 1532, 1531,
                 1451, 1442, 1419, 1418, 1417, 1416, 1406, 1426, 1425, 1556, 1555, 1554, 1553, 1552};
     }
-    // A hero template with flag bits 0x40, 0x20 and 0x1 and a base-skill list shorter than the 40 skills.
+    // A hero template with flag bits 0x40, 0x20 and 0x1 and a base-skill list shorter than the 40 skills, and
+    // game rules whose default duration of a unit's script record does not fit 16 bits.
     void AddTemplates(CParFileWriter& writer, int nGroup) const override
     {
         AddObjectTemplate(writer, nGroup, "TemplateHero", CLASS_ID_HERO, "Hero.vdf",
                           {{PARAMS_WORD_MAX_HIT_POINTS, 100}, {UNIT_WORD_CREATURE_FLAGS, 0x61}},
                           {{HERO_WORD_BASE_SKILLS, {11, 12, 13}}});
+        AddDemoTemplates(writer, {{21, 0x1002D}});
     }
-    // Game rules whose default duration of a unit's script record does not fit 16 bits.
-    void AddTemplates(CParFileWriter& writer, int /*nGroup*/) const override { AddDemoTemplates(writer, {{21, 0x1002D}}); }
     void SetUp() override
     {
         CNativeTestWorld::SetUp();
@@ -337,6 +337,7 @@ TEST_F(StoredValueNatives, AModelPointTurnsWithItsObject)
     EXPECT_EQ(Native(1426, {0xdead0000, 13}), 0);
     EXPECT_EQ(errors.Count(), 1u);
     delete[] pOut;
+}
 
 TEST_F(StoredValueNatives, AUnitsScriptRecordKeepsItsWidthsAndTakesTheRulesDurationByDefault)
 {
