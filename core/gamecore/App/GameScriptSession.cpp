@@ -164,6 +164,12 @@ uint32_t CGameScriptSession::GetPlayerHero(int nSlot) const
     return pPlayer ? Word(pPlayer->GetHero()) : 0;
 }
 
+const SHeroCharacterRecord* CGameScriptSession::GetPlayerCharacterRecord(int nSlot) const
+{
+    const auto& players = GetSessionNetworkConfig().m_arrPlayers;
+    return nSlot >= 0 && nSlot < players.GetSize() ? &players[nSlot].m_hero : nullptr;
+}
+
 CCampaignScriptObject* CGameScriptSession::StartCampaign(const char* szScript, const char* szName, int32_t nValue)
 {
     if (!szScript)

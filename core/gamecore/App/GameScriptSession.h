@@ -21,6 +21,7 @@ public:
     int GetLocalPlayerNumber() const override;
     uint32_t GetPlayerObject(int nSlot) const override;
     uint32_t GetPlayerHero(int nSlot) const override;
+    const SHeroCharacterRecord* GetPlayerCharacterRecord(int nSlot) const override;
 
     CCampaignScriptObject* GetCampaignScriptObject() const override { return m_pCampaign; }
     CCampaignScriptObject* StartCampaign(const char* szScript, const char* szName, int32_t nValue) override;

@@ -1,5 +1,6 @@
 #include "gamecore/Interface/CustomCommandRows.h"
 
+#include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 
 #include <algorithm>
@@ -36,11 +37,25 @@ const CInventoryItem* FindSlotCard(CUnit* pHero, int32_t nMagicSlot)
     return arrCards.empty() ? nullptr : &arrCards.front();
 }
 
-// A slot holding the entry again: a spell of the same magic slot, or the same command or link.
+// Items of one template and kind stand for the same slot entry.
+bool IsSameItem(const CInventoryItem& a, const CInventoryItem& b)
+{
+    return a.m_nKind == b.m_nKind && a.m_nTemplateId == b.m_nTemplateId;
+}
+
+// A slot holding the entry again: a spell of the same magic slot, the same item (a worn piece by its
+// entry id), or the same command or link.
 bool IsSameEntry(const SCommandRowEntry& a, const SCommandRowEntry& b)
 {
     if (IsSpellType(a.m_nType))
         return IsSpellType(b.m_nType) && a.m_nIndex == b.m_nIndex;
+    if (a.m_nType == COMMAND_ROW_TEMPLATE_ITEM || a.m_nType == COMMAND_ROW_INVENTORY_ITEM) {
+        if (a.m_nType != b.m_nType)
+            return false;
+        if (a.m_nType == COMMAND_ROW_INVENTORY_ITEM && a.m_item.m_nKind == ITEM_KIND_EQUIPMENT)
+            return a.m_nIndex == b.m_nIndex;
+        return IsSameItem(a.m_item, b.m_item);
+    }
     return a.m_nType != COMMAND_ROW_EMPTY && a.m_nType == b.m_nType;
 }
 
@@ -62,7 +77,11 @@ bool CCustomCommandRows::SetEntry(int nRow, int nSlot, int32_t nType, int32_t nI
     } else {
         return false;
     }
+    return PutEntry(nRow, nSlot, entry);
+}
 
+bool CCustomCommandRows::PutEntry(int nRow, int nSlot, const SCommandRowEntry& entry)
+{
     std::vector<SCommandRowEntry>& arrRow = m_arrRows[nRow];
     if (static_cast<size_t>(nSlot) >= arrRow.size())
         arrRow.resize(static_cast<size_t>(nSlot) + 1);
@@ -94,6 +113,25 @@ bool CCustomCommandRows::SetSlotLink(int nRow, int nSlot, int32_t nSlotNumber)
 bool CCustomCommandRows::SetSpell(int nRow, int nSlot, int32_t nMagicSlot, CUnit* pHero)
 {
     return SetEntry(nRow, nSlot, COMMAND_ROW_SPELL_REQUEST_LAST, std::clamp(nMagicSlot, 0, MAGIC_SLOTS - 1), pHero);
+}
+
+bool CCustomCommandRows::SetItem(int nRow, int nSlot, const CInventoryItem& item)
+{
+    if (nRow < 0 || nRow >= ROW_COUNT || nSlot < 0 || item.m_nTemplateId == 0)
+        return false;
+    switch (item.m_nKind) {
+    case ITEM_KIND_EQUIPMENT:
+        if (!IsClassIdOf(GetTemplateClassId(item.m_nTemplateId), CLASS_ID_WEAPON))
+            return false;
+        [[fallthrough]];
+    case ITEM_KIND_POTION:
+    case ITEM_KIND_TELEPORT:
+        return PutEntry(nRow, nSlot, {COMMAND_ROW_INVENTORY_ITEM, item.m_nEntryId, item});
+    case ITEM_KIND_TRAP:
+        return PutEntry(nRow, nSlot, {COMMAND_ROW_TEMPLATE_ITEM, 0, item});
+    default:
+        return false;
+    }
 }
 
 const std::vector<SCommandRowEntry>& CCustomCommandRows::GetRow(int nRow) const

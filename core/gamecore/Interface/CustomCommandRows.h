@@ -18,6 +18,7 @@ constexpr int32_t COMMAND_ROW_SPELL_REQUEST = 46;
 constexpr int32_t COMMAND_ROW_SPELL_REQUEST_LAST = 47;
 constexpr int32_t COMMAND_ROW_FIRST_COMMAND = 48;
 constexpr int32_t COMMAND_ROW_TEMPLATE_ITEM = 65;
+constexpr int32_t COMMAND_ROW_INVENTORY_ITEM = 68;
 constexpr int32_t COMMAND_ROW_LAST_COMMAND = 67;
 constexpr int32_t COMMAND_ROW_SPELL = 115;
 constexpr int32_t COMMAND_ROW_FIRST_LINK = 220;
@@ -45,6 +46,9 @@ public:
     bool SetCommand(int nRow, int nSlot, int32_t nNumber);
     bool SetSlotLink(int nRow, int nSlot, int32_t nSlotNumber);
     bool SetSpell(int nRow, int nSlot, int32_t nMagicSlot, CUnit* pHero);
+    // An item of the hero's inventory (a copy, by its entry id): equipment of the weapon classes, a potion
+    // or a teleport item; a trap stands in the slot by its template. False for any other item.
+    bool SetItem(int nRow, int nSlot, const CInventoryItem& item);
     // A row (an empty one outside 0..4).
     const std::vector<SCommandRowEntry>& GetRow(int nRow) const;
 
@@ -53,6 +57,9 @@ public:
     void SetSelectedSlot(int32_t nSlot) { m_nSelectedSlot = nSlot; }
 
 private:
+    // Puts the entry as it stands into the slot, emptying the row's other slots that hold it again.
+    bool PutEntry(int nRow, int nSlot, const SCommandRowEntry& entry);
+
     std::vector<SCommandRowEntry> m_arrRows[ROW_COUNT];
     int32_t m_nSelectedSlot = -1;
 };

@@ -17,6 +17,7 @@ class CScriptObject;
 class CSStringW;
 class CWorld;
 class CWorldScriptObject;
+struct SHeroCharacterRecord;
 
 // Values of the weather, the day cycle, the screen effect, the view-distance override and the world's
 // edges; saved with the game state (the horizon keeps its own state beside the world configuration).
@@ -65,6 +66,9 @@ public:
     virtual uint32_t GetPlayerObject(int nSlot) const = 0;
     // The hero of player n, or 0.
     virtual uint32_t GetPlayerHero(int nSlot) const = 0;
+    // The character record the network game's configuration holds for player n; null for a number
+    // outside its players.
+    virtual const SHeroCharacterRecord* GetPlayerCharacterRecord(int nSlot) const = 0;
 
     // ---- script host objects ----
     virtual CCampaignScriptObject* GetCampaignScriptObject() const = 0;

@@ -203,6 +203,14 @@ int32_t GetGroundHeight(uint32_t nSelf, int32_t x, int32_t y)
     return pLevel ? GetLevelGroundHeight(*pLevel, point.x, point.y) : 0;
 }
 
+// No level carries a map of one byte per terrain square (neither its file nor its state holds one), so
+// every point answers 0; the world script object is still checked, and a forged one reported.
+int32_t GetSquareByte(uint32_t nSelf, int32_t /*x*/, int32_t /*y*/)
+{
+    static_cast<void>(GetScriptLevel(nSelf));
+    return 0;
+}
+
 bool IsOccupiedAt(const CWorld& level, int nSquareX, int nSquareY)
 {
     return nSquareX >= 0 && nSquareY >= 0 && nSquareX < level.GetSquareCountX() && nSquareY < level.GetSquareCountY() &&
@@ -606,6 +614,7 @@ const SScriptRoutine LEVEL_SCRIPT_ROUTINES[] = {
     {"N947", NativeCallback<&LoadLevelOfSelf>()},
     {"N946", NativeCallback<&UnloadLevel>()},
     {"N921", NativeCallback<&GetGroundHeight>()},
+    {"N920", NativeCallback<&GetSquareByte>()},
     {"N919", NativeCallback<&IsOccupied>()},
     {"N2276", NativeCallback<&IsOccupiedNear>()},
     {"N939", NativeCallback<&GetMarkerPlacement>()},

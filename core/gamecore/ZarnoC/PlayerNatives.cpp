@@ -29,6 +29,7 @@
 #include "gamecore/Session/GameSound.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/LiveObjectSet.h"
+#include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Sound/MusicTrack.h"
@@ -505,6 +506,21 @@ void SetRowSpell(uint32_t nPlayer, int32_t nRow, int32_t nSlot, int32_t nMagicSl
     GetCustomCommandRows().SetSpell(RowInUse(nRow), nSlot, nMagicSlot, pHero);
 }
 
+// The local hero's inventory item of the named template goes into the slot; nothing for a name the
+// parameters do not know or an item the hero does not carry.
+void SetRowItem(uint32_t nPlayer, int32_t nRow, int32_t nSlot, const char* szItem)
+{
+    const CPlayerInterface* pPlayer = LocalPlayerOf(nPlayer);
+    uint32_t nTemplateId = 0;
+    if (!pPlayer || !szItem || !FindUpdateIdByName(szItem, nTemplateId) || nTemplateId == 0)
+        return;
+    auto* pHero = dynamic_cast<CHero*>(GetGamePlayers().GetHero(pPlayer->GetSlot()));
+    const int nIndex = pHero ? pHero->GetHeroItems().FindInventoryItemById(nTemplateId) : -1;
+    if (nIndex >= 0)
+        GetCustomCommandRows().SetItem(RowInUse(nRow), nSlot,
+                                       pHero->GetHeroItems().m_aInventory[static_cast<size_t>(nIndex)]);
+}
+
 void SetCommandBarSelection(uint32_t nPlayer, int32_t nSlot)
 {
     if (LocalPlayerOf(nPlayer))
@@ -724,6 +740,7 @@ const SScriptRoutine PLAYER_ROUTINES[] = {
     {"N2305", NativeCallback<&SetRowCommand>()},
     {"N2304", NativeCallback<&SetRowSlotLink>()},
     {"N2303", NativeCallback<&SetRowSpell>()},
+    {"N2302", NativeCallback<&SetRowItem>()},
     {"N2308", NativeCallback<&SetCommandBarSelection>()},
     {"N2307", NativeCallback<&GetHeroStatistic<&SHeroPhysicsStatistics::nEvents>>()},
     {"N1075", NativeCallback<&FadeOut>()},

@@ -259,7 +259,40 @@ int32_t IsNearPoint(uint32_t nUnit, int32_t x, int32_t y, int32_t /*nIgnored*/)
                         int64_t{GameRulesInt(GAME_RULES_WORD_NEAR_POINT)} + pUnit->GetRadius() + NEAR_POINT_EXTRA);
 }
 
+// ---- the hero's use of objects and of a dead unit's equipment (0 or nothing for other units) ----
+
+CHero* ScriptHero(uint32_t nUnit)
+{
+    return dynamic_cast<CHero*>(GetScriptUnit(nUnit));
+}
+
+int32_t CanTakeEquipment(uint32_t nUnit, uint32_t nTarget, int32_t nPlace)
+{
+    CHero* pHero = ScriptHero(nUnit);
+    const CUnit* pTarget = nTarget ? GetScriptUnit(nTarget) : nullptr;
+    return AsScriptBool(pHero && pTarget && pHero->GetHeroItems().CanTakeWornPiece(*pTarget, nPlace));
+}
+
+void TakeEquipment(uint32_t nUnit, uint32_t nTarget, int32_t nPlace)
+{
+    CHero* pHero = ScriptHero(nUnit);
+    CUnit* pTarget = nTarget ? GetScriptUnit(nTarget) : nullptr;
+    if (pHero && pTarget)
+        pHero->GetHeroItems().TakeWornPiece(*pTarget, nPlace);
+}
+
+// A hero takes, loots or opens the object from where it stands, so the point is not read.
+int32_t UseObjectAt(uint32_t nUnit, uint32_t nObject, int32_t /*x*/, int32_t /*y*/)
+{
+    CHero* pHero = ScriptHero(nUnit);
+    CStoreable* pObject = ObjectAt(nObject);
+    return AsScriptBool(pHero && pObject && pHero->UseObject(pObject));
+}
+
 const SScriptRoutine UNIT_RULES_ROUTINES[] = {
+    {"N1089", NativeCallback<&UseObjectAt>()},
+    {"N1099", NativeCallback<&TakeEquipment>()},
+    {"N1100", NativeCallback<&CanTakeEquipment>()},
     {"N1127", NativeCallback<&MayAttackWithThirdWeapon>()},
     {"N1126", NativeCallback<&MayShove>()},
     {"N1124", NativeCallback<&MayFight>()},

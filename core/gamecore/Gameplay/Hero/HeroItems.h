@@ -21,6 +21,7 @@ class CEquipmentArtefact;
 class CHero;
 struct CMagicSlot;
 class CShopUnit;
+class CUnit;
 class CStoreable;
 class CWeapon;
 struct CSPoint3D;
@@ -138,6 +139,11 @@ public:
     bool EquipTakenEntry(int nPosition, int32_t nEntryId);
     // Takes everything that fits, item by item, until the first refusal of each entry.
     void TakeAllFromObject(CStoreable* pObject);
+    // Whether the hero may take the piece a dead unit wears in the place (its dropped form exists, it is
+    // not the unit's built-in weapon, and weight and room allow it).
+    bool CanTakeWornPiece(const CUnit& unit, int nPlace) const;
+    // Takes that piece into the inventory, and off the unit; the new entry's id, 0 when nothing moved.
+    int32_t TakeWornPiece(CUnit& unit, int nPlace);
     // One piece of the item goes into the object (a shop pays for it); the caller takes it off the hero.
     bool StoreItemInObject(const CInventoryItem& item, CStoreable* pObject);
     // One or all pieces of a main entry go into the object, stopping at the first refusal.

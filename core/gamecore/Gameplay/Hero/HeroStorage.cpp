@@ -13,6 +13,7 @@
 #include "gamecore/Gameplay/UnitLoot.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/ShopUnit.h"
+#include "gamecore/Gameplay/Units/Unit.h"
 
 namespace {
 
@@ -56,6 +57,23 @@ CInventoryItems* SourceItems(CStoreable* pObject)
     if (CUnitBase* pUnit = AsLootedUnit(pObject))
         return &pUnit->GetLoot(0);
     return nullptr;
+}
+
+// The one entry a worn piece offers as a source of its own.
+constexpr int32_t WORN_PIECE_ENTRY = 1;
+
+// The piece a dead unit wears in the place, as a one-entry source; false when the unit lives, wears
+// nothing there, or the piece cannot leave it (no dropped form, or the unit's built-in weapon).
+bool GetWornPiece(const CUnit& unit, int nPlace, CInventoryItems& items)
+{
+    const CEquipment* pPiece = unit.HasFlag(OBJECT_FLAG_ALIVE) ? nullptr : unit.GetEquipmentByKey(nPlace);
+    if (!pPiece || pPiece->GetParamsId() == unit.GetParamsWord(PARAMS_WORD_BUILT_IN_WEAPON) ||
+        pPiece->GetParamsWord(PARAMS_WORD_EQUIPMENT_ARTEFACT) == 0)
+        return false;
+    CInventoryItem item;
+    item.SetEquipment(pPiece->GetParamsId(), pPiece->GetBlock().m_abBytes.data(), WORN_PIECE_ENTRY, 0, 0);
+    items = {item};
+    return true;
 }
 
 } // namespace
@@ -253,6 +271,27 @@ void CHeroItems::TakeAllFromObject(CStoreable* pObject)
             continue;
         ++i;
     }
+}
+
+bool CHeroItems::CanTakeWornPiece(const CUnit& unit, int nPlace) const
+{
+    CInventoryItems items;
+    STakeOffer offer;
+    return &unit != &m_Hero && GetWornPiece(unit, nPlace, items) &&
+           CanTakeFrom({&items, nullptr}, WORN_PIECE_ENTRY, GRID_NO_PLACE, false, offer);
+}
+
+int32_t CHeroItems::TakeWornPiece(CUnit& unit, int nPlace)
+{
+    CInventoryItems items;
+    if (&unit == &m_Hero || !GetWornPiece(unit, nPlace, items))
+        return 0;
+    bool bGold = false;
+    const int32_t nEntryId = TakeFrom({&items, nullptr}, GRID_NO_PLACE, WORN_PIECE_ENTRY, false, bGold, {});
+    // The piece left the source entry only when it went into the inventory.
+    if (items.empty())
+        unit.RemoveEquipmentInPlace(nPlace, true);
+    return nEntryId;
 }
 
 bool CHeroItems::StoreItemInObject(const CInventoryItem& item, CStoreable* pObject)

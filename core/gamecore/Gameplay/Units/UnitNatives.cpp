@@ -3,6 +3,9 @@
 // the class it needs.
 #include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroCharacterRecord.h"
+#include "gamecore/Gameplay/Hero/HeroGameplayData.h"
 #include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/Movement/FreePlace.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
@@ -16,6 +19,8 @@
 #include "gamecore/ScriptRuntime/ScriptRoutineSource.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
+#include "gamecore/Session/ScriptSession.h"
+#include "gamecore/Session/Session.h"
 
 #include <cstring>
 
@@ -187,6 +192,12 @@ void AddMagicCardNative(uint32_t nUnit, const char* szCard, int32_t nSlot)
 
 // ---- object creation from an object text ----
 
+// A unit goes only inside the level itself; its squares are 256 units wide.
+bool IsInsideLevel(const CWorld& level, int32_t x, int32_t y)
+{
+    return x >= 0 && y >= 0 && (x >> 8) < level.GetWidth() && (y >> 8) < level.GetHeight();
+}
+
 // Units look this far around the asked position for a free place.
 constexpr int CREATE_FREE_PLACE_SEARCH = 320;
 // The low bits of the terrain fit flags: the object follows the ground whatever height it was given.
@@ -229,7 +240,7 @@ CStoreable* CreateObjectFromText(CWorld& level, const char* szText, int32_t x, i
     CWorld* pTarget = &level;
     CSPoint3D position = {x, y, z};
     if (IsClassIdOf(GetTemplateClassId(record.m_nParamsId), CLASS_ID_UNIT_BASE)) {
-        if (x < 0 || y < 0 || (x >> 8) >= level.GetWidth() || (y >> 8) >= level.GetHeight())
+        if (!IsInsideLevel(level, x, y))
             return nullptr;
     } else if (!level.FindLevelAt(position, {x, y, z}, pTarget, false)) {
         return nullptr;
@@ -307,6 +318,31 @@ CStoreable* CreateObjectOrRider(uint32_t nLevelScript, const char* szText, int32
 uint32_t CreateObjectAt(uint32_t nLevelScript, const char* szText, int32_t nX, int32_t nY, int32_t nZ, int32_t nDir)
 {
     return Word(CreateObjectOrRider(nLevelScript, szText, nX, nY, nZ, nDir));
+}
+
+// A network game makes a player's hero from the character record the player brought (a player outside
+// the configuration gets an empty record, which names no hero); any other game from the new-character
+// state. The hero becomes the player's and is placed in the level of the world script object.
+uint32_t CreateHeroAt(uint32_t nLevelScript, int32_t nPlayer, int32_t nX, int32_t nY, int32_t nZ, int32_t nDir)
+{
+    CWorld* pLevel = LevelOf(nLevelScript);
+    if (!pLevel || !IsInsideLevel(*pLevel, nX, nY))
+        return 0;
+    CHero* pMade = nullptr;
+    if (IsNetworkSession() || GetSession().m_bChannelGame) {
+        static const SHeroCharacterRecord s_defaultRecord;
+        const SHeroCharacterRecord* pRecord = GetScriptSession().GetPlayerCharacterRecord(nPlayer);
+        pMade = CreateHeroFromRecord(pRecord ? *pRecord : s_defaultRecord, nPlayer);
+    } else {
+        pMade = CreateHeroFromTemplate(GetNewCharacterParams(), nPlayer);
+    }
+    CRef<CStoreable> hero;
+    hero.Attach(pMade);
+    if (!hero)
+        return 0;
+    hero->SetShownCountdown(static_cast<uint8_t>(GetSession().m_nGameRate));
+    PlaceCreatedObject(*hero, *pLevel, {nX, nY, nZ}, static_cast<uint8_t>(nDir));
+    return Word(hero.Get());
 }
 
 // The same; a made ambient sound object plays its sound nRepeats more periods.
@@ -415,6 +451,7 @@ const SScriptRoutine UNIT_ROUTINES[] = {
     {"N1513", NativeCallback<&SetScriptValueNative<&CUnitBase::SetScriptByte>>()},
     {"N1403", NativeCallback<&SetScriptValueNative<&CUnitBase::SetMapSignSetting>>()},
     {"N2322", NativeCallback<&GetAimedShotNative>()},
+    {"N916", NativeCallback<&CreateHeroAt>()},
     {"N917", NativeCallback<&CreateObjectWithStateAt>()},
     {"N918", NativeCallback<&CreateObjectAt>()},
     {"N929", NativeCallback<&GetObjectAtMarker>()},

@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -32,15 +33,8 @@ struct SUnbound {
     int nFirst, nLast;
     const char* szReason;
 };
-const SUnbound UNBOUND[] = {
-    {916, 916, "level scripts: hero creation from a player's record is not built"},
-    {920, 920, "the level's data holds no per-square byte map for scripts to read"},
-    {1089, 1089, "using or approaching an object at a point (the unit's object use) is not built"},
-    {1099, 1100, "a hero's test and taking of a dead unit's equipment by place are not built"},
-    {2302, 2302,
-     "an item on the command bar's rows: the rows' item rules and the hero's item in hand as a row "
-     "entry are not built"},
-};
+// Every native of the object types is bound now; a native left as a stand-in gets its row here.
+const std::vector<SUnbound> UNBOUND = {};
 
 const char* UnboundReason(int nIndex)
 {
@@ -120,7 +114,8 @@ TEST(GameObjectNatives, EveryStandInOfTheObjectTypesHasItsReason)
     // objects made with a sound count, the hero's inventory and keys, dropped equipment and placement,
     // the level's script word, a shop's stock and trade script, a unit's script record and its last mount,
     // the command bar's rows and the pad's use, cues at points, the screen requests, the stance's rules value,
-    // attack choices, arrival and effect copies.
+    // attack choices, arrival and effect copies, a hero's use of objects and of a dead unit's worn pieces,
+    // a player's hero made in a level, the level's square byte, an inventory item on the command bar.
     for (const int nIndex :
          {1390, 1382, 1365, 1499, 1413, 1565, 1283, 895,  1750, 1608, 953,  935,  2276, 1082, 1028, 1474, 1077, 1034,
           1002, 1003, 1004, 1005, 873,  884,  1024, 1007, 1072, 1049, 1043, 1036, 1030, 900,  905,  1545, 1540, 1592,
@@ -131,6 +126,7 @@ TEST(GameObjectNatives, EveryStandInOfTheObjectTypesHasItsReason)
           1445, 1446, 1447, 1451, 1452, 1453, 1454, 1455, 1456, 1477, 917,  1566, 1576, 1586, 1588, 1589, 1599, 1602,
           1329, 2323, 2324, 1514, 1521, 1523, 1524, 1525, 1526, 1527, 1528, 1552, 1553, 1554, 1555, 1556, 2309, 2311,
           2312, 2313, 2314, 2303, 2304, 2305, 2306, 2308, 872,  871,  1038, 1037, 1141, 1140, 1174, 1173, 1172, 1178,
-          1176, 1303, 1304, 1048, 1047, 1045, 1044, 978,  1001, 1078, 961,  1026, 1025, 1208, 1207, 1027})
+          1176, 1303, 1304, 1048, 1047, 1045, 1044, 978,  1001, 1078, 961,  1026, 1025, 1208, 1207, 1027, 1089,
+          1099, 1100, 916, 920, 2302})
         EXPECT_NE(FindScriptRoutine(table.GetNative(nIndex)->m_strRoutine.c_str()), nullptr) << nIndex;
 }

@@ -6,6 +6,7 @@
 #include "NativeTestWorld.h"
 #include "core/gamecore/Graph/DialogLines.h"
 #include "ScriptStringTestUtil.h"
+#include "common/ErrorCapture.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Graph/ChatDialogs.h"
@@ -22,7 +23,7 @@ class LevelScriptNatives : public CNativeTestWorld {
 protected:
     std::vector<int> Natives() const override
     {
-        return {956, 955, 954, 952, 951, 943, 907, 945, 935, 933, 936, 939, 928, 926, 923, 934, 868, 867, 2276, 919,
+        return {920, 956, 955, 954, 952, 951, 943, 907, 945, 935, 933, 936, 939, 928, 926, 923, 934, 868, 867, 2276, 919,
                 870, 869, 883, 927, 2323, 2324, 1329, 872, 871};
     }
     void SetUp() override
@@ -149,6 +150,22 @@ TEST_F(LevelScriptNatives, MarkersKeepTheirOrderAndOnlyKnownNamesAreTouched)
     EXPECT_EQ(m_pInts[0], 0);
     EXPECT_EQ(m_pInts[3], 0);
     EXPECT_EQ(Native(939, {Level(), m_texts("Coin"), 1, 0, Int(1), Int(2), Int(3)}), 0) << "a null out-argument";
+}
+
+// Levels hold no map of a byte per square: every point of a real level answers 0, and only a forged
+// world script object is reported.
+TEST_F(LevelScriptNatives, TheSquareByteIsZeroEverywhereAndAForgedObjectIsReported)
+{
+    const struct {
+        uint32_t nSelf;
+        int32_t x, y;
+        size_t nReports;
+    } CASES[] = {{Level(), 2048, 2048, 0}, {Level(), -300, 2048, 0}, {0, 2048, 2048, 0}, {0xdead0000, 2048, 2048, 1}};
+    for (const auto& c : CASES) {
+        CErrorCapture errors;
+        EXPECT_EQ(Native(920, {c.nSelf, U(c.x), U(c.y)}), 0) << c.nSelf;
+        EXPECT_EQ(errors.Count(), c.nReports) << c.nSelf;
+    }
 }
 
 TEST_F(LevelScriptNatives, OccupancyNearAPointSearchesAtMostTheCappedRadius)

@@ -3,6 +3,7 @@
 #include "gamecore/ZarnoC/PlayerNatives.h"
 
 #include "NativeTestWorld.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
 #include "common/ArchiveBytes.h"
 #include "ScriptNativeCall.h"
 #include "core/gamecore/Graph/DialogLines.h"
@@ -93,7 +94,7 @@ protected:
         return {1082, 1006, 963, 1076, 1028, 1077, 1002, 1003, 1004, 1005, 1072, 1069, 1060, 1049, 1043, 1024, 1022,
                 1000, 999, 998, 997, 996, 995, 994, 993, 992, 991, 990, 989, 988, 987, 986, 985, 984, 983, 982, 981,
                 980, 979, 977, 976, 975, 974, 973, 972, 971, 970, 969, 968, 967, 966, 965, 1046, 1079,
-                2301, 2300, 2299, 2298, 2297, 2307, 2306, 2305, 2304, 2303, 2308, 1038, 1037, 1048, 1047, 1045, 1044,
+                2301, 2300, 2299, 2298, 2297, 2307, 2306, 2305, 2304, 2303, 2302, 2308, 1038, 1037, 1048, 1047, 1045, 1044,
                 978, 1001, 1078, 961, 1026, 1025, 1027};
     }
     void SetUp() override
@@ -653,6 +654,56 @@ TEST_F(PlayerNatives, TheQuestLogOutlivesASave)
     EXPECT_EQ(ford.m_mark.m_nY, 60);
     EXPECT_EQ(ford.m_nMiniMapSign, 2);
     EXPECT_EQ(ford.m_nMaxZoom, 4);
+}
+
+// A named item of the local hero's inventory goes into a slot of a row: a potion and a weapon by their
+// entries, a trap by its template; an item the rows do not hold, one the hero lacks, a name the parameters
+// do not know, another player's machine and a row outside the rows change nothing.
+TEST_F(PlayerNatives, TheCommandBarRowsTakeTheLocalHerosInventoryItems)
+{
+    CLocalHero players;
+    SetGamePlayers(&players);
+    CCustomCommandRows& rows = GetCustomCommandRows();
+    rows = CCustomCommandRows();
+    auto* pHero = Make<CHero>("Hero");
+    ASSERT_NE(pHero, nullptr);
+    players.m_pHero = pHero;
+    CInventoryItems& arrInventory = pHero->GetHeroItems().m_aInventory;
+    const uint8_t block[ITEM_EQUIPMENT_BLOCK_SIZE] = {};
+    arrInventory.resize(4);
+    arrInventory[0].SetFromTemplate(GetUpdateIdByName("HealingPotion"), CSStringW(), -1, nullptr, 11, 0, 0);
+    arrInventory[1].SetFromTemplate(GetUpdateIdByName("Mandrake"), CSStringW(), -1, nullptr, 12, 1, 0);
+    arrInventory[2].SetEquipment(GetUpdateIdByName("Longsword"), block, 13, 2, 0);
+    arrInventory[3].SetFromTemplate(GetUpdateIdByName("SpikeTrap"), CSStringW(), -1, nullptr, 14, 3, 0);
+
+    const struct {
+        bool bLocal;
+        int32_t nRow, nSlot;
+        const char* szItem;
+        std::vector<int32_t> arrRow1;
+    } CASES[] = {
+        {true, 1, 0, "HealingPotion", {68}},
+        {true, 1, 1, "Mandrake", {68}},
+        {true, 1, 2, "Longsword", {68, 0, 68}},
+        {true, 1, 1, "HealingPotion", {0, 68, 68}},
+        {true, 1, 3, "SpikeTrap", {0, 68, 68, 65}},
+        {true, 1, 0, "Shield", {0, 68, 68, 65}},
+        {true, 1, 0, "NoSuchItem", {0, 68, 68, 65}},
+        {true, 1, 0, nullptr, {0, 68, 68, 65}},
+        {true, 5, 0, "HealingPotion", {0, 68, 68, 65}},
+        {false, 1, 0, "Longsword", {0, 68, 68, 65}},
+    };
+    for (const auto& c : CASES) {
+        Native(2302, {c.bLocal ? Local() : Remote(), U(c.nRow), U(c.nSlot), c.szItem ? ArenaText(c.szItem) : 0});
+        std::vector<int32_t> arrTypes;
+        for (const SCommandRowEntry& entry : rows.GetRow(1))
+            arrTypes.push_back(entry.m_nType);
+        EXPECT_EQ(arrTypes, c.arrRow1) << (c.szItem ? c.szItem : "null") << " row " << c.nRow;
+    }
+    EXPECT_EQ(rows.GetRow(1)[2].m_nIndex, 13) << "the weapon by its entry id";
+    EXPECT_EQ(rows.GetRow(1)[1].m_item.m_nTemplateId, GetUpdateIdByName("HealingPotion"));
+    rows = CCustomCommandRows();
+    SetGamePlayers(nullptr);
 }
 
 TEST_F(PlayerNatives, TheCommandBarRowsTakeCommandsLinksAndSpellsOfTheLocalPlayer)

@@ -3,8 +3,12 @@
 #include "gamecore/ZarnoC/UnitRulesNatives.h"
 
 #include "NativeTestWorld.h"
+#include "common/ErrorCapture.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroItems.h"
+#include "gamecore/Gameplay/Hero/ItemMeasures.h"
+#include "gamecore/Gameplay/Hero/ItemRequirements.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "core/gamecore/Gameplay/Units/CombatTestRules.h"
 
@@ -46,7 +50,16 @@ protected:
     std::vector<int> Natives() const override
     {
         return {1127, 1126, 1124, 1142, 1146, 1145, 1144, 1143, 1204, 1103, 1181, 1136, 1135, 1138, 1139, 1165, 1171,
-                1141, 1140};
+                1141, 1140, 1089, 1099, 1100};
+    }
+    // A hero with a 4 x 2 grid and a weapon of 1 x 2 that lies on the ground in a dropped form.
+    void AddTemplates(CParFileWriter& writer, int nGroup) const override
+    {
+        AddObjectTemplate(writer, nGroup, "Squire", CLASS_ID_HERO, "Hero.vdf", {{PARAMS_WORD_MAX_HIT_POINTS, 100}},
+                          {{HERO_WORD_GRID_SIZE, {4, 2}}});
+        AddObjectTemplate(writer, nGroup, "Blade", CLASS_ID_WEAPON, "Sword.vdf",
+                          {{EQUIPMENT_WORD_SLOTS, 1}, {PARAMS_WORD_EQUIPMENT_ARTEFACT, 1}},
+                          {{ITEM_WORD_EQUIPMENT_SIZE, {1, 2}}});
     }
     void SetUp() override
     {
@@ -252,4 +265,75 @@ TEST_F(UnitRulesNatives, OnFootAnyHandWeaponFights)
     m_pKnight->AddItem(pAxe);
     EXPECT_EQ(Native(1165, {K}), 1) << "the hand weapon is hand 1's";
     EXPECT_EQ(Native(1165, {W(Place("Crate", 1500, 1000))}), 0);
+}
+
+TEST_F(UnitRulesNatives, AHeroTakesADeadUnitsWornPieceThatHasADroppedForm)
+{
+    auto* pHero = Place<CHero>("Squire", 1200, 1000);
+    CUnit* pDead = Place<CUnit>("Knight", 1300, 1000);
+    ASSERT_TRUE(pHero && pDead);
+    pHero->GetStats().m_nCarryCapacity = 100;
+    ASSERT_NE(pDead->CreateEquipmentFromBlock(GetUpdateIdByName("Blade"), nullptr, 0), nullptr);
+    ASSERT_NE(pDead->CreateEquipmentFromBlock(GetUpdateIdByName("Helmet"), nullptr, 3), nullptr);
+    ASSERT_NE(m_pKnight->CreateEquipmentFromBlock(GetUpdateIdByName("Blade"), nullptr, 0), nullptr);
+    pDead->SetFlags(pDead->GetFlags() & ~OBJECT_FLAG_ALIVE);
+    const uint32_t H = W(pHero), D = W(pDead), K = W(m_pKnight);
+    const struct {
+        const char* szCase;
+        uint32_t nUnit, nTarget;
+        int32_t nPlace, nExpected;
+        size_t nReports;
+    } CASES[] = {
+        {"a helmet that cannot lie on the ground", H, D, 3, 0, 0},
+        {"an empty place", H, D, 5, 0, 0},
+        {"a living unit keeps its sword", H, K, 0, 0, 0},
+        {"a unit that is no hero", K, D, 0, 0, 0},
+        {"the hero itself", H, H, 0, 0, 0},
+        {"no target", H, 0, 0, 0, 0},
+        {"no unit", 0, D, 0, 0, 0},
+        {"a forged target", H, 0xdead0000, 0, 0, 1},
+        {"the dead unit's sword", H, D, 0, 1, 0},
+    };
+    for (const auto& c : CASES) {
+        CErrorCapture errors;
+        EXPECT_EQ(Native(1100, {c.nUnit, c.nTarget, U(c.nPlace)}), U(c.nExpected)) << c.szCase;
+        Native(1099, {c.nUnit, c.nTarget, U(c.nPlace)});
+        EXPECT_EQ(errors.Count(), 2 * c.nReports) << c.szCase;
+        if (c.nExpected)
+            continue;
+        EXPECT_TRUE(pHero->GetHeroItems().m_aInventory.empty()) << c.szCase;
+        EXPECT_NE(m_pKnight->GetEquipmentByKey(0), nullptr) << c.szCase;
+    }
+    // The taken sword is now the hero's, with nothing left on the body to take again.
+    ASSERT_EQ(pHero->GetHeroItems().m_aInventory.size(), 1u);
+    EXPECT_EQ(pHero->GetHeroItems().m_aInventory[0].m_nTemplateId, GetUpdateIdByName("Blade"));
+    EXPECT_EQ(pDead->GetEquipmentByKey(0), nullptr);
+    EXPECT_NE(pDead->GetEquipmentByKey(3), nullptr);
+    EXPECT_EQ(Native(1100, {H, D, 0}), 0u);
+}
+
+TEST_F(UnitRulesNatives, OnlyAHeroUsesAnObject)
+{
+    auto* pHero = Place<CHero>("Squire", 1200, 1000);
+    CStoreable* pGold = Place("GoldPouch", 1210, 1000);
+    ASSERT_TRUE(pHero && pGold);
+    pHero->GetStats().m_nCarryCapacity = 100;
+    const uint32_t H = W(pHero), G = W(pGold), K = W(m_pKnight);
+    const struct {
+        const char* szCase;
+        uint32_t nUnit, nObject, nExpected;
+    } CASES[] = {
+        {"a living unit is neither taken nor opened", H, K, 0},
+        {"a unit that is no hero", K, G, 0},
+        {"no object", H, 0, 0},
+        {"no unit", 0, G, 0},
+        {"a forged object", H, 0xdead0000, 0},
+        {"gold lying by the hero is taken", H, G, 1},
+    };
+    CErrorCapture errors;
+    for (const auto& c : CASES)
+        EXPECT_EQ(Native(1089, {c.nUnit, c.nObject, 1210, 1000}), c.nExpected) << c.szCase;
+    EXPECT_EQ(errors.Count(), 1u) << "only the forged word is reported";
+    EXPECT_EQ(pHero->GetHeroItems().m_nMoney, 25);
+    EXPECT_FALSE(pGold->HasFlag(OBJECT_FLAG_LINKED)) << "the pouch left the level";
 }

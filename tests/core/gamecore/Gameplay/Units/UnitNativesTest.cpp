@@ -3,6 +3,9 @@
 #include "RidingRulesDouble.h"
 #include "core/gamecore/ZarnoC/NativeTestWorld.h"
 #include "core/gamecore/ZarnoC/ScriptStringTestUtil.h"
+#include "gamecore/App/SessionState.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroGameplayData.h"
 #include "gamecore/Gameplay/Passive.h"
 #include "gamecore/Session/ParamsInfo.h"
 
@@ -13,7 +16,7 @@ class UnitNatives : public CNativeTestWorld {
 protected:
     std::vector<int> Natives() const override
     {
-        return {917, 918, 1474, 1513, 1512, 1424, 1423, 1268, 1267, 2322, 1118, 1121, 1510, 1403};
+        return {916, 917, 918, 1474, 1513, 1512, 1424, 1423, 1268, 1267, 2322, 1118, 1121, 1510, 1403};
     }
     // A passive whose sound (from the demo's sound group, after the object group) plays in periods by day
     // and by night.
@@ -84,6 +87,51 @@ TEST_F(UnitNatives, ObjectsAreMadeOnTheGroundAndUnitsOnlyInsideTheirLevel)
     EXPECT_EQ(Create("NoSuchKind", 2000, 2000), nullptr);
     EXPECT_EQ(Create(nullptr, 2000, 2000), nullptr);
     EXPECT_EQ(Native(918, {0, m_texts("Knight"), 2000, 2000, 0, 0}), 0);
+}
+
+// A player's hero comes from the new-character state, or in a network game from the record the player
+// brought; it stands in the level where asked, and nothing is made outside the level or without a record.
+TEST_F(UnitNatives, APlayersHeroIsMadeFromItsGamesRecordAndPlacedInTheLevel)
+{
+    const uint32_t nHeroTemplate = GetUpdateIdByName("Hero");
+    SCharacterCreationParams params;
+    params.m_nTemplateId = nHeroTemplate;
+    params.Apply();
+    CNetworkGameConfig& config = GetSessionNetworkConfig();
+    config.AddPlayer(PLAYER_STATE_LOCAL, CSStringW());
+    config.m_arrPlayers[0].m_hero.m_Data.m_nTemplateId = nHeroTemplate;
+    config.m_arrPlayers[0].m_hero.m_nMoney = 77;
+    const struct {
+        const char* szCase;
+        int bNetwork;
+        uint32_t nLevel;
+        int32_t nPlayer, x;
+        bool bMade;
+        int32_t nMoney;
+    } CASES[] = {
+        {"a new character", 0, Level(), 3, 2000, true, 50},
+        {"the network player's record", 1, Level(), 0, 2000, true, 77},
+        {"a network player without a record", 1, Level(), 1, 2000, false, 0},
+        {"beyond the level's width", 0, Level(), 3, 16 * 256 + 10, false, 0},
+        {"west of the level", 0, Level(), 3, -10, false, 0},
+        {"no level", 0, 0, 3, 2000, false, 0},
+    };
+    for (const auto& c : CASES) {
+        GetSession().m_bNetworkGame = c.bNetwork;
+        const auto nWord = U(Native(916, {c.nLevel, U(c.nPlayer), U(c.x), 1500, 0, 64}));
+        auto* pHero = dynamic_cast<CHero*>(reinterpret_cast<CStoreable*>(static_cast<uintptr_t>(nWord)));
+        EXPECT_EQ(pHero != nullptr, c.bMade) << c.szCase;
+        if (!pHero)
+            continue;
+        EXPECT_EQ(pHero->GetParamsId(), nHeroTemplate) << c.szCase;
+        EXPECT_EQ(pHero->GetHeroItems().m_nMoney, c.nMoney) << c.szCase;
+        EXPECT_EQ(pHero->GetLevel(), &m_level) << c.szCase;
+        EXPECT_EQ(pHero->GetYaw(), 64) << c.szCase;
+        EXPECT_EQ(pHero->GetShownCountdown(), static_cast<uint8_t>(GetSession().m_nGameRate)) << c.szCase;
+    }
+    GetSession().m_bNetworkGame = 0;
+    config.ClearWithoutGuilds();
+    SCharacterCreationParams().Apply();
 }
 
 // Made with a count, an ambient sound object plays that many periods more (cut to 16 bits), starting at
