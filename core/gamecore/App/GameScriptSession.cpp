@@ -32,11 +32,6 @@ uint32_t Word(const void* pObject)
     return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pObject));
 }
 
-CPlayer* PlayerAt(int nSlot)
-{
-    return nSlot >= 0 && nSlot < GetSession().m_arrPlayers.GetSize() ? GetSession().m_arrPlayers[nSlot] : nullptr;
-}
-
 template <class T> void ReleaseAll(CSArray<T*>& arrObjects)
 {
     while (!arrObjects.IsEmpty()) {
@@ -116,13 +111,13 @@ int CGameScriptSession::GetLocalPlayerNumber() const
 
 uint32_t CGameScriptSession::GetPlayerObject(int nSlot) const
 {
-    const CPlayer* pPlayer = PlayerAt(nSlot);
+    const CPlayer* pPlayer = GetSession().GetPlayer(nSlot);
     return pPlayer ? Word(pPlayer->GetInterface()) : 0;
 }
 
 const CSStringW* CGameScriptSession::GetPlayerName(int nSlot, bool bGuild) const
 {
-    const CPlayer* pPlayer = PlayerAt(nSlot);
+    const CPlayer* pPlayer = GetSession().GetPlayer(nSlot);
     if (!pPlayer)
         return nullptr;
     return bGuild ? &pPlayer->GetGuildName() : &pPlayer->GetName();
@@ -132,7 +127,7 @@ const CSStringW* CGameScriptSession::GetPlayerName(int nSlot, bool bGuild) const
 // is checked against the table.
 int CGameScriptSession::GetPlayerGroup(int nSlot) const
 {
-    const CPlayer* pPlayer = PlayerAt(nSlot);
+    const CPlayer* pPlayer = GetSession().GetPlayer(nSlot);
     const int nGroup = pPlayer ? pPlayer->GetGuildIndex() : -1;
     return nGroup >= 0 && nGroup < GetSessionGuilds().GetSize() ? nGroup : -1;
 }
@@ -160,7 +155,7 @@ int CGameScriptSession::RequestVideoCutscene(const char* szName, int32_t nOption
 
 uint32_t CGameScriptSession::GetPlayerHero(int nSlot) const
 {
-    const CPlayer* pPlayer = PlayerAt(nSlot);
+    const CPlayer* pPlayer = GetSession().GetPlayer(nSlot);
     return pPlayer ? Word(pPlayer->GetHero()) : 0;
 }
 

@@ -28,11 +28,6 @@ bool IsPlayableSlot(int nSlot)
     return nSlot >= 0 && nSlot < MAX_PLAYER_SLOTS;
 }
 
-CPlayer* PlayerAt(int nSlot)
-{
-    return nSlot >= 0 && nSlot < GetSession().m_arrPlayers.GetSize() ? GetSession().m_arrPlayers[nSlot] : nullptr;
-}
-
 // The configuration of the running game's players as they are now.
 CNetworkGameConfig BuildSwitchConfig()
 {
@@ -97,7 +92,7 @@ void ClearPendingNetworkSwitch()
 void AddNetworkPlayer(int nSlot, const CSStringW& strName, const CNetworkGameConfig::SPlayerInfo& info, int32_t nA,
                       int32_t nB, int32_t nC)
 {
-    if (!IsPlayableSlot(nSlot) || PlayerAt(nSlot))
+    if (!IsPlayableSlot(nSlot) || GetSession().GetPlayer(nSlot))
         return;
     auto* pPlayer = new CPlayer();
     pPlayer->SetUp(nSlot);
@@ -113,7 +108,7 @@ void AddNetworkPlayer(int nSlot, const CSStringW& strName, const CNetworkGameCon
 
 void RemoveNetworkPlayer(int nSlot)
 {
-    CPlayer* pPlayer = PlayerAt(nSlot);
+    CPlayer* pPlayer = GetSession().GetPlayer(nSlot);
     if (!pPlayer)
         return;
     NotifyCampaignPlayerLeaving(nSlot);

@@ -11,33 +11,26 @@ public:
     int GetSlotCount() const override { return GetSession().m_arrPlayers.GetSize(); }
     CStoreable* GetHero(int nSlot) const override
     {
-        const CPlayer* pPlayer = PlayerAt(nSlot);
+        const CPlayer* pPlayer = GetSession().GetPlayer(nSlot);
         return pPlayer ? pPlayer->GetHero() : nullptr;
     }
     CSStringW GetPlayerName(int nSlot) const override
     {
-        const CPlayer* pPlayer = PlayerAt(nSlot);
+        const CPlayer* pPlayer = GetSession().GetPlayer(nSlot);
         return pPlayer ? pPlayer->GetName() : CSStringW();
     }
     CSStringW GetPlayerGuildName(int nSlot) const override
     {
-        const CPlayer* pPlayer = PlayerAt(nSlot);
+        const CPlayer* pPlayer = GetSession().GetPlayer(nSlot);
         return pPlayer ? pPlayer->GetGuildName() : CSStringW();
     }
     bool SetHero(int nSlot, CStoreable* pHero) override
     {
-        CPlayer* pPlayer = PlayerAt(nSlot);
+        CPlayer* pPlayer = GetSession().GetPlayer(nSlot);
         if (!pPlayer)
             return false;
         pPlayer->SetHero(pHero);
         return true;
-    }
-
-private:
-    static CPlayer* PlayerAt(int nSlot)
-    {
-        const CSArray<CPlayer*>& arrPlayers = GetSession().m_arrPlayers;
-        return nSlot >= 0 && nSlot < arrPlayers.GetSize() ? arrPlayers[nSlot] : nullptr;
     }
 };
 

@@ -77,6 +77,11 @@ struct SSession {
     int m_bNetworkAtStart = 0;
     // The players by slot (null for an empty slot); the levels are GameLevels.h's.
     CSArray<CPlayer*> m_arrPlayers;
+    // The player at a slot; null for an empty slot or one outside the array.
+    CPlayer* GetPlayer(int nSlot) const
+    {
+        return nSlot >= 0 && nSlot < m_arrPlayers.GetSize() ? m_arrPlayers[nSlot] : nullptr;
+    }
     // The compiled campaign script of the running game.
     CSStringA m_strCampaignFile;
     // Debug commands unlocked for the running game, and whether they ever were (kept in saves).

@@ -12,7 +12,9 @@
 #include "gamecore/Gameplay/GroundItem.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroAlchemy.h"
+#include "gamecore/Gameplay/Hero/HeroGameplayData.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
+#include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/Hero/ItemRequirements.h"
 #include "gamecore/Gameplay/Hero/PotionChoice.h"
@@ -39,10 +41,6 @@ constexpr uint32_t EQUIPMENT_NOT_WITH_LANCE = 0x1000000;
 constexpr uint32_t EQUIPMENT_NOT_WITH_TWO_WEAPONS = 0x2000000;
 constexpr int32_t WEAPON_KIND_LANCE_A = 5;
 constexpr int32_t WEAPON_KIND_LANCE_B = 6;
-constexpr uint32_t UNIT_MAGIC_SLOTS_CHANGED = 0x80000;
-// Hero params flag word (byte 264): a template hero leaves no trace of what it drops.
-constexpr int HERO_WORD_TEMPLATE_FLAGS = 66;
-constexpr uint32_t HERO_TEMPLATE_FLAG = 0x40;
 // Drop places: rings 32 apart, out to 320, points free for an item of radius 32 that keep 10 from any
 // item lying there, on ground at most 256 below or 192 above the hero.
 constexpr int DROP_RING_STEP = 32;
@@ -332,7 +330,7 @@ int32_t CHeroItems::AddEquipmentItem(uint32_t nTemplateId, const uint8_t* pBlock
             ++card.m_nCount;
             RecomputeWeight();
             m_Hero.OnMagicSlotsChanged();
-            m_Hero.SetUnitFlags(m_Hero.GetUnitFlags() | UNIT_MAGIC_SLOTS_CHANGED);
+            m_Hero.SetUnitFlags(m_Hero.GetUnitFlags() | UNIT_GIVEN_CARD);
             return card.m_nEntryId;
         }
     }
@@ -441,9 +439,10 @@ void CHeroItems::DropUnusableEquipment()
     }
 }
 
+// A template hero leaves no trace of what it drops.
 void CHeroItems::MarkDroppedSomething()
 {
-    if (!(static_cast<uint32_t>(m_Hero.GetParamsWord(HERO_WORD_TEMPLATE_FLAGS)) & HERO_TEMPLATE_FLAG))
+    if (!(static_cast<uint32_t>(m_Hero.GetParamsWord(UNIT_WORD_CREATURE_FLAGS)) & HERO_FLAG_TEMPLATE))
         m_Hero.SetUnitFlags(m_Hero.GetUnitFlags() | UNIT_DROPPED_SOMETHING);
 }
 
