@@ -21,7 +21,7 @@
 
 namespace {
 
-// Capacity of an item or card name word, and of a model specification.
+// Capacity of an item or card name word, and of a model name.
 constexpr int MAX_ITEM_WORD = 259;
 constexpr int MAX_MODEL_WORD = 255;
 // The first magic skill; the five magic schools follow it.
@@ -468,7 +468,7 @@ constexpr const char* DEFAULT_FACE = "Characters\\HUMAN\\FACES\\SKN_HUMAN_MALE_F
                                      "SKN_HUMAN_MALE_FACE_11.dds!SKN_HUMAN_MALE_FACE_01_bump.dds|"
                                      "SKN_HUMAN_MALE_FACE_11_bump.dds";
 
-// The look part of the pointed unit (else the hero) becomes the one model a specification names, its
+// The look part of the pointed unit (else the hero) becomes the one model a text names, its
 // slashes made backslashes; "null" leaves the part empty.
 int SetLookPartModel(const char* szCommand, const char* szText, int nPart)
 {
@@ -544,10 +544,10 @@ std::vector<SConsoleDecl> DescribeDebugUnitCommands()
         ConsoleCommand("Debug.ChangeUnitParty", CmdChangeUnitParty,
                        "a party number and whether the pointed unit joins (not 0) or leaves it"),
         ConsoleCommand("SetHeadMesh", CmdSetHeadMesh,
-                       "a model specification (\"null\": none) becomes the face of the look the pointed unit or the "
+                       "a model text (\"null\": none) becomes the face of the look the pointed unit or the "
                        "hero wears, for every unit wearing it"),
         ConsoleCommand("SetNeckMesh", CmdSetNeckMesh,
-                       "a model specification (\"null\": none) becomes the neck of the look the pointed unit or the "
+                       "a model text (\"null\": none) becomes the neck of the look the pointed unit or the "
                        "hero wears, for every unit wearing it"),
         ConsoleCommand("Debug.SetDefaultFace", CmdSetDefaultFace,
                        "the look the pointed unit or the hero wears gets the default human face"),

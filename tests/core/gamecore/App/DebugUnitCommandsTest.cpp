@@ -172,7 +172,7 @@ TEST_F(DebugUnitCommands, TheHerosItemsAreGivenFoundAndTakenByName)
     EXPECT_TRUE(m_pHero->GetHeroItems().m_aInventory.empty());
 }
 
-// The head and neck of the hero's look become the one model a specification names (slashes made
+// The head and neck of the hero's look become the one model a text names (slashes made
 // backslashes), "null" in any case none; the default face is a fixed head; a shut gate changes nothing.
 TEST_F(DebugUnitCommands, TheHeadAndNeckOfTheLookBecomeTheModelGiven)
 {
