@@ -110,8 +110,9 @@ protected:
     void AddTemplates(CParFileWriter& writer, int nGroup) const override
     {
         AddObjectTemplate(writer, nGroup, "Halberd", CLASS_ID_WEAPON, "Longsword.vdf", {{ITEM_WORD_FLAGS, 0x1}});
-        AddObjectTemplate(writer, nGroup, "StalePotion", CLASS_ID_POTION_ARTEFACT, "Potion.vdf",
-                          {{ITEM_WORD_DEFAULT_BLOCK + POTION_WORD_FLAGS, static_cast<int32_t>(EFFECT_UNUSABLE_POTION)}});
+        AddObjectTemplate(
+            writer, nGroup, "StalePotion", CLASS_ID_POTION_ARTEFACT, "Potion.vdf",
+            {{ITEM_WORD_DEFAULT_BLOCK + POTION_WORD_FLAGS, static_cast<int32_t>(EFFECT_UNUSABLE_POTION)}});
     }
     uint32_t Local() const { return W(m_pLocal.get()); }
     uint32_t Remote() const { return W(m_pRemote.get()); }
