@@ -304,11 +304,13 @@ void CTeleport::GetArrivalPoint(CSPoint3D& out, uint8_t& nDirection, bool bUseOv
 {
     const bool bOverride = bUseOverride && m_ptExitOverride.x && m_ptExitOverride.y;
     const CGameMeshParams* pMesh = m_entity.GetMeshParams();
+    const CGameMeshParams::SSlot* pPoint = pMesh ? FindMeshParamsSlot(*pMesh, MESH_POINT_ARRIVAL) : nullptr;
+    // The arrival point faces its own way, turned with the teleport, whichever place the traveller gets.
+    nDirection = static_cast<uint8_t>(GetYaw() + (pPoint ? pPoint->angle0 : 0));
     int32_t anShift[3] = {};
-    nDirection = GetYaw();
     if (bOverride) {
         out = m_ptExitOverride;
-    } else if (pMesh && GetSlotPosition(*pMesh, MESH_POINT_ARRIVAL, GetYaw(), anShift)) {
+    } else if (pPoint && GetSlotPosition(*pMesh, MESH_POINT_ARRIVAL, GetYaw(), anShift)) {
         out = {GetPosition().x + anShift[0], GetPosition().y + anShift[1], GetPosition().z + anShift[2]};
     } else {
         out = GetPosition();

@@ -76,7 +76,8 @@ public:
     bool CanReceive(const CUnitBase* pTraveller) const;
     // A living unit steps in; false when the teleport is not ready for it.
     bool Enter(CUnitBase* pUnit);
-    // Where a traveller is put: the mesh's arrival point (or the override) turned by the heading.
+    // Where a traveller is put: the mesh's arrival point (or the override) turned by the heading, facing the
+    // heading plus the arrival point's own direction.
     void GetArrivalPoint(CSPoint3D& out, uint8_t& nDirection, bool bUseOverride) const;
     // The mesh's exit point turned by the heading, else the position; inside the level.
     CSPoint3D GetExitPoint() const;

@@ -1,11 +1,16 @@
 #include "gamecore/Interface/CustomCommandRows.h"
 
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Gameplay/Units/UnitStats.h"
 
 #include <algorithm>
 
 namespace {
+
+// Equipment may stand on a row only when its template flag word says so.
+constexpr uint32_t EQUIPMENT_FLAG_ON_COMMAND_ROW = 0x1;
 
 bool IsSpellType(int32_t nType)
 {
@@ -121,17 +126,23 @@ bool CCustomCommandRows::SetItem(int nRow, int nSlot, const CInventoryItem& item
         return false;
     switch (item.m_nKind) {
     case ITEM_KIND_EQUIPMENT:
-        if (!IsClassIdOf(GetTemplateClassId(item.m_nTemplateId), CLASS_ID_WEAPON))
+        if (!IsClassIdOf(GetTemplateClassId(item.m_nTemplateId), CLASS_ID_WEAPON) ||
+            !(static_cast<uint32_t>(GetTemplateWord(item.m_nTemplateId, ITEM_WORD_FLAGS)) &
+              EQUIPMENT_FLAG_ON_COMMAND_ROW))
             return false;
-        [[fallthrough]];
+        break;
     case ITEM_KIND_POTION:
+        if (static_cast<uint32_t>(GetItemBlockWord(item, POTION_WORD_FLAGS)) & EFFECT_UNUSABLE_POTION)
+            return false;
+        break;
     case ITEM_KIND_TELEPORT:
-        return PutEntry(nRow, nSlot, {COMMAND_ROW_INVENTORY_ITEM, item.m_nEntryId, item});
+        break;
     case ITEM_KIND_TRAP:
         return PutEntry(nRow, nSlot, {COMMAND_ROW_TEMPLATE_ITEM, 0, item});
     default:
         return false;
     }
+    return PutEntry(nRow, nSlot, {COMMAND_ROW_INVENTORY_ITEM, item.m_nEntryId, item});
 }
 
 const std::vector<SCommandRowEntry>& CCustomCommandRows::GetRow(int nRow) const

@@ -46,8 +46,9 @@ public:
     bool SetCommand(int nRow, int nSlot, int32_t nNumber);
     bool SetSlotLink(int nRow, int nSlot, int32_t nSlotNumber);
     bool SetSpell(int nRow, int nSlot, int32_t nMagicSlot, CUnit* pHero);
-    // An item of the hero's inventory (a copy, by its entry id): equipment of the weapon classes, a potion
-    // or a teleport item; a trap stands in the slot by its template. False for any other item.
+    // An item of the hero's inventory (a copy, by its entry id): equipment of the weapon classes whose
+    // template allows the row, a potion that can be used, or a teleport item; a trap stands in the slot by
+    // its template. False for any other item.
     bool SetItem(int nRow, int nSlot, const CInventoryItem& item);
     // A row (an empty one outside 0..4).
     const std::vector<SCommandRowEntry>& GetRow(int nRow) const;

@@ -149,10 +149,11 @@ template <bool (CWorld::*IsSo)() const> int32_t LevelState(uint32_t nSelf)
     return pLevel && (pLevel->*IsSo)() ? 1 : 0;
 }
 
-int32_t GetScriptWord(uint32_t nSelf)
+// A plain word of the level, 0 for no level.
+template <int32_t (CWorld::*GetWord)() const> int32_t LevelWord(uint32_t nSelf)
 {
     const CWorld* pLevel = GetScriptLevel(nSelf);
-    return pLevel ? pLevel->GetScriptWord() : 0;
+    return pLevel ? (pLevel->*GetWord)() : 0;
 }
 
 void SetScriptWord(uint32_t nSelf, int32_t nWord)
@@ -604,9 +605,9 @@ const SScriptRoutine LEVEL_SCRIPT_ROUTINES[] = {
     {"N943", NativeCallback<&GetLevelIndex>()},
     {"N945", NativeCallback<&LevelState<&CWorld::IsFullyLoaded>>()},
     {"N944", NativeCallback<&LevelState<&CWorld::WasFullyLoaded>>()},
-    {"N942", NativeCallback<&LevelState<&CWorld::IsFullLoadPending>>()},
+    {"N942", NativeCallback<&LevelWord<&CWorld::GetTurn>>()},
     {"N941", NativeCallback<&LevelState<&CWorld::IsClosed>>()},
-    {"N2323", NativeCallback<&GetScriptWord>()},
+    {"N2323", NativeCallback<&LevelWord<&CWorld::GetScriptWord>>()},
     {"N2324", NativeCallback<&SetScriptWord>()},
     {"N950", NativeCallback<&SetSettingWords<0>>()},
     {"N949", NativeCallback<&SetSettingWords<1>>()},

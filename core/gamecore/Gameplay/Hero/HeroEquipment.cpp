@@ -36,7 +36,6 @@ constexpr uint32_t HAND_0_BIT = 0x1;
 constexpr uint32_t HAND_1_BIT = 0x2;
 // Equipment template flag word: not worn with a lance (weapon kind 5 or 6) in either hand; not worn
 // while both hands hold weapons.
-constexpr int EQUIPMENT_WORD_FLAGS = 8;
 constexpr uint32_t EQUIPMENT_NOT_WITH_LANCE = 0x1000000;
 constexpr uint32_t EQUIPMENT_NOT_WITH_TWO_WEAPONS = 0x2000000;
 constexpr int32_t WEAPON_KIND_LANCE_A = 5;
@@ -60,7 +59,7 @@ bool IsWeaponObject(const CEquipment* pObject)
 
 uint32_t TemplateFlags(const CEquipment& object)
 {
-    return static_cast<uint32_t>(GetTemplateWord(object.GetParamsId(), EQUIPMENT_WORD_FLAGS));
+    return static_cast<uint32_t>(GetTemplateWord(object.GetParamsId(), ITEM_WORD_FLAGS));
 }
 
 bool IsLance(const CEquipment* pObject)

@@ -17,8 +17,7 @@
 
 namespace {
 
-// Sellable tests: equipment flag word 8 and the passive items' word 12.
-constexpr int EQUIPMENT_WORD_FLAGS = 8;
+// Sellable tests: the equipment template flag word and the passive items' word 12.
 constexpr uint32_t EQUIPMENT_NOT_SELLABLE = 0x20000000;
 constexpr int PASSIVE_ITEM_WORD_FLAGS = 12;
 constexpr uint32_t PASSIVE_ITEM_NOT_SELLABLE = 0x1000000;
@@ -92,7 +91,7 @@ bool IsSellableTemplate(uint32_t nTemplateId)
 {
     if (nTemplateId == 0)
         return false;
-    const auto nFlags = static_cast<uint32_t>(GetTemplateWord(nTemplateId, EQUIPMENT_WORD_FLAGS));
+    const auto nFlags = static_cast<uint32_t>(GetTemplateWord(nTemplateId, ITEM_WORD_FLAGS));
     if (IsTemplateOfClass(nTemplateId, CLASS_ID_EQUIPMENT))
         return (nFlags & EQUIPMENT_NOT_SELLABLE) == 0;
     if (IsTemplateOfClass(nTemplateId, CLASS_ID_SIMPLE_PASSIVE))

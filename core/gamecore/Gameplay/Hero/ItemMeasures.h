@@ -17,6 +17,8 @@ constexpr int ITEM_WORD_EQUIPMENT_SIZE = 10;
 constexpr int ITEM_WORD_WEIGHT = 30;
 constexpr int ITEM_WORD_EXTENTS = 31;
 constexpr int ITEM_WORD_DEFAULT_BLOCK = ITEM_WORD_WEIGHT;
+// The template flag word of an item template.
+constexpr int ITEM_WORD_FLAGS = 8;
 
 // Width and height in grid cells and the most pieces one rectangle holds.
 struct SItemExtents {

@@ -25,7 +25,6 @@
 namespace {
 
 // Words of a potion block.
-constexpr int POTION_FLAGS = 9;
 constexpr int POTION_DURATION = 10;
 constexpr int POTION_HIT_POINTS = 11;
 constexpr int POTION_MAGIC_POINTS = 12;
@@ -346,7 +345,7 @@ void CUnit::RemoveMagicShieldEffects()
 
 bool CUnit::IsPotionUseful(const uint8_t* pPotion, bool bCheckState) const
 {
-    if (!pPotion || (PotionWord(pPotion, POTION_FLAGS) & EFFECT_UNUSABLE_POTION))
+    if (!pPotion || (PotionWord(pPotion, POTION_WORD_FLAGS) & EFFECT_UNUSABLE_POTION))
         return false;
     const int32_t nHitPoints = PotionWord(pPotion, POTION_HIT_POINTS);
     const int32_t nMagicPoints = PotionWord(pPotion, POTION_MAGIC_POINTS);
@@ -357,14 +356,14 @@ bool CUnit::IsPotionUseful(const uint8_t* pPotion, bool bCheckState) const
         return true;
     if (nMagicPoints > 0 && (!bCheckState || (GetMaxMagicPoints() > 0 && GetMagicPoints() < GetMaxMagicPoints())))
         return true;
-    return (PotionWord(pPotion, POTION_FLAGS) & POTION_FURTHER_FLAGS) || PotionHasFurtherEffects(pPotion);
+    return (PotionWord(pPotion, POTION_WORD_FLAGS) & POTION_FURTHER_FLAGS) || PotionHasFurtherEffects(pPotion);
 }
 
 int CUnit::UsePotion(const uint8_t* pPotion, bool /*bCompanion*/)
 {
     if (!pPotion)
         return 0;
-    const uint32_t nFlags = static_cast<uint32_t>(PotionWord(pPotion, POTION_FLAGS));
+    const uint32_t nFlags = static_cast<uint32_t>(PotionWord(pPotion, POTION_WORD_FLAGS));
     const int32_t nHitPoints = PotionWord(pPotion, POTION_HIT_POINTS);
     const int32_t nMagicPoints = PotionWord(pPotion, POTION_MAGIC_POINTS);
     if ((nFlags & EFFECT_UNUSABLE_POTION) || (nHitPoints < 0 && -static_cast<int64_t>(nHitPoints) >= GetHitPoints()) ||

@@ -55,6 +55,8 @@ constexpr uint32_t EFFECT_SLEEP = 0x10;
 constexpr uint32_t EFFECT_TRAIL = 0x100;
 constexpr uint32_t EFFECT_HALF_SPEED = 0x400;
 constexpr uint32_t EFFECT_UNUSABLE_POTION = 0x8000;
+// The word of a potion block that holds the EFFECT_* flags.
+constexpr int POTION_WORD_FLAGS = 9;
 // Entries of m_anProtection.
 constexpr int PROTECTION_REGEN_TIME_CUT = 0;
 constexpr int PROTECTION_MAGIC_SHIELD = 2;

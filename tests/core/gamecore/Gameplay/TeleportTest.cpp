@@ -41,6 +41,8 @@ protected:
         const int32_t nSpark = EarlierTemplateId(writer, nDemoGroup, "Spark");
         AddObjectTemplate(writer, nGroup, "Portal", CLASS_ID_TELEPORT, "Teleport.vdf",
                           {{PARAMS_WORD_MAX_HIT_POINTS, INDESTRUCTIBLE_HIT_POINTS}, {TELEPORT_WORD_KIND, 1}});
+        AddObjectTemplate(writer, nGroup, "TurnedGateway", CLASS_ID_TELEPORT, "TurnedTeleport.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, INDESTRUCTIBLE_HIT_POINTS}});
         AddObjectTemplate(writer, nGroup, "SparkGateway", CLASS_ID_TELEPORT, "Teleport.vdf",
                           {{PARAMS_WORD_MAX_HIT_POINTS, INDESTRUCTIBLE_HIT_POINTS}, {TELEPORT_WORD_DEPARTURE_EFFECT, nSpark},
                            {TELEPORT_WORD_ARRIVAL_EFFECT, nSpark}, {TELEPORT_WORD_POINT_ARRIVAL_EFFECT, nSpark},
@@ -87,6 +89,38 @@ TEST_F(CTeleportTest, AMarkerPairLinksToTheTeleportAtTheDestinationOrToItsPoint)
     EXPECT_EQ(pToPoint->GetTargetTeleport(), nullptr);
     EXPECT_EQ(pToPoint->GetTargetLevel(), m_level.GetLevelNumber());
     EXPECT_TRUE(pToPoint->IsLinked());
+}
+
+TEST_F(CTeleportTest, TheArrivalPointTurnsWithTheTeleportAndAddsItsOwnDirection)
+{
+    CGameMeshParams::SSlot point;
+    point.locatorKind = 13;
+    point.x = 100;
+    point.angle0 = 64;
+    GetMeshParamsStore().AddMeshParams(MakeMeshParams("TurnedTeleport.vdf", 80, 80, 5, {point}));
+    const struct {
+        const char* szTemplate;
+        uint8_t nYaw;
+        bool bOverride;
+        int32_t x, y;
+        uint8_t nDirection;
+    } CASES[] = {
+        {"TurnedGateway", 0, false, 2100, 2000, 64},
+        {"TurnedGateway", 64, false, 2000, 1900, 128},
+        {"TurnedGateway", 192, false, 2000, 2100, 0}, // the direction wraps
+        {"TurnedGateway", 0, true, 2500, 2600, 64},   // the override moves the point, not the direction
+        {"Gateway", 64, false, 2000, 2000, 64},       // without an arrival point: the heading
+    };
+    for (const auto& c : CASES) {
+        auto* pTeleport = Place<CTeleport>(c.szTemplate, 2000, 2000, GROUND, c.nYaw);
+        pTeleport->SetExitOverride({2500, 2600, GROUND});
+        CSPoint3D arrival;
+        uint8_t nDirection = 0;
+        pTeleport->GetArrivalPoint(arrival, nDirection, c.bOverride);
+        EXPECT_EQ(arrival.x, c.x) << c.szTemplate << " yaw " << int(c.nYaw);
+        EXPECT_EQ(arrival.y, c.y) << c.szTemplate << " yaw " << int(c.nYaw);
+        EXPECT_EQ(nDirection, c.nDirection) << c.szTemplate << " yaw " << int(c.nYaw);
+    }
 }
 
 TEST_F(CTeleportTest, ATeleportFarFromEveryMarkerOrWithoutItsDestinationStaysUnlinked)

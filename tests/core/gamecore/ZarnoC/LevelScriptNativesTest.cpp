@@ -24,7 +24,7 @@ protected:
     std::vector<int> Natives() const override
     {
         return {920, 956, 955, 954, 952, 951, 943, 907, 945, 935, 933, 936, 939, 928, 926, 923, 934, 868, 867, 2276, 919,
-                870, 869, 883, 927, 2323, 2324, 1329, 872, 871};
+                870, 869, 883, 927, 2323, 2324, 1329, 872, 871, 942};
     }
     void SetUp() override
     {
@@ -75,7 +75,7 @@ TEST_F(LevelScriptNatives, AWordThatIsNoWorldScriptObjectGetsTheNeutralAnswer)
         std::vector<uint32_t> arrArgs;
         int32_t nNeutral;
     } CASES[] = {
-        {956, {0}, 0},  {951, {0}, 1},  {943, {0}, -1}, {907, {0}, 0}, {945, {0}, 0},
+        {956, {0}, 0},  {951, {0}, 1},  {943, {0}, -1}, {907, {0}, 0}, {945, {0}, 0}, {942, {0}, 0},
         {935, {0, 0}, -1}, {868, {0, 512, 512, 1, 0}, -1}, {2276, {0, 512, 512, 64}, 0},
     };
     for (const auto& c : CASES) {
@@ -87,6 +87,14 @@ TEST_F(LevelScriptNatives, AWordThatIsNoWorldScriptObjectGetsTheNeutralAnswer)
     EXPECT_EQ(Native(943, {Level()}), m_level.GetLevelNumber());
     EXPECT_EQ(Native(907, {Level()}), 16 * 256);
     EXPECT_EQ(Native(945, {Level()}), 1);
+}
+
+TEST_F(LevelScriptNatives, TheLevelCountsTheTurnsItWasActive)
+{
+    const int32_t nBefore = Native(942, {Level()});
+    m_level.UpdateTurn();
+    m_level.UpdateTurn();
+    EXPECT_EQ(Native(942, {Level()}), nBefore + 2);
 }
 
 TEST_F(LevelScriptNatives, TheLevelsScriptWordIsKeptWholeAndClosesTheLevelWhileSet)

@@ -4,6 +4,8 @@
 
 #include "NativeTestWorld.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/ItemMeasures.h"
+#include "gamecore/Gameplay/Units/UnitStats.h"
 #include "common/ArchiveBytes.h"
 #include "ScriptNativeCall.h"
 #include "core/gamecore/Graph/DialogLines.h"
@@ -104,6 +106,13 @@ protected:
         m_pLocal->SetSlot(GetScriptSession().GetLocalPlayerNumber());
         m_pRemote = std::make_unique<CPlayerInterface>();
         m_pRemote->SetSlot(GetScriptSession().GetLocalPlayerNumber() + 3);
+    }
+    void AddTemplates(CParFileWriter& writer, int nGroup) const override
+    {
+        AddObjectTemplate(writer, nGroup, "Halberd", CLASS_ID_WEAPON, "Longsword.vdf", {{ITEM_WORD_FLAGS, 0x1}});
+        AddObjectTemplate(
+            writer, nGroup, "StalePotion", CLASS_ID_POTION_ARTEFACT, "Potion.vdf",
+            {{ITEM_WORD_DEFAULT_BLOCK + POTION_WORD_FLAGS, static_cast<int32_t>(EFFECT_UNUSABLE_POTION)}});
     }
     uint32_t Local() const { return W(m_pLocal.get()); }
     uint32_t Remote() const { return W(m_pRemote.get()); }
@@ -657,8 +666,9 @@ TEST_F(PlayerNatives, TheQuestLogOutlivesASave)
 }
 
 // A named item of the local hero's inventory goes into a slot of a row: a potion and a weapon by their
-// entries, a trap by its template; an item the rows do not hold, one the hero lacks, a name the parameters
-// do not know, another player's machine and a row outside the rows change nothing.
+// entries, a trap by its template; an item the rows do not hold (a weapon whose template flag word lacks
+// the row bit, a potion flagged as not drinkable), one the hero lacks, a name the parameters do not know,
+// another player's machine and a row outside the rows change nothing.
 TEST_F(PlayerNatives, TheCommandBarRowsTakeTheLocalHerosInventoryItems)
 {
     CLocalHero players;
@@ -670,11 +680,13 @@ TEST_F(PlayerNatives, TheCommandBarRowsTakeTheLocalHerosInventoryItems)
     players.m_pHero = pHero;
     CInventoryItems& arrInventory = pHero->GetHeroItems().m_aInventory;
     const uint8_t block[ITEM_EQUIPMENT_BLOCK_SIZE] = {};
-    arrInventory.resize(4);
+    arrInventory.resize(6);
     arrInventory[0].SetFromTemplate(GetUpdateIdByName("HealingPotion"), CSStringW(), -1, nullptr, 11, 0, 0);
     arrInventory[1].SetFromTemplate(GetUpdateIdByName("Mandrake"), CSStringW(), -1, nullptr, 12, 1, 0);
     arrInventory[2].SetEquipment(GetUpdateIdByName("Longsword"), block, 13, 2, 0);
     arrInventory[3].SetFromTemplate(GetUpdateIdByName("SpikeTrap"), CSStringW(), -1, nullptr, 14, 3, 0);
+    arrInventory[4].SetEquipment(GetUpdateIdByName("Halberd"), block, 15, 4, 0);
+    arrInventory[5].SetFromTemplate(GetUpdateIdByName("StalePotion"), CSStringW(), -1, nullptr, 16, 5, 0);
 
     const struct {
         bool bLocal;
@@ -684,14 +696,16 @@ TEST_F(PlayerNatives, TheCommandBarRowsTakeTheLocalHerosInventoryItems)
     } CASES[] = {
         {true, 1, 0, "HealingPotion", {68}},
         {true, 1, 1, "Mandrake", {68}},
-        {true, 1, 2, "Longsword", {68, 0, 68}},
+        {true, 1, 2, "Halberd", {68, 0, 68}},
         {true, 1, 1, "HealingPotion", {0, 68, 68}},
         {true, 1, 3, "SpikeTrap", {0, 68, 68, 65}},
         {true, 1, 0, "Shield", {0, 68, 68, 65}},
+        {true, 1, 0, "Longsword", {0, 68, 68, 65}},   // its template flag word keeps it off the rows
+        {true, 1, 0, "StalePotion", {0, 68, 68, 65}}, // a potion that cannot be drunk
         {true, 1, 0, "NoSuchItem", {0, 68, 68, 65}},
         {true, 1, 0, nullptr, {0, 68, 68, 65}},
         {true, 5, 0, "HealingPotion", {0, 68, 68, 65}},
-        {false, 1, 0, "Longsword", {0, 68, 68, 65}},
+        {false, 1, 0, "Halberd", {0, 68, 68, 65}},
     };
     for (const auto& c : CASES) {
         Native(2302, {c.bLocal ? Local() : Remote(), U(c.nRow), U(c.nSlot), c.szItem ? ArenaText(c.szItem) : 0});
@@ -700,7 +714,7 @@ TEST_F(PlayerNatives, TheCommandBarRowsTakeTheLocalHerosInventoryItems)
             arrTypes.push_back(entry.m_nType);
         EXPECT_EQ(arrTypes, c.arrRow1) << (c.szItem ? c.szItem : "null") << " row " << c.nRow;
     }
-    EXPECT_EQ(rows.GetRow(1)[2].m_nIndex, 13) << "the weapon by its entry id";
+    EXPECT_EQ(rows.GetRow(1)[2].m_nIndex, 15) << "the weapon by its entry id";
     EXPECT_EQ(rows.GetRow(1)[1].m_item.m_nTemplateId, GetUpdateIdByName("HealingPotion"));
     rows = CCustomCommandRows();
     SetGamePlayers(nullptr);
