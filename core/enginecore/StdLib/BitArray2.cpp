@@ -4,6 +4,7 @@
 
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MemAlloc.h"
+#include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ElementStream.h"
 
 namespace {
@@ -117,6 +118,7 @@ void CDynamicCellArray2<BITS>::Load(CSArchive& archive)
     const int64_t nWords = static_cast<int64_t>(nWordsPerRow) * nRows;
     if (nWidth < 0 || nRows < 0 || nWordsPerRow < WordsPerRowFor(nWidth, BITS)) {
         REPORT_ERROR("Stored cell array %d x %d with %d words a row is corrupt", nWidth, nRows, nWordsPerRow);
+        archive.MarkFailed();
         return;
     }
     if (!CheckStoredCount(archive, nWords > INT32_MAX ? -1 : static_cast<int32_t>(nWords), 4, 4, "cell array"))

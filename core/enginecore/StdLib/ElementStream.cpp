@@ -56,6 +56,8 @@ bool CheckStoredCount(CSArchive& archive, int32_t nCount, int nMinElementBytes, 
     const bool bBeyondData = nBytesLeft >= 0 && static_cast<int64_t>(nCount) * nMinElementBytes > nBytesLeft;
     if (bTooMany || bBeyondData) {
         REPORT_ERROR("Stored %s claims %d elements, more than its data can hold", szWhat, nCount);
+        // Nothing behind a container that cannot be read whole is read from inside its data.
+        archive.MarkFailed();
         return false;
     }
     return true;

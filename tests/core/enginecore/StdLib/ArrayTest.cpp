@@ -185,6 +185,8 @@ TEST(ArrayStoredForm, RoundTripsAndTakesTheStoredGrowBy)
     EXPECT_EQ(keeps[0], 42);
 }
 
+// A refused count or a short read fails the archive, so nothing behind the array is read from inside its
+// data; a wild growth step alone is only reported.
 TEST(ArrayStoredForm, CorruptCountsAreReportedWithoutHugeAllocations)
 {
     struct Case {
@@ -192,21 +194,22 @@ TEST(ArrayStoredForm, CorruptCountsAreReportedWithoutHugeAllocations)
         std::vector<uint8_t> bytes;
         bool bKnownLength;
         int nExpectedSize;
+        bool bArchiveOk;
     };
     const Case arrCases[] = {
-        {"negative count", Words({-5, 0, 1}), true, 0},
-        {"count beyond the data", Words({1000, 0, 1, 2}), true, 0},
-        {"count beyond any sane size", Words({0x7FFFFFFF, 0, 1}), false, 0},
-        {"unknown length, data ends early", Words({0x00FFFFFF, 0, 1, 2, 3}), false, 3},
-        {"header cut short", Words({2}), true, 0},
-        {"element cut short", Words({2, 0, 1}) + std::vector<uint8_t>{9, 9}, true, 0},
-        {"wild grow-by", Words({1, 0x40000000, 5}), true, 1},
+        {"negative count", Words({-5, 0, 1}), true, 0, false},
+        {"count beyond the data", Words({1000, 0, 1, 2}), true, 0, false},
+        {"count beyond any sane size", Words({0x7FFFFFFF, 0, 1}), false, 0, false},
+        {"unknown length, data ends early", Words({0x00FFFFFF, 0, 1, 2, 3}), false, 3, false},
+        {"header cut short", Words({2}), true, 0, false},
+        {"element cut short", Words({2, 0, 1}) + std::vector<uint8_t>{9, 9}, true, 0, false},
+        {"wild grow-by", Words({1, 0x40000000, 5}), true, 1, true},
     };
     for (const Case& c : arrCases) {
         CErrorCapture capture;
         CArray<int> arr;
         arr.Add(99);
-        LoadFromBytes(arr, c.bytes, c.bKnownLength);
+        EXPECT_EQ(LoadFromBytes(arr, c.bytes, c.bKnownLength), c.bArchiveOk) << c.szName;
         EXPECT_EQ(arr.GetSize(), c.nExpectedSize) << c.szName;
         EXPECT_GE(capture.Count(), 1u) << c.szName;
         EXPECT_LE(arr.GetCapacity(), CONTAINER_LOAD_CHUNK) << c.szName;

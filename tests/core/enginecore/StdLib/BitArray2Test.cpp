@@ -72,7 +72,7 @@ TEST(BitArray2, CorruptHeadersAreRefusedAndShortDataKeepsWhatCame)
         CErrorCapture capture;
         CDynamicBitArray2 bits;
         bits.Create(4, 4);
-        LoadFromBytes(bits, c.bytes);
+        EXPECT_FALSE(LoadFromBytes(bits, c.bytes)) << c.szName << ": the read behind the cells fails too";
         EXPECT_EQ(bits.GetRows(), c.nExpectedRows) << c.szName;
         EXPECT_EQ(bits.Get(70, 0), 0u) << c.szName;
         EXPECT_GE(capture.Count(), 1u) << c.szName;
@@ -80,7 +80,7 @@ TEST(BitArray2, CorruptHeadersAreRefusedAndShortDataKeepsWhatCame)
 
     CErrorCapture capture;
     CDynamicBitArray2 bits;
-    LoadFromBytes(bits, Words({32, 1, 3, 7, 8}) + std::vector<uint8_t>{1, 2}, false);
+    EXPECT_FALSE(LoadFromBytes(bits, Words({32, 1, 3, 7, 8}) + std::vector<uint8_t>{1, 2}, false));
     ASSERT_EQ(bits.GetRows(), 3);
     EXPECT_EQ(bits.GetData()[1], 8u);
     EXPECT_EQ(bits.GetData()[2], 0u) << "a partly read word is not kept";

@@ -54,10 +54,11 @@ inline std::vector<uint8_t> StoreToBytes(CSObject& object)
     return bytes;
 }
 
-inline void LoadFromBytes(CSObject& object, const std::vector<uint8_t>& bytes, bool bKnownLength = true)
+inline bool LoadFromBytes(CSObject& object, const std::vector<uint8_t>& bytes, bool bKnownLength = true)
 {
     CSArchiveOnStream archive(new CVectorStream(bytes, bKnownLength));
     object.Load(archive);
+    return archive.IsOk();
 }
 
 // Little-endian 32-bit words, then optional raw bytes.

@@ -161,7 +161,7 @@ TEST(MapStoredForm, CorruptOrShortDataIsReported)
         CErrorCapture capture;
         CIntMap map;
         map[77] = 1;
-        LoadFromBytes(map, c.bytes, c.bKnownLength);
+        EXPECT_FALSE(LoadFromBytes(map, c.bytes, c.bKnownLength)) << c.szName << ": the read behind the map fails too";
         EXPECT_EQ(map.GetCount(), c.nExpectedCount) << c.szName;
         EXPECT_GE(capture.Count(), 1u) << c.szName;
     }
