@@ -29,18 +29,18 @@ template <class T, size_t N> void ReadValues(CSArchive& archive, T (&aValues)[N]
     }
 }
 
-template <class T> void WriteOne(CSArchive& archive, const T& value)
+// Single packed fields go by value: a reference to one would be misaligned.
+template <class T> void WriteOne(CSArchive& archive, T value)
 {
-    T aOne[1];
-    std::memcpy(aOne, &value, sizeof(T));
+    T aOne[1] = {value};
     WriteValues(archive, aOne);
 }
 
-template <class T> void ReadOne(CSArchive& archive, T& value)
+template <class T> T ReadOne(CSArchive& archive)
 {
-    T aOne[1];
+    T aOne[1] = {};
     ReadValues(archive, aOne);
-    std::memcpy(&value, aOne, sizeof(T));
+    return aOne[0];
 }
 
 void WriteName(CSArchive& archive, uint32_t nId)
@@ -48,11 +48,11 @@ void WriteName(CSArchive& archive, uint32_t nId)
     WriteUpdateIdAsName(nId, archive);
 }
 
-void ReadName(CSArchive& archive, uint32_t& nId)
+uint32_t ReadName(CSArchive& archive)
 {
     uint32_t nRead = 0;
     ReadUpdateIdByName(archive, nRead);
-    std::memcpy(&nId, &nRead, 4);
+    return nRead;
 }
 
 } // namespace
@@ -82,11 +82,11 @@ void SUnitStats::Store(CSArchive& archive) const
 
 void SUnitStats::Load(CSArchive& archive)
 {
-    ReadOne(archive, m_nLevel);
-    ReadOne(archive, m_nExperience);
-    ReadOne(archive, m_nExperienceFraction);
-    ReadOne(archive, m_nAttributePoints);
-    ReadOne(archive, m_nSkillPoints);
+    m_nLevel = ReadOne<decltype(m_nLevel)>(archive);
+    m_nExperience = ReadOne<decltype(m_nExperience)>(archive);
+    m_nExperienceFraction = ReadOne<decltype(m_nExperienceFraction)>(archive);
+    m_nAttributePoints = ReadOne<decltype(m_nAttributePoints)>(archive);
+    m_nSkillPoints = ReadOne<decltype(m_nSkillPoints)>(archive);
     ReadValues(archive, m_anBaseAttributes);
     ReadValues(archive, m_anAttributes);
     ReadValues(archive, m_anStatsA);
@@ -95,11 +95,11 @@ void SUnitStats::Load(CSArchive& archive)
     ReadValues(archive, m_anStatsC);
     ReadValues(archive, m_anBaseSkills);
     ReadValues(archive, m_anSkills);
-    ReadOne(archive, m_nStatsD);
-    ReadOne(archive, m_nStatsE);
-    ReadOne(archive, m_nCarryCapacity);
-    ReadOne(archive, m_nHitPoints);
-    ReadOne(archive, m_nMagicPoints);
+    m_nStatsD = ReadOne<decltype(m_nStatsD)>(archive);
+    m_nStatsE = ReadOne<decltype(m_nStatsE)>(archive);
+    m_nCarryCapacity = ReadOne<decltype(m_nCarryCapacity)>(archive);
+    m_nHitPoints = ReadOne<decltype(m_nHitPoints)>(archive);
+    m_nMagicPoints = ReadOne<decltype(m_nMagicPoints)>(archive);
     ReadValues(archive, m_anStatsF);
 }
 
@@ -176,8 +176,8 @@ void CPotionItem::Store(CSArchive& archive) const
 
 void CPotionItem::Load(CSArchive& archive)
 {
-    ReadOne(archive, m_nTurnsLeft);
-    ReadOne(archive, m_nEffectFlags);
+    m_nTurnsLeft = ReadOne<decltype(m_nTurnsLeft)>(archive);
+    m_nEffectFlags = ReadOne<decltype(m_nEffectFlags)>(archive);
     ReadValues(archive, m_anAttributeMods);
     ReadValues(archive, m_anModsA);
     ReadValues(archive, m_anModsB);
@@ -186,17 +186,17 @@ void CPotionItem::Load(CSArchive& archive)
     ReadValues(archive, m_anRulesDataA);
     ReadValues(archive, m_anRulesDataB);
     ReadValues(archive, m_anAreaValues);
-    ReadOne(archive, m_nRulesValue);
+    m_nRulesValue = ReadOne<decltype(m_nRulesValue)>(archive);
     ReadValues(archive, m_anPulseValues);
-    ReadName(archive, m_nSourceParams);
-    ReadOne(archive, m_nPulseCounter);
-    ReadName(archive, m_nVisualParams);
-    ReadName(archive, m_nEndVisualParams);
-    ReadName(archive, m_nPulseVisualParams);
+    m_nSourceParams = ReadName(archive);
+    m_nPulseCounter = ReadOne<decltype(m_nPulseCounter)>(archive);
+    m_nVisualParams = ReadName(archive);
+    m_nEndVisualParams = ReadName(archive);
+    m_nPulseVisualParams = ReadName(archive);
     SetVisual(nullptr);
     CRef<CDynamic> pVisual;
     LoadElement(archive, pVisual);
     SetVisual(pVisual.Get());
     archive.ReadU8(m_nVisualFacing);
-    ReadName(archive, m_nTrailTrapParams);
+    m_nTrailTrapParams = ReadName(archive);
 }
