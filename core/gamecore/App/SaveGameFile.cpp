@@ -129,6 +129,18 @@ bool ReadWholeFile(const char* szFile, std::vector<uint8_t>& arrOut)
     return true;
 }
 
+// The whole save; false (reported) when it cannot be read or is empty.
+bool ReadSaveBytes(const char* szFile, std::vector<uint8_t>& arrOut)
+{
+    if (!ReadWholeFile(szFile, arrOut))
+        return false;
+    if (arrOut.empty()) {
+        REPORT_ERROR("Save %s is empty (0 bytes)", szFile);
+        return false;
+    }
+    return true;
+}
+
 // A reading archive over bytes the caller keeps.
 class CMemoryArchive : public CSArchive {
 public:
@@ -198,7 +210,7 @@ bool SaveFileExists(const char* szFile)
 // missing, unreadable or refused.
 bool ReadSaveFileFrame(const char* szFile, std::vector<uint8_t>& arrFile, SSaveFileParts& parts, SSaveInfo& info)
 {
-    if (!SaveFileExists(szFile) || !ReadWholeFile(szFile, arrFile) || arrFile.empty())
+    if (!SaveFileExists(szFile) || !ReadSaveBytes(szFile, arrFile))
         return false;
     if (arrFile.size() >= 4 && GetU32(arrFile.data()) == RICH_SAVE_MAGIC)
         return LocateSaveFileParts(szFile, arrFile, parts, info);
@@ -370,7 +382,10 @@ int SaveGame(const char* szFile, const CSStringW& strDisplayName)
     return 1;
 }
 
-int RestoreGameState(const uint8_t* pBlob, int nBlobSize, const char* /*szLoadName*/, int nPlayerIndex)
+namespace {
+
+// Restores the game from a blob; szSource names the save (or the received state) in the reports.
+int RestoreGameStateFrom(const uint8_t* pBlob, int nBlobSize, const char* szSource, int nPlayerIndex)
 {
     if (!pBlob || nBlobSize <= 0)
         return 0;
@@ -383,7 +398,7 @@ int RestoreGameState(const uint8_t* pBlob, int nBlobSize, const char* /*szLoadNa
                           BuildSaveBlobs(pBefore, nBeforeSize, CSStringW(), false, pUnusedPng, nUnusedPngSize, false);
     const ELoadOutcome outcome = ReadGameStateBlob(pBlob, nBlobSize, nPlayerIndex);
     if (outcome == ELoadOutcome::DAMAGED) {
-        REPORT_ERROR("Saved game state is damaged; the game goes back to where it was before the load");
+        REPORT_ERROR("%s is damaged; the game goes back to where it was before the load", szSource);
         EndCurrentGame(0, 0, 0);
         if (bHadGame && ReadGameStateBlob(pBefore, nBeforeSize, -1) != ELoadOutcome::LOADED)
             EndCurrentGame(0, 0, 0);
@@ -396,6 +411,13 @@ int RestoreGameState(const uint8_t* pBlob, int nBlobSize, const char* /*szLoadNa
     return 1;
 }
 
+} // namespace
+
+int RestoreGameState(const uint8_t* pBlob, int nBlobSize, const char* /*szLoadName*/, int nPlayerIndex)
+{
+    return RestoreGameStateFrom(pBlob, nBlobSize, "Received game state", nPlayerIndex);
+}
+
 int ReadGameState(CSArchive& archive, const char* /*szLoadName*/, int nPlayerIndex)
 {
     return ReadGameStateFrom(archive, nPlayerIndex) == ELoadOutcome::LOADED ? 1 : 0;
@@ -404,8 +426,9 @@ int ReadGameState(CSArchive& archive, const char* /*szLoadName*/, int nPlayerInd
 int LoadGame(const char* szFile, const char* szLoadName)
 {
     std::vector<uint8_t> arrFile;
-    if (!szFile || !ReadWholeFile(szFile, arrFile) || arrFile.empty())
+    if (!szFile || !ReadSaveBytes(szFile, arrFile))
         return 0;
+    const CSStringA strSource = CSStringA("Save ") + szFile;
     if (arrFile.size() >= 4 && GetU32(arrFile.data()) == RICH_SAVE_MAGIC) {
         SSaveFileParts parts;
         SSaveInfo info;
@@ -413,7 +436,7 @@ int LoadGame(const char* szFile, const char* szLoadName)
             return 0;
         BeginLoadProgress(szLoadName, info.m_nFullLevels);
         SetLoadProgressCaption(info.m_strDisplayName);
-        const int nLoaded = RestoreGameState(parts.pBlob, parts.nBlobSize, szLoadName, -1);
+        const int nLoaded = RestoreGameStateFrom(parts.pBlob, parts.nBlobSize, strSource, -1);
         AdvanceLoadProgress(LOAD_STEP_VISIBLE_OBJECTS);
         EndLoadProgress();
         return nLoaded;
@@ -421,11 +444,14 @@ int LoadGame(const char* szFile, const char* szLoadName)
     // A save of the old form is the blob's content as one compressed stream.
     if (arrFile.size() > size_t(INT32_MAX))
         return 0;
-    return RestoreGameState(arrFile.data(), int(arrFile.size()), szLoadName, -1);
+    return RestoreGameStateFrom(arrFile.data(), int(arrFile.size()), strSource, -1);
 }
 
 int HasRichSaveHeader(const char* szFile)
 {
+    if (!szFile)
+        return 0;
+    FindSaveInUserFolder(szFile);
     CSWDFile file(szFile, STREAM_READ);
     uint32_t nMagic = 0;
     return file.IsOk() && file.ReadU32(nMagic) && nMagic == RICH_SAVE_MAGIC ? 1 : 0;

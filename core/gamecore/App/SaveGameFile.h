@@ -16,8 +16,8 @@
 class CSArchive;
 class c_D3DTEXTURE;
 
-// The save-info block's version word: "SV", kind 1 (saves), version 0x25.
-constexpr uint32_t SAVE_VERSION_WORD = 0x25015653;
+// The save-info block's version word: "SV", kind 1 (saves), version 0x26.
+constexpr uint32_t SAVE_VERSION_WORD = 0x26015653;
 constexpr uint32_t SAVE_KIND = 1;
 // Versions the reader tests.
 constexpr uint32_t SAVE_VERSION_EDGE_MARGINS = 0x0C015653;
@@ -26,6 +26,9 @@ constexpr uint32_t SAVE_VERSION_WORLD_STEPS = 0x13015653;
 constexpr uint32_t SAVE_VERSION_DEBUG_USED = 0x20015653;
 constexpr uint32_t SAVE_VERSION_UNIT_REFRESH = 0x21015653;
 constexpr uint32_t SAVE_VERSION_FORMULA_IDS = 0x25015653;
+// Saves of this program before this version hold the day-state keys' values in index order; all other
+// saves, those of other writers included, in the day state's own order.
+constexpr uint32_t SAVE_VERSION_DAY_STATE_ORDER = 0x26015653;
 
 constexpr int RICH_SAVE_HEADER_SIZE = 8232;
 constexpr uint32_t RICH_SAVE_MAGIC = 0x484D4752;

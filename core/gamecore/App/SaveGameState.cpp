@@ -26,6 +26,8 @@
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/ZarnoC/GlobalScriptNatives.h"
 
+#include <algorithm>
+
 namespace {
 
 // The names of a world configuration's sky box.
@@ -159,6 +161,61 @@ void TransferSessionFlags(CStateTransfer& t)
     SetLevelsOption(nLevelsOption);
 }
 
+// Levels are known by their slot number and by their file everywhere (terrain slots, distant land, map
+// data, script lookups), and the levels array owns its levels: a state that lists one level twice (its
+// slot number then disagrees with one of its places), gives two levels one file, or links levels the
+// array does not hold would have two owners free or rebuild one level's parts. False (reported) for
+// such a state.
+bool AreLoadedLevelsDistinct(const CArray<CWorld*>& arrLevels, const CWorld* pCurrent)
+{
+    const auto isListed = [&arrLevels](const CWorld* pLevel) {
+        return !pLevel || std::find(arrLevels.begin(), arrLevels.end(), pLevel) != arrLevels.end();
+    };
+    for (int i = 0; i < arrLevels.GetSize(); ++i) {
+        const CWorld* pLevel = arrLevels[i];
+        if (!pLevel)
+            continue;
+        const CSStringA& strFile = pLevel->GetFileName();
+        if (pLevel->GetLevelNumber() != i) {
+            REPORT_ERROR("Saved level %.200s in slot %d calls itself level %d", strFile.GetText(), i,
+                         pLevel->GetLevelNumber());
+            return false;
+        }
+        for (int j = 0; j < i; ++j) {
+            if (arrLevels[j] && !strFile.IsEmpty() && CWorld::MatchesLevelName(strFile, *arrLevels[j])) {
+                REPORT_ERROR("Saved levels in slots %d and %d are both of the file %.200s", j, i, strFile.GetText());
+                return false;
+            }
+        }
+        for (int nLink = 0; nLink < LEVEL_LINK_COUNT; ++nLink) {
+            if (!isListed(pLevel->GetNeighbour(nLink))) {
+                REPORT_ERROR("Saved level %.200s links a level that the game does not hold", strFile.GetText());
+                return false;
+            }
+        }
+    }
+    if (!isListed(pCurrent)) {
+        REPORT_ERROR("Saved current level is not one of the game's levels");
+        return false;
+    }
+    return true;
+}
+
+// A refused state's levels still leave through the array when the game ends: a level that only a link
+// or the current level reaches is added, so that every level read is freed.
+void ListUnlistedLevels(CArray<CWorld*>& arrLevels, CWorld* pCurrent)
+{
+    const auto listOnce = [&arrLevels](CWorld* pLevel) {
+        if (pLevel && std::find(arrLevels.begin(), arrLevels.end(), pLevel) == arrLevels.end())
+            arrLevels.Add(pLevel);
+    };
+    listOnce(pCurrent);
+    for (int i = 0; i < arrLevels.GetSize(); ++i) {
+        for (int nLink = 0; arrLevels[i] && nLink < LEVEL_LINK_COUNT; ++nLink)
+            listOnce(arrLevels[i]->GetNeighbour(nLink));
+    }
+}
+
 // The levels by slot (null slots as null references), then the current level.
 void TransferLevels(CStateTransfer& t)
 {
@@ -186,7 +243,13 @@ void TransferLevels(CStateTransfer& t)
     } else {
         CSObject* pObject = nullptr;
         t.Archive().ReadObjectRef(pObject, CLASS_ID_WORLD);
-        SetCurrentLevel(dynamic_cast<CWorld*>(pObject));
+        CWorld* pCurrent = dynamic_cast<CWorld*>(pObject);
+        if (!t.IsOk() || !AreLoadedLevelsDistinct(arrLevels, pCurrent)) {
+            ListUnlistedLevels(arrLevels, pCurrent);
+            t.Archive().MarkFailed();
+            return;
+        }
+        SetCurrentLevel(pCurrent);
     }
 }
 
@@ -250,10 +313,29 @@ void TransferPlayers(CStateTransfer& t)
     t.Word(GetSession().m_nLocalPlayer);
 }
 
+// Only this program wrote saves of the version before the day state's own order was kept.
+bool HoldsDayStateKeysInIndexOrder(const CSArchive& archive)
+{
+    return IsArchiveVersionAtLeast(archive, SAVE_VERSION_FORMULA_IDS) &&
+           !IsArchiveVersionAtLeast(archive, SAVE_VERSION_DAY_STATE_ORDER);
+}
+
+void TransferDayStateKeys(CStateTransfer& t, CSArray<CInterpDayState>& arrKeys)
+{
+    if (t.IsWriting()) {
+        WriteDayStateKeys(t.Archive(), arrKeys);
+    } else if (HoldsDayStateKeysInIndexOrder(t.Archive())) {
+        t.Array(arrKeys);
+    } else if (t.IsOk() && !ReadDayStateKeys(t.Archive(), arrKeys)) {
+        REPORT_ERROR("Saved day-state keys are damaged");
+        t.Archive().MarkFailed();
+    }
+}
+
 void TransferWorldConfig(CStateTransfer& t, SWorldConfig& config)
 {
     t.Array(config.m_arrSkyNames);
-    t.Array(config.m_arrDayStateKeys);
+    TransferDayStateKeys(t, config.m_arrDayStateKeys);
     if (t.IsWriting() || config.m_arrSkyNames.GetSize() == SKY_NAME_COUNT)
         return;
     REPORT_ERROR("Bad WorldConfig file !");

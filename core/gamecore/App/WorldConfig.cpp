@@ -41,20 +41,6 @@ bool ReadSkyNames(CSArchive& archive, CSArray<CSStringA>& arrNames)
     return true;
 }
 
-bool ReadDayStateKeys(CSArchive& archive, CSArray<CInterpDayState>& arrKeys)
-{
-    int32_t nCount = 0;
-    int32_t nGrowBy = -1;
-    if (!archive.ReadI32(nCount) || !archive.ReadI32(nGrowBy) || nCount < 0 || nCount > MAX_DAY_STATE_KEYS)
-        return false;
-    arrKeys.SetSize(nCount);
-    for (CInterpDayState& key : arrKeys) {
-        if (!key.Restore(archive))
-            return false;
-    }
-    return true;
-}
-
 // Sky boxes take exactly eleven textures: a file with another count is reported; short lists are
 // completed with "<none>" and long ones cut, so the sky never reads past its names.
 void FitSkyNames(CSArray<CSStringA>& arrNames, const char* szFile)
@@ -73,6 +59,28 @@ bool IsHorizonOptionOn()
 }
 
 } // namespace
+
+bool ReadDayStateKeys(CSArchive& archive, CSArray<CInterpDayState>& arrKeys)
+{
+    int32_t nCount = 0;
+    int32_t nGrowBy = -1;
+    if (!archive.ReadI32(nCount) || !archive.ReadI32(nGrowBy) || nCount < 0 || nCount > MAX_DAY_STATE_KEYS)
+        return false;
+    arrKeys.SetSize(nCount);
+    for (CInterpDayState& key : arrKeys) {
+        if (!key.Restore(archive))
+            return false;
+    }
+    return true;
+}
+
+bool WriteDayStateKeys(CSArchive& archive, const CSArray<CInterpDayState>& arrKeys)
+{
+    bool bOk = archive.WriteI32(arrKeys.GetSize()) && archive.WriteI32(arrKeys.GetGrowBy());
+    for (const CInterpDayState& key : arrKeys)
+        bOk = bOk && key.Store(archive);
+    return bOk;
+}
 
 void SWorldConfig::Reset()
 {

@@ -10,6 +10,8 @@
 #include "enginecore/StdLib/StringA.h"
 #include "gamecore/Graph/InterpDayState.h"
 
+class CSArchive;
+
 constexpr int SKY_NAME_COUNT = 11;
 constexpr int32_t VIEW_DISTANCE_NO_OVERRIDE = -100;
 
@@ -42,6 +44,11 @@ struct SHorizonState {
 };
 
 SHorizonState& GetHorizonState();
+
+// A configuration's day-state keys as files and saves store them: a count, a growth step, then each key
+// in the day state's own order. The read refuses more keys than any configuration holds.
+bool ReadDayStateKeys(CSArchive& archive, CSArray<CInterpDayState>& arrKeys);
+bool WriteDayStateKeys(CSArchive& archive, const CSArray<CInterpDayState>& arrKeys);
 
 // Asks for the horizon objects of a file (an empty or missing name clears it); bKeepRequest leaves the
 // requested name alone (a level change showing its own horizon).

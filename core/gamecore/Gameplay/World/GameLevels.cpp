@@ -1,7 +1,9 @@
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/LevelTerrainSlots.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/ConsoleDecl.h"
@@ -182,13 +184,16 @@ void SetLevelsOption(int32_t nValue)
 
 void FreeGameLevels()
 {
+    // A level listed in two slots (as a damaged save lists it) is still unloaded and freed once.
+    std::vector<CWorld*> arrDistinct;
     for (CWorld* pLevel : s_arrLevels) {
-        if (pLevel)
-            pLevel->UnloadLevelData();
+        if (pLevel && std::find(arrDistinct.begin(), arrDistinct.end(), pLevel) == arrDistinct.end())
+            arrDistinct.push_back(pLevel);
     }
-    for (CWorld* pLevel : s_arrLevels) {
-        if (pLevel)
-            DeleteWorldMapData(pLevel);
+    for (CWorld* pLevel : arrDistinct)
+        pLevel->UnloadLevelData();
+    for (CWorld* pLevel : arrDistinct) {
+        DeleteWorldMapData(pLevel);
         delete pLevel;
     }
     s_arrLevels.RemoveAll();

@@ -3,21 +3,25 @@
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "common/ErrorCapture.h"
 #include "core/gamecore/App/GameLevelsTestSupport.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/Misc/SessionWords.h"
+#include "enginecore/StdLib/Buffer.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "gamecore/App/GameRunSummary.h"
 #include "gamecore/App/SavePreview.h"
 #include "gamecore/App/SaveSlots.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/WorldClock.h"
+#include "gamecore/App/WorldConfig.h"
 #include "gamecore/Gameplay/Hero/HeroAlchemy.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/ScriptRuntime/ScriptObject.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "platform/gfx/NullGfxDevice.h"
+#include "tools/lib/StreamEncode.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +100,29 @@ protected:
         }
         return {};
     }
+    // The content of a save's compressed game state, and the old-form save of a content.
+    static std::string Inflate(const std::string& strBlob)
+    {
+        uint8_t* pData = reinterpret_cast<uint8_t*>(const_cast<char*>(strBlob.data()));
+        int nSize = int(strBlob.size());
+        CSBuffer stream(&pData, &nSize, STREAM_READ | StreamZlibLevel(6));
+        std::string strOut(1 << 20, '\0');
+        int nRead = 0;
+        stream.Read(strOut.data(), &nRead, int(strOut.size()));
+        return strOut.substr(0, size_t(nRead));
+    }
+    static std::string Deflate(const std::string& strContent)
+    {
+        CEncodedBlock block;
+        EXPECT_TRUE(EncodeBytes(block, strContent.data(), int(strContent.size()), 6));
+        return std::string(reinterpret_cast<const char*>(block.GetData()), size_t(block.GetSize()));
+    }
+    static std::string ReplaceAll(std::string strBytes, const std::string& strFrom, const std::string& strTo)
+    {
+        for (size_t nAt = strBytes.find(strFrom); nAt != std::string::npos; nAt = strBytes.find(strFrom, nAt + 1))
+            strBytes.replace(nAt, strFrom.size(), strTo);
+        return strBytes;
+    }
     void RegisterUserFile(const char* szName, const std::string& strBytes)
     {
         WriteHostFile(std::string("user/") + szName, strBytes);
@@ -172,6 +199,9 @@ TEST_F(SaveGameFile, ASaveOfAnEarlierRunLoadsFromTheUserFolder)
     ASSERT_EQ(CFileManager::UnregisterFile("earlier.QuellmoorSave"), 1);
     for (int i = 0; i < 7; ++i)
         WorldUpdate();
+
+    EXPECT_EQ(HasRichSaveHeader("earlier.QuellmoorSave"), 1);
+    ASSERT_EQ(CFileManager::UnregisterFile("earlier.QuellmoorSave"), 1);
 
     SSaveInfo info;
     EXPECT_EQ(ReadSaveFileHeader("earlier.QuellmoorSave", info), 0);
@@ -256,6 +286,112 @@ TEST_F(SaveGameFile, ADamagedSaveIsRefusedAndTheRunningGameGoesOn)
     EXPECT_EQ(GetSession().m_nGameTurn, 12);
 }
 
+TEST_F(SaveGameFile, AStateThatHoldsALevelTwiceIsRefusedAndTheRunningGamePlaysOn)
+{
+    StartGame(6);
+    CArray<CWorld*>& arrLevels = GetGameLevels();
+    CWorld* pWest = arrLevels[0];
+    CWorld* pEast = arrLevels[1];
+    // A third level of the first one's file, in its own slot.
+    CWorld* pThird = OpenGameLevel("Levels\\West.lnd", 2);
+    ASSERT_NE(pThird, nullptr);
+    // Each state is written by the game's own writer from the levels arranged for the moment.
+    const auto saveWith = [&](std::initializer_list<CWorld*> levels, CWorld* pCurrent) {
+        CWorld* pWasCurrent = GetCurrentLevel();
+        arrLevels.RemoveAll();
+        for (CWorld* pLevel : levels)
+            arrLevels.Add(pLevel);
+        SetCurrentLevel(pCurrent);
+        const std::string strSave = SaveBytes("arranged.QuellmoorSave");
+        arrLevels.RemoveAll();
+        for (CWorld* pLevel : {pWest, pEast, pThird})
+            arrLevels.Add(pLevel);
+        SetCurrentLevel(pWasCurrent);
+        return OldForm(strSave);
+    };
+    struct Case {
+        const char* szName;
+        std::string strSave;
+    };
+    const Case cases[] = {
+        {"one level in two slots", saveWith({pWest, pWest}, pWest)},
+        {"one level in its slot and another", saveWith({pWest, pEast, pWest}, pWest)},
+        {"one file in two levels", saveWith({pWest, pEast, pThird}, pWest)},
+        {"a current level the game does not hold", saveWith({pWest, pEast}, pThird)},
+        {"one file under two names",
+         Deflate(ReplaceAll(Inflate(saveWith({pWest, pEast}, pWest)), "Levels\\East.lnd", "LEVELS\\west.LND"))},
+    };
+    ASSERT_EQ(LoadGame("arranged.QuellmoorSave", ""), 1) << "the arranging leaves a game that saves and loads";
+    for (int i = 0; i < 3; ++i)
+        WorldUpdate();
+    for (const Case& c : cases) {
+        const uint32_t nChecksum = ComputeWorldChecksum();
+        RegisterUserFile("twice.QuellmoorSave", c.strSave);
+        CErrorCapture reports;
+        EXPECT_EQ(LoadGame("twice.QuellmoorSave", ""), 0) << c.szName;
+        EXPECT_TRUE(reports.Contains("twice.QuellmoorSave")) << c.szName;
+        EXPECT_EQ(ComputeWorldChecksum(), nChecksum) << c.szName;
+        ASSERT_EQ(GetGameLevels().GetSize(), 2) << c.szName;
+        for (int i = 0; i < 3; ++i)
+            WorldUpdate();
+        EXPECT_EQ(GetGameLevels()[1]->GetFileName(), CSStringA("Levels\\East.lnd")) << c.szName;
+    }
+}
+
+// Saves keep the world configurations' day-state keys in the day state's own order, as the level and
+// configuration files do; the saves this program wrote before read in the index order they hold.
+TEST_F(SaveGameFile, DayStateKeysKeepTheDayStatesOwnOrderAndEarlierSavesStillLoad)
+{
+    StartGame(2);
+    CSArray<CInterpDayState>& arrKeys = GetHorizonState().m_current.m_arrDayStateKeys;
+    arrKeys.SetSize(2);
+    for (int nKey = 0; nKey < 2; ++nKey) {
+        for (int i = 0; i < DAY_STATE_VALUES; ++i)
+            arrKeys[nKey].m_afValues[i] = float(100 * nKey + i);
+    }
+    const std::vector<CInterpDayState> arrSaved(arrKeys.begin(), arrKeys.end());
+    std::string strOwnOrder;
+    const std::string strIndexOrder(reinterpret_cast<const char*>(arrSaved.data()), 2 * sizeof(CInterpDayState));
+    {
+        CEncodedBlock block;
+        CSStream* pStream = block.Open(0, 4096);
+        ASSERT_NE(pStream, nullptr);
+        for (const CInterpDayState& key : arrSaved)
+            ASSERT_TRUE(key.Store(*pStream));
+        ASSERT_TRUE(block.Finish());
+        strOwnOrder.assign(reinterpret_cast<const char*>(block.GetData()), size_t(block.GetSize()));
+    }
+    AlchemyFormulaIdCounter() = 0x0BADF00D;
+    const std::string strState = Inflate(OldForm(SaveBytes("keys.QuellmoorSave")));
+    const size_t nKeysAt = strState.find(strOwnOrder);
+    ASSERT_NE(nKeysAt, std::string::npos) << "the writer stores the day state's own order";
+    // The formula-id word, behind which only the end state's empty texts and words follow.
+    const size_t nFormulaAt = strState.size() - 32;
+    ASSERT_EQ(GetU32(strState, nFormulaAt), 0x0BADF00Du);
+
+    std::string strEarlier = PutU32(strState, 0, 0x25015653);
+    strEarlier.replace(nKeysAt, strOwnOrder.size(), strIndexOrder);
+    std::string strOtherWriter = PutU32(strState, 0, 0x24015653);
+    strOtherWriter.erase(nFormulaAt, 4);
+    const struct {
+        const char* szName;
+        std::string strContent;
+    } cases[] = {
+        {"this version", strState},
+        {"this program's earlier version", strEarlier},
+        {"another writer's version", strOtherWriter},
+    };
+    for (const auto& c : cases) {
+        arrKeys.RemoveAll();
+        RegisterUserFile("keys.QuellmoorSave", Deflate(c.strContent));
+        ASSERT_EQ(LoadGame("keys.QuellmoorSave", ""), 1) << c.szName;
+        ASSERT_EQ(arrKeys.GetSize(), 2) << c.szName;
+        for (int nKey = 0; nKey < 2; ++nKey)
+            EXPECT_EQ(std::memcmp(arrKeys[nKey].m_afValues, arrSaved[nKey].m_afValues, sizeof(CInterpDayState)), 0)
+                << c.szName << ", key " << nKey;
+    }
+}
+
 TEST_F(SaveGameFile, TheLoadChecksTellLoadableSavesFromMissingAndDamagedOnes)
 {
     StartGame(2);
@@ -271,16 +407,33 @@ TEST_F(SaveGameFile, TheLoadChecksTellLoadableSavesFromMissingAndDamagedOnes)
 
     RegisterUserFile("cut.QuellmoorSave", strGood.substr(0, strGood.size() - 300));
     RegisterUserFile("old.QuellmoorSave", OldForm(strGood));
+    RegisterUserFile("empty.QuellmoorSave", "");
+    // The mod list's count behind the information block's texts, times, identity and level counts.
+    const size_t nInfoAt = RICH_SAVE_HEADER_SIZE + 4;
+    const size_t nNameAt = nInfoAt + 8 + GetU32(strGood, nInfoAt + 4);
+    const size_t nModsAt = nNameAt + 4 + 2 * GetU32(strGood, nNameAt) + 8 + 16 + 8;
+    ASSERT_EQ(GetU32(strGood, nModsAt), 0u);
+    RegisterUserFile("mods.QuellmoorSave", PutU32(strGood, nModsAt, 0x7FFFFFFF));
     const struct {
         const char* szFile;
         int nCheck;
     } cases[] = {{"missing.QuellmoorSave", SAVE_FILE_MISSING},
                  {"cut.QuellmoorSave", SAVE_FILE_UNREADABLE},
+                 {"empty.QuellmoorSave", SAVE_FILE_UNREADABLE},
+                 {"mods.QuellmoorSave", SAVE_FILE_UNREADABLE},
                  {"old.QuellmoorSave", SAVE_FILE_LOADABLE}};
     for (const auto& c : cases) {
+        CErrorCapture reports;
         EXPECT_EQ(CheckSaveFile(c.szFile), c.nCheck) << c.szFile;
         EXPECT_EQ(ReadSaveFileDetails(c.szFile, strTitle, details), c.nCheck == SAVE_FILE_LOADABLE ? 1 : 0) << c.szFile;
+        EXPECT_EQ(reports.Count() > 0, c.nCheck == SAVE_FILE_UNREADABLE) << c.szFile << ": an unreadable save says why";
+        if (c.nCheck == SAVE_FILE_UNREADABLE) {
+            EXPECT_EQ(LoadGame(c.szFile, ""), 0) << c.szFile;
+        }
     }
+    CErrorCapture reports;
+    EXPECT_EQ(LoadGame("empty.QuellmoorSave", ""), 0);
+    EXPECT_TRUE(reports.Contains("empty.QuellmoorSave is empty"));
     EXPECT_EQ(GetSession().m_nGameTurn, 2) << "checks leave the running game alone";
 
     // Peers compare the parameter file's identity with the program's own word mixed into it.
