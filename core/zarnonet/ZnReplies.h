@@ -63,6 +63,7 @@ constexpr char InvalidGuildName[] = "invalidGuildName";
 constexpr char GuildNotFound[] = "guildNotFound";
 constexpr char BadGamePassword[] = "badGamePassword";
 constexpr char CantJoinGame[] = "cantJoinGame";
+constexpr char CantJoinGameTryLater[] = "cantJoinGameTryLater";
 constexpr char CantJoinGuildGame[] = "cantJoinGuildGame";
 } // namespace ZnError
 

@@ -1,0 +1,62 @@
+#include "TempDir.h"
+#include "server/ServerSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+TEST(ServerSettings, FileFirstThenTheCommandLine)
+{
+    CTempDir folder;
+    std::ofstream(folder.File("online.conf")) << "# comment\nport = 4000\nwelcome = Hello there\n"
+                                                 "chat-channels = Main,Trade\n";
+    SServerSettings settings;
+    bool bHelp = true;
+    std::string strError;
+    ASSERT_TRUE(ParseServerSettings({"--port=5000", "--settings", folder.File("online.conf"), "--town",
+                                        "Moor#translateMoor,1,4,0,0", "--password-memory", "16"},
+        settings, bHelp, strError))
+        << strError;
+    EXPECT_FALSE(bHelp);
+    EXPECT_EQ(settings.nPort, 5000);
+    EXPECT_EQ(settings.service.strWelcome, "Hello there");
+    EXPECT_EQ(settings.service.chatChannels, (std::vector<std::string>{"Main", "Trade"}));
+    ASSERT_EQ(settings.service.towns.size(), 1u);
+    EXPECT_EQ(settings.service.towns[0].strName, "Moor#translateMoor");
+    EXPECT_EQ(settings.service.towns[0].values[1], 4);
+    EXPECT_EQ(settings.service.passwordCost.nMemoryBytes, 16u * 1024);
+    EXPECT_FALSE(settings.strDataFolder.empty());
+}
+
+TEST(ServerSettings, BadSettingsAreReported)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* szError;
+    } cases[] = {
+        {{"--port", "70000"}, "bad value for port: 70000"},
+        {{"--colour", "red"}, "unknown setting: colour"},
+        {{"--port"}, "missing value for --port"},
+        {{"stray"}, "unexpected argument: stray"},
+        {{"--town", "OnlyName"}, "bad value for town: OnlyName"},
+        {{"--settings", "/nonexistent/online.conf"}, "cannot read the settings file /nonexistent/online.conf"},
+    };
+    for (const Case& c : cases) {
+        SServerSettings settings;
+        bool bHelp = false;
+        std::string strError;
+        EXPECT_FALSE(ParseServerSettings(c.args, settings, bHelp, strError));
+        EXPECT_EQ(strError, c.szError);
+    }
+}
+
+TEST(ServerSettings, HelpListsEverySetting)
+{
+    SServerSettings settings;
+    bool bHelp = false;
+    std::string strError;
+    ASSERT_TRUE(ParseServerSettings({"--help"}, settings, bHelp, strError));
+    EXPECT_TRUE(bHelp);
+    for (const char* szName : {"--address", "--port", "--data-folder", "--certificate", "--private-key", "--settings"})
+        EXPECT_NE(ServerSettingsHelp().find(szName), std::string::npos) << szName;
+}
