@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -119,7 +120,9 @@ bool Apply(SServerSettings& settings, const std::string& strName, const std::str
     return false;
 }
 
-bool ReadSettingsFile(const std::string& strPath, SServerSettings& settings, std::string& strError)
+using SettingPairs = std::vector<std::pair<std::string, std::string>>;
+
+bool ReadSettingsFile(const std::string& strPath, SettingPairs& pairs, std::string& strError)
 {
     std::ifstream file(strPath);
     if (!file) {
@@ -136,8 +139,7 @@ bool ReadSettingsFile(const std::string& strPath, SServerSettings& settings, std
             strError = "settings line without '=': " + line;
             return false;
         }
-        if (!Apply(settings, Trim(line.substr(0, nEquals)), Trim(line.substr(nEquals + 1)), strError))
-            return false;
+        pairs.emplace_back(Trim(line.substr(0, nEquals)), Trim(line.substr(nEquals + 1)));
     }
     return true;
 }
@@ -166,7 +168,7 @@ std::string ServerSettingsHelp()
 bool ParseServerSettings(const std::vector<std::string>& args, SServerSettings& settings, bool& bHelp, std::string& strError)
 {
     bHelp = false;
-    std::vector<std::pair<std::string, std::string>> pairs;
+    SettingPairs pairs;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
@@ -187,17 +189,18 @@ bool ParseServerSettings(const std::vector<std::string>& args, SServerSettings& 
             return false;
         }
     }
-    // Towns given replace the default town.
-    bool bTownsGiven = std::any_of(pairs.begin(), pairs.end(), [](const auto& pair) { return pair.first == "town"; });
-    if (bTownsGiven)
-        settings.service.towns.clear();
     // The settings file first, so the command line overrides it.
+    SettingPairs ordered;
     for (const auto& [name, value] : pairs) {
-        if (name == "settings" && !ReadSettingsFile(value, settings, strError))
+        if (name == "settings" && !ReadSettingsFile(value, ordered, strError))
             return false;
     }
-    for (const auto& [name, value] : pairs) {
-        if (name != "settings" && !Apply(settings, name, value, strError))
+    std::copy_if(pairs.begin(), pairs.end(), std::back_inserter(ordered), [](const auto& pair) { return pair.first != "settings"; });
+    // Towns given replace the default town.
+    if (std::any_of(ordered.begin(), ordered.end(), [](const auto& pair) { return pair.first == "town"; }))
+        settings.service.towns.clear();
+    for (const auto& [name, value] : ordered) {
+        if (!Apply(settings, name, value, strError))
             return false;
     }
     if (settings.strDataFolder.empty())

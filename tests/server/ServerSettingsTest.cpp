@@ -8,7 +8,7 @@
 TEST(ServerSettings, FileFirstThenTheCommandLine)
 {
     CTempDir folder;
-    std::ofstream(folder.File("online.conf")) << "# comment\nport = 4000\nwelcome = Hello there\n"
+    std::ofstream(folder.File("online.conf")) << "# comment\nport = 4000\nwelcome = Hello there\ntown = Fen#translateFen,1,2,0,0\n"
                                                  "chat-channels = Main,Trade\n";
     SServerSettings settings;
     bool bHelp = true;
@@ -21,9 +21,11 @@ TEST(ServerSettings, FileFirstThenTheCommandLine)
     EXPECT_EQ(settings.nPort, 5000);
     EXPECT_EQ(settings.service.strWelcome, "Hello there");
     EXPECT_EQ(settings.service.chatChannels, (std::vector<std::string>{"Main", "Trade"}));
-    ASSERT_EQ(settings.service.towns.size(), 1u);
-    EXPECT_EQ(settings.service.towns[0].strName, "Moor#translateMoor");
-    EXPECT_EQ(settings.service.towns[0].values[1], 4);
+    // Towns from both replace the default town.
+    ASSERT_EQ(settings.service.towns.size(), 2u);
+    EXPECT_EQ(settings.service.towns[0].strName, "Fen#translateFen");
+    EXPECT_EQ(settings.service.towns[1].strName, "Moor#translateMoor");
+    EXPECT_EQ(settings.service.towns[1].values[1], 4);
     EXPECT_EQ(settings.service.passwordCost.nMemoryBytes, 16u * 1024);
     EXPECT_FALSE(settings.strDataFolder.empty());
 }

@@ -11,16 +11,6 @@ using ServiceAccountsTest = CServerFixture;
 
 namespace {
 
-std::vector<std::string> Fields(const std::string& line)
-{
-    SZnLineParts parts;
-    ZnSplitLine(line, parts);
-    std::vector<std::string> fields;
-    while (!parts.rest.empty())
-        fields.push_back(ZnNextToken(parts.rest));
-    return fields;
-}
-
 // Logs in and keeps the session seed the hidden words need.
 struct SLoggedIn {
     CZnTestClient client;
@@ -51,13 +41,13 @@ TEST_F(ServiceAccountsTest, PlayerDataIsKeptForItsOwnerOnly)
     aria.SendRaw(ZnCmdSetPlayerData("Aria", data, 999999, 999999));
     aria.SendLine(ZnCmdGetPlayerData("Aria"));
     std::string line = aria.WaitLine("/getplayerdata");
-    EXPECT_EQ(Fields(line), (std::vector<std::string>{kZnGameKey, "Aria", "10"}));
+    EXPECT_EQ(ZnLineFields(line), (std::vector<std::string>{kZnGameKey, "Aria", "10"}));
     ZnBytes block;
     ASSERT_TRUE(aria.ReadBlock(10, block));
     EXPECT_EQ(block, data);
     // The claimed values did not reach the ladder.
     aria.SendLine(ZnCmdWhois("Aria"));
-    std::vector<std::string> whois = Fields(aria.WaitLine("/whois"));
+    std::vector<std::string> whois = ZnLineFields(aria.WaitLine("/whois"));
     EXPECT_EQ(whois[10], "0");
 
     CZnTestClient bo;
@@ -85,7 +75,7 @@ TEST_F(ServiceAccountsTest, ValueGainsAreRevealedBoundedAndKept)
         aria.client.SendLine(ZnCmdPlayerValueGain({1, 2, 3, 4}));
         EXPECT_EQ(aria.client.WaitLine("/error"), "/error \"notSufficientPermissions\" \"\"");
         aria.client.SendLine(ZnCmdWhois("Aria"));
-        std::vector<std::string> whois = Fields(aria.client.WaitLine("/whois"));
+        std::vector<std::string> whois = ZnLineFields(aria.client.WaitLine("/whois"));
         ASSERT_EQ(whois.size(), 14u);
         EXPECT_EQ(whois[10], "40");  // points
         EXPECT_EQ(whois[12], "1");   // ladder place
@@ -112,7 +102,7 @@ TEST_F(ServiceAccountsTest, LadderRanksPlayersByPoints)
     CZnTestClient reader;
     ASSERT_TRUE(reader.ConnectAs(Port(), Certificate(), "Dee"));
     reader.SendLine(ZnCmdLadder());
-    std::vector<std::string> ladder = Fields(reader.WaitLine("/ladder"));
+    std::vector<std::string> ladder = ZnLineFields(reader.WaitLine("/ladder"));
     ASSERT_EQ(ladder.size(), 1u + 2 * 6);
     EXPECT_EQ(ladder[0], "2");
     EXPECT_EQ((std::vector<std::string>{ladder[1], ladder[5], ladder[6]}), (std::vector<std::string>{"Bo", "70", "1"}));
@@ -126,7 +116,7 @@ TEST_F(ServiceAccountsTest, WhoisShowsDetailsAndUpdateKeepsAgeBeforeGender)
     aria.SendLine(ZnCmdUpdate("Aria", "Ann", "Quell", 34, 1, "long text"));
     aria.SendLine(ZnCmdJoinChatChannel("Main", "", 0));
     aria.SendLine(ZnCmdWhois("aria"));
-    std::vector<std::string> whois = Fields(aria.WaitLine("/whois"));
+    std::vector<std::string> whois = ZnLineFields(aria.WaitLine("/whois"));
     ASSERT_EQ(whois.size(), 14u);
     EXPECT_EQ(whois[0], "Aria");
     EXPECT_EQ(whois[2], "Main");
@@ -143,7 +133,7 @@ TEST_F(ServiceAccountsTest, WhoisShowsDetailsAndUpdateKeepsAgeBeforeGender)
     aria.SendLine(ZnCmdUpdate("Bo", "x", "x", 1, 1, "x"));
     EXPECT_EQ(aria.WaitLine("/error"), "/error \"notSufficientPermissions\" \"Bo\"");
     aria.SendLine(ZnCmdWhois("Aria"));
-    whois = Fields(aria.WaitLine("/whois"));
+    whois = ZnLineFields(aria.WaitLine("/whois"));
     EXPECT_EQ(whois[6], "255");
     EXPECT_EQ(whois[7], "255");
 
@@ -175,7 +165,7 @@ TEST_F(ServiceAccountsTest, GuildsAreCreatedOnlyAfterTheServiceConfirmedTheName)
     EXPECT_EQ(bo.WaitLine("/joinguildchannel"), "/joinguildchannel \"Wolves\" \"\"");
 
     bo.SendLine(ZnCmdGuildsLadder(9));
-    std::vector<std::string> ladder = Fields(bo.WaitLine("/guildsladder"));
+    std::vector<std::string> ladder = ZnLineFields(bo.WaitLine("/guildsladder"));
     ASSERT_EQ(ladder.size(), 1u + 9);
     EXPECT_EQ(ladder[0], "6");
     EXPECT_EQ(ladder[1], "Wolves");

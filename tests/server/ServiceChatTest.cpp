@@ -7,21 +7,6 @@
 
 using ServiceChatTest = CServerFixture;
 
-namespace {
-
-// The tokens of a received line after its keyword.
-std::vector<std::string> Fields(const std::string& line)
-{
-    SZnLineParts parts;
-    ZnSplitLine(line, parts);
-    std::vector<std::string> fields;
-    while (!parts.rest.empty())
-        fields.push_back(ZnNextToken(parts.rest));
-    return fields;
-}
-
-} // namespace
-
 TEST_F(ServiceChatTest, JoiningAChannelListsItsUsersAndAnnouncesTheJoiner)
 {
     CZnTestClient aria, bo;
@@ -30,14 +15,14 @@ TEST_F(ServiceChatTest, JoiningAChannelListsItsUsersAndAnnouncesTheJoiner)
     ASSERT_TRUE(bo.ConnectAs(Port(), Certificate(), "Bo"));
     aria.SendLine(ZnCmdJoinChatChannel("Main", "", 0));
     EXPECT_EQ(aria.WaitLine("/joinchatchannel"), "/joinchatchannel \"Main\" \"\" \"\"");
-    EXPECT_EQ(Fields(aria.WaitLine("$chatchanneluser"))[0], "Aria");
+    EXPECT_EQ(ZnLineFields(aria.WaitLine("$chatchanneluser"))[0], "Aria");
 
     bo.SendLine(ZnCmdJoinChatChannel("main", "", 0));
     bo.WaitLine("/joinchatchannel");
-    std::vector<std::string> listed = {Fields(bo.WaitLine("$chatchanneluser"))[0], Fields(bo.WaitLine("$chatchanneluser"))[0]};
+    std::vector<std::string> listed = {ZnLineFields(bo.WaitLine("$chatchanneluser"))[0], ZnLineFields(bo.WaitLine("$chatchanneluser"))[0]};
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, (std::vector<std::string>{"Aria", "Bo"}));
-    std::vector<std::string> joiner = Fields(aria.WaitLine("$chatchanneluser"));
+    std::vector<std::string> joiner = ZnLineFields(aria.WaitLine("$chatchanneluser"));
     EXPECT_EQ(joiner[0], "Bo");
 
     bo.SendLine(ZnCmdJoinChatChannel("Other", "", 0));
@@ -54,11 +39,11 @@ TEST_F(ServiceChatTest, ChatReachesTheChannelWithTheRealSenderAndKeepsPercentSig
     aria.WaitLine("$chatchanneluser \"Bo\"");
     bo.SendLine(ZnCmdSend("100% \"sure\" %41"));
     // A sender name inside the text cannot pose as another user.
-    std::vector<std::string> fields = Fields(aria.WaitLine("/send"));
+    std::vector<std::string> fields = ZnLineFields(aria.WaitLine("/send"));
     ASSERT_EQ(fields.size(), 2u);
     EXPECT_EQ(fields[0], "Bo");
     EXPECT_EQ(fields[1], "100% \"sure\" %41");
-    EXPECT_EQ(Fields(bo.WaitLine("/send"))[1], "100% \"sure\" %41");
+    EXPECT_EQ(ZnLineFields(bo.WaitLine("/send"))[1], "100% \"sure\" %41");
 }
 
 TEST_F(ServiceChatTest, NewChannelsAreAnnouncedAndKeepTheirPassword)
@@ -84,8 +69,8 @@ TEST_F(ServiceChatTest, WhispersReachTheTargetOnly)
     ASSERT_TRUE(aria.ConnectAs(Port(), Certificate(), "Aria"));
     ASSERT_TRUE(bo.ConnectAs(Port(), Certificate(), "Bo"));
     aria.SendLine("/msg bo meet me at the well");
-    EXPECT_EQ(Fields(bo.WaitLine("/msg ")), (std::vector<std::string>{"", "Aria", "", "meet me at the well"}));
-    EXPECT_EQ(Fields(aria.WaitLine("/msgc")), (std::vector<std::string>{"Bo", "meet me at the well"}));
+    EXPECT_EQ(ZnLineFields(bo.WaitLine("/msg ")), (std::vector<std::string>{"", "Aria", "", "meet me at the well"}));
+    EXPECT_EQ(ZnLineFields(aria.WaitLine("/msgc")), (std::vector<std::string>{"Bo", "meet me at the well"}));
     aria.SendLine("/msg nobody hello");
     EXPECT_EQ(aria.WaitLine("/error"), "/error \"notExist\" \"nobody\"");
 }

@@ -12,16 +12,6 @@ using ServiceGamesTest = CServerFixture;
 
 namespace {
 
-std::vector<std::string> Fields(const std::string& line)
-{
-    SZnLineParts parts;
-    ZnSplitLine(line, parts);
-    std::vector<std::string> fields;
-    while (!parts.rest.empty())
-        fields.push_back(ZnNextToken(parts.rest));
-    return fields;
-}
-
 SZnCreateGame Game(const char* szName, const char* szPassword)
 {
     SZnCreateGame game;
@@ -51,17 +41,17 @@ TEST_F(ServiceGamesTest, CreatedGamesAreListedAndJoinedWithTheHostsAddress)
     ASSERT_TRUE(aria.ConnectAs(Port(), Certificate(), "Aria"));
     ASSERT_TRUE(bo.ConnectAs(Port(), Certificate(), "Bo"));
     CreateGame(aria, Game("Raid", ""));
-    std::vector<std::string> game = Fields(bo.WaitLine("$game \""));
+    std::vector<std::string> game = ZnLineFields(bo.WaitLine("$game \""));
     ASSERT_EQ(game.size(), 11u);
     EXPECT_EQ((std::vector<std::string>(game.begin(), game.begin() + 7)),
         (std::vector<std::string>{"Raid", "", "Ruins", "translateRuins", "1", "0", "2"}));
     EXPECT_EQ(game[7], "Aria");
 
     bo.SendLine(ZnCmdJoinGame("raid", ""));
-    std::vector<std::string> join = Fields(bo.WaitLine("/joingame"));
+    std::vector<std::string> join = ZnLineFields(bo.WaitLine("/joingame"));
     // The address the service saw (loopback) and the host's own address text.
     EXPECT_EQ(join, (std::vector<std::string>{std::to_string(htonl(INADDR_LOOPBACK)), "192.168.1.5:2302", "0"}));
-    EXPECT_EQ(Fields(aria.WaitLine("$gameuser"))[0], "Raid");
+    EXPECT_EQ(ZnLineFields(aria.WaitLine("$gameuser"))[0], "Raid");
 
     // The game is full with two players.
     CZnTestClient cy;
@@ -112,7 +102,7 @@ TEST_F(ServiceGamesTest, StatusParamsAndTheSessionValueFollowTheHost)
     EXPECT_EQ(bo.WaitLine("/gamestatus"), "/gamestatus \"Raid\" \"1\"");
 
     aria.SendLine(ZnCmdSessionNotice());
-    std::vector<std::string> words = Fields(aria.WaitLine("/qxsp"));
+    std::vector<std::string> words = ZnLineFields(aria.WaitLine("/qxsp"));
     ASSERT_EQ(words.size(), 4u);
     ZnHiddenWords hidden{};
     for (size_t i = 0; i < 4; ++i)
@@ -136,13 +126,13 @@ TEST_F(ServiceGamesTest, AMemberWhoReconnectsDuringARunningGameKeepsItAndItCount
     }
     // Bo's connection dropped during the game; the game still lists Bo, and Bo comes back.
     aria.SendLine(ZnCmdWhois("Bo"));
-    EXPECT_EQ(Fields(aria.WaitLine("/whois"))[3], "Raid");
+    EXPECT_EQ(ZnLineFields(aria.WaitLine("/whois"))[3], "Raid");
     CZnTestClient bo;
     ASSERT_TRUE(bo.ConnectAs(Port(), Certificate(), "Bo", false));
     bo.SendLine(ZnCmdStopGame());
     EXPECT_EQ(aria.WaitLine("&gameuser"), "&gameuser \"Raid\" \"Bo\"");
     bo.SendLine(ZnCmdWhois("Bo"));
-    std::vector<std::string> whois = Fields(bo.WaitLine("/whois"));
+    std::vector<std::string> whois = ZnLineFields(bo.WaitLine("/whois"));
     EXPECT_EQ(whois[3], "");
     EXPECT_EQ(whois[11], "1"); // games played
 }

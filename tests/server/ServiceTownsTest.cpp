@@ -13,16 +13,6 @@ namespace {
 
 const char kTown[] = "Quellmoor#translateTownQuellmoor";
 
-std::vector<std::string> Fields(const std::string& line)
-{
-    SZnLineParts parts;
-    ZnSplitLine(line, parts);
-    std::vector<std::string> fields;
-    while (!parts.rest.empty())
-        fields.push_back(ZnNextToken(parts.rest));
-    return fields;
-}
-
 ZnBytes MagicBlock(uint32_t nMagic, uint8_t nTail)
 {
     CZnWriter writer;
@@ -65,7 +55,7 @@ TEST_F(ServiceTownsTest, UsersInATownSeeEachOthersHeroes)
 
     // Bo is told of Aria's hero, Aria of Bo's: each with the block, identity and position.
     std::string line = bo.WaitLine("$gamechanneluser");
-    std::vector<std::string> fields = Fields(line);
+    std::vector<std::string> fields = ZnLineFields(line);
     ASSERT_EQ(fields.size(), 8u);
     EXPECT_EQ(fields[0], "Aria");
     EXPECT_EQ(fields[5], ZnFormatGuid(aria.m_dataIdentity));
@@ -74,7 +64,7 @@ TEST_F(ServiceTownsTest, UsersInATownSeeEachOthersHeroes)
     ASSERT_TRUE(bo.ReadBlock(5, block));
     EXPECT_EQ(block, MagicBlock(kZnHeroDataMagic, 1));
 
-    fields = Fields(aria.WaitLine("$gamechanneluser"));
+    fields = ZnLineFields(aria.WaitLine("$gamechanneluser"));
     EXPECT_EQ(fields[0], "Bo");
     EXPECT_EQ(fields[6], "1A#2B");
     ASSERT_TRUE(aria.ReadBlock(5, block));
@@ -82,7 +72,7 @@ TEST_F(ServiceTownsTest, UsersInATownSeeEachOthersHeroes)
 
     // A changed hero reaches the others again; a block without the hero magic is refused.
     bo.SendRaw(ZnCmdSetUserHeroData("Bo", MagicBlock(kZnHeroDataMagic, 3)));
-    EXPECT_EQ(Fields(aria.WaitLine("$gamechanneluser"))[0], "Bo");
+    EXPECT_EQ(ZnLineFields(aria.WaitLine("$gamechanneluser"))[0], "Bo");
     ASSERT_TRUE(aria.ReadBlock(5, block));
     EXPECT_EQ(block.back(), 3);
     bo.SendRaw(ZnCmdSetUserHeroData("Bo", MagicBlock(0x12345678, 4)));
@@ -99,7 +89,7 @@ TEST_F(ServiceTownsTest, PositionsAreRelayedWithTheSendersOwnId)
     ASSERT_TRUE(bo.ConnectAs(Port(), Certificate(), "Bo"));
     EnterTown(aria, "Aria", 1, "0#0");
     EnterTown(bo, "Bo", 2, "0#0");
-    std::vector<std::string> boUser = Fields(aria.WaitLine("$gamechanneluser"));
+    std::vector<std::string> boUser = ZnLineFields(aria.WaitLine("$gamechanneluser"));
     ZnBytes block;
     ASSERT_TRUE(aria.ReadBlock(5, block));
     char szExpected[64];

@@ -1,6 +1,7 @@
 #include "ZnTestClient.h"
 
 #include "zarnonet/ZnConstants.h"
+#include "zarnonet/ZnEscape.h"
 #include "zarnonet/ZnTextLine.h"
 
 #include <openssl/ssl.h>
@@ -149,4 +150,14 @@ uint32_t CZnTestClient::Login(const std::string& strName, const std::string& str
 bool CZnTestClient::ConnectAs(uint16_t nPort, const std::string& strCertificate, const std::string& strName, bool bCreate)
 {
     return Connect(nPort, strCertificate) && Login(strName, "secret-" + strName, bCreate) == 0;
+}
+
+std::vector<std::string> ZnLineFields(const std::string& line)
+{
+    SZnLineParts parts;
+    ZnSplitLine(line, parts);
+    std::vector<std::string> fields;
+    while (!parts.rest.empty())
+        fields.push_back(ZnNextToken(parts.rest));
+    return fields;
 }

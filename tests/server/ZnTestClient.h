@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 typedef struct ssl_st SSL;
 typedef struct ssl_ctx_st SSL_CTX;
@@ -50,3 +51,6 @@ private:
     SSL* m_pTls = nullptr;
     CZnReceiveBuffer m_received;
 };
+
+// The tokens of a received line after its keyword.
+std::vector<std::string> ZnLineFields(const std::string& line);
