@@ -8,6 +8,7 @@
 // One thread (the event loop) calls every operation.
 #include "server/PasswordHash.h"
 #include "server/Storage/ServerStorage.h"
+#include "zarnonet/ZnCommands.h"
 #include "zarnonet/ZnHandshake.h"
 #include "zarnonet/ZnTextLine.h"
 #include "zarnonet/ZnWire.h"
@@ -93,17 +94,10 @@ private:
 
     // Members are account ids, so a member whose connection dropped during the game can come back.
     struct SGame {
-        std::string strName;
-        std::string strPassword;
-        std::string strDescription;
-        std::string strTitleKey;
-        int32_t nDynamic = 0;
-        int32_t nPointsFlag = 0;
-        int32_t nGuildGame = 0;
-        int32_t nMaxPlayers = 8;
+        // As the host created it; the host address and the parameters change with the host.
+        SZnCreateGame setup;
         std::string strGuild;
         int64_t nHost = 0;
-        std::string strHostAddress;
         uint32_t nHostPeer = 0;
         uint32_t nStatus = 0;
         uint32_t nSessionValue = 0;

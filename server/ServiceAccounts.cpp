@@ -108,7 +108,7 @@ void CService::OnWhois(SSession& session, std::string_view rest)
             strChannel = m_chatChannels.count(pUser->strRoom) ? m_chatChannels.at(pUser->strRoom).strName : "";
     }
     if (const SGame* pGame = GameOf(account.nId))
-        strGame = pGame->strName;
+        strGame = pGame->setup.strName;
     int64_t nPlace = m_storage.PlayersLadderPlace(account.nId);
     CZnLine line = ZnReplyLine(ZnReply::Whois);
     line.Arg(account.strName).Arg(account.strGuild).Arg(strChannel).Arg(strGame).Arg(account.strText1).Arg(account.strText2);

@@ -59,9 +59,10 @@ std::string CService::GameUserText(int64_t nAccountId) const
 CZnLine CService::GameLine(const SGame& game) const
 {
     CZnLine line = ZnAddedLine(ZnReply::Game);
-    int32_t nFlags = (game.nDynamic ? 1 : 0) | (game.nPointsFlag ? 2 : 0) | (game.nGuildGame ? 4 : 0);
-    line.Arg(game.strName).Arg(game.strPassword.empty() ? "" : "1").Arg(game.strDescription).Arg(game.strTitleKey);
-    line.Num(nFlags).Num(game.nStatus).Num(game.nMaxPlayers);
+    const SZnCreateGame& setup = game.setup;
+    int32_t nFlags = (setup.nDynamic ? 1 : 0) | (setup.nPointsFlag ? 2 : 0) | (setup.nGuildGame ? 4 : 0);
+    line.Arg(setup.strName).Arg(setup.strPassword.empty() ? "" : "1").Arg(setup.strDescription).Arg(setup.strTitleKey);
+    line.Num(nFlags).Num(game.nStatus).Num(setup.nPlayers);
     for (int64_t nMember : game.members)
         line.Bare(GameUserText(nMember));
     return line;
@@ -70,7 +71,7 @@ CZnLine CService::GameLine(const SGame& game) const
 void CService::SetGameStatus(SGame& game, uint32_t nStatus)
 {
     game.nStatus = nStatus;
-    SendToAll(ZnReplyLine(ZnReply::GameStatus).Arg(game.strName).Num(nStatus));
+    SendToAll(ZnReplyLine(ZnReply::GameStatus).Arg(game.setup.strName).Num(nStatus));
 }
 
 void CService::LeaveGame(int64_t nAccountId, bool bCountGame)
@@ -93,11 +94,11 @@ void CService::LeaveGame(int64_t nAccountId, bool bCountGame)
     if (pGame->members.empty() || pGame->nHost == nAccountId) {
         for (int64_t nMember : pGame->members)
             m_awayMembers.erase(nMember);
-        SendToAll(ZnRemovedLine(ZnReply::Game).Arg(pGame->strName));
-        m_games.erase(Key(pGame->strName));
+        SendToAll(ZnRemovedLine(ZnReply::Game).Arg(pGame->setup.strName));
+        m_games.erase(Key(pGame->setup.strName));
         return;
     }
-    SendToAll(ZnRemovedLine(ZnReply::GameUser).Arg(pGame->strName).Arg(strName));
+    SendToAll(ZnRemovedLine(ZnReply::GameUser).Arg(pGame->setup.strName).Arg(strName));
 }
 
 void CService::OnRequestCreateGame(SSession& session, std::string_view rest)
@@ -118,38 +119,33 @@ void CService::OnRequestCreateGame(SSession& session, std::string_view rest)
 void CService::OnCreateGame(SSession& session, std::string_view rest)
 {
     SGame game;
-    game.strName = ZnNextToken(rest);
-    game.strPassword = ZnNextToken(rest);
-    game.strDescription = ZnNextToken(rest);
-    game.strTitleKey = ZnNextToken(rest);
-    game.nDynamic = ZnParseInt(ZnNextToken(rest));
-    game.nPointsFlag = ZnParseInt(ZnNextToken(rest));
-    game.nGuildGame = ZnParseInt(ZnNextToken(rest));
-    game.nMaxPlayers = std::clamp(ZnParseInt(ZnNextToken(rest)), 1, kMaxPlayers);
-    game.strHostAddress = ZnNextToken(rest);
+    game.setup = ZnParseCreateGame(rest);
+    SZnCreateGame& setup = game.setup;
+    setup.nPlayers = std::clamp(setup.nPlayers, 1, kMaxPlayers);
     // Only the name this session asked for, and only while it is free.
-    if (!ZnKeywordIs(game.strName, session.strRequestedGame) || FindGame(game.strName)) {
-        SendError(session, ZnError::InvalidGameName, game.strName);
+    if (!ZnKeywordIs(setup.strName, session.strRequestedGame) || FindGame(setup.strName)) {
+        SendError(session, ZnError::InvalidGameName, setup.strName);
         return;
     }
-    if (!HostAddressAllowed(game.strHostAddress) || game.strDescription.size() > kMaxDescription ||
-        game.strTitleKey.size() > kMaxListName) {
-        SendError(session, ZnError::InvalidGameName, game.strName);
+    if (!HostAddressAllowed(setup.strHostAddress) || setup.strDescription.size() > kMaxDescription ||
+        setup.strTitleKey.size() > kMaxListName) {
+        SendError(session, ZnError::InvalidGameName, setup.strName);
         return;
     }
-    if (game.nGuildGame && session.account.strGuild.empty()) {
-        SendError(session, ZnError::CantJoinGuildGame, game.strName);
+    if (setup.nGuildGame && session.account.strGuild.empty()) {
+        SendError(session, ZnError::CantJoinGuildGame, setup.strName);
         return;
     }
     LeaveGame(session.account.nId, false);
     session.strRequestedGame.clear();
-    game.strGuild = game.nGuildGame ? session.account.strGuild : "";
+    game.strGuild = setup.nGuildGame ? session.account.strGuild : "";
     game.nHost = session.account.nId;
     game.nHostPeer = session.nPeerAddress;
     game.members.push_back(session.account.nId);
     RandomBytes(&game.nSessionValue, sizeof game.nSessionValue);
     game.nSessionValue &= 0x7FFFFFFF;
-    SGame& stored = m_games[Key(game.strName)] = std::move(game);
+    std::string key = Key(setup.strName);
+    SGame& stored = m_games[key] = std::move(game);
     SendToAll(GameLine(stored));
 }
 
@@ -161,13 +157,13 @@ void CService::OnJoinGame(SSession& session, std::string_view rest)
     const char* szRefusal = nullptr;
     if (!pGame)
         szRefusal = ZnError::GameNotExist;
-    else if (pGame->strPassword != password)
+    else if (pGame->setup.strPassword != password)
         szRefusal = ZnError::BadGamePassword;
-    else if (pGame->nGuildGame && !ZnKeywordIs(pGame->strGuild, session.account.strGuild))
+    else if (pGame->setup.nGuildGame && !ZnKeywordIs(pGame->strGuild, session.account.strGuild))
         szRefusal = ZnError::CantJoinGuildGame;
-    else if (static_cast<int32_t>(pGame->members.size()) >= pGame->nMaxPlayers)
+    else if (static_cast<int32_t>(pGame->members.size()) >= pGame->setup.nPlayers)
         szRefusal = ZnError::CantJoinGame;
-    else if (pGame->nStatus != kGameOpen && !pGame->nDynamic)
+    else if (pGame->nStatus != kGameOpen && !pGame->setup.nDynamic)
         szRefusal = ZnError::CantJoinGameTryLater;
     if (szRefusal) {
         SendError(session, szRefusal, name);
@@ -179,9 +175,9 @@ void CService::OnJoinGame(SSession& session, std::string_view rest)
     }
     // The host's address as this service saw its connection, and the address text the host gave.
     CZnLine reply = ZnReplyLine(ZnReply::JoinGame);
-    reply.Num(pGame->nHostPeer).Arg(pGame->strHostAddress).Num(pGame->nStatus != kGameOpen ? 1 : 0);
+    reply.Num(pGame->nHostPeer).Arg(pGame->setup.strHostAddress).Num(pGame->nStatus != kGameOpen ? 1 : 0);
     Send(session, reply);
-    SendToAll(ZnAddedLine(ZnReply::GameUser).Arg(pGame->strName).Bare(GameUserText(session.account.nId)));
+    SendToAll(ZnAddedLine(ZnReply::GameUser).Arg(pGame->setup.strName).Bare(GameUserText(session.account.nId)));
 }
 
 void CService::OnLeaveGame(SSession& session, std::string_view)
@@ -211,9 +207,9 @@ void CService::OnSetGameParams(SSession& session, std::string_view rest)
     SGame* pGame = GameOf(session.account.nId);
     if (!pGame || pGame->nHost != session.account.nId)
         return;
-    pGame->strDescription = ZnNextToken(rest);
-    pGame->strTitleKey = ZnNextToken(rest);
-    SendToAll(ZnReplyLine(ZnReply::GameParams).Arg(pGame->strName).Arg(pGame->strDescription).Arg(pGame->strTitleKey));
+    pGame->setup.strDescription = ZnNextToken(rest);
+    pGame->setup.strTitleKey = ZnNextToken(rest);
+    SendToAll(ZnReplyLine(ZnReply::GameParams).Arg(pGame->setup.strName).Arg(pGame->setup.strDescription).Arg(pGame->setup.strTitleKey));
 }
 
 void CService::OnNewGameHost(SSession& session, std::string_view rest)
@@ -223,7 +219,7 @@ void CService::OnNewGameHost(SSession& session, std::string_view rest)
     if (!pGame || address.empty() || !HostAddressAllowed(address))
         return;
     pGame->nHost = session.account.nId;
-    pGame->strHostAddress = address;
+    pGame->setup.strHostAddress = address;
     pGame->nHostPeer = session.nPeerAddress;
 }
 

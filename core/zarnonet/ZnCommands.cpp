@@ -1,6 +1,7 @@
 #include "zarnonet/ZnCommands.h"
 
 #include "zarnonet/ZnConstants.h"
+#include "zarnonet/ZnEscape.h"
 #include "zarnonet/ZnTextLine.h"
 
 namespace {
@@ -112,6 +113,21 @@ std::string ZnCmdCreateGame(const SZnCreateGame& game)
         .Num(game.nPlayers)
         .Arg(game.strHostAddress)
         .Text();
+}
+
+SZnCreateGame ZnParseCreateGame(std::string_view rest)
+{
+    SZnCreateGame game;
+    game.strName = ZnNextToken(rest);
+    game.strPassword = ZnNextToken(rest);
+    game.strDescription = ZnNextToken(rest);
+    game.strTitleKey = ZnNextToken(rest);
+    game.nDynamic = ZnParseInt(ZnNextToken(rest));
+    game.nPointsFlag = ZnParseInt(ZnNextToken(rest));
+    game.nGuildGame = ZnParseInt(ZnNextToken(rest));
+    game.nPlayers = ZnParseInt(ZnNextToken(rest));
+    game.strHostAddress = ZnNextToken(rest);
+    return game;
 }
 
 std::string ZnCmdJoinGame(std::string_view game, std::string_view password)

@@ -79,6 +79,8 @@ struct SZnCreateGame {
     std::string strHostAddress;
 };
 std::string ZnCmdCreateGame(const SZnCreateGame& game);
+// The arguments of a received "/creategame" line (after its keyword); missing ones read empty or 0.
+SZnCreateGame ZnParseCreateGame(std::string_view rest);
 std::string ZnCmdJoinGame(std::string_view game, std::string_view password);
 std::string ZnCmdLeaveGame();
 std::string ZnCmdStartingGame();

@@ -29,7 +29,8 @@ private:
 ZnBytes ZnLineBytes(std::string_view line, const ZnBytes* pBlock = nullptr);
 
 // A received line taken apart. mark is '$' (an entry added or changed), '&' (an entry removed) or 0 (a
-// command line). The keyword keeps its case; keywords compare without case.
+// command line). The keyword keeps its case; keywords compare without case. rest views the line, which
+// must outlive it.
 struct SZnLineParts {
     char cMark = 0;
     std::string strKeyword;

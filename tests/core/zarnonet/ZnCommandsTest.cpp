@@ -50,3 +50,27 @@ TEST(ZnCommands, HiddenWordsGoOutAsUnsignedNumbers)
 {
     EXPECT_EQ(ZnCmdHeroValueGain({1, 0xFFFFFFFFu, 3, 4}), "/qxhv \"1\" \"4294967295\" \"3\" \"4\"");
 }
+
+TEST(ZnCommands, CreateGameLinesReadBackAsWritten)
+{
+    SZnCreateGame game;
+    game.strName = "Raid \"night\" 100%";
+    game.strPassword = "p";
+    game.strDescription = "d";
+    game.strTitleKey = "translateT";
+    game.nDynamic = 1;
+    game.nPointsFlag = 1;
+    game.nGuildGame = 0;
+    game.nPlayers = 4;
+    game.strHostAddress = "10.0.0.2:2302";
+    std::string line = ZnCmdCreateGame(game);
+    SZnLineParts parts;
+    ASSERT_TRUE(ZnSplitLine(line, parts));
+    EXPECT_EQ(parts.strKeyword, "creategame");
+    SZnCreateGame read = ZnParseCreateGame(parts.rest);
+    EXPECT_EQ(read.strName, game.strName);
+    EXPECT_EQ(read.strTitleKey, game.strTitleKey);
+    EXPECT_EQ(read.nPointsFlag, 1);
+    EXPECT_EQ(read.nPlayers, 4);
+    EXPECT_EQ(read.strHostAddress, game.strHostAddress);
+}
