@@ -62,6 +62,7 @@ bool CServerLoop::Start(const SServerSettings& settings, std::string& strError)
     if (!m_storage)
         return false;
     m_service = std::make_unique<CService>(*m_storage, *this, settings.service);
+    m_idleLimit = std::chrono::seconds(settings.nIdleSeconds);
 
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -105,7 +106,8 @@ void CServerLoop::Run()
 {
     epoll_event events[256];
     for (;;) {
-        int nCount = epoll_wait(m_nEpoll, events, 256, -1);
+        // Woken at least once a second to close silent connections.
+        int nCount = epoll_wait(m_nEpoll, events, 256, 1000);
         if (nCount < 0 && errno == EINTR)
             continue;
         for (int i = 0; i < nCount; ++i) {
@@ -117,6 +119,7 @@ void CServerLoop::Run()
             else
                 Serve(nTag);
         }
+        CloseSilent();
         FinishRound();
     }
 }
@@ -134,6 +137,7 @@ void CServerLoop::Accept()
         int64_t nId = m_nNextId++;
         SConnection& connection = m_connections[nId];
         connection.nSocket = nSocket;
+        connection.lastHeard = std::chrono::steady_clock::now();
         connection.pTls = SSL_new(m_tls.get());
         SSL_set_fd(connection.pTls, nSocket);
         SSL_set_accept_state(connection.pTls);
@@ -149,6 +153,7 @@ void CServerLoop::Serve(int64_t nId)
     if (it == m_connections.end())
         return;
     SConnection& connection = it->second;
+    connection.lastHeard = std::chrono::steady_clock::now();
     if (!connection.bTlsReady) {
         ERR_clear_error();
         int nResult = SSL_do_handshake(connection.pTls);
@@ -257,6 +262,20 @@ void CServerLoop::FinishRound()
                 Finish(nId);
             else
                 UpdateInterest(nId, connection);
+        }
+    }
+}
+
+void CServerLoop::CloseSilent()
+{
+    auto now = std::chrono::steady_clock::now();
+    if (now - m_lastSweep < std::chrono::seconds(1))
+        return;
+    m_lastSweep = now;
+    for (auto& [nId, connection] : m_connections) {
+        if (now - connection.lastHeard > m_idleLimit) {
+            connection.bBroken = true;
+            m_touched.push_back(nId);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "server/Storage/ServerStorage.h"
 #include "server/TlsContext.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -45,6 +46,7 @@ private:
         bool bCloseWhenSent = false;
         bool bBroken = false;
         bool bWantWrite = false;
+        std::chrono::steady_clock::time_point lastHeard;
     };
 
     void Accept();
@@ -54,11 +56,14 @@ private:
     void UpdateInterest(int64_t nId, SConnection& connection);
     void Finish(int64_t nId);
     void FinishRound();
+    void CloseSilent();
 
     int m_nEpoll = -1;
     int m_nListen = -1;
     int m_nWake = -1;
     uint16_t m_nPort = 0;
+    std::chrono::seconds m_idleLimit{120};
+    std::chrono::steady_clock::time_point m_lastSweep;
     std::string m_strCertificate;
     SslContextPtr m_tls;
     std::unique_ptr<IServerStorage> m_storage;

@@ -65,6 +65,8 @@ const std::vector<SSettingEntry>& Entries()
             [](SServerSettings& s, const std::string& v) { return (s.strCertificate = v), true; }},
         {"private-key", "PEM private key file of the certificate",
             [](SServerSettings& s, const std::string& v) { return (s.strPrivateKey = v), true; }},
+        {"idle-timeout", "seconds after which a silent connection is closed (default 120)",
+            NumberSetting(&SServerSettings::nIdleSeconds, 86400)},
         {"welcome", "text the game shows on entering a town",
             [](SServerSettings& s, const std::string& v) { return (s.service.strWelcome = v), true; }},
         {"chat-channels", "comma-separated permanent chat channels (default Main)",

@@ -15,6 +15,9 @@ struct SServerSettings {
     // Empty: "server.crt" and "server.key" in the data folder, made at the first start.
     std::string strCertificate;
     std::string strPrivateKey;
+    // A connection that sends nothing for this long is closed (a logged-in game sends at least every
+    // ten seconds).
+    uint32_t nIdleSeconds = 120;
     SServiceSettings service;
 };
 
