@@ -7,6 +7,7 @@
 #include <openssl/ssl.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <csignal>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -160,4 +161,20 @@ std::vector<std::string> ZnLineFields(const std::string& line)
     while (!parts.rest.empty())
         fields.push_back(ZnNextToken(parts.rest));
     return fields;
+}
+
+void CZnTestClient::SetNonBlocking()
+{
+    fcntl(m_nSocket, F_SETFL, fcntl(m_nSocket, F_GETFL) | O_NONBLOCK);
+}
+
+void CZnTestClient::ReadAvailableLines(std::vector<std::string>& lines)
+{
+    uint8_t buffer[16384];
+    int nRead = 0;
+    while ((nRead = SSL_read(m_pTls, buffer, sizeof buffer)) > 0)
+        m_received.Append(buffer, static_cast<size_t>(nRead));
+    std::string line;
+    while (m_received.NextLine(line) == CZnReceiveBuffer::EResult::Ready)
+        lines.push_back(line);
 }

@@ -41,6 +41,12 @@ public:
     // Connect and create the account or log in; false when any step failed.
     bool ConnectAs(uint16_t nPort, const std::string& strCertificate, const std::string& strName, bool bCreate = true);
 
+    // For driving many clients from one thread: the socket to wait on, and reading without blocking
+    // once the socket is switched to it (lines that are complete go to the list).
+    int Socket() const { return m_nSocket; }
+    void SetNonBlocking();
+    void ReadAvailableLines(std::vector<std::string>& lines);
+
     ZnIdentity m_dataIdentity{};
 
 private:
