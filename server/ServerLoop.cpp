@@ -22,6 +22,7 @@ namespace {
 constexpr size_t kMaxOutgoing = 16u << 20;
 constexpr int kListenTag = -1;
 constexpr int kWakeTag = -2;
+constexpr int kWorkDoneTag = -3;
 
 epoll_event Interest(uint32_t nEvents, int64_t nTag)
 {
@@ -37,9 +38,10 @@ CServerLoop::CServerLoop() = default;
 
 CServerLoop::~CServerLoop()
 {
+    StopWorkers();
     while (!m_connections.empty())
         Finish(m_connections.begin()->first);
-    for (int nFd : {m_nListen, m_nWake, m_nEpoll}) {
+    for (int nFd : {m_nListen, m_nWake, m_nWorkDone, m_nEpoll}) {
         if (nFd >= 0)
             close(nFd);
     }
@@ -61,7 +63,7 @@ bool CServerLoop::Start(const SServerSettings& settings, std::string& strError)
     m_storage = OpenSqliteStorage(settings.strDataFolder + "/quellmoor-online.db", strError);
     if (!m_storage)
         return false;
-    m_service = std::make_unique<CService>(*m_storage, *this, settings.service);
+    m_service = std::make_unique<CService>(*m_storage, *this, *this, settings.service);
     m_idleLimit = std::chrono::seconds(settings.nIdleSeconds);
 
     sockaddr_in address{};
@@ -85,13 +87,18 @@ bool CServerLoop::Start(const SServerSettings& settings, std::string& strError)
 
     m_nEpoll = epoll_create1(EPOLL_CLOEXEC);
     m_nWake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    m_nWorkDone = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     epoll_event listenEvent = Interest(EPOLLIN, kListenTag);
     epoll_event wakeEvent = Interest(EPOLLIN, kWakeTag);
-    if (m_nEpoll < 0 || m_nWake < 0 || epoll_ctl(m_nEpoll, EPOLL_CTL_ADD, m_nListen, &listenEvent) != 0 ||
-        epoll_ctl(m_nEpoll, EPOLL_CTL_ADD, m_nWake, &wakeEvent) != 0) {
+    epoll_event workEvent = Interest(EPOLLIN, kWorkDoneTag);
+    if (m_nEpoll < 0 || m_nWake < 0 || m_nWorkDone < 0 || epoll_ctl(m_nEpoll, EPOLL_CTL_ADD, m_nListen, &listenEvent) != 0 ||
+        epoll_ctl(m_nEpoll, EPOLL_CTL_ADD, m_nWake, &wakeEvent) != 0 ||
+        epoll_ctl(m_nEpoll, EPOLL_CTL_ADD, m_nWorkDone, &workEvent) != 0) {
         strError = std::string("cannot set up the event loop: ") + strerror(errno);
         return false;
     }
+    for (uint32_t i = 0; i < std::max<uint32_t>(settings.nPasswordThreads, 1); ++i)
+        m_workers.emplace_back([this] { WorkerMain(); });
     return true;
 }
 
@@ -114,7 +121,9 @@ void CServerLoop::Run()
             auto nTag = static_cast<int64_t>(events[i].data.u64);
             if (nTag == kWakeTag)
                 return;
-            if (nTag == kListenTag)
+            if (nTag == kWorkDoneTag)
+                RunFinishedWork();
+            else if (nTag == kListenTag)
                 Accept();
             else
                 Serve(nTag);
@@ -264,6 +273,62 @@ void CServerLoop::FinishRound()
                 UpdateInterest(nId, connection);
         }
     }
+}
+
+void CServerLoop::Run(std::function<bool()> job, std::function<void(bool)> done)
+{
+    std::lock_guard lock(m_workMutex);
+    m_pendingWork.push_back({std::move(job), std::move(done)});
+    m_workWaiting.notify_one();
+}
+
+void CServerLoop::WorkerMain()
+{
+    for (;;) {
+        SWork work;
+        {
+            std::unique_lock lock(m_workMutex);
+            m_workWaiting.wait(lock, [this] { return m_bWorkersStop || !m_pendingWork.empty(); });
+            if (m_bWorkersStop)
+                return;
+            work = std::move(m_pendingWork.front());
+            m_pendingWork.pop_front();
+        }
+        work.bResult = work.job();
+        {
+            std::lock_guard lock(m_workMutex);
+            m_finishedWork.push_back(std::move(work));
+        }
+        uint64_t nOne = 1;
+        ssize_t nWritten = write(m_nWorkDone, &nOne, sizeof nOne);
+        (void)nWritten;
+    }
+}
+
+void CServerLoop::RunFinishedWork()
+{
+    uint64_t nCount = 0;
+    ssize_t nRead = read(m_nWorkDone, &nCount, sizeof nCount);
+    (void)nRead;
+    std::vector<SWork> finished;
+    {
+        std::lock_guard lock(m_workMutex);
+        finished.swap(m_finishedWork);
+    }
+    for (SWork& work : finished)
+        work.done(work.bResult);
+}
+
+void CServerLoop::StopWorkers()
+{
+    {
+        std::lock_guard lock(m_workMutex);
+        m_bWorkersStop = true;
+    }
+    m_workWaiting.notify_all();
+    for (std::thread& worker : m_workers)
+        worker.join();
+    m_workers.clear();
 }
 
 void CServerLoop::CloseSilent()

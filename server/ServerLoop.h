@@ -3,6 +3,7 @@
 // the service behind them. Received bytes go to the service as they are decrypted; what the service
 // sends is queued per connection and written after each round of events, and a connection the service
 // closes goes once its queue is out. Connections are closed here, never from inside the service's calls.
+// Password hashing runs on worker threads; its results come back to the loop through an event.
 // Start and Run belong to one thread; Stop may be called from any thread (and from a signal handler).
 #include "server/ServerSettings.h"
 #include "server/Service.h"
@@ -10,15 +11,20 @@
 #include "server/TlsContext.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 typedef struct ssl_st SSL;
 
-class CServerLoop : public IServiceSink {
+class CServerLoop : public IServiceSink, public IServiceWork {
 public:
     CServerLoop();
     ~CServerLoop() override;
@@ -35,6 +41,7 @@ public:
 
     void Send(int64_t nSession, const ZnBytes& bytes) override;
     void Close(int64_t nSession) override;
+    void Run(std::function<bool()> job, std::function<void(bool)> done) override;
 
 private:
     struct SConnection {
@@ -57,10 +64,26 @@ private:
     void Finish(int64_t nId);
     void FinishRound();
     void CloseSilent();
+    void WorkerMain();
+    void RunFinishedWork();
+    void StopWorkers();
+
+    struct SWork {
+        std::function<bool()> job;
+        std::function<void(bool)> done;
+        bool bResult = false;
+    };
 
     int m_nEpoll = -1;
     int m_nListen = -1;
     int m_nWake = -1;
+    int m_nWorkDone = -1;
+    std::vector<std::thread> m_workers;
+    std::mutex m_workMutex;
+    std::condition_variable m_workWaiting;
+    std::deque<SWork> m_pendingWork;
+    std::vector<SWork> m_finishedWork;
+    bool m_bWorkersStop = false;
     uint16_t m_nPort = 0;
     std::chrono::seconds m_idleLimit{120};
     std::chrono::steady_clock::time_point m_lastSweep;

@@ -92,6 +92,8 @@ const std::vector<SSettingEntry>& Entries()
                 uint64_t n = 0;
                 return ParseNumber(v, 4u << 20, n) && n >= 8 && ((s.service.passwordCost.nMemoryBytes = n * 1024), true);
             }},
+        {"password-threads", "threads that hash and check passwords (default 2)",
+            NumberSetting(&SServerSettings::nPasswordThreads, 64)},
         {"max-value-gain", "largest value one reported gain may carry (default 100000)",
             [](SServerSettings& s, const std::string& v) {
                 uint64_t n = 0;

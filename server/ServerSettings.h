@@ -18,6 +18,8 @@ struct SServerSettings {
     // A connection that sends nothing for this long is closed (a logged-in game sends at least every
     // ten seconds).
     uint32_t nIdleSeconds = 120;
+    // Threads that hash and check passwords beside the event loop.
+    uint32_t nPasswordThreads = 2;
     SServiceSettings service;
 };
 

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 
 namespace {
 
@@ -43,8 +44,8 @@ std::string HexIdentity(const ZnIdentity& id)
 
 } // namespace
 
-CService::CService(IServerStorage& storage, IServiceSink& sink, SServiceSettings settings)
-    : m_storage(storage), m_sink(sink), m_settings(std::move(settings))
+CService::CService(IServerStorage& storage, IServiceSink& sink, IServiceWork& work, SServiceSettings settings)
+    : m_storage(storage), m_sink(sink), m_work(work), m_settings(std::move(settings))
 {
     for (const std::string& strChannel : m_settings.chatChannels)
         m_chatChannels[Key(strChannel)] = {strChannel, "", true};
@@ -150,6 +151,7 @@ void CService::Pump(SSession& session)
                 FinishBlock(session, block);
             break;
         }
+        case EStage::Checking:
         case EStage::Closed:
             return;
         }
@@ -184,39 +186,10 @@ void CService::HandleClientInfo(SSession& session, const ZnBytes& payload)
     session.stage = EStage::Login;
 }
 
-bool CService::CheckLogin(const SZnLoginRequest& request, SStoredAccount& account, SZnStatusText& refusal)
+void CService::RefuseLogin(SSession& session, uint32_t nStatus, const char* szKey, const std::string& strName)
 {
-    if (!IsPlainName(request.strName, kMaxUserName) || request.strPassword.empty() ||
-        request.strPassword.size() > kMaxPasswordLength) {
-        refusal = LoginRefusal(kInvalidName, "translateZNErrorInvalidName_s", request.strName);
-        return false;
-    }
-    if (request.nMode == kZnLoginCreate) {
-        SStoredAccount existing;
-        if (m_storage.FindAccount(request.strName, existing)) {
-            refusal = LoginRefusal(kNameTaken, "translateZNErrorNameTaken_s", request.strName);
-            return false;
-        }
-        account = {};
-        account.strName = request.strName;
-        account.strText1 = request.strText1;
-        account.strText2 = request.strText2;
-        account.strText3 = request.strText3;
-        account.nAge = request.nAge;
-        account.nGender = request.nGender;
-        account.nCreated = static_cast<int64_t>(std::time(nullptr));
-        if (!HashPassword(request.strPassword, m_settings.passwordCost, account.strPasswordHash) ||
-            !m_storage.CreateAccount(account)) {
-            refusal = LoginRefusal(kServiceFault, "translateZNErrorServiceFault_s", request.strName);
-            return false;
-        }
-        return true;
-    }
-    if (!m_storage.FindAccount(request.strName, account) || !VerifyPassword(request.strPassword, account.strPasswordHash)) {
-        refusal = LoginRefusal(kBadLogin, "translateZNErrorBadLogin_s", request.strName);
-        return false;
-    }
-    return true;
+    // The session stays in the login stage: the game shows its login dialog and may try again.
+    m_sink.Send(session.nId, ZnFrameMessage(ZnEncodeStatusText(LoginRefusal(nStatus, szKey, strName))));
 }
 
 void CService::HandleLogin(SSession& session, const ZnBytes& payload)
@@ -226,15 +199,71 @@ void CService::HandleLogin(SSession& session, const ZnBytes& payload)
         Refuse(session);
         return;
     }
+    if (!IsPlainName(request.strName, kMaxUserName) || request.strPassword.empty() ||
+        request.strPassword.size() > kMaxPasswordLength) {
+        RefuseLogin(session, kInvalidName, "translateZNErrorInvalidName_s", request.strName);
+        return;
+    }
     SStoredAccount account;
-    SZnStatusText refusal;
-    if (!CheckLogin(request, account, refusal)) {
-        // The session stays in the login stage: the game shows its login dialog and may try again.
-        m_sink.Send(session.nId, ZnFrameMessage(ZnEncodeStatusText(refusal)));
+    bool bExists = m_storage.FindAccount(request.strName, account);
+    if (request.nMode == kZnLoginCreate && bExists) {
+        RefuseLogin(session, kNameTaken, "translateZNErrorNameTaken_s", request.strName);
+        return;
+    }
+    if (request.nMode == kZnLoginExisting && !bExists) {
+        RefuseLogin(session, kBadLogin, "translateZNErrorBadLogin_s", request.strName);
+        return;
+    }
+    CheckPassword(session, request, account);
+}
+
+void CService::CheckPassword(SSession& session, const SZnLoginRequest& request, SStoredAccount account)
+{
+    // Hashing takes a good part of a second at a sound cost: it runs away from the event loop, and the
+    // session reads nothing further until it is done.
+    session.stage = EStage::Checking;
+    auto hash = std::make_shared<std::string>(account.strPasswordHash);
+    std::function<bool()> job;
+    if (request.nMode == kZnLoginCreate)
+        job = [hash, password = request.strPassword, cost = m_settings.passwordCost] { return HashPassword(password, cost, *hash); };
+    else
+        job = [hash, password = request.strPassword] { return VerifyPassword(password, *hash); };
+    m_work.Run(std::move(job), [this, nSession = session.nId, request, account, hash](bool bOk) mutable {
+        account.strPasswordHash = *hash;
+        OnPasswordChecked(nSession, request, std::move(account), bOk);
+    });
+}
+
+void CService::OnPasswordChecked(int64_t nSession, const SZnLoginRequest& request, SStoredAccount account, bool bOk)
+{
+    auto it = m_sessions.find(nSession);
+    if (it == m_sessions.end() || it->second.stage != EStage::Checking)
+        return;
+    SSession& session = it->second;
+    session.stage = EStage::Login;
+    if (request.nMode == kZnLoginCreate) {
+        account.strName = request.strName;
+        account.strText1 = request.strText1;
+        account.strText2 = request.strText2;
+        account.strText3 = request.strText3;
+        account.nAge = request.nAge;
+        account.nGender = request.nGender;
+        account.nCreated = static_cast<int64_t>(std::time(nullptr));
+        // The name may have been taken while the hash was made.
+        if (!bOk || !m_storage.CreateAccount(account)) {
+            RefuseLogin(session, bOk ? kNameTaken : kServiceFault,
+                bOk ? "translateZNErrorNameTaken_s" : "translateZNErrorServiceFault_s", request.strName);
+            Pump(session);
+            return;
+        }
+    } else if (!bOk) {
+        RefuseLogin(session, kBadLogin, "translateZNErrorBadLogin_s", request.strName);
+        Pump(session);
         return;
     }
     session.dataIdentity = request.dataIdentity;
     CompleteLogin(session, account);
+    Pump(session);
 }
 
 void CService::CompleteLogin(SSession& session, const SStoredAccount& account)

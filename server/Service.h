@@ -29,6 +29,14 @@ public:
     virtual void Close(int64_t nSession) = 0;
 };
 
+// Runs slow work (password hashing) away from the event loop. done is called later on the loop's thread
+// with the job's result; never from inside Run.
+class IServiceWork {
+public:
+    virtual ~IServiceWork() = default;
+    virtual void Run(std::function<bool()> job, std::function<void(bool)> done) = 0;
+};
+
 // A town: a game channel's name ("base#level text") and the four numbers the town selection shows.
 struct STownSetting {
     std::string strName;
@@ -51,7 +59,7 @@ struct SServiceSettings {
 
 class CService {
 public:
-    CService(IServerStorage& storage, IServiceSink& sink, SServiceSettings settings);
+    CService(IServerStorage& storage, IServiceSink& sink, IServiceWork& work, SServiceSettings settings);
 
     // nPeerAddress: the connection's IPv4 address as the socket layer stores it (network byte order).
     void OnConnected(int64_t nSession, uint32_t nPeerAddress);
@@ -60,7 +68,8 @@ public:
     size_t LoggedInCount() const { return m_loggedIn.size(); }
 
 private:
-    enum class EStage { ClientInfo, Login, Text, Block, Closed };
+    // Checking: a login waits for its password check; what arrives meanwhile waits in the buffer.
+    enum class EStage { ClientInfo, Login, Checking, Text, Block, Closed };
     enum class ERoom { None, Chat, Guild, Town };
 
     struct SSession {
@@ -111,7 +120,9 @@ private:
     void Pump(SSession& session);
     void HandleClientInfo(SSession& session, const ZnBytes& payload);
     void HandleLogin(SSession& session, const ZnBytes& payload);
-    bool CheckLogin(const SZnLoginRequest& request, SStoredAccount& account, SZnStatusText& refusal);
+    void CheckPassword(SSession& session, const SZnLoginRequest& request, SStoredAccount account);
+    void OnPasswordChecked(int64_t nSession, const SZnLoginRequest& request, SStoredAccount account, bool bOk);
+    void RefuseLogin(SSession& session, uint32_t nStatus, const char* szKey, const std::string& strName);
     void CompleteLogin(SSession& session, const SStoredAccount& account);
     void HandleLine(SSession& session, std::string_view line);
     bool StartBlock(SSession& session, const SZnLineParts& parts);
@@ -188,6 +199,7 @@ private:
 
     IServerStorage& m_storage;
     IServiceSink& m_sink;
+    IServiceWork& m_work;
     SServiceSettings m_settings;
     std::map<int64_t, SSession> m_sessions;
     // Account id -> session of the logged-in users.

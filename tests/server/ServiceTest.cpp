@@ -4,6 +4,7 @@
 #include "zarnonet/ZnCommands.h"
 #include "zarnonet/ZnConstants.h"
 #include "zarnonet/ZnHiddenValue.h"
+#include "zarnonet/ZnTextLine.h"
 
 using ServiceTest = CServerFixture;
 
@@ -162,4 +163,28 @@ TEST_F(ServiceTest, ASecondLoginOfAnAccountReplacesTheFirstConnection)
     EXPECT_TRUE(first.WaitClosed());
     second.SendLine(ZnCmdWhois("Aria"));
     EXPECT_NE(second.WaitLine("/whois"), "");
+}
+
+TEST_F(ServiceTest, LinesSentBehindTheLoginWaitForItsPasswordCheck)
+{
+    CZnTestClient client;
+    ASSERT_TRUE(client.Connect(Port(), Certificate()));
+    client.SendMessage(ZnEncodeClientInfo({{}, "English"}));
+    ZnBytes payload;
+    ASSERT_TRUE(client.ReadMessage(payload));
+    SZnLoginRequest request;
+    request.strName = "Aria";
+    request.strPassword = "pw";
+    request.nMode = kZnLoginCreate;
+    // The request and a command in one write: the command is read once the account exists.
+    ZnBytes bytes = ZnFrameMessage(ZnEncodeLoginRequest(request));
+    ZnBytes line = ZnLineBytes(ZnCmdWhois("Aria"));
+    bytes.insert(bytes.end(), line.begin(), line.end());
+    client.SendRaw(bytes);
+    ASSERT_TRUE(client.ReadMessage(payload));
+    SZnLoginReply reply;
+    SZnStatusText failure;
+    ASSERT_TRUE(ZnDecodeLoginReply(payload, reply, failure));
+    EXPECT_EQ(failure.nStatus, 0u);
+    EXPECT_EQ(ZnLineFields(client.WaitLine("/whois"))[0], "Aria");
 }
