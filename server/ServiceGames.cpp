@@ -90,8 +90,9 @@ void CService::LeaveGame(int64_t nAccountId, bool bCountGame)
         ++pSession->account.nGames;
         pSession->account.nLastPlayed = static_cast<int64_t>(std::time(nullptr));
     }
-    // A game whose host left has no session to join any more.
-    if (pGame->members.empty() || pGame->nHost == nAccountId) {
+    // An open game whose host left has no session to join any more; a running one goes on (the peers
+    // choose a new host, which tells the service) until its last member has left.
+    if (pGame->members.empty() || (pGame->nHost == nAccountId && pGame->nStatus == kGameOpen)) {
         for (int64_t nMember : pGame->members)
             m_awayMembers.erase(nMember);
         SendToAll(ZnRemovedLine(ZnReply::Game).Arg(pGame->setup.strName));

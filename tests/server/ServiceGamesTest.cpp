@@ -136,3 +136,24 @@ TEST_F(ServiceGamesTest, AMemberWhoReconnectsDuringARunningGameKeepsItAndItCount
     EXPECT_EQ(whois[3], "");
     EXPECT_EQ(whois[11], "1"); // games played
 }
+
+TEST_F(ServiceGamesTest, ARunningGameOutlivesItsHostAndCountsForEveryMember)
+{
+    CZnTestClient aria, bo;
+    ASSERT_TRUE(aria.ConnectAs(Port(), Certificate(), "Aria"));
+    ASSERT_TRUE(bo.ConnectAs(Port(), Certificate(), "Bo"));
+    CreateGame(aria, Game("Raid", ""));
+    bo.SendLine(ZnCmdJoinGame("Raid", ""));
+    bo.WaitLine("/joingame");
+    aria.SendLine(ZnCmdStartGame(0, 1, 1));
+    bo.WaitLine("/gamestatus");
+    aria.SendLine(ZnCmdStopGame());
+    EXPECT_EQ(bo.WaitLine("&gameuser"), "&gameuser \"Raid\" \"Aria\"");
+    bo.SendLine(ZnCmdNewGameHost("10.0.0.9:2302"));
+    bo.SendLine(ZnCmdStopGame());
+    EXPECT_EQ(aria.WaitLine("&game \""), "&game \"Raid\"");
+    for (const char* szName : {"Aria", "Bo"}) {
+        aria.SendLine(ZnCmdWhois(szName));
+        EXPECT_EQ(ZnLineFields(aria.WaitLine("/whois"))[11], "1") << szName;
+    }
+}
