@@ -188,3 +188,18 @@ TEST_F(ServiceTest, LinesSentBehindTheLoginWaitForItsPasswordCheck)
     EXPECT_EQ(failure.nStatus, 0u);
     EXPECT_EQ(ZnLineFields(client.WaitLine("/whois"))[0], "Aria");
 }
+
+TEST_F(ServiceTest, MalformedCommandsLeaveTheServiceServing)
+{
+    CZnTestClient client;
+    ASSERT_TRUE(client.ConnectAs(Port(), Certificate(), "Aria"));
+    const char* lines[] = {"/", "\"", "%%%", "$game \"x\"", "&gameuser", "/creategame", "/joingame", "/updheropos",
+        "/guildsladder \"-5\"", "/startgame \"a\"", "/joinguild", "/msg", "/send", "/update", "/nick",
+        "/qxhv \"1\"", "/qxpv \"x\" \"y\" \"z\" \"w\"", "/requestjoingamechannel", "/joingamechannel", "/setgameparams",
+        "/newgamehost \"\"", "/whois", "/leavegame", "/stopgame", "/qxsn", "/getplayerdata", "/joinchatchannel",
+        "/testcreateguild", "/requestcreategame", "/ladder \"x\" \"y\""};
+    for (const char* szLine : lines)
+        client.SendLine(szLine);
+    client.SendLine(ZnCmdWhois("Aria"));
+    EXPECT_EQ(ZnLineFields(client.WaitLine("/whois"))[0], "Aria");
+}
