@@ -172,12 +172,12 @@ void CServerLoop::Serve(int64_t nId)
             int nError = SSL_get_error(connection.pTls, nResult);
             connection.bWantWrite = nError == SSL_ERROR_WANT_WRITE;
             connection.bBroken = nError != SSL_ERROR_WANT_READ && nError != SSL_ERROR_WANT_WRITE;
-            m_touched.push_back(nId);
+            Touch(nId, connection);
             return;
         }
     }
     ReadFrom(nId, connection);
-    m_touched.push_back(nId);
+    Touch(nId, connection);
 }
 
 void CServerLoop::ReadFrom(int64_t nId, SConnection& connection)
@@ -210,7 +210,7 @@ void CServerLoop::Send(int64_t nSession, const ZnBytes& bytes)
     } else {
         connection.outgoing.insert(connection.outgoing.end(), bytes.begin(), bytes.end());
     }
-    m_touched.push_back(nSession);
+    Touch(nSession, connection);
 }
 
 void CServerLoop::Close(int64_t nSession)
@@ -219,7 +219,15 @@ void CServerLoop::Close(int64_t nSession)
     if (it == m_connections.end())
         return;
     it->second.bCloseWhenSent = true;
-    m_touched.push_back(nSession);
+    Touch(nSession, it->second);
+}
+
+void CServerLoop::Touch(int64_t nId, SConnection& connection)
+{
+    // Listed once per round however many lines it was given.
+    if (!connection.bTouched)
+        m_touched.push_back(nId);
+    connection.bTouched = true;
 }
 
 void CServerLoop::Flush(SConnection& connection)
@@ -258,13 +266,12 @@ void CServerLoop::FinishRound()
     while (!m_touched.empty()) {
         std::vector<int64_t> touched;
         touched.swap(m_touched);
-        std::sort(touched.begin(), touched.end());
-        touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
         for (int64_t nId : touched) {
             auto it = m_connections.find(nId);
             if (it == m_connections.end())
                 continue;
             SConnection& connection = it->second;
+            connection.bTouched = false;
             Flush(connection);
             bool bDone = connection.bBroken || (connection.bCloseWhenSent && connection.outgoing.empty());
             if (bDone)
@@ -340,7 +347,7 @@ void CServerLoop::CloseSilent()
     for (auto& [nId, connection] : m_connections) {
         if (now - connection.lastHeard > m_idleLimit) {
             connection.bBroken = true;
-            m_touched.push_back(nId);
+            Touch(nId, connection);
         }
     }
 }

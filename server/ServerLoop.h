@@ -53,12 +53,14 @@ private:
         bool bCloseWhenSent = false;
         bool bBroken = false;
         bool bWantWrite = false;
+        bool bTouched = false; // listed for the end of the round
         std::chrono::steady_clock::time_point lastHeard;
     };
 
     void Accept();
     void Serve(int64_t nId);
     void ReadFrom(int64_t nId, SConnection& connection);
+    void Touch(int64_t nId, SConnection& connection);
     void Flush(SConnection& connection);
     void UpdateInterest(int64_t nId, SConnection& connection);
     void Finish(int64_t nId);
