@@ -1,5 +1,7 @@
 #include "server/ServerSettings.h"
 
+#include "server/Names.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -74,7 +76,8 @@ const std::vector<SSettingEntry>& Entries()
         {"town", "a town: name,value1,value2,value3,value4 (repeatable; the first replaces the default)",
             [](SServerSettings& s, const std::string& v) {
                 std::vector<std::string> parts = SplitList(v);
-                if (parts.size() != 5)
+                // Town names travel unescaped in the game's join requests.
+                if (parts.size() != 5 || !IsPlainName(parts[0], kMaxListName))
                     return false;
                 STownSetting town{parts[0], {}};
                 for (int i = 0; i < 4; ++i)

@@ -41,6 +41,7 @@ TEST(ServerSettings, BadSettingsAreReported)
         {{"--port"}, "missing value for --port"},
         {{"stray"}, "unexpected argument: stray"},
         {{"--town", "OnlyName"}, "bad value for town: OnlyName"},
+        {{"--town", "Bad\"Town,1,1,0,0"}, "bad value for town: Bad\"Town,1,1,0,0"},
         {{"--settings", "/nonexistent/online.conf"}, "cannot read the settings file /nonexistent/online.conf"},
     };
     for (const Case& c : cases) {
