@@ -1,6 +1,7 @@
 #include "server/ServerSettings.h"
 
 #include "server/Names.h"
+#include "zarnonet/ZnConstants.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -69,10 +70,16 @@ const std::vector<SSettingEntry>& Entries()
             [](SServerSettings& s, const std::string& v) { return (s.strPrivateKey = v), true; }},
         {"idle-timeout", "seconds after which a silent connection is closed (default 120)",
             NumberSetting(&SServerSettings::nIdleSeconds, 86400)},
-        {"welcome", "text the game shows on entering a town",
-            [](SServerSettings& s, const std::string& v) { return (s.service.strWelcome = v), true; }},
+        {"welcome", "text the game shows on entering a town (at most 480 bytes, which the game reads)",
+            [](SServerSettings& s, const std::string& v) {
+                return v.size() <= kZnMaxReplyText && ((s.service.strWelcome = v), true);
+            }},
         {"chat-channels", "comma-separated permanent chat channels (default Main)",
-            [](SServerSettings& s, const std::string& v) { return (s.service.chatChannels = SplitList(v)), true; }},
+            [](SServerSettings& s, const std::string& v) {
+                std::vector<std::string> names = SplitList(v);
+                bool bPlain = std::all_of(names.begin(), names.end(), [](const std::string& n) { return IsPlainName(n, kMaxListName); });
+                return bPlain && ((s.service.chatChannels = names), true);
+            }},
         {"town", "a town: name,value1,value2,value3,value4 (repeatable; the first replaces the default)",
             [](SServerSettings& s, const std::string& v) {
                 std::vector<std::string> parts = SplitList(v);

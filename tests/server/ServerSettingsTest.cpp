@@ -34,13 +34,15 @@ TEST(ServerSettings, BadSettingsAreReported)
 {
     struct Case {
         std::vector<std::string> args;
-        const char* szError;
+        std::string strError;
     } cases[] = {
         {{"--port", "70000"}, "bad value for port: 70000"},
         {{"--colour", "red"}, "unknown setting: colour"},
         {{"--port"}, "missing value for --port"},
         {{"stray"}, "unexpected argument: stray"},
         {{"--town", "OnlyName"}, "bad value for town: OnlyName"},
+        {{"--chat-channels", "Main,<b>"}, "bad value for chat-channels: Main,<b>"},
+        {{"--welcome", std::string(481, 'w')}, "bad value for welcome: " + std::string(481, 'w')},
         {{"--town", "Bad\"Town,1,1,0,0"}, "bad value for town: Bad\"Town,1,1,0,0"},
         {{"--settings", "/nonexistent/online.conf"}, "cannot read the settings file /nonexistent/online.conf"},
     };
@@ -49,7 +51,7 @@ TEST(ServerSettings, BadSettingsAreReported)
         bool bHelp = false;
         std::string strError;
         EXPECT_FALSE(ParseServerSettings(c.args, settings, bHelp, strError));
-        EXPECT_EQ(strError, c.szError);
+        EXPECT_EQ(strError, c.strError);
     }
 }
 
