@@ -17,6 +17,7 @@ packages=(
   libpng-dev
   libimath-dev
   fftw-dev
+  libssl-dev libsqlite3-dev libsodium-dev
 )
 
 missing=()

@@ -1,0 +1,140 @@
+// The online service under load: many clients logged in on the loopback address, each sending a chat
+// line to one shared channel per round, and the time until every member has every line; and the cost of
+// one Argon2id password check at the server's default cost, which bounds the login rate.
+#include "TempDir.h"
+#include "ZnTestClient.h"
+#include "server/PasswordHash.h"
+#include "server/ServerLoop.h"
+#include "zarnonet/ZnCommands.h"
+#include "zarnonet/ZnEscape.h"
+
+#include <benchmark/benchmark.h>
+#include <sys/epoll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int64_t NowMicroseconds()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
+}
+
+// A server on a free port with N clients logged in and joined to the channel "Main".
+class CLoadedServer {
+public:
+    explicit CLoadedServer(int nClients)
+    {
+        SServerSettings settings;
+        settings.nPort = 0;
+        settings.strDataFolder = m_data.Path().string();
+        settings.service.passwordCost = {1, 8192};
+        std::string strError;
+        m_bReady = m_loop.Start(settings, strError);
+        if (!m_bReady)
+            return;
+        m_thread = std::thread([this] { m_loop.Run(); });
+        m_nEpoll = epoll_create1(0);
+        for (int i = 0; i < nClients && m_bReady; ++i) {
+            auto client = std::make_unique<CZnTestClient>();
+            m_bReady = client->ConnectAs(m_loop.Port(), m_loop.CertificatePath(), "user" + std::to_string(i));
+            client->SendLine(ZnCmdJoinChatChannel("Main", "", 0));
+            m_bReady = m_bReady && !client->WaitLine("/joinchatchannel").empty();
+            client->SetNonBlocking();
+            epoll_event event{};
+            event.events = EPOLLIN;
+            event.data.u32 = static_cast<uint32_t>(i);
+            epoll_ctl(m_nEpoll, EPOLL_CTL_ADD, client->Socket(), &event);
+            m_clients.push_back(std::move(client));
+        }
+    }
+
+    ~CLoadedServer()
+    {
+        m_clients.clear();
+        if (m_thread.joinable()) {
+            m_loop.Stop();
+            m_thread.join();
+        }
+    }
+
+    bool Ready() const { return m_bReady; }
+
+    // Every client sends one line; returns when each has received the lines of all, with the delivery
+    // time of each line in microseconds.
+    void Round(std::vector<int64_t>& delays)
+    {
+        size_t nClients = m_clients.size();
+        for (auto& client : m_clients)
+            client->SendLine(ZnCmdSend(std::to_string(NowMicroseconds())));
+        size_t nExpected = nClients * nClients;
+        size_t nDelivered = 0;
+        epoll_event events[256];
+        std::vector<std::string> lines;
+        while (nDelivered < nExpected) {
+            int nCount = epoll_wait(m_nEpoll, events, 256, 10000);
+            if (nCount <= 0)
+                return;
+            for (int i = 0; i < nCount; ++i) {
+                lines.clear();
+                m_clients[events[i].data.u32]->ReadAvailableLines(lines);
+                int64_t nNow = NowMicroseconds();
+                for (const std::string& line : lines) {
+                    if (line.rfind("/send", 0) != 0)
+                        continue;
+                    std::vector<std::string> fields = ZnLineFields(line);
+                    delays.push_back(nNow - std::stoll(fields.at(1)));
+                    ++nDelivered;
+                }
+            }
+        }
+    }
+
+private:
+    CTempDir m_data;
+    CServerLoop m_loop;
+    std::thread m_thread;
+    std::vector<std::unique_ptr<CZnTestClient>> m_clients;
+    int m_nEpoll = -1;
+    bool m_bReady = false;
+};
+
+void BM_ChatRound(benchmark::State& state)
+{
+    CLoadedServer server(static_cast<int>(state.range(0)));
+    if (!server.Ready()) {
+        state.SkipWithError("the server or its clients did not start");
+        return;
+    }
+    std::vector<int64_t> delays;
+    for (auto _ : state)
+        server.Round(delays);
+    std::sort(delays.begin(), delays.end());
+    state.counters["delivered/s"] = benchmark::Counter(static_cast<double>(delays.size()), benchmark::Counter::kIsRate);
+    if (!delays.empty())
+        state.counters["p99_us"] = static_cast<double>(delays[delays.size() * 99 / 100]);
+}
+// A round is the load of one second of the service: every client sends one chat line.
+BENCHMARK(BM_ChatRound)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_PasswordCheckAtDefaultCost(benchmark::State& state)
+{
+    std::string strHash;
+    if (!HashPassword("a typical password", SPasswordCost{}, strHash)) {
+        state.SkipWithError("libsodium could not hash");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(VerifyPassword("a typical password", strHash));
+    state.counters["logins/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PasswordCheckAtDefaultCost)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,99 @@
+#pragma once
+// The server's one event loop: epoll over non-blocking sockets, TLS (OpenSSL) on every connection, and
+// the service behind them. Received bytes go to the service as they are decrypted; what the service
+// sends is queued per connection and written after each round of events, and a connection the service
+// closes goes once its queue is out. Connections are closed here, never from inside the service's calls.
+// Password hashing runs on worker threads; its results come back to the loop through an event.
+// Start and Run belong to one thread; Stop may be called from any thread (and from a signal handler).
+#include "server/ServerSettings.h"
+#include "server/Service.h"
+#include "server/Storage/ServerStorage.h"
+#include "server/TlsContext.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+typedef struct ssl_st SSL;
+
+class CServerLoop : public IServiceSink, public IServiceWork {
+public:
+    CServerLoop();
+    ~CServerLoop() override;
+    CServerLoop(const CServerLoop&) = delete;
+    CServerLoop& operator=(const CServerLoop&) = delete;
+
+    // Opens the storage, the certificate and the listening socket. Port 0 takes a free port.
+    bool Start(const SServerSettings& settings, std::string& strError);
+    uint16_t Port() const { return m_nPort; }
+    const std::string& CertificatePath() const { return m_strCertificate; }
+    // Serves until Stop.
+    void Run();
+    void Stop();
+
+    void Send(int64_t nSession, const ZnBytes& bytes) override;
+    void Close(int64_t nSession) override;
+    void Run(std::function<bool()> job, std::function<void(bool)> done) override;
+
+private:
+    struct SConnection {
+        int nSocket = -1;
+        SSL* pTls = nullptr;
+        bool bTlsReady = false;
+        ZnBytes outgoing;
+        size_t nSent = 0;
+        bool bCloseWhenSent = false;
+        bool bBroken = false;
+        bool bWantWrite = false;
+        bool bTouched = false; // listed for the end of the round
+        std::chrono::steady_clock::time_point lastHeard;
+    };
+
+    void Accept();
+    void Serve(int64_t nId);
+    void ReadFrom(int64_t nId, SConnection& connection);
+    void Touch(int64_t nId, SConnection& connection);
+    void Flush(SConnection& connection);
+    void UpdateInterest(int64_t nId, SConnection& connection);
+    void Finish(int64_t nId);
+    void FinishRound();
+    void CloseSilent();
+    void WorkerMain();
+    void RunFinishedWork();
+    void StopWorkers();
+
+    struct SWork {
+        std::function<bool()> job;
+        std::function<void(bool)> done;
+        bool bResult = false;
+    };
+
+    int m_nEpoll = -1;
+    int m_nListen = -1;
+    int m_nWake = -1;
+    int m_nWorkDone = -1;
+    std::vector<std::thread> m_workers;
+    std::mutex m_workMutex;
+    std::condition_variable m_workWaiting;
+    std::deque<SWork> m_pendingWork;
+    std::vector<SWork> m_finishedWork;
+    bool m_bWorkersStop = false;
+    uint16_t m_nPort = 0;
+    std::chrono::seconds m_idleLimit{120};
+    std::chrono::steady_clock::time_point m_lastSweep;
+    std::string m_strCertificate;
+    SslContextPtr m_tls;
+    std::unique_ptr<IServerStorage> m_storage;
+    std::unique_ptr<CService> m_service;
+    std::map<int64_t, SConnection> m_connections;
+    std::vector<int64_t> m_touched;
+    int64_t m_nNextId = 1;
+};

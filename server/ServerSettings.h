@@ -1,0 +1,30 @@
+#pragma once
+// Settings of the online service server: where it listens, where it keeps its data and certificate,
+// and how the service behaves. Read from a settings file ("name = value" lines, "#" comments) and then
+// from the command line ("--name value" or "--name=value"), which wins.
+#include "server/Service.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SServerSettings {
+    std::string strAddress = "127.0.0.1";
+    uint16_t nPort = 17171;
+    std::string strDataFolder;
+    // Empty: "server.crt" and "server.key" in the data folder, made at the first start.
+    std::string strCertificate;
+    std::string strPrivateKey;
+    // A connection that sends nothing for this long is closed (a logged-in game sends at least every
+    // ten seconds).
+    uint32_t nIdleSeconds = 120;
+    // Threads that hash and check passwords beside the event loop.
+    uint32_t nPasswordThreads = 2;
+    SServiceSettings service;
+};
+
+// The settings' names, kinds and help, as --help prints them.
+std::string ServerSettingsHelp();
+// False with a message for an unknown name, a bad value or an unreadable settings file. bHelp is set
+// when --help was given.
+bool ParseServerSettings(const std::vector<std::string>& args, SServerSettings& settings, bool& bHelp, std::string& strError);

@@ -1,0 +1,417 @@
+#include "server/Service.h"
+
+#include "server/Names.h"
+
+#include "zarnonet/ZnCommands.h"
+#include "zarnonet/ZnConstants.h"
+#include "zarnonet/ZnEscape.h"
+#include "zarnonet/ZnHiddenValue.h"
+#include "zarnonet/ZnReplies.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+namespace {
+
+// Login refusals: the status and the text key the game translates, formatted with the name.
+constexpr uint32_t kBadLogin = 1;
+constexpr uint32_t kNameTaken = 2;
+constexpr uint32_t kInvalidName = 3;
+constexpr uint32_t kServiceFault = 4;
+constexpr uint32_t kWrongVersion = 1;
+
+constexpr size_t kMaxPasswordLength = 128;
+
+// The game formats the refusal's key with the name.
+SZnStatusText LoginRefusal(uint32_t nStatus, const char* szKey, const std::string& strName)
+{
+    return {nStatus, std::string(szKey) + " \"" + ZnEscape(strName) + "\""};
+}
+
+std::string HexIdentity(const ZnIdentity& id)
+{
+    std::string text;
+    char szByte[3];
+    for (uint8_t b : id) {
+        std::snprintf(szByte, sizeof szByte, "%02x", b);
+        text += szByte;
+    }
+    return text;
+}
+
+} // namespace
+
+CService::CService(IServerStorage& storage, IServiceSink& sink, IServiceWork& work, SServiceSettings settings)
+    : m_storage(storage), m_sink(sink), m_work(work), m_settings(std::move(settings))
+{
+    for (const std::string& strChannel : m_settings.chatChannels)
+        m_chatChannels[Key(strChannel)] = {strChannel, "", true};
+    m_handlers = {
+        {ZnCommand::KeepAlive, &CService::OnKeepAlive},
+        {ZnCommand::JoinChatChannel, &CService::OnJoinChatChannel},
+        {ZnCommand::Send, &CService::OnSend},
+        {ZnCommand::Whisper, &CService::OnWhisper},
+        {ZnCommand::GetPlayerData, &CService::OnGetPlayerData},
+        {ZnCommand::Whois, &CService::OnWhois},
+        {ZnCommand::Update, &CService::OnUpdate},
+        {ZnCommand::Nick, &CService::OnNick},
+        {ZnCommand::Ladder, &CService::OnLadder},
+        {ZnCommand::GuildsLadder, &CService::OnGuildsLadder},
+        {ZnCommand::TestCreateGuild, &CService::OnTestCreateGuild},
+        {ZnCommand::JoinGuild, &CService::OnJoinGuild},
+        {ZnCommand::HeroValueGain, &CService::OnHeroValueGain},
+        {ZnCommand::PlayerValueGain, &CService::OnPlayerValueGain},
+        {ZnCommand::RequestJoinGameChannel, &CService::OnRequestJoinGameChannel},
+        {ZnCommand::JoinGameChannel, &CService::OnJoinGameChannel},
+        {ZnCommand::LeaveGameChannel, &CService::OnLeaveGameChannel},
+        {ZnCommand::HeroPosition, &CService::OnHeroPosition},
+        {ZnCommand::RequestCreateGame, &CService::OnRequestCreateGame},
+        {ZnCommand::CreateGame, &CService::OnCreateGame},
+        {ZnCommand::JoinGame, &CService::OnJoinGame},
+        {ZnCommand::LeaveGame, &CService::OnLeaveGame},
+        {ZnCommand::StartingGame, &CService::OnStartingGame},
+        {ZnCommand::StartGame, &CService::OnStartGame},
+        {ZnCommand::StopGame, &CService::OnStopGame},
+        {ZnCommand::SetGameParams, &CService::OnSetGameParams},
+        {ZnCommand::NewGameHost, &CService::OnNewGameHost},
+        {ZnCommand::SessionNotice, &CService::OnSessionNotice},
+    };
+    m_blockCommands = {
+        {ZnCommand::SetPlayerData, {&CService::OnSetPlayerData, 2}},
+        {ZnCommand::SetUserHeroData, {&CService::OnSetUserHeroData, 1}},
+        {ZnCommand::GameCommandToUser, {&CService::OnGameCommandToUser, 1}},
+    };
+}
+
+std::string CService::Key(std::string_view name)
+{
+    std::string key(name);
+    for (char& c : key)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+void CService::OnConnected(int64_t nSession, uint32_t nPeerAddress)
+{
+    SSession& session = m_sessions[nSession];
+    session.nId = nSession;
+    session.nPeerAddress = nPeerAddress;
+}
+
+void CService::OnReceived(int64_t nSession, const uint8_t* pData, size_t nSize)
+{
+    auto it = m_sessions.find(nSession);
+    if (it == m_sessions.end() || it->second.stage == EStage::Closed)
+        return;
+    it->second.received.Append(pData, nSize);
+    Pump(it->second);
+}
+
+void CService::OnDisconnected(int64_t nSession)
+{
+    auto it = m_sessions.find(nSession);
+    if (it == m_sessions.end())
+        return;
+    Leave(it->second);
+    m_sessions.erase(it);
+}
+
+void CService::Pump(SSession& session)
+{
+    using EResult = CZnReceiveBuffer::EResult;
+    for (;;) {
+        EResult result = EResult::Incomplete;
+        switch (session.stage) {
+        case EStage::ClientInfo:
+        case EStage::Login: {
+            ZnBytes payload;
+            result = session.received.NextMessage(payload);
+            if (result == EResult::Ready) {
+                if (session.stage == EStage::ClientInfo)
+                    HandleClientInfo(session, payload);
+                else
+                    HandleLogin(session, payload);
+            }
+            break;
+        }
+        case EStage::Text: {
+            std::string line;
+            result = session.received.NextLine(line);
+            if (result == EResult::Ready)
+                HandleLine(session, line);
+            break;
+        }
+        case EStage::Block: {
+            ZnBytes block;
+            result = session.received.NextBlock(session.nBlockLength, block);
+            if (result == EResult::Ready)
+                FinishBlock(session, block);
+            break;
+        }
+        case EStage::Checking:
+        case EStage::Closed:
+            return;
+        }
+        if (result == EResult::Refused)
+            Refuse(session);
+        if (result != EResult::Ready)
+            return;
+    }
+}
+
+void CService::Refuse(SSession& session)
+{
+    Leave(session);
+    session.stage = EStage::Closed;
+    m_sink.Close(session.nId);
+}
+
+void CService::HandleClientInfo(SSession& session, const ZnBytes& payload)
+{
+    SZnClientInfo info;
+    if (!ZnDecodeClientInfo(payload, info)) {
+        Refuse(session);
+        return;
+    }
+    const auto& accepted = m_settings.acceptedPrograms;
+    if (!accepted.empty() && std::find(accepted.begin(), accepted.end(), HexIdentity(info.programIdentity)) == accepted.end()) {
+        m_sink.Send(session.nId, ZnFrameMessage(ZnEncodeStatusText({kWrongVersion, "translateInvalidGameVersion"})));
+        Refuse(session);
+        return;
+    }
+    m_sink.Send(session.nId, ZnFrameMessage(ZnEncodeStatusText({0, m_settings.strWelcome})));
+    session.stage = EStage::Login;
+}
+
+void CService::RefuseLogin(SSession& session, uint32_t nStatus, const char* szKey, const std::string& strName)
+{
+    // The session stays in the login stage: the game shows its login dialog and may try again.
+    m_sink.Send(session.nId, ZnFrameMessage(ZnEncodeStatusText(LoginRefusal(nStatus, szKey, strName))));
+}
+
+void CService::HandleLogin(SSession& session, const ZnBytes& payload)
+{
+    SZnLoginRequest request;
+    if (!ZnDecodeLoginRequest(payload, request)) {
+        Refuse(session);
+        return;
+    }
+    if (!IsPlainName(request.strName, kMaxUserName) || request.strPassword.empty() ||
+        request.strPassword.size() > kMaxPasswordLength) {
+        RefuseLogin(session, kInvalidName, "translateZNErrorInvalidName_s", request.strName);
+        return;
+    }
+    SStoredAccount account;
+    bool bExists = m_storage.FindAccount(request.strName, account);
+    if (request.nMode == kZnLoginCreate && bExists) {
+        RefuseLogin(session, kNameTaken, "translateZNErrorNameTaken_s", request.strName);
+        return;
+    }
+    if (request.nMode == kZnLoginExisting && !bExists) {
+        RefuseLogin(session, kBadLogin, "translateZNErrorBadLogin_s", request.strName);
+        return;
+    }
+    CheckPassword(session, request, account);
+}
+
+void CService::CheckPassword(SSession& session, const SZnLoginRequest& request, SStoredAccount account)
+{
+    // Hashing takes a good part of a second at a sound cost: it runs away from the event loop, and the
+    // session reads nothing further until it is done.
+    session.stage = EStage::Checking;
+    auto hash = std::make_shared<std::string>(account.strPasswordHash);
+    std::function<bool()> job;
+    if (request.nMode == kZnLoginCreate)
+        job = [hash, password = request.strPassword, cost = m_settings.passwordCost] { return HashPassword(password, cost, *hash); };
+    else
+        job = [hash, password = request.strPassword] { return VerifyPassword(password, *hash); };
+    m_work.Run(std::move(job), [this, nSession = session.nId, request, account, hash](bool bOk) mutable {
+        account.strPasswordHash = *hash;
+        OnPasswordChecked(nSession, request, std::move(account), bOk);
+    });
+}
+
+void CService::OnPasswordChecked(int64_t nSession, const SZnLoginRequest& request, SStoredAccount account, bool bOk)
+{
+    auto it = m_sessions.find(nSession);
+    if (it == m_sessions.end() || it->second.stage != EStage::Checking)
+        return;
+    SSession& session = it->second;
+    session.stage = EStage::Login;
+    if (request.nMode == kZnLoginCreate) {
+        account.strName = request.strName;
+        account.strText1 = request.strText1;
+        account.strText2 = request.strText2;
+        account.strText3 = request.strText3;
+        account.nAge = request.nAge;
+        account.nGender = request.nGender;
+        account.nCreated = static_cast<int64_t>(std::time(nullptr));
+        // The name may have been taken while the hash was made.
+        if (!bOk || !m_storage.CreateAccount(account)) {
+            RefuseLogin(session, bOk ? kNameTaken : kServiceFault,
+                bOk ? "translateZNErrorNameTaken_s" : "translateZNErrorServiceFault_s", request.strName);
+            Pump(session);
+            return;
+        }
+    } else if (!bOk) {
+        RefuseLogin(session, kBadLogin, "translateZNErrorBadLogin_s", request.strName);
+        Pump(session);
+        return;
+    }
+    session.dataIdentity = request.dataIdentity;
+    CompleteLogin(session, account);
+    Pump(session);
+}
+
+void CService::CompleteLogin(SSession& session, const SStoredAccount& account)
+{
+    // A second login of the same account replaces the first connection (the game reconnects after
+    // losing its connection, possibly before this side noticed the loss).
+    if (SSession* pOld = FindUserById(account.nId); pOld && pOld != &session)
+        Refuse(*pOld);
+    m_awayMembers.erase(account.nId);
+    session.account = account;
+    RandomBytes(&session.nSeed, sizeof session.nSeed);
+    uint32_t nPlacement = 0;
+    RandomBytes(&nPlacement, sizeof nPlacement);
+
+    SZnLoginReply reply;
+    reply.nValue2 = static_cast<uint32_t>(account.nId);
+    reply.strServerMessage = m_settings.strWelcome;
+    reply.nValue5 = static_cast<uint64_t>(account.nCreated);
+    reply.values6to14 = {static_cast<uint32_t>(account.nPoints), static_cast<uint32_t>(account.nGames), account.nAge,
+        account.nGender, 0, 0, 0, 0, 0};
+    reply.nPositionInterval = m_settings.nPositionInterval;
+    reply.strGuild = account.strGuild;
+    reply.nSeed = session.nSeed;
+    reply.accountWords = ZnHideValue(static_cast<uint32_t>(account.nValue), session.nSeed, EZnDirection::ServerToClient, nPlacement);
+    m_sink.Send(session.nId, ZnFrameMessage(ZnEncodeLoginReply(reply)));
+    session.stage = EStage::Text;
+    m_loggedIn[account.nId] = session.nId;
+    SendLobbyLists(session);
+}
+
+void CService::SendLobbyLists(const SSession& session)
+{
+    for (const auto& [key, channel] : m_chatChannels)
+        Send(session, ChatChannelLine(channel));
+    for (const STownSetting& town : m_settings.towns) {
+        CZnLine line = ZnAddedLine(ZnReply::GameChannel);
+        line.Arg(town.strName);
+        for (int32_t nValue : town.values)
+            line.Num(nValue);
+        Send(session, line);
+    }
+    for (const auto& [key, game] : m_games)
+        Send(session, GameLine(game));
+}
+
+void CService::HandleLine(SSession& session, std::string_view line)
+{
+    SZnLineParts parts;
+    if (!ZnSplitLine(line, parts) || parts.cMark != 0)
+        return;
+    if (StartBlock(session, parts))
+        return;
+    auto it = std::find_if(m_handlers.begin(), m_handlers.end(),
+        [&](const auto& entry) { return ZnKeywordIs(parts.strKeyword, entry.first); });
+    if (it == m_handlers.end()) {
+        SendError(session, ZnError::NotExist, parts.strKeyword);
+        return;
+    }
+    (this->*(it->second))(session, parts.rest);
+}
+
+bool CService::StartBlock(SSession& session, const SZnLineParts& parts)
+{
+    auto it = std::find_if(m_blockCommands.begin(), m_blockCommands.end(),
+        [&](const auto& entry) { return ZnKeywordIs(parts.strKeyword, entry.first); });
+    if (it == m_blockCommands.end())
+        return false;
+    std::vector<std::string> args;
+    std::string_view rest = parts.rest;
+    while (!rest.empty())
+        args.push_back(ZnNextToken(rest));
+    int64_t nLength = it->second.nLengthArgument < args.size() ? ZnParseInt64(args[it->second.nLengthArgument]) : -1;
+    if (!ZnBlockLengthAllowed(nLength)) {
+        // The stream cannot be followed past a block of unknown length.
+        Refuse(session);
+        return true;
+    }
+    session.strBlockKeyword = it->first;
+    session.blockArgs = std::move(args);
+    session.nBlockLength = static_cast<size_t>(nLength);
+    session.stage = EStage::Block;
+    return true;
+}
+
+void CService::FinishBlock(SSession& session, const ZnBytes& block)
+{
+    session.stage = EStage::Text;
+    const SBlockCommand& command = m_blockCommands.at(session.strBlockKeyword);
+    (this->*(command.pHandler))(session, session.blockArgs, block);
+}
+
+void CService::Leave(SSession& session)
+{
+    if (session.stage != EStage::Text && session.stage != EStage::Block)
+        return;
+    LeaveRoom(session);
+    int64_t nAccount = session.account.nId;
+    if (SGame* pGame = GameOf(nAccount); pGame && pGame->nStatus != 0)
+        m_awayMembers[nAccount] = session.account; // a running game keeps its member for a reconnect
+    else
+        LeaveGame(nAccount, false);
+    auto it = m_loggedIn.find(nAccount);
+    if (it != m_loggedIn.end() && it->second == session.nId)
+        m_loggedIn.erase(it);
+}
+
+void CService::Send(const SSession& session, const CZnLine& line, const ZnBytes* pBlock)
+{
+    m_sink.Send(session.nId, ZnLineBytes(line.Text(), pBlock));
+}
+
+void CService::SendError(const SSession& session, const char* szCode, std::string_view argument)
+{
+    Send(session, ZnReplyLine(ZnReply::Error).Arg(szCode).Arg(argument));
+}
+
+void CService::SendToRoom(ERoom room, const std::string& strRoom, const CZnLine& line, int64_t nExcept, const ZnBytes* pBlock)
+{
+    ZnBytes bytes = ZnLineBytes(line.Text(), pBlock);
+    for (const auto& [nId, member] : m_sessions) {
+        if (member.room == room && member.strRoom == strRoom && nId != nExcept && member.stage != EStage::Closed)
+            m_sink.Send(nId, bytes);
+    }
+}
+
+void CService::SendToAll(const CZnLine& line)
+{
+    ZnBytes bytes = ZnLineBytes(line.Text());
+    for (const auto& [nAccount, nSession] : m_loggedIn)
+        m_sink.Send(nSession, bytes);
+}
+
+CService::SSession* CService::FindUserById(int64_t nAccountId)
+{
+    auto it = m_loggedIn.find(nAccountId);
+    if (it == m_loggedIn.end())
+        return nullptr;
+    auto session = m_sessions.find(it->second);
+    return session == m_sessions.end() ? nullptr : &session->second;
+}
+
+CService::SSession* CService::FindUser(std::string_view name)
+{
+    std::string key = Key(name);
+    for (const auto& [nAccount, nSession] : m_loggedIn) {
+        SSession& session = m_sessions.at(nSession);
+        if (Key(session.account.strName) == key)
+            return &session;
+    }
+    return nullptr;
+}

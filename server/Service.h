@@ -1,0 +1,218 @@
+#pragma once
+// The online service itself, free of sockets: it takes the bytes each connection received and answers
+// through a sink. It runs the handshake (client information, login or account creation), then reads text
+// commands and their blocks, and keeps the lobby: who is logged in, chat channels, guild channels, towns
+// with the users' heroes, and the games being brokered. It trusts no client: names, lengths, blocks and
+// numbers are checked, value gains are revealed and bounded here, and whatever is relayed carries the
+// sender the service knows, not one the client wrote.
+// One thread (the event loop) calls every operation.
+#include "server/PasswordHash.h"
+#include "server/Storage/ServerStorage.h"
+#include "zarnonet/ZnCommands.h"
+#include "zarnonet/ZnHandshake.h"
+#include "zarnonet/ZnTextLine.h"
+#include "zarnonet/ZnWire.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Where the service's answers go: the event loop's connections.
+class IServiceSink {
+public:
+    virtual ~IServiceSink() = default;
+    virtual void Send(int64_t nSession, const ZnBytes& bytes) = 0;
+    // Closes the connection once what was sent before has gone out.
+    virtual void Close(int64_t nSession) = 0;
+};
+
+// Runs slow work (password hashing) away from the event loop. done is called later on the loop's thread
+// with the job's result; never from inside Run.
+class IServiceWork {
+public:
+    virtual ~IServiceWork() = default;
+    virtual void Run(std::function<bool()> job, std::function<void(bool)> done) = 0;
+};
+
+// A town: a game channel's name ("base#level text") and the four numbers the town selection shows.
+struct STownSetting {
+    std::string strName;
+    int32_t values[4] = {0, 0, 0, 0};
+};
+
+struct SServiceSettings {
+    std::string strWelcome = "Welcome to Quellmoor online.";
+    SPasswordCost passwordCost;
+    std::vector<std::string> chatChannels = {"Main"};
+    std::vector<STownSetting> towns = {{"Quellmoor#translateTownQuellmoor", {1, 8, 0, 0}}};
+    // The largest value one hidden gain may carry; larger claims are refused.
+    uint32_t nMaxValueGain = 100000;
+    uint32_t nPositionInterval = 1000;
+    // Gold the game takes from the hero when it creates a guild.
+    int32_t nGuildCost = 1000;
+    // Accepted program identities (hex texts of 16 bytes); empty accepts every program.
+    std::vector<std::string> acceptedPrograms;
+};
+
+class CService {
+public:
+    CService(IServerStorage& storage, IServiceSink& sink, IServiceWork& work, SServiceSettings settings);
+
+    // nPeerAddress: the connection's IPv4 address as the socket layer stores it (network byte order).
+    void OnConnected(int64_t nSession, uint32_t nPeerAddress);
+    void OnReceived(int64_t nSession, const uint8_t* pData, size_t nSize);
+    void OnDisconnected(int64_t nSession);
+    size_t LoggedInCount() const { return m_loggedIn.size(); }
+
+private:
+    // Checking: a login waits for its password check; what arrives meanwhile waits in the buffer.
+    enum class EStage { ClientInfo, Login, Checking, Text, Block, Closed };
+    enum class ERoom { None, Chat, Guild, Town };
+
+    struct SSession {
+        int64_t nId = 0;
+        uint32_t nPeerAddress = 0;
+        EStage stage = EStage::ClientInfo;
+        CZnReceiveBuffer received;
+        // The command whose block is being read, its arguments and the block's length.
+        std::string strBlockKeyword;
+        std::vector<std::string> blockArgs;
+        size_t nBlockLength = 0;
+        SStoredAccount account;
+        ZnIdentity dataIdentity{};
+        uint32_t nSeed = 0;
+        ERoom room = ERoom::None;
+        std::string strRoom;
+        std::string strRequestedTown;
+        ZnBytes heroData;
+        uint32_t nX = 0;
+        uint32_t nY = 0;
+        std::string strRequestedGame;
+        // The guild name the last creation test confirmed; only that name can be created.
+        std::string strConfirmedGuild;
+    };
+
+    struct SChatChannel {
+        std::string strName;
+        std::string strPassword;
+        bool bPermanent = false;
+    };
+
+    // Members are account ids, so a member whose connection dropped during the game can come back.
+    struct SGame {
+        // As the host created it; the host address and the parameters change with the host.
+        SZnCreateGame setup;
+        std::string strGuild;
+        int64_t nHost = 0;
+        uint32_t nHostPeer = 0;
+        uint32_t nStatus = 0;
+        uint32_t nSessionValue = 0;
+        std::vector<int64_t> members;
+    };
+
+    using Handler = void (CService::*)(SSession&, std::string_view rest);
+    using BlockHandler = void (CService::*)(SSession&, const std::vector<std::string>& args, const ZnBytes& block);
+
+    // Stream and handshake.
+    void Pump(SSession& session);
+    void HandleClientInfo(SSession& session, const ZnBytes& payload);
+    void HandleLogin(SSession& session, const ZnBytes& payload);
+    void CheckPassword(SSession& session, const SZnLoginRequest& request, SStoredAccount account);
+    void OnPasswordChecked(int64_t nSession, const SZnLoginRequest& request, SStoredAccount account, bool bOk);
+    void RefuseLogin(SSession& session, uint32_t nStatus, const char* szKey, const std::string& strName);
+    void CompleteLogin(SSession& session, const SStoredAccount& account);
+    void HandleLine(SSession& session, std::string_view line);
+    bool StartBlock(SSession& session, const SZnLineParts& parts);
+    void FinishBlock(SSession& session, const ZnBytes& block);
+    void Refuse(SSession& session);
+    void Leave(SSession& session);
+
+    // Sending.
+    void Send(const SSession& session, const CZnLine& line, const ZnBytes* pBlock = nullptr);
+    void SendError(const SSession& session, const char* szCode, std::string_view argument);
+    void SendToRoom(ERoom room, const std::string& strRoom, const CZnLine& line, int64_t nExcept = 0,
+        const ZnBytes* pBlock = nullptr);
+    void SendToAll(const CZnLine& line);
+    void SendLobbyLists(const SSession& session);
+    SSession* FindUser(std::string_view name);
+    SSession* FindUserById(int64_t nAccountId);
+
+    // Chat, guild channels and whispers (ServiceChat.cpp).
+    void OnJoinChatChannel(SSession& session, std::string_view rest);
+    void OnSend(SSession& session, std::string_view rest);
+    void OnWhisper(SSession& session, std::string_view rest);
+    void EnterRoom(SSession& session, ERoom room, const std::string& strRoom);
+    void LeaveRoom(SSession& session);
+    void SendChatUsers(const SSession& session);
+    CZnLine ChatUserLine(const SSession& member) const;
+    CZnLine ChatChannelLine(const SChatChannel& channel) const;
+
+    // Accounts, guilds, ladders (ServiceAccounts.cpp).
+    void OnKeepAlive(SSession& session, std::string_view rest);
+    void OnGetPlayerData(SSession& session, std::string_view rest);
+    void OnSetPlayerData(SSession& session, const std::vector<std::string>& args, const ZnBytes& block);
+    void OnWhois(SSession& session, std::string_view rest);
+    void OnUpdate(SSession& session, std::string_view rest);
+    void OnNick(SSession& session, std::string_view rest);
+    void OnLadder(SSession& session, std::string_view rest);
+    void OnGuildsLadder(SSession& session, std::string_view rest);
+    void OnTestCreateGuild(SSession& session, std::string_view rest);
+    void OnJoinGuild(SSession& session, std::string_view rest);
+    void OnHeroValueGain(SSession& session, std::string_view rest);
+    void OnPlayerValueGain(SSession& session, std::string_view rest);
+    bool RevealGain(SSession& session, std::string_view rest, uint32_t& nAmount);
+    void ChangeGuild(SSession& session, const std::string& strGuild);
+
+    // Towns (ServiceTowns.cpp).
+    void OnRequestJoinGameChannel(SSession& session, std::string_view rest);
+    void OnJoinGameChannel(SSession& session, std::string_view rest);
+    void OnLeaveGameChannel(SSession& session, std::string_view rest);
+    void OnHeroPosition(SSession& session, std::string_view rest);
+    void OnSetUserHeroData(SSession& session, const std::vector<std::string>& args, const ZnBytes& block);
+    void OnGameCommandToUser(SSession& session, const std::vector<std::string>& args, const ZnBytes& block);
+    const STownSetting* FindTown(std::string_view name) const;
+    void SendTownUser(const SSession& to, const SSession& member);
+    void BroadcastTownUser(const SSession& member);
+
+    // Games (ServiceGames.cpp).
+    void OnRequestCreateGame(SSession& session, std::string_view rest);
+    void OnCreateGame(SSession& session, std::string_view rest);
+    void OnJoinGame(SSession& session, std::string_view rest);
+    void OnLeaveGame(SSession& session, std::string_view rest);
+    void OnStartingGame(SSession& session, std::string_view rest);
+    void OnStartGame(SSession& session, std::string_view rest);
+    void OnStopGame(SSession& session, std::string_view rest);
+    void OnSetGameParams(SSession& session, std::string_view rest);
+    void OnNewGameHost(SSession& session, std::string_view rest);
+    void OnSessionNotice(SSession& session, std::string_view rest);
+    SGame* FindGame(std::string_view name);
+    SGame* GameOf(int64_t nAccountId);
+    void LeaveGame(int64_t nAccountId, bool bCountGame);
+    void SetGameStatus(SGame& game, uint32_t nStatus);
+    CZnLine GameLine(const SGame& game) const;
+    std::string GameUserText(int64_t nAccountId) const;
+
+    static std::string Key(std::string_view name);
+
+    IServerStorage& m_storage;
+    IServiceSink& m_sink;
+    IServiceWork& m_work;
+    SServiceSettings m_settings;
+    std::map<int64_t, SSession> m_sessions;
+    // Account id -> session of the logged-in users.
+    std::map<int64_t, int64_t> m_loggedIn;
+    // By lower-case name.
+    std::map<std::string, SChatChannel> m_chatChannels;
+    std::map<std::string, SGame> m_games;
+    // Account names of members who are away, by account id, so game lists can still name them.
+    std::map<int64_t, SStoredAccount> m_awayMembers;
+    std::map<std::string, Handler, std::less<>> m_handlers;
+    struct SBlockCommand {
+        BlockHandler pHandler;
+        size_t nLengthArgument; // which argument announces the block's length
+    };
+    std::map<std::string, SBlockCommand, std::less<>> m_blockCommands;
+};

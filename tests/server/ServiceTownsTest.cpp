@@ -1,0 +1,131 @@
+#include "ServerFixture.h"
+#include "ZnTestClient.h"
+
+#include "zarnonet/ZnCommands.h"
+#include "zarnonet/ZnConstants.h"
+#include "zarnonet/ZnEscape.h"
+#include "zarnonet/ZnReplies.h"
+#include "zarnonet/ZnTextLine.h"
+
+using ServiceTownsTest = CServerFixture;
+
+namespace {
+
+const char kTown[] = "Quellmoor#translateTownQuellmoor";
+
+ZnBytes MagicBlock(uint32_t nMagic, uint8_t nTail)
+{
+    CZnWriter writer;
+    writer.U32(nMagic);
+    writer.U8(nTail);
+    return writer.Bytes();
+}
+
+// Uploads a hero and enters the town.
+void EnterTown(CZnTestClient& client, const char* szName, uint8_t nHero, const char* szPosition)
+{
+    client.SendLine(ZnCmdRequestJoinGameChannel(kTown));
+    ASSERT_EQ(client.WaitLine("/requestjoingamechannel"), std::string("/requestjoingamechannel \"") + kTown + "\" \"1\"");
+    client.SendRaw(ZnCmdSetUserHeroData(szName, MagicBlock(kZnHeroDataMagic, nHero)));
+    client.SendLine(ZnCmdJoinGameChannel(kTown, szPosition));
+    ASSERT_EQ(client.WaitLine("/joingamechannel"), std::string("/joingamechannel \"") + kTown + "\" \"\"");
+}
+
+} // namespace
+
+TEST_F(ServiceTownsTest, UnknownTownsAreRefused)
+{
+    CZnTestClient aria;
+    ASSERT_TRUE(aria.ConnectAs(Port(), Certificate(), "Aria"));
+    aria.SendLine(ZnCmdRequestJoinGameChannel("Atlantis"));
+    EXPECT_EQ(aria.WaitLine("/requestjoingamechannel"), "/requestjoingamechannel \"Atlantis\" \"0\"");
+    aria.SendLine(ZnCmdJoinGameChannel("Atlantis", "0#0"));
+    EXPECT_EQ(aria.WaitLine("/error"), "/error \"channelNotFound\" \"Atlantis\"");
+}
+
+TEST_F(ServiceTownsTest, UsersInATownSeeEachOthersHeroes)
+{
+    CZnTestClient aria, bo;
+    aria.m_dataIdentity[0] = 0xA1;
+    bo.m_dataIdentity[0] = 0xB0;
+    ASSERT_TRUE(aria.ConnectAs(Port(), Certificate(), "Aria"));
+    ASSERT_TRUE(bo.ConnectAs(Port(), Certificate(), "Bo"));
+    EnterTown(aria, "Aria", 1, "100#200");
+    EnterTown(bo, "Bo", 2, "1A#2B");
+
+    // Bo is told of Aria's hero, Aria of Bo's: each with the block, identity and position.
+    std::string line = bo.WaitLine("$gamechanneluser");
+    std::vector<std::string> fields = ZnLineFields(line);
+    ASSERT_EQ(fields.size(), 8u);
+    EXPECT_EQ(fields[0], "Aria");
+    EXPECT_EQ(fields[5], ZnFormatGuid(aria.m_dataIdentity));
+    EXPECT_EQ(fields[6], "100#200");
+    ZnBytes block;
+    ASSERT_TRUE(bo.ReadBlock(5, block));
+    EXPECT_EQ(block, MagicBlock(kZnHeroDataMagic, 1));
+
+    fields = ZnLineFields(aria.WaitLine("$gamechanneluser"));
+    EXPECT_EQ(fields[0], "Bo");
+    EXPECT_EQ(fields[6], "1A#2B");
+    ASSERT_TRUE(aria.ReadBlock(5, block));
+    EXPECT_EQ(block, MagicBlock(kZnHeroDataMagic, 2));
+
+    // A changed hero reaches the others again; a block without the hero magic is refused.
+    bo.SendRaw(ZnCmdSetUserHeroData("Bo", MagicBlock(kZnHeroDataMagic, 3)));
+    EXPECT_EQ(ZnLineFields(aria.WaitLine("$gamechanneluser"))[0], "Bo");
+    ASSERT_TRUE(aria.ReadBlock(5, block));
+    EXPECT_EQ(block.back(), 3);
+    bo.SendRaw(ZnCmdSetUserHeroData("Bo", MagicBlock(0x12345678, 4)));
+    EXPECT_EQ(bo.WaitLine("/error"), "/error \"notSufficientPermissions\" \"Bo\"");
+
+    bo.SendLine(ZnCmdLeaveGameChannel());
+    EXPECT_EQ(aria.WaitLine("&gamechanneluser"), "&gamechanneluser \"Bo\"");
+}
+
+TEST_F(ServiceTownsTest, PositionsAreRelayedWithTheSendersOwnId)
+{
+    CZnTestClient aria, bo;
+    ASSERT_TRUE(aria.ConnectAs(Port(), Certificate(), "Aria"));
+    ASSERT_TRUE(bo.ConnectAs(Port(), Certificate(), "Bo"));
+    EnterTown(aria, "Aria", 1, "0#0");
+    EnterTown(bo, "Bo", 2, "0#0");
+    std::vector<std::string> boUser = ZnLineFields(aria.WaitLine("$gamechanneluser"));
+    ZnBytes block;
+    ASSERT_TRUE(aria.ReadBlock(5, block));
+    char szExpected[64];
+    std::snprintf(szExpected, sizeof szExpected, "/updheropos %X#1F4#2A", static_cast<unsigned>(std::stoul(boUser[3])));
+    // Only the position is taken from the client: a forged id in front of it is not passed on.
+    bo.SendLine("/updheropos \"1F4#2A\"");
+    EXPECT_EQ(aria.WaitLine("/updheropos"), szExpected);
+    bo.SendLine("/updheropos \"not a position\"");
+    bo.SendLine("/updheropos \"5#6\"");
+    std::snprintf(szExpected, sizeof szExpected, "/updheropos %X#5#6", static_cast<unsigned>(std::stoul(boUser[3])));
+    EXPECT_EQ(aria.WaitLine("/updheropos"), szExpected);
+}
+
+TEST_F(ServiceTownsTest, CommandsBetweenUsersCarryTheRealSender)
+{
+    CZnTestClient aria, bo, cy;
+    ASSERT_TRUE(aria.ConnectAs(Port(), Certificate(), "Aria"));
+    ASSERT_TRUE(bo.ConnectAs(Port(), Certificate(), "Bo"));
+    ASSERT_TRUE(cy.ConnectAs(Port(), Certificate(), "Cy"));
+    EnterTown(aria, "Aria", 1, "0#0");
+    EnterTown(bo, "Bo", 2, "0#0");
+    ZnBytes block;
+    for (CZnTestClient* pClient : {&aria, &bo}) {
+        pClient->WaitLine("$gamechanneluser");
+        ASSERT_TRUE(pClient->ReadBlock(5, block));
+    }
+
+    ZnBytes command = MagicBlock(kZnGameCommandMagic, 77);
+    bo.SendRaw(ZnCmdGameCommandToUser("Aria", command));
+    EXPECT_EQ(aria.WaitLine("/gamecommandtouser"), "/gamecommandtouser \"Bo\" \"5\"");
+    ASSERT_TRUE(aria.ReadBlock(5, block));
+    EXPECT_EQ(block, command);
+
+    // Outside the town, or with another magic, nothing is relayed.
+    cy.SendRaw(ZnCmdGameCommandToUser("Aria", command));
+    EXPECT_EQ(cy.WaitLine("/error"), "/error \"notExist\" \"Aria\"");
+    bo.SendRaw(ZnCmdGameCommandToUser("Aria", MagicBlock(kZnHeroDataMagic, 1)));
+    EXPECT_EQ(bo.WaitLine("/error"), "/error \"notExist\" \"Aria\"");
+}
