@@ -196,3 +196,74 @@ void DrawUserInterfaceOverlay()
     const int arrRect[4] = {0, GetScreenHeight() - 500, GetScreenWidth(), GetScreenHeight()};
     DrawFontText2D(arrRect, strText.c_str(), OVERLAY_COLOUR, 0);
 }
+
+// ---- the interface quad batch: quads gather while their texture and states stay the same and go
+// to the device in one indexed draw ----
+
+namespace {
+
+// 16-bit indices address at most 65,536 vertices: 16,384 quads a draw.
+constexpr size_t MAX_BATCH_QUADS = 16384;
+
+struct SBatchVertex {
+    float x, y, z, rhw;
+    uint32_t nColour;
+    float u, v;
+};
+static_assert(sizeof(SBatchVertex) == 28, "vertex of XYZRHW | DIFFUSE | TEX1");
+
+struct SQuadBatch {
+    c_D3DTEXTURE* pTexture = nullptr;
+    int nFilter = 1;
+    int bWrap = 0;
+    std::vector<SBatchVertex> arrVertices;
+    SUserInterfaceQuadStats stats;
+};
+
+SQuadBatch& Batch()
+{
+    static SQuadBatch s_batch;
+    return s_batch;
+}
+
+bool SameState(const SQuadBatch& batch, const SUserInterfaceQuad& quad)
+{
+    return batch.pTexture == quad.pTexture && batch.nFilter == quad.nFilter && batch.bWrap == quad.bWrap;
+}
+
+} // namespace
+
+void FlushUserInterfaceQuads()
+{
+    SQuadBatch& batch = Batch();
+    if (batch.arrVertices.empty())
+        return;
+    const int nQuads = static_cast<int>(batch.arrVertices.size() / 4);
+    c_D3DINTERFACE* pD3D = GetD3DInterface();
+    if (pD3D && pD3D->DrawColouredQuadBatch(batch.pTexture, batch.arrVertices.data(), nQuads, batch.nFilter,
+                                            batch.bWrap)) {
+        batch.stats.nQuads += uint64_t(nQuads);
+        ++batch.stats.nDraws;
+    }
+    batch.arrVertices.clear();
+}
+
+void AddUserInterfaceQuad(const SUserInterfaceQuad& quad)
+{
+    SQuadBatch& batch = Batch();
+    if (!batch.arrVertices.empty() && (!SameState(batch, quad) || batch.arrVertices.size() >= MAX_BATCH_QUADS * 4))
+        FlushUserInterfaceQuads();
+    batch.pTexture = quad.pTexture;
+    batch.nFilter = quad.nFilter;
+    batch.bWrap = quad.bWrap;
+    const float z = 0.5f, rhw = 1.0f;
+    batch.arrVertices.push_back({quad.x0, quad.y0, z, rhw, quad.nColour, quad.u0, quad.v0});
+    batch.arrVertices.push_back({quad.x1, quad.y0, z, rhw, quad.nColour, quad.u1, quad.v0});
+    batch.arrVertices.push_back({quad.x0, quad.y1, z, rhw, quad.nColour, quad.u0, quad.v1});
+    batch.arrVertices.push_back({quad.x1, quad.y1, z, rhw, quad.nColour, quad.u1, quad.v1});
+}
+
+SUserInterfaceQuadStats GetUserInterfaceQuadStats()
+{
+    return Batch().stats;
+}
