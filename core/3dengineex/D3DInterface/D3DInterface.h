@@ -173,9 +173,6 @@ public:
     void ReleaseShaderCaches();
     int DrawTexturedQuad(c_D3DTEXTURE* pTexture, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
                          float v1, uint32_t nColor, int bForceBlend, int nFilter, int bWrap, int bFar);
-    // Quads of one texture and state, each of four vertices (x, y, z, rhw, colour, u, v: top-left,
-    // top-right, bottom-left, bottom-right) modulated by their vertex colour; 1 when drawn.
-    int DrawColouredQuadBatch(c_D3DTEXTURE* pTexture, const void* pVertices, int nQuads, int nFilter, int bWrap);
     int DrawDepthQuad(c_D3DTEXTURE* pTexture, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
                       float v1, uint32_t nColor, int bForceBlend, int nFilter, int bWrap, float fZ, float fRhw);
     // arrUv0, arrUv1: u0, v0, u1, v1 of the base and the overlay.

@@ -122,32 +122,6 @@ int c_D3DINTERFACE::DrawTexturedQuad(c_D3DTEXTURE* pTexture, float x0, float y0,
     return 1;
 }
 
-int c_D3DINTERFACE::DrawColouredQuadBatch(c_D3DTEXTURE* pTexture, const void* pVertices, int nQuads, int nFilter,
-                                          int bWrap)
-{
-    static const char* const s_arrTexturedLines[] = {"texld r0, t0, s0", "mul r0, r0, v0", "mov oC0, r0"};
-    static const char* const s_arrColouredLines[] = {"mov oC0, v0"};
-    if (nQuads <= 0 || !AllReady({pTexture}))
-        return 0;
-    // Vertex colours may carry alpha whatever the texture's format.
-    SetQuadStates({false, GFXCMP_LESSEQUAL, true, nFilter, 1, bWrap ? GFXTADDRESS_WRAP : GFXTADDRESS_CLAMP});
-    if (pTexture)
-        SetQuadShader(s_arrTexturedLines, 3, &pTexture, 1, 0xFFFFFFFF);
-    else
-        SetQuadShader(s_arrColouredLines, 1, &pTexture, 0, 0xFFFFFFFF);
-    std::vector<uint16_t> arrIndices(size_t(nQuads) * 6);
-    for (int i = 0; i < nQuads; ++i)
-        for (int k = 0; k < 6; ++k)
-            arrIndices[size_t(i) * 6 + k] = static_cast<uint16_t>(i * 4 + QUAD_INDICES[k]);
-    const uint32_t nFvf = GFXFVF_XYZRHW | GFXFVF_DIFFUSE | (1u << GFXFVF_TEXCOUNT_SHIFT);
-    SetFVF(nFvf);
-    DrawIndexedPrimitiveUP(uint32_t(nQuads) * 4, uint32_t(nQuads) * 2, arrIndices.data(), pVertices,
-                           GfxFvfStride(nFvf));
-    SetFVF(0);
-    SetPixelShader(nullptr);
-    return 1;
-}
-
 int c_D3DINTERFACE::DrawDepthQuad(c_D3DTEXTURE* pTexture, float x0, float y0, float x1, float y1, float u0, float v0,
                                   float u1, float v1, uint32_t nColor, int bForceBlend, int nFilter, int bWrap, float fZ,
                                   float fRhw)

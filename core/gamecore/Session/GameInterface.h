@@ -1,6 +1,4 @@
 #pragma once
-#include <cstdint>
-
 // The engine's and the interface's door into the game. The shell implements it and installs it at
 // start-up; null before start-up and after shutdown. Main thread only.
 class IGameInterface {
@@ -15,20 +13,6 @@ public:
     virtual void LoadStartProfile() = 0;
     // The player asked to skip ahead: the game runs the next minute at once.
     virtual void StartFastForward() {}
-    // The interface clock: thirtieths of a second of real time since start, set once per loop pass.
-    virtual uint32_t GetInterfaceTime() { return 0; }
-    // Ticks of the interface clock per second.
-    virtual int GetInterfaceTimeRate() { return 30; }
-    // Frames rendered so far.
-    virtual uint32_t GetFrameCount() { return 0; }
-    // The cursor position in 1/8 pixel.
-    virtual void GetCursorPosition(int& nX8, int& nY8)
-    {
-        nX8 = 0;
-        nY8 = 0;
-    }
-    // A game pad is present and pad input is enabled.
-    virtual int IsPadInUse() { return 0; }
 };
 
 IGameInterface* GetGameInterface();

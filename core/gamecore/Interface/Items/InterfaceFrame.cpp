@@ -7,7 +7,7 @@
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/InterfaceTextEngine.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
-#include "gamecore/Session/GameInterface.h"
+#include "gamecore/Session/InterfaceHost.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -85,8 +85,7 @@ void DrawStackLayers()
 int UpdateInterface()
 {
     DropStaleHover();
-    IGameInterface* pGame = GetGameInterface();
-    const uint32_t nNow = pGame ? pGame->GetInterfaceTime() : 0;
+    const uint32_t nNow = GetInterfaceTime();
     ForEachFromTop([nNow](CInterfaceItem& item) { item.OnTimer(nNow); });
     if (nNow != s_nLastInterfaceTime) {
         const uint32_t nTicks = std::min(nNow - s_nLastInterfaceTime, MAX_EFFECT_TICKS);
@@ -145,10 +144,9 @@ void DrawSafeFrame()
 
 void CreateHintPanelDialog()
 {
-    IGameInterface* pGame = GetGameInterface();
     IInterfaceDialogs* pDialogs = GetInterfaceDialogs();
     SInterfaceRootState& root = InterfaceRoot();
-    if (!pGame || !pGame->IsPadInUse() || !pDialogs)
+    if (!IsInterfacePadInUse() || !pDialogs)
         return;
     if (root.pHintDialog && root.pHintDialog->IsCreated())
         return;
@@ -215,8 +213,7 @@ int ShowInterfaceHint(const char* const* pKeys, int nCount, int bFade)
 
 int RefreshInterfaceHint()
 {
-    IGameInterface* pGame = GetGameInterface();
-    if (!pGame || !pGame->IsPadInUse())
+    if (!IsInterfacePadInUse())
         return 0;
     CInterfaceItem* pActive = InterfaceRoot().pActive.Get();
     IInterfaceDialogs* pDialogs = GetInterfaceDialogs();

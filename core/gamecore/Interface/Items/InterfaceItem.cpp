@@ -7,7 +7,7 @@
 #include "gamecore/Interface/Items/InterfaceTextEngine.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Items/PiecePanel.h"
-#include "gamecore/Session/GameInterface.h"
+#include "gamecore/Session/InterfaceHost.h"
 
 #include <algorithm>
 
@@ -40,12 +40,6 @@ bool SameText(const CSStringW& a, const CSStringW& b)
         if (pa[i] != pb[i])
             return false;
     return true;
-}
-
-uint32_t FrameCount()
-{
-    IGameInterface* pGame = GetGameInterface();
-    return pGame ? pGame->GetFrameCount() : 0;
 }
 
 // The first glyph of a text line, or null for an empty line.
@@ -419,13 +413,13 @@ void CInterfaceItem::RunTextAnimation(CInterfaceState& look)
             default: m_nTextOffset = client.bottom - pFirst->m_rect.top; break;
             }
         }
-        m_nTextAnimationTime = FrameCount();
+        m_nTextAnimationTime = GetInterfaceFrameCount();
         m_nTextAnimationState = 2;
         m_bClipOutOfDate = 1;
     }
     if (m_pfnTextAnimationStep) {
         const int nBefore = m_nTextOffset;
-        m_pfnTextAnimationStep(static_cast<int>(FrameCount() - m_nTextAnimationTime), &m_nTextOffset);
+        m_pfnTextAnimationStep(static_cast<int>(GetInterfaceFrameCount() - m_nTextAnimationTime), &m_nTextOffset);
         if (m_nTextOffset != nBefore)
             m_bClipOutOfDate = 1;
     }

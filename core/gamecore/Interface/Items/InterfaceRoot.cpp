@@ -5,7 +5,7 @@
 #include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
-#include "gamecore/Session/GameInterface.h"
+#include "gamecore/Session/InterfaceHost.h"
 
 #include <cstring>
 
@@ -24,12 +24,6 @@ CRef<CInterfaceItem> Held(CInterfaceItem* pItem)
     CRef<CInterfaceItem> pHeld;
     pHeld.Share(pItem);
     return pHeld;
-}
-
-bool IsPadInUse()
-{
-    IGameInterface* pGame = GetGameInterface();
-    return pGame && pGame->IsPadInUse();
 }
 
 bool IsActivatingDialog(CInterfaceItem& item)
@@ -128,10 +122,9 @@ int RouteKey(int nMessage, const int32_t* pParams, uint32_t nKeys)
 
 int RouteExtraButton(int nMessage, int nCode)
 {
-    int x8 = 0, y8 = 0;
-    if (IGameInterface* pGame = GetGameInterface())
-        pGame->GetCursorPosition(x8, y8);
-    CInterfaceItem* pTarget = MouseTarget(x8 / 8, y8 / 8);
+    int x = 0, y = 0;
+    GetInterfaceCursor(x, y);
+    CInterfaceItem* pTarget = MouseTarget(x, y);
     IInterfaceDialogs* pDialogs = GetInterfaceDialogs();
     if (!pTarget || !pTarget->IsDialog() || !pDialogs)
         return 1;
@@ -355,7 +348,7 @@ void RemoveDialog(CInterfaceItem* pDialog)
             if (!pEntry->IsCreated() || !IsActivatingDialog(*pEntry))
                 continue;
             SetActiveDialog(pEntry, 1);
-            if (IInterfaceDialogs* pDialogs = GetInterfaceDialogs(); pDialogs && IsPadInUse())
+            if (IInterfaceDialogs* pDialogs = GetInterfaceDialogs(); pDialogs && IsInterfacePadInUse())
                 pDialogs->SelectItemById(*pEntry, 1);
             break;
         }
@@ -459,10 +452,9 @@ void UpdateHoverItem(int x, int y)
 
 void UpdateHoverAtCursor()
 {
-    int x8 = 0, y8 = 0;
-    if (IGameInterface* pGame = GetGameInterface())
-        pGame->GetCursorPosition(x8, y8);
-    UpdateHoverItem(x8 / 8, y8 / 8);
+    int x = 0, y = 0;
+    GetInterfaceCursor(x, y);
+    UpdateHoverItem(x, y);
 }
 
 void DropStaleHover()

@@ -7,7 +7,7 @@
 #include "gamecore/Interface/Items/InterfaceScale.h"
 #include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Interface/Items/InterfaceTextEngine.h"
-#include "gamecore/Session/GameInterface.h"
+#include "gamecore/Session/InterfaceHost.h"
 
 namespace {
 
@@ -22,12 +22,6 @@ const CSStringA& EmptyName()
 {
     static const CSStringA s_strEmpty;
     return s_strEmpty;
-}
-
-int InterfaceTimeRate()
-{
-    IGameInterface* pGame = GetGameInterface();
-    return pGame ? pGame->GetInterfaceTimeRate() : 30;
 }
 
 // The interface size an effect file's header gives (its interface flag set), through the set's cache.
@@ -298,7 +292,7 @@ bool CItemTemplate::Load(CSStream& stream)
     float fSeconds = 0.0f;
     if (!stream.ReadU32(m_nFlags) || !stream.ReadF32(fSeconds))
         return false;
-    m_nEffectLength = fSeconds < 0.0f ? -1 : static_cast<int32_t>(fSeconds * static_cast<float>(InterfaceTimeRate()));
+    m_nEffectLength = fSeconds < 0.0f ? -1 : static_cast<int32_t>(fSeconds * static_cast<float>(GetInterfaceTimeRate()));
     for (;;) {
         uint16_t nId = 0;
         if (!stream.ReadU16(nId))

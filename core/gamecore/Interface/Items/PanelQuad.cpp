@@ -3,7 +3,7 @@
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/UserInterfaceLayer.h"
 #include "gamecore/Interface/Items/InterfacePools.h"
-#include "gamecore/Session/GameInterface.h"
+#include "gamecore/Session/InterfaceHost.h"
 
 #include <algorithm>
 
@@ -22,8 +22,7 @@ float VisibleFraction(int nPart, int nHeight)
 
 uint32_t GetCurrentInterfaceTime()
 {
-    IGameInterface* pGame = GetGameInterface();
-    return pGame ? pGame->GetInterfaceTime() : 0;
+    return GetInterfaceTime();
 }
 
 void* CPanelQuad::operator new(size_t) noexcept
@@ -143,12 +142,18 @@ void CPanelQuad::Draw()
 
 void CPanelQuad::Draw(const SInterfaceRect& clip)
 {
-    if (!IsShownAt(GetCurrentInterfaceTime()))
-        return;
+    SInterfaceRect rect;
+    SQuadUV uv;
+    if (IsShownAt(GetCurrentInterfaceTime()) && ClipTo(clip, rect, uv))
+        Submit(rect, uv);
+}
+
+bool CPanelQuad::ClipTo(const SInterfaceRect& clip, SInterfaceRect& rect, SQuadUV& uv) const
+{
     if (m_rect.right <= clip.left || m_rect.left >= clip.right || m_rect.bottom <= clip.top || m_rect.top >= clip.bottom)
-        return;
-    SInterfaceRect rect = m_rect;
-    SQuadUV uv = m_uv;
+        return false;
+    rect = m_rect;
+    uv = m_uv;
     const float fWidth = static_cast<float>(std::max(1, m_rect.Width()));
     const float fHeight = static_cast<float>(std::max(1, m_rect.Height()));
     const float fU = m_uv.uRight - m_uv.uLeft;
@@ -169,7 +174,7 @@ void CPanelQuad::Draw(const SInterfaceRect& clip)
         uv.vBottom -= fV * static_cast<float>(rect.bottom - clip.bottom) / fHeight;
         rect.bottom = clip.bottom;
     }
-    Submit(rect, uv);
+    return true;
 }
 
 int CPanelQuad::DrawSlice(int nOffsetY)

@@ -50,6 +50,8 @@ public:
     // (0 when the start time has not come, else 1).
     void Draw();
     void Draw(const SInterfaceRect& clip);
+    // The part of the quad inside a clip rectangle with its texture window; false when none.
+    bool ClipTo(const SInterfaceRect& clip, SInterfaceRect& rect, SQuadUV& uv) const;
     int DrawSlice(int nOffsetY);
 
     // Shrink the drawn vertical range (text rolling into or out of a window); return whether anything
