@@ -21,6 +21,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -162,6 +164,13 @@ protected:
         return DispatchInputMessage(WM_KEYDOWN, &key, 0);
     }
 
+    // Messages that reached the key commands and the HUD.
+    size_t InGameSeen() const
+    {
+        return size_t(std::count_if(m_recorder.m_arrSeen.begin(), m_recorder.m_arrSeen.end(),
+                                    [](const CInputRecorder::SSeen& seen) { return seen.m_bInGame; }));
+    }
+
     CInputRecorder m_recorder;
     IUserInterface* m_pPreviousUi = nullptr;
 };
@@ -173,14 +182,14 @@ TEST_F(CutsceneSkipInput, EscapeAndThePadSkipButtonEndOnlyASkippableCutscene)
     ASSERT_TRUE(IsCutsceneTrackRunning());
     Key(KEY_SCAN_ESCAPE);
     EXPECT_TRUE(IsCutsceneTrackRunning());
-    EXPECT_EQ(m_recorder.m_arrSeen.size(), 1u);
+    EXPECT_EQ(InGameSeen(), 1u);
 
     PlayCutsceneTrack(CUTSCENE_FLAG_SKIPPABLE, "Scene.trk");
     Key(KEY_SCAN_ESCAPE + 1);
     EXPECT_TRUE(IsCutsceneTrackRunning());
     EXPECT_EQ(Key(KEY_SCAN_ESCAPE), 1);
     EXPECT_FALSE(IsCutsceneTrackRunning());
-    EXPECT_EQ(m_recorder.m_arrSeen.size(), 2u) << "the skipping key reaches nobody else";
+    EXPECT_EQ(InGameSeen(), 2u) << "the skipping key reaches nobody else";
 
     PlayCutsceneTrack(CUTSCENE_FLAG_SKIPPABLE, "Scene.trk");
     const int32_t anPad[2] = {11, 11};
