@@ -4,14 +4,13 @@
 
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
-#include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/UserInterfaceLayer.h"
 #include "gamecore/Interface/Items/InterfaceItem.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
-#include "platform/gfx/NullGfxDevice.h"
 
+#include "BenchNullSession.h"
 #include "BenchRatio.h"
 
 #include <benchmark/benchmark.h>
@@ -24,30 +23,22 @@ constexpr int ITEMS = 2000;
 constexpr int DIALOGS = 20;
 constexpr int MOUSE_MOVES = 10000;
 
-class CNullSession {
+// The null device with one 32 x 32 texture in the interface set's texture list.
+class CInterfaceSession {
 public:
-    CNullSession()
+    CInterfaceSession() : m_device(1024, 768)
     {
-        SetGfxDeviceFactory([](void*, const SGfxPresentParams& params) -> CGfxDevice* {
-            auto* pDevice = new CNullGfxDevice(params);
-            pDevice->SetRecording(false);
-            return pDevice;
-        });
-        InitEngineSettings();
-        static int s_nWindow;
-        c_D3DINTERFACE::Create(&s_nWindow, 1024, 768, 0);
         m_pTexture = c_D3DTEXTURE::CreateTexture(32, 32, GFXFMT_A8R8G8B8, 0, 0);
         InterfaceSet().arrTextures.Add(m_pTexture);
     }
-    ~CNullSession()
+    ~CInterfaceSession()
     {
         InterfaceSet().arrTextures.RemoveAll();
         delete m_pTexture;
-        c_D3DINTERFACE::Destroy();
-        SetGfxDeviceFactory(nullptr);
     }
 
 private:
+    CNullSession m_device;
     c_D3DTEXTURE* m_pTexture = nullptr;
 };
 
@@ -100,7 +91,7 @@ struct SScreen {
 
 void BM_ItemScreenBatched(benchmark::State& state)
 {
-    CNullSession session;
+    CInterfaceSession session;
     SScreen screen;
     c_D3DINTERFACE* pInterface = GetD3DInterface();
     for (auto _ : state) {
@@ -115,7 +106,7 @@ void BM_ItemScreenBatched(benchmark::State& state)
 
 void BM_ItemScreenQuadByQuad(benchmark::State& state)
 {
-    CNullSession session;
+    CInterfaceSession session;
     SScreen screen;
     c_D3DINTERFACE* pInterface = GetD3DInterface();
     for (auto _ : state) {
