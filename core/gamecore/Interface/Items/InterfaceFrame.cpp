@@ -51,32 +51,29 @@ void DrawStackLayers()
     std::vector<unsigned> arrLayers(static_cast<size_t>(nCount));
     for (int i = 0; i < nCount; ++i)
         arrLayers[size_t(i)] = LayerOf(*arrStack[i]);
-    auto higherLayerExists = [&](unsigned nLayer) {
-        for (unsigned nOther : arrLayers)
-            if (nOther != ABOVE_CURSOR_LAYER && nOther > nLayer)
-                return true;
-        return false;
-    };
+    // The layers in use, lowest first; visiting only these keeps a far layer number cheap.
+    std::vector<unsigned> arrOrder;
+    for (unsigned nLayer : arrLayers)
+        if (nLayer != ABOVE_CURSOR_LAYER)
+            arrOrder.push_back(nLayer);
+    std::sort(arrOrder.begin(), arrOrder.end());
+    arrOrder.erase(std::unique(arrOrder.begin(), arrOrder.end()), arrOrder.end());
     // The last opaque dialog of the highest layer that has one.
     int nStartIndex = 0;
     unsigned nStartLayer = 0;
-    for (unsigned nLayer = 0;; ++nLayer) {
+    for (unsigned nLayer : arrOrder)
         for (int i = 0; i < nCount; ++i)
-            if (arrLayers[size_t(i)] == nLayer && arrLayers[size_t(i)] != ABOVE_CURSOR_LAYER && arrStack[i]->IsOpaque()) {
+            if (arrLayers[size_t(i)] == nLayer && arrStack[i]->IsOpaque()) {
                 nStartIndex = i;
                 nStartLayer = nLayer;
             }
-        if (!higherLayerExists(nLayer))
-            break;
-    }
     std::vector<CRef<CInterfaceItem>> arrHeld(arrStack.begin(), arrStack.end());
-    for (unsigned nLayer = nStartLayer;; ++nLayer) {
-        if (nLayer != ABOVE_CURSOR_LAYER)
-            for (int i = nLayer == nStartLayer ? nStartIndex : 0; i < nCount; ++i)
-                if (arrLayers[size_t(i)] == nLayer)
-                    arrHeld[size_t(i)]->Draw();
-        if (!higherLayerExists(nLayer))
-            break;
+    for (unsigned nLayer : arrOrder) {
+        if (nLayer < nStartLayer)
+            continue;
+        for (int i = nLayer == nStartLayer ? nStartIndex : 0; i < nCount; ++i)
+            if (arrLayers[size_t(i)] == nLayer)
+                arrHeld[size_t(i)]->Draw();
     }
 }
 

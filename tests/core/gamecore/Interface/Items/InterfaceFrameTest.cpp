@@ -74,10 +74,12 @@ TEST_F(InterfaceFrameTest, PassZeroStartsAtTheTopmostOpaqueDialog)
 TEST_F(InterfaceFrameTest, WithoutOpaqueDialogsEveryLayerDrawsInOrder)
 {
     Open("b1", 1);
+    Open("far", -1);
     Open("a0");
     Open("c1", 1);
     DrawDialogs(0);
-    EXPECT_EQ(Logged("draw"), (std::vector<std::string>{"a0 draw", "b1 draw", "c1 draw"}));
+    EXPECT_EQ(Logged("draw"), (std::vector<std::string>{"a0 draw", "b1 draw", "c1 draw", "far draw"}))
+        << "layers compare unsigned";
 }
 
 TEST_F(InterfaceFrameTest, HintShowsTranslationsOnLinesAndHidesWithoutKeys)
