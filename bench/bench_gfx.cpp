@@ -7,6 +7,7 @@
 #include "platform/gfx/NullGfxDevice.h"
 
 #include "BenchGlSession.h"
+#include "BenchNullSession.h"
 #include "BenchRatio.h"
 
 #include <benchmark/benchmark.h>
@@ -24,26 +25,6 @@ uint32_t StateValue(int nDraw, int nSet)
 {
     return (nSet % 8 == 0) ? uint32_t(nDraw & 1) : uint32_t(nSet);
 }
-
-class CNullSession {
-public:
-    CNullSession()
-    {
-        SetGfxDeviceFactory([](void*, const SGfxPresentParams& params) -> CGfxDevice* {
-            auto* pDevice = new CNullGfxDevice(params);
-            pDevice->SetRecording(false);
-            return pDevice;
-        });
-        InitEngineSettings();
-        static int s_nWindow;
-        c_D3DINTERFACE::Create(&s_nWindow, 64, 64, 0);
-    }
-    ~CNullSession()
-    {
-        c_D3DINTERFACE::Destroy();
-        SetGfxDeviceFactory(nullptr);
-    }
-};
 
 void BM_DirectStateSets(benchmark::State& state)
 {

@@ -196,3 +196,127 @@ void DrawUserInterfaceOverlay()
     const int arrRect[4] = {0, GetScreenHeight() - 500, GetScreenWidth(), GetScreenHeight()};
     DrawFontText2D(arrRect, strText.c_str(), OVERLAY_COLOUR, 0);
 }
+
+// ---- the interface quad batch: quads gather while their texture and states stay the same and go
+// to the device in one indexed draw ----
+
+namespace {
+
+// 16-bit indices address at most 65,536 vertices: 16,384 quads a draw.
+constexpr size_t MAX_BATCH_QUADS = 16384;
+
+struct SBatchVertex {
+    float x, y, z, rhw;
+    uint32_t nColour;
+    float u, v;
+};
+static_assert(sizeof(SBatchVertex) == 28, "vertex of XYZRHW | DIFFUSE | TEX1");
+
+struct SQuadBatch {
+    c_D3DTEXTURE* pTexture = nullptr;
+    int nFilter = 1;
+    int bWrap = 0;
+    std::vector<SBatchVertex> arrVertices;
+    SUserInterfaceQuadStats stats;
+};
+
+SQuadBatch& Batch()
+{
+    static SQuadBatch s_batch;
+    return s_batch;
+}
+
+// Vertex colours may carry alpha whatever the texture's format: the batch always blends.
+void SetBatchStates(c_D3DINTERFACE& d3d, c_D3DTEXTURE* pTexture, int nFilter, int bWrap)
+{
+    d3d.SetRenderState(GFXRS_CULLMODE, GFXCULL_NONE);
+    d3d.SetVertexShader(nullptr);
+    d3d.SetRenderState(GFXRS_ZENABLE, 0);
+    d3d.SetRenderState(GFXRS_ZWRITEENABLE, 0);
+    d3d.SetRenderState(GFXRS_ALPHATESTENABLE, 0);
+    d3d.SetRenderState(GFXRS_ALPHABLENDENABLE, 1);
+    d3d.SetRenderState(GFXRS_SRCBLEND, GFXBLEND_SRCALPHA);
+    d3d.SetRenderState(GFXRS_DESTBLEND, GFXBLEND_INVSRCALPHA);
+    const uint32_t nFilterValue = nFilter == 1 ? GFXTEXF_POINT : GFXTEXF_LINEAR;
+    d3d.SetSamplerState(0, GFXSAMP_MINFILTER, nFilterValue);
+    d3d.SetSamplerState(0, GFXSAMP_MAGFILTER, nFilterValue);
+    d3d.SetSamplerState(0, GFXSAMP_MIPFILTER, GFXTEXF_NONE);
+    const uint32_t nAddress = bWrap ? GFXTADDRESS_WRAP : GFXTADDRESS_CLAMP;
+    d3d.SetSamplerState(0, GFXSAMP_ADDRESSU, nAddress);
+    d3d.SetSamplerState(0, GFXSAMP_ADDRESSV, nAddress);
+    d3d.SetTexture(0, pTexture ? pTexture->m_pTexture : nullptr);
+    // The texture modulated by the vertex colour, or the vertex colour alone.
+    d3d.BeginShaderText();
+    d3d.AddShaderLine("ps_2_0");
+    if (pTexture) {
+        d3d.AddShaderLine("dcl t0.xy");
+        d3d.AddShaderLine("dcl_2d s0");
+        d3d.AddShaderLine("texld r0, t0, s0");
+        d3d.AddShaderLine("mul r0, r0, v0");
+        d3d.AddShaderLine("mov oC0, r0");
+    } else {
+        d3d.AddShaderLine("mov oC0, v0");
+    }
+    d3d.SetPixelShader(d3d.EndPixelShaderText());
+}
+
+int DrawBatch(c_D3DINTERFACE& d3d, const SQuadBatch& batch)
+{
+    if (batch.pTexture && !batch.pTexture->IsReady())
+        return 0;
+    static const uint16_t s_arrQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+    const int nQuads = static_cast<int>(batch.arrVertices.size() / 4);
+    std::vector<uint16_t> arrIndices(static_cast<size_t>(nQuads) * 6);
+    for (int i = 0; i < nQuads; ++i)
+        for (int k = 0; k < 6; ++k)
+            arrIndices[size_t(i) * 6 + size_t(k)] = static_cast<uint16_t>(i * 4 + s_arrQuadIndices[k]);
+    SetBatchStates(d3d, batch.pTexture, batch.nFilter, batch.bWrap);
+    const uint32_t nFvf = GFXFVF_XYZRHW | GFXFVF_DIFFUSE | (1u << GFXFVF_TEXCOUNT_SHIFT);
+    d3d.SetFVF(nFvf);
+    d3d.DrawIndexedPrimitiveUP(uint32_t(nQuads) * 4, uint32_t(nQuads) * 2, arrIndices.data(), batch.arrVertices.data(),
+                               GfxFvfStride(nFvf));
+    d3d.SetFVF(0);
+    d3d.SetPixelShader(nullptr);
+    return 1;
+}
+
+bool SameState(const SQuadBatch& batch, const SUserInterfaceQuad& quad)
+{
+    return batch.pTexture == quad.pTexture && batch.nFilter == quad.nFilter && batch.bWrap == quad.bWrap;
+}
+
+} // namespace
+
+void FlushUserInterfaceQuads()
+{
+    SQuadBatch& batch = Batch();
+    if (batch.arrVertices.empty())
+        return;
+    const int nQuads = static_cast<int>(batch.arrVertices.size() / 4);
+    c_D3DINTERFACE* pD3D = GetD3DInterface();
+    if (pD3D && DrawBatch(*pD3D, batch)) {
+        batch.stats.nQuads += uint64_t(nQuads);
+        ++batch.stats.nDraws;
+    }
+    batch.arrVertices.clear();
+}
+
+void AddUserInterfaceQuad(const SUserInterfaceQuad& quad)
+{
+    SQuadBatch& batch = Batch();
+    if (!batch.arrVertices.empty() && (!SameState(batch, quad) || batch.arrVertices.size() >= MAX_BATCH_QUADS * 4))
+        FlushUserInterfaceQuads();
+    batch.pTexture = quad.pTexture;
+    batch.nFilter = quad.nFilter;
+    batch.bWrap = quad.bWrap;
+    const float z = 0.5f, rhw = 1.0f;
+    batch.arrVertices.push_back({quad.x0, quad.y0, z, rhw, quad.nColour, quad.u0, quad.v0});
+    batch.arrVertices.push_back({quad.x1, quad.y0, z, rhw, quad.nColour, quad.u1, quad.v0});
+    batch.arrVertices.push_back({quad.x0, quad.y1, z, rhw, quad.nColour, quad.u0, quad.v1});
+    batch.arrVertices.push_back({quad.x1, quad.y1, z, rhw, quad.nColour, quad.u1, quad.v1});
+}
+
+SUserInterfaceQuadStats GetUserInterfaceQuadStats()
+{
+    return Batch().stats;
+}

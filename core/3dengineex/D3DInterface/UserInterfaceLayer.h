@@ -50,3 +50,24 @@ void RemoveUserInterfaceLines(const SLineSet* pLines);
 void RenderUserInterface();
 // Draws the engine message overlay (inside the frame's scene, after the commit).
 void DrawUserInterfaceOverlay();
+
+// The interface's textured rectangles, batched: consecutive quads of one texture, filter and addressing
+// are drawn with one call. A quad of another texture or state, a flush, or a full batch draws what was
+// gathered. Screen pixels and texture coordinates as the quad gives them; nFilter 1 point, 2 linear.
+struct SUserInterfaceQuad {
+    c_D3DTEXTURE* pTexture = nullptr;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    uint32_t nColour = 0xFFFFFFFF;
+    int nFilter = 1;
+    int bWrap = 0;
+};
+void AddUserInterfaceQuad(const SUserInterfaceQuad& quad);
+// Draws the gathered quads.
+void FlushUserInterfaceQuads();
+// Quads and draw calls the batch has issued since the process started.
+struct SUserInterfaceQuadStats {
+    uint64_t nQuads = 0;
+    uint64_t nDraws = 0;
+};
+SUserInterfaceQuadStats GetUserInterfaceQuadStats();

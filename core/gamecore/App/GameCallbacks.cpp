@@ -15,6 +15,7 @@
 #include "gamecore/Graph/PadActions.h"
 #include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Interface/UserInterface.h"
+#include "enginecore/Misc/Clock.h"
 #include "platform/window/InputKeyCodes.h"
 
 void* CGameInterface::GetWindow()
@@ -68,8 +69,11 @@ int DispatchInputMessage(int nMessage, const void* pRecord, int nButtons)
     if (GetSession().m_bGameRunning && nMessage == WM_MOUSEWHEEL && pRecord)
         GetGamePresentation().AddCameraWheelStep(static_cast<const int32_t*>(pRecord)[2] *
                                                  PresentationVars().WheelDirection);
+    // The dialogs see every message first; what none of them takes goes on to the game.
+    if (ui.RouteInputMessage(nMessage, pRecord, nButtons))
+        return 1;
     if (!GetSession().m_bGameRunning)
-        return ui.RouteInputMessage(nMessage, pRecord, nButtons);
+        return 0;
     if (ui.HandleGameInputMessage(nMessage, pRecord, nButtons))
         return 1;
     // A pad button the interface left is a pad action of its own code, as its key would be.
@@ -86,6 +90,30 @@ void CGameInterface::LoadStartProfile()
         ResetProfileDefaults();
         ApplySettings(GetCurrentSettings(), false);
     }
+}
+
+uint32_t CGameInterface::GetInterfaceTime()
+{
+    static const uint64_t s_nStart = GetCpuTicks();
+    const uint64_t nPerSecond = GetRtcPerSecond();
+    return nPerSecond ? static_cast<uint32_t>((GetCpuTicks() - s_nStart) * 30 / nPerSecond) : 0;
+}
+
+uint32_t CGameInterface::GetFrameCount()
+{
+    const CMainLoop* pLoop = GetLastLoop();
+    return pLoop ? static_cast<uint32_t>(pLoop->GetRendersRun()) : 0;
+}
+
+void CGameInterface::GetCursorPosition(int& nX8, int& nY8)
+{
+    nX8 = CMouseKbd::s_nCursorX;
+    nY8 = CMouseKbd::s_nCursorY;
+}
+
+int CGameInterface::IsPadInUse()
+{
+    return CMouseKbd::IsPadActive() ? 1 : 0;
 }
 
 void CGameInterface::StartFastForward()

@@ -3,10 +3,12 @@
 // the network layer reach the game. Start-up creates one of each.
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/GameNetwork.h"
+#include "gamecore/Session/InterfaceHost.h"
 
 #include <string>
 
-class CGameInterface final : public IGameInterface {
+// It is also the interface item engine's host: clock, frames, cursor and pad.
+class CGameInterface final : public IGameInterface, public IInterfaceHost {
 public:
     void* GetWindow() override;
     void* GetInstance() override;
@@ -16,10 +18,16 @@ public:
     // A benchmark run plays its script with the machine's settings, not a player's profile.
     void LoadStartProfile() override;
     void StartFastForward() override;
+    // Thirtieths of a second of the clock since the first call.
+    uint32_t GetInterfaceTime() override;
+    // The render steps of the running loop.
+    uint32_t GetFrameCount() override;
+    void GetCursorPosition(int& nX8, int& nY8) override;
+    int IsPadInUse() override;
 };
 
-// An input message to the key commands and the HUD while a game runs, else to the dialogs; the
-// interface's answer is returned.
+// An input message to the dialogs first, then, when none took it and a game runs, to the key commands
+// and the HUD; the interface's answer is returned.
 int DispatchInputMessage(int nMessage, const void* pRecord, int nButtons);
 
 class CGameNetwork final : public IGameNetwork {

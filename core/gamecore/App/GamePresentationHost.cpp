@@ -29,6 +29,7 @@
 #include "gamecore/Gameplay/House.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
@@ -696,6 +697,8 @@ void CGamePresentationHost::DrawOverlay(EFrameOverlay eOverlay, int, int)
         UpdateChatBalloons();
     else if (eOverlay == FRAME_OVERLAY_DIALOGS)
         GetUserInterface().DrawDialogs();
+    else if (eOverlay == FRAME_OVERLAY_TOP_DIALOGS)
+        DrawDialogs(1);
     else if (eOverlay == FRAME_OVERLAY_DEBUG)
         DrawDebugOverlay();
     else if (eOverlay == FRAME_OVERLAY_DEBUG_TEXT)

@@ -126,7 +126,9 @@ CPeerNetworkLayer* s_pPeerNetworkLayer = nullptr;
 
 int StepGameObjects(const char*)
 {
-    SetGameInterface(new CGameInterface);
+    auto* pGameInterface = new CGameInterface;
+    SetGameInterface(pGameInterface);
+    SetInterfaceHost(pGameInterface);
     SetGameNetwork(new CGameNetwork);
     SetPresentationHost(new CGamePresentationHost);
     SetPreviewMeshes(new CCharacterPreviewMeshes);
@@ -392,6 +394,7 @@ int StepFreeGameObjects()
         SetNetworkLayer(nullptr);
     delete s_pPeerNetworkLayer;
     s_pPeerNetworkLayer = nullptr;
+    SetInterfaceHost(nullptr);
     delete SetGameInterface(nullptr);
     delete SetGameNetwork(nullptr);
     delete SetPresentationHost(nullptr);

@@ -5,6 +5,8 @@
 #include "enginecore/Misc/TextCodec.h"
 #include "gamecore/Graph/HeroCamera.h"
 #include "gamecore/Graph/VideoCutscene.h"
+#include "gamecore/Interface/Items/InterfaceFrame.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/Session.h"
@@ -26,16 +28,44 @@ void PublishRenderEffectLevel(float fPercent)
 
 } // namespace
 
-void CUserInterfaceStandIn::SetScreenSize(int nHeight, int nWidth, int)
+void CUserInterfaceStandIn::SetScreenSize(int nHeight, int nWidth, int bFullScreen)
 {
     m_nScreenWidth = nWidth;
     m_nScreenHeight = nHeight;
+    SetInterfaceScreenSize(nWidth, nHeight, bFullScreen);
+}
+
+void CUserInterfaceStandIn::LoadInterfaceSet(const char* szName)
+{
+    ::LoadInterfaceSet(szName);
+}
+
+void CUserInterfaceStandIn::UnloadInterfaceSet()
+{
+    ::UnloadInterfaceSet();
 }
 
 void CUserInterfaceStandIn::Update()
 {
     if (m_pVideoDialog && !m_pVideoDialog->Update())
         CloseTopModalDialog();
+    UpdateInterface();
+}
+
+int CUserInterfaceStandIn::RouteInputMessage(int nMessage, const void* pRecord, int nButtons)
+{
+    // With no dialog open every message goes on to the game.
+    if (!pRecord || InterfaceRoot().arrStack.IsEmpty())
+        return 0;
+    const auto* pParams = static_cast<const int32_t*>(pRecord);
+    if (nMessage == IMSG_MOUSEMOVE)
+        return RouteMouseMove(pParams[0], pParams[1], static_cast<uint32_t>(nButtons));
+    return RouteInterfaceMessage(pParams, nMessage, static_cast<uint32_t>(nButtons));
+}
+
+void CUserInterfaceStandIn::NotifyAllDialogs(int bRestored)
+{
+    ::NotifyAllDialogs(bRestored);
 }
 
 int CUserInterfaceStandIn::ProcessGameKeyCommand(int bPressed, int nKeyCommand)
@@ -90,6 +120,7 @@ void CUserInterfaceStandIn::DrawDialogs()
 {
     if (m_pVideoDialog)
         m_pVideoDialog->Draw();
+    ::DrawDialogs(0);
 }
 
 void CUserInterfaceStandIn::EnterMainMenu(int)

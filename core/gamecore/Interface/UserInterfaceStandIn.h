@@ -4,9 +4,10 @@
 // start profile, keeps the autosave reminder on a fast-forward and starts one the player asks for, and
 // writes console text to standard output and the trace log, since no console window exists to show it.
 // Its one dialog is the video cut-scene. It keeps the cursor targets that the shell's pointer pass
-// chooses, since its own picking does not exist yet. Everything else does nothing, and no input message
-// is handled. The screen display keeps its lines (nothing draws them yet), and a game-end request is kept
-// (nothing ends the game yet). There is no screen display dialog,
+// chooses, since its own picking does not exist yet. The screen size, the interface set, the frame
+// update, input and drawing go to the item engine's root, whose dialog stack takes what it handles.
+// Everything else does nothing. The screen display keeps its lines (nothing draws them yet), and a
+// game-end request is kept (nothing ends the game yet). There is no screen display dialog,
 // hero dialog, save dialog or message box: what scripts ask of them keeps its words (layout, notice flag,
 // render-effect level) and shows nothing; a plain message box counts as confirmed at once (result 1), and a
 // script's box, whose answer would be a player order, is not answered.
@@ -22,10 +23,11 @@ public:
     void SetScreenSize(int nHeight, int nWidth, int bFullScreen) override;
     int GetScreenWidth() const override { return m_nScreenWidth; }
     int GetScreenHeight() const override { return m_nScreenHeight; }
-    void LoadInterfaceSet(const char*) override {}
-    void UnloadInterfaceSet() override {}
+    // The item engine's root keeps the set, updates and draws the dialog stack and routes input to it.
+    void LoadInterfaceSet(const char* szName) override;
+    void UnloadInterfaceSet() override;
     void Update() override;
-    int RouteInputMessage(int, const void*, int) override { return 0; }
+    int RouteInputMessage(int nMessage, const void* pRecord, int nButtons) override;
     int DoesDialogPauseGame() const override { return 0; }
 
     void EnterMainMenu(int nFlags) override;
@@ -36,8 +38,7 @@ public:
     void RequestVideoMode(const SVideoModeRequest& request) override { m_videoModeRequest = request; }
 
     void ResetAfterGame() override { CloseTopModalDialog(); }
-    // The stand-in's dialogs keep nothing on the device.
-    void NotifyAllDialogs(int) override {}
+    void NotifyAllDialogs(int bRestored) override;
     void RefreshForGame(int) override {}
     void ProcessHudInput() override {}
     // The render-effect level moves toward its target.
@@ -58,6 +59,7 @@ public:
     void OpenVideoCutscene(const char* szName, int nOption) override;
     int GetTopModalDialogType() const override;
     void CloseTopModalDialog() override;
+    // The video cut-scene, then the dialog stack but the dialogs above the cursors.
     void DrawDialogs() override;
 
     void SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, int nOption) override;

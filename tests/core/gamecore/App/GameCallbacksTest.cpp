@@ -21,6 +21,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,7 +51,11 @@ public:
         bool m_bInGame;
     };
 
-    int RouteInputMessage(int nMessage, const void* pRecord, int) override { return Note(nMessage, pRecord, false); }
+    // The dialogs take what reaches them in the menu and leave everything in a running game.
+    int RouteInputMessage(int nMessage, const void* pRecord, int) override
+    {
+        return Note(nMessage, pRecord, false) && !GetSession().m_bGameRunning;
+    }
     int HandleGameInputMessage(int nMessage, const void* pRecord, int) override
     {
         return Note(nMessage, pRecord, true);
@@ -84,7 +90,8 @@ TEST(GameInterfaceInput, EventsInTheWindowSystemQueueReachTheInterfaceAsInputMes
     IUserInterface* pPreviousUi = SetUserInterface(&recorder);
     ASSERT_TRUE(CMouseKbd::InitInputDevices(false, 800, 600));
 
-    // In the menu the dialogs route the input; in a running game the key commands and the HUD take it.
+    // The dialogs see every message first; in a running game what they leave goes to the key commands
+    // and the HUD.
     PushSdlKey(SDL_SCANCODE_A, true);
     SDL_Event button{};
     button.type = SDL_MOUSEBUTTONDOWN;
@@ -100,15 +107,17 @@ TEST(GameInterfaceInput, EventsInTheWindowSystemQueueReachTheInterfaceAsInputMes
     GetSession().m_bGameRunning = 0;
 
     constexpr int SCAN_CODE_A = 30;
-    ASSERT_EQ(recorder.m_arrSeen.size(), 3u);
+    ASSERT_EQ(recorder.m_arrSeen.size(), 4u);
     EXPECT_EQ(recorder.m_arrSeen[0].m_nMessage, WM_KEYDOWN);
     EXPECT_EQ(recorder.m_arrSeen[0].m_nFirstWord, SCAN_CODE_A);
     EXPECT_FALSE(recorder.m_arrSeen[0].m_bInGame);
     EXPECT_EQ(recorder.m_arrSeen[1].m_nMessage, WM_LBUTTONDOWN);
     EXPECT_FALSE(recorder.m_arrSeen[1].m_bInGame);
     EXPECT_EQ(recorder.m_arrSeen[2].m_nMessage, WM_KEYUP);
-    EXPECT_EQ(recorder.m_arrSeen[2].m_nFirstWord, SCAN_CODE_A);
-    EXPECT_TRUE(recorder.m_arrSeen[2].m_bInGame);
+    EXPECT_FALSE(recorder.m_arrSeen[2].m_bInGame);
+    EXPECT_EQ(recorder.m_arrSeen[3].m_nMessage, WM_KEYUP);
+    EXPECT_EQ(recorder.m_arrSeen[3].m_nFirstWord, SCAN_CODE_A);
+    EXPECT_TRUE(recorder.m_arrSeen[3].m_bInGame);
 
     CMouseKbd::DoneInputDevices();
     CMouseKbd::ResetState();
@@ -155,6 +164,13 @@ protected:
         return DispatchInputMessage(WM_KEYDOWN, &key, 0);
     }
 
+    // Messages that reached the key commands and the HUD.
+    size_t InGameSeen() const
+    {
+        return size_t(std::count_if(m_recorder.m_arrSeen.begin(), m_recorder.m_arrSeen.end(),
+                                    [](const CInputRecorder::SSeen& seen) { return seen.m_bInGame; }));
+    }
+
     CInputRecorder m_recorder;
     IUserInterface* m_pPreviousUi = nullptr;
 };
@@ -166,14 +182,14 @@ TEST_F(CutsceneSkipInput, EscapeAndThePadSkipButtonEndOnlyASkippableCutscene)
     ASSERT_TRUE(IsCutsceneTrackRunning());
     Key(KEY_SCAN_ESCAPE);
     EXPECT_TRUE(IsCutsceneTrackRunning());
-    EXPECT_EQ(m_recorder.m_arrSeen.size(), 1u);
+    EXPECT_EQ(InGameSeen(), 1u);
 
     PlayCutsceneTrack(CUTSCENE_FLAG_SKIPPABLE, "Scene.trk");
     Key(KEY_SCAN_ESCAPE + 1);
     EXPECT_TRUE(IsCutsceneTrackRunning());
     EXPECT_EQ(Key(KEY_SCAN_ESCAPE), 1);
     EXPECT_FALSE(IsCutsceneTrackRunning());
-    EXPECT_EQ(m_recorder.m_arrSeen.size(), 2u) << "the skipping key reaches nobody else";
+    EXPECT_EQ(InGameSeen(), 2u) << "the skipping key reaches nobody else";
 
     PlayCutsceneTrack(CUTSCENE_FLAG_SKIPPABLE, "Scene.trk");
     const int32_t anPad[2] = {11, 11};

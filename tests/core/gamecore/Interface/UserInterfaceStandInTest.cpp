@@ -1,6 +1,7 @@
 #include "gamecore/Interface/UserInterfaceStandIn.h"
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/Session.h"
@@ -76,6 +77,37 @@ TEST_F(UserInterfaceStandInTest, AVideoCutsceneHidesTheWorldUntilItCloses)
     userInterface.CloseTopModalDialog();
     EXPECT_EQ(InterfaceSwitches().m_bWorldHidden, 0);
     EXPECT_EQ(userInterface.GetTopModalDialogType(), 0);
+}
+
+// A dialog that takes keys and counts what reaches it.
+class CKeyDialog final : public CInterfaceItem {
+public:
+    int IsDialog() override { return 1; }
+    int HitTest(int x, int y, int) override { return GetRect().Contains(x, y); }
+    int OnKeyDown(int, uint32_t) override { return ++m_nKeys, 1; }
+    int OnMouseMove(int, int, uint32_t) override { return ++m_nMoves, 1; }
+    int m_nKeys = 0;
+    int m_nMoves = 0;
+};
+
+TEST(UserInterfaceStandIn, InputReachesTheDialogStackAndWhatItLeavesGoesOn)
+{
+    CUserInterfaceStandIn ui;
+    ui.SetScreenSize(600, 800, 0);
+    const int32_t arrKey[2] = {30, 65};
+    EXPECT_EQ(ui.RouteInputMessage(IMSG_KEYDOWN, arrKey, 0), 0) << "no dialog: the game gets the key";
+
+    CRef<CKeyDialog> pDialog(new CKeyDialog);
+    pDialog->SetRect({0, 0, 100, 100}, 0);
+    PushDialog(pDialog.Get());
+    EXPECT_EQ(ui.RouteInputMessage(IMSG_KEYDOWN, arrKey, 0), 1);
+    EXPECT_EQ(pDialog->m_nKeys, 1);
+    const int32_t arrInside[2] = {50, 50}, arrOutside[2] = {500, 500};
+    EXPECT_EQ(ui.RouteInputMessage(IMSG_MOUSEMOVE, arrInside, 0), 1);
+    EXPECT_EQ(ui.RouteInputMessage(IMSG_MOUSEMOVE, arrOutside, 0), 0) << "a move over no dialog goes on";
+    EXPECT_EQ(pDialog->m_nMoves, 1);
+    EXPECT_EQ(GetInterfaceScreenRect(), (SInterfaceRect{0, 0, 800, 600}));
+    RemoveDialog(pDialog.Get());
 }
 
 } // namespace

@@ -1,0 +1,81 @@
+#pragma once
+// What a loaded interface set shares: the template, texture and font lists, the named custom data and
+// the per-dialog template defines. The set file reader fills them; UnloadInterfaceSetData empties them
+// (LoadInterfaceSet unloads the previous set first). One process-wide instance, reached through
+// InterfaceSet(). Main thread only.
+#include "enginecore/StdLib/Array.h"
+#include "enginecore/StdLib/Map.h"
+#include "enginecore/StdLib/Ref.h"
+#include "enginecore/StdLib/StringA.h"
+
+#include <vector>
+
+class CItemTemplate;
+class CInterfaceFont;
+class c_D3DTEXTURE;
+
+// A named list of strings of the set ("BkgLinks", "MapMaskTexture", the sound cues ...).
+class CInterfaceCustomData : public CSRefBase {
+public:
+    CSStringA m_strName;
+    CSArray<CSStringA> m_arrStrings;
+};
+
+// Which template and offset every control of one dialog resource takes, and what it forces on or off.
+class CDialogTemplateDefines : public CSRefBase {
+public:
+    struct CItemID2Template {
+        int32_t nItemId = 0;
+        int32_t nTemplate = 0;
+        int32_t nOffsetX = 0;
+        int32_t nOffsetY = 0;
+    };
+    int32_t m_nDialogId = -1;
+    int32_t m_nTemplate = -1;  // -1: the dialog keeps the template it was given
+    int32_t m_nBackgroundOn = 0;
+    int32_t m_nBackgroundOff = 0;
+    int32_t m_nBackdropOn = 0;
+    int32_t m_nBackdropOff = 0;
+    // In ascending item id (the set file's order).
+    std::vector<CItemID2Template> m_arrItems;
+};
+
+struct SInterfaceSetData {
+    SInterfaceSetData();
+    CSArray<CItemTemplate*> arrTemplates;    // by template index; unused indexes hold null
+    CSArray<c_D3DTEXTURE*> arrTextures;      // file order; template pieces refer to them by index
+    CSArray<CInterfaceFont*> arrFonts;       // file order; a look's font index refers to them
+    CSMap<CSStringA, const char*, CRef<CInterfaceCustomData>, const CRef<CInterfaceCustomData>&> mapCustomData;
+    CSMap<int, int, CRef<CDialogTemplateDefines>, const CRef<CDialogTemplateDefines>&> mapDialogDefines;
+    // Effect sizes by effect file name (width and height), while a set file is read.
+    CSMap<CSStringA, const char*, uint32_t, uint32_t> mapEffectSizes;
+};
+
+SInterfaceSetData& InterfaceSet();
+
+// Stores a template at its index (the list grows); an earlier template there is deleted.
+void SetInterfaceTemplate(int nIndex, CItemTemplate* pTemplate);
+// Deletes templates and fonts, releases textures, empties custom data and defines.
+void UnloadInterfaceSetData();
+
+// Reads one custom data entry or one dialog defines entry of a set file and stores it in its map.
+// Lengths and counts are checked against the bytes left in the stream: a name or string longer than
+// 1031 bytes, a negative count, or a count the stream cannot hold is reported and the entry is dropped
+// (false, and the stream is not trusted further).
+class CSStream;
+bool ReadCustomDataEntry(CSStream& stream);
+bool ReadDialogDefinesEntry(CSStream& stream);
+
+// Custom data: the first string of the entry (shared); false when missing or empty.
+bool GetCustomDataString(const char* szName, CSStringA& strOut);
+// Every string of the entry; false when missing.
+bool GetCustomDataStrings(const char* szName, CSArray<CSStringA>& arrOut);
+
+// Dialog defines: the dialog's template index (-1 without defines), the forced switches (0 without).
+int GetDialogTemplateIndex(int nDialogId);
+int GetDialogBackgroundOn(int nDialogId);
+int GetDialogBackgroundOff(int nDialogId);
+int GetDialogBackdropOn(int nDialogId);
+int GetDialogBackdropOff(int nDialogId);
+// The template and offsets the dialog's defines give an item id; false when none.
+bool FindItemTemplateDefine(int nDialogId, int nItemId, int& nTemplate, int& nOffsetX, int& nOffsetY);

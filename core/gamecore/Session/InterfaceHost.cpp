@@ -1,0 +1,49 @@
+#include "gamecore/Session/InterfaceHost.h"
+
+namespace {
+
+IInterfaceHost* s_pHost = nullptr;
+
+} // namespace
+
+IInterfaceHost* GetInterfaceHost()
+{
+    return s_pHost;
+}
+
+IInterfaceHost* SetInterfaceHost(IInterfaceHost* pHost)
+{
+    IInterfaceHost* pOld = s_pHost;
+    s_pHost = pHost;
+    return pOld;
+}
+
+uint32_t GetInterfaceTime()
+{
+    return s_pHost ? s_pHost->GetInterfaceTime() : 0;
+}
+
+int GetInterfaceTimeRate()
+{
+    return s_pHost ? s_pHost->GetInterfaceTimeRate() : 30;
+}
+
+uint32_t GetInterfaceFrameCount()
+{
+    return s_pHost ? s_pHost->GetFrameCount() : 0;
+}
+
+void GetInterfaceCursor(int& x, int& y)
+{
+    int x8 = 0, y8 = 0;
+    if (s_pHost)
+        s_pHost->GetCursorPosition(x8, y8);
+    // Pixels, rounded toward zero.
+    x = x8 / 8;
+    y = y8 / 8;
+}
+
+int IsInterfacePadInUse()
+{
+    return s_pHost ? s_pHost->IsPadInUse() : 0;
+}

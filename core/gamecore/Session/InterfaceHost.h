@@ -1,0 +1,32 @@
+#pragma once
+// What the interface item engine asks of the shell: the interface clock, the rendered-frame count, the
+// cursor and the pad state. One interface and one global pointer; the shell installs its host at
+// start-up, tests their own. Without a host the clock stands at 0, no frame has been drawn, the cursor
+// is at the origin and no pad is in use. Main thread only.
+#include <cstdint>
+
+class IInterfaceHost {
+public:
+    virtual ~IInterfaceHost() = default;
+    // Thirtieths of a second of real time since start.
+    virtual uint32_t GetInterfaceTime() = 0;
+    // Ticks of the interface clock per second.
+    virtual int GetInterfaceTimeRate() { return 30; }
+    // Frames rendered so far.
+    virtual uint32_t GetFrameCount() = 0;
+    // The cursor position in 1/8 pixel.
+    virtual void GetCursorPosition(int& nX8, int& nY8) = 0;
+    // A game pad is present and pad input is enabled.
+    virtual int IsPadInUse() = 0;
+};
+
+IInterfaceHost* GetInterfaceHost();
+// Installs the host (null: none); returns the one installed before.
+IInterfaceHost* SetInterfaceHost(IInterfaceHost* pHost);
+
+// The host's answers, or those of no host.
+uint32_t GetInterfaceTime();
+int GetInterfaceTimeRate();
+uint32_t GetInterfaceFrameCount();
+void GetInterfaceCursor(int& x, int& y);
+int IsInterfacePadInUse();
