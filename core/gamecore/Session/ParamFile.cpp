@@ -261,18 +261,23 @@ bool SetTemplateStringList(uint32_t nId, int nWord, const char* szText)
     return pTemplate && pTemplate->SetStringListParam(nWord, szText);
 }
 
-bool ReadUpdateIdByName(CSArchive& archive, uint32_t& nIdOut)
+bool ReadUpdateIdByName(CSArchive& archive, uint32_t& nIdOut, bool* pbNamedOut)
 {
     nIdOut = 0;
+    if (pbNamedOut)
+        *pbNamedOut = false;
     CSStringA strName;
     if (!strName.Read(archive))
         return archive.IsOk();
-    if (!strName.IsEmpty())
-        FindUpdateIdByName(strName, nIdOut);
+    if (strName.IsEmpty())
+        return true;
+    if (pbNamedOut)
+        *pbNamedOut = true;
+    FindUpdateIdByName(strName, nIdOut);
     return true;
 }
 
-void WriteUpdateIdAsName(uint32_t nId, CSArchive& archive)
+bool WriteUpdateIdAsName(uint32_t nId, CSArchive& archive)
 {
     const uint32_t nGroup = (nId & 0x7FFFFFFF) >> 16;
     const int nTemplate = static_cast<int>(nId & TEMPLATE_INDEX_MASK);
@@ -284,10 +289,12 @@ void WriteUpdateIdAsName(uint32_t nId, CSArchive& archive)
         else if (!arrTemplates.IsEmpty())
             pTemplate = &arrTemplates[0];
     }
-    if (pTemplate)
+    if (pTemplate && !pTemplate->GetName().IsEmpty()) {
         pTemplate->GetName().Write(archive);
-    else
-        archive.WriteI32(0);
+        return true;
+    }
+    archive.WriteI32(0);
+    return false;
 }
 
 uint32_t GetSpecialUpdatesBase() { return s_nSpecialUpdatesBase; }

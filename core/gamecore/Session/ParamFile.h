@@ -49,10 +49,12 @@ const CUpdateInfo* GetUpdateInfo(uint32_t nId);
 bool SetTemplateStringList(uint32_t nId, int nWord, const char* szText);
 
 // Template ids in saved data are stored as names: i32 length and characters (0 for none). Reading an
-// unknown or damaged name gives 0; false only when the archive failed.
-bool ReadUpdateIdByName(CSArchive& archive, uint32_t& nIdOut);
+// unknown or damaged name gives 0; false only when the archive failed. pbNamedOut, when given, tells
+// whether a name stood there at all, known or not (forms that follow a name with more words need it).
+bool ReadUpdateIdByName(CSArchive& archive, uint32_t& nIdOut, bool* pbNamedOut = nullptr);
 // An id beyond its group's templates writes the group's template 0; an id outside the groups writes 0.
-void WriteUpdateIdAsName(uint32_t nId, CSArchive& archive);
+// True when a name was written.
+bool WriteUpdateIdAsName(uint32_t nId, CSArchive& archive);
 
 // Template id of "__SPECIAL_UPDATES_FIRST__", 0 when absent.
 uint32_t GetSpecialUpdatesBase();

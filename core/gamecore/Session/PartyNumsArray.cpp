@@ -61,9 +61,9 @@ bool CPartyNumsArray::RemoveSorted(int nParty)
 
 bool CPartyNumsArray::Intersects(const CPartyNumsArray& a, const CPartyNumsArray& b)
 {
-    if (a.IsEmpty() || b.IsEmpty())
-        return false;
-    if ((a.GetSize() == 1 && a[0] == ANY_PARTY) || (b.GetSize() == 1 && b[0] == ANY_PARTY))
+    // Only the first set can stand for everybody: "every party" asks about the other side, so it also
+    // meets a unit of no party, while a plain set never meets the everybody set it is asked about.
+    if (a.GetSize() == 1 && a[0] == ANY_PARTY)
         return true;
     int i = 0;
     int j = 0;

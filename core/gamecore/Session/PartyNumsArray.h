@@ -54,7 +54,8 @@ public:
     // Removes nParty, later numbers moving down; false when absent.
     bool RemoveSorted(int nParty);
 
-    // True when the sorted sets share a number; a set holding only ANY_PARTY meets every non-empty set.
+    // True when the sorted sets share a number, or when a is exactly {ANY_PARTY} (whatever b holds, even
+    // nothing); b = {ANY_PARTY} is an ordinary number for a to share.
     static bool Intersects(const CPartyNumsArray& a, const CPartyNumsArray& b);
 
 private:

@@ -36,8 +36,9 @@ void WriteOnlineHeroSummary(CHero& hero, CSArchive& archive)
             archive.WriteI32(0);
             continue;
         }
-        WriteUpdateIdAsName(pEquipment->GetParamsId(), archive);
-        archive.WriteI32(pEquipment->GetBlock().GetShort(EQUIPMENT_LOOK_OFFSET));
+        // A slot whose template has no name reads back as empty, so its look word must not follow.
+        if (WriteUpdateIdAsName(pEquipment->GetParamsId(), archive))
+            archive.WriteI32(pEquipment->GetBlock().GetShort(EQUIPMENT_LOOK_OFFSET));
     }
 }
 
@@ -54,13 +55,18 @@ int ReadOnlineHeroSummary(SHeroCharacterRecord& record, CSArchive& archive)
     data.m_Stats.m_nExperienceFraction = ClampToShort(nFraction);
     for (CInventoryItem& item : data.m_aEquipped) {
         uint32_t nTemplateId = 0;
-        ReadUpdateIdByName(archive, nTemplateId);
+        bool bNamed = false;
+        ReadUpdateIdByName(archive, nTemplateId, &bNamed);
         if (!archive.IsOk())
             return 0;
-        if (nTemplateId == 0)
+        if (!bNamed)
             continue;
+        // The look word follows every name, also one this game's parameters do not know; that slot
+        // stays empty but the rest of the summary stays in step.
         int32_t nLook = 0;
         archive.ReadI32(nLook);
+        if (nTemplateId == 0)
+            continue;
         std::vector<uint8_t> arrBlock(ITEM_EQUIPMENT_BLOCK_SIZE, 0);
         SEquipmentBlock block;
         block.SetShort(EQUIPMENT_VALUE_A_OFFSET, 1);

@@ -1,10 +1,10 @@
 #include "gamecore/Gameplay/Units/InventoryItem.h"
 
-#include <utility>
-
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
+#include <utility>
 
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/StdLib/Archive.h"
@@ -251,9 +251,12 @@ bool ItemsStackable(int32_t nStackKey, uint32_t nTemplateId, const CInventoryIte
     return true;
 }
 
-int FindStackableItem(const CInventoryItems& arrItems, uint32_t nTemplateId, int32_t nStackKey, const uint8_t* pBlock)
+int FindStackableItem(const CInventoryItems& arrItems, uint32_t nTemplateId, int32_t nStackKey, const uint8_t* pBlock,
+                      bool bWithRoom)
 {
     for (size_t i = 0; i < arrItems.size(); ++i) {
+        if (bWithRoom && arrItems[i].m_nCount >= std::numeric_limits<int16_t>::max())
+            continue;
         if (ItemsStackable(nStackKey, nTemplateId, arrItems[i], pBlock))
             return static_cast<int>(i);
     }
@@ -311,7 +314,7 @@ int AddItemToArray(const CInventoryItem& item, CInventoryItems& arrItems, const 
 {
     if (item.m_nKind == ITEM_KIND_NONE)
         return -1;
-    const int nIndex = FindStackableItem(arrItems, item.m_nTemplateId, item.m_nStackKey, item.GetSlotObject());
+    const int nIndex = FindStackableItem(arrItems, item.m_nTemplateId, item.m_nStackKey, item.GetSlotObject(), true);
     if (nIndex >= 0) {
         ++arrItems[static_cast<size_t>(nIndex)].m_nCount;
         return nIndex;

@@ -85,10 +85,11 @@ using CInventoryItems = std::vector<CInventoryItem>;
 // The stacking test: a key of 0 or less counts as -1; own blocks stack only under a positive key, and
 // potions only with equal blocks; plain equipment never stacks.
 bool ItemsStackable(int32_t nStackKey, uint32_t nTemplateId, const CInventoryItem& item, const uint8_t* pBlock);
-// Index of the first item the test allows, or -1.
-int FindStackableItem(const CInventoryItems& arrItems, uint32_t nTemplateId, int32_t nStackKey, const uint8_t* pBlock);
-// Adds one piece of the item: onto a stack when one takes it, else a copy at the end with the name and the
-// next entry id from the counter. The index, or -1 for a kind-0 item.
+// Index of the first item the test allows, or -1; with bWithRoom only a stack below its 16-bit limit.
+int FindStackableItem(const CInventoryItems& arrItems, uint32_t nTemplateId, int32_t nStackKey, const uint8_t* pBlock,
+                      bool bWithRoom = false);
+// Adds one piece of the item: onto a stack when one takes it (a full stack takes none), else a copy at the
+// end with the name and the next entry id from the counter. The index, or -1 for a kind-0 item.
 int AddItemToArray(const CInventoryItem& item, CInventoryItems& arrItems, const CSStringW& strName,
                    int32_t& nEntryCounter);
 // The equipment an item description names through its artefact (slot 0: template, value A, value B,

@@ -271,7 +271,7 @@ void CUnit::FindUnitsInArea(const CSPoint3D& centre, int32_t nRadius, const CPar
                       std::max(0, cy - nReach), std::min(pLevel->GetCellCountY() - 1, cy + nReach),
                       [&](CUnitBase& unit) {
                           if (IsUnitObject(&unit) && (bIncludeSelf || &unit != this) &&
-                              CPartyNumsArray::Intersects(unit.GetPartyNums(), filter) &&
+                              CPartyNumsArray::Intersects(filter, unit.GetPartyNums()) &&
                               PlanarDistance(unit.GetPosition(), centre) <= nRadius) {
                               CRef<CUnit> taken;
                               taken.Share(static_cast<CUnit*>(&unit));

@@ -122,7 +122,7 @@ SLevelRect CWorld::ClipToUpdateRect(const SLevelRect& rect) const
 void CWorld::ApplyWaterToTerrain()
 {
     if (!m_pLevelTerrain) {
-        REPORT_ERROR("");
+        REPORT_ERROR("Level %s has no terrain to take its water", m_strFileName.GetText());
         return;
     }
     const SLevelRect rc = ClipToUpdateRect(m_rcUpdate);
@@ -171,7 +171,7 @@ void CWorld::ShowBlockingMarks(int nMode)
 void CWorld::ApplyGrassToTerrain(const SLevelRect& rect)
 {
     if (!m_pLevelTerrain) {
-        REPORT_ERROR("");
+        REPORT_ERROR("Level %s has no terrain to take its grass", m_strFileName.GetText());
         return;
     }
     const SLevelRect rc = ClipToUpdateRect(rect);
@@ -203,7 +203,7 @@ void CWorld::ApplyGrassToTerrain(const SLevelRect& rect)
 void CWorld::ApplyTextureWeightsToTerrain(const SLevelRect& rect)
 {
     if (!m_pLevelTerrain) {
-        REPORT_ERROR("");
+        REPORT_ERROR("Level %s has no terrain to take its texture weights", m_strFileName.GetText());
         return;
     }
     const SLevelRect rc = ClipToUpdateRect(rect);
@@ -221,7 +221,7 @@ void CWorld::ApplyTextureWeightsToTerrain(const SLevelRect& rect)
 void CWorld::ApplyFogToTerrain(const SLevelRect& rect)
 {
     if (!m_pLevelTerrain) {
-        REPORT_ERROR("");
+        REPORT_ERROR("Level %s has no terrain to take its fog", m_strFileName.GetText());
         return;
     }
     const SLevelRect rc = ClipToUpdateRect(rect);

@@ -63,8 +63,10 @@ TEST(PartyNumsArray, IntersectsSharedNumbersAndTheEverybodySet)
         {Set({1, 4, 9}), Set({2, 9}), true},
         {Set({1, 4}), Set({2, 3, 5}), false},
         {Set({CPartyNumsArray::ANY_PARTY}), Set({700}), true},
-        {Set({3}), Set({CPartyNumsArray::ANY_PARTY}), true},
+        {Set({CPartyNumsArray::ANY_PARTY}), Set({}), true},
+        {Set({3}), Set({CPartyNumsArray::ANY_PARTY}), false},
         {Set({}), Set({CPartyNumsArray::ANY_PARTY}), false},
+        {Set({3, CPartyNumsArray::ANY_PARTY}), Set({CPartyNumsArray::ANY_PARTY}), true},
         {Set({}), Set({}), false},
     };
     for (const Case& c : cases)

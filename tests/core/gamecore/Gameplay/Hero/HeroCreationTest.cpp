@@ -2,6 +2,7 @@
 // to the online service, and the hero's remarks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -333,6 +334,34 @@ TEST_F(HeroCreationTest, TheOnlineSummaryShowsTheHeroAsOthersSeeIt)
         }
         EXPECT_TRUE(record.m_Data.m_aInventory.empty());
     }
+}
+
+// A slot whose template this game does not know reads as empty, and the slots after it stay in step.
+TEST_F(HeroCreationTest, AnUnknownEquipmentNameInASummaryLeavesOnlyItsSlotEmpty)
+{
+    SHeroCharacterRecord source = Record("Hero");
+    const std::vector<uint8_t> arrBlock(ITEM_EQUIPMENT_BLOCK_SIZE, 0);
+    source.m_Data.m_aEquipped[0].SetEquipment(Id("Sword"), arrBlock.data(), 9, 0, 0);
+    CHero* pHero = CreateHeroFromRecord(source, 0);
+    ASSERT_NE(pHero, nullptr);
+    pHero->Release();
+    CArchiveBytes bytes;
+    bytes.Write([&](CSArchive& archive) { WriteOnlineHeroSummary(*pHero, archive); });
+
+    // Another game's parameters: the sword is called something this one has never heard of.
+    const std::string strSword("\x05\0\0\0Sword", 9);
+    uint8_t* pData = const_cast<uint8_t*>(bytes.Data());
+    uint8_t* pEnd = pData + bytes.Size();
+    uint8_t* pName = std::search(pData, pEnd, strSword.begin(), strSword.end());
+    ASSERT_NE(pName, pEnd);
+    pName[8] = 'X';
+
+    SHeroCharacterRecord record;
+    bytes.Read([&](CSArchive& archive) { EXPECT_EQ(ReadOnlineHeroSummary(record, archive), 1); });
+    EXPECT_EQ(record.m_Data.m_aEquipped[0].m_nKind, ITEM_KIND_NONE);
+    for (int nSlot = 1; nSlot < HERO_EQUIPMENT_SLOTS; ++nSlot)
+        EXPECT_EQ(record.m_Data.m_aEquipped[nSlot].m_nKind, ITEM_KIND_NONE) << "slot " << nSlot;
+    EXPECT_EQ(record.m_Data.m_Stats.m_nLevel, 3);
 }
 
 // A new character comes from its template: its look, the rules' statistics and the template's money.

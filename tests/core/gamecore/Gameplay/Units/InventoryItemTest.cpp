@@ -75,6 +75,16 @@ TEST_F(InventoryItemTest, StackingFollowsKeysBlocksAndKinds)
     EXPECT_EQ(arrItems[0].m_nTemplateId, m_nSword);
     EXPECT_EQ(GetDefaultEquipmentLook(9), 11);
     EXPECT_EQ(GetDefaultEquipmentLook(12), 14);
+
+    // A stack at its 16-bit limit takes no more: the next piece starts a stack of its own, never wraps.
+    arrItems.clear();
+    EXPECT_EQ(AddItemToArray(plain, arrItems, CSStringW(), nCounter), 0);
+    arrItems[0].m_nCount = 32767;
+    EXPECT_EQ(AddItemToArray(plain, arrItems, CSStringW(), nCounter), 1);
+    EXPECT_EQ(AddItemToArray(plain, arrItems, CSStringW(), nCounter), 1);
+    EXPECT_EQ(arrItems[0].m_nCount, 32767);
+    EXPECT_EQ(arrItems[1].m_nCount, 2);
+    EXPECT_EQ(CountPlainItems(arrItems, m_nPotion), 32769);
 }
 
 TEST_F(InventoryItemTest, StoredItemsComeBackAndDamagedOnesAreRefused)
