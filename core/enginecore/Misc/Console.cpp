@@ -1,6 +1,7 @@
 #include "enginecore/Misc/Console.h"
 
 #include "enginecore/Misc/ConsoleDecl.h"
+#include "enginecore/Misc/ConsoleReference.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/Formatter.h"
 #include "enginecore/Misc/TextCodec.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
+#include <string>
 
 int CConsole::s_nHistorySize;
 
@@ -378,17 +380,10 @@ int PrintHelp(const char* szName)
     if (nIndex < 0)
         return console.Print("No console entry is named \"%s\"\n", szName ? szName : "");
     const CConsoleCmd& cmd = console.GetCommand(nIndex);
-    const SConsoleRange range = cmd.GetRange();
-    if (cmd.IsHandler() || cmd.GetValueType() == CONSOLE_TYPE_NONE)
+    const std::string strValues = cmd.IsHandler() ? std::string() : DescribeConsoleValues(cmd);
+    if (strValues.empty())
         return console.Print("%s: %s\n", cmd.GetName().GetText(), cmd.GetHelp().GetText());
-    if (cmd.GetValueType() == CONSOLE_TYPE_FLOAT)
-        return console.Print("%s: %s (%g to %g)\n", cmd.GetName().GetText(), cmd.GetHelp().GetText(),
-                             double(std::bit_cast<float>(range.m_nMin)), double(std::bit_cast<float>(range.m_nMax)));
-    if (cmd.GetValueType() == CONSOLE_TYPE_UINT)
-        return console.Print("%s: %s (%u to %u)\n", cmd.GetName().GetText(), cmd.GetHelp().GetText(), range.m_nMin,
-                             range.m_nMax);
-    return console.Print("%s: %s (%d to %d)\n", cmd.GetName().GetText(), cmd.GetHelp().GetText(), int32_t(range.m_nMin),
-                         int32_t(range.m_nMax));
+    return console.Print("%s: %s (%s)\n", cmd.GetName().GetText(), cmd.GetHelp().GetText(), strValues.c_str());
 }
 
 bool RegisterConsoleEntries()

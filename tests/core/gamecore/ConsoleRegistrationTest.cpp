@@ -1,8 +1,12 @@
 // Every console variable and command of the game is registered once in a binary linked as the game
 // executable is.
 #include "core/enginecore/Misc/ConsoleNames.h"
+#include "enginecore/Misc/ConsoleReference.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -257,6 +261,17 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
 TEST(GameConsoleRegistration, EveryNameOfTheGameIsRegisteredOnce)
 {
     ExpectConsoleHoldsExactly({&CORE_CONSOLE_NAMES, &GAME_CONSOLE_NAMES});
+}
+
+// The documentation's console page is what the declarations say today.
+TEST(GameConsoleRegistration, TheConsolePageMatchesTheDeclarations)
+{
+    std::ifstream file(QM_CONSOLE_PAGE);
+    ASSERT_TRUE(file) << QM_CONSOLE_PAGE;
+    std::stringstream page;
+    page << file.rdbuf();
+    EXPECT_TRUE(page.str() == FormatConsoleReference(GetConsole()))
+        << QM_CONSOLE_PAGE << " is stale: write it again with build/core/gamecore/quellmoor -dumpconsole";
 }
 
 } // namespace
