@@ -96,6 +96,7 @@ bool CRegistryHive::Load(const std::string& strFile)
     m_mapKeys.clear();
     m_strFile = strFile;
     m_bFileDamaged = false;
+    m_bSavePending = false;
     m_bLoadFailed = !bRead && nError != ENOENT;
     if (m_bLoadFailed) {
         ReportRegistryProblem("cannot read %s: %s; its settings are not used and it is left unchanged",
@@ -114,6 +115,7 @@ void CRegistryHive::Clear()
     m_strFile.clear();
     m_bLoadFailed = false;
     m_bFileDamaged = false;
+    m_bSavePending = false;
 }
 
 void CRegistryHive::LoadText(std::string_view text, const std::string& strSource)
@@ -184,6 +186,10 @@ bool CRegistryHive::SaveLocked()
 {
     if (m_strFile.empty())
         return true;
+    if (m_nSaveDeferrals > 0) {
+        m_bSavePending = true;
+        return true;
+    }
     if (m_bLoadFailed) {
         ReportRegistryProblem("%s was unreadable; the change holds for this run only", m_strFile.c_str());
         return false;
@@ -324,7 +330,26 @@ bool CRegistryHive::SetValue(const std::string& strPath, std::string_view strNam
     value.strName = strName;
     value.eType = eType;
     value.arrData.assign((const uint8_t*)pData, (const uint8_t*)pData + nSize);
+    const int nIndex = FindValue(*pKey, strName);
+    if (nIndex >= 0 && pKey->arrValues[size_t(nIndex)].eType == eType &&
+        pKey->arrValues[size_t(nIndex)].arrData == value.arrData)
+        return true;
     StoreValue(*pKey, std::move(value));
+    return SaveLocked();
+}
+
+void CRegistryHive::DeferSaves()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_nSaveDeferrals;
+}
+
+bool CRegistryHive::EndDeferredSaves()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_nSaveDeferrals == 0 || --m_nSaveDeferrals > 0 || !m_bSavePending)
+        return true;
+    m_bSavePending = false;
     return SaveLocked();
 }
 

@@ -57,6 +57,13 @@ public:
     // Removes a value; false when read-only, absent, or the file could not be written.
     bool DeleteValue(const std::string& strPath, std::string_view strName);
 
+    // Each change rewrites the whole file, so a run of changes to a large file would cost one rewrite
+    // each. While saves are deferred, changes stay in memory and the file is rewritten once, when the
+    // last deferral ends; a value written again unchanged never rewrites it. EndDeferredSaves is false
+    // when that rewrite failed.
+    void DeferSaves();
+    bool EndDeferredSaves();
+
 private:
     struct SKey {
         std::string strPath;
@@ -87,4 +94,7 @@ private:
     bool m_bLoadFailed = false;
     // The file had lines that could not be read: it is kept aside before it is first rewritten.
     bool m_bFileDamaged = false;
+    int m_nSaveDeferrals = 0;
+    // A change was made while saves were deferred.
+    bool m_bSavePending = false;
 };

@@ -43,3 +43,16 @@ private:
 
 // The process-wide store; start-up opens it.
 CRegistryStore& GetRegistryStore();
+
+// Defers the user hive's rewrites for its lifetime (CRegistryHive::DeferSaves): the changes a run of
+// steps makes are written once, at its end.
+class CRegistrySaveBatch {
+public:
+    explicit CRegistrySaveBatch(CRegistryStore& store) : m_hive(store.UserHive()) { m_hive.DeferSaves(); }
+    ~CRegistrySaveBatch() { m_hive.EndDeferredSaves(); }
+    CRegistrySaveBatch(const CRegistrySaveBatch&) = delete;
+    CRegistrySaveBatch& operator=(const CRegistrySaveBatch&) = delete;
+
+private:
+    CRegistryHive& m_hive;
+};

@@ -50,7 +50,7 @@ void WriteMesh(c_PARSER& parser, const SObjectMeshDesc& mesh, int nType)
         if (!mesh.arrBoneIds.empty())
             parser.PutData("BoneIDS", mesh.arrBoneIds.data(), int(mesh.arrBoneIds.size() * 4));
     }
-    parser.PutInt("NumFaces", int(mesh.arrIndices.size()));
+    parser.PutInt("NumFaces", mesh.nNumFaces >= 0 ? mesh.nNumFaces : int(mesh.arrIndices.size()));
     parser.PutInt("NumVertexes", mesh.nVertices);
     parser.PutInt("VertexFormat", mesh.bPacked ? 0 : 1);
     if (!mesh.arrVertexBytes.empty())

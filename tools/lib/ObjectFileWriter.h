@@ -39,6 +39,7 @@ struct SObjectMeshDesc {
     std::vector<uint8_t> arrVertexBytes;
     int nVertices = 0;
     std::vector<uint16_t> arrIndices;
+    int nNumFaces = -1;             // "NumFaces"; -1: the number of indices
     // Cloth nodes only: the name of the node that collides with the cloth ("<none>": none).
     std::string strCloakMesh = "<none>";
 };

@@ -65,7 +65,7 @@ bool c_MATRIX_INTERPOLATOR::ReadKeys(c_PARSER& parser, int32_t nFrames)
 {
     const int nRecordSize = m_nVersion == 0 ? FRAME_KEY_V0_SIZE : int(sizeof(SFrameKey));
     const int64_t nLength = parser.GetDataLength("FrameData");
-    if (nFrames > ANIMATION_MAX_FRAMES || (nLength >= 0 && nLength < int64_t(nFrames) * nRecordSize)) {
+    if (nFrames > ANIMATION_MAX_FRAMES || nLength < int64_t(nFrames) * nRecordSize) {
         REPORT_ERROR("Animation chunk refused: %i frames of %i bytes, %lli bytes of data !", nFrames, nRecordSize,
                      static_cast<long long>(nLength));
         return false;

@@ -237,21 +237,21 @@ bool ReadMeshGeometry(c_PARSER& parser, bool bSkinned, std::vector<uint8_t>& arr
     const bool bPacked = ReadInt(parser, "VertexFormat", 0) == 0;
     const int nStride = bSkinned ? RAW_SKINNED_STRIDE : RAW_STATIC_STRIDE;
     const int nInFile = bPacked ? (bSkinned ? PACKED_SKINNED_SIZE : PACKED_STATIC_SIZE) : nStride;
-    std::vector<uint8_t> arrRead(size_t(nVertices) * size_t(nInFile), 0);
-    arrIndices.assign(size_t(nFaces), 0);
-    // The reader would take the bytes after a short key for the rest.
+    // The counts are bounded by the bytes their keys hold before anything is sized by them.
     const int64_t nVertexBytes = parser.GetDataLength("Vertexes");
     const int64_t nFaceBytes = parser.GetDataLength("Faces");
-    if ((nVertexBytes >= 0 && nVertexBytes < int64_t(arrRead.size())) ||
-        (nFaceBytes >= 0 && nFaceBytes < int64_t(nFaces) * 2)) {
-        szReason = "vertex or face data shorter than the counts";
-        return false;
-    }
-    if (!parser.GetData("Vertexes", arrRead.data(), int(arrRead.size()), 1) ||
-        !parser.GetData("Faces", arrIndices.data(), nFaces * 2, 1)) {
+    if (nVertexBytes < 0 || nFaceBytes < 0) {
         szReason = "no vertices or faces";
         return false;
     }
+    if (nVertexBytes < int64_t(nVertices) * nInFile || nFaceBytes < int64_t(nFaces) * 2) {
+        szReason = "vertex or face data shorter than the counts";
+        return false;
+    }
+    std::vector<uint8_t> arrRead(size_t(nVertices) * size_t(nInFile), 0);
+    arrIndices.assign(size_t(nFaces), 0);
+    parser.GetData("Vertexes", arrRead.data(), int(arrRead.size()), 1);
+    parser.GetData("Faces", arrIndices.data(), nFaces * 2, 1);
     if (bPacked)
         WidenPacked(arrRead, nVertices, bSkinned, arrVertices);
     else

@@ -442,9 +442,7 @@ void CParticlesEmiter::SpawnSubEmiters(int nIndex)
         const int k = m_pMesh->FindEmiterUse(strName.c_str());
         if (k < 0 || m_pMesh->IsSubEmiterOf(pUse, m_pMesh->m_arrUses[size_t(k)].get()))
             continue;
-        const CParticleEmiterParams& named = *m_pMesh->m_arrUses[size_t(k)];
-        if (size_t(named.nEmiter) >= m_pMesh->m_arrEmiters.size() ||
-            (!named.bStartsSubEmiters && size_t(named.nParticle) >= m_pMesh->m_arrParticles.size()))
+        if (!UseNamesItsRecords(*m_pMesh, *m_pMesh->m_arrUses[size_t(k)]))
             continue;
         arrValid.push_back(k);
     }

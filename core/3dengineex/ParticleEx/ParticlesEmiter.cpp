@@ -4,6 +4,7 @@
 #include "3dengineex/Entity/FastContainer.h"
 #include "3dengineex/ParticleEx/ParticleTables.h"
 #include "3dengineex/ParticleEx/ParticlesMesh.h"
+#include "enginecore/Misc/ErrorReport.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -81,6 +82,12 @@ int SecondsToSteps(float fSeconds)
     return f - float(n) > 0.5f ? n + 1 : n;
 }
 
+bool UseNamesItsRecords(const CParticlesMesh& mesh, const CParticleEmiterParams& use)
+{
+    return size_t(use.nEmiter) < mesh.m_arrEmiters.size() &&
+           (use.bStartsSubEmiters || size_t(use.nParticle) < mesh.m_arrParticles.size());
+}
+
 bool IsEmiterUseEnabled(const CParticleEmiterParams& use)
 {
     if (use.nEmiter < 0 || (!use.bStartsSubEmiters && use.nParticle < 0) || use.bDisabled)
@@ -138,10 +145,21 @@ int CParticlesEmiter::Init(c_ENTITY* pOwner, CParticlesMesh* pMesh, int bRebindO
         return 1;
     m_nStep = 0;
     int nCount = 0;
+    std::vector<size_t> arrRunnable;
     if (m_pMesh && m_pMesh->IsReady())
-        for (const auto& pUse : m_pMesh->m_arrUses)
-            if (IsEmiterUseEnabled(*pUse) && size_t(pUse->nEmiter) < m_pMesh->m_arrEmiters.size())
-                nCount += EmiterCopies(*m_pMesh, *pUse);
+        for (size_t k = 0; k < m_pMesh->m_arrUses.size(); ++k) {
+            const CParticleEmiterParams& use = *m_pMesh->m_arrUses[k];
+            if (!IsEmiterUseEnabled(use))
+                continue;
+            if (!UseNamesItsRecords(*m_pMesh, use)) {
+                REPORT_ERROR("Particle effect %s: emitter use %s names emitter %d and particle %d, which the file "
+                             "lacks; it stays off",
+                             m_pMesh->GetFileName().c_str(), use.strName.c_str(), use.nEmiter, use.nParticle);
+                continue;
+            }
+            arrRunnable.push_back(k);
+            nCount += EmiterCopies(*m_pMesh, use);
+        }
     m_nFlags |= EFFECT_ALL_STATE_DEPENDENT;
     m_nSeed = int16_t(NextParticleRandom());
     m_nInterfaceSpin = 0;
@@ -154,10 +172,8 @@ int CParticlesEmiter::Init(c_ENTITY* pOwner, CParticlesMesh* pMesh, int bRebindO
     m_arrEmiters.reserve(size_t(nCount));
     if (nCount == 0)
         return 1;
-    for (size_t k = 0; k < m_pMesh->m_arrUses.size(); ++k) {
+    for (size_t k : arrRunnable) {
         const CParticleEmiterParams& use = *m_pMesh->m_arrUses[k];
-        if (!IsEmiterUseEnabled(use) || size_t(use.nEmiter) >= m_pMesh->m_arrEmiters.size())
-            continue;
         for (int l = 0, n = EmiterCopies(*m_pMesh, use); l < n; ++l) {
             const size_t nIndex = m_arrEmiters.size();
             m_arrEmiters.emplace_back();

@@ -250,6 +250,9 @@ int NextParticleRandom();
 int SecondsToSteps(float fSeconds);
 // Whether an emitter use takes part in running effects.
 bool IsEmiterUseEnabled(const CParticleEmiterParams& use);
+// Whether the records an emitter use names exist: its emitter definition and, unless it starts
+// sub-emitters, the particle it hands out. A use that names a missing one never runs.
+bool UseNamesItsRecords(const CParticlesMesh& mesh, const CParticleEmiterParams& use);
 // The ground-height hook with the effect's owner and switches (s, 0, 0) or (1, 1, 1).
 int GetEffectGroundHeight(const CParticlesEmiter& effect, int nSwitch, int x, int y);
 int GetEffectSurfaceHeight(const CParticlesEmiter& effect, int y, int x);

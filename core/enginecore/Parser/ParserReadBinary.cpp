@@ -264,8 +264,10 @@ int c_PARSER_READ_BINARY::ReadData(const char* szKey, void* pBuffer, int nCount,
     }
     if (record.nValueLength < uint64_t(nCount))
         REPORT_ERROR("Lack of data ! [%i > %i]", nCount, static_cast<int>(record.nValueLength));
-    const uint64_t nInFile = m_nSize - record.nValueStart;
-    FastCopy(pBuffer, m_pData + record.nValueStart, static_cast<size_t>(std::min<uint64_t>(nCount, nInFile)));
+    // A short value fills only its own bytes: the rest of the buffer keeps what the caller put there,
+    // never the bytes of the keys that follow.
+    FastCopy(pBuffer, m_pData + record.nValueStart,
+             static_cast<size_t>(std::min<uint64_t>(uint64_t(nCount), record.nValueLength)));
     return 1;
 }
 

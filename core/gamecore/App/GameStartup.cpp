@@ -493,13 +493,16 @@ int RunShutdownSteps(const SShutdownStep* pSteps, int nCount)
     return bAllDone;
 }
 
+// The settings the steps write reach the file once, when they are done.
 int GameStartup(const char* szCommandLine)
 {
+    CRegistrySaveBatch batch(GetRegistryStore());
     return RunStartupSteps(STARTUP_STEPS, int(std::size(STARTUP_STEPS)), szCommandLine);
 }
 
 int GameShutdown()
 {
+    CRegistrySaveBatch batch(GetRegistryStore());
     return RunShutdownSteps(SHUTDOWN_STEPS, int(std::size(SHUTDOWN_STEPS)));
 }
 

@@ -116,6 +116,43 @@ TEST(PhysicsHeightFieldContacts, TheFieldIsSplitAlongTheDiagonalFromEachSampleTo
     }
 }
 
+TEST(PhysicsHeightFieldContacts, EachTriangleOfACellHoldsBodiesAtItsOwnHeight)
+{
+    // Only corner (1, 1) lies low: split from (0, 0) to (1, 1), the cell is a valley along the diagonal
+    // and both triangles fall to it, 0.8 high at the points below; split the other way, the half-cell
+    // nearest (0, 0) would be flat at 1. A small ball pressing into its triangle touches it; one clear of
+    // its triangle floats, where the other split would hold it 0.1 deep in the flat half.
+    const SPhysicsHeightGrid valley{2, 2, 1.0f, 1.0f, 0.0f, 0.0f, {1, 1, 1, 0}};
+    struct Case {
+        float x, y;
+        float fAbove;
+        size_t nContacts;
+    } const cases[] = {
+        {0.7f, 0.2f, 0.03f, 1}, {0.2f, 0.7f, 0.03f, 1}, {0.7f, 0.2f, 0.15f, 0}, {0.2f, 0.7f, 0.15f, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.x << ", " << test.y << " at " << test.fAbove);
+        float fSurface;
+        btVector3 normal;
+        ASSERT_TRUE(HeightGridSurface(valley, test.x, test.y, fSurface, normal));
+        EXPECT_NEAR(fSurface, 0.8f, 1e-5f);
+        auto pField = MakeField(valley);
+        SPhysicsBodyDesc desc;
+        desc.pShape = CPhysicsShape::Sphere(0.05f);
+        desc.pose.t[0] = test.x;
+        desc.pose.t[1] = test.y;
+        desc.pose.t[2] = fSurface + test.fAbove;
+        desc.fMass = 1;
+        CPhysicsBody ball(desc);
+        CPhysicsScene scene;
+        scene.SetGravity(0, 0, 0);
+        scene.AddBody(*pField);
+        scene.AddBody(ball);
+        scene.Step(STEP);
+        EXPECT_EQ(scene.GetContacts().size(), test.nContacts);
+    }
+}
+
 TEST(PhysicsHeightFieldContacts, AStackOnASlopeStaysOnTheSurface)
 {
     const SPhysicsHeightGrid grid = Slope(0.3f);

@@ -157,6 +157,51 @@ TEST(RegistryHive, KeyDepthIsBoundedAndManyValuesStayIndexed)
     EXPECT_EQ(value.strName, "Value1");
 }
 
+// Each change rewrites the whole file, which makes a run of changes to a large file slow: a value
+// written again unchanged leaves the file alone, and deferred changes reach it in one rewrite, when the
+// outermost deferral ends. A marker in place of the file shows whether it was rewritten.
+TEST(RegistryHive, DeferredChangesAreWrittenOnceAndUnchangedValuesNever)
+{
+    CTempDir dir;
+    const std::string strFile = dir.File("settings.hive");
+    CRegistryHive hive(true);
+    ASSERT_TRUE(hive.Load(strFile));
+    ASSERT_TRUE(hive.CreateKey(KEY));
+    uint32_t nWidth = 1024;
+    ASSERT_TRUE(hive.SetValue(KEY, "Width", ERegistryType::Dword, &nWidth, 4));
+    WriteTextFile(strFile, "marker");
+    ASSERT_TRUE(hive.SetValue(KEY, "width", ERegistryType::Dword, &nWidth, 4));
+    ASSERT_TRUE(hive.CreateKey(KEY));
+    EXPECT_EQ(ReadTextFile(strFile), "marker");
+    ASSERT_TRUE(hive.SetValue(KEY, "Width", ERegistryType::Binary, &nWidth, 4));
+    EXPECT_EQ(ReadTextFile(strFile), hive.SaveText()) << "the same bytes under another type are a change";
+
+    WriteTextFile(strFile, "marker");
+    hive.DeferSaves();
+    hive.DeferSaves();
+    uint32_t nHeight = 768;
+    ASSERT_TRUE(hive.SetValue(KEY, "Height", ERegistryType::Dword, &nHeight, 4));
+    ASSERT_TRUE(hive.CreateKey("Software\Ostrel Works\Quellmoor\Sound"));
+    ASSERT_TRUE(hive.DeleteValue(KEY, "Width"));
+    EXPECT_TRUE(hive.EndDeferredSaves());
+    EXPECT_EQ(ReadTextFile(strFile), "marker") << "the outer deferral still holds";
+    EXPECT_TRUE(hive.EndDeferredSaves());
+    EXPECT_EQ(ReadTextFile(strFile), hive.SaveText());
+
+    CRegistryHive reloaded(true);
+    ASSERT_TRUE(reloaded.Load(strFile));
+    SRegistryValue value;
+    ASSERT_TRUE(reloaded.GetValue(KEY, "Height", value));
+    EXPECT_EQ(DwordOf(value), 768u);
+    EXPECT_FALSE(reloaded.GetValue(KEY, "Width", value));
+    EXPECT_TRUE(reloaded.KeyExists("Software\Ostrel Works\Quellmoor\Sound"));
+
+    WriteTextFile(strFile, "marker");
+    hive.DeferSaves();
+    EXPECT_TRUE(hive.EndDeferredSaves());
+    EXPECT_EQ(ReadTextFile(strFile), "marker") << "a deferral without changes writes nothing";
+}
+
 TEST(RegistryHive, ReadOnlyHiveNeitherChangesNorWrites)
 {
     CTempDir dir;

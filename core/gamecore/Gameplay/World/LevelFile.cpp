@@ -120,13 +120,39 @@ uint16_t SLevelTerrainBlock::GetBottomAltitude(int x) const
     return arrAltitudesBottom[x < 0 ? 0 : (x < nCount ? x : nCount - 1)];
 }
 
+namespace {
+
+// What the terrain block holds before its first table, the altitudes.
+bool ReadTerrainBlockPrologue(CSArchive& archive, SLevelTerrainBlock& b)
+{
+    return ReadWorldConfig(archive, b.arrWorldConfig) && ReadDayStates(archive, b.arrDayStates) &&
+           ReadLevelInt(archive, b.nDayLength, "day length") && ReadLevelInt(archive, b.nDawn, "dawn") &&
+           ReadLevelInt(archive, b.nDusk, "dusk");
+}
+
+} // namespace
+
+bool CheckLevelHeaderAgainstTables(CSArchive& archive, const CLevelHeader& header)
+{
+    const int W = header.m_nWidth;
+    const int H = header.m_nHeight;
+    SLevelTerrainBlock prologue;
+    int32_t nWidth = 0, nHeight = 0;
+    if (!ReadTerrainBlockPrologue(archive, prologue) ||
+        !ReadLevelTableSize(archive, nWidth, nHeight, sizeof(uint16_t), static_cast<int64_t>(W) * H * 16))
+        return false;
+    if (nWidth == 4 * W && nHeight == 4 * H)
+        return true;
+    REPORT_ERROR("Level header gives %d x %d squares where its altitude table holds %d x %d samples", W, H, nWidth,
+                 nHeight);
+    return false;
+}
+
 bool ReadLevelTerrainBlock(CSArchive& archive, SLevelTerrainBlock& b, int W, int H)
 {
     const int64_t nSquares = static_cast<int64_t>(W) * H;
     const int64_t nSamples = nSquares * 16;
-    bool bOk = ReadWorldConfig(archive, b.arrWorldConfig) && ReadDayStates(archive, b.arrDayStates) &&
-               ReadLevelInt(archive, b.nDayLength, "day length") && ReadLevelInt(archive, b.nDawn, "dawn") &&
-               ReadLevelInt(archive, b.nDusk, "dusk");
+    bool bOk = ReadTerrainBlockPrologue(archive, b);
     bOk = bOk && b.arrAltitudes.Read(archive, nSamples) && CheckTableSize(b.arrAltitudes, 4 * W, 4 * H, "altitudes");
     bOk = bOk && b.arrAltitudesRight.Read(archive) && CheckCountAtLeast(b.arrAltitudesRight, 4 * H, "right border");
     bOk = bOk && b.arrAltitudesBottom.Read(archive) && CheckCountAtLeast(b.arrAltitudesBottom, 4 * W, "bottom border");

@@ -70,6 +70,10 @@ struct SLevelFile {
 // Reads the terrain block of a level of W x H squares. Every table must have its size, every index
 // must name an existing record; the first item that fails is reported and fails the read.
 bool ReadLevelTerrainBlock(CSArchive& archive, SLevelTerrainBlock& block, int nWidth, int nHeight);
+// Reads the terrain block up to its altitude table's size, which must be that of the header's squares:
+// a header-only open refuses, with a report, a header that its tables contradict before anything is
+// sized by it.
+bool CheckLevelHeaderAgainstTables(CSArchive& archive, const CLevelHeader& header);
 bool WriteLevelTerrainBlock(CSArchive& archive, const SLevelTerrainBlock& block);
 // The object block: the array of object text lines.
 bool ReadLevelObjectBlock(CSArchive& archive, CArray<CSStringA>& arrLines);

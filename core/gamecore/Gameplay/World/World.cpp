@@ -197,14 +197,23 @@ int CWorld::ReadLevelFile(CSArchive& archive, bool bFull)
         REPORT_ERROR("Level %s: damaged header or markers", m_strFileName.GetText());
         return 0;
     }
-    m_levelHeader = header;
-    ApplyLevelSize(true, bFull);
-    // A full load keeps the markers the level has had since it was opened (they may have changed).
-    if (!bFull || GetSession().m_nGameKind == GAME_KIND_STILL || m_arrMarkers.IsEmpty())
-        m_arrMarkers = arrMarkers;
-    ReportLoadStage(LEVEL_LOAD_HEADER);
-    if (!bFull)
+    // The header sizes the level's grids: it is taken only once its tables agree with it.
+    const auto adoptHeader = [&]() {
+        m_levelHeader = header;
+        ApplyLevelSize(true, bFull);
+        // A full load keeps the markers the level has had since it was opened (they may have changed).
+        if (!bFull || GetSession().m_nGameKind == GAME_KIND_STILL || m_arrMarkers.IsEmpty())
+            m_arrMarkers = arrMarkers;
+        ReportLoadStage(LEVEL_LOAD_HEADER);
+    };
+    if (!bFull) {
+        if (!CheckLevelHeaderAgainstTables(archive, header)) {
+            REPORT_ERROR("Level %s: damaged header or terrain block", m_strFileName.GetText());
+            return 0;
+        }
+        adoptHeader();
         return 1;
+    }
 
     CArray<CSStringA> arrLines;
     if (!ReadLevelTerrainBlock(archive, m_terrain, header.m_nWidth, header.m_nHeight) ||
@@ -214,6 +223,7 @@ int CWorld::ReadLevelFile(CSArchive& archive, bool bFull)
         m_bFullyLoaded = 0;
         return 0;
     }
+    adoptHeader();
     m_bFullyLoaded = 1;
     m_bWasFullyLoaded = 1;
     ReportLoadStage(LEVEL_LOAD_TERRAIN_TABLES);

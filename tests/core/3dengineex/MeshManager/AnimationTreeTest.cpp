@@ -1,6 +1,7 @@
 #include "3dengineex/MeshManager/AnimationTree.h"
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/Interpolators/MatrixInterpolator.h"
 #include "3dengineex/MeshManager/Locator.h"
 #include "3dengineex/MeshManager/MeshManager.h"
 #include "enginecore/Parser/ParserReadBinary.h"
@@ -208,6 +209,10 @@ TEST_F(CAnimationTreeTest, DamagedFilesAreRefusedWithAReportAndGiveAStillRoot)
     cutData.arrChildren[0].chunk.nDataBytes = 30;
     SAnimationNodeDesc negative = Body();
     negative.arrChildren[0].arrChildren[0].chunk.nDeclaredFrames = -4;
+    // A count the data cannot hold is refused before the keys are sized by it, with or without data.
+    SAnimationNodeDesc noData = Body();
+    noData.arrChildren[0].chunk.nDeclaredFrames = ANIMATION_MAX_FRAMES;
+    noData.arrChildren[0].chunk.nDataBytes = 0;
     struct Case {
         const char* szFile;
         SAnimationNodeDesc root;
@@ -216,6 +221,7 @@ TEST_F(CAnimationTreeTest, DamagedFilesAreRefusedWithAReportAndGiveAStillRoot)
         {"NoFrames.ani", noFrames, 0, 20},
         {"CutData.ani", cutData, 0, 20},
         {"Negative.ani", negative, 0, 20},
+        {"NoData.ani", noData, 0, 20},
         {"Backwards.ani", Body(), 20, 0},
     };
     for (const Case& c : arrCases) {

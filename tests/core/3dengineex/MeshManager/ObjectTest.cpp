@@ -88,6 +88,12 @@ TEST_F(CMeshTest, ADamagedObjectFileIsRefusedAndTheDefaultObjectStandsIn)
     WriteObject("Special/DefaultMesh.vdf", CObjectFileWriter().Mesh(BoxMesh("Default")).Mesh(BoxMesh("Default2")));
     SObjectMeshDesc badFace = BoxMesh("BadFace");
     badFace.arrIndices.back() = uint16_t(badFace.nVertices);
+    // A face count of a quarter of the 32-bit range must not size anything before the data is checked.
+    SObjectMeshDesc hugeFaces = BoxMesh("HugeFaces");
+    hugeFaces.nNumFaces = 0x40000000;
+    SObjectMeshDesc noFaces = BoxMesh("NoFaces");
+    noFaces.nNumFaces = 0x40000000;
+    noFaces.arrIndices.clear();
     struct SCase {
         const char* szFile;
         SObjectMeshDesc mesh;
@@ -97,6 +103,8 @@ TEST_F(CMeshTest, ADamagedObjectFileIsRefusedAndTheDefaultObjectStandsIn)
         {"NoBones.vdf", SkinnedMesh(0, 0, true), "a skinned mesh without bones"},
         {"Face.vdf", badFace, "Face index 24 beyond 24 vertices !"},
         {"SkinByte.vdf", SkinnedMesh(2, 34, true), "Skin bone 34 beyond 2 bones !"},
+        {"HugeFaces.vdf", hugeFaces, "vertex or face data shorter than the counts"},
+        {"NoFaces.vdf", noFaces, "no vertices or faces"},
     };
     for (const SCase& test : arrCases) {
         SCOPED_TRACE(test.szFile);
@@ -126,6 +134,19 @@ TEST_F(CMeshTest, SkinnedMeshesInvertTheirBindMatricesAndBindWithIdentityWithout
             EXPECT_NEAR(pBare->GetInverseBindMatrix(0).m[r][c], r == c ? 1.0f : 0.0f, 1e-6f);
     }
     EXPECT_FALSE(m_reports.Contains("Incorrect shader type"));
+
+    // A bind key one matrix short fills the first bone only; the second binds with the identity instead
+    // of the bytes of the keys that follow.
+    SObjectMeshDesc shortBind = SkinnedMesh(2, 1, true);
+    shortBind.arrBindMatrices.resize(16);
+    WriteObject("ShortBind.vdf", CObjectFileWriter().Mesh(shortBind));
+    const auto* pShort = static_cast<c_MESH_RAW*>(Geometry(c_MESH_MANAGER::GetObject("ShortBind.vdf"))->GetMesh(0));
+    EXPECT_TRUE(m_reports.Contains("Lack of data ! [128 > 64]"));
+    EXPECT_FLOAT_EQ(pShort->GetBindMatrix(0).m[0][0], 2.0f);
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(pShort->GetBindMatrix(1).m[r][c], r == c ? 1.0f : 0.0f);
+    }
 }
 
 TEST_F(CMeshTest, VerticesAreFlippedAndPackedOnesGainASecondTexturePair)

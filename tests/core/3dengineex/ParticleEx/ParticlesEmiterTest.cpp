@@ -68,6 +68,44 @@ TEST(ParticlesEmiterTest, AFixedSeedGivesTheGoldenStreamWithEveryDrawInItsPlace)
     EXPECT_EQ(s_nGameRandomSeed, nSharedBefore) << "particles never draw from the shared game generator";
 }
 
+// A use may name a particle (or emitter) the file never defined: such an emitter stays off with a
+// report, and the rest of the effect runs and hands out only particles that exist.
+TEST(ParticlesEmiterTest, AnEmiterUseNamingAMissingRecordStaysOffWithAReport)
+{
+    auto pSource = PointEffectSource(2.0f);
+    auto pGood = std::make_unique<CParticleEmiterParams>(*pSource->m_arrUses[0]);
+    pGood->strName = "Good";
+    pSource->m_arrUses[0]->strName = "Stray";
+    pSource->m_arrUses.push_back(std::move(pGood));
+    struct SCase {
+        const char* szName;
+        int nEmiter, nParticle;
+        const char* szReport;
+    } const cases[] = {
+        {"a particle past the list", 0, 1, "emitter use Stray names emitter 0 and particle 1"},
+        {"an emitter past the list", 3, 0, "emitter use Stray names emitter 3 and particle 0"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.szName);
+        pSource->m_arrUses[0]->nEmiter = c.nEmiter;
+        pSource->m_arrUses[0]->nParticle = c.nParticle;
+        for (int nRevision : {0, 2}) {
+            const std::vector<uint8_t> arrBytes = pSource->Write(nRevision);
+            CParticlesMesh mesh("Point.prt");
+            mesh.Read(arrBytes.data(), arrBytes.size(), true);
+            CErrorCapture errors;
+            EffectPtr pEffect = StartEffect(mesh);
+            EXPECT_TRUE(errors.Contains(c.szReport));
+            ASSERT_EQ(pEffect->m_arrEmiters.size(), 1u);
+            EXPECT_EQ(pEffect->m_arrEmiters[0].m_pUse->strName, "Good");
+            for (int i = 0; i < 40; ++i)
+                pEffect->Update(1);
+            for (const CEmiter& e : pEffect->m_arrEmiters)
+                EXPECT_TRUE(!e.m_pFirst || e.m_pParticle);
+        }
+    }
+}
+
 TEST(ParticlesEmiterTest, EmissionFollowsTheCycleTable)
 {
     struct SCase {

@@ -259,10 +259,13 @@ TEST_F(ParserReadBinaryFile, StringAndDataLimits)
     }
 
     errors.Clear();
-    uint8_t arrData[12] = {};
+    uint8_t arrData[12];
+    std::memset(arrData, 0xAB, sizeof(arrData));
     EXPECT_EQ(m_pParser->GetData("D", arrData, sizeof(arrData), 1), 1);
     EXPECT_TRUE(errors.Contains("Lack of data ! [12 > 8]"));
     EXPECT_EQ(std::memcmp(arrData, SAMPLE_DATA, 8), 0);
+    for (int i = 8; i < 12; ++i)
+        EXPECT_EQ(arrData[i], 0xAB) << "a short value stops at its own end, byte " << i;
     EXPECT_EQ(m_pParser->GetData("D", arrData, 0, 1), 0);
     EXPECT_EQ(m_pParser->GetData("Nope", arrData, 4, 1), 0);
     EXPECT_TRUE(errors.Contains("Required key not found ! [DATA][Nope] in ["));

@@ -226,7 +226,12 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         // The campaign's start and its step of every turn at least.
         EXPECT_EQ(strSummary.find(" 0 script calls"), std::string::npos) << strSummary;
     }
-    EXPECT_EQ(strSummaries[0], strSummaries[1]);
+    // Which object sounds play is heard from the camera at each frame drawn, and a loaded machine draws
+    // fewer frames: the runs must agree on everything else, which the world decides turn by turn.
+    const auto worldClauses = [](const std::string& strSummary) {
+        return std::regex_replace(strSummary, std::regex(", [0-9]+ object sounds played"), "");
+    };
+    EXPECT_EQ(worldClauses(strSummaries[0]), worldClauses(strSummaries[1]));
 }
 
 TEST_F(GameExecutable, TheDemoSavedAndLoadedAfterHundredTurnsEndsAsARunWithoutThem)

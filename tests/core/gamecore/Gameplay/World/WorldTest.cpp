@@ -8,6 +8,7 @@
 #include "../WorldTestParams.h"
 #include "3dengineex/Level/LevelTerrain.h"
 #include "LevelTestFixture.h"
+#include "OpenedLevel.h"
 #include "common/ErrorCapture.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/StdLib/Archive.h"
@@ -187,6 +188,31 @@ TEST(ClassRegistryOfTheGame, ClassMasksTellKindsApart)
 }
 
 // ---- levels opened and loaded from files ----
+// A header that claims more squares than its tables hold would size the level's grids by the claim: the
+// header-only open and the full load refuse it before anything is sized.
+TEST_F(WorldTest, AHeaderThatItsTablesContradictIsRefusedBeforeSizingTheLevel)
+{
+    CLevelFileBuilder builder(8, 8);
+    builder.Header().m_nWidth = 4096;
+    builder.Header().m_nHeight = 4096;
+    std::vector<uint8_t> arrBytes;
+    ASSERT_TRUE(builder.WriteContent(arrBytes));
+    for (auto pfnRead : {&ReadOpenedLevel, &ReadFull}) {
+        CWorld level;
+        CErrorCapture errors;
+        EXPECT_FALSE(ReadFromBytes(arrBytes, pfnRead, &level));
+        EXPECT_TRUE(errors.Contains("Level header gives 4096 x 4096 squares") ||
+                    errors.Contains("Level table altitudes is 32 x 32 where the level needs 16384 x 16384"));
+        EXPECT_EQ(level.GetHeader().m_nWidth, CLevelHeader().m_nWidth);
+        EXPECT_FALSE(level.IsFullyLoaded());
+    }
+
+    // The header-only open of a sound level still reads only as far as the altitude table's size.
+    CWorld level;
+    ASSERT_TRUE(ReadFromBytes(LevelBytes(), &ReadOpenedLevel, &level));
+    EXPECT_EQ(level.GetHeader().m_nWidth, 8);
+    EXPECT_FALSE(level.IsFullyLoaded());
+}
 
 class WorldLevelFiles : public CLevelTest {
 protected:
