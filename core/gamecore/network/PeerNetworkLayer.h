@@ -140,6 +140,8 @@ public:
     bool UnregisterMessageHandler(uint32_t nId);
     // Sends a payload guaranteed and at high priority to one player (or to all with PEER_ALL_PLAYERS).
     bool SendToPlayer(const void* pData, size_t nLength, PeerId nTarget);
+    // The same to every active player but this peer; true when every send was accepted.
+    bool SendToOtherPlayers(const void* pData, size_t nLength);
     void SetSessionHooks(SNetworkSessionHooks hooks);
     // The game's player index of a transport id (filled by the game side when players are assigned).
     void SetPlayerIndex(PeerId nId, int nPlayer);
