@@ -3,7 +3,6 @@
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/App/ObjectNumbers.h"
-#include "gamecore/App/Player.h"
 #include "gamecore/App/ReceivedCommands.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
@@ -27,12 +26,6 @@ void PutI32(std::vector<uint8_t>& arrBytes, int32_t nValue)
     const size_t nAt = arrBytes.size();
     arrBytes.resize(nAt + 4);
     StoreLE32(&arrBytes[nAt], uint32_t(nValue));
-}
-
-CPlayer* SenderPlayer(int nPlayer)
-{
-    const CSArray<CPlayer*>& arrPlayers = GetSession().m_arrPlayers;
-    return nPlayer >= 0 && nPlayer < arrPlayers.GetSize() ? arrPlayers[nPlayer] : nullptr;
 }
 
 // The text up to its zero unit; false when the packet ends before one.
@@ -78,7 +71,7 @@ bool DecodeCommandPacket(const uint8_t* pData, uint32_t nLength, int nPlayer)
         REPORT_ERROR("Command packet of player %d dropped: its text has no end", nPlayer);
         return false;
     }
-    if (!SenderPlayer(nPlayer) || GetGameLevels().IsEmpty())
+    if (!GetSession().GetPlayer(nPlayer) || GetGameLevels().IsEmpty())
         return false;
     CStoreable* pTarget = nullptr;
     if (const int32_t nTarget = ReadI32(pData + COMMAND_PACKET_TARGET_OFFSET)) {

@@ -1,5 +1,6 @@
 #include "gamecore/App/ReceivedCommands.h"
 
+#include "enginecore/Misc/Translator.h"
 #include "gamecore/App/MainLoop.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/Gameplay/Command.h"
@@ -10,12 +11,6 @@
 namespace {
 
 bool s_bJoinSynchronising = false;
-
-CPlayer* PlayerAt(int nIndex)
-{
-    const CSArray<CPlayer*>& arrPlayers = GetSession().m_arrPlayers;
-    return nIndex >= 0 && nIndex < arrPlayers.GetSize() ? arrPlayers[nIndex] : nullptr;
-}
 
 void AnnounceWithName(const char* szKey, const CPlayer& player)
 {
@@ -47,7 +42,7 @@ void ChangeGameSpeed(int32_t nType, const CPlayer& sender)
 
 bool ExecuteReceivedCommand(CCommand* pCommand, int nSender)
 {
-    CPlayer* pSender = PlayerAt(nSender);
+    CPlayer* pSender = GetSession().GetPlayer(nSender);
     if (!pCommand || !pSender)
         return false;
     const int32_t nType = pCommand->GetType();
@@ -62,13 +57,27 @@ bool ExecuteReceivedCommand(CCommand* pCommand, int nSender)
     case COMMAND_GAME_SPEED_DOWN:
     case COMMAND_GAME_SPEED_DEFAULT: ChangeGameSpeed(nType, *pSender); return true;
     case COMMAND_PLAYER_LEAVES:
-        if (const CPlayer* pLeaving = PlayerAt(pCommand->GetParam(COMMAND_PARAM_X)))
+        if (const CPlayer* pLeaving = GetSession().GetPlayer(pCommand->GetParam(COMMAND_PARAM_X)))
             AnnounceWithName("translateNetworkPlayerXHasLeft", *pLeaving);
         break;
     default: break;
     }
     pSender->QueueCommand(pCommand);
     return true;
+}
+
+void ShowPauseEvent(int nPlayer, bool bRefused)
+{
+    const CPlayer* pPlayer = GetSession().GetPlayer(nPlayer);
+    if (!pPlayer)
+        return;
+    if (!bRefused)
+        AnnounceWithName("translateNetMessagePauseOn", *pPlayer);
+    else if (nPlayer == GetSession().m_nLocalPlayer) {
+        CSStringW strText;
+        TranslateHook(strText, "translateNetMessagePauseLimitExeeded");
+        GetUserInterface().AddScreenDisplayMessage(strText);
+    }
 }
 
 void SetJoinSynchronising(bool bOn)

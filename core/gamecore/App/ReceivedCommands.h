@@ -17,6 +17,10 @@ constexpr int32_t COMMAND_JOIN_SYNC = 248;
 // no player, and for every command but the start mark while joining.
 bool ExecuteReceivedCommand(CCommand* pCommand, int nSender);
 
+// The host answered a player's pause request: a granted pause names the player; a refused one (the player
+// used up its pauses) is told to that player only.
+void ShowPauseEvent(int nPlayer, bool bRefused);
+
 // A running game was loaded for a join: commands are ignored until the host's start mark arrives.
 void SetJoinSynchronising(bool bOn);
 bool IsJoinSynchronising();

@@ -112,3 +112,25 @@ TEST_F(ReceivedCommands, AJoiningPeerIgnoresEverythingUntilTheHostsStartMark)
     EXPECT_TRUE(Receive(37, 0));
     EXPECT_EQ(Queued(0), 1);
 }
+
+TEST_F(ReceivedCommands, APauseAnswerNamesThePlayerOrTellsTheRefusedLocalPlayer)
+{
+    GetSession().m_nLocalPlayer = 1;
+    const struct {
+        const char* szCase;
+        int nPlayer;
+        bool bRefused;
+        size_t nMessages;
+    } cases[] = {
+        {"granted", 0, false, 1},
+        {"refused, the local player", 1, true, 1},
+        {"refused, another player", 0, true, 0},
+        {"no player", 6, false, 0},
+    };
+    for (const auto& c : cases) {
+        m_ui.m_arrMessages.clear();
+        ShowPauseEvent(c.nPlayer, c.bRefused);
+        EXPECT_EQ(m_ui.m_arrMessages.size(), c.nMessages) << c.szCase;
+    }
+    GetSession().m_nLocalPlayer = -1;
+}
