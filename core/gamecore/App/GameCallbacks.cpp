@@ -6,7 +6,9 @@
 #include "gamecore/App/MainLoop.h"
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MouseKbd.h"
+#include "gamecore/App/Player.h"
 #include "gamecore/App/PlayerProfiles.h"
+#include "gamecore/App/ReceivedCommands.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/Settings.h"
 #include "gamecore/Graph/CutscenePlayer.h"
@@ -16,6 +18,7 @@
 #include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "enginecore/Misc/Clock.h"
+#include "gamecore/Sound/SoundPlay.h"
 #include "platform/window/InputKeyCodes.h"
 
 void* CGameInterface::GetWindow()
@@ -157,16 +160,23 @@ void CGameNetwork::OnGamePacket(const uint8_t* pData, uint32_t nLength, int nPla
         ++m_nDroppedPackets;
 }
 
-void CGameNetwork::OnPlayerPause(int, bool) {}
+void CGameNetwork::OnPlayerPause(int nPlayer, bool bRefused)
+{
+    ShowPauseEvent(nPlayer, bRefused);
+}
 
-void CGameNetwork::PauseSounds(bool) {}
+void CGameNetwork::PauseSounds(bool bPaused)
+{
+    XACT::PauseAllWaves(bPaused ? 1 : 0);
+}
 
 void CGameNetwork::ShowWaitingText(const char16_t* szText)
 {
     m_strWaitingText = szText ? szText : u"";
 }
 
-const char16_t* CGameNetwork::GetPlayerName(int)
+const char16_t* CGameNetwork::GetPlayerName(int nPlayer)
 {
-    return u"";
+    const CPlayer* pPlayer = GetSession().GetPlayer(nPlayer);
+    return pPlayer ? pPlayer->GetName().GetText() : u"";
 }

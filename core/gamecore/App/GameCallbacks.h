@@ -38,13 +38,15 @@ public:
     void AdjustGameInterval(int nStep, int nBand) override;
     uint32_t GetGameTick() override;
     int GetGameRate() override;
-    // A delivered command goes to its sender's queue (GamePackets.h); a packet that queues nothing is
+    // A delivered packet goes to the decoder (GamePackets.h); a packet whose command is not taken is
     // counted as dropped.
     void OnGamePacket(const uint8_t* pData, uint32_t nLength, int nPlayer) override;
+    // The pause answer shows on screen (ShowPauseEvent); the pause stops and resumes every playing sound.
     void OnPlayerPause(int nPlayer, bool bRefused) override;
     void PauseSounds(bool bPaused) override;
     // Keeps the line for the HUD and the console (GetWaitingText).
     void ShowWaitingText(const char16_t* szText) override;
+    // The player's name, empty for an index that names no player.
     const char16_t* GetPlayerName(int nPlayer) override;
 
     const std::u16string& GetWaitingText() const { return m_strWaitingText; }

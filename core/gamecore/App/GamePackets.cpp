@@ -3,9 +3,10 @@
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/App/ObjectNumbers.h"
-#include "gamecore/App/Player.h"
+#include "gamecore/App/ReceivedCommands.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/Session.h"
 #include "platform/io/LittleEndian.h"
 
@@ -20,34 +21,57 @@ int32_t ReadI32(const uint8_t* pData)
     return static_cast<int32_t>(LoadLE32(pData));
 }
 
-CPlayer* SenderPlayer(int nPlayer)
+void PutI32(std::vector<uint8_t>& arrBytes, int32_t nValue)
 {
-    const CSArray<CPlayer*>& arrPlayers = GetSession().m_arrPlayers;
-    return nPlayer >= 0 && nPlayer < arrPlayers.GetSize() ? arrPlayers[nPlayer] : nullptr;
+    const size_t nAt = arrBytes.size();
+    arrBytes.resize(nAt + 4);
+    StoreLE32(&arrBytes[nAt], uint32_t(nValue));
 }
 
-// The text runs to its zero unit, or to the end of the packet when a sender left the zero out.
-std::u16string ReadCommandText(const uint8_t* pData, uint32_t nLength)
+// The text up to its zero unit; false when the packet ends before one.
+bool ReadCommandText(const uint8_t* pData, uint32_t nLength, std::u16string& strText)
 {
-    std::u16string strText;
     for (uint32_t nOffset = COMMAND_PACKET_TEXT_OFFSET; nOffset + 1 < nLength; nOffset += 2) {
         const char16_t chUnit = char16_t(pData[nOffset] | pData[nOffset + 1] << 8);
         if (chUnit == 0)
-            break;
+            return true;
         strText.push_back(chUnit);
     }
-    return strText;
+    return false;
 }
 
-bool DecodeCommandPacket(const uint8_t* pData, uint32_t nLength, int nPlayer)
+// A params-id word names an item template of a group from 1 on, or is 0; bit 31 is a flag.
+bool IsItemTemplateWord(int32_t nWord)
 {
-    if (nLength < COMMAND_PACKET_TEXT_OFFSET || ReadI32(pData + 1) != static_cast<int32_t>(nLength)) {
+    const uint32_t nId = uint32_t(nWord) & 0x7FFFFFFFu;
+    return nWord == 0 || ((nId >> 16) >= 1 && GetUpdateInfo(nId));
+}
+
+bool IsCommandPacketSound(const uint8_t* pData, uint32_t nLength, int nPlayer)
+{
+    if (nLength < COMMAND_PACKET_MIN_SIZE || ReadI32(pData + 1) != static_cast<int32_t>(nLength)) {
         REPORT_ERROR("Command packet of player %d dropped: %u bytes, its length field says %d", nPlayer, nLength,
                      nLength >= 5 ? ReadI32(pData + 1) : -1);
         return false;
     }
-    CPlayer* pPlayer = SenderPlayer(nPlayer);
-    if (!pPlayer || GetGameLevels().IsEmpty())
+    const int32_t nType = ReadI32(pData + COMMAND_PACKET_WORDS_OFFSET);
+    if (!IsValidCommandType(nType)) {
+        REPORT_ERROR("Command packet of player %d dropped: command type %d", nPlayer, nType);
+        return false;
+    }
+    return true;
+}
+
+bool DecodeCommandPacket(const uint8_t* pData, uint32_t nLength, int nPlayer)
+{
+    if (!IsCommandPacketSound(pData, nLength, nPlayer))
+        return false;
+    std::u16string strText;
+    if (!ReadCommandText(pData, nLength, strText)) {
+        REPORT_ERROR("Command packet of player %d dropped: its text has no end", nPlayer);
+        return false;
+    }
+    if (!GetSession().GetPlayer(nPlayer) || GetGameLevels().IsEmpty())
         return false;
     CStoreable* pTarget = nullptr;
     if (const int32_t nTarget = ReadI32(pData + COMMAND_PACKET_TARGET_OFFSET)) {
@@ -55,27 +79,43 @@ bool DecodeCommandPacket(const uint8_t* pData, uint32_t nLength, int nPlayer)
         if (!pTarget)
             return false;
     }
-
-    // The first word is the command type, the next ones its parameters.
-    const int32_t nType = ReadI32(pData + COMMAND_PACKET_WORDS_OFFSET);
-    if (!IsValidCommandType(nType)) {
-        REPORT_ERROR("Command packet of player %d dropped: command type %d", nPlayer, nType);
-        return false;
-    }
     CRef<CCommand> pCommand;
-    pCommand.Attach(new CCommand(nType));
+    pCommand.Attach(new CCommand(ReadI32(pData + COMMAND_PACKET_WORDS_OFFSET)));
     if (!pCommand.Get())
         return false;
     for (int nParam = 0; nParam < COMMAND_PARAM_COUNT; ++nParam)
         pCommand->SetParam(nParam, ReadI32(pData + COMMAND_PACKET_WORDS_OFFSET + 4 * (nParam + 1)));
+    if (!IsItemTemplateWord(pCommand->GetParam(COMMAND_PARAM_PARAMS_ID)) ||
+        !IsItemTemplateWord(pCommand->GetParam(COMMAND_PARAM_PARAMS_ID2)))
+        return false;
     pCommand->SetTarget(pTarget);
-    const std::u16string strText = ReadCommandText(pData, nLength);
     pCommand->SetText(CSStringW(strText.data(), int(strText.size())));
-    pPlayer->QueueCommand(pCommand.Get());
-    return true;
+    return ExecuteReceivedCommand(pCommand.Get(), nPlayer);
 }
 
 } // namespace
+
+std::vector<uint8_t> EncodeCommandPacket(const CCommand& command, int nSender)
+{
+    const CSStringW& strText = command.GetText();
+    const int nUnits = strText.GetLength();
+    std::vector<uint8_t> arrBytes;
+    arrBytes.reserve(COMMAND_PACKET_MIN_SIZE + 2 * size_t(nUnits));
+    arrBytes.push_back(GAME_PACKET_COMMAND);
+    PutI32(arrBytes, int32_t(COMMAND_PACKET_MIN_SIZE + 2 * uint32_t(nUnits)));
+    arrBytes.push_back(uint8_t(nSender));
+    PutI32(arrBytes, command.GetType());
+    for (int32_t nParam : command.GetParams())
+        PutI32(arrBytes, nParam);
+    const CStoreable* pTarget = command.GetTarget();
+    PutI32(arrBytes, pTarget && pTarget->GetObjectNumber() > 0 ? pTarget->GetObjectNumber() : 0);
+    for (int i = 0; i <= nUnits; ++i) {
+        const char16_t chUnit = i < nUnits ? strText.GetText()[i] : u'\0';
+        arrBytes.push_back(uint8_t(chUnit));
+        arrBytes.push_back(uint8_t(chUnit >> 8));
+    }
+    return arrBytes;
+}
 
 bool DecodeGamePacket(const uint8_t* pData, uint32_t nLength, int nPlayer)
 {

@@ -91,11 +91,15 @@ void CountUnit(CStoreable* pObject, void* pContext)
 
 } // namespace
 
-uint32_t ComputeWorldChecksum()
+namespace {
+
+uint32_t ComputeChecksum(bool bWithLocalPlayer)
 {
     CChecksum sum;
-    for (int32_t nValue : {GetSession().m_nGameTurn, GetSession().m_nGameSeconds, GetSession().m_nGameKind, GetSession().m_nLocalPlayer})
+    for (int32_t nValue : {GetSession().m_nGameTurn, GetSession().m_nGameSeconds, GetSession().m_nGameKind})
         sum.Add(nValue);
+    if (bWithLocalPlayer)
+        sum.Add(GetSession().m_nLocalPlayer);
     const SWorldClock& clock = GetWorldClock();
     const SSessionEnvironment& env = GetWorldEnvironment();
     for (int32_t nValue : {env.m_nDayClock, env.m_nDayLength, env.m_nDayPoint1, env.m_nDayPoint2,
@@ -116,6 +120,18 @@ uint32_t ComputeWorldChecksum()
         pLevel->VisitObjectsOnce(AddObject, &sum);
     }
     return sum.Get();
+}
+
+} // namespace
+
+uint32_t ComputeWorldChecksum()
+{
+    return ComputeChecksum(true);
+}
+
+uint32_t ComputeSharedWorldChecksum()
+{
+    return ComputeChecksum(false);
 }
 
 void BeginGameRunSummary()

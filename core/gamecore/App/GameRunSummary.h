@@ -88,6 +88,8 @@ struct SGameRunSummary {
 // CRC-32 over the state every peer must agree on: clock, day cycle, wind, random generators, players
 // and their queues, and every level's objects (class, number, position).
 uint32_t ComputeWorldChecksum();
+// The same without this peer's own player index: what the peers of a network game compare every turn.
+uint32_t ComputeSharedWorldChecksum();
 // Starts counting for a new game.
 void BeginGameRunSummary();
 // A world turn ended having updated nObjects of the levels' objects; also notes what the scene shows now.

@@ -13,11 +13,14 @@
 #include "gamecore/App/MainLoop.h"
 #include "gamecore/App/NetworkGameChanges.h"
 #include "gamecore/App/ObjectNumbers.h"
+#include "gamecore/App/PacketReplay.h"
+#include "gamecore/App/ReceivedCommands.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionScripts.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/WorldClock.h"
 #include "gamecore/App/WorldConfig.h"
+#include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Gameplay/Movement/RouteSearch.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/Hero/HeroAlchemy.h"
@@ -26,6 +29,8 @@
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Session/PartyRelations.h"
+#include "gamecore/network/PeerNetworkLayer.h"
+#include "gamecore/network/TurnChecksums.h"
 #include "physiclib/Wraper/PhysicsCharacterManager.h"
 
 #include <cstdio>
@@ -81,6 +86,7 @@ void FinishStart()
     RunStartUpdates();
     UpdateActiveLevelsAroundHero(1);
     PrepareWorldView(1);
+    OpenPacketReplay();
 }
 
 } // namespace
@@ -163,6 +169,8 @@ int StartNetworkGame(const CNetworkGameConfig& config, int bKeepCounters)
     FinishStart();
     if (!bKeepCounters)
         s_nGameStepTicks = 0;
+    if (auto* pLayer = dynamic_cast<CPeerNetworkLayer*>(&GetNetworkLayer()))
+        GetTurnChecksums().Attach(*pLayer);
     return 1;
 }
 
@@ -177,6 +185,11 @@ void EndCurrentGame(int bReturnToMenu, int /*bSaveHero*/, int /*bKeepNetwork*/)
     ResetHoverPick();
     StopFastForward();
     ClearObjectNumbers();
+    if (IPlayerOrderPath* pPath = GetPlayerOrderPath())
+        pPath->Reset();
+    SetJoinSynchronising(false);
+    ClosePacketReplay();
+    GetTurnChecksums().Detach();
     EndSessionScripts();
     UnloadRulesScript();
     FreeGameLevels();

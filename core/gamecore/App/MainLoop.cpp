@@ -8,6 +8,7 @@
 #include "gamecore/App/DebugText.h"
 #include "gamecore/App/GamePause.h"
 #include "gamecore/App/OverweightNotice.h"
+#include "gamecore/App/PacketReplay.h"
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/Player.h"
@@ -420,8 +421,8 @@ int GameTick(int bFast)
         network.Update();
         if (GetSession().m_nGameTurn % 100 == 0)
             network.CheckOnlineReconnect();
-        network.PacketReplayStep();
     }
+    ReplayDuePackets();
     if (!bFast)
         UpdateGameSound();
 

@@ -1,15 +1,23 @@
 #pragma once
-// The game's path for the local player's orders: each gets the next issue number, the local hero's riding
-// controller sees it first (pace and steering change the ride at once, and it may hold an order back),
-// then it waits in the local player's queue for the next world turn. Main thread only.
+// The player command layer's issuing side, the one path of the local player's orders in every kind of
+// game: each order gets the next command number, the local hero's riding controller sees it first (pace
+// and steering change the ride at once, and it may hold an order back); in a network game it then leaves
+// as a command packet for the network layer and comes back, like every other player's orders, through
+// the turn stream (ReceivedCommands.h); in a single-player game it waits in the local player's queue for
+// the next world turn. Main thread only.
 #include <cstdint>
 
+#include "gamecore/App/CommandSendFlags.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 
 class CPlayerOrderPath : public IPlayerOrderPath {
 public:
+    // bForce: also while the network game is paused (the layer's own orders).
     void IssuePlayerCommand(CCommand* pCommand, int bForce) override;
+    // Game start and end: numbering from 1 again, the send flags' intervals forgotten.
+    void Reset() override;
 
 private:
     int32_t m_nIssued = 0;
+    CCommandSendFlags m_sendFlags;
 };

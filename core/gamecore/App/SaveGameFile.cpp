@@ -15,6 +15,7 @@
 #include "gamecore/App/GameRunSummary.h"
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/LoadProgress.h"
+#include "gamecore/App/PacketReplay.h"
 #include "gamecore/App/SaveGameState.h"
 #include "gamecore/App/SavePreview.h"
 #include "gamecore/App/SaveSlots.h"
@@ -407,6 +408,7 @@ int RestoreGameStateFrom(const uint8_t* pBlob, int nBlobSize, const char* szSour
     if (outcome != ELoadOutcome::LOADED)
         return 0;
     PrepareWorldView(0);
+    OpenPacketReplay();
     CountGameLoaded(GetSession().m_nGameTurn);
     return 1;
 }

@@ -10,6 +10,7 @@
 #include "gamecore/App/WorldClock.h"
 #include "gamecore/Gameplay/Movement/RouteSearch.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/network/TurnChecksums.h"
 
 namespace {
 
@@ -73,7 +74,8 @@ void WorldUpdate()
     UpdateGlobalScriptObjects(1);
 
     ApplyPendingNetworkSwitch();
-    EndGameWhenRequested();
+    if (!EndGameWhenRequested() && IsNetworkSession())
+        GetTurnChecksums().RecordLocal(uint32_t(GetSession().m_nGameTurn), ComputeSharedWorldChecksum());
 }
 
 // A stand-in: the step feeds the local hero's pointer and pad commands and its controllers, which are not

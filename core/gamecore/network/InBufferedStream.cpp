@@ -38,13 +38,18 @@ void CInBufferedStream::CollectCommands(PeerId nFrom, int nSlot, const SPacketHe
                                         std::vector<CCommandRef>& arrBuffers)
 {
     STurnClock& clock = m_layer.GetTurnClock();
-    // A player delivers only turns the host has sent; one claiming more would hold the host back for good.
-    if (header.m_nTurn > clock.m_nTurnEndsSent) {
-        REPORT_ERROR("Network: player %08X claims turn %u where %u were sent; its packet is refused", nFrom,
-                     header.m_nTurn, clock.m_nTurnEndsSent);
-        return;
+    // A player delivers only turns the host has sent: a claim of more would hold the host back for good,
+    // so it counts as the turns sent. The packet is still taken, or the player's orders, pause requests
+    // and keep-alives would be lost with it.
+    uint32_t nTurn = header.m_nTurn;
+    if (nTurn > clock.m_nTurnEndsSent) {
+        if (!(m_nOverclaimReported & (1u << nSlot)))
+            REPORT_ERROR("Network: player %08X claims turn %u where %u were sent; it counts as %u", nFrom, nTurn,
+                         clock.m_nTurnEndsSent, clock.m_nTurnEndsSent);
+        m_nOverclaimReported |= 1u << nSlot;
+        nTurn = clock.m_nTurnEndsSent;
     }
-    clock.SetReportedTurn(nSlot, int32_t(header.m_nTurn));
+    clock.SetReportedTurn(nSlot, int32_t(nTurn));
     // Packets overtake each other on the way: every sequence not seen yet is taken as it arrives, so an
     // overtaken packet is not lost. The buffers come newest first.
     std::vector<CCommandRef> arrNew;

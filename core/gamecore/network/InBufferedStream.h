@@ -72,5 +72,7 @@ private:
     std::set<uint32_t> m_arrForwarded[8];
     // Collector: sequences taken within SEEN_WINDOW below the newest, per slot.
     std::set<int32_t> m_arrSeen[8];
+    // Collector: slots already reported for claiming more turns than were sent (one bit each).
+    uint32_t m_nOverclaimReported = 0;
     uint32_t m_nPruneTick = 0;
 };

@@ -15,11 +15,13 @@ public:
 
     // Per-frame (single player) or per-tick (network game) network processing.
     virtual void Update() = 0;
+    // Parks one encoded game packet of the local player with its send flags until the tick's flush;
+    // 0 when no network game can take it.
+    virtual int QueueCommandBuffer(const void* pData, uint32_t nLength, uint8_t nFlags) = 0;
     // Moves the pending command buffers into the out-stream (once per tick).
     virtual void FlushQueuedCommands() = 0;
     // Non-zero when more complete turns wait than the peer should hold.
     virtual int IsTurnBacklogged() = 0;
-    virtual void PacketReplayStep() = 0;
     // s_nGameStepTicks at the start of the granted turn; a turn is used up when it + the turn length
     // <= that.
     virtual int GetTurnStartTick() const = 0;

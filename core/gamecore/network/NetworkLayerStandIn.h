@@ -7,9 +7,9 @@
 class CNetworkLayerStandIn : public INetworkLayer {
 public:
     void Update() override {}
+    int QueueCommandBuffer(const void*, uint32_t, uint8_t) override { return 0; }
     void FlushQueuedCommands() override {}
     int IsTurnBacklogged() override { return 0; }
-    void PacketReplayStep() override {}
     int GetTurnStartTick() const override { return 0; }
     int GetTurnLength() const override { return 4; }
     int GetIOFrequency() const override { return 5; }

@@ -317,6 +317,16 @@ bool CPeerNetworkLayer::SendToPlayer(const void* pData, size_t nLength, PeerId n
            m_pTransport->SendTo(nTarget, pData, nLength, PEER_SEND_GUARANTEED | PEER_SEND_PRIORITY_HIGH, 0, 0);
 }
 
+bool CPeerNetworkLayer::SendToOtherPlayers(const void* pData, size_t nLength)
+{
+    CCriticalSectionLock lock(m_lock);
+    bool bSent = m_pTransport != nullptr;
+    for (int nSlot = 0; nSlot < NET_SLOTS; ++nSlot)
+        if (IsSlotActive(nSlot) && SlotId(nSlot) != m_nLocalId)
+            bSent = SendToPlayer(pData, nLength, SlotId(nSlot)) && bSent;
+    return bSent;
+}
+
 bool CPeerNetworkLayer::SendNetworkTextToSlot(int nSlot, const char16_t* szText)
 {
     CCriticalSectionLock lock(m_lock);

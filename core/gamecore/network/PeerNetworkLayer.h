@@ -103,7 +103,6 @@ public:
     void Update() override;
     void FlushQueuedCommands() override;
     int IsTurnBacklogged() override;
-    void PacketReplayStep() override {}
     int GetTurnStartTick() const override;
     int GetTurnLength() const override;
     int GetIOFrequency() const override;
@@ -121,7 +120,7 @@ public:
 
     // ---- the game's gate into the network ----
     // Parks one encoded game packet until the tick's flush. Main thread only.
-    int QueueCommandBuffer(const void* pData, uint32_t nLength, uint8_t nFlags);
+    int QueueCommandBuffer(const void* pData, uint32_t nLength, uint8_t nFlags) override;
     // Adds one of the layer's own commands to the command stream at once; 0 without a command stream.
     int SendShortCommand(const void* pData, uint32_t nLength);
     // Chat: sends text to every player (mask -1) or to the active slots whose game player index has its
@@ -140,6 +139,8 @@ public:
     bool UnregisterMessageHandler(uint32_t nId);
     // Sends a payload guaranteed and at high priority to one player (or to all with PEER_ALL_PLAYERS).
     bool SendToPlayer(const void* pData, size_t nLength, PeerId nTarget);
+    // The same to every active player but this peer; true when every send was accepted.
+    bool SendToOtherPlayers(const void* pData, size_t nLength);
     void SetSessionHooks(SNetworkSessionHooks hooks);
     // The game's player index of a transport id (filled by the game side when players are assigned).
     void SetPlayerIndex(PeerId nId, int nPlayer);

@@ -36,6 +36,8 @@ class IPlayerOrderPath {
 public:
     virtual ~IPlayerOrderPath() = default;
     virtual void IssuePlayerCommand(CCommand* pCommand, int bForce) = 0;
+    // Game start and end: the numbering and the path's own state start again.
+    virtual void Reset() {}
 };
 IPlayerOrderPath* GetPlayerOrderPath();
 // Installs pPath (null: none); returns the one installed before.

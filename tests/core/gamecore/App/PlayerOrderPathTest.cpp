@@ -1,15 +1,23 @@
 // The local player's order path: orders are numbered in turn, the hero's riding controller sees each
-// first, then it waits in the local player's queue.
+// first, then it waits in the local player's queue (single player) or leaves as a packet and comes back
+// through the turn (network game).
 #include "gamecore/App/PlayerOrderPath.h"
 
 #include <gtest/gtest.h>
 
+#include "core/gamecore/App/GameLevelsTestSupport.h"
+#include "gamecore/App/GamePackets.h"
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
+#include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
+#include "gamecore/network/CommandBuffer.h"
+#include "gamecore/network/NetworkLayerStandIn.h"
+
+#include <vector>
 
 TEST(PlayerOrderPath, OrdersAreNumberedSeenByTheRidingControllerAndQueued)
 {
@@ -40,4 +48,79 @@ TEST(PlayerOrderPath, OrdersAreNumberedSeenByTheRidingControllerAndQueued)
     pPlayer->SetHero(nullptr);
     EndCurrentGame(0, 0, 0);
     GetSession().m_nLocalPlayer = -1;
+}
+
+namespace {
+
+// The network layer as the order path sees it: packets parked for the flush, and its pause.
+class CParkingLayer final : public CNetworkLayerStandIn {
+public:
+    int QueueCommandBuffer(const void* pData, uint32_t nLength, uint8_t nFlags) override
+    {
+        const auto* pBytes = static_cast<const uint8_t*>(pData);
+        m_arrParked.push_back({std::vector<uint8_t>(pBytes, pBytes + nLength), nFlags});
+        return 1;
+    }
+    int IsPaused() const override { return m_bPaused; }
+
+    std::vector<std::pair<std::vector<uint8_t>, uint8_t>> m_arrParked;
+    int m_bPaused = 0;
+};
+
+class NetworkOrderPath : public CGameLevelsTest {
+protected:
+    void SetUp() override
+    {
+        CGameLevelsTest::SetUp();
+        ASSERT_EQ(StartCampaign(CAMPAIGN, 0, 0, ""), 1);
+        GetScriptSession().LoadLevel("Levels\\West.lnd", "", 0);
+        GetSession().m_bNetworkGame = 1;
+        GetSession().m_nLocalPlayer = 0;
+        m_pBefore = SetNetworkLayer(&m_layer);
+    }
+    void TearDown() override
+    {
+        SetNetworkLayer(m_pBefore);
+        GetSession().m_bNetworkGame = 0;
+        CGameLevelsTest::TearDown();
+    }
+    CRef<CCommand> Issue(int32_t nType, int bForce)
+    {
+        CRef<CCommand> pCommand;
+        pCommand.Attach(new CCommand(nType));
+        m_path.IssuePlayerCommand(pCommand.Get(), bForce);
+        return pCommand;
+    }
+    const CSArray<CNewCommandData>& LocalQueue() const { return GetSession().m_arrPlayers[0]->GetQueue(); }
+
+    CParkingLayer m_layer;
+    INetworkLayer* m_pBefore = nullptr;
+    CPlayerOrderPath m_path;
+};
+
+} // namespace
+
+// In a network game the order leaves as a packet and comes back through the turn like every other
+// player's; the network pause holds back all but forced orders, which then get no number.
+TEST_F(NetworkOrderPath, AnOrderLeavesAsAPacketAndReturnsThroughTheTurn)
+{
+    Issue(37, 0);
+    EXPECT_EQ(LocalQueue().GetSize(), 0) << "not queued before its turn";
+    ASSERT_EQ(m_layer.m_arrParked.size(), 1u);
+    EXPECT_EQ(m_layer.m_arrParked[0].second, CMD_RELIABLE);
+
+    m_layer.m_bPaused = 1;
+    Issue(37, 0);
+    EXPECT_EQ(m_layer.m_arrParked.size(), 1u);
+    CRef<CCommand> pForced = Issue(COMMAND_PLAYER_LEAVES, 1);
+    EXPECT_EQ(pForced->GetParam(COMMAND_PARAM_NUMBER), 2);
+    ASSERT_EQ(m_layer.m_arrParked.size(), 2u);
+
+    // The turn delivers both to the local player, as to every peer.
+    for (const auto& [arrPacket, nFlags] : m_layer.m_arrParked)
+        EXPECT_TRUE(DecodeGamePacket(arrPacket.data(), uint32_t(arrPacket.size()), 0));
+    ASSERT_EQ(LocalQueue().GetSize(), 2);
+    EXPECT_EQ(LocalQueue()[0].m_pCommand->GetType(), 37);
+    EXPECT_EQ(LocalQueue()[0].m_pCommand->GetParam(COMMAND_PARAM_NUMBER), 1);
+    EXPECT_EQ(LocalQueue()[1].m_pCommand->GetParam(COMMAND_PARAM_NUMBER), 2);
 }

@@ -7,12 +7,14 @@
 #include "gamecore/network/BufferedPacket.h"
 #include "gamecore/network/NetworkTuning.h"
 #include "gamecore/network/OutBufferedStream.h"
+#include "platform/io/LittleEndian.h"
 #include "platform/peer/LoopbackPeerNetwork.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 
 namespace {
 
@@ -406,6 +408,122 @@ TEST(PeerNetworkLayer, TheHostTakesOvertakenCommandPacketsOnce)
     for (const char* szCommand : {"a1", "b0", "b1"})
         EXPECT_EQ(session.Delivered(szCommand), 1) << szCommand;
 }
+
+// A third player that speaks the wire itself, honestly: it takes the host's broadcast in sequence
+// order, counts the turns it received and reports that count in every packet, marks itself ready, sends
+// its orders reliably under their own numbers (resending each once) and asks for a pause.
+struct CHonestRawPeer final : IPeerHandler {
+    std::mutex m_mutex;
+    int32_t m_nLastTurnSequence = -1;
+    uint32_t m_nTurns = 0;
+    std::vector<std::pair<uint32_t, std::string>> m_arrEchoed;
+
+    void OnPlayerCreated(PeerId, bool, bool) override {}
+    void OnPlayerDestroyed(PeerId) override {}
+    void OnSendComplete(uint64_t, bool) override {}
+    void OnSessionTerminated() override {}
+    void OnReceive(PeerId, std::vector<uint8_t>&& arrData) override
+    {
+        SPacketHeader header;
+        std::vector<CCommandRef> arrBuffers;
+        if (arrData.size() < 4 || LoadLE32(arrData.data()) != PAYLOAD_TURNS ||
+            !ParseBufferedPacket(arrData, header, arrBuffers))
+            return;
+        std::lock_guard lock(m_mutex);
+        // Newest first; only the run that continues the last sequence taken.
+        for (size_t j = arrBuffers.size(); j-- > 0;) {
+            if (arrBuffers[j]->m_nSequence != m_nLastTurnSequence + 1)
+                continue;
+            ++m_nLastTurnSequence;
+            const SCommandBuffer& buffer = *arrBuffers[j];
+            if (buffer.IsTurnEnd())
+                ++m_nTurns;
+            else
+                m_arrEchoed.emplace_back(buffer.m_nValue, std::string(buffer.GetData(), buffer.GetData() + buffer.GetLength()));
+        }
+    }
+    uint32_t Turns()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_nTurns;
+    }
+};
+
+// The third player counts its turns as it received them, or one ahead of that (more than the host has
+// sent): either way the host hears it, takes its orders once each and answers its pause.
+class ThirdPlayerOnTheWire : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(ThirdPlayerOnTheWire, IsHeardDeliveredOnceAndAnswered)
+{
+    const uint32_t nClaimAhead = GetParam();
+    CErrorCapture errors;
+    CLoopbackPeerNetwork network({});
+    std::vector<std::unique_ptr<SLockstepPeer>> arrPeers;
+    for (int i = 0; i < 2; ++i) {
+        arrPeers.push_back(std::make_unique<SLockstepPeer>());
+        arrPeers.back()->m_pTransport = network.CreateEndpoint();
+    }
+    std::unique_ptr<IPeerTransport> pRaw = network.CreateEndpoint();
+    CHonestRawPeer raw;
+    ASSERT_TRUE(pRaw->Start(&raw));
+    StartLockstep(arrPeers, false, [&] { network.Pump(); });
+    for (auto& pPeer : arrPeers)
+        pPeer->m_layer.SetPlayerIndex(pRaw->GetLocalId(), 2);
+    const PeerId nHost = arrPeers[0]->m_pTransport->GetLocalId();
+
+    int32_t nSequence = -1;
+    uint32_t nReliable = 0;
+    auto send = [&](std::vector<CCommandRef> arrBuffers) {
+        nSequence += int32_t(arrBuffers.size());
+        const std::vector<uint8_t> arrPacket = RawPacket(PAYLOAD_COMMANDS, nSequence, raw.Turns() + nClaimAhead, arrBuffers);
+        pRaw->SendTo(nHost, arrPacket.data(), arrPacket.size(), 0, 0, 0);
+    };
+    auto control = [](uint8_t nByte) { return CCommandRef(new SCommandBuffer(0, 0, 0, &nByte, 1, 0)); };
+    auto order = [&](const std::string& str, uint32_t nValue) {
+        return CCommandRef(new SCommandBuffer(0, CMD_RELIABLE, 0, str.data(), uint32_t(str.size()), nValue));
+    };
+    auto tick = [&] {
+        for (size_t i = 0; i < arrPeers.size(); ++i)
+            arrPeers[i]->Tick(int(i), 0);
+        network.AdvanceMs(TICK_MS);
+        network.Pump();
+    };
+
+    send({control(CTRL_READY)});
+    for (int t = 0; t < 200; ++t) {
+        if (t % 10 == 5) {
+            const std::string strOrder = "r" + std::to_string(t / 10);
+            send({order(strOrder, ++nReliable)});
+            // Its echo was late: the same order again under the same number.
+            send({control(CTRL_KEEP_ALIVE), order(strOrder, nReliable)});
+        } else {
+            send({control(CTRL_KEEP_ALIVE)});
+        }
+        tick();
+    }
+    // The host heard the player's turns: it never waited for it.
+    EXPECT_GT(arrPeers[0]->m_nTurns, 40u);
+    EXPECT_GT(raw.Turns(), 40u);
+    for (auto& pPeer : arrPeers) {
+        const std::vector<std::string>& arr = pPeer->m_game.m_arrDelivered;
+        for (int k = 0; k < 19; ++k)
+            EXPECT_EQ(std::count(arr.begin(), arr.end(), "2:r" + std::to_string(k)), 1) << "order " << k;
+    }
+
+    send({control(CTRL_PAUSE)});
+    for (int t = 0; t < 60; ++t) {
+        send({control(CTRL_KEEP_ALIVE)});
+        tick();
+    }
+    for (auto& pPeer : arrPeers) {
+        EXPECT_TRUE(pPeer->m_layer.IsPaused());
+        EXPECT_EQ(pPeer->m_game.m_arrPauseAnswers, (std::vector<std::pair<int, bool>>{{2, false}}));
+    }
+    // The claim beyond the sent turns is reported, once.
+    EXPECT_EQ(errors.Count(), nClaimAhead ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(PeerNetworkLayer, ThirdPlayerOnTheWire, ::testing::Values(0u, 1u));
 
 // A session hook that ends the session runs with the layer's lock held, while the send thread may wait
 // for that lock: the session ends once the update returns.

@@ -1,0 +1,136 @@
+// The first step of a delivered command: the speed commands change every peer's rate at once and say so
+// only when it changed, a leaving player is announced and its command still queued, and a peer that
+// joins a running game ignores everything until the host's start mark.
+#include "gamecore/App/ReceivedCommands.h"
+
+#include "gamecore/App/GameSession.h"
+#include "gamecore/App/MainLoop.h"
+#include "gamecore/App/Player.h"
+#include "gamecore/Gameplay/Command.h"
+#include "gamecore/Interface/UserInterfaceStandIn.h"
+#include "gamecore/Session/Session.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class CMessageRecorder final : public CUserInterfaceStandIn {
+public:
+    void AddScreenDisplayMessage(const CSStringW& strText) override { m_arrMessages.emplace_back(strText.GetText()); }
+    std::vector<std::u16string> m_arrMessages;
+};
+
+class ReceivedCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_pBefore = SetUserInterface(&m_ui);
+        for (int nSlot = 0; nSlot < 2; ++nSlot) {
+            auto* pPlayer = new CPlayer();
+            pPlayer->SetUp(nSlot);
+            pPlayer->SetName(CSStringW(nSlot == 0 ? u"Ada" : u"Bo"));
+            SetPlayerSlot(pPlayer, nSlot);
+        }
+        GetSession().m_nGameRate = GAME_RATE_DEFAULT;
+    }
+    void TearDown() override
+    {
+        EndCurrentGame(0, 0, 0);
+        GetSession().m_nGameRate = GAME_RATE_DEFAULT;
+        SetUserInterface(m_pBefore);
+    }
+    bool Receive(int32_t nType, int nSender, int32_t nP1 = 0)
+    {
+        CRef<CCommand> pCommand;
+        pCommand.Attach(new CCommand(nType));
+        pCommand->SetParam(COMMAND_PARAM_X, nP1);
+        return ExecuteReceivedCommand(pCommand.Get(), nSender);
+    }
+    int Queued(int nSlot) const { return GetSession().m_arrPlayers[nSlot]->GetQueue().GetSize(); }
+
+    CMessageRecorder m_ui;
+    IUserInterface* m_pBefore = nullptr;
+};
+
+} // namespace
+
+TEST_F(ReceivedCommands, SpeedCommandsChangeTheRateAtOnceAndSaySoOnlyWhenItChanged)
+{
+    const struct {
+        const char* szCase;
+        int nRateBefore;
+        int32_t nType;
+        int nRateAfter;
+        bool bAnnounced;
+    } cases[] = {
+        {"faster", 30, COMMAND_GAME_SPEED_UP, 35, true},
+        {"faster at the top", 50, COMMAND_GAME_SPEED_UP, 50, false},
+        {"slower", 30, COMMAND_GAME_SPEED_DOWN, 25, true},
+        {"slower at the bottom", 5, COMMAND_GAME_SPEED_DOWN, 5, false},
+        {"default", 45, COMMAND_GAME_SPEED_DEFAULT, 30, true},
+        {"default at the default", 30, COMMAND_GAME_SPEED_DEFAULT, 30, false},
+    };
+    for (const auto& c : cases) {
+        GetSession().m_nGameRate = c.nRateBefore;
+        s_bResyncGameClock = 0;
+        m_ui.m_arrMessages.clear();
+        EXPECT_TRUE(Receive(c.nType, 1)) << c.szCase;
+        EXPECT_EQ(GetSession().m_nGameRate, c.nRateAfter) << c.szCase;
+        EXPECT_EQ(m_ui.m_arrMessages.size(), c.bAnnounced ? 1u : 0u) << c.szCase;
+        EXPECT_EQ(Queued(1), 0) << c.szCase;
+        // The default speed restarts the tick schedule even when the rate stays.
+        EXPECT_EQ(s_bResyncGameClock != 0, c.nType == COMMAND_GAME_SPEED_DEFAULT) << c.szCase;
+    }
+}
+
+TEST_F(ReceivedCommands, ALeavingPlayerIsAnnouncedAndTheCommandStillQueuedOnTheSender)
+{
+    EXPECT_TRUE(Receive(COMMAND_PLAYER_LEAVES, 1, 1));
+    EXPECT_EQ(m_ui.m_arrMessages.size(), 1u);
+    EXPECT_EQ(Queued(1), 1);
+    // Naming no player: nothing to announce, still queued.
+    EXPECT_TRUE(Receive(COMMAND_PLAYER_LEAVES, 1, 7));
+    EXPECT_EQ(m_ui.m_arrMessages.size(), 1u);
+    EXPECT_EQ(Queued(1), 2);
+    // A sender that is no player takes nothing.
+    EXPECT_FALSE(Receive(37, 5));
+    EXPECT_FALSE(Receive(37, -1));
+}
+
+TEST_F(ReceivedCommands, AJoiningPeerIgnoresEverythingUntilTheHostsStartMark)
+{
+    SetJoinSynchronising(true);
+    EXPECT_FALSE(Receive(COMMAND_GAME_SPEED_UP, 0));
+    EXPECT_FALSE(Receive(37, 0));
+    EXPECT_EQ(GetSession().m_nGameRate, GAME_RATE_DEFAULT);
+    EXPECT_EQ(Queued(0), 0);
+    EXPECT_TRUE(Receive(COMMAND_JOIN_SYNC, 0));
+    EXPECT_FALSE(IsJoinSynchronising());
+    EXPECT_TRUE(Receive(37, 0));
+    EXPECT_EQ(Queued(0), 1);
+}
+
+TEST_F(ReceivedCommands, APauseAnswerNamesThePlayerOrTellsTheRefusedLocalPlayer)
+{
+    GetSession().m_nLocalPlayer = 1;
+    const struct {
+        const char* szCase;
+        int nPlayer;
+        bool bRefused;
+        size_t nMessages;
+    } cases[] = {
+        {"granted", 0, false, 1},
+        {"refused, the local player", 1, true, 1},
+        {"refused, another player", 0, true, 0},
+        {"no player", 6, false, 0},
+    };
+    for (const auto& c : cases) {
+        m_ui.m_arrMessages.clear();
+        ShowPauseEvent(c.nPlayer, c.bRefused);
+        EXPECT_EQ(m_ui.m_arrMessages.size(), c.nMessages) << c.szCase;
+    }
+    GetSession().m_nLocalPlayer = -1;
+}
