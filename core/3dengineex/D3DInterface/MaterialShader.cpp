@@ -42,8 +42,6 @@ bool PassesLevelOfDetail(const SQueueEntry& entry)
 constexpr uint32_t STREAM_INDEXED_DATA = 1u << 30;
 constexpr uint32_t STREAM_INSTANCE_DATA = 2u << 30;
 constexpr uint32_t HIGHLIGHT_WHITE = 3;
-// The view-range fade of the instance record, on when the owner fades.
-constexpr uint32_t OWNER_FADES = 0x2;
 
 const char* const s_arrTechniqueNames[] = {
     "MainTechnique", "MainTechniqueDIST", "MainTechniqueINST", "MainTechniqueINSTDIST", "MainTechniqueRestore",
