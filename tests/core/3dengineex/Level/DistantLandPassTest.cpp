@@ -2,6 +2,7 @@
 
 #include "../Renderer/RendererFixture.h"
 #include "TerrainEffectFile.h"
+#include "RockModelFile.h"
 #include "TerrainTables.h"
 
 #include "3dengineex/D3DInterface/D3DEffects.h"
@@ -9,7 +10,6 @@
 #include "3dengineex/MeshManager/DistantObjectMeshes.h"
 #include "3dengineex/MeshManager/MeshManager.h"
 #include "common/TempDir.h"
-#include "tools/lib/ObjectFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -29,13 +29,7 @@ protected:
         std::filesystem::create_directories(m_dir.Path() / "Models");
         std::ofstream(m_dir.File("efx/terrainrender.efx"), std::ios::binary)
             << TerrainEffectText(1) << "technique RenderDistantLand\n" << TerrainEffectPass() << "endtechnique\n";
-        SObjectMeshDesc box;
-        box.strName = "Rock";
-        const float arrMin[3] = {-5, 0, -5}, arrMax[3] = {5, 10, 5};
-        AppendBoxGeometry(box, arrMin, arrMax);
-        CObjectFileWriter writer;
-        writer.Mesh(box);
-        ASSERT_TRUE(writer.WriteFile(m_dir.File("Models/Rock.vdf")));
+        ASSERT_TRUE(WriteRockModel(m_dir.File("Models/Rock.vdf")));
         SetEngineDataPaths(m_dir.Path().string().c_str());
         ASSERT_TRUE(c_MESH_MANAGER::Init());
         m_passes.m_pLevelCamera = m_pCamera.get();
