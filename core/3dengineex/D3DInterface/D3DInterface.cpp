@@ -534,6 +534,18 @@ GfxResult c_D3DQUERY::GetData(uint32_t* pDestination)
     return pInterface->GetDevice()->GetQueryData(m_pQuery, *pDestination);
 }
 
+GfxResult c_D3DQUERY::WaitForData(uint32_t* pDestination)
+{
+    constexpr int POLL_LIMIT = 20;
+    constexpr int POLL_MS = 10;
+    GfxResult nStatus = GetData(pDestination);
+    for (int nTry = 1; nStatus != GFX_OK && nTry < POLL_LIMIT; ++nTry) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(POLL_MS));
+        nStatus = GetData(pDestination);
+    }
+    return nStatus;
+}
+
 c_D3DQUERY::~c_D3DQUERY()
 {
     if (m_pQuery)

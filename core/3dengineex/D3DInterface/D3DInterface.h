@@ -298,6 +298,9 @@ public:
     void Create();
     void Issue(bool bEnd);
     GfxResult GetData(uint32_t* pDestination);
+    // A blocking read that gives up: polls every 10 ms, at most 20 times, and answers the last try's
+    // status, so a query the device never answers cannot hold the frame.
+    GfxResult WaitForData(uint32_t* pDestination);
     // False when the device refused the query.
     bool IsValid() const { return m_pQuery != nullptr; }
     ~c_D3DQUERY();

@@ -78,9 +78,6 @@ struct SEngineSettings {
     int m_bNoBufferDraws;  // the buffer draws refuse to draw
     int m_bNoPointerDraws; // the user-pointer draws refuse to draw
     float m_fFarDepth;     // depth range of the depth quads
-    // The render-effect level (percent x 0.01) the in-game interface sets; above 0.0001 the camera
-    // post-processing distorts with its second technique.
-    float m_fRenderEffectLevel = 0.0f;
 
     // Tone values of the post-processing: the active set and the two it is chosen from (the settings code
     // writes the fifth value of both).

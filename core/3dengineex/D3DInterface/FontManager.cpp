@@ -268,6 +268,10 @@ void DrawFontTexts()
         effect.EndPass();
     }
     effect.End();
+    // The text passes leave depth writes off; the restore technique (when it validates) sets them back.
+    const int nRestore = GetEffectTechnique(pEffect, "RenderMainRestore", 0, "fontmark.efx");
+    if (nRestore && ValidateEffectTechnique(nRestore, pEffect, "fontmark.efx"))
+        RunEffectRestore(pEffect, nRestore);
 }
 
 int64_t BoxPointDistanceSq(const SBoundingBox& box, const c_VECTOR& point)

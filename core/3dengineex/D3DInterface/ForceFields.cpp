@@ -5,6 +5,7 @@
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/Material.h"
+#include "3dengineex/D3DInterface/MaterialShader.h"
 #include "3dengineex/D3DInterface/ShaderManager.h"
 #include "3dengineex/Entity/Entity.h"
 #include "3dengineex/Level/LevelManager.h"
@@ -40,6 +41,8 @@ struct SForceFields {
     int arrParameters[FF_PARAMETERS] = {};
     c_D3DCUBEMAP* pCube = nullptr;
     c_D3DTEXTURE* arrTextures[3] = {};
+    // Set by InitForceFields (whether or not the effect loaded), cleared by DoneForceFields.
+    bool bStarted = false;
 };
 
 SForceFields s_fields;
@@ -114,7 +117,7 @@ void SetEntryParameters(const SQueueEntry& entry)
     if (const int nHandle = s_fields.arrParameters[FF_FACTOR])
         EffectSetVector(s_fields.pEffect, nHandle, &fFactor, 1);
     c_VECTOR vFade = GetLevelManager() ? GetViewRangeFadeFactors() : c_VECTOR{};
-    vFade.w = 0.0f;
+    vFade.w = (entry.pOwner->m_nFlags & OWNER_FADES) ? 1.0f : 0.0f;
     SetVector(FF_ALPHA_FADER, vFade);
 }
 
@@ -147,6 +150,7 @@ void InitForceFields()
     }
     // Started again when the material effects are: the previous textures go first.
     ReleaseForceFieldResources();
+    s_fields.bStarted = true;
     s_fields.pEffect = LoadEffect(FORCE_FIELD_EFFECT);
     for (int nStyle = 0; nStyle < FORCE_FIELD_STYLES; ++nStyle) {
         const std::string strRigid = "RenderFF" + std::to_string(nStyle) + "Main";
@@ -200,7 +204,12 @@ void RenderForceFields(const std::vector<SQueueEntry*>& arrEntries)
         REPORT_ERROR(nullptr);
         return;
     }
-    if (!s_fields.pEffect || arrEntries.empty())
+    if (arrEntries.empty())
+        return;
+    // Without the shader preload nothing started the force fields: the first one to draw does.
+    if (!s_fields.bStarted)
+        InitForceFields();
+    if (!s_fields.pEffect)
         return;
     bool arrStyles[FORCE_FIELD_STYLES + 1] = {};
     bool bAnySkinned = false;

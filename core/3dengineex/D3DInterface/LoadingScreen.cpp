@@ -69,10 +69,15 @@ struct SLoadingScreen {
 
 std::unique_ptr<SLoadingScreen> s_pScreen;
 
+int NextRandom(uint32_t& nRandom)
+{
+    nRandom = nRandom * 214013u + 2531011u;
+    return int((nRandom >> 16) & 0x7FFF);
+}
+
 int NextRandom(SLoadingScreen& screen)
 {
-    screen.nRandom = screen.nRandom * 214013u + 2531011u;
-    return int((screen.nRandom >> 16) & 0x7FFF);
+    return NextRandom(screen.nRandom);
 }
 
 void ReadRect(c_PARSER& parser, const char* szPrefix, const char* szX, const char* szY, SRect& rect)
@@ -192,7 +197,7 @@ void ChangeTipAndPicture(SLoadingScreen& screen)
 {
     const int nTips = int(screen.arrTips.size());
     if (nTips > 1)
-        screen.nTip = (screen.nTip + NextRandom(screen) % nTips + 1) % nTips;
+        screen.nTip = NextLoadingTip(screen.nTip, nTips, screen.nRandom);
     const int nPictures = int(screen.arrPictures.size());
     if (nPictures > 1) {
         const int nShown = screen.nPicture;
@@ -315,6 +320,14 @@ SLoadingScreenScale GetLoadingScreenScale(int nWidth, int nHeight)
 float GetLoadingBarFraction(int nProgress)
 {
     return std::clamp(float(nProgress) * 0.001f, 0.0f, 1.0f);
+}
+
+int NextLoadingTip(int nShown, int nCount, uint32_t& nRandom)
+{
+    int nTip = nShown;
+    while (nTip == nShown)
+        nTip = (nTip + NextRandom(nRandom) % nCount + 1) % nCount;
+    return nTip;
 }
 
 void StartLoadingScreen()

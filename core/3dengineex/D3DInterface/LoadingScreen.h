@@ -11,6 +11,7 @@
 // The configuration, the pictures and the tips font are read at the first frame after the start that
 // finds the data folder known.
 // Main thread only; the phase count and the progress are atomic for readers on other threads.
+#include <cstdint>
 
 // The virtual screen's placement on a W x H screen: a point (px, py) is drawn at (ox + px sx, py sy).
 // Wider than 1.35 : 1 the virtual screen keeps its 4 : 3 shape, centred.
@@ -20,6 +21,9 @@ struct SLoadingScreenScale {
 SLoadingScreenScale GetLoadingScreenScale(int nWidth, int nHeight);
 // The filled part of the progress bar for a progress in thousandths: 0 to 1.
 float GetLoadingBarFraction(int nProgress);
+// The tip that follows the shown one of nCount (more than one): the index advances by a draw of the
+// screen's generator (state nRandom) mod nCount, plus 1, modulo nCount, until it differs from the shown.
+int NextLoadingTip(int nShown, int nCount, uint32_t& nRandom);
 
 // With the engine's start and end. Stopping leaves an active phase first.
 void StartLoadingScreen();

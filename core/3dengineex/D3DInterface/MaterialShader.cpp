@@ -42,8 +42,6 @@ bool PassesLevelOfDetail(const SQueueEntry& entry)
 constexpr uint32_t STREAM_INDEXED_DATA = 1u << 30;
 constexpr uint32_t STREAM_INSTANCE_DATA = 2u << 30;
 constexpr uint32_t HIGHLIGHT_WHITE = 3;
-// The view-range fade of the instance record, on when the owner fades.
-constexpr uint32_t OWNER_FADES = 0x2;
 
 const char* const s_arrTechniqueNames[] = {
     "MainTechnique", "MainTechniqueDIST", "MainTechniqueINST", "MainTechniqueINSTDIST", "MainTechniqueRestore",
@@ -134,11 +132,17 @@ c_VECTOR GetDrawItemColor(const c_ENTITY& entity)
     return EngineVars().ForceWhiteHighlight ? c_VECTOR{1, 1, 1, 1} : ColourVector(entity.m_nHighlightColour);
 }
 
-// The sun as the level lights the scene. The level manager that owns the sun's colours is not part of
-// this engine yet: its direction follows the settings' azimuth and elevation (a morning sun when both
-// are unset), its colours are fixed.
+// The sun as the level lights the scene: the level manager's, which the day cycle moves. Without one (a
+// bare engine) the direction follows the settings' azimuth and elevation (a morning sun when both are
+// unset) and the colours are fixed.
 void GetSunLighting(c_VECTOR& vAmbient, c_VECTOR& vDiffuse, c_VECTOR& vDirection)
 {
+    if (GetLevelManager()) {
+        vAmbient = *GetSunAmbient();
+        vDiffuse = *GetSunDiffuse();
+        vDirection = *GetSunDirection();
+        return;
+    }
     float fAzimuth = EngineSettings().m_fSunAzimuth, fElevation = EngineSettings().m_fSunElevation;
     if (fAzimuth == 0.0f && fElevation == 0.0f) {
         fAzimuth = 0.6f;

@@ -24,6 +24,7 @@ constexpr int INSTANCE_RECORDS = 64;
 constexpr int INSTANCE_RECORD_SIZE = 64;
 
 // Owner flags read by the draw paths.
+constexpr uint32_t OWNER_FADES = 0x2;  // fades out at the view range
 constexpr uint32_t OWNER_INDOORS = 0x4;
 constexpr uint32_t OWNER_LIGHT_MAP_QUAD = 0x8;
 constexpr uint32_t OWNER_CASTS_SUN_SHADOW = 0x20000;

@@ -219,6 +219,9 @@ void ReloadShaderEffects()
     std::lock_guard<std::recursive_mutex> lock(s_pManager->lock);
     for (c_SHADER* pShader : s_pManager->arrShaders)
         pShader->ReloadEffect();
+    // The force fields let their handles and textures go: the next force field to draw starts them again
+    // with the reloaded effect.
+    DoneForceFields();
 }
 
 void WaitForShaderLock()

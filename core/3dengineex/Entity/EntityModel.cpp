@@ -378,13 +378,15 @@ void c_ENTITY_MODEL::UpdateTrails()
 {
     if (m_arrTrails.empty() || !EngineVars().TrailDivisor || !(m_nFlags & ENTITY_TRAILS_ON))
         return;
+    // Blade speed is measured against the wielder's root, so walking is no swing.
+    const c_VECTOR vOrigin = GetRootPosition();
     for (STrail& trail : m_arrTrails) {
         c_MATRIX mStart, mEnd;
         GetLocatorWorldMatrix(mStart, trail.nStart, 1);
         GetLocatorWorldMatrix(mEnd, trail.nEnd, 1);
         const float fColour = TrailColourWord(m_nTrailColour);
         AddWeaponTrailSample(trail.pTrail, {mStart.m[3][0], mStart.m[3][1], mStart.m[3][2], fColour},
-                             {mEnd.m[3][0], mEnd.m[3][1], mEnd.m[3][2], fColour}, m_vPosition);
+                             {mEnd.m[3][0], mEnd.m[3][1], mEnd.m[3][2], fColour}, vOrigin);
     }
 }
 

@@ -194,12 +194,13 @@ void c_DISTANT_LAND::ApplyWater(const STerrainCell* pCells, int c, int r, SDista
     const int cc = std::min(c, m_nWidth - 1), cr = std::min(r, m_nHeight - 1);
     const auto cellAt = [&](int x, int y) -> const STerrainCell& { return pCells[int64_t(y) * m_nWidth + x]; };
     const STerrainCell* pCell = &cellAt(cc, cr);
-    // A corner takes the water of the first wet cell around it: its own, left, above, above-left.
-    if ((pCell->nWaterLevel & 0x7FFF) == 0 && c >= 1)
+    // A corner takes the water of the first wet cell around it: its own, left, above, above-left (the
+    // border corners of a piece one cell wide or high have no such neighbours).
+    if ((pCell->nWaterLevel & 0x7FFF) == 0 && cc >= 1)
         pCell = &cellAt(cc - 1, cr);
-    if ((pCell->nWaterLevel & 0x7FFF) == 0 && r >= 1)
+    if ((pCell->nWaterLevel & 0x7FFF) == 0 && cr >= 1)
         pCell = &cellAt(cc, cr - 1);
-    if ((pCell->nWaterLevel & 0x7FFF) == 0 && c >= 1 && r >= 1)
+    if ((pCell->nWaterLevel & 0x7FFF) == 0 && cc >= 1 && cr >= 1)
         pCell = &cellAt(cc - 1, cr - 1);
     const uint16_t nLevel = pCell->nWaterLevel & 0x7FFF;
     if (nLevel == 0)

@@ -237,10 +237,16 @@ void DrawBillboards(const std::vector<c_LEVEL_TERRAIN*>& arrTerrains, const c_RE
                     uint32_t nSavedClip)
 {
     s_pass.nBatches = 0;
-    if (!bGather)
-        return;
-    s_pass.arrBillboards.clear();
     GetDistantMeshQueue().clear();
+    if (!bGather) {
+        // The far layer looks hidden this frame: billboards wait for the next gathering, meshes are
+        // still drawn, or they would blink.
+        for (c_LEVEL_TERRAIN* pTerrain : arrTerrains)
+            DrawDistantMeshObjects(*pTerrain);
+        DrawDistantMeshQueue();
+        return;
+    }
+    s_pass.arrBillboards.clear();
     for (c_LEVEL_TERRAIN* pTerrain : arrTerrains)
         RenderDistantObjects(*pTerrain, s_pass.arrBillboards);
     DrawDistantMeshQueue();

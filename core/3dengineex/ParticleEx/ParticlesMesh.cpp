@@ -80,18 +80,26 @@ void CParticlesMesh::ReleaseResources()
     if (m_pMask)
         m_pMask->Release();
     m_pMask = nullptr;
-    c_D3DINTERFACE* pInterface = GetD3DInterface();
-    for (auto& arrLists : m_arrTextures)
-        for (auto& arr : arrLists)
-            for (c_D3DTEXTURE* pTexture : arr)
-                if (pTexture && pInterface)
-                    pInterface->ReleaseTexture(pTexture, 0);
+    ReleaseTextures();
     for (auto& arr : m_arrModels)
         for (c_ENTITY_MODEL* pModel : arr) {
             if (c_ANIMATION_TREE* pTree = pModel->GetAnimationTree())
                 pTree->Release();
             delete pModel;
         }
+}
+
+void CParticlesMesh::ReleaseTextures() const
+{
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    for (auto& arrLists : m_arrTextures) {
+        for (auto& arr : arrLists)
+            for (c_D3DTEXTURE* pTexture : arr)
+                if (pTexture && pInterface)
+                    pInterface->ReleaseTexture(pTexture, 0);
+        arrLists.clear();
+    }
+    m_bTexturesResolved = false;
 }
 
 int CParticlesMesh::FindEmiterUse(const char* szName) const

@@ -41,6 +41,8 @@ public:
     int GetRefCount() const { return m_nRefCount; }
     const std::string& GetFileName() const { return m_strFileName; }
     int IsInterfaceEffect() const { return m_header.anWords[0]; }
+    // Releases the textures loaded on first draw; the next draw loads them again (from a new device).
+    void ReleaseTextures() const;
 
     // The interface hit mask (one reference) with its rectangle and texture rectangle.
     C2DMask* m_pMask = nullptr;
@@ -90,3 +92,6 @@ CParticlesMesh* LoadParticlesMesh(const char* szFileName, int bNoWait);
 // Removes definitions unused for 20 passes (at once with bForce); bWait also takes loading ones.
 void PurgeParticlesMeshCache(int bForce, int bWait);
 int GetParticlesMeshCacheCount();
+// Before the device goes: definitions that stay cached give back their textures, so none keeps a
+// texture of the old device.
+void ReleaseParticlesMeshTextures();

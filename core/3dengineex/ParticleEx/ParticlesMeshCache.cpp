@@ -102,6 +102,13 @@ void PurgeParticlesMeshCache(int bForce, int bWait)
     Purge2DMasks(bForce);
 }
 
+void ReleaseParticlesMeshTextures()
+{
+    for (const auto& [strName, pMesh] : Cache())
+        if (pMesh->IsReady())
+            pMesh->ReleaseTextures();
+}
+
 int GetParticlesMeshCacheCount()
 {
     return int(Cache().size());

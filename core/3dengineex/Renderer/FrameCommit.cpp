@@ -22,15 +22,11 @@
 #include "enginecore/Misc/Matrix.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 namespace {
 
 // A blocking occlusion read polls this often before it gives up and keeps the previous result.
-constexpr int OCCLUSION_POLL_LIMIT = 20;
-constexpr int OCCLUSION_POLL_MS = 10;
 
 const char* const OCCLUSION_SHADER_WHITE[] = {"ps_1_1", "def c0, 1.0f, 1.0f, 1.0f, 0.007f", "mov r0, c0"};
 const char* const OCCLUSION_SHADER_BLUE[] = {"ps_1_1", "def c0, 0.0f, 0.0f, 1.0f, 0.5f", "mov r0, c0"};
@@ -411,17 +407,9 @@ void c_RENDERER::RunFarLayerTest()
         return;
     }
     uint32_t nResult = 0;
-    if (!vars.OcclusionQueries) {
-        // Blocking read, but bounded: a query that never answers keeps the previous result.
-        GfxResult nStatus = pQuery->GetData(&nResult);
-        for (int nTry = 1; nStatus != GFX_OK && nTry < OCCLUSION_POLL_LIMIT; ++nTry) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(OCCLUSION_POLL_MS));
-            nStatus = pQuery->GetData(&nResult);
-        }
-        m_nVisiblePixels = nStatus == GFX_OK ? nResult : m_nPreviousResult;
-    } else {
-        m_nVisiblePixels = pQuery->GetData(&nResult) == GFX_OK ? nResult : m_nPreviousResult;
-    }
+    // A query that does not answer keeps the previous result.
+    const GfxResult nStatus = vars.OcclusionQueries ? pQuery->GetData(&nResult) : pQuery->WaitForData(&nResult);
+    m_nVisiblePixels = nStatus == GFX_OK ? nResult : m_nPreviousResult;
     m_nPreviousResult = m_nVisiblePixels;
 
     float fDepth = EngineSettings().m_fViewDistance < 1000.0f ? vars.CommitDepth1 : vars.CommitDepth2;

@@ -19,14 +19,11 @@
 #include "enginecore/Misc/Matrix.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 namespace {
 
 constexpr uint32_t NO_OCCLUSION_RECORD_PIXELS = 65535;
-constexpr int QUERY_POLL_MS = 10;
 // Clip plane bits of GFXRS_CLIPPLANEENABLE: the water plane, and the water plane with a distance plane.
 constexpr uint32_t CLIP_WATER = 1, CLIP_WATER_AND_DISTANCE = 3;
 
@@ -74,13 +71,10 @@ uint32_t c_RENDERER::ReadWaterPixels(SWaterOcclusion& occlusion) const
     if (!occlusion.pQuery)
         return NO_OCCLUSION_RECORD_PIXELS;
     uint32_t nPixels = 0;
-    if (!EngineVars().OcclusionQueries) {
-        // The previous frame's query answers soon; an unissued one answers 0 at once.
-        while (occlusion.pQuery->GetData(&nPixels) != GFX_OK)
-            std::this_thread::sleep_for(std::chrono::milliseconds(QUERY_POLL_MS));
-        return nPixels;
-    }
-    const GfxResult nStatus = occlusion.pQuery->GetData(&nPixels);
+    // The previous frame's query answers soon (an unissued one answers 0 at once); one that does not
+    // answer keeps the last count.
+    const GfxResult nStatus = EngineVars().OcclusionQueries ? occlusion.pQuery->GetData(&nPixels)
+                                                            : occlusion.pQuery->WaitForData(&nPixels);
     if (nStatus == GFX_OK)
         occlusion.nCachedPixels = nPixels;
     return occlusion.nCachedPixels;

@@ -324,10 +324,12 @@ template <class ARRAY> SSkyTextureNames NamesOf(const ARRAY& arrNames)
 } // namespace
 
 // The world configuration's current lists are the ones blended towards; the previous ones are blended
-// from while a transition counts down. Houses are not built, so the hero is never inside one.
+// from while a transition counts down. Under a house's roof no rain or snow falls.
 bool CGamePresentationHost::GetDayStateSources(SDayStateSources& sources)
 {
     const SSessionEnvironment& env = GetWorldEnvironment();
+    const CHero* pHero = GetLocalHero();
+    sources.m_bHeroInHouse = pHero && pHero->GetHouse() ? 1 : 0;
     sources.m_nDayTick = env.m_nDayClock;
     sources.m_nDayLength = env.m_nDayLength;
     sources.m_nDawnTick = GetDawnTick();

@@ -33,7 +33,8 @@ struct SConversationState {
     CStoreable* pSpeaker = nullptr;
     uint32_t nLineStart = 0;
     int32_t nLineDuration = 0;
-    int bVoice = 0;
+    // The playing voice's cue; empty when none plays.
+    CSStringA strVoice;
     int nFlags = 0;
     uint32_t nDisabledEvents = 0;
     uint32_t nEndEvents = 0;
@@ -151,7 +152,10 @@ int CollectCandidates(int nLine)
 
 void StopVoice()
 {
-    ConversationState().bVoice = 0;
+    SConversationState& s = ConversationState();
+    if (!s.strVoice.IsEmpty() && GetPresentationHost())
+        GetPresentationHost()->StopSound(s.strVoice.GetText());
+    s.strVoice = CSStringA();
 }
 
 // The line's voice length in milliseconds, or "untimed" without a voice.
@@ -166,7 +170,7 @@ int32_t StartVoice(const CTranslator::SDialogText& line, CStoreable* pSpeaker)
     const SPresentationVars& v = PresentationVars();
     GetPresentationHost()->PlayObjectSound(pSpeaker, line.m_strWave.GetText(), v.ConversationVoiceNearDistance,
                             v.ConversationVoiceFarDistance);
-    s.bVoice = 1;
+    s.strVoice = line.m_strWave;
     return int32_t(fLength * 1000.0f);
 }
 

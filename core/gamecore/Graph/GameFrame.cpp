@@ -5,6 +5,8 @@
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/ParticleEx/ParticleLights.h"
 #include "3dengineex/ParticleEx/ParticleLoad.h"
+#include "3dengineex/ParticleEx/ParticlesMesh.h"
+#include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/ResourceSystem/ResourceFile.h"
 #include "enginecore/StdLib/Archive.h"
@@ -243,7 +245,10 @@ void AdvancePresentationSteps()
     s_state.m_nPurgeSteps += nStep - s_state.m_nLastStep;
     if (s_state.m_nPurgeSteps > PURGE_INTERVAL_STEPS) {
         s_state.m_nPurgeSteps = 0;
-        PurgeRenderCaches(0, 0);
+        // The periodic purge leaves particle lights and meshes alone (definitions purge their bitmaps
+        // and masks with them).
+        PurgeParticlesMeshCache(0, 0);
+        ++s_state.m_nPurges;
     }
     // After a stall only a few steps are made up.
     const int nSteps = std::min(nStep - s_state.m_nLastStep, MAX_STEPS_PER_FRAME);
@@ -299,10 +304,11 @@ void OnLevelEntered(bool bHasLevel, int nWidth, int nHeight, bool bHasPrevious, 
     s_state.m_fLevelFade = s_state.m_bLevelFadeOn ? 1.0f : 0.0f;
 }
 
-void PurgeRenderCaches(int, int)
+void PurgeRenderCaches(int bForced, int bParticleMeshes)
 {
-    // The caches it empties (particle meshes, plane-emitter bitmaps, 2D masks, particle lights, unused
-    // meshes) belong to modules that are not built; the count shows when the frame purges.
+    PurgeParticlesMeshCache(bForced, bParticleMeshes);
+    FreeParticleLights();
+    c_MESH_MANAGER::ReleaseUnused();
     ++s_state.m_nPurges;
 }
 

@@ -6,7 +6,7 @@
 #include "3dengineex/D3DInterface/ShaderManager.h"
 #include "3dengineex/Level/LevelModules.h"
 #include "3dengineex/Level/LevelTerrain.h"
-#include "3dengineex/MeshManager/MeshManager.h"
+#include "3dengineex/ParticleEx/ParticlesMesh.h"
 #include "3dengineex/Renderer/RendererModules.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/ResourceSystem/VfsPath.h"
@@ -141,8 +141,10 @@ public:
         DestroyRendererDemoScene();
         DeleteGameCamera();
         DeletePreviewCamera();
-        // Objects hold device buffers and materials of the shaders: they go while the device still exists.
-        c_MESH_MANAGER::ReleaseUnused();
+        // Objects hold device buffers and materials of the shaders, particle definitions textures: they go
+        // while the device still exists, and definitions still in use load theirs again from the next device.
+        PurgeRenderCaches(1, 1);
+        ReleaseParticlesMeshTextures();
         UninstallLevelModules();
         c_D3DINTERFACE::Destroy();
         if (!bRestart)

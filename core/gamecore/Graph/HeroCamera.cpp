@@ -732,6 +732,20 @@ int IsHeroShownByCamera()
     return s_camera.m_bHeroVisible;
 }
 
+int GetCameraModeSetting(int bPadActive)
+{
+    const SHeroCameraSettings& v = HeroCameraVars();
+    return bPadActive ? v.CameraAimPad : v.CameraAimMouse;
+}
+
+int GetCameraAimElevation(uint8_t nAimCorrection)
+{
+    // Pitch step 64 looks level; straight down (step 0) comes out as 192.
+    const CGameCamera* pCamera = GetGameCamera();
+    const int nElevation = pCamera ? (pCamera->m_nPitchStep - 64) & 0xFF : 192;
+    return nElevation + nAimCorrection;
+}
+
 void UpdateCameraInput()
 {
     IPresentationHost* pHost = GetPresentationHost();

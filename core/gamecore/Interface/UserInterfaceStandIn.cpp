@@ -1,6 +1,6 @@
 #include "gamecore/Interface/UserInterfaceStandIn.h"
 
-#include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/D3DInterface/EngineVariables.h"
 #include "enginecore/Misc/DebugLog.h"
 #include "enginecore/Misc/TextCodec.h"
 #include "gamecore/Graph/HeroCamera.h"
@@ -21,9 +21,10 @@ constexpr int KEY_COMMAND_FAST_FORWARD = 246;
 // Percent the render-effect level moves by each interface tick.
 constexpr float RENDER_EFFECT_STEP = 1.5f;
 
+// The one fade value that the frame commit and the HDR chain read.
 void PublishRenderEffectLevel(float fPercent)
 {
-    EngineSettings().m_fRenderEffectLevel = fPercent * 0.01f;
+    EngineVars().InterfaceFade = fPercent * 0.01f;
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "3dengineex/D3DInterface/D3DEffects.h"
 #include "3dengineex/D3DInterface/ForceFields.h"
 #include "3dengineex/D3DInterface/Material.h"
+#include "3dengineex/D3DInterface/MaterialShader.h"
+#include "3dengineex/D3DInterface/ShaderManager.h"
 #include "3dengineex/MeshManager/Mesh.h"
 #include "common/TempDir.h"
 
@@ -47,7 +49,7 @@ protected:
     {
         CRendererTest::SetUp();
         WriteMarkedEffect(m_dir.Path(), "forcefields.efx", {"matrix IN_WorldMatrix", "float IN_Time",
-                                                            "float IN_FFieldFactor"},
+                                                            "float IN_FFieldFactor", "vec4 IN_AlphaFader"},
                           ForceFieldTechniques());
         SetEngineDataPaths(m_dir.Path().string().c_str());
         InitForceFields();
@@ -120,6 +122,33 @@ TEST_F(ForceFieldsTest, OnlyEntriesOfTheStyleAndMeshKindOfAPassAreDrawn)
     EXPECT_EQ(hidden.m_nDraws, 0);
     SEffectHolder* pEffect = LoadEffect("forcefields.efx");
     EXPECT_FLOAT_EQ(pEffect->m_pEffect->GetFloats(pEffect->m_pEffect->FindParameter("IN_FFieldFactor"))[0], 0.75f);
+}
+
+TEST_F(ForceFieldsTest, TheFadeAtTheViewRangeFollowsTheOwnersFlag)
+{
+    SEffectHolder* pEffect = LoadEffect("forcefields.efx");
+    const int nFader = pEffect->m_pEffect->FindParameter("IN_AlphaFader");
+    for (uint32_t nFlags : {0u, OWNER_FADES}) {
+        c_ENTITY shield;
+        shield.m_nForceFieldStyle = 1;
+        shield.m_nFlags |= nFlags;
+        Render({Entry(&shield, &m_rigid)});
+        EXPECT_FLOAT_EQ(pEffect->m_pEffect->GetFloats(nFader)[3], nFlags ? 1.0f : 0.0f) << nFlags;
+    }
+}
+
+// Without the shader preload nothing started them, and a reload of the material effects lets them go:
+// the first force field to draw starts them.
+TEST_F(ForceFieldsTest, TheFirstForceFieldToDrawStartsThem)
+{
+    c_ENTITY shield;
+    shield.m_nForceFieldStyle = 4;
+    for (void (*pfnStop)() : {&DoneForceFields, &ReloadShaderEffects}) {
+        pfnStop();
+        m_rigid.m_nDraws = 0;
+        EXPECT_EQ(Render({Entry(&shield, &m_rigid)}), std::vector<int>{Rigid(4)});
+        EXPECT_EQ(m_rigid.m_nDraws, 1);
+    }
 }
 
 TEST_F(ForceFieldsTest, TheClockRestartsEveryHundredAndEightSeconds)

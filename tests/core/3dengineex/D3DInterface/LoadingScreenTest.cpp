@@ -30,6 +30,22 @@ TEST(LoadingScreenLayout, TheVirtualScreenKeepsItsShapeOnWideScreens)
     EXPECT_FLOAT_EQ(GetLoadingBarFraction(-20), 0.0f);
 }
 
+TEST(LoadingScreenTips, AChangeNeverShowsTheSameTipAgain)
+{
+    // Every generator state: a step of count - 1 would come back to the shown tip.
+    for (int nCount : {2, 3, 35}) {
+        for (int nShown = 0; nShown < nCount; ++nShown) {
+            for (uint32_t nSeed = 0; nSeed < 200; ++nSeed) {
+                uint32_t nRandom = nSeed;
+                const int nTip = NextLoadingTip(nShown, nCount, nRandom);
+                EXPECT_NE(nTip, nShown) << nCount << " " << nSeed;
+                EXPECT_GE(nTip, 0);
+                EXPECT_LT(nTip, nCount);
+            }
+        }
+    }
+}
+
 // Two overlapping phases keep the screen up until both are left; the main thread's open scene is closed
 // for the screen's frames and open again after the last phase.
 TEST_F(CLoadingScreenTest, OverlappingPhasesKeepTheScreenUntilBothAreLeft)

@@ -6,6 +6,7 @@
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/Entity/Entity.h"
 #include "3dengineex/Entity/EntityModel.h"
+#include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/MeshManager/Mesh.h"
 #include "3dengineex/MeshManager/Object.h"
 #include "3dengineex/Renderer/Renderer.h"
@@ -406,6 +407,32 @@ TEST_F(CMaterialShaderTest, TheScenePathGivesTheEffectTheNearFadeOfTheFrameCamer
     }
     EngineVars().NearFade = fOld;
     c_RENDERER::Destroy();
+}
+
+// Models are lit by the level's sun, which the day cycle moves, as the terrain is.
+TEST_F(CMaterialShaderTest, TheScenePathLightsModelsWithTheLevelsSun)
+{
+    WriteEffect("sunlit.efx", "param vec4 IN_AmbientColor\nparam vec4 IN_DiffuseColor\nparam vec4 IN_LightPosition\n");
+    c_OBJECT_GEOMETRY* pObject = LoadObject("Sunlit.vdf", {BoxMesh("Box")}, "sunlit.efx");
+    c_MATERIAL_SHADER& shader = ShaderOf(pObject->GetMesh(0));
+    CreateLevelManager();
+    SetSunAmbient({0.1f, 0.2f, 0.3f, 1.0f});
+    SetSunDiffuse({0.9f, 0.5f, 0.25f, 1.0f});
+    SetSunAngles(20.0f, 50.0f);
+    StartFrame(shader);
+    pObject->GetMesh(0)->GetMaterial()->AppendEntry(Entry(pObject->GetMesh(0)));
+    shader.SortQueue();
+    shader.DrawQueue(1, 0);
+    const float arrAmbient[3] = {0.1f, 0.2f, 0.3f}, arrDiffuse[3] = {0.9f, 0.5f, 0.25f};
+    const float* pSun = &GetSunDirection()->x;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(EffectValue(shader, "IN_AmbientColor")[i], arrAmbient[i]) << i;
+        EXPECT_FLOAT_EQ(EffectValue(shader, "IN_DiffuseColor")[i], arrDiffuse[i]) << i;
+        EXPECT_FLOAT_EQ(EffectValue(shader, "IN_LightPosition")[i], pSun[i]) << i;
+    }
+    EXPECT_GT(pSun[2], 0.5f);
+    shader.ClearQueue();
+    DestroyLevelManager();
 }
 
 // An instanced batch lists its lights once each after the empty light, and every instance names its

@@ -1,15 +1,19 @@
 #include "3dengineex/Entity/EntityModel.h"
 
+#include "3dengineex/D3DInterface/EngineVariables.h"
+#include "3dengineex/Renderer/WeaponTrail.h"
 #include "3dengineex/lipsync/LipSyncObject.h"
 #include "tools/lib/AnimationFileWriter.h"
 
 #include "../D3DInterface/TextureFixture.h"
 #include "../MeshManager/AnimationNodes.h"
 #include "../MeshManager/MeshFixture.h"
+#include "../Renderer/RendererFixture.h"
 #include "EntityFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <strings.h>
 
 namespace {
@@ -180,6 +184,40 @@ TEST_F(CTextureFolderTest, ASkinTextureDefaultsAndReplacesItsPredecessor)
     ASSERT_NE(model.GetSkinTexture(), pDefault);
     EXPECT_EQ(pDefault->m_nRefCount, 0);
     EXPECT_EQ(m_errors.Count(), 0u);
+}
+
+using EntityTrailTest = CRendererTest;
+
+TEST_F(EntityTrailTest, ABladeCarriedAtWalkingPaceIsNoSwing)
+{
+    // Any blade point moving 2 units in a frame (a thirtieth of a second) would count as a full swing.
+    EngineVars().TrailParam = 10.0f;
+    CFakeObject bodyObject({{"HAND", MathTables().mIdentity}});
+    CFakeObject bladeObject({{"TRAILBEG_0", MathTables().mIdentity}, {"TRAILEND_0", TranslationMatrix(0, 0, 1)}});
+    CFakeModel body(bodyObject), blade(bladeObject);
+    blade.SetParentByIndex(&body, 0);
+    blade.m_nFlags |= ENTITY_TRAILS_ON;
+    // The test hands the frame its two entities itself.
+    for (int nTick : {30, 31}) {
+        body.m_mWorld = TranslationMatrix(float(nTick - 30) * 2.0f, 0, 0);
+        m_pInterface->FrameUpdate(nTick);
+        m_pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
+        m_pRenderer->SetFrameCamera(m_pCamera.get());
+        m_pRenderer->AddEntity(&body);
+        m_pRenderer->AddEntity(&blade);
+        m_pInterface->BeginFrame(0);
+        m_pRenderer->CommitFrame(1);
+        m_pInterface->EndFrame();
+    }
+    ASSERT_EQ(blade.GetTrailCount(), 1);
+    const std::vector<WeaponTrail*>& arrTrails = GetWeaponTrails();
+    const auto it = std::find_if(arrTrails.begin(), arrTrails.end(), [](const WeaponTrail* p) { return !p->arrPoints.empty(); });
+    ASSERT_NE(it, arrTrails.end());
+    const std::vector<WeaponTrailPoint>& arrPoints = (*it)->arrPoints;
+    ASSERT_EQ(arrPoints.size(), 4u);
+    // The blade moved 2 units with its wielder: the intensity only halves.
+    EXPECT_NEAR(arrPoints[2].afPosition[0] - arrPoints[0].afPosition[0], 2.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(arrPoints[3].fIntensity, 0.025f);
 }
 
 } // namespace

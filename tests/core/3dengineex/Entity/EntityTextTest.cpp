@@ -91,4 +91,20 @@ TEST_F(EntityTextTest, ATextIsQueuedOnlyWhenItsBoxIsInViewAndHasNoLocators)
     EXPECT_FLOAT_EQ(m.m[0][0], 1.0f);
 }
 
+TEST_F(EntityTextTest, QueuedTextsDrawWithTheMainTechniqueThenTheRestoreRuns)
+{
+    m_pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
+    m_pRenderer->SetFrameCamera(m_pCamera.get());
+    ClearFont3DTextQueue();
+    c_ENTITY_TEXT text("Hit", 0xFFFF0000u);
+    text.UpdateWorldMatrix(0);
+    text.RenderEffect();
+    ASSERT_EQ(GetFont3DTextCount(), 1);
+    m_pInterface->BeginScene();
+    m_pDevice->ClearCalls();
+    DrawFontTexts();
+    m_pInterface->EndScene();
+    EXPECT_EQ(RecordedTechniques(*m_pDevice), (std::vector<int>{0, 1}));
+}
+
 } // namespace

@@ -137,6 +137,21 @@ TEST_F(DistantLandTest, WaterLevelsAreNumberedByFirstMeetingAndTheSixteenthIsRef
     EXPECT_EQ(piece.m_bitsWaterQuads[0], 0x7FFFu);
 }
 
+TEST_F(DistantLandTest, APieceOneCellWideReadsOnlyItsOwnCell)
+{
+    SPieceLevel level(1, 1, Flat);
+    // The piece's dry cell follows a wet one that is not the piece's: no corner may take its water.
+    const std::vector<STerrainCell> arrCells = {{4300, 0x00123456, 0.0f, 0, 0, 0}, {}};
+    SDistantLandData data = level.Data(true);
+    data.pCells = &arrCells[1];
+    c_DISTANT_LAND piece;
+    piece.Build("Levels\\Narrow.lnd", 1, 1, 0, data);
+    for (int r = 0; r <= 1; ++r)
+        for (int c = 0; c <= 1; ++c)
+            EXPECT_EQ(VertexAt(piece, c, r).nDiffuse >> 24, 0u) << c << "," << r;
+    EXPECT_EQ(piece.m_aWaterLevels[1], 0);
+}
+
 TEST_F(DistantLandTest, TheVisibleListKeepsTheBlocksInViewAndEmptiesIndoors)
 {
     // 16 x 16 squares: four 8 x 8 blocks, all ahead of the camera at the origin looking along +x, +y. A

@@ -1,4 +1,5 @@
 #include "../Renderer/RendererFixture.h"
+#include "RockModelFile.h"
 #include "TerrainTables.h"
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
@@ -7,7 +8,6 @@
 #include "3dengineex/MeshManager/MeshManager.h"
 #include "common/ErrorCapture.h"
 #include "common/TempDir.h"
-#include "tools/lib/ObjectFileWriter.h"
 #include "enginecore/Misc/CrtRandom.h"
 
 #include <gtest/gtest.h>
@@ -161,13 +161,7 @@ TEST_F(DistantObjectsTest, MeshObjectsInViewQueueTheirMeshes)
     CTempDir dir;
     std::filesystem::create_directories(dir.Path() / "Models");
     SetEngineDataPaths(dir.Path().string().c_str());
-    SObjectMeshDesc box;
-    box.strName = "Rock";
-    const float arrMin[3] = {-5, 0, -5}, arrMax[3] = {5, 10, 5};
-    AppendBoxGeometry(box, arrMin, arrMax);
-    CObjectFileWriter writer;
-    writer.Mesh(box);
-    ASSERT_TRUE(writer.WriteFile(dir.File("Models/Rock.vdf")));
+    ASSERT_TRUE(WriteRockModel(dir.File("Models/Rock.vdf")));
     ASSERT_TRUE(c_MESH_MANAGER::Init());
     {
         const auto pTerrain = MakeTerrain();

@@ -1,9 +1,17 @@
 #include "3dengineex/ParticleEx/EntityParticleEx.h"
+#include "3dengineex/ParticleEx/ParticleDraw.h"
 #include "3dengineex/ParticleEx/ParticleImages.h"
 #include "3dengineex/ParticleEx/ParticlesMesh.h"
 
+#include "../D3DInterface/NullInterfaceFixture.h"
 #include "common/ErrorCapture.h"
+#include "common/TempDir.h"
+#include "enginecore/ResourceSystem/FileManager.h"
+#include "enginecore/ResourceSystem/ResourceFile.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -204,6 +212,42 @@ TEST(ParticlesMeshTest, AParticleEntityIsBoundedByItsDefinitionWithAMargin)
     effect.SetParentByName(&other, "HIT");
     EXPECT_EQ(effect.GetParent(), nullptr);
     EXPECT_EQ(errors.Count(), 2u);
+}
+
+using ParticlesMeshDeviceTest = CNullInterfaceTest;
+
+// A video-mode change destroys the device and makes a new one while effects keep their definitions.
+TEST_F(ParticlesMeshDeviceTest, ADefinitionInUseTakesItsTexturesFromTheNewDevice)
+{
+    CTempDir dir;
+    std::filesystem::create_directories(dir.Path() / "Particles");
+    std::filesystem::create_directories(dir.Path() / "user");
+    const std::vector<uint8_t> arrBytes = SampleEffect()->Write(2);
+    std::ofstream(dir.File("Particles/Kept.prt"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(arrBytes.data()), std::streamsize(arrBytes.size()));
+    CFileManager::Mount(dir.Path().string().c_str(), dir.File("user").c_str(), nullptr);
+    const auto pBinding = std::make_unique<c_MX_WDFILE_RESBIND>();
+
+    CParticlesMesh* pMesh = LoadParticlesMesh("Particles\\Kept.prt", 0);
+    ASSERT_EQ(pMesh->m_arrParticles.size(), 1u);
+    const CParticleParams& P = *pMesh->m_arrParticles[0];
+    const auto Listed = [&] {
+        const std::vector<c_D3DTEXTURE*>& arrTextures = ParticleTextures(*pMesh, P, false);
+        const std::vector<c_D3DTEXTURE*>& arrList = GetD3DInterface()->GetTextureList();
+        return !arrTextures.empty() && std::all_of(arrTextures.begin(), arrTextures.end(), [&](c_D3DTEXTURE* p) {
+            return std::find(arrList.begin(), arrList.end(), p) != arrList.end();
+        });
+    };
+    EXPECT_TRUE(Listed());
+
+    ReleaseParticlesMeshTextures();
+    c_D3DINTERFACE::Destroy();
+    static int s_nWindow;
+    ASSERT_EQ(c_D3DINTERFACE::Create(&s_nWindow, 64, 32, 0), 1);
+    EXPECT_TRUE(Listed());
+
+    pMesh->Release();
+    PurgeParticlesMeshCache(1, 1);
 }
 
 } // namespace

@@ -225,6 +225,29 @@ TEST_F(OffscreenPassesTest, AGroupGetsTheFullReflectionFromAThousandTwentyFourVi
     }
 }
 
+TEST_F(OffscreenPassesTest, ABlockingWaterQueryThatNeverAnswersKeepsTheLastCount)
+{
+    const STestLevelTables tables(4, 4, FlatAltitude);
+    const auto pTerrain = tables.Make();
+    const std::vector<CTerrainSubPatch*> arrSurfaces = {Flood(*pTerrain, 0)};
+    EngineVars().OcclusionQueries = 0;
+    m_pDevice->SetQueryResult(2000);
+    for (bool bAnswers : {true, false}) {
+        m_pDevice->SetQueriesNeverReady(!bAnswers);
+        DrawWater(arrSurfaces);
+        m_pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
+        m_pRenderer->SetFrameCamera(m_pCamera.get());
+        m_pRenderer->AddWaterSurface(arrSurfaces[0]);
+        m_pInterface->BeginScene();
+        m_pRenderer->GenerateReflections();
+        m_pInterface->EndScene();
+        EXPECT_EQ(m_pRenderer->GetWaterOcclusion(0).nPixels, 2000u) << bAnswers;
+        EXPECT_EQ(m_pRenderer->GetWaterOcclusion(0).nReflectionMode, REFLECTION_FULL) << bAnswers;
+    }
+    m_pDevice->SetQueriesNeverReady(false);
+    EngineVars().OcclusionQueries = 1;
+}
+
 TEST_F(OffscreenPassesTest, ReflectionsDrawNothingWithoutWaterAndOnlyBlueInMapMode)
 {
     m_pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 
@@ -34,6 +35,8 @@ protected:
                                 Line(1, "translateAsk", "", {-5, 4}, 0), Line(1, "translateLeave", "", {}, 4),
                                 Line(1, "translateDisabled", "", {}, 8), Line(2, "translateAnswer", "", {5}, 1),
                                 Line(2, "translateNever", "", {}, 0)}));
+        // A voiced tale the player may skip to the hero's thanks.
+        writer.AddDialog("Tale", Lines({Line(2, "translateTale", "Voice_Tale", {1}, 0), Line(1, "translateThanks", "", {}, 0)}));
         writer.AddDialog("Empty", Lines({}));
         // A speaker track whose first key stands at its origin.
         SCameraTrackFile track;
@@ -121,6 +124,23 @@ TEST_F(ConversationPlayer, AVoicedLineAdvancesAfterItsVoiceAndThePause)
     m_host.m_nMilliseconds = 100000;
     UpdateConversation();
     EXPECT_TRUE(IsConversationChoosing());
+}
+
+TEST_F(ConversationPlayer, ASkippedVoicedLineFallsSilent)
+{
+    Play("Tale", 0);
+    ASSERT_EQ(GetConversationSpeaker(), KNIGHT);
+    const auto Count = [&](const std::string& strEntry) {
+        return std::count(m_host.m_arrLog.begin(), m_host.m_arrLog.end(), strEntry);
+    };
+    EXPECT_EQ(Count("voice Voice_Tale"), 1);
+    EXPECT_EQ(Count("stop Voice_Tale"), 0);
+    ASSERT_TRUE(SkipConversationLine());
+    EXPECT_EQ(GetConversationSpeaker(), HERO);
+    EXPECT_EQ(Count("stop Voice_Tale"), 1);
+    // The hero's line has no voice: nothing more to stop when the conversation ends.
+    ResetConversation();
+    EXPECT_EQ(Count("stop Voice_Tale"), 1);
 }
 
 TEST_F(ConversationPlayer, TheChosenLineLeadsOnAndUsedLinesAreNeverPlayed)

@@ -2,6 +2,7 @@
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
+#include "3dengineex/ParticleEx/ParticlesMesh.h"
 #include "common/TempDir.h"
 #include "core/3dengineex/Renderer/RendererFixture.h"
 #include "enginecore/Misc/MemAlloc.h"
@@ -149,14 +150,19 @@ TEST_F(GameFrameTest, ALostDeviceDrawsNothingAndStillEndsTheFrame)
 TEST_F(GameFrameTest, CachesArePurgedEveryThirtyOneStepsAndAfterALevelChange)
 {
     const int nPurges = GetPresentationState().m_nPurges;
+    // An unused definition: a periodic purge only ages it, a level change drops it at once.
+    const int nCached = GetParticlesMeshCacheCount();
+    LoadParticlesMesh("Particles\\Unused.prt", 0)->Release();
     for (int nStep : {10, 30, 31}) {
         m_host.m_nStep = nStep;
         RenderGameFrame();
     }
     EXPECT_EQ(GetPresentationState().m_nPurges, nPurges + 1);
+    EXPECT_EQ(GetParticlesMeshCacheCount(), nCached + 1);
     GetPresentationState().m_bLevelChanged = 1;
     RenderGameFrame();
     EXPECT_EQ(GetPresentationState().m_nPurges, nPurges + 2);
+    EXPECT_EQ(GetParticlesMeshCacheCount(), nCached);
     EXPECT_EQ(GetPresentationState().m_bLevelChanged, 0);
 }
 

@@ -284,4 +284,25 @@ TEST_F(HeroCameraTest, ResetPlacesTheCameraBehindTheHeroAtMiddlePitchAndDistance
     EXPECT_LT(pCamera->m_vEye[0], pCamera->m_vFocus[0]); // behind the hero
 }
 
+TEST_F(HeroCameraTest, TheAimElevationCountsFromLevelAndTheModeFollowsTheDevice)
+{
+    const struct {
+        int nPitchStep;
+        uint8_t nCorrection;
+        int nElevation;
+    } arrCases[] = {{64, 0, 0}, {0, 0, 192}, {128, 0, 64}, {63, 255, 510}};
+    for (const auto& c : arrCases) {
+        GetGameCamera()->m_nPitchStep = c.nPitchStep;
+        EXPECT_EQ(GetCameraAimElevation(c.nCorrection), c.nElevation) << c.nPitchStep;
+    }
+    DeleteGameCamera();
+    EXPECT_EQ(GetCameraAimElevation(3), 195);
+    CreateGameCamera(SCREEN_W, SCREEN_H);
+
+    HeroCameraVars().CameraAimMouse = 1;
+    HeroCameraVars().CameraAimPad = 0;
+    EXPECT_EQ(GetCameraModeSetting(0), 1);
+    EXPECT_EQ(GetCameraModeSetting(1), 0);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "gamecore/Interface/UserInterfaceStandIn.h"
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/D3DInterface/EngineVariables.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/InterfaceSwitches.h"
@@ -126,9 +127,9 @@ TEST_F(UserInterfaceStandInTest, TheRenderEffectLevelMovesTowardItsTargetByOneAn
         for (int i = 0; i < c.nTicks; ++i)
             ui.UpdateTick();
         EXPECT_FLOAT_EQ(ui.GetRenderEffectPercent(), c.fPercent) << "case " << (&c - CASES);
-        EXPECT_FLOAT_EQ(EngineSettings().m_fRenderEffectLevel, c.fPercent * 0.01f) << "case " << (&c - CASES);
+        EXPECT_FLOAT_EQ(EngineVars().InterfaceFade, c.fPercent * 0.01f) << "case " << (&c - CASES);
     }
-    EngineSettings().m_fRenderEffectLevel = 0.0f;
+    EngineVars().InterfaceFade = 0.0f;
 }
 
 TEST_F(UserInterfaceStandInTest, WithoutAScreenDisplayDialogThePlainLayoutClearsBothWords)
