@@ -55,3 +55,11 @@ void AppendFontRecord(std::vector<uint8_t>& arrOut, const SFontRecordSpec& recor
     AppendValue(arrOut, record.nTextColour);
     AppendValue(arrOut, record.nShadowColour);
 }
+
+bool WriteDemoInterfaceFonts(const std::string& strDataFolder, std::string& strError)
+{
+    const std::string strFaces = "/usr/share/fonts/truetype/dejavu/";
+    return WriteInterfaceFontFile(strFaces + "DejaVuSans.ttf", strDataFolder, "Sans", strError) &&
+           WriteInterfaceFontFile(strFaces + "DejaVuSans-Bold.ttf", strDataFolder, "SansBold", strError) &&
+           WriteInterfaceFontFile(strFaces + "DejaVuSansMono.ttf", strDataFolder, "Mono", strError);
+}

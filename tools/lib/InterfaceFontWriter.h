@@ -22,3 +22,6 @@ bool WriteInterfaceFontFile(const std::string& strFaceFile, const std::string& s
                             std::string& strError);
 // Appends the record's length byte and fields, little-endian.
 void AppendFontRecord(std::vector<uint8_t>& arrOut, const SFontRecordSpec& record);
+// The demo data's interface fonts: "Fonts\Sans.dat", "Fonts\SansBold.dat" and "Fonts\Mono.dat", made
+// from Debian's DejaVu faces.
+bool WriteDemoInterfaceFonts(const std::string& strDataFolder, std::string& strError);

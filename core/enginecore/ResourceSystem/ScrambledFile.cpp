@@ -1,6 +1,6 @@
 #include "enginecore/ResourceSystem/ScrambledFile.h"
 
-#include "enginecore/ResourceSystem/ResourceFile.h"
+#include "enginecore/ResourceSystem/WDFile.h"
 
 namespace {
 
@@ -33,17 +33,12 @@ void ScrambleBytes(uint8_t* pData, size_t nSize, size_t nOffset)
 bool LoadScrambledFile(std::vector<uint8_t>& arrImage, const char* szName)
 {
     arrImage.clear();
-    c_MX_FILE* pFile = OpenResourceFile(szName, false, true);
-    if (!pFile)
+    CSWDFile file(szName, STREAM_READ);
+    const int nSize = file.IsOk() ? file.GetDataSize() : -1;
+    if (nSize < 0)
         return false;
-    const int nSize = pFile->GetSize();
-    bool bRead = nSize >= 0;
-    if (nSize > 0) {
-        arrImage.resize(size_t(nSize));
-        bRead = pFile->Read(arrImage.data(), nSize) == nSize;
-    }
-    pFile->Release();
-    if (!bRead) {
+    arrImage.resize(size_t(nSize));
+    if (nSize > 0 && file.Read(arrImage.data(), nSize) != nSize) {
         arrImage.clear();
         return false;
     }

@@ -1,5 +1,6 @@
 #include "gamecore/Interface/Items/FontWidthCache.h"
 
+#include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/ResourceSystem/WDFile.h"
 #include "gamecore/Session/SettingsKey.h"
@@ -8,7 +9,7 @@ namespace {
 
 constexpr const char* CACHE_PATTERN = "FontsCache\\*.tmp";
 // Face names are short; a longer stored length marks a damaged or foreign file.
-constexpr uint32_t MAX_NAME_LENGTH = 1024;
+constexpr uint32_t MAX_FACE_NAME_LENGTH = 1024;
 
 // True when the header that follows in the stream is the key's.
 bool HeaderMatches(CSStream& stream, const SFontCacheKey& key)
@@ -19,7 +20,7 @@ bool HeaderMatches(CSStream& stream, const SFontCacheKey& key)
         !stream.ReadU32(nStyle) || !stream.ReadU32(nCharset) || !stream.ReadU32(nNameLength))
         return false;
     if (nSize != key.nSize || nWeight != key.nWeight || nStyle != key.nStyle || nCharset != key.nCharset ||
-        nNameLength != key.strName.size() || nNameLength > MAX_NAME_LENGTH)
+        nNameLength != key.strName.size() || nNameLength > MAX_FACE_NAME_LENGTH)
         return false;
     std::string strName(nNameLength, '\0');
     return stream.Read(strName.data(), int(nNameLength)) == int(nNameLength) && strName == key.strName;
@@ -28,7 +29,13 @@ bool HeaderMatches(CSStream& stream, const SFontCacheKey& key)
 bool ReadMatchingFile(const char* szName, const SFontCacheKey& key, uint8_t* pWidths)
 {
     CSWDFile file(szName, STREAM_READ);
-    return file.IsOk() && HeaderMatches(file, key) && file.Read(pWidths, FONT_CACHE_WIDTHS) == FONT_CACHE_WIDTHS;
+    if (!file.IsOk() || !HeaderMatches(file, key))
+        return false;
+    if (file.Read(pWidths, FONT_CACHE_WIDTHS) != FONT_CACHE_WIDTHS) {
+        REPORT_ERROR("Font cache %s is cut short", szName);
+        return false;
+    }
+    return true;
 }
 
 } // namespace

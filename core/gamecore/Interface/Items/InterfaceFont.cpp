@@ -138,8 +138,12 @@ bool CInterfaceFont::Create(const SFontDescription& description)
     const std::vector<uint8_t>* pImage = GetFontFileImage(strFile.c_str());
     if (!pImage)
         return false;
-    if (!GetFreeType() || m_nPixelSize <= 0 || !m_face.OpenFace(pImage->data(), pImage->size(), m_nPixelSize))
+    if (!GetFreeType() || m_nPixelSize <= 0)
         return false;
+    if (!m_face.OpenFace(pImage->data(), pImage->size(), m_nPixelSize)) {
+        REPORT_ERROR("Font %s cannot be opened at %d pixels", strFile.c_str(), m_nPixelSize);
+        return false;
+    }
     // Glyph cells live in pages of at most 256 pixels a side, addressed by bytes.
     if (m_face.GetHeight() + std::abs(m_nShadowY) > FONT_MAX_PAGE_EDGE || m_face.GetAscent() > 255 ||
         -m_face.GetDescent() > 255) {

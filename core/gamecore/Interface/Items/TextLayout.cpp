@@ -228,6 +228,7 @@ STextSize LayoutRichText(std::u16string_view text, uint32_t nFormat, CInterfaceF
                          std::vector<STextLine>& arrLines)
 {
     STextSize size;
+    const int32_t nShadowX = std::abs(pFont->GetShadowX()), nShadowY = std::abs(pFont->GetShadowY());
     std::vector<size_t> arrSpaces;
     for (size_t nStart = 0; nStart < text.size();) {
         bool bStop = false, bParagraph = false;
@@ -257,7 +258,7 @@ STextSize LayoutRichText(std::u16string_view text, uint32_t nFormat, CInterfaceF
         pFont = pLineFont;
         nStart = nEnd;
     }
-    return {size.nWidth + std::abs(pFont ? pFont->GetShadowX() : 0), size.nHeight + std::abs(pFont ? pFont->GetShadowY() : 0)};
+    return {size.nWidth + nShadowX, size.nHeight + nShadowY};
 }
 
 STextSize MeasureText(int32_t nMaxWidth, std::u16string_view text, uint32_t nFormat, CInterfaceFont* pFont,

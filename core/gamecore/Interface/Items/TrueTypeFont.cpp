@@ -67,6 +67,8 @@ bool CTrueTypeFont::OpenFace(const uint8_t* pImage, size_t nSize, int nPixelSize
         ClearGlyphCache();
         return false;
     }
+    // The face keeps the library alive: it may outlive the interface set that started FreeType.
+    AcquireFreeType();
     m_pFace = pFace;
     if (!FT_IS_SCALABLE(pFace) || FT_Set_Char_Size(pFace, 0, FT_F26Dot6(nPixelSize) * 64, 0, 0) != 0) {
         CloseFace();
@@ -83,9 +85,11 @@ bool CTrueTypeFont::OpenFace(const uint8_t* pImage, size_t nSize, int nPixelSize
 void CTrueTypeFont::CloseFace()
 {
     ClearGlyphCache();
-    if (m_pFace)
-        FT_Done_Face(m_pFace);
+    if (!m_pFace)
+        return;
+    FT_Done_Face(m_pFace);
     m_pFace = nullptr;
+    ReleaseFreeType();
 }
 
 void CTrueTypeFont::ClearGlyphCache()

@@ -4,7 +4,9 @@
 // images that DrawGlyph turns into the font's 16-bit glyph bitmap (coverage in the top 4 bits of each
 // pixel, the alpha of A4R4G4B4). The glyphs of codes 0 to 255 stay cached; higher codes share one
 // record, which changes hands whenever another such code is asked for. Main thread only; the FreeType
-// library is the program's shared one, acquired while an interface set is loaded.
+// library is the program's shared one: a face opens only while an interface set holds it, and each open
+// face holds it too, so that it is never shut down under a face.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
