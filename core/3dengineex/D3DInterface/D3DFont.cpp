@@ -3,6 +3,7 @@
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/D3DInterface/FreeTypeLibrary.h"
 #include "3dengineex/D3DInterface/ShaderLines.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/TextCodec.h"
@@ -10,8 +11,6 @@
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/ResourceSystem/VfsPath.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cctype>
@@ -101,11 +100,12 @@ public:
         if (m_pFace)
             FT_Done_Face(m_pFace);
         if (m_pLibrary)
-            FT_Done_FreeType(m_pLibrary);
+            ReleaseFreeType();
     }
     bool Open(const std::string& strPath)
     {
-        return FT_Init_FreeType(&m_pLibrary) == 0 && FT_New_Face(m_pLibrary, strPath.c_str(), 0, &m_pFace) == 0;
+        m_pLibrary = AcquireFreeType();
+        return m_pLibrary && FT_New_Face(m_pLibrary, strPath.c_str(), 0, &m_pFace) == 0;
     }
     // Sizes from the GDI height and width in points at the scale; false (reported) when FreeType refuses.
     bool SetSize(int nHeight, int nWidth, float fScale)

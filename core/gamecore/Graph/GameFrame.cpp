@@ -21,6 +21,7 @@
 #include "gamecore/Graph/PresentationHelpers.h"
 #include "gamecore/Graph/RendererDemoScene.h"
 #include "gamecore/Graph/VideoCutscene.h"
+#include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Session/Session.h"

@@ -1,24 +1,12 @@
 #include "gamecore/Graph/PresentationHelpers.h"
 
 #include "3dengineex/D3DInterface/D3DInterface.h"
+#include "gamecore/Session/InterfaceScale.h"
 #include "platform/registry/RegistryKeyPair.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
-
-namespace {
-
-// The widest interface is 1024 pixels: a larger screen leaves a margin instead of enlarging it further.
-constexpr float MAX_INTERFACE_SCALE = 1.0f;
-
-// Both axes share one scale while no forced scale is set.
-int ScaleByInterface(int nValue)
-{
-    return int(std::lround(float(nValue) * InterfaceScaleOf(GetScreenWidth(), GetScreenHeight())));
-}
-
-} // namespace
 
 bool IsSamePosition(const CSPoint3D& a, const CSPoint3D& b)
 {
@@ -137,19 +125,7 @@ float RayIntersectAABB(const SRay& ray, const SBoundingBox& box)
 
 float InterfaceScaleOf(int nScreenWidth, int nScreenHeight)
 {
-    if (nScreenWidth <= 0 || nScreenHeight <= 0)
-        return 1.0f;
-    const float fScale = float(nScreenWidth) / float(nScreenHeight) >= 0.75f ? float(nScreenHeight) / 768.0f
-                                                                             : float(nScreenWidth) / 1024.0f;
-    return std::min(fScale, MAX_INTERFACE_SCALE);
-}
-
-int ScaleToScreenX(int nValue)
-{
-    return ScaleByInterface(nValue);
-}
-
-int ScaleToScreenY(int nValue)
-{
-    return ScaleByInterface(nValue);
+    float sx = 1.0f, sy = 1.0f;
+    ComputeInterfaceScale(nScreenWidth, nScreenHeight, SInterfaceScaleSettings(), sx, sy);
+    return sx;
 }

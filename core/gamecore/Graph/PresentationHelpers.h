@@ -34,13 +34,9 @@ int NormalizeModeValue(int nValue);
 // The highlight colour a mode gives a model (2, 3 and 4); other modes keep nColour.
 uint32_t HighlightColourOfMode(int nMode, uint32_t nColour);
 
-// The interface scale of a screen: its height over 768 lines, or its width over 1024 columns when it is
-// narrower than 3:4; never above 1, since the interface is at most 1024 pixels wide.
+// The interface scale of a screen under the default interface settings: its height over 768 lines, or its
+// width over 1024 columns when it is narrower than 3:4; never above 1.
 float InterfaceScaleOf(int nScreenWidth, int nScreenHeight);
-// Interface units (of the 1024 x 768 reference screen) in pixels of the device's screen, rounded to the
-// nearest pixel with halves away from zero.
-int ScaleToScreenX(int nValue);
-int ScaleToScreenY(int nValue);
 
 // Distance from the ray's origin to where it enters the box: 0 when the origin lies inside, -1 when the
 // ray misses (a ray pointing away misses even when its line crosses the box).
