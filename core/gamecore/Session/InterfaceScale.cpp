@@ -101,6 +101,16 @@ int ScaleToScreenY(int nValue)
     return RoundInterfaceScaled(nValue, Scale().sy);
 }
 
+int ScaleFromScreenX(int nValue)
+{
+    return Scale().sx > 0.0f ? RoundInterfaceScaled(nValue, 1.0f / Scale().sx) : nValue;
+}
+
+int ScaleFromScreenY(int nValue)
+{
+    return Scale().sy > 0.0f ? RoundInterfaceScaled(nValue, 1.0f / Scale().sy) : nValue;
+}
+
 int ScaleToInterface(int nValue)
 {
     return RoundInterfaceScaled(nValue, Scale().fFactor);

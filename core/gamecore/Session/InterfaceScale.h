@@ -28,5 +28,8 @@ float GetInterfaceFactor();
 int RoundInterfaceScaled(int nValue, float fFactor);
 int ScaleToScreenX(int nValue);
 int ScaleToScreenY(int nValue);
+// Screen pixels back in interface units (the value itself while a factor is 0).
+int ScaleFromScreenX(int nValue);
+int ScaleFromScreenY(int nValue);
 // value x the interface factor: glyph widths and text layout.
 int ScaleToInterface(int nValue);

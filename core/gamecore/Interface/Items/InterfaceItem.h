@@ -13,6 +13,7 @@
 #include "enginecore/StdLib/StringW.h"
 #include "gamecore/Interface/Items/InterfaceRect.h"
 #include "gamecore/Interface/Items/InterfaceState.h"
+#include "gamecore/Interface/Items/TextLayout.h"
 
 #include <cstdint>
 
@@ -22,8 +23,6 @@ class CItemTemplate;
 constexpr uint32_t LOOK_CREATED = 0x01;
 constexpr uint32_t LOOK_OUT_OF_DATE = 0x40;
 constexpr uint32_t LOOK_NONE = 0x80;
-// Text format bit of editable text (caret, selection and line positions are built).
-constexpr uint32_t TEXT_FORMAT_EDITABLE = 0x100;
 // Looks kept per item.
 constexpr int MAX_CACHED_LOOKS = 4;
 

@@ -4,7 +4,7 @@
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/StdLib/Stream.h"
-#include "gamecore/Interface/Items/InterfaceScale.h"
+#include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Interface/Items/InterfaceTextEngine.h"
 #include "gamecore/Session/InterfaceHost.h"
@@ -50,10 +50,10 @@ bool LookupEffectSize(const CSStringA& strName, int& nWidth, int& nHeight)
 
 SInterfaceRect ScaledRect(const SInterfaceRect& area)
 {
-    const int nLeft = ScaleInterfaceX(area.left);
-    const int nTop = ScaleInterfaceY(area.top);
+    const int nLeft = ScaleToScreenX(area.left);
+    const int nTop = ScaleToScreenY(area.top);
     // Sizes are scaled apart from positions, so equal source sizes give equal screen sizes.
-    return {nLeft, nTop, nLeft + ScaleInterfaceX(area.Width()), nTop + ScaleInterfaceY(area.Height())};
+    return {nLeft, nTop, nLeft + ScaleToScreenX(area.Width()), nTop + ScaleToScreenY(area.Height())};
 }
 
 } // namespace
@@ -199,7 +199,7 @@ void CItemTemplate::ScalePieces(CItemState& state, uint16_t nState, bool bForceE
 
 void CItemTemplate::SizeFromEffect(CItemState& state, int nWidth, int nHeight)
 {
-    const SInterfaceRect centre{0, 0, ScaleInterfaceX(nWidth), ScaleInterfaceY(nHeight)};
+    const SInterfaceRect centre{0, 0, ScaleToScreenX(nWidth), ScaleToScreenY(nHeight)};
     state.m_arrAreas[PIECE_CENTRE] = centre;
     state.m_arrRects[PIECE_CENTRE] = centre;
     for (int i = PIECE_TOP; i < PANEL_PIECES; ++i)
@@ -271,7 +271,7 @@ void CItemTemplate::ComputeSizes()
     const bool bScaledCentre = (m_nFlags & TEMPLATE_SCALE_CENTRE) != 0;
     if (m_nFlags & TEMPLATE_FIXED_WIDTH) {
         const int nCentre = bScaledCentre ? pRects[PIECE_CENTRE].Width()
-                                          : ScaleInterfaceX(pState->m_arrAreas[PIECE_CENTRE].Width());
+                                          : ScaleToScreenX(pState->m_arrAreas[PIECE_CENTRE].Width());
         m_nFixedWidth = nEdgeWidth + nCentre;
         m_nFlags |= TEMPLATE_STRETCH_X;
     } else {
@@ -279,7 +279,7 @@ void CItemTemplate::ComputeSizes()
     }
     if (m_nFlags & TEMPLATE_FIXED_HEIGHT) {
         const int nCentre = bScaledCentre ? pRects[PIECE_CENTRE].Height()
-                                          : ScaleInterfaceY(pState->m_arrAreas[PIECE_CENTRE].Height());
+                                          : ScaleToScreenY(pState->m_arrAreas[PIECE_CENTRE].Height());
         m_nFixedHeight = nEdgeHeight + nCentre;
         m_nFlags |= TEMPLATE_STRETCH_Y;
     } else {

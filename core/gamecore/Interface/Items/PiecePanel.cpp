@@ -3,7 +3,7 @@
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "enginecore/Misc/ErrorReport.h"
-#include "gamecore/Interface/Items/InterfaceScale.h"
+#include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 
 #include <algorithm>
@@ -231,7 +231,7 @@ private:
         const int h0 = m_p.H(PIECE_CENTRE);
         int nFirstHeight = a0.bottom - tex.top;
         if (bScaled)
-            nFirstHeight = ScaleInterfaceY(nFirstHeight);
+            nFirstHeight = ScaleToScreenY(nFirstHeight);
         int y = dest.top;
         const int nFirstBottom = std::min(dest.bottom, y + nFirstHeight);
         TilePieceX({dest.left, y, dest.right, nFirstBottom}, m_arrQuads, {tex.left, tex.top, tex.right, a0.bottom},
@@ -246,7 +246,7 @@ private:
             return;
         int nTexHeight = dest.bottom - y;
         if (bScaled)
-            nTexHeight = UnscaleInterfaceY(nTexHeight);
+            nTexHeight = ScaleFromScreenY(nTexHeight);
         SInterfaceRect lastTex{tex.left, a0.top, tex.right, a0.top + nTexHeight};
         if (Has(PLAN_MERGED_BOTTOM))
             lastTex = {tex.left, tex.bottom - nTexHeight, tex.right, tex.bottom};
@@ -358,7 +358,7 @@ int TilePiece(const SInterfaceRect& dest, CPanelQuadArray& arrQuads, const SInte
     const uint32_t nStretch = HORIZONTAL ? PIECE_STRETCH_X : PIECE_STRETCH_Y;
     int nLength = HORIZONTAL ? texRect.Width() : texRect.Height();
     if ((nPieceFlags & PIECE_SCALED) && !(nPieceFlags & nStretch))
-        nLength = HORIZONTAL ? ScaleInterfaceX(nLength) : ScaleInterfaceY(nLength);
+        nLength = HORIZONTAL ? ScaleToScreenX(nLength) : ScaleToScreenY(nLength);
     if (nLength <= 0) {
         // A piece of no extent (or one texel scaled below half a pixel) cannot be tiled: one quad
         // covers the destination instead of an endless loop.
@@ -396,13 +396,13 @@ int AddPieceQuad(CPanelQuadArray& arrQuads, const SInterfaceRect& dest, const SI
     SInterfaceRect window = texRect;
     if (!(nPieceFlags & PIECE_STRETCH_X)) {
         if (nPieceFlags & PIECE_SCALED)
-            dw = UnscaleInterfaceX(dw);
+            dw = ScaleFromScreenX(dw);
         window.left = texRect.left + PlacementOffset(int(nPieceFlags & PIECE_PLACE_X), texRect.Width(), dw);
         window.right = window.left + dw;
     }
     if (!(nPieceFlags & PIECE_STRETCH_Y)) {
         if (nPieceFlags & PIECE_SCALED)
-            dh = UnscaleInterfaceY(dh);
+            dh = ScaleFromScreenY(dh);
         window.top = texRect.top + PlacementOffset(int((nPieceFlags & PIECE_PLACE_Y) >> 4), texRect.Height(), dh);
         window.bottom = window.top + dh;
     }

@@ -273,7 +273,7 @@ private:
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/UserInterfaceLayer.h"
 #include "core/3dengineex/D3DInterface/NullInterfaceFixture.h"
-#include "gamecore/Interface/Items/InterfaceScale.h"
+#include "gamecore/Session/InterfaceScale.h"
 
 #include <cstring>
 
