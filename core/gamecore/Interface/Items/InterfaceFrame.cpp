@@ -7,6 +7,7 @@
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/InterfaceTextEngine.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
+#include "gamecore/Interface/Items/TextLayout.h"
 #include "gamecore/Session/InterfaceHost.h"
 
 #include <algorithm>
@@ -20,8 +21,6 @@ constexpr uint32_t MAX_EFFECT_TICKS = 3;
 constexpr int HINT_PANEL_TEMPLATE = 46;
 constexpr int HINT_PANEL_FALLBACK_TEMPLATE = 2;
 constexpr int HINT_PANEL_SIZE = 50;
-// Markup on, for measuring the hint.
-constexpr uint32_t TEXT_FORMAT_MARKUP = 0x40;
 
 uint32_t s_nLastInterfaceTime = 0;
 
