@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "../CommandPoolFull.h"
 #include "../LoadedLevelTest.h"
 #include "HeroRulesLevelTest.h"
 #include "core/gamecore/Graph/PresentationTestHost.h"
@@ -332,6 +333,26 @@ TEST_F(HeroTest, BystandersStepAsideAlongAFreeWay)
     ASSERT_TRUE(FindStepAsidePoint(*pHero, *pBystander, aside));
     EXPECT_EQ(aside.x, 1100) << "ahead is taken: to a side";
     EXPECT_EQ(std::abs(aside.y - 1000), 224);
+}
+
+// A walking hero asks a bystander hemmed in by a locked door aside; while the command pool is full the
+// request is dropped, and the next turn with room asks again.
+TEST_F(HeroTest, ABystanderIsAskedAsideOnlyWhenTheCommandPoolHasRoom)
+{
+    Place<CGate>("Door", 1100, 1100)->SetLocked(true);
+    CHero* pHero = Place<CHero>("Hero", 1000, 1000, GROUND, 64);
+    auto* pBystander = Place<CUnitBase>("Knight", 1100, 1000);
+    CRef<CCommand> walk(new CCommand(COMMAND_MOVE_TO));
+    walk->SetPlace(2000, 1000, GROUND);
+    ASSERT_EQ(pHero->ExecuteCommand(walk.Get(), 0, 0), 1);
+    {
+        CCommandPoolFull full;
+        pHero->UpdateTurn();
+        EXPECT_TRUE(full.Refused());
+        EXPECT_EQ(pBystander->GetActionState(), ACTION_STATE_IDLE);
+    }
+    pHero->UpdateTurn();
+    EXPECT_NE(pBystander->GetActionState(), ACTION_STATE_IDLE) << "asked aside";
 }
 
 TEST_F(HeroTest, ARestrictedHeroRefusesItemOrdersAndRemembersNumbers)

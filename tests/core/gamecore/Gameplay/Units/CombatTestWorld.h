@@ -14,6 +14,7 @@
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/ParamFile.h"
+#include "gamecore/Sound/SoundDefinitions.h"
 #include "tools/lib/LevelWriter.h"
 #include "tools/lib/ParWriter.h"
 #include "tools/lib/WorldParams.h"
@@ -62,6 +63,7 @@ protected:
                           {{PARAMS_WORD_CLUB_MAX_MAGIC, 50}, {PARAMS_WORD_CLUB_REGEN_TIME, 100}});
         AddObjectTemplate(writer, nGroup, "Card", CLASS_ID_MAGIC_CARD, "Card.vdf", {});
         AddItemLossTemplates(writer, nGroup);
+        AddCrierTemplate(writer, nGroup);
         // The special templates: number 2 is what a missile nocked on a bow is bound to, the last the game
         // rules, of which only the turns a hero's combination waits for the next click are set.
         const auto nNocked = static_cast<int32_t>(AddObjectTemplate(writer, nGroup, "Nocked", CLASS_ID_DYNAMIC, "", {}));
@@ -140,6 +142,29 @@ protected:
         AddObjectTemplate(writer, nGroup, "Dagger", CLASS_ID_WEAPON, "Blade.vdf",
                           {{PARAMS_WORD_EQUIPMENT_FLAGS, static_cast<int32_t>(EQUIPMENT_FLAG_TO_HAND_0)},
                            {PARAMS_WORD_EQUIPMENT_ARTEFACT, nLying}});
+    }
+
+    // "Crier": a duelist whose sound pack holds an idle sound (entry 15) and nothing else.
+    static void AddCrierTemplate(CParFileWriter& writer, int nGroup)
+    {
+        const auto nextId = [&] {
+            return static_cast<int32_t>(writer.TemplateId(nGroup, writer.Groups()[nGroup].m_arrTemplates.GetSize()));
+        };
+        const int32_t nCry = nextId();
+        writer.AddTemplate(nGroup, "CrySound")
+            .Int(SOUND_PARAMS_KIND_PLAIN)
+            .String("Cry")
+            .Int(200)
+            .Int(512)
+            .Int(2048)
+            .Int(0)
+            .Int(255);
+        const int32_t nPack = nextId();
+        writer.AddTemplate(nGroup, "CrierSounds")
+            .Int(SOUND_PARAMS_KIND_COMPOUND)
+            .IntList({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nCry});
+        AddObjectTemplate(writer, nGroup, "Crier", CLASS_ID_UNIT, "Duelist.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, DUELIST_HIT_POINTS}, {PARAMS_WORD_SOUND_PACK, nPack}});
     }
 
     // The demo's base templates (the game rules among them) with the world's, and the test level.
