@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/gamecore/Session/ParTestSupport.h"
+#include "gamecore/Gameplay/Character/CharacterParams.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
@@ -43,10 +44,12 @@ protected:
                           {{PARAMS_WORD_WEAPON_MISSILE, static_cast<int32_t>(nStrike)},
                            {PARAMS_WORD_WEAPON_REACH, BLADE_REACH}, {PARAMS_WORD_WEAPON_DAMAGE, BLADE_DAMAGE}},
                           {{64, {0, nSpark}}, {65, {nSpark}}});
+        // The duelists fight with the demo's combat animations.
+        const auto nCombat = static_cast<int32_t>(AddCombatAnimationTable(writer, nGroup));
         // Turn rate 16 (word 18), strides 64, 80, 100, 60, 80, 60, 60 (words 56 to 62).
         AddObjectTemplate(writer, nGroup, "Duelist", CLASS_ID_UNIT, "Duelist.vdf",
                           {{PARAMS_WORD_MAX_HIT_POINTS, DUELIST_HIT_POINTS}, {18, 16}, {56, 64}, {57, 80}, {58, 100},
-                           {59, 60}, {60, 80}, {61, 60}, {62, 60}});
+                           {59, 60}, {60, 80}, {61, 60}, {62, 60}, {UNIT_WORD_ANIMATION_PARAMS, nCombat}});
         // Missiles that carry hits: one that flies (pushing its own way) and one that flies and hits hard
         // (launch mode word 28, flags word 29).
         AddObjectTemplate(writer, nGroup, "Bolt", CLASS_ID_MISSILE, "Bolt.vdf", {{28, 1}});
@@ -55,7 +58,7 @@ protected:
         // A hero of the duelist's build: its mesh may place the blades of its weapons.
         AddObjectTemplate(writer, nGroup, "BladeHero", CLASS_ID_HERO, "Duelist.vdf",
                           {{PARAMS_WORD_MAX_HIT_POINTS, DUELIST_HIT_POINTS}, {18, 16}, {56, 64}, {57, 80}, {58, 100},
-                           {59, 60}, {60, 80}, {61, 60}, {62, 60}});
+                           {59, 60}, {60, 80}, {61, 60}, {62, 60}, {UNIT_WORD_ANIMATION_PARAMS, nCombat}});
         // The same, whose body leaves the level once its death animation ends (flag 0x100 of word 14).
         AddObjectTemplate(writer, nGroup, "Ghost", CLASS_ID_UNIT, "Duelist.vdf",
                           {{PARAMS_WORD_MAX_HIT_POINTS, DUELIST_HIT_POINTS}, {14, 0x100}, {18, 16}});
@@ -144,7 +147,7 @@ protected:
                            {PARAMS_WORD_EQUIPMENT_ARTEFACT, nLying}});
     }
 
-    // "Crier": a duelist whose sound pack holds an idle sound (entry 15) and nothing else.
+    // "Crier": a unit without animations whose sound pack holds an idle sound (entry 15) and nothing else.
     static void AddCrierTemplate(CParFileWriter& writer, int nGroup)
     {
         const auto nextId = [&] {
