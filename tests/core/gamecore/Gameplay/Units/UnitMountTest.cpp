@@ -51,6 +51,16 @@ protected:
         }
     }
 
+    // The rider dismounted, its horse sent far enough away to be called.
+    void HorseAwayFromItsRider()
+    {
+        RiderAndHorse(true);
+        ASSERT_EQ(m_pRider->StartDismount(), 1);
+        RunUntilIdle(m_pRider);
+        const uint8_t anDir[3] = {0, 0, 0};
+        m_pHorse->SetPosition({2000, 3000, m_pHorse->GetPosition().z}, anDir);
+    }
+
     CRidingRules m_rules;
     SRidingCounts m_counts;
     CUnit* m_pHorse = nullptr;
@@ -201,11 +211,7 @@ TEST_F(UnitMountTest, InstantFormsAttachAndDetachAtOnce)
 
 TEST_F(UnitMountTest, CallingTheOwnMountOrdersItTowardTheCallerAtEachMark)
 {
-    RiderAndHorse(true);
-    ASSERT_EQ(m_pRider->StartDismount(), 1);
-    RunUntilIdle(m_pRider);
-    const uint8_t anDir[3] = {0, 0, 0};
-    m_pHorse->SetPosition({2000, 3000, m_pHorse->GetPosition().z}, anDir);
+    HorseAwayFromItsRider();
     const int64_t nOrders = GetExecutedOrderCount();
     ASSERT_EQ(m_pRider->StartCallMount(), 1);
     EXPECT_EQ(m_pRider->GetActionState(), ACTION_STATE_CALL_MOUNT);
@@ -217,11 +223,7 @@ TEST_F(UnitMountTest, CallingTheOwnMountOrdersItTowardTheCallerAtEachMark)
 
 TEST_F(UnitMountTest, ACallWhileTheCommandPoolIsFullGoesOutUnheard)
 {
-    RiderAndHorse(true);
-    ASSERT_EQ(m_pRider->StartDismount(), 1);
-    RunUntilIdle(m_pRider);
-    const uint8_t anDir[3] = {0, 0, 0};
-    m_pHorse->SetPosition({2000, 3000, m_pHorse->GetPosition().z}, anDir);
+    HorseAwayFromItsRider();
     const int64_t nOrders = GetExecutedOrderCount();
     ASSERT_EQ(m_pRider->StartCallMount(), 1);
     CCommandPoolFull full;
