@@ -14,14 +14,16 @@ TEST_F(GateTest, AUnitInTheLeafsWayIsSentOutOnlyWhenTheCommandPoolHasRoom)
     auto* pGate = Place<CGate>("Door", 1000, 1000);
     pGate->Operate(true, true, false, false);
     ASSERT_TRUE(pGate->HasFlag(GATE_OPEN));
-    auto* pUnit = Place<CUnitBase>("Knight", 1000, 1010);
+    Place<CUnitBase>("Knight", 1000, 1010);
+    // The unit runs its order at once (it has no script to carry it on): the executed orders count it.
+    const int64_t nOrders = GetExecutedOrderCount();
     {
         CCommandPoolFull full;
         pGate->Operate(false, false, false, false);
         EXPECT_TRUE(full.Refused());
         EXPECT_TRUE(pGate->HasFlag(GATE_WAIT_CLOSE)) << "the leaf waits for the way to clear";
-        EXPECT_EQ(pUnit->GetActionState(), ACTION_STATE_IDLE);
+        EXPECT_EQ(GetExecutedOrderCount(), nOrders) << "no order without room";
     }
     pGate->Operate(false, false, false, false);
-    EXPECT_NE(pUnit->GetActionState(), ACTION_STATE_IDLE) << "sent out of the way";
+    EXPECT_EQ(GetExecutedOrderCount(), nOrders + 1) << "sent out of the way";
 }

@@ -61,7 +61,8 @@ protected:
                            {59, 60}, {60, 80}, {61, 60}, {62, 60}, {UNIT_WORD_ANIMATION_PARAMS, nCombat}});
         // The same, whose body leaves the level once its death animation ends (flag 0x100 of word 14).
         AddObjectTemplate(writer, nGroup, "Ghost", CLASS_ID_UNIT, "Duelist.vdf",
-                          {{PARAMS_WORD_MAX_HIT_POINTS, DUELIST_HIT_POINTS}, {14, 0x100}, {18, 16}});
+                          {{PARAMS_WORD_MAX_HIT_POINTS, DUELIST_HIT_POINTS}, {14, 0x100}, {18, 16},
+                           {UNIT_WORD_ANIMATION_PARAMS, nCombat}});
         AddObjectTemplate(writer, nGroup, "Club", CLASS_ID_MAGIC_CLUB, "Club.vdf",
                           {{PARAMS_WORD_CLUB_MAX_MAGIC, 50}, {PARAMS_WORD_CLUB_REGEN_TIME, 100}});
         AddObjectTemplate(writer, nGroup, "Card", CLASS_ID_MAGIC_CARD, "Card.vdf", {});
