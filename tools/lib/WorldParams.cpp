@@ -144,25 +144,45 @@ uint32_t AddAnimationTable(CParFileWriter& writer, int nGroup, const char* szNam
     return AddAnimationTable(writer, nGroup, szName, lists, {});
 }
 
+namespace {
+
+// The lists numbered from 0, then the later ones at their numbers.
+CAnimationLists NumberLists(std::initializer_list<std::initializer_list<int32_t>> lists,
+                            std::initializer_list<std::pair<int, std::initializer_list<int32_t>>> later)
+{
+    CAnimationLists numbered;
+    int nAnim = 0;
+    for (const std::initializer_list<int32_t>& list : lists)
+        numbered[nAnim++] = list;
+    for (const auto& [nLater, list] : later)
+        numbered[nLater] = list;
+    return numbered;
+}
+
+} // namespace
+
 uint32_t AddAnimationTable(CParFileWriter& writer, int nGroup, const char* szName,
                            std::initializer_list<std::initializer_list<int32_t>> lists,
                            std::initializer_list<std::pair<int, std::initializer_list<int32_t>>> later)
 {
+    return AddAnimationTable(writer, nGroup, szName, NumberLists(lists, later));
+}
+
+uint32_t AddAnimationTable(CParFileWriter& writer, int nGroup, const char* szName, const CAnimationLists& lists)
+{
     const int nIndex = writer.Groups().GetSize() > nGroup ? writer.Groups()[nGroup].m_arrTemplates.GetSize() : 0;
     const uint32_t nId = writer.TemplateId(nGroup, nIndex);
     CParTemplateBuilder table = writer.AddTemplate(nGroup, szName);
-    const auto add = [&table](std::initializer_list<int32_t> list) {
-        if (list.size() == 0)
+    const auto add = [&table](const std::vector<int32_t>& list) {
+        if (list.empty())
             table.EmptyArray(PARAM_INT_ARRAY);
         else
             table.IntArray(list);
     };
     // Word 0: no animation set of files; then the value list of each animation.
     table.Int(0);
-    for (const std::initializer_list<int32_t>& list : lists)
-        add(list);
-    int nNext = static_cast<int>(lists.size());
-    for (const auto& [nAnim, list] : later) {
+    int nNext = 0;
+    for (const auto& [nAnim, list] : lists) {
         for (; nNext < nAnim; ++nNext)
             add({});
         add(list);
@@ -171,24 +191,129 @@ uint32_t AddAnimationTable(CParFileWriter& writer, int nGroup, const char* szNam
     return nId;
 }
 
+const CAnimationLists& DemoCombatAnimations()
+{
+    static const CAnimationLists s_lists = {
+        {0, {-2, 0, 30}},
+        // Steps forward and back.
+        {16, {-3, 200, 210}},
+        {17, {-3, 210, 220}},
+        // Thrown back by a hit.
+        {20, {-2, 800, 830}},
+        {21, {-2, 840, 866}},
+        // Calling the own mount, with the two frames at which the call goes out.
+        {79, {-3, 1100, 1130, 1108, 1120}},
+        // Mounting from either side and dismounting to either side.
+        {80, {-3, 1140, 1164}},
+        {81, {-3, 1170, 1194}},
+        {82, {-3, 1200, 1220}},
+        {83, {-3, 1230, 1250}},
+        {135, {-2, 1260, 1270}},
+        // Gestures in their segment form: start, loop, end (a wave, and a bow without loop).
+        {179, {-3, 1300, 1310, 1310, 1322, 1322, 1330}},
+        {180, {-3, 1340, 1356, 1356, 1366}},
+        // Sneaking: the crouched idle, crouching down and standing up.
+        {31, {-2, 1850, 1870}},
+        {175, {-3, 1990, 2002}},
+        {176, {-3, 2010, 2022}},
+        // Laying a trap standing and crouched, with the frame it goes down; held by a trap.
+        {173, {-3, 1910, 1940, 1926}},
+        {174, {-3, 1950, 1980, 1966}},
+        {172, {-3, 1880, 1900}},
+        // Opening a gate, with the frame the gate is used.
+        {207, {-3, 2030, 2060, 2044}},
+        // The two waits.
+        {214, {-3, 1400, 1430}},
+        {215, {-3, 1440, 1480}},
+        // Drawing and sheathing, on foot and on a mount alike.
+        {73, {-3, 300, 312, 306}},
+        {76, {-3, 320, 332, -326}},
+        {96, {-3, 300, 312, 306}},
+        {97, {-3, 320, 332, -326}},
+        // The overlays of a change on the move: a step, the switch, a step.
+        {74, {-3, 2030, 2046, 2032, -2038, 2044}},
+        {75, {-3, 2030, 2042, 2032, -2036, 2040}},
+        {77, {-3, 2050, 2066, 2052, -2058, 2064}},
+        {78, {-3, 2050, 2062, 2052, -2056, 2060}},
+        // Three swings in a row: each strike lies between two pauses.
+        {118, {-4, 400, 466, 404, -410, 420, -428, 440, -450, 466}},
+        {119, {-4, 470, 490, 480}},
+        {120, {-4, 500, 520, 508}},
+        {121, {-4, 530, 552, 541}},
+        {122, {-4, 560, 590, 578}},
+        // The charge: a sweep without markers, every frame may strike.
+        {171, {-4, 1620, 1644}},
+        // Dodges.
+        {128, {-2, 600, 612}},
+        {129, {-2, 615, 627}},
+        {130, {-2, 630, 642}},
+        {141, {-2, 700, 712}},
+        {142, {-2, 715, 727}},
+        {143, {-2, 730, 742}},
+        {144, {-2, 760, 774, 766}},
+        // The shove, with the frame its push lands.
+        {177, {-3, 1650, 1666, 1658}},
+        // Riding: the strikes to the right and left, the thrusts, the dodge and the shot.
+        {126, {-4, 1680, 1700, 1690}},
+        {127, {-4, 1710, 1730, 1720}},
+        {134, {-2, 1740, 1752}},
+        {145, {-4, 1760, 1776, 1768}},
+        {146, {-4, 1780, 1796, 1788}},
+        {151, {-3, 1800, 1830, 1804, 1810, 1820}},
+        // Shots level, upward and downward: the nock, the draw and the release.
+        {147, {-3, 1500, 1530, 1504, 1510, 1520}},
+        {149, {-3, 1540, 1570, 1544, 1550, 1560}},
+        {150, {-3, 1580, 1610, 1584, 1590, 1600}},
+        // Casts 1 to 3 on foot (153 + n) and riding (157 + n), with one, two and three event frames.
+        {154, {-3, 900, 915, 908}},
+        {155, {-3, 920, 940, 926, 934}},
+        {156, {-3, 950, 974, 956, 962, 968}},
+        {158, {-3, 980, 995, 988}},
+        {159, {-3, 1000, 1020, 1006, 1014}},
+        {160, {-3, 1030, 1054, 1036, 1042, 1048}},
+    };
+    return s_lists;
+}
+
+CAnimationLists WithCombatAnimations(CAnimationLists lists)
+{
+    // An animation the table plays already (a list of more than one value) is kept.
+    for (const auto& [nAnim, list] : DemoCombatAnimations()) {
+        std::vector<int32_t>& own = lists[nAnim];
+        if (own.size() < 2)
+            own = list;
+    }
+    return lists;
+}
+
 uint32_t AddDemoAnimationTable(CParFileWriter& writer, int nGroup)
 {
     return AddAnimationTable(writer, nGroup, "UnitAnimations",
-                             {{-2, 0, 30}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
-                              {-2, 800, 830, 818}, {-2, 840, 866, 856}, {-3, 870, 890, 884},
-                              {-3, 900, 926, 914, 922}, {-2, 930, 950, 944}});
+                             WithCombatAnimations({{0, {-2, 0, 30}},
+                                                   {20, {-2, 800, 830, 818}},
+                                                   {21, {-2, 840, 866, 856}},
+                                                   {22, {-3, 870, 890, 884}},
+                                                   {23, {-3, 900, 926, 914, 922}},
+                                                   {24, {-2, 930, 950, 944}}}));
+}
+
+uint32_t AddCombatAnimationTable(CParFileWriter& writer, int nGroup)
+{
+    return AddAnimationTable(writer, nGroup, "CombatAnimations", DemoCombatAnimations());
 }
 
 namespace {
 
 // What a talking unit shows: the talk body (over the idle's frames) and the listening one, the talking
-// and listening faces and the idle face (frame ranges of the head), after the lists of its table.
+// and listening faces and the idle face (frame ranges of the head), after the lists of its table; and
+// the combat animations it fights with.
 uint32_t AddTalkingAnimationTable(CParFileWriter& writer, int nGroup, const char* szName,
                                   std::initializer_list<std::initializer_list<int32_t>> lists)
 {
-    return AddAnimationTable(writer, nGroup, szName, lists,
-                             {{33, {0, 30}}, {52, {30, 0}}, {53, {0, 8, 8, 16, 16, 4}}, {72, {0, 4, 4, 0}},
-                              {204, {0, 20, 20, 0}}});
+    return AddAnimationTable(writer, nGroup, szName,
+                             WithCombatAnimations(NumberLists(lists, {{33, {0, 30}}, {52, {30, 0}},
+                                                                      {53, {0, 8, 8, 16, 16, 4}}, {72, {0, 4, 4, 0}},
+                                                                      {204, {0, 20, 20, 0}}})));
 }
 
 // A walker's table: the idle, the walk and the run (a footfall on each event frame), and the rider's
@@ -201,13 +326,16 @@ uint32_t AddWalkerAnimationTable(CParFileWriter& writer, int nGroup)
 }
 
 // A mount's table: idle and grazing, walk, trot and gallop cycles, the setting-off animation every gait
-// starts from, the two gait cycles it slows down through and walking backwards.
+// starts from, the two gait cycles it slows down through and walking backwards; and what it does when
+// fighting and hit.
 uint32_t AddMountAnimationTable(CParFileWriter& writer, int nGroup)
 {
     return AddAnimationTable(writer, nGroup, "MountAnimations",
-                             {{0, 30}, {}, {40, 70}, {}, {-3, 100, 124, 106, 118}, {130, 146, 134, 142},
-                              {150, 162, 154, 158}, {-3, 200, 212, 206}, {250, 274}, {280, 300}, {},
-                              {-2, 124, 100, 112}});
+                             WithCombatAnimations(NumberLists({{0, 30}, {}, {40, 70}, {}, {-3, 100, 124, 106, 118},
+                                                               {130, 146, 134, 142}, {150, 162, 154, 158},
+                                                               {-3, 200, 212, 206}, {250, 274}, {280, 300}, {},
+                                                               {-2, 124, 100, 112}},
+                                                              {})));
 }
 
 } // namespace
@@ -225,6 +353,7 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
         writer, nSoundGroup, "ArrowTrail", CLASS_ID_DYNAMIC, "Smoke.prt", {{DYNAMIC_WORD_LIFETIME, 60}}));
     const auto nBoltTrail = static_cast<int32_t>(AddObjectTemplate(
         writer, nSoundGroup, "BoltTrail", CLASS_ID_DYNAMIC, "SpellTrail.prt", {{DYNAMIC_WORD_LIFETIME, 60}}));
+    const auto nCombatAnimations = static_cast<int32_t>(AddCombatAnimationTable(writer, nSoundGroup));
     const auto nUnitSounds = static_cast<int32_t>(sounds.nUnit);
     // Template ids follow the order of addition, so later templates can name earlier ones.
     AddObjectTemplate(writer, nGroup, "Knight", CLASS_ID_UNIT, "Knight.vdf",
@@ -284,15 +413,16 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
                        {PARAMS_WORD_UNIT_SLOW_SPEED, 24}, {PARAMS_WORD_UNIT_TURN_RATE, 12},
                        {PARAMS_WORD_UNIT_FLAGS, static_cast<int32_t>(UNIT_PARAMS_MOUNT)},
                        {UNIT_WORD_ANIMATION_PARAMS, nMountAnimations}});
-    AddDemoCombatTemplates(writer, nGroup, sounds, looks);
+    AddDemoCombatTemplates(writer, nGroup, sounds, looks, nCombatAnimations);
     AddDemoPassiveTemplates(writer, nGroup);
-    AddDemoMagicTemplates(writer, nGroup);
-    AddDemoTradeTemplates(writer, nGroup);
+    AddDemoMagicTemplates(writer, nGroup, nCombatAnimations);
+    AddDemoTradeTemplates(writer, nGroup, nCombatAnimations);
     // A flyer (movement flag 0x2): it takes off, flies at cruise height and lands.
     AddObjectTemplate(writer, nGroup, "Bat", CLASS_ID_UNIT, "Knight.vdf",
                       {{PARAMS_WORD_UNIT_MOVE_FLAGS, 0x2}, {PARAMS_WORD_SOUND_PACK, nUnitSounds},
                        {PARAMS_WORD_MAX_HIT_POINTS, 40}, {PARAMS_WORD_UNIT_WALK_SPEED, 48},
-                       {PARAMS_WORD_UNIT_RUN_SPEED, 64}, {PARAMS_WORD_UNIT_TURN_RATE, 16}});
+                       {PARAMS_WORD_UNIT_RUN_SPEED, 64}, {PARAMS_WORD_UNIT_TURN_RATE, 16},
+                       {UNIT_WORD_ANIMATION_PARAMS, nCombatAnimations}});
     return nGroup;
 }
 
@@ -307,7 +437,7 @@ constexpr int UNIT_WORD_STRIDE_FIRST = 56;
 constexpr int UNIT_WORD_BUILT_IN_WEAPON = 29;
 
 void AddDuellist(CParFileWriter& writer, int nGroup, const char* szName, uint32_t nWeapon, uint32_t nSounds,
-                 const SDemoLookIds& looks)
+                 const SDemoLookIds& looks, int32_t nAnimations)
 {
     const int32_t anStrides[] = {64, 80, 100, 60, 80, 60, 60};
     AddObjectTemplate(writer, nGroup, szName, CLASS_ID_UNIT, "Knight.vdf",
@@ -316,7 +446,8 @@ void AddDuellist(CParFileWriter& writer, int nGroup, const char* szName, uint32_
                        {UNIT_WORD_STRIDE_FIRST, anStrides[0]}, {UNIT_WORD_STRIDE_FIRST + 1, anStrides[1]},
                        {UNIT_WORD_STRIDE_FIRST + 2, anStrides[2]}, {UNIT_WORD_STRIDE_FIRST + 3, anStrides[3]},
                        {UNIT_WORD_STRIDE_FIRST + 4, anStrides[4]}, {UNIT_WORD_STRIDE_FIRST + 5, anStrides[5]},
-                       {UNIT_WORD_STRIDE_FIRST + 6, anStrides[6]}, {UNIT_WORD_MODEL_RECORD, looks.nLocators}},
+                       {UNIT_WORD_STRIDE_FIRST + 6, anStrides[6]}, {UNIT_WORD_MODEL_RECORD, looks.nLocators},
+                       {UNIT_WORD_ANIMATION_PARAMS, nAnimations}},
                       {{UNIT_WORD_LOOKS, {looks.nSoldier}}});
 }
 
@@ -326,7 +457,7 @@ void AddDuellist(CParFileWriter& writer, int nGroup, const char* szName, uint32_
 void AddDemoHero(CParFileWriter& writer, int nGroup, uint32_t nWeapon, uint32_t nSounds, const SDemoLookIds& looks)
 {
     const uint32_t nRemarks = AddHeroRemarkSet(writer, nGroup);
-    // The hero moves as its player steers it and shows only its talk and its faces.
+    // The hero moves as its player steers it and shows its talk, its faces and the fighters' combat animations.
     const auto nAnimations = static_cast<int32_t>(AddTalkingAnimationTable(writer, nGroup, "HeroAnimations", {}));
     const int32_t anStrides[] = {64, 80, 100, 60, 80, 60, 60};
     AddObjectTemplate(writer, nGroup, "Hero", CLASS_ID_HERO, "Hero.vdf",
@@ -346,7 +477,8 @@ void AddDemoHero(CParFileWriter& writer, int nGroup, uint32_t nWeapon, uint32_t 
 
 } // namespace
 
-void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup, const SDemoSoundIds& sounds, const SDemoLookIds& looks)
+void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup, const SDemoSoundIds& sounds, const SDemoLookIds& looks,
+                            int32_t nCombatAnimations)
 {
     const auto nStrike = static_cast<int32_t>(AddObjectTemplate(writer, nGroup, "Strike", CLASS_ID_MISSILE, "Strike.vdf", {}));
     const auto nShot = static_cast<int32_t>(AddObjectTemplate(writer, nGroup, "ArrowShot", CLASS_ID_MISSILE, "Arrow.vdf",
@@ -379,9 +511,9 @@ void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup, const SDemoSound
                           {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x1}, {PARAMS_WORD_EQUIPMENT_MASK, 1},
                            {PARAMS_WORD_WEAPON_MISSILE, nShot}, {PARAMS_WORD_WEAPON_MIN_SHOT, 200},
                            {PARAMS_WORD_WEAPON_MAX_SHOT, 3000}, {PARAMS_WORD_WEAPON_DAMAGE, 12}});
-    AddDuellist(writer, nGroup, "Swordsman", nLongsword, sounds.nUnit, looks);
-    AddDuellist(writer, nGroup, "Axeman", nAxe, sounds.nUnit, looks);
-    AddDuellist(writer, nGroup, "Archer", nLongbow, sounds.nUnit, looks);
+    AddDuellist(writer, nGroup, "Swordsman", nLongsword, sounds.nUnit, looks, nCombatAnimations);
+    AddDuellist(writer, nGroup, "Axeman", nAxe, sounds.nUnit, looks, nCombatAnimations);
+    AddDuellist(writer, nGroup, "Archer", nLongbow, sounds.nUnit, looks, nCombatAnimations);
     AddDemoHero(writer, nGroup, nLongsword, sounds.nUnit, looks);
 }
 
@@ -435,7 +567,7 @@ int32_t EarlierTemplateId(CParFileWriter& writer, int nGroup, const char* szName
     return 0;
 }
 
-void AddDemoMagicTemplates(CParFileWriter& writer, int nGroup)
+void AddDemoMagicTemplates(CParFileWriter& writer, int nGroup, int32_t nCombatAnimations)
 {
     SSpellCardWords bolt;
     bolt.nTargetMode = SPELL_TARGETED;
@@ -444,7 +576,8 @@ void AddDemoMagicTemplates(CParFileWriter& writer, int nGroup)
     AddSpellCardTemplate(writer, nGroup, "SparkBolt", bolt);
     // The demo's caster: a knight's shape that may cast again once a cast animation has ended.
     AddObjectTemplate(writer, nGroup, "Mage", CLASS_ID_UNIT, "Knight.vdf",
-                      {{PARAMS_WORD_MAX_HIT_POINTS, 80}, {PARAMS_WORD_UNIT_TURN_RATE, 16}});
+                      {{PARAMS_WORD_MAX_HIT_POINTS, 80}, {PARAMS_WORD_UNIT_TURN_RATE, 16},
+                       {UNIT_WORD_ANIMATION_PARAMS, nCombatAnimations}});
     SSpellCardWords summon;
     summon.nKind = SPELL_SUMMON;
     summon.nCastAnimation = 2;
@@ -464,7 +597,7 @@ constexpr int FORMULA_WORD_COUNTS = 44;
 
 } // namespace
 
-void AddDemoTradeTemplates(CParFileWriter& writer, int nGroup)
+void AddDemoTradeTemplates(CParFileWriter& writer, int nGroup, int32_t nCombatAnimations)
 {
     const auto nPotion = static_cast<int32_t>(
         AddObjectTemplate(writer, nGroup, "HealingPotion", CLASS_ID_POTION_ARTEFACT, "Potion.vdf",
@@ -487,5 +620,6 @@ void AddDemoTradeTemplates(CParFileWriter& writer, int nGroup)
                       {{ITEM_WORD_EXTENTS, 1}, {ITEM_WORD_EXTENTS + 1, 1}, {ITEM_WORD_EXTENTS + 2, 1},
                        {ITEM_WORD_VALUE, 30}, {FORMULA_WORD_INGREDIENTS, nMandrake}, {FORMULA_WORD_COUNTS, 2}});
     AddObjectTemplate(writer, nGroup, "Trader", CLASS_ID_SHOP_UNIT, "Knight.vdf",
-                      {{PARAMS_WORD_MAX_HIT_POINTS, 100}, {PARAMS_WORD_UNIT_TURN_RATE, 16}});
+                      {{PARAMS_WORD_MAX_HIT_POINTS, 100}, {PARAMS_WORD_UNIT_TURN_RATE, 16},
+                       {UNIT_WORD_ANIMATION_PARAMS, nCombatAnimations}});
 }

@@ -3,9 +3,10 @@
 // classes (units, equipment with its artefacts, passive objects, a rolling stone, a missile chain),
 // each block laid out as the object code reads it (class id in word 0, model name in word 1, ...).
 #include <cstdint>
-#include <vector>
 #include <initializer_list>
+#include <map>
 #include <utility>
+#include <vector>
 
 class CParFileWriter;
 
@@ -31,10 +32,26 @@ uint32_t AddAnimationTable(CParFileWriter& writer, int nGroup, const char* szNam
                            std::initializer_list<std::initializer_list<int32_t>> lists,
                            std::initializer_list<std::pair<int, std::initializer_list<int32_t>>> later);
 
+// Value lists of animations by number.
+using CAnimationLists = std::map<int, std::vector<int32_t>>;
+// Appends an animation table named szName with the lists by number, an empty list for each number
+// between them. Returns its id.
+uint32_t AddAnimationTable(CParFileWriter& writer, int nGroup, const char* szName, const CAnimationLists& lists);
+
+// The animations a fighter of the demo plays besides walking and talking, in the table's range form
+// (a transition length, first and last frame, then the event frames; negative: a strike, or the second
+// hand's blow): steps, hit reactions, drawing and sheathing, swings and their combination, dodges,
+// shots, casts, mounting, calling the mount, gestures, waits, sneaking, traps and the shove.
+const CAnimationLists& DemoCombatAnimations();
+// The lists with each combat animation they lack added.
+CAnimationLists WithCombatAnimations(CAnimationLists lists);
+
 // Appends the animation table "UnitAnimations" (the value lists of a unit's animations, word i + 1 for
-// animation i): the idle range 0 to 30 and the five death animations 20 to 24 with their fall frames.
-// Returns its id.
+// animation i): the idle range 0 to 30 and the five death animations 20 to 24 with their fall frames,
+// and the combat animations. Returns its id.
 uint32_t AddDemoAnimationTable(CParFileWriter& writer, int nGroup);
+// Appends the table "CombatAnimations": the combat animations alone. Returns its id.
+uint32_t AddCombatAnimationTable(CParFileWriter& writer, int nGroup);
 
 // Appends a group with the demo's world objects:
 //   "Knight" (unit, 120 hit points, equipment mask 1), "Sword" (weapon for slots 0 and 2, shown in
@@ -78,8 +95,9 @@ SDemoLookIds AddDemoLookTemplates(CParFileWriter& writer, int nGroup);
 // 100, each with its weapon built in), and the demo's hero "Hero" (100 hit points, the longsword built
 // in, the remark set "HeroRemarks" and 50 pieces of starting money); units and missiles sound with the
 // given sets.
-// The units wear the given looks.
-void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup, const SDemoSoundIds& sounds, const SDemoLookIds& looks);
+// The units wear the given looks; the duellists fight with the animation table nCombatAnimations.
+void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup, const SDemoSoundIds& sounds, const SDemoLookIds& looks,
+                            int32_t nCombatAnimations);
 // Appends the demo's passive objects to the group: "Door" (a gate of state frames 0, 0, 8, passable from
 // frame 4, closing by itself 90 turns after a scripted opening), "SpikeTrap" (a trap touched by units that
 // holds its victim 20 turns), "Gateway" (a fixed teleport that units enter by touch), "Lamp" (a passive
@@ -98,10 +116,11 @@ struct SSpellCardWords {
 };
 uint32_t AddSpellCardTemplate(CParFileWriter& writer, int nGroup, const char* szName, const SSpellCardWords& spell);
 // Appends the demo's magic: "SparkBolt" (a targeted missile spell throwing "Arrow" with a "Spark" at the
-// caster), the caster "Mage" and "SummonKnight" (an
+// caster), the caster "Mage" (casting with the animation table nCombatAnimations) and "SummonKnight" (an
 // untargeted spell that summons a "Knight").
-void AddDemoMagicTemplates(CParFileWriter& writer, int nGroup);
+void AddDemoMagicTemplates(CParFileWriter& writer, int nGroup, int32_t nCombatAnimations);
 // Appends the demo's trade goods: "HealingPotion" (potion, weight 1, stacks of 5, value 12),
 // "Mandrake" (custom artefact, an ingredient, weight 1, stacks of 10, value 4), "GoldPouch" (gold worth
-// 25), "MandrakeBrew" (alchemy formula of two "Mandrake") and the shop unit "Trader".
-void AddDemoTradeTemplates(CParFileWriter& writer, int nGroup);
+// 25), "MandrakeBrew" (alchemy formula of two "Mandrake") and the shop unit "Trader" (with the animation
+// table nCombatAnimations).
+void AddDemoTradeTemplates(CParFileWriter& writer, int nGroup, int32_t nCombatAnimations);

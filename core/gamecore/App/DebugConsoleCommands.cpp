@@ -9,7 +9,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
-#include "gamecore/Gameplay/Movement/FreePlace.h"
+#include "gamecore/Gameplay/Movement/BlockingObjects.h"
 #include "gamecore/Gameplay/Movement/UnitTeleport.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
@@ -330,7 +330,7 @@ void PlaceMadeObject(CStoreable& object, CWorld& level, CSPoint3D point, const u
 {
     if (const auto* pUnit = dynamic_cast<const CUnitBase*>(&object)) {
         CSPoint3D free;
-        if (FindFreePlaceNear(level, point, FREE_PLACE_SEARCH, pUnit->GetRadius(), {}, free))
+        if (FindFreePlaceNearUnit(*pUnit, free, level, FREE_PLACE_SEARCH, point, 0))
             point = free;
     }
     object.PlaceInLevel(&level, point, anDir, 1, 0, 0);

@@ -187,6 +187,8 @@ void CGate::MoveOutOfBoxes(CUnitBase& unit, uint32_t nKinds, bool bPush) const
             return;
         }
         CRef<CCommand> order(new CCommand(COMMAND_MOVE_TO));
+        if (!order)
+            return;
         order->SetPlace(place.x, place.y, place.z);
         unit.IssueCommand(order.Get(), 0, 1, 0);
         return;

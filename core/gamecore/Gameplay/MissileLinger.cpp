@@ -11,7 +11,7 @@
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Footprint.h"
 #include "gamecore/Gameplay/Missile.h"
-#include "gamecore/Gameplay/Movement/FreePlace.h"
+#include "gamecore/Gameplay/Movement/BlockingObjects.h"
 #include "gamecore/Gameplay/ObjectDistances.h"
 #include "gamecore/Gameplay/ObjectRanges.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
@@ -366,7 +366,7 @@ void CMissile::PushWaveStrike()
             return;
         ClampPointToLevel(push, *pLevel);
         CSPoint3D place = {0, 0, 0};
-        if (!FindFreePlaceNear(*pLevel, push, PUSH_SEARCH, unit.GetRadius(), {}, place))
+        if (!FindFreePlaceNearUnit(unit, place, *pLevel, PUSH_SEARCH, push, 0))
             return;
         CRef<CCommand> order(new CCommand(COMMAND_MOVE_TO));
         if (!order)

@@ -11,7 +11,6 @@
 #include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Movement/BlockingObjects.h"
-#include "gamecore/Gameplay/Movement/FreePlace.h"
 #include "gamecore/Gameplay/Movement/UnitTeleport.h"
 #include "gamecore/Gameplay/ObjectDistances.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
@@ -661,7 +660,7 @@ void CTeleport::ClearArrivalArea()
         OffsetByDirection(ahead, u.GetPosition(), GetYaw(), ARRIVAL_PUSH);
         ClampIntoLevel(ahead, *u.GetLevel());
         CSPoint3D place;
-        if (!FindFreePlaceNear(*u.GetLevel(), ahead, ARRIVAL_PUSH_SEARCH, u.GetRadius(), arrReserved, place, &u))
+        if (!FindFreePlaceNearUnit(u, place, *u.GetLevel(), ARRIVAL_PUSH_SEARCH, ahead, 0, &arrReserved))
             continue;
         arrReserved.push_back(place);
         const uint8_t anDir[3] = {u.GetYaw(), 0, 0};

@@ -288,6 +288,8 @@ public:
     int16_t GetScriptShort() const { return m_nSpareC; }
     void SetScriptShort(int32_t nValue) { m_nSpareC = static_cast<int16_t>(nValue); }
     int32_t GetDamageTotal() const { return m_nDamageTotal; }
+    // Poisoned: damage over time is pending.
+    bool IsPoisoned() const { return m_nDamageTotal > 0; }
     int16_t GetDamageReportTimer() const { return m_nDamageReportTimer; }
 
     // Drives the death animation one frame on, with the fall sounds of its event frames; 0 when the unit
@@ -489,6 +491,8 @@ public:
     virtual void GetSpeeds(int32_t (&anSpeeds)[5]) const;
     // Hands the speeds of the unit's movement mode to its controller.
     void UpdateMoveSpeed();
+    // The same, only when the speed differs from the controller's.
+    void RefreshMoveSpeed();
     // The unit may walk into a neighbour level: its rider's answer, else while it executes a move order
     // whose third argument is set, else with the unit flag 0x400.
     virtual int CanCrossLevels() const;
@@ -667,6 +671,8 @@ protected:
     void ShowLeanBlendIfChanged(const SLeanBlend& blend);
 
 private:
+    // Hands the speeds of the movement mode to the controller (with bOnlyChanged: when the speed differs).
+    void PassSpeedsToCtrl(bool bOnlyChanged);
     // The corpse countdown and the damage report of every turn; 0 when the unit stops for this turn.
     int RunCorpseCountdown();
     int RunDamageReport();

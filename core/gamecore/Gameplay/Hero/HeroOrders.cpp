@@ -321,6 +321,8 @@ void CHero::AskBystandersAside()
         if (!FindStepAsidePoint(*this, *pUnit, aside))
             continue;
         CRef<CCommand> order(new CCommand(ORDER_MOVE_TO));
+        if (!order)
+            return;
         order->SetPlace(aside.x, aside.y, 0);
         pUnit->IssueCommand(order.Get(), 0, 0, 0);
     }

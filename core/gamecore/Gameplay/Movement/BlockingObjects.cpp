@@ -383,7 +383,7 @@ int FindFreePlaceNear(SFreePlaceRequest& request, CWorld& level)
 }
 
 int FindFreePlaceNearUnit(const CUnitBase& unit, CSPoint3D& out, CWorld& level, int nLargestRing,
-                          const CSPoint3D& centre, int bLine)
+                          const CSPoint3D& centre, int bLine, const std::vector<CSPoint3D>* pReserved)
 {
     SFreePlaceRequest request;
     request.nLargestRing = nLargestRing;
@@ -392,6 +392,7 @@ int FindFreePlaceNearUnit(const CUnitBase& unit, CSPoint3D& out, CWorld& level, 
     request.pIgnore = &unit;
     request.bWalker = (unit.GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_WALKER) != 0;
     request.bLine = bLine;
+    request.pPositions = pReserved;
     if (!FindFreePlaceNear(request, level))
         return 0;
     out = request.out;

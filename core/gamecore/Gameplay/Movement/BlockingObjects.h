@@ -89,9 +89,9 @@ struct SFreePlaceRequest {
 // was asked for.
 int FindFreePlaceNear(SFreePlaceRequest& request, CWorld& level);
 // The request of a unit: its radius, itself ignored, a walker unless its params say otherwise (flag
-// 0x1 of its params flags).
+// 0x1 of its params flags), kept away from the places in pReserved.
 int FindFreePlaceNearUnit(const CUnitBase& unit, CSPoint3D& out, CWorld& level, int nLargestRing,
-                          const CSPoint3D& centre, int bLine);
+                          const CSPoint3D& centre, int bLine, const std::vector<CSPoint3D>* pReserved = nullptr);
 
 // A free place for pOther (or a body of radius 64) beside the unit, nExtra further than touching,
 // tried alternately on both sides of the direction from pOther toward the unit (the unit's facing

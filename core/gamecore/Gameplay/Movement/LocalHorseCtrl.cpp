@@ -409,11 +409,12 @@ void CLocalHorseCtrl::IssueRecord(int32_t nState, int32_t nOldState)
     record.nPlacement = IsHeroObject(pRider) ? static_cast<const CHero*>(pRider)->GetPlacementCount() : 0;
     record.nState = nState | (nState != nOldState ? STATE_CHANGED : 0);
     record.nStamp = m_nSequence++;
-    CRef<CCommand> pRecord;
-    pRecord.Attach(new CCommand(COMMAND_MOUNT_REPLAY));
-    WriteHeroReplay(*pRecord, record);
-    if (s_pOrderPath)
-        s_pOrderPath->IssuePlayerCommand(pRecord.Get(), 1);
+    CRef<CCommand> pRecord(new CCommand(COMMAND_MOUNT_REPLAY));
+    if (pRecord) {
+        WriteHeroReplay(*pRecord, record);
+        if (s_pOrderPath)
+            s_pOrderPath->IssuePlayerCommand(pRecord.Get(), 1);
+    }
     m_pNewLevel = nullptr;
     m_bChanged = 0;
 }

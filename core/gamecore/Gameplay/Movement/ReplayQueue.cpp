@@ -195,7 +195,8 @@ void CReplayQueue::Build(int32_t nPlacement, const std::function<SHeroReplay()>&
         present.nPlacement = first.nPlacement;
         present.nStamp = m_nLastStamp;
         CRef<CCommand> pPresent(new CCommand(m_nType));
-        WriteHeroReplay(*pPresent, present);
+        if (pPresent)
+            WriteHeroReplay(*pPresent, present);
         FillGap(m_arrIncoming.front().Get(), pPresent.Get());
     } else {
         FillGap(m_arrIncoming.front().Get(), nullptr);
@@ -218,6 +219,8 @@ void CReplayQueue::FillGap(CCommand* pRecord, const CCommand* pPrevious)
                 SHeroReplay made = m_fnInterpolate(newer, older, i, g);
                 made.nStamp = newer.nStamp + i - g;
                 CRef<CCommand> pMade(new CCommand(m_nType));
+                if (!pMade)
+                    break;
                 WriteHeroReplay(*pMade, made);
                 m_arrQueue.push_back(std::move(pMade));
             }

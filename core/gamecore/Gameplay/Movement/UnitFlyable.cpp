@@ -7,8 +7,9 @@
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Movement/BlockingObjects.h"
 #include "gamecore/Gameplay/Movement/FlightTables.h"
-#include "gamecore/Gameplay/Movement/FreePlace.h"
+#include "gamecore/Gameplay/Movement/LandingPlace.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldSearch.h"
@@ -216,6 +217,7 @@ int32_t CUnitFlyable::GetLandingHeight(const CWorld& level, int32_t x, int32_t y
 
 int32_t CUnitFlyable::GetVerticalSpeed(int32_t nHeight) const
 {
+    // Integer steps throughout: a height of 100 at speed 64 gives 16 + 12 = 28, not 34.
     const int64_t nSpeed = nHeight >= 384 ? m_nSpeed : m_nSpeed / 4 + static_cast<int64_t>(nHeight) * m_nSpeed * 3 / 1536;
     return static_cast<int32_t>(std::max<int64_t>(nSpeed, 1));
 }
@@ -418,7 +420,7 @@ void CUnitFlyable::LandAt(int32_t x, int32_t y)
     ClearLandingPlace();
     const CSPoint3D centre = {x, y, GetGroundHeight(*pLevel, x, y)};
     CSPoint3D place;
-    if (!FindFreePlaceNear(*pLevel, centre, FLY_LANDING_SEARCH, m_nRadius, {}, place, m_pOwner))
+    if (!m_pOwner || !FindFreePlaceNearUnit(*m_pOwner, place, *pLevel, FLY_LANDING_SEARCH, centre, 0))
         return;
     m_anLandingPlace[0] = place.x;
     m_anLandingPlace[1] = place.y;

@@ -614,7 +614,7 @@ int CUnitHorse::ApplyReplayRecord(const CCommand& record)
     if (m_bSteered && !m_bStopping && owner.IsOnGround()) {
         // The rider's own actions follow the ride: backwards, or on at a full pace.
         CRef<CCommand> pOrder(new CCommand(m_bReverse ? ORDER_RIDE_BACK : ORDER_RIDE_PACE));
-        if (!m_bReverse)
+        if (pOrder && !m_bReverse)
             pOrder->SetValue(100);
         pRider->IssueCommand(pOrder.Get(), 0, 0, 0);
     }

@@ -320,12 +320,23 @@ int CUnitBase::CanCrossLevels() const
 
 void CUnitBase::UpdateMoveSpeed()
 {
+    PassSpeedsToCtrl(false);
+}
+
+void CUnitBase::RefreshMoveSpeed()
+{
+    PassSpeedsToCtrl(true);
+}
+
+void CUnitBase::PassSpeedsToCtrl(bool bOnlyChanged)
+{
     if (!m_pMoveCtrl)
         return;
     int32_t anSpeeds[5];
     GetSpeeds(anSpeeds);
     const int nMode = m_nMoveMode == 1 ? 1 : 0;
-    m_pMoveCtrl->SetSpeeds(anSpeeds[nMode], anSpeeds[2 + nMode]);
+    if (!bOnlyChanged || anSpeeds[nMode] != m_pMoveCtrl->GetSpeed())
+        m_pMoveCtrl->SetSpeeds(anSpeeds[nMode], anSpeeds[2 + nMode]);
 }
 
 void CUnitBase::SyncRiderToMount()

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
-#include <map>
 
 #include "enginecore/Misc/MathUtil.h"
 #include "enginecore/Misc/SessionWords.h"
@@ -25,88 +24,6 @@ constexpr int LUNGE_STRIDE = 2;
 constexpr int ENTRY_LEADING_VALUES = 3;
 // A multi-swing animation needs at least this many events.
 constexpr int COMBO_MIN_EVENTS = 3;
-
-// The combat table every unit plays until unit params name their own.
-const std::map<int, std::vector<int32_t>>& StandInTable()
-{
-    static const std::map<int, std::vector<int32_t>> s_table = {
-        {0, {-2, 0, 30}},
-        {ANIM_STEP_FORWARD, {-3, 200, 210}},
-        {ANIM_STEP_BACK, {-3, 210, 220}},
-        {20, {-2, 800, 830}},
-        {21, {-2, 840, 866}},
-        // Calling the own mount, with the two frames at which the call goes out.
-        {79, {-3, 1100, 1130, 1108, 1120}},
-        // Mounting from either side and dismounting to either side.
-        {80, {-3, 1140, 1164}},
-        {81, {-3, 1170, 1194}},
-        {82, {-3, 1200, 1220}},
-        {83, {-3, 1230, 1250}},
-        {135, {-2, 1260, 1270}},
-        // Gestures in their segment form: start, loop, end (a wave, and a bow without loop).
-        {179, {-3, 1300, 1310, 1310, 1322, 1322, 1330}},
-        {180, {-3, 1340, 1356, 1356, 1366}},
-        // Sneaking: the crouched idle, crouching down and standing up.
-        {31, {-2, 1850, 1870}},
-        {175, {-3, 1990, 2002}},
-        {176, {-3, 2010, 2022}},
-        // Laying a trap standing and crouched, with the frame it goes down; held by a trap.
-        {173, {-3, 1910, 1940, 1926}},
-        {174, {-3, 1950, 1980, 1966}},
-        {172, {-3, 1880, 1900}},
-        // Opening a gate, with the frame the gate is used.
-        {207, {-3, 2030, 2060, 2044}},
-        // The two waits.
-        {214, {-3, 1400, 1430}},
-        {215, {-3, 1440, 1480}},
-        {ANIM_DRAW, {-3, 300, 312, 306}},
-        {ANIM_SHEATHE, {-3, 320, 332, -326}},
-        // Drawing and sheathing on a mount play the same frames.
-        {ANIM_DRAW_MOUNTED, {-3, 300, 312, 306}},
-        {ANIM_SHEATHE_MOUNTED, {-3, 320, 332, -326}},
-        // The overlays of a change on the move: a step, the switch, a step.
-        {ANIM_READY_WALKING, {-3, 2030, 2046, 2032, -2038, 2044}},
-        {ANIM_READY_RUNNING, {-3, 2030, 2042, 2032, -2036, 2040}},
-        {ANIM_AWAY_WALKING, {-3, 2050, 2066, 2052, -2058, 2064}},
-        {ANIM_AWAY_RUNNING, {-3, 2050, 2062, 2052, -2056, 2060}},
-        // Three swings in a row: each strike lies between two pauses.
-        {118, {-4, 400, 466, 404, -410, 420, -428, 440, -450, 466}},
-        {119, {-4, 470, 490, 480}},
-        {120, {-4, 500, 520, 508}},
-        {121, {-4, 530, 552, 541}},
-        {122, {-4, 560, 590, 578}},
-        // The charge: a sweep without markers, every frame may strike.
-        {171, {-4, 1620, 1644}},
-        {128, {-2, 600, 612}},
-        {129, {-2, 615, 627}},
-        {130, {-2, 630, 642}},
-        {141, {-2, 700, 712}},
-        {142, {-2, 715, 727}},
-        {143, {-2, 730, 742}},
-        {144, {-2, 760, 774, 766}},
-        // The shove, with the frame its push lands.
-        {177, {-3, 1650, 1666, 1658}},
-        // Riding: the strikes to the right and left, the thrusts, the dodge and the shot.
-        {126, {-4, 1680, 1700, 1690}},
-        {127, {-4, 1710, 1730, 1720}},
-        {134, {-2, 1740, 1752}},
-        {145, {-4, 1760, 1776, 1768}},
-        {146, {-4, 1780, 1796, 1788}},
-        {151, {-3, 1800, 1830, 1804, 1810, 1820}},
-        // Shots level, upward and downward: the nock, the draw and the release.
-        {147, {-3, 1500, 1530, 1504, 1510, 1520}},
-        {149, {-3, 1540, 1570, 1544, 1550, 1560}},
-        {150, {-3, 1580, 1610, 1584, 1590, 1600}},
-        // Casts 1 to 3 on foot (153 + n) and riding (157 + n), with one, two and three event frames.
-        {154, {-3, 900, 915, 908}},
-        {155, {-3, 920, 940, 926, 934}},
-        {156, {-3, 950, 974, 956, 962, 968}},
-        {158, {-3, 980, 995, 988}},
-        {159, {-3, 1000, 1020, 1006, 1014}},
-        {160, {-3, 1030, 1054, 1036, 1042, 1048}},
-    };
-    return s_table;
-}
 
 struct SAttackAnimations {
     int nFirst;
@@ -135,7 +52,7 @@ constexpr int ANIM_RIDER_SHOT = 151;
 // A rider strikes to the side of the target (126 right, 127 left). Without one, a free attack strikes the
 // one side where something stands in reach, else toward its aim; any other attack to the right. The side
 // is that of the direction toward the target, as the reach test's side windows and the side search take
-// it, so that the strike goes where the target stands.
+// it, so that the strike goes where the target stands (the direction from the target would strike away).
 int RiderStrikeSide(const CUnit& unit, const CStoreable* pTarget, bool bAllowVariants)
 {
     const auto sideOf = [&unit](uint8_t nDirection) {
@@ -228,15 +145,9 @@ CCharacterAnimKey UnitAnimKey(const CUnit& unit)
 
 const int32_t* CombatAnimationEntry(const CUnit& unit, int nAnim, int& nCount)
 {
-    // The unit's own table first; what it lacks still comes from the table every unit shares.
-    if (const CParamsSimpleArray<int32_t>* pList = unit.GetAnimationList(nAnim); pList && pList->GetCount() > 1) {
-        nCount = pList->GetCount();
-        return pList->GetData();
-    }
-    const auto& table = StandInTable();
-    const auto it = table.find(nAnim);
-    nCount = it == table.end() ? 0 : static_cast<int>(it->second.size());
-    return it == table.end() ? nullptr : it->second.data();
+    const CParamsSimpleArray<int32_t>* pList = unit.GetAnimationList(nAnim);
+    nCount = pList ? pList->GetCount() : 0;
+    return pList ? pList->GetData() : nullptr;
 }
 
 bool IsReadinessOverlay(int nAnim)
@@ -254,8 +165,7 @@ bool IsReadinessOverlay(int nAnim)
 
 bool HasCombatAnimation(const CUnit& unit, int nAnim)
 {
-    int nCount = 0;
-    return CombatAnimationEntry(unit, nAnim, nCount) && nCount > 1;
+    return unit.HasAnimation(nAnim);
 }
 
 bool BuildAnimationMarkers(const CUnit& unit, int nAnim, SCombatMarkers& markers)

@@ -3,9 +3,9 @@
 // combat animation carries the unit, and the marker frames (blows, weapon switches) of an animation or
 // of one swing of a multi-swing animation.
 //
-// Until unit params name their animation tables, every unit plays the one table below (combat and casts)
-// (CombatAnimationEntry): value lists in the table's range form, a transition length, first and last
-// frame, then the event frames (negative: a strike, or the second hand's blow).
+// The animations come from the unit's animation table (its params name it): value lists in the table's
+// range form, a transition length, first and last frame, then the event frames (negative: a strike, or
+// the second hand's blow). A unit whose table lacks an animation does without it.
 #include <cstdint>
 #include <vector>
 

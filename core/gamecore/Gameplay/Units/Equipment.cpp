@@ -385,11 +385,16 @@ void CMagicClub::BindParams(uint32_t nParamsId)
     m_nRegenPerTurn = static_cast<int16_t>(std::clamp<int64_t>(nRate, 0, std::numeric_limits<int16_t>::max()));
 }
 
+int32_t CMagicClub::GetCapacity() const
+{
+    return static_cast<int32_t>(GetParamsWord(PARAMS_WORD_CLUB_MAX_MAGIC));
+}
+
 int CMagicClub::UpdateTurn()
 {
     if (!CWeapon::UpdateTurn())
         return 0;
-    const int32_t nMax = static_cast<int32_t>(GetParamsWord(PARAMS_WORD_CLUB_MAX_MAGIC));
+    const int32_t nMax = GetCapacity();
     const int32_t nPoints = GetStoredPoints();
     if (m_nRegenPerTurn <= 0 || nPoints >= nMax)
         return 1;
@@ -398,7 +403,7 @@ int CMagicClub::UpdateTurn()
     if (nSum >= 100) {
         CUnit* pOwner = GetOwnerUnit();
         const int32_t nBefore = pOwner ? pOwner->GetMagicPoints() : 0;
-        GetBlock().SetInt(EQUIPMENT_BLOCK_CHARGE, nNew);
+        SetStoredPoints(nNew);
         if (pOwner)
             pOwner->OnMagicPointsChanged(nBefore);
         m_nRegenFraction = static_cast<uint8_t>(nSum % 100);

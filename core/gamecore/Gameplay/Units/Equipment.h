@@ -261,6 +261,9 @@ public:
 
     int16_t GetRegenPerTurn() const { return m_nRegenPerTurn; }
     int32_t GetStoredPoints() const { return GetBlock().GetInt(EQUIPMENT_BLOCK_CHARGE); }
+    void SetStoredPoints(int32_t nPoints) { GetBlock().SetInt(EQUIPMENT_BLOCK_CHARGE, nPoints); }
+    // The most points the club stores (its params).
+    int32_t GetCapacity() const;
 
 protected:
     ~CMagicClub() override = default;

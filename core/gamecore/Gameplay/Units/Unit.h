@@ -22,6 +22,7 @@ class CDynamic;
 class CEquipment;
 struct SSpellParams;
 class CGeneric;
+class CMagicClub;
 class CWeapon;
 
 // Unit params word 29: the template of the unit's own weapon, which nothing knocks away.
@@ -363,10 +364,13 @@ public:
                                int /*bKilled*/) {}
 
     // ---- magic points (UnitProgress.cpp) ----
-    // The pool is the unit's own points plus a held magic club's charge; no club is built yet, so the
-    // pool is the unit's own.
+    // The pool is the unit's own points plus the charge of the magic club held at equipment place 0; its
+    // ceiling the own maximum plus the club's capacity. Spending takes the club's charge first; setting
+    // fills the own points first and stores only the rest in the club.
     int32_t GetMagicPoints() const;
     int32_t GetMaxMagicPoints() const;
+    // The magic club held at equipment place 0; null without one.
+    CMagicClub* GetHeldMagicClub() const;
     // 1 when paid, 0 (nothing changed) when the pool holds less.
     int SpendMagicPoints(int32_t nAmount);
     void SetMagicPoints(int32_t nValue);
@@ -404,13 +408,19 @@ public:
     void RemoveMagicShieldEffects();
     // Whether drinking the potion block would change anything (bCheckState: for this unit now).
     bool IsPotionUseful(const uint8_t* pPotion, bool bCheckState) const;
-    // 1 when drunk, 0 when refused.
+    // 1 when drunk, 0 when refused. A lasting potion becomes an effect; with bCompanion its companion
+    // object follows the drinker.
     int UsePotion(const uint8_t* pPotion, bool bCompanion);
     // Recomputes the regeneration rates (and, with bRules, lets the rules script recompute first).
     void RefreshEquipmentStats(int nIgnored, int bRules);
     // Damage passes reflection, the magic shield and absorption before the base takes it.
     int OnHit(CStoreable* pMissile, CStoreable* pAttacker, int nIgnored, int nDamage, int nExtra, int nKind,
               int nFlags) override;
+    // Poison is noted only while no effect makes the unit immune to it.
+    void AddDamage(int nAmount, CStoreable* pAttacker) override;
+    // A sneaking unit moves and turns at its sneaking pace (params words 17 and 18); a slowing effect
+    // halves every speed (never below 1), not the turn rates.
+    void GetSpeeds(int32_t (&anSpeeds)[5]) const override;
 
     // ---- carried objects (UnitCarried.cpp) ----
     // Weapons first, then other equipment, then the rest; an object standing in a level is refused.
@@ -1028,6 +1038,8 @@ private:
     template <class F> void ForEachCarried(F&& fnNotice, bool bCompanion);
     // A follower of the template carried by the unit as an effect's visual; null when it is none.
     CDynamic* CreateEffectVisual(uint32_t nTemplate);
+    // Appends the lasting effect of a potion block (flags and duration read from it) with its looks.
+    void AddPotionEffect(const uint8_t* pPotion, uint32_t nFlags, int32_t nDuration);
     // The effect's visual turns 2 steps a turn toward its place round the unit.
     void StepEffectVisual(CPotionItem& effect);
 

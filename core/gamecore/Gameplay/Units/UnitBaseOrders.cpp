@@ -6,6 +6,7 @@
 #include "gamecore/Gameplay/Movement/UnitMoveActions.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
+#include "gamecore/Gameplay/Units/UnitIdleSound.h"
 #include "gamecore/ScriptRuntime/UnitOrderDispatch.h"
 #include "gamecore/ScriptRuntime/ZarnoCInstance.h"
 #include "gamecore/ScriptRuntime/ZarnoCVM.h"
@@ -461,10 +462,15 @@ int CUnitBase::UpdateAction()
 {
     if (GetRider() && m_nActionState != ACTION_STATE_IDLE)
         return 0;
+    // Only a unit at rest or on its way counts down to its idle sound: the count draws the shared
+    // generator, so every peer must take it on the same turns.
     if (m_nActionState == ACTION_STATE_IDLE) {
         UpdateIdleAnimation();
+        UpdateIdleSound(*this, m_nIdleSoundTimer);
         return 0;
     }
+    if (m_nActionState == ACTION_STATE_MOVE)
+        UpdateIdleSound(*this, m_nIdleSoundTimer);
     if (m_nActionState == ACTION_STATE_JUMP) {
         UpdateMovement();
         return 1;

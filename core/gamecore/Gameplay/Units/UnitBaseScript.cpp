@@ -3,7 +3,6 @@
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/UnitBase.h"
-#include "gamecore/Gameplay/Units/UnitIdleSound.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/ScriptRuntime/ScriptObject.h"
 #include "gamecore/ScriptRuntime/ZarnoCInstance.h"
@@ -173,7 +172,6 @@ int CUnitBase::UpdateTurn()
     if (m_pScript)
         ScriptInstance::Tick(m_pScript);
     TickScriptEvent();
-    UpdateIdleSound(*this, m_nIdleSoundTimer);
     UpdateAction();
     UpdateMountTilt();
     return 1;

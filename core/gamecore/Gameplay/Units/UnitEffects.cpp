@@ -30,6 +30,11 @@ constexpr int POTION_HIT_POINTS = 11;
 constexpr int POTION_MAGIC_POINTS = 12;
 constexpr int POTION_FIRST_MOD = 13;
 constexpr int POTION_LAST_MOD = 67;
+// The object that follows the drinker when the companion is asked for, and the looks of the effect
+// while it lasts and when it ends.
+constexpr int POTION_COMPANION = 68;
+constexpr int POTION_LASTING_LOOK = 69;
+constexpr int POTION_END_LOOK = 70;
 // Flags of a potion that change something beyond the pools.
 constexpr uint32_t POTION_FURTHER_FLAGS = 0xFFE;
 // Params words of the unit's regeneration times, in turns.
@@ -273,6 +278,28 @@ int CUnit::CountEffectsWith(uint32_t nMask) const
                                           [nMask](const CPotionItem& effect) { return (effect.m_nEffectFlags & nMask) != 0; }));
 }
 
+void CUnit::AddDamage(int nAmount, CStoreable* pAttacker)
+{
+    if (!HasEffectWith(EFFECT_POISON_IMMUNE))
+        CUnitBase::AddDamage(nAmount, pAttacker);
+}
+
+void CUnit::GetSpeeds(int32_t (&anSpeeds)[5]) const
+{
+    if (IsSneaking()) {
+        anSpeeds[0] = anSpeeds[1] = anSpeeds[4] = static_cast<int32_t>(GetParamsWord(PARAMS_WORD_UNIT_SLOW_SPEED));
+        anSpeeds[2] = anSpeeds[3] = static_cast<int32_t>(GetParamsWord(PARAMS_WORD_UNIT_TURN_RATE));
+    } else {
+        CUnitBase::GetSpeeds(anSpeeds);
+    }
+    if (!HasEffectWith(EFFECT_HALF_SPEED))
+        return;
+    for (int nSpeed : {0, 1, 4}) {
+        if (anSpeeds[nSpeed] > 0)
+            anSpeeds[nSpeed] = std::max(anSpeeds[nSpeed] / 2, 1);
+    }
+}
+
 void CUnit::TickEffects()
 {
     bool bRemoved = false;
@@ -352,6 +379,8 @@ bool CUnit::IsPotionUseful(const uint8_t* pPotion, bool bCheckState) const
     if (bCheckState && ((nHitPoints < 0 && -static_cast<int64_t>(nHitPoints) >= GetHitPoints()) ||
                         (nMagicPoints < 0 && -static_cast<int64_t>(nMagicPoints) >= GetMagicPoints())))
         return false;
+    if ((PotionWord(pPotion, POTION_WORD_FLAGS) & EFFECT_CURES_POISON) && (!bCheckState || IsPoisoned()))
+        return true;
     if (nHitPoints > 0 && (!bCheckState || GetHitPoints() < GetMaxHitPoints()))
         return true;
     if (nMagicPoints > 0 && (!bCheckState || (GetMaxMagicPoints() > 0 && GetMagicPoints() < GetMaxMagicPoints())))
@@ -359,7 +388,7 @@ bool CUnit::IsPotionUseful(const uint8_t* pPotion, bool bCheckState) const
     return (PotionWord(pPotion, POTION_WORD_FLAGS) & POTION_FURTHER_FLAGS) || PotionHasFurtherEffects(pPotion);
 }
 
-int CUnit::UsePotion(const uint8_t* pPotion, bool /*bCompanion*/)
+int CUnit::UsePotion(const uint8_t* pPotion, bool bCompanion)
 {
     if (!pPotion)
         return 0;
@@ -369,19 +398,30 @@ int CUnit::UsePotion(const uint8_t* pPotion, bool /*bCompanion*/)
     if ((nFlags & EFFECT_UNUSABLE_POTION) || (nHitPoints < 0 && -static_cast<int64_t>(nHitPoints) >= GetHitPoints()) ||
         (nMagicPoints < 0 && -static_cast<int64_t>(nMagicPoints) >= GetMagicPoints()))
         return 0;
+    const bool bCures = (nFlags & EFFECT_CURES_POISON) && IsPoisoned();
     const bool bNoHitPoints = nHitPoints < 1 || GetHitPoints() >= GetMaxHitPoints();
     const bool bNoMagicPoints = nMagicPoints < 1 || GetMaxMagicPoints() < 1 || GetMagicPoints() >= GetMaxMagicPoints();
-    if (bNoHitPoints && bNoMagicPoints && !(nFlags & POTION_FURTHER_FLAGS) && !PotionHasFurtherEffects(pPotion))
+    if (!bCures && bNoHitPoints && bNoMagicPoints && !(nFlags & POTION_FURTHER_FLAGS) &&
+        !PotionHasFurtherEffects(pPotion))
         return 0;
+    if (bCures)
+        ResetDamage();
     if (nHitPoints != 0)
         Heal(nHitPoints);
     if (nMagicPoints != 0)
         AddMagicPoints(nMagicPoints);
     const int32_t nDuration = PotionWord(pPotion, POTION_DURATION);
-    if (nDuration < 1) {
+    if (nDuration < 1)
         CallRules(RULES_POTION, {RulesWord(this), RulesWord(pPotion)});
-        return 1;
-    }
+    else
+        AddPotionEffect(pPotion, nFlags, nDuration);
+    if (const auto nCompanion = static_cast<uint32_t>(PotionWord(pPotion, POTION_COMPANION)); bCompanion && nCompanion)
+        CreateEffectVisual(nCompanion);
+    return 1;
+}
+
+void CUnit::AddPotionEffect(const uint8_t* pPotion, uint32_t nFlags, int32_t nDuration)
+{
     CPotionItem& effect = AddActiveEffect(nullptr);
     effect.m_nTurnsLeft = ToShort(nDuration);
     effect.m_nEffectFlags = nFlags;
@@ -390,8 +430,9 @@ int CUnit::UsePotion(const uint8_t* pPotion, bool /*bCompanion*/)
     for (int nWord = POTION_FIRST_MOD; nWord <= POTION_LAST_MOD; ++nWord)
         aMods[nWord - POTION_FIRST_MOD] = ToShort(PotionWord(pPotion, nWord));
     std::memcpy(reinterpret_cast<uint8_t*>(&effect) + offsetof(CPotionItem, m_anAttributeMods), aMods, sizeof(aMods));
+    SetEffectVisual(static_cast<int>(m_arrEffects.size()) - 1, static_cast<uint32_t>(PotionWord(pPotion, POTION_LASTING_LOOK)),
+                    static_cast<uint32_t>(PotionWord(pPotion, POTION_END_LOOK)), false);
     RefreshEquipmentStats(0, 1);
-    return 1;
 }
 
 void CUnit::RefreshEquipmentStats(int /*nIgnored*/, int bRules)
@@ -417,6 +458,7 @@ void CUnit::RefreshEquipmentStats(int /*nIgnored*/, int bRules)
         const int64_t nPoints = std::min<int64_t>(GetMaxMagicPoints(), RulesCommand85(this));
         m_nMagicPointRegen = RegenRate(nPoints, nMagicTime);
     }
+    RefreshMoveSpeed();
     InvalidateStats();
 }
 

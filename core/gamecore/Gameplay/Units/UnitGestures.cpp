@@ -228,7 +228,9 @@ bool CUnit::ResumeLockedFacing()
     CRef<CCommand> stop(new CCommand(ORDER_STOP));
     ExecuteCommand(stop.Get(), 0, 0);
     CRef<CCommand> turn(new CCommand(ORDER_TURN));
-    turn->SetValue(m_nLockedFacing);
-    ExecuteCommand(turn.Get(), 0, 0);
+    if (turn) {
+        turn->SetValue(m_nLockedFacing);
+        ExecuteCommand(turn.Get(), 0, 0);
+    }
     return true;
 }

@@ -3,7 +3,7 @@
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Dynamic.h"
-#include "gamecore/Gameplay/Movement/FreePlace.h"
+#include "gamecore/Gameplay/Movement/BlockingObjects.h"
 #include "gamecore/Gameplay/Movement/UnitTeleport.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
@@ -115,7 +115,7 @@ int CUnitBase::PushBack(CStoreable* pSource, int nDamageA, int nDamageB, int nDi
     target.y = std::clamp<int32_t>(target.y, 0, pLevel->GetHeight() * 256 - 1);
     target.z = GetPosition().z;
     CSPoint3D place;
-    if (!FindFreePlaceNear(*pLevel, target, PUSH_BACK_SEARCH, GetRadius(), {}, place, this))
+    if (!FindFreePlaceNearUnit(*this, place, *pLevel, PUSH_BACK_SEARCH, target, 0))
         return 1;
     const uint8_t anDir[3] = {nHeading, GetDirection()[1], GetDirection()[2]};
     SetPosition(place, anDir);

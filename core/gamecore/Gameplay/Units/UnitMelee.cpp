@@ -27,6 +27,7 @@ constexpr int ATTACK_CHARGE = 7;
 constexpr int RULES_CODE_CHARGE = 30;
 // The shove: its animation and the game rules' reach of it.
 constexpr int ANIM_SHOVE = 177;
+constexpr int ANIM_SHOVE_SNEAKING = 178;
 constexpr int GAME_RULES_WORD_SHOVE_REACH = 25;
 // Turns a swing stands still after a blade hit.
 constexpr int GAME_RULES_WORD_BLADE_HIT_FREEZE = 11;
@@ -91,6 +92,13 @@ bool HasCombinations(int nType)
     return (nType >= ATTACK_PLAIN && nType <= 10) || nType == ATTACK_SPECIAL_LAST;
 }
 
+// A unit whose params ask for it shows its mark once it fights.
+void MarkWhenFighting(CUnit& unit)
+{
+    if (unit.GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_SHOWS_MARK)
+        unit.SetFlags(unit.GetFlags() | OBJECT_FLAG_MARKED);
+}
+
 } // namespace
 
 // ---- starting an attack ----
@@ -99,16 +107,28 @@ void CUnit::StartAttackTarget(CStoreable* pTarget, bool bKey8)
 {
     if (!IsAliveOn(pTarget, GetLevel()) || pTarget == this || !GetLevel())
         return;
-    // Attacks with the key-8 weapon are the special actions' code's.
-    const CWeapon* pWeapon = GetHandWeapon();
-    if (bKey8 || !pWeapon || !pWeapon->GetShotParamsId() || !(m_nUnitFlags & UNIT_WEAPONS_DRAWN))
+    // The weapon under key 8 strikes when the rules allow it against this target; else the drawn hand
+    // weapon.
+    const CWeapon* pWeapon = nullptr;
+    if (bKey8) {
+        if (!GetCombatRules().CheckAction(*this, RULES_ACTION_THIRD_WEAPON_ATTACK, 0, pTarget))
+            return;
+        pWeapon = GetWeaponByKey(EQUIPMENT_KEY_SPECIAL);
+    } else if (const CWeapon* pHand = GetHandWeapon();
+               pHand && pHand->GetShotParamsId() && (m_nUnitFlags & UNIT_WEAPONS_DRAWN)) {
+        pWeapon = pHand;
+    }
+    if (!pWeapon)
         return;
     NoteCombatContact(pTarget);
     SetCombatTarget(pTarget);
     m_nUnitFlags &= ~(UNIT_FREE_ATTACK | UNIT_BLOW_LANDED | UNIT_KEY8_ATTACK);
+    if (bKey8)
+        m_nUnitFlags |= UNIT_KEY8_ATTACK;
     m_nAttackType = 0;
     m_nLastAttackType = 0;
     m_nMoveDistance = 0;
+    MarkWhenFighting(*this);
     // A weapon whose missile flies fights from a distance.
     SetActionStateOnly(pWeapon->HasDirectStrike() ? ACTION_STATE_MELEE : ACTION_STATE_RANGED);
 }
@@ -142,6 +162,7 @@ void CUnit::StartFreeAttack(CStoreable* pTarget, uint8_t nDirection)
     m_nAttackType = 0;
     m_nLastAttackType = 0;
     m_nMoveDistance = 0;
+    MarkWhenFighting(*this);
     SetActionStateOnly(ACTION_STATE_MELEE);
 }
 
@@ -170,7 +191,7 @@ void CUnit::UpdateMeleeEngagement()
     CRef<CStoreable> target = m_pCombatTarget;
     CStoreable* pTarget = target.Get();
     const bool bFree = (m_nUnitFlags & UNIT_FREE_ATTACK) != 0;
-    CWeapon* pWeapon = GetHandWeapon();
+    CWeapon* pWeapon = (m_nUnitFlags & UNIT_KEY8_ATTACK) ? GetWeaponByKey(EQUIPMENT_KEY_SPECIAL) : GetHandWeapon();
     if ((!pTarget && !bFree) || (pTarget && !IsAliveOn(pTarget, GetLevel())) || !pWeapon) {
         LeaveFight();
         return;
@@ -179,7 +200,7 @@ void CUnit::UpdateMeleeEngagement()
     int nAngle = 0;
     int nReach = pTarget ? IsInWeaponReach(pWeapon, pTarget, true, false, &nAngle) : REACH_IN_FRONT;
 
-    if (nReach == REACH_NONE && bMayFight && !bFree && !GetMount() && m_nMoveDistance == 0 &&
+    if (nReach == REACH_NONE && bMayFight && !bFree && !GetMount() && !IsSneaking() && m_nMoveDistance == 0 &&
         HasCombatAnimation(*this, ANIM_STEP_BACK))
         StepInEngagement(pWeapon->GetReach(), pTarget);
     if (m_nMoveDistance != 0) {
@@ -277,6 +298,7 @@ bool CUnit::TryDefend(CUnit& attacker, int nType, int& nReaction)
     int nAnim = 0;
     if (bAnimate && !SelectAttackAnimation(*this, m_pCombatTarget.Get(), nReaction, true, true, nAnim))
         return false;
+    StopSneaking();
     const bool bNewlyEngaged = !m_pCombatTarget || nState < ACTION_STATE_MELEE || nState > 19;
     SetCombatTarget(&attacker);
     if (bAnimate) {
@@ -304,14 +326,15 @@ bool CUnit::ShoveReaches(const CStoreable* pTarget) const
 void CUnit::StartShove(CStoreable* pTarget)
 {
     SCombatMarkers markers;
+    const int nAnim = IsSneaking() ? ANIM_SHOVE_SNEAKING : ANIM_SHOVE;
     if (GetMount() || !ShoveReaches(pTarget) || !GetCombatRules().CheckAction(*this, RULES_ACTION_SHOVE, 0, pTarget) ||
-        !BuildAnimationMarkers(*this, ANIM_SHOVE, markers))
+        !BuildAnimationMarkers(*this, nAnim, markers))
         return;
     NoteCombatContact(pTarget);
     FaceToward(pTarget);
     SetCombatTarget(pTarget);
     m_nUnitFlags &= ~UNIT_FREE_ATTACK;
-    PlayCombatAnimation(ANIM_SHOVE, markers);
+    PlayCombatAnimation(nAnim, markers);
     SetActionStateOnly(ACTION_STATE_SHOVE);
 }
 

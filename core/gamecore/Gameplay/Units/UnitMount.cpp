@@ -7,7 +7,7 @@
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Command.h"
-#include "gamecore/Gameplay/Movement/FreePlace.h"
+#include "gamecore/Gameplay/Movement/BlockingObjects.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Gameplay/Movement/RouteSearch.h"
 #include "gamecore/Gameplay/Movement/UnitMove.h"
@@ -244,7 +244,7 @@ void CUnit::AbandonMounting()
         m_pMountTarget->SetFlags(m_pMountTarget->GetFlags() & ~MOUNT_FLAG_BEING_MOUNTED);
     CSPoint3D free;
     const uint8_t anDir[3] = {static_cast<uint8_t>(m_cAttackAux), 0, 0};
-    if (GetLevel() && FindFreePlaceNear(*GetLevel(), m_ptActionPoint, FREE_PLACE_SEARCH, GetRadius(), {}, free))
+    if (GetLevel() && FindFreePlaceNearUnit(*this, free, *GetLevel(), FREE_PLACE_SEARCH, m_ptActionPoint, 0))
         SetPosition(free, anDir);
     m_cAttackAux = 0;
     m_pMountTarget.Release();
@@ -349,7 +349,7 @@ void CUnit::LandFromMount()
     CSPoint3D free;
     const uint8_t anDir[3] = {nDirection, 0, 0};
     if (pLevel == GetLevel() && GetLevel() &&
-        FindFreePlaceNear(*GetLevel(), place, FREE_PLACE_SEARCH, GetRadius(), {}, free))
+        FindFreePlaceNearUnit(*this, free, *GetLevel(), FREE_PLACE_SEARCH, place, 0))
         SetPosition(free, anDir);
 }
 
@@ -450,6 +450,8 @@ void CUnit::UpdateCallMount()
                           CALL_MOUNT_NEAR);
         CWorld::ConvertPosition(point, toward, pMount->GetLevel(), GetLevel());
         CRef<CCommand> order(new CCommand(ORDER_MOVE));
+        if (!order)
+            continue;
         order->SetPlace(point.x, point.y, point.z);
         order->SetParam(COMMAND_PARAM_ARG3, 1);
         pMount->ExecuteCommand(order.Get(), 0, 0);

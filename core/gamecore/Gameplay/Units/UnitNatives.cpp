@@ -7,7 +7,7 @@
 #include "gamecore/Gameplay/Hero/HeroCharacterRecord.h"
 #include "gamecore/Gameplay/Hero/HeroGameplayData.h"
 #include "gamecore/Gameplay/Missile.h"
-#include "gamecore/Gameplay/Movement/FreePlace.h"
+#include "gamecore/Gameplay/Movement/BlockingObjects.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/Passive.h"
@@ -214,8 +214,7 @@ void PlaceCreatedObject(CStoreable& object, CWorld& level, CSPoint3D position, u
     const bool bFit = position.z == 0;
     CSPoint3D free;
     if (IsClassIdOf(object.GetClassId(), CLASS_ID_UNIT_BASE) &&
-        FindFreePlaceNear(level, position, CREATE_FREE_PLACE_SEARCH, static_cast<CUnitBase&>(object).GetRadius(), {},
-                          free))
+        FindFreePlaceNearUnit(static_cast<CUnitBase&>(object), free, level, CREATE_FREE_PLACE_SEARCH, position, 0))
         position = free;
     const uint8_t anDir[3] = {nDirection, 0, 0};
     // A missile made as an object flies off on its own, along the direction, without shooter or target.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
+#include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 
 namespace {
@@ -14,6 +16,13 @@ constexpr int16_t MAX_LEVEL = std::numeric_limits<int16_t>::max();
 int16_t ClampToShort(int64_t nValue)
 {
     return static_cast<int16_t>(std::clamp<int64_t>(nValue, std::numeric_limits<int16_t>::min(), MAX_LEVEL));
+}
+
+// A pool and a club's charge that together pass 32 bits saturate.
+int32_t ClampToInt(int64_t nValue)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(nValue, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
 }
 
 bool LevelsComputed()
@@ -78,6 +87,7 @@ void CUnit::CheckLevelUp()
     CUnitMove* pCtrl = GetMoveCtrl();
     if (!pCtrl || !pCtrl->GetReplayFlag12())
         SetHitPoints(GetMaxHitPoints());
+    ResetDamage();
     SetMagicPoints(GetMaxMagicPoints());
     m_Stats.m_nLevel = ClampToShort(nNew);
     CallRules(RULES_LEVEL_GAINED, {RulesWord(this), static_cast<uint32_t>(nOld), static_cast<uint32_t>(nNew)});
@@ -103,14 +113,23 @@ void CUnit::AddSkillPoints(int32_t nCount)
 
 // ---- magic points ----
 
+CMagicClub* CUnit::GetHeldMagicClub() const
+{
+    CEquipment* pEquipment = GetEquipmentByKey(0);
+    return pEquipment && IsClassIdOf(pEquipment->GetClassId(), CMagicClub::CLASS_ID) ? static_cast<CMagicClub*>(pEquipment)
+                                                                                      : nullptr;
+}
+
 int32_t CUnit::GetMagicPoints() const
 {
-    return m_Stats.m_nMagicPoints;
+    const CMagicClub* pClub = GetHeldMagicClub();
+    return ClampToInt(int64_t{m_Stats.m_nMagicPoints} + (pClub ? pClub->GetStoredPoints() : 0));
 }
 
 int32_t CUnit::GetMaxMagicPoints() const
 {
-    return m_Stats.m_anMaxima[STATS_MAX_MAGIC_POINTS];
+    const CMagicClub* pClub = GetHeldMagicClub();
+    return ClampToInt(int64_t{m_Stats.m_anMaxima[STATS_MAX_MAGIC_POINTS]} + (pClub ? pClub->GetCapacity() : 0));
 }
 
 int CUnit::SpendMagicPoints(int32_t nAmount)
@@ -118,6 +137,11 @@ int CUnit::SpendMagicPoints(int32_t nAmount)
     const int32_t nTotal = GetMagicPoints();
     if (nAmount > nTotal)
         return 0;
+    if (CMagicClub* pClub = GetHeldMagicClub(); pClub && pClub->GetStoredPoints() > 0 && nAmount > 0) {
+        const int32_t nCharge = pClub->GetStoredPoints();
+        pClub->SetStoredPoints(nAmount <= nCharge ? nCharge - nAmount : 0);
+        nAmount = nAmount <= nCharge ? 0 : nAmount - nCharge;
+    }
     if (nAmount > 0)
         m_Stats.m_nMagicPoints -= nAmount;
     OnMagicPointsChanged(nTotal);
@@ -127,7 +151,13 @@ int CUnit::SpendMagicPoints(int32_t nAmount)
 void CUnit::SetMagicPoints(int32_t nValue)
 {
     const int32_t nTotal = GetMagicPoints();
-    m_Stats.m_nMagicPoints = std::clamp(nValue, 0, std::max(GetMaxMagicPoints(), 0));
+    nValue = std::clamp(nValue, 0, std::max(GetMaxMagicPoints(), 0));
+    if (CMagicClub* pClub = GetHeldMagicClub()) {
+        const int32_t nOwnMax = m_Stats.m_anMaxima[STATS_MAX_MAGIC_POINTS];
+        pClub->SetStoredPoints(nValue <= nOwnMax ? 0 : nValue - nOwnMax);
+        nValue = std::min(nValue, nOwnMax);
+    }
+    m_Stats.m_nMagicPoints = nValue;
     OnMagicPointsChanged(nTotal);
 }
 
@@ -157,7 +187,7 @@ void CUnit::OnMagicPointsChanged(int32_t nPrevious)
 
 void CUnit::RegenerateHitPoints()
 {
-    if (m_nHitPointRegen == 0 || GetHitPoints() >= GetMaxHitPoints())
+    if (m_nHitPointRegen == 0 || GetHitPoints() >= GetMaxHitPoints() || IsPoisoned())
         return;
     if ((m_nUnitFlags & UNIT_WEAPONS_DRAWN) && GetWeaponCount() > 0)
         return;
@@ -172,7 +202,7 @@ void CUnit::RegenerateMagicPoints()
     if (m_nMagicCooldown > 0 && --m_nMagicCooldown == 0)
         InvalidateStats();
     const int32_t nOwnMax = m_Stats.m_anMaxima[STATS_MAX_MAGIC_POINTS];
-    if (m_nMagicPointRegen == 0 || m_Stats.m_nMagicPoints >= nOwnMax)
+    if (m_nMagicPointRegen == 0 || m_Stats.m_nMagicPoints >= nOwnMax || IsPoisoned())
         return;
     const int32_t nPoints = TakeWholePoints(m_nMagicPointRegen, m_nMagicPointRegenCarry);
     if (nPoints == 0)

@@ -9,7 +9,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/Missile.h"
-#include "gamecore/Gameplay/Movement/FreePlace.h"
+#include "gamecore/Gameplay/Movement/BlockingObjects.h"
 #include "gamecore/Gameplay/Movement/UnitMove.h"
 #include "gamecore/Gameplay/Units/CombatAnimations.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
@@ -457,7 +457,7 @@ void CUnit::SettleBody()
         return;
     // A body does not lie inside another unit: it comes to rest on the nearest free place.
     CSPoint3D place;
-    if (!FindFreePlaceNear(*pLevel, GetPosition(), BODY_SETTLE_SEARCH, GetRadius(), {}, place, this))
+    if (!FindFreePlaceNearUnit(*this, place, *pLevel, BODY_SETTLE_SEARCH, GetPosition(), 0))
         return;
     SetPosition(place, GetDirection());
     FitToGround(0);

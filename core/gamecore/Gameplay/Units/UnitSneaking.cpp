@@ -6,7 +6,7 @@
 #include "enginecore/Misc/MathUtil.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/LinesOfSight.h"
-#include "gamecore/Gameplay/Movement/FreePlace.h"
+#include "gamecore/Gameplay/Movement/BlockingObjects.h"
 #include "gamecore/Gameplay/Movement/RouteSearch.h"
 #include "gamecore/Gameplay/Movement/UnitTeleport.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
@@ -216,7 +216,7 @@ void CUnit::HoldInTrap(bool bHold, int16_t nTurns, const CSPoint3D& trapPoint)
         m_nUnitFlags &= ~UNIT_PARALYSED;
     CSPoint3D place;
     if (CWorld* pLevel = GetLevel();
-        pLevel && FindFreePlaceNear(*pLevel, trapPoint, TRAP_HOLD_SEARCH, GetRadius(), {}, place, this))
+        pLevel && FindFreePlaceNearUnit(*this, place, *pLevel, TRAP_HOLD_SEARCH, trapPoint, 0))
         TeleportUnit(*this, pLevel, place, GetDirection(), 1, 0, 0, 1);
     ContinueAction(nullptr, 0);
     FinishSpecialAction();

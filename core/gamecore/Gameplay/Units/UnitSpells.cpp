@@ -13,7 +13,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Missile.h"
-#include "gamecore/Gameplay/Movement/FreePlace.h"
+#include "gamecore/Gameplay/Movement/BlockingObjects.h"
 #include "gamecore/Gameplay/Movement/RouteSearch.h"
 #include "gamecore/Gameplay/Movement/UnitTeleport.h"
 #include "gamecore/Gameplay/ObjectDistances.h"
@@ -130,6 +130,27 @@ int CUnit::CastMissileSpell(int nSlot, CStoreable* pTarget, const CSPoint3D& poi
 
 // ---- summons ----
 
+namespace {
+
+// A free place for a summoned walker near the centre, preferably in a clear line from it, kept away
+// from the places promised to the others.
+bool FindSummonPlace(CWorld& level, const CSPoint3D& centre, const std::vector<CSPoint3D>& arrOthers, CSPoint3D& out)
+{
+    SFreePlaceRequest request;
+    request.nLargestRing = SUMMON_SEARCH_DISTANCE;
+    request.centre = centre;
+    request.nRadius = SUMMON_CLEARANCE;
+    request.bWalker = 1;
+    request.bLine = 1;
+    request.pPositions = &arrOthers;
+    if (!FindFreePlaceNear(request, level))
+        return false;
+    out = request.out;
+    return true;
+}
+
+} // namespace
+
 int CUnit::FindSummonPlaces(CStoreable* pTarget, const CSPoint3D& point, int nCount, bool bRecheck)
 {
     CWorld* pLevel = GetLevel();
@@ -141,8 +162,7 @@ int CUnit::FindSummonPlaces(CStoreable* pTarget, const CSPoint3D& point, int nCo
         for (size_t i = 0; i < m_arrCastPlaces.size(); ++i) {
             std::vector<CSPoint3D> arrOthers(m_arrCastPlaces);
             arrOthers.erase(arrOthers.begin() + static_cast<std::ptrdiff_t>(i));
-            if (!FindFreePlaceNear(*pLevel, m_arrCastPlaces[i], SUMMON_SEARCH_DISTANCE, SUMMON_CLEARANCE, arrOthers,
-                                   m_arrCastPlaces[i]))
+            if (!FindSummonPlace(*pLevel, m_arrCastPlaces[i], arrOthers, m_arrCastPlaces[i]))
                 return 0;
         }
         return 1;
@@ -158,7 +178,7 @@ int CUnit::FindSummonPlaces(CStoreable* pTarget, const CSPoint3D& point, int nCo
     m_arrCastPlaces.clear();
     for (int i = 0; i < nCount; ++i) {
         CSPoint3D place;
-        if (!FindFreePlaceNear(*pLevel, start, SUMMON_SEARCH_DISTANCE, SUMMON_CLEARANCE, m_arrCastPlaces, place))
+        if (!FindSummonPlace(*pLevel, start, m_arrCastPlaces, place))
             return 0;
         m_arrCastPlaces.push_back(place);
     }
@@ -539,7 +559,7 @@ void CUnit::ReviveAtCastPoint(CUnitBase& unit)
     CSPoint3D free;
     if (pLevel && GetActionState() == ACTION_STATE_CAST_TARGET && m_pCombatTarget.Get() == &unit &&
         !unit.HasFlag(OBJECT_FLAG_ALIVE) &&
-        FindFreePlaceNear(*pLevel, m_ptActionPoint, REVIVAL_PLACE_SEARCH, unit.GetRadius(), {}, free, &unit)) {
+        FindFreePlaceNearUnit(unit, free, *pLevel, REVIVAL_PLACE_SEARCH, m_ptActionPoint, 0)) {
         const uint8_t anDir[3] = {unit.GetYaw(), 0, 0};
         TeleportUnit(unit, pLevel, free, anDir, 0, 0, 0, 1);
         m_ptActionPoint = free;

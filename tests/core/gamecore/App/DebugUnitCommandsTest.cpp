@@ -112,17 +112,17 @@ TEST_F(DebugUnitCommands, PosesAndAnimationsOfTheHeroFollowTheirArguments)
         EXPECT_EQ(nLeanB, c.nLeanB) << c.szLine;
     }
 
-    // The hero's table has the talk body (33) only among the first animations.
+    // The hero's table has the combat idle (0) and the talk body (33) but no animation 1.
     m_pHero->RefreshAnimTable();
     ASSERT_TRUE(m_pHero->HasAnimation(33));
-    ASSERT_FALSE(m_pHero->HasAnimation(0));
+    ASSERT_FALSE(m_pHero->HasAnimation(1));
     const int8_t nIdle = m_pHero->GetActionState();
     const struct {
         const char* szLine;
         int8_t nState;
         bool bHeld;
     } ANIMATIONS[] = {
-        {"Debug.PlayUnitAnimation 0 1", nIdle, false},
+        {"Debug.PlayUnitAnimation 1 1", nIdle, false},
         {"Debug.PlayUnitAnimation -1 1", nIdle, false},
         {"Debug.PlayUnitAnimation 33 1", ACTION_STATE_ANIMATION, true},
         {"Debug.PlayUnitAnimation 33", ACTION_STATE_ANIMATION, false},

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "../CommandPoolFull.h"
 #include "../LoadedLevelTest.h"
 #include "HeroRulesLevelTest.h"
 #include "core/gamecore/Graph/PresentationTestHost.h"
@@ -332,6 +333,36 @@ TEST_F(HeroTest, BystandersStepAsideAlongAFreeWay)
     ASSERT_TRUE(FindStepAsidePoint(*pHero, *pBystander, aside));
     EXPECT_EQ(aside.x, 1100) << "ahead is taken: to a side";
     EXPECT_EQ(std::abs(aside.y - 1000), 224);
+}
+
+// A walking hero asks a bystander hemmed in by the level's edge aside; while the command pool is full the
+// request is dropped, and the next turn with room asks again.
+TEST_F(HeroTest, ABystanderIsAskedAsideOnlyWhenTheCommandPoolHasRoom)
+{
+    CHero* pHero = Place<CHero>("Hero", 1000, 50, GROUND, 64);
+    auto* pBystander = Place<CUnitBase>("Knight", 1336, 50);
+    pHero->SetPendingActionEx(ACTION_MOVE_TO, 2000, 50, GROUND, -1);
+    // The bystander runs its order at once (it has no script to carry it on): the executed orders count it.
+    const int64_t nOrders = GetExecutedOrderCount();
+    // The hero sets off while the pool has room.
+    pHero->UpdateTurn();
+    ASSERT_TRUE(pHero->GetMoveCtrl()->IsMoving());
+    ASSERT_EQ(GetExecutedOrderCount(), nOrders) << "the bystander is still far ahead";
+    {
+        CCommandPoolFull full;
+        // The hero comes up to the bystander, whom it would ask aside.
+        for (int nTurn = 0; nTurn < 64 && !full.Refused(); ++nTurn)
+            pHero->UpdateTurn();
+        ASSERT_TRUE(full.Refused()) << "the hero reaches the bystander";
+        EXPECT_EQ(GetExecutedOrderCount(), nOrders) << "no order without room";
+        EXPECT_EQ(pBystander->GetActionState(), ACTION_STATE_IDLE);
+    }
+    // The hero walks 64 a turn and looks 48 ahead of itself, so the turn that found the bystander was its
+    // only one: the bystander is set one step further on, in the way of the hero's next turn.
+    const uint8_t anDir[3] = {0, 0, 0};
+    pBystander->SetPosition({1400, 50, GROUND}, anDir);
+    pHero->UpdateTurn();
+    EXPECT_EQ(GetExecutedOrderCount(), nOrders + 1) << "asked aside";
 }
 
 TEST_F(HeroTest, ARestrictedHeroRefusesItemOrdersAndRemembersNumbers)

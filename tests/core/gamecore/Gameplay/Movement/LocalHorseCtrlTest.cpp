@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "../CommandPoolFull.h"
 #include "../Units/CombatTestWorld.h"
 #include "../Units/RidingRulesDouble.h"
 #include "enginecore/Misc/SessionWords.h"
@@ -101,6 +102,23 @@ TEST_F(LocalHorseCtrlTest, AnIdleFrameSendsNothingAndARidingFrameSendsOneRecord)
     EXPECT_EQ(first.nLevel, m_level.GetLevelNumber());
     EXPECT_EQ(m_ctrl.GetPosition().x, m_path.m_arrIssued[1].position.x) << "the prediction is the record";
     EXPECT_EQ(m_pHorse->GetPosition().x, 2000) << "the mount itself moves by the record's turn";
+}
+
+// A frame whose record finds the command pool full sends nothing; its number is spent all the same, so the
+// receiver sees the gap and fills it.
+TEST_F(LocalHorseCtrlTest, AFrameWhileTheCommandPoolIsFullSendsNoRecordAndTheRideGoesOn)
+{
+    Apply(17, 100);
+    {
+        CCommandPoolFull full;
+        ASSERT_EQ(m_ctrl.Update(), 1);
+        EXPECT_TRUE(full.Refused());
+    }
+    EXPECT_TRUE(m_path.m_arrIssued.empty());
+    ASSERT_EQ(m_ctrl.Update(), 1);
+    ASSERT_EQ(m_path.m_arrIssued.size(), 1u);
+    EXPECT_EQ(m_path.m_arrIssued[0].nStamp, 1);
+    EXPECT_GT(m_path.m_arrIssued[0].position.x, 2000) << "rode on";
 }
 
 // Orders at the edges of a ride: a pace order during a stop, stops forwards and backwards, quarter

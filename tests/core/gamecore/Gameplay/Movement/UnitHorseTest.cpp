@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "../CommandPoolFull.h"
 #include "../Units/CombatTestWorld.h"
 #include "common/ArchiveBytes.h"
 #include "../Units/RidingRulesDouble.h"
@@ -52,6 +53,34 @@ protected:
         while (nTaken < nTurns && Ctrl().UpdateTurn() != 0)
             ++nTaken;
         return nTaken;
+    }
+
+    // A hero of a network game sitting on the horse, whose records alone move it.
+    CHero* MountHeroForRecords()
+    {
+        GetGameLevels().SetAtGrow(m_level.GetLevelNumber(), &m_level);
+        auto* pHero = Make<CHero>("Hero");
+        EXPECT_NE(pHero, nullptr);
+        const uint8_t anDir[3] = {EAST, 0, 0};
+        pHero->PlaceInLevel(&m_level, {1900, 2000, 0}, anDir, 0, 0, 0);
+        EXPECT_EQ(pHero->MountAtOnce(m_pHorse), 1);
+        GetSession().m_bNetworkGame = 1;
+        return pHero;
+    }
+    // The hero's steered riding record of frame nStamp at x (of another placement when nPlacementDelta).
+    CRef<CCommand> MakeRecord(const CHero& hero, int32_t nStamp, int32_t x, int32_t nPlacementDelta = 0) const
+    {
+        SHeroReplay record;
+        record.position = {x, 2000, m_pHorse->GetPosition().z};
+        record.anDir[0] = EAST;
+        record.nLevel = m_level.GetLevelNumber();
+        record.nLimit = 4;
+        record.nPlacement = hero.GetPlacementCount() + nPlacementDelta;
+        record.nState = MOUNT_REPLAY_STEERED | (80 << 8) | 0x20;
+        record.nStamp = nStamp;
+        CRef<CCommand> pRecord(new CCommand(COMMAND_MOUNT_REPLAY));
+        WriteHeroReplay(*pRecord, record);
+        return pRecord;
     }
 
     CRidingRules m_rules;
@@ -255,29 +284,14 @@ TEST_F(UnitHorseTest, TheRidingStateSurvivesTheStoredForm)
 // another placement are dropped.
 TEST_F(UnitHorseTest, AHerosMountInANetworkGameMovesOnlyByItsRecords)
 {
-    GetGameLevels().SetAtGrow(m_level.GetLevelNumber(), &m_level);
-    auto* pHero = Make<CHero>("Hero");
+    CHero* pHero = MountHeroForRecords();
     ASSERT_NE(pHero, nullptr);
-    const uint8_t anDir[3] = {EAST, 0, 0};
-    pHero->PlaceInLevel(&m_level, {1900, 2000, 0}, anDir, 0, 0, 0);
-    ASSERT_EQ(pHero->MountAtOnce(m_pHorse), 1);
-    GetSession().m_bNetworkGame = 1;
     Ctrl().Steer(EAST, 0);
     EXPECT_EQ(Ctrl().UpdateTurn(), 1);
     EXPECT_EQ(m_pHorse->GetPosition().x, 2000) << "no riding of its own";
 
     const auto send = [&](int32_t nStamp, int32_t x, int32_t nPlacementDelta) {
-        SHeroReplay record;
-        record.position = {x, 2000, m_pHorse->GetPosition().z};
-        record.anDir[0] = EAST;
-        record.nLevel = m_level.GetLevelNumber();
-        record.nLimit = 4;
-        record.nPlacement = pHero->GetPlacementCount() + nPlacementDelta;
-        record.nState = MOUNT_REPLAY_STEERED | (80 << 8) | 0x20;
-        record.nStamp = nStamp;
-        CRef<CCommand> pRecord(new CCommand(COMMAND_MOUNT_REPLAY));
-        WriteHeroReplay(*pRecord, record);
-        pHero->IssueCommand(pRecord.Get(), 0, 0, 0);
+        pHero->IssueCommand(MakeRecord(*pHero, nStamp, x, nPlacementDelta).Get(), 0, 0, 0);
     };
     send(1, 2100, 0);
     Ctrl().ApplyReplay();
@@ -300,6 +314,27 @@ TEST_F(UnitHorseTest, AHerosMountInANetworkGameMovesOnlyByItsRecords)
     send(5, 3000, 0);
     Ctrl().ApplyReplay();
     EXPECT_EQ(m_pHorse->GetPosition().x, 2300) << "outside a network game the mount rides by itself";
+}
+
+// The records that fill a gap and the rider's pace orders need commands: while the pool is full they are
+// left out and the records that came are still applied.
+TEST_F(UnitHorseTest, WithTheCommandPoolFullRecordsApplyWithoutMadeUpOnes)
+{
+    CHero* pHero = MountHeroForRecords();
+    ASSERT_NE(pHero, nullptr);
+    pHero->IssueCommand(MakeRecord(*pHero, 1, 2100).Get(), 0, 0, 0);
+    Ctrl().ApplyReplay();
+    ASSERT_EQ(m_pHorse->GetPosition().x, 2100);
+    CRef<CCommand> third = MakeRecord(*pHero, 3, 2300), fifth = MakeRecord(*pHero, 5, 2500);
+    CCommandPoolFull full;
+    pHero->IssueCommand(third.Get(), 0, 0, 0);
+    pHero->IssueCommand(fifth.Get(), 0, 0, 0);
+    Ctrl().ApplyReplay();
+    EXPECT_TRUE(full.Refused());
+    EXPECT_EQ(m_pHorse->GetPosition().x, 2300) << "no made-up record before the third";
+    EXPECT_EQ(Ctrl().GetQueuedStamps(), std::vector<int32_t>{5}) << "nor between the third and the fifth";
+    Ctrl().ApplyReplay();
+    EXPECT_EQ(m_pHorse->GetPosition().x, 2500);
 }
 
 TEST_F(UnitHorseTest, TheMadeUpRecordTakesTheRidingFlagsOfTheNearerRecord)

@@ -82,6 +82,24 @@ TEST_F(CombatAnimationsTest, AttackTypesPickTheirAnimationsAndVariants)
     EXPECT_EQ(nAnim, 128 + DrawGameRandom() % 3);
 }
 
+// Every animation comes from the unit's own table: a unit without one has no swing to pick, no markers
+// and no combination, and the actions that need an animation are refused.
+TEST_F(CombatAnimationsTest, AUnitWithoutATableDoesWithoutCombatAnimations)
+{
+    CUnit* pPlain = Place("Crier", 2400, 2000, 0);
+    for (int nAnim : {ANIM_DRAW, ANIM_STEP_BACK, 118, 122, 128, 79, 80, 175}) {
+        EXPECT_TRUE(HasCombatAnimation(*m_pUnit, nAnim)) << nAnim;
+        EXPECT_FALSE(HasCombatAnimation(*pPlain, nAnim)) << nAnim;
+    }
+    int nAnim = 0;
+    EXPECT_FALSE(SelectAttackAnimation(*pPlain, nullptr, 1, false, true, nAnim));
+    SCombatMarkers markers;
+    EXPECT_FALSE(BuildAnimationMarkers(*pPlain, ANIM_DRAW, markers));
+    EXPECT_EQ(CountAnimationSegments(*pPlain, 118), 0);
+    EXPECT_EQ(pPlain->StartCallMount(), 0) << "no call without its animation";
+    EXPECT_EQ(pPlain->GetActionState(), ACTION_STATE_IDLE);
+}
+
 TEST_F(CombatAnimationsTest, CombinationsAreCutIntoSwingsAtTheirStrikes)
 {
     EXPECT_EQ(CountAnimationSegments(*m_pUnit, 118), 3);

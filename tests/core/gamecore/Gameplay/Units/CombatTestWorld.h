@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/gamecore/Session/ParTestSupport.h"
+#include "gamecore/Gameplay/Character/CharacterParams.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
@@ -14,6 +15,7 @@
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/ParamFile.h"
+#include "gamecore/Sound/SoundDefinitions.h"
 #include "tools/lib/LevelWriter.h"
 #include "tools/lib/ParWriter.h"
 #include "tools/lib/WorldParams.h"
@@ -42,10 +44,12 @@ protected:
                           {{PARAMS_WORD_WEAPON_MISSILE, static_cast<int32_t>(nStrike)},
                            {PARAMS_WORD_WEAPON_REACH, BLADE_REACH}, {PARAMS_WORD_WEAPON_DAMAGE, BLADE_DAMAGE}},
                           {{64, {0, nSpark}}, {65, {nSpark}}});
+        // The duelists fight with the demo's combat animations.
+        const auto nCombat = static_cast<int32_t>(AddCombatAnimationTable(writer, nGroup));
         // Turn rate 16 (word 18), strides 64, 80, 100, 60, 80, 60, 60 (words 56 to 62).
         AddObjectTemplate(writer, nGroup, "Duelist", CLASS_ID_UNIT, "Duelist.vdf",
                           {{PARAMS_WORD_MAX_HIT_POINTS, DUELIST_HIT_POINTS}, {18, 16}, {56, 64}, {57, 80}, {58, 100},
-                           {59, 60}, {60, 80}, {61, 60}, {62, 60}});
+                           {59, 60}, {60, 80}, {61, 60}, {62, 60}, {UNIT_WORD_ANIMATION_PARAMS, nCombat}});
         // Missiles that carry hits: one that flies (pushing its own way) and one that flies and hits hard
         // (launch mode word 28, flags word 29).
         AddObjectTemplate(writer, nGroup, "Bolt", CLASS_ID_MISSILE, "Bolt.vdf", {{28, 1}});
@@ -54,14 +58,16 @@ protected:
         // A hero of the duelist's build: its mesh may place the blades of its weapons.
         AddObjectTemplate(writer, nGroup, "BladeHero", CLASS_ID_HERO, "Duelist.vdf",
                           {{PARAMS_WORD_MAX_HIT_POINTS, DUELIST_HIT_POINTS}, {18, 16}, {56, 64}, {57, 80}, {58, 100},
-                           {59, 60}, {60, 80}, {61, 60}, {62, 60}});
+                           {59, 60}, {60, 80}, {61, 60}, {62, 60}, {UNIT_WORD_ANIMATION_PARAMS, nCombat}});
         // The same, whose body leaves the level once its death animation ends (flag 0x100 of word 14).
         AddObjectTemplate(writer, nGroup, "Ghost", CLASS_ID_UNIT, "Duelist.vdf",
-                          {{PARAMS_WORD_MAX_HIT_POINTS, DUELIST_HIT_POINTS}, {14, 0x100}, {18, 16}});
+                          {{PARAMS_WORD_MAX_HIT_POINTS, DUELIST_HIT_POINTS}, {14, 0x100}, {18, 16},
+                           {UNIT_WORD_ANIMATION_PARAMS, nCombat}});
         AddObjectTemplate(writer, nGroup, "Club", CLASS_ID_MAGIC_CLUB, "Club.vdf",
                           {{PARAMS_WORD_CLUB_MAX_MAGIC, 50}, {PARAMS_WORD_CLUB_REGEN_TIME, 100}});
         AddObjectTemplate(writer, nGroup, "Card", CLASS_ID_MAGIC_CARD, "Card.vdf", {});
         AddItemLossTemplates(writer, nGroup);
+        AddCrierTemplate(writer, nGroup);
         // The special templates: number 2 is what a missile nocked on a bow is bound to, the last the game
         // rules, of which only the turns a hero's combination waits for the next click are set.
         const auto nNocked = static_cast<int32_t>(AddObjectTemplate(writer, nGroup, "Nocked", CLASS_ID_DYNAMIC, "", {}));
@@ -140,6 +146,29 @@ protected:
         AddObjectTemplate(writer, nGroup, "Dagger", CLASS_ID_WEAPON, "Blade.vdf",
                           {{PARAMS_WORD_EQUIPMENT_FLAGS, static_cast<int32_t>(EQUIPMENT_FLAG_TO_HAND_0)},
                            {PARAMS_WORD_EQUIPMENT_ARTEFACT, nLying}});
+    }
+
+    // "Crier": a unit without animations whose sound pack holds an idle sound (entry 15) and nothing else.
+    static void AddCrierTemplate(CParFileWriter& writer, int nGroup)
+    {
+        const auto nextId = [&] {
+            return static_cast<int32_t>(writer.TemplateId(nGroup, writer.Groups()[nGroup].m_arrTemplates.GetSize()));
+        };
+        const int32_t nCry = nextId();
+        writer.AddTemplate(nGroup, "CrySound")
+            .Int(SOUND_PARAMS_KIND_PLAIN)
+            .String("Cry")
+            .Int(200)
+            .Int(512)
+            .Int(2048)
+            .Int(0)
+            .Int(255);
+        const int32_t nPack = nextId();
+        writer.AddTemplate(nGroup, "CrierSounds")
+            .Int(SOUND_PARAMS_KIND_COMPOUND)
+            .IntList({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nCry});
+        AddObjectTemplate(writer, nGroup, "Crier", CLASS_ID_UNIT, "Duelist.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, DUELIST_HIT_POINTS}, {PARAMS_WORD_SOUND_PACK, nPack}});
     }
 
     // The demo's base templates (the game rules among them) with the world's, and the test level.

@@ -103,12 +103,14 @@ TEST_F(UnitAnimationTest, TheDummyReadsItsTableFromItsParams)
 {
     auto* pDummy = Place<CUnit>("Dummy", 1000, 1000);
     auto* pKnight = Place<CUnit>("Knight", 2000, 1000);
-    EXPECT_EQ(pDummy->GetAnimCount(), 25);
+    EXPECT_EQ(pDummy->GetAnimCount(), 216) << "the deaths and the combat animations up to the second wait (215)";
     EXPECT_TRUE(pDummy->HasAnimation(ANIM_IDLE));
     EXPECT_FALSE(pDummy->HasAnimation(3)) << "an empty list is no animation";
     EXPECT_FALSE(pDummy->HasAnimation(25));
-    EXPECT_EQ(pKnight->GetAnimCount(), 205)
-        << "a walker's table: idle, walk, run, the rider's poses, and the talk up to the idle face (204)";
+    EXPECT_FALSE(pDummy->HasAnimation(216));
+    EXPECT_EQ(pKnight->GetAnimCount(), 216)
+        << "a walker's table: idle, walk, run, the rider's poses, the talk, and the combat animations up to the "
+           "second wait (215)";
     // Combat reads the unit's own entries before the shared ones.
     EXPECT_TRUE(HasCombatAnimation(*pDummy, 23));
     EXPECT_FALSE(HasCombatAnimation(*pKnight, 23));

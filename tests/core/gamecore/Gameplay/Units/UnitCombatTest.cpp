@@ -52,11 +52,13 @@ TEST_F(UnitCombatTest, ParriedBlowsAreEvadedAndTakeNothing)
     CUnit* pAttacker = Duelist(2000, 64);
     CUnit* pDefender = Duelist(2150, 192);
     ASSERT_TRUE(RunUntil({pAttacker, pDefender}, [&] { return pAttacker->GetActionState() == ACTION_STATE_IDLE; }));
+    pDefender->SetUnitFlags(pDefender->GetUnitFlags() | UNIT_SNEAKING);
     Act(*pAttacker, ACTION_ATTACK_TARGET, pDefender, 0);
     ASSERT_TRUE(RunUntil({pAttacker, pDefender}, [&] { return GetCombatCounts().m_nBlowsBlocked >= 2; }));
     EXPECT_EQ(GetCombatCounts().m_nBlowsLanded, 0);
     EXPECT_EQ(pDefender->GetHitPoints(), DUELIST_HIT_POINTS);
     EXPECT_EQ(pDefender->GetCombatTarget(), pAttacker) << "the defender takes its attacker as its target";
+    EXPECT_FALSE(pDefender->IsSneaking()) << "and stands up to defend";
 }
 
 TEST_F(UnitCombatTest, UnitLeavingItsLevelMidCombinationLeavesNoReferenceBehind)
@@ -86,15 +88,21 @@ TEST_F(UnitCombatTest, EngagementStepsIntoReachOrLetsAFarTargetGo)
     // Out of reach (reach 101 + lunge 96 + radii 32 = 229): from far (96 + 90 + 32 = 218) to far + a step
     // (81) the unit steps forward, at most a step and no farther than into reach; beyond that, with no
     // attack chosen, it leaves the fight.
+    // A sneaking unit takes no step.
     struct SCase {
         int32_t nStart, nEndMin, nEndMax;
         int8_t nState;
+        bool bSneaking;
     };
-    const SCase cases[] = {{240, 240 - 81, 229, ACTION_STATE_MELEE}, {400, 400, 400, ACTION_STATE_IDLE}};
+    const SCase cases[] = {{240, 240 - 81, 229, ACTION_STATE_MELEE, false},
+                           {400, 400, 400, ACTION_STATE_IDLE, false},
+                           {240, 240, 240, ACTION_STATE_IDLE, true}};
     for (const SCase& c : cases) {
         CUnit* pMover = Duelist(2000, 64);
         CUnit* pStill = Place("Duelist", 2000 + c.nStart, 2000, 192);
         ASSERT_TRUE(RunUntil({pMover}, [&] { return pMover->GetActionState() == ACTION_STATE_IDLE; }));
+        if (c.bSneaking)
+            pMover->SetUnitFlags(pMover->GetUnitFlags() | UNIT_SNEAKING);
         Act(*pMover, ACTION_ATTACK_TARGET, pStill, 0);
         for (int i = 0; i < 30; ++i)
             pMover->UpdateTurn();
@@ -446,12 +454,37 @@ TEST_F(UnitCombatTest, ShovePushesAtItsMarkerWhenTheRulesAllowIt)
     Act(*pUnit, ACTION_SHOVE, pFar, 0);
     EXPECT_EQ(pUnit->GetActionState(), ACTION_STATE_IDLE) << "out of shove reach";
 
+    pUnit->SetUnitFlags(pUnit->GetUnitFlags() | UNIT_SNEAKING);
+    Act(*pUnit, ACTION_SHOVE, pFoe, 0);
+    EXPECT_EQ(pUnit->GetActionState(), ACTION_STATE_IDLE) << "the duelist's table has no sneaking shove";
+    pUnit->SetUnitFlags(pUnit->GetUnitFlags() & ~UNIT_SNEAKING);
+
     // Another action cuts a shove short: the target is let go and the new action starts.
     Act(*pUnit, ACTION_SHOVE, pFoe, 0);
     ASSERT_EQ(pUnit->GetActionState(), ACTION_STATE_SHOVE);
     Act(*pUnit, ACTION_DRAW_OR_SHEATHE, nullptr, 0);
     EXPECT_EQ(pUnit->GetActionState(), ACTION_STATE_SHEATHING);
     EXPECT_EQ(pUnit->GetCombatTarget(), nullptr);
+}
+
+TEST_F(UnitCombatTest, AKey8AttackStrikesWithTheThirdWeaponWhenTheRulesAllowIt)
+{
+    CUnit* pUnit = Place("Duelist", 2000, 2000, 64);
+    CUnit* pFoe = Place("Duelist", 2150, 2000, 192);
+    m_rules.m_nRefusedAction = RULES_ACTION_THIRD_WEAPON_ATTACK;
+    Arm(pUnit, "Blade", 8);
+    Act(*pUnit, ACTION_ATTACK_TARGET, pFoe, 1);
+    EXPECT_EQ(pUnit->GetActionState(), ACTION_STATE_IDLE) << "the rules refuse";
+
+    m_rules.m_nRefusedAction = -1;
+    Act(*pUnit, ACTION_ATTACK_TARGET, pFoe, 1);
+    EXPECT_EQ(pUnit->GetActionState(), ACTION_STATE_MELEE) << "no drawn hand weapon needed";
+    EXPECT_NE(pUnit->GetUnitFlags() & UNIT_KEY8_ATTACK, 0u);
+    EXPECT_EQ(pUnit->GetCombatTarget(), pFoe);
+
+    CUnit* pUnarmed = Place("Duelist", 2000, 2600, 64);
+    Act(*pUnarmed, ACTION_ATTACK_TARGET, pFoe, 1);
+    EXPECT_EQ(pUnarmed->GetActionState(), ACTION_STATE_IDLE) << "no weapon under key 8";
 }
 
 TEST_F(UnitCombatTest, RiderFindsWhatItReachesOnEachSideOnly)

@@ -34,9 +34,17 @@ protected:
 };
 
 // Units of the demo data play a death animation from their combat table; these tests take the death
-// that follows when none starts.
+// that follows when none starts: the draw is moved on until it picks a death animation the unit lacks.
 void DieWithoutAnimation(CUnitBase* pUnit)
 {
+    bool bMissing = false;
+    for (int nTry = 0; nTry < 100 && !bMissing; ++nTry) {
+        const int32_t nSeed = s_nGameRandomSeed;
+        bMissing = !pUnit->HasAnimation(ANIM_DEATH_FIRST + DrawGameRandom() % ANIM_DEATH_COUNT);
+        if (bMissing)
+            s_nGameRandomSeed = nSeed;
+    }
+    ASSERT_TRUE(bMissing) << "the unit's table holds every death animation";
     pUnit->TakeDamage(pUnit->GetHitPoints());
     pUnit->CUnitBase::Die(nullptr, nullptr, 0);
 }

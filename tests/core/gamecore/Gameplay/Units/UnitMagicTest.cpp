@@ -70,8 +70,12 @@ protected:
     {
         CParFileWriter writer;
         const int nGroup = AddDemoWorldTemplates(writer);
-        AddObjectTemplate(writer, nGroup, "Duelist", CLASS_ID_UNIT, "Duelist.vdf", {{PARAMS_WORD_MAX_HIT_POINTS, 100}, {18, 16}});
-        AddObjectTemplate(writer, nGroup, "Mage", CLASS_ID_UNIT, "Mage.vdf", {{PARAMS_WORD_MAX_HIT_POINTS, 50}, {18, 16}});
+        // The units cast and fall with the demo's combat animations.
+        const auto nCombat = static_cast<int32_t>(AddCombatAnimationTable(writer, nGroup));
+        AddObjectTemplate(writer, nGroup, "Duelist", CLASS_ID_UNIT, "Duelist.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, 100}, {18, 16}, {UNIT_WORD_ANIMATION_PARAMS, nCombat}});
+        AddObjectTemplate(writer, nGroup, "Mage", CLASS_ID_UNIT, "Mage.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, 50}, {18, 16}, {UNIT_WORD_ANIMATION_PARAMS, nCombat}});
         const auto nArrow = static_cast<int32_t>(GetUpdateIdByNameIn(writer, nGroup, "Arrow"));
         const auto nSpark = static_cast<int32_t>(GetUpdateIdByNameIn(writer, nGroup, "Spark"));
         SSpellCardWords bolt;
@@ -101,7 +105,8 @@ protected:
         AddSpellCardTemplate(writer, nGroup, "Hold", hold);
         // A creature that drains take from (creature bits 2).
         AddObjectTemplate(writer, nGroup, "Beast", CLASS_ID_UNIT, "Duelist.vdf",
-                          {{PARAMS_WORD_MAX_HIT_POINTS, 100}, {PARAMS_WORD_UNIT_EQUIPMENT_MASK, 2}});
+                          {{PARAMS_WORD_MAX_HIT_POINTS, 100}, {PARAMS_WORD_UNIT_EQUIPMENT_MASK, 2},
+                           {UNIT_WORD_ANIMATION_PARAMS, nCombat}});
         SSpellCardWords booster;
         booster.nKind = SPELL_BOOSTER;
         booster.nSchool = 2;

@@ -9,6 +9,7 @@
 
 #include "CombatTestRules.h"
 #include "CombatTestWorld.h"
+#include "../CommandPoolFull.h"
 #include "RidingRulesDouble.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/Gameplay/Units/MagicRules.h"
@@ -48,6 +49,16 @@ protected:
             RunUntilIdle(m_pRider);
             ASSERT_EQ(m_pRider->GetMount(), m_pHorse);
         }
+    }
+
+    // The rider dismounted, its horse sent far enough away to be called.
+    void HorseAwayFromItsRider()
+    {
+        RiderAndHorse(true);
+        ASSERT_EQ(m_pRider->StartDismount(), 1);
+        RunUntilIdle(m_pRider);
+        const uint8_t anDir[3] = {0, 0, 0};
+        m_pHorse->SetPosition({2000, 3000, m_pHorse->GetPosition().z}, anDir);
     }
 
     CRidingRules m_rules;
@@ -200,11 +211,7 @@ TEST_F(UnitMountTest, InstantFormsAttachAndDetachAtOnce)
 
 TEST_F(UnitMountTest, CallingTheOwnMountOrdersItTowardTheCallerAtEachMark)
 {
-    RiderAndHorse(true);
-    ASSERT_EQ(m_pRider->StartDismount(), 1);
-    RunUntilIdle(m_pRider);
-    const uint8_t anDir[3] = {0, 0, 0};
-    m_pHorse->SetPosition({2000, 3000, m_pHorse->GetPosition().z}, anDir);
+    HorseAwayFromItsRider();
     const int64_t nOrders = GetExecutedOrderCount();
     ASSERT_EQ(m_pRider->StartCallMount(), 1);
     EXPECT_EQ(m_pRider->GetActionState(), ACTION_STATE_CALL_MOUNT);
@@ -212,6 +219,18 @@ TEST_F(UnitMountTest, CallingTheOwnMountOrdersItTowardTheCallerAtEachMark)
     EXPECT_EQ(GetExecutedOrderCount(), nOrders + 2) << "one order at each of the call's two marks";
     ASSERT_EQ(m_pRider->MountAtOnce(m_pHorse), 1);
     EXPECT_EQ(m_pRider->StartCallMount(), 0) << "a rider calls no mount";
+}
+
+TEST_F(UnitMountTest, ACallWhileTheCommandPoolIsFullGoesOutUnheard)
+{
+    HorseAwayFromItsRider();
+    const int64_t nOrders = GetExecutedOrderCount();
+    ASSERT_EQ(m_pRider->StartCallMount(), 1);
+    CCommandPoolFull full;
+    RunUntilIdle(m_pRider);
+    EXPECT_TRUE(full.Refused());
+    EXPECT_EQ(m_pRider->GetActionState(), ACTION_STATE_IDLE) << "the call still ends";
+    EXPECT_EQ(GetExecutedOrderCount(), nOrders);
 }
 
 TEST_F(UnitMountTest, AnIdleRiderStopsItsTurningMountAndForgetsADeadOwnMount)

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "core/gamecore/Gameplay/CommandPoolFull.h"
 #include "core/gamecore/Gameplay/Units/CombatTestWorld.h"
 #include "gamecore/Gameplay/Movement/UnitMove.h"
 
@@ -85,6 +86,20 @@ TEST_F(UnitSideStepTest, AShiftNeedsADistanceAndAMovementController)
     pUnit->SetMoveCtrl(pCtrl.Get());
     EXPECT_EQ(pUnit->ApplyAnimationShift(nullptr, 0), 1);
     EXPECT_EQ(pUnit->GetPosition().x, 2000) << "a hundredth of a unit waits in the carry";
+}
+
+TEST_F(UnitSideStepTest, WithTheCommandPoolFullALockedFacingStepEndsWithoutItsOrders)
+{
+    CUnit* pUnit = Place("Duelist", 2000, 2000, 0);
+    pUnit->StartSideStep(2);
+    ASSERT_EQ(pUnit->GetActionState(), ACTION_STATE_SIDE_STEP);
+    pUnit->SetUnitFlags(pUnit->GetUnitFlags() | UNIT_FACING_LOCKED);
+    const int64_t nOrders = GetExecutedOrderCount();
+    CCommandPoolFull full;
+    RunUntilIdle(*pUnit);
+    EXPECT_TRUE(full.Refused());
+    EXPECT_EQ(pUnit->GetActionState(), ACTION_STATE_IDLE);
+    EXPECT_EQ(GetExecutedOrderCount(), nOrders);
 }
 
 TEST_F(UnitSideStepTest, AStepTakenOutOfAWalkTurnsBackToTheWalksFacingAndAParalysedUnitStaysPut)

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <limits>
 #include <vector>
 
+#include "PotionBlock.h"
 #include "common/ArchiveBytes.h"
 #include "common/ErrorCapture.h"
 #include "core/gamecore/ZarnoC/ZarnoCTestUnits.h"
@@ -71,15 +71,6 @@ void BuildRulesScript(CZCAsmGen& unit)
         a.CallNative(command.nNative);
         a.Ret(4 * command.nArgs);
     }
-}
-
-// A potion block with the words given (word index, value).
-std::vector<uint8_t> Potion(std::initializer_list<std::pair<int, int32_t>> words)
-{
-    std::vector<uint8_t> arrBlock(ITEM_POTION_BLOCK_SIZE, 0);
-    for (const auto& [nWord, nValue] : words)
-        std::memcpy(arrBlock.data() + 4 * nWord, &nValue, 4);
-    return arrBlock;
 }
 
 } // namespace
@@ -187,9 +178,12 @@ TEST_F(UnitTest, LevelsFollowTheRulesScriptsThresholds)
     m_pUnit->GetStats().m_nLevel = 1;
     m_pUnit->SetHitPoints(10);
     m_pUnit->SetUnitFlags(0);
+    m_pUnit->AddDamage(5, nullptr);
+    ASSERT_TRUE(m_pUnit->IsPoisoned());
     m_pUnit->AddExperience(300, 0);
     EXPECT_EQ(m_pUnit->GetStats().m_nLevel, 3);
     EXPECT_EQ(m_pUnit->GetHitPoints(), 120) << "a level gain heals";
+    EXPECT_FALSE(m_pUnit->IsPoisoned()) << "and cures poison";
     EXPECT_NE(m_pUnit->GetUnitFlags() & UNIT_LEVEL_GAINED, 0u);
     ASSERT_EQ(RulesLog().arrLevelCalls.size(), 1u);
     EXPECT_EQ(RulesLog().arrLevelCalls[0][1], 1u);
