@@ -1,11 +1,8 @@
 #include "gamecore/App/GameMain.h"
 
-#include "enginecore/Misc/Console.h"
-#include "enginecore/Misc/ConsoleReference.h"
 #include "enginecore/Misc/DebugLog.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/SystemInfo.h"
-#include "gamecore/App/CommandLine.h"
 #include "gamecore/App/GameStartup.h"
 #include "gamecore/App/MainLoop.h"
 #include "gamecore/App/SessionState.h"
@@ -69,11 +66,6 @@ void OpenStoredPathAtExit()
 
 int GameMain(const char* szCommandLine)
 {
-    // The console's entries register before main, so their reference page needs nothing started.
-    if (HasOption(szCommandLine, "-dumpconsole")) {
-        std::fputs(FormatConsoleReference(GetConsole()).c_str(), stdout);
-        return EXIT_CODE_OK;
-    }
     InstallCrashHandlers();
     UseUserReportFolder();
     InstallStopSignalHandlers();

@@ -1,5 +1,7 @@
 // The entry of the quellmoor executable: runs the game and prints a short summary of the run.
 #include "enginecore/Misc/Clock.h"
+#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleReference.h"
 #include "gamecore/App/CommandLine.h"
 #include "gamecore/App/GameMain.h"
 #include "gamecore/App/GameRunSummary.h"
@@ -15,6 +17,11 @@ int main(int argc, char** argv)
     // First of all: a stop request that comes while the game starts must end it in order, not kill it.
     InstallStopSignalHandlers();
     const CSStringA strCommandLine = BuildCommandLine(argc - 1, argv + 1);
+    // The console's entries register before main, so their reference page needs nothing started.
+    if (HasOption(strCommandLine, "-dumpconsole")) {
+        std::fputs(FormatConsoleReference(GetConsole()).c_str(), stdout);
+        return EXIT_CODE_OK;
+    }
     const int nExitCode = GameMain(strCommandLine);
     if (const CMainLoop* pLoop = GetLastLoop()) {
         const uint64_t qwElapsed = GetCpuTicksChecked() - pLoop->GetStartTime();

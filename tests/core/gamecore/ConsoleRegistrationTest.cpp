@@ -105,6 +105,9 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Conversation.DebugPrint", "Conversation.ChatVoiceNearDistance", "Conversation.ChatVoiceFarDistance",
     "Presentation.WheelDirection", "Presentation.OverweightNoticeTime", "Presentation.OverweightNoticeInterval",
     "Interface.ChatTooltipLifetime", "Interface.ChatTooltipRange",
+    // interface item engine: safe area and fading texts
+    "Interface.SafeFrameVisible", "Interface.UseSafeArea", "Interface.SafeAreaWidthPercent",
+    "Interface.SafeAreaHeightPercent", "Interface.HintFadeTime",
     "MeshButton.TuneStepX", "MeshButton.TuneStepY", "MeshButton.TuneStepZ", "MeshButton.TuneStepDistance",
     "MeshButton.TuneStepAzimuth", "MeshButton.TuneStepPolar", "MeshButton.TuneStepRotation",
     "MeshButton.PreviewCache", "MeshButton.PreviewCacheLimit", "MeshButton.PadAzimuthRate",
