@@ -43,7 +43,7 @@ bool WriteInterfaceFontFile(const std::string& strFaceFile, const std::string& s
     return true;
 }
 
-void AppendFontRecord(std::vector<uint8_t>& arrOut, const SFontRecordSpec& record)
+void AppendFontRecord(std::vector<uint8_t>& arrOut, const SFontRecordFields& record)
 {
     arrOut.push_back(uint8_t(record.strName.size()));
     arrOut.insert(arrOut.end(), record.strName.begin(), record.strName.end());

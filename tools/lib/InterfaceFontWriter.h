@@ -6,7 +6,7 @@
 #include <vector>
 
 // The font record of an interface set file (after its length byte).
-struct SFontRecordSpec {
+struct SFontRecordFields {
     std::string strName;
     int16_t nSize = 16;
     int16_t nWeight = 400;
@@ -21,7 +21,7 @@ struct SFontRecordSpec {
 bool WriteInterfaceFontFile(const std::string& strFaceFile, const std::string& strDataFolder, const std::string& strName,
                             std::string& strError);
 // Appends the record's length byte and fields, little-endian.
-void AppendFontRecord(std::vector<uint8_t>& arrOut, const SFontRecordSpec& record);
+void AppendFontRecord(std::vector<uint8_t>& arrOut, const SFontRecordFields& record);
 // The demo data's interface fonts: "Fonts\Sans.dat", "Fonts\SansBold.dat" and "Fonts\Mono.dat", made
 // from Debian's DejaVu faces.
 bool WriteDemoInterfaceFonts(const std::string& strDataFolder, std::string& strError);

@@ -50,10 +50,10 @@ protected:
         return strPath;
     }
     // Loads a font from its set file record, as the set reader does.
-    bool LoadRecord(CInterfaceFont& font, const SFontRecordSpec& spec, size_t nCut = 0)
+    bool LoadRecord(CInterfaceFont& font, const SFontRecordFields& fields, size_t nCut = 0)
     {
         std::vector<uint8_t> arrRecord;
-        AppendFontRecord(arrRecord, spec);
+        AppendFontRecord(arrRecord, fields);
         arrRecord.resize(arrRecord.size() - nCut);
         uint8_t* pData = arrRecord.data();
         int nSize = int(arrRecord.size());

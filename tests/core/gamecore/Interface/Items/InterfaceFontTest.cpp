@@ -47,7 +47,7 @@ TEST_F(InterfaceFontTest, TheSizeFollowsTheVerticalScaleAndFontsOfOneFaceShareIt
 TEST_F(InterfaceFontTest, BadRecordsAndFontFilesAreRefusedWithAReport)
 {
     const struct {
-        SFontRecordSpec spec;
+        SFontRecordFields fields;
         size_t nCut;
         const char* szReport;
     } CASES[] = {
@@ -61,7 +61,7 @@ TEST_F(InterfaceFontTest, BadRecordsAndFontFilesAreRefusedWithAReport)
     for (const auto& c : CASES) {
         m_errors.Clear();
         CInterfaceFont font;
-        EXPECT_FALSE(LoadRecord(font, c.spec, c.nCut)) << c.spec.strName << " " << c.spec.nSize;
+        EXPECT_FALSE(LoadRecord(font, c.fields, c.nCut)) << c.fields.strName << " " << c.fields.nSize;
         if (c.szReport) {
             EXPECT_TRUE(m_errors.Contains(c.szReport)) << c.szReport;
         }
