@@ -10,7 +10,9 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
+#include "gamecore/ScriptRuntime/ScriptObject.h"
 #include "gamecore/Session/GamePlayers.h"
+#include "gamecore/Session/ScriptSession.h"
 
 REGISTER_STOREABLE_CLASS(CShopUnit, CShopUnit::CLASS_ID);
 
@@ -119,17 +121,33 @@ void CShopUnit::OnPlayerSlotCleared(int nPlayer)
         m_nVisitedMask &= ~(1u << nPlayer);
 }
 
+CScriptObject* CShopUnit::FindTradeScript() const
+{
+    return m_nTradeScript > 0 ? GetScriptSession().FindScriptObject(m_nTradeScript) : nullptr;
+}
+
 void CShopUnit::GetPriceFactors(CStoreable* pPlayer, int32_t& nBuyPercent, int32_t& nSellPercent)
 {
     nBuyPercent = FACTOR_NEUTRAL;
     nSellPercent = FACTOR_NEUTRAL;
-    if (!pPlayer || !HasRulesCommand(RULES_SHOP_PRICES))
+    if (!pPlayer)
         return;
     // The script writes through the two addresses: they must lie in the arena.
     const auto pOut = std::make_unique<int32_t[]>(2);
-    pOut[0] = nBuyPercent;
-    pOut[1] = nSellPercent;
-    CallRules(RULES_SHOP_PRICES, {RulesWord(pPlayer), RulesWord(this), RulesWord(&pOut[0]), RulesWord(&pOut[1])});
+    pOut[0] = FACTOR_NEUTRAL;
+    pOut[1] = FACTOR_NEUTRAL;
+    CScriptObject* pScript = FindTradeScript();
+    const bool bScriptAnswered =
+        pScript && pScript->RaiseEvent(SCRIPT_EVENT_SHOP_PRICES, {RulesWord(&pOut[1]), RulesWord(pPlayer),
+                                                                  RulesWord(this), RulesWord(&pOut[0])}) != 0;
+    if (!bScriptAnswered) {
+        // What a script wrote without answering does not count.
+        pOut[0] = FACTOR_NEUTRAL;
+        pOut[1] = FACTOR_NEUTRAL;
+        if (!HasRulesCommand(RULES_SHOP_PRICES))
+            return;
+        CallRules(RULES_SHOP_PRICES, {RulesWord(pPlayer), RulesWord(this), RulesWord(&pOut[0]), RulesWord(&pOut[1])});
+    }
     nBuyPercent = std::max(pOut[0], 0);
     nSellPercent = std::max(pOut[1], 0);
 }
@@ -138,11 +156,17 @@ bool CShopUnit::OpenTrade(CStoreable* pPlayer, bool bForce)
 {
     const int nPlayer = GetPlayerIndexOfHero(pPlayer);
     const uint32_t nBit = nPlayer >= 0 && nPlayer < 32 ? 1u << nPlayer : 0;
-    const auto pOut = std::make_unique<int32_t[]>(3);
-    const bool bAllowed =
-        CallRules(RULES_SHOP_OPEN, {RulesWord(pPlayer), RulesWord(this), (GetUnitFlags() & UNIT_SHOP_TRADED) ? 0u : 1u,
-                                    (m_nVisitedMask & nBit) ? 0u : 1u, RulesWord(&pOut[0]), RulesWord(&pOut[1]),
-                                    RulesWord(&pOut[2])}) != 0;
+    const uint32_t nFirstTrade = (GetUnitFlags() & UNIT_SHOP_TRADED) ? 0u : 1u;
+    const uint32_t nFirstVisit = (m_nVisitedMask & nBit) ? 0u : 1u;
+    bool bAllowed = false;
+    if (CScriptObject* pScript = FindTradeScript()) {
+        bAllowed = pScript->RaiseEvent(SCRIPT_EVENT_SHOP_OPEN,
+                                       {RulesWord(pPlayer), RulesWord(this), nFirstTrade, nFirstVisit}) != 0;
+    } else {
+        const auto pOut = std::make_unique<int32_t[]>(3);
+        bAllowed = CallRules(RULES_SHOP_OPEN, {RulesWord(pPlayer), RulesWord(this), nFirstTrade, nFirstVisit,
+                                               RulesWord(&pOut[0]), RulesWord(&pOut[1]), RulesWord(&pOut[2])}) != 0;
+    }
     if (!bAllowed && !bForce)
         return false;
     SetUnitFlags(GetUnitFlags() | UNIT_SHOP_TRADED);
@@ -152,8 +176,12 @@ bool CShopUnit::OpenTrade(CStoreable* pPlayer, bool bForce)
 
 void CShopUnit::NotifyTrade(CStoreable* pObject, int32_t nValue, int32_t nEvent)
 {
-    CallRules(RULES_SHOP_EVENT, {static_cast<uint32_t>(nEvent), RulesWord(pObject), RulesWord(this),
-                                 static_cast<uint32_t>(nValue)});
+    const std::initializer_list<uint32_t> values = {static_cast<uint32_t>(nEvent), RulesWord(pObject), RulesWord(this),
+                                                    static_cast<uint32_t>(nValue)};
+    if (CScriptObject* pScript = FindTradeScript())
+        pScript->RaiseEvent(SCRIPT_EVENT_SHOP_TRADE, values);
+    else
+        CallRules(RULES_SHOP_EVENT, values);
 }
 
 bool CShopUnit::HasVisited(const CStoreable* pPlayer) const

@@ -2,11 +2,13 @@
 // A unit that trades: its stock of items for sale with its own entry id counter, buy and sell price
 // factors in percent for fifteen price categories, the number of the script object that decides trade
 // questions, and the players who have opened a trade with it. Prices are computed on demand from an
-// item's category and base price; without a trade script the rules script sets the hero's percentages
-// and decides whether a trade may open. Main thread only.
+// item's category and base price. The shop's trade script (a script object found by number) answers the
+// trade questions; without one the rules script does. Main thread only.
 #include <cstdint>
 
 #include "gamecore/Gameplay/Units/Unit.h"
+
+class CScriptObject;
 
 constexpr int SHOP_PRICE_CATEGORIES = 15;
 // Unit flags: a shop trades (set by construction); it has traded with someone.
@@ -18,6 +20,10 @@ constexpr int EQUIPMENT_WORD_PRICE_CATEGORY = 20;
 constexpr int RULES_SHOP_PRICES = 64;
 constexpr int RULES_SHOP_OPEN = 65;
 constexpr int RULES_SHOP_EVENT = 66;
+// The same three questions as events of the shop's own trade script.
+constexpr int SCRIPT_EVENT_SHOP_PRICES = 11;
+constexpr int SCRIPT_EVENT_SHOP_OPEN = 12;
+constexpr int SCRIPT_EVENT_SHOP_TRADE = 13;
 
 class CShopUnit : public CUnit {
 public:
@@ -34,11 +40,12 @@ public:
     void OnPlayerLeft(int nPlayer) override;
     void OnPlayerSlotCleared(int nPlayer) override;
 
-    // The hero's buy and sell percentages (100 each unless the rules script answers).
+    // The hero's buy and sell percentages: what the trade script's event writes when it answers nonzero,
+    // else what the rules script writes, else 100 each.
     void GetPriceFactors(CStoreable* pPlayer, int32_t& nBuyPercent, int32_t& nSellPercent);
     // Whether the player may trade now; a forced trade opens even when refused. Marks the visit.
     bool OpenTrade(CStoreable* pPlayer, bool bForce);
-    // The exchange ended: the money spent and earned in the visit go to the rules script's trade event.
+    // The exchange ended: the money spent and earned in the visit go to the trade script's event.
     void NotifyTrade(CStoreable* pObject, int32_t nValue, int32_t nEvent);
     bool HasVisited(const CStoreable* pPlayer) const;
     // Whether the shop trades (on from construction); a script or the debug console turns it off and on.
@@ -61,6 +68,9 @@ protected:
     ~CShopUnit() override = default;
 
 private:
+    // The trade script object, null when the shop has none or its number names no script object.
+    CScriptObject* FindTradeScript() const;
+
     CInventoryItems m_arrStock;
     int32_t m_nNextEntryId = 1;
     int32_t m_nShopValue = 1;
