@@ -28,6 +28,9 @@ class CWeapon;
 // Unit params word 29: the template of the unit's own weapon, which nothing knocks away.
 constexpr int PARAMS_WORD_BUILT_IN_WEAPON = 29;
 
+// Storeable flag of a unit a summon spell made: its hits count for the hero that summoned it.
+constexpr uint32_t OBJECT_FLAG_SUMMONED = 0x400;
+
 // Unit flags of m_nUnitFlags the unit code reads.
 constexpr uint32_t UNIT_STATS_INVALID = 0x1;
 constexpr uint32_t UNIT_WEAPONS_DRAWN = 0x2;
@@ -359,9 +362,9 @@ public:
     void AddSkillPoints(int32_t nCount);
     virtual void OnLevelValueChanged(int nOldLevel, int nNewLevel);
     // After this unit's hit (pHitter: its weapon or missile) took the victim from nBefore to nAfter
-    // hit points; bKilled when it died of it. Nothing for a plain unit.
-    virtual void OnDamageDealt(CStoreable* /*pVictim*/, const CGeneric* /*pHitter*/, int /*nBefore*/, int /*nAfter*/,
-                               int /*bKilled*/) {}
+    // hit points; bKilled when it died of it. A summoned unit's hits count for the first player's hero
+    // that summoned it; nothing else for a plain unit.
+    virtual void OnDamageDealt(CStoreable* pVictim, const CGeneric* pHitter, int nBefore, int nAfter, int bKilled);
 
     // ---- magic points (UnitProgress.cpp) ----
     // The pool is the unit's own points plus the charge of the magic club held at equipment place 0; its
@@ -644,6 +647,9 @@ public:
     int AddMagicCard(uint32_t nCard, int nSlot, int32_t nA, int32_t nB, int32_t nC);
     int ClearMagicSlot(int nSlot, bool bCards, bool bBoosters);
     const std::vector<CMagicSummonedUnit>& GetSummonedUnits() const { return m_arrSummoned; }
+    // The unit (made by a summon spell from card nCard) joins the list of this unit's summons.
+    void AddSummonedUnit(CStoreable* pUnit, uint32_t nCard);
+    bool HasSummoned(const CStoreable* pUnit) const;
 
     // ---- the command bar (UnitCommandBar.cpp) ----
     // Adds an entry for every command type (5 to 163) the unit's script implements and CheckOrderTarget

@@ -26,6 +26,7 @@
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/DirectionGeometry.h"
+#include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/Session.h"
 
@@ -41,7 +42,6 @@ constexpr int32_t SUMMON_AHEAD = 192;
 // The area search reaches at most this many object cells.
 constexpr int AREA_MAX_CELL_REACH = 19;
 // A summoned unit's flags: summoned, placed by a spell.
-constexpr uint32_t OBJECT_FLAG_SUMMONED = 0x400;
 constexpr uint32_t OBJECT_FLAG_SPELL_PLACED = 0x80;
 // Party mode 2 of an area leaves out the caster's own parties; mode 1 keeps only those.
 constexpr int32_t AREA_OWN_PARTIES = 1;
@@ -221,13 +221,38 @@ int CUnit::CastSummonSpell(int nSlot)
         const uint8_t anDir[3] = {DirectionTo(*this, place), 0, 0};
         summon->PlaceInLevel(GetLevel(), place, anDir, 0, 0, 0);
         summon->SetFlags(summon->GetFlags() | OBJECT_FLAG_SPELL_PLACED);
-        CMagicSummonedUnit entry;
-        entry.m_pUnit.Share(summon.Get());
-        entry.m_nCard = nCard;
-        m_arrSummoned.push_back(entry);
-        ++GetMagicCounts().m_nSummons;
+        AddSummonedUnit(summon.Get(), nCard);
     }
     return 1;
+}
+
+void CUnit::AddSummonedUnit(CStoreable* pUnit, uint32_t nCard)
+{
+    CMagicSummonedUnit entry;
+    entry.m_pUnit.Share(pUnit);
+    entry.m_nCard = nCard;
+    m_arrSummoned.push_back(entry);
+    ++GetMagicCounts().m_nSummons;
+}
+
+bool CUnit::HasSummoned(const CStoreable* pUnit) const
+{
+    return std::any_of(m_arrSummoned.begin(), m_arrSummoned.end(),
+                       [pUnit](const CMagicSummonedUnit& entry) { return entry.m_pUnit.Get() == pUnit; });
+}
+
+void CUnit::OnDamageDealt(CStoreable* pVictim, const CGeneric* pHitter, int nBefore, int nAfter, int bKilled)
+{
+    if (!(GetFlags() & OBJECT_FLAG_SUMMONED))
+        return;
+    const IGamePlayers& players = GetGamePlayers();
+    for (int i = 0; i < players.GetSlotCount(); ++i) {
+        auto* pHero = dynamic_cast<CUnit*>(players.GetHero(i));
+        if (pHero && pHero != this && pHero->HasSummoned(this)) {
+            pHero->OnDamageDealt(pVictim, pHitter, nBefore, nAfter, bKilled);
+            return;
+        }
+    }
 }
 
 void CUnit::PruneSummonedUnits()

@@ -427,6 +427,25 @@ TEST_F(HeroTest, DamageRecordsShareTheExperienceOfAKill)
     EXPECT_EQ(pOther->GetStats().m_nExperience, 0) << "a hero that never hit gains nothing";
 }
 
+// A summoned unit's hits count for the hero that summoned it, and for no other.
+TEST_F(HeroTest, ASummonedUnitsHitsCountForItsSummoner)
+{
+    CHero* pBystander = PlaceHero(1000, 1000);
+    CHero* pSummoner = PlaceHero(1500, 1000);
+    m_players.m_arrHeroes = {pBystander, pSummoner};
+    auto* pSummon = Place<CUnit>("Knight", 1300, 1000);
+    auto* pVictim = Place<CUnit>("Knight", 1200, 1000);
+    pSummoner->AddSummonedUnit(pSummon, 0);
+    pSummon->OnDamageDealt(pVictim, nullptr, 100, 60, 0);
+    EXPECT_TRUE(pSummoner->m_aHitSuccess.empty()) << "a unit without the summoned flag counts for nobody";
+
+    pSummon->SetFlags(pSummon->GetFlags() | OBJECT_FLAG_SUMMONED);
+    pSummon->OnDamageDealt(pVictim, nullptr, 100, 60, 0);
+    ASSERT_EQ(pSummoner->m_aHitSuccess.size(), 1u);
+    EXPECT_EQ(pSummoner->m_aHitSuccess[0].m_nDamage, 40);
+    EXPECT_TRUE(pBystander->m_aHitSuccess.empty());
+}
+
 // A hidden hero turned at once has jumped; any turn stops the hero and puts its weapons away.
 TEST_F(HeroTest, FacingADirectionCountsAJumpOnlyWhileHidden)
 {
