@@ -4,8 +4,10 @@
 // stream the test feeds by hand. Installed for the scope of a test.
 #include "gamecore/Interface/Items/RichTextTag.h"
 #include "gamecore/network/Online/OnlineGameSide.h"
-#include "gamecore/network/Online/ZNClient.h"
+#include "gamecore/network/Online/ZNConnection.h"
+#include "zarnonet/ZnHandshake.h"
 #include "platform/net/NetStream.h"
+#include "enginecore/Misc/Translator.h"
 
 #include <map>
 #include <string>
@@ -218,4 +220,78 @@ private:
     bool m_bOpen = false;
     bool m_bInEvent = false;
     ZnBytes m_inbound;
+};
+
+// A connection on a fake stream, logged in as "Ann" on request; the lines it sends are read back.
+class CFakeOnlineConnection {
+public:
+    CFakeOnlineConnection()
+    {
+        connection.SetStreamFactory([this](INetStreamEvents* pEvents) {
+            auto stream = std::make_unique<CFakeNetStream>(pEvents, log);
+            pStream = stream.get();
+            return stream;
+        });
+        connection.Initialize({}, {}, "English");
+    }
+
+    void LogIn(const std::string& strGuild = "")
+    {
+        connection.Connect(u"localhost", 17171, u"Ann", u"pw");
+        pStream->Connected();
+        pStream->Deliver(ZnFrameMessage(ZnEncodeStatusText({0, "welcome"})));
+        SZnLoginReply reply;
+        reply.strServerMessage = "Welcome to the town";
+        reply.nPositionInterval = 1000;
+        reply.strGuild = strGuild;
+        pStream->Deliver(ZnFrameMessage(ZnEncodeLoginReply(reply)));
+        nSentMark = pStream->sent.size();
+    }
+    // Lines sent since the last call (or since the login).
+    std::vector<std::string> Sent()
+    {
+        std::vector<std::string> lines = pStream->SentLines(nSentMark);
+        nSentMark = pStream->sent.size();
+        return lines;
+    }
+    void Receive(const std::string& line) { pStream->DeliverLine(line); }
+
+    CFakeNetStream::SLog log;
+    CFakeNetStream* pStream = nullptr;
+    CZNConnection connection;
+    size_t nSentMark = 0;
+};
+
+// Texts of the keys the tests read: each shows its key and the arguments it takes, so a test sees what
+// was said and with what. Installed for its scope.
+class CTestTranslations {
+public:
+    CTestTranslations() : m_pfnPrevious(TranslateHook) { TranslateHook = Translate; }
+    ~CTestTranslations() { TranslateHook = m_pfnPrevious; }
+
+private:
+    static int Translate(CSStringW& strText, const char* szKey)
+    {
+        static const std::map<std::string, const char16_t*> s_texts = {
+            {"translateZNUser_sSendMessage_s", u"%s: %s"},
+            {"translateZNUser_sWhisperMessageFrom_s", u"%s whispers: %s"},
+            {"translateZNUser_sWhisperMessageTo_s", u"to %s: %s"},
+            {"translateZNAdmin_SendMessage_s", u"admin: %s"},
+            {"translateConnectionLost", u"Connection lost"},
+            {"translateUserAddedToIgnored", u"added %s"},
+            {"translateUserAlreadyIgnored", u"already %s"},
+            {"translateUserRemovedFromIgnored", u"removed %s"},
+            {"translateUserNotFoundInIgnored", u"not found %s"},
+            {"translateAllUsersRemovedFromIgnored", u"all removed"},
+            {"translateZNMessageTooLong", u"too long"},
+            {"translateZNError_BadGameGUID", u"bad game"},
+            {"translateZNError_Game_sNotExist", u"no game %s"},
+            {"translateZNUserGuildFormat", u"[%s]"},
+        };
+        auto it = s_texts.find(szKey);
+        strText = it != s_texts.end() ? CSStringW(it->second) : CSStringW::FromAnsi(szKey);
+        return it != s_texts.end();
+    }
+
+    TranslateFn m_pfnPrevious;
 };

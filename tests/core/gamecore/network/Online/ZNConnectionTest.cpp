@@ -15,19 +15,6 @@
 
 namespace {
 
-// Texts of the keys the tests read, in the language's own format syntax.
-int TestTranslate(CSStringW& strText, const char* szKey)
-{
-    static const std::map<std::string, const char16_t*> s_texts = {
-        {"translateZNUser_sSendMessage_s", u"%s: %s"},
-        {"translateZNUser_sWhisperMessageFrom_s", u"%s whispers: %s"},
-        {"translateConnectionLost", u"Connection lost"},
-    };
-    auto it = s_texts.find(szKey);
-    strText = it != s_texts.end() ? CSStringW(it->second) : CSStringW::FromAnsi(szKey);
-    return it != s_texts.end();
-}
-
 // Writes every event it hears, with its own name, into one shared list.
 class CRecordingListener : public CZNConnectionEventsHandler {
 public:
@@ -60,13 +47,10 @@ protected:
     {
         CServerFixture::SetUp();
         GetSession() = SSession();
-        m_pfnPreviousTranslate = TranslateHook;
-        TranslateHook = TestTranslate;
     }
     void TearDown() override
     {
         m_connections.clear();
-        TranslateHook = m_pfnPreviousTranslate;
         GetSession() = SSession();
         CServerFixture::TearDown();
     }
@@ -105,9 +89,9 @@ protected:
     }
 
     static constexpr char16_t kTown[] = u"Quellmoor#translateTownQuellmoor";
+    CTestTranslations m_translations;
     COnlineTestSide m_side;
     std::vector<std::unique_ptr<CZNConnection>> m_connections;
-    TranslateFn m_pfnPreviousTranslate = nullptr;
 };
 
 } // namespace
