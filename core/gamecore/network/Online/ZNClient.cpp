@@ -339,12 +339,16 @@ void CZNClient::ReadLines()
     }
 }
 
-int CZNClient::SendLine(const std::string& line, const ZnBytes* pBlock)
+int CZNClient::SendLine(const std::string& line)
+{
+    return SendBytes(ZnLineBytes(line));
+}
+
+int CZNClient::SendBytes(const ZnBytes& bytes)
 {
     std::lock_guard lock(m_mutex);
     if (!IsSocketOpen())
         return 0;
-    ZnBytes bytes = ZnLineBytes(line, pBlock);
     m_stream->Send(bytes.data(), bytes.size());
     m_nLastSend = Now();
     return 1;
@@ -427,35 +431,17 @@ int CZNClient::SendGetPlayerData(std::u16string_view player)
 
 int CZNClient::SendSetPlayerData(const ZnBytes& block, int32_t nTotalValue, int32_t nBestValue)
 {
-    ZnBytes bytes = ZnCmdSetPlayerData(ZNToAnsi(m_strLogin), block, nTotalValue, nBestValue);
-    std::lock_guard lock(m_mutex);
-    if (!IsSocketOpen())
-        return 0;
-    m_stream->Send(bytes.data(), bytes.size());
-    m_nLastSend = Now();
-    return 1;
+    return SendBytes(ZnCmdSetPlayerData(ZNToAnsi(m_strLogin), block, nTotalValue, nBestValue));
 }
 
 int CZNClient::SendSetUserHeroData(const ZnBytes& block)
 {
-    ZnBytes bytes = ZnCmdSetUserHeroData(ZNToAnsi(m_strLogin), block);
-    std::lock_guard lock(m_mutex);
-    if (!IsSocketOpen())
-        return 0;
-    m_stream->Send(bytes.data(), bytes.size());
-    m_nLastSend = Now();
-    return 1;
+    return SendBytes(ZnCmdSetUserHeroData(ZNToAnsi(m_strLogin), block));
 }
 
 int CZNClient::SendGameCommandToUser(std::u16string_view user, const ZnBytes& block)
 {
-    ZnBytes bytes = ZnCmdGameCommandToUser(ZNToAnsi(user), block);
-    std::lock_guard lock(m_mutex);
-    if (!IsSocketOpen())
-        return 0;
-    m_stream->Send(bytes.data(), bytes.size());
-    m_nLastSend = Now();
-    return 1;
+    return SendBytes(ZnCmdGameCommandToUser(ZNToAnsi(user), block));
 }
 
 int CZNClient::SendRequestCreateGame(std::u16string_view game, std::u16string_view password, std::string_view text1,

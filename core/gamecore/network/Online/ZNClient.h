@@ -236,7 +236,8 @@ private:
     void OnLoginReply(const ZnBytes& payload);
     void ReadLines();
     void SendLogin(uint32_t nMode, const SZnLoginRequest& request, EZNClientState eState);
-    int SendLine(const std::string& line, const ZnBytes* pBlock = nullptr);
+    int SendLine(const std::string& line);
+    int SendBytes(const ZnBytes& bytes);
 
     // Reply parsing (ZNClientReplies.cpp).
     void ParseTextReply(std::string_view line);

@@ -41,6 +41,16 @@ private:
     std::vector<std::string>& m_events;
 };
 
+// A side whose town starts as the game's does: a running game flagged as a game channel.
+struct CTownSide : COnlineTestSide {
+    bool StartTown(std::string_view level, std::string_view start) override
+    {
+        GetSession().m_bGameRunning = 1;
+        GetSession().m_bChannelGame = 1;
+        return COnlineTestSide::StartTown(level, start);
+    }
+};
+
 class ZNConnectionTest : public CServerFixture {
 protected:
     void SetUp() override
@@ -191,15 +201,6 @@ TEST_F(ZNConnectionTest, ALostConnectionIsReestablishedInANetworkGameAndEndsTheS
 
 TEST_F(ZNConnectionTest, TwoUsersInATownSeeEachOthersHeroesMovesAndCommands)
 {
-    // The town starts as the game would start it: a running game flagged as a game channel.
-    struct CTownSide : COnlineTestSide {
-        bool StartTown(std::string_view level, std::string_view start) override
-        {
-            GetSession().m_bGameRunning = 1;
-            GetSession().m_bChannelGame = 1;
-            return COnlineTestSide::StartTown(level, start);
-        }
-    };
     CZNConnection& ann = NewConnection();
     CZNConnection& bob = NewConnection();
     ASSERT_TRUE(LogIn(ann, u"ann"));
@@ -242,14 +243,7 @@ TEST_F(ZNConnectionTest, TwoUsersInATownSeeEachOthersHeroesMovesAndCommands)
 
 TEST_F(ZNConnectionTest, AGameCreatedInTheLobbyIsHostedJoinedAndReturnsToTheTown)
 {
-    struct CTownSide : COnlineTestSide {
-        bool StartTown(std::string_view level, std::string_view start) override
-        {
-            GetSession().m_bGameRunning = 1;
-            GetSession().m_bChannelGame = 1;
-            return COnlineTestSide::StartTown(level, start);
-        }
-    } side;
+    CTownSide side;
     std::vector<std::string> events;
     CZNConnection& ann = NewConnection();
     CZNConnection& bob = NewConnection();

@@ -28,19 +28,13 @@ class ZNConnectionTownsTest : public ::testing::Test {
 protected:
     ZNConnectionTownsTest()
     {
-        struct STownFlags {
-            static void Set()
-            {
-                GetSession().m_bGameRunning = 1;
-                GetSession().m_bChannelGame = 1;
-            }
-        };
         GetSession() = SSession();
         CZNConnection::TownTuning() = {};
         m_online.LogIn();
         m_online.connection.RequestJoinGameChannel("Town.zco", 0, u"Quellmoor#translateTownQuellmoor", "start");
         m_online.Receive(std::string("/requestjoingamechannel \"") + kTown + "\" \"1\"");
-        STownFlags::Set();
+        GetSession().m_bGameRunning = 1;
+        GetSession().m_bChannelGame = 1;
         m_online.Receive(std::string("/joingamechannel \"") + kTown + "\" \"\"");
     }
     ~ZNConnectionTownsTest() override { GetSession() = SSession(); }
