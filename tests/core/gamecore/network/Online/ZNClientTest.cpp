@@ -30,6 +30,13 @@ ZnBytes LoginAccepted()
     return ZnFrameMessage(ZnEncodeLoginReply(reply));
 }
 
+// The client's clock in the keep-alive test.
+uint32_t s_nNowMs = 0;
+uint32_t TestNow()
+{
+    return s_nNowMs;
+}
+
 ZnBytes Bytes(std::initializer_list<uint8_t> bytes)
 {
     return ZnBytes(bytes);
@@ -260,4 +267,22 @@ TEST_F(ZNClientTest, TheGameConnectionIsFreedOnlyWhenTheMainLoopPumpsAfterItClos
     PumpOnlineEvents();
     EXPECT_TRUE(m_log.bDestroyed);
     GetRegistryStore().Close();
+}
+
+TEST_F(ZNClientTest, AKeepAliveGoesOutOnlyAfterTenQuietSeconds)
+{
+    m_pConnection->SetTickCount(TestNow);
+    s_nNowMs = 50000;
+    LogIn(); // its player-data request is the last send
+    const size_t nSent = m_pStream->sent.size();
+    s_nNowMs = 50000 + 9999;
+    EXPECT_EQ(m_pConnection->SendKeepAlive(), 0);
+    s_nNowMs = 60000;
+    EXPECT_EQ(m_pConnection->SendKeepAlive(), 1);
+    EXPECT_EQ(m_pStream->SentLines(nSent), std::vector<std::string>{"/nop"});
+    s_nNowMs = 60001;
+    EXPECT_EQ(m_pConnection->SendKeepAlive(), 0);
+    // A clock that wrapped below the last send counts as quiet long enough.
+    s_nNowMs = 10;
+    EXPECT_EQ(m_pConnection->SendKeepAlive(), 1);
 }

@@ -8,6 +8,9 @@
 #include "gamecore/network/Online/OnlineConnection.h"
 #include "platform/net/NetEventQueue.h"
 #include "server/ServerFixture.h"
+#include "gamecore/Session/SettingsKey.h"
+#include "platform/registry/RegistryStore.h"
+#include "server/TlsContext.h"
 
 #include <gtest/gtest.h>
 
@@ -269,4 +272,35 @@ TEST_F(ZNConnectionTest, AGameCreatedInTheLobbyIsHostedJoinedAndReturnsToTheTown
     side.townLevel.clear();
     ASSERT_EQ(ann.ReturnToLobby(), 1);
     EXPECT_TRUE(PumpUntil([&] { return side.townLevel == "Town.zco"; }));
+}
+
+TEST_F(ZNConnectionTest, TheGamesConnectionPinsTheFirstCertificateItLogsInWith)
+{
+    CTempDir settings;
+    GetRegistryStore().Close();
+    GetRegistryStore().Open("", settings.Path().string());
+    OpenSettingsKey("Network").WriteDword("ZarnoNet_ServerPort", Port());
+    ConnectOnline();
+    AddOnlineServer(u"Local", u"127.0.0.1");
+    m_side.profileLogin = u"ann";
+    m_side.profilePassword = u"secret";
+    ASSERT_EQ(ConnectToOnlineServer(0), 1);
+    CZNConnection* pConnection = GetOnlineConnection();
+    auto pump = [](auto fnCondition) {
+        return WaitUntil([&] {
+            PumpOnlineEvents();
+            return fnCondition();
+        });
+    };
+    ASSERT_TRUE(pump([&] { return m_side.screens.back() == ONLINE_SCREEN_LOGIN; }));
+    ASSERT_EQ(SendOnlineLogin(u"", 1, u"ann", u"secret", u"", u"", 30), 1);
+    ASSERT_TRUE(pump([&] { return pConnection->HasPlayerData(); }));
+    EXPECT_TRUE(GetOnlineService().IsConnected());
+    std::string strPinned;
+    PumpOnlineEvents();
+    EXPECT_TRUE(OpenSettingsKey("Network").ReadString("ZarnoNet_ServerFingerprint", strPinned));
+    EXPECT_EQ(strPinned, CertificateFingerprint(Certificate()));
+    CloseOnlineConnection(0, nullptr);
+    EXPECT_FALSE(GetOnlineService().IsConnected());
+    GetRegistryStore().Close();
 }
