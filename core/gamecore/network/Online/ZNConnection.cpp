@@ -59,12 +59,6 @@ CZNConnection::~CZNConnection()
     ClearGameChannelUsers();
 }
 
-CZNConnection::STownTuning& CZNConnection::TownTuning()
-{
-    static STownTuning s_tuning;
-    return s_tuning;
-}
-
 // ---- listeners ----
 
 void CZNConnection::AddListener(CZNConnectionEventsHandler* pListener)
@@ -298,6 +292,28 @@ int CZNConnection::OnGuildsLadder(int32_t nKind)
 {
     Notify([nKind](CZNConnectionEventsHandler& listener) { listener.OnGuildsLadder(nKind); });
     return 1;
+}
+
+namespace {
+
+template <class Ladder> const Ladder* CountNamed(const Ladder* pLadder, int& nCount)
+{
+    nCount = 0;
+    while (pLadder && nCount < ZN_LADDER_ENTRIES && !(*pLadder)[static_cast<size_t>(nCount)].strName.empty())
+        ++nCount;
+    return pLadder;
+}
+
+} // namespace
+
+const ZNPlayersLadder* CZNConnection::GetPlayersLadder(int& nCount) const
+{
+    return CountNamed(GetPlayersLadder(), nCount);
+}
+
+const ZNGuildsLadder* CZNConnection::GetGuildsLadder(int nKind, int& nCount) const
+{
+    return CountNamed(GetGuildsLadder(nKind), nCount);
 }
 
 bool CZNConnection::SetPlayerData(const uint8_t* pData, int nSize, int64_t nTotalValue, int32_t nBestValue)

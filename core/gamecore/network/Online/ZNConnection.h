@@ -102,6 +102,9 @@ public:
     int FindGameChannelUserById(int32_t nUserId) const;
     int FindGameChannelUserByName(std::u16string_view name) const;
 
+    using CZNClient::GetGuildsLadder;
+    using CZNClient::GetPlayersLadder;
+
     // ---- the reconnect rule: a running game that is not a town keeps going without the service ----
     int ShouldReconnect() override;
     // Reconnects when the rule keeps the connection and it is neither open nor being made; else 0.
@@ -117,6 +120,10 @@ public:
     std::set<int32_t>& GetGuildInvitationIgnores() { return m_guildInvitationIgnores; }
     std::set<int32_t>& GetTradeInvitationIgnores() { return m_tradeInvitationIgnores; }
     const std::string& GetRequestedNick() const { return m_strRequestedNick; }
+    // The ladders for their dialogs: the table held, and how many leading entries have a name (at most
+    // 11); null and 0 when none is held.
+    const ZNPlayersLadder* GetPlayersLadder(int& nCount) const;
+    const ZNGuildsLadder* GetGuildsLadder(int nKind, int& nCount) const;
     // The name of a town user for display (escaped), with its guild when asked; false when unknown.
     bool GetGameChannelUserName(int32_t nUserId, std::u16string& name, bool bWithGuild) const;
 
@@ -146,14 +153,6 @@ public:
     bool IsConnected() const override { return IsSocketOpen() && IsLoggedIn(); }
     bool SetPlayerData(const uint8_t* pData, int nSize, int64_t nTotalValue, int32_t nBestValue) override;
 
-    // Tuning of the town presence.
-    struct STownTuning {
-        int32_t nMinReportDistance = 128;
-        uint32_t nMinUploadIntervalMs = 120000;
-        bool bShowWelcome = true;
-        uint32_t nWelcomeTimeMs = 300;
-    };
-    static STownTuning& TownTuning();
 
 protected:
     int OnLoginResult(int32_t nStatus, const char* szText) override;

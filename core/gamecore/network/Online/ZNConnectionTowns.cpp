@@ -8,6 +8,7 @@
 #include "ZNText.h"
 
 #include "gamecore/Session/Session.h"
+#include "gamecore/network/NetworkTuning.h"
 #include "zarnonet/ZnConstants.h"
 
 #include <algorithm>
@@ -16,6 +17,9 @@
 #include <cstring>
 
 namespace {
+
+// World units the hero must have moved before its position is reported again.
+constexpr int64_t kMinReportDistance = 128;
 
 // Game ticks are counted at 30 a second whatever the current rate.
 uint32_t MsToTicks(uint32_t nMs)
@@ -169,10 +173,11 @@ int CZNConnection::OnRequestJoinGameChannel(const std::u16string& channel, uint3
     m_lastReportedPosition = {};
     side.GetLocalHeroPosition(m_lastReportedPosition[0], m_lastReportedPosition[1], m_lastReportedPosition[2]);
     SendJoinGameChannel(m_strGameChannelName, FormatHeroPosition());
-    STownTuning& tuning = TownTuning();
-    if (tuning.bShowWelcome && !GetServerMessage().empty()) {
-        tuning.bShowWelcome = false;
-        m_welcomeParts.assign(1, {GetOnlineGameSide().EscapeRichText(GetServerMessage()), tuning.nWelcomeTimeMs});
+    SNetworkSettings& settings = GetNetworkSettings();
+    if (settings.m_bShowChannelWelcome && !GetServerMessage().empty()) {
+        settings.m_bShowChannelWelcome = 0;
+        m_welcomeParts.assign(1, {GetOnlineGameSide().EscapeRichText(GetServerMessage()),
+                                     static_cast<uint32_t>(settings.m_nChannelWelcomeShowTime)});
         m_nWelcomeStart = 0;
         m_nWelcomePart = -1;
     }
@@ -235,7 +240,7 @@ void CZNConnection::ReportHeroPosition(uint32_t nGameTick)
     GetOnlineGameSide().GetLocalHeroPosition(nX, nY, nAltitude);
     const int64_t nDx = std::llabs(static_cast<int64_t>(nX) - m_lastReportedPosition[0]);
     const int64_t nDy = std::llabs(static_cast<int64_t>(nY) - m_lastReportedPosition[1]);
-    if (std::max(nDx, nDy) + std::min(nDx, nDy) / 2 < TownTuning().nMinReportDistance)
+    if (std::max(nDx, nDy) + std::min(nDx, nDy) / 2 < kMinReportDistance)
         return;
     m_lastReportedPosition = {nX, nY, nAltitude};
     m_nLastReportTick = nGameTick;
@@ -244,7 +249,7 @@ void CZNConnection::ReportHeroPosition(uint32_t nGameTick)
 
 void CZNConnection::CheckPendingHeroUpload(uint32_t nGameTick)
 {
-    if (!m_bHeroUploadPending || nGameTick - m_nLastHeroUploadTick < MsToTicks(TownTuning().nMinUploadIntervalMs))
+    if (!m_bHeroUploadPending || nGameTick - m_nLastHeroUploadTick < MsToTicks(static_cast<uint32_t>(GetNetworkSettings().m_nHeroUploadIntervalMs)))
         return;
     m_bHeroUploadPending = false;
     if (IsSocketOpen())

@@ -286,3 +286,29 @@ TEST_F(ZNClientTest, AKeepAliveGoesOutOnlyAfterTenQuietSeconds)
     s_nNowMs = 10;
     EXPECT_EQ(m_pConnection->SendKeepAlive(), 1);
 }
+
+TEST_F(ZNClientTest, LaddersKeepElevenEntriesTheLastOverwrittenAndTheirIndexBounded)
+{
+    LogIn();
+    std::string line = "/ladder \"14\"";
+    for (int i = 0; i < 14; ++i)
+        line += " \"P" + std::to_string(i) + "\" \"\" \"0\" \"1\" \"" + std::to_string(100 - i) + "\" \"" + std::to_string(i + 1) + "\"";
+    m_pStream->DeliverLine(line);
+    int nCount = 0;
+    const ZNPlayersLadder* pLadder = m_pConnection->GetPlayersLadder(nCount);
+    ASSERT_NE(pLadder, nullptr);
+    EXPECT_EQ(nCount, 11);
+    EXPECT_EQ((*pLadder)[9].strName, u"P9");
+    EXPECT_EQ((*pLadder)[10].strName, u"P13");
+    EXPECT_EQ((*pLadder)[10].nPoints, 87);
+    EXPECT_TRUE((*pLadder)[10].strLastPlayed.empty());
+
+    m_pStream->DeliverLine("/guildsladder \"9\" \"Owls\" \"1\" \"2\" \"3\" \"4\" \"5000000000\" \"6\" \"7\" \"8\"");
+    EXPECT_EQ(m_pConnection->GetGuildsLadder(2, nCount), nullptr);
+    EXPECT_EQ(nCount, 0);
+    const ZNGuildsLadder* pGuilds = m_pConnection->GetGuildsLadder(6, nCount);
+    ASSERT_NE(pGuilds, nullptr);
+    EXPECT_EQ(nCount, 1);
+    EXPECT_EQ((*pGuilds)[0].nValue5, 5000000000);
+    EXPECT_EQ((*pGuilds)[0].nInventoryValue8, 8);
+}

@@ -3,6 +3,7 @@
 #include "OnlineTestSide.h"
 
 #include "gamecore/Session/Session.h"
+#include "gamecore/network/NetworkTuning.h"
 #include "zarnonet/ZnConstants.h"
 #include "zarnonet/ZnReplies.h"
 
@@ -29,7 +30,7 @@ protected:
     ZNConnectionTownsTest()
     {
         GetSession() = SSession();
-        CZNConnection::TownTuning() = {};
+        GetNetworkSettings().m_bShowChannelWelcome = 1;
         m_online.LogIn();
         m_online.connection.RequestJoinGameChannel("Town.zco", 0, u"Quellmoor#translateTownQuellmoor", "start");
         m_online.Receive(std::string("/requestjoingamechannel \"") + kTown + "\" \"1\"");
@@ -37,7 +38,11 @@ protected:
         GetSession().m_bChannelGame = 1;
         m_online.Receive(std::string("/joingamechannel \"") + kTown + "\" \"\"");
     }
-    ~ZNConnectionTownsTest() override { GetSession() = SSession(); }
+    ~ZNConnectionTownsTest() override
+    {
+        GetSession() = SSession();
+        GetNetworkSettings().m_bShowChannelWelcome = 1;
+    }
 
     CZNConnection& Connection() { return m_online.connection; }
     SRemoteHero& Hero(size_t nIndex) { return *static_cast<SRemoteHero*>(Connection().GetGameChannelUsers().at(nIndex).hHero); }
