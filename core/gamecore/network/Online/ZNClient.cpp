@@ -284,35 +284,32 @@ void CZNClient::SendLogin(uint32_t nMode, const SZnLoginRequest& request, EZNCli
 
 int CZNClient::Login(std::u16string_view login, std::u16string_view password)
 {
-    std::lock_guard lock(m_mutex);
-    if (!IsSocketOpen())
-        return 0;
-    m_strLogin = login;
-    m_strPassword = password;
-    SZnLoginRequest request;
-    request.strName = ZNToAnsi(login);
-    request.strPassword = ZNToAnsi(password);
-    SendLogin(kZnLoginExisting, request, ZN_STATE_AWAITING_LOGIN);
-    return 1;
+    return SendTypedLogin(login, password, kZnLoginExisting, {});
 }
 
 int CZNClient::CreateAccount(std::u16string_view login, std::u16string_view password, std::u16string_view text1,
     std::u16string_view text2, uint8_t nAge, uint8_t nGender, std::u16string_view text3)
+{
+    SZnLoginRequest account;
+    account.strText1 = ZNToAnsi(text1);
+    account.strText2 = ZNToAnsi(text2);
+    account.nAge = nAge;
+    account.nGender = nGender;
+    account.strText3 = ZNToAnsi(text3);
+    return SendTypedLogin(login, password, kZnLoginCreate, account);
+}
+
+int CZNClient::SendTypedLogin(std::u16string_view login, std::u16string_view password, uint32_t nMode,
+    SZnLoginRequest request)
 {
     std::lock_guard lock(m_mutex);
     if (!IsSocketOpen())
         return 0;
     m_strLogin = login;
     m_strPassword = password;
-    SZnLoginRequest request;
     request.strName = ZNToAnsi(login);
     request.strPassword = ZNToAnsi(password);
-    request.strText1 = ZNToAnsi(text1);
-    request.strText2 = ZNToAnsi(text2);
-    request.nAge = nAge;
-    request.nGender = nGender;
-    request.strText3 = ZNToAnsi(text3);
-    SendLogin(kZnLoginCreate, request, ZN_STATE_AWAITING_LOGIN);
+    SendLogin(nMode, request, ZN_STATE_AWAITING_LOGIN);
     return 1;
 }
 

@@ -236,6 +236,8 @@ private:
     void OnLoginReply(const ZnBytes& payload);
     void ReadLines();
     void SendLogin(uint32_t nMode, const SZnLoginRequest& request, EZNClientState eState);
+    // A login the user typed (Login, CreateAccount): kept as the connection's name and password.
+    int SendTypedLogin(std::u16string_view login, std::u16string_view password, uint32_t nMode, SZnLoginRequest request);
     int SendLine(const std::string& line);
     int SendBytes(const ZnBytes& bytes);
 

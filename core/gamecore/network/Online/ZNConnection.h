@@ -128,6 +128,12 @@ public:
     bool GetGameChannelUserName(int32_t nUserId, std::u16string& name, bool bWithGuild) const;
 
     // ---- towns ----
+    // The game channels of a town (the part of their name before the first "#", without case), in
+    // list order.
+    std::vector<int> GetGameChannelLevels(std::u16string_view baseName) const;
+    // A game channel's level text for display (after the first "#", translated when it is a text key,
+    // else escaped) and its four values; false for an index outside the list.
+    bool GetGameChannelLevelInfo(int nIndex, std::u16string& levelText, std::array<int32_t, 4>& values) const;
     int RequestJoinGameChannel(std::string_view level, int bJoinPending, std::u16string_view channel, std::string_view start);
     int CancelJoinGameChannel();
     int LeaveGameChannel(std::u16string_view parameter);

@@ -7,6 +7,7 @@
 #include "OnlineText.h"
 #include "ZNText.h"
 
+#include "enginecore/Misc/TextCodec.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/network/NetworkTuning.h"
 #include "zarnonet/ZnConstants.h"
@@ -97,6 +98,37 @@ void CZNConnection::ClearGameChannelUsers()
             GetOnlineGameSide().RemoveRemoteHero(user.hHero);
     }
     m_gameChannelUsers.clear();
+}
+
+// ---- the towns' game channels ----
+
+std::vector<int> CZNConnection::GetGameChannelLevels(std::u16string_view baseName) const
+{
+    std::vector<int> levels;
+    for (size_t i = 0; i < m_gameChannels.size(); ++i) {
+        std::u16string_view name = m_gameChannels[i].strName;
+        std::u16string_view base = name.substr(0, name.find(u'#'));
+        if (base.size() == baseName.size() &&
+            WStrNICmp(std::u16string(base).c_str(), std::u16string(baseName).c_str(), static_cast<int>(base.size())) == 0)
+            levels.push_back(static_cast<int>(i));
+    }
+    return levels;
+}
+
+bool CZNConnection::GetGameChannelLevelInfo(int nIndex, std::u16string& levelText, std::array<int32_t, 4>& values) const
+{
+    values = {};
+    if (nIndex < 0 || nIndex >= static_cast<int>(m_gameChannels.size()))
+        return false;
+    const CChannelInfo& channel = m_gameChannels[static_cast<size_t>(nIndex)];
+    const size_t nHash = channel.strName.find(u'#');
+    levelText = nHash == std::u16string::npos ? channel.strName : channel.strName.substr(nHash + 1);
+    if (nHash != std::u16string::npos && levelText.rfind(u"translate", 0) == 0)
+        levelText = TranslateOnlineKey(ZNToAnsi(levelText).c_str());
+    else
+        levelText = GetOnlineGameSide().EscapeRichText(levelText);
+    values = channel.values;
+    return true;
 }
 
 // ---- joining and leaving ----

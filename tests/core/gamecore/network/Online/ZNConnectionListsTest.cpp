@@ -121,3 +121,23 @@ TEST_F(ZNConnectionListsTest, ListenersHearInOrderAndLeaveCleanly)
     pConnection.reset();
     orphan.reset();
 }
+
+TEST_F(ZNConnectionListsTest, ATownsLevelsAreItsGameChannelsWithTheirLevelTexts)
+{
+    CTestTranslations translations;
+    m_online.Receive("$gamechannel \"Quellmoor#translateConnectionLost\" \"1\" \"8\" \"0\" \"0\"");
+    m_online.Receive("$gamechannel \"Harbour\" \"2\" \"0\" \"0\" \"0\"");
+    m_online.Receive("$gamechannel \"QUELLMOOR#<i>Docks\" \"3\" \"4\" \"5\" \"6\"");
+    EXPECT_EQ(Connection().GetGameChannelLevels(u"quellmoor"), (std::vector<int>{0, 2}));
+    std::u16string level;
+    std::array<int32_t, 4> values{};
+    ASSERT_TRUE(Connection().GetGameChannelLevelInfo(0, level, values));
+    EXPECT_EQ(level, u"Connection lost");
+    ASSERT_TRUE(Connection().GetGameChannelLevelInfo(1, level, values));
+    EXPECT_EQ(level, u"Harbour");
+    ASSERT_TRUE(Connection().GetGameChannelLevelInfo(2, level, values));
+    EXPECT_EQ(level, u"<<>i>Docks");
+    EXPECT_EQ(values, (std::array<int32_t, 4>{3, 4, 5, 6}));
+    EXPECT_FALSE(Connection().GetGameChannelLevelInfo(3, level, values));
+    EXPECT_EQ(values, (std::array<int32_t, 4>{}));
+}
