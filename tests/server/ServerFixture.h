@@ -1,7 +1,7 @@
 #pragma once
 // Starts the online service server on a free loopback port with a temporary data folder (database and
 // certificate) and serves on a thread of its own; stops and restarts it on request.
-#include "TempDir.h"
+#include "common/TempDir.h"
 #include "server/ServerLoop.h"
 
 #include <gtest/gtest.h>

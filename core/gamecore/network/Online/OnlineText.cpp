@@ -1,0 +1,38 @@
+#include "OnlineText.h"
+
+#include "OnlineGameSide.h"
+
+#include "enginecore/Misc/Formatter.h"
+#include "enginecore/Misc/Translator.h"
+
+#include <vector>
+
+std::u16string TranslateOnline(const char* szKey)
+{
+    CSStringW strText;
+    TranslateHook(strText, szKey);
+    return std::u16string(strText.GetText());
+}
+
+std::u16string TranslateOnlineFormat(const char* szKey, std::initializer_list<std::u16string_view> args)
+{
+    std::u16string strFormat = TranslateOnline(szKey);
+    std::vector<std::u16string> texts(args.begin(), args.end()); // terminated copies
+    std::vector<SFormatArg> formatArgs;
+    for (const std::u16string& text : texts)
+        formatArgs.push_back(SFormatArg::TextW(text.c_str()));
+    const int nArgs = static_cast<int>(formatArgs.size());
+    int nLength = StrFormatChecked(static_cast<char16_t*>(nullptr), 0, strFormat.c_str(), formatArgs.data(), nArgs);
+    std::u16string out(static_cast<size_t>(nLength) + 1, u'\0');
+    StrFormatChecked(out.data(), nLength + 1, strFormat.c_str(), formatArgs.data(), nArgs);
+    out.resize(static_cast<size_t>(nLength));
+    return out;
+}
+
+std::u16string TranslateOnlineKey(const char* szKey)
+{
+    CSStringW strText;
+    if (TranslateHook(strText, szKey))
+        return std::u16string(strText.GetText());
+    return GetOnlineGameSide().EscapeRichText(strText.GetText());
+}
