@@ -15,6 +15,9 @@ constexpr int ZLIB_MEMORY_LEVEL = 8;
 // The documented default of `Stream.DefaultBufferSize`. Where compressed reads dominate, setting it to 32 KiB
 // lets zlib inflate whole blocks per call (a fifth less time around zlib).
 constexpr int STREAM_DEFAULT_BUFFER_SIZE = 2048;
+// Compressed input is fetched at least this much at a time, whatever the buffer size: zlib then runs
+// through long stretches of input per call instead of stopping every 2 KiB at the default size.
+constexpr int STREAM_INFLATE_READ_AHEAD = 32 << 10;
 }  // namespace
 
 int IOs::Close()
@@ -75,7 +78,8 @@ bool CSStream::Open(int nBufferSize, int nMode, int nStart, int nLength)
 
 bool CSStream::InitZlib()
 {
-    m_pZlibBuffer = static_cast<uint8_t*>(MEM_ALLOC(m_nBufferSize));
+    m_nZlibBufferSize = (m_nMode & STREAM_READ) ? std::max(m_nBufferSize, STREAM_INFLATE_READ_AHEAD) : m_nBufferSize;
+    m_pZlibBuffer = static_cast<uint8_t*>(MEM_ALLOC(m_nZlibBufferSize));
     m_pZlib = static_cast<z_stream*>(MEM_ALLOC(sizeof(z_stream)));
     if (!m_pZlibBuffer || !m_pZlib)
         return false;
@@ -257,7 +261,7 @@ void CSStream::AppendToBuffer()
 // Fetches the next block of compressed input into the zlib buffer; false (state set) when none came.
 bool CSStream::InflateInput()
 {
-    int nCount = m_nBufferSize;
+    int nCount = m_nZlibBufferSize;
     if (m_nLength >= 0)
         nCount = std::max(0, std::min(nCount, m_nLength - m_nCompressedFetched));
     // The first block names the start of the range, so that a restarted inflater reads it again.
