@@ -194,8 +194,6 @@ private:
 
     // Compressed bytes taken from the medium so far (bounds the next block by the length).
     int m_nCompressedFetched = 0;
-    // Size of m_pZlibBuffer: a read stream fetches more compressed input than its buffer holds.
-    int m_nZlibBufferSize = 0;
     // The inflater reached the end of its zlib stream.
     bool m_bZlibEnded = false;
 };
