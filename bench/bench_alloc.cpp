@@ -9,7 +9,8 @@
 #include <mimalloc.h>
 
 #include <array>
-#include <atomic>
+#include <barrier>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -96,31 +97,80 @@ void BM_SameThread(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * BATCH);
 }
 
-// Thread t hands each batch to thread t + 1 (mod THREADS), which frees it; the batch buffers circulate.
+// Four threads kept for the whole run (threads that start and end with every run would each leave
+// glibc's allocator a thread record to tear down, a path that fails when another malloc is in front
+// of it). In a round thread t allocates a batch, all wait, thread t frees the batch of thread t - 1 and
+// all wait again. Each thread times only its own two steps: waiting for the others, or for a processor
+// on a loaded machine, is not the allocator's time.
 constexpr int THREADS = 4;
 using CrossBatch = Batch<CROSS_BATCH>;
-CrossBatch s_buffers[THREADS];
-std::atomic<CrossBatch*> s_mailboxes[THREADS];
+
+class CCrossThreadRig {
+public:
+    CCrossThreadRig()
+    {
+        for (int i = 0; i < THREADS; ++i)
+            std::thread([this, i] { Work(i); }).detach();
+    }
+
+    // One round with the allocator; the mean of the threads' own working times in seconds.
+    template <class A>
+    double Round()
+    {
+        m_pfnRound = &RoundSteps<A>;
+        m_start.arrive_and_wait();
+        m_done.arrive_and_wait();
+        double fTotal = 0;
+        for (double fSeconds : m_arrSeconds)
+            fTotal += fSeconds;
+        return fTotal / THREADS;
+    }
+
+private:
+    using RoundFn = double (*)(CCrossThreadRig&, int);
+
+    template <class A>
+    static double RoundSteps(CCrossThreadRig& rig, int nMe)
+    {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point allocStart = Clock::now();
+        AllocBatch<A>(rig.m_arrBatches[nMe]);
+        const Clock::duration allocTime = Clock::now() - allocStart;
+        rig.m_between.arrive_and_wait();
+        const Clock::time_point freeStart = Clock::now();
+        FreeBatch<A>(rig.m_arrBatches[(nMe + THREADS - 1) % THREADS]);
+        return std::chrono::duration<double>(allocTime + (Clock::now() - freeStart)).count();
+    }
+
+    [[noreturn]] void Work(int nMe)
+    {
+        for (;;) {
+            m_start.arrive_and_wait();
+            m_arrSeconds[nMe] = m_pfnRound(*this, nMe);
+            m_done.arrive_and_wait();
+        }
+    }
+
+    std::barrier<> m_start{THREADS + 1};
+    std::barrier<> m_between{THREADS};
+    std::barrier<> m_done{THREADS + 1};
+    RoundFn m_pfnRound = nullptr;
+    CrossBatch m_arrBatches[THREADS];
+    double m_arrSeconds[THREADS] = {};
+};
+
+CCrossThreadRig& CrossThreadRig()
+{
+    static CCrossThreadRig* s_pRig = new CCrossThreadRig(); // its threads run until the process ends
+    return *s_pRig;
+}
 
 template <class A>
 void BM_CrossThread(benchmark::State& state)
 {
     Glibc();
-    const int nMe = state.thread_index();
-    std::atomic<CrossBatch*>& next = s_mailboxes[(nMe + 1) % THREADS];
-    std::atomic<CrossBatch*>& mine = s_mailboxes[nMe];
-    CrossBatch* pBatch = &s_buffers[nMe];
-    for (auto _ : state) {
-        AllocBatch<A>(*pBatch);
-        CrossBatch* pEmpty = nullptr;
-        while (!next.compare_exchange_weak(pEmpty, pBatch, std::memory_order_acq_rel)) {
-            pEmpty = nullptr;
-            std::this_thread::yield();
-        }
-        while (!(pBatch = mine.exchange(nullptr, std::memory_order_acq_rel)))
-            std::this_thread::yield();
-        FreeBatch<A>(*pBatch);
-    }
+    for (auto _ : state)
+        state.SetIterationTime(CrossThreadRig().Round<A>());
     state.SetItemsProcessed(state.iterations() * CROSS_BATCH);
 }
 
@@ -128,10 +178,10 @@ BENCHMARK(BM_SameThread<EngineThreadAlloc>);
 BENCHMARK(BM_SameThread<EngineMemAlloc>);
 BENCHMARK(BM_SameThread<GlibcMalloc>);
 BENCHMARK(BM_SameThread<Mimalloc>);
-BENCHMARK(BM_CrossThread<EngineThreadAlloc>)->Threads(THREADS)->UseRealTime();
-BENCHMARK(BM_CrossThread<EngineMemAlloc>)->Threads(THREADS)->UseRealTime();
-BENCHMARK(BM_CrossThread<GlibcMalloc>)->Threads(THREADS)->UseRealTime();
-BENCHMARK(BM_CrossThread<Mimalloc>)->Threads(THREADS)->UseRealTime();
+BENCHMARK(BM_CrossThread<EngineThreadAlloc>)->UseManualTime();
+BENCHMARK(BM_CrossThread<EngineMemAlloc>)->UseManualTime();
+BENCHMARK(BM_CrossThread<GlibcMalloc>)->UseManualTime();
+BENCHMARK(BM_CrossThread<Mimalloc>)->UseManualTime();
 
 } // namespace
 
@@ -141,7 +191,7 @@ static std::vector<SRatio> AllocatorRatios()
 {
     std::vector<SRatio> arrRatios;
     for (const char* szKind : {"SameThread", "CrossThread"}) {
-        const std::string strSuffix = std::string(szKind) == "CrossThread" ? "/real_time/threads:4" : "";
+        const std::string strSuffix = std::string(szKind) == "CrossThread" ? "/manual_time" : "";
         for (const char* szEngine : {"EngineThreadAlloc", "EngineMemAlloc"})
             for (const char* szReference : {"GlibcMalloc", "Mimalloc"})
                 arrRatios.push_back({std::string(szKind) + " " + szEngine + " vs " + szReference,

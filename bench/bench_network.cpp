@@ -24,6 +24,9 @@ constexpr uint32_t SEEDS = 20;
 // A session whose median command delay passes this many turns has stalled.
 constexpr uint32_t STALL_TURNS = 30;
 const int LOSS_PERCENTS[] = {1, 10};
+// The loss of the figure printed under the fixed heading.
+constexpr int HEADLINE_LOSS_PERCENT = 10;
+const char* const HEADLINE_HEADING = "8-peer lockstep, default tuning, 10 % loss";
 
 struct SSession {
     // Turns from a command's queueing (the issuing peer's turn) to the turn that delivered it, over
@@ -31,6 +34,8 @@ struct SSession {
     std::vector<uint32_t> arrDelayTurns;
     // From the host's sending of a turn end to the slowest peer holding that turn complete.
     std::vector<uint32_t> arrReceiveMs;
+    // Between the host's sending of two successive turn ends: the length of a turn as played.
+    std::vector<uint32_t> arrTurnMs;
     uint64_t nWireBytes = 0;
     uint64_t nCommandBytes = 0;
     size_t nTurns = 0;
@@ -125,6 +130,8 @@ SSession RunSession(uint32_t nSeed, int nLossPercent)
     }
     for (size_t k = 0; k < std::min(arrClosedAt.size(), arrReceivedAt.size()); ++k)
         session.arrReceiveMs.push_back(arrReceivedAt[k] - arrClosedAt[k]);
+    for (size_t k = 1; k < arrClosedAt.size(); ++k)
+        session.arrTurnMs.push_back(arrClosedAt[k] - arrClosedAt[k - 1]);
     session.nTurns = SIZE_MAX;
     for (auto& pPeer : arrPeers) {
         session.nTurns = std::min(session.nTurns, pPeer->m_nTurns);
@@ -190,6 +197,25 @@ void PrintSessions(int nLossPercent, const std::vector<SSession>& arrSessions)
                 double(nWireBytes) / double(std::max<size_t>(1, nTurns)), double(nCommandBytes) / double(std::max<size_t>(1, nTurns)));
 }
 
+// The figure read every turn, under a heading that never changes: the delay from the host closing a
+// turn to the slowest peer holding it, in turns as played, at the default tuning and 10 % loss.
+void PrintHeadlineFigure()
+{
+    auto it = s_mapSessions.find(HEADLINE_LOSS_PERCENT);
+    if (it == s_mapSessions.end() || it->second.empty())
+        return;
+    std::vector<uint32_t> arrReceiveMs, arrTurnMs;
+    for (const SSession& session : it->second) {
+        arrReceiveMs.insert(arrReceiveMs.end(), session.arrReceiveMs.begin(), session.arrReceiveMs.end());
+        arrTurnMs.insert(arrTurnMs.end(), session.arrTurnMs.begin(), session.arrTurnMs.end());
+    }
+    const uint32_t nDelayMs = Percentile(arrReceiveMs, 50);
+    const uint32_t nTurnMs = std::max<uint32_t>(1, Percentile(arrTurnMs, 50));
+    std::printf("\n%s\n", HEADLINE_HEADING);
+    std::printf("  median close-to-held delay %.2f turns (%u ms; a turn played %u ms)\n", double(nDelayMs) / nTurnMs,
+                nDelayMs, nTurnMs);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -197,5 +223,6 @@ int main(int argc, char** argv)
     RunBenchmarksWithRatios(argc, argv, "lockstep layer, 8 peers, loss, duplication and reordering", {});
     for (const auto& [nLossPercent, arrSessions] : s_mapSessions)
         PrintSessions(nLossPercent, arrSessions);
+    PrintHeadlineFigure();
     return 0;
 }

@@ -19,6 +19,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// A round waits this long for the next byte before it counts its missing lines as lost.
+constexpr int ROUND_TIMEOUT_MS = 10000;
 
 int64_t NowMicroseconds()
 {
@@ -66,8 +68,9 @@ public:
     bool Ready() const { return m_bReady; }
 
     // Every client sends one line; returns when each has received the lines of all, with the delivery
-    // time of each line in microseconds.
-    void Round(std::vector<int64_t>& delays)
+    // time of each line in microseconds. False when lines were still missing after ROUND_TIMEOUT_MS
+    // without a byte arriving: their late delivery would be counted in the next round.
+    bool Round(std::vector<int64_t>& delays)
     {
         size_t nClients = m_clients.size();
         for (auto& client : m_clients)
@@ -77,9 +80,9 @@ public:
         epoll_event events[256];
         std::vector<std::string> lines;
         while (nDelivered < nExpected) {
-            int nCount = epoll_wait(m_nEpoll, events, 256, 10000);
+            int nCount = epoll_wait(m_nEpoll, events, 256, ROUND_TIMEOUT_MS);
             if (nCount <= 0)
-                return;
+                return false;
             for (int i = 0; i < nCount; ++i) {
                 lines.clear();
                 m_clients[events[i].data.u32]->ReadAvailableLines(lines);
@@ -93,6 +96,7 @@ public:
                 }
             }
         }
+        return true;
     }
 
 private:
@@ -112,9 +116,16 @@ void BM_ChatRound(benchmark::State& state)
         return;
     }
     std::vector<int64_t> delays;
-    for (auto _ : state)
-        server.Round(delays);
+    for (auto _ : state) {
+        if (!server.Round(delays)) {
+            state.SkipWithError("a round's lines were not all delivered");
+            return;
+        }
+    }
     std::sort(delays.begin(), delays.end());
+    // A message is one chat line sent; each is delivered to every member of the channel.
+    state.counters["messages/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)), benchmark::Counter::kIsRate);
     state.counters["delivered/s"] = benchmark::Counter(static_cast<double>(delays.size()), benchmark::Counter::kIsRate);
     if (!delays.empty())
         state.counters["p99_us"] = static_cast<double>(delays[delays.size() * 99 / 100]);

@@ -1,5 +1,6 @@
 // Reading a zlib-compressed memory stream against inflating the same bytes directly with zlib.
-// Prints the ratio of processor times, stream / raw, for each stream buffer size (goal: within 1.2);
+// Prints the ratio of times, raw / stream, for each stream buffer size, with reads of 64 KiB and with
+// the small reads of a loader that takes a record at a time (goal: at least 0.83);
 // with --benchmark_repetitions the medians are compared.
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/StdLib/Buffer.h"
@@ -17,7 +18,8 @@
 namespace {
 
 constexpr size_t DATA_SIZE = 8 << 20;
-constexpr int READ_CHUNK = 64 << 10;
+constexpr int LARGE_READ = 64 << 10;
+constexpr int SMALL_READ = 256;
 
 // Text-like data that compresses to roughly a third.
 const std::string& Plain()
@@ -71,7 +73,8 @@ void BM_StreamRead(benchmark::State& state)
     int nPackedSize = static_cast<int>(Packed().size());
     uint8_t* pPacked = static_cast<uint8_t*>(MEM_ALLOC(nPackedSize));
     std::copy(Packed().begin(), Packed().end(), pPacked);
-    std::vector<uint8_t> aOut(READ_CHUNK);
+    const int nReadSize = static_cast<int>(state.range(1));
+    std::vector<uint8_t> aOut(LARGE_READ);
     for (auto _ : state) {
         CSBuffer stream;
         stream.Attach(&pPacked, &nPackedSize, STREAM_READ | StreamZlibLevel(6));
@@ -80,7 +83,7 @@ void BM_StreamRead(benchmark::State& state)
         stream.CSStream::Open(static_cast<int>(state.range(0)), STREAM_READ | StreamZlibLevel(6), 0, nPackedSize);
         size_t nTotal = 0;
         int nRead;
-        while ((nRead = stream.Read(aOut.data(), READ_CHUNK)) > 0)
+        while ((nRead = stream.Read(aOut.data(), nReadSize)) > 0)
             nTotal += nRead;
         if (nTotal != DATA_SIZE)
             state.SkipWithError("stream read came up short");
@@ -91,8 +94,13 @@ void BM_StreamRead(benchmark::State& state)
 }
 
 BENCHMARK(BM_RawInflate)->Unit(benchmark::kMillisecond);
-// 0: the default buffer size.
-BENCHMARK(BM_StreamRead)->Arg(0)->Arg(2048)->Arg(64 << 10)->Unit(benchmark::kMillisecond);
+// Buffer size (0: the default) and read size.
+BENCHMARK(BM_StreamRead)
+    ->Args({0, LARGE_READ})
+    ->Args({0, SMALL_READ})
+    ->Args({2048, LARGE_READ})
+    ->Args({64 << 10, LARGE_READ})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -100,7 +108,8 @@ int main(int argc, char** argv)
 {
     Packed();  // build the data outside the timed loops
     return RunBenchmarksWithRatios(argc, argv, "raw inflate vs a compressed stream read (goal: at least 0.83)",
-                                   {{"default stream buffer", "BM_RawInflate", "BM_StreamRead/0"},
-                                    {"2 KiB stream buffer", "BM_RawInflate", "BM_StreamRead/2048"},
-                                    {"64 KiB stream buffer", "BM_RawInflate", "BM_StreamRead/65536"}});
+                                   {{"default stream buffer, 64 KiB reads", "BM_RawInflate", "BM_StreamRead/0/65536"},
+                                    {"default stream buffer, 256-byte reads", "BM_RawInflate", "BM_StreamRead/0/256"},
+                                    {"2 KiB stream buffer, 64 KiB reads", "BM_RawInflate", "BM_StreamRead/2048/65536"},
+                                    {"64 KiB stream buffer, 64 KiB reads", "BM_RawInflate", "BM_StreamRead/65536/65536"}});
 }

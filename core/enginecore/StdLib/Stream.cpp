@@ -15,6 +15,15 @@ constexpr int ZLIB_MEMORY_LEVEL = 8;
 // The documented default of `Stream.DefaultBufferSize`. Where compressed reads dominate, setting it to 32 KiB
 // lets zlib inflate whole blocks per call (a fifth less time around zlib).
 constexpr int STREAM_DEFAULT_BUFFER_SIZE = 2048;
+// Compressed input is fetched at least this much at a time, whatever the buffer size: zlib then runs
+// through long stretches of input per call instead of stopping every 2 KiB at the default size.
+constexpr int STREAM_INFLATE_READ_AHEAD = 32 << 10;
+
+// Size of the zlib buffer: compressed input of a read stream, compressed output of a write stream.
+int ZlibBufferSize(int nMode, int nBufferSize)
+{
+    return (nMode & STREAM_READ) ? std::max(nBufferSize, STREAM_INFLATE_READ_AHEAD) : nBufferSize;
+}
 }  // namespace
 
 int IOs::Close()
@@ -75,7 +84,7 @@ bool CSStream::Open(int nBufferSize, int nMode, int nStart, int nLength)
 
 bool CSStream::InitZlib()
 {
-    m_pZlibBuffer = static_cast<uint8_t*>(MEM_ALLOC(m_nBufferSize));
+    m_pZlibBuffer = static_cast<uint8_t*>(MEM_ALLOC(ZlibBufferSize(m_nMode, m_nBufferSize)));
     m_pZlib = static_cast<z_stream*>(MEM_ALLOC(sizeof(z_stream)));
     if (!m_pZlibBuffer || !m_pZlib)
         return false;
@@ -257,7 +266,7 @@ void CSStream::AppendToBuffer()
 // Fetches the next block of compressed input into the zlib buffer; false (state set) when none came.
 bool CSStream::InflateInput()
 {
-    int nCount = m_nBufferSize;
+    int nCount = ZlibBufferSize(m_nMode, m_nBufferSize);
     if (m_nLength >= 0)
         nCount = std::max(0, std::min(nCount, m_nLength - m_nCompressedFetched));
     // The first block names the start of the range, so that a restarted inflater reads it again.

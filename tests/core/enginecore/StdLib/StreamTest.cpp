@@ -264,6 +264,50 @@ TEST(Stream, CompressedRoundTripIsZlib)
     }
 }
 
+// Compressed input is fetched in blocks larger than small buffers: whatever the buffer and read sizes,
+// the bytes are zlib's, and input cut short anywhere ends in an error after a true prefix of the data.
+TEST(Stream, CompressedReadsEqualZlibForEveryBufferAndReadSize)
+{
+    const std::string strData = SampleData(500000);
+    const std::string strPacked = Compress(strData);
+    ASSERT_GT(strPacked.size(), size_t(64 << 10)) << "the input must span several read-ahead blocks";
+    ASSERT_EQ(Inflate(strPacked, strData.size()), strData);
+    const int arrBufferSizes[] = {1, 7, 0, 2048, (32 << 10) + 1, 65536};
+    const int arrReadSizes[] = {1, 100, 5000, 70000};
+
+    SBlock whole(strPacked);
+    for (int nBufferSize : arrBufferSizes) {
+        for (int nReadSize : arrReadSizes) {
+            if (nReadSize == 1 && nBufferSize > 7)
+                continue;  // byte by byte through a large buffer adds nothing but time
+            CErrorCapture errors;
+            CReader reader(whole, nBufferSize, STREAM_READ | StreamZlibLevel(6));
+            std::string strBack;
+            std::vector<char> arrChunk(static_cast<size_t>(nReadSize));
+            int nRead;
+            while ((nRead = reader.Read(arrChunk.data(), nReadSize)) > 0)
+                strBack.append(arrChunk.data(), size_t(nRead));
+            EXPECT_TRUE(strBack == strData) << "buffer " << nBufferSize << ", reads of " << nReadSize;
+            EXPECT_EQ(reader.GetState(), STREAM_EOF);
+            EXPECT_EQ(errors.Count(), 0u);
+        }
+    }
+
+    for (size_t nCut : {size_t(10), size_t(2047), size_t(33000), strPacked.size() - 5}) {
+        SBlock cut(strPacked.substr(0, nCut));
+        for (int nBufferSize : {7, 0, 65536}) {
+            CErrorCapture errors;
+            CReader reader(cut, nBufferSize, STREAM_READ | StreamZlibLevel(6));
+            // One byte more than the data: a cut in the trailing checksum shows only after the last byte.
+            std::string strBack(strData.size() + 1, '\0');
+            const int nRead = reader.Read(strBack.data(), int(strBack.size()));
+            EXPECT_TRUE(strBack.compare(0, size_t(nRead), strData, 0, size_t(nRead)) == 0) << "cut at " << nCut;
+            EXPECT_EQ(reader.GetState(), STREAM_ERROR) << "cut at " << nCut << ", buffer " << nBufferSize;
+            EXPECT_TRUE(errors.Contains("Compressed data ends before its stream end")) << "cut at " << nCut;
+        }
+    }
+}
+
 TEST(Stream, BadCompressedDataIsReportedNotCrashed)
 {
     const std::string strGood = Compress(SampleData(5000));
