@@ -480,7 +480,7 @@ int CUnit::CastHeroSpell(int, CStoreable*, const CSPoint3D&)
 
 void CUnit::OnWeaponExpired(CWeapon& weapon)
 {
-    RemoveItem(&weapon);
+    RemoveEquipmentInPlace(weapon.GetSlot(), true);
 }
 
 // ---- magic cards ----
