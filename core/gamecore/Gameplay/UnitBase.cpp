@@ -403,13 +403,7 @@ void CUnitBase::ReleaseEntity(int nKeepData)
         return;
     m_pMoveCtrl.Release();
     m_pMount.Release();
-    m_pRider.Release();
-    m_nFlags &= ~UNIT_FLAG_RIDER_SET;
-    m_nGaitFlags = 0;
-    m_nSpeed = 0;
-    m_nWantedSpeed = 0;
-    m_nLeanPercent = 0;
-    m_nGaitDelay = 0;
+    SetRider(nullptr);
 }
 
 void CUnitBase::ClearOrders()
