@@ -117,6 +117,8 @@ public:
     void ResetTrails();
     // The weapon trails' colour (RGB; 0 draws nothing).
     uint32_t m_nTrailColour = 0xFFFFFF;
+    // The tint the whole model is multiplied by (red, green, blue, alpha, each 0..1; white leaves it as is).
+    float m_afTint[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     float m_fHighlightParam = 0.0f;
     // The second animation of a blend (ENTITY_BLEND_MODE); not owned.
     c_ANIMATION_TREE* m_pBlendAnimation = nullptr;

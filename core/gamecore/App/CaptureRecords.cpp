@@ -1,8 +1,10 @@
 #include "gamecore/App/CaptureRecords.h"
 
 #include "gamecore/App/MouseKbd.h"
+#include "gamecore/Graph/GameCamera.h"
 #include "platform/clock/HostClock.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -75,6 +77,17 @@ void ApplyPad(const SCaptureRecord& record)
     }
 }
 
+// The recorded placement and field of view (the focus height follows the ground); the camera input's
+// two values have nothing to go to.
+void ApplyCamera(const SCaptureRecord& record)
+{
+    if (!GetGameCamera())
+        return;
+    const float* f = record.m_arrFloats;
+    SetCameraFov(f[6]);
+    PlaceGameCamera(f[0], f[1], f[3], f[4], f[5], 0, 0);
+}
+
 } // namespace
 
 int FormatMouseRecord(int nTurn, char* szOut, int nSize)
@@ -117,12 +130,23 @@ int FormatPadRecord(int nTurn, char* szOut, int nSize)
                 nSize);
 }
 
-// There is no game camera yet: its placement and target point are recorded as zeros.
+// The camera's focus (three coordinates), distance, yaw and pitch and its field of view, then the camera
+// input's float and integer, which this game keeps none of (0); zeros without a game camera. Then the
+// target point in world units.
 int FormatCameraRecords(int nTurn, char* szOut, int nSize)
 {
-    return Clip(std::snprintf(szOut, size_t(nSize),
-                              "%d: cam = %f %f %f %f %f %f %f %f %d\n%d: wmouse = %d %d\n", nTurn, 0.0, 0.0, 0.0, 0.0,
-                              0.0, 0.0, 0.0, 0.0, 0, nTurn, 0, 0),
+    double afPlace[7] = {};
+    int anTarget[2] = {};
+    if (const CGameCamera* pCamera = GetGameCamera()) {
+        const float afValues[7] = {pCamera->m_vFocus[0], pCamera->m_vFocus[1], pCamera->m_vFocus[2], pCamera->m_fDistance,
+                                   pCamera->m_fYaw,      pCamera->m_fPitch,    pCamera->m_fFov};
+        std::copy(std::begin(afValues), std::end(afValues), afPlace);
+        anTarget[0] = pCamera->m_vCursorPoint[0];
+        anTarget[1] = pCamera->m_vCursorPoint[1];
+    }
+    return Clip(std::snprintf(szOut, size_t(nSize), "%d: cam = %f %f %f %f %f %f %f %f %d\n%d: wmouse = %d %d\n",
+                              nTurn, afPlace[0], afPlace[1], afPlace[2], afPlace[3], afPlace[4], afPlace[5], afPlace[6],
+                              0.0, 0, nTurn, anTarget[0], anTarget[1]),
                 nSize);
 }
 
@@ -200,7 +224,16 @@ void ApplyCaptureRecord(const SCaptureRecord& record, SPendingCursor& pending)
     case CAPTURE_RECORD_CURSOR_END:
         pending = {record.m_arrValues[0], record.m_arrValues[1], record.m_arrValues[2]};
         break;
-    // Without a game camera and the in-game interface's cursor objects these have nothing to move.
+    case CAPTURE_RECORD_CAMERA:
+        ApplyCamera(record);
+        break;
+    case CAPTURE_RECORD_CAMERA_TARGET:
+        if (GetGameCamera()) {
+            const int arrPoint[3] = {record.m_arrValues[0], record.m_arrValues[1], 0};
+            SetCursorGroundPoint(arrPoint);
+        }
+        break;
+    // The in-game interface keeps no cursor objects for these to set.
     default:
         break;
     }

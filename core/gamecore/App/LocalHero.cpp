@@ -35,14 +35,12 @@ CWorld* FindStart(CLevelMarker& start)
 // The new character plays the next single-player game and joins the account for network games.
 void NewCharacterCommand(const char* szTemplate)
 {
-    const uint32_t nTemplateId = szTemplate ? GetUpdateIdByName(szTemplate) : 0;
-    if (!GetCharacterTable().AddCharacter(nTemplateId)) {
+    const SCharacterCreationParams params(szTemplate ? GetUpdateIdByName(szTemplate) : 0);
+    if (!GetCharacterTable().AddCharacter(params)) {
         std::fprintf(stderr, "Quellmoor: no new character of %s: not a hero template, or the table is full.\n",
                      szTemplate ? szTemplate : "");
         return;
     }
-    SCharacterCreationParams params;
-    params.m_nTemplateId = nTemplateId;
     params.Apply();
 }
 

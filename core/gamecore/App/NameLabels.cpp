@@ -95,7 +95,7 @@ void DrawHeroName(CStoreable& object)
         return;
     const CSPoint3D& at = ViewPositionOf(hero);
     int nHead = 0;
-    if (!PoseHeadHeight(hero, nHead))
+    if (!hero.GetPoseHeadHeight(nHead))
         nHead = hero.GetHeadHeightFrame0();
     int arrRect[4] = {};
     if (!DrawLabel(strText, at.x, at.y, at.z + nHead + v.HeroNameHeight, arrRect))

@@ -6,7 +6,6 @@
 #include "gamecore/Gameplay/Character/UnitRagDoll.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
-#include "gamecore/Gameplay/Movement/UnitMove.h"
 #include "gamecore/Gameplay/ObjectEntity.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
 #include "gamecore/Gameplay/Units/TargetSearch.h"
@@ -52,9 +51,8 @@ void ObjectMarkerPoint(CStoreable& object, bool bAtTop, int32_t (&p)[3])
     p[0] = at.x;
     p[1] = at.y;
     p[2] = at.z;
-    int nHead = 0;
-    if (IsClassIdOf(object.GetClassId(), CLASS_ID_HERO) && PoseHeadHeight(static_cast<CHero&>(object), nHead))
-        p[2] += nHead - static_cast<CHero&>(object).GetHeadHeightFrame0();
+    if (IsClassIdOf(object.GetClassId(), CLASS_ID_HERO))
+        p[2] += static_cast<CHero&>(object).GetPoseHeadShift();
     if (IsClassIdOf(object.GetClassId(), CLASS_ID_UNIT_BASE) && !object.HasFlag(OBJECT_FLAG_ALIVE)) {
         if (SCharacterMesh* pMesh = GetDrawnCharacterMesh(&object))
             GetHipsPosition(*pMesh, p);
@@ -107,20 +105,6 @@ int TeamIndexOf(const CStoreable& object)
 }
 
 } // namespace
-
-bool PoseHeadHeight(CHero& hero, int& nHead)
-{
-    const CUnitMove* pCtrl = hero.GetMoveCtrl();
-    if (pCtrl && pCtrl->IsRiding())
-        nHead = hero.GetHeadHeightFrame209();
-    else if (hero.GetMount())
-        nHead = hero.GetHeadAboveFootFrame84();
-    else if (hero.IsSlot8WeaponDrawn())
-        nHead = hero.GetHeadHeightFrame31();
-    else
-        return false;
-    return true;
-}
 
 const CSPoint3D& ViewPositionOf(const CStoreable& object)
 {

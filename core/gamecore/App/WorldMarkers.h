@@ -51,8 +51,5 @@ int ChooseCrosshairMarker(int nActionState, const SCursorTargets& targets, int& 
 // anMarkers in drawing order: the strike mark when the unit's params allow it and the rules script lets
 // the unit strike the hero with its third weapon, then the level mark. Answers the count (0: no marks).
 int ChooseUnitLevelMarkers(CStoreable& object, CHero* pHero, int (&anMarkers)[2]);
-// The head height of the hero's pose when it differs from standing (riding, sitting on its mount, the
-// slot-8 weapon drawn); false while it stands.
-bool PoseHeadHeight(CHero& hero, int& nHead);
 // Where the local player views from: the unit the local hero rides, else the object's own position.
 const CSPoint3D& ViewPositionOf(const CStoreable& object);

@@ -17,12 +17,14 @@ namespace {
 constexpr int POTION_BLOCK_WORDS = 71;
 constexpr int SPECIAL_BLOCK_WORDS = 17;
 constexpr int CUSTOM_BLOCK_WORDS = 9;
+constexpr int BLOCK_WORD_TINT = 5;
 constexpr int BLOCK_WORD_USE_EFFECT = 6;
 constexpr int POTION_FIRST_TRAILING_ID = 68;
 constexpr int SPECIAL_WORD_TYPE = 9;
 constexpr int SPECIAL_WORD_AMOUNT = 10;
 // The params word where an item artefact's default block starts (plain words, the item block's layout).
 constexpr int ARTEFACT_PARAMS_WORD_BLOCK = 30;
+constexpr int FORMULA_PARAMS_WORD_TINT = 35;
 // The equipment block's fields after its first three: counts of 16-bit values, then three 32-bit ones.
 constexpr int EQUIPMENT_SHORT_FIELDS = 6 + 4 + 6 + 5 + 40 + 6;
 constexpr int EQUIPMENT_LONG_FIELDS = 3;
@@ -194,6 +196,19 @@ void CItemArtefact::SetFromItem(const uint8_t* pBlock, int32_t nCount, const CSS
     }
     m_nItemCount = nCount;
     m_strItemName = strName;
+    ApplyTint();
+}
+
+bool CItemArtefact::GetTint(uint32_t& nArgb) const
+{
+    nArgb = static_cast<uint32_t>(GetBlockWord(BLOCK_WORD_TINT));
+    return true;
+}
+
+bool CAlchemyFormulaArtefact::GetTint(uint32_t& nArgb) const
+{
+    nArgb = GetParamsWord(FORMULA_PARAMS_WORD_TINT);
+    return true;
 }
 
 unsigned CPotionArtefact::GetClassId() const

@@ -55,7 +55,8 @@ public:
     void Load(CSArchive& archive) override;
     void Store(CSArchive& archive) override;
 
-    // Takes the item's block (null: the template's default block stays in use), count and name.
+    // Takes the item's block (null: the template's default block stays in use), count and name; the
+    // model takes the block's tint.
     void SetFromItem(const uint8_t* pBlock, int32_t nCount, const CSStringW& strName);
     // Word n of the own block, else of the params' default block; 0 out of range.
     int32_t GetBlockWord(int nWord) const;
@@ -67,6 +68,8 @@ public:
 
 protected:
     ~CItemArtefact() override = default;
+    // Block word 5.
+    bool GetTint(uint32_t& nArgb) const override;
     // Words of the kind's block, and whether word n is stored as a params id name.
     virtual int GetBlockWords() const = 0;
     virtual bool IsParamsIdWord(int nWord) const;
@@ -123,6 +126,8 @@ public:
 
 protected:
     ~CAlchemyFormulaArtefact() override = default;
+    // Params word 35.
+    bool GetTint(uint32_t& nArgb) const override;
 };
 
 // Dropped equipment: the equipment's params id and its 154-byte block, drawn as the character mesh of

@@ -1,6 +1,7 @@
 #include "gamecore/Gameplay/HitNumbers.h"
 
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/FloatingNumbers.h"
@@ -26,7 +27,7 @@ EFloatingNumberParty PartyOf(const CStoreable* pObject, const CStoreable* pLocal
 
 } // namespace
 
-// Heads of heroes are not built: a number starts at the top of the target's box, riding or not.
+// A number starts at the top of the target's box; over a hero, at its head as its pose holds it.
 void QueueHitNumber(CStoreable* pCause, CStoreable* pTarget, int nLost)
 {
     CStoreable* pLocalHero = LocalHero();
@@ -42,6 +43,8 @@ void QueueHitNumber(CStoreable* pCause, CStoreable* pTarget, int nLost)
     hit.x = position.x;
     hit.y = position.y;
     hit.z = position.z + (pParams ? pParams->unionBox.top : 0);
+    if (IsClassIdOf(pTarget->GetClassId(), CLASS_ID_HERO))
+        hit.z += static_cast<CHero*>(pTarget)->GetPoseHeadShift();
     hit.m_nValue = nLost;
     QueueFloatingNumber(hit);
 }

@@ -74,13 +74,13 @@ int GetMissileSurfaceHeight(const CWorld& level, int x, int y)
 
 bool IsFriendOf(CStoreable* pUnit, CStoreable* pObject)
 {
-    // Hostility follows the party sets until the party relation rules land: units sharing a party are
-    // friends.
+    // A shooter's friends are the units tied to it: its mount, its companion and its leader.
     if (!pUnit || !pObject || !IsClassIdOf(pUnit->GetClassId(), CLASS_ID_UNIT_BASE) ||
         !IsClassIdOf(pObject->GetClassId(), CLASS_ID_UNIT_BASE))
         return false;
-    return CPartyNumsArray::Intersects(static_cast<CUnitBase*>(pUnit)->GetPartyNums(),
-                                       static_cast<CUnitBase*>(pObject)->GetPartyNums());
+    const auto* pShooter = static_cast<const CUnitBase*>(pUnit);
+    const auto* pOther = static_cast<const CUnitBase*>(pObject);
+    return pShooter->GetMount() == pOther || pOther->GetLinkedUnit() == pShooter || pShooter->GetLinkedUnit() == pOther;
 }
 
 namespace {

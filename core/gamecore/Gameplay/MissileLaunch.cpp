@@ -13,6 +13,7 @@
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/DirectionGeometry.h"
 #include "gamecore/Graph/GameMeshParams.h"
@@ -87,12 +88,11 @@ void CMissile::LaunchFromWeapon(uint32_t nParamsId, CUnitBase* pShooter, CGeneri
     BindLaunch(nParamsId, pShooter, pTarget, pShooter ? pShooter->GetPosition() : start);
     m_nLaunchTag = nLaunchTag;
     const uint32_t nBlock = GetMissileParamsAddress();
-    if (nBlock && pWeapon && pShooter && GetRulesInstance()) {
-        // The weapon's own equipment record belongs to the equipment code; until it exists the rules
-        // script gets the weapon's params alone.
-        const uint32_t nWeaponParams = pWeapon->GetParams() ? pWeapon->GetParams()->GetSlotsAddress() : 0;
-        CallRules(RULES_WEAPON_MISSILE,
-                  {RulesWord(pShooter), RulesWord(&m_rulesData), nBlock, 0, nWeaponParams, RulesWord(pTarget)});
+    if (nBlock && pWeapon && pWeapon->GetParams() && pShooter && GetRulesInstance()) {
+        const auto* pEquipment = dynamic_cast<const CEquipment*>(pWeapon);
+        const uint32_t nEquipmentBlock = pEquipment ? RulesWord(pEquipment->GetBlock().m_abBytes.data()) : 0;
+        CallRules(RULES_WEAPON_MISSILE, {RulesWord(pShooter), RulesWord(&m_rulesData), nBlock, nEquipmentBlock,
+                                         pWeapon->GetParams()->GetSlotsAddress(), RulesWord(pTarget)});
     }
     CountLaunch();
     if (!IsInstantMode(GetMissileParams().m_nLaunchMode)) {

@@ -7,6 +7,7 @@
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/StdLib/StrUtil.h"
 #include "3dengineex/Renderer/Renderer.h"
+#include "3dengineex/ParticleEx/ParticlesEmiter.h"
 #include "3dengineex/ParticleEx/ParticlesMesh.h"
 #include "gamecore/Gameplay/EntityObject.h"
 #include "gamecore/Gameplay/EntityParticleObject.h"
@@ -277,6 +278,19 @@ void SObjectEntity::SetScale(int16_t nScale)
     pEntity->m_vScale = {fScale, fScale, fScale, 0.0f};
     pEntity->UpdateMatrix();
     pEntity->OnMoved();
+}
+
+void SObjectEntity::SetColour(uint32_t nArgb)
+{
+    c_ENTITY* pEntity = GetFinishedEntity();
+    if (pEntity && pEntity->GetType() == ENTITY_MODEL) {
+        float* pTint = static_cast<c_ENTITY_MODEL*>(pEntity)->m_afTint;
+        const int anShifts[4] = {16, 8, 0, 24};
+        for (int i = 0; i < 4; ++i)
+            pTint[i] = static_cast<float>((nArgb >> anShifts[i]) & 0xFF) / 255.0f;
+    } else if (CParticlesEmiter* pEffect = GetParticleEffect()) {
+        pEffect->m_nTint = nArgb;
+    }
 }
 
 void SObjectEntity::Create(bool bAllowParticle, bool bAllowModel, bool bDefer)

@@ -92,6 +92,8 @@ public:
     int16_t GetScale() const { return m_nScale; }
     // A finished entity is scaled to percent / 100 on all three axes.
     void SetScale(int16_t nScale);
+    // Tints a finished model with the A8R8G8B8 colour, or else hands the colour to the particle effect.
+    void SetColour(uint32_t nArgb);
     uint8_t GetVariant() const { return m_nVariant; }
     // The model's mesh parameters; null until the holder was refreshed.
     const CGameMeshParams* GetMeshParams() const { return m_pMeshParams; }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "3dengineex/Entity/EntityText.h"
+#include "3dengineex/ParticleEx/ParticlesEmiter.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/SessionWords.h"
@@ -37,6 +38,23 @@
 #include "gamecore/Session/Session.h"
 
 namespace {
+
+// Model flag bit of a light without a particle effect of its own: the model shows its lit look.
+constexpr int MODEL_FLAG_LIGHT = 16;
+
+// Shows a particle effect with its cycles restarted, or hides it; false when there is none.
+bool ShowParticleEffect(CParticlesEmiter* pEffect, bool bShow)
+{
+    if (!pEffect)
+        return false;
+    if (bShow) {
+        pEffect->m_nFlags &= ~EFFECT_SUSPENDED;
+        pEffect->ApplyStartOffsets(0);
+    } else {
+        pEffect->m_nFlags |= EFFECT_SUSPENDED;
+    }
+    return true;
+}
 
 constexpr int DEFAULT_TOUCH_RADIUS = 16;
 // The model shift entry that carries the attached follower.
@@ -295,6 +313,35 @@ void CPassive::BindParams(uint32_t nParamsId)
     if (GetPassiveFlags() & PASSIVE_TOUCHABLE)
         m_nFlags |= PASSIVE_STATE_TOUCH;
     RecomputeNeedsUpdate();
+    ApplyTint();
+}
+
+void CPassive::RefreshLook(int a, int b)
+{
+    if (a && m_pDynamic)
+        m_pDynamic->RefreshLook(a, b);
+    CStoreable::RefreshLook(a, b);
+    // A new entity starts lit and untinted: an unlit light shows dark again.
+    const bool bDayNight = (m_nFlags & PASSIVE_STATE_DAY_NIGHT) != 0;
+    if (bDayNight && ((m_nFlags & PASSIVE_STATE_MANUAL_OFF) || !(m_nFlags & PASSIVE_STATE_LIT)))
+        ShowLight(false);
+    RecomputeNeedsUpdate();
+    const CGameMeshParams* pMesh = GetEntityHolder().GetMeshParams();
+    if (pMesh && (pMesh->flags & MESH_PARAMS_LIGHTS) && !bDayNight && !(GetPassiveFlags() & PASSIVE_SWITCHABLE))
+        SetModelFlagBit(MODEL_FLAG_LIGHT, 1);
+    ApplyTint();
+}
+
+bool CPassive::GetTint(uint32_t&) const
+{
+    return false;
+}
+
+void CPassive::ApplyTint()
+{
+    uint32_t nArgb = 0;
+    if (GetTint(nArgb))
+        GetEntityHolder().SetColour(nArgb);
 }
 
 void CPassive::RecomputeNeedsUpdate()
@@ -756,7 +803,7 @@ void CPassive::SetLit(bool bLit)
         m_nFlags |= PASSIVE_STATE_LIT;
     else
         m_nFlags &= ~PASSIVE_STATE_LIT;
-    ShowAttachedDynamic(bLit);
+    ShowLight(bLit);
     if (m_nFlags & PASSIVE_STATE_AMBIENT)
         return;
     if (bLit)
@@ -769,7 +816,7 @@ void CPassive::SetLightSwitch(bool bOn)
 {
     m_nFlags &= ~(PASSIVE_STATE_MANUAL_ON | PASSIVE_STATE_MANUAL_OFF | PASSIVE_STATE_LIT);
     m_nFlags |= bOn ? (PASSIVE_STATE_MANUAL_ON) : PASSIVE_STATE_MANUAL_OFF;
-    ShowAttachedDynamic(bOn);
+    ShowSwitchedLight(bOn);
     PlaySoundSlot(bOn ? 1 : 2, false);
     if (m_nFlags & PASSIVE_STATE_AMBIENT)
         return;
@@ -854,9 +901,32 @@ bool CPassive::IsSlotContinuous(int nSlot) const
 
 void CPassive::ShowAttachedDynamic(bool bShow)
 {
-    if (m_pDynamic)
-        m_pDynamic->SetFlags(bShow ? m_pDynamic->GetFlags() & ~DYNAMIC_FLAG_SWITCHED_OFF
-                                   : m_pDynamic->GetFlags() | DYNAMIC_FLAG_SWITCHED_OFF);
+    if (!m_pDynamic)
+        return;
+    m_pDynamic->SetFlags(bShow ? m_pDynamic->GetFlags() & ~DYNAMIC_FLAG_SWITCHED_OFF
+                               : m_pDynamic->GetFlags() | DYNAMIC_FLAG_SWITCHED_OFF);
+    ShowParticleEffect(m_pDynamic->GetEntityHolder().GetParticleEffect(), bShow);
+}
+
+bool CPassive::ShowOwnEffect(bool bShow)
+{
+    return ShowParticleEffect(GetEntityHolder().GetParticleEffect(), bShow);
+}
+
+void CPassive::ShowLight(bool bLit)
+{
+    if (!ShowOwnEffect(bLit))
+        SetModelFlagBit(MODEL_FLAG_LIGHT, bLit ? 1 : 0);
+    ShowAttachedDynamic(bLit);
+}
+
+void CPassive::ShowSwitchedLight(bool bOn)
+{
+    const CGameMeshParams* pMesh = GetEntityHolder().GetMeshParams();
+    if (pMesh && (pMesh->flags & MESH_PARAMS_LIGHTS))
+        SetModelFlagBit(MODEL_FLAG_LIGHT, bOn ? 1 : 0);
+    ShowOwnEffect(bOn);
+    ShowAttachedDynamic(bOn);
 }
 
 void CPassive::StopContinuousSounds()

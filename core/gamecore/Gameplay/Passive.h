@@ -132,8 +132,11 @@ public:
     void Store(CSArchive& archive) override;
     unsigned GetClassId() const override;
 
-    // Alive, full hit points, and the state flags the params ask for.
+    // Alive, full hit points, and the state flags the params ask for; the model takes its tint.
     void BindParams(uint32_t nParamsId) override;
+    // The attached dynamic's (with a), CStoreable's, then the light's look and the tint again: a new
+    // entity starts lit and untinted.
+    void RefreshLook(int a, int b) override;
     // Binds the record's params and makes the sub-objects of its first eight entries, each carried at
     // the model's shift entry 13 + its index with the entry's byte as its direction offset; an equipment
     // entry makes the equipment's artefact. An entry whose shift entry the model lacks, and equipment
@@ -206,6 +209,9 @@ public:
 
 protected:
     ~CPassive() override = default;
+    // The A8R8G8B8 colour the object's model is tinted with; false for kinds without a tint.
+    virtual bool GetTint(uint32_t& nArgb) const;
+    void ApplyTint();
     // An int list of the params (entries 0 out of range), and the state frame list (params word 30).
     int GetParamsListCount(int nWord) const;
     int32_t GetParamsListEntry(int nWord, int nIndex) const;
@@ -215,8 +221,15 @@ protected:
     void PlaySoundSlot(int nSlot, bool bContinuous);
     void StopContinuousSounds();
     bool IsSlotContinuous(int nSlot) const;
-    // Switches the attached dynamic's effect on or off.
+    // Switches the attached dynamic's effect on or off; its particle effect restarts when shown.
     void ShowAttachedDynamic(bool bShow);
+    // Shows (its cycles restarted) or hides the object's own particle effect; false without one.
+    bool ShowOwnEffect(bool bShow);
+    // The day and night light goes on or off: its own effect, else its model's lit look, and the attached
+    // dynamic's effect.
+    void ShowLight(bool bLit);
+    // Switched by hand: the model's lit look when its mesh has lights, its own effect and the dynamic's.
+    void ShowSwitchedLight(bool bOn);
     // The access decision of containers and gates: the guard script object's event when the object
     // names a live one, else the rules command, each with (user, object, first time, not yet allowed)
     // and three out values that choose sound slots 2, 4 and 3. Refused with neither.

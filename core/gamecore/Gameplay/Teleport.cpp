@@ -165,6 +165,18 @@ void CTeleport::BindParams(uint32_t nParamsId)
     m_nState = IsPortal() ? TELEPORT_STATE_PORTAL_CLOSED : TELEPORT_STATE_NO_TARGET;
 }
 
+void CTeleport::RefreshLook(int a, int b)
+{
+    CPassive::RefreshLook(a, b);
+    UpdateEffect();
+}
+
+bool CTeleport::GetTint(uint32_t& nArgb) const
+{
+    nArgb = GetParamsWord(TELEPORT_WORD_TINT);
+    return true;
+}
+
 bool CTeleport::IsPortal() const
 {
     return GetParamsWord(TELEPORT_WORD_KIND) != 0;
@@ -410,9 +422,12 @@ void CTeleport::UpdateEntered()
     }
     CUnitBase* pTraveller = GetTraveller();
     CWorld* pLevel = nullptr;
-    if (!IsLiveUnit(pTraveller) || !IsInTeleportRange(this, *pTraveller) ||
-        (m_pTargetTeleport && !m_pTargetTeleport->CanReceive(pTraveller)) ||
-        !ComputeDestination(*pTraveller, false, m_ptArrival, m_nArrivalDirection, pLevel)) {
+    const bool bMayGo = IsLiveUnit(pTraveller) && IsInTeleportRange(this, *pTraveller) &&
+                        (!m_pTargetTeleport || m_pTargetTeleport->CanReceive(pTraveller));
+    // A target level the game has not made yet is waited for, the traveller kept.
+    if (bMayGo && !m_pTargetTeleport && !FindGameLevel(m_nTargetLevel))
+        return;
+    if (!bMayGo || !ComputeDestination(*pTraveller, false, m_ptArrival, m_nArrivalDirection, pLevel)) {
         DropTraveller();
         m_nState = TELEPORT_STATE_READY;
         return;
@@ -571,6 +586,7 @@ bool CTeleport::IsUsable() const
 void CTeleport::UpdateEffect()
 {
     const bool bUsable = IsUsable();
+    ShowOwnEffect(bUsable);
     ShowAttachedDynamic(bUsable);
     if (!bUsable)
         GetSoundPackState().StopSlot(1);

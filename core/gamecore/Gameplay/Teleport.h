@@ -17,6 +17,7 @@ constexpr uint32_t TELEPORT_TARGET_PENDING = 0x100000;
 constexpr uint32_t TELEPORT_PORTAL_OPEN = 0x200000;
 constexpr uint32_t TELEPORT_RECEIVING = 0x400000;
 // Params words of teleports.
+constexpr int TELEPORT_WORD_TINT = 35;
 constexpr int TELEPORT_WORD_KIND = 37;
 constexpr int TELEPORT_WORD_DEPARTURE_EFFECT = 38;
 constexpr int TELEPORT_WORD_ARRIVAL_EFFECT = 39;
@@ -48,6 +49,8 @@ public:
 
     // CPassive's binding; a portal starts closed, a fixed teleport without destination.
     void BindParams(uint32_t nParamsId) override;
+    // CPassive's, then the emitters and sound that show whether the teleport can be used.
+    void RefreshLook(int a, int b) override;
     int UpdateTurn() override;
     void ReleaseEntity(int nMode) override;
     // The level's scripts hear of it (event 24) before the teleport leaves.
@@ -120,6 +123,8 @@ public:
 
 protected:
     ~CTeleport() override = default;
+    // Params word 35.
+    bool GetTint(uint32_t& nArgb) const override;
 
 private:
     // The state a teleport rests in: open or closed portal, linked or unlinked fixed teleport.

@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int TRAP_MODE_SINGLE_USE = 1;
+static_assert(TRAP_WORD_MISSILE_BLOCK + MISSILE_BLOCK_WORDS == TRAP_BLOCK_WORDS, "the missile block ends the trap's");
 constexpr uint32_t TRAP_MODE_MASK = 0xf;
 // Mode word bit handed to the caught unit: it is marked as held while the trap holds it.
 constexpr int32_t TRAP_MODE_HOLDS = 0x10;
@@ -122,6 +123,13 @@ void CTrap::SetFromItem(const uint8_t* pBlock, int32_t nCount, const CSStringW& 
     }
     m_nItemCount = nCount;
     m_strItemName = strName;
+    ApplyTint();
+}
+
+bool CTrap::GetTint(uint32_t& nArgb) const
+{
+    nArgb = static_cast<uint32_t>(GetBlockWord(TRAP_WORD_TINT));
+    return true;
 }
 
 void CTrap::SpawnPickUpEffect()
@@ -160,7 +168,10 @@ int CTrap::OnTouched(CUnitBase* pUnit)
         missile.Attach(new CMissile());
         if (missile) {
             const uint8_t anDir[3] = {GetYaw(), 0, 0};
-            missile->LaunchFromObject(nullptr, nMissile, GetLevel(),
+            // A trap of its own block hands the missile its rules values and the words after them as the
+            // missile's block; with the default block the missile's params speak.
+            const int32_t* pOverride = m_arrBlock.empty() ? nullptr : m_arrBlock.data() + TRAP_WORD_MISSILE_BLOCK;
+            missile->LaunchFromObject(pOverride, nMissile, GetLevel(),
                                       m_pOwner.Get(), GetBlockWord(TRAP_WORD_POWER) + m_nPowerBonus, pUnit,
                                       pUnit->GetPosition(), GetPosition(), anDir);
         }

@@ -16,11 +16,14 @@ constexpr uint32_t TRAP_OPENING = 0x400000;
 constexpr uint32_t TRAP_REMOVE_AFTER_USE = 0x800000;
 // Words of a trap block (46 words): mode (bits 0-3; 1 single use), power, hold turns, the missile fired.
 constexpr int TRAP_BLOCK_WORDS = 46;
+constexpr int TRAP_WORD_TINT = 5;
 constexpr int TRAP_WORD_MODE = 6;
 constexpr int TRAP_WORD_POWER = 8;
 constexpr int TRAP_WORD_HOLD = 9;
 constexpr int TRAP_WORD_MISSILE = 10;
 constexpr int TRAP_WORD_PICK_UP_EFFECT = 11;
+// The missile block a trap of its own block gives its missile (32 words from the rules values on).
+constexpr int TRAP_WORD_MISSILE_BLOCK = 14;
 // Params words of a trap: the default block, and the frame list (armed, resting, closed).
 constexpr int TRAP_PARAMS_WORD_BLOCK = 30;
 constexpr int TRAP_PARAMS_WORD_FRAMES = 76;
@@ -33,7 +36,7 @@ public:
     void Store(CSArchive& archive) override;
     unsigned GetClassId() const override;
 
-    // CPassive's binding, then the resting pose.
+    // CPassive's binding (with the block's tint), then the resting pose.
     void BindParams(uint32_t nParamsId) override;
     int UpdateTurn() override;
     bool IsListedWhenDrawn() const override;
@@ -63,6 +66,8 @@ public:
 
 protected:
     ~CTrap() override = default;
+    // Block word 5.
+    bool GetTint(uint32_t& nArgb) const override;
 
 private:
     int GetFrameCount() const { return GetParamsListCount(TRAP_PARAMS_WORD_FRAMES); }

@@ -340,11 +340,7 @@ void CUnitBase::PlaceInLevel(CWorld* pLevel, const CSPoint3D& position, const ui
         int bInWater = 0;
         SetFlyingMode(*this, at.z < pLevel->GetSurfaceHeight(at.x, at.y, bInWater) + 32);
     }
-    if (!(m_nFlags & UNIT_FLAG_UNIT_EVENTS)) {
-        m_nFlags |= UNIT_FLAG_UNIT_EVENTS;
-        if (pLevel)
-            pLevel->RaiseUnitEvent(this, 0);
-    }
+    JoinUnitEvents(UNIT_EVENT_PLACED);
     // A wait that runs (a unit read from a save and placed again, or crossing into another level) goes
     // on: drawing anew would make a loaded game draw numbers the continued game does not.
     if (m_nIdleSoundTimer < 0)
@@ -367,11 +363,26 @@ void CUnitBase::RemoveFromLevel(int bFull)
     }
     if (m_nFlags & OBJECT_FLAG_LINKED)
         UnlinkFromCells();
-    if (bFull && (m_nFlags & UNIT_FLAG_UNIT_EVENTS)) {
-        m_nFlags &= ~UNIT_FLAG_UNIT_EVENTS;
-        if (GetLevel())
-            GetLevel()->RaiseUnitEvent2(this, 0);
-    }
+    if (bFull)
+        LeaveUnitEvents(nullptr);
+}
+
+void CUnitBase::JoinUnitEvents(int32_t nKind)
+{
+    if (m_nFlags & UNIT_FLAG_UNIT_EVENTS)
+        return;
+    m_nFlags |= UNIT_FLAG_UNIT_EVENTS;
+    if (GetLevel())
+        GetLevel()->RaiseUnitEvent(this, nKind);
+}
+
+void CUnitBase::LeaveUnitEvents(CStoreable* pKiller)
+{
+    if (!(m_nFlags & UNIT_FLAG_UNIT_EVENTS))
+        return;
+    m_nFlags &= ~UNIT_FLAG_UNIT_EVENTS;
+    if (GetLevel())
+        GetLevel()->RaiseUnitEvent2(this, pKiller);
 }
 
 void CUnitBase::ReleaseEntity(int nKeepData)
@@ -392,13 +403,7 @@ void CUnitBase::ReleaseEntity(int nKeepData)
         return;
     m_pMoveCtrl.Release();
     m_pMount.Release();
-    m_pRider.Release();
-    m_nFlags &= ~UNIT_FLAG_RIDER_SET;
-    m_nGaitFlags = 0;
-    m_nSpeed = 0;
-    m_nWantedSpeed = 0;
-    m_nLeanPercent = 0;
-    m_nGaitDelay = 0;
+    SetRider(nullptr);
 }
 
 void CUnitBase::ClearOrders()

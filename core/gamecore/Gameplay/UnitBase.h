@@ -35,6 +35,9 @@ constexpr uint32_t UNIT_FLAG_ANIM_PENDING = 0x8000;
 // The idle variant (animation 2) is the state animation until it has played once.
 constexpr uint32_t UNIT_FLAG_IDLE_VARIANT = 0x4000000;
 constexpr uint32_t UNIT_FLAG_UNIT_EVENTS = 0x200;
+// Kinds of the unit-placed level event: placed in the level, or alive again.
+constexpr int32_t UNIT_EVENT_PLACED = 0;
+constexpr int32_t UNIT_EVENT_REVIVED = 1;
 // An animation shift moves the unit at constant speed (else its speed falls to 0 over the animation).
 constexpr uint32_t UNIT_FLAG_SHIFT_CONSTANT = 0x10000;
 // Also refuses the place orders 6 and 8 while set.
@@ -222,6 +225,10 @@ public:
     void PlaceInLevel(CWorld* pLevel, const CSPoint3D& position, const uint8_t (&anDir)[3], int a, int b,
                       int nFlag) override;
     void RemoveFromLevel(int bFull) override;
+    // The level's scripts hear once that the unit came (event 20 of the kind), and once that it left or
+    // died (event 21 with its killer); each answers only when the unit is not yet, or still, registered.
+    void JoinUnitEvents(int32_t nKind);
+    void LeaveUnitEvents(CStoreable* pKiller);
     // Drops orders, actions, the attacker and the linked unit; without nKeepData also the companion and
     // the riding chain.
     void ReleaseEntity(int nKeepData) override;
@@ -607,8 +614,12 @@ public:
     int16_t GetRadius() const { return m_nRadius; }
     CUnitBase* GetMount() const { return m_pMount.Get(); }
     CUnitBase* GetRider() const { return m_pRider.Get(); }
-    virtual void SetMount(CUnitBase* pMount) { m_pMount.Share(pMount); }
-    void SetRider(CUnitBase* pRider) { m_pRider.Share(pRider); }
+    // The unit rides pMount (null: nothing): the controllers of the old and the new chain's root and the
+    // unit's own hear of it, and the unit's pending and queued actions are dropped.
+    virtual void SetMount(CUnitBase* pMount);
+    // This mount carries pRider (null: nobody): it stands at rest, its gait, speeds, lean percent and
+    // gait delay cleared.
+    void SetRider(CUnitBase* pRider);
     CUnitBase* GetLinkedUnit() const { return m_pLinkedUnit.Get(); }
     void SetLinkedUnit(CUnitBase* pUnit) { m_pLinkedUnit.Share(pUnit); }
     CStoreable* GetLastAttacker() const { return m_pLastAttacker.Get(); }

@@ -114,9 +114,22 @@ void StartPendingAtWithPair(uint32_t nUnit, uint32_t nTarget, int32_t a, int32_t
 
 // ---- movement (any unit) ----
 
-// Flying units take off first; no flyer lifts off yet, so the move starts from where the unit is.
+// The unit, flying, when it is a flyer (one on the ground takes off first); null for a unit that does
+// not fly.
+CUnitBase* TakeOff(uint32_t nUnit)
+{
+    CUnitBase* pUnit = GetScriptUnitBase(nUnit);
+    if (!pUnit)
+        return nullptr;
+    if (pUnit->GetMoveMode() == 0 && (pUnit->GetParamsWord(PARAMS_WORD_UNIT_MOVE_FLAGS) & UNIT_PARAMS_FLAG_CAN_FLY))
+        CreateLocomotionController(*pUnit, 1);
+    return pUnit->GetMoveMode() == 1 ? pUnit : nullptr;
+}
+
+// A landed flyer takes off first; any unit then moves.
 void MoveToFacing(uint32_t nUnit, int32_t x, int32_t y, int32_t z, int32_t nDirection)
 {
+    TakeOff(nUnit);
     if (CUnitBase* pUnit = GetScriptUnitBase(nUnit))
         pUnit->SetPendingActionEx(ACTION_MOVE_TO, x, y, z, nDirection);
 }
@@ -503,18 +516,6 @@ int32_t CanReach(uint32_t nUnit, int32_t x, int32_t y, int32_t z, int32_t nFlag)
 }
 
 // ---- flying: a landed flyer takes off first; units that cannot fly ignore the flight actions ----
-
-// The unit, flying, when it is a flyer (one on the ground takes off first); null for a unit that does
-// not fly.
-CUnitBase* TakeOff(uint32_t nUnit)
-{
-    CUnitBase* pUnit = GetScriptUnitBase(nUnit);
-    if (!pUnit)
-        return nullptr;
-    if (pUnit->GetMoveMode() == 0 && (pUnit->GetParamsWord(PARAMS_WORD_UNIT_MOVE_FLAGS) & UNIT_PARAMS_FLAG_CAN_FLY))
-        CreateLocomotionController(*pUnit, 1);
-    return pUnit->GetMoveMode() == 1 ? pUnit : nullptr;
-}
 
 void FlyTo(uint32_t nUnit, int32_t x, int32_t y, int32_t z, int32_t nDirection)
 {

@@ -141,16 +141,15 @@ void SCharacterTable::Sanitise()
     std::erase_if(m_aSharedItems, IsDroppedItem);
 }
 
-int SCharacterTable::AddCharacter(uint32_t nTemplateId)
+int SCharacterTable::AddCharacter(const SCharacterCreationParams& params)
 {
-    if (m_aCharacters.size() >= MAX_CHARACTERS || !IsClassIdOf(GetTemplateClassId(nTemplateId), CHero::CLASS_ID))
+    if (m_aCharacters.size() >= MAX_CHARACTERS ||
+        !IsClassIdOf(GetTemplateClassId(params.m_nTemplateId), CHero::CLASS_ID))
         return 0;
     CHeroGameplayData data;
-    SCharacterCreationParams params;
-    params.m_nTemplateId = nTemplateId;
     if (!BuildInitialGameplayData(false, data, params, false))
         return 0;
-    const CUpdateInfo* pInfo = GetUpdateInfo(nTemplateId);
+    const CUpdateInfo* pInfo = GetUpdateInfo(params.m_nTemplateId);
     data.m_nCharacterId = m_nNextCharacterId++;
     if (m_aCharacters.empty() && m_nMoney == 0 && pInfo)
         m_nMoney = static_cast<int32_t>(pInfo->GetWord(HERO_WORD_MONEY));

@@ -23,10 +23,10 @@ struct SCharacterTable {
     void Store(CSArchive& archive);
     bool Load(CSArchive& archive);
 
-    // Appends a level-1 character of the template with the template's hit points; 0 when the table is
-    // full or the template is no hero. The first character of an account without money brings the
-    // template's.
-    int AddCharacter(uint32_t nTemplateId);
+    // Appends a level-1 character made from the creation parameters (template, look, points); 0 when the
+    // table is full or the template is no hero. The first character of an account without money brings
+    // the template's.
+    int AddCharacter(const SCharacterCreationParams& params);
     // 0 when no character has the id.
     int RemoveCharacter(int32_t nCharacterId);
     // The character with the id, or null.

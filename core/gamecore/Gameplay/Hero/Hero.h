@@ -125,6 +125,10 @@ public:
     void NotifyHeroEvent(int nSlot, CStoreable* pTarget) override;
     // The hero's own blow landed: it laughs, by its remark set's chance.
     void NotifyHeroSees() override;
+    // The hero carries equipment whose template puts it in the special state (flag 0x4000000).
+    bool IsInSpecialState() const;
+    // No movement skill while in the special state; else the unit's.
+    int16_t GetMovementSkill() const override;
     // ---- conjured weapons (HeroMagicCards.cpp) ----
     // The slot's spell card puts its weapons into the hands for the time the rules give, remembering
     // the hands' items; 0 when the card conjures nothing.
@@ -154,6 +158,11 @@ public:
     int GetHeadHeightFrame31();
     int GetHeadAboveFootFrame84();
     int GetHeadHeightFrame209();
+    // The head height of the hero's pose when it differs from standing (riding, sitting on its mount, the
+    // slot-8 weapon drawn); false while it stands.
+    bool GetPoseHeadHeight(int& nHead);
+    // How far the pose's head sits from the standing head; 0 while the hero stands.
+    int GetPoseHeadShift();
 
     // ---- creation and capture (HeroCreation.cpp) ----
     // Copies the hero's character into a snapshot (the quick slots stay the snapshot's); 1. A template

@@ -1,10 +1,12 @@
-// The hero's placement, hit points, damage records and its share of the experience of a kill.
+// The hero's placement, hit points, damage records, its share of the experience of a kill and its
+// special state.
 #include <algorithm>
 #include <memory>
 
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
+#include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Session/GamePlayers.h"
@@ -51,6 +53,19 @@ void CHero::Heal(int nAmount)
     if (nAmount > 0 && pCtrl && pCtrl->GetReplayFlag12())
         return;
     CUnit::Heal(nAmount);
+}
+
+bool CHero::IsInSpecialState() const
+{
+    return std::any_of(GetItems().begin(), GetItems().end(), [](const CRef<CGeneric>& item) {
+        return IsClassIdOf(item->GetClassId(), CLASS_ID_EQUIPMENT) &&
+               (item->GetParamsWord(ITEM_WORD_FLAGS) & ITEM_FLAG_SPECIAL_STATE);
+    });
+}
+
+int16_t CHero::GetMovementSkill() const
+{
+    return IsInSpecialState() ? 0 : CUnit::GetMovementSkill();
 }
 
 void CHero::SetMount(CUnitBase* pMount)

@@ -92,6 +92,10 @@ constexpr uint32_t HERO_FLAG_TEMPLATE = 0x40;
 
 // What the character creation screen chose for a new character.
 struct SCharacterCreationParams {
+    SCharacterCreationParams() = default;
+    // A character of the template with no look or points of its own.
+    explicit SCharacterCreationParams(uint32_t nTemplateId) : m_nTemplateId(nTemplateId) {}
+
     uint32_t m_nTemplateId = 0;
     int32_t m_nBodyVariant = 0;
     int32_t m_anLookParts[8] = {};

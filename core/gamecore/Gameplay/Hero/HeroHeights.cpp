@@ -89,3 +89,23 @@ int CHero::GetHeadHeightFrame209()
 {
     return CachedHeadHeight(m_nHeadHeight209, POSE_RIDING, false);
 }
+
+bool CHero::GetPoseHeadHeight(int& nHead)
+{
+    const CUnitMove* pCtrl = GetMoveCtrl();
+    if (pCtrl && pCtrl->IsRiding())
+        nHead = GetHeadHeightFrame209();
+    else if (GetMount())
+        nHead = GetHeadAboveFootFrame84();
+    else if (IsSlot8WeaponDrawn())
+        nHead = GetHeadHeightFrame31();
+    else
+        return false;
+    return true;
+}
+
+int CHero::GetPoseHeadShift()
+{
+    int nHead = 0;
+    return GetPoseHeadHeight(nHead) ? nHead - GetHeadHeightFrame0() : 0;
+}

@@ -156,6 +156,12 @@ void CHeroItems::ClearBrewedItemName(int nIndex)
         item.m_strName = CSStringW();
 }
 
+CSStringW CHeroItems::GetDisplayName(const CInventoryItem& item) const
+{
+    const int nFormula = item.m_strName.IsEmpty() && item.m_nStackKey > 0 ? FindAlchemyFormula(m_Hero, item.m_nStackKey) : -1;
+    return nFormula >= 0 ? m_aFormulas[static_cast<size_t>(nFormula)].m_strName : item.m_strName;
+}
+
 bool CHeroItems::AddItemFromRecord(const SUnitCreateParams& record, bool bDropIfNoRoom, int32_t& nEntryId,
                                    CRef<CStoreable>& dropped)
 {

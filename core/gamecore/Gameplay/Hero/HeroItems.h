@@ -287,6 +287,9 @@ public:
     // A brewed item shows its formula's name: its own name is cleared while the hero knows the formula
     // its stack key names.
     void ClearBrewedItemName(int nIndex);
+    // The name to show for an item: its own, else for a brewed item (positive stack key) the name of the
+    // hero's formula with that id, else the empty own name.
+    CSStringW GetDisplayName(const CInventoryItem& item) const;
 
     // ---- magic slots and cards (HeroMagicCards.cpp) ----
     // Each of the three slots holds one spell card stack and up to three booster stacks of agreeing
@@ -343,6 +346,10 @@ public:
                               const STakeTarget& target = {});
     // Everything offered comes back; what does not fit lies down beside the hero.
     void ReturnTradeOffer();
+    // One piece (or with bAll the whole entry) of an offer entry leaves the offer without coming back.
+    void RemoveFromTradeOffer(int32_t nOfferEntryId, bool bAll);
+    // The offer is emptied without anything coming back, its storage freed.
+    void ClearTradeOffer();
     // The hero agrees (or withdraws); when the partner has agreed too and not left, the offers change places.
     void SetTradeAgreement(bool bAgree);
     // An item a peer says its hero offers: accepted only when that hero holds it, and taken from its

@@ -10,6 +10,7 @@
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Session/GamePlayers.h"
+#include "gamecore/Session/OnlineService.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/Session/Session.h"
@@ -20,15 +21,16 @@ namespace {
 constexpr int GAME_RULES_WORD_OFFER_LIMIT = 0;
 // A special artefact's block: 17 words.
 constexpr int SPECIAL_BLOCK_WORDS = 17;
-// The partner by player index, or by id where -1 is the local hero; heroes found by a game channel's
-// ids belong to the online client.
+// The partner by player index, or by id where -1 is the local hero and another id names the hero of an
+// online game channel's user.
 CHero* FindPartnerHero(const STradeState& trade)
 {
+    if (trade.m_nPartnerMode == 0 && trade.m_nPartnerId != -1)
+        return dynamic_cast<CHero*>(GetOnlineService().GetGameChannelUserHero(trade.m_nPartnerId));
     const IGamePlayers& players = GetGamePlayers();
-    const int nLocal = GetSession().m_nLocalPlayer;
-    const int nPlayer = trade.m_nPartnerMode == 1                                  ? trade.m_nPartnerPlayer
-                        : trade.m_nPartnerMode == 0 && trade.m_nPartnerId == -1 ? nLocal
-                                                                                 : -1;
+    const int nPlayer = trade.m_nPartnerMode == 1   ? trade.m_nPartnerPlayer
+                        : trade.m_nPartnerMode == 0 ? GetSession().m_nLocalPlayer
+                                                    : -1;
     if (nPlayer < 0 || nPlayer >= players.GetSlotCount())
         return nullptr;
     return dynamic_cast<CHero*>(players.GetHero(nPlayer));
@@ -78,7 +80,7 @@ bool CHeroItems::AddPieceToOffer(const CInventoryItem& item)
     const int64_t nRoom = int64_t{GetGameRulesParams().GetInt(GAME_RULES_WORD_OFFER_LIMIT)} - GetItemsWeight(trade.m_aOffer);
     if (item.m_nKind == ITEM_KIND_NONE || GetPieceWeight(item) > nRoom)
         return false;
-    AddItemToArray(item, trade.m_aOffer, item.m_strName, trade.m_nOfferEntryCounter);
+    AddItemToArray(item, trade.m_aOffer, GetDisplayName(item), trade.m_nOfferEntryCounter);
     return true;
 }
 
@@ -158,6 +160,23 @@ void CHeroItems::ReturnTradeOffer()
         RemoveOneItem(arrOffer, 0);
     }
     RecomputeWeight();
+}
+
+void CHeroItems::RemoveFromTradeOffer(int32_t nOfferEntryId, bool bAll)
+{
+    CInventoryItems& arrOffer = m_Hero.m_Trade.m_aOffer;
+    const int nIndex = FindItemEntry(arrOffer, nOfferEntryId);
+    if (nIndex < 0)
+        return;
+    if (bAll)
+        arrOffer.erase(arrOffer.begin() + nIndex);
+    else
+        RemoveOneItem(arrOffer, nIndex);
+}
+
+void CHeroItems::ClearTradeOffer()
+{
+    CInventoryItems().swap(m_Hero.m_Trade.m_aOffer);
 }
 
 void CHeroItems::SetTradeAgreement(bool bAgree)

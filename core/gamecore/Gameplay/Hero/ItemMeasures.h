@@ -19,6 +19,8 @@ constexpr int ITEM_WORD_EXTENTS = 31;
 constexpr int ITEM_WORD_DEFAULT_BLOCK = ITEM_WORD_WEIGHT;
 // The template flag word of an item template.
 constexpr int ITEM_WORD_FLAGS = 8;
+// Equipment carrying this template flag puts the hero in its special state.
+constexpr uint32_t ITEM_FLAG_SPECIAL_STATE = 0x4000000;
 
 // Width and height in grid cells and the most pieces one rectangle holds.
 struct SItemExtents {

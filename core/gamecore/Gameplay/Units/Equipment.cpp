@@ -345,8 +345,10 @@ int CWeapon::UpdateTurn()
     // Held: the owner's removal drops its reference, possibly the last but this one.
     CRef<CGeneric> self;
     self.Share(this);
-    if (CUnit* pOwner = GetOwnerUnit())
+    if (CUnit* pOwner = GetOwnerUnit()) {
+        LeaveBrokenRemains();
         pOwner->OnWeaponExpired(*this);
+    }
     return 0;
 }
 

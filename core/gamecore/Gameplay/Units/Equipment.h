@@ -15,6 +15,7 @@
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/Gameplay/Generic.h"
 
+class CDynamic;
 class CMissile;
 class CStoreable;
 class CUnit;
@@ -179,7 +180,8 @@ public:
     void Load(CSArchive& archive) override;
     void Store(CSArchive& archive) override;
     unsigned GetClassId() const override { return CLASS_ID; }
-    // Counts the break timer down; at 0 the owner loses the weapon (answer 0).
+    // Counts the break timer down; at 0 the broken remains ride on the owner and the owner loses the
+    // weapon (answer 0).
     int UpdateTurn() override;
     // The look, then the glow its params and block ask for.
     void RefreshLook(int a, int b) override;
@@ -242,6 +244,13 @@ protected:
 private:
     // The weapon model shows effect nEffect (0: none).
     void ShowModelEffect(int32_t nEffect);
+    // A dynamic object of the params for the owner's effects, shown while the owner is; none when nobody
+    // sees it (bSeen false) and the params do not strike on their own.
+    CRef<CDynamic> MakeOwnerEffect(uint32_t nParamsId, bool bSeen) const;
+    // The effect rides on the owner at the attach point and is carried with the owner's items.
+    void CarryOnOwner(CDynamic& effect, uint8_t nAttachPoint) const;
+    // The dynamic object of the broken params, left on the owner when the weapon breaks.
+    void LeaveBrokenRemains();
 
     int16_t m_nBreakTimer = -1;
     uint32_t m_nBrokenParams = 0;

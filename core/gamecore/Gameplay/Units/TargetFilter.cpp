@@ -18,16 +18,28 @@ bool MatchesPartyList(CStoreable* pUnit, const CPartyNumsArray& arrParties)
     return false;
 }
 
-bool CheckTargetFilter(CStoreable* pCandidate, CStoreable*, const CPartyNumsArray& arrParties,
+namespace {
+
+// Flag 0x4000 also takes units outside the parties that belong to the searcher's linked unit.
+bool IsOwnedBySearchersLink(const CUnitBase& unit, const CStoreable* pSearcher, uint32_t nFlags)
+{
+    if (!(nFlags & TARGET_FILTER_OWNED_BY_LINKED) || !pSearcher ||
+        !IsClassIdOf(pSearcher->GetClassId(), CLASS_ID_UNIT_BASE) || !IsClassIdOf(unit.GetClassId(), CLASS_ID_UNIT))
+        return false;
+    const CUnitBase* pLink = static_cast<const CUnitBase*>(pSearcher)->GetLinkedUnit();
+    return pLink && unit.GetLinkedUnit() == pLink;
+}
+
+} // namespace
+
+bool CheckTargetFilter(CStoreable* pCandidate, CStoreable* pSearcher, const CPartyNumsArray& arrParties,
                        uint32_t nFlags, uint32_t nParamsId)
 {
     if (!pCandidate || !IsClassIdOf(pCandidate->GetClassId(), CLASS_ID_UNIT_BASE))
         return false;
     auto* pUnit = static_cast<CUnitBase*>(pCandidate);
     const bool bFullUnit = IsClassIdOf(pUnit->GetClassId(), CLASS_ID_UNIT);
-    // Flag 0x4000 would also take units owned by the searcher's linked unit; units keep no owner link
-    // yet, so outside the parties nothing is accepted.
-    if (!MatchesPartyList(pUnit, arrParties))
+    if (!MatchesPartyList(pUnit, arrParties) && !IsOwnedBySearchersLink(*pUnit, pSearcher, nFlags))
         return false;
     if (!(nFlags & (pUnit->HasFlag(OBJECT_FLAG_ALIVE) ? TARGET_FILTER_ALIVE : TARGET_FILTER_DEAD)))
         return false;

@@ -47,6 +47,10 @@ void CUnitBase::SetCorpse(int16_t nTurns, uint32_t nRemainsParams)
 
 int CUnitBase::StartDeathAnimation()
 {
+    // What the unit was doing ends its step first: a waiting action may still start before the fall.
+    ContinueAction(nullptr, 0);
+    if (!m_arrActions.empty() || m_action.m_nKind != 0)
+        ExecuteQueuedCommands(1);
     // The draw is made whatever follows, so that every peer stays on the same sequence.
     const int nAnimation = ANIM_DEATH_FIRST + DrawGameRandom() % ANIM_DEATH_COUNT;
     if (!HasAnimation(nAnimation) || !StartAnimation(nAnimation))
@@ -122,7 +126,7 @@ int CUnitBase::PushBack(CStoreable* pSource, int nDamageA, int nDamageB, int nDi
     return 1;
 }
 
-void CUnitBase::Die(CStoreable*, CStoreable*, int)
+void CUnitBase::Die(CStoreable*, CStoreable* pAttacker, int)
 {
     if (!HasFlag(OBJECT_FLAG_ALIVE))
         return;
@@ -131,10 +135,16 @@ void CUnitBase::Die(CStoreable*, CStoreable*, int)
     const bool bAnimated = StartDeathAnimation() != 0;
     if (!bAnimated && (m_nCorpseTimer <= 0 || !m_nRemainsParams)) {
         m_nCorpseTimer = 0;
+        // The killer goes with the event, which the removal would raise without it.
+        const bool bRegistered = HasFlag(UNIT_FLAG_UNIT_EVENTS);
+        m_nFlags &= ~UNIT_FLAG_UNIT_EVENTS;
         DropRider();
         m_nFlags &= ~OBJECT_FLAG_ALIVE;
         SpawnDeathFollower();
+        CWorld* pLevel = GetLevel();
         RemoveFromLevel(1);
+        if (bRegistered && pLevel)
+            pLevel->RaiseUnitEvent2(this, pAttacker);
         return;
     }
     if (!bAnimated)
@@ -145,6 +155,8 @@ void CUnitBase::Die(CStoreable*, CStoreable*, int)
         m_nCorpseTimer = 1;
     m_nFlags &= ~OBJECT_FLAG_ALIVE;
     SpawnDeathFollower();
+    // The level hears of the death now, not when the corpse goes.
+    LeaveUnitEvents(pAttacker);
     ClearOrders();
 }
 
@@ -294,4 +306,5 @@ void CUnitBase::Revive()
         PlaceInLevel(GetLevel(), GetPosition(), anDir, 0, 0, 0);
     else
         SetPosition(GetPosition(), anDir);
+    JoinUnitEvents(UNIT_EVENT_REVIVED);
 }

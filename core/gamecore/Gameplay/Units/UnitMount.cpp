@@ -82,16 +82,6 @@ CWorld* LevelHolding(CWorld& ownLevel, CSPoint3D& point)
     return &ownLevel;
 }
 
-// A rider got on or off: the mount stands at rest, not steered.
-void ResetRidingState(CUnitBase& mount)
-{
-    if (CUnitMove* pCtrl = mount.GetMoveCtrl())
-        pCtrl->ResetSteering();
-    mount.SetGaitFlags(0);
-    mount.SetSpeedPercent(0);
-    mount.UpdateMoveSpeed();
-}
-
 } // namespace
 
 bool CUnit::CanMount(const CUnitBase* pMount, bool bRules)
@@ -214,7 +204,6 @@ void CUnit::AttachToMount(CUnitBase& mount)
     SetMount(&mount);
     mount.SetRider(this);
     mount.SetFlags(mount.GetFlags() & ~MOUNT_FLAG_BEING_MOUNTED);
-    ResetRidingState(mount);
     SyncRiderToMount();
     if (CLocalHorseCtrl* pRiding = GetLocalHorseCtrl(this))
         pRiding->Attach(&mount);
@@ -358,7 +347,6 @@ void CUnit::DetachFromMount(CWorld* pLevel, const CSPoint3D& place, uint8_t nDir
     if (CUnitBase* pMount = GetMount()) {
         pMount->SetRider(nullptr);
         pMount->SetFlags(pMount->GetFlags() & ~MOUNT_FLAG_BEING_MOUNTED);
-        ResetRidingState(*pMount);
     }
     SetMount(nullptr);
     const uint8_t anDir[3] = {nDirection, 0, 0};

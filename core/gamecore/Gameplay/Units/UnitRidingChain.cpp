@@ -8,6 +8,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Gameplay/Movement/RidingRules.h"
+#include "gamecore/Gameplay/Movement/UnitMove.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Session/ParamFile.h"
 
@@ -89,6 +90,36 @@ CUnitBase* CUnitBase::GetChainRoot()
 const CUnitBase* CUnitBase::GetChainRoot() const
 {
     return const_cast<CUnitBase*>(this)->GetChainRoot();
+}
+
+void CUnitBase::SetMount(CUnitBase* pMount)
+{
+    // The controllers start afresh: no rider's steering carries over to the new chain.
+    const auto notify = [](CUnitBase* pUnit) {
+        if (CUnitMove* pCtrl = pUnit->GetMoveCtrl())
+            pCtrl->ResetSteering();
+    };
+    if (m_pMount && m_pMount.Get() != pMount)
+        notify(GetChainRoot());
+    m_pMount.Share(pMount);
+    CUnitBase* pRoot = GetChainRoot();
+    notify(pRoot);
+    if (pRoot != this)
+        notify(this);
+    m_action.Clear();
+    m_arrActions.clear();
+}
+
+void CUnitBase::SetRider(CUnitBase* pRider)
+{
+    m_pRider.Share(pRider);
+    m_nFlags &= ~UNIT_FLAG_RIDER_SET;
+    m_nGaitFlags = 0;
+    m_nSpeed = 0;
+    m_nWantedSpeed = 0;
+    m_nLeanPercent = 0;
+    m_nGaitDelay = 0;
+    UpdateMoveSpeed();
 }
 
 int CUnitBase::GetGaitOfRoot() const

@@ -505,7 +505,7 @@ int CUnit::CastHeroSpell(int, CStoreable*, const CSPoint3D&)
 
 void CUnit::OnWeaponExpired(CWeapon& weapon)
 {
-    RemoveItem(&weapon);
+    RemoveEquipmentInPlace(weapon.GetSlot(), true);
 }
 
 // ---- magic cards ----

@@ -221,15 +221,9 @@ void CWeapon::SpawnHitEffects(int nMaterial, bool bEnchantment, bool bAtPlace, c
         return;
     const bool bShown = IsShown(pOwner) || IsShown(pOwner->GetLinkedUnit());
     auto spawn = [&](uint32_t nId) {
-        // Effects nobody can see are skipped, unless they strike on their own (missile params).
-        if (!nId || !(bShown || IsMissileParamsId(nId)))
-            return;
-        CRef<CDynamic> effect(new CDynamic);
+        CRef<CDynamic> effect = MakeOwnerEffect(nId, bShown);
         if (!effect)
             return;
-        effect->BindParams(nId);
-        if (IsShown(pOwner))
-            effect->SetShownCountdown(static_cast<uint8_t>(GetSession().m_nGameRate));
         if (bAtPlace) {
             const CSPoint3D& to = pTarget ? pTarget->GetPosition() : pOwner->GetPosition();
             const uint8_t anDir[3] = {GetAngleFromTo(to.x, to.y, at.x, at.y), 0, 0};
@@ -239,8 +233,7 @@ void CWeapon::SpawnHitEffects(int nMaterial, bool bEnchantment, bool bAtPlace, c
             if (pTarget && (bAlive || !IsUnitObject(pTarget)))
                 effect->SetHost(pTarget, false, true, !bAlive);
         } else {
-            effect->SetSource(pOwner, static_cast<uint8_t>(GetSlot() + 1), 0);
-            pOwner->AddItem(effect.Get());
+            CarryOnOwner(*effect, static_cast<uint8_t>(GetSlot() + 1));
         }
         effect->SetFlags(effect->GetFlags() | DYNAMIC_FLAG_FROM_WEAPON);
     };
@@ -248,6 +241,32 @@ void CWeapon::SpawnHitEffects(int nMaterial, bool bEnchantment, bool bAtPlace, c
     if (bEnchantment)
         spawn(ListEntry(GetParams(), PARAMS_WORD_WEAPON_ENCHANT_EFFECTS,
                         GetBlock().GetShort(EQUIPMENT_BLOCK_ENCHANTMENT)));
+}
+
+CRef<CDynamic> CWeapon::MakeOwnerEffect(uint32_t nParamsId, bool bSeen) const
+{
+    // Effects nobody can see are skipped, unless they strike on their own (missile params).
+    CRef<CDynamic> effect;
+    if (!nParamsId || !(bSeen || IsMissileParamsId(nParamsId)))
+        return effect;
+    effect.Attach(new CDynamic);
+    effect->BindParams(nParamsId);
+    if (IsShown(GetOwnerUnit()))
+        effect->SetShownCountdown(static_cast<uint8_t>(GetSession().m_nGameRate));
+    return effect;
+}
+
+void CWeapon::CarryOnOwner(CDynamic& effect, uint8_t nAttachPoint) const
+{
+    CUnit* pOwner = GetOwnerUnit();
+    effect.SetSource(pOwner, nAttachPoint, 0);
+    pOwner->AddItem(&effect);
+}
+
+void CWeapon::LeaveBrokenRemains()
+{
+    if (CRef<CDynamic> remains = MakeOwnerEffect(m_nBrokenParams, IsShown(GetOwnerUnit())))
+        CarryOnOwner(*remains, 0);
 }
 
 // ---- glow ----

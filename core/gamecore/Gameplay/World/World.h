@@ -440,8 +440,8 @@ public:
     // only where its script has the event.
     // 20: a unit came into the level (value: its kind).
     void RaiseUnitEvent(CStoreable* pUnit, int32_t nValue);
-    // 21: a unit left the level or died.
-    void RaiseUnitEvent2(CStoreable* pUnit, int32_t nValue);
+    // 21: a unit left the level or died (other: its killer, or null).
+    void RaiseUnitEvent2(CStoreable* pUnit, CStoreable* pOther);
     // 22: a passive object was destroyed (other: the attacker).
     void RaisePassiveEvent(CStoreable* pPassive, CStoreable* pOther);
     void RaiseObjectEvent(CStoreable* pObject);

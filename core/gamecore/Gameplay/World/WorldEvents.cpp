@@ -43,10 +43,10 @@ void CWorld::RaiseUnitEvent(CStoreable* pUnit, int32_t nValue)
     GetScriptSession().RaiseLevelEvent(m_nLevelNumber, WORLD_EVENT_UNIT_PLACED, {Word(pUnit), Word(nValue)}, false);
 }
 
-void CWorld::RaiseUnitEvent2(CStoreable* pUnit, int32_t nValue)
+void CWorld::RaiseUnitEvent2(CStoreable* pUnit, CStoreable* pOther)
 {
     ++s_nWorldEvents;
-    GetScriptSession().RaiseLevelEvent(m_nLevelNumber, WORLD_EVENT_UNIT_REMOVED, {Word(pUnit), Word(nValue), 0}, false);
+    GetScriptSession().RaiseLevelEvent(m_nLevelNumber, WORLD_EVENT_UNIT_REMOVED, {Word(pUnit), Word(pOther), 0}, false);
 }
 
 void CWorld::RaisePassiveEvent(CStoreable* pPassive, CStoreable* pOther)

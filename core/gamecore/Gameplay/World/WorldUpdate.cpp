@@ -9,6 +9,7 @@
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/TrailControl.h"
+#include "gamecore/Gameplay/Units/TargetSearch.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldSearch.h"
@@ -382,6 +383,9 @@ void CWorld::UnloadLevelData()
         m_bUnloadRequested = 1;
         return;
     }
+    // Found objects must not outlive their level through the lists that hold them.
+    ClearSearchResults();
+    GetFoundTargets().RemoveAll();
     GameLevelRemoved(this);
     ReleaseLevelTerrain();
     DestroyTrailControls();

@@ -2,6 +2,8 @@
 
 #include "gamecore/App/InputCapture.h"
 #include "gamecore/App/MouseKbd.h"
+#include "gamecore/Graph/GameCamera.h"
+#include "core/gamecore/Graph/PresentationTestHost.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +109,43 @@ TEST_F(CaptureRecords, TheEndOfTurnCursorWaitsForTheEndOfTheTurn)
     EXPECT_EQ(CMouseKbd::s_nCursorX, 0);
     EXPECT_EQ(pending.m_nX, 40);
     EXPECT_EQ(pending.m_nY, 56);
+}
+
+TEST_F(CaptureRecords, TheCameraIsRecordedAndPlacedAgainOnReplay)
+{
+    char szLines[MAX_CAPTURE_LINE];
+    FormatCameraRecords(4, szLines, sizeof(szLines));
+    EXPECT_STREQ(szLines, "4: cam = 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000 0\n"
+                          "4: wmouse = 0 0\n")
+        << "no game camera";
+
+    CTestPresentationHost host;
+    host.m_nWidth = 64;
+    host.m_nHeight = 32;
+    CreateGameCamera(64, 32);
+    CGameCamera& camera = *GetGameCamera();
+    PlaceGameCamera(12, 9, 20, 1.5f, 0.5f, 1, 1);
+    SetCameraFov(50);
+    const int arrPoint[3] = {3000, 2500, 0};
+    SetCursorGroundPoint(arrPoint);
+    FormatCameraRecords(4, szLines, sizeof(szLines));
+    const std::string strLines = szLines;
+    const size_t nBreak = strLines.find('\n');
+
+    PlaceGameCamera(30, 30, 10, 0.2f, 1.0f, 1, 1);
+    SetCameraFov(70);
+    const int arrElsewhere[3] = {0, 0, 0};
+    SetCursorGroundPoint(arrElsewhere);
+    SPendingCursor pending;
+    for (const std::string& strLine : {strLines.substr(0, nBreak), Line(strLines.substr(nBreak + 1).c_str())})
+        ApplyCaptureRecord(ParseCaptureRecord(strLine.c_str()), pending);
+    EXPECT_FLOAT_EQ(camera.m_vFocus[0], 12.0f);
+    EXPECT_FLOAT_EQ(camera.m_vFocus[1], 9.0f);
+    EXPECT_FLOAT_EQ(camera.m_fYaw, 1.5f);
+    EXPECT_FLOAT_EQ(camera.m_fFov, 50.0f);
+    EXPECT_EQ(camera.m_vCursorPoint[0], 3000);
+    EXPECT_EQ(camera.m_vCursorPoint[1], 2500);
+    DeleteGameCamera();
 }
 
 TEST(CaptureNumbers, AListEndsAtTheFirstTokenThatIsNoNumber)

@@ -238,11 +238,23 @@ TEST_F(MissileTest, ADryRunReachesAFreeTargetAndStopsAtWhatStandsBetween)
     CStoreable* pBlocker = Place("Knight", 1400, 1000);
     EXPECT_EQ(TraceShot(0, m_level, pShooter, start, pTarget, aim, 40, hit), 0);
     EXPECT_EQ(hit.Get(), pBlocker);
-    // A shot that spares friends passes a friend of the shooter's; units here have no parties, so
-    // none is a friend and the blocker still stops it.
+    // A shot that spares friends passes the units tied to the shooter; the blocker is none of them.
     EXPECT_FALSE(CanShotHit(0, pShooter, pShooter, pTarget));
     EXPECT_TRUE(CanShotHit(MISSILE_FLAG_NO_FRIENDLY_HITS, pBlocker, pShooter, pTarget));
     EXPECT_TRUE(CanShotHit(0, nullptr, pShooter, pTarget));
+    auto* pShooterUnit = static_cast<CUnitBase*>(pShooter);
+    auto* pBlockerUnit = static_cast<CUnitBase*>(pBlocker);
+    for (const bool bLeader : {false, true}) {
+        (bLeader ? pShooterUnit : pBlockerUnit)->SetLinkedUnit(bLeader ? pBlockerUnit : pShooterUnit);
+        EXPECT_FALSE(CanShotHit(MISSILE_FLAG_NO_FRIENDLY_HITS, pBlocker, pShooter, pTarget))
+            << (bLeader ? "the shooter's leader" : "the shooter's companion");
+        EXPECT_TRUE(CanShotHit(0, pBlocker, pShooter, pTarget)) << "a shot that spares nobody";
+        pShooterUnit->SetLinkedUnit(nullptr);
+        pBlockerUnit->SetLinkedUnit(nullptr);
+    }
+    pBlockerUnit->GetPartyNums().AddSorted(3);
+    pShooterUnit->GetPartyNums().AddSorted(3);
+    EXPECT_TRUE(CanShotHit(MISSILE_FLAG_NO_FRIENDLY_HITS, pBlocker, pShooter, pTarget)) << "a shared party ties nobody";
 }
 
 namespace {

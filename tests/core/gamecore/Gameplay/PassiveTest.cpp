@@ -23,6 +23,7 @@
 #include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/Container.h"
 #include "gamecore/Gameplay/Dynamic.h"
+#include "gamecore/Gameplay/EntityObject.h"
 #include "gamecore/Gameplay/Gate.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/RollingStone.h"
@@ -268,7 +269,7 @@ TEST_F(CPassiveTest, ATeleportCarriesAUnitToItsTargetTeleport)
     EXPECT_EQ(pTo->GetState(), TELEPORT_STATE_RESTING);
 }
 
-TEST_F(CPassiveTest, ATeleportToAMissingLevelRefusesWithAReportAndTheUnitStays)
+TEST_F(CPassiveTest, ATeleportToALevelTheGameLacksKeepsItsTravellerWaitingWhereItStands)
 {
     LoadTeleportRules();
     auto* pFrom = Place<CTeleport>("Gateway", 500, 500);
@@ -277,9 +278,9 @@ TEST_F(CPassiveTest, ATeleportToAMissingLevelRefusesWithAReportAndTheUnitStays)
     auto* pKnight = Place<CUnitBase>("Knight", 510, 500);
     CReportCapture capture;
     Turns(*pFrom, 6);
-    EXPECT_TRUE(CReportCapture::Contains("which this game does not have"));
-    EXPECT_EQ(pFrom->GetState(), TELEPORT_STATE_READY);
-    EXPECT_EQ(pFrom->GetTraveller(), nullptr);
+    EXPECT_FALSE(CReportCapture::Contains("which this game does not have")) << "waiting is no fault";
+    EXPECT_EQ(pFrom->GetState(), TELEPORT_STATE_ENTERED);
+    EXPECT_EQ(pFrom->GetTraveller(), pKnight);
     EXPECT_EQ(pKnight->GetPosition().x, 510);
 }
 
@@ -337,6 +338,23 @@ namespace {
 
 } // namespace
 
+TEST_F(CPassiveTest, ALampWithoutAnEffectOfItsOwnShowsItsLightOnItsModel)
+{
+    SDayCycle day;
+    for (const bool bNight : {false, true}) {
+        day.env.m_nDayClock = bNight ? 2400 : 1280;
+        auto* pLamp = Place<CPassive>("Lamp", bNight ? 1500 : 1000, 1000);
+        ASSERT_EQ(pLamp->HasFlag(PASSIVE_STATE_LIT), bNight);
+        pLamp->GetEntityHolder().Finish();
+        c_ENTITY* pModel = pLamp->GetEntityHolder().GetFinishedEntity();
+        ASSERT_NE(pModel, nullptr);
+        ASSERT_EQ(pLamp->GetEntityHolder().GetParticleEffect(), nullptr);
+        pModel->m_nFlags |= 0x10000u;
+        pLamp->RefreshLook(1, 1);
+        EXPECT_EQ((pModel->m_nFlags & 0x10000u) != 0, bNight) << "an unlit lamp's new look is dark";
+    }
+}
+
 TEST_F(CPassiveTest, ContainersAndArtefactsKeepTheirItemsThroughTheStoredForm)
 {
     CRef<CContainer> chest;
@@ -363,6 +381,52 @@ TEST_F(CPassiveTest, ContainersAndArtefactsKeepTheirItemsThroughTheStoredForm)
     auto& dropped = static_cast<CEquipmentArtefact&>(*loaded);
     EXPECT_EQ(dropped.GetEquipmentParamsId(), Id("Sword"));
     EXPECT_EQ(std::memcmp(dropped.GetEquipmentBlock(), aBlock, sizeof(aBlock)), 0);
+}
+
+TEST_F(CPassiveTest, TeleportsTrapsAndArtefactsTintTheirModels)
+{
+    FreeParameters();
+    CParFileWriter writer;
+    const int nGroup = AddDemoWorldTemplates(writer);
+    const struct {
+        const char* szName;
+        uint32_t nClassId;
+        uint32_t nTint;
+    } aCases[] = {
+        {"RedGateway", CLASS_ID_TELEPORT, 0xFFFF0000u},
+        {"GreenTrap", CLASS_ID_TRAP, 0x8000FF00u},
+        {"BluePotion", CLASS_ID_POTION_ARTEFACT, 0xFF0000FFu},
+        {"GreyFormula", CLASS_ID_ALCHEMY_FORMULA_ARTEFACT, 0x40808080u},
+    };
+    for (const auto& c : aCases)
+        AddObjectTemplate(writer, nGroup, c.szName, c.nClassId, "Tinted.vdf", {{35, static_cast<int32_t>(c.nTint)}});
+    ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+
+    const auto tint = [](CStoreable& object) {
+        object.GetEntityHolder().Finish();
+        auto* pModel = static_cast<c_ENTITY_MODEL*>(object.GetEntityHolder().GetFinishedEntity());
+        return pModel ? std::vector<float>(pModel->m_afTint, pModel->m_afTint + 4) : std::vector<float>();
+    };
+    const auto floats = [](uint32_t nArgb) {
+        return std::vector<float>{float((nArgb >> 16) & 0xFF) / 255.0f, float((nArgb >> 8) & 0xFF) / 255.0f,
+                                  float(nArgb & 0xFF) / 255.0f, float(nArgb >> 24) / 255.0f};
+    };
+    for (const auto& c : aCases) {
+        CRef<CStoreable> object;
+        object.Attach(static_cast<CStoreable*>(CreateObjectFromParamsBound(Id(c.szName))));
+        ASSERT_NE(object.Get(), nullptr) << c.szName;
+        EXPECT_EQ(tint(*object), floats(c.nTint)) << c.szName << ": a new entity takes the tint";
+    }
+
+    // A potion set down from the inventory takes the tint of its own block, also on an entity made later.
+    CRef<CPotionArtefact> potion;
+    potion.Attach(static_cast<CPotionArtefact*>(CreateObjectFromParamsBound(Id("BluePotion"))));
+    std::vector<int32_t> arrBlock(71, 0);
+    arrBlock[5] = static_cast<int32_t>(0xFF102030u);
+    potion->SetFromItem(reinterpret_cast<const uint8_t*>(arrBlock.data()), 1, CSStringW());
+    EXPECT_EQ(tint(*potion), floats(0xFF102030u));
+    potion->OnShowHide(0);
+    EXPECT_EQ(tint(*potion), floats(0xFF102030u));
 }
 
 TEST_F(CPassiveTest, AStoredItemCountBeyondTheBytesLeftIsRefused)

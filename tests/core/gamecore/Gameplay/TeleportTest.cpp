@@ -285,3 +285,24 @@ TEST_F(CTeleportTest, ATravellerLandingWhereItCannotStandIsMovedNearbyAndOneThat
     }
     arrLevels.RemoveAll();
 }
+
+TEST_F(CTeleportTest, ATravellerWaitsForATargetLevelTheGameHasNotMadeYet)
+{
+    CArray<CWorld*>& arrLevels = GetGameLevels();
+    ASSERT_EQ(arrLevels.GetSize(), 0);
+    auto* pFrom = Place<CTeleport>("SparkGateway", 500, 500);
+    pFrom->SetTargetPoint({2000, 2500, GROUND}, 0, &m_level);
+    auto* pTraveller = Place<CUnitBase>("Knight", 510, 500);
+    ASSERT_TRUE(pFrom->Enter(pTraveller));
+    for (int i = 0; i < 40; ++i)
+        pFrom->UpdateTurn();
+    EXPECT_EQ(pFrom->GetTraveller(), pTraveller) << "the level is not in the game's array: the traveller waits";
+    EXPECT_EQ(pFrom->GetState(), TELEPORT_STATE_ENTERED);
+
+    arrLevels.Add(&m_level);
+    for (int i = 0; i < 20 && pFrom->GetState() != TELEPORT_STATE_DEPARTED; ++i)
+        pFrom->UpdateTurn();
+    EXPECT_EQ(pFrom->GetState(), TELEPORT_STATE_DEPARTED) << "once it is there the journey goes on";
+    CompleteTeleportArrivals(m_level);
+    arrLevels.RemoveAll();
+}

@@ -60,7 +60,7 @@ protected:
 TEST_F(CharacterTableTest, ANewCharacterCarriesWhatTheRulesScriptGivesIt)
 {
     ASSERT_EQ(GetRulesInstance(), nullptr);
-    ASSERT_EQ(GetCharacterTable().AddCharacter(GetUpdateIdByName("Hero")), 1);
+    ASSERT_EQ(GetCharacterTable().AddCharacter(SCharacterCreationParams(GetUpdateIdByName("Hero"))), 1);
     const CHeroGameplayData& data = GetCharacterTable().m_aCharacters.back();
     EXPECT_EQ(data.m_Stats.m_nCarryCapacity, CAPACITY);
     EXPECT_EQ(data.m_Stats.m_nLevel, 1);
@@ -70,7 +70,7 @@ TEST_F(CharacterTableTest, ANewCharacterCarriesWhatTheRulesScriptGivesIt)
     LoadRulesScript(DEFAULT_RULES_SCRIPT);
     SScriptInstance* pGameRules = GetRulesInstance();
     ASSERT_NE(pGameRules, nullptr);
-    ASSERT_EQ(GetCharacterTable().AddCharacter(GetUpdateIdByName("Hero")), 1);
+    ASSERT_EQ(GetCharacterTable().AddCharacter(SCharacterCreationParams(GetUpdateIdByName("Hero"))), 1);
     EXPECT_EQ(GetCharacterTable().m_aCharacters.back().m_Stats.m_nCarryCapacity, CAPACITY);
     EXPECT_EQ(GetRulesInstance(), pGameRules) << "a game's own rules script stays";
 }

@@ -50,6 +50,7 @@ public:
         m_arrBlock.assign(pData, pData + nSize);
         return m_bAccept;
     }
+    CStoreable* GetGameChannelUserHero(int32_t) const override { return nullptr; }
     bool m_bAccept = true;
     int m_nCalls = 0;
     int64_t m_nTotal = 0;
@@ -165,10 +166,10 @@ TEST_F(HeroCreationTest, TheCharacterTableKeepsFiveCharactersAndItsCurrentOne)
 {
     SCharacterTable& table = GetCharacterTable();
     for (int i = 0; i < MAX_CHARACTERS; ++i)
-        ASSERT_EQ(table.AddCharacter(Id("Hero")), 1);
+        ASSERT_EQ(table.AddCharacter(SCharacterCreationParams(Id("Hero"))), 1);
     EXPECT_EQ(table.m_nMoney, 50) << "the first character brings the template's money, once";
-    EXPECT_EQ(table.AddCharacter(Id("Hero")), 0);
-    EXPECT_EQ(table.AddCharacter(Id("Knight")), 0);
+    EXPECT_EQ(table.AddCharacter(SCharacterCreationParams(Id("Hero"))), 0);
+    EXPECT_EQ(table.AddCharacter(SCharacterCreationParams(Id("Knight"))), 0);
     EXPECT_EQ(table.m_aCharacters.size(), 5u);
     EXPECT_EQ(table.m_nCurrentCharacterId, 5);
     EXPECT_EQ(table.RemoveCharacter(2), 1);
@@ -182,14 +183,25 @@ TEST_F(HeroCreationTest, TheCharacterTableKeepsFiveCharactersAndItsCurrentOne)
     EXPECT_EQ(table.GetCurrentRecord(record), 1);
     EXPECT_EQ(record.m_Data.m_nCharacterId, 3);
     EXPECT_EQ(record.m_nMoney, 50);
+
+    // A created character keeps the look and points chosen for it.
+    SCharacterCreationParams params(Id("Hero"));
+    params.m_nBodyVariant = 2;
+    params.m_anLookParts[3] = 17;
+    params.m_nAttributePoints = 9;
+    ASSERT_EQ(table.AddCharacter(params), 1);
+    const CHeroGameplayData& added = table.m_aCharacters.back();
+    EXPECT_EQ(added.m_nBodyVariant, 2);
+    EXPECT_EQ(added.m_anLookParts[3], 17);
+    EXPECT_EQ(added.m_Stats.m_nAttributePoints, 9);
 }
 
 // The block reads back byte for byte; templates the data no longer know are cleaned out.
 TEST_F(HeroCreationTest, TheCharacterBlockRoundTripsAndDropsUnknownTemplates)
 {
     SCharacterTable& table = GetCharacterTable();
-    table.AddCharacter(Id("Hero"));
-    table.AddCharacter(Id("Hero"));
+    table.AddCharacter(SCharacterCreationParams(Id("Hero")));
+    table.AddCharacter(SCharacterCreationParams(Id("Hero")));
     CInventoryItem coin, crate;
     coin.SetFromTemplate(Id("Coin"), CSStringW(), -1, nullptr, 1, 0, 0);
     crate.SetFromTemplate(Id("Crate"), CSStringW(), -1, nullptr, 2, 0, 0);
@@ -221,7 +233,7 @@ TEST_F(HeroCreationTest, TheCharacterBlockRoundTripsAndDropsUnknownTemplates)
 TEST_F(HeroCreationTest, TheLocalHeroRecordStaysPendingUntilItIsSent)
 {
     SCharacterTable& table = GetCharacterTable();
-    table.AddCharacter(Id("Hero"));
+    table.AddCharacter(SCharacterCreationParams(Id("Hero")));
     SHeroCharacterRecord record;
     table.GetCurrentRecord(record);
     CHero* pHero = CreateHeroFromRecord(record, 0);

@@ -48,6 +48,19 @@ TEST_F(CHeroHeightsTest, HeightsAreZeroUntilTheMeshIsBuiltThenMeasuredOnce)
     EXPECT_EQ(m_pHero->GetHeadHeightFrame209(), 0);
 }
 
+TEST_F(CHeroHeightsTest, ThePoseShiftsTheHeadFromWhereItIsStanding)
+{
+    Built(*m_pHero);
+    UsePoses("Poses");
+    int nHead = 0;
+    EXPECT_FALSE(m_pHero->GetPoseHeadHeight(nHead));
+    EXPECT_EQ(m_pHero->GetPoseHeadShift(), 0) << "standing";
+    m_pHero->SetUnitFlags(m_pHero->GetUnitFlags() | UNIT_SLOT8_WEAPON_DRAWN);
+    ASSERT_TRUE(m_pHero->GetPoseHeadHeight(nHead));
+    EXPECT_EQ(nHead, 12 + 64);
+    EXPECT_EQ(m_pHero->GetPoseHeadShift(), 64 - 100) << "the slot-8 weapon's pose is lower";
+}
+
 TEST_F(CHeroHeightsTest, HeadAboveFootCachesNothingWhenEitherBoneIsMissing)
 {
     Built(*m_pHero);

@@ -15,12 +15,16 @@
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/Gameplay/Gate.h"
+#include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/Passive.h"
 #include "gamecore/Gameplay/Units/ShopUnit.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamFile.h"
+#include "tools/lib/ParWriter.h"
+#include "tools/lib/WorldParams.h"
 #include "gamecore/Session/Session.h"
 
 namespace {
@@ -444,6 +448,29 @@ TEST_F(HeroTest, ASummonedUnitsHitsCountForItsSummoner)
     ASSERT_EQ(pSummoner->m_aHitSuccess.size(), 1u);
     EXPECT_EQ(pSummoner->m_aHitSuccess[0].m_nDamage, 40);
     EXPECT_TRUE(pBystander->m_aHitSuccess.empty());
+}
+
+TEST_F(HeroTest, EquipmentOfTheSpecialStateTakesTheHerosMovementSkill)
+{
+    FreeParameters();
+    CParFileWriter writer;
+    const int nGroup = AddDemoWorldTemplates(writer);
+    AddObjectTemplate(writer, nGroup, "Fetters", CLASS_ID_EQUIPMENT, "Fetters.vdf",
+                      {{ITEM_WORD_FLAGS, static_cast<int32_t>(ITEM_FLAG_SPECIAL_STATE)}});
+    AddObjectTemplate(writer, nGroup, "Boots", CLASS_ID_EQUIPMENT, "Boots.vdf", {});
+    ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+    CHero* pHero = PlaceHero(1000, 1000);
+    pHero->GetStats().m_anSkills[3] = 6;
+    for (const char* szItem : {"Boots", "Fetters"}) {
+        CRef<CGeneric> item;
+        item.Attach(CreateObjectFromParamsBound(GetUpdateIdByName(szItem)));
+        ASSERT_TRUE(item) << szItem;
+        EXPECT_FALSE(pHero->IsInSpecialState());
+        EXPECT_EQ(pHero->GetMovementSkill(), 6);
+        pHero->AddItem(item.Get());
+    }
+    EXPECT_TRUE(pHero->IsInSpecialState());
+    EXPECT_EQ(pHero->GetMovementSkill(), 0);
 }
 
 // A hidden hero turned at once has jumped; any turn stops the hero and puts its weapons away.

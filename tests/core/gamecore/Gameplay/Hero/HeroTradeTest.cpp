@@ -10,6 +10,7 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Session/GamePlayers.h"
+#include "gamecore/Session/OnlineService.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/Session.h"
 #include "tools/lib/ParWriter.h"
@@ -23,6 +24,15 @@ public:
     CStoreable* GetHero(int nSlot) const override { return m_apHeroes[nSlot].Get(); }
     CSStringW GetPlayerName(int nSlot) const override { return CSStringW(nSlot == 0 ? u"Alda" : u"Brun"); }
     CRef<CHero> m_apHeroes[2];
+};
+
+// A game channel whose one user, id 40, plays the second hero.
+class CChannelService final : public IOnlineService {
+public:
+    bool IsConnected() const override { return true; }
+    bool SetPlayerData(const uint8_t*, int, int64_t, int32_t) override { return false; }
+    CStoreable* GetGameChannelUserHero(int32_t nUserId) const override { return nUserId == 40 ? m_pHero : nullptr; }
+    CStoreable* m_pHero = nullptr;
 };
 
 class HeroTradeTest : public ::testing::Test {
@@ -164,4 +174,66 @@ TEST_F(HeroTradeTest, ABeginningNamesThePartnerAndTheLocalHeroIsAPartnerById)
     GetSession().m_nLocalPlayer = -1;
     EXPECT_EQ(Hero(1).m_Trade.m_aOffer.size(), 1u) << "the local hero's offer came over";
     EXPECT_TRUE(Hero(0).m_Trade.m_aOffer.empty());
+}
+
+TEST_F(HeroTradeTest, AGameChannelUsersHeroIsAPartnerById)
+{
+    CChannelService service;
+    service.m_pHero = &Hero(1);
+    SetOnlineService(&service);
+    Items(0).BeginTrade(41);
+    CallRoutine("HeroSetTradeAgreement", {Word(0), 1});
+    EXPECT_EQ(Hero(0).m_Trade.m_bAgreed, 0) << "no user 41 in the channel: no partner, nothing changes";
+
+    Items(0).BeginTrade(40);
+    CallRoutine("HeroOffer", {Word(0), 0, 0, 0, 0, 1});
+    CallRoutine("HeroSetTradeAgreement", {Word(1), 1});
+    CallRoutine("HeroSetTradeAgreement", {Word(0), 1});
+    SetOnlineService(nullptr);
+    EXPECT_EQ(Hero(0).m_Trade.m_bExchangeDone, 1);
+    EXPECT_EQ(Hero(1).m_Trade.m_aOffer.size(), 1u) << "the offer went to the channel user's hero";
+}
+
+TEST_F(HeroTradeTest, OfferEntriesAreRemovedPieceByPieceWholeOrAllAtOnce)
+{
+    CallRoutine("HeroOffer", {Word(0), 0, 0, 0, 0, 1});
+    CallRoutine("HeroOffer", {Word(0), 0, 0, 0, 0, 1});
+    CInventoryItems& arrOffer = Hero(0).m_Trade.m_aOffer;
+    ASSERT_EQ(arrOffer.size(), 1u);
+    ASSERT_EQ(arrOffer[0].m_nCount, 2);
+    const int32_t nEntryId = arrOffer[0].m_nEntryId;
+
+    Items(0).RemoveFromTradeOffer(nEntryId + 1, true);
+    EXPECT_EQ(arrOffer[0].m_nCount, 2) << "no such entry: nothing leaves";
+    Items(0).RemoveFromTradeOffer(nEntryId, false);
+    EXPECT_EQ(arrOffer[0].m_nCount, 1);
+    Items(0).RemoveFromTradeOffer(nEntryId, false);
+    EXPECT_TRUE(arrOffer.empty()) << "an entry at 0 leaves the offer";
+
+    Items(0).OfferInventoryItem(1, true);
+    ASSERT_FALSE(arrOffer.empty());
+    Items(0).RemoveFromTradeOffer(arrOffer[0].m_nEntryId, true);
+    EXPECT_TRUE(arrOffer.empty()) << "the whole entry at once";
+
+    Items(1).OfferInventoryItem(1, true);
+    ASSERT_EQ(Hero(1).m_Trade.m_aOffer.size(), 1u);
+    Items(1).ClearTradeOffer();
+    EXPECT_TRUE(Hero(1).m_Trade.m_aOffer.empty());
+    EXPECT_EQ(Hero(1).m_Trade.m_aOffer.capacity(), 0u) << "the storage is freed";
+    EXPECT_TRUE(Items(1).m_aInventory.empty()) << "nothing comes back";
+}
+
+TEST_F(HeroTradeTest, ABrewedItemIsOfferedUnderItsFormulasName)
+{
+    CAlchemyFormula formula;
+    formula.m_nId = 5;
+    formula.m_strName = u"Elixir";
+    Items(0).m_aFormulas.push_back(formula);
+    CInventoryItem brewed = Item("HealingPotion", 1, 2);
+    brewed.m_nStackKey = 5;
+    Items(0).m_aInventory.push_back(brewed);
+    EXPECT_TRUE(Items(0).GetDisplayName(Items(0).m_aInventory[0]).IsEmpty()) << "a plain item has no name";
+    Items(0).OfferInventoryItem(2, false);
+    ASSERT_EQ(Hero(0).m_Trade.m_aOffer.size(), 1u);
+    EXPECT_TRUE(Hero(0).m_Trade.m_aOffer[0].m_strName == CSStringW(u"Elixir"));
 }

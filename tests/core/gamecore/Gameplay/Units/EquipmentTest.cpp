@@ -157,6 +157,28 @@ TEST_F(EquipmentTest, BreakTimerTakesTheWeaponFromItsOwner)
     EXPECT_EQ(pBlade->GetSlot(), EQUIPMENT_SLOT_NONE);
 }
 
+TEST_F(EquipmentTest, ABrokenWeaponLeavesItsRemainsOnItsOwner)
+{
+    const auto remains = [](const CUnit& unit) {
+        int nCount = 0;
+        for (const CRef<CGeneric>& item : unit.GetItems())
+            nCount += item->GetParamsId() == GetUpdateIdByName("Spark") ? 1 : 0;
+        return nCount;
+    };
+    for (const bool bRemains : {false, true}) {
+        SCOPED_TRACE(bRemains);
+        CUnit* pKnight = Place("Knight", 1000, bRemains ? 1400 : 1000, 0);
+        CWeapon* pBlade = Arm(pKnight, "Blade");
+        pKnight->SetShownCountdown(30);
+        pBlade->SetBrokenParams(bRemains ? GetUpdateIdByName("Spark") : 0);
+        pBlade->SetBreakTimer(1);
+        const int nBefore = remains(*pKnight);
+        EXPECT_EQ(pBlade->UpdateTurn(), 0);
+        EXPECT_EQ(pKnight->GetWeaponByKey(0), nullptr);
+        EXPECT_EQ(remains(*pKnight) - nBefore, bRemains ? 1 : 0);
+    }
+}
+
 TEST_F(EquipmentTest, EquipmentOutlivingItsOwnerForgetsIt)
 {
     CUnit* pKnight = Make<CUnit>("Knight");

@@ -3,6 +3,7 @@
 #include "../LoadedLevelTest.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldSearch.h"
 
 class UnitLifeTest : public CLoadedLevelTest {
@@ -147,6 +148,29 @@ TEST_F(UnitLifeTest, ADeathAnimationPlaysToItsEndAndTheBodyStays)
     EXPECT_EQ(nTurns, nLength + 2) << "every frame of the transition and the range, then the end";
     EXPECT_TRUE(unit->HasFlag(OBJECT_FLAG_LINKED)) << "a body on the ground stays";
     unit->RemoveFromLevel(1);
+}
+
+TEST_F(UnitLifeTest, TheLevelHearsOfADeathAtTheFallOnceAndOfARevival)
+{
+    CRef<CUnitBase> unit;
+    unit.Attach(PlaceBaseUnit(1000, 1000));
+    unit->TakeDamage(unit->GetHitPoints());
+    const int nBefore = GetWorldEventCount();
+    unit->Die(nullptr, nullptr, 0);
+    ASSERT_TRUE(unit->HasFlag(UNIT_FLAG_REACTION_ANIM));
+    EXPECT_EQ(GetWorldEventCount(), nBefore + 1) << "the unit-removed event comes with the death";
+    EXPECT_FALSE(unit->HasFlag(UNIT_FLAG_UNIT_EVENTS));
+
+    unit->Revive();
+    EXPECT_EQ(GetWorldEventCount(), nBefore + 2) << "alive again";
+    EXPECT_TRUE(unit->HasFlag(UNIT_FLAG_UNIT_EVENTS));
+    unit->Revive();
+    EXPECT_EQ(GetWorldEventCount(), nBefore + 2) << "a living unit is left alone";
+
+    unit->TakeDamage(unit->GetHitPoints());
+    unit->Die(nullptr, nullptr, 0);
+    unit->RemoveFromLevel(1);
+    EXPECT_EQ(GetWorldEventCount(), nBefore + 3) << "the body going raises nothing more";
 }
 
 TEST_F(UnitLifeTest, AFallCutShortWhenItsAreaSleepsEndsAtItsLastFrame)

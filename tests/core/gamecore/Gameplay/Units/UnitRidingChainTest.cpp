@@ -244,3 +244,26 @@ TEST_F(UnitRidingChainTest, TheLocalPlayersMountLeansAndIsDrawnWithItsRidingCont
     EXPECT_EQ(horse.GetDirection(), 100) << "the controller takes the new facing";
     pHero->SetLocalHeroCtrl(nullptr);
 }
+
+TEST_F(UnitRidingChainTest, ANewRiderFindsTheMountAtRestAndANewMountDropsTheRidersActions)
+{
+    m_pRider->SetRidingChainValue(60, 1);
+    m_pRider->SetLeanPercentOnChain(40, 0);
+    m_pHorse->SetSpeedPercent(50);
+    m_pHorse->SetFlags(m_pHorse->GetFlags() | UNIT_FLAG_RIDER_SET);
+    m_pHorse->SetRider(m_pRider);
+    EXPECT_EQ(m_pHorse->GetRider(), m_pRider);
+    EXPECT_FALSE(m_pHorse->HasFlag(UNIT_FLAG_RIDER_SET));
+    EXPECT_EQ(m_pHorse->GetGaitFlags(), 0);
+    EXPECT_EQ(m_pHorse->GetSpeedPercent(), 0);
+    EXPECT_EQ(m_pHorse->GetWantedSpeed(), 0);
+    EXPECT_EQ(m_pHorse->GetLeanPercent(), 0);
+    EXPECT_EQ(m_pHorse->GetGaitDelay(), 0);
+
+    m_pRider->GetAction().m_nKind = 7;
+    m_pRider->GetQueuedActions().emplace_back().m_nKind = 2;
+    m_pRider->SetMount(nullptr);
+    EXPECT_EQ(m_pRider->GetMount(), nullptr);
+    EXPECT_EQ(m_pRider->GetAction().m_nKind, 0) << "the pending action is dropped";
+    EXPECT_TRUE(m_pRider->GetQueuedActions().empty());
+}

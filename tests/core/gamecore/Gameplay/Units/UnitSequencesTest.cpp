@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CombatTestWorld.h"
-#include "core/gamecore/ZarnoC/ZarnoCTestUnits.h"
+#include "RulesScriptHost.h"
 #include "gamecore/Gameplay/Gate.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Session/Session.h"
@@ -31,35 +31,14 @@ int NativeGateAccess(uint8_t*, uint32_t, uint32_t, int32_t, int32_t, uint32_t, u
     return GateRules().bAccess;
 }
 
-// A rules script in a temporary data folder whose commands 67 and 68 answer from GateRules().
-class CGateRulesHost : public zctest::CScriptUnitTest {
-public:
-    void Start()
-    {
-        static const int s_nMayUse = AppendNative(NativeCallback<&NativeMayUse>(), 4);
-        static const int s_nAccess = AppendNative(NativeCallback<&NativeGateAccess>(), 8);
-        SetUp();
-        m_bStarted = true;
-        ASSERT_TRUE(WriteForwardingUnit("Scripts/Rules.zco", RULES_MAY_USE_OBJECT + 1,
-                                        {{RULES_GATE_ACCESS, s_nAccess, 8}, {RULES_MAY_USE_OBJECT, s_nMayUse, 4}},
-                                        {0x5e9, 1, 1, {3}}));
-        Mount(Vfs("data"), "wd;zco");
-        LoadRulesScript("Scripts\\Rules.zco");
-        ASSERT_NE(GetRulesInstance(), nullptr);
-    }
-    void Stop()
-    {
-        if (!m_bStarted)
-            return;
-        UnloadRulesScript();
-        TearDown();
-        m_bStarted = false;
-    }
-    void TestBody() override {}
-
-private:
-    bool m_bStarted = false;
-};
+// Starts a rules script whose commands 67 and 68 answer from GateRules().
+void StartGateRules(CRulesScriptHost& host)
+{
+    static const int s_nMayUse = AppendNative(NativeCallback<&NativeMayUse>(), 4);
+    static const int s_nAccess = AppendNative(NativeCallback<&NativeGateAccess>(), 8);
+    host.Start(RULES_MAY_USE_OBJECT + 1, {{RULES_GATE_ACCESS, s_nAccess, 8}, {RULES_MAY_USE_OBJECT, s_nMayUse, 4}},
+               {0x5e9, 1, 1, {3}});
+}
 
 } // namespace
 
@@ -94,7 +73,7 @@ protected:
     }
     static bool IsGateOpening(const CGate& gate) { return gate.HasFlag(GATE_OPEN | GATE_OPENING | GATE_WAIT_OPEN); }
 
-    CGateRulesHost m_rules;
+    CRulesScriptHost m_rules;
     CUnit* m_pUnit = nullptr;
 };
 
@@ -136,7 +115,7 @@ TEST_F(UnitSequencesTest, AGateOpensAtTheMarkOnlyWhenTheRulesLetTheUnit)
         {"locked on foot", {1, 1, 1}, false, true, true},
         {"the gate refuses", {1, 0, 0}, false, true, false},
     };
-    m_rules.Start();
+    StartGateRules(m_rules);
     CUnit* pHorse = Place("Horse", 2600, 2000, 0);
     for (const auto& c : cases) {
         GateRules() = c.rules;
@@ -181,7 +160,7 @@ TEST_F(UnitSequencesTest, AUnitFacesAwayBeyondSixteenStepsFromWhatItWouldUse)
     EXPECT_EQ(m_pUnit->IsTurnedAwayFrom(nullptr, 0, 0), 0);
 
     // A door counts only when the rules report it locked to the unit.
-    m_rules.Start();
+    StartGateRules(m_rules);
     CGate* pDoor = PlaceDoor(2000, 2400);
     m_pUnit->SetFacingNow(static_cast<uint8_t>(m_pUnit->GetDirectionToTarget(0, 0, pDoor) + 64));
     EXPECT_EQ(m_pUnit->IsTurnedAwayFrom(pDoor, 0, 0), 0);

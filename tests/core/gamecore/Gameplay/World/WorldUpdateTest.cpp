@@ -4,8 +4,10 @@
 
 #include "gamecore/Gameplay/ObjectsList.h"
 #include "gamecore/Gameplay/TrailControl.h"
+#include "gamecore/Gameplay/Units/TargetSearch.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Gameplay/World/WorldSearch.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "tools/lib/LevelWriter.h"
 
@@ -177,6 +179,21 @@ TEST_F(WorldUpdate, UnloadLetsHeldObjectsGoUnlinkedAndNotAlive)
     EXPECT_EQ(m_level.GetAltitude(100, 100), LEVEL_NEUTRAL_ALTITUDE);
     // Removing it later must not touch the freed cells.
     pHeld->RemoveFromLevel(1);
+}
+
+TEST_F(WorldUpdate, UnloadEmptiesTheSearchResultsThatHoldItsObjects)
+{
+    CProbe* pFound = Place(100, 100);
+    CProbe* pTarget = Place(200, 200);
+    GetSearchResults().Add(CRef<CStoreable>());
+    GetSearchResults()[0].Share(pFound);
+    GetFoundTargets().Add(CFoundTarget());
+    GetFoundTargets()[0].m_pObject.Share(pTarget);
+    m_level.UnloadLevelData();
+    EXPECT_EQ(GetSearchResults().GetSize(), 0);
+    EXPECT_EQ(GetFoundTargets().GetSize(), 0);
+    EXPECT_EQ(pFound->GetRefCount(), 1) << "only the test holds it";
+    EXPECT_EQ(pTarget->GetRefCount(), 1);
 }
 
 TEST_F(WorldUpdate, ObjectsThatSurviveAreParkedAndHearBroadcasts)
