@@ -42,6 +42,8 @@ void WriteMesh(c_PARSER& parser, const SObjectMeshDesc& mesh, int nType)
         parser.PutBool("NotWalkable", 1);
     if (mesh.bFloor)
         parser.PutBool("Floor", 1);
+    if (mesh.nSelfID)
+        parser.PutInt("SelfID", mesh.nSelfID);
     parser.PutBool("Skinned", mesh.bSkinned ? 1 : 0);
     if (mesh.bSkinned) {
         parser.PutInt("NumBones", mesh.nNumBones);

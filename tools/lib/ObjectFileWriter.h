@@ -40,6 +40,7 @@ struct SObjectMeshDesc {
     int nVertices = 0;
     std::vector<uint16_t> arrIndices;
     int nNumFaces = -1;             // "NumFaces"; -1: the number of indices
+    int32_t nSelfID = 0;            // the animation node that carries a rigid mesh; 0: none
     // Cloth nodes only: the name of the node that collides with the cloth ("<none>": none).
     std::string strCloakMesh = "<none>";
 };

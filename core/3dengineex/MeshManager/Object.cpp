@@ -284,6 +284,7 @@ void c_OBJECT_GEOMETRY::DropContent()
     m_arrLocators.clear();
     m_arrLights.clear();
     m_arrLightNodes.clear();
+    m_arrMeshNodes.clear();
     m_pAnimation.reset();
     m_strAnimationPath.clear();
 }
@@ -520,6 +521,7 @@ void c_OBJECT_GEOMETRY::Finish()
 void c_OBJECT_GEOMETRY::BindToAnimation()
 {
     m_arrLightNodes.assign(m_arrLights.size(), nullptr);
+    m_arrMeshNodes.assign(m_arrMeshes.size(), nullptr);
     if (!m_pAnimation) {
         // A copied locator still points into its source's tree.
         for (const auto& pLocator : m_arrLocators)
@@ -534,9 +536,34 @@ void c_OBJECT_GEOMETRY::BindToAnimation()
         if (!m_arrLightNodes[i])
             REPORT_ERROR("Cannot resolve node [%s] !", m_arrLights[i].strName.c_str());
     }
+    // Skinned meshes follow the bones of their model's own tree instead.
+    for (size_t i = 0; i < m_arrMeshes.size(); ++i) {
+        const c_MESH& mesh = *m_arrMeshes[i];
+        if (!mesh.IsSkinned() && mesh.GetSelfID() != 0)
+            m_arrMeshNodes[i] = tree.GetRoot()->FindById(mesh.GetSelfID());
+    }
     EvaluateAnimationTree(tree, 0.0f, 0);
     for (const auto& pBox : m_arrBoxNodes)
         BindBoxNode(*pBox);
+}
+
+void c_OBJECT_GEOMETRY::PoseAnimation(const c_ENTITY* pOwner)
+{
+    if (!m_pAnimation)
+        return;
+    const float fTime = pOwner ? pOwner->m_fAnimTime : 0.0f;
+    EvaluateAnimationTree(*m_pAnimation, fTime, pOwner && (pOwner->m_nFlags & ENTITY_LOOP) ? 1 : 0);
+}
+
+c_MATRIX c_OBJECT_GEOMETRY::MeshMatrix(size_t i, const c_MATRIX& mPose) const
+{
+    const c_ANIMATION_NODE* pNode = i < m_arrMeshNodes.size() ? m_arrMeshNodes[i] : nullptr;
+    if (!pNode)
+        return mPose;
+    c_MATRIX mNode, mPlaced;
+    GetRelativeNodeMatrix(*pNode, mNode);
+    MatrixMultiply(mPlaced, mNode, mPose);
+    return mPlaced;
 }
 
 void c_OBJECT_GEOMETRY::BindBoxNode(SObjectBoxNode& box)
@@ -558,9 +585,11 @@ void c_OBJECT_GEOMETRY::ComputeBox()
         return;
     }
     m_box = {{1e8f, 1e8f, 1e8f, 1e8f}, {-1e8f, -1e8f, -1e8f, -1e8f}};
-    for (c_MESH* pMesh : m_arrMeshes) {
+    // Meshes stand where their nodes carry them in the tree's first frame.
+    for (size_t i = 0; i < m_arrMeshes.size(); ++i) {
         SBoundingBox box;
-        pMesh->GetLocalBox(box);
+        m_arrMeshes[i]->GetLocalBox(box);
+        TransformAABB(box, MeshMatrix(i, MathTables().mIdentity));
         MergeBoundingBox(m_box, box);
     }
     // Cloth hangs where its mesh was made.
@@ -605,13 +634,16 @@ void c_OBJECT_GEOMETRY::RenderInstance(const c_MATRIX& mWorld, c_ENTITY* pOwner,
                            (box.vMin.z + box.vMax.z) * 0.5f, 0.0f};
     const c_VECTOR vOffset{vCentre.x - vCamera.x, vCentre.y - vCamera.y, vCentre.z - vCamera.z, 0.0f};
     const uint32_t nFar = VectorLength3(vOffset) > EngineSettings().m_fNearDetailDistance ? ENTRY_FAR : 0;
-    for (c_MESH* pMesh : m_arrMeshes) {
+    PoseAnimation(pOwner);
+    for (size_t i = 0; i < m_arrMeshes.size(); ++i) {
+        c_MESH* pMesh = m_arrMeshes[i];
         if (!arrHiddenMeshes.empty() &&
             std::find(arrHiddenMeshes.begin(), arrHiddenMeshes.end(), pMesh->GetName()) != arrHiddenMeshes.end())
             continue;
+        const c_MATRIX mMesh = MeshMatrix(i, mPose);
         SBoundingBox meshBox;
-        pMesh->GetWorldBox(meshBox, mPose);
-        QueueMesh(pMesh, mPose, meshBox, nFar, pOwner);
+        pMesh->GetWorldBox(meshBox, mMesh);
+        QueueMesh(pMesh, mMesh, meshBox, nFar, pOwner);
     }
     for (SClothNode* pNode : m_arrClothNodes) {
         SBoundingBox clothBox;
@@ -646,8 +678,6 @@ constexpr uint32_t OWNER_LIGHT_FLAGS = 0x4 | LIGHT_FLAG_STUDIO;
 void c_OBJECT_GEOMETRY::QueueLights(const c_MATRIX& mPose, const c_ENTITY& owner)
 {
     c_RENDERER* pRenderer = GetRenderer();
-    if (m_pAnimation)
-        EvaluateAnimationTree(*m_pAnimation, owner.m_fAnimTime, (owner.m_nFlags & ENTITY_LOOP) ? 1 : 0);
     for (size_t i = 0; i < m_arrLights.size(); ++i) {
         c_ENTITY_LIGHT* pLight = pRenderer->AllocTemporaryLight();
         if (!pLight)

@@ -250,8 +250,12 @@ private:
     // Binds the locators, light nodes and box nodes to the tree and poses it at frame 0.
     void BindToAnimation();
     void BindBoxNode(SObjectBoxNode& box);
-    // Lights the object's lights for one drawing (renderer pool lights).
+    // Lights the object's lights for one drawing (renderer pool lights); the tree is posed already.
     void QueueLights(const c_MATRIX& mPose, const c_ENTITY& owner);
+    // Poses the tree at the owner's time (frame 0 without an owner).
+    void PoseAnimation(const c_ENTITY* pOwner);
+    // The placement of mesh i: its carrying node's placement in the posed tree, then the pose.
+    c_MATRIX MeshMatrix(size_t i, const c_MATRIX& mPose) const;
     void ReadHeader(c_PARSER& parser);
     bool ReadMeshNode(c_PARSER& parser, int nSection, int nLevel);
     void QueueMesh(c_MESH* pMesh, const c_MATRIX& mPose, const SBoundingBox& box, uint32_t nFlags, c_ENTITY* pOwner);
@@ -303,4 +307,6 @@ private:
     std::vector<std::unique_ptr<c_LOCATOR>> m_arrLocators;
     std::vector<SLightNodeData> m_arrLights;
     std::vector<const c_ANIMATION_NODE*> m_arrLightNodes;
+    // The tree node that carries each rigid mesh ("SelfID"), null for none.
+    std::vector<const c_ANIMATION_NODE*> m_arrMeshNodes;
 };

@@ -401,9 +401,12 @@ TEST_F(CMeshTest, AnObjectReadsItsTreeLightsAndLocatorsAndLightsThemWhereTheirNo
     lost.strName = "Lost";
     lost.nSelfID = 99;
     SObjectBoxDesc box{"Unbound", 77, {-1, 0, -1, 0}, {1, 1, 1, 0}, 0};
+    SObjectMeshDesc shade = BoxMesh("Shade");
+    shade.nSelfID = 5;
     WriteObject("Props/Lamp.vdf", CObjectFileWriter()
                                       .Animation("Lamp.ani")
                                       .Mesh(BoxMesh("Post"))
+                                      .Mesh(shade)
                                       .Light(light)
                                       .Light(lost)
                                       .Locator({"HIT", 5, {}})
@@ -450,6 +453,12 @@ TEST_F(CMeshTest, AnObjectReadsItsTreeLightsAndLocatorsAndLightsThemWhereTheirNo
     EXPECT_NEAR(lit.m_vLightPosition.y, 3.0f, 1e-3f);
     // The unresolved light stands where the model does.
     EXPECT_NEAR(GetRenderer()->GetLights()[1]->m_vLightPosition.x, 20.0f, 1e-3f);
+    // The shade rides on the light's node; the post stands on the model.
+    c_MATERIAL& material = *pLamp->GetMesh(1)->GetMaterial();
+    const c_MATRIX& mShade = material.GetEntry(material.GetEntryCount() - 1).mWorld;
+    EXPECT_NEAR(mShade.m[3][0], 22.0f, 1e-3f);
+    EXPECT_NEAR(mShade.m[3][1], 3.0f, 1e-3f);
+    EXPECT_NEAR(material.GetEntry(material.GetEntryCount() - 2).mWorld.m[3][0], 20.0f, 1e-3f);
     m_reports.Clear();
     pObject->RenderStamp(at);
     EXPECT_TRUE(m_reports.Contains("Stamp objects cannot have lights assigned !"));
