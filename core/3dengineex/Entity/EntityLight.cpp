@@ -1,6 +1,7 @@
 // The light entity: its ranges, reach and light matrix, and how far a light reaches into a box.
 #include "3dengineex/Entity/Entity.h"
 
+#include "3dengineex/Renderer/GeometryHelpers.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MathUtil.h"
@@ -35,15 +36,6 @@ void AddPoint(SBoundingBox& box, const c_VECTOR& p)
 {
     box.vMin = {std::min(box.vMin.x, p.x), std::min(box.vMin.y, p.y), std::min(box.vMin.z, p.z), 0};
     box.vMax = {std::max(box.vMax.x, p.x), std::max(box.vMax.y, p.y), std::max(box.vMax.z, p.z), 0};
-}
-
-// Per axis the distance from the point to the nearer face when it lies outside that slab.
-float SquaredDistanceToBox(const c_VECTOR& p, const SBoundingBox& box)
-{
-    const float dx = p.x - std::clamp(p.x, box.vMin.x, box.vMax.x);
-    const float dy = p.y - std::clamp(p.y, box.vMin.y, box.vMax.y);
-    const float dz = p.z - std::clamp(p.z, box.vMin.z, box.vMax.z);
-    return dx * dx + dy * dy + dz * dz;
 }
 
 } // namespace
