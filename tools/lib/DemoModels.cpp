@@ -1,5 +1,6 @@
 #include "tools/lib/DemoModels.h"
 
+#include "tools/lib/AnimationFileWriter.h"
 #include "tools/lib/DdsWriter.h"
 #include "tools/lib/ObjectFileWriter.h"
 #include "tools/lib/ShadowCacheWriter.h"
@@ -46,6 +47,15 @@ struct SLocatorPoint {
     float x, y, z;
 };
 
+// A point light of the model, at its place in the model (draw units for the ranges).
+struct SModelLight {
+    const char* szName;
+    float x, y, z;
+    float arrColour[4];
+    float fInRange, fOutRange;
+    bool bCastShadow;
+};
+
 struct SModel {
     const char* szName;
     std::vector<SPart> arrParts;
@@ -53,6 +63,8 @@ struct SModel {
     std::vector<SLocatorPoint> arrLocators = {};
     // Above 0: a box node of this height sizes the model's level-of-detail choice.
     float fLevelSize = 0.0f;
+    // Lights hang on nodes of a still animation tree written beside the model (its name with ".ani").
+    std::vector<SModelLight> arrLights = {};
 };
 
 // A texel hash for the patterns' grain.
@@ -158,6 +170,51 @@ std::vector<SPart> Sword()
             Box(-0.05f, 0, -0.05f, 0.05f, 0.3f, 0.05f, "demo_wood.dds")};
 }
 
+// The still tree that carries a model's lights: a root and one node per light, ids from 2 in order.
+SAnimationNodeDesc LightTree(const SModel& model)
+{
+    SAnimationNodeDesc root;
+    root.strName = "Root";
+    root.nSelfID = 1;
+    root.chunk.arrKeys = {AnimationKey(0, 0, 0, 0)};
+    for (size_t i = 0; i < model.arrLights.size(); ++i) {
+        const SModelLight& light = model.arrLights[i];
+        SAnimationNodeDesc node;
+        node.strName = light.szName;
+        node.nSelfID = int32_t(i) + 2;
+        node.nParentID = 1;
+        node.chunk.arrKeys = {AnimationKey(0, light.x, light.y, light.z)};
+        root.arrChildren.push_back(node);
+    }
+    return root;
+}
+
+SObjectLightDesc LightNode(const SModelLight& light, int32_t nSelfID)
+{
+    SObjectLightDesc node;
+    node.strName = light.szName;
+    node.nSelfID = nSelfID;
+    std::memcpy(node.arrColour, light.arrColour, sizeof(node.arrColour));
+    node.fInRange = light.fInRange;
+    node.fOutRange = light.fOutRange;
+    node.bCastShadow = light.bCastShadow;
+    return node;
+}
+
+// Writes the model's light tree beside it and names it in the file; false when it cannot be written.
+bool AddLights(CObjectFileWriter& writer, const SModel& model, const std::filesystem::path& modelPath)
+{
+    if (model.arrLights.empty())
+        return true;
+    const std::filesystem::path treePath = std::filesystem::path(modelPath).replace_extension(".ani");
+    if (!WriteAnimationTreeFile(treePath.string(), 0, 0, LightTree(model)))
+        return false;
+    writer.Animation(treePath.filename().string());
+    for (size_t i = 0; i < model.arrLights.size(); ++i)
+        writer.Light(LightNode(model.arrLights[i], int32_t(i) + 2));
+    return true;
+}
+
 const std::vector<SModel>& Models()
 {
     static const std::vector<SModel> s_arrModels = {
@@ -181,9 +238,14 @@ const std::vector<SModel>& Models()
         // A notice board whose face plays a film.
         {"Screen.vdf", {Box(-0.1f, 0, -0.1f, 0.1f, 1.2f, 0.1f, "demo_wood.dds"),
                         Box(-1.2f, 1.2f, -0.06f, 1.2f, 2.8f, 0.06f, "Films/Screen.avi")}},
-        {"Lamp.vdf", {Box(-0.1f, 0, -0.1f, 0.1f, 2.6f, 0.1f, "demo_metal.dds"),
-                      Box(-0.3f, 2.6f, -0.3f, 0.3f, 3.1f, 0.3f, "demo_gold.dds"),
-                      Roof(-0.4f, 3.1f, -0.4f, 0.4f, 3.5f, 0.4f, "demo_metal.dds")}},
+        // A warm light burns in the lantern and throws stencil shadows.
+        {"Lamp.vdf",
+         {Box(-0.1f, 0, -0.1f, 0.1f, 2.6f, 0.1f, "demo_metal.dds"), Box(-0.3f, 2.6f, -0.3f, 0.3f, 3.1f, 0.3f, "demo_gold.dds"),
+          Roof(-0.4f, 3.1f, -0.4f, 0.4f, 3.5f, 0.4f, "demo_metal.dds")},
+         {},
+         {},
+         0.0f,
+         {{"Flame", 0, 2.8f, 0, {2.2f, 1.2f, 0.4f, 1.0f}, 3.0f, 16.0f, true}}},
         {"Knight.vdf", Figure("demo_metal.dds")},
         {"Hero.vdf", Figure("demo_gold.dds")},
         {"Helmet.vdf", {Box(-0.3f, 0, -0.3f, 0.3f, 0.5f, 0.3f, "demo_metal.dds")}},
@@ -344,7 +406,7 @@ bool WriteDemoModels(const std::string& strDataFolder, std::string& strError)
         if (model.fLevelSize > 0.0f)
             writer.Box(LevelSizeBox(model.fLevelSize));
         const std::filesystem::path path = folder / "Models" / model.szName;
-        if (!writer.WriteFile(path.string())) {
+        if (!AddLights(writer, model, path) || !writer.WriteFile(path.string())) {
             strError = path.string();
             return false;
         }

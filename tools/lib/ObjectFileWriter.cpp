@@ -42,6 +42,8 @@ void WriteMesh(c_PARSER& parser, const SObjectMeshDesc& mesh, int nType)
         parser.PutBool("NotWalkable", 1);
     if (mesh.bFloor)
         parser.PutBool("Floor", 1);
+    if (mesh.nSelfID)
+        parser.PutInt("SelfID", mesh.nSelfID);
     parser.PutBool("Skinned", mesh.bSkinned ? 1 : 0);
     if (mesh.bSkinned) {
         parser.PutInt("NumBones", mesh.nNumBones);
@@ -77,6 +79,34 @@ void WriteBox(c_PARSER& parser, const SObjectBoxDesc& box)
     parser.PutVector("TMin", c_VECTOR{box.arrMin[0], box.arrMin[1], box.arrMin[2], box.arrMin[3]});
     parser.PutVector("TMax", c_VECTOR{box.arrMax[0], box.arrMax[1], box.arrMax[2], box.arrMax[3]});
     parser.EndSection();
+}
+
+void WriteLight(c_PARSER& parser, const SObjectLightDesc& light)
+{
+    parser.PutInt("Type", 4);
+    parser.PutInt("SelfID", light.nSelfID);
+    parser.PutString("Name", light.strName.c_str());
+    parser.PutFloat("InRange", light.fInRange);
+    parser.PutFloat("OutRange", light.fOutRange);
+    parser.PutInt("CShadow", light.bCastShadow ? 1 : 0);
+    const float* c = light.arrColour;
+    parser.PutVector("Color", c_VECTOR{c[0], c[1], c[2], c[3]});
+    parser.PutInt("Spot", light.bSpot ? 1 : 0);
+    if (light.bSpot)
+        parser.PutFloat("Angle", light.fAngle);
+}
+
+void WriteLocator(c_PARSER& parser, const SObjectLocatorDesc& locator)
+{
+    parser.PutInt("Type", 5);
+    parser.PutString("Name", locator.strGameName.c_str());
+    parser.PutInt("SelfID", locator.nSelfID);
+    parser.PutString("GameName", locator.strGameName.c_str());
+    const float* p = locator.arrPosition;
+    parser.PutVector("LPos", c_VECTOR{p[0], p[1], p[2], p[3]});
+    const float arrLimits[5] = {};
+    for (const char* szKey : {"LocLimX", "LocLimY", "LocLimZ"})
+        parser.PutData(szKey, arrLimits, int(sizeof(arrLimits)));
 }
 
 void AppendVertex(SObjectMeshDesc& mesh, const SObjectVertex& vertex)
@@ -216,6 +246,20 @@ CObjectFileWriter& CObjectFileWriter::Box(const SObjectBoxDesc& box)
     return *this;
 }
 
+CObjectFileWriter& CObjectFileWriter::Light(const SObjectLightDesc& light)
+{
+    m_arrNodes.push_back({3, m_arrLights.size(), 4, light.strName});
+    m_arrLights.push_back(light);
+    return *this;
+}
+
+CObjectFileWriter& CObjectFileWriter::Locator(const SObjectLocatorDesc& locator)
+{
+    m_arrNodes.push_back({4, m_arrLocators.size(), 5, locator.strGameName});
+    m_arrLocators.push_back(locator);
+    return *this;
+}
+
 CObjectFileWriter& CObjectFileWriter::OtherNode(int nType, const std::string& strName)
 {
     m_arrNodes.push_back({2, 0, nType, strName});
@@ -242,6 +286,10 @@ bool CObjectFileWriter::WriteFile(const std::string& strPath) const
             WriteMesh(parser, m_arrMeshes[node.nIndex], node.nType);
         } else if (node.nKind == 1) {
             WriteBox(parser, m_arrBoxes[node.nIndex]);
+        } else if (node.nKind == 3) {
+            WriteLight(parser, m_arrLights[node.nIndex]);
+        } else if (node.nKind == 4) {
+            WriteLocator(parser, m_arrLocators[node.nIndex]);
         } else {
             parser.PutInt("Type", node.nType);
             parser.PutString("Name", node.strName.c_str());

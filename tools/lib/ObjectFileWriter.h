@@ -40,6 +40,7 @@ struct SObjectMeshDesc {
     int nVertices = 0;
     std::vector<uint16_t> arrIndices;
     int nNumFaces = -1;             // "NumFaces"; -1: the number of indices
+    int32_t nSelfID = 0;            // the animation node that carries a rigid mesh; 0: none
     // Cloth nodes only: the name of the node that collides with the cloth ("<none>": none).
     std::string strCloakMesh = "<none>";
 };
@@ -56,6 +57,25 @@ struct SObjectBoxDesc {
     float arrMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 };
 
+// A light node: a point light, or a spot light with its full cone angle (radians), moved by the tree
+// node of its SelfID.
+struct SObjectLightDesc {
+    std::string strName;
+    int32_t nSelfID = 0;
+    float arrColour[4] = {1, 1, 1, 1};
+    float fInRange = 16.0f, fOutRange = 32.0f;
+    bool bCastShadow = false;
+    bool bSpot = false;
+    float fAngle = 0.0f;
+};
+
+// A locator node: its game name and the tree node of its SelfID.
+struct SObjectLocatorDesc {
+    std::string strGameName;
+    int32_t nSelfID = 0;
+    float arrPosition[4] = {};
+};
+
 class CObjectFileWriter {
 public:
     // "AniFileName"; "<none>" for objects without an animation tree.
@@ -66,6 +86,8 @@ public:
     // 0xFF in their packed normal.
     CObjectFileWriter& Cloth(const SObjectMeshDesc& mesh);
     CObjectFileWriter& Box(const SObjectBoxDesc& box);
+    CObjectFileWriter& Light(const SObjectLightDesc& light);
+    CObjectFileWriter& Locator(const SObjectLocatorDesc& locator);
     // A node section with only "Type" (and a name), for node kinds the engine does not read.
     CObjectFileWriter& OtherNode(int nType, const std::string& strName);
     // Writes the file; false when it cannot be created.
@@ -73,7 +95,7 @@ public:
 
 private:
     struct SNode {
-        int nKind;  // 0 mesh or cloth, 1 box, 2 other
+        int nKind;  // 0 mesh or cloth, 1 box, 2 other, 3 light, 4 locator
         size_t nIndex;
         int nType;
         std::string strName;
@@ -85,6 +107,8 @@ private:
     float m_arrHeaderSize[2] = {};
     std::vector<SObjectMeshDesc> m_arrMeshes;
     std::vector<SObjectBoxDesc> m_arrBoxes;
+    std::vector<SObjectLightDesc> m_arrLights;
+    std::vector<SObjectLocatorDesc> m_arrLocators;
     std::vector<SNode> m_arrNodes;
 };
 

@@ -4,6 +4,7 @@
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/FreeTypeLibrary.h"
+#include FT_TRUETYPE_TABLES_H
 #include "3dengineex/D3DInterface/ShaderLines.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/TextCodec.h"
@@ -102,10 +103,19 @@ public:
         if (m_pLibrary)
             ReleaseFreeType();
     }
-    bool Open(const std::string& strPath)
+    // Opens the face with the styles a face file lacks: italic slants the outlines, underline and
+    // strike-out draw a line through each character's cell (so they run on across a word).
+    bool Open(const std::string& strPath, bool bItalic, bool bUnderline, bool bStrikeOut)
     {
         m_pLibrary = AcquireFreeType();
-        return m_pLibrary && FT_New_Face(m_pLibrary, strPath.c_str(), 0, &m_pFace) == 0;
+        if (!m_pLibrary || FT_New_Face(m_pLibrary, strPath.c_str(), 0, &m_pFace) != 0)
+            return false;
+        m_bUnderline = bUnderline;
+        m_bStrikeOut = bStrikeOut;
+        // The shear of synthesised italics: about 12 degrees.
+        FT_Matrix shear{0x10000, bItalic ? 0x0366A : 0, 0, 0x10000};
+        FT_Set_Transform(m_pFace, &shear, nullptr);
+        return true;
     }
     // Sizes from the GDI height and width in points at the scale; false (reported) when FreeType refuses.
     bool SetSize(int nHeight, int nWidth, float fScale)
@@ -119,6 +129,7 @@ public:
         }
         m_nAscent = int(m_pFace->size->metrics.ascender >> 6);
         m_nHeight = std::max(1, int((m_pFace->size->metrics.ascender - m_pFace->size->metrics.descender) >> 6));
+        PlaceLines();
         return true;
     }
     int LineHeight() const { return m_nHeight; }
@@ -140,13 +151,21 @@ public:
         }
         const FT_Bitmap& bitmap = m_pFace->glyph->bitmap;
         const int x0 = x + m_pFace->glyph->bitmap_left, y0 = y + m_nAscent - m_pFace->glyph->bitmap_top;
+        const auto cover = [&](int px, int py, uint8_t nValue) {
+            if (px >= 0 && px < nWidth && py >= 0 && py < nHeight) {
+                uint8_t& nTexel = arrCoverage[size_t(py) * size_t(nWidth) + size_t(px)];
+                nTexel = std::max(nTexel, nValue);
+            }
+        };
         for (int row = 0; row < int(bitmap.rows); ++row) {
-            for (int col = 0; col < int(bitmap.width); ++col) {
-                const int px = x0 + col, py = y0 + row;
-                if (px >= 0 && px < nWidth && py >= 0 && py < nHeight)
-                    arrCoverage[size_t(py) * size_t(nWidth) + size_t(px)] =
-                        std::max(arrCoverage[size_t(py) * size_t(nWidth) + size_t(px)],
-                                 bitmap.buffer[row * bitmap.pitch + col]);
+            for (int col = 0; col < int(bitmap.width); ++col)
+                cover(x0 + col, y0 + row, bitmap.buffer[row * bitmap.pitch + col]);
+        }
+        const int nAdvance = int(m_pFace->glyph->advance.x >> 6);
+        for (const auto& [bOn, nTop] : {std::pair{m_bUnderline, m_nUnderlineTop}, std::pair{m_bStrikeOut, m_nStrikeOutTop}}) {
+            for (int row = 0; bOn && row < m_nLineThickness; ++row) {
+                for (int col = 0; col < nAdvance; ++col)
+                    cover(x + col, y + m_nAscent + nTop + row, 0xFF);
             }
         }
     }
@@ -154,10 +173,25 @@ public:
 private:
     FT_UInt GlyphIndex(uint8_t c) const { return c < 32 ? 0 : FT_Get_Char_Index(m_pFace, FT_ULong(CodePage()[c])); }
 
+    // The lines' rows below the baseline (negative above it) and their thickness, in pixels of the size:
+    // the face's own underline and strike-out metrics where it has them.
+    void PlaceLines()
+    {
+        const FT_Fixed nScale = m_pFace->size->metrics.y_scale;
+        m_nLineThickness = std::max(1, int(FT_MulFix(m_pFace->underline_thickness, nScale) >> 6));
+        m_nUnderlineTop = std::max(1, int(-FT_MulFix(m_pFace->underline_position, nScale) >> 6));
+        const auto* pOs2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(m_pFace, FT_SFNT_OS2));
+        m_nStrikeOutTop = pOs2 && pOs2->yStrikeoutPosition > 0
+                              ? -int(FT_MulFix(pOs2->yStrikeoutPosition, nScale) >> 6)
+                              : -std::max(1, m_nAscent / 3);
+    }
+
     FT_Library m_pLibrary = nullptr;
     FT_Face m_pFace = nullptr;
     int m_nAscent = 0;
     int m_nHeight = 1;
+    bool m_bUnderline = false, m_bStrikeOut = false;
+    int m_nLineThickness = 1, m_nUnderlineTop = 1, m_nStrikeOutTop = -1;
 };
 
 // Lays the alphabet out in an atlas of W x H: false when it does not fit. With a coverage buffer the
@@ -300,7 +334,8 @@ bool c_D3DFONT::Build()
 {
     CFontRasteriser rasteriser;
     const std::string strPath = FindFaceFile(m_strFace.c_str(), m_arrValues[4] >= 700);
-    if (!rasteriser.Open(strPath) || !rasteriser.SetSize(m_arrValues[0], m_arrValues[1], m_fScale)) {
+    if (!rasteriser.Open(strPath, m_arrValues[5] != 0, m_arrValues[6] != 0, m_arrValues[7] != 0) ||
+        !rasteriser.SetSize(m_arrValues[0], m_arrValues[1], m_fScale)) {
         REPORT_ERROR("Cannot open font face [%s] !", strPath.c_str());
         return false;
     }

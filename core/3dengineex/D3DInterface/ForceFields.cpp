@@ -10,6 +10,7 @@
 #include "3dengineex/Entity/Entity.h"
 #include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/MeshManager/Mesh.h"
+#include "3dengineex/Renderer/LocalFog.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/ErrorReport.h"
 
@@ -101,16 +102,17 @@ void SetFrameParameters()
     SetTexture(FF_TEX1, s_fields.arrTextures[0]);
     SetTexture(FF_TEX2, s_fields.arrTextures[1]);
     SetTexture(FF_TEX3, s_fields.arrTextures[2]);
-    // The noise volume and the local fog texture are not kept by the renderer yet: the effect reads none.
+    // This device layer has no volume textures: the effect reads no noise volume.
     SetTexture(FF_NOISE, nullptr);
-    SetTexture(FF_LOCAL_FOG_TEXTURE, nullptr);
+    const c_RENDERER* pRenderer = GetRenderer();
+    SetTexture(FF_LOCAL_FOG_TEXTURE, pRenderer ? pRenderer->GetFogMapTexture() : nullptr);
 }
 
 void SetEntryParameters(const SQueueEntry& entry)
 {
     SetMatrix(FF_WORLD, entry.mWorld);
-    // The renderer keeps no local fog yet: every entry is drawn without.
-    SetVector(FF_LOCAL_FOG, c_VECTOR{});
+    const c_RENDERER* pRenderer = GetRenderer();
+    SetVector(FF_LOCAL_FOG, pRenderer ? GetEntryLocalFog(*pRenderer, entry) : c_VECTOR{});
     if (const int nHandle = s_fields.arrParameters[FF_SKIN]; nHandle && entry.pBones)
         EffectSetVector(s_fields.pEffect, nHandle, &entry.pBones[0].m[0][0], 16);
     const float fFactor = entry.pOwner->m_fForceFieldFactor;

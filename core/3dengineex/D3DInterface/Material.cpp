@@ -3,6 +3,7 @@
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/D3DInterface/Shader.h"
+#include "3dengineex/Renderer/LocalFog.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/PathUtil.h"
@@ -294,12 +295,17 @@ void c_MATERIAL::UpdateFrameFlags()
         return;
     m_nFlags |= QUEUE_BITS_COMPUTED;
     m_nFlags &= ~(QUEUE_DYNAMIC_LIGHTING | QUEUE_LOCAL_FOG);
-    // Local fog comes from the renderer's fog map, which is not drawn yet: only the light bit is known.
-    for (const SQueueEntry& entry : m_arrEntries) {
-        if (entry.arrLights[0] || entry.arrLights[1] || entry.arrLights[2]) {
+    const c_RENDERER* pRenderer = GetRenderer();
+    constexpr uint32_t BOTH = QUEUE_DYNAMIC_LIGHTING | QUEUE_LOCAL_FOG;
+    for (size_t i = 0; i < m_arrEntries.size() && (m_nFlags & BOTH) != BOTH; ++i) {
+        const SQueueEntry& entry = m_arrEntries[i];
+        if (entry.arrLights[0] || entry.arrLights[1] || entry.arrLights[2])
             m_nFlags |= QUEUE_DYNAMIC_LIGHTING;
-            break;
-        }
+        if ((m_nFlags & QUEUE_LOCAL_FOG) || !pRenderer)
+            continue;
+        const c_VECTOR vFog = GetEntryLocalFog(*pRenderer, entry);
+        if (vFog.z != 0.0f || vFog.w != 0.0f)
+            m_nFlags |= QUEUE_LOCAL_FOG;
     }
 }
 

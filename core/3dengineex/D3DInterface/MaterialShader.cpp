@@ -1,5 +1,6 @@
 #include "3dengineex/D3DInterface/MaterialShader.h"
 
+#include "3dengineex/D3DInterface/D3DCubemap.h"
 #include "3dengineex/D3DInterface/D3DEffects.h"
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
@@ -9,8 +10,11 @@
 #include "3dengineex/Entity/EntityModel.h"
 #include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/MeshManager/Mesh.h"
+#include "3dengineex/Renderer/GeometryHelpers.h"
+#include "3dengineex/Renderer/LocalFog.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "3dengineex/Renderer/StencilShadows.h"
+#include "3dengineex/SkyBox/SkyBox.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MathUtil.h"
 #include "enginecore/Misc/PathUtil.h"
@@ -48,7 +52,8 @@ const char* const s_arrTechniqueNames[] = {
     "MainTechniqueNoise", "MainTechniqueNoiseRestore", "MainTechniqueDungeon", "RenderGhostShader",
     "RenderGhostShaderRestore", "MainTechniqueShadow", "MainTechniqueShadowRestore", "MainDOF",
     "MainTechniqueSBase", "MainTechniqueSBaseRestore", "MainTechniqueSLight", "MainTechniqueSLightRestore",
-    "MainTechniqueSTC", "MainTechniqueINSTSTC",
+    "MainTechniqueSTC", "MainTechniqueINSTSTC", "MainTechnEarlyZ", "MainTechnEarlyZRestore",
+    "DepthTechnique", "MainTechniqueWater", "MainTechniqueWaterINST", "MainTechniqueWaterRestore",
 };
 
 const char* const s_arrParameterNames[] = {
@@ -58,7 +63,10 @@ const char* const s_arrParameterNames[] = {
     "IN_WorldMatrixINST", "IN_INST_Color0", "IN_TextureSlots_0", "IN_TextureSlots_1", "IN_TextureSlots_2",
     "IN_TextureSlots_3", "IN_HWSkinMatrixArray", "IN_ShadowMatrix", "IN_ShadowLightMatrix",
     "IN_ShadowTrapezoidalMatrix", "IN_ShadowTexture", "IN_ShadowVector", "IN_ShadowmapSize", "IN_WindMatrix",
-    "IN_WindAngle", "IN_ProjectedShadowMap", "IN_HumanLMTexture", "IN_NearFade", "IN_DLight_PositionINST",
+    "IN_WindAngle", "IN_ProjectedShadowMap", "IN_HumanLMTexture", "IN_NearFade", "IN_InversedCameraMatrix",
+    "IN_FogFactors", "IN_FogColor", "IN_LightmapTexture", "IN_LocalFogTexture", "IN_ViewportSize", "IN_TreeLighVector",
+    "IN_NearLeafsFade", "IN_DistantShadersFader", "IN_UseShadowmapFilter", "IN_UseDynamicLighting", "IN_UseLocalFog",
+    "IN_IntLFLGMask", "IN_LocalFogABC", "IN_DLight_PositionINST",
     "IN_DLight_DirectionINST",
     "IN_DLight_ColorINST", "IN_DLight_AngleINST", "IN_DLight_Position0", "IN_DLight_Direction0", "IN_DLight_Color0", "IN_DLight_Angle0",
     "IN_DLight_Position1", "IN_DLight_Direction1", "IN_DLight_Color1", "IN_DLight_Angle1", "IN_DLight_Position2",
@@ -154,6 +162,19 @@ void GetSunLighting(c_VECTOR& vAmbient, c_VECTOR& vDiffuse, c_VECTOR& vDirection
                   std::sin(fElevation), 0.0f};
 }
 
+void BindCubeMap(SEffectHolder* pEffect, int nHandle, const c_D3DCUBEMAP* pCube)
+{
+    if (pEffect && pEffect->m_pEffect)
+        pEffect->m_pEffect->SetTexture(nHandle - 1, pCube ? pCube->m_pCubeTexture : nullptr);
+}
+
+// The level's sky cube map, marked as used this frame; null without a sky box or its cube map.
+c_D3DCUBEMAP* UseSkyCubeMap()
+{
+    c_SKYBOX* pSky = GetLevelManager() ? GetLevelSkyBox() : nullptr;
+    return pSky ? pSky->UseCubeMap() : nullptr;
+}
+
 int HighlightMode(const c_ENTITY* pOwner)
 {
     if (!pOwner)
@@ -230,6 +251,11 @@ void c_MATERIAL_SHADER::FetchHandles()
         m_arrTechniques[TECH_MAIN_DIST] = m_arrTechniques[TECH_MAIN];
     if (!m_arrTechniques[TECH_MAIN_INST_DIST])
         m_arrTechniques[TECH_MAIN_INST_DIST] = m_arrTechniques[TECH_MAIN_INST];
+    // Without a water technique the reflection is drawn, and restored, as the scene is.
+    if (!m_arrTechniques[TECH_WATER]) {
+        m_arrTechniques[TECH_WATER] = m_arrTechniques[TECH_MAIN];
+        m_arrTechniques[TECH_WATER_RESTORE] = m_arrTechniques[TECH_RESTORE];
+    }
     for (int i = 0; i < PARAM_COUNT; ++i)
         m_arrParameters[i] = GetEffectParameter(pEffect, s_arrParameterNames[i], i == PARAM_HW_SKIN && HasSkinSupport());
 }
@@ -316,13 +342,21 @@ void c_MATERIAL_SHADER::RenderScene(int bOpaque, int bTranslucent)
         std::any_of(m_arrQueue.begin(), m_arrQueue.end(),
                     [](const c_MATERIAL* pMaterial) { return (pMaterial->GetFlags() & QUEUE_STUDIO_LIT) != 0; }))
         EngineSettings().m_bInstancing = 0;
+    // The reflection is seen at a distance and blurred by the water: anisotropy would buy nothing there.
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    if (!bReflection && pInterface)
+        pInterface->ApplyAnisotropy();
     RenderMain(bOpaque, bTranslucent, 0, 0);
+    if (!bReflection && pInterface)
+        pInterface->ResetAnisotropy();
     EngineSettings().m_bInstancing = bInstancing;
 }
 
 void c_MATERIAL_SHADER::RenderMain(int bOpaque, int bTranslucent, int bHighlightPass, int bFarPass)
 {
-    if (m_arrQueue.empty() || !m_arrTechniques[TECH_MAIN])
+    const bool bDepthOnly = EngineVars().DebugSkipDetails != 0;
+    if (m_arrQueue.empty() || !m_arrTechniques[TECH_MAIN] ||
+        (bDepthOnly && (!m_arrTechniques[TECH_DEPTH] || bHighlightPass)))
         return;
     c_RENDERER* pRenderer = GetRenderer();
     const bool bReflection = pRenderer && pRenderer->IsReflectionPass();
@@ -335,16 +369,23 @@ void c_MATERIAL_SHADER::RenderMain(int bOpaque, int bTranslucent, int bHighlight
     walk.bFar = bFarPass;
     walk.bFarDeferral = (m_arrTechniques[TECH_MAIN] != m_arrTechniques[TECH_MAIN_DIST] ||
                          m_arrTechniques[TECH_MAIN_INST] != m_arrTechniques[TECH_MAIN_INST_DIST]) &&
-                        !bReflection && bOpaque && !bTranslucent && !bHighlightPass;
+                        !bReflection && !bDepthOnly && bOpaque && !bTranslucent && !bHighlightPass;
     int nBase = m_arrTechniques[bFarPass ? TECH_MAIN_DIST : TECH_MAIN];
     int nInstanced = m_arrTechniques[bFarPass ? TECH_MAIN_INST_DIST : TECH_MAIN_INST];
     if (!bFarPass && ReadsStencilMask(pRenderer)) {
         nBase = m_arrTechniques[TECH_MAIN_STC] ? m_arrTechniques[TECH_MAIN_STC] : nBase;
         nInstanced = m_arrTechniques[TECH_MAIN_INST_STC] ? m_arrTechniques[TECH_MAIN_INST_STC] : nInstanced;
     }
+    // The reflection draws with the water variants, which know the mirrored camera.
+    if (bReflection) {
+        nBase = m_arrTechniques[TECH_WATER];
+        nInstanced = m_arrTechniques[TECH_WATER_INST] ? m_arrTechniques[TECH_WATER_INST] : 0;
+    }
     int nTechnique = nBase;
     bool bInstanced = false;
-    if (bHighlightPass) {
+    if (bDepthOnly) {
+        nTechnique = m_arrTechniques[TECH_DEPTH];
+    } else if (bHighlightPass) {
         nTechnique = m_arrTechniques[TECH_NOISE];
     } else if (EngineSettings().m_bInstancing && !HasSkinSupport() && !IsPointSprite() && m_bRepeatedMesh &&
                nInstanced) {
@@ -355,7 +396,7 @@ void c_MATERIAL_SHADER::RenderMain(int bOpaque, int bTranslucent, int bHighlight
         return;
     ApplySceneParameters();
     const bool bGoOn = Walk(nTechnique, bInstanced, walk);
-    RunRestore(m_arrTechniques[bHighlightPass ? TECH_NOISE_RESTORE : TECH_RESTORE]);
+    RunRestore(m_arrTechniques[bHighlightPass ? TECH_NOISE_RESTORE : bReflection ? TECH_WATER_RESTORE : TECH_RESTORE]);
     if (!bGoOn || bFarPass)
         return;
     if (walk.bDeferredFar)
@@ -396,7 +437,7 @@ void c_MATERIAL_SHADER::DrawDOF()
 
 template <typename Accept, typename PerEntry>
 void c_MATERIAL_SHADER::DrawFiltered(const std::vector<c_MATERIAL*>& arrMaterials, int nTechnique, int nRestore,
-                                     Accept accept, PerEntry perEntry)
+                                     Accept accept, PerEntry perEntry, bool bApplyMaterials)
 {
     uint32_t nPasses = 0;
     if (arrMaterials.empty() || !nTechnique || EffectBegin(GetEffect(), nTechnique, nPasses) != GFX_OK)
@@ -412,7 +453,7 @@ void c_MATERIAL_SHADER::DrawFiltered(const std::vector<c_MATERIAL*>& arrMaterial
                 SQueueEntry& entry = pMaterial->GetEntry(i);
                 if (!accept(entry))
                     continue;
-                if (!bApplied) {
+                if (!bApplied && bApplyMaterials) {
                     ApplyMaterial(*pMaterial);
                     bApplied = true;
                 }
@@ -459,6 +500,40 @@ void c_MATERIAL_SHADER::RenderDepthOfField()
             const c_VECTOR vAmbient{material.GetAFactor(), 0, 0, 0};
             SetVector(PARAM_AMBIENT, &vAmbient.x, 4);
         });
+}
+
+void c_MATERIAL_SHADER::DrawEarlyZ()
+{
+    RenderEarlyZ();
+}
+
+void c_MATERIAL_SHADER::RenderEarlyZ()
+{
+    c_RENDERER* pRenderer = GetRenderer();
+    if (!EngineVars().DebugShaderSwitch || !pRenderer)
+        return;
+    ApplyCameraParameters(*pRenderer);
+    SetMatrix(PARAM_INVERSE_CAMERA, pRenderer->GetInverseViewMatrix());
+    if (pRenderer->IsReflectionPass())
+        GetD3DInterface()->SetRenderState(GFXRS_CULLMODE, GFXCULL_CCW);
+    const c_VECTOR vCamera = pRenderer->GetCameraPosition();
+    const float fFadeStart = EngineSettings().m_fViewFadeStart;
+    DrawFiltered(
+        m_arrQueue, m_arrTechniques[TECH_EARLY_Z], m_arrTechniques[TECH_EARLY_Z_RESTORE],
+        [&](const SQueueEntry& entry) {
+            if ((entry.nFlags & ENTRY_TRANSLUCENT) || !entry.pOwner || (entry.pOwner->m_nFlags & OWNER_GHOST))
+                return false;
+            // Only what is large for its distance hides enough to pay for a second draw.
+            const SBoundingBox box{entry.vBoxMin, entry.vBoxMax};
+            const float fSize = ((box.vMax.x - box.vMin.x) + (box.vMax.y - box.vMin.y) + (box.vMax.z - box.vMin.z)) *
+                                0.5f * 0.33f;
+            if (fSize < EngineVars().VisibilityMargin)
+                return false;
+            const float fReach = std::max(fFadeStart - fSize * 2.5f, 0.0f);
+            return SquaredDistanceToBox(vCamera, box) < fReach * fReach &&
+                   ClipTestBox(box, pRenderer->GetViewProjectionMatrix());
+        },
+        [this](const c_MATERIAL&) { ++m_nObjectsDrawn; }, false);
 }
 
 void c_MATERIAL_SHADER::UpdateInstances(int bOnlyFlagged)
@@ -711,6 +786,7 @@ bool c_MATERIAL_SHADER::Walk(int nTechnique, bool bInstanced, SWalk& walk)
                 }
                 if (!bInstanced) {
                     ApplyEntryShadowVector(entry);
+                    ApplyEntryLocalFog(entry);
                     ApplyEntryColours(entry, *pMaterial);
                     ApplyHumanLightMap(HumanLightMapOf(entry));
                     ApplyLighting((entry.nFlags & ENTRY_STUDIO_LIT) != 0, pMaterial->GetAFactor());
@@ -858,6 +934,39 @@ void c_MATERIAL_SHADER::ApplySceneParameters()
     const bool bFrameCamera = !pRenderer->IsReflectionPass() && !pRenderer->m_bModelPreview;
     const c_VECTOR vNearFade{bFrameCamera ? std::max(0.0f, EngineVars().NearFade) : 0.0f, 0, 0, 0};
     SetVector(PARAM_NEAR_FADE, &vNearFade.x, 4);
+    SetMatrix(PARAM_INVERSE_CAMERA, pRenderer->GetInverseViewMatrix());
+    ApplyLevelParameters(*pRenderer);
+}
+
+void c_MATERIAL_SHADER::ApplyLevelParameters(const c_RENDERER& renderer)
+{
+    if (GetLevelManager()) {
+        const c_VECTOR vFog = GetLevelFogFactors();
+        SetVector(PARAM_FOG_FACTORS, &vFog.x, 4);
+        SetVector(PARAM_FOG_COLOR, &GetLevelFogColor()->x, 4);
+    }
+    SetTextureParameter(PARAM_LIGHTMAP, renderer.GetLightMapTexture());
+    SetTextureParameter(PARAM_LOCAL_FOG_TEXTURE, renderer.GetFogMapTexture());
+    SGfxViewport viewport{};
+    renderer.GetViewport(viewport);
+    const float fWidth = float(std::max<uint32_t>(viewport.nWidth, 1)), fHeight = float(std::max<uint32_t>(viewport.nHeight, 1));
+    const c_VECTOR vViewport{fWidth, fHeight, 1.0f / fWidth, 1.0f / fHeight};
+    SetVector(PARAM_VIEWPORT_SIZE, &vViewport.x, 4);
+    // Vegetation is lit from the grass angles (degrees) rather than from the sun.
+    const float a = EngineVars().GrassAngle1 * PI / 180.0f, b = EngineVars().GrassAngle2 * PI / 180.0f;
+    c_VECTOR vTree{std::sin(a) * std::cos(b), -std::cos(a) * std::cos(b), std::sin(b), 0.0f};
+    const float fLength = VectorLength3(vTree);
+    if (fLength > 0.0f)
+        vTree = {vTree.x / fLength, vTree.y / fLength, vTree.z / fLength, 0.0f};
+    SetVector(PARAM_TREE_LIGHT, &vTree.x, 4);
+    const float fLeaves = EngineVars().CameraDistanceParam;
+    const c_VECTOR vLeaves{fLeaves, fLeaves != 0.0f ? 1.0f / (fLeaves * fLeaves) : 0.0f, EngineVars().DrawLightParam, 0};
+    SetVector(PARAM_NEAR_LEAVES_FADE, &vLeaves.x, 4);
+    const float fDetail = std::max(EngineSettings().m_fNearDetailDistance - 200.0f, 0.0f);
+    const c_VECTOR vDistant{fDetail * fDetail, 0.000025f, 0, 0};
+    SetVector(PARAM_DISTANT_FADER, &vDistant.x, 4);
+    const float fFilterOn = 1.0f;
+    SetVector(PARAM_SHADOWMAP_FILTER, &fFilterOn, 1);
 }
 
 void c_MATERIAL_SHADER::ApplyWind()
@@ -945,11 +1054,17 @@ void c_MATERIAL_SHADER::ApplyMaterial(c_MATERIAL& material)
             EffectSetTexture(pEffect, nHandle, material.GetTexture(i));
             break;
         case 2:
-        case 3:
+            BindCubeMap(pEffect, nHandle, material.GetCubeTexture(i));
+            break;
         case 4:
+            // A material that reflects a cube of its own keeps it in place of the sky's.
+            BindCubeMap(pEffect, nHandle,
+                        (material.GetFlags() & MATERIAL_REF_FROM_SKY) ? material.GetCubeTexture(i) : UseSkyCubeMap());
+            break;
+        case 3:
         case 5:
-            // Cube maps, the noise volume, the sky's cube map and the light noise are not kept by this
-            // engine yet: nothing is bound.
+            // The noise volume and the light-noise texture are not made by this device layer, which has no
+            // volume textures: nothing is bound.
             EffectSetTexture(pEffect, nHandle, nullptr);
             break;
         default:
@@ -958,6 +1073,14 @@ void c_MATERIAL_SHADER::ApplyMaterial(c_MATERIAL& material)
         }
     }
     SetVector(PARAM_SPECULAR, &material.GetSpecColor().x, 4);
+    const bool bLit = (material.GetFlags() & QUEUE_DYNAMIC_LIGHTING) != 0;
+    const bool bFogged = (material.GetFlags() & QUEUE_LOCAL_FOG) != 0;
+    const float fLit = bLit ? 1.0f : 0.0f, fFogged = bFogged ? 1.0f : 0.0f;
+    // 0: lit and fogged, 1: lit only, 2: fogged only, 3: neither.
+    const float fMask = float((bLit ? 0 : 2) + (bFogged ? 0 : 1));
+    SetVector(PARAM_USE_DYNAMIC_LIGHTING, &fLit, 1);
+    SetVector(PARAM_USE_LOCAL_FOG, &fFogged, 1);
+    SetVector(PARAM_LIGHT_FOG_MASK, &fMask, 1);
 }
 
 void c_MATERIAL_SHADER::ApplyEntryColours(const SQueueEntry& entry, const c_MATERIAL& material)
@@ -1017,6 +1140,21 @@ void c_MATERIAL_SHADER::SetVector(int nParameter, const float* pValues, uint32_t
 {
     if (m_arrParameters[nParameter])
         EffectSetVector(GetEffect(), m_arrParameters[nParameter], pValues, nCount);
+}
+
+void c_MATERIAL_SHADER::ApplyEntryLocalFog(const SQueueEntry& entry)
+{
+    const c_RENDERER* pRenderer = GetRenderer();
+    if (!m_arrParameters[PARAM_LOCAL_FOG_ABC] || !pRenderer)
+        return;
+    const c_VECTOR vFog = GetEntryLocalFog(*pRenderer, entry);
+    SetVector(PARAM_LOCAL_FOG_ABC, &vFog.x, 4);
+}
+
+void c_MATERIAL_SHADER::SetTextureParameter(int nParameter, c_D3DTEXTURE* pTexture)
+{
+    if (m_arrParameters[nParameter])
+        EffectSetTexture(GetEffect(), m_arrParameters[nParameter], pTexture);
 }
 
 void c_MATERIAL_SHADER::SetMatrix(int nParameter, const c_MATRIX& matrix)

@@ -49,6 +49,7 @@ public:
     void SortQueue() override;
     void DrawShadowMap() override;
     void DrawDOF() override;
+    void DrawEarlyZ() override;
     void DrawQueue(int bOpaque, int bTranslucent) override;
     void DrawGhosts() override;
     void CollectStencilCasters(std::vector<SQueueEntry*>& arrCasters) override;
@@ -72,6 +73,9 @@ public:
     void RenderShadowMap();
     // The entries in view into the screen mask, inside the depth-of-field pass.
     void RenderDepthOfField();
+    // Lays the depth of large opaque models near the camera before the scene (only while
+    // Engine.DebugShaderSwitch is set); no material set-up.
+    void RenderEarlyZ();
 
     // Statistics of the scene paths since the last reset.
     int GetObjectsDrawn() const { return m_nObjectsDrawn; }
@@ -89,7 +93,8 @@ private:
     enum ETechnique {
         TECH_MAIN, TECH_MAIN_DIST, TECH_MAIN_INST, TECH_MAIN_INST_DIST, TECH_RESTORE, TECH_NOISE,
         TECH_NOISE_RESTORE, TECH_DUNGEON, TECH_GHOST, TECH_GHOST_RESTORE, TECH_SHADOW, TECH_SHADOW_RESTORE, TECH_DOF,
-        TECH_SBASE, TECH_SBASE_RESTORE, TECH_SLIGHT, TECH_SLIGHT_RESTORE, TECH_MAIN_STC, TECH_MAIN_INST_STC, TECH_COUNT
+        TECH_SBASE, TECH_SBASE_RESTORE, TECH_SLIGHT, TECH_SLIGHT_RESTORE, TECH_MAIN_STC, TECH_MAIN_INST_STC,
+        TECH_EARLY_Z, TECH_EARLY_Z_RESTORE, TECH_DEPTH, TECH_WATER, TECH_WATER_INST, TECH_WATER_RESTORE, TECH_COUNT
     };
     enum EParameter {
         PARAM_WORLD, PARAM_CAMERA, PARAM_PROJECTION, PARAM_CAMERA_PROJECTION, PARAM_OBSERVER, PARAM_AMBIENT,
@@ -99,7 +104,15 @@ private:
         PARAM_SHADOW_LIGHT_MATRIX, PARAM_SHADOW_TRAPEZOID, PARAM_SHADOW_TEXTURE, PARAM_SHADOW_VECTOR,
         PARAM_SHADOWMAP_SIZE, PARAM_WIND_MATRIX, PARAM_WIND_ANGLE, PARAM_PROJECTED_SHADOW_MAP, PARAM_HUMAN_LM,
         // The near fade: the distance from the camera over which the material's models fade out.
-        PARAM_NEAR_FADE,
+        PARAM_NEAR_FADE, PARAM_INVERSE_CAMERA,
+        // The level's fog, the renderer's light and fog maps, the viewport, the vegetation's light and the
+        // far shaders' fade.
+        PARAM_FOG_FACTORS, PARAM_FOG_COLOR, PARAM_LIGHTMAP, PARAM_LOCAL_FOG_TEXTURE, PARAM_VIEWPORT_SIZE,
+        PARAM_TREE_LIGHT, PARAM_NEAR_LEAVES_FADE, PARAM_DISTANT_FADER, PARAM_SHADOWMAP_FILTER,
+        // The material's frame bits: dynamic lights reach it, local fog covers it, and both as one mask.
+        PARAM_USE_DYNAMIC_LIGHTING, PARAM_USE_LOCAL_FOG, PARAM_LIGHT_FOG_MASK,
+        // Per drawing: the terrain's local fog where it stands.
+        PARAM_LOCAL_FOG_ABC,
         // Per instance batch: the batch's light list as arrays (position, direction, colour, angle).
         PARAM_DLIGHT_INST,
         // Per light slot: position, direction, colour and angle of slot 0, then slot 1, then slot 2.
@@ -116,7 +129,7 @@ private:
     // counters), per entry after the hook; the shared walk of the shadow, depth-of-field and stencil paths.
     template <typename Accept, typename PerEntry>
     void DrawFiltered(const std::vector<c_MATERIAL*>& arrMaterials, int nTechnique, int nRestore, Accept accept,
-                      PerEntry perEntry);
+                      PerEntry perEntry, bool bApplyMaterials = true);
     // The stencil passes over the materials: the base pass marks what it draws, the light pass draws the
     // marked entries that the light lights.
     void DrawStencilBase(const std::vector<c_MATERIAL*>& arrMaterials);
@@ -141,12 +154,16 @@ private:
     // The camera's position and matrices.
     void ApplyCameraParameters(const c_RENDERER& renderer);
     void ApplySceneParameters();
+    // The scene-wide values of the level and the renderer's maps (those the effect declares).
+    void ApplyLevelParameters(const c_RENDERER& renderer);
     // The shadow matrices; the shadow map itself only for drawings that sample it.
     void ApplyShadowParameters(bool bWithMap);
     // IN_ShadowVector of an entry: the shadow map parameters, z 0 where the entry takes sun shadow.
     void ApplyEntryShadowVector(const SQueueEntry& entry);
     void ApplyLighting(bool bStudio, float fAmbientW);
     void RunRestore(int nTechnique);
+    void ApplyEntryLocalFog(const SQueueEntry& entry);
+    void SetTextureParameter(int nParameter, c_D3DTEXTURE* pTexture);
     void SetVector(int nParameter, const float* pValues, uint32_t nCount);
     void SetMatrix(int nParameter, const c_MATRIX& matrix);
 

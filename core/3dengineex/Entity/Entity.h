@@ -22,6 +22,7 @@ constexpr uint32_t ENTITY_INDOOR = 0x20; // the owner stands linked to another o
 constexpr uint32_t ENTITY_LOOP = 0x40;
 constexpr uint32_t ENTITY_SPAWNED = 0x80;
 constexpr uint32_t ENTITY_NAMES_PENDING = 0x100;
+constexpr uint32_t ENTITY_LIGHTS_ON = 0x10000; // a model entity lights the lights of its object
 constexpr uint32_t ENTITY_TRAILS_ON = 0x100000;
 constexpr uint32_t ENTITY_TREE_REBIND = 0x400000;
 constexpr uint32_t ENTITY_TREE_REBUILD = 0x800000;
@@ -126,6 +127,21 @@ constexpr int LIGHT_KIND_SPOT = 1;
 
 class c_PARSER;
 
+// What a light node of an object file holds. Objects keep these (read on the mesh loader thread, where no
+// entity may be made) and hand them to a renderer pool light each frame they are drawn.
+struct SLightNodeData {
+    std::string strName;
+    int nSelfID = 0;
+    float afColour[4] = {};
+    float fRange = 0.0f, fInnerRange = 0.0f;
+    int nLightType = LIGHT_KIND_POINT;
+    float fConeAngle = 0.0f;
+    int bCastShadows = 0;
+};
+// Reads light node nSection of the parser's current section, every key required (a missing one is
+// reported and keeps its preset); a section that cannot be entered is reported and reading goes on.
+void ReadLightNode(c_PARSER& parser, int nSection, SLightNodeData& out);
+
 // A dynamic light: a point light, or a spot light with a cone. Whenever it is updated or moved it mends
 // its ranges and recomputes the box it reaches and, for a spot, its view-projection matrix; a visible
 // light puts itself on the renderer's light list. Its position is the entity position. The renderer's
@@ -148,6 +164,8 @@ public:
     // Ranges mended (outer at least 0.0001 else 1, inner below outer, not negative), then the box and,
     // for a spot, the light matrix; the box grows by 50 on every side.
     void UpdateLight();
+    // Takes a light node's data; the position, direction and flags stay as they are.
+    void SetNodeData(const SLightNodeData& data);
 
     std::string m_strName;
     int m_nSelfID = 0;

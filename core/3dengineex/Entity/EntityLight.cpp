@@ -1,6 +1,7 @@
 // The light entity: its ranges, reach and light matrix, and how far a light reaches into a box.
 #include "3dengineex/Entity/Entity.h"
 
+#include "3dengineex/Renderer/GeometryHelpers.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MathUtil.h"
@@ -37,15 +38,6 @@ void AddPoint(SBoundingBox& box, const c_VECTOR& p)
     box.vMax = {std::max(box.vMax.x, p.x), std::max(box.vMax.y, p.y), std::max(box.vMax.z, p.z), 0};
 }
 
-// Per axis the distance from the point to the nearer face when it lies outside that slab.
-float SquaredDistanceToBox(const c_VECTOR& p, const SBoundingBox& box)
-{
-    const float dx = p.x - std::clamp(p.x, box.vMin.x, box.vMax.x);
-    const float dy = p.y - std::clamp(p.y, box.vMin.y, box.vMax.y);
-    const float dz = p.z - std::clamp(p.z, box.vMin.z, box.vMax.z);
-    return dx * dx + dy * dy + dz * dz;
-}
-
 } // namespace
 
 c_ENTITY_LIGHT::c_ENTITY_LIGHT() : c_ENTITY(ENTITY_LIGHT)
@@ -58,38 +50,59 @@ c_ENTITY_LIGHT::c_ENTITY_LIGHT(float r, float g, float b, float a) : c_ENTITY(EN
     UpdateLight();
 }
 
-c_ENTITY_LIGHT::c_ENTITY_LIGHT(c_PARSER* pParser, int nSection) : c_ENTITY(ENTITY_LIGHT)
+void ReadLightNode(c_PARSER& parser, int nSection, SLightNodeData& out)
 {
-    m_afColour[0] = m_afColour[1] = m_afColour[2] = m_afColour[3] = 0.0f;
-    m_fRange = m_fInnerRange = m_fConeAngle = 0.0f;
-    if (!pParser->BeginSection(nSection))
-        REPORT_ERROR("Cannot enter light section [%d] in [%s] !", nSection, pParser->GetFileName());
+    out = SLightNodeData();
+    // Only a section that was entered is left: leaving another would lose the reader's place in its file.
+    const bool bEntered = parser.BeginSection(nSection);
+    if (!bEntered)
+        REPORT_ERROR("Cannot enter light section [%d] in [%s] !", nSection, parser.GetFileName());
     char szName[256] = {};
     c_VECTOR vColour{0, 0, 0, 0};
-    int32_t nShadow = 0, nSpot = 0;
-    pParser->GetInt("SelfID", &m_nSelfID, 1);
-    if (pParser->GetString("Name", szName, int(sizeof(szName)), 1))
-        m_strName = szName;
-    pParser->GetFloat("InRange", &m_fInnerRange, 1);
-    pParser->GetFloat("OutRange", &m_fRange, 1);
-    if (pParser->GetInt("CShadow", &nShadow, 1))
-        m_bCastShadows = nShadow;
-    if (pParser->GetVector("Color", &vColour, 1)) {
-        m_afColour[0] = vColour.x, m_afColour[1] = vColour.y, m_afColour[2] = vColour.z, m_afColour[3] = vColour.w;
+    int32_t nSpot = 0;
+    parser.GetInt("SelfID", &out.nSelfID, 1);
+    if (parser.GetString("Name", szName, int(sizeof(szName)), 1))
+        out.strName = szName;
+    parser.GetFloat("InRange", &out.fInnerRange, 1);
+    parser.GetFloat("OutRange", &out.fRange, 1);
+    parser.GetInt("CShadow", &out.bCastShadows, 1);
+    if (parser.GetVector("Color", &vColour, 1)) {
+        out.afColour[0] = vColour.x, out.afColour[1] = vColour.y, out.afColour[2] = vColour.z;
+        out.afColour[3] = vColour.w;
     }
-    pParser->GetInt("Spot", &nSpot, 1);
+    parser.GetInt("Spot", &nSpot, 1);
     if (nSpot) {
         float fAngle = 0.0f;
-        pParser->GetFloat("Angle", &fAngle, 1);
-        m_fConeAngle = std::clamp(fAngle * 0.5f, MIN_CONE_ANGLE, MAX_CONE_ANGLE);
-        m_nLightType = LIGHT_KIND_SPOT;
+        parser.GetFloat("Angle", &fAngle, 1);
+        out.fConeAngle = std::clamp(fAngle * 0.5f, MIN_CONE_ANGLE, MAX_CONE_ANGLE);
+        out.nLightType = LIGHT_KIND_SPOT;
     } else {
-        m_fConeAngle = DEFAULT_CONE_ANGLE;
+        out.fConeAngle = DEFAULT_CONE_ANGLE;
     }
-    pParser->EndSection();
+    if (bEntered)
+        parser.EndSection();
+}
+
+c_ENTITY_LIGHT::c_ENTITY_LIGHT(c_PARSER* pParser, int nSection) : c_ENTITY(ENTITY_LIGHT)
+{
+    SLightNodeData data;
+    ReadLightNode(*pParser, nSection, data);
+    SetNodeData(data);
     m_vDirection = {1, 0, 0, 0};
     m_vPosition = {0, 0, 0, 0};
     UpdateLight();
+}
+
+void c_ENTITY_LIGHT::SetNodeData(const SLightNodeData& data)
+{
+    m_strName = data.strName;
+    m_nSelfID = data.nSelfID;
+    std::copy(std::begin(data.afColour), std::end(data.afColour), m_afColour);
+    m_fRange = data.fRange;
+    m_fInnerRange = data.fInnerRange;
+    m_nLightType = data.nLightType;
+    m_fConeAngle = data.fConeAngle;
+    m_bCastShadows = data.bCastShadows;
 }
 
 void c_ENTITY_LIGHT::UpdateWorldMatrix(int)

@@ -73,7 +73,7 @@ c_ENTITY_MODEL::c_ENTITY_MODEL(const char* szObjectName)
 c_ENTITY_MODEL::c_ENTITY_MODEL(const char* szObjectName, c_OBJECT* pObject)
     : c_ENTITY(ENTITY_MODEL), m_strObjectName(szObjectName ? szObjectName : ""), m_pObject(pObject)
 {
-    m_nFlags |= 0x10000 | 0x20000 | 0x40000;
+    m_nFlags |= ENTITY_LIGHTS_ON | 0x20000 | 0x40000;
 }
 
 c_ENTITY_MODEL::~c_ENTITY_MODEL()

@@ -23,6 +23,7 @@
 #include <strings.h>
 #include <thread>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -32,6 +33,8 @@ constexpr size_t MAX_OBJECT_NAME = 510;
 struct SMeshManager {
     std::vector<c_OBJECT*> arrObjects;
     std::vector<c_ANIMATION_TREE*> arrTrees;
+    // Frames each tree has spent without a reference (a tree missing here has spent none).
+    std::unordered_map<const c_ANIMATION_TREE*, int> mapTreeIdleFrames;
     std::vector<c_DLAND_OBJECT*> arrDistantObjects;
     std::vector<c_HORIZON_OBJECT*> arrHorizonObjects;
 };
@@ -229,6 +232,7 @@ c_ANIMATION_TREE* c_MESH_MANAGER::GetAnimation(const char* szName)
     for (c_ANIMATION_TREE* pTree : s_pManager->arrTrees) {
         if (ComparePaths(pTree->GetFileName().c_str(), szName) == 0) {
             pTree->AddRef();
+            s_pManager->mapTreeIdleFrames.erase(pTree);
             return pTree;
         }
     }
@@ -322,6 +326,7 @@ void c_MESH_MANAGER::ReleaseUnused()
                                   [](c_ANIMATION_TREE* pTree) {
                                       if (!pTree->IsReady() || pTree->GetRefCount() >= 1)
                                           return false;
+                                      s_pManager->mapTreeIdleFrames.erase(pTree);
                                       delete pTree;
                                       return true;
                                   }),
@@ -349,6 +354,25 @@ void c_MESH_MANAGER::PurgeIdle()
             pObject->GetIdleFrames() >= OBJECT_IDLE_FRAMES) {
             DeleteObject(pObject);
             arrObjects.erase(arrObjects.begin() + std::ptrdiff_t(i));
+            ++nRemoved;
+            continue;
+        }
+        ++i;
+    }
+    // Trees age alike, within the same limit of removals.
+    auto& arrTrees = s_pManager->arrTrees;
+    for (size_t i = 0; i < arrTrees.size();) {
+        c_ANIMATION_TREE* pTree = arrTrees[i];
+        if (pTree->GetRefCount() >= 1 || !pTree->IsReady()) {
+            ++i;
+            continue;
+        }
+        int& nIdle = s_pManager->mapTreeIdleFrames[pTree];
+        ++nIdle;
+        if ((bLowMemory || nRemoved < PURGE_PER_FRAME) && nIdle >= OBJECT_IDLE_FRAMES) {
+            s_pManager->mapTreeIdleFrames.erase(pTree);
+            delete pTree;
+            arrTrees.erase(arrTrees.begin() + std::ptrdiff_t(i));
             ++nRemoved;
             continue;
         }

@@ -59,7 +59,7 @@ public:
     // Reads every object of the model entities and every tree again from its file (the developer's
     // reload after editing models), then prints "Objects reloaded." and the statistics.
     static void ReloadObjects();
-    // Once per frame: ages unreferenced loaded objects and frees those idle too long.
+    // Once per frame: ages unreferenced loaded objects and animation trees and frees those idle too long.
     static void PurgeIdle();
     // "Meshes %i Dead %i Anims %i Dead %i" to the engine message list.
     static void PrintStatistics();

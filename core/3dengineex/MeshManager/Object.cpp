@@ -5,8 +5,11 @@
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/D3DInterface/Shader.h"
 #include "3dengineex/Entity/EntityModel.h"
+#include "3dengineex/MeshManager/AnimationTree.h"
 #include "3dengineex/MeshManager/ClothMesh.h"
 #include "3dengineex/MeshManager/Convert3DS.h"
+#include "3dengineex/MeshManager/Locator.h"
+#include "3dengineex/MeshManager/LocatorNames.h"
 #include "3dengineex/MeshManager/Mesh.h"
 #include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/MeshManager/ObjectTree.h"
@@ -173,7 +176,7 @@ c_MATRIX c_OBJECT::GetNodeMatrix(int) const
 
 int c_OBJECT_GEOMETRY::GetNodeCount() const
 {
-    return int(m_arrMeshes.size() + m_arrBoxNodes.size());
+    return int(m_arrMeshes.size() + m_arrBoxNodes.size() + m_arrLocators.size());
 }
 
 const char* c_OBJECT_GEOMETRY::GetNodeName(int nNode) const
@@ -182,7 +185,9 @@ const char* c_OBJECT_GEOMETRY::GetNodeName(int nNode) const
         return "";
     if (nNode < GetMeshCount())
         return m_arrMeshes[size_t(nNode)]->GetName().c_str();
-    return m_arrBoxNodes[size_t(nNode - GetMeshCount())]->strName.c_str();
+    if (nNode < GetMeshCount() + GetBoxNodeCount())
+        return m_arrBoxNodes[size_t(nNode - GetMeshCount())]->strName.c_str();
+    return m_arrLocators[size_t(nNode - GetMeshCount() - GetBoxNodeCount())]->GetName().c_str();
 }
 
 c_MATRIX c_OBJECT_GEOMETRY::GetNodeMatrix(int nNode) const
@@ -190,12 +195,49 @@ c_MATRIX c_OBJECT_GEOMETRY::GetNodeMatrix(int nNode) const
     if (nNode >= 0 && nNode < GetMeshCount()) {
         if (const auto* pRaw = dynamic_cast<const c_MESH_RAW*>(m_arrMeshes[size_t(nNode)]))
             return pRaw->GetSelfMatrix();
-    } else if (nNode >= GetMeshCount() && nNode < GetNodeCount()) {
+    } else if (nNode >= GetMeshCount() && nNode < GetMeshCount() + GetBoxNodeCount()) {
         const SObjectBoxNode& node = *m_arrBoxNodes[size_t(nNode - GetMeshCount())];
         if (node.pTransform)
             return node.pTransform->mMatrix;
+    } else if (nNode >= GetMeshCount() + GetBoxNodeCount() && nNode < GetNodeCount()) {
+        c_MATRIX m;
+        GetLocatorMatrix(*m_arrLocators[size_t(nNode - GetMeshCount() - GetBoxNodeCount())], m, 0.0f);
+        return m;
     }
     return MathTables().mIdentity;
+}
+
+c_LOCATOR* c_OBJECT_GEOMETRY::GetLocator(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < GetLocatorCount() ? m_arrLocators[size_t(nIndex)].get() : nullptr;
+}
+
+int c_OBJECT_GEOMETRY::GetAnimationLength() const
+{
+    if (!IsLoaded() || !m_pAnimation || !m_pAnimation->IsReady())
+        return 0;
+    return m_pAnimation->GetLastFrame() - m_pAnimation->GetFirstFrame();
+}
+
+int c_OBJECT_GEOMETRY::GetBoxNodeFlags(int nIndex) const
+{
+    return IsLoaded() && nIndex >= 0 && nIndex < GetBoxNodeCount() ? m_arrBoxNodes[size_t(nIndex)]->nFlags : 0;
+}
+
+int c_OBJECT_GEOMETRY::HasLights()
+{
+    WaitUntilLoaded();
+    return m_arrLights.empty() ? 0 : 1;
+}
+
+void c_OBJECT_GEOMETRY::LoadTextures()
+{
+    if (!IsLoaded())
+        return;
+    for (c_MESH* pMesh : m_arrMeshes) {
+        if (c_MATERIAL* pMaterial = pMesh->GetMaterial())
+            pMaterial->LoadTextures();
+    }
 }
 
 c_OBJECT_GEOMETRY::c_OBJECT_GEOMETRY(const char* szName, c_OBJECT_GEOMETRY* pShareSource) : c_OBJECT(szName)
@@ -239,6 +281,12 @@ void c_OBJECT_GEOMETRY::DropContent()
     m_arrClothNodes.clear();
     m_arrBoxNodes.clear();
     m_arrSubNames.clear();
+    m_arrLocators.clear();
+    m_arrLights.clear();
+    m_arrLightNodes.clear();
+    m_arrMeshNodes.clear();
+    m_pAnimation.reset();
+    m_strAnimationPath.clear();
 }
 
 void c_OBJECT_GEOMETRY::QueueLoad()
@@ -297,7 +345,7 @@ bool c_OBJECT_GEOMETRY::ReadFile(const std::string& strPath)
     if (!pParser)
         return false;
     c_PARSER& parser = *pParser;
-    ReadAnimationName(parser);
+    LoadAnimation(parser);
     ReadHeader(parser);
     for (int n = 0; parser.HasSection(n); ++n) {
         if (!parser.BeginSection(n)) {
@@ -326,8 +374,13 @@ bool c_OBJECT_GEOMETRY::ReadFile(const std::string& strPath)
             m_arrClothNodes.push_back(CreateClothNode(parser, n, m_arrExchange, m_nColour));
             break;
         case NODE_LIGHT:
+            m_arrLights.emplace_back();
+            ReadLightNode(parser, n, m_arrLights.back());
+            break;
         case NODE_LOCATOR:
-            // Scene lights and locators are kept by subsystems this engine does not have yet.
+            if (std::unique_ptr<c_LOCATOR> pLocator = c_LOCATOR::Read(parser, n);
+                IsKnownLocatorName(pLocator->GetName().c_str()))
+                m_arrLocators.push_back(std::move(pLocator));
             break;
         default:
             REPORT_ERROR("File [%s] Chunk (%i) %i [%s] --> Not handled by implementation !", strPath.c_str(), n, nType,
@@ -338,15 +391,24 @@ bool c_OBJECT_GEOMETRY::ReadFile(const std::string& strPath)
     return true;
 }
 
-void c_OBJECT_GEOMETRY::ReadAnimationName(c_PARSER& parser)
+void c_OBJECT_GEOMETRY::LoadAnimation(c_PARSER& parser)
 {
     const std::string strAnimation = ReadString(parser, "AniFileName");
     if (m_bCharacter || strAnimation == "<none>")
         return;
-    // Animation trees are not loaded by this engine yet: every named tree is one that cannot be had.
     const size_t nSlash = m_strFileName.find_last_of("\\/");
     const std::string strFolder = nSlash == std::string::npos ? std::string() : m_strFileName.substr(0, nSlash + 1);
-    REPORT_ERROR("Cannot open file [%s] [%s]", (strFolder + strAnimation).c_str(), m_strFileName.c_str());
+    const std::string strPath = strFolder + strAnimation;
+    char szPath[DATA_PATH_MAX] = {};
+    BuildDataPath(nullptr, strPath.c_str(), DATA_MODELS, szPath);
+    // An absent key names the folder itself, which is no file either.
+    if (strAnimation.empty() || !ResourceFileExists(szPath)) {
+        REPORT_ERROR("Cannot open file [%s] [%s]", strPath.c_str(), m_strFileName.c_str());
+        return;
+    }
+    m_strAnimationPath = strPath;
+    m_pAnimation = std::make_unique<c_ANIMATION_TREE>(strPath.c_str());
+    m_pAnimation->Load();
 }
 
 void c_OBJECT_GEOMETRY::ReadHeader(c_PARSER& parser)
@@ -407,6 +469,14 @@ void c_OBJECT_GEOMETRY::CopyShared(const c_OBJECT_GEOMETRY& source)
     std::copy(std::begin(source.m_arrLevelPresent), std::end(source.m_arrLevelPresent), m_arrLevelPresent);
     std::copy(std::begin(source.m_arrMeshPresent), std::end(source.m_arrMeshPresent), m_arrMeshPresent);
     m_bNonCollisionBox = source.m_bNonCollisionBox;
+    if (!source.m_strAnimationPath.empty()) {
+        m_strAnimationPath = source.m_strAnimationPath;
+        m_pAnimation = std::make_unique<c_ANIMATION_TREE>(m_strAnimationPath.c_str());
+        m_pAnimation->Load();
+    }
+    for (const auto& pLocator : source.m_arrLocators)
+        m_arrLocators.push_back(std::make_unique<c_LOCATOR>(*pLocator));
+    m_arrLights = source.m_arrLights;
     for (c_MESH* pMesh : source.m_arrMeshes) {
         if (c_MESH* pCopy = pMesh->Clone(m_arrExchange, m_nColour))
             m_arrMeshes.push_back(pCopy);
@@ -427,9 +497,10 @@ void c_OBJECT_GEOMETRY::CopyShared(const c_OBJECT_GEOMETRY& source)
 
 void c_OBJECT_GEOMETRY::Finish()
 {
-    // Objects carry no animation tree of their own: cloth follows its rest placement.
+    // Cloth follows its rest placement, not the object's tree.
     for (SClothNode* pNode : m_arrClothNodes)
         BindClothNode(*pNode, nullptr);
+    BindToAnimation();
     ComputeBox();
     m_fLevelSize = m_box.vMax.z - m_box.vMin.z;
     for (const auto& pBox : m_arrBoxNodes) {
@@ -447,6 +518,66 @@ void c_OBJECT_GEOMETRY::Finish()
     m_nReady.store(1, std::memory_order_release);
 }
 
+void c_OBJECT_GEOMETRY::BindToAnimation()
+{
+    m_arrLightNodes.assign(m_arrLights.size(), nullptr);
+    m_arrMeshNodes.assign(m_arrMeshes.size(), nullptr);
+    if (!m_pAnimation) {
+        // A copied locator still points into its source's tree.
+        for (const auto& pLocator : m_arrLocators)
+            pLocator->BindToNode(nullptr);
+        return;
+    }
+    c_ANIMATION_TREE& tree = *m_pAnimation;
+    for (const auto& pLocator : m_arrLocators)
+        pLocator->Bind(tree);
+    for (size_t i = 0; i < m_arrLights.size(); ++i) {
+        m_arrLightNodes[i] = tree.GetRoot()->FindById(m_arrLights[i].nSelfID);
+        if (!m_arrLightNodes[i])
+            REPORT_ERROR("Cannot resolve node [%s] !", m_arrLights[i].strName.c_str());
+    }
+    // Skinned meshes follow the bones of their model's own tree instead.
+    for (size_t i = 0; i < m_arrMeshes.size(); ++i) {
+        const c_MESH& mesh = *m_arrMeshes[i];
+        if (!mesh.IsSkinned() && mesh.GetSelfID() != 0)
+            m_arrMeshNodes[i] = tree.GetRoot()->FindById(mesh.GetSelfID());
+    }
+    EvaluateAnimationTree(tree, 0.0f, 0);
+    for (const auto& pBox : m_arrBoxNodes)
+        BindBoxNode(*pBox);
+}
+
+void c_OBJECT_GEOMETRY::PoseAnimation(const c_ENTITY* pOwner)
+{
+    if (!m_pAnimation)
+        return;
+    const float fTime = pOwner ? pOwner->m_fAnimTime : 0.0f;
+    EvaluateAnimationTree(*m_pAnimation, fTime, pOwner && (pOwner->m_nFlags & ENTITY_LOOP) ? 1 : 0);
+}
+
+c_MATRIX c_OBJECT_GEOMETRY::MeshMatrix(size_t i, const c_MATRIX& mPose) const
+{
+    const c_ANIMATION_NODE* pNode = i < m_arrMeshNodes.size() ? m_arrMeshNodes[i] : nullptr;
+    if (!pNode)
+        return mPose;
+    c_MATRIX mNode, mPlaced;
+    GetRelativeNodeMatrix(*pNode, mNode);
+    MatrixMultiply(mPlaced, mNode, mPose);
+    return mPlaced;
+}
+
+void c_OBJECT_GEOMETRY::BindBoxNode(SObjectBoxNode& box)
+{
+    const c_ANIMATION_NODE* pNode = m_pAnimation->GetRoot()->FindById(box.nSelfID);
+    if (!pNode) {
+        REPORT_ERROR("Cannot find node by ID (%X) (%s) (animation: %s)", unsigned(box.nSelfID), box.strName.c_str(),
+                     m_strAnimationPath.c_str());
+        return;
+    }
+    if (box.pTransform)
+        GetRelativeNodeMatrix(*pNode, box.pTransform->mMatrix);
+}
+
 void c_OBJECT_GEOMETRY::ComputeBox()
 {
     if (m_arrMeshes.empty() && m_arrClothNodes.empty()) {
@@ -454,9 +585,11 @@ void c_OBJECT_GEOMETRY::ComputeBox()
         return;
     }
     m_box = {{1e8f, 1e8f, 1e8f, 1e8f}, {-1e8f, -1e8f, -1e8f, -1e8f}};
-    for (c_MESH* pMesh : m_arrMeshes) {
+    // Meshes stand where their nodes carry them in the tree's first frame.
+    for (size_t i = 0; i < m_arrMeshes.size(); ++i) {
         SBoundingBox box;
-        pMesh->GetLocalBox(box);
+        m_arrMeshes[i]->GetLocalBox(box);
+        TransformAABB(box, MeshMatrix(i, MathTables().mIdentity));
         MergeBoundingBox(m_box, box);
     }
     // Cloth hangs where its mesh was made.
@@ -501,18 +634,69 @@ void c_OBJECT_GEOMETRY::RenderInstance(const c_MATRIX& mWorld, c_ENTITY* pOwner,
                            (box.vMin.z + box.vMax.z) * 0.5f, 0.0f};
     const c_VECTOR vOffset{vCentre.x - vCamera.x, vCentre.y - vCamera.y, vCentre.z - vCamera.z, 0.0f};
     const uint32_t nFar = VectorLength3(vOffset) > EngineSettings().m_fNearDetailDistance ? ENTRY_FAR : 0;
-    for (c_MESH* pMesh : m_arrMeshes) {
+    PoseAnimation(pOwner);
+    for (size_t i = 0; i < m_arrMeshes.size(); ++i) {
+        c_MESH* pMesh = m_arrMeshes[i];
         if (!arrHiddenMeshes.empty() &&
             std::find(arrHiddenMeshes.begin(), arrHiddenMeshes.end(), pMesh->GetName()) != arrHiddenMeshes.end())
             continue;
+        const c_MATRIX mMesh = MeshMatrix(i, mPose);
         SBoundingBox meshBox;
-        pMesh->GetWorldBox(meshBox, mPose);
-        QueueMesh(pMesh, mPose, meshBox, nFar, pOwner);
+        pMesh->GetWorldBox(meshBox, mMesh);
+        QueueMesh(pMesh, mMesh, meshBox, nFar, pOwner);
     }
     for (SClothNode* pNode : m_arrClothNodes) {
         SBoundingBox clothBox;
         if (c_SIMULATION_RESULT* pResult = GetSimulationResult(*pNode, uintptr_t(pOwner), mPose, clothBox))
             QueueMesh(pResult, mPose, clothBox, nFar, pOwner);
+    }
+    if (m_arrLights.empty())
+        return;
+    if (!pOwner)
+        REPORT_ERROR("Stamp objects cannot have lights assigned !");
+    else if (pOwner->m_nFlags & ENTITY_LIGHTS_ON)
+        QueueLights(mPose, *pOwner);
+}
+
+namespace {
+
+// A light of an object takes its place and direction (the node's x axis) from its node's placement.
+void SetObjectLightPose(c_ENTITY_LIGHT& light, const c_MATRIX& mPlaced)
+{
+    light.m_vPosition = {mPlaced.m[3][0], mPlaced.m[3][1], mPlaced.m[3][2], 0.0f};
+    const c_VECTOR vAxis{mPlaced.m[0][0], mPlaced.m[0][1], mPlaced.m[0][2], 0.0f};
+    const float fLength = VectorLength3(vAxis);
+    light.m_vDirection = fLength > 0.0f ? c_VECTOR{vAxis.x / fLength, vAxis.y / fLength, vAxis.z / fLength, 0.0f}
+                                        : c_VECTOR{1, 0, 0, 0};
+}
+
+// The owner's flags a pool light takes over: 0x4, and the studio-light kind.
+constexpr uint32_t OWNER_LIGHT_FLAGS = 0x4 | LIGHT_FLAG_STUDIO;
+
+} // namespace
+
+void c_OBJECT_GEOMETRY::QueueLights(const c_MATRIX& mPose, const c_ENTITY& owner)
+{
+    c_RENDERER* pRenderer = GetRenderer();
+    for (size_t i = 0; i < m_arrLights.size(); ++i) {
+        c_ENTITY_LIGHT* pLight = pRenderer->AllocTemporaryLight();
+        if (!pLight)
+            return;
+        pLight->SetNodeData(m_arrLights[i]);
+        pLight->m_nLightFlags = uint8_t(owner.m_nFlags & OWNER_LIGHT_FLAGS);
+        c_MATRIX mPlaced = mPose;
+        if (const c_ANIMATION_NODE* pNode = m_arrLightNodes[i]) {
+            c_MATRIX mNode;
+            GetRelativeNodeMatrix(*pNode, mNode);
+            MatrixMultiply(mPlaced, mNode, mPose);
+        }
+        SetObjectLightPose(*pLight, mPlaced);
+        pLight->UpdateLight();
+        pLight->UpdateVisibility(0);
+        if (!m_pAnimation) {
+            REPORT_ERROR("Custom resorvable objects cannot have lights for now !");
+            return;
+        }
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Objects: the shared, drawable form of one model. c_OBJECT is the interface the renderer, the terrain
 // and the mesh manager use; c_OBJECT_GEOMETRY is the object read from an object file (a binary typed key
-// file: an optional impostor header section, then node sections 0, 1, 2, ... of meshes and boxes).
+// file: the name of the animation tree that moves its nodes, an optional impostor header section, then
+// node sections 0, 1, 2, ... of meshes, boxes, lights, locators and cloth).
 //
 // An object name is a file part, optionally followed by ':' and a texture exchange part
 // ("*RRGGBB*" colour, then "old|new" texture pairs separated by '!'); objects of one file with other
@@ -14,6 +15,7 @@
 // by the atomic ready flag. Everything but the ready and wanted flags is written only before the flag is
 // set and read only after it. Reference and idle counts belong to the main thread.
 #include "3dengineex/D3DInterface/Material.h"
+#include "3dengineex/Entity/Entity.h"
 #include "enginecore/Misc/Math3D.h"
 #include "enginecore/ResourceSystem/EngineHooks.h"
 
@@ -22,9 +24,12 @@
 #include <string>
 #include <vector>
 
+class c_ANIMATION_NODE;
+class c_ANIMATION_TREE;
 class c_D3DTEXTURE;
 class c_ENTITY;
 class c_ENTITY_MODEL;
+class c_LOCATOR;
 class c_RAG_DOLL;
 class c_MESH;
 class c_PARSER;
@@ -87,7 +92,8 @@ public:
     // world matrix without an entity. Waits until loaded.
     virtual void RenderStamp(const c_MATRIX& mWorld) = 0;
     // The same for one drawing instance, its entity the entries' owner (the draw paths read its flags)
-    // and the key of its own cloth simulations; it may hide meshes by name.
+    // and the key of its own cloth simulations; it may hide meshes by name. A model owner with
+    // ENTITY_LIGHTS_ON also lights the object's lights for the frame, placed by their animation nodes.
     virtual void RenderInstance(const c_MATRIX& mWorld, c_ENTITY* /*pOwner*/,
                                 const std::vector<std::string>& /*arrHiddenMeshes*/)
     {
@@ -106,6 +112,16 @@ public:
     virtual c_MATRIX GetNodeMatrix(int nNode) const;
     // 1 for character meshes, whose locators come from an animation tree's skeleton.
     virtual int IsCharacter() const { return 0; }
+    // The attachment locators of the object file (only names of the plug-name table are kept).
+    virtual int GetLocatorCount() const { return 0; }
+    virtual c_LOCATOR* GetLocator(int /*nIndex*/) const { return nullptr; }
+    // Last frame minus first frame of the object's animation tree; 0 without one or while loading.
+    virtual int GetAnimationLength() const { return 0; }
+    virtual int GetBoxNodeFlags(int /*nIndex*/) const { return 0; }
+    // 1 when the object file holds lights; waits until loaded.
+    virtual int HasLights() { return 0; }
+    // Loads the textures of every mesh's material once loaded (the deferred texture step).
+    virtual void LoadTextures() {}
     // The walkable triangles of the object placed by a matrix: the floor copies of its rigid meshes as
     // points (x, y, z, 0) and indices into them. Waits until loaded; none for character objects.
     virtual void CollectFloorTriangles(const c_MATRIX& /*mWorld*/, std::vector<c_VECTOR>& arrPoints,
@@ -197,6 +213,18 @@ public:
     const SObjectBoxNode& GetBoxNode(int i) const { return *m_arrBoxNodes[size_t(i)]; }
     int IsLevelPresent(int nLevel) const { return m_arrLevelPresent[nLevel]; }
     int IsCharacter() const override { return m_bCharacter; }
+    int GetLocatorCount() const override { return IsLoaded() ? int(m_arrLocators.size()) : 0; }
+    c_LOCATOR* GetLocator(int nIndex) const override;
+    int GetAnimationLength() const override;
+    int GetBoxNodeFlags(int nIndex) const override;
+    int HasLights() override;
+    void LoadTextures() override;
+    // The object's own animation tree (null without one), valid once loaded.
+    c_ANIMATION_TREE* GetAnimationTree() const { return m_pAnimation.get(); }
+    // The tree node that carries light i, null when none was found.
+    const c_ANIMATION_NODE* GetLightNode(int i) const { return m_arrLightNodes[size_t(i)]; }
+    int GetLightCount() const { return int(m_arrLights.size()); }
+    // Nodes: meshes in file order, then box nodes, then locators (at their current pose).
     int GetNodeCount() const override;
     const char* GetNodeName(int nNode) const override;
     c_MATRIX GetNodeMatrix(int nNode) const override;
@@ -217,7 +245,17 @@ private:
     void QueueLoad();
     // Reads the file's nodes; false when a mesh node was damaged (the meshes read are dropped then).
     bool ReadFile(const std::string& strPath);
-    void ReadAnimationName(c_PARSER& parser);
+    // Reads the tree the file names, relative to the object's folder; reported when it cannot be had.
+    void LoadAnimation(c_PARSER& parser);
+    // Binds the locators, light nodes and box nodes to the tree and poses it at frame 0.
+    void BindToAnimation();
+    void BindBoxNode(SObjectBoxNode& box);
+    // Lights the object's lights for one drawing (renderer pool lights); the tree is posed already.
+    void QueueLights(const c_MATRIX& mPose, const c_ENTITY& owner);
+    // Poses the tree at the owner's time (frame 0 without an owner).
+    void PoseAnimation(const c_ENTITY* pOwner);
+    // The placement of mesh i: its carrying node's placement in the posed tree, then the pose.
+    c_MATRIX MeshMatrix(size_t i, const c_MATRIX& mPose) const;
     void ReadHeader(c_PARSER& parser);
     bool ReadMeshNode(c_PARSER& parser, int nSection, int nLevel);
     void QueueMesh(c_MESH* pMesh, const c_MATRIX& mPose, const SBoundingBox& box, uint32_t nFlags, c_ENTITY* pOwner);
@@ -262,4 +300,13 @@ private:
     std::vector<std::unique_ptr<SObjectBoxNode>> m_arrBoxNodes;
     std::vector<std::string> m_arrSubNames;
     SHeightField m_heightField;
+    // The animation tree is the object's own, read with it on the loader thread (the mesh manager's
+    // shared trees belong to the main thread).
+    std::string m_strAnimationPath;
+    std::unique_ptr<c_ANIMATION_TREE> m_pAnimation;
+    std::vector<std::unique_ptr<c_LOCATOR>> m_arrLocators;
+    std::vector<SLightNodeData> m_arrLights;
+    std::vector<const c_ANIMATION_NODE*> m_arrLightNodes;
+    // The tree node that carries each rigid mesh ("SelfID"), null for none.
+    std::vector<const c_ANIMATION_NODE*> m_arrMeshNodes;
 };

@@ -6,6 +6,7 @@
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/Renderer/GeometryHelpers.h"
+#include "3dengineex/Renderer/LocalFog.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MathUtil.h"
@@ -59,11 +60,10 @@ void SetFrameParameters(const c_RENDERER& renderer)
     state.scene.Apply(state.pEffect);
     if (state.nInverseCamera)
         EffectSetMatrix(state.pEffect, state.nInverseCamera, renderer.GetInverseViewMatrix());
-    // The light and fog map passes are not built: the effect reads no maps.
     if (state.nLightmap)
-        EffectSetTexture(state.pEffect, state.nLightmap, nullptr);
+        EffectSetTexture(state.pEffect, state.nLightmap, renderer.GetLightMapTexture());
     if (state.nFogmap)
-        EffectSetTexture(state.pEffect, state.nFogmap, nullptr);
+        EffectSetTexture(state.pEffect, state.nFogmap, renderer.GetFogMapTexture());
     if (state.nNoise)
         EffectSetTexture(state.pEffect, state.nNoise, state.pNoise);
     if (state.nMapScalers)
@@ -75,13 +75,17 @@ void SetFrameParameters(const c_RENDERER& renderer)
 void DrawInstances()
 {
     static const float s_arrCorners[TREE_VERTICES][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+    const c_RENDERER* pRenderer = GetRenderer();
+    // The terrains' local fog is the frame's: outside a commit (previews, tools) a tree stands in none.
+    const bool bFogKnown = pRenderer && pRenderer->IsInsideCommit();
     for (const STreeInstance& tree : s_trees.arrInstances) {
         auto* pOut = reinterpret_cast<STreeVertex*>(s_trees.batch.Reserve(tree.pTexture, TREE_VERTICES));
         if (!pOut)
             continue;
+        const c_VECTOR vFog = bFogKnown ? GetLocalFogAt(*pRenderer, {tree.x, tree.y, tree.z, 1.0f}) : c_VECTOR{};
         for (int i = 0; i < TREE_VERTICES; ++i) {
             const STreeVertex vertex{tree.x, tree.y, tree.z, tree.nColour, s_arrCorners[i][0], s_arrCorners[i][1],
-                                     tree.fWidth, tree.fHeight, 0.0f, 0.0f};
+                                     tree.fWidth, tree.fHeight, vFog.z, vFog.w};
             std::memcpy(pOut + i, &vertex, sizeof(vertex));
         }
     }

@@ -2,6 +2,7 @@
 
 #include <xmmintrin.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -147,6 +148,14 @@ SBoundingBox& MergeBoundingBox(SBoundingBox& box, const SBoundingBox& other)
     _mm_storeu_ps(&box.vMin.x, _mm_min_ps(_mm_loadu_ps(&box.vMin.x), _mm_loadu_ps(&other.vMin.x)));
     _mm_storeu_ps(&box.vMax.x, _mm_max_ps(_mm_loadu_ps(&box.vMax.x), _mm_loadu_ps(&other.vMax.x)));
     return box;
+}
+
+float SquaredDistanceToBox(const c_VECTOR& p, const SBoundingBox& box)
+{
+    const float dx = p.x - std::clamp(p.x, box.vMin.x, box.vMax.x);
+    const float dy = p.y - std::clamp(p.y, box.vMin.y, box.vMax.y);
+    const float dz = p.z - std::clamp(p.z, box.vMin.z, box.vMax.z);
+    return dx * dx + dy * dy + dz * dz;
 }
 
 float IntersectRayTriangle(const float* pFirst, const float* pSecond, const float* pThird, const SRay& ray)

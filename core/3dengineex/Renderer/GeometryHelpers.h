@@ -12,6 +12,9 @@ bool InvertMatrix4x4(c_MATRIX& matrix);
 float VectorLength3(const c_VECTOR& v);
 // Grows box (in place, all four lanes) by other; returns box.
 SBoundingBox& MergeBoundingBox(SBoundingBox& box, const SBoundingBox& other);
+// The squared distance from the point to the box: per axis the distance to the nearer face when the point
+// lies outside that slab; 0 inside the box.
+float SquaredDistanceToBox(const c_VECTOR& p, const SBoundingBox& box);
 // Ray parameter t of the hit with the triangle (either side), or -1 when the ray misses it or runs
 // parallel to it (|det| < 0.0001). t is in multiples of the direction's length and may be negative for a
 // triangle behind the origin. Points are three floats each.

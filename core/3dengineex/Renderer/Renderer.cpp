@@ -557,6 +557,9 @@ int c_RENDERER::SelectLodLevel(const c_MATRIX* pMatrix, const c_ENTITY* pEntity,
     const float d = fBias + Distance3(vViewer, vPoint);
     if (d <= 1.0f)
         return 0;
+    // What the fog has swallowed needs no detail.
+    if (IsBeyondLevelFog(d) > 0.95f)
+        return 2;
     if (fSize < 0.0001f)
         return d < EngineSettings().m_fNearDetailDistance ? 0 : d < EngineSettings().m_fFarDetailDistance ? 1 : 2;
     const float r = fSize / d;

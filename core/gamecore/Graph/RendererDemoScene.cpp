@@ -41,14 +41,14 @@ struct SDemoPlacement {
     float x, y, fTurn;
 };
 // An object placed by a world matrix: each frame it queues its meshes into their materials, as their
-// owner: it casts and receives the sun's shadow and, unless it holds a light itself, casts the stencil
-// shadows of the lights near it.
+// owner: it casts and receives the sun's shadow and either lights the lights of its object or casts the
+// stencil shadows of the lights near it (a lamp stands in its own light).
 class CObjectStamp : public c_ENTITY {
 public:
-    CObjectStamp(c_OBJECT* pObject, const SDemoPlacement& place, bool bCastsStencilShadow)
+    CObjectStamp(c_OBJECT* pObject, const SDemoPlacement& place, bool bHoldsLight)
         : c_ENTITY(ENTITY_MODEL), m_pObject(pObject), m_place(place)
     {
-        m_nFlags |= OWNER_CASTS_SUN_SHADOW | OWNER_RECEIVES_SHADOW | (bCastsStencilShadow ? OWNER_CASTS_STENCIL_SHADOW : 0);
+        m_nFlags |= OWNER_CASTS_SUN_SHADOW | OWNER_RECEIVES_SHADOW | (bHoldsLight ? ENTITY_LIGHTS_ON : OWNER_CASTS_STENCIL_SHADOW);
     }
     const SDemoPlacement& GetPlace() const { return m_place; }
     void SetWorld(const c_MATRIX& mWorld) { m_mWorld = mWorld; }
@@ -66,7 +66,7 @@ private:
     SDemoPlacement m_place;
 };
 
-// The lamp's post stands in its own light: it throws no stencil shadow.
+// The lamp holds its light in its model file.
 constexpr const char* DEMO_LAMP_MODEL = "Lamp.vdf";
 constexpr SDemoPlacement DEMO_PLACEMENTS[] = {
     {"House.vdf", -18, 12, 0.3f},   {"Wall.vdf", -2, 24, 0},       {"Wall.vdf", 18, 24, 0},
@@ -89,10 +89,6 @@ constexpr const char* DEMO_METAL_CRATE = "Crate.vdf:demo_wood.dds|demo_metal.dds
 constexpr float DEMO_MODEL_SCALE = 2.5f;
 // Where the animated figure stands beside the centre (its file is not a placement's model).
 constexpr SDemoPlacement DEMO_FIGURE_PLACE{nullptr, -7, -9, 3.3f};
-// The lamp's warm light, in its lantern: height over the ground, full strength within the inner range,
-// gone at the range. It casts stencil shadows.
-constexpr float DEMO_LAMP_HEIGHT = 7.0f, DEMO_LAMP_INNER = 3.0f, DEMO_LAMP_RANGE = 16.0f;
-constexpr float DEMO_LAMP_COLOUR[4] = {2.2f, 1.2f, 0.4f, 1.0f};
 
 struct SDemoScene {
     std::vector<std::unique_ptr<CObjectStamp>> arrStamps;
@@ -102,7 +98,6 @@ struct SDemoScene {
     c_MATRIX arrCubeWorld[2];
     SEffectHolder* pDebugEffect = nullptr;
     std::unique_ptr<CAnimatedFigure> pFigure;
-    c_ENTITY_LIGHT lampLight{DEMO_LAMP_COLOUR[0], DEMO_LAMP_COLOUR[1], DEMO_LAMP_COLOUR[2], DEMO_LAMP_COLOUR[3]};
     int nFrame = 0;
     c_VECTOR vCentre{0, 0, 0, 0};
     bool bPlaced = false;
@@ -174,7 +169,7 @@ void PlaceStampsOf(SDemoScene& scene, const std::vector<SDemoPlacement>& arrPlac
 {
     for (const SDemoPlacement& placement : arrPlaces) {
         if (c_OBJECT* pObject = c_MESH_MANAGER::GetObject(placement.szModel))
-            scene.arrStamps.push_back(std::make_unique<CObjectStamp>(pObject, placement, true));
+            scene.arrStamps.push_back(std::make_unique<CObjectStamp>(pObject, placement, false));
     }
 }
 
@@ -201,7 +196,7 @@ void PlaceDemoModels(SDemoScene& scene)
         if (std::strcmp(placement.szModel, "Crate.vdf") == 0)
             pCrate = pObject;
         const bool bHoldsLight = std::strcmp(placement.szModel, DEMO_LAMP_MODEL) == 0;
-        scene.arrStamps.push_back(std::make_unique<CObjectStamp>(pObject, placement, !bHoldsLight));
+        scene.arrStamps.push_back(std::make_unique<CObjectStamp>(pObject, placement, bHoldsLight));
     }
     PlaceStampsOf(scene, {DEMO_LAMP_LIGHT});
     PlaceStampsOf(scene, ForestPlaces());
@@ -210,7 +205,7 @@ void PlaceDemoModels(SDemoScene& scene)
     pCrate->WaitUntilLoaded();
     if (c_OBJECT* pMetal = c_MESH_MANAGER::GetObject(DEMO_METAL_CRATE))
         scene.arrStamps.push_back(
-            std::make_unique<CObjectStamp>(pMetal, SDemoPlacement{DEMO_METAL_CRATE, 2, -20, 0.9f}, true));
+            std::make_unique<CObjectStamp>(pMetal, SDemoPlacement{DEMO_METAL_CRATE, 2, -20, 0.9f}, false));
 }
 
 // The grid and the axes around the centre.
@@ -240,13 +235,10 @@ void PlaceCubes(SDemoScene& scene)
     scene.arrCubeWorld[1] = Translation(c.x + 12.0f, c.y - 6.0f, c.z + 2.5f);
 }
 
-// The models around the centre, and the lamp's light over the lamp.
+// The models around the centre.
 void PlaceStamps(SDemoScene& scene)
 {
     const c_VECTOR& c = scene.vCentre;
-    // Moving the light places its reach as well, which picks the objects it lights.
-    scene.lampLight.m_vPosition = {c.x + DEMO_LAMP_LIGHT.x, c.y + DEMO_LAMP_LIGHT.y, c.z + DEMO_LAMP_HEIGHT, 1.0f};
-    scene.lampLight.UpdateLight();
     for (const auto& pStamp : scene.arrStamps) {
         const SDemoPlacement& place = pStamp->GetPlace();
         pStamp->SetWorld(Placement(c.x + place.x, c.y + place.y, c.z, place.fTurn));
@@ -307,10 +299,6 @@ void CreateRendererDemoScene()
     PlaceCubes(scene);
     scene.pDebugEffect = LoadEffect("debug.efx");
     PlaceDemoModels(scene);
-    scene.lampLight.m_nLightType = 0;
-    scene.lampLight.m_bCastShadows = 1;
-    scene.lampLight.m_fInnerRange = DEMO_LAMP_INNER;
-    scene.lampLight.m_fRange = DEMO_LAMP_RANGE;
     PlaceStamps(scene);
     scene.pFigure = std::make_unique<CAnimatedFigure>();
     pRenderer->m_pfnPostScene = DrawDemoScene;
@@ -346,7 +334,6 @@ void PrepareRendererDemoFrame(int nFrame, const c_VECTOR& vCentre)
         PlaceStamps(scene);
     }
     if (c_RENDERER* pRenderer = GetRenderer()) {
-        pRenderer->AddLight(&scene.lampLight);
         for (const auto& pStamp : scene.arrStamps)
             pRenderer->AddEntity(pStamp.get());
         const c_VECTOR& c = scene.vCentre;

@@ -4,8 +4,10 @@
 #include "NullInterfaceFixture.h"
 #include "common/TempDir.h"
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,65 @@ TEST_F(D3DFontTest, ASecondCreationReadsTheCacheFileOfTheFirst)
     }
     EXPECT_GT(nCovered, 100u);
     EXPECT_EQ(m_errors.Count(), 0u);
+}
+
+// Styles the face file lacks are made: italic slants a character (its top leans right of its foot),
+// underline and strike-out cover rows of every cell, even a space's, low and in the middle.
+TEST_F(D3DFontTest, ItalicUnderlineAndStrikeOutFontsAreSynthesised)
+{
+    // Covered texels of a character's cell, row by row.
+    const auto cell = [](const c_D3DFONT& font, uint8_t c) {
+        const std::vector<uint8_t> arrTexels = Texels(font);
+        const SGfxSurfaceDesc& desc = font.GetTexture()->m_pTexture->Level(0)->GetDesc();
+        const SFontGlyph& glyph = font.GetGlyph(c);
+        const int x0 = int(std::lround(glyph.fLeft * float(desc.nWidth))), x1 = int(std::lround(glyph.fRight * float(desc.nWidth)));
+        const int y0 = int(std::lround(glyph.fTop * float(desc.nHeight))), y1 = int(std::lround(glyph.fBottom * float(desc.nHeight)));
+        std::vector<std::vector<int>> arrRows;
+        for (int y = y0; y < y1; ++y) {
+            arrRows.emplace_back();
+            for (int x = x0; x < x1; ++x) {
+                const size_t i = (size_t(y) * desc.nWidth + size_t(x)) * 2;
+                if (arrTexels[i] | arrTexels[i + 1])
+                    arrRows.back().push_back(x - x0);
+            }
+        }
+        return arrRows;
+    };
+    const auto make = [](int bItalic, int bUnderline, int bStrikeOut) {
+        auto pFont = std::make_unique<c_D3DFONT>();
+        EXPECT_TRUE(pFont->Create("Fixedsys", 24, 0, 0, 0, 400, bItalic, bUnderline, bStrikeOut, 238));
+        return pFont;
+    };
+    // The mean column of the covered texels in the top and bottom quarters of a cell.
+    const auto lean = [](const std::vector<std::vector<int>>& arrRows) {
+        const auto mean = [&](size_t nFrom, size_t nTo) {
+            double fSum = 0;
+            int nCount = 0;
+            for (size_t r = nFrom; r < nTo; ++r)
+                for (int x : arrRows[r])
+                    fSum += x, ++nCount;
+            return nCount ? fSum / nCount : 0.0;
+        };
+        return mean(0, arrRows.size() / 2) - mean(arrRows.size() / 2, arrRows.size());
+    };
+    const auto pPlain = make(0, 0, 0), pItalic = make(1, 0, 0);
+    EXPECT_GT(lean(cell(*pItalic, 'I')), lean(cell(*pPlain, 'I')) + 1.0);
+
+    const auto covered = [](const std::vector<std::vector<int>>& arrRows) {
+        std::vector<size_t> arrCovered;
+        for (size_t r = 0; r < arrRows.size(); ++r)
+            if (!arrRows[r].empty())
+                arrCovered.push_back(r);
+        return arrCovered;
+    };
+    EXPECT_TRUE(covered(cell(*pPlain, ' ')).empty());
+    const auto arrUnder = covered(cell(*make(0, 1, 0), ' ')), arrStrike = covered(cell(*make(0, 0, 1), ' '));
+    const size_t nRows = cell(*pPlain, ' ').size();
+    ASSERT_FALSE(arrUnder.empty());
+    ASSERT_FALSE(arrStrike.empty());
+    EXPECT_GT(arrUnder.front(), nRows / 2);
+    EXPECT_LT(arrStrike.back(), arrUnder.front());
+    EXPECT_GT(arrStrike.front(), nRows / 4);
 }
 
 TEST_F(D3DFontTest, ADamagedCacheFileIsReportedAndTheFontMadeAnew)

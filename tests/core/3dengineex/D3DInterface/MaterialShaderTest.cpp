@@ -2,6 +2,7 @@
 
 #include "../MeshManager/MeshFixture.h"
 #include "TextureFixture.h"
+#include "3dengineex/D3DInterface/D3DCubemap.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/Entity/Entity.h"
@@ -13,6 +14,7 @@
 #include "3dengineex/Renderer/StencilShadows.h"
 #include "enginecore/Parser/Parser.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -207,6 +209,78 @@ TEST_F(CMaterialShaderTest, TheDepthOfFieldPathDrawsEveryEntryButGhosts)
     shader.ClearQueue();
 }
 
+// With details skipped the scene draws only the shaders that have a depth technique, and with it.
+TEST_F(CMaterialShaderTest, SkippedDetailsDrawOnlyWithTheDepthTechnique)
+{
+    WriteEffect("depth.efx", "", {"MainTechnique", "DepthTechnique"});
+    WriteEffect("nodepth.efx", "");
+    const int bOldSkip = EngineVars().DebugSkipDetails;
+    for (const char* szShader : {"depth.efx", "nodepth.efx"}) {
+        c_OBJECT_GEOMETRY* pObject = LoadObject((std::string(szShader) + ".vdf").c_str(), {BoxMesh("Box")}, szShader);
+        c_MATERIAL_SHADER& shader = ShaderOf(pObject->GetMesh(0));
+        for (const int bSkip : {0, 1}) {
+            SCOPED_TRACE(std::string(szShader) + (bSkip ? " skipped" : " full"));
+            EngineVars().DebugSkipDetails = bSkip;
+            StartFrame(shader);
+            pObject->GetMesh(0)->GetMaterial()->AppendEntry(Entry(pObject->GetMesh(0)));
+            shader.SortQueue();
+            m_pDevice->ClearCalls();
+            shader.DrawQueue(1, 0);
+            const bool bDrawn = !bSkip || std::string(szShader) == "depth.efx";
+            EXPECT_EQ(Draws().size(), bDrawn ? 1u : 0u);
+            shader.ClearQueue();
+        }
+    }
+    EngineVars().DebugSkipDetails = bOldSkip;
+}
+
+// The early-depth path runs only with the debugging switch, and then lays the depth of opaque models of
+// a visible owner that are large for their distance from the camera.
+TEST_F(CMaterialShaderTest, TheEarlyDepthPathDrawsOnlyLargeNearOpaqueOwnedEntries)
+{
+    WriteEffect("earlyz.efx", "", {"MainTechnique", "MainTechnEarlyZ"});
+    c_OBJECT_GEOMETRY* pObject = LoadObject("EarlyZ.vdf", {BoxMesh("Box")}, "earlyz.efx");
+    c_MESH* pMesh = pObject->GetMesh(0);
+    c_MATERIAL_SHADER& shader = ShaderOf(pMesh);
+    c_RENDERER::Init();
+    const int bOldSwitch = EngineVars().DebugShaderSwitch;
+    const float fOldMargin = EngineVars().VisibilityMargin, fOldFade = EngineSettings().m_fViewFadeStart;
+    EngineVars().VisibilityMargin = 0.5f;
+    EngineSettings().m_fViewFadeStart = 100.0f;
+    c_ENTITY owner(ENTITY_MODEL), ghost(ENTITY_MODEL);
+    ghost.m_nFlags = OWNER_GHOST;
+    SQueueEntry small = Entry(pMesh, 0, &owner), far = Entry(pMesh, 0, &owner);
+    small.vBoxMin = {-0.05f, -0.05f, -0.05f, 0};
+    small.vBoxMax = {0.05f, 0.05f, 0.05f, 0};
+    far.vBoxMin = {200, -1, -1, 0};
+    far.vBoxMax = {202, 1, 1, 0};
+    const struct {
+        const char* szCase;
+        SQueueEntry entry;
+        bool bDrawn;
+    } arrCases[] = {
+        {"large and near", Entry(pMesh, 0, &owner), true}, {"translucent", Entry(pMesh, ENTRY_TRANSLUCENT, &owner), false},
+        {"no owner", Entry(pMesh), false},                  {"ghost", Entry(pMesh, 0, &ghost), false},
+        {"small", small, false},                            {"far", far, false},
+    };
+    for (const auto& test : arrCases) {
+        SCOPED_TRACE(test.szCase);
+        for (const int bSwitch : {0, 1}) {
+            EngineVars().DebugShaderSwitch = bSwitch;
+            StartFrame(shader);
+            pMesh->GetMaterial()->AppendEntry(test.entry);
+            m_pDevice->ClearCalls();
+            shader.DrawEarlyZ();
+            EXPECT_EQ(Draws().size(), bSwitch && test.bDrawn ? 1u : 0u) << "switch " << bSwitch;
+            shader.ClearQueue();
+        }
+    }
+    EngineVars().DebugShaderSwitch = bOldSwitch;
+    EngineVars().VisibilityMargin = fOldMargin;
+    EngineSettings().m_fViewFadeStart = fOldFade;
+    c_RENDERER::Destroy();
+}
+
 TEST_F(CMaterialShaderTest, AMaterialReleasedWhileQueuedIsDrawnAndFreedAfterTheFrame)
 {
     c_OBJECT_GEOMETRY* pObject = LoadObject("Crate.vdf", {BoxMesh("Box", 0.5f)}, "metal.efx");
@@ -384,6 +458,31 @@ TEST_F(CMaterialShaderTest, TheScenePathLightsEachEntryWithItsThreeLights)
     shader.ClearQueue();
 }
 
+// A material tells its effect whether dynamic lights reach it this frame, alone and in the light and fog
+// mask (no local fog outside a frame commit).
+TEST_F(CMaterialShaderTest, AMaterialTellsItsEffectWhetherLightsReachIt)
+{
+    WriteEffect("lightbits.efx", "param vec4 IN_UseDynamicLighting\nparam vec4 IN_UseLocalFog\nparam vec4 IN_IntLFLGMask\n");
+    c_OBJECT_GEOMETRY* pObject = LoadObject("LightBits.vdf", {BoxMesh("Box")}, "lightbits.efx");
+    c_MESH* pMesh = pObject->GetMesh(0);
+    c_MATERIAL_SHADER& shader = ShaderOf(pMesh);
+    c_ENTITY_LIGHT lamp;
+    MakePointLight(lamp, 5, 1.0f);
+    for (const bool bLit : {false, true}) {
+        SCOPED_TRACE(bLit);
+        StartFrame(shader);
+        SQueueEntry entry = Entry(pMesh);
+        entry.arrLights[1] = bLit ? &lamp : nullptr;
+        pMesh->GetMaterial()->AppendEntry(entry);
+        shader.SortQueue();
+        shader.DrawQueue(1, 0);
+        EXPECT_FLOAT_EQ(EffectValue(shader, "IN_UseDynamicLighting")[0], bLit ? 1.0f : 0.0f);
+        EXPECT_FLOAT_EQ(EffectValue(shader, "IN_UseLocalFog")[0], 0.0f);
+        EXPECT_FLOAT_EQ(EffectValue(shader, "IN_IntLFLGMask")[0], bLit ? 1.0f : 3.0f);
+        shader.ClearQueue();
+    }
+}
+
 // The frame camera's passes fade models near the camera over the engine's near-fade distance; the model
 // preview's camera sees none.
 TEST_F(CMaterialShaderTest, TheScenePathGivesTheEffectTheNearFadeOfTheFrameCameraOnly)
@@ -433,6 +532,60 @@ TEST_F(CMaterialShaderTest, TheScenePathLightsModelsWithTheLevelsSun)
     EXPECT_GT(pSun[2], 0.5f);
     shader.ClearQueue();
     DestroyLevelManager();
+}
+
+// The scene path gives the effect the level's fog, the viewport, the vegetation's light and the far
+// shaders' fade, and raises the samplers' anisotropy only around its draws.
+TEST_F(CMaterialShaderTest, TheScenePathSetsTheLevelsFogTheViewportAndAnisotropyAroundItsDraws)
+{
+    WriteEffect("scene.efx", "param vec4 IN_FogColor\nparam vec4 IN_FogFactors\nparam vec4 IN_ViewportSize\n"
+                             "param vec4 IN_TreeLighVector\nparam vec4 IN_DistantShadersFader\n");
+    c_OBJECT_GEOMETRY* pObject = LoadObject("Scene.vdf", {BoxMesh("Box")}, "scene.efx");
+    c_MATERIAL_SHADER& shader = ShaderOf(pObject->GetMesh(0));
+    c_RENDERER::Init();
+    CreateLevelManager();
+    const float fOldAngle1 = EngineVars().GrassAngle1, fOldAngle2 = EngineVars().GrassAngle2;
+    const float fOldDetail = EngineSettings().m_fNearDetailDistance;
+    const int nOldAnisotropy = EngineSettings().m_nMaxAnisotropy;
+    EngineVars().GrassAngle1 = 90.0f;
+    EngineVars().GrassAngle2 = 0.0f;
+    EngineSettings().m_fNearDetailDistance = 300.0f;
+    EngineSettings().m_nMaxAnisotropy = 8;
+    StartFrame(shader);
+    pObject->GetMesh(0)->GetMaterial()->AppendEntry(Entry(pObject->GetMesh(0)));
+    shader.SortQueue();
+    m_pDevice->ClearCalls();
+    shader.DrawQueue(1, 0);
+
+    const float* pFog = EffectValue(shader, "IN_FogColor");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(pFog[i], (&GetLevelFogColor()->x)[i]) << i;
+    EXPECT_FLOAT_EQ(EffectValue(shader, "IN_FogFactors")[0], GetLevelFogFactors().x);
+    SGfxViewport viewport{};
+    GetRenderer()->GetViewport(viewport);
+    EXPECT_FLOAT_EQ(EffectValue(shader, "IN_ViewportSize")[0], float(viewport.nWidth));
+    EXPECT_FLOAT_EQ(EffectValue(shader, "IN_ViewportSize")[3], 1.0f / float(viewport.nHeight));
+    EXPECT_NEAR(EffectValue(shader, "IN_TreeLighVector")[0], 1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(EffectValue(shader, "IN_DistantShadersFader")[0], 100.0f * 100.0f);
+    // Raised before the draw, back to 1 after it.
+    const auto& arrCalls = m_pDevice->GetCalls();
+    const auto itDraw = std::find_if(arrCalls.begin(), arrCalls.end(),
+                                     [](const SGfxCall& call) { return call.eCall == EGfxCall::DrawIndexedPrimitive; });
+    ASSERT_NE(itDraw, arrCalls.end());
+    const auto anisotropyOf = [](uint32_t nValue) {
+        return [nValue](const SGfxCall& call) {
+            return call.eCall == EGfxCall::SamplerState && call.b == GFXSAMP_MAXANISOTROPY && call.c == nValue;
+        };
+    };
+    EXPECT_TRUE(std::any_of(arrCalls.begin(), itDraw, anisotropyOf(8)));
+    EXPECT_TRUE(std::any_of(itDraw, arrCalls.end(), anisotropyOf(1)));
+    shader.ClearQueue();
+    EngineVars().GrassAngle1 = fOldAngle1;
+    EngineVars().GrassAngle2 = fOldAngle2;
+    EngineSettings().m_fNearDetailDistance = fOldDetail;
+    EngineSettings().m_nMaxAnisotropy = nOldAnisotropy;
+    DestroyLevelManager();
+    c_RENDERER::Destroy();
 }
 
 // An instanced batch lists its lights once each after the empty light, and every instance names its
@@ -609,6 +762,36 @@ TEST_F(CMaterialShaderTest, EachDrawTakesItsOwnersSkinTexture)
                 arrBound.push_back(bSkin ? pStage0 : nullptr);
         }
         EXPECT_EQ(arrBound, c.arrBound);
+        shader.ClearQueue();
+    }
+}
+
+// A material's cube map is bound for request kind 2; kind 4 asks for the level's sky cube map, which a
+// level without a sky box does not have.
+TEST_F(CMaterialShaderTest, CubeRequestsBindTheMaterialsCubeOrTheSkysCube)
+{
+    for (const int nKind : {2, 4}) {
+        SCOPED_TRACE(nKind);
+        const std::string strEffect = "cube" + std::to_string(nKind) + ".efx";
+        WriteEffect(strEffect, "param texture IN_TextureSlots_1\nvalue CF_TextureRequest_1 " + std::to_string(nKind) + "\n");
+        SObjectMeshDesc mesh = BoxMesh("Box");
+        mesh.material.arrTextures[1] = "cube_env.dds";
+        c_OBJECT_GEOMETRY* pObject = LoadObject((strEffect + ".vdf").c_str(), {mesh}, strEffect.c_str());
+        c_MESH* pMesh = pObject->GetMesh(0);
+        c_MATERIAL_SHADER& shader = ShaderOf(pMesh);
+        StartFrame(shader);
+        pMesh->GetMaterial()->AppendEntry(Entry(pMesh));
+        shader.SortQueue();
+        m_pDevice->ClearCalls();
+        shader.DrawQueue(1, 0);
+        const c_D3DCUBEMAP* pCube = pMesh->GetMaterial()->GetCubeTexture(1);
+        ASSERT_NE(pCube, nullptr);
+        const void* pBound = nullptr;
+        for (const SGfxCall& call : m_pDevice->GetCalls()) {
+            if (call.eCall == EGfxCall::Texture && call.p)
+                pBound = call.p;
+        }
+        EXPECT_EQ(pBound, nKind == 2 ? static_cast<const void*>(pCube->m_pCubeTexture) : nullptr);
         shader.ClearQueue();
     }
 }

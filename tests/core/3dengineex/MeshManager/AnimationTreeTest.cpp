@@ -327,3 +327,23 @@ TEST_F(CAnimationTreeTest, ABarrelLocatorTurnsAboutItsBasePivot)
 }
 
 }  // namespace
+
+// An unreferenced tree is freed once it has idled as long as objects do; a cache hit starts its count
+// again.
+TEST_F(CAnimationTreeTest, UnreferencedTreesAreFreedAfterIdling)
+{
+    Write("Idle.ani", Body());
+    c_ANIMATION_TREE* pTree = Get("Idle.ani");
+    ASSERT_NE(pTree, nullptr);
+    pTree->Release();
+    for (int i = 0; i < OBJECT_IDLE_FRAMES - 1; ++i)
+        c_MESH_MANAGER::PurgeIdle();
+    ASSERT_EQ(c_MESH_MANAGER::GetAnimationCount(), 1);
+    ASSERT_EQ(Get("Idle.ani"), pTree);
+    pTree->Release();
+    c_MESH_MANAGER::PurgeIdle();
+    EXPECT_EQ(c_MESH_MANAGER::GetAnimationCount(), 1);
+    for (int i = 0; i < OBJECT_IDLE_FRAMES - 1; ++i)
+        c_MESH_MANAGER::PurgeIdle();
+    EXPECT_EQ(c_MESH_MANAGER::GetAnimationCount(), 0);
+}

@@ -3,12 +3,16 @@
 #include "3dengineex/D3DInterface/Material.h"
 #include "3dengineex/Entity/EntityCamera.h"
 #include "3dengineex/Entity/EntityModel.h"
+#include "3dengineex/MeshManager/AnimationTree.h"
+#include "3dengineex/MeshManager/Locator.h"
 #include "3dengineex/MeshManager/LocatorNames.h"
 #include "3dengineex/MeshManager/Mesh.h"
 #include "3dengineex/MeshManager/RagDoll.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "MeshFixture.h"
+#include "enginecore/Misc/Matrix.h"
 #include "physiclib/Wraper/PhysicLib.h"
+#include "tools/lib/AnimationFileWriter.h"
 #include "tools/lib/DemoRagDoll.h"
 
 #include <cmath>
@@ -370,5 +374,120 @@ TEST_F(CMeshTest, AnObjectGivesItsFloorItsModelsBoxAndItsCollisionBoxes)
         EXPECT_EQ(doll.GetEnvironmentShapeCount(), 1);
     }
     PhysicsShutdown();
+    pObject->Release();
+}
+
+// The tree an object file names (beside it), and the lights and locators its nodes move: a lit model
+// lights a pool light where the light's node stands at the model's time.
+TEST_F(CMeshTest, AnObjectReadsItsTreeLightsAndLocatorsAndLightsThemWhereTheirNodeStands)
+{
+    std::filesystem::create_directories(m_dir.Path() / "Models" / "Props");
+    SAnimationNodeDesc lamp;
+    lamp.strName = "Lamp";
+    lamp.nSelfID = 5;
+    lamp.nParentID = 1;
+    lamp.chunk.arrKeys = {AnimationKey(0, 0, 3, 0), AnimationKey(10, 4, 3, 0)};
+    SAnimationNodeDesc root;
+    root.strName = "Root";
+    root.nSelfID = 1;
+    root.chunk.arrKeys = {AnimationKey(0, 0, 0, 0)};
+    root.arrChildren = {lamp};
+    ASSERT_TRUE(WriteAnimationTreeFile(m_dir.File("Models/Props/Lamp.ani"), 0, 10, root));
+    SObjectLightDesc light;
+    light.strName = "Flame";
+    light.nSelfID = 5;
+    light.arrColour[1] = 0.5f;
+    SObjectLightDesc lost = light;
+    lost.strName = "Lost";
+    lost.nSelfID = 99;
+    SObjectBoxDesc box{"Unbound", 77, {-1, 0, -1, 0}, {1, 1, 1, 0}, 0};
+    SObjectMeshDesc shade = BoxMesh("Shade");
+    shade.nSelfID = 5;
+    WriteObject("Props/Lamp.vdf", CObjectFileWriter()
+                                      .Animation("Lamp.ani")
+                                      .Mesh(BoxMesh("Post"))
+                                      .Mesh(shade)
+                                      .Light(light)
+                                      .Light(lost)
+                                      .Locator({"HIT", 5, {}})
+                                      .Locator({"NotAPlug", 5, {}})
+                                      .Box(box));
+    c_OBJECT* pObject = c_MESH_MANAGER::GetObject("Props\\Lamp.vdf");
+    c_OBJECT_GEOMETRY* pLamp = Geometry(pObject);
+    ASSERT_NE(pLamp, nullptr);
+    ASSERT_NE(pLamp->GetAnimationTree(), nullptr);
+    EXPECT_EQ(pLamp->GetAnimationLength(), 10);
+    EXPECT_EQ(pLamp->HasLights(), 1);
+    ASSERT_EQ(pLamp->GetLightCount(), 2);
+    EXPECT_NE(pLamp->GetLightNode(0), nullptr);
+    EXPECT_EQ(pLamp->GetLightNode(1), nullptr);
+    EXPECT_TRUE(m_reports.Contains("Cannot resolve node [Lost] !"));
+    EXPECT_TRUE(m_reports.Contains("Cannot find node by ID (4D) (Unbound)"));
+    // Only plug names stay; they are the model's last nodes, bound to the tree.
+    ASSERT_EQ(pLamp->GetLocatorCount(), 1);
+    EXPECT_EQ(pLamp->GetLocator(0)->GetName(), "HIT");
+    EXPECT_NE(pLamp->GetLocator(0)->GetNode(), nullptr);
+    EXPECT_STREQ(pLamp->GetNodeName(pLamp->GetNodeCount() - 1), "HIT");
+    EXPECT_NEAR(pLamp->GetNodeMatrix(pLamp->GetNodeCount() - 1).m[3][1], 3.0f, 1e-4f);
+
+    c_RENDERER::Init();
+    c_ENTITY_CAMERA camera;
+    camera.SetOrientation({0, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 1, 0});
+    GetRenderer()->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
+    GetRenderer()->SetFrameCamera(&camera);
+    const c_MATRIX at{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {20, 0, 0, 1}}};
+    c_ENTITY_MODEL model("Props\\Lamp.vdf", nullptr);
+    model.m_fAnimTime = 5.0f;
+    model.m_nFlags &= ~ENTITY_LIGHTS_ON;
+    pObject->RenderInstance(at, &model, {});
+    EXPECT_TRUE(GetRenderer()->GetLights().empty());
+    model.m_nFlags |= ENTITY_LIGHTS_ON | LIGHT_FLAG_STUDIO;
+    pObject->RenderInstance(at, &model, {});
+    ASSERT_EQ(GetRenderer()->GetLights().size(), 2u);
+    const c_ENTITY_LIGHT& lit = *GetRenderer()->GetLights()[0];
+    EXPECT_EQ(lit.m_strName, "Flame");
+    EXPECT_FLOAT_EQ(lit.m_afColour[1], 0.5f);
+    EXPECT_EQ(lit.m_nLightFlags, LIGHT_FLAG_STUDIO);
+    // Half way through the node's move, placed by the model.
+    EXPECT_NEAR(lit.m_vLightPosition.x, 22.0f, 1e-3f);
+    EXPECT_NEAR(lit.m_vLightPosition.y, 3.0f, 1e-3f);
+    // The unresolved light stands where the model does.
+    EXPECT_NEAR(GetRenderer()->GetLights()[1]->m_vLightPosition.x, 20.0f, 1e-3f);
+    // The shade rides on the light's node; the post stands on the model.
+    c_MATERIAL& material = *pLamp->GetMesh(1)->GetMaterial();
+    const c_MATRIX& mShade = material.GetEntry(material.GetEntryCount() - 1).mWorld;
+    EXPECT_NEAR(mShade.m[3][0], 22.0f, 1e-3f);
+    EXPECT_NEAR(mShade.m[3][1], 3.0f, 1e-3f);
+    EXPECT_NEAR(material.GetEntry(material.GetEntryCount() - 2).mWorld.m[3][0], 20.0f, 1e-3f);
+    m_reports.Clear();
+    pObject->RenderStamp(at);
+    EXPECT_TRUE(m_reports.Contains("Stamp objects cannot have lights assigned !"));
+    c_RENDERER::Destroy();
+    pObject->Release();
+}
+
+// A tree that cannot be had is reported with the object; its lights then light only the first one.
+TEST_F(CMeshTest, AnObjectWithoutItsTreeReportsItAndLightsOnlyItsFirstLight)
+{
+    SObjectLightDesc light;
+    light.strName = "Glow";
+    WriteObject("Shrine.vdf", CObjectFileWriter().Animation("Missing.ani").Mesh(BoxMesh("Stone")).Light(light).Light(light));
+    c_OBJECT* pObject = c_MESH_MANAGER::GetObject("Shrine.vdf");
+    c_OBJECT_GEOMETRY* pShrine = Geometry(pObject);
+    ASSERT_NE(pShrine, nullptr);
+    EXPECT_TRUE(m_reports.Contains("Cannot open file [Missing.ani] [Shrine.vdf]"));
+    EXPECT_EQ(pShrine->GetAnimationTree(), nullptr);
+    EXPECT_EQ(pShrine->GetAnimationLength(), 0);
+
+    c_RENDERER::Init();
+    c_ENTITY_CAMERA camera;
+    camera.SetOrientation({-10, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 1, 0});
+    GetRenderer()->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
+    GetRenderer()->SetFrameCamera(&camera);
+    c_ENTITY_MODEL model("Shrine.vdf", nullptr);
+    pObject->RenderInstance(IDENTITY_MATRIX, &model, {});
+    EXPECT_EQ(GetRenderer()->GetLights().size(), 1u);
+    EXPECT_TRUE(m_reports.Contains("Custom resorvable objects cannot have lights for now !"));
+    c_RENDERER::Destroy();
     pObject->Release();
 }

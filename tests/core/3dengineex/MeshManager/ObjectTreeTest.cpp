@@ -2,9 +2,12 @@
 #include "../Renderer/RendererFixture.h"
 
 #include "3dengineex/D3DInterface/D3DEffects.h"
+#include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/MeshManager/ObjectTree.h"
 #include "common/TempDir.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -135,4 +138,23 @@ TEST_F(ObjectTreeTest, TheWindsSwayStaysWithinFiveToFifteen)
         ClearTrees();
     }
     DestroyLevelManager();
+}
+
+// Trees are lit and fogged from the renderer's light and fog maps.
+TEST_F(ObjectTreeTest, TreesReadTheRenderersLightAndFogMaps)
+{
+    const c_D3DTEXTURE* pLightMap = m_pRenderer->GetLightMapTexture();
+    const c_D3DTEXTURE* pFogMap = m_pRenderer->GetFogMapTexture();
+    ASSERT_TRUE(pLightMap && pLightMap->m_pTexture && pFogMap && pFogMap->m_pTexture);
+    c_OBJECT_TREE fir("TREE::fir:4:12");
+    fir.RenderStamp(IDENTITY);
+    m_pDevice->ClearCalls();
+    RenderTrees();
+    std::vector<const void*> arrBound;
+    for (const SGfxCall& call : m_pDevice->GetCalls()) {
+        if (call.eCall == EGfxCall::Texture && call.p)
+            arrBound.push_back(call.p);
+    }
+    for (const void* pMap : {static_cast<const void*>(pLightMap->m_pTexture), static_cast<const void*>(pFogMap->m_pTexture)})
+        EXPECT_NE(std::find(arrBound.begin(), arrBound.end(), pMap), arrBound.end());
 }

@@ -124,6 +124,14 @@ TEST_F(CRendererTest, BoxVisibilityAndDetailLevels)
         at.m[3][2] = 10.0f;
         EXPECT_EQ(m_pRenderer->SelectLodLevel(&at, nullptr, 0.0f, test.fSize), test.nLevel) << test.x << " " << test.fSize;
     }
+    // Beyond the level's fog end (scaled by the view distance) only the lowest level is drawn.
+    CreateLevelManager();
+    SetLevelFog(0.0f, 200.0f * 1400.0f / EngineSettings().m_fViewDistance, 1.0f, 1, 0.0f);
+    at.m[3][0] = 90.0f;
+    EXPECT_EQ(m_pRenderer->SelectLodLevel(&at, nullptr, 0.0f, 50.0f), 0);
+    at.m[3][0] = 290.0f;
+    EXPECT_EQ(m_pRenderer->SelectLodLevel(&at, nullptr, 0.0f, 50.0f), 2);
+    DestroyLevelManager();
 }
 
 TEST_F(CRendererTest, TheSunInCameraAxesFollowsTheCameraAndLightsTheLitSide)

@@ -1,0 +1,16 @@
+#pragma once
+// The local fog of the frame's terrains at a point: the fog a material or a force field adds to what
+// stands in a fogged cell. Valid only while the renderer commits a frame, when its terrain list is the
+// frame's; main thread.
+#include "enginecore/Misc/Math3D.h"
+
+class c_RENDERER;
+struct SQueueEntry;
+
+// {0, 0, 1 / (top - bottom), bottom} of the first of the renderer's terrains (in list order) that holds
+// the point; zeros where none does, or outside the frame commit (reported).
+c_VECTOR GetLocalFogAt(const c_RENDERER& renderer, const c_VECTOR& vPoint);
+// The local fog a queued drawing stands in, at the centre of its box: zeros for an owner indoors, where
+// the terrain's fog does not reach, and outside a frame commit (not reported: the queues are drawn
+// outside it too, by previews and tools).
+c_VECTOR GetEntryLocalFog(const c_RENDERER& renderer, const SQueueEntry& entry);
