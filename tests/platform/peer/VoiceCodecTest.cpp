@@ -7,15 +7,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-double PowerAt(const std::vector<int16_t>& arrSamples, double dFrequency)
-{
-    return PowerAt(arrSamples, dFrequency, VOICE_SAMPLE_RATE);
-}
-
-} // namespace
-
 TEST(VoiceCodec, AToneComesBackAtItsPitchAndALostFrameIsConcealed)
 {
     CVoiceEncoder encoder;
@@ -36,10 +27,10 @@ TEST(VoiceCodec, AToneComesBackAtItsPitchAndALostFrameIsConcealed)
     }
     // Past the codec's start-up, the tone dominates its neighbours by far.
     const std::vector<int16_t> arrSettled(arrOut.begin() + 10 * VOICE_FRAME_SAMPLES, arrOut.end());
-    const double dTone = PowerAt(arrSettled, 440);
-    EXPECT_GT(dTone, 100 * PowerAt(arrSettled, 1000));
-    EXPECT_GT(dTone, 100 * PowerAt(arrSettled, 200));
-    EXPECT_GT(dTone, 0.25 * PowerAt(std::vector<int16_t>(arrTone.begin() + 10 * VOICE_FRAME_SAMPLES, arrTone.end()), 440));
+    const double dTone = PowerAt(arrSettled, 440, VOICE_SAMPLE_RATE);
+    EXPECT_GT(dTone, 100 * PowerAt(arrSettled, 1000, VOICE_SAMPLE_RATE));
+    EXPECT_GT(dTone, 100 * PowerAt(arrSettled, 200, VOICE_SAMPLE_RATE));
+    EXPECT_GT(dTone, 0.25 * PowerAt(std::vector<int16_t>(arrTone.begin() + 10 * VOICE_FRAME_SAMPLES, arrTone.end()), 440, VOICE_SAMPLE_RATE));
 }
 
 TEST(VoiceCodec, ADamagedFrameIsReportedAndGivesSilence)
