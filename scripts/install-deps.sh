@@ -11,7 +11,7 @@ packages=(
   libbullet-dev
   libepoxy-dev libstb-dev libgl1-mesa-dri libegl1 libegl-mesa0
   libopenal-dev libvorbis-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
-  libenet-dev
+  libenet-dev libopus-dev
   libfreetype-dev fonts-dejavu-core
   lib3ds-dev
   libpng-dev

@@ -3,6 +3,7 @@
 #include "enginecore/Misc/DebugLog.h"
 #include "platform/audio/AudioReport.h"
 #include "platform/gfx/GfxReport.h"
+#include "platform/peer/PeerReport.h"
 #include "platform/registry/RegistryValue.h"
 #include "platform/video/VideoReport.h"
 #include "platform/window/MessageBox.h"
@@ -47,7 +48,7 @@ void ForwardPlatformReport(const char* szMessage)
 [[maybe_unused]] const bool s_bPlatformReportsForwarded =
     (X86ReportHook().Set(&ForwardPlatformReport), SetRegistryReportHook(&ForwardPlatformReport),
      AudioReportHook().Set(&ForwardPlatformReport), VideoReportHook().Set(&ForwardPlatformReport),
-     GfxReportHook().Set(&ForwardPlatformReport), true);
+     GfxReportHook().Set(&ForwardPlatformReport), PeerReportHook().Set(&ForwardPlatformReport), true);
 
 } // namespace
 

@@ -56,7 +56,7 @@ void CPeerNetworkLayer::Shutdown()
 {
     // From a hook or handler inside Update the lock is held here, and the send thread may be waiting for
     // it: joining that thread would wait for ever. Update ends the session once it lets go of the lock.
-    if (m_nUpdatingThread == std::this_thread::get_id()) {
+    if (IsUpdatingHere()) {
         m_bShutdownDeferred = true;
         return;
     }
@@ -127,6 +127,18 @@ void CPeerNetworkLayer::StartGameTurns()
     m_nState |= NET_GAME_RUNNING;
     m_nFreeRunningTime = NowMs();
     ResetTurnLengthStatistics();
+}
+
+void CPeerNetworkLayer::MarkAllPlayersReady()
+{
+    CCriticalSectionLock lock(m_lock);
+    m_clock.m_nReadyMask = ~0u;
+}
+
+bool CPeerNetworkLayer::IsGameRunning() const
+{
+    CCriticalSectionLock lock(m_lock);
+    return (m_nState & NET_GAME_RUNNING) != 0;
 }
 
 // ---- transport events ----
@@ -250,10 +262,14 @@ void CPeerNetworkLayer::Dispatch(const SReceived& message)
     const uint32_t nClass = nClassWord & 0xFFFF;
     if (nClass == PAYLOAD_TEXT) {
         DispatchText(message);
+    } else if (nClass == PAYLOAD_VOICE) {
+        if (m_fnVoiceHandler && IsPresentPlayer(message.m_nFrom))
+            m_fnVoiceHandler(SlotOf(message.m_nFrom), message.m_arrData.data(), message.m_arrData.size());
     } else if (nClass == PAYLOAD_REGISTERED) {
         auto it = m_mapHandlers.find(nClassWord);
+        // A copy: the handler may unregister itself.
         if (it != m_mapHandlers.end())
-            it->second(SlotOf(message.m_nFrom), message.m_arrData.data(), message.m_arrData.size());
+            MessageHandler(it->second)(SlotOf(message.m_nFrom), message.m_arrData.data(), message.m_arrData.size());
     } else if (nClass == PAYLOAD_COMMANDS || nClass == PAYLOAD_TURNS) {
         ReceiveBufferedPacket(message);
     } else if (nClass == PAYLOAD_RESEND_REQUEST) {
@@ -296,6 +312,12 @@ void CPeerNetworkLayer::SetTextHandler(TextHandler fnHandler)
 {
     CCriticalSectionLock lock(m_lock);
     m_fnTextHandler = std::move(fnHandler);
+}
+
+void CPeerNetworkLayer::SetVoiceHandler(VoiceHandler fnHandler)
+{
+    CCriticalSectionLock lock(m_lock);
+    m_fnVoiceHandler = std::move(fnHandler);
 }
 
 bool CPeerNetworkLayer::RegisterMessageHandler(uint32_t nId, MessageHandler fnHandler)

@@ -54,6 +54,7 @@ constexpr uint32_t PAYLOAD_TURNS = 12;
 constexpr uint32_t PAYLOAD_RESEND_REQUEST = 13;
 constexpr uint32_t PAYLOAD_REGISTERED = 16;
 constexpr uint32_t PAYLOAD_FAREWELL = 18;
+constexpr uint32_t PAYLOAD_VOICE = 19;
 
 constexpr int NET_SLOTS = 8;
 
@@ -98,6 +99,13 @@ public:
     void Shutdown();
     // Starts the game's turns: fresh streams (the host's collector and broadcast too), counters at 0.
     void StartGameTurns();
+    // Every player counts as ready (a lobby start, where every peer starts together).
+    void MarkAllPlayersReady();
+    bool IsGameRunning() const;
+    // True on the thread that runs Update's locked part (a hook or a handler calling back).
+    bool IsUpdatingHere() const { return m_nUpdatingThread == std::this_thread::get_id(); }
+    // The network lock, re-entrant; the game side holds it around sequences of calls.
+    CCriticalSection& GetLock() const { return m_lock; }
 
     // ---- INetworkLayer ----
     void Update() override;
@@ -131,6 +139,9 @@ public:
     // Receives chat text with the sender's slot (-1 when unknown). Main thread.
     using TextHandler = std::function<void(int nSlot, const char16_t* szText)>;
     void SetTextHandler(TextHandler fnHandler);
+    // Receives voice payloads (class 19) with the sender's slot, on the main thread; empty: dropped.
+    using VoiceHandler = std::function<void(int nSlot, const uint8_t* pPayload, size_t nLength)>;
+    void SetVoiceHandler(VoiceHandler fnHandler);
     // A handler of one registered message id (class 16 and a sub-id); it gets the sender's slot and the
     // whole payload. False when the id has one already (the first stays), or when unregistering an id
     // that has none.
@@ -237,6 +248,7 @@ private:
     std::vector<SReceived> m_arrSendThreadMessages;
     std::vector<SPending> m_arrPending;
     TextHandler m_fnTextHandler;
+    VoiceHandler m_fnVoiceHandler;
     SNetworkSessionHooks m_hooks;
     std::map<uint32_t, MessageHandler> m_mapHandlers;
 

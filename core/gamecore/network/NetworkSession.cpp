@@ -1,0 +1,123 @@
+#include "gamecore/network/NetworkSession.h"
+
+CNetworkSession::CNetworkSession(CPeerNetworkLayer& layer, IGameNetwork& game, INetworkSessionGame& sessionGame)
+    : m_layer(layer), m_game(game), m_sessionGame(sessionGame), m_lobby(layer, *this), m_voice(layer)
+{
+}
+
+CNetworkSession::~CNetworkSession()
+{
+    End();
+}
+
+const char* CNetworkSession::FailureTextKey(int nStatus)
+{
+    switch (nStatus) {
+    case SESSION_STATUS_FAILED:
+        return "translateConnectionFailed";
+    case SESSION_STATUS_FULL:
+        return "translateDynamicConnectionSessionFull";
+    case SESSION_STATUS_REFUSED:
+        return "translateDynamicConnectionRefused";
+    case SESSION_STATUS_CANCELLED:
+    case SESSION_STATUS_HOST_LOST:
+        return "translateDynamicConnectionCanceled";
+    default:
+        return nullptr;
+    }
+}
+
+bool CNetworkSession::Open(std::unique_ptr<IPeerTransport> pTransport)
+{
+    End();
+    if (!pTransport)
+        return false;
+    m_lobby.Open();
+    SNetworkSessionHooks hooks;
+    hooks.m_fnPlayerJoined = [this](int nSlot) { m_lobby.OnPlayerJoined(nSlot); };
+    hooks.m_fnPlayerLeft = [this](int nSlot) { m_lobby.OnPlayerLeft(nSlot); };
+    hooks.m_fnStatus = [this](int nStatus) { OnStatus(nStatus); };
+    // Without its host the session is over (outside a running game, the lobby cannot go on).
+    hooks.m_fnSessionEnded = [this] {
+        if (!m_layer.IsGameRunning())
+            OnStatus(SESSION_STATUS_FAILED);
+    };
+    m_layer.SetSessionHooks(std::move(hooks));
+    m_pTransport = std::move(pTransport);
+    if (!m_layer.Init(*m_pTransport, m_game, true)) {
+        End();
+        return false;
+    }
+    return true;
+}
+
+bool CNetworkSession::Host(std::unique_ptr<IPeerTransport> pTransport, const SLobbySession& session,
+                           const char* szCaptureDevice)
+{
+    if (!Open(std::move(pTransport))) {
+        m_sessionGame.ShowSessionText("translateConnectionFailed");
+        return false;
+    }
+    m_lobby.SetSession(session);
+    m_voice.Start(szCaptureDevice);
+    return true;
+}
+
+bool CNetworkSession::Join(std::unique_ptr<IPeerTransport> pTransport, const char* szCaptureDevice)
+{
+    m_strCaptureDevice = szCaptureDevice ? szCaptureDevice : "";
+    return Open(std::move(pTransport));
+}
+
+void CNetworkSession::OnStatus(int nStatus)
+{
+    if (nStatus >= 0) {
+        m_lobby.SendAdmissionRequest();
+        m_voice.Start(m_strCaptureDevice.c_str());
+        return;
+    }
+    // Inside a game the session goes on without the player who failed to join; in the lobby it ends.
+    if (m_sessionGame.IsInsideGame()) {
+        if (nStatus == SESSION_STATUS_REFUSED || nStatus == SESSION_STATUS_CANCELLED || nStatus == SESSION_STATUS_HOST_LOST)
+            m_sessionGame.ShowSessionText(FailureTextKey(nStatus));
+        return;
+    }
+    m_szTextAfterEnd = FailureTextKey(nStatus);
+    End();
+}
+
+void CNetworkSession::Update()
+{
+    if (!m_pTransport)
+        return;
+    m_layer.Update();
+    if (m_bEndRequested) {
+        const char* szText = m_szTextAfterEnd;
+        End();
+        if (szText)
+            m_sessionGame.ShowSessionText(szText);
+    }
+}
+
+void CNetworkSession::OnLobbyEnded()
+{
+    m_sessionGame.OnLobbyEnded();
+    End();
+}
+
+void CNetworkSession::End()
+{
+    // From a hook or a lobby handler the layer is inside its update: the end waits for it.
+    if (m_layer.IsUpdatingHere()) {
+        m_bEndRequested = true;
+        return;
+    }
+    m_voice.Stop();
+    m_lobby.Close();
+    m_lobby.Reset();
+    m_layer.SetSessionHooks(SNetworkSessionHooks());
+    m_layer.Shutdown();
+    m_pTransport.reset();
+    m_bEndRequested = false;
+    m_szTextAfterEnd = nullptr;
+}

@@ -1,0 +1,76 @@
+#pragma once
+// One network session as the game runs it: the transport it hosts or joins, the network layer brought
+// up on it, the lobby and voice that belong to it, the texts a failed connection shows, and the end of
+// it all. An end asked for from inside the layer's update (a refusal, a lost host) waits until the
+// update has let go of the lock, so nothing the layer still uses is freed under it.
+#include "gamecore/network/NetworkLobby.h"
+#include "gamecore/network/NetworkVoice.h"
+
+#include <memory>
+
+// Connection statuses the layer reports besides 0 (connected).
+constexpr int SESSION_STATUS_FAILED = -1;
+constexpr int SESSION_STATUS_FULL = -2;
+constexpr int SESSION_STATUS_REFUSED = -4;
+constexpr int SESSION_STATUS_CANCELLED = -5;
+constexpr int SESSION_STATUS_HOST_LOST = -6;
+
+// The game's side of a session: the lobby's start and what the player is told.
+class INetworkSessionGame : public ILobbyGame {
+public:
+    // Shows a text (by its translation key) in the chat of the lobby or the game.
+    virtual void ShowSessionText(const char* szTextKey) = 0;
+    // True while the player is inside a game (not in the lobby or the online town).
+    virtual bool IsInsideGame() = 0;
+};
+
+class CNetworkSession final : private ILobbyGame {
+public:
+    CNetworkSession(CPeerNetworkLayer& layer, IGameNetwork& game, INetworkSessionGame& sessionGame);
+    ~CNetworkSession();
+    CNetworkSession(const CNetworkSession&) = delete;
+    CNetworkSession& operator=(const CNetworkSession&) = delete;
+
+    // Hosts the described session on the transport, or joins the session the transport reaches; voice
+    // starts on the capture device named (it may stay "not set up"). False, with nothing left running
+    // and "translateConnectionFailed" shown for a host, when the layer does not come up.
+    bool Host(std::unique_ptr<IPeerTransport> pTransport, const SLobbySession& session, const char* szCaptureDevice);
+    bool Join(std::unique_ptr<IPeerTransport> pTransport, const char* szCaptureDevice);
+    // The layer's update, then an end asked for meanwhile.
+    void Update();
+    // Ends the session; from inside the layer's update (a hook, a lobby handler) once that returns.
+    void End();
+    bool IsOpen() const { return m_pTransport != nullptr; }
+
+    CNetworkLobby& GetLobby() { return m_lobby; }
+    CNetworkVoice& GetVoice() { return m_voice; }
+
+    // The text a failed connection shows (outside a game), null when the status has none.
+    static const char* FailureTextKey(int nStatus);
+
+private:
+    // The lobby's calls go to the game; a lobby that gave up ends the session.
+    std::vector<uint8_t> StoreLocalHeroRecord() override { return m_sessionGame.StoreLocalHeroRecord(); }
+    int32_t GetLocalPlayerValue() override { return m_sessionGame.GetLocalPlayerValue(); }
+    bool StartLobbyGame(const SLobbySession& session, const std::vector<SLobbyPlayer>& arrPlayers) override
+    {
+        return m_sessionGame.StartLobbyGame(session, arrPlayers);
+    }
+    void OnLobbyChanged() override { m_sessionGame.OnLobbyChanged(); }
+    void OnLobbyRefused(int nReason) override { m_sessionGame.OnLobbyRefused(nReason); }
+    void OnLobbyCountdown(int nValue) override { m_sessionGame.OnLobbyCountdown(nValue); }
+    void OnLobbyEnded() override;
+
+    bool Open(std::unique_ptr<IPeerTransport> pTransport);
+    void OnStatus(int nStatus);
+
+    CPeerNetworkLayer& m_layer;
+    IGameNetwork& m_game;
+    INetworkSessionGame& m_sessionGame;
+    CNetworkLobby m_lobby;
+    CNetworkVoice m_voice;
+    std::unique_ptr<IPeerTransport> m_pTransport;
+    std::string m_strCaptureDevice;
+    bool m_bEndRequested = false;
+    const char* m_szTextAfterEnd = nullptr;
+};

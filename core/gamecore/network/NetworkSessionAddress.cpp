@@ -1,0 +1,125 @@
+#include "gamecore/network/NetworkSessionAddress.h"
+
+#include "enginecore/Misc/ErrorReport.h"
+#include "gamecore/Session/SettingsKey.h"
+#include "platform/peer/EnetPeerTransport.h"
+
+#include <arpa/inet.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr char URL_PREFIX[] = "x-quellmoor:/hostname=";
+constexpr char URL_PORT[] = ";port=";
+
+bool IsDottedAddress(const std::string& strAddress)
+{
+    in_addr address{};
+    return inet_pton(AF_INET, strAddress.c_str(), &address) == 1;
+}
+
+// A decimal port 1..65535 that makes up the whole text.
+bool ParsePort(const char* szText, uint16_t& nPort)
+{
+    char* pEnd = nullptr;
+    if (*szText < '0' || *szText > '9')
+        return false;
+    const unsigned long nValue = std::strtoul(szText, &pEnd, 10);
+    if (*pEnd || nValue == 0 || nValue > 65535)
+        return false;
+    nPort = uint16_t(nValue);
+    return true;
+}
+
+} // namespace
+
+int ReadNetworkGamePort()
+{
+    CRegistryKeyPair key = OpenSettingsKey("Network");
+    if (key.ReadDwordOrDefault("ZarnoNet_UseDPDefaultGamePort", 1))
+        return -1;
+    return int(key.ReadDwordOrDefault("ZarnoNet_GamePort", DEFAULT_CUSTOM_GAME_PORT));
+}
+
+uint16_t ResolveGamePort(int nGamePort)
+{
+    return nGamePort > 0 && nGamePort <= 65535 ? uint16_t(nGamePort) : DEFAULT_GAME_PORT;
+}
+
+std::string FormatHostUrl(const std::string& strAddress, uint16_t nPort)
+{
+    return URL_PREFIX + strAddress + URL_PORT + std::to_string(nPort);
+}
+
+bool ParseHostUrl(const char* szUrl, std::string& strAddress, uint16_t& nPort)
+{
+    if (!szUrl || std::strncmp(szUrl, URL_PREFIX, sizeof(URL_PREFIX) - 1) != 0)
+        return false;
+    const char* pHost = szUrl + sizeof(URL_PREFIX) - 1;
+    const char* pPort = std::strstr(pHost, URL_PORT);
+    if (!pPort)
+        return false;
+    const std::string strHost(pHost, pPort);
+    uint16_t nParsed = 0;
+    if (!IsDottedAddress(strHost) || !ParsePort(pPort + sizeof(URL_PORT) - 1, nParsed))
+        return false;
+    strAddress = strHost;
+    nPort = nParsed;
+    return true;
+}
+
+std::string CompleteNatResolverAddress(const std::string& strAddress)
+{
+    return strAddress.find(':') == std::string::npos ? strAddress + ":" + std::to_string(NAT_RESOLVER_PORT) : strAddress;
+}
+
+bool ReadAddressTranslationSettings(bool bHost)
+{
+    CRegistryKeyPair key = OpenSettingsKey("Network");
+    if (bHost) {
+        key.ReadDwordOrDefault("ZarnoNet_AddNATResolverInHost", 1);
+        key.ReadDwordOrDefault("ZarnoNet_TraversalModeForDefaultPortInHost", uint32_t(-1));
+        key.ReadDwordOrDefault("ZarnoNet_TraversalModeForCustomPortInHost", 2);
+    } else {
+        key.ReadDwordOrDefault("ZarnoNet_AddGamePortToClientDeviceAddress", 1);
+        key.ReadDwordOrDefault("ZarnoNet_AddNATResolverInClient", 1);
+        key.ReadDwordOrDefault("ZarnoNet_TraversalModeForDefaultPortInClient", uint32_t(-1));
+        key.ReadDwordOrDefault("ZarnoNet_TraversalModeForCustomPortInClient", 2);
+        key.ReadDwordOrDefault("ZarnoNet_ClientEnumerationLocalPort", uint32_t(-1));
+        key.ReadDwordOrDefault("ZarnoNet_ClientConnectionLocalPort", uint32_t(-1));
+    }
+    const bool bResolver = key.ReadDwordOrDefault("ZarnoNet_UseNATResolver", 0) != 0;
+    std::string strResolver;
+    if (bResolver)
+        REPORT_ERROR("Network: the NAT resolver %s is not used: sessions run without address translation",
+                     key.ReadString("ZarnoNet_NATResolverAddress", strResolver)
+                         ? CompleteNatResolverAddress(strResolver).c_str()
+                         : "(none)");
+    return bResolver;
+}
+
+std::unique_ptr<IPeerTransport> HostSessionTransport(int nGamePort)
+{
+    ReadAddressTranslationSettings(true);
+    const uint16_t nPort = ResolveGamePort(nGamePort);
+    std::unique_ptr<IPeerTransport> pTransport = CEnetPeerTransport::Host("0.0.0.0", nPort);
+    if (!pTransport)
+        REPORT_ERROR("Network: no session can be hosted on port %u", unsigned(nPort));
+    return pTransport;
+}
+
+std::unique_ptr<IPeerTransport> JoinSessionTransport(const char* szAddress, int nGamePort, const char* szHostUrl)
+{
+    ReadAddressTranslationSettings(false);
+    std::string strAddress = szAddress ? szAddress : "";
+    uint16_t nPort = ResolveGamePort(nGamePort);
+    if (szHostUrl && *szHostUrl && !ParseHostUrl(szHostUrl, strAddress, nPort))
+        REPORT_ERROR("Network: the host address \"%.100s\" is no session address; joining %s", szHostUrl, strAddress.c_str());
+    if (!IsDottedAddress(strAddress)) {
+        REPORT_ERROR("Network: \"%.100s\" is no host address", strAddress.c_str());
+        return nullptr;
+    }
+    return CEnetPeerTransport::Join("0.0.0.0", strAddress.c_str(), nPort);
+}

@@ -1,0 +1,7 @@
+#include "platform/peer/PeerReport.h"
+
+CPlatformReportHook& PeerReportHook()
+{
+    static CPlatformReportHook s_hook("Peer");
+    return s_hook;
+}

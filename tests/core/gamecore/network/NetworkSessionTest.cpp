@@ -1,0 +1,98 @@
+// A session from hosting to its end on the simulated medium: players meet in the lobby and start; a
+// player refused by the lobby and the players of a host that left end their sessions and are told why.
+#include "LockstepHarness.h"
+
+#include "gamecore/network/NetworkSession.h"
+#include "platform/peer/LoopbackPeerNetwork.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct CFakeSessionGame final : INetworkSessionGame {
+    std::vector<std::string> m_arrTexts;
+    int m_nStarts = 0;
+    bool m_bInsideGame = false;
+
+    std::vector<uint8_t> StoreLocalHeroRecord() override { return {1, 2, 3}; }
+    int32_t GetLocalPlayerValue() override { return 0; }
+    bool StartLobbyGame(const SLobbySession&, const std::vector<SLobbyPlayer>&) override
+    {
+        ++m_nStarts;
+        return true;
+    }
+    void ShowSessionText(const char* szTextKey) override { m_arrTexts.emplace_back(szTextKey); }
+    bool IsInsideGame() override { return m_bInsideGame; }
+};
+
+struct SSessionPeer {
+    CFakeGame m_game;
+    CPeerNetworkLayer m_layer;
+    CFakeSessionGame m_sessionGame;
+    CNetworkSession m_session{m_layer, m_game, m_sessionGame};
+};
+
+struct CSessionMedium {
+    CLoopbackPeerNetwork m_network{SLoopbackConditions()};
+    std::vector<std::unique_ptr<SSessionPeer>> m_arrPeers;
+
+    SSessionPeer& Add()
+    {
+        m_arrPeers.push_back(std::make_unique<SSessionPeer>());
+        SSessionPeer& peer = *m_arrPeers.back();
+        const bool bHost = m_arrPeers.size() == 1;
+        SLobbySession description;
+        description.m_strLevel = "Levels\\Demo";
+        EXPECT_TRUE(bHost ? peer.m_session.Host(m_network.CreateEndpoint(), description, "null")
+                          : peer.m_session.Join(m_network.CreateEndpoint(), "null"));
+        return peer;
+    }
+    void Run(int nSteps)
+    {
+        for (int i = 0; i < nSteps; ++i) {
+            m_network.AdvanceMs(10);
+            m_network.Pump();
+            for (auto& pPeer : m_arrPeers) {
+                pPeer->m_session.Update();
+                pPeer->m_session.GetLobby().TryStartGame();
+            }
+        }
+    }
+};
+
+TEST(NetworkSession, PlayersMeetStartTogetherAndARefusedPlayersSessionEnds)
+{
+    CSessionMedium medium;
+    SSessionPeer& host = medium.Add();
+    medium.Add();
+    medium.Run(20);
+    ASSERT_EQ(medium.m_arrPeers[1]->m_session.GetLobby().CountOccupiedSlots(), 2);
+    // The joiner learnt the session's description from the host.
+    EXPECT_STREQ(medium.m_arrPeers[1]->m_session.GetLobby().GetSession().m_strLevel, "Levels\\Demo");
+    EXPECT_STREQ(host.m_session.GetVoice().DescribeState(), "connected");
+
+    host.m_session.GetLobby().BeginGameStart();
+    SSessionPeer& late = medium.Add();
+    medium.Run(20);
+    EXPECT_EQ(host.m_sessionGame.m_nStarts, 1);
+    EXPECT_EQ(medium.m_arrPeers[1]->m_sessionGame.m_nStarts, 1);
+    EXPECT_FALSE(late.m_session.IsOpen());
+    EXPECT_EQ(late.m_sessionGame.m_nStarts, 0);
+}
+
+TEST(NetworkSession, TheLobbyEndsWithItsHostAndSaysWhy)
+{
+    CSessionMedium medium;
+    SSessionPeer& host = medium.Add();
+    SSessionPeer& joiner = medium.Add();
+    medium.Run(20);
+    ASSERT_TRUE(joiner.m_session.IsOpen());
+    host.m_session.End();
+    medium.Run(10);
+    EXPECT_FALSE(joiner.m_session.IsOpen());
+    EXPECT_EQ(joiner.m_sessionGame.m_arrTexts, std::vector<std::string>{"translateConnectionFailed"});
+}
+
+} // namespace
