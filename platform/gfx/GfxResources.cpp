@@ -192,6 +192,7 @@ GfxResult CGfxSurface::LockRect(SGfxLockedRect& locked, const SGfxRect* pRect, u
     locked.nPitch = int32_t(m_nPitch);
     locked.pBits = m_bits.Data() + size_t(nRow) * m_nPitch + nColumnBytes;
     m_bLocked = true;
+    m_bLockWrites = !(nFlags & GFXLOCK_READONLY);
     return GFX_OK;
 }
 
@@ -200,6 +201,7 @@ GfxResult CGfxSurface::UnlockRect()
     if (!m_bLocked)
         return GFXERR_INVALIDCALL;
     m_bLocked = false;
+    m_bMemoryFilled = m_bMemoryFilled || m_bLockWrites;
     if (m_pHost)
         m_pHost->OnSurfaceUnlock(*this);
     return GFX_OK;

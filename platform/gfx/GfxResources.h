@@ -94,6 +94,9 @@ public:
 
     // The device drew into this surface: its memory copy is out of date until read back.
     bool m_bDeviceNewer = false;
+    // The memory copy holds contents (written through a lock, copied in or read back). A target's memory
+    // that holds none is never sent: the device makes the storage only.
+    bool m_bMemoryFilled = false;
 
 private:
     SGfxSurfaceDesc m_desc;
@@ -101,6 +104,7 @@ private:
     uint32_t m_nPitch;
     CGfxClearedBytes m_bits;
     bool m_bLocked = false;
+    bool m_bLockWrites = false;
 };
 
 // A texture with a chain of levels, each half the size of the one before (at least 1).

@@ -567,6 +567,7 @@ void CGlGfxDevice::ReadBack(CGfxSurface& surface)
     if (!surface.m_bDeviceNewer || !OnOwnerThread())
         return;
     surface.m_bDeviceNewer = false;
+    surface.m_bMemoryFilled = true;
     const SGfxSurfaceDesc& desc = surface.GetDesc();
     if (&surface == m_pBackBuffer) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_nFramebuffer);
@@ -614,6 +615,7 @@ void CGlGfxDevice::UploadTexture(CGfxResource* pResource)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(pTexture->GetLevelCount() - 1));
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, gl.arrSwizzle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const bool bTarget = pTexture->GetUsage() & (GFXUSAGE_RENDERTARGET | GFXUSAGE_DEPTHSTENCIL);
     std::vector<uint8_t> arrDecoded;
     for (uint32_t nLevel = 0; nLevel < pTexture->GetLevelCount(); ++nLevel) {
         CGfxSurface* pLevel = pTexture->Level(nLevel);
@@ -628,8 +630,9 @@ void CGlGfxDevice::UploadTexture(CGfxResource* pResource)
             nRowLength = GLint(desc.nWidth);
         }
         glPixelStorei(GL_UNPACK_ROW_LENGTH, nRowLength);
+        const bool bStorageOnly = pLevel->m_bDeviceNewer || (bTarget && !pLevel->m_bMemoryFilled);
         glTexImage2D(GL_TEXTURE_2D, GLint(nLevel), gl.nInternal, GLsizei(desc.nWidth), GLsizei(desc.nHeight), 0,
-                     gl.eFormat, gl.eType, pLevel->m_bDeviceNewer ? nullptr : pBits);
+                     gl.eFormat, gl.eType, bStorageOnly ? nullptr : pBits);
     }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
